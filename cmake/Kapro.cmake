@@ -1,0 +1,22 @@
+# kapro_library(NAME SOURCES... [LINKS ...]): the static PIC library of one folder.
+function(kapro_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_LINKS)
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  endif()
+endfunction()
+
+# kapro_test(NAME SOURCES... LINKS ...): a GoogleTest program registered with CTest.
+# Tests run offscreen and find their fixtures through KAPRO_SOURCE_DIR.
+function(kapro_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE KAPRO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Sao_Paulo"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+include(GoogleTest)

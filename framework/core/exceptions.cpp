@@ -1,0 +1,7 @@
+#include "framework/core/exceptions.h"
+
+namespace kapro {
+
+void Abort() { throw EAbort(); }
+
+}  // namespace kapro

@@ -1,0 +1,22 @@
+#pragma once
+// Text files in the system's ANSI code page (Windows-1252), lines ended by CR LF.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kapro {
+
+// Writes the UTF-8 lines in Windows-1252, each followed by CR LF. The file appears whole or
+// not at all: the text goes to a temporary file beside `path`, which is then renamed.
+// Raises Exception with the path and the system's reason when the file cannot be written,
+// EConvertError when a line holds a character Windows-1252 cannot hold.
+void WriteAnsiLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+// The same for a text already in its final form (no line endings added).
+void WriteAnsiText(const std::filesystem::path& path, const std::string& utf8Text);
+// Reads a Windows-1252 file and returns its lines in UTF-8; CR LF, LF and CR all end a
+// line; a last line without an ending still counts. Raises Exception when it cannot be read.
+std::vector<std::string> ReadAnsiLines(const std::filesystem::path& path);
+// The raw bytes of a file.
+std::string ReadFileBytes(const std::filesystem::path& path);
+
+}  // namespace kapro
