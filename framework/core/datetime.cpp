@@ -1,9 +1,9 @@
 #include "framework/core/datetime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <algorithm>
 
 #include "framework/core/exceptions.h"
 
@@ -51,7 +51,9 @@ void Split(TDateTime value, long& days, long& msecs) {
 
 }  // namespace
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeapYear(int year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DaysInAMonth(int year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -78,8 +80,8 @@ bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime&
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
       millisecond < 0 || millisecond > 999)
     return false;
-  result = TDateTime((((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond) /
-                     kMSecsPerDay);
+  result =
+      TDateTime((((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond) / kMSecsPerDay);
   return true;
 }
 
@@ -137,7 +139,9 @@ int DayOfWeek(TDateTime value) {
   return static_cast<int>(((days % 7) + 7 + 6) % 7) + 1;
 }
 
-TDateTime DateOf(TDateTime value) { return TDateTime(std::trunc(value.Value)); }
+TDateTime DateOf(TDateTime value) {
+  return TDateTime(std::trunc(value.Value));
+}
 
 TDateTime TimeOf(TDateTime value) {
   return TDateTime(std::fabs(value.Value - std::trunc(value.Value)));
@@ -171,12 +175,17 @@ TDateTime Now() {
   const std::time_t secs = system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&secs, &local);
-  const int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+  const int ms =
+      static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
   return EncodeDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
                         {local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), ms});
 }
 
-TDateTime Date() { return DateOf(Now()); }
-TDateTime Time() { return TimeOf(Now()); }
+TDateTime Date() {
+  return DateOf(Now());
+}
+TDateTime Time() {
+  return TimeOf(Now());
+}
 
 }  // namespace kapro

@@ -2,6 +2,8 @@
 
 namespace kapro {
 
-void Abort() { throw EAbort(); }
+void Abort() {
+  throw EAbort();
+}
 
 }  // namespace kapro

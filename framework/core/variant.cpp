@@ -7,12 +7,14 @@
 
 namespace kapro {
 
-Variant Variant::Null() { return Variant(Storage(NullTag{})); }
+Variant Variant::Null() {
+  return Variant(Storage(NullTag{}));
+}
 
 VarType Variant::Type() const {
-  static constexpr VarType kTypes[] = {VarType::Empty,  VarType::Null,     VarType::Boolean,
-                                       VarType::Integer, VarType::Double,  VarType::Currency,
-                                       VarType::Date,   VarType::String};
+  static constexpr VarType kTypes[] = {VarType::Empty,   VarType::Null,   VarType::Boolean,
+                                       VarType::Integer, VarType::Double, VarType::Currency,
+                                       VarType::Date,    VarType::String};
   return kTypes[value_.index()];
 }
 

@@ -57,8 +57,8 @@ class Variant {
   struct NullTag {
     bool operator==(const NullTag&) const = default;
   };
-  using Storage = std::variant<std::monostate, NullTag, bool, int64_t, double, Currency,
-                               TDateTime, std::string>;
+  using Storage = std::variant<std::monostate, NullTag, bool, int64_t, double, Currency, TDateTime,
+                               std::string>;
   explicit Variant(Storage s) : value_(std::move(s)) {}
   [[noreturn]] void CastError(const char* target) const;
 
