@@ -1,0 +1,232 @@
+#include "platform/ui/controls.h"
+
+#include <QPalette>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/ui/form.h"
+#include "platform/ui/guard.h"
+
+namespace kapro::ui {
+
+void SetName(QObject* object, const std::string& name) {
+  object->setObjectName(QString::fromStdString(name));
+}
+
+void SetColor(QWidget* control, const QColor& color) {
+  QPalette palette = control->palette();
+  palette.setColor(QPalette::Base, color);
+  palette.setColor(QPalette::Window, color);
+  control->setPalette(palette);
+}
+
+QColor ColorOf(const QWidget* control) {
+  return control->palette().color(QPalette::Base);
+}
+
+QColor MenuColor() {
+  return QColor(0xF0, 0xF0, 0xF0);
+}
+
+void SetTabStop(QWidget* control, bool tabStop) {
+  control->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool TabStop(const QWidget* control) {
+  return (control->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+Label::Label(const std::string& name, const std::string& caption, QWidget* parent)
+    : QLabel(QString::fromStdString(caption), parent) {
+  SetName(this, name);
+}
+
+Panel::Panel(const std::string& name, QWidget* parent) : QFrame(parent) {
+  SetName(this, name);
+}
+
+Bevel::Bevel(const std::string& name, QWidget* parent) : QFrame(parent) {
+  SetName(this, name);
+  setFrameShape(QFrame::HLine);
+  setFrameShadow(QFrame::Sunken);
+}
+
+GroupBox::GroupBox(const std::string& name, const std::string& caption, QWidget* parent)
+    : QGroupBox(QString::fromStdString(caption), parent) {
+  SetName(this, name);
+}
+
+void ButtonBehaviour::Click(QWidget* self) {
+  auto body = [this, self] {
+    Form* form = FormOf(self);
+    if (form != nullptr && ResultOnClick != ModalResult::None) form->SetModalResult(ResultOnClick);
+    if (OnClick) OnClick();
+  };
+  if (Form* form = FormOf(self)) {
+    form->RunAction(body);
+  } else {
+    Guard(body);
+  }
+}
+
+SpeedButton::SpeedButton(const std::string& name, const std::string& caption, QWidget* parent,
+                         const std::string& hint)
+    : QToolButton(parent) {
+  SetName(this, name);
+  setText(QString::fromStdString(caption));
+  setToolTip(QString::fromStdString(hint));
+  setAutoRaise(true);
+  setFocusPolicy(Qt::NoFocus);
+  connect(this, &QToolButton::clicked, this, [this] { Click(); });
+}
+
+Button::Button(const std::string& name, const std::string& caption, QWidget* parent)
+    : QPushButton(QString::fromStdString(caption), parent) {
+  SetName(this, name);
+  setAutoDefault(false);
+  connect(this, &QPushButton::clicked, this, [this] { Click(); });
+}
+
+Edit::Edit(const std::string& name, QWidget* parent) : QLineEdit(parent) {
+  SetName(this, name);
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+    QString cased = charCase_ == CharCase::ecUpperCase   ? text.toUpper()
+                    : charCase_ == CharCase::ecLowerCase ? text.toLower()
+                                                         : text;
+    if (cased != text) {
+      setText(cased);
+      return;
+    }
+    if (OnChange) OnChange();
+  });
+}
+
+void Edit::SetCharCase(CharCase charCase) {
+  charCase_ = charCase;
+  const QString current = text();
+  setText(QString());
+  setText(current);
+}
+
+void Edit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (OnExit) {
+    if (Form* form = FormOf(this)) {
+      form->RunAction(OnExit);
+    } else {
+      Guard(OnExit);
+    }
+  }
+}
+
+Memo::Memo(const std::string& name, QWidget* parent) : QPlainTextEdit(parent) {
+  SetName(this, name);
+}
+
+CheckBox::CheckBox(const std::string& name, const std::string& caption, QWidget* parent)
+    : QCheckBox(QString::fromStdString(caption), parent) {
+  SetName(this, name);
+}
+
+RadioButton::RadioButton(const std::string& name, const std::string& caption, QWidget* parent)
+    : QRadioButton(QString::fromStdString(caption), parent) {
+  SetName(this, name);
+}
+
+RadioGroup::RadioGroup(const std::string& name, const std::string& caption, QWidget* parent)
+    : QGroupBox(QString::fromStdString(caption), parent) {
+  SetName(this, name);
+  new QVBoxLayout(this);
+}
+
+void RadioGroup::SetItems(const std::vector<std::string>& items) {
+  for (QRadioButton* b : buttons_) delete b;
+  buttons_.clear();
+  for (const std::string& item : items) {
+    auto* b = new QRadioButton(QString::fromStdString(item), this);
+    layout()->addWidget(b);
+    connect(b, &QRadioButton::clicked, this, [this] {
+      if (OnClick) OnClick();
+    });
+    buttons_.push_back(b);
+  }
+}
+
+int RadioGroup::ItemIndex() const {
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    if (buttons_[i]->isChecked()) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void RadioGroup::SetItemIndex(int index) {
+  if (index >= 0 && index < static_cast<int>(buttons_.size())) buttons_[index]->setChecked(true);
+}
+
+ComboBox::ComboBox(const std::string& name, QWidget* parent) : QComboBox(parent) {
+  SetName(this, name);
+}
+
+void ComboBox::SetItems(const std::vector<std::string>& items) {
+  clear();
+  for (const std::string& item : items) addItem(QString::fromStdString(item));
+}
+
+std::vector<std::string> ComboBox::Items() const {
+  std::vector<std::string> items;
+  for (int i = 0; i < count(); ++i) items.push_back(itemText(i).toStdString());
+  return items;
+}
+
+ToolBar::ToolBar(const std::string& name, QWidget* parent) : QWidget(parent) {
+  SetName(this, name);
+}
+
+int ToolBar::NextLeft() const {
+  int left = 0;
+  for (QWidget* c : controls_) {
+    if (!c->isHidden()) left = std::max(left, c->x() + c->width());
+  }
+  return left;
+}
+
+void ToolBar::AddControl(QWidget* control, int width) {
+  control->setParent(this);
+  control->setGeometry(NextLeft(), 0, width > 0 ? width : ButtonWidth, ButtonHeight);
+  control->show();
+  controls_.push_back(control);
+  setMinimumHeight(ButtonHeight);
+}
+
+SpeedButton* ToolBar::AddButton(const std::string& name, const std::string& caption,
+                                const std::string& hint, int width) {
+  auto* b = new SpeedButton(name, caption, this, hint);
+  AddControl(b, width);
+  return b;
+}
+
+QWidget* ToolBar::AddSeparator(const std::string& name, int width) {
+  auto* separator = new Panel(name, this);
+  AddControl(separator, width);
+  return separator;
+}
+
+TabSheet::TabSheet(const std::string& name, QWidget* parent) : QWidget(parent) {
+  SetName(this, name);
+}
+
+PageControl::PageControl(const std::string& name, QWidget* parent) : QTabWidget(parent) {
+  SetName(this, name);
+}
+
+TabSheet* PageControl::AddPage(const std::string& name, const std::string& caption) {
+  auto* page = new TabSheet(name, this);
+  addTab(page, QString::fromStdString(caption));
+  return page;
+}
+
+TabSheet* PageControl::ActivePage() const {
+  return dynamic_cast<TabSheet*>(currentWidget());
+}
+
+}  // namespace kapro::ui

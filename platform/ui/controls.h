@@ -1,0 +1,187 @@
+#pragma once
+// The plain controls of the kit. Each keeps its component name as objectName and reports the
+// class the forms test.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/component.h"
+#include "platform/ui/dialogs.h"
+
+namespace kapro::ui {
+
+// Names the Qt object after its component.
+void SetName(QObject* object, const std::string& name);
+// Background colour of an editor.
+void SetColor(QWidget* control, const QColor& color);
+QColor ColorOf(const QWidget* control);
+// The colour read-only editors take.
+QColor MenuColor();
+// Tab stop: whether Tab and the Enter rule stop at the control.
+void SetTabStop(QWidget* control, bool tabStop);
+bool TabStop(const QWidget* control);
+
+class Label : public QLabel, public Component {
+ public:
+  Label(const std::string& name, const std::string& caption, QWidget* parent);
+  const ComponentClass& Class() const override { return cls::TLabel; }
+};
+
+class Panel : public QFrame, public Component {
+ public:
+  Panel(const std::string& name, QWidget* parent);
+  const ComponentClass& Class() const override { return cls::TPanel; }
+};
+
+class Bevel : public QFrame, public Component {
+ public:
+  Bevel(const std::string& name, QWidget* parent);
+  const ComponentClass& Class() const override { return cls::TBevel; }
+};
+
+class GroupBox : public QGroupBox, public Component {
+ public:
+  GroupBox(const std::string& name, const std::string& caption, QWidget* parent);
+  const ComponentClass& Class() const override { return cls::TGroupBox; }
+};
+
+// Shared by the two button kinds: a click runs OnClick after setting the form's modal result
+// to the button's own (none by default).
+struct ButtonBehaviour {
+  std::function<void()> OnClick;
+  ModalResult ResultOnClick = ModalResult::None;
+  void Click(QWidget* self);
+};
+
+class SpeedButton : public QToolButton, public Component, public ButtonBehaviour {
+ public:
+  SpeedButton(const std::string& name, const std::string& caption, QWidget* parent,
+              const std::string& hint = {});
+  const ComponentClass& Class() const override { return cls::TSpeedButton; }
+  void Click() { ButtonBehaviour::Click(this); }
+};
+
+class Button : public QPushButton, public Component, public ButtonBehaviour {
+ public:
+  Button(const std::string& name, const std::string& caption, QWidget* parent);
+  const ComponentClass& Class() const override { return cls::TButton; }
+  void Click() { ButtonBehaviour::Click(this); }
+};
+
+enum class CharCase { ecNormal, ecUpperCase, ecLowerCase };
+
+class Edit : public QLineEdit, public Component {
+ public:
+  Edit(const std::string& name, QWidget* parent);
+  const ComponentClass& Class() const override { return cls::TEdit; }
+  bool ReadOnly() const override { return isReadOnly(); }
+  void SetReadOnly(bool readOnly) override { setReadOnly(readOnly); }
+
+  std::string Text() const { return text().toStdString(); }
+  void SetText(const std::string& text) { setText(QString::fromStdString(text)); }
+  void SetCharCase(CharCase charCase);
+  void SetPasswordChar(bool masked) { setEchoMode(masked ? Password : Normal); }
+
+  std::function<void()> OnExit;
+  std::function<void()> OnChange;
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  CharCase charCase_ = CharCase::ecNormal;
+};
+
+class Memo : public QPlainTextEdit, public Component {
+ public:
+  Memo(const std::string& name, QWidget* parent);
+  const ComponentClass& Class() const override { return cls::TMemo; }
+  bool ReadOnly() const override { return isReadOnly(); }
+  void SetReadOnly(bool readOnly) override { setReadOnly(readOnly); }
+  std::string Text() const { return toPlainText().toStdString(); }
+  void SetText(const std::string& text) { setPlainText(QString::fromStdString(text)); }
+};
+
+class CheckBox : public QCheckBox, public Component {
+ public:
+  CheckBox(const std::string& name, const std::string& caption, QWidget* parent);
+  const ComponentClass& Class() const override { return cls::TCheckBox; }
+};
+
+class RadioButton : public QRadioButton, public Component {
+ public:
+  RadioButton(const std::string& name, const std::string& caption, QWidget* parent);
+  const ComponentClass& Class() const override { return cls::TRadioButton; }
+};
+
+class RadioGroup : public QGroupBox, public Component {
+ public:
+  RadioGroup(const std::string& name, const std::string& caption, QWidget* parent);
+  const ComponentClass& Class() const override { return cls::TRadioGroup; }
+  void SetItems(const std::vector<std::string>& items);
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+  std::function<void()> OnClick;
+
+ private:
+  std::vector<QRadioButton*> buttons_;
+};
+
+class ComboBox : public QComboBox, public Component {
+ public:
+  ComboBox(const std::string& name, QWidget* parent);
+  const ComponentClass& Class() const override { return cls::TComboBox; }
+  void SetItems(const std::vector<std::string>& items);
+  std::vector<std::string> Items() const;
+  int ItemIndex() const { return currentIndex(); }
+  void SetItemIndex(int index) { setCurrentIndex(index); }
+  std::string Text() const { return currentText().toStdString(); }
+};
+
+// Buttons are placed left to right in the order they are added.
+class ToolBar : public QWidget, public Component {
+ public:
+  ToolBar(const std::string& name, QWidget* parent);
+  const ComponentClass& Class() const override { return cls::TToolBar; }
+  int ButtonWidth = 70;
+  int ButtonHeight = 26;
+  // Adds a control at the end of the bar.
+  void AddControl(QWidget* control, int width = 0);
+  const std::vector<QWidget*>& Controls() const { return controls_; }
+  SpeedButton* AddButton(const std::string& name, const std::string& caption,
+                         const std::string& hint = {}, int width = 0);
+  // A separator of the given width.
+  QWidget* AddSeparator(const std::string& name, int width);
+
+ private:
+  int NextLeft() const;
+  std::vector<QWidget*> controls_;
+};
+
+class TabSheet : public QWidget, public Component {
+ public:
+  TabSheet(const std::string& name, QWidget* parent = nullptr);
+  const ComponentClass& Class() const override { return cls::TTabSheet; }
+};
+
+class PageControl : public QTabWidget, public Component {
+ public:
+  PageControl(const std::string& name, QWidget* parent);
+  const ComponentClass& Class() const override { return cls::TPageControl; }
+  TabSheet* AddPage(const std::string& name, const std::string& caption);
+  TabSheet* ActivePage() const;
+  void SetActivePage(TabSheet* page) { setCurrentWidget(page); }
+};
+
+}  // namespace kapro::ui

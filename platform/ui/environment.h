@@ -1,0 +1,46 @@
+#pragma once
+// The clock and the places of the machine, injectable so that time-dependent rules and file
+// locations are testable.
+#include <string>
+
+#include "framework/core/datetime.h"
+
+namespace kapro::ui {
+
+class Environment {
+ public:
+  virtual ~Environment() = default;
+  // Local date and time.
+  virtual TDateTime Now() const = 0;
+  // Folder of the host program's executable (not of a library), ending with "/".
+  virtual std::string HostFolder() const = 0;
+  // The temporary folder, ending with "/".
+  virtual std::string TempFolder() const = 0;
+};
+
+// The environment in force: the machine's unless a test installed another.
+const Environment& Env();
+
+class ScopedEnvironment {
+ public:
+  explicit ScopedEnvironment(const Environment& environment);
+  ~ScopedEnvironment();
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const Environment* previous_;
+};
+
+// A settable environment for tests.
+class FixedEnvironment : public Environment {
+ public:
+  TDateTime now;
+  std::string hostFolder;
+  std::string tempFolder;
+  TDateTime Now() const override { return now; }
+  std::string HostFolder() const override { return hostFolder; }
+  std::string TempFolder() const override { return tempFolder; }
+};
+
+}  // namespace kapro::ui

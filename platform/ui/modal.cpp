@@ -1,0 +1,101 @@
+#include "platform/ui/modal.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QVariant>
+#include <algorithm>
+
+namespace kapro::ui {
+
+namespace {
+
+// Ends a local event loop when the watched widget is hidden.
+class HideWatcher : public QObject {
+ public:
+  HideWatcher(QWidget* widget, QEventLoop& loop) : loop_(loop) { widget->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide) loop_.quit();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QEventLoop& loop_;
+};
+
+}  // namespace
+
+int ShowModal(QWidget* form) {
+  if (auto* dialog = qobject_cast<QDialog*>(form)) return dialog->exec();
+  QPointer<QWidget> guard(form);
+  QEventLoop loop;
+  HideWatcher watcher(form, loop);
+  QObject::connect(form, &QObject::destroyed, &loop, &QEventLoop::quit);
+  form->setWindowModality(Qt::ApplicationModal);
+  form->show();
+  loop.exec(QEventLoop::DialogExec);
+  if (!guard) return 0;
+  form->setWindowModality(Qt::NonModal);
+  return form->property("modalResult").toInt();
+}
+
+void CloseWindow(QWidget* window) {
+  if (auto* dialog = qobject_cast<QDialog*>(window))
+    dialog->reject();
+  else
+    window->close();
+}
+
+ModalRunner::ModalRunner() {
+  timer_.setInterval(5);
+  connect(&timer_, &QTimer::timeout, this, &ModalRunner::Poll);
+  timer_.start();
+}
+
+ModalRunner::~ModalRunner() = default;
+
+ModalRunner& ModalRunner::Then(Step step) {
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
+void ModalRunner::Poll() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal) return;
+  const bool seen = std::any_of(handled_.begin(), handled_.end(),
+                                [&](const QPointer<QWidget>& p) { return p == modal; });
+  if (!seen) Handle(modal);
+}
+
+void ModalRunner::Handle(QWidget* window) {
+  handled_.erase(std::remove(handled_.begin(), handled_.end(), nullptr), handled_.end());
+  handled_.emplace_back(window);
+  Step step;
+  if (!steps_.empty()) {
+    step = std::move(steps_.front());
+    steps_.erase(steps_.begin());
+  } else if (fallback_) {
+    step = fallback_;
+  } else {
+    ++unscripted_;
+    step = CloseWindow;
+  }
+  // Out of the timer's own slot, so the step may open further modal windows.
+  ++pending_;
+  QTimer::singleShot(0, this, [this, step = std::move(step), alive = QPointer<QWidget>(window)] {
+    --pending_;
+    if (alive) step(alive);
+  });
+}
+
+void ModalRunner::HandleOpenWindows() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    const bool seen = std::any_of(handled_.begin(), handled_.end(),
+                                  [&](const QPointer<QWidget>& p) { return p == window; });
+    if (window->isVisible() && !seen) Handle(window);
+  }
+  while (pending_ > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+}  // namespace kapro::ui
