@@ -1,0 +1,735 @@
+#include "platform/data/dataset.h"
+
+#include <algorithm>
+
+#include "framework/core/exceptions.h"
+#include "platform/data/data_source.h"
+#include "platform/data/filter.h"
+#include "platform/data/text.h"
+
+namespace kapro::data {
+
+namespace {
+const Variant kNull = Variant::Null();
+}
+
+DataSet::DataSet() = default;
+
+DataSet::~DataSet() {
+  for (DataSource* source : sources_) source->dataset_ = nullptr;
+}
+
+void DataSet::Error(const std::string& message) const {
+  throw EDatabaseError(Name.empty() ? message : Name + ": " + message);
+}
+
+void DataSet::CheckActive() const {
+  if (!Active()) Error("Cannot perform this operation on a closed dataset");
+}
+
+// ---- fields ----
+
+Field& DataSet::Fields(int index) const {
+  if (index < 0 || index >= FieldCount())
+    throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+  return *fields_[index];
+}
+
+Field* DataSet::FindField(std::string_view name) const {
+  for (const auto& field : fields_)
+    if (SameTextCI(field->FieldName(), name)) return field.get();
+  return nullptr;
+}
+
+Field& DataSet::FieldByName(std::string_view name) const {
+  Field* field = FindField(name);
+  if (!field) Error("Field '" + std::string(name) + "' not found");
+  return *field;
+}
+
+std::vector<std::string> DataSet::FieldNames() const {
+  std::vector<std::string> names;
+  for (const auto& field : fields_) names.push_back(field->FieldName());
+  return names;
+}
+
+void DataSet::BeginFields() {
+  previous_fields_ = std::move(fields_);
+  fields_.clear();
+}
+
+Field& DataSet::AddField(std::string name, FieldType type, int size) {
+  int index = FieldCount();
+  for (auto& old : previous_fields_) {
+    if (old && SameTextCI(old->FieldName(), name)) {
+      old->type_ = type;
+      old->size_ = size;
+      old->index_ = index;
+      fields_.push_back(std::move(old));
+      return *fields_.back();
+    }
+  }
+  fields_.push_back(std::make_unique<Field>(*this, std::move(name), type, size, index));
+  return *fields_.back();
+}
+
+void DataSet::EndFields() {
+  previous_fields_.clear();
+}
+
+// ---- opening ----
+
+void DataSet::Open() {
+  if (Active()) return;
+  Fire(BeforeOpen);
+  ClearRecords();
+  filter_expression_.reset();
+  fetched_all_ = false;
+  try {
+    OpenCursor();
+  } catch (...) {
+    ClearRecords();
+    fetched_all_ = true;
+    throw;
+  }
+  state_ = DataSetState::Browse;
+  RebuildView();
+  current_ = EnsureVisible(0) ? 0 : -1;
+  bof_ = true;
+  eof_ = current_ < 0;
+  Notify(DataEvent::StateChange);
+  Notify(DataEvent::DataSetChange);
+  Fire(AfterOpen);
+  if (Active() && current_ >= 0) Fire(AfterScroll);
+}
+
+void DataSet::Close() {
+  if (!Active()) return;
+  Fire(BeforeClose);
+  edit_buffer_.clear();
+  modified_ = false;
+  CloseCursor();
+  ClearRecords();
+  fetched_all_ = true;
+  state_ = DataSetState::Inactive;
+  Notify(DataEvent::StateChange);
+  Notify(DataEvent::DataSetChange);
+  Fire(AfterClose);
+}
+
+void DataSet::ClearRecords() {
+  records_.clear();
+  view_.clear();
+  current_ = -1;
+  bof_ = eof_ = true;
+}
+
+bool DataSet::FetchRow(std::vector<Variant>&) {
+  return false;
+}
+
+void DataSet::AppendRecord(std::vector<Variant> values) {
+  Record record;
+  record.values = std::move(values);
+  record.id = next_id_++;
+  records_.push_back(std::move(record));
+}
+
+bool DataSet::Fetch() {
+  if (fetched_all_) return false;
+  std::vector<Variant> row;
+  if (!FetchRow(row)) {
+    fetched_all_ = true;
+    return false;
+  }
+  AppendRecord(std::move(row));
+  if (!view_order_ && Accepts(records_.back()))
+    view_.push_back(static_cast<int>(records_.size()) - 1);
+  return true;
+}
+
+void DataSet::FetchAll() {
+  if (fetched_all_) return;
+  while (Fetch()) {
+  }
+  if (view_order_) RebuildView();
+}
+
+void DataSet::ForEachVisible(const std::function<void(const Record&)>& visit) {
+  FetchAll();
+  for (int index : view_) visit(records_[index]);
+}
+
+bool DataSet::EnsureVisible(int position) {
+  if (position < 0) return false;
+  if (view_order_) FetchAll();
+  while (static_cast<int>(view_.size()) <= position)
+    if (!Fetch()) return false;
+  return true;
+}
+
+bool DataSet::Accepts(const Record& record) const {
+  if (record.status == UpdateStatus::Deleted) return false;
+  return !filter_expression_ || filter_expression_->Accepts(record);
+}
+
+void DataSet::RebuildView() {
+  if (filtered_ && !filter_.empty() && !filter_expression_ && state_ != DataSetState::Inactive)
+    filter_expression_ =
+        FilterExpression::Parse(filter_, *this, {FilterCaseInsensitive, FilterNoPartialCompare});
+  if (!filtered_ || filter_.empty()) filter_expression_.reset();
+  if (view_order_) FetchAll();
+  view_.clear();
+  for (size_t i = 0; i < records_.size(); ++i)
+    if (Accepts(records_[i])) view_.push_back(static_cast<int>(i));
+  if (view_order_)
+    std::stable_sort(view_.begin(), view_.end(),
+                     [this](int a, int b) { return view_order_(records_[a], records_[b]); });
+}
+
+// ---- navigation ----
+
+void DataSet::DoScroll(const std::function<void()>& move) {
+  Fire(BeforeScroll);
+  move();
+  Notify(DataEvent::Scroll);
+  Fire(AfterScroll);
+}
+
+void DataSet::First() {
+  CheckActive();
+  CheckBrowseMode();
+  DoScroll([this] {
+    current_ = EnsureVisible(0) ? 0 : -1;
+    bof_ = true;
+    eof_ = current_ < 0;
+  });
+}
+
+void DataSet::Last() {
+  CheckActive();
+  CheckBrowseMode();
+  DoScroll([this] {
+    FetchAll();
+    current_ = static_cast<int>(view_.size()) - 1;
+    eof_ = true;
+    bof_ = current_ < 0;
+  });
+}
+
+void DataSet::Next() {
+  MoveBy(1);
+}
+void DataSet::Prior() {
+  MoveBy(-1);
+}
+
+int DataSet::MoveBy(int distance) {
+  CheckActive();
+  CheckBrowseMode();
+  if ((distance > 0 && eof_) || (distance < 0 && bof_) || distance == 0) return 0;
+  int moved = 0;
+  DoScroll([&] {
+    bof_ = eof_ = false;
+    while (distance > 0) {
+      if (!EnsureVisible(current_ + 1)) {
+        eof_ = true;
+        break;
+      }
+      ++current_;
+      ++moved;
+      --distance;
+    }
+    while (distance < 0) {
+      if (current_ <= 0) {
+        bof_ = true;
+        break;
+      }
+      --current_;
+      --moved;
+      ++distance;
+    }
+  });
+  return moved;
+}
+
+int DataSet::RecNo() const {
+  if (state_ == DataSetState::Insert || current_ < 0) return 0;
+  return current_ + 1;
+}
+
+void DataSet::SetRecNo(int recno) {
+  CheckActive();
+  CheckBrowseMode();
+  if (!EnsureVisible(recno - 1)) return;
+  DoScroll([&] {
+    current_ = recno - 1;
+    bof_ = eof_ = false;
+  });
+}
+
+int DataSet::RecordCount() {
+  CheckActive();
+  FetchAll();
+  return static_cast<int>(view_.size());
+}
+
+bool DataSet::IsEmpty() {
+  CheckActive();
+  return state_ != DataSetState::Insert && !EnsureVisible(0);
+}
+
+Bookmark DataSet::GetBookmark() const {
+  if (current_ < 0 || current_ >= static_cast<int>(view_.size())) return {};
+  return {records_[view_[current_]].id, current_};
+}
+
+int DataSet::FindViewPosition(uint64_t id) const {
+  for (size_t i = 0; i < view_.size(); ++i)
+    if (records_[view_[i]].id == id) return static_cast<int>(i);
+  return -1;
+}
+
+int DataSet::FindRecordIndex(uint64_t id) const {
+  for (size_t i = 0; i < records_.size(); ++i)
+    if (records_[i].id == id) return static_cast<int>(i);
+  return -1;
+}
+
+bool DataSet::BookmarkValid(const Bookmark& bookmark) {
+  if (!Active() || bookmark.Empty()) return false;
+  return FindViewPosition(bookmark.id) >= 0 || EnsureVisible(bookmark.position);
+}
+
+void DataSet::GotoBookmark(const Bookmark& bookmark) {
+  CheckActive();
+  CheckBrowseMode();
+  int position = bookmark.Empty() ? -1 : FindViewPosition(bookmark.id);
+  if (position < 0 && EnsureVisible(bookmark.position)) position = bookmark.position;
+  if (position < 0) Error("Record not found");
+  DoScroll([&] {
+    current_ = position;
+    bof_ = eof_ = false;
+  });
+}
+
+std::vector<Field*> DataSet::KeyFields(std::string_view key_fields) const {
+  std::vector<Field*> fields;
+  size_t start = 0;
+  while (start <= key_fields.size()) {
+    size_t end = key_fields.find(';', start);
+    if (end == std::string_view::npos) end = key_fields.size();
+    std::string_view name = key_fields.substr(start, end - start);
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    if (!name.empty()) fields.push_back(&FieldByName(name));
+    start = end + 1;
+  }
+  return fields;
+}
+
+bool DataSet::MatchesKeys(const Record& record, const std::vector<Field*>& fields,
+                          const std::vector<Variant>& values, LocateOptions options) const {
+  for (size_t k = 0; k < fields.size(); ++k) {
+    const Variant& value = record.values[fields[k]->Index()];
+    const Variant& key = values[k];
+    if (key.IsNullOrEmpty() || value.IsNullOrEmpty()) {
+      if (key.IsNullOrEmpty() != value.IsNullOrEmpty()) return false;
+      continue;
+    }
+    FieldType type = fields[k]->DataType();
+    if (type == FieldType::String || type == FieldType::Memo || key.Type() == VarType::String) {
+      std::string a = value.AsString(), b = key.AsString();
+      if (options.CaseInsensitive) {
+        a = UpperText(a);
+        b = UpperText(b);
+      }
+      bool match = options.PartialKey ? a.compare(0, b.size(), b) == 0 : a == b;
+      if (!match) return false;
+    } else if (!(value == ConvertToFieldType(type, key))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool DataSet::Locate(std::string_view key_fields, const std::vector<Variant>& values,
+                     LocateOptions options) {
+  CheckActive();
+  CheckBrowseMode();
+  std::vector<Field*> fields = KeyFields(key_fields);
+  if (fields.size() != values.size()) Error("Locate needs one value per key field");
+  for (int pos = 0; EnsureVisible(pos); ++pos) {
+    if (MatchesKeys(records_[view_[pos]], fields, values, options)) {
+      DoScroll([&] {
+        current_ = pos;
+        bof_ = eof_ = false;
+      });
+      return true;
+    }
+  }
+  return false;
+}
+
+Variant DataSet::Lookup(std::string_view key_fields, const std::vector<Variant>& values,
+                        std::string_view result_field) {
+  CheckActive();
+  std::vector<Field*> fields = KeyFields(key_fields);
+  const Field& result = FieldByName(result_field);
+  if (fields.size() != values.size()) Error("Lookup needs one value per key field");
+  for (int pos = 0; EnsureVisible(pos); ++pos) {
+    const Record& record = records_[view_[pos]];
+    if (MatchesKeys(record, fields, values, {})) return record.values[result.Index()];
+  }
+  return Variant::Null();
+}
+
+// ---- editing ----
+
+bool DataSet::CanModify() const {
+  return Active() && !ReadOnly && CanModifyRecords();
+}
+
+void DataSet::CheckCanModify() const {
+  if (!CanModify()) Error("Cannot modify a read-only dataset");
+}
+
+void DataSet::CheckBrowseMode() {
+  CheckActive();
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
+    if (modified_)
+      Post();
+    else
+      Cancel();
+  }
+}
+
+void DataSet::Insert() {
+  BeginInsert(false);
+}
+void DataSet::Append() {
+  BeginInsert(true);
+}
+
+void DataSet::BeginInsert(bool append) {
+  CheckActive();
+  CheckBrowseMode();
+  CheckCanModify();
+  Fire(BeforeInsert);
+  Fire(BeforeScroll);
+  if (append) FetchAll();
+  insert_position_ = (append || current_ < 0) ? -1 : view_[current_];
+  edit_buffer_.assign(fields_.size(), Variant::Null());
+  modified_ = false;
+  SetState(DataSetState::Insert);
+  try {
+    Fire(OnNewRecord);
+  } catch (...) {
+    edit_buffer_.clear();
+    SetState(DataSetState::Browse);
+    throw;
+  }
+  modified_ = false;
+  Notify(DataEvent::DataSetChange);
+  Fire(AfterInsert);
+  Fire(AfterScroll);
+}
+
+void DataSet::Edit() {
+  CheckActive();
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
+  if (IsEmpty()) {
+    Insert();
+    return;
+  }
+  CheckCanModify();
+  Fire(BeforeEdit);
+  edit_buffer_ = records_[view_[current_]].values;
+  modified_ = false;
+  SetState(DataSetState::Edit);
+  Notify(DataEvent::RecordChange);
+  Fire(AfterEdit);
+}
+
+void DataSet::CheckRequiredFields() const {
+  for (const auto& field : fields_)
+    if (field->Required && !field->ReadOnly && field->IsNull())
+      throw EDatabaseError("Field '" + field->DisplayName() + "' must have a value");
+}
+
+void DataSet::Post() {
+  CheckActive();
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+  Fire(BeforePost);
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+  CheckRequiredFields();
+  PostRecord();
+  edit_buffer_.clear();
+  modified_ = false;
+  SetState(DataSetState::Browse);
+  Notify(DataEvent::DataSetChange);
+  Fire(AfterPost);
+}
+
+void DataSet::WriteThrough(UpdateKind kind, const Record& record) {
+  if (update_object_) update_object_->Apply(kind, *this, record);
+}
+
+void DataSet::PostRecord() {
+  if (state_ == DataSetState::Insert) {
+    Record record;
+    record.values = edit_buffer_;
+    record.id = next_id_++;
+    if (cached_updates_)
+      record.status = UpdateStatus::Inserted;
+    else
+      WriteThrough(UpdateKind::Insert, record);
+    uint64_t id = record.id;
+    auto at = insert_position_ < 0 ? records_.end() : records_.begin() + insert_position_;
+    records_.insert(at, std::move(record));
+    RebuildView();
+    current_ = FindViewPosition(id);
+    if (current_ < 0) current_ = std::min<int>(view_.size(), std::max(insert_position_, 0)) - 1;
+    bof_ = eof_ = false;
+    return;
+  }
+  Record& record = records_[view_[current_]];
+  if (cached_updates_) {
+    if (record.status == UpdateStatus::Unmodified) {
+      record.original = record.values;
+      record.status = UpdateStatus::Modified;
+    }
+  } else {
+    Record change;
+    change.values = edit_buffer_;
+    change.original = record.values;
+    change.id = record.id;
+    WriteThrough(UpdateKind::Modify, change);
+  }
+  record.values = edit_buffer_;
+}
+
+void DataSet::Cancel() {
+  CheckActive();
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+  Fire(BeforeCancel);
+  edit_buffer_.clear();
+  modified_ = false;
+  SetState(DataSetState::Browse);
+  Notify(DataEvent::DataSetChange);
+  Fire(AfterCancel);
+}
+
+void DataSet::Delete() {
+  CheckActive();
+  if (state_ == DataSetState::Insert) {
+    Cancel();
+    return;
+  }
+  if (current_ < 0 || !EnsureVisible(current_))
+    Error("Cannot perform this operation on an empty dataset");
+  CheckCanModify();
+  Fire(BeforeDelete);
+  Fire(BeforeScroll);
+  DeleteRecord();
+  edit_buffer_.clear();
+  modified_ = false;
+  SetState(DataSetState::Browse);
+  Notify(DataEvent::DataSetChange);
+  Fire(AfterDelete);
+  Fire(AfterScroll);
+}
+
+void DataSet::DeleteRecord() {
+  int index = view_[current_];
+  Record& record = records_[index];
+  if (cached_updates_ && record.status != UpdateStatus::Inserted) {
+    if (record.original.empty()) record.original = record.values;
+    record.values = record.original;
+    record.status = UpdateStatus::Deleted;
+  } else {
+    if (!cached_updates_) WriteThrough(UpdateKind::Delete, record);
+    records_.erase(records_.begin() + index);
+  }
+  RebuildView();
+  if (current_ >= static_cast<int>(view_.size()) && !EnsureVisible(current_))
+    current_ = static_cast<int>(view_.size()) - 1;
+  bof_ = eof_ = view_.empty();
+}
+
+// ---- field values ----
+
+const Variant& DataSet::FieldValue(int index) const {
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return edit_buffer_[index];
+  if (state_ == DataSetState::Browse && current_ >= 0 && current_ < static_cast<int>(view_.size()))
+    return records_[view_[current_]].values[index];
+  return kNull;
+}
+
+Variant DataSet::FieldOldValue(int index) const {
+  if (state_ == DataSetState::Insert || current_ < 0 || current_ >= static_cast<int>(view_.size()))
+    return Variant::Null();
+  return records_[view_[current_]].Old(index);
+}
+
+void DataSet::SetFieldValue(Field& field, const Variant& value) {
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+    Error("Dataset not in edit or insert mode");
+  if (field.ReadOnly) Error("Field '" + field.DisplayName() + "' cannot be modified");
+  int index = field.Index();
+  Variant previous = std::move(edit_buffer_[index]);
+  edit_buffer_[index] = ConvertToFieldType(field.DataType(), value);
+  if (field.OnValidate) {
+    auto validate = field.OnValidate;
+    try {
+      validate(field);
+    } catch (...) {
+      if (index < static_cast<int>(edit_buffer_.size())) edit_buffer_[index] = std::move(previous);
+      throw;
+    }
+  }
+  modified_ = true;
+  Notify(DataEvent::FieldChange, &field);
+  if (field.OnChange) {
+    auto change = field.OnChange;
+    change(field);
+  }
+}
+
+// ---- filter ----
+
+void DataSet::SetFilter(std::string filter) {
+  filter_ = std::move(filter);
+  filter_expression_.reset();
+  if (Active() && filtered_) {
+    CheckBrowseMode();
+    RebuildView();
+    First();
+  }
+}
+
+void DataSet::SetFiltered(bool filtered) {
+  if (filtered_ == filtered) return;
+  filtered_ = filtered;
+  filter_expression_.reset();
+  if (Active()) {
+    CheckBrowseMode();
+    RebuildView();
+    First();
+  }
+}
+
+// ---- controls ----
+
+void DataSet::DisableControls() {
+  ++disable_count_;
+}
+
+void DataSet::EnableControls() {
+  if (disable_count_ == 0) return;
+  if (--disable_count_ > 0) return;
+  if (state_changed_while_disabled_) Notify(DataEvent::StateChange);
+  if (changed_while_disabled_) Notify(DataEvent::DataSetChange);
+  changed_while_disabled_ = state_changed_while_disabled_ = false;
+}
+
+void DataSet::Notify(DataEvent event, Field* field) {
+  if (disable_count_ > 0) {
+    (event == DataEvent::StateChange ? state_changed_while_disabled_ : changed_while_disabled_) =
+        true;
+    return;
+  }
+  std::vector<DataSource*> sources = sources_;
+  for (DataSource* source : sources)
+    if (std::find(sources_.begin(), sources_.end(), source) != sources_.end())
+      source->Deliver(event, field);
+}
+
+void DataSet::SetState(DataSetState state) {
+  if (state_ == state) return;
+  state_ = state;
+  Notify(DataEvent::StateChange);
+}
+
+void DataSet::Fire(const Event& event) {
+  if (!event) return;
+  Event handler = event;
+  handler(*this);
+}
+
+// ---- cached updates ----
+
+void DataSet::SetCachedUpdates(bool cached) {
+  if (cached_updates_ == cached) return;
+  if (Active() && !cached && UpdatesPending()) CancelUpdates();
+  cached_updates_ = cached;
+}
+
+bool DataSet::UpdatesPending() const {
+  return std::any_of(records_.begin(), records_.end(),
+                     [](const Record& r) { return r.status != UpdateStatus::Unmodified; });
+}
+
+UpdateStatus DataSet::GetUpdateStatus() const {
+  if (state_ == DataSetState::Insert) return UpdateStatus::Inserted;
+  if (current_ < 0 || current_ >= static_cast<int>(view_.size())) return UpdateStatus::Unmodified;
+  return records_[view_[current_]].status;
+}
+
+void DataSet::ApplyUpdates() {
+  CheckActive();
+  CheckBrowseMode();
+  if (!cached_updates_) Error("Not in cached update mode");
+  for (size_t i = 0; i < records_.size(); ++i) {
+    const Record& record = records_[i];
+    if (record.status == UpdateStatus::Unmodified) continue;
+    if (!update_object_) Error("Cannot modify a read-only dataset");
+    UpdateKind kind = record.status == UpdateStatus::Inserted  ? UpdateKind::Insert
+                      : record.status == UpdateStatus::Deleted ? UpdateKind::Delete
+                                                               : UpdateKind::Modify;
+    update_object_->Apply(kind, *this, record);
+  }
+}
+
+void DataSet::ResolveUpdates(const std::function<Resolution(const Record&)>& decide) {
+  uint64_t id =
+      current_ >= 0 && current_ < static_cast<int>(view_.size()) ? records_[view_[current_]].id : 0;
+  std::vector<Record> kept;
+  kept.reserve(records_.size());
+  for (Record& record : records_) {
+    Resolution resolution =
+        record.status == UpdateStatus::Unmodified ? Resolution::Keep : decide(record);
+    if (resolution == Resolution::Accept) {
+      if (record.status == UpdateStatus::Deleted) continue;
+      record.original.clear();
+      record.status = UpdateStatus::Unmodified;
+    } else if (resolution == Resolution::Revert) {
+      if (record.status == UpdateStatus::Inserted) continue;
+      if (!record.original.empty()) record.values = std::move(record.original);
+      record.original.clear();
+      record.status = UpdateStatus::Unmodified;
+    }
+    kept.push_back(std::move(record));
+  }
+  records_ = std::move(kept);
+  RebuildView();
+  int position = FindViewPosition(id);
+  current_ = position >= 0
+                 ? position
+                 : std::min<int>(std::max(current_, 0), static_cast<int>(view_.size()) - 1);
+  bof_ = eof_ = view_.empty();
+  Notify(DataEvent::DataSetChange);
+}
+
+void DataSet::CommitUpdates() {
+  CheckActive();
+  ResolveUpdates([](const Record&) { return Resolution::Accept; });
+}
+
+void DataSet::CancelUpdates() {
+  CheckActive();
+  Cancel();
+  ResolveUpdates([](const Record&) { return Resolution::Revert; });
+}
+
+}  // namespace kapro::data

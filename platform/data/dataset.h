@@ -1,0 +1,227 @@
+#pragma once
+// The data set: fields over a list of records, states, navigation, editing with the run
+// time's events, filters, bookmarks and cached updates. Queries and in-memory data sets derive
+// from it and supply the records.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/core/variant.h"
+#include "platform/data/field.h"
+
+namespace kapro::data {
+
+class DataSource;
+class FilterExpression;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+enum class UpdateKind { Modify, Insert, Delete };
+// What a data set tells its data sources.
+enum class DataEvent { DataSetChange, RecordChange, FieldChange, StateChange, Scroll };
+
+struct Record {
+  std::vector<Variant> values;
+  // Values as read, kept from the first cached change on (empty otherwise).
+  std::vector<Variant> original;
+  UpdateStatus status = UpdateStatus::Unmodified;
+  uint64_t id = 0;
+  const Variant& Old(int index) const { return original.empty() ? values[index] : original[index]; }
+};
+
+// Identifies a record; after a reopen it still finds the record at the same position.
+struct Bookmark {
+  uint64_t id = 0;
+  int position = -1;
+  bool Empty() const { return position < 0; }
+};
+
+struct LocateOptions {
+  bool CaseInsensitive = false;
+  bool PartialKey = false;
+};
+
+// Writes one cached change to the database (the update object of a query).
+class UpdateObject {
+ public:
+  virtual ~UpdateObject() = default;
+  virtual void Apply(UpdateKind kind, DataSet& dataset, const Record& record) = 0;
+};
+
+class DataSet {
+ public:
+  using Event = std::function<void(DataSet&)>;
+
+  DataSet();
+  virtual ~DataSet();
+  DataSet(const DataSet&) = delete;
+  DataSet& operator=(const DataSet&) = delete;
+
+  std::string Name;
+
+  // Fields.
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  Field& Fields(int index) const;
+  Field* FindField(std::string_view name) const;    // case-insensitive
+  Field& FieldByName(std::string_view name) const;  // "Field 'X' not found"
+  std::vector<std::string> FieldNames() const;
+
+  // Opening and states.
+  DataSetState State() const { return state_; }
+  bool Active() const { return state_ != DataSetState::Inactive; }
+  void Open();
+  void Close();
+  void SetActive(bool active) { active ? Open() : Close(); }
+
+  // Navigation over the visible records (filtered, cached deletions hidden).
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  int MoveBy(int distance);
+  bool Eof() const { return eof_; }
+  bool Bof() const { return bof_; }
+  int RecNo() const;  // 1-based; 0 when empty or inserting a record not yet posted
+  void SetRecNo(int recno);
+  int RecordCount();
+  bool IsEmpty();
+  Bookmark GetBookmark() const;
+  bool BookmarkValid(const Bookmark& bookmark);
+  void GotoBookmark(const Bookmark& bookmark);
+  // Key fields separated by ";", one value per field.
+  bool Locate(std::string_view key_fields, const std::vector<Variant>& values,
+              LocateOptions options = {});
+  Variant Lookup(std::string_view key_fields, const std::vector<Variant>& values,
+                 std::string_view result_field);
+
+  // Editing.
+  void Insert();
+  void Append();
+  void Edit();
+  void Post();
+  void Cancel();
+  void Delete();
+  // Posts a changed record, cancels an unchanged one.
+  void CheckBrowseMode();
+  bool Modified() const { return modified_; }
+  bool CanModify() const;
+  bool ReadOnly = false;
+
+  // Filter: "FIELD op value" terms with AND, OR, NOT and parentheses; a text ending in "*"
+  // matches by prefix unless NoPartialCompare.
+  void SetFilter(std::string filter);
+  const std::string& Filter() const { return filter_; }
+  void SetFiltered(bool filtered);
+  bool Filtered() const { return filtered_; }
+  bool FilterCaseInsensitive = false;
+  bool FilterNoPartialCompare = false;
+
+  // Observers (data sources) are not told of changes between these calls.
+  void DisableControls();
+  void EnableControls();
+  bool ControlsDisabled() const { return disable_count_ > 0; }
+
+  // Cached updates: posts and deletions are kept until ApplyUpdates writes them through the
+  // update object; CommitUpdates makes them the data set's state, CancelUpdates drops them.
+  bool CachedUpdates() const { return cached_updates_; }
+  void SetCachedUpdates(bool cached);
+  UpdateObject* GetUpdateObject() const { return update_object_; }
+  void SetUpdateObject(UpdateObject* update_object) { update_object_ = update_object; }
+  virtual void ApplyUpdates();
+  void CommitUpdates();
+  void CancelUpdates();
+  bool UpdatesPending() const;
+  UpdateStatus GetUpdateStatus() const;
+
+  Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+  Event BeforeInsert, OnNewRecord, AfterInsert;
+  Event BeforeEdit, AfterEdit, BeforePost, AfterPost;
+  Event BeforeCancel, AfterCancel, BeforeDelete, AfterDelete;
+  Event BeforeScroll, AfterScroll;
+
+  // Used by fields.
+  const Variant& FieldValue(int index) const;
+  Variant FieldOldValue(int index) const;
+  void SetFieldValue(Field& field, const Variant& value);
+  // The run time's error text prefixed with the data set's name when it has one.
+  [[noreturn]] void Error(const std::string& message) const;
+
+ protected:
+  // Called by Open: define the fields (AddField/BeginFields/EndFields) and prepare the rows.
+  virtual void OpenCursor() = 0;
+  virtual void CloseCursor() {}
+  // Next row of a cursor that is read on demand; false at its end.
+  virtual bool FetchRow(std::vector<Variant>& row);
+  // Whether records may be changed at all (queries: cached updates or an update object).
+  virtual bool CanModifyRecords() const { return true; }
+  // Writes a posted change at once when updates are not cached.
+  virtual void WriteThrough(UpdateKind kind, const Record& record);
+
+  // Field definition while opening: existing fields of the same name are kept with their
+  // settings (display format, events, flags) and get the new type and position.
+  void BeginFields();
+  Field& AddField(std::string name, FieldType type, int size = 0);
+  void EndFields();
+  void AppendRecord(std::vector<Variant> values);  // a row read from the source
+  std::vector<Record>& Records() { return records_; }
+  void FetchAll();
+  // Settles each cached change: `decide` answers Keep, Accept (the change becomes the
+  // record's state) or Revert (the record goes back to its values as read).
+  enum class Resolution { Keep, Accept, Revert };
+  void ResolveUpdates(const std::function<Resolution(const Record&)>& decide);
+  void ForEachVisible(const std::function<void(const Record&)>& visit);
+  void RebuildView();  // after the records, the filter or the order changed
+  // Order of the visible records (in-memory index); empty keeps the records' order.
+  std::function<bool(const Record&, const Record&)> view_order_;
+
+  void CheckActive() const;
+
+ private:
+  friend class DataSource;
+
+  void SetState(DataSetState state);
+  void Fire(const Event& event);
+  void DoScroll(const std::function<void()>& move);
+  bool EnsureVisible(int position);  // fetches rows until the view has that position
+  bool Fetch();
+  void BeginInsert(bool append);
+  void CheckCanModify() const;
+  void CheckRequiredFields() const;
+  void PostRecord();
+  void DeleteRecord();
+  int FindRecordIndex(uint64_t id) const;
+  int FindViewPosition(uint64_t id) const;
+  bool Accepts(const Record& record) const;
+  bool MatchesKeys(const Record& record, const std::vector<Field*>& fields,
+                   const std::vector<Variant>& values, LocateOptions options) const;
+  std::vector<Field*> KeyFields(std::string_view key_fields) const;
+  void Notify(DataEvent event, Field* field = nullptr);
+  void ClearRecords();
+
+  std::vector<std::unique_ptr<Field>> fields_;
+  std::vector<std::unique_ptr<Field>> previous_fields_;
+  std::vector<Record> records_;
+  std::vector<int> view_;  // indices into records_ of the visible records
+  int current_ = -1;       // position in view_
+  bool bof_ = true, eof_ = true;
+  bool fetched_all_ = true;
+  uint64_t next_id_ = 1;
+  DataSetState state_ = DataSetState::Inactive;
+  std::vector<Variant> edit_buffer_;
+  int insert_position_ = -1;  // record index a new record goes before (-1: at the end)
+  bool modified_ = false;
+  std::string filter_;
+  bool filtered_ = false;
+  std::unique_ptr<FilterExpression> filter_expression_;
+  int disable_count_ = 0;
+  bool changed_while_disabled_ = false;
+  bool state_changed_while_disabled_ = false;
+  bool cached_updates_ = false;
+  UpdateObject* update_object_ = nullptr;
+  std::vector<DataSource*> sources_;
+};
+
+}  // namespace kapro::data

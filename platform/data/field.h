@@ -1,0 +1,101 @@
+#pragma once
+// Fields of a data set: typed access to one column of the current record.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "framework/core/currency.h"
+#include "framework/core/datetime.h"
+#include "framework/core/variant.h"
+
+namespace kapro::data {
+
+class DataSet;
+
+enum class FieldType {
+  Unknown,
+  String,
+  SmallInt,
+  Integer,
+  LargeInt,
+  Boolean,
+  Float,
+  Currency,
+  BCD,
+  FMTBcd,
+  Date,
+  Time,
+  DateTime,
+  Memo,
+  Blob
+};
+
+// Update roles of a field when updates are generated from the fields.
+enum ProviderFlag : unsigned { pfInUpdate = 1, pfInWhere = 2, pfInKey = 4, pfHidden = 8 };
+
+// The class name the run time gives a field of this type ("TStringField", "TFloatField" ...).
+std::string FieldClassName(FieldType type);
+bool IsBlobType(FieldType type);
+// `value` converted to what a field of `type` stores; an empty text becomes Null.
+Variant ConvertToFieldType(FieldType type, const Variant& value);
+
+class Field {
+ public:
+  Field(DataSet& dataset, std::string name, FieldType type, int size, int index);
+  Field(const Field&) = delete;
+  Field& operator=(const Field&) = delete;
+
+  DataSet& Owner() const { return dataset_; }
+  const std::string& FieldName() const { return name_; }
+  FieldType DataType() const { return type_; }
+  std::string ClassName() const { return FieldClassName(type_); }
+  int Size() const { return size_; }
+  int Index() const { return index_; }
+  // DisplayLabel when set, else the field name.
+  const std::string& DisplayName() const { return DisplayLabel.empty() ? name_ : DisplayLabel; }
+
+  const Variant& Value() const;
+  Variant AsVariant() const { return Value(); }
+  bool IsNull() const { return Value().IsNullOrEmpty(); }
+  std::string AsString() const;  // Null gives ""
+  int64_t AsInteger() const;     // Null gives 0
+  double AsFloat() const;        // Null gives 0
+  Currency AsCurrency() const;   // Null gives 0
+  TDateTime AsDateTime() const;  // Null gives 0
+  bool AsBoolean() const;        // Null gives false
+  // The value before the current edit (or before the first cached change), and the new one.
+  Variant OldValue() const;
+  Variant NewValue() const { return Value(); }
+  // The value formatted with DisplayFormat (numbers and dates); AsString without one.
+  std::string DisplayText() const;
+
+  void SetValue(const Variant& value);
+  void SetAsString(std::string_view text) { SetValue(Variant(text)); }
+  void SetAsInteger(int64_t value) { SetValue(Variant(static_cast<long long>(value))); }
+  void SetAsFloat(double value) { SetValue(Variant(value)); }
+  void SetAsCurrency(Currency value) { SetValue(Variant(value)); }
+  void SetAsDateTime(TDateTime value) { SetValue(Variant(value)); }
+  void SetAsBoolean(bool value) { SetValue(Variant(value)); }
+  void Clear() { SetValue(Variant::Null()); }
+
+  std::string DisplayFormat;
+  std::string DisplayLabel;
+  bool Required = false;
+  bool ReadOnly = false;
+  bool Visible = true;
+  unsigned ProviderFlags = pfInUpdate | pfInWhere;
+  // Validation runs with the new value in place; an exception refuses the value.
+  std::function<void(Field&)> OnValidate;
+  std::function<void(Field&)> OnChange;
+
+ private:
+  friend class DataSet;
+  DataSet& dataset_;
+  std::string name_;
+  FieldType type_;
+  int size_;
+  int index_;
+};
+
+}  // namespace kapro::data

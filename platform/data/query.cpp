@@ -1,0 +1,115 @@
+#include "platform/data/query.h"
+
+namespace kapro::data {
+
+FieldType FieldTypeOf(const db::Column& column) {
+  switch (column.Type) {
+    case db::FieldType::Integer:
+      return FieldType::Integer;
+    case db::FieldType::Float:
+      return FieldType::Float;
+    case db::FieldType::String:
+      return FieldType::String;
+    case db::FieldType::Date:
+      return FieldType::DateTime;
+    case db::FieldType::Blob:
+      return FieldType::Blob;
+    case db::FieldType::Unknown:
+      break;
+  }
+  return FieldType::String;
+}
+
+Query::Query(db::Connection* connection) : connection_(connection) {
+  SQL.OnChange = [this] { SqlChanged(); };
+}
+
+Query::~Query() {
+  SQL.OnChange = nullptr;
+  Close();
+}
+
+void Query::SetConnection(db::Connection* connection) {
+  if (connection_ == connection) return;
+  Close();
+  Unprepare();
+  connection_ = connection;
+}
+
+db::Connection& Query::CheckedConnection() const {
+  if (!connection_) Error("Missing database connection");
+  return *connection_;
+}
+
+void Query::SqlChanged() {
+  Close();
+  Unprepare();
+  params_.Rebuild(db::ParamNames(SQL.Text()));
+}
+
+void Query::Prepare() {
+  if (!statement_) statement_ = CheckedConnection().Prepare(SQL.Text());
+}
+
+void Query::Unprepare() {
+  statement_.reset();
+}
+
+void Query::BindParams() {
+  Prepare();
+  statement_->ClearParams();
+  for (int i = 0; i < statement_->ParamCount(); ++i) {
+    const std::string& name = statement_->ParamName(i);
+    Param* param = params_.FindParam(name);
+    if (param) statement_->SetParam(i, param->Value());
+  }
+}
+
+std::vector<Variant> Query::ReadRow() const {
+  std::vector<Variant> row;
+  int count = statement_->ColumnCount();
+  row.reserve(count);
+  for (int i = 0; i < count; ++i) row.push_back(statement_->Value(i));
+  return row;
+}
+
+void Query::OpenCursor() {
+  BindParams();
+  statement_->Execute();
+  bool has_row = statement_->Next();
+  BeginFields();
+  for (int i = 0; i < statement_->ColumnCount(); ++i) {
+    const db::Column& column = statement_->ColumnAt(i);
+    AddField(column.Name, FieldTypeOf(column), column.Size);
+  }
+  EndFields();
+  if (has_row)
+    AppendRecord(ReadRow());
+  else
+    statement_->Close();
+}
+
+bool Query::FetchRow(std::vector<Variant>& row) {
+  if (!statement_ || !statement_->Next()) return false;
+  row = ReadRow();
+  return true;
+}
+
+void Query::CloseCursor() {
+  if (statement_) statement_->Close();
+}
+
+void Query::ExecSQL() {
+  Close();
+  BindParams();
+  statement_->Execute();
+  rows_affected_ = statement_->RowsAffected();
+  for (int i = 0; i < statement_->ParamCount(); ++i) {
+    Param* param = params_.FindParam(statement_->ParamName(i));
+    const Variant& after = statement_->Param(i);
+    if (param && !(after == param->Value())) param->SetValue(after);
+  }
+  statement_->Close();
+}
+
+}  // namespace kapro::data

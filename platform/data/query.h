@@ -1,0 +1,61 @@
+#pragma once
+// Query: a data set over one SQL statement on a database connection. The SQL is a list of
+// lines; changing it closes the query and rebuilds its parameters (values of parameters whose
+// names survive are kept). Without cached updates a query is read-only unless it has an
+// update object, which then writes each post at once.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/data/dataset.h"
+#include "platform/data/params.h"
+#include "platform/data/strings.h"
+#include "platform/db/connection.h"
+
+namespace kapro::data {
+
+class Query : public DataSet {
+ public:
+  explicit Query(db::Connection* connection = nullptr);
+  ~Query() override;
+
+  db::Connection* Connection() const { return connection_; }
+  void SetConnection(db::Connection* connection);
+  db::Connection& CheckedConnection() const;  // raises when none is set
+
+  Strings SQL;
+  std::string Text() const { return SQL.Text(); }
+
+  Params& GetParams() { return params_; }
+  int ParamCount() const { return params_.Count(); }
+  Param& ParamByName(std::string_view name) const { return params_.ParamByName(name); }
+
+  void Prepare();
+  void Unprepare();
+  bool Prepared() const { return statement_ != nullptr; }
+  // Runs a statement that returns no rows (or a block); OUT parameters are read back.
+  void ExecSQL();
+  int64_t RowsAffected() const { return rows_affected_; }
+
+ protected:
+  void OpenCursor() override;
+  void CloseCursor() override;
+  bool FetchRow(std::vector<Variant>& row) override;
+  bool CanModifyRecords() const override { return CachedUpdates() || GetUpdateObject() != nullptr; }
+
+ private:
+  void SqlChanged();
+  void BindParams();
+  std::vector<Variant> ReadRow() const;
+
+  db::Connection* connection_ = nullptr;
+  Params params_;
+  std::unique_ptr<db::Statement> statement_;
+  int64_t rows_affected_ = 0;
+};
+
+// Field type of a data set field for a result column of the database.
+FieldType FieldTypeOf(const db::Column& column);
+
+}  // namespace kapro::data

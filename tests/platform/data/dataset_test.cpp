@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/core/exceptions.h"
+#include "platform/data/data_source.h"
+#include "platform/data/mem_table.h"
+
+namespace kapro::data {
+namespace {
+
+class DataSetTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    t.Name = "T";
+    t.AddFieldDef("ID", FieldType::Integer, 0, true);
+    t.AddFieldDef("NOME", FieldType::String, 30);
+    t.AddFieldDef("VALOR", FieldType::Float);
+    t.CreateDataSet();
+    for (auto [id, nome, valor] : std::vector<std::tuple<int, const char*, double>>{
+             {1, "Ana", 10.5}, {2, "bruno", 20}, {3, "Carla", 30}, {4, "", 40}}) {
+      t.Append();
+      t.FieldByName("id").SetAsInteger(id);
+      t.FieldByName("NOME").SetAsString(nome);
+      t.FieldByName("VALOR").SetAsFloat(valor);
+      t.Post();
+    }
+    t.First();
+    Hook("BeforeOpen", t.BeforeOpen);
+    Hook("AfterOpen", t.AfterOpen);
+    Hook("BeforeInsert", t.BeforeInsert);
+    Hook("OnNewRecord", t.OnNewRecord);
+    Hook("AfterInsert", t.AfterInsert);
+    Hook("BeforeEdit", t.BeforeEdit);
+    Hook("AfterEdit", t.AfterEdit);
+    Hook("BeforePost", t.BeforePost);
+    Hook("AfterPost", t.AfterPost);
+    Hook("BeforeCancel", t.BeforeCancel);
+    Hook("AfterCancel", t.AfterCancel);
+    Hook("BeforeDelete", t.BeforeDelete);
+    Hook("AfterDelete", t.AfterDelete);
+    Hook("BeforeScroll", t.BeforeScroll);
+    Hook("AfterScroll", t.AfterScroll);
+  }
+  void Hook(std::string name, DataSet::Event& event) {
+    event = [this, name](DataSet&) {
+      log.push_back(name);
+      if (name == abort_in) Abort();
+    };
+  }
+  std::vector<int> Ids() {
+    std::vector<int> ids;
+    for (t.First(); !t.Eof(); t.Next())
+      ids.push_back(static_cast<int>(t.FieldByName("ID").AsInteger()));
+    return ids;
+  }
+
+  MemTable t;
+  std::vector<std::string> log;
+  std::string abort_in;
+};
+
+TEST_F(DataSetTest, EventsFollowTheRunTimeOrder) {
+  using V = std::vector<std::string>;
+  t.Append();
+  EXPECT_EQ(log, (V{"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll"}));
+  log.clear();
+  t.FieldByName("ID").SetAsInteger(5);
+  t.Post();
+  EXPECT_EQ(log, (V{"BeforePost", "AfterPost"}));
+  log.clear();
+  t.Edit();
+  t.Cancel();
+  EXPECT_EQ(log, (V{"BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel"}));
+  log.clear();
+  t.Delete();
+  EXPECT_EQ(log, (V{"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}));
+  log.clear();
+  t.Close();
+  t.Open();  // an in-memory data set opens empty: no record to scroll to
+  EXPECT_EQ(log, (V{"BeforeOpen", "AfterOpen"}));
+}
+
+TEST_F(DataSetTest, AbortInABeforeEventLeavesStateAndValues) {
+  struct Case {
+    const char* event;
+    std::function<void(MemTable&)> action;
+    DataSetState state;
+    int records;
+  };
+  auto edit = [](MemTable& m) {
+    m.Edit();
+    m.FieldByName("NOME").SetAsString("Novo");
+  };
+  std::vector<Case> cases = {
+      {"BeforeInsert", [](MemTable& m) { m.Insert(); }, DataSetState::Browse, 4},
+      {"BeforeEdit", [](MemTable& m) { m.Edit(); }, DataSetState::Browse, 4},
+      {"BeforePost", [&](MemTable& m) { edit(m), m.Post(); }, DataSetState::Edit, 4},
+      {"BeforeCancel", [&](MemTable& m) { edit(m), m.Cancel(); }, DataSetState::Edit, 4},
+      {"BeforeDelete", [](MemTable& m) { m.Delete(); }, DataSetState::Browse, 4},
+      {"BeforeScroll", [](MemTable& m) { m.Next(); }, DataSetState::Browse, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    if (t.State() != DataSetState::Browse) t.Cancel();
+    abort_in = "";
+    t.First();
+    abort_in = c.event;
+    EXPECT_THROW(c.action(t), EAbort);
+    EXPECT_EQ(t.State(), c.state);
+    EXPECT_EQ(t.FieldByName("ID").AsInteger(), 1);
+    EXPECT_EQ(t.FieldByName("NOME").AsString(), c.state == DataSetState::Edit ? "Novo" : "Ana");
+    abort_in = "";
+    t.Cancel();
+    EXPECT_EQ(t.RecordCount(), c.records);
+    EXPECT_EQ(t.FieldByName("NOME").AsString(), "Ana");
+  }
+}
+
+TEST_F(DataSetTest, EventsMayReenter) {
+  int visits = 0;
+  t.AfterScroll = [&](DataSet& ds) {
+    ++visits;
+    if (ds.Eof()) return;
+    ds.Edit();
+    ds.FieldByName("VALOR").SetAsFloat(ds.FieldByName("VALOR").AsFloat() + 1);
+    ds.Post();
+  };
+  t.First();
+  while (!t.Eof()) t.Next();
+  t.AfterScroll = nullptr;
+  t.First();
+  EXPECT_DOUBLE_EQ(t.FieldByName("VALOR").AsFloat(), 11.5);
+  t.Last();
+  EXPECT_DOUBLE_EQ(t.FieldByName("VALOR").AsFloat(), 41);
+  EXPECT_EQ(visits, 5);
+}
+
+TEST_F(DataSetTest, FieldsConvertAndValidate) {
+  Field& valor = t.FieldByName("valor");
+  EXPECT_EQ(valor.ClassName(), "TFloatField");
+  EXPECT_EQ(t.FieldByName("NOME").ClassName(), "TStringField");
+  EXPECT_THROW(t.FieldByName("NADA"), EDatabaseError);
+  t.Last();
+  EXPECT_TRUE(t.FieldByName("NOME").IsNull());  // an empty text is stored as Null
+  t.Edit();
+  valor.Clear();
+  EXPECT_EQ(valor.AsString(), "");
+  EXPECT_EQ(valor.AsFloat(), 0);
+  EXPECT_EQ(valor.AsInteger(), 0);
+  valor.SetAsString("1234,5");
+  EXPECT_DOUBLE_EQ(valor.AsFloat(), 1234.5);
+  valor.DisplayFormat = "#,##0.00";
+  EXPECT_EQ(valor.DisplayText(), "1.234,50");
+  EXPECT_DOUBLE_EQ(valor.OldValue().AsFloat(), 40);
+  valor.OnValidate = [](Field& f) {
+    if (f.AsFloat() < 0) throw Exception("negativo");
+  };
+  EXPECT_THROW(valor.SetAsFloat(-1), Exception);
+  EXPECT_DOUBLE_EQ(valor.AsFloat(), 1234.5);
+  t.Post();
+  EXPECT_THROW(valor.SetAsFloat(1), EDatabaseError);  // not in edit mode
+
+  t.Append();
+  try {
+    t.Post();
+    FAIL() << "posted a record without its required field";
+  } catch (const EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "Field 'ID' must have a value");
+  }
+  EXPECT_EQ(t.State(), DataSetState::Insert);
+  t.FieldByName("ID").ReadOnly = true;
+  EXPECT_THROW(t.FieldByName("ID").SetAsInteger(9), EDatabaseError);
+}
+
+TEST_F(DataSetTest, NavigationBookmarksAndLocate) {
+  EXPECT_TRUE(t.Bof());
+  EXPECT_EQ(t.RecNo(), 1);
+  t.Prior();
+  EXPECT_EQ(t.RecNo(), 1);
+  t.MoveBy(2);
+  EXPECT_EQ(t.FieldByName("ID").AsInteger(), 3);
+  Bookmark mark = t.GetBookmark();
+  t.Last();
+  EXPECT_TRUE(t.Eof());
+  t.Next();
+  EXPECT_EQ(t.RecNo(), 4);
+  EXPECT_TRUE(t.BookmarkValid(mark));
+  t.GotoBookmark(mark);
+  EXPECT_EQ(t.FieldByName("ID").AsInteger(), 3);
+
+  EXPECT_FALSE(t.Locate("NOME", {"BRUNO"}));
+  EXPECT_EQ(t.RecNo(), 3);  // no match leaves the position
+  EXPECT_TRUE(t.Locate("NOME", {"BRUNO"}, {.CaseInsensitive = true}));
+  EXPECT_EQ(t.FieldByName("ID").AsInteger(), 2);
+  EXPECT_TRUE(t.Locate("NOME;VALOR", {"Car", 30}, {.PartialKey = true}));
+  EXPECT_EQ(t.FieldByName("ID").AsInteger(), 3);
+  EXPECT_TRUE(t.Locate("NOME", {Variant::Null()}));
+  EXPECT_EQ(t.FieldByName("ID").AsInteger(), 4);
+  EXPECT_EQ(t.Lookup("ID", {"2"}, "NOME").AsString(), "bruno");
+  EXPECT_TRUE(t.Lookup("ID", {7}, "NOME").IsNull());
+}
+
+TEST_F(DataSetTest, FilterExpressions) {
+  struct Case {
+    const char* filter;
+    bool case_insensitive;
+    std::vector<int> ids;
+  };
+  std::vector<Case> cases = {
+      {"VALOR > 15", false, {2, 3, 4}},
+      {"VALOR >= 20 AND VALOR < 40", false, {2, 3}},
+      {"(ID = 1 OR ID = 4) AND NOT VALOR = 40", false, {1}},
+      {"NOME = 'C*'", false, {3}},
+      {"NOME = 'b*'", false, {2}},
+      {"NOME = 'B*'", true, {2}},
+      {"NOME <> 'Ana'", false, {2, 3}},
+      {"NOME IS NULL", false, {4}},
+      {"[NOME] = NULL OR ID = 2", false, {2, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    t.FilterCaseInsensitive = c.case_insensitive;
+    t.SetFilter(c.filter);
+    t.SetFiltered(true);
+    EXPECT_EQ(Ids(), c.ids);
+    EXPECT_EQ(t.RecordCount(), static_cast<int>(c.ids.size()));
+    t.SetFiltered(false);
+  }
+  t.SetFilter("VALOR >");
+  EXPECT_THROW(t.SetFiltered(true), EDatabaseError);
+}
+
+TEST_F(DataSetTest, IndexAndAggregates) {
+  t.SetIndexFieldNames("NOME");
+  EXPECT_EQ(Ids(), (std::vector<int>{4, 1, 3, 2}));  // Null first, then by byte order
+  t.SetIndexFieldNames("");
+  EXPECT_EQ(Ids(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_DOUBLE_EQ(t.Aggregate("SUM(VALOR)").AsFloat(), 100.5);
+  EXPECT_EQ(t.Aggregate("COUNT(NOME)").AsInteger(), 3);
+  EXPECT_EQ(t.Aggregate("count(*)").AsInteger(), 4);
+  EXPECT_EQ(t.Aggregate("MIN(VALOR)").AsFloat(), 10.5);
+  EXPECT_EQ(t.Aggregate("MAX(NOME)").AsString(), "bruno");
+  t.SetFilter("ID > 9");
+  t.SetFiltered(true);
+  EXPECT_TRUE(t.Aggregate("SUM(VALOR)").IsNull());
+}
+
+class RecordingUpdates : public UpdateObject {
+ public:
+  void Apply(UpdateKind kind, DataSet& ds, const kapro::data::Record& r) override {
+    int id = ds.FieldByName("ID").Index();
+    if (fail_on == r.values[id].AsInteger()) throw EDatabaseError("violação");
+    applied.push_back({kind, r.Old(id).AsString() + ">" + r.values[id].AsString()});
+  }
+  std::vector<std::pair<UpdateKind, std::string>> applied;
+  int64_t fail_on = -1;
+};
+
+TEST_F(DataSetTest, CachedUpdatesKeepOldValuesUntilCommitted) {
+  RecordingUpdates updates;
+  t.SetCachedUpdates(true);
+  t.SetUpdateObject(&updates);
+  t.Locate("ID", {2});
+  t.Edit();
+  t.FieldByName("ID").SetAsInteger(20);
+  t.Post();
+  t.Edit();  // a second edit keeps the values as read
+  t.FieldByName("ID").SetAsInteger(21);
+  t.Post();
+  EXPECT_EQ(t.FieldByName("ID").OldValue().AsInteger(), 2);
+  t.Locate("ID", {3});
+  t.Delete();
+  t.Append();
+  t.FieldByName("ID").SetAsInteger(9);
+  t.Post();
+  EXPECT_TRUE(t.UpdatesPending());
+  EXPECT_EQ(t.RecordCount(), 4);
+
+  updates.fail_on = 9;
+  EXPECT_THROW(t.ApplyUpdates(), EDatabaseError);
+  EXPECT_TRUE(t.UpdatesPending());  // a failed apply keeps the whole cache
+  updates.applied.clear();
+  updates.fail_on = -1;
+  t.ApplyUpdates();
+  using A = std::vector<std::pair<UpdateKind, std::string>>;
+  EXPECT_EQ(
+      updates.applied,
+      (A{{UpdateKind::Modify, "2>21"}, {UpdateKind::Delete, "3>3"}, {UpdateKind::Insert, "9>9"}}));
+  t.CommitUpdates();
+  EXPECT_FALSE(t.UpdatesPending());
+  EXPECT_EQ(Ids(), (std::vector<int>{1, 21, 4, 9}));
+
+  t.First();
+  t.Edit();
+  t.FieldByName("ID").SetAsInteger(100);
+  t.Post();
+  t.Last();
+  t.Delete();
+  t.CancelUpdates();
+  EXPECT_FALSE(t.UpdatesPending());
+  EXPECT_EQ(Ids(), (std::vector<int>{1, 21, 4, 9}));
+}
+
+TEST_F(DataSetTest, ReadOnlyWithoutCacheOrUpdateObjectRefusesChanges) {
+  t.ReadOnly = true;
+  EXPECT_THROW(t.Edit(), EDatabaseError);
+  EXPECT_THROW(t.Delete(), EDatabaseError);
+  EXPECT_EQ(t.State(), DataSetState::Browse);
+}
+
+TEST_F(DataSetTest, DataSourceTellsObserversUnlessControlsAreDisabled) {
+  DataSource source(&t);
+  std::vector<DataEvent> events;
+  source.AddObserver([&](DataEvent e, Field*) { events.push_back(e); });
+  t.Next();
+  t.Edit();
+  t.FieldByName("NOME").SetAsString("X");
+  EXPECT_EQ(events, (std::vector<DataEvent>{DataEvent::Scroll, DataEvent::StateChange,
+                                            DataEvent::RecordChange, DataEvent::FieldChange}));
+  t.Cancel();
+  events.clear();
+  t.DisableControls();
+  for (t.First(); !t.Eof(); t.Next()) {
+  }
+  EXPECT_TRUE(events.empty());
+  t.EnableControls();
+  EXPECT_EQ(events, (std::vector<DataEvent>{DataEvent::DataSetChange}));
+  {
+    MemTable other;
+    source.SetDataSet(&other);
+  }
+  EXPECT_EQ(source.GetDataSet(), nullptr);
+}
+
+}  // namespace
+}  // namespace kapro::data
