@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/core/exceptions.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/framework/forms/qt_app.h"
+
+namespace kapro::ui {
+namespace {
+
+class UiKit : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureQtApp(); }
+};
+
+// A form recording its life-cycle events.
+struct Traced {
+  std::unique_ptr<Form> form = std::make_unique<Form>();
+  std::vector<std::string> log;
+  bool allowClose = true;
+  Traced() {
+    form->setObjectName("F_Traced");
+    form->OnCreate = [this] { log.push_back("create"); };
+    form->OnShow = [this] { log.push_back("show"); };
+    form->OnActivate = [this] { log.push_back("activate"); };
+    form->OnCloseQuery = [this](bool& can) {
+      log.push_back("closequery");
+      can = allowClose;
+    };
+    form->OnClose = [this](CloseAction&) { log.push_back("close"); };
+  }
+};
+
+TEST_F(UiKit, ModalLifeCycleAndResults) {
+  Traced t;
+  t.form->DoCreate();
+  auto* ok = new Button("B_OK", "&OK", t.form.get());
+  ok->ResultOnClick = ModalResult::Ok;
+  auto* plain = new SpeedButton("B_Plain", "&Plain", t.form.get());
+
+  {
+    ModalRunner runner;
+    // A button without a result does not close; one with a result does.
+    runner.Then([&](QWidget* w) {
+      EXPECT_EQ(w, t.form.get());
+      plain->Click();
+      EXPECT_TRUE(t.form->isVisible());
+      ok->Click();
+    });
+    EXPECT_EQ(t.form->ShowModal(), ModalResult::Ok);
+  }
+  EXPECT_EQ(t.log, (std::vector<std::string>{"create", "show", "activate", "closequery", "close"}));
+  EXPECT_FALSE(t.form->isVisible());
+
+  // Closing without a result gives Cancel; a close query that refuses keeps the form modal.
+  t.log.clear();
+  ModalRunner runner;
+  runner.Then([&](QWidget*) {
+    t.allowClose = false;
+    t.form->Close();
+    EXPECT_TRUE(t.form->isVisible());
+    EXPECT_EQ(t.form->GetModalResult(), ModalResult::None);
+    t.allowClose = true;
+    CloseWindow(t.form.get());
+  });
+  EXPECT_EQ(t.form->ShowModal(), ModalResult::Cancel);
+  EXPECT_EQ(t.log,
+            (std::vector<std::string>{"show", "activate", "closequery", "closequery", "close"}));
+}
+
+TEST_F(UiKit, HandlerMayOverrideTheButtonResultBeforeTheFormCloses) {
+  Form form;
+  auto* ok = new SpeedButton("B_OK", "&OK", &form);
+  ok->ResultOnClick = ModalResult::Ok;
+  ok->OnClick = [&] { form.SetModalResult(ModalResult::None); };
+  auto* cancel = new SpeedButton("B_Cancela", "&Cancela", &form);
+  cancel->OnClick = [&] {
+    form.Close();
+    form.SetModalResult(ModalResult::Ok);  // a descendant that needs OK sets it after closing
+  };
+  ModalRunner runner;
+  runner.Then([&](QWidget*) {
+    ok->Click();
+    EXPECT_TRUE(form.isVisible());
+    cancel->Click();
+  });
+  EXPECT_EQ(form.ShowModal(), ModalResult::Ok);
+}
+
+TEST_F(UiKit, ErrorsOfUserActionsGoToTheHandlerAndAbortIsSilent) {
+  Form form;
+  RecordingDialogs dialogs;
+  ScopedDialogs scoped(dialogs);
+  auto* fails = new SpeedButton("B_Falha", "Falha", &form);
+  bool after = false;
+  auto* outer = new SpeedButton("B_Outer", "Outer", &form);
+  outer->OnClick = [&] {
+    fails->Click();  // a failing nested click stops the outer action
+    after = true;
+  };
+  fails->OnClick = [] { throw Exception("falhou"); };
+  outer->Click();
+  EXPECT_FALSE(after);
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].text, "falhou");
+
+  fails->OnClick = [] { Abort(); };
+  fails->Click();
+  EXPECT_EQ(dialogs.Messages().size(), 1u);
+}
+
+TEST_F(UiKit, ShortcutsOfThePopupMenuOfTheFocusedControlAndItsParents) {
+  Form form;
+  auto* panel = new Panel("Panel1", &form);
+  auto* edit = new Edit("Edit1", panel);
+  auto* menu = new PopupMenu("PopupMenu1", &form);
+  int sair = 0, grava = 0;
+  menu->Add("Sair1", "&Sair", QKeySequence(Qt::Key_Escape), [&] { ++sair; });
+  MenuItem* grava1 =
+      menu->Add("Grava1", "&Grava", QKeySequence(Qt::CTRL | Qt::Key_S), [&] { ++grava; });
+  form.Popup = menu;
+  form.show();
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_Escape);
+  QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+  grava1->setEnabled(false);
+  QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(sair, 1);
+  EXPECT_EQ(grava, 1);
+}
+
+TEST_F(UiKit, KeyPreviewSeesCharactersFirstAndMayDiscardThem) {
+  Form form;
+  auto* edit = new Edit("Edit1", &form);
+  form.KeyPreview = true;
+  QWidget* seenSender = nullptr;
+  form.OnKeyPress = [&](QWidget* sender, QChar& key) {
+    seenSender = sender;
+    if (key == QChar('x')) key = QChar();
+  };
+  form.show();
+  edit->setFocus();
+  QTest::keyClicks(edit, "axb");
+  EXPECT_EQ(edit->Text(), "ab");
+  EXPECT_EQ(seenSender, edit);
+}
+
+TEST_F(UiKit, EditCharCaseAndTaxonomy) {
+  Form form;
+  auto* senha = new Edit("Senha", &form);
+  senha->SetCharCase(CharCase::ecLowerCase);
+  senha->SetText("AbC");
+  EXPECT_EQ(senha->Text(), "abc");
+  EXPECT_TRUE(IsA(senha, "TCustomEdit"));
+  EXPECT_TRUE(IsExactly(senha, "TEdit"));
+  EXPECT_FALSE(IsA(new SpeedButton("B", "B", &form), "TWinControl"));
+  EXPECT_EQ(ClassNameOf(&form), "TForm");
+}
+
+}  // namespace
+}  // namespace kapro::ui
