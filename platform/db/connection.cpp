@@ -1,0 +1,92 @@
+#include "platform/db/connection.h"
+
+#include "platform/db/sql_lexer.h"
+
+namespace kapro::db {
+
+void Statement::SetParam(std::string_view name, const Variant& value) {
+  const int index = FindParam(name);
+  if (index < 0) throw EDatabaseError("Parameter '" + std::string(name) + "' not found", 0, Sql());
+  SetParam(index, value);
+}
+
+const Variant& Statement::Param(std::string_view name) const {
+  const int index = FindParam(name);
+  if (index < 0) throw EDatabaseError("Parameter '" + std::string(name) + "' not found", 0, Sql());
+  return Param(index);
+}
+
+const Variant& RoutineCall::Arg(size_t index) const {
+  static const Variant null = Variant::Null();
+  return index < Args.size() ? Args[index] : null;
+}
+
+void RaiseApplicationError(int code, const std::string& text) {
+  if (code < -20999 || code > -20000)
+    throw EDatabaseError(
+        "argument '" + std::to_string(code) + "' is out of range for raise_application_error",
+        -21000);
+  throw EDatabaseError(text, code);
+}
+
+ConnectParams ParseConnectionText(std::string_view text) {
+  ConnectParams params;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    const size_t eq = line.find('=');
+    if (eq != std::string_view::npos) {
+      const std::string_view name = line.substr(0, eq);
+      const std::string value(line.substr(eq + 1));
+      if (EqualsNoCase(name, "SERVER NAME")) params.Database = value;
+      if (EqualsNoCase(name, "USER NAME")) params.UserName = value;
+      if (EqualsNoCase(name, "PASSWORD")) params.Password = value;
+      if (EqualsNoCase(name, "DEFAULT COMPANY")) params.DefaultCompany = value;
+    }
+    start = end + 1;
+  }
+  return params;
+}
+
+namespace {
+
+std::unique_ptr<Statement> Bound(Connection& conn, std::string_view sql,
+                                 const std::vector<Variant>& params) {
+  auto st = conn.Prepare(sql);
+  if (static_cast<int>(params.size()) != st->ParamCount())
+    throw EDatabaseError("statement has " + std::to_string(st->ParamCount()) + " parameters, " +
+                             std::to_string(params.size()) + " given",
+                         0, std::string(sql));
+  for (size_t k = 0; k < params.size(); ++k) st->SetParam(static_cast<int>(k), params[k]);
+  st->Execute();
+  return st;
+}
+
+}  // namespace
+
+int64_t Connection::ExecSQL(std::string_view sql, const std::vector<Variant>& params) {
+  return Bound(*this, sql, params)->RowsAffected();
+}
+
+Variant Connection::SelectValue(std::string_view sql, const std::vector<Variant>& params) {
+  auto st = Bound(*this, sql, params);
+  return st->Next() ? st->Value(0) : Variant::Null();
+}
+
+Transaction::~Transaction() {
+  if (done_) return;
+  try {
+    conn_.Rollback();
+  } catch (const EDatabaseError&) {
+    // The connection reports nothing more from a destructor.
+  }
+}
+
+void Transaction::Commit() {
+  conn_.Commit();
+  done_ = true;
+}
+
+}  // namespace kapro::db

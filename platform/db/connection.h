@@ -1,0 +1,218 @@
+#pragma once
+// The database connection interface. Code above this layer talks to the database only
+// through Connection and Statement; the back end (SQLite today) stays hidden behind them.
+//
+// SQL is written as the system writes it: schema-qualified names (KAPRO_FIN.TITULO_RECEBER),
+// stored routines by full name (KAPRO.PKG_KAPRO.SET_EMPRESA), sequences (KAPRO.SEQ_X.NEXTVAL),
+// the Oracle functions the system uses, anonymous blocks "BEGIN pkg.proc(:a, :b); END;".
+// Parameters are ":name" (one value per distinct name, case-insensitive; "::" is no
+// parameter) or "?"; an empty text and an Empty variant bind as NULL.
+// Every failure is a kapro::EDatabaseError carrying the code, the database's message and
+// the statement as written.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/core/datetime.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/variant.h"
+
+namespace kapro::db {
+
+// The type of a result column: from the declared type of a table column (DATE -> Date,
+// NUMBER(p) / INTEGER -> Integer, NUMBER(p,s) / FLOAT -> Float, VARCHAR2 / CHAR / CLOB ->
+// String, BLOB -> Blob), or for an expression from the value the first row holds.
+enum class FieldType { Unknown, Integer, Float, String, Date, Blob };
+
+struct Column {
+  std::string Name;  // unquoted names upper-cased, quoted aliases as written
+  FieldType Type = FieldType::Unknown;
+  int Size = 0;       // declared length of a text column, 0 when unknown
+  int Precision = 0;  // NUMBER(p,s)
+  int Scale = 0;
+};
+
+// Parameter names of an SQL text in order of first appearance, as written (without ':');
+// a "?" is named by its position ("1", "2", ...). Comments and literals are skipped.
+std::vector<std::string> ParamNames(std::string_view sql);
+
+// A prepared statement and, for a query, its cursor. Statements come from a Connection's
+// statement cache and must not outlive it.
+class Statement {
+ public:
+  virtual ~Statement() = default;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // The statement as written by the caller.
+  virtual const std::string& Sql() const = 0;
+
+  // Parameters: indexes are 0-based positions of the distinct names.
+  virtual int ParamCount() const = 0;
+  virtual const std::string& ParamName(int index) const = 0;
+  // -1 when the statement has no parameter of that name (case-insensitive).
+  virtual int FindParam(std::string_view name) const = 0;
+  virtual void SetParam(int index, const Variant& value) = 0;
+  // Raises EDatabaseError naming the parameter when the statement has none of that name.
+  void SetParam(std::string_view name, const Variant& value);
+  void SetParam(const char* name, const Variant& value) { SetParam(std::string_view(name), value); }
+  // The value of a parameter; after a block ran, OUT parameters hold what the routine wrote.
+  virtual const Variant& Param(int index) const = 0;
+  const Variant& Param(std::string_view name) const;
+  virtual void ClearParams() = 0;
+
+  // Runs the statement with the current parameter values. A query is left positioned before
+  // its first row: call Next() to move. Executing again restarts it.
+  virtual void Execute() = 0;
+  // Moves to the next row; false when there is none (the cursor is then finished).
+  virtual bool Next() = 0;
+  // Rows changed by the last Execute of an INSERT, UPDATE or DELETE.
+  virtual int64_t RowsAffected() const = 0;
+  // Ends the cursor early, releasing the database's read lock.
+  virtual void Close() = 0;
+
+  // Result columns (valid after Execute; expression types settle at the first row).
+  virtual int ColumnCount() const = 0;
+  virtual const Column& ColumnAt(int index) const = 0;
+  // -1 when there is no column of that name (case-insensitive).
+  virtual int FindColumn(std::string_view name) const = 0;
+
+  // Typed access to the current row. Null reads as 0, "" or TDateTime(0).
+  virtual bool IsNull(int index) const = 0;
+  virtual int64_t AsInteger(int index) const = 0;
+  virtual double AsFloat(int index) const = 0;
+  virtual std::string AsString(int index) const = 0;
+  virtual TDateTime AsDateTime(int index) const = 0;
+  virtual std::string AsBlob(int index) const = 0;
+  // The value with the column's type: Null, Integer, Double, Date, String (blobs as bytes).
+  virtual Variant Value(int index) const = 0;
+
+ protected:
+  Statement() = default;
+};
+
+class Connection;
+
+// The session context that the database's routines (PKG_KAPRO) read and write.
+struct SessionContext {
+  std::string User;       // the database user (upper case)
+  int64_t UserId = 0;     // UID
+  double Company = 0;     // PKG_KAPRO.GET_EMPRESA / SET_EMPRESA
+  int Language = 1;       // 1 Portuguese, 2 Spanish, 3 English
+  bool NoInsert = false;  // PKG_KAPRO.get_NO_INSERT
+  bool NoUpdate = false;
+  bool NoDelete = false;
+  std::vector<std::string> Roles;  // roles enabled with SET ROLE
+};
+
+// A stored routine of the database, written in C++. Args holds the call's arguments in
+// order; a procedure writes its OUT arguments into Args, a function returns its value
+// (a procedure returns Empty). A routine may run statements on Conn and commit it.
+struct RoutineCall {
+  Connection& Conn;
+  std::vector<Variant>& Args;
+  const Variant& Arg(size_t index) const;  // Null when the caller passed fewer arguments
+};
+using RoutineBody = std::function<Variant(RoutineCall&)>;
+
+enum class ParamMode { In, Out, InOut };
+
+struct RoutineSpec {
+  RoutineBody Body;
+  int MinArgs = 0;
+  int MaxArgs = -1;  // -1: any number
+  // Modes by position; missing positions are IN. An OUT argument of a block call must be
+  // a bare parameter (":x"), which receives the value the routine left in Args.
+  std::vector<ParamMode> Modes;
+};
+
+// A table function: the rows for one call, with the columns declared at registration.
+struct RowSet {
+  std::vector<std::vector<Variant>> Rows;
+};
+using TableBody = std::function<RowSet(RoutineCall&)>;
+
+struct TableFunctionSpec {
+  std::vector<Column> Columns;  // names and types of the result
+  int Args = 0;                 // number of arguments every call passes
+  TableBody Body;
+};
+
+// raise_application_error: an EDatabaseError with code -20000..-20999 and the text as its
+// message, as routines raise it.
+[[noreturn]] void RaiseApplicationError(int code, const std::string& text);
+
+// Connection parameters, as the NAME=VALUE lines of a connection text give them.
+struct ConnectParams {
+  std::string Database;        // "SERVER NAME": the database file of the SQLite back end
+  std::string UserName;        // "USER NAME"
+  std::string Password;        // "PASSWORD"; never logged nor shown
+  std::string DefaultCompany;  // "DEFAULT COMPANY", empty when absent
+  bool Create = false;         // create the file when it does not exist
+  int BusyTimeoutMs = 5000;
+};
+
+// Reads "NAME=VALUE" lines (CR, LF or CR LF); names compared without regard to case, the
+// value is everything after the first "="; unknown names are ignored.
+ConnectParams ParseConnectionText(std::string_view text);
+
+class Connection {
+ public:
+  virtual ~Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Opens a SQLite database file (WAL, busy timeout, DUAL, the Oracle functions). When a
+  // user name is given and the database holds users, the password is checked.
+  static std::unique_ptr<Connection> Open(const ConnectParams& params);
+
+  // A statement from the cache (prepared on first use of the text).
+  virtual std::unique_ptr<Statement> Prepare(std::string_view sql) = 0;
+  // Prepares, binds the parameters by position of name and executes; returns rows affected.
+  int64_t ExecSQL(std::string_view sql, const std::vector<Variant>& params = {});
+  // The first column of the first row, Null when there is no row.
+  Variant SelectValue(std::string_view sql, const std::vector<Variant>& params = {});
+
+  // Outside an explicit transaction every statement commits by itself.
+  virtual void StartTransaction() = 0;
+  virtual void Commit() = 0;    // no-op outside a transaction
+  virtual void Rollback() = 0;  // no-op outside a transaction
+  virtual bool InTransaction() const = 0;
+
+  virtual SessionContext& Session() = 0;
+
+  // The clock of SYSDATE (the process clock by default).
+  virtual void SetClock(std::function<TDateTime()> clock) = 0;
+  virtual TDateTime SysDate() const = 0;
+
+  // The routine registry of this connection. Names are full names as the system writes
+  // them ("KAPRO.PKG_KAPRO.SET_EMPRESA"), compared without regard to case; a name without
+  // schema is also found under the schema KAPRO. Registering a name again replaces it.
+  virtual void RegisterRoutine(std::string_view fullName, RoutineSpec spec) = 0;
+  virtual void RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) = 0;
+  virtual bool HasRoutine(std::string_view fullName) const = 0;
+  // Calls a registered routine directly; OUT arguments are written into args.
+  virtual Variant CallRoutine(std::string_view fullName, std::vector<Variant>& args) = 0;
+
+ protected:
+  Connection() = default;
+};
+
+// Starts a transaction and rolls it back on destruction unless Commit was called.
+class Transaction {
+ public:
+  explicit Transaction(Connection& conn) : conn_(conn) { conn_.StartTransaction(); }
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void Commit();
+
+ private:
+  Connection& conn_;
+  bool done_ = false;
+};
+
+}  // namespace kapro::db

@@ -1,0 +1,235 @@
+#include "platform/db/dialect.h"
+
+#include "platform/db/connection.h"
+
+namespace kapro::db {
+
+namespace {
+
+bool IsCode(const Token& t) {
+  return t.Kind != TokenKind::Space && t.Kind != TokenKind::Comment;
+}
+
+// Index of the next code token after i, or tokens.size().
+size_t NextCode(const std::vector<Token>& tokens, size_t i) {
+  for (++i; i < tokens.size(); ++i)
+    if (IsCode(tokens[i])) return i;
+  return tokens.size();
+}
+
+bool IsSymbol(const std::vector<Token>& tokens, size_t i, std::string_view text) {
+  return i < tokens.size() && tokens[i].Kind == TokenKind::Symbol && tokens[i].Text == text;
+}
+
+struct Mapper {
+  const std::vector<Token>& tokens;
+  const RoutineResolver& resolve;
+  MappedSql out;
+  int depth = 0;
+  std::vector<int> dropClose;  // depths whose closing ")" belongs to a removed TABLE(
+
+  void AddParam(std::string name) {
+    int index = FindName(out.Params, name);
+    if (index < 0) {
+      out.Params.push_back(std::move(name));
+      index = static_cast<int>(out.Params.size()) - 1;
+    }
+    out.Text += '?' + std::to_string(index + 1);
+  }
+
+  // A dotted chain of words starting at i; returns the index after it.
+  size_t Chain(size_t i, std::vector<std::string>& parts, std::vector<bool>& quoted) {
+    for (;;) {
+      parts.push_back(tokens[i].Kind == TokenKind::QuotedIdent ? std::string(tokens[i].Text)
+                                                               : UpperAscii(tokens[i].Text));
+      quoted.push_back(tokens[i].Kind == TokenKind::QuotedIdent);
+      if (i + 2 < tokens.size() && tokens[i + 1].Kind == TokenKind::Symbol &&
+          tokens[i + 1].Text == "." &&
+          (tokens[i + 2].Kind == TokenKind::Ident || tokens[i + 2].Kind == TokenKind::QuotedIdent))
+        i += 2;
+      else
+        return i + 1;
+    }
+  }
+
+  static std::string Join(const std::vector<std::string>& parts, size_t from, size_t to,
+                          std::string_view sep) {
+    std::string s;
+    for (size_t k = from; k < to; ++k) {
+      if (k > from) s += sep;
+      s += parts[k];
+    }
+    return s;
+  }
+
+  void Word(size_t& i) {
+    std::vector<std::string> parts;
+    std::vector<bool> quoted;
+    const size_t end = Chain(i, parts, quoted);
+    const size_t after = NextCode(tokens, end - 1);
+    const bool call = IsSymbol(tokens, after, "(");
+    i = end;
+    const std::string& last = parts.back();
+    if (parts.size() >= 2 && !quoted.back() && (last == "NEXTVAL" || last == "CURRVAL")) {
+      out.Text += last + "('" + Join(parts, 0, parts.size() - 1, ".") + "')";
+      return;
+    }
+    if (!quoted.front()) {
+      std::string canonical;
+      const RoutineKind kind = resolve(Join(parts, 0, parts.size(), "."), canonical);
+      if (kind != RoutineKind::None) {
+        out.Text += SqliteName(canonical);
+        if (!call) out.Text += "()";
+        return;
+      }
+    }
+    if (parts.size() == 1 && !quoted.front() && !call &&
+        (last == "SYSDATE" || last == "USER" || last == "UID")) {
+      out.Text += last + "()";
+      return;
+    }
+    if (parts.size() >= 2 && !quoted.front() && IsSchemaName(parts[0])) {
+      out.Text += parts[0] + "__" + parts[1];
+      for (size_t k = 2; k < parts.size(); ++k) out.Text += "." + parts[k];
+      return;
+    }
+    out.Text += Join(parts, 0, parts.size(), ".");
+  }
+
+  // TABLE( name(args) ) with a registered table function: drop "TABLE(" and its ")".
+  bool TableCall(size_t& i) {
+    const size_t open = NextCode(tokens, i);
+    if (!IsSymbol(tokens, open, "(")) return false;
+    const size_t name = NextCode(tokens, open);
+    if (name >= tokens.size() || tokens[name].Kind != TokenKind::Ident) return false;
+    std::vector<std::string> parts;
+    std::vector<bool> quoted;
+    Chain(name, parts, quoted);
+    std::string canonical;
+    if (resolve(Join(parts, 0, parts.size(), "."), canonical) != RoutineKind::Table) return false;
+    dropClose.push_back(depth);
+    ++depth;
+    i = name;
+    return true;
+  }
+
+  void Run() {
+    // CREATE GLOBAL TEMPORARY TABLE ... [ON COMMIT ... ROWS] -> CREATE TEMP TABLE ...
+    size_t first = NextCode(tokens, static_cast<size_t>(-1));
+    size_t second = NextCode(tokens, first);
+    size_t third = NextCode(tokens, second);
+    const bool globalTemp = first < tokens.size() && IsWord(tokens[first], "CREATE") &&
+                            second < tokens.size() && IsWord(tokens[second], "GLOBAL") &&
+                            third < tokens.size() && IsWord(tokens[third], "TEMPORARY");
+    for (size_t i = 0; i < tokens.size();) {
+      const Token& t = tokens[i];
+      if (globalTemp && i == second) {
+        out.Text += "TEMP";
+        i = NextCode(tokens, third);
+        out.Text += ' ';
+        continue;
+      }
+      if (globalTemp && IsWord(t, "ON") && depth == 0) {
+        size_t k = NextCode(tokens, i);
+        if (k < tokens.size() && IsWord(tokens[k], "COMMIT")) {
+          k = NextCode(tokens, NextCode(tokens, k));  // PRESERVE | DELETE
+          i = NextCode(tokens, k);                    // ROWS
+          i = i < tokens.size() ? i + 1 : i;
+          continue;
+        }
+      }
+      switch (t.Kind) {
+        case TokenKind::Param:
+          AddParam(std::string(t.Text.substr(1)));
+          ++i;
+          break;
+        case TokenKind::Question:
+          out.Params.push_back(std::to_string(out.Params.size() + 1));
+          out.Text += '?' + std::to_string(out.Params.size());
+          ++i;
+          break;
+        case TokenKind::Ident:
+          if (IsWord(t, "TABLE") && TableCall(i)) break;
+          if (IsWord(t, "MINUS")) {
+            out.Text += "EXCEPT";
+            ++i;
+            break;
+          }
+          if (IsWord(t, "DELETE")) {
+            const size_t k = NextCode(tokens, i);
+            out.Text += "DELETE";
+            ++i;
+            if (k < tokens.size() && tokens[k].Kind == TokenKind::Ident &&
+                !IsWord(tokens[k], "FROM"))
+              out.Text += " FROM";
+            break;
+          }
+          Word(i);
+          break;
+        case TokenKind::QuotedIdent:
+          Word(i);
+          break;
+        case TokenKind::Symbol:
+          if (t.Text == "(") ++depth;
+          if (t.Text == ")") {
+            --depth;
+            if (!dropClose.empty() && dropClose.back() == depth) {
+              dropClose.pop_back();
+              ++i;
+              break;
+            }
+          }
+          out.Text += t.Text;
+          ++i;
+          break;
+        default:
+          out.Text += t.Text;
+          ++i;
+      }
+    }
+  }
+};
+
+}  // namespace
+
+MappedSql MapToSqlite(const std::vector<Token>& tokens, const RoutineResolver& resolve) {
+  Mapper m{tokens, resolve, {}, 0, {}};
+  m.Run();
+  return std::move(m.out);
+}
+
+std::string SqliteName(std::string_view fullName) {
+  std::string s;
+  for (char c : UpperAscii(fullName)) {
+    if (c == '.')
+      s += "__";
+    else
+      s += c;
+  }
+  return s;
+}
+
+bool IsSchemaName(std::string_view upperName) {
+  return upperName == "KAPRO" || upperName.starts_with("KAPRO_");
+}
+
+int FindName(const std::vector<std::string>& params, std::string_view name) {
+  for (size_t k = 0; k < params.size(); ++k)
+    if (EqualsNoCase(params[k], name)) return static_cast<int>(k);
+  return -1;
+}
+
+std::vector<std::string> ParamNames(std::string_view sql) {
+  std::vector<std::string> names;
+  int positional = 0;
+  for (const Token& t : Tokenize(sql)) {
+    if (t.Kind == TokenKind::Param) {
+      if (FindName(names, t.Text.substr(1)) < 0) names.emplace_back(t.Text.substr(1));
+    } else if (t.Kind == TokenKind::Question) {
+      names.push_back(std::to_string(++positional));
+    }
+  }
+  return names;
+}
+
+}  // namespace kapro::db

@@ -1,0 +1,39 @@
+#pragma once
+// Maps the system's SQL to the SQLite back end, token by token: schema-qualified names
+// (KAPRO_FIN.TITULO_RECEBER -> KAPRO_FIN__TITULO_RECEBER), routines (KAPRO.SO_NUMERO(x) ->
+// KAPRO__SO_NUMERO(x), a function without arguments gets "()"), table functions
+// (TABLE(pkg.fn(a)) -> pkg__fn(a)), sequences (KAPRO.SEQ_X.NEXTVAL -> NEXTVAL('KAPRO.SEQ_X')),
+// SYSDATE / USER / UID, "DELETE t" -> "DELETE FROM t", global temporary tables -> TEMP
+// tables, named parameters -> ?N. Unquoted words are upper-cased; comments and literals
+// are copied unchanged.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/db/sql_lexer.h"
+
+namespace kapro::db {
+
+enum class RoutineKind { None, Scalar, Table };
+
+// Looks up an upper-case dotted name; sets `canonical` to the registered full name.
+using RoutineResolver = std::function<RoutineKind(const std::string& name, std::string& canonical)>;
+
+struct MappedSql {
+  std::string Text;
+  std::vector<std::string> Params;  // distinct names in order; ?N is Params[N-1]
+};
+
+MappedSql MapToSqlite(const std::vector<Token>& tokens, const RoutineResolver& resolve);
+
+// The SQLite name of a dotted full name: "KAPRO.PKG_KAPRO.SET_EMPRESA" ->
+// "KAPRO__PKG_KAPRO__SET_EMPRESA".
+std::string SqliteName(std::string_view fullName);
+
+// True for the system's schema names (KAPRO, KAPRO_FIN, ...).
+bool IsSchemaName(std::string_view upperName);
+
+// Index of `name` among `params` without regard to case, -1 when absent.
+int FindName(const std::vector<std::string>& params, std::string_view name);
+
+}  // namespace kapro::db

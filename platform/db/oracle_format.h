@@ -1,0 +1,42 @@
+#pragma once
+// The Oracle pictures and conversions behind the SQL functions, under the users'
+// conventions: decimal character ",", group character ".", currency "R$", Portuguese
+// month and day names, dates "DD/MM/YYYY".
+#include <string>
+#include <string_view>
+
+#include "framework/core/datetime.h"
+
+namespace kapro::db {
+
+// Number pictures: FM, 9, 0, G, D, V, L, S, MI, PR, "," and "." (literal separators).
+bool IsNumberPicture(std::string_view picture);
+std::string FormatNumberPicture(double value, std::string_view picture);
+// TO_CHAR(n) without picture: shortest form, "," decimal, no leading zero (",5").
+std::string NumberToText(double value);
+// TO_NUMBER: "," decimal; with a picture, G and "." group characters are skipped.
+// Raises EDatabaseError 1722 (invalid number).
+double TextToNumber(std::string_view text, std::string_view picture = {});
+
+// Date pictures: YYYY YYY YY Y RRRR RR MM MON MONTH DD DDD D DY DAY HH HH12 HH24 MI SS
+// SSSSS AM PM Q, FM, "quoted text" and punctuation.
+std::string FormatDatePicture(TDateTime value, std::string_view picture);
+// Missing year or month come from `today`, a missing day is 1. Raises EDatabaseError.
+TDateTime ParseDatePicture(std::string_view text, std::string_view picture, TDateTime today);
+
+// ROUND half away from zero and TRUNC toward zero at `places` decimals (negative: tens...),
+// on the number's shortest decimal form.
+double RoundHalfAway(double value, int places);
+double TruncPlaces(double value, int places);
+
+// Date arithmetic of the SQL functions.
+TDateTime TruncDate(TDateTime value, std::string_view unit);  // DD, MM, YYYY, HH24, MI, Q, D
+TDateTime AddMonths(TDateTime value, int months);             // last day stays last day
+TDateTime LastDay(TDateTime value);
+double MonthsBetween(TDateTime a, TDateTime b);
+
+// Unicode-aware case mapping (Latin, Greek, Cyrillic).
+std::string UnicodeUpper(std::string_view text);
+std::string UnicodeLower(std::string_view text);
+
+}  // namespace kapro::db

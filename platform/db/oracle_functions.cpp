@@ -1,0 +1,362 @@
+#include "platform/db/oracle_functions.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "framework/core/encoding.h"
+#include "platform/db/oracle_format.h"
+#include "platform/db/sqlite_connection.h"
+#include "platform/db/sqlite_values.h"
+
+namespace kapro::db {
+
+namespace {
+
+constexpr const char* kDateFormat = "DD/MM/YYYY";
+constexpr const char* kDateTimeFormat = "DD/MM/YYYY HH24:MI:SS";
+
+using Args = sqlite3_value**;
+
+SqliteConnection& Conn(sqlite3_context* ctx) {
+  return *static_cast<SqliteConnection*>(sqlite3_user_data(ctx));
+}
+
+bool IsNull(sqlite3_value* v) {
+  return sqlite3_value_type(v) == SQLITE_NULL;
+}
+bool IsNumber(sqlite3_value* v) {
+  const int t = sqlite3_value_type(v);
+  return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+}
+bool IsDate(sqlite3_value* v) {
+  return sqlite3_value_type(v) == SQLITE_FLOAT && sqlite3_value_subtype(v) == kDateSubtype;
+}
+
+std::string RawText(sqlite3_value* v) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  return text ? std::string(text, static_cast<size_t>(sqlite3_value_bytes(v))) : std::string();
+}
+
+// A value as the database converts it to text.
+std::string Text(sqlite3_value* v) {
+  if (IsDate(v)) return FormatDatePicture(TDateTime(sqlite3_value_double(v)), kDateFormat);
+  if (sqlite3_value_type(v) == SQLITE_INTEGER) return std::to_string(sqlite3_value_int64(v));
+  if (sqlite3_value_type(v) == SQLITE_FLOAT) return NumberToText(sqlite3_value_double(v));
+  return RawText(v);
+}
+
+double Number(sqlite3_value* v) {
+  if (IsNumber(v)) return sqlite3_value_double(v);
+  return TextToNumber(RawText(v));
+}
+
+TDateTime DateValue(sqlite3_context* ctx, sqlite3_value* v) {
+  if (IsNumber(v)) return TDateTime(sqlite3_value_double(v));
+  const std::string text = RawText(v);
+  return ParseDatePicture(text, text.size() > 10 ? kDateTimeFormat : kDateFormat,
+                          Conn(ctx).SysDate());
+}
+
+void ResultText(sqlite3_context* ctx, const std::string& text) {
+  if (text.empty())
+    sqlite3_result_null(ctx);
+  else
+    sqlite3_result_text(ctx, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+void ResultDate(sqlite3_context* ctx, TDateTime value) {
+  sqlite3_result_double(ctx, value.Value);
+  sqlite3_result_subtype(ctx, kDateSubtype);
+}
+
+// Numbers come back as integers when they are whole and `integral` allows it.
+void ResultNumber(sqlite3_context* ctx, double value, bool integral) {
+  if (integral && std::trunc(value) == value && std::fabs(value) < 9e15)
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(value));
+  else
+    sqlite3_result_double(ctx, value);
+}
+
+bool AnyNull(int argc, Args argv) {
+  for (int k = 0; k < argc; ++k)
+    if (IsNull(argv[k])) return true;
+  return false;
+}
+
+// Ordering used by DECODE, GREATEST and LEAST: numbers as numbers, otherwise as texts.
+int Compare(sqlite3_value* a, sqlite3_value* b) {
+  if (IsNumber(a) || IsNumber(b)) {
+    char* end = nullptr;
+    const double x = IsNumber(a) ? sqlite3_value_double(a) : std::strtod(RawText(a).c_str(), &end);
+    const double y = IsNumber(b) ? sqlite3_value_double(b) : std::strtod(RawText(b).c_str(), &end);
+    return x < y ? -1 : x > y ? 1 : 0;
+  }
+  const std::string x = RawText(a), y = RawText(b);
+  return x.compare(y) < 0 ? -1 : x.compare(y) > 0 ? 1 : 0;
+}
+
+void Nvl(sqlite3_context* ctx, int, Args argv) {
+  sqlite3_result_value(ctx, IsNull(argv[0]) ? argv[1] : argv[0]);
+}
+
+void Nvl2(sqlite3_context* ctx, int, Args argv) {
+  sqlite3_result_value(ctx, IsNull(argv[0]) ? argv[2] : argv[1]);
+}
+
+void Decode(sqlite3_context* ctx, int argc, Args argv) {
+  int k = 1;
+  for (; k + 1 < argc; k += 2) {
+    const bool bothNull = IsNull(argv[0]) && IsNull(argv[k]);
+    if (bothNull || (!IsNull(argv[0]) && !IsNull(argv[k]) && Compare(argv[0], argv[k]) == 0)) {
+      sqlite3_result_value(ctx, argv[k + 1]);
+      return;
+    }
+  }
+  if (k < argc)
+    sqlite3_result_value(ctx, argv[k]);
+  else
+    sqlite3_result_null(ctx);
+}
+
+void ToChar(sqlite3_context* ctx, int argc, Args argv) {
+  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+  if (argc < 2 || IsNull(argv[1])) return ResultText(ctx, Text(argv[0]));
+  const std::string picture = RawText(argv[1]);
+  if (IsNumberPicture(picture) && !IsDate(argv[0]))
+    return ResultText(ctx, FormatNumberPicture(Number(argv[0]), picture));
+  ResultText(ctx, FormatDatePicture(DateValue(ctx, argv[0]), picture));
+}
+
+void ToDate(sqlite3_context* ctx, int argc, Args argv) {
+  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+  if (IsNumber(argv[0]) || argc < 2 || IsNull(argv[1]))
+    return ResultDate(ctx, DateValue(ctx, argv[0]));
+  ResultDate(ctx, ParseDatePicture(RawText(argv[0]), RawText(argv[1]), Conn(ctx).SysDate()));
+}
+
+void ToNumber(sqlite3_context* ctx, int argc, Args argv) {
+  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+  if (IsNumber(argv[0])) return sqlite3_result_value(ctx, argv[0]);
+  const std::string text = RawText(argv[0]);
+  const double value = TextToNumber(text, argc > 1 && !IsNull(argv[1]) ? RawText(argv[1]) : "");
+  ResultNumber(ctx, value, text.find_first_of(",.") == std::string::npos);
+}
+
+int Places(int argc, Args argv) {
+  return argc > 1 ? static_cast<int>(sqlite3_value_int64(argv[1])) : 0;
+}
+
+void Trunc(sqlite3_context* ctx, int argc, Args argv) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  const bool unit = argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_TEXT;
+  if (IsDate(argv[0]) || unit || sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+    if (!IsDate(argv[0]) && !unit && sqlite3_value_type(argv[0]) == SQLITE_TEXT)
+      return ResultNumber(ctx, TruncPlaces(Number(argv[0]), 0), true);
+    return ResultDate(ctx, TruncDate(DateValue(ctx, argv[0]), unit ? RawText(argv[1]) : ""));
+  }
+  const int places = Places(argc, argv);
+  ResultNumber(ctx, TruncPlaces(Number(argv[0]), places), places <= 0);
+}
+
+void Round(sqlite3_context* ctx, int argc, Args argv) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  if (IsDate(argv[0]))
+    return ResultDate(ctx, TDateTime(std::floor(sqlite3_value_double(argv[0]) + 0.5)));
+  const int places = Places(argc, argv);
+  ResultNumber(ctx, RoundHalfAway(Number(argv[0]), places), places <= 0);
+}
+
+void Pad(sqlite3_context* ctx, int argc, Args argv, bool left) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  const std::u32string text = Utf8ToU32(Text(argv[0]));
+  const int64_t width = static_cast<int64_t>(Number(argv[1]));
+  const std::u32string pad = Utf8ToU32(argc > 2 ? Text(argv[2]) : std::string(" "));
+  if (width <= 0 || pad.empty()) return sqlite3_result_null(ctx);
+  const size_t n = static_cast<size_t>(width);
+  if (text.size() >= n) return ResultText(ctx, U32ToUtf8(text.substr(0, n)));
+  std::u32string fill;
+  while (fill.size() < n - text.size()) fill += pad;
+  fill.resize(n - text.size());
+  ResultText(ctx, U32ToUtf8(left ? fill + text : text + fill));
+}
+
+void Lpad(sqlite3_context* ctx, int argc, Args argv) {
+  Pad(ctx, argc, argv, true);
+}
+void Rpad(sqlite3_context* ctx, int argc, Args argv) {
+  Pad(ctx, argc, argv, false);
+}
+
+void Instr(sqlite3_context* ctx, int argc, Args argv) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  const std::u32string s = Utf8ToU32(Text(argv[0])), sub = Utf8ToU32(Text(argv[1]));
+  const int64_t pos = argc > 2 ? static_cast<int64_t>(Number(argv[2])) : 1;
+  int64_t occurrence = argc > 3 ? static_cast<int64_t>(Number(argv[3])) : 1;
+  if (pos == 0 || occurrence <= 0 || sub.empty()) return sqlite3_result_int64(ctx, 0);
+  const auto len = static_cast<int64_t>(s.size()), sublen = static_cast<int64_t>(sub.size());
+  if (pos > 0) {
+    for (int64_t k = pos - 1; k + sublen <= len; ++k)
+      if (s.compare(static_cast<size_t>(k), sub.size(), sub) == 0 && --occurrence == 0)
+        return sqlite3_result_int64(ctx, k + 1);
+  } else {
+    for (int64_t k = std::min(len + pos, len - sublen); k >= 0; --k)
+      if (s.compare(static_cast<size_t>(k), sub.size(), sub) == 0 && --occurrence == 0)
+        return sqlite3_result_int64(ctx, k + 1);
+  }
+  sqlite3_result_int64(ctx, 0);
+}
+
+void Substr(sqlite3_context* ctx, int argc, Args argv) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  const std::u32string s = Utf8ToU32(Text(argv[0]));
+  const auto len = static_cast<int64_t>(s.size());
+  int64_t pos = static_cast<int64_t>(Number(argv[1]));
+  if (pos == 0) pos = 1;
+  if (pos < 0) pos = len + pos + 1;
+  if (pos < 1 || pos > len) return sqlite3_result_null(ctx);
+  int64_t count = len - pos + 1;
+  if (argc > 2) count = std::min(count, static_cast<int64_t>(Number(argv[2])));
+  if (count < 1) return sqlite3_result_null(ctx);
+  ResultText(ctx, U32ToUtf8(s.substr(static_cast<size_t>(pos - 1), static_cast<size_t>(count))));
+}
+
+void Length(sqlite3_context* ctx, int, Args argv) {
+  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+  if (sqlite3_value_type(argv[0]) == SQLITE_BLOB)
+    return sqlite3_result_int64(ctx, sqlite3_value_bytes(argv[0]));
+  const std::string text = Text(argv[0]);
+  if (text.empty()) return sqlite3_result_null(ctx);
+  sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(Utf8Length(text)));
+}
+
+void AddMonthsFn(sqlite3_context* ctx, int argc, Args argv) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  ResultDate(ctx, AddMonths(DateValue(ctx, argv[0]), static_cast<int>(Number(argv[1]))));
+}
+
+void LastDayFn(sqlite3_context* ctx, int argc, Args argv) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  ResultDate(ctx, LastDay(DateValue(ctx, argv[0])));
+}
+
+void MonthsBetweenFn(sqlite3_context* ctx, int argc, Args argv) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  sqlite3_result_double(ctx, MonthsBetween(DateValue(ctx, argv[0]), DateValue(ctx, argv[1])));
+}
+
+void Extreme(sqlite3_context* ctx, int argc, Args argv, int sign) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  int best = 0;
+  for (int k = 1; k < argc; ++k)
+    if (Compare(argv[k], argv[best]) * sign > 0) best = k;
+  sqlite3_result_value(ctx, argv[best]);
+}
+
+void Greatest(sqlite3_context* ctx, int argc, Args argv) {
+  Extreme(ctx, argc, argv, 1);
+}
+void Least(sqlite3_context* ctx, int argc, Args argv) {
+  Extreme(ctx, argc, argv, -1);
+}
+
+void Upper(sqlite3_context* ctx, int, Args argv) {
+  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+  ResultText(ctx, UnicodeUpper(Text(argv[0])));
+}
+
+void Lower(sqlite3_context* ctx, int, Args argv) {
+  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+  ResultText(ctx, UnicodeLower(Text(argv[0])));
+}
+
+void SysDate(sqlite3_context* ctx, int, Args) {
+  ResultDate(ctx, Conn(ctx).SysDate());
+}
+void User(sqlite3_context* ctx, int, Args) {
+  ResultText(ctx, Conn(ctx).Session().User);
+}
+void Uid(sqlite3_context* ctx, int, Args) {
+  sqlite3_result_int64(ctx, Conn(ctx).Session().UserId);
+}
+
+void NextVal(sqlite3_context* ctx, int, Args argv) {
+  sqlite3_result_int64(ctx, Conn(ctx).NextVal(RawText(argv[0])));
+}
+void CurrVal(sqlite3_context* ctx, int, Args argv) {
+  sqlite3_result_int64(ctx, Conn(ctx).CurrVal(RawText(argv[0])));
+}
+
+// Turns an exception of a function into the statement's error, keeping it for the caller.
+template <void (*Body)(sqlite3_context*, int, Args)>
+void Guarded(sqlite3_context* ctx, int argc, Args argv) {
+  try {
+    Body(ctx, argc, argv);
+  } catch (const std::exception& e) {
+    Conn(ctx).SetPending(std::current_exception());
+    sqlite3_result_error(ctx, e.what(), -1);
+  }
+}
+
+struct Function {
+  const char* name;
+  int minArgs, maxArgs;
+  bool deterministic;
+  void (*fn)(sqlite3_context*, int, Args);
+};
+
+#ifdef SQLITE_RESULT_SUBTYPE
+constexpr int kSubtypeFlags = SQLITE_SUBTYPE | SQLITE_RESULT_SUBTYPE;
+#else
+constexpr int kSubtypeFlags = SQLITE_SUBTYPE;
+#endif
+
+const Function kFunctions[] = {
+    {"NVL", 2, 2, true, Guarded<Nvl>},
+    {"NVL2", 3, 3, true, Guarded<Nvl2>},
+    {"DECODE", 3, 255, true, Guarded<Decode>},
+    {"TO_CHAR", 1, 2, true, Guarded<ToChar>},
+    {"TO_DATE", 1, 2, false, Guarded<ToDate>},
+    {"TO_NUMBER", 1, 2, true, Guarded<ToNumber>},
+    {"TRUNC", 1, 2, false, Guarded<Trunc>},
+    {"ROUND", 1, 2, true, Guarded<Round>},
+    {"LPAD", 2, 3, true, Guarded<Lpad>},
+    {"RPAD", 2, 3, true, Guarded<Rpad>},
+    {"INSTR", 2, 4, true, Guarded<Instr>},
+    {"SUBSTR", 2, 3, true, Guarded<Substr>},
+    {"LENGTH", 1, 1, true, Guarded<Length>},
+    {"ADD_MONTHS", 2, 2, false, Guarded<AddMonthsFn>},
+    {"LAST_DAY", 1, 1, false, Guarded<LastDayFn>},
+    {"MONTHS_BETWEEN", 2, 2, false, Guarded<MonthsBetweenFn>},
+    {"GREATEST", 1, 255, true, Guarded<Greatest>},
+    {"LEAST", 1, 255, true, Guarded<Least>},
+    {"UPPER", 1, 1, true, Guarded<Upper>},
+    {"LOWER", 1, 1, true, Guarded<Lower>},
+    {"SYSDATE", 0, 0, false, Guarded<SysDate>},
+    {"USER", 0, 0, false, Guarded<User>},
+    {"UID", 0, 0, false, Guarded<Uid>},
+    {"NEXTVAL", 1, 1, false, Guarded<NextVal>},
+    {"CURRVAL", 1, 1, false, Guarded<CurrVal>},
+};
+
+}  // namespace
+
+void RegisterOracleFunctions(SqliteConnection& conn) {
+  for (const Function& f : kFunctions) {
+    const int flags = SQLITE_UTF8 | kSubtypeFlags | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+    for (int n = f.minArgs; n <= f.maxArgs; ++n) {
+      if (f.maxArgs == 255 && n > f.minArgs) {
+        conn.Check(sqlite3_create_function_v2(conn.Handle(), f.name, -1, flags, &conn, f.fn,
+                                              nullptr, nullptr, nullptr),
+                   f.name);
+        break;
+      }
+      conn.Check(sqlite3_create_function_v2(conn.Handle(), f.name, n, flags, &conn, f.fn, nullptr,
+                                            nullptr, nullptr),
+                 f.name);
+    }
+  }
+}
+
+}  // namespace kapro::db

@@ -1,0 +1,292 @@
+// Number pictures, TO_NUMBER, ROUND and TRUNC on the decimal form of a number.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "framework/core/exceptions.h"
+#include "platform/db/oracle_format.h"
+#include "platform/db/sql_lexer.h"
+
+namespace kapro::db {
+
+namespace {
+
+constexpr char kDecimal = ',';
+constexpr char kGroup = '.';
+constexpr const char* kCurrency = "R$";
+
+struct Decimal {
+  bool negative = false;
+  std::string whole = "0";  // no leading zeros, "0" for none
+  std::string frac;         // no trailing zeros
+};
+
+Decimal ToDecimal(double value) {
+  Decimal d;
+  d.negative = std::signbit(value) && value != 0;
+  char buf[512];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
+  const std::string text(buf, r.ptr);
+  const size_t dot = text.find('.');
+  d.whole = text.substr(0, dot);
+  if (dot != std::string::npos) d.frac = text.substr(dot + 1);
+  while (!d.frac.empty() && d.frac.back() == '0') d.frac.pop_back();
+  return d;
+}
+
+bool IsZero(const Decimal& d) {
+  return d.whole == "0" && d.frac.find_first_not_of('0') == std::string::npos;
+}
+
+void Normalise(Decimal& d) {
+  const size_t nz = d.whole.find_first_not_of('0');
+  d.whole = nz == std::string::npos ? "0" : d.whole.substr(nz);
+  while (!d.frac.empty() && d.frac.back() == '0') d.frac.pop_back();
+  if (IsZero(d)) d.negative = false;
+}
+
+// Adds one unit in the last place of whole+frac (frac keeps its length).
+void Increment(Decimal& d) {
+  std::string digits = d.whole + d.frac;
+  int k = static_cast<int>(digits.size()) - 1;
+  while (k >= 0 && digits[static_cast<size_t>(k)] == '9') digits[static_cast<size_t>(k--)] = '0';
+  if (k < 0)
+    digits.insert(digits.begin(), '1');
+  else
+    ++digits[static_cast<size_t>(k)];
+  d.whole = digits.substr(0, digits.size() - d.frac.size());
+  d.frac = digits.substr(d.whole.size());
+}
+
+// Keeps `places` decimals (negative: clears that many integer digits), rounding half away
+// from zero or truncating.
+Decimal Limit(Decimal d, int places, bool round) {
+  if (places >= 0) {
+    if (static_cast<int>(d.frac.size()) > places) {
+      const bool up = round && d.frac[static_cast<size_t>(places)] >= '5';
+      d.frac.resize(static_cast<size_t>(places));
+      if (up) Increment(d);
+    }
+  } else {
+    const size_t k = static_cast<size_t>(-places);
+    if (k > d.whole.size()) {
+      d.whole = "0";
+    } else {
+      Decimal head;
+      head.whole = d.whole.substr(0, d.whole.size() - k);
+      if (head.whole.empty()) head.whole = "0";
+      if (round && d.whole[d.whole.size() - k] >= '5') Increment(head);
+      d.whole = head.whole == "0" ? "0" : head.whole + std::string(k, '0');
+    }
+    d.frac.clear();
+  }
+  Normalise(d);
+  return d;
+}
+
+double ToDouble(const Decimal& d) {
+  const std::string text = (d.negative ? "-" : "") + d.whole + (d.frac.empty() ? "" : "." + d.frac);
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+[[noreturn]] void BadFormat(std::string_view picture) {
+  throw EDatabaseError("invalid number format model: " + std::string(picture), 1481);
+}
+
+[[noreturn]] void InvalidNumber(std::string_view text) {
+  throw EDatabaseError("invalid number: " + std::string(text), 1722);
+}
+
+struct NumberPicture {
+  bool fm = false, leadSign = false, trailSign = false, mi = false, pr = false;
+  std::string prefix, suffix;  // currency symbols
+  std::string whole;           // '9', '0' and group characters ('.' for G, ',' literal)
+  bool marker = false;
+  char decimal = kDecimal;
+  std::string frac;  // '9' and '0'
+  int shift = 0;     // digits after V
+};
+
+NumberPicture ParsePicture(std::string_view picture) {
+  NumberPicture p;
+  std::string s = UpperAscii(picture);
+  for (size_t at; (at = s.find("FM")) != std::string::npos;) {
+    p.fm = true;
+    s.erase(at, 2);
+  }
+  auto take = [&](bool front, std::string_view what) {
+    if (front ? s.starts_with(what) : s.ends_with(what)) {
+      s.erase(front ? 0 : s.size() - what.size(), what.size());
+      return true;
+    }
+    return false;
+  };
+  p.leadSign = take(true, "S");
+  if (!p.leadSign) {
+    p.trailSign = take(false, "S");
+    if (!p.trailSign) p.mi = take(false, "MI");
+    if (!p.trailSign && !p.mi) p.pr = take(false, "PR");
+  }
+  if (take(true, "$")) p.prefix = "$";
+  if (take(true, "L")) p.prefix = kCurrency;
+  if (take(false, "L")) p.suffix = kCurrency;
+  bool afterV = false;
+  for (char c : s) {
+    if (c == 'B') continue;
+    if (c == 'V') {
+      if (p.marker || afterV) BadFormat(picture);
+      afterV = true;
+    } else if (c == '9' || c == '0') {
+      if (afterV)
+        ++p.shift;
+      else if (p.marker)
+        p.frac += c;
+      else
+        p.whole += c;
+    } else if ((c == 'G' || c == ',') && !p.marker && !afterV) {
+      p.whole += c == 'G' ? kGroup : ',';
+    } else if ((c == 'D' || c == '.') && !p.marker && !afterV) {
+      p.marker = true;
+      p.decimal = c == 'D' ? kDecimal : '.';
+    } else {
+      BadFormat(picture);
+    }
+  }
+  if (p.whole.find_first_of("90") == std::string::npos && p.frac.empty() && p.shift == 0)
+    BadFormat(picture);
+  return p;
+}
+
+}  // namespace
+
+bool IsNumberPicture(std::string_view picture) {
+  std::string s = UpperAscii(picture);
+  for (size_t at; (at = s.find("FM")) != std::string::npos;) s.erase(at, 2);
+  if (s.find_first_of("90") == std::string::npos) return false;
+  return s.find_first_not_of("90GDVL$.,SBMIPR") == std::string::npos;
+}
+
+std::string FormatNumberPicture(double value, std::string_view picture) {
+  const NumberPicture p = ParsePicture(picture);
+  Decimal d = ToDecimal(value);
+  if (p.shift > 0) d = ToDecimal(RoundHalfAway(value * std::pow(10.0, p.shift), 0));
+  d = Limit(d, static_cast<int>(p.frac.size()), true);
+
+  const size_t signWidth = (p.leadSign || p.trailSign || p.mi) ? 1 : p.pr ? 2 : 1;
+  const size_t width = p.prefix.size() + p.whole.size() + (p.marker ? 1 : 0) + p.frac.size() +
+                       p.suffix.size() + signWidth;
+  const size_t slots = static_cast<size_t>(
+      std::count_if(p.whole.begin(), p.whole.end(), [](char c) { return c == '9' || c == '0'; }));
+  std::string digits = d.whole == "0" ? "" : d.whole;
+  if (digits.size() > slots) return std::string(width, '#');
+
+  // Integer part, right to left: digits, then forced zeros from the leftmost '0' on.
+  const size_t firstZero = p.whole.find('0');
+  std::string whole;
+  size_t left = digits.size();
+  for (size_t k = p.whole.size(); k-- > 0;) {
+    const char el = p.whole[k];
+    const bool forced = firstZero != std::string::npos && k >= firstZero;
+    if (el == '9' || el == '0') {
+      if (left > 0)
+        whole.insert(whole.begin(), digits[--left]);
+      else if (forced)
+        whole.insert(whole.begin(), '0');
+      else
+        break;
+    } else {
+      const bool more = left > 0 || (firstZero != std::string::npos && k > firstZero);
+      if (!more) break;
+      whole.insert(whole.begin(), el);
+    }
+  }
+  if (whole.empty() && p.frac.empty() && p.shift == 0) whole = "0";
+
+  std::string frac =
+      d.frac + std::string(p.frac.size() - std::min(p.frac.size(), d.frac.size()), '0');
+  if (p.fm) {
+    size_t keep = frac.size();
+    while (keep > 0 && p.frac[keep - 1] == '9' && frac[keep - 1] == '0') --keep;
+    frac.resize(keep);
+  }
+  const bool negative =
+      value < 0 && (!digits.empty() || frac.find_first_not_of('0') != std::string::npos);
+  std::string core =
+      p.prefix + whole + (p.marker ? std::string(1, p.decimal) : "") + frac + p.suffix;
+  if (p.leadSign)
+    core = (negative ? "-" : "+") + core;
+  else if (p.trailSign)
+    core += negative ? "-" : "+";
+  else if (p.mi)
+    core += negative ? "-" : (p.fm ? "" : " ");
+  else if (p.pr)
+    core = negative ? "<" + core + ">" : (p.fm ? core : " " + core + " ");
+  else if (negative)
+    core = "-" + core;
+  if (!p.fm && core.size() < width) core.insert(0, width - core.size(), ' ');
+  return core;
+}
+
+std::string NumberToText(double value) {
+  const Decimal d = ToDecimal(value);
+  if (IsZero(d)) return "0";
+  std::string s = d.negative ? "-" : "";
+  if (d.whole != "0") s += d.whole;
+  if (!d.frac.empty()) s += kDecimal + d.frac;
+  return s;
+}
+
+double TextToNumber(std::string_view text, std::string_view picture) {
+  char decimal = kDecimal;
+  std::string groups;
+  if (!picture.empty()) {
+    const NumberPicture p = ParsePicture(picture);
+    decimal = p.decimal;
+    for (char c : p.whole)
+      if (c != '9' && c != '0') groups += c;
+  }
+  std::string s;
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  size_t end = text.size();
+  while (end > i && text[end - 1] == ' ') --end;
+  std::string_view body = text.substr(i, end - i);
+  if (body.starts_with(kCurrency)) body.remove_prefix(2);
+  bool digit = false, point = false;
+  for (size_t k = 0; k < body.size(); ++k) {
+    const char c = body[k];
+    if (c >= '0' && c <= '9') {
+      s += c;
+      digit = true;
+    } else if ((c == '-' || c == '+') && k == 0) {
+      s += c;
+    } else if (c == decimal && !point) {
+      s += '.';
+      point = true;
+    } else if (!point && groups.find(c) != std::string::npos) {
+      continue;
+    } else {
+      InvalidNumber(text);
+    }
+  }
+  if (!digit) InvalidNumber(text);
+  double value = 0;
+  const char* first = s.data() + (s[0] == '+' ? 1 : 0);
+  if (std::from_chars(first, s.data() + s.size(), value).ec != std::errc()) InvalidNumber(text);
+  return value;
+}
+
+double RoundHalfAway(double value, int places) {
+  if (!std::isfinite(value)) return value;
+  return ToDouble(Limit(ToDecimal(value), places, true));
+}
+
+double TruncPlaces(double value, int places) {
+  if (!std::isfinite(value)) return value;
+  return ToDouble(Limit(ToDecimal(value), places, false));
+}
+
+}  // namespace kapro::db

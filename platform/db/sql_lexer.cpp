@@ -1,0 +1,132 @@
+#include "platform/db/sql_lexer.h"
+
+#include <algorithm>
+
+namespace kapro::db {
+
+namespace {
+
+bool IsIdentStart(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+}
+bool IsIdentChar(unsigned char c) {
+  return IsIdentStart(c) || (c >= '0' && c <= '9') || c == '$' || c == '#';
+}
+bool IsDigit(unsigned char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsSpace(unsigned char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+// End of a quoted run starting at `start` (the opening quote); a doubled quote stays inside.
+size_t QuotedEnd(std::string_view s, size_t start, char quote) {
+  size_t i = start + 1;
+  while (i < s.size()) {
+    if (s[i] == quote) {
+      if (i + 1 < s.size() && s[i + 1] == quote) {
+        i += 2;
+        continue;
+      }
+      return i + 1;
+    }
+    ++i;
+  }
+  return s.size();
+}
+
+}  // namespace
+
+std::vector<Token> Tokenize(std::string_view s) {
+  std::vector<Token> out;
+  size_t i = 0;
+  auto push = [&](TokenKind kind, size_t end) {
+    out.push_back({kind, s.substr(i, end - i)});
+    i = end;
+  };
+  while (i < s.size()) {
+    const unsigned char c = s[i];
+    const unsigned char next = i + 1 < s.size() ? s[i + 1] : 0;
+    if (IsSpace(c)) {
+      size_t j = i;
+      while (j < s.size() && IsSpace(s[j])) ++j;
+      push(TokenKind::Space, j);
+    } else if (c == '-' && next == '-') {
+      size_t j = s.find('\n', i);
+      push(TokenKind::Comment, j == std::string_view::npos ? s.size() : j);
+    } else if (c == '/' && next == '*') {
+      size_t j = s.find("*/", i + 2);
+      push(TokenKind::Comment, j == std::string_view::npos ? s.size() : j + 2);
+    } else if (c == '\'') {
+      push(TokenKind::String, QuotedEnd(s, i, '\''));
+    } else if (c == '"') {
+      push(TokenKind::QuotedIdent, QuotedEnd(s, i, '"'));
+    } else if (c == ':' && next == ':') {
+      push(TokenKind::DoubleColon, i + 2);
+    } else if (c == ':' && next == '=') {
+      push(TokenKind::Symbol, i + 2);
+    } else if (c == ':' && IsIdentChar(next)) {
+      size_t j = i + 1;
+      while (j < s.size() && IsIdentChar(s[j])) ++j;
+      push(TokenKind::Param, j);
+    } else if (c == '?') {
+      push(TokenKind::Question, i + 1);
+    } else if (IsIdentStart(c)) {
+      size_t j = i;
+      while (j < s.size() && IsIdentChar(s[j])) ++j;
+      push(TokenKind::Ident, j);
+    } else if (IsDigit(c) || (c == '.' && IsDigit(next))) {
+      size_t j = i;
+      while (j < s.size() && IsDigit(s[j])) ++j;
+      if (j < s.size() && s[j] == '.' && !(j + 1 < s.size() && s[j + 1] == '.')) {
+        ++j;
+        while (j < s.size() && IsDigit(s[j])) ++j;
+      }
+      if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+        size_t k = j + 1;
+        if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+        if (k < s.size() && IsDigit(s[k])) {
+          j = k;
+          while (j < s.size() && IsDigit(s[j])) ++j;
+        }
+      }
+      push(TokenKind::Number, j);
+    } else {
+      static constexpr std::string_view kPairs[] = {"||", "<=", ">=", "<>", "!=", "=>"};
+      const std::string_view two = s.substr(i, 2);
+      const bool pair = std::find(std::begin(kPairs), std::end(kPairs), two) != std::end(kPairs);
+      push(TokenKind::Symbol, i + (pair ? 2 : 1));
+    }
+  }
+  return out;
+}
+
+std::string UpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return out;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool IsWord(const Token& token, std::string_view word) {
+  return token.Kind == TokenKind::Ident && EqualsNoCase(token.Text, word);
+}
+
+bool OnlyComments(const std::vector<Token>& tokens) {
+  return std::all_of(tokens.begin(), tokens.end(), [](const Token& t) {
+    return t.Kind == TokenKind::Space || t.Kind == TokenKind::Comment;
+  });
+}
+
+}  // namespace kapro::db

@@ -1,0 +1,38 @@
+#pragma once
+// Splits SQL text into tokens without losing a byte: joining the token texts gives the
+// input back. Comments and literals stay whole, so nothing inside them is ever rewritten.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kapro::db {
+
+enum class TokenKind {
+  Space,
+  Comment,      // -- to end of line, or /* ... */
+  String,       // '...' with '' inside
+  QuotedIdent,  // "..."
+  Ident,        // word: letters, digits, _ $ #
+  Number,
+  Param,        // :name (text includes the colon)
+  Question,     // ?
+  DoubleColon,  // :: (no parameter)
+  Symbol        // any other character, or a two-character operator
+};
+
+struct Token {
+  TokenKind Kind;
+  std::string_view Text;
+};
+
+std::vector<Token> Tokenize(std::string_view sql);
+
+// ASCII upper case; other bytes untouched.
+std::string UpperAscii(std::string_view text);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+// True when the token is the word `word` (case-insensitive).
+bool IsWord(const Token& token, std::string_view word);
+// True when every token is a space or a comment.
+bool OnlyComments(const std::vector<Token>& tokens);
+
+}  // namespace kapro::db

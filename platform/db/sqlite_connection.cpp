@@ -1,0 +1,553 @@
+#include "platform/db/sqlite_connection.h"
+
+#include "platform/db/auth.h"
+#include "platform/db/oracle_functions.h"
+#include "platform/db/sqlite_values.h"
+#include "platform/db/table_function.h"
+
+namespace kapro::db {
+
+namespace {
+
+constexpr const char* kSequenceTable = "KAPRO__DB_SEQUENCE";
+
+[[noreturn]] void ThrowSqlite(sqlite3* db, const std::string& sql) {
+  throw EDatabaseError(sqlite3_errmsg(db), sqlite3_extended_errcode(db), sql);
+}
+
+// "SET ROLE r IDENTIFIED BY secret": the text kept in errors, without the password.
+std::string MaskedSetRole(const std::vector<std::string>& words) {
+  std::string s;
+  for (size_t k = 0; k < words.size() && k < 5; ++k) s += (k ? " " : "") + words[k];
+  return words.size() > 5 ? s + " ********" : s;
+}
+
+// The statement's code words, upper-cased (quoted ones keep their text without quotes).
+std::vector<std::string> Words(const std::vector<Token>& tokens) {
+  std::vector<std::string> words;
+  for (const Token& t : tokens) {
+    if (t.Kind == TokenKind::Space || t.Kind == TokenKind::Comment) continue;
+    if (t.Kind == TokenKind::QuotedIdent)
+      words.emplace_back(t.Text.substr(1, t.Text.size() - 2));
+    else if (t.Kind == TokenKind::Symbol && t.Text == ";")
+      continue;
+    else if (t.Kind == TokenKind::Symbol && t.Text == "." && !words.empty())
+      words.back() += ".";
+    else if (!words.empty() && words.back().ends_with("."))
+      words.back() += UpperAscii(t.Text);
+    else
+      words.push_back(t.Kind == TokenKind::Ident ? UpperAscii(t.Text) : std::string(t.Text));
+  }
+  return words;
+}
+
+}  // namespace
+
+Prepared::~Prepared() {
+  sqlite3_finalize(stmt);
+}
+
+// ---- SqliteConnection ---------------------------------------------------------------------
+
+SqliteConnection::SqliteConnection(const ConnectParams& params) {
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+  if (params.Create) flags |= SQLITE_OPEN_CREATE;
+  const int rc = sqlite3_open_v2(params.Database.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw EDatabaseError(message + ": " + params.Database, rc);
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, params.BusyTimeoutMs);
+  for (const char* setup :
+       {"PRAGMA journal_mode=WAL", "PRAGMA case_sensitive_like=ON", "PRAGMA foreign_keys=ON",
+        "CREATE TEMP VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY"}) {
+    if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      const std::string message = sqlite3_errmsg(db_);
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw EDatabaseError(message, 0, setup);
+    }
+  }
+  RegisterOracleFunctions(*this);
+  if (!params.UserName.empty()) {
+    session_.User = UpperAscii(params.UserName);
+    const std::optional<int64_t> id = CheckLogin(*this, params.UserName, params.Password);
+    if (!id) {
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw EDatabaseError("invalid username/password; logon denied", 1017);
+    }
+    session_.UserId = *id;
+  }
+}
+
+SqliteConnection::~SqliteConnection() {
+  cache_.clear();
+  if (db_) {
+    if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+  }
+}
+
+std::unique_ptr<Connection> Connection::Open(const ConnectParams& params) {
+  return std::make_unique<SqliteConnection>(params);
+}
+
+void SqliteConnection::Fail(const std::string& sql) {
+  if (pending_) {
+    std::exception_ptr error = std::move(pending_);
+    pending_ = nullptr;
+    std::rethrow_exception(error);
+  }
+  ThrowSqlite(db_, sql);
+}
+
+void SqliteConnection::Check(int rc, const std::string& sql) {
+  if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(sql);
+}
+
+std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
+  auto p = std::make_unique<Prepared>();
+  p->sql = std::string(sql);
+  const std::vector<Token> tokens = Tokenize(sql);
+  if (OnlyComments(tokens)) {
+    p->kind = Prepared::Kind::NoOp;
+    return p;
+  }
+  p->params = ParamNames(sql);
+  if (ParseBlock(tokens, p->params, p->sql, p->block)) {
+    p->kind = Prepared::Kind::Block;
+    return p;
+  }
+  std::vector<std::string> words = Words(tokens);
+  if (words.size() >= 2 && words[0] == "SET" && words[1] == "ROLE") {
+    p->kind = Prepared::Kind::SetRole;
+    p->sql = MaskedSetRole(words);
+    p->words = std::move(words);
+    return p;
+  }
+  if (words.size() >= 3 && words[0] == "CREATE" && words[1] == "SEQUENCE") {
+    p->kind = Prepared::Kind::CreateSequence;
+    p->words = std::move(words);
+    return p;
+  }
+  const MappedSql mapped = MapToSqlite(
+      tokens,
+      [this](const std::string& name, std::string& canonical) { return Resolve(name, canonical); });
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v2(db_, mapped.Text.c_str(), static_cast<int>(mapped.Text.size()), &p->stmt,
+                         &tail) != SQLITE_OK)
+    ThrowSqlite(db_, p->sql);
+  if (tail && !OnlyComments(Tokenize(tail)))
+    throw EDatabaseError("only one statement may be executed at a time", 0, p->sql);
+  if (!p->stmt) {  // nothing but a ";"
+    p->kind = Prepared::Kind::NoOp;
+    return p;
+  }
+  p->params = mapped.Params;
+  const int count = sqlite3_column_count(p->stmt);
+  for (int i = 0; i < count; ++i) {
+    Column c = ColumnFromDecl(sqlite3_column_decltype(p->stmt, i));
+    c.Name = sqlite3_column_name(p->stmt, i);
+    p->typeKnown.push_back(c.Type != FieldType::Unknown);
+    p->columns.push_back(std::move(c));
+  }
+  return p;
+}
+
+std::unique_ptr<Statement> SqliteConnection::Prepare(std::string_view sql) {
+  auto it = cache_.find(std::string(sql));
+  if (it != cache_.end() && !it->second.empty()) {
+    std::unique_ptr<Prepared> p = std::move(it->second.back());
+    it->second.pop_back();
+    return std::make_unique<SqliteStatement>(*this, std::move(p));
+  }
+  return std::make_unique<SqliteStatement>(*this, Build(sql));
+}
+
+void SqliteConnection::Recycle(std::unique_ptr<Prepared> prepared) {
+  if (prepared->stmt) {
+    sqlite3_reset(prepared->stmt);
+    sqlite3_clear_bindings(prepared->stmt);
+  }
+  auto& slot = cache_[prepared->sql];
+  if (slot.size() < 4) slot.push_back(std::move(prepared));
+}
+
+void SqliteConnection::StartTransaction() {
+  if (InTransaction()) throw EDatabaseError("a transaction is already active", 0, "BEGIN");
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    ThrowSqlite(db_, "BEGIN IMMEDIATE");
+}
+
+void SqliteConnection::Commit() {
+  if (!InTransaction()) return;
+  ++endings_;
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    ThrowSqlite(db_, "COMMIT");
+}
+
+void SqliteConnection::Rollback() {
+  if (!InTransaction()) return;
+  ++endings_;
+  if (sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+    ThrowSqlite(db_, "ROLLBACK");
+}
+
+void SqliteConnection::Atomically(const std::function<void()>& work) {
+  Check(sqlite3_exec(db_, "SAVEPOINT KAPRO_BLOCK", nullptr, nullptr, nullptr), "SAVEPOINT");
+  const uint64_t endings = endings_;
+  try {
+    work();
+  } catch (...) {
+    if (endings == endings_) {
+      sqlite3_exec(db_, "ROLLBACK TO KAPRO_BLOCK", nullptr, nullptr, nullptr);
+      sqlite3_exec(db_, "RELEASE KAPRO_BLOCK", nullptr, nullptr, nullptr);
+    }
+    throw;
+  }
+  if (endings == endings_)
+    Check(sqlite3_exec(db_, "RELEASE KAPRO_BLOCK", nullptr, nullptr, nullptr), "RELEASE");
+}
+
+// ---- routines -----------------------------------------------------------------------------
+
+const RoutineSpec* SqliteConnection::FindRoutine(std::string_view name,
+                                                 std::string* canonical) const {
+  const std::string upper = UpperAscii(name);
+  for (const std::string& key : {upper, "KAPRO." + upper}) {
+    auto it = routines_.find(key);
+    if (it != routines_.end()) {
+      if (canonical) *canonical = key;
+      return &it->second;
+    }
+  }
+  return nullptr;
+}
+
+RoutineKind SqliteConnection::Resolve(const std::string& name, std::string& canonical) const {
+  if (FindRoutine(name, &canonical)) return RoutineKind::Scalar;
+  for (const std::string& key : {name, "KAPRO." + name}) {
+    if (tables_.count(key)) {
+      canonical = key;
+      return RoutineKind::Table;
+    }
+  }
+  return RoutineKind::None;
+}
+
+void SqliteConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec) {
+  const std::string name = UpperAscii(fullName);
+  routines_[name] = std::move(spec);
+  glue_.push_back(std::make_unique<ScalarGlue>(ScalarGlue{this, name}));
+  auto fn = [](sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* glue = static_cast<ScalarGlue*>(sqlite3_user_data(ctx));
+    try {
+      std::vector<Variant> args;
+      args.reserve(static_cast<size_t>(argc));
+      for (int k = 0; k < argc; ++k) args.push_back(VariantFromValue(argv[k]));
+      ResultVariant(ctx, glue->conn->CallRoutine(glue->name, args));
+    } catch (const std::exception& e) {
+      glue->conn->SetPending(std::current_exception());
+      sqlite3_result_error(ctx, e.what(), -1);
+    }
+  };
+  if (sqlite3_create_function_v2(db_, SqliteName(name).c_str(), -1, SQLITE_UTF8, glue_.back().get(),
+                                 fn, nullptr, nullptr, nullptr) != SQLITE_OK)
+    ThrowSqlite(db_, name);
+  cache_.clear();
+}
+
+void SqliteConnection::RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) {
+  const std::string name = UpperAscii(fullName);
+  const bool known = tables_.count(name) > 0;
+  tables_[name] = std::move(spec);  // the node keeps its address, so a known module sees it
+  if (!known) RegisterTableModule(*this, SqliteName(name), tables_[name]);
+  cache_.clear();
+}
+
+bool SqliteConnection::HasRoutine(std::string_view fullName) const {
+  std::string canonical;
+  return Resolve(UpperAscii(fullName), canonical) != RoutineKind::None;
+}
+
+Variant SqliteConnection::CallRoutine(std::string_view fullName, std::vector<Variant>& args) {
+  const RoutineSpec* spec = FindRoutine(fullName, nullptr);
+  if (!spec)
+    throw EDatabaseError("identifier '" + std::string(fullName) + "' must be declared", 6550);
+  const int n = static_cast<int>(args.size());
+  if (n < spec->MinArgs || (spec->MaxArgs >= 0 && n > spec->MaxArgs))
+    throw EDatabaseError(
+        "wrong number or types of arguments in call to '" + std::string(fullName) + "'", 6550);
+  RoutineCall call{*this, args};
+  return spec->Body(call);
+}
+
+std::vector<ParamMode> SqliteConnection::ModesOf(const std::string& routine) const {
+  const RoutineSpec* spec = FindRoutine(routine, nullptr);
+  return spec ? spec->Modes : std::vector<ParamMode>{};
+}
+
+// ---- sequences ----------------------------------------------------------------------------
+
+std::string SqliteConnection::SequenceName(const std::string& name) const {
+  const std::string upper = UpperAscii(name);
+  return upper.find('.') == std::string::npos ? "KAPRO." + upper : upper;
+}
+
+int64_t SqliteConnection::NextVal(const std::string& name) {
+  const std::string seq = SequenceName(name);
+  const std::string sql =
+      std::string("UPDATE ") + kSequenceTable +
+      " SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = ?1 RETURNING LAST_VALUE";
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    throw EDatabaseError("sequence " + seq + " does not exist", 2289);
+  }
+  sqlite3_bind_text(stmt, 1, seq.c_str(), -1, SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(stmt);
+  const int64_t value = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+  const std::string message = sqlite3_errmsg(db_);
+  sqlite3_finalize(stmt);
+  if (rc == SQLITE_DONE) throw EDatabaseError("sequence " + seq + " does not exist", 2289);
+  if (rc != SQLITE_ROW) throw EDatabaseError(message, rc, sql);
+  currval_[seq] = value;
+  return value;
+}
+
+int64_t SqliteConnection::CurrVal(const std::string& name) const {
+  const std::string seq = SequenceName(name);
+  auto it = currval_.find(seq);
+  if (it == currval_.end())
+    throw EDatabaseError("sequence " + seq + ".CURRVAL is not yet defined in this session", 8002);
+  return it->second;
+}
+
+// ---- SqliteStatement ----------------------------------------------------------------------
+
+SqliteStatement::SqliteStatement(SqliteConnection& conn, std::unique_ptr<Prepared> prepared)
+    : conn_(conn), p_(std::move(prepared)), values_(p_->params.size()) {}
+
+SqliteStatement::~SqliteStatement() {
+  conn_.Recycle(std::move(p_));
+}
+
+const std::string& SqliteStatement::ParamName(int index) const {
+  if (index < 0 || index >= ParamCount())
+    throw EDatabaseError("parameter index " + std::to_string(index) + " out of range", 0, p_->sql);
+  return p_->params[static_cast<size_t>(index)];
+}
+
+void SqliteStatement::SetParam(int index, const Variant& value) {
+  ParamName(index);
+  values_[static_cast<size_t>(index)] = value;
+}
+
+const Variant& SqliteStatement::Param(int index) const {
+  ParamName(index);
+  return values_[static_cast<size_t>(index)];
+}
+
+void SqliteStatement::ClearParams() {
+  for (Variant& v : values_) v = Variant();
+}
+
+void SqliteStatement::Close() {
+  if (p_->stmt) sqlite3_reset(p_->stmt);
+  active_ = row_ = false;
+}
+
+void SqliteStatement::Execute() {
+  Close();
+  rowsAffected_ = 0;
+  switch (p_->kind) {
+    case Prepared::Kind::NoOp:
+      return;
+    case Prepared::Kind::SetRole:
+      ExecuteSetRole();
+      return;
+    case Prepared::Kind::CreateSequence:
+      ExecuteCreateSequence();
+      return;
+    case Prepared::Kind::Block:
+      conn_.Atomically([&] {
+        RunBlock(conn_, p_->block, p_->params, values_,
+                 [this](const std::string& routine) { return conn_.ModesOf(routine); });
+      });
+      return;
+    case Prepared::Kind::Plain:
+      break;
+  }
+  sqlite3_stmt* stmt = p_->stmt;
+  for (size_t k = 0; k < values_.size(); ++k)
+    if (BindVariant(stmt, static_cast<int>(k + 1), values_[k]) != SQLITE_OK) conn_.Fail(p_->sql);
+  if (sqlite3_stmt_readonly(stmt) && sqlite3_column_count(stmt) > 0) {
+    active_ = true;
+    return;
+  }
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) {
+    sqlite3_reset(stmt);
+    conn_.Fail(p_->sql);
+  }
+  rowsAffected_ = sqlite3_changes64(conn_.Handle());
+  sqlite3_reset(stmt);
+}
+
+bool SqliteStatement::Next() {
+  if (!active_) return row_ = false;
+  const int rc = sqlite3_step(p_->stmt);
+  if (rc == SQLITE_ROW) {
+    row_ = true;
+    if (!settled_) SettleTypes();
+    return true;
+  }
+  active_ = row_ = false;
+  sqlite3_reset(p_->stmt);
+  if (rc != SQLITE_DONE) conn_.Fail(p_->sql);
+  return false;
+}
+
+void SqliteStatement::SettleTypes() {
+  settled_ = true;
+  for (size_t i = 0; i < p_->columns.size(); ++i) {
+    if (p_->typeKnown[i]) continue;
+    sqlite3_value* v = sqlite3_column_value(p_->stmt, static_cast<int>(i));
+    switch (sqlite3_value_type(v)) {
+      case SQLITE_INTEGER:
+        p_->columns[i].Type = FieldType::Integer;
+        break;
+      case SQLITE_FLOAT:
+        p_->columns[i].Type =
+            sqlite3_value_subtype(v) == kDateSubtype ? FieldType::Date : FieldType::Float;
+        break;
+      case SQLITE_TEXT:
+        p_->columns[i].Type = FieldType::String;
+        break;
+      case SQLITE_BLOB:
+        p_->columns[i].Type = FieldType::Blob;
+        break;
+      default:
+        continue;  // Null tells nothing; the next statement's first row may
+    }
+    p_->typeKnown[i] = true;
+  }
+}
+
+void SqliteStatement::CheckColumn(int index) const {
+  if (!row_) throw EDatabaseError("no current row", 0, p_->sql);
+  if (index < 0 || index >= ColumnCount())
+    throw EDatabaseError("column index " + std::to_string(index) + " out of range", 0, p_->sql);
+}
+
+const Column& SqliteStatement::ColumnAt(int index) const {
+  if (index < 0 || index >= ColumnCount())
+    throw EDatabaseError("column index " + std::to_string(index) + " out of range", 0, p_->sql);
+  return p_->columns[static_cast<size_t>(index)];
+}
+
+int SqliteStatement::FindColumn(std::string_view name) const {
+  for (size_t i = 0; i < p_->columns.size(); ++i)
+    if (EqualsNoCase(p_->columns[i].Name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+bool SqliteStatement::IsNull(int index) const {
+  CheckColumn(index);
+  return sqlite3_column_type(p_->stmt, index) == SQLITE_NULL;
+}
+
+int64_t SqliteStatement::AsInteger(int index) const {
+  CheckColumn(index);
+  if (sqlite3_column_type(p_->stmt, index) == SQLITE_INTEGER)
+    return sqlite3_column_int64(p_->stmt, index);
+  return Value(index).IsNull() ? 0 : Value(index).AsInteger();
+}
+
+double SqliteStatement::AsFloat(int index) const {
+  CheckColumn(index);
+  const int type = sqlite3_column_type(p_->stmt, index);
+  if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) return sqlite3_column_double(p_->stmt, index);
+  if (type == SQLITE_NULL) return 0;
+  return Value(index).AsFloat();
+}
+
+std::string SqliteStatement::AsString(int index) const {
+  CheckColumn(index);
+  const int type = sqlite3_column_type(p_->stmt, index);
+  if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(p_->stmt, index));
+    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(p_->stmt, index)));
+  }
+  return Value(index).AsString();
+}
+
+TDateTime SqliteStatement::AsDateTime(int index) const {
+  CheckColumn(index);
+  const int type = sqlite3_column_type(p_->stmt, index);
+  if (type == SQLITE_FLOAT || type == SQLITE_INTEGER)
+    return TDateTime(sqlite3_column_double(p_->stmt, index));
+  if (type == SQLITE_NULL) return TDateTime(0);
+  return Value(index).AsDateTime();
+}
+
+std::string SqliteStatement::AsBlob(int index) const {
+  CheckColumn(index);
+  const void* data = sqlite3_column_blob(p_->stmt, index);
+  return std::string(static_cast<const char*>(data),
+                     static_cast<size_t>(sqlite3_column_bytes(p_->stmt, index)));
+}
+
+Variant SqliteStatement::Value(int index) const {
+  CheckColumn(index);
+  return VariantFromValue(sqlite3_column_value(p_->stmt, index),
+                          p_->columns[static_cast<size_t>(index)].Type);
+}
+
+void SqliteStatement::ExecuteSetRole() {
+  const auto& w = p_->words;
+  if (w.size() != 6 || w[3] != "IDENTIFIED" || w[4] != "BY")
+    throw EDatabaseError("missing or invalid role password", 0, p_->sql);
+  if (!CheckRolePassword(conn_, w[2], w[5]))
+    throw EDatabaseError("invalid password for role " + w[2], 1979, p_->sql);
+  auto& roles = conn_.Session().Roles;
+  if (std::find(roles.begin(), roles.end(), w[2]) == roles.end()) roles.push_back(w[2]);
+}
+
+void SqliteStatement::ExecuteCreateSequence() {
+  // CREATE SEQUENCE name [START WITH n] [INCREMENT BY n] [other options ignored]
+  const auto& w = p_->words;
+  int64_t start = 1, increment = 1;
+  for (size_t k = 3; k + 2 < w.size() + 1; ++k) {
+    if (k + 2 < w.size() && w[k] == "START" && w[k + 1] == "WITH") start = std::stoll(w[k + 2]);
+    if (k + 2 < w.size() && w[k] == "INCREMENT" && w[k + 1] == "BY")
+      increment = std::stoll(w[k + 2]);
+  }
+  const std::string create =
+      std::string("CREATE TABLE IF NOT EXISTS ") + kSequenceTable +
+      " (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL)";
+  if (sqlite3_exec(conn_.Handle(), create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    conn_.Fail(p_->sql);
+  const std::string insert = std::string("INSERT INTO ") + kSequenceTable + " VALUES (?1, ?2, ?3)";
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(conn_.Handle(), insert.c_str(), -1, &stmt, nullptr);
+  const std::string name = w[2].find('.') == std::string::npos ? "KAPRO." + w[2] : w[2];
+  sqlite3_bind_text(stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int64(stmt, 2, start - increment);
+  sqlite3_bind_int64(stmt, 3, increment);
+  const int rc = sqlite3_step(stmt);
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) {
+    if (rc == SQLITE_CONSTRAINT || (rc & 0xff) == SQLITE_CONSTRAINT)
+      throw EDatabaseError("name is already used by an existing object", 955, p_->sql);
+    conn_.Fail(p_->sql);
+  }
+}
+
+}  // namespace kapro::db

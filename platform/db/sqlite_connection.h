@@ -1,0 +1,137 @@
+#pragma once
+// The SQLite back end of Connection and Statement.
+#include <sqlite3.h>
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/db/block.h"
+#include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+
+namespace kapro::db {
+
+class SqliteConnection;
+
+// What a statement text turned into; kept in the connection's cache between uses.
+struct Prepared {
+  enum class Kind { NoOp, Plain, Block, SetRole, CreateSequence };
+  Kind kind = Kind::Plain;
+  std::string sql;  // as written
+  sqlite3_stmt* stmt = nullptr;
+  std::vector<std::string> params;
+  std::vector<Column> columns;
+  std::vector<bool> typeKnown;     // column type fixed by its declaration
+  Block block;                     // Kind::Block
+  std::vector<std::string> words;  // SET ROLE / CREATE SEQUENCE: the statement's words
+  ~Prepared();
+};
+
+class SqliteStatement final : public Statement {
+ public:
+  SqliteStatement(SqliteConnection& conn, std::unique_ptr<Prepared> prepared);
+  ~SqliteStatement() override;
+
+  const std::string& Sql() const override { return p_->sql; }
+  int ParamCount() const override { return static_cast<int>(p_->params.size()); }
+  const std::string& ParamName(int index) const override;
+  int FindParam(std::string_view name) const override { return FindName(p_->params, name); }
+  void SetParam(int index, const Variant& value) override;
+  using Statement::Param;
+  using Statement::SetParam;
+  const Variant& Param(int index) const override;
+  void ClearParams() override;
+
+  void Execute() override;
+  bool Next() override;
+  int64_t RowsAffected() const override { return rowsAffected_; }
+  void Close() override;
+
+  int ColumnCount() const override { return static_cast<int>(p_->columns.size()); }
+  const Column& ColumnAt(int index) const override;
+  int FindColumn(std::string_view name) const override;
+
+  bool IsNull(int index) const override;
+  int64_t AsInteger(int index) const override;
+  double AsFloat(int index) const override;
+  std::string AsString(int index) const override;
+  TDateTime AsDateTime(int index) const override;
+  std::string AsBlob(int index) const override;
+  Variant Value(int index) const override;
+
+ private:
+  void CheckColumn(int index) const;
+  void SettleTypes();
+  void ExecuteSetRole();
+  void ExecuteCreateSequence();
+
+  SqliteConnection& conn_;
+  std::unique_ptr<Prepared> p_;
+  std::vector<Variant> values_;
+  int64_t rowsAffected_ = 0;
+  bool active_ = false;  // a cursor is open
+  bool row_ = false;     // a current row exists
+  bool settled_ = false;
+};
+
+class SqliteConnection final : public Connection {
+ public:
+  explicit SqliteConnection(const ConnectParams& params);
+  ~SqliteConnection() override;
+
+  std::unique_ptr<Statement> Prepare(std::string_view sql) override;
+  void StartTransaction() override;
+  void Commit() override;
+  void Rollback() override;
+  bool InTransaction() const override { return !sqlite3_get_autocommit(db_); }
+  SessionContext& Session() override { return session_; }
+  void SetClock(std::function<TDateTime()> clock) override { clock_ = std::move(clock); }
+  TDateTime SysDate() const override { return clock_ ? clock_() : Now(); }
+
+  void RegisterRoutine(std::string_view fullName, RoutineSpec spec) override;
+  void RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) override;
+  bool HasRoutine(std::string_view fullName) const override;
+  Variant CallRoutine(std::string_view fullName, std::vector<Variant>& args) override;
+
+  // Back-end internals used by statements, blocks and SQL functions.
+  sqlite3* Handle() const { return db_; }
+  RoutineKind Resolve(const std::string& name, std::string& canonical) const;
+  void Recycle(std::unique_ptr<Prepared> prepared);
+  // Raises the error of the last SQLite call, or the exception a routine left pending.
+  [[noreturn]] void Fail(const std::string& sql);
+  void Check(int rc, const std::string& sql);
+  void SetPending(std::exception_ptr error) { pending_ = std::move(error); }
+  // Sequences: NEXTVAL and CURRVAL of a name as the SQL wrote it.
+  int64_t NextVal(const std::string& name);
+  int64_t CurrVal(const std::string& name) const;
+  std::vector<ParamMode> ModesOf(const std::string& routine) const;
+  // Runs `work` under a savepoint: on failure its writes are undone, unless it committed.
+  void Atomically(const std::function<void()>& work);
+
+ private:
+  std::unique_ptr<Prepared> Build(std::string_view sql);
+  const RoutineSpec* FindRoutine(std::string_view name, std::string* canonical) const;
+  std::string SequenceName(const std::string& name) const;
+
+  struct ScalarGlue {
+    SqliteConnection* conn;
+    std::string name;
+  };
+
+  sqlite3* db_ = nullptr;
+  SessionContext session_;
+  std::function<TDateTime()> clock_;
+  std::map<std::string, RoutineSpec> routines_;
+  std::map<std::string, TableFunctionSpec> tables_;
+  std::vector<std::unique_ptr<ScalarGlue>> glue_;
+  std::unordered_map<std::string, std::vector<std::unique_ptr<Prepared>>> cache_;
+  std::map<std::string, int64_t> currval_;
+  std::exception_ptr pending_;
+  uint64_t endings_ = 0;  // commits and rollbacks so far
+};
+
+}  // namespace kapro::db

@@ -1,0 +1,126 @@
+#include "platform/db/sqlite_values.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/db/sql_lexer.h"
+
+namespace kapro::db {
+
+int BindVariant(sqlite3_stmt* stmt, int index, const Variant& value) {
+  switch (value.Type()) {
+    case VarType::Empty:
+    case VarType::Null:
+      return sqlite3_bind_null(stmt, index);
+    case VarType::Boolean:
+      return sqlite3_bind_int64(stmt, index, value.AsBoolean() ? 1 : 0);
+    case VarType::Integer:
+      return sqlite3_bind_int64(stmt, index, value.AsInteger());
+    case VarType::Double:
+      return sqlite3_bind_double(stmt, index, value.AsFloat());
+    case VarType::Currency:
+      return sqlite3_bind_double(stmt, index, value.AsCurrency().ToDouble());
+    case VarType::Date:
+      return sqlite3_bind_double(stmt, index, value.AsDateTime().Value);
+    case VarType::String: {
+      std::string text = value.AsString();
+      if (text.empty()) return sqlite3_bind_null(stmt, index);
+      return sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()),
+                               SQLITE_TRANSIENT);
+    }
+  }
+  return SQLITE_MISUSE;
+}
+
+void ResultVariant(sqlite3_context* ctx, const Variant& value) {
+  switch (value.Type()) {
+    case VarType::Empty:
+    case VarType::Null:
+      sqlite3_result_null(ctx);
+      return;
+    case VarType::Boolean:
+      sqlite3_result_int64(ctx, value.AsBoolean() ? 1 : 0);
+      return;
+    case VarType::Integer:
+      sqlite3_result_int64(ctx, value.AsInteger());
+      return;
+    case VarType::Double:
+      sqlite3_result_double(ctx, value.AsFloat());
+      return;
+    case VarType::Currency:
+      sqlite3_result_double(ctx, value.AsCurrency().ToDouble());
+      return;
+    case VarType::Date:
+      sqlite3_result_double(ctx, value.AsDateTime().Value);
+      sqlite3_result_subtype(ctx, kDateSubtype);
+      return;
+    case VarType::String: {
+      const std::string text = value.AsString();
+      if (text.empty())
+        sqlite3_result_null(ctx);
+      else
+        sqlite3_result_text(ctx, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+      return;
+    }
+  }
+}
+
+Variant VariantFromValue(sqlite3_value* value, FieldType hint) {
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+      return Variant::Null();
+    case SQLITE_INTEGER:
+      if (hint == FieldType::Date)
+        return Variant(TDateTime(static_cast<double>(sqlite3_value_int64(value))));
+      if (hint == FieldType::Float) return Variant(sqlite3_value_double(value));
+      return Variant(static_cast<long long>(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT:
+      if (hint == FieldType::Date || sqlite3_value_subtype(value) == kDateSubtype)
+        return Variant(TDateTime(sqlite3_value_double(value)));
+      return Variant(sqlite3_value_double(value));
+    default: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+      return Variant(std::string(text, static_cast<size_t>(sqlite3_value_bytes(value))));
+    }
+  }
+}
+
+Column ColumnFromDecl(const char* declType) {
+  Column c;
+  if (!declType || !*declType) return c;
+  const std::string decl = UpperAscii(declType);
+  const size_t open = decl.find('(');
+  const std::string base = decl.substr(0, open);
+  std::vector<int> args;
+  if (open != std::string::npos) {
+    const char* p = decl.c_str() + open + 1;
+    while (*p) {
+      char* end = nullptr;
+      const long v = std::strtol(p, &end, 10);
+      if (end == p) break;
+      args.push_back(static_cast<int>(v));
+      p = end;
+      while (*p == ' ' || *p == ',') ++p;
+    }
+  }
+  auto has = [&](const char* word) { return base.find(word) != std::string::npos; };
+  if (has("DATE") || has("TIMESTAMP")) {
+    c.Type = FieldType::Date;
+  } else if (has("BLOB") || has("RAW")) {
+    c.Type = FieldType::Blob;
+  } else if (has("CHAR") || has("CLOB") || has("TEXT")) {
+    c.Type = FieldType::String;
+    c.Size = args.empty() ? 0 : args[0];
+  } else if (has("INT")) {
+    c.Type = FieldType::Integer;
+  } else if (has("NUMBER") || has("NUMERIC") || has("DECIMAL")) {
+    c.Precision = args.empty() ? 0 : args[0];
+    c.Scale = args.size() > 1 ? args[1] : 0;
+    c.Type = (!args.empty() && c.Scale == 0) ? FieldType::Integer : FieldType::Float;
+  } else if (has("REAL") || has("FLOA") || has("DOUB")) {
+    c.Type = FieldType::Float;
+  }
+  return c;
+}
+
+}  // namespace kapro::db
