@@ -1,0 +1,16 @@
+#pragma once
+// Golden pages: an output compared byte for byte with a file kept under version control.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace kapro::print {
+
+// Success when `golden` holds exactly `actual`. A missing golden is a failure (golden files
+// are written by hand, never by the test); the actual output of a failure goes to the
+// temporary folder ("kapro-golden-actual") and the message names it and the first difference.
+::testing::AssertionResult MatchesGolden(const std::string& actual,
+                                         const std::filesystem::path& golden);
+
+}  // namespace kapro::print

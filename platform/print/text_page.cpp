@@ -1,0 +1,59 @@
+#include "platform/print/text_page.h"
+
+#include <algorithm>
+
+#include "framework/core/encoding.h"
+
+namespace kapro::print {
+
+void TextPage::Write(int line, int column, std::string_view text, const TextStyle& style) {
+  if (line < 1 || line > kMaxLine || column < 1) return;
+  for (char32_t ch : Utf8ToU32(text)) {
+    if (ch == U'\r') {
+      column = 1;
+      continue;
+    }
+    if (ch == U'\n') {
+      if (++line > kMaxLine) return;
+      continue;
+    }
+    if (column <= kMaxColumn) {
+      if (static_cast<int>(rows_.size()) < line) rows_.resize(line);
+      auto& row = rows_[line - 1];
+      if (static_cast<int>(row.size()) < column) row.resize(column);
+      const bool control = ch < U' ' || (ch >= 0x7F && ch < 0xA0);
+      row[column - 1] = {control ? U' ' : ch, style};
+    }
+    ++column;
+  }
+}
+
+Cell TextPage::At(int line, int column) const {
+  if (line < 1 || line > LastLine() || column < 1 || column > LineLength(line)) return {};
+  return rows_[line - 1][column - 1];
+}
+
+int TextPage::LineLength(int line) const {
+  if (line < 1 || line > LastLine()) return 0;
+  return static_cast<int>(rows_[line - 1].size());
+}
+
+std::vector<LineRun> LineRuns(const TextPage& page, int line) {
+  const TextStyle blank = DefaultStyle(page.pitch, {});
+  const int columnWidth = CharWidth(blank);
+  const int length = std::min(page.LineLength(line), page.columns);
+  std::vector<LineRun> runs;
+  for (int column = 1; column <= length; ++column) {
+    const Cell cell = page.At(line, column);
+    const bool gap = cell.ch == 0;
+    const TextStyle style = gap ? blank : cell.style;
+    if (!runs.empty() && runs.back().gap == gap && runs.back().style == style) {
+      runs.back().lastColumn = column;
+    } else {
+      runs.push_back({column, column, gap, style, (column - 1) * columnWidth});
+    }
+  }
+  return runs;
+}
+
+}  // namespace kapro::print

@@ -1,0 +1,62 @@
+#pragma once
+// The document of the text printer: pages of lines and columns of styled characters.
+#include <string_view>
+#include <vector>
+
+#include "platform/print/text_style.h"
+
+namespace kapro::print {
+
+// One print position; `ch` 0 is a position nothing was written to.
+struct Cell {
+  char32_t ch = 0;
+  TextStyle style;
+};
+
+// A page. Text written past the page's lines or columns is kept: only a device clips it, so a
+// page size changed later still shows it.
+class TextPage {
+ public:
+  static constexpr int kMaxLine = 999;
+  static constexpr int kMaxColumn = 999;
+
+  // Geometry: lines and columns of the form, line spacing, and the default pitch that sets
+  // where the columns fall.
+  int lines = 66;
+  int columns = 80;
+  TLinha linesPerInch = TLinha::Seis;
+  TSize pitch = TSize::S10cpp;
+
+  // Writes `text` (UTF-8) from the 1-based line and column; later writes overwrite earlier ones.
+  // Inside the text CR returns to column 1 and LF moves to the next line; other control
+  // characters print as blanks. A start outside lines 1..999 or left of column 1 writes
+  // nothing; characters past line 999 or column 999 are dropped.
+  void Write(int line, int column, std::string_view text, const TextStyle& style);
+
+  // The cell at a 1-based position (an empty cell outside what was written).
+  Cell At(int line, int column) const;
+  // The last line written to, and the last column written to on a line (0 when none).
+  int LastLine() const { return static_cast<int>(rows_.size()); }
+  int LineLength(int line) const;
+
+ private:
+  std::vector<std::vector<Cell>> rows_;
+};
+
+struct TextDocument {
+  std::vector<TextPage> pages;
+};
+
+// A stretch of one line, clipped to the page's columns, that prints in one style: written
+// characters, or a gap nothing was written to (blanks in the default pitch). `x` is where its
+// first column falls by the page's default pitch, in 1/3600 inch.
+struct LineRun {
+  int firstColumn = 1;
+  int lastColumn = 1;
+  bool gap = false;
+  TextStyle style;
+  int x = 0;
+};
+std::vector<LineRun> LineRuns(const TextPage& page, int line);
+
+}  // namespace kapro::print
