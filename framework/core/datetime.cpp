@@ -40,12 +40,17 @@ constexpr DateParts CivilFromDays(long z) {
 static_assert(DaysFromCivil(1899, 12, 30) == kDelphiEpoch);
 
 // Splits a date-time into whole days since the epoch and milliseconds of the day.
+// Years 1..9999 (with a day to spare on both sides); anything else is no date.
+constexpr double kMaxDays = 2958466.0, kMinDays = -693594.0;
+
 void Split(TDateTime value, long& days, long& msecs) {
+  if (!(value.Value >= kMinDays - 1 && value.Value <= kMaxDays + 1))
+    throw EConvertError("Invalid date-time value");
   days = static_cast<long>(std::trunc(value.Value));
   msecs = std::lround(std::fabs(value.Value - std::trunc(value.Value)) * kMSecsPerDay);
   if (msecs >= static_cast<long>(kMSecsPerDay)) {  // rounding reached the next midnight
     msecs = 0;
-    days += value.Value < 0 ? -1 : 1;
+    ++days;  // the time of day counts forward on both sides of the epoch
   }
 }
 
@@ -165,8 +170,7 @@ TDateTime StartOfTheMonth(TDateTime value) {
 
 TDateTime EndOfTheMonth(TDateTime value) {
   const DateParts d = DecodeDate(value);
-  return EncodeDate(d.Year, d.Month, DaysInAMonth(d.Year, d.Month)) +
-         EncodeTime(23, 59, 59, 999).Value;
+  return EncodeDateTime({d.Year, d.Month, DaysInAMonth(d.Year, d.Month)}, {23, 59, 59, 999});
 }
 
 TDateTime Now() {
