@@ -169,8 +169,20 @@ class Connection {
   // user name is given and the database holds users, the password is checked.
   static std::unique_ptr<Connection> Open(const ConnectParams& params);
 
+  // Wraps a native handle (sqlite3*) that another Connection opened, possibly in another
+  // copy of this library: owns nothing and registers nothing; statements and blocks reach
+  // the routines, sequences, clock and session context that the opener registered on the
+  // handle. Session() is then a snapshot read from the opener; change it through the
+  // routines (KAPRO.PKG_KAPRO.SET_EMPRESA).
+  static std::unique_ptr<Connection> Attach(void* nativeHandle);
+  // The native handle to hand to Attach (sqlite3* of the SQLite back end).
+  virtual void* NativeHandle() const = 0;
+
   // A statement from the cache (prepared on first use of the text).
   virtual std::unique_ptr<Statement> Prepare(std::string_view sql) = 0;
+  // A statement that may only read (one SELECT or WITH query, no write, no schema change,
+  // no transaction control); raises EDatabaseError otherwise. For SQL that users type.
+  virtual std::unique_ptr<Statement> PrepareReadOnly(std::string_view sql) = 0;
   // Prepares, binds the parameters by position of name and executes; returns rows affected.
   int64_t ExecSQL(std::string_view sql, const std::vector<Variant>& params = {});
   // The first column of the first row, Null when there is no row.

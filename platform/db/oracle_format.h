@@ -15,7 +15,7 @@ std::string FormatNumberPicture(double value, std::string_view picture);
 // TO_CHAR(n) without picture: shortest form, "," decimal, no leading zero (",5").
 std::string NumberToText(double value);
 // TO_NUMBER: "," decimal; with a picture, G and "." group characters are skipped.
-// Raises EDatabaseError 1722 (invalid number).
+// Raises EDatabaseError -1722 (invalid number).
 double TextToNumber(std::string_view text, std::string_view picture = {});
 
 // Date pictures: YYYY YYY YY Y RRRR RR MM MON MONTH DD DDD D DY DAY HH HH12 HH24 MI SS

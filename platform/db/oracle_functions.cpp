@@ -293,9 +293,8 @@ template <void (*Body)(sqlite3_context*, int, Args)>
 void Guarded(sqlite3_context* ctx, int argc, Args argv) {
   try {
     Body(ctx, argc, argv);
-  } catch (const std::exception& e) {
-    Conn(ctx).SetPending(std::current_exception());
-    sqlite3_result_error(ctx, e.what(), -1);
+  } catch (const std::exception&) {
+    ResultCurrentError(ctx);
   }
 }
 

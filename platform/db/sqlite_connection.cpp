@@ -12,7 +12,28 @@ namespace {
 constexpr const char* kSequenceTable = "KAPRO__DB_SEQUENCE";
 
 [[noreturn]] void ThrowSqlite(sqlite3* db, const std::string& sql) {
-  throw EDatabaseError(sqlite3_errmsg(db), sqlite3_extended_errcode(db), sql);
+  throw ErrorFromSqlite(db, sql);
+}
+
+// Runs one internal statement on the handle and returns its first value (Null for no row).
+Variant Scalar(sqlite3* db, const char* sql, const std::vector<Variant>& args) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) ThrowSqlite(db, sql);
+  for (size_t k = 0; k < args.size(); ++k) BindVariant(stmt, static_cast<int>(k + 1), args[k]);
+  const int rc = sqlite3_step(stmt);
+  Variant value =
+      rc == SQLITE_ROW ? VariantFromValue(sqlite3_column_value(stmt, 0)) : Variant::Null();
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    const EDatabaseError error = ErrorFromSqlite(db, sql);
+    sqlite3_finalize(stmt);
+    throw error;
+  }
+  sqlite3_finalize(stmt);
+  return value;
+}
+
+char ModeChar(ParamMode mode) {
+  return mode == ParamMode::In ? 'I' : mode == ParamMode::Out ? 'O' : 'B';
 }
 
 // "SET ROLE r IDENTIFIED BY secret": the text kept in errors, without the password.
@@ -72,21 +93,26 @@ SqliteConnection::SqliteConnection(const ConnectParams& params) {
     }
   }
   RegisterOracleFunctions(*this);
+  RegisterBridge();
   if (!params.UserName.empty()) {
     session_.User = UpperAscii(params.UserName);
     const std::optional<int64_t> id = CheckLogin(*this, params.UserName, params.Password);
     if (!id) {
       sqlite3_close(db_);
       db_ = nullptr;
-      throw EDatabaseError("invalid username/password; logon denied", 1017);
+      throw EDatabaseError("invalid username/password; logon denied", -1017);
     }
     session_.UserId = *id;
   }
 }
 
+SqliteConnection::SqliteConnection(sqlite3* handle) : db_(handle), attached_(true) {
+  if (!db_) throw EDatabaseError("no database handle to attach to");
+}
+
 SqliteConnection::~SqliteConnection() {
   cache_.clear();
-  if (db_) {
+  if (db_ && !attached_) {
     if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db_);
   }
@@ -96,13 +122,107 @@ std::unique_ptr<Connection> Connection::Open(const ConnectParams& params) {
   return std::make_unique<SqliteConnection>(params);
 }
 
+std::unique_ptr<Connection> Connection::Attach(void* nativeHandle) {
+  return std::make_unique<SqliteConnection>(static_cast<sqlite3*>(nativeHandle));
+}
+
 void SqliteConnection::Fail(const std::string& sql) {
-  if (pending_) {
-    std::exception_ptr error = std::move(pending_);
-    pending_ = nullptr;
-    std::rethrow_exception(error);
-  }
   ThrowSqlite(db_, sql);
+}
+
+void SqliteConnection::Refuse(const char* what) const {
+  if (attached_) throw EDatabaseError(std::string("an attached connection cannot ") + what);
+}
+
+SessionContext& SqliteConnection::Session() {
+  if (!attached_) return session_;
+  const std::vector<Variant> v = DecodeValues(Scalar(db_, "SELECT KAPRO_SESSION()", {}).AsString());
+  session_.User = v.at(0).AsString();
+  session_.UserId = v.at(1).AsInteger();
+  session_.Company = v.at(2).AsFloat();
+  session_.Language = static_cast<int>(v.at(3).AsInteger());
+  session_.NoInsert = v.at(4).AsBoolean();
+  session_.NoUpdate = v.at(5).AsBoolean();
+  session_.NoDelete = v.at(6).AsBoolean();
+  session_.Roles.clear();
+  for (size_t k = 7; k < v.size(); ++k) session_.Roles.push_back(v[k].AsString());
+  return session_;
+}
+
+void SqliteConnection::SetClock(std::function<TDateTime()> clock) {
+  Refuse("set the clock");
+  clock_ = std::move(clock);
+}
+
+TDateTime SqliteConnection::SysDate() const {
+  if (attached_) return Scalar(db_, "SELECT SYSDATE()", {}).AsDateTime();
+  return clock_ ? clock_() : Now();
+}
+
+// SQL functions through which attached connections reach this connection's routines and
+// session: KAPRO_ROUTINE(name), KAPRO_CALL(name, args...), KAPRO_SESSION().
+void SqliteConnection::RegisterBridge() {
+  auto routine = [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* self = static_cast<SqliteConnection*>(sqlite3_user_data(ctx));
+    std::string canonical;
+    const RoutineKind kind =
+        self->Resolve(UpperAscii(VariantFromValue(argv[0]).AsString()), canonical);
+    if (kind == RoutineKind::None) return sqlite3_result_null(ctx);
+    std::string text(1, kind == RoutineKind::Scalar ? 'S' : 'T');
+    for (ParamMode m : self->ModesOf(canonical)) text += ModeChar(m);
+    text += ":" + canonical;
+    sqlite3_result_text(ctx, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  };
+  auto call = [](sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* self = static_cast<SqliteConnection*>(sqlite3_user_data(ctx));
+    try {
+      std::vector<Variant> args;
+      for (int k = 1; k < argc; ++k) args.push_back(VariantFromValue(argv[k]));
+      std::vector<Variant> out{self->CallRoutine(VariantFromValue(argv[0]).AsString(), args)};
+      out.insert(out.end(), args.begin(), args.end());
+      const std::string text = EncodeValues(out);
+      sqlite3_result_text(ctx, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    } catch (const std::exception&) {
+      ResultCurrentError(ctx);
+    }
+  };
+  auto session = [](sqlite3_context* ctx, int, sqlite3_value**) {
+    const SessionContext& s = static_cast<SqliteConnection*>(sqlite3_user_data(ctx))->session_;
+    std::vector<Variant> v{Variant(s.User),     Variant(static_cast<long long>(s.UserId)),
+                           Variant(s.Company),  Variant(s.Language),
+                           Variant(s.NoInsert), Variant(s.NoUpdate),
+                           Variant(s.NoDelete)};
+    for (const std::string& role : s.Roles) v.emplace_back(role);
+    const std::string text = EncodeValues(v);
+    sqlite3_result_text(ctx, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  };
+  Check(sqlite3_create_function_v2(db_, "KAPRO_ROUTINE", 1, SQLITE_UTF8, this, routine, nullptr,
+                                   nullptr, nullptr),
+        "KAPRO_ROUTINE");
+  Check(sqlite3_create_function_v2(db_, "KAPRO_CALL", -1, SQLITE_UTF8, this, call, nullptr, nullptr,
+                                   nullptr),
+        "KAPRO_CALL");
+  Check(sqlite3_create_function_v2(db_, "KAPRO_SESSION", 0, SQLITE_UTF8, this, session, nullptr,
+                                   nullptr, nullptr),
+        "KAPRO_SESSION");
+}
+
+const SqliteConnection::Remote& SqliteConnection::RemoteRoutine(const std::string& name) const {
+  auto it = remote_.find(name);
+  if (it != remote_.end()) return it->second;
+  Remote r;
+  const Variant found = Scalar(db_, "SELECT KAPRO_ROUTINE(?1)", {Variant(name)});
+  if (!found.IsNull()) {
+    const std::string text = found.AsString();
+    const size_t colon = text.find(':');
+    r.kind = text[0] == 'S' ? RoutineKind::Scalar : RoutineKind::Table;
+    for (size_t k = 1; k < colon; ++k)
+      r.modes.push_back(text[k] == 'I'   ? ParamMode::In
+                        : text[k] == 'O' ? ParamMode::Out
+                                         : ParamMode::InOut);
+    r.canonical = text.substr(colon + 1);
+  }
+  return remote_[name] = std::move(r);
 }
 
 void SqliteConnection::Check(int rc, const std::string& sql) {
@@ -168,6 +288,15 @@ std::unique_ptr<Statement> SqliteConnection::Prepare(std::string_view sql) {
   return std::make_unique<SqliteStatement>(*this, Build(sql));
 }
 
+std::unique_ptr<Statement> SqliteConnection::PrepareReadOnly(std::string_view sql) {
+  std::unique_ptr<Prepared> p = Build(sql);
+  const std::vector<std::string> words = Words(Tokenize(sql));
+  const bool query = !words.empty() && (words[0] == "SELECT" || words[0] == "WITH");
+  if (p->kind != Prepared::Kind::Plain || !query || !sqlite3_stmt_readonly(p->stmt))
+    throw EDatabaseError("only a query that reads is allowed here", 0, std::string(sql));
+  return std::make_unique<SqliteStatement>(*this, std::move(p));
+}
+
 void SqliteConnection::Recycle(std::unique_ptr<Prepared> prepared) {
   if (prepared->stmt) {
     sqlite3_reset(prepared->stmt);
@@ -229,6 +358,11 @@ const RoutineSpec* SqliteConnection::FindRoutine(std::string_view name,
 }
 
 RoutineKind SqliteConnection::Resolve(const std::string& name, std::string& canonical) const {
+  if (attached_) {
+    const Remote& r = RemoteRoutine(name);
+    canonical = r.canonical;
+    return r.kind;
+  }
   if (FindRoutine(name, &canonical)) return RoutineKind::Scalar;
   for (const std::string& key : {name, "KAPRO." + name}) {
     if (tables_.count(key)) {
@@ -240,6 +374,7 @@ RoutineKind SqliteConnection::Resolve(const std::string& name, std::string& cano
 }
 
 void SqliteConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec) {
+  Refuse("register routines");
   const std::string name = UpperAscii(fullName);
   routines_[name] = std::move(spec);
   glue_.push_back(std::make_unique<ScalarGlue>(ScalarGlue{this, name}));
@@ -250,9 +385,8 @@ void SqliteConnection::RegisterRoutine(std::string_view fullName, RoutineSpec sp
       args.reserve(static_cast<size_t>(argc));
       for (int k = 0; k < argc; ++k) args.push_back(VariantFromValue(argv[k]));
       ResultVariant(ctx, glue->conn->CallRoutine(glue->name, args));
-    } catch (const std::exception& e) {
-      glue->conn->SetPending(std::current_exception());
-      sqlite3_result_error(ctx, e.what(), -1);
+    } catch (const std::exception&) {
+      ResultCurrentError(ctx);
     }
   };
   if (sqlite3_create_function_v2(db_, SqliteName(name).c_str(), -1, SQLITE_UTF8, glue_.back().get(),
@@ -262,6 +396,7 @@ void SqliteConnection::RegisterRoutine(std::string_view fullName, RoutineSpec sp
 }
 
 void SqliteConnection::RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) {
+  Refuse("register routines");
   const std::string name = UpperAscii(fullName);
   const bool known = tables_.count(name) > 0;
   tables_[name] = std::move(spec);  // the node keeps its address, so a known module sees it
@@ -275,18 +410,29 @@ bool SqliteConnection::HasRoutine(std::string_view fullName) const {
 }
 
 Variant SqliteConnection::CallRoutine(std::string_view fullName, std::vector<Variant>& args) {
+  if (attached_) {
+    std::string sql = "SELECT KAPRO_CALL(?1";
+    for (size_t k = 0; k < args.size(); ++k) sql += ", ?" + std::to_string(k + 2);
+    std::vector<Variant> values{Variant(std::string(fullName))};
+    values.insert(values.end(), args.begin(), args.end());
+    const std::vector<Variant> out =
+        DecodeValues(Scalar(db_, (sql + ")").c_str(), values).AsString());
+    for (size_t k = 0; k < args.size() && k + 1 < out.size(); ++k) args[k] = out[k + 1];
+    return out.at(0);
+  }
   const RoutineSpec* spec = FindRoutine(fullName, nullptr);
   if (!spec)
-    throw EDatabaseError("identifier '" + std::string(fullName) + "' must be declared", 6550);
+    throw EDatabaseError("identifier '" + std::string(fullName) + "' must be declared", -6550);
   const int n = static_cast<int>(args.size());
   if (n < spec->MinArgs || (spec->MaxArgs >= 0 && n > spec->MaxArgs))
     throw EDatabaseError(
-        "wrong number or types of arguments in call to '" + std::string(fullName) + "'", 6550);
+        "wrong number or types of arguments in call to '" + std::string(fullName) + "'", -6550);
   RoutineCall call{*this, args};
   return spec->Body(call);
 }
 
 std::vector<ParamMode> SqliteConnection::ModesOf(const std::string& routine) const {
+  if (attached_) return RemoteRoutine(UpperAscii(routine)).modes;
   const RoutineSpec* spec = FindRoutine(routine, nullptr);
   return spec ? spec->Modes : std::vector<ParamMode>{};
 }
@@ -306,14 +452,14 @@ int64_t SqliteConnection::NextVal(const std::string& name) {
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
     sqlite3_finalize(stmt);
-    throw EDatabaseError("sequence " + seq + " does not exist", 2289);
+    throw EDatabaseError("sequence " + seq + " does not exist", -2289);
   }
   sqlite3_bind_text(stmt, 1, seq.c_str(), -1, SQLITE_TRANSIENT);
   const int rc = sqlite3_step(stmt);
   const int64_t value = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
   const std::string message = sqlite3_errmsg(db_);
   sqlite3_finalize(stmt);
-  if (rc == SQLITE_DONE) throw EDatabaseError("sequence " + seq + " does not exist", 2289);
+  if (rc == SQLITE_DONE) throw EDatabaseError("sequence " + seq + " does not exist", -2289);
   if (rc != SQLITE_ROW) throw EDatabaseError(message, rc, sql);
   currval_[seq] = value;
   return value;
@@ -323,7 +469,7 @@ int64_t SqliteConnection::CurrVal(const std::string& name) const {
   const std::string seq = SequenceName(name);
   auto it = currval_.find(seq);
   if (it == currval_.end())
-    throw EDatabaseError("sequence " + seq + ".CURRVAL is not yet defined in this session", 8002);
+    throw EDatabaseError("sequence " + seq + ".CURRVAL is not yet defined in this session", -8002);
   return it->second;
 }
 

@@ -2,7 +2,6 @@
 // The SQLite back end of Connection and Statement.
 #include <sqlite3.h>
 
-#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,16 +80,20 @@ class SqliteStatement final : public Statement {
 class SqliteConnection final : public Connection {
  public:
   explicit SqliteConnection(const ConnectParams& params);
+  // Attached to a handle that another connection opened and owns.
+  explicit SqliteConnection(sqlite3* handle);
   ~SqliteConnection() override;
 
+  void* NativeHandle() const override { return db_; }
   std::unique_ptr<Statement> Prepare(std::string_view sql) override;
+  std::unique_ptr<Statement> PrepareReadOnly(std::string_view sql) override;
   void StartTransaction() override;
   void Commit() override;
   void Rollback() override;
   bool InTransaction() const override { return !sqlite3_get_autocommit(db_); }
-  SessionContext& Session() override { return session_; }
-  void SetClock(std::function<TDateTime()> clock) override { clock_ = std::move(clock); }
-  TDateTime SysDate() const override { return clock_ ? clock_() : Now(); }
+  SessionContext& Session() override;
+  void SetClock(std::function<TDateTime()> clock) override;
+  TDateTime SysDate() const override;
 
   void RegisterRoutine(std::string_view fullName, RoutineSpec spec) override;
   void RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) override;
@@ -101,10 +104,9 @@ class SqliteConnection final : public Connection {
   sqlite3* Handle() const { return db_; }
   RoutineKind Resolve(const std::string& name, std::string& canonical) const;
   void Recycle(std::unique_ptr<Prepared> prepared);
-  // Raises the error of the last SQLite call, or the exception a routine left pending.
+  // Raises the error of the last SQLite call.
   [[noreturn]] void Fail(const std::string& sql);
   void Check(int rc, const std::string& sql);
-  void SetPending(std::exception_ptr error) { pending_ = std::move(error); }
   // Sequences: NEXTVAL and CURRVAL of a name as the SQL wrote it.
   int64_t NextVal(const std::string& name);
   int64_t CurrVal(const std::string& name) const;
@@ -116,6 +118,16 @@ class SqliteConnection final : public Connection {
   std::unique_ptr<Prepared> Build(std::string_view sql);
   const RoutineSpec* FindRoutine(std::string_view name, std::string* canonical) const;
   std::string SequenceName(const std::string& name) const;
+  void RegisterBridge();
+  void Refuse(const char* what) const;
+
+  // What an attached connection learnt about a routine of the opener.
+  struct Remote {
+    RoutineKind kind = RoutineKind::None;
+    std::string canonical;
+    std::vector<ParamMode> modes;
+  };
+  const Remote& RemoteRoutine(const std::string& name) const;
 
   struct ScalarGlue {
     SqliteConnection* conn;
@@ -130,7 +142,8 @@ class SqliteConnection final : public Connection {
   std::vector<std::unique_ptr<ScalarGlue>> glue_;
   std::unordered_map<std::string, std::vector<std::unique_ptr<Prepared>>> cache_;
   std::map<std::string, int64_t> currval_;
-  std::exception_ptr pending_;
+  bool attached_ = false;
+  mutable std::map<std::string, Remote> remote_;
   uint64_t endings_ = 0;  // commits and rollbacks so far
 };
 

@@ -1,6 +1,8 @@
 #include "platform/db/sqlite_values.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "platform/db/sql_lexer.h"
@@ -121,6 +123,133 @@ Column ColumnFromDecl(const char* declType) {
     c.Type = FieldType::Float;
   }
   return c;
+}
+
+namespace {
+
+constexpr std::string_view kErrorMark = "KAPRO-ERROR[";
+
+std::string Number(double value) {
+  char buf[64];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
+
+}  // namespace
+
+std::string EncodeValues(const std::vector<Variant>& values) {
+  std::string out;
+  for (const Variant& v : values) {
+    std::string body;
+    char tag = 'N';
+    switch (v.Type()) {
+      case VarType::Empty:
+        tag = 'E';
+        break;
+      case VarType::Null:
+        break;
+      case VarType::Boolean:
+        tag = 'B';
+        body = v.AsBoolean() ? "1" : "0";
+        break;
+      case VarType::Integer:
+        tag = 'I';
+        body = std::to_string(v.AsInteger());
+        break;
+      case VarType::Double:
+        tag = 'F';
+        body = Number(v.AsFloat());
+        break;
+      case VarType::Currency:
+        tag = 'C';
+        body = std::to_string(v.AsCurrency().Scaled());
+        break;
+      case VarType::Date:
+        tag = 'D';
+        body = Number(v.AsDateTime().Value);
+        break;
+      case VarType::String:
+        tag = 'S';
+        body = v.AsString();
+        break;
+    }
+    out += tag + std::to_string(body.size()) + ':' + body;
+  }
+  return out;
+}
+
+std::vector<Variant> DecodeValues(std::string_view text) {
+  std::vector<Variant> values;
+  size_t i = 0;
+  while (i < text.size()) {
+    const char tag = text[i++];
+    const size_t colon = text.find(':', i);
+    if (colon == std::string_view::npos) throw EDatabaseError("malformed value list");
+    size_t size = 0;
+    std::from_chars(text.data() + i, text.data() + colon, size);
+    const std::string_view body = text.substr(colon + 1, size);
+    i = colon + 1 + size;
+    double real = 0;
+    long long whole = 0;
+    switch (tag) {
+      case 'E':
+        values.emplace_back();
+        break;
+      case 'B':
+        values.emplace_back(body == "1");
+        break;
+      case 'I':
+        std::from_chars(body.data(), body.data() + body.size(), whole);
+        values.emplace_back(whole);
+        break;
+      case 'C':
+        std::from_chars(body.data(), body.data() + body.size(), whole);
+        values.emplace_back(Currency::FromScaled(whole));
+        break;
+      case 'F':
+      case 'D':
+        std::from_chars(body.data(), body.data() + body.size(), real);
+        values.push_back(tag == 'F' ? Variant(real) : Variant(TDateTime(real)));
+        break;
+      case 'S':
+        values.emplace_back(body);
+        break;
+      default:
+        values.push_back(Variant::Null());
+    }
+  }
+  return values;
+}
+
+std::string CurrentErrorText() {
+  int code = 0;
+  std::string message;
+  try {
+    throw;
+  } catch (const EDatabaseError& e) {
+    code = e.Code();
+    message = e.what();
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+  return std::string(kErrorMark) + std::to_string(code) + "]" + message;
+}
+
+void ResultCurrentError(sqlite3_context* ctx) {
+  const std::string text = CurrentErrorText();
+  sqlite3_result_error(ctx, text.c_str(), static_cast<int>(text.size()));
+}
+
+EDatabaseError ErrorFromSqlite(sqlite3* db, const std::string& sql) {
+  const std::string message = sqlite3_errmsg(db);
+  const size_t mark = message.find(kErrorMark);
+  if (mark != std::string::npos) {
+    const size_t start = mark + kErrorMark.size();
+    const size_t close = message.find(']', start);
+    int code = 0;
+    std::from_chars(message.data() + start, message.data() + close, code);
+    return EDatabaseError(message.substr(close + 1), code, sql);
+  }
+  return EDatabaseError(message, sqlite3_extended_errcode(db), sql);
 }
 
 }  // namespace kapro::db

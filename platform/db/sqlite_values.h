@@ -3,6 +3,10 @@
 // function returns as a date carries the subtype 'D' so expression columns read as dates.
 #include <sqlite3.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "framework/core/variant.h"
 #include "platform/db/connection.h"
 
@@ -18,5 +22,17 @@ void ResultVariant(sqlite3_context* ctx, const Variant& value);
 Variant VariantFromValue(sqlite3_value* value, FieldType hint = FieldType::Unknown);
 // The column type a declared type names (empty: Unknown).
 Column ColumnFromDecl(const char* declType);
+
+// Values and errors cross the SQLite handle as text, so a connection attached to a handle
+// (possibly from another copy of this code) reaches the routines its opener registered.
+std::string EncodeValues(const std::vector<Variant>& values);
+std::vector<Variant> DecodeValues(std::string_view text);
+
+// Inside a catch block of a SQL function: the current exception as an error text that
+// keeps an EDatabaseError's code, and that text reported as the function's error.
+std::string CurrentErrorText();
+void ResultCurrentError(sqlite3_context* ctx);
+// The error SQLite reports for a failed call, with the code a function reported.
+EDatabaseError ErrorFromSqlite(sqlite3* db, const std::string& sql);
 
 }  // namespace kapro::db

@@ -97,10 +97,9 @@ int Filter(sqlite3_vtab_cursor* base, int, const char*, int argc, sqlite3_value*
   try {
     RoutineCall call{*module->conn, cursor->args};
     cursor->rows = module->spec->Body(call);
-  } catch (const std::exception& e) {
-    module->conn->SetPending(std::current_exception());
+  } catch (const std::exception&) {
     sqlite3_free(base->pVtab->zErrMsg);
-    base->pVtab->zErrMsg = sqlite3_mprintf("%s", e.what());
+    base->pVtab->zErrMsg = sqlite3_mprintf("%s", CurrentErrorText().c_str());
     return SQLITE_ERROR;
   }
   return SQLITE_OK;
