@@ -1,5 +1,6 @@
 #include "framework/core/Rotinas.h"
 
+#include <array>
 #include <cmath>
 
 #include "framework/core/encoding.h"
@@ -43,20 +44,39 @@ constexpr Troca kRemoveAcentos[] = {
     {U'ž', 'z'}, {U'ƒ', 'f'},
 };
 
+// A table indexed by the Latin-1 code points, with the few others searched.
 template <size_t N>
-std::string Traduz(std::string_view texto, const Troca (&tabela)[N]) {
-  std::u32string s = Utf8ToU32(texto);
-  for (char32_t& c : s) {
-    if (c < 0x80 && c != '"' && c != '\'') continue;
-    for (const Troca& t : tabela) {
-      if (t.De == c) {
-        c = static_cast<char32_t>(t.Para);
-        break;
+class Tabela {
+ public:
+  constexpr explicit Tabela(const Troca (&trocas)[N]) : trocas_(trocas) {
+    for (const Troca& t : trocas)
+      if (t.De < latin1_.size()) latin1_[t.De] = t.Para;
+  }
+
+  std::string Traduz(std::string_view texto) const {
+    std::u32string s = Utf8ToU32(texto);
+    for (char32_t& c : s) {
+      if (c < latin1_.size()) {
+        if (latin1_[c]) c = static_cast<char32_t>(latin1_[c]);
+        continue;
+      }
+      for (const Troca& t : trocas_) {
+        if (t.De == c) {
+          c = static_cast<char32_t>(t.Para);
+          break;
+        }
       }
     }
+    return U32ToUtf8(s);
   }
-  return U32ToUtf8(s);
-}
+
+ private:
+  const Troca (&trocas_)[N];
+  std::array<char, 256> latin1_{};
+};
+
+const Tabela kTabelaAcentos(kAcentos);
+const Tabela kTabelaRemoveAcentos(kRemoveAcentos);
 
 // The padding routines: (Tamanho - length of Texto) fill characters around the trimmed text.
 std::string Preenchimento(std::string_view texto, int tamanho, char fill) {
@@ -149,11 +169,11 @@ std::string DeletaTexto(std::string_view Texto, int Posicao, int Quantidade) {
 }
 
 std::string SubstituiAcentos(std::string_view Texto) {
-  return Traduz(Texto, kAcentos);
+  return kTabelaAcentos.Traduz(Texto);
 }
 
 std::string RemoveAcentos(std::string_view Texto) {
-  return Traduz(Texto, kRemoveAcentos);
+  return kTabelaRemoveAcentos.Traduz(Texto);
 }
 
 std::string CNPJSemMascara(std::string_view Texto) {

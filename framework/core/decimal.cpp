@@ -1,8 +1,7 @@
 #include "framework/core/decimal.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace kapro::detail {
 namespace {
@@ -62,12 +61,15 @@ Decimal DecimalFromDouble(double value) {
   d.Negative = std::signbit(value);
   if (value == 0.0) return d;
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.*e", kDoubleDigits - 1, std::fabs(value));
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                               std::chars_format::scientific, kDoubleDigits - 1);
   // buf: "d.ddddddddddddddde[+-]xx"
-  std::string_view s(buf);
+  const std::string_view s(buf, r.ptr - buf);
   const size_t e = s.find('e');
   d.Digits = std::string(1, s[0]) + std::string(s.substr(2, e - 2));
-  d.Exponent = std::atoi(buf + e + 1) + 1;
+  int exponent = 0;
+  std::from_chars(s.data() + e + 2, s.data() + s.size(), exponent);
+  d.Exponent = (s[e + 1] == '-' ? -exponent : exponent) + 1;
   Normalize(d);
   return d;
 }
