@@ -1,0 +1,509 @@
+#include "boleto/bkCampoLivre.h"
+
+#include "boleto/bkCobranca.h"
+#include "boleto/bkTexto.h"
+#include "framework/core/encoding.h"
+
+namespace kapro {
+namespace {
+
+using F = Fonte;
+
+std::string Z(std::string_view s, int n) {
+  return FormatarCampo(s, n, false, '0');
+}
+
+size_t Tamanho(std::string_view s) {
+  return Utf8Length(s);
+}
+
+std::string Primeiros(std::string_view s, size_t n) {
+  return std::string(s.substr(0, n));
+}
+
+const TbkContaBancaria& Conta(const TbkTitulo& t) {
+  return t.Cedente.ContaBancaria;
+}
+
+// The year of today's date as two digits.
+std::string AnoCorrente(const TbkTitulo& t) {
+  return Z(std::to_string(DecodeDate(t.Relogio()).Year % 100), 2);
+}
+
+constexpr RegraDigito kP7{{2, 3, 4, 5, 6, 7}, 6, false, 11, false, true, {{{1, 'P'}, {0, '0'}}}};
+constexpr RegraDigito kA11{{2, 3, 4, 5, 6, 7, 8, 9}, 8, false, 11, false, true,
+                           {{{0, '1'}, {1, '0'}}}};
+constexpr RegraDigito kW1973{{0, 1, 9, 7, 3, 1, 9, 7, 3, 1, 9, 7, 3, 1, 9, 7, 3, 1, 9, 7, 3},
+                             21,
+                             true,
+                             10,
+                             false,
+                             true,
+                             {{{0, '0'}}}};
+constexpr RegraDigito kS3197{{3, 1, 9, 7}, 4, true, 11, false, true, {{{0, '0'}, {1, '0'}}}};
+
+std::string M10(std::string_view s) {
+  return DigitoModulo10(s);
+}
+std::string M11(std::string_view s) {
+  return DigitoModulo11(s, 9, false);
+}
+
+// Puts the sources common to most banks.
+CampoLivre Base(std::span<const Peca> layout, const TbkTitulo& t) {
+  CampoLivre c{layout, {}};
+  const auto& conta = Conta(t);
+  c[F::AG] = conta.CodigoAgencia;
+  c[F::CC] = conta.NumeroConta;
+  c[F::CED] = t.Cedente.CodigoCedente;
+  c[F::NN] = t.NossoNumero;
+  c[F::CART] = t.Carteira;
+  return c;
+}
+
+// ---- 001
+std::string Digito001(const TbkTitulo& t) {
+  return M11(Z(t.NossoNumero, Tamanho(t.Cedente.CodigoConvenio) == 7 ? 17 : 11));
+}
+constexpr Peca k001Conv7[] = {{F::Constante, 6, "000000"}, {F::NN, 17}, {F::CART, 2}};
+constexpr Peca k001[] = {{F::NN, 11}, {F::AG, 4}, {F::CED, 8}, {F::CART, 2}};
+CampoLivre Campo001(const TbkTitulo& t) {
+  return Base(Tamanho(t.Cedente.CodigoConvenio) == 7 ? std::span<const Peca>(k001Conv7)
+                                                     : std::span<const Peca>(k001),
+              t);
+}
+
+// ---- 004
+std::string Digito004(const TbkTitulo& t) {
+  return M11(Z(t.NossoNumero, 7));
+}
+constexpr Peca k004[] = {{F::AG, 4},
+                         {F::CC, 7},
+                         {F::DC, 1},
+                         {F::NN, 7},
+                         {F::DV, 1},
+                         {F::CART, 2},
+                         {F::Constante, 3, "000"}};
+CampoLivre Campo004(const TbkTitulo& t) {
+  CampoLivre c = Base(k004, t);
+  c[F::DC] = Conta(t).DigitoConta;
+  c[F::DV] = Digito004(t);
+  return c;
+}
+
+// ---- 021
+std::string Digito021(const TbkTitulo& t) {
+  const std::string nn = Z(t.NossoNumero, 8);
+  const std::string d1 = M11(nn);
+  return d1 + DigitoModulo11(nn + d1, 10, false);
+}
+constexpr Peca k021[] = {{F::NN, 8}, {F::X1, 11}, {F::Constante, 4, "4021"}, {F::X2, 2}};
+CampoLivre Campo021(const TbkTitulo& t) {
+  CampoLivre c = Base(k021, t);
+  c[F::X1] = Primeiros(Conta(t).NumeroConta + Conta(t).DigitoConta, 11);
+  c[F::X2] = DigitosChaveAsbace(Z(t.NossoNumero, 8) + Z(c[F::X1], 11) + "4021");
+  return c;
+}
+
+// ---- 033
+bool NossoNumeroCurto(const TbkTitulo& t) {
+  return Tamanho(t.NossoNumero) <= 7;
+}
+std::string Digito033(const TbkTitulo& t) {
+  return M11(Z(t.NossoNumero, NossoNumeroCurto(t) ? 7 : 12));
+}
+constexpr Peca k033Curto[] = {
+    {F::Constante, 1, "9"}, {F::CED, 7}, {F::Constante, 5, "00000"}, {F::NN, 7}, {F::DV, 1},
+    {F::Constante, 1, "0"}, {F::CART, 3}};
+constexpr Peca k033[] = {{F::Constante, 1, "9"}, {F::CED, 7}, {F::NN, 12}, {F::DV, 1},
+                         {F::Constante, 1, "0"}, {F::CART, 3}};
+CampoLivre Campo033(const TbkTitulo& t) {
+  CampoLivre c =
+      Base(NossoNumeroCurto(t) ? std::span<const Peca>(k033Curto) : std::span<const Peca>(k033), t);
+  c[F::DV] = Digito033(t);
+  return c;
+}
+
+// ---- 094
+std::string Digito094(const TbkTitulo& t) {
+  return DigitoP7(Z(t.Carteira, 2) + Z(t.NossoNumero, 10));
+}
+constexpr Peca k094[] = {{F::CED, 12}, {F::NN, 10}, {F::CART, 2}, {F::Constante, 1, "3"}};
+CampoLivre Campo094(const TbkTitulo& t) {
+  return Base(k094, t);
+}
+
+// ---- 104
+std::string Digito104(const TbkTitulo& t) {
+  return M11(Z(t.NossoNumero, 17));
+}
+constexpr Peca k104[] = {{F::X1, 7}, {F::X2, 17}, {F::X3, 1}};
+CampoLivre Campo104(const TbkTitulo& t) {
+  CampoLivre c = Base(k104, t);
+  const std::string n = Z(t.NossoNumero, 17);
+  c[F::X1] = t.Cedente.Cedente7posicoes
+                 ? Z(t.Cedente.CodigoCedente, 7)
+                 : Z(t.Cedente.CodigoCedente, 6) + Z(t.Cedente.DigitoCodigoCedente, 1);
+  c[F::X2] = n.substr(2, 3) + n[0] + n.substr(5, 3) + n[1] + n.substr(8, 9);
+  c[F::X3] = M11(c[F::X1] + c[F::X2]);
+  return c;
+}
+
+// ---- 133, 274, 329, 457 (and the P7 digit of 237)
+std::string DigitoP7Carteira(const TbkTitulo& t) {
+  return DigitoP7(Z(t.Carteira, 2) + Z(t.NossoNumero, 11));
+}
+constexpr Peca kP7Conta[] = {
+    {F::AG, 4}, {F::CART, 2}, {F::NN, 11}, {F::CC, 7}, {F::Constante, 1, "0"}};
+CampoLivre CampoP7Conta(const TbkTitulo& t) {
+  return Base(kP7Conta, t);
+}
+
+// ---- 212, 224, 246, 594, 604, 643, 707
+std::string DigitoConvenio(const TbkTitulo& t) {
+  return M10(Z(Conta(t).CodigoAgencia, 4) + Z(t.Carteira, 3) + Z(t.NossoNumero, 10));
+}
+constexpr Peca kConvenio[] = {{F::AG, 4}, {F::CART, 3}, {F::CONV, 7}, {F::NN, 10}, {F::DV, 1}};
+CampoLivre CampoConvenio(const TbkTitulo& t) {
+  CampoLivre c = Base(kConvenio, t);
+  c[F::CONV] = t.Cedente.CodigoConvenio;
+  c[F::DV] = DigitoConvenio(t);
+  return c;
+}
+
+// ---- 237
+const std::string& Correspondente(const TbkTitulo& t) {
+  return Conta(t).BancoCorrespondente;
+}
+std::string Digito237(const TbkTitulo& t) {
+  const std::string& bc = Correspondente(t);
+  const std::string cart = Z(t.Carteira, 2);
+  if (bc == "320") {
+    return DigitoP7(cart + Z(Conta(t).CodigoAgenciaCorrespondente, 2) + Z(t.NossoNumero, 9));
+  }
+  if (bc == "422") {
+    const std::string nn = Z(t.NossoNumero, 8);
+    return DigitoP7(cart + AnoCorrente(t) + nn + DigitoModulo11Alternativo(nn));
+  }
+  return DigitoP7(cart + Z(t.NossoNumero, 11));
+}
+constexpr Peca k237Cedente[] = {
+    {F::AG, 4}, {F::CART, 2}, {F::NN, 11}, {F::CED, 7}, {F::Constante, 1, "0"}};
+constexpr Peca k237Safra[] = {{F::AG, 4}, {F::CART, 2},          {F::X1, 2}, {F::NN, 8}, {F::X2, 1},
+                              {F::CC, 7}, {F::Constante, 1, "0"}};
+CampoLivre Campo237(const TbkTitulo& t) {
+  const std::string& bc = Correspondente(t);
+  if (bc == "229" || bc == "707") return Base(k237Cedente, t);
+  if (bc != "422") return Base(kP7Conta, t);
+  CampoLivre c = Base(k237Safra, t);
+  c[F::X1] = AnoCorrente(t);
+  c[F::X2] = DigitoModulo11Alternativo(Z(t.NossoNumero, 8));
+  return c;
+}
+
+// ---- 275, 356
+std::string DigitoReal(const TbkTitulo& t) {
+  return M10(Z(t.NossoNumero, 15) + Z(Conta(t).CodigoAgencia, 4) + Z(Conta(t).NumeroConta, 7));
+}
+constexpr Peca k275[] = {{F::AG, 4}, {F::CC, 7}, {F::DC, 1}, {F::NN, 13}};
+CampoLivre Campo275(const TbkTitulo& t) {
+  CampoLivre c = Base(k275, t);
+  c[F::DC] = Conta(t).DigitoConta;
+  return c;
+}
+constexpr Peca k356[] = {{F::AG, 4}, {F::CC, 7}, {F::X1, 1}, {F::NN, 13}};
+CampoLivre Campo356(const TbkTitulo& t) {
+  CampoLivre c = Base(k356, t);
+  c[F::X1] = M10(Z(t.NossoNumero, 13) + Z(Conta(t).CodigoAgencia, 4) + Z(Conta(t).NumeroConta, 7));
+  return c;
+}
+
+// ---- 341
+std::string Digito341(const TbkTitulo& t) {
+  return M10(Z(Conta(t).CodigoAgencia, 4) + Z(Conta(t).NumeroConta, 5) + Z(t.Carteira, 3) +
+             Z(t.NossoNumero, 8));
+}
+constexpr Peca k341[] = {{F::CART, 3},
+                         {F::NN, 8},
+                         {F::DV, 1},
+                         {F::AG, 4},
+                         {F::CC, 5},
+                         {F::X1, 1},
+                         {F::Constante, 3, "000"}};
+CampoLivre Campo341(const TbkTitulo& t) {
+  CampoLivre c = Base(k341, t);
+  c[F::DV] = Digito341(t);
+  c[F::X1] = M10(Z(Conta(t).CodigoAgencia, 4) + Z(Conta(t).NumeroConta, 5));
+  return c;
+}
+
+// ---- 347
+std::string Digito347(const TbkTitulo& t) {
+  return M11(Z(t.Carteira, 2) + Z(t.NossoNumero, 6));
+}
+constexpr Peca k347[] = {{F::AG, 4}, {F::CED, 7}, {F::X1, 1}, {F::NN, 13}};
+CampoLivre Campo347(const TbkTitulo& t) {
+  CampoLivre c = Base(k347, t);
+  c[F::X1] =
+      M10(Z(t.NossoNumero, 13) + Z(Conta(t).CodigoAgencia, 4) + Z(t.Cedente.CodigoCedente, 7));
+  return c;
+}
+
+// ---- 399
+std::string Digito399(const TbkTitulo& t) {
+  if (t.CobrancaRegistrada != 0) return DigitoModulo11(Z(t.NossoNumero, 10), 7, false);
+  return M11(t.NossoNumero);
+}
+constexpr Peca k399Registrada[] = {
+    {F::NN, 10}, {F::X1, 1}, {F::AG, 4}, {F::X2, 7}, {F::Constante, 3, "001"}};
+constexpr Peca k399[] = {{F::CED, 7}, {F::X1, 13}, {F::DJ, 4}, {F::Constante, 1, "2"}};
+CampoLivre Campo399(const TbkTitulo& t) {
+  if (t.CobrancaRegistrada == 0) {
+    CampoLivre c = Base(k399, t);
+    const size_t n = t.NossoNumero.size();
+    c[F::X1] = t.NossoNumero.substr(0, n > 3 ? n - 3 : 0);
+    c[F::DJ] = t.DataJuliana;
+    return c;
+  }
+  CampoLivre c = Base(k399Registrada, t);
+  c[F::X1] = DigitoModulo11(Z(t.NossoNumero, 10), 7, false);
+  const auto& conta = Conta(t);
+  c[F::X2] = conta.BancoCorrespondente == "637" && Tamanho(conta.DigitoConta) == 1
+                 ? Z(conta.NumeroConta, 6) + Z(conta.DigitoConta, 1)
+                 : Z(conta.NumeroConta, 5) + Z(conta.DigitoConta, 2);
+  return c;
+}
+
+// ---- 409
+std::string Digito409(const TbkTitulo& t) {
+  return M11(Z(t.NossoNumero, 10));
+}
+constexpr Peca k409[] = {{F::Constante, 2, "04"},
+                         {F::VENC, 6},
+                         {F::AG, 4},
+                         {F::DA, 1},
+                         {F::NN, 10},
+                         {F::DV, 1},
+                         {F::X1, 1}};
+CampoLivre Campo409(const TbkTitulo& t) {
+  CampoLivre c = Base(k409, t);
+  const DateParts d = DecodeDate(t.DataVencimento);
+  c[F::VENC] = Z(std::to_string(d.Year % 100), 2) + Z(std::to_string(d.Month), 2) +
+               Z(std::to_string(d.Day), 2);
+  c[F::DA] = Conta(t).DigitoAgencia;
+  c[F::DV] = Digito409(t);
+  c[F::X1] = M11("1" + Z(t.NossoNumero, 10) + c[F::DV]);
+  return c;
+}
+
+// ---- 422
+std::string Digito422(const TbkTitulo& t) {
+  return DigitoModulo11Alternativo(Z(t.NossoNumero, 8));
+}
+constexpr Peca k422[] = {{F::Constante, 1, "7"}, {F::AG, 5}, {F::CC, 8},
+                         {F::DCED, 1},           {F::NN, 8}, {F::DV, 1},
+                         {F::Constante, 1, "2"}};
+CampoLivre Campo422(const TbkTitulo& t) {
+  CampoLivre c = Base(k422, t);
+  c[F::DCED] = t.Cedente.DigitoCodigoCedente;
+  c[F::DV] = Digito422(t);
+  return c;
+}
+
+// ---- 453
+std::string Digito453(const TbkTitulo& t) {
+  const auto& conta = Conta(t);
+  return DigitoPesos1973(Z(conta.CodigoAgencia, 4) + Z(conta.TipoContrato, 2) +
+                         Z(conta.NumeroContrato, 7) + Z(conta.DigitoContrato, 1) +
+                         Z(t.NossoNumero, 7));
+}
+constexpr Peca k453[] = {{F::Constante, 1, "0"},
+                         {F::AG, 3},
+                         {F::TC, 2},
+                         {F::NC, 7},
+                         {F::DCT, 1},
+                         {F::NN, 7},
+                         {F::DV, 1},
+                         {F::Constante, 3, "000"}};
+CampoLivre Campo453(const TbkTitulo& t) {
+  CampoLivre c = Base(k453, t);
+  c[F::TC] = Conta(t).TipoContrato;
+  c[F::NC] = Conta(t).NumeroContrato;
+  c[F::DCT] = Conta(t).DigitoContrato;
+  c[F::DV] = Digito453(t);
+  return c;
+}
+
+// ---- 479
+std::string Digito479(const TbkTitulo& t) {
+  return M11(Z(t.NossoNumero, 8));
+}
+constexpr Peca k479[] = {{F::CED, 9}, {F::NN, 14}, {F::DV, 1}, {F::Constante, 1, "8"}};
+CampoLivre Campo479(const TbkTitulo& t) {
+  CampoLivre c = Base(k479, t);
+  c[F::DV] = Digito479(t);
+  return c;
+}
+
+// ---- 653
+std::string Digito653(const TbkTitulo& t) {
+  return M10(Z(t.NossoNumero, 8));
+}
+constexpr Peca k653[] = {
+    {F::Constante, 5, "30000"}, {F::NN, 8}, {F::EMP, 8}, {F::Constante, 4, "0000"}};
+CampoLivre Campo653(const TbkTitulo& t) {
+  CampoLivre c = Base(k653, t);
+  c[F::EMP] = t.Cedente.CodigoEmpresaBanco;
+  return c;
+}
+
+// ---- 745
+std::string Digito745(const TbkTitulo& t) {
+  return M11(Z(t.NossoNumero, 11));
+}
+constexpr Peca k745[] = {
+    {F::Constante, 1, "3"}, {F::CART, 3}, {F::CONV, 9}, {F::NN, 11}, {F::DV, 1}};
+CampoLivre Campo745(const TbkTitulo& t) {
+  CampoLivre c = Base(k745, t);
+  c[F::CONV] = Aparar(t.Cedente.CodigoConvenio);
+  c[F::DV] = Digito745(t);
+  return c;
+}
+
+// ---- 748
+std::string Posto748(const TbkTitulo& t) {
+  const std::string q = Z(t.Cedente.CodigoCedente, 5);
+  return q == "00000" ? Z(Conta(t).NumeroConta, 5) : q;
+}
+std::string Digito748(const TbkTitulo& t) {
+  return M11(Z(Conta(t).CodigoAgencia, 4) + Z(Conta(t).PostoAgencia, 2) + Posto748(t) +
+             Z(t.NossoNumero, 8));
+}
+constexpr Peca k748[] = {{F::X1, 1},
+                         {F::CART, 1},
+                         {F::X2, 9},
+                         {F::AG, 4},
+                         {F::PA, 2},
+                         {F::X3, 5},
+                         {F::Constante, 2, "10"},
+                         {F::X4, 1}};
+CampoLivre Campo748(const TbkTitulo& t) {
+  CampoLivre c = Base(k748, t);
+  c[F::X1] = t.CobrancaRegistrada == 1 ? "1" : "3";
+  c[F::X2] = t.NossoNumero + Digito748(t);
+  c[F::PA] = Conta(t).PostoAgencia;
+  c[F::X3] = Posto748(t);
+  c[F::X4] = M11(c[F::X1] + Z(t.Carteira, 1) + Z(c[F::X2], 9) + Z(Conta(t).CodigoAgencia, 4) +
+                 Z(c[F::PA], 2) + c[F::X3] + "10");
+  return c;
+}
+
+// ---- 756
+std::string Digito756(const TbkTitulo& t) {
+  return DigitoSicoob(Z(Conta(t).CodigoAgencia, 4),
+                      Z(t.Cedente.CodigoCedente, 9) + Z(t.Cedente.DigitoCodigoCedente, 1),
+                      Z(t.NossoNumero, 7));
+}
+constexpr Peca k756[] = {{F::X1, 1},   {F::AG, 4}, {F::CART, 2}, {F::CED, 6},
+                         {F::DCED, 1}, {F::NN, 7}, {F::DV, 1},   {F::PARC, 3, nullptr, true}};
+CampoLivre Campo756(const TbkTitulo& t) {
+  CampoLivre c = Base(k756, t);
+  c[F::X1] = Z(t.Carteira, 1);
+  c[F::CED] = ExtrairNumeroSignificativo(t.Cedente.CodigoCedente);
+  c[F::DCED] = t.Cedente.DigitoCodigoCedente;
+  c[F::DV] = Digito756(t);
+  c[F::PARC] = t.Parcela;
+  return c;
+}
+
+constexpr RegrasBoletoBanco kTabela[] = {
+    {"001", Digito001, Campo001},
+    {"004", Digito004, Campo004},
+    {"021", Digito021, Campo021},
+    {"033", Digito033, Campo033},
+    {"094", Digito094, Campo094},
+    {"104", Digito104, Campo104},
+    {"133", DigitoP7Carteira, CampoP7Conta},
+    {"212", DigitoConvenio, CampoConvenio},
+    {"224", DigitoConvenio, CampoConvenio},
+    {"237", Digito237, Campo237},
+    {"246", DigitoConvenio, CampoConvenio},
+    {"274", DigitoP7Carteira, CampoP7Conta},
+    {"275", DigitoReal, Campo275},
+    {"329", DigitoP7Carteira, CampoP7Conta},
+    {"341", Digito341, Campo341},
+    {"347", Digito347, Campo347},
+    {"356", DigitoReal, Campo356},
+    {"399", Digito399, Campo399},
+    {"409", Digito409, Campo409},
+    {"422", Digito422, Campo422},
+    {"453", Digito453, Campo453},
+    {"457", DigitoP7Carteira, CampoP7Conta},
+    {"479", Digito479, Campo479},
+    {"594", DigitoConvenio, CampoConvenio},
+    {"604", DigitoConvenio, CampoConvenio},
+    {"643", DigitoConvenio, CampoConvenio},
+    {"653", Digito653, Campo653},
+    {"707", DigitoConvenio, CampoConvenio},
+    {"745", Digito745, Campo745},
+    {"748", Digito748, Campo748},
+    {"756", Digito756, Campo756},
+};
+
+}  // namespace
+
+std::string MontarCampoLivre(std::span<const Peca> layout, const ValoresCampoLivre& valores) {
+  std::string campo;
+  campo.reserve(25);
+  for (const Peca& p : layout) {
+    campo += p.fonte == Fonte::Constante
+                 ? std::string(p.constante)
+                 : FormatarCampo(valores[static_cast<size_t>(p.fonte)], p.largura, p.esquerda, '0');
+  }
+  return campo;
+}
+
+ValoresCampoLivre DesmontarCampoLivre(std::span<const Peca> layout, std::string_view campo) {
+  ValoresCampoLivre valores;
+  size_t pos = 0;
+  for (const Peca& p : layout) {
+    valores[static_cast<size_t>(p.fonte)] = std::string(campo.substr(pos, p.largura));
+    pos += p.largura;
+  }
+  return valores;
+}
+
+std::span<const RegrasBoletoBanco> TabelaRegrasBoleto() {
+  return kTabela;
+}
+
+std::string DigitoP7(std::string_view digitos) {
+  return std::string(1, CalcularDigito(digitos, kP7));
+}
+std::string DigitoModulo11Alternativo(std::string_view digitos) {
+  return std::string(1, CalcularDigito(digitos, kA11));
+}
+std::string DigitoPesos1973(std::string_view digitos) {
+  return std::string(1, CalcularDigito(digitos, kW1973));
+}
+std::string DigitoSicoob(std::string_view agencia, std::string_view cliente,
+                         std::string_view nossoNumero) {
+  std::string digitos(agencia);
+  digitos.append(cliente).append(nossoNumero);
+  return std::string(1, CalcularDigito(digitos, kS3197));
+}
+
+std::string DigitosChaveAsbace(std::string_view chave) {
+  int d1 = CalcularDigito(chave, kModulo10) - '0';
+  std::string k(chave);
+  for (;;) {
+    const int r = std::stoi(DigitoModulo11(k + static_cast<char>('0' + d1), 7, true));
+    if (r == 1) {
+      d1 = (d1 + 1) % 10;
+      continue;
+    }
+    return std::string{static_cast<char>('0' + d1), static_cast<char>('0' + (r > 1 ? 11 - r : 0))};
+  }
+}
+
+}  // namespace kapro

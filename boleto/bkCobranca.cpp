@@ -1,0 +1,226 @@
+#include "boleto/bkCobranca.h"
+
+#include "boleto/bkBancos.h"
+#include "boleto/bkTexto.h"
+#include "framework/core/exceptions.h"
+
+namespace kapro {
+namespace {
+
+// The code as the engine's messages show it: zero-filled, "229" shown as "237".
+std::string CodigoNaMensagem(const std::string& codigo3) {
+  return codigo3 == "229" ? "237" : codigo3;
+}
+
+const TbkBancoRegras& RegrasDoBoleto(const std::string& codigo3) {
+  const TbkBancoRegras* regras = ProcurarBanco(codigo3);
+  if (regras == nullptr) {
+    throw Exception("Os boletos para o banco " + CodigoNaMensagem(codigo3) +
+                    " não estão disponíveis");
+  }
+  return *regras;
+}
+
+// An empty nosso número would give a code full of zeros: refused with the conversion error the
+// digit routines raise for a text that is not a number.
+void ExigirNossoNumero(const TbkTitulo& t) {
+  if (Aparar(t.NossoNumero).empty()) throw EConvertError("'' is not a valid integer value");
+}
+
+constexpr int64_t kMaiorValorCodigoBarra = 9'999'999'999;  // cents in ten digits
+
+}  // namespace
+
+template <size_t N>
+TextoCurto<N>& TextoCurto<N>::operator=(std::string_view v) {
+  size_t caracteres = 0, fim = 0;
+  for (; fim < v.size(); ++fim) {
+    if ((static_cast<unsigned char>(v[fim]) & 0xC0) == 0x80) continue;  // continuation byte
+    if (caracteres++ == N) break;
+  }
+  valor_.assign(v.substr(0, fim));
+  return *this;
+}
+template class TextoCurto<2>;
+template class TextoCurto<8>;
+
+void TbkBanco::SetCodigo(std::string_view codigo) {
+  const std::string formatado = CodigoBanco3(codigo);
+  codigo_ = formatado == "000" ? std::string() : formatado;
+}
+
+std::string TbkBanco::Digito() const {
+  return codigo_.empty() ? std::string() : DigitoModulo11(codigo_, 9, false);
+}
+
+std::string TbkBanco::Nome() const {
+  const std::string codigo3 = CodigoBanco3(codigo_);
+  const TbkBancoRegras* regras = ProcurarBanco(codigo3);
+  if (regras == nullptr) throw Exception("O banco " + codigo3 + " não está disponível");
+  return regras->GetNomeBanco();
+}
+
+void TbkContaBancaria::Assign(const TbkContaBancaria& o) {
+  Banco.SetCodigo(o.Banco.Codigo());
+  CodigoAgencia = o.CodigoAgencia;
+  DigitoAgencia = o.DigitoAgencia;
+  PostoAgencia = o.PostoAgencia;
+  NumeroConta = o.NumeroConta;
+  DigitoConta = o.DigitoConta;
+  NomeCliente = o.NomeCliente;
+  TipoConta = o.TipoConta;
+  UsoBanco = o.UsoBanco;
+  TipoContrato = o.TipoContrato;
+  NumeroContrato = o.NumeroContrato;
+  DigitoContrato = o.DigitoContrato;
+}
+
+void TbkPessoa::Assign(const TbkPessoa& o) {
+  TipoInscricao = o.TipoInscricao;
+  NumeroCPFCGC = o.NumeroCPFCGC;
+  Nome = o.Nome;
+  EnderecoCedente = o.EnderecoCedente;
+  RazaoSocial = o.RazaoSocial;
+  Endereco.Assign(o.Endereco);
+  ContaBancaria.Assign(o.ContaBancaria);
+}
+
+void TbkCedente::Assign(const TbkCedente& o) {
+  TbkPessoa::Assign(o);
+  CodigoConvenio = o.CodigoConvenio;
+  CodigoCedente = o.CodigoCedente;
+  DigitoCodigoCedente = o.DigitoCodigoCedente;
+  LinhaDigitavelRecibPagador = o.LinhaDigitavelRecibPagador;
+  Cedente7posicoes = o.Cedente7posicoes;
+}
+
+void TbkTitulo::Assign(const TbkTitulo& o) {
+  OcorrenciaOriginal = o.OcorrenciaOriginal;
+  TipoOcorrencia = o.TipoOcorrencia;
+  MotivoRejeicaoComando = o.MotivoRejeicaoComando;
+  Cedente.Assign(o.Cedente);
+  Sacado.Assign(o.Sacado);
+  SacadoAvalista.Assign(o.SacadoAvalista);
+  LocalPagamento = o.LocalPagamento;
+  SeuNumero = o.SeuNumero;
+  NossoNumero = o.NossoNumero;
+  NumeroDocumento = o.NumeroDocumento;
+  Carteira = o.Carteira;
+  AceiteDocumento = o.AceiteDocumento;
+  ImprimeComprovanteEntrega = o.ImprimeComprovanteEntrega;
+  ImprimeFichaRegistro = o.ImprimeFichaRegistro;
+  EspecieDocumento = o.EspecieDocumento;
+  DataProcessamento = o.DataProcessamento;
+  DataDocumento = o.DataDocumento;
+  DataVencimento = o.DataVencimento;
+  DataOcorrencia = o.DataOcorrencia;
+  DataCredito = o.DataCredito;
+  DataAbatimento = o.DataAbatimento;
+  DataDesconto = o.DataDesconto;
+  DataMoraJuros = o.DataMoraJuros;
+  DataProtesto = o.DataProtesto;
+  DataBaixa = o.DataBaixa;
+  ValorDocumento = o.ValorDocumento;
+  ValorDespesaCobranca = o.ValorDespesaCobranca;
+  ValorAbatimento = o.ValorAbatimento;
+  ValorDesconto = o.ValorDesconto;
+  ValorMoraJuros = o.ValorMoraJuros;
+  ValorIOF = o.ValorIOF;
+  ValorOutrasDespesas = o.ValorOutrasDespesas;
+  ValorOutrosCreditos = o.ValorOutrosCreditos;
+  Instrucoes = o.Instrucoes;
+  EmissaoBoleto = o.EmissaoBoleto;
+  DescontoAbatimento = o.DescontoAbatimento;
+  ValorCobrado = o.ValorCobrado;
+  Parcela = o.Parcela;
+  TipoIdentificadorBoleto = o.TipoIdentificadorBoleto;
+  CobrancaRegistrada = o.CobrancaRegistrada;
+  GeraObsevacaoPadraoVariaveis = o.GeraObsevacaoPadraoVariaveis;
+}
+
+std::string TbkTitulo::DigitoNossoNumero() const {
+  const TbkBancoRegras& regras = RegrasDoBoleto(CodigoBanco3(Cedente.ContaBancaria.Banco.Codigo()));
+  ExigirNossoNumero(*this);
+  return regras.CalcularDigitoNossoNumero(*this);
+}
+
+TbkCobCodBar TbkTitulo::CodigoBarra() {
+  const std::string codigo3 = CodigoBanco3(Cedente.ContaBancaria.Banco.Codigo());
+  const TbkBancoRegras& regras = RegrasDoBoleto(codigo3);
+  const int fator = FatorVencimento(DataVencimento);
+  if (fator < 0) {
+    throw Exception(
+        "Vencimento anterior a 07/10/1997 não cabe no código de barras (Nosso número: " +
+        NossoNumero + ")");
+  }
+  const int64_t centavos = ParaCentavos(ValorDocumento);
+  if (centavos < 0 || centavos > kMaiorValorCodigoBarra) {
+    throw Exception(
+        "Valor do documento fora da faixa do código de barras, de 0,00 a 99.999.999,99 (Nosso "
+        "número: " +
+        NossoNumero + ")");
+  }
+  ExigirNossoNumero(*this);
+  const std::string campoLivre = regras.GetCampoLivreCodigoBarra(*this);
+  if (codigo3 == "021") {
+    ChaveASBACE = campoLivre;
+  } else {
+    ChaveASBACE.clear();
+  }
+  char valor[11];
+  int64_t resto = centavos;
+  for (int i = 9; i >= 0; --i, resto /= 10) valor[i] = static_cast<char>('0' + resto % 10);
+  valor[10] = '\0';
+  std::string s = CodigoNaMensagem(codigo3);
+  s.reserve(44);
+  s.append("9").append(FormatarCampo(std::to_string(fator), 4, false, '0')).append(valor, 10);
+  s.append(campoLivre);
+  std::string g = DigitoModulo11(s, 9, false);
+  if (g == "0") g = "1";
+  TbkCobCodBar codigo;
+  codigo.Codigo = s.substr(0, 4) + g + s.substr(4);
+  return codigo;
+}
+
+int TbkTituloList::Add(const TbkTitulo& titulo) {
+  auto novo = std::make_unique<TbkTitulo>();
+  novo->Assign(titulo);
+  itens_.push_back(std::move(novo));
+  return Count() - 1;
+}
+
+void TbkTituloList::Verificar(int index, int limite) const {
+  if (index < 0 || index >= limite) {
+    throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+  }
+}
+
+void TbkTituloList::Insert(int index, std::unique_ptr<TbkTitulo> titulo) {
+  Verificar(index, Count() + 1);
+  itens_.insert(itens_.begin() + index, std::move(titulo));
+}
+
+TbkTitulo& TbkTituloList::GetItem(int index) const {
+  Verificar(index, Count());
+  return *itens_[index];
+}
+
+void TbkTituloList::SetItem(int index, std::unique_ptr<TbkTitulo> titulo) {
+  Verificar(index, Count());
+  if (itens_[index] != titulo) itens_[index] = std::move(titulo);
+}
+
+int TbkTituloList::IndexOf(const TbkTitulo* titulo) const {
+  for (int i = 0; i < Count(); ++i) {
+    if (itens_[i].get() == titulo) return i;
+  }
+  return -1;
+}
+
+int TbkTituloList::Remove(const TbkTitulo* titulo) {
+  const int i = IndexOf(titulo);
+  if (i >= 0) itens_.erase(itens_.begin() + i);
+  return i;
+}
+
+}  // namespace kapro

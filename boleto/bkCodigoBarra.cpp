@@ -1,0 +1,77 @@
+#include "boleto/bkCodigoBarra.h"
+
+#include <array>
+#include <cmath>
+
+#include "boleto/bkTexto.h"
+
+namespace kapro {
+
+int FatorVencimento(TDateTime data) {
+  static const TDateTime kBase1997 = EncodeDate(1997, 10, 7);
+  static const TDateTime kBase2025 = EncodeDate(2025, 2, 22);
+  // Whole days between calendar days: the time of day does not count.
+  const double dia = std::floor(data.Value);
+  if (dia >= kBase2025.Value) return static_cast<int>(dia - kBase2025.Value) + 1000;
+  return static_cast<int>(dia - kBase1997.Value);
+}
+
+std::string TbkCobCodBar::LinhaDigitavel() const {
+  const std::string_view c = Codigo;
+  const auto parte = [&](size_t inicio, size_t fim) {  // 1-based, inclusive
+    return inicio <= c.size() ? c.substr(inicio - 1, std::min(fim, c.size()) - inicio + 1)
+                              : std::string_view();
+  };
+  std::string campo1 = std::string(parte(1, 4)).append(parte(20, 24));
+  campo1 += DigitoModulo10(campo1);
+  std::string campo2(parte(25, 34));
+  campo2 += DigitoModulo10(campo2);
+  std::string campo3(parte(35, 44));
+  campo3 += DigitoModulo10(campo3);
+  const auto grupo = [](const std::string& s) {
+    return s.substr(0, 5) + "." + (s.size() > 5 ? s.substr(5) : std::string());
+  };
+  std::string linha;
+  linha.reserve(54);
+  linha.append(grupo(campo1)).append(" ").append(grupo(campo2)).append(" ");
+  linha.append(grupo(campo3)).append(" ").append(parte(5, 5)).append(" ").append(parte(6, 19));
+  return linha;
+}
+
+std::string TbkCobCodBar::CodificarBarras() const {
+  static constexpr std::array<const char*, 10> kPadroes = {
+      "00110", "10001", "01001", "11000", "00101", "10100", "01100", "00011", "10010", "01010"};
+  std::string digitos;
+  for (char ch : Codigo) {
+    if (ch < '0' || ch > '9') return "Erro";
+    digitos += ch;
+  }
+  if (digitos.size() % 2 != 0) digitos.insert(digitos.begin(), '0');
+  std::string padrao = "0000";
+  for (size_t i = 0; i < digitos.size(); i += 2) {
+    const char* barras = kPadroes[digitos[i] - '0'];
+    const char* espacos = kPadroes[digitos[i + 1] - '0'];
+    for (int k = 0; k < 5; ++k) {
+      padrao += barras[k];
+      padrao += espacos[k];
+    }
+  }
+  return padrao + "100";
+}
+
+TbkImagemBarras TbkCobCodBar::Imagem() const {
+  TbkImagemBarras imagem;
+  const std::string padrao = CodificarBarras();
+  if (padrao == "Erro") {
+    imagem.Erro = true;
+    return imagem;
+  }
+  for (size_t i = 0; i < padrao.size(); ++i) {
+    const uint8_t cor = i % 2 == 0 ? 1 : 0;
+    imagem.Linha.insert(imagem.Linha.end(), padrao[i] == '1' ? 3 : 1, cor);
+  }
+  imagem.Largura = static_cast<int>(imagem.Linha.size());
+  return imagem;
+}
+
+}  // namespace kapro

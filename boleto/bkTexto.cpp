@@ -1,0 +1,188 @@
+#include "boleto/bkTexto.h"
+
+#include <vector>
+
+#include "framework/core/encoding.h"
+#include "framework/core/exceptions.h"
+
+namespace kapro {
+namespace {
+
+bool IsAsciiLetterOrDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+char Maiuscula(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+// The plain character a code point becomes inside a field (after upper-casing).
+char Dobrar(char32_t c) {
+  if (c >= 'a' && c <= 'z') c -= 32;
+  if (c >= 224 && c <= 254 && c != 247) c -= 32;  // Latin-1 lower case letters
+  if (c >= 32 && c <= 126 && c != '?') return static_cast<char>(c);
+  if (c >= 192 && c <= 196) return 'A';
+  if (c == 199) return 'C';
+  if (c >= 200 && c <= 203) return 'E';
+  if (c >= 204 && c <= 207) return 'I';
+  if (c == 209) return 'N';
+  if (c >= 210 && c <= 214) return 'O';
+  if (c >= 217 && c <= 220) return 'U';
+  return ' ';
+}
+
+bool SoAscii(std::string_view s) {
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string_view Aparar(std::string_view texto) {
+  size_t a = 0, b = texto.size();
+  while (a < b && static_cast<unsigned char>(texto[a]) <= ' ') ++a;
+  while (b > a && static_cast<unsigned char>(texto[b - 1]) <= ' ') --b;
+  return texto.substr(a, b - a);
+}
+
+std::string FormatarCampo(std::string_view texto, int tamanho, bool alinharEsquerda,
+                          char preenchimento) {
+  const char fill = IsAsciiLetterOrDigit(preenchimento) ? Maiuscula(preenchimento) : ' ';
+  std::string dobrado;
+  const std::string_view aparado = Aparar(texto);
+  if (SoAscii(aparado)) {
+    dobrado.resize(aparado.size());
+    for (size_t i = 0; i < aparado.size(); ++i)
+      dobrado[i] = Dobrar(static_cast<unsigned char>(aparado[i]));
+  } else {
+    for (char32_t c : Utf8ToU32(aparado)) dobrado += Dobrar(c);
+  }
+  if (tamanho <= 0) return {};
+  const auto largura = static_cast<size_t>(tamanho);
+  const size_t n = dobrado.size();
+  if (alinharEsquerda) {
+    if (n >= largura) return dobrado.substr(0, largura);
+    return dobrado.append(largura - n, fill);
+  }
+  if (n >= largura) return dobrado.substr(n - largura);
+  return std::string(largura - n, fill) + dobrado;
+}
+
+int ValorDigito(char c) {
+  if (c < '0' || c > '9') {
+    throw EConvertError("'" + std::string(1, c) + "' is not a valid integer value");
+  }
+  return c - '0';
+}
+
+int RestoPonderado(std::string_view digitos, const RegraDigito& regra) {
+  int soma = 0;
+  const int n = static_cast<int>(digitos.size());
+  for (int k = 0; k < n; ++k) {
+    const char c = regra.daEsquerda ? digitos[k] : digitos[n - 1 - k];
+    int produto = ValorDigito(c) * regra.pesos[k % regra.quantidadePesos];
+    if (regra.somaAlgarismos) produto = produto / 10 + produto % 10;
+    soma += produto;
+  }
+  return soma % regra.modulo;
+}
+
+char DigitoPorResto(int resto, const RegraDigito& regra) {
+  for (const auto& troca : regra.trocas) {
+    if (troca.digito != 0 && troca.resto == resto) return troca.digito;
+  }
+  return static_cast<char>('0' + (regra.complemento ? regra.modulo - resto : resto));
+}
+
+char CalcularDigito(std::string_view digitos, const RegraDigito& regra) {
+  return DigitoPorResto(RestoPonderado(digitos, regra), regra);
+}
+
+std::string DigitoModulo10(std::string_view texto) {
+  return std::string(1, CalcularDigito(texto, kModulo10));
+}
+
+std::string DigitoModulo11(std::string_view texto, int pesoMaximo, bool retornarResto) {
+  RegraDigito regra = kModulo11;
+  regra.quantidadePesos = 0;
+  for (int peso = 2; peso <= pesoMaximo && regra.quantidadePesos < 24; ++peso) {
+    regra.pesos[regra.quantidadePesos++] = static_cast<int8_t>(peso);
+  }
+  const int resto = RestoPonderado(texto, regra);
+  if (retornarResto) return std::to_string(resto);
+  return std::string(1, DigitoPorResto(resto, regra));
+}
+
+std::string ExtrairNumeroSignificativo(std::string_view texto) {
+  for (size_t i = 0; i < texto.size(); ++i) {
+    if (texto[i] == '-' || (texto[i] >= '1' && texto[i] <= '9'))
+      return std::string(texto.substr(i));
+  }
+  return {};
+}
+
+std::string AplicarMascara(std::string_view mascara, std::string_view texto) {
+  // Sections: the mask itself, whether literals are part of the text, the blank character.
+  const size_t fimMascara = [&] {
+    for (size_t i = 0; i < mascara.size(); ++i) {
+      if (mascara[i] == '\\') {
+        ++i;
+      } else if (mascara[i] == ';') {
+        return i;
+      }
+    }
+    return mascara.size();
+  }();
+  char branco = '_';
+  const std::string_view resto =
+      fimMascara < mascara.size() ? mascara.substr(fimMascara + 1) : std::string_view();
+  if (const size_t p = resto.find(';'); p != std::string_view::npos && p + 1 < resto.size()) {
+    branco = resto[p + 1];
+  }
+  struct Posicao {
+    bool literal;
+    char c;
+  };
+  std::vector<Posicao> posicoes;
+  bool direita = false;
+  size_t vagas = 0;
+  for (size_t i = 0; i < fimMascara; ++i) {
+    const char c = mascara[i];
+    if (c == '!') {
+      direita = true;
+    } else if (c == '>' || c == '<') {
+      continue;
+    } else if (c == '\\' && i + 1 < fimMascara) {
+      posicoes.push_back({true, mascara[++i]});
+    } else if (std::string_view("#09LlAaCc").find(c) != std::string_view::npos) {
+      posicoes.push_back({false, c});
+      ++vagas;
+    } else {
+      posicoes.push_back({true, c});
+    }
+  }
+  std::string entrada(texto);
+  if (entrada.size() > vagas)
+    entrada = direita ? entrada.substr(entrada.size() - vagas) : entrada.substr(0, vagas);
+  const size_t inicio = direita ? vagas - entrada.size() : 0;
+  std::string saida;
+  size_t vaga = 0;
+  for (const auto& p : posicoes) {
+    if (p.literal) {
+      saida += p.c;
+      continue;
+    }
+    const size_t k = vaga++;
+    saida += (k >= inicio && k - inicio < entrada.size()) ? entrada[k - inicio] : branco;
+  }
+  return saida;
+}
+
+int64_t ParaCentavos(Currency valor) {
+  const int64_t s = valor.Scaled();
+  return s >= 0 ? (s + 50) / 100 : -((-s + 50) / 100);
+}
+
+}  // namespace kapro

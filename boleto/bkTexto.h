@@ -1,0 +1,82 @@
+#pragma once
+// Text, check-digit and amount routines of the boleto engine, shared by the bank rules, the
+// bar code and the collection files.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "framework/core/currency.h"
+
+namespace kapro {
+
+// Fixed-width field: upper-cased, trimmed, accented letters folded to plain ones and any other
+// character outside printable ASCII (and "?") turned to a blank; then a left-aligned field keeps
+// the first `tamanho` characters and is filled on the right, a right-aligned one keeps the last
+// characters and is filled on the left. A fill that is not a digit or an ASCII letter is a blank.
+//   FormatarCampo("ação 12", 10, false, '0') == "000ACAO 12"
+std::string FormatarCampo(std::string_view texto, int tamanho, bool alinharEsquerda = false,
+                          char preenchimento = '0');
+
+// Value of a digit character; any other character raises the conversion error of the platform
+// ("'A' is not a valid integer value").
+int ValorDigito(char c);
+
+// One configurable weighted check digit.
+//   Weights cycle through pesos[0..quantidadePesos) starting at the rightmost digit (or at the
+//   leftmost one when daEsquerda); with somaAlgarismos each product adds its decimal digits
+//   (14 counts 1 + 4). r = sum mod modulo. The digit is modulo - r with complemento, else r;
+//   a remainder listed in trocas gives its own character instead.
+// Example, modulo 11 with weights 2..9 from the right over "001": 1*2 = 2, r = 2, 11 - 2 = "9".
+struct RegraDigito {
+  struct Troca {
+    int8_t resto = -1;
+    char digito = 0;
+  };
+  std::array<int8_t, 24> pesos{};
+  int quantidadePesos = 0;
+  bool daEsquerda = false;
+  int modulo = 11;
+  bool somaAlgarismos = false;
+  bool complemento = true;
+  std::array<Troca, 2> trocas{};
+};
+int RestoPonderado(std::string_view digitos, const RegraDigito& regra);
+// The digit character of a remainder; a result above 9 without a trocas entry cannot occur in
+// the rules below (every rule maps those remainders).
+char DigitoPorResto(int resto, const RegraDigito& regra);
+char CalcularDigito(std::string_view digitos, const RegraDigito& regra);
+
+// Weights 2, 1, 2, 1 from the right, digit sums added, 10 - r (0 when r is 0).
+inline constexpr RegraDigito kModulo10{{2, 1}, 2, false, 10, true, true, {{{0, '0'}}}};
+// Weights 2..9 from the right, 11 - r, and 0 when r is 0 or 1.
+inline constexpr RegraDigito kModulo11{{2, 3, 4, 5, 6, 7, 8, 9}, 8, false, 11, false, true,
+                                       {{{0, '0'}, {1, '0'}}}};
+
+// DigitoModulo10(Texto): kModulo10 as a one-character text.
+std::string DigitoModulo10(std::string_view texto);
+// DigitoModulo11(Texto, PesoMaximo, RetornarResto): weights 2..pesoMaximo from the right; the
+// remainder itself (it can be "10") or 11 - r, 0 when that is 10 or 11.
+std::string DigitoModulo11(std::string_view texto, int pesoMaximo = 9, bool retornarResto = false);
+
+// The text from its first "-" or digit 1..9 to the end ("0012345" gives "12345", "000" gives "").
+std::string ExtrairNumeroSignificativo(std::string_view texto);
+
+// The text shaped by an edit mask "mask;saveLiterals;blank" (literals not in the text):
+// "#", "0", "9", "L", "l", "A", "a", "C", "c" take one character, "\" makes the next character a
+// literal, a leading "!" right-aligns the text under the placeholders.
+//   AplicarMascara("#####\\-##;0; ", "12345678") == "12345-678"
+std::string AplicarMascara(std::string_view mascara, std::string_view texto);
+
+// Whole cents of an amount, rounded half away from zero (R$ 0,0050 gives 1 cent, -0,0050 gives
+// -1). Every amount the engine writes as cents goes through this function.
+int64_t ParaCentavos(Currency valor);
+// Amount of a number of cents.
+constexpr Currency DeCentavos(int64_t centavos) {
+  return Currency::FromScaled(centavos * 100);
+}
+
+// Delphi-style Trim: drops characters up to the blank from both ends.
+std::string_view Aparar(std::string_view texto);
+
+}  // namespace kapro

@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "boleto/bkBancos.h"
+#include "boleto/bkCobranca.h"
+#include "boleto/bkTexto.h"
+#include "framework/core/exceptions.h"
+#include "tests/boleto/titulo_exemplo.h"
+
+namespace kapro {
+namespace {
+
+using teste::TituloExemplo;
+
+std::string CampoLivreDe(const TbkTitulo& t) {
+  return ProcurarBanco(CodigoBanco3(t.Cedente.ContaBancaria.Banco.Codigo()))
+      ->GetCampoLivreCodigoBarra(t);
+}
+
+TEST(Registro, ThirtyOneBanksWithNames) {
+  const auto bancos = BancosRegistrados();
+  EXPECT_EQ(bancos.size(), 31u);
+  std::set<std::string_view> codigos;
+  for (const auto& b : bancos) codigos.insert(b.Codigo);
+  EXPECT_EQ(codigos.size(), 31u);
+  EXPECT_EQ(ProcurarBanco("212")->GetNomeBanco(), " Banco Original S/A");
+  EXPECT_EQ(ProcurarBanco("229"), nullptr);
+  EXPECT_EQ(ProcurarBanco("34"), nullptr);
+}
+
+TEST(Registro, BankCodeWriteRuleDigitAndName) {
+  TbkBanco b;
+  const std::pair<const char*, const char*> casos[] = {
+      {"41", "041"}, {"000", ""}, {"0", ""}, {"", ""}, {"1234", "234"}, {"1", "001"}};
+  for (const auto& [escrito, lido] : casos) {
+    b.SetCodigo(escrito);
+    EXPECT_EQ(b.Codigo(), lido) << escrito;
+  }
+  b.SetCodigo("1");
+  EXPECT_EQ(b.Digito(), "9");
+  EXPECT_EQ(b.Nome(), "Banco do Brasil SA");
+  b.SetCodigo("");
+  EXPECT_EQ(b.Digito(), "");
+  try {
+    (void)b.Nome();
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "O banco 000 não está disponível");
+  }
+}
+
+TEST(CampoLivre, RoundTripOverEveryBank) {
+  for (const RegrasBoletoBanco& regras : TabelaRegrasBoleto()) {
+    SCOPED_TRACE(std::string(regras.codigo));
+    TbkTitulo t = TituloExemplo(std::string(regras.codigo));
+    for (int variante = 0; variante < 2; ++variante) {
+      // The second pass takes the other layout of the banks that have two.
+      if (variante == 1) {
+        t.Cedente.CodigoConvenio = "123456";
+        t.NossoNumero = "1234567890123";
+        t.CobrancaRegistrada = 0;
+        t.Cedente.ContaBancaria.BancoCorrespondente = "422";
+      }
+      const CampoLivre c = regras.compor(t);
+      int largura = 0;
+      for (const Peca& p : c.layout) largura += p.largura;
+      EXPECT_EQ(largura, 25);
+      const std::string campo = MontarCampoLivre(c.layout, c.valores);
+      ASSERT_EQ(campo.size(), 25u);
+      const ValoresCampoLivre lidos = DesmontarCampoLivre(c.layout, campo);
+      for (const Peca& p : c.layout) {
+        if (p.fonte == Fonte::Constante) continue;
+        const auto i = static_cast<size_t>(p.fonte);
+        EXPECT_EQ(lidos[i], FormatarCampo(c.valores[i], p.largura, p.esquerda, '0'))
+            << "piece " << i;
+      }
+      // The nosso número always comes back whole where the layout carries it.
+      for (const Peca& p : c.layout) {
+        if (p.fonte == Fonte::NN) {
+          EXPECT_EQ(lidos[static_cast<size_t>(Fonte::NN)], FormatarCampo(t.NossoNumero, p.largura));
+        }
+      }
+    }
+  }
+}
+
+TEST(CampoLivre, CompositionsTheBanksState) {
+  TbkTitulo t = TituloExemplo("104");
+  t.Cedente.Cedente7posicoes = true;
+  t.NossoNumero = "24000000000000001";
+  const std::string k =
+      "1234567"
+      "000"
+      "2"
+      "000"
+      "4"
+      "000000001";
+  EXPECT_EQ(CampoLivreDe(t), k + DigitoModulo11(k));
+
+  t = TituloExemplo("001");
+  t.Cedente.CodigoConvenio = "123456";
+  EXPECT_EQ(CampoLivreDe(t),
+            "00012345678"
+            "1234"
+            "01234567"
+            "09");
+  t.Cedente.CodigoConvenio = "1234567";
+  EXPECT_EQ(CampoLivreDe(t),
+            "000000"
+            "00000000012345678"
+            "09");
+
+  t = TituloExemplo("033");
+  t.NossoNumero = "1234567";
+  EXPECT_EQ(CampoLivreDe(t),
+            "9"
+            "1234567"
+            "00000"
+            "1234567" +
+                t.DigitoNossoNumero() +
+                "0"
+                "109");
+  t.NossoNumero = "12345678";
+  EXPECT_EQ(CampoLivreDe(t),
+            "9"
+            "1234567"
+            "000012345678" +
+                t.DigitoNossoNumero() +
+                "0"
+                "109");
+
+  t = TituloExemplo("748");
+  t.Cedente.CodigoCedente = "0";
+  const std::string dv = t.DigitoNossoNumero();
+  EXPECT_EQ(dv, DigitoModulo11("1234"
+                               "07"
+                               "98765"
+                               "12345678"));
+  const std::string k748 =
+      "1"
+      "9"
+      "12345678" +
+      dv +
+      "1234"
+      "07"
+      "98765"
+      "10";
+  EXPECT_EQ(CampoLivreDe(t), k748 + DigitoModulo11(k748));
+
+  t = TituloExemplo("756");
+  for (const auto& [parcela, fim] :
+       {std::pair{"1", "100"}, std::pair{"01", "010"}, std::pair{"001", "001"}}) {
+    t.Parcela = parcela;
+    EXPECT_EQ(CampoLivreDe(t).substr(22), fim);
+  }
+
+  t = TituloExemplo("399");
+  t.Cedente.ContaBancaria.BancoCorrespondente = "637";
+  t.Cedente.ContaBancaria.DigitoConta = "5";
+  EXPECT_EQ(CampoLivreDe(t).substr(15, 7),
+            "098765"
+            "5");
+  t.Cedente.ContaBancaria.BancoCorrespondente = "";
+  EXPECT_EQ(CampoLivreDe(t).substr(15, 7),
+            "98765"
+            "05");
+  t.CobrancaRegistrada = 0;
+  t.NossoNumero = "1234567890123";
+  EXPECT_EQ(CampoLivreDe(t),
+            "1234567"
+            "0001234567890"
+            "3655"
+            "2");
+
+  // Bank 237 through correspondent 422 takes the year of today's date.
+  t = TituloExemplo("237");
+  t.Cedente.ContaBancaria.BancoCorrespondente = "422";
+  EXPECT_EQ(CampoLivreDe(t),
+            "1234"
+            "09"
+            "26"
+            "12345678" +
+                DigitoModulo11Alternativo("12345678") +
+                "0098765"
+                "0");
+  t.Cedente.ContaBancaria.BancoCorrespondente = "707";
+  EXPECT_EQ(CampoLivreDe(t),
+            "1234"
+            "09"
+            "00012345678"
+            "1234567"
+            "0");
+}
+
+TEST(CampoLivre, NossoNumeroDigitsOfTheBanks) {
+  struct Caso {
+    const char* banco;
+    std::string esperado;
+  };
+  const Caso casos[] = {
+      {"341", DigitoModulo10("1234"
+                             "98765"
+                             "109"
+                             "12345678")},
+      {"237", DigitoP7("09"
+                       "00012345678")},
+      {"021", DigitoModulo11("12345678") +
+                  DigitoModulo11("12345678" + DigitoModulo11("12345678"), 10, false)},
+      {"453", DigitoPesos1973("1234"
+                              "12"
+                              "3456789"
+                              "1"
+                              "2345678")},
+      {"756", DigitoSicoob("1234",
+                           "001234567"
+                           "8",
+                           "2345678")},
+      {"422", DigitoModulo11Alternativo("12345678")},
+      {"653", DigitoModulo10("12345678")},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(TituloExemplo(c.banco).DigitoNossoNumero(), c.esperado) << c.banco;
+  }
+  EXPECT_EQ(TituloExemplo("021").DigitoNossoNumero().size(), 2u);
+}
+
+struct CasoFace {
+  const char* nome;
+  void (*ajustar)(TbkTitulo&);
+  TbkTextosBoleto esperado;
+};
+
+TEST(FaceBoleto, BankTextsOfTheBoxes) {
+  const CasoFace casos[] = {
+      {"237 standard rule off keeps USO",
+       [](TbkTitulo& t) {
+         t.Cedente.ContaBancaria.Banco.SetCodigo("237");
+         t.Cedente.ContaBancaria.UsoBanco = " 8650 ";
+       },
+       {"1234-5/1234567-8", "09/00012345678-", "09", "DM", " 8650 "}},
+      {"237 standard rule on",
+       [](TbkTitulo& t) {
+         t.Cedente.ContaBancaria.Banco.SetCodigo("237");
+         t.Cedente.ContaBancaria.NossoNumeroRegraPadrao = 1;
+         t.Cedente.ContaBancaria.UsoBanco = "8650";
+       },
+       {"1234-5/1234567-8", "109/1234/2345678-", "109", "DM", "0008650"}},
+      {"237 correspondent 422 without USO",
+       [](TbkTitulo& t) {
+         t.Cedente.ContaBancaria.Banco.SetCodigo("237");
+         t.Cedente.ContaBancaria.BancoCorrespondente = "422";
+         t.Cedente.CodigoCedente = "123456789";
+       },
+       {"1234-5/123456789-8", "09/2612345678" + DigitoModulo11Alternativo("12345678") + "-", "09",
+        "DM", "CIP130"}},
+      {"643 without hyphen",
+       [](TbkTitulo& t) { t.Cedente.ContaBancaria.Banco.SetCodigo("643"); },
+       {"1234/1234567", "1234/109/0012345678#", "109", "DM", ""}},
+      {"745 keeps the portfolio",
+       [](TbkTitulo& t) {
+         t.Cedente.ContaBancaria.Banco.SetCodigo("745");
+         t.EspecieDocumento = edDuplicataMercantialIndicacao;
+       },
+       {"1234/007654321", "0012345678-", "caller", "DMI", ""}},
+      {"399 unregistered leaves the boxes",
+       [](TbkTitulo& t) {
+         t.Cedente.ContaBancaria.Banco.SetCodigo("399");
+         t.CobrancaRegistrada = 0;
+       },
+       {"caller", "caller", "caller", "", "caller"}},
+      {"756 without digit",
+       [](TbkTitulo& t) { t.Cedente.ContaBancaria.Banco.SetCodigo("756"); },
+       {"1234/2345678", "2345678", "9", "DM", ""}},
+      {"104 with edOutros",
+       [](TbkTitulo& t) {
+         t.Cedente.ContaBancaria.Banco.SetCodigo("104");
+         t.EspecieDocumento = edOutros;
+       },
+       {"1234/234567-8", "00000000012345678-", "10", "", ""}},
+      {"347 shows no digit",
+       [](TbkTitulo& t) { t.Cedente.ContaBancaria.Banco.SetCodigo("347"); },
+       {"1234.1234567." + DigitoModulo10("0000012345678"
+                                         "1234"
+                                         "1234567"),
+        "0000012345678", "10", "01", ""}},
+  };
+  for (const CasoFace& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TbkTitulo t = TituloExemplo("001");
+    c.ajustar(t);
+    TbkTextosBoleto x{"caller", "caller", "caller", "", "caller"};
+    ProcurarBanco(t.Cedente.ContaBancaria.Banco.Codigo())->FormatarBoleto(t, x);
+    TbkTextosBoleto esperado = c.esperado;
+    // "-" at the end is followed by the title's own check digit; "#" stands for it.
+    std::string& nn = esperado.NossoNumero;
+    if (!nn.empty() && nn.back() == '#') nn.pop_back();
+    if (!c.esperado.NossoNumero.empty() &&
+        (c.esperado.NossoNumero.back() == '-' || c.esperado.NossoNumero.back() == '#')) {
+      nn += t.DigitoNossoNumero();
+    }
+    EXPECT_EQ(x.AgenciaCodigoCedente, esperado.AgenciaCodigoCedente);
+    EXPECT_EQ(x.NossoNumero, esperado.NossoNumero);
+    EXPECT_EQ(x.Carteira, esperado.Carteira);
+    EXPECT_EQ(x.EspecieDocumento, esperado.EspecieDocumento);
+    EXPECT_EQ(x.UsoBanco, esperado.UsoBanco);
+  }
+}
+
+TEST(FaceBoleto, EveryBankFillsItsBoxesWithoutError) {
+  for (const TbkBancoRegras& banco : BancosRegistrados()) {
+    TbkTitulo t = TituloExemplo(std::string(banco.Codigo));
+    TbkTextosBoleto x{"caller", "caller", "caller", "", "caller"};
+    EXPECT_NO_THROW(banco.FormatarBoleto(t, x)) << banco.Codigo;
+  }
+}
+
+TEST(Titulo, AssignAndListKeepIndependentCopies) {
+  TbkTitulo trabalho = TituloExemplo("341");
+  trabalho.DataJuliana = "1234";
+  trabalho.Cedente.IdentificacaoEmpresa = "EMP";
+  trabalho.Cedente.ContaBancaria.CIP = "130";
+  TbkTituloList lista;
+  for (const char* nn : {"1", "2", "3"}) {
+    trabalho.NossoNumero = nn;
+    lista.Add(trabalho);
+  }
+  ASSERT_EQ(lista.Count(), 3);
+  EXPECT_EQ(lista[0].NossoNumero, "1");
+  EXPECT_EQ(lista[2].NossoNumero, "3");
+  EXPECT_EQ(lista[1].Cedente.ContaBancaria.Banco.Codigo(), "341");
+  EXPECT_EQ(lista[1].Sacado.Endereco.Cidade, "Chapecó");
+  // Not copied by Assign.
+  EXPECT_EQ(lista[1].DataJuliana, "");
+  EXPECT_EQ(lista[1].Cedente.IdentificacaoEmpresa, "");
+  EXPECT_EQ(lista[1].Cedente.ContaBancaria.CIP, "");
+  EXPECT_EQ(lista.Remove(&lista[1]), 1);
+  EXPECT_EQ(lista.IndexOf(&lista[1]), 1);
+  EXPECT_EQ(lista[1].NossoNumero, "3");
+  EXPECT_THROW(lista.GetItem(2), Exception);
+
+  TbkEndereco e;
+  e.Estado = "SCX";
+  e.CEP = "898010001";
+  EXPECT_EQ(e.Estado.str(), "SC");
+  EXPECT_EQ(e.CEP.str(), "89801000");
+}
+
+}  // namespace
+}  // namespace kapro

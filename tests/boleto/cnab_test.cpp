@@ -1,0 +1,479 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "boleto/bkArquivosBanco.h"
+#include "boleto/bkBancos.h"
+#include "boleto/bkCobranca.h"
+#include "boleto/bkLayoutCnab.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/textfile.h"
+#include "tests/boleto/titulo_exemplo.h"
+
+namespace kapro {
+namespace {
+
+namespace fs = std::filesystem;
+using teste::TituloExemplo;
+
+std::vector<LayoutCnab> TodosLayouts() {
+  std::vector<LayoutCnab> todos = LayoutsCnab400();
+  for (const LayoutCnab& l : LayoutsCnab240()) todos.push_back(l);
+  return todos;
+}
+
+const LayoutCnab& Layout(std::string_view nome) {
+  static const std::vector<LayoutCnab> todos = TodosLayouts();
+  for (const LayoutCnab& l : todos) {
+    if (l.nome == nome) return l;
+  }
+  throw std::logic_error("no layout " + std::string(nome));
+}
+
+std::string Mensagem(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+class CnabTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("kapro_boleto_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // A remittance of the bank, with a fixed file date and number.
+  TbkCobranca Cobranca(const std::string& banco, int titulos) {
+    TbkCobranca c;
+    c.NomeArquivo = dir_ / "arquivo.rem";
+    c.DataArquivo = EncodeDate(2026, 3, 16) + EncodeTime(14, 5, 9, 0).Value;
+    c.NumeroArquivo = 123456;
+    for (int i = 0; i < titulos; ++i) {
+      TbkTitulo t = TituloExemplo(banco);
+      t.NossoNumero = std::to_string(1000 + i);
+      t.SeuNumero = "SN" + std::to_string(i);
+      c.Titulos.Add(t);
+    }
+    return c;
+  }
+
+  // The written file against its golden, byte for byte; a mismatch leaves the file beside the
+  // test's output for review.
+  // The written file against its golden, byte for byte. A missing or different golden fails
+  // and leaves the written file in the temporary folder for review; approving it is copying it
+  // into tests/boleto/golden by hand.
+  void CompararGolden(const fs::path& arquivo, const std::string& golden) {
+    const fs::path esperado = fs::path(KAPRO_SOURCE_DIR) / "tests/boleto/golden" / golden;
+    if (fs::exists(esperado) && ReadFileBytes(esperado) == ReadFileBytes(arquivo)) return;
+    const fs::path saida = fs::temp_directory_path() / ("kapro_boleto_actual_" + golden);
+    fs::copy_file(arquivo, saida, fs::copy_options::overwrite_existing);
+    ADD_FAILURE() << golden << (fs::exists(esperado) ? " differs" : " is missing")
+                  << "; written file kept at " << saida;
+  }
+
+  fs::path dir_;
+};
+
+TEST(LayoutCnab, EveryLayoutIsConsistent) {
+  for (const LayoutCnab& l : TodosLayouts()) {
+    EXPECT_EQ(VerificarLayout(l), std::vector<std::string>()) << l.nome;
+  }
+}
+
+TEST(LayoutCnab, CheckerCatchesABrokenLayout) {
+  constexpr CampoCnab kQuebrado[] = {
+      {1, 3, "a", TipoCampo::Numero},
+      {3, 5, "b", TipoCampo::Texto},           // overlaps a
+      {7, 9, "c", TipoCampo::Constante, "X"},  // gap before it, constant too short
+      {10, 8, "c", TipoCampo::Texto},          // start after end, name repeated
+  };
+  const auto problemas = VerificarLayout({"broken", 10, kQuebrado});
+  const auto tem = [&](const std::string& trecho) {
+    for (const auto& p : problemas) {
+      if (p.find(trecho) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(tem("overlaps"));
+  EXPECT_TRUE(tem("gap"));
+  EXPECT_TRUE(tem("constant"));
+  EXPECT_TRUE(tem("start after end"));
+  EXPECT_TRUE(tem("name repeated"));
+  EXPECT_TRUE(tem("widths add up"));
+}
+
+TEST_F(CnabTest, Itau400RemittanceMatchesGolden) {
+  TbkCobranca c = Cobranca("341", 3);
+  c.TipoMovimento = tmRetornoTeste;
+  c.Titulos[0].ValorDesconto = Currency::FromScaled(12'345);  // R$ 1,2345 -> 123 cents
+  c.Titulos[1].Sacado.Endereco.Rua = "Avenida Governador Irineu Bornhausen de Souza";
+  c.Titulos[1].TipoOcorrencia = toRemessaBaixar;
+  c.Titulos[2].DataDesconto = EncodeDate(2026, 4, 1);
+  c.Titulos[2].AceiteDocumento = adSim;
+  c.Titulos[2].EspecieDocumento = edFatura;
+  ASSERT_TRUE(c.GerarRemessa());
+  EXPECT_EQ(c.TipoMovimento, tmRemessa);
+  CompararGolden(c.NomeArquivo, "remessa_341_cnab400.rem");
+  const auto linhas = ReadAnsiLines(c.NomeArquivo);
+  ASSERT_EQ(linhas.size(), 5u);
+  EXPECT_EQ(linhas[4].substr(394), "000005");
+  EXPECT_EQ(linhas[1].substr(173, 6), "000000");          // no discount date
+  EXPECT_EQ(linhas[1].substr(179, 13), "0000000000123");  // the discount still written
+  EXPECT_EQ(linhas[1].substr(326, 8), "89801000");        // CEP filled on the right
+  EXPECT_EQ(linhas[1].substr(108, 2), "01");
+  EXPECT_EQ(linhas[2].substr(108, 2), "02");
+  EXPECT_EQ(linhas[2].substr(274, 40), "AVENIDA GOVERNADOR IRINEU BORNHAUSEN DE ");
+  EXPECT_EQ(linhas[3].substr(147, 3), "99A");
+}
+
+TEST_F(CnabTest, RemittanceRefusals) {
+  TbkCobranca c = Cobranca("341", 2);
+  c.Titulos[1].TipoOcorrencia = toRemessaConcederDesconto;
+  EXPECT_EQ(Mensagem([&] { c.GerarRemessa(); }),
+            "Ocorrência inválida em remessa - Nosso número: 1001 / Seu número: SN1");
+  c.Titulos[1].TipoOcorrencia = toRemessaRegistrar;
+  c.Titulos[1].Cedente.ContaBancaria.Banco.SetCodigo("653");
+  EXPECT_EQ(Mensagem([&] { c.GerarRemessa(); }),
+            "Titulo não pertence ao banco 341 - Banco Itaú S.A.");
+  EXPECT_FALSE(fs::exists(c.NomeArquivo));
+
+  TbkCobranca vazia;
+  EXPECT_EQ(Mensagem([&] { vazia.GerarRemessa(); }),
+            "Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia");
+  TbkCobranca desconhecido = Cobranca("999", 1);
+  EXPECT_EQ(Mensagem([&] { desconhecido.GerarRemessa(); }),
+            "Processamento de arquivos remessa / retorno para o banco 999 não está disponível");
+  TbkCobranca recusa = Cobranca("347", 1);
+  EXPECT_EQ(Mensagem([&] { recusa.GerarRemessa(); }),
+            "Geração de arquivo remessa não está disponível para o banco 347 - SUDAMERIS");
+  TbkCobranca silencioso = Cobranca("237", 1);
+  silencioso.TipoMovimento = tmRemessaTeste;
+  EXPECT_FALSE(silencioso.GerarRemessa());
+  EXPECT_EQ(silencioso.TipoMovimento, tmRemessaTeste);
+  EXPECT_FALSE(fs::exists(silencioso.NomeArquivo));
+
+  TbkCobranca semPasta = Cobranca("341", 1);
+  semPasta.NomeArquivo = dir_ / "missing" / "arquivo.rem";
+  EXPECT_THROW(semPasta.GerarRemessa(), Exception);
+  EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(CnabTest, Caixa240RemittanceMatchesGolden) {
+  TbkCobranca c = Cobranca("104", 2);
+  c.LayoutArquivo = laCNAB240;
+  c.TipoMovimento = tmRemessaTeste;
+  TbkTitulo& a = c.Titulos[0];
+  a.ValorMoraJuros = Currency::FromScaled(5'000);
+  a.ValorDesconto = Currency::FromScaled(10'000);
+  a.DataDesconto = EncodeDate(2026, 4, 5);
+  a.DataProtesto = a.DataVencimento + 120;
+  a.DataBaixa = a.DataVencimento + 1234;
+  TbkTitulo& b = c.Titulos[1];
+  b.DataMoraJuros = EncodeDate(2026, 4, 11);  // no interest: the date is not written
+  b.DataProtesto = b.DataVencimento;
+  b.TipoOcorrencia = toRemessaAlterarNomeEnderecoSacado;
+  b.EmissaoBoleto = ebBancoEmite;
+  b.Sacado.TipoInscricao = tiOutro;
+  ASSERT_TRUE(c.GerarRemessa());
+  EXPECT_EQ(c.TipoMovimento, tmRemessaTeste);
+  CompararGolden(c.NomeArquivo, "remessa_104_cnab240.rem");
+  const auto l = ReadAnsiLines(c.NomeArquivo);
+  ASSERT_EQ(l.size(), 8u);
+  for (const auto& r : l) EXPECT_EQ(r.size(), 240u);
+  EXPECT_EQ(l[0].substr(191, 20), "REMESSA-TESTE       ");
+  EXPECT_EQ(l[0].substr(143, 14), "16032026140509");
+  EXPECT_EQ(l[2].substr(8, 6), "00001P");
+  EXPECT_EQ(l[5].substr(8, 6), "00004Q");
+  EXPECT_EQ(l[2].substr(117, 24), "100000000000000000000050");  // interest without date
+  EXPECT_EQ(l[2].substr(141, 24), "105042026000000000000100");
+  EXPECT_EQ(l[2].substr(220, 7), "1201234");  // 120 and 1234 days, cut
+  EXPECT_EQ(l[4].substr(117, 24), "4" + std::string(23, '0'));
+  EXPECT_EQ(l[4].substr(141, 24), "0" + std::string(23, '0'));
+  EXPECT_EQ(l[4].substr(220, 7), "3002000");
+  EXPECT_EQ(l[4].substr(15, 2), "31");
+  EXPECT_EQ(l[5].substr(17, 1), "9");
+  EXPECT_EQ(l[6].substr(17, 6), "000006");
+  EXPECT_EQ(l[7].substr(23, 6), "000008");
+}
+
+TEST_F(CnabTest, Caixa240OneTitleCountsSixRecords) {
+  TbkCobranca c = Cobranca("104", 1);
+  c.LayoutArquivo = laCNAB240;
+  ASSERT_TRUE(c.GerarRemessa());
+  const auto l = ReadAnsiLines(c.NomeArquivo);
+  ASSERT_EQ(l.size(), 6u);
+  EXPECT_EQ(l[4].substr(17, 6), "000004");
+  EXPECT_EQ(l[5].substr(23, 6), "000006");
+  EXPECT_EQ(l[0].substr(191, 20), std::string(20, ' '));
+  c.LayoutArquivo = laOutro;
+  fs::remove(c.NomeArquivo);
+  EXPECT_FALSE(c.GerarRemessa());
+  EXPECT_FALSE(fs::exists(c.NomeArquivo));
+}
+
+TEST_F(CnabTest, Caixa400RemittanceMatchesGoldenAndSendsWriteOffs) {
+  TbkCobranca c = Cobranca("104", 2);
+  c.Titulos[0].Instrucoes = {"Não receber após 30 dias", "Multa de 2%"};
+  c.Titulos[1].TipoOcorrencia = toRemessaBaixar;
+  c.Titulos[1].EspecieDocumento = edRecibo;
+  ASSERT_TRUE(c.GerarRemessa());
+  CompararGolden(c.NomeArquivo, "remessa_104_cnab400.rem");
+  const auto l = ReadAnsiLines(c.NomeArquivo);
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(l[0].substr(389, 5), "23456");
+  EXPECT_EQ(l[1].substr(76, 30), "NAO RECEBER APOS 30 DIAS  MULT");
+  EXPECT_EQ(l[1].substr(108, 2), "01");
+  EXPECT_EQ(l[2].substr(108, 2), "02");
+  EXPECT_EQ(l[2].substr(147, 3), "09N");
+  EXPECT_EQ(l[3].substr(394), "000004");
+  c.Titulos[1].TipoOcorrencia = toRemessaProtestar;
+  EXPECT_EQ(Mensagem([&] { c.GerarRemessa(); }),
+            "Ocorrência inválida em remessa - Nosso número: 1001 / Seu número: SN1");
+}
+
+// ---- Returns, written the way the bank writes them.
+
+std::string CabecalhoRetorno400(const std::string& banco) {
+  return MontarRegistro(Layout("CNAB400 return header"), {{"nomeEmpresa", "FRIGORIFICO SAO JOAO"},
+                                                          {"banco", banco},
+                                                          {"dataArquivo", "170326"},
+                                                          {"numeroArquivo341", "42"},
+                                                          {"numeroArquivo104", "77"}});
+}
+
+ValoresCnab DetalheRetorno400(const std::string& nn, const std::string& ocorrencia) {
+  return {{"inscricaoCedente", "02"},
+          {"cpfCedente", "12345678000195"},
+          {"agencia", "1234"},
+          {"conta", "98765"},
+          {"digitoConta", "4"},
+          {"seuNumero", "SN " + nn},
+          {"nossoNumero", nn},
+          {"carteira", "109"},
+          {"ocorrencia", ocorrencia},
+          {"valor", "154321"},
+          {"especie", ""},
+          {"despesa", "250"},
+          {"iof", "0"},
+          {"abatimento", "100"},
+          {"desconto", "200"},
+          {"mora", "300"},
+          {"outrosCreditos", "400"},
+          {"dataCredito", "180370"},
+          {"nomeSacado", "ACOUGUE BOI GORDO"}};
+}
+
+void Gravar(const fs::path& p, const std::vector<std::string>& linhas) {
+  WriteAnsiLines(p, linhas);
+}
+
+TEST_F(CnabTest, Itau400ReturnGivesTheTitles) {
+  const LayoutCnab& d = Layout("CNAB400 341/653 return detail");
+  ValoresCnab v2 = DetalheRetorno400("00001002", "06");
+  v2["especie"] = "08";
+  v2["dataCredito"] = "010169";
+  TbkCobranca c;
+  c.NomeArquivo = dir_ / "retorno.ret";
+  Gravar(c.NomeArquivo,
+         {CabecalhoRetorno400("341"), MontarRegistro(d, DetalheRetorno400("00001001", "02")),
+          "0" + std::string(399, ' '),  // not a detail: skipped
+          MontarRegistro(d, v2), MontarRegistro(d, DetalheRetorno400("1", "99"))});
+  ASSERT_TRUE(c.LerRetorno());
+  EXPECT_EQ(c.LayoutArquivo, laCNAB400);
+  EXPECT_EQ(c.TipoMovimento, tmRetorno);
+  EXPECT_EQ(c.NumeroArquivo, 42);
+  EXPECT_EQ(c.DataArquivo, EncodeDate(2026, 3, 17));
+  ASSERT_EQ(c.Titulos.Count(), 2);  // the last line is never read
+  const TbkTitulo& a = c.Titulos[0];
+  EXPECT_EQ(a.NossoNumero, "00001001");
+  EXPECT_EQ(a.TipoOcorrencia, toRetornoRegistroConfirmado);
+  EXPECT_EQ(a.EspecieDocumento, edOutros);
+  EXPECT_EQ(a.ValorDocumento, Currency::FromScaled(15'432'100));
+  EXPECT_EQ(a.ValorDespesaCobranca, Currency::FromScaled(25'000));
+  EXPECT_EQ(a.ValorOutrosCreditos, Currency::FromScaled(40'000));
+  EXPECT_EQ(a.DataCredito, EncodeDate(1970, 3, 18));
+  EXPECT_EQ(a.Cedente.Nome, "FRIGORIFICO SAO JOAO");
+  EXPECT_EQ(a.Cedente.TipoInscricao, tiPessoaJuridica);
+  EXPECT_EQ(a.Cedente.CodigoCedente, "98765");
+  EXPECT_EQ(a.Cedente.ContaBancaria.Banco.Codigo(), "341");
+  EXPECT_EQ(a.Sacado.TipoInscricao, tiOutro);
+  const TbkTitulo& b = c.Titulos[1];
+  EXPECT_EQ(b.TipoOcorrencia, toRetornoLiquidado);
+  EXPECT_EQ(b.EspecieDocumento, edDuplicataServico);
+  EXPECT_EQ(b.DataCredito, EncodeDate(2069, 1, 1));
+
+  // The report of what was read.
+  const auto rel = c.Relatorio();
+  const auto tem = [&](const std::string& linha) {
+    return std::find(rel.begin(), rel.end(), linha) != rel.end();
+  };
+  EXPECT_TRUE(tem("Layout do arquivo: CNAB400"));
+  EXPECT_TRUE(tem("Tipo ocorrência  : Registro do título foi confirmado"));
+  EXPECT_TRUE(tem("Valor documento  : 1.543,21"));
+  EXPECT_TRUE(tem("Valor do crédito : 1.544,71"));  // 1543,21 - 2,50 - 1 - 2 + 3 + 4
+  EXPECT_TRUE(tem("Data crédito     : 18/03/1970"));
+  EXPECT_TRUE(tem(" Nome / CNPJ     : FRIGORIFICO SAO JOAO / 12.345.678/0001-95"));
+  EXPECT_TRUE(tem(" Banco/Ag./Conta : 341-7 - Banco Itaú S.A. / 1234 / 98765-4"));
+  EXPECT_TRUE(tem("Valor desconto   : 2,00"));
+}
+
+TEST_F(CnabTest, ReturnRefusals) {
+  TbkCobranca c;
+  c.NomeArquivo = dir_ / "retorno.ret";
+  EXPECT_EQ(Mensagem([&] { c.LerRetorno(); }),
+            "O arquivo " + c.NomeArquivo.string() + " não foi localizado");
+  c.LayoutArquivo = laCNAB240;
+  Gravar(c.NomeArquivo, {CabecalhoRetorno400("341"), "9"});
+  c.Titulos.Add(TituloExemplo("341"));
+  EXPECT_FALSE(c.LerRetorno());
+  EXPECT_EQ(c.Titulos.Count(), 0);
+  EXPECT_EQ(c.LayoutArquivo, laCNAB240);
+
+  const std::string nome = c.NomeArquivo.string();
+  Gravar(c.NomeArquivo, {std::string(400, 'X'), "", ""});
+  EXPECT_EQ(Mensagem([&] { c.LerRetorno(); }),
+            nome + " não é um arquivo de retorno de cobrança com layout CNAB400");
+  Gravar(c.NomeArquivo, {std::string(240, '1'), "", ""});
+  EXPECT_EQ(Mensagem([&] { c.LerRetorno(); }),
+            nome + " não é um arquivo de retorno de cobrança com layout CNAB240");
+  Gravar(c.NomeArquivo, {std::string(399, ' '), "", ""});
+  EXPECT_EQ(Mensagem([&] { c.LerRetorno(); }),
+            nome + " não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400");
+  EXPECT_EQ(c.LayoutArquivo, laOutro);
+  Gravar(c.NomeArquivo, {CabecalhoRetorno400("99X"), "", ""});
+  EXPECT_EQ(Mensagem([&] { c.LerRetorno(); }),
+            "Processamento de arquivos remessa / retorno para o banco 99X não está disponível");
+  Gravar(c.NomeArquivo, {CabecalhoRetorno400("237"), "", ""});
+  EXPECT_TRUE(c.LerRetorno());
+  EXPECT_EQ(c.Titulos.Count(), 0);
+  Gravar(c.NomeArquivo, {CabecalhoRetorno400("001"), "", ""});
+  EXPECT_EQ(Mensagem([&] { c.LerRetorno(); }),
+            "Processamento de arquivo retorno não está disponível para o banco 001 - Banco do "
+            "Brasil SA");
+
+  // A file of bank 653 given to the 341 reader.
+  const TbkBancoRegras& itau = *ProcurarBanco("341");
+  EXPECT_EQ(Mensagem([&] {
+              itau.LerRetorno(c, {CabecalhoRetorno400("653"), "", ""});
+            }),
+            "Este não é um retorno de cobrança do banco 341 - Banco Itaú S.A.");
+  EXPECT_EQ(Mensagem([&] { itau.LerRetorno(c, {}); }),
+            "O retorno está vazio. Não há dados para processar");
+  const TbkBancoRegras& caixa = *ProcurarBanco("104");
+  EXPECT_EQ(Mensagem([&] { caixa.LerRetorno(c, {std::string(399, ' ')}); }),
+            "Tamanho de registro inválido: 399");
+  EXPECT_EQ(c.LayoutArquivo, laOutro);
+
+  // A bad number stops the reading; titles read before it stay.
+  const LayoutCnab& d = Layout("CNAB400 341/653 return detail");
+  ValoresCnab ruim = DetalheRetorno400("2", "06");
+  ruim["valor"] = "12A4";
+  EXPECT_THROW(itau.LerRetorno(
+                   c, {CabecalhoRetorno400("341"), MontarRegistro(d, DetalheRetorno400("1", "02")),
+                       MontarRegistro(d, ruim), "9"}),
+               EConvertError);
+  EXPECT_EQ(c.Titulos.Count(), 1);
+}
+
+TEST_F(CnabTest, Caixa400ReturnGivesTheTitles) {
+  const LayoutCnab& d = Layout("CNAB400 104 return detail");
+  ValoresCnab v = DetalheRetorno400("0000001001", "099");
+  v.erase("especie");
+  ValoresCnab w = DetalheRetorno400("0000001002", "100");
+  w.erase("especie");
+  w["dataCredito"] = "000000";
+  TbkCobranca c;
+  c.NomeArquivo = dir_ / "retorno.ret";
+  Gravar(c.NomeArquivo,
+         {CabecalhoRetorno400("104"), MontarRegistro(d, v), MontarRegistro(d, w), "9"});
+  ASSERT_TRUE(c.LerRetorno());
+  EXPECT_EQ(c.NumeroArquivo, 77);
+  ASSERT_EQ(c.Titulos.Count(), 2);
+  EXPECT_EQ(c.Titulos[0].TipoOcorrencia, toRetornoRegistroRecusado);
+  EXPECT_EQ(c.Titulos[0].MotivoRejeicaoComando, "099");
+  EXPECT_EQ(c.Titulos[0].EspecieDocumento, edRecibo);  // not read: a new title's value
+  EXPECT_EQ(c.Titulos[1].TipoOcorrencia, toRetornoOutrasOcorrencias);
+  EXPECT_EQ(c.Titulos[1].DataCredito, TDateTime());  // zeros: no credit date
+}
+
+TEST_F(CnabTest, Caixa240ReturnGivesTheTitles) {
+  // The bank's header carries "2" at position 143; segments T and U per title.
+  ValoresCnab h{{"banco", "104"},
+                {"registro", "0"},
+                {"inscricao", "2"},
+                {"cpfCedente", "12345678000195"},
+                {"codigoCedente", "1234567"},
+                {"agencia", "1234"},
+                {"digitoAgencia", "5"},
+                {"conta", "98765"},
+                {"digitoConta", "4"},
+                {"nomeEmpresa", "FRIGORIFICO SAO JOAO"},
+                {"movimento", "2"}};
+  const std::string header = MontarRegistro(Layout("CNAB240 104 return file header"), h);
+  const std::string lote =
+      MontarRegistro(Layout("CNAB240 104 return batch header"),
+                     {{"operacao", "T01"}, {"numeroArquivo", "55"}, {"dataArquivo", "17032026"}});
+  const auto segT = [](const std::string& nn, const std::string& oc) {
+    return MontarRegistro(Layout("CNAB240 104 segment T"), {{"ocorrencia", oc},
+                                                            {"nossoNumero", nn},
+                                                            {"seuNumero", "77"},
+                                                            {"vencimento", "10042026"},
+                                                            {"valor", "154321"},
+                                                            {"inscricaoSacado", "1"},
+                                                            {"cpfSacado", "12345678909"},
+                                                            {"nomeSacado", "ACOUGUE BOI GORDO"},
+                                                            {"despesa", "250"},
+                                                            {"motivo", "A1"}});
+  };
+  const std::string segU =
+      MontarRegistro(Layout("CNAB240 104 segment U"), {{"juros", "300"},
+                                                       {"desconto", "200"},
+                                                       {"abatimento", "100"},
+                                                       {"iof", "0"},
+                                                       {"outrasDespesas", "50"},
+                                                       {"outrosCreditos", "400"},
+                                                       {"dataCredito", "12042026"}});
+  const std::string trailerLote = "10400015" + std::string(232, ' ');
+  TbkCobranca c;
+  c.NomeArquivo = dir_ / "retorno.ret";
+  Gravar(c.NomeArquivo, {header, lote, segT("1001", "06"), segU, trailerLote, lote,
+                         segT("1002", "30"), trailerLote, "10499999" + std::string(232, ' ')});
+  ASSERT_TRUE(c.LerRetorno());
+  EXPECT_EQ(c.LayoutArquivo, laCNAB240);
+  EXPECT_EQ(c.NumeroArquivo, 55);
+  EXPECT_EQ(c.DataArquivo, EncodeDate(2026, 3, 17));
+  ASSERT_EQ(c.Titulos.Count(), 2);
+  const TbkTitulo& a = c.Titulos[0];
+  EXPECT_EQ(a.TipoOcorrencia, toRetornoLiquidado);
+  EXPECT_EQ(a.NossoNumero, "0000001001");
+  EXPECT_EQ(a.DataVencimento, EncodeDate(2026, 4, 10));
+  EXPECT_EQ(a.Sacado.Nome, "ACOUGUE BOI GORDO");
+  EXPECT_EQ(a.Cedente.Nome, "FRIGORIFICO SAO JOAO");
+  EXPECT_EQ(a.Cedente.CodigoCedente, "0000000001234567");
+  EXPECT_EQ(a.ValorOutrasDespesas, Currency::FromScaled(5'000));
+  EXPECT_EQ(a.DataCredito, EncodeDate(2026, 4, 12));
+  // A segment T without U keeps the U values of the title before it.
+  const TbkTitulo& b = c.Titulos[1];
+  EXPECT_EQ(b.TipoOcorrencia, toRetornoRegistroRecusado);
+  EXPECT_EQ(b.ValorMoraJuros, Currency::FromScaled(30'000));
+
+  h["registro"] = "1";
+  Gravar(c.NomeArquivo, {MontarRegistro(Layout("CNAB240 104 return file header"), h), lote, ""});
+  EXPECT_EQ(Mensagem([&] { c.LerRetorno(); }),
+            "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout "
+            "CNAB240");
+  Gravar(c.NomeArquivo, {header, header, ""});
+  EXPECT_EQ(Mensagem([&] { c.LerRetorno(); }), "Este não é um lote de retorno de cobrança");
+}
+
+}  // namespace
+}  // namespace kapro
