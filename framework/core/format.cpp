@@ -328,8 +328,8 @@ std::string DecimalToText(Decimal d, FloatFormat format, int precision, int digi
       Decimal r = d;
       detail::RoundToSignificant(r, precision);
       if (r.Exponent > precision) return GeneralText(d, precision, 0, fs);
-      detail::RoundToDecimals(d, digits);
-      detail::RoundToSignificant(d, precision);
+      // One rounding, at the decimals or the precision, whichever comes first.
+      detail::RoundToSignificant(d, std::min(d.Exponent + digits, precision));
       const bool negative = d.Negative && !d.IsZero();
       const std::string amount = FixedText(d, digits, format != FloatFormat::Fixed, fs);
       if (format == FloatFormat::Currency) return WithCurrency(amount, negative, fs);

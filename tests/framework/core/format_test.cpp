@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "framework/core/exceptions.h"
 #include "framework/core/variant.h"
 
@@ -94,6 +96,8 @@ TEST(FloatToStrF, Formats) {
   EXPECT_EQ(FloatToStrF(1234.567, FloatFormat::Currency, 15, 2), "R$ 1.234,57");
   EXPECT_EQ(FloatToStrF(1234.5, FloatFormat::Exponent, 4, 2), "1,235E+03");
   EXPECT_EQ(FloatToStrF(0.5, FloatFormat::Fixed, 15, 0), "1");
+  EXPECT_EQ(FloatToStrF(1.2449, FloatFormat::Fixed, 3, 3), "1,240");  // rounded once
+  EXPECT_EQ(FloatToStrF(0.123456, FloatFormat::Fixed, 2, 4), "0,1200");
   EXPECT_EQ(FloatToStrF(1e20, FloatFormat::Fixed, 15, 2), "1E20");
 }
 
@@ -239,6 +243,37 @@ TEST(Format, RefusesWrongOrMissingArguments) {
     } catch (const EConvertError& e) {
       EXPECT_EQ(e.Message(),
                 std::string("Format '") + format + "' invalid or incompatible with argument");
+    }
+  }
+}
+
+// Random masks, pictures and texts: every outcome is a text or an EConvertError.
+TEST(FormatRobustness, RandomInputGivesATextOrAConversionError) {
+  std::mt19937 rng(20261217);
+  const std::string alphabet = "0#.,;'\"E+-eE/:dmyhnsz ampAM%*123456789x-.";
+  auto random_text = [&] {
+    std::string s;
+    const int n = static_cast<int>(rng() % 16);
+    for (int i = 0; i < n; ++i) s += alphabet[rng() % alphabet.size()];
+    return s;
+  };
+  const double values[] = {0, -0.0, 1234.5678, -1e-9, 9.99e17, -5e300, 0.5};
+  for (int i = 0; i < 3000; ++i) {
+    const std::string text = random_text();
+    const double v = values[i % 7];
+    EXPECT_NO_THROW(FormatFloat(text, v));
+    EXPECT_NO_THROW(
+        FormatCurr(text, Currency::FromScaled(static_cast<int64_t>(rng()) - 2000000000)));
+    EXPECT_NO_THROW(FormatDateTime(text, TDateTime(v > 1e6 || v < -1e5 ? 45000.25 : v)));
+    TDateTime d;
+    double f = 0;
+    int64_t n = 0;
+    EXPECT_NO_THROW(TryStrToDateTime(text, d));
+    EXPECT_NO_THROW(TryStrToFloat(text, f));
+    EXPECT_NO_THROW(TryStrToInt(text, n));
+    try {
+      Format(text, {v, 7, "abc"});
+    } catch (const EConvertError&) {
     }
   }
 }
