@@ -9,9 +9,10 @@
 //   a refused item limit, a set-up the layout gave up after) is never printed: the next `Abrir`
 //   discards it and starts afresh, so one failed print does not block the next ones.
 // - `Setup` shows the set-up dialog. When the user cancels it returns false and, when
-//   `OnCancel` is set, runs it; a handler that aborts (EAbort) discards the open document first,
-//   so a cancelled set-up prints nothing and shows nothing. Without a handler the document
-//   stays open and prints on the settings it had, as callers that ignore the answer expect.
+//   `OnCancel` is set, runs it; when the handler raises (the silent abort, EAbort) the open
+//   document is discarded, so a cancelled set-up prints nothing and shows nothing. Without a
+//   handler the document stays open and prints on the settings it had, as callers that ignore the
+//   answer expect.
 // - `Imp`, `ImpF`, `Novapagina` and `Fechar` need an open document (kapro::Exception
 //   otherwise). `Fechar` closes it before it prints, so a printer error leaves no open document.
 #include <functional>

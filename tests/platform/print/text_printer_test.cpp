@@ -223,6 +223,15 @@ TEST_F(TextPrinterTest, PrintingNeedsAnOpenDocument) {
   EXPECT_THROW(printer.Fechar(), Exception);
 }
 
+TEST_F(TextPrinterTest, APrinterWithoutServicesUsesTheInstalledOnes) {
+  SetDefaultTextPrinterServices(services);
+  TextPrinter fromForm;
+  SetDefaultTextPrinterServices(nullptr);
+  fromForm.Abrir();
+  fromForm.Fechar();
+  EXPECT_EQ(services->printed.size(), 1u);
+}
+
 TEST_F(TextPrinterTest, APrinterErrorReachesTheCallerAndLeavesNoOpenDocument) {
   class FailingServices : public RecordingTextPrinterServices {
    public:
