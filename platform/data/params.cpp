@@ -7,6 +7,7 @@ namespace kapro::data {
 
 Variant Param::Value() const {
   if (DataType == FieldType::Unknown || value_.IsNullOrEmpty()) return value_;
+  if (value_.Type() == VarType::String && value_.AsString().empty()) return value_;
   return ConvertToFieldType(DataType, value_);
 }
 

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "framework/core/exceptions.h"
+#include "platform/data/client_dataset.h"
+#include "platform/data/query.h"
+#include "platform/data/stored_proc.h"
+#include "platform/data/update_sql.h"
+
+namespace kapro::data {
+namespace {
+
+class QueryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    path = testing::TempDir() + "query_test_" +
+           testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
+    std::remove(path.c_str());
+    db::ConnectParams params;
+    params.Database = path;
+    params.Create = true;
+    conn = db::Connection::Open(params);
+    conn->ExecSQL(
+        "CREATE TABLE KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO NUMBER(10) PRIMARY KEY, "
+        "CLIENTE VARCHAR2(40) NOT NULL, VALOR NUMBER(15,2), DATA_ENTREGA DATE)");
+    for (int i = 1; i <= 3; ++i)
+      conn->ExecSQL("INSERT INTO KAPRO_VEN.PEDIDO VALUES (:1, :2, :3, :4)",
+                    {i, "Cliente " + std::to_string(i), i * 10.5, TDateTime(45000 + i)});
+  }
+  void TearDown() override {
+    conn.reset();
+    std::remove(path.c_str());
+  }
+  std::vector<std::string> Clientes() {
+    std::vector<std::string> out;
+    Query q(conn.get());
+    q.SQL.Add("SELECT CLIENTE FROM KAPRO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
+    for (q.Open(); !q.Eof(); q.Next()) out.push_back(q.FieldByName("CLIENTE").AsString());
+    return out;
+  }
+
+  std::string path;
+  std::unique_ptr<db::Connection> conn;
+};
+
+TEST_F(QueryTest, OpensWithTypedFieldsAndKeepsParametersAcrossTextChanges) {
+  Query q(conn.get());
+  q.SQL.Add("SELECT P.*, P.VALOR * 2 DOBRO FROM KAPRO_VEN.PEDIDO P");
+  q.SQL.Add("WHERE SEQUENCIAL_PEDIDO >= :MINIMO /*FILTRO*/");
+  q.ParamByName("minimo").SetAsInteger(2);
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), 2);
+  EXPECT_EQ(q.FieldByName("SEQUENCIAL_PEDIDO").ClassName(), "TIntegerField");
+  EXPECT_EQ(q.FieldByName("cliente").ClassName(), "TStringField");
+  EXPECT_EQ(q.FieldByName("VALOR").ClassName(), "TFloatField");
+  EXPECT_EQ(q.FieldByName("DATA_ENTREGA").ClassName(), "TDateTimeField");
+  EXPECT_DOUBLE_EQ(q.FieldByName("DOBRO").AsFloat(), 42);
+  EXPECT_EQ(q.FieldByName("DATA_ENTREGA").AsDateTime(), TDateTime(45002));
+
+  q.SQL.Set(1, "WHERE SEQUENCIAL_PEDIDO >= :MINIMO AND CLIENTE <> :NOME");
+  EXPECT_FALSE(q.Active());  // changing the text closes the query
+  EXPECT_EQ(q.ParamCount(), 2);
+  EXPECT_EQ(q.ParamByName("MINIMO").AsInteger(), 2);  // kept
+  EXPECT_TRUE(q.ParamByName("NOME").IsNull());
+  q.ParamByName("NOME").SetAsString("Cliente 3");
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), 1);
+  q.SQL.Delete(1);
+  EXPECT_THROW(q.ParamByName("MINIMO"), EDatabaseError);
+}
+
+TEST_F(QueryTest, ExecSQLAndErrorsCarryTheStatement) {
+  Query q(conn.get());
+  q.SQL.Add("UPDATE KAPRO_VEN.PEDIDO SET VALOR = :V WHERE SEQUENCIAL_PEDIDO > 1");
+  q.ParamByName("V").SetAsFloat(1.25);
+  q.ExecSQL();
+  EXPECT_EQ(q.RowsAffected(), 2);
+  q.SQL.Clear();
+  q.SQL.Add("SELECT NADA FROM KAPRO_VEN.PEDIDO");
+  try {
+    q.Open();
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(e.Statement().find("NADA"), std::string::npos);
+  }
+  EXPECT_FALSE(q.Active());
+}
+
+TEST_F(QueryTest, ReadOnlyWithoutCachedUpdatesOrUpdateObject) {
+  Query q(conn.get());
+  q.SQL.Add("SELECT * FROM KAPRO_VEN.PEDIDO");
+  q.Open();
+  EXPECT_THROW(q.Edit(), EDatabaseError);
+}
+
+// The detail form's save: in a transaction post, apply and commit; on failure roll back and
+// put the record back into edit, so a corrected value can be saved again.
+class CachedUpdatesTest : public QueryTest {
+ protected:
+  void SetUp() override {
+    QueryTest::SetUp();
+    update.ModifySQL.Add(
+        "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO, CLIENTE = :CLIENTE");
+    update.ModifySQL.Add(" WHERE SEQUENCIAL_PEDIDO = :OLD_SEQUENCIAL_PEDIDO");
+    update.InsertSQL.Add(
+        "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CLIENTE) VALUES "
+        "(:SEQUENCIAL_PEDIDO, :CLIENTE)");
+    update.DeleteSQL.Add(
+        "DELETE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :OLD_SEQUENCIAL_PEDIDO");
+    q.SQL.Add("SELECT * FROM KAPRO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
+    q.SetCachedUpdates(true);
+    q.SetUpdateObject(&update);
+    q.SetConnection(conn.get());
+    q.Open();
+  }
+  void Grava() {
+    if (!conn->InTransaction()) conn->StartTransaction();
+    try {
+      q.Post();
+      q.ApplyUpdates();
+      conn->Commit();
+    } catch (...) {
+      if (conn->InTransaction()) conn->Rollback();
+      q.Edit();
+      throw;
+    }
+    q.CommitUpdates();
+  }
+  UpdateSQL update;
+  Query q{nullptr};
+};
+
+TEST_F(CachedUpdatesTest, AppliesWithOldKeysAndLeavesAFailedSaveInEdit) {
+  q.Edit();
+  q.FieldByName("SEQUENCIAL_PEDIDO").SetAsInteger(10);  // the key itself changes
+  q.FieldByName("CLIENTE").SetAsString("Novo nome");
+  Grava();
+  EXPECT_EQ(Clientes(), (std::vector<std::string>{"Cliente 2", "Cliente 3", "Novo nome"}));
+
+  q.Next();
+  q.Edit();
+  q.FieldByName("CLIENTE").Clear();  // NOT NULL: the database refuses the save
+  EXPECT_THROW(Grava(), EDatabaseError);
+  EXPECT_FALSE(conn->InTransaction());
+  EXPECT_EQ(q.State(), DataSetState::Edit);
+  EXPECT_TRUE(q.UpdatesPending());
+  q.FieldByName("CLIENTE").SetAsString("Corrigido");
+  Grava();
+  EXPECT_FALSE(q.UpdatesPending());
+  EXPECT_EQ(Clientes(), (std::vector<std::string>{"Corrigido", "Cliente 3", "Novo nome"}));
+
+  q.Delete();
+  q.ApplyUpdates();
+  q.CommitUpdates();
+  EXPECT_EQ(Clientes(), (std::vector<std::string>{"Cliente 3", "Novo nome"}));
+}
+
+TEST_F(CachedUpdatesTest, AFailedApplyInsideTheCallersTransactionWritesNothing) {
+  conn->StartTransaction();
+  q.Append();
+  q.FieldByName("SEQUENCIAL_PEDIDO").SetAsInteger(7);
+  q.FieldByName("CLIENTE").SetAsString("Sete");
+  q.Post();
+  q.Append();
+  q.FieldByName("SEQUENCIAL_PEDIDO").SetAsInteger(1);  // duplicate key
+  q.FieldByName("CLIENTE").SetAsString("Repetido");
+  EXPECT_THROW(Grava(), EDatabaseError);
+  EXPECT_EQ(Clientes().size(), 3u);
+  q.Cancel();
+  q.CancelUpdates();
+  EXPECT_EQ(q.RecordCount(), 3);
+}
+
+TEST_F(CachedUpdatesTest, CommentOnlyStatementsWriteNothing) {
+  for (UpdateKind kind : {UpdateKind::Modify, UpdateKind::Insert, UpdateKind::Delete}) {
+    update.SQL(kind).Clear();
+    update.SQL(kind).Add("/* inserido para permitir alterar */");
+  }
+  q.Edit();
+  q.FieldByName("CLIENTE").SetAsString("Só no cache");
+  q.Post();
+  q.Append();
+  q.FieldByName("SEQUENCIAL_PEDIDO").SetAsInteger(99);
+  q.Post();
+  q.ApplyUpdates();
+  q.CommitUpdates();
+  EXPECT_EQ(q.RecordCount(), 4);
+  EXPECT_EQ(Clientes(), (std::vector<std::string>{"Cliente 1", "Cliente 2", "Cliente 3"}));
+}
+
+TEST_F(CachedUpdatesTest, LiveUpdateObjectWritesEachPost) {
+  q.SetCachedUpdates(false);
+  q.Edit();
+  q.FieldByName("CLIENTE").SetAsString("Direto");
+  q.Post();
+  EXPECT_EQ(Clientes()[0], "Direto");
+  q.Edit();
+  q.FieldByName("CLIENTE").Clear();
+  EXPECT_THROW(q.Post(), EDatabaseError);
+  EXPECT_EQ(q.State(), DataSetState::Edit);
+}
+
+TEST_F(QueryTest, UpdateObjectNamesAMissingFieldRaises) {
+  UpdateSQL update(conn.get());
+  update.ModifySQL.Add("UPDATE KAPRO_VEN.PEDIDO SET CLIENTE = :NAO_EXISTE");
+  Query q(conn.get());
+  q.SQL.Add("SELECT * FROM KAPRO_VEN.PEDIDO");
+  q.SetCachedUpdates(true);
+  q.SetUpdateObject(&update);
+  q.Open();
+  q.Edit();
+  q.FieldByName("CLIENTE").SetAsString("x");
+  q.Post();
+  EXPECT_THROW(q.ApplyUpdates(), EDatabaseError);
+}
+
+TEST_F(QueryTest, ClientDataSetAppliesByKeyAndReconciles) {
+  Query source(conn.get());
+  source.SQL.Add("SELECT * FROM KAPRO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
+  ClientDataSet cds(conn.get());
+  cds.LoadFrom(source);
+  cds.UpdateTableName = "KAPRO_VEN.PEDIDO";
+  cds.Mode = UpdateMode::WhereKeyOnly;
+  cds.FieldByName("SEQUENCIAL_PEDIDO").ProviderFlags = pfInUpdate | pfInWhere | pfInKey;
+  cds.Edit();
+  cds.FieldByName("CLIENTE").SetAsString("Alterado");
+  cds.Post();
+  cds.Next();
+  cds.Edit();
+  cds.FieldByName("CLIENTE").Clear();  // refused by the database
+  cds.Post();
+  std::vector<UpdateKind> reconciled;
+  cds.OnReconcileError = [&](ClientDataSet&, const EDatabaseError&, UpdateKind kind) {
+    reconciled.push_back(kind);
+    return ReconcileAction::Cancel;
+  };
+  EXPECT_EQ(cds.ApplyUpdates(-1), 1);
+  EXPECT_EQ(reconciled, std::vector<UpdateKind>{UpdateKind::Modify});
+  EXPECT_FALSE(cds.UpdatesPending());
+  EXPECT_EQ(cds.FieldByName("CLIENTE").AsString(), "Cliente 2");  // cancelled back
+  EXPECT_EQ(Clientes()[0], "Alterado");
+
+  cds.Edit();
+  cds.FieldByName("CLIENTE").Clear();
+  cds.Post();
+  cds.OnReconcileError = nullptr;
+  EXPECT_EQ(cds.ApplyUpdates(0), 1);  // over the limit: rolled back, the log kept
+  EXPECT_TRUE(cds.UpdatesPending());
+}
+
+TEST_F(QueryTest, StoredProcAndBlocksReturnOutParameters) {
+  db::RoutineSpec spec;
+  spec.Modes = {db::ParamMode::In, db::ParamMode::Out};
+  spec.Body = [](db::RoutineCall& call) {
+    call.Args[1] = Variant(call.Arg(0).AsInteger() * 2);
+    return Variant();
+  };
+  conn->RegisterRoutine("KAPRO.PKG_TESTE.DOBRA", spec);
+  StoredProc proc(conn.get());
+  proc.StoredProcName = "KAPRO.PKG_TESTE.DOBRA";
+  proc.GetParams().Add("VALOR").SetAsInteger(21);
+  proc.GetParams().Add("RESULTADO", ParamDirection::Output);
+  proc.ExecProc();
+  EXPECT_EQ(proc.ParamByName("RESULTADO").AsInteger(), 42);
+
+  Query block(conn.get());
+  block.SQL.Add("BEGIN KAPRO.PKG_TESTE.DOBRA(:A, :B); END;");
+  block.ParamByName("A").SetAsInteger(5);
+  block.ExecSQL();
+  EXPECT_EQ(block.ParamByName("B").AsInteger(), 10);
+}
+
+}  // namespace
+}  // namespace kapro::data
