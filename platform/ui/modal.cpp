@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <algorithm>
 
+#include "platform/ui/form.h"
+
 namespace kapro::ui {
 
 namespace {
@@ -28,6 +30,7 @@ class HideWatcher : public QObject {
 
 int ShowModal(QWidget* form) {
   if (auto* dialog = qobject_cast<QDialog*>(form)) return dialog->exec();
+  if (auto* kitForm = dynamic_cast<Form*>(form)) return static_cast<int>(kitForm->ShowModal());
   QPointer<QWidget> guard(form);
   QEventLoop loop;
   HideWatcher watcher(form, loop);

@@ -10,8 +10,8 @@
 namespace kapro::ui {
 
 // Shows a form modally and returns when it is hidden or destroyed. A QDialog runs its own
-// exec() and returns its result; another widget returns its "modalResult" property (0 when
-// unset).
+// exec() and a Form its ShowModal(), each returning its result; another widget returns its
+// "modalResult" property (0 when unset).
 int ShowModal(QWidget* form);
 
 // Closes a window as the Escape key or the title bar would.

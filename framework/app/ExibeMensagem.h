@@ -1,0 +1,13 @@
+#pragma once
+// The message helper of the collection forms: an application message box whose caption,
+// icon and buttons follow the kind of message.
+#include <string>
+
+namespace kapro {
+
+enum class TtipoMensagem { alerta = 0, erro = 1, confirmacao = 2, informacao = 3 };
+
+// The button pressed, as the message box numbers it (IDOK 1, IDYES 6, IDNO 7).
+int ExibeMensagem(const std::string& mensagem, TtipoMensagem tipoMensagem);
+
+}  // namespace kapro

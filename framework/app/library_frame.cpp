@@ -1,0 +1,35 @@
+#include "framework/app/library_frame.h"
+
+#include "framework/app/U_Global_Library.h"
+#include "framework/app/U_Library.h"
+#include "platform/ui/guard.h"
+
+namespace kapro {
+
+void ExportDBSync(void* handle) noexcept {
+  ui::Guard([&] { LibrarySync(handle); });
+}
+void ExportLibExit() noexcept {
+  ui::Guard(LibraryExit);
+}
+
+void ExportDBSyncXE(const char* connectionText) noexcept {
+  ui::Guard([&] { BancoraSync(connectionText); });
+}
+void ExportSetEmpresa(double codigo_empresa) noexcept {
+  ui::Guard([&] { Global_Library->SetEmpresa(codigo_empresa); });
+}
+void ExportBancoraExit() noexcept {
+  ui::Guard(BancoraExit);
+}
+
+void StartLibrary(std::span<const ExportEntry> table) noexcept {
+  RegisterExports(table);
+  ui::Guard(LibraryLoad);
+}
+void StartBancora(std::span<const ExportEntry> table) noexcept {
+  RegisterExports(table);
+  ui::Guard(BancoraLoad);
+}
+
+}  // namespace kapro

@@ -1,0 +1,23 @@
+#include "host/capture.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include "platform/ui/modal.h"
+
+namespace kapro::host {
+
+QString FormCapture::NextName() const {
+  if (saved_.isEmpty()) return file_;
+  QString base = file_;
+  if (base.endsWith(".png", Qt::CaseInsensitive)) base.chop(4);
+  return base + "-" + QString::number(saved_.size() + 1) + ".png";
+}
+
+void FormCapture::operator()(QWidget* window) {
+  const QString name = NextName();
+  if (window->grab().save(name, "PNG")) saved_ << name;
+  ui::CloseWindow(window);
+}
+
+}  // namespace kapro::host

@@ -1,0 +1,25 @@
+#pragma once
+// Saves a picture of each form an export shows and then closes it, so forms can be looked
+// at on a machine without a display.
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace kapro::host {
+
+class FormCapture {
+ public:
+  // The first form goes to `file`, the next ones to "<file>-2.png", "<file>-3.png", ...
+  explicit FormCapture(QString file) : file_(std::move(file)) {}
+  // Saves the window as PNG and closes it.
+  void operator()(QWidget* window);
+  const QStringList& Saved() const { return saved_; }
+
+ private:
+  QString NextName() const;
+  QString file_;
+  QStringList saved_;
+};
+
+}  // namespace kapro::host

@@ -1,0 +1,263 @@
+#include "host/commands.h"
+
+#include <QApplication>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "framework/core/exceptions.h"
+#include "framework/core/format.h"
+#include "host/capture.h"
+#include "host/database.h"
+#include "host/library.h"
+#include "host/session.h"
+#include "platform/ui/environment.h"
+#include "platform/ui/modal.h"
+
+namespace kapro::host {
+
+const char* const kUsage = R"(usage: erp-host COMMAND ...
+
+  erp-host init DB [--demo]
+      Creates the embedded database file DB from the schema (with --demo, also the
+      demonstration data). DB must not exist yet.
+
+  erp-host sql DB "STATEMENT"
+      Runs one statement on DB through the database layer and prints the result rows as
+      tab-separated text, the column names first (or the number of rows changed).
+
+  erp-host call DB LIBRARY EXPORT [--modal] [--offscreen] [--screenshot FILE]
+                [--user NAME] [--company N] [--language N] [ARGS...]
+      Loads LIBRARY (Vendrix, Finarel or Bancora, or a path to a library file), hands it the
+      session on DB as the host application does (session rows and DBSync with the open
+      connection; the connection text for DBSyncXE), calls EXPORT, then LibExit.
+        --modal          pass the modal flag to a form export
+        --offscreen      run without a display (windows are closed as they appear)
+        --screenshot F   save a PNG of each form the export shows (F, F-2.png, ...) and
+                         close it; implies --offscreen
+        --user NAME      the session's user (default KAPRO); the password, if the database
+                         has users, is read from the environment variable KAPRO_DB_PASSWORD
+        --company N      the default company (default 1)
+        --language N     1 Portuguese, 2 Spanish, 3 English (default 1)
+        ARGS             SetEmpresa takes the company code
+
+  erp-host --help
+      Shows this text.
+
+Settings: the application role's password is read from KAPRO_ROLE_PASSWORD, else from
+"RolePassword" in section [Database] of kapro.ini beside erp-host.
+Exit status: 0 done, 1 the command failed, 2 wrong command line, library, export or database.
+)";
+
+namespace {
+
+struct UsageError : Exception {
+  using Exception::Exception;
+};
+
+struct CallOptions {
+  std::string database, library, exportName;
+  bool modal = false, offscreen = false;
+  std::optional<std::string> screenshot;
+  SessionOptions session;
+  std::vector<std::string> args;
+};
+
+void RequireDatabase(const std::string& path) {
+  if (!std::filesystem::is_regular_file(path))
+    throw UsageError("database not found: " + path + " (create it with: erp-host init " + path +
+                     " --demo)");
+}
+
+std::string Escaped(std::string text) {
+  std::string result;
+  for (char c : text) {
+    if (c == '\t')
+      result += "\\t";
+    else if (c == '\n')
+      result += "\\n";
+    else if (c == '\r')
+      result += "\\r";
+    else if (c == '\\')
+      result += "\\\\";
+    else
+      result += c;
+  }
+  return result;
+}
+
+int Init(const std::vector<std::string>& args, std::ostream& out) {
+  std::vector<std::string> positional;
+  bool demo = false;
+  for (const std::string& a : args) {
+    if (a == "--demo")
+      demo = true;
+    else if (a.rfind("--", 0) == 0)
+      throw UsageError("unknown option for init: " + a);
+    else
+      positional.push_back(a);
+  }
+  if (positional.size() != 1) throw UsageError("init takes one database path");
+  if (std::filesystem::exists(positional[0]))
+    throw UsageError("database already exists: " + positional[0]);
+  CreateDatabase(positional[0], demo);
+  out << "created " << positional[0] << (demo ? " with the demonstration data" : "") << "\n";
+  return 0;
+}
+
+int Sql(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() != 2) throw UsageError("sql takes a database path and one statement");
+  RequireDatabase(args[0]);
+  auto session = OpenSession(args[0]);
+  auto statement = session->Prepare(args[1]);
+  statement->Execute();
+  if (statement->ColumnCount() == 0) {
+    out << statement->RowsAffected() << " row(s) changed\n";
+    return 0;
+  }
+  std::string line;
+  for (int c = 0; c < statement->ColumnCount(); ++c)
+    line += (c ? "\t" : "") + Escaped(statement->ColumnAt(c).Name);
+  out << line << "\n";
+  while (statement->Next()) {
+    line.clear();
+    for (int c = 0; c < statement->ColumnCount(); ++c)
+      line += (c ? "\t" : "") + Escaped(statement->Value(c).AsString());
+    out << line << "\n";
+  }
+  return 0;
+}
+
+CallOptions ParseCall(const std::vector<std::string>& args) {
+  CallOptions o;
+  std::vector<std::string> positional;
+  for (size_t k = 0; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    auto value = [&]() -> std::string {
+      if (k + 1 >= args.size()) throw UsageError(a + " needs a value");
+      return args[++k];
+    };
+    if (a == "--modal")
+      o.modal = true;
+    else if (a == "--offscreen")
+      o.offscreen = true;
+    else if (a == "--screenshot")
+      o.screenshot = value();
+    else if (a == "--user")
+      o.session.user = value();
+    else if (a == "--company")
+      o.session.company = value();
+    else if (a == "--language")
+      o.session.language = value();
+    else if (a.rfind("--", 0) == 0)
+      throw UsageError("unknown option for call: " + a);
+    else
+      positional.push_back(a);
+  }
+  if (positional.size() < 3) throw UsageError("call takes DB LIBRARY EXPORT");
+  o.database = positional[0];
+  o.library = positional[1];
+  o.exportName = positional[2];
+  o.args.assign(positional.begin() + 3, positional.end());
+  if (o.screenshot) o.offscreen = true;
+  if (o.session.user.empty()) o.session.user = "KAPRO";
+  o.session.database = std::filesystem::absolute(o.database).string();
+  if (const char* password = std::getenv("KAPRO_DB_PASSWORD")) o.session.password = password;
+  return o;
+}
+
+bool AnyWindowOpen() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible()) return true;
+  return false;
+}
+
+// Calls the export with the arguments its kind takes.
+void CallExport(const HostLibrary& library, const CallOptions& o) {
+  static const char* const kFrame[] = {"DBSync", "DBSyncXE", "LibExit"};
+  for (const char* name : kFrame)
+    if (o.exportName == name)
+      throw UsageError(o.exportName + " is called by the host itself; name another export");
+  void* routine = library.Find(o.exportName);
+  if (!routine) throw UsageError("export not found in " + library.Path() + ": " + o.exportName);
+  if (o.exportName == "SetEmpresa") {
+    if (o.args.size() != 1) throw UsageError("SetEmpresa takes the company code");
+    double code = 0;
+    if (!TryStrToFloat(o.args[0], code)) throw UsageError("not a number: " + o.args[0]);
+    reinterpret_cast<void (*)(double)>(routine)(code);
+    return;
+  }
+  if (!o.args.empty()) throw UsageError(o.exportName + " takes no arguments");
+  reinterpret_cast<void (*)(void*, bool)>(routine)(nullptr, o.modal);
+}
+
+int Call(const std::vector<std::string>& args) {
+  const CallOptions o = ParseCall(args);
+  RequireDatabase(o.database);
+  if (o.offscreen) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "erp-host";
+  static char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("erp-host");
+
+  auto session = OpenSession(o.database);
+  auto library = HostLibrary::Load(o.library, ui::Env().HostFolder());
+  using SyncFn = void (*)(void*, void*, void*);
+  using SyncXEFn = void (*)(void*, void*, const char*);
+  using ExitFn = void (*)();
+  const auto libExit = library->FindAs<ExitFn>("LibExit");
+  if (!libExit) throw UsageError(library->Path() + " exports no LibExit");
+
+  FormCapture capture(QString::fromStdString(o.screenshot.value_or("")));
+  ui::ModalRunner runner;
+  if (o.screenshot)
+    runner.SetFallback([&](QWidget* w) { capture(w); });
+  else if (!o.offscreen)
+    runner.SetFallback([](QWidget*) {});  // a person answers
+  struct Exit {
+    ExitFn libExit;
+    ~Exit() { libExit(); }
+  } exit{libExit};
+
+  if (auto syncXE = library->FindAs<SyncXEFn>("DBSyncXE")) {
+    syncXE(nullptr, nullptr, ConnectionText(o.session).c_str());
+  } else if (auto sync = library->FindAs<SyncFn>("DBSync")) {
+    WriteSessionRows(*session, o.session);
+    sync(nullptr, session->NativeHandle(), nullptr);
+  } else {
+    throw UsageError(library->Path() + " exports neither DBSync nor DBSyncXE");
+  }
+  CallExport(*library, o);
+  if (o.offscreen)
+    runner.HandleOpenWindows();
+  else if (AnyWindowOpen())
+    QApplication::exec();
+  for (const QString& file : capture.Saved()) std::cout << "saved " << file.toStdString() << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    (args.empty() ? err : out) << kUsage;
+    return args.empty() ? 2 : 0;
+  }
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  try {
+    if (args[0] == "init") return Init(rest, out);
+    if (args[0] == "sql") return Sql(rest, out);
+    if (args[0] == "call") return Call(rest);
+    throw UsageError("unknown command: " + args[0]);
+  } catch (const UsageError& e) {
+    err << "erp-host: " << e.what() << "\n(see erp-host --help)\n";
+    return 2;
+  } catch (const std::exception& e) {
+    err << "erp-host: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace kapro::host

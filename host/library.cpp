@@ -1,0 +1,42 @@
+#include "host/library.h"
+
+#include <dlfcn.h>
+#include <strings.h>
+
+#include <filesystem>
+
+#include "framework/core/exceptions.h"
+
+namespace kapro::host {
+
+namespace {
+constexpr const char* kLibraries[] = {"Vendrix", "Finarel", "Bancora"};
+}
+
+std::unique_ptr<HostLibrary> HostLibrary::Load(const std::string& name, const std::string& folder) {
+  std::string path;
+  if (name.find('/') != std::string::npos) {
+    path = name;
+  } else {
+    for (const char* known : kLibraries)
+      if (strcasecmp(known, name.c_str()) == 0)
+        path = (std::filesystem::path(folder) / (std::string(known) + ".so")).string();
+    if (path.empty())
+      throw Exception("unknown library '" + name + "' (use Vendrix, Finarel or Bancora)");
+  }
+  if (!std::filesystem::exists(path)) throw Exception("library not found: " + path);
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) throw Exception("cannot load " + path + ": " + dlerror());
+  return std::unique_ptr<HostLibrary>(new HostLibrary(path, handle));
+}
+
+HostLibrary::~HostLibrary() {
+  dlclose(handle_);
+}
+
+void* HostLibrary::Find(const std::string& exportName) const {
+  if (exportName.empty()) return nullptr;
+  return dlsym(handle_, exportName.c_str());
+}
+
+}  // namespace kapro::host
