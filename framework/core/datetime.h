@@ -43,6 +43,7 @@ TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
 bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& result);
 TDateTime EncodeDateTime(const DateParts& date, const TimeParts& time);
 
+// A value outside the years 1..9999, or not a number, raises EConvertError.
 DateParts DecodeDate(TDateTime value);
 TimeParts DecodeTime(TDateTime value);
 void DecodeDate(TDateTime value, int& year, int& month, int& day);
