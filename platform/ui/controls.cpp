@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "platform/ui/form.h"
-#include "platform/ui/guard.h"
 
 namespace kapro::ui {
 
@@ -62,11 +61,7 @@ void ButtonBehaviour::Click(QWidget* self) {
     if (form != nullptr && ResultOnClick != ModalResult::None) form->SetModalResult(ResultOnClick);
     if (OnClick) OnClick();
   };
-  if (Form* form = FormOf(self)) {
-    form->RunAction(body);
-  } else {
-    Guard(body);
-  }
+  RunUserAction(self, body);
 }
 
 SpeedButton::SpeedButton(const std::string& name, const std::string& caption, QWidget* parent,
@@ -87,8 +82,10 @@ Button::Button(const std::string& name, const std::string& caption, QWidget* par
   connect(this, &QPushButton::clicked, this, [this] { Click(); });
 }
 
-Edit::Edit(const std::string& name, QWidget* parent) : QLineEdit(parent) {
+Edit::Edit(const std::string& name, QWidget* parent, const ComponentClass& kind)
+    : QLineEdit(parent), kind_(kind) {
   SetName(this, name);
+  connect(this, &QLineEdit::textEdited, this, [this] { Typed(); });
   connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
     QString cased = charCase_ == CharCase::ecUpperCase   ? text.toUpper()
                     : charCase_ == CharCase::ecLowerCase ? text.toLower()
@@ -110,21 +107,17 @@ void Edit::SetCharCase(CharCase charCase) {
 
 void Edit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  if (OnExit) {
-    if (Form* form = FormOf(this)) {
-      form->RunAction(OnExit);
-    } else {
-      Guard(OnExit);
-    }
-  }
+  if (OnExit) RunUserAction(this, OnExit);
 }
 
-Memo::Memo(const std::string& name, QWidget* parent) : QPlainTextEdit(parent) {
+Memo::Memo(const std::string& name, QWidget* parent, const ComponentClass& kind)
+    : QPlainTextEdit(parent), kind_(kind) {
   SetName(this, name);
 }
 
-CheckBox::CheckBox(const std::string& name, const std::string& caption, QWidget* parent)
-    : QCheckBox(QString::fromStdString(caption), parent) {
+CheckBox::CheckBox(const std::string& name, const std::string& caption, QWidget* parent,
+                   const ComponentClass& kind)
+    : QCheckBox(QString::fromStdString(caption), parent), kind_(kind) {
   SetName(this, name);
 }
 
@@ -133,8 +126,9 @@ RadioButton::RadioButton(const std::string& name, const std::string& caption, QW
   SetName(this, name);
 }
 
-RadioGroup::RadioGroup(const std::string& name, const std::string& caption, QWidget* parent)
-    : QGroupBox(QString::fromStdString(caption), parent) {
+RadioGroup::RadioGroup(const std::string& name, const std::string& caption, QWidget* parent,
+                       const ComponentClass& kind)
+    : QGroupBox(QString::fromStdString(caption), parent), kind_(kind) {
   SetName(this, name);
   new QVBoxLayout(this);
 }
@@ -146,10 +140,15 @@ void RadioGroup::SetItems(const std::vector<std::string>& items) {
     auto* b = new QRadioButton(QString::fromStdString(item), this);
     layout()->addWidget(b);
     connect(b, &QRadioButton::clicked, this, [this] {
-      if (OnClick) OnClick();
+      if (OnClick) RunUserAction(this, OnClick);
     });
     buttons_.push_back(b);
   }
+}
+
+void RadioGroup::SetReadOnly(bool readOnly) {
+  readOnly_ = readOnly;
+  for (QRadioButton* b : buttons_) b->setAttribute(Qt::WA_TransparentForMouseEvents, readOnly);
 }
 
 int RadioGroup::ItemIndex() const {
@@ -163,8 +162,15 @@ void RadioGroup::SetItemIndex(int index) {
   if (index >= 0 && index < static_cast<int>(buttons_.size())) buttons_[index]->setChecked(true);
 }
 
-ComboBox::ComboBox(const std::string& name, QWidget* parent) : QComboBox(parent) {
+ComboBox::ComboBox(const std::string& name, QWidget* parent, const ComponentClass& kind)
+    : QComboBox(parent), kind_(kind) {
   SetName(this, name);
+}
+
+void ComboBox::SetReadOnly(bool readOnly) {
+  readOnly_ = readOnly;
+  setAttribute(Qt::WA_TransparentForMouseEvents, readOnly);
+  setFocusPolicy(readOnly ? Qt::ClickFocus : Qt::StrongFocus);
 }
 
 void ComboBox::SetItems(const std::vector<std::string>& items) {

@@ -83,8 +83,9 @@ enum class CharCase { ecNormal, ecUpperCase, ecLowerCase };
 
 class Edit : public QLineEdit, public Component {
  public:
-  Edit(const std::string& name, QWidget* parent);
-  const ComponentClass& Class() const override { return cls::TEdit; }
+  // `kind` names the class of a variant of the control (a date edit, a data-aware edit).
+  Edit(const std::string& name, QWidget* parent, const ComponentClass& kind = cls::TEdit);
+  const ComponentClass& Class() const override { return kind_; }
   bool ReadOnly() const override { return isReadOnly(); }
   void SetReadOnly(bool readOnly) override { setReadOnly(readOnly); }
 
@@ -98,25 +99,36 @@ class Edit : public QLineEdit, public Component {
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
+  // The user typed: data-aware edits write through.
+  virtual void Typed() {}
 
  private:
+  const ComponentClass& kind_;
   CharCase charCase_ = CharCase::ecNormal;
 };
 
 class Memo : public QPlainTextEdit, public Component {
  public:
-  Memo(const std::string& name, QWidget* parent);
-  const ComponentClass& Class() const override { return cls::TMemo; }
+  // `kind` names the class of a variant of the control (a date edit, a data-aware edit).
+  Memo(const std::string& name, QWidget* parent, const ComponentClass& kind = cls::TMemo);
+  const ComponentClass& Class() const override { return kind_; }
   bool ReadOnly() const override { return isReadOnly(); }
   void SetReadOnly(bool readOnly) override { setReadOnly(readOnly); }
   std::string Text() const { return toPlainText().toStdString(); }
   void SetText(const std::string& text) { setPlainText(QString::fromStdString(text)); }
+
+ private:
+  const ComponentClass& kind_;
 };
 
 class CheckBox : public QCheckBox, public Component {
  public:
-  CheckBox(const std::string& name, const std::string& caption, QWidget* parent);
-  const ComponentClass& Class() const override { return cls::TCheckBox; }
+  CheckBox(const std::string& name, const std::string& caption, QWidget* parent,
+           const ComponentClass& kind = cls::TCheckBox);
+  const ComponentClass& Class() const override { return kind_; }
+
+ private:
+  const ComponentClass& kind_;
 };
 
 class RadioButton : public QRadioButton, public Component {
@@ -127,26 +139,37 @@ class RadioButton : public QRadioButton, public Component {
 
 class RadioGroup : public QGroupBox, public Component {
  public:
-  RadioGroup(const std::string& name, const std::string& caption, QWidget* parent);
-  const ComponentClass& Class() const override { return cls::TRadioGroup; }
+  RadioGroup(const std::string& name, const std::string& caption, QWidget* parent,
+             const ComponentClass& kind = cls::TRadioGroup);
+  const ComponentClass& Class() const override { return kind_; }
+  bool ReadOnly() const override { return readOnly_; }
+  void SetReadOnly(bool readOnly) override;
   void SetItems(const std::vector<std::string>& items);
   int ItemIndex() const;
   void SetItemIndex(int index);
   std::function<void()> OnClick;
 
  private:
+  const ComponentClass& kind_;
+  bool readOnly_ = false;
   std::vector<QRadioButton*> buttons_;
 };
 
 class ComboBox : public QComboBox, public Component {
  public:
-  ComboBox(const std::string& name, QWidget* parent);
-  const ComponentClass& Class() const override { return cls::TComboBox; }
+  ComboBox(const std::string& name, QWidget* parent, const ComponentClass& kind = cls::TComboBox);
+  const ComponentClass& Class() const override { return kind_; }
+  bool ReadOnly() const override { return readOnly_; }
+  void SetReadOnly(bool readOnly) override;
   void SetItems(const std::vector<std::string>& items);
   std::vector<std::string> Items() const;
   int ItemIndex() const { return currentIndex(); }
   void SetItemIndex(int index) { setCurrentIndex(index); }
   std::string Text() const { return currentText().toStdString(); }
+
+ private:
+  const ComponentClass& kind_;
+  bool readOnly_ = false;
 };
 
 // Buttons are placed left to right in the order they are added.

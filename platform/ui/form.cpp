@@ -244,6 +244,14 @@ void Form::closeEvent(QCloseEvent* event) {
   RunAction([this] { Close(); });
 }
 
+void RunUserAction(QObject* component, const std::function<void()>& action) {
+  if (Form* form = FormOf(component)) {
+    form->RunAction(action);
+  } else {
+    Guard(action);
+  }
+}
+
 Form* FormOf(QObject* object) {
   for (QObject* o = object; o != nullptr; o = o->parent()) {
     if (auto* f = dynamic_cast<Form*>(o)) return f;

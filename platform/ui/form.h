@@ -77,6 +77,9 @@ class Form : public QWidget, public Component {
 // The form a component belongs to, or null.
 Form* FormOf(QObject* object);
 
+// Runs a user action of a component: through its form when it has one, else guarded.
+void RunUserAction(QObject* component, const std::function<void()>& action);
+
 // Creates a form and runs its create handler.
 template <class F, class... Args>
 F* CreateForm(Args&&... args) {

@@ -1,0 +1,179 @@
+#include "platform/ui/db_controls.h"
+
+#include "framework/core/exceptions.h"
+#include "platform/ui/form.h"
+#include "platform/ui/rows.h"
+
+namespace kapro::ui {
+
+namespace {
+// Runs a refresh with the control's change signals treated as echoes.
+template <class F>
+void Refreshing(bool& flag, F&& refresh) {
+  flag = true;
+  refresh();
+  flag = false;
+}
+}  // namespace
+
+DBEdit::DBEdit(const std::string& name, QWidget* parent, const ComponentClass& kind)
+    : Edit(name, parent, kind), Link([this] { Refresh(); }) {}
+
+void DBEdit::SetReadOnly(bool readOnly) {
+  readOnly_ = readOnly;
+  Refresh();
+}
+
+void DBEdit::Refresh() {
+  if (Link.Writing()) return;
+  data::Field* field = Link.GetField();
+  setReadOnly(readOnly_ || (field != nullptr && !Link.CanModify()));
+  const bool editing =
+      hasFocus() && field != nullptr && field->Owner().State() != data::DataSetState::Browse;
+  const std::string shown =
+      field == nullptr ? std::string() : (editing ? field->AsString() : field->DisplayText());
+  pending_ = false;
+  if (text().toStdString() != shown) setText(QString::fromStdString(shown));
+}
+
+void DBEdit::Typed() {
+  pending_ = true;
+  RunUserAction(this, [this] {
+    try {
+      Link.Write(Variant(Text()));
+      pending_ = false;
+    } catch (const EConvertError&) {
+      // Not a value yet; written when the edit is left.
+    } catch (const EVariantError&) {
+    }
+  });
+}
+
+void DBEdit::UpdateRecord() {
+  if (!pending_) return;
+  Link.Write(Variant(Text()));
+  pending_ = false;
+}
+
+void DBEdit::focusInEvent(QFocusEvent* event) {
+  Edit::focusInEvent(event);
+  Refresh();
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* event) {
+  RunUserAction(this, [this] { UpdateRecord(); });
+  Edit::focusOutEvent(event);
+  Refresh();
+}
+
+DBMemo::DBMemo(const std::string& name, QWidget* parent, const ComponentClass& kind)
+    : Memo(name, parent, kind), Link([this] { Refresh(); }) {
+  connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    if (!refreshing_) RunUserAction(this, [this] { Link.Write(Variant(Text())); });
+  });
+}
+
+void DBMemo::Refresh() {
+  if (Link.Writing()) return;
+  data::Field* field = Link.GetField();
+  setReadOnly(field != nullptr && !Link.CanModify());
+  const std::string shown = field != nullptr ? field->AsString() : std::string();
+  if (Text() != shown) Refreshing(refreshing_, [&] { SetText(shown); });
+}
+
+DBCheckBox::DBCheckBox(const std::string& name, const std::string& caption, QWidget* parent,
+                       const ComponentClass& kind)
+    : CheckBox(name, caption, parent, kind), Link([this] { Refresh(); }) {
+  connect(this, &QCheckBox::toggled, this, [this](bool checked) {
+    if (!refreshing_) {
+      RunUserAction(this, [&] { Link.Write(Variant(checked ? ValueChecked : ValueUnchecked)); });
+    }
+  });
+}
+
+void DBCheckBox::Refresh() {
+  if (Link.Writing()) return;
+  data::Field* field = Link.GetField();
+  Refreshing(refreshing_,
+             [&] { setChecked(field != nullptr && field->AsString() == ValueChecked); });
+}
+
+DBComboBox::DBComboBox(const std::string& name, QWidget* parent)
+    : ComboBox(name, parent, cls::TDBComboBox), Link([this] { Refresh(); }) {
+  connect(this, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+    if (!refreshing_) RunUserAction(this, [&] { Link.Write(Variant(text.toStdString())); });
+  });
+}
+
+void DBComboBox::Refresh() {
+  if (Link.Writing()) return;
+  data::Field* field = Link.GetField();
+  Refreshing(refreshing_, [&] {
+    setCurrentIndex(field != nullptr ? findText(QString::fromStdString(field->AsString())) : -1);
+  });
+}
+
+DBLookupComboBox::DBLookupComboBox(const std::string& name, QWidget* parent)
+    : ComboBox(name, parent, cls::TDBLookupComboBox),
+      Link([this] { Refresh(); }),
+      list_([this] { Refresh(); }) {
+  connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (refreshing_ || index < 0 || index >= static_cast<int>(keys_.size())) return;
+    RunUserAction(this, [&] { Link.Write(keys_[index]); });
+  });
+}
+
+void DBLookupComboBox::SetList(data::DataSource* listSource, const std::string& keyField,
+                               const std::string& listField) {
+  keyField_ = keyField;
+  listField_ = listField;
+  list_.SetFieldName(listField);
+  list_.SetDataSource(listSource);
+}
+
+void DBLookupComboBox::Refresh() {
+  if (Link.Writing()) return;
+  Refreshing(refreshing_, [&] {
+    clear();
+    keys_.clear();
+    data::Field* shown = list_.GetField();
+    data::Field* key = shown != nullptr ? shown->Owner().FindField(keyField_) : nullptr;
+    if (key == nullptr) return;
+    for (const data::Record* r : VisibleRecords(shown->Owner())) {
+      keys_.push_back(r->values[key->Index()]);
+      addItem(QString::fromStdString(r->values[shown->Index()].AsString()));
+    }
+    data::Field* field = Link.GetField();
+    int current = -1;
+    for (size_t i = 0; field != nullptr && i < keys_.size(); ++i) {
+      if (!field->IsNull() && keys_[i] == field->Value()) current = static_cast<int>(i);
+    }
+    setCurrentIndex(current);
+  });
+}
+
+DBRadioGroup::DBRadioGroup(const std::string& name, const std::string& caption, QWidget* parent,
+                           const ComponentClass& kind)
+    : RadioGroup(name, caption, parent, kind), Link([this] { Refresh(); }) {
+  OnClick = [this] {
+    if (refreshing_ || ReadOnly()) return;
+    const int index = ItemIndex();
+    const std::string value =
+        index < static_cast<int>(Values.size()) ? Values[index] : std::to_string(index);
+    Link.Write(Variant(value));
+  };
+}
+
+void DBRadioGroup::Refresh() {
+  if (Link.Writing()) return;
+  data::Field* field = Link.GetField();
+  Refreshing(refreshing_, [&] {
+    if (field == nullptr) return;
+    const std::string value = field->AsString();
+    for (size_t i = 0; i < Values.size(); ++i) {
+      if (Values[i] == value) SetItemIndex(static_cast<int>(i));
+    }
+  });
+}
+
+}  // namespace kapro::ui

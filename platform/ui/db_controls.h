@@ -1,0 +1,110 @@
+#pragma once
+// Data-aware controls: each shows one field of the current record of its data source and
+// writes what the user enters into it. The class a control reports (TDBEdit, TcxDBDateEdit,
+// TcxDBCalcEdit ...) is given at construction.
+#include <string>
+#include <vector>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/field_link.h"
+
+namespace kapro::ui {
+
+// Texts, dates and numbers: what is typed goes to the field as soon as it converts; a value
+// that does not convert is written (and refused) when the edit is left.
+class DBEdit : public Edit {
+ public:
+  DBEdit(const std::string& name, QWidget* parent, const ComponentClass& kind = cls::TDBEdit);
+  FieldLink Link;
+  void SetDataSource(data::DataSource* source) { Link.SetDataSource(source); }
+  void SetDataField(const std::string& field) { Link.SetFieldName(field); }
+  bool ReadOnly() const override { return readOnly_; }
+  void SetReadOnly(bool readOnly) override;
+  // Writes a pending typed value now (the exit handling of the edit).
+  void UpdateRecord();
+
+ protected:
+  void Typed() override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void Refresh();
+  bool readOnly_ = false;
+  bool pending_ = false;
+};
+
+class DBMemo : public Memo {
+ public:
+  DBMemo(const std::string& name, QWidget* parent, const ComponentClass& kind = cls::TDBMemo);
+  FieldLink Link;
+  void SetDataSource(data::DataSource* source) { Link.SetDataSource(source); }
+  void SetDataField(const std::string& field) { Link.SetFieldName(field); }
+
+ private:
+  void Refresh();
+  bool refreshing_ = false;
+};
+
+class DBCheckBox : public CheckBox {
+ public:
+  DBCheckBox(const std::string& name, const std::string& caption, QWidget* parent,
+             const ComponentClass& kind = cls::TDBCheckBox);
+  FieldLink Link;
+  void SetDataSource(data::DataSource* source) { Link.SetDataSource(source); }
+  void SetDataField(const std::string& field) { Link.SetFieldName(field); }
+  std::string ValueChecked = "1";
+  std::string ValueUnchecked = "0";
+
+ private:
+  void Refresh();
+  bool refreshing_ = false;
+};
+
+// A drop-down list whose text is the field's value.
+class DBComboBox : public ComboBox {
+ public:
+  DBComboBox(const std::string& name, QWidget* parent);
+  FieldLink Link;
+  void SetDataSource(data::DataSource* source) { Link.SetDataSource(source); }
+  void SetDataField(const std::string& field) { Link.SetFieldName(field); }
+
+ private:
+  void Refresh();
+  bool refreshing_ = false;
+};
+
+// Shows ListField of the rows of ListSource and writes the chosen row's KeyField.
+class DBLookupComboBox : public ComboBox {
+ public:
+  DBLookupComboBox(const std::string& name, QWidget* parent);
+  FieldLink Link;
+  void SetDataSource(data::DataSource* source) { Link.SetDataSource(source); }
+  void SetDataField(const std::string& field) { Link.SetFieldName(field); }
+  void SetList(data::DataSource* listSource, const std::string& keyField,
+               const std::string& listField);
+
+ private:
+  void Refresh();
+  FieldLink list_;
+  std::string keyField_, listField_;
+  std::vector<Variant> keys_;
+  bool refreshing_ = false;
+};
+
+// Item i stands for Values[i] (its index as text when Values is empty).
+class DBRadioGroup : public RadioGroup {
+ public:
+  DBRadioGroup(const std::string& name, const std::string& caption, QWidget* parent,
+               const ComponentClass& kind = cls::TcxDBRadioGroup);
+  FieldLink Link;
+  void SetDataSource(data::DataSource* source) { Link.SetDataSource(source); }
+  void SetDataField(const std::string& field) { Link.SetFieldName(field); }
+  std::vector<std::string> Values;
+
+ private:
+  void Refresh();
+  bool refreshing_ = false;
+};
+
+}  // namespace kapro::ui

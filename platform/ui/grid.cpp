@@ -1,0 +1,426 @@
+#include "platform/ui/grid.h"
+
+#include <QBrush>
+#include <QHeaderView>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <numeric>
+
+#include "framework/core/format.h"
+#include "platform/ui/form.h"
+#include "platform/ui/rows.h"
+
+namespace kapro::ui {
+
+namespace {
+
+bool IsNumeric(data::FieldType t) {
+  using data::FieldType;
+  return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::LargeInt ||
+         t == FieldType::Float || t == FieldType::Currency || t == FieldType::BCD ||
+         t == FieldType::FMTBcd;
+}
+
+bool IsDate(data::FieldType t) {
+  using data::FieldType;
+  return t == FieldType::Date || t == FieldType::Time || t == FieldType::DateTime;
+}
+
+std::string CellText(data::FieldType type, const std::string& mask, const Variant& value) {
+  if (value.IsNullOrEmpty()) return "";
+  if (!mask.empty() && IsNumeric(type)) return FormatFloat(mask, value.AsFloat());
+  if (!mask.empty() && IsDate(type)) return FormatDateTime(mask, value.AsDateTime());
+  return value.AsString();
+}
+
+// Nulls first, then ascending values.
+bool Less(const Variant& a, const Variant& b) {
+  if (a.IsNullOrEmpty() || b.IsNullOrEmpty()) return a.IsNullOrEmpty() && !b.IsNullOrEmpty();
+  return a < b;
+}
+
+}  // namespace
+
+DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+DataSetModel::~DataSetModel() {
+  if (source_ != nullptr) source_->RemoveObserver(observer_);
+}
+
+void DataSetModel::SetDataSource(data::DataSource* source) {
+  if (source_ != nullptr) source_->RemoveObserver(observer_);
+  source_ = source;
+  observer_ = 0;
+  if (source_ != nullptr) {
+    observer_ = source_->AddObserver([this](data::DataEvent event, data::Field*) {
+      if (event != data::DataEvent::Scroll) Reload();
+    });
+  }
+  Reload();
+}
+
+void DataSetModel::SetColumns(std::vector<GridColumn> columns) {
+  columns_ = std::move(columns);
+  Reload();
+}
+
+const std::vector<GridColumn>& DataSetModel::Columns() const {
+  return columns_.empty() ? autoColumns_ : columns_;
+}
+
+int DataSetModel::ColumnIndex(const std::string& name) const {
+  const std::vector<GridColumn>& cols = Columns();
+  for (size_t i = 0; i < cols.size(); ++i) {
+    if (cols[i].Name == name || cols[i].FieldName == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void DataSetModel::Reload() {
+  beginResetModel();
+  data::DataSet* ds = DataSet();
+  records_ = ds != nullptr ? VisibleRecords(*ds) : std::vector<const data::Record*>();
+  autoColumns_.clear();
+  if (ds != nullptr && ds->Active()) {
+    for (int i = 0; i < ds->FieldCount(); ++i) {
+      GridColumn c;
+      c.FieldName = c.Name = ds->Fields(i).FieldName();
+      c.Visible = ds->Fields(i).Visible;
+      autoColumns_.push_back(c);
+    }
+  }
+  Reorder();
+  endResetModel();
+}
+
+void DataSetModel::Reorder() {
+  order_.resize(records_.size());
+  std::iota(order_.begin(), order_.end(), 0);
+  auto valueAt = [this](int record, int column) {
+    data::Field* f = FieldOf(column);
+    return f != nullptr ? records_[record]->values[f->Index()] : Variant();
+  };
+  std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+    if (groupColumn_ >= 0) {
+      const Variant ga = valueAt(a, groupColumn_), gb = valueAt(b, groupColumn_);
+      if (Less(ga, gb)) return true;
+      if (Less(gb, ga)) return false;
+    }
+    if (sortColumn_ < 0) return false;
+    const Variant sa = valueAt(a, sortColumn_), sb = valueAt(b, sortColumn_);
+    return ascending_ ? Less(sa, sb) : Less(sb, sa);
+  });
+}
+
+void DataSetModel::SortBy(int column, bool ascending) {
+  beginResetModel();
+  sortColumn_ = column;
+  ascending_ = ascending;
+  Reorder();
+  endResetModel();
+}
+
+void DataSetModel::GroupBy(int column) {
+  beginResetModel();
+  groupColumn_ = column;
+  Reorder();
+  endResetModel();
+}
+
+data::Field* DataSetModel::FieldOf(int column) const {
+  data::DataSet* ds = DataSet();
+  const std::vector<GridColumn>& cols = Columns();
+  if (ds == nullptr || !ds->Active() || column < 0 || column >= static_cast<int>(cols.size())) {
+    return nullptr;
+  }
+  return cols[column].FieldName.empty() ? nullptr : ds->FindField(cols[column].FieldName);
+}
+
+bool DataSetModel::InsertRow(int row) const {
+  data::DataSet* ds = DataSet();
+  return ds != nullptr && ds->State() == data::DataSetState::Insert &&
+         row == static_cast<int>(records_.size());
+}
+
+int DataSetModel::RecordPosition(int row) const {
+  if (row < 0 || row >= static_cast<int>(order_.size())) return -1;
+  return order_[row];
+}
+
+int DataSetModel::RowOfPosition(int position) const {
+  auto it = std::find(order_.begin(), order_.end(), position);
+  return it == order_.end() ? -1 : static_cast<int>(it - order_.begin());
+}
+
+Variant DataSetModel::Value(int row, int column) const {
+  data::Field* field = FieldOf(column);
+  if (field == nullptr) return Variant();
+  data::DataSet& ds = field->Owner();
+  const int position = RecordPosition(row);
+  const bool current = InsertRow(row) || (ds.State() == data::DataSetState::Edit && position >= 0 &&
+                                          position == CurrentPosition(ds));
+  if (current) return ds.FieldValue(field->Index());
+  if (position < 0) return Variant();
+  return records_[position]->values[field->Index()];
+}
+
+std::string DataSetModel::Text(int row, int column) const {
+  data::Field* field = FieldOf(column);
+  if (field == nullptr) return "";
+  const GridColumn& c = Columns()[column];
+  const std::string& mask = c.DisplayFormat.empty() ? field->DisplayFormat : c.DisplayFormat;
+  return CellText(field->DataType(), mask, Value(row, column));
+}
+
+std::vector<DataSetModel::Group> DataSetModel::Groups() const {
+  std::vector<Group> groups;
+  if (groupColumn_ < 0) return groups;
+  for (int row = 0; row < rowCount(); ++row) {
+    const Variant key = Value(row, groupColumn_);
+    if (groups.empty() || Less(groups.back().Key, key) || Less(key, groups.back().Key)) {
+      groups.push_back(Group{key, row, 0});
+    }
+    ++groups.back().RowCount;
+  }
+  return groups;
+}
+
+Variant DataSetModel::SummaryOf(int column, Summary kind, int firstRow, int rowCount) const {
+  int count = 0;
+  double sum = 0;
+  Variant low, high;
+  for (int row = firstRow; row < firstRow + rowCount; ++row) {
+    const Variant v = Value(row, column);
+    if (v.IsNullOrEmpty()) continue;
+    if (count == 0 || Less(v, low)) low = v;
+    if (count == 0 || Less(high, v)) high = v;
+    ++count;
+    if (kind == Summary::Sum || kind == Summary::Avg) sum += v.AsFloat();
+  }
+  switch (kind) {
+    case Summary::Count:
+      return Variant(count);
+    case Summary::None:
+      return Variant();
+    default:
+      break;
+  }
+  if (count == 0) return Variant::Null();
+  if (kind == Summary::Sum) return Variant(sum);
+  if (kind == Summary::Avg) return Variant(sum / count);
+  return kind == Summary::Min ? low : high;
+}
+
+Variant DataSetModel::FooterValue(int column) const {
+  return SummaryOf(column, Columns()[column].Footer, 0, rowCount());
+}
+
+std::string DataSetModel::SummaryText(int column, const Variant& value) const {
+  if (value.IsNullOrEmpty()) return "";
+  const std::string& mask = Columns()[column].FooterFormat;
+  return mask.empty() ? value.AsString() : FormatFloat(mask, value.AsFloat());
+}
+
+std::string DataSetModel::FooterText(int column) const {
+  return SummaryText(column, FooterValue(column));
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  return static_cast<int>(records_.size()) + (InsertRow(static_cast<int>(records_.size())));
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(Columns().size());
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const GridColumn& c = Columns()[index.column()];
+  switch (role) {
+    case Qt::DisplayRole:
+      if (c.CheckBox) return {};
+      return QString::fromStdString(Text(index.row(), index.column()));
+    case Qt::CheckStateRole:
+      if (!c.CheckBox) return {};
+      return Value(index.row(), index.column()).AsString() == c.ValueChecked ? Qt::Checked
+                                                                             : Qt::Unchecked;
+    case Qt::TextAlignmentRole: {
+      data::Field* f = FieldOf(index.column());
+      if (f != nullptr && IsNumeric(f->DataType())) {
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+      }
+      return {};
+    }
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole: {
+      if (!OnCellColor) return {};
+      QColor text, background;
+      OnCellColor(RecordPosition(index.row()), index.column(), text, background);
+      const QColor& chosen = role == Qt::ForegroundRole ? text : background;
+      return chosen.isValid() ? QVariant(QBrush(chosen)) : QVariant();
+    }
+    default:
+      return {};
+  }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+    return QAbstractTableModel::headerData(section, orientation, role);
+  }
+  if (section < 0 || section >= columnCount()) return {};
+  const GridColumn& c = Columns()[section];
+  std::string caption = c.Caption;
+  if (caption.empty()) {
+    data::Field* f = FieldOf(section);
+    caption = f != nullptr ? f->DisplayName() : c.FieldName;
+  }
+  if (!c.Band.empty()) caption = c.Band + "\n" + caption;
+  return QString::fromStdString(caption);
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  data::Field* field = FieldOf(index.column());
+  if (Columns()[index.column()].CheckBox && !ReadOnly && field != nullptr &&
+      field->Owner().CanModify() && !field->ReadOnly) {
+    f |= Qt::ItemIsUserCheckable;
+  }
+  return f;
+}
+
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable)) return false;
+  const GridColumn c = Columns()[index.column()];
+  const int position = RecordPosition(index.row());
+  const bool checked = value.toInt() == Qt::Checked;
+  bool done = false;
+  RunUserAction(this, [&] {
+    data::DataSet& ds = *DataSet();
+    if (position >= 0) ds.SetRecNo(position + 1);
+    if (ds.State() == data::DataSetState::Browse) ds.Edit();
+    ds.FieldByName(c.FieldName).SetValue(Variant(checked ? c.ValueChecked : c.ValueUnchecked));
+    ds.Post();
+    done = true;
+  });
+  return done;
+}
+
+DBGrid::DBGrid(const std::string& name, QWidget* parent, const ComponentClass& kind)
+    : QTableView(parent), kind_(kind), model_(new DataSetModel(this)) {
+  setObjectName(QString::fromStdString(name));
+  setModel(model_);
+  setEditTriggers(NoEditTriggers);
+  setSelectionMode(ExtendedSelection);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    RunUserAction(this, [this, column] {
+      if (OnTitleClick) {
+        OnTitleClick(column);
+      } else if (SortOnTitleClick) {
+        const bool again = model_->SortColumn() == column;
+        model_->SortBy(column, again ? !model_->SortAscending() : true);
+      }
+    });
+  });
+  connect(this, &QTableView::doubleClicked, this, [this] {
+    if (OnDblClick) RunUserAction(this, OnDblClick);
+  });
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { MoveDataSet(current); });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] { FollowDataSet(); });
+}
+
+void DBGrid::SetDataSource(data::DataSource* source) {
+  if (model_->DataSource() != nullptr) model_->DataSource()->RemoveObserver(observer_);
+  model_->SetDataSource(source);
+  observer_ = 0;
+  if (source != nullptr) {
+    observer_ = source->AddObserver([this](data::DataEvent event, data::Field*) {
+      if (event == data::DataEvent::Scroll) FollowDataSet();
+    });
+  }
+}
+
+void DBGrid::SetColumns(std::vector<GridColumn> columns) {
+  model_->SetColumns(std::move(columns));
+}
+
+void DBGrid::FollowDataSet() {
+  const std::vector<GridColumn>& cols = model_->Columns();
+  for (size_t i = 0; i < cols.size(); ++i) {
+    setColumnHidden(static_cast<int>(i), !cols[i].Visible);
+    if (cols[i].Width > 0) setColumnWidth(static_cast<int>(i), cols[i].Width);
+  }
+  data::DataSet* ds = model_->DataSet();
+  if (ds == nullptr) return;
+  const int row = ds->State() == data::DataSetState::Insert
+                      ? model_->rowCount() - 1
+                      : model_->RowOfPosition(CurrentPosition(*ds));
+  const int column = std::max(currentIndex().column(), 0);
+  following_ = true;
+  if (row >= 0) setCurrentIndex(model_->index(row, column));
+  following_ = false;
+}
+
+void DBGrid::MoveDataSet(const QModelIndex& current) {
+  data::DataSet* ds = model_->DataSet();
+  if (following_ || ds == nullptr || !current.isValid()) return;
+  const int position = model_->RecordPosition(current.row());
+  if (position < 0 || position == CurrentPosition(*ds)) return;
+  RunUserAction(this, [ds, position] { ds->SetRecNo(position + 1); });
+}
+
+int DBGrid::SelectedIndex() const {
+  return currentIndex().column();
+}
+
+void DBGrid::SetSelectedIndex(int column) {
+  const int row = std::max(currentIndex().row(), 0);
+  setCurrentIndex(model_->index(row, column));
+}
+
+std::vector<int> DBGrid::SelectedPositions() const {
+  std::vector<int> rows;
+  for (const QModelIndex& i : selectionModel()->selectedIndexes()) rows.push_back(i.row());
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  std::vector<int> positions;
+  for (int row : rows) positions.push_back(model_->RecordPosition(row));
+  return positions;
+}
+
+CxGrid::CxGrid(const std::string& name, const std::string& viewName, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QString::fromStdString(name));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  View = new DBGrid(viewName, this, cls::TcxGridSite);
+  footer_ = new QLabel(this);
+  footer_->setObjectName(QString::fromStdString(name + "Footer"));
+  footer_->hide();
+  layout->addWidget(View, 1);
+  layout->addWidget(footer_);
+  connect(View->Model(), &QAbstractItemModel::modelReset, this, [this] { RefreshFooter(); });
+}
+
+std::string CxGrid::FooterCaption() const {
+  std::string text;
+  const DataSetModel* m = View->Model();
+  for (int c = 0; c < m->columnCount(); ++c) {
+    if (m->Columns()[c].Footer == Summary::None) continue;
+    if (!text.empty()) text += "   ";
+    text += m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString() + ": " +
+            m->FooterText(c);
+  }
+  return text;
+}
+
+void CxGrid::RefreshFooter() {
+  footer_->setVisible(ShowFooter);
+  footer_->setText(QString::fromStdString(FooterCaption()));
+}
+
+}  // namespace kapro::ui

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QTest>
+
+#include "platform/data/data_source.h"
+#include "platform/data/mem_table.h"
+#include "platform/ui/db_controls.h"
+#include "platform/ui/form.h"
+#include "platform/ui/grid.h"
+#include "tests/framework/forms/qt_app.h"
+
+namespace kapro::ui {
+namespace {
+
+using data::FieldType;
+
+// Five rows: (CODIGO, NOME, UF, VALOR, SEL).
+struct Rows {
+  data::MemTable table;
+  data::DataSource source{&table};
+  Rows() {
+    table.AddFieldDef("CODIGO", FieldType::Integer);
+    table.AddFieldDef("NOME", FieldType::String, 40);
+    table.AddFieldDef("UF", FieldType::String, 2);
+    table.AddFieldDef("VALOR", FieldType::Float);
+    table.AddFieldDef("SEL", FieldType::Integer);
+    table.CreateDataSet();
+    const struct {
+      int codigo;
+      const char* nome;
+      const char* uf;
+      double valor;
+    } rows[] = {{1, "Ana", "SP", 10.5},
+                {2, "Bruno", "RS", 20},
+                {3, "Carla", "SP", 5},
+                {4, "Davi", "MG", 1000},
+                {5, "Eva", "RS", 2.25}};
+    for (const auto& r : rows) {
+      table.Append();
+      table.FieldByName("CODIGO").SetAsInteger(r.codigo);
+      table.FieldByName("NOME").SetAsString(r.nome);
+      table.FieldByName("UF").SetAsString(r.uf);
+      table.FieldByName("VALOR").SetAsFloat(r.valor);
+      table.FieldByName("SEL").SetAsInteger(0);
+      table.Post();
+    }
+    table.First();
+  }
+};
+
+class Grid : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureQtApp(); }
+};
+
+std::vector<std::string> ColumnTexts(const DataSetModel& m, int column) {
+  std::vector<std::string> texts;
+  for (int row = 0; row < m.rowCount(); ++row) texts.push_back(m.Text(row, column));
+  return texts;
+}
+
+TEST_F(Grid, ModelShowsRowsFormatsAndFollowsTheDataSet) {
+  Rows rows;
+  Form form;
+  auto* grid = new DBGrid("DBGrid1", &form);
+  QAbstractItemModelTester tester(grid->Model(),
+                                  QAbstractItemModelTester::FailureReportingMode::Fatal);
+  grid->SetDataSource(&rows.source);
+  rows.table.FieldByName("VALOR").DisplayFormat = "###,##0.00";
+  GridColumn valorColumn = GridColumn::Of("ColValor", "VALOR");
+  valorColumn.Footer = Summary::Sum;
+  valorColumn.FooterFormat = "###,##0.00";
+  grid->SetColumns({GridColumn::Of("ColNome", "NOME", "Nome"), valorColumn});
+  const DataSetModel& m = *grid->Model();
+  ASSERT_EQ(m.rowCount(), 5);
+  EXPECT_EQ(m.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Nome");
+  EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "VALOR");
+  EXPECT_EQ(m.Text(3, 1), "1.000,00");
+  EXPECT_EQ(m.FooterText(1), "1.037,75");
+
+  // Editing the current record shows at once; moving the grid moves the data set.
+  rows.table.Edit();
+  rows.table.FieldByName("NOME").SetAsString("Ana Paula");
+  EXPECT_EQ(m.Text(0, 0), "Ana Paula");
+  rows.table.Post();
+  grid->setCurrentIndex(m.index(2, 0));
+  EXPECT_EQ(rows.table.FieldByName("NOME").AsString(), "Carla");
+  rows.table.Last();
+  EXPECT_EQ(grid->currentIndex().row(), 4);
+
+  // An insert shows as the last row until it is posted.
+  rows.table.Append();
+  EXPECT_EQ(m.rowCount(), 6);
+  rows.table.Cancel();
+  EXPECT_EQ(m.rowCount(), 5);
+}
+
+TEST_F(Grid, TitleClickSortingGroupingAndRowsWalkedInTheOrderShown) {
+  Rows rows;
+  Form form;
+  auto* grid = new DBGrid("cxGrid1DBTableView1", &form, cls::TcxGridSite);
+  grid->SetDataSource(&rows.source);
+  grid->SortOnTitleClick = true;
+  DataSetModel& m = *grid->Model();
+  const int nome = m.ColumnIndex("NOME"), uf = m.ColumnIndex("UF"), valor = m.ColumnIndex("VALOR");
+
+  grid->horizontalHeader()->sectionClicked(valor);
+  EXPECT_EQ(ColumnTexts(m, nome),
+            (std::vector<std::string>{"Eva", "Carla", "Ana", "Bruno", "Davi"}));
+  grid->horizontalHeader()->sectionClicked(valor);
+  EXPECT_EQ(ColumnTexts(m, nome),
+            (std::vector<std::string>{"Davi", "Bruno", "Ana", "Carla", "Eva"}));
+
+  // Selecting a shown row moves the data set to that record.
+  grid->setCurrentIndex(m.index(1, nome));
+  EXPECT_EQ(rows.table.FieldByName("NOME").AsString(), "Bruno");
+
+  m.GroupBy(uf);
+  m.SortBy(nome);
+  EXPECT_EQ(ColumnTexts(m, nome),
+            (std::vector<std::string>{"Davi", "Bruno", "Eva", "Ana", "Carla"}));
+  std::vector<DataSetModel::Group> groups = m.Groups();
+  ASSERT_EQ(groups.size(), 3u);
+  EXPECT_EQ(groups[1].Key.AsString(), "RS");
+  EXPECT_EQ(m.SummaryOf(valor, Summary::Sum, groups[1].FirstRow, groups[1].RowCount).AsFloat(),
+            22.25);
+  EXPECT_EQ(m.SummaryOf(valor, Summary::Count, groups[2].FirstRow, groups[2].RowCount).AsInteger(),
+            2);
+}
+
+TEST_F(Grid, CheckBoxColumnsColoursAndBands) {
+  Rows rows;
+  Form form;
+  auto* grid = new DBGrid("DBGrid1", &form);
+  grid->SetDataSource(&rows.source);
+  GridColumn sel = GridColumn::Of("grdSel", "SEL");
+  sel.CheckBox = true;
+  GridColumn nome = GridColumn::Of("grdNome", "NOME", "Nome");
+  nome.Band = "Cliente";
+  grid->SetColumns({sel, nome});
+  DataSetModel& m = *grid->Model();
+  m.OnCellColor = [&](int position, int, QColor& text, QColor&) {
+    if (position == 1) text = Qt::red;
+  };
+  EXPECT_TRUE(m.flags(m.index(2, 0)) & Qt::ItemIsUserCheckable);
+  EXPECT_TRUE(m.setData(m.index(2, 0), Qt::Checked, Qt::CheckStateRole));
+  EXPECT_EQ(m.data(m.index(2, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_EQ(rows.table.FieldByName("SEL").AsInteger(), 1);
+  EXPECT_EQ(rows.table.State(), data::DataSetState::Browse);
+  EXPECT_EQ(m.data(m.index(1, 1), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+  EXPECT_FALSE(m.data(m.index(0, 1), Qt::ForegroundRole).isValid());
+  EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Cliente\nNome");
+  grid->SetReadOnly(true);
+  EXPECT_FALSE(m.flags(m.index(2, 0)) & Qt::ItemIsUserCheckable);
+}
+
+TEST_F(Grid, DataAwareControlsShowAndWriteTheirField) {
+  Rows rows;
+  Form form;
+  auto* nome = new DBEdit("DBEdit1", &form);
+  auto* valor = new DBEdit("cxDBCalcEdit1", &form, cls::TcxDBCalcEdit);
+  auto* sel = new DBCheckBox("DBCheckBox1", "Sel", &form);
+  auto* uf = new DBComboBox("DBComboBox1", &form);
+  uf->SetItems({"MG", "RS", "SP"});
+  rows.table.FieldByName("VALOR").DisplayFormat = "#,##0.00";
+  for (auto* e : {nome, valor}) e->SetDataSource(&rows.source);
+  nome->SetDataField("NOME");
+  valor->SetDataField("VALOR");
+  sel->SetDataSource(&rows.source);
+  sel->SetDataField("SEL");
+  uf->SetDataSource(&rows.source);
+  uf->SetDataField("UF");
+  EXPECT_EQ(nome->Text(), "Ana");
+  EXPECT_EQ(valor->Text(), "10,50");
+  EXPECT_EQ(uf->Text(), "SP");
+  EXPECT_TRUE(IsA(valor, "TcxDBCalcEdit"));
+
+  rows.table.Next();
+  EXPECT_EQ(nome->Text(), "Bruno");
+  form.show();
+  nome->setFocus();
+  QTest::keyClicks(nome, "X");
+  EXPECT_EQ(rows.table.State(), data::DataSetState::Edit);
+  EXPECT_EQ(rows.table.FieldByName("NOME").AsString(), "BrunoX");
+  sel->click();
+  uf->setCurrentIndex(0);
+  rows.table.Post();
+  EXPECT_EQ(rows.table.FieldByName("SEL").AsInteger(), 1);
+  EXPECT_EQ(rows.table.FieldByName("UF").AsString(), "MG");
+  rows.table.Close();
+  EXPECT_EQ(nome->Text(), "");
+}
+
+}  // namespace
+}  // namespace kapro::ui
