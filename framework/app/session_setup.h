@@ -13,7 +13,6 @@ std::string RolePassword();
 
 // Enables the role, sets the national-language parameters and selects the company given as
 // text (local number format), or `fallbackCompany` when it is empty or not a number.
-// A failure of the role statement is reported without the password.
 void SessionSetUp(db::Connection& connection, const std::string& defaultCompany,
                   double fallbackCompany);
 

@@ -17,11 +17,7 @@
 namespace kapro {
 namespace {
 
-db::RoutineSpec Spec(db::RoutineBody body) {
-  db::RoutineSpec spec;
-  spec.Body = std::move(body);
-  return spec;
-}
+using testing::Spec;
 
 struct ErroTest : ::testing::Test {
   testing::TempDatabase database;

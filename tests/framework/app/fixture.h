@@ -1,12 +1,16 @@
 #pragma once
-// A Qt application, a temporary folder and a database the library's components open by
-// themselves, with the routines a test registers.
+// A Qt application, and databases for the frames: the tables and stand-ins of the database's
+// routines that the frames call, each call written to a log.
 #include <QApplication>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/app/library_database.h"
+#include "framework/core/format.h"
+#include "platform/db/auth.h"
 #include "platform/db/connection.h"
 
 namespace kapro::testing {
@@ -18,8 +22,41 @@ inline void EnsureQtApp() {
   if (!QApplication::instance()) new QApplication(argc, argv);
 }
 
+inline db::RoutineSpec Spec(db::RoutineBody body) {
+  db::RoutineSpec spec;
+  spec.Body = std::move(body);
+  return spec;
+}
+
+inline constexpr const char* kRolePassword = "K4PR0TESTEROLE";
+
+// Tables of the session hand-off and the routines of the session set-up; every call goes
+// to `log` ("nls", "empresa=5", "erro:<message>").
+inline void PrepareSession(db::Connection& c, std::vector<std::string>& log) {
+  c.ExecSQL(
+      "create table if not exists KAPRO.KAPRO_SESSION (NAME VARCHAR2(100), C_VALUE "
+      "VARCHAR2(400), N_VALUE NUMBER(10))");
+  c.ExecSQL(
+      "create table if not exists KAPRO.DB_ROLE (ROLE_NAME VARCHAR2(30), PASSWORD_HASH "
+      "VARCHAR2(200))");
+  if (c.SelectValue("select count(*) from KAPRO.DB_ROLE") == Variant(0))
+    db::SaveRole(c, "KAPRO_USER", kRolePassword);
+  c.RegisterRoutine("KAPRO.SET_NLS_PARAMETERS", Spec([&log](db::RoutineCall&) -> Variant {
+                      log.push_back("nls");
+                      return {};
+                    }));
+  c.RegisterRoutine("KAPRO.PKG_KAPRO.SET_EMPRESA", Spec([&log](db::RoutineCall& call) -> Variant {
+                      log.push_back("empresa=" + FloatToStr(call.Arg(0).AsFloat()));
+                      return {};
+                    }));
+  c.RegisterRoutine("KAPRO.PKG_ERRO.MENSAGEM_ERRO", Spec([&log](db::RoutineCall& call) -> Variant {
+                      log.push_back("erro:" + call.Arg(0).AsString());
+                      return "Mensagem para o usuário";
+                    }));
+}
+
 // Every connection a LibraryDatabase opens goes to one file of a temporary folder, and
-// `prepare` runs on it first (tables, routines).
+// `prepare` runs on it first.
 struct TempDatabase {
   QTemporaryDir dir;
   std::string path = dir.filePath("kapro.db").toStdString();
@@ -38,6 +75,20 @@ struct TempDatabase {
   ~TempDatabase() {
     LibraryDatabase::SetOpener([](const db::ConnectParams& p) { return db::Connection::Open(p); });
   }
+  std::unique_ptr<db::Connection> OpenHost() {
+    db::ConnectParams params;
+    params.Database = path;
+    params.Create = true;
+    auto connection = db::Connection::Open(params);
+    if (prepare) prepare(*connection);
+    return connection;
+  }
+};
+
+// Sets the role password setting for the lifetime of the object.
+struct RolePasswordSetting {
+  explicit RolePasswordSetting(const char* value) { setenv("KAPRO_ROLE_PASSWORD", value, 1); }
+  ~RolePasswordSetting() { unsetenv("KAPRO_ROLE_PASSWORD"); }
 };
 
 }  // namespace kapro::testing
