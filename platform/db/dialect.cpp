@@ -124,9 +124,8 @@ struct Mapper {
     for (size_t i = 0; i < tokens.size();) {
       const Token& t = tokens[i];
       if (globalTemp && i == second) {
-        out.Text += "TEMP";
-        i = NextCode(tokens, third);
-        out.Text += ' ';
+        out.Text += "TEMP TABLE IF NOT EXISTS ";
+        i = NextCode(tokens, NextCode(tokens, third));  // past TEMPORARY TABLE
         continue;
       }
       if (globalTemp && IsWord(t, "ON") && depth == 0) {

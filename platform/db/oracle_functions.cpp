@@ -23,8 +23,10 @@ SqliteConnection& Conn(sqlite3_context* ctx) {
   return *static_cast<SqliteConnection*>(sqlite3_user_data(ctx));
 }
 
+// An empty text is Null, as the database the system was written for treats it.
 bool IsNull(sqlite3_value* v) {
-  return sqlite3_value_type(v) == SQLITE_NULL;
+  return sqlite3_value_type(v) == SQLITE_NULL ||
+         (sqlite3_value_type(v) == SQLITE_TEXT && sqlite3_value_bytes(v) == 0);
 }
 bool IsNumber(sqlite3_value* v) {
   const int t = sqlite3_value_type(v);

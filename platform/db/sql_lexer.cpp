@@ -129,4 +129,39 @@ bool OnlyComments(const std::vector<Token>& tokens) {
   });
 }
 
+std::vector<std::string> SplitStatements(std::string_view script) {
+  std::vector<std::string> out;
+  std::vector<Token> current;
+  int blockDepth = 0;
+  auto flush = [&] {
+    if (!OnlyComments(current)) {
+      std::string text;
+      for (const Token& t : current) text += t.Text;
+      out.push_back(std::move(text));
+    }
+    current.clear();
+  };
+  for (const Token& t : Tokenize(script)) {
+    if (IsWord(t, "BEGIN") && OnlyComments(current)) blockDepth = 1;
+    if (blockDepth == 0 && t.Kind == TokenKind::Symbol && t.Text == ";") {
+      flush();
+      continue;
+    }
+    current.push_back(t);
+    if (blockDepth > 0 && t.Kind == TokenKind::Symbol && t.Text == ";") {
+      // A block ends at "END;" (the last code word before this ";" is END).
+      for (size_t k = current.size() - 1; k-- > 0;) {
+        if (current[k].Kind == TokenKind::Space || current[k].Kind == TokenKind::Comment) continue;
+        if (IsWord(current[k], "END")) {
+          blockDepth = 0;
+          flush();
+        }
+        break;
+      }
+    }
+  }
+  flush();
+  return out;
+}
+
 }  // namespace kapro::db

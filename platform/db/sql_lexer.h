@@ -35,4 +35,8 @@ bool IsWord(const Token& token, std::string_view word);
 // True when every token is a space or a comment.
 bool OnlyComments(const std::vector<Token>& tokens);
 
+// The statements of a script, split at ";" outside literals and comments; pieces that are
+// only comments are left out. An anonymous block (BEGIN ... END;) stays one statement.
+std::vector<std::string> SplitStatements(std::string_view script);
+
 }  // namespace kapro::db

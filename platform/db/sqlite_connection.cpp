@@ -36,13 +36,6 @@ char ModeChar(ParamMode mode) {
   return mode == ParamMode::In ? 'I' : mode == ParamMode::Out ? 'O' : 'B';
 }
 
-// "SET ROLE r IDENTIFIED BY secret": the text kept in errors, without the password.
-std::string MaskedSetRole(const std::vector<std::string>& words) {
-  std::string s;
-  for (size_t k = 0; k < words.size() && k < 5; ++k) s += (k ? " " : "") + words[k];
-  return words.size() > 5 ? s + " ********" : s;
-}
-
 // The statement's code words, upper-cased (quoted ones keep their text without quotes).
 std::vector<std::string> Words(const std::vector<Token>& tokens) {
   std::vector<std::string> words;
@@ -232,6 +225,7 @@ void SqliteConnection::Check(int rc, const std::string& sql) {
 std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
   auto p = std::make_unique<Prepared>();
   p->sql = std::string(sql);
+  p->key = p->sql;
   const std::vector<Token> tokens = Tokenize(sql);
   if (OnlyComments(tokens)) {
     p->kind = Prepared::Kind::NoOp;
@@ -244,9 +238,24 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
   }
   std::vector<std::string> words = Words(tokens);
   if (words.size() >= 2 && words[0] == "SET" && words[1] == "ROLE") {
+    // SET ROLE r IDENTIFIED BY secret: the secret (as written, or a bound parameter) never
+    // reaches the statement text kept for errors.
     p->kind = Prepared::Kind::SetRole;
-    p->sql = MaskedSetRole(words);
-    p->words = std::move(words);
+    std::string password;
+    int code = 0;
+    for (const Token& t : tokens) {
+      if (code >= 5) password += t.Text;
+      if (t.Kind != TokenKind::Space && t.Kind != TokenKind::Comment) ++code;
+    }
+    const size_t first = password.find_first_not_of(" \t\r\n");
+    const size_t last = password.find_last_not_of(" \t\r\n;");
+    password = first == std::string::npos ? std::string() : password.substr(first, last - first + 1);
+    if (password.size() >= 2 && password.front() == '"' && password.back() == '"')
+      password = password.substr(1, password.size() - 2);
+    const bool valid = words.size() >= 6 && words[3] == "IDENTIFIED" && words[4] == "BY";
+    p->words = {valid ? words[2] : std::string(), password};
+    p->sql =
+        "SET ROLE " + (words.size() > 2 ? words[2] : std::string()) + " IDENTIFIED BY ********";
     return p;
   }
   if (words.size() >= 3 && words[0] == "CREATE" && words[1] == "SEQUENCE") {
@@ -298,11 +307,12 @@ std::unique_ptr<Statement> SqliteConnection::PrepareReadOnly(std::string_view sq
 }
 
 void SqliteConnection::Recycle(std::unique_ptr<Prepared> prepared) {
+  if (prepared->kind == Prepared::Kind::SetRole) return;  // keeps no password around
   if (prepared->stmt) {
     sqlite3_reset(prepared->stmt);
     sqlite3_clear_bindings(prepared->stmt);
   }
-  auto& slot = cache_[prepared->sql];
+  auto& slot = cache_[prepared->key];
   if (slot.size() < 4) slot.push_back(std::move(prepared));
 }
 
@@ -508,6 +518,15 @@ void SqliteStatement::Close() {
 }
 
 void SqliteStatement::Execute() {
+  try {
+    Run();
+  } catch (const EDatabaseError& e) {
+    if (!e.Statement().empty()) throw;
+    throw EDatabaseError(e.what(), e.Code(), p_->sql);
+  }
+}
+
+void SqliteStatement::Run() {
   Close();
   rowsAffected_ = 0;
   switch (p_->kind) {
@@ -531,7 +550,7 @@ void SqliteStatement::Execute() {
   sqlite3_stmt* stmt = p_->stmt;
   for (size_t k = 0; k < values_.size(); ++k)
     if (BindVariant(stmt, static_cast<int>(k + 1), values_[k]) != SQLITE_OK) conn_.Fail(p_->sql);
-  if (sqlite3_stmt_readonly(stmt) && sqlite3_column_count(stmt) > 0) {
+  if (sqlite3_column_count(stmt) > 0) {
     active_ = true;
     return;
   }
@@ -657,13 +676,13 @@ Variant SqliteStatement::Value(int index) const {
 }
 
 void SqliteStatement::ExecuteSetRole() {
-  const auto& w = p_->words;
-  if (w.size() != 6 || w[3] != "IDENTIFIED" || w[4] != "BY")
-    throw EDatabaseError("missing or invalid role password", 0, p_->sql);
-  if (!CheckRolePassword(conn_, w[2], w[5]))
-    throw EDatabaseError("invalid password for role " + w[2], 1979, p_->sql);
+  const std::string& role = p_->words[0];
+  if (role.empty()) throw EDatabaseError("missing or invalid role password", -988, p_->sql);
+  const std::string password = values_.empty() ? p_->words[1] : values_[0].AsString();
+  if (!CheckRolePassword(conn_, role, password))
+    throw EDatabaseError("invalid password for role " + role, -1979, p_->sql);
   auto& roles = conn_.Session().Roles;
-  if (std::find(roles.begin(), roles.end(), w[2]) == roles.end()) roles.push_back(w[2]);
+  if (std::find(roles.begin(), roles.end(), role) == roles.end()) roles.push_back(role);
 }
 
 void SqliteStatement::ExecuteCreateSequence() {
@@ -691,7 +710,7 @@ void SqliteStatement::ExecuteCreateSequence() {
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) {
     if (rc == SQLITE_CONSTRAINT || (rc & 0xff) == SQLITE_CONSTRAINT)
-      throw EDatabaseError("name is already used by an existing object", 955, p_->sql);
+      throw EDatabaseError("name is already used by an existing object", -955, p_->sql);
     conn_.Fail(p_->sql);
   }
 }

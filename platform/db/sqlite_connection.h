@@ -20,13 +20,15 @@ class SqliteConnection;
 struct Prepared {
   enum class Kind { NoOp, Plain, Block, SetRole, CreateSequence };
   Kind kind = Kind::Plain;
-  std::string sql;  // as written
+  std::string sql;  // as written (a role password masked)
+  std::string key;  // the text as prepared: the cache key
   sqlite3_stmt* stmt = nullptr;
   std::vector<std::string> params;
   std::vector<Column> columns;
-  std::vector<bool> typeKnown;     // column type fixed by its declaration
-  Block block;                     // Kind::Block
-  std::vector<std::string> words;  // SET ROLE / CREATE SEQUENCE: the statement's words
+  std::vector<bool> typeKnown;  // column type fixed by its declaration
+  Block block;                  // Kind::Block
+  // SET ROLE: role and password; CREATE SEQUENCE: the statement's words.
+  std::vector<std::string> words;
   ~Prepared();
 };
 
@@ -63,6 +65,7 @@ class SqliteStatement final : public Statement {
   Variant Value(int index) const override;
 
  private:
+  void Run();
   void CheckColumn(int index) const;
   void SettleTypes();
   void ExecuteSetRole();

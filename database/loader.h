@@ -1,0 +1,42 @@
+#pragma once
+// The embedded database: its DDL (one file per table or sequence under database/schema,
+// embedded at build time), the loader that creates a database file from it, the demo data,
+// and the registration of the database's routines on a connection.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/connection.h"
+
+namespace kapro::database {
+
+struct Script {
+  std::string_view Path;  // "schema/KAPRO/CONFIG_KAPRO.sql", "demo/demo.sql"
+  std::string_view Text;
+};
+
+// Every embedded script, sorted by path.
+const std::vector<Script>& Scripts();
+
+struct CreateOptions {
+  // Password of the application role KAPRO_USER (a setting of the caller; empty: no role).
+  std::string RolePassword;
+  // Load demo/*.sql and create the demo user with this password (a setting; empty: no demo).
+  std::string DemoPassword;
+  std::string DemoUser = "DEMO";
+};
+
+// Creates a new database file from every DDL script in one transaction. Refuses a file that
+// already exists; a failure leaves no file behind.
+void CreateDatabase(const std::string& path, const CreateOptions& options = {});
+
+// Registers the database's routines on a connection its caller opened, and creates the
+// per-connection scratch tables (global temporary tables) on it.
+void RegisterDatabase(db::Connection& conn);
+
+// Opens an existing database file (a missing file is an error, never a new empty file) and
+// registers the database's routines on the new connection.
+std::unique_ptr<db::Connection> OpenDatabase(db::ConnectParams params);
+
+}  // namespace kapro::database

@@ -1,0 +1,23 @@
+#include "database/routines/routines.h"
+
+namespace kapro::database::routines {
+
+void RegisterKaproFunctions(db::Connection& conn) {
+  // The digits of a text ("11.222.333/0001-81" -> "11222333000181"); Null when there are none.
+  conn.RegisterRoutine("KAPRO.SO_NUMERO", {[](db::RoutineCall& call) {
+                                             std::string digits;
+                                             for (char c : call.Arg(0).AsString())
+                                               if (c >= '0' && c <= '9') digits += c;
+                                             return digits.empty() ? Variant::Null()
+                                                                   : Variant(digits);
+                                           },
+                                           1,
+                                           1,
+                                           {}});
+  // The session's national-language set-up: the SQL functions already use the users'
+  // conventions (decimal ",", dates "DD/MM/YYYY"), so there is nothing to change.
+  conn.RegisterRoutine("KAPRO.SET_NLS_PARAMETERS",
+                       {[](db::RoutineCall&) { return Variant(); }, 0, 0, {}});
+}
+
+}  // namespace kapro::database::routines

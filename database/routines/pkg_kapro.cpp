@@ -1,0 +1,50 @@
+#include "database/routines/routines.h"
+
+namespace kapro::database::routines {
+
+namespace {
+
+Variant Number(double value) {
+  const auto whole = static_cast<long long>(value);
+  return static_cast<double>(whole) == value ? Variant(whole) : Variant(value);
+}
+
+Variant Flag(bool value) {
+  return Variant(value ? 1 : 0);
+}
+
+}  // namespace
+
+void RegisterPkgKapro(db::Connection& conn) {
+  conn.RegisterRoutine("KAPRO.PKG_KAPRO.SET_EMPRESA",
+                       {[](db::RoutineCall& call) {
+                          const Variant& empresa = call.Arg(0);
+                          call.Conn.Session().Company =
+                              empresa.IsNullOrEmpty() ? 0 : empresa.AsFloat();
+                          return Variant();
+                        },
+                        1,
+                        1,
+                        {}});
+  conn.RegisterRoutine(
+      "KAPRO.PKG_KAPRO.GET_EMPRESA",
+      {[](db::RoutineCall& call) { return Number(call.Conn.Session().Company); }, 0, 0, {}});
+  conn.RegisterRoutine(
+      "KAPRO.PKG_KAPRO.GET_NO_INSERT",
+      {[](db::RoutineCall& call) { return Flag(call.Conn.Session().NoInsert); }, 0, 0, {}});
+  conn.RegisterRoutine(
+      "KAPRO.PKG_KAPRO.GET_NO_UPDATE",
+      {[](db::RoutineCall& call) { return Flag(call.Conn.Session().NoUpdate); }, 0, 0, {}});
+  conn.RegisterRoutine(
+      "KAPRO.PKG_KAPRO.GET_NO_DELETE",
+      {[](db::RoutineCall& call) { return Flag(call.Conn.Session().NoDelete); }, 0, 0, {}});
+}
+
+void RegisterAll(db::Connection& conn) {
+  RegisterPkgKapro(conn);
+  RegisterPkgErro(conn);
+  RegisterKaproFunctions(conn);
+  RegisterPkgInconsistenciaContabil(conn);
+}
+
+}  // namespace kapro::database::routines

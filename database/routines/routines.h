@@ -1,0 +1,25 @@
+#pragma once
+// The stored routines of the database, written in C++ and registered by full name.
+#include <string>
+
+#include "platform/db/connection.h"
+
+namespace kapro::database::routines {
+
+void RegisterAll(db::Connection& conn);
+
+// KAPRO.PKG_KAPRO: the session's company and restriction flags.
+void RegisterPkgKapro(db::Connection& conn);
+// KAPRO.PKG_ERRO: the user-facing text of a database message.
+void RegisterPkgErro(db::Connection& conn);
+// KAPRO.SO_NUMERO, KAPRO.SET_NLS_PARAMETERS.
+void RegisterKaproFunctions(db::Connection& conn);
+// KAPRO_FIS.PKG_INCONSISTENCIA_CONTABIL: the online accounting's inconsistency list.
+void RegisterPkgInconsistenciaContabil(db::Connection& conn);
+
+// The text a user sees for a database message: the text of the first application error
+// ("ORA-20001: text" lines), without the error stack lines that follow it; other messages
+// unchanged.
+std::string MensagemErro(const std::string& message);
+
+}  // namespace kapro::database::routines

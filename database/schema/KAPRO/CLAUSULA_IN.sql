@@ -1,0 +1,7 @@
+-- The list table: value lists passed to SQL statements of the same session, by key.
+CREATE GLOBAL TEMPORARY TABLE KAPRO.CLAUSULA_IN (
+  CHAVE NUMBER(10) NOT NULL,
+  NUMERO NUMBER,
+  DATA DATE,
+  CARACTER VARCHAR2(4000)
+) ON COMMIT PRESERVE ROWS;

@@ -1,0 +1,5 @@
+-- Roles enabled with SET ROLE ... IDENTIFIED BY, with a salted password hash.
+CREATE TABLE KAPRO.DB_ROLE (
+  ROLE_NAME VARCHAR2(30) PRIMARY KEY,
+  PASSWORD_HASH VARCHAR2(200) NOT NULL
+);

@@ -1,0 +1,8 @@
+-- Audit log of the forms' inserts, changes and deletions.
+CREATE TABLE KAPRO.LOG_KAPRO (
+  USUARIO VARCHAR2(30),
+  DATA DATE,
+  FORM VARCHAR2(100),
+  ACTION VARCHAR2(20),
+  OBSERVACAO VARCHAR2(4000)
+);

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/auth.h"
+#include "tests/platform/db/db_fixture.h"
+
+namespace kapro::db {
+namespace {
+
+class ConnectionTest : public testing::DbTest {
+ protected:
+  void SetUp() override {
+    conn->ExecSQL(
+        "CREATE TABLE KAPRO_FIN.TITULO (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40) NOT NULL, "
+        "VENCIMENTO DATE, VALOR NUMBER(15,2), OBS VARCHAR2(100))");
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.TITULO (ID, NOME, VENCIMENTO, VALOR) VALUES (1, 'Abc', :d, 10.5)",
+        {Variant(EncodeDate(2024, 3, 1))});
+  }
+
+  int64_t Count(std::string_view where = "1 = 1") {
+    return Value("SELECT COUNT(*) FROM KAPRO_FIN.TITULO WHERE " + std::string(where)).AsInteger();
+  }
+};
+
+TEST_F(ConnectionTest, ReadsTypedColumnsWithUpperCaseNamesAndQuotedAliasesAsWritten) {
+  auto st = conn->Prepare(
+      "select id, nome, vencimento, valor, obs, sysdate \"Data\", 1 + 1 dois from "
+      "kapro_fin.titulo");
+  st->Execute();
+  ASSERT_TRUE(st->Next());
+  const std::vector<std::pair<std::string, FieldType>> expected = {
+      {"ID", FieldType::Integer},  {"NOME", FieldType::String}, {"VENCIMENTO", FieldType::Date},
+      {"VALOR", FieldType::Float}, {"OBS", FieldType::String},  {"Data", FieldType::Date},
+      {"DOIS", FieldType::Integer}};
+  ASSERT_EQ(st->ColumnCount(), static_cast<int>(expected.size()));
+  for (int i = 0; i < st->ColumnCount(); ++i) {
+    EXPECT_EQ(st->ColumnAt(i).Name, expected[static_cast<size_t>(i)].first);
+    EXPECT_EQ(st->ColumnAt(i).Type, expected[static_cast<size_t>(i)].second) << i;
+  }
+  EXPECT_EQ(st->ColumnAt(1).Size, 40);
+  EXPECT_EQ(st->AsInteger(0), 1);
+  EXPECT_EQ(st->AsDateTime(2), EncodeDate(2024, 3, 1));
+  EXPECT_EQ(st->Value(2).Type(), VarType::Date);
+  EXPECT_DOUBLE_EQ(st->AsFloat(3), 10.5);
+  EXPECT_TRUE(st->IsNull(4));
+  EXPECT_EQ(st->AsString(4), "");
+  EXPECT_EQ(st->AsFloat(4), 0);
+  EXPECT_EQ(st->AsDateTime(5), EncodeDateTime({2024, 3, 15}, {10, 30, 0, 0}));
+  EXPECT_EQ(st->FindColumn("data"), 5);
+  EXPECT_EQ(st->FindColumn("nada"), -1);
+  EXPECT_FALSE(st->Next());
+}
+
+TEST_F(ConnectionTest, DateArithmeticAndComparisonsWorkOnDayCounts) {
+  EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO WHERE VENCIMENTO + 1 = :d",
+                              {Variant(EncodeDate(2024, 3, 2))})
+                .AsInteger(),
+            1);
+  EXPECT_EQ(Value("SELECT SYSDATE - VENCIMENTO FROM KAPRO_FIN.TITULO").AsFloat(), 14.4375);
+}
+
+TEST_F(ConnectionTest, CommentOnlyStatementIsANoOp) {
+  for (const char* sql : {"/* nothing to do */", "-- nothing\n", "  \n", ";"}) {
+    auto st = conn->Prepare(sql);
+    EXPECT_NO_THROW(st->Execute()) << sql;
+    EXPECT_EQ(st->RowsAffected(), 0);
+    EXPECT_FALSE(st->Next());
+  }
+}
+
+TEST_F(ConnectionTest, NamedParameterUsedTwiceIsOneValue) {
+  auto st = conn->Prepare(
+      "SELECT COUNT(*) FROM KAPRO_FIN.TITULO WHERE ID = :ID AND :id = 1 AND ID = :Id");
+  ASSERT_EQ(st->ParamCount(), 1);
+  st->SetParam("id", 1);
+  st->Execute();
+  ASSERT_TRUE(st->Next());
+  EXPECT_EQ(st->AsInteger(0), 1);
+}
+
+TEST_F(ConnectionTest, DoubleColonAndColonsInLiteralsAndCommentsAreNoParameters) {
+  auto st =
+      conn->Prepare("SELECT ':x' || ID /* :y and ::z */ FROM KAPRO_FIN.TITULO WHERE ID = :w -- :v");
+  EXPECT_EQ(st->ParamCount(), 1);
+  EXPECT_EQ(st->ParamName(0), "w");
+  st->SetParam("w", 1);
+  st->Execute();
+  ASSERT_TRUE(st->Next());
+  EXPECT_EQ(st->AsString(0), ":x1");
+}
+
+TEST_F(ConnectionTest, LikeIsCaseSensitive) {
+  EXPECT_EQ(Count("NOME LIKE 'Ab%'"), 1);
+  EXPECT_EQ(Count("NOME LIKE 'ab%'"), 0);
+  EXPECT_EQ(Count("UPPER(NOME) LIKE 'AB%'"), 1);
+}
+
+TEST_F(ConnectionTest, EmptyTextBindsAsNull) {
+  conn->ExecSQL("UPDATE KAPRO_FIN.TITULO SET OBS = :o", {Variant("")});
+  EXPECT_EQ(Count("OBS IS NULL"), 1);
+  EXPECT_THROW(
+      conn->ExecSQL("INSERT INTO KAPRO_FIN.TITULO (ID, NOME) VALUES (2, :n)", {Variant("")}),
+      EDatabaseError);
+  conn->ExecSQL("UPDATE KAPRO_FIN.TITULO SET OBS = :o", {Variant()});
+  EXPECT_EQ(Count("OBS IS NULL"), 1);
+}
+
+TEST_F(ConnectionTest, FailuresCarryTheStatementAndTheDatabaseMessage) {
+  struct Case {
+    std::string sql;
+    std::vector<Variant> params;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"SELEC * FROM KAPRO_FIN.TITULO", {}, "syntax error"},
+      {"SELECT * FROM KAPRO_FIN.NADA", {}, "no such table: KAPRO_FIN__NADA"},
+      {"INSERT INTO KAPRO_FIN.TITULO (ID, NOME) VALUES (:id, 'x')",
+       {Variant(1)},
+       "UNIQUE constraint failed"},
+      {"INSERT INTO KAPRO_FIN.TITULO (ID) VALUES (:id)",
+       {Variant(7)},
+       "NOT NULL constraint failed"},
+  };
+  for (const Case& c : cases) {
+    try {
+      conn->ExecSQL(c.sql, c.params);
+      ADD_FAILURE() << c.sql;
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_EQ(e.Statement(), c.sql);
+    }
+  }
+  auto st = conn->Prepare("SELECT * FROM KAPRO_FIN.TITULO WHERE ID = :id");
+  try {
+    st->SetParam("codigo", 1);
+    ADD_FAILURE();
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find("codigo"), std::string::npos);
+    EXPECT_EQ(e.Statement(), st->Sql());
+  }
+}
+
+TEST_F(ConnectionTest, AFailedTransactionCanBeRolledBackWhole) {
+  conn->StartTransaction();
+  EXPECT_TRUE(conn->InTransaction());
+  conn->ExecSQL("INSERT INTO KAPRO_FIN.TITULO (ID, NOME) VALUES (2, 'b')");
+  EXPECT_THROW(conn->ExecSQL("INSERT INTO KAPRO_FIN.TITULO (ID, NOME) VALUES (1, 'dup')"),
+               EDatabaseError);
+  EXPECT_TRUE(conn->InTransaction());
+  conn->Rollback();
+  EXPECT_FALSE(conn->InTransaction());
+  EXPECT_EQ(Count(), 1);
+  {
+    Transaction guard(*conn);
+    conn->ExecSQL("INSERT INTO KAPRO_FIN.TITULO (ID, NOME) VALUES (3, 'c')");
+  }
+  EXPECT_EQ(Count(), 1) << "the guard rolls back when not committed";
+  {
+    Transaction guard(*conn);
+    conn->ExecSQL("INSERT INTO KAPRO_FIN.TITULO (ID, NOME) VALUES (3, 'c')");
+    guard.Commit();
+  }
+  EXPECT_EQ(Count(), 2);
+}
+
+TEST_F(ConnectionTest, AutocommitOutsideATransactionIsVisibleToASecondConnection) {
+  const std::string path = ::testing::TempDir() + "autocommit.db";
+  std::remove(path.c_str());
+  ConnectParams params;
+  params.Database = path;
+  params.Create = true;
+  auto first = Connection::Open(params);
+  auto second = Connection::Open(params);
+  first->ExecSQL("CREATE TABLE T (A NUMBER(10))");
+  first->ExecSQL("INSERT INTO T VALUES (1)");
+  EXPECT_EQ(second->SelectValue("SELECT COUNT(*) FROM T").AsInteger(), 1);
+  first->StartTransaction();
+  first->ExecSQL("INSERT INTO T VALUES (2)");
+  EXPECT_EQ(second->SelectValue("SELECT COUNT(*) FROM T").AsInteger(), 1);
+  first->Commit();
+  EXPECT_EQ(second->SelectValue("SELECT COUNT(*) FROM T").AsInteger(), 2);
+  EXPECT_EQ(Text("PRAGMA journal_mode"), "memory") << "in-memory databases keep their own journal";
+  EXPECT_EQ(first->SelectValue("PRAGMA journal_mode").AsString(), "wal");
+}
+
+TEST_F(ConnectionTest, SequencesGiveNextAndCurrentValues) {
+  conn->ExecSQL("CREATE SEQUENCE KAPRO.SEQ_TESTE START WITH 10 INCREMENT BY 5");
+  EXPECT_THROW(Value("SELECT KAPRO.SEQ_TESTE.CURRVAL FROM DUAL"), EDatabaseError);
+  EXPECT_EQ(Value("SELECT KAPRO.SEQ_TESTE.NEXTVAL FROM DUAL").AsInteger(), 10);
+  EXPECT_EQ(Value("SELECT SEQ_TESTE.NEXTVAL FROM DUAL").AsInteger(), 15)
+      << "schema KAPRO by default";
+  EXPECT_EQ(Value("SELECT KAPRO.SEQ_TESTE.CURRVAL FROM DUAL").AsInteger(), 15);
+  try {
+    Value("SELECT KAPRO.SEQ_NADA.NEXTVAL SEQUENCIAL FROM DUAL");
+    ADD_FAILURE();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Code(), -2289);
+    EXPECT_EQ(e.Statement(), "SELECT KAPRO.SEQ_NADA.NEXTVAL SEQUENCIAL FROM DUAL");
+  }
+}
+
+TEST_F(ConnectionTest, ReadOnlyPreparationRefusesWritesAndSchemaChanges) {
+  EXPECT_NO_THROW(
+      conn->PrepareReadOnly("select count(*) from kapro_fin.titulo where nome like 'A%'"));
+  for (const char* sql :
+       {"DELETE FROM KAPRO_FIN.TITULO", "DROP TABLE KAPRO_FIN.TITULO", "PRAGMA user_version = 3",
+        "BEGIN KAPRO.X; END;", "COMMIT", "SELECT 1; DELETE FROM KAPRO_FIN.TITULO"})
+    EXPECT_THROW(conn->PrepareReadOnly(sql), EDatabaseError) << sql;
+  EXPECT_EQ(Count(), 1);
+}
+
+TEST_F(ConnectionTest, RolePasswordIsCheckedAndNeverShown) {
+  conn->ExecSQL(
+      "CREATE TABLE KAPRO.DB_ROLE (ROLE_NAME VARCHAR2(30) PRIMARY KEY, PASSWORD_HASH "
+      "VARCHAR2(200))");
+  conn->ExecSQL(
+      "CREATE TABLE KAPRO.DB_USER (USERNAME VARCHAR2(30) PRIMARY KEY, USER_ID NUMBER(10), "
+      "PASSWORD_HASH VARCHAR2(200))");
+  SaveRole(*conn, "KAPRO_USER", "Segredo1");
+  SaveUser(*conn, "maria", 7, "senha-da-maria");
+  EXPECT_NE(Text("SELECT PASSWORD_HASH FROM KAPRO.DB_ROLE"), "Segredo1");
+
+  EXPECT_NO_THROW(conn->ExecSQL("SET ROLE KAPRO_USER IDENTIFIED BY Segredo1"));
+  EXPECT_EQ(conn->Session().Roles, std::vector<std::string>{"KAPRO_USER"});
+  auto bound = conn->Prepare("SET ROLE KAPRO_USER IDENTIFIED BY :senha");
+  bound->SetParam("senha", "Segredo1");
+  EXPECT_NO_THROW(bound->Execute());
+  try {
+    conn->ExecSQL("SET ROLE KAPRO_USER IDENTIFIED BY SEGREDO1");
+    ADD_FAILURE();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(std::string(e.what()).find("SEGREDO1"), std::string::npos);
+    EXPECT_EQ(e.Statement(), "SET ROLE KAPRO_USER IDENTIFIED BY ********");
+  }
+
+  EXPECT_TRUE(ProveUserPassword(*conn, "MARIA", "senha-da-maria"));
+  EXPECT_FALSE(ProveUserPassword(*conn, "MARIA", "outra"));
+  EXPECT_FALSE(ProveUserPassword(*conn, "JOAO", "senha-da-maria"));
+  EXPECT_EQ(CheckLogin(*conn, "maria", "senha-da-maria"), std::optional<int64_t>(7));
+}
+
+TEST(ConnectionText, ReadsNameValueLines) {
+  const ConnectParams p = ParseConnectionText(
+      "server name=/tmp/a.db\r\nUSER NAME=demo\nPASSWORD=x=y\rOTHER=1\nDEFAULT COMPANY=5");
+  EXPECT_EQ(p.Database, "/tmp/a.db");
+  EXPECT_EQ(p.UserName, "demo");
+  EXPECT_EQ(p.Password, "x=y");
+  EXPECT_EQ(p.DefaultCompany, "5");
+}
+
+TEST(OpenConnection, AMissingFileIsAnErrorUnlessCreating) {
+  ConnectParams params;
+  params.Database = ::testing::TempDir() + "nao-existe/nada.db";
+  EXPECT_THROW(Connection::Open(params), EDatabaseError);
+}
+
+}  // namespace
+}  // namespace kapro::db

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+#include "platform/db/sql_lexer.h"
+
+namespace kapro::db {
+namespace {
+
+RoutineKind Resolve(const std::string& name, std::string& canonical) {
+  if (name == "KAPRO.SO_NUMERO" || name == "KAPRO.PKG_KAPRO.GET_EMPRESA") {
+    canonical = name;
+    return RoutineKind::Scalar;
+  }
+  if (name == "KAPRO_VEN.PKG_TABELA_PRECO.PPL") {
+    canonical = name;
+    return RoutineKind::Table;
+  }
+  return RoutineKind::None;
+}
+
+std::string Map(std::string_view sql) {
+  return MapToSqlite(Tokenize(sql), Resolve).Text;
+}
+
+TEST(Tokenizer, JoiningTheTokensGivesTheTextBack) {
+  const std::string sql =
+      "select 'a''b' x, \"Q\" -- c :p\n/* :q ; */ from t where a = :p1 and b::c ?";
+  std::string joined;
+  for (const Token& t : Tokenize(sql)) joined += t.Text;
+  EXPECT_EQ(joined, sql);
+}
+
+TEST(Dialect, MapsNamesButNeverCommentsOrLiterals) {
+  struct Case {
+    const char* sql;
+    const char* mapped;
+  };
+  const Case cases[] = {
+      {"select * from kapro_fin.titulo_receber t", "SELECT * FROM KAPRO_FIN__TITULO_RECEBER T"},
+      {"select t.valor from x t", "SELECT T.VALOR FROM X T"},
+      {"select kapro_fin.titulo_receber.valor from kapro_fin.titulo_receber",
+       "SELECT KAPRO_FIN__TITULO_RECEBER.VALOR FROM KAPRO_FIN__TITULO_RECEBER"},
+      {"select KAPRO.SO_NUMERO(x) from dual", "SELECT KAPRO__SO_NUMERO(X) FROM DUAL"},
+      {"where c = kapro.pkg_kapro.get_empresa", "WHERE C = KAPRO__PKG_KAPRO__GET_EMPRESA()"},
+      {"select KAPRO.SEQ_X.NEXTVAL s from dual", "SELECT NEXTVAL('KAPRO.SEQ_X') S FROM DUAL"},
+      {"select seq_y.currval from dual", "SELECT CURRVAL('SEQ_Y') FROM DUAL"},
+      {"select sysdate, user, uid from dual", "SELECT SYSDATE(), USER(), UID() FROM DUAL"},
+      {"select * from table(kapro_ven.pkg_tabela_preco.ppl(1, (2)))",
+       "SELECT * FROM KAPRO_VEN__PKG_TABELA_PRECO__PPL(1, (2))"},
+      {"delete kapro.clausula_in where chave = 1",
+       "DELETE FROM KAPRO__CLAUSULA_IN WHERE CHAVE = 1"},
+      {"delete from t", "DELETE FROM T"},
+      {"select 'kapro.x :p' \"Data\" /* kapro.y :q */ from t -- kapro.z",
+       "SELECT 'kapro.x :p' \"Data\" /* kapro.y :q */ FROM T -- kapro.z"},
+      {"select a from t minus select a from u", "SELECT A FROM T EXCEPT SELECT A FROM U"},
+      {"CREATE GLOBAL TEMPORARY TABLE KAPRO.L (A NUMBER) ON COMMIT PRESERVE ROWS",
+       "CREATE TEMP TABLE IF NOT EXISTS KAPRO__L (A NUMBER) "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Map(c.sql), c.mapped) << c.sql;
+}
+
+TEST(Dialect, ParametersByNameArePositionsOfTheDistinctNames) {
+  const MappedSql m =
+      MapToSqlite(Tokenize("a = :x and b = :Y and c = :X and d = '::z' and e::f"), Resolve);
+  EXPECT_EQ(m.Text, "A = ?1 AND B = ?2 AND C = ?1 AND D = '::z' AND E::F");
+  EXPECT_EQ(m.Params, (std::vector<std::string>{"x", "Y"}));
+  EXPECT_EQ(ParamNames("select :a, :b, :A /* :c */ from t where x = '::d' and y = ::e"),
+            (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(ParamNames("values (?, ?)"), (std::vector<std::string>{"1", "2"}));
+}
+
+TEST(Dialect, ScriptsSplitAtSemicolonsOutsideLiteralsAndComments) {
+  const auto statements = SplitStatements(
+      "-- head\ncreate table a (x varchar2(3) default ';');\n/* ; */\n"
+      "BEGIN p(1); q(2); END;\ninsert into a values ('x;y');\n-- only a comment\n");
+  ASSERT_EQ(statements.size(), 3u);
+  EXPECT_NE(statements[0].find("default ';'"), std::string::npos);
+  EXPECT_NE(statements[1].find("q(2); END"), std::string::npos);
+  EXPECT_NE(statements[2].find("'x;y'"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kapro::db

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/oracle_format.h"
+#include "tests/platform/db/db_fixture.h"
+
+namespace kapro::db {
+namespace {
+
+using OracleFunctions = testing::DbTest;
+
+struct TextCase {
+  const char* expression;
+  const char* expected;
+};
+
+TEST_F(OracleFunctions, ToCharNumberPictures) {
+  const TextCase cases[] = {
+      {"TO_CHAR(1234.5, 'FM999G999G990D00')", "1.234,50"},
+      {"TO_CHAR(-1234.567, 'FM999G990D00')", "-1.234,57"},
+      {"TO_CHAR(0.5, 'FM990D00')", "0,50"},
+      {"TO_CHAR(0.5, 'FM999D99')", ",5"},
+      {"TO_CHAR(1, 'FM999D99')", "1,"},
+      {"TO_CHAR(42, '00000')", " 00042"},
+      {"TO_CHAR(42, '99999')", "    42"},
+      {"TO_CHAR(-42, '99999')", "   -42"},
+      {"TO_CHAR(123456, '999')", "####"},
+      {"TO_CHAR(12.345, 'FM9999V99')", "1235"},
+      {"TO_CHAR(1234.5, 'FML9G999D00')", "R$1.234,50"},
+      {"TO_CHAR(1234.5, 'FM9,999.00')", "1,234.50"},
+      {"TO_CHAR(2.675, 'FM0D00')", "2,68"},
+      {"TO_CHAR(1.5)", "1,5"},
+      {"TO_CHAR(0.25)", ",25"},
+      {"TO_CHAR(7)", "7"},
+  };
+  for (const TextCase& c : cases)
+    EXPECT_EQ(Text(std::string("SELECT ") + c.expression + " FROM DUAL"), c.expected)
+        << c.expression;
+}
+
+TEST_F(OracleFunctions, ToCharAndToDateWithDatePictures) {
+  const TDateTime d = EncodeDateTime({2024, 3, 5}, {14, 7, 9, 0});
+  const TextCase cases[] = {
+      {"DD/MM/YYYY", "05/03/2024"},
+      {"DD/MM/YYYY HH24:MI:SS", "05/03/2024 14:07:09"},
+      {"HH:MI AM", "02:07 PM"},
+      {"FMDD/MM/YY", "5/3/24"},
+      {"DD \"de\" FMMonth\" de \"YYYY", "05 de Março de 2024"},
+      {"DY MON", "TER MAR"},
+      {"YYYYMMDD", "20240305"},
+      {"Q DDD D", "1 065 3"},
+  };
+  for (const TextCase& c : cases)
+    EXPECT_EQ(Text("SELECT TO_CHAR(:d, :p) FROM DUAL", {Variant(d), Variant(c.expression)}),
+              c.expected)
+        << c.expression;
+
+  EXPECT_EQ(Value("SELECT TO_DATE('05/03/2024 14:07:09', 'DD/MM/YYYY HH24:MI:SS') FROM DUAL")
+                .AsDateTime(),
+            d);
+  EXPECT_EQ(Value("SELECT TO_DATE('05/03/2024') FROM DUAL").AsDateTime(), EncodeDate(2024, 3, 5));
+  EXPECT_EQ(Value("SELECT TO_DATE('5-mar-24', 'DD-MON-RR') FROM DUAL").AsDateTime(),
+            EncodeDate(2024, 3, 5));
+  EXPECT_EQ(Value("SELECT TO_DATE('31/12/98', 'DD/MM/RR') FROM DUAL").AsDateTime(),
+            EncodeDate(1998, 12, 31));
+  for (const char* bad : {"31/02/2024", "10/13/2024", "05/03/2024x", "aa/03/2024"})
+    EXPECT_THROW(Value("SELECT TO_DATE(:t, 'DD/MM/YYYY') FROM DUAL", {Variant(bad)}),
+                 EDatabaseError)
+        << bad;
+}
+
+TEST_F(OracleFunctions, NumbersRoundHalfAwayFromZeroAndTruncate) {
+  struct Case {
+    const char* expression;
+    double expected;
+  };
+  const Case cases[] = {
+      {"ROUND(2.5)", 3},
+      {"ROUND(-2.5)", -3},
+      {"ROUND(1.005, 2)", 1.01},
+      {"ROUND(1234.5678, -2)", 1200},
+      {"ROUND(150, -2)", 200},
+      {"TRUNC(-2.7)", -2},
+      {"TRUNC(2.789, 2)", 2.78},
+      {"TO_NUMBER('1.234,5', '9G999D9')", 1234.5},
+      {"TO_NUMBER('-3,25')", -3.25},
+      {"NVL(NULL, 4)", 4},
+      {"NVL2(1, 5, 6)", 5},
+      {"DECODE(2, 1, 10, 2, 20, 30)", 20},
+      {"DECODE(NULL, NULL, 1, 2)", 1},
+      {"DECODE(9, 1, 10)", 0},
+      {"GREATEST(3, 9, 4)", 9},
+      {"LEAST(3, 9, 4)", 3},
+      {"INSTR('abcabc', 'c')", 3},
+      {"INSTR('abcabc', 'c', 1, 2)", 6},
+      {"INSTR('abcabc', 'c', -1)", 6},
+      {"INSTR('abc', 'z')", 0},
+      {"LENGTH('ação')", 4},
+      {"MONTHS_BETWEEN(TO_DATE('31/03/2024'), TO_DATE('29/02/2024'))", 1},
+      {"MONTHS_BETWEEN(TO_DATE('16/03/2024'), TO_DATE('01/03/2024'))", 15.0 / 31},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(Value(std::string("SELECT NVL(") + c.expression + ", 0) FROM DUAL").AsFloat(),
+                c.expected, 1e-12)
+        << c.expression;
+  EXPECT_THROW(Value("SELECT TO_NUMBER('12a') FROM DUAL"), EDatabaseError);
+}
+
+TEST_F(OracleFunctions, TextsAndDates) {
+  const TextCase cases[] = {
+      {"LPAD('7', 3, '0')", "007"},
+      {"LPAD('abcdef', 3)", "abc"},
+      {"RPAD('ç', 3, '*')", "ç**"},
+      {"SUBSTR('ação', 2, 2)", "çã"},
+      {"SUBSTR('abcdef', -2)", "ef"},
+      {"SUBSTR('abc', 0, 1)", "a"},
+      {"UPPER('ação é ü')", "AÇÃO É Ü"},
+      {"LOWER('ÁÉÍ ÇÕ')", "áéí çõ"},
+      {"TO_CHAR(ADD_MONTHS(TO_DATE('31/01/2024'), 1))", "29/02/2024"},
+      {"TO_CHAR(ADD_MONTHS(TO_DATE('29/02/2024'), 1))", "31/03/2024"},
+      {"TO_CHAR(ADD_MONTHS(TO_DATE('15/01/2024'), -2))", "15/11/2023"},
+      {"TO_CHAR(LAST_DAY(TO_DATE('10/02/2023')))", "28/02/2023"},
+      {"TO_CHAR(TRUNC(SYSDATE), 'DD/MM/YYYY HH24:MI')", "15/03/2024 00:00"},
+      {"TO_CHAR(TRUNC(SYSDATE, 'MM'))", "01/03/2024"},
+      {"TO_CHAR(TRUNC(SYSDATE, 'YYYY'))", "01/01/2024"},
+      {"TO_CHAR(SYSDATE + 1, 'DD/MM/YYYY HH24:MI')", "16/03/2024 10:30"},
+      {"DUMMY", "X"},
+  };
+  for (const TextCase& c : cases)
+    EXPECT_EQ(Text(std::string("SELECT ") + c.expression + " FROM DUAL"), c.expected)
+        << c.expression;
+  EXPECT_TRUE(Value("SELECT LPAD('', 3, '0') FROM DUAL").IsNull());
+  EXPECT_TRUE(Value("SELECT SUBSTR('abc', 5) FROM DUAL").IsNull());
+}
+
+TEST(OracleFormat, DecimalRoundingWorksOnTheShortestDecimalForm) {
+  EXPECT_EQ(RoundHalfAway(0.285, 2), 0.29);
+  EXPECT_EQ(RoundHalfAway(-0.285, 2), -0.29);
+  EXPECT_EQ(RoundHalfAway(999.995, 2), 1000);
+  EXPECT_EQ(TruncPlaces(0.299999, 2), 0.29);
+  EXPECT_EQ(RoundHalfAway(0.4, 0), 0);
+}
+
+}  // namespace
+}  // namespace kapro::db

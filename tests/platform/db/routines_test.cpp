@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/db/db_fixture.h"
+
+namespace kapro::db {
+namespace {
+
+class RoutinesTest : public testing::DbTest {
+ protected:
+  void SetUp() override {
+    conn->ExecSQL("CREATE TABLE KAPRO.EVENTO (TEXTO VARCHAR2(100))");
+    conn->RegisterRoutine(
+        "KAPRO.PKG_TESTE.DOBRO",
+        {[](RoutineCall& call) { return Variant(call.Arg(0).AsFloat() * 2); }, 1, 1, {}});
+    // DIVIDE(a IN, b IN, quociente OUT, resto IN OUT): resto enters as a label and leaves as the
+    // rest.
+    conn->RegisterRoutine("KAPRO.PKG_TESTE.DIVIDE",
+                          {[](RoutineCall& call) {
+                             const int64_t a = call.Arg(0).AsInteger(), b = call.Arg(1).AsInteger();
+                             if (b == 0) RaiseApplicationError(-20001, "Divisão por zero!");
+                             call.Args[2] = Variant(static_cast<long long>(a / b));
+                             call.Args[3] = Variant(call.Arg(3).AsString() + std::to_string(a % b));
+                             return Variant();
+                           },
+                           4,
+                           4,
+                           {ParamMode::In, ParamMode::In, ParamMode::Out, ParamMode::InOut}});
+    conn->RegisterRoutine("KAPRO.PKG_TESTE.REGISTRA_E_CONFIRMA",
+                          {[](RoutineCall& call) {
+                             call.Conn.ExecSQL("INSERT INTO KAPRO.EVENTO VALUES (:t)",
+                                               {call.Arg(0)});
+                             call.Conn.Commit();
+                             return Variant();
+                           },
+                           1,
+                           1,
+                           {}});
+    conn->RegisterTableFunction(
+        "KAPRO_VEN.PKG_TESTE.PARCELAS",
+        {{{"NUMERO", FieldType::Integer},
+          {"VENCIMENTO", FieldType::Date},
+          {"VALOR", FieldType::Float}},
+         2,
+         [](RoutineCall& call) {
+           RowSet rows;
+           const int64_t n = call.Arg(1).AsInteger();
+           for (int64_t k = 1; k <= n; ++k)
+             rows.Rows.push_back({Variant(static_cast<long long>(k)),
+                                  Variant(EncodeDate(2024, 1, 10) + 30.0 * k),
+                                  Variant(call.Arg(0).AsFloat() / static_cast<double>(n))});
+           return rows;
+         }});
+  }
+};
+
+TEST_F(RoutinesTest, RoutineCalledFromSql) {
+  EXPECT_EQ(Value("SELECT KAPRO.PKG_TESTE.DOBRO(:v) X FROM DUAL", {Variant(21)}).AsFloat(), 42);
+  EXPECT_EQ(Value("SELECT pkg_teste.dobro(4) FROM DUAL").AsFloat(), 8) << "schema KAPRO by default";
+}
+
+TEST_F(RoutinesTest, BlockWritesOutParametersBack) {
+  auto st = conn->Prepare("BEGIN KAPRO.PKG_TESTE.DIVIDE(:a + 0, 3, :q, :r); END;");
+  ASSERT_EQ(st->ParamCount(), 3);
+  st->SetParam("a", 17);
+  st->SetParam("r", "resto ");
+  st->Execute();
+  EXPECT_EQ(st->Param("q").AsInteger(), 5);
+  EXPECT_EQ(st->Param("r").AsString(), "resto 2");
+  EXPECT_EQ(st->Param("a").AsInteger(), 17);
+}
+
+TEST_F(RoutinesTest, BlockRunsStatementsAndAssignments) {
+  auto st = conn->Prepare(
+      "begin\n  insert into kapro.evento values (:t);\n  null;\n  :n := "
+      "kapro.pkg_teste.dobro(length(:t));\nend;");
+  st->SetParam("t", "abc");
+  st->Execute();
+  EXPECT_EQ(st->Param("n").AsFloat(), 6);
+  EXPECT_EQ(Text("SELECT TEXTO FROM KAPRO.EVENTO"), "abc");
+}
+
+TEST_F(RoutinesTest, TableFunctionInFrom) {
+  for (const char* sql :
+       {"SELECT * FROM TABLE(KAPRO_VEN.PKG_TESTE.PARCELAS(:v, :n)) ORDER BY NUMERO",
+        "SELECT * FROM KAPRO_VEN.PKG_TESTE.PARCELAS(:v, :n) P ORDER BY P.NUMERO"}) {
+    auto st = conn->Prepare(sql);
+    st->SetParam("v", 300);
+    st->SetParam("n", 3);
+    st->Execute();
+    int rows = 0;
+    while (st->Next()) {
+      ++rows;
+      EXPECT_EQ(st->ColumnAt(1).Type, FieldType::Date);
+      EXPECT_EQ(st->AsDateTime(1), EncodeDate(2024, 1, 10) + 30.0 * rows);
+      EXPECT_DOUBLE_EQ(st->AsFloat(2), 100);
+    }
+    EXPECT_EQ(rows, 3) << sql;
+    EXPECT_EQ(st->ColumnCount(), 3);
+  }
+}
+
+TEST_F(RoutinesTest, ApplicationErrorKeepsCodeAndText) {
+  for (const char* sql : {"BEGIN KAPRO.PKG_TESTE.DIVIDE(1, 0, :q, :r); END;",
+                          "BEGIN raise_application_error(-20001, 'Divisão por zero!'); END;"}) {
+    try {
+      auto st = conn->Prepare(sql);
+      st->Execute();
+      ADD_FAILURE() << sql;
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Code(), -20001);
+      EXPECT_STREQ(e.what(), "Divisão por zero!");
+      EXPECT_EQ(e.Statement(), sql);
+    }
+  }
+  conn->RegisterRoutine(
+      "KAPRO.FALHA",
+      {[](RoutineCall&) -> Variant { RaiseApplicationError(-20005, "Falhou"); }, 0, 0, {}});
+  try {
+    Value("SELECT KAPRO.FALHA FROM DUAL");
+    ADD_FAILURE();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Code(), -20005);
+    EXPECT_STREQ(e.what(), "Falhou");
+  }
+}
+
+TEST_F(RoutinesTest, FailedBlockLeavesNothingButARoutineCommitStays) {
+  conn->StartTransaction();
+  conn->ExecSQL("INSERT INTO KAPRO.EVENTO VALUES ('antes')");
+  EXPECT_THROW(conn->ExecSQL("BEGIN INSERT INTO KAPRO.EVENTO VALUES ('no bloco'); "
+                             "KAPRO.PKG_TESTE.DIVIDE(1, 0, :q, :r); END;",
+                             {Variant(), Variant()}),
+               EDatabaseError);
+  EXPECT_TRUE(conn->InTransaction());
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM KAPRO.EVENTO").AsInteger(), 1)
+      << "the block's insert is undone";
+  conn->ExecSQL("BEGIN KAPRO.PKG_TESTE.REGISTRA_E_CONFIRMA('rotina'); END;");
+  EXPECT_FALSE(conn->InTransaction()) << "the routine committed the session";
+  conn->Rollback();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM KAPRO.EVENTO").AsInteger(), 2);
+}
+
+TEST_F(RoutinesTest, UnknownRoutineAndBadArgumentCountAreDatabaseErrors) {
+  EXPECT_THROW(conn->ExecSQL("BEGIN KAPRO.NAO_EXISTE(1); END;"), EDatabaseError);
+  EXPECT_THROW(conn->ExecSQL("BEGIN KAPRO.PKG_TESTE.DOBRO(1, 2); END;"), EDatabaseError);
+  EXPECT_THROW(conn->ExecSQL("DECLARE x NUMBER; BEGIN NULL; END;"), EDatabaseError);
+}
+
+TEST_F(RoutinesTest, AttachedConnectionReachesTheOpenersRoutinesAndSession) {
+  conn->RegisterRoutine("KAPRO.PKG_KAPRO.SET_EMPRESA", {[](RoutineCall& call) {
+                                                          call.Conn.Session().Company =
+                                                              call.Arg(0).AsFloat();
+                                                          return Variant();
+                                                        },
+                                                        1,
+                                                        1,
+                                                        {}});
+  auto attached = Connection::Attach(conn->NativeHandle());
+  EXPECT_EQ(attached->NativeHandle(), conn->NativeHandle());
+  auto st = attached->Prepare(
+      "BEGIN KAPRO.PKG_KAPRO.SET_EMPRESA(:empresa); KAPRO.PKG_TESTE.DIVIDE(7, 2, :q, :r); END;");
+  st->SetParam("empresa", 5.0);
+  st->Execute();
+  EXPECT_EQ(conn->Session().Company, 5);
+  EXPECT_EQ(attached->Session().Company, 5);
+  EXPECT_EQ(st->Param("q").AsInteger(), 3);
+  EXPECT_EQ(attached->SelectValue("SELECT KAPRO.PKG_TESTE.DOBRO(2) FROM DUAL").AsFloat(), 4);
+  EXPECT_EQ(attached->SysDate(), conn->SysDate());
+  EXPECT_EQ(
+      attached->SelectValue("SELECT COUNT(*) FROM KAPRO_VEN.PKG_TESTE.PARCELAS(1, 4)").AsInteger(),
+      4);
+  try {
+    attached->ExecSQL("BEGIN KAPRO.PKG_TESTE.DIVIDE(1, 0, :q, :r); END;", {Variant(), Variant()});
+    ADD_FAILURE();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Code(), -20001);
+    EXPECT_STREQ(e.what(), "Divisão por zero!");
+  }
+  EXPECT_THROW(attached->RegisterRoutine("KAPRO.X", {}), EDatabaseError);
+  st.reset();
+  attached.reset();
+  EXPECT_EQ(Value("SELECT 1 FROM DUAL").AsInteger(), 1) << "the opener's handle stays open";
+}
+
+}  // namespace
+}  // namespace kapro::db
