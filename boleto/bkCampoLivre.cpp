@@ -456,9 +456,11 @@ std::string MontarCampoLivre(std::span<const Peca> layout, const ValoresCampoLiv
   std::string campo;
   campo.reserve(25);
   for (const Peca& p : layout) {
-    campo += p.fonte == Fonte::Constante
-                 ? std::string(p.constante)
-                 : FormatarCampo(valores[static_cast<size_t>(p.fonte)], p.largura, p.esquerda, '0');
+    if (p.fonte == Fonte::Constante) {
+      campo += p.constante;
+    } else {
+      AcrescentarCampo(campo, valores[static_cast<size_t>(p.fonte)], p.largura, p.esquerda, '0');
+    }
   }
   return campo;
 }

@@ -145,7 +145,8 @@ std::string TbkTitulo::DigitoNossoNumero() const {
 }
 
 TbkCobCodBar TbkTitulo::CodigoBarra() {
-  const std::string codigo3 = CodigoBanco3(Cedente.ContaBancaria.Banco.Codigo());
+  const std::string& codigo = Cedente.ContaBancaria.Banco.Codigo();
+  const std::string codigo3 = codigo.size() == 3 ? codigo : CodigoBanco3(codigo);
   const TbkBancoRegras& regras = RegrasDoBoleto(codigo3);
   const int fator = FatorVencimento(DataVencimento);
   if (fator < 0) {
@@ -167,19 +168,24 @@ TbkCobCodBar TbkTitulo::CodigoBarra() {
   } else {
     ChaveASBACE.clear();
   }
-  char valor[11];
-  int64_t resto = centavos;
-  for (int i = 9; i >= 0; --i, resto /= 10) valor[i] = static_cast<char>('0' + resto % 10);
-  valor[10] = '\0';
-  std::string s = CodigoNaMensagem(codigo3);
-  s.reserve(44);
-  s.append("9").append(FormatarCampo(std::to_string(fator), 4, false, '0')).append(valor, 10);
-  s.append(campoLivre);
-  std::string g = DigitoModulo11(s, 9, false);
-  if (g == "0") g = "1";
-  TbkCobCodBar codigo;
-  codigo.Codigo = s.substr(0, 4) + g + s.substr(4);
-  return codigo;
+  // Bank, currency, factor (its last four digits) and value in cents, then the free field.
+  char s[44];
+  const std::string banco = CodigoNaMensagem(codigo3);
+  std::copy(banco.begin(), banco.end(), s);
+  s[3] = '9';
+  int64_t resto = fator;
+  for (int i = 7; i >= 4; --i, resto /= 10) s[i] = static_cast<char>('0' + resto % 10);
+  resto = centavos;
+  for (int i = 17; i >= 8; --i, resto /= 10) s[i] = static_cast<char>('0' + resto % 10);
+  std::copy(campoLivre.begin(), campoLivre.end(), s + 18);
+  const size_t n = 18 + campoLivre.size();
+  // Remainders 0 and 1 give the digit 1.
+  char g = CalcularDigito(std::string_view(s, n), kModulo11);
+  if (g == '0') g = '1';
+  TbkCobCodBar cb;
+  cb.Codigo.reserve(n + 1);
+  cb.Codigo.append(s, 4).append(1, g).append(s + 4, n - 4);
+  return cb;
 }
 
 int TbkTituloList::Add(const TbkTitulo& titulo) {

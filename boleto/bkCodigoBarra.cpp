@@ -1,5 +1,6 @@
 #include "boleto/bkCodigoBarra.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -22,19 +23,22 @@ std::string TbkCobCodBar::LinhaDigitavel() const {
     return inicio <= c.size() ? c.substr(inicio - 1, std::min(fim, c.size()) - inicio + 1)
                               : std::string_view();
   };
-  std::string campo1 = std::string(parte(1, 4)).append(parte(20, 24));
-  campo1 += DigitoModulo10(campo1);
-  std::string campo2(parte(25, 34));
-  campo2 += DigitoModulo10(campo2);
-  std::string campo3(parte(35, 44));
-  campo3 += DigitoModulo10(campo3);
-  const auto grupo = [](const std::string& s) {
-    return s.substr(0, 5) + "." + (s.size() > 5 ? s.substr(5) : std::string());
-  };
   std::string linha;
   linha.reserve(54);
-  linha.append(grupo(campo1)).append(" ").append(grupo(campo2)).append(" ");
-  linha.append(grupo(campo3)).append(" ").append(parte(5, 5)).append(" ").append(parte(6, 19));
+  // A field with its modulo-10 digit, split after its fifth character.
+  const auto campo = [&](std::string_view a, std::string_view b) {
+    char digitos[12];
+    std::copy(a.begin(), a.end(), digitos);
+    std::copy(b.begin(), b.end(), digitos + a.size());
+    const size_t n = a.size() + b.size();
+    digitos[n] = CalcularDigito(std::string_view(digitos, n), kModulo10);
+    const size_t corte = std::min<size_t>(5, n + 1);
+    linha.append(digitos, corte).append(".").append(digitos + corte, n + 1 - corte).append(" ");
+  };
+  campo(parte(1, 4), parte(20, 24));
+  campo(parte(25, 34), {});
+  campo(parte(35, 44), {});
+  linha.append(parte(5, 5)).append(" ").append(parte(6, 19));
   return linha;
 }
 

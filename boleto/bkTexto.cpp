@@ -1,5 +1,7 @@
 #include "boleto/bkTexto.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "framework/core/encoding.h"
@@ -17,7 +19,7 @@ char Maiuscula(char c) {
 }
 
 // The plain character a code point becomes inside a field (after upper-casing).
-char Dobrar(char32_t c) {
+constexpr char DobrarCodigo(char32_t c) {
   if (c >= 'a' && c <= 'z') c -= 32;
   if (c >= 224 && c <= 254 && c != 247) c -= 32;  // Latin-1 lower case letters
   if (c >= 32 && c <= 126 && c != '?') return static_cast<char>(c);
@@ -29,6 +31,16 @@ char Dobrar(char32_t c) {
   if (c >= 210 && c <= 214) return 'O';
   if (c >= 217 && c <= 220) return 'U';
   return ' ';
+}
+
+constexpr auto kDobradosAscii = [] {
+  std::array<char, 128> t{};
+  for (char32_t c = 0; c < 128; ++c) t[c] = DobrarCodigo(c);
+  return t;
+}();
+
+char Dobrar(char32_t c) {
+  return c < 128 ? kDobradosAscii[c] : DobrarCodigo(c);
 }
 
 bool SoAscii(std::string_view s) {
@@ -47,27 +59,35 @@ std::string_view Aparar(std::string_view texto) {
   return texto.substr(a, b - a);
 }
 
+void AcrescentarCampo(std::string& destino, std::string_view texto, int tamanho,
+                      bool alinharEsquerda, char preenchimento) {
+  if (tamanho <= 0) return;
+  const auto largura = static_cast<size_t>(tamanho);
+  const size_t inicio = destino.size();
+  destino.append(largura, IsAsciiLetterOrDigit(preenchimento) ? Maiuscula(preenchimento) : ' ');
+  char* campo = destino.data() + inicio;
+  const std::string_view aparado = Aparar(texto);
+  // Copies the characters that fit: the first ones to the left, the last ones to the right.
+  const auto colocar = [&](size_t n, auto caractere) {
+    const size_t copiar = std::min(n, largura);
+    const size_t origem = alinharEsquerda ? 0 : n - copiar;
+    const size_t alvo = alinharEsquerda ? 0 : largura - copiar;
+    for (size_t i = 0; i < copiar; ++i) campo[alvo + i] = caractere(origem + i);
+  };
+  if (SoAscii(aparado)) {
+    colocar(aparado.size(),
+            [&](size_t i) { return kDobradosAscii[static_cast<unsigned char>(aparado[i])]; });
+  } else {
+    const std::u32string letras = Utf8ToU32(aparado);
+    colocar(letras.size(), [&](size_t i) { return Dobrar(letras[i]); });
+  }
+}
+
 std::string FormatarCampo(std::string_view texto, int tamanho, bool alinharEsquerda,
                           char preenchimento) {
-  const char fill = IsAsciiLetterOrDigit(preenchimento) ? Maiuscula(preenchimento) : ' ';
-  std::string dobrado;
-  const std::string_view aparado = Aparar(texto);
-  if (SoAscii(aparado)) {
-    dobrado.resize(aparado.size());
-    for (size_t i = 0; i < aparado.size(); ++i)
-      dobrado[i] = Dobrar(static_cast<unsigned char>(aparado[i]));
-  } else {
-    for (char32_t c : Utf8ToU32(aparado)) dobrado += Dobrar(c);
-  }
-  if (tamanho <= 0) return {};
-  const auto largura = static_cast<size_t>(tamanho);
-  const size_t n = dobrado.size();
-  if (alinharEsquerda) {
-    if (n >= largura) return dobrado.substr(0, largura);
-    return dobrado.append(largura - n, fill);
-  }
-  if (n >= largura) return dobrado.substr(n - largura);
-  return std::string(largura - n, fill) + dobrado;
+  std::string campo;
+  AcrescentarCampo(campo, texto, tamanho, alinharEsquerda, preenchimento);
+  return campo;
 }
 
 int ValorDigito(char c) {
@@ -77,14 +97,43 @@ int ValorDigito(char c) {
   return c - '0';
 }
 
-int RestoPonderado(std::string_view digitos, const RegraDigito& regra) {
-  int soma = 0;
+namespace {
+
+// Digit sums of every product a digit and a weight below 24 can give.
+constexpr auto kSomaDosAlgarismos = [] {
+  std::array<int8_t, 9 * 24> t{};
+  for (int p = 0; p < 9 * 24; ++p) t[p] = static_cast<int8_t>(p / 100 + p / 10 % 10 + p % 10);
+  return t;
+}();
+
+// The weighted sum of one direction and digit-sum choice.
+template <bool kDaEsquerda, bool kSomaAlgarismos>
+int SomaPonderada(std::string_view digitos, const RegraDigito& regra) {
   const int n = static_cast<int>(digitos.size());
+  const int quantidade = regra.quantidadePesos;
+  int soma = 0, peso = 0;
   for (int k = 0; k < n; ++k) {
-    const char c = regra.daEsquerda ? digitos[k] : digitos[n - 1 - k];
-    int produto = ValorDigito(c) * regra.pesos[k % regra.quantidadePesos];
-    if (regra.somaAlgarismos) produto = produto / 10 + produto % 10;
+    const char c = kDaEsquerda ? digitos[k] : digitos[n - 1 - k];
+    const auto digito = static_cast<unsigned>(c - '0');
+    if (digito > 9) ValorDigito(c);  // raises the conversion error
+    int produto = static_cast<int>(digito) * regra.pesos[peso];
+    peso = peso + 1 == quantidade ? 0 : peso + 1;
+    if (kSomaAlgarismos) produto = kSomaDosAlgarismos[produto];
     soma += produto;
+  }
+  return soma;
+}
+
+}  // namespace
+
+int RestoPonderado(std::string_view digitos, const RegraDigito& regra) {
+  int soma;
+  if (regra.daEsquerda) {
+    soma = regra.somaAlgarismos ? SomaPonderada<true, true>(digitos, regra)
+                                : SomaPonderada<true, false>(digitos, regra);
+  } else {
+    soma = regra.somaAlgarismos ? SomaPonderada<false, true>(digitos, regra)
+                                : SomaPonderada<false, false>(digitos, regra);
   }
   return soma % regra.modulo;
 }

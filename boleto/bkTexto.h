@@ -18,6 +18,10 @@ namespace kapro {
 std::string FormatarCampo(std::string_view texto, int tamanho, bool alinharEsquerda = false,
                           char preenchimento = '0');
 
+// FormatarCampo appended to `destino`.
+void AcrescentarCampo(std::string& destino, std::string_view texto, int tamanho,
+                      bool alinharEsquerda = false, char preenchimento = '0');
+
 // Value of a digit character; any other character raises the conversion error of the platform
 // ("'A' is not a valid integer value").
 int ValorDigito(char c);
