@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/sql_lexer.h"
+#include "tests/database/database_fixture.h"
+
+namespace kapro::database {
+namespace {
+
+using LoaderTest = testing::DatabaseTest;
+
+// The object a DDL statement creates: (kind, name) from "CREATE [GLOBAL TEMPORARY] TABLE|SEQUENCE
+// name".
+std::pair<std::string, std::string> Created(const std::string& statement) {
+  std::vector<std::string> words;
+  for (const db::Token& t : db::Tokenize(statement))
+    if (t.Kind == db::TokenKind::Ident || (t.Kind == db::TokenKind::Symbol && t.Text == "."))
+      words.emplace_back(db::UpperAscii(t.Text));
+  std::string kind, name;
+  for (size_t k = 1; k + 1 < words.size() && kind.empty(); ++k)
+    if (words[k] == "TABLE" || words[k] == "SEQUENCE") {
+      kind = words[k];
+      for (size_t j = k + 1;
+           j < words.size() && (name.empty() || words[j] == "." || name.back() == '.'); ++j)
+        name += words[j];
+    }
+  return {kind, name};
+}
+
+TEST_F(LoaderTest, CreatesEveryTableAndSequenceOfTheDdlFiles) {
+  auto conn = Open();
+  int tables = 0, sequences = 0;
+  for (const Script& script : Scripts()) {
+    if (!script.Path.starts_with("schema/")) continue;
+    for (const std::string& statement : db::SplitStatements(script.Text)) {
+      const auto [kind, name] = Created(statement);
+      if (kind == "TABLE") {
+        EXPECT_NO_THROW(conn->SelectValue("SELECT COUNT(*) FROM " + name)) << script.Path;
+        ++tables;
+      } else if (kind == "SEQUENCE") {
+        EXPECT_GE(conn->SelectValue("SELECT " + name + ".NEXTVAL FROM DUAL").AsInteger(), 1)
+            << script.Path;
+        ++sequences;
+      }
+    }
+  }
+  EXPECT_GE(tables, 12);
+  EXPECT_GE(sequences, 1);
+}
+
+TEST_F(LoaderTest, DemoDataHasOneCompanyUserAndConfigurationRow) {
+  auto conn = Open("demo", testing::kDemoPassword);
+  EXPECT_EQ(conn->Session().User, "DEMO");
+  EXPECT_EQ(conn->SelectValue("SELECT USER FROM DUAL").AsString(), "DEMO");
+  EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIS.EMPRESA").AsInteger(), 1);
+  EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) FROM KAPRO.CONFIG_KAPRO").AsInteger(), 1);
+  EXPECT_EQ(
+      conn->SelectValue("SELECT NOME FROM KAPRO_RH.FUNCIONARIO WHERE USERNAME = USER").AsString(),
+      "USUARIO DEMONSTRACAO");
+}
+
+TEST_F(LoaderTest, RefusesAnExistingFileAndAWrongPassword) {
+  EXPECT_THROW(CreateDatabase(path), EDatabaseError);
+  try {
+    Open("demo", "wrong");
+    ADD_FAILURE();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Code(), -1017);
+  }
+  EXPECT_THROW(Open("nobody", testing::kDemoPassword), EDatabaseError);
+}
+
+TEST_F(LoaderTest, OpeningAMissingFileFailsWithoutCreatingIt) {
+  db::ConnectParams params;
+  params.Database = path + ".missing";
+  EXPECT_THROW(OpenDatabase(params), EDatabaseError);
+  EXPECT_FALSE(std::filesystem::exists(params.Database));
+}
+
+TEST_F(LoaderTest, RoleCheckAcceptsTheRightPasswordOnly) {
+  auto conn = Open();
+  EXPECT_NO_THROW(
+      conn->ExecSQL(std::string("SET ROLE KAPRO_USER IDENTIFIED BY ") + testing::kRolePassword));
+  EXPECT_THROW(conn->ExecSQL("SET ROLE KAPRO_USER IDENTIFIED BY ROLE4TEST"), EDatabaseError);
+  EXPECT_THROW(
+      conn->ExecSQL(std::string("SET ROLE OTHER_ROLE IDENTIFIED BY ") + testing::kRolePassword),
+      EDatabaseError);
+}
+
+TEST_F(LoaderTest, ScratchTablesArePrivateToEachConnection) {
+  auto first = Open();
+  auto second = Open();
+  first->ExecSQL("INSERT INTO KAPRO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 5)");
+  first->ExecSQL(
+      "INSERT INTO KAPRO.KAPRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*USER NAME', 'X', 1)");
+  EXPECT_EQ(first->SelectValue("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN").AsInteger(), 1);
+  EXPECT_EQ(second->SelectValue("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN").AsInteger(), 0);
+  EXPECT_EQ(second->SelectValue("SELECT COUNT(*) FROM KAPRO.KAPRO_SESSION").AsInteger(), 0);
+  EXPECT_EQ(first->ExecSQL("DELETE KAPRO.CLAUSULA_IN WHERE CHAVE = :Chave", {Variant(0)}), 1);
+}
+
+TEST(Loader, AFailedCreationLeavesNoFile) {
+  const std::string path = ::testing::TempDir() + "kapro_bad_dir/x.db";
+  EXPECT_THROW(CreateDatabase(path), EDatabaseError);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
+}  // namespace kapro::database
