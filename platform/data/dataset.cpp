@@ -118,6 +118,7 @@ void DataSet::Close() {
 }
 
 void DataSet::ClearRecords() {
+  passed_ = 0;
   records_.clear();
   view_.clear();
   current_ = -1;
@@ -189,7 +190,8 @@ void DataSet::RebuildView() {
 
 // ---- navigation ----
 
-void DataSet::DoScroll(const std::function<void()>& move) {
+template <typename Move>
+void DataSet::DoScroll(Move&& move) {
   Fire(BeforeScroll);
   move();
   Notify(DataEvent::Scroll);
@@ -229,10 +231,11 @@ int DataSet::MoveBy(int distance) {
   CheckBrowseMode();
   if ((distance > 0 && eof_) || (distance < 0 && bof_) || distance == 0) return 0;
   int moved = 0;
+  if (distance < 0 && UniDirectional) Error("Operation not allowed on a unidirectional dataset");
   DoScroll([&] {
     bof_ = eof_ = false;
     while (distance > 0) {
-      if (!EnsureVisible(current_ + 1)) {
+      if (UniDirectional ? !FetchForward() : !EnsureVisible(current_ + 1)) {
         eof_ = true;
         break;
       }
@@ -253,9 +256,26 @@ int DataSet::MoveBy(int distance) {
   return moved;
 }
 
+bool DataSet::FetchForward() {
+  std::vector<int> previous_view = view_;
+  while (Fetch()) {
+    if (view_.size() > previous_view.size()) {
+      // Keep only the new row; the caller's ++current_ moves onto it.
+      Record row = std::move(records_.back());
+      records_.clear();
+      records_.push_back(std::move(row));
+      view_.assign(1, 0);
+      passed_ += current_ + 1;
+      current_ = -1;
+      return true;
+    }
+  }
+  return false;
+}
+
 int DataSet::RecNo() const {
   if (state_ == DataSetState::Insert || current_ < 0) return 0;
-  return current_ + 1;
+  return passed_ + current_ + 1;
 }
 
 void DataSet::SetRecNo(int recno) {

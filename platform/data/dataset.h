@@ -109,6 +109,8 @@ class DataSet {
   bool Modified() const { return modified_; }
   bool CanModify() const;
   bool ReadOnly = false;
+  // Forward only: rows already passed are not kept (for reading large results once).
+  bool UniDirectional = false;
 
   // Filter: "FIELD op value" terms with AND, OR, NOT and parentheses; a text ending in "*"
   // matches by prefix unless NoPartialCompare.
@@ -184,7 +186,9 @@ class DataSet {
 
   void SetState(DataSetState state);
   void Fire(const Event& event);
-  void DoScroll(const std::function<void()>& move);
+  template <typename Move>
+  void DoScroll(Move&& move);
+  bool FetchForward();               // unidirectional: the next row replaces the current one
   bool EnsureVisible(int position);  // fetches rows until the view has that position
   bool Fetch();
   void BeginInsert(bool append);
@@ -206,6 +210,7 @@ class DataSet {
   std::vector<Record> records_;
   std::vector<int> view_;  // indices into records_ of the visible records
   int current_ = -1;       // position in view_
+  int passed_ = 0;         // rows a unidirectional data set has left behind
   bool bof_ = true, eof_ = true;
   bool fetched_all_ = true;
   uint64_t next_id_ = 1;

@@ -1,5 +1,7 @@
 #include "platform/data/query.h"
 
+#include <cctype>
+
 namespace kapro::data {
 
 FieldType FieldTypeOf(const db::Column& column) {
@@ -19,6 +21,17 @@ FieldType FieldTypeOf(const db::Column& column) {
   }
   return FieldType::String;
 }
+
+namespace {
+bool IsBlock(const std::string& sql) {
+  size_t start = sql.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos) return false;
+  std::string word;
+  for (size_t i = start; i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+  return word == "BEGIN" || word == "DECLARE";
+}
+}  // namespace
 
 Query::Query(db::Connection* connection) : connection_(connection) {
   SQL.OnChange = [this] { SqlChanged(); };
@@ -44,7 +57,9 @@ db::Connection& Query::CheckedConnection() const {
 void Query::SqlChanged() {
   Close();
   Unprepare();
-  params_.Rebuild(db::ParamNames(SQL.Text()));
+  std::string text = SQL.Text();
+  params_.Rebuild(db::ParamNames(text));
+  is_block_ = IsBlock(text);
 }
 
 void Query::Prepare() {
@@ -104,7 +119,8 @@ void Query::ExecSQL() {
   BindParams();
   statement_->Execute();
   rows_affected_ = statement_->RowsAffected();
-  for (int i = 0; i < statement_->ParamCount(); ++i) {
+  // A block's routines write their OUT arguments into the parameters.
+  for (int i = 0; is_block_ && i < statement_->ParamCount(); ++i) {
     Param* param = params_.FindParam(statement_->ParamName(i));
     const Variant& after = statement_->Param(i);
     if (param && !(after == param->Value())) param->SetValue(after);

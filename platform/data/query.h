@@ -53,6 +53,7 @@ class Query : public DataSet {
   Params params_;
   std::unique_ptr<db::Statement> statement_;
   int64_t rows_affected_ = 0;
+  bool is_block_ = false;
 };
 
 // Field type of a data set field for a result column of the database.

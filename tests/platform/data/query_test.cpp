@@ -88,6 +88,20 @@ TEST_F(QueryTest, ExecSQLAndErrorsCarryTheStatement) {
   EXPECT_FALSE(q.Active());
 }
 
+TEST_F(QueryTest, UniDirectionalReadsForwardOnly) {
+  Query q(conn.get());
+  q.UniDirectional = true;
+  q.SQL.Add("SELECT SEQUENCIAL_PEDIDO FROM KAPRO_VEN.PEDIDO ORDER BY 1");
+  q.Open();
+  std::vector<int64_t> seen;
+  for (; !q.Eof(); q.Next()) {
+    seen.push_back(q.Fields(0).AsInteger());
+    EXPECT_EQ(q.RecNo(), static_cast<int>(seen.size()));
+  }
+  EXPECT_EQ(seen, (std::vector<int64_t>{1, 2, 3}));
+  EXPECT_THROW(q.Prior(), EDatabaseError);
+}
+
 TEST_F(QueryTest, ReadOnlyWithoutCachedUpdatesOrUpdateObject) {
   Query q(conn.get());
   q.SQL.Add("SELECT * FROM KAPRO_VEN.PEDIDO");

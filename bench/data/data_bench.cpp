@@ -1,0 +1,160 @@
+// The data-set layer next to the raw SQLite C API doing the same work on the same database in
+// the same run: reading a 1,000,000-row query with typed field access, and inserting 100,000
+// rows with parameters in one transaction.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/data/query.h"
+#include "platform/db/connection.h"
+
+namespace {
+
+constexpr int kReadRows = 1'000'000;
+constexpr int kInsertRows = 100'000;
+
+std::unique_ptr<kapro::db::Connection> conn;
+
+sqlite3* Raw() {
+  return static_cast<sqlite3*>(conn->NativeHandle());
+}
+
+void Check(int rc) {
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+    throw std::runtime_error(sqlite3_errmsg(Raw()));
+}
+
+void CreateDatabase(const std::string& path) {
+  std::remove(path.c_str());
+  kapro::db::ConnectParams params;
+  params.Database = path;
+  params.Create = true;
+  conn = kapro::db::Connection::Open(params);
+  for (const char* table : {"KAPRO.BENCH_LEITURA", "KAPRO.BENCH_INSERCAO"})
+    conn->ExecSQL(std::string("CREATE TABLE ") + table +
+                  " (ID NUMBER(10), NOME VARCHAR2(40), VALOR NUMBER(15,2), DATA DATE)");
+  conn->StartTransaction();
+  sqlite3_stmt* insert = nullptr;
+  Check(sqlite3_prepare_v2(Raw(), "INSERT INTO KAPRO__BENCH_LEITURA VALUES (?, ?, ?, ?)", -1,
+                           &insert, nullptr));
+  for (int i = 0; i < kReadRows; ++i) {
+    std::string nome = "CLIENTE " + std::to_string(i);
+    sqlite3_bind_int64(insert, 1, i);
+    sqlite3_bind_text(insert, 2, nome.c_str(), static_cast<int>(nome.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_double(insert, 3, i * 0.25);
+    sqlite3_bind_double(insert, 4, 45000 + i % 1000);
+    Check(sqlite3_step(insert));
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  conn->Commit();
+}
+
+struct Totals {
+  int64_t ids = 0;
+  double valores = 0;
+  size_t letras = 0;
+  double datas = 0;
+};
+
+void ReadDataSet(benchmark::State& state) {
+  for (auto _ : state) {
+    Totals t;
+    kapro::data::Query q(conn.get());
+    q.UniDirectional = state.range(0) != 0;
+    q.SQL.Add("SELECT ID, NOME, VALOR, DATA FROM KAPRO.BENCH_LEITURA");
+    q.Open();
+    kapro::data::Field& id = q.FieldByName("ID");
+    kapro::data::Field& nome = q.FieldByName("NOME");
+    kapro::data::Field& valor = q.FieldByName("VALOR");
+    kapro::data::Field& data = q.FieldByName("DATA");
+    for (; !q.Eof(); q.Next()) {
+      t.ids += id.AsInteger();
+      t.letras += nome.AsString().size();
+      t.valores += valor.AsFloat();
+      t.datas += data.AsDateTime().Value;
+    }
+    benchmark::DoNotOptimize(t);
+  }
+  state.SetItemsProcessed(state.iterations() * kReadRows);
+}
+
+void ReadRaw(benchmark::State& state) {
+  for (auto _ : state) {
+    Totals t;
+    sqlite3_stmt* select = nullptr;
+    Check(sqlite3_prepare_v2(Raw(), "SELECT ID, NOME, VALOR, DATA FROM KAPRO__BENCH_LEITURA", -1,
+                             &select, nullptr));
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      t.ids += sqlite3_column_int64(select, 0);
+      std::string nome(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)),
+                       sqlite3_column_bytes(select, 1));
+      t.letras += nome.size();
+      t.valores += sqlite3_column_double(select, 2);
+      t.datas += sqlite3_column_double(select, 3);
+    }
+    sqlite3_finalize(select);
+    benchmark::DoNotOptimize(t);
+  }
+  state.SetItemsProcessed(state.iterations() * kReadRows);
+}
+
+void InsertDataSet(benchmark::State& state) {
+  for (auto _ : state) {
+    conn->StartTransaction();
+    kapro::data::Query q(conn.get());
+    q.SQL.Add("INSERT INTO KAPRO.BENCH_INSERCAO VALUES (:ID, :NOME, :VALOR, :DATA)");
+    for (int i = 0; i < kInsertRows; ++i) {
+      q.ParamByName("ID").SetAsInteger(i);
+      q.ParamByName("NOME").SetAsString("CLIENTE " + std::to_string(i));
+      q.ParamByName("VALOR").SetAsFloat(i * 0.25);
+      q.ParamByName("DATA").SetAsDateTime(kapro::TDateTime(45000 + i % 1000));
+      q.ExecSQL();
+    }
+    conn->Rollback();
+  }
+  state.SetItemsProcessed(state.iterations() * kInsertRows);
+}
+
+void InsertRaw(benchmark::State& state) {
+  for (auto _ : state) {
+    Check(sqlite3_exec(Raw(), "BEGIN", nullptr, nullptr, nullptr));
+    sqlite3_stmt* insert = nullptr;
+    Check(sqlite3_prepare_v2(Raw(), "INSERT INTO KAPRO__BENCH_INSERCAO VALUES (?1, ?2, ?3, ?4)", -1,
+                             &insert, nullptr));
+    for (int i = 0; i < kInsertRows; ++i) {
+      std::string nome = "CLIENTE " + std::to_string(i);
+      sqlite3_bind_int64(insert, 1, i);
+      sqlite3_bind_text(insert, 2, nome.c_str(), static_cast<int>(nome.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_double(insert, 3, i * 0.25);
+      sqlite3_bind_double(insert, 4, 45000 + i % 1000);
+      Check(sqlite3_step(insert));
+      sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    Check(sqlite3_exec(Raw(), "ROLLBACK", nullptr, nullptr, nullptr));
+  }
+  state.SetItemsProcessed(state.iterations() * kInsertRows);
+}
+
+BENCHMARK(ReadRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Argument 1: a forward-only query; 0: the default query that keeps every row for scrolling.
+BENCHMARK(ReadDataSet)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(InsertRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(InsertDataSet)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string path = "/tmp/kapro_data_bench.db";
+  CreateDatabase(path);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  conn.reset();
+  std::remove(path.c_str());
+  return 0;
+}
