@@ -36,8 +36,7 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
         --offscreen      run without a display (windows are closed as they appear)
         --screenshot F   save a PNG of each form the export shows (F, F-2.png, ...) and
                          close it; implies --offscreen
-        --user NAME      the session's user (default KAPRO); the password, if the database
-                         has users, is read from the environment variable KAPRO_DB_PASSWORD
+        --user NAME      the session's user (default DEMO, the demo user)
         --company N      the default company (default 1)
         --language N     1 Portuguese, 2 Spanish, 3 English (default 1)
         ARGS             SetEmpresa takes the company code
@@ -45,8 +44,12 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
   erp-host --help
       Shows this text.
 
-Settings: the application role's password is read from KAPRO_ROLE_PASSWORD, else from
-"RolePassword" in section [Database] of kapro.ini beside erp-host.
+Settings (never on the command line): the environment variables below, else the keys of
+section [Database] of kapro.ini beside erp-host:
+  KAPRO_ROLE_PASSWORD (RolePassword)  the application role's password; init stores it,
+                                      the libraries enable the role with it
+  KAPRO_DB_PASSWORD   (Password)      the session user's password; init --demo gives it to
+                                      the demo user DEMO
 Exit status: 0 done, 1 the command failed, 2 wrong command line, library, export or database.
 )";
 
@@ -161,9 +164,9 @@ CallOptions ParseCall(const std::vector<std::string>& args) {
   o.exportName = positional[2];
   o.args.assign(positional.begin() + 3, positional.end());
   if (o.screenshot) o.offscreen = true;
-  if (o.session.user.empty()) o.session.user = "KAPRO";
+  if (o.session.user.empty()) o.session.user = "DEMO";
   o.session.database = std::filesystem::absolute(o.database).string();
-  if (const char* password = std::getenv("KAPRO_DB_PASSWORD")) o.session.password = password;
+  o.session.password = UserPassword();
   return o;
 }
 
@@ -195,15 +198,27 @@ void CallExport(const HostLibrary& library, const CallOptions& o) {
 int Call(const std::vector<std::string>& args) {
   const CallOptions o = ParseCall(args);
   RequireDatabase(o.database);
-  if (o.offscreen) qputenv("QT_QPA_PLATFORM", "offscreen");
+  std::string libraryPath;
+  try {
+    libraryPath = HostLibrary::Resolve(o.library, ui::Env().HostFolder());
+  } catch (const Exception& e) {
+    throw UsageError(e.what());
+  }
+  if (o.offscreen) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  } else if (qgetenv("QT_QPA_PLATFORM").isEmpty() && qgetenv("DISPLAY").isEmpty() &&
+             qgetenv("WAYLAND_DISPLAY").isEmpty()) {
+    std::cerr << "erp-host: no display; running offscreen\n";
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
   static int argc = 1;
   static char name[] = "erp-host";
   static char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
   QApplication::setApplicationName("erp-host");
 
-  auto session = OpenSession(o.database);
-  auto library = HostLibrary::Load(o.library, ui::Env().HostFolder());
+  auto session = OpenSession(o.database, o.session.user, o.session.password);
+  auto library = HostLibrary::Load(libraryPath);
   using SyncFn = void (*)(void*, void*, void*);
   using SyncXEFn = void (*)(void*, void*, const char*);
   using ExitFn = void (*)();

@@ -7,9 +7,15 @@
 
 namespace kapro::host {
 
-// Creates a new database file from the schema, with the demonstration data when asked.
+// The password of the session's user (and of the demo user that init creates): the setting
+// KAPRO_DB_PASSWORD, else "Password" in kapro.ini. Never on the command line.
+std::string UserPassword();
+// Creates a new database file from the schema, with the demonstration data (and the demo
+// user DEMO) when asked. The role password and the demo user's password are settings.
 void CreateDatabase(const std::string& path, bool demo);
-// Opens the database file as the host's session, with the database's routines registered.
-std::unique_ptr<db::Connection> OpenSession(const std::string& path);
+// Opens the database file as the host's session (checking the user's password when the
+// database has users), with the database's routines registered.
+std::unique_ptr<db::Connection> OpenSession(const std::string& path, const std::string& user = {},
+                                            const std::string& password = {});
 
 }  // namespace kapro::host

@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kLibraries[] = {"Vendrix", "Finarel", "Bancora"};
 }
 
-std::unique_ptr<HostLibrary> HostLibrary::Load(const std::string& name, const std::string& folder) {
+std::string HostLibrary::Resolve(const std::string& name, const std::string& folder) {
   std::string path;
   if (name.find('/') != std::string::npos) {
     path = name;
@@ -25,6 +25,10 @@ std::unique_ptr<HostLibrary> HostLibrary::Load(const std::string& name, const st
       throw Exception("unknown library '" + name + "' (use Vendrix, Finarel or Bancora)");
   }
   if (!std::filesystem::exists(path)) throw Exception("library not found: " + path);
+  return path;
+}
+
+std::unique_ptr<HostLibrary> HostLibrary::Load(const std::string& path) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) throw Exception("cannot load " + path + ": " + dlerror());
   return std::unique_ptr<HostLibrary>(new HostLibrary(path, handle));

@@ -7,9 +7,11 @@ namespace kapro::host {
 
 class HostLibrary {
  public:
-  // Finds "Vendrix", "Finarel" or "Bancora" (any case) in `folder`, or takes a path with a
-  // "/" as it is. Raises kapro::Exception with a clear message when it cannot be loaded.
-  static std::unique_ptr<HostLibrary> Load(const std::string& name, const std::string& folder);
+  // The file of "Vendrix", "Finarel" or "Bancora" (any case) in `folder`, or a path with a
+  // "/" as it is. Raises kapro::Exception with a clear message when there is none.
+  static std::string Resolve(const std::string& name, const std::string& folder);
+  // Loads a library file; raises kapro::Exception with the loader's message on failure.
+  static std::unique_ptr<HostLibrary> Load(const std::string& path);
   ~HostLibrary();
   HostLibrary(const HostLibrary&) = delete;
   HostLibrary& operator=(const HostLibrary&) = delete;

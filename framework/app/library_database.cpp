@@ -1,16 +1,16 @@
 #include "framework/app/library_database.h"
 
 #include <strings.h>
+
 #include <algorithm>
+#include "database/loader.h"
 
 namespace kapro {
 
 namespace {
 
 LibraryDatabase::Opener& CurrentOpener() {
-  static LibraryDatabase::Opener opener = [](const db::ConnectParams& params) {
-    return db::Connection::Open(params);
-  };
+  static LibraryDatabase::Opener opener = database::OpenDatabase;
   return opener;
 }
 

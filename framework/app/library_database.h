@@ -65,7 +65,8 @@ class LibraryDatabase : public db::Connection {
   bool HasRoutine(std::string_view fullName) const override;
   Variant CallRoutine(std::string_view fullName, std::vector<Variant>& args) override;
 
-  // How connections of its own are opened (the database's routines registered on them).
+  // How connections of its own are opened (by default the database's routines are
+  // registered on them).
   static void SetOpener(Opener opener);
 
  private:

@@ -8,13 +8,17 @@
 
 namespace kapro {
 
-std::string RolePassword() {
-  if (const char* value = std::getenv("KAPRO_ROLE_PASSWORD")) return value;
+std::string ReadSetting(const char* environmentName, const char* iniKey) {
+  if (const char* value = std::getenv(environmentName)) return value;
   const QString ini = QString::fromStdString(ui::Env().HostFolder() + "kapro.ini");
   return QSettings(ini, QSettings::IniFormat)
-      .value("Database/RolePassword")
+      .value(QString("Database/") + iniKey)
       .toString()
       .toStdString();
+}
+
+std::string RolePassword() {
+  return ReadSetting("KAPRO_ROLE_PASSWORD", "RolePassword");
 }
 
 void SelectCompany(db::Connection& connection, double company) {

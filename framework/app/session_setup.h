@@ -6,9 +6,12 @@
 
 namespace kapro {
 
-// The password of the application role KAPRO_USER: the setting KAPRO_ROLE_PASSWORD of the
-// environment, else "RolePassword" of the section [Database] of "kapro.ini" in the host
-// program's folder; empty when neither is set. Never logged nor shown.
+// A setting: the environment variable `environmentName`, else the key `iniKey` of the
+// section [Database] of "kapro.ini" in the host program's folder; empty when neither is set.
+std::string ReadSetting(const char* environmentName, const char* iniKey);
+
+// The password of the application role KAPRO_USER (KAPRO_ROLE_PASSWORD / RolePassword).
+// Never logged nor shown.
 std::string RolePassword();
 
 // Enables the role, sets the national-language parameters and selects the company given as

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "database/loader.h"
 #include "framework/app/library_database.h"
 #include "framework/core/format.h"
 #include "platform/db/auth.h"
@@ -72,9 +73,7 @@ struct TempDatabase {
       return connection;
     });
   }
-  ~TempDatabase() {
-    LibraryDatabase::SetOpener([](const db::ConnectParams& p) { return db::Connection::Open(p); });
-  }
+  ~TempDatabase() { LibraryDatabase::SetOpener(database::OpenDatabase); }
   std::unique_ptr<db::Connection> OpenHost() {
     db::ConnectParams params;
     params.Database = path;
