@@ -454,8 +454,8 @@ bool LerRetornoCnab240(TbkCobranca& cobranca, const std::vector<std::string>& re
     throw Exception("Este não é um lote de retorno de cobrança");
   }
   cobranca.DataArquivo = LerDataDdMmAaaa(LerCampo(kLayoutRetornoHeaderLote, lote, "dataArquivo"));
-  cobranca.NumeroArquivo =
-      static_cast<int>(LerInteiro(LerCampo(kLayoutRetornoHeaderLote, lote, "numeroArquivo")));
+  cobranca.NumeroArquivo = static_cast<int>(
+      LerInteiro(Aparar(LerCampo(kLayoutRetornoHeaderLote, lote, "numeroArquivo"))));
   const auto segmento = [&](size_t i, char tipo) {
     return i + 2 < retorno.size() && retorno[i].size() >= 14 && retorno[i][13] == tipo;
   };

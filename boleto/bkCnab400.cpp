@@ -469,8 +469,8 @@ bool LerRetornoCnab400Itau(const TbkBancoRegras& banco, TbkCobranca& cobranca,
   ExigirLinhas(retorno);
   const std::string empresa =
       LerCabecalho(banco, cobranca, retorno, " não é um arquivo de retorno de cobrança");
-  cobranca.NumeroArquivo =
-      static_cast<int>(LerInteiro(LerCampo(kLayoutRetornoHeader, retorno[0], "numeroArquivo341")));
+  cobranca.NumeroArquivo = static_cast<int>(
+      LerInteiro(Aparar(LerCampo(kLayoutRetornoHeader, retorno[0], "numeroArquivo341"))));
   const LayoutCnab& l = kLayoutRetornoItau;
   for (size_t i = 1; i + 1 < retorno.size(); ++i) {
     const std::string& r = retorno[i];
@@ -543,8 +543,8 @@ bool LerRetornoCnab400Caixa(const TbkBancoRegras& banco, TbkCobranca& cobranca,
   cobranca.LayoutArquivo = laCNAB400;
   const std::string empresa = LerCabecalho(
       banco, cobranca, retorno, " não é um arquivo de retorno de cobrança com layout CNAB400");
-  cobranca.NumeroArquivo =
-      static_cast<int>(LerInteiro(LerCampo(kLayoutRetornoHeader, retorno[0], "numeroArquivo104")));
+  cobranca.NumeroArquivo = static_cast<int>(
+      LerInteiro(Aparar(LerCampo(kLayoutRetornoHeader, retorno[0], "numeroArquivo104"))));
   const LayoutCnab& l = kLayoutRetornoCaixa;
   for (size_t i = 1; i + 1 < retorno.size(); ++i) {
     const std::string& r = retorno[i];

@@ -6,6 +6,7 @@
 #include "boleto/bkTexto.h"
 #include "framework/core/encoding.h"
 #include "framework/core/exceptions.h"
+#include "framework/core/format.h"
 
 namespace kapro {
 namespace {
@@ -109,19 +110,7 @@ std::string Centavos(Currency valor) {
 }
 
 int64_t LerInteiro(std::string_view texto) {
-  const std::string_view t = Aparar(texto);
-  size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
-  if (i == t.size() || t.size() - i > 18) {
-    throw EConvertError("'" + std::string(t) + "' is not a valid integer value");
-  }
-  int64_t n = 0;
-  for (; i < t.size(); ++i) {
-    if (t[i] < '0' || t[i] > '9') {
-      throw EConvertError("'" + std::string(t) + "' is not a valid integer value");
-    }
-    n = n * 10 + (t[i] - '0');
-  }
-  return t[0] == '-' ? -n : n;
+  return StrToInt(texto);
 }
 
 Currency LerValor(std::string_view texto) {

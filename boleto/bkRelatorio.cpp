@@ -1,37 +1,19 @@
 // The text report of a collection's titles.
-#include <cmath>
-
 #include "boleto/bkBancos.h"
 #include "boleto/bkCobranca.h"
 #include "boleto/bkTexto.h"
+#include "framework/core/format.h"
 
 namespace kapro {
 namespace {
 
-std::string Dois(int n) {
-  return FormatarCampo(std::to_string(n), 2, false, '0');
-}
-
-// "dd/mm/yyyy".
 std::string Data(TDateTime d) {
-  const DateParts p = DecodeDate(d);
-  return Dois(p.Day) + "/" + Dois(p.Month) + "/" + FormatarCampo(std::to_string(p.Year), 4);
+  return FormatDateTime("dd/mm/yyyy", d);
 }
 
-// Date and time, the date alone at midnight.
-std::string DataHora(TDateTime d) {
-  const TimeParts t = DecodeTime(d);
-  if (t.Hour == 0 && t.Minute == 0 && t.Second == 0) return Data(d);
-  return Data(d) + " " + Dois(t.Hour) + ":" + Dois(t.Minute) + ":" + Dois(t.Second);
-}
-
-// "#,##0.00" with the Brazilian separators.
+// "#,##0.00" of the amount rounded to cents by the engine's rule.
 std::string Valor(Currency v) {
-  const int64_t centavos = ParaCentavos(v);
-  const int64_t absoluto = centavos < 0 ? -centavos : centavos;
-  std::string inteiro = std::to_string(absoluto / 100);
-  for (int i = static_cast<int>(inteiro.size()) - 3; i > 0; i -= 3) inteiro.insert(i, ".");
-  return (centavos < 0 ? "-" : "") + inteiro + "," + Dois(static_cast<int>(absoluto % 100));
+  return FormatCurr("#,##0.00", DeCentavos(ParaCentavos(v)));
 }
 
 const char* TextoOcorrencia(TTipoOcorrencia t) {
@@ -262,7 +244,7 @@ std::vector<std::string> TbkCobranca::GerarRelatorio() const {
   l.push_back("");
   l.push_back("Nome do arquivo  : " + NomeArquivo.string());
   l.push_back("Número do arquivo: " + std::to_string(NumeroArquivo));
-  l.push_back("Data do arquivo  : " + DataHora(DataArquivo));
+  l.push_back("Data do arquivo  : " + DateTimeToStr(DataArquivo));
   static constexpr const char* kLayouts[] = {"CNAB240", "CNAB400", "Outro"};
   l.push_back(std::string("Layout do arquivo: ") + kLayouts[LayoutArquivo]);
   static constexpr const char* kMovimentos[] = {"Remessa", "Retorno", "Remessa - Teste",

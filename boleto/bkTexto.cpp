@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "framework/core/Rotinas.h"
 #include "framework/core/encoding.h"
 #include "framework/core/exceptions.h"
 
@@ -154,14 +155,7 @@ std::string DigitoModulo10(std::string_view texto) {
 }
 
 std::string DigitoModulo11(std::string_view texto, int pesoMaximo, bool retornarResto) {
-  RegraDigito regra = kModulo11;
-  regra.quantidadePesos = 0;
-  for (int peso = 2; peso <= pesoMaximo && regra.quantidadePesos < 24; ++peso) {
-    regra.pesos[regra.quantidadePesos++] = static_cast<int8_t>(peso);
-  }
-  const int resto = RestoPonderado(texto, regra);
-  if (retornarResto) return std::to_string(resto);
-  return std::string(1, DigitoPorResto(resto, regra));
+  return Modulo11(texto, pesoMaximo, retornarResto);
 }
 
 std::string ExtrairNumeroSignificativo(std::string_view texto) {

@@ -317,6 +317,7 @@ TEST_F(CnabTest, Itau400ReturnGivesTheTitles) {
     return std::find(rel.begin(), rel.end(), linha) != rel.end();
   };
   EXPECT_TRUE(tem("Layout do arquivo: CNAB400"));
+  EXPECT_TRUE(tem("Data do arquivo  : 17/03/2026"));
   EXPECT_TRUE(tem("Tipo ocorrência  : Registro do título foi confirmado"));
   EXPECT_TRUE(tem("Valor documento  : 1.543,21"));
   EXPECT_TRUE(tem("Valor do crédito : 1.544,71"));  // 1543,21 - 2,50 - 1 - 2 + 3 + 4
@@ -324,6 +325,42 @@ TEST_F(CnabTest, Itau400ReturnGivesTheTitles) {
   EXPECT_TRUE(tem(" Nome / CNPJ     : FRIGORIFICO SAO JOAO / 12.345.678/0001-95"));
   EXPECT_TRUE(tem(" Banco/Ag./Conta : 341-7 - Banco Itaú S.A. / 1234 / 98765-4"));
   EXPECT_TRUE(tem("Valor desconto   : 2,00"));
+}
+
+TEST(Relatorio, LinesFollowTheTitle) {
+  TbkCobranca c;
+  c.TipoMovimento = tmRemessaTeste;
+  c.LayoutArquivo = laCNAB240;
+  c.DataArquivo = EncodeDate(2026, 3, 16) + EncodeTime(14, 5, 9, 0).Value;
+  TbkTitulo t = TituloExemplo("341");
+  t.TipoOcorrencia = toRemessaAlterarNumeroControle;
+  t.DataDesconto = EncodeDate(2026, 4, 1);                 // no discount value: no discount line
+  t.ValorMoraJuros = Currency::FromScaled(1'234'567'891);  // 123.456,7891
+  t.DataMoraJuros = EncodeDate(2026, 4, 11);
+  t.Instrucoes = {"Protestar após 5 dias"};
+  c.Titulos.Add(t);
+  c.Titulos[0].Cedente.ContaBancaria.ImprimirDigitoBoleto = 1;  // not copied by Add
+  const std::vector<std::string> rel = c.Relatorio();
+  const auto tem = [&](const std::string& trecho) {
+    for (const auto& l : rel) {
+      if (l.find(trecho) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(tem("Data do arquivo  : 16/03/2026 14:05:09"));
+  EXPECT_TRUE(tem("Layout do arquivo: CNAB240"));
+  EXPECT_TRUE(tem("Tipo de movimento: Remessa - Teste"));
+  EXPECT_TRUE(tem("Tipo ocorrência  : Outra ocorrência não identificada"));
+  EXPECT_TRUE(tem("Nosso número     : 12345678-" + t.DigitoNossoNumero()));
+  EXPECT_TRUE(tem("Juros a partir de: 11/04/2026"));
+  EXPECT_TRUE(tem("Valor juros/dia  : 123.456,79"));
+  EXPECT_TRUE(tem(" Nome / CPF      : Açougue Boi Gordo /    .123.456.789-09"));
+  EXPECT_TRUE(
+      tem(" Endereço        : Rua das Palmeiras 120 Sala 2 - Centro - Chapecó - SC - 89801-  "));
+  EXPECT_TRUE(tem("Protestar após 5 dias"));
+  EXPECT_FALSE(tem("Desconto"));
+  EXPECT_FALSE(tem("Valor do crédito"));
+  EXPECT_EQ(rel.back(), std::string(80, '-'));
 }
 
 TEST_F(CnabTest, ReturnRefusals) {

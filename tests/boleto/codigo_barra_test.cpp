@@ -3,6 +3,7 @@
 #include "boleto/bkBancos.h"
 #include "boleto/bkCobranca.h"
 #include "boleto/bkTexto.h"
+#include "framework/core/Rotinas.h"
 #include "framework/core/exceptions.h"
 #include "tests/boleto/titulo_exemplo.h"
 
@@ -47,6 +48,9 @@ void VerificarCodigo(const std::string& codigo, const std::string& linha) {
   EXPECT_EQ(digitos[9] - '0', Modulo10(digitos.substr(0, 9))) << linha;
   EXPECT_EQ(digitos[20] - '0', Modulo10(digitos.substr(10, 10))) << linha;
   EXPECT_EQ(digitos[31] - '0', Modulo10(digitos.substr(21, 10))) << linha;
+  // The shared validators of the core library agree.
+  EXPECT_TRUE(ValidaCodigoBarras(codigo)) << codigo;
+  EXPECT_TRUE(ValidaLinhaDigitavel(digitos)) << linha;
   EXPECT_EQ(digitos.substr(0, 4) + digitos.substr(32, 1) + digitos.substr(33, 14) +
                 digitos.substr(4, 5) + digitos.substr(10, 10) + digitos.substr(21, 10),
             codigo);
