@@ -57,7 +57,7 @@ TEST_F(HelpersTest, BuscaValorCampoWithAndWithoutCondition) {
   EXPECT_TRUE(BuscaValorCampo(conn(), table, "UF", "CODIGO_EMPRESA", "UF = 'RJ'", 1).IsNull());
   EXPECT_TRUE(BuscaValorCampo(conn(), table, "UF", "CODIGO_EMPRESA", "", 2).IsNull());
   // The key is a bound value: a text that looks like SQL is only a value.
-  EXPECT_TRUE(BuscaValorCampo(conn(), table, "UF", "CNPJ", "", "x' OR '1'='1").IsNull());
+  EXPECT_TRUE(BuscaValorCampo(conn(), table, "UF", "NOME_FANTASIA", "", "x' OR '1'='1").IsNull());
 
   auto values =
       BuscaValoresCampos(conn(), table, "UF, LOGOTIPO, CODIGO_EMPRESA", "CODIGO_EMPRESA", "", 1);
