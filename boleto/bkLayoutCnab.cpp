@@ -22,6 +22,11 @@ bool SoZerosOuBrancos(std::string_view s) {
   return true;
 }
 
+// Characters of a field read from a record that may be short: what there is of them.
+std::string_view Parte(std::string_view texto, size_t inicio, size_t n) {
+  return inicio < texto.size() ? texto.substr(inicio, n) : std::string_view();
+}
+
 }  // namespace
 
 std::string MontarRegistro(const LayoutCnab& layout, const ValoresCnab& valores) {
@@ -119,17 +124,17 @@ Currency LerValor(std::string_view texto) {
 
 TDateTime LerDataDdMmAa(std::string_view texto) {
   if (SoZerosOuBrancos(texto)) return TDateTime();
-  const int ano = static_cast<int>(LerInteiro(texto.substr(4, 2)));
+  const int ano = static_cast<int>(LerInteiro(Parte(texto, 4, 2)));
   return EncodeDate(ano > 69 ? 1900 + ano : 2000 + ano,
-                    static_cast<int>(LerInteiro(texto.substr(2, 2))),
-                    static_cast<int>(LerInteiro(texto.substr(0, 2))));
+                    static_cast<int>(LerInteiro(Parte(texto, 2, 2))),
+                    static_cast<int>(LerInteiro(Parte(texto, 0, 2))));
 }
 
 TDateTime LerDataDdMmAaaa(std::string_view texto) {
   if (SoZerosOuBrancos(texto)) return TDateTime();
-  return EncodeDate(static_cast<int>(LerInteiro(texto.substr(4, 4))),
-                    static_cast<int>(LerInteiro(texto.substr(2, 2))),
-                    static_cast<int>(LerInteiro(texto.substr(0, 2))));
+  return EncodeDate(static_cast<int>(LerInteiro(Parte(texto, 4, 4))),
+                    static_cast<int>(LerInteiro(Parte(texto, 2, 2))),
+                    static_cast<int>(LerInteiro(Parte(texto, 0, 2))));
 }
 
 }  // namespace kapro

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "boleto/bkArquivosBanco.h"
 #include "boleto/bkBancos.h"
@@ -276,17 +277,86 @@ void Gravar(const fs::path& p, const std::vector<std::string>& linhas) {
   WriteAnsiLines(p, linhas);
 }
 
-TEST_F(CnabTest, Itau400ReturnGivesTheTitles) {
+std::vector<std::string> RetornoItau() {
   const LayoutCnab& d = Layout("CNAB400 341/653 return detail");
   ValoresCnab v2 = DetalheRetorno400("00001002", "06");
   v2["especie"] = "08";
   v2["dataCredito"] = "010169";
+  return {CabecalhoRetorno400("341"), MontarRegistro(d, DetalheRetorno400("00001001", "02")),
+          "0" + std::string(399, ' '),  // not a detail: skipped
+          MontarRegistro(d, v2), MontarRegistro(d, DetalheRetorno400("1", "99"))};
+}
+
+std::vector<std::string> RetornoCaixa400() {
+  const LayoutCnab& d = Layout("CNAB400 104 return detail");
+  ValoresCnab v = DetalheRetorno400("0000001001", "099");
+  v.erase("especie");
+  ValoresCnab w = DetalheRetorno400("0000001002", "100");
+  w.erase("especie");
+  w["dataCredito"] = "000000";
+  return {CabecalhoRetorno400("104"), MontarRegistro(d, v), MontarRegistro(d, w), "9"};
+}
+
+// The bank's header carries "2" at position 143.
+ValoresCnab CabecalhoCaixa240() {
+  return {{"banco", "104"},
+          {"registro", "0"},
+          {"inscricao", "2"},
+          {"cpfCedente", "12345678000195"},
+          {"codigoCedente", "1234567"},
+          {"agencia", "1234"},
+          {"digitoAgencia", "5"},
+          {"conta", "98765"},
+          {"digitoConta", "4"},
+          {"nomeEmpresa", "FRIGORIFICO SAO JOAO"},
+          {"movimento", "2"}};
+}
+
+std::string LoteCaixa240() {
+  return MontarRegistro(
+      Layout("CNAB240 104 return batch header"),
+      {{"operacao", "T01"}, {"numeroArquivo", "55"}, {"dataArquivo", "17032026"}});
+}
+
+// Two batches; the second title has a segment T only.
+std::vector<std::string> RetornoCaixa240() {
+  const auto segT = [](const std::string& nn, const std::string& oc) {
+    return MontarRegistro(Layout("CNAB240 104 segment T"), {{"ocorrencia", oc},
+                                                            {"nossoNumero", nn},
+                                                            {"seuNumero", "77"},
+                                                            {"vencimento", "10042026"},
+                                                            {"valor", "154321"},
+                                                            {"inscricaoSacado", "1"},
+                                                            {"cpfSacado", "12345678909"},
+                                                            {"nomeSacado", "ACOUGUE BOI GORDO"},
+                                                            {"despesa", "250"},
+                                                            {"motivo", "A1"}});
+  };
+  const std::string segU =
+      MontarRegistro(Layout("CNAB240 104 segment U"), {{"juros", "300"},
+                                                       {"desconto", "200"},
+                                                       {"abatimento", "100"},
+                                                       {"iof", "0"},
+                                                       {"outrasDespesas", "50"},
+                                                       {"outrosCreditos", "400"},
+                                                       {"dataCredito", "12042026"}});
+  const std::string trailerLote = "10400015" + std::string(232, ' ');
+  const std::string lote = LoteCaixa240();
+  return {MontarRegistro(Layout("CNAB240 104 return file header"), CabecalhoCaixa240()),
+          lote,
+          segT("1001", "06"),
+          segU,
+          trailerLote,
+          lote,
+          segT("1002", "30"),
+          trailerLote,
+          "10499999" + std::string(232, ' ')};
+}
+
+TEST_F(CnabTest, Itau400ReturnGivesTheTitles) {
   TbkCobranca c;
   c.NomeArquivo = dir_ / "retorno.ret";
-  Gravar(c.NomeArquivo,
-         {CabecalhoRetorno400("341"), MontarRegistro(d, DetalheRetorno400("00001001", "02")),
-          "0" + std::string(399, ' '),  // not a detail: skipped
-          MontarRegistro(d, v2), MontarRegistro(d, DetalheRetorno400("1", "99"))});
+  Gravar(c.NomeArquivo, RetornoItau());
   ASSERT_TRUE(c.LerRetorno());
   EXPECT_EQ(c.LayoutArquivo, laCNAB400);
   EXPECT_EQ(c.TipoMovimento, tmRetorno);
@@ -422,16 +492,9 @@ TEST_F(CnabTest, ReturnRefusals) {
 }
 
 TEST_F(CnabTest, Caixa400ReturnGivesTheTitles) {
-  const LayoutCnab& d = Layout("CNAB400 104 return detail");
-  ValoresCnab v = DetalheRetorno400("0000001001", "099");
-  v.erase("especie");
-  ValoresCnab w = DetalheRetorno400("0000001002", "100");
-  w.erase("especie");
-  w["dataCredito"] = "000000";
   TbkCobranca c;
   c.NomeArquivo = dir_ / "retorno.ret";
-  Gravar(c.NomeArquivo,
-         {CabecalhoRetorno400("104"), MontarRegistro(d, v), MontarRegistro(d, w), "9"});
+  Gravar(c.NomeArquivo, RetornoCaixa400());
   ASSERT_TRUE(c.LerRetorno());
   EXPECT_EQ(c.NumeroArquivo, 77);
   ASSERT_EQ(c.Titulos.Count(), 2);
@@ -443,47 +506,9 @@ TEST_F(CnabTest, Caixa400ReturnGivesTheTitles) {
 }
 
 TEST_F(CnabTest, Caixa240ReturnGivesTheTitles) {
-  // The bank's header carries "2" at position 143; segments T and U per title.
-  ValoresCnab h{{"banco", "104"},
-                {"registro", "0"},
-                {"inscricao", "2"},
-                {"cpfCedente", "12345678000195"},
-                {"codigoCedente", "1234567"},
-                {"agencia", "1234"},
-                {"digitoAgencia", "5"},
-                {"conta", "98765"},
-                {"digitoConta", "4"},
-                {"nomeEmpresa", "FRIGORIFICO SAO JOAO"},
-                {"movimento", "2"}};
-  const std::string header = MontarRegistro(Layout("CNAB240 104 return file header"), h);
-  const std::string lote =
-      MontarRegistro(Layout("CNAB240 104 return batch header"),
-                     {{"operacao", "T01"}, {"numeroArquivo", "55"}, {"dataArquivo", "17032026"}});
-  const auto segT = [](const std::string& nn, const std::string& oc) {
-    return MontarRegistro(Layout("CNAB240 104 segment T"), {{"ocorrencia", oc},
-                                                            {"nossoNumero", nn},
-                                                            {"seuNumero", "77"},
-                                                            {"vencimento", "10042026"},
-                                                            {"valor", "154321"},
-                                                            {"inscricaoSacado", "1"},
-                                                            {"cpfSacado", "12345678909"},
-                                                            {"nomeSacado", "ACOUGUE BOI GORDO"},
-                                                            {"despesa", "250"},
-                                                            {"motivo", "A1"}});
-  };
-  const std::string segU =
-      MontarRegistro(Layout("CNAB240 104 segment U"), {{"juros", "300"},
-                                                       {"desconto", "200"},
-                                                       {"abatimento", "100"},
-                                                       {"iof", "0"},
-                                                       {"outrasDespesas", "50"},
-                                                       {"outrosCreditos", "400"},
-                                                       {"dataCredito", "12042026"}});
-  const std::string trailerLote = "10400015" + std::string(232, ' ');
   TbkCobranca c;
   c.NomeArquivo = dir_ / "retorno.ret";
-  Gravar(c.NomeArquivo, {header, lote, segT("1001", "06"), segU, trailerLote, lote,
-                         segT("1002", "30"), trailerLote, "10499999" + std::string(232, ' ')});
+  Gravar(c.NomeArquivo, RetornoCaixa240());
   ASSERT_TRUE(c.LerRetorno());
   EXPECT_EQ(c.LayoutArquivo, laCNAB240);
   EXPECT_EQ(c.NumeroArquivo, 55);
@@ -503,13 +528,54 @@ TEST_F(CnabTest, Caixa240ReturnGivesTheTitles) {
   EXPECT_EQ(b.TipoOcorrencia, toRetornoRegistroRecusado);
   EXPECT_EQ(b.ValorMoraJuros, Currency::FromScaled(30'000));
 
+  ValoresCnab h = CabecalhoCaixa240();
   h["registro"] = "1";
+  const std::string lote = LoteCaixa240();
   Gravar(c.NomeArquivo, {MontarRegistro(Layout("CNAB240 104 return file header"), h), lote, ""});
   EXPECT_EQ(Mensagem([&] { c.LerRetorno(); }),
             "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout "
             "CNAB240");
+  const std::string header =
+      MontarRegistro(Layout("CNAB240 104 return file header"), CabecalhoCaixa240());
   Gravar(c.NomeArquivo, {header, header, ""});
   EXPECT_EQ(Mensagem([&] { c.LerRetorno(); }), "Este não é um lote de retorno de cobrança");
+}
+
+// Damaged returns (changed bytes, cut, dropped or repeated lines) end in a clear error of the
+// engine or in titles, never in another kind of failure.
+TEST(RetornoDanificado, ReadersFailOnlyWithEngineErrors) {
+  const std::pair<const char*, std::vector<std::string>> bases[] = {
+      {"341", RetornoItau()}, {"104", RetornoCaixa400()}, {"104", RetornoCaixa240()}};
+  std::mt19937 aleatorio(20260316);
+  const std::string caracteres = "0123456789 AZ-.\xC9";
+  for (int caso = 0; caso < 3000; ++caso) {
+    const auto& [banco, base] = bases[caso % 3];
+    std::vector<std::string> linhas = base;
+    for (int m = 0; m < 1 + caso % 3; ++m) {
+      std::string& linha = linhas[aleatorio() % linhas.size()];
+      switch (aleatorio() % 4) {
+        case 0:
+          if (!linha.empty())
+            linha[aleatorio() % linha.size()] = caracteres[aleatorio() % caracteres.size()];
+          break;
+        case 1:
+          linha.resize(aleatorio() % (linha.size() + 1));
+          break;
+        case 2:
+          if (linhas.size() > 1) linhas.erase(linhas.begin() + aleatorio() % linhas.size());
+          break;
+        default:
+          linhas.push_back(linhas[aleatorio() % linhas.size()]);
+      }
+    }
+    TbkCobranca c;
+    try {
+      ProcurarBanco(banco)->LerRetorno(c, linhas);
+    } catch (const Exception&) {
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "case " << caso << ": " << e.what();
+    }
+  }
 }
 
 }  // namespace
