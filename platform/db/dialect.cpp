@@ -1,5 +1,7 @@
 #include "platform/db/dialect.h"
 
+#include <algorithm>
+
 #include "platform/db/connection.h"
 
 namespace kapro::db {
@@ -189,9 +191,108 @@ struct Mapper {
   }
 };
 
+bool IsConcat(const Token& t) {
+  return t.Kind == TokenKind::Symbol && t.Text == "||";
+}
+
+// Index of the bracket matching tokens[i] ("(" forward, ")" backward; CASE and END likewise);
+// i itself when there is none.
+size_t Match(const std::vector<Token>& tokens, size_t i, bool forward) {
+  const bool words = tokens[i].Kind == TokenKind::Ident;
+  auto opens = [&](size_t k) {
+    return words ? IsWord(tokens[k], "CASE") : IsSymbol(tokens, k, "(");
+  };
+  auto closes = [&](size_t k) {
+    return words ? IsWord(tokens[k], "END") : IsSymbol(tokens, k, ")");
+  };
+  int depth = 0;
+  for (size_t k = i;;) {
+    if (forward ? opens(k) : closes(k)) ++depth;
+    if (forward ? closes(k) : opens(k)) --depth;
+    if (depth == 0) return k;
+    if (forward ? k + 1 >= tokens.size() : k == 0) return i;
+    k = forward ? k + 1 : k - 1;
+  }
+}
+
+bool IsWordToken(const Token& t) {
+  return t.Kind == TokenKind::Ident || t.Kind == TokenKind::QuotedIdent;
+}
+
+// First token of the operand that ends at `end` (a code token).
+size_t OperandStart(const std::vector<Token>& tokens, size_t end) {
+  size_t k = end;
+  if (IsSymbol(tokens, k, ")") || IsWord(tokens[k], "END")) k = Match(tokens, k, false);
+  // A call or a dotted name: walk back over "name." pieces.
+  for (;;) {
+    size_t prev = k;
+    while (prev > 0 && !IsCode(tokens[prev - 1])) --prev;
+    if (prev == 0) return k;
+    const Token& before = tokens[prev - 1];
+    const bool call = IsSymbol(tokens, k, "(") && IsWordToken(before) && !IsWord(before, "IN") &&
+                      !IsWord(before, "AND") && !IsWord(before, "OR") && !IsWord(before, "SELECT");
+    const bool dotted = (IsWordToken(tokens[k]) && IsSymbol(tokens, prev - 1, ".")) ||
+                        (IsSymbol(tokens, k, ".") && IsWordToken(before));
+    if (!call && !dotted) return k;
+    k = prev - 1;
+  }
+}
+
+// Last token of the operand that starts at `start` (a code token).
+size_t OperandEnd(const std::vector<Token>& tokens, size_t start) {
+  size_t k = start;
+  if (IsWord(tokens[k], "CASE")) return Match(tokens, k, true);
+  if (IsSymbol(tokens, k, "(")) return Match(tokens, k, true);
+  if (!IsWordToken(tokens[k])) return k;
+  while (k + 2 < tokens.size() && IsSymbol(tokens, k + 1, ".") && IsWordToken(tokens[k + 2]))
+    k += 2;
+  const size_t next = NextCode(tokens, k);
+  return IsSymbol(tokens, next, "(") ? Match(tokens, next, true) : k;
+}
+
+// a || b || c -> KAPRO_CONCAT(a, b, c): the database the system was written for treats Null
+// as an empty text in a concatenation and writes numbers and dates as texts.
+std::string RewriteConcat(const std::vector<Token>& tokens) {
+  std::string out;
+  size_t done = 0;  // tokens before this index are in `out`
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (!IsConcat(tokens[i])) continue;
+    size_t left = i;
+    while (left > 0 && !IsCode(tokens[left - 1])) --left;
+    if (left == 0) continue;
+    const size_t first = OperandStart(tokens, left - 1);
+    if (first < done) continue;
+    std::vector<std::pair<size_t, size_t>> operands{{first, left - 1}};
+    size_t k = i;
+    while (k < tokens.size() && IsConcat(tokens[k])) {
+      const size_t start = NextCode(tokens, k);
+      if (start >= tokens.size()) break;
+      const size_t end = OperandEnd(tokens, start);
+      operands.emplace_back(k + 1, end);  // comments after "||" stay with the operand
+      k = NextCode(tokens, end);
+    }
+    for (size_t t = done; t < first; ++t) out += tokens[t].Text;
+    out += "KAPRO_CONCAT(";
+    for (size_t n = 0; n < operands.size(); ++n) {
+      if (n) out += ",";
+      for (size_t t = operands[n].first; t <= operands[n].second; ++t) out += tokens[t].Text;
+    }
+    out += ")";
+    done = operands.back().second + 1;
+    i = done - 1;
+  }
+  for (size_t t = done; t < tokens.size(); ++t) out += tokens[t].Text;
+  return out;
+}
+
 }  // namespace
 
 MappedSql MapToSqlite(const std::vector<Token>& tokens, const RoutineResolver& resolve) {
+  if (std::any_of(tokens.begin(), tokens.end(), IsConcat)) {
+    const std::string rewritten = RewriteConcat(tokens);
+    const std::vector<Token> again = Tokenize(rewritten);
+    if (std::none_of(again.begin(), again.end(), IsConcat)) return MapToSqlite(again, resolve);
+  }
   Mapper m{tokens, resolve, {}, 0, {}};
   m.Run();
   return std::move(m.out);

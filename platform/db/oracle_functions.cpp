@@ -273,6 +273,14 @@ void Lower(sqlite3_context* ctx, int, Args argv) {
   ResultText(ctx, UnicodeLower(Text(argv[0])));
 }
 
+// a || b: Null counts as an empty text; numbers and dates are written as texts.
+void Concat(sqlite3_context* ctx, int argc, Args argv) {
+  std::string text;
+  for (int k = 0; k < argc; ++k)
+    if (!IsNull(argv[k])) text += Text(argv[k]);
+  ResultText(ctx, text);
+}
+
 void SysDate(sqlite3_context* ctx, int, Args) {
   ResultDate(ctx, Conn(ctx).SysDate());
 }
@@ -334,6 +342,7 @@ const Function kFunctions[] = {
     {"LEAST", 1, 255, true, Guarded<Least>},
     {"UPPER", 1, 1, true, Guarded<Upper>},
     {"LOWER", 1, 1, true, Guarded<Lower>},
+    {"KAPRO_CONCAT", 1, 255, true, Guarded<Concat>},
     {"SYSDATE", 0, 0, false, Guarded<SysDate>},
     {"USER", 0, 0, false, Guarded<User>},
     {"UID", 0, 0, false, Guarded<Uid>},

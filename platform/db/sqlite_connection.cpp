@@ -249,7 +249,8 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
     }
     const size_t first = password.find_first_not_of(" \t\r\n");
     const size_t last = password.find_last_not_of(" \t\r\n;");
-    password = first == std::string::npos ? std::string() : password.substr(first, last - first + 1);
+    password =
+        first == std::string::npos ? std::string() : password.substr(first, last - first + 1);
     if (password.size() >= 2 && password.front() == '"' && password.back() == '"')
       password = password.substr(1, password.size() - 2);
     const bool valid = words.size() >= 6 && words[3] == "IDENTIFIED" && words[4] == "BY";

@@ -54,6 +54,12 @@ TEST(Dialect, MapsNamesButNeverCommentsOrLiterals) {
       {"select 'kapro.x :p' \"Data\" /* kapro.y :q */ from t -- kapro.z",
        "SELECT 'kapro.x :p' \"Data\" /* kapro.y :q */ FROM T -- kapro.z"},
       {"select a from t minus select a from u", "SELECT A FROM T EXCEPT SELECT A FROM U"},
+      {"select a || ' - ' || t.b x from t", "SELECT KAPRO_CONCAT(A, ' - ', T.B) X FROM T"},
+      {"select '(' || to_char(c, '09') || ') ' || kapro.so_numero(x) from t where (a||b) = :p",
+       "SELECT KAPRO_CONCAT('(', TO_CHAR(C, '09'), ') ', KAPRO__SO_NUMERO(X)) FROM T WHERE "
+       "(KAPRO_CONCAT(A,B)) = ?1"},
+      {"select case when a = 1 then 'x' end || (b + 1) || -- c\n d from t",
+       "SELECT KAPRO_CONCAT(CASE WHEN A = 1 THEN 'x' END, (B + 1), -- c\n D) FROM T"},
       {"CREATE GLOBAL TEMPORARY TABLE KAPRO.L (A NUMBER) ON COMMIT PRESERVE ROWS",
        "CREATE TEMP TABLE IF NOT EXISTS KAPRO__L (A NUMBER) "},
   };

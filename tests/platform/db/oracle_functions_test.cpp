@@ -124,6 +124,8 @@ TEST_F(OracleFunctions, TextsAndDates) {
       {"TO_CHAR(TRUNC(SYSDATE, 'YYYY'))", "01/01/2024"},
       {"TO_CHAR(SYSDATE + 1, 'DD/MM/YYYY HH24:MI')", "16/03/2024 10:30"},
       {"DUMMY", "X"},
+      {"'a' || NULL || 1.5 || '-' || 7", "a1,5-7"},
+      {"TRUNC(SYSDATE) || ' - ' || UPPER('x')", "15/03/2024 - X"},
   };
   for (const TextCase& c : cases)
     EXPECT_EQ(Text(std::string("SELECT ") + c.expression + " FROM DUAL"), c.expected)
