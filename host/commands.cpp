@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -176,8 +177,8 @@ bool AnyWindowOpen() {
   return false;
 }
 
-// Calls the export with the arguments its kind takes.
-void CallExport(const HostLibrary& library, const CallOptions& o) {
+// The call of the export with the arguments its kind takes, checked before anything runs.
+std::function<void()> ExportCall(const HostLibrary& library, const CallOptions& o) {
   static const char* const kFrame[] = {"DBSync", "DBSyncXE", "LibExit"};
   for (const char* name : kFrame)
     if (o.exportName == name)
@@ -185,14 +186,15 @@ void CallExport(const HostLibrary& library, const CallOptions& o) {
   void* routine = library.Find(o.exportName);
   if (!routine) throw UsageError("export not found in " + library.Path() + ": " + o.exportName);
   if (o.exportName == "SetEmpresa") {
-    if (o.args.size() != 1) throw UsageError("SetEmpresa takes the company code");
     double code = 0;
-    if (!TryStrToFloat(o.args[0], code)) throw UsageError("not a number: " + o.args[0]);
-    reinterpret_cast<void (*)(double)>(routine)(code);
-    return;
+    if (o.args.size() != 1 || !TryStrToFloat(o.args[0], code))
+      throw UsageError("SetEmpresa takes the company code (a number)");
+    return [routine, code] { reinterpret_cast<void (*)(double)>(routine)(code); };
   }
   if (!o.args.empty()) throw UsageError(o.exportName + " takes no arguments");
-  reinterpret_cast<void (*)(void*, bool)>(routine)(nullptr, o.modal);
+  return [routine, modal = o.modal] {
+    reinterpret_cast<void (*)(void*, bool)>(routine)(nullptr, modal);
+  };
 }
 
 int Call(const std::vector<std::string>& args) {
@@ -219,6 +221,7 @@ int Call(const std::vector<std::string>& args) {
 
   auto session = OpenSession(o.database, o.session.user, o.session.password);
   auto library = HostLibrary::Load(libraryPath);
+  const std::function<void()> call = ExportCall(*library, o);
   using SyncFn = void (*)(void*, void*, void*);
   using SyncXEFn = void (*)(void*, void*, const char*);
   using ExitFn = void (*)();
@@ -244,7 +247,7 @@ int Call(const std::vector<std::string>& args) {
   } else {
     throw UsageError(library->Path() + " exports neither DBSync nor DBSyncXE");
   }
-  CallExport(*library, o);
+  call();
   if (o.offscreen)
     runner.HandleOpenWindows();
   else if (AnyWindowOpen())

@@ -1,0 +1,192 @@
+// Loads the real shared libraries with dlopen, hands them a database as the host does and
+// calls their exports.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "database/loader.h"
+#include "host/library.h"
+#include "host/session.h"
+#include "platform/ui/modal.h"
+
+namespace kapro::host {
+namespace {
+
+constexpr const char* kRole = "R0LEDETESTE42";
+constexpr const char* kPassword = "demo-senha";
+
+using SyncFn = void (*)(void*, void*, void*);
+using SyncXEFn = void (*)(void*, void*, const char*);
+using SetEmpresaFn = void (*)(double);
+using ExitFn = void (*)();
+
+struct Seen {
+  QString name, text;
+};
+
+struct LibsTest : ::testing::Test {
+  QTemporaryDir dir;
+  std::string path = dir.filePath("kapro.db").toStdString();
+  std::unique_ptr<db::Connection> session;
+  SessionOptions options;
+  std::vector<Seen> seen;  // windows the libraries showed
+  std::unique_ptr<ui::ModalRunner> runner;
+
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "libs_test";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+  }
+
+  void SetUp() override {
+    setenv("KAPRO_ROLE_PASSWORD", kRole, 1);
+    database::CreateOptions create;
+    create.RolePassword = kRole;
+    create.DemoPassword = kPassword;
+    database::CreateDatabase(path, create);
+    session = database::OpenDatabase({path, "DEMO", kPassword, "", false, 5000});
+    options.database = path;
+    options.user = "DEMO";
+    options.password = kPassword;
+    runner = std::make_unique<ui::ModalRunner>();
+    runner->SetFallback([this](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      seen.push_back({w->objectName(), box ? box->text() : QString()});
+      ui::CloseWindow(w);
+    });
+  }
+  void TearDown() override { unsetenv("KAPRO_ROLE_PASSWORD"); }
+
+  std::unique_ptr<HostLibrary> Load(const char* name) {
+    return HostLibrary::Load(HostLibrary::Resolve(name, KAPRO_LIB_DIR));
+  }
+  Variant SessionRows() {
+    return session->SelectValue(
+        "select count(*) from KAPRO.KAPRO_session where name like '*BDE*%'");
+  }
+  void Sync(const HostLibrary& library) {
+    WriteSessionRows(*session, options);
+    library.FindAs<SyncFn>("DBSync")(nullptr, session->NativeHandle(), nullptr);
+  }
+  // Makes the library's delete of the session rows fail with an application error.
+  void BlockSessionDelete() {
+    ASSERT_EQ(sqlite3_exec(static_cast<sqlite3*>(session->NativeHandle()),
+                           "CREATE TRIGGER BLOQUEIA BEFORE DELETE ON KAPRO__KAPRO_SESSION BEGIN "
+                           "SELECT RAISE(ABORT, 'ORA-20001: Sessão bloqueada'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+  }
+};
+
+TEST_F(LibsTest, ExportTablesListTheFrameRoutines) {
+  for (const char* name : {"Vendrix", "Finarel"}) {
+    auto library = Load(name);
+    EXPECT_NE(library->Find("DBSync"), nullptr);
+    EXPECT_NE(library->Find("LibExit"), nullptr);
+    EXPECT_EQ(library->Find("DBSyncXE"), nullptr);
+    EXPECT_EQ(library->Find("LibraryLoad"), nullptr) << "only the exports are visible";
+    library->FindAs<ExitFn>("LibExit")();
+  }
+  auto bancora = Load("bancora");
+  for (const char* name : {"DBSyncXE", "SetEmpresa", "LibExit"})
+    EXPECT_NE(bancora->Find(name), nullptr) << name;
+  EXPECT_EQ(bancora->Find("DBSync"), nullptr);
+  bancora->FindAs<ExitFn>("LibExit")();
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(LibsTest, DBSyncTakesOverTheHostSessionAndConsumesItsRows) {
+  for (const char* name : {"Vendrix", "Finarel"}) {
+    SCOPED_TRACE(name);
+    auto library = Load(name);
+    Sync(*library);
+    EXPECT_EQ(SessionRows(), 0);
+    // Again: nothing to read, nothing fails.
+    library->FindAs<SyncFn>("DBSync")(nullptr, session->NativeHandle(), nullptr);
+    library->FindAs<ExitFn>("LibExit")();
+  }
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(runner->Unscripted(), 0);
+}
+
+TEST_F(LibsTest, AFailureShowsTheErrorFormWithTheTranslatedTextAndCopiesBothTexts) {
+  auto library = Load("Vendrix");
+  BlockSessionDelete();
+  QString memo;
+  runner->Then([&](QWidget* w) {
+    EXPECT_EQ(w->objectName(), "F_Erro");
+    memo = w->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+    w->findChild<QAction*>("Copiarinformaestcnicas1")->trigger();
+    w->findChild<QPushButton*>("SpeedButton1")->click();
+  });
+  Sync(*library);
+  EXPECT_TRUE(runner->Done());
+  EXPECT_EQ(memo, "Sessão bloqueada");
+  const QString copied = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(
+      copied.startsWith("****** Mensagem Exibida ******\r\nSessão bloqueada\r\n\r\n"
+                        "****** Mensagem Técnica ******\r\n"))
+      << copied.toStdString();
+  EXPECT_TRUE(copied.contains("ORA-20001: Sessão bloqueada")) << copied.toStdString();
+  EXPECT_EQ(SessionRows(), 5) << "the rows stay when their delete fails";
+  library->FindAs<ExitFn>("LibExit")();
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(LibsTest, BancoraOpensItsOwnConnectionAndReportsFailuresInAMessageBox) {
+  auto library = Load("Bancora");
+  const auto syncXE = library->FindAs<SyncXEFn>("DBSyncXE");
+  syncXE(nullptr, nullptr, ConnectionText(options).c_str());
+  library->FindAs<SetEmpresaFn>("SetEmpresa")(5);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(SessionRows(), 0) << "Bancora writes no session rows";
+
+  setenv("KAPRO_ROLE_PASSWORD", "SENHAERRADA", 1);
+  syncXE(nullptr, nullptr, ConnectionText(options).c_str());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, "invalid password for role KAPRO_USER");
+
+  SessionOptions missing = options;
+  missing.database = dir.filePath("nao-existe.db").toStdString();
+  setenv("KAPRO_ROLE_PASSWORD", kRole, 1);
+  syncXE(nullptr, nullptr, ConnectionText(missing).c_str());
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_TRUE(seen[1].text.contains("nao-existe.db")) << seen[1].text.toStdString();
+  EXPECT_FALSE(QFile::exists(dir.filePath("nao-existe.db")));
+  library->FindAs<ExitFn>("LibExit")();
+}
+
+TEST_F(LibsTest, ThreeLibrariesInOneProcessKeepTheirGlobalsApart) {
+  auto vendrix = Load("Vendrix");
+  auto finarel = Load("Finarel");
+  auto bancora = Load("Bancora");
+  Sync(*vendrix);
+  Sync(*finarel);
+  bancora->FindAs<SyncXEFn>("DBSyncXE")(nullptr, nullptr, ConnectionText(options).c_str());
+  // Vendrix frees its globals; Finarel's error form and data module must be its own.
+  vendrix->FindAs<ExitFn>("LibExit")();
+  vendrix.reset();
+  BlockSessionDelete();
+  runner->Then([&](QWidget* w) {
+    EXPECT_EQ(w->objectName(), "F_Erro");
+    ui::CloseWindow(w);
+  });
+  Sync(*finarel);
+  EXPECT_TRUE(runner->Done());
+  finarel->FindAs<ExitFn>("LibExit")();
+  bancora->FindAs<SetEmpresaFn>("SetEmpresa")(2);
+  bancora->FindAs<ExitFn>("LibExit")();
+  EXPECT_TRUE(seen.empty());
+}
+
+}  // namespace
+}  // namespace kapro::host
