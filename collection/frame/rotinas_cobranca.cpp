@@ -1,0 +1,182 @@
+#include "collection/frame/rotinas_cobranca.h"
+
+#include "boleto/bkCampoLivre.h"
+#include "boleto/bkTexto.h"
+#include "framework/core/Rotinas.h"
+#include "framework/core/format.h"
+
+namespace kapro {
+
+namespace {
+
+// The digits of a number right-aligned in `largura` zeros; longer numbers keep their last
+// digits, as the banks' sequence fields do.
+std::string Zeros(std::string_view texto, size_t largura) {
+  std::string digitos = SoNumeros(texto);
+  if (digitos.size() >= largura) return digitos.substr(digitos.size() - largura);
+  return std::string(largura - digitos.size(), '0') + digitos;
+}
+
+std::string Texto(const Variant& v) {
+  return v.IsNullOrEmpty() ? std::string() : v.AsString();
+}
+
+db::RoutineSpec Funcao(int args, db::RoutineBody body) {
+  db::RoutineSpec spec;
+  spec.Body = std::move(body);
+  spec.MinArgs = args;
+  spec.MaxArgs = args;
+  return spec;
+}
+
+// Registration (1) carries the title's own rebate; a rebate instruction (4) carries the amount
+// in its complement.
+constexpr int kRegistro = 1;
+constexpr int kAbatimento = 4;
+
+Variant ValorAbatimentoRemessa(db::RoutineCall& call) {
+  const int codigo = static_cast<int>(call.Arg(3).IsNullOrEmpty() ? 0 : call.Arg(3).AsInteger());
+  if (codigo == kRegistro) {
+    return call.Conn.SelectValue(
+        "SELECT NVL(ABATIMENTO, 0) FROM KAPRO_FIN.TITULO_RECEBER "
+        "WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO",
+        {call.Arg(1)});
+  }
+  if (codigo != kAbatimento) return Variant(0);
+  const Variant complemento = call.Conn.SelectValue(
+      "SELECT COMPLEMENTO FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_INSTRUCAO_RECEBER = :I",
+      {call.Arg(2)});
+  return Variant(ConverteValor(Texto(complemento), 0));
+}
+
+// 1 when another instruction of the same remittance carries this one into the file: a
+// rebate of a title registered in the same remittance travels with the registration.
+Variant PossueInstrucaoRemessa(db::RoutineCall& call) {
+  if (call.Arg(2).IsNullOrEmpty() || call.Arg(2).AsInteger() != kAbatimento) return Variant(0);
+  const Variant n = call.Conn.SelectValue(
+      "SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_REMESSA = :R "
+      "AND SEQUENCIAL_TITULO_RECEBER = :T AND CODIGO_INSTRUCAO_COBRANCA = 1",
+      {call.Arg(0), call.Arg(1)});
+  return Variant(n.AsInteger() > 0 ? 1 : 0);
+}
+
+Variant ApenasInstrucaoAbatimento(db::RoutineCall& call) {
+  const Variant n = call.Conn.SelectValue(
+      "SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_REMESSA = :R "
+      "AND SEQUENCIAL_TITULO_RECEBER = :T AND CODIGO_INSTRUCAO_COBRANCA <> 4",
+      {call.Arg(0), call.Arg(1)});
+  return Variant(n.AsInteger() == 0 ? 1 : 0);
+}
+
+// "/NN": the part of the title number after its last separator, two digits.
+Variant Parcela(db::RoutineCall& call) {
+  const std::string numero = Texto(call.Conn.SelectValue(
+      "SELECT NUMERO_TITULO FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+      {call.Arg(0)}));
+  const size_t sep = numero.find_last_of("./\\ -");
+  if (sep == std::string::npos) return Variant("/01");
+  return Variant("/" + Zeros(numero.substr(sep + 1), 2));
+}
+
+Variant TrocaInstrucaoCobranca(db::RoutineCall& call) {
+  const std::string sentido = Texto(call.Arg(2));
+  if (sentido == "RET") {
+    return call.Conn.SelectValue(
+        "SELECT MIN(CODIGO_INSTRUCAO_COBRANCA) FROM KAPRO_FIN.INSTRUCAO_BANCO "
+        "WHERE CODIGO_BANCO = :B AND CODIGO_INSTRUCAO_BANCO = :C",
+        {call.Arg(0), Texto(call.Arg(1))});
+  }
+  return call.Conn.SelectValue(
+      "SELECT CODIGO_INSTRUCAO_BANCO FROM KAPRO_FIN.INSTRUCAO_BANCO "
+      "WHERE CODIGO_BANCO = :B AND CODIGO_INSTRUCAO_COBRANCA = :C",
+      {call.Arg(0), call.Arg(1)});
+}
+
+// Detaches from their remittance the instructions listed under list key 0, or every
+// instruction of the given remittance.
+Variant RemoveInstrucaoRemessa(db::RoutineCall& call) {
+  if (call.Args.empty() || call.Arg(0).IsNullOrEmpty()) {
+    call.Conn.ExecSQL(
+        "UPDATE KAPRO_FIN.INSTRUCAO_TITULO SET SEQUENCIAL_REMESSA = NULL "
+        "WHERE SEQUENCIAL_INSTRUCAO_RECEBER IN "
+        "(SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 0)");
+  } else {
+    call.Conn.ExecSQL(
+        "UPDATE KAPRO_FIN.INSTRUCAO_TITULO SET SEQUENCIAL_REMESSA = NULL "
+        "WHERE SEQUENCIAL_REMESSA = :R",
+        {call.Arg(0)});
+  }
+  return Variant();
+}
+
+Variant ValorAberto(db::RoutineCall& call) {
+  return call.Conn.SelectValue(
+      "SELECT VALOR - NVL(ABATIMENTO, 0) - NVL(VALOR_RECEBIDO, 0) FROM KAPRO_FIN.TITULO_RECEBER "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+      {call.Arg(0)});
+}
+
+}  // namespace
+
+std::string NumeroTituloBrasil(std::string_view numero, int tamanhoConvenio) {
+  // Agreements of 7 digits number their titles in 10 digits, of 6 in 5, of 4 in 7.
+  const size_t largura = tamanhoConvenio >= 7 ? 10 : tamanhoConvenio == 6 ? 5 : 7;
+  return Zeros(numero, largura);
+}
+
+std::string NumeroTituloBradesco(std::string_view carteira, std::string_view numero) {
+  const std::string nn = Zeros(numero, 11);
+  return nn + DigitoP7(Zeros(carteira, 2) + nn);
+}
+
+std::string NumeroTituloSicoob(std::string_view agencia, std::string_view cedente,
+                               std::string_view numero) {
+  const std::string nn = Zeros(numero, 7);
+  return nn + DigitoSicoob(Zeros(agencia, 4), Zeros(cedente, 10), nn);
+}
+
+std::string NumeroTituloSantander(std::string_view numero) {
+  const std::string nn = Zeros(numero, 12);
+  return nn + DigitoModulo11(nn, 9, false);
+}
+
+void RegisterCollectionRoutines(db::Connection& conn) {
+  conn.RegisterRoutine("KAPRO_FIN.VALOR_ABATIMENTO_REMESSA", Funcao(4, ValorAbatimentoRemessa));
+  conn.RegisterRoutine("KAPRO_FIN.POSSUE_INSTRUCAO_REMESSA", Funcao(3, PossueInstrucaoRemessa));
+  conn.RegisterRoutine("KAPRO_FIN.APENAS_INSTRUCAO_ABATIMENTO",
+                       Funcao(3, ApenasInstrucaoAbatimento));
+  conn.RegisterRoutine("KAPRO_FIN.PARCELA", Funcao(1, Parcela));
+  conn.RegisterRoutine("KAPRO_FIN.PKG_INSTRUCAO_COBRANCA.TROCA_INSTRUCAO_COBRANCA",
+                       Funcao(3, TrocaInstrucaoCobranca));
+  db::RoutineSpec remove = Funcao(0, RemoveInstrucaoRemessa);
+  remove.MaxArgs = 1;
+  conn.RegisterRoutine("KAPRO_FIN.PKG_INSTRUCAO_TITULO.REMOVE_INSTRUCAO_REMESSA",
+                       std::move(remove));
+  conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", Funcao(1, ValorAberto));
+  conn.RegisterRoutine(
+      "KAPRO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE",
+      Funcao(2, [](db::RoutineCall& c) { return Variant(SoNumeros(Texto(c.Arg(1)))); }));
+  conn.RegisterRoutine("KAPRO_FIN.PKG_REMESSA.FORMATA_DATA_REMESSA",
+                       Funcao(2, [](db::RoutineCall& c) {
+                         if (c.Arg(1).IsNullOrEmpty()) return Variant::Null();
+                         return Variant(FormatDateTime("ddmmyy", c.Arg(1).AsDateTime()));
+                       }));
+  conn.RegisterRoutine(
+      "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRASIL", Funcao(2, [](db::RoutineCall& c) {
+        return Variant(NumeroTituloBrasil(Texto(c.Arg(0)), static_cast<int>(c.Arg(1).AsInteger())));
+      }));
+  conn.RegisterRoutine("KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRADESCO",
+                       Funcao(2, [](db::RoutineCall& c) {
+                         return Variant(NumeroTituloBradesco(Texto(c.Arg(0)), Texto(c.Arg(1))));
+                       }));
+  conn.RegisterRoutine(
+      "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SICOOB", Funcao(3, [](db::RoutineCall& c) {
+        return Variant(NumeroTituloSicoob(Texto(c.Arg(0)), Texto(c.Arg(1)), Texto(c.Arg(2))));
+      }));
+  conn.RegisterRoutine("KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SANTANDER",
+                       Funcao(1, [](db::RoutineCall& c) {
+                         return Variant(NumeroTituloSantander(Texto(c.Arg(0))));
+                       }));
+}
+
+}  // namespace kapro

@@ -1,0 +1,24 @@
+#pragma once
+// The collection routines of the database (remittance numbering, instruction translation,
+// rebates of a remittance), registered on a connection by whoever opened it.
+#include <string>
+#include <string_view>
+
+#include "platform/db/connection.h"
+
+namespace kapro {
+
+// Registers KAPRO_FIN.PKG_REMESSA, PKG_INSTRUCAO_COBRANCA, PKG_INSTRUCAO_TITULO,
+// PKG_TITULO_RECEBER and the remittance functions (VALOR_ABATIMENTO_REMESSA,
+// POSSUE_INSTRUCAO_REMESSA, APENAS_INSTRUCAO_ABATIMENTO, PARCELA) on `conn`.
+void RegisterCollectionRoutines(db::Connection& conn);
+
+// Nosso número of a title as the bank prints it, from the title's bank number. The check
+// digits are the boleto engine's.
+std::string NumeroTituloBrasil(std::string_view numero, int tamanhoConvenio);
+std::string NumeroTituloBradesco(std::string_view carteira, std::string_view numero);
+std::string NumeroTituloSicoob(std::string_view agencia, std::string_view cedente,
+                               std::string_view numero);
+std::string NumeroTituloSantander(std::string_view numero);
+
+}  // namespace kapro

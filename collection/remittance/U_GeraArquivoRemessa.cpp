@@ -1,0 +1,257 @@
+#include "collection/remittance/U_GeraArquivoRemessa.h"
+
+#include <cmath>
+
+#include "collection/frame/utilitarios.h"
+#include "collection/remittance/sql_remessa.h"
+#include "framework/core/Rotinas.h"
+#include "framework/core/format.h"
+
+namespace kapro {
+
+namespace {
+
+std::string Zeros4(int n) {
+  std::string s = std::to_string(n);
+  return s.size() >= 4 ? s : std::string(4 - s.size(), '0') + s;
+}
+
+// The file-name part of a stored path, whichever separator it was written with.
+std::string ParteNome(const std::string& caminho) {
+  const size_t barra = caminho.find_last_of("/\\");
+  return barra == std::string::npos ? caminho : caminho.substr(barra + 1);
+}
+
+void VerificaNome(const std::string& nome) {
+  if (nome.empty() || nome == "." || nome.find("..") != std::string::npos ||
+      nome.find_first_of("/\\:") != std::string::npos) {
+    throw Exception("Nome de arquivo de remessa inválido: \"" + nome + "\"");
+  }
+}
+
+struct Remessa {
+  double Empresa = 0, Conta = 0;
+  int Banco = 0, Numero = 0;
+  TDateTime Data;
+  std::string NomeArquivo;
+  bool Enviada = false;
+};
+
+bool LeRemessa(db::Connection& conn, double seq, Remessa& r) {
+  auto st = conn.Prepare(
+      "SELECT CODIGO_EMPRESA, CODIGO_BANCO, NVL(SEQUENCIAL_CONTA_CORRENTE, 0), DATA, "
+      "NUMERO_REMESSA, NOME_ARQUIVO, DATA_ENVIO FROM KAPRO_FIN.REMESSA "
+      "WHERE SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA");
+  st->SetParam("SEQUENCIAL_REMESSA", Variant(seq));
+  st->Execute();
+  if (!st->Next()) return false;
+  r.Empresa = st->AsFloat(0);
+  r.Banco = static_cast<int>(st->AsInteger(1));
+  r.Conta = st->AsFloat(2);
+  r.Data = st->AsDateTime(3);
+  r.Numero = static_cast<int>(st->AsInteger(4));
+  r.NomeArquivo = st->AsString(5);
+  r.Enviada = !st->IsNull(6);
+  st->Close();
+  return true;
+}
+
+// Instructions whose code has no translation for the bank: "code-description" lines.
+std::string InstrucoesSemDePara(db::Connection& conn, double seq, int banco) {
+  auto st = conn.Prepare(
+      "SELECT DISTINCT I.CODIGO_INSTRUCAO_COBRANCA, IC.DESCRICAO "
+      "FROM KAPRO_FIN.INSTRUCAO_TITULO I INNER JOIN KAPRO_FIN.INSTRUCAO_COBRANCA IC "
+      "ON IC.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA "
+      "WHERE I.SEQUENCIAL_REMESSA = :SEQ AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.INSTRUCAO_BANCO "
+      "IB "
+      "WHERE IB.CODIGO_BANCO = :BANCO "
+      "AND IB.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA) ORDER BY 1");
+  st->SetParam("SEQ", Variant(seq));
+  st->SetParam("BANCO", Variant(banco));
+  st->Execute();
+  std::string linhas;
+  while (st->Next()) linhas += "\n" + st->AsString(0) + "-" + st->AsString(1);
+  return linhas;
+}
+
+// Species of titles not homologated for their account: "id - description" lines.
+std::string EspeciesNaoHomologadas(db::Connection& conn, double seq) {
+  auto st = conn.Prepare(
+      "SELECT DISTINCT NVL(T.SEQ_CONTA_CORRESPONDENTE, T.SEQUENCIAL_CONTA_CORRENTE), "
+      "T.ID_ESPECIE_COBRANCA, EC.DESCRICAO FROM KAPRO_FIN.INSTRUCAO_TITULO I "
+      "INNER JOIN KAPRO_FIN.TITULO_RECEBER T "
+      "ON T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER "
+      "INNER JOIN KAPRO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA "
+      "WHERE I.SEQUENCIAL_REMESSA = :SEQ AND T.HOMOLOGACAO = 0 ORDER BY 2");
+  st->SetParam("SEQ", Variant(seq));
+  st->Execute();
+  std::vector<std::vector<Variant>> grupos;
+  while (st->Next()) grupos.push_back({st->Value(0), st->Value(1), st->Value(2)});
+  std::string linhas;
+  std::string ultima;
+  for (const auto& g : grupos) {
+    if (ExisteHomologacaoBoleto(conn, g[0].AsFloat(), g[1].AsFloat())) continue;
+    const std::string linha = g[1].AsString() + " - " + g[2].AsString();
+    if (linha != ultima) linhas += "\n" + linha;
+    ultima = linha;
+  }
+  return linhas;
+}
+
+}  // namespace
+
+void IdentificadoresRemessa(int banco, int numero, TDateTime data, bool numeracaoAnual,
+                            std::string& identificador, std::string& identificadorSemExt) {
+  const std::string nb = banco == 707 ? std::to_string(numero) : Zeros4(numero);
+  const std::string ddmm = FormatDateTime("ddmm", data);
+  const std::string dd = FormatDateTime("dd", data);
+  if (banco == 348) {
+    identificador = ddmm;
+  } else if (banco == 623) {
+    identificador = ddmm + ".REM";
+  } else if (!numeracaoAnual && banco != 748) {
+    identificador = ddmm + nb;
+  } else if (!numeracaoAnual) {
+    static const char kMeses[] = "123456789OND";
+    const int mes = std::stoi(FormatDateTime("m", data));
+    identificador = std::string(1, kMeses[mes - 1]) + dd;
+  } else {
+    identificador = nb;
+  }
+  identificadorSemExt = numeracaoAnual ? nb : dd + nb;
+}
+
+std::string NomeArquivoRemessa(const data::Query& banco, const std::string& identificador,
+                               const std::string& identificadorSemExt) {
+  const std::string prefixo = banco.FieldByName("PREFIXO_REMESSA").AsString();
+  const std::string extensao = RetiraEspacos(banco.FieldByName("EXTENSAO_REMESSA").AsString());
+  const std::string semPonto = banco.FieldByName("PREFIXO_REMESSA_SEM_PONTO").AsString();
+  const bool ignoraPrefixo = banco.FieldByName("IGNORAR_PREFIXO_REMESSA").AsInteger() != 0;
+  const bool ignoraExtensao = banco.FieldByName("IGNORAR_EXTENSAO_REMESSA").AsInteger() != 0;
+  std::string nome;
+  if (!ignoraPrefixo && !ignoraExtensao) {
+    if (!extensao.empty()) {
+      nome = prefixo + identificador + "." + extensao;
+    } else if (!RetiraEspacos(semPonto).empty()) {
+      nome = semPonto + "." + identificadorSemExt;
+    } else {
+      nome = identificador + "." + identificadorSemExt;
+    }
+  } else {
+    nome = (ignoraPrefixo ? prefixo : prefixo + identificador) + "." + extensao;
+  }
+  VerificaNome(nome);
+  return nome;
+}
+
+ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemessa,
+                                    const OpcoesGeracao& opcoes) {
+  ResultadoGeracao resultado;
+  TInterfaceRemessa form(conn);
+  form.Mensageiro = opcoes.Mensageiro;
+  auto fim = [&](const std::string& mensagem, TtipoMensagem tipo) {
+    if (!mensagem.empty()) form.ExibeMensagem(mensagem, tipo);
+    resultado.Mensagens = form.Mensagens;
+    return resultado;
+  };
+
+  Remessa r;
+  if (!LeRemessa(conn, sequencialRemessa, r)) {
+    return fim("Remessa " + FormatFloat("0", sequencialRemessa) + " não encontrada.",
+               TtipoMensagem::erro);
+  }
+  if (r.Enviada) {
+    return fim("Esta remessa já foi gerada. Desfaça a remessa para gerá-la novamente.",
+               TtipoMensagem::alerta);
+  }
+  if (const std::string linhas = InstrucoesSemDePara(conn, sequencialRemessa, r.Banco);
+      !linhas.empty()) {
+    return fim(
+        "Atenção Existem Instruções de De/Para não parametrizadas no Cadastro de "
+        "Instrução de Cobrança para o Banco " +
+            std::to_string(r.Banco) + ". Por favor verifique!" + linhas,
+        TtipoMensagem::alerta);
+  }
+  if (const std::string linhas = EspeciesNaoHomologadas(conn, sequencialRemessa); !linhas.empty()) {
+    return fim(
+        "Não foi possível Gerar a Remessa porque ela contém títulos da Espécie de "
+        "Cobrança \n" +
+            linhas.substr(1) +
+            ",\nnão homologada para esta Conta Corrente! Por favor, exclua os títulos "
+            "destacados em vermelho ou verifique\nos Parametros de Cobrança!",
+        TtipoMensagem::alerta);
+  }
+
+  form.Q_Parametros.SQL.SetText(kSqlParametros);
+  form.Q_Parametros.ParamByName("EMPRESA").SetValue(Variant(r.Empresa));
+  form.Q_Parametros.Open();
+  form.Q_Banco.SQL.SetText(kSqlBanco);
+  form.Q_Banco.ParamByName("CODIGO_BANCO").SetValue(Variant(r.Banco));
+  form.Q_Banco.ParamByName("SEQUENCIAL_CONTA").SetValue(Variant(r.Conta));
+  form.Q_Banco.Open();
+  if (form.Q_Banco.Eof()) {
+    return fim("É necessário configurar a Remessa no Cadastro de Bancos!", TtipoMensagem::alerta);
+  }
+  const std::string tipo = form.Q_Banco.FieldByName("TIPO_REMESSA").AsString();
+  if (tipo == "PM" || tipo == "PA") {
+    return fim(
+        "As remessas desta conta corrente são enviadas pelo serviço web de boletos, "
+        "que ainda não está disponível.",
+        TtipoMensagem::alerta);
+  }
+  if (form.Q_Banco.FieldByName("UTILIZA_COBREBEMX").AsInteger() != 0) {
+    return fim(
+        "Esta conta corrente gera remessas pelo componente externo de boletos, que não "
+        "está instalado.",
+        TtipoMensagem::erro);
+  }
+  const data::Field& layout = form.Q_Banco.FieldByName("LAYOUT_REMESSA");
+  form.rgLayout = layout.IsNull() ? kLayoutCnab400 : static_cast<int>(layout.AsInteger());
+  if (r.Banco == 356 || (r.Banco == 341 && form.rgLayout == kLayoutCnab240)) {
+    return fim("Layout não disponível para o Banco informado.", TtipoMensagem::erro);
+  }
+  form.qryRemessaCNAB400.SQL.SetText(kSqlRemessaCNAB400);
+  form.qryRemessaCNAB400.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(sequencialRemessa));
+  form.qryRemessaCNAB400.ParamByName("CODIGO_BANCO").SetValue(Variant(r.Banco));
+  form.qryRemessaCNAB400.Open();
+  if (form.qryRemessaCNAB400.Eof()) {
+    return fim("A remessa não tem instruções a enviar ao banco.", TtipoMensagem::alerta);
+  }
+
+  std::string nome;
+  if (!r.NomeArquivo.empty()) {
+    nome = ParteNome(r.NomeArquivo);
+    VerificaNome(nome);
+  } else {
+    std::string id, idSemExt;
+    IdentificadoresRemessa(r.Banco, r.Numero, r.Data,
+                           form.Q_Banco.FieldByName("NUMERACAO_REMESSA_ANUAL").AsInteger() == 1, id,
+                           idSemExt);
+    nome = NomeArquivoRemessa(form.Q_Banco, id, idSemExt);
+  }
+  std::filesystem::path pasta = opcoes.Pasta;
+  if (pasta.empty()) pasta = form.Q_Banco.FieldByName("DIRETORIO_REMESSA_CONTA").AsString();
+  if (pasta.empty()) pasta = form.Q_Parametros.FieldByName("DIRETORIO_REMESSA").AsString();
+  if (pasta.empty() || !std::filesystem::is_directory(pasta)) {
+    return fim("Diretório Inválido! Por favor Verifique no Cadastro de Conta Corrente",
+               TtipoMensagem::alerta);
+  }
+  form.nome_arquivo = (pasta / nome).string();
+
+  if (!ExecutaRotinaRemessa(form, opcoes.Resolvedor)) return fim({}, TtipoMensagem::erro);
+  try {
+    conn.ExecSQL(
+        "UPDATE KAPRO_FIN.REMESSA SET NOME_ARQUIVO = :NOME, USUARIO = USER, DATA_ENVIO = :DATA "
+        "WHERE SEQUENCIAL_REMESSA = :SEQ",
+        {Variant(form.nome_arquivo), Variant(TDateTime(std::floor(conn.SysDate().Value))),
+         Variant(sequencialRemessa)});
+  } catch (...) {
+    std::filesystem::remove(form.nome_arquivo);
+    throw;
+  }
+  resultado.Gerada = true;
+  resultado.NomeArquivo = form.nome_arquivo;
+  return fim({}, TtipoMensagem::informacao);
+}
+
+}  // namespace kapro

@@ -1,0 +1,82 @@
+#include "collection/remittance/U_InterfaceRemessa.h"
+
+#include <filesystem>
+
+#include "framework/core/Rotinas.h"
+#include "framework/core/exceptions.h"
+
+namespace kapro {
+
+std::string_view TituloMensagem(TtipoMensagem tipo) {
+  switch (tipo) {
+    case TtipoMensagem::alerta:
+      return ".:: Advertência ::.";
+    case TtipoMensagem::erro:
+      return ".:: Erro ::.";
+    case TtipoMensagem::confirmacao:
+      return ".:: Confirmação ::.";
+    case TtipoMensagem::informacao:
+      break;
+  }
+  return ".:: Informação ::.";
+}
+
+TInterfaceRemessa::TInterfaceRemessa(db::Connection& conn)
+    : qryRemessaCNAB400(&conn), Q_Banco(&conn), Q_Parametros(&conn) {}
+
+bool TInterfaceRemessa::ExibeMensagem(const std::string& texto, TtipoMensagem tipo) {
+  Mensagens.push_back(texto);
+  if (tipo == TtipoMensagem::erro) ErroExibido = true;
+  return Mensageiro ? Mensageiro(texto, tipo) : true;
+}
+
+std::string TInterfaceRemessa::RetZero(std::string_view ZEROS, int QUANT) {
+  const int falta = QUANT - static_cast<int>(ZEROS.size());
+  return falta > 0 ? std::string(static_cast<size_t>(falta), '0') + std::string(ZEROS)
+                   : std::string(ZEROS);
+}
+
+std::string TInterfaceRemessa::RetSpace(std::string_view SPACE, int QUANT) {
+  const int falta = QUANT - static_cast<int>(SPACE.size());
+  return falta > 0 ? std::string(SPACE) + std::string(static_cast<size_t>(falta), ' ')
+                   : std::string(SPACE);
+}
+
+std::string TInterfaceRemessa::FormataCampo(std::string_view Dado, char tipoDado, int qtdPosicoes,
+                                            bool cortar) {
+  std::string texto = RetiraEspacos(Dado);
+  if (tipoDado == 'A') texto = RetSpace(texto, qtdPosicoes);
+  if (tipoDado == 'N') texto = RetZero(texto, qtdPosicoes);
+  if (cortar && static_cast<int>(texto.size()) > qtdPosicoes) {
+    texto.resize(static_cast<size_t>(qtdPosicoes));
+  }
+  return texto;
+}
+
+bool ExecutaRotinaRemessa(TInterfaceRemessa& form, const ResolvedorRotina& resolve) {
+  const std::string nome =
+      RetiraEspacos(form.Q_Banco.FieldByName("REMESSA_COBRANCA_ELETRONICA").AsString());
+  const RotinaRemessa rotina = nome.empty() || !resolve ? nullptr : resolve(nome);
+  if (rotina == nullptr) {
+    form.ExibeMensagem("Não foi possível gerar o arquivo de remessa!", TtipoMensagem::erro);
+    return false;
+  }
+  TInterfaceRemessa* variavel = &form;
+  form.FalhaRotina = nullptr;
+  rotina(&variavel);
+  if (form.FalhaRotina) std::rethrow_exception(form.FalhaRotina);
+  if (form.ErroExibido || !std::filesystem::exists(form.nome_arquivo)) return false;
+  form.ExibeMensagem("Processo de Geração do Arquivo concluído!", TtipoMensagem::informacao);
+  return true;
+}
+
+void ChamaRotinaExportada(TInterfaceRemessa** form, void (*rotina)(TInterfaceRemessa&)) {
+  if (form == nullptr || *form == nullptr) return;
+  try {
+    rotina(**form);
+  } catch (...) {
+    (*form)->FalhaRotina = std::current_exception();
+  }
+}
+
+}  // namespace kapro

@@ -1,0 +1,72 @@
+#pragma once
+// The contract between the remittance generation and the writers of the bank files. A writer
+// is a function exported by name (ex_gera_remessa_cobranca_<bank>) taking the address of a
+// variable that holds the TInterfaceRemessa of the remittance being generated; it reads the
+// prepared queries and writes the file named by nome_arquivo.
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/data/query.h"
+#include "platform/db/connection.h"
+
+namespace kapro {
+
+enum class TtipoMensagem { alerta = 0, erro = 1, confirmacao = 2, informacao = 3 };
+
+// Title of the message box of each kind.
+std::string_view TituloMensagem(TtipoMensagem tipo);
+
+// Layout index of the account (rgLayout): 0 "CNAB240 Febraban", 1 "CNAB 400", 2 "CNAB 444",
+// 3 "CNAB240 Autbank".
+constexpr int kLayoutCnab240 = 0;
+constexpr int kLayoutCnab400 = 1;
+
+class TInterfaceRemessa {
+ public:
+  explicit TInterfaceRemessa(db::Connection& conn);
+
+  // Shows a message; the answer of a confirmation (true Yes). The default answer is Yes and
+  // the message is recorded in Mensagens; a caller may route messages elsewhere.
+  std::function<bool(const std::string& texto, TtipoMensagem tipo)> Mensageiro;
+  bool ExibeMensagem(const std::string& texto, TtipoMensagem tipo);
+
+  // Zeros on the left / blanks on the right up to QUANT; never cuts.
+  static std::string RetZero(std::string_view ZEROS, int QUANT);
+  static std::string RetSpace(std::string_view SPACE, int QUANT);
+  // Trims Dado; 'A' pads blanks on the right, 'N' zeros on the left; cortar cuts to
+  // qtdPosicoes characters.
+  static std::string FormataCampo(std::string_view Dado, char tipoDado, int qtdPosicoes,
+                                  bool cortar);
+
+  std::string nome_arquivo;
+  int rgLayout = kLayoutCnab400;
+  data::Query qryRemessaCNAB400;
+  data::Query Q_Banco;
+  data::Query Q_Parametros;
+
+  // Messages shown so far, and whether one of them was an error: a writer that reports an
+  // error has refused the file.
+  std::vector<std::string> Mensagens;
+  bool ErroExibido = false;
+  // An exception a writer raised, carried back across the exported call.
+  std::exception_ptr FalhaRotina;
+};
+
+// A writer as exported: the address of a variable holding the interface.
+using RotinaRemessa = void (*)(TInterfaceRemessa** form);
+// Finds a writer by its exported name; null when the name is not exported.
+using ResolvedorRotina = std::function<RotinaRemessa(std::string_view nome)>;
+
+// Runs the writer named by Q_Banco.REMESSA_COBRANCA_ELETRONICA. Returns true when the file
+// was written; a name that is empty or not exported shows "Não foi possível gerar o arquivo
+// de remessa!" and returns false. Exceptions raised inside the writer pass on.
+bool ExecutaRotinaRemessa(TInterfaceRemessa& form, const ResolvedorRotina& resolve);
+
+// Runs a writer behind an exported name: exceptions are kept in form->FalhaRotina so none
+// crosses the C boundary.
+void ChamaRotinaExportada(TInterfaceRemessa** form, void (*rotina)(TInterfaceRemessa&));
+
+}  // namespace kapro

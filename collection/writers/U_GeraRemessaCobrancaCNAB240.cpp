@@ -1,0 +1,257 @@
+#include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
+
+#include "collection/writers/cnab240.h"
+#include "collection/writers/layouts_cnab240.h"
+#include "collection/writers/texto_remessa.h"
+#include "framework/core/Rotinas.h"
+#include "framework/core/encoding.h"
+#include "framework/core/textfile.h"
+
+namespace kapro {
+
+namespace {
+
+using F = TInterfaceRemessa;
+
+class Escritor {
+ public:
+  explicit Escritor(TInterfaceRemessa& form) : form_(form), q_(form.qryRemessaCNAB400) {}
+
+  std::vector<std::string> Gera() {
+    q_.First();
+    banco_ = static_cast<int>(q_.FieldByName("CODIGO_BANCO_REMESSA").AsInteger());
+    codigoBanco_ = Ajusta("CODIGO_BANCO_REMESSA", 3);
+    Arquivo240 arquivo(HeaderArquivo(), Comeco(kTrailerArquivo240));
+    Lote240& lote = arquivo.NovoLote(HeaderLote(),
+                                     Comeco(banco_ == 1 ? kTrailerLote240Brasil : kTrailerLote240));
+    for (; !q_.Eof(); q_.Next()) {
+      const std::string titulo = Texto("NUMERO_TITULO");
+      Registro p = SegmentoP(titulo);
+      lote.AdicionaSegmento(p, titulo);
+      Registro q = SegmentoQ(titulo);
+      lote.AdicionaSegmento(q, titulo);
+      Registro r = SegmentoR();
+      lote.AdicionaSegmento(r, titulo);
+    }
+    q_.First();
+    TotaisLote(lote.Trailer());
+    return arquivo.Linhas();
+  }
+
+ private:
+  std::string Texto(const char* coluna) const { return q_.FieldByName(coluna).AsString(); }
+  double Numero(const char* coluna) const { return q_.FieldByName(coluna).AsFloat(); }
+  // RetZero of the column to n digits; longer values are refused by the field.
+  std::string Ajusta(const char* coluna, int n) const { return F::RetZero(Texto(coluna), n); }
+
+  Registro Comeco(const LayoutRegistro& layout) const {
+    Registro r(layout);
+    r.Set("BANCO", codigoBanco_);
+    return r;
+  }
+
+  // Character 2 of "01"/"02": the inscription kind in one digit.
+  static std::string TipoInscricao(const std::string& tipo) {
+    return F::RetZero(tipo.size() >= 2 ? tipo.substr(1, 1) : std::string(), 1);
+  }
+
+  std::string Convenio() const {
+    if (banco_ == 341 || banco_ == 756) return {};
+    return Texto("IDENTIFICACAO_EMPRESA_COBRANCA");
+  }
+
+  // The 20-character account block; `fecho` closes it.
+  std::string BlocoConta(const char* fecho) const {
+    if (form_.rgLayout == kLayoutCnab400) return Ajusta("IDENTIFICACAO_EMPRESA_COBRANCA", 20);
+    std::string bloco;
+    if (banco_ == 341) {
+      bloco = "0" + Parte("PREFIXO_AGENCIA", 4) + " 0000000" + Parte("CONTA_CORRENTE", 5) + " ";
+    } else {
+      bloco = Parte("PREFIXO_AGENCIA", 5) + F::RetSpace(Maiusculas(Texto("DIGITO_AGENCIA")), 1) +
+              Parte("CONTA_CORRENTE", 12) + F::RetSpace(Texto("DIGITO_CONTA_CORRENTE"), 1);
+    }
+    bloco += fecho;
+    if (bloco.size() != 20) {
+      throw ECampoRemessa("Agência, conta ou dígitos da conta " + Texto("CONTA_CORRENTE") +
+                          " não cabem no bloco da conta (20 posições)");
+    }
+    return bloco;
+  }
+  // A number of the account block, refused when longer than its part.
+  std::string Parte(const char* coluna, int n) const {
+    const std::string valor = Ajusta(coluna, n);
+    if (static_cast<int>(valor.size()) > n) {
+      throw ECampoRemessa("Campo " + std::string(coluna) + ": valor \"" + valor +
+                          "\" não cabe em " + std::to_string(n) + " posições");
+    }
+    return valor;
+  }
+
+  Registro HeaderArquivo() const {
+    Registro h = Comeco(kHeaderArquivo240);
+    h.Set("TIPO_INSCRICAO", TipoInscricao(Texto("TIPO_INSCRICAO_EMPRESA")))
+        .Set("INSCRICAO", Texto("INSCRICAO_EMPRESA"))
+        .Set("CONVENIO", Convenio())
+        .Set("CONTA", BlocoConta("0"))
+        .Set("NOME_EMPRESA", TextoNome(Texto("NOME_EMPRESA")))
+        .Set("NOME_BANCO", TextoNome(Texto("NOME_BANCO_REMESSA")))
+        .Set("DATA_HORA_GERACAO", Texto("DATA_HORA_REMESSA_240"))
+        .Set("NUMERO_REMESSA", Texto("NUMERO_REMESSA"))
+        .Set("VERSAO_LAYOUT", Texto("VERSAO_LEIAUTE_ARQUIVO"))
+        .Set("DENSIDADE", Texto("DENSIDADE_GRAVACAO"));
+    if (banco_ == 341) h.Set("RESERVADO", std::string(54, ' ') + "000");
+    return h;
+  }
+
+  Registro HeaderLote() const {
+    Registro h(kHeaderLote240);
+    h.Set("BANCO", codigoBanco_)
+        .Set("USO_BANCO", banco_ == 341 ? "00" : "")
+        .Set("VERSAO_LAYOUT_LOTE", Texto("VERSAO_LEIAUTE_LOTE"))
+        .Set("TIPO_INSCRICAO", TipoInscricao(Texto("TIPO_INSCRICAO_EMPRESA")))
+        .Set("INSCRICAO", Texto("INSCRICAO_EMPRESA"))
+        .Set("CONVENIO", Convenio())
+        .Set("CONTA", BlocoConta(" "))
+        .Set("NOME_EMPRESA", TextoNome(Texto("NOME_EMPRESA")))
+        .Set("NUMERO_REMESSA", Texto("NUMERO_REMESSA"))
+        .Set("DATA_GRAVACAO", Texto("DATA_REMESSA_240"));
+    return h;
+  }
+
+  // The title's identification at the bank (segment P, 38-57).
+  std::string NossoNumero(const std::string& titulo) const {
+    const std::string nn = Maiusculas(Texto("NOSSO_NUMERO"));
+    auto cabe = [&](size_t n) {
+      if (nn.size() > n) {
+        throw ECampoRemessa("Título " + titulo + ": nosso número \"" + nn + "\" não cabe em " +
+                            std::to_string(n) + " posições");
+      }
+    };
+    if (banco_ == 756) {
+      cabe(10);
+      const std::string modalidade = Numero("TIPO_COBRANCA") == 1 ? "03" : "01";
+      return F::RetZero(nn, 10) + "01" + modalidade + "4" + std::string(5, ' ');
+    }
+    if (banco_ == 133) {
+      cabe(11);
+      return "00000000" + F::RetZero(nn, 12);
+    }
+    cabe(banco_ == 1 && form_.rgLayout == kLayoutCnab240 ? 17 : 20);
+    return nn;
+  }
+
+  Registro Detalhe(const LayoutRegistro& layout) const {
+    Registro r = Comeco(layout);
+    r.Set("MOVIMENTO", Texto("CODIGO_INSTRUCAO_COBRANCA"));
+    return r;
+  }
+
+  Registro SegmentoP(const std::string& titulo) const {
+    Registro p = Detalhe(kSegmentoP240);
+    const std::string emissao = Numero("IMPRIME_BOLETO") == 0 ? "1" : "2";
+    const double protesto = Numero("DIAS_PROTESTO");
+    std::string carteira = Texto("CARTEIRA_IMPRESSAO");
+    carteira = carteira.empty() ? "0" : carteira.substr(0, 1);
+    const std::string aceite = Maiusculas(Texto("ACEITE_COBRANCA"));
+    p.Set("CONTA", BlocoConta(" "))
+        .Set("NOSSO_NUMERO", NossoNumero(titulo))
+        .Set("CARTEIRA", carteira)
+        .Set("EMISSAO_BOLETO", emissao)
+        .Set("DISTRIBUICAO_BOLETO", emissao)
+        .Set("NUMERO_DOCUMENTO", Maiusculas(Texto("NUMERO_TITULO")))
+        .Set("VENCIMENTO", Texto("DATA_VENCIMENTO_240"))
+        .Set("VALOR", Texto("VALOR"))
+        .Set("ACEITE", !aceite.empty() && aceite[0] == 'S' ? "A" : "N")
+        .Set("DATA_EMISSAO", Texto("DATA_EMISSAO_240"))
+        .Set("DATA_JUROS", Texto("DATA_VENCIMENTO_240"))
+        .Set("CODIGO_DESCONTO", Numero("VALOR_DESCONTO") > 0 ? "1" : "0")
+        .Set("DATA_DESCONTO", Texto("DATA_DESCONTO_240"))
+        .Set("DESCONTO", Texto("VALOR_DESCONTO"))
+        .Set("ABATIMENTO", Texto("VALOR_ABATIMENTO"))
+        .Set("USO_EMPRESA", Maiusculas(Texto("SEU_NUMERO")))
+        .Set("MOEDA", Texto("MOEDA"))
+        .Set("USO_LIVRE", banco_ == 133 ? "0" : "");
+    if (banco_ == 133) {
+      p.Set("CODIGO_JUROS", "1").Set("JUROS", Texto("VALOR_MORA_DIARIA_133"));
+    } else {
+      p.Set("CODIGO_JUROS", Numero("PORCENTAGEM_MORA_DIARIA") > 0 ? "2" : "0")
+          .Set("JUROS", Texto("PORCENTAGEM_MORA_MES"));
+    }
+    if (protesto <= 0) {
+      p.Set("CODIGO_PROTESTO", "3").Set("PRAZO_PROTESTO", "00");
+    } else {
+      p.Set("CODIGO_PROTESTO", banco_ == 133 ? "1" : "2")
+          .Set("PRAZO_PROTESTO", Texto("DIAS_PROTESTO"));
+    }
+    return p;
+  }
+
+  Registro SegmentoQ(const std::string& titulo) const {
+    if (RetiraEspacos(Texto("ENDERECO_CLIENTE")).empty() || Texto("CEP_CLIENTE").empty()) {
+      throw ECampoRemessa("Título " + titulo + ": o sacado " + Texto("RAZAO_SOCIAL_CLIENTE") +
+                          " não tem endereço de cobrança nem endereço com CEP.");
+    }
+    Registro q = Detalhe(kSegmentoQ240);
+    q.Set("TIPO_INSCRICAO", TipoInscricao(Texto("TIPO_INSCRICAO_CLIENTE")))
+        .Set("INSCRICAO", Texto("CPF_CNPJ_CLIENTE"))
+        .Set("NOME", TextoNome(Texto("RAZAO_SOCIAL_CLIENTE")))
+        .Set("ENDERECO", TextoNome(Texto("ENDERECO_CLIENTE")))
+        .Set("BAIRRO", TextoNome(Texto("BAIRRO_CLIENTE")))
+        .Set("CEP", Texto("CEP_CLIENTE"))
+        .Set("CIDADE", TextoNome(Texto("CIDADE_CLIENTE")))
+        .Set("UF", TextoNome(Texto("UF_CLIENTE")))
+        .Set("BANCO_CORRESPONDENTE", Texto("BANCO_CORRESPONDENTE"))
+        .Set("NOSSO_NUMERO_CORRESPONDENTE",
+             F::RetZero(Maiusculas(Texto("NOSSO_NUMERO_BCOCORRESPONDENTE")), 20));
+    if (Numero("IMPRIME_SACADOR_AVALISTA") == 1) {
+      q.Set("TIPO_INSCRICAO_AVALISTA", TipoInscricao(Texto("TIPO_INSCRICAO_SAC_AVAL_240")))
+          .Set("INSCRICAO_AVALISTA", F::RetZero(Texto("CPF_CNPJ_AVALISTA"), 15))
+          .Set("NOME_AVALISTA", TextoNome(Texto("SACADOR_AVALISTA")));
+    }
+    return q;
+  }
+
+  Registro SegmentoR() const {
+    Registro r = Detalhe(kSegmentoR240);
+    r.Set("CODIGO_MULTA", Numero("PORCENTAGEM_MULTA") > 0 ? "2" : "0")
+        .Set("DATA_MULTA", Texto("DATA_VENCIMENTO_240"))
+        .Set("MULTA", Texto("PORCENTAGEM_MULTA_2C"));
+    return r;
+  }
+
+  void TotaisLote(Registro& trailer) const {
+    if (banco_ == 1) return;
+    trailer.Set("QTDE_SIMPLES", Texto("QTDE_COBRANCA_SIMPLES"))
+        .Set("VALOR_SIMPLES", Texto("VALOR_COBRANCA_SIMPLES"))
+        .Set("QTDE_VINCULADA", Texto("QTDE_COBRANCA_VINCULADA"))
+        .Set("VALOR_VINCULADA", Texto("VALOR_COBRANCA_VINCULADA"));
+    if (banco_ == 341) return;
+    trailer.Set("QTDE_CAUCIONADA", Texto("QTDE_COBRANCA_CAUCIONADA"))
+        .Set("VALOR_CAUCIONADA", Texto("VALOR_COBRANCA_CAUCIONADA"))
+        .Set("QTDE_DESCONTADA", Texto("QTDE_COBRANCA_DESCONTADA"))
+        .Set("VALOR_DESCONTADA", Texto("VALOR_COBRANCA_DESCONTADA"));
+  }
+
+  TInterfaceRemessa& form_;
+  data::Query& q_;
+  int banco_ = 0;
+  std::string codigoBanco_;
+};
+
+}  // namespace
+
+void GeraRemessaCobrancaCNAB240(TInterfaceRemessa& form) {
+  if (form.rgLayout != kLayoutCnab240 && form.rgLayout != kLayoutCnab400) {
+    form.ExibeMensagem("Layout não disponível para o Banco informado.", TtipoMensagem::erro);
+    return;
+  }
+  std::vector<std::string> linhas = Escritor(form).Gera();
+  for (std::string& l : linhas) l = Cp1252ToUtf8(l);
+  WriteAnsiLines(form.nome_arquivo, linhas);
+}
+
+}  // namespace kapro
+
+extern "C" void ex_gera_remessa_cobranca_cnab240(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCNAB240);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The FEBRABAN CNAB 240 collection remittance: file header, one lot of titles with segments
+// P, Q and R per instruction, lot trailer, file trailer; variants for banks 001, 133, 341
+// and 756.
+#include "collection/remittance/U_InterfaceRemessa.h"
+
+namespace kapro {
+
+// Writes the file named by form.nome_arquivo from form.qryRemessaCNAB400. A layout other
+// than 0 and 1 is refused with a message and leaves no file; a value that does not fit its
+// field raises ECampoRemessa naming the title and the field, and leaves no file.
+void GeraRemessaCobrancaCNAB240(TInterfaceRemessa& form);
+
+}  // namespace kapro
+
+extern "C" void ex_gera_remessa_cobranca_cnab240(kapro::TInterfaceRemessa** form);

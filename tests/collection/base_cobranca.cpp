@@ -1,0 +1,40 @@
+#include "tests/collection/base_cobranca.h"
+
+#include <unistd.h>
+#include <atomic>
+
+#include "collection/frame/rotinas_cobranca.h"
+#include "database/loader.h"
+#include "framework/core/textfile.h"
+#include "platform/db/sql_lexer.h"
+
+namespace kapro::teste {
+
+BaseCobranca::BaseCobranca() {
+  static std::atomic<int> contador{0};
+  Pasta = std::filesystem::temp_directory_path() /
+          ("kapro-cobranca-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
+  std::filesystem::remove_all(Pasta);
+  std::filesystem::create_directories(Pasta);
+  Saida = Pasta / "remessas";
+  std::filesystem::create_directories(Saida);
+  const std::string arquivo = (Pasta / "base.db").string();
+  database::CreateOptions opcoes;
+  opcoes.DemoPassword = "demo";
+  database::CreateDatabase(arquivo, opcoes);
+  db::ConnectParams params;
+  params.Database = arquivo;
+  Conn = database::OpenDatabase(params);
+  RegisterCollectionRoutines(*Conn);
+  const std::string sql = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
+                                        "tests/collection/fixtures/cobranca.sql");
+  for (const std::string& comando : db::SplitStatements(sql)) Conn->ExecSQL(comando);
+}
+
+BaseCobranca::~BaseCobranca() {
+  Conn.reset();
+  std::error_code erro;
+  std::filesystem::remove_all(Pasta, erro);
+}
+
+}  // namespace kapro::teste

@@ -1,0 +1,22 @@
+#pragma once
+// A fresh database with the collection fixture (tests/collection/fixtures/cobranca.sql) and
+// the collection routines registered, in a temporary folder of its own.
+#include <filesystem>
+#include <memory>
+
+#include "platform/db/connection.h"
+
+namespace kapro::teste {
+
+struct BaseCobranca {
+  BaseCobranca();
+  ~BaseCobranca();
+  BaseCobranca(const BaseCobranca&) = delete;
+  BaseCobranca& operator=(const BaseCobranca&) = delete;
+
+  std::filesystem::path Pasta;  // temporary folder, removed at the end
+  std::filesystem::path Saida;  // Pasta / "remessas", created empty
+  std::unique_ptr<db::Connection> Conn;
+};
+
+}  // namespace kapro::teste

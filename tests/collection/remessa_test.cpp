@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "collection/remittance/U_GeraArquivoRemessa.h"
+#include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
+#include "collection/writers/layout_registro.h"
+#include "framework/core/textfile.h"
+#include "tests/collection/base_cobranca.h"
+
+namespace kapro {
+namespace {
+
+namespace fs = std::filesystem;
+
+RotinaRemessa Exportadas(std::string_view nome) {
+  if (nome == "ex_gera_remessa_cobranca_cnab240") return ex_gera_remessa_cobranca_cnab240;
+  return nullptr;
+}
+
+class Remessa : public ::testing::Test {
+ protected:
+  ResultadoGeracao Gera(double seq) {
+    OpcoesGeracao opcoes;
+    opcoes.Pasta = base.Saida;
+    opcoes.Resolvedor = Exportadas;
+    return GeraArquivoRemessa(*base.Conn, seq, opcoes);
+  }
+  bool Estampada(double seq) {
+    return !base.Conn
+                ->SelectValue(
+                    "SELECT DATA_ENVIO FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = :S",
+                    {Variant(seq)})
+                .IsNull();
+  }
+  bool PastaVazia() { return fs::is_empty(base.Saida); }
+
+  // The file byte for byte against its golden; every record 240 characters and CR LF.
+  void ComparaGolden(const ResultadoGeracao& r, const std::string& golden, size_t registros) {
+    ASSERT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+    const std::string bytes = ReadFileBytes(r.NomeArquivo);
+    ASSERT_EQ(bytes.size(), registros * 242);
+    for (size_t i = 0; i < registros; ++i) {
+      EXPECT_EQ(bytes.substr(i * 242 + 240, 2), "\r\n") << "record " << i + 1;
+      EXPECT_EQ(bytes.find_first_of("\r\n", i * 242), i * 242 + 240);
+    }
+    const fs::path esperado = fs::path(KAPRO_SOURCE_DIR) / "tests/collection/golden" / golden;
+    if (!fs::exists(esperado)) {
+      // Approving a golden is a deliberate step: inspect this copy, then move it into place.
+      const fs::path copia = fs::temp_directory_path() / (golden + ".actual");
+      fs::copy_file(r.NomeArquivo, copia, fs::copy_options::overwrite_existing);
+      FAIL() << "golden " << esperado << " missing; the file written is at " << copia;
+    }
+    EXPECT_EQ(bytes, ReadFileBytes(esperado))
+        << "compare " << r.NomeArquivo << " with " << esperado;
+  }
+
+  teste::BaseCobranca base;
+};
+
+TEST_F(Remessa, OneTitleGoldenAndStamped) {
+  base.Conn->SetClock([] { return TDateTime(46375.5); });
+  const ResultadoGeracao r = Gera(1);
+  ComparaGolden(r, "cnab240_756_um_titulo.rem", 7);
+  EXPECT_EQ(fs::path(r.NomeArquivo).filename(), "CB15120007.REM");
+  EXPECT_TRUE(Estampada(1));
+  EXPECT_EQ(
+      base.Conn
+          ->SelectValue("SELECT NOME_ARQUIVO FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = 1")
+          .AsString(),
+      r.NomeArquivo);
+  EXPECT_EQ(r.Mensagens.back(), "Processo de Geração do Arquivo concluído!");
+}
+
+TEST_F(Remessa, SeveralTitlesGoldenWithTotals) {
+  const ResultadoGeracao r = Gera(2);
+  // Title 1001 is linked to two invoices and reaches the file once: 3 titles, 13 records.
+  ComparaGolden(r, "cnab240_756_varios_titulos.rem", 13);
+  const std::vector<std::string> linhas = ReadAnsiLines(r.NomeArquivo);
+  EXPECT_EQ(linhas[11].substr(17, 6), "000011");  // lot records
+  EXPECT_EQ(linhas[11].substr(23, 23),
+            "000009"
+            "00000000000185049");  // simple: 9 records, 1850,49
+  EXPECT_EQ(linhas[12].substr(23, 6), "000013");
+}
+
+TEST_F(Remessa, InstructionsOtherThanRegistrationGolden) {
+  const ResultadoGeracao r = Gera(3);
+  ComparaGolden(r, "cnab240_756_alteracoes.rem", 10);
+  const std::vector<std::string> linhas = ReadAnsiLines(r.NomeArquivo);
+  EXPECT_EQ(linhas[2].substr(15, 2), "06");
+  EXPECT_EQ(linhas[2].substr(77, 8), "10022027");  // the new due date of the complement
+  EXPECT_EQ(linhas[5].substr(15, 2), "02");
+}
+
+TEST_F(Remessa, BancoDoBrasilWithGuarantorGolden) {
+  const ResultadoGeracao r = Gera(4);
+  ComparaGolden(r, "cnab240_001_avalista.rem", 7);
+}
+
+TEST_F(Remessa, WriterNotFoundLeavesTheRemittanceOpen) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.BANCO SET REMESSA_COBRANCA_ELETRONICA = "
+      "'ex_gera_remessa_cobranca_CNAB240'");
+  const ResultadoGeracao r = Gera(1);
+  EXPECT_FALSE(r.Gerada);
+  EXPECT_EQ(r.Mensagens.back(), "Não foi possível gerar o arquivo de remessa!");
+  EXPECT_FALSE(Estampada(1));
+  EXPECT_TRUE(PastaVazia());
+}
+
+TEST_F(Remessa, RefusedLayoutLeavesNoFileAndNoStamp) {
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.CONTA_CORRENTE SET LAYOUT_REMESSA = 2");
+  const ResultadoGeracao r = Gera(1);
+  EXPECT_FALSE(r.Gerada);
+  EXPECT_EQ(r.Mensagens.back(), "Layout não disponível para o Banco informado.");
+  EXPECT_FALSE(Estampada(1));
+  EXPECT_TRUE(PastaVazia());
+}
+
+TEST_F(Remessa, BadDataIsRefusedAndLeavesTheRemittanceAsItWas) {
+  // A payer without address.
+  try {
+    Gera(5);
+    FAIL() << "a payer without address must stop generation";
+  } catch (const ECampoRemessa& e) {
+    EXPECT_NE(std::string(e.what()).find("Título 12348/01"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(Estampada(5));
+  EXPECT_TRUE(PastaVazia());
+  // An instruction without translation for the bank.
+  ResultadoGeracao r = Gera(6);
+  EXPECT_FALSE(r.Gerada);
+  EXPECT_EQ(r.Mensagens.back(),
+            "Atenção Existem Instruções de De/Para não parametrizadas no Cadastro de Instrução de "
+            "Cobrança para o Banco 756. Por favor verifique!\n9-Protestar");
+  // A number that does not fit its field names the title and the field.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR = 1234567890123.45 WHERE "
+      "SEQUENCIAL_TITULO_RECEBER = 1001");
+  try {
+    Gera(1);
+    FAIL() << "an amount longer than its field must stop generation";
+  } catch (const ECampoRemessa& e) {
+    EXPECT_NE(std::string(e.what()).find("Título 12345/01"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("campo VALOR"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(Estampada(1));
+  EXPECT_TRUE(PastaVazia());
+}
+
+TEST_F(Remessa, FolderProblemsLeaveTheRemittanceAsItWas) {
+  OpcoesGeracao opcoes;
+  opcoes.Resolvedor = Exportadas;
+  opcoes.Pasta = base.Pasta / "nao-existe";
+  ResultadoGeracao r = GeraArquivoRemessa(*base.Conn, 1, opcoes);
+  EXPECT_EQ(r.Mensagens.back(),
+            "Diretório Inválido! Por favor Verifique no Cadastro de Conta Corrente");
+  EXPECT_FALSE(Estampada(1));
+  // A prefix that would leave the folder.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.BANCO SET PREFIXO_REMESSA = '../CB' WHERE CODIGO_BANCO = 756");
+  EXPECT_THROW(Gera(1), Exception);
+  EXPECT_FALSE(Estampada(1));
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.BANCO SET PREFIXO_REMESSA = 'CB' WHERE CODIGO_BANCO = 756");
+  // A file that cannot be written: a folder stands where it would go.
+  fs::create_directory(base.Saida / "CB15120007.REM");
+  EXPECT_THROW(Gera(1), Exception);
+  EXPECT_FALSE(Estampada(1));
+  EXPECT_TRUE(fs::is_empty(base.Saida / "CB15120007.REM"));
+  fs::remove(base.Saida / "CB15120007.REM");
+  EXPECT_TRUE(PastaVazia());
+}
+
+TEST_F(Remessa, AGeneratedRemittanceIsNotGeneratedTwice) {
+  ASSERT_TRUE(Gera(1).Gerada);
+  const ResultadoGeracao r = Gera(1);
+  EXPECT_FALSE(r.Gerada);
+  EXPECT_EQ(r.Mensagens.back(),
+            "Esta remessa já foi gerada. Desfaça a remessa para gerá-la novamente.");
+}
+
+}  // namespace
+}  // namespace kapro
