@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/core/exceptions.h"
+#include "framework/db/sql_text.h"
 #include "platform/data/query.h"
 #include "platform/data/text.h"
 
@@ -17,16 +18,6 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(start, end - start + 1));
 }
 
-// Opens `sql` on a query of its own; the query is freed with the returned pointer.
-std::unique_ptr<data::Query> Open(db::Connection& conn, const std::vector<std::string>& lines,
-                                  const std::vector<std::pair<const char*, Variant>>& params = {}) {
-  auto query = std::make_unique<data::Query>(&conn);
-  query->SQL.Assign(lines);
-  for (const auto& [name, value] : params) query->ParamByName(name).SetValue(value);
-  query->Open();
-  return query;
-}
-
 std::string ValueStatement(std::string_view Tabela, std::string_view Campos,
                            std::string_view CampoChave) {
   return "SELECT " + std::string(Campos) + " FROM " + std::string(Tabela) + " WHERE " +
@@ -38,7 +29,7 @@ std::unique_ptr<data::Query> OpenByKey(db::Connection& conn, std::string_view Ta
                                        std::string_view Condicao, const Variant& Valor) {
   std::vector<std::string> lines{ValueStatement(Tabela, Campos, CampoChave)};
   if (!Condicao.empty()) lines.push_back("AND (" + std::string(Condicao) + ")");
-  return Open(conn, lines, {{"1", ValorChave(Valor)}});
+  return AbreConsulta(conn, lines, {{"1", ValorChave(Valor)}});
 }
 
 }  // namespace
@@ -53,19 +44,22 @@ Variant ValorChave(const Variant& Valor) {
 }
 
 Variant LeConfiguracao(db::Connection& conn, std::string_view Campo) {
-  auto query = Open(conn, {"SELECT " + std::string(Campo) + " FROM KAPRO.CONFIG_KAPRO"});
+  auto query =
+      AbreConsulta(conn, {"SELECT " + std::string(Campo) + " FROM KAPRO.CONFIG_KAPRO"}, {});
   if (query->IsEmpty()) return Variant::Null();
   return query->FieldByName(Campo).Value();
 }
 
 TDateTime DataServidor(db::Connection& conn) {
-  return Open(conn, {"SELECT SYSDATE \"Data\" FROM DUAL"})->FieldByName("Data").AsDateTime();
+  return AbreConsulta(conn, {"SELECT SYSDATE \"Data\" FROM DUAL"}, {})
+      ->FieldByName("Data")
+      .AsDateTime();
 }
 
 double ProximoSequencial(db::Connection& conn, std::string_view Sequence) {
   std::string name = Trim(Sequence);
   try {
-    return Open(conn, {"SELECT " + name + ".NEXTVAL SEQUENCIAL FROM DUAL"})
+    return AbreConsulta(conn, {"SELECT " + name + ".NEXTVAL SEQUENCIAL FROM DUAL"}, {})
         ->FieldByName("SEQUENCIAL")
         .AsFloat();
   } catch (const std::exception&) {
@@ -74,36 +68,36 @@ double ProximoSequencial(db::Connection& conn, std::string_view Sequence) {
 }
 
 Variant EmpresaAtual(db::Connection& conn) {
-  auto query = Open(conn, {"select KAPRO.PKG_KAPRO.Get_Empresa EMPRESA from dual"});
+  auto query = AbreConsulta(conn, {"select KAPRO.PKG_KAPRO.Get_Empresa EMPRESA from dual"}, {});
   return Variant(static_cast<long long>(query->FieldByName("EMPRESA").AsInteger()));
 }
 
 std::string UsuarioBanco(db::Connection& conn) {
-  return Open(conn, {"select user \"USER\" from dual"})->FieldByName("USER").AsString();
+  return AbreConsulta(conn, {"select user \"USER\" from dual"}, {})->FieldByName("USER").AsString();
 }
 
 int64_t CodigoUsuarioBanco(db::Connection& conn) {
-  return Open(conn, {"select uid \"CODIGO_USER\" from dual"})
+  return AbreConsulta(conn, {"select uid \"CODIGO_USER\" from dual"}, {})
       ->FieldByName("CODIGO_USER")
       .AsInteger();
 }
 
 std::string NomeBaseDados(db::Connection& conn) {
-  return Open(conn, {"select UPPER(min(name)) NAME from KAPRO.parameters"})
+  return AbreConsulta(conn, {"select UPPER(min(name)) NAME from KAPRO.parameters"}, {})
       ->FieldByName("NAME")
       .AsString();
 }
 
 std::string RazaoSocialEmpresa(db::Connection& conn, double CodigoEmpresa) {
   if (CodigoEmpresa <= 0) return "<Todas>";
-  auto query =
-      Open(conn, {"select RAZAO_SOCIAL NOME from KAPRO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"},
-           {{"empresa", ValorChave(CodigoEmpresa)}});
+  auto query = AbreConsulta(
+      conn, {"select RAZAO_SOCIAL NOME from KAPRO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"},
+      {{"empresa", ValorChave(CodigoEmpresa)}});
   return data::UpperText(query->FieldByName("NOME").AsString());
 }
 
 std::string RamoAtividadeEmpresa(db::Connection& conn, double CodigoEmpresa) {
-  auto query = Open(
+  auto query = AbreConsulta(
       conn,
       {"SELECT RAMO_ATIVIDADE FROM KAPRO_FIS.EMPRESA", " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"},
       {{"CODIGO_EMPRESA", ValorChave(CodigoEmpresa)}});
@@ -112,8 +106,10 @@ std::string RamoAtividadeEmpresa(db::Connection& conn, double CodigoEmpresa) {
 
 std::string LogotipoEmpresa(db::Connection& conn) {
   try {
-    auto query = Open(conn, {"SELECT LOGOTIPO FROM KAPRO_FIS.EMPRESA",
-                             " WHERE CODIGO_EMPRESA = KAPRO.PKG_KAPRO.GET_EMPRESA"});
+    auto query = AbreConsulta(conn,
+                              {"SELECT LOGOTIPO FROM KAPRO_FIS.EMPRESA",
+                               " WHERE CODIGO_EMPRESA = KAPRO.PKG_KAPRO.GET_EMPRESA"},
+                              {});
     return query->FieldByName("LOGOTIPO").AsString();
   } catch (const std::exception&) {
     return {};
@@ -121,16 +117,17 @@ std::string LogotipoEmpresa(db::Connection& conn) {
 }
 
 int64_t EntidadeAtiva(db::Connection& conn, double IdEntidade) {
-  auto query =
-      Open(conn,
-           {" select ativa ", "   from kapro_ven.entidade ", "  where id_entidade = :id_entidade "},
-           {{"id_entidade", ValorChave(IdEntidade)}});
+  auto query = AbreConsulta(
+      conn,
+      {" select ativa ", "   from kapro_ven.entidade ", "  where id_entidade = :id_entidade "},
+      {{"id_entidade", ValorChave(IdEntidade)}});
   return query->FieldByName("ativa").AsInteger();
 }
 
 std::string TraduzMensagemErro(db::Connection& conn, std::string_view Mensagem) {
-  auto query = Open(conn, {"select KAPRO.pkg_erro.MENSAGEM_PKG(:mensagem) mensagem from dual"},
-                    {{"mensagem", Variant(Mensagem)}});
+  auto query =
+      AbreConsulta(conn, {"select KAPRO.pkg_erro.MENSAGEM_PKG(:mensagem) mensagem from dual"},
+                   {{"mensagem", Variant(Mensagem)}});
   std::string text = query->FieldByName("mensagem").AsString();
   return Trim(text).empty() ? std::string(Mensagem) : text;
 }

@@ -11,6 +11,16 @@ std::unique_ptr<data::Query> AbreConsulta(db::Connection& conn, std::string_view
   return query;
 }
 
+std::unique_ptr<data::Query> AbreConsulta(
+    db::Connection& conn, const std::vector<std::string>& Linhas,
+    const std::vector<std::pair<std::string, Variant>>& Parametros) {
+  auto query = std::make_unique<data::Query>(&conn);
+  query->SQL.Assign(Linhas);
+  for (const auto& [name, value] : Parametros) query->ParamByName(name).SetValue(value);
+  query->Open();
+  return query;
+}
+
 void AtualizaConsulta(data::DataSet& DataSet) {
   data::Bookmark bookmark = DataSet.GetBookmark();
   DataSet.Close();

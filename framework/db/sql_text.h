@@ -14,6 +14,11 @@ namespace kapro {
 
 // A new query on the connection with the text SQL, opened; the caller owns it.
 std::unique_ptr<data::Query> AbreConsulta(db::Connection& conn, std::string_view SQL);
+// The same with the statement's lines and its parameters (name and value), as the helper
+// routines open their own queries.
+std::unique_ptr<data::Query> AbreConsulta(
+    db::Connection& conn, const std::vector<std::string>& Linhas,
+    const std::vector<std::pair<std::string, Variant>>& Parametros);
 // Closes and reopens the data set and returns to the record it was on when it still exists.
 void AtualizaConsulta(data::DataSet& DataSet);
 // Closes every open query of the list (the queries a form owns).

@@ -1,0 +1,92 @@
+#include "framework/db/regras_negocio.h"
+
+#include "framework/core/Rotinas.h"
+#include "framework/core/exceptions.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/framework/db/fixture.h"
+
+namespace kapro {
+namespace {
+
+class RegrasTest : public DatabaseTest {
+ protected:
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scope{dialogs};
+};
+
+std::string Chave(std::string_view corpo) {
+  return std::string(corpo) + Modulo11(corpo, 9, false);
+}
+
+TEST(ValidaChaveAcesso, ChecksTheKeyAgainstTheDocument) {
+  const std::string chave = Chave("3524031122233300018155001000000123112345678");
+  TDateTime emissao = EncodeDate(2024, 3, 15);
+  const std::string cnpj = "11222333000181";
+  EXPECT_EQ(ValidaChaveAcesso(chave, 35, cnpj, emissao, 55, 1, 123, ""), "");
+  EXPECT_EQ(ValidaChaveAcesso(chave.substr(0, 43), 35, cnpj, emissao, 55, 1, 123, ""),
+            "Chave de Acesso deve possuir 44 dígitos\r\n");
+  std::string errada = chave;
+  errada[43] = errada[43] == '9' ? '0' : static_cast<char>(errada[43] + 1);
+  EXPECT_EQ(ValidaChaveAcesso(errada, 35, cnpj, emissao, 55, 1, 123, ""),
+            "Chave de Acesso Inválida!\r\n");
+  EXPECT_EQ(ValidaChaveAcesso(chave, 99, "", emissao, 1, 1, 1, ""), "");  // digit only
+  EXPECT_EQ(ValidaChaveAcesso(chave, 31, "99999999000199", EncodeDate(2023, 4, 1), 55, 2, 123, "1"),
+            "Divergencia entre Chave de Acesso e Informação Digitada na Nota: \r\n"
+            "   Estado inválido\r\n   Mês Inválido\r\n   Ano Inválido\r\n"
+            "   CNPJ/CPF inválido\r\n   Série inválida\r\n"
+            "Por Favor Corrija a Informação e Tente Novamente!");
+  // Another company's key in the contingency series 890-899: no CNPJ line.
+  const std::string contingencia = Chave("3524039999999900019955890000000123112345678");
+  EXPECT_EQ(ValidaChaveAcesso(contingencia, 35, cnpj, emissao, 55, 890, 123, "1"), "");
+  EXPECT_THROW(ValidaChaveAcesso(Chave("35240311222333000181550010000001231123456AB"), 35, cnpj,
+                                 emissao, 55, 1, 123, ""),
+               EConvertError);
+}
+
+TEST_F(RegrasTest, CategoriaPedidoAtivaWarnsForUnknownAndInactive) {
+  conn().ExecSQL(
+      "CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO NUMBER(10), "
+      "ATIVA NUMBER(1))");
+  conn().ExecSQL("INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO VALUES (1, 1)");
+  conn().ExecSQL("INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO VALUES (2, 0)");
+  EXPECT_TRUE(CategoriaPedidoAtiva(conn(), 0));
+  EXPECT_TRUE(CategoriaPedidoAtiva(conn(), 1));
+  EXPECT_TRUE(dialogs.Messages().empty());
+  EXPECT_FALSE(CategoriaPedidoAtiva(conn(), 2));
+  EXPECT_FALSE(CategoriaPedidoAtiva(conn(), 3));
+  ASSERT_EQ(dialogs.Messages().size(), 2u);
+  EXPECT_EQ(dialogs.Messages()[0].text, "Atenção! Esta categoria está desativada!");
+  EXPECT_EQ(dialogs.Messages()[0].icon, ui::MsgIcon::Error);
+  EXPECT_EQ(dialogs.Messages()[1].text, "Categoria não cadastrada!");
+  EXPECT_EQ(dialogs.Messages()[1].caption, "Atenção");
+}
+
+TEST_F(RegrasTest, SefazConsultationBySwitchAndEntity) {
+  conn().ExecSQL(
+      "CREATE TABLE KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA NUMBER(10), CONSULTAR_SEFAZ_PEDIDO "
+      "NUMBER(1), CONSULTAR_SEFAZ_FAT_SAIDA NUMBER(1))");
+  conn().ExecSQL("INSERT INTO KAPRO_VEN.PARAMETROS VALUES (1, 1, 0)");
+  conn().ExecSQL("ALTER TABLE KAPRO_VEN.ENTIDADE ADD IGNORAR_CONSULTA_SEFAZ NUMBER(1)");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, IGNORAR_CONSULTA_SEFAZ) VALUES (7, 1)");
+  EXPECT_TRUE(ConsultaSefazHabilitada(conn(), "PEDIDO", 0, 0));  // the session's company
+  EXPECT_TRUE(ConsultaSefazHabilitada(conn(), "PEDIDO", 1, 8));  // no such entity
+  EXPECT_FALSE(ConsultaSefazHabilitada(conn(), "PEDIDO", 1, 7));
+  EXPECT_FALSE(ConsultaSefazHabilitada(conn(), "FATSAIDA", 1, 0));
+  EXPECT_FALSE(ConsultaSefazHabilitada(conn(), "OUTRA", 1, 0));
+  EXPECT_FALSE(ConsultaSefazHabilitada(conn(), "PEDIDO", 2, 0));
+}
+
+TEST_F(RegrasTest, CTeRightComesFromTheEmployeeRow) {
+  conn().ExecSQL("ALTER TABLE KAPRO_RH.FUNCIONARIO ADD CTE_PERMITIR_FATURAR NUMBER(1)");
+  VerificaPermissaoManifestarCTe(conn());  // Null counts as allowed
+  conn().ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET CTE_PERMITIR_FATURAR = 0");
+  EXPECT_THROW(VerificaPermissaoManifestarCTe(conn()), EAbort);
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_NE(dialogs.Messages()[0].text.find("sub-aba \"CTe\""), std::string::npos);
+  conn().Session().User = "OUTRO";  // no employee row
+  EXPECT_THROW(VerificaPermissaoManifestarCTe(conn()), EAbort);
+}
+
+}  // namespace
+}  // namespace kapro
