@@ -199,12 +199,7 @@ constexpr CampoCnab kSegmentoU[] = {
 };
 constexpr LayoutCnab kLayoutSegmentoU{"CNAB240 104 segment U", 240, kSegmentoU, false};
 
-struct Codigo {
-  int codigo;
-  int valor;
-};
-
-constexpr Codigo kComandos[] = {
+constexpr CodigoArquivo kComandos[] = {
     {1, toRemessaRegistrar},
     {2, toRemessaBaixar},
     {4, toRemessaConcederAbatimento},
@@ -218,7 +213,7 @@ constexpr Codigo kComandos[] = {
     {31, toRemessaAlterarNomeEnderecoSacado},
 };
 
-constexpr Codigo kEspecies[] = {
+constexpr CodigoArquivo kEspecies[] = {
     {1, edCheque},
     {2, edDuplicataMercantil},
     {3, edDuplicataMercantialIndicacao},
@@ -243,7 +238,7 @@ constexpr Codigo kEspecies[] = {
     {22, edParcelaConsorcio},
 };
 
-constexpr Codigo kOcorrencias[] = {
+constexpr CodigoArquivo kOcorrencias[] = {
     {2, toRetornoRegistroConfirmado},
     {3, toRetornoRegistroRecusado},
     {30, toRetornoRegistroRecusado},
@@ -271,21 +266,6 @@ constexpr Codigo kOcorrencias[] = {
 const char kBanco[] = "104";
 const char kNomeBanco[] = "Caixa Econ. Federal";
 
-std::string Comando(const TbkTitulo& t) {
-  for (const auto& c : kComandos) {
-    if (c.valor == t.TipoOcorrencia) return std::to_string(c.codigo);
-  }
-  throw Exception("Ocorrência inválida em remessa - Nosso número: " + t.NossoNumero +
-                  " / Seu número: " + t.SeuNumero);
-}
-
-std::string Especie(TEspecieDocumento e) {
-  for (const auto& c : kEspecies) {
-    if (c.valor == e) return std::to_string(c.codigo);
-  }
-  return "99";
-}
-
 std::string Emissao(TEmissaoBoleto e) {
   switch (e) {
     case ebBancoEmite:
@@ -299,13 +279,8 @@ std::string Emissao(TEmissaoBoleto e) {
   }
 }
 
-std::string Inscricao(TTipoInscricao t, const char* outro) {
-  return t == tiPessoaFisica ? "1" : t == tiPessoaJuridica ? "2" : outro;
-}
-
-TTipoInscricao InscricaoDeRetorno(std::string_view c) {
-  return c == "1" ? tiPessoaFisica : c == "2" ? tiPessoaJuridica : tiOutro;
-}
+constexpr CodigosInscricao kInscricaoCedente{"1", "2", "3"};
+constexpr CodigosInscricao kInscricaoSacado{"1", "2", "9"};
 
 // Modulo-11 digit of the agency (5) and account (12).
 std::string DigitoAgenciaConta(const TbkContaBancaria& c) {
@@ -323,7 +298,7 @@ void ExigirBanco(const TbkTitulo& t) {
 
 ValoresCnab ValoresConta(const TbkCedente& cedente) {
   const auto& c = cedente.ContaBancaria;
-  return {{"inscricao", Inscricao(cedente.TipoInscricao, "3")},
+  return {{"inscricao", kInscricaoCedente.De(cedente.TipoInscricao)},
           {"cpfCedente", cedente.NumeroCPFCGC},
           {"codigoCedente", cedente.CodigoCedente},
           {"agencia", c.CodigoAgencia},
@@ -351,13 +326,13 @@ std::string SegmentoP(const TbkTitulo& t, int indice) {
   const bool comBaixa = Prazo(t.DataBaixa, t.DataVencimento, baixa);
   v.insert(
       {{"sequencia", std::to_string(2 * indice + 1)},
-       {"comando", Comando(t)},
+       {"comando", ComandoDeRemessa(kComandos, t)},
        {"nossoNumero", t.NossoNumero},
        {"emissao", Emissao(t.EmissaoBoleto)},
        {"seuNumero", t.SeuNumero},
        {"vencimento", DataDdMmAaaa(t.DataVencimento)},
        {"valor", Centavos(t.ValorDocumento)},
-       {"especie", Especie(t.EspecieDocumento)},
+       {"especie", CodigoDoMembro(kEspecies, t.EspecieDocumento, "99")},
        {"aceite", t.AceiteDocumento == adSim ? "A" : "N"},
        {"dataDocumento", DataDdMmAaaa(t.DataDocumento)},
        {"codigoJuros", juros ? "1" : "4"},
@@ -378,18 +353,10 @@ std::string SegmentoP(const TbkTitulo& t, int indice) {
 }
 
 std::string SegmentoQ(const TbkTitulo& t, int indice) {
-  const TbkPessoa& s = t.Sacado;
-  return MontarRegistro(kLayoutSegmentoQ, {{"sequencia", std::to_string(2 * indice + 2)},
-                                           {"comando", Comando(t)},
-                                           {"inscricaoSacado", Inscricao(s.TipoInscricao, "9")},
-                                           {"cpfSacado", s.NumeroCPFCGC},
-                                           {"nomeSacado", s.Nome},
-                                           {"endereco", s.Endereco.Rua + " " + s.Endereco.Numero +
-                                                            " " + s.Endereco.Complemento},
-                                           {"bairro", s.Endereco.Bairro},
-                                           {"cep", s.Endereco.CEP.str()},
-                                           {"cidade", s.Endereco.Cidade},
-                                           {"estado", s.Endereco.Estado.str()}});
+  ValoresCnab v{{"sequencia", std::to_string(2 * indice + 2)},
+                {"comando", ComandoDeRemessa(kComandos, t)}};
+  ValoresSacado(t.Sacado, kInscricaoSacado, v);
+  return MontarRegistro(kLayoutSegmentoQ, v);
 }
 
 bool GerarRemessaCnab240(TbkCobranca& cobranca, std::vector<std::string>& remessa) {
@@ -416,18 +383,10 @@ bool GerarRemessaCnab240(TbkCobranca& cobranca, std::vector<std::string>& remess
   return true;
 }
 
-int CodigoLido(std::span<const Codigo> tabela, std::string_view texto, int outro) {
-  const int64_t codigo = LerInteiro(texto);
-  for (const auto& c : tabela) {
-    if (c.codigo == codigo) return c.valor;
-  }
-  return outro;
-}
-
 bool LerRetornoCnab240(TbkCobranca& cobranca, const std::vector<std::string>& retorno) {
   TbkTitulo t;
   cobranca.Titulos.Clear();
-  if (retorno.empty()) throw Exception("O retorno está vazio. Não há dados para processar");
+  ExigirRetorno(retorno);
   const std::string& h = retorno[0];
   if (h.size() != 240) {
     cobranca.LayoutArquivo = laOutro;
@@ -466,7 +425,7 @@ bool LerRetornoCnab240(TbkCobranca& cobranca, const std::vector<std::string>& re
       const LayoutCnab& l = kLayoutSegmentoT;
       const std::string& r = retorno[i];
       auto& conta = t.Cedente.ContaBancaria;
-      t.Cedente.TipoInscricao = InscricaoDeRetorno(LerCampo(lh, h, "inscricao"));
+      t.Cedente.TipoInscricao = kInscricaoCedente.Lida(LerCampo(lh, h, "inscricao"));
       t.Cedente.NumeroCPFCGC = LerCampo(lh, h, "cpfCedente");
       t.Cedente.CodigoCedente = LerCampo(lh, h, "codigoCedente");
       t.Cedente.Nome = Aparar(LerCampo(lh, h, "nomeEmpresa"));
@@ -476,12 +435,12 @@ bool LerRetornoCnab240(TbkCobranca& cobranca, const std::vector<std::string>& re
       conta.NumeroConta = LerCampo(lh, h, "conta");
       conta.DigitoConta = LerCampo(lh, h, "digitoConta");
       t.TipoOcorrencia = static_cast<TTipoOcorrencia>(
-          CodigoLido(kOcorrencias, LerCampo(l, r, "ocorrencia"), toRetornoOutrasOcorrencias));
+          MembroDoCodigo(kOcorrencias, LerCampo(l, r, "ocorrencia"), toRetornoOutrasOcorrencias));
       t.NossoNumero = LerCampo(l, r, "nossoNumero");
       t.SeuNumero = LerCampo(l, r, "seuNumero");
       t.DataVencimento = LerDataDdMmAaaa(LerCampo(l, r, "vencimento"));
       t.ValorDocumento = LerValor(LerCampo(l, r, "valor"));
-      t.Sacado.TipoInscricao = InscricaoDeRetorno(LerCampo(l, r, "inscricaoSacado"));
+      t.Sacado.TipoInscricao = kInscricaoSacado.Lida(LerCampo(l, r, "inscricaoSacado"));
       t.Sacado.NumeroCPFCGC = LerCampo(l, r, "cpfSacado");
       t.Sacado.Nome = Aparar(LerCampo(l, r, "nomeSacado"));
       t.ValorDespesaCobranca = LerValor(LerCampo(l, r, "despesa"));
@@ -541,7 +500,7 @@ bool GerarRemessa104(const TbkBancoRegras& banco, TbkCobranca& cobranca,
 bool LerRetorno104(const TbkBancoRegras& banco, TbkCobranca& cobranca,
                    const std::vector<std::string>& retorno) {
   cobranca.Titulos.Clear();
-  if (retorno.empty()) throw Exception("O retorno está vazio. Não há dados para processar");
+  ExigirRetorno(retorno);
   const size_t tamanho = retorno[0].size();
   if (tamanho == 240) {
     cobranca.LayoutArquivo = laCNAB240;

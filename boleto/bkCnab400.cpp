@@ -190,12 +190,7 @@ constexpr CampoCnab kRetornoCaixa[] = {
 constexpr LayoutCnab kLayoutRetornoCaixa{"CNAB400 104 return detail", 400, kRetornoCaixa, false};
 
 // ---- Codes.
-struct Ocorrencia {
-  int codigo;
-  TTipoOcorrencia tipo;
-};
-
-constexpr Ocorrencia kComandosItau[] = {
+constexpr CodigoArquivo kComandosItau[] = {
     {1, toRemessaRegistrar},          {2, toRemessaBaixar},
     {4, toRemessaConcederAbatimento}, {5, toRemessaCancelarAbatimento},
     {6, toRemessaAlterarVencimento},  {8, toRemessaAlterarNumeroControle},
@@ -203,9 +198,9 @@ constexpr Ocorrencia kComandosItau[] = {
     {47, toRemessaDispensarJuros},
 };
 // Bank 104 registers and writes off titles in this file; any other command is refused.
-constexpr Ocorrencia kComandosCaixa[] = {{1, toRemessaRegistrar}, {2, toRemessaBaixar}};
+constexpr CodigoArquivo kComandosCaixa[] = {{1, toRemessaRegistrar}, {2, toRemessaBaixar}};
 
-constexpr Ocorrencia kRetornoOcorrenciasItau[] = {
+constexpr CodigoArquivo kRetornoOcorrenciasItau[] = {
     {2, toRetornoRegistroConfirmado},
     {3, toRetornoRegistroRecusado},
     {6, toRetornoLiquidado},
@@ -249,7 +244,7 @@ constexpr Ocorrencia kRetornoOcorrenciasItau[] = {
     {56, toRetornoDebitoTarifas},
 };
 
-constexpr Ocorrencia kRetornoOcorrenciasCaixa[] = {
+constexpr CodigoArquivo kRetornoOcorrenciasCaixa[] = {
     {1, toRetornoRegistroConfirmado},
     {2, toRetornoBaixado},
     {23, toRetornoBaixado},
@@ -279,12 +274,8 @@ constexpr Ocorrencia kRetornoOcorrenciasCaixa[] = {
     {99, toRetornoRegistroRecusado},
 };
 
-struct Especie {
-  int codigo;
-  TEspecieDocumento especie;
-};
 // Species of the remittance; the first entry of a code is the one a return gives back.
-constexpr Especie kEspecies[] = {
+constexpr CodigoArquivo kEspecies[] = {
     {1, edDuplicataMercantil},
     {1, edDuplicataMercantialIndicacao},
     {2, edNotaPromissoria},
@@ -300,55 +291,12 @@ constexpr Especie kEspecies[] = {
     {13, edNotaDebito},
 };
 
-TTipoOcorrencia OcorrenciaDeRetorno(std::span<const Ocorrencia> tabela, int codigo) {
-  for (const auto& o : tabela) {
-    if (o.codigo == codigo) return o.tipo;
-  }
-  return toRetornoOutrasOcorrencias;
-}
-
-std::string ComandoDeRemessa(std::span<const Ocorrencia> tabela, const TbkTitulo& t) {
-  for (const auto& o : tabela) {
-    if (o.tipo == t.TipoOcorrencia) return std::to_string(o.codigo);
-  }
-  throw Exception("Ocorrência inválida em remessa - Nosso número: " + t.NossoNumero +
-                  " / Seu número: " + t.SeuNumero);
-}
-
-std::string EspecieDeRemessa(TEspecieDocumento e) {
-  for (const auto& x : kEspecies) {
-    if (x.especie == e) return std::to_string(x.codigo);
-  }
-  return "99";
-}
-
 TEspecieDocumento EspecieDeRetorno(std::string_view texto) {
   if (Aparar(texto).empty()) return edOutros;
-  const int64_t codigo = LerInteiro(texto);
-  for (const auto& x : kEspecies) {
-    if (x.codigo == codigo) return x.especie;
-  }
-  return edOutros;
+  return static_cast<TEspecieDocumento>(MembroDoCodigo(kEspecies, texto, edOutros));
 }
 
-std::string Inscricao(TTipoInscricao t) {
-  return t == tiPessoaFisica ? "01" : t == tiPessoaJuridica ? "02" : "03";
-}
-
-TTipoInscricao InscricaoDeRetorno(std::string_view codigo) {
-  return codigo == "01" ? tiPessoaFisica : codigo == "02" ? tiPessoaJuridica : tiOutro;
-}
-
-void ValoresSacado(const TbkPessoa& s, ValoresCnab& v) {
-  v["inscricaoSacado"] = Inscricao(s.TipoInscricao);
-  v["cpfSacado"] = s.NumeroCPFCGC;
-  v["nomeSacado"] = s.Nome;
-  v["endereco"] = s.Endereco.Rua + " " + s.Endereco.Numero + " " + s.Endereco.Complemento;
-  v["bairro"] = s.Endereco.Bairro;
-  v["cep"] = s.Endereco.CEP.str();
-  v["cidade"] = s.Endereco.Cidade;
-  v["estado"] = s.Endereco.Estado.str();
-}
+constexpr CodigosInscricao kInscricao{"01", "02", "03"};
 
 std::string Trailer(int sequencia) {
   return MontarRegistro(kLayoutTrailer, {{"sequencia", std::to_string(sequencia)}});
@@ -384,7 +332,7 @@ std::string LerCabecalho(const TbkBancoRegras& banco, TbkCobranca& cobranca,
 void LerDetalheComum(const LayoutCnab& l, std::string_view r, const TbkBancoRegras& banco,
                      const std::string& empresa, TbkTitulo& t) {
   auto& conta = t.Cedente.ContaBancaria;
-  t.Cedente.TipoInscricao = InscricaoDeRetorno(LerCampo(l, r, "inscricaoCedente"));
+  t.Cedente.TipoInscricao = kInscricao.Lida(LerCampo(l, r, "inscricaoCedente"));
   t.Cedente.NumeroCPFCGC = LerCampo(l, r, "cpfCedente");
   t.Cedente.Nome = empresa;
   conta.Banco.SetCodigo(banco.Codigo);
@@ -403,10 +351,6 @@ void LerDetalheComum(const LayoutCnab& l, std::string_view r, const TbkBancoRegr
   t.ValorOutrosCreditos = LerValor(Aparar(LerCampo(l, r, "outrosCreditos")));
   t.DataCredito = LerDataDdMmAa(LerCampo(l, r, "dataCredito"));
   t.Sacado.Nome = LerCampo(l, r, "nomeSacado");
-}
-
-void ExigirLinhas(const std::vector<std::string>& retorno) {
-  if (retorno.empty()) throw Exception("O retorno está vazio. Não há dados para processar");
 }
 
 }  // namespace
@@ -433,7 +377,7 @@ bool GerarRemessaCnab400Itau(const TbkBancoRegras& banco, TbkCobranca& cobranca,
     const TbkTitulo& t = cobranca.Titulos[i];
     ExigirBanco(banco, t);
     const auto& c = t.Cedente.ContaBancaria;
-    ValoresCnab v{{"inscricaoCedente", Inscricao(t.Cedente.TipoInscricao)},
+    ValoresCnab v{{"inscricaoCedente", kInscricao.De(t.Cedente.TipoInscricao)},
                   {"cpfCedente", t.Cedente.NumeroCPFCGC},
                   {"agencia", c.CodigoAgencia},
                   {"conta", c.NumeroConta},
@@ -446,7 +390,7 @@ bool GerarRemessaCnab400Itau(const TbkBancoRegras& banco, TbkCobranca& cobranca,
                   {"vencimento", DataDdMmAa(t.DataVencimento)},
                   {"valor", Centavos(t.ValorDocumento)},
                   {"banco", c.Banco.Codigo()},
-                  {"especie", EspecieDeRemessa(t.EspecieDocumento)},
+                  {"especie", CodigoDoMembro(kEspecies, t.EspecieDocumento, "99")},
                   {"aceite", t.AceiteDocumento == adSim ? "A" : "N"},
                   {"dataDocumento", DataDdMmAa(t.DataDocumento)},
                   {"mora", Centavos(t.ValorMoraJuros)},
@@ -455,7 +399,7 @@ bool GerarRemessaCnab400Itau(const TbkBancoRegras& banco, TbkCobranca& cobranca,
                   {"iof", Centavos(t.ValorIOF)},
                   {"abatimento", Centavos(t.ValorAbatimento)},
                   {"sequencia", std::to_string(i + 2)}};
-    ValoresSacado(t.Sacado, v);
+    ValoresSacado(t.Sacado, kInscricao, v);
     remessa.push_back(MontarRegistro(kLayoutDetalheItau, v));
   }
   remessa.push_back(Trailer(cobranca.Titulos.Count() + 2));
@@ -466,7 +410,7 @@ bool LerRetornoCnab400Itau(const TbkBancoRegras& banco, TbkCobranca& cobranca,
                            const std::vector<std::string>& retorno) {
   TbkTitulo t;
   cobranca.Titulos.Clear();
-  ExigirLinhas(retorno);
+  ExigirRetorno(retorno);
   const std::string empresa =
       LerCabecalho(banco, cobranca, retorno, " não é um arquivo de retorno de cobrança");
   cobranca.NumeroArquivo = static_cast<int>(
@@ -478,8 +422,8 @@ bool LerRetornoCnab400Itau(const TbkBancoRegras& banco, TbkCobranca& cobranca,
     LerDetalheComum(l, r, banco, empresa, t);
     t.Cedente.CodigoCedente = t.Cedente.ContaBancaria.NumeroConta;
     t.Cedente.DigitoCodigoCedente = t.Cedente.ContaBancaria.DigitoConta;
-    t.TipoOcorrencia = OcorrenciaDeRetorno(
-        kRetornoOcorrenciasItau, static_cast<int>(LerInteiro(LerCampo(l, r, "ocorrencia"))));
+    t.TipoOcorrencia = static_cast<TTipoOcorrencia>(MembroDoCodigo(
+        kRetornoOcorrenciasItau, LerCampo(l, r, "ocorrencia"), toRetornoOutrasOcorrencias));
     t.EspecieDocumento = EspecieDeRetorno(LerCampo(l, r, "especie"));
     t.Sacado.TipoInscricao = tiOutro;
     cobranca.Titulos.Add(t);
@@ -506,7 +450,7 @@ bool GerarRemessaCnab400Caixa(const TbkBancoRegras& banco, TbkCobranca& cobranca
     const auto& c = t.Cedente.ContaBancaria;
     std::string instrucoes;
     for (const std::string& linha : t.Instrucoes) instrucoes += linha + "\r\n";
-    ValoresCnab v{{"inscricaoCedente", Inscricao(t.Cedente.TipoInscricao)},
+    ValoresCnab v{{"inscricaoCedente", kInscricao.De(t.Cedente.TipoInscricao)},
                   {"cpfCedente", t.Cedente.NumeroCPFCGC},
                   {"agencia", c.CodigoAgencia},
                   {"conta", c.NumeroConta},
@@ -523,7 +467,7 @@ bool GerarRemessaCnab400Caixa(const TbkBancoRegras& banco, TbkCobranca& cobranca
                   {"banco", c.Banco.Codigo()},
                   {"dataDocumento", DataDdMmAa(t.DataDocumento)},
                   {"sequencia", std::to_string(i + 2)}};
-    ValoresSacado(t.Sacado, v);
+    ValoresSacado(t.Sacado, kInscricao, v);
     remessa.push_back(MontarRegistro(kLayoutDetalheCaixa, v));
   }
   remessa.push_back(Trailer(cobranca.Titulos.Count() + 2));
@@ -534,7 +478,7 @@ bool LerRetornoCnab400Caixa(const TbkBancoRegras& banco, TbkCobranca& cobranca,
                             const std::vector<std::string>& retorno) {
   TbkTitulo t;
   cobranca.Titulos.Clear();
-  ExigirLinhas(retorno);
+  ExigirRetorno(retorno);
   if (retorno[0].size() != 400) {
     cobranca.LayoutArquivo = laOutro;
     throw Exception("Tamanho de registro diferente de 400 bytes. Tamanho = " +
@@ -551,8 +495,8 @@ bool LerRetornoCnab400Caixa(const TbkBancoRegras& banco, TbkCobranca& cobranca,
     if (r.empty() || r[0] != '1') continue;
     LerDetalheComum(l, r, banco, empresa, t);
     const std::string ocorrencia = LerCampo(l, r, "ocorrencia");
-    t.TipoOcorrencia =
-        OcorrenciaDeRetorno(kRetornoOcorrenciasCaixa, static_cast<int>(LerInteiro(ocorrencia)));
+    t.TipoOcorrencia = static_cast<TTipoOcorrencia>(
+        MembroDoCodigo(kRetornoOcorrenciasCaixa, ocorrencia, toRetornoOutrasOcorrencias));
     t.MotivoRejeicaoComando = ocorrencia;
     cobranca.Titulos.Add(t);
   }
