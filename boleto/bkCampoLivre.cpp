@@ -371,12 +371,13 @@ CampoLivre Campo745(const TbkTitulo& t) {
 }
 
 // ---- 748
-std::string Posto748(const TbkTitulo& t) {
+// The beneficiary code, or the account when the code is zero.
+std::string Beneficiario748(const TbkTitulo& t) {
   const std::string q = Z(t.Cedente.CodigoCedente, 5);
   return q == "00000" ? Z(Conta(t).NumeroConta, 5) : q;
 }
 std::string Digito748(const TbkTitulo& t) {
-  return M11(Z(Conta(t).CodigoAgencia, 4) + Z(Conta(t).PostoAgencia, 2) + Posto748(t) +
+  return M11(Z(Conta(t).CodigoAgencia, 4) + Z(Conta(t).PostoAgencia, 2) + Beneficiario748(t) +
              Z(t.NossoNumero, 8));
 }
 constexpr Peca k748[] = {{F::X1, 1},
@@ -392,7 +393,7 @@ CampoLivre Campo748(const TbkTitulo& t) {
   c[F::X1] = t.CobrancaRegistrada == 1 ? "1" : "3";
   c[F::X2] = t.NossoNumero + Digito748(t);
   c[F::PA] = Conta(t).PostoAgencia;
-  c[F::X3] = Posto748(t);
+  c[F::X3] = Beneficiario748(t);
   c[F::X4] = M11(c[F::X1] + Z(t.Carteira, 1) + Z(c[F::X2], 9) + Z(Conta(t).CodigoAgencia, 4) +
                  Z(c[F::PA], 2) + c[F::X3] + "10");
   return c;
