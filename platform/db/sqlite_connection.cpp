@@ -61,6 +61,18 @@ Prepared::~Prepared() {
   sqlite3_finalize(stmt);
 }
 
+void Prepared::Describe() {
+  columns.clear();
+  typeKnown.clear();
+  const int count = sqlite3_column_count(stmt);
+  for (int i = 0; i < count; ++i) {
+    Column c = ColumnFromDecl(sqlite3_column_decltype(stmt, i));
+    c.Name = sqlite3_column_name(stmt, i);
+    typeKnown.push_back(c.Type != FieldType::Unknown);
+    columns.push_back(std::move(c));
+  }
+}
+
 // ---- SqliteConnection ---------------------------------------------------------------------
 
 SqliteConnection::SqliteConnection(const ConnectParams& params) {
@@ -278,13 +290,8 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
     return p;
   }
   p->params = mapped.Params;
-  const int count = sqlite3_column_count(p->stmt);
-  for (int i = 0; i < count; ++i) {
-    Column c = ColumnFromDecl(sqlite3_column_decltype(p->stmt, i));
-    c.Name = sqlite3_column_name(p->stmt, i);
-    p->typeKnown.push_back(c.Type != FieldType::Unknown);
-    p->columns.push_back(std::move(c));
-  }
+  p->ddl = !words.empty() && (words[0] == "CREATE" || words[0] == "ALTER" || words[0] == "DROP");
+  p->Describe();
   return p;
 }
 
@@ -564,6 +571,7 @@ void SqliteStatement::Run() {
   }
   rowsAffected_ = sqlite3_changes64(conn_.Handle());
   sqlite3_reset(stmt);
+  if (p_->ddl) conn_.ForgetStatements();  // their result columns may have changed
 }
 
 bool SqliteStatement::Next() {
@@ -571,7 +579,11 @@ bool SqliteStatement::Next() {
   const int rc = sqlite3_step(p_->stmt);
   if (rc == SQLITE_ROW) {
     row_ = true;
-    if (!settled_) SettleTypes();
+    if (!settled_) {
+      // Another connection may have changed the schema since the statement was prepared.
+      if (sqlite3_column_count(p_->stmt) != ColumnCount()) p_->Describe();
+      SettleTypes();
+    }
     return true;
   }
   active_ = row_ = false;

@@ -26,10 +26,12 @@ struct Prepared {
   std::vector<std::string> params;
   std::vector<Column> columns;
   std::vector<bool> typeKnown;  // column type fixed by its declaration
+  bool ddl = false;             // changes the schema
   Block block;                  // Kind::Block
   // SET ROLE: role and password; CREATE SEQUENCE: the statement's words.
   std::vector<std::string> words;
   ~Prepared();
+  void Describe();  // columns from the prepared statement
 };
 
 class SqliteStatement final : public Statement {
@@ -107,6 +109,7 @@ class SqliteConnection final : public Connection {
   sqlite3* Handle() const { return db_; }
   RoutineKind Resolve(const std::string& name, std::string& canonical) const;
   void Recycle(std::unique_ptr<Prepared> prepared);
+  void ForgetStatements() { cache_.clear(); }
   // Raises the error of the last SQLite call.
   [[noreturn]] void Fail(const std::string& sql);
   void Check(int rc, const std::string& sql);

@@ -59,6 +59,22 @@ TEST_F(ConnectionTest, DateArithmeticAndComparisonsWorkOnDayCounts) {
   EXPECT_EQ(Value("SELECT SYSDATE - VENCIMENTO FROM KAPRO_FIN.TITULO").AsFloat(), 14.4375);
 }
 
+TEST_F(ConnectionTest, CachedStatementSeesColumnsAddedLater) {
+  const char* sql = "SELECT * FROM KAPRO_FIN.TITULO";
+  {
+    auto st = conn->Prepare(sql);
+    st->Execute();
+    EXPECT_EQ(st->ColumnCount(), 5);
+  }
+  conn->ExecSQL("ALTER TABLE KAPRO_FIN.TITULO ADD COLUMN CGC VARCHAR2(20)");
+  auto st = conn->Prepare(sql);
+  st->Execute();
+  ASSERT_TRUE(st->Next());
+  ASSERT_EQ(st->ColumnCount(), 6);
+  EXPECT_EQ(st->ColumnAt(5).Name, "CGC");
+  EXPECT_TRUE(st->IsNull(5));
+}
+
 TEST_F(ConnectionTest, CommentOnlyStatementIsANoOp) {
   for (const char* sql : {"/* nothing to do */", "-- nothing\n", "  \n", ";"}) {
     auto st = conn->Prepare(sql);
