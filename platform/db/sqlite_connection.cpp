@@ -85,30 +85,30 @@ SqliteConnection::SqliteConnection(const ConnectParams& params) {
     db_ = nullptr;
     throw EDatabaseError(message + ": " + params.Database, rc);
   }
+  try {
+    Setup(params);
+  } catch (...) {
+    cache_.clear();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw;
+  }
+}
+
+void SqliteConnection::Setup(const ConnectParams& params) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, params.BusyTimeoutMs);
   for (const char* setup :
        {"PRAGMA journal_mode=WAL", "PRAGMA case_sensitive_like=ON", "PRAGMA foreign_keys=ON",
-        "CREATE TEMP VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY"}) {
-    if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
-      const std::string message = sqlite3_errmsg(db_);
-      sqlite3_close(db_);
-      db_ = nullptr;
-      throw EDatabaseError(message, 0, setup);
-    }
-  }
+        "CREATE TEMP VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY"})
+    Check(sqlite3_exec(db_, setup, nullptr, nullptr, nullptr), setup);
   RegisterOracleFunctions(*this);
   RegisterBridge();
-  if (!params.UserName.empty()) {
-    session_.User = UpperAscii(params.UserName);
-    const std::optional<int64_t> id = CheckLogin(*this, params.UserName, params.Password);
-    if (!id) {
-      sqlite3_close(db_);
-      db_ = nullptr;
-      throw EDatabaseError("invalid username/password; logon denied", -1017);
-    }
-    session_.UserId = *id;
-  }
+  if (params.UserName.empty()) return;
+  session_.User = UpperAscii(params.UserName);
+  const std::optional<int64_t> id = CheckLogin(*this, params.UserName, params.Password);
+  if (!id) throw EDatabaseError("invalid username/password; logon denied", -1017);
+  session_.UserId = *id;
 }
 
 SqliteConnection::SqliteConnection(sqlite3* handle) : db_(handle), attached_(true) {

@@ -121,6 +121,7 @@ class SqliteConnection final : public Connection {
   void Atomically(const std::function<void()>& work);
 
  private:
+  void Setup(const ConnectParams& params);
   std::unique_ptr<Prepared> Build(std::string_view sql);
   const RoutineSpec* FindRoutine(std::string_view name, std::string* canonical) const;
   std::string SequenceName(const std::string& name) const;
