@@ -37,9 +37,9 @@ Query::Query(db::Connection* connection) : connection_(connection) {
   SQL.OnChange = [this] { SqlChanged(); };
 }
 
+// No close events fire while the query is destroyed.
 Query::~Query() {
   SQL.OnChange = nullptr;
-  Close();
 }
 
 void Query::SetConnection(db::Connection* connection) {
@@ -98,10 +98,13 @@ void Query::OpenCursor() {
     AddField(column.Name, FieldTypeOf(column), column.Size);
   }
   EndFields();
-  if (has_row)
-    AppendRecord(ReadRow());
-  else
-    statement_->Close();
+  if (has_row) AppendRecord(ReadRow());
+  // A cursor left open would fail once its connection rolls back: only a forward-only query
+  // reads on demand.
+  if (UniDirectional) return;
+  std::vector<Variant> row;
+  while (has_row && FetchRow(row)) AppendRecord(std::move(row));
+  statement_->Close();
 }
 
 bool Query::FetchRow(std::vector<Variant>& row) {

@@ -71,6 +71,18 @@ TEST_F(QueryTest, OpensWithTypedFieldsAndKeepsParametersAcrossTextChanges) {
   EXPECT_THROW(q.ParamByName("MINIMO"), EDatabaseError);
 }
 
+TEST_F(QueryTest, AnOpenQuerySurvivesARollback) {
+  Query q(conn.get());
+  q.SQL.Add("SELECT * FROM KAPRO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
+  conn->StartTransaction();
+  conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET VALOR = 0");
+  q.Open();
+  conn->Rollback();
+  q.Last();
+  EXPECT_EQ(q.RecordCount(), 3);
+  EXPECT_EQ(q.FieldByName("VALOR").AsFloat(), 0);  // as read before the rollback
+}
+
 TEST_F(QueryTest, ExecSQLAndErrorsCarryTheStatement) {
   Query q(conn.get());
   q.SQL.Add("UPDATE KAPRO_VEN.PEDIDO SET VALOR = :V WHERE SEQUENCIAL_PEDIDO > 1");

@@ -1,0 +1,34 @@
+#include "framework/db/regras_fiscais.h"
+
+#include "tests/framework/db/fixture.h"
+
+namespace kapro {
+namespace {
+
+using RegrasFiscaisTest = DatabaseTest;
+
+TEST_F(RegrasFiscaisTest, MonophasicSituationsAndSubstitutionCodes) {
+  conn().ExecSQL(
+      "CREATE TABLE KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA VARCHAR2(5), "
+      "TRIBUTACAO_MONOFASICA NUMBER(1))");
+  for (auto [codigo, flag] : {std::pair{"061", Variant(1)}, std::pair{"060", Variant(1)},
+                              std::pair{"161", Variant::Null()}, std::pair{"02", Variant(1)}})
+    conn().ExecSQL("INSERT INTO KAPRO_FIS.SITUACAO_TRIBUTARIA VALUES (:1, :2)", {codigo, flag});
+  EXPECT_TRUE(SituacaoTributariaMonofasica(conn(), "061"));
+  EXPECT_FALSE(SituacaoTributariaMonofasica(conn(), "060"));
+  EXPECT_FALSE(SituacaoTributariaMonofasica(conn(), "161"));  // flag Null
+  EXPECT_FALSE(SituacaoTributariaMonofasica(conn(), "02"));   // too short
+  EXPECT_FALSE(SituacaoTributariaMonofasica(conn(), "999"));
+
+  conn().ExecSQL(
+      "CREATE TABLE KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO NUMBER(10), "
+      "TIPO_NATUREZA VARCHAR2(2), OPERACAO_ST_DIEF VARCHAR2(5), OPERACAO_ST_DIEF_SEM "
+      "VARCHAR2(5))");
+  conn().ExecSQL("INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO VALUES (5, 'DE', 'A1', 'B1')");
+  EXPECT_EQ(BuscaOperacaoSTDief(conn(), "'DE','FE'", 10, 5).AsString(), "A1");
+  EXPECT_EQ(BuscaOperacaoSTDief(conn(), "'DE'", 0, 5).AsString(), "B1");
+  EXPECT_TRUE(BuscaOperacaoSTDief(conn(), "'FE'", 0, 5).IsNull());
+}
+
+}  // namespace
+}  // namespace kapro
