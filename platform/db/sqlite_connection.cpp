@@ -332,32 +332,38 @@ void SqliteConnection::StartTransaction() {
 
 void SqliteConnection::Commit() {
   if (!InTransaction()) return;
-  ++endings_;
   if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
     ThrowSqlite(db_, "COMMIT");
 }
 
 void SqliteConnection::Rollback() {
   if (!InTransaction()) return;
-  ++endings_;
   if (sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
     ThrowSqlite(db_, "ROLLBACK");
 }
 
 void SqliteConnection::Atomically(const std::function<void()>& work) {
   Check(sqlite3_exec(db_, "SAVEPOINT KAPRO_BLOCK", nullptr, nullptr, nullptr), "SAVEPOINT");
-  const uint64_t endings = endings_;
+  // A routine that committed or rolled back (on this or an attached connection) has ended
+  // the savepoint with the transaction; then there is nothing left to release.
+  auto end = [this](const char* sql) {
+    if (!InTransaction()) return;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK &&
+        std::string_view(sqlite3_errmsg(db_)).find("no such savepoint") == std::string_view::npos)
+      ThrowSqlite(db_, sql);
+  };
   try {
     work();
   } catch (...) {
-    if (endings == endings_) {
-      sqlite3_exec(db_, "ROLLBACK TO KAPRO_BLOCK", nullptr, nullptr, nullptr);
-      sqlite3_exec(db_, "RELEASE KAPRO_BLOCK", nullptr, nullptr, nullptr);
+    try {
+      end("ROLLBACK TO KAPRO_BLOCK");
+      end("RELEASE KAPRO_BLOCK");
+    } catch (const EDatabaseError&) {
+      // The block's own failure is the one to report.
     }
     throw;
   }
-  if (endings == endings_)
-    Check(sqlite3_exec(db_, "RELEASE KAPRO_BLOCK", nullptr, nullptr, nullptr), "RELEASE");
+  end("RELEASE KAPRO_BLOCK");
 }
 
 // ---- routines -----------------------------------------------------------------------------

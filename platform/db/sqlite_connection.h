@@ -151,7 +151,6 @@ class SqliteConnection final : public Connection {
   std::map<std::string, int64_t> currval_;
   bool attached_ = false;
   mutable std::map<std::string, Remote> remote_;
-  uint64_t endings_ = 0;  // commits and rollbacks so far
 };
 
 }  // namespace kapro::db

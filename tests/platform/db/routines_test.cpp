@@ -176,6 +176,11 @@ TEST_F(RoutinesTest, AttachedConnectionReachesTheOpenersRoutinesAndSession) {
     EXPECT_EQ(e.Code(), -20001);
     EXPECT_STREQ(e.what(), "Divisão por zero!");
   }
+  attached->StartTransaction();
+  attached->ExecSQL("INSERT INTO KAPRO.EVENTO VALUES ('pendente')");
+  attached->ExecSQL("BEGIN KAPRO.PKG_TESTE.REGISTRA_E_CONFIRMA('pela biblioteca'); END;");
+  EXPECT_FALSE(attached->InTransaction()) << "the opener's routine committed the session";
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM KAPRO.EVENTO").AsInteger(), 2);
   EXPECT_THROW(attached->RegisterRoutine("KAPRO.X", {}), EDatabaseError);
   st.reset();
   attached.reset();
