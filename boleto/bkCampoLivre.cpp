@@ -45,8 +45,9 @@ constexpr RegraDigito kS3197{{3, 1, 9, 7}, 4, true, 11, false, true, {{{0, '0'},
 std::string M10(std::string_view s) {
   return DigitoModulo10(s);
 }
+// DigitoModulo11(s, 9, false), through the engine's configurable routine.
 std::string M11(std::string_view s) {
-  return DigitoModulo11(s, 9, false);
+  return std::string(1, CalcularDigito(s, kModulo11));
 }
 
 // Puts the sources common to most banks.

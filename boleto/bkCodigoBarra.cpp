@@ -23,9 +23,9 @@ std::string TbkCobCodBar::LinhaDigitavel() const {
     return inicio <= c.size() ? c.substr(inicio - 1, std::min(fim, c.size()) - inicio + 1)
                               : std::string_view();
   };
-  std::string linha;
-  linha.reserve(54);
-  // A field with its modulo-10 digit, split after its fifth character.
+  char linha[64];
+  char* fim = linha;
+  // A field with its modulo-10 digit, split by "." after its fifth character, then a blank.
   const auto campo = [&](std::string_view a, std::string_view b) {
     char digitos[12];
     std::copy(a.begin(), a.end(), digitos);
@@ -33,13 +33,19 @@ std::string TbkCobCodBar::LinhaDigitavel() const {
     const size_t n = a.size() + b.size();
     digitos[n] = CalcularDigito(std::string_view(digitos, n), kModulo10);
     const size_t corte = std::min<size_t>(5, n + 1);
-    linha.append(digitos, corte).append(".").append(digitos + corte, n + 1 - corte).append(" ");
+    fim = std::copy(digitos, digitos + corte, fim);
+    *fim++ = '.';
+    fim = std::copy(digitos + corte, digitos + n + 1, fim);
+    *fim++ = ' ';
   };
   campo(parte(1, 4), parte(20, 24));
   campo(parte(25, 34), {});
   campo(parte(35, 44), {});
-  linha.append(parte(5, 5)).append(" ").append(parte(6, 19));
-  return linha;
+  const std::string_view geral = parte(5, 5), fatorValor = parte(6, 19);
+  fim = std::copy(geral.begin(), geral.end(), fim);
+  *fim++ = ' ';
+  fim = std::copy(fatorValor.begin(), fatorValor.end(), fim);
+  return std::string(linha, fim);
 }
 
 std::string TbkCobCodBar::CodificarBarras() const {
