@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "collection/frame/utilitarios.h"
+#include "collection/remittance/U_ValidacaoHomologacaoRemessa.h"
 #include "collection/remittance/sql_remessa.h"
 #include "framework/core/Rotinas.h"
 #include "framework/core/format.h"
@@ -238,6 +239,13 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
   }
   form.nome_arquivo = (pasta / nome).string();
 
+  if (!ValidaHomologacaoRemessa(form)) return fim({}, TtipoMensagem::erro);
+  if (ExisteDivergenciaHomologacao(conn)) {
+    return fim(
+        "Chave inválida! Não é possível gerar a remessa porque a parametrização "
+        "homologada foi alterada!",
+        TtipoMensagem::erro);
+  }
   if (!ExecutaRotinaRemessa(form, opcoes.Resolvedor)) return fim({}, TtipoMensagem::erro);
   try {
     conn.ExecSQL(

@@ -63,6 +63,7 @@ bool ExecutaRotinaRemessa(TInterfaceRemessa& form, const ResolvedorRotina& resol
   }
   TInterfaceRemessa* variavel = &form;
   form.FalhaRotina = nullptr;
+  form.ErroExibido = false;
   rotina(&variavel);
   if (form.FalhaRotina) std::rethrow_exception(form.FalhaRotina);
   if (form.ErroExibido || !std::filesystem::exists(form.nome_arquivo)) return false;

@@ -1,0 +1,77 @@
+// Generating 100,000 title instructions end to end (queries and files) with the CNAB 240
+// writer; target at least 50,000 instructions per second. A CNAB 240 lot numbers its records
+// in 5 digits (at most 33,333 titles), so the instructions go in four remittances of 25,000.
+#include <benchmark/benchmark.h>
+
+#include "collection/remittance/U_GeraArquivoRemessa.h"
+#include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
+#include "tests/collection/base_cobranca.h"
+
+namespace {
+
+using namespace kapro;
+
+constexpr int kInstrucoes = 100000;
+constexpr int kRemessas = 4;
+
+void PreencheRemessa(db::Connection& conn) {
+  db::Transaction tx(conn);
+  auto titulo = conn.Prepare(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, CODIGO_BANCO, "
+      "SEQUENCIAL_CONTA_CORRENTE, NUMERO_TITULO_BANCO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, "
+      "MORA_DIARIA, MULTA) VALUES (:SEQ, 1, :CLIENTE, :NUMERO, 'DM', 1, 756, 10, :NN, "
+      "TO_DATE('01/12/2026', 'DD/MM/YYYY'), TO_DATE('31/01/2027', 'DD/MM/YYYY'), :VALOR, 0.5, 2)");
+  auto instrucao = conn.Prepare(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_REMESSA, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA) VALUES (:SEQ, :REMESSA, 1, "
+      ":SEQ, SYSDATE)");
+  for (int i = 0; i < kInstrucoes; ++i) {
+    const long long seq = 100000 + i;
+    titulo->SetParam("SEQ", Variant(seq));
+    titulo->SetParam("CLIENTE", Variant(100 + i % 2));
+    titulo->SetParam("NUMERO", Variant(std::to_string(seq) + "/01"));
+    titulo->SetParam("NN", Variant(std::to_string(i + 1)));
+    titulo->SetParam("VALOR", Variant(100.0 + i % 997));
+    titulo->Execute();
+    instrucao->SetParam("SEQ", Variant(seq));
+    instrucao->SetParam("REMESSA", Variant(100 + i % kRemessas));
+    instrucao->Execute();
+  }
+  for (int r = 100; r < 100 + kRemessas; ++r) {
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_FIN.REMESSA (SEQUENCIAL_REMESSA, CODIGO_EMPRESA, CODIGO_BANCO, "
+        "SEQUENCIAL_CONTA_CORRENTE, DATA, NUMERO_REMESSA) VALUES (:R, 1, 756, 10, SYSDATE, :R)",
+        {Variant(r)});
+  }
+  tx.Commit();
+}
+
+RotinaRemessa Exportadas(std::string_view nome) {
+  return nome == "ex_gera_remessa_cobranca_cnab240" ? ex_gera_remessa_cobranca_cnab240 : nullptr;
+}
+
+void BM_RemessaCnab240(benchmark::State& state) {
+  teste::BaseCobranca base;
+  PreencheRemessa(*base.Conn);
+  OpcoesGeracao opcoes;
+  opcoes.Pasta = base.Saida;
+  opcoes.Resolvedor = Exportadas;
+  for (auto _ : state) {
+    for (int remessa = 100; remessa < 100 + kRemessas; ++remessa) {
+      const ResultadoGeracao r = GeraArquivoRemessa(*base.Conn, remessa, opcoes);
+      if (!r.Gerada) state.SkipWithError("remittance not generated");
+    }
+    state.PauseTiming();
+    base.Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL");
+    state.ResumeTiming();
+  }
+  state.counters["instructions/s"] =
+      benchmark::Counter(static_cast<double>(kInstrucoes) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RemessaCnab240)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

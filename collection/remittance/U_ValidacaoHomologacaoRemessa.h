@@ -1,0 +1,35 @@
+#pragma once
+// The homologation check of a remittance: for each account and collection species pair of
+// the remittance, the current parametrization (key text) is stored while the pair is in
+// homologation, and compared with the stored one once it is homologated; every difference
+// becomes a row of KAPRO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO.
+#include <string>
+#include <vector>
+
+#include "collection/remittance/U_InterfaceRemessa.h"
+
+namespace kapro {
+
+struct THomologacaoBoleto {
+  double Id_homologacao_boleto = 0;
+  Variant Homologado;
+  std::string Chave_remessa, Data_chave_remessa, Usuario_chave_remessa, Versao_chave_remessa,
+      Descricao_conta;
+  double Sequencial_titulo_receber = 0, Id_especie_cobranca = 0, Sequencial_conta_corrente = 0,
+         Sequencial_remessa = 0;
+};
+
+// Runs the check over form.qryRemessaCNAB400 (left on its first row). False when a failure
+// was reported with a message and generation must stop.
+bool ValidaHomologacaoRemessa(TInterfaceRemessa& form);
+bool ExisteDivergenciaHomologacao(db::Connection& conn);
+void LimpaDivergenciasHomologacao(db::Connection& conn);
+// The pair's homologation row; cleared values when there is none.
+THomologacaoBoleto CarregaHomologacao(db::Connection& conn, double IdEspecieCobranca,
+                                      double SequencialContaCorrente);
+// The key text of the current row: 76 items joined by "|", 77 with VALOR_LIQUIDAR_RETORNO.
+std::string MontaChaveHomologacao(const data::DataSet& remessa, const data::DataSet& banco);
+// Captions of the key items, in item order.
+const std::vector<std::string>& LegendasChaveHomologacao();
+
+}  // namespace kapro

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "collection/remittance/U_GeraArquivoRemessa.h"
+#include "collection/remittance/U_ValidacaoHomologacaoRemessa.h"
+#include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
+#include "framework/core/cifra.h"
+#include "framework/core/kapro_util.h"
+#include "tests/collection/base_cobranca.h"
+
+namespace kapro {
+namespace {
+
+class Homologacao : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, "
+        "SEQUENCIAL_CONTA_CORRENTE, ID_ESPECIE_COBRANCA) VALUES (1, 10, 1)");
+  }
+  ResultadoGeracao Gera() {
+    OpcoesGeracao opcoes;
+    opcoes.Pasta = base.Saida;
+    opcoes.Resolvedor = [](std::string_view) -> RotinaRemessa {
+      return ex_gera_remessa_cobranca_cnab240;
+    };
+    const ResultadoGeracao r = GeraArquivoRemessa(*base.Conn, 1, opcoes);
+    base.Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL");  // undo
+    if (r.Gerada) std::filesystem::remove(r.NomeArquivo);
+    return r;
+  }
+  std::vector<std::vector<std::string>> Divergencias() {
+    std::vector<std::vector<std::string>> linhas;
+    auto st = base.Conn->Prepare(
+        "SELECT CAMPO_ALTERADO, VALOR_ANTIGO, VALOR_NOVO, SEQUENCIAL_TITULO_RECEBER "
+        "FROM KAPRO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO ORDER BY CAMPO_ALTERADO");
+    st->Execute();
+    while (st->Next()) {
+      linhas.push_back({st->AsString(0), st->AsString(1), st->AsString(2), st->AsString(3)});
+    }
+    return linhas;
+  }
+  void Homologa() {
+    base.Conn->ExecSQL("UPDATE KAPRO_FIN.HOMOLOGACAO_BOLETO SET HOMOLOGADO = '1'");
+  }
+
+  teste::BaseCobranca base;
+};
+
+TEST_F(Homologacao, PairInHomologationStoresTheKeyAndWarns) {
+  const ResultadoGeracao r = Gera();
+  ASSERT_TRUE(r.Gerada);
+  EXPECT_NE(
+      std::find(r.Mensagens.begin(), r.Mensagens.end(), "ATENÇÃO! Conta Corrente em Homologação!"),
+      r.Mensagens.end());
+  const std::string guardada =
+      base.Conn->SelectValue("SELECT CHAVE_REMESSA_RETORNO FROM KAPRO_FIN.HOMOLOGACAO_BOLETO")
+          .AsString();
+  const std::vector<std::string> itens = SeparaTexto(CifraTexto("D", guardada, ""), "|");
+  ASSERT_EQ(itens.size(), 76u);
+  EXPECT_EQ(itens[0], "98765");  // assignor code
+  EXPECT_EQ(itens[63], "CB");    // remittance prefix
+  EXPECT_EQ(
+      base.Conn->SelectValue("SELECT HOMOLOGADO FROM KAPRO_FIN.HOMOLOGACAO_BOLETO").AsString(),
+      "0");
+  EXPECT_EQ(
+      base.Conn
+          ->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.HISTORICO_HOMOLOGACAO WHERE TIPO = 'R' "
+                        "AND SEQUENCIAL_REMESSA = 1 AND SEQUENCIAL_TITULO_RECEBER = 1001")
+          .AsInteger(),
+      1);
+}
+
+TEST_F(Homologacao, HomologatedPairRefusesAChangedParametrization) {
+  ASSERT_TRUE(Gera().Gerada);
+  Homologa();
+  ResultadoGeracao r = Gera();
+  EXPECT_TRUE(r.Gerada);  // unchanged: generated silently
+  EXPECT_EQ(Divergencias().size(), 0u);
+
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET PREFIXO_REMESSA = 'SC' WHERE SEQUENCIAL_CONTA_CORRENTE "
+      "= 10");
+  r = Gera();
+  EXPECT_FALSE(r.Gerada);
+  EXPECT_EQ(r.Mensagens.back(),
+            "Chave inválida! Não é possível gerar a remessa porque a parametrização homologada "
+            "foi alterada!");
+  EXPECT_EQ(Divergencias(),
+            (std::vector<std::vector<std::string>>{{"Prefixo Remessa", "CB", "SC", "1001"}}));
+  EXPECT_TRUE(std::filesystem::is_empty(base.Saida));
+  EXPECT_TRUE(
+      base.Conn
+          ->SelectValue("SELECT DATA_ENVIO FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = 1")
+          .IsNull());
+}
+
+TEST_F(Homologacao, ChangedItemCountIsOneDivergence) {
+  ASSERT_TRUE(Gera().Gerada);
+  Homologa();
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.CONTA_CORRENTE SET VALOR_LIQUIDAR_RETORNO = 1");
+  ResultadoGeracao r = Gera();
+  EXPECT_FALSE(r.Gerada);
+  const std::vector<std::vector<std::string>> esperado = {
+      {"ALTERAÇÃO NA QUANTIDADE DE REGISTRO QUE COMPÕEM A CHAVE", "75", "76", "1001"}};
+  EXPECT_EQ(Divergencias(), esperado);
+  // A homologated pair without a stored key: the stored list is one empty item.
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.HOMOLOGACAO_BOLETO SET CHAVE_REMESSA_RETORNO = NULL");
+  r = Gera();
+  EXPECT_FALSE(r.Gerada);
+  ASSERT_EQ(Divergencias().size(), 1u);
+  EXPECT_EQ(Divergencias()[0][1], "0");
+}
+
+}  // namespace
+}  // namespace kapro
