@@ -90,6 +90,10 @@ struct Mapper {
       out.Text += last + "()";
       return;
     }
+    if (parts.size() == 2 && !quoted.front() && IsSchemaName(parts[0]) && parts[1] == "DUAL") {
+      out.Text += "DUAL";
+      return;
+    }
     if (parts.size() >= 2 && !quoted.front() && IsSchemaName(parts[0])) {
       out.Text += parts[0] + "__" + parts[1];
       for (size_t k = 2; k < parts.size(); ++k) out.Text += "." + parts[k];

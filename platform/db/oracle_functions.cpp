@@ -281,6 +281,13 @@ void Concat(sqlite3_context* ctx, int argc, Args argv) {
   ResultText(ctx, text);
 }
 
+// CHR(n): the character of code n (bytes below 128, else the Unicode character).
+void Chr(sqlite3_context* ctx, int argc, Args argv) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  const auto code = static_cast<char32_t>(Number(argv[0]));
+  ResultText(ctx, U32ToUtf8(std::u32string(1, code)));
+}
+
 void SysDate(sqlite3_context* ctx, int, Args) {
   ResultDate(ctx, Conn(ctx).SysDate());
 }
@@ -343,6 +350,7 @@ const Function kFunctions[] = {
     {"UPPER", 1, 1, true, Guarded<Upper>},
     {"LOWER", 1, 1, true, Guarded<Lower>},
     {"KAPRO_CONCAT", 1, 255, true, Guarded<Concat>},
+    {"CHR", 1, 1, true, Guarded<Chr>},
     {"SYSDATE", 0, 0, false, Guarded<SysDate>},
     {"USER", 0, 0, false, Guarded<User>},
     {"UID", 0, 0, false, Guarded<Uid>},

@@ -1,7 +1,7 @@
 #pragma once
 // The Oracle functions of the system's SQL, registered on each SQLite connection: NVL, NVL2,
 // DECODE, TO_CHAR, TO_DATE, TO_NUMBER, TRUNC, ROUND, LPAD, RPAD, INSTR, SUBSTR, LENGTH,
-// ADD_MONTHS, LAST_DAY, MONTHS_BETWEEN, GREATEST, LEAST, UPPER, LOWER, SYSDATE, USER, UID,
+// ADD_MONTHS, LAST_DAY, MONTHS_BETWEEN, GREATEST, LEAST, UPPER, LOWER, CHR, SYSDATE, USER, UID,
 // and NEXTVAL / CURRVAL of sequences.
 namespace kapro::db {
 

@@ -46,6 +46,7 @@ TEST(Dialect, MapsNamesButNeverCommentsOrLiterals) {
       {"select KAPRO.SEQ_X.NEXTVAL s from dual", "SELECT NEXTVAL('KAPRO.SEQ_X') S FROM DUAL"},
       {"select seq_y.currval from dual", "SELECT CURRVAL('SEQ_Y') FROM DUAL"},
       {"select sysdate, user, uid from dual", "SELECT SYSDATE(), USER(), UID() FROM DUAL"},
+      {"select 1 from kapro.dual", "SELECT 1 FROM DUAL"},
       {"select * from table(kapro_ven.pkg_tabela_preco.ppl(1, (2)))",
        "SELECT * FROM KAPRO_VEN__PKG_TABELA_PRECO__PPL(1, (2))"},
       {"delete kapro.clausula_in where chave = 1",

@@ -125,6 +125,7 @@ TEST_F(OracleFunctions, TextsAndDates) {
       {"TO_CHAR(SYSDATE + 1, 'DD/MM/YYYY HH24:MI')", "16/03/2024 10:30"},
       {"DUMMY", "X"},
       {"'a' || NULL || 1.5 || '-' || 7", "a1,5-7"},
+      {"REPLACE(REPLACE('a' || CHR(13) || CHR(10) || 'b', CHR(13), ' '), CHR(10), '')", "a b"},
       {"TRUNC(SYSDATE) || ' - ' || UPPER('x')", "15/03/2024 - X"},
   };
   for (const TextCase& c : cases)
