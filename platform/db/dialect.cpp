@@ -160,7 +160,7 @@ struct Mapper {
             ++i;
             break;
           }
-          if (IsWord(t, "DELETE")) {
+          if (IsWord(t, "DELETE") && i == first) {
             const size_t k = NextCode(tokens, i);
             out.Text += "DELETE";
             ++i;

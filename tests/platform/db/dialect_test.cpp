@@ -52,6 +52,8 @@ TEST(Dialect, MapsNamesButNeverCommentsOrLiterals) {
       {"delete kapro.clausula_in where chave = 1",
        "DELETE FROM KAPRO__CLAUSULA_IN WHERE CHAVE = 1"},
       {"delete from t", "DELETE FROM T"},
+      {"create table t (a number references u (b) on delete cascade)",
+       "CREATE TABLE T (A NUMBER REFERENCES U (B) ON DELETE CASCADE)"},
       {"select 'kapro.x :p' \"Data\" /* kapro.y :q */ from t -- kapro.z",
        "SELECT 'kapro.x :p' \"Data\" /* kapro.y :q */ FROM T -- kapro.z"},
       {"select a from t minus select a from u", "SELECT A FROM T EXCEPT SELECT A FROM U"},
