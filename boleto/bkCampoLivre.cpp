@@ -30,17 +30,21 @@ std::string AnoCorrente(const TbkTitulo& t) {
   return Z(std::to_string(DecodeDate(t.Relogio()).Year % 100), 2);
 }
 
-constexpr RegraDigito kP7{{2, 3, 4, 5, 6, 7}, 6, false, 11, false, true, {{{1, 'P'}, {0, '0'}}}};
-constexpr RegraDigito kA11{{2, 3, 4, 5, 6, 7, 8, 9}, 8, false, 11, false, true,
-                           {{{0, '1'}, {1, '0'}}}};
-constexpr RegraDigito kW1973{{0, 1, 9, 7, 3, 1, 9, 7, 3, 1, 9, 7, 3, 1, 9, 7, 3, 1, 9, 7, 3},
-                             21,
-                             true,
-                             10,
-                             false,
-                             true,
-                             {{{0, '0'}}}};
-constexpr RegraDigito kS3197{{3, 1, 9, 7}, 4, true, 11, false, true, {{{0, '0'}, {1, '0'}}}};
+constexpr RegraDigito kP7 =
+    RegraDigito{{2, 3, 4, 5, 6, 7}, 6, false, 11, false, true, {{{1, 'P'}, {0, '0'}}}}.Expandida();
+constexpr RegraDigito kA11 =
+    RegraDigito{{2, 3, 4, 5, 6, 7, 8, 9}, 8, false, 11, false, true, {{{0, '1'}, {1, '0'}}}}
+        .Expandida();
+constexpr RegraDigito kW1973 = RegraDigito{
+    {0, 1, 9, 7, 3, 1, 9, 7, 3, 1, 9, 7, 3, 1, 9, 7, 3, 1, 9, 7, 3},
+    21,
+    true,
+    10,
+    false,
+    true,
+    {{{0, '0'}}}}.Expandida();
+constexpr RegraDigito kS3197 =
+    RegraDigito{{3, 1, 9, 7}, 4, true, 11, false, true, {{{0, '0'}, {1, '0'}}}}.Expandida();
 
 std::string M10(std::string_view s) {
   return DigitoModulo10(s);

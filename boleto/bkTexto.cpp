@@ -111,16 +111,21 @@ constexpr auto kSomaDosAlgarismos = [] {
 template <bool kDaEsquerda, bool kSomaAlgarismos>
 int SomaPonderada(std::string_view digitos, const RegraDigito& regra) {
   const int n = static_cast<int>(digitos.size());
-  const int quantidade = regra.quantidadePesos;
-  int soma = 0, peso = 0;
-  for (int k = 0; k < n; ++k) {
+  const auto termo = [&](int k, int peso) {
     const char c = kDaEsquerda ? digitos[k] : digitos[n - 1 - k];
     const auto digito = static_cast<unsigned>(c - '0');
     if (digito > 9) ValorDigito(c);  // raises the conversion error
-    int produto = static_cast<int>(digito) * regra.pesos[peso];
-    peso = peso + 1 == quantidade ? 0 : peso + 1;
-    if (kSomaAlgarismos) produto = kSomaDosAlgarismos[produto];
-    soma += produto;
+    const int produto = static_cast<int>(digito) * peso;
+    return kSomaAlgarismos ? kSomaDosAlgarismos[produto] : produto;
+  };
+  int soma = 0;
+  if (regra.expandida && n <= static_cast<int>(regra.pesoNaPosicao.size())) {
+    for (int k = 0; k < n; ++k) soma += termo(k, regra.pesoNaPosicao[k]);
+  } else {
+    for (int k = 0, peso = 0; k < n; ++k) {
+      soma += termo(k, regra.pesos[peso]);
+      peso = peso + 1 == regra.quantidadePesos ? 0 : peso + 1;
+    }
   }
   return soma;
 }

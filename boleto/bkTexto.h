@@ -44,6 +44,19 @@ struct RegraDigito {
   bool somaAlgarismos = false;
   bool complemento = true;
   std::array<Troca, 2> trocas{};
+  // The weight of each of the first 64 positions, filled by Expandida() so that the sum needs
+  // no cycling; a rule without it cycles through `pesos`.
+  std::array<int8_t, 64> pesoNaPosicao{};
+  bool expandida = false;
+
+  constexpr RegraDigito Expandida() const {
+    RegraDigito r = *this;
+    for (size_t k = 0; k < r.pesoNaPosicao.size(); ++k) {
+      r.pesoNaPosicao[k] = pesos[k % static_cast<size_t>(quantidadePesos)];
+    }
+    r.expandida = true;
+    return r;
+  }
 };
 int RestoPonderado(std::string_view digitos, const RegraDigito& regra);
 // The digit character of a remainder; a result above 9 without a trocas entry cannot occur in
@@ -52,10 +65,12 @@ char DigitoPorResto(int resto, const RegraDigito& regra);
 char CalcularDigito(std::string_view digitos, const RegraDigito& regra);
 
 // Weights 2, 1, 2, 1 from the right, digit sums added, 10 - r (0 when r is 0).
-inline constexpr RegraDigito kModulo10{{2, 1}, 2, false, 10, true, true, {{{0, '0'}}}};
+inline constexpr RegraDigito kModulo10 =
+    RegraDigito{{2, 1}, 2, false, 10, true, true, {{{0, '0'}}}}.Expandida();
 // Weights 2..9 from the right, 11 - r, and 0 when r is 0 or 1.
-inline constexpr RegraDigito kModulo11{{2, 3, 4, 5, 6, 7, 8, 9}, 8, false, 11, false, true,
-                                       {{{0, '0'}, {1, '0'}}}};
+inline constexpr RegraDigito kModulo11 =
+    RegraDigito{{2, 3, 4, 5, 6, 7, 8, 9}, 8, false, 11, false, true, {{{0, '0'}, {1, '0'}}}}
+        .Expandida();
 
 // DigitoModulo10(Texto): kModulo10 as a one-character text.
 std::string DigitoModulo10(std::string_view texto);
