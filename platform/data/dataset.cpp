@@ -138,7 +138,8 @@ void DataSet::AppendRecord(std::vector<Variant> values) {
 
 bool DataSet::Fetch() {
   if (fetched_all_) return false;
-  std::vector<Variant> row;
+  std::vector<Variant> row = std::move(spare_row_);
+  spare_row_.clear();
   if (!FetchRow(row)) {
     fetched_all_ = true;
     return false;
@@ -257,13 +258,13 @@ int DataSet::MoveBy(int distance) {
 }
 
 bool DataSet::FetchForward() {
-  std::vector<int> previous_view = view_;
+  size_t visible = view_.size();
   while (Fetch()) {
-    if (view_.size() > previous_view.size()) {
-      // Keep only the new row; the caller's ++current_ moves onto it.
-      Record row = std::move(records_.back());
-      records_.clear();
-      records_.push_back(std::move(row));
+    if (view_.size() > visible) {
+      // Keep only the new row (its predecessor's storage serves the next fetch); the caller's
+      // ++current_ moves onto it.
+      spare_row_ = std::move(records_.front().values);
+      records_.erase(records_.begin(), records_.end() - 1);
       view_.assign(1, 0);
       passed_ += current_ + 1;
       current_ = -1;

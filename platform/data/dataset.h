@@ -155,7 +155,7 @@ class DataSet {
   // Called by Open: define the fields (AddField/BeginFields/EndFields) and prepare the rows.
   virtual void OpenCursor() = 0;
   virtual void CloseCursor() {}
-  // Next row of a cursor that is read on demand; false at its end.
+  // Next row of a cursor that is read on demand, written over `row`; false at its end.
   virtual bool FetchRow(std::vector<Variant>& row);
   // Whether records may be changed at all (queries: cached updates or an update object).
   virtual bool CanModifyRecords() const { return true; }
@@ -211,6 +211,7 @@ class DataSet {
   std::vector<int> view_;  // indices into records_ of the visible records
   int current_ = -1;       // position in view_
   int passed_ = 0;         // rows a unidirectional data set has left behind
+  std::vector<Variant> spare_row_;
   bool bof_ = true, eof_ = true;
   bool fetched_all_ = true;
   uint64_t next_id_ = 1;

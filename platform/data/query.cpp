@@ -80,12 +80,10 @@ void Query::BindParams() {
   }
 }
 
-std::vector<Variant> Query::ReadRow() const {
-  std::vector<Variant> row;
+void Query::ReadRow(std::vector<Variant>& row) const {
   int count = statement_->ColumnCount();
-  row.reserve(count);
-  for (int i = 0; i < count; ++i) row.push_back(statement_->Value(i));
-  return row;
+  row.resize(count);
+  for (int i = 0; i < count; ++i) row[i] = statement_->Value(i);
 }
 
 void Query::OpenCursor() {
@@ -98,18 +96,21 @@ void Query::OpenCursor() {
     AddField(column.Name, FieldTypeOf(column), column.Size);
   }
   EndFields();
-  if (has_row) AppendRecord(ReadRow());
+  std::vector<Variant> row;
+  if (has_row) {
+    ReadRow(row);
+    AppendRecord(std::move(row));
+  }
   // A cursor left open would fail once its connection rolls back: only a forward-only query
   // reads on demand.
   if (UniDirectional) return;
-  std::vector<Variant> row;
   while (has_row && FetchRow(row)) AppendRecord(std::move(row));
   statement_->Close();
 }
 
 bool Query::FetchRow(std::vector<Variant>& row) {
   if (!statement_ || !statement_->Next()) return false;
-  row = ReadRow();
+  ReadRow(row);
   return true;
 }
 

@@ -47,7 +47,7 @@ class Query : public DataSet {
  private:
   void SqlChanged();
   void BindParams();
-  std::vector<Variant> ReadRow() const;
+  void ReadRow(std::vector<Variant>& row) const;
 
   db::Connection* connection_ = nullptr;
   Params params_;
