@@ -708,10 +708,19 @@ void SqliteStatement::ExecuteCreateSequence() {
   // CREATE SEQUENCE name [START WITH n] [INCREMENT BY n] [other options ignored]
   const auto& w = p_->words;
   int64_t start = 1, increment = 1;
-  for (size_t k = 3; k + 2 < w.size() + 1; ++k) {
-    if (k + 2 < w.size() && w[k] == "START" && w[k + 1] == "WITH") start = std::stoll(w[k + 2]);
-    if (k + 2 < w.size() && w[k] == "INCREMENT" && w[k + 1] == "BY")
-      increment = std::stoll(w[k + 2]);
+  // The number after words k and k+1, with an optional sign word.
+  auto number = [&](size_t k, int64_t& value) {
+    size_t at = k + 2;
+    const bool negative = at < w.size() && w[at] == "-";
+    if (negative) ++at;
+    if (at >= w.size() || w[at].empty() ||
+        w[at].find_first_not_of("0123456789") != std::string::npos)
+      throw EDatabaseError("invalid number in sequence definition", -1722, p_->sql);
+    value = std::stoll(w[at]) * (negative ? -1 : 1);
+  };
+  for (size_t k = 3; k + 1 < w.size(); ++k) {
+    if (w[k] == "START" && w[k + 1] == "WITH") number(k, start);
+    if (w[k] == "INCREMENT" && w[k + 1] == "BY") number(k, increment);
   }
   const std::string create =
       std::string("CREATE TABLE IF NOT EXISTS ") + kSequenceTable +
