@@ -66,7 +66,6 @@ TEST_F(RegrasTest, SefazConsultationBySwitchAndEntity) {
       "CREATE TABLE KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA NUMBER(10), CONSULTAR_SEFAZ_PEDIDO "
       "NUMBER(1), CONSULTAR_SEFAZ_FAT_SAIDA NUMBER(1))");
   conn().ExecSQL("INSERT INTO KAPRO_VEN.PARAMETROS VALUES (1, 1, 0)");
-  conn().ExecSQL("ALTER TABLE KAPRO_VEN.ENTIDADE ADD IGNORAR_CONSULTA_SEFAZ NUMBER(1)");
   conn().ExecSQL(
       "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, IGNORAR_CONSULTA_SEFAZ) VALUES (7, 1)");
   EXPECT_TRUE(ConsultaSefazHabilitada(conn(), "PEDIDO", 0, 0));  // the session's company
@@ -78,7 +77,6 @@ TEST_F(RegrasTest, SefazConsultationBySwitchAndEntity) {
 }
 
 TEST_F(RegrasTest, CTeRightComesFromTheEmployeeRow) {
-  conn().ExecSQL("ALTER TABLE KAPRO_RH.FUNCIONARIO ADD CTE_PERMITIR_FATURAR NUMBER(1)");
   VerificaPermissaoManifestarCTe(conn());  // Null counts as allowed
   conn().ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET CTE_PERMITIR_FATURAR = 0");
   EXPECT_THROW(VerificaPermissaoManifestarCTe(conn()), EAbort);
