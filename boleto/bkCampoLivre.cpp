@@ -21,6 +21,21 @@ std::string Primeiros(std::string_view s, size_t n) {
   return std::string(s.substr(0, n));
 }
 
+// Zero-filled pieces joined on the stack: the texts the check-digit rules read.
+class Juncao {
+ public:
+  Juncao& Z(std::string_view s, int n) {
+    FormatarCampoEm(texto_ + tamanho_, s, n, false, '0');
+    tamanho_ += static_cast<size_t>(n);
+    return *this;
+  }
+  std::string_view Texto() const { return {texto_, tamanho_}; }
+
+ private:
+  char texto_[64];
+  size_t tamanho_ = 0;
+};
+
 const TbkContaBancaria& Conta(const TbkTitulo& t) {
   return t.Cedente.ContaBancaria;
 }
@@ -68,7 +83,7 @@ CampoLivre Base(std::span<const Peca> layout, const TbkTitulo& t) {
 
 // ---- 001
 std::string Digito001(const TbkTitulo& t) {
-  return M11(Z(t.NossoNumero, Tamanho(t.Cedente.CodigoConvenio) == 7 ? 17 : 11));
+  return M11(Juncao().Z(t.NossoNumero, Tamanho(t.Cedente.CodigoConvenio) == 7 ? 17 : 11).Texto());
 }
 constexpr Peca k001Conv7[] = {{F::Constante, 6, "000000"}, {F::NN, 17}, {F::CART, 2}};
 constexpr Peca k001[] = {{F::NN, 11}, {F::AG, 4}, {F::CED, 8}, {F::CART, 2}};
@@ -140,7 +155,7 @@ CampoLivre Campo094(const TbkTitulo& t) {
 
 // ---- 104
 std::string Digito104(const TbkTitulo& t) {
-  return M11(Z(t.NossoNumero, 17));
+  return M11(Juncao().Z(t.NossoNumero, 17).Texto());
 }
 constexpr Peca k104[] = {{F::X1, 7}, {F::X2, 17}, {F::X3, 1}};
 CampoLivre Campo104(const TbkTitulo& t) {
@@ -166,7 +181,7 @@ CampoLivre CampoP7Conta(const TbkTitulo& t) {
 
 // ---- 212, 224, 246, 594, 604, 643, 707
 std::string DigitoConvenio(const TbkTitulo& t) {
-  return M10(Z(Conta(t).CodigoAgencia, 4) + Z(t.Carteira, 3) + Z(t.NossoNumero, 10));
+  return M10(Juncao().Z(Conta(t).CodigoAgencia, 4).Z(t.Carteira, 3).Z(t.NossoNumero, 10).Texto());
 }
 constexpr Peca kConvenio[] = {{F::AG, 4}, {F::CART, 3}, {F::CONV, 7}, {F::NN, 10}, {F::DV, 1}};
 CampoLivre CampoConvenio(const TbkTitulo& t) {
@@ -208,7 +223,11 @@ CampoLivre Campo237(const TbkTitulo& t) {
 
 // ---- 275, 356
 std::string DigitoReal(const TbkTitulo& t) {
-  return M10(Z(t.NossoNumero, 15) + Z(Conta(t).CodigoAgencia, 4) + Z(Conta(t).NumeroConta, 7));
+  return M10(Juncao()
+                 .Z(t.NossoNumero, 15)
+                 .Z(Conta(t).CodigoAgencia, 4)
+                 .Z(Conta(t).NumeroConta, 7)
+                 .Texto());
 }
 constexpr Peca k275[] = {{F::AG, 4}, {F::CC, 7}, {F::DC, 1}, {F::NN, 13}};
 CampoLivre Campo275(const TbkTitulo& t) {
@@ -225,8 +244,12 @@ CampoLivre Campo356(const TbkTitulo& t) {
 
 // ---- 341
 std::string Digito341(const TbkTitulo& t) {
-  return M10(Z(Conta(t).CodigoAgencia, 4) + Z(Conta(t).NumeroConta, 5) + Z(t.Carteira, 3) +
-             Z(t.NossoNumero, 8));
+  return M10(Juncao()
+                 .Z(Conta(t).CodigoAgencia, 4)
+                 .Z(Conta(t).NumeroConta, 5)
+                 .Z(t.Carteira, 3)
+                 .Z(t.NossoNumero, 8)
+                 .Texto());
 }
 constexpr Peca k341[] = {{F::CART, 3},
                          {F::NN, 8},
@@ -318,9 +341,13 @@ CampoLivre Campo422(const TbkTitulo& t) {
 // ---- 453
 std::string Digito453(const TbkTitulo& t) {
   const auto& conta = Conta(t);
-  return DigitoPesos1973(Z(conta.CodigoAgencia, 4) + Z(conta.TipoContrato, 2) +
-                         Z(conta.NumeroContrato, 7) + Z(conta.DigitoContrato, 1) +
-                         Z(t.NossoNumero, 7));
+  return DigitoPesos1973(Juncao()
+                             .Z(conta.CodigoAgencia, 4)
+                             .Z(conta.TipoContrato, 2)
+                             .Z(conta.NumeroContrato, 7)
+                             .Z(conta.DigitoContrato, 1)
+                             .Z(t.NossoNumero, 7)
+                             .Texto());
 }
 constexpr Peca k453[] = {{F::Constante, 1, "0"},
                          {F::AG, 3},
@@ -382,8 +409,12 @@ std::string Beneficiario748(const TbkTitulo& t) {
   return q == "00000" ? Z(Conta(t).NumeroConta, 5) : q;
 }
 std::string Digito748(const TbkTitulo& t) {
-  return M11(Z(Conta(t).CodigoAgencia, 4) + Z(Conta(t).PostoAgencia, 2) + Beneficiario748(t) +
-             Z(t.NossoNumero, 8));
+  return M11(Juncao()
+                 .Z(Conta(t).CodigoAgencia, 4)
+                 .Z(Conta(t).PostoAgencia, 2)
+                 .Z(Beneficiario748(t), 5)
+                 .Z(t.NossoNumero, 8)
+                 .Texto());
 }
 constexpr Peca k748[] = {{F::X1, 1},
                          {F::CART, 1},
@@ -406,9 +437,10 @@ CampoLivre Campo748(const TbkTitulo& t) {
 
 // ---- 756
 std::string Digito756(const TbkTitulo& t) {
-  return DigitoSicoob(Z(Conta(t).CodigoAgencia, 4),
-                      Z(t.Cedente.CodigoCedente, 9) + Z(t.Cedente.DigitoCodigoCedente, 1),
-                      Z(t.NossoNumero, 7));
+  return DigitoSicoob(
+      Juncao().Z(Conta(t).CodigoAgencia, 4).Texto(),
+      Juncao().Z(t.Cedente.CodigoCedente, 9).Z(t.Cedente.DigitoCodigoCedente, 1).Texto(),
+      Juncao().Z(t.NossoNumero, 7).Texto());
 }
 constexpr Peca k756[] = {{F::X1, 1},   {F::AG, 4}, {F::CART, 2}, {F::CED, 6},
                          {F::DCED, 1}, {F::NN, 7}, {F::DV, 1},   {F::PARC, 3, nullptr, true}};

@@ -60,15 +60,12 @@ std::string_view Aparar(std::string_view texto) {
   return texto.substr(a, b - a);
 }
 
-void AcrescentarCampo(std::string& destino, std::string_view texto, int tamanho,
-                      bool alinharEsquerda, char preenchimento) {
-  if (tamanho <= 0) return;
-  const auto largura = static_cast<size_t>(tamanho);
-  const size_t inicio = destino.size();
-  destino.append(largura, IsAsciiLetterOrDigit(preenchimento) ? Maiuscula(preenchimento) : ' ');
-  char* campo = destino.data() + inicio;
+namespace {
+
+// The folded characters of the text that fit a field already filled: the first ones to the
+// left, the last ones to the right.
+void Colocar(char* campo, size_t largura, std::string_view texto, bool alinharEsquerda) {
   const std::string_view aparado = Aparar(texto);
-  // Copies the characters that fit: the first ones to the left, the last ones to the right.
   const auto colocar = [&](size_t n, auto caractere) {
     const size_t copiar = std::min(n, largura);
     const size_t origem = alinharEsquerda ? 0 : n - copiar;
@@ -82,6 +79,29 @@ void AcrescentarCampo(std::string& destino, std::string_view texto, int tamanho,
     const std::u32string letras = Utf8ToU32(aparado);
     colocar(letras.size(), [&](size_t i) { return Dobrar(letras[i]); });
   }
+}
+
+char Preenchimento(char c) {
+  return IsAsciiLetterOrDigit(c) ? Maiuscula(c) : ' ';
+}
+
+}  // namespace
+
+void FormatarCampoEm(char* campo, std::string_view texto, int tamanho, bool alinharEsquerda,
+                     char preenchimento) {
+  if (tamanho <= 0) return;
+  const auto largura = static_cast<size_t>(tamanho);
+  std::fill(campo, campo + largura, Preenchimento(preenchimento));
+  Colocar(campo, largura, texto, alinharEsquerda);
+}
+
+void AcrescentarCampo(std::string& destino, std::string_view texto, int tamanho,
+                      bool alinharEsquerda, char preenchimento) {
+  if (tamanho <= 0) return;
+  const auto largura = static_cast<size_t>(tamanho);
+  const size_t inicio = destino.size();
+  destino.append(largura, Preenchimento(preenchimento));
+  Colocar(destino.data() + inicio, largura, texto, alinharEsquerda);
 }
 
 std::string FormatarCampo(std::string_view texto, int tamanho, bool alinharEsquerda,

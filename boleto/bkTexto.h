@@ -18,6 +18,9 @@ namespace kapro {
 std::string FormatarCampo(std::string_view texto, int tamanho, bool alinharEsquerda = false,
                           char preenchimento = '0');
 
+// FormatarCampo written over the `tamanho` characters at `campo`.
+void FormatarCampoEm(char* campo, std::string_view texto, int tamanho, bool alinharEsquerda = false,
+                     char preenchimento = '0');
 // FormatarCampo appended to `destino`.
 void AcrescentarCampo(std::string& destino, std::string_view texto, int tamanho,
                       bool alinharEsquerda = false, char preenchimento = '0');
