@@ -300,6 +300,15 @@ bool DataSet::IsEmpty() {
   return state_ != DataSetState::Insert && !EnsureVisible(0);
 }
 
+const Record* DataSet::VisibleRecord(int position) {
+  if (!Active() || !EnsureVisible(position)) return nullptr;
+  return &records_[view_[position]];
+}
+
+int DataSet::CurrentPosition() const {
+  return current_ >= 0 && current_ < static_cast<int>(view_.size()) ? current_ : -1;
+}
+
 Bookmark DataSet::GetBookmark() const {
   if (current_ < 0 || current_ >= static_cast<int>(view_.size())) return {};
   return {records_[view_[current_]].id, current_};

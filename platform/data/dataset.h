@@ -88,6 +88,11 @@ class DataSet {
   void SetRecNo(int recno);
   int RecordCount();
   bool IsEmpty();
+  // The visible record at a 0-based position (fetching as needed), without moving the cursor;
+  // null past the end.
+  const Record* VisibleRecord(int position);
+  // 0-based position of the current record among the visible records, -1 when none.
+  int CurrentPosition() const;
   Bookmark GetBookmark() const;
   bool BookmarkValid(const Bookmark& bookmark);
   void GotoBookmark(const Bookmark& bookmark);

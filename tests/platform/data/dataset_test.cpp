@@ -199,6 +199,12 @@ TEST_F(DataSetTest, NavigationBookmarksAndLocate) {
   EXPECT_TRUE(t.Locate("NOME", {Variant::Null()}));
   EXPECT_EQ(t.FieldByName("ID").AsInteger(), 4);
   EXPECT_EQ(t.Lookup("ID", {"2"}, "NOME").AsString(), "bruno");
+  log.clear();
+  ASSERT_NE(t.VisibleRecord(1), nullptr);  // a grid reads rows without scrolling
+  EXPECT_EQ(t.VisibleRecord(1)->values[1].AsString(), "bruno");
+  EXPECT_EQ(t.VisibleRecord(4), nullptr);
+  EXPECT_EQ(t.CurrentPosition(), 3);
+  EXPECT_TRUE(log.empty());
   EXPECT_TRUE(t.Lookup("ID", {7}, "NOME").IsNull());
 }
 
