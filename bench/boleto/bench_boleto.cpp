@@ -9,7 +9,9 @@
 namespace kapro {
 namespace {
 
-TDateTime Hoje() { return EncodeDate(2026, 3, 15); }
+TDateTime Hoje() {
+  return EncodeDate(2026, 3, 15);
+}
 
 // One title per bank and nosso número: 31 banks x 64 numbers.
 std::vector<TbkTitulo> Titulos() {
@@ -48,17 +50,16 @@ void CodigoBarraELinhaDigitavel(benchmark::State& state) {
   std::vector<TbkTitulo> titulos = Titulos();
   constexpr int64_t kTitulos = 1'000'000;
   for (auto _ : state) {
-    for (int64_t n = 0; n < kTitulos; ++n) {
-      TbkTitulo& t = titulos[n % titulos.size()];
+    for (int64_t n = 0, i = 0; n < kTitulos; ++n, i = i + 1 == std::ssize(titulos) ? 0 : i + 1) {
+      TbkTitulo& t = titulos[i];
       const TbkCobCodBar cb = t.CodigoBarra();
       std::string linha = cb.LinhaDigitavel();
       benchmark::DoNotOptimize(linha);
     }
   }
   state.SetItemsProcessed(state.iterations() * kTitulos);
-  state.counters["titulos/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * kTitulos),
-                         benchmark::Counter::kIsRate);
+  state.counters["titulos/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * kTitulos), benchmark::Counter::kIsRate);
 }
 BENCHMARK(CodigoBarraELinhaDigitavel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
