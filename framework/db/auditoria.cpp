@@ -10,6 +10,7 @@
 #include "framework/db/helpers.h"
 #include "platform/data/query.h"
 #include "platform/data/text.h"
+#include "platform/db/oracle_format.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/environment.h"
 
@@ -40,7 +41,7 @@ std::map<std::string, std::string> ReadChecked(const std::string& ini) {
   while (std::getline(lines, line)) {
     line = Trimmed(line);
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      section = data::UpperText(line.substr(1, line.size() - 2));
+      section = db::UnicodeUpper(line.substr(1, line.size() - 2));
     } else if (size_t eq = line.find('='); eq != std::string::npos) {
       if (data::SameTextCI(Trimmed(line.substr(0, eq)), "Checked"))
         values.emplace(section, Trimmed(line.substr(eq + 1)));
@@ -109,9 +110,9 @@ void LePreferenciaUsuario(db::Connection& conn, std::string_view Form, ui::Group
   std::string ini((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   std::map<std::string, std::string> values = ReadChecked(ini);
   for (QCheckBox* box : CheckBoxes(Grupo)) {
-    auto it = values.find(data::UpperText(box->objectName().toStdString()));
+    auto it = values.find(db::UnicodeUpper(box->objectName().toStdString()));
     if (it == values.end()) continue;
-    std::string value = data::UpperText(it->second);
+    std::string value = db::UnicodeUpper(it->second);
     if (value == "TRUE" || value == "FALSE") {
       box->setChecked(value == "TRUE");
     } else {

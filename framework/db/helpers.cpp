@@ -6,6 +6,7 @@
 #include "framework/db/sql_text.h"
 #include "platform/data/query.h"
 #include "platform/data/text.h"
+#include "platform/db/oracle_format.h"
 
 namespace kapro {
 
@@ -93,7 +94,7 @@ std::string RazaoSocialEmpresa(db::Connection& conn, double CodigoEmpresa) {
   auto query = AbreConsulta(
       conn, {"select RAZAO_SOCIAL NOME from KAPRO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"},
       {{"empresa", ValorChave(CodigoEmpresa)}});
-  return data::UpperText(query->FieldByName("NOME").AsString());
+  return db::UnicodeUpper(query->FieldByName("NOME").AsString());
 }
 
 std::string RamoAtividadeEmpresa(db::Connection& conn, double CodigoEmpresa) {

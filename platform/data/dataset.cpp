@@ -6,6 +6,7 @@
 #include "platform/data/data_source.h"
 #include "platform/data/filter.h"
 #include "platform/data/text.h"
+#include "platform/db/oracle_format.h"
 
 namespace kapro::data {
 
@@ -371,8 +372,8 @@ bool DataSet::MatchesKeys(const Record& record, const std::vector<Field*>& field
     if (type == FieldType::String || type == FieldType::Memo || key.Type() == VarType::String) {
       std::string a = value.AsString(), b = key.AsString();
       if (options.CaseInsensitive) {
-        a = UpperText(a);
-        b = UpperText(b);
+        a = db::UnicodeUpper(a);
+        b = db::UnicodeUpper(b);
       }
       bool match = options.PartialKey ? a.compare(0, b.size(), b) == 0 : a == b;
       if (!match) return false;

@@ -7,6 +7,7 @@
 #include "framework/core/exceptions.h"
 #include "framework/core/format.h"
 #include "platform/data/text.h"
+#include "platform/db/oracle_format.h"
 
 namespace kapro::data {
 
@@ -46,7 +47,7 @@ class Lexer {
                 s_[pos_] == '.' || static_cast<unsigned char>(s_[pos_]) >= 0x80))
           ++pos_;
         std::string word(s_.substr(start, pos_ - start));
-        std::string upper = UpperText(word);
+        std::string upper = db::UnicodeUpper(word);
         bool keyword =
             upper == "AND" || upper == "OR" || upper == "NOT" || upper == "IS" || upper == "NULL";
         out.push_back({keyword ? Token::Word : Token::Name, keyword ? upper : word});
@@ -254,8 +255,8 @@ bool Evaluate(const FilterExpression::Node& n, const Record& r, FilterOptions o)
   if (IsTextType(n.field->DataType()) || n.prefix) {
     std::string a = value.AsString(), b = n.literal.AsString();
     if (o.CaseInsensitive) {
-      a = UpperText(a);
-      b = UpperText(b);
+      a = db::UnicodeUpper(a);
+      b = db::UnicodeUpper(b);
     }
     if (n.prefix) {
       bool match = a.compare(0, b.size(), b) == 0;

@@ -2,6 +2,7 @@
 
 #include "framework/core/exceptions.h"
 #include "platform/data/text.h"
+#include "platform/db/oracle_format.h"
 
 namespace kapro::data {
 
@@ -95,7 +96,7 @@ Variant MemTable::Aggregate(std::string_view expression) {
   size_t open = expression.find('('), close = expression.rfind(')');
   if (open == std::string_view::npos || close == std::string_view::npos || close < open)
     Error("Invalid aggregate expression: " + std::string(expression));
-  std::string function = UpperText(expression.substr(0, open));
+  std::string function = db::UnicodeUpper(expression.substr(0, open));
   while (!function.empty() && function.back() == ' ') function.pop_back();
   std::string argument(expression.substr(open + 1, close - open - 1));
   while (!argument.empty() && argument.front() == ' ') argument.erase(0, 1);
