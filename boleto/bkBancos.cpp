@@ -115,7 +115,8 @@ const Registro& ObterRegistro() {
 }  // namespace
 
 std::string TbkBancoRegras::GetCampoLivreCodigoBarra(const TbkTitulo& t) const {
-  const CampoLivre c = Boleto->compor(t);
+  CampoLivre c;
+  Boleto->compor(t, c);
   return MontarCampoLivre(c.layout, c.valores);
 }
 

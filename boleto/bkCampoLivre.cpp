@@ -1,5 +1,7 @@
 #include "boleto/bkCampoLivre.h"
 
+#include <stdexcept>
+
 #include "boleto/bkCobranca.h"
 #include "boleto/bkTexto.h"
 #include "framework/core/encoding.h"
@@ -70,15 +72,14 @@ std::string M11(std::string_view s) {
 }
 
 // Puts the sources common to most banks.
-CampoLivre Base(std::span<const Peca> layout, const TbkTitulo& t) {
-  CampoLivre c{layout, {}};
+void Base(CampoLivre& c, std::span<const Peca> layout, const TbkTitulo& t) {
+  c.layout = layout;
   const auto& conta = Conta(t);
   c[F::AG] = conta.CodigoAgencia;
   c[F::CC] = conta.NumeroConta;
   c[F::CED] = t.Cedente.CodigoCedente;
   c[F::NN] = t.NossoNumero;
   c[F::CART] = t.Carteira;
-  return c;
 }
 
 // ---- 001
@@ -87,8 +88,9 @@ std::string Digito001(const TbkTitulo& t) {
 }
 constexpr Peca k001Conv7[] = {{F::Constante, 6, "000000"}, {F::NN, 17}, {F::CART, 2}};
 constexpr Peca k001[] = {{F::NN, 11}, {F::AG, 4}, {F::CED, 8}, {F::CART, 2}};
-CampoLivre Campo001(const TbkTitulo& t) {
-  return Base(Tamanho(t.Cedente.CodigoConvenio) == 7 ? std::span<const Peca>(k001Conv7)
+void Campo001(const TbkTitulo& t, CampoLivre& c) {
+  return Base(c,
+              Tamanho(t.Cedente.CodigoConvenio) == 7 ? std::span<const Peca>(k001Conv7)
                                                      : std::span<const Peca>(k001),
               t);
 }
@@ -104,11 +106,10 @@ constexpr Peca k004[] = {{F::AG, 4},
                          {F::DV, 1},
                          {F::CART, 2},
                          {F::Constante, 3, "000"}};
-CampoLivre Campo004(const TbkTitulo& t) {
-  CampoLivre c = Base(k004, t);
+void Campo004(const TbkTitulo& t, CampoLivre& c) {
+  Base(c, k004, t);
   c[F::DC] = Conta(t).DigitoConta;
   c[F::DV] = Digito004(t);
-  return c;
 }
 
 // ---- 021
@@ -118,11 +119,10 @@ std::string Digito021(const TbkTitulo& t) {
   return d1 + DigitoModulo11(nn + d1, 10, false);
 }
 constexpr Peca k021[] = {{F::NN, 8}, {F::X1, 11}, {F::Constante, 4, "4021"}, {F::X2, 2}};
-CampoLivre Campo021(const TbkTitulo& t) {
-  CampoLivre c = Base(k021, t);
+void Campo021(const TbkTitulo& t, CampoLivre& c) {
+  Base(c, k021, t);
   c[F::X1] = Primeiros(Conta(t).NumeroConta + Conta(t).DigitoConta, 11);
   c[F::X2] = DigitosChaveAsbace(Z(t.NossoNumero, 8) + Z(c[F::X1], 11) + "4021");
-  return c;
 }
 
 // ---- 033
@@ -137,11 +137,9 @@ constexpr Peca k033Curto[] = {
     {F::Constante, 1, "0"}, {F::CART, 3}};
 constexpr Peca k033[] = {{F::Constante, 1, "9"}, {F::CED, 7}, {F::NN, 12}, {F::DV, 1},
                          {F::Constante, 1, "0"}, {F::CART, 3}};
-CampoLivre Campo033(const TbkTitulo& t) {
-  CampoLivre c =
-      Base(NossoNumeroCurto(t) ? std::span<const Peca>(k033Curto) : std::span<const Peca>(k033), t);
+void Campo033(const TbkTitulo& t, CampoLivre& c) {
+  Base(c, NossoNumeroCurto(t) ? std::span<const Peca>(k033Curto) : std::span<const Peca>(k033), t);
   c[F::DV] = Digito033(t);
-  return c;
 }
 
 // ---- 094
@@ -149,8 +147,8 @@ std::string Digito094(const TbkTitulo& t) {
   return DigitoP7(Z(t.Carteira, 2) + Z(t.NossoNumero, 10));
 }
 constexpr Peca k094[] = {{F::CED, 12}, {F::NN, 10}, {F::CART, 2}, {F::Constante, 1, "3"}};
-CampoLivre Campo094(const TbkTitulo& t) {
-  return Base(k094, t);
+void Campo094(const TbkTitulo& t, CampoLivre& c) {
+  return Base(c, k094, t);
 }
 
 // ---- 104
@@ -158,15 +156,14 @@ std::string Digito104(const TbkTitulo& t) {
   return M11(Juncao().Z(t.NossoNumero, 17).Texto());
 }
 constexpr Peca k104[] = {{F::X1, 7}, {F::X2, 17}, {F::X3, 1}};
-CampoLivre Campo104(const TbkTitulo& t) {
-  CampoLivre c = Base(k104, t);
+void Campo104(const TbkTitulo& t, CampoLivre& c) {
+  Base(c, k104, t);
   const std::string n = Z(t.NossoNumero, 17);
   c[F::X1] = t.Cedente.Cedente7posicoes
                  ? Z(t.Cedente.CodigoCedente, 7)
                  : Z(t.Cedente.CodigoCedente, 6) + Z(t.Cedente.DigitoCodigoCedente, 1);
   c[F::X2] = n.substr(2, 3) + n[0] + n.substr(5, 3) + n[1] + n.substr(8, 9);
-  c[F::X3] = M11(c[F::X1] + c[F::X2]);
-  return c;
+  c[F::X3] = M11(std::string(c[F::X1]) + std::string(c[F::X2]));
 }
 
 // ---- 133, 274, 329, 457 (and the P7 digit of 237)
@@ -175,8 +172,8 @@ std::string DigitoP7Carteira(const TbkTitulo& t) {
 }
 constexpr Peca kP7Conta[] = {
     {F::AG, 4}, {F::CART, 2}, {F::NN, 11}, {F::CC, 7}, {F::Constante, 1, "0"}};
-CampoLivre CampoP7Conta(const TbkTitulo& t) {
-  return Base(kP7Conta, t);
+void CampoP7Conta(const TbkTitulo& t, CampoLivre& c) {
+  return Base(c, kP7Conta, t);
 }
 
 // ---- 212, 224, 246, 594, 604, 643, 707
@@ -184,11 +181,10 @@ std::string DigitoConvenio(const TbkTitulo& t) {
   return M10(Juncao().Z(Conta(t).CodigoAgencia, 4).Z(t.Carteira, 3).Z(t.NossoNumero, 10).Texto());
 }
 constexpr Peca kConvenio[] = {{F::AG, 4}, {F::CART, 3}, {F::CONV, 7}, {F::NN, 10}, {F::DV, 1}};
-CampoLivre CampoConvenio(const TbkTitulo& t) {
-  CampoLivre c = Base(kConvenio, t);
+void CampoConvenio(const TbkTitulo& t, CampoLivre& c) {
+  Base(c, kConvenio, t);
   c[F::CONV] = t.Cedente.CodigoConvenio;
   c[F::DV] = DigitoConvenio(t);
-  return c;
 }
 
 // ---- 237
@@ -211,14 +207,13 @@ constexpr Peca k237Cedente[] = {
     {F::AG, 4}, {F::CART, 2}, {F::NN, 11}, {F::CED, 7}, {F::Constante, 1, "0"}};
 constexpr Peca k237Safra[] = {{F::AG, 4}, {F::CART, 2},          {F::X1, 2}, {F::NN, 8}, {F::X2, 1},
                               {F::CC, 7}, {F::Constante, 1, "0"}};
-CampoLivre Campo237(const TbkTitulo& t) {
+void Campo237(const TbkTitulo& t, CampoLivre& c) {
   const std::string& bc = Correspondente(t);
-  if (bc == "229" || bc == "707") return Base(k237Cedente, t);
-  if (bc != "422") return Base(kP7Conta, t);
-  CampoLivre c = Base(k237Safra, t);
+  if (bc == "229" || bc == "707") return Base(c, k237Cedente, t);
+  if (bc != "422") return Base(c, kP7Conta, t);
+  Base(c, k237Safra, t);
   c[F::X1] = AnoCorrente(t);
   c[F::X2] = DigitoModulo11Alternativo(Z(t.NossoNumero, 8));
-  return c;
 }
 
 // ---- 275, 356
@@ -230,16 +225,14 @@ std::string DigitoReal(const TbkTitulo& t) {
                  .Texto());
 }
 constexpr Peca k275[] = {{F::AG, 4}, {F::CC, 7}, {F::DC, 1}, {F::NN, 13}};
-CampoLivre Campo275(const TbkTitulo& t) {
-  CampoLivre c = Base(k275, t);
+void Campo275(const TbkTitulo& t, CampoLivre& c) {
+  Base(c, k275, t);
   c[F::DC] = Conta(t).DigitoConta;
-  return c;
 }
 constexpr Peca k356[] = {{F::AG, 4}, {F::CC, 7}, {F::X1, 1}, {F::NN, 13}};
-CampoLivre Campo356(const TbkTitulo& t) {
-  CampoLivre c = Base(k356, t);
+void Campo356(const TbkTitulo& t, CampoLivre& c) {
+  Base(c, k356, t);
   c[F::X1] = M10(Z(t.NossoNumero, 13) + Z(Conta(t).CodigoAgencia, 4) + Z(Conta(t).NumeroConta, 7));
-  return c;
 }
 
 // ---- 341
@@ -258,11 +251,10 @@ constexpr Peca k341[] = {{F::CART, 3},
                          {F::CC, 5},
                          {F::X1, 1},
                          {F::Constante, 3, "000"}};
-CampoLivre Campo341(const TbkTitulo& t) {
-  CampoLivre c = Base(k341, t);
+void Campo341(const TbkTitulo& t, CampoLivre& c) {
+  Base(c, k341, t);
   c[F::DV] = Digito341(t);
   c[F::X1] = M10(Z(Conta(t).CodigoAgencia, 4) + Z(Conta(t).NumeroConta, 5));
-  return c;
 }
 
 // ---- 347
@@ -270,11 +262,10 @@ std::string Digito347(const TbkTitulo& t) {
   return M11(Z(t.Carteira, 2) + Z(t.NossoNumero, 6));
 }
 constexpr Peca k347[] = {{F::AG, 4}, {F::CED, 7}, {F::X1, 1}, {F::NN, 13}};
-CampoLivre Campo347(const TbkTitulo& t) {
-  CampoLivre c = Base(k347, t);
+void Campo347(const TbkTitulo& t, CampoLivre& c) {
+  Base(c, k347, t);
   c[F::X1] =
       M10(Z(t.NossoNumero, 13) + Z(Conta(t).CodigoAgencia, 4) + Z(t.Cedente.CodigoCedente, 7));
-  return c;
 }
 
 // ---- 399
@@ -285,21 +276,20 @@ std::string Digito399(const TbkTitulo& t) {
 constexpr Peca k399Registrada[] = {
     {F::NN, 10}, {F::X1, 1}, {F::AG, 4}, {F::X2, 7}, {F::Constante, 3, "001"}};
 constexpr Peca k399[] = {{F::CED, 7}, {F::X1, 13}, {F::DJ, 4}, {F::Constante, 1, "2"}};
-CampoLivre Campo399(const TbkTitulo& t) {
+void Campo399(const TbkTitulo& t, CampoLivre& c) {
   if (t.CobrancaRegistrada == 0) {
-    CampoLivre c = Base(k399, t);
+    Base(c, k399, t);
     const size_t n = t.NossoNumero.size();
     c[F::X1] = t.NossoNumero.substr(0, n > 3 ? n - 3 : 0);
     c[F::DJ] = t.DataJuliana;
-    return c;
+    return;
   }
-  CampoLivre c = Base(k399Registrada, t);
+  Base(c, k399Registrada, t);
   c[F::X1] = DigitoModulo11(Z(t.NossoNumero, 10), 7, false);
   const auto& conta = Conta(t);
   c[F::X2] = conta.BancoCorrespondente == "637" && Tamanho(conta.DigitoConta) == 1
                  ? Z(conta.NumeroConta, 6) + Z(conta.DigitoConta, 1)
                  : Z(conta.NumeroConta, 5) + Z(conta.DigitoConta, 2);
-  return c;
 }
 
 // ---- 409
@@ -313,15 +303,14 @@ constexpr Peca k409[] = {{F::Constante, 2, "04"},
                          {F::NN, 10},
                          {F::DV, 1},
                          {F::X1, 1}};
-CampoLivre Campo409(const TbkTitulo& t) {
-  CampoLivre c = Base(k409, t);
+void Campo409(const TbkTitulo& t, CampoLivre& c) {
+  Base(c, k409, t);
   const DateParts d = DecodeDate(t.DataVencimento);
   c[F::VENC] = Z(std::to_string(d.Year % 100), 2) + Z(std::to_string(d.Month), 2) +
                Z(std::to_string(d.Day), 2);
   c[F::DA] = Conta(t).DigitoAgencia;
   c[F::DV] = Digito409(t);
-  c[F::X1] = M11("1" + Z(t.NossoNumero, 10) + c[F::DV]);
-  return c;
+  c[F::X1] = M11("1" + Z(t.NossoNumero, 10) + std::string(c[F::DV]));
 }
 
 // ---- 422
@@ -331,11 +320,10 @@ std::string Digito422(const TbkTitulo& t) {
 constexpr Peca k422[] = {{F::Constante, 1, "7"}, {F::AG, 5}, {F::CC, 8},
                          {F::DCED, 1},           {F::NN, 8}, {F::DV, 1},
                          {F::Constante, 1, "2"}};
-CampoLivre Campo422(const TbkTitulo& t) {
-  CampoLivre c = Base(k422, t);
+void Campo422(const TbkTitulo& t, CampoLivre& c) {
+  Base(c, k422, t);
   c[F::DCED] = t.Cedente.DigitoCodigoCedente;
   c[F::DV] = Digito422(t);
-  return c;
 }
 
 // ---- 453
@@ -357,13 +345,12 @@ constexpr Peca k453[] = {{F::Constante, 1, "0"},
                          {F::NN, 7},
                          {F::DV, 1},
                          {F::Constante, 3, "000"}};
-CampoLivre Campo453(const TbkTitulo& t) {
-  CampoLivre c = Base(k453, t);
+void Campo453(const TbkTitulo& t, CampoLivre& c) {
+  Base(c, k453, t);
   c[F::TC] = Conta(t).TipoContrato;
   c[F::NC] = Conta(t).NumeroContrato;
   c[F::DCT] = Conta(t).DigitoContrato;
   c[F::DV] = Digito453(t);
-  return c;
 }
 
 // ---- 479
@@ -371,10 +358,9 @@ std::string Digito479(const TbkTitulo& t) {
   return M11(Z(t.NossoNumero, 8));
 }
 constexpr Peca k479[] = {{F::CED, 9}, {F::NN, 14}, {F::DV, 1}, {F::Constante, 1, "8"}};
-CampoLivre Campo479(const TbkTitulo& t) {
-  CampoLivre c = Base(k479, t);
+void Campo479(const TbkTitulo& t, CampoLivre& c) {
+  Base(c, k479, t);
   c[F::DV] = Digito479(t);
-  return c;
 }
 
 // ---- 653
@@ -383,10 +369,9 @@ std::string Digito653(const TbkTitulo& t) {
 }
 constexpr Peca k653[] = {
     {F::Constante, 5, "30000"}, {F::NN, 8}, {F::EMP, 8}, {F::Constante, 4, "0000"}};
-CampoLivre Campo653(const TbkTitulo& t) {
-  CampoLivre c = Base(k653, t);
+void Campo653(const TbkTitulo& t, CampoLivre& c) {
+  Base(c, k653, t);
   c[F::EMP] = t.Cedente.CodigoEmpresaBanco;
-  return c;
 }
 
 // ---- 745
@@ -395,11 +380,10 @@ std::string Digito745(const TbkTitulo& t) {
 }
 constexpr Peca k745[] = {
     {F::Constante, 1, "3"}, {F::CART, 3}, {F::CONV, 9}, {F::NN, 11}, {F::DV, 1}};
-CampoLivre Campo745(const TbkTitulo& t) {
-  CampoLivre c = Base(k745, t);
+void Campo745(const TbkTitulo& t, CampoLivre& c) {
+  Base(c, k745, t);
   c[F::CONV] = Aparar(t.Cedente.CodigoConvenio);
   c[F::DV] = Digito745(t);
-  return c;
 }
 
 // ---- 748
@@ -424,15 +408,21 @@ constexpr Peca k748[] = {{F::X1, 1},
                          {F::X3, 5},
                          {F::Constante, 2, "10"},
                          {F::X4, 1}};
-CampoLivre Campo748(const TbkTitulo& t) {
-  CampoLivre c = Base(k748, t);
+void Campo748(const TbkTitulo& t, CampoLivre& c) {
+  Base(c, k748, t);
   c[F::X1] = t.CobrancaRegistrada == 1 ? "1" : "3";
   c[F::X2] = t.NossoNumero + Digito748(t);
   c[F::PA] = Conta(t).PostoAgencia;
   c[F::X3] = Beneficiario748(t);
-  c[F::X4] = M11(c[F::X1] + Z(t.Carteira, 1) + Z(c[F::X2], 9) + Z(Conta(t).CodigoAgencia, 4) +
-                 Z(c[F::PA], 2) + c[F::X3] + "10");
-  return c;
+  c[F::X4] = M11(Juncao()
+                     .Z(c[F::X1], 1)
+                     .Z(t.Carteira, 1)
+                     .Z(c[F::X2], 9)
+                     .Z(Conta(t).CodigoAgencia, 4)
+                     .Z(c[F::PA], 2)
+                     .Z(c[F::X3], 5)
+                     .Z("10", 2)
+                     .Texto());
 }
 
 // ---- 756
@@ -444,14 +434,13 @@ std::string Digito756(const TbkTitulo& t) {
 }
 constexpr Peca k756[] = {{F::X1, 1},   {F::AG, 4}, {F::CART, 2}, {F::CED, 6},
                          {F::DCED, 1}, {F::NN, 7}, {F::DV, 1},   {F::PARC, 3, nullptr, true}};
-CampoLivre Campo756(const TbkTitulo& t) {
-  CampoLivre c = Base(k756, t);
+void Campo756(const TbkTitulo& t, CampoLivre& c) {
+  Base(c, k756, t);
   c[F::X1] = Z(t.Carteira, 1);
   c[F::CED] = ExtrairNumeroSignificativo(t.Cedente.CodigoCedente);
   c[F::DCED] = t.Cedente.DigitoCodigoCedente;
   c[F::DV] = Digito756(t);
   c[F::PARC] = t.Parcela;
-  return c;
 }
 
 constexpr RegrasBoletoBanco kTabela[] = {
@@ -490,6 +479,15 @@ constexpr RegrasBoletoBanco kTabela[] = {
 
 }  // namespace
 
+void CampoLivre::Valor::operator=(std::string&& texto) {
+  if (campo_.quantosGuardados_ == campo_.guardados_.size()) {
+    throw std::logic_error("too many computed pieces in a free field");
+  }
+  std::string& guardado = campo_.guardados_[campo_.quantosGuardados_++];
+  guardado = std::move(texto);
+  campo_.valores[fonte_] = guardado;
+}
+
 std::string MontarCampoLivre(std::span<const Peca> layout, const ValoresCampoLivre& valores) {
   std::string campo;
   campo.reserve(25);
@@ -503,8 +501,8 @@ std::string MontarCampoLivre(std::span<const Peca> layout, const ValoresCampoLiv
   return campo;
 }
 
-ValoresCampoLivre DesmontarCampoLivre(std::span<const Peca> layout, std::string_view campo) {
-  ValoresCampoLivre valores;
+PecasCampoLivre DesmontarCampoLivre(std::span<const Peca> layout, std::string_view campo) {
+  PecasCampoLivre valores;
   size_t pos = 0;
   for (const Peca& p : layout) {
     valores[static_cast<size_t>(p.fonte)] = std::string(campo.substr(pos, p.largura));

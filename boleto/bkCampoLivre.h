@@ -46,23 +46,53 @@ struct Peca {
   bool esquerda = false;            // left-aligned, zero-filled on the right
 };
 
-using ValoresCampoLivre = std::array<std::string, static_cast<size_t>(Fonte::Total)>;
+// The text of each source: a view of the title's own text or of one the bank computed.
+using ValoresCampoLivre = std::array<std::string_view, static_cast<size_t>(Fonte::Total)>;
+// The pieces read back from a free field.
+using PecasCampoLivre = std::array<std::string, static_cast<size_t>(Fonte::Total)>;
 
-struct CampoLivre {
+// The layout a bank chose for a title and the texts of its sources. It keeps the texts it
+// computed, so it stays where it was filled (no copies).
+class CampoLivre {
+ public:
+  CampoLivre() = default;
+  CampoLivre(const CampoLivre&) = delete;
+  CampoLivre& operator=(const CampoLivre&) = delete;
+
+  // One source: takes a view of a lasting text, keeps a computed (temporary) one.
+  class Valor {
+   public:
+    void operator=(const std::string& texto) { campo_.valores[fonte_] = texto; }
+    void operator=(std::string_view texto) { campo_.valores[fonte_] = texto; }
+    void operator=(const char* texto) { campo_.valores[fonte_] = texto; }
+    void operator=(std::string&& texto);
+    operator std::string_view() const { return campo_.valores[fonte_]; }
+
+   private:
+    friend class CampoLivre;
+    Valor(CampoLivre& campo, size_t fonte) : campo_(campo), fonte_(fonte) {}
+    CampoLivre& campo_;
+    size_t fonte_;
+  };
+  Valor operator[](Fonte f) { return Valor(*this, static_cast<size_t>(f)); }
+
   std::span<const Peca> layout;
-  ValoresCampoLivre valores;
-  std::string& operator[](Fonte f) { return valores[static_cast<size_t>(f)]; }
+  ValoresCampoLivre valores{};
+
+ private:
+  std::array<std::string, 4> guardados_;
+  size_t quantosGuardados_ = 0;
 };
 
 // Every piece's source through FormatarCampo to its width, joined.
 std::string MontarCampoLivre(std::span<const Peca> layout, const ValoresCampoLivre& valores);
 // The free field cut back into its sources by the same pieces.
-ValoresCampoLivre DesmontarCampoLivre(std::span<const Peca> layout, std::string_view campo);
+PecasCampoLivre DesmontarCampoLivre(std::span<const Peca> layout, std::string_view campo);
 
 struct RegrasBoletoBanco {
   std::string_view codigo;
-  std::string (*digito)(const TbkTitulo&);  // CalcularDigitoNossoNumero
-  CampoLivre (*compor)(const TbkTitulo&);   // layout and sources of GetCampoLivreCodigoBarra
+  std::string (*digito)(const TbkTitulo&);        // CalcularDigitoNossoNumero
+  void (*compor)(const TbkTitulo&, CampoLivre&);  // layout and sources of the free field
 };
 // One row per supported bank, in code order.
 std::span<const RegrasBoletoBanco> TabelaRegrasBoleto();

@@ -62,13 +62,14 @@ TEST(CampoLivre, RoundTripOverEveryBank) {
         t.CobrancaRegistrada = 0;
         t.Cedente.ContaBancaria.BancoCorrespondente = "422";
       }
-      const CampoLivre c = regras.compor(t);
+      CampoLivre c;
+      regras.compor(t, c);
       int largura = 0;
       for (const Peca& p : c.layout) largura += p.largura;
       EXPECT_EQ(largura, 25);
       const std::string campo = MontarCampoLivre(c.layout, c.valores);
       ASSERT_EQ(campo.size(), 25u);
-      const ValoresCampoLivre lidos = DesmontarCampoLivre(c.layout, campo);
+      const PecasCampoLivre lidos = DesmontarCampoLivre(c.layout, campo);
       for (const Peca& p : c.layout) {
         if (p.fonte == Fonte::Constante) continue;
         const auto i = static_cast<size_t>(p.fonte);
