@@ -75,7 +75,32 @@ Field& DataSet::AddField(std::string name, FieldType type, int size) {
 }
 
 void DataSet::EndFields() {
+  for (const FieldDef& def : CalculatedFields) {
+    Field& field = AddField(def.Name, def.Type, def.Size);
+    field.kind_ = FieldKind::Calculated;
+    field.ProviderFlags = 0;
+  }
   previous_fields_.clear();
+}
+
+void DataSet::CalculateFields(std::vector<Variant>& values) {
+  values.resize(fields_.size());
+  if (!OnCalcFields || CalculatedFields.empty()) return;
+  for (const auto& field : fields_)
+    if (field->Kind() == FieldKind::Calculated) values[field->Index()] = Variant::Null();
+  DataSetState state = state_;
+  std::vector<Variant>* target = calc_target_;
+  state_ = DataSetState::CalcFields;
+  calc_target_ = &values;
+  try {
+    Fire(OnCalcFields);
+  } catch (...) {
+    state_ = state;
+    calc_target_ = target;
+    throw;
+  }
+  state_ = state;
+  calc_target_ = target;
 }
 
 // ---- opening ----
@@ -131,6 +156,7 @@ bool DataSet::FetchRow(std::vector<Variant>&) {
 }
 
 void DataSet::AppendRecord(std::vector<Variant> values) {
+  CalculateFields(values);
   Record record;
   record.values = std::move(values);
   record.id = next_id_++;
@@ -455,6 +481,7 @@ void DataSet::BeginInsert(bool append) {
   SetState(DataSetState::Insert);
   try {
     Fire(OnNewRecord);
+    CalculateFields(edit_buffer_);
   } catch (...) {
     edit_buffer_.clear();
     SetState(DataSetState::Browse);
@@ -484,7 +511,7 @@ void DataSet::Edit() {
 
 void DataSet::CheckRequiredFields() const {
   for (const auto& field : fields_)
-    if (field->Required && !field->ReadOnly && field->IsNull())
+    if (field->Required && !field->ReadOnly && field->Kind() == FieldKind::Data && field->IsNull())
       throw EDatabaseError("Field '" + field->DisplayName() + "' must have a value");
 }
 
@@ -591,6 +618,7 @@ void DataSet::DeleteRecord() {
 // ---- field values ----
 
 const Variant& DataSet::FieldValue(int index) const {
+  if (state_ == DataSetState::CalcFields) return (*calc_target_)[index];
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return edit_buffer_[index];
   if (state_ == DataSetState::Browse && current_ >= 0 && current_ < static_cast<int>(view_.size()))
     return records_[view_[current_]].values[index];
@@ -604,9 +632,15 @@ Variant DataSet::FieldOldValue(int index) const {
 }
 
 void DataSet::SetFieldValue(Field& field, const Variant& value) {
+  bool calculated = field.Kind() == FieldKind::Calculated;
+  if (state_ == DataSetState::CalcFields) {
+    if (!calculated) Error("Field '" + field.DisplayName() + "' cannot be modified");
+    (*calc_target_)[field.Index()] = ConvertToFieldType(field.DataType(), value);
+    return;
+  }
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
     Error("Dataset not in edit or insert mode");
-  if (field.ReadOnly) Error("Field '" + field.DisplayName() + "' cannot be modified");
+  if (field.ReadOnly || calculated) Error("Field '" + field.DisplayName() + "' cannot be modified");
   int index = field.Index();
   Variant previous = std::move(edit_buffer_[index]);
   edit_buffer_[index] = ConvertToFieldType(field.DataType(), value);
@@ -620,6 +654,7 @@ void DataSet::SetFieldValue(Field& field, const Variant& value) {
     }
   }
   modified_ = true;
+  if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) CalculateFields(edit_buffer_);
   Notify(DataEvent::FieldChange, &field);
   if (field.OnChange) {
     auto change = field.OnChange;

@@ -17,7 +17,8 @@ namespace kapro::data {
 class DataSource;
 class FilterExpression;
 
-enum class DataSetState { Inactive, Browse, Edit, Insert };
+// CalcFields: while OnCalcFields runs for a record.
+enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
 enum class UpdateKind { Modify, Insert, Delete };
 // What a data set tells its data sources.
@@ -68,6 +69,11 @@ class DataSet {
   Field* FindField(std::string_view name) const;    // case-insensitive
   Field& FieldByName(std::string_view name) const;  // "Field 'X' not found"
   std::vector<std::string> FieldNames() const;
+  // Calculated fields, added after the data fields when the data set opens; OnCalcFields
+  // sets their values for each record (when it is read, and as its data fields change in
+  // edit or insert).
+  std::vector<FieldDef> CalculatedFields;
+  Event OnCalcFields;
 
   // Opening and states.
   DataSetState State() const { return state_; }
@@ -187,6 +193,7 @@ class DataSet {
   void CheckActive() const;
 
  private:
+  void CalculateFields(std::vector<Variant>& values);
   friend class DataSource;
 
   void SetState(DataSetState state);
@@ -217,6 +224,7 @@ class DataSet {
   int current_ = -1;       // position in view_
   int passed_ = 0;         // rows a unidirectional data set has left behind
   std::vector<Variant> spare_row_;
+  std::vector<Variant>* calc_target_ = nullptr;  // the record OnCalcFields fills
   bool bof_ = true, eof_ = true;
   bool fetched_all_ = true;
   uint64_t next_id_ = 1;

@@ -31,6 +31,16 @@ enum class FieldType {
   Blob
 };
 
+// A data field holds a column of the records; a calculated one is filled by OnCalcFields.
+enum class FieldKind { Data, Calculated };
+
+struct FieldDef {
+  std::string Name;
+  FieldType Type = FieldType::String;
+  int Size = 0;
+  bool Required = false;
+};
+
 // Update roles of a field when updates are generated from the fields.
 enum ProviderFlag : unsigned { pfInUpdate = 1, pfInWhere = 2, pfInKey = 4, pfHidden = 8 };
 
@@ -52,6 +62,7 @@ class Field {
   std::string ClassName() const { return FieldClassName(type_); }
   int Size() const { return size_; }
   int Index() const { return index_; }
+  FieldKind Kind() const { return kind_; }
   // DisplayLabel when set, else the field name.
   const std::string& DisplayName() const { return DisplayLabel.empty() ? name_ : DisplayLabel; }
 
@@ -96,6 +107,7 @@ class Field {
   FieldType type_;
   int size_;
   int index_;
+  FieldKind kind_ = FieldKind::Data;
 };
 
 }  // namespace kapro::data

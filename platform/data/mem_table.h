@@ -9,13 +9,6 @@
 
 namespace kapro::data {
 
-struct FieldDef {
-  std::string Name;
-  FieldType Type = FieldType::String;
-  int Size = 0;
-  bool Required = false;
-};
-
 class MemTable : public DataSet {
  public:
   std::vector<FieldDef> FieldDefs;

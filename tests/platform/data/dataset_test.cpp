@@ -253,6 +253,35 @@ TEST_F(DataSetTest, IndexAndAggregates) {
   EXPECT_TRUE(t.Aggregate("SUM(VALOR)").IsNull());
 }
 
+TEST(CalculatedFields, FollowTheDataFields) {
+  MemTable itens;
+  itens.AddFieldDef("QTD", FieldType::Integer);
+  itens.AddFieldDef("PRECO", FieldType::Float);
+  itens.CalculatedFields.push_back({"TOTAL", FieldType::Float});
+  int calls = 0;
+  itens.OnCalcFields = [&](DataSet& ds) {
+    ++calls;
+    ds.FieldByName("TOTAL").SetAsFloat(ds.FieldByName("QTD").AsFloat() *
+                                       ds.FieldByName("PRECO").AsFloat());
+  };
+  itens.CreateDataSet();
+  EXPECT_EQ(itens.FieldByName("TOTAL").Kind(), FieldKind::Calculated);
+  itens.Append();
+  itens.FieldByName("QTD").SetAsInteger(3);
+  itens.FieldByName("PRECO").SetAsFloat(2.5);
+  EXPECT_DOUBLE_EQ(itens.FieldByName("TOTAL").AsFloat(), 7.5);  // recalculated while typing
+  EXPECT_THROW(itens.FieldByName("TOTAL").SetAsFloat(1), EDatabaseError);
+  itens.Post();
+  EXPECT_DOUBLE_EQ(itens.FieldByName("TOTAL").AsFloat(), 7.5);
+  EXPECT_EQ(itens.State(), DataSetState::Browse);
+  itens.OnCalcFields = [](DataSet& ds) { ds.FieldByName("QTD").SetAsInteger(0); };
+  itens.Edit();
+  EXPECT_THROW(itens.FieldByName("PRECO").SetAsFloat(1),
+               EDatabaseError);  // data fields are read-only there
+  EXPECT_EQ(itens.State(), DataSetState::Edit);
+  EXPECT_GT(calls, 0);
+}
+
 class RecordingUpdates : public UpdateObject {
  public:
   void Apply(UpdateKind kind, DataSet& ds, const kapro::data::Record& r) override {
