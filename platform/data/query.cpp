@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/data/data_source.h"
+
 namespace kapro::data {
 
 FieldType FieldTypeOf(const db::Column& column) {
@@ -40,6 +42,25 @@ Query::Query(db::Connection* connection) : connection_(connection) {
 // No close events fire while the query is destroyed.
 Query::~Query() {
   SQL.OnChange = nullptr;
+  if (master_) master_->RemoveObserver(master_observer_);
+}
+
+void Query::SetDataSource(DataSource* master) {
+  if (master_) master_->RemoveObserver(master_observer_);
+  master_ = master;
+  if (master_)
+    master_observer_ = master_->AddObserver([this](DataEvent event, Field*) {
+      if (event == DataEvent::Scroll || event == DataEvent::DataSetChange) MasterChanged();
+    });
+}
+
+void Query::MasterChanged() {
+  DataSet* master = master_->GetDataSet();
+  if (!Active() || !master || !master->Active()) return;
+  DataSetState state = master->State();
+  if (state == DataSetState::Edit || state == DataSetState::Insert) return;
+  Close();
+  Open();
 }
 
 void Query::SetConnection(db::Connection* connection) {
@@ -76,7 +97,14 @@ void Query::BindParams() {
   for (int i = 0; i < statement_->ParamCount(); ++i) {
     const std::string& name = statement_->ParamName(i);
     Param* param = params_.FindParam(name);
-    if (param) statement_->SetParam(i, param->Value());
+    DataSet* master = master_ ? master_->GetDataSet() : nullptr;
+    Field* field = master && master->Active() && (!param || !param->Bound())
+                       ? master->FindField(name)
+                       : nullptr;
+    if (field)
+      statement_->SetParam(i, field->Value());
+    else if (param)
+      statement_->SetParam(i, param->Value());
   }
 }
 

@@ -15,6 +15,8 @@
 
 namespace kapro::data {
 
+class DataSource;
+
 class Query : public DataSet {
  public:
   explicit Query(db::Connection* connection = nullptr);
@@ -30,6 +32,12 @@ class Query : public DataSet {
   Params& GetParams() { return params_; }
   int ParamCount() const { return params_.Count(); }
   Param& ParamByName(std::string_view name) const { return params_.ParamByName(name); }
+
+  // Master-detail: parameters that were given no value take the master's current field of the
+  // same name, and the query reopens as the master moves. The source must outlive the query
+  // or be unset first.
+  void SetDataSource(DataSource* master);
+  DataSource* GetDataSource() const { return master_; }
 
   void Prepare();
   void Unprepare();
@@ -49,7 +57,11 @@ class Query : public DataSet {
   void BindParams();
   void ReadRow(std::vector<Variant>& row) const;
 
+  void MasterChanged();
+
   db::Connection* connection_ = nullptr;
+  DataSource* master_ = nullptr;
+  int master_observer_ = 0;
   Params params_;
   std::unique_ptr<db::Statement> statement_;
   int64_t rows_affected_ = 0;

@@ -5,6 +5,8 @@
 
 #include "framework/core/exceptions.h"
 #include "platform/data/client_dataset.h"
+#include "platform/data/data_source.h"
+#include "platform/data/mem_table.h"
 #include "platform/data/query.h"
 #include "platform/data/stored_proc.h"
 #include "platform/data/update_sql.h"
@@ -81,6 +83,28 @@ TEST_F(QueryTest, AnOpenQuerySurvivesARollback) {
   q.Last();
   EXPECT_EQ(q.RecordCount(), 3);
   EXPECT_EQ(q.FieldByName("VALOR").AsFloat(), 0);  // as read before the rollback
+}
+
+TEST_F(QueryTest, DetailFollowsItsMaster) {
+  MemTable master;
+  master.AddFieldDef("SEQUENCIAL_PEDIDO", FieldType::Integer);
+  master.CreateDataSet();
+  for (int id : {2, 3}) {
+    master.Append();
+    master.Fields(0).SetAsInteger(id);
+    master.Post();
+  }
+  master.First();
+  DataSource source(&master);
+  Query detail(conn.get());
+  detail.SQL.Add(
+      "SELECT CLIENTE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
+  detail.SetDataSource(&source);
+  detail.Open();
+  EXPECT_EQ(detail.Fields(0).AsString(), "Cliente 2");
+  master.Next();
+  EXPECT_EQ(detail.Fields(0).AsString(), "Cliente 3");
+  detail.SetDataSource(nullptr);
 }
 
 TEST_F(QueryTest, ExecSQLAndErrorsCarryTheStatement) {
