@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <QApplication>
 #include <QPainter>
@@ -17,48 +16,17 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/reports/qt_app.h"
+#include "tests/framework/reports/xlsx_reader.h"
 
 namespace kapro {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[4096];
-  while (pipe && fgets(buffer, sizeof buffer, pipe)) out += buffer;
-  if (pipe) pclose(pipe);
-  return out;
-}
-
 int PdfPages(const std::string& pdf) {
   std::smatch match;
   const std::string info = Shell("pdfinfo '" + pdf + "'");
   return std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(match[1]) : -1;
-}
-
-// A file of the XLSX package.
-std::string ZipEntry(const fs::path& file, const std::string& name) {
-  int error = 0;
-  zip_t* zip = zip_open(file.c_str(), ZIP_RDONLY, &error);
-  if (!zip) return {};
-  std::string content;
-  if (zip_file_t* entry = zip_fopen(zip, name.c_str(), 0)) {
-    char buffer[4096];
-    zip_int64_t n;
-    while ((n = zip_fread(entry, buffer, sizeof buffer)) > 0) content.append(buffer, n);
-    zip_fclose(entry);
-  }
-  zip_close(zip);
-  return content;
-}
-
-// The <c> element of a cell ("B2") in the sheet XML.
-std::string Cell(const std::string& sheet, const std::string& ref) {
-  std::smatch match;
-  std::regex pattern("<c r=\"" + ref + "\"[^>]*?(/>|>.*?</c>)");
-  return std::regex_search(sheet, match, pattern) ? match.str() : std::string();
 }
 
 class ArquivosTest : public ::testing::Test {
@@ -190,22 +158,20 @@ class PlanilhaTest : public ArquivosTest {
 
   // Row 2 of the first sheet: text, number, number, date; row 3 blank but for the text.
   void ExpectTypedCells(const fs::path& xlsx) {
-    const std::string sheet = ZipEntry(xlsx, "xl/worksheets/sheet1.xml");
-    ASSERT_FALSE(sheet.empty());
-    EXPECT_NE(Cell(sheet, "A1").find("t=\"s\""), std::string::npos);
-    EXPECT_NE(Cell(sheet, "A2").find("t=\"s\""), std::string::npos) << "code kept as text";
-    EXPECT_NE(Cell(sheet, "B2").find("<v>7</v>"), std::string::npos) << Cell(sheet, "B2");
-    EXPECT_EQ(Cell(sheet, "B2").find("t="), std::string::npos);
-    EXPECT_NE(Cell(sheet, "C2").find("<v>1234.5</v>"), std::string::npos);
-    const std::string date = Cell(sheet, "D2");
+    EXPECT_NE(XlsxCell(xlsx, "A1").find("t=\"s\""), std::string::npos);
+    EXPECT_NE(XlsxCell(xlsx, "A2").find("t=\"s\""), std::string::npos) << "code kept as text";
+    EXPECT_NE(XlsxCell(xlsx, "B2").find("<v>7</v>"), std::string::npos) << XlsxCell(xlsx, "B2");
+    EXPECT_EQ(XlsxCell(xlsx, "B2").find("t="), std::string::npos);
+    EXPECT_NE(XlsxCell(xlsx, "C2").find("<v>1234.5</v>"), std::string::npos);
+    const std::string date = XlsxCell(xlsx, "D2");
     EXPECT_NE(date.find("<v>46095</v>"), std::string::npos) << date;
     std::smatch style;
     ASSERT_TRUE(std::regex_search(date, style, std::regex("s=\"(\\d+)\"")));
     // The cell's style points to a date number format.
-    const std::string styles = ZipEntry(xlsx, "xl/styles.xml");
+    const std::string styles = XlsxEntry(xlsx, "xl/styles.xml");
     EXPECT_NE(styles.find("formatCode=\"dd/mm/yyyy\""), std::string::npos);
-    EXPECT_TRUE(Cell(sheet, "B3").empty());
-    const std::string strings = ZipEntry(xlsx, "xl/sharedStrings.xml");
+    EXPECT_TRUE(XlsxCell(xlsx, "B3").empty());
+    const std::string strings = XlsxEntry(xlsx, "xl/sharedStrings.xml");
     for (const char* text : {"Código", "000123", "ABC"})
       EXPECT_NE(strings.find(text), std::string::npos) << text;
   }
@@ -217,7 +183,7 @@ TEST_F(PlanilhaTest, DataSetExportWritesNumbersDatesAndTextsWithTheirTypes) {
   const fs::path xlsx = dir / "dados.xlsx";
   GravaXlsx(PlanilhaDoDataSet(table, "Relatório"), xlsx.string());
   ExpectTypedCells(xlsx);
-  EXPECT_NE(ZipEntry(xlsx, "xl/workbook.xml").find("name=\"Relatório\""), std::string::npos);
+  EXPECT_NE(XlsxEntry(xlsx, "xl/workbook.xml").find("name=\"Relatório\""), std::string::npos);
 }
 
 TEST_F(PlanilhaTest, GridExportAsksTheFileAndChecksItsExtension) {

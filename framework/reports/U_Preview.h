@@ -1,0 +1,79 @@
+#pragma once
+// The report preview: the pages of a band report on screen, with page navigation, a page
+// number field, zoom choices, keyboard scrolling from the page field and a print button.
+// Created per preview by the caller, shown once by Execute, released by the caller.
+#include <QScrollArea>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+#include "platform/ui/menu.h"
+
+class QLabel;
+
+namespace kapro {
+namespace print {
+class BandReport;
+}
+
+// The viewer: one page at a time, scaled by the zoom.
+class TppViewer : public QScrollArea {
+ public:
+  explicit TppViewer(QWidget* parent);
+  void SetReport(print::BandReport* report);
+  int PageCount() const;
+  int AbsolutePageNo() const { return page_; }  // 1-based; 0 without pages
+  void GotoPage(int page);
+  // Percent of the page's natural size (96 dots per inch).
+  double Zoom() const { return zoom_; }
+  void SetZoom(double percent);
+  void FitWidth();
+  void FitPage();
+  std::string Status() const;
+
+  std::function<void()> OnPageChange, OnStatusChange;
+
+ private:
+  void Render();
+  print::BandReport* report_ = nullptr;
+  QLabel* pageView_;
+  int page_ = 0;
+  double zoom_ = 100;
+};
+
+class TF_Preview : public ui::Form {
+ public:
+  explicit TF_Preview(QWidget* owner = nullptr);
+
+  TppViewer* ppViewer1;
+  ui::Panel* Panel1;
+  ui::Label* L_Status;
+  ui::ToolBar* ToolBar1;
+  ui::SpeedButton *B_Sair, *B_Imprime;
+  ui::SpeedButton *SpeedButton3, *SpeedButton4, *SpeedButton5, *SpeedButton6;
+  ui::Edit* NumEdit1;
+  ui::ComboBox* RadiveComboBox1;
+  ui::PopupMenu* PopupMenu1;
+  ui::MenuItem *Imprime1, *Irparapgina1, *Zoom1, *Sair1;
+
+  // Lays the report out and shows the form modally. The caller owns the report.
+  void Execute(print::BandReport& report);
+  // Execute without the modal loop (the pages are laid out and the first one shown).
+  void Load(print::BandReport& report);
+
+  void FormShow();
+  void RadiveComboBox1Change();
+  void NumEdit1Exit();
+  // The keys of the page number field; true when the key was handled.
+  bool NumEdit1KeyDown(int key, Qt::KeyboardModifiers shift);
+  void B_ImprimeClick();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ShowPageNumber();
+  print::BandReport* report_ = nullptr;
+  bool Executed = false;
+};
+
+}  // namespace kapro

@@ -1,0 +1,37 @@
+#pragma once
+// The layout every list report starts from: A4 portrait, a page header with the company logo
+// (QRImage1), the title (QRLabel1) and a line, and a page footer with the system's name, the
+// print date (QRSysData1) and the page number (QRSysData2).
+#include <functional>
+#include <string>
+
+#include "platform/print/band_report.h"
+
+namespace kapro {
+
+class TF_Relatorio_Default5 : public print::BandReport {
+ public:
+  // `logotipo` gives the picture bytes of the company logo (LogotipoEmpresa); it is read once
+  // per report, before the first print, and a failure or an unreadable picture leaves the logo
+  // empty.
+  explicit TF_Relatorio_Default5(std::function<std::string()> logotipo = {});
+
+  print::ReportItem& QRImage1() { return pageHeader.Item("QRImage1"); }
+  print::ReportItem& QRLabel1() { return pageHeader.Item("QRLabel1"); }
+  void SetTitulo(const std::string& titulo) { QRLabel1().text = titulo; }
+
+  // Turns the page to landscape and keeps the footer's date and page number at the right edge.
+  void Paisagem();
+
+ protected:
+  // The footer items that follow the right edge of the page.
+  static constexpr const char* kRodapeDireita[] = {"QRLabel5", "QRSysData1", "QRLabel6",
+                                                   "QRSysData2"};
+
+ private:
+  void CarregaLogotipo();
+  std::function<std::string()> logotipo_;
+  int logotipoTag_ = 0;
+};
+
+}  // namespace kapro
