@@ -5,7 +5,6 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QPointer>
 #include <utility>
 
 #include "framework/core/exceptions.h"
@@ -22,6 +21,8 @@ int guardDepth = 0;
 
 Form::Form(QWidget* owner) : QWidget(owner, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // A designed size; a window of no size would never be shown (nor become modal).
+  resize(640, 420);
   qApp->installEventFilter(this);
 }
 
@@ -170,19 +171,22 @@ void Form::RunAction(const std::function<void()>& action) {
       --form->actionDepth_;
     }
   };
-  if (guardDepth > 0) {
+  // The close handlers run as part of the action, so what they trigger (an edit's exit
+  // handling) is not a new action that would check the modal state again.
+  auto run = [this, &action] {
     {
       Depth inside(this);
       action();
     }
-    if (actionDepth_ == 0) CheckModalEnd();
-  } else {
-    QPointer<Form> alive(this);
-    Guard([&] {
+    if (actionDepth_ == 0) {
       Depth inside(this);
-      action();
-    });
-    if (alive && actionDepth_ == 0) Guard([this] { CheckModalEnd(); });
+      CheckModalEnd();
+    }
+  };
+  if (guardDepth > 0) {
+    run();
+  } else {
+    Guard(run);
   }
 }
 
@@ -237,6 +241,13 @@ bool Form::TryShortcut(QWidget* target, QKeyEvent* key) {
     if (w == this) break;
   }
   return false;
+}
+
+void Form::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!modal_ || modalEnded_) return;
+  if (modalResult_ == ModalResult::None) modalResult_ = ModalResult::Cancel;
+  EndModal();
 }
 
 void Form::closeEvent(QCloseEvent* event) {

@@ -60,6 +60,8 @@ class Form : public QWidget, public Component {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Hiding a modal form in code ends its modal state (Cancel when it has no result).
+  void hideEvent(QHideEvent* event) override;
 
  private:
   bool HandleKey(QWidget* target, QKeyEvent* key);
