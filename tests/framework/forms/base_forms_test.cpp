@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <memory>
+
+#include "framework/forms/C_Filter.h"
+#include "framework/forms/C_Form.h"
+#include "framework/forms/C_Global_Form7.h"
+#include "framework/forms/U_KAPRO.h"
+#include "platform/data/data_source.h"
+#include "platform/data/mem_table.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/modal.h"
+#include "tests/framework/forms/qt_app.h"
+
+namespace kapro {
+namespace {
+
+using data::FieldType;
+
+struct Table {
+  data::MemTable table;
+  data::DataSource source{&table};
+  Table() {
+    for (const char* f : {"A", "B", "C"}) table.AddFieldDef(f, FieldType::String, 10);
+    table.CreateDataSet();
+    table.Append();
+    table.FieldByName("A").SetAsString("1");
+    table.Post();
+  }
+};
+
+// A form with an edit, a memo, a grid and a last edit, in that tab order.
+template <class F>
+struct EnterForm {
+  std::unique_ptr<F> form{ui::CreateForm<F>()};
+  Table data;
+  ui::Edit* first = new ui::Edit("Edit1", form->Client());
+  ui::Memo* memo = new ui::Memo("Memo1", form->Client());
+  ui::DBGrid* grid = new ui::DBGrid("DBGrid1", form->Client());
+  ui::Edit* last = new ui::Edit("Edit2", form->Client());
+  EnterForm() {
+    grid->SetDataSource(&data.source);
+    grid->setGeometry(0, 60, 300, 100);
+    memo->move(0, 30);
+    last->move(0, 170);
+    form->show();
+  }
+  QWidget* Enter(QWidget* w) {
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Return);
+    return form->focusWidget();
+  }
+};
+
+class BaseForms : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureQtApp(); }
+};
+
+TEST_F(BaseForms, EnterRulePerBaseForm) {
+  {
+    EnterForm<TF_Single_Form> f;  // grids keep Enter; memos do not
+    EXPECT_EQ(f.Enter(f.first), f.memo);
+    EXPECT_EQ(f.Enter(f.memo), f.grid);
+    EXPECT_TRUE(f.memo->Text().empty());
+    f.grid->SetSelectedIndex(2);
+    EXPECT_EQ(f.Enter(f.grid), f.grid);
+    EXPECT_EQ(f.grid->SelectedIndex(), 0);  // last column wraps to the first
+    EXPECT_EQ(f.Enter(f.grid), f.grid);
+    EXPECT_EQ(f.grid->SelectedIndex(), 1);
+  }
+  {
+    EnterForm<TF_Single_Form5> f;  // memos keep Enter too
+    EXPECT_EQ(f.Enter(f.memo), f.memo);
+    EXPECT_EQ(f.memo->Text(), "\n");
+  }
+  {
+    EnterForm<TFilter> f;
+    EXPECT_EQ(f.Enter(f.memo), f.memo);
+    EXPECT_EQ(f.Enter(f.grid), f.grid);
+  }
+  {
+    EnterForm<TCF_Global_Form7> f;
+    EXPECT_EQ(f.Enter(f.memo), f.grid);
+    EXPECT_EQ(f.Enter(f.grid), f.grid);
+  }
+}
+
+TEST_F(BaseForms, EscClosesASingleFormThroughItsMenu) {
+  std::unique_ptr<TF_Single_Form5> form(ui::CreateForm<TF_Single_Form5>());
+  auto* edit = new ui::Edit("Edit1", form->Client());
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget*) {
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Escape);
+  });
+  EXPECT_EQ(form->ShowModal(), ui::ModalResult::Cancel);
+}
+
+TEST_F(BaseForms, FilterButtonsCloseWithCancelUnlessTheDescendantSetsOk) {
+  std::unique_ptr<TFilter> filter(ui::CreateForm<TFilter>());
+  {
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget*) { filter->B_OK->Click(); });
+    EXPECT_EQ(filter->ShowModal(), ui::ModalResult::Cancel);
+  }
+  std::unique_ptr<TFilter5> filter5(ui::CreateForm<TFilter5>());
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget*) { filter5->SpeedButton2->Click(); });
+  EXPECT_EQ(filter5->ShowModal(), ui::ModalResult::Ok);
+}
+
+TEST_F(BaseForms, SetFlagKeyAndSetFlagField) {
+  Table t;
+  std::unique_ptr<TCF_Global_Form7> form(ui::CreateForm<TCF_Global_Form7>());
+  form->SetFlagKey(t.table, {"A", "C"});
+  const unsigned key = data::pfInUpdate | data::pfInWhere | data::pfInKey;
+  EXPECT_EQ(t.table.FieldByName("A").ProviderFlags, key);
+  EXPECT_EQ(t.table.FieldByName("B").ProviderFlags, static_cast<unsigned>(data::pfInUpdate));
+  EXPECT_EQ(t.table.FieldByName("C").ProviderFlags, key);
+  form->SetFlagKey(t.table, {});
+  EXPECT_EQ(t.table.FieldByName("A").ProviderFlags, data::pfInUpdate | data::pfInKey);
+
+  t.table.FieldByName("B").Required = true;
+  EXPECT_THROW(form->SetFlagField(t.table, {"B", "X", "C"}, data::pfInUpdate), std::exception);
+  EXPECT_EQ(t.table.FieldByName("B").ProviderFlags, static_cast<unsigned>(data::pfInUpdate));
+  EXPECT_FALSE(t.table.FieldByName("B").Required);
+  EXPECT_EQ(t.table.FieldByName("C").ProviderFlags, data::pfInUpdate | data::pfInKey);
+}
+
+TEST_F(BaseForms, ControlHelpers) {
+  ui::Form form;
+  auto* panel = new ui::Panel("Panel1", &form);
+  auto* edit = new ui::Edit("Edit1", panel);
+  auto* grid = new ui::CxGrid("cxGrid1", "cxGrid1DBTableView1", panel);
+  auto* button = new ui::SpeedButton("B_Novo", "&Novo", panel);
+  HabilitaControles(&form, false);
+  EXPECT_TRUE(edit->isReadOnly());
+  EXPECT_FALSE(grid->isEnabled());
+  HabilitaControles(&form, true);
+  EXPECT_FALSE(edit->isReadOnly());
+  EXPECT_TRUE(grid->isEnabled());
+
+  button->setEnabled(false);
+  HabilitaControlesPorTag(&form, false, 7);
+  HabilitaControlesPorTag(&form, true, 7);
+  EXPECT_FALSE(button->isEnabled());
+  EXPECT_TRUE(grid->isEnabled());
+
+  // A panel with a single child is not entered.
+  auto* alone = new ui::Panel("Panel2", &form);
+  auto* lonely = new ui::Edit("Edit2", alone);
+  auto* memo = new ui::Memo("Memo1", &form);
+  HabilitaEdicaoControles(&form, 0);
+  EXPECT_FALSE(lonely->isReadOnly());
+  EXPECT_TRUE(edit->isReadOnly());
+  EXPECT_FALSE(ui::TabStop(edit));
+  EXPECT_TRUE(memo->isReadOnly());
+  EXPECT_TRUE(ui::TabStop(memo));
+  EXPECT_EQ(ui::ColorOf(edit), ui::MenuColor());
+  HabilitaCampo(edit, true);
+  EXPECT_FALSE(edit->isReadOnly());
+  EXPECT_TRUE(ui::TabStop(edit));
+
+  auto* pages = new ui::PageControl("PageControl1", &form);
+  pages->AddPage("TabSheet1", "Um");
+  auto* inner = new ui::Edit("Edit3", pages->AddPage("TabSheet2", "Dois"));
+  form.show();
+  FocaCampo(inner);
+  EXPECT_EQ(pages->ActivePage()->objectName(), "TabSheet2");
+  EXPECT_EQ(form.focusWidget(), inner);
+}
+
+TEST_F(BaseForms, OrganizaToolBarPlacesVisibleControlsByTag) {
+  ui::Form form;
+  auto* bar = new ui::ToolBar("ToolBar1", &form);
+  auto* a = bar->AddButton("A", "A", "", 10);
+  auto* b = bar->AddButton("B", "B", "", 20);
+  auto* c = bar->AddButton("C", "C", "", 30);
+  auto* hidden = bar->AddButton("D", "D", "", 40);
+  a->Tag = 2;
+  b->Tag = 0;
+  c->Tag = 1;
+  hidden->Tag = 3;
+  hidden->hide();
+  OrganizaToolBar(bar);
+  EXPECT_EQ(b->x(), 0);
+  EXPECT_EQ(c->x(), 20);
+  EXPECT_EQ(a->x(), 50);
+}
+
+}  // namespace
+}  // namespace kapro
