@@ -84,11 +84,16 @@ void Query::SqlChanged() {
 }
 
 void Query::Prepare() {
-  if (!statement_) statement_ = CheckedConnection().Prepare(SQL.Text());
+  if (statement_) return;
+  statement_ = CheckedConnection().Prepare(SQL.Text());
+  params_of_statement_.clear();
+  for (int i = 0; i < statement_->ParamCount(); ++i)
+    params_of_statement_.push_back(params_.FindParam(statement_->ParamName(i)));
 }
 
 void Query::Unprepare() {
   statement_.reset();
+  params_of_statement_.clear();
 }
 
 void Query::BindParams() {
@@ -96,7 +101,7 @@ void Query::BindParams() {
   statement_->ClearParams();
   for (int i = 0; i < statement_->ParamCount(); ++i) {
     const std::string& name = statement_->ParamName(i);
-    Param* param = params_.FindParam(name);
+    Param* param = params_of_statement_[i];
     DataSet* master = master_ ? master_->GetDataSet() : nullptr;
     Field* field = master && master->Active() && (!param || !param->Bound())
                        ? master->FindField(name)
@@ -153,7 +158,7 @@ void Query::ExecSQL() {
   rows_affected_ = statement_->RowsAffected();
   // A block's routines write their OUT arguments into the parameters.
   for (int i = 0; is_block_ && i < statement_->ParamCount(); ++i) {
-    Param* param = params_.FindParam(statement_->ParamName(i));
+    Param* param = params_of_statement_[i];
     const Variant& after = statement_->Param(i);
     if (param && !(after == param->Value())) param->SetValue(after);
   }

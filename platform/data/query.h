@@ -64,6 +64,7 @@ class Query : public DataSet {
   int master_observer_ = 0;
   Params params_;
   std::unique_ptr<db::Statement> statement_;
+  std::vector<Param*> params_of_statement_;  // by the statement's parameter index
   int64_t rows_affected_ = 0;
   bool is_block_ = false;
 };
