@@ -41,6 +41,7 @@ Param& Params::ParamByName(std::string_view name) const {
 
 Param& Params::Add(std::string name, ParamDirection type) {
   items_.push_back(std::make_unique<Param>(std::move(name), type));
+  ++version_;
   return *items_.back();
 }
 
@@ -58,6 +59,7 @@ void Params::Rebuild(const std::vector<std::string>& names) {
     if (!kept) rebuilt.push_back(std::make_unique<Param>(name));
   }
   items_ = std::move(rebuilt);
+  ++version_;
 }
 
 }  // namespace kapro::data

@@ -55,13 +55,19 @@ class Params {
   Param* FindParam(std::string_view name) const;    // case-insensitive
   Param& ParamByName(std::string_view name) const;  // "Parameter 'X' not found"
   Param& Add(std::string name, ParamDirection type = ParamDirection::Input);
-  void Clear() { items_.clear(); }
+  void Clear() {
+    items_.clear();
+    ++version_;
+  }
   // The parameters become `names`, in that order; those whose name survives keep their type
   // and value.
   void Rebuild(const std::vector<std::string>& names);
+  // Changes whenever parameters are added or removed.
+  int Version() const { return version_; }
 
  private:
   std::vector<std::unique_ptr<Param>> items_;
+  int version_ = 0;
 };
 
 }  // namespace kapro::data

@@ -84,8 +84,9 @@ void Query::SqlChanged() {
 }
 
 void Query::Prepare() {
-  if (statement_) return;
-  statement_ = CheckedConnection().Prepare(SQL.Text());
+  if (!statement_) statement_ = CheckedConnection().Prepare(SQL.Text());
+  if (mapped_version_ == params_.Version() && !params_of_statement_.empty()) return;
+  mapped_version_ = params_.Version();
   params_of_statement_.clear();
   for (int i = 0; i < statement_->ParamCount(); ++i)
     params_of_statement_.push_back(params_.FindParam(statement_->ParamName(i)));

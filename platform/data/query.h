@@ -65,6 +65,7 @@ class Query : public DataSet {
   Params params_;
   std::unique_ptr<db::Statement> statement_;
   std::vector<Param*> params_of_statement_;  // by the statement's parameter index
+  int mapped_version_ = -1;
   int64_t rows_affected_ = 0;
   bool is_block_ = false;
 };
