@@ -48,7 +48,7 @@ Variant LeConfiguracao(db::Connection& conn, std::string_view Campo) {
   auto query =
       AbreConsulta(conn, {"SELECT " + std::string(Campo) + " FROM KAPRO.CONFIG_KAPRO"}, {});
   if (query->IsEmpty()) return Variant::Null();
-  return query->FieldByName(Campo).Value();
+  return query->Fields(0).Value();
 }
 
 TDateTime DataServidor(db::Connection& conn) {
