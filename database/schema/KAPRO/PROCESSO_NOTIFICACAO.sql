@@ -1,0 +1,6 @@
+-- Notification processes (1: financial, 2: purchasing ...) and their default sender.
+CREATE TABLE KAPRO.PROCESSO_NOTIFICACAO (
+  ID_PROCESSO_NOTIFICACAO NUMBER(10) PRIMARY KEY,
+  DESCRICAO VARCHAR2(100),
+  REMETENTE_DEFAULT VARCHAR2(200)
+);
