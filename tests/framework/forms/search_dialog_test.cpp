@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/forms/search_dialog.h"
+#include "platform/ui/modal.h"
+#include "tests/framework/forms/qt_app.h"
+#include "tests/framework/forms/test_db.h"
+
+namespace kapro {
+namespace {
+
+class SearchDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQtApp();
+    dialog.reset(ui::CreateForm<TF_PesquisaGlobal5>(db.conn.get()));
+  }
+  TestDb db;
+  std::unique_ptr<TF_PesquisaGlobal5> dialog;
+  PesquisaArgs args{
+      "SELECT CODIGO, NOME, UF FROM KAPRO.CLIENTE_TESTE", 1, 2, 3, pgWordSearch, "CODIGO"};
+
+  struct Outcome {
+    Variant result;
+    int rowsLeft = -1;  // rows shown when the search did not close the dialog
+  };
+  // Searches once; a dialog left open is cancelled after noting its rows.
+  Outcome Search(const std::string& op, ui::RadioButton* TF_PesquisaGlobal5::*mode,
+                 const std::string& text) {
+    Outcome outcome;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget*) {
+      dialog->ComboBox2->SetItemIndex(dialog->ComboBox2->findText(QString::fromStdString(op)));
+      (dialog.get()->*mode)->setChecked(true);
+      dialog->Word_Search->SetText(text);
+      dialog->B_Localiza->Click();
+      if (dialog->isVisible()) {
+        outcome.rowsLeft = dialog->Query.RecordCount();
+        dialog->B_Cancela->Click();
+      }
+    });
+    outcome.result = dialog->Open(args);
+    return outcome;
+  }
+};
+
+TEST_F(SearchDialog, OperatorsAndCaseModesBindTheTypedValue) {
+  using D = TF_PesquisaGlobal5;
+  const struct {
+    const char* op;
+    ui::RadioButton* D::*mode;
+    const char* text;
+    int found;  // the code returned when one row closes the dialog, else 0
+    int rowsLeft;
+  } cases[] = {
+      {"Contendo", &D::RadioMaiuscula, "abc", 0, 2},
+      {"Contendo", &D::RadioIdentico, "abc", 3, -1},
+      {"Iniciado", &D::RadioIdentico, "ABC", 2, -1},
+      {"=", &D::RadioIdentico, "abc", 0, 0},
+      {"=", &D::RadioMaiuscula, "beta o'neil", 4, -1},
+      {"Contendo", &D::RadioMinuscula, "50%", 5, -1},
+      {"Finalizado", &D::RadioMinuscula, "CARNES", 1, -1},
+      {">", &D::RadioIdentico, "Beta", 0, 3},  // "Beta O'Neil", "Gama ...", "abc ..."
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.op) + " " + c.text);
+    const Outcome o = Search(c.op, c.mode, c.text);
+    if (c.found != 0) {
+      EXPECT_EQ(o.result.AsInteger(), c.found);
+    } else {
+      EXPECT_TRUE(o.result.IsNull());
+      EXPECT_EQ(o.rowsLeft, c.rowsLeft);
+    }
+  }
+  EXPECT_EQ(db.Count(), 5);
+}
+
+TEST_F(SearchDialog, WrappedQueryMarkersOrderAndRowId) {
+  args.SQL = "SELECT CODIGO ROWID, CODIGO, NOME FROM KAPRO.CLIENTE_TESTE";
+  args.DefaultField = 1;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget*) {
+    EXPECT_EQ(dialog->ComboBox1->Items(), (std::vector<std::string>{"CODIGO", "NOME"}));
+    EXPECT_TRUE(dialog->DBGrid1->isColumnHidden(0));
+    EXPECT_EQ(dialog->Query.SQL.Lines().back(), "ORDER BY \"CODIGO\"");
+    dialog->DBGrid1TitleClick(dialog->DBGrid1->Model()->ColumnIndex("NOME"));
+    EXPECT_EQ(dialog->Query.SQL.Lines(),
+              (std::vector<std::string>{"SELECT * FROM (", args.SQL, ")", "/* Clausula WHERE */",
+                                        "/* Clausula ORDER BY */", "ORDER BY \"NOME\""}));
+    EXPECT_EQ(dialog->Query.FieldByName("NOME").AsString(), "ABC Frigorifico");
+    dialog->Query.Next();
+    dialog->B_OK->Click();
+  });
+  EXPECT_EQ(dialog->Open(args).AsInteger(), 1);  // ordered by NOME: ABC ..., Alfa ...
+}
+
+}  // namespace
+}  // namespace kapro
