@@ -2,25 +2,19 @@
 
 namespace kapro::ui {
 
-namespace {
-// Reaches the data set's own walk over its visible records.
-struct VisibleWalk : data::DataSet {
-  static void Run(data::DataSet& dataset, const std::function<void(const data::Record&)>& visit) {
-    (dataset.*(&VisibleWalk::ForEachVisible))(visit);
-  }
-};
-}  // namespace
-
 std::vector<const data::Record*> VisibleRecords(data::DataSet& dataset) {
   std::vector<const data::Record*> records;
   if (!dataset.Active()) return records;
-  VisibleWalk::Run(dataset, [&](const data::Record& r) { records.push_back(&r); });
+  for (const data::Record* r = dataset.VisibleRecord(0); r != nullptr;
+       r = dataset.VisibleRecord(static_cast<int>(records.size()))) {
+    records.push_back(r);
+  }
   return records;
 }
 
 int CurrentPosition(const data::DataSet& dataset) {
   if (!dataset.Active() || dataset.State() == data::DataSetState::Insert) return -1;
-  return dataset.RecNo() - 1;
+  return dataset.CurrentPosition();
 }
 
 }  // namespace kapro::ui
