@@ -24,6 +24,14 @@ int64_t LogRows(db::Connection& conn) {
   return conn.SelectValue("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO").AsInteger();
 }
 
+// Declared first: the flag of the library is never reset once a browse form was created.
+TEST_F(AuditoriaTest, NothingIsWrittenBeforeABrowseFormWasCreated) {
+  ASSERT_FALSE(FormListaCriado());
+  std::string log = "x";
+  GravaLogAuditoria(conn(), log, "insert", "F_Nota_Faturada");
+  EXPECT_EQ(LogRows(conn()), 0);
+}
+
 TEST_F(AuditoriaTest, WritesOnlyWhenSwitchedOnForAUserAfterABrowseForm) {
   std::string log = "VALOR: 1 -> 2";
   conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET ATIVA_LOG_AUDITORIA = 1");
