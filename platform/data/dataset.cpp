@@ -760,8 +760,7 @@ void DataSet::ApplyUpdates() {
 void DataSet::ResolveUpdates(const std::function<Resolution(const Record&)>& decide) {
   uint64_t id =
       current_ >= 0 && current_ < static_cast<int>(view_.size()) ? records_[view_[current_]].id : 0;
-  std::vector<Record> kept;
-  kept.reserve(records_.size());
+  std::deque<Record> kept;
   for (Record& record : records_) {
     Resolution resolution =
         record.status == UpdateStatus::Unmodified ? Resolution::Keep : decide(record);

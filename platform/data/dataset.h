@@ -3,6 +3,7 @@
 // time's events, filters, bookmarks and cached updates. Queries and in-memory data sets derive
 // from it and supply the records.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -179,7 +180,7 @@ class DataSet {
   Field& AddField(std::string name, FieldType type, int size = 0);
   void EndFields();
   void AppendRecord(std::vector<Variant> values);  // a row read from the source
-  std::vector<Record>& Records() { return records_; }
+  std::deque<Record>& Records() { return records_; }
   void FetchAll();
   // Settles each cached change: `decide` answers Keep, Accept (the change becomes the
   // record's state) or Revert (the record goes back to its values as read).
@@ -219,10 +220,10 @@ class DataSet {
 
   std::vector<std::unique_ptr<Field>> fields_;
   std::vector<std::unique_ptr<Field>> previous_fields_;
-  std::vector<Record> records_;
-  std::vector<int> view_;  // indices into records_ of the visible records
-  int current_ = -1;       // position in view_
-  int passed_ = 0;         // rows a unidirectional data set has left behind
+  std::deque<Record> records_;  // a deque: growing never moves the rows
+  std::vector<int> view_;       // indices into records_ of the visible records
+  int current_ = -1;            // position in view_
+  int passed_ = 0;              // rows a unidirectional data set has left behind
   std::vector<Variant> spare_row_;
   std::vector<Variant>* calc_target_ = nullptr;  // the record OnCalcFields fills
   bool bof_ = true, eof_ = true;
