@@ -1,0 +1,197 @@
+#include "framework/reports/C_EntryGrid.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <memory>
+
+#include "framework/reports/U_Listagem5.h"
+#include "framework/reports/U_Preview.h"
+
+namespace kapro {
+
+namespace {
+
+const char* const kOrderBy = "/* Clausula ORDER BY */";
+const char* const kAsc = " ASC /* ORDER ASC */";
+const char* const kDesc = " DESC /* ORDER DESC */";
+
+struct WaitCursor {
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+std::string CampoEntreAspas(const std::string& campo) {
+  std::string quoted = "\"";
+  for (char c : campo) {
+    quoted += c;
+    if (c == '"') quoted += '"';
+  }
+  return quoted + "\"";
+}
+
+std::string CliqueTituloGrid(ui::DBGrid& grid, int coluna, bool alternaDirecao) {
+  WaitCursor wait;
+  auto* query = dynamic_cast<data::Query*>(grid.Model()->DataSet());
+  if (!query) return {};
+  const std::string campo = CampoEntreAspas(grid.Model()->Columns().at(coluna).FieldName);
+  const std::string texto = query->SQL.Text();
+  std::string direcao;
+  if (alternaDirecao)
+    direcao = texto.find("ORDER BY " + campo + kAsc) != std::string::npos ? kDesc : kAsc;
+  const size_t marca = texto.find(kOrderBy);
+  const std::string base =
+      marca != std::string::npos ? texto.substr(0, marca) : "SELECT * FROM (" + texto + ") X";
+  query->Close();
+  query->SQL.SetText(base);
+  while (query->SQL.Count() > 0 && query->SQL[query->SQL.Count() - 1].empty())
+    query->SQL.Delete(query->SQL.Count() - 1);
+  query->SQL.Add(kOrderBy);
+  query->SQL.Add("ORDER BY " + campo + direcao);
+  query->Open();
+  return campo;
+}
+
+void ImprimeListagem(ui::DBGrid& grid, const std::string& titulo) {
+  auto listagem = std::make_unique<TF_Listagem5>();
+  listagem->CriaRelatorio(grid);
+  listagem->SetTitulo(titulo);
+  TF_Preview preview;
+  preview.Execute(*listagem);
+}
+
+TF_EntryGridBase::TF_EntryGridBase(QWidget* owner) : TF_Global_Form(owner) {
+  B_Novo = ToolBar1->AddButton("B_Novo", "&Novo", "Cria um novo registro", 67);
+  B_Altera = ToolBar1->AddButton("B_Altera", "&Altera", "Altera o registro corrente", 67);
+  B_Exclui = ToolBar1->AddButton("B_Exclui", "&Exclui", "Exclui o registro corrente", 67);
+  B_Filtro = new ui::SpeedButton("B_Filtro", "&Filtro", ToolBar1, "Filtra os dados");
+  B_Print = new ui::SpeedButton("B_Print", "&Imprime", ToolBar1);
+  B_Sair = new ui::SpeedButton("B_Sair", "&Sair", ToolBar1);
+  B_Altera->OnClick = [this] { B_AlteraClick(); };
+  B_Exclui->OnClick = [this] { B_ExcluiClick(); };
+  B_Print->OnClick = [this] { B_PrintClick(); };
+  B_Sair->OnClick = [this] { B_SairClick(); };
+
+  PopupMenu1 = new ui::PopupMenu("PopupMenu1", this);
+  auto clica = [](ui::SpeedButton* b) { return [b] { b->Click(); }; };
+  Novo1 = PopupMenu1->Add("Novo1", "&Novo", QKeySequence(Qt::Key_Insert), clica(B_Novo));
+  Altera1 = PopupMenu1->Add("Altera1", "&Altera", QKeySequence(Qt::ALT | Qt::Key_Return),
+                            clica(B_Altera));
+  Exclui1 = PopupMenu1->Add("Exclui1", "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                            clica(B_Exclui));
+  PopupMenu1->AddSeparator("N1");
+  Filtro1 =
+      PopupMenu1->Add("Filtro1", "&Filtro", QKeySequence(Qt::CTRL | Qt::Key_F), clica(B_Filtro));
+  Imprime1 =
+      PopupMenu1->Add("Imprime1", "&Imprime", QKeySequence(Qt::CTRL | Qt::Key_P), clica(B_Print));
+  PopupMenu1->AddSeparator("N2");
+  Sair1 = PopupMenu1->Add("Sair1", "&Sair", QKeySequence(Qt::ALT | Qt::Key_F4), clica(B_Sair));
+  Popup = PopupMenu1;
+  OnDestroy = [this] { FormDestroy(); };
+}
+
+void TF_EntryGridBase::FormDestroy() {
+  if (MainTable) MainTable->Close();
+}
+
+void TF_EntryGridBase::LeRestricoes() {
+  data::Query flags(MainTable ? MainTable->Connection() : nullptr);
+  flags.SQL.SetText(
+      "SELECT NVL(kapro.pkg_kapro.get_NO_INSERT,0) NO_INSERT, "
+      "NVL(kapro.pkg_kapro.get_NO_UPDATE,0) NO_UPDATE, "
+      "NVL(kapro.pkg_kapro.get_NO_DELETE,0) NO_DELETE from DUAL");
+  flags.Open();
+  NO_Insert = flags.FieldByName("NO_INSERT").AsInteger() == 1;
+  NO_Update = flags.FieldByName("NO_UPDATE").AsInteger() == 1;
+  NO_Delete = flags.FieldByName("NO_DELETE").AsInteger() == 1;
+}
+
+std::string TF_EntryGridBase::TituloListagem() const {
+  return "Listagem " + Caption();
+}
+
+void TF_EntryGridBase::B_PrintClick() {
+  if (Grid) ImprimeListagem(*Grid, TituloListagem());
+}
+
+TF_EntryGrid2::TF_EntryGrid2(QWidget* owner) : TF_EntryGridBase(owner) {
+  setObjectName("F_EntryGrid2");
+  ToolBar1->AddControl(B_Filtro, 67);
+  B_Print->setToolTip("Imprime relatório de conferência");
+  B_Print->setEnabled(false);
+  ToolBar1->AddControl(B_Print, 67);
+  B_Sair->setToolTip("Fechar a tela");
+  ToolBar1->AddControl(B_Sair, 67);
+  PopupMenu1->AddSeparator("N3");
+  Permisses1 = PopupMenu1->Add("Permisses1", "Permissões");
+  KeyPreview = true;
+  OnShow = [this] { FormShow(); };
+}
+
+void TF_EntryGrid2::FormShow() {
+  if (!MainTableFiltro) MainTableFiltro = MainTable;
+  if (MainTableFiltro) SQL_INICIAL_Filtro = MainTableFiltro->SQL.Text();
+  QCoreApplication::processEvents();
+  LeRestricoes();
+  B_Novo->setEnabled(!NO_Insert);
+  B_Altera->setText(NO_Update ? "&Visualiza" : "&Altera");
+  B_Exclui->setEnabled(!NO_Delete);
+  Novo1->setEnabled(B_Novo->isEnabled());
+  Altera1->setEnabled(B_Altera->isEnabled());
+  Exclui1->setEnabled(B_Exclui->isEnabled());
+  if (MainTable) MainTable->Open();
+}
+
+void TF_EntryGrid2::OnCliqueTitulo(ui::DBGrid& grid, int coluna) {
+  const std::string campo = CliqueTituloGrid(grid, coluna, true);
+  if (!campo.empty() && MainTableFiltro && grid.Model()->DataSet() == MainTableFiltro)
+    ULTIMO_ORDER_BY_Filtro = campo;
+}
+
+TF_EntryGrid5::TF_EntryGrid5(QWidget* owner) : TF_EntryGridBase(owner) {
+  setObjectName("F_EntryGrid5");
+  ToolBar1->AddSeparator("Template_Separator1", 8);
+  B_Localiza = ToolBar1->AddButton("B_Localiza", "&Localiza", "Localiza um registro", 67);
+  B_Pesquisa_Principal =
+      ToolBar1->AddButton("B_Pesquisa_Principal", "&Pesquisa", "Localiza um registro", 67);
+  ToolBar1->AddSeparator("Template_Separator2", 8);
+  ToolBar1->AddControl(B_Filtro, 67);
+  B_Print->setToolTip("Imprime relatório de conferência");
+  ToolBar1->AddControl(B_Print, 67);
+  ToolBar1->AddSeparator("Template_Separator3", 8);
+  B_Sair->setToolTip("Fechar a janela");
+  ToolBar1->AddControl(B_Sair, 67);
+  B_Localiza->OnClick = [this] { B_LocalizaClick(); };
+  OnShow = [this] { FormShow(); };
+}
+
+void TF_EntryGrid5::SetMainTable(data::Query* query) {
+  MainTable = query;
+  if (!query) return;
+  auto ativa = [this](data::DataSet&) { Ativa_Desativa_Botoes(); };
+  query->AfterOpen = ativa;
+  query->AfterPost = ativa;
+  query->AfterDelete = ativa;
+}
+
+void TF_EntryGrid5::FormShow() {
+  QCoreApplication::processEvents();
+  LeRestricoes();
+  if (MainTable) MainTable->Open();
+  Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::Ativa_Desativa_Botoes() {
+  B_Novo->setEnabled(!NO_Insert);
+  const bool temLinhas = MainTable && MainTable->Active() && !MainTable->IsEmpty();
+  for (ui::SpeedButton* b : {B_Altera, B_Print})
+    if (!b->isHidden()) b->setEnabled(temLinhas);
+  if (!B_Exclui->isHidden()) B_Exclui->setEnabled(temLinhas && !NO_Delete);
+  Novo1->setEnabled(B_Novo->isEnabled());
+  Altera1->setEnabled(B_Altera->isEnabled());
+  Exclui1->setEnabled(B_Exclui->isEnabled());
+  Imprime1->setEnabled(B_Print->isEnabled());
+}
+
+}  // namespace kapro

@@ -1,0 +1,86 @@
+#pragma once
+// Browse forms: the rows of one main query in a grid with the commands new, change, delete,
+// filter, print and close. TF_EntryGrid2 and TF_EntryGrid5 are the two bases of every browse
+// form; descendants assign MainTable and Grid and bind their own new/change/delete code.
+#include <string>
+
+#include "framework/forms/C_Global_Form.h"
+#include "platform/data/query.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/menu.h"
+
+namespace kapro {
+
+// A field name as the ordering clauses quote it: double quotes, an inner quote doubled.
+std::string CampoEntreAspas(const std::string& campo);
+
+// Orders the grid's query by the column's field: the query is wrapped once in
+// "SELECT * FROM (...) X", then the lines "/* Clausula ORDER BY */" and "ORDER BY <field>"
+// (+ the direction when `alternaDirecao`: ASC, then DESC on the next click) replace the
+// previous ordering. Returns the quoted field name.
+std::string CliqueTituloGrid(ui::DBGrid& grid, int coluna, bool alternaDirecao = false);
+
+// Shows the listing of a grid in the preview form, titled `titulo`.
+void ImprimeListagem(ui::DBGrid& grid, const std::string& titulo);
+
+// The parts both bases share: toolbar commands, pop-up menu, restrictions, listing print.
+class TF_EntryGridBase : public TF_Global_Form {
+ public:
+  explicit TF_EntryGridBase(QWidget* owner);
+
+  ui::SpeedButton *B_Novo, *B_Altera, *B_Exclui, *B_Filtro, *B_Print, *B_Sair;
+  ui::PopupMenu* PopupMenu1;
+  ui::MenuItem *Novo1, *Altera1, *Exclui1, *Filtro1, *Imprime1, *Sair1;
+
+  data::Query* MainTable = nullptr;
+  ui::DBGrid* Grid = nullptr;  // the grid B_PrintClick prints
+  std::string Log_Kapro;
+  bool NO_Insert = false, NO_Update = false, NO_Delete = false;
+
+  virtual void B_AlteraClick() {}
+  virtual void B_ExcluiClick() {}
+  virtual void B_PrintClick();
+  void B_SairClick() override { Close(); }
+  virtual void FormDestroy();
+
+ protected:
+  // The user's restrictions, read from the database session of MainTable.
+  void LeRestricoes();
+  // "Listagem " and the form's caption.
+  std::string TituloListagem() const;
+};
+
+class TF_EntryGrid2 : public TF_EntryGridBase {
+ public:
+  explicit TF_EntryGrid2(QWidget* owner = nullptr);
+
+  ui::MenuItem* Permisses1;
+  std::string SQL_INICIAL_Filtro, ULTIMO_CRITERIO_Filtro, ULTIMO_ORDER_BY_Filtro,
+      ULTIMA_CONDICAO_EXTRA;
+  data::Query* MainTableFiltro = nullptr;
+
+  void SetMaintableFiltro(data::Query* query) { MainTableFiltro = query; }
+  const std::string& GetCriterioFiltro() const { return ULTIMO_CRITERIO_Filtro; }
+  const std::string& GetSQLPrincipal() const { return SQL_INICIAL_Filtro; }
+  // Title click with the direction toggle; remembers the order for the filter dialog when the
+  // grid shows MainTableFiltro.
+  void OnCliqueTitulo(ui::DBGrid& grid, int coluna);
+
+  virtual void FormShow();
+};
+
+class TF_EntryGrid5 : public TF_EntryGridBase {
+ public:
+  explicit TF_EntryGrid5(QWidget* owner = nullptr);
+
+  ui::SpeedButton *B_Localiza, *B_Pesquisa_Principal;
+
+  // Enables the commands by the restrictions and the presence of rows.
+  void Ativa_Desativa_Botoes();
+  virtual void B_LocalizaClick() { SetActiveControl(nullptr); }
+  virtual void FormShow();
+  // Binds Ativa_Desativa_Botoes to MainTable's open, post and delete events.
+  void SetMainTable(data::Query* query);
+};
+
+}  // namespace kapro

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "database/loader.h"
+#include "framework/reports/C_EntryGrid.h"
+#include "framework/reports/U_Preview.h"
+#include "platform/db/connection.h"
+#include "platform/ui/modal.h"
+#include "tests/framework/reports/qt_app.h"
+
+namespace kapro {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BrowseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQtApp();
+    file = fs::temp_directory_path() /
+           ("kapro-browse-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".db");
+    fs::remove(file);
+    database::CreateDatabase(file.string());
+    db::ConnectParams params;
+    params.Database = file.string();
+    conn = database::OpenDatabase(params);
+    for (auto [id, nome] : {std::pair{1, "Bravo"}, std::pair{2, "Alfa"}, std::pair{3, "Charlie"}})
+      conn->ExecSQL("INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (:1, :2)",
+                    {Variant(id), Variant(nome)});
+    query = std::make_unique<data::Query>(conn.get());
+    query->SQL.SetText("SELECT ID_ENTIDADE, NOME FROM KAPRO_VEN.ENTIDADE");
+    source.SetDataSet(query.get());
+  }
+  void TearDown() override {
+    query.reset();
+    conn.reset();
+    fs::remove(file);
+  }
+
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (query->First(); !query->Eof(); query->Next())
+      names.push_back(query->FieldByName("NOME").AsString());
+    return names;
+  }
+
+  fs::path file;
+  std::unique_ptr<db::Connection> conn;
+  std::unique_ptr<data::Query> query;
+  data::DataSource source;
+};
+
+TEST_F(BrowseTest, TitleClicksToggleTheDirectionAndWrapTheQueryOnce) {
+  auto* form = ui::CreateForm<TF_EntryGrid2>();
+  form->MainTable = query.get();
+  ui::DBGrid grid("DBGrid1", nullptr);
+  grid.SetDataSource(&source);
+  grid.SetColumns({ui::GridColumn::Of("cId", "ID_ENTIDADE"), ui::GridColumn::Of("cNome", "NOME")});
+  form->FormShow();
+  EXPECT_EQ(form->SQL_INICIAL_Filtro, "SELECT ID_ENTIDADE, NOME FROM KAPRO_VEN.ENTIDADE\n");
+
+  const std::vector<std::vector<std::string>> expected = {
+      {"Alfa", "Bravo", "Charlie"}, {"Charlie", "Bravo", "Alfa"}, {"Alfa", "Bravo", "Charlie"}};
+  for (const auto& order : expected) {
+    form->OnCliqueTitulo(grid, 1);
+    EXPECT_EQ(Names(), order);
+  }
+  const std::string sql = query->SQL.Text();
+  EXPECT_EQ(sql.find("SELECT * FROM ("), 0u);
+  EXPECT_EQ(sql.find("SELECT * FROM (", 1), std::string::npos) << sql;
+  EXPECT_NE(sql.find("ORDER BY \"NOME\" ASC /* ORDER ASC */"), std::string::npos) << sql;
+  EXPECT_EQ(form->ULTIMO_ORDER_BY_Filtro, "\"NOME\"");
+  EXPECT_EQ(CampoEntreAspas("A\"B"), "\"A\"\"B\"");
+  delete form;
+}
+
+TEST_F(BrowseTest, CommandsFollowRestrictionsAndRows) {
+  struct Case {
+    bool noInsert, noDelete, rows;
+    bool novo, altera, exclui;
+  };
+  for (const Case& c :
+       {Case{false, false, true, true, true, true}, Case{false, true, true, true, true, false},
+        Case{true, false, false, false, false, false},
+        Case{false, false, false, true, false, false}}) {
+    conn->Session().NoInsert = c.noInsert;
+    conn->Session().NoDelete = c.noDelete;
+    if (!c.rows) conn->ExecSQL("DELETE FROM KAPRO_VEN.ENTIDADE");
+    auto* form = ui::CreateForm<TF_EntryGrid5>();
+    form->SetMainTable(query.get());
+    form->FormShow();
+    EXPECT_EQ(form->B_Novo->isEnabled(), c.novo);
+    EXPECT_EQ(form->B_Altera->isEnabled(), c.altera);
+    EXPECT_EQ(form->B_Print->isEnabled(), c.altera);
+    EXPECT_EQ(form->B_Exclui->isEnabled(), c.exclui);
+    EXPECT_EQ(form->Exclui1->isEnabled(), c.exclui);
+    delete form;
+    query->Close();
+  }
+}
+
+TEST_F(BrowseTest, PrintShowsTheListingOfTheGridInThePreview) {
+  auto* form = ui::CreateForm<TF_EntryGrid5>();
+  form->SetCaption("Entidades");
+  form->SetMainTable(query.get());
+  ui::DBGrid grid("DBGrid1", nullptr);
+  grid.SetDataSource(&source);
+  form->Grid = &grid;
+  form->FormShow();
+  std::string title, status;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* window) {
+    auto* preview = dynamic_cast<TF_Preview*>(window);
+    ASSERT_NE(preview, nullptr);
+    status = preview->L_Status->text().toStdString();
+    preview->Close();
+  });
+  form->B_Print->Click();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(status, "Página 1 de 1");
+  delete form;
+}
+
+}  // namespace
+}  // namespace kapro
