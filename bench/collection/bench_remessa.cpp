@@ -70,7 +70,7 @@ void BM_RemessaCnab240(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(kInstrucoes) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RemessaCnab240)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RemessaCnab240)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

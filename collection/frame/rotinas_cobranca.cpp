@@ -61,6 +61,7 @@ Variant PossueInstrucaoRemessa(db::RoutineCall& call) {
 }
 
 Variant ApenasInstrucaoAbatimento(db::RoutineCall& call) {
+  if (call.Arg(2).IsNullOrEmpty() || call.Arg(2).AsInteger() != kAbatimento) return Variant(0);
   const Variant n = call.Conn.SelectValue(
       "SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_REMESSA = :R "
       "AND SEQUENCIAL_TITULO_RECEBER = :T AND CODIGO_INSTRUCAO_COBRANCA <> 4",

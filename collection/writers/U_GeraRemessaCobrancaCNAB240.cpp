@@ -1,5 +1,7 @@
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
 
+#include <unordered_map>
+
 #include "collection/writers/cnab240.h"
 #include "collection/writers/layouts_cnab240.h"
 #include "collection/writers/texto_remessa.h"
@@ -39,8 +41,14 @@ class Escritor {
   }
 
  private:
-  std::string Texto(const char* coluna) const { return q_.FieldByName(coluna).AsString(); }
-  double Numero(const char* coluna) const { return q_.FieldByName(coluna).AsFloat(); }
+  // Fields are found once by name; the names are the literals of this file.
+  data::Field& Campo(const char* coluna) const {
+    data::Field*& campo = campos_[coluna];
+    if (campo == nullptr) campo = &q_.FieldByName(coluna);
+    return *campo;
+  }
+  std::string Texto(const char* coluna) const { return Campo(coluna).AsString(); }
+  double Numero(const char* coluna) const { return Campo(coluna).AsFloat(); }
   // RetZero of the column to n digits; longer values are refused by the field.
   std::string Ajusta(const char* coluna, int n) const { return F::RetZero(Texto(coluna), n); }
 
@@ -234,6 +242,7 @@ class Escritor {
 
   TInterfaceRemessa& form_;
   data::Query& q_;
+  mutable std::unordered_map<const char*, data::Field*> campos_;
   int banco_ = 0;
   std::string codigoBanco_;
 };
