@@ -86,5 +86,44 @@ TEST_F(RegrasTest, CTeRightComesFromTheEmployeeRow) {
   EXPECT_THROW(VerificaPermissaoManifestarCTe(conn()), EAbort);
 }
 
+TEST_F(RegrasTest, WeighingOfALoadList) {
+  conn().SetClock([] { return EncodeDate(2024, 5, 10) + 0.5; });
+  conn().ExecSQL(
+      "CREATE TABLE KAPRO_PEC.PESAGEM (ID_PESAGEM NUMBER(10), ID_CATEGORIA_PESAGEM NUMBER(10), "
+      "CODIGO_EMPRESA NUMBER(10), DATA_CRIACAO DATE, CANCELADO NUMBER(1), TARA NUMBER(15,3))");
+  conn().ExecSQL(
+      "CREATE TABLE KAPRO_PEC.CATEGORIA_PESAGEM (ID_CATEGORIA_PESAGEM NUMBER(10), "
+      "CONFERE_FATURAMENTO NUMBER(1))");
+  conn().ExecSQL(
+      "CREATE TABLE KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA NUMBER(10), "
+      "PERMITE_PESAGEM_MULT_ROMANEIO NUMBER(1), DESABILITAR_PESAGEM_BALANCAO NUMBER(1))");
+  conn().ExecSQL(
+      "CREATE TABLE KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO NUMBER(10), NUMERO_ROMANEIO "
+      "NUMBER(10), ID_PESAGEM NUMBER(10), SEQUENCIAL_ROMANEIO_MESTRE NUMBER(10))");
+  conn().ExecSQL("INSERT INTO KAPRO_PEC.CATEGORIA_PESAGEM VALUES (1, 1)");
+  conn().ExecSQL("INSERT INTO KAPRO_VEN.PARAMETROS VALUES (1, 0, 0)");
+  conn().ExecSQL("INSERT INTO KAPRO_PEC.PESAGEM VALUES (10, 1, 1, :1, 1, NULL)",
+                 {EncodeDate(2024, 5, 9)});
+  conn().ExecSQL("INSERT INTO KAPRO_PEC.PESAGEM VALUES (11, 1, 1, :1, 0, 500)",
+                 {EncodeDate(2024, 5, 1)});
+  conn().ExecSQL("INSERT INTO KAPRO_VEN.ROMANEIO VALUES (100, 1000, NULL, NULL)");
+  conn().ExecSQL("INSERT INTO KAPRO_VEN.ROMANEIO VALUES (101, 1001, NULL, 100)");
+
+  EXPECT_EQ(ValidaPesagemRomaneio(conn(), 99, 100), "A Pesagem informada não está cadastrada!");
+  EXPECT_EQ(ValidaPesagemRomaneio(conn(), 11, 100),
+            "A Pesagem informada foi criada a mais de 3 dias e não pode ser utilizada! Efetue "
+            "uma nova pesagem!");
+  EXPECT_EQ(ValidaPesagemRomaneio(conn(), 10, 100),
+            "Esta Pesagem está cancelada!\r\nEsta Pesagem não possui a tara informada!");
+  conn().ExecSQL("UPDATE KAPRO_VEN.ROMANEIO SET ID_PESAGEM = 10 WHERE SEQUENCIAL_ROMANEIO = 101");
+  // The child of the load list may share the weighing.
+  EXPECT_EQ(ValidaPesagemRomaneio(conn(), 10, 100),
+            "Esta Pesagem está cancelada!\r\nEsta Pesagem não possui a tara informada!");
+  conn().ExecSQL("UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_ROMANEIO_MESTRE = NULL");
+  EXPECT_EQ(ValidaPesagemRomaneio(conn(), 10, 100),
+            "Esta Pesagem está cancelada!\r\nA Pesagem informada já está relacionada ao "
+            "Romaneio: 1001. Verifique!");
+}
+
 }  // namespace
 }  // namespace kapro
