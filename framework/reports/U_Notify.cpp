@@ -14,6 +14,7 @@
 #include "framework/core/format.h"
 #include "framework/core/kapro_util.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/search_dialog.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 
@@ -121,7 +122,10 @@ TF_Notify::TF_Notify(db::Connection& conexao, QWidget* owner)
   b_SelecionarTodos = new ui::SpeedButton("b_SelecionarTodos", "Selecionar Todos", Client());
   b_DesmarcarTodos = new ui::SpeedButton("b_DesmarcarTodos", "Desmarcar Todos", Client());
   b_InverterSelecao = new ui::SpeedButton("b_InverterSelecao", "Inverter Seleção", Client());
-  for (QWidget* b : {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao}) botoes->addWidget(b);
+  btnEmailDestinatario = new ui::SpeedButton("btnEmailDestinatario", "e-mail", Client());
+  btnEmailDestinatario->OnClick = [this] { btnEmailDestinatarioClick(); };
+  for (QWidget* b : {btnEmailDestinatario, b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao})
+    botoes->addWidget(b);
   b_SelecionarTodos->OnClick = [this] { MarcaTodos(-1, 1); };
   b_DesmarcarTodos->OnClick = [this] { MarcaTodos(1, 0); };
   b_InverterSelecao->OnClick = [this] { MarcaTodos(-2, -2); };
@@ -130,7 +134,13 @@ TF_Notify::TF_Notify(db::Connection& conexao, QWidget* owner)
 
   layout->addWidget(new ui::Label("lblAssunto", "Assunto", Client()));
   edtAssunto = new ui::Edit("edtAssunto", Client());
-  layout->addWidget(edtAssunto);
+  btnLocalizarAssunto =
+      new ui::SpeedButton("btnLocalizarAssunto", "Selecionar o Assunto", Client());
+  btnLocalizarAssunto->OnClick = [this] { btnLocalizarAssuntoClick(); };
+  auto* assunto = new QHBoxLayout;
+  assunto->addWidget(edtAssunto, 1);
+  assunto->addWidget(btnLocalizarAssunto);
+  layout->addLayout(assunto);
   layout->addWidget(new ui::Label("lblMensagem", "Mensagem", Client()));
   meMensagens = new ui::Memo("meMensagens", Client());
   layout->addWidget(meMensagens, 1);
@@ -229,6 +239,50 @@ void TF_Notify::alimentarGridDestinatario(const TListaEntidades& ListaEntidade) 
     if (!primeira) qryDestinatario.Post();
   }
   qryDestinatario.First();
+}
+
+Variant TF_Notify::Pesquisa(const std::string& sql) {
+  std::unique_ptr<TF_PesquisaGlobal2> pesquisa(ui::CreateForm<TF_PesquisaGlobal2>(&conexao_));
+  PesquisaArgs args;
+  args.SQL = sql;
+  return pesquisa->Open(args);
+}
+
+// The ids in these statements are numbers of the form's own rows, written as numbers.
+void TF_Notify::btnEmailDestinatarioClick() {
+  qryDestinatario.CheckBrowseMode();
+  if (qryDestinatario.IsEmpty()) return;
+  const std::string tipo = TipoEmailProcesso();
+  const Variant escolhido = Pesquisa(
+      "SELECT EMAIL \"Email\", CASE TIPO_MAIL WHEN 'FI' THEN 'Financeiro' WHEN 'FA' THEN "
+      "'Faturamento' WHEN 'CO' THEN 'Comercial' WHEN 'EX' THEN 'Exportação' WHEN 'PE' THEN "
+      "'Pessoal' WHEN 'CP' THEN 'Compras' ELSE 'Transferencia de Arquivos' END \"Tipo de "
+      "Email\" FROM KAPRO_VEN.ENTIDADE_EMAIL WHERE ID_ENTIDADE = " +
+      std::to_string(qryDestinatario.FieldByName("ID_ENTIDADE").AsInteger()) +
+      (tipo == "PE" ? std::string() : " AND TIPO_MAIL <> '" + tipo + "'"));
+  if (escolhido.IsNullOrEmpty()) return;
+  data::Field& email = qryDestinatario.FieldByName("EMAIL");
+  qryDestinatario.Edit();
+  email.SetAsString(RetiraEspacos(email.AsString()).empty()
+                        ? escolhido.AsString()
+                        : email.AsString() + ";" + escolhido.AsString());
+  qryDestinatario.Post();
+}
+
+void TF_Notify::btnLocalizarAssuntoClick() {
+  const std::string processo = std::to_string(idProcesso.AsInteger());
+  const Variant codigo = Pesquisa(
+      "SELECT ID_AUTO_TEXTO \"Código\", ASSUNTO \"Assunto\", MENSAGEM \"Mensagem\" FROM "
+      "KAPRO.AUTO_TEXTO WHERE ID_PROCESSO_NOTIFICACAO = " +
+      processo);
+  if (codigo.IsNullOrEmpty()) return;
+  const std::string condicao = "id_processo_notificacao = " + processo;
+  edtAssunto->SetText(
+      BuscaValorCampo(conexao_, "KAPRO.AUTO_TEXTO", "ASSUNTO", "ID_AUTO_TEXTO", condicao, codigo)
+          .AsString());
+  meMensagens->appendPlainText(QString::fromStdString(
+      BuscaValorCampo(conexao_, "KAPRO.AUTO_TEXTO", "MENSAGEM", "ID_AUTO_TEXTO", condicao, codigo)
+          .AsString()));
 }
 
 void TF_Notify::MarcaTodos(int de, int para) {

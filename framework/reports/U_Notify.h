@@ -70,8 +70,9 @@ class TF_Notify : public TF_Single_Form5 {
 
   ui::ComboBox* cmbRemetente;
   ui::DBGrid* grdDestinatario;
-  ui::SpeedButton *b_SelecionarTodos, *b_DesmarcarTodos, *b_InverterSelecao;
+  ui::SpeedButton *btnEmailDestinatario, *b_SelecionarTodos, *b_DesmarcarTodos, *b_InverterSelecao;
   ui::Edit* edtAssunto;
+  ui::SpeedButton* btnLocalizarAssunto;
   ui::Memo* meMensagens;
   ui::Panel* pnlAnexo;
   QTreeWidget* lvAnexos;
@@ -95,6 +96,10 @@ class TF_Notify : public TF_Single_Form5 {
   std::string getTamanhoArquivoFormatado(const std::string& Caminho);
 
   void FormShow() override;
+  // Both search through F_PesquisaGlobal2: another address of the row's entity, appended after
+  // ";"; a stored subject and message of the process.
+  void btnEmailDestinatarioClick();
+  void btnLocalizarAssuntoClick();
   void btnAnexarArquivoClick();
   void btnRemoverAnexoClick();
   void btnEnviarClick();
@@ -102,6 +107,7 @@ class TF_Notify : public TF_Single_Form5 {
 
  private:
   std::string TipoEmailProcesso() const;
+  Variant Pesquisa(const std::string& sql);
   void ListaAnexo(const TAnexo& anexo);
   db::Connection& conexao_;
   data::DataSource dsDestinatario_;

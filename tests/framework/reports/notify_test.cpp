@@ -7,7 +7,9 @@
 #include <fstream>
 
 #include "database/loader.h"
+#include "framework/forms/search_dialog.h"
 #include "platform/db/connection.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/reports/qt_app.h"
 
@@ -187,6 +189,47 @@ TEST_F(NotifyTest, ValidationStopsTheSending) {
   EXPECT_EQ(dialogs.Messages().back().text, "Email Inválido para a Entidade: 20 - Cliente B!");
   EXPECT_FALSE(form.isVisible()) << "a failed validation still closes the form";
   EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO"), Variant(0));
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// Picks the first row of the search dialog that opens next.
+void PickFirstRow(ui::ModalRunner& runner) {
+  runner.Then([](QWidget* window) {
+    auto* search = dynamic_cast<SearchDialogBase*>(window);
+    ASSERT_NE(search, nullptr);
+    search->Query.First();
+    search->B_OK->Click();
+  });
+}
+
+TEST_F(NotifyTest, SearchesAddAnotherAddressAndAStoredText) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO.AUTO_TEXTO (ID_AUTO_TEXTO, ID_PROCESSO_NOTIFICACAO, ASSUNTO, MENSAGEM) "
+      "VALUES (7, 1, 'Aviso de vencimento', 'Seu boleto vence amanhã.')");
+  TF_Notify form(*conn);
+  form.gerenciarNotificacoes(1, "TITULO_RECEBER", &entidades, 5, false);
+  form.qryDestinatario.First();
+  {
+    ui::ModalRunner runner;
+    PickFirstRow(runner);
+    form.btnEmailDestinatario->Click();
+    EXPECT_TRUE(runner.Done());
+  }
+  EXPECT_EQ(form.qryDestinatario.FieldByName("EMAIL").AsString(),
+            "a1@cliente.com.br;a2@cliente.com.br;vendas@cliente.com.br");
+  form.meMensagens->SetText("Prezado cliente,");
+  {
+    ui::ModalRunner runner;
+    PickFirstRow(runner);
+    form.btnLocalizarAssunto->Click();
+  }
+  EXPECT_EQ(form.edtAssunto->Text(), "Aviso de vencimento");
+  EXPECT_EQ(form.meMensagens->Text(), "Prezado cliente,\nSeu boleto vence amanhã.");
 }
 
 }  // namespace
