@@ -1,0 +1,37 @@
+#pragma once
+// The actions of a remittance besides generating it: removing instructions and undoing a
+// generated remittance. Rights are checked when the action runs, whatever buttons a form
+// shows; confirmations and messages go through the caller's message function.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "collection/remittance/U_InterfaceRemessa.h"
+
+namespace kapro {
+
+using FuncaoMensagem = std::function<bool(const std::string& texto, TtipoMensagem tipo)>;
+
+// kapro.pkg_kapro.get_NO_INSERT / get_NO_UPDATE / get_NO_DELETE of the session.
+enum class Direito { Inserir, Alterar, Excluir };
+bool PossuiDireito(db::Connection& conn, Direito direito);
+
+// True when the connected user's employee row allows undoing remittances; no row, another
+// value or any error means no.
+bool PermiteDesfazerRemessa(db::Connection& conn);
+
+// Detaches the marked instructions from the remittance. Refused (false, with a message) when
+// the user may not delete, when the remittance was already generated, or when a title would
+// leave only some of its instructions behind (those titles keep all their instructions; the
+// others' marked instructions are removed).
+bool RemoveInstrucoesMarcadas(db::Connection& conn, double sequencialRemessa,
+                              const std::vector<double>& instrucoes,
+                              const FuncaoMensagem& mensagem);
+// Detaches every instruction of an open remittance after confirmation.
+bool RemoveTodasInstrucoes(db::Connection& conn, double sequencialRemessa,
+                           const FuncaoMensagem& mensagem);
+// Clears DATA_ENVIO of a generated remittance after confirmation; NOME_ARQUIVO and USUARIO
+// keep their values.
+bool DesfazRemessa(db::Connection& conn, double sequencialRemessa, const FuncaoMensagem& mensagem);
+
+}  // namespace kapro
