@@ -28,9 +28,9 @@ TRelatorioInconsistencias::TRelatorioInconsistencias(data::DataSet& inconsistenc
     const char* campo;
     double largura;
   };
-  const Coluna colunas[] = {{"Empresa", "CODIGO_EMPRESA", 16},
+  const Coluna colunas[] = {{"Empresa", "CODIGO_EMPRESA", 18},
                             {"Data", "DATA", 20},
-                            {"Chave", "CHAVE", 30},
+                            {"Chave", "CHAVE", 28},
                             {"Espécie", "ESPECIE", 20},
                             {"Documento", "DOCUMENTO", 24},
                             {"Descrição", "DESCRICAO_ERRO", 0}};
