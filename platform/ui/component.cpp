@@ -44,6 +44,8 @@ const ComponentClass TRadioGroup{"TRadioGroup", &TCustomRadioGroup};
 const ComponentClass TCustomComboBox{"TCustomComboBox", &TWinControl};
 const ComponentClass TComboBox{"TComboBox", &TCustomComboBox};
 const ComponentClass TDBComboBox{"TDBComboBox", &TCustomComboBox};
+const ComponentClass TCustomListBox{"TCustomListBox", &TWinControl};
+const ComponentClass TListBox{"TListBox", &TCustomListBox};
 const ComponentClass TDBLookupControl{"TDBLookupControl", &TWinControl};
 const ComponentClass TDBLookupComboBox{"TDBLookupComboBox", &TDBLookupControl};
 const ComponentClass TcxCustomEdit{"TcxCustomEdit", &TWinControl};

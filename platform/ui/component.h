@@ -28,7 +28,7 @@ extern const ComponentClass TCustomEdit, TEdit, TCustomMaskEdit, TDBEdit, TkqDBE
 extern const ComponentClass TButtonControl, TButton, TCustomCheckBox, TCheckBox, TDBCheckBox,
     TRadioButton;
 extern const ComponentClass TCustomGroupBox, TGroupBox, TCustomRadioGroup, TRadioGroup;
-extern const ComponentClass TCustomComboBox, TComboBox, TDBComboBox;
+extern const ComponentClass TCustomComboBox, TComboBox, TDBComboBox, TCustomListBox, TListBox;
 extern const ComponentClass TDBLookupControl, TDBLookupComboBox;
 extern const ComponentClass TcxCustomEdit, TcxDateEdit, TcxDBDateEdit, TcxDBCalcEdit,
     TcxDBCurrencyEdit, TcxDBSpinEdit, TcxDBMemo, TcxDBCheckBox, TcxRadioGroup, TcxDBRadioGroup;

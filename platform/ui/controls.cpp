@@ -184,6 +184,30 @@ std::vector<std::string> ComboBox::Items() const {
   return items;
 }
 
+ListBox::ListBox(const std::string& name, QWidget* parent) : QListWidget(parent) {
+  SetName(this, name);
+  connect(this, &QListWidget::itemDoubleClicked, this, [this] {
+    if (OnDblClick) RunUserAction(this, OnDblClick);
+  });
+}
+
+void ListBox::SetItems(const std::vector<std::string>& items) {
+  clear();
+  for (const std::string& item : items) Add(item);
+}
+
+std::vector<std::string> ListBox::Items() const {
+  std::vector<std::string> items;
+  for (int i = 0; i < count(); ++i) items.push_back(item(i)->text().toStdString());
+  return items;
+}
+
+std::string ListBox::Selected() const {
+  return currentItem() != nullptr && currentItem()->isSelected()
+             ? currentItem()->text().toStdString()
+             : std::string();
+}
+
 ToolBar::ToolBar(const std::string& name, QWidget* parent) : QWidget(parent) {
   SetName(this, name);
 }

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -170,6 +171,18 @@ class ComboBox : public QComboBox, public Component {
  private:
   const ComponentClass& kind_;
   bool readOnly_ = false;
+};
+
+class ListBox : public QListWidget, public Component {
+ public:
+  ListBox(const std::string& name, QWidget* parent);
+  const ComponentClass& Class() const override { return cls::TListBox; }
+  void SetItems(const std::vector<std::string>& items);
+  std::vector<std::string> Items() const;
+  void Add(const std::string& item) { addItem(QString::fromStdString(item)); }
+  // The selected item's text; "" when none.
+  std::string Selected() const;
+  std::function<void()> OnDblClick;
 };
 
 // Buttons are placed left to right in the order they are added.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/forms/C_FiltroGlobal.h"
 #include "framework/forms/C_FiltroGlobal2.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
@@ -86,6 +87,82 @@ TEST_F(FilterDialog, CriteriaAreBoundAndTheCycleRestoresTheQuery) {
   Run({});
   EXPECT_EQ(query.SQL.Lines(), original);
   EXPECT_EQ(query.RecordCount(), 5);
+  EXPECT_EQ(db.Count(), 5);
+}
+
+class TypedFilter : public FilterDialog {
+ protected:
+  void SetUp() override {
+    FilterDialog::SetUp();
+    filtro.reset(ui::CreateForm<TF_FiltroGlobal>());
+    filtro->SQL_MAINTABLE = base;
+  }
+  const std::string base = "SELECT CODIGO, NOME, UF FROM KAPRO.CLIENTE_TESTE";
+  std::unique_ptr<TF_FiltroGlobal> filtro;
+};
+
+TEST_F(TypedFilter, ResultTextFromCriterionExtraConditionAndOrder) {
+  EXPECT_EQ(filtro->Filtro(query, true), "SELECT * FROM ( " + base + ") X");
+  filtro->CONDICAO_EXTRA = "UF = 'SP'";
+  EXPECT_EQ(filtro->Filtro(query, true), "SELECT * FROM ( " + base + ") X where (UF = 'SP')");
+
+  filtro->MemoWhere->SetText("CODIGO > 1");
+  filtro->ListFieldOrderSelect->SetItems({"NOME", "CODIGO desc"});
+  EXPECT_EQ(filtro->Filtro(query, true),
+            "SELECT * FROM ( " + base +
+                ") X where (CODIGO > 1) AND (UF = 'SP')/* Clausula ORDER BY */ order by "
+                "NOME,\"CODIGO\" desc");
+  EXPECT_EQ(filtro->ListFieldOrder->Items(), (std::vector<std::string>{"UF"}));
+  filtro->ListFieldOrderSelect->setCurrentRow(1);
+  filtro->B_Remove->Click();
+  EXPECT_EQ(filtro->ListFieldOrder->Items(), (std::vector<std::string>{"CODIGO", "UF"}));
+}
+
+TEST_F(TypedFilter, OperatorButtonsQuoteTheValueForTheField) {
+  dialogs.AnswerInput("O'Neil").AnswerInput("Gama");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget*) {
+    filtro->ListFieldWhere->setCurrentRow(filtro->ListFieldWhere->row(
+        filtro->ListFieldWhere->findItems("NOME", Qt::MatchExactly)[0]));
+    filtro->SpeedButton11->Click();  // Contendo
+    filtro->SpeedButton8->Click();   // OU
+    filtro->SpeedButton7->Click();   // Iniciado por
+    filtro->B_OK->Click();
+  });
+  const std::string sql = filtro->Filtro(query, false);
+  EXPECT_EQ(filtro->MemoWhere->Text(), " \"NOME\" like '%O''Neil%' OR  \"NOME\" like 'Gama%'");
+  query.SQL.SetText(sql);
+  query.Open();
+  EXPECT_EQ(query.RecordCount(), 2);
+}
+
+TEST_F(TypedFilter, CriterionThatWouldWriteIsRefusedWithAMessage) {
+  const char* attempts[] = {
+      "1 = 1) X; DELETE FROM KAPRO.CLIENTE_TESTE; SELECT * FROM (SELECT 1",
+      "1 = 1) X; DROP TABLE KAPRO.CLIENTE_TESTE; --",
+  };
+  for (const char* criterion : attempts) {
+    SCOPED_TRACE(criterion);
+    filtro->MemoWhere->SetText(criterion);
+    EXPECT_EQ(filtro->Filtro(query, true), "");
+  }
+  EXPECT_EQ(db.Count(), 5);
+  ASSERT_EQ(dialogs.Messages().size(), 2u);
+  EXPECT_EQ(dialogs.Messages()[0].text.rfind("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO "
+                                             "não possui erros.\r",
+                                             0),
+            0u);
+
+  // Shown, the dialog stays open until the criterion is fixed.
+  filtro->MemoWhere->SetText(attempts[0]);
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget*) {
+    filtro->B_OK->Click();
+    EXPECT_TRUE(filtro->isVisible());
+    filtro->MemoWhere->SetText("\"UF\" = 'RS'");
+    filtro->B_OK->Click();
+  });
+  EXPECT_EQ(filtro->Filtro(query, false), "SELECT * FROM ( " + base + ") X where (\"UF\" = 'RS')");
   EXPECT_EQ(db.Count(), 5);
 }
 
