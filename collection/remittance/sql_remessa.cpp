@@ -7,7 +7,8 @@ namespace kapro {
 // CB the payer's billing address. A title reaches the query once, with its first invoice, however
 // many invoices it is linked to. TOT holds the totals of the remittance (window functions over the
 // wide rows of B would copy them once per function). The bank's code of an instruction is
-// read from the INSTRUCAO_BANCO row joined for the bank, the row TROCA_INSTRUCAO_COBRANCA reads.
+// read from the INSTRUCAO_BANCO row joined for the bank, the row TROCA_INSTRUCAO_COBRANCA reads;
+// the rebate of a registration is the title's own, as VALOR_ABATIMENTO_REMESSA gives it.
 const char* const kSqlRemessaCNAB400 = R"SQL(WITH /*PRG# 7572*/ B AS (
 SELECT
   I.SEQUENCIAL_INSTRUCAO_RECEBER, I.SEQUENCIAL_REMESSA, I.COMPLEMENTO,
@@ -113,8 +114,9 @@ SELECT
        ELSE NVL(T.MULTA, 0) END F,
   CASE WHEN CFG.CALCULO_MULTA = 'METODO_A' THEN NVL(T.MULTA, 0)
        ELSE NVL(T.MULTA, 0) / T.VALOR * 100 END FR,
-  NVL(KAPRO_FIN.VALOR_ABATIMENTO_REMESSA(I.SEQUENCIAL_REMESSA, T.SEQUENCIAL_TITULO_RECEBER,
-    I.SEQUENCIAL_INSTRUCAO_RECEBER, I.CODIGO_INSTRUCAO_COBRANCA), 0) A
+  CASE WHEN I.CODIGO_INSTRUCAO_COBRANCA = 1 THEN NVL(T.ABATIMENTO, 0)
+       ELSE NVL(KAPRO_FIN.VALOR_ABATIMENTO_REMESSA(I.SEQUENCIAL_REMESSA, T.SEQUENCIAL_TITULO_RECEBER,
+         I.SEQUENCIAL_INSTRUCAO_RECEBER, I.CODIGO_INSTRUCAO_COBRANCA), 0) END A
 FROM KAPRO_FIN.INSTRUCAO_TITULO I
   INNER JOIN KAPRO_FIN.INSTRUCAO_COBRANCA IC ON IC.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA
     AND IC.GERA_REMESSA = 1

@@ -19,6 +19,13 @@ size_t IndiceCampo(const LayoutRegistro& layout, std::string_view nome) {
   throw ECampoRemessa("Campo " + std::string(nome) + " inexistente no registro " + layout.Nome);
 }
 
+bool Ascii(std::string_view texto) {
+  for (char c : texto) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 std::string Recusa(std::string_view titulo, const CampoLayout& c, const std::string& valor) {
   std::string texto = "Valor \"" + valor + "\" não cabe no campo " + c.Nome + " (" +
                       std::to_string(c.Largura) + " posições)";
@@ -79,7 +86,7 @@ std::string Registro::Monta(std::string_view titulo) const {
     }
     std::string valor;
     try {
-      valor = Utf8ToCp1252(valores_[i]);
+      valor = Ascii(valores_[i]) ? valores_[i] : Utf8ToCp1252(valores_[i]);
     } catch (const EConvertError& e) {
       throw ECampoRemessa((titulo.empty() ? "" : "Título " + std::string(titulo) + ": ") +
                           "campo " + c.Nome + ": " + e.what());

@@ -172,6 +172,15 @@ TEST_F(Remessa, FolderProblemsLeaveTheRemittanceAsItWas) {
   EXPECT_TRUE(PastaVazia());
 }
 
+TEST_F(Remessa, AFailedStampRemovesTheFile) {
+  base.Conn->ExecSQL(
+      "CREATE TRIGGER KAPRO_FIN.TR_FALHA BEFORE UPDATE ON KAPRO_FIN.REMESSA "
+      "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END");
+  EXPECT_THROW(Gera(1), EDatabaseError);
+  EXPECT_FALSE(Estampada(1));
+  EXPECT_TRUE(PastaVazia());
+}
+
 TEST_F(Remessa, AGeneratedRemittanceIsNotGeneratedTwice) {
   ASSERT_TRUE(Gera(1).Gerada);
   const ResultadoGeracao r = Gera(1);
