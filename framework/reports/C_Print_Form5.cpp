@@ -1,6 +1,5 @@
 #include "framework/reports/C_Print_Form5.h"
 
-#include <QCoreApplication>
 #include <filesystem>
 
 #include "framework/core/format.h"
@@ -63,25 +62,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* owner) : TF_Global_Form5(owner) {
 }
 
 void TF_Print_Form5::FormCreate() {
-  QCoreApplication::processEvents();
-  EventoVisualizaFilho = B_Visualiza->OnClick;
-  EventoImprimeFilho = B_Imprime->OnClick;
-  B_Visualiza->OnClick = Guarded(EventoVisualizaFilho);
-  B_Imprime->OnClick = Guarded(EventoImprimeFilho);
-  botaoClicado_ = false;
-}
-
-std::function<void()> TF_Print_Form5::Guarded(std::function<void()> handler) {
-  return [this, handler] {
-    SetActiveControl(nullptr);
-    if (botaoClicado_) return;
-    botaoClicado_ = true;
-    struct Reset {
-      bool& flag;
-      ~Reset() { flag = false; }
-    } reset{botaoClicado_};
-    if (handler) handler();
-  };
+  guarda_.Protege(*this, {B_Visualiza, B_Imprime});
 }
 
 void TF_Print_Form5::B_ConfiguraClick() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/forms/C_Global_Form5.h"
+#include "framework/reports/C_Print_Form.h"
 #include "platform/ui/menu.h"
 
 namespace kapro {
@@ -50,12 +51,10 @@ class TF_Print_Form5 : public TF_Global_Form5 {
   void exportar_relatorio(data::DataSet& Q_Registro, print::BandReport& ppRelatorio,
                           int NumeroTotalColunas);
 
-  bool BotaoClicado() const { return botaoClicado_; }
+  bool BotaoClicado() const { return guarda_.BotaoClicado(); }
 
  private:
-  std::function<void()> Guarded(std::function<void()> handler);
-  bool botaoClicado_ = false;
-  std::function<void()> EventoVisualizaFilho, EventoImprimeFilho;
+  GuardaCliques guarda_;
 };
 
 // Asks before an export overwrites a file; false when the user declines.

@@ -15,6 +15,7 @@
 #include "framework/core/kapro_util.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/search_dialog.h"
+#include "framework/reports/U_KAPRO_Arquivos.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 
@@ -162,8 +163,7 @@ TF_Notify::TF_Notify(db::Connection& conexao, QWidget* owner)
   QObject::connect(lvAnexos, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     RunAction([this, item] {
       auto found = listaAnexos.find(item->text(0).toStdString());
-      if (found != listaAnexos.end())
-        ui::Dialogs().OpenDocument(found->second.caminhoArquivo.AsString());
+      if (found != listaAnexos.end()) AbreArquivo(found->second.caminhoArquivo.AsString());
     });
   });
   layout->addWidget(pnlAnexo);

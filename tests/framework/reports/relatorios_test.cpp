@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <filesystem>
 
+#include "framework/reports/C_Print_Form.h"
 #include "framework/reports/C_Print_Form5.h"
 #include "framework/reports/RelatorioInconsistencias.h"
 #include "framework/reports/U_Listagem5.h"
@@ -148,26 +149,33 @@ TEST_F(RelatoriosTest, PreviewNavigatesZoomsAndScrollsFromThePageField) {
 }
 
 // A print form whose preview handler clicks its own button again, as an impatient user would.
-class TestPrintForm : public TF_Print_Form5 {
+template <class Base>
+class TestPrintForm : public Base {
  public:
   TestPrintForm() {
-    B_Visualiza->OnClick = [this] {
+    this->B_Visualiza->OnClick = [this] {
       ++runs;
-      EXPECT_TRUE(BotaoClicado());
-      B_Visualiza->Click();
+      EXPECT_TRUE(this->BotaoClicado());
+      this->B_Visualiza->Click();
+      this->B_Imprime->Click();
     };
   }
   int runs = 0;
 };
 
-TEST_F(RelatoriosTest, PrintFormIgnoresASecondClickWhileThePreviewRuns) {
-  auto* form = ui::CreateForm<TestPrintForm>();
+template <class Form>
+void ExpectOneRunPerClick() {
+  std::unique_ptr<Form> form(ui::CreateForm<Form>());
   form->B_Visualiza->Click();
   EXPECT_EQ(form->runs, 1);
   EXPECT_FALSE(form->BotaoClicado());
   form->B_Visualiza->Click();
   EXPECT_EQ(form->runs, 2);
-  delete form;
+}
+
+TEST_F(RelatoriosTest, PrintFormsIgnoreASecondClickWhileThePreviewRuns) {
+  ExpectOneRunPerClick<TestPrintForm<TF_Print_Form>>();
+  ExpectOneRunPerClick<TestPrintForm<TF_Print_Form5>>();
 }
 
 TEST_F(RelatoriosTest, ExportsKeepOrLoseLeadingZerosAsEachExportDoes) {
