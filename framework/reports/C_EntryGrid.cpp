@@ -6,6 +6,7 @@
 
 #include "framework/reports/U_Listagem5.h"
 #include "framework/reports/U_Preview.h"
+#include "platform/data/update_sql.h"
 
 namespace kapro {
 
@@ -141,6 +142,44 @@ void TF_EntryGrid2::FormShow() {
   Altera1->setEnabled(B_Altera->isEnabled());
   Exclui1->setEnabled(B_Exclui->isEnabled());
   if (MainTable) MainTable->Open();
+}
+
+void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica) {
+  auto* atualizacao = dynamic_cast<data::UpdateSQL*>(MainTable->GetUpdateObject());
+  const std::string modificacao = atualizacao ? atualizacao->ModifySQL.Text() : std::string();
+  struct Restaura {
+    data::UpdateSQL* atualizacao;
+    const std::string& texto;
+    ~Restaura() {
+      if (atualizacao) atualizacao->ModifySQL.SetText(texto);
+    }
+  } restaura{atualizacao, modificacao};
+
+  data::Query linha(MainTable->Connection());
+  linha.SQL.Add("SELECT * FROM ( " + SQL_INICIAL_Filtro + " )");
+  linha.SQL.Add(" WHERE " + pChaveUnica + " = :pChaveUnica");
+  for (int i = 0; i < linha.ParamCount(); ++i) {
+    data::Param& destino = linha.GetParams()[i];
+    if (destino.Name() == "pChaveUnica") {
+      const data::Field& chave = MainTable->FieldByName(pChaveUnica);
+      destino.DataType = chave.DataType();
+      destino.SetValue(chave.Value());
+    } else if (i < MainTable->ParamCount()) {
+      const data::Param& origem = MainTable->GetParams()[i];
+      destino.DataType = origem.DataType;
+      destino.SetValue(origem.Value());
+    }
+  }
+  linha.Open();
+  if (linha.IsEmpty()) return;
+  // The statement changes no table: only the grid's copy of the row is refreshed.
+  if (atualizacao) atualizacao->ModifySQL.SetText("/* atualiza somente a linha do grid */");
+  MainTable->Edit();
+  for (int i = 0; i < MainTable->FieldCount() && i < linha.FieldCount(); ++i)
+    MainTable->Fields(i).SetValue(linha.Fields(i).Value());
+  MainTable->Post();
+  MainTable->ApplyUpdates();
+  MainTable->CommitUpdates();
 }
 
 void TF_EntryGrid2::OnCliqueTitulo(ui::DBGrid& grid, int coluna) {

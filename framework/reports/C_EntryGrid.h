@@ -62,6 +62,11 @@ class TF_EntryGrid2 : public TF_EntryGridBase {
   void SetMaintableFiltro(data::Query* query) { MainTableFiltro = query; }
   const std::string& GetCriterioFiltro() const { return ULTIMO_CRITERIO_Filtro; }
   const std::string& GetSQLPrincipal() const { return SQL_INICIAL_Filtro; }
+  // Re-reads the current row of MainTable from the database by its unique key column, through
+  // the form's initial SQL, and copies it into the grid's copy of the row; the cached change
+  // is applied with a modify statement that writes nothing. A key no longer in the database
+  // changes nothing.
+  void AtualizaValueFields(const std::string& pChaveUnica);
   // Title click with the direction toggle; remembers the order for the filter dialog when the
   // grid shows MainTableFiltro.
   void OnCliqueTitulo(ui::DBGrid& grid, int coluna);

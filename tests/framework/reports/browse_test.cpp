@@ -5,6 +5,7 @@
 #include "database/loader.h"
 #include "framework/reports/C_EntryGrid.h"
 #include "framework/reports/U_Preview.h"
+#include "platform/data/update_sql.h"
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
 #include "tests/framework/reports/qt_app.h"
@@ -120,6 +121,36 @@ TEST_F(BrowseTest, PrintShowsTheListingOfTheGridInThePreview) {
   form->B_Print->Click();
   EXPECT_TRUE(runner.Done());
   EXPECT_EQ(status, "Página 1 de 1");
+  delete form;
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+TEST_F(BrowseTest, RefreshingOneRowReadsItAgainAndWritesNothing) {
+  data::UpdateSQL update;
+  update.ModifySQL.SetText(
+      "UPDATE KAPRO_VEN.ENTIDADE SET NOME = :NOME WHERE ID_ENTIDADE = :OLD_ID_ENTIDADE");
+  query->SetCachedUpdates(true);
+  query->SetUpdateObject(&update);
+  auto* form = ui::CreateForm<TF_EntryGrid2>();
+  form->MainTable = query.get();
+  form->FormShow();
+  ASSERT_TRUE(query->Locate("ID_ENTIDADE", {Variant(2)}));
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ENTIDADE SET NOME = 'Alfa Novo', ATIVA = 0 WHERE ID_ENTIDADE = 2");
+  form->AtualizaValueFields("ID_ENTIDADE");
+  EXPECT_EQ(query->FieldByName("NOME").AsString(), "Alfa Novo");
+  EXPECT_FALSE(query->UpdatesPending());
+  EXPECT_EQ(update.ModifySQL.Text().rfind("UPDATE KAPRO_VEN.ENTIDADE", 0), 0u);
+
+  conn->ExecSQL("DELETE FROM KAPRO_VEN.ENTIDADE WHERE ID_ENTIDADE = 2");
+  form->AtualizaValueFields("ID_ENTIDADE");
+  EXPECT_EQ(query->FieldByName("NOME").AsString(), "Alfa Novo");
+  EXPECT_EQ(query->GetUpdateStatus(), data::UpdateStatus::Unmodified);
   delete form;
 }
 
