@@ -3,14 +3,20 @@
 #include <QTest>
 #include <memory>
 
+#include "framework/core/exceptions.h"
+
+#include "framework/forms/C_DetailGrid7.h"
+#include "framework/forms/C_Dialog_Form7.h"
 #include "framework/forms/C_Filter.h"
 #include "framework/forms/C_Form.h"
 #include "framework/forms/C_Global_Form7.h"
+#include "framework/forms/C_Single_Form.h"
 #include "framework/forms/U_KAPRO.h"
 #include "platform/data/data_source.h"
 #include "platform/data/mem_table.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
 #include "tests/framework/forms/qt_app.h"
 
 namespace kapro {
@@ -56,6 +62,8 @@ struct EnterForm {
 class BaseForms : public ::testing::Test {
  protected:
   void SetUp() override { EnsureQtApp(); }
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
 };
 
 TEST_F(BaseForms, EnterRulePerBaseForm) {
@@ -109,6 +117,49 @@ TEST_F(BaseForms, FilterButtonsCloseWithCancelUnlessTheDescendantSetsOk) {
   ui::ModalRunner runner;
   runner.Then([&](QWidget*) { filter5->SpeedButton2->Click(); });
   EXPECT_EQ(filter5->ShowModal(), ui::ModalResult::Ok);
+}
+
+// A list form of the seventh generation with a filter panel over a table.
+struct ListaComFiltro : TCF_Single_Form7 {
+  explicit ListaComFiltro(bool withFilter) {
+    if (withFilter) filtro = new TkqFiltro("kqFiltro1", Client());
+  }
+  TkqFiltro* filtro = nullptr;
+};
+
+TEST_F(BaseForms, SeventhGenerationSingleFormDialogAndDetail) {
+  std::unique_ptr<ListaComFiltro> plain(ui::CreateForm<ListaComFiltro>(false));
+  EXPECT_FALSE(plain->Localizar->isVisible());
+  EXPECT_FALSE(plain->LimparFiltro->isVisible());
+
+  Table t;
+  std::unique_ptr<ListaComFiltro> list(ui::CreateForm<ListaComFiltro>(true));
+  EXPECT_TRUE(list->Localizar->isVisible());
+  auto* edit = new ui::Edit("edNome", list->filtro);
+  edit->SetText("abc");
+  int params = 0;
+  list->filtro->OnParam = [&](QObject*) { ++params; };
+  EXPECT_THROW(list->Localizar->Click(), Exception);  // no MainTable
+  EXPECT_EQ(params, 0);
+  list->filtro->QuorvaneOptions.MainTable = &t.table;
+  list->Localizar->Click();
+  EXPECT_EQ(params, 1);
+  EXPECT_TRUE(t.table.Active());
+  list->LimparFiltro->Click();
+  EXPECT_FALSE(t.table.Active());
+  EXPECT_EQ(edit->Text(), "");
+
+  std::unique_ptr<TCF_Dialog_Form7> dialog(ui::CreateForm<TCF_Dialog_Form7>());
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget*) { dialog->B_OK->Click(); });
+  EXPECT_EQ(dialog->ShowModal(), ui::ModalResult::Ok);
+
+  std::unique_ptr<TCF_DetailGrid7> detail(ui::CreateForm<TCF_DetailGrid7>());
+  int shows = 0;
+  detail->B_Novo->Click();  // no show handler: nothing
+  detail->OnShow = [&] { ++shows; };
+  detail->Novo1->Click();
+  EXPECT_EQ(shows, 1);
 }
 
 TEST_F(BaseForms, SetFlagKeyAndSetFlagField) {
