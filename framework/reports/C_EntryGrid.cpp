@@ -54,9 +54,9 @@ std::string CliqueTituloGrid(ui::DBGrid& grid, int coluna, bool alternaDirecao) 
   return campo;
 }
 
-void ImprimeListagem(ui::DBGrid& grid, const std::string& titulo) {
+void ImprimeListagem(ui::DBGrid& grid, const std::string& titulo, bool somenteVisiveis) {
   auto listagem = std::make_unique<TF_Listagem5>();
-  listagem->CriaRelatorio(grid);
+  listagem->CriaRelatorio(grid, somenteVisiveis);
   listagem->SetTitulo(titulo);
   TF_Preview preview;
   preview.Execute(*listagem);
@@ -112,8 +112,12 @@ std::string TF_EntryGridBase::TituloListagem() const {
   return "Listagem " + Caption();
 }
 
-void TF_EntryGridBase::B_PrintClick() {
-  if (Grid) ImprimeListagem(*Grid, TituloListagem());
+void TF_EntryGrid2::B_PrintClick() {
+  if (Grid) ImprimeListagem(*Grid, TituloListagem(), true);
+}
+
+void TF_EntryGrid5::B_PrintClick() {
+  if (Grid) ImprimeListagem(*Grid, TituloListagem(), false);
 }
 
 TF_EntryGrid2::TF_EntryGrid2(QWidget* owner) : TF_EntryGridBase(owner) {

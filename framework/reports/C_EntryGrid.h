@@ -20,8 +20,9 @@ std::string CampoEntreAspas(const std::string& campo);
 // previous ordering. Returns the quoted field name.
 std::string CliqueTituloGrid(ui::DBGrid& grid, int coluna, bool alternaDirecao = false);
 
-// Shows the listing of a grid in the preview form, titled `titulo`.
-void ImprimeListagem(ui::DBGrid& grid, const std::string& titulo);
+// Shows the listing of a grid in the preview form, titled `titulo`; the second generation
+// lists only the visible columns.
+void ImprimeListagem(ui::DBGrid& grid, const std::string& titulo, bool somenteVisiveis);
 
 // The parts both bases share: toolbar commands, pop-up menu, restrictions, listing print.
 class TF_EntryGridBase : public TF_Global_Form {
@@ -39,7 +40,7 @@ class TF_EntryGridBase : public TF_Global_Form {
 
   virtual void B_AlteraClick() {}
   virtual void B_ExcluiClick() {}
-  virtual void B_PrintClick();
+  virtual void B_PrintClick() = 0;
   void B_SairClick() override { Close(); }
   virtual void FormDestroy();
 
@@ -72,6 +73,7 @@ class TF_EntryGrid2 : public TF_EntryGridBase {
   void OnCliqueTitulo(ui::DBGrid& grid, int coluna);
 
   virtual void FormShow();
+  void B_PrintClick() override;
 };
 
 class TF_EntryGrid5 : public TF_EntryGridBase {
@@ -84,6 +86,7 @@ class TF_EntryGrid5 : public TF_EntryGridBase {
   void Ativa_Desativa_Botoes();
   virtual void B_LocalizaClick() { SetActiveControl(nullptr); }
   virtual void FormShow();
+  void B_PrintClick() override;
   // Binds Ativa_Desativa_Botoes to MainTable's open, post and delete events.
   void SetMainTable(data::Query* query);
 };
