@@ -98,6 +98,13 @@ TEST_F(Remessa, BancoDoBrasilWithGuarantorGolden) {
   ComparaGolden(r, "cnab240_001_avalista.rem", 7);
 }
 
+TEST_F(Remessa, BankVariantsGolden) {
+  // 133: its interest field, protest code 1 and title identification; 341 with layout 1:
+  // the company's identification as the account block and its trailer zeros.
+  ComparaGolden(Gera(7), "cnab240_133.rem", 7);
+  ComparaGolden(Gera(8), "cnab240_341_layout1.rem", 7);
+}
+
 TEST_F(Remessa, WriterNotFoundLeavesTheRemittanceOpen) {
   base.Conn->ExecSQL(
       "UPDATE KAPRO_FIN.BANCO SET REMESSA_COBRANCA_ELETRONICA = "
