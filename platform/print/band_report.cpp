@@ -116,6 +116,7 @@ class BandReport::Layout {
         keys[g] = rows_.Value(r_.groups[g].field).AsString();
         if (r_.groups[g].NewPage && !firstRow && !PageEmpty()) NewPage();
         ResetSummaries(r_.groups[g].footer);
+        if (g + 1 == r_.groups.size()) ResetSummaries(r_.detail);
         Emit(r_.groups[g].header);
       }
       firstRow = false;
@@ -277,6 +278,7 @@ class BandReport::Layout {
       }
     };
     for (const ReportGroup& group : r_.groups) add(group.footer);
+    add(r_.detail);
     add(r_.summary);
     add(r_.pageFooter);
   }

@@ -10,8 +10,10 @@
 //   again before each print.
 // - A group starts when its key changes (and at the first row); `NewPage` breaks the page
 //   before every group but the first. Hooks may change `NewPage` while the report runs.
-// - Summary items accumulate the rows since their group began (report scope in the detail's
-//   summary band and page footer); Null values are skipped by sum and average.
+// - Summary items accumulate the rows since their group began (report scope in the summary
+//   band and the page footer); in the detail band they are running values (a row count, a
+//   running sum) that start again with the innermost group. Null values are skipped by sum
+//   and average.
 // - A report without rows has no pages.
 #include <QColor>
 #include <QImage>
