@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "collection/remittance/U_GeraArquivoRemessa.h"
+#include "collection/remittance/sql_remessa.h"
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
 #include "collection/writers/layout_registro.h"
 #include "framework/core/textfile.h"
@@ -57,6 +58,33 @@ class Remessa : public ::testing::Test {
 
   teste::BaseCobranca base;
 };
+
+TEST_F(Remessa, WriterInterfaceQueryPreparesTheColumns) {
+  TInterfaceRemessa form(*base.Conn);
+  data::Query& q = form.qryRemessaCNAB400;
+  q.SQL.SetText(kSqlRemessaCNAB400);
+  q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(2));
+  q.ParamByName("CODIGO_BANCO").SetValue(Variant(756));
+  q.Open();
+  const auto coluna = [&](const char* nome) { return q.FieldByName(nome).AsString(); };
+  ASSERT_EQ(q.RecordCount(), 3);
+  EXPECT_EQ(coluna("SEQUENCIAL_LINHA"), "000002");
+  EXPECT_EQ(coluna("TOTAL_LINHAS"), "000005");
+  EXPECT_EQ(coluna("QTD_TITULOS"), "3");
+  EXPECT_EQ(coluna("NOTA_FISCAL"), "4711");  // first invoice of a title linked to two
+  EXPECT_EQ(coluna("ENDERECO_CLIENTE_FORMATADO"), "Rua das Flores 123");
+  q.Next();
+  EXPECT_EQ(coluna("SEQUENCIAL_LINHA"), "000003");
+  EXPECT_EQ(coluna("TOTAL_LINHAS"), "000005");
+  EXPECT_EQ(coluna("NOTA_FISCAL"),
+            "12346");  // no invoice: the title number up to its last separator
+  EXPECT_EQ(coluna("ENDERECO_CLIENTE_FORMATADO"), "Avenida Independênci 2500");  // billing address
+  EXPECT_EQ(coluna("CEP_CLIENTE"), "14025000");
+  q.Close();
+  q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(3));
+  q.Open();
+  EXPECT_EQ(coluna("DATA_VENCIMENTO"), "100227");  // due-date change: the complement's date
+}
 
 TEST_F(Remessa, OneTitleGoldenAndStamped) {
   base.Conn->SetClock([] { return TDateTime(46375.5); });
