@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "collection/remittance/sql_remessa.h"
 #include "framework/core/Rotinas.h"
 #include "framework/core/exceptions.h"
 
@@ -22,7 +23,9 @@ std::string_view TituloMensagem(TtipoMensagem tipo) {
 }
 
 TInterfaceRemessa::TInterfaceRemessa(db::Connection& conn)
-    : qryRemessaCNAB400(&conn), Q_Banco(&conn), Q_Parametros(&conn) {}
+    : qryRemessaCNAB400(&conn), Q_Banco(&conn), Q_Parametros(&conn), Q_BradescoRegistro7(&conn) {
+  Q_BradescoRegistro7.SQL.SetText(kSqlBradescoRegistro7);
+}
 
 bool TInterfaceRemessa::ExibeMensagem(const std::string& texto, TtipoMensagem tipo) {
   Mensagens.push_back(texto);

@@ -46,6 +46,8 @@ class TInterfaceRemessa {
   data::Query qryRemessaCNAB400;
   data::Query Q_Banco;
   data::Query Q_Parametros;
+  // Closed; a writer that needs it sets CNPJ and opens it.
+  data::Query Q_BradescoRegistro7;
 
   // Messages shown so far, and whether one of them was an error: a writer that reports an
   // error has refused the file.

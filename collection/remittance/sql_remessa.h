@@ -10,5 +10,7 @@ extern const char* const kSqlRemessaCNAB400;
 extern const char* const kSqlBanco;
 // The remittance folder, company name and tax number of a company (parameter EMPRESA).
 extern const char* const kSqlParametros;
+// The guarantor's address by its digits-only tax number (parameter CNPJ).
+extern const char* const kSqlBradescoRegistro7;
 
 }  // namespace kapro
