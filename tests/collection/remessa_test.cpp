@@ -91,6 +91,8 @@ TEST_F(Remessa, OneTitleGoldenAndStamped) {
   const ResultadoGeracao r = Gera(1);
   ComparaGolden(r, "cnab240_756_um_titulo.rem", 7);
   EXPECT_EQ(fs::path(r.NomeArquivo).filename(), "CB15120007.REM");
+  // Date and time of the header on the 24-hour clock: midnight is 000000, not 120000.
+  EXPECT_EQ(ReadAnsiLines(r.NomeArquivo)[0].substr(143, 14), "15122026000000");
   EXPECT_TRUE(Estampada(1));
   EXPECT_EQ(
       base.Conn
