@@ -4,10 +4,10 @@
 #include <fstream>
 
 #include "framework/app/U_ExibeTela.h"
-#include "framework/app/server_time.h"
 #include "framework/app/session_setup.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/format.h"
+#include "framework/db/helpers.h"
 #include "platform/ui/environment.h"
 
 namespace kapro {

@@ -3,8 +3,8 @@
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/U_Erro.h"
 #include "framework/app/U_ExibeTela.h"
-#include "framework/app/server_time.h"
 #include "framework/core/format.h"
+#include "framework/db/helpers.h"
 #include "platform/ui/guard.h"
 
 namespace kapro {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "framework/core/format.h"
+#include "framework/db/helpers.h"
 
 namespace kapro {
 
@@ -53,6 +54,13 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
   Rodape->setObjectName("Rodape");
   layout->addWidget(Rodape);
   resize(760, 420);
+  FormCreate();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
+  sEmpresaContabil = RazaoSocialEmpresa(database_, EmpresaAtual(database_).AsFloat());
+  sPeriodoContabil =
+      DateToStr(DataServidor(database_)) + " a " + DateToStr(DataServidor(database_));
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::AbreInconsistencias() {

@@ -1,6 +1,7 @@
 #pragma once
 // The list of accounting inconsistencies shown for a "CTB_ONLINE" error.
 #include <QDialog>
+#include <string>
 
 #include "platform/db/connection.h"
 
@@ -12,8 +13,11 @@ namespace kapro {
 
 class TF_ProcessarContabilizacaoInconsistencia : public QDialog {
  public:
+  // Runs FormCreate.
   explicit TF_ProcessarContabilizacaoInconsistencia(db::Connection& database,
                                                     QWidget* parent = nullptr);
+  // The company and the period printed in the report's header.
+  void FormCreate();
   // Closes and reopens Q_Inconsistencia into the grid.
   void AbreInconsistencias();
   int RowCount() const;
@@ -21,6 +25,8 @@ class TF_ProcessarContabilizacaoInconsistencia : public QDialog {
   QTableWidget* cxGrid1;
   QLabel* Rodape;
   QToolButton* B_Imprime;
+  std::string sEmpresaContabil;
+  std::string sPeriodoContabil;
 
  private:
   db::Connection& database_;

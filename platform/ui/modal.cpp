@@ -71,9 +71,20 @@ void ModalRunner::Poll() {
   if (!seen) Handle(modal);
 }
 
+bool ModalRunner::eventFilter(QObject* watched, QEvent* event) {
+  // A window handled and hidden since is handled again when it is shown again.
+  if (event->type() == QEvent::Hide) {
+    watched->removeEventFilter(this);
+    handled_.erase(std::remove_if(handled_.begin(), handled_.end(),
+                                  [&](const QPointer<QWidget>& p) { return !p || p == watched; }),
+                   handled_.end());
+  }
+  return QObject::eventFilter(watched, event);
+}
+
 void ModalRunner::Handle(QWidget* window) {
-  handled_.erase(std::remove(handled_.begin(), handled_.end(), nullptr), handled_.end());
   handled_.emplace_back(window);
+  window->installEventFilter(this);
   Step step;
   if (!steps_.empty()) {
     step = std::move(steps_.front());

@@ -36,6 +36,9 @@ class ModalRunner : public QObject {
   // such as a form an export left open, and returns when they have run.
   void HandleOpenWindows();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void Poll();
   void Handle(QWidget* window);

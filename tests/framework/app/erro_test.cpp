@@ -29,10 +29,6 @@ struct ErroTest : ::testing::Test {
   void SetUp() override {
     testing::EnsureQtApp();
     database.prepare = [this](db::Connection& c) {
-      c.ExecSQL(
-          "create table if not exists KAPRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA "
-          "NUMBER(4), DATA DATE, CHAVE VARCHAR2(40), ESPECIE VARCHAR2(10), DOCUMENTO "
-          "VARCHAR2(20), DESCRICAO_ERRO VARCHAR2(4000))");
       c.RegisterRoutine("KAPRO.PKG_ERRO.MENSAGEM_ERRO", Spec([](db::RoutineCall& call) -> Variant {
                           const std::string m = call.Arg(0).AsString();
                           if (m.find("NULO") != std::string::npos) return Variant::Null();

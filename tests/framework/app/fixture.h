@@ -11,7 +11,6 @@
 #include "database/loader.h"
 #include "framework/app/library_database.h"
 #include "framework/core/format.h"
-#include "platform/db/auth.h"
 #include "platform/db/connection.h"
 
 namespace kapro::testing {
@@ -31,17 +30,9 @@ inline db::RoutineSpec Spec(db::RoutineBody body) {
 
 inline constexpr const char* kRolePassword = "K4PR0TESTEROLE";
 
-// Tables of the session hand-off and the routines of the session set-up; every call goes
-// to `log` ("nls", "empresa=5", "erro:<message>").
+// Stand-ins of the routines of the session set-up and of the error translation; every call
+// goes to `log` ("nls", "empresa=5", "erro:<message>").
 inline void PrepareSession(db::Connection& c, std::vector<std::string>& log) {
-  c.ExecSQL(
-      "create table if not exists KAPRO.KAPRO_SESSION (NAME VARCHAR2(100), C_VALUE "
-      "VARCHAR2(400), N_VALUE NUMBER(10))");
-  c.ExecSQL(
-      "create table if not exists KAPRO.DB_ROLE (ROLE_NAME VARCHAR2(30), PASSWORD_HASH "
-      "VARCHAR2(200))");
-  if (c.SelectValue("select count(*) from KAPRO.DB_ROLE") == Variant(0))
-    db::SaveRole(c, "KAPRO_USER", kRolePassword);
   c.RegisterRoutine("KAPRO.SET_NLS_PARAMETERS", Spec([&log](db::RoutineCall&) -> Variant {
                       log.push_back("nls");
                       return {};
@@ -50,25 +41,24 @@ inline void PrepareSession(db::Connection& c, std::vector<std::string>& log) {
                       log.push_back("empresa=" + FloatToStr(call.Arg(0).AsFloat()));
                       return {};
                     }));
-  c.RegisterRoutine("KAPRO.PKG_ERRO.MENSAGEM_ERRO", Spec([&log](db::RoutineCall& call) -> Variant {
-                      log.push_back("erro:" + call.Arg(0).AsString());
-                      return "Mensagem para o usuário";
-                    }));
 }
 
-// Every connection a LibraryDatabase opens goes to one file of a temporary folder, and
-// `prepare` runs on it first.
+// A new database in a temporary folder (role password kRolePassword, demo data). Every
+// connection a LibraryDatabase opens goes to it, and `prepare` runs on it first.
 struct TempDatabase {
   QTemporaryDir dir;
   std::string path = dir.filePath("kapro.db").toStdString();
   std::function<void(db::Connection&)> prepare;
 
   TempDatabase() {
+    database::CreateOptions options;
+    options.RolePassword = kRolePassword;
+    options.DemoPassword = "demo-senha";
+    database::CreateDatabase(path, options);
     LibraryDatabase::SetOpener([this](const db::ConnectParams& params) {
       db::ConnectParams own = params;
       own.Database = path;
-      own.Create = true;
-      auto connection = db::Connection::Open(own);
+      auto connection = database::OpenDatabase(own);
       if (prepare) prepare(*connection);
       return connection;
     });
@@ -77,8 +67,7 @@ struct TempDatabase {
   std::unique_ptr<db::Connection> OpenHost() {
     db::ConnectParams params;
     params.Database = path;
-    params.Create = true;
-    auto connection = db::Connection::Open(params);
+    auto connection = database::OpenDatabase(params);
     if (prepare) prepare(*connection);
     return connection;
   }

@@ -33,12 +33,19 @@ TEST_F(SyncTest, DBSyncReadsTheSessionRowsInOrderDeletesThemAndSetsTheLanguage) 
     SCOPED_TRACE(c.language ? c.language : "(none)");
     auto host = database.OpenHost();
     host->ExecSQL("delete from KAPRO.KAPRO_SESSION");
-    host->ExecSQL("insert into KAPRO.KAPRO_SESSION values ('*BDE*USER NAME', 'ANA', 2)");
-    host->ExecSQL("insert into KAPRO.KAPRO_SESSION values ('*BDE*SERVER NAME', 'kapro', 1)");
-    host->ExecSQL("insert into KAPRO.KAPRO_SESSION values ('OUTRA', 'fica', 0)");
+    host->ExecSQL(
+        "insert into KAPRO.KAPRO_SESSION (NAME, C_VALUE, N_VALUE) values ('*BDE*USER NAME', 'ANA', "
+        "2)");
+    host->ExecSQL(
+        "insert into KAPRO.KAPRO_SESSION (NAME, C_VALUE, N_VALUE) values ('*BDE*SERVER NAME', "
+        "'kapro', 1)");
+    host->ExecSQL(
+        "insert into KAPRO.KAPRO_SESSION (NAME, C_VALUE, N_VALUE) values ('OUTRA', 'fica', 0)");
     if (c.language)
-      host->ExecSQL("insert into KAPRO.KAPRO_SESSION values ('*BDE*LANGUAGE', :v, 3)",
-                    {c.language});
+      host->ExecSQL(
+          "insert into KAPRO.KAPRO_SESSION (NAME, C_VALUE, N_VALUE) values ('*BDE*LANGUAGE', :v, "
+          "3)",
+          {c.language});
     LibraryLoad();
     LibrarySync(host->NativeHandle());
     std::vector<std::string> expected{"SERVER NAME=kapro", "USER NAME=ANA"};
@@ -90,7 +97,7 @@ TEST_F(SyncTest, DBSyncXEMatchesNamesWithoutRegardToCaseButExactly) {
     const char* selected;
   };
   const Case cases[] = {
-      {"SERVER NAME=x\r\nUSER NAME=ana\r\nDEFAULT COMPANY=7\r\n", "empresa=7"},
+      {"SERVER NAME=x\r\nUSER NAME=demo\r\nPASSWORD=demo-senha\r\nDEFAULT COMPANY=7\r\n", "empresa=7"},
       {"server name=x\ndefault company=7", "empresa=7"},
       {"SERVER NAME=x\rDEFAULT COMPANY = 7", "empresa=0"},
       {"SERVER NAME=x", "empresa=0"},

@@ -53,6 +53,20 @@ TEST(ShowModal, NestedModalsRunStepsInOrderAndUnscriptedOnesAreClosed) {
   EXPECT_EQ(runner.Unscripted(), 1);
 }
 
+TEST(ModalRunner, AFormShownAgainGetsTheNextStep) {
+  EnsureApp();
+  QDialog reused;
+  int steps = 0;
+  ModalRunner runner;
+  runner.Then([&](QWidget* w) { ++steps, CloseWindow(w); }).Then([&](QWidget* w) {
+    ++steps, CloseWindow(w);
+  });
+  ShowModal(&reused);
+  ShowModal(&reused);
+  EXPECT_EQ(steps, 2);
+  EXPECT_TRUE(runner.Done());
+}
+
 TEST(ModalRunner, HandleOpenWindowsReachesModelessForms) {
   EnsureApp();
   auto* form = new QWidget;

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "framework/app/U_Erro.h"
+#include "host/capture.h"
+#include "platform/ui/modal.h"
+
+namespace kapro::host {
+namespace {
+
+struct Result {
+  int code = -1;
+  bool crashed = true;
+  QString out, err;
+};
+
+// Runs erp-host with the settings of a test database.
+Result RunHost(const QStringList& args, const QString& rolePassword = "R0LE-HOST-TESTE") {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("KAPRO_ROLE_PASSWORD", rolePassword);
+  env.insert("KAPRO_DB_PASSWORD", "senha-demo");
+  process.setProcessEnvironment(env);
+  process.start(KAPRO_HOST_EXE, args);
+  process.waitForFinished(60000);
+  return {process.exitCode(), process.exitStatus() == QProcess::CrashExit,
+          QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+struct HostTest : ::testing::Test {
+  QTemporaryDir dir;
+  QString db = dir.filePath("kapro.db");
+};
+
+TEST_F(HostTest, HelpDocumentsEveryCommand) {
+  const Result r = RunHost({"--help"});
+  EXPECT_EQ(r.code, 0);
+  for (const char* text :
+       {"erp-host init DB [--demo]", "erp-host sql DB", "erp-host call DB LIBRARY EXPORT",
+        "--modal", "--offscreen", "--screenshot", "KAPRO_ROLE_PASSWORD"})
+    EXPECT_TRUE(r.out.contains(text)) << text;
+}
+
+TEST_F(HostTest, InitCreatesTheDemoDatabaseAndSqlPrintsRowsAsTabSeparatedText) {
+  Result r = RunHost({"init", db, "--demo"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  r = RunHost({"sql", db, "select 1 UM, 'a\tb' DOIS, NULL TRES from dual"});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, "UM\tDOIS\tTRES\n1\ta\\tb\t\n");
+  r = RunHost({"sql", db, "update KAPRO.KAPRO_session set c_value = 'x' where 1 = 0"});
+  EXPECT_EQ(r.out, "0 row(s) changed\n");
+}
+
+TEST_F(HostTest, WrongCommandLinesGiveAClearMessageAndANonZeroExit) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  struct Case {
+    QStringList args;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, 2, "usage: erp-host"},
+      {{"desconhecido"}, 2, "unknown command: desconhecido"},
+      {{"init", db}, 2, "database already exists"},
+      {{"sql", dir.filePath("nada.db"), "select 1 from dual"}, 2, "database not found"},
+      {{"sql", db, "select * from KAPRO.NAO_EXISTE"}, 1, "NAO_EXISTE"},
+      {{"call", dir.filePath("nada.db"), "Vendrix", "ex_x"}, 2, "database not found"},
+      {{"call", db, "Vendrex", "ex_x"}, 2, "unknown library 'Vendrex'"},
+      {{"call", db, "Vendrix", "ex_nao_existe", "--offscreen"}, 2, "export not found"},
+      {{"call", db, "Vendrix", "LibExit", "--offscreen"}, 2, "called by the host itself"},
+      {{"call", db, "Bancora", "SetEmpresa", "x", "--offscreen"}, 2, "company code"},
+      {{"call", db, "Vendrix"}, 2, "call takes DB LIBRARY EXPORT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const Result r = RunHost(c.args);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(dir.filePath("nada.db")));
+}
+
+TEST_F(HostTest, CallHandsOverTheSessionAndSavesWhatTheLibraryShows) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  Result r = RunHost({"call", db, "Bancora", "SetEmpresa", "2", "--offscreen"});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  // With a wrong role password the library reports the failed connection; the screenshot
+  // keeps it and the run still ends normally.
+  const QString png = dir.filePath("tela.png");
+  r = RunHost({"call", db, "Bancora", "SetEmpresa", "2", "--screenshot", png}, "ERRADA");
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("saved " + png));
+  EXPECT_FALSE(QImage(png).isNull());
+}
+
+TEST(FormCapture, SavesEachFormAsPngAndClosesIt) {
+  static int argc = 1;
+  static char name[] = "host_test";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+  QTemporaryDir dir;
+  FormCapture capture(dir.filePath("erro.png"));
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) { capture(w); });
+  TF_Erro form;
+  ui::ShowModal(&form);
+  ui::ShowModal(&form);
+  EXPECT_EQ(capture.Saved(), (QStringList{dir.filePath("erro.png"), dir.filePath("erro-2.png")}));
+  const QImage picture(dir.filePath("erro.png"));
+  EXPECT_EQ(picture.size(), QSize(479, 208));
+  EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
+}  // namespace kapro::host
