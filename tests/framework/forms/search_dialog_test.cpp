@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/modal.h"
 #include "tests/framework/forms/qt_app.h"
@@ -93,6 +94,41 @@ TEST_F(SearchDialog, WrappedQueryMarkersOrderAndRowId) {
     dialog->B_OK->Click();
   });
   EXPECT_EQ(dialog->Open(args).AsInteger(), 1);  // ordered by NOME: ABC ..., Alfa ...
+}
+
+TEST(FirstSearchDialog, WordSearchModesTitleOrderAndResults) {
+  EnsureQtApp();
+  TestDb db;
+  std::unique_ptr<TF_PesquisaGlobal> dialog(ui::CreateForm<TF_PesquisaGlobal>(db.conn.get()));
+  dialog->Query.SQL.SetText(
+      "SELECT CODIGO, NOME FROM KAPRO.CLIENTE_TESTE WHERE UPPER(NOME) LIKE :WordSearch");
+  dialog->WordSearch = true;
+  dialog->ResultField = 1;
+  {
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget*) {
+      EXPECT_EQ(dialog->Query.RecordCount(), 5);  // the empty text lists every row
+      dialog->Word_Search->SetText(" abc ");
+      dialog->RadioButton2->setChecked(true);
+      dialog->B_Pesquisa->Click();
+      EXPECT_EQ(dialog->Query.RecordCount(), 2);
+      const int nome = dialog->DBGrid1->Model()->ColumnIndex("NOME");
+      CliqueTituloPesquisa(*dialog->DBGrid1, nome);
+      EXPECT_EQ(dialog->Query.FieldByName("NOME").AsString(), "ABC Frigorifico");
+      CliqueTituloPesquisa(*dialog->DBGrid1, nome);
+      EXPECT_NE(dialog->Query.Text().find("order by \"NOME\" DESC /* ORDER DESC */"),
+                std::string::npos);
+      EXPECT_EQ(dialog->Query.RecordCount(), 2);  // the condition and its value stay
+      EXPECT_EQ(dialog->Query.FieldByName("NOME").AsString(), "abc alimentos");
+      dialog->B_OK->Click();
+    });
+    EXPECT_EQ(dialog->Open().AsInteger(), 3);
+  }
+  EXPECT_EQ(dialog->GetResults(2).AsString(), "abc alimentos");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget*) { dialog->B_Cancela->Click(); });
+  EXPECT_TRUE(dialog->Open().IsNull());
+  EXPECT_EQ(dialog->GetResults(2).AsString(), "abc alimentos");
 }
 
 }  // namespace
