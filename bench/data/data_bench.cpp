@@ -1,6 +1,10 @@
 // The data-set layer next to the raw SQLite C API doing the same work on the same database in
-// the same run: reading a 1,000,000-row query with typed field access, and inserting 100,000
-// rows with parameters in one transaction.
+// the same run: reading a 1,000,000-row query with typed access to every column (a forward-only
+// query and the default one that keeps every row), and inserting 100,000 rows with parameters
+// in one transaction. Both sides run the same SQL, read the same columns with the same types
+// and use one transaction per pass. Each benchmark runs one untimed pass first, so the timed
+// passes measure the steady state (memory already obtained from the system, statement cached).
+// Target: the data-set layer within 2x of the raw API in every pair.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -60,84 +64,102 @@ struct Totals {
   double datas = 0;
 };
 
-void ReadDataSet(benchmark::State& state) {
-  for (auto _ : state) {
-    Totals t;
-    kapro::data::Query q(conn.get());
-    q.UniDirectional = state.range(0) != 0;
-    q.SQL.Add("SELECT ID, NOME, VALOR, DATA FROM KAPRO.BENCH_LEITURA");
-    q.Open();
-    kapro::data::Field& id = q.FieldByName("ID");
-    kapro::data::Field& nome = q.FieldByName("NOME");
-    kapro::data::Field& valor = q.FieldByName("VALOR");
-    kapro::data::Field& data = q.FieldByName("DATA");
-    for (; !q.Eof(); q.Next()) {
-      t.ids += id.AsInteger();
-      t.letras += nome.AsString().size();
-      t.valores += valor.AsFloat();
-      t.datas += data.AsDateTime().Value;
-    }
-    benchmark::DoNotOptimize(t);
+Totals ReadWithDataSet(bool forward_only) {
+  Totals t;
+  kapro::data::Query q(conn.get());
+  q.UniDirectional = forward_only;
+  q.SQL.Add("SELECT ID, NOME, VALOR, DATA FROM KAPRO.BENCH_LEITURA");
+  q.Open();
+  kapro::data::Field& id = q.FieldByName("ID");
+  kapro::data::Field& nome = q.FieldByName("NOME");
+  kapro::data::Field& valor = q.FieldByName("VALOR");
+  kapro::data::Field& data = q.FieldByName("DATA");
+  for (; !q.Eof(); q.Next()) {
+    t.ids += id.AsInteger();
+    t.letras += nome.AsString().size();
+    t.valores += valor.AsFloat();
+    t.datas += data.AsDateTime().Value;
   }
-  state.SetItemsProcessed(state.iterations() * kReadRows);
+  return t;
+}
+
+Totals ReadWithRawApi() {
+  Totals t;
+  sqlite3_stmt* select = nullptr;
+  Check(sqlite3_prepare_v2(Raw(), "SELECT ID, NOME, VALOR, DATA FROM KAPRO__BENCH_LEITURA", -1,
+                           &select, nullptr));
+  while (sqlite3_step(select) == SQLITE_ROW) {
+    t.ids += sqlite3_column_int64(select, 0);
+    std::string nome(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)),
+                     sqlite3_column_bytes(select, 1));
+    t.letras += nome.size();
+    t.valores += sqlite3_column_double(select, 2);
+    t.datas += sqlite3_column_double(select, 3);
+  }
+  sqlite3_finalize(select);
+  return t;
+}
+
+void InsertWithDataSet() {
+  conn->StartTransaction();
+  kapro::data::Query q(conn.get());
+  q.SQL.Add("INSERT INTO KAPRO.BENCH_INSERCAO VALUES (:ID, :NOME, :VALOR, :DATA)");
+  for (int i = 0; i < kInsertRows; ++i) {
+    q.ParamByName("ID").SetAsInteger(i);
+    q.ParamByName("NOME").SetAsString("CLIENTE " + std::to_string(i));
+    q.ParamByName("VALOR").SetAsFloat(i * 0.25);
+    q.ParamByName("DATA").SetAsDateTime(kapro::TDateTime(45000 + i % 1000));
+    q.ExecSQL();
+  }
+  conn->Rollback();
+}
+
+void InsertWithRawApi() {
+  Check(sqlite3_exec(Raw(), "BEGIN", nullptr, nullptr, nullptr));
+  sqlite3_stmt* insert = nullptr;
+  Check(sqlite3_prepare_v2(Raw(), "INSERT INTO KAPRO__BENCH_INSERCAO VALUES (?1, ?2, ?3, ?4)", -1,
+                           &insert, nullptr));
+  for (int i = 0; i < kInsertRows; ++i) {
+    std::string nome = "CLIENTE " + std::to_string(i);
+    sqlite3_bind_int64(insert, 1, i);
+    sqlite3_bind_text(insert, 2, nome.c_str(), static_cast<int>(nome.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_double(insert, 3, i * 0.25);
+    sqlite3_bind_double(insert, 4, 45000 + i % 1000);
+    Check(sqlite3_step(insert));
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  Check(sqlite3_exec(Raw(), "ROLLBACK", nullptr, nullptr, nullptr));
+}
+
+// One untimed pass, then the timed ones.
+template <typename Pass>
+void Measure(benchmark::State& state, int rows, Pass pass) {
+  benchmark::DoNotOptimize(pass());
+  for (auto _ : state) benchmark::DoNotOptimize(pass());
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+
+void ReadDataSet(benchmark::State& state) {
+  Measure(state, kReadRows, [&] { return ReadWithDataSet(state.range(0) != 0); });
 }
 
 void ReadRaw(benchmark::State& state) {
-  for (auto _ : state) {
-    Totals t;
-    sqlite3_stmt* select = nullptr;
-    Check(sqlite3_prepare_v2(Raw(), "SELECT ID, NOME, VALOR, DATA FROM KAPRO__BENCH_LEITURA", -1,
-                             &select, nullptr));
-    while (sqlite3_step(select) == SQLITE_ROW) {
-      t.ids += sqlite3_column_int64(select, 0);
-      std::string nome(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)),
-                       sqlite3_column_bytes(select, 1));
-      t.letras += nome.size();
-      t.valores += sqlite3_column_double(select, 2);
-      t.datas += sqlite3_column_double(select, 3);
-    }
-    sqlite3_finalize(select);
-    benchmark::DoNotOptimize(t);
-  }
-  state.SetItemsProcessed(state.iterations() * kReadRows);
+  Measure(state, kReadRows, [] { return ReadWithRawApi(); });
 }
 
 void InsertDataSet(benchmark::State& state) {
-  for (auto _ : state) {
-    conn->StartTransaction();
-    kapro::data::Query q(conn.get());
-    q.SQL.Add("INSERT INTO KAPRO.BENCH_INSERCAO VALUES (:ID, :NOME, :VALOR, :DATA)");
-    for (int i = 0; i < kInsertRows; ++i) {
-      q.ParamByName("ID").SetAsInteger(i);
-      q.ParamByName("NOME").SetAsString("CLIENTE " + std::to_string(i));
-      q.ParamByName("VALOR").SetAsFloat(i * 0.25);
-      q.ParamByName("DATA").SetAsDateTime(kapro::TDateTime(45000 + i % 1000));
-      q.ExecSQL();
-    }
-    conn->Rollback();
-  }
-  state.SetItemsProcessed(state.iterations() * kInsertRows);
+  Measure(state, kInsertRows, [] {
+    InsertWithDataSet();
+    return 0;
+  });
 }
 
 void InsertRaw(benchmark::State& state) {
-  for (auto _ : state) {
-    Check(sqlite3_exec(Raw(), "BEGIN", nullptr, nullptr, nullptr));
-    sqlite3_stmt* insert = nullptr;
-    Check(sqlite3_prepare_v2(Raw(), "INSERT INTO KAPRO__BENCH_INSERCAO VALUES (?1, ?2, ?3, ?4)", -1,
-                             &insert, nullptr));
-    for (int i = 0; i < kInsertRows; ++i) {
-      std::string nome = "CLIENTE " + std::to_string(i);
-      sqlite3_bind_int64(insert, 1, i);
-      sqlite3_bind_text(insert, 2, nome.c_str(), static_cast<int>(nome.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_double(insert, 3, i * 0.25);
-      sqlite3_bind_double(insert, 4, 45000 + i % 1000);
-      Check(sqlite3_step(insert));
-      sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    Check(sqlite3_exec(Raw(), "ROLLBACK", nullptr, nullptr, nullptr));
-  }
-  state.SetItemsProcessed(state.iterations() * kInsertRows);
+  Measure(state, kInsertRows, [] {
+    InsertWithRawApi();
+    return 0;
+  });
 }
 
 BENCHMARK(ReadRaw)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -165,8 +165,7 @@ void DataSet::AppendRecord(std::vector<Variant> values) {
 
 bool DataSet::Fetch() {
   if (fetched_all_) return false;
-  std::vector<Variant> row = std::move(spare_row_);
-  spare_row_.clear();
+  std::vector<Variant> row;
   if (!FetchRow(row)) {
     fetched_all_ = true;
     return false;
@@ -284,15 +283,34 @@ int DataSet::MoveBy(int distance) {
   return moved;
 }
 
+// Only the new row is kept; the caller's ++current_ moves onto it.
 bool DataSet::FetchForward() {
-  size_t visible = view_.size();
-  while (Fetch()) {
-    if (view_.size() > visible) {
-      // Keep only the new row (its predecessor's storage serves the next fetch); the caller's
-      // ++current_ moves onto it.
-      spare_row_ = std::move(records_.front().values);
-      records_.erase(records_.begin(), records_.end() - 1);
-      view_.assign(1, 0);
+  if (records_.size() != 1 || view_.size() != 1) {
+    size_t visible = view_.size();
+    while (Fetch()) {
+      if (view_.size() > visible) {
+        records_.erase(records_.begin(), records_.end() - 1);
+        view_.assign(1, 0);
+        passed_ += current_ + 1;
+        current_ = -1;
+        return true;
+      }
+    }
+    return false;
+  }
+  // The usual case: the row is read into the spare record, which then changes place with the
+  // current one, so the storage of both is reused.
+  while (!fetched_all_) {
+    if (!FetchRow(spare_.values)) {
+      fetched_all_ = true;
+      return false;
+    }
+    CalculateFields(spare_.values);
+    spare_.original.clear();
+    spare_.status = UpdateStatus::Unmodified;
+    spare_.id = next_id_++;
+    if (Accepts(spare_)) {
+      std::swap(records_.front(), spare_);
       passed_ += current_ + 1;
       current_ = -1;
       return true;
@@ -617,11 +635,9 @@ void DataSet::DeleteRecord() {
 
 // ---- field values ----
 
-const Variant& DataSet::FieldValue(int index) const {
+const Variant& DataSet::OtherFieldValue(int index) const {
   if (state_ == DataSetState::CalcFields) return (*calc_target_)[index];
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return edit_buffer_[index];
-  if (state_ == DataSetState::Browse && current_ >= 0 && current_ < static_cast<int>(view_.size()))
-    return records_[view_[current_]].values[index];
   return kNull;
 }
 

@@ -157,7 +157,12 @@ class DataSet {
   Event BeforeScroll, AfterScroll;
 
   // Used by fields.
-  const Variant& FieldValue(int index) const;
+  const Variant& FieldValue(int index) const {
+    if (state_ == DataSetState::Browse && current_ >= 0 &&
+        current_ < static_cast<int>(view_.size()))
+      return records_[view_[current_]].values[index];
+    return OtherFieldValue(index);
+  }
   Variant FieldOldValue(int index) const;
   void SetFieldValue(Field& field, const Variant& value);
   // The run time's error text prefixed with the data set's name when it has one.
@@ -195,6 +200,7 @@ class DataSet {
 
  private:
   void CalculateFields(std::vector<Variant>& values);
+  const Variant& OtherFieldValue(int index) const;  // outside a browsed record
   friend class DataSource;
 
   void SetState(DataSetState state);
@@ -224,7 +230,7 @@ class DataSet {
   std::vector<int> view_;       // indices into records_ of the visible records
   int current_ = -1;            // position in view_
   int passed_ = 0;              // rows a unidirectional data set has left behind
-  std::vector<Variant> spare_row_;
+  Record spare_;                // the next row of a unidirectional data set is read into it
   std::vector<Variant>* calc_target_ = nullptr;  // the record OnCalcFields fills
   bool bof_ = true, eof_ = true;
   bool fetched_all_ = true;
