@@ -170,7 +170,6 @@ void TF_Preview::Execute(print::BandReport& report) {
 }
 
 void TF_Preview::FormShow() {
-  Executed = false;
   RadiveComboBox1->SetItemIndex(0);
   RadiveComboBox1Change();
 }
@@ -260,7 +259,6 @@ void TF_Preview::B_ImprimeClick() {
 
 bool TF_Preview::eventFilter(QObject* watched, QEvent* event) {
   if (watched == NumEdit1) {
-    if (event->type() == QEvent::FocusIn && !Executed) Executed = true;
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       bool handled = false;

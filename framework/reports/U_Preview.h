@@ -1,7 +1,8 @@
 #pragma once
 // The report preview: the pages of a band report on screen, with page navigation, a page
 // number field, zoom choices, keyboard scrolling from the page field and a print button.
-// Created per preview by the caller, shown once by Execute, released by the caller.
+// Created per preview by the caller, shown once by Execute, released by the caller. Every page
+// is laid out before the form shows, so any page can be reached at once.
 #include <QScrollArea>
 
 #include "platform/ui/controls.h"
@@ -73,7 +74,6 @@ class TF_Preview : public ui::Form {
  private:
   void ShowPageNumber();
   print::BandReport* report_ = nullptr;
-  bool Executed = false;
 };
 
 }  // namespace kapro

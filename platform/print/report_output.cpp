@@ -94,17 +94,14 @@ void PrintPages(const BandReport& report, const std::string& printer, int copies
   PaintPages(report, device, first - 1, end - 1);
 }
 
-bool PrintReport(BandReport& report, bool showDialog) {
+bool PrintReport(BandReport& report) {
   if (report.Prepare() == 0) return false;
   ui::PrintSettings settings;
   settings.toPage = report.PageCount();
-  if (showDialog) {
-    std::optional<ui::PrintSettings> chosen = ui::Dialogs().Print(settings);
-    if (!chosen) return false;
-    settings = *chosen;
-  }
-  PrintPages(report, settings.printer, settings.copies, settings.pageRange ? settings.fromPage : 0,
-             settings.pageRange ? settings.toPage : 0);
+  const std::optional<ui::PrintSettings> chosen = ui::Dialogs().Print(settings);
+  if (!chosen) return false;
+  PrintPages(report, chosen->printer, chosen->copies, chosen->pageRange ? chosen->fromPage : 0,
+             chosen->pageRange ? chosen->toPage : 0);
   return true;
 }
 

@@ -18,7 +18,7 @@ void WritePagePng(BandReport& report, int index, const std::string& path, double
 // Shows the print dialog and prints on the printer chosen there: all pages or the chosen range,
 // in the chosen number of copies. A printer name holding "/" is a PDF file (print to file).
 // Returns false, printing nothing, when the dialog is cancelled or the report has no pages.
-bool PrintReport(BandReport& report, bool showDialog = true);
+bool PrintReport(BandReport& report);
 
 // Prints the pages already prepared on `printer` ("" the default printer; a name holding "/"
 // is a PDF file), pages `from` to `to` (1-based, 0 for all).

@@ -27,7 +27,6 @@ class RowSource {
 class DataSetRows : public RowSource {
  public:
   explicit DataSetRows(data::DataSet& dataset) : dataset_(dataset) {}
-  data::DataSet& DataSet() const { return dataset_; }
   void First() override;
   void Next() override;
   bool Eof() const override;
