@@ -29,6 +29,9 @@ THomologacaoBoleto CarregaHomologacao(db::Connection& conn, double IdEspecieCobr
                                       double SequencialContaCorrente);
 // The key text of the current row: 76 items joined by "|", 77 with VALOR_LIQUIDAR_RETORNO.
 std::string MontaChaveHomologacao(const data::DataSet& remessa, const data::DataSet& banco);
+// Every divergence row with its account, species, company, bank and branch described, ordered
+// by the changed item (the data of the divergence report).
+extern const char* const kSqlDivergenciaHomologacaoBoleto;
 // Captions of the key items, in item order.
 const std::vector<std::string>& LegendasChaveHomologacao();
 

@@ -90,6 +90,16 @@ TEST_F(Homologacao, HomologatedPairRefusesAChangedParametrization) {
   EXPECT_EQ(Divergencias(),
             (std::vector<std::vector<std::string>>{{"Prefixo Remessa", "CB", "SC", "1001"}}));
   EXPECT_TRUE(std::filesystem::is_empty(base.Saida));
+  // The report's data describes the pair.
+  auto st = base.Conn->Prepare(kSqlDivergenciaHomologacaoBoleto);
+  st->Execute();
+  ASSERT_TRUE(st->Next());
+  EXPECT_EQ(st->AsString(st->FindColumn("ESPECIE_COBRANCA_DESCRICAO")), "1 - Boleto Sicoob");
+  EXPECT_EQ(st->AsString(st->FindColumn("RAZAO_SOCIAL")), "(01)FRIGORIFICO DEMONSTRACAO LTDA");
+  EXPECT_EQ(st->AsString(st->FindColumn("BANCO_DESCRICAO")), "756 - Banco Cooperativo do Brasil");
+  EXPECT_EQ(st->AsString(st->FindColumn("AGENCIA_DESCRICAO")), "3069 - Sicoob Centro");
+  EXPECT_EQ(st->AsString(st->FindColumn("CONTA_DESCRICAO")), "12345-6 - Sicoob Cobrança");
+  st->Close();
   EXPECT_TRUE(
       base.Conn
           ->SelectValue("SELECT DATA_ENVIO FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = 1")
