@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <memory>
 
+#include "framework/forms/C_FiltroGlobal.h"
+#include "framework/forms/C_FiltroGlobal2.h"
 #include "framework/reports/U_Listagem5.h"
 #include "framework/reports/U_Preview.h"
 #include "platform/data/update_sql.h"
@@ -53,6 +55,42 @@ std::string CliqueTituloGrid(ui::DBGrid& grid, int coluna, bool alternaDirecao) 
   query->Open();
   return campo;
 }
+
+void CopiaRegistros(data::MemTable& Destino, data::DataSet& Origem) {
+  if (Destino.Active()) {
+    Destino.EmptyDataSet();
+  } else {
+    Destino.CreateDataSet();
+  }
+  for (Origem.First(); !Origem.Eof(); Origem.Next()) {
+    Destino.Append();
+    for (int i = 0; i < Destino.FieldCount() && i < Origem.FieldCount(); ++i)
+      Destino.Fields(i).SetValue(Origem.Fields(i).Value());
+    Destino.Post();
+  }
+}
+
+namespace {
+
+std::string Virgulas(const std::vector<std::string>& itens) {
+  std::string texto;
+  for (const std::string& item : itens) texto += (texto.empty() ? "" : ",") + item;
+  return texto;
+}
+
+std::vector<std::string> Itens(const std::string& virgulas) {
+  std::vector<std::string> itens;
+  size_t inicio = 0;
+  while (!virgulas.empty() && inicio <= virgulas.size()) {
+    size_t fim = virgulas.find(',', inicio);
+    if (fim == std::string::npos) fim = virgulas.size();
+    itens.push_back(virgulas.substr(inicio, fim - inicio));
+    inicio = fim + 1;
+  }
+  return itens;
+}
+
+}  // namespace
 
 void ImprimeListagem(ui::DBGrid& grid, const std::string& titulo, bool somenteVisiveis) {
   auto listagem = std::make_unique<TF_Listagem5>();
@@ -131,6 +169,7 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget* owner) : TF_EntryGridBase(owner) {
   PopupMenu1->AddSeparator("N3");
   Permisses1 = PopupMenu1->Add("Permisses1", "Permissões");
   KeyPreview = true;
+  B_Filtro->OnClick = [this] { B_FiltroClick(); };
   OnShow = [this] { FormShow(); };
 }
 
@@ -146,6 +185,50 @@ void TF_EntryGrid2::FormShow() {
   Altera1->setEnabled(B_Altera->isEnabled());
   Exclui1->setEnabled(B_Exclui->isEnabled());
   if (MainTable) MainTable->Open();
+}
+
+void TF_EntryGrid2::B_FiltroClick() {
+  Filtra(ULTIMA_CONDICAO_EXTRA, false);
+}
+
+void TF_EntryGrid2::AplicaFiltro(const std::string& Condicao) {
+  Filtra(Condicao, true);
+}
+
+void TF_EntryGrid2::Filtra(const std::string& condicaoExtra, bool oculto) {
+  if (!MainTableFiltro) return;
+  const std::string atual = MainTableFiltro->SQL.Text();
+  std::unique_ptr<TF_FiltroGlobal> filtro(ui::CreateForm<TF_FiltroGlobal>(nullptr));
+  filtro->SQL_MAINTABLE = SQL_INICIAL_Filtro;
+  filtro->MemoWhere->SetText(ULTIMO_CRITERIO_Filtro);
+  filtro->CONDICAO_EXTRA = condicaoExtra;
+  filtro->ListFieldOrderSelect->SetItems(Itens(ULTIMO_ORDER_BY_Filtro));
+  const std::string novo = filtro->Filtro(*MainTableFiltro, oculto);
+  const std::vector<ParametroFiltro> parametros = filtro->ParametersValues;
+  const std::string criterio = filtro->MemoWhere->Text();
+  const std::string ordem = Virgulas(filtro->ListFieldOrderSelect->Items());
+  const std::string condicao = filtro->CONDICAO_EXTRA;
+  filtro.reset();
+  // "" is a hidden run the dialog refused: nothing changes.
+  const QString antes = QString::fromStdString(atual).trimmed();
+  if (novo.empty() ||
+      QString::fromStdString(novo).trimmed().compare(antes, Qt::CaseInsensitive) == 0)
+    return;
+  ULTIMO_CRITERIO_Filtro = criterio;
+  ULTIMO_ORDER_BY_Filtro = ordem;
+  if (oculto) ULTIMA_CONDICAO_EXTRA = condicao;
+  WaitCursor wait;
+  MainTableFiltro->Close();
+  MainTableFiltro->SQL.SetText(novo);
+  for (const ParametroFiltro& p : parametros) {
+    for (int i = 0; i < MainTableFiltro->ParamCount(); ++i) {
+      data::Param& destino = MainTableFiltro->GetParams()[i];
+      if (destino.Name() != p.Nome) continue;
+      destino.DataType = static_cast<data::FieldType>(p.Tipo);
+      destino.SetValue(p.Valor);
+    }
+  }
+  MainTableFiltro->Open();
 }
 
 void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica) {
@@ -206,7 +289,22 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner) : TF_EntryGridBase(owner) {
   B_Sair->setToolTip("Fechar a janela");
   ToolBar1->AddControl(B_Sair, 67);
   B_Localiza->OnClick = [this] { B_LocalizaClick(); };
+  B_Filtro->OnClick = [this] { B_FiltroClick(); };
+  Q_Criterio_Filtro2.Name = "Q_Criterio_Filtro2";
+  for (auto [campo, tamanho] :
+       {std::pair{"conector", 2}, std::pair{"campo", 30}, std::pair{"operador", 15},
+        std::pair{"valor1", 40}, std::pair{"valor2", 40}})
+    Q_Criterio_Filtro2.AddFieldDef(campo, data::FieldType::String, tamanho);
   OnShow = [this] { FormShow(); };
+  OnClose = [this](ui::CloseAction&) { Q_Criterio_Filtro2.Close(); };
+}
+
+void TF_EntryGrid5::B_FiltroClick() {
+  if (!MainTable) return;
+  std::unique_ptr<TF_FiltroGlobal2> filtro(ui::CreateForm<TF_FiltroGlobal2>(this));
+  CopiaRegistros(filtro->Q_Criterio, Q_Criterio_Filtro2);
+  filtro->Filtro(*MainTable);
+  if (filtro->OK) CopiaRegistros(Q_Criterio_Filtro2, filtro->Q_Criterio);
 }
 
 void TF_EntryGrid5::SetMainTable(data::Query* query) {
@@ -219,6 +317,7 @@ void TF_EntryGrid5::SetMainTable(data::Query* query) {
 }
 
 void TF_EntryGrid5::FormShow() {
+  Q_Criterio_Filtro2.CreateDataSet();
   QCoreApplication::processEvents();
   LeRestricoes();
   if (MainTable) MainTable->Open();

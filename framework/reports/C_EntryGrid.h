@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/forms/C_Global_Form.h"
+#include "platform/data/mem_table.h"
 #include "platform/data/query.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/menu.h"
@@ -19,6 +20,9 @@ std::string CampoEntreAspas(const std::string& campo);
 // (+ the direction when `alternaDirecao`: ASC, then DESC on the next click) replace the
 // previous ordering. Returns the quoted field name.
 std::string CliqueTituloGrid(ui::DBGrid& grid, int coluna, bool alternaDirecao = false);
+
+// Empties Destino and appends every row of Origem, copying the fields by position.
+void CopiaRegistros(data::MemTable& Destino, data::DataSet& Origem);
 
 // Shows the listing of a grid in the preview form, titled `titulo`; the second generation
 // lists only the visible columns.
@@ -63,6 +67,12 @@ class TF_EntryGrid2 : public TF_EntryGridBase {
   void SetMaintableFiltro(data::Query* query) { MainTableFiltro = query; }
   const std::string& GetCriterioFiltro() const { return ULTIMO_CRITERIO_Filtro; }
   const std::string& GetSQLPrincipal() const { return SQL_INICIAL_Filtro; }
+  // The filter dialog on MainTableFiltro, starting from the initial SQL with the last criterion,
+  // order and extra condition; a new statement replaces the query's and opens it, with the
+  // parameters the dialog kept.
+  virtual void B_FiltroClick();
+  // The same without showing the dialog, adding `Condicao` as the extra condition.
+  void AplicaFiltro(const std::string& Condicao);
   // Re-reads the current row of MainTable from the database by its unique key column, through
   // the form's initial SQL, and copies it into the grid's copy of the row; the cached change
   // is applied with a modify statement that writes nothing. A key no longer in the database
@@ -74,6 +84,9 @@ class TF_EntryGrid2 : public TF_EntryGridBase {
 
   virtual void FormShow();
   void B_PrintClick() override;
+
+ private:
+  void Filtra(const std::string& condicaoExtra, bool oculto);
 };
 
 class TF_EntryGrid5 : public TF_EntryGridBase {
@@ -81,10 +94,16 @@ class TF_EntryGrid5 : public TF_EntryGridBase {
   explicit TF_EntryGrid5(QWidget* owner = nullptr);
 
   ui::SpeedButton *B_Localiza, *B_Pesquisa_Principal;
+  // The filter criteria kept between two filter dialogs (conector, campo, operador, valor1,
+  // valor2); dropped when the form closes.
+  data::MemTable Q_Criterio_Filtro2;
 
   // Enables the commands by the restrictions and the presence of rows.
   void Ativa_Desativa_Botoes();
   virtual void B_LocalizaClick() { SetActiveControl(nullptr); }
+  // The criteria filter dialog on MainTable, starting from the kept criteria; they are kept
+  // again when the user confirms.
+  virtual void B_FiltroClick();
   virtual void FormShow();
   void B_PrintClick() override;
   // Binds Ativa_Desativa_Botoes to MainTable's open, post and delete events.

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "database/loader.h"
+#include "framework/forms/C_FiltroGlobal2.h"
 #include "framework/reports/C_EntryGrid.h"
 #include "framework/reports/U_Preview.h"
 #include "platform/data/update_sql.h"
@@ -151,6 +152,61 @@ TEST_F(BrowseTest, RefreshingOneRowReadsItAgainAndWritesNothing) {
   form->AtualizaValueFields("ID_ENTIDADE");
   EXPECT_EQ(query->FieldByName("NOME").AsString(), "Alfa Novo");
   EXPECT_EQ(query->GetUpdateStatus(), data::UpdateStatus::Unmodified);
+  delete form;
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+TEST_F(BrowseTest, HiddenFilterAddsTheExtraConditionOnTopOfTheInitialSql) {
+  auto* form = ui::CreateForm<TF_EntryGrid2>();
+  form->MainTable = query.get();
+  form->FormShow();
+  form->AplicaFiltro("ID_ENTIDADE > 1");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Alfa", "Charlie"}));
+  EXPECT_EQ(form->ULTIMA_CONDICAO_EXTRA, "ID_ENTIDADE > 1");
+  EXPECT_EQ(form->GetSQLPrincipal(), "SELECT ID_ENTIDADE, NOME FROM KAPRO_VEN.ENTIDADE\n");
+  const std::string filtered = query->SQL.Text();
+  form->AplicaFiltro("id_entidade > 1");  // the same statement but for letter case
+  EXPECT_EQ(query->SQL.Text(), filtered);
+  EXPECT_EQ(form->ULTIMA_CONDICAO_EXTRA, "ID_ENTIDADE > 1");
+  delete form;
+}
+
+TEST_F(BrowseTest, CriteriaFilterKeepsTheConfirmedCriteriaForTheNextDialog) {
+  auto* form = ui::CreateForm<TF_EntryGrid5>();
+  form->SetMainTable(query.get());
+  form->FormShow();
+  auto run = [&](bool confirm, const std::function<void(data::MemTable&)>& check) {
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* window) {
+      auto* dialog = dynamic_cast<TF_FiltroGlobal2*>(window);
+      ASSERT_NE(dialog, nullptr);
+      check(dialog->Q_Criterio);
+      dialog->Q_Criterio.EmptyDataSet();
+      dialog->DBNavigator1Insert->Click();
+      dialog->Q_Criterio.FieldByName("CAMPO").SetAsString("NOME");
+      dialog->Q_Criterio.FieldByName("VALOR1").SetAsString(confirm ? "Alfa" : "Bravo");
+      dialog->Q_Criterio.Post();
+      (confirm ? dialog->B_OK : dialog->B_Cancela)->Click();
+    });
+    form->B_Filtro->Click();
+    EXPECT_TRUE(runner.Done());
+  };
+  run(true, [](data::MemTable&) {});
+  EXPECT_EQ(Names(), std::vector<std::string>{"Alfa"});
+  run(false, [](data::MemTable& criteria) {
+    ASSERT_EQ(criteria.RecordCount(), 1);
+    criteria.First();
+    EXPECT_EQ(criteria.FieldByName("VALOR1").AsString(), "Alfa");
+  });
+  ASSERT_EQ(form->Q_Criterio_Filtro2.RecordCount(), 1);
+  form->Q_Criterio_Filtro2.First();
+  EXPECT_EQ(form->Q_Criterio_Filtro2.FieldByName("VALOR1").AsString(), "Alfa")
+      << "a cancelled dialog keeps the criteria";
   delete form;
 }
 
