@@ -164,6 +164,17 @@ void SearchDialogBase::FormShow() {
 
 void SearchDialogBase::B_LocalizaClick() {
   WaitCursor wait;
+  InsereCondicao();
+  OpenQuery();
+  if (generation_ == Generation::Second) return;
+  if (Query.RecordCount() == 1) {
+    B_OK->Click();
+  } else if (!Query.IsEmpty()) {
+    Query.First();
+  }
+}
+
+void SearchDialogBase::InsereCondicao() {
   data::Strings& sql = Query.SQL;
   const int w = LastLineWith(sql, kWhere);
   const int o = LastLineWith(sql, kOrderBy);
@@ -183,13 +194,6 @@ void SearchDialogBase::B_LocalizaClick() {
   sql.Insert(w, kWhere);
   sql.Insert(w + 1, "WHERE " + expression + " " + condicao.Sql);
   Query.ParamByName(kParam).SetAsString(condicao.Valor);
-  OpenQuery();
-  if (generation_ == Generation::Second) return;
-  if (Query.RecordCount() == 1) {
-    B_OK->Click();
-  } else if (!Query.IsEmpty()) {
-    Query.First();
-  }
 }
 
 void SearchDialogBase::DBGrid1TitleClick(int column) {

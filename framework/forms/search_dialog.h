@@ -68,9 +68,14 @@ class SearchDialogBase : public TF_Global_Form {
   virtual void B_LocalizaClick();
   void DBGrid1TitleClick(int column);
 
- private:
+ protected:
+  // Replaces the condition between the WHERE and ORDER BY markers by the one of the search
+  // bar (column, case mode, operator) and binds the typed value.
+  void InsereCondicao();
   void OpenQuery();
   void FormShow();
+
+ private:
   Generation generation_;
 };
 

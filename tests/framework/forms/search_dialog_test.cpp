@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/C_PesquisaGlobal5Report.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/framework/forms/test_db.h"
 
@@ -129,6 +131,66 @@ TEST(FirstSearchDialog, WordSearchModesTitleOrderAndResults) {
   runner.Then([&](QWidget*) { dialog->B_Cancela->Click(); });
   EXPECT_TRUE(dialog->Open().IsNull());
   EXPECT_EQ(dialog->GetResults(2).AsString(), "abc alimentos");
+}
+
+TEST(MultiSelectSearch, ActiveFilterTicksAndResults) {
+  EnsureQtApp();
+  TestDb db;
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped(dialogs);
+  std::unique_ptr<TF_PesquisaGlobal5Report> dialog(
+      ui::CreateForm<TF_PesquisaGlobal5Report>(db.conn.get()));
+  auto set = [&] {
+    dialog->parametrosPesquisa.Sql =
+        "SELECT 0 SEL, CODIGO, NOME, CASE WHEN UF = 'RS' THEN 0 ELSE 1 END ATIVO"
+        " FROM KAPRO.CLIENTE_TESTE";
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
+  };
+  set();
+  std::optional<std::vector<std::string>> chosen;
+  {
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget*) {
+      EXPECT_TRUE(dialog->pnlAtivo->isVisible());
+      EXPECT_EQ(dialog->ComboBox1->Items(), (std::vector<std::string>{"CODIGO", "NOME"}));
+      EXPECT_EQ(dialog->Query.RecordCount(), 3);  // active rows only
+      dialog->chkInativos->click();
+      EXPECT_EQ(dialog->Query.RecordCount(), 5);
+      ui::DataSetModel& m = *dialog->DBGrid1->Model();
+      EXPECT_EQ(m.data(m.index(m.RowOfPosition(1), 2), Qt::ForegroundRole).value<QBrush>().color(),
+                QColor(Qt::red));
+      EXPECT_EQ(m.data(m.index(m.RowOfPosition(2), 2), Qt::ForegroundRole).value<QBrush>().color(),
+                QColor(Qt::black));
+      dialog->chkAtivos->click();
+      dialog->chkInativos->click();  // neither ticked: the message, rows as they were
+      EXPECT_EQ(dialogs.Messages().size(), 1u);
+      EXPECT_EQ(dialog->Query.RecordCount(), 2);  // the inactive rows listed before
+      EXPECT_TRUE(dialog->isVisible());
+      dialog->chkAtivos->click();
+      dialog->chkInativos->click();
+      EXPECT_EQ(dialog->Query.RecordCount(), 5);
+      dialog->b_SelecionarTodos->Click();
+      dialog->Query.First();
+      dialog->Query.Next();
+      dialog->Query.Edit();
+      dialog->Query.FieldByName("SEL").SetAsInteger(0);
+      dialog->Query.Post();
+      dialog->b_InverterSelecao->Click();
+      dialog->b_InverterSelecao->Click();
+      dialog->B_OK->Click();
+    });
+    chosen = dialog->Open();
+  }
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, (std::vector<std::string>{"1", "3", "4", "5"}));
+  EXPECT_EQ(dialogs.Messages()[0].text, "Informe uma das situações, \"Ativo\" ou \"Inativo\" !");
+  EXPECT_TRUE(dialog->parametrosPesquisa.Sql.empty());
+
+  set();
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget*) { dialog->B_Cancela->Click(); });
+  EXPECT_FALSE(dialog->Open().has_value());
+  EXPECT_TRUE(dialog->parametrosPesquisa.Sql.empty());
 }
 
 }  // namespace
