@@ -3,6 +3,7 @@
 // buttons after the exit button. Only the search button has a handler here: it clears the
 // active control so that the exit handler of the edit being typed in runs first.
 #include "framework/forms/C_Form.h"
+#include "platform/ui/grid.h"
 
 namespace kapro {
 
@@ -13,6 +14,8 @@ class TF_Consult_Form5 : public TF_Single_Form5 {
   ui::SpeedButton *B_Localiza, *b_detalhe, *b_imprime, *b_grafico;
 
   virtual void B_LocalizaClick() { SetActiveControl(nullptr); }
+  // Orders the grid's query by the column as the detail forms do (OrdenaPorColuna).
+  void CliqueTitulo(ui::DBGrid& grid, int coluna);
 };
 
 }  // namespace kapro

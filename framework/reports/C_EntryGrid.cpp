@@ -56,6 +56,22 @@ std::string CliqueTituloGrid(ui::DBGrid& grid, int coluna, bool alternaDirecao) 
   return campo;
 }
 
+void OrdenaPorColuna(data::Query& query, const std::string& campo, bool whereSeFalta) {
+  WaitCursor wait;
+  int marca = -1;
+  for (int i = 0; i < query.SQL.Count(); ++i)
+    if (query.SQL[i].find(kOrderBy) != std::string::npos) marca = i;
+  const bool temWhere = query.SQL.Text().find("/* Clausula WHERE */") != std::string::npos;
+  query.Close();
+  if (marca > 0) {
+    while (query.SQL.Count() > marca) query.SQL.Delete(marca);
+  }
+  if (whereSeFalta ? !temWhere : marca <= 0) query.SQL.Add("/* Clausula WHERE */");
+  query.SQL.Add(kOrderBy);
+  query.SQL.Add("ORDER BY " + CampoEntreAspas(campo));
+  query.Open();
+}
+
 void CopiaRegistros(data::MemTable& Destino, data::DataSet& Origem) {
   if (Destino.Active()) {
     Destino.EmptyDataSet();
@@ -297,6 +313,11 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner) : TF_EntryGridBase(owner) {
     Q_Criterio_Filtro2.AddFieldDef(campo, data::FieldType::String, tamanho);
   OnShow = [this] { FormShow(); };
   OnClose = [this](ui::CloseAction&) { Q_Criterio_Filtro2.Close(); };
+}
+
+void TF_EntryGrid5::CliqueTitulo(ui::DBGrid& grid, int coluna) {
+  if (auto* query = dynamic_cast<data::Query*>(grid.Model()->DataSet()))
+    OrdenaPorColuna(*query, grid.Model()->Columns().at(coluna).FieldName, true);
 }
 
 void TF_EntryGrid5::B_FiltroClick() {

@@ -21,6 +21,13 @@ std::string CampoEntreAspas(const std::string& campo);
 // previous ordering. Returns the quoted field name.
 std::string CliqueTituloGrid(ui::DBGrid& grid, int coluna, bool alternaDirecao = false);
 
+// The line-based ordering of the fifth generation: the lines from the last
+// "/* Clausula ORDER BY */" line on are dropped (when that line is not the first), the line
+// "/* Clausula WHERE */" is added (always when there was no ORDER BY line, or, with
+// `whereSeFalta`, only when the text lacks it), then "/* Clausula ORDER BY */" and
+// "ORDER BY <field>"; the query is opened.
+void OrdenaPorColuna(data::Query& query, const std::string& campo, bool whereSeFalta);
+
 // Empties Destino and appends every row of Origem, copying the fields by position.
 void CopiaRegistros(data::MemTable& Destino, data::DataSet& Origem);
 
@@ -98,6 +105,8 @@ class TF_EntryGrid5 : public TF_EntryGridBase {
   // valor2); dropped when the form closes.
   data::MemTable Q_Criterio_Filtro2;
 
+  // Orders MainTable's grid by the clicked column (OrdenaPorColuna, WHERE line only if absent).
+  void CliqueTitulo(ui::DBGrid& grid, int coluna);
   // Enables the commands by the restrictions and the presence of rows.
   void Ativa_Desativa_Botoes();
   virtual void B_LocalizaClick() { SetActiveControl(nullptr); }

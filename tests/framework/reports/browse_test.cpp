@@ -212,3 +212,24 @@ TEST_F(BrowseTest, CriteriaFilterKeepsTheConfirmedCriteriaForTheNextDialog) {
 
 }  // namespace
 }  // namespace kapro
+
+namespace kapro {
+namespace {
+
+TEST_F(BrowseTest, LineOrderingAddsTheWhereMarkerOnlyWhenTheTextLacksIt) {
+  query->SQL.SetText("SELECT ID_ENTIDADE, NOME FROM KAPRO_VEN.ENTIDADE\n/* Clausula WHERE */");
+  for (int click = 0; click < 2; ++click) OrdenaPorColuna(*query, "NOME", true);
+  EXPECT_EQ(query->SQL.Text(),
+            "SELECT ID_ENTIDADE, NOME FROM KAPRO_VEN.ENTIDADE\n/* Clausula WHERE */\n/* Clausula "
+            "ORDER BY */\nORDER BY \"NOME\"\n");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Alfa", "Bravo", "Charlie"}));
+
+  query->SQL.SetText("SELECT ID_ENTIDADE, NOME FROM KAPRO_VEN.ENTIDADE WHERE 1 = 1");
+  OrdenaPorColuna(*query, "ID_ENTIDADE", false);
+  EXPECT_EQ(query->SQL.Text(),
+            "SELECT ID_ENTIDADE, NOME FROM KAPRO_VEN.ENTIDADE WHERE 1 = 1\n/* Clausula WHERE "
+            "*/\n/* Clausula ORDER BY */\nORDER BY \"ID_ENTIDADE\"\n");
+}
+
+}  // namespace
+}  // namespace kapro
