@@ -306,11 +306,14 @@ bool DataSet::FetchForward() {
       return false;
     }
     CalculateFields(spare_.values);
-    spare_.original.clear();
     spare_.status = UpdateStatus::Unmodified;
     spare_.id = next_id_++;
     if (Accepts(spare_)) {
-      std::swap(records_.front(), spare_);
+      Record& current = records_.front();
+      current.values.swap(spare_.values);
+      std::swap(current.id, spare_.id);
+      std::swap(current.status, spare_.status);
+      current.original.clear();
       passed_ += current_ + 1;
       current_ = -1;
       return true;

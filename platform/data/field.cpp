@@ -107,29 +107,30 @@ std::string Field::AsString() const {
   return Value().AsString();
 }
 
+// An Empty variant reads as 0 (false) by itself: only Null needs the check.
 int64_t Field::AsInteger() const {
   const Variant& v = Value();
-  return v.IsNullOrEmpty() ? 0 : v.AsInteger();
+  return v.IsNull() ? 0 : v.AsInteger();
 }
 
 double Field::AsFloat() const {
   const Variant& v = Value();
-  return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
+  return v.IsNull() ? 0.0 : v.AsFloat();
 }
 
 Currency Field::AsCurrency() const {
   const Variant& v = Value();
-  return v.IsNullOrEmpty() ? Currency() : v.AsCurrency();
+  return v.IsNull() ? Currency() : v.AsCurrency();
 }
 
 TDateTime Field::AsDateTime() const {
   const Variant& v = Value();
-  return v.IsNullOrEmpty() ? TDateTime() : v.AsDateTime();
+  return v.IsNull() ? TDateTime() : v.AsDateTime();
 }
 
 bool Field::AsBoolean() const {
   const Variant& v = Value();
-  return v.IsNullOrEmpty() ? false : v.AsBoolean();
+  return v.IsNull() ? false : v.AsBoolean();
 }
 
 Variant Field::OldValue() const {

@@ -1,5 +1,6 @@
 #include "platform/data/query.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/data/data_source.h"
@@ -114,10 +115,12 @@ void Query::BindParams() {
   }
 }
 
+// Values are constructed in place (room is left for the calculated fields).
 void Query::ReadRow(std::vector<Variant>& row) const {
   int count = statement_->ColumnCount();
-  row.resize(count);
-  for (int i = 0; i < count; ++i) row[i] = statement_->Value(i);
+  row.clear();
+  row.reserve(std::max(count, FieldCount()));
+  for (int i = 0; i < count; ++i) row.push_back(statement_->Value(i));
 }
 
 void Query::OpenCursor() {

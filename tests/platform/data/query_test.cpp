@@ -138,6 +138,27 @@ TEST_F(QueryTest, UniDirectionalReadsForwardOnly) {
   EXPECT_THROW(q.Prior(), EDatabaseError);
 }
 
+// Rows the filter refuses are skipped; at the end the last accepted row stays current.
+TEST_F(QueryTest, UniDirectionalWithFilterAndCalculatedFields) {
+  conn->ExecSQL("INSERT INTO KAPRO_VEN.PEDIDO VALUES (4, 'Cliente 4', 5, NULL)");
+  Query q(conn.get());
+  q.UniDirectional = true;
+  q.CalculatedFields.push_back({"DOBRO", FieldType::Float});
+  q.OnCalcFields = [](DataSet& ds) {
+    ds.FieldByName("DOBRO").SetAsFloat(ds.FieldByName("VALOR").AsFloat() * 2);
+  };
+  q.SQL.Add("SELECT SEQUENCIAL_PEDIDO, VALOR FROM KAPRO_VEN.PEDIDO ORDER BY 1");
+  q.SetFilter("VALOR > 10 AND SEQUENCIAL_PEDIDO <> 2");
+  q.SetFiltered(true);
+  q.Open();
+  std::vector<std::pair<int64_t, double>> seen;
+  for (; !q.Eof(); q.Next())
+    seen.emplace_back(q.Fields(0).AsInteger(), q.FieldByName("DOBRO").AsFloat());
+  EXPECT_EQ(seen, (std::vector<std::pair<int64_t, double>>{{1, 21}, {3, 63}}));
+  EXPECT_EQ(q.Fields(0).AsInteger(), 3);
+  EXPECT_EQ(q.RecNo(), 2);
+}
+
 TEST_F(QueryTest, ReadOnlyWithoutCachedUpdatesOrUpdateObject) {
   Query q(conn.get());
   q.SQL.Add("SELECT * FROM KAPRO_VEN.PEDIDO");
