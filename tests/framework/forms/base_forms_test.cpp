@@ -12,6 +12,7 @@
 #include "framework/forms/C_Global_Form7.h"
 #include "framework/forms/C_Single_Form.h"
 #include "framework/forms/U_KAPRO.h"
+#include "framework/forms/kqDBEdit.h"
 #include "platform/data/data_source.h"
 #include "platform/data/mem_table.h"
 #include "platform/ui/grid.h"
@@ -239,6 +240,38 @@ TEST_F(BaseForms, OrganizaToolBarPlacesVisibleControlsByTag) {
   EXPECT_EQ(b->x(), 0);
   EXPECT_EQ(c->x(), 20);
   EXPECT_EQ(a->x(), 50);
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+TEST(KqDBEdit, DocumentChecksAndNumberOnlyTyping) {
+  const struct {
+    const char* text;
+    bool cnpj, cpf;
+  } cases[] = {
+      {"11.222.333/0001-81", true, false}, {"11.222.333/0001-82", false, false},
+      {"11222333000181", true, false},     {"", true, true},
+      {"112223330001", false, false},      {"11.222.333/0001-8A", false, false},
+      {"111.444.777-35", false, true},     {"111.444.777/35", false, false},
+      {"11111111111", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ValidaCNPJ(c.text), c.cnpj);
+    EXPECT_EQ(ValidaCPF(c.text), c.cpf);
+  }
+
+  EnsureQtApp();
+  ui::Form form;
+  auto* edit = new TkqDBEdit("kqDBEdit1", &form);
+  edit->QuorvaneOptions.Number = true;
+  QTest::keyClicks(edit, "12,5a,3");
+  EXPECT_EQ(edit->Text(), "12,53");
+  EXPECT_TRUE(ui::IsA(edit, "TDBEdit"));
 }
 
 }  // namespace
