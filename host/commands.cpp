@@ -221,12 +221,17 @@ int Call(const std::vector<std::string>& args) {
 
   auto session = OpenSession(o.database, o.session.user, o.session.password);
   auto library = HostLibrary::Load(libraryPath);
-  const std::function<void()> call = ExportCall(*library, o);
   using SyncFn = void (*)(void*, void*, void*);
   using SyncXEFn = void (*)(void*, void*, const char*);
   using ExitFn = void (*)();
   const auto libExit = library->FindAs<ExitFn>("LibExit");
   if (!libExit) throw UsageError(library->Path() + " exports no LibExit");
+  // From here on the library is released before it is unloaded, whatever happens.
+  struct Exit {
+    ExitFn libExit;
+    ~Exit() { libExit(); }
+  } exit{libExit};
+  const std::function<void()> call = ExportCall(*library, o);
 
   FormCapture capture(QString::fromStdString(o.screenshot.value_or("")));
   ui::ModalRunner runner;
@@ -234,10 +239,6 @@ int Call(const std::vector<std::string>& args) {
     runner.SetFallback([&](QWidget* w) { capture(w); });
   else if (!o.offscreen)
     runner.SetFallback([](QWidget*) {});  // a person answers
-  struct Exit {
-    ExitFn libExit;
-    ~Exit() { libExit(); }
-  } exit{libExit};
 
   if (auto syncXE = library->FindAs<SyncXEFn>("DBSyncXE")) {
     syncXE(nullptr, nullptr, ConnectionText(o.session).c_str());

@@ -8,11 +8,13 @@
 #include "framework/core/exceptions.h"
 #include "framework/core/format.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/search_dialog.h"
 #include "platform/ui/environment.h"
 
 namespace kapro {
 
 TGlobal_Library* Global_Library = nullptr;
+TF_PesquisaGlobal7* F_PesquisaGlobal7 = nullptr;
 
 TGlobal_Library::TGlobal_Library() {
   setObjectName("Global_Library");
@@ -67,6 +69,7 @@ void TGlobal_Library::SaveLog(const std::string& mensagem, const std::string& no
 
 void BancoraLoad() {
   Global_Library = new TGlobal_Library;
+  F_PesquisaGlobal7 = ui::CreateForm<TF_PesquisaGlobal7>(&Global_Library->DBXConnection);
   SetServerClock([] { return DataServidor(Global_Library->DBXConnection); }, false);
 }
 
@@ -86,6 +89,7 @@ void BancoraSync(const char* connectionText) {
 
 void BancoraExit() {
   SetServerClock({}, false);
+  delete std::exchange(F_PesquisaGlobal7, nullptr);
   delete std::exchange(Global_Library, nullptr);
 }
 

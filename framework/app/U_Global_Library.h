@@ -28,7 +28,11 @@ class TGlobal_Library : public QWidget {
 
 extern TGlobal_Library* Global_Library;
 
-// The frame of Bancora.
+class TF_PesquisaGlobal7;
+// The library's shared search dialog (on DBXConnection).
+extern TF_PesquisaGlobal7* F_PesquisaGlobal7;
+
+// The frame of Bancora: the global form, then the search dialog.
 void BancoraLoad();
 // Configures DBXConnection from the connection text and opens it.
 void BancoraSync(const char* connectionText);

@@ -1,17 +1,41 @@
 #include "framework/app/U_Library.h"
 
+#include <memory>
+
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/U_Erro.h"
 #include "framework/app/U_ExibeTela.h"
 #include "framework/core/format.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/C_PesquisaGlobal5Report.h"
+#include "framework/forms/search_dialog.h"
 #include "platform/ui/guard.h"
 
 namespace kapro {
 
+TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
+TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
+TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
+TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
+
+namespace {
+// The owner of the report search dialog: freed with the library's statics at unload.
+std::unique_ptr<TF_PesquisaGlobal5Report>& ReportOwner() {
+  static std::unique_ptr<TF_PesquisaGlobal5Report> owner;
+  return owner;
+}
+}  // namespace
+
 void LibraryLoad() {
-  F_Erro = new TF_Erro;
   DataModule_Library = new TDataModule_Library;
+  db::Connection* database = &DataModule_Library->Database1;
+  F_PesquisaGlobal = ui::CreateForm<TF_PesquisaGlobal>(database);
+  F_PesquisaGlobal2 = ui::CreateForm<TF_PesquisaGlobal2>(database);
+  F_PesquisaGlobal5 = ui::CreateForm<TF_PesquisaGlobal5>(database);
+  ReportOwner().reset(ui::CreateForm<TF_PesquisaGlobal5Report>(database));
+  F_PesquisaGlobal5Report = ReportOwner().get();
+  F_Erro = new TF_Erro;
   SetServerClock([] { return DataServidor(DataModule_Library->Database1); }, true);
 }
 
@@ -31,6 +55,9 @@ void LibrarySync(void* handle) {
 void LibraryExit() {
   ui::SetExceptionHandler({});
   SetServerClock({}, false);
+  delete std::exchange(F_PesquisaGlobal, nullptr);
+  delete std::exchange(F_PesquisaGlobal2, nullptr);
+  delete std::exchange(F_PesquisaGlobal5, nullptr);
   delete std::exchange(F_Erro, nullptr);
   delete std::exchange(DataModule_Library, nullptr);
 }

@@ -4,12 +4,26 @@
 
 namespace kapro {
 
-// Creates the global objects (the error form, then the data module) and sets ExibeTela to
-// read the server clock on "Data_Base".
+class TF_PesquisaGlobal;
+class TF_PesquisaGlobal2;
+class TF_PesquisaGlobal5;
+class TF_PesquisaGlobal5Report;
+
+// The library's shared search dialogs (on "Data_Base").
+extern TF_PesquisaGlobal* F_PesquisaGlobal;
+extern TF_PesquisaGlobal2* F_PesquisaGlobal2;
+extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
+// Belongs to the library itself: freed when the library is unloaded, not by LibExit.
+extern TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report;
+
+// Creates the global objects — the data module first, so "Data_Base" exists for the search
+// dialogs' queries, then the search dialogs and the error form — and sets ExibeTela to read
+// the server clock on "Data_Base".
 void LibraryLoad();
 // Takes over the host's open database handle.
 void LibrarySync(void* handle);
-// Frees the global objects; no export may be called afterwards.
+// Frees the search dialogs, the error form and the data module, in that order; no export
+// may be called afterwards.
 void LibraryExit();
 
 }  // namespace kapro

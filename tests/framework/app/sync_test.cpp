@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/app/U_Datamodule_Library.h"
+#include "framework/app/U_Erro.h"
 #include "framework/app/U_Global_Library.h"
 #include "framework/app/U_Library.h"
 #include "framework/core/exceptions.h"
@@ -56,6 +57,9 @@ TEST_F(SyncTest, DBSyncReadsTheSessionRowsInOrderDeletesThemAndSetsTheLanguage) 
     EXPECT_TRUE(log.empty()) << "attaching the host's handle runs no session set-up";
     LibraryExit();
     EXPECT_EQ(DataModule_Library, nullptr);
+    EXPECT_EQ(F_Erro, nullptr);
+    EXPECT_EQ(F_PesquisaGlobal, nullptr);
+    EXPECT_NE(F_PesquisaGlobal5Report, nullptr) << "left to the library's unload";
   }
 }
 
