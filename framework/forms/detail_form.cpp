@@ -4,6 +4,7 @@
 
 #include "framework/db/sql_text.h"
 #include "framework/forms/enter_rule.h"
+#include "framework/forms/restricoes.h"
 #include "platform/ui/db_controls.h"
 
 namespace kapro {
@@ -74,15 +75,10 @@ void DetailFormBase::FormShow() {
 }
 
 void DetailFormBase::LeRestricoes(data::Query& MTable) {
-  data::Query flags(MTable.Connection());
-  flags.SQL.SetText(
-      "SELECT NVL(kapro.pkg_kapro.get_NO_INSERT,0) NO_INSERT, "
-      "NVL(kapro.pkg_kapro.get_NO_UPDATE,0) NO_UPDATE, "
-      "NVL(kapro.pkg_kapro.get_NO_DELETE,0) NO_DELETE from DUAL");
-  flags.Open();
-  NO_Insert = flags.FieldByName("NO_INSERT").AsInteger() == 1;
-  NO_Update = flags.FieldByName("NO_UPDATE").AsInteger() == 1;
-  NO_Delete = flags.FieldByName("NO_DELETE").AsInteger() == 1;
+  const Restricoes r = kapro::LeRestricoes(MTable.Connection());
+  NO_Insert = r.NO_Insert;
+  NO_Update = r.NO_Update;
+  NO_Delete = r.NO_Delete;
 }
 
 void DetailFormBase::Restaura() {
