@@ -101,7 +101,8 @@ TEST_F(SyncTest, DBSyncXEMatchesNamesWithoutRegardToCaseButExactly) {
     const char* selected;
   };
   const Case cases[] = {
-      {"SERVER NAME=x\r\nUSER NAME=demo\r\nPASSWORD=demo-senha\r\nDEFAULT COMPANY=7\r\n", "empresa=7"},
+      {"SERVER NAME=x\r\nUSER NAME=demo\r\nPASSWORD=demo-senha\r\nDEFAULT COMPANY=7\r\n",
+       "empresa=7"},
       {"server name=x\ndefault company=7", "empresa=7"},
       {"SERVER NAME=x\rDEFAULT COMPANY = 7", "empresa=0"},
       {"SERVER NAME=x", "empresa=0"},
