@@ -4,7 +4,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
+#include <initializer_list>
 #include <map>
+#include <utility>
 
 #include "framework/core/exceptions.h"
 #include "framework/core/format.h"
@@ -96,7 +98,7 @@ std::string ReportPage::Text() const {
 class BandReport::Layout {
  public:
   explicit Layout(BandReport& report)
-      : r_(report), rows_(*report.rows_), printDate_(ui::Env().Now()) {}
+      : r_(report), rows_(*report.rows_), source_(&rows_), printDate_(ui::Env().Now()) {}
 
   void Run() {
     StartPage();
@@ -120,8 +122,9 @@ class BandReport::Layout {
         Emit(r_.groups[g].header);
       }
       firstRow = false;
-      Accumulate();
+      Accumulate(rows_, {&r_.detail, &r_.summary, &r_.pageFooter}, true);
       Emit(r_.detail, detailCount_++ % 2 == 1);
+      if (r_.subReport.rows) RunSubReport();
     }
     CloseGroups(0);
     Emit(r_.summary);
@@ -139,7 +142,32 @@ class BandReport::Layout {
 
   bool PageEmpty() const { return y_ <= bodyTop_; }
 
+  // The sub-report's rows for the master row just printed: header, one detail band per row,
+  // footer with the sums of these rows.
+  void RunSubReport() {
+    SubReport& sub = r_.subReport;
+    sub.rows->First();
+    if (sub.rows->Eof()) return;
+    ResetSummaries(sub.detail);
+    ResetSummaries(sub.footer);
+    Emit(sub.header);
+    source_ = sub.rows;
+    int count = 0;
+    for (; !sub.rows->Eof(); sub.rows->Next()) {
+      Accumulate(*sub.rows, {&sub.detail, &sub.footer}, false);
+      Emit(sub.detail, count++ % 2 == 1);
+    }
+    source_ = &rows_;
+    Emit(sub.footer);
+  }
+
   void StartPage() {
+    RowSource* source = std::exchange(source_, &rows_);
+    StartPageBands();
+    source_ = source;
+  }
+
+  void StartPageBands() {
     r_.pages_.emplace_back();
     y_ = r_.marginTop;
     Place(r_.pageHeader, false);
@@ -149,8 +177,10 @@ class BandReport::Layout {
   }
 
   void EndPage() {
+    RowSource* source = std::exchange(source_, &rows_);
     y_ = Bottom();
     Place(r_.pageFooter, false);
+    source_ = source;
   }
 
   void NewPage() {
@@ -227,8 +257,8 @@ class BandReport::Layout {
       case ItemKind::Label:
         return item.text;
       case ItemKind::Field:
-        if (item.format.empty()) return rows_.Text(item.field);
-        return FormatValue(rows_.Value(item.field), item.format);
+        if (item.format.empty()) return source_->Text(item.field);
+        return FormatValue(source_->Value(item.field), item.format);
       case ItemKind::Summary:
         return SummaryText(item);
       case ItemKind::PageNumber:
@@ -264,27 +294,29 @@ class BandReport::Layout {
       if (item.kind == ItemKind::Summary) sums_[&item] = {};
   }
 
-  void Accumulate() {
-    auto add = [this](const Band& band) {
+  // Adds the current row of `rows` to the summaries of `bands` (and of the group footers when
+  // `groups`).
+  void Accumulate(const RowSource& rows, std::initializer_list<const Band*> bands, bool groups) {
+    auto add = [this, &rows](const Band& band) {
       for (const ReportItem& item : band.items) {
         if (item.kind != ItemKind::Summary) continue;
         Accumulator& acc = sums_[&item];
         ++acc.count;
         if (item.summary == SummaryKind::Count) continue;
-        Variant value = rows_.Value(item.field);
+        Variant value = rows.Value(item.field);
         if (value.IsNullOrEmpty()) continue;
         acc.sum += value.AsFloat();
         ++acc.values;
       }
     };
-    for (const ReportGroup& group : r_.groups) add(group.footer);
-    add(r_.detail);
-    add(r_.summary);
-    add(r_.pageFooter);
+    if (groups)
+      for (const ReportGroup& group : r_.groups) add(group.footer);
+    for (const Band* band : bands) add(*band);
   }
 
   BandReport& r_;
   RowSource& rows_;
+  RowSource* source_;  // the rows the fields read: the report's, or the sub-report's
   TDateTime printDate_;
   double y_ = 0;
   double bodyTop_ = 0;

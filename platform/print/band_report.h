@@ -84,6 +84,14 @@ struct ReportGroup {
   bool NewPage = false;
 };
 
+// Rows printed under each row of the report (the items of an order): the master's detail
+// band's hooks usually point `rows` at the current master row's details. Its fields read the
+// sub-report's rows; its footer sums them.
+struct SubReport {
+  RowSource* rows = nullptr;
+  Band header, detail, footer;
+};
+
 // One drawing operation of a laid-out page, in millimetres from the page's corner.
 struct PageOp {
   ItemKind kind = ItemKind::Label;
@@ -118,6 +126,7 @@ class BandReport {
 
   Band title, pageHeader, columnHeader, detail, summary, pageFooter;
   std::vector<ReportGroup> groups;
+  SubReport subReport;
 
   // Runs before the layout starts (labels filled from the caller's fields, the logo loaded).
   std::function<void(BandReport&)> BeforePrint;

@@ -228,6 +228,49 @@ TEST_F(ReportTest, HooksHideBandsAndDrivePageBreaksBetweenGroups) {
   EXPECT_EQ(report.Prepare(), 3) << "a second run starts over";
 }
 
+TEST_F(ReportTest, SubReportPrintsTheDetailsOfEachRowWithTheirTotals) {
+  AddRow("Pedido 1", "SP", 0);
+  AddRow("Pedido 2", "MG", 0);
+  AddRow("Pedido 3", "RJ", 0);
+  data::MemTable items;
+  items.AddFieldDef("UF", data::FieldType::String, 2);
+  items.AddFieldDef("PRODUTO", data::FieldType::String, 20);
+  items.AddFieldDef("QTDE", data::FieldType::Float);
+  items.CreateDataSet();
+  for (auto [uf, produto, qtde] :
+       {std::tuple{"SP", "Picanha", 2.0}, std::tuple{"SP", "Alcatra", 3.0},
+        std::tuple{"MG", "Cupim", 4.0}}) {
+    items.Append();
+    items.FieldByName("UF").SetAsString(uf);
+    items.FieldByName("PRODUTO").SetAsString(produto);
+    items.FieldByName("QTDE").SetAsFloat(qtde);
+    items.Post();
+  }
+  DataSetRows itemRows(items);
+  BuildListReport();
+  // The order's items, as the order prints reopen them for each order.
+  report.detail.BeforePrint = [&](Band&) {
+    items.SetFilter("UF = '" + rows.Text("UF") + "'");
+    items.SetFiltered(true);
+  };
+  report.subReport.rows = &itemRows;
+  report.subReport.detail.height = 5;
+  report.subReport.detail.items = {ReportItem::Field("PRODUTO", "PRODUTO", QRectF(10, 0, 60, 5)),
+                                   Summary("n", SummaryKind::Count, 80)};
+  report.subReport.footer.height = 6;
+  report.subReport.footer.items = {Summary("total", SummaryKind::Sum, 0)};
+  report.subReport.footer.items[0].field = "QTDE";
+
+  ASSERT_EQ(report.Prepare(), 1);
+  const std::string text = report.Pages()[0].Text();
+  EXPECT_NE(
+      text.find(
+          "Pedido 1\nSP\n0,00\nPicanha\n1\nAlcatra\n2\n5,00\nPedido 2\nMG\n0,00\nCupim\n1\n4,00\n"
+          "Pedido 3\nRJ\n0,00\nKAPRO"),
+      std::string::npos)
+      << text;
+}
+
 TEST_F(ReportTest, WordWrappedFieldStretchesItsBand) {
   std::string longText;
   for (int i = 0; i < 60; ++i) longText += "descrição ";
