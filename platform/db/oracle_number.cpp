@@ -140,12 +140,14 @@ NumberPicture ParsePicture(std::string_view picture) {
       if (p.marker || afterV) BadFormat(picture);
       afterV = true;
     } else if (c == '9' || c == '0') {
-      if (afterV)
+      if (afterV) {  // digits of the scaled value, after those before V
         ++p.shift;
-      else if (p.marker)
-        p.frac += c;
-      else
         p.whole += c;
+      } else if (p.marker) {
+        p.frac += c;
+      } else {
+        p.whole += c;
+      }
     } else if ((c == 'G' || c == ',') && !p.marker && !afterV) {
       p.whole += c == 'G' ? kGroup : ',';
     } else if ((c == 'D' || c == '.') && !p.marker && !afterV) {
@@ -172,7 +174,12 @@ bool IsNumberPicture(std::string_view picture) {
 std::string FormatNumberPicture(double value, std::string_view picture) {
   const NumberPicture p = ParsePicture(picture);
   Decimal d = ToDecimal(value);
-  if (p.shift > 0) d = ToDecimal(RoundHalfAway(value * std::pow(10.0, p.shift), 0));
+  if (p.shift > 0) {  // V: move the decimal point, on the decimal digits
+    const std::string frac = d.frac + std::string(static_cast<size_t>(p.shift), '0');
+    d.whole += frac.substr(0, static_cast<size_t>(p.shift));
+    d.frac = frac.substr(static_cast<size_t>(p.shift));
+    Normalise(d);
+  }
   d = Limit(d, static_cast<int>(p.frac.size()), true);
 
   const size_t signWidth = (p.leadSign || p.trailSign || p.mi) ? 1 : p.pr ? 2 : 1;
@@ -203,7 +210,7 @@ std::string FormatNumberPicture(double value, std::string_view picture) {
       whole.insert(whole.begin(), el);
     }
   }
-  if (whole.empty() && p.frac.empty() && p.shift == 0) whole = "0";
+  if (whole.empty() && p.frac.empty()) whole = "0";
 
   std::string frac =
       d.frac + std::string(p.frac.size() - std::min(p.frac.size(), d.frac.size()), '0');
