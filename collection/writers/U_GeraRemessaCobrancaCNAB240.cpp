@@ -1,5 +1,6 @@
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "collection/writers/cnab240.h"
@@ -255,7 +256,10 @@ void GeraRemessaCobrancaCNAB240(TInterfaceRemessa& form) {
     return;
   }
   std::vector<std::string> linhas = Escritor(form).Gera();
-  for (std::string& l : linhas) l = Cp1252ToUtf8(l);
+  for (std::string& l : linhas) {
+    const bool ascii = std::all_of(l.begin(), l.end(), [](char c) { return (c & 0x80) == 0; });
+    if (!ascii) l = Cp1252ToUtf8(l);
+  }
   WriteAnsiLines(form.nome_arquivo, linhas);
 }
 

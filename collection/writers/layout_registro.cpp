@@ -9,7 +9,7 @@ namespace kapro {
 namespace {
 
 std::string Local(const LayoutRegistro& l, const CampoLayout& c) {
-  return std::string(l.Nome) + "." + c.Nome;
+  return std::string(l.Nome) + "." + std::string(c.Nome);
 }
 
 size_t IndiceCampo(const LayoutRegistro& layout, std::string_view nome) {
@@ -27,7 +27,7 @@ bool Ascii(std::string_view texto) {
 }
 
 std::string Recusa(std::string_view titulo, const CampoLayout& c, const std::string& valor) {
-  std::string texto = "Valor \"" + valor + "\" não cabe no campo " + c.Nome + " (" +
+  std::string texto = "Valor \"" + valor + "\" não cabe no campo " + std::string(c.Nome) + " (" +
                       std::to_string(c.Largura) + " posições)";
   if (!titulo.empty()) texto = "Título " + std::string(titulo) + ": " + texto;
   return texto;
@@ -89,7 +89,7 @@ std::string Registro::Monta(std::string_view titulo) const {
       valor = Ascii(valores_[i]) ? valores_[i] : Utf8ToCp1252(valores_[i]);
     } catch (const EConvertError& e) {
       throw ECampoRemessa((titulo.empty() ? "" : "Título " + std::string(titulo) + ": ") +
-                          "campo " + c.Nome + ": " + e.what());
+                          "campo " + std::string(c.Nome) + ": " + e.what());
     }
     if (valor.size() > largura) {
       if (c.Tipo != TipoCampo::A) throw ECampoRemessa(Recusa(titulo, c, valores_[i]));

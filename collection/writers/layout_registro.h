@@ -18,7 +18,7 @@ namespace kapro {
 enum class TipoCampo : char { N = 'N', A = 'A', C = 'C' };
 
 struct CampoLayout {
-  const char* Nome;
+  std::string_view Nome;
   int Inicio;  // 1-based
   int Largura;
   TipoCampo Tipo;
