@@ -9,12 +9,6 @@ namespace kapro {
 
 TDataModule_Library* DataModule_Library = nullptr;
 
-std::string LangDispatcher::Language() const {
-  return ActiveLanguage >= 1 && ActiveLanguage <= int(LangNames.size())
-             ? LangNames[size_t(ActiveLanguage - 1)]
-             : std::string();
-}
-
 TDataModule_Library::TDataModule_Library() {
   Database1.AfterConnect = [this](LibraryDatabase& sender) { Database1AfterConnect(sender); };
   DataModuleCreate();

@@ -14,7 +14,6 @@ struct LangDispatcher {
   int ActiveLanguage = 1;
   int NumOfLanguages = 3;
   std::vector<std::string> LangNames{"Portuguese", "Spanish", "English"};
-  std::string Language() const;
 };
 
 class TDataModule_Library {

@@ -16,9 +16,6 @@ std::span<const ExportEntry>& Table() {
 void RegisterExports(std::span<const ExportEntry> table) {
   Table() = table;
 }
-std::span<const ExportEntry> Exports() {
-  return Table();
-}
 
 void* FindExport(std::string_view name) {
   if (name.empty()) throw ErroCarregandoDll();

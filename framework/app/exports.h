@@ -14,7 +14,6 @@ struct ExportEntry {
 
 // Installs the library's table; the entries must outlive the library.
 void RegisterExports(std::span<const ExportEntry> table);
-std::span<const ExportEntry> Exports();
 
 // The routine of that name (exact case). An empty or unknown name raises ErroCarregandoDll.
 void* FindExport(std::string_view name);

@@ -12,7 +12,6 @@ class GridLocalizer {
  public:
   // False, and nothing changes, when the file cannot be read.
   bool LoadFromFile(const std::string& path);
-  const std::vector<std::string>& Languages() const { return languages_; }
   // Selects a language by 0-based index, kept within the languages the file defines.
   void SetLanguageIndex(int index);
   int LanguageIndex() const { return index_; }

@@ -35,9 +35,6 @@ void ShowException(std::exception_ptr error) noexcept {
 void SetExceptionHandler(ExceptionHandler handler) {
   Handler() = std::move(handler);
 }
-bool HasExceptionHandler() {
-  return bool(Handler());
-}
 
 void HandleException(std::exception_ptr error) noexcept {
   try {

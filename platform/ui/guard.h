@@ -12,7 +12,6 @@ using ExceptionHandler = std::function<void(const std::exception&)>;
 
 // Installs the library's handler (an empty function removes it).
 void SetExceptionHandler(ExceptionHandler handler);
-bool HasExceptionHandler();
 
 // Routes one caught exception. Never throws: a failure of the handler itself is shown with
 // the default message box.
