@@ -15,6 +15,7 @@ namespace kapro {
 class TCF_EntryGrid7 : public TCF_Global_Form7 {
  public:
   explicit TCF_EntryGrid7(db::Connection* connection, QWidget* owner = nullptr);
+  ~TCF_EntryGrid7() override { DestroyControls(); }
 
   ui::SpeedButton *B_Novo, *B_Altera, *btnIgnorado, *B_Exclui, *B_Localiza, *B_Print, *B_Sair;
   ui::PopupMenu* Main_PopupMenu;

@@ -17,6 +17,7 @@ namespace kapro {
 class TF_FiltroGlobal2 : public TF_Global_Form {
  public:
   explicit TF_FiltroGlobal2(QWidget* owner = nullptr);
+  ~TF_FiltroGlobal2() override { DestroyControls(); }
 
   ui::SpeedButton* B_OK;
   ui::SpeedButton* B_Cancela;

@@ -15,6 +15,7 @@ namespace kapro {
 class TF_PesquisaGlobal : public TF_Global_Form {
  public:
   explicit TF_PesquisaGlobal(db::Connection* connection, QWidget* owner = nullptr);
+  ~TF_PesquisaGlobal() override { DestroyControls(); }
 
   ui::SpeedButton* B_OK;
   ui::SpeedButton* B_Cancela;

@@ -3,6 +3,7 @@
 // Save-and-new buttons into insert, edit, delete and post operations on the list's client
 // data set, with one modal detail form created on first use and reused afterwards.
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <string>
 
@@ -43,7 +44,7 @@ class TkqDataControl : public QObject, public ui::Component {
   void Bind(ui::SpeedButton* button, std::function<void(const std::function<void()>&)> bound);
   bool Editing() const;
   ui::Form* listForm_;
-  ui::Form* detail_ = nullptr;
+  QPointer<ui::Form> detail_;  // a child of the list form: it may go first
   std::function<void(ui::CloseAction&)> detailClose_;
 };
 

@@ -39,6 +39,7 @@ class SearchDialogBase : public TF_Global_Form {
   static constexpr const char* kParam = "PESQUISA_VALOR";
 
   SearchDialogBase(db::Connection* connection, QWidget* owner, Generation generation);
+  ~SearchDialogBase() override { DestroyControls(); }
 
   ui::SpeedButton* B_OK;
   ui::SpeedButton* B_Cancela;

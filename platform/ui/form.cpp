@@ -132,6 +132,10 @@ void Form::EndModal() {
   if (loop_ != nullptr) loop_->quit();
 }
 
+void Form::DestroyControls() {
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
 QWidget* Form::ActiveControl() const {
   for (QWidget* w = focusWidget(); w != nullptr && w != this; w = w->parentWidget()) {
     if (AsComponent(w) != nullptr) return w;

@@ -53,6 +53,10 @@ class Form : public QWidget, public Component {
   // Moves the focus to the next control in the tab order, as Tab does.
   void SelectNext();
 
+  // Deletes the form's controls now. A form that owns data sources calls it first in its
+  // destructor, so bound controls leave their data sources while those still exist.
+  void DestroyControls();
+
   // Runs a user action: errors go through the guard, and a modal result set meanwhile ends
   // the modal state afterwards.
   void RunAction(const std::function<void()>& action);

@@ -333,6 +333,10 @@ DBGrid::DBGrid(const std::string& name, QWidget* parent, const ComponentClass& k
   connect(model_, &QAbstractItemModel::modelReset, this, [this] { FollowDataSet(); });
 }
 
+DBGrid::~DBGrid() {
+  if (model_->DataSource() != nullptr) model_->DataSource()->RemoveObserver(observer_);
+}
+
 void DBGrid::SetDataSource(data::DataSource* source) {
   if (model_->DataSource() != nullptr) model_->DataSource()->RemoveObserver(observer_);
   model_->SetDataSource(source);

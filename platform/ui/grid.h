@@ -114,6 +114,7 @@ class DataSetModel : public QAbstractTableModel {
 class DBGrid : public QTableView, public Component {
  public:
   DBGrid(const std::string& name, QWidget* parent, const ComponentClass& kind = cls::TDBGrid);
+  ~DBGrid() override;
   const ComponentClass& Class() const override { return kind_; }
   bool ReadOnly() const override { return model_->ReadOnly; }
   void SetReadOnly(bool readOnly) override { model_->ReadOnly = readOnly; }
