@@ -101,6 +101,14 @@ std::string EspeciesNaoHomologadas(db::Connection& conn, double seq) {
 
 }  // namespace
 
+bool ComponenteBoletoAusente::GeraRemessa(TInterfaceRemessa& form) {
+  form.ExibeMensagem(
+      "Esta conta corrente gera remessas pelo componente externo de boletos, que "
+      "não está instalado.",
+      TtipoMensagem::erro);
+  return false;
+}
+
 void IdentificadoresRemessa(int banco, int numero, TDateTime data, bool numeracaoAnual,
                             std::string& identificador, std::string& identificadorSemExt) {
   const std::string nb = banco == 707 ? std::to_string(numero) : Zeros4(numero);
@@ -200,12 +208,6 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
         "que ainda não está disponível.",
         TtipoMensagem::alerta);
   }
-  if (form.Q_Banco.FieldByName("UTILIZA_COBREBEMX").AsInteger() != 0) {
-    return fim(
-        "Esta conta corrente gera remessas pelo componente externo de boletos, que não "
-        "está instalado.",
-        TtipoMensagem::erro);
-  }
   const data::Field& layout = form.Q_Banco.FieldByName("LAYOUT_REMESSA");
   form.rgLayout = layout.IsNull() ? kLayoutCnab400 : static_cast<int>(layout.AsInteger());
   if (r.Banco == 356 || (r.Banco == 341 && form.rgLayout == kLayoutCnab240)) {
@@ -239,14 +241,20 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
   }
   form.nome_arquivo = (pasta / nome).string();
 
-  if (!ValidaHomologacaoRemessa(form)) return fim({}, TtipoMensagem::erro);
-  if (ExisteDivergenciaHomologacao(conn)) {
-    return fim(
-        "Chave inválida! Não é possível gerar a remessa porque a parametrização "
-        "homologada foi alterada!",
-        TtipoMensagem::erro);
+  if (form.qryRemessaCNAB400.FieldByName("UTILIZA_COBREBEMX").AsInteger() != 0) {
+    ComponenteBoletoAusente ausente;
+    IComponenteBoleto& componente = opcoes.Componente ? *opcoes.Componente : ausente;
+    if (!componente.GeraRemessa(form)) return fim({}, TtipoMensagem::erro);
+  } else {
+    if (!ValidaHomologacaoRemessa(form)) return fim({}, TtipoMensagem::erro);
+    if (ExisteDivergenciaHomologacao(conn)) {
+      return fim(
+          "Chave inválida! Não é possível gerar a remessa porque a parametrização "
+          "homologada foi alterada!",
+          TtipoMensagem::erro);
+    }
+    if (!ExecutaRotinaRemessa(form, opcoes.Resolvedor)) return fim({}, TtipoMensagem::erro);
   }
-  if (!ExecutaRotinaRemessa(form, opcoes.Resolvedor)) return fim({}, TtipoMensagem::erro);
   try {
     conn.ExecSQL(
         "UPDATE KAPRO_FIN.REMESSA SET NOME_ARQUIVO = :NOME, USUARIO = USER, DATA_ENVIO = :DATA "

@@ -10,10 +10,27 @@
 
 namespace kapro {
 
+// The outside boleto component that writes the remittances of accounts flagged
+// UTILIZA_COBREBEMX, from the rows of form.qryRemessaCNAB400 into form.nome_arquivo.
+class IComponenteBoleto {
+ public:
+  virtual ~IComponenteBoleto() = default;
+  // True when the file was written; a refusal is shown through form.ExibeMensagem.
+  virtual bool GeraRemessa(TInterfaceRemessa& form) = 0;
+};
+
+// The substitute in place while no such component is installed: it refuses with a message.
+class ComponenteBoletoAusente : public IComponenteBoleto {
+ public:
+  bool GeraRemessa(TInterfaceRemessa& form) override;
+};
+
 struct OpcoesGeracao {
   // Folder of the file; empty: the account's remittance folder, else the company's.
   std::filesystem::path Pasta;
   ResolvedorRotina Resolvedor;
+  // The component of UTILIZA_COBREBEMX accounts; null: ComponenteBoletoAusente.
+  IComponenteBoleto* Componente = nullptr;
   // Messages as the form would show them; unset: recorded in the result only.
   std::function<bool(const std::string&, TtipoMensagem)> Mensageiro;
 };

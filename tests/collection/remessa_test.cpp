@@ -218,6 +218,35 @@ TEST_F(Remessa, AFailedStampRemovesTheFile) {
   EXPECT_TRUE(PastaVazia());
 }
 
+TEST_F(Remessa, OutsideBoletoComponentAccounts) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET UTILIZA_COBREBEMX = 1 WHERE SEQUENCIAL_CONTA_CORRENTE = "
+      "10");
+  ResultadoGeracao r = Gera(1);  // the substitute in place refuses
+  EXPECT_FALSE(r.Gerada);
+  EXPECT_EQ(r.Mensagens.back(),
+            "Esta conta corrente gera remessas pelo componente externo de boletos, que não está "
+            "instalado.");
+  EXPECT_FALSE(Estampada(1));
+  EXPECT_TRUE(PastaVazia());
+
+  struct Componente : IComponenteBoleto {
+    bool GeraRemessa(TInterfaceRemessa& form) override {
+      valor = form.qryRemessaCNAB400.FieldByName("VALOR").AsString();  // unformatted for it
+      WriteAnsiLines(form.nome_arquivo, {"COMPONENTE"});
+      return true;
+    }
+    std::string valor;
+  } componente;
+  OpcoesGeracao opcoes;
+  opcoes.Pasta = base.Saida;
+  opcoes.Componente = &componente;
+  r = GeraArquivoRemessa(*base.Conn, 1, opcoes);
+  EXPECT_TRUE(r.Gerada);
+  EXPECT_EQ(componente.valor, "1500,5");
+  EXPECT_TRUE(Estampada(1));
+}
+
 TEST_F(Remessa, AGeneratedRemittanceIsNotGeneratedTwice) {
   ASSERT_TRUE(Gera(1).Gerada);
   const ResultadoGeracao r = Gera(1);
