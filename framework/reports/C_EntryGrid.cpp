@@ -108,12 +108,10 @@ std::vector<std::string> Itens(const std::string& virgulas) {
 
 }  // namespace
 
-void ImprimeListagem(ui::DBGrid& grid, const std::string& titulo, bool somenteVisiveis) {
-  auto listagem = std::make_unique<TF_Listagem5>();
-  listagem->CriaRelatorio(grid, somenteVisiveis);
-  listagem->SetTitulo(titulo);
+void ImprimeListagem(TF_Listagem5& listagem, const std::string& titulo) {
+  listagem.SetTitulo(titulo);
   TF_Preview preview;
-  preview.Execute(*listagem);
+  preview.Execute(listagem);
 }
 
 TF_EntryGridBase::TF_EntryGridBase(QWidget* owner) : TF_Global_Form(owner) {
@@ -167,11 +165,17 @@ std::string TF_EntryGridBase::TituloListagem() const {
 }
 
 void TF_EntryGrid2::B_PrintClick() {
-  if (Grid) ImprimeListagem(*Grid, TituloListagem(), true);
+  if (!Grid) return;
+  TF_Listagem listagem;
+  listagem.CriaRelatorio(*Grid);
+  ImprimeListagem(listagem, TituloListagem());
 }
 
 void TF_EntryGrid5::B_PrintClick() {
-  if (Grid) ImprimeListagem(*Grid, TituloListagem(), false);
+  if (!Grid) return;
+  TF_Listagem5 listagem;
+  listagem.CriaRelatorio(*Grid);
+  ImprimeListagem(listagem, TituloListagem());
 }
 
 TF_EntryGrid2::TF_EntryGrid2(QWidget* owner) : TF_EntryGridBase(owner) {

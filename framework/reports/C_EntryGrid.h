@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/forms/C_Global_Form.h"
+#include "framework/reports/U_Listagem5.h"
 #include "platform/data/mem_table.h"
 #include "platform/data/query.h"
 #include "platform/ui/grid.h"
@@ -31,9 +32,8 @@ void OrdenaPorColuna(data::Query& query, const std::string& campo, bool whereSeF
 // Empties Destino and appends every row of Origem, copying the fields by position.
 void CopiaRegistros(data::MemTable& Destino, data::DataSet& Origem);
 
-// Shows the listing of a grid in the preview form, titled `titulo`; the second generation
-// lists only the visible columns.
-void ImprimeListagem(ui::DBGrid& grid, const std::string& titulo, bool somenteVisiveis);
+// Titles a listing built from a grid (TF_Listagem or TF_Listagem5) and shows it in the preview.
+void ImprimeListagem(TF_Listagem5& listagem, const std::string& titulo);
 
 // The parts both bases share: toolbar commands, pop-up menu, restrictions, listing print.
 class TF_EntryGridBase : public TF_Global_Form {

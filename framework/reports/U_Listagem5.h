@@ -31,4 +31,14 @@ class TF_Listagem5 : public TF_Relatorio_Default5 {
   std::vector<std::string> omitidas_;
 };
 
+// The listing of the second generation: its layout, and only the grid's visible columns.
+class TF_Listagem : public TF_Listagem5 {
+ public:
+  explicit TF_Listagem(std::function<std::string()> logotipo = {})
+      : TF_Listagem5(std::move(logotipo)) {
+    LayoutSegundaGeracao(*this);
+  }
+  void CriaRelatorio(ui::DBGrid& grid) { TF_Listagem5::CriaRelatorio(grid, true); }
+};
+
 }  // namespace kapro

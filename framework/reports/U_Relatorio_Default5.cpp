@@ -58,13 +58,25 @@ void TF_Relatorio_Default5::CarregaLogotipo() {
   }
 }
 
+void LayoutSegundaGeracao(print::BandReport& relatorio) {
+  relatorio.pageHeader.Item("QRShape2").name = "QRShape1";
+  relatorio.pageFooter.Item("QRLabel4").text = "KAPRO - Sistemas Corporativos";
+  std::erase_if(relatorio.pageFooter.items,
+                [](const ReportItem& item) { return item.name == "ShapeRodape"; });
+}
+
+TF_Relatorio_Default::TF_Relatorio_Default(std::function<std::string()> logotipo)
+    : TF_Relatorio_Default5(std::move(logotipo)) {
+  LayoutSegundaGeracao(*this);
+}
+
 void TF_Relatorio_Default5::Paisagem() {
   if (Landscape()) return;
   const double antes = BandWidth();
   SetLandscape(true);
   const double deslocamento = BandWidth() - antes;
   for (const char* nome : kRodapeDireita) pageFooter.Item(nome).rect.translate(deslocamento, 0);
-  for (const char* nome : {"QRShape2", "ShapeRodape"})
+  for (const char* nome : {"QRShape1", "QRShape2", "ShapeRodape"})
     for (print::Band* band : {&pageHeader, &pageFooter})
       for (ReportItem& item : band->items)
         if (item.name == nome) item.rect.setWidth(BandWidth());

@@ -34,4 +34,14 @@ class TF_Relatorio_Default5 : public print::BandReport {
   int logotipoTag_ = 0;
 };
 
+// The second generation: the same layout without the footer line, the system's name without
+// the leading blank, and the header line named QRShape1.
+class TF_Relatorio_Default : public TF_Relatorio_Default5 {
+ public:
+  explicit TF_Relatorio_Default(std::function<std::string()> logotipo = {});
+};
+
+// Turns a fifth-generation layout into the second generation's.
+void LayoutSegundaGeracao(print::BandReport& relatorio);
+
 }  // namespace kapro

@@ -258,3 +258,22 @@ TEST_F(RelatoriosTest, InconsistencyListPrintsHeaderRowsAndWrappedDescriptions) 
 
 }  // namespace
 }  // namespace kapro
+
+namespace kapro {
+namespace {
+
+TEST_F(RelatoriosTest, SecondGenerationListingTakesOnlyVisibleColumns) {
+  Fill(1);
+  ui::DBGrid grid("DBGrid1", nullptr);
+  grid.SetDataSource(&source);
+  grid.setColumnHidden(1, true);
+  TF_Listagem listagem;
+  listagem.CriaRelatorio(grid);
+  ASSERT_EQ(listagem.detail.items.size(), 2u);
+  EXPECT_EQ(listagem.detail.items[1].field, "VALOR");
+  EXPECT_EQ(listagem.pageFooter.Item("QRLabel4").text, "KAPRO - Sistemas Corporativos");
+  EXPECT_EQ(listagem.pageHeader.Item("QRShape1").kind, print::ItemKind::Line);
+}
+
+}  // namespace
+}  // namespace kapro
