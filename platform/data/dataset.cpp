@@ -83,13 +83,13 @@ void DataSet::EndFields() {
   previous_fields_.clear();
 }
 
-void DataSet::CalculateFields(std::vector<Variant>& values) {
+void DataSet::CalculateFields(Row& values) {
   values.resize(fields_.size());
   if (!OnCalcFields || CalculatedFields.empty()) return;
   for (const auto& field : fields_)
     if (field->Kind() == FieldKind::Calculated) values[field->Index()] = Variant::Null();
   DataSetState state = state_;
-  std::vector<Variant>* target = calc_target_;
+  Row* target = calc_target_;
   state_ = DataSetState::CalcFields;
   calc_target_ = &values;
   try {
@@ -146,26 +146,30 @@ void DataSet::Close() {
 void DataSet::ClearRecords() {
   passed_ = 0;
   records_.clear();
+  NewRow().swap(spare_.values);
+  arena_.Release();
   view_.clear();
   current_ = -1;
   bof_ = eof_ = true;
 }
 
-bool DataSet::FetchRow(std::vector<Variant>&) {
+bool DataSet::FetchRow(Row&) {
   return false;
 }
 
 void DataSet::AppendRecord(std::vector<Variant> values) {
+  AppendRecord(
+      Row(std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()), &arena_));
+}
+
+void DataSet::AppendRecord(Row values) {
   CalculateFields(values);
-  Record record;
-  record.values = std::move(values);
-  record.id = next_id_++;
-  records_.push_back(std::move(record));
+  records_.push_back({std::move(values), NewRow(), UpdateStatus::Unmodified, next_id_++});
 }
 
 bool DataSet::Fetch() {
   if (fetched_all_) return false;
-  std::vector<Variant> row;
+  Row row = NewRow();
   if (!FetchRow(row)) {
     fetched_all_ = true;
     return false;
@@ -285,7 +289,9 @@ int DataSet::MoveBy(int distance) {
 
 // Only the new row is kept; the caller's ++current_ moves onto it.
 bool DataSet::FetchForward() {
-  if (records_.size() != 1 || view_.size() != 1) {
+  // (A record posted by the program holds its own storage, which cannot change owner.)
+  if (records_.size() != 1 || view_.size() != 1 ||
+      records_.front().values.get_allocator() != spare_.values.get_allocator()) {
     size_t visible = view_.size();
     while (Fetch()) {
       if (view_.size() > visible) {

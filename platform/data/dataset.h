@@ -6,12 +6,14 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/core/variant.h"
 #include "platform/data/field.h"
+#include "platform/data/row_arena.h"
 
 namespace kapro::data {
 
@@ -25,10 +27,14 @@ enum class UpdateKind { Modify, Insert, Delete };
 // What a data set tells its data sources.
 enum class DataEvent { DataSetChange, RecordChange, FieldChange, StateChange, Scroll };
 
+// The values of a record, by field index. Rows read from the source are taken from their data
+// set's arena, so reading a large result costs no allocation per row.
+using Row = std::pmr::vector<Variant>;
+
 struct Record {
-  std::vector<Variant> values;
+  Row values;
   // Values as read, kept from the first cached change on (empty otherwise).
-  std::vector<Variant> original;
+  Row original;
   UpdateStatus status = UpdateStatus::Unmodified;
   uint64_t id = 0;
   const Variant& Old(int index) const { return original.empty() ? values[index] : original[index]; }
@@ -173,7 +179,7 @@ class DataSet {
   virtual void OpenCursor() = 0;
   virtual void CloseCursor() {}
   // Next row of a cursor that is read on demand, written over `row`; false at its end.
-  virtual bool FetchRow(std::vector<Variant>& row);
+  virtual bool FetchRow(Row& row);
   // Whether records may be changed at all (queries: cached updates or an update object).
   virtual bool CanModifyRecords() const { return true; }
   // Writes a posted change at once when updates are not cached.
@@ -184,7 +190,10 @@ class DataSet {
   void BeginFields();
   Field& AddField(std::string name, FieldType type, int size = 0);
   void EndFields();
-  void AppendRecord(std::vector<Variant> values);  // a row read from the source
+  // A row read from the source; one from the data set's arena (NewRow) is taken as it is.
+  void AppendRecord(std::vector<Variant> values);
+  void AppendRecord(Row values);
+  Row NewRow() { return Row(&arena_); }
   std::deque<Record>& Records() { return records_; }
   void FetchAll();
   // Settles each cached change: `decide` answers Keep, Accept (the change becomes the
@@ -199,7 +208,7 @@ class DataSet {
   void CheckActive() const;
 
  private:
-  void CalculateFields(std::vector<Variant>& values);
+  void CalculateFields(Row& values);
   const Variant& OtherFieldValue(int index) const;  // outside a browsed record
   friend class DataSource;
 
@@ -224,19 +233,22 @@ class DataSet {
   void Notify(DataEvent event, Field* field = nullptr);
   void ClearRecords();
 
+  // Storage of the rows read from the source: released when the records are cleared. It is
+  // declared before everything that may hold its rows.
+  RowArena arena_;
   std::vector<std::unique_ptr<Field>> fields_;
   std::vector<std::unique_ptr<Field>> previous_fields_;
-  std::deque<Record> records_;  // a deque: growing never moves the rows
-  std::vector<int> view_;       // indices into records_ of the visible records
-  int current_ = -1;            // position in view_
-  int passed_ = 0;              // rows a unidirectional data set has left behind
-  Record spare_;                // the next row of a unidirectional data set is read into it
-  std::vector<Variant>* calc_target_ = nullptr;  // the record OnCalcFields fills
+  std::deque<Record> records_;        // a deque: growing never moves the rows
+  std::vector<int> view_;             // indices into records_ of the visible records
+  int current_ = -1;                  // position in view_
+  int passed_ = 0;                    // rows a unidirectional data set has left behind
+  Record spare_{NewRow(), NewRow()};  // the next row of a unidirectional data set is read into it
+  Row* calc_target_ = nullptr;        // the record OnCalcFields fills
   bool bof_ = true, eof_ = true;
   bool fetched_all_ = true;
   uint64_t next_id_ = 1;
   DataSetState state_ = DataSetState::Inactive;
-  std::vector<Variant> edit_buffer_;
+  Row edit_buffer_;
   int insert_position_ = -1;  // record index a new record goes before (-1: at the end)
   bool modified_ = false;
   std::string filter_;

@@ -116,7 +116,7 @@ void Query::BindParams() {
 }
 
 // Values are constructed in place (room is left for the calculated fields).
-void Query::ReadRow(std::vector<Variant>& row) const {
+void Query::ReadRow(Row& row) const {
   int count = statement_->ColumnCount();
   row.clear();
   row.reserve(std::max(count, FieldCount()));
@@ -133,7 +133,7 @@ void Query::OpenCursor() {
     AddField(column.Name, FieldTypeOf(column), column.Size);
   }
   EndFields();
-  std::vector<Variant> row;
+  Row row = NewRow();
   if (has_row) {
     ReadRow(row);
     AppendRecord(std::move(row));
@@ -145,7 +145,7 @@ void Query::OpenCursor() {
   statement_->Close();
 }
 
-bool Query::FetchRow(std::vector<Variant>& row) {
+bool Query::FetchRow(Row& row) {
   if (!statement_ || !statement_->Next()) return false;
   ReadRow(row);
   return true;

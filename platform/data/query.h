@@ -49,13 +49,13 @@ class Query : public DataSet {
  protected:
   void OpenCursor() override;
   void CloseCursor() override;
-  bool FetchRow(std::vector<Variant>& row) override;
+  bool FetchRow(Row& row) override;
   bool CanModifyRecords() const override { return CachedUpdates() || GetUpdateObject() != nullptr; }
 
  private:
   void SqlChanged();
   void BindParams();
-  void ReadRow(std::vector<Variant>& row) const;
+  void ReadRow(Row& row) const;
 
   void MasterChanged();
 

@@ -159,6 +159,38 @@ TEST_F(QueryTest, UniDirectionalWithFilterAndCalculatedFields) {
   EXPECT_EQ(q.RecNo(), 2);
 }
 
+// Enough rows to fill several blocks of row storage; it is given back and taken again as the
+// query closes and reopens, while edited and reverted records keep their values.
+TEST_F(QueryTest, LargeResultKeepsItsValuesAcrossEditsAndReopens) {
+  conn->StartTransaction();
+  for (int i = 4; i <= 3000; ++i)
+    conn->ExecSQL("INSERT INTO KAPRO_VEN.PEDIDO VALUES (:1, :2, :3, NULL)",
+                  {i, "Cliente com nome longo " + std::to_string(i), i * 0.5});
+  conn->Commit();
+  Query q(conn.get());
+  q.SQL.Add("SELECT * FROM KAPRO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
+  q.SetCachedUpdates(true);
+  for (int round = 0; round < 2; ++round) {
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 3000);
+    q.SetRecNo(2500);
+    q.Edit();
+    q.FieldByName("CLIENTE").SetAsString("Alterado");
+    q.Post();
+    q.Last();
+    EXPECT_EQ(q.FieldByName("CLIENTE").AsString(), "Cliente com nome longo 3000");
+    q.SetRecNo(2500);
+    EXPECT_EQ(q.FieldByName("CLIENTE").AsString(), "Alterado");
+    EXPECT_EQ(q.FieldByName("CLIENTE").OldValue().AsString(), "Cliente com nome longo 2500");
+    q.CancelUpdates();
+    EXPECT_EQ(q.FieldByName("CLIENTE").AsString(), "Cliente com nome longo 2500");
+    int64_t sum = 0;
+    for (q.First(); !q.Eof(); q.Next()) sum += q.FieldByName("SEQUENCIAL_PEDIDO").AsInteger();
+    EXPECT_EQ(sum, 3000 * 3001 / 2);
+    q.Close();
+  }
+}
+
 TEST_F(QueryTest, ReadOnlyWithoutCachedUpdatesOrUpdateObject) {
   Query q(conn.get());
   q.SQL.Add("SELECT * FROM KAPRO_VEN.PEDIDO");
