@@ -40,8 +40,8 @@ struct Table {
 // A form with an edit, a memo, a grid and a last edit, in that tab order.
 template <class F>
 struct EnterForm {
+  Table data;  // outlives the form and its grid
   std::unique_ptr<F> form{ui::CreateForm<F>()};
-  Table data;
   ui::Edit* first = new ui::Edit("Edit1", form->Client());
   ui::Memo* memo = new ui::Memo("Memo1", form->Client());
   ui::DBGrid* grid = new ui::DBGrid("DBGrid1", form->Client());
