@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/data/query.h"
 #include "platform/db/connection.h"
@@ -162,18 +163,29 @@ void InsertRaw(benchmark::State& state) {
   });
 }
 
-BENCHMARK(ReadRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Five repetitions of each, run in random order so that a change of the machine's load falls
+// on both sides of a pair alike; compare the medians.
+BENCHMARK(ReadRaw)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 // Argument 1: a forward-only query; 0: the default query that keeps every row for scrolling.
-BENCHMARK(ReadDataSet)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(InsertRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(InsertDataSet)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReadDataSet)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5);
+BENCHMARK(InsertRaw)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(InsertDataSet)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string path = "/tmp/kapro_data_bench.db";
   CreateDatabase(path);
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);  // flags given on the command line still win
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   conn.reset();

@@ -98,20 +98,23 @@ void Query::Unprepare() {
   params_of_statement_.clear();
 }
 
+// Every parameter of the statement is set: from the query's parameter, from the master's field
+// of the same name when the parameter was given no value, or else Empty (NULL).
 void Query::BindParams() {
   Prepare();
-  statement_->ClearParams();
+  DataSet* master = master_ ? master_->GetDataSet() : nullptr;
+  if (master && !master->Active()) master = nullptr;
   for (int i = 0; i < statement_->ParamCount(); ++i) {
-    const std::string& name = statement_->ParamName(i);
     Param* param = params_of_statement_[i];
-    DataSet* master = master_ ? master_->GetDataSet() : nullptr;
-    Field* field = master && master->Active() && (!param || !param->Bound())
-                       ? master->FindField(name)
+    Field* field = master && (!param || !param->Bound())
+                       ? master->FindField(statement_->ParamName(i))
                        : nullptr;
     if (field)
       statement_->SetParam(i, field->Value());
     else if (param)
       statement_->SetParam(i, param->Value());
+    else
+      statement_->SetParam(i, Variant());
   }
 }
 
