@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -245,6 +246,18 @@ bool Form::TryShortcut(QWidget* target, QKeyEvent* key) {
     if (w == this) break;
   }
   return false;
+}
+
+void Form::contextMenuEvent(QContextMenuEvent* event) {
+  for (QWidget* w = childAt(event->pos()); w != nullptr; w = w->parentWidget()) {
+    Component* c = AsComponent(w);
+    if (c != nullptr && c->Popup != nullptr) {
+      c->Popup->popup(event->globalPos());
+      return;
+    }
+    if (w == this) break;
+  }
+  if (Popup != nullptr) Popup->popup(event->globalPos());
 }
 
 void Form::hideEvent(QHideEvent* event) {

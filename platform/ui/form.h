@@ -64,6 +64,8 @@ class Form : public QWidget, public Component {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Right click: the pop-up menu of the control under the mouse or of one of its parents.
+  void contextMenuEvent(QContextMenuEvent* event) override;
   // Hiding a modal form in code ends its modal state (Cancel when it has no result).
   void hideEvent(QHideEvent* event) override;
 

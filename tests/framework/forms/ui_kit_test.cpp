@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -135,6 +136,29 @@ TEST_F(UiKit, ShortcutsOfThePopupMenuOfTheFocusedControlAndItsParents) {
   QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(sair, 1);
   EXPECT_EQ(grava, 1);
+}
+
+TEST_F(UiKit, RightClickShowsThePopupMenuOfTheControlUnderTheMouse) {
+  Form form;
+  auto* panel = new Panel("Panel1", &form);
+  panel->setGeometry(0, 0, 100, 100);
+  auto* formMenu = new PopupMenu("PopupMenu1", &form);
+  auto* panelMenu = new PopupMenu("PopupMenu2", &form);
+  formMenu->Add("Sair1", "&Sair");
+  panelMenu->Add("Adiciona1", "&Adiciona");
+  form.Popup = formMenu;
+  panel->Popup = panelMenu;
+  form.show();
+  QContextMenuEvent onPanel(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            form.mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(&form, &onPanel);
+  EXPECT_TRUE(panelMenu->isVisible());
+  panelMenu->hide();
+  QContextMenuEvent elsewhere(QContextMenuEvent::Mouse, QPoint(300, 300),
+                              form.mapToGlobal(QPoint(300, 300)));
+  QApplication::sendEvent(&form, &elsewhere);
+  EXPECT_TRUE(formMenu->isVisible());
+  formMenu->hide();
 }
 
 TEST_F(UiKit, KeyPreviewSeesCharactersFirstAndMayDiscardThem) {
