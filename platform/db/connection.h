@@ -183,7 +183,8 @@ class Connection {
   // A statement that may only read (one SELECT or WITH query, no write, no schema change,
   // no transaction control); raises EDatabaseError otherwise. For SQL that users type.
   virtual std::unique_ptr<Statement> PrepareReadOnly(std::string_view sql) = 0;
-  // Prepares, binds the parameters by position of name and executes; returns rows affected.
+  // Prepares, binds the values to the parameters in order of first appearance and executes;
+  // returns the rows affected.
   int64_t ExecSQL(std::string_view sql, const std::vector<Variant>& params = {});
   // The first column of the first row, Null when there is no row.
   Variant SelectValue(std::string_view sql, const std::vector<Variant>& params = {});
