@@ -45,6 +45,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterPkgErro(conn);
   RegisterKaproFunctions(conn);
   RegisterPkgInconsistenciaContabil(conn);
+  RegisterCobranca(conn);
 }
 
 }  // namespace kapro::database::routines

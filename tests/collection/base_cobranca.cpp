@@ -3,8 +3,8 @@
 #include <unistd.h>
 #include <atomic>
 
-#include "collection/frame/rotinas_cobranca.h"
 #include "database/loader.h"
+#include "database/routines/cobranca.h"
 #include "framework/core/textfile.h"
 #include "platform/db/sql_lexer.h"
 
@@ -25,7 +25,6 @@ BaseCobranca::BaseCobranca() {
   db::ConnectParams params;
   params.Database = arquivo;
   Conn = database::OpenDatabase(params);
-  RegisterCollectionRoutines(*Conn);
   const std::string sql = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
                                         "tests/collection/fixtures/cobranca.sql");
   for (const std::string& comando : db::SplitStatements(sql)) Conn->ExecSQL(comando);

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "collection/frame/rotinas_cobranca.h"
 #include "collection/frame/utilitarios.h"
+#include "database/routines/cobranca.h"
 #include "tests/collection/base_cobranca.h"
 
 namespace kapro {
 namespace {
+
+using database::routines::NumeroTituloBradesco;
+using database::routines::NumeroTituloBrasil;
+using database::routines::NumeroTituloSicoob;
 
 TEST(RotinasCobranca, TranslateInstructionsBothWays) {
   teste::BaseCobranca base;

@@ -1,11 +1,11 @@
-#include "collection/frame/rotinas_cobranca.h"
+#include "database/routines/cobranca.h"
 
 #include "boleto/bkCampoLivre.h"
 #include "boleto/bkTexto.h"
 #include "framework/core/Rotinas.h"
 #include "framework/core/format.h"
 
-namespace kapro {
+namespace kapro::database::routines {
 
 namespace {
 
@@ -141,7 +141,7 @@ std::string NumeroTituloSantander(std::string_view numero) {
   return nn + DigitoModulo11(nn, 9, false);
 }
 
-void RegisterCollectionRoutines(db::Connection& conn) {
+void RegisterCobranca(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_FIN.VALOR_ABATIMENTO_REMESSA", Funcao(4, ValorAbatimentoRemessa));
   conn.RegisterRoutine("KAPRO_FIN.POSSUE_INSTRUCAO_REMESSA", Funcao(3, PossueInstrucaoRemessa));
   conn.RegisterRoutine("KAPRO_FIN.APENAS_INSTRUCAO_ABATIMENTO",
@@ -180,4 +180,4 @@ void RegisterCollectionRoutines(db::Connection& conn) {
                        }));
 }
 
-}  // namespace kapro
+}  // namespace kapro::database::routines

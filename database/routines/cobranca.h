@@ -6,12 +6,12 @@
 
 #include "platform/db/connection.h"
 
-namespace kapro {
+namespace kapro::database::routines {
 
 // Registers KAPRO_FIN.PKG_REMESSA, PKG_INSTRUCAO_COBRANCA, PKG_INSTRUCAO_TITULO,
 // PKG_TITULO_RECEBER and the remittance functions (VALOR_ABATIMENTO_REMESSA,
 // POSSUE_INSTRUCAO_REMESSA, APENAS_INSTRUCAO_ABATIMENTO, PARCELA) on `conn`.
-void RegisterCollectionRoutines(db::Connection& conn);
+void RegisterCobranca(db::Connection& conn);
 
 // Nosso número of a title as the bank prints it, from the title's bank number. The check
 // digits are the boleto engine's.
@@ -21,4 +21,4 @@ std::string NumeroTituloSicoob(std::string_view agencia, std::string_view cedent
                                std::string_view numero);
 std::string NumeroTituloSantander(std::string_view numero);
 
-}  // namespace kapro
+}  // namespace kapro::database::routines
