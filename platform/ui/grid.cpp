@@ -97,6 +97,7 @@ void DataSetModel::Reload() {
 void DataSetModel::Reorder() {
   order_.resize(records_.size());
   std::iota(order_.begin(), order_.end(), 0);
+  if (rowFilter_) std::erase_if(order_, [this](int position) { return !rowFilter_(position); });
   auto valueAt = [this](int record, int column) {
     data::Field* f = FieldOf(column);
     return f != nullptr ? records_[record]->values[f->Index()] : Variant();
@@ -121,6 +122,13 @@ void DataSetModel::SortBy(int column, bool ascending) {
   endResetModel();
 }
 
+void DataSetModel::SetRowFilter(std::function<bool(int position)> filter) {
+  beginResetModel();
+  rowFilter_ = std::move(filter);
+  Reorder();
+  endResetModel();
+}
+
 void DataSetModel::GroupBy(int column) {
   beginResetModel();
   groupColumn_ = column;
@@ -140,7 +148,7 @@ data::Field* DataSetModel::FieldOf(int column) const {
 bool DataSetModel::InsertRow(int row) const {
   data::DataSet* ds = DataSet();
   return ds != nullptr && ds->State() == data::DataSetState::Insert &&
-         row == static_cast<int>(records_.size());
+         row == static_cast<int>(order_.size());
 }
 
 int DataSetModel::RecordPosition(int row) const {
@@ -228,7 +236,7 @@ std::string DataSetModel::FooterText(int column) const {
 
 int DataSetModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid()) return 0;
-  return static_cast<int>(records_.size()) + (InsertRow(static_cast<int>(records_.size())));
+  return static_cast<int>(order_.size()) + (InsertRow(static_cast<int>(order_.size())));
 }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const {

@@ -65,6 +65,8 @@ class DataSetModel : public QAbstractTableModel {
   bool SortAscending() const { return ascending_; }
   void GroupBy(int column);
   int GroupColumn() const { return groupColumn_; }
+  // Shows only the records (by position) the filter accepts; an empty filter shows all.
+  void SetRowFilter(std::function<bool(int position)> filter);
 
   // Rows as shown: the record position of a row and back; the row of a record being inserted
   // is the last one and has no position (-1).
@@ -108,6 +110,7 @@ class DataSetModel : public QAbstractTableModel {
   int sortColumn_ = -1;
   bool ascending_ = true;
   int groupColumn_ = -1;
+  std::function<bool(int position)> rowFilter_;
 };
 
 // The data grid: a read-only table by default, its current row following the data set.
