@@ -15,6 +15,7 @@
 #include "platform/print/report_output.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/reports/qt_app.h"
 #include "tests/framework/reports/xlsx_reader.h"
@@ -273,6 +274,48 @@ TEST_F(RelatoriosTest, SecondGenerationListingTakesOnlyVisibleColumns) {
   EXPECT_EQ(listagem.detail.items[1].field, "VALOR");
   EXPECT_EQ(listagem.pageFooter.Item("QRLabel4").text, "KAPRO - Sistemas Corporativos");
   EXPECT_EQ(listagem.pageHeader.Item("QRShape1").kind, print::ItemKind::Line);
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+TEST_F(RelatoriosTest, ExportReportOpensTheExportDialogAndThePreviewShowsTheReport) {
+  Fill(2);
+  TF_Listagem5 listagem;
+  ui::DBGrid grid("DBGrid1", nullptr);
+  grid.SetDataSource(&source);
+  listagem.CriaRelatorio(grid);
+  std::unique_ptr<TF_Print_Form5> form(ui::CreateForm<TF_Print_Form5>());
+  const fs::path xlsx = dir / "relatorio.xlsx";
+  {
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* window) {
+      auto* dialog = dynamic_cast<TF_RelatorioExportar*>(window);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->Caption(), "Exportar");
+      dialog->caminho->SetText(xlsx.string());
+      dialogs.Answer(ui::ModalResult::No);  // do not open the sheet
+      dialog->B_Localiza->Click();
+      dialog->B_Sair->Click();
+    });
+    form->exportar_relatorio(table, listagem, 0);
+    EXPECT_TRUE(runner.Done());
+  }
+  EXPECT_NE(XlsxCell(xlsx, "C2").find("<v>10.25</v>"), std::string::npos);
+
+  int pages = 0;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* window) {
+    auto* preview = dynamic_cast<TF_Preview*>(window);
+    ASSERT_NE(preview, nullptr);
+    pages = preview->ppViewer1->PageCount();
+    preview->B_Sair->Click();
+  });
+  form->Preview(listagem);
+  EXPECT_EQ(pages, 1);
 }
 
 }  // namespace
