@@ -7,9 +7,44 @@
 
 #include "boleto/bkBancos.h"
 #include "boleto/bkCobranca.h"
-#include "boleto/bkLayoutCnab.h"
+#include "framework/core/currency.h"
+#include "framework/core/datetime.h"
+#include "framework/core/registro_fixo.h"
 
 namespace kapro {
+
+// A record of a bank file. Values are folded the way FormatarCampo folds them (upper case,
+// accents folded, trimmed) before they reach the record.
+class RegistroBanco {
+ public:
+  explicit RegistroBanco(const LayoutFixo& layout) : registro_(layout) {}
+  RegistroBanco& Set(std::string_view campo, std::string_view valor);
+  // `titulo` names the title in refusals.
+  std::string Monta(std::string_view titulo = {}) const { return registro_.Monta(titulo); }
+
+ private:
+  RegistroFixo registro_;
+};
+
+// The text as FormatarCampo folds it, at its own length: "  ação 12 " gives "ACAO 12".
+std::string DobrarTexto(std::string_view texto);
+
+// Field texts.
+std::string DataDdMmAa(TDateTime data);    // "ddmmyy"
+std::string DataDdMmAaaa(TDateTime data);  // "ddmmyyyy"
+std::string HoraHhMmSs(TDateTime data);    // "hhmmss"
+std::string Centavos(Currency valor);      // whole cents, as ParaCentavos rounds them
+
+// Reading: a field that is not a number raises the conversion error of StrToInt; blank or zero
+// dates give no date (0); an impossible date raises the date error.
+int64_t LerInteiro(std::string_view texto);
+Currency LerValor(std::string_view texto);
+TDateTime LerDataDdMmAa(std::string_view texto);  // year above 69 is 19YY, else 20YY
+TDateTime LerDataDdMmAaaa(std::string_view texto);
+
+// Every layout the handlers write or read, by file family.
+std::span<const LayoutFixo* const> LayoutsCnab400();
+std::span<const LayoutFixo* const> LayoutsCnab240();
 
 // A code of a bank file and the enumeration member it stands for.
 struct CodigoArquivo {
@@ -33,7 +68,7 @@ struct CodigosInscricao {
   TTipoInscricao Lida(std::string_view codigo) const;
 };
 // The payer's fields of a remittance detail: inscription, CPF/CNPJ, name and address.
-void ValoresSacado(const TbkPessoa& sacado, const CodigosInscricao& codigos, ValoresCnab& v);
+void ValoresSacado(const TbkPessoa& sacado, const CodigosInscricao& codigos, RegistroBanco& r);
 
 // CNAB 400 of banks 341 and 653.
 bool GerarRemessaCnab400Itau(const TbkBancoRegras& banco, TbkCobranca& cobranca,

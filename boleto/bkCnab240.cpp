@@ -3,7 +3,6 @@
 
 #include "boleto/bkArquivosBanco.h"
 #include "boleto/bkCobranca.h"
-#include "boleto/bkLayoutCnab.h"
 #include "boleto/bkTexto.h"
 #include "framework/core/exceptions.h"
 
@@ -12,192 +11,193 @@ namespace {
 
 using T = TipoCampo;
 
-constexpr CampoCnab kHeaderArquivo[] = {
-    {1, 3, "banco", T::Constante, "104"},
-    {4, 7, "lote", T::Constante, "0000"},
-    {8, 8, "registro", T::Constante, "0"},
-    {9, 17, "", T::Brancos},
-    {18, 18, "inscricao", T::Numero},
-    {19, 32, "cpfCedente", T::Numero},
-    {33, 48, "codigoCedente", T::Numero},
-    {49, 52, "", T::Brancos},
-    {53, 57, "agencia", T::Numero},
-    {58, 58, "digitoAgencia", T::Numero},
-    {59, 70, "conta", T::Numero},
-    {71, 71, "digitoConta", T::Numero},
-    {72, 72, "digitoAgenciaConta", T::Numero},
-    {73, 102, "nomeEmpresa", T::Texto},
-    {103, 132, "nomeBanco", T::Constante, "CAIXA ECONOMICA FEDERAL       "},
-    {133, 142, "", T::Brancos},
-    {143, 143, "remessa", T::Constante, "1"},
-    {144, 151, "dataArquivo", T::Numero},
-    {152, 157, "horaArquivo", T::Numero},
-    {158, 163, "numeroArquivo", T::Numero},
-    {164, 166, "versao", T::Constante, "030"},
-    {167, 171, "", T::Zeros},
-    {172, 191, "", T::Brancos},
-    {192, 211, "teste", T::Texto},
-    {212, 240, "", T::Brancos},
+constexpr CampoFixo kHeaderArquivo[] = {
+    Entre(1, 3, "banco", T::Constante, "104"),
+    Entre(4, 7, "lote", T::Constante, "0000"),
+    Entre(8, 8, "registro", T::Constante, "0"),
+    Entre(9, 17, "", T::Brancos),
+    Entre(18, 18, "inscricao", T::Numero),
+    Entre(19, 32, "cpfCedente", T::Numero),
+    Entre(33, 48, "codigoCedente", T::Numero),
+    Entre(49, 52, "", T::Brancos),
+    Entre(53, 57, "agencia", T::Numero),
+    Entre(58, 58, "digitoAgencia", T::Numero),
+    Entre(59, 70, "conta", T::Numero),
+    Entre(71, 71, "digitoConta", T::Numero),
+    Entre(72, 72, "digitoAgenciaConta", T::Numero),
+    Entre(73, 102, "nomeEmpresa", T::Texto),
+    Entre(103, 132, "nomeBanco", T::Constante, "CAIXA ECONOMICA FEDERAL       "),
+    Entre(133, 142, "", T::Brancos),
+    Entre(143, 143, "remessa", T::Constante, "1"),
+    Entre(144, 151, "dataArquivo", T::Numero),
+    Entre(152, 157, "horaArquivo", T::Numero),
+    Entre(158, 163, "numeroArquivo", T::Numero),
+    Entre(164, 166, "versao", T::Constante, "030"),
+    Entre(167, 171, "", T::Zeros),
+    Entre(172, 191, "", T::Brancos),
+    Entre(192, 211, "teste", T::Texto),
+    Entre(212, 240, "", T::Brancos),
 };
-constexpr LayoutCnab kLayoutHeaderArquivo{"CNAB240 104 file header", 240, kHeaderArquivo};
+constexpr LayoutFixo kLayoutHeaderArquivo{"CNAB240 104 file header", 240, kHeaderArquivo};
 
-constexpr CampoCnab kHeaderLote[] = {
-    {1, 3, "banco", T::Constante, "104"},
-    {4, 7, "lote", T::Constante, "0001"},
-    {8, 8, "registro", T::Constante, "1"},
-    {9, 9, "operacao", T::Constante, "R"},
-    {10, 11, "servico", T::Constante, "01"},
-    {12, 13, "zeros1", T::Constante, "00"},
-    {14, 16, "versao", T::Constante, "020"},
-    {17, 17, "", T::Brancos},
-    {18, 18, "inscricao", T::Numero},
-    {19, 33, "cpfCedente", T::Numero},
-    {34, 49, "codigoCedente", T::Numero},
-    {50, 53, "", T::Brancos},
-    {54, 58, "agencia", T::Numero},
-    {59, 59, "digitoAgencia", T::Numero},
-    {60, 71, "conta", T::Numero},
-    {72, 72, "digitoConta", T::Numero},
-    {73, 73, "digitoAgenciaConta", T::Numero},
-    {74, 103, "nomeEmpresa", T::Texto},
-    {104, 183, "", T::Brancos},
-    {184, 191, "numeroArquivo", T::Numero},
-    {192, 199, "dataArquivo", T::Numero},
-    {200, 240, "", T::Brancos},
+constexpr CampoFixo kHeaderLote[] = {
+    Entre(1, 3, "banco", T::Constante, "104"),
+    Entre(4, 7, "lote", T::Constante, "0001"),
+    Entre(8, 8, "registro", T::Constante, "1"),
+    Entre(9, 9, "operacao", T::Constante, "R"),
+    Entre(10, 11, "servico", T::Constante, "01"),
+    Entre(12, 13, "zeros1", T::Constante, "00"),
+    Entre(14, 16, "versao", T::Constante, "020"),
+    Entre(17, 17, "", T::Brancos),
+    Entre(18, 18, "inscricao", T::Numero),
+    Entre(19, 33, "cpfCedente", T::Numero),
+    Entre(34, 49, "codigoCedente", T::Numero),
+    Entre(50, 53, "", T::Brancos),
+    Entre(54, 58, "agencia", T::Numero),
+    Entre(59, 59, "digitoAgencia", T::Numero),
+    Entre(60, 71, "conta", T::Numero),
+    Entre(72, 72, "digitoConta", T::Numero),
+    Entre(73, 73, "digitoAgenciaConta", T::Numero),
+    Entre(74, 103, "nomeEmpresa", T::Texto),
+    Entre(104, 183, "", T::Brancos),
+    Entre(184, 191, "numeroArquivo", T::Numero),
+    Entre(192, 199, "dataArquivo", T::Numero),
+    Entre(200, 240, "", T::Brancos),
 };
-constexpr LayoutCnab kLayoutHeaderLote{"CNAB240 104 batch header", 240, kHeaderLote};
+constexpr LayoutFixo kLayoutHeaderLote{"CNAB240 104 batch header", 240, kHeaderLote};
 
-constexpr CampoCnab kSegmentoP[] = {
-    {1, 3, "banco", T::Constante, "104"},
-    {4, 7, "lote", T::Constante, "0001"},
-    {8, 8, "registro", T::Constante, "3"},
-    {9, 13, "sequencia", T::Numero},
-    {14, 14, "segmento", T::Constante, "P"},
-    {15, 15, "", T::Brancos},
-    {16, 17, "comando", T::Numero},
-    {18, 22, "agencia", T::Numero},
-    {23, 23, "digitoAgencia", T::Numero},
-    {24, 35, "conta", T::Numero},
-    {36, 36, "digitoConta", T::Numero},
-    {37, 37, "digitoAgenciaConta", T::Numero},
-    {38, 46, "", T::Brancos},
-    {47, 57, "nossoNumero", T::Numero},
-    {58, 60, "cobranca", T::Constante, "111"},
-    {61, 62, "emissao", T::Numero},
-    {63, 73, "seuNumero", T::Numero},
-    {74, 77, "", T::Brancos},
-    {78, 85, "vencimento", T::Numero},
-    {86, 100, "valor", T::Numero},
-    {101, 105, "", T::Zeros},
-    {106, 106, "", T::Brancos},
-    {107, 108, "especie", T::Numero},
-    {109, 109, "aceite", T::Texto},
-    {110, 117, "dataDocumento", T::Numero},
-    {118, 118, "codigoJuros", T::Numero},
-    {119, 126, "dataJuros", T::Numero},
-    {127, 141, "juros", T::Numero},
-    {142, 142, "codigoDesconto", T::Numero},
-    {143, 150, "dataDesconto", T::Numero},
-    {151, 165, "desconto", T::Numero},
-    {166, 180, "iof", T::Numero},
-    {181, 195, "abatimento", T::Numero},
-    {196, 220, "seuNumeroEmpresa", T::Texto},
-    {221, 221, "codigoProtesto", T::Numero},
-    {222, 223, "prazoProtesto", T::Numero},
-    {224, 224, "codigoBaixa", T::Numero},
-    {225, 227, "prazoBaixa", T::Numero},
-    {228, 229, "moeda", T::Constante, "09"},
-    {230, 240, "", T::Brancos},
+constexpr CampoFixo kSegmentoP[] = {
+    Entre(1, 3, "banco", T::Constante, "104"),
+    Entre(4, 7, "lote", T::Constante, "0001"),
+    Entre(8, 8, "registro", T::Constante, "3"),
+    Entre(9, 13, "sequencia", T::Numero),
+    Entre(14, 14, "segmento", T::Constante, "P"),
+    Entre(15, 15, "", T::Brancos),
+    Entre(16, 17, "comando", T::Numero),
+    Entre(18, 22, "agencia", T::Numero),
+    Entre(23, 23, "digitoAgencia", T::Numero),
+    Entre(24, 35, "conta", T::Numero),
+    Entre(36, 36, "digitoConta", T::Numero),
+    Entre(37, 37, "digitoAgenciaConta", T::Numero),
+    Entre(38, 46, "", T::Brancos),
+    Entre(47, 57, "nossoNumero", T::Numero),
+    Entre(58, 60, "cobranca", T::Constante, "111"),
+    Entre(61, 62, "emissao", T::Numero),
+    Entre(63, 73, "seuNumero", T::Codigo),  // zero-filled by the writer
+    Entre(74, 77, "", T::Brancos),
+    Entre(78, 85, "vencimento", T::Numero),
+    Entre(86, 100, "valor", T::Numero),
+    Entre(101, 105, "", T::Zeros),
+    Entre(106, 106, "", T::Brancos),
+    Entre(107, 108, "especie", T::Numero),
+    Entre(109, 109, "aceite", T::Texto),
+    Entre(110, 117, "dataDocumento", T::Numero),
+    Entre(118, 118, "codigoJuros", T::Numero),
+    Entre(119, 126, "dataJuros", T::Numero),
+    Entre(127, 141, "juros", T::Numero),
+    Entre(142, 142, "codigoDesconto", T::Numero),
+    Entre(143, 150, "dataDesconto", T::Numero),
+    Entre(151, 165, "desconto", T::Numero),
+    Entre(166, 180, "iof", T::Numero),
+    Entre(181, 195, "abatimento", T::Numero),
+    Entre(196, 220, "seuNumeroEmpresa", T::Texto),
+    Entre(221, 221, "codigoProtesto", T::Numero),
+    // Days past 99 and 999 have always been cut here; to be refused once the bank confirms.
+    Entre(222, 223, "prazoProtesto", T::NumeroCortado),
+    Entre(224, 224, "codigoBaixa", T::Numero),
+    Entre(225, 227, "prazoBaixa", T::NumeroCortado),
+    Entre(228, 229, "moeda", T::Constante, "09"),
+    Entre(230, 240, "", T::Brancos),
 };
-constexpr LayoutCnab kLayoutSegmentoP{"CNAB240 104 segment P", 240, kSegmentoP};
+constexpr LayoutFixo kLayoutSegmentoP{"CNAB240 104 segment P", 240, kSegmentoP};
 
-constexpr CampoCnab kSegmentoQ[] = {
-    {1, 3, "banco", T::Constante, "104"},
-    {4, 7, "lote", T::Constante, "0001"},
-    {8, 8, "registro", T::Constante, "3"},
-    {9, 13, "sequencia", T::Numero},
-    {14, 14, "segmento", T::Constante, "Q"},
-    {15, 15, "", T::Brancos},
-    {16, 17, "comando", T::Numero},
-    {18, 18, "inscricaoSacado", T::Numero},
-    {19, 33, "cpfSacado", T::Numero},
-    {34, 73, "nomeSacado", T::Texto},
-    {74, 113, "endereco", T::Texto},
-    {114, 128, "bairro", T::Texto},
-    {129, 136, "cep", T::NumeroEsquerda},
-    {137, 151, "cidade", T::Texto},
-    {152, 153, "estado", T::TextoDireita},
-    {154, 154, "inscricaoAvalista", T::Constante, "0"},
-    {155, 169, "", T::Zeros},
-    {170, 240, "", T::Brancos},
+constexpr CampoFixo kSegmentoQ[] = {
+    Entre(1, 3, "banco", T::Constante, "104"),
+    Entre(4, 7, "lote", T::Constante, "0001"),
+    Entre(8, 8, "registro", T::Constante, "3"),
+    Entre(9, 13, "sequencia", T::Numero),
+    Entre(14, 14, "segmento", T::Constante, "Q"),
+    Entre(15, 15, "", T::Brancos),
+    Entre(16, 17, "comando", T::Numero),
+    Entre(18, 18, "inscricaoSacado", T::Numero),
+    Entre(19, 33, "cpfSacado", T::Numero),
+    Entre(34, 73, "nomeSacado", T::Texto),
+    Entre(74, 113, "endereco", T::Texto),
+    Entre(114, 128, "bairro", T::Texto),
+    Entre(129, 136, "cep", T::NumeroEsquerda),
+    Entre(137, 151, "cidade", T::Texto),
+    Entre(152, 153, "estado", T::TextoDireita),
+    Entre(154, 154, "inscricaoAvalista", T::Constante, "0"),
+    Entre(155, 169, "", T::Zeros),
+    Entre(170, 240, "", T::Brancos),
 };
-constexpr LayoutCnab kLayoutSegmentoQ{"CNAB240 104 segment Q", 240, kSegmentoQ};
+constexpr LayoutFixo kLayoutSegmentoQ{"CNAB240 104 segment Q", 240, kSegmentoQ};
 
-constexpr CampoCnab kTrailerLote[] = {
-    {1, 3, "banco", T::Constante, "104"},
-    {4, 7, "lote", T::Constante, "0001"},
-    {8, 8, "registro", T::Constante, "5"},
-    {9, 17, "", T::Brancos},
-    {18, 23, "quantidade", T::Numero},
-    {24, 46, "zeros1", T::Zeros},
-    {47, 69, "brancos1", T::Brancos},
-    {70, 92, "zeros2", T::Zeros},
-    {93, 240, "", T::Brancos},
+constexpr CampoFixo kTrailerLote[] = {
+    Entre(1, 3, "banco", T::Constante, "104"),
+    Entre(4, 7, "lote", T::Constante, "0001"),
+    Entre(8, 8, "registro", T::Constante, "5"),
+    Entre(9, 17, "", T::Brancos),
+    Entre(18, 23, "quantidade", T::Numero),
+    Entre(24, 46, "zeros1", T::Zeros),
+    Entre(47, 69, "brancos1", T::Brancos),
+    Entre(70, 92, "zeros2", T::Zeros),
+    Entre(93, 240, "", T::Brancos),
 };
-constexpr LayoutCnab kLayoutTrailerLote{"CNAB240 104 batch trailer", 240, kTrailerLote};
+constexpr LayoutFixo kLayoutTrailerLote{"CNAB240 104 batch trailer", 240, kTrailerLote};
 
-constexpr CampoCnab kTrailerArquivo[] = {
-    {1, 3, "banco", T::Constante, "104"},
-    {4, 7, "lote", T::Constante, "9999"},
-    {8, 8, "registro", T::Constante, "9"},
-    {9, 17, "", T::Brancos},
-    {18, 23, "lotes", T::Constante, "000001"},
-    {24, 29, "quantidade", T::Numero},
-    {30, 240, "", T::Brancos},
+constexpr CampoFixo kTrailerArquivo[] = {
+    Entre(1, 3, "banco", T::Constante, "104"),
+    Entre(4, 7, "lote", T::Constante, "9999"),
+    Entre(8, 8, "registro", T::Constante, "9"),
+    Entre(9, 17, "", T::Brancos),
+    Entre(18, 23, "lotes", T::Constante, "000001"),
+    Entre(24, 29, "quantidade", T::Numero),
+    Entre(30, 240, "", T::Brancos),
 };
-constexpr LayoutCnab kLayoutTrailerArquivo{"CNAB240 104 file trailer", 240, kTrailerArquivo};
+constexpr LayoutFixo kLayoutTrailerArquivo{"CNAB240 104 file trailer", 240, kTrailerArquivo};
 
 // Return records: only the fields read.
-constexpr CampoCnab kRetornoHeaderArquivo[] = {
-    {1, 3, "banco", T::Numero},           {8, 8, "registro", T::Numero},
-    {18, 18, "inscricao", T::Numero},     {19, 32, "cpfCedente", T::Numero},
-    {33, 48, "codigoCedente", T::Numero}, {53, 57, "agencia", T::Numero},
-    {58, 58, "digitoAgencia", T::Numero}, {59, 70, "conta", T::Numero},
-    {71, 71, "digitoConta", T::Numero},   {73, 102, "nomeEmpresa", T::Texto},
-    {143, 143, "movimento", T::Numero},
+constexpr CampoFixo kRetornoHeaderArquivo[] = {
+    Entre(1, 3, "banco", T::Numero),           Entre(8, 8, "registro", T::Numero),
+    Entre(18, 18, "inscricao", T::Numero),     Entre(19, 32, "cpfCedente", T::Numero),
+    Entre(33, 48, "codigoCedente", T::Numero), Entre(53, 57, "agencia", T::Numero),
+    Entre(58, 58, "digitoAgencia", T::Numero), Entre(59, 70, "conta", T::Numero),
+    Entre(71, 71, "digitoConta", T::Numero),   Entre(73, 102, "nomeEmpresa", T::Texto),
+    Entre(143, 143, "movimento", T::Numero),
 };
-constexpr LayoutCnab kLayoutRetornoHeaderArquivo{"CNAB240 104 return file header", 240,
+constexpr LayoutFixo kLayoutRetornoHeaderArquivo{"CNAB240 104 return file header", 240,
                                                  kRetornoHeaderArquivo, false};
 
-constexpr CampoCnab kRetornoHeaderLote[] = {
-    {9, 11, "operacao", T::Texto},
-    {184, 191, "numeroArquivo", T::Numero},
-    {192, 199, "dataArquivo", T::Numero},
+constexpr CampoFixo kRetornoHeaderLote[] = {
+    Entre(9, 11, "operacao", T::Texto),
+    Entre(184, 191, "numeroArquivo", T::Numero),
+    Entre(192, 199, "dataArquivo", T::Numero),
 };
-constexpr LayoutCnab kLayoutRetornoHeaderLote{"CNAB240 104 return batch header", 240,
+constexpr LayoutFixo kLayoutRetornoHeaderLote{"CNAB240 104 return batch header", 240,
                                               kRetornoHeaderLote, false};
 
-constexpr CampoCnab kSegmentoT[] = {
-    {14, 14, "segmento", T::Constante, "T"},  {16, 17, "ocorrencia", T::Numero},
-    {47, 56, "nossoNumero", T::Numero},       {59, 69, "seuNumero", T::Numero},
-    {74, 81, "vencimento", T::Numero},        {82, 96, "valor", T::Numero},
-    {133, 133, "inscricaoSacado", T::Numero}, {134, 148, "cpfSacado", T::Numero},
-    {149, 188, "nomeSacado", T::Texto},       {199, 213, "despesa", T::Numero},
-    {214, 223, "motivo", T::Texto},
+constexpr CampoFixo kSegmentoT[] = {
+    Entre(14, 14, "segmento", T::Constante, "T"),  Entre(16, 17, "ocorrencia", T::Numero),
+    Entre(47, 56, "nossoNumero", T::Numero),       Entre(59, 69, "seuNumero", T::Numero),
+    Entre(74, 81, "vencimento", T::Numero),        Entre(82, 96, "valor", T::Numero),
+    Entre(133, 133, "inscricaoSacado", T::Numero), Entre(134, 148, "cpfSacado", T::Numero),
+    Entre(149, 188, "nomeSacado", T::Texto),       Entre(199, 213, "despesa", T::Numero),
+    Entre(214, 223, "motivo", T::Texto),
 };
-constexpr LayoutCnab kLayoutSegmentoT{"CNAB240 104 segment T", 240, kSegmentoT, false};
+constexpr LayoutFixo kLayoutSegmentoT{"CNAB240 104 segment T", 240, kSegmentoT, false};
 
-constexpr CampoCnab kSegmentoU[] = {
-    {14, 14, "segmento", T::Constante, "U"},
-    {18, 32, "juros", T::Numero},
-    {33, 47, "desconto", T::Numero},
-    {48, 62, "abatimento", T::Numero},
-    {63, 77, "iof", T::Numero},
-    {108, 122, "outrasDespesas", T::Numero},
-    {123, 137, "outrosCreditos", T::Numero},
-    {146, 153, "dataCredito", T::Numero},
+constexpr CampoFixo kSegmentoU[] = {
+    Entre(14, 14, "segmento", T::Constante, "U"),
+    Entre(18, 32, "juros", T::Numero),
+    Entre(33, 47, "desconto", T::Numero),
+    Entre(48, 62, "abatimento", T::Numero),
+    Entre(63, 77, "iof", T::Numero),
+    Entre(108, 122, "outrasDespesas", T::Numero),
+    Entre(123, 137, "outrosCreditos", T::Numero),
+    Entre(146, 153, "dataCredito", T::Numero),
 };
-constexpr LayoutCnab kLayoutSegmentoU{"CNAB240 104 segment U", 240, kSegmentoU, false};
+constexpr LayoutFixo kLayoutSegmentoU{"CNAB240 104 segment U", 240, kSegmentoU, false};
 
 constexpr CodigoArquivo kComandos[] = {
     {1, toRemessaRegistrar},
@@ -296,17 +296,28 @@ void ExigirBanco(const TbkTitulo& t) {
   }
 }
 
-ValoresCnab ValoresConta(const TbkCedente& cedente) {
+// The account fields every header and segment P carry.
+void ValoresConta(const TbkCedente& cedente, RegistroBanco& r) {
   const auto& c = cedente.ContaBancaria;
-  return {{"inscricao", kInscricaoCedente.De(cedente.TipoInscricao)},
-          {"cpfCedente", cedente.NumeroCPFCGC},
-          {"codigoCedente", cedente.CodigoCedente},
-          {"agencia", c.CodigoAgencia},
-          {"digitoAgencia", c.DigitoAgencia},
-          {"conta", c.NumeroConta},
-          {"digitoConta", c.DigitoConta},
-          {"digitoAgenciaConta", DigitoAgenciaConta(c)},
-          {"nomeEmpresa", cedente.Nome}};
+  r.Set("agencia", c.CodigoAgencia)
+      .Set("digitoAgencia", c.DigitoAgencia)
+      .Set("conta", c.NumeroConta)
+      .Set("digitoConta", c.DigitoConta)
+      .Set("digitoAgenciaConta", DigitoAgenciaConta(c));
+}
+
+// The company fields of both headers.
+RegistroBanco Cabecalho(const LayoutFixo& layout, const TbkCobranca& cobranca) {
+  const TbkCedente& cedente = cobranca.Titulos[0].Cedente;
+  RegistroBanco r(layout);
+  ValoresConta(cedente, r);
+  r.Set("inscricao", kInscricaoCedente.De(cedente.TipoInscricao))
+      .Set("cpfCedente", cedente.NumeroCPFCGC)
+      .Set("codigoCedente", cedente.CodigoCedente)
+      .Set("nomeEmpresa", cedente.Nome)
+      .Set("dataArquivo", DataDdMmAaaa(cobranca.DataArquivo))
+      .Set("numeroArquivo", std::to_string(cobranca.NumeroArquivo));
+  return r;
 }
 
 // Whole days from the due date to a later date, or none.
@@ -317,59 +328,58 @@ bool Prazo(TDateTime data, TDateTime vencimento, std::string& dias) {
 }
 
 std::string SegmentoP(const TbkTitulo& t, int indice) {
-  ValoresCnab v = ValoresConta(t.Cedente);
+  RegistroBanco r(kLayoutSegmentoP);
+  ValoresConta(t.Cedente, r);
   const std::string data0 = "0";
   const bool juros = t.ValorMoraJuros > Currency();
   const bool desconto = t.ValorDesconto > Currency();
   std::string protesto, baixa;
   const bool comProtesto = Prazo(t.DataProtesto, t.DataVencimento, protesto);
   const bool comBaixa = Prazo(t.DataBaixa, t.DataVencimento, baixa);
-  v.insert(
-      {{"sequencia", std::to_string(2 * indice + 1)},
-       {"comando", ComandoDeRemessa(kComandos, t)},
-       {"nossoNumero", t.NossoNumero},
-       {"emissao", Emissao(t.EmissaoBoleto)},
-       {"seuNumero", t.SeuNumero},
-       {"vencimento", DataDdMmAaaa(t.DataVencimento)},
-       {"valor", Centavos(t.ValorDocumento)},
-       {"especie", CodigoDoMembro(kEspecies, t.EspecieDocumento, "99")},
-       {"aceite", t.AceiteDocumento == adSim ? "A" : "N"},
-       {"dataDocumento", DataDdMmAaaa(t.DataDocumento)},
-       {"codigoJuros", juros ? "1" : "4"},
-       {"dataJuros", juros && t.DataMoraJuros.Value != 0 ? DataDdMmAaaa(t.DataMoraJuros) : data0},
-       {"juros", juros ? Centavos(t.ValorMoraJuros) : data0},
-       {"codigoDesconto", desconto ? "1" : "0"},
-       {"dataDesconto",
-        desconto && t.DataDesconto.Value != 0 ? DataDdMmAaaa(t.DataDesconto) : data0},
-       {"desconto", desconto ? Centavos(t.ValorDesconto) : data0},
-       {"iof", Centavos(t.ValorIOF)},
-       {"abatimento", Centavos(t.ValorAbatimento)},
-       {"seuNumeroEmpresa", t.SeuNumero},
-       {"codigoProtesto", comProtesto ? "1" : "3"},
-       {"prazoProtesto", comProtesto ? protesto : data0},
-       {"codigoBaixa", comBaixa ? "1" : "2"},
-       {"prazoBaixa", comBaixa ? baixa : data0}});
-  return MontarRegistro(kLayoutSegmentoP, v);
+  const std::string seuNumero = DobrarTexto(t.SeuNumero);
+  r.Set("sequencia", std::to_string(2 * indice + 1))
+      .Set("comando", ComandoDeRemessa(kComandos, t))
+      .Set("nossoNumero", t.NossoNumero)
+      .Set("emissao", Emissao(t.EmissaoBoleto))
+      .Set("seuNumero",
+           std::string(seuNumero.size() < 11 ? 11 - seuNumero.size() : 0, '0') + seuNumero)
+      .Set("vencimento", DataDdMmAaaa(t.DataVencimento))
+      .Set("valor", Centavos(t.ValorDocumento))
+      .Set("especie", CodigoDoMembro(kEspecies, t.EspecieDocumento, "99"))
+      .Set("aceite", t.AceiteDocumento == adSim ? "A" : "N")
+      .Set("dataDocumento", DataDdMmAaaa(t.DataDocumento))
+      .Set("codigoJuros", juros ? "1" : "4")
+      .Set("dataJuros", juros && t.DataMoraJuros.Value != 0 ? DataDdMmAaaa(t.DataMoraJuros) : data0)
+      .Set("juros", juros ? Centavos(t.ValorMoraJuros) : data0)
+      .Set("codigoDesconto", desconto ? "1" : "0")
+      .Set("dataDesconto",
+           desconto && t.DataDesconto.Value != 0 ? DataDdMmAaaa(t.DataDesconto) : data0)
+      .Set("desconto", desconto ? Centavos(t.ValorDesconto) : data0)
+      .Set("iof", Centavos(t.ValorIOF))
+      .Set("abatimento", Centavos(t.ValorAbatimento))
+      .Set("seuNumeroEmpresa", t.SeuNumero)
+      .Set("codigoProtesto", comProtesto ? "1" : "3")
+      .Set("prazoProtesto", comProtesto ? protesto : data0)
+      .Set("codigoBaixa", comBaixa ? "1" : "2")
+      .Set("prazoBaixa", comBaixa ? baixa : data0);
+  return r.Monta(t.NossoNumero);
 }
 
 std::string SegmentoQ(const TbkTitulo& t, int indice) {
-  ValoresCnab v{{"sequencia", std::to_string(2 * indice + 2)},
-                {"comando", ComandoDeRemessa(kComandos, t)}};
-  ValoresSacado(t.Sacado, kInscricaoSacado, v);
-  return MontarRegistro(kLayoutSegmentoQ, v);
+  RegistroBanco r(kLayoutSegmentoQ);
+  r.Set("sequencia", std::to_string(2 * indice + 2)).Set("comando", ComandoDeRemessa(kComandos, t));
+  ValoresSacado(t.Sacado, kInscricaoSacado, r);
+  return r.Monta(t.NossoNumero);
 }
 
 bool GerarRemessaCnab240(TbkCobranca& cobranca, std::vector<std::string>& remessa) {
   remessa.clear();
-  const TbkTitulo& primeiro = cobranca.Titulos[0];
-  ExigirBanco(primeiro);
-  ValoresCnab cabecalho = ValoresConta(primeiro.Cedente);
-  cabecalho.insert({{"dataArquivo", DataDdMmAaaa(cobranca.DataArquivo)},
-                    {"horaArquivo", HoraHhMmSs(cobranca.DataArquivo)},
-                    {"numeroArquivo", std::to_string(cobranca.NumeroArquivo)},
-                    {"teste", cobranca.TipoMovimento == tmRemessaTeste ? "REMESSA-TESTE" : ""}});
-  remessa.push_back(MontarRegistro(kLayoutHeaderArquivo, cabecalho));
-  remessa.push_back(MontarRegistro(kLayoutHeaderLote, cabecalho));
+  ExigirBanco(cobranca.Titulos[0]);
+  RegistroBanco header = Cabecalho(kLayoutHeaderArquivo, cobranca);
+  header.Set("horaArquivo", HoraHhMmSs(cobranca.DataArquivo))
+      .Set("teste", cobranca.TipoMovimento == tmRemessaTeste ? "REMESSA-TESTE" : "");
+  remessa.push_back(header.Monta());
+  remessa.push_back(Cabecalho(kLayoutHeaderLote, cobranca).Monta());
   for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
     const TbkTitulo& t = cobranca.Titulos[i];
     ExigirBanco(t);
@@ -377,9 +387,10 @@ bool GerarRemessaCnab240(TbkCobranca& cobranca, std::vector<std::string>& remess
     remessa.push_back(SegmentoQ(t, i));
   }
   remessa.push_back(
-      MontarRegistro(kLayoutTrailerLote, {{"quantidade", std::to_string(remessa.size())}}));
-  remessa.push_back(
-      MontarRegistro(kLayoutTrailerArquivo, {{"quantidade", std::to_string(remessa.size() + 1)}}));
+      RegistroBanco(kLayoutTrailerLote).Set("quantidade", std::to_string(remessa.size())).Monta());
+  remessa.push_back(RegistroBanco(kLayoutTrailerArquivo)
+                        .Set("quantidade", std::to_string(remessa.size() + 1))
+                        .Monta());
   return true;
 }
 
@@ -394,7 +405,7 @@ bool LerRetornoCnab240(TbkCobranca& cobranca, const std::vector<std::string>& re
                     std::to_string(h.size()) + " bytes");
   }
   cobranca.LayoutArquivo = laCNAB240;
-  const LayoutCnab& lh = kLayoutRetornoHeaderArquivo;
+  const LayoutFixo& lh = kLayoutRetornoHeaderArquivo;
   if (LerCampo(lh, h, "movimento") != "2") {
     throw Exception(cobranca.NomeArquivo.string() +
                     " não é um arquivo de retorno de cobrança com layout CNAB240");
@@ -422,7 +433,7 @@ bool LerRetornoCnab240(TbkCobranca& cobranca, const std::vector<std::string>& re
   while (i + 2 < retorno.size()) {
     bool lido = false;
     if (segmento(i, 'T')) {
-      const LayoutCnab& l = kLayoutSegmentoT;
+      const LayoutFixo& l = kLayoutSegmentoT;
       const std::string& r = retorno[i];
       auto& conta = t.Cedente.ContaBancaria;
       t.Cedente.TipoInscricao = kInscricaoCedente.Lida(LerCampo(lh, h, "inscricao"));
@@ -449,7 +460,7 @@ bool LerRetornoCnab240(TbkCobranca& cobranca, const std::vector<std::string>& re
       ++i;
     }
     if (segmento(i, 'U')) {
-      const LayoutCnab& l = kLayoutSegmentoU;
+      const LayoutFixo& l = kLayoutSegmentoU;
       const std::string& r = retorno[i];
       t.ValorMoraJuros = LerValor(LerCampo(l, r, "juros"));
       t.ValorDesconto = LerValor(LerCampo(l, r, "desconto"));
@@ -472,17 +483,18 @@ bool LerRetornoCnab240(TbkCobranca& cobranca, const std::vector<std::string>& re
 
 }  // namespace
 
-std::vector<LayoutCnab> LayoutsCnab240() {
-  return {kLayoutHeaderArquivo,
-          kLayoutHeaderLote,
-          kLayoutSegmentoP,
-          kLayoutSegmentoQ,
-          kLayoutTrailerLote,
-          kLayoutTrailerArquivo,
-          kLayoutRetornoHeaderArquivo,
-          kLayoutRetornoHeaderLote,
-          kLayoutSegmentoT,
-          kLayoutSegmentoU};
+std::span<const LayoutFixo* const> LayoutsCnab240() {
+  static const LayoutFixo* const kTodos[] = {&kLayoutHeaderArquivo,
+                                             &kLayoutHeaderLote,
+                                             &kLayoutSegmentoP,
+                                             &kLayoutSegmentoQ,
+                                             &kLayoutTrailerLote,
+                                             &kLayoutTrailerArquivo,
+                                             &kLayoutRetornoHeaderArquivo,
+                                             &kLayoutRetornoHeaderLote,
+                                             &kLayoutSegmentoT,
+                                             &kLayoutSegmentoU};
+  return kTodos;
 }
 
 bool GerarRemessa104(const TbkBancoRegras& banco, TbkCobranca& cobranca,

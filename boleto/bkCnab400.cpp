@@ -3,7 +3,6 @@
 
 #include "boleto/bkArquivosBanco.h"
 #include "boleto/bkCobranca.h"
-#include "boleto/bkLayoutCnab.h"
 #include "boleto/bkTexto.h"
 #include "framework/core/exceptions.h"
 
@@ -13,181 +12,182 @@ namespace {
 using T = TipoCampo;
 
 // ---- Remittance records shared by both families: trailer.
-constexpr CampoCnab kTrailer[] = {
-    {1, 1, "registro", T::Constante, "9"},
-    {2, 394, "", T::Brancos},
-    {395, 400, "sequencia", T::Numero},
+constexpr CampoFixo kTrailer[] = {
+    Entre(1, 1, "registro", T::Constante, "9"),
+    Entre(2, 394, "", T::Brancos),
+    Entre(395, 400, "sequencia", T::Numero),
 };
-constexpr LayoutCnab kLayoutTrailer{"CNAB400 trailer", 400, kTrailer};
+constexpr LayoutFixo kLayoutTrailer{"CNAB400 trailer", 400, kTrailer};
 
 // ---- Banks 341 and 653.
-constexpr CampoCnab kHeaderItau[] = {
-    {1, 11, "registro", T::Constante, "01REMESSA01"},
-    {12, 26, "servico", T::Constante, "COBRANCA       "},
-    {27, 30, "agencia", T::Numero},
-    {31, 32, "zeros1", T::Constante, "00"},
-    {33, 37, "conta", T::Numero},
-    {38, 38, "digitoConta", T::Texto},
-    {39, 46, "", T::Brancos},
-    {47, 76, "nomeEmpresa", T::Texto},
-    {77, 79, "banco", T::Numero},
-    {80, 94, "nomeBanco", T::Texto},
-    {95, 100, "dataArquivo", T::Numero},
-    {101, 394, "", T::Brancos},
-    {395, 400, "sequencia", T::Constante, "000001"},
+constexpr CampoFixo kHeaderItau[] = {
+    Entre(1, 11, "registro", T::Constante, "01REMESSA01"),
+    Entre(12, 26, "servico", T::Constante, "COBRANCA       "),
+    Entre(27, 30, "agencia", T::Numero),
+    Entre(31, 32, "zeros1", T::Constante, "00"),
+    Entre(33, 37, "conta", T::Numero),
+    Entre(38, 38, "digitoConta", T::Texto),
+    Entre(39, 46, "", T::Brancos),
+    Entre(47, 76, "nomeEmpresa", T::Texto),
+    Entre(77, 79, "banco", T::Numero),
+    Entre(80, 94, "nomeBanco", T::Texto),
+    Entre(95, 100, "dataArquivo", T::Numero),
+    Entre(101, 394, "", T::Brancos),
+    Entre(395, 400, "sequencia", T::Constante, "000001"),
 };
-constexpr LayoutCnab kLayoutHeaderItau{"CNAB400 341/653 header", 400, kHeaderItau};
+constexpr LayoutFixo kLayoutHeaderItau{"CNAB400 341/653 header", 400, kHeaderItau};
 
-constexpr CampoCnab kDetalheItau[] = {
-    {1, 1, "registro", T::Constante, "1"},
-    {2, 3, "inscricaoCedente", T::Numero},
-    {4, 17, "cpfCedente", T::Numero},
-    {18, 21, "agencia", T::Numero},
-    {22, 23, "zeros1", T::Constante, "00"},
-    {24, 28, "conta", T::Numero},
-    {29, 29, "digitoConta", T::Texto},
-    {30, 37, "", T::Brancos},
-    {38, 62, "seuNumero", T::Texto},
-    {63, 70, "nossoNumero", T::Numero},
-    {71, 83, "", T::Zeros},
-    {84, 86, "carteira", T::Numero},
-    {87, 107, "", T::Brancos},
-    {108, 108, "carteiraCodigo", T::Constante, "I"},
-    {109, 110, "comando", T::Numero},
-    {111, 120, "numeroDocumento", T::Texto},
-    {121, 126, "vencimento", T::Numero},
-    {127, 139, "valor", T::Numero},
-    {140, 142, "banco", T::Numero},
-    {143, 147, "", T::Zeros},
-    {148, 149, "especie", T::Numero},
-    {150, 150, "aceite", T::Texto},
-    {151, 156, "dataDocumento", T::Numero},
-    {157, 160, "", T::Brancos},
-    {161, 173, "mora", T::Numero},
-    {174, 179, "dataDesconto", T::Numero},
-    {180, 192, "desconto", T::Numero},
-    {193, 205, "iof", T::Numero},
-    {206, 218, "abatimento", T::Numero},
-    {219, 220, "inscricaoSacado", T::Numero},
-    {221, 234, "cpfSacado", T::Numero},
-    {235, 264, "nomeSacado", T::Texto},
-    {265, 274, "", T::Brancos},
-    {275, 314, "endereco", T::Texto},
-    {315, 326, "bairro", T::Texto},
-    {327, 334, "cep", T::NumeroEsquerda},
-    {335, 349, "cidade", T::Texto},
-    {350, 351, "estado", T::TextoDireita},
-    {352, 394, "", T::Brancos},
-    {395, 400, "sequencia", T::Numero},
+constexpr CampoFixo kDetalheItau[] = {
+    Entre(1, 1, "registro", T::Constante, "1"),
+    Entre(2, 3, "inscricaoCedente", T::Numero),
+    Entre(4, 17, "cpfCedente", T::Numero),
+    Entre(18, 21, "agencia", T::Numero),
+    Entre(22, 23, "zeros1", T::Constante, "00"),
+    Entre(24, 28, "conta", T::Numero),
+    Entre(29, 29, "digitoConta", T::Texto),
+    Entre(30, 37, "", T::Brancos),
+    Entre(38, 62, "seuNumero", T::Texto),
+    Entre(63, 70, "nossoNumero", T::Numero),
+    Entre(71, 83, "", T::Zeros),
+    Entre(84, 86, "carteira", T::Numero),
+    Entre(87, 107, "", T::Brancos),
+    Entre(108, 108, "carteiraCodigo", T::Constante, "I"),
+    Entre(109, 110, "comando", T::Numero),
+    Entre(111, 120, "numeroDocumento", T::Texto),
+    Entre(121, 126, "vencimento", T::Numero),
+    Entre(127, 139, "valor", T::Numero),
+    Entre(140, 142, "banco", T::Numero),
+    Entre(143, 147, "", T::Zeros),
+    Entre(148, 149, "especie", T::Numero),
+    Entre(150, 150, "aceite", T::Texto),
+    Entre(151, 156, "dataDocumento", T::Numero),
+    Entre(157, 160, "", T::Brancos),
+    Entre(161, 173, "mora", T::Numero),
+    Entre(174, 179, "dataDesconto", T::Numero),
+    Entre(180, 192, "desconto", T::Numero),
+    Entre(193, 205, "iof", T::Numero),
+    Entre(206, 218, "abatimento", T::Numero),
+    Entre(219, 220, "inscricaoSacado", T::Numero),
+    Entre(221, 234, "cpfSacado", T::Numero),
+    Entre(235, 264, "nomeSacado", T::Texto),
+    Entre(265, 274, "", T::Brancos),
+    Entre(275, 314, "endereco", T::Texto),
+    Entre(315, 326, "bairro", T::Texto),
+    Entre(327, 334, "cep", T::NumeroEsquerda),
+    Entre(335, 349, "cidade", T::Texto),
+    Entre(350, 351, "estado", T::TextoDireita),
+    Entre(352, 394, "", T::Brancos),
+    Entre(395, 400, "sequencia", T::Numero),
 };
-constexpr LayoutCnab kLayoutDetalheItau{"CNAB400 341/653 detail", 400, kDetalheItau};
+constexpr LayoutFixo kLayoutDetalheItau{"CNAB400 341/653 detail", 400, kDetalheItau};
 
 // Return header of every CNAB 400 family.
-constexpr CampoCnab kRetornoHeader[] = {
-    {1, 19, "registro", T::Constante, "02RETORNO01COBRANCA"},
-    {47, 76, "nomeEmpresa", T::Texto},
-    {77, 79, "banco", T::Numero},
-    {95, 100, "dataArquivo", T::Numero},
-    {109, 113, "numeroArquivo341", T::Numero},
-    {390, 394, "numeroArquivo104", T::Numero},
+constexpr CampoFixo kRetornoHeader[] = {
+    Entre(1, 19, "registro", T::Constante, "02RETORNO01COBRANCA"),
+    Entre(47, 76, "nomeEmpresa", T::Texto),
+    Entre(77, 79, "banco", T::Numero),
+    Entre(95, 100, "dataArquivo", T::Numero),
+    Entre(109, 113, "numeroArquivo341", T::Numero),
+    Entre(390, 394, "numeroArquivo104", T::Numero),
 };
-constexpr LayoutCnab kLayoutRetornoHeader{"CNAB400 return header", 400, kRetornoHeader, false};
+constexpr LayoutFixo kLayoutRetornoHeader{"CNAB400 return header", 400, kRetornoHeader, false};
 
-constexpr CampoCnab kRetornoItau[] = {
-    {1, 1, "registro", T::Constante, "1"}, {2, 3, "inscricaoCedente", T::Numero},
-    {4, 17, "cpfCedente", T::Numero},      {18, 21, "agencia", T::Numero},
-    {24, 28, "conta", T::Numero},          {29, 29, "digitoConta", T::Texto},
-    {38, 62, "seuNumero", T::Texto},       {63, 70, "nossoNumero", T::Numero},
-    {83, 85, "carteira", T::Numero},       {109, 110, "ocorrencia", T::Numero},
-    {153, 165, "valor", T::Numero},        {174, 175, "especie", T::Numero},
-    {176, 188, "despesa", T::Numero},      {215, 227, "iof", T::Numero},
-    {228, 240, "abatimento", T::Numero},   {241, 253, "desconto", T::Numero},
-    {267, 279, "mora", T::Numero},         {280, 292, "outrosCreditos", T::Numero},
-    {296, 301, "dataCredito", T::Numero},  {325, 354, "nomeSacado", T::Texto},
+constexpr CampoFixo kRetornoItau[] = {
+    Entre(1, 1, "registro", T::Constante, "1"), Entre(2, 3, "inscricaoCedente", T::Numero),
+    Entre(4, 17, "cpfCedente", T::Numero),      Entre(18, 21, "agencia", T::Numero),
+    Entre(24, 28, "conta", T::Numero),          Entre(29, 29, "digitoConta", T::Texto),
+    Entre(38, 62, "seuNumero", T::Texto),       Entre(63, 70, "nossoNumero", T::Numero),
+    Entre(83, 85, "carteira", T::Numero),       Entre(109, 110, "ocorrencia", T::Numero),
+    Entre(153, 165, "valor", T::Numero),        Entre(174, 175, "especie", T::Numero),
+    Entre(176, 188, "despesa", T::Numero),      Entre(215, 227, "iof", T::Numero),
+    Entre(228, 240, "abatimento", T::Numero),   Entre(241, 253, "desconto", T::Numero),
+    Entre(267, 279, "mora", T::Numero),         Entre(280, 292, "outrosCreditos", T::Numero),
+    Entre(296, 301, "dataCredito", T::Numero),  Entre(325, 354, "nomeSacado", T::Texto),
 };
-constexpr LayoutCnab kLayoutRetornoItau{"CNAB400 341/653 return detail", 400, kRetornoItau, false};
+constexpr LayoutFixo kLayoutRetornoItau{"CNAB400 341/653 return detail", 400, kRetornoItau, false};
 
 // ---- Bank 104.
-constexpr CampoCnab kHeaderCaixa[] = {
-    {1, 11, "registro", T::Constante, "01REMESSA01"},
-    {12, 26, "servico", T::Constante, "COBRANCA       "},
-    {27, 30, "agencia", T::Numero},
-    {31, 41, "conta", T::Numero},
-    {42, 42, "digitoConta", T::Texto},
-    {43, 46, "", T::Brancos},
-    {47, 76, "nomeEmpresa", T::Texto},
-    {77, 79, "banco", T::Numero},
-    {80, 94, "nomeBanco", T::Constante, "C ECON FEDERAL "},
-    {95, 100, "dataArquivo", T::Numero},
-    {101, 389, "", T::Brancos},
-    {390, 394, "numeroArquivo", T::Numero},
-    {395, 400, "sequencia", T::Constante, "000001"},
+constexpr CampoFixo kHeaderCaixa[] = {
+    Entre(1, 11, "registro", T::Constante, "01REMESSA01"),
+    Entre(12, 26, "servico", T::Constante, "COBRANCA       "),
+    Entre(27, 30, "agencia", T::Numero),
+    Entre(31, 41, "conta", T::Numero),
+    Entre(42, 42, "digitoConta", T::Texto),
+    Entre(43, 46, "", T::Brancos),
+    Entre(47, 76, "nomeEmpresa", T::Texto),
+    Entre(77, 79, "banco", T::Numero),
+    Entre(80, 94, "nomeBanco", T::Constante, "C ECON FEDERAL "),
+    Entre(95, 100, "dataArquivo", T::Numero),
+    Entre(101, 389, "", T::Brancos),
+    Entre(390, 394, "numeroArquivo", T::NumeroCortado),  // sequence of the file, rolls over
+    Entre(395, 400, "sequencia", T::Constante, "000001"),
 };
-constexpr LayoutCnab kLayoutHeaderCaixa{"CNAB400 104 header", 400, kHeaderCaixa};
+constexpr LayoutFixo kLayoutHeaderCaixa{"CNAB400 104 header", 400, kHeaderCaixa};
 
-constexpr CampoCnab kDetalheCaixa[] = {
-    {1, 1, "registro", T::Constante, "1"},
-    {2, 3, "inscricaoCedente", T::Numero},
-    {4, 17, "cpfCedente", T::Numero},
-    {18, 21, "agencia", T::Numero},
-    {22, 32, "conta", T::Numero},
-    {33, 33, "digitoConta", T::Texto},
-    {34, 35, "", T::Brancos},
-    {36, 37, "zeros1", T::Constante, "00"},
-    {38, 62, "seuNumero", T::Texto},
-    {63, 72, "nossoNumero", T::Numero},
-    {73, 73, "digitoNossoNumero", T::Numero},
-    {74, 76, "", T::Brancos},
-    {77, 106, "instrucoes", T::Texto},
-    {107, 108, "carteira", T::Numero},
-    {109, 110, "comando", T::Numero},
-    {111, 120, "seuNumeroCurto", T::Texto},
-    {121, 126, "vencimento", T::Numero},
-    {127, 139, "valor", T::Numero},
-    {140, 142, "banco", T::Numero},
-    {143, 147, "", T::Zeros},
-    {148, 149, "especie", T::Constante, "09"},
-    {150, 150, "aceite", T::Constante, "N"},
-    {151, 156, "dataDocumento", T::Numero},
-    {157, 160, "", T::Brancos},
-    {161, 218, "", T::Zeros},
-    {219, 220, "inscricaoSacado", T::Numero},
-    {221, 234, "cpfSacado", T::Numero},
-    {235, 274, "nomeSacado", T::Texto},
-    {275, 314, "endereco", T::Texto},
-    {315, 326, "bairro", T::Texto},
-    {327, 334, "cep", T::NumeroEsquerda},
-    {335, 349, "cidade", T::Texto},
-    {350, 351, "estado", T::TextoDireita},
-    {352, 367, "", T::Zeros},
-    {368, 389, "", T::Brancos},
-    {390, 394, "fim", T::Constante, "00001"},
-    {395, 400, "sequencia", T::Numero},
+constexpr CampoFixo kDetalheCaixa[] = {
+    Entre(1, 1, "registro", T::Constante, "1"),
+    Entre(2, 3, "inscricaoCedente", T::Numero),
+    Entre(4, 17, "cpfCedente", T::Numero),
+    Entre(18, 21, "agencia", T::Numero),
+    Entre(22, 32, "conta", T::Numero),
+    Entre(33, 33, "digitoConta", T::Texto),
+    Entre(34, 35, "", T::Brancos),
+    Entre(36, 37, "zeros1", T::Constante, "00"),
+    Entre(38, 62, "seuNumero", T::Texto),
+    Entre(63, 72, "nossoNumero", T::Numero),
+    Entre(73, 73, "digitoNossoNumero", T::Numero),
+    Entre(74, 76, "", T::Brancos),
+    Entre(77, 106, "instrucoes", T::Texto),
+    // The two last digits of the wallet code ("109" is sent as "09").
+    Entre(107, 108, "carteira", T::NumeroCortado),
+    Entre(109, 110, "comando", T::Numero),
+    Entre(111, 120, "seuNumeroCurto", T::Texto),
+    Entre(121, 126, "vencimento", T::Numero),
+    Entre(127, 139, "valor", T::Numero),
+    Entre(140, 142, "banco", T::Numero),
+    Entre(143, 147, "", T::Zeros),
+    Entre(148, 149, "especie", T::Constante, "09"),
+    Entre(150, 150, "aceite", T::Constante, "N"),
+    Entre(151, 156, "dataDocumento", T::Numero),
+    Entre(157, 160, "", T::Brancos),
+    Entre(161, 218, "", T::Zeros),
+    Entre(219, 220, "inscricaoSacado", T::Numero),
+    Entre(221, 234, "cpfSacado", T::Numero),
+    Entre(235, 274, "nomeSacado", T::Texto),
+    Entre(275, 314, "endereco", T::Texto),
+    Entre(315, 326, "bairro", T::Texto),
+    Entre(327, 334, "cep", T::NumeroEsquerda),
+    Entre(335, 349, "cidade", T::Texto),
+    Entre(350, 351, "estado", T::TextoDireita),
+    Entre(352, 367, "", T::Zeros),
+    Entre(368, 389, "", T::Brancos),
+    Entre(390, 394, "fim", T::Constante, "00001"),
+    Entre(395, 400, "sequencia", T::Numero),
 };
-constexpr LayoutCnab kLayoutDetalheCaixa{"CNAB400 104 detail", 400, kDetalheCaixa};
+constexpr LayoutFixo kLayoutDetalheCaixa{"CNAB400 104 detail", 400, kDetalheCaixa};
 
-constexpr CampoCnab kRetornoCaixa[] = {
-    {1, 1, "registro", T::Constante, "1"},
-    {2, 3, "inscricaoCedente", T::Numero},
-    {4, 17, "cpfCedente", T::Numero},
-    {18, 21, "agencia", T::Numero},
-    {22, 32, "conta", T::Numero},
-    {33, 33, "digitoConta", T::Texto},
-    {38, 62, "seuNumero", T::Texto},
-    {63, 72, "nossoNumero", T::Numero},
-    {80, 82, "ocorrencia", T::Numero},
-    {107, 108, "carteira", T::Numero},
-    {153, 165, "valor", T::Numero},
-    {176, 188, "despesa", T::Numero},
-    {215, 227, "iof", T::Numero},
-    {228, 240, "abatimento", T::Numero},
-    {241, 253, "desconto", T::Numero},
-    {267, 279, "mora", T::Numero},
-    {280, 292, "outrosCreditos", T::Numero},
-    {294, 299, "dataCredito", T::Numero},
-    {325, 354, "nomeSacado", T::Texto},
+constexpr CampoFixo kRetornoCaixa[] = {
+    Entre(1, 1, "registro", T::Constante, "1"),
+    Entre(2, 3, "inscricaoCedente", T::Numero),
+    Entre(4, 17, "cpfCedente", T::Numero),
+    Entre(18, 21, "agencia", T::Numero),
+    Entre(22, 32, "conta", T::Numero),
+    Entre(33, 33, "digitoConta", T::Texto),
+    Entre(38, 62, "seuNumero", T::Texto),
+    Entre(63, 72, "nossoNumero", T::Numero),
+    Entre(80, 82, "ocorrencia", T::Numero),
+    Entre(107, 108, "carteira", T::Numero),
+    Entre(153, 165, "valor", T::Numero),
+    Entre(176, 188, "despesa", T::Numero),
+    Entre(215, 227, "iof", T::Numero),
+    Entre(228, 240, "abatimento", T::Numero),
+    Entre(241, 253, "desconto", T::Numero),
+    Entre(267, 279, "mora", T::Numero),
+    Entre(280, 292, "outrosCreditos", T::Numero),
+    Entre(294, 299, "dataCredito", T::Numero),
+    Entre(325, 354, "nomeSacado", T::Texto),
 };
-constexpr LayoutCnab kLayoutRetornoCaixa{"CNAB400 104 return detail", 400, kRetornoCaixa, false};
+constexpr LayoutFixo kLayoutRetornoCaixa{"CNAB400 104 return detail", 400, kRetornoCaixa, false};
 
 // ---- Codes.
 constexpr CodigoArquivo kComandosItau[] = {
@@ -299,7 +299,7 @@ TEspecieDocumento EspecieDeRetorno(std::string_view texto) {
 constexpr CodigosInscricao kInscricao{"01", "02", "03"};
 
 std::string Trailer(int sequencia) {
-  return MontarRegistro(kLayoutTrailer, {{"sequencia", std::to_string(sequencia)}});
+  return RegistroBanco(kLayoutTrailer).Set("sequencia", std::to_string(sequencia)).Monta();
 }
 
 std::string NomeBanco(const TbkBancoRegras& b) {
@@ -329,7 +329,7 @@ std::string LerCabecalho(const TbkBancoRegras& banco, TbkCobranca& cobranca,
 }
 
 // Fields every CNAB 400 return detail has at the same place for both families.
-void LerDetalheComum(const LayoutCnab& l, std::string_view r, const TbkBancoRegras& banco,
+void LerDetalheComum(const LayoutFixo& l, std::string_view r, const TbkBancoRegras& banco,
                      const std::string& empresa, TbkTitulo& t) {
   auto& conta = t.Cedente.ContaBancaria;
   t.Cedente.TipoInscricao = kInscricao.Lida(LerCampo(l, r, "inscricaoCedente"));
@@ -355,9 +355,11 @@ void LerDetalheComum(const LayoutCnab& l, std::string_view r, const TbkBancoRegr
 
 }  // namespace
 
-std::vector<LayoutCnab> LayoutsCnab400() {
-  return {kLayoutTrailer,     kLayoutHeaderItau,  kLayoutDetalheItau,  kLayoutRetornoHeader,
-          kLayoutRetornoItau, kLayoutHeaderCaixa, kLayoutDetalheCaixa, kLayoutRetornoCaixa};
+std::span<const LayoutFixo* const> LayoutsCnab400() {
+  static const LayoutFixo* const kTodos[] = {
+      &kLayoutTrailer,     &kLayoutHeaderItau,  &kLayoutDetalheItau,  &kLayoutRetornoHeader,
+      &kLayoutRetornoItau, &kLayoutHeaderCaixa, &kLayoutDetalheCaixa, &kLayoutRetornoCaixa};
+  return kTodos;
 }
 
 bool GerarRemessaCnab400Itau(const TbkBancoRegras& banco, TbkCobranca& cobranca,
@@ -365,42 +367,44 @@ bool GerarRemessaCnab400Itau(const TbkBancoRegras& banco, TbkCobranca& cobranca,
   remessa.clear();
   const TbkTitulo& primeiro = cobranca.Titulos[0];
   const auto& conta = primeiro.Cedente.ContaBancaria;
-  remessa.push_back(
-      MontarRegistro(kLayoutHeaderItau, {{"agencia", conta.CodigoAgencia},
-                                         {"conta", conta.NumeroConta},
-                                         {"digitoConta", conta.DigitoConta},
-                                         {"nomeEmpresa", primeiro.Cedente.Nome},
-                                         {"banco", conta.Banco.Codigo()},
-                                         {"nomeBanco", conta.Banco.Nome()},
-                                         {"dataArquivo", DataDdMmAa(cobranca.DataArquivo)}}));
+  remessa.push_back(RegistroBanco(kLayoutHeaderItau)
+                        .Set("agencia", conta.CodigoAgencia)
+                        .Set("conta", conta.NumeroConta)
+                        .Set("digitoConta", conta.DigitoConta)
+                        .Set("nomeEmpresa", primeiro.Cedente.Nome)
+                        .Set("banco", conta.Banco.Codigo())
+                        .Set("nomeBanco", conta.Banco.Nome())
+                        .Set("dataArquivo", DataDdMmAa(cobranca.DataArquivo))
+                        .Monta());
   for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
     const TbkTitulo& t = cobranca.Titulos[i];
     ExigirBanco(banco, t);
     const auto& c = t.Cedente.ContaBancaria;
-    ValoresCnab v{{"inscricaoCedente", kInscricao.De(t.Cedente.TipoInscricao)},
-                  {"cpfCedente", t.Cedente.NumeroCPFCGC},
-                  {"agencia", c.CodigoAgencia},
-                  {"conta", c.NumeroConta},
-                  {"digitoConta", c.DigitoConta},
-                  {"seuNumero", t.SeuNumero},
-                  {"nossoNumero", t.NossoNumero},
-                  {"carteira", t.Carteira},
-                  {"comando", ComandoDeRemessa(kComandosItau, t)},
-                  {"numeroDocumento", t.NumeroDocumento},
-                  {"vencimento", DataDdMmAa(t.DataVencimento)},
-                  {"valor", Centavos(t.ValorDocumento)},
-                  {"banco", c.Banco.Codigo()},
-                  {"especie", CodigoDoMembro(kEspecies, t.EspecieDocumento, "99")},
-                  {"aceite", t.AceiteDocumento == adSim ? "A" : "N"},
-                  {"dataDocumento", DataDdMmAa(t.DataDocumento)},
-                  {"mora", Centavos(t.ValorMoraJuros)},
-                  {"dataDesconto", t.DataDesconto.Value != 0 ? DataDdMmAa(t.DataDesconto) : "0"},
-                  {"desconto", Centavos(t.ValorDesconto)},
-                  {"iof", Centavos(t.ValorIOF)},
-                  {"abatimento", Centavos(t.ValorAbatimento)},
-                  {"sequencia", std::to_string(i + 2)}};
+    RegistroBanco v(kLayoutDetalheItau);
+    v.Set("inscricaoCedente", kInscricao.De(t.Cedente.TipoInscricao))
+        .Set("cpfCedente", t.Cedente.NumeroCPFCGC)
+        .Set("agencia", c.CodigoAgencia)
+        .Set("conta", c.NumeroConta)
+        .Set("digitoConta", c.DigitoConta)
+        .Set("seuNumero", t.SeuNumero)
+        .Set("nossoNumero", t.NossoNumero)
+        .Set("carteira", t.Carteira)
+        .Set("comando", ComandoDeRemessa(kComandosItau, t))
+        .Set("numeroDocumento", t.NumeroDocumento)
+        .Set("vencimento", DataDdMmAa(t.DataVencimento))
+        .Set("valor", Centavos(t.ValorDocumento))
+        .Set("banco", c.Banco.Codigo())
+        .Set("especie", CodigoDoMembro(kEspecies, t.EspecieDocumento, "99"))
+        .Set("aceite", t.AceiteDocumento == adSim ? "A" : "N")
+        .Set("dataDocumento", DataDdMmAa(t.DataDocumento))
+        .Set("mora", Centavos(t.ValorMoraJuros))
+        .Set("dataDesconto", t.DataDesconto.Value != 0 ? DataDdMmAa(t.DataDesconto) : "0")
+        .Set("desconto", Centavos(t.ValorDesconto))
+        .Set("iof", Centavos(t.ValorIOF))
+        .Set("abatimento", Centavos(t.ValorAbatimento))
+        .Set("sequencia", std::to_string(i + 2));
     ValoresSacado(t.Sacado, kInscricao, v);
-    remessa.push_back(MontarRegistro(kLayoutDetalheItau, v));
+    remessa.push_back(v.Monta(t.NossoNumero));
   }
   remessa.push_back(Trailer(cobranca.Titulos.Count() + 2));
   return true;
@@ -415,7 +419,7 @@ bool LerRetornoCnab400Itau(const TbkBancoRegras& banco, TbkCobranca& cobranca,
       LerCabecalho(banco, cobranca, retorno, " não é um arquivo de retorno de cobrança");
   cobranca.NumeroArquivo = static_cast<int>(
       LerInteiro(Aparar(LerCampo(kLayoutRetornoHeader, retorno[0], "numeroArquivo341"))));
-  const LayoutCnab& l = kLayoutRetornoItau;
+  const LayoutFixo& l = kLayoutRetornoItau;
   for (size_t i = 1; i + 1 < retorno.size(); ++i) {
     const std::string& r = retorno[i];
     if (r.empty() || r[0] != '1') continue;
@@ -436,39 +440,41 @@ bool GerarRemessaCnab400Caixa(const TbkBancoRegras& banco, TbkCobranca& cobranca
   remessa.clear();
   const TbkTitulo& primeiro = cobranca.Titulos[0];
   const auto& conta = primeiro.Cedente.ContaBancaria;
-  remessa.push_back(MontarRegistro(kLayoutHeaderCaixa,
-                                   {{"agencia", conta.CodigoAgencia},
-                                    {"conta", conta.NumeroConta},
-                                    {"digitoConta", conta.DigitoConta},
-                                    {"nomeEmpresa", primeiro.Cedente.Nome},
-                                    {"banco", conta.Banco.Codigo()},
-                                    {"dataArquivo", DataDdMmAa(cobranca.DataArquivo)},
-                                    {"numeroArquivo", std::to_string(cobranca.NumeroArquivo)}}));
+  remessa.push_back(RegistroBanco(kLayoutHeaderCaixa)
+                        .Set("agencia", conta.CodigoAgencia)
+                        .Set("conta", conta.NumeroConta)
+                        .Set("digitoConta", conta.DigitoConta)
+                        .Set("nomeEmpresa", primeiro.Cedente.Nome)
+                        .Set("banco", conta.Banco.Codigo())
+                        .Set("dataArquivo", DataDdMmAa(cobranca.DataArquivo))
+                        .Set("numeroArquivo", std::to_string(cobranca.NumeroArquivo))
+                        .Monta());
   for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
     const TbkTitulo& t = cobranca.Titulos[i];
     ExigirBanco(banco, t);
     const auto& c = t.Cedente.ContaBancaria;
     std::string instrucoes;
     for (const std::string& linha : t.Instrucoes) instrucoes += linha + "\r\n";
-    ValoresCnab v{{"inscricaoCedente", kInscricao.De(t.Cedente.TipoInscricao)},
-                  {"cpfCedente", t.Cedente.NumeroCPFCGC},
-                  {"agencia", c.CodigoAgencia},
-                  {"conta", c.NumeroConta},
-                  {"digitoConta", c.DigitoConta},
-                  {"seuNumero", t.SeuNumero},
-                  {"nossoNumero", t.NossoNumero},
-                  {"digitoNossoNumero", t.DigitoNossoNumero()},
-                  {"instrucoes", instrucoes},
-                  {"carteira", t.Carteira},
-                  {"comando", ComandoDeRemessa(kComandosCaixa, t)},
-                  {"seuNumeroCurto", t.SeuNumero},
-                  {"vencimento", DataDdMmAa(t.DataVencimento)},
-                  {"valor", Centavos(t.ValorDocumento)},
-                  {"banco", c.Banco.Codigo()},
-                  {"dataDocumento", DataDdMmAa(t.DataDocumento)},
-                  {"sequencia", std::to_string(i + 2)}};
+    RegistroBanco v(kLayoutDetalheCaixa);
+    v.Set("inscricaoCedente", kInscricao.De(t.Cedente.TipoInscricao))
+        .Set("cpfCedente", t.Cedente.NumeroCPFCGC)
+        .Set("agencia", c.CodigoAgencia)
+        .Set("conta", c.NumeroConta)
+        .Set("digitoConta", c.DigitoConta)
+        .Set("seuNumero", t.SeuNumero)
+        .Set("nossoNumero", t.NossoNumero)
+        .Set("digitoNossoNumero", t.DigitoNossoNumero())
+        .Set("instrucoes", instrucoes)
+        .Set("carteira", t.Carteira)
+        .Set("comando", ComandoDeRemessa(kComandosCaixa, t))
+        .Set("seuNumeroCurto", t.SeuNumero)
+        .Set("vencimento", DataDdMmAa(t.DataVencimento))
+        .Set("valor", Centavos(t.ValorDocumento))
+        .Set("banco", c.Banco.Codigo())
+        .Set("dataDocumento", DataDdMmAa(t.DataDocumento))
+        .Set("sequencia", std::to_string(i + 2));
     ValoresSacado(t.Sacado, kInscricao, v);
-    remessa.push_back(MontarRegistro(kLayoutDetalheCaixa, v));
+    remessa.push_back(v.Monta(t.NossoNumero));
   }
   remessa.push_back(Trailer(cobranca.Titulos.Count() + 2));
   return true;
@@ -489,7 +495,7 @@ bool LerRetornoCnab400Caixa(const TbkBancoRegras& banco, TbkCobranca& cobranca,
       banco, cobranca, retorno, " não é um arquivo de retorno de cobrança com layout CNAB400");
   cobranca.NumeroArquivo = static_cast<int>(
       LerInteiro(Aparar(LerCampo(kLayoutRetornoHeader, retorno[0], "numeroArquivo104"))));
-  const LayoutCnab& l = kLayoutRetornoCaixa;
+  const LayoutFixo& l = kLayoutRetornoCaixa;
   for (size_t i = 1; i + 1 < retorno.size(); ++i) {
     const std::string& r = retorno[i];
     if (r.empty() || r[0] != '1') continue;

@@ -29,11 +29,11 @@ class Escritor {
                                      Comeco(banco_ == 1 ? kTrailerLote240Brasil : kTrailerLote240));
     for (; !q_.Eof(); q_.Next()) {
       const std::string titulo = Texto("NUMERO_TITULO");
-      Registro p = SegmentoP(titulo);
+      RegistroFixo p = SegmentoP(titulo);
       lote.AdicionaSegmento(p, titulo);
-      Registro q = SegmentoQ(titulo);
+      RegistroFixo q = SegmentoQ(titulo);
       lote.AdicionaSegmento(q, titulo);
-      Registro r = SegmentoR();
+      RegistroFixo r = SegmentoR();
       lote.AdicionaSegmento(r, titulo);
     }
     q_.First();
@@ -53,8 +53,8 @@ class Escritor {
   // RetZero of the column to n digits; longer values are refused by the field.
   std::string Ajusta(const char* coluna, int n) const { return F::RetZero(Texto(coluna), n); }
 
-  Registro Comeco(const LayoutRegistro& layout) const {
-    Registro r(layout);
+  RegistroFixo Comeco(const LayoutFixo& layout) const {
+    RegistroFixo r(layout);
     r.Set("BANCO", codigoBanco_);
     return r;
   }
@@ -81,8 +81,8 @@ class Escritor {
     }
     bloco += fecho;
     if (bloco.size() != 20) {
-      throw ECampoRemessa("Agência, conta ou dígitos da conta " + Texto("CONTA_CORRENTE") +
-                          " não cabem no bloco da conta (20 posições)");
+      throw ECampoRegistro("Agência, conta ou dígitos da conta " + Texto("CONTA_CORRENTE") +
+                           " não cabem no bloco da conta (20 posições)");
     }
     return bloco;
   }
@@ -90,14 +90,14 @@ class Escritor {
   std::string Parte(const char* coluna, int n) const {
     const std::string valor = Ajusta(coluna, n);
     if (static_cast<int>(valor.size()) > n) {
-      throw ECampoRemessa("Campo " + std::string(coluna) + ": valor \"" + valor +
-                          "\" não cabe em " + std::to_string(n) + " posições");
+      throw ECampoRegistro("Campo " + std::string(coluna) + ": valor \"" + valor +
+                           "\" não cabe em " + std::to_string(n) + " posições");
     }
     return valor;
   }
 
-  Registro HeaderArquivo() const {
-    Registro h = Comeco(kHeaderArquivo240);
+  RegistroFixo HeaderArquivo() const {
+    RegistroFixo h = Comeco(kHeaderArquivo240);
     h.Set("TIPO_INSCRICAO", TipoInscricao(Texto("TIPO_INSCRICAO_EMPRESA")))
         .Set("INSCRICAO", Texto("INSCRICAO_EMPRESA"))
         .Set("CONVENIO", Convenio())
@@ -108,12 +108,12 @@ class Escritor {
         .Set("NUMERO_REMESSA", Texto("NUMERO_REMESSA"))
         .Set("VERSAO_LAYOUT", Texto("VERSAO_LEIAUTE_ARQUIVO"))
         .Set("DENSIDADE", Texto("DENSIDADE_GRAVACAO"));
-    if (banco_ == 341) h.Set("RESERVADO", std::string(54, ' ') + "000");
+    h.Set("RESERVADO", banco_ == 341 ? std::string(54, ' ') + "000" : std::string());
     return h;
   }
 
-  Registro HeaderLote() const {
-    Registro h(kHeaderLote240);
+  RegistroFixo HeaderLote() const {
+    RegistroFixo h(kHeaderLote240);
     h.Set("BANCO", codigoBanco_)
         .Set("USO_BANCO", banco_ == 341 ? "00" : "")
         .Set("VERSAO_LAYOUT_LOTE", Texto("VERSAO_LEIAUTE_LOTE"))
@@ -132,8 +132,8 @@ class Escritor {
     const std::string nn = Maiusculas(Texto("NOSSO_NUMERO"));
     auto cabe = [&](size_t n) {
       if (nn.size() > n) {
-        throw ECampoRemessa("Título " + titulo + ": nosso número \"" + nn + "\" não cabe em " +
-                            std::to_string(n) + " posições");
+        throw ECampoRegistro("Título " + titulo + ": nosso número \"" + nn + "\" não cabe em " +
+                             std::to_string(n) + " posições");
       }
     };
     if (banco_ == 756) {
@@ -149,14 +149,14 @@ class Escritor {
     return nn;
   }
 
-  Registro Detalhe(const LayoutRegistro& layout) const {
-    Registro r = Comeco(layout);
+  RegistroFixo Detalhe(const LayoutFixo& layout) const {
+    RegistroFixo r = Comeco(layout);
     r.Set("MOVIMENTO", Texto("CODIGO_INSTRUCAO_COBRANCA"));
     return r;
   }
 
-  Registro SegmentoP(const std::string& titulo) const {
-    Registro p = Detalhe(kSegmentoP240);
+  RegistroFixo SegmentoP(const std::string& titulo) const {
+    RegistroFixo p = Detalhe(kSegmentoP240);
     const std::string emissao = Numero("IMPRIME_BOLETO") == 0 ? "1" : "2";
     const double protesto = Numero("DIAS_PROTESTO");
     std::string carteira = Texto("CARTEIRA_IMPRESSAO");
@@ -195,12 +195,12 @@ class Escritor {
     return p;
   }
 
-  Registro SegmentoQ(const std::string& titulo) const {
+  RegistroFixo SegmentoQ(const std::string& titulo) const {
     if (RetiraEspacos(Texto("ENDERECO_CLIENTE")).empty() || Texto("CEP_CLIENTE").empty()) {
-      throw ECampoRemessa("Título " + titulo + ": o sacado " + Texto("RAZAO_SOCIAL_CLIENTE") +
-                          " não tem endereço de cobrança nem endereço com CEP.");
+      throw ECampoRegistro("Título " + titulo + ": o sacado " + Texto("RAZAO_SOCIAL_CLIENTE") +
+                           " não tem endereço de cobrança nem endereço com CEP.");
     }
-    Registro q = Detalhe(kSegmentoQ240);
+    RegistroFixo q = Detalhe(kSegmentoQ240);
     q.Set("TIPO_INSCRICAO", TipoInscricao(Texto("TIPO_INSCRICAO_CLIENTE")))
         .Set("INSCRICAO", Texto("CPF_CNPJ_CLIENTE"))
         .Set("NOME", TextoNome(Texto("RAZAO_SOCIAL_CLIENTE")))
@@ -212,33 +212,37 @@ class Escritor {
         .Set("BANCO_CORRESPONDENTE", Texto("BANCO_CORRESPONDENTE"))
         .Set("NOSSO_NUMERO_CORRESPONDENTE",
              F::RetZero(Maiusculas(Texto("NOSSO_NUMERO_BCOCORRESPONDENTE")), 20));
-    if (Numero("IMPRIME_SACADOR_AVALISTA") == 1) {
-      q.Set("TIPO_INSCRICAO_AVALISTA", TipoInscricao(Texto("TIPO_INSCRICAO_SAC_AVAL_240")))
-          .Set("INSCRICAO_AVALISTA", F::RetZero(Texto("CPF_CNPJ_AVALISTA"), 15))
-          .Set("NOME_AVALISTA", TextoNome(Texto("SACADOR_AVALISTA")));
-    }
+    const bool avalista = Numero("IMPRIME_SACADOR_AVALISTA") == 1;
+    q.Set("TIPO_INSCRICAO_AVALISTA",
+          avalista ? TipoInscricao(Texto("TIPO_INSCRICAO_SAC_AVAL_240")) : std::string())
+        .Set("INSCRICAO_AVALISTA",
+             avalista ? F::RetZero(Texto("CPF_CNPJ_AVALISTA"), 15) : std::string())
+        .Set("NOME_AVALISTA", avalista ? TextoNome(Texto("SACADOR_AVALISTA")) : std::string());
     return q;
   }
 
-  Registro SegmentoR() const {
-    Registro r = Detalhe(kSegmentoR240);
+  RegistroFixo SegmentoR() const {
+    RegistroFixo r = Detalhe(kSegmentoR240);
     r.Set("CODIGO_MULTA", Numero("PORCENTAGEM_MULTA") > 0 ? "2" : "0")
         .Set("DATA_MULTA", Texto("DATA_VENCIMENTO_240"))
         .Set("MULTA", Texto("PORCENTAGEM_MULTA_2C"));
     return r;
   }
 
-  void TotaisLote(Registro& trailer) const {
+  void TotaisLote(RegistroFixo& trailer) const {
     if (banco_ == 1) return;
     trailer.Set("QTDE_SIMPLES", Texto("QTDE_COBRANCA_SIMPLES"))
         .Set("VALOR_SIMPLES", Texto("VALOR_COBRANCA_SIMPLES"))
         .Set("QTDE_VINCULADA", Texto("QTDE_COBRANCA_VINCULADA"))
         .Set("VALOR_VINCULADA", Texto("VALOR_COBRANCA_VINCULADA"));
-    if (banco_ == 341) return;
-    trailer.Set("QTDE_CAUCIONADA", Texto("QTDE_COBRANCA_CAUCIONADA"))
-        .Set("VALOR_CAUCIONADA", Texto("VALOR_COBRANCA_CAUCIONADA"))
-        .Set("QTDE_DESCONTADA", Texto("QTDE_COBRANCA_DESCONTADA"))
-        .Set("VALOR_DESCONTADA", Texto("VALOR_COBRANCA_DESCONTADA"));
+    // Bank 341 leaves the pledged and discounted totals at zero.
+    const auto total = [&](const char* coluna) {
+      return banco_ == 341 ? std::string() : Texto(coluna);
+    };
+    trailer.Set("QTDE_CAUCIONADA", total("QTDE_COBRANCA_CAUCIONADA"))
+        .Set("VALOR_CAUCIONADA", total("VALOR_COBRANCA_CAUCIONADA"))
+        .Set("QTDE_DESCONTADA", total("QTDE_COBRANCA_DESCONTADA"))
+        .Set("VALOR_DESCONTADA", total("VALOR_COBRANCA_DESCONTADA"));
   }
 
   TInterfaceRemessa& form_;

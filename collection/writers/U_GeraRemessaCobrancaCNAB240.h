@@ -8,7 +8,7 @@ namespace kapro {
 
 // Writes the file named by form.nome_arquivo from form.qryRemessaCNAB400. A layout other
 // than 0 and 1 is refused with a message and leaves no file; a value that does not fit its
-// field raises ECampoRemessa naming the title and the field, and leaves no file.
+// field raises ECampoRegistro naming the title and the field, and leaves no file.
 void GeraRemessaCobrancaCNAB240(TInterfaceRemessa& form);
 
 }  // namespace kapro

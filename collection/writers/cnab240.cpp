@@ -8,10 +8,10 @@ std::string Numero(int valor) {
 }
 }  // namespace
 
-Lote240::Lote240(int numero, Registro header, Registro trailer)
+Lote240::Lote240(int numero, RegistroFixo header, RegistroFixo trailer)
     : numero_(numero), header_(std::move(header)), trailer_(std::move(trailer)) {}
 
-void Lote240::AdicionaSegmento(Registro& segmento, std::string_view titulo) {
+void Lote240::AdicionaSegmento(RegistroFixo& segmento, std::string_view titulo) {
   segmento.Set("LOTE", Numero(numero_));
   segmento.Set("NUMERO_REGISTRO", Numero(static_cast<int>(segmentos_.size()) + 1));
   segmentos_.push_back(segmento.Monta(titulo));
@@ -27,10 +27,10 @@ void Lote240::Linhas(std::vector<std::string>& saida) {
   saida.push_back(trailer_.Monta({}));
 }
 
-Arquivo240::Arquivo240(Registro header, Registro trailer)
+Arquivo240::Arquivo240(RegistroFixo header, RegistroFixo trailer)
     : header_(std::move(header)), trailer_(std::move(trailer)) {}
 
-Lote240& Arquivo240::NovoLote(Registro header, Registro trailer) {
+Lote240& Arquivo240::NovoLote(RegistroFixo header, RegistroFixo trailer) {
   return lotes_.emplace_back(static_cast<int>(lotes_.size()) + 1, std::move(header),
                              std::move(trailer));
 }

@@ -9,37 +9,37 @@
 #include <string_view>
 #include <vector>
 
-#include "collection/writers/layout_registro.h"
+#include "framework/core/registro_fixo.h"
 
 namespace kapro {
 
 class Lote240 {
  public:
-  Lote240(int numero, Registro header, Registro trailer);
+  Lote240(int numero, RegistroFixo header, RegistroFixo trailer);
   // Renders one detail segment as the next record of the lot.
-  void AdicionaSegmento(Registro& segmento, std::string_view titulo);
-  Registro& Trailer() { return trailer_; }
+  void AdicionaSegmento(RegistroFixo& segmento, std::string_view titulo);
+  RegistroFixo& Trailer() { return trailer_; }
   // Lot header, segments and lot trailer.
   int Registros() const { return static_cast<int>(segmentos_.size()) + 2; }
   void Linhas(std::vector<std::string>& saida);
 
  private:
   int numero_;
-  Registro header_;
-  Registro trailer_;
+  RegistroFixo header_;
+  RegistroFixo trailer_;
   std::vector<std::string> segmentos_;
 };
 
 class Arquivo240 {
  public:
-  Arquivo240(Registro header, Registro trailer);
-  Lote240& NovoLote(Registro header, Registro trailer);
+  Arquivo240(RegistroFixo header, RegistroFixo trailer);
+  Lote240& NovoLote(RegistroFixo header, RegistroFixo trailer);
   // Every record in Windows-1252, in file order.
   std::vector<std::string> Linhas();
 
  private:
-  Registro header_;
-  Registro trailer_;
+  RegistroFixo header_;
+  RegistroFixo trailer_;
   std::vector<Lote240> lotes_;
 };
 

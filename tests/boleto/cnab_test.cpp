@@ -2,12 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 
 #include "boleto/bkArquivosBanco.h"
 #include "boleto/bkBancos.h"
 #include "boleto/bkCobranca.h"
-#include "boleto/bkLayoutCnab.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/textfile.h"
 #include "tests/boleto/titulo_exemplo.h"
@@ -18,18 +18,21 @@ namespace {
 namespace fs = std::filesystem;
 using teste::TituloExemplo;
 
-std::vector<LayoutCnab> TodosLayouts() {
-  std::vector<LayoutCnab> todos = LayoutsCnab400();
-  for (const LayoutCnab& l : LayoutsCnab240()) todos.push_back(l);
-  return todos;
-}
-
-const LayoutCnab& Layout(std::string_view nome) {
-  static const std::vector<LayoutCnab> todos = TodosLayouts();
-  for (const LayoutCnab& l : todos) {
-    if (l.nome == nome) return l;
+const LayoutFixo& Layout(std::string_view nome) {
+  for (const auto lista : {LayoutsCnab400(), LayoutsCnab240()}) {
+    for (const LayoutFixo* l : lista) {
+      if (l->nome == nome) return *l;
+    }
   }
   throw std::logic_error("no layout " + std::string(nome));
+}
+
+// Records of returns, written the way the bank writes them.
+using ValoresCnab = std::map<std::string, std::string>;
+std::string MontarRegistro(const LayoutFixo& layout, const ValoresCnab& valores) {
+  RegistroFixo r(layout);
+  for (const auto& [campo, valor] : valores) r.Set(campo, valor);
+  return r.Monta({});
 }
 
 std::string Mensagem(const std::function<void()>& f) {
@@ -83,34 +86,6 @@ class CnabTest : public ::testing::Test {
 
   fs::path dir_;
 };
-
-TEST(LayoutCnab, EveryLayoutIsConsistent) {
-  for (const LayoutCnab& l : TodosLayouts()) {
-    EXPECT_EQ(VerificarLayout(l), std::vector<std::string>()) << l.nome;
-  }
-}
-
-TEST(LayoutCnab, CheckerCatchesABrokenLayout) {
-  constexpr CampoCnab kQuebrado[] = {
-      {1, 3, "a", TipoCampo::Numero},
-      {3, 5, "b", TipoCampo::Texto},           // overlaps a
-      {7, 9, "c", TipoCampo::Constante, "X"},  // gap before it, constant too short
-      {10, 8, "c", TipoCampo::Texto},          // start after end, name repeated
-  };
-  const auto problemas = VerificarLayout({"broken", 10, kQuebrado});
-  const auto tem = [&](const std::string& trecho) {
-    for (const auto& p : problemas) {
-      if (p.find(trecho) != std::string::npos) return true;
-    }
-    return false;
-  };
-  EXPECT_TRUE(tem("overlaps"));
-  EXPECT_TRUE(tem("gap"));
-  EXPECT_TRUE(tem("constant"));
-  EXPECT_TRUE(tem("start after end"));
-  EXPECT_TRUE(tem("name repeated"));
-  EXPECT_TRUE(tem("widths add up"));
-}
 
 TEST_F(CnabTest, Itau400RemittanceMatchesGolden) {
   TbkCobranca c = Cobranca("341", 3);
@@ -243,12 +218,15 @@ TEST_F(CnabTest, Caixa400RemittanceMatchesGoldenAndSendsWriteOffs) {
 
 // ---- Returns, written the way the bank writes them.
 
+// The bank code is written as it comes, even when it is no number.
 std::string CabecalhoRetorno400(const std::string& banco) {
-  return MontarRegistro(Layout("CNAB400 return header"), {{"nomeEmpresa", "FRIGORIFICO SAO JOAO"},
-                                                          {"banco", banco},
-                                                          {"dataArquivo", "170326"},
-                                                          {"numeroArquivo341", "42"},
-                                                          {"numeroArquivo104", "77"}});
+  std::string h =
+      MontarRegistro(Layout("CNAB400 return header"), {{"nomeEmpresa", "FRIGORIFICO SAO JOAO"},
+                                                       {"banco", "000"},
+                                                       {"dataArquivo", "170326"},
+                                                       {"numeroArquivo341", "42"},
+                                                       {"numeroArquivo104", "77"}});
+  return h.replace(76, 3, banco);
 }
 
 ValoresCnab DetalheRetorno400(const std::string& nn, const std::string& ocorrencia) {
@@ -278,7 +256,7 @@ void Gravar(const fs::path& p, const std::vector<std::string>& linhas) {
 }
 
 std::vector<std::string> RetornoItau() {
-  const LayoutCnab& d = Layout("CNAB400 341/653 return detail");
+  const LayoutFixo& d = Layout("CNAB400 341/653 return detail");
   ValoresCnab v2 = DetalheRetorno400("00001002", "06");
   v2["especie"] = "08";
   v2["dataCredito"] = "010169";
@@ -288,11 +266,14 @@ std::vector<std::string> RetornoItau() {
 }
 
 std::vector<std::string> RetornoCaixa400() {
-  const LayoutCnab& d = Layout("CNAB400 104 return detail");
+  const LayoutFixo& d = Layout("CNAB400 104 return detail");
   ValoresCnab v = DetalheRetorno400("0000001001", "099");
   v.erase("especie");
-  ValoresCnab w = DetalheRetorno400("0000001002", "100");
-  w.erase("especie");
+  v["carteira"] = "09";
+  ValoresCnab w = v;
+  w["nossoNumero"] = "0000001002";
+  w["seuNumero"] = "SN 0000001002";
+  w["ocorrencia"] = "100";
   w["dataCredito"] = "000000";
   return {CabecalhoRetorno400("104"), MontarRegistro(d, v), MontarRegistro(d, w), "9"};
 }
@@ -481,12 +462,11 @@ TEST_F(CnabTest, ReturnRefusals) {
   EXPECT_EQ(c.LayoutArquivo, laOutro);
 
   // A bad number stops the reading; titles read before it stay.
-  const LayoutCnab& d = Layout("CNAB400 341/653 return detail");
-  ValoresCnab ruim = DetalheRetorno400("2", "06");
-  ruim["valor"] = "12A4";
-  EXPECT_THROW(itau.LerRetorno(
-                   c, {CabecalhoRetorno400("341"), MontarRegistro(d, DetalheRetorno400("1", "02")),
-                       MontarRegistro(d, ruim), "9"}),
+  const LayoutFixo& d = Layout("CNAB400 341/653 return detail");
+  std::string ruim = MontarRegistro(d, DetalheRetorno400("2", "06"));
+  ruim.replace(152, 13, "00000000012A4");  // the amount
+  EXPECT_THROW(itau.LerRetorno(c, {CabecalhoRetorno400("341"),
+                                   MontarRegistro(d, DetalheRetorno400("1", "02")), ruim, "9"}),
                EConvertError);
   EXPECT_EQ(c.Titulos.Count(), 1);
 }

@@ -1,62 +1,56 @@
 #include <gtest/gtest.h>
 
+#include "boleto/bkArquivosBanco.h"
 #include "collection/remittance/U_InterfaceRemessa.h"
 #include "collection/writers/cnab240.h"
 #include "collection/writers/layouts_cnab240.h"
 #include "collection/writers/texto_remessa.h"
-#include "framework/core/encoding.h"
 
 namespace kapro {
 namespace {
 
-TEST(LayoutCnab240, EveryRecordIsSound) {
-  for (const LayoutRegistro* layout : LayoutsRemessaCnab240()) {
-    EXPECT_EQ(VerificaLayout(*layout), std::vector<std::string>{}) << layout->Nome;
+// Every layout the bank files of both folders write or read.
+std::vector<const LayoutFixo*> TodosLayouts() {
+  std::vector<const LayoutFixo*> todos;
+  for (const auto lista : {LayoutsRemessaCnab240(), LayoutsCnab400(), LayoutsCnab240()}) {
+    todos.insert(todos.end(), lista.begin(), lista.end());
+  }
+  return todos;
+}
+
+TEST(LayoutFixo, EveryRegisteredLayoutIsSound) {
+  const std::vector<const LayoutFixo*> todos = TodosLayouts();
+  EXPECT_EQ(todos.size(), 26u);
+  for (const LayoutFixo* layout : todos) {
+    EXPECT_EQ(VerificarLayout(*layout), std::vector<std::string>{}) << layout->nome;
   }
 }
 
-TEST(LayoutCnab240, CheckerFailsOnABrokenLayout) {
-  static constexpr CampoLayout kQuebrado[] = {
-      {"A", 1, 3, TipoCampo::N},
-      {"B", 3, 2, TipoCampo::A},        // overlaps A
-      {"C", 7, 2, TipoCampo::A},        // gap before
-      {"C", 9, 1, TipoCampo::N, "00"},  // repeated name, fixed content too wide
+TEST(LayoutFixo, CheckerFailsOnABrokenLayout) {
+  using T = TipoCampo;
+  static constexpr CampoFixo kQuebrado[] = {
+      Campo("A", 1, 3, T::Numero),          Campo("B", 3, 2, T::Texto),  // overlaps A
+      Campo("C", 7, 2, T::Texto),                                        // gap before
+      Campo("C", 9, 1, T::Constante, "00"),  // repeated name, constant too wide
+      Entre(11, 10, "D", T::Codigo),         // no width
+      Campo("", 11, 1, T::Numero),           // a value without a name
+      Campo("E", 12, 2, T::Brancos),         // past the end
   };
-  const LayoutRegistro quebrado{"QUEBRADO", 12, kQuebrado};
-  const std::vector<std::string> erros = VerificaLayout(quebrado);
+  const LayoutFixo quebrado{"QUEBRADO", 12, kQuebrado};
   const std::vector<std::string> esperado = {
-      "QUEBRADO.B: sobrepõe a posição 3", "QUEBRADO.C: lacuna antes da posição 7",
-      "QUEBRADO.C: nome repetido", "QUEBRADO.C: conteúdo fixo com largura errada",
-      "QUEBRADO: campos somam 9 posições, o registro tem 12"};
-  EXPECT_EQ(erros, esperado);
-}
-
-constexpr CampoLayout kCampos[] = {
-    {"NUMERO", 1, 5, TipoCampo::N},
-    {"NOME", 6, 6, TipoCampo::A},
-    {"CODIGO", 12, 3, TipoCampo::C},
-    {"FIXO", 15, 2, TipoCampo::A, "XY"},
-};
-const LayoutRegistro kTeste{"TESTE", 16, kCampos};
-
-TEST(Registro, FillsCutsAndRefusesByKind) {
-  Registro r(kTeste);
-  EXPECT_EQ(r.Monta("T1"), "00000" + std::string(6, ' ') + "   XY");  // empty values padded
-  r.Set("NUMERO", "42").Set("NOME", "JOSÉ DA SILVA").Set("CODIGO", "AB");
-  EXPECT_EQ(Cp1252ToUtf8(r.Monta("T1")), "00042JOSÉ DAB XY");  // text cut to its field
-  r.Set("NUMERO", "123456");
-  try {
-    (void)r.Monta("12345/01");
-    FAIL() << "a number longer than its field must be refused";
-  } catch (const ECampoRemessa& e) {
-    EXPECT_STREQ(e.what(),
-                 "Título 12345/01: Valor \"123456\" não cabe no campo NUMERO (5 posições)");
-  }
-  r.Set("NUMERO", "12a");
-  EXPECT_THROW((void)r.Monta("T"), ECampoRemessa);  // not a number
-  r.Set("NUMERO", "1").Set("CODIGO", "ABCD");
-  EXPECT_THROW((void)r.Monta("T"), ECampoRemessa);  // code too long
-  EXPECT_THROW(r.Set("NAO_EXISTE", "1"), ECampoRemessa);
+      "QUEBRADO.B (3-4): sobrepõe o campo anterior",
+      "QUEBRADO.C (7-8): lacuna antes dele",
+      "QUEBRADO.C (9-9): constante de outra largura",
+      "QUEBRADO.C (9-9): nome repetido",
+      "QUEBRADO.D (11-10): sem largura",
+      "QUEBRADO.D (11-10): lacuna antes dele",
+      "QUEBRADO. (11-11): campo de valor sem nome",
+      "QUEBRADO.E (12-13): além do fim do registro",
+      "QUEBRADO: campos somam 11 posições, o registro tem 12"};
+  EXPECT_EQ(VerificarLayout(quebrado), esperado);
+  // A reader's layout may leave gaps and need not add up.
+  const LayoutFixo parcial{"PARCIAL", 12, std::span(kQuebrado).subspan(2, 1), false};
+  EXPECT_EQ(VerificarLayout(parcial), std::vector<std::string>{});
 }
 
 TEST(TextoRemessa, UpperCasesTheWholeTextBeforeFoldingAccents) {
@@ -77,12 +71,21 @@ TEST(InterfaceRemessa, FixedWidthHelpers) {
   EXPECT_EQ(F::FormataCampo(" ABC ", 'X', 5, false), "ABC");
 }
 
+// A record with every field that takes a value left empty.
+RegistroFixo Vazio(const LayoutFixo& layout) {
+  RegistroFixo r(layout);
+  for (const CampoFixo& c : layout.campos) {
+    if (c.TemValor()) r.Set(c.nome, "");
+  }
+  return r;
+}
+
 TEST(Arquivo240, NumbersSegmentsAndCountsRecords) {
-  Arquivo240 arquivo{Registro(kHeaderArquivo240), Registro(kTrailerArquivo240)};
-  Lote240& lote = arquivo.NovoLote(Registro(kHeaderLote240), Registro(kTrailerLote240));
+  Arquivo240 arquivo{Vazio(kHeaderArquivo240), Vazio(kTrailerArquivo240)};
+  Lote240& lote = arquivo.NovoLote(Vazio(kHeaderLote240), Vazio(kTrailerLote240));
   for (int i = 0; i < 2; ++i) {
-    for (const LayoutRegistro* l : {&kSegmentoP240, &kSegmentoQ240, &kSegmentoR240}) {
-      Registro s(*l);
+    for (const LayoutFixo* l : {&kSegmentoP240, &kSegmentoQ240, &kSegmentoR240}) {
+      RegistroFixo s = Vazio(*l);
       lote.AdicionaSegmento(s, "T");
     }
   }

@@ -5,7 +5,7 @@
 #include "collection/remittance/U_GeraArquivoRemessa.h"
 #include "collection/remittance/sql_remessa.h"
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
-#include "collection/writers/layout_registro.h"
+#include "framework/core/registro_fixo.h"
 #include "framework/core/textfile.h"
 #include "tests/collection/base_cobranca.h"
 
@@ -160,7 +160,7 @@ TEST_F(Remessa, BadDataIsRefusedAndLeavesTheRemittanceAsItWas) {
   try {
     Gera(5);
     FAIL() << "a payer without address must stop generation";
-  } catch (const ECampoRemessa& e) {
+  } catch (const ECampoRegistro& e) {
     EXPECT_NE(std::string(e.what()).find("Título 12348/01"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(Estampada(5));
@@ -178,7 +178,7 @@ TEST_F(Remessa, BadDataIsRefusedAndLeavesTheRemittanceAsItWas) {
   try {
     Gera(1);
     FAIL() << "an amount longer than its field must stop generation";
-  } catch (const ECampoRemessa& e) {
+  } catch (const ECampoRegistro& e) {
     EXPECT_NE(std::string(e.what()).find("Título 12345/01"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("campo VALOR"), std::string::npos) << e.what();
   }
