@@ -164,7 +164,7 @@ void DataSet::AppendRecord(std::vector<Variant> values) {
 
 void DataSet::AppendRecord(Row values) {
   CalculateFields(values);
-  records_.push_back({std::move(values), NewRow(), UpdateStatus::Unmodified, next_id_++});
+  records_.emplace_back(std::move(values), NewRow(), UpdateStatus::Unmodified, next_id_++);
 }
 
 bool DataSet::Fetch() {
