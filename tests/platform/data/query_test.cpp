@@ -218,6 +218,11 @@ class CachedUpdatesTest : public QueryTest {
     q.SetConnection(conn.get());
     q.Open();
   }
+  // The query's statements go before the connection does.
+  void TearDown() override {
+    q.SetConnection(nullptr);
+    QueryTest::TearDown();
+  }
   void Grava() {
     if (!conn->InTransaction()) conn->StartTransaction();
     try {
