@@ -19,9 +19,7 @@ BaseCobranca::BaseCobranca() {
   Saida = Pasta / "remessas";
   std::filesystem::create_directories(Saida);
   const std::string arquivo = (Pasta / "base.db").string();
-  database::CreateOptions opcoes;
-  opcoes.DemoPassword = "demo";
-  database::CreateDatabase(arquivo, opcoes);
+  database::CreateDatabase(arquivo, {});
   db::ConnectParams params;
   params.Database = arquivo;
   Conn = database::OpenDatabase(params);
