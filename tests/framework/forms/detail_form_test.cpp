@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "framework/core/exceptions.h"
 #include "framework/forms/C_DetailGrid2.h"
 #include "framework/forms/C_DetailGrid5.h"
 #include "platform/data/data_source.h"
@@ -201,6 +202,33 @@ TEST_F(DetailForm, DeleteAsksOrTakesTheGivenAnswer) {
   form5->ExcluiRegistro(clientes.query, false, 6);
   EXPECT_EQ(db.Count(), 3);
   EXPECT_EQ(dialogs.Messages().size(), 2u);
+}
+
+TEST_F(DetailForm, ExitHandlerOfTheEditRunsBeforeTheSaveAndCanStopIt) {
+  auto* form = ui::CreateForm<DetalheCliente<TF_DetailGrid5>>(&source);
+  std::unique_ptr<QWidget> owner(form);
+  int exits = 0;
+  form->edNome->OnExit = [&] {
+    ++exits;
+    if (clientes.query.FieldByName("NOME").AsString().find('!') != std::string::npos) {
+      throw Exception("Nome inválido");
+    }
+  };
+  dialogs.Answer(ModalResult::Ok).Answer(ModalResult::No);
+  ui::ModalRunner runner;
+  Script(runner, [&] {
+    Type(form->edNome, "!");
+    form->B_Grava->Click();  // the exit handler refuses: nothing saved, the form stays
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(form->focusWidget(), form->edNome);
+    form->edNome->selectAll();
+    QTest::keyClicks(form->edNome, "Alfa");  // corrected: closing may now ask and drop it
+    form->B_Sair->Click();
+  });
+  form->AlteraRegistro(clientes.query);
+  EXPECT_EQ(dialogs.Messages().at(0).text, "Nome inválido");
+  EXPECT_EQ(db.Count("NOME LIKE '%!'"), 0);
 }
 
 TEST_F(DetailForm, TitleClickRewritesOnlyTheOrderPart) {
