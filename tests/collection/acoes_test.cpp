@@ -65,12 +65,6 @@ TEST_F(AcoesRemessa, RightsAndStateAreCheckedWhenTheActionRuns) {
   // Undoing needs the employee's permission.
   base.Conn->Session().User = "DEMO";
   EXPECT_FALSE(DesfazRemessa(*base.Conn, 2, Responde(true)));
-  try {  // until the employee table has the column
-    base.Conn->ExecSQL(
-        "ALTER TABLE KAPRO_RH.FUNCIONARIO ADD PERMITE_DESFAZER_REMESSA_BANC NUMBER(1)");
-  } catch (const EDatabaseError&) {
-  }
-  EXPECT_FALSE(DesfazRemessa(*base.Conn, 2, Responde(true)));
   base.Conn->ExecSQL(
       "UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_DESFAZER_REMESSA_BANC = 1 "
       "WHERE USERNAME = 'DEMO'");

@@ -18,15 +18,6 @@ class LoginDialog : public ::testing::Test {
   void SetUp() override {
     EnsureQtApp();
     db::SaveUser(*db.conn, "APROVADOR", 7, "segredo");
-    for (const char* c :
-         {"PERMITE_CLIENTE_DEV_ROMANEIO", "ENCERRAR_ITEM_EXPEDICAO", "LIBERAR_EXPEDICAO"}) {
-      try {
-        db.conn->ExecSQL(std::string("ALTER TABLE KAPRO_RH.FUNCIONARIO ADD ") + c +
-                         " NUMBER(1) DEFAULT 0");
-      } catch (const std::exception&) {
-        // the column is already part of the table
-      }
-    }
     db.conn->ExecSQL(
         "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME,"
         " PERMITE_CLIENTE_DEV_ROMANEIO, ENCERRAR_ITEM_EXPEDICAO, LIBERAR_EXPEDICAO)"
