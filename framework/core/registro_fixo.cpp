@@ -142,12 +142,16 @@ std::vector<std::string> VerificarLayout(const LayoutFixo& layout) {
   std::vector<std::string> erros;
   std::set<std::string_view> nomes;
   const std::string registro(layout.nome);
-  int proxima = 1, soma = 0;
+  int proxima = 1, anterior = 1, soma = 0;
   for (const CampoFixo& c : layout.campos) {
     const std::string campo = registro + "." + std::string(c.nome) + " (" +
                               std::to_string(c.inicio) + "-" + std::to_string(c.fim()) + ")";
     if (c.largura <= 0) erros.push_back(campo + ": sem largura");
-    if (c.inicio < proxima) erros.push_back(campo + ": sobrepõe o campo anterior");
+    if (c.inicio < anterior) {
+      erros.push_back(campo + ": fora de ordem");
+    } else if (c.inicio < proxima) {
+      erros.push_back(campo + ": sobrepõe o campo anterior");
+    }
     if (layout.completo && c.inicio > proxima) erros.push_back(campo + ": lacuna antes dele");
     if (c.fim() > layout.largura) erros.push_back(campo + ": além do fim do registro");
     if (c.tipo == TipoCampo::Constante && static_cast<int>(c.constante.size()) != c.largura) {
@@ -157,6 +161,7 @@ std::vector<std::string> VerificarLayout(const LayoutFixo& layout) {
     if (!c.nome.empty() && !nomes.insert(c.nome).second) {
       erros.push_back(campo + ": nome repetido");
     }
+    anterior = c.inicio;
     soma += c.largura;
     proxima = std::max(proxima, c.fim() + 1);
   }

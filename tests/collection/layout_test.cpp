@@ -48,9 +48,12 @@ TEST(LayoutFixo, CheckerFailsOnABrokenLayout) {
       "QUEBRADO.E (12-13): além do fim do registro",
       "QUEBRADO: campos somam 11 posições, o registro tem 12"};
   EXPECT_EQ(VerificarLayout(quebrado), esperado);
-  // A reader's layout may leave gaps and need not add up.
+  // A reader's layout may leave gaps and need not add up, but keeps the order.
   const LayoutFixo parcial{"PARCIAL", 12, std::span(kQuebrado).subspan(2, 1), false};
   EXPECT_EQ(VerificarLayout(parcial), std::vector<std::string>{});
+  static constexpr CampoFixo kTrocados[] = {Campo("B", 8, 2, T::Texto), Campo("A", 3, 2, T::Texto)};
+  const LayoutFixo trocados{"TROCADOS", 12, kTrocados, false};
+  EXPECT_EQ(VerificarLayout(trocados), std::vector<std::string>{"TROCADOS.A (3-4): fora de ordem"});
 }
 
 TEST(TextoRemessa, UpperCasesTheWholeTextBeforeFoldingAccents) {
