@@ -1,7 +1,10 @@
 // Generating 100,000 title instructions end to end (queries and files) with the CNAB 240
 // writer; target at least 50,000 instructions per second. A CNAB 240 lot numbers its records
 // in 5 digits (at most 33,333 titles), so the instructions go in four remittances of 25,000.
+// KAPRO_BENCH_INSTRUCOES sets a smaller count for profiling runs.
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 #include "collection/remittance/U_GeraArquivoRemessa.h"
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
@@ -11,8 +14,15 @@ namespace {
 
 using namespace kapro;
 
-constexpr int kInstrucoes = 100000;
 constexpr int kRemessas = 4;
+
+int Instrucoes() {
+  const char* valor = std::getenv("KAPRO_BENCH_INSTRUCOES");
+  const int n = valor ? std::atoi(valor) : 0;
+  return n > 0 ? n : 100000;
+}
+
+const int kInstrucoes = Instrucoes();
 
 void PreencheRemessa(db::Connection& conn) {
   db::Transaction tx(conn);

@@ -9,6 +9,7 @@
 #include "framework/core/encoding.h"
 #include "framework/core/exceptions.h"
 #include "platform/db/oracle_format.h"
+#include "platform/db/picture_cache.h"
 #include "platform/db/sql_lexer.h"
 
 namespace kapro::db {
@@ -129,7 +130,7 @@ std::string FormatDatePicture(TDateTime value, std::string_view picture) {
   const TimeParts t = DecodeTime(value);
   std::string out;
   bool fm = false;
-  for (const Element& e : Parse(picture)) {
+  for (const Element& e : CachedPicture<std::vector<Element>, Parse>(picture)) {
     const std::string& n = e.name;
     if (n.empty())
       out += e.literal;
@@ -209,7 +210,7 @@ TDateTime ParseDatePicture(std::string_view text, std::string_view picture, TDat
     }
     Bad(-1843, "not a valid month");
   };
-  for (const Element& e : Parse(picture)) {
+  for (const Element& e : CachedPicture<std::vector<Element>, Parse>(picture)) {
     const std::string& n = e.name;
     if (n.empty()) {
       // Punctuation in the picture matches any punctuation (or nothing) in the text.

@@ -36,9 +36,14 @@ bool IsDate(sqlite3_value* v) {
   return sqlite3_value_type(v) == SQLITE_FLOAT && sqlite3_value_subtype(v) == kDateSubtype;
 }
 
-std::string RawText(sqlite3_value* v) {
+std::string_view TextView(sqlite3_value* v) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-  return text ? std::string(text, static_cast<size_t>(sqlite3_value_bytes(v))) : std::string();
+  return text ? std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(v)))
+              : std::string_view();
+}
+
+std::string RawText(sqlite3_value* v) {
+  return std::string(TextView(v));
 }
 
 // A value as the database converts it to text.
@@ -125,7 +130,7 @@ void Decode(sqlite3_context* ctx, int argc, Args argv) {
 void ToChar(sqlite3_context* ctx, int argc, Args argv) {
   if (IsNull(argv[0])) return sqlite3_result_null(ctx);
   if (argc < 2 || IsNull(argv[1])) return ResultText(ctx, Text(argv[0]));
-  const std::string picture = RawText(argv[1]);
+  const std::string_view picture = TextView(argv[1]);
   if (IsNumberPicture(picture) && !IsDate(argv[0]))
     return ResultText(ctx, FormatNumberPicture(Number(argv[0]), picture));
   ResultText(ctx, FormatDatePicture(DateValue(ctx, argv[0]), picture));
@@ -135,7 +140,7 @@ void ToDate(sqlite3_context* ctx, int argc, Args argv) {
   if (IsNull(argv[0])) return sqlite3_result_null(ctx);
   if (IsNumber(argv[0]) || argc < 2 || IsNull(argv[1]))
     return ResultDate(ctx, DateValue(ctx, argv[0]));
-  ResultDate(ctx, ParseDatePicture(RawText(argv[0]), RawText(argv[1]), Conn(ctx).SysDate()));
+  ResultDate(ctx, ParseDatePicture(TextView(argv[0]), TextView(argv[1]), Conn(ctx).SysDate()));
 }
 
 void ToNumber(sqlite3_context* ctx, int argc, Args argv) {

@@ -6,6 +6,7 @@
 
 #include "framework/core/exceptions.h"
 #include "platform/db/oracle_format.h"
+#include "platform/db/picture_cache.h"
 #include "platform/db/sql_lexer.h"
 
 namespace kapro::db {
@@ -162,17 +163,25 @@ NumberPicture ParsePicture(std::string_view picture) {
   return p;
 }
 
-}  // namespace
-
-bool IsNumberPicture(std::string_view picture) {
+bool NumberPictureTest(std::string_view picture) {
   std::string s = UpperAscii(picture);
   for (size_t at; (at = s.find("FM")) != std::string::npos;) s.erase(at, 2);
   if (s.find_first_of("90") == std::string::npos) return false;
   return s.find_first_not_of("90GDVL$.,SBMIPR") == std::string::npos;
 }
 
+const NumberPicture& Picture(std::string_view picture) {
+  return CachedPicture<NumberPicture, ParsePicture>(picture);
+}
+
+}  // namespace
+
+bool IsNumberPicture(std::string_view picture) {
+  return CachedPicture<bool, NumberPictureTest>(picture);
+}
+
 std::string FormatNumberPicture(double value, std::string_view picture) {
-  const NumberPicture p = ParsePicture(picture);
+  const NumberPicture& p = Picture(picture);
   Decimal d = ToDecimal(value);
   if (p.shift > 0) {  // V: move the decimal point, on the decimal digits
     const std::string frac = d.frac + std::string(static_cast<size_t>(p.shift), '0');
@@ -250,7 +259,7 @@ double TextToNumber(std::string_view text, std::string_view picture) {
   char decimal = kDecimal;
   std::string groups;
   if (!picture.empty()) {
-    const NumberPicture p = ParsePicture(picture);
+    const NumberPicture& p = Picture(picture);
     decimal = p.decimal;
     for (char c : p.whole)
       if (c != '9' && c != '0') groups += c;
