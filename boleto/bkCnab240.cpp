@@ -103,9 +103,9 @@ constexpr CampoFixo kSegmentoP[] = {
     Entre(196, 220, "seuNumeroEmpresa", T::Texto),
     Entre(221, 221, "codigoProtesto", T::Numero),
     // Days past 99 and 999 have always been cut here; to be refused once the bank confirms.
-    Entre(222, 223, "prazoProtesto", T::NumeroCortado),
+    Entre(222, 223, "prazoProtesto", T::Numero),
     Entre(224, 224, "codigoBaixa", T::Numero),
-    Entre(225, 227, "prazoBaixa", T::NumeroCortado),
+    Entre(225, 227, "prazoBaixa", T::Numero),
     Entre(228, 229, "moeda", T::Constante, "09"),
     Entre(230, 240, "", T::Brancos),
 };

@@ -139,7 +139,7 @@ constexpr CampoFixo kDetalheCaixa[] = {
     Entre(74, 76, "", T::Brancos),
     Entre(77, 106, "instrucoes", T::Texto),
     // The two last digits of the wallet code ("109" is sent as "09").
-    Entre(107, 108, "carteira", T::NumeroCortado),
+    Entre(107, 108, "carteira", T::Numero),
     Entre(109, 110, "comando", T::Numero),
     Entre(111, 120, "seuNumeroCurto", T::Texto),
     Entre(121, 126, "vencimento", T::Numero),

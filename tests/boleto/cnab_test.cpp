@@ -151,8 +151,8 @@ TEST_F(CnabTest, Caixa240RemittanceMatchesGolden) {
   a.ValorMoraJuros = Currency::FromScaled(5'000);
   a.ValorDesconto = Currency::FromScaled(10'000);
   a.DataDesconto = EncodeDate(2026, 4, 5);
-  a.DataProtesto = a.DataVencimento + 120;
-  a.DataBaixa = a.DataVencimento + 1234;
+  a.DataProtesto = a.DataVencimento + 20;
+  a.DataBaixa = a.DataVencimento + 234;
   TbkTitulo& b = c.Titulos[1];
   b.DataMoraJuros = EncodeDate(2026, 4, 11);  // no interest: the date is not written
   b.DataProtesto = b.DataVencimento;
@@ -171,7 +171,9 @@ TEST_F(CnabTest, Caixa240RemittanceMatchesGolden) {
   EXPECT_EQ(l[5].substr(8, 6), "00004Q");
   EXPECT_EQ(l[2].substr(117, 24), "100000000000000000000050");  // interest without date
   EXPECT_EQ(l[2].substr(141, 24), "105042026000000000000100");
-  EXPECT_EQ(l[2].substr(220, 7), "1201234");  // 120 and 1234 days, cut
+  EXPECT_EQ(l[2].substr(220, 7), "1201234");  // 20 and 234 days
+  a.DataProtesto = a.DataVencimento + 120;    // two positions: refused, never cut
+  EXPECT_THROW(c.GerarRemessa(), ECampoRegistro);
   EXPECT_EQ(l[4].substr(117, 24), "4" + std::string(23, '0'));
   EXPECT_EQ(l[4].substr(141, 24), "0" + std::string(23, '0'));
   EXPECT_EQ(l[4].substr(220, 7), "3002000");
@@ -198,6 +200,7 @@ TEST_F(CnabTest, Caixa240OneTitleCountsSixRecords) {
 
 TEST_F(CnabTest, Caixa400RemittanceMatchesGoldenAndSendsWriteOffs) {
   TbkCobranca c = Cobranca("104", 2);
+  for (int k = 0; k < c.Titulos.Count(); ++k) c.Titulos[k].Carteira = "09";  // two positions
   c.Titulos[0].Instrucoes = {"Não receber após 30 dias", "Multa de 2%"};
   c.Titulos[1].TipoOcorrencia = toRemessaBaixar;
   c.Titulos[1].EspecieDocumento = edRecibo;
