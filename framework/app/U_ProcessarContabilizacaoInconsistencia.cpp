@@ -9,6 +9,9 @@
 
 #include "framework/core/format.h"
 #include "framework/db/helpers.h"
+#include "framework/reports/RelatorioInconsistencias.h"
+#include "platform/data/query.h"
+#include "platform/ui/guard.h"
 
 namespace kapro {
 
@@ -40,6 +43,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
   B_Imprime->setText("&Imprime");
   B_Imprime->setToolTip("Imprimir o relatório");
   toolBar->addWidget(B_Imprime);
+  connect(B_Imprime, &QToolButton::clicked, this,
+          [this] { ui::Guard([this] { B_ImprimeClick(); }); });
   layout->addWidget(toolBar);
 
   cxGrid1 = new QTableWidget(0, int(std::size(kColumns)), this);
@@ -79,6 +84,15 @@ void TF_ProcessarContabilizacaoInconsistencia::AbreInconsistencias() {
     }
   }
   Rodape->setText(QString::fromStdString("Total:" + FormatFloat(",0", RowCount())));
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
+  data::Query inconsistencias(&database_);
+  inconsistencias.SQL.Add(
+      "select i.* from kapro_fis.inconsistencia_contabilizacao i order by i.data, i.especie");
+  inconsistencias.Open();
+  ImprimeInconsistenciasContabeis(inconsistencias, sEmpresaContabil, sPeriodoContabil,
+                                  [this] { return LogotipoEmpresa(database_); });
 }
 
 int TF_ProcessarContabilizacaoInconsistencia::RowCount() const {

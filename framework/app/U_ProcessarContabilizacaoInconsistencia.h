@@ -20,6 +20,8 @@ class TF_ProcessarContabilizacaoInconsistencia : public QDialog {
   void FormCreate();
   // Closes and reopens Q_Inconsistencia into the grid.
   void AbreInconsistencias();
+  // Prints the list on the printer chosen in the print dialog, without preview.
+  void B_ImprimeClick();
   int RowCount() const;
 
   QTableWidget* cxGrid1;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
+#include <filesystem>
 
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/U_Erro.h"
@@ -139,6 +143,30 @@ TEST_F(ErroTest, AsTheLibraryHandlerASilentAbortIsNeverShown) {
   EXPECT_EQ(runner.Unscripted(), 0);
   EXPECT_TRUE(dialogs.All().empty());
   ui::SetExceptionHandler({});
+}
+
+TEST_F(ErroTest, InconsistencyListPrintsOnTheChosenPrinterAndNothingWhenCancelled) {
+  db::Connection& conn = DataModule_Library->Database1;
+  conn.ExecSQL(
+      "insert into KAPRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, CHAVE, ESPECIE, "
+      "DOCUMENTO, DESCRICAO_ERRO) values (1, '7', 'NF', '123', 'sem conta contábil')");
+  const std::filesystem::path pdf =
+      std::filesystem::temp_directory_path() /
+      ("kapro-inconsistencias-" + std::to_string(::getpid()) + ".pdf");
+  ui::PrintSettings printer;
+  printer.printer = pdf.string();
+  dialogs.AnswerPrint(printer).AnswerPrint(std::nullopt);
+
+  TF_ProcessarContabilizacaoInconsistencia form(conn);
+  form.B_Imprime->click();
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_GT(std::filesystem::file_size(pdf), 0u);
+  std::filesystem::remove(pdf);
+
+  form.B_Imprime->click();
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+  EXPECT_TRUE(dialogs.ScriptDone());
+  EXPECT_TRUE(dialogs.Messages().empty());
 }
 
 }  // namespace
