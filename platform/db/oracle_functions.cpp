@@ -37,6 +37,7 @@ bool IsDate(sqlite3_value* v) {
 }
 
 std::string_view TextView(sqlite3_value* v) {
+  if (sqlite3_value_type(v) == SQLITE_TEXT) return StoredBytes(v);
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
   return text ? std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(v)))
               : std::string_view();
@@ -56,12 +57,12 @@ std::string Text(sqlite3_value* v) {
 
 double Number(sqlite3_value* v) {
   if (IsNumber(v)) return sqlite3_value_double(v);
-  return TextToNumber(RawText(v));
+  return TextToNumber(TextView(v));
 }
 
 TDateTime DateValue(sqlite3_context* ctx, sqlite3_value* v) {
   if (IsNumber(v)) return TDateTime(sqlite3_value_double(v));
-  const std::string text = RawText(v);
+  const std::string_view text = TextView(v);
   return ParseDatePicture(text, text.size() > 10 ? kDateTimeFormat : kDateFormat,
                           Conn(ctx).SysDate());
 }
@@ -100,7 +101,7 @@ int Compare(sqlite3_value* a, sqlite3_value* b) {
     const double y = IsNumber(b) ? sqlite3_value_double(b) : std::strtod(RawText(b).c_str(), &end);
     return x < y ? -1 : x > y ? 1 : 0;
   }
-  const std::string x = RawText(a), y = RawText(b);
+  const std::string_view x = TextView(a), y = TextView(b);
   return x.compare(y) < 0 ? -1 : x.compare(y) > 0 ? 1 : 0;
 }
 

@@ -28,10 +28,10 @@ Decimal ToDecimal(double value) {
   d.negative = std::signbit(value) && value != 0;
   char buf[512];
   const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
-  const std::string text(buf, r.ptr);
+  const std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
   const size_t dot = text.find('.');
   d.whole = text.substr(0, dot);
-  if (dot != std::string::npos) d.frac = text.substr(dot + 1);
+  if (dot != std::string_view::npos) d.frac = text.substr(dot + 1);
   while (!d.frac.empty() && d.frac.back() == '0') d.frac.pop_back();
   return d;
 }
@@ -201,24 +201,25 @@ std::string FormatNumberPicture(double value, std::string_view picture) {
 
   // Integer part, right to left: digits, then forced zeros from the leftmost '0' on.
   const size_t firstZero = p.whole.find('0');
-  std::string whole;
+  std::string whole;  // built reversed
   size_t left = digits.size();
   for (size_t k = p.whole.size(); k-- > 0;) {
     const char el = p.whole[k];
     const bool forced = firstZero != std::string::npos && k >= firstZero;
     if (el == '9' || el == '0') {
       if (left > 0)
-        whole.insert(whole.begin(), digits[--left]);
+        whole.push_back(digits[--left]);
       else if (forced)
-        whole.insert(whole.begin(), '0');
+        whole.push_back('0');
       else
         break;
     } else {
       const bool more = left > 0 || (firstZero != std::string::npos && k > firstZero);
       if (!more) break;
-      whole.insert(whole.begin(), el);
+      whole.push_back(el);
     }
   }
+  std::reverse(whole.begin(), whole.end());
   if (whole.empty() && p.frac.empty()) whole = "0";
 
   std::string frac =

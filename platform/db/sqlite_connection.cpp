@@ -100,7 +100,7 @@ void SqliteConnection::Setup(const ConnectParams& params) {
   sqlite3_busy_timeout(db_, params.BusyTimeoutMs);
   for (const char* setup :
        {"PRAGMA journal_mode=WAL", "PRAGMA case_sensitive_like=ON", "PRAGMA foreign_keys=ON",
-        "CREATE TEMP VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY"})
+        "PRAGMA temp_store=MEMORY", "CREATE TEMP VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY"})
     Check(sqlite3_exec(db_, setup, nullptr, nullptr, nullptr), setup);
   RegisterOracleFunctions(*this);
   RegisterBridge();
@@ -370,15 +370,15 @@ void SqliteConnection::Atomically(const std::function<void()>& work) {
 
 const RoutineSpec* SqliteConnection::FindRoutine(std::string_view name,
                                                  std::string* canonical) const {
-  const std::string upper = UpperAscii(name);
-  for (const std::string& key : {upper, "KAPRO." + upper}) {
-    auto it = routines_.find(key);
-    if (it != routines_.end()) {
-      if (canonical) *canonical = key;
-      return &it->second;
-    }
+  std::string key = UpperAscii(name);
+  auto it = routines_.find(key);
+  if (it == routines_.end()) {  // the owner defaults to KAPRO; build that key only when needed
+    key.insert(0, "KAPRO.");
+    it = routines_.find(key);
+    if (it == routines_.end()) return nullptr;
   }
-  return nullptr;
+  if (canonical) *canonical = std::move(key);
+  return &it->second;
 }
 
 RoutineKind SqliteConnection::Resolve(const std::string& name, std::string& canonical) const {

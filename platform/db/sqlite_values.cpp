@@ -80,11 +80,15 @@ Variant VariantFromValue(sqlite3_value* value, FieldType hint) {
       if (hint == FieldType::Date || sqlite3_value_subtype(value) == kDateSubtype)
         return Variant(TDateTime(sqlite3_value_double(value)));
       return Variant(sqlite3_value_double(value));
-    default: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-      return Variant(std::string(text, static_cast<size_t>(sqlite3_value_bytes(value))));
-    }
+    default:
+      return Variant(std::string(StoredBytes(value)));
   }
+}
+
+std::string_view StoredBytes(sqlite3_value* value) {
+  const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+  return bytes ? std::string_view(bytes, static_cast<size_t>(sqlite3_value_bytes(value)))
+               : std::string_view();
 }
 
 Column ColumnFromDecl(const char* declType) {

@@ -20,6 +20,8 @@ void ResultVariant(sqlite3_context* ctx, const Variant& value);
 // The value with its storage type; a REAL with the date subtype, or any number when the
 // hint is Date, becomes a Date.
 Variant VariantFromValue(sqlite3_value* value, FieldType hint = FieldType::Unknown);
+// The bytes of a TEXT or BLOB value as stored: read as a blob, no terminated copy is made.
+std::string_view StoredBytes(sqlite3_value* value);
 // The column type a declared type names (empty: Unknown).
 Column ColumnFromDecl(const char* declType);
 
