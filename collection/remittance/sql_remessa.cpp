@@ -6,10 +6,13 @@ namespace kapro {
 // the daily interest rate, F the fine amount, FR the fine rate, A the rebate, X the CobreBemX flag,
 // CB the payer's billing address. A title reaches the query once, with its first invoice, however
 // many invoices it is linked to. TOT holds the totals of the remittance (window functions over the
-// wide rows of B would copy them once per function). The bank's code of an instruction is
+// wide rows of B would copy them once per function). B is not materialized: the totals compute
+// only the columns they read, and the rows come in instruction order from the index on
+// (SEQUENCIAL_REMESSA, SEQUENCIAL_INSTRUCAO_RECEBER), so the line number and the ORDER BY need
+// no sort of the wide rows. The bank's code of an instruction is
 // read from the INSTRUCAO_BANCO row joined for the bank, the row TROCA_INSTRUCAO_COBRANCA reads;
 // the rebate of a registration is the title's own, as VALOR_ABATIMENTO_REMESSA gives it.
-const char* const kSqlRemessaCNAB400 = R"SQL(WITH /*PRG# 7572*/ B AS (
+const char* const kSqlRemessaCNAB400 = R"SQL(WITH /*PRG# 7572*/ B AS NOT MATERIALIZED (
 SELECT
   I.SEQUENCIAL_INSTRUCAO_RECEBER, I.SEQUENCIAL_REMESSA, I.COMPLEMENTO,
   TO_CHAR(I.DATA, 'YYYYMMDD') DATA_INSTRUCAO,
