@@ -70,6 +70,25 @@ TEST_F(OracleFunctions, ToCharAndToDateWithDatePictures) {
         << bad;
 }
 
+// Pictures are parsed once and reused: a bound picture must still be read as written on each
+// call, and a bad one must fail every time, not only the first.
+TEST_F(OracleFunctions, PicturesReusedAcrossCalls) {
+  const TextCase cases[] = {
+      {"FM00000", "00042"}, {"fm99999", "42"}, {"FM00000", "00042"}, {"0000V0", " 00420"}};
+  for (const TextCase& c : cases)
+    EXPECT_EQ(Value("SELECT TO_CHAR(42, :p) FROM DUAL", {Variant(c.expression)}).AsString(),
+              c.expected)
+        << c.expression;
+  EXPECT_EQ(Value("SELECT TO_CHAR(TO_DATE('05/03/2024', 'DD/MM/YYYY'), :p) FROM DUAL",
+                  {Variant("DDMMYY")})
+                .AsString(),
+            "050324");
+  for (int round = 0; round < 2; ++round)
+    for (const char* bad : {"99X9", "DD/MM/YYYX", "9V9V9"})
+      EXPECT_THROW(Value("SELECT TO_CHAR(42, :p) FROM DUAL", {Variant(bad)}), EDatabaseError)
+          << bad;
+}
+
 TEST_F(OracleFunctions, NumbersRoundHalfAwayFromZeroAndTruncate) {
   struct Case {
     const char* expression;
