@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+
+#include "collection/remittance/U_ArquivoRemessaDetalhe.h"
+#include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
+#include "framework/app/exports.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/collection/base_cobranca.h"
+
+namespace kapro {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Cnab240(TInterfaceRemessa** form) {
+  ChamaRotinaExportada(form, GeraRemessaCobrancaCNAB240);
+}
+
+const ExportEntry kExportadas[] = {
+    {"ex_gera_remessa_cobranca_cnab240", reinterpret_cast<void*>(&Cnab240)},
+};
+
+class Detalhe : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char nome[] = "detalhe_test";
+    static char* argv[] = {nome, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    RegisterExports(kExportadas);
+  }
+  Variant Coluna(double seq, const std::string& coluna) {
+    return base.Conn->SelectValue(
+        "SELECT " + coluna + " FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = :S",
+        {Variant(seq)});
+  }
+  int Instrucoes(double seq) {
+    return static_cast<int>(
+        base.Conn
+            ->SelectValue(
+                "SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_REMESSA = :S",
+                {Variant(seq)})
+            .AsInteger());
+  }
+
+  teste::BaseCobranca base;
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo{dialogos};
+};
+
+TEST_F(Detalhe, GeneratesThroughTheExportedWriterAndUndoes) {
+  TF_ArquivoRemessaDetalhe form(*base.Conn, 2);
+  form.Pasta = base.Saida;
+  EXPECT_EQ(form.Q_InstrucaoTitulo.RecordCount(), 3);
+  EXPECT_TRUE(form.b_Enviar->isEnabled());
+  EXPECT_FALSE(form.b_cancela->isEnabled());
+
+  form.b_Enviar->Click();
+  ASSERT_TRUE(form.UltimaGeracao.Gerada) << dialogos.Messages().back().text;
+  EXPECT_EQ(fs::path(form.nome_arquivo).parent_path(), base.Saida);
+  EXPECT_TRUE(fs::exists(form.nome_arquivo));
+  EXPECT_EQ(Coluna(2, "NOME_ARQUIVO").AsString(), form.nome_arquivo);
+  EXPECT_FALSE(form.b_Enviar->isEnabled());
+  EXPECT_FALSE(form.b_remove->isEnabled());
+  EXPECT_EQ(form.Q_InstrucaoTitulo.FieldByName("SITUACAO").AsString(), "Enviado");
+
+  // Removing is refused once generated, whatever the buttons show.
+  form.b_remove->Click();
+  EXPECT_EQ(Instrucoes(2), 3);
+
+  // Undo needs the employee's permission, checked when it runs.
+  base.Conn->Session().User = "DEMO";
+  dialogos.Answer(ui::ModalResult::Ok);
+  form.b_cancelaClick();
+  EXPECT_FALSE(Coluna(2, "DATA_ENVIO").IsNull());
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_DESFAZER_REMESSA_BANC = 1 WHERE USERNAME = 'DEMO'");
+  dialogos.Answer(ui::ModalResult::Yes);
+  form.b_cancelaClick();
+  EXPECT_TRUE(Coluna(2, "DATA_ENVIO").IsNull());
+  EXPECT_TRUE(form.b_Enviar->isEnabled());
+}
+
+TEST_F(Detalhe, AWriterThatCannotBeFoundLeavesTheRemittanceOpen) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET REMESSA_COBRANCA_ELETRONICA = 'ex_nao_exportada' "
+      "WHERE SEQUENCIAL_CONTA_CORRENTE = 10");
+  TF_ArquivoRemessaDetalhe form(*base.Conn, 1);
+  form.Pasta = base.Saida;
+  form.b_Enviar->Click();
+  EXPECT_FALSE(form.UltimaGeracao.Gerada);
+  EXPECT_EQ(dialogos.Messages().back().text, "Não foi possível gerar o arquivo de remessa!");
+  EXPECT_TRUE(Coluna(1, "DATA_ENVIO").IsNull());
+  EXPECT_TRUE(fs::is_empty(base.Saida));
+  EXPECT_TRUE(form.b_Enviar->isEnabled());
+}
+
+TEST_F(Detalhe, RemovesOnlyTheMarkedWholeTitles) {
+  TF_ArquivoRemessaDetalhe form(*base.Conn, 2);
+  form.SelecionarTodos();
+  form.AlternaMarcaAtual();  // the first row leaves the marking
+  EXPECT_EQ(form.Marcadas.size(), 2u);
+  form.InverterSelecao();
+  EXPECT_EQ(form.Marcadas.size(), 1u);
+
+  dialogos.Answer(ui::ModalResult::No);
+  form.b_Exclui->Click();
+  EXPECT_EQ(Instrucoes(2), 3);
+
+  dialogos.Answer(ui::ModalResult::Yes);
+  form.b_Exclui->Click();
+  EXPECT_EQ(Instrucoes(2), 2);
+  EXPECT_EQ(form.Q_InstrucaoTitulo.RecordCount(), 2);
+  EXPECT_TRUE(form.Marcadas.empty());
+
+  base.Conn->Session().NoDelete = true;
+  form.SelecionarTodos();
+  dialogos.Answer(ui::ModalResult::Yes);
+  form.b_Exclui->Click();
+  EXPECT_EQ(Instrucoes(2), 2);
+  EXPECT_EQ(dialogos.Messages().back().text, "Usuário sem permissão para esta operação.");
+}
+
+}  // namespace
+}  // namespace kapro
