@@ -1,0 +1,156 @@
+#include "sales/RelatorioPedidosVenda.h"
+
+namespace kapro {
+
+using print::Align;
+using print::ItemKind;
+using print::ReportFont;
+using print::ReportItem;
+
+namespace {
+
+const ReportFont kRotulo{"DejaVu Sans", 8, true};
+const ReportFont kTexto{"DejaVu Sans", 8};
+
+// A caption and, after it, the field it names.
+void Par(print::Band& band, const char* rotulo, const char* campo, double x, double y,
+         double largRotulo, double largCampo, const char* formato = "") {
+  band.items.push_back(ReportItem::Label(std::string("lb") + campo + rotulo, rotulo,
+                                         QRectF(x, y, largRotulo, 4.5), kRotulo));
+  ReportItem item =
+      ReportItem::Field(campo, campo, QRectF(x + largRotulo, y, largCampo, 4.5), kTexto);
+  item.format = formato;
+  band.items.push_back(item);
+}
+
+ReportItem Soma(const char* campo, QRectF rect, const char* formato) {
+  ReportItem item =
+      ReportItem::Field(std::string("tot") + campo, campo, rect, kRotulo, Align::Right);
+  item.kind = ItemKind::Summary;
+  item.format = formato;
+  return item;
+}
+
+}  // namespace
+
+TRelatorioPedidosVenda::TRelatorioPedidosVenda(data::DataSet& pedidos, data::Query& itens,
+                                               TFormatoPagina formato,
+                                               std::function<std::string()> logotipo)
+    : TF_Relatorio_Default5(std::move(logotipo)),
+      pedidos_(pedidos),
+      itens_(itens),
+      formato_(formato),
+      linhasPedidos_(pedidos),
+      linhasItens_(itens) {
+  Title = "Pedidos de Venda";
+  SetTitulo(Title);
+  pageFooter.Item("QRLabel4").text = "QUORVANE Software";
+  SetRows(&linhasPedidos_);
+  MontaCabecalhoPedido();
+  MontaItens();
+  MontaRodapePedido();
+
+  auto carregaLogotipo = BeforePrint;
+  BeforePrint = [this, carregaLogotipo](print::BandReport& relatorio) {
+    carregaLogotipo(relatorio);
+    vQtdePedidos_ = 1;
+    groups[0].NewPage = formato_ == TFormatoPagina::UmPorPagina;
+  };
+}
+
+void TRelatorioPedidosVenda::MontaCabecalhoPedido() {
+  print::ReportGroup grupo;
+  grupo.field = "NUMERO_PEDIDO";
+  print::Band& b = grupo.header;
+  b.name = "ppGroupHeaderBand1";
+  b.height = 42;
+  b.items.push_back(ReportItem::Line("linhaPedido", QRectF(0, 0.5, BandWidth(), 0)));
+  Par(b, "Número Pedido:", "NUMERO_PEDIDO", 0, 1.5, 24, 22);
+  Par(b, "Data Emissão:", "DATA_EMISSAO", 48, 1.5, 22, 20, "dd/mm/yyyy");
+  Par(b, "Data Entrega:", "DATA_ENTREGA", 92, 1.5, 22, 20, "dd/mm/yyyy");
+  Par(b, "Situação:", "SITUACAO_PED", 136, 1.5, 16, 38);
+  Par(b, "Empresa:", "RAZAO_SOCIAL_EMPRESA", 0, 6.5, 24, 100);
+  Par(b, "CNPJ:", "CNPJ_EMPRESA", 136, 6.5, 10, 44);
+  Par(b, "Cliente:", "CODIGO_CLIENTE", 0, 11.5, 24, 14);
+  b.items.push_back(
+      ReportItem::Field("NOME_CLIENTE", "NOME_CLIENTE", QRectF(38, 11.5, 96, 4.5), kTexto));
+  Par(b, "CNPJ:", "CGC_CLIENTE", 136, 11.5, 10, 44);
+  Par(b, "Endereço:", "CLIENTE_ENDERECO_NUMERO", 0, 16.5, 24, 90);
+  Par(b, "CEP:", "CLIENTE_CEP", 136, 16.5, 10, 44);
+  Par(b, "Cidade:", "CLIENTE_CIDADE", 0, 21.5, 24, 90);
+  Par(b, "UF:", "CLIENTE_UF", 136, 21.5, 10, 20);
+  Par(b, "Agente:", "NOME_FANTASIA_REPRESENTANTE", 0, 26.5, 24, 90);
+  Par(b, "Ordem de Entrega:", "ORDEM_CARREGAMENTO", 116, 26.5, 30, 14);
+  Par(b, "Romaneio:", "SEQUENCIAL_ROMANEIO", 160, 26.5, 16, 14);
+  Par(b, "Condição Pgto:", "DESCRICAO_CONDICAO_PAGAMENTO", 0, 31.5, 24, 90);
+  Par(b, "Espécie Pgto:", "ESPECIE_COBRANCA", 116, 31.5, 30, 44);
+  b.items.push_back(ReportItem::Line("linhaItens", QRectF(0, 37, BandWidth(), 0)));
+
+  b.BeforePrint = [this](print::Band&) {
+    AbreItensPedido(pedidos_, itens_);
+    groups[0].footer.Item("OBSERVACOES_CONCATENADAS").text =
+        pedidos_.FieldByName("OBSERVACOES_CONCATENADAS").AsString();
+    subReport.detail.Item("VALOR_UNITARIO").format =
+        QtdeDecimal(itens_) < 3 ? "#,0.00" : "#,0.0000";
+  };
+  b.AfterPrint = [this](print::Band&) {
+    ++vQtdePedidos_;
+    if (formato_ == TFormatoPagina::DoisPorPagina) {
+      groups[0].NewPage = vQtdePedidos_ >= 3;
+      if (vQtdePedidos_ >= 3) vQtdePedidos_ = 1;
+    }
+  };
+  groups.push_back(std::move(grupo));
+}
+
+void TRelatorioPedidosVenda::MontaItens() {
+  struct Coluna {
+    const char* titulo;
+    const char* campo;
+    double x, largura;
+    Align alinha;
+    const char* formato;
+  };
+  const Coluna colunas[] = {{"Produto", "CODIGO_PRODUTO", 0, 16, Align::Left, ""},
+                            {"Descrição", "NOME", 17, 79, Align::Left, ""},
+                            {"Quantidade", "QUANTIDADE", 96, 20, Align::Right, "#,0.000"},
+                            {"Un.", "TIPO_UNIDADE_MEDIDA_PRODUTO", 118, 8, Align::Left, ""},
+                            {"Val.Unitário", "VALOR_UNITARIO", 126, 20, Align::Right, "#,0.00"},
+                            {"Valor Total", "VALOR_TOTAL", 146, 22, Align::Right, "#,0.00"},
+                            {"Peso", "PESO_LIQUIDO", 168, 22, Align::Right, "#,0.000"}};
+  subReport.rows = &linhasItens_;
+  subReport.header.height = 5.5;
+  subReport.header.color = QColor(225, 225, 225);
+  subReport.detail.height = 4.5;
+  subReport.detail.alternateColor = QColor(244, 244, 244);
+  for (const Coluna& c : colunas) {
+    subReport.header.items.push_back(ReportItem::Label(
+        std::string("h") + c.campo, c.titulo, QRectF(c.x, 0.5, c.largura, 4.5), kRotulo, c.alinha));
+    ReportItem item =
+        ReportItem::Field(c.campo, c.campo, QRectF(c.x, 0, c.largura, 4.5), kTexto, c.alinha);
+    item.format = c.formato;
+    subReport.detail.items.push_back(item);
+  }
+  subReport.footer.height = 7;
+  subReport.footer.items.push_back(ReportItem::Line("linhaTotal", QRectF(96, 0.5, 94, 0)));
+  subReport.footer.items.push_back(
+      ReportItem::Label("lbTotal", "TOTAL", QRectF(60, 1.5, 30, 4.5), kRotulo));
+  subReport.footer.items.push_back(Soma("QUANTIDADE", QRectF(96, 1.5, 20, 4.5), "#,0.000"));
+  subReport.footer.items.push_back(Soma("VALOR_TOTAL", QRectF(146, 1.5, 22, 4.5), "#,0.00"));
+  subReport.footer.items.push_back(Soma("PESO_LIQUIDO", QRectF(168, 1.5, 22, 4.5), "#,0.000"));
+}
+
+void TRelatorioPedidosVenda::MontaRodapePedido() {
+  print::Band& b = groups[0].footer;
+  b.name = "ppGroupFooterBand1";
+  b.height = 12;
+  b.items.push_back(
+      ReportItem::Label("lbObservacoes", "Observações", QRectF(0, 1, 40, 4.5), kRotulo));
+  // A text, not a field: the footer prints once the rows have moved past the order.
+  ReportItem obs =
+      ReportItem::Label("OBSERVACOES_CONCATENADAS", "", QRectF(0, 5.5, BandWidth(), 4.5), kTexto);
+  obs.wordWrap = true;
+  b.items.push_back(obs);
+}
+
+}  // namespace kapro
