@@ -63,28 +63,27 @@ void TRelatorioPedidosVenda::MontaCabecalhoPedido() {
   grupo.field = "NUMERO_PEDIDO";
   print::Band& b = grupo.header;
   b.name = "ppGroupHeaderBand1";
-  b.height = 42;
-  b.items.push_back(ReportItem::Line("linhaPedido", QRectF(0, 0.5, BandWidth(), 0)));
-  Par(b, "Número Pedido:", "NUMERO_PEDIDO", 0, 1.5, 24, 22);
-  Par(b, "Data Emissão:", "DATA_EMISSAO", 48, 1.5, 22, 20, "dd/mm/yyyy");
-  Par(b, "Data Entrega:", "DATA_ENTREGA", 92, 1.5, 22, 20, "dd/mm/yyyy");
-  Par(b, "Situação:", "SITUACAO_PED", 136, 1.5, 16, 38);
-  Par(b, "Empresa:", "RAZAO_SOCIAL_EMPRESA", 0, 6.5, 24, 100);
-  Par(b, "CNPJ:", "CNPJ_EMPRESA", 136, 6.5, 10, 44);
-  Par(b, "Cliente:", "CODIGO_CLIENTE", 0, 11.5, 24, 14);
+  b.height = 38;
+  Par(b, "Número Pedido:", "NUMERO_PEDIDO", 0, 1, 27, 22);
+  Par(b, "Data Emissão:", "DATA_EMISSAO", 50, 1, 24, 20, "dd/mm/yyyy");
+  Par(b, "Data Entrega:", "DATA_ENTREGA", 96, 1, 24, 16, "dd/mm/yyyy");
+  Par(b, "Situação:", "SITUACAO_PED", 146, 1, 17, 27);
+  Par(b, "Empresa:", "RAZAO_SOCIAL_EMPRESA", 0, 6, 27, 105);
+  Par(b, "CNPJ:", "CNPJ_EMPRESA", 146, 6, 17, 27);
+  Par(b, "Cliente:", "CODIGO_CLIENTE", 0, 11, 27, 14);
   b.items.push_back(
-      ReportItem::Field("NOME_CLIENTE", "NOME_CLIENTE", QRectF(38, 11.5, 96, 4.5), kTexto));
-  Par(b, "CNPJ:", "CGC_CLIENTE", 136, 11.5, 10, 44);
-  Par(b, "Endereço:", "CLIENTE_ENDERECO_NUMERO", 0, 16.5, 24, 90);
-  Par(b, "CEP:", "CLIENTE_CEP", 136, 16.5, 10, 44);
-  Par(b, "Cidade:", "CLIENTE_CIDADE", 0, 21.5, 24, 90);
-  Par(b, "UF:", "CLIENTE_UF", 136, 21.5, 10, 20);
-  Par(b, "Agente:", "NOME_FANTASIA_REPRESENTANTE", 0, 26.5, 24, 90);
-  Par(b, "Ordem de Entrega:", "ORDEM_CARREGAMENTO", 116, 26.5, 30, 14);
-  Par(b, "Romaneio:", "SEQUENCIAL_ROMANEIO", 160, 26.5, 16, 14);
-  Par(b, "Condição Pgto:", "DESCRICAO_CONDICAO_PAGAMENTO", 0, 31.5, 24, 90);
-  Par(b, "Espécie Pgto:", "ESPECIE_COBRANCA", 116, 31.5, 30, 44);
-  b.items.push_back(ReportItem::Line("linhaItens", QRectF(0, 37, BandWidth(), 0)));
+      ReportItem::Field("NOME_CLIENTE", "NOME_CLIENTE", QRectF(41, 11, 104, 4.5), kTexto));
+  Par(b, "CNPJ:", "CGC_CLIENTE", 146, 11, 17, 27);
+  Par(b, "Endereço:", "CLIENTE_ENDERECO_NUMERO", 0, 16, 27, 105);
+  Par(b, "CEP:", "CLIENTE_CEP", 146, 16, 17, 27);
+  Par(b, "Cidade:", "CLIENTE_CIDADE", 0, 21, 27, 105);
+  Par(b, "UF:", "CLIENTE_UF", 146, 21, 17, 27);
+  Par(b, "Agente:", "NOME_FANTASIA_REPRESENTANTE", 0, 26, 27, 70);
+  Par(b, "Ordem de Entrega:", "ORDEM_CARREGAMENTO", 100, 26, 30, 16);
+  Par(b, "Romaneio:", "SEQUENCIAL_ROMANEIO", 146, 26, 17, 27);
+  Par(b, "Condição Pgto:", "DESCRICAO_CONDICAO_PAGAMENTO", 0, 31, 27, 70);
+  Par(b, "Espécie Pgto:", "ESPECIE_COBRANCA", 100, 31, 30, 16);
+  b.items.push_back(ReportItem::Line("linhaItens", QRectF(0, 36.5, BandWidth(), 0)));
 
   b.BeforePrint = [this](print::Band&) {
     AbreItensPedido(pedidos_, itens_);
@@ -143,7 +142,7 @@ void TRelatorioPedidosVenda::MontaItens() {
 void TRelatorioPedidosVenda::MontaRodapePedido() {
   print::Band& b = groups[0].footer;
   b.name = "ppGroupFooterBand1";
-  b.height = 12;
+  b.height = 16;
   b.items.push_back(
       ReportItem::Label("lbObservacoes", "Observações", QRectF(0, 1, 40, 4.5), kRotulo));
   // A text, not a field: the footer prints once the rows have moved past the order.

@@ -39,7 +39,9 @@ TEST_F(RelatorioPedidosTest, PedidosDeVendaEmPdf) {
   TRelatorioPedidosVenda relatorio(*pedidos, *itens, TFormatoPagina::DoisPorPagina);
   const std::string pdf = (pasta / "pedidos.pdf").string();
   ASSERT_EQ(print::WritePdf(relatorio, pdf), 1);
-  print::WritePagePng(relatorio, 0, (pasta / "pedidos.png").string());
+  const std::string png = (pasta / "pedidos.png").string();
+  print::WritePagePng(relatorio, 0, png);
+  EXPECT_GT(std::filesystem::file_size(png), 0u);
   const std::string texto = PdfParaTexto(pdf);
   for (const char* esperado :
        {"Pedidos de Venda", "Número Pedido:", "5001", "14/12/2026", "MERCADO BOA VISTA LTDA",
