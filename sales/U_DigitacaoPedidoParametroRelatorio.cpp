@@ -1,0 +1,72 @@
+#include "sales/U_DigitacaoPedidoParametroRelatorio.h"
+
+#include <QGridLayout>
+
+#include "platform/print/report_output.h"
+#include "platform/ui/dialogs.h"
+#include "sales/ImpressaoPedidos.h"
+#include "sales/RelatorioPedidosVenda.h"
+
+namespace kapro {
+
+namespace {
+constexpr int kLayoutVenda = 0;
+constexpr int kLayoutMatricial = 1;
+const char* const kLayouts[] = {"Venda", "Venda (Matricial)"};
+}  // namespace
+
+TF_DigitacaoPedidoParametroRelatorio::TF_DigitacaoPedidoParametroRelatorio(db::Connection& conn,
+                                                                           QWidget* owner)
+    : TF_Print_Form5(owner) {
+  setObjectName("F_DigitacaoPedidoParametroRelatorio");
+  SetCaption("Impressão de Pedidos");
+  auto* grid = new QGridLayout(Client());
+  Label1 = new ui::Label("Label1", "Empresa", Client());
+  Label2 = new ui::Label("Label2", "", Client());
+  RadioGroup1 = new ui::RadioGroup("RadioGroup1", "Layout", Client());
+  RadioGroup1->SetItems({kLayouts[0], kLayouts[1]});
+  RadioGroup1->SetItemIndex(kLayoutVenda);
+  RadioGroup2 = new ui::RadioGroup("RadioGroup2", "Formato Página", Client());
+  RadioGroup2->SetItems({"Contínuo", "Um por Página", "Dois por Página"});
+  RadioGroup2->SetItemIndex(static_cast<int>(TFormatoPagina::Continuo));
+  grid->addWidget(Label1, 0, 0);
+  grid->addWidget(Label2, 0, 1);
+  grid->addWidget(RadioGroup1, 1, 0);
+  grid->addWidget(RadioGroup2, 1, 1);
+  RadioGroup1->OnClick = [this] { RadioGroup1Click(); };
+  RadioGroup2->OnClick = [this] { RadioGroup2Click(); };
+  B_Visualiza->OnClick = [this] { B_ImprimeClick(false); };
+  B_Imprime->OnClick = [this] { B_ImprimeClick(true); };
+  PreparaConsultasPedidos(conn, Q_Pedidos, Q_ItemPedido);
+}
+
+void TF_DigitacaoPedidoParametroRelatorio::RadioGroup1Click() {
+  if (RadioGroup1->ItemIndex() == kLayoutMatricial)
+    RadioGroup2->SetItemIndex(static_cast<int>(TFormatoPagina::DoisPorPagina));
+}
+
+void TF_DigitacaoPedidoParametroRelatorio::RadioGroup2Click() {
+  if (RadioGroup1->ItemIndex() != kLayoutMatricial ||
+      RadioGroup2->ItemIndex() != static_cast<int>(TFormatoPagina::Continuo))
+    return;
+  ui::MessageDlg(std::string("Opção não permitida para \"") + kLayouts[kLayoutMatricial] + "\"",
+                 ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+  RadioGroup2->SetItemIndex(static_cast<int>(TFormatoPagina::DoisPorPagina));
+}
+
+void TF_DigitacaoPedidoParametroRelatorio::B_ImprimeClick(bool imprime) {
+  Q_Pedidos.Close();
+  Q_Pedidos.Open();
+  const auto formato = static_cast<TFormatoPagina>(RadioGroup2->ItemIndex());
+  if (RadioGroup1->ItemIndex() == kLayoutMatricial) {
+    ImprimePedidosMatricial(RDprint1, Q_Pedidos, Q_ItemPedido, formato, !imprime);
+    return;
+  }
+  TRelatorioPedidosVenda relatorio(Q_Pedidos, Q_ItemPedido, formato);
+  if (imprime)
+    print::PrintReport(relatorio);
+  else
+    Preview(relatorio);
+}
+
+}  // namespace kapro

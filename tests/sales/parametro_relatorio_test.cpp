@@ -1,0 +1,71 @@
+#include "sales/U_DigitacaoPedidoParametroRelatorio.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <memory>
+
+#include "platform/print/testing/recording_services.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/sales/base_pedidos.h"
+
+namespace kapro {
+namespace {
+
+class ParametroRelatorioTest : public teste::BasePedidos {
+ protected:
+  ParametroRelatorioTest() {
+    static int argc = 1;
+    static char nome[] = "test_sales";
+    static char* argv[] = {nome, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    print::SetDefaultTextPrinterServices(servicos);
+    form.reset(ui::CreateForm<TF_DigitacaoPedidoParametroRelatorio>(*conn));
+    Escolhe({1, 2});
+  }
+  ~ParametroRelatorioTest() override {
+    form.reset();
+    print::SetDefaultTextPrinterServices(nullptr);
+  }
+
+  std::shared_ptr<print::RecordingTextPrinterServices> servicos =
+      std::make_shared<print::RecordingTextPrinterServices>();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs instala{dialogos};
+  std::unique_ptr<TF_DigitacaoPedidoParametroRelatorio> form;
+};
+
+TEST_F(ParametroRelatorioTest, MatricialRecusaContinuoEImprimeDoisPorPagina) {
+  form->RadioGroup1->SetItemIndex(1);
+  form->RadioGroup1Click();
+  EXPECT_EQ(form->RadioGroup2->ItemIndex(), 2);
+  form->RadioGroup2->SetItemIndex(0);
+  dialogos.Answer(ui::ModalResult::Ok);
+  form->RadioGroup2Click();
+  ASSERT_EQ(dialogos.Messages().size(), 1u);
+  EXPECT_EQ(dialogos.Messages()[0].text, "Opção não permitida para \"Venda (Matricial)\"");
+  EXPECT_EQ(form->RadioGroup2->ItemIndex(), 2);
+
+  form->B_Visualiza->Click();
+  form->B_Imprime->Click();
+  ASSERT_EQ(servicos->previewed.size(), 1u);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  EXPECT_EQ(servicos->printed[0].document.pages.size(), 1u);
+  EXPECT_NE(servicos->printed[0].Text().find("PEDIDO 5002"), std::string::npos);
+}
+
+TEST_F(ParametroRelatorioTest, VendaVaiParaAImpressoraEscolhida) {
+  const std::string pdf = (pasta / "impressora.pdf").string();
+  ui::PrintSettings impressora;
+  impressora.printer = pdf;
+  dialogos.AnswerPrint(impressora);
+  form->RadioGroup2->SetItemIndex(1);
+  form->B_Imprime->Click();
+  EXPECT_TRUE(dialogos.ScriptDone());
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_TRUE(servicos->printed.empty());
+}
+
+}  // namespace
+}  // namespace kapro
