@@ -42,6 +42,13 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
         --language N     1 Portuguese, 2 Spanish, 3 English (default 1)
         ARGS             SetEmpresa takes the company code
 
+  erp-host remessa DB SEQUENCIAL_REMESSA [--dir FOLDER] [--user NAME]
+      Generates the stored remittance through Bancora's remittance detail form without a
+      display, every dialog answered as a user who confirms; prints the messages shown and
+      the path of the file written on the last line. Without --dir the file goes to the
+      account's remittance folder, else the company's. Exit 1 with the form's message when
+      generation is refused.
+
   erp-host --help
       Shows this text.
 
@@ -197,8 +204,12 @@ std::function<void()> ExportCall(const HostLibrary& library, const CallOptions& 
   };
 }
 
-int Call(const std::vector<std::string>& args) {
-  const CallOptions o = ParseCall(args);
+// What runs once the library holds the session; built before the session is handed over.
+using Corpo = std::function<int()>;
+
+// Loads the library of `o`, lets `prepara` check it and build the work, hands the library the
+// session, runs the work, and releases the library with LibExit whatever happens.
+int NaBiblioteca(const CallOptions& o, const std::function<Corpo(const HostLibrary&)>& prepara) {
   RequireDatabase(o.database);
   std::string libraryPath;
   try {
@@ -231,14 +242,7 @@ int Call(const std::vector<std::string>& args) {
     ExitFn libExit;
     ~Exit() { libExit(); }
   } exit{libExit};
-  const std::function<void()> call = ExportCall(*library, o);
-
-  FormCapture capture(QString::fromStdString(o.screenshot.value_or("")));
-  ui::ModalRunner runner;
-  if (o.screenshot)
-    runner.SetFallback([&](QWidget* w) { capture(w); });
-  else if (!o.offscreen)
-    runner.SetFallback([](QWidget*) {});  // a person answers
+  const Corpo corpo = prepara(*library);
 
   if (auto syncXE = library->FindAs<SyncXEFn>("DBSyncXE")) {
     syncXE(nullptr, nullptr, ConnectionText(o.session).c_str());
@@ -248,13 +252,83 @@ int Call(const std::vector<std::string>& args) {
   } else {
     throw UsageError(library->Path() + " exports neither DBSync nor DBSyncXE");
   }
-  call();
-  if (o.offscreen)
-    runner.HandleOpenWindows();
-  else if (AnyWindowOpen())
-    QApplication::exec();
-  for (const QString& file : capture.Saved()) std::cout << "saved " << file.toStdString() << "\n";
-  return 0;
+  return corpo();
+}
+
+int Call(const std::vector<std::string>& args) {
+  const CallOptions o = ParseCall(args);
+  return NaBiblioteca(o, [&o](const HostLibrary& library) -> Corpo {
+    auto call = ExportCall(library, o);
+    auto capture = std::make_shared<FormCapture>(QString::fromStdString(o.screenshot.value_or("")));
+    auto runner = std::make_shared<ui::ModalRunner>();
+    if (o.screenshot)
+      runner->SetFallback([capture](QWidget* w) { (*capture)(w); });
+    else if (!o.offscreen)
+      runner->SetFallback([](QWidget*) {});  // a person answers
+    return [&o, call, capture, runner] {
+      call();
+      if (o.offscreen)
+        runner->HandleOpenWindows();
+      else if (AnyWindowOpen())
+        QApplication::exec();
+      for (const QString& file : capture->Saved())
+        std::cout << "saved " << file.toStdString() << "\n";
+      return 0;
+    };
+  });
+}
+
+// erp-host remessa DB SEQUENCIAL_REMESSA [--dir FOLDER] [--user NAME]
+int Remessa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CallOptions o;
+  std::vector<std::string> positional;
+  std::string pasta;
+  for (size_t k = 0; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    auto value = [&]() -> std::string {
+      if (k + 1 >= args.size()) throw UsageError(a + " needs a value");
+      return args[++k];
+    };
+    if (a == "--dir")
+      pasta = std::filesystem::absolute(value()).string();
+    else if (a == "--user")
+      o.session.user = value();
+    else if (a.rfind("--", 0) == 0)
+      throw UsageError("unknown option for remessa: " + a);
+    else
+      positional.push_back(a);
+  }
+  double sequencial = 0;
+  if (positional.size() != 2 || !TryStrToFloat(positional[1], sequencial))
+    throw UsageError("remessa takes DB SEQUENCIAL_REMESSA (a number)");
+  o.database = positional[0];
+  o.library = "Bancora";
+  o.offscreen = true;
+  if (o.session.user.empty()) o.session.user = "DEMO";
+  o.session.database = std::filesystem::absolute(o.database).string();
+  o.session.password = UserPassword();
+
+  using LinhaFn = void (*)(const char*, void*);
+  using GeraFn = int (*)(double, const char*, LinhaFn, void*);
+  return NaBiblioteca(o, [&](const HostLibrary& library) -> Corpo {
+    const auto gera = library.FindAs<GeraFn>("Ex_Host_GeraRemessa");
+    if (!gera) throw UsageError(library.Path() + " exports no Ex_Host_GeraRemessa");
+    return [&, gera] {
+      std::vector<std::string> linhas;
+      const int resultado = gera(
+          sequencial, pasta.c_str(),
+          [](const char* linha, void* destino) {
+            static_cast<std::vector<std::string>*>(destino)->push_back(linha);
+          },
+          &linhas);
+      // Messages first (to the error stream when refused), the file's path on the last line.
+      std::ostream& mensagens = resultado == 0 ? out : err;
+      for (size_t i = 0; i + (resultado == 0 ? 1 : 0) < linhas.size(); ++i)
+        mensagens << (resultado == 0 ? "" : "erp-host: ") << linhas[i] << "\n";
+      if (resultado == 0) out << linhas.back() << "\n";
+      return resultado == 0 ? 0 : 1;
+    };
+  });
 }
 
 }  // namespace
@@ -269,6 +343,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "init") return Init(rest, out);
     if (args[0] == "sql") return Sql(rest, out);
     if (args[0] == "call") return Call(rest);
+    if (args[0] == "remessa") return Remessa(rest, out, err);
     throw UsageError("unknown command: " + args[0]);
   } catch (const UsageError& e) {
     err << "erp-host: " << e.what() << "\n(see erp-host --help)\n";

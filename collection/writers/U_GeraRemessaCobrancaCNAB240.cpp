@@ -268,7 +268,3 @@ void GeraRemessaCobrancaCNAB240(TInterfaceRemessa& form) {
 }
 
 }  // namespace kapro
-
-extern "C" void ex_gera_remessa_cobranca_cnab240(kapro::TInterfaceRemessa** form) {
-  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCNAB240);
-}

@@ -12,5 +12,3 @@ namespace kapro {
 void GeraRemessaCobrancaCNAB240(TInterfaceRemessa& form);
 
 }  // namespace kapro
-
-extern "C" void ex_gera_remessa_cobranca_cnab240(kapro::TInterfaceRemessa** form);

@@ -1,5 +1,7 @@
 // The export table and start-up of Bancora.
+#include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
 #include "framework/app/library_frame.h"
+#include "libs/bancora/host_remessa.h"
 
 KAPRO_EXPORT void DBSyncXE(void* /*unused*/, void* /*unused*/, const char* connectionText) {
   kapro::ExportDBSyncXE(connectionText);
@@ -10,6 +12,9 @@ KAPRO_EXPORT void SetEmpresa(double codigo_empresa) {
 KAPRO_EXPORT void LibExit() {
   kapro::ExportBancoraExit();
 }
+KAPRO_EXPORT void ex_gera_remessa_cobranca_cnab240(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCNAB240);
+}
 
 namespace {
 
@@ -17,6 +22,9 @@ const kapro::ExportEntry kExports[] = {
     {"DBSyncXE", reinterpret_cast<void*>(&DBSyncXE)},
     {"SetEmpresa", reinterpret_cast<void*>(&SetEmpresa)},
     {"LibExit", reinterpret_cast<void*>(&LibExit)},
+    {"ex_gera_remessa_cobranca_cnab240",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_cnab240)},
+    {"Ex_Host_GeraRemessa", reinterpret_cast<void*>(&Ex_Host_GeraRemessa)},
 };
 
 __attribute__((constructor)) void Start() {

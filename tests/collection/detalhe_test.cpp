@@ -4,22 +4,18 @@
 #include <filesystem>
 
 #include "collection/remittance/U_ArquivoRemessaDetalhe.h"
-#include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
 #include "framework/app/exports.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/collection/base_cobranca.h"
+#include "tests/collection/rotina_cnab240.h"
 
 namespace kapro {
 namespace {
 
 namespace fs = std::filesystem;
 
-void Cnab240(TInterfaceRemessa** form) {
-  ChamaRotinaExportada(form, GeraRemessaCobrancaCNAB240);
-}
-
 const ExportEntry kExportadas[] = {
-    {"ex_gera_remessa_cobranca_cnab240", reinterpret_cast<void*>(&Cnab240)},
+    {"ex_gera_remessa_cobranca_cnab240", reinterpret_cast<void*>(&teste::RotinaCnab240)},
 };
 
 class Detalhe : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include "framework/core/cifra.h"
 #include "framework/core/kapro_util.h"
 #include "tests/collection/base_cobranca.h"
+#include "tests/collection/rotina_cnab240.h"
 
 namespace kapro {
 namespace {
@@ -22,9 +23,7 @@ class Homologacao : public ::testing::Test {
   ResultadoGeracao Gera() {
     OpcoesGeracao opcoes;
     opcoes.Pasta = base.Saida;
-    opcoes.Resolvedor = [](std::string_view) -> RotinaRemessa {
-      return ex_gera_remessa_cobranca_cnab240;
-    };
+    opcoes.Resolvedor = [](std::string_view) -> RotinaRemessa { return teste::RotinaCnab240; };
     const ResultadoGeracao r = GeraArquivoRemessa(*base.Conn, 1, opcoes);
     base.Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL");  // undo
     if (r.Gerada) std::filesystem::remove(r.NomeArquivo);

@@ -8,6 +8,7 @@
 #include "framework/core/registro_fixo.h"
 #include "framework/core/textfile.h"
 #include "tests/collection/base_cobranca.h"
+#include "tests/collection/rotina_cnab240.h"
 
 namespace kapro {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 RotinaRemessa Exportadas(std::string_view nome) {
-  if (nome == "ex_gera_remessa_cobranca_cnab240") return ex_gera_remessa_cobranca_cnab240;
+  if (nome == "ex_gera_remessa_cobranca_cnab240") return teste::RotinaCnab240;
   return nullptr;
 }
 

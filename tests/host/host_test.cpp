@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -43,7 +44,8 @@ TEST_F(HostTest, HelpDocumentsEveryCommand) {
   EXPECT_EQ(r.code, 0);
   for (const char* text :
        {"erp-host init DB [--demo]", "erp-host sql DB", "erp-host call DB LIBRARY EXPORT",
-        "--modal", "--offscreen", "--screenshot", "KAPRO_ROLE_PASSWORD"})
+        "--modal", "--offscreen", "--screenshot", "erp-host remessa DB SEQUENCIAL_REMESSA",
+        "KAPRO_ROLE_PASSWORD"})
     EXPECT_TRUE(r.out.contains(text)) << text;
 }
 
@@ -98,6 +100,39 @@ TEST_F(HostTest, CallHandsOverTheSessionAndSavesWhatTheLibraryShows) {
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains("saved " + png));
   EXPECT_FALSE(QImage(png).isNull());
+}
+
+// The demo remittance through the detail form: one CNAB 240 file of 240-character records
+// ended by CR LF in Windows-1252, the path on the last line; a second run is refused.
+TEST_F(HostTest, RemessaGeneratesTheDemoRemittanceAndRefusesItsRepetition) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  Result r = RunHost({"remessa", db, "900", "--dir", dir.path()});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QStringList linhas = r.out.trimmed().split("\n");
+  const QString arquivo = linhas.back();
+  EXPECT_EQ(QFileInfo(arquivo).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+  const QByteArray bytes = f.readAll();
+  ASSERT_FALSE(bytes.isEmpty());
+  ASSERT_EQ(bytes.size() % 242, 0);
+  for (qsizetype i = 0; i < bytes.size(); i += 242) {
+    EXPECT_EQ(bytes.mid(i, 240).indexOf('\r'), -1) << "record at " << i;
+    EXPECT_EQ(bytes.mid(i + 240, 2), "\r\n") << "record at " << i;
+  }
+  EXPECT_TRUE(bytes.startsWith("756")) << "bank code of the header";
+  EXPECT_EQ(bytes.mid(bytes.size() - 242 + 7, 1), "9") << "file trailer last";
+  r = RunHost(
+      {"sql", db, "select NOME_ARQUIVO from KAPRO_FIN.REMESSA where SEQUENCIAL_REMESSA = 900"});
+  EXPECT_TRUE(r.out.contains(arquivo));
+
+  r = RunHost({"remessa", db, "900", "--dir", dir.path()});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("Esta remessa já foi gerada.")) << r.err.toStdString();
+  r = RunHost({"remessa", db, "12345", "--dir", dir.path()});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("Remessa 12345 não encontrada.")) << r.err.toStdString();
+  EXPECT_EQ(RunHost({"remessa", db, "x"}).code, 2);
 }
 
 TEST(FormCapture, SavesEachFormAsPngAndClosesIt) {

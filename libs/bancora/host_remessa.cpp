@@ -1,0 +1,60 @@
+#include "libs/bancora/host_remessa.h"
+
+#include <string>
+#include <vector>
+
+#include "collection/remittance/U_ArquivoRemessaDetalhe.h"
+#include "framework/app/U_Global_Library.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+
+namespace kapro {
+namespace {
+
+// Answers every dialog as a user who confirms (Yes, else OK) and keeps the texts shown.
+class UsuarioConfirma : public ui::DialogService {
+ public:
+  std::vector<std::string> Mensagens;
+
+  ui::ModalResult Message(const ui::MessageRequest& request) override {
+    Mensagens.push_back(request.text);
+    for (ui::ModalResult sim : {ui::ModalResult::Yes, ui::ModalResult::Ok}) {
+      if (std::find(request.buttons.begin(), request.buttons.end(), sim) != request.buttons.end())
+        return sim;
+    }
+    return request.buttons.empty() ? ui::ModalResult::Ok : request.buttons.front();
+  }
+  std::optional<std::string> Input(const std::string&, const std::string&,
+                                   const std::string& value) override {
+    return value;
+  }
+  std::optional<std::string> ChooseFile(const ui::FileRequest&) override { return std::nullopt; }
+  std::optional<ui::PrintSettings> Print(const ui::PrintSettings&) override { return std::nullopt; }
+  void SetClipboardText(const std::string&) override {}
+  std::string ClipboardText() override { return {}; }
+  bool OpenDocument(const std::string&) override { return false; }
+  bool PrintDocument(const std::string&) override { return false; }
+};
+
+}  // namespace
+}  // namespace kapro
+
+int Ex_Host_GeraRemessa(double sequencialRemessa, const char* pasta, LinhaRemessaHost linha,
+                        void* contexto) {
+  using namespace kapro;
+  UsuarioConfirma usuario;
+  std::string arquivo;
+  {
+    ui::ScopedDialogs escopo(usuario);
+    ui::Guard([&] {
+      TF_ArquivoRemessaDetalhe form(Global_Library->DBXConnection, sequencialRemessa);
+      if (pasta) form.Pasta = pasta;
+      form.b_Enviar->Click();
+      if (form.UltimaGeracao.Gerada) arquivo = form.nome_arquivo;
+    });
+  }
+  for (const std::string& m : usuario.Mensagens) linha(m.c_str(), contexto);
+  if (arquivo.empty()) return 1;
+  linha(arquivo.c_str(), contexto);
+  return 0;
+}
