@@ -5,14 +5,15 @@
 #include "platform/print/report_output.h"
 #include "platform/ui/dialogs.h"
 #include "sales/ImpressaoPedidos.h"
-#include "sales/RelatorioPedidosVenda.h"
+#include "sales/RelatorioPedidos.h"
 
 namespace kapro {
 
 namespace {
 constexpr int kLayoutVenda = 0;
 constexpr int kLayoutMatricial = 1;
-const char* const kLayouts[] = {"Venda", "Venda (Matricial)"};
+constexpr int kLayoutDistribuicao = 2;
+const char* const kLayouts[] = {"Venda", "Venda (Matricial)", "Distribuição"};
 }  // namespace
 
 TF_DigitacaoPedidoParametroRelatorio::TF_DigitacaoPedidoParametroRelatorio(db::Connection& conn,
@@ -24,15 +25,18 @@ TF_DigitacaoPedidoParametroRelatorio::TF_DigitacaoPedidoParametroRelatorio(db::C
   Label1 = new ui::Label("Label1", "Empresa", Client());
   Label2 = new ui::Label("Label2", "", Client());
   RadioGroup1 = new ui::RadioGroup("RadioGroup1", "Layout", Client());
-  RadioGroup1->SetItems({kLayouts[0], kLayouts[1]});
+  RadioGroup1->SetItems({kLayouts[0], kLayouts[1], kLayouts[2]});
   RadioGroup1->SetItemIndex(kLayoutVenda);
   RadioGroup2 = new ui::RadioGroup("RadioGroup2", "Formato Página", Client());
   RadioGroup2->SetItems({"Contínuo", "Um por Página", "Dois por Página"});
   RadioGroup2->SetItemIndex(static_cast<int>(TFormatoPagina::Continuo));
+  CheckBox2 = new ui::CheckBox("CheckBox2", "Somente Pedidos não Impressos", Client());
+  CheckBox2->setEnabled(false);
   grid->addWidget(Label1, 0, 0);
   grid->addWidget(Label2, 0, 1);
   grid->addWidget(RadioGroup1, 1, 0);
   grid->addWidget(RadioGroup2, 1, 1);
+  grid->addWidget(CheckBox2, 2, 0, 1, 2);
   RadioGroup1->OnClick = [this] { RadioGroup1Click(); };
   RadioGroup2->OnClick = [this] { RadioGroup2Click(); };
   B_Visualiza->OnClick = [this] { B_ImprimeClick(false); };
@@ -41,6 +45,7 @@ TF_DigitacaoPedidoParametroRelatorio::TF_DigitacaoPedidoParametroRelatorio(db::C
 }
 
 void TF_DigitacaoPedidoParametroRelatorio::RadioGroup1Click() {
+  CheckBox2->setEnabled(RadioGroup1->ItemIndex() == kLayoutDistribuicao);
   if (RadioGroup1->ItemIndex() == kLayoutMatricial)
     RadioGroup2->SetItemIndex(static_cast<int>(TFormatoPagina::DoisPorPagina));
 }
@@ -62,7 +67,16 @@ void TF_DigitacaoPedidoParametroRelatorio::B_ImprimeClick(bool imprime) {
     ImprimePedidosMatricial(RDprint1, Q_Pedidos, Q_ItemPedido, formato, !imprime);
     return;
   }
-  TRelatorioPedidosVenda relatorio(Q_Pedidos, Q_ItemPedido, formato);
+  auto layout = TLayoutRelatorioPedido::Venda;
+  if (RadioGroup1->ItemIndex() == kLayoutDistribuicao) {
+    layout = TLayoutRelatorioPedido::Distribuicao;
+    if (CheckBox2->isChecked()) {
+      const std::string filtro = Q_Pedidos.Filter();
+      Q_Pedidos.SetFilter(filtro.empty() ? "IMPRESSO = 0" : filtro + " AND IMPRESSO = 0");
+      Q_Pedidos.SetFiltered(true);
+    }
+  }
+  TRelatorioPedidos relatorio(Q_Pedidos, Q_ItemPedido, formato, layout);
   if (imprime)
     print::PrintReport(relatorio);
   else

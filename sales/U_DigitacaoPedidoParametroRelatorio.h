@@ -1,7 +1,7 @@
 #pragma once
 // "Impressão de Pedidos": prints the orders the order list handed over in the list table, in
-// layout "Venda" (the order report) or "Venda (Matricial)" (the dot-matrix layout), one or two
-// orders per page or one after the other.
+// layout "Venda" or "Distribuição" (the order reports) or "Venda (Matricial)" (the dot-matrix
+// layout), one or two orders per page or one after the other.
 #include "framework/reports/C_Print_Form5.h"
 #include "platform/data/query.h"
 #include "platform/print/text_printer.h"
@@ -16,6 +16,7 @@ class TF_DigitacaoPedidoParametroRelatorio : public TF_Print_Form5 {
   ui::Label *Label1, *Label2;   // "Empresa" and the order list company's name
   ui::RadioGroup* RadioGroup1;  // "Layout"
   ui::RadioGroup* RadioGroup2;  // "Formato Página"
+  ui::CheckBox* CheckBox2;      // only orders not yet printed, for layout "Distribuição"
   data::Query Q_Pedidos;
   data::Query Q_ItemPedido;
   print::TRDprint RDprint1;

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
+#include <cstdio>
 
 #include "database/loader.h"
 #include "framework/core/textfile.h"
@@ -58,6 +60,16 @@ void BasePedidos::CriaPedidoLongo(int sequencial, int itens) {
         "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO) VALUES (" +
         std::to_string(sequencial * 100 + i) + ", " + std::to_string(sequencial) + ", 101, " +
         std::to_string(i) + ", 'P', " + std::to_string(i) + ")");
+}
+
+std::string PdfParaTexto(const std::string& pdf) {
+  std::string texto;
+  std::unique_ptr<FILE, int (*)(FILE*)> saida(
+      popen(("pdftotext -layout '" + pdf + "' -").c_str(), "r"), pclose);
+  std::array<char, 4096> bloco{};
+  for (size_t n; (n = fread(bloco.data(), 1, bloco.size(), saida.get())) > 0;)
+    texto.append(bloco.data(), n);
+  return texto;
 }
 
 }  // namespace kapro::teste

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "platform/data/query.h"
 #include "platform/db/connection.h"
@@ -26,5 +27,8 @@ class BasePedidos : public ::testing::Test {
   std::unique_ptr<data::Query> pedidos;
   std::unique_ptr<data::Query> itens;
 };
+
+// The text of a PDF file (pdftotext -layout).
+std::string PdfParaTexto(const std::string& pdf);
 
 }  // namespace kapro::teste

@@ -67,5 +67,25 @@ TEST_F(ParametroRelatorioTest, VendaVaiParaAImpressoraEscolhida) {
   EXPECT_TRUE(servicos->printed.empty());
 }
 
+TEST_F(ParametroRelatorioTest, DistribuicaoSomentePedidosNaoImpressos) {
+  EXPECT_FALSE(form->CheckBox2->isEnabled());
+  form->RadioGroup1->SetItemIndex(2);
+  form->RadioGroup1Click();
+  ASSERT_TRUE(form->CheckBox2->isEnabled());
+  form->CheckBox2->setChecked(true);
+  conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET IMPRESSO = 1 WHERE SEQUENCIAL_PEDIDO = 2");
+  const std::string pdf = (pasta / "distribuicao.pdf").string();
+  ui::PrintSettings impressora;
+  impressora.printer = pdf;
+  dialogos.AnswerPrint(impressora);
+  form->B_Imprime->Click();
+  const std::string texto = teste::PdfParaTexto(pdf);
+  for (const char* esperado : {"Pedidos de Venda", "Data Embarque:", "Qtde. Solicitada", "Unid.",
+                               "5001", "1.262,500", "Observações:", "Página:"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+  EXPECT_EQ(texto.find("Número Pedido: 5002"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("Val.Unitário"), std::string::npos) << texto;
+}
+
 }  // namespace
 }  // namespace kapro

@@ -1,11 +1,9 @@
-#include "sales/RelatorioPedidosVenda.h"
+#include "sales/RelatorioPedidos.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
-#include <array>
-#include <cstdio>
 #include <memory>
 
 #include "platform/print/report_output.h"
@@ -13,16 +11,6 @@
 
 namespace kapro {
 namespace {
-
-std::string PdfParaTexto(const std::string& pdf) {
-  std::string texto;
-  std::unique_ptr<FILE, int (*)(FILE*)> saida(
-      popen(("pdftotext -layout '" + pdf + "' -").c_str(), "r"), pclose);
-  std::array<char, 4096> bloco{};
-  for (size_t n; (n = fread(bloco.data(), 1, bloco.size(), saida.get())) > 0;)
-    texto.append(bloco.data(), n);
-  return texto;
-}
 
 class RelatorioPedidosTest : public teste::BasePedidos {
  protected:
@@ -36,13 +24,13 @@ class RelatorioPedidosTest : public teste::BasePedidos {
 
 TEST_F(RelatorioPedidosTest, PedidosDeVendaEmPdf) {
   Escolhe({1, 2});
-  TRelatorioPedidosVenda relatorio(*pedidos, *itens, TFormatoPagina::DoisPorPagina);
+  TRelatorioPedidos relatorio(*pedidos, *itens, TFormatoPagina::DoisPorPagina);
   const std::string pdf = (pasta / "pedidos.pdf").string();
   ASSERT_EQ(print::WritePdf(relatorio, pdf), 1);
   const std::string png = (pasta / "pedidos.png").string();
   print::WritePagePng(relatorio, 0, png);
   EXPECT_GT(std::filesystem::file_size(png), 0u);
-  const std::string texto = PdfParaTexto(pdf);
+  const std::string texto = teste::PdfParaTexto(pdf);
   for (const char* esperado :
        {"Pedidos de Venda", "Número Pedido:", "5001", "14/12/2026", "MERCADO BOA VISTA LTDA",
         "ALCATRA BOVINA RESFRIADA", "1.250,500", "32,90", "41.141,45", "TOTAL", "46.511,45", "5002",
@@ -53,11 +41,11 @@ TEST_F(RelatorioPedidosTest, PedidosDeVendaEmPdf) {
 TEST_F(RelatorioPedidosTest, UmPorPaginaEDoisPorPagina) {
   CriaPedidoLongo(10, 1);
   Escolhe({1, 2, 10});
-  TRelatorioPedidosVenda dois(*pedidos, *itens, TFormatoPagina::DoisPorPagina);
+  TRelatorioPedidos dois(*pedidos, *itens, TFormatoPagina::DoisPorPagina);
   EXPECT_EQ(dois.Prepare(), 2);
-  TRelatorioPedidosVenda um(*pedidos, *itens, TFormatoPagina::UmPorPagina);
+  TRelatorioPedidos um(*pedidos, *itens, TFormatoPagina::UmPorPagina);
   EXPECT_EQ(um.Prepare(), 3);
-  TRelatorioPedidosVenda continuo(*pedidos, *itens, TFormatoPagina::Continuo);
+  TRelatorioPedidos continuo(*pedidos, *itens, TFormatoPagina::Continuo);
   EXPECT_EQ(continuo.Prepare(), 1);
 }
 

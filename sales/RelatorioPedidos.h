@@ -1,6 +1,7 @@
 #pragma once
-// The order report of layout "Venda" (Report1): per order its header, the items with their
-// totals and the notes; one order after the other, one or two per page.
+// The order reports of layouts "Venda" (Report1) and "Distribuição" (Report2): per order its
+// header, the items with their totals and the notes; one order after the other, one or two per
+// page.
 #include <functional>
 #include <string>
 
@@ -10,12 +11,15 @@
 
 namespace kapro {
 
-class TRelatorioPedidosVenda : public TF_Relatorio_Default5 {
+enum class TLayoutRelatorioPedido { Venda, Distribuicao };
+
+class TRelatorioPedidos : public TF_Relatorio_Default5 {
  public:
   // `pedidos` and `itens` as PreparaConsultasPedidos leaves them; the items are reopened for
   // each order as its header prints.
-  TRelatorioPedidosVenda(data::DataSet& pedidos, data::Query& itens, TFormatoPagina formato,
-                         std::function<std::string()> logotipo = {});
+  TRelatorioPedidos(data::DataSet& pedidos, data::Query& itens, TFormatoPagina formato,
+                    TLayoutRelatorioPedido layout = TLayoutRelatorioPedido::Venda,
+                    std::function<std::string()> logotipo = {});
 
  private:
   void MontaCabecalhoPedido();
@@ -25,6 +29,7 @@ class TRelatorioPedidosVenda : public TF_Relatorio_Default5 {
   data::DataSet& pedidos_;
   data::Query& itens_;
   TFormatoPagina formato_;
+  TLayoutRelatorioPedido layout_;
   print::DataSetRows linhasPedidos_;
   print::DataSetRows linhasItens_;
   int vQtdePedidos_ = 1;

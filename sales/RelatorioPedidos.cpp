@@ -1,0 +1,185 @@
+#include "sales/RelatorioPedidos.h"
+
+#include <vector>
+
+namespace kapro {
+
+using print::Align;
+using print::ItemKind;
+using print::ReportFont;
+using print::ReportItem;
+
+namespace {
+
+const ReportFont kRotulo{"DejaVu Sans", 8, true};
+const ReportFont kTexto{"DejaVu Sans", 8};
+
+// A caption and, after it, the field it names.
+void Par(print::Band& band, const char* rotulo, const char* campo, double x, double y,
+         double largRotulo, double largCampo, const char* formato = "") {
+  band.items.push_back(ReportItem::Label(std::string("lb") + campo + rotulo, rotulo,
+                                         QRectF(x, y, largRotulo, 4.5), kRotulo));
+  ReportItem item =
+      ReportItem::Field(campo, campo, QRectF(x + largRotulo, y, largCampo, 4.5), kTexto);
+  item.format = formato;
+  band.items.push_back(item);
+}
+
+ReportItem Soma(const char* campo, QRectF rect, const char* formato) {
+  ReportItem item =
+      ReportItem::Field(std::string("tot") + campo, campo, rect, kRotulo, Align::Right);
+  item.kind = ItemKind::Summary;
+  item.format = formato;
+  return item;
+}
+
+}  // namespace
+
+TRelatorioPedidos::TRelatorioPedidos(data::DataSet& pedidos, data::Query& itens,
+                                     TFormatoPagina formato, TLayoutRelatorioPedido layout,
+                                     std::function<std::string()> logotipo)
+    : TF_Relatorio_Default5(std::move(logotipo)),
+      pedidos_(pedidos),
+      itens_(itens),
+      formato_(formato),
+      layout_(layout),
+      linhasPedidos_(pedidos),
+      linhasItens_(itens) {
+  Title = "Pedidos de Venda";
+  SetTitulo(Title);
+  pageFooter.Item("QRLabel4").text = "QUORVANE Software";
+  SetRows(&linhasPedidos_);
+  MontaCabecalhoPedido();
+  MontaItens();
+  MontaRodapePedido();
+
+  auto carregaLogotipo = BeforePrint;
+  BeforePrint = [this, carregaLogotipo](print::BandReport& relatorio) {
+    carregaLogotipo(relatorio);
+    vQtdePedidos_ = 1;
+    groups[0].NewPage = formato_ == TFormatoPagina::UmPorPagina;
+  };
+}
+
+void TRelatorioPedidos::MontaCabecalhoPedido() {
+  print::ReportGroup grupo;
+  grupo.field = "NUMERO_PEDIDO";
+  print::Band& b = grupo.header;
+  b.name = "ppGroupHeaderBand1";
+  if (layout_ == TLayoutRelatorioPedido::Distribuicao) {
+    b.height = 18;
+    Par(b, "Número Pedido:", "NUMERO_PEDIDO", 0, 1, 27, 22);
+    Par(b, "Data Emissão:", "DATA_EMISSAO", 50, 1, 24, 20, "dd/mm/yyyy");
+    Par(b, "Data Entrega:", "DATA_ENTREGA", 96, 1, 24, 20, "dd/mm/yyyy");
+    Par(b, "Data Embarque:", "DATA_FATURAMENTO", 142, 1, 26, 22, "dd/mm/yyyy");
+    Par(b, "Cliente:", "CODIGO_CLIENTE", 0, 6, 27, 14);
+    b.items.push_back(
+        ReportItem::Field("NOME_CLIENTE", "NOME_CLIENTE", QRectF(41, 6, 104, 4.5), kTexto));
+    Par(b, "UF:", "CLIENTE_UF", 146, 6, 17, 27);
+    Par(b, "Cidade:", "CLIENTE_CIDADE", 0, 11, 27, 105);
+    Par(b, "CEP:", "CLIENTE_CEP", 146, 11, 17, 27);
+  } else {
+    b.height = 38;
+    Par(b, "Número Pedido:", "NUMERO_PEDIDO", 0, 1, 27, 22);
+    Par(b, "Data Emissão:", "DATA_EMISSAO", 50, 1, 24, 20, "dd/mm/yyyy");
+    Par(b, "Data Entrega:", "DATA_ENTREGA", 96, 1, 24, 16, "dd/mm/yyyy");
+    Par(b, "Situação:", "SITUACAO_PED", 146, 1, 17, 27);
+    Par(b, "Empresa:", "RAZAO_SOCIAL_EMPRESA", 0, 6, 27, 105);
+    Par(b, "CNPJ:", "CNPJ_EMPRESA", 146, 6, 17, 27);
+    Par(b, "Cliente:", "CODIGO_CLIENTE", 0, 11, 27, 14);
+    b.items.push_back(
+        ReportItem::Field("NOME_CLIENTE", "NOME_CLIENTE", QRectF(41, 11, 104, 4.5), kTexto));
+    Par(b, "CNPJ:", "CGC_CLIENTE", 146, 11, 17, 27);
+    Par(b, "Endereço:", "CLIENTE_ENDERECO_NUMERO", 0, 16, 27, 105);
+    Par(b, "CEP:", "CLIENTE_CEP", 146, 16, 17, 27);
+    Par(b, "Cidade:", "CLIENTE_CIDADE", 0, 21, 27, 105);
+    Par(b, "UF:", "CLIENTE_UF", 146, 21, 17, 27);
+    Par(b, "Agente:", "NOME_FANTASIA_REPRESENTANTE", 0, 26, 27, 70);
+    Par(b, "Ordem de Entrega:", "ORDEM_CARREGAMENTO", 100, 26, 30, 16);
+    Par(b, "Romaneio:", "SEQUENCIAL_ROMANEIO", 146, 26, 17, 27);
+    Par(b, "Condição Pgto:", "DESCRICAO_CONDICAO_PAGAMENTO", 0, 31, 27, 70);
+    Par(b, "Espécie Pgto:", "ESPECIE_COBRANCA", 100, 31, 30, 16);
+  }
+  b.items.push_back(ReportItem::Line("linhaItens", QRectF(0, b.height - 1.5, BandWidth(), 0)));
+
+  b.BeforePrint = [this](print::Band&) {
+    AbreItensPedido(pedidos_, itens_);
+    groups[0].footer.Item("OBSERVACOES_CONCATENADAS").text =
+        pedidos_.FieldByName("OBSERVACOES_CONCATENADAS").AsString();
+    if (layout_ == TLayoutRelatorioPedido::Venda)
+      subReport.detail.Item("VALOR_UNITARIO").format =
+          QtdeDecimal(itens_) < 3 ? "#,0.00" : "#,0.0000";
+  };
+  b.AfterPrint = [this](print::Band&) {
+    ++vQtdePedidos_;
+    if (formato_ == TFormatoPagina::DoisPorPagina) {
+      groups[0].NewPage = vQtdePedidos_ >= 3;
+      if (vQtdePedidos_ >= 3) vQtdePedidos_ = 1;
+    }
+  };
+  groups.push_back(std::move(grupo));
+}
+
+void TRelatorioPedidos::MontaItens() {
+  struct Coluna {
+    const char* titulo;
+    const char* campo;
+    double x, largura;
+    Align alinha;
+    const char* formato;
+  };
+  const std::vector<Coluna> venda = {
+      {"Produto", "CODIGO_PRODUTO", 0, 16, Align::Left, ""},
+      {"Descrição", "NOME", 17, 79, Align::Left, ""},
+      {"Quantidade", "QUANTIDADE", 96, 20, Align::Right, "#,0.000"},
+      {"Un.", "TIPO_UNIDADE_MEDIDA_PRODUTO", 118, 8, Align::Left, ""},
+      {"Val.Unitário", "VALOR_UNITARIO", 126, 20, Align::Right, "#,0.00"},
+      {"Valor Total", "VALOR_TOTAL", 146, 22, Align::Right, "#,0.00"},
+      {"Peso", "PESO_LIQUIDO", 168, 22, Align::Right, "#,0.000"}};
+  const std::vector<Coluna> distribuicao = {
+      {"Produto", "CODIGO_PRODUTO", 0, 16, Align::Left, ""},
+      {"Descrição", "NOME", 17, 110, Align::Left, ""},
+      {"Qtde. Solicitada", "QUANTIDADE", 127, 30, Align::Right, "#,0.000"},
+      {"Unid.", "TIPO_UNIDADE_MEDIDA_PRODUTO", 160, 15, Align::Left, ""}};
+  const bool eVenda = layout_ == TLayoutRelatorioPedido::Venda;
+  subReport.rows = &linhasItens_;
+  subReport.header.height = 5.5;
+  subReport.header.color = QColor(225, 225, 225);
+  subReport.detail.height = 4.5;
+  subReport.detail.alternateColor = QColor(244, 244, 244);
+  for (const Coluna& c : eVenda ? venda : distribuicao) {
+    subReport.header.items.push_back(ReportItem::Label(
+        std::string("h") + c.campo, c.titulo, QRectF(c.x, 0.5, c.largura, 4.5), kRotulo, c.alinha));
+    ReportItem item =
+        ReportItem::Field(c.campo, c.campo, QRectF(c.x, 0, c.largura, 4.5), kTexto, c.alinha);
+    item.format = c.formato;
+    subReport.detail.items.push_back(item);
+  }
+  subReport.footer.height = 7;
+  subReport.footer.items.push_back(ReportItem::Line("linhaTotal", QRectF(96, 0.5, 94, 0)));
+  subReport.footer.items.push_back(
+      ReportItem::Label("lbTotal", "TOTAL", QRectF(60, 1.5, 30, 4.5), kRotulo));
+  if (!eVenda) {
+    subReport.footer.items.push_back(Soma("QUANTIDADE", QRectF(127, 1.5, 30, 4.5), "#,0.000"));
+    return;
+  }
+  subReport.footer.items.push_back(Soma("QUANTIDADE", QRectF(96, 1.5, 20, 4.5), "#,0.000"));
+  subReport.footer.items.push_back(Soma("VALOR_TOTAL", QRectF(146, 1.5, 22, 4.5), "#,0.00"));
+  subReport.footer.items.push_back(Soma("PESO_LIQUIDO", QRectF(168, 1.5, 22, 4.5), "#,0.000"));
+}
+
+void TRelatorioPedidos::MontaRodapePedido() {
+  print::Band& b = groups[0].footer;
+  b.name = "ppGroupFooterBand1";
+  b.height = 16;
+  b.items.push_back(ReportItem::Label(
+      "lbObservacoes", layout_ == TLayoutRelatorioPedido::Venda ? "Observações" : "Observações:",
+      QRectF(0, 1, 40, 4.5), kRotulo));
+  // A text, not a field: the footer prints once the rows have moved past the order.
+  ReportItem obs =
+      ReportItem::Label("OBSERVACOES_CONCATENADAS", "", QRectF(0, 5.5, BandWidth(), 4.5), kTexto);
+  obs.wordWrap = true;
+  b.items.push_back(obs);
+}
+
+}  // namespace kapro
