@@ -83,7 +83,8 @@ TEST_F(ParametroRelatorioTest, DistribuicaoSomentePedidosNaoImpressos) {
   for (const char* esperado : {"Pedidos de Venda", "Data Embarque:", "Qtde. Solicitada", "Unid.",
                                "5001", "1.262,500", "Observações:", "Página:"})
     EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
-  EXPECT_EQ(texto.find("Número Pedido: 5002"), std::string::npos) << texto;
+  // Order 5002 is named only in the notes of order 5001.
+  EXPECT_EQ(texto.find("5002"), texto.rfind("5002")) << texto;
   EXPECT_EQ(texto.find("Val.Unitário"), std::string::npos) << texto;
 }
 
