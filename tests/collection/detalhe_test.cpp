@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <filesystem>
 
+#include "collection/remittance/U_ArquivoRemessa.h"
 #include "collection/remittance/U_ArquivoRemessaDetalhe.h"
 #include "framework/app/exports.h"
 #include "platform/ui/recording_dialogs.h"
@@ -117,6 +118,43 @@ TEST_F(Detalhe, RemovesOnlyTheMarkedWholeTitles) {
   form.b_Exclui->Click();
   EXPECT_EQ(Instrucoes(2), 2);
   EXPECT_EQ(dialogos.Messages().back().text, "Usuário sem permissão para esta operação.");
+}
+
+// The list loads the remittances of the account typed for the chosen company, newest first.
+TEST_F(Detalhe, ListShowsTheRemittancesOfTheTypedAccount) {
+  TF_ArquivoRemessa lista(*base.Conn);
+  lista.FormShow();
+  lista.DBKLP_Empresa->SetItemIndex(0);
+  ASSERT_EQ(lista.EmpresaSelecionada(), 1);
+
+  lista.EDT_ContaCorrente->setText("12345");  // accounts 10 and 40
+  lista.EDT_ContaCorrenteExit();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Existe mais de uma conta com esse número, por favor, use a pesquisa.");
+  EXPECT_EQ(lista.Sequencial_CT_Corrente, 0);
+
+  lista.EDT_ContaCorrente->setText("999");
+  lista.EDT_ContaCorrenteExit();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Conta não encontrada ou não pertence a esta empresa, ou não está homologada! Por "
+            "favor, verifique!");
+  EXPECT_EQ(lista.LBL_NomeBanco->text(), "-");
+
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET ATIVA = 'N' WHERE SEQUENCIAL_CONTA_CORRENTE = 40");
+  lista.EDT_ContaCorrente->setText(" 12345 ");
+  lista.EDT_ContaCorrenteExit();
+  EXPECT_EQ(lista.Sequencial_CT_Corrente, 10);
+  EXPECT_EQ(lista.Codigo_Banco, 756);
+  EXPECT_EQ(lista.LBL_NomeBanco->text(), "Sicoob Cobrança");
+  std::vector<double> chaves;
+  for (lista.Main_CDS.First(); !lista.Main_CDS.Eof(); lista.Main_CDS.Next())
+    chaves.push_back(lista.Main_CDS.FieldByName("SEQUENCIAL_REMESSA").AsFloat());
+  EXPECT_EQ(chaves, (std::vector<double>{6, 5, 3, 2, 1}));
+  ASSERT_TRUE(lista.Main_CDS.Locate("SEQUENCIAL_REMESSA", {Variant(2)}));
+  EXPECT_EQ(lista.Main_CDS.FieldByName("TITULOS").AsInteger(), 3);
+  EXPECT_EQ(lista.Main_CDS.FieldByName("DESC_TIPO_REMESSA").AsString(), "Quorvane (Manual)");
+  EXPECT_TRUE(lista.B_Altera->isEnabled());
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ TEST_F(LibsTest, ExportTablesListTheFrameRoutines) {
     library->FindAs<ExitFn>("LibExit")();
   }
   auto bancora = Load("bancora");
-  for (const char* name : {"DBSyncXE", "SetEmpresa", "LibExit", "ex_gera_remessa_cobranca_cnab240",
-                           "Ex_Host_GeraRemessa"})
+  for (const char* name : {"DBSyncXE", "SetEmpresa", "LibExit", "Ex_F_ArquivoRemessa",
+                           "ex_gera_remessa_cobranca_cnab240", "Ex_Host_GeraRemessa"})
     EXPECT_NE(bancora->Find(name), nullptr) << name;
   EXPECT_EQ(bancora->Find("DBSync"), nullptr);
   bancora->FindAs<ExitFn>("LibExit")();
