@@ -94,11 +94,38 @@ std::string ReportPage::Text() const {
   return text;
 }
 
+// The fields a group footer prints, as the group's last row held them: the footer is drawn
+// once the cursor has moved to the next group's first row.
+class RowSnapshot : public RowSource {
+ public:
+  void Take(const RowSource& rows, const std::vector<std::string>& fields) {
+    for (const std::string& field : fields) values_[field] = {rows.Value(field), rows.Text(field)};
+  }
+  void First() override {}
+  void Next() override {}
+  bool Eof() const override { return values_.empty(); }
+  Variant Value(const std::string& field) const override {
+    auto found = values_.find(field);
+    return found == values_.end() ? Variant::Null() : found->second.first;
+  }
+  std::string Text(const std::string& field) const override {
+    auto found = values_.find(field);
+    return found == values_.end() ? std::string() : found->second.second;
+  }
+
+ private:
+  std::map<std::string, std::pair<Variant, std::string>> values_;
+};
+
 // One run of the layout: pages, the vertical position, group keys and summaries.
 class BandReport::Layout {
  public:
   explicit Layout(BandReport& report)
-      : r_(report), rows_(*report.rows_), source_(&rows_), printDate_(ui::Env().Now()) {}
+      : r_(report), rows_(*report.rows_), source_(&rows_), printDate_(ui::Env().Now()) {
+    for (const ReportGroup& group : r_.groups)
+      for (const ReportItem& item : group.footer.items)
+        if (item.kind == ItemKind::Field) footerFields_.push_back(item.field);
+  }
 
   void Run() {
     StartPage();
@@ -125,6 +152,7 @@ class BandReport::Layout {
       Accumulate(rows_, {&r_.detail, &r_.summary, &r_.pageFooter}, true);
       Emit(r_.detail, detailCount_++ % 2 == 1);
       if (r_.subReport.rows) RunSubReport();
+      if (!footerFields_.empty()) lastRow_.Take(rows_, footerFields_);
     }
     CloseGroups(0);
     Emit(r_.summary);
@@ -133,7 +161,9 @@ class BandReport::Layout {
 
  private:
   void CloseGroups(size_t from) {
+    RowSource* source = std::exchange(source_, &lastRow_);
     for (size_t g = r_.groups.size(); g-- > from;) Emit(r_.groups[g].footer);
+    source_ = source;
   }
 
   double Bottom() const {
@@ -316,7 +346,9 @@ class BandReport::Layout {
 
   BandReport& r_;
   RowSource& rows_;
-  RowSource* source_;  // the rows the fields read: the report's, or the sub-report's
+  RowSource* source_;  // the rows the fields read: the report's, the sub-report's, the snapshot
+  std::vector<std::string> footerFields_;
+  RowSnapshot lastRow_;
   TDateTime printDate_;
   double y_ = 0;
   double bodyTop_ = 0;

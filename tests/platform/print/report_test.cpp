@@ -173,7 +173,8 @@ TEST_F(ReportTest, GroupsBreakPagesAndSumCountAndAverageByGroupAndReport) {
   group.footer.height = 6;
   group.footer.items = {Summary("sum", SummaryKind::Sum, 0),
                         Summary("count", SummaryKind::Count, 50),
-                        Summary("avg", SummaryKind::Average, 100)};
+                        Summary("avg", SummaryKind::Average, 100),
+                        ReportItem::Field("fUF", "CLIENTE", QRectF(150, 1, 30, 5))};
   report.groups.push_back(group);
   report.detail.items.push_back(Summary("item", SummaryKind::Count, 160));  // running count
   report.summary.height = 6;
@@ -183,12 +184,13 @@ TEST_F(ReportTest, GroupsBreakPagesAndSumCountAndAverageByGroupAndReport) {
   ASSERT_EQ(report.Prepare(), 2);
   const std::string first = report.Pages()[0].Text();
   const std::string second = report.Pages()[1].Text();
-  EXPECT_NE(first.find("MG\nA1\nMG\n10,00\n1\nA2\nMG\n20,00\n2\n30,00\n2\n15,00\n"),
+  // The footer's field shows the group's last row, not the next group's first.
+  EXPECT_NE(first.find("MG\nA1\nMG\n10,00\n1\nA2\nMG\n20,00\n2\n30,00\n2\n15,00\nA2\n"),
             std::string::npos)
       << first;
   EXPECT_EQ(first.find("SP"), std::string::npos);
   EXPECT_NE(
-      second.find("SP\nB1\nSP\n5,00\n1\nB2\nSP\n0,00\n2\nB3\nSP\n3\n5,00\n3\n2,50\n35,00\n5\n"),
+      second.find("SP\nB1\nSP\n5,00\n1\nB2\nSP\n0,00\n2\nB3\nSP\n3\n5,00\n3\n2,50\nB3\n35,00\n5\n"),
       std::string::npos)
       << second;
 }
