@@ -104,8 +104,6 @@ void TRelatorioPedidos::MontaCabecalhoPedido() {
 
   b.BeforePrint = [this](print::Band&) {
     AbreItensPedido(pedidos_, itens_);
-    groups[0].footer.Item("OBSERVACOES_CONCATENADAS").text =
-        pedidos_.FieldByName("OBSERVACOES_CONCATENADAS").AsString();
     if (layout_ == TLayoutRelatorioPedido::Venda)
       subReport.detail.Item("VALOR_UNITARIO").format =
           QtdeDecimal(itens_) < 3 ? "#,0.00" : "#,0.0000";
@@ -175,9 +173,8 @@ void TRelatorioPedidos::MontaRodapePedido() {
   b.items.push_back(ReportItem::Label(
       "lbObservacoes", layout_ == TLayoutRelatorioPedido::Venda ? "Observações" : "Observações:",
       QRectF(0, 1, 40, 4.5), kRotulo));
-  // A text, not a field: the footer prints once the rows have moved past the order.
-  ReportItem obs =
-      ReportItem::Label("OBSERVACOES_CONCATENADAS", "", QRectF(0, 5.5, BandWidth(), 4.5), kTexto);
+  ReportItem obs = ReportItem::Field("OBSERVACOES_CONCATENADAS", "OBSERVACOES_CONCATENADAS",
+                                     QRectF(0, 5.5, BandWidth(), 4.5), kTexto);
   obs.wordWrap = true;
   b.items.push_back(obs);
 }
