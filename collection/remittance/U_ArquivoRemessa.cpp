@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "collection/remittance/U_ArquivoRemessaDetalhe.h"
+#include "collection/remittance/acoes_remessa.h"
 #include "framework/core/format.h"
 #include "framework/db/helpers.h"
 #include "platform/ui/dialogs.h"
@@ -76,6 +77,7 @@ TF_ArquivoRemessa::TF_ArquivoRemessa(db::Connection& conn, QWidget* owner)
   Main_QRY.SQL.SetText(kSqlLista);
   B_Localiza->OnClick = [this] { B_LocalizaClick(); };
   B_Altera->OnClick = [this] { B_AlteraClick(); };
+  B_Novo->OnClick = [this] { B_NovoClick(); };
   QObject::connect(EDT_ContaCorrente, &QLineEdit::editingFinished,
                    [this] { EDT_ContaCorrenteExit(); });
 }
@@ -179,14 +181,46 @@ void TF_ArquivoRemessa::B_LocalizaClick() {
 
 void TF_ArquivoRemessa::B_AlteraClick() {
   if (!Main_CDS.Active() || Main_CDS.IsEmpty()) return;
-  const Variant chave = Main_CDS.FieldByName("SEQUENCIAL_REMESSA").AsVariant();
+  AbreDetalhe(Main_CDS.FieldByName("SEQUENCIAL_REMESSA").AsFloat());
+}
+
+void TF_ArquivoRemessa::AbreDetalhe(double sequencialRemessa) {
   {
-    TF_ArquivoRemessaDetalhe detalhe(conn_, Main_CDS.FieldByName("SEQUENCIAL_REMESSA").AsFloat(),
-                                     this);
+    TF_ArquivoRemessaDetalhe detalhe(conn_, sequencialRemessa, this);
     detalhe.ShowModal();
   }
   B_LocalizaClick();
-  Main_CDS.Locate("SEQUENCIAL_REMESSA", {chave});
+  Main_CDS.Locate("SEQUENCIAL_REMESSA", {Variant(sequencialRemessa)});
+}
+
+void TF_ArquivoRemessa::B_NovoClick() {
+  if (Sequencial_CT_Corrente <= 0) {
+    ui::MessageBox("É Obrigatório informar a conta corrente para gerar uma nova remessa.",
+                   "Atenção", ui::MsgIcon::Error);
+    return;
+  }
+  if (!PossuiDireito(conn_, Direito::Inserir)) {
+    ui::MessageBox("Usuário sem permissão para esta operação.", "Atenção", ui::MsgIcon::Error);
+    return;
+  }
+  const double empresa = EmpresaSelecionada();
+  auto st = conn_.Prepare(
+      "SELECT /*PRG# 7571*/ NVL(R.NUMERO_REMESSA, 0) + 1 NUMERO_REMESSA FROM KAPRO_FIN.REMESSA R "
+      "WHERE R.CODIGO_EMPRESA = :EMPRESA AND R.SEQUENCIAL_CONTA_CORRENTE = "
+      ":SEQUENCIAL_CONTA_CORRENTE ORDER BY R.DATA DESC, R.NUMERO_REMESSA DESC");
+  st->SetParam("EMPRESA", Variant(empresa));
+  st->SetParam("SEQUENCIAL_CONTA_CORRENTE", Variant(Sequencial_CT_Corrente));
+  st->Execute();
+  Numero_Remessa = st->Next() ? st->AsFloat(0) : 1;
+  st->Close();
+  const double sequencial = ProximoSequencial(conn_, "KAPRO_FIN.SQ_REMESSA");
+  conn_.ExecSQL(
+      "INSERT /*PRG# 7571*/ INTO KAPRO_FIN.REMESSA (SEQUENCIAL_REMESSA, CODIGO_EMPRESA, "
+      "CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, DATA, NUMERO_REMESSA) "
+      "VALUES (:SEQ, :EMPRESA, :BANCO, :CONTA, :DATA, :NUMERO)",
+      {Variant(sequencial), Variant(empresa), Variant(Codigo_Banco),
+       Variant(Sequencial_CT_Corrente), Variant(DataServidor(conn_)), Variant(Numero_Remessa)});
+  AbreDetalhe(sequencial);
 }
 
 }  // namespace kapro

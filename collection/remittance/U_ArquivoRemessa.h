@@ -33,11 +33,17 @@ class TF_ArquivoRemessa : public TCF_EntryGrid7 {
   void B_LocalizaClick();
   // Opens the current remittance in the detail form, then reloads the list.
   void B_AlteraClick();
+  // Creates the chosen account's next remittance (the most recent number by date plus 1) and
+  // opens it in the detail form. Refused without an account or without the insert right.
+  void B_NovoClick();
+  // The remittance the last B_NovoClick created; 0 when none.
+  double Numero_Remessa = 0;
   void LimpaConta();
   double EmpresaSelecionada() const;
 
  private:
   void SelecionaConta(double sequencialConta);
+  void AbreDetalhe(double sequencialRemessa);
 
   db::Connection& conn_;
   std::vector<double> empresas_;

@@ -6,6 +6,7 @@
 #include "collection/remittance/U_ArquivoRemessa.h"
 #include "collection/remittance/U_ArquivoRemessaDetalhe.h"
 #include "framework/app/exports.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/collection/base_cobranca.h"
 #include "tests/collection/rotina_cnab240.h"
@@ -155,6 +156,44 @@ TEST_F(Detalhe, ListShowsTheRemittancesOfTheTypedAccount) {
   EXPECT_EQ(lista.Main_CDS.FieldByName("TITULOS").AsInteger(), 3);
   EXPECT_EQ(lista.Main_CDS.FieldByName("DESC_TIPO_REMESSA").AsString(), "Quorvane (Manual)");
   EXPECT_TRUE(lista.B_Altera->isEnabled());
+}
+
+// A new remittance takes the number after the account's most recent one and opens in the
+// detail form; without an account or without the insert right nothing is created.
+TEST_F(Detalhe, NewRemittanceIsNumberedAfterTheMostRecentAndOpensTheDetail) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET ATIVA = 'N' WHERE SEQUENCIAL_CONTA_CORRENTE = 40");
+  for (int i = 0; i < 10; ++i)  // past the fixture's keys
+    base.Conn->SelectValue("SELECT KAPRO_FIN.SQ_REMESSA.NEXTVAL FROM DUAL");
+  const auto remessas = [this] {
+    return base.Conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.REMESSA").AsInteger();
+  };
+  const int64_t antes = remessas();
+  TF_ArquivoRemessa lista(*base.Conn);
+  lista.FormShow();
+  lista.DBKLP_Empresa->SetItemIndex(0);
+  lista.B_NovoClick();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "É Obrigatório informar a conta corrente para gerar uma nova remessa.");
+  lista.EDT_ContaCorrente->setText("12345");
+  lista.EDT_ContaCorrenteExit();
+  base.Conn->Session().NoInsert = true;
+  lista.B_NovoClick();
+  EXPECT_EQ(remessas(), antes);
+  base.Conn->Session().NoInsert = false;
+
+  ui::ModalRunner runner;
+  std::string legenda;
+  runner.Then([&](QWidget* w) {
+    legenda = w->windowTitle().toStdString();
+    ui::CloseWindow(w);
+  });
+  lista.B_NovoClick();
+  EXPECT_EQ(legenda, "Arquivo de Remessa Detalhe");
+  EXPECT_EQ(remessas(), antes + 1);
+  EXPECT_EQ(lista.Numero_Remessa, 12);  // remittances 10 and 11 share the latest date
+  EXPECT_EQ(lista.Main_CDS.FieldByName("NUMERO_REMESSA").AsFloat(), 12);
+  EXPECT_EQ(lista.Main_CDS.FieldByName("TITULOS").AsInteger(), 0);
 }
 
 }  // namespace
