@@ -267,9 +267,11 @@ int Call(const std::vector<std::string>& args) {
       runner->SetFallback([](QWidget*) {});  // a person answers
     return [&o, call, capture, runner] {
       call();
-      if (o.offscreen)
+      if (o.offscreen) {
         runner->HandleOpenWindows();
-      else if (AnyWindowOpen())
+        // Forms freed on close go before the library does.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      } else if (AnyWindowOpen())
         QApplication::exec();
       for (const QString& file : capture->Saved())
         std::cout << "saved " << file.toStdString() << "\n";

@@ -18,7 +18,11 @@ KAPRO_EXPORT void LibExit() {
 }
 KAPRO_EXPORT void Ex_F_ArquivoRemessa(void* /*unused*/, bool modal) {
   kapro::ui::Guard([&] {
-    kapro::ExibeTela(new kapro::TF_ArquivoRemessa(kapro::Global_Library->DBXConnection), modal);
+    auto* form = new kapro::TF_ArquivoRemessa(kapro::Global_Library->DBXConnection);
+    // A modeless list is freed when it closes, as ExibeTela frees a modal one.
+    if (!modal)
+      form->OnClose = [](kapro::ui::CloseAction& a) { a = kapro::ui::CloseAction::caFree; };
+    kapro::ExibeTela(form, modal);
   });
 }
 KAPRO_EXPORT void ex_gera_remessa_cobranca_cnab240(kapro::TInterfaceRemessa** form) {

@@ -133,6 +133,16 @@ TEST_F(HostTest, RemessaGeneratesTheDemoRemittanceAndRefusesItsRepetition) {
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.err.contains("Remessa 12345 não encontrada.")) << r.err.toStdString();
   EXPECT_EQ(RunHost({"remessa", db, "x"}).code, 2);
+
+  // The remittance list, modal and modeless, saved and closed; the modeless one is freed
+  // before the library goes.
+  for (const char* modo : {"--modal", "--offscreen"}) {
+    const QString png = dir.filePath(QString("lista%1.png").arg(modo));
+    r = RunHost({"call", db, "Bancora", "Ex_F_ArquivoRemessa", modo, "--screenshot", png});
+    EXPECT_FALSE(r.crashed) << modo;
+    EXPECT_EQ(r.code, 0) << modo << r.err.toStdString();
+    EXPECT_FALSE(QImage(png).isNull()) << modo;
+  }
 }
 
 TEST(FormCapture, SavesEachFormAsPngAndClosesIt) {
