@@ -174,6 +174,11 @@ std::set<double> TF_ArquivoRemessaDetalhe::InstrucoesDaGrade() {
 }
 
 void TF_ArquivoRemessaDetalhe::b_EnviarClick() {
+  // Stamping the remittance as generated changes it.
+  if (!PossuiDireito(conn_, Direito::Alterar)) {
+    Mensagem("Usuário sem permissão para esta operação.", TtipoMensagem::alerta);
+    return;
+  }
   LBL_AvisoRemessa->show();
   OpcoesGeracao opcoes;
   opcoes.Pasta = Pasta;

@@ -81,12 +81,16 @@ TEST_F(Detalhe, GeneratesThroughTheExportedWriterAndUndoes) {
   EXPECT_TRUE(form.b_Enviar->isEnabled());
 }
 
-TEST_F(Detalhe, AWriterThatCannotBeFoundLeavesTheRemittanceOpen) {
+TEST_F(Detalhe, WithoutTheChangeRightOrAWriterTheRemittanceStaysOpen) {
   base.Conn->ExecSQL(
       "UPDATE KAPRO_FIN.CONTA_CORRENTE SET REMESSA_COBRANCA_ELETRONICA = 'ex_nao_exportada' "
       "WHERE SEQUENCIAL_CONTA_CORRENTE = 10");
   TF_ArquivoRemessaDetalhe form(*base.Conn, 1);
   form.Pasta = base.Saida;
+  base.Conn->Session().NoUpdate = true;
+  form.b_Enviar->Click();
+  EXPECT_EQ(dialogos.Messages().back().text, "Usuário sem permissão para esta operação.");
+  base.Conn->Session().NoUpdate = false;
   form.b_Enviar->Click();
   EXPECT_FALSE(form.UltimaGeracao.Gerada);
   EXPECT_EQ(dialogos.Messages().back().text, "Não foi possível gerar o arquivo de remessa!");
