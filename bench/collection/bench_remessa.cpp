@@ -9,6 +9,7 @@
 #include "collection/remittance/U_GeraArquivoRemessa.h"
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
 #include "tests/collection/base_cobranca.h"
+#include "tests/collection/rotina_cnab240.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void PreencheRemessa(db::Connection& conn) {
 }
 
 RotinaRemessa Exportadas(std::string_view nome) {
-  return nome == "ex_gera_remessa_cobranca_cnab240" ? ex_gera_remessa_cobranca_cnab240 : nullptr;
+  return nome == "ex_gera_remessa_cobranca_cnab240" ? teste::RotinaCnab240 : nullptr;
 }
 
 void BM_RemessaCnab240(benchmark::State& state) {

@@ -8,20 +8,6 @@
 
 namespace kapro {
 
-std::string_view TituloMensagem(TtipoMensagem tipo) {
-  switch (tipo) {
-    case TtipoMensagem::alerta:
-      return ".:: Advertência ::.";
-    case TtipoMensagem::erro:
-      return ".:: Erro ::.";
-    case TtipoMensagem::confirmacao:
-      return ".:: Confirmação ::.";
-    case TtipoMensagem::informacao:
-      break;
-  }
-  return ".:: Informação ::.";
-}
-
 TInterfaceRemessa::TInterfaceRemessa(db::Connection& conn)
     : qryRemessaCNAB400(&conn), Q_Banco(&conn), Q_Parametros(&conn), Q_BradescoRegistro7(&conn) {
   Q_BradescoRegistro7.SQL.SetText(kSqlBradescoRegistro7);

@@ -9,15 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/app/TipoMensagem.h"
 #include "platform/data/query.h"
 #include "platform/db/connection.h"
 
 namespace kapro {
-
-enum class TtipoMensagem { alerta = 0, erro = 1, confirmacao = 2, informacao = 3 };
-
-// Title of the message box of each kind.
-std::string_view TituloMensagem(TtipoMensagem tipo);
 
 // Layout index of the account (rgLayout): 0 "CNAB240 Febraban", 1 "CNAB 400", 2 "CNAB 444",
 // 3 "CNAB240 Autbank".

@@ -8,18 +8,18 @@ int ExibeMensagem(const std::string& mensagem, TtipoMensagem tipoMensagem) {
   using ui::MsgBoxButtons;
   using ui::MsgIcon;
   struct Kind {
-    const char* caption;
     MsgIcon icon;
     MsgBoxButtons buttons;
   };
   static const Kind kinds[] = {
-      {".:: Advertência ::.", MsgIcon::Warning, MsgBoxButtons::Ok},
-      {".:: Erro ::.", MsgIcon::Error, MsgBoxButtons::Ok},
-      {".:: Confirmação ::.", MsgIcon::Question, MsgBoxButtons::YesNo},
-      {".:: Informação ::.", MsgIcon::Information, MsgBoxButtons::Ok},
+      {MsgIcon::Warning, MsgBoxButtons::Ok},
+      {MsgIcon::Error, MsgBoxButtons::Ok},
+      {MsgIcon::Question, MsgBoxButtons::YesNo},
+      {MsgIcon::Information, MsgBoxButtons::Ok},
   };
   const Kind& kind = kinds[static_cast<int>(tipoMensagem)];
-  return static_cast<int>(ui::MessageBox(mensagem, kind.caption, kind.icon, kind.buttons));
+  return static_cast<int>(
+      ui::MessageBox(mensagem, std::string(TituloMensagem(tipoMensagem)), kind.icon, kind.buttons));
 }
 
 }  // namespace kapro

@@ -3,9 +3,9 @@
 // icon and buttons follow the kind of message.
 #include <string>
 
-namespace kapro {
+#include "framework/app/TipoMensagem.h"
 
-enum class TtipoMensagem { alerta = 0, erro = 1, confirmacao = 2, informacao = 3 };
+namespace kapro {
 
 // The button pressed, as the message box numbers it (IDOK 1, IDYES 6, IDNO 7).
 int ExibeMensagem(const std::string& mensagem, TtipoMensagem tipoMensagem);
