@@ -31,7 +31,7 @@ void SetServerClock(std::function<TDateTime()> serverTime, bool readWhenModeless
 void ExibeTela(QWidget* form, bool modal) {
   if (!modal) {
     if (Clock().readWhenModeless) Clock().read();
-    form->show();
+    ui::Show(form);
     return;
   }
   std::unique_ptr<QWidget> owned(form);

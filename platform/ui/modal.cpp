@@ -43,6 +43,13 @@ int ShowModal(QWidget* form) {
   return form->property("modalResult").toInt();
 }
 
+void Show(QWidget* form) {
+  if (auto* kitForm = dynamic_cast<Form*>(form))
+    kitForm->Show();
+  else
+    form->show();
+}
+
 void CloseWindow(QWidget* window) {
   if (auto* dialog = qobject_cast<QDialog*>(window))
     dialog->reject();

@@ -13,6 +13,9 @@ namespace kapro::ui {
 // exec() and a Form its ShowModal(), each returning its result; another widget returns its
 // "modalResult" property (0 when unset).
 int ShowModal(QWidget* form);
+// Shows a form without waiting: a Form through its Show() (show and activate handlers),
+// another widget through show().
+void Show(QWidget* form);
 
 // Closes a window as the Escape key or the title bar would.
 void CloseWindow(QWidget* window);

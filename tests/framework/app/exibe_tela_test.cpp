@@ -6,6 +6,7 @@
 #include "framework/app/U_ExibeTela.h"
 #include "framework/core/exceptions.h"
 #include "platform/ui/environment.h"
+#include "platform/ui/form.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/app/fixture.h"
@@ -75,6 +76,14 @@ TEST_F(ExibeTelaTest, ModelessShowsWhateverTheClocksSay) {
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(dialogs.All().empty());
   delete form;
+
+  auto* kitForm = new ui::Form;  // a form's own show handlers run
+  int shown = 0;
+  kitForm->OnShow = [&] { ++shown; };
+  ExibeTela(kitForm, false);
+  EXPECT_TRUE(kitForm->isVisible());
+  EXPECT_EQ(shown, 1);
+  delete kitForm;
 }
 
 TEST_F(ExibeTelaTest, ServerClockFailureReachesTheCallerAsConfigured) {
