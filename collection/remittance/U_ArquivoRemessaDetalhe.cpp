@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "collection/remittance/U_ArquivoRemessaDetalheAdiciona.h"
 #include "collection/remittance/acoes_remessa.h"
 #include "framework/app/exports.h"
 #include "framework/core/exceptions.h"
@@ -65,9 +66,10 @@ TF_ArquivoRemessaDetalhe::TF_ArquivoRemessaDetalhe(db::Connection& conn, double 
   auto* botoes = new QHBoxLayout;
   b_Enviar = new ui::Button("b_Enviar", "Gerar Arquivo", Client());
   b_cancela = new ui::Button("b_cancela", "Desfazer Remessa", Client());
+  b_Adiciona = new ui::Button("b_Adiciona", "Incluir Registro", Client());
   b_Exclui = new ui::Button("b_Exclui", "Remover Selecionados", Client());
   b_remove = new ui::Button("b_remove", "Remover Todos", Client());
-  for (ui::Button* b : {b_Enviar, b_cancela, b_Exclui, b_remove}) botoes->addWidget(b);
+  for (ui::Button* b : {b_Enviar, b_cancela, b_Adiciona, b_Exclui, b_remove}) botoes->addWidget(b);
   layout->addLayout(botoes);
   LBL_AvisoRemessa = new ui::Label("LBL_AvisoRemessa",
                                    "Gerando o Arquivo de Remessa. Por Favor, Aguarde...", Client());
@@ -99,6 +101,7 @@ TF_ArquivoRemessaDetalhe::TF_ArquivoRemessaDetalhe(db::Connection& conn, double 
 
   b_Enviar->OnClick = [this] { b_EnviarClick(); };
   b_cancela->OnClick = [this] { b_cancelaClick(); };
+  b_Adiciona->OnClick = [this] { b_AdicionaClick(); };
   b_Exclui->OnClick = [this] { b_ExcluiClick(); };
   b_remove->OnClick = [this] { b_removeClick(); };
   Q_InstrucaoTitulo.SQL.SetText(kSqlInstrucaoTitulo);
@@ -158,6 +161,7 @@ void TF_ArquivoRemessaDetalhe::Atualiza() {
   LBL_Situacao->setText(QString::fromStdString(situacao));
   b_Enviar->setEnabled(existe && !enviada);
   b_cancela->setEnabled(enviada && PermiteDesfazerRemessa(conn_));
+  b_Adiciona->setEnabled(existe && !enviada);
   b_Exclui->setEnabled(!enviada);
   b_remove->setEnabled(!enviada);
 }
@@ -189,6 +193,14 @@ void TF_ArquivoRemessaDetalhe::b_EnviarClick() {
   UltimaGeracao = GeraArquivoRemessa(conn_, sequencialRemessa_, opcoes);
   LBL_AvisoRemessa->hide();
   if (UltimaGeracao.Gerada) nome_arquivo = UltimaGeracao.NomeArquivo;
+  Atualiza();
+}
+
+void TF_ArquivoRemessaDetalhe::b_AdicionaClick() {
+  {
+    TF_ArquivoRemessaDetalheAdiciona dialogo(conn_, sequencialRemessa_, this);
+    dialogo.ShowModal();
+  }
   Atualiza();
 }
 

@@ -29,6 +29,7 @@ class TF_ArquivoRemessaDetalhe : public TCF_DetailGrid7 {
   ui::Label* LBL_Resumo;
   ui::Label* LBL_AvisoRemessa;
   ui::Button* b_Enviar;
+  ui::Button* b_Adiciona;
   ui::Button* b_cancela;
   ui::Button* b_Exclui;
   ui::Button* b_remove;
@@ -43,6 +44,8 @@ class TF_ArquivoRemessaDetalhe : public TCF_DetailGrid7 {
   std::set<double> Marcadas;
 
   void b_EnviarClick();
+  // Opens the add-titles dialog and reloads the instructions.
+  void b_AdicionaClick();
   void b_cancelaClick();
   void b_ExcluiClick();
   void b_removeClick();

@@ -1,0 +1,56 @@
+#pragma once
+// The dialog that puts pending title instructions into the open remittance, chosen all at
+// once, by the date they were generated, or by title number. OK moves the qualifying
+// instructions into the remittance in one UPDATE; nothing else changes the database.
+#include <optional>
+
+#include "framework/forms/C_Dialog_Form7.h"
+#include "platform/db/connection.h"
+#include "platform/ui/controls.h"
+
+namespace kapro {
+
+class TF_ArquivoRemessaDetalhe;
+
+class TF_ArquivoRemessaDetalheAdiciona : public TCF_Dialog_Form7 {
+ public:
+  // `detalhe` is the form that opened the dialog: its current instruction gives the only
+  // kind a web-service remittance may take once it holds instructions.
+  TF_ArquivoRemessaDetalheAdiciona(db::Connection& conn, double sequencialRemessa,
+                                   TF_ArquivoRemessaDetalhe* detalhe = nullptr,
+                                   QWidget* owner = nullptr);
+
+  ui::RadioButton* cxRadioButton1;  // all pending instructions
+  ui::RadioButton* cxRadioButton2;  // generated between two dates
+  ui::RadioButton* cxRadioButton3;  // of one title
+  ui::Edit* cxDateEdit1;
+  ui::Edit* cxDateEdit2;
+  ui::Edit* Edit2;  // title number
+  ui::CheckBox* CheckBox1;
+  ui::Edit* Edit1;  // species code
+  ui::Label* Label1;
+
+  void FormShow();
+  void B_OKClick() override;
+  // Enables the controls of the chosen mode.
+  void ModoAlterado();
+  void CheckBox1Click();
+
+ private:
+  enum class Modo { Todas, Periodo, Titulo };
+  Modo ModoEscolhido() const;
+  // The instruction kind the remittance is bound to, when its account goes through the
+  // boleto web service and it already holds instructions.
+  std::optional<double> InstrucaoUnica();
+  bool ContaDiferente(std::optional<double> instrucaoUnica);
+  void Erro(const std::string& texto);
+
+  db::Connection& conn_;
+  double sequencialRemessa_;
+  TF_ArquivoRemessaDetalhe* detalhe_;
+  double banco_ = 0, empresa_ = 0, conta_ = 0;
+  TDateTime data_;
+  std::string tipoRemessa_;
+};
+
+}  // namespace kapro
