@@ -88,16 +88,18 @@ TF_ArquivoRemessaDetalheAdiciona::TF_ArquivoRemessaDetalheAdiciona(
   cxDateEdit2 = new ui::Edit("cxDateEdit2", Client(), ui::cls::TcxDateEdit);
   cxRadioButton3 = new ui::RadioButton("cxRadioButton3", "Título Avulso", Client());
   Edit2 = new ui::Edit("Edit2", Client());
+  cxRadioButton5 = new ui::RadioButton("cxRadioButton5", "Borderô", Client());
+  Edit3 = new ui::Edit("Edit3", Client());
   CheckBox1 = new ui::CheckBox("CheckBox1", "Espécie", Client());
   Edit1 = new ui::Edit("Edit1", Client());
   Label1 = new ui::Label("Label1", "-", Client());
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{cxRadioButton1, cxRadioButton2, cxDateEdit1, cxDateEdit2,
-                                       cxRadioButton3, Edit2, CheckBox1, Edit1, Label1}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           cxRadioButton1, cxRadioButton2, cxDateEdit1, cxDateEdit2, cxRadioButton3, Edit2,
+           cxRadioButton5, Edit3, CheckBox1, Edit1, Label1}) {
     layout->addWidget(w);
   }
   cxRadioButton1->setChecked(true);
-  for (ui::RadioButton* r : {cxRadioButton1, cxRadioButton2, cxRadioButton3}) {
+  for (ui::RadioButton* r : {cxRadioButton1, cxRadioButton2, cxRadioButton3, cxRadioButton5}) {
     QObject::connect(r, &QRadioButton::toggled, [this](bool marcado) {
       if (marcado) ModoAlterado();
     });
@@ -136,6 +138,7 @@ void TF_ArquivoRemessaDetalheAdiciona::FormShow() {
 TF_ArquivoRemessaDetalheAdiciona::Modo TF_ArquivoRemessaDetalheAdiciona::ModoEscolhido() const {
   if (cxRadioButton2->isChecked()) return Modo::Periodo;
   if (cxRadioButton3->isChecked()) return Modo::Titulo;
+  if (cxRadioButton5->isChecked()) return Modo::Bordero;
   return Modo::Todas;
 }
 
@@ -144,8 +147,10 @@ void TF_ArquivoRemessaDetalheAdiciona::ModoAlterado() {
   cxDateEdit1->setEnabled(modo == Modo::Periodo);
   cxDateEdit2->setEnabled(modo == Modo::Periodo);
   Edit2->setEnabled(modo == Modo::Titulo);
-  CheckBox1->setEnabled(modo != Modo::Titulo);
-  if (modo == Modo::Titulo) CheckBox1->setChecked(false);
+  Edit3->setEnabled(modo == Modo::Bordero);
+  const bool comEspecie = modo != Modo::Titulo && modo != Modo::Bordero;
+  CheckBox1->setEnabled(comEspecie);
+  if (!comEspecie) CheckBox1->setChecked(false);
 }
 
 void TF_ArquivoRemessaDetalheAdiciona::CheckBox1Click() {
@@ -192,7 +197,7 @@ bool TF_ArquivoRemessaDetalheAdiciona::ContaDiferente(std::optional<double> inst
 
 void TF_ArquivoRemessaDetalheAdiciona::B_OKClick() {
   const Modo modo = ModoEscolhido();
-  const bool porEspecie = CheckBox1->isChecked() && modo != Modo::Titulo;
+  const bool porEspecie = CheckBox1->isChecked();
   if (porEspecie && conn_
                         .SelectValue("SELECT /*PRG# 7574*/ 1 FROM KAPRO_FIN.ESPECIE_TITULO  "
                                      " WHERE CODIGO_ESPECIE = :ESPECIE ",
@@ -201,6 +206,16 @@ void TF_ArquivoRemessaDetalheAdiciona::B_OKClick() {
     Erro("Espécie inexistente !");
     Edit1->setFocus();
     return;
+  }
+  std::optional<int64_t> bordero;
+  if (modo == Modo::Bordero) {
+    const std::string texto = Edit3->text().trimmed().toStdString();
+    if (texto.empty()) {
+      ui::MessageBox("Borderô não informado!", "Atenção", ui::MsgIcon::Warning,
+                     ui::MsgBoxButtons::Ok);
+      return;
+    }
+    bordero = StrToInt(texto);
   }
   const bool temInstrucoes =
       !conn_
@@ -216,7 +231,10 @@ void TF_ArquivoRemessaDetalheAdiciona::B_OKClick() {
 
   std::string sql = std::string(
                         "UPDATE /*PRG# 7574*/ KAPRO_FIN.INSTRUCAO_TITULO SET SEQUENCIAL_REMESSA = "
-                        ":SEQUENCIAL_REMESSA WHERE SEQUENCIAL_INSTRUCAO_RECEBER IN (SELECT "
+                        ":SEQUENCIAL_REMESSA") +
+                    (bordero ? ", SEQUENCIAL_BORDERO = :SEQUENCIAL_BORDERO" : "") +
+                    std::string(
+                        " WHERE SEQUENCIAL_INSTRUCAO_RECEBER IN (SELECT "
                         "I.SEQUENCIAL_INSTRUCAO_RECEBER ") +
                     kJuncoes + kRegrasTitulo + "AND T.CODIGO_INDICE = 1 AND NVL(" + kContaTitulo +
                     ", :SQ_CONTA_CORRENTE) = :SQ_CONTA_CORRENTE " + kNaoEnviar + kTituloAberto;
@@ -230,6 +248,7 @@ void TF_ArquivoRemessaDetalheAdiciona::B_OKClick() {
   }
   if (modo == Modo::Todas) sql += kSemSubstituida;
   if (modo == Modo::Titulo) sql += "AND T.NUMERO_TITULO = :NUMERO_TITULO ";
+  if (bordero) sql += "AND T.SEQUENCIAL_BORDERO = :SEQUENCIAL_BORDERO ";
   if (porEspecie) sql += "AND E.CODIGO_ESPECIE = :ESPECIE ";
   if (instrucaoUnica) sql += "AND IC.CODIGO_INSTRUCAO_COBRANCA = :INSTRUCAO_COBRANCA_PB ";
   sql += ")";
@@ -245,6 +264,7 @@ void TF_ArquivoRemessaDetalheAdiciona::B_OKClick() {
     st->SetParam("DATA_FINAL", Variant(DateOf(StrToDate(cxDateEdit2->Text()))));
   }
   if (modo == Modo::Titulo) st->SetParam("NUMERO_TITULO", Variant(Edit2->Text()));
+  if (bordero) st->SetParam("SEQUENCIAL_BORDERO", Variant(*bordero));
   if (porEspecie) st->SetParam("ESPECIE", Variant(Edit1->Text()));
   if (instrucaoUnica) st->SetParam("INSTRUCAO_COBRANCA_PB", Variant(*instrucaoUnica));
   st->Execute();

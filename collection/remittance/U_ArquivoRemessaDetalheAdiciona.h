@@ -1,6 +1,6 @@
 #pragma once
 // The dialog that puts pending title instructions into the open remittance, chosen all at
-// once, by the date they were generated, or by title number. OK moves the qualifying
+// once, by the date they were generated, by title number or by batch. OK moves the qualifying
 // instructions into the remittance in one UPDATE; nothing else changes the database.
 #include <optional>
 
@@ -25,7 +25,9 @@ class TF_ArquivoRemessaDetalheAdiciona : public TCF_Dialog_Form7 {
   ui::RadioButton* cxRadioButton3;  // of one title
   ui::Edit* cxDateEdit1;
   ui::Edit* cxDateEdit2;
-  ui::Edit* Edit2;  // title number
+  ui::Edit* Edit2;                  // title number
+  ui::RadioButton* cxRadioButton5;  // of one batch
+  ui::Edit* Edit3;                  // batch number
   ui::CheckBox* CheckBox1;
   ui::Edit* Edit1;  // species code
   ui::Label* Label1;
@@ -37,7 +39,7 @@ class TF_ArquivoRemessaDetalheAdiciona : public TCF_Dialog_Form7 {
   void CheckBox1Click();
 
  private:
-  enum class Modo { Todas, Periodo, Titulo };
+  enum class Modo { Todas, Periodo, Titulo, Bordero };
   Modo ModoEscolhido() const;
   // The instruction kind the remittance is bound to, when its account goes through the
   // boleto web service and it already holds instructions.

@@ -149,6 +149,40 @@ TEST_F(Adiciona, SingleTitleChecksTheAccountOfTheRemittance) {
   EXPECT_EQ(Na(20), std::vector<int>{102});
 }
 
+// A batch takes the instructions of its titles and stamps them with its number; a batch box
+// left blank or not a number changes nothing.
+TEST_F(Adiciona, BatchTakesTheInstructionsOfItsTitles) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET SEQUENCIAL_BORDERO = 5 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER IN (1002, 2001)");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET SEQUENCIAL_BORDERO = 6 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 1001");
+  TF_ArquivoRemessaDetalheAdiciona dialogo(*base.Conn, 20);
+  dialogo.FormShow();
+  dialogo.CheckBox1->setChecked(true);
+  dialogo.cxRadioButton5->setChecked(true);
+  EXPECT_FALSE(dialogo.CheckBox1->isChecked());
+  EXPECT_TRUE(dialogo.Edit3->isEnabled());
+  dialogo.Edit3->SetText("  ");
+  dialogo.B_OK->Click();
+  ASSERT_FALSE(dialogos.Messages().empty());
+  EXPECT_EQ(dialogos.Messages().back().text, "Borderô não informado!");
+  EXPECT_EQ(dialogos.Messages().back().caption, "Atenção");
+  dialogo.Edit3->SetText("5a");
+  EXPECT_ANY_THROW(dialogo.B_OKClick());
+  EXPECT_TRUE(Na(20).empty());
+
+  dialogo.Edit3->SetText(" 5 ");
+  dialogo.B_OK->Click();
+  EXPECT_EQ(Na(20), std::vector<int>{102});
+  EXPECT_EQ(base.Conn
+                ->SelectValue("SELECT SEQUENCIAL_BORDERO FROM KAPRO_FIN.INSTRUCAO_TITULO "
+                              "WHERE SEQUENCIAL_INSTRUCAO_RECEBER = 102")
+                .AsFloat(),
+            5);
+}
+
 // A kind the bank must not receive, and a title written off before the remittance date,
 // stay pending unless the instruction is the company's bank write-off.
 TEST_F(Adiciona, NotSentKindsAndWrittenOffTitlesStayPending) {
