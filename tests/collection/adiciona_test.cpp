@@ -183,6 +183,24 @@ TEST_F(Adiciona, BatchTakesTheInstructionsOfItsTitles) {
             5);
 }
 
+// A web-service remittance that already holds instructions takes only more of the kind of the
+// detail form's current instruction.
+TEST_F(Adiciona, WebServiceRemittanceKeepsToOneKind) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PM' WHERE SEQUENCIAL_CONTA_CORRENTE = "
+      "10");
+  Pendente(106, 1, 1004, "19/12/2026");
+  Pendente(107, 1, 1002, "19/12/2026");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.INSTRUCAO_TITULO SET SEQUENCIAL_REMESSA = 20 "
+      "WHERE SEQUENCIAL_INSTRUCAO_RECEBER = 106");
+  TF_ArquivoRemessaDetalhe detalhe(*base.Conn, 20);
+  TF_ArquivoRemessaDetalheAdiciona dialogo(*base.Conn, 20, &detalhe);
+  dialogo.FormShow();
+  dialogo.B_OK->Click();
+  EXPECT_EQ(Na(20), (std::vector<int>{106, 107}));
+}
+
 // A kind the bank must not receive, and a title written off before the remittance date,
 // stay pending unless the instruction is the company's bank write-off.
 TEST_F(Adiciona, NotSentKindsAndWrittenOffTitlesStayPending) {
