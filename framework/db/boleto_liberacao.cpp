@@ -62,8 +62,7 @@ bool BoletoLiberadoImpressao(db::Connection& conn, std::string_view /*Origem*/,
                    "  FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER rt",
                    "  JOIN KAPRO_MAT.NOTA_SAIDA ns ON ns.sequencial_nota_saida = "
                    "rt.sequencial_nota_saida",
-                   "  JOIN KAPRO_NFE.NOTA_FISCAL nf ON nf.sequencial_nota_saida = "
-                   "ns.sequencial_nota_saida",
+                   "  JOIN KAPRO_NFE.NOTA_FISCAL nf ON nf.id_nota_fiscal = ns.id_nota_fiscal",
                    " WHERE rt.sequencial_titulo_receber = :sequencial_titulo_receber"});
   nota.ParamByName("sequencial_titulo_receber").SetValue(ValorChave(SequencialTituloReceber));
   nota.Open();

@@ -11,9 +11,6 @@ class BoletoLiberacaoTest : public DatabaseTest {
   void SetUp() override {
     DatabaseTest::SetUp();
     conn().ExecSQL(
-        "CREATE TABLE KAPRO_NFE.NOTA_FISCAL (ID NUMBER(15) PRIMARY KEY, SEQUENCIAL_NOTA_SAIDA "
-        "NUMBER(15), SITUACAO VARCHAR2(2), FORMA_EMISSAO NUMBER(2))");
-    conn().ExecSQL(
         "INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME, SEQUENCIAL_CONTA_CORRENTE) "
         "VALUES (341, 'ITAU', 1)");
     for (auto [seq, numero, digito] : {std::tuple{1, "1234", "5"}, std::tuple{2, "999", "0"}})
@@ -25,8 +22,11 @@ class BoletoLiberacaoTest : public DatabaseTest {
         "INSERT INTO KAPRO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, "
         "SEQUENCIAL_CONTA_CORRENTE, ID_ESPECIE_COBRANCA, HOMOLOGADO) VALUES (1, 1, 7, 0)");
     conn().ExecSQL(
-        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA) VALUES (50, '50')");
-    conn().ExecSQL("INSERT INTO KAPRO_NFE.NOTA_FISCAL VALUES (1, 50, 'P', 1)");
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, ID_NOTA_FISCAL) "
+        "VALUES (50, '50', 1)");
+    conn().ExecSQL(
+        "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SITUACAO, FORMA_EMISSAO) "
+        "VALUES (1, 'P', 1)");
   }
   void Titulo(int seq, Variant conta, int nota) {
     conn().ExecSQL(
@@ -35,8 +35,10 @@ class BoletoLiberacaoTest : public DatabaseTest {
         "SEQUENCIAL_CONTA_CORRENTE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) VALUES (:1, 1, 1, :2, "
         "'DP', 7, 341, :3, SYSDATE, SYSDATE, 10)",
         {seq, std::to_string(seq), conta});
-    conn().ExecSQL("INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER VALUES (:1, :1, :2)",
-                   {seq, nota});
+    conn().ExecSQL(
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (:1, :1, :2)",
+        {seq, nota});
   }
   ui::RecordingDialogs dialogs;
   ui::ScopedDialogs scope{dialogs};
