@@ -1,12 +1,15 @@
 #include "collection/remittance/U_ArquivoRemessaDetalhe.h"
 
+#include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <map>
-#include <tuple>
 
 #include "collection/remittance/U_ArquivoRemessaDetalheAdiciona.h"
+#include "collection/remittance/U_ArquivoRemessaDetalheArquivo.h"
 #include "collection/remittance/acoes_remessa.h"
+#include "collection/remittance/relatorio_divergencias.h"
 #include "framework/app/exports.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/format.h"
@@ -20,12 +23,14 @@ namespace {
 const char* const kSqlInstrucaoTitulo =
     "SELECT /*PRG# 7572*/ I.SEQUENCIAL_INSTRUCAO_RECEBER, I.SEQUENCIAL_REMESSA, "
     "I.CODIGO_INSTRUCAO_COBRANCA, I.SEQUENCIAL_TITULO_RECEBER, I.DATA, I.USUARIO, I.COMPLEMENTO, "
-    "T.NUMERO_TITULO, T.DATA_EMISSAO, "
+    "I.SEQUENCIAL_BORDERO, I.SITUACAO_APROVACAO, T.NUMERO_TITULO, T.ID_INTEGRACAO_PLUGBOLETO, "
+    "T.DATA_EMISSAO, T.VALOR, T.CODIGO_EMPRESA, T.NUMERO_TITULO_BANCO, "
+    "T.NOSSO_NUMERO_BCOCORRESPONDENTE, T.HOMOLOGACAO, "
     "CASE WHEN EC.IMPRESSAO_VENCIMENTO_FAT = 'O' THEN T.DATA_VENCIMENTO_ORIGINAL "
     "ELSE T.DATA_VENCIMENTO END AS DATA_VENCIMENTO_ORIGINAL, "
-    "T.VALOR, C.RAZAO_SOCIAL, IC.DESCRICAO, T.CODIGO_ESPECIE, "
+    "C.RAZAO_SOCIAL, IC.DESCRICAO, T.CODIGO_ESPECIE, "
     "CC.NUMERO_CONTA AS CONTA_CORRENTE_TITULO, T.ID_ESPECIE_COBRANCA, "
-    "EC.DESCRICAO AS DESCRICAO_ESPECIE_COBRANCA, "
+    "EC.DESCRICAO AS DESCRICAO_ESPECIE_COBRANCA, 0 AS SELECIONA, "
     "CASE WHEN R.DATA_ENVIO IS NULL THEN 'Não Envio  ' ELSE 'Enviado' END AS SITUACAO "
     "FROM KAPRO_FIN.INSTRUCAO_TITULO I "
     "INNER JOIN KAPRO_FIN.REMESSA R ON R.SEQUENCIAL_REMESSA = I.SEQUENCIAL_REMESSA "
@@ -40,6 +45,48 @@ const char* const kSqlInstrucaoTitulo =
     "NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE) "
     "WHERE I.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA AND NVL(T.SITUACAO_APROVACAO, 'A') = 'A' "
     "ORDER BY T.NUMERO_TITULO, I.SEQUENCIAL_INSTRUCAO_RECEBER";
+
+// Per instruction code: distinct titles, and the sum of the numeric complements (instructions
+// whose complement is a number) or of the title values.
+const char* const kSqlResumo =
+    "SELECT /*PRG# 7572*/ I.CODIGO_INSTRUCAO_COBRANCA, IC.DESCRICAO AS DESCRICAO_INSTRUCAO, "
+    "COUNT(DISTINCT I.SEQUENCIAL_TITULO_RECEBER) AS QUANTIDADE_TITULO, "
+    "SUM(CASE WHEN IC.TIPO_COMPLEMENTO = 'N' THEN TO_NUMBER(I.COMPLEMENTO) ELSE T.VALOR END) "
+    "AS VALOR "
+    "FROM KAPRO_FIN.INSTRUCAO_TITULO I "
+    "INNER JOIN KAPRO_FIN.INSTRUCAO_COBRANCA IC "
+    "ON IC.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA "
+    "INNER JOIN KAPRO_FIN.TITULO_RECEBER T "
+    "ON T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER "
+    "WHERE I.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA AND NVL(T.SITUACAO_APROVACAO, 'A') = 'A' "
+    "GROUP BY I.CODIGO_INSTRUCAO_COBRANCA, IC.DESCRICAO ORDER BY IC.DESCRICAO";
+
+const char* const kSqlSituacaoRemessa =
+    "SELECT /*PRG# 7572*/ R.SEQUENCIAL_REMESSA, R.DATA, R.NUMERO_REMESSA, R.NOME_ARQUIVO, "
+    "R.ARQUIVO, R.MENSAGEM, R.DATA_ENVIO, R.SEQUENCIAL_CONTA_CORRENTE, CC.NUMERO_CONTA, "
+    "CC.NOME_CONTA_CORRENTE, CC.TIPO_REMESSA, CC.LAYOUT_REMESSA, "
+    "CASE R.SITUACAO WHEN 'G' THEN 'Gerada' WHEN 'E' THEN 'Enviada' WHEN 'F' THEN 'Falha' END "
+    "AS DESC_SITUACAO, "
+    "CASE CC.TIPO_REMESSA WHEN 'PM' THEN 'PlugBoleto (Manual)' "
+    "WHEN 'PA' THEN 'PlugBoleto (Automático)' ELSE 'Quorvane (Manual)' END AS DESC_TIPO_REMESSA "
+    "FROM KAPRO_FIN.REMESSA R LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CC "
+    "ON CC.SEQUENCIAL_CONTA_CORRENTE = R.SEQUENCIAL_CONTA_CORRENTE "
+    "WHERE R.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA";
+
+const char* const kServicoIndisponivel =
+    "As remessas desta conta corrente são enviadas pelo serviço web de boletos, que ainda não "
+    "está disponível.";
+
+ui::GridColumn Coluna(const char* nome, const char* campo, const char* legenda,
+                      const char* formato = "") {
+  ui::GridColumn c = ui::GridColumn::Of(nome, campo, legenda);
+  c.DisplayFormat = formato;
+  return c;
+}
+
+bool ServicoWeb(const std::string& tipo) {
+  return tipo == "PM" || tipo == "PA";
+}
 
 }  // namespace
 
@@ -56,56 +103,163 @@ TF_ArquivoRemessaDetalhe::TF_ArquivoRemessaDetalhe(db::Connection& conn, double 
     : TCF_DetailGrid7(owner),
       Q_InstrucaoTitulo(&conn),
       DTS_InstrucaoTitulo(&Q_InstrucaoTitulo),
+      Q_Resumo(&conn),
+      DTS_Resumo(&Q_Resumo),
+      Q_SituacaoRemessa(&conn),
       conn_(conn),
       sequencialRemessa_(sequencialRemessa) {
   setObjectName("F_ArquivoRemessaDetalhe");
   SetCaption("Arquivo de Remessa Detalhe");
-  auto* layout = new QVBoxLayout(Client());
-  LBL_Situacao = new ui::Label("LBL_Situacao", "", Client());
-  layout->addWidget(LBL_Situacao);
-  auto* botoes = new QHBoxLayout;
-  b_Enviar = new ui::Button("b_Enviar", "Gerar Arquivo", Client());
-  b_cancela = new ui::Button("b_cancela", "Desfazer Remessa", Client());
-  b_Adiciona = new ui::Button("b_Adiciona", "Incluir Registro", Client());
-  b_Exclui = new ui::Button("b_Exclui", "Remover Selecionados", Client());
-  b_remove = new ui::Button("b_remove", "Remover Todos", Client());
-  for (ui::Button* b : {b_Enviar, b_cancela, b_Adiciona, b_Exclui, b_remove}) botoes->addWidget(b);
-  layout->addLayout(botoes);
-  LBL_AvisoRemessa = new ui::Label("LBL_AvisoRemessa",
-                                   "Gerando o Arquivo de Remessa. Por Favor, Aguarde...", Client());
-  LBL_AvisoRemessa->hide();
-  layout->addWidget(LBL_AvisoRemessa);
-  DBG_InstrucaoTitulo = new ui::DBGrid("DBG_InstrucaoTitulo", Client());
-  DBG_InstrucaoTitulo->SetDataSource(&DTS_InstrucaoTitulo);
-  std::vector<ui::GridColumn> colunas;
-  for (const auto& [nome, campo, legenda] :
-       {std::tuple{"colNumero", "NUMERO_TITULO", "Título"},
-        {"colCliente", "RAZAO_SOCIAL", "Cliente"},
-        {"colInstrucao", "DESCRICAO", "Instrução"},
-        {"colVencimento", "DATA_VENCIMENTO_ORIGINAL", "Vencimento"},
-        {"colValor", "VALOR", "Valor"},
-        {"colConta", "CONTA_CORRENTE_TITULO", "Conta"},
-        {"colSituacao", "SITUACAO", "Situação"}}) {
-    ui::GridColumn coluna;
-    coluna.Name = nome;
-    coluna.FieldName = campo;
-    coluna.Caption = legenda;
-    colunas.push_back(coluna);
-  }
-  colunas[4].DisplayFormat = "###,###,##0.00";
-  DBG_InstrucaoTitulo->SetColumns(std::move(colunas));
-  DBG_InstrucaoTitulo->OnDblClick = [this] { AlternaMarcaAtual(); };
-  layout->addWidget(DBG_InstrucaoTitulo, 1);
-  LBL_Resumo = new ui::Label("LBL_Resumo", "", Client());
-  layout->addWidget(LBL_Resumo);
+  ToolBar1->AddSeparator("ToolButton1", 8);
+  b_Enviar = ToolBar1->AddButton("b_Enviar", "Ge&rar Arquivo", {}, 90);
+  b_cancela = ToolBar1->AddButton("b_cancela", "Desfazer Remessa", {}, 110);
 
+  auto* layout = new QVBoxLayout(Client());
+  auto* cabecalho = new QGridLayout;
+  cabecalho->addWidget(new ui::Label("Label1", "Data Remessa", Client()), 0, 0);
+  cxDBDateEditDATA = new ui::Edit("cxDBDateEditDATA", Client());
+  cabecalho->addWidget(cxDBDateEditDATA, 0, 1);
+  cabecalho->addWidget(new ui::Label("Label2", "Conta Corrente", Client()), 1, 0);
+  DBEditNUMERO_CONTA = new ui::Edit("DBEditNUMERO_CONTA", Client());
+  cabecalho->addWidget(DBEditNUMERO_CONTA, 1, 1);
+  LBL_NomeConta = new ui::Label("LBL_NomeConta", "", Client());
+  cabecalho->addWidget(LBL_NomeConta, 1, 2);
+  cabecalho->addWidget(new ui::Label("Label3", "Número Remessa", Client()), 2, 0);
+  DBEditNUMERO_REMESSA = new ui::Edit("DBEditNUMERO_REMESSA", Client());
+  cabecalho->addWidget(DBEditNUMERO_REMESSA, 2, 1);
+  // The remittance is created by the list: here its header is only shown.
+  for (ui::Edit* e : {cxDBDateEditDATA, DBEditNUMERO_CONTA, DBEditNUMERO_REMESSA}) {
+    e->SetReadOnly(true);
+    e->setStyleSheet("background-color: #d4d0c8;");
+  }
+
+  auto* situacao = new ui::GroupBox("GB_Situacao", "Situação da Remessa", Client());
+  auto* caixa = new QGridLayout(situacao);
+  DBT_TipoRemessa = new ui::Label("DBT_TipoRemessa", "", situacao);
+  DBT_Situacao = new ui::Label("DBT_Situacao", "", situacao);
+  DBT_Arquivo = new ui::Label("DBT_Arquivo", "", situacao);
+  LBL_Mensagem = new ui::Label("LBL_Mensagem", "", situacao);
+  const std::pair<const char*, ui::Label*> linhas[] = {{"Tipo", DBT_TipoRemessa},
+                                                       {"Situação", DBT_Situacao},
+                                                       {"Arquivo", DBT_Arquivo},
+                                                       {"Mensagem", LBL_Mensagem}};
+  int linha = 0;
+  for (const auto& [legenda, valor] : linhas) {
+    caixa->addWidget(new ui::Label(std::string("LBL_") + legenda, legenda, situacao), linha, 0);
+    caixa->addWidget(valor, linha++, 1);
+  }
+  QFont sublinhado = DBT_Arquivo->font();
+  sublinhado.setUnderline(true);
+  DBT_Arquivo->setFont(sublinhado);
+  DBT_Arquivo->setCursor(Qt::PointingHandCursor);
+  DBT_Arquivo->installEventFilter(this);
+  LBL_Mensagem->setStyleSheet("color: navy; font-weight: bold;");
+  cabecalho->addWidget(situacao, 0, 3, 3, 1);
+
+  rgLayout = new ui::RadioGroup("rgLayout", " Layout do Arquivo  ", Client());
+  rgLayout->SetItems({"CNAB240 Febraban", "CNAB 400", "CNAB 444", "CNAB240 Autbank"});
+  rgLayout->SetItemIndex(kLayoutCnab400);
+  rgLayout->setEnabled(false);
+  cabecalho->addWidget(rgLayout, 0, 4, 3, 1);
+  layout->addLayout(cabecalho);
+
+  PageControl1 = new ui::PageControl("PageControl1", Client());
+  TS_Remessa = PageControl1->AddPage("TS_Remessa", "Remessa");
+  TS_Resumo = PageControl1->AddPage("TS_Resumo", "Resumo");
+  layout->addWidget(PageControl1, 1);
+
+  auto* remessa = new QGridLayout(TS_Remessa);
+  cxGrid1DBTableView1 = new ui::DBGrid("cxGrid1DBTableView1", TS_Remessa);
+  cxGrid1DBTableView1->SetDataSource(&DTS_InstrucaoTitulo);
+  ui::GridColumn excluir = Coluna("colSeleciona", "SELECIONA", "Excluir");
+  excluir.CheckBox = true;
+  ui::GridColumn chave = Coluna("colChave", "SEQUENCIAL_INSTRUCAO_RECEBER", "");
+  chave.Visible = false;
+  cxGrid1DBTableView1->SetColumns({
+      excluir,
+      Coluna("colNumero", "NUMERO_TITULO", "No. Título"),
+      Coluna("colEspecie", "CODIGO_ESPECIE", "Espécie"),
+      Coluna("colSacado", "RAZAO_SOCIAL", "Sacado"),
+      Coluna("colEmissao", "DATA_EMISSAO", "Emissão"),
+      Coluna("colVencimento", "DATA_VENCIMENTO_ORIGINAL", "Vencimento"),
+      Coluna("colSituacao", "SITUACAO", "Situação"),
+      Coluna("colValor", "VALOR", "Valor Título", "###,###,##0.00"),
+      Coluna("colInstrucao", "DESCRICAO", "Instrução"),
+      Coluna("colNumeroBanco", "NUMERO_TITULO_BANCO", "Número Título Banco"),
+      Coluna("colNossoNumero", "NOSSO_NUMERO_BCOCORRESPONDENTE", "Nosso Nº Corresp."),
+      Coluna("colConta", "CONTA_CORRENTE_TITULO", "Conta Corrente"),
+      Coluna("colBordero", "SEQUENCIAL_BORDERO", "Borderô"),
+      chave,
+      Coluna("colCodigoEspecie", "ID_ESPECIE_COBRANCA", "Código"),
+      Coluna("colEspecieCobranca", "DESCRICAO_ESPECIE_COBRANCA", "Espécie de Cobrança"),
+  });
+  ui::DataSetModel* modelo = cxGrid1DBTableView1->Model();
+  modelo->OnCellColor = [modelo](int posicao, int, QColor& texto, QColor&) {
+    const int situacao = modelo->ColumnIndex("colSituacao");
+    const std::string valor = modelo->Text(modelo->RowOfPosition(posicao), situacao);
+    texto = !valor.empty() && valor.front() == 'A' ? QColor(Qt::red) : QColor(Qt::black);
+  };
+  QPalette cores = cxGrid1DBTableView1->palette();
+  cores.setColor(QPalette::Highlight, QColor(10, 36, 106));
+  cores.setColor(QPalette::HighlightedText, Qt::white);
+  cxGrid1DBTableView1->setPalette(cores);
+  remessa->addWidget(cxGrid1DBTableView1, 0, 0, 4, 1);
+  b_Adiciona = new ui::Button("b_Adiciona", "Incluir Registro", TS_Remessa);
+  b_Exclui = new ui::Button("b_Exclui", "Excluir Registro", TS_Remessa);
+  b_remove = new ui::Button("b_remove", "Excluir Todos os Registros", TS_Remessa);
+  remessa->addWidget(b_Adiciona, 0, 1);
+  remessa->addWidget(b_Exclui, 1, 1);
+  remessa->addWidget(b_remove, 2, 1);
+  auto* rodape = new QHBoxLayout;
+  B_SelecionarTodos = new ui::Button("B_SelecionarTodos", "Selecionar Todos", TS_Remessa);
+  B_DesmarcarTodos = new ui::Button("B_DesmarcarTodos", "Desmarcar Todos", TS_Remessa);
+  B_InverterSelecao = new ui::Button("B_InverterSelecao", "Inverter Seleção", TS_Remessa);
+  LBL_AvisoRemessa = new ui::Label(
+      "LBL_AvisoRemessa", "Gerando o Arquivo de Remessa. Por Favor, Aguarde...", TS_Remessa);
+  LBL_AvisoRemessa->setStyleSheet("color: red; font-weight: bold;");
+  LBL_AvisoRemessa->hide();
+  for (QWidget* w : std::initializer_list<QWidget*>{B_SelecionarTodos, B_DesmarcarTodos,
+                                                    B_InverterSelecao, LBL_AvisoRemessa}) {
+    rodape->addWidget(w);
+  }
+  rodape->addStretch();
+  remessa->addLayout(rodape, 4, 0, 1, 2);
+
+  auto* resumo = new QVBoxLayout(TS_Resumo);
+  cxGrid2DBTableView1 = new ui::DBGrid("cxGrid2DBTableView1", TS_Resumo);
+  cxGrid2DBTableView1->SetDataSource(&DTS_Resumo);
+  cxGrid2DBTableView1->SetColumns({
+      Coluna("colResumoInstrucao", "CODIGO_INSTRUCAO_COBRANCA", "Instrução"),
+      Coluna("colResumoDescricao", "DESCRICAO_INSTRUCAO", "Descrição"),
+      Coluna("colResumoQuantidade", "QUANTIDADE_TITULO", "Quantidade", "#,0"),
+      Coluna("colResumoValor", "VALOR", "Valor", ",0.00"),
+  });
+  resumo->addWidget(cxGrid2DBTableView1);
+
+  B_Novo->setEnabled(false);
+  B_Grava->setEnabled(false);
   b_Enviar->OnClick = [this] { b_EnviarClick(); };
   b_cancela->OnClick = [this] { b_cancelaClick(); };
   b_Adiciona->OnClick = [this] { b_AdicionaClick(); };
   b_Exclui->OnClick = [this] { b_ExcluiClick(); };
   b_remove->OnClick = [this] { b_removeClick(); };
+  B_SelecionarTodos->OnClick = [this] { B_SelecionarTodosClick(); };
+  B_DesmarcarTodos->OnClick = [this] { B_DesmarcarTodosClick(); };
+  B_InverterSelecao->OnClick = [this] { B_InverterSelecaoClick(); };
+  for (ui::MenuItem* item : Child_PopupMenu->Items()) {
+    if (item->objectName() == "Adiciona1") item->OnClick = [this] { b_Adiciona->Click(); };
+    if (item->objectName() == "Exclui1") item->OnClick = [this] { b_Exclui->Click(); };
+  }
+
   Q_InstrucaoTitulo.SQL.SetText(kSqlInstrucaoTitulo);
-  Atualiza();
+  Q_InstrucaoTitulo.SetCachedUpdates(true);
+  Q_Resumo.SQL.SetText(kSqlResumo);
+  Q_SituacaoRemessa.SQL.SetText(kSqlSituacaoRemessa);
+  FormShow();
+}
+
+TF_ArquivoRemessaDetalhe::~TF_ArquivoRemessaDetalhe() {
+  DestroyControls();
 }
 
 bool TF_ArquivoRemessaDetalhe::Mensagem(const std::string& texto, TtipoMensagem tipo) {
@@ -121,60 +275,65 @@ bool TF_ArquivoRemessaDetalhe::Mensagem(const std::string& texto, TtipoMensagem 
   return r == (pergunta ? ui::ModalResult::Yes : ui::ModalResult::Ok);
 }
 
-void TF_ArquivoRemessaDetalhe::Atualiza() {
-  Q_InstrucaoTitulo.Close();
-  Q_InstrucaoTitulo.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(sequencialRemessa_));
-  Q_InstrucaoTitulo.Open();
-  const std::set<double> presentes = InstrucoesDaGrade();
-  std::erase_if(Marcadas, [&](double s) { return !presentes.contains(s); });
-
-  std::map<std::string, int> porInstrucao;
-  Q_InstrucaoTitulo.DisableControls();
-  for (Q_InstrucaoTitulo.First(); !Q_InstrucaoTitulo.Eof(); Q_InstrucaoTitulo.Next()) {
-    ++porInstrucao[Q_InstrucaoTitulo.FieldByName("DESCRICAO").AsString()];
-  }
-  Q_InstrucaoTitulo.First();
-  Q_InstrucaoTitulo.EnableControls();
-  std::string resumo;
-  for (const auto& [descricao, quantidade] : porInstrucao) {
-    resumo += (resumo.empty() ? "" : "   ") + descricao + ": " + std::to_string(quantidade);
-  }
-  LBL_Resumo->setText(QString::fromStdString(resumo));
-
-  auto st = conn_.Prepare(
-      "SELECT NUMERO_REMESSA, DATA, NOME_ARQUIVO, DATA_ENVIO FROM KAPRO_FIN.REMESSA "
-      "WHERE SEQUENCIAL_REMESSA = :S");
-  st->SetParam("S", Variant(sequencialRemessa_));
-  st->Execute();
-  const bool existe = st->Next();
-  const bool enviada = existe && !st->IsNull(3);
-  std::string situacao = "Remessa não encontrada";
-  if (existe) {
-    situacao =
-        "Remessa " + st->AsString(0) + " de " + FormatDateTime("dd/mm/yyyy", st->AsDateTime(1));
-  }
-  if (enviada) {
-    situacao +=
-        " - gerada em " + FormatDateTime("dd/mm/yyyy", st->AsDateTime(3)) + ": " + st->AsString(2);
-  }
-  st->Close();
-  LBL_Situacao->setText(QString::fromStdString(situacao));
-  b_Enviar->setEnabled(existe && !enviada);
-  b_cancela->setEnabled(enviada && PermiteDesfazerRemessa(conn_));
-  b_Adiciona->setEnabled(existe && !enviada);
-  b_Exclui->setEnabled(!enviada);
-  b_remove->setEnabled(!enviada);
+void TF_ArquivoRemessaDetalhe::FormShow() {
+  PageControl1->SetActivePage(TS_Remessa);
+  b_cancela->setVisible(PermiteDesfazerRemessa(conn_));
+  AbreInstrucoes();
+  AbreSituacao();
 }
 
-std::set<double> TF_ArquivoRemessaDetalhe::InstrucoesDaGrade() {
-  std::set<double> todas;
-  Q_InstrucaoTitulo.DisableControls();
-  for (Q_InstrucaoTitulo.First(); !Q_InstrucaoTitulo.Eof(); Q_InstrucaoTitulo.Next()) {
-    todas.insert(Q_InstrucaoTitulo.FieldByName("SEQUENCIAL_INSTRUCAO_RECEBER").AsFloat());
+void TF_ArquivoRemessaDetalhe::AbreInstrucoes() {
+  for (data::Query* q : {&Q_InstrucaoTitulo, &Q_Resumo}) {
+    q->Close();
+    q->ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(sequencialRemessa_));
+    q->Open();
   }
-  Q_InstrucaoTitulo.First();
-  Q_InstrucaoTitulo.EnableControls();
-  return todas;
+}
+
+void TF_ArquivoRemessaDetalhe::AbreSituacao() {
+  Q_SituacaoRemessa.Close();
+  Q_SituacaoRemessa.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(sequencialRemessa_));
+  Q_SituacaoRemessa.Open();
+  const auto texto = [this](const char* campo) {
+    return QString::fromStdString(Q_SituacaoRemessa.FieldByName(campo).AsString());
+  };
+  const data::Field& data = Q_SituacaoRemessa.FieldByName("DATA");
+  cxDBDateEditDATA->SetText(data.IsNull() ? "" : FormatDateTime("dd/mm/yyyy", data.AsDateTime()));
+  DBEditNUMERO_CONTA->setText(texto("NUMERO_CONTA"));
+  LBL_NomeConta->setText(texto("NOME_CONTA_CORRENTE"));
+  DBEditNUMERO_REMESSA->setText(texto("NUMERO_REMESSA"));
+  DBT_TipoRemessa->setText(Q_SituacaoRemessa.IsEmpty() ? QString() : texto("DESC_TIPO_REMESSA"));
+  DBT_Situacao->setText(texto("DESC_SITUACAO"));
+  DBT_Arquivo->setText(texto("NOME_ARQUIVO"));
+  LBL_Mensagem->setText(texto("MENSAGEM"));
+  const data::Field& layoutConta = Q_SituacaoRemessa.FieldByName("LAYOUT_REMESSA");
+  if (!layoutConta.IsNull()) rgLayout->SetItemIndex(static_cast<int>(layoutConta.AsInteger()));
+  b_Enviar->setText(TipoRemessa() == "PA" ? "Enviar Arquivo" : "Ge&rar Arquivo");
+  AtualizaBotoes();
+}
+
+bool TF_ArquivoRemessaDetalhe::Enviada() {
+  return Q_SituacaoRemessa.Active() && !Q_SituacaoRemessa.IsEmpty() &&
+         !Q_SituacaoRemessa.FieldByName("DATA_ENVIO").IsNull();
+}
+
+std::string TF_ArquivoRemessaDetalhe::TipoRemessa() {
+  return Q_SituacaoRemessa.Active() ? Q_SituacaoRemessa.FieldByName("TIPO_REMESSA").AsString()
+                                    : std::string();
+}
+
+void TF_ArquivoRemessaDetalhe::AtualizaBotoes() {
+  const bool existe = Q_SituacaoRemessa.Active() && !Q_SituacaoRemessa.IsEmpty();
+  const bool aberta = existe && !Enviada();
+  b_Adiciona->setEnabled(aberta);
+  b_Exclui->setEnabled(aberta && !Q_InstrucaoTitulo.IsEmpty());
+  b_remove->setEnabled(b_Exclui->isEnabled());
+  b_Enviar->setEnabled(aberta);
+  b_cancela->setEnabled(Enviada());
+  for (ui::MenuItem* item : Child_PopupMenu->Items()) {
+    if (item->objectName() == "Adiciona1") item->setEnabled(b_Adiciona->isEnabled());
+    if (item->objectName() == "Exclui1") item->setEnabled(b_Exclui->isEnabled());
+  }
 }
 
 void TF_ArquivoRemessaDetalhe::b_EnviarClick() {
@@ -184,68 +343,168 @@ void TF_ArquivoRemessaDetalhe::b_EnviarClick() {
     return;
   }
   LBL_AvisoRemessa->show();
+  LBL_AvisoRemessa->repaint();
   OpcoesGeracao opcoes;
   opcoes.Pasta = Pasta;
   opcoes.Resolvedor = RotinaExportada;
   opcoes.Mensageiro = [this](const std::string& texto, TtipoMensagem tipo) {
     return Mensagem(texto, tipo);
   };
+  opcoes.EscolheNome = [this](const std::string& pasta, std::string& nome) {
+    return EscolheNome(pasta, nome);
+  };
+  opcoes.EscolheArquivo = [this](const std::string& pasta, const std::string& nome) {
+    return EscolheArquivo(pasta, nome);
+  };
+  opcoes.MostraDivergencias = [this] { MostraDivergencias(); };
+  struct Aviso {
+    ui::Label* rotulo;
+    ~Aviso() { rotulo->hide(); }
+  } aviso{LBL_AvisoRemessa};
   UltimaGeracao = GeraArquivoRemessa(conn_, sequencialRemessa_, opcoes);
-  LBL_AvisoRemessa->hide();
   if (UltimaGeracao.Gerada) nome_arquivo = UltimaGeracao.NomeArquivo;
-  Atualiza();
+  if (UltimaGeracao.Gerada || UltimaGeracao.Cancelada) {
+    AtualizaTipoRemessaTitulos(conn_, sequencialRemessa_);
+    AbreInstrucoes();
+  }
+  AbreSituacao();
+  DestacaInstrucoes(UltimaGeracao.InstrucoesAdvertencia);
+  if (UltimaGeracao.Gerada) Close();
+}
+
+bool TF_ArquivoRemessaDetalhe::EscolheNome(const std::string& pasta, std::string& nome) {
+  TF_ArquivoRemessaDetalheArquivo dialogo;
+  dialogo.fDiretorioArquivo = pasta;
+  dialogo.fNomeArquivo = nome;
+  const bool confirmado = dialogo.ShowModal() == ui::ModalResult::Ok;
+  nome = dialogo.fNomeArquivo;
+  return confirmado;
+}
+
+std::optional<std::string> TF_ArquivoRemessaDetalhe::EscolheArquivo(const std::string& pasta,
+                                                                    const std::string& nome) {
+  ui::FileRequest pedido;
+  pedido.kind = ui::FileRequest::Kind::Save;
+  pedido.initialDir = pasta;
+  pedido.fileName = nome;
+  return ui::Dialogs().ChooseFile(pedido);
+}
+
+void TF_ArquivoRemessaDetalhe::MostraDivergencias() {
+  TF_Rel_DivergenciaHomologacaoRemessa relatorio(conn_);
+  relatorio.Pr_ImprimeDivergenciaHomologacao();
+}
+
+void TF_ArquivoRemessaDetalhe::DestacaInstrucoes(const std::vector<double>& instrucoes) {
+  if (instrucoes.empty()) return;
+  ParaCadaInstrucao([&] {
+    const double chave = Q_InstrucaoTitulo.FieldByName("SEQUENCIAL_INSTRUCAO_RECEBER").AsFloat();
+    if (std::find(instrucoes.begin(), instrucoes.end(), chave) == instrucoes.end()) return;
+    Q_InstrucaoTitulo.Edit();
+    Q_InstrucaoTitulo.FieldByName("SITUACAO").SetValue(Variant("Advertência"));
+    Q_InstrucaoTitulo.Post();
+  });
 }
 
 void TF_ArquivoRemessaDetalhe::b_AdicionaClick() {
+  AbreSituacao();
   {
     TF_ArquivoRemessaDetalheAdiciona dialogo(conn_, sequencialRemessa_, this);
     dialogo.ShowModal();
   }
-  Atualiza();
+  AbreInstrucoes();
+  AtualizaBotoes();
 }
 
 void TF_ArquivoRemessaDetalhe::b_cancelaClick() {
   if (DesfazRemessa(conn_, sequencialRemessa_,
                     [this](const std::string& t, TtipoMensagem k) { return Mensagem(t, k); })) {
-    Atualiza();
+    AbreInstrucoes();
+    AbreSituacao();
   }
 }
 
+std::vector<double> TF_ArquivoRemessaDetalhe::InstrucoesMarcadas() {
+  std::vector<double> marcadas;
+  ParaCadaInstrucao([&] {
+    if (Q_InstrucaoTitulo.FieldByName("SELECIONA").AsInteger() == 1) {
+      marcadas.push_back(Q_InstrucaoTitulo.FieldByName("SEQUENCIAL_INSTRUCAO_RECEBER").AsFloat());
+    }
+  });
+  return marcadas;
+}
+
 void TF_ArquivoRemessaDetalhe::b_ExcluiClick() {
-  RemoveInstrucoesMarcadas(
-      conn_, sequencialRemessa_, {Marcadas.begin(), Marcadas.end()},
-      [this](const std::string& t, TtipoMensagem k) { return Mensagem(t, k); });
-  Atualiza();
+  if (RemoveInstrucoesMarcadas(
+          conn_, sequencialRemessa_, InstrucoesMarcadas(),
+          [this](const std::string& t, TtipoMensagem k) { return Mensagem(t, k); })) {
+    AbreInstrucoes();
+    AtualizaBotoes();
+  }
 }
 
 void TF_ArquivoRemessaDetalhe::b_removeClick() {
   if (RemoveTodasInstrucoes(
           conn_, sequencialRemessa_,
           [this](const std::string& t, TtipoMensagem k) { return Mensagem(t, k); })) {
-    Atualiza();
+    AbreInstrucoes();
+    AtualizaBotoes();
   }
 }
 
-void TF_ArquivoRemessaDetalhe::SelecionarTodos() {
-  Marcadas = InstrucoesDaGrade();
+void TF_ArquivoRemessaDetalhe::B_NovoClick() {
+  if (ServicoWeb(TipoRemessa())) Mensagem(kServicoIndisponivel, TtipoMensagem::alerta);
 }
 
-void TF_ArquivoRemessaDetalhe::DesmarcarTodos() {
-  Marcadas.clear();
+void TF_ArquivoRemessaDetalhe::ParaCadaInstrucao(const std::function<void()>& acao) {
+  if (!Q_InstrucaoTitulo.Active()) return;
+  const data::Bookmark atual = Q_InstrucaoTitulo.GetBookmark();
+  Q_InstrucaoTitulo.DisableControls();
+  for (Q_InstrucaoTitulo.First(); !Q_InstrucaoTitulo.Eof(); Q_InstrucaoTitulo.Next()) acao();
+  if (!Q_InstrucaoTitulo.IsEmpty()) Q_InstrucaoTitulo.GotoBookmark(atual);
+  Q_InstrucaoTitulo.EnableControls();
 }
 
-void TF_ArquivoRemessaDetalhe::InverterSelecao() {
-  std::set<double> invertidas;
-  for (double s : InstrucoesDaGrade()) {
-    if (!Marcadas.contains(s)) invertidas.insert(s);
+void TF_ArquivoRemessaDetalhe::AlteraSelecao(int de, int para) {
+  ParaCadaInstrucao([&] {
+    if (Q_InstrucaoTitulo.FieldByName("SELECIONA").AsInteger() != de) return;
+    Q_InstrucaoTitulo.Edit();
+    Q_InstrucaoTitulo.FieldByName("SELECIONA").SetValue(Variant(para));
+    Q_InstrucaoTitulo.Post();
+  });
+}
+
+void TF_ArquivoRemessaDetalhe::InverteSelecao() {
+  ParaCadaInstrucao([&] {
+    const int64_t atual = Q_InstrucaoTitulo.FieldByName("SELECIONA").AsInteger();
+    Q_InstrucaoTitulo.Edit();
+    Q_InstrucaoTitulo.FieldByName("SELECIONA").SetValue(Variant(atual == 1 ? 0 : 1));
+    Q_InstrucaoTitulo.Post();
+  });
+}
+
+bool TF_ArquivoRemessaDetalhe::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == DBT_Arquivo && event->type() == QEvent::MouseButtonRelease) {
+    RunAction([this] { DBT_ArquivoClick(); });
+    return true;
   }
-  Marcadas = std::move(invertidas);
+  return TCF_DetailGrid7::eventFilter(watched, event);
 }
 
-void TF_ArquivoRemessaDetalhe::AlternaMarcaAtual() {
-  if (Q_InstrucaoTitulo.IsEmpty()) return;
-  const double s = Q_InstrucaoTitulo.FieldByName("SEQUENCIAL_INSTRUCAO_RECEBER").AsFloat();
-  if (!Marcadas.erase(s)) Marcadas.insert(s);
+void TF_ArquivoRemessaDetalhe::DBT_ArquivoClick() {
+  if (ServicoWeb(TipoRemessa())) {
+    Mensagem(kServicoIndisponivel, TtipoMensagem::alerta);
+    return;
+  }
+  std::string arquivo = conn_
+                            .SelectValue(
+                                "SELECT /*PRG# 7572*/ NOME_ARQUIVO FROM KAPRO_FIN.REMESSA "
+                                "WHERE SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA",
+                                {Variant(sequencialRemessa_)})
+                            .AsString();
+  if (arquivo.empty()) arquivo = "Arquivo Inexistente ou";
+  if (std::filesystem::is_regular_file(arquivo) && ui::Dialogs().OpenDocument(arquivo)) return;
+  Mensagem(arquivo + " não localizado.", TtipoMensagem::informacao);
 }
 
 }  // namespace kapro

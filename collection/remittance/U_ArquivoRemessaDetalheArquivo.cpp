@@ -1,0 +1,52 @@
+#include "collection/remittance/U_ArquivoRemessaDetalheArquivo.h"
+
+#include <QGridLayout>
+
+#include "collection/remittance/U_GeraArquivoRemessa.h"
+#include "framework/app/TipoMensagem.h"
+#include "platform/ui/dialogs.h"
+
+namespace kapro {
+
+TF_ArquivoRemessaDetalheArquivo::TF_ArquivoRemessaDetalheArquivo(QWidget* owner)
+    : TCF_Dialog_Form7(owner) {
+  setObjectName("F_ArquivoRemessaDetalheArquivo");
+  SetCaption("Remessa Detalhe Salvar Arquivo");
+  auto* layout = new QGridLayout(Client());
+  layout->addWidget(new ui::Label("Label1", "Diretório", Client()), 0, 0);
+  lblDiretorio = new ui::Label("lblDiretorio", "", Client());
+  layout->addWidget(lblDiretorio, 0, 1);
+  layout->addWidget(new ui::Label("Label2", "Nome Arquivo", Client()), 1, 0);
+  edtArquivo = new ui::Edit("edtArquivo", Client());
+  layout->addWidget(edtArquivo, 1, 1);
+  lblAtencao = new ui::Label(
+      "lblAtencao",
+      "ATENÇÃO: O caminho destino só poderá ser alterado na parametrização da conta corrente "
+      "por motivos de segurança e consistência na geração do arquivo",
+      Client());
+  lblAtencao->setWordWrap(true);
+  layout->addWidget(lblAtencao, 2, 0, 1, 2);
+  OnShow = [this] { FormShow(); };
+}
+
+void TF_ArquivoRemessaDetalheArquivo::FormShow() {
+  lblDiretorio->setText(QString::fromStdString(fDiretorioArquivo));
+  edtArquivo->setText(QString::fromStdString(fNomeArquivo));
+}
+
+void TF_ArquivoRemessaDetalheArquivo::B_OKClick() {
+  const std::string nome = edtArquivo->text().toStdString();
+  const char* recusa = nome.empty() ? "Nome de Arquivo não pode ser vazio! Por favor Verifique."
+                       : NomeArquivoSeguro(nome) ? nullptr
+                                                 : kNomeArquivoInseguro;
+  if (recusa != nullptr) {
+    ui::MessageBox(recusa, std::string(TituloMensagem(TtipoMensagem::alerta)),
+                   ui::MsgIcon::Warning);
+    edtArquivo->setFocus();
+    return;
+  }
+  fNomeArquivo = nome;
+  TCF_Dialog_Form7::B_OKClick();
+}
+
+}  // namespace kapro

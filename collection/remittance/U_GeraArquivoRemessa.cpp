@@ -1,6 +1,7 @@
 #include "collection/remittance/U_GeraArquivoRemessa.h"
 
 #include <cmath>
+#include <set>
 
 #include "collection/frame/utilitarios.h"
 #include "collection/remittance/U_ValidacaoHomologacaoRemessa.h"
@@ -21,13 +22,6 @@ std::string Zeros4(int n) {
 std::string ParteNome(const std::string& caminho) {
   const size_t barra = caminho.find_last_of("/\\");
   return barra == std::string::npos ? caminho : caminho.substr(barra + 1);
-}
-
-void VerificaNome(const std::string& nome) {
-  if (nome.empty() || nome == "." || nome.find("..") != std::string::npos ||
-      nome.find_first_of("/\\:") != std::string::npos) {
-    throw Exception("Nome de arquivo de remessa inválido: \"" + nome + "\"");
-  }
 }
 
 struct Remessa {
@@ -57,49 +51,72 @@ bool LeRemessa(db::Connection& conn, double seq, Remessa& r) {
   return true;
 }
 
-// Instructions whose code has no translation for the bank: "code-description" lines.
-std::string InstrucoesSemDePara(db::Connection& conn, double seq, int banco) {
+// Instructions whose code has no translation for the bank: "code-description" lines, and the
+// keys of those instructions.
+std::string InstrucoesSemDePara(db::Connection& conn, double seq, int banco,
+                                std::vector<double>& instrucoes) {
   auto st = conn.Prepare(
-      "SELECT DISTINCT I.CODIGO_INSTRUCAO_COBRANCA, IC.DESCRICAO "
+      "SELECT I.SEQUENCIAL_INSTRUCAO_RECEBER, I.CODIGO_INSTRUCAO_COBRANCA, IC.DESCRICAO "
       "FROM KAPRO_FIN.INSTRUCAO_TITULO I INNER JOIN KAPRO_FIN.INSTRUCAO_COBRANCA IC "
       "ON IC.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA "
       "WHERE I.SEQUENCIAL_REMESSA = :SEQ AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.INSTRUCAO_BANCO "
-      "IB "
-      "WHERE IB.CODIGO_BANCO = :BANCO "
-      "AND IB.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA) ORDER BY 1");
+      "IB WHERE IB.CODIGO_BANCO = :BANCO "
+      "AND IB.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA) ORDER BY 2, 1");
   st->SetParam("SEQ", Variant(seq));
   st->SetParam("BANCO", Variant(banco));
   st->Execute();
-  std::string linhas;
-  while (st->Next()) linhas += "\n" + st->AsString(0) + "-" + st->AsString(1);
-  return linhas;
-}
-
-// Species of titles not homologated for their account: "id - description" lines.
-std::string EspeciesNaoHomologadas(db::Connection& conn, double seq) {
-  auto st = conn.Prepare(
-      "SELECT DISTINCT NVL(T.SEQ_CONTA_CORRESPONDENTE, T.SEQUENCIAL_CONTA_CORRENTE), "
-      "T.ID_ESPECIE_COBRANCA, EC.DESCRICAO FROM KAPRO_FIN.INSTRUCAO_TITULO I "
-      "INNER JOIN KAPRO_FIN.TITULO_RECEBER T "
-      "ON T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER "
-      "INNER JOIN KAPRO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA "
-      "WHERE I.SEQUENCIAL_REMESSA = :SEQ AND T.HOMOLOGACAO = 0 ORDER BY 2");
-  st->SetParam("SEQ", Variant(seq));
-  st->Execute();
-  std::vector<std::vector<Variant>> grupos;
-  while (st->Next()) grupos.push_back({st->Value(0), st->Value(1), st->Value(2)});
-  std::string linhas;
-  std::string ultima;
-  for (const auto& g : grupos) {
-    if (ExisteHomologacaoBoleto(conn, g[0].AsFloat(), g[1].AsFloat())) continue;
-    const std::string linha = g[1].AsString() + " - " + g[2].AsString();
+  std::string linhas, ultima;
+  while (st->Next()) {
+    instrucoes.push_back(st->AsFloat(0));
+    const std::string linha = st->AsString(1) + "-" + st->AsString(2);
     if (linha != ultima) linhas += "\n" + linha;
     ultima = linha;
   }
   return linhas;
 }
 
+// Species of titles not homologated for their account: "id - description" lines, each once,
+// and the keys of the instructions of those titles.
+std::string EspeciesNaoHomologadas(db::Connection& conn, double seq,
+                                   std::vector<double>& instrucoes) {
+  auto st = conn.Prepare(
+      "SELECT NVL(T.SEQ_CONTA_CORRESPONDENTE, T.SEQUENCIAL_CONTA_CORRENTE), "
+      "T.ID_ESPECIE_COBRANCA, EC.DESCRICAO, I.SEQUENCIAL_INSTRUCAO_RECEBER "
+      "FROM KAPRO_FIN.INSTRUCAO_TITULO I INNER JOIN KAPRO_FIN.TITULO_RECEBER T "
+      "ON T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER "
+      "INNER JOIN KAPRO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA "
+      "WHERE I.SEQUENCIAL_REMESSA = :SEQ AND T.HOMOLOGACAO = 0 ORDER BY 2, 1, 4");
+  st->SetParam("SEQ", Variant(seq));
+  st->Execute();
+  std::vector<std::vector<Variant>> grupos;
+  while (st->Next()) grupos.push_back({st->Value(0), st->Value(1), st->Value(2), st->Value(3)});
+  std::string linhas;
+  std::set<std::string> listadas;
+  for (const auto& g : grupos) {
+    if (ExisteHomologacaoBoleto(conn, g[0].AsFloat(), g[1].AsFloat())) continue;
+    instrucoes.push_back(g[3].AsFloat());
+    const std::string linha = g[1].AsString() + " - " + g[2].AsString();
+    if (listadas.insert(linha).second) linhas += "\n" + linha;
+  }
+  return linhas;
+}
+
 }  // namespace
+
+const char* const kNomeArquivoInseguro =
+    "Nome de Arquivo inválido! O nome não pode conter \"/\", \"\\\", \":\" nem \"..\". Por "
+    "favor Verifique.";
+
+bool NomeArquivoSeguro(std::string_view nome) {
+  return !nome.empty() && nome != "." && nome.find("..") == std::string_view::npos &&
+         nome.find_first_of("/\\:") == std::string_view::npos;
+}
+
+std::string MontaCaminhoArquivo(const std::string& pasta, const std::string& nome) {
+  if (pasta.empty() || !std::filesystem::is_directory(pasta)) return {};
+  const char fim = pasta.back();
+  return pasta + (fim == '/' || fim == '\\' ? "" : "/") + nome;
+}
 
 bool ComponenteBoletoAusente::GeraRemessa(TInterfaceRemessa& form) {
   form.ExibeMensagem(
@@ -149,7 +166,7 @@ std::string NomeArquivoRemessa(const data::Query& banco, const std::string& iden
   } else {
     nome = (ignoraPrefixo ? prefixo : prefixo + identificador) + "." + extensao;
   }
-  VerificaNome(nome);
+  if (!NomeArquivoSeguro(nome)) throw Exception(kNomeArquivoInseguro);
   return nome;
 }
 
@@ -173,7 +190,8 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
     return fim("Esta remessa já foi gerada. Desfaça a remessa para gerá-la novamente.",
                TtipoMensagem::alerta);
   }
-  if (const std::string linhas = InstrucoesSemDePara(conn, sequencialRemessa, r.Banco);
+  if (const std::string linhas =
+          InstrucoesSemDePara(conn, sequencialRemessa, r.Banco, resultado.InstrucoesAdvertencia);
       !linhas.empty()) {
     return fim(
         "Atenção Existem Instruções de De/Para não parametrizadas no Cadastro de "
@@ -181,7 +199,9 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
             std::to_string(r.Banco) + ". Por favor verifique!" + linhas,
         TtipoMensagem::alerta);
   }
-  if (const std::string linhas = EspeciesNaoHomologadas(conn, sequencialRemessa); !linhas.empty()) {
+  if (const std::string linhas =
+          EspeciesNaoHomologadas(conn, sequencialRemessa, resultado.InstrucoesAdvertencia);
+      !linhas.empty()) {
     return fim(
         "Não foi possível Gerar a Remessa porque ela contém títulos da Espécie de "
         "Cobrança \n" +
@@ -224,7 +244,6 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
   std::string nome;
   if (!r.NomeArquivo.empty()) {
     nome = ParteNome(r.NomeArquivo);
-    VerificaNome(nome);
   } else {
     std::string id, idSemExt;
     IdentificadoresRemessa(r.Banco, r.Numero, r.Data,
@@ -232,14 +251,39 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
                            idSemExt);
     nome = NomeArquivoRemessa(form.Q_Banco, id, idSemExt);
   }
-  std::filesystem::path pasta = opcoes.Pasta;
-  if (pasta.empty()) pasta = form.Q_Banco.FieldByName("DIRETORIO_REMESSA_CONTA").AsString();
-  if (pasta.empty()) pasta = form.Q_Parametros.FieldByName("DIRETORIO_REMESSA").AsString();
-  if (pasta.empty() || !std::filesystem::is_directory(pasta)) {
+  // The account's folder: the file-name dialog; without one, the save dialog from the
+  // company's folder, whose choice becomes the folder of both.
+  const std::string pastaConta =
+      !opcoes.Pasta.empty() ? opcoes.Pasta.string()
+                            : form.Q_Banco.FieldByName("DIRETORIO_REMESSA_CONTA").AsString();
+  bool confirmado = false;
+  const bool pelaCaixaSalvar = pastaConta.empty();
+  if (!pelaCaixaSalvar) {
+    confirmado = !opcoes.EscolheNome || opcoes.EscolheNome(pastaConta, nome);
+    if (confirmado && !NomeArquivoSeguro(nome))
+      return fim(kNomeArquivoInseguro, TtipoMensagem::alerta);
+    form.nome_arquivo = MontaCaminhoArquivo(pastaConta, nome);
+  } else {
+    const std::string pastaPadrao = form.Q_Parametros.FieldByName("DIRETORIO_REMESSA").AsString();
+    const std::optional<std::string> escolhido =
+        opcoes.EscolheArquivo ? opcoes.EscolheArquivo(pastaPadrao, nome)
+                              : std::optional(MontaCaminhoArquivo(pastaPadrao, nome));
+    if (escolhido && !escolhido->empty()) {
+      if (!NomeArquivoSeguro(ParteNome(*escolhido))) {
+        return fim(kNomeArquivoInseguro, TtipoMensagem::alerta);
+      }
+      form.nome_arquivo = *escolhido;
+      confirmado = true;
+    }
+  }
+  if (form.nome_arquivo.empty()) {
     return fim("Diretório Inválido! Por favor Verifique no Cadastro de Conta Corrente",
                TtipoMensagem::alerta);
   }
-  form.nome_arquivo = (pasta / nome).string();
+  if (!confirmado) {
+    resultado.Cancelada = true;
+    return fim({}, TtipoMensagem::informacao);
+  }
 
   if (form.qryRemessaCNAB400.FieldByName("UTILIZA_COBREBEMX").AsInteger() != 0) {
     ComponenteBoletoAusente ausente;
@@ -248,10 +292,11 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
   } else {
     if (!ValidaHomologacaoRemessa(form)) return fim({}, TtipoMensagem::erro);
     if (ExisteDivergenciaHomologacao(conn)) {
-      return fim(
-          "Chave inválida! Não é possível gerar a remessa porque a parametrização "
+      fim("Chave inválida! Não é possível gerar a remessa porque a parametrização "
           "homologada foi alterada!",
           TtipoMensagem::erro);
+      if (opcoes.MostraDivergencias) opcoes.MostraDivergencias();
+      return resultado;
     }
     if (!ExecutaRotinaRemessa(form, opcoes.Resolvedor)) return fim({}, TtipoMensagem::erro);
   }
@@ -264,6 +309,17 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
   } catch (...) {
     std::filesystem::remove(form.nome_arquivo);
     throw;
+  }
+  if (pelaCaixaSalvar) {
+    const Variant pasta(std::filesystem::path(form.nome_arquivo).parent_path().string());
+    conn.ExecSQL(
+        "UPDATE KAPRO_FIN.PARAMETROS SET DIRETORIO_REMESSA = :DIRETORIO "
+        "WHERE CODIGO_EMPRESA = :EMPRESA",
+        {pasta, Variant(r.Empresa)});
+    conn.ExecSQL(
+        "UPDATE KAPRO_FIN.CONTA_CORRENTE SET DIRETORIO_REMESSA_CONTA = :DIRETORIO "
+        "WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQ_CONTA",
+        {pasta, Variant(r.Conta)});
   }
   resultado.Gerada = true;
   resultado.NomeArquivo = form.nome_arquivo;

@@ -1,10 +1,12 @@
 #pragma once
 // Generating a stored remittance in file mode without the forms: the checks of the detail
-// form, the queries of the writer interface, the file name inside the remittance folder, the
-// writer found by name, and the remittance stamped as generated only when the file was
-// written.
+// form, the queries of the writer interface, the file name and its folder (chosen by the user
+// through the caller's dialogs), the writer found by name, and the remittance stamped as
+// generated only when the file was written.
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "collection/remittance/U_InterfaceRemessa.h"
 
@@ -26,8 +28,19 @@ class ComponenteBoletoAusente : public IComponenteBoleto {
 };
 
 struct OpcoesGeracao {
-  // Folder of the file; empty: the account's remittance folder, else the company's.
+  // Folder of the file in place of the account's remittance folder; empty: the account's.
   std::filesystem::path Pasta;
+  // With a folder: the file-name dialog, given the folder and the proposed name, which it may
+  // change; false when the user did not confirm. Unset: the proposed name is confirmed.
+  std::function<bool(const std::string& pasta, std::string& nome)> EscolheNome;
+  // Without a folder: the save dialog, given the company's folder and the proposed name; the
+  // full path chosen, nullopt when cancelled. Unset: the proposed path when the company has a
+  // folder, else cancelled.
+  std::function<std::optional<std::string>(const std::string& pasta, const std::string& nome)>
+      EscolheArquivo;
+  // Called after the refusal of a changed homologated parametrization, to show the
+  // divergences.
+  std::function<void()> MostraDivergencias;
   ResolvedorRotina Resolvedor;
   // The component of UTILIZA_COBREBEMX accounts; null: ComponenteBoletoAusente.
   IComponenteBoleto* Componente = nullptr;
@@ -37,8 +50,12 @@ struct OpcoesGeracao {
 
 struct ResultadoGeracao {
   bool Gerada = false;
+  bool Cancelada = false;              // the user did not confirm the file
   std::string NomeArquivo;             // full path of the file written
   std::vector<std::string> Mensagens;  // every message shown, in order
+  // Instructions (SEQUENCIAL_INSTRUCAO_RECEBER) that the checks found at fault: their code has
+  // no translation for the bank, or their title's species is not homologated for its account.
+  std::vector<double> InstrucoesAdvertencia;
 };
 
 // Generates remittance `sequencialRemessa`. Refusals (a message explains each) leave the
@@ -46,6 +63,15 @@ struct ResultadoGeracao {
 // remittance unstamped.
 ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemessa,
                                     const OpcoesGeracao& opcoes);
+
+// False for a file name that is empty or could leave its folder ("/", "\", ":" or "..").
+bool NomeArquivoSeguro(std::string_view nome);
+// The refusal shown for a name that NomeArquivoSeguro rejects.
+extern const char* const kNomeArquivoInseguro;
+
+// The folder, a separator unless it already ends with one, and the name; empty when the
+// folder does not exist.
+std::string MontaCaminhoArquivo(const std::string& pasta, const std::string& nome);
 
 // The file name of a remittance without folder (prefix, identifier and extension of the
 // account or bank); raises Exception when it would leave its folder.

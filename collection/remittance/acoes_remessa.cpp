@@ -132,4 +132,17 @@ bool DesfazRemessa(db::Connection& conn, double sequencialRemessa, const FuncaoM
   return true;
 }
 
+void AtualizaTipoRemessaTitulos(db::Connection& conn, double sequencialRemessa) {
+  auto st = conn.Prepare(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET TIPO_REMESSA = (SELECT CC.TIPO_REMESSA "
+      "FROM KAPRO_FIN.REMESSA R INNER JOIN KAPRO_FIN.CONTA_CORRENTE CC "
+      "ON CC.SEQUENCIAL_CONTA_CORRENTE = R.SEQUENCIAL_CONTA_CORRENTE "
+      "WHERE R.SEQUENCIAL_REMESSA = :S) "
+      "WHERE NVL(SITUACAO_APROVACAO, 'A') = 'A' AND SEQUENCIAL_TITULO_RECEBER IN "
+      "(SELECT I.SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.INSTRUCAO_TITULO I "
+      "WHERE I.SEQUENCIAL_REMESSA = :S)");
+  st->SetParam("S", Variant(sequencialRemessa));
+  st->Execute();
+}
+
 }  // namespace kapro

@@ -30,6 +30,9 @@ bool RemoveInstrucoesMarcadas(db::Connection& conn, double sequencialRemessa,
 // Detaches every instruction of an open remittance after confirmation.
 bool RemoveTodasInstrucoes(db::Connection& conn, double sequencialRemessa,
                            const FuncaoMensagem& mensagem);
+// The remittance's approved titles keep, in TITULO_RECEBER.TIPO_REMESSA, the remittance mode
+// of its account.
+void AtualizaTipoRemessaTitulos(db::Connection& conn, double sequencialRemessa);
 // Clears DATA_ENVIO of a generated remittance after confirmation; NOME_ARQUIVO and USUARIO
 // keep their values.
 bool DesfazRemessa(db::Connection& conn, double sequencialRemessa, const FuncaoMensagem& mensagem);

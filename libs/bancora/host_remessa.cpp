@@ -4,14 +4,17 @@
 #include <vector>
 
 #include "collection/remittance/U_ArquivoRemessaDetalhe.h"
+#include "collection/remittance/U_ArquivoRemessaDetalheArquivo.h"
 #include "framework/app/U_Global_Library.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/modal.h"
 
 namespace kapro {
 namespace {
 
-// Answers every dialog as a user who confirms (Yes, else OK) and keeps the texts shown.
+// Answers every dialog as a user who confirms (Yes, else OK; the proposed file in a save
+// dialog) and keeps the texts shown.
 class UsuarioConfirma : public ui::DialogService {
  public:
   std::vector<std::string> Mensagens;
@@ -28,7 +31,10 @@ class UsuarioConfirma : public ui::DialogService {
                                    const std::string& value) override {
     return value;
   }
-  std::optional<std::string> ChooseFile(const ui::FileRequest&) override { return std::nullopt; }
+  std::optional<std::string> ChooseFile(const ui::FileRequest& request) override {
+    const std::string caminho = MontaCaminhoArquivo(request.initialDir, request.fileName);
+    return caminho.empty() ? std::nullopt : std::optional(caminho);
+  }
   std::optional<ui::PrintSettings> Print(const ui::PrintSettings&) override { return std::nullopt; }
   void SetClipboardText(const std::string&) override {}
   std::string ClipboardText() override { return {}; }
@@ -46,6 +52,15 @@ int Ex_Host_GeraRemessa(double sequencialRemessa, const char* pasta, LinhaRemess
   std::string arquivo;
   {
     ui::ScopedDialogs escopo(usuario);
+    // The file-name dialog is confirmed with the proposed name; any other window is closed.
+    ui::ModalRunner janelas;
+    janelas.SetFallback([](QWidget* janela) {
+      if (auto* dialogo = dynamic_cast<TF_ArquivoRemessaDetalheArquivo*>(janela)) {
+        dialogo->B_OK->Click();
+      } else {
+        ui::CloseWindow(janela);
+      }
+    });
     ui::Guard([&] {
       TF_ArquivoRemessaDetalhe form(Global_Library->DBXConnection, sequencialRemessa);
       if (pasta) form.Pasta = pasta;

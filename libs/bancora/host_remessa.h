@@ -8,7 +8,7 @@
 using LinhaRemessaHost = void (*)(const char* linha, void* contexto);
 
 // Generates remittance `sequencialRemessa` into `pasta` (null or empty: the account's folder,
-// else the company's). 0 when the file was written (its path is the last line), 1 when the
-// form refused or failed (its messages are the lines).
+// else the company's, as a save dialog would propose it). 0 when the file was written (its path is
+// the last line), 1 when the form refused or failed (its messages are the lines).
 KAPRO_EXPORT int Ex_Host_GeraRemessa(double sequencialRemessa, const char* pasta,
                                      LinhaRemessaHost linha, void* contexto);

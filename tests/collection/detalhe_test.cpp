@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <filesystem>
+#include <fstream>
 
 #include "collection/remittance/U_ArquivoRemessa.h"
 #include "collection/remittance/U_ArquivoRemessaDetalhe.h"
+#include "collection/remittance/U_ArquivoRemessaDetalheArquivo.h"
 #include "framework/app/exports.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
@@ -19,6 +21,12 @@ namespace fs = std::filesystem;
 const ExportEntry kExportadas[] = {
     {"ex_gera_remessa_cobranca_cnab240", reinterpret_cast<void*>(&teste::RotinaCnab240)},
 };
+
+TF_ArquivoRemessaDetalheArquivo* DialogoNome(QWidget* w) {
+  auto* dialogo = dynamic_cast<TF_ArquivoRemessaDetalheArquivo*>(w);
+  EXPECT_NE(dialogo, nullptr) << w->objectName().toStdString();
+  return dialogo;
+}
 
 class Detalhe : public ::testing::Test {
  protected:
@@ -42,27 +50,104 @@ class Detalhe : public ::testing::Test {
                 {Variant(seq)})
             .AsInteger());
   }
+  // The file-name dialog answers with `nome` typed (nullopt: cancelled); `mostrado` keeps the
+  // folder and the name it showed.
+  void Responde(ui::ModalRunner& runner, std::optional<std::string> nome) {
+    runner.Then([this, nome](QWidget* w) {
+      TF_ArquivoRemessaDetalheArquivo* d = DialogoNome(w);
+      mostrado = {d->lblDiretorio->text().toStdString(), d->edtArquivo->text().toStdString()};
+      if (!nome) return d->B_Cancela->Click();
+      d->edtArquivo->setText(QString::fromStdString(*nome));
+      d->B_OK->Click();
+    });
+  }
 
   teste::BaseCobranca base;
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs escopo{dialogos};
+  std::pair<std::string, std::string> mostrado;
 };
 
-TEST_F(Detalhe, GeneratesThroughTheExportedWriterAndUndoes) {
+// Empty names are refused and the dialog stays; blanks pass; names that would leave the
+// folder are refused; cancelling keeps the name given.
+TEST_F(Detalhe, FileNameDialogChecksTheNameTyped) {
+  struct Caso {
+    const char* digitado;
+    const char* recusa;  // null: accepted
+  };
+  const Caso casos[] = {
+      {"", "Nome de Arquivo não pode ser vazio! Por favor Verifique."},
+      {"../fora.REM", kNomeArquivoInseguro},
+      {"sub/CB.REM", kNomeArquivoInseguro},
+      {"C:CB.REM", kNomeArquivoInseguro},
+      {"   ", nullptr},
+      {"CB0712.REM", nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.digitado);
+    TF_ArquivoRemessaDetalheArquivo dialogo;
+    dialogo.fDiretorioArquivo = base.Saida.string();
+    dialogo.fNomeArquivo = "CB1512.REM";
+    ui::ModalRunner runner;
+    ui::ModalResult aoConfirmar = ui::ModalResult::None;
+    runner.Then([&](QWidget* w) {
+      TF_ArquivoRemessaDetalheArquivo* d = DialogoNome(w);
+      EXPECT_EQ(d->lblDiretorio->text().toStdString(), base.Saida.string());
+      EXPECT_EQ(d->edtArquivo->text(), "CB1512.REM");
+      d->edtArquivo->setText(c.digitado);
+      const size_t antes = dialogos.Messages().size();
+      d->B_OK->Click();
+      aoConfirmar = d->GetModalResult();
+      if (c.recusa != nullptr) {
+        ASSERT_EQ(dialogos.Messages().size(), antes + 1);
+        EXPECT_EQ(dialogos.Messages().back().text, c.recusa);
+        d->B_Cancela->Click();
+      }
+    });
+    const ui::ModalResult r = dialogo.ShowModal();
+    EXPECT_EQ(aoConfirmar, c.recusa ? ui::ModalResult::None : ui::ModalResult::Ok);
+    EXPECT_EQ(r, c.recusa ? ui::ModalResult::Cancel : ui::ModalResult::Ok);
+    EXPECT_EQ(dialogo.fNomeArquivo, c.recusa ? "CB1512.REM" : c.digitado);
+  }
+}
+
+TEST_F(Detalhe, GeneratesTheNameTheUserConfirmsAndUndoes) {
   TF_ArquivoRemessaDetalhe form(*base.Conn, 2);
   form.Pasta = base.Saida;
   EXPECT_EQ(form.Q_InstrucaoTitulo.RecordCount(), 3);
   EXPECT_TRUE(form.b_Enviar->isEnabled());
   EXPECT_FALSE(form.b_cancela->isEnabled());
+  EXPECT_FALSE(form.b_cancela->isVisibleTo(&form));  // the user may not undo
 
+  // Cancelled: nothing written, nothing stamped.
+  ui::ModalRunner runner;
+  Responde(runner, std::nullopt);
+  form.b_Enviar->Click();
+  EXPECT_TRUE(form.UltimaGeracao.Cancelada);
+  EXPECT_EQ(mostrado.first, base.Saida.string());
+  const std::string proposto = mostrado.second;
+  EXPECT_FALSE(proposto.empty());
+  EXPECT_TRUE(fs::is_empty(base.Saida));
+  EXPECT_TRUE(Coluna(2, "DATA_ENVIO").IsNull());
+  EXPECT_TRUE(form.b_Enviar->isEnabled());
+
+  // The name typed is the file written.
+  Responde(runner, "MINHA.REM");
   form.b_Enviar->Click();
   ASSERT_TRUE(form.UltimaGeracao.Gerada) << dialogos.Messages().back().text;
-  EXPECT_EQ(fs::path(form.nome_arquivo).parent_path(), base.Saida);
+  EXPECT_EQ(form.nome_arquivo, (base.Saida / "MINHA.REM").string());
   EXPECT_TRUE(fs::exists(form.nome_arquivo));
   EXPECT_EQ(Coluna(2, "NOME_ARQUIVO").AsString(), form.nome_arquivo);
   EXPECT_FALSE(form.b_Enviar->isEnabled());
   EXPECT_FALSE(form.b_remove->isEnabled());
+  EXPECT_EQ(form.DBT_Arquivo->text().toStdString(), form.nome_arquivo);
   EXPECT_EQ(form.Q_InstrucaoTitulo.FieldByName("SITUACAO").AsString(), "Enviado");
+  EXPECT_EQ(base.Conn
+                ->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER "
+                              "WHERE TIPO_REMESSA = 'SM' AND SEQUENCIAL_TITULO_RECEBER IN "
+                              "(1001, 1002, 1003)")
+                .AsInteger(),
+            3);
 
   // Removing is refused once generated, whatever the buttons show.
   form.b_remove->Click();
@@ -77,8 +162,63 @@ TEST_F(Detalhe, GeneratesThroughTheExportedWriterAndUndoes) {
       "UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_DESFAZER_REMESSA_BANC = 1 WHERE USERNAME = 'DEMO'");
   dialogos.Answer(ui::ModalResult::Yes);
   form.b_cancelaClick();
+  EXPECT_EQ(dialogos.Messages().back().text, "Deseja desfazer essa remessa ?");
   EXPECT_TRUE(Coluna(2, "DATA_ENVIO").IsNull());
   EXPECT_TRUE(form.b_Enviar->isEnabled());
+  EXPECT_TRUE(form.b_Exclui->isEnabled());
+  EXPECT_FALSE(form.b_cancela->isEnabled());
+
+  // Generated again: the stored name is proposed.
+  Responde(runner, std::nullopt);
+  form.b_Enviar->Click();
+  EXPECT_EQ(mostrado.second, "MINHA.REM");
+  EXPECT_TRUE(runner.Done());
+}
+
+// A missing account folder is refused after the dialog; without a folder the save dialog
+// chooses the file and its folder becomes the account's and the company's.
+TEST_F(Detalhe, FolderOfTheAccountOrTheSaveDialog) {
+  TF_ArquivoRemessaDetalhe form(*base.Conn, 1);
+  form.Pasta = base.Pasta / "nao-existe";
+  ui::ModalRunner runner;
+  Responde(runner, "CB.REM");
+  form.b_Enviar->Click();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Diretório Inválido! Por favor Verifique no Cadastro de Conta Corrente");
+  EXPECT_TRUE(Coluna(1, "DATA_ENVIO").IsNull());
+
+  // A name that would leave the folder is refused even when a caller lets it through.
+  OpcoesGeracao opcoes;
+  opcoes.Pasta = base.Saida;
+  opcoes.EscolheNome = [](const std::string&, std::string& nome) {
+    nome = "../fora.REM";
+    return true;
+  };
+  EXPECT_EQ(GeraArquivoRemessa(*base.Conn, 1, opcoes).Mensagens.back(), kNomeArquivoInseguro);
+
+  form.Pasta.clear();
+  dialogos.AnswerFile(std::nullopt);
+  form.b_Enviar->Click();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Diretório Inválido! Por favor Verifique no Cadastro de Conta Corrente");
+  EXPECT_EQ(dialogos.All().back().kind, ui::RecordingDialogs::Shown::Kind::Message);
+
+  const fs::path escolhido = base.Saida / "ESCOLHIDO.REM";
+  dialogos.AnswerFile(escolhido.string());
+  form.b_Enviar->Click();
+  ASSERT_TRUE(form.UltimaGeracao.Gerada) << dialogos.Messages().back().text;
+  EXPECT_TRUE(fs::exists(escolhido));
+  EXPECT_EQ(Coluna(1, "NOME_ARQUIVO").AsString(), escolhido.string());
+  EXPECT_EQ(base.Conn
+                ->SelectValue("SELECT DIRETORIO_REMESSA_CONTA FROM KAPRO_FIN.CONTA_CORRENTE "
+                              "WHERE SEQUENCIAL_CONTA_CORRENTE = 10")
+                .AsString(),
+            base.Saida.string());
+  EXPECT_EQ(base.Conn
+                ->SelectValue("SELECT DIRETORIO_REMESSA FROM KAPRO_FIN.PARAMETROS "
+                              "WHERE CODIGO_EMPRESA = 1")
+                .AsString(),
+            base.Saida.string());
 }
 
 TEST_F(Detalhe, WithoutTheChangeRightOrAWriterTheRemittanceStaysOpen) {
@@ -91,21 +231,93 @@ TEST_F(Detalhe, WithoutTheChangeRightOrAWriterTheRemittanceStaysOpen) {
   form.b_Enviar->Click();
   EXPECT_EQ(dialogos.Messages().back().text, "Usuário sem permissão para esta operação.");
   base.Conn->Session().NoUpdate = false;
+  ui::ModalRunner runner;
+  Responde(runner, "CB.REM");
   form.b_Enviar->Click();
   EXPECT_FALSE(form.UltimaGeracao.Gerada);
   EXPECT_EQ(dialogos.Messages().back().text, "Não foi possível gerar o arquivo de remessa!");
   EXPECT_TRUE(Coluna(1, "DATA_ENVIO").IsNull());
   EXPECT_TRUE(fs::is_empty(base.Saida));
   EXPECT_TRUE(form.b_Enviar->isEnabled());
+  EXPECT_FALSE(form.LBL_AvisoRemessa->isVisibleTo(&form));
 }
 
+// An instruction the bank does not translate: its row turns red, nothing is written.
+TEST_F(Detalhe, UntranslatedInstructionsAreDrawnRed) {
+  TF_ArquivoRemessaDetalhe form(*base.Conn, 6);
+  form.Pasta = base.Saida;
+  form.b_Enviar->Click();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Atenção Existem Instruções de De/Para não parametrizadas no Cadastro de Instrução "
+            "de Cobrança para o Banco 756. Por favor verifique!\n9-Protestar");
+  EXPECT_EQ(form.Q_InstrucaoTitulo.FieldByName("SITUACAO").AsString(), "Advertência");
+  ui::DataSetModel* modelo = form.cxGrid1DBTableView1->Model();
+  const QModelIndex celula = modelo->index(0, modelo->ColumnIndex("colNumero"));
+  EXPECT_EQ(modelo->data(celula, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+  EXPECT_TRUE(fs::is_empty(base.Saida));
+}
+
+// Captions, the situation box, the layout, the summary by instruction and its sums.
+TEST_F(Detalhe, ShowsTheRemittanceItsLayoutAndTheSummary) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_REMESSA, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, COMPLEMENTO) "
+      "VALUES (60, 2, 4, 1002, SYSDATE, '12,5')");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET LAYOUT_REMESSA = 0 WHERE SEQUENCIAL_CONTA_CORRENTE = "
+      "10");
+  TF_ArquivoRemessaDetalhe form(*base.Conn, 2);
+  EXPECT_EQ(form.windowTitle(), "Arquivo de Remessa Detalhe");
+  EXPECT_EQ(form.b_Enviar->text(), "Ge&rar Arquivo");
+  EXPECT_EQ(form.cxDBDateEditDATA->Text(), "16/12/2026");
+  EXPECT_EQ(form.DBEditNUMERO_REMESSA->Text(), "8");
+  EXPECT_EQ(form.DBEditNUMERO_CONTA->Text(), "12345");
+  EXPECT_TRUE(form.DBEditNUMERO_CONTA->ReadOnly());
+  EXPECT_EQ(form.DBT_TipoRemessa->text(), "Quorvane (Manual)");
+  EXPECT_EQ(form.rgLayout->ItemIndex(), 0);
+  EXPECT_FALSE(form.rgLayout->isEnabled());
+  EXPECT_EQ(form.PageControl1->ActivePage(), form.TS_Remessa);
+
+  const auto* instrucoes = form.cxGrid1DBTableView1->Model();
+  std::vector<std::string> legendas;
+  for (int c = 0; c < instrucoes->columnCount(); ++c)
+    if (instrucoes->Columns()[static_cast<size_t>(c)].Visible)
+      legendas.push_back(
+          instrucoes->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+  EXPECT_EQ(legendas,
+            (std::vector<std::string>{"Excluir", "No. Título", "Espécie", "Sacado", "Emissão",
+                                      "Vencimento", "Situação", "Valor Título", "Instrução",
+                                      "Número Título Banco", "Nosso Nº Corresp.", "Conta Corrente",
+                                      "Borderô", "Código", "Espécie de Cobrança"}));
+  EXPECT_EQ(form.Q_InstrucaoTitulo.FieldByName("SITUACAO").AsString(), "Não Envio  ");
+
+  // One row per instruction code by description: distinct titles, and the complement as the
+  // amount of an instruction whose complement is a number.
+  const auto* resumo = form.cxGrid2DBTableView1->Model();
+  std::vector<std::vector<std::string>> linhas;
+  for (int r = 0; r < resumo->rowCount(); ++r)
+    linhas.push_back(
+        {resumo->Text(r, 0), resumo->Text(r, 1), resumo->Text(r, 2), resumo->Text(r, 3)});
+  EXPECT_EQ(linhas,
+            (std::vector<std::vector<std::string>>{{"4", "Concessão de Abatimento", "1", "12,50"},
+                                                   {"1", "Entrada de Títulos", "3", "1.850,49"}}));
+}
+
+// "Excluir" marks rows; only whole titles leave; the marking buttons work on every row.
 TEST_F(Detalhe, RemovesOnlyTheMarkedWholeTitles) {
   TF_ArquivoRemessaDetalhe form(*base.Conn, 2);
-  form.SelecionarTodos();
-  form.AlternaMarcaAtual();  // the first row leaves the marking
-  EXPECT_EQ(form.Marcadas.size(), 2u);
-  form.InverterSelecao();
-  EXPECT_EQ(form.Marcadas.size(), 1u);
+  form.B_SelecionarTodos->Click();
+  EXPECT_EQ(form.InstrucoesMarcadas().size(), 3u);
+  ui::DataSetModel* modelo = form.cxGrid1DBTableView1->Model();
+  ASSERT_TRUE(modelo->setData(modelo->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+  EXPECT_EQ(form.InstrucoesMarcadas().size(), 2u);
+  form.B_InverterSelecao->Click();
+  EXPECT_EQ(form.InstrucoesMarcadas(), std::vector<double>{2});
+  form.B_DesmarcarTodos->Click();
+  EXPECT_TRUE(form.InstrucoesMarcadas().empty());
+  form.B_InverterSelecao->Click();
+  form.B_DesmarcarTodos->Click();
+  ASSERT_TRUE(modelo->setData(modelo->index(0, 0), Qt::Checked, Qt::CheckStateRole));
 
   dialogos.Answer(ui::ModalResult::No);
   form.b_Exclui->Click();
@@ -113,16 +325,42 @@ TEST_F(Detalhe, RemovesOnlyTheMarkedWholeTitles) {
 
   dialogos.Answer(ui::ModalResult::Yes);
   form.b_Exclui->Click();
+  EXPECT_EQ(dialogos.Messages().back().text, "Deseja remover o(s) registro(s) selecionado(s) ?");
   EXPECT_EQ(Instrucoes(2), 2);
   EXPECT_EQ(form.Q_InstrucaoTitulo.RecordCount(), 2);
-  EXPECT_TRUE(form.Marcadas.empty());
+  EXPECT_TRUE(form.InstrucoesMarcadas().empty());
 
   base.Conn->Session().NoDelete = true;
-  form.SelecionarTodos();
+  form.B_SelecionarTodos->Click();
   dialogos.Answer(ui::ModalResult::Yes);
   form.b_Exclui->Click();
   EXPECT_EQ(Instrucoes(2), 2);
   EXPECT_EQ(dialogos.Messages().back().text, "Usuário sem permissão para esta operação.");
+  base.Conn->Session().NoDelete = false;
+
+  dialogos.Answer(ui::ModalResult::Yes);
+  form.b_remove->Click();
+  EXPECT_EQ(dialogos.Messages().back().text, "Deseja remover todos os títulos dessa remessa ?");
+  EXPECT_EQ(Instrucoes(2), 0);
+  EXPECT_FALSE(form.b_Exclui->isEnabled());
+  EXPECT_FALSE(form.b_remove->isEnabled());
+  EXPECT_TRUE(form.b_Adiciona->isEnabled());
+}
+
+// The file name opens the file, or says that it is missing.
+TEST_F(Detalhe, ClickingTheFileNameViewsTheFile) {
+  TF_ArquivoRemessaDetalhe form(*base.Conn, 1);
+  form.DBT_ArquivoClick();
+  EXPECT_EQ(dialogos.Messages().back().text, "Arquivo Inexistente ou não localizado.");
+  const fs::path arquivo = base.Saida / "CB.REM";
+  std::ofstream(arquivo) << "x";
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET NOME_ARQUIVO = :N WHERE SEQUENCIAL_REMESSA = 1",
+                     {Variant(arquivo.string())});
+  form.DBT_ArquivoClick();
+  EXPECT_EQ(dialogos.opened, std::vector<std::string>{arquivo.string()});
+  fs::remove(arquivo);
+  form.DBT_ArquivoClick();
+  EXPECT_EQ(dialogos.Messages().back().text, arquivo.string() + " não localizado.");
 }
 
 // The list loads the remittances of the account typed for the chosen company, newest first.
