@@ -236,6 +236,7 @@ TF_ArquivoRemessaDetalhe::TF_ArquivoRemessaDetalhe(db::Connection& conn, double 
   });
   resumo->addWidget(cxGrid2DBTableView1);
 
+  // New remittances are created and saved by the list.
   B_Novo->setEnabled(false);
   B_Grava->setEnabled(false);
   b_Enviar->OnClick = [this] { b_EnviarClick(); };
@@ -450,10 +451,6 @@ void TF_ArquivoRemessaDetalhe::b_removeClick() {
     AbreInstrucoes();
     AtualizaBotoes();
   }
-}
-
-void TF_ArquivoRemessaDetalhe::B_NovoClick() {
-  if (ServicoWeb(TipoRemessa())) Mensagem(kServicoIndisponivel, TtipoMensagem::alerta);
 }
 
 void TF_ArquivoRemessaDetalhe::ParaCadaInstrucao(const std::function<void()>& acao) {

@@ -73,9 +73,6 @@ class TF_ArquivoRemessaDetalhe : public TCF_DetailGrid7 {
   void b_cancelaClick();
   void b_ExcluiClick();
   void b_removeClick();
-  // New remittances are created from the list; an account of the boleto web service has none
-  // here yet.
-  void B_NovoClick() override;
   void B_SelecionarTodosClick() { AlteraSelecao(0, 1); }
   void B_DesmarcarTodosClick() { AlteraSelecao(1, 0); }
   void B_InverterSelecaoClick() { InverteSelecao(); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -129,6 +130,23 @@ TEST_F(HostTest, RemessaGeneratesTheDemoRemittanceAndRefusesItsRepetition) {
   r = RunHost({"remessa", db, "900", "--dir", dir.path()});
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.err.contains("Esta remessa já foi gerada.")) << r.err.toStdString();
+  // Undone, it is generated again without --dir into the account's folder, under the name
+  // stored: the file-name dialog is confirmed as proposed.
+  const QString pastaConta = dir.filePath("conta");
+  ASSERT_TRUE(QDir().mkpath(pastaConta));
+  r = RunHost({"sql", db,
+               "update KAPRO_FIN.CONTA_CORRENTE set DIRETORIO_REMESSA_CONTA = '" + pastaConta +
+                   "' where SEQUENCIAL_CONTA_CORRENTE = (select SEQUENCIAL_CONTA_CORRENTE from "
+                   "KAPRO_FIN.REMESSA where SEQUENCIAL_REMESSA = 900)"});
+  ASSERT_EQ(r.out, "1 row(s) changed\n") << r.err.toStdString();
+  RunHost(
+      {"sql", db, "update KAPRO_FIN.REMESSA set DATA_ENVIO = NULL where SEQUENCIAL_REMESSA = 900"});
+  r = RunHost({"remessa", db, "900"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QString deNovo = r.out.trimmed().split("\n").back();
+  EXPECT_EQ(QFileInfo(deNovo).absolutePath(), QFileInfo(pastaConta).absoluteFilePath());
+  EXPECT_EQ(QFileInfo(deNovo).fileName(), QFileInfo(arquivo).fileName());
+
   r = RunHost({"remessa", db, "12345", "--dir", dir.path()});
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.err.contains("Remessa 12345 não encontrada.")) << r.err.toStdString();
