@@ -1,5 +1,6 @@
 #include "collection/remittance/U_GeraArquivoRemessa.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -147,7 +148,59 @@ void IdentificadoresRemessa(int banco, int numero, TDateTime data, bool numeraca
   identificadorSemExt = numeracaoAnual ? nb : dd + nb;
 }
 
-std::string NomeArquivoRemessa(const data::Query& banco, const std::string& identificador,
+std::string TrocaTexto(std::string_view Texto, std::string_view Antigo, std::string_view Novo,
+                       bool IgnoraCaixa) {
+  if (Antigo.empty()) return std::string(Texto);
+  const auto igual = [IgnoraCaixa](char a, char b) {
+    const auto maiuscula = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    return IgnoraCaixa ? maiuscula(a) == maiuscula(b) : a == b;
+  };
+  std::string resultado;
+  size_t i = 0;
+  while (i < Texto.size()) {
+    const auto resto = Texto.substr(i);
+    if (resto.size() >= Antigo.size() &&
+        std::equal(Antigo.begin(), Antigo.end(), resto.begin(), igual)) {
+      resultado.append(Novo);
+      i += Antigo.size();
+    } else {
+      resultado.push_back(Texto[i++]);
+    }
+  }
+  return resultado;
+}
+
+int NumeradorRemessa(db::Connection& conn, double sequencialRemessa) {
+  if (sequencialRemessa <= 0) return 1;
+  try {
+    return static_cast<int>(
+        conn.SelectValue(
+                "SELECT COUNT(*) FROM KAPRO_FIN.REMESSA A INNER JOIN KAPRO_FIN.REMESSA R "
+                "ON R.CODIGO_EMPRESA = A.CODIGO_EMPRESA AND R.CODIGO_BANCO = A.CODIGO_BANCO "
+                "AND NVL(R.SEQUENCIAL_CONTA_CORRENTE, 0) = NVL(A.SEQUENCIAL_CONTA_CORRENTE, 0) "
+                "AND TRUNC(R.DATA) = TRUNC(A.DATA) WHERE A.SEQUENCIAL_REMESSA = "
+                ":SEQUENCIAL_REMESSA",
+                {Variant(sequencialRemessa)})
+            .AsInteger());
+  } catch (const std::exception&) {
+    return 1;
+  }
+}
+
+std::string AplicaMascaraArquivo(db::Connection& conn, std::string_view mascara,
+                                 double sequencialRemessa, TDateTime data) {
+  const auto doisDigitos = [](const std::string& valor) {
+    return TInterfaceRemessa::FormataCampo(valor, 'N', 2, true);
+  };
+  std::string nome = TrocaTexto(mascara, "<DIA>", doisDigitos(FormatDateTime("d", data)), true);
+  nome = TrocaTexto(nome, "<MES>", doisDigitos(FormatDateTime("m", data)), true);
+  return TrocaTexto(nome, "<NUMERADOR>",
+                    doisDigitos(std::to_string(NumeradorRemessa(conn, sequencialRemessa))), true);
+}
+
+std::string NomeArquivoRemessa(db::Connection& conn, const data::Query& banco,
+                               double sequencialRemessa, TDateTime data,
+                               const std::string& identificador,
                                const std::string& identificadorSemExt) {
   const std::string prefixo = banco.FieldByName("PREFIXO_REMESSA").AsString();
   const std::string extensao = RetiraEspacos(banco.FieldByName("EXTENSAO_REMESSA").AsString());
@@ -164,7 +217,11 @@ std::string NomeArquivoRemessa(const data::Query& banco, const std::string& iden
       nome = identificador + "." + identificadorSemExt;
     }
   } else {
-    nome = (ignoraPrefixo ? prefixo : prefixo + identificador) + "." + extensao;
+    const auto mascara = [&](const std::string& modelo) {
+      return AplicaMascaraArquivo(conn, modelo, sequencialRemessa, data);
+    };
+    nome = (ignoraPrefixo ? mascara(prefixo) : prefixo + identificador) + "." +
+           (ignoraExtensao ? mascara(extensao) : extensao);
   }
   if (!NomeArquivoSeguro(nome)) throw Exception(kNomeArquivoInseguro);
   return nome;
@@ -249,7 +306,7 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
     IdentificadoresRemessa(r.Banco, r.Numero, r.Data,
                            form.Q_Banco.FieldByName("NUMERACAO_REMESSA_ANUAL").AsInteger() == 1, id,
                            idSemExt);
-    nome = NomeArquivoRemessa(form.Q_Banco, id, idSemExt);
+    nome = NomeArquivoRemessa(conn, form.Q_Banco, sequencialRemessa, r.Data, id, idSemExt);
   }
   // The account's folder: the file-name dialog; without one, the save dialog from the
   // company's folder, whose choice becomes the folder of both.

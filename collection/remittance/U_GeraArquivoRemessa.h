@@ -73,9 +73,26 @@ extern const char* const kNomeArquivoInseguro;
 // folder does not exist.
 std::string MontaCaminhoArquivo(const std::string& pasta, const std::string& nome);
 
+// Every occurrence of Antigo replaced by Novo from left to right, the inserted text not
+// searched again; IgnoraCaixa compares the letters a to z without regard to case.
+std::string TrocaTexto(std::string_view Texto, std::string_view Antigo, std::string_view Novo,
+                       bool IgnoraCaixa);
+
+// The remittances of the same company, bank, account and calendar day as this one, itself
+// included; 1 for a key <= 0 or on a database error.
+int NumeradorRemessa(db::Connection& conn, double sequencialRemessa);
+
+// The template with "<DIA>", "<MES>" (of the remittance date) and "<NUMERADOR>"
+// (NumeradorRemessa) replaced, in any case, each by two digits (zero-filled, cut to two).
+std::string AplicaMascaraArquivo(db::Connection& conn, std::string_view mascara,
+                                 double sequencialRemessa, TDateTime data);
+
 // The file name of a remittance without folder (prefix, identifier and extension of the
-// account or bank); raises Exception when it would leave its folder.
-std::string NomeArquivoRemessa(const data::Query& banco, const std::string& identificador,
+// account or bank, or the prefix and extension used as templates when the account says to
+// ignore the system's rule); raises Exception when it would leave its folder.
+std::string NomeArquivoRemessa(db::Connection& conn, const data::Query& banco,
+                               double sequencialRemessa, TDateTime data,
+                               const std::string& identificador,
                                const std::string& identificadorSemExt);
 
 // The remittance's file identifiers from its bank, number, date and yearly numbering.

@@ -175,6 +175,48 @@ TEST_F(Detalhe, GeneratesTheNameTheUserConfirmsAndUndoes) {
   EXPECT_TRUE(runner.Done());
 }
 
+// The proposed name follows the account's rule: prefix and extension as templates of the day,
+// the month and the count of the day's remittances (two digits, cut), or the identifiers.
+TEST_F(Detalhe, ProposesTheNameOfTheAccountsRule) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.BANCO SET PREFIXO_REMESSA = NULL, EXTENSAO_REMESSA = NULL "
+      "WHERE CODIGO_BANCO = 756");
+  const auto proposto = [&](double remessa, const char* prefixo, const char* extensao,
+                            int ignoraPrefixo, int ignoraExtensao) {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.CONTA_CORRENTE SET PREFIXO_REMESSA = :P, EXTENSAO_REMESSA = :E, "
+        "PREFIXO_REMESSA_SEM_PONTO = NULL, IGNORAR_PREFIXO_REMESSA = :IP, "
+        "IGNORAR_EXTENSAO_REMESSA = :IE WHERE SEQUENCIAL_CONTA_CORRENTE = 10",
+        {Variant(prefixo), Variant(extensao), Variant(ignoraPrefixo), Variant(ignoraExtensao)});
+    TF_ArquivoRemessaDetalhe form(*base.Conn, remessa);
+    form.Pasta = base.Saida;
+    ui::ModalRunner runner;
+    Responde(runner, std::nullopt);
+    form.b_Enviar->Click();
+    EXPECT_TRUE(runner.Done());
+    return mostrado.second;
+  };
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.REMESSA SET DATA = TO_DATE('05/03/2026', 'DD/MM/YYYY') "
+      "WHERE SEQUENCIAL_REMESSA = 1");
+  EXPECT_EQ(proposto(1, "REM<DIA><MES>", "TXT", 1, 0), "REM0503.TXT");
+  EXPECT_EQ(proposto(1, "", "", 0, 0), "05030007.050007");
+
+  // Remittances 5 and 6 share their day; two more make remittance 5 the fourth.
+  const auto maisRemessas = [&](int de, int ate) {
+    for (int i = de; i <= ate; ++i)
+      base.Conn->ExecSQL(
+          "INSERT INTO KAPRO_FIN.REMESSA (SEQUENCIAL_REMESSA, CODIGO_EMPRESA, CODIGO_BANCO, "
+          "SEQUENCIAL_CONTA_CORRENTE, DATA, NUMERO_REMESSA) "
+          "VALUES (:S, 1, 756, 10, TO_DATE('18/12/2026', 'DD/MM/YYYY'), :S)",
+          {Variant(1000 + i)});
+  };
+  maisRemessas(1, 2);
+  EXPECT_EQ(proposto(5, "CB<numerador>", "REM", 1, 1), "CB04.REM");
+  maisRemessas(3, 121);
+  EXPECT_EQ(proposto(5, "CB<NUMERADOR>", "<MES>", 1, 1), "CB12.12");
+}
+
 // A missing account folder is refused after the dialog; without a folder the save dialog
 // chooses the file and its folder becomes the account's and the company's.
 TEST_F(Detalhe, FolderOfTheAccountOrTheSaveDialog) {
