@@ -1,5 +1,7 @@
 #include "collection/remittance/relatorio_divergencias.h"
 
+#include <algorithm>
+
 #include "collection/remittance/U_ValidacaoHomologacaoRemessa.h"
 #include "framework/db/helpers.h"
 #include "framework/reports/U_Preview.h"
@@ -39,9 +41,9 @@ TF_Rel_DivergenciaHomologacaoRemessa::TF_Rel_DivergenciaHomologacaoRemessa(db::C
   double y = 23;
   for (const Cabecalho& c : cabecalhos) {
     ppReport.pageHeader.items.push_back(
-        ReportItem::Label(c.nome, c.legenda, QRectF(0, y, 32, 5), rotulo));
+        ReportItem::Label(c.nome, c.legenda, QRectF(0, y, 36, 5), rotulo));
     ppReport.pageHeader.items.push_back(
-        ReportItem::Field(c.campo, c.campo, QRectF(32, y, largura - 32, 5), texto));
+        ReportItem::Field(c.campo, c.campo, QRectF(36, y, largura - 36, 5), texto));
     y += 5;
   }
   ppReport.pageHeader.height = y + 1;
@@ -66,8 +68,13 @@ TF_Rel_DivergenciaHomologacaoRemessa::TF_Rel_DivergenciaHomologacaoRemessa(db::C
   ReportItem& usuario = ppReport.pageFooter.Item("QRLabel4");
   usuario.text = "Usuário:";
   usuario.rect.setWidth(18);
-  ppReport.pageFooter.items.push_back(
-      ReportItem::Label("lblUsuario", "", QRectF(18, usuario.rect.top(), 60, 5), usuario.font));
+  const ReportItem valor =
+      ReportItem::Label("lblUsuario", "", QRectF(18, usuario.rect.top(), 60, 5), usuario.font);
+  auto& rodape = ppReport.pageFooter.items;
+  rodape.insert(std::find_if(rodape.begin(), rodape.end(),
+                             [](const ReportItem& i) { return i.name == "QRLabel4"; }) +
+                    1,
+                valor);
   ppReport.SetRows(&linhas_);
 }
 

@@ -332,6 +332,7 @@ TEST_F(Detalhe, ShowsTheRemittanceItsLayoutAndTheSummary) {
                                       "Número Título Banco", "Nosso Nº Corresp.", "Conta Corrente",
                                       "Borderô", "Código", "Espécie de Cobrança"}));
   EXPECT_EQ(form.Q_InstrucaoTitulo.FieldByName("SITUACAO").AsString(), "Não Envio  ");
+  EXPECT_EQ(instrucoes->Text(0, instrucoes->ColumnIndex("colVencimento")), "31/12/2026");
 
   // One row per instruction code by description: distinct titles, and the complement as the
   // amount of an instruction whose complement is a number.

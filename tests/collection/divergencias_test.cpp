@@ -7,7 +7,6 @@
 #include "collection/remittance/U_ArquivoRemessaDetalheArquivo.h"
 #include "collection/remittance/relatorio_divergencias.h"
 #include "framework/app/exports.h"
-#include "framework/db/helpers.h"
 #include "framework/reports/U_Preview.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
@@ -74,6 +73,7 @@ class Divergencias : public ::testing::Test {
 
 // Header of the pair, column heads, one line per changed item by its caption, user and date.
 TEST_F(Divergencias, ReportListsTheChangedItemsOfThePair) {
+  base.Conn->Session().User = "DEMO";
   Divergencia("Prefixo Remessa", "CB", "SC");
   Divergencia("Aceite", "N", "S");
   TF_Rel_DivergenciaHomologacaoRemessa relatorio(*base.Conn);
@@ -101,7 +101,7 @@ TEST_F(Divergencias, ReportListsTheChangedItemsOfThePair) {
                                    "CB",
                                    "SC",
                                    "Usuário:",
-                                   UsuarioBanco(*base.Conn),
+                                   "DEMO",
                                    "Emissão:"}));
   EXPECT_FALSE(relatorio.Q_DivergenciaHomologacaoBoleto.Active());
 }
