@@ -118,6 +118,7 @@ TEST_F(Detalhe, GeneratesTheNameTheUserConfirmsAndUndoes) {
   EXPECT_TRUE(form.b_Enviar->isEnabled());
   EXPECT_FALSE(form.b_cancela->isEnabled());
   EXPECT_FALSE(form.b_cancela->isVisibleTo(&form));  // the user may not undo
+  form.show();
 
   // Cancelled: nothing written, nothing stamped.
   ui::ModalRunner runner;
@@ -135,6 +136,7 @@ TEST_F(Detalhe, GeneratesTheNameTheUserConfirmsAndUndoes) {
   Responde(runner, "MINHA.REM");
   form.b_Enviar->Click();
   ASSERT_TRUE(form.UltimaGeracao.Gerada) << dialogos.Messages().back().text;
+  EXPECT_FALSE(form.isVisible());  // closed once generated
   EXPECT_EQ(form.nome_arquivo, (base.Saida / "MINHA.REM").string());
   EXPECT_TRUE(fs::exists(form.nome_arquivo));
   EXPECT_EQ(Coluna(2, "NOME_ARQUIVO").AsString(), form.nome_arquivo);
@@ -294,9 +296,48 @@ TEST_F(Detalhe, UntranslatedInstructionsAreDrawnRed) {
             "de Cobrança para o Banco 756. Por favor verifique!\n9-Protestar");
   EXPECT_EQ(form.Q_InstrucaoTitulo.FieldByName("SITUACAO").AsString(), "Advertência");
   ui::DataSetModel* modelo = form.cxGrid1DBTableView1->Model();
-  const QModelIndex celula = modelo->index(0, modelo->ColumnIndex("colNumero"));
-  EXPECT_EQ(modelo->data(celula, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+  const auto cor = [](ui::DataSetModel* m, int linha) {
+    const QModelIndex celula = m->index(linha, m->ColumnIndex("colNumero"));
+    return m->data(celula, Qt::ForegroundRole).value<QBrush>().color();
+  };
+  EXPECT_EQ(cor(modelo, 0), QColor(Qt::red));
   EXPECT_TRUE(fs::is_empty(base.Saida));
+
+  // Two titles of a species not homologated for the account: listed once, both rows red.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET HOMOLOGACAO = 0 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER IN (1001, 1002)");
+  TF_ArquivoRemessaDetalhe outra(*base.Conn, 2);
+  outra.Pasta = base.Saida;
+  outra.b_Enviar->Click();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Não foi possível Gerar a Remessa porque ela contém títulos da Espécie de Cobrança \n"
+            "1 - Boleto Sicoob,\nnão homologada para esta Conta Corrente! Por favor, exclua os "
+            "títulos destacados em vermelho ou verifique\nos Parametros de Cobrança!");
+  ui::DataSetModel* linhas = outra.cxGrid1DBTableView1->Model();
+  EXPECT_EQ(cor(linhas, 0), QColor(Qt::red));
+  EXPECT_EQ(cor(linhas, 1), QColor(Qt::red));
+  EXPECT_EQ(cor(linhas, 2), QColor(Qt::black));
+  EXPECT_TRUE(fs::is_empty(base.Saida));
+}
+
+// Accounts of the boleto web service: the button sends, and says the service is not there yet.
+TEST_F(Detalhe, WebServiceAccountsAreNotSentYet) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PA' WHERE SEQUENCIAL_CONTA_CORRENTE = "
+      "10");
+  TF_ArquivoRemessaDetalhe form(*base.Conn, 1);
+  form.Pasta = base.Saida;
+  EXPECT_EQ(form.b_Enviar->text(), "Enviar Arquivo");
+  EXPECT_EQ(form.DBT_TipoRemessa->text(), "PlugBoleto (Automático)");
+  ui::ModalRunner runner;
+  form.b_Enviar->Click();
+  EXPECT_EQ(runner.Unscripted(), 0);  // no file-name dialog
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "As remessas desta conta corrente são enviadas pelo serviço web de boletos, que ainda "
+            "não está disponível.");
+  EXPECT_TRUE(fs::is_empty(base.Saida));
+  EXPECT_TRUE(Coluna(1, "DATA_ENVIO").IsNull());
 }
 
 // Captions, the situation box, the layout, the summary by instruction and its sums.
