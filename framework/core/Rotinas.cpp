@@ -54,6 +54,12 @@ class Tabela {
   }
 
   std::string Traduz(std::string_view texto) const {
+    if (IsAscii(texto)) {
+      std::string ascii(texto);
+      for (char& c : ascii)
+        if (latin1_[static_cast<unsigned char>(c)]) c = latin1_[static_cast<unsigned char>(c)];
+      return ascii;
+    }
     std::u32string s = Utf8ToU32(texto);
     for (char32_t& c : s) {
       if (c < latin1_.size()) {

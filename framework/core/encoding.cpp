@@ -1,6 +1,8 @@
 #include "framework/core/encoding.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "framework/core/exceptions.h"
 
@@ -97,10 +99,28 @@ size_t Utf8Length(std::string_view text) {
   return n;
 }
 
+bool IsAscii(std::string_view text) {
+  // Eight bytes at a time: the text is ASCII when no byte has its high bit set.
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (word & 0x8080808080808080ULL) return false;
+  }
+  for (; i < text.size(); ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  return true;
+}
+
 std::string Utf8ToCp1252(std::string_view text) {
+  if (IsAscii(text)) return std::string(text);
+  if (!IsValidUtf8(text)) throw EConvertError("Texto UTF-8 inválido");
   std::string out;
   out.reserve(text.size());
-  for (char32_t c : Utf8ToU32(text)) {
+  size_t i = 0;
+  char32_t c = 0;
+  while (i < text.size()) {
+    Next(text, i, c);
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
       out += static_cast<char>(c);
       continue;

@@ -9,11 +9,6 @@ namespace kapro {
 
 namespace {
 
-bool Ascii(std::string_view texto) {
-  return std::all_of(texto.begin(), texto.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 bool Digitos(std::string_view texto) {
   return texto.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -111,7 +106,7 @@ std::string RegistroFixo::Monta(std::string_view titulo) const {
                            std::string(layout_->nome) + " sem valor");
     }
     const std::string& valor = valores_[i];
-    if (Ascii(valor)) {
+    if (IsAscii(valor)) {
       Acrescentar(linha, c, valor, valor, titulo);
       continue;
     }
@@ -132,7 +127,7 @@ std::string LerCampo(const LayoutFixo& layout, std::string_view registro, std::s
     const auto inicio = static_cast<size_t>(c.inicio - 1);
     if (inicio >= registro.size()) return {};
     const std::string_view texto = registro.substr(inicio, static_cast<size_t>(c.largura));
-    return Ascii(texto) ? std::string(texto) : Cp1252ToUtf8(texto);
+    return IsAscii(texto) ? std::string(texto) : Cp1252ToUtf8(texto);
   }
   throw ECampoRegistro("Campo " + std::string(nome) + " inexistente no registro " +
                        std::string(layout.nome));

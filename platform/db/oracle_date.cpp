@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -32,10 +33,44 @@ constexpr std::array<const char*, 28> kElements = {
     "DAY",   "DDD",   "YY",   "RR",   "MM",   "DD",   "DY",   "HH",   "MI",  "SS",
     "AM",    "PM",    "FM",   "Y",    "D",    "Q",    "FX",   "J"};
 
+// The elements by their place in kElements.
+enum Id {
+  kSSSSS,
+  kMONTH,
+  kYYYY,
+  kRRRR,
+  kHH24,
+  kHH12,
+  kAMDots,
+  kPMDots,
+  kYYY,
+  kMON,
+  kDAY,
+  kDDD,
+  kYY,
+  kRR,
+  kMM,
+  kDD,
+  kDY,
+  kHH,
+  kMI,
+  kSS,
+  kAM,
+  kPM,
+  kFM,
+  kY,
+  kD,
+  kQ,
+  kFX,
+  kJ,
+  kLiteral
+};
+
 struct Element {
   std::string name;     // upper-case element, empty for a literal
   std::string literal;  // the literal text
   std::string written;  // the element as written (for the case of names)
+  Id id = kLiteral;
 };
 
 std::vector<Element> Parse(std::string_view picture) {
@@ -45,15 +80,16 @@ std::vector<Element> Parse(std::string_view picture) {
     if (picture[i] == '"') {
       const size_t end = picture.find('"', i + 1);
       const size_t stop = end == std::string_view::npos ? picture.size() : end;
-      out.push_back({"", std::string(picture.substr(i + 1, stop - i - 1)), ""});
+      out.push_back({"", std::string(picture.substr(i + 1, stop - i - 1)), "", kLiteral});
       i = stop + 1;
       continue;
     }
     bool matched = false;
-    for (const char* el : kElements) {
-      const std::string_view name(el);
+    for (size_t k = 0; k < kElements.size(); ++k) {
+      const std::string_view name(kElements[k]);
       if (EqualsNoCase(picture.substr(i, name.size()), name)) {
-        out.push_back({std::string(name), "", std::string(picture.substr(i, name.size()))});
+        out.push_back({std::string(name), "", std::string(picture.substr(i, name.size())),
+                       static_cast<Id>(k)});
         i += name.size();
         matched = true;
         break;
@@ -63,17 +99,19 @@ std::vector<Element> Parse(std::string_view picture) {
     const unsigned char c = picture[i];
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
       throw EDatabaseError("date format not recognized: " + std::string(picture), -1821);
-    out.push_back({"", std::string(1, picture[i]), ""});
+    out.push_back({"", std::string(1, picture[i]), "", kLiteral});
     ++i;
   }
   return out;
 }
 
-std::string Padded(int64_t value, int width, bool fm) {
-  std::string s = std::to_string(value);
-  if (!fm && static_cast<int>(s.size()) < width)
-    s.insert(0, static_cast<size_t>(width) - s.size(), '0');
-  return s;
+// The number in decimal, zero-filled to `width` unless fm.
+void AppendPadded(std::string& out, int64_t value, int width, bool fm) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  const auto size = static_cast<int>(r.ptr - buf);
+  if (!fm && size < width) out.append(static_cast<size_t>(width - size), '0');
+  out.append(buf, r.ptr);
 }
 
 // A name in the case the element was written: "MONTH", "Month" or "month".
@@ -131,56 +169,87 @@ std::string FormatDatePicture(TDateTime value, std::string_view picture) {
   std::string out;
   bool fm = false;
   for (const Element& e : CachedPicture<std::vector<Element>, Parse>(picture)) {
-    const std::string& n = e.name;
-    if (n.empty())
-      out += e.literal;
-    else if (n == "FM")
-      fm = !fm;
-    else if (n == "FX")
-      continue;
-    else if (n == "YYYY" || n == "RRRR")
-      out += Padded(d.Year, 4, fm);
-    else if (n == "YYY")
-      out += Padded(d.Year % 1000, 3, fm);
-    else if (n == "YY" || n == "RR")
-      out += Padded(d.Year % 100, 2, fm);
-    else if (n == "Y")
-      out += Padded(d.Year % 10, 1, fm);
-    else if (n == "MM")
-      out += Padded(d.Month, 2, fm);
-    else if (n == "MONTH")
-      out += Cased(kMonths[static_cast<size_t>(d.Month - 1)], e.written, LongestName(kMonths), fm);
-    else if (n == "MON")
-      out += Cased(kMonthsShort[static_cast<size_t>(d.Month - 1)], e.written, 3, fm);
-    else if (n == "DD")
-      out += Padded(d.Day, 2, fm);
-    else if (n == "DDD")
-      out += Padded(DayOfYear(d), 3, fm);
-    else if (n == "D")
-      out += std::to_string(DayOfWeek(value));
-    else if (n == "DAY")
-      out += Cased(kDays[static_cast<size_t>(DayOfWeek(value) - 1)], e.written, LongestName(kDays),
-                   fm);
-    else if (n == "DY")
-      out += Cased(kDaysShort[static_cast<size_t>(DayOfWeek(value) - 1)], e.written, 3, fm);
-    else if (n == "HH24")
-      out += Padded(t.Hour, 2, fm);
-    else if (n == "HH" || n == "HH12")
-      out += Padded(t.Hour % 12 == 0 ? 12 : t.Hour % 12, 2, fm);
-    else if (n == "MI")
-      out += Padded(t.Minute, 2, fm);
-    else if (n == "SS")
-      out += Padded(t.Second, 2, fm);
-    else if (n == "SSSSS")
-      out += Padded(t.Hour * 3600 + t.Minute * 60 + t.Second, 5, fm);
-    else if (n == "AM" || n == "PM" || n == "A.M." || n == "P.M.") {
-      const bool dots = n.size() == 4;
-      const std::string mark = t.Hour < 12 ? (dots ? "A.M." : "AM") : (dots ? "P.M." : "PM");
-      out += e.written[0] >= 'a' ? UnicodeLower(mark) : mark;
-    } else if (n == "Q")
-      out += std::to_string((d.Month - 1) / 3 + 1);
-    else if (n == "J")
-      out += std::to_string(static_cast<int64_t>(std::floor(value.Value)) + 2415019);
+    switch (e.id) {
+      case kLiteral:
+        out += e.literal;
+        break;
+      case kFM:
+        fm = !fm;
+        break;
+      case kFX:
+        break;
+      case kYYYY:
+      case kRRRR:
+        AppendPadded(out, d.Year, 4, fm);
+        break;
+      case kYYY:
+        AppendPadded(out, d.Year % 1000, 3, fm);
+        break;
+      case kYY:
+      case kRR:
+        AppendPadded(out, d.Year % 100, 2, fm);
+        break;
+      case kY:
+        AppendPadded(out, d.Year % 10, 1, fm);
+        break;
+      case kMM:
+        AppendPadded(out, d.Month, 2, fm);
+        break;
+      case kMONTH:
+        out +=
+            Cased(kMonths[static_cast<size_t>(d.Month - 1)], e.written, LongestName(kMonths), fm);
+        break;
+      case kMON:
+        out += Cased(kMonthsShort[static_cast<size_t>(d.Month - 1)], e.written, 3, fm);
+        break;
+      case kDD:
+        AppendPadded(out, d.Day, 2, fm);
+        break;
+      case kDDD:
+        AppendPadded(out, DayOfYear(d), 3, fm);
+        break;
+      case kD:
+        AppendPadded(out, DayOfWeek(value), 0, true);
+        break;
+      case kDAY:
+        out += Cased(kDays[static_cast<size_t>(DayOfWeek(value) - 1)], e.written,
+                     LongestName(kDays), fm);
+        break;
+      case kDY:
+        out += Cased(kDaysShort[static_cast<size_t>(DayOfWeek(value) - 1)], e.written, 3, fm);
+        break;
+      case kHH24:
+        AppendPadded(out, t.Hour, 2, fm);
+        break;
+      case kHH:
+      case kHH12:
+        AppendPadded(out, t.Hour % 12 == 0 ? 12 : t.Hour % 12, 2, fm);
+        break;
+      case kMI:
+        AppendPadded(out, t.Minute, 2, fm);
+        break;
+      case kSS:
+        AppendPadded(out, t.Second, 2, fm);
+        break;
+      case kSSSSS:
+        AppendPadded(out, t.Hour * 3600 + t.Minute * 60 + t.Second, 5, fm);
+        break;
+      case kAM:
+      case kPM:
+      case kAMDots:
+      case kPMDots: {
+        const bool dots = e.name.size() == 4;
+        const std::string mark = t.Hour < 12 ? (dots ? "A.M." : "AM") : (dots ? "P.M." : "PM");
+        out += e.written[0] >= 'a' ? UnicodeLower(mark) : mark;
+        break;
+      }
+      case kQ:
+        AppendPadded(out, (d.Month - 1) / 3 + 1, 0, true);
+        break;
+      case kJ:
+        AppendPadded(out, static_cast<int64_t>(std::floor(value.Value)) + 2415019, 0, true);
+        break;
+    }
   }
   return out;
 }

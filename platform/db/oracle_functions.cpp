@@ -55,6 +55,14 @@ std::string Text(sqlite3_value* v) {
   return RawText(v);
 }
 
+// The text of a value as Text gives it, viewing the stored bytes of a text (`owned` keeps the
+// text of a number or a date).
+std::string_view TextOf(sqlite3_value* v, std::string& owned) {
+  if (sqlite3_value_type(v) == SQLITE_TEXT) return StoredBytes(v);
+  owned = Text(v);
+  return owned;
+}
+
 double Number(sqlite3_value* v) {
   if (IsNumber(v)) return sqlite3_value_double(v);
   return TextToNumber(TextView(v));
@@ -67,7 +75,7 @@ TDateTime DateValue(sqlite3_context* ctx, sqlite3_value* v) {
                           Conn(ctx).SysDate());
 }
 
-void ResultText(sqlite3_context* ctx, const std::string& text) {
+void ResultText(sqlite3_context* ctx, std::string_view text) {
   if (text.empty())
     sqlite3_result_null(ctx);
   else
@@ -176,18 +184,27 @@ void Round(sqlite3_context* ctx, int argc, Args argv) {
   ResultNumber(ctx, RoundHalfAway(Number(argv[0]), places), places <= 0);
 }
 
-void Pad(sqlite3_context* ctx, int argc, Args argv, bool left) {
-  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-  const std::u32string text = Utf8ToU32(Text(argv[0]));
-  const int64_t width = static_cast<int64_t>(Number(argv[1]));
-  const std::u32string pad = Utf8ToU32(argc > 2 ? Text(argv[2]) : std::string(" "));
-  if (width <= 0 || pad.empty()) return sqlite3_result_null(ctx);
-  const size_t n = static_cast<size_t>(width);
-  if (text.size() >= n) return ResultText(ctx, U32ToUtf8(text.substr(0, n)));
-  std::u32string fill;
+// Pads or cuts `text` to n characters (code units of the string type).
+template <class String>
+String Padded(const String& text, const String& pad, size_t n, bool left) {
+  if (text.size() >= n) return text.substr(0, n);
+  String fill;
   while (fill.size() < n - text.size()) fill += pad;
   fill.resize(n - text.size());
-  ResultText(ctx, U32ToUtf8(left ? fill + text : text + fill));
+  return left ? fill + text : text + fill;
+}
+
+void Pad(sqlite3_context* ctx, int argc, Args argv, bool left) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  std::string textOwned, padOwned = " ";
+  const std::string_view text = TextOf(argv[0], textOwned);
+  const int64_t width = static_cast<int64_t>(Number(argv[1]));
+  const std::string_view pad = argc > 2 ? TextOf(argv[2], padOwned) : std::string_view(padOwned);
+  if (width <= 0 || pad.empty()) return sqlite3_result_null(ctx);
+  const size_t n = static_cast<size_t>(width);
+  if (IsAscii(text) && IsAscii(pad))  // characters are bytes
+    return ResultText(ctx, Padded(std::string(text), std::string(pad), n, left));
+  ResultText(ctx, U32ToUtf8(Padded(Utf8ToU32(text), Utf8ToU32(pad), n, left)));
 }
 
 void Lpad(sqlite3_context* ctx, int argc, Args argv) {
@@ -197,29 +214,44 @@ void Rpad(sqlite3_context* ctx, int argc, Args argv) {
   Pad(ctx, argc, argv, false);
 }
 
-void Instr(sqlite3_context* ctx, int argc, Args argv) {
-  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-  const std::u32string s = Utf8ToU32(Text(argv[0])), sub = Utf8ToU32(Text(argv[1]));
-  const int64_t pos = argc > 2 ? static_cast<int64_t>(Number(argv[2])) : 1;
-  int64_t occurrence = argc > 3 ? static_cast<int64_t>(Number(argv[3])) : 1;
-  if (pos == 0 || occurrence <= 0 || sub.empty()) return sqlite3_result_int64(ctx, 0);
+// The 1-based character position of the occurrence-th `sub` in `s`, searching forward from
+// pos or, for a negative pos, backward from that far from the end; 0 when absent.
+template <class View>
+int64_t Position(View s, View sub, int64_t pos, int64_t occurrence) {
+  if (pos == 0 || occurrence <= 0 || sub.empty()) return 0;
   const auto len = static_cast<int64_t>(s.size()), sublen = static_cast<int64_t>(sub.size());
   if (pos > 0) {
     for (int64_t k = pos - 1; k + sublen <= len; ++k)
       if (s.compare(static_cast<size_t>(k), sub.size(), sub) == 0 && --occurrence == 0)
-        return sqlite3_result_int64(ctx, k + 1);
+        return k + 1;
   } else {
     for (int64_t k = std::min(len + pos, len - sublen); k >= 0; --k)
       if (s.compare(static_cast<size_t>(k), sub.size(), sub) == 0 && --occurrence == 0)
-        return sqlite3_result_int64(ctx, k + 1);
+        return k + 1;
   }
-  sqlite3_result_int64(ctx, 0);
+  return 0;
+}
+
+void Instr(sqlite3_context* ctx, int argc, Args argv) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  std::string textOwned, subOwned;
+  const std::string_view s = TextOf(argv[0], textOwned), sub = TextOf(argv[1], subOwned);
+  const int64_t pos = argc > 2 ? static_cast<int64_t>(Number(argv[2])) : 1;
+  const int64_t occurrence = argc > 3 ? static_cast<int64_t>(Number(argv[3])) : 1;
+  if (IsAscii(s) && IsAscii(sub))  // characters are bytes
+    return sqlite3_result_int64(ctx, Position(s, sub, pos, occurrence));
+  const std::u32string s32 = Utf8ToU32(s), sub32 = Utf8ToU32(sub);
+  sqlite3_result_int64(
+      ctx, Position(std::u32string_view(s32), std::u32string_view(sub32), pos, occurrence));
 }
 
 void Substr(sqlite3_context* ctx, int argc, Args argv) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
-  const std::u32string s = Utf8ToU32(Text(argv[0]));
-  const auto len = static_cast<int64_t>(s.size());
+  std::string owned;
+  const std::string_view text = TextOf(argv[0], owned);
+  const bool ascii = IsAscii(text);  // characters are bytes
+  const std::u32string s = ascii ? std::u32string() : Utf8ToU32(text);
+  const auto len = static_cast<int64_t>(ascii ? text.size() : s.size());
   int64_t pos = static_cast<int64_t>(Number(argv[1]));
   if (pos == 0) pos = 1;
   if (pos < 0) pos = len + pos + 1;
@@ -227,14 +259,17 @@ void Substr(sqlite3_context* ctx, int argc, Args argv) {
   int64_t count = len - pos + 1;
   if (argc > 2) count = std::min(count, static_cast<int64_t>(Number(argv[2])));
   if (count < 1) return sqlite3_result_null(ctx);
-  ResultText(ctx, U32ToUtf8(s.substr(static_cast<size_t>(pos - 1), static_cast<size_t>(count))));
+  const auto from = static_cast<size_t>(pos - 1), size = static_cast<size_t>(count);
+  if (ascii) return ResultText(ctx, text.substr(from, size));
+  ResultText(ctx, U32ToUtf8(s.substr(from, size)));
 }
 
 void Length(sqlite3_context* ctx, int, Args argv) {
   if (IsNull(argv[0])) return sqlite3_result_null(ctx);
   if (sqlite3_value_type(argv[0]) == SQLITE_BLOB)
     return sqlite3_result_int64(ctx, sqlite3_value_bytes(argv[0]));
-  const std::string text = Text(argv[0]);
+  std::string owned;
+  const std::string_view text = TextOf(argv[0], owned);
   if (text.empty()) return sqlite3_result_null(ctx);
   sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(Utf8Length(text)));
 }
@@ -281,9 +316,9 @@ void Lower(sqlite3_context* ctx, int, Args argv) {
 
 // a || b: Null counts as an empty text; numbers and dates are written as texts.
 void Concat(sqlite3_context* ctx, int argc, Args argv) {
-  std::string text;
+  std::string text, owned;
   for (int k = 0; k < argc; ++k)
-    if (!IsNull(argv[k])) text += Text(argv[k]);
+    if (!IsNull(argv[k])) text += TextOf(argv[k], owned);
   ResultText(ctx, text);
 }
 

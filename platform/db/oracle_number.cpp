@@ -107,8 +107,9 @@ struct NumberPicture {
   std::string whole;           // '9', '0' and group characters ('.' for G, ',' literal)
   bool marker = false;
   char decimal = kDecimal;
-  std::string frac;  // '9' and '0'
-  int shift = 0;     // digits after V
+  std::string frac;    // '9' and '0'
+  int shift = 0;       // digits after V
+  bool zeros = false;  // only '0' digits (and V): a whole number zero-filled to its width
 };
 
 NumberPicture ParsePicture(std::string_view picture) {
@@ -160,6 +161,8 @@ NumberPicture ParsePicture(std::string_view picture) {
   }
   if (p.whole.find_first_of("90") == std::string::npos && p.frac.empty() && p.shift == 0)
     BadFormat(picture);
+  p.zeros = !p.leadSign && !p.trailSign && !p.mi && !p.pr && p.prefix.empty() && p.suffix.empty() &&
+            !p.marker && p.whole.find_first_not_of('0') == std::string::npos;
   return p;
 }
 
@@ -174,6 +177,43 @@ const NumberPicture& Picture(std::string_view picture) {
   return CachedPicture<NumberPicture, ParsePicture>(picture);
 }
 
+// FormatNumberPicture for a picture of zeros, on the same decimal digits, without building
+// strings on the way: the shortest decimal form of the value, shifted by V, rounded half away
+// from zero to a whole number, zero-filled to the picture's width.
+std::string FormatZeros(double value, const NumberPicture& p) {
+  char text[512];
+  const auto r =
+      std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed);
+  const std::string_view fixed(text, static_cast<size_t>(r.ptr - text));
+  const size_t dot = std::min(fixed.find('.'), fixed.size());
+  std::string_view frac = dot < fixed.size() ? fixed.substr(dot + 1) : std::string_view();
+  while (!frac.empty() && frac.back() == '0') frac.remove_suffix(1);
+  // The digits of the scaled whole part, with one more place for a carry.
+  char digits[600];
+  size_t n = 1;
+  digits[0] = '0';
+  for (char c : fixed.substr(0, dot)) digits[n++] = c;
+  const auto shift = static_cast<size_t>(p.shift);
+  for (size_t k = 0; k < shift; ++k) digits[n++] = k < frac.size() ? frac[k] : '0';
+  if (frac.size() > shift && frac[shift] >= '5') {
+    size_t k = n;
+    while (digits[k - 1] == '9') digits[--k] = '0';
+    ++digits[k - 1];
+  }
+  std::string_view whole(digits, n);
+  whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
+  const size_t width = p.whole.size();
+  if (whole.size() > width) return std::string(width + 1, '#');
+  const bool negative = value < 0 && !whole.empty();
+  std::string out;
+  out.reserve(width + 1);
+  if (!p.fm && !negative) out += ' ';
+  if (negative) out += '-';
+  out.append(width - whole.size(), '0');
+  out += whole;
+  return out;
+}
+
 }  // namespace
 
 bool IsNumberPicture(std::string_view picture) {
@@ -182,6 +222,7 @@ bool IsNumberPicture(std::string_view picture) {
 
 std::string FormatNumberPicture(double value, std::string_view picture) {
   const NumberPicture& p = Picture(picture);
+  if (p.zeros && std::isfinite(value)) return FormatZeros(value, p);
   Decimal d = ToDecimal(value);
   if (p.shift > 0) {  // V: move the decimal point, on the decimal digits
     const std::string frac = d.frac + std::string(static_cast<size_t>(p.shift), '0');
@@ -298,6 +339,19 @@ double TextToNumber(std::string_view text, std::string_view picture) {
 
 double RoundHalfAway(double value, int places) {
   if (!std::isfinite(value)) return value;
+  if (places >= 0) {  // a value with no more decimals than kept is itself (a zero positive)
+    char text[512];
+    const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    std::string_view fixed(text, static_cast<size_t>(r.ptr - text));
+    const size_t dot = fixed.find('.');
+    if (dot != std::string_view::npos) {
+      while (fixed.back() == '0') fixed.remove_suffix(1);
+      if (fixed.back() == '.') fixed.remove_suffix(1);
+    }
+    const size_t decimals = fixed.size() - std::min(fixed.size(), dot + 1);
+    if (dot == std::string_view::npos || decimals <= static_cast<size_t>(places))
+      return value == 0 ? 0.0 : value;
+  }
   return ToDouble(Limit(ToDecimal(value), places, true));
 }
 

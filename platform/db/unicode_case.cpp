@@ -43,6 +43,11 @@ char32_t ToLower(char32_t c) {
 
 template <char32_t (*Map)(char32_t)>
 std::string Convert(std::string_view text) {
+  if (IsAscii(text)) {
+    std::string ascii(text);
+    for (char& c : ascii) c = static_cast<char>(Map(static_cast<unsigned char>(c)));
+    return ascii;
+  }
   std::u32string u = Utf8ToU32(text);
   for (char32_t& c : u) c = Map(c);
   return U32ToUtf8(u);
