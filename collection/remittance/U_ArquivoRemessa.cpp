@@ -1,19 +1,35 @@
 #include "collection/remittance/U_ArquivoRemessa.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QVBoxLayout>
+#include <memory>
+#include <set>
 
 #include "collection/remittance/U_ArquivoRemessaDetalhe.h"
-#include "collection/remittance/acoes_remessa.h"
+#include "collection/remittance/relatorio_remessa.h"
+#include "framework/app/ExibeMensagem.h"
+#include "framework/core/exceptions.h"
 #include "framework/core/format.h"
+#include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/U_Preview7.h"
+#include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/environment.h"
 
 namespace kapro {
 
 namespace {
 
-const char* const kSqlLista =
+// The remittance number as the file identifiers write it: plain for bank 707, else at least
+// four digits.
+const std::string kNB =
+    "CASE WHEN :CODIGO_BANCO = 707 THEN TO_CHAR(R.NUMERO_REMESSA) "
+    "ELSE TO_CHAR(R.NUMERO_REMESSA, 'FM0000') END";
+
+const std::string kSqlLista =
     "SELECT /*PRG# 7571*/ R.SEQUENCIAL_REMESSA, R.CODIGO_EMPRESA, R.CODIGO_BANCO, R.DATA, "
     "R.NUMERO_REMESSA, R.NOME_ARQUIVO, R.DATA_ENVIO, R.USUARIO, R.SEQUENCIAL_CONTA_CORRENTE, "
     "C.NUMERO_CONTA, C.NOME_CONTA_CORRENTE, "
@@ -24,37 +40,149 @@ const char* const kSqlLista =
     "(SELECT NVL(SUM(T.VALOR), 0) FROM KAPRO_FIN.INSTRUCAO_TITULO I "
     "INNER JOIN KAPRO_FIN.TITULO_RECEBER T "
     "ON T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER "
-    "WHERE I.SEQUENCIAL_REMESSA = R.SEQUENCIAL_REMESSA) AS VALOR_AGREGADO "
+    "WHERE I.SEQUENCIAL_REMESSA = R.SEQUENCIAL_REMESSA) AS VALOR_AGREGADO, "
+    "CASE WHEN :CODIGO_BANCO = 348 THEN TO_CHAR(R.DATA, 'DDMM') "
+    "WHEN :CODIGO_BANCO = 623 THEN TO_CHAR(R.DATA, 'DDMM') || '.REM' "
+    "WHEN C.NUMERACAO_REMESSA_ANUAL = 0 AND :CODIGO_BANCO <> 748 "
+    "THEN TO_CHAR(R.DATA, 'DDMM') || " +
+    kNB +
+    " WHEN C.NUMERACAO_REMESSA_ANUAL = 0 "
+    "THEN DECODE(TO_CHAR(R.DATA, 'MM'), '10', 'O', '11', 'N', '12', 'D', "
+    "SUBSTR(TO_CHAR(R.DATA, 'MM'), 2, 1)) || TO_CHAR(R.DATA, 'DD') "
+    "ELSE " +
+    kNB +
+    " END AS IDENTIFICADOR_REMESSA, "
+    "CASE WHEN C.NUMERACAO_REMESSA_ANUAL = 0 THEN TO_CHAR(R.DATA, 'DD') || " +
+    kNB + " ELSE " + kNB +
+    " END AS IDENTIFICADOR_REMESSA_SEM_EXT, "
+    "(SELECT COUNT(*) FROM KAPRO_FIN.PARAMETROS_COBRANCA P "
+    "WHERE P.SEQUENCIAL_REMESSA = R.SEQUENCIAL_REMESSA) AS REMESSA_PARAMETRO_COBRANCA "
     "FROM KAPRO_FIN.REMESSA R INNER JOIN KAPRO_FIN.CONTA_CORRENTE C "
     "ON R.SEQUENCIAL_CONTA_CORRENTE = C.SEQUENCIAL_CONTA_CORRENTE "
     "WHERE C.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CT_CORRENTE AND R.CODIGO_EMPRESA = :EMPRESA "
     "ORDER BY R.DATA DESC, R.NUMERO_REMESSA DESC";
 
+const char* const kSqlEmpresa =
+    "SELECT /*PRG# 7571*/ E.CODIGO_EMPRESA, "
+    "'(' || TO_CHAR(E.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL RAZAO_SOCIAL "
+    "FROM KAPRO_FIS.EMPRESA E "
+    "WHERE E.CODIGO_EMPRESA IN (SELECT * FROM KAPRO.EMPRESAS_PERMITIDAS) ORDER BY 2";
+
+const char* const kSqlConta =
+    "SELECT /*PRG# 7571*/ C.SEQUENCIAL_CONTA_CORRENTE, C.NUMERO_CONTA, "
+    "C.NOME_CONTA_CORRENTE NOME_CONTA, B.CODIGO_BANCO, B.NOME NOME_BANCO, A.CODIGO_AGENCIA, "
+    "A.NOME NOME_AGENCIA, A.SEQUENCIAL_AGENCIA FROM KAPRO_FIN.CONTA_CORRENTE C "
+    "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
+    "INNER JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = A.CODIGO_BANCO "
+    "WHERE C.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE AND C.ATIVA = 'S'";
+
+// The account search: the company's active accounts and those of the companies the session's
+// company is a branch of.
+const char* const kSqlPesquisaConta =
+    "SELECT /*PRG# 7571*/ A.CODIGO_BANCO \"Banco\", C.NUMERO_CONTA \"Número Conta\", "
+    "C.NOME_CONTA_CORRENTE \"Nome\", C.SEQUENCIAL_CONTA_CORRENTE \"ID\", "
+    "CASE C.TIPO_REMESSA WHEN 'SM' THEN 'Quorvane Manual' WHEN 'PM' THEN 'PlugBoleto Manual' "
+    "WHEN 'PA' THEN 'PlugBoleto Automático' END \"Tipo Remessa\" "
+    "FROM KAPRO_FIN.CONTA_CORRENTE C "
+    "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
+    "WHERE C.ATIVA = 'S' AND (C.CODIGO_EMPRESA = :EMPRESA OR C.CODIGO_EMPRESA IN "
+    "(SELECT F.CODIGO_EMPRESA FROM KAPRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = "
+    ":EMPRESA_ATUAL))";
+
+// The identifier a posted remittance keeps until the list is read again.
+const char* const kSqlIdentificador =
+    "SELECT /*PRG# 7571*/ CASE WHEN :CODIGO_BANCO = 748 "
+    "THEN DECODE(TO_CHAR(:DATA, 'MM'), '10', 'O', '11', 'N', '12', 'D', "
+    "SUBSTR(TO_CHAR(:DATA, 'MM'), 2, 1)) || TO_CHAR(:DATA, 'DD') "
+    "ELSE CASE WHEN :CODIGO_BANCO = 329 THEN TO_CHAR(:DATA, 'DDMMYYYY') "
+    "ELSE TO_CHAR(:DATA, 'DDMM') END || "
+    "CASE WHEN COUNT(*) = 0 THEN CASE WHEN :CODIGO_BANCO = 707 THEN '1' "
+    "ELSE TO_CHAR(1, 'FM000') END END END IDENTIFICADOR "
+    "FROM KAPRO_FIN.REMESSA R WHERE R.CODIGO_BANCO = :CODIGO_BANCO AND R.DATA = :DATA";
+
+const char* const kSemDireito = "Usuário sem permissão para esta operação.";
+
+// The same text the detail form shows for these accounts.
+const char* const kRemessaServicoWeb =
+    "As remessas desta conta corrente são enviadas pelo serviço web de boletos, "
+    "que ainda não está disponível.";
+
+// Computed columns of the list: never written, never used to find a row.
+const std::set<std::string> kColunasCalculadas = {"NUMERO_CONTA",
+                                                  "NOME_CONTA_CORRENTE",
+                                                  "DESC_TIPO_REMESSA",
+                                                  "TITULOS",
+                                                  "VALOR_AGREGADO",
+                                                  "IDENTIFICADOR_REMESSA",
+                                                  "IDENTIFICADOR_REMESSA_SEM_EXT",
+                                                  "REMESSA_PARAMETRO_COBRANCA"};
+
 ui::GridColumn Coluna(const char* campo, const char* legenda) {
-  ui::GridColumn c;
-  c.Name = std::string("col") + campo;
-  c.FieldName = campo;
-  c.Caption = legenda;
-  return c;
+  return ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
 }
+
+// The filter panel of the list: its search binds the parameters and reads the list again.
+class TkqFiltroRemessa : public TkqFiltro {
+ public:
+  TkqFiltroRemessa(QWidget* parent, TF_ArquivoRemessa& lista)
+      : TkqFiltro("kqFiltro1", parent), lista_(lista) {}
+  void Param(QObject* sender) override {
+    if (QuorvaneOptions.MainTable == nullptr)
+      throw Exception("Propriedade MainTable não Informada");
+    if (OnParam) OnParam(sender);
+    lista_.OpenDataSet();
+    lista_.AtualizaBotoes();
+  }
+
+ private:
+  TF_ArquivoRemessa& lista_;
+};
+
+// Keeps the panel shown and the progress bar running while the XML is sent.
+class PainelXML {
+ public:
+  PainelXML(ui::Panel* painel, QProgressBar* barra) : painel_(painel), barra_(barra) {
+    painel_->show();
+  }
+  ~PainelXML() {
+    barra_->setValue(0);
+    painel_->hide();
+  }
+  PainelXML(const PainelXML&) = delete;
+  PainelXML& operator=(const PainelXML&) = delete;
+
+ private:
+  ui::Panel* painel_;
+  QProgressBar* barra_;
+};
 
 }  // namespace
 
 TF_ArquivoRemessa::TF_ArquivoRemessa(db::Connection& conn, QWidget* owner)
-    : TCF_EntryGrid7(&conn, owner), conn_(conn) {
+    : TCF_EntryGrid7(&conn, owner),
+      Q_Empresa(&conn),
+      Q_Conta(&conn),
+      Q_Relatorio(&conn),
+      conn_(conn) {
   setObjectName("F_ArquivoRemessa");
   SetCaption("Arquivo de Remessa");
   auto* layout = new QVBoxLayout(Client());
-  auto* filtro = new QHBoxLayout;
-  filtro->addWidget(new ui::Label("LBL_Empresa", "Empresa", Client()));
-  DBKLP_Empresa = new ui::ComboBox("DBKLP_Empresa", Client());
+  kqFiltro1 = new TkqFiltroRemessa(Client(), *this);
+  kqFiltro1->QuorvaneOptions.MainTable = &Main_CDS;
+  kqFiltro1->OnParam = [this](QObject*) { kqFiltro1Param(); };
+  auto* filtro = new QHBoxLayout(kqFiltro1);
+  filtro->setContentsMargins(34, 2, 2, 2);
+  filtro->addWidget(new ui::Label("LBL_Empresa", "Empresa", kqFiltro1));
+  DBKLP_Empresa = new ui::ComboBox("DBKLP_Empresa", kqFiltro1);
   filtro->addWidget(DBKLP_Empresa, 1);
-  filtro->addWidget(new ui::Label("LBL_Conta", "Conta Corrente", Client()));
-  EDT_ContaCorrente = new ui::Edit("EDT_ContaCorrente", Client());
+  filtro->addWidget(new ui::Label("LBL_Conta", "Conta Corrente", kqFiltro1));
+  EDT_ContaCorrente = new ui::Edit("EDT_ContaCorrente", kqFiltro1);
   filtro->addWidget(EDT_ContaCorrente);
-  LBL_NomeBanco = new ui::Label("LBL_NomeBanco", "-", Client());
+  B_Conta = new ui::SpeedButton("B_Conta", "...", kqFiltro1);
+  filtro->addWidget(B_Conta);
+  LBL_NomeBanco = new ui::Label("LBL_NomeBanco", "-", kqFiltro1);
   filtro->addWidget(LBL_NomeBanco, 1);
-  layout->addLayout(filtro);
+  layout->addWidget(kqFiltro1);
   auto* banco = new QHBoxLayout;
   banco->addWidget(new ui::Label("LBL_Banco", "Banco", Client()));
   LBL_DescBanco = new ui::Label("LBL_DescBanco", "-", Client());
@@ -64,7 +192,20 @@ TF_ArquivoRemessa::TF_ArquivoRemessa(db::Connection& conn, QWidget* owner)
   banco->addWidget(LBL_DescAgencia, 1);
   layout->addLayout(banco);
 
+  pXML = new ui::Panel("pXML", Client());
+  pXML->setAutoFillBackground(true);
+  pXML->setPalette(QPalette(QColor(255, 255, 225)));
+  auto* painel = new QVBoxLayout(pXML);
+  painel->addWidget(new ui::Label("LBL_AguardeXML", "Aguarde... Compactando Arquivo", pXML));
+  ProgressBar1 = new QProgressBar(pXML);
+  ProgressBar1->setObjectName("ProgressBar1");
+  ProgressBar1->setValue(0);
+  painel->addWidget(ProgressBar1);
+  pXML->hide();
+  layout->addWidget(pXML);
+
   DBG_Remessa = new ui::DBGrid("DBG_Remessa", Client());
+  DBG_Remessa->SetReadOnly(true);
   DBG_Remessa->SetDataSource(&Main_DTS);
   DBG_Remessa->SetColumns({Coluna("SEQUENCIAL_REMESSA", "Chave"), Coluna("DATA", "Data"),
                            Coluna("NUMERO_REMESSA", "Remessa"),
@@ -74,37 +215,80 @@ TF_ArquivoRemessa::TF_ArquivoRemessa(db::Connection& conn, QWidget* owner)
   DBG_Remessa->OnDblClick = [this] { B_AlteraClick(); };
   layout->addWidget(DBG_Remessa, 1);
 
+  B_XML = ToolBar1->AddButton("B_XML", "&XML", "Enviar XML");
+  Main_kqDataControl = new TkqDataControl("Main_kqDataControl", this);
+  Main_kqDataControl->MainTable = &Main_CDS;
+  Main_kqDataControl->DBXConnection = &conn_;
+
   Main_QRY.SQL.SetText(kSqlLista);
+  Main_CDS.UpdateTableName = "KAPRO_FIN.REMESSA";
+  Main_QRY.AfterOpen = [this](data::DataSet&) { Main_QRYAfterOpen(); };
+  Main_CDS.AfterInsert = [this](data::DataSet&) { Main_CDSAfterInsert(); };
+  Main_CDS.BeforePost = [this](data::DataSet&) { Main_CDSBeforePost(); };
+  Main_CDS.BeforeDelete = [this](data::DataSet&) { Main_CDSBeforeDelete(); };
+  // A refused write reaches the user; the list keeps the rows as read.
+  Main_CDS.OnReconcileError = [](data::ClientDataSet&, const EDatabaseError& erro,
+                                 data::UpdateKind) -> data::ReconcileAction { throw erro; };
+  Q_Empresa.SQL.SetText(kSqlEmpresa);
+  Q_Conta.SQL.SetText(kSqlConta);
+  Q_Relatorio.SQL.SetText(kSqlRelatorioRemessa);
+
   B_Localiza->OnClick = [this] { B_LocalizaClick(); };
   B_Altera->OnClick = [this] { B_AlteraClick(); };
   B_Novo->OnClick = [this] { B_NovoClick(); };
-  QObject::connect(EDT_ContaCorrente, &QLineEdit::editingFinished,
-                   [this] { EDT_ContaCorrenteExit(); });
+  B_Exclui->OnClick = [this] { B_ExcluiClick(); };
+  B_XML->OnClick = [this] { B_XMLClick(); };
+  B_Conta->OnClick = [this] { B_ContaClick(); };
+  EDT_ContaCorrente->OnChange = [this] {
+    V_PesquisarConta = true;
+    FContaDuplicada = false;
+  };
+  EDT_ContaCorrente->OnExit = [this] { EDT_ContaCorrenteExit(); };
+  EDT_ContaCorrente->installEventFilter(this);
+  QObject::connect(DBKLP_Empresa, qOverload<int>(&QComboBox::activated), this,
+                   [this](int) { V_PesquisarConta = true; });
+  auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), EDT_ContaCorrente);
+  f3->setContext(Qt::WidgetShortcut);
+  QObject::connect(f3, &QShortcut::activated, this,
+                   [this] { RunAction([this] { B_ContaClick(); }); });
+}
+
+bool TF_ArquivoRemessa::eventFilter(QObject* watched, QEvent* event) {
+  // Clicking into a box that holds only blanks empties it.
+  if (watched == EDT_ContaCorrente && event->type() == QEvent::MouseButtonPress &&
+      !EDT_ContaCorrente->text().isEmpty() && EDT_ContaCorrente->text().trimmed().isEmpty()) {
+    EDT_ContaCorrente->clear();
+  }
+  return TCF_EntryGrid7::eventFilter(watched, event);
 }
 
 void TF_ArquivoRemessa::FormShow() {
   TCF_EntryGrid7::FormShow();
   empresas_.clear();
   std::vector<std::string> nomes;
-  auto st = conn_.Prepare(
-      "SELECT /*PRG# 7571*/ CODIGO_EMPRESA, RAZAO_SOCIAL FROM KAPRO_FIS.EMPRESA "
-      "ORDER BY CODIGO_EMPRESA");
-  st->Execute();
-  while (st->Next()) {
-    empresas_.push_back(st->AsFloat(0));
-    nomes.push_back("(" + FormatFloat("00", st->AsFloat(0)) + ") " + st->AsString(1));
+  Q_Empresa.Close();
+  Q_Empresa.Open();
+  for (Q_Empresa.First(); !Q_Empresa.Eof(); Q_Empresa.Next()) {
+    empresas_.push_back(Q_Empresa.FieldByName("CODIGO_EMPRESA").AsFloat());
+    nomes.push_back(Q_Empresa.FieldByName("RAZAO_SOCIAL").AsString());
   }
   DBKLP_Empresa->SetItems(nomes);
   const double atual = EmpresaAtual(conn_).AsFloat();
   for (size_t i = 0; i < empresas_.size(); ++i) {
     if (empresas_[i] == atual) DBKLP_Empresa->SetItemIndex(static_cast<int>(i));
   }
-  B_Altera->setEnabled(false);
+  V_PesquisarConta = false;
 }
 
 double TF_ArquivoRemessa::EmpresaSelecionada() const {
   const int i = DBKLP_Empresa->ItemIndex();
   return i >= 0 && i < static_cast<int>(empresas_.size()) ? empresas_[static_cast<size_t>(i)] : 0;
+}
+
+bool TF_ArquivoRemessa::VerificaDireito(Direito direito) {
+  if (PossuiDireito(conn_, direito)) return true;
+  ExibeMensagem(kSemDireito, TtipoMensagem::alerta);
+  return false;
 }
 
 void TF_ArquivoRemessa::LimpaConta() {
@@ -113,74 +297,301 @@ void TF_ArquivoRemessa::LimpaConta() {
   for (ui::Label* l : {LBL_NomeBanco, LBL_DescBanco, LBL_DescAgencia}) l->setText("-");
 }
 
-void TF_ArquivoRemessa::EDT_ContaCorrenteExit() {
-  const std::string numero = EDT_ContaCorrente->text().trimmed().toStdString();
-  if (numero.empty()) {
-    LimpaConta();
-    Main_CDS.Close();
-    AtualizaBotoes();
-    B_Altera->setEnabled(false);
-    return;
-  }
+double TF_ArquivoRemessa::PesquisaSequencialCC(double ANumeroConta) {
   auto st = conn_.Prepare(
-      "SELECT /*PRG# 7571*/ C.SEQUENCIAL_CONTA_CORRENTE FROM KAPRO_FIN.CONTA_CORRENTE C "
-      "WHERE C.NUMERO_CONTA = :CONTA AND C.ATIVA = 'S' AND C.CODIGO_EMPRESA = :CODIGO_EMPRESA");
-  st->SetParam("CONTA", Variant(numero));
-  st->SetParam("CODIGO_EMPRESA", Variant(EmpresaSelecionada()));
+      " SELECT SEQUENCIAL_CONTA_CORRENTE FROM KAPRO_FIN.CONTA_CORRENTE "
+      " WHERE NUMERO_CONTA = :NUMERO_CONTA AND ATIVA = 'S' AND   CODIGO_EMPRESA = :EMPRESA     ");
+  st->SetParam("NUMERO_CONTA", ValorChave(Variant(ANumeroConta)));
+  st->SetParam("EMPRESA", Variant(EmpresaSelecionada()));
   st->Execute();
   std::vector<double> contas;
   while (st->Next()) contas.push_back(st->AsFloat(0));
   st->Close();
+  if (contas.size() == 1) return contas.front();
   if (contas.empty()) {
+    ui::MessageBox("Não existe uma conta com esse número, por favor, verifique!", "Atenção",
+                   ui::MsgIcon::Error);
     LimpaConta();
-    ui::MessageBox(
-        "Conta não encontrada ou não pertence a esta empresa, ou não está homologada! Por favor, "
-        "verifique!",
-        "Atenção", ui::MsgIcon::Error);
-    return;
-  }
-  if (contas.size() > 1) {
+  } else {
     ui::MessageBox("Existe mais de uma conta com esse número, por favor, use a pesquisa.",
                    "Atenção", ui::MsgIcon::Warning);
-    return;
+    LimpaConta();
+    B_ContaClick();
   }
-  SelecionaConta(contas.front());
+  Abort();
 }
 
-void TF_ArquivoRemessa::SelecionaConta(double sequencialConta) {
-  auto st = conn_.Prepare(
-      "SELECT /*PRG# 7571*/ C.NUMERO_CONTA, C.NOME_CONTA_CORRENTE, B.CODIGO_BANCO, B.NOME, "
-      "A.CODIGO_AGENCIA, A.NOME FROM KAPRO_FIN.CONTA_CORRENTE C "
-      "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
-      "INNER JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = A.CODIGO_BANCO "
-      "WHERE C.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE AND C.ATIVA = 'S'");
-  st->SetParam("SEQUENCIAL_CONTA_CORRENTE", Variant(sequencialConta));
-  st->Execute();
-  if (!st->Next()) {
+std::string TF_ArquivoRemessa::TipoParametrizacaoBoleto() {
+  const double conta = PesquisaSequencialCC(StrToFloat(EDT_ContaCorrente->Text()));
+  return conn_
+      .SelectValue(
+          "SELECT CC.TIPO_REMESSA FROM KAPRO_FIN.CONTA_CORRENTE CC "
+          " WHERE CC.SEQUENCIAL_CONTA_CORRENTE = :SEQ_CC",
+          {Variant(conta)})
+      .AsString();
+}
+
+bool TF_ArquivoRemessa::MostraConta(double sequencialConta) {
+  Q_Conta.Close();
+  Q_Conta.ParamByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(Variant(sequencialConta));
+  Q_Conta.Open();
+  if (Q_Conta.IsEmpty()) return false;
+  auto texto = [this](const char* campo) { return Q_Conta.FieldByName(campo).AsString(); };
+  Sequencial_CT_Corrente = sequencialConta;
+  Codigo_Banco = Q_Conta.FieldByName("CODIGO_BANCO").AsFloat();
+  LBL_DescBanco->setText(
+      QString::fromStdString(texto("CODIGO_BANCO") + "      " + texto("NOME_BANCO")));
+  LBL_DescAgencia->setText(
+      QString::fromStdString(texto("CODIGO_AGENCIA") + "      " + texto("NOME_AGENCIA")));
+  B_Novo->setEnabled(true);
+  return true;
+}
+
+void TF_ArquivoRemessa::EDT_ContaCorrenteExit() {
+  if (!V_PesquisarConta) return;
+  V_PesquisarConta = false;
+  const std::string numero = EDT_ContaCorrente->text().trimmed().toStdString();
+  if (numero.empty()) {
     LimpaConta();
-    ui::MessageBox("Conta não encontrada! Por favor, verifique!", "Atenção", ui::MsgIcon::Error);
+    B_Novo->setEnabled(false);
+    B_Altera->setEnabled(false);
+    Main_CDS.Close();
     return;
   }
-  Sequencial_CT_Corrente = sequencialConta;
-  FNomeConta = st->AsString(1);
-  Codigo_Banco = st->AsFloat(2);
-  LBL_NomeBanco->setText(QString::fromStdString(FNomeConta));
-  LBL_DescBanco->setText(QString::fromStdString(st->AsString(2) + "      " + st->AsString(3)));
-  LBL_DescAgencia->setText(QString::fromStdString(st->AsString(4) + "      " + st->AsString(5)));
-  st->Close();
-  B_LocalizaClick();
+  bool encontrada = false;
+  const Variant conta(numero);
+  try {
+    auto st = conn_.Prepare(
+        "SELECT /*PRG# 7571*/ COUNT(1) QTDE FROM KAPRO_FIN.CONTA_CORRENTE C "
+        "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
+        "WHERE C.NUMERO_CONTA = :CONTA AND C.ATIVA = 'S' AND C.CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    st->SetParam("CONTA", conta);
+    st->SetParam("CODIGO_EMPRESA", Variant(EmpresaSelecionada()));
+    st->Execute();
+    const int64_t quantidade = st->Next() ? st->AsInteger(0) : 0;
+    st->Close();
+    if (quantidade == 1) {
+      const Variant id = BuscaValorCampo(
+          conn_, "KAPRO_FIN.CONTA_CORRENTE", "SEQUENCIAL_CONTA_CORRENTE", "NUMERO_CONTA",
+          "ATIVA = 'S' AND CODIGO_EMPRESA = '" + FormatFloat("0", EmpresaSelecionada()) + "'",
+          conta);
+      if (!id.IsNullOrEmpty() && MostraConta(id.AsFloat())) {
+        FNomeConta = Q_Conta.FieldByName("NOME_CONTA").AsString();
+        LBL_NomeBanco->setText(QString::fromStdString(FNomeConta));
+        DescricaoContaBanco = numero + " - " + FNomeConta;
+        encontrada = true;
+      } else {
+        ExibeMensagem("Conta não encontrada! Por favor, verifique!", TtipoMensagem::erro);
+        EDT_ContaCorrente->setFocus();
+      }
+    } else if (quantidade == 0) {
+      ExibeMensagem(
+          "Conta não encontrada ou não pertence a esta empresa, ou não está homologada! Por "
+          "favor, verifique!",
+          TtipoMensagem::erro);
+      B_Novo->setEnabled(false);
+      LimpaConta();
+      EDT_ContaCorrente->setFocus();
+    } else {
+      FContaDuplicada = true;
+      ExibeMensagem("Existe mais de uma conta com esse número, por favor, use a pesquisa.",
+                    TtipoMensagem::alerta);
+      B_ContaClick();
+    }
+  } catch (const std::exception&) {
+    LimpaConta();
+    B_Novo->setEnabled(false);
+    B_Altera->setEnabled(false);
+    Main_CDS.Close();
+    return;
+  }
+  if (encontrada && !FContaDuplicada) B_LocalizaClick();
+}
+
+void TF_ArquivoRemessa::B_ContaClick() {
+  TF_PesquisaGlobal7 pesquisa(&conn_, this);
+  std::string sql = kSqlPesquisaConta;
+  if (FContaDuplicada) sql += " AND C.NUMERO_CONTA = :NUMERO_CONTA";
+  pesquisa.Query.SQL.SetText(sql);
+  pesquisa.Query.ParamByName("EMPRESA").SetValue(Variant(EmpresaSelecionada()));
+  pesquisa.Query.ParamByName("EMPRESA_ATUAL").SetValue(EmpresaAtual(conn_));
+  if (FContaDuplicada) {
+    pesquisa.Query.ParamByName("NUMERO_CONTA")
+        .SetValue(Variant(EDT_ContaCorrente->text().trimmed().toStdString()));
+  }
+  PesquisaArgs args;
+  args.SQL = sql;
+  args.ResultField = 4;
+  args.DefaultField = 2;
+  args.DefaultOperator = 1;
+  args.Style = pgWordSearch;
+  const Variant id = pesquisa.Open(args);
+  if (id.IsNullOrEmpty() || !MostraConta(id.AsFloat())) {
+    EDT_ContaCorrente->setText(" ");
+    for (ui::Label* l : {LBL_NomeBanco, LBL_DescBanco, LBL_DescAgencia}) l->setText("-");
+    B_Novo->setEnabled(false);
+    return;
+  }
+  FContaDuplicada = false;
+  EDT_ContaCorrente->SetText(Q_Conta.FieldByName("NUMERO_CONTA").AsString());
+  LBL_NomeBanco->setText(QString::fromStdString(Q_Conta.FieldByName("NOME_BANCO").AsString()));
+  DescricaoContaBanco = EDT_ContaCorrente->Text() + " - " + LBL_NomeBanco->text().toStdString();
+  V_PesquisarConta = false;
 }
 
 void TF_ArquivoRemessa::B_LocalizaClick() {
+  Main_CDS.Close();
+  if (EDT_ContaCorrente->text().trimmed().isEmpty()) {
+    ExibeMensagem("Informe uma conta corrente!", TtipoMensagem::alerta);
+    AtualizaBotoes();
+    return;
+  }
+  Main_QRY.ParamByName("CODIGO_BANCO").SetValue(Variant(Codigo_Banco));
   Main_QRY.ParamByName("SEQUENCIAL_CT_CORRENTE").SetValue(Variant(Sequencial_CT_Corrente));
   Main_QRY.ParamByName("EMPRESA").SetValue(Variant(EmpresaSelecionada()));
   OpenDataSet();
+  VerificaEDeletaRemessasZeradas();
   AtualizaBotoes();
-  B_Altera->setEnabled(!NO_Update && !Main_CDS.IsEmpty());
+}
+
+void TF_ArquivoRemessa::kqFiltro1Param() {
+  Main_QRY.ParamByName("CODIGO_BANCO").SetValue(Variant(Codigo_Banco));
+  Main_QRY.ParamByName("EMPRESA").SetValue(Variant(EmpresaSelecionada()));
+  Main_QRY.ParamByName("SEQUENCIAL_CT_CORRENTE")
+      .SetValue(Variant(PesquisaSequencialCC(StrToFloat(EDT_ContaCorrente->Text()))));
+}
+
+void TF_ArquivoRemessa::Main_QRYAfterOpen() {
+  for (int i = 0; i < Main_QRY.FieldCount(); ++i) {
+    data::Field& campo = Main_QRY.Fields(i);
+    const std::string& nome = campo.FieldName();
+    campo.ProviderFlags = nome == "SEQUENCIAL_REMESSA"
+                              ? data::pfInUpdate | data::pfInWhere | data::pfInKey
+                          : kColunasCalculadas.contains(nome) ? 0u
+                                                              : unsigned{data::pfInUpdate};
+  }
+  Main_QRY.FieldByName("VALOR_AGREGADO").DisplayFormat = "###,###,##0.00";
+}
+
+void TF_ArquivoRemessa::VerificaEDeletaRemessasZeradas() {
+  if (!Main_CDS.Active()) return;
+  constexpr int kChave = 22;
+  const std::string hoje = FormatDateTime("dd/mm/yyyy", ui::Env().Now());
+  LimpaClausulaIn(conn_, kChave);
+  bool encontrou = false;
+  Main_CDS.DisableControls();
+  for (Main_CDS.First(); !Main_CDS.Eof(); Main_CDS.Next()) {
+    if (Main_CDS.FieldByName("TITULOS").AsInteger() == 0 &&
+        FormatDateTime("dd/mm/yyyy", Main_CDS.FieldByName("DATA").AsDateTime()) == hoje &&
+        Main_CDS.FieldByName("REMESSA_PARAMETRO_COBRANCA").AsInteger() == 0) {
+      InsereClausulaIn(conn_, kChave, Main_CDS.FieldByName("SEQUENCIAL_REMESSA").Value());
+      encontrou = true;
+    }
+  }
+  Main_CDS.EnableControls();
+  if (encontrou) {
+    try {
+      conn_.ExecSQL(
+          "DELETE /*PRG# 7571*/ FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA IN "
+          "(SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 22)");
+    } catch (const std::exception&) {
+      // The remittances stay.
+    }
+    OpenDataSet();
+  }
+  LimpaClausulaIn(conn_, kChave);
+}
+
+void TF_ArquivoRemessa::B_NovoClick() {
+  if (EDT_ContaCorrente->text().trimmed().isEmpty()) {
+    ui::MessageBox("É Obrigatório informar a conta corrente para gerar uma nova remessa.",
+                   "Atenção", ui::MsgIcon::Error);
+    return;
+  }
+  if (!VerificaDireito(Direito::Inserir)) return;
+  V_PesquisarConta = true;
+  EDT_ContaCorrenteExit();
+  const std::string modo = TipoParametrizacaoBoleto();
+  if (modo == "PM" || modo == "PA") {
+    ExibeMensagem(kRemessaServicoWeb, TtipoMensagem::alerta);
+    return;
+  }
+  if (!Main_CDS.Active()) B_LocalizaClick();
+  GravaRemessa(true);
+  AbreDetalhe(Main_CDS.FieldByName("SEQUENCIAL_REMESSA").AsFloat());
+}
+
+void TF_ArquivoRemessa::Main_CDSAfterInsert() {
+  const double empresa = EmpresaSelecionada();
+  const double conta = PesquisaSequencialCC(StrToFloat(EDT_ContaCorrente->Text()));
+  auto st = conn_.Prepare(
+      "SELECT /*PRG# 7571*/ NVL(R.NUMERO_REMESSA, 0) + 1 NUMERO_REMESSA FROM KAPRO_FIN.REMESSA R "
+      "WHERE R.CODIGO_EMPRESA = :EMPRESA AND R.SEQUENCIAL_CONTA_CORRENTE = "
+      ":SEQUENCIAL_CONTA_CORRENTE ORDER BY R.DATA DESC, R.NUMERO_REMESSA DESC");
+  st->SetParam("EMPRESA", Variant(empresa));
+  st->SetParam("SEQUENCIAL_CONTA_CORRENTE", Variant(conta));
+  st->Execute();
+  Numero_Remessa = st->Next() ? st->AsFloat(0) : 1;
+  st->Close();
+  Main_CDS.FieldByName("SEQUENCIAL_REMESSA")
+      .SetAsFloat(ProximoSequencial(conn_, "KAPRO_FIN.SQ_REMESSA"));
+  Main_CDS.FieldByName("CODIGO_BANCO").SetAsFloat(Codigo_Banco);
+  Main_CDS.FieldByName("CODIGO_EMPRESA").SetAsFloat(empresa);
+  Main_CDS.FieldByName("DATA").SetAsDateTime(DataServidor(conn_));
+  Main_CDS.FieldByName("NUMERO_REMESSA").SetAsFloat(Numero_Remessa);
+}
+
+void TF_ArquivoRemessa::Main_CDSBeforePost() {
+  const Variant banco = Main_CDS.FieldByName("CODIGO_BANCO").Value();
+  const Variant empresa = Main_CDS.FieldByName("CODIGO_EMPRESA").Value();
+  auto st = conn_.Prepare(kSqlIdentificador);
+  st->SetParam("CODIGO_BANCO", banco);
+  st->SetParam("DATA", Main_CDS.FieldByName("DATA").Value());
+  st->Execute();
+  Main_CDS.FieldByName("IDENTIFICADOR_REMESSA")
+      .SetValue(st->Next() ? st->Value(0) : Variant::Null());
+  st->Close();
+  conn_.ExecSQL(
+      "UPDATE /*PRG# 7571*/ KAPRO_FIN.PARAMETROS\n   SET BANCO_PADRAO = :BANCO\n WHERE "
+      "CODIGO_EMPRESA = :EMPRESA",
+      {banco, empresa});
+  if (!Main_CDS.FieldByName("SEQUENCIAL_CONTA_CORRENTE").IsNull()) return;
+  const Variant conta = conn_.SelectValue(
+      "SELECT /*PRG# 7571*/ C.SEQUENCIAL_CONTA_CORRENTE FROM KAPRO_FIN.CONTA_CORRENTE C "
+      "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
+      "WHERE C.ATIVA = 'S' AND A.CODIGO_BANCO = :CODIGO_BANCO AND C.NUMERO_CONTA = :NUMERO_CONTA "
+      "AND (C.CODIGO_EMPRESA = :EMPRESA OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA "
+      "FROM KAPRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA)) "
+      "ORDER BY C.SEQUENCIAL_CONTA_CORRENTE",
+      {banco, ValorChave(Variant(StrToFloat(EDT_ContaCorrente->Text()))), empresa});
+  if (conta.IsNullOrEmpty()) {
+    ExibeMensagem("Conta Corrente não informada ou inválida para o banco informado !",
+                  TtipoMensagem::alerta);
+    Abort();
+  }
+  Main_CDS.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(conta);
+}
+
+void TF_ArquivoRemessa::GravaRemessa(bool nova) {
+  try {
+    if (nova) {
+      Main_CDS.Insert();
+    } else {
+      Main_CDS.Edit();
+    }
+    Main_CDS.Post();
+    Main_CDS.ApplyUpdates(0);
+  } catch (...) {
+    if (Main_CDS.State() != data::DataSetState::Browse) Main_CDS.Cancel();
+    Main_CDS.CancelUpdates();
+    throw;
+  }
 }
 
 void TF_ArquivoRemessa::B_AlteraClick() {
   if (!Main_CDS.Active() || Main_CDS.IsEmpty()) return;
+  if (!VerificaDireito(Direito::Alterar)) return;
+  GravaRemessa(false);
   AbreDetalhe(Main_CDS.FieldByName("SEQUENCIAL_REMESSA").AsFloat());
 }
 
@@ -189,38 +600,60 @@ void TF_ArquivoRemessa::AbreDetalhe(double sequencialRemessa) {
     TF_ArquivoRemessaDetalhe detalhe(conn_, sequencialRemessa, this);
     detalhe.ShowModal();
   }
-  B_LocalizaClick();
-  Main_CDS.Locate("SEQUENCIAL_REMESSA", {Variant(sequencialRemessa)});
+  RecarregaLista(sequencialRemessa);
 }
 
-void TF_ArquivoRemessa::B_NovoClick() {
-  if (Sequencial_CT_Corrente <= 0) {
-    ui::MessageBox("É Obrigatório informar a conta corrente para gerar uma nova remessa.",
-                   "Atenção", ui::MsgIcon::Error);
-    return;
+void TF_ArquivoRemessa::RecarregaLista(double sequencialRemessa) {
+  OpenDataSet();
+  Main_CDS.Locate("SEQUENCIAL_REMESSA", {Variant(sequencialRemessa)});
+  AtualizaBotoes();
+}
+
+void TF_ArquivoRemessa::B_ExcluiClick() {
+  if (!Main_CDS.Active() || Main_CDS.IsEmpty()) return;
+  if (!VerificaDireito(Direito::Excluir)) return;
+  Main_kqDataControl->Delete();
+}
+
+void TF_ArquivoRemessa::Main_CDSBeforeDelete() {
+  const Variant existe = conn_.SelectValue(
+      " select 1 from KAPRO_fin.instrucao_titulo where sequencial_remessa = :sequencial_remessa",
+      {Main_CDS.FieldByName("SEQUENCIAL_REMESSA").Value()});
+  if (existe.IsNullOrEmpty()) return;
+  ExibeMensagem(
+      "Não é possível excluir esta Remessa pois existem instruções adicionadas.\r\nExclua as "
+      "instruções para continuar.",
+      TtipoMensagem::erro);
+  Abort();
+}
+
+void TF_ArquivoRemessa::B_PrintClick() {
+  if (!Main_CDS.Active() || Main_CDS.IsEmpty()) return;
+  AbreRelatorioRemessa(Q_Relatorio, Main_CDS.FieldByName("SEQUENCIAL_REMESSA").AsFloat());
+  if (!logotipo_) logotipo_ = LogotipoEmpresa(conn_);
+  TRelatorioRemessa relatorio(Q_Relatorio, [this] { return *logotipo_; });
+  TCF_Preview7 preview(this);
+  preview.Execute(relatorio);
+}
+
+void TF_ArquivoRemessa::B_XMLClick() {
+  if (!Main_CDS.Active() || Main_CDS.IsEmpty()) return;
+  PainelXML painel(pXML, ProgressBar1);
+  OpcoesEnvioXML opcoes;
+  opcoes.PastaTemporaria = ui::Env().TempFolder();
+  opcoes.Progresso = [this](int posicao, int total) {
+    ProgressBar1->setMaximum(total);
+    ProgressBar1->setValue(posicao);
+  };
+  std::unique_ptr<TF_Notify> notify;
+  opcoes.Notificar = NotificarXML;
+  if (!opcoes.Notificar) {
+    opcoes.Notificar = [this, &notify](const std::vector<TNotificacoes>& lista) {
+      notify = std::make_unique<TF_Notify>(conn_, this);
+      return notify->notificar(lista);
+    };
   }
-  if (!PossuiDireito(conn_, Direito::Inserir)) {
-    ui::MessageBox("Usuário sem permissão para esta operação.", "Atenção", ui::MsgIcon::Error);
-    return;
-  }
-  const double empresa = EmpresaSelecionada();
-  auto st = conn_.Prepare(
-      "SELECT /*PRG# 7571*/ NVL(R.NUMERO_REMESSA, 0) + 1 NUMERO_REMESSA FROM KAPRO_FIN.REMESSA R "
-      "WHERE R.CODIGO_EMPRESA = :EMPRESA AND R.SEQUENCIAL_CONTA_CORRENTE = "
-      ":SEQUENCIAL_CONTA_CORRENTE ORDER BY R.DATA DESC, R.NUMERO_REMESSA DESC");
-  st->SetParam("EMPRESA", Variant(empresa));
-  st->SetParam("SEQUENCIAL_CONTA_CORRENTE", Variant(Sequencial_CT_Corrente));
-  st->Execute();
-  Numero_Remessa = st->Next() ? st->AsFloat(0) : 1;
-  st->Close();
-  const double sequencial = ProximoSequencial(conn_, "KAPRO_FIN.SQ_REMESSA");
-  conn_.ExecSQL(
-      "INSERT /*PRG# 7571*/ INTO KAPRO_FIN.REMESSA (SEQUENCIAL_REMESSA, CODIGO_EMPRESA, "
-      "CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, DATA, NUMERO_REMESSA) "
-      "VALUES (:SEQ, :EMPRESA, :BANCO, :CONTA, :DATA, :NUMERO)",
-      {Variant(sequencial), Variant(empresa), Variant(Codigo_Banco),
-       Variant(Sequencial_CT_Corrente), Variant(DataServidor(conn_)), Variant(Numero_Remessa)});
-  AbreDetalhe(sequencial);
+  EnviaXMLRemessa(conn_, Main_CDS.FieldByName("SEQUENCIAL_REMESSA").AsFloat(), opcoes);
 }
 
 }  // namespace kapro

@@ -1,0 +1,115 @@
+#include "collection/remittance/relatorio_remessa.h"
+
+namespace kapro {
+
+using print::Align;
+using print::ItemKind;
+using print::ReportFont;
+using print::ReportItem;
+
+const char* const kSqlRelatorioRemessa =
+    "SELECT /*PRG# 7571*/ USER USUARIO_USER, I.SEQUENCIAL_INSTRUCAO_RECEBER, "
+    "I.SEQUENCIAL_REMESSA, I.CODIGO_INSTRUCAO_COBRANCA, I.SEQUENCIAL_TITULO_RECEBER, I.DATA, "
+    "I.USUARIO, I.COMPLEMENTO, T.NUMERO_TITULO, T.DATA_EMISSAO, T.DATA_VENCIMENTO, "
+    "CASE WHEN KAPRO_FIN.POSSUE_INSTRUCAO_REMESSA(I.SEQUENCIAL_REMESSA, "
+    "I.SEQUENCIAL_TITULO_RECEBER, I.CODIGO_INSTRUCAO_COBRANCA) = 0 THEN T.VALOR ELSE 0 END VALOR, "
+    "CASE WHEN IC.CAMPO_MODIFICACAO = 'A' THEN TO_NUMBER(I.COMPLEMENTO) ELSE 0 END "
+    "VALOR_ABATIMENTO, "
+    "C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, IC.DESCRICAO DESCRICAO_INSTRUCAO, R.CODIGO_BANCO, "
+    "R.NUMERO_REMESSA, R.DATA DATA_REMESSA, R.CODIGO_EMPRESA, "
+    "E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, B.NOME NOME_BANCO "
+    "FROM KAPRO_FIN.INSTRUCAO_TITULO I "
+    "INNER JOIN KAPRO_FIN.INSTRUCAO_COBRANCA IC "
+    "ON IC.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA "
+    "INNER JOIN KAPRO_FIN.TITULO_RECEBER T "
+    "ON T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER "
+    "INNER JOIN KAPRO_FIN.REMESSA R ON R.SEQUENCIAL_REMESSA = I.SEQUENCIAL_REMESSA "
+    "INNER JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE "
+    "INNER JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = R.CODIGO_BANCO "
+    "INNER JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = R.CODIGO_EMPRESA "
+    "WHERE I.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA "
+    "ORDER BY I.SEQUENCIAL_REMESSA, T.NUMERO_TITULO, I.CODIGO_INSTRUCAO_COBRANCA";
+
+void AbreRelatorioRemessa(data::Query& Q_Relatorio, double sequencialRemessa) {
+  Q_Relatorio.Close();
+  if (Q_Relatorio.SQL.Text().empty()) Q_Relatorio.SQL.SetText(kSqlRelatorioRemessa);
+  Q_Relatorio.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(sequencialRemessa));
+  Q_Relatorio.Open();
+}
+
+TRelatorioRemessa::TRelatorioRemessa(data::DataSet& linhas, std::function<std::string()> logotipo)
+    : TF_Relatorio_Default5(std::move(logotipo)), linhas_(linhas) {
+  Title = "Remessa Bancária";
+  SetTitulo("Remessa de Títulos Bancários");
+  const double w = BandWidth();
+  const ReportFont rotulo{"DejaVu Sans", 9, true};
+  const ReportFont texto{"DejaVu Sans", 9};
+  const char* const kValor = "#,0.00;-#,0.00";
+
+  pageHeader.height = 40;
+  auto par = [&](const char* nome, const char* legenda, const char* campo, double x, double y,
+                 double largura) {
+    pageHeader.items.push_back(
+        ReportItem::Label(std::string("lb") + nome, legenda, QRectF(x, y, 32, 5), rotulo));
+    pageHeader.items.push_back(
+        ReportItem::Field(std::string("db") + nome, campo, QRectF(x + 32, y, largura, 5), texto));
+  };
+  par("Empresa", "Empresa:", "RAZAO_SOCIAL_EMPRESA", 0, 23, w - 32);
+  par("Banco", "Banco:", "NOME_BANCO", 0, 28, 90);
+  par("Remessa", "Remessa:", "SEQUENCIAL_REMESSA", 0, 33, 30);
+  par("NumeroRemessa", "Número Remessa: ", "NUMERO_REMESSA", 65, 33, 25);
+  par("Data", "Data:", "DATA_REMESSA", 125, 33, w - 157);
+
+  struct Coluna {
+    const char* titulo;
+    const char* campo;
+    double largura;
+    bool valor;
+  };
+  const Coluna colunas[] = {{"No. Título", "NUMERO_TITULO", 22, false},
+                            {"Sacado", "RAZAO_SOCIAL_CLIENTE", 0, false},
+                            {"Emissão", "DATA_EMISSAO", 20, false},
+                            {"Vencimento", "DATA_VENCIMENTO", 20, false},
+                            {"Valor", "VALOR", 22, true},
+                            {"Instrução", "DESCRICAO_INSTRUCAO", 36, false},
+                            {"Valor Abatimento", "VALOR_ABATIMENTO", 28, true}};
+  double fixas = 0;
+  for (const Coluna& c : colunas) fixas += c.largura;
+  columnHeader.height = 6;
+  columnHeader.color = QColor(225, 225, 225);
+  detail.height = 5;
+  summary.height = 7;
+  summary.items.push_back(ReportItem::Label("lbTotal", "Total", QRectF(0, 1, 30, 5), rotulo));
+  double esquerda = 0;
+  for (const Coluna& c : colunas) {
+    const double largura = c.largura > 0 ? c.largura : w - fixas;
+    const QRectF celula(esquerda + 0.5, 0.5, largura - 1, 4.5);
+    const Align alinhamento = c.valor ? Align::Right : Align::Left;
+    columnHeader.items.push_back(ReportItem::Label(std::string("h") + c.campo, c.titulo,
+                                                   celula.translated(0, 0.3), rotulo, alinhamento));
+    ReportItem campo = ReportItem::Field(c.campo, c.campo, celula, texto, alinhamento);
+    if (c.valor) {
+      campo.format = kValor;
+      ReportItem soma = campo;
+      soma.name = std::string("soma") + c.campo;
+      soma.kind = ItemKind::Summary;
+      soma.rect.translate(0, 1);
+      soma.font = rotulo;
+      summary.items.push_back(soma);
+    }
+    detail.items.push_back(campo);
+    esquerda += largura;
+  }
+
+  pageFooter.Item("QRLabel4").text = "KAPRO - Sistemas Corporativos";
+  pageFooter.Item("QRLabel6").text = "Pag.:";
+  pageFooter.Item("QRSysData1").format = "dd/mm/yyyy hh:nn:ss";
+  pageFooter.height = 14;
+  pageFooter.items.push_back(
+      ReportItem::Label("lbUsuario", "Usuário:", QRectF(0, 8, 18, 5), {"DejaVu Sans", 10}));
+  pageFooter.items.push_back(
+      ReportItem::Field("dbUsuario", "USUARIO_USER", QRectF(18, 8, 60, 5), {"DejaVu Sans", 10}));
+  SetRows(&linhas_);
+}
+
+}  // namespace kapro
