@@ -16,6 +16,9 @@ namespace {
 
 constexpr const char* kDateFormat = "DD/MM/YYYY";
 constexpr const char* kDateTimeFormat = "DD/MM/YYYY HH24:MI:SS";
+// Markers of the kind of a TO_CHAR picture, by address.
+constexpr bool kNumberPicture = true;
+constexpr bool kDatePicture = false;
 
 using Args = sqlite3_value**;
 
@@ -113,12 +116,23 @@ int Compare(sqlite3_value* a, sqlite3_value* b) {
   return x.compare(y) < 0 ? -1 : x.compare(y) > 0 ? 1 : 0;
 }
 
+// One of the arguments as the result. A text is copied into the result's own buffer, which
+// the statement keeps from row to row (sqlite3_result_value would allocate it anew each time).
+void ResultArgument(sqlite3_context* ctx, sqlite3_value* v) {
+  if (sqlite3_value_type(v) == SQLITE_TEXT && sqlite3_value_bytes(v) > 0) {
+    const std::string_view text = StoredBytes(v);
+    sqlite3_result_text(ctx, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return;
+  }
+  sqlite3_result_value(ctx, v);
+}
+
 void Nvl(sqlite3_context* ctx, int, Args argv) {
-  sqlite3_result_value(ctx, IsNull(argv[0]) ? argv[1] : argv[0]);
+  ResultArgument(ctx, IsNull(argv[0]) ? argv[1] : argv[0]);
 }
 
 void Nvl2(sqlite3_context* ctx, int, Args argv) {
-  sqlite3_result_value(ctx, IsNull(argv[0]) ? argv[2] : argv[1]);
+  ResultArgument(ctx, IsNull(argv[0]) ? argv[2] : argv[1]);
 }
 
 void Decode(sqlite3_context* ctx, int argc, Args argv) {
@@ -126,21 +140,30 @@ void Decode(sqlite3_context* ctx, int argc, Args argv) {
   for (; k + 1 < argc; k += 2) {
     const bool bothNull = IsNull(argv[0]) && IsNull(argv[k]);
     if (bothNull || (!IsNull(argv[0]) && !IsNull(argv[k]) && Compare(argv[0], argv[k]) == 0)) {
-      sqlite3_result_value(ctx, argv[k + 1]);
+      ResultArgument(ctx, argv[k + 1]);
       return;
     }
   }
   if (k < argc)
-    sqlite3_result_value(ctx, argv[k]);
+    ResultArgument(ctx, argv[k]);
   else
     sqlite3_result_null(ctx);
+}
+
+// Whether the picture of TO_CHAR is a number picture; kept with a constant picture so that
+// each row does not look it up again.
+bool NumberPicture(sqlite3_context* ctx, sqlite3_value* picture) {
+  if (const void* known = sqlite3_get_auxdata(ctx, 1)) return known == &kNumberPicture;
+  const bool number = IsNumberPicture(TextView(picture));
+  sqlite3_set_auxdata(ctx, 1, const_cast<bool*>(number ? &kNumberPicture : &kDatePicture), nullptr);
+  return number;
 }
 
 void ToChar(sqlite3_context* ctx, int argc, Args argv) {
   if (IsNull(argv[0])) return sqlite3_result_null(ctx);
   if (argc < 2 || IsNull(argv[1])) return ResultText(ctx, Text(argv[0]));
   const std::string_view picture = TextView(argv[1]);
-  if (IsNumberPicture(picture) && !IsDate(argv[0]))
+  if (NumberPicture(ctx, argv[1]) && !IsDate(argv[0]))
     return ResultText(ctx, FormatNumberPicture(Number(argv[0]), picture));
   ResultText(ctx, FormatDatePicture(DateValue(ctx, argv[0]), picture));
 }
@@ -294,7 +317,7 @@ void Extreme(sqlite3_context* ctx, int argc, Args argv, int sign) {
   int best = 0;
   for (int k = 1; k < argc; ++k)
     if (Compare(argv[k], argv[best]) * sign > 0) best = k;
-  sqlite3_result_value(ctx, argv[best]);
+  ResultArgument(ctx, argv[best]);
 }
 
 void Greatest(sqlite3_context* ctx, int argc, Args argv) {

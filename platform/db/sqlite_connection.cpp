@@ -400,15 +400,15 @@ RoutineKind SqliteConnection::Resolve(const std::string& name, std::string& cano
 void SqliteConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec) {
   Refuse("register routines");
   const std::string name = UpperAscii(fullName);
-  routines_[name] = std::move(spec);
-  glue_.push_back(std::make_unique<ScalarGlue>(ScalarGlue{this, name}));
+  RoutineSpec& registered = routines_[name] = std::move(spec);  // a map node keeps its address
+  glue_.push_back(std::make_unique<ScalarGlue>(ScalarGlue{this, name, &registered}));
   auto fn = [](sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     auto* glue = static_cast<ScalarGlue*>(sqlite3_user_data(ctx));
     try {
       std::vector<Variant> args;
       args.reserve(static_cast<size_t>(argc));
       for (int k = 0; k < argc; ++k) args.push_back(VariantFromValue(argv[k]));
-      ResultVariant(ctx, glue->conn->CallRoutine(glue->name, args));
+      ResultVariant(ctx, glue->conn->Invoke(*glue->spec, glue->name, args));
     } catch (const std::exception&) {
       ResultCurrentError(ctx);
     }
@@ -447,12 +447,17 @@ Variant SqliteConnection::CallRoutine(std::string_view fullName, std::vector<Var
   const RoutineSpec* spec = FindRoutine(fullName, nullptr);
   if (!spec)
     throw EDatabaseError("identifier '" + std::string(fullName) + "' must be declared", -6550);
+  return Invoke(*spec, fullName, args);
+}
+
+Variant SqliteConnection::Invoke(const RoutineSpec& spec, std::string_view fullName,
+                                 std::vector<Variant>& args) {
   const int n = static_cast<int>(args.size());
-  if (n < spec->MinArgs || (spec->MaxArgs >= 0 && n > spec->MaxArgs))
+  if (n < spec.MinArgs || (spec.MaxArgs >= 0 && n > spec.MaxArgs))
     throw EDatabaseError(
         "wrong number or types of arguments in call to '" + std::string(fullName) + "'", -6550);
   RoutineCall call{*this, args};
-  return spec->Body(call);
+  return spec.Body(call);
 }
 
 std::vector<ParamMode> SqliteConnection::ModesOf(const std::string& routine) const {

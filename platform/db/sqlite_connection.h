@@ -139,7 +139,10 @@ class SqliteConnection final : public Connection {
   struct ScalarGlue {
     SqliteConnection* conn;
     std::string name;
+    const RoutineSpec* spec;  // the node of routines_
   };
+  // Calls a routine of this connection with its arguments checked.
+  Variant Invoke(const RoutineSpec& spec, std::string_view fullName, std::vector<Variant>& args);
 
   sqlite3* db_ = nullptr;
   SessionContext session_;
