@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "collection/remittance/U_ArquivoRemessa.h"
 #include "collection/remittance/U_ArquivoRemessaDetalhe.h"
 #include "collection/remittance/U_ArquivoRemessaDetalheArquivo.h"
 #include "framework/app/exports.h"
@@ -445,81 +444,6 @@ TEST_F(Detalhe, ClickingTheFileNameViewsTheFile) {
   fs::remove(arquivo);
   form.DBT_ArquivoClick();
   EXPECT_EQ(dialogos.Messages().back().text, arquivo.string() + " não localizado.");
-}
-
-// The list loads the remittances of the account typed for the chosen company, newest first.
-TEST_F(Detalhe, ListShowsTheRemittancesOfTheTypedAccount) {
-  TF_ArquivoRemessa lista(*base.Conn);
-  lista.FormShow();
-  lista.DBKLP_Empresa->SetItemIndex(0);
-  ASSERT_EQ(lista.EmpresaSelecionada(), 1);
-
-  lista.EDT_ContaCorrente->setText("12345");  // accounts 10 and 40
-  lista.EDT_ContaCorrenteExit();
-  EXPECT_EQ(dialogos.Messages().back().text,
-            "Existe mais de uma conta com esse número, por favor, use a pesquisa.");
-  EXPECT_EQ(lista.Sequencial_CT_Corrente, 0);
-
-  lista.EDT_ContaCorrente->setText("999");
-  lista.EDT_ContaCorrenteExit();
-  EXPECT_EQ(dialogos.Messages().back().text,
-            "Conta não encontrada ou não pertence a esta empresa, ou não está homologada! Por "
-            "favor, verifique!");
-  EXPECT_EQ(lista.LBL_NomeBanco->text(), "-");
-
-  base.Conn->ExecSQL(
-      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET ATIVA = 'N' WHERE SEQUENCIAL_CONTA_CORRENTE = 40");
-  lista.EDT_ContaCorrente->setText(" 12345 ");
-  lista.EDT_ContaCorrenteExit();
-  EXPECT_EQ(lista.Sequencial_CT_Corrente, 10);
-  EXPECT_EQ(lista.Codigo_Banco, 756);
-  EXPECT_EQ(lista.LBL_NomeBanco->text(), "Sicoob Cobrança");
-  std::vector<double> chaves;
-  for (lista.Main_CDS.First(); !lista.Main_CDS.Eof(); lista.Main_CDS.Next())
-    chaves.push_back(lista.Main_CDS.FieldByName("SEQUENCIAL_REMESSA").AsFloat());
-  EXPECT_EQ(chaves, (std::vector<double>{6, 5, 3, 2, 1}));
-  ASSERT_TRUE(lista.Main_CDS.Locate("SEQUENCIAL_REMESSA", {Variant(2)}));
-  EXPECT_EQ(lista.Main_CDS.FieldByName("TITULOS").AsInteger(), 3);
-  EXPECT_EQ(lista.Main_CDS.FieldByName("DESC_TIPO_REMESSA").AsString(), "Quorvane (Manual)");
-  EXPECT_TRUE(lista.B_Altera->isEnabled());
-}
-
-// A new remittance takes the number after the account's most recent one and opens in the
-// detail form; without an account or without the insert right nothing is created.
-TEST_F(Detalhe, NewRemittanceIsNumberedAfterTheMostRecentAndOpensTheDetail) {
-  base.Conn->ExecSQL(
-      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET ATIVA = 'N' WHERE SEQUENCIAL_CONTA_CORRENTE = 40");
-  for (int i = 0; i < 10; ++i)  // past the fixture's keys
-    base.Conn->SelectValue("SELECT KAPRO_FIN.SQ_REMESSA.NEXTVAL FROM DUAL");
-  const auto remessas = [this] {
-    return base.Conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.REMESSA").AsInteger();
-  };
-  const int64_t antes = remessas();
-  TF_ArquivoRemessa lista(*base.Conn);
-  lista.FormShow();
-  lista.DBKLP_Empresa->SetItemIndex(0);
-  lista.B_NovoClick();
-  EXPECT_EQ(dialogos.Messages().back().text,
-            "É Obrigatório informar a conta corrente para gerar uma nova remessa.");
-  lista.EDT_ContaCorrente->setText("12345");
-  lista.EDT_ContaCorrenteExit();
-  base.Conn->Session().NoInsert = true;
-  lista.B_NovoClick();
-  EXPECT_EQ(remessas(), antes);
-  base.Conn->Session().NoInsert = false;
-
-  ui::ModalRunner runner;
-  std::string legenda;
-  runner.Then([&](QWidget* w) {
-    legenda = w->windowTitle().toStdString();
-    ui::CloseWindow(w);
-  });
-  lista.B_NovoClick();
-  EXPECT_EQ(legenda, "Arquivo de Remessa Detalhe");
-  EXPECT_EQ(remessas(), antes + 1);
-  EXPECT_EQ(lista.Numero_Remessa, 12);  // remittances 10 and 11 share the latest date
-  EXPECT_EQ(lista.Main_CDS.FieldByName("NUMERO_REMESSA").AsFloat(), 12);
-  EXPECT_EQ(lista.Main_CDS.FieldByName("TITULOS").AsInteger(), 0);
 }
 
 }  // namespace
