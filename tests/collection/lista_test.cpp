@@ -2,6 +2,7 @@
 #include <zip.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -202,6 +203,37 @@ TEST_F(Lista, DuplicatedNumberOpensTheSearchRestrictedToIt) {
   EXPECT_EQ(lista.LBL_DescBanco->text(), "-");
   EXPECT_FALSE(lista.B_Novo->isEnabled());
   EXPECT_TRUE(runner.Done());
+}
+
+// A branch's user also finds the accounts of the company it is a branch of.
+TEST_F(Lista, AccountSearchIncludesTheHeadCompanyOfTheSessionBranch) {
+  Exec("INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'FILIAL')");
+  Exec("INSERT INTO KAPRO.USUARIO_EMPRESA (USERNAME, CODIGO_EMPRESA) VALUES ('DEMO', 3)");
+  Conta(63, 748, "6301");
+  Exec(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA = 3 WHERE SEQUENCIAL_CONTA_CORRENTE = "
+      "63");
+  base.Conn->Session().Company = 3;
+  lista.FormShow();
+  ASSERT_EQ(lista.EmpresaSelecionada(), 3);
+  std::vector<std::string> ids;
+  ui::ModalRunner runner;
+  const auto anota = [&](QWidget* w) {
+    auto* pesquisa = dynamic_cast<TF_PesquisaGlobal7*>(w);
+    ASSERT_NE(pesquisa, nullptr);
+    ids.clear();
+    for (pesquisa->Query.First(); !pesquisa->Query.Eof(); pesquisa->Query.Next())
+      ids.push_back(pesquisa->Query.FieldByName("ID").AsString());
+    std::sort(ids.begin(), ids.end());
+    ui::CloseWindow(w);
+  };
+  runner.Then(anota);
+  lista.B_ContaClick();
+  EXPECT_EQ(ids, (std::vector<std::string>{"63"}));
+  Exec("INSERT INTO KAPRO_FIS.FILIAL (CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL) VALUES (1, 3)");
+  runner.Then(anota);
+  lista.B_ContaClick();
+  EXPECT_EQ(ids, (std::vector<std::string>{"10", "20", "30", "63"}));
 }
 
 TEST_F(Lista, ListIdentifiersFollowTheBankAndTheNumbering) {
