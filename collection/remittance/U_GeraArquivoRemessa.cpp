@@ -227,6 +227,45 @@ std::string NomeArquivoRemessa(db::Connection& conn, const data::Query& banco,
   return nome;
 }
 
+namespace {
+
+// Where the file goes. With the account's folder (or the caller's) the file-name dialog may
+// change the name; without one the save dialog, proposed the company's folder, chooses the
+// whole path. An empty path: the folder is missing or the save dialog was cancelled.
+struct Destino {
+  std::string Caminho;
+  bool Confirmado = false;
+  bool PelaCaixaSalvar = false;
+  bool NomeInseguro = false;
+};
+
+Destino EscolheDestino(const TInterfaceRemessa& form, const OpcoesGeracao& opcoes,
+                       std::string nome) {
+  Destino d;
+  const std::string pastaConta =
+      !opcoes.Pasta.empty() ? opcoes.Pasta.string()
+                            : form.Q_Banco.FieldByName("DIRETORIO_REMESSA_CONTA").AsString();
+  d.PelaCaixaSalvar = pastaConta.empty();
+  if (!d.PelaCaixaSalvar) {
+    d.Confirmado = !opcoes.EscolheNome || opcoes.EscolheNome(pastaConta, nome);
+    d.NomeInseguro = d.Confirmado && !NomeArquivoSeguro(nome);
+    d.Caminho = MontaCaminhoArquivo(pastaConta, nome);
+    return d;
+  }
+  const std::string pastaPadrao = form.Q_Parametros.FieldByName("DIRETORIO_REMESSA").AsString();
+  const std::optional<std::string> escolhido =
+      opcoes.EscolheArquivo ? opcoes.EscolheArquivo(pastaPadrao, nome)
+                            : std::optional(MontaCaminhoArquivo(pastaPadrao, nome));
+  if (escolhido && !escolhido->empty()) {
+    d.NomeInseguro = !NomeArquivoSeguro(ParteNome(*escolhido));
+    d.Caminho = *escolhido;
+    d.Confirmado = true;
+  }
+  return d;
+}
+
+}  // namespace
+
 ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemessa,
                                     const OpcoesGeracao& opcoes) {
   ResultadoGeracao resultado;
@@ -308,36 +347,14 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
                            idSemExt);
     nome = NomeArquivoRemessa(conn, form.Q_Banco, sequencialRemessa, r.Data, id, idSemExt);
   }
-  // The account's folder: the file-name dialog; without one, the save dialog from the
-  // company's folder, whose choice becomes the folder of both.
-  const std::string pastaConta =
-      !opcoes.Pasta.empty() ? opcoes.Pasta.string()
-                            : form.Q_Banco.FieldByName("DIRETORIO_REMESSA_CONTA").AsString();
-  bool confirmado = false;
-  const bool pelaCaixaSalvar = pastaConta.empty();
-  if (!pelaCaixaSalvar) {
-    confirmado = !opcoes.EscolheNome || opcoes.EscolheNome(pastaConta, nome);
-    if (confirmado && !NomeArquivoSeguro(nome))
-      return fim(kNomeArquivoInseguro, TtipoMensagem::alerta);
-    form.nome_arquivo = MontaCaminhoArquivo(pastaConta, nome);
-  } else {
-    const std::string pastaPadrao = form.Q_Parametros.FieldByName("DIRETORIO_REMESSA").AsString();
-    const std::optional<std::string> escolhido =
-        opcoes.EscolheArquivo ? opcoes.EscolheArquivo(pastaPadrao, nome)
-                              : std::optional(MontaCaminhoArquivo(pastaPadrao, nome));
-    if (escolhido && !escolhido->empty()) {
-      if (!NomeArquivoSeguro(ParteNome(*escolhido))) {
-        return fim(kNomeArquivoInseguro, TtipoMensagem::alerta);
-      }
-      form.nome_arquivo = *escolhido;
-      confirmado = true;
-    }
-  }
+  const Destino destino = EscolheDestino(form, opcoes, nome);
+  if (destino.NomeInseguro) return fim(kNomeArquivoInseguro, TtipoMensagem::alerta);
+  form.nome_arquivo = destino.Caminho;
   if (form.nome_arquivo.empty()) {
     return fim("Diretório Inválido! Por favor Verifique no Cadastro de Conta Corrente",
                TtipoMensagem::alerta);
   }
-  if (!confirmado) {
+  if (!destino.Confirmado) {
     resultado.Cancelada = true;
     return fim({}, TtipoMensagem::informacao);
   }
@@ -367,7 +384,7 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
     std::filesystem::remove(form.nome_arquivo);
     throw;
   }
-  if (pelaCaixaSalvar) {
+  if (destino.PelaCaixaSalvar) {
     const Variant pasta(std::filesystem::path(form.nome_arquivo).parent_path().string());
     conn.ExecSQL(
         "UPDATE KAPRO_FIN.PARAMETROS SET DIRETORIO_REMESSA = :DIRETORIO "
