@@ -79,7 +79,6 @@ class TF_ArquivoRemessaDetalhe : public TCF_DetailGrid7 {
   // Opens the generated file with the desktop's program, or says it is missing.
   void DBT_ArquivoClick();
 
-  double SequencialRemessa() const { return sequencialRemessa_; }
   // SEQUENCIAL_INSTRUCAO_RECEBER of the rows whose "Excluir" box is set.
   std::vector<double> InstrucoesMarcadas();
 
