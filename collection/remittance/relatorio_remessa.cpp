@@ -44,21 +44,22 @@ TRelatorioRemessa::TRelatorioRemessa(data::DataSet& linhas, std::function<std::s
   const double w = BandWidth();
   const ReportFont rotulo{"DejaVu Sans", 9, true};
   const ReportFont texto{"DejaVu Sans", 9};
+  const ReportFont coluna{"DejaVu Sans", 8, true};
   const char* const kValor = "#,0.00;-#,0.00";
 
   pageHeader.height = 40;
   auto par = [&](const char* nome, const char* legenda, const char* campo, double x, double y,
-                 double largura) {
-    pageHeader.items.push_back(
-        ReportItem::Label(std::string("lb") + nome, legenda, QRectF(x, y, 32, 5), rotulo));
-    pageHeader.items.push_back(
-        ReportItem::Field(std::string("db") + nome, campo, QRectF(x + 32, y, largura, 5), texto));
+                 double rotuloLargura, double largura) {
+    pageHeader.items.push_back(ReportItem::Label(std::string("lb") + nome, legenda,
+                                                 QRectF(x, y, rotuloLargura, 5), rotulo));
+    pageHeader.items.push_back(ReportItem::Field(std::string("db") + nome, campo,
+                                                 QRectF(x + rotuloLargura, y, largura, 5), texto));
   };
-  par("Empresa", "Empresa:", "RAZAO_SOCIAL_EMPRESA", 0, 23, w - 32);
-  par("Banco", "Banco:", "NOME_BANCO", 0, 28, 90);
-  par("Remessa", "Remessa:", "SEQUENCIAL_REMESSA", 0, 33, 30);
-  par("NumeroRemessa", "Número Remessa: ", "NUMERO_REMESSA", 65, 33, 25);
-  par("Data", "Data:", "DATA_REMESSA", 125, 33, w - 157);
+  par("Empresa", "Empresa:", "RAZAO_SOCIAL_EMPRESA", 0, 23, 20, w - 20);
+  par("Banco", "Banco:", "NOME_BANCO", 0, 28, 20, 100);
+  par("Remessa", "Remessa:", "SEQUENCIAL_REMESSA", 0, 33, 20, 30);
+  par("NumeroRemessa", "Número Remessa: ", "NUMERO_REMESSA", 55, 33, 36, 25);
+  par("Data", "Data:", "DATA_REMESSA", 125, 33, 12, w - 137);
 
   struct Coluna {
     const char* titulo;
@@ -66,13 +67,13 @@ TRelatorioRemessa::TRelatorioRemessa(data::DataSet& linhas, std::function<std::s
     double largura;
     bool valor;
   };
-  const Coluna colunas[] = {{"No. Título", "NUMERO_TITULO", 22, false},
+  const Coluna colunas[] = {{"No. Título", "NUMERO_TITULO", 20, false},
                             {"Sacado", "RAZAO_SOCIAL_CLIENTE", 0, false},
-                            {"Emissão", "DATA_EMISSAO", 20, false},
+                            {"Emissão", "DATA_EMISSAO", 18, false},
                             {"Vencimento", "DATA_VENCIMENTO", 20, false},
-                            {"Valor", "VALOR", 22, true},
-                            {"Instrução", "DESCRICAO_INSTRUCAO", 36, false},
-                            {"Valor Abatimento", "VALOR_ABATIMENTO", 28, true}};
+                            {"Valor", "VALOR", 20, true},
+                            {"Instrução", "DESCRICAO_INSTRUCAO", 40, false},
+                            {"Valor Abatimento", "VALOR_ABATIMENTO", 30, true}};
   double fixas = 0;
   for (const Coluna& c : colunas) fixas += c.largura;
   columnHeader.height = 6;
@@ -86,8 +87,8 @@ TRelatorioRemessa::TRelatorioRemessa(data::DataSet& linhas, std::function<std::s
     const QRectF celula(esquerda + 0.5, 0.5, largura - 1, 4.5);
     const Align alinhamento = c.valor ? Align::Right : Align::Left;
     columnHeader.items.push_back(ReportItem::Label(std::string("h") + c.campo, c.titulo,
-                                                   celula.translated(0, 0.3), rotulo, alinhamento));
-    ReportItem campo = ReportItem::Field(c.campo, c.campo, celula, texto, alinhamento);
+                                                   celula.translated(0, 0.3), coluna, alinhamento));
+    ReportItem campo = ReportItem::Field(c.campo, c.campo, celula, {"DejaVu Sans", 8}, alinhamento);
     if (c.valor) {
       campo.format = kValor;
       ReportItem soma = campo;
