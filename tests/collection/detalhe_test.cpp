@@ -244,7 +244,10 @@ TEST_F(Detalhe, FolderOfTheAccountOrTheSaveDialog) {
   form.b_Enviar->Click();
   EXPECT_EQ(dialogos.Messages().back().text,
             "Diretório Inválido! Por favor Verifique no Cadastro de Conta Corrente");
-  EXPECT_EQ(dialogos.All().back().kind, ui::RecordingDialogs::Shown::Kind::Message);
+  const ui::FileRequest& pedido = dialogos.All()[dialogos.All().size() - 2].file;
+  EXPECT_EQ(pedido.kind, ui::FileRequest::Kind::Save);
+  EXPECT_EQ(pedido.initialDir, "");  // the company has no folder yet
+  EXPECT_EQ(pedido.fileName, "CB15120007.REM");
 
   const fs::path escolhido = base.Saida / "ESCOLHIDO.REM";
   dialogos.AnswerFile(escolhido.string());
