@@ -159,6 +159,11 @@ TEST_F(Lista, TypedAccountIsFoundOrRefused) {
   EXPECT_EQ(lista.Main_CDS.FieldByName("DESC_TIPO_REMESSA").AsString(), "Quorvane (Manual)");
   EXPECT_TRUE(lista.B_Altera->isEnabled());
 
+  // The filter's search reads the list of the typed number again.
+  lista.Main_CDS.Close();
+  lista.kqFiltro1->Param(lista.kqFiltro1);
+  EXPECT_EQ(Chaves(), (std::vector<double>{6, 5, 3, 2, 1}));
+
   // Leaving the box again without a change looks nothing up.
   const size_t mensagens = dialogos.Messages().size();
   lista.EDT_ContaCorrenteExit();
@@ -388,6 +393,9 @@ TEST_F(Lista, DeleteIsRefusedWhileTheRemittanceHasInstructions) {
   EXPECT_TRUE(lista.Main_CDS.Locate("SEQUENCIAL_REMESSA", {Variant(2)}));
 
   ASSERT_TRUE(lista.Main_CDS.Locate("SEQUENCIAL_REMESSA", {Variant(90)}));
+  base.Conn->Session().NoUpdate = true;
+  lista.B_AlteraClick();  // no detail form opens
+  EXPECT_EQ(Ultima(), "Usuário sem permissão para esta operação.");
   base.Conn->Session().NoDelete = true;
   lista.B_ExcluiClick();
   EXPECT_EQ(Ultima(), "Usuário sem permissão para esta operação.");
