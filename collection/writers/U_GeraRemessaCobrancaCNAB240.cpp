@@ -1,13 +1,11 @@
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
 
-#include <algorithm>
 #include <unordered_map>
 
 #include "collection/writers/cnab240.h"
 #include "collection/writers/layouts_cnab240.h"
 #include "collection/writers/texto_remessa.h"
 #include "framework/core/Rotinas.h"
-#include "framework/core/encoding.h"
 #include "framework/core/textfile.h"
 
 namespace kapro {
@@ -259,12 +257,12 @@ void GeraRemessaCobrancaCNAB240(TInterfaceRemessa& form) {
     form.ExibeMensagem("Layout não disponível para o Banco informado.", TtipoMensagem::erro);
     return;
   }
-  std::vector<std::string> linhas = Escritor(form).Gera();
-  for (std::string& l : linhas) {
-    const bool ascii = std::all_of(l.begin(), l.end(), [](char c) { return (c & 0x80) == 0; });
-    if (!ascii) l = Cp1252ToUtf8(l);
-  }
-  WriteAnsiLines(form.nome_arquivo, linhas);
+  // The records are already Windows-1252: they go to the file as they are, in one write.
+  const std::vector<std::string> linhas = Escritor(form).Gera();
+  std::string bytes;
+  bytes.reserve(linhas.size() * (linhas.empty() ? 0 : linhas.front().size() + 2));
+  for (const std::string& l : linhas) bytes.append(l).append("\r\n");
+  WriteFileBytes(form.nome_arquivo, bytes);
 }
 
 }  // namespace kapro

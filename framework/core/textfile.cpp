@@ -15,7 +15,9 @@ namespace {
   throw Exception(what + " \"" + path.string() + "\": " + std::strerror(errno));
 }
 
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+}  // namespace
+
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::random_device rd;
   std::filesystem::path temp = path;
   temp += ".tmp" + std::to_string(rd());
@@ -39,19 +41,23 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   }
 }
 
-}  // namespace
-
 void WriteAnsiLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  size_t size = 0;
+  for (const auto& line : lines) size += line.size() + 2;
   std::string bytes;
+  bytes.reserve(size);
   for (const auto& line : lines) {
-    bytes += Utf8ToCp1252(line);
+    if (IsAscii(line))
+      bytes += line;
+    else
+      bytes += Utf8ToCp1252(line);
     bytes += "\r\n";
   }
-  WriteBytes(path, bytes);
+  WriteFileBytes(path, bytes);
 }
 
 void WriteAnsiText(const std::filesystem::path& path, const std::string& utf8Text) {
-  WriteBytes(path, Utf8ToCp1252(utf8Text));
+  WriteFileBytes(path, Utf8ToCp1252(utf8Text));
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {

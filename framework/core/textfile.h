@@ -11,6 +11,8 @@ namespace kapro {
 // Raises Exception with the path and the system's reason when the file cannot be written,
 // EConvertError when a line holds a character Windows-1252 cannot hold.
 void WriteAnsiLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+// Bytes already in their final encoding, written whole or not at all as above.
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 // The same for a text already in its final form (no line endings added).
 void WriteAnsiText(const std::filesystem::path& path, const std::string& utf8Text);
 // Reads a Windows-1252 file and returns its lines in UTF-8; CR LF, LF and CR all end a

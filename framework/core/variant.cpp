@@ -11,13 +11,6 @@ Variant Variant::Null() {
   return Variant(Storage(NullTag{}));
 }
 
-VarType Variant::Type() const {
-  static constexpr VarType kTypes[] = {VarType::Empty,   VarType::Null,   VarType::Boolean,
-                                       VarType::Integer, VarType::Double, VarType::Currency,
-                                       VarType::Date,    VarType::String};
-  return kTypes[value_.index()];
-}
-
 bool Variant::IsNumeric() const {
   const VarType t = Type();
   return t == VarType::Integer || t == VarType::Double || t == VarType::Currency ||

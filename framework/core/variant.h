@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "framework/core/currency.h"
@@ -31,7 +32,8 @@ class Variant {
   Variant(std::string_view value) : value_(std::string(value)) {}
   Variant(const char* value) : value_(std::string(value)) {}
 
-  VarType Type() const;
+  // The alternatives of the storage are in the order of VarType.
+  VarType Type() const { return static_cast<VarType>(value_.index()); }
   bool IsNull() const { return Type() == VarType::Null; }
   bool IsEmpty() const { return Type() == VarType::Empty; }
   // Null or Empty: the value a field or parameter has when nothing was given.
@@ -59,6 +61,7 @@ class Variant {
   };
   using Storage = std::variant<std::monostate, NullTag, bool, int64_t, double, Currency, TDateTime,
                                std::string>;
+  static_assert(std::is_same_v<std::variant_alternative_t<7, Storage>, std::string>);
   explicit Variant(Storage s) : value_(std::move(s)) {}
   [[noreturn]] void CastError(const char* target) const;
 

@@ -118,12 +118,13 @@ void Query::BindParams() {
   }
 }
 
-// Values are constructed in place (room is left for the calculated fields).
+// The row is read as a whole (room is left for the calculated fields).
 void Query::ReadRow(Row& row) const {
-  int count = statement_->ColumnCount();
+  const int count = statement_->ColumnCount();
   row.clear();
-  row.reserve(std::max(count, FieldCount()));
-  for (int i = 0; i < count; ++i) row.push_back(statement_->Value(i));
+  row.reserve(static_cast<size_t>(std::max(count, FieldCount())));
+  row.resize(static_cast<size_t>(count));
+  statement_->ReadValues(row.data());
 }
 
 void Query::OpenCursor() {

@@ -89,6 +89,8 @@ class Statement {
   virtual std::string AsBlob(int index) const = 0;
   // The value with the column's type: Null, Integer, Double, Date, String (blobs as bytes).
   virtual Variant Value(int index) const = 0;
+  // The values of the whole current row, as Value gives them, into out[0, ColumnCount()).
+  virtual void ReadValues(Variant* out) const = 0;
 
  protected:
   Statement() = default;

@@ -28,8 +28,8 @@ SqliteConnection& Conn(sqlite3_context* ctx) {
 
 // An empty text is Null, as the database the system was written for treats it.
 bool IsNull(sqlite3_value* v) {
-  return sqlite3_value_type(v) == SQLITE_NULL ||
-         (sqlite3_value_type(v) == SQLITE_TEXT && sqlite3_value_bytes(v) == 0);
+  const int type = sqlite3_value_type(v);
+  return type == SQLITE_NULL || (type == SQLITE_TEXT && sqlite3_value_bytes(v) == 0);
 }
 bool IsNumber(sqlite3_value* v) {
   const int t = sqlite3_value_type(v);
