@@ -8,14 +8,15 @@
 #include <set>
 
 #include "collection/remittance/U_ArquivoRemessaDetalhe.h"
+#include "collection/remittance/acoes_remessa.h"
 #include "collection/remittance/relatorio_remessa.h"
 #include "framework/app/ExibeMensagem.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/format.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
-#include "framework/forms/U_Preview7.h"
 #include "framework/forms/search_dialog.h"
+#include "framework/reports/U_Preview7.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
 
@@ -101,11 +102,6 @@ const char* const kSqlIdentificador =
     "FROM KAPRO_FIN.REMESSA R WHERE R.CODIGO_BANCO = :CODIGO_BANCO AND R.DATA = :DATA";
 
 const char* const kSemDireito = "Usuário sem permissão para esta operação.";
-
-// The same text the detail form shows for these accounts.
-const char* const kRemessaServicoWeb =
-    "As remessas desta conta corrente são enviadas pelo serviço web de boletos, "
-    "que ainda não está disponível.";
 
 // Computed columns of the list: never written, never used to find a row.
 const std::set<std::string> kColunasCalculadas = {"NUMERO_CONTA",

@@ -74,10 +74,6 @@ const char* const kSqlSituacaoRemessa =
     "ON CC.SEQUENCIAL_CONTA_CORRENTE = R.SEQUENCIAL_CONTA_CORRENTE "
     "WHERE R.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA";
 
-const char* const kServicoIndisponivel =
-    "As remessas desta conta corrente são enviadas pelo serviço web de boletos, que ainda não "
-    "está disponível.";
-
 ui::GridColumn Coluna(const char* nome, const char* campo, const char* legenda,
                       const char* formato = "") {
   ui::GridColumn c = ui::GridColumn::Of(nome, campo, legenda);
@@ -491,7 +487,7 @@ bool TF_ArquivoRemessaDetalhe::eventFilter(QObject* watched, QEvent* event) {
 
 void TF_ArquivoRemessaDetalhe::DBT_ArquivoClick() {
   if (ServicoWeb(TipoRemessa())) {
-    Mensagem(kServicoIndisponivel, TtipoMensagem::alerta);
+    Mensagem(kRemessaServicoWeb, TtipoMensagem::alerta);
     return;
   }
   std::string arquivo = conn_

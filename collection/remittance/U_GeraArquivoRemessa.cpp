@@ -6,6 +6,7 @@
 
 #include "collection/frame/utilitarios.h"
 #include "collection/remittance/U_ValidacaoHomologacaoRemessa.h"
+#include "collection/remittance/acoes_remessa.h"
 #include "collection/remittance/sql_remessa.h"
 #include "framework/core/Rotinas.h"
 #include "framework/core/format.h"
@@ -319,10 +320,7 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
   }
   const std::string tipo = form.Q_Banco.FieldByName("TIPO_REMESSA").AsString();
   if (tipo == "PM" || tipo == "PA") {
-    return fim(
-        "As remessas desta conta corrente são enviadas pelo serviço web de boletos, "
-        "que ainda não está disponível.",
-        TtipoMensagem::alerta);
+    return fim(kRemessaServicoWeb, TtipoMensagem::alerta);
   }
   const data::Field& layout = form.Q_Banco.FieldByName("LAYOUT_REMESSA");
   form.rgLayout = layout.IsNull() ? kLayoutCnab400 : static_cast<int>(layout.AsInteger());

@@ -5,6 +5,10 @@
 
 namespace kapro {
 
+const char* const kRemessaServicoWeb =
+    "As remessas desta conta corrente são enviadas pelo serviço web de boletos, que ainda não "
+    "está disponível.";
+
 namespace {
 
 constexpr int kChaveInstrucoes = 0;
