@@ -1,10 +1,13 @@
 #pragma once
 // The dialog that puts pending title instructions into the open remittance, chosen all at
-// once, by the date they were generated, by title number or by batch. OK moves the qualifying
-// instructions into the remittance in one UPDATE; nothing else changes the database.
+// once, by the date they were generated, by title number, from closed load lists or by
+// batch. OK moves the qualifying instructions into the remittance in one UPDATE; nothing else
+// changes the database.
 #include <optional>
+#include <string>
 
 #include "framework/forms/C_Dialog_Form7.h"
+#include "framework/forms/kqPesquisa.h"
 #include "platform/db/connection.h"
 #include "platform/ui/controls.h"
 
@@ -22,15 +25,19 @@ class TF_ArquivoRemessaDetalheAdiciona : public TCF_Dialog_Form7 {
 
   ui::RadioButton* cxRadioButton1;  // all pending instructions
   ui::RadioButton* cxRadioButton2;  // generated between two dates
-  ui::RadioButton* cxRadioButton3;  // of one title
   ui::Edit* cxDateEdit1;
   ui::Edit* cxDateEdit2;
+  ui::RadioButton* cxRadioButton3;  // of one title
   ui::Edit* Edit2;                  // title number
+  TkqPesquisa* kqPesquisa1;
+  ui::RadioButton* cxRadioButton4;  // of the titles of closed load lists
   ui::RadioButton* cxRadioButton5;  // of one batch
   ui::Edit* Edit3;                  // batch number
+  TkqPesquisa* kqPesquisa3;
   ui::CheckBox* CheckBox1;
   ui::Edit* Edit1;  // species code
-  ui::Label* Label1;
+  TkqPesquisa* kqPesquisa2;
+  ui::Label* Label1;  // species description
 
   void FormShow();
   void B_OKClick() override;
@@ -39,12 +46,17 @@ class TF_ArquivoRemessaDetalheAdiciona : public TCF_Dialog_Form7 {
   void CheckBox1Click();
 
  private:
-  enum class Modo { Todas, Periodo, Titulo, Bordero };
+  enum class Modo { Todas, Periodo, Titulo, PastasFechadas, Bordero };
   Modo ModoEscolhido() const;
+  void CriaPesquisas();
   // The instruction kind the remittance is bound to, when its account goes through the
   // boleto web service and it already holds instructions.
   std::optional<double> InstrucaoUnica();
+  // Q_RB3: the title's pending instructions and those already in the remittance have more
+  // than one account.
   bool ContaDiferente(std::optional<double> instrucaoUnica);
+  // The statement that moves the instructions chosen in `modo` into the remittance.
+  static std::string Atualizacao(Modo modo, bool bordero, bool porEspecie, bool instrucaoUnica);
   void Erro(const std::string& texto);
 
   db::Connection& conn_;
