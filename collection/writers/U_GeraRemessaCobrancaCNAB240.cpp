@@ -84,6 +84,12 @@ class Escritor {
     }
     return bloco;
   }
+  // The account block of the lot header and the P segments: the remittance's account, the same
+  // on every row.
+  const std::string& BlocoDetalhe() const {
+    if (blocoDetalhe_.empty()) blocoDetalhe_ = BlocoConta(" ");
+    return blocoDetalhe_;
+  }
   // A number of the account block, refused when longer than its part.
   std::string Parte(const char* coluna, int n) const {
     const std::string valor = Ajusta(coluna, n);
@@ -118,7 +124,7 @@ class Escritor {
         .Set("TIPO_INSCRICAO", TipoInscricao(Texto("TIPO_INSCRICAO_EMPRESA")))
         .Set("INSCRICAO", Texto("INSCRICAO_EMPRESA"))
         .Set("CONVENIO", Convenio())
-        .Set("CONTA", BlocoConta(" "))
+        .Set("CONTA", BlocoDetalhe())
         .Set("NOME_EMPRESA", TextoNome(Texto("NOME_EMPRESA")))
         .Set("NUMERO_REMESSA", Texto("NUMERO_REMESSA"))
         .Set("DATA_GRAVACAO", Texto("DATA_REMESSA_240"));
@@ -160,7 +166,7 @@ class Escritor {
     std::string carteira = Texto("CARTEIRA_IMPRESSAO");
     carteira = carteira.empty() ? "0" : carteira.substr(0, 1);
     const std::string aceite = Maiusculas(Texto("ACEITE_COBRANCA"));
-    p.Set("CONTA", BlocoConta(" "))
+    p.Set("CONTA", BlocoDetalhe())
         .Set("NOSSO_NUMERO", NossoNumero(titulo))
         .Set("CARTEIRA", carteira)
         .Set("EMISSAO_BOLETO", emissao)
@@ -246,6 +252,7 @@ class Escritor {
   TInterfaceRemessa& form_;
   data::Query& q_;
   mutable std::unordered_map<const char*, data::Field*> campos_;
+  mutable std::string blocoDetalhe_;
   int banco_ = 0;
   std::string codigoBanco_;
 };

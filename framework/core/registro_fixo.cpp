@@ -58,10 +58,16 @@ void Acrescentar(std::string& linha, const CampoFixo& c, std::string_view valor,
 RegistroFixo::RegistroFixo(const LayoutFixo& layout)
     : layout_(&layout), valores_(layout.campos.size()), definidos_(layout.campos.size()) {}
 
+// Fields are mostly filled in layout order: the search starts after the last field found (names
+// are unique in a sound layout, so where it starts does not change the answer).
 size_t RegistroFixo::Indice(std::string_view nome) const {
   const auto& campos = layout_->campos;
-  for (size_t i = 0; i < campos.size(); ++i) {
-    if (campos[i].nome == nome) return i;
+  for (size_t k = 0; k < campos.size(); ++k) {
+    const size_t i = (proximo_ + k) % campos.size();
+    if (campos[i].nome == nome) {
+      proximo_ = i + 1;
+      return i;
+    }
   }
   throw ECampoRegistro("Campo " + std::string(nome) + " inexistente no registro " +
                        std::string(layout_->nome));

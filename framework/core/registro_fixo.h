@@ -80,6 +80,7 @@ class RegistroFixo {
   const LayoutFixo* layout_;
   std::vector<std::string> valores_;
   std::vector<bool> definidos_;
+  mutable size_t proximo_ = 0;  // where the next search by name starts
 };
 
 // The text of a named field of a record held in Windows-1252, as UTF-8; a short record gives
