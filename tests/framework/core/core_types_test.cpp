@@ -105,7 +105,16 @@ TEST(Encoding, Windows1252RoundTripAndRefusal) {
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
   EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
   EXPECT_THROW(Utf8ToCp1252("ação 中"), EConvertError);
-  EXPECT_THROW(Utf8ToCp1252("\xC3"), EConvertError);       // truncated sequence
+  EXPECT_THROW(Utf8ToCp1252("\xC3"), EConvertError);  // truncated sequence
+  try {
+    (void)Utf8ToCp1252("中 \xC3");
+    ADD_FAILURE() << "no error";
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "Texto UTF-8 inválido");  // before any character is refused
+  }
+  EXPECT_TRUE(IsAscii("plain text 0123456789"));
+  EXPECT_FALSE(IsAscii("0123456789abcdeç"));
+  EXPECT_EQ(Utf8ToCp1252("plain text 0123456789"), "plain text 0123456789");
   EXPECT_THROW(Utf8ToU32("\xC0\xAF"), EConvertError);      // overlong
   EXPECT_THROW(Utf8ToU32("\xED\xA0\x80"), EConvertError);  // surrogate
   EXPECT_FALSE(IsValidUtf8("\xFF"));

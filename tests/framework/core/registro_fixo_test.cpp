@@ -47,6 +47,9 @@ TEST(RegistroFixo, FillsEachKindToItsWidth) {
   ASSERT_EQ(linha.size(), 29u);
   EXPECT_EQ(linha[8], '\xC9');  // Windows-1252
   EXPECT_EQ(Cp1252ToUtf8(linha), "00042JOSÉ DAB XY S8980345  00");
+  RegistroFixo r = Preenchido();
+  r.Set("SEQUENCIA", "7").Set("NUMERO", "1");  // out of layout order
+  EXPECT_EQ(Cp1252ToUtf8(r.Monta("T1")), "00001JOSÉ DAB XY S8980007  00");
 }
 
 TEST(RegistroFixo, RefusesWhatDoesNotFitNamingTitleAndField) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/db/oracle_format.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -30,6 +32,10 @@ TEST_F(OracleFunctions, ToCharNumberPictures) {
       {"TO_CHAR(1234.5, 'FML9G999D00')", "R$1.234,50"},
       {"TO_CHAR(1234.5, 'FM9,999.00')", "1,234.50"},
       {"TO_CHAR(2.675, 'FM0D00')", "2,68"},
+      {"TO_CHAR(-12, '0000')", "-0012"},
+      {"TO_CHAR(-0.004, 'FM000')", "000"},
+      {"TO_CHAR(9.995, '000V00')", " 01000"},
+      {"TO_CHAR(9.995, '0V00')", "####"},
       {"TO_CHAR(1.5)", "1,5"},
       {"TO_CHAR(0.25)", ",25"},
       {"TO_CHAR(7)", "7"},
@@ -115,6 +121,8 @@ TEST_F(OracleFunctions, NumbersRoundHalfAwayFromZeroAndTruncate) {
       {"INSTR('abcabc', 'c', 1, 2)", 6},
       {"INSTR('abcabc', 'c', -1)", 6},
       {"INSTR('abc', 'z')", 0},
+      {"INSTR(12345, 4)", 4},
+      {"INSTR('ação ação', 'ç', -1)", 7},
       {"LENGTH('ação')", 4},
       {"MONTHS_BETWEEN(TO_DATE('31/03/2024'), TO_DATE('29/02/2024'))", 1},
       {"MONTHS_BETWEEN(TO_DATE('16/03/2024'), TO_DATE('01/03/2024'))", 15.0 / 31},
@@ -134,6 +142,10 @@ TEST_F(OracleFunctions, TextsAndDates) {
       {"SUBSTR('ação', 2, 2)", "çã"},
       {"SUBSTR('abcdef', -2)", "ef"},
       {"SUBSTR('abc', 0, 1)", "a"},
+      {"SUBSTR('abcdef', 2, 3)", "bcd"},
+      {"LPAD('ab', 5, 'xy')", "xyxab"},
+      {"RPAD(12, 5, 'çx')", "12çxç"},
+      {"NVL('', 'b') || DECODE('x', 'x', 'y')", "by"},
       {"UPPER('ação é ü')", "AÇÃO É Ü"},
       {"LOWER('ÁÉÍ ÇÕ')", "áéí çõ"},
       {"TO_CHAR(ADD_MONTHS(TO_DATE('31/01/2024'), 1))", "29/02/2024"},
@@ -162,6 +174,8 @@ TEST(OracleFormat, DecimalRoundingWorksOnTheShortestDecimalForm) {
   EXPECT_EQ(RoundHalfAway(999.995, 2), 1000);
   EXPECT_EQ(TruncPlaces(0.299999, 2), 0.29);
   EXPECT_EQ(RoundHalfAway(0.4, 0), 0);
+  EXPECT_EQ(RoundHalfAway(1.25, 2), 1.25);
+  EXPECT_FALSE(std::signbit(RoundHalfAway(-0.0, 2)));
 }
 
 }  // namespace
