@@ -11,13 +11,12 @@ class CalculaBaseICMSTest : public DatabaseTest {
   void SetUp() override {
     DatabaseTest::SetUp();
     conn().ExecSQL(
-        "CREATE TABLE KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA NUMBER(10) PRIMARY KEY, "
-        "CODIGO_INDICE NUMBER(5))");
-    conn().ExecSQL(
         "CREATE TABLE KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA NUMBER(10) PRIMARY KEY, "
         "SEQUENCIAL_NOTA_ENTRADA NUMBER(10), VALOR_TOTAL NUMBER(15,2), DESCONTO_NOTA "
         "NUMBER(15,2), DESPESAS_ACESSORIAS NUMBER(15,2))");
-    conn().ExecSQL("INSERT INTO KAPRO_MAT.NOTA_ENTRADA VALUES (1, 1)");
+    conn().ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_INDICE) VALUES (1, "
+        "1)");
   }
   static ArgumentosBaseICMS Tributado() {
     ArgumentosBaseICMS a;
