@@ -19,8 +19,8 @@ namespace kapro {
 
 namespace {
 
-// The instructions of the remittance whose title is approved.
-const char* const kSqlInstrucaoTitulo =
+// The instructions of the remittance whose title (and, when asked, themselves) are approved.
+const std::string kSqlInstrucaoTitulo =
     "SELECT /*PRG# 7572*/ I.SEQUENCIAL_INSTRUCAO_RECEBER, I.SEQUENCIAL_REMESSA, "
     "I.CODIGO_INSTRUCAO_COBRANCA, I.SEQUENCIAL_TITULO_RECEBER, I.DATA, I.USUARIO, I.COMPLEMENTO, "
     "I.SEQUENCIAL_BORDERO, I.SITUACAO_APROVACAO, T.NUMERO_TITULO, T.ID_INTEGRACAO_PLUGBOLETO, "
@@ -45,11 +45,12 @@ const char* const kSqlInstrucaoTitulo =
     "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = "
     "NVL(T.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE) "
     "WHERE I.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA AND NVL(T.SITUACAO_APROVACAO, 'A') = 'A' "
-    "ORDER BY T.NUMERO_TITULO, I.SEQUENCIAL_INSTRUCAO_RECEBER";
+    "AND " +
+    std::string(kSqlInstrucaoAprovada) + "ORDER BY T.NUMERO_TITULO, I.SEQUENCIAL_INSTRUCAO_RECEBER";
 
 // Per instruction code: distinct titles, and the sum of the numeric complements (instructions
 // whose complement is a number) or of the title values.
-const char* const kSqlResumo =
+const std::string kSqlResumo =
     "SELECT /*PRG# 7572*/ I.CODIGO_INSTRUCAO_COBRANCA, IC.DESCRICAO AS DESCRICAO_INSTRUCAO, "
     "COUNT(DISTINCT I.SEQUENCIAL_TITULO_RECEBER) AS QUANTIDADE_TITULO, "
     "SUM(CASE WHEN IC.TIPO_COMPLEMENTO = 'N' THEN TO_NUMBER(I.COMPLEMENTO) ELSE T.VALOR END) "
@@ -60,6 +61,8 @@ const char* const kSqlResumo =
     "INNER JOIN KAPRO_FIN.TITULO_RECEBER T "
     "ON T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER "
     "WHERE I.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA AND NVL(T.SITUACAO_APROVACAO, 'A') = 'A' "
+    "AND " +
+    std::string(kSqlInstrucaoAprovada) +
     "GROUP BY I.CODIGO_INSTRUCAO_COBRANCA, IC.DESCRICAO ORDER BY IC.DESCRICAO";
 
 const char* const kSqlSituacaoRemessa =

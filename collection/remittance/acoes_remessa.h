@@ -10,6 +10,9 @@
 
 namespace kapro {
 
+// SQL condition on an instruction I: approved, when the configuration asks for approval.
+extern const char* const kSqlInstrucaoAprovada;
+
 // Shown where a boleto web-service account ("PM"/"PA") would need the web service.
 extern const char* const kRemessaServicoWeb;
 

@@ -239,6 +239,22 @@ TEST_F(Adiciona, NotSentKindsAndWrittenOffTitlesStayPending) {
   EXPECT_EQ(Na(20), std::vector<int>{101});
 }
 
+// With approval required by the configuration, an instruction not yet approved stays pending.
+TEST_F(Adiciona, UnapprovedInstructionsWaitWhenApprovalIsRequired) {
+  base.Conn->ExecSQL("INSERT INTO KAPRO.CONFIG_KAPRO (APROVACAO_PAGAMENTO) VALUES (1)");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.INSTRUCAO_TITULO SET SITUACAO_APROVACAO = 'P' "
+      "WHERE SEQUENCIAL_INSTRUCAO_RECEBER = 102");
+  TF_ArquivoRemessaDetalheAdiciona dialogo(*base.Conn, 20);
+  dialogo.FormShow();
+  dialogo.B_OK->Click();
+  EXPECT_EQ(Na(20), std::vector<int>{101});
+
+  base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET APROVACAO_PAGAMENTO = 0");
+  dialogo.B_OK->Click();
+  EXPECT_EQ(Na(20), (std::vector<int>{101, 102}));
+}
+
 // Rows the rule cases build on: invoice 3 of title 1002 (order 50), its NF-e 81, a load list
 // of that order, and a goods return of title 1001 (inbound return invoice 70, NF-e 90).
 const char* const kNota3 =
