@@ -26,6 +26,7 @@ class Escritor {
     Lote240& lote = arquivo.NovoLote(HeaderLote(),
                                      Comeco(banco_ == 1 ? kTrailerLote240Brasil : kTrailerLote240));
     for (; !q_.Eof(); q_.Next()) {
+      AntecipaProxima();
       const std::string titulo = Texto("NUMERO_TITULO");
       RegistroFixo p = SegmentoP(titulo);
       lote.AdicionaSegmento(p, titulo);
@@ -40,6 +41,16 @@ class Escritor {
   }
 
  private:
+  // Asks the processor for the values the writer reads of the next row while this one is
+  // written: a row holds every column of the query, and its values are far apart in memory.
+  // (A forward-only query has no next row to look at.)
+  void AntecipaProxima() const {
+    if (q_.UniDirectional) return;
+    const data::Record* proxima = q_.VisibleRecord(q_.CurrentPosition() + 1);
+    if (proxima == nullptr) return;
+    for (const auto& [coluna, campo] : campos_)
+      __builtin_prefetch(&proxima->values[campo->Index()]);
+  }
   // Fields are found once by name; the names are the literals of this file.
   data::Field& Campo(const char* coluna) const {
     data::Field*& campo = campos_[coluna];
