@@ -123,8 +123,7 @@ void Query::ReadRow(Row& row) const {
   const int count = statement_->ColumnCount();
   row.clear();
   row.reserve(static_cast<size_t>(std::max(count, FieldCount())));
-  row.resize(static_cast<size_t>(count));
-  statement_->ReadValues(row.data());
+  statement_->ReadValues(row);
 }
 
 void Query::OpenCursor() {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,8 +90,8 @@ class Statement {
   virtual std::string AsBlob(int index) const = 0;
   // The value with the column's type: Null, Integer, Double, Date, String (blobs as bytes).
   virtual Variant Value(int index) const = 0;
-  // The values of the whole current row, as Value gives them, into out[0, ColumnCount()).
-  virtual void ReadValues(Variant* out) const = 0;
+  // The values of the whole current row, as Value gives them, appended to `out`.
+  virtual void ReadValues(std::pmr::vector<Variant>& out) const = 0;
 
  protected:
   Statement() = default;

@@ -699,11 +699,11 @@ Variant SqliteStatement::Value(int index) const {
                           p_->columns[static_cast<size_t>(index)].Type);
 }
 
-void SqliteStatement::ReadValues(Variant* out) const {
+void SqliteStatement::ReadValues(std::pmr::vector<Variant>& out) const {
   if (!row_) throw EDatabaseError("no current row", 0, p_->sql);
   for (size_t i = 0; i < p_->columns.size(); ++i)
-    out[i] =
-        VariantFromValue(sqlite3_column_value(p_->stmt, static_cast<int>(i)), p_->columns[i].Type);
+    out.push_back(
+        VariantFromValue(sqlite3_column_value(p_->stmt, static_cast<int>(i)), p_->columns[i].Type));
 }
 
 void SqliteStatement::ExecuteSetRole() {

@@ -65,7 +65,7 @@ class SqliteStatement final : public Statement {
   TDateTime AsDateTime(int index) const override;
   std::string AsBlob(int index) const override;
   Variant Value(int index) const override;
-  void ReadValues(Variant* out) const override;
+  void ReadValues(std::pmr::vector<Variant>& out) const override;
 
  private:
   void Run();
