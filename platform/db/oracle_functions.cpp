@@ -337,6 +337,29 @@ void Lower(sqlite3_context* ctx, int, Args argv) {
   ResultText(ctx, UnicodeLower(Text(argv[0])));
 }
 
+// REPLACE(x, from, to) exactly as SQLite's own (a Null argument gives Null, an empty `from`
+// gives x as it is), building the text where the statement keeps it instead of in a new
+// allocation per call.
+void Replace(sqlite3_context* ctx, int, Args argv) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  if (text == nullptr) return sqlite3_result_null(ctx);
+  const std::string_view x(text, static_cast<size_t>(sqlite3_value_bytes(argv[0])));
+  const auto* from = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+  if (from == nullptr) return sqlite3_result_null(ctx);
+  if (from[0] == 0) return sqlite3_result_value(ctx, argv[0]);
+  const std::string_view pattern(from, static_cast<size_t>(sqlite3_value_bytes(argv[1])));
+  const auto* to = reinterpret_cast<const char*>(sqlite3_value_text(argv[2]));
+  if (to == nullptr) return sqlite3_result_null(ctx);
+  const std::string_view replacement(to, static_cast<size_t>(sqlite3_value_bytes(argv[2])));
+  std::string out;
+  out.reserve(x.size());
+  size_t i = 0;
+  for (size_t at; (at = x.find(pattern, i)) != std::string_view::npos; i = at + pattern.size())
+    out.append(x, i, at - i).append(replacement);
+  out.append(x, i);
+  sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+}
+
 // a || b: Null counts as an empty text; numbers and dates are written as texts.
 void Concat(sqlite3_context* ctx, int argc, Args argv) {
   std::string text, owned;
@@ -414,6 +437,7 @@ const Function kFunctions[] = {
     {"UPPER", 1, 1, true, Guarded<Upper>},
     {"LOWER", 1, 1, true, Guarded<Lower>},
     {"KAPRO_CONCAT", 1, 255, true, Guarded<Concat>},
+    {"REPLACE", 3, 3, true, Guarded<Replace>},
     {"CHR", 1, 1, true, Guarded<Chr>},
     {"SYSDATE", 0, 0, false, Guarded<SysDate>},
     {"USER", 0, 0, false, Guarded<User>},

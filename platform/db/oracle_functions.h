@@ -2,7 +2,7 @@
 // The Oracle functions of the system's SQL, registered on each SQLite connection: NVL, NVL2,
 // DECODE, TO_CHAR, TO_DATE, TO_NUMBER, TRUNC, ROUND, LPAD, RPAD, INSTR, SUBSTR, LENGTH,
 // ADD_MONTHS, LAST_DAY, MONTHS_BETWEEN, GREATEST, LEAST, UPPER, LOWER, CHR, SYSDATE, USER, UID,
-// and NEXTVAL / CURRVAL of sequences.
+// and NEXTVAL / CURRVAL of sequences; REPLACE keeps SQLite's own rules, only faster.
 namespace kapro::db {
 
 class SqliteConnection;

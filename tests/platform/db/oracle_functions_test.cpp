@@ -146,6 +146,7 @@ TEST_F(OracleFunctions, TextsAndDates) {
       {"LPAD('ab', 5, 'xy')", "xyxab"},
       {"RPAD(12, 5, 'çx')", "12çxç"},
       {"NVL('', 'b') || DECODE('x', 'x', 'y')", "by"},
+      {"REPLACE(REPLACE('a-b.c-d', '-', ''), '.', '') || REPLACE('aaa', 'aa', 'b')", "abcdba"},
       {"UPPER('ação é ü')", "AÇÃO É Ü"},
       {"LOWER('ÁÉÍ ÇÕ')", "áéí çõ"},
       {"TO_CHAR(ADD_MONTHS(TO_DATE('31/01/2024'), 1))", "29/02/2024"},
@@ -166,6 +167,9 @@ TEST_F(OracleFunctions, TextsAndDates) {
         << c.expression;
   EXPECT_TRUE(Value("SELECT LPAD('', 3, '0') FROM DUAL").IsNull());
   EXPECT_TRUE(Value("SELECT SUBSTR('abc', 5) FROM DUAL").IsNull());
+  // REPLACE keeps SQLite's own rules: a Null replacement gives Null, an empty pattern the value.
+  EXPECT_TRUE(Value("SELECT REPLACE('a-b', '-', NULL) FROM DUAL").IsNull());
+  EXPECT_EQ(Value("SELECT REPLACE(123, '', 'x') FROM DUAL").Type(), VarType::Integer);
 }
 
 TEST(OracleFormat, DecimalRoundingWorksOnTheShortestDecimalForm) {
