@@ -339,20 +339,40 @@ double TextToNumber(std::string_view text, std::string_view picture) {
 
 double RoundHalfAway(double value, int places) {
   if (!std::isfinite(value)) return value;
-  if (places >= 0) {  // a value with no more decimals than kept is itself (a zero positive)
-    char text[512];
-    const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-    std::string_view fixed(text, static_cast<size_t>(r.ptr - text));
-    const size_t dot = fixed.find('.');
-    if (dot != std::string_view::npos) {
-      while (fixed.back() == '0') fixed.remove_suffix(1);
-      if (fixed.back() == '.') fixed.remove_suffix(1);
-    }
-    const size_t decimals = fixed.size() - std::min(fixed.size(), dot + 1);
-    if (dot == std::string_view::npos || decimals <= static_cast<size_t>(places))
-      return value == 0 ? 0.0 : value;
+  if (places < 0) return ToDouble(Limit(ToDecimal(value), places, true));
+  // Limit and ToDouble for decimals, on the same digits without building strings on the way.
+  char text[512];
+  const auto r =
+      std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed);
+  const std::string_view fixed(text, static_cast<size_t>(r.ptr - text));
+  const size_t dot = std::min(fixed.find('.'), fixed.size());
+  std::string_view frac = dot < fixed.size() ? fixed.substr(dot + 1) : std::string_view();
+  while (!frac.empty() && frac.back() == '0') frac.remove_suffix(1);
+  const auto kept = static_cast<size_t>(places);
+  if (frac.size() <= kept) return value == 0 ? 0.0 : value;  // nothing to round (a zero positive)
+  // The kept digits, with one more place in front for a carry.
+  char digits[600];
+  size_t n = 0;
+  digits[n++] = '0';
+  for (char c : fixed.substr(0, dot)) digits[n++] = c;
+  const size_t point = n;
+  for (size_t k = 0; k < kept; ++k) digits[n++] = frac[k];
+  if (frac[kept] >= '5') {
+    size_t k = n;
+    while (digits[k - 1] == '9') digits[--k] = '0';
+    ++digits[k - 1];
   }
-  return ToDouble(Limit(ToDecimal(value), places, true));
+  const bool zero = std::all_of(digits, digits + n, [](char c) { return c == '0'; });
+  char number[620];
+  size_t m = 0;
+  if (value < 0 && !zero) number[m++] = '-';
+  for (size_t k = 0; k < n; ++k) {
+    if (k == point) number[m++] = '.';
+    number[m++] = digits[k];
+  }
+  double rounded = 0;
+  std::from_chars(number, number + m, rounded);
+  return rounded;
 }
 
 double TruncPlaces(double value, int places) {
