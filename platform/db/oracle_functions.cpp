@@ -116,10 +116,12 @@ int Compare(sqlite3_value* a, sqlite3_value* b) {
   return x.compare(y) < 0 ? -1 : x.compare(y) > 0 ? 1 : 0;
 }
 
-// One of the arguments as the result. A text is copied into the result's own buffer, which
-// the statement keeps from row to row (sqlite3_result_value would allocate it anew each time).
+// One of the arguments as the result. A plain text is copied into the result's own buffer,
+// which the statement keeps from row to row (sqlite3_result_value would allocate it anew each
+// time); other values keep their subtype.
 void ResultArgument(sqlite3_context* ctx, sqlite3_value* v) {
-  if (sqlite3_value_type(v) == SQLITE_TEXT && sqlite3_value_bytes(v) > 0) {
+  if (sqlite3_value_type(v) == SQLITE_TEXT && sqlite3_value_bytes(v) > 0 &&
+      sqlite3_value_subtype(v) == 0) {
     const std::string_view text = StoredBytes(v);
     sqlite3_result_text(ctx, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     return;
