@@ -60,20 +60,12 @@ class Tabela {
         if (latin1_[static_cast<unsigned char>(c)]) c = latin1_[static_cast<unsigned char>(c)];
       return ascii;
     }
-    std::u32string s = Utf8ToU32(texto);
-    for (char32_t& c : s) {
-      if (c < latin1_.size()) {
-        if (latin1_[c]) c = static_cast<char32_t>(latin1_[c]);
-        continue;
-      }
-      for (const Troca& t : trocas_) {
-        if (t.De == c) {
-          c = static_cast<char32_t>(t.Para);
-          break;
-        }
-      }
-    }
-    return U32ToUtf8(s);
+    return MapCodePoints(texto, [this](char32_t c) {
+      if (c < latin1_.size()) return latin1_[c] ? static_cast<char32_t>(latin1_[c]) : c;
+      for (const Troca& t : trocas_)
+        if (t.De == c) return static_cast<char32_t>(t.Para);
+      return c;
+    });
   }
 
  private:

@@ -15,6 +15,8 @@ constexpr std::array<char32_t, 32> kHigh = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -33,8 +35,7 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// Decodes one code point at `i`, advancing it; false on malformed input.
-bool Next(std::string_view s, size_t& i, char32_t& c) {
+bool NextCodePoint(std::string_view s, size_t& i, char32_t& c) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   int extra = 0;
   if (b0 < 0x80) {
@@ -63,15 +64,13 @@ bool Next(std::string_view s, size_t& i, char32_t& c) {
   return true;
 }
 
-}  // namespace
-
 std::u32string Utf8ToU32(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());
   size_t i = 0;
   char32_t c = 0;
   while (i < text.size()) {
-    if (!Next(text, i, c)) throw EConvertError("Texto UTF-8 inválido");
+    if (!NextCodePoint(text, i, c)) throw EConvertError("Texto UTF-8 inválido");
     out += c;
   }
   return out;
@@ -88,7 +87,7 @@ bool IsValidUtf8(std::string_view text) {
   size_t i = 0;
   char32_t c = 0;
   while (i < text.size())
-    if (!Next(text, i, c)) return false;
+    if (!NextCodePoint(text, i, c)) return false;
   return true;
 }
 
@@ -120,7 +119,7 @@ std::string Utf8ToCp1252(std::string_view text) {
   size_t i = 0;
   char32_t c = 0;
   while (i < text.size()) {
-    Next(text, i, c);
+    NextCodePoint(text, i, c);
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
       out += static_cast<char>(c);
       continue;

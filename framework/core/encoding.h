@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/core/exceptions.h"
+
 namespace kapro {
 
 // Raise EConvertError on malformed UTF-8 ("Texto UTF-8 inválido").
@@ -13,6 +15,24 @@ bool IsValidUtf8(std::string_view text);
 bool IsAscii(std::string_view text);
 // Number of characters (code points) of a UTF-8 text.
 size_t Utf8Length(std::string_view text);
+
+// Decodes the code point at byte `i`, moving `i` past it; false on malformed input.
+bool NextCodePoint(std::string_view text, size_t& i, char32_t& c);
+void AppendUtf8(std::string& out, char32_t c);
+// The text with each character replaced by map(character), without a UTF-32 copy; malformed
+// input raises EConvertError as Utf8ToU32 does.
+template <class Map>
+std::string MapCodePoints(std::string_view text, Map map) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  char32_t c = 0;
+  while (i < text.size()) {
+    if (!NextCodePoint(text, i, c)) throw EConvertError("Texto UTF-8 inválido");
+    AppendUtf8(out, map(c));
+  }
+  return out;
+}
 
 // A character that Windows-1252 cannot hold raises EConvertError naming it.
 std::string Utf8ToCp1252(std::string_view text);

@@ -48,9 +48,7 @@ std::string Convert(std::string_view text) {
     for (char& c : ascii) c = static_cast<char>(Map(static_cast<unsigned char>(c)));
     return ascii;
   }
-  std::u32string u = Utf8ToU32(text);
-  for (char32_t& c : u) c = Map(c);
-  return U32ToUtf8(u);
+  return MapCodePoints(text, Map);
 }
 
 }  // namespace
