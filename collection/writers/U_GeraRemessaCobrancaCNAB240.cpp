@@ -25,6 +25,7 @@ class Escritor {
     Arquivo240 arquivo(HeaderArquivo(), Comeco(kTrailerArquivo240));
     Lote240& lote = arquivo.NovoLote(HeaderLote(),
                                      Comeco(banco_ == 1 ? kTrailerLote240Brasil : kTrailerLote240));
+    TotaisLote(lote.Trailer());  // the totals are the same on every row: one pass is enough
     for (; !q_.Eof(); q_.Next()) {
       AntecipaProxima();
       const std::string titulo = Texto("NUMERO_TITULO");
@@ -35,8 +36,6 @@ class Escritor {
       RegistroFixo r = SegmentoR();
       lote.AdicionaSegmento(r, titulo);
     }
-    q_.First();
-    TotaisLote(lote.Trailer());
     return arquivo.Linhas();
   }
 
