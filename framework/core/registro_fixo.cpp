@@ -10,7 +10,7 @@ namespace kapro {
 namespace {
 
 bool Digitos(std::string_view texto) {
-  return texto.find_first_not_of("0123456789") == std::string_view::npos;
+  return std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string Prefixo(std::string_view titulo) {
