@@ -2,6 +2,10 @@
 // writer; target at least 50,000 instructions per second. A CNAB 240 lot numbers its records
 // in 5 digits (at most 33,333 titles), so the instructions go in four remittances of 25,000.
 // KAPRO_BENCH_INSTRUCOES sets a smaller count for profiling runs.
+// Measured on the 15-core machine under light load (RelWithDebInfo): about 19,500/s, from
+// 10,900/s before the query and the SQL functions were reworked. Where the time goes now: the
+// writer query's joins and its ~140 SQL function calls per row (about 60%), reading the 187
+// columns of each row into values kept in memory (about 15%), the CNAB 240 writer (about 15%).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
