@@ -16,9 +16,6 @@ namespace {
 
 constexpr const char* kDateFormat = "DD/MM/YYYY";
 constexpr const char* kDateTimeFormat = "DD/MM/YYYY HH24:MI:SS";
-// Markers of the kind of a TO_CHAR picture, by address.
-constexpr bool kNumberPicture = true;
-constexpr bool kDatePicture = false;
 
 using Args = sqlite3_value**;
 
@@ -152,20 +149,11 @@ void Decode(sqlite3_context* ctx, int argc, Args argv) {
     sqlite3_result_null(ctx);
 }
 
-// Whether the picture of TO_CHAR is a number picture; kept with a constant picture so that
-// each row does not look it up again.
-bool NumberPicture(sqlite3_context* ctx, sqlite3_value* picture) {
-  if (const void* known = sqlite3_get_auxdata(ctx, 1)) return known == &kNumberPicture;
-  const bool number = IsNumberPicture(TextView(picture));
-  sqlite3_set_auxdata(ctx, 1, const_cast<bool*>(number ? &kNumberPicture : &kDatePicture), nullptr);
-  return number;
-}
-
 void ToChar(sqlite3_context* ctx, int argc, Args argv) {
   if (IsNull(argv[0])) return sqlite3_result_null(ctx);
   if (argc < 2 || IsNull(argv[1])) return ResultText(ctx, Text(argv[0]));
   const std::string_view picture = TextView(argv[1]);
-  if (NumberPicture(ctx, argv[1]) && !IsDate(argv[0]))
+  if (IsNumberPicture(picture) && !IsDate(argv[0]))
     return ResultText(ctx, FormatNumberPicture(Number(argv[0]), picture));
   ResultText(ctx, FormatDatePicture(DateValue(ctx, argv[0]), picture));
 }
