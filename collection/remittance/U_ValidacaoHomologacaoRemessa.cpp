@@ -243,9 +243,11 @@ bool ValidaHomologacaoRemessa(TInterfaceRemessa& form) {
     data::Query& q;
     ~Volta() { q.First(); }
   } volta{q};
+  const data::Field& campoConta = q.FieldByName("SEQUENCIAL_CONTA_CORRENTE");
+  const data::Field& campoEspecie = q.FieldByName("ID_ESPECIE_COBRANCA");
   for (q.First(); !q.Eof(); q.Next()) {
-    const double conta = q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat();
-    const double especie = q.FieldByName("ID_ESPECIE_COBRANCA").AsFloat();
+    const double conta = campoConta.AsFloat();
+    const double especie = campoEspecie.AsFloat();
     if (conta == atual.Sequencial_conta_corrente && especie == atual.Id_especie_cobranca) continue;
     atual = CarregaHomologacao(conn, especie, conta);
     if (atual.Id_homologacao_boleto == 0) break;
