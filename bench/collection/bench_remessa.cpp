@@ -2,10 +2,15 @@
 // writer; target at least 50,000 instructions per second. A CNAB 240 lot numbers its records
 // in 5 digits (at most 33,333 titles), so the instructions go in four remittances of 25,000.
 // KAPRO_BENCH_INSTRUCOES sets a smaller count for profiling runs.
-// Measured on the 15-core machine under light load (RelWithDebInfo): about 19,500/s, from
-// 10,900/s before the query and the SQL functions were reworked. Where the time goes now: the
-// writer query's joins and its ~140 SQL function calls per row (about 60%), reading the 187
-// columns of each row into values kept in memory (about 15%), the CNAB 240 writer (about 15%).
+// Measured on the 15-core machine under light load (RelWithDebInfo): about 26,600/s, from
+// 20,300/s when the writer query computed all of its 187 columns and kept every row, and
+// 10,900/s before the query and the SQL functions were reworked. The CNAB 240 writer declares
+// the 59 columns it reads, so only those are computed (27,000/s); the homologation check then
+// reads its own query of the rows where the species changes and the writer query is walked
+// forward-only: no faster (the check's query walks the instructions' joins once more), but the
+// bench's peak memory falls from 123 MB to 55 MB. Where the time goes now: SQLite running the
+// writer query, its joins and per-row SQL functions, and the check's query (about 55%, with
+// our SQL functions another 10%), reading the rows into values, the CNAB 240 writer.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

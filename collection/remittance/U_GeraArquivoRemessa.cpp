@@ -265,6 +265,26 @@ Destino EscolheDestino(const TInterfaceRemessa& form, const OpcoesGeracao& opcoe
   return d;
 }
 
+// Opens the writer query: with the writer's declared use, only its columns and the one read
+// here, forward-only when it walks the rows once.
+void AbreConsultaRemessa(TInterfaceRemessa& form, double sequencialRemessa, int banco,
+                         const UsoConsultaRotina* uso) {
+  data::Query& q = form.qryRemessaCNAB400;
+  q.Close();
+  q.UniDirectional = uso != nullptr && uso->UmaPassada;
+  if (uso == nullptr) {
+    q.SQL.SetText(SqlRemessaCNAB400());
+  } else {
+    std::vector<std::string> colunas = {"UTILIZA_COBREBEMX"};
+    for (const std::string& c : uso->Colunas)
+      if (c != colunas.front()) colunas.push_back(c);
+    q.SQL.SetText(SqlRemessaCNAB400(colunas));
+  }
+  q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(sequencialRemessa));
+  q.ParamByName("CODIGO_BANCO").SetValue(Variant(banco));
+  q.Open();
+}
+
 }  // namespace
 
 ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemessa,
@@ -327,10 +347,8 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
   if (r.Banco == 356 || (r.Banco == 341 && form.rgLayout == kLayoutCnab240)) {
     return fim("Layout não disponível para o Banco informado.", TtipoMensagem::erro);
   }
-  form.qryRemessaCNAB400.SQL.SetText(kSqlRemessaCNAB400);
-  form.qryRemessaCNAB400.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(sequencialRemessa));
-  form.qryRemessaCNAB400.ParamByName("CODIGO_BANCO").SetValue(Variant(r.Banco));
-  form.qryRemessaCNAB400.Open();
+  const UsoConsultaRotina* uso = UsoConsultaDeclarado(NomeRotinaRemessa(form));
+  AbreConsultaRemessa(form, sequencialRemessa, r.Banco, uso);
   if (form.qryRemessaCNAB400.Eof()) {
     return fim("A remessa não tem instruções a enviar ao banco.", TtipoMensagem::alerta);
   }
@@ -358,11 +376,14 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
   }
 
   if (form.qryRemessaCNAB400.FieldByName("UTILIZA_COBREBEMX").AsInteger() != 0) {
+    // The component reads the rows as it likes: every column.
+    if (uso != nullptr) AbreConsultaRemessa(form, sequencialRemessa, r.Banco, nullptr);
     ComponenteBoletoAusente ausente;
     IComponenteBoleto& componente = opcoes.Componente ? *opcoes.Componente : ausente;
     if (!componente.GeraRemessa(form)) return fim({}, TtipoMensagem::erro);
   } else {
-    if (!ValidaHomologacaoRemessa(form)) return fim({}, TtipoMensagem::erro);
+    if (!ValidaHomologacaoRemessa(form, sequencialRemessa, r.Banco))
+      return fim({}, TtipoMensagem::erro);
     if (ExisteDivergenciaHomologacao(conn)) {
       fim("Chave inválida! Não é possível gerar a remessa porque a parametrização "
           "homologada foi alterada!",

@@ -1,6 +1,7 @@
 #include "collection/remittance/U_InterfaceRemessa.h"
 
 #include <filesystem>
+#include <map>
 
 #include "collection/remittance/sql_remessa.h"
 #include "framework/core/Rotinas.h"
@@ -42,9 +43,31 @@ std::string TInterfaceRemessa::FormataCampo(std::string_view Dado, char tipoDado
   return texto;
 }
 
+namespace {
+
+std::map<std::string, UsoConsultaRotina, std::less<>>& UsosDeclarados() {
+  static std::map<std::string, UsoConsultaRotina, std::less<>> usos;
+  return usos;
+}
+
+}  // namespace
+
+bool DeclaraUsoConsulta(std::string nome, UsoConsultaRotina uso) {
+  UsosDeclarados()[std::move(nome)] = std::move(uso);
+  return true;
+}
+
+const UsoConsultaRotina* UsoConsultaDeclarado(std::string_view nome) {
+  const auto it = UsosDeclarados().find(nome);
+  return it == UsosDeclarados().end() ? nullptr : &it->second;
+}
+
+std::string NomeRotinaRemessa(const TInterfaceRemessa& form) {
+  return RetiraEspacos(form.Q_Banco.FieldByName("REMESSA_COBRANCA_ELETRONICA").AsString());
+}
+
 bool ExecutaRotinaRemessa(TInterfaceRemessa& form, const ResolvedorRotina& resolve) {
-  const std::string nome =
-      RetiraEspacos(form.Q_Banco.FieldByName("REMESSA_COBRANCA_ELETRONICA").AsString());
+  const std::string nome = NomeRotinaRemessa(form);
   const RotinaRemessa rotina = nome.empty() || !resolve ? nullptr : resolve(nome);
   if (rotina == nullptr) {
     form.ExibeMensagem("Não foi possível gerar o arquivo de remessa!", TtipoMensagem::erro);

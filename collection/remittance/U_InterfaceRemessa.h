@@ -58,6 +58,21 @@ using RotinaRemessa = void (*)(TInterfaceRemessa** form);
 // Finds a writer by its exported name; null when the name is not exported.
 using ResolvedorRotina = std::function<RotinaRemessa(std::string_view nome)>;
 
+// What a writer declares, by its exported name, of its use of qryRemessaCNAB400: the
+// generation then opens only these columns (with those the form and the homologation check
+// read), and opens the query forward-only when the writer walks it once.
+struct UsoConsultaRotina {
+  std::vector<std::string> Colunas;
+  bool UmaPassada = false;  // from the first row to the last, never back
+};
+// Filled by the writer's own file at start-up; returns true to initialise a static.
+bool DeclaraUsoConsulta(std::string nome, UsoConsultaRotina uso);
+// Null for a writer that declared nothing: it gets every column and may walk the rows again.
+const UsoConsultaRotina* UsoConsultaDeclarado(std::string_view nome);
+
+// The writer's exported name, from Q_Banco.REMESSA_COBRANCA_ELETRONICA (trimmed).
+std::string NomeRotinaRemessa(const TInterfaceRemessa& form);
+
 // Runs the writer named by Q_Banco.REMESSA_COBRANCA_ELETRONICA. Returns true when the file
 // was written; a name that is empty or not exported shows "Não foi possível gerar o arquivo
 // de remessa!" and returns false. Exceptions raised inside the writer pass on.

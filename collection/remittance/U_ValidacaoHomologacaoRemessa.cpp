@@ -1,5 +1,6 @@
 #include "collection/remittance/U_ValidacaoHomologacaoRemessa.h"
 
+#include "collection/remittance/sql_remessa.h"
 #include "framework/core/cifra.h"
 #include "framework/core/kapro_util.h"
 
@@ -159,6 +160,18 @@ void ComparaCamposHomologacao(TInterfaceRemessa& form, const THomologacaoBoleto&
   }
 }
 
+// The columns of the writer query the check reads.
+const std::vector<std::string>& ColunasHomologacao() {
+  static const std::vector<std::string> kColunas = [] {
+    std::vector<std::string> c = {"SEQUENCIAL_CONTA_CORRENTE", "ID_ESPECIE_COBRANCA",
+                                  "SEQUENCIAL_TITULO_RECEBER", "SEQUENCIAL_REMESSA"};
+    for (size_t i = 0; i < kItensFixos; ++i)
+      if (!kItens[i].DoBanco) c.emplace_back(kItens[i].Coluna);
+    return c;
+  }();
+  return kColunas;
+}
+
 }  // namespace
 
 const char* const kSqlDivergenciaHomologacaoBoleto = R"SQL(SELECT
@@ -233,19 +246,20 @@ std::string MontaChaveHomologacao(const data::DataSet& remessa, const data::Data
   return chave;
 }
 
-bool ValidaHomologacaoRemessa(TInterfaceRemessa& form) {
-  data::Query& q = form.qryRemessaCNAB400;
-  if (!q.Active() || q.IsEmpty()) return true;
-  db::Connection& conn = q.CheckedConnection();
+bool ValidaHomologacaoRemessa(TInterfaceRemessa& form, double sequencialRemessa, int banco) {
+  db::Connection& conn = form.Q_Banco.CheckedConnection();
+  data::Query q(&conn);
+  q.SQL.SetText(SqlMudancasRemessa(ColunasHomologacao()));
+  q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(sequencialRemessa));
+  q.ParamByName("CODIGO_BANCO").SetValue(Variant(banco));
+  q.UniDirectional = true;
+  q.Open();
+  if (q.Eof()) return true;
   LimpaDivergenciasHomologacao(conn);
   THomologacaoBoleto atual;
-  struct Volta {
-    data::Query& q;
-    ~Volta() { q.First(); }
-  } volta{q};
   const data::Field& campoConta = q.FieldByName("SEQUENCIAL_CONTA_CORRENTE");
   const data::Field& campoEspecie = q.FieldByName("ID_ESPECIE_COBRANCA");
-  for (q.First(); !q.Eof(); q.Next()) {
+  for (; !q.Eof(); q.Next()) {
     const double conta = campoConta.AsFloat();
     const double especie = campoEspecie.AsFloat();
     if (conta == atual.Sequencial_conta_corrente && especie == atual.Id_especie_cobranca) continue;

@@ -19,9 +19,10 @@ struct THomologacaoBoleto {
          Sequencial_remessa = 0;
 };
 
-// Runs the check over form.qryRemessaCNAB400 (left on its first row). False when a failure
-// was reported with a message and generation must stop.
-bool ValidaHomologacaoRemessa(TInterfaceRemessa& form);
+// Runs the check over the rows of the writer query of remittance `sequencialRemessa` for bank
+// `banco` where the account and species pair changes, with form.Q_Banco's values. False when a
+// failure was reported with a message and generation must stop.
+bool ValidaHomologacaoRemessa(TInterfaceRemessa& form, double sequencialRemessa, int banco);
 bool ExisteDivergenciaHomologacao(db::Connection& conn);
 void LimpaDivergenciasHomologacao(db::Connection& conn);
 // The pair's homologation row; cleared values when there is none.

@@ -1,5 +1,7 @@
 #include "collection/remittance/sql_remessa.h"
 
+#include <string>
+
 namespace kapro {
 
 // K holds, computed once, what depends only on the remittance, its account, agency, company and
@@ -17,7 +19,7 @@ namespace kapro {
 // The bank's code of an instruction is read from the INSTRUCAO_BANCO row joined for the bank, the
 // row TROCA_INSTRUCAO_COBRANCA reads; the rebate of a registration is the title's own, as
 // VALOR_ABATIMENTO_REMESSA gives it.
-const char* const kSqlRemessaCNAB400 = R"SQL(WITH /*PRG# 7572*/ K AS MATERIALIZED (
+const char* const kSqlConsultasRemessa = R"SQL(WITH /*PRG# 7572*/ K AS MATERIALIZED (
 SELECT
   R.SEQUENCIAL_REMESSA, R.NUMERO_REMESSA, R.DATA DATA_REMESSA_R,
   TO_CHAR(R.DATA, 'DDMMYYYYHH24MISS') DATA_HORA_REMESSA_240,
@@ -234,8 +236,11 @@ SELECT TO_CHAR(S.LINHAS + 2, 'FM000000') TOTAL_LINHAS,
   TRIM(TO_CHAR(S.VALOR_CAUCIONADA, '000000000000000V00')) VALOR_COBRANCA_CAUCIONADA,
   TRIM(TO_CHAR(S.QTDE_DESCONTADA * 3, '000000')) QTDE_COBRANCA_DESCONTADA,
   TRIM(TO_CHAR(S.VALOR_DESCONTADA, '000000000000000V00')) VALOR_COBRANCA_DESCONTADA
-FROM S)
-SELECT
+FROM S))SQL";
+
+// The rows of the writer query over the named queries above: B's columns and the values
+// formatted from L, K and TOT.
+const char* const kSqlLinhasRemessa = R"SQL(SELECT
   B.*,
   DECODE(B.X, 0, TRIM(TO_CHAR(B.VALOR_TITULO, '00000000000V00')), B.VALOR_TITULO) VALOR,
   TO_CHAR(L.D, 'DDMMYY') DATA_VENCIMENTO,
@@ -279,8 +284,40 @@ SELECT
     CEP_CLIENTE,
   L.SEQUENCIAL_LINHA, TOT.*
 FROM B INNER JOIN L ON L.SEQUENCIAL_INSTRUCAO_RECEBER = B.SEQUENCIAL_INSTRUCAO_RECEBER
-  CROSS JOIN K CROSS JOIN TOT
-ORDER BY B.SEQUENCIAL_INSTRUCAO_RECEBER)SQL";
+  CROSS JOIN K CROSS JOIN TOT)SQL";
+
+namespace {
+
+// The order of the rows, by an output column: the index order of the instructions.
+constexpr const char* kOrdemRemessa = "\nORDER BY SEQUENCIAL_INSTRUCAO_RECEBER";
+
+std::string ListaColunas(std::span<const std::string> colunas) {
+  std::string lista;
+  for (const std::string& c : colunas) lista.append(lista.empty() ? "" : ", ").append(c);
+  return lista;
+}
+
+}  // namespace
+
+std::string SqlRemessaCNAB400(std::span<const std::string> colunas) {
+  const std::string corpo = kSqlConsultasRemessa + std::string("\n") + kSqlLinhasRemessa;
+  if (colunas.empty()) return corpo + kOrdemRemessa;
+  return "SELECT " + ListaColunas(colunas) + " FROM (\n" + corpo + ")" + kOrdemRemessa;
+}
+
+std::string SqlMudancasRemessa(std::span<const std::string> colunas) {
+  // The pairs are compared over three narrow columns; only the rows found are read whole.
+  return kSqlConsultasRemessa + std::string("\nSELECT ") + ListaColunas(colunas) +
+         " FROM B WHERE SEQUENCIAL_INSTRUCAO_RECEBER IN (SELECT SEQUENCIAL_INSTRUCAO_RECEBER FROM "
+         "(SELECT SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_CONTA_CORRENTE, ID_ESPECIE_COBRANCA, "
+         "LAG(SEQUENCIAL_CONTA_CORRENTE) OVER (ORDER BY SEQUENCIAL_INSTRUCAO_RECEBER) "
+         "CONTA_ANTERIOR, LAG(ID_ESPECIE_COBRANCA) OVER (ORDER BY SEQUENCIAL_INSTRUCAO_RECEBER) "
+         "ESPECIE_ANTERIOR FROM (SELECT SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_CONTA_CORRENTE, "
+         "ID_ESPECIE_COBRANCA FROM B))\nWHERE CONTA_ANTERIOR IS NULL "
+         "OR CONTA_ANTERIOR <> SEQUENCIAL_CONTA_CORRENTE OR ESPECIE_ANTERIOR <> "
+         "ID_ESPECIE_COBRANCA)" +
+         kOrdemRemessa;
+}
 
 const char* const kSqlBanco = R"SQL(SELECT /*PRG# 7572*/
   B.CODIGO_BANCO, B.NOME,

@@ -1,10 +1,19 @@
 #pragma once
 // The statements of the remittance writer interface.
+#include <span>
+#include <string>
+
 namespace kapro {
 
 // One row per title instruction of the remittance (parameters SEQUENCIAL_REMESSA and
-// CODIGO_BANCO), with the values already formatted for fixed-width records.
-extern const char* const kSqlRemessaCNAB400;
+// CODIGO_BANCO), with the values already formatted for fixed-width records, in instruction
+// order. Given columns, only those are selected from the query: SQLite flattens the query into
+// the outer select and computes no other column.
+std::string SqlRemessaCNAB400(std::span<const std::string> colunas = {});
+// The rows of the query above where the pair (SEQUENCIAL_CONTA_CORRENTE, ID_ESPECIE_COBRANCA)
+// changes (the first row included), in its order, with the given columns (of its instruction
+// part, without the formatted values and totals).
+std::string SqlMudancasRemessa(std::span<const std::string> colunas);
 // The remittance's bank and account (parameters CODIGO_BANCO, SEQUENCIAL_CONTA): account
 // values win over bank values.
 extern const char* const kSqlBanco;

@@ -1,5 +1,6 @@
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "collection/writers/cnab240.h"
@@ -13,6 +14,31 @@ namespace kapro {
 namespace {
 
 using F = TInterfaceRemessa;
+
+// Every column of qryRemessaCNAB400 the writer reads; the generation opens only these, and the
+// writer refuses to read any other, so a missing one fails on every path.
+// clang-format off
+const std::vector<std::string> kColunas = {
+    "ACEITE_COBRANCA", "BAIRRO_CLIENTE", "BANCO_CORRESPONDENTE", "CARTEIRA_IMPRESSAO",
+    "CEP_CLIENTE", "CIDADE_CLIENTE", "CODIGO_BANCO_REMESSA", "CODIGO_INSTRUCAO_COBRANCA",
+    "CONTA_CORRENTE", "CPF_CNPJ_AVALISTA", "CPF_CNPJ_CLIENTE", "DATA_DESCONTO_240",
+    "DATA_EMISSAO_240", "DATA_HORA_REMESSA_240", "DATA_REMESSA_240", "DATA_VENCIMENTO_240",
+    "DENSIDADE_GRAVACAO", "DIAS_PROTESTO", "DIGITO_AGENCIA", "DIGITO_CONTA_CORRENTE",
+    "ENDERECO_CLIENTE", "IDENTIFICACAO_EMPRESA_COBRANCA", "IMPRIME_BOLETO",
+    "IMPRIME_SACADOR_AVALISTA", "INSCRICAO_EMPRESA", "MOEDA", "NOME_BANCO_REMESSA", "NOME_EMPRESA",
+    "NOSSO_NUMERO", "NOSSO_NUMERO_BCOCORRESPONDENTE", "NUMERO_REMESSA", "NUMERO_TITULO",
+    "PORCENTAGEM_MORA_DIARIA", "PORCENTAGEM_MORA_MES", "PORCENTAGEM_MULTA", "PORCENTAGEM_MULTA_2C",
+    "PREFIXO_AGENCIA", "QTDE_COBRANCA_CAUCIONADA", "QTDE_COBRANCA_DESCONTADA",
+    "QTDE_COBRANCA_SIMPLES", "QTDE_COBRANCA_VINCULADA", "RAZAO_SOCIAL_CLIENTE", "SACADOR_AVALISTA",
+    "SEU_NUMERO", "TIPO_COBRANCA", "TIPO_INSCRICAO_CLIENTE", "TIPO_INSCRICAO_EMPRESA",
+    "TIPO_INSCRICAO_SAC_AVAL_240", "UF_CLIENTE", "VALOR", "VALOR_ABATIMENTO",
+    "VALOR_COBRANCA_CAUCIONADA", "VALOR_COBRANCA_DESCONTADA", "VALOR_COBRANCA_SIMPLES",
+    "VALOR_COBRANCA_VINCULADA", "VALOR_DESCONTO", "VALOR_MORA_DIARIA_133",
+    "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE"};
+// clang-format on
+
+[[maybe_unused]] const bool kDeclarada =
+    DeclaraUsoConsulta("ex_gera_remessa_cobranca_cnab240", {kColunas, true});
 
 class Escritor {
  public:
@@ -50,10 +76,14 @@ class Escritor {
     for (const auto& [coluna, campo] : campos_)
       __builtin_prefetch(&proxima->values[campo->Index()]);
   }
-  // Fields are found once by name; the names are the literals of this file.
+  // Fields are found once by name; the names are the literals of this file, each declared.
   data::Field& Campo(const char* coluna) const {
     data::Field*& campo = campos_[coluna];
-    if (campo == nullptr) campo = &q_.FieldByName(coluna);
+    if (campo == nullptr) {
+      if (std::find(kColunas.begin(), kColunas.end(), coluna) == kColunas.end())
+        throw Exception("Coluna " + std::string(coluna) + " não declarada pela rotina CNAB 240");
+      campo = &q_.FieldByName(coluna);
+    }
     return *campo;
   }
   std::string Texto(const char* coluna) const { return Campo(coluna).AsString(); }

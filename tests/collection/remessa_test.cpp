@@ -63,7 +63,7 @@ class Remessa : public ::testing::Test {
 TEST_F(Remessa, WriterInterfaceQueryPreparesTheColumns) {
   TInterfaceRemessa form(*base.Conn);
   data::Query& q = form.qryRemessaCNAB400;
-  q.SQL.SetText(kSqlRemessaCNAB400);
+  q.SQL.SetText(SqlRemessaCNAB400());
   q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(2));
   q.ParamByName("CODIGO_BANCO").SetValue(Variant(756));
   q.Open();
@@ -85,6 +85,42 @@ TEST_F(Remessa, WriterInterfaceQueryPreparesTheColumns) {
   q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(3));
   q.Open();
   EXPECT_EQ(coluna("DATA_VENCIMENTO"), "100227");  // due-date change: the complement's date
+}
+
+// The homologation check's rows: those of the writer query where the account and species pair
+// differs from the previous row's, whatever the species of each title.
+TEST_F(Remessa, PairChangesAreTheRowsWhereAccountOrSpeciesChanges) {
+  const auto titulos = [&](const std::string& sql) {
+    data::Query q(base.Conn.get());
+    q.SQL.SetText(sql);
+    q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(2));
+    q.ParamByName("CODIGO_BANCO").SetValue(Variant(756));
+    std::vector<std::pair<double, double>> linhas;  // (title, species)
+    for (q.Open(); !q.Eof(); q.Next()) {
+      linhas.emplace_back(q.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat(),
+                          q.FieldByName("ID_ESPECIE_COBRANCA").AsFloat());
+    }
+    return linhas;
+  };
+  const std::vector<std::string> colunas = {"SEQUENCIAL_TITULO_RECEBER", "ID_ESPECIE_COBRANCA"};
+  const auto ordem = titulos(SqlRemessaCNAB400());
+  ASSERT_EQ(ordem.size(), 3u);
+  for (const std::vector<int>& especies : {std::vector{1, 1, 1}, {1, 2, 2}, {2, 1, 2}, {1, 1, 2}}) {
+    for (size_t i = 0; i < ordem.size(); ++i) {
+      base.Conn->ExecSQL(
+          "UPDATE KAPRO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = :E "
+          "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+          {Variant(especies[i]), Variant(ordem[i].first)});
+    }
+    // The account is the remittance's on every row: the species alone changes the pair.
+    const auto todas = titulos(SqlRemessaCNAB400(colunas));
+    ASSERT_EQ(todas.size(), 3u);
+    std::vector<std::pair<double, double>> esperadas;
+    for (size_t i = 0; i < todas.size(); ++i)
+      if (i == 0 || todas[i].second != todas[i - 1].second) esperadas.push_back(todas[i]);
+    EXPECT_EQ(titulos(SqlMudancasRemessa(colunas)), esperadas)
+        << especies[0] << especies[1] << especies[2];
+  }
 }
 
 TEST_F(Remessa, OneTitleGoldenAndStamped) {
