@@ -87,6 +87,24 @@ TEST_F(Remessa, WriterInterfaceQueryPreparesTheColumns) {
   EXPECT_EQ(coluna("DATA_VENCIMENTO"), "100227");  // due-date change: the complement's date
 }
 
+// A writer's columns are selected from the whole query flattened into one select, so that no
+// other column is computed, and the rows keep the index order without a sort.
+TEST_F(Remessa, DeclaredColumnsQueryIsFlattenedAndUnsorted) {
+  const std::vector<std::string> colunas = {"UTILIZA_COBREBEMX", "NOSSO_NUMERO"};
+  auto st = base.Conn->Prepare("EXPLAIN QUERY PLAN " + SqlRemessaCNAB400(colunas));
+  st->SetParam("SEQUENCIAL_REMESSA", Variant(2));
+  st->SetParam("CODIGO_BANCO", Variant(756));
+  st->Execute();
+  std::string plano;
+  while (st->Next()) {
+    const std::string passo = st->AsString(3);
+    plano += passo + "\n";
+    EXPECT_FALSE(st->AsInteger(1) == 0 && passo.starts_with("CO-ROUTINE")) << passo;
+    EXPECT_EQ(passo.find("FOR ORDER BY"), std::string::npos) << passo;
+  }
+  EXPECT_NE(plano.find("SEARCH I USING INDEX"), std::string::npos) << plano;
+}
+
 // The homologation check's rows: those of the writer query where the account and species pair
 // differs from the previous row's, whatever the species of each title.
 TEST_F(Remessa, PairChangesAreTheRowsWhereAccountOrSpeciesChanges) {
