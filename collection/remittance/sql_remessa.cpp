@@ -1,6 +1,8 @@
 #include "collection/remittance/sql_remessa.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace kapro {
 
@@ -8,17 +10,14 @@ namespace kapro {
 // bank. B holds the base values of each instruction: D the due date sent, M the daily interest
 // amount, P the daily interest rate, F the fine amount, FR the fine rate, A the rebate, X the
 // CobreBemX flag, CB the payer's billing address. A title reaches the query once, with its first
-// invoice, however many invoices it is linked to. B is not materialized: L numbers the lines over
-// the few columns it reads (a window function over the wide rows would copy each of them into a
-// temporary table) and keeps the base values the final columns use several times (SEM_CB: no
-// billing address), TOT formats the totals once, and the rows come in instruction order from the
-// index on (SEQUENCIAL_REMESSA, SEQUENCIAL_INSTRUCAO_RECEBER), so the ORDER BY needs no sort. D
-// is made a plain number ("+ 0"), as the date of TO_DATE always reached the rows. Where only one
-// branch of a DECODE is used, "CASE DECODE(x, v, 1, 0) WHEN 1 THEN a ELSE b END" keeps its test
-// and computes only that branch; COALESCE(NULLIF(x, ''), y) is NVL computing y only when needed.
-// The bank's code of an instruction is read from the INSTRUCAO_BANCO row joined for the bank, the
-// row TROCA_INSTRUCAO_COBRANCA reads; the rebate of a registration is the title's own, as
-// VALOR_ABATIMENTO_REMESSA gives it.
+// invoice, however many invoices it is linked to. B is not materialized: the rows come in
+// instruction order from the index on (SEQUENCIAL_REMESSA, SEQUENCIAL_INSTRUCAO_RECEBER), so the
+// ORDER BY needs no sort. D is made a plain number ("+ 0"), as the date of TO_DATE always reached
+// the rows. Where only one branch of a DECODE is used, "CASE DECODE(x, v, 1, 0) WHEN 1 THEN a ELSE
+// b END" keeps its test and computes only that branch; COALESCE(NULLIF(x, ''), y) is NVL computing
+// y only when needed. The bank's code of an instruction is read from the INSTRUCAO_BANCO row joined
+// for the bank, the row TROCA_INSTRUCAO_COBRANCA reads; the rebate of a registration is the title's
+// own, as VALOR_ABATIMENTO_REMESSA gives it.
 const char* const kSqlConsultasRemessa = R"SQL(WITH /*PRG# 7572*/ K AS MATERIALIZED (
 SELECT
   R.SEQUENCIAL_REMESSA, R.NUMERO_REMESSA, R.DATA DATA_REMESSA_R,
@@ -207,11 +206,15 @@ WHERE I.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA
   AND I.SITUACAO_APROVACAO = 'A'
   AND KAPRO_FIN.POSSUE_INSTRUCAO_REMESSA(I.SEQUENCIAL_REMESSA, I.SEQUENCIAL_TITULO_RECEBER,
         I.CODIGO_INSTRUCAO_COBRANCA) = 0
-  AND NVL(IB.NAO_ENVIAR, 0) <> 1),
+  AND NVL(IB.NAO_ENVIAR, 0) <> 1))SQL";
+
+// Line numbers and totals, over the instructions of B: L numbers the lines over the few columns
+// it reads (a window function over the wide rows would copy each of them into a temporary
+// table), TOT formats the totals once. Both walk B's joins once more before the first row.
+const char* const kSqlTotaisRemessa = R"SQL(,
 L AS MATERIALIZED (
 SELECT B.SEQUENCIAL_INSTRUCAO_RECEBER, B.SEQUENCIAL_TITULO_RECEBER, B.VALOR_TITULO, B.TIPO_COBRANCA_CARTEIRA,
-  TO_CHAR(ROW_NUMBER() OVER (ORDER BY B.SEQUENCIAL_INSTRUCAO_RECEBER) + 1, 'FM000000') SEQUENCIAL_LINHA,
-  B.D, B.M, B.P, B.F, B.FR, B.A, DECODE(B.CB, NULL, 1, 0) SEM_CB
+  TO_CHAR(ROW_NUMBER() OVER (ORDER BY B.SEQUENCIAL_INSTRUCAO_RECEBER) + 1, 'FM000000') SEQUENCIAL_LINHA
 FROM B),
 S AS (
 SELECT COUNT(1) LINHAS, COUNT(DISTINCT L.SEQUENCIAL_TITULO_RECEBER) QTD_TITULOS,
@@ -239,52 +242,50 @@ SELECT TO_CHAR(S.LINHAS + 2, 'FM000000') TOTAL_LINHAS,
 FROM S))SQL";
 
 // The rows of the writer query over the named queries above: B's columns and the values
-// formatted from L, K and TOT.
+// formatted from B and K (DECODE(B.CB, NULL, 1, 0): the payer has no billing address). The
+// rows take the line number and the totals from L and TOT only when asked for them.
 const char* const kSqlLinhasRemessa = R"SQL(SELECT
   B.*,
   DECODE(B.X, 0, TRIM(TO_CHAR(B.VALOR_TITULO, '00000000000V00')), B.VALOR_TITULO) VALOR,
-  TO_CHAR(L.D, 'DDMMYY') DATA_VENCIMENTO,
-  TO_CHAR(L.D, 'DDMMYYYY') DATA_VENCIMENTO_240,
-  TO_CHAR(L.D + 1, 'DDMMYY') DATA_MULTA,
-  TO_CHAR(L.D + 1, 'DDMMYYYY') DATA_MULTA_240,
+  TO_CHAR(B.D, 'DDMMYY') DATA_VENCIMENTO,
+  TO_CHAR(B.D, 'DDMMYYYY') DATA_VENCIMENTO_240,
+  TO_CHAR(B.D + 1, 'DDMMYY') DATA_MULTA,
+  TO_CHAR(B.D + 1, 'DDMMYYYY') DATA_MULTA_240,
   TO_CHAR(B.DATA_EMISSAO_TITULO, 'DDMMYY') DATA_EMISSAO,
   TO_CHAR(B.DATA_EMISSAO_TITULO, 'DDMMYYYY') DATA_EMISSAO_240,
   DECODE(B.DATA_DESCONTO_TITULO, NULL, '000000', TO_CHAR(B.DATA_DESCONTO_TITULO, 'DDMMYY')) DATA_DESCONTO,
   DECODE(B.DATA_DESCONTO_TITULO, NULL, '00000000', TO_CHAR(B.DATA_DESCONTO_TITULO, 'DDMMYYYY')) DATA_DESCONTO_240,
   K.DATA_HORA_REMESSA_240, K.DATA_REMESSA_240,
   TRIM(KAPRO_FIN.PKG_REMESSA.FORMATA_DATA_REMESSA(B.CODIGO_BANCO, B.DATA_REMESSA_R)) DATA_REMESSA,
-  CASE DECODE(B.X, 0, 1, 0) WHEN 1 THEN TO_CHAR(L.M, 'FM00000000000V00') ELSE ROUND(L.M, 2) END
+  CASE DECODE(B.X, 0, 1, 0) WHEN 1 THEN TO_CHAR(B.M, 'FM00000000000V00') ELSE ROUND(B.M, 2) END
     VALOR_MORA_DIARIA,
-  TO_CHAR(L.M, 'FM0000000000000V00') VALOR_MORA_DIARIA_133,
-  CASE WHEN B.CODIGO_BANCO_REMESSA = 756 THEN TO_CHAR(ROUND(L.P, 2))
-       WHEN B.X = 0 THEN TO_CHAR(L.P, 'FM00000000000V00') ELSE TO_CHAR(L.P) END PORCENTAGEM_MORA_DIARIA,
-  CASE WHEN B.CODIGO_BANCO_REMESSA = 756 THEN TRIM(TO_CHAR(ROUND(L.P, 2) * 30, '00000000000V00'))
-       WHEN B.CODIGO_BANCO_REMESSA = 1 OR B.X = 0 THEN TRIM(TO_CHAR(ROUND(L.P * 30, 2), 'FM0000000000000V00'))
-       ELSE TRIM(TO_CHAR(L.P * 30, '00000000000V00')) END PORCENTAGEM_MORA_MES,
-  CASE DECODE(B.X, 0, 1, 0) WHEN 1 THEN L.M ELSE ROUND(L.M, 2) END VALOR_MORA_DIARIA_S_FORMATO,
-  ROUND(ROUND(L.F, 2) / 30, 2) VALOR_MULTA_DIARIA,
-  ROUND(L.F, 2) VALOR_MULTA,
-  TRIM(TO_CHAR(ROUND(L.F, 2), '00000000V00')) VALOR_MULTA_FORMATADO,
-  ROUND(L.FR, 2) PORCENTAGEM_MULTA,
-  TRIM(TO_CHAR(L.FR, 'FM0000000000000V00')) PORCENTAGEM_MULTA_2C,
-  TRIM(TO_CHAR(L.FR, '000000000V0000')) PORCENTAGEM_MULTA_4C,
+  TO_CHAR(B.M, 'FM0000000000000V00') VALOR_MORA_DIARIA_133,
+  CASE WHEN B.CODIGO_BANCO_REMESSA = 756 THEN TO_CHAR(ROUND(B.P, 2))
+       WHEN B.X = 0 THEN TO_CHAR(B.P, 'FM00000000000V00') ELSE TO_CHAR(B.P) END PORCENTAGEM_MORA_DIARIA,
+  CASE WHEN B.CODIGO_BANCO_REMESSA = 756 THEN TRIM(TO_CHAR(ROUND(B.P, 2) * 30, '00000000000V00'))
+       WHEN B.CODIGO_BANCO_REMESSA = 1 OR B.X = 0 THEN TRIM(TO_CHAR(ROUND(B.P * 30, 2), 'FM0000000000000V00'))
+       ELSE TRIM(TO_CHAR(B.P * 30, '00000000000V00')) END PORCENTAGEM_MORA_MES,
+  CASE DECODE(B.X, 0, 1, 0) WHEN 1 THEN B.M ELSE ROUND(B.M, 2) END VALOR_MORA_DIARIA_S_FORMATO,
+  ROUND(ROUND(B.F, 2) / 30, 2) VALOR_MULTA_DIARIA,
+  ROUND(B.F, 2) VALOR_MULTA,
+  TRIM(TO_CHAR(ROUND(B.F, 2), '00000000V00')) VALOR_MULTA_FORMATADO,
+  ROUND(B.FR, 2) PORCENTAGEM_MULTA,
+  TRIM(TO_CHAR(B.FR, 'FM0000000000000V00')) PORCENTAGEM_MULTA_2C,
+  TRIM(TO_CHAR(B.FR, '000000000V0000')) PORCENTAGEM_MULTA_4C,
   CASE DECODE(B.X, 0, 1, 0) WHEN 1 THEN TRIM(TO_CHAR(B.VALOR_TITULO * B.DESCONTO / 100, 'FM00000000000V00'))
        ELSE B.VALOR_TITULO * B.DESCONTO / 100 END VALOR_DESCONTO,
   CASE WHEN B.CODIGO_BANCO_REMESSA = 604 THEN TO_CHAR(B.ABATIMENTO_TITULO, 'FM00000000000V00')
-       WHEN B.X = 0 THEN TRIM(TO_CHAR(L.A, 'FM00000000000V00')) ELSE TO_CHAR(L.A) END VALOR_ABATIMENTO,
-  CASE L.SEM_CB WHEN 1 THEN B.ENDERECO || ' ' || B.NUMERO
+       WHEN B.X = 0 THEN TRIM(TO_CHAR(B.A, 'FM00000000000V00')) ELSE TO_CHAR(B.A) END VALOR_ABATIMENTO,
+  CASE DECODE(B.CB, NULL, 1, 0) WHEN 1 THEN B.ENDERECO || ' ' || B.NUMERO
     ELSE B.ENDERECO_COBRANCA || ' ' || B.NUMERO_COBRANCA END ENDERECO_CLIENTE,
-  CASE L.SEM_CB WHEN 1 THEN SUBSTR(B.ENDERECO, 1, 24 - NVL(LENGTH(B.NUMERO), 0)) || ' ' || B.NUMERO
+  CASE DECODE(B.CB, NULL, 1, 0) WHEN 1 THEN SUBSTR(B.ENDERECO, 1, 24 - NVL(LENGTH(B.NUMERO), 0)) || ' ' || B.NUMERO
        ELSE SUBSTR(B.ENDERECO_COBRANCA, 1, 24 - NVL(LENGTH(B.NUMERO_COBRANCA), 0)) || ' ' || B.NUMERO_COBRANCA END
     ENDERECO_CLIENTE_FORMATADO,
-  CASE L.SEM_CB WHEN 1 THEN B.BAIRRO ELSE B.BAIRRO_COBRANCA END BAIRRO_CLIENTE,
-  CASE L.SEM_CB WHEN 1 THEN B.CIDADE_CEP ELSE NVL(B.CIDADE_COBRANCA, ' ') END CIDADE_CLIENTE,
-  CASE L.SEM_CB WHEN 1 THEN B.UF_CEP ELSE NVL(B.UF_COBRANCA, B.UF) END UF_CLIENTE,
-  CASE L.SEM_CB WHEN 1 THEN REPLACE(B.CEP, '-', '') ELSE REPLACE(B.CEP_COBRANCA, '-', '') END
-    CEP_CLIENTE,
-  L.SEQUENCIAL_LINHA, TOT.*
-FROM B INNER JOIN L ON L.SEQUENCIAL_INSTRUCAO_RECEBER = B.SEQUENCIAL_INSTRUCAO_RECEBER
-  CROSS JOIN K CROSS JOIN TOT)SQL";
+  CASE DECODE(B.CB, NULL, 1, 0) WHEN 1 THEN B.BAIRRO ELSE B.BAIRRO_COBRANCA END BAIRRO_CLIENTE,
+  CASE DECODE(B.CB, NULL, 1, 0) WHEN 1 THEN B.CIDADE_CEP ELSE NVL(B.CIDADE_COBRANCA, ' ') END CIDADE_CLIENTE,
+  CASE DECODE(B.CB, NULL, 1, 0) WHEN 1 THEN B.UF_CEP ELSE NVL(B.UF_COBRANCA, B.UF) END UF_CLIENTE,
+  CASE DECODE(B.CB, NULL, 1, 0) WHEN 1 THEN REPLACE(B.CEP, '-', '') ELSE REPLACE(B.CEP_COBRANCA, '-', '') END
+    CEP_CLIENTE)SQL";
 
 namespace {
 
@@ -297,12 +298,35 @@ std::string ListaColunas(std::span<const std::string> colunas) {
   return lista;
 }
 
+// The columns the rows take from L and TOT, and their joins; without them, one pass.
+// clang-format off
+constexpr std::string_view kColunasTotais[] = {
+    "SEQUENCIAL_LINHA", "TOTAL_LINHAS", "QTD_TITULOS", "VALOR_TOTAL_TITULOS",
+    "QTDE_COBRANCA_SIMPLES", "VALOR_COBRANCA_SIMPLES", "QTDE_COBRANCA_VINCULADA",
+    "VALOR_COBRANCA_VINCULADA", "QTDE_COBRANCA_CAUCIONADA", "VALOR_COBRANCA_CAUCIONADA",
+    "QTDE_COBRANCA_DESCONTADA", "VALOR_COBRANCA_DESCONTADA"};
+// clang-format on
+constexpr const char* kJuncaoTotais = R"SQL(,
+  L.SEQUENCIAL_LINHA, TOT.*
+FROM B INNER JOIN L ON L.SEQUENCIAL_INSTRUCAO_RECEBER = B.SEQUENCIAL_INSTRUCAO_RECEBER
+  CROSS JOIN K CROSS JOIN TOT)SQL";
+constexpr const char* kJuncaoLinhas = "\nFROM B CROSS JOIN K";
+
+std::string CorpoRemessa(bool totais) {
+  return kSqlConsultasRemessa + std::string(totais ? kSqlTotaisRemessa : "") + "\n" +
+         kSqlLinhasRemessa + (totais ? kJuncaoTotais : kJuncaoLinhas);
+}
+
 }  // namespace
 
 std::string SqlRemessaCNAB400(std::span<const std::string> colunas) {
-  const std::string corpo = kSqlConsultasRemessa + std::string("\n") + kSqlLinhasRemessa;
-  if (colunas.empty()) return corpo + kOrdemRemessa;
-  return "SELECT " + ListaColunas(colunas) + " FROM (\n" + corpo + ")" + kOrdemRemessa;
+  if (colunas.empty()) return CorpoRemessa(true) + kOrdemRemessa;
+  const bool totais = std::any_of(colunas.begin(), colunas.end(), [](const std::string& c) {
+    return std::find(std::begin(kColunasTotais), std::end(kColunasTotais), c) !=
+           std::end(kColunasTotais);
+  });
+  return "SELECT " + ListaColunas(colunas) + " FROM (\n" + CorpoRemessa(totais) + ")" +
+         kOrdemRemessa;
 }
 
 std::string SqlMudancasRemessa(std::span<const std::string> colunas) {

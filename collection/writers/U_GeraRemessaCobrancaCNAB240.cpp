@@ -1,6 +1,7 @@
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 #include "collection/writers/cnab240.h"
@@ -8,6 +9,7 @@
 #include "collection/writers/texto_remessa.h"
 #include "framework/core/Rotinas.h"
 #include "framework/core/textfile.h"
+#include "platform/db/oracle_format.h"
 
 namespace kapro {
 
@@ -28,17 +30,53 @@ const std::vector<std::string> kColunas = {
     "IMPRIME_SACADOR_AVALISTA", "INSCRICAO_EMPRESA", "MOEDA", "NOME_BANCO_REMESSA", "NOME_EMPRESA",
     "NOSSO_NUMERO", "NOSSO_NUMERO_BCOCORRESPONDENTE", "NUMERO_REMESSA", "NUMERO_TITULO",
     "PORCENTAGEM_MORA_DIARIA", "PORCENTAGEM_MORA_MES", "PORCENTAGEM_MULTA", "PORCENTAGEM_MULTA_2C",
-    "PREFIXO_AGENCIA", "QTDE_COBRANCA_CAUCIONADA", "QTDE_COBRANCA_DESCONTADA",
-    "QTDE_COBRANCA_SIMPLES", "QTDE_COBRANCA_VINCULADA", "RAZAO_SOCIAL_CLIENTE", "SACADOR_AVALISTA",
-    "SEU_NUMERO", "TIPO_COBRANCA", "TIPO_INSCRICAO_CLIENTE", "TIPO_INSCRICAO_EMPRESA",
-    "TIPO_INSCRICAO_SAC_AVAL_240", "UF_CLIENTE", "VALOR", "VALOR_ABATIMENTO",
-    "VALOR_COBRANCA_CAUCIONADA", "VALOR_COBRANCA_DESCONTADA", "VALOR_COBRANCA_SIMPLES",
-    "VALOR_COBRANCA_VINCULADA", "VALOR_DESCONTO", "VALOR_MORA_DIARIA_133",
-    "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE"};
+    "PREFIXO_AGENCIA", "RAZAO_SOCIAL_CLIENTE", "SACADOR_AVALISTA", "SEU_NUMERO", "TIPO_COBRANCA",
+    "TIPO_COBRANCA_CARTEIRA", "TIPO_INSCRICAO_CLIENTE", "TIPO_INSCRICAO_EMPRESA",
+    "TIPO_INSCRICAO_SAC_AVAL_240", "UF_CLIENTE", "VALOR", "VALOR_ABATIMENTO", "VALOR_DESCONTO",
+    "VALOR_MORA_DIARIA_133", "VALOR_TITULO", "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE"};
 // clang-format on
 
 [[maybe_unused]] const bool kDeclarada =
     DeclaraUsoConsulta("ex_gera_remessa_cobranca_cnab240", {kColunas, true});
+
+// The lot totals by kind of collection of the wallet (0 simple, 4 linked, 1 pledged, 2
+// discounted): three records per title, and the sum of the titles' amounts in row order, as
+// SQL's SUM adds them, laid out as the query's totals were.
+class Totais {
+ public:
+  static constexpr int kSimples = 0, kVinculada = 4, kCaucionada = 1, kDescontada = 2;
+
+  void Soma(const data::Field& tipo, const data::Field& valor) {
+    if (tipo.IsNull()) return;
+    const double t = tipo.AsFloat();
+    for (Total& total : totais_) {
+      if (t != total.Tipo) continue;
+      ++total.Titulos;
+      if (!valor.IsNull()) total.Valor += valor.AsFloat();
+      return;
+    }
+  }
+  std::string Quantidade(int tipo) const {
+    return Numero(static_cast<double>(De(tipo).Titulos) * 3, "000000");
+  }
+  std::string Valor(int tipo) const { return Numero(De(tipo).Valor, "000000000000000V00"); }
+
+ private:
+  struct Total {
+    int Tipo;
+    long long Titulos = 0;
+    double Valor = 0;
+  };
+  const Total& De(int tipo) const {
+    return *std::find_if(totais_.begin(), totais_.end(),
+                         [&](const Total& t) { return t.Tipo == tipo; });
+  }
+  static std::string Numero(double valor, std::string_view picture) {
+    return RetiraEspacos(db::FormatNumberPicture(valor, picture));
+  }
+
+  std::array<Total, 4> totais_ = {{{kSimples}, {kVinculada}, {kCaucionada}, {kDescontada}}};
+};
 
 class Escritor {
  public:
@@ -51,9 +89,10 @@ class Escritor {
     Arquivo240 arquivo(HeaderArquivo(), Comeco(kTrailerArquivo240));
     Lote240& lote = arquivo.NovoLote(HeaderLote(),
                                      Comeco(banco_ == 1 ? kTrailerLote240Brasil : kTrailerLote240));
-    TotaisLote(lote.Trailer());  // the totals are the same on every row: one pass is enough
+    Totais totais;
     for (; !q_.Eof(); q_.Next()) {
       AntecipaProxima();
+      totais.Soma(Campo("TIPO_COBRANCA_CARTEIRA"), Campo("VALOR_TITULO"));
       const std::string titulo = Texto("NUMERO_TITULO");
       RegistroFixo p = SegmentoP(titulo);
       lote.AdicionaSegmento(p, titulo);
@@ -62,6 +101,7 @@ class Escritor {
       RegistroFixo r = SegmentoR();
       lote.AdicionaSegmento(r, titulo);
     }
+    TotaisLote(totais, lote.Trailer());
     return arquivo.Linhas();
   }
 
@@ -273,20 +313,18 @@ class Escritor {
     return r;
   }
 
-  void TotaisLote(RegistroFixo& trailer) const {
+  void TotaisLote(const Totais& totais, RegistroFixo& trailer) const {
     if (banco_ == 1) return;
-    trailer.Set("QTDE_SIMPLES", Texto("QTDE_COBRANCA_SIMPLES"))
-        .Set("VALOR_SIMPLES", Texto("VALOR_COBRANCA_SIMPLES"))
-        .Set("QTDE_VINCULADA", Texto("QTDE_COBRANCA_VINCULADA"))
-        .Set("VALOR_VINCULADA", Texto("VALOR_COBRANCA_VINCULADA"));
+    trailer.Set("QTDE_SIMPLES", totais.Quantidade(Totais::kSimples))
+        .Set("VALOR_SIMPLES", totais.Valor(Totais::kSimples))
+        .Set("QTDE_VINCULADA", totais.Quantidade(Totais::kVinculada))
+        .Set("VALOR_VINCULADA", totais.Valor(Totais::kVinculada));
     // Bank 341 leaves the pledged and discounted totals at zero.
-    const auto total = [&](const char* coluna) {
-      return banco_ == 341 ? std::string() : Texto(coluna);
-    };
-    trailer.Set("QTDE_CAUCIONADA", total("QTDE_COBRANCA_CAUCIONADA"))
-        .Set("VALOR_CAUCIONADA", total("VALOR_COBRANCA_CAUCIONADA"))
-        .Set("QTDE_DESCONTADA", total("QTDE_COBRANCA_DESCONTADA"))
-        .Set("VALOR_DESCONTADA", total("VALOR_COBRANCA_DESCONTADA"));
+    const bool zerados = banco_ == 341;
+    trailer.Set("QTDE_CAUCIONADA", zerados ? "" : totais.Quantidade(Totais::kCaucionada))
+        .Set("VALOR_CAUCIONADA", zerados ? "" : totais.Valor(Totais::kCaucionada))
+        .Set("QTDE_DESCONTADA", zerados ? "" : totais.Quantidade(Totais::kDescontada))
+        .Set("VALOR_DESCONTADA", zerados ? "" : totais.Valor(Totais::kDescontada));
   }
 
   TInterfaceRemessa& form_;

@@ -5,6 +5,7 @@
 #include "collection/remittance/U_GeraArquivoRemessa.h"
 #include "collection/remittance/sql_remessa.h"
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
+#include "collection/writers/layouts_cnab240.h"
 #include "framework/core/registro_fixo.h"
 #include "framework/core/textfile.h"
 #include "tests/collection/base_cobranca.h"
@@ -88,21 +89,68 @@ TEST_F(Remessa, WriterInterfaceQueryPreparesTheColumns) {
 }
 
 // A writer's columns are selected from the whole query flattened into one select, so that no
-// other column is computed, and the rows keep the index order without a sort.
+// other column is computed, and the rows keep the index order without a sort. Without the line
+// number and the totals the instructions are walked once; asked for them, L and TOT come back.
 TEST_F(Remessa, DeclaredColumnsQueryIsFlattenedAndUnsorted) {
-  const std::vector<std::string> colunas = {"UTILIZA_COBREBEMX", "NOSSO_NUMERO"};
-  auto st = base.Conn->Prepare("EXPLAIN QUERY PLAN " + SqlRemessaCNAB400(colunas));
-  st->SetParam("SEQUENCIAL_REMESSA", Variant(2));
-  st->SetParam("CODIGO_BANCO", Variant(756));
-  st->Execute();
-  std::string plano;
-  while (st->Next()) {
-    const std::string passo = st->AsString(3);
-    plano += passo + "\n";
-    EXPECT_FALSE(st->AsInteger(1) == 0 && passo.starts_with("CO-ROUTINE")) << passo;
-    EXPECT_EQ(passo.find("FOR ORDER BY"), std::string::npos) << passo;
+  const auto plano = [&](const std::vector<std::string>& colunas) {
+    auto st = base.Conn->Prepare("EXPLAIN QUERY PLAN " + SqlRemessaCNAB400(colunas));
+    st->SetParam("SEQUENCIAL_REMESSA", Variant(2));
+    st->SetParam("CODIGO_BANCO", Variant(756));
+    st->Execute();
+    std::string texto;
+    while (st->Next()) {
+      const std::string passo = st->AsString(3);
+      texto += passo + "\n";
+      EXPECT_FALSE(st->AsInteger(1) == 0 && passo.starts_with("CO-ROUTINE")) << passo;
+      EXPECT_EQ(passo.find("FOR ORDER BY"), std::string::npos) << passo;
+    }
+    return texto;
+  };
+  const auto vezes = [](const std::string& texto, const std::string& passo) {
+    size_t n = 0;
+    for (size_t p = texto.find(passo); p != std::string::npos; p = texto.find(passo, p + 1)) ++n;
+    return n;
+  };
+  const std::string simples = plano({"UTILIZA_COBREBEMX", "NOSSO_NUMERO", "CEP_CLIENTE"});
+  EXPECT_EQ(vezes(simples, "SEARCH I USING INDEX"), 1u) << simples;
+  EXPECT_EQ(simples.find("MATERIALIZE L"), std::string::npos) << simples;
+  EXPECT_EQ(simples.find("MATERIALIZE TOT"), std::string::npos) << simples;
+  for (const char* coluna : {"SEQUENCIAL_LINHA", "VALOR_COBRANCA_SIMPLES"}) {
+    const std::string totais = plano({"NOSSO_NUMERO", coluna});
+    EXPECT_NE(totais.find("MATERIALIZE L"), std::string::npos) << totais;
+    EXPECT_NE(totais.find("MATERIALIZE TOT"), std::string::npos) << totais;
   }
-  EXPECT_NE(plano.find("SEARCH I USING INDEX"), std::string::npos) << plano;
+}
+
+// Every column of the whole query, asked for alone, has the same values in the same rows: the
+// columns a query without L and TOT computes on its own pass included.
+TEST_F(Remessa, EachColumnAloneKeepsTheWholeQueryValues) {
+  const auto linhas = [&](double remessa, int banco, std::span<const std::string> colunas) {
+    auto st = base.Conn->Prepare(SqlRemessaCNAB400(colunas));
+    st->SetParam("SEQUENCIAL_REMESSA", Variant(remessa));
+    st->SetParam("CODIGO_BANCO", Variant(banco));
+    st->Execute();
+    std::vector<std::vector<std::string>> valores;
+    while (st->Next()) {
+      auto& linha = valores.emplace_back();
+      for (int i = 0; i < st->ColumnCount(); ++i)
+        linha.push_back(st->IsNull(i) ? "<null>" : st->Value(i).AsString());
+    }
+    return valores;
+  };
+  for (const auto& [remessa, banco] : {std::pair{2.0, 756}, {3.0, 756}, {4.0, 1}}) {
+    const auto todas = linhas(remessa, banco, {});
+    ASSERT_FALSE(todas.empty());
+    auto st = base.Conn->Prepare(SqlRemessaCNAB400());
+    for (int c = 0; c < st->ColumnCount(); ++c) {
+      const std::vector<std::string> coluna = {st->ColumnAt(c).Name};
+      if (coluna[0].find(':') != std::string::npos) continue;  // a repeated name: the first wins
+      const auto sozinha = linhas(remessa, banco, coluna);
+      ASSERT_EQ(sozinha.size(), todas.size()) << coluna[0];
+      for (size_t l = 0; l < todas.size(); ++l)
+        EXPECT_EQ(sozinha[l][0], todas[l][static_cast<size_t>(c)]) << coluna[0] << " row " << l;
+    }
+  }
 }
 
 // The homologation check's rows: those of the writer query where the account and species pair
@@ -167,6 +215,34 @@ TEST_F(Remessa, SeveralTitlesGoldenWithTotals) {
             "000009"
             "00000000000185049");  // simple: 9 records, 1850,49
   EXPECT_EQ(linhas[12].substr(23, 6), "000013");
+}
+
+// The writer adds the lot totals up as it walks the rows: the same as the query's totals for
+// every kind of collection, amounts with cents the binary form does not hold exactly included.
+TEST_F(Remessa, LotTotalsAreTheQueryTotalsForEveryKind) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR = DECODE(MOD(SEQUENCIAL_TITULO_RECEBER, 3), 0, "
+      "0.1, 1, 0.2, 1000.005)");
+  for (const auto& [tipo, nome] :
+       {std::pair{0, "SIMPLES"}, {4, "VINCULADA"}, {1, "CAUCIONADA"}, {2, "DESCONTADA"}}) {
+    base.Conn->ExecSQL("UPDATE KAPRO_FIN.CARTEIRA SET TIPO_COBRANCA = :T WHERE ID_CARTEIRA = 1",
+                       {Variant(tipo)});
+    data::Query q(base.Conn.get());
+    q.SQL.SetText(SqlRemessaCNAB400());
+    q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(2));
+    q.ParamByName("CODIGO_BANCO").SetValue(Variant(756));
+    q.Open();
+    base.Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL");
+    const ResultadoGeracao r = Gera(2);
+    ASSERT_TRUE(r.Gerada) << nome;
+    const std::vector<std::string> linhas = ReadAnsiLines(r.NomeArquivo);
+    const std::string& trailer = linhas[linhas.size() - 2];
+    for (const char* medida : {"QTDE_", "VALOR_"}) {
+      EXPECT_EQ(LerCampo(kTrailerLote240, trailer, medida + std::string(nome)),
+                q.FieldByName(medida + std::string("COBRANCA_") + nome).AsString())
+          << nome;
+    }
+  }
 }
 
 TEST_F(Remessa, InstructionsOtherThanRegistrationGolden) {
