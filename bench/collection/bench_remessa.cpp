@@ -2,15 +2,16 @@
 // writer; target at least 50,000 instructions per second. A CNAB 240 lot numbers its records
 // in 5 digits (at most 33,333 titles), so the instructions go in four remittances of 25,000.
 // KAPRO_BENCH_INSTRUCOES sets a smaller count for profiling runs.
-// Measured on the 15-core machine under light load (RelWithDebInfo): about 26,600/s, from
-// 20,300/s when the writer query computed all of its 187 columns and kept every row, and
-// 10,900/s before the query and the SQL functions were reworked. The CNAB 240 writer declares
-// the 59 columns it reads, so only those are computed (27,000/s); the homologation check then
-// reads its own query of the rows where the species changes and the writer query is walked
-// forward-only: no faster (the check's query walks the instructions' joins once more), but the
-// bench's peak memory falls from 123 MB to 55 MB. Where the time goes now: SQLite running the
-// writer query, its joins and per-row SQL functions, and the check's query (about 55%, with
-// our SQL functions another 10%), reading the rows into values, the CNAB 240 writer.
+// Measured on the 15-core machine under light load (RelWithDebInfo): about 33,400/s (30 us per
+// instruction), from 10,900/s before the query and the SQL functions were reworked, 20,300/s when
+// the writer query computed all of its 187 columns and kept every row, 26,900/s with the 59
+// declared columns, a forward-only walk and the homologation check's own query. The CNAB 240
+// writer then added its lot totals up itself, so its query no longer builds the line numbers
+// and totals (L, TOT) and walks the instructions' joins once (32,000/s), and read its fields by
+// position found once (33,400/s). Where the 30 us go now: the writer query (~16 us: its joins
+// and our SQL functions formatting each value, reading the rows into values), the CNAB 240
+// writer (~7 us: records, upper case and accent folding of names), the homologation check's
+// query (~4.5 us: a second walk of the instructions' joins) and the two pre-checks (~1.2 us).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 
 #include "collection/writers/cnab240.h"
 #include "collection/writers/layouts_cnab240.h"
@@ -17,24 +16,42 @@ namespace {
 
 using F = TInterfaceRemessa;
 
-// Every column of qryRemessaCNAB400 the writer reads; the generation opens only these, and the
-// writer refuses to read any other, so a missing one fails on every path.
+// Every column of qryRemessaCNAB400 the writer reads, by position in kColunas; the generation
+// opens only these, and the writer finds each once, before the first row.
 // clang-format off
-const std::vector<std::string> kColunas = {
+enum Coluna : uint8_t {
+    ACEITE_COBRANCA, BAIRRO_CLIENTE, BANCO_CORRESPONDENTE, CARTEIRA_IMPRESSAO, CEP_CLIENTE,
+    CIDADE_CLIENTE, CODIGO_BANCO_REMESSA, CODIGO_INSTRUCAO_COBRANCA, CONTA_CORRENTE,
+    CPF_CNPJ_AVALISTA, CPF_CNPJ_CLIENTE, DATA_DESCONTO_240, DATA_EMISSAO_240,
+    DATA_HORA_REMESSA_240, DATA_REMESSA_240, DATA_VENCIMENTO_240, DENSIDADE_GRAVACAO,
+    DIAS_PROTESTO, DIGITO_AGENCIA, DIGITO_CONTA_CORRENTE, ENDERECO_CLIENTE,
+    IDENTIFICACAO_EMPRESA_COBRANCA, IMPRIME_BOLETO, IMPRIME_SACADOR_AVALISTA, INSCRICAO_EMPRESA,
+    MOEDA, NOME_BANCO_REMESSA, NOME_EMPRESA, NOSSO_NUMERO, NOSSO_NUMERO_BCOCORRESPONDENTE,
+    NUMERO_REMESSA, NUMERO_TITULO, PORCENTAGEM_MORA_DIARIA, PORCENTAGEM_MORA_MES,
+    PORCENTAGEM_MULTA, PORCENTAGEM_MULTA_2C, PREFIXO_AGENCIA, RAZAO_SOCIAL_CLIENTE,
+    SACADOR_AVALISTA, SEU_NUMERO, TIPO_COBRANCA, TIPO_COBRANCA_CARTEIRA, TIPO_INSCRICAO_CLIENTE,
+    TIPO_INSCRICAO_EMPRESA, TIPO_INSCRICAO_SAC_AVAL_240, UF_CLIENTE, VALOR, VALOR_ABATIMENTO,
+    VALOR_DESCONTO, VALOR_MORA_DIARIA_133, VALOR_TITULO, VERSAO_LEIAUTE_ARQUIVO,
+    VERSAO_LEIAUTE_LOTE,
+    kTotalColunas};
+constexpr std::array<std::string_view, kTotalColunas> kNomes = {
     "ACEITE_COBRANCA", "BAIRRO_CLIENTE", "BANCO_CORRESPONDENTE", "CARTEIRA_IMPRESSAO",
     "CEP_CLIENTE", "CIDADE_CLIENTE", "CODIGO_BANCO_REMESSA", "CODIGO_INSTRUCAO_COBRANCA",
     "CONTA_CORRENTE", "CPF_CNPJ_AVALISTA", "CPF_CNPJ_CLIENTE", "DATA_DESCONTO_240",
     "DATA_EMISSAO_240", "DATA_HORA_REMESSA_240", "DATA_REMESSA_240", "DATA_VENCIMENTO_240",
     "DENSIDADE_GRAVACAO", "DIAS_PROTESTO", "DIGITO_AGENCIA", "DIGITO_CONTA_CORRENTE",
     "ENDERECO_CLIENTE", "IDENTIFICACAO_EMPRESA_COBRANCA", "IMPRIME_BOLETO",
-    "IMPRIME_SACADOR_AVALISTA", "INSCRICAO_EMPRESA", "MOEDA", "NOME_BANCO_REMESSA", "NOME_EMPRESA",
-    "NOSSO_NUMERO", "NOSSO_NUMERO_BCOCORRESPONDENTE", "NUMERO_REMESSA", "NUMERO_TITULO",
-    "PORCENTAGEM_MORA_DIARIA", "PORCENTAGEM_MORA_MES", "PORCENTAGEM_MULTA", "PORCENTAGEM_MULTA_2C",
-    "PREFIXO_AGENCIA", "RAZAO_SOCIAL_CLIENTE", "SACADOR_AVALISTA", "SEU_NUMERO", "TIPO_COBRANCA",
-    "TIPO_COBRANCA_CARTEIRA", "TIPO_INSCRICAO_CLIENTE", "TIPO_INSCRICAO_EMPRESA",
-    "TIPO_INSCRICAO_SAC_AVAL_240", "UF_CLIENTE", "VALOR", "VALOR_ABATIMENTO", "VALOR_DESCONTO",
-    "VALOR_MORA_DIARIA_133", "VALOR_TITULO", "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE"};
+    "IMPRIME_SACADOR_AVALISTA", "INSCRICAO_EMPRESA", "MOEDA", "NOME_BANCO_REMESSA",
+    "NOME_EMPRESA", "NOSSO_NUMERO", "NOSSO_NUMERO_BCOCORRESPONDENTE", "NUMERO_REMESSA",
+    "NUMERO_TITULO", "PORCENTAGEM_MORA_DIARIA", "PORCENTAGEM_MORA_MES", "PORCENTAGEM_MULTA",
+    "PORCENTAGEM_MULTA_2C", "PREFIXO_AGENCIA", "RAZAO_SOCIAL_CLIENTE", "SACADOR_AVALISTA",
+    "SEU_NUMERO", "TIPO_COBRANCA", "TIPO_COBRANCA_CARTEIRA", "TIPO_INSCRICAO_CLIENTE",
+    "TIPO_INSCRICAO_EMPRESA", "TIPO_INSCRICAO_SAC_AVAL_240", "UF_CLIENTE", "VALOR",
+    "VALOR_ABATIMENTO", "VALOR_DESCONTO", "VALOR_MORA_DIARIA_133", "VALOR_TITULO",
+    "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE"};
 // clang-format on
+static_assert(!kNomes.back().empty(), "a name for every column");
+const std::vector<std::string> kColunas(kNomes.begin(), kNomes.end());
 
 [[maybe_unused]] const bool kDeclarada =
     DeclaraUsoConsulta("ex_gera_remessa_cobranca_cnab240", {kColunas, true});
@@ -80,20 +97,22 @@ class Totais {
 
 class Escritor {
  public:
-  explicit Escritor(TInterfaceRemessa& form) : form_(form), q_(form.qryRemessaCNAB400) {}
+  explicit Escritor(TInterfaceRemessa& form) : form_(form), q_(form.qryRemessaCNAB400) {
+    for (size_t c = 0; c < campos_.size(); ++c) campos_[c] = &q_.FieldByName(kColunas[c]);
+  }
 
   std::vector<std::string> Gera() {
     q_.First();
-    banco_ = static_cast<int>(q_.FieldByName("CODIGO_BANCO_REMESSA").AsInteger());
-    codigoBanco_ = Ajusta("CODIGO_BANCO_REMESSA", 3);
+    banco_ = static_cast<int>(Campo(CODIGO_BANCO_REMESSA).AsInteger());
+    codigoBanco_ = Ajusta(CODIGO_BANCO_REMESSA, 3);
     Arquivo240 arquivo(HeaderArquivo(), Comeco(kTrailerArquivo240));
     Lote240& lote = arquivo.NovoLote(HeaderLote(),
                                      Comeco(banco_ == 1 ? kTrailerLote240Brasil : kTrailerLote240));
     Totais totais;
     for (; !q_.Eof(); q_.Next()) {
       AntecipaProxima();
-      totais.Soma(Campo("TIPO_COBRANCA_CARTEIRA"), Campo("VALOR_TITULO"));
-      const std::string titulo = Texto("NUMERO_TITULO");
+      totais.Soma(Campo(TIPO_COBRANCA_CARTEIRA), Campo(VALOR_TITULO));
+      const std::string titulo = Texto(NUMERO_TITULO);
       RegistroFixo p = SegmentoP(titulo);
       lote.AdicionaSegmento(p, titulo);
       RegistroFixo q = SegmentoQ(titulo);
@@ -113,23 +132,13 @@ class Escritor {
     if (q_.UniDirectional) return;
     const data::Record* proxima = q_.VisibleRecord(q_.CurrentPosition() + 1);
     if (proxima == nullptr) return;
-    for (const auto& [coluna, campo] : campos_)
-      __builtin_prefetch(&proxima->values[campo->Index()]);
+    for (const data::Field* campo : campos_) __builtin_prefetch(&proxima->values[campo->Index()]);
   }
-  // Fields are found once by name; the names are the literals of this file, each declared.
-  data::Field& Campo(const char* coluna) const {
-    data::Field*& campo = campos_[coluna];
-    if (campo == nullptr) {
-      if (std::find(kColunas.begin(), kColunas.end(), coluna) == kColunas.end())
-        throw Exception("Coluna " + std::string(coluna) + " não declarada pela rotina CNAB 240");
-      campo = &q_.FieldByName(coluna);
-    }
-    return *campo;
-  }
-  std::string Texto(const char* coluna) const { return Campo(coluna).AsString(); }
-  double Numero(const char* coluna) const { return Campo(coluna).AsFloat(); }
+  const data::Field& Campo(Coluna coluna) const { return *campos_[coluna]; }
+  std::string Texto(Coluna coluna) const { return Campo(coluna).AsString(); }
+  double Numero(Coluna coluna) const { return Campo(coluna).AsFloat(); }
   // RetZero of the column to n digits; longer values are refused by the field.
-  std::string Ajusta(const char* coluna, int n) const { return F::RetZero(Texto(coluna), n); }
+  std::string Ajusta(Coluna coluna, int n) const { return F::RetZero(Texto(coluna), n); }
 
   RegistroFixo Comeco(const LayoutFixo& layout) const {
     RegistroFixo r(layout);
@@ -144,22 +153,22 @@ class Escritor {
 
   std::string Convenio() const {
     if (banco_ == 341 || banco_ == 756) return {};
-    return Texto("IDENTIFICACAO_EMPRESA_COBRANCA");
+    return Texto(IDENTIFICACAO_EMPRESA_COBRANCA);
   }
 
   // The 20-character account block; `fecho` closes it.
   std::string BlocoConta(const char* fecho) const {
-    if (form_.rgLayout == kLayoutCnab400) return Ajusta("IDENTIFICACAO_EMPRESA_COBRANCA", 20);
+    if (form_.rgLayout == kLayoutCnab400) return Ajusta(IDENTIFICACAO_EMPRESA_COBRANCA, 20);
     std::string bloco;
     if (banco_ == 341) {
-      bloco = "0" + Parte("PREFIXO_AGENCIA", 4) + " 0000000" + Parte("CONTA_CORRENTE", 5) + " ";
+      bloco = "0" + Parte(PREFIXO_AGENCIA, 4) + " 0000000" + Parte(CONTA_CORRENTE, 5) + " ";
     } else {
-      bloco = Parte("PREFIXO_AGENCIA", 5) + F::RetSpace(Maiusculas(Texto("DIGITO_AGENCIA")), 1) +
-              Parte("CONTA_CORRENTE", 12) + F::RetSpace(Texto("DIGITO_CONTA_CORRENTE"), 1);
+      bloco = Parte(PREFIXO_AGENCIA, 5) + F::RetSpace(Maiusculas(Texto(DIGITO_AGENCIA)), 1) +
+              Parte(CONTA_CORRENTE, 12) + F::RetSpace(Texto(DIGITO_CONTA_CORRENTE), 1);
     }
     bloco += fecho;
     if (bloco.size() != 20) {
-      throw ECampoRegistro("Agência, conta ou dígitos da conta " + Texto("CONTA_CORRENTE") +
+      throw ECampoRegistro("Agência, conta ou dígitos da conta " + Texto(CONTA_CORRENTE) +
                            " não cabem no bloco da conta (20 posições)");
     }
     return bloco;
@@ -171,27 +180,27 @@ class Escritor {
     return blocoDetalhe_;
   }
   // A number of the account block, refused when longer than its part.
-  std::string Parte(const char* coluna, int n) const {
+  std::string Parte(Coluna coluna, int n) const {
     const std::string valor = Ajusta(coluna, n);
     if (static_cast<int>(valor.size()) > n) {
-      throw ECampoRegistro("Campo " + std::string(coluna) + ": valor \"" + valor +
-                           "\" não cabe em " + std::to_string(n) + " posições");
+      throw ECampoRegistro("Campo " + kColunas[coluna] + ": valor \"" + valor + "\" não cabe em " +
+                           std::to_string(n) + " posições");
     }
     return valor;
   }
 
   RegistroFixo HeaderArquivo() const {
     RegistroFixo h = Comeco(kHeaderArquivo240);
-    h.Set("TIPO_INSCRICAO", TipoInscricao(Texto("TIPO_INSCRICAO_EMPRESA")))
-        .Set("INSCRICAO", Texto("INSCRICAO_EMPRESA"))
+    h.Set("TIPO_INSCRICAO", TipoInscricao(Texto(TIPO_INSCRICAO_EMPRESA)))
+        .Set("INSCRICAO", Texto(INSCRICAO_EMPRESA))
         .Set("CONVENIO", Convenio())
         .Set("CONTA", BlocoConta("0"))
-        .Set("NOME_EMPRESA", TextoNome(Texto("NOME_EMPRESA")))
-        .Set("NOME_BANCO", TextoNome(Texto("NOME_BANCO_REMESSA")))
-        .Set("DATA_HORA_GERACAO", Texto("DATA_HORA_REMESSA_240"))
-        .Set("NUMERO_REMESSA", Texto("NUMERO_REMESSA"))
-        .Set("VERSAO_LAYOUT", Texto("VERSAO_LEIAUTE_ARQUIVO"))
-        .Set("DENSIDADE", Texto("DENSIDADE_GRAVACAO"));
+        .Set("NOME_EMPRESA", TextoNome(Texto(NOME_EMPRESA)))
+        .Set("NOME_BANCO", TextoNome(Texto(NOME_BANCO_REMESSA)))
+        .Set("DATA_HORA_GERACAO", Texto(DATA_HORA_REMESSA_240))
+        .Set("NUMERO_REMESSA", Texto(NUMERO_REMESSA))
+        .Set("VERSAO_LAYOUT", Texto(VERSAO_LEIAUTE_ARQUIVO))
+        .Set("DENSIDADE", Texto(DENSIDADE_GRAVACAO));
     h.Set("RESERVADO", banco_ == 341 ? std::string(54, ' ') + "000" : std::string());
     return h;
   }
@@ -200,20 +209,20 @@ class Escritor {
     RegistroFixo h(kHeaderLote240);
     h.Set("BANCO", codigoBanco_)
         .Set("USO_BANCO", banco_ == 341 ? "00" : "")
-        .Set("VERSAO_LAYOUT_LOTE", Texto("VERSAO_LEIAUTE_LOTE"))
-        .Set("TIPO_INSCRICAO", TipoInscricao(Texto("TIPO_INSCRICAO_EMPRESA")))
-        .Set("INSCRICAO", Texto("INSCRICAO_EMPRESA"))
+        .Set("VERSAO_LAYOUT_LOTE", Texto(VERSAO_LEIAUTE_LOTE))
+        .Set("TIPO_INSCRICAO", TipoInscricao(Texto(TIPO_INSCRICAO_EMPRESA)))
+        .Set("INSCRICAO", Texto(INSCRICAO_EMPRESA))
         .Set("CONVENIO", Convenio())
         .Set("CONTA", BlocoDetalhe())
-        .Set("NOME_EMPRESA", TextoNome(Texto("NOME_EMPRESA")))
-        .Set("NUMERO_REMESSA", Texto("NUMERO_REMESSA"))
-        .Set("DATA_GRAVACAO", Texto("DATA_REMESSA_240"));
+        .Set("NOME_EMPRESA", TextoNome(Texto(NOME_EMPRESA)))
+        .Set("NUMERO_REMESSA", Texto(NUMERO_REMESSA))
+        .Set("DATA_GRAVACAO", Texto(DATA_REMESSA_240));
     return h;
   }
 
   // The title's identification at the bank (segment P, 38-57).
   std::string NossoNumero(const std::string& titulo) const {
-    const std::string nn = Maiusculas(Texto("NOSSO_NUMERO"));
+    const std::string nn = Maiusculas(Texto(NOSSO_NUMERO));
     auto cabe = [&](size_t n) {
       if (nn.size() > n) {
         throw ECampoRegistro("Título " + titulo + ": nosso número \"" + nn + "\" não cabe em " +
@@ -222,7 +231,7 @@ class Escritor {
     };
     if (banco_ == 756) {
       cabe(10);
-      const std::string modalidade = Numero("TIPO_COBRANCA") == 1 ? "03" : "01";
+      const std::string modalidade = Numero(TIPO_COBRANCA) == 1 ? "03" : "01";
       return F::RetZero(nn, 10) + "01" + modalidade + "4" + std::string(5, ' ');
     }
     if (banco_ == 133) {
@@ -235,81 +244,81 @@ class Escritor {
 
   RegistroFixo Detalhe(const LayoutFixo& layout) const {
     RegistroFixo r = Comeco(layout);
-    r.Set("MOVIMENTO", Texto("CODIGO_INSTRUCAO_COBRANCA"));
+    r.Set("MOVIMENTO", Texto(CODIGO_INSTRUCAO_COBRANCA));
     return r;
   }
 
   RegistroFixo SegmentoP(const std::string& titulo) const {
     RegistroFixo p = Detalhe(kSegmentoP240);
-    const std::string emissao = Numero("IMPRIME_BOLETO") == 0 ? "1" : "2";
-    const double protesto = Numero("DIAS_PROTESTO");
-    std::string carteira = Texto("CARTEIRA_IMPRESSAO");
+    const std::string emissao = Numero(IMPRIME_BOLETO) == 0 ? "1" : "2";
+    const double protesto = Numero(DIAS_PROTESTO);
+    std::string carteira = Texto(CARTEIRA_IMPRESSAO);
     carteira = carteira.empty() ? "0" : carteira.substr(0, 1);
-    const std::string aceite = Maiusculas(Texto("ACEITE_COBRANCA"));
+    const std::string aceite = Maiusculas(Texto(ACEITE_COBRANCA));
     p.Set("CONTA", BlocoDetalhe())
         .Set("NOSSO_NUMERO", NossoNumero(titulo))
         .Set("CARTEIRA", carteira)
         .Set("EMISSAO_BOLETO", emissao)
         .Set("DISTRIBUICAO_BOLETO", emissao)
-        .Set("NUMERO_DOCUMENTO", Maiusculas(Texto("NUMERO_TITULO")))
-        .Set("VENCIMENTO", Texto("DATA_VENCIMENTO_240"))
-        .Set("VALOR", Texto("VALOR"))
+        .Set("NUMERO_DOCUMENTO", Maiusculas(Texto(NUMERO_TITULO)))
+        .Set("VENCIMENTO", Texto(DATA_VENCIMENTO_240))
+        .Set("VALOR", Texto(VALOR))
         .Set("ACEITE", !aceite.empty() && aceite[0] == 'S' ? "A" : "N")
-        .Set("DATA_EMISSAO", Texto("DATA_EMISSAO_240"))
-        .Set("DATA_JUROS", Texto("DATA_VENCIMENTO_240"))
-        .Set("CODIGO_DESCONTO", Numero("VALOR_DESCONTO") > 0 ? "1" : "0")
-        .Set("DATA_DESCONTO", Texto("DATA_DESCONTO_240"))
-        .Set("DESCONTO", Texto("VALOR_DESCONTO"))
-        .Set("ABATIMENTO", Texto("VALOR_ABATIMENTO"))
-        .Set("USO_EMPRESA", Maiusculas(Texto("SEU_NUMERO")))
-        .Set("MOEDA", Texto("MOEDA"))
+        .Set("DATA_EMISSAO", Texto(DATA_EMISSAO_240))
+        .Set("DATA_JUROS", Texto(DATA_VENCIMENTO_240))
+        .Set("CODIGO_DESCONTO", Numero(VALOR_DESCONTO) > 0 ? "1" : "0")
+        .Set("DATA_DESCONTO", Texto(DATA_DESCONTO_240))
+        .Set("DESCONTO", Texto(VALOR_DESCONTO))
+        .Set("ABATIMENTO", Texto(VALOR_ABATIMENTO))
+        .Set("USO_EMPRESA", Maiusculas(Texto(SEU_NUMERO)))
+        .Set("MOEDA", Texto(MOEDA))
         .Set("USO_LIVRE", banco_ == 133 ? "0" : "");
     if (banco_ == 133) {
-      p.Set("CODIGO_JUROS", "1").Set("JUROS", Texto("VALOR_MORA_DIARIA_133"));
+      p.Set("CODIGO_JUROS", "1").Set("JUROS", Texto(VALOR_MORA_DIARIA_133));
     } else {
-      p.Set("CODIGO_JUROS", Numero("PORCENTAGEM_MORA_DIARIA") > 0 ? "2" : "0")
-          .Set("JUROS", Texto("PORCENTAGEM_MORA_MES"));
+      p.Set("CODIGO_JUROS", Numero(PORCENTAGEM_MORA_DIARIA) > 0 ? "2" : "0")
+          .Set("JUROS", Texto(PORCENTAGEM_MORA_MES));
     }
     if (protesto <= 0) {
       p.Set("CODIGO_PROTESTO", "3").Set("PRAZO_PROTESTO", "00");
     } else {
       p.Set("CODIGO_PROTESTO", banco_ == 133 ? "1" : "2")
-          .Set("PRAZO_PROTESTO", Texto("DIAS_PROTESTO"));
+          .Set("PRAZO_PROTESTO", Texto(DIAS_PROTESTO));
     }
     return p;
   }
 
   RegistroFixo SegmentoQ(const std::string& titulo) const {
-    if (RetiraEspacos(Texto("ENDERECO_CLIENTE")).empty() || Texto("CEP_CLIENTE").empty()) {
-      throw ECampoRegistro("Título " + titulo + ": o sacado " + Texto("RAZAO_SOCIAL_CLIENTE") +
+    if (RetiraEspacos(Texto(ENDERECO_CLIENTE)).empty() || Texto(CEP_CLIENTE).empty()) {
+      throw ECampoRegistro("Título " + titulo + ": o sacado " + Texto(RAZAO_SOCIAL_CLIENTE) +
                            " não tem endereço de cobrança nem endereço com CEP.");
     }
     RegistroFixo q = Detalhe(kSegmentoQ240);
-    q.Set("TIPO_INSCRICAO", TipoInscricao(Texto("TIPO_INSCRICAO_CLIENTE")))
-        .Set("INSCRICAO", Texto("CPF_CNPJ_CLIENTE"))
-        .Set("NOME", TextoNome(Texto("RAZAO_SOCIAL_CLIENTE")))
-        .Set("ENDERECO", TextoNome(Texto("ENDERECO_CLIENTE")))
-        .Set("BAIRRO", TextoNome(Texto("BAIRRO_CLIENTE")))
-        .Set("CEP", Texto("CEP_CLIENTE"))
-        .Set("CIDADE", TextoNome(Texto("CIDADE_CLIENTE")))
-        .Set("UF", TextoNome(Texto("UF_CLIENTE")))
-        .Set("BANCO_CORRESPONDENTE", Texto("BANCO_CORRESPONDENTE"))
+    q.Set("TIPO_INSCRICAO", TipoInscricao(Texto(TIPO_INSCRICAO_CLIENTE)))
+        .Set("INSCRICAO", Texto(CPF_CNPJ_CLIENTE))
+        .Set("NOME", TextoNome(Texto(RAZAO_SOCIAL_CLIENTE)))
+        .Set("ENDERECO", TextoNome(Texto(ENDERECO_CLIENTE)))
+        .Set("BAIRRO", TextoNome(Texto(BAIRRO_CLIENTE)))
+        .Set("CEP", Texto(CEP_CLIENTE))
+        .Set("CIDADE", TextoNome(Texto(CIDADE_CLIENTE)))
+        .Set("UF", TextoNome(Texto(UF_CLIENTE)))
+        .Set("BANCO_CORRESPONDENTE", Texto(BANCO_CORRESPONDENTE))
         .Set("NOSSO_NUMERO_CORRESPONDENTE",
-             F::RetZero(Maiusculas(Texto("NOSSO_NUMERO_BCOCORRESPONDENTE")), 20));
-    const bool avalista = Numero("IMPRIME_SACADOR_AVALISTA") == 1;
+             F::RetZero(Maiusculas(Texto(NOSSO_NUMERO_BCOCORRESPONDENTE)), 20));
+    const bool avalista = Numero(IMPRIME_SACADOR_AVALISTA) == 1;
     q.Set("TIPO_INSCRICAO_AVALISTA",
-          avalista ? TipoInscricao(Texto("TIPO_INSCRICAO_SAC_AVAL_240")) : std::string())
+          avalista ? TipoInscricao(Texto(TIPO_INSCRICAO_SAC_AVAL_240)) : std::string())
         .Set("INSCRICAO_AVALISTA",
-             avalista ? F::RetZero(Texto("CPF_CNPJ_AVALISTA"), 15) : std::string())
-        .Set("NOME_AVALISTA", avalista ? TextoNome(Texto("SACADOR_AVALISTA")) : std::string());
+             avalista ? F::RetZero(Texto(CPF_CNPJ_AVALISTA), 15) : std::string())
+        .Set("NOME_AVALISTA", avalista ? TextoNome(Texto(SACADOR_AVALISTA)) : std::string());
     return q;
   }
 
   RegistroFixo SegmentoR() const {
     RegistroFixo r = Detalhe(kSegmentoR240);
-    r.Set("CODIGO_MULTA", Numero("PORCENTAGEM_MULTA") > 0 ? "2" : "0")
-        .Set("DATA_MULTA", Texto("DATA_VENCIMENTO_240"))
-        .Set("MULTA", Texto("PORCENTAGEM_MULTA_2C"));
+    r.Set("CODIGO_MULTA", Numero(PORCENTAGEM_MULTA) > 0 ? "2" : "0")
+        .Set("DATA_MULTA", Texto(DATA_VENCIMENTO_240))
+        .Set("MULTA", Texto(PORCENTAGEM_MULTA_2C));
     return r;
   }
 
@@ -329,7 +338,7 @@ class Escritor {
 
   TInterfaceRemessa& form_;
   data::Query& q_;
-  mutable std::unordered_map<const char*, data::Field*> campos_;
+  std::array<const data::Field*, kTotalColunas> campos_;
   mutable std::string blocoDetalhe_;
   int banco_ = 0;
   std::string codigoBanco_;
