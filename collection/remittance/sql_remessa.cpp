@@ -10,14 +10,15 @@ namespace kapro {
 // bank. B holds the base values of each instruction: D the due date sent, M the daily interest
 // amount, P the daily interest rate, F the fine amount, FR the fine rate, A the rebate, X the
 // CobreBemX flag, CB the payer's billing address. A title reaches the query once, with its first
-// invoice, however many invoices it is linked to. B is not materialized: the rows come in
-// instruction order from the index on (SEQUENCIAL_REMESSA, SEQUENCIAL_INSTRUCAO_RECEBER), so the
-// ORDER BY needs no sort. D is made a plain number ("+ 0"), as the date of TO_DATE always reached
-// the rows. Where only one branch of a DECODE is used, "CASE DECODE(x, v, 1, 0) WHEN 1 THEN a ELSE
-// b END" keeps its test and computes only that branch; COALESCE(NULLIF(x, ''), y) is NVL computing
-// y only when needed. The bank's code of an instruction is read from the INSTRUCAO_BANCO row joined
-// for the bank, the row TROCA_INSTRUCAO_COBRANCA reads; the rebate of a registration is the title's
-// own, as VALOR_ABATIMENTO_REMESSA gives it.
+// invoice, however many invoices it is linked to; the invoice is joined through a subquery of
+// its key, so that a query without the invoice's columns leaves the join out. B is not
+// materialized: the rows come in instruction order from the index on (SEQUENCIAL_REMESSA,
+// SEQUENCIAL_INSTRUCAO_RECEBER), so the ORDER BY needs no sort. D is made a plain number ("+ 0"),
+// as the date of TO_DATE always reached the rows. Where only one branch of a DECODE is used, "CASE
+// DECODE(x, v, 1, 0) WHEN 1 THEN a ELSE b END" keeps its test and computes only that branch;
+// COALESCE(NULLIF(x, ''), y) is NVL computing y only when needed. The bank's code of an instruction
+// is read from the INSTRUCAO_BANCO row joined for the bank, the row TROCA_INSTRUCAO_COBRANCA reads;
+// the rebate of a registration is the title's own, as VALOR_ABATIMENTO_REMESSA gives it.
 const char* const kSqlConsultasRemessa = R"SQL(WITH /*PRG# 7572*/ K AS MATERIALIZED (
 SELECT
   R.SEQUENCIAL_REMESSA, R.NUMERO_REMESSA, R.DATA DATA_REMESSA_R,
@@ -192,12 +193,12 @@ FROM KAPRO_FIN.INSTRUCAO_TITULO I
   INNER JOIN KAPRO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA
   INNER JOIN KAPRO_FIN.CARTEIRA CA ON CA.ID_CARTEIRA = EC.ID_CARTEIRA
   INNER JOIN KAPRO_FIN.PARAMETROS P ON P.CODIGO_EMPRESA = T.CODIGO_EMPRESA
-  LEFT JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT
-    ON RT.SEQUENCIAL_RELACIONAMENTO = (SELECT MIN(RT2.SEQUENCIAL_RELACIONAMENTO)
-      FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT2
-      WHERE RT2.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
-        AND RT2.SEQUENCIAL_NOTA_SAIDA IS NOT NULL)
-  LEFT JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = RT.SEQUENCIAL_NOTA_SAIDA
+  LEFT JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = (SELECT RT.SEQUENCIAL_NOTA_SAIDA
+      FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT
+      WHERE RT.SEQUENCIAL_RELACIONAMENTO = (SELECT MIN(RT2.SEQUENCIAL_RELACIONAMENTO)
+        FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT2
+        WHERE RT2.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
+          AND RT2.SEQUENCIAL_NOTA_SAIDA IS NOT NULL))
   LEFT JOIN KAPRO_FIN.BANCO BC ON BC.CODIGO_BANCO = T.BANCO_CORRESPONDENTE
   LEFT JOIN KAPRO_FIN.BANCO BT ON BT.CODIGO_BANCO = T.CODIGO_BANCO
   INNER JOIN KAPRO_FIN.INSTRUCAO_BANCO IB ON IB.CODIGO_BANCO = :CODIGO_BANCO

@@ -115,6 +115,7 @@ TEST_F(Remessa, DeclaredColumnsQueryIsFlattenedAndUnsorted) {
   EXPECT_EQ(vezes(simples, "SEARCH I USING INDEX"), 1u) << simples;
   EXPECT_EQ(simples.find("MATERIALIZE L"), std::string::npos) << simples;
   EXPECT_EQ(simples.find("MATERIALIZE TOT"), std::string::npos) << simples;
+  EXPECT_EQ(simples.find("SEARCH RT"), std::string::npos) << simples;  // no invoice column
   for (const char* coluna : {"SEQUENCIAL_LINHA", "VALOR_COBRANCA_SIMPLES"}) {
     const std::string totais = plano({"NOSSO_NUMERO", coluna});
     EXPECT_NE(totais.find("MATERIALIZE L"), std::string::npos) << totais;
