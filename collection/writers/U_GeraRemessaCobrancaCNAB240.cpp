@@ -113,12 +113,9 @@ class Escritor {
       AntecipaProxima();
       totais.Soma(Campo(TIPO_COBRANCA_CARTEIRA), Campo(VALOR_TITULO));
       const std::string titulo = Texto(NUMERO_TITULO);
-      RegistroFixo p = SegmentoP(titulo);
-      lote.AdicionaSegmento(p, titulo);
-      RegistroFixo q = SegmentoQ(titulo);
-      lote.AdicionaSegmento(q, titulo);
-      RegistroFixo r = SegmentoR();
-      lote.AdicionaSegmento(r, titulo);
+      lote.AdicionaSegmento(SegmentoP(titulo), titulo);
+      lote.AdicionaSegmento(SegmentoQ(titulo), titulo);
+      lote.AdicionaSegmento(SegmentoR(), titulo);
     }
     TotaisLote(totais, lote.Trailer());
     return arquivo.Linhas();
@@ -242,14 +239,15 @@ class Escritor {
     return nn;
   }
 
-  RegistroFixo Detalhe(const LayoutFixo& layout) const {
-    RegistroFixo r = Comeco(layout);
-    r.Set("MOVIMENTO", Texto(CODIGO_INSTRUCAO_COBRANCA));
+  // The segments are filled again for each title, every field set anew.
+  RegistroFixo& Detalhe(RegistroFixo& r) const {
+    r.Limpa();
+    r.Set("BANCO", codigoBanco_).Set("MOVIMENTO", Texto(CODIGO_INSTRUCAO_COBRANCA));
     return r;
   }
 
-  RegistroFixo SegmentoP(const std::string& titulo) const {
-    RegistroFixo p = Detalhe(kSegmentoP240);
+  RegistroFixo& SegmentoP(const std::string& titulo) {
+    RegistroFixo& p = Detalhe(segmentoP_);
     const std::string emissao = Numero(IMPRIME_BOLETO) == 0 ? "1" : "2";
     const double protesto = Numero(DIAS_PROTESTO);
     std::string carteira = Texto(CARTEIRA_IMPRESSAO);
@@ -288,12 +286,12 @@ class Escritor {
     return p;
   }
 
-  RegistroFixo SegmentoQ(const std::string& titulo) const {
+  RegistroFixo& SegmentoQ(const std::string& titulo) {
     if (RetiraEspacos(Texto(ENDERECO_CLIENTE)).empty() || Texto(CEP_CLIENTE).empty()) {
       throw ECampoRegistro("Título " + titulo + ": o sacado " + Texto(RAZAO_SOCIAL_CLIENTE) +
                            " não tem endereço de cobrança nem endereço com CEP.");
     }
-    RegistroFixo q = Detalhe(kSegmentoQ240);
+    RegistroFixo& q = Detalhe(segmentoQ_);
     q.Set("TIPO_INSCRICAO", TipoInscricao(Texto(TIPO_INSCRICAO_CLIENTE)))
         .Set("INSCRICAO", Texto(CPF_CNPJ_CLIENTE))
         .Set("NOME", TextoNome(Texto(RAZAO_SOCIAL_CLIENTE)))
@@ -314,8 +312,8 @@ class Escritor {
     return q;
   }
 
-  RegistroFixo SegmentoR() const {
-    RegistroFixo r = Detalhe(kSegmentoR240);
+  RegistroFixo& SegmentoR() {
+    RegistroFixo& r = Detalhe(segmentoR_);
     r.Set("CODIGO_MULTA", Numero(PORCENTAGEM_MULTA) > 0 ? "2" : "0")
         .Set("DATA_MULTA", Texto(DATA_VENCIMENTO_240))
         .Set("MULTA", Texto(PORCENTAGEM_MULTA_2C));
@@ -339,6 +337,7 @@ class Escritor {
   TInterfaceRemessa& form_;
   data::Query& q_;
   std::array<const data::Field*, kTotalColunas> campos_;
+  RegistroFixo segmentoP_{kSegmentoP240}, segmentoQ_{kSegmentoQ240}, segmentoR_{kSegmentoR240};
   mutable std::string blocoDetalhe_;
   int banco_ = 0;
   std::string codigoBanco_;

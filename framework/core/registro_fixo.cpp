@@ -84,6 +84,11 @@ RegistroFixo& RegistroFixo::Set(std::string_view campo, std::string_view valor) 
   return *this;
 }
 
+void RegistroFixo::Limpa() {
+  std::fill(definidos_.begin(), definidos_.end(), false);
+  proximo_ = 0;
+}
+
 const CampoFixo& RegistroFixo::Campo(std::string_view nome) const {
   return layout_->campos[Indice(nome)];
 }

@@ -68,6 +68,9 @@ class RegistroFixo {
   explicit RegistroFixo(const LayoutFixo& layout);
   // Values are UTF-8. A field the layout lacks, or one without value, raises ECampoRegistro.
   RegistroFixo& Set(std::string_view campo, std::string_view valor);
+  // Forgets every value set, keeping their storage: a record filled again for each title
+  // allocates nothing once its values have reached their sizes.
+  void Limpa();
   // The record in Windows-1252, exactly the layout's width; positions a partial layout skips
   // are blanks. `titulo` names the title in refusals ("" for header and trailer records).
   std::string Monta(std::string_view titulo) const;

@@ -89,6 +89,17 @@ TEST(RegistroFixo, MissingAndUnknownFieldsAreErrors) {
   EXPECT_THROW(r.Set("FIXO", "XY"), ECampoRegistro);  // a constant takes no value
   EXPECT_EQ(r.Campo("CEP").inicio, 19);
   EXPECT_EQ(r.Campo("CEP").largura, 4);
+  // A record cleared for the next title keeps none of the values of the last one.
+  RegistroFixo reusado = Preenchido();
+  reusado.Limpa();
+  reusado.Set("NUMERO", "7");
+  EXPECT_EQ(Erro(reusado, "U"), "Título U: campo NOME do registro TESTE sem valor");
+  reusado.Set("NOME", "ANA")
+      .Set("CODIGO", "C")
+      .Set("UF", "RJ")
+      .Set("CEP", "1")
+      .Set("SEQUENCIA", "9");
+  EXPECT_EQ(reusado.Monta({}), "00007ANA   C  XYRJ1000009  00");
 }
 
 TEST(RegistroFixo, PartialLayoutsWriteBlanksAndReadBack) {
