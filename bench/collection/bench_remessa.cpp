@@ -2,16 +2,19 @@
 // writer; target at least 50,000 instructions per second. A CNAB 240 lot numbers its records
 // in 5 digits (at most 33,333 titles), so the instructions go in four remittances of 25,000.
 // KAPRO_BENCH_INSTRUCOES sets a smaller count for profiling runs.
-// Measured on the 15-core machine under light load (RelWithDebInfo): about 33,400/s (30 us per
+// Measured on the 15-core machine under light load (RelWithDebInfo): about 37,300/s (26.8 us per
 // instruction), from 10,900/s before the query and the SQL functions were reworked, 20,300/s when
 // the writer query computed all of its 187 columns and kept every row, 26,900/s with the 59
-// declared columns, a forward-only walk and the homologation check's own query. The CNAB 240
-// writer then added its lot totals up itself, so its query no longer builds the line numbers
-// and totals (L, TOT) and walks the instructions' joins once (32,000/s), and read its fields by
-// position found once (33,400/s). Where the 30 us go now: the writer query (~16 us: its joins
-// and our SQL functions formatting each value, reading the rows into values), the CNAB 240
-// writer (~7 us: records, upper case and accent folding of names), the homologation check's
-// query (~4.5 us: a second walk of the instructions' joins) and the two pre-checks (~1.2 us).
+// declared columns, a forward-only walk and the homologation check's own query. Then: the CNAB
+// 240 writer adds its lot totals up itself, so its query no longer builds the line numbers and
+// totals (L, TOT) and walks the instructions' joins once (32,000/s); it reads its fields by
+// position found once (33,400/s); the invoice join, unused by the writer, is left out
+// (35,300/s); the three segments are filled again for each title instead of built anew
+// (37,300/s). Where the 26.8 us go now: the writer query's rows (~14 us: SQLite's joins and
+// steps ~9, our SQL functions formatting the values ~3.5, reading the rows into values ~1.7), the
+// CNAB 240 writer (~6.5 us: records ~2.5, upper case and accent folding of names ~1.3), the
+// homologation check's query (~3.3 us: a second walk of the instructions' joins) and the two
+// pre-checks (~1 us).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
