@@ -8,7 +8,8 @@ namespace kapro {
 // One row per title instruction of the remittance (parameters SEQUENCIAL_REMESSA and
 // CODIGO_BANCO), with the values already formatted for fixed-width records, in instruction
 // order. Given columns, only those are selected from the query: SQLite flattens the query into
-// the outer select and computes no other column.
+// the outer select and computes no other column, and the line numbers and totals (built by a
+// walk of their own before the first row) are left out unless one of them is asked for.
 std::string SqlRemessaCNAB400(std::span<const std::string> colunas = {});
 // The rows of the query above where the pair (SEQUENCIAL_CONTA_CORRENTE, ID_ESPECIE_COBRANCA)
 // changes (the first row included), in its order, with the given columns (of its instruction
