@@ -9,7 +9,9 @@ namespace kapro {
 // K holds, computed once, what depends only on the remittance, its account, agency, company and
 // bank. B holds the base values of each instruction: D the due date sent, M the daily interest
 // amount, P the daily interest rate, F the fine amount, FR the fine rate, A the rebate, X the
-// CobreBemX flag, CB the payer's billing address. A title reaches the query once, with its first
+// CobreBemX flag, CB the payer's billing address, SEM_CB 1 when CB is empty (neither part holds
+// more than spaces): the test of the payer's address columns, with SQLite's own TRIM and no call
+// of ours, as each column computes it again. A title reaches the query once, with its first
 // invoice, however many invoices it is linked to; the invoice is joined through a subquery of
 // its key, so that a query without the invoice's columns leaves the join out. B is not
 // materialized: the rows come in instruction order from the index on (SEQUENCIAL_REMESSA,
@@ -96,6 +98,7 @@ SELECT
   C.ENDERECO, C.NUMERO, C.BAIRRO, C.CEP, C.UF, C.ENDERECO_COBRANCA, C.NUMERO_COBRANCA,
   C.BAIRRO_COBRANCA, C.CIDADE_COBRANCA, C.UF_COBRANCA, C.CEP_COBRANCA,
   TRIM(C.ENDERECO_COBRANCA || ' ' || C.NUMERO_COBRANCA) CB,
+  CASE WHEN TRIM(C.ENDERECO_COBRANCA) <> '' OR TRIM(C.NUMERO_COBRANCA) <> '' THEN 0 ELSE 1 END SEM_CB,
   CI.DESCRICAO CIDADE_CEP, CI.UF UF_CEP,
   K.NUMERO_REMESSA, K.DATA_REMESSA_R,
   K.SEQUENCIAL_CONTA_CORRENTE, K.CODIGO_CEDENTE, K.DIGITO_CEDENTE,
@@ -243,7 +246,7 @@ SELECT TO_CHAR(S.LINHAS + 2, 'FM000000') TOTAL_LINHAS,
 FROM S))SQL";
 
 // The rows of the writer query over the named queries above: B's columns and the values
-// formatted from B and K (DECODE(B.CB, NULL, 1, 0): the payer has no billing address). The
+// formatted from B and K (B.SEM_CB = 1: the payer has no billing address). The
 // rows take the line number and the totals from L and TOT only when asked for them.
 const char* const kSqlLinhasRemessa = R"SQL(SELECT
   B.*,
@@ -277,15 +280,15 @@ const char* const kSqlLinhasRemessa = R"SQL(SELECT
        ELSE B.VALOR_TITULO * B.DESCONTO / 100 END VALOR_DESCONTO,
   CASE WHEN B.CODIGO_BANCO_REMESSA = 604 THEN TO_CHAR(B.ABATIMENTO_TITULO, 'FM00000000000V00')
        WHEN B.X = 0 THEN TRIM(TO_CHAR(B.A, 'FM00000000000V00')) ELSE TO_CHAR(B.A) END VALOR_ABATIMENTO,
-  CASE DECODE(B.CB, NULL, 1, 0) WHEN 1 THEN B.ENDERECO || ' ' || B.NUMERO
+  CASE B.SEM_CB WHEN 1 THEN B.ENDERECO || ' ' || B.NUMERO
     ELSE B.ENDERECO_COBRANCA || ' ' || B.NUMERO_COBRANCA END ENDERECO_CLIENTE,
-  CASE DECODE(B.CB, NULL, 1, 0) WHEN 1 THEN SUBSTR(B.ENDERECO, 1, 24 - NVL(LENGTH(B.NUMERO), 0)) || ' ' || B.NUMERO
+  CASE B.SEM_CB WHEN 1 THEN SUBSTR(B.ENDERECO, 1, 24 - NVL(LENGTH(B.NUMERO), 0)) || ' ' || B.NUMERO
        ELSE SUBSTR(B.ENDERECO_COBRANCA, 1, 24 - NVL(LENGTH(B.NUMERO_COBRANCA), 0)) || ' ' || B.NUMERO_COBRANCA END
     ENDERECO_CLIENTE_FORMATADO,
-  CASE DECODE(B.CB, NULL, 1, 0) WHEN 1 THEN B.BAIRRO ELSE B.BAIRRO_COBRANCA END BAIRRO_CLIENTE,
-  CASE DECODE(B.CB, NULL, 1, 0) WHEN 1 THEN B.CIDADE_CEP ELSE NVL(B.CIDADE_COBRANCA, ' ') END CIDADE_CLIENTE,
-  CASE DECODE(B.CB, NULL, 1, 0) WHEN 1 THEN B.UF_CEP ELSE NVL(B.UF_COBRANCA, B.UF) END UF_CLIENTE,
-  CASE DECODE(B.CB, NULL, 1, 0) WHEN 1 THEN REPLACE(B.CEP, '-', '') ELSE REPLACE(B.CEP_COBRANCA, '-', '') END
+  CASE B.SEM_CB WHEN 1 THEN B.BAIRRO ELSE B.BAIRRO_COBRANCA END BAIRRO_CLIENTE,
+  CASE B.SEM_CB WHEN 1 THEN B.CIDADE_CEP ELSE NVL(B.CIDADE_COBRANCA, ' ') END CIDADE_CLIENTE,
+  CASE B.SEM_CB WHEN 1 THEN B.UF_CEP ELSE NVL(B.UF_COBRANCA, B.UF) END UF_CLIENTE,
+  CASE B.SEM_CB WHEN 1 THEN REPLACE(B.CEP, '-', '') ELSE REPLACE(B.CEP_COBRANCA, '-', '') END
     CEP_CLIENTE)SQL";
 
 namespace {
