@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "framework/core/exceptions.h"
@@ -177,10 +178,18 @@ const NumberPicture& Picture(std::string_view picture) {
   return CachedPicture<NumberPicture, ParsePicture>(picture);
 }
 
-// FormatNumberPicture for a picture of zeros, on the same decimal digits, without building
-// strings on the way: the shortest decimal form of the value, shifted by V, rounded half away
-// from zero to a whole number, zero-filled to the picture's width.
-std::string FormatZeros(double value, const NumberPicture& p) {
+// The digits of |value| in its shortest fixed form, kept to `places` decimals and rounded half
+// away from zero on those digits: digits[0] is a place for a carry, then the whole digits (up to
+// `point`), then exactly `places` decimals (zero-filled). `decimals` counts the value's own
+// decimals, trailing zeros dropped. False when they do not fit the buffer.
+struct FixedDigits {
+  char digits[600];
+  size_t size = 0;
+  size_t point = 0;
+  size_t decimals = 0;
+};
+
+bool RoundedDigits(double value, size_t places, FixedDigits& d) {
   char text[512];
   const auto r =
       std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed);
@@ -188,19 +197,28 @@ std::string FormatZeros(double value, const NumberPicture& p) {
   const size_t dot = std::min(fixed.find('.'), fixed.size());
   std::string_view frac = dot < fixed.size() ? fixed.substr(dot + 1) : std::string_view();
   while (!frac.empty() && frac.back() == '0') frac.remove_suffix(1);
-  // The digits of the scaled whole part, with one more place for a carry.
-  char digits[600];
-  size_t n = 1;
-  digits[0] = '0';
-  for (char c : fixed.substr(0, dot)) digits[n++] = c;
-  const auto shift = static_cast<size_t>(p.shift);
-  for (size_t k = 0; k < shift; ++k) digits[n++] = k < frac.size() ? frac[k] : '0';
-  if (frac.size() > shift && frac[shift] >= '5') {
-    size_t k = n;
-    while (digits[k - 1] == '9') digits[--k] = '0';
-    ++digits[k - 1];
+  d.decimals = frac.size();
+  if (1 + dot + places > sizeof d.digits) return false;
+  d.size = 0;
+  d.digits[d.size++] = '0';
+  for (char c : fixed.substr(0, dot)) d.digits[d.size++] = c;
+  d.point = d.size;
+  for (size_t k = 0; k < places; ++k) d.digits[d.size++] = k < frac.size() ? frac[k] : '0';
+  if (frac.size() > places && frac[places] >= '5') {
+    size_t k = d.size;
+    while (d.digits[k - 1] == '9') d.digits[--k] = '0';
+    ++d.digits[k - 1];
   }
-  std::string_view whole(digits, n);
+  return true;
+}
+
+// FormatNumberPicture for a picture of zeros, on the same decimal digits, without building
+// strings on the way: the value shifted by V, rounded to a whole number, zero-filled to the
+// picture's width. Null when the digits do not fit the fast path.
+std::optional<std::string> FormatZeros(double value, const NumberPicture& p) {
+  FixedDigits d;
+  if (!RoundedDigits(value, static_cast<size_t>(p.shift), d)) return std::nullopt;
+  std::string_view whole(d.digits, d.size);
   whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
   const size_t width = p.whole.size();
   if (whole.size() > width) return std::string(width + 1, '#');
@@ -222,7 +240,9 @@ bool IsNumberPicture(std::string_view picture) {
 
 std::string FormatNumberPicture(double value, std::string_view picture) {
   const NumberPicture& p = Picture(picture);
-  if (p.zeros && std::isfinite(value)) return FormatZeros(value, p);
+  if (p.zeros && std::isfinite(value)) {
+    if (std::optional<std::string> zeros = FormatZeros(value, p)) return *std::move(zeros);
+  }
   Decimal d = ToDecimal(value);
   if (p.shift > 0) {  // V: move the decimal point, on the decimal digits
     const std::string frac = d.frac + std::string(static_cast<size_t>(p.shift), '0');
@@ -341,34 +361,18 @@ double RoundHalfAway(double value, int places) {
   if (!std::isfinite(value)) return value;
   if (places < 0) return ToDouble(Limit(ToDecimal(value), places, true));
   // Limit and ToDouble for decimals, on the same digits without building strings on the way.
-  char text[512];
-  const auto r =
-      std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed);
-  const std::string_view fixed(text, static_cast<size_t>(r.ptr - text));
-  const size_t dot = std::min(fixed.find('.'), fixed.size());
-  std::string_view frac = dot < fixed.size() ? fixed.substr(dot + 1) : std::string_view();
-  while (!frac.empty() && frac.back() == '0') frac.remove_suffix(1);
+  FixedDigits d;
   const auto kept = static_cast<size_t>(places);
-  if (frac.size() <= kept) return value == 0 ? 0.0 : value;  // nothing to round (a zero positive)
-  // The kept digits, with one more place in front for a carry.
-  char digits[600];
-  size_t n = 0;
-  digits[n++] = '0';
-  for (char c : fixed.substr(0, dot)) digits[n++] = c;
-  const size_t point = n;
-  for (size_t k = 0; k < kept; ++k) digits[n++] = frac[k];
-  if (frac[kept] >= '5') {
-    size_t k = n;
-    while (digits[k - 1] == '9') digits[--k] = '0';
-    ++digits[k - 1];
-  }
-  const bool zero = std::all_of(digits, digits + n, [](char c) { return c == '0'; });
+  const bool fits = RoundedDigits(value, kept, d);
+  if (d.decimals <= kept) return value == 0 ? 0.0 : value;  // nothing to round (a zero positive)
+  if (!fits) return ToDouble(Limit(ToDecimal(value), places, true));
+  const bool zero = std::all_of(d.digits, d.digits + d.size, [](char c) { return c == '0'; });
   char number[620];
   size_t m = 0;
   if (value < 0 && !zero) number[m++] = '-';
-  for (size_t k = 0; k < n; ++k) {
-    if (k == point) number[m++] = '.';
-    number[m++] = digits[k];
+  for (size_t k = 0; k < d.size; ++k) {
+    if (k == d.point) number[m++] = '.';
+    number[m++] = d.digits[k];
   }
   double rounded = 0;
   std::from_chars(number, number + m, rounded);

@@ -43,6 +43,10 @@ TEST_F(OracleFunctions, ToCharNumberPictures) {
   for (const TextCase& c : cases)
     EXPECT_EQ(Text(std::string("SELECT ") + c.expression + " FROM DUAL"), c.expected)
         << c.expression;
+  // A picture of zeros longer than any number gives the same text on the long path.
+  const std::string zeros(700, '0');
+  EXPECT_EQ(Text("SELECT TO_CHAR(1.5, :p) FROM DUAL", {Variant("FM" + zeros + "V" + zeros)}),
+            std::string(699, '0') + "15" + std::string(699, '0'));
 }
 
 TEST_F(OracleFunctions, ToCharAndToDateWithDatePictures) {
