@@ -246,24 +246,40 @@ std::string MontaChaveHomologacao(const data::DataSet& remessa, const data::Data
   return chave;
 }
 
+std::vector<double> MudancasRemessa(db::Connection& conn, double sequencialRemessa, int banco) {
+  auto st = conn.Prepare(SqlParesRemessa());
+  st->SetParam("SEQUENCIAL_REMESSA", Variant(sequencialRemessa));
+  st->SetParam("CODIGO_BANCO", Variant(banco));
+  st->Execute();
+  std::vector<double> instrucoes;
+  double conta = 0, especie = 0;
+  while (st->Next()) {
+    const double c = st->AsFloat(1), e = st->AsFloat(2);
+    if (instrucoes.empty() || c != conta || e != especie) instrucoes.push_back(st->AsFloat(0));
+    conta = c;
+    especie = e;
+  }
+  st->Close();
+  return instrucoes;
+}
+
 bool ValidaHomologacaoRemessa(TInterfaceRemessa& form, double sequencialRemessa, int banco) {
   db::Connection& conn = form.Q_Banco.CheckedConnection();
-  data::Query q(&conn);
-  q.SQL.SetText(SqlMudancasRemessa(ColunasHomologacao()));
-  q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(sequencialRemessa));
-  q.ParamByName("CODIGO_BANCO").SetValue(Variant(banco));
-  q.UniDirectional = true;
-  q.Open();
-  if (q.Eof()) return true;
+  const std::vector<double> mudancas = MudancasRemessa(conn, sequencialRemessa, banco);
+  if (mudancas.empty()) return true;
   LimpaDivergenciasHomologacao(conn);
+  data::Query q(&conn);
+  q.SQL.SetText(SqlInstrucaoRemessa(ColunasHomologacao()));
+  q.UniDirectional = true;
   THomologacaoBoleto atual;
-  const data::Field& campoConta = q.FieldByName("SEQUENCIAL_CONTA_CORRENTE");
-  const data::Field& campoEspecie = q.FieldByName("ID_ESPECIE_COBRANCA");
-  for (; !q.Eof(); q.Next()) {
-    const double conta = campoConta.AsFloat();
-    const double especie = campoEspecie.AsFloat();
-    if (conta == atual.Sequencial_conta_corrente && especie == atual.Id_especie_cobranca) continue;
-    atual = CarregaHomologacao(conn, especie, conta);
+  for (const double instrucao : mudancas) {
+    q.Close();
+    q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(sequencialRemessa));
+    q.ParamByName("CODIGO_BANCO").SetValue(Variant(banco));
+    q.ParamByName("SEQUENCIAL_INSTRUCAO_RECEBER").SetValue(Variant(instrucao));
+    q.Open();
+    atual = CarregaHomologacao(conn, q.FieldByName("ID_ESPECIE_COBRANCA").AsFloat(),
+                               q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat());
     if (atual.Id_homologacao_boleto == 0) break;
     atual.Sequencial_titulo_receber = q.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
     atual.Sequencial_remessa = q.FieldByName("SEQUENCIAL_REMESSA").AsFloat();

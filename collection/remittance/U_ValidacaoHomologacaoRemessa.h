@@ -19,6 +19,9 @@ struct THomologacaoBoleto {
          Sequencial_remessa = 0;
 };
 
+// The keys of the instructions where the pair (account, species) differs from the previous
+// instruction's, the first included, in instruction order.
+std::vector<double> MudancasRemessa(db::Connection& conn, double sequencialRemessa, int banco);
 // Runs the check over the rows of the writer query of remittance `sequencialRemessa` for bank
 // `banco` where the account and species pair changes, with form.Q_Banco's values. False when a
 // failure was reported with a message and generation must stop.

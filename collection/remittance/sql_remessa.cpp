@@ -333,18 +333,17 @@ std::string SqlRemessaCNAB400(std::span<const std::string> colunas) {
          kOrdemRemessa;
 }
 
-std::string SqlMudancasRemessa(std::span<const std::string> colunas) {
-  // The pairs are compared over three narrow columns; only the rows found are read whole.
-  return kSqlConsultasRemessa + std::string("\nSELECT ") + ListaColunas(colunas) +
-         " FROM B WHERE SEQUENCIAL_INSTRUCAO_RECEBER IN (SELECT SEQUENCIAL_INSTRUCAO_RECEBER FROM "
-         "(SELECT SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_CONTA_CORRENTE, ID_ESPECIE_COBRANCA, "
-         "LAG(SEQUENCIAL_CONTA_CORRENTE) OVER (ORDER BY SEQUENCIAL_INSTRUCAO_RECEBER) "
-         "CONTA_ANTERIOR, LAG(ID_ESPECIE_COBRANCA) OVER (ORDER BY SEQUENCIAL_INSTRUCAO_RECEBER) "
-         "ESPECIE_ANTERIOR FROM (SELECT SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_CONTA_CORRENTE, "
-         "ID_ESPECIE_COBRANCA FROM B))\nWHERE CONTA_ANTERIOR IS NULL "
-         "OR CONTA_ANTERIOR <> SEQUENCIAL_CONTA_CORRENTE OR ESPECIE_ANTERIOR <> "
-         "ID_ESPECIE_COBRANCA)" +
+std::string SqlParesRemessa() {
+  return kSqlConsultasRemessa +
+         std::string(
+             "\nSELECT SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_CONTA_CORRENTE, "
+             "ID_ESPECIE_COBRANCA FROM B") +
          kOrdemRemessa;
+}
+
+std::string SqlInstrucaoRemessa(std::span<const std::string> colunas) {
+  return kSqlConsultasRemessa + std::string("\nSELECT ") + ListaColunas(colunas) +
+         " FROM B WHERE SEQUENCIAL_INSTRUCAO_RECEBER = :SEQUENCIAL_INSTRUCAO_RECEBER";
 }
 
 const char* const kSqlBanco = R"SQL(SELECT /*PRG# 7572*/

@@ -11,10 +11,12 @@ namespace kapro {
 // the outer select and computes no other column, and the line numbers and totals (built by a
 // walk of their own before the first row) are left out unless one of them is asked for.
 std::string SqlRemessaCNAB400(std::span<const std::string> colunas = {});
-// The rows of the query above where the pair (SEQUENCIAL_CONTA_CORRENTE, ID_ESPECIE_COBRANCA)
-// changes (the first row included), in its order, with the given columns (of its instruction
-// part, without the formatted values and totals).
-std::string SqlMudancasRemessa(std::span<const std::string> colunas);
+// The instruction key, account and species of each row of the query above, in its order: a
+// narrow walk of the instructions' joins.
+std::string SqlParesRemessa();
+// The given columns (of its instruction part, without the formatted values and totals) of one
+// row of the query above, the instruction's (parameter SEQUENCIAL_INSTRUCAO_RECEBER).
+std::string SqlInstrucaoRemessa(std::span<const std::string> colunas);
 // The remittance's bank and account (parameters CODIGO_BANCO, SEQUENCIAL_CONTA): account
 // values win over bank values.
 extern const char* const kSqlBanco;

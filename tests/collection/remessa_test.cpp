@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "collection/remittance/U_GeraArquivoRemessa.h"
+#include "collection/remittance/U_ValidacaoHomologacaoRemessa.h"
 #include "collection/remittance/sql_remessa.h"
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
 #include "collection/writers/layouts_cnab240.h"
@@ -157,36 +159,44 @@ TEST_F(Remessa, EachColumnAloneKeepsTheWholeQueryValues) {
 // The homologation check's rows: those of the writer query where the account and species pair
 // differs from the previous row's, whatever the species of each title.
 TEST_F(Remessa, PairChangesAreTheRowsWhereAccountOrSpeciesChanges) {
-  const auto titulos = [&](const std::string& sql) {
+  using Linha = std::tuple<double, double, double>;  // (instruction, title, species)
+  const auto linhas = [&](const std::string& sql, double instrucao = 0) {
     data::Query q(base.Conn.get());
     q.SQL.SetText(sql);
     q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(2));
     q.ParamByName("CODIGO_BANCO").SetValue(Variant(756));
-    std::vector<std::pair<double, double>> linhas;  // (title, species)
+    if (instrucao != 0) q.ParamByName("SEQUENCIAL_INSTRUCAO_RECEBER").SetValue(Variant(instrucao));
+    std::vector<Linha> lidas;
     for (q.Open(); !q.Eof(); q.Next()) {
-      linhas.emplace_back(q.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat(),
-                          q.FieldByName("ID_ESPECIE_COBRANCA").AsFloat());
+      lidas.emplace_back(q.FieldByName("SEQUENCIAL_INSTRUCAO_RECEBER").AsFloat(),
+                         q.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat(),
+                         q.FieldByName("ID_ESPECIE_COBRANCA").AsFloat());
     }
-    return linhas;
+    return lidas;
   };
-  const std::vector<std::string> colunas = {"SEQUENCIAL_TITULO_RECEBER", "ID_ESPECIE_COBRANCA"};
-  const auto ordem = titulos(SqlRemessaCNAB400());
+  const std::vector<std::string> colunas = {"SEQUENCIAL_INSTRUCAO_RECEBER",
+                                            "SEQUENCIAL_TITULO_RECEBER", "ID_ESPECIE_COBRANCA"};
+  const auto ordem = linhas(SqlRemessaCNAB400());
   ASSERT_EQ(ordem.size(), 3u);
   for (const std::vector<int>& especies : {std::vector{1, 1, 1}, {1, 2, 2}, {2, 1, 2}, {1, 1, 2}}) {
     for (size_t i = 0; i < ordem.size(); ++i) {
       base.Conn->ExecSQL(
           "UPDATE KAPRO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = :E "
           "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
-          {Variant(especies[i]), Variant(ordem[i].first)});
+          {Variant(especies[i]), Variant(std::get<1>(ordem[i]))});
     }
     // The account is the remittance's on every row: the species alone changes the pair.
-    const auto todas = titulos(SqlRemessaCNAB400(colunas));
+    const auto todas = linhas(SqlRemessaCNAB400(colunas));
     ASSERT_EQ(todas.size(), 3u);
-    std::vector<std::pair<double, double>> esperadas;
+    std::vector<double> esperadas;
     for (size_t i = 0; i < todas.size(); ++i)
-      if (i == 0 || todas[i].second != todas[i - 1].second) esperadas.push_back(todas[i]);
-    EXPECT_EQ(titulos(SqlMudancasRemessa(colunas)), esperadas)
+      if (i == 0 || std::get<2>(todas[i]) != std::get<2>(todas[i - 1]))
+        esperadas.push_back(std::get<0>(todas[i]));
+    EXPECT_EQ(MudancasRemessa(*base.Conn, 2, 756), esperadas)
         << especies[0] << especies[1] << especies[2];
+    // Each instruction's own row is the one of the whole query.
+    for (const Linha& linha : todas)
+      EXPECT_EQ(linhas(SqlInstrucaoRemessa(colunas), std::get<0>(linha)), std::vector{linha});
   }
 }
 
