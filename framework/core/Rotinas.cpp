@@ -1,5 +1,7 @@
 #include "framework/core/Rotinas.h"
 
+#include "framework/core/acento.h"
+
 #include <array>
 #include <cmath>
 
@@ -60,12 +62,14 @@ class Tabela {
         if (latin1_[static_cast<unsigned char>(c)]) c = latin1_[static_cast<unsigned char>(c)];
       return ascii;
     }
-    return MapCodePoints(texto, [this](char32_t c) {
-      if (c < latin1_.size()) return latin1_[c] ? static_cast<char32_t>(latin1_[c]) : c;
-      for (const Troca& t : trocas_)
-        if (t.De == c) return static_cast<char32_t>(t.Para);
-      return c;
-    });
+    return MapCodePoints(texto, [this](char32_t c) { return Traduz(c); });
+  }
+
+  char32_t Traduz(char32_t c) const {
+    if (c < latin1_.size()) return latin1_[c] ? static_cast<char32_t>(latin1_[c]) : c;
+    for (const Troca& t : trocas_)
+      if (t.De == c) return static_cast<char32_t>(t.Para);
+    return c;
   }
 
  private:
@@ -172,6 +176,10 @@ std::string SubstituiAcentos(std::string_view Texto) {
 
 std::string RemoveAcentos(std::string_view Texto) {
   return kTabelaRemoveAcentos.Traduz(Texto);
+}
+
+char32_t RemoveAcento(char32_t c) {
+  return kTabelaRemoveAcentos.Traduz(c);
 }
 
 std::string CNPJSemMascara(std::string_view Texto) {

@@ -1,4 +1,5 @@
 // UPPER and LOWER beyond ASCII: Latin-1, Latin Extended-A, Greek and Cyrillic letters.
+#include "platform/db/unicode_case.h"
 #include "framework/core/encoding.h"
 #include "platform/db/oracle_format.h"
 
@@ -52,6 +53,10 @@ std::string Convert(std::string_view text) {
 }
 
 }  // namespace
+
+char32_t UnicodeUpperChar(char32_t c) {
+  return ToUpper(c);
+}
 
 std::string UnicodeUpper(std::string_view text) {
   return Convert<ToUpper>(text);

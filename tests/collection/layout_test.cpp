@@ -5,6 +5,8 @@
 #include "collection/writers/cnab240.h"
 #include "collection/writers/layouts_cnab240.h"
 #include "collection/writers/texto_remessa.h"
+#include "framework/core/Rotinas.h"
+#include "framework/core/exceptions.h"
 
 namespace kapro {
 namespace {
@@ -60,6 +62,11 @@ TEST(TextoRemessa, UpperCasesTheWholeTextBeforeFoldingAccents) {
   EXPECT_EQ(TextoNome("José"), "JOSE");
   EXPECT_EQ(TextoNome("maria ângela d'ávila"), "MARIA ANGELA D AVILA");
   EXPECT_EQ(TextoNome("Açúcar & Cia"), "ACUCAR & CIA");
+  // One pass over the characters, the same text as the two routines one after the other.
+  for (const char* texto :
+       {"\"Aspas\" e 'apóstrofo'", "ÿ œ š ž ß ñ", "łódź", "αβγ жук", "ascii 123"})
+    EXPECT_EQ(TextoNome(texto), RemoveAcentos(Maiusculas(texto))) << texto;
+  EXPECT_THROW(TextoNome("\xC3"), EConvertError);  // malformed UTF-8, as Maiusculas refuses it
 }
 
 TEST(InterfaceRemessa, FixedWidthHelpers) {
