@@ -21,6 +21,7 @@ namespace kapro {
 // COALESCE(NULLIF(x, ''), y) is NVL computing y only when needed. The bank's code of an instruction
 // is read from the INSTRUCAO_BANCO row joined for the bank, the row TROCA_INSTRUCAO_COBRANCA reads;
 // the rebate of a registration is the title's own, as VALOR_ABATIMENTO_REMESSA gives it.
+// POSSUE_INSTRUCAO_REMESSA is 0 for every instruction but a rebate (4): only those call it.
 const char* const kSqlConsultasRemessa = R"SQL(WITH /*PRG# 7572*/ K AS MATERIALIZED (
 SELECT
   R.SEQUENCIAL_REMESSA, R.NUMERO_REMESSA, R.DATA DATA_REMESSA_R,
@@ -208,8 +209,8 @@ FROM KAPRO_FIN.INSTRUCAO_TITULO I
     AND IB.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA
 WHERE I.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA
   AND I.SITUACAO_APROVACAO = 'A'
-  AND KAPRO_FIN.POSSUE_INSTRUCAO_REMESSA(I.SEQUENCIAL_REMESSA, I.SEQUENCIAL_TITULO_RECEBER,
-        I.CODIGO_INSTRUCAO_COBRANCA) = 0
+  AND (I.CODIGO_INSTRUCAO_COBRANCA <> 4 OR KAPRO_FIN.POSSUE_INSTRUCAO_REMESSA(I.SEQUENCIAL_REMESSA,
+        I.SEQUENCIAL_TITULO_RECEBER, I.CODIGO_INSTRUCAO_COBRANCA) = 0)
   AND NVL(IB.NAO_ENVIAR, 0) <> 1))SQL";
 
 // Line numbers and totals, over the instructions of B: L numbers the lines over the few columns

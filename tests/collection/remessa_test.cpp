@@ -200,6 +200,26 @@ TEST_F(Remessa, PairChangesAreTheRowsWhereAccountOrSpeciesChanges) {
   }
 }
 
+// A rebate of a title registered in the same remittance travels with the registration and is
+// left out; a rebate of a title registered elsewhere is sent.
+TEST_F(Remessa, RebateOfATitleRegisteredHereIsLeftOut) {
+  for (const auto& [instrucao, titulo] : {std::pair{20, 1001}, {21, 1004}}) {
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_REMESSA, "
+        "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA) VALUES (:I, 2, 4, :T, "
+        "SYSDATE)",
+        {Variant(instrucao), Variant(titulo)});
+  }
+  auto st = base.Conn->Prepare(
+      SqlRemessaCNAB400(std::vector<std::string>{"SEQUENCIAL_INSTRUCAO_RECEBER"}));
+  st->SetParam("SEQUENCIAL_REMESSA", Variant(2));
+  st->SetParam("CODIGO_BANCO", Variant(756));
+  st->Execute();
+  std::vector<long long> instrucoes;
+  while (st->Next()) instrucoes.push_back(st->AsInteger(0));
+  EXPECT_EQ(instrucoes, (std::vector<long long>{2, 3, 4, 21}));
+}
+
 TEST_F(Remessa, OneTitleGoldenAndStamped) {
   base.Conn->SetClock([] { return TDateTime(46375.5); });
   const ResultadoGeracao r = Gera(1);
