@@ -77,6 +77,21 @@ std::string InstrucoesSemDePara(db::Connection& conn, double seq, int banco,
   return linhas;
 }
 
+// Whether an instruction of the remittance may stop one of the two checks around: one without
+// the bank's code, or of a title not homologated. One walk of the instructions; the checks,
+// with their messages, run only when one is found.
+bool PodeFalharVerificacoes(db::Connection& conn, double seq, int banco) {
+  return conn.SelectValue(
+                 "SELECT COUNT(*) FROM (SELECT 1 FROM KAPRO_FIN.INSTRUCAO_TITULO I "
+                 "LEFT JOIN KAPRO_FIN.TITULO_RECEBER T "
+                 "ON T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER "
+                 "WHERE I.SEQUENCIAL_REMESSA = :SEQ AND (T.HOMOLOGACAO = 0 OR NOT EXISTS (SELECT 1 "
+                 "FROM KAPRO_FIN.INSTRUCAO_BANCO IB WHERE IB.CODIGO_BANCO = :BANCO "
+                 "AND IB.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA)) LIMIT 1)",
+                 {Variant(seq), Variant(banco)})
+             .AsInteger() > 0;
+}
+
 // Species of titles not homologated for their account: "id - description" lines, each once,
 // and the keys of the instructions of those titles.
 std::string EspeciesNaoHomologadas(db::Connection& conn, double seq,
@@ -307,8 +322,10 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
     return fim("Esta remessa já foi gerada. Desfaça a remessa para gerá-la novamente.",
                TtipoMensagem::alerta);
   }
-  if (const std::string linhas =
-          InstrucoesSemDePara(conn, sequencialRemessa, r.Banco, resultado.InstrucoesAdvertencia);
+  const bool verifica = PodeFalharVerificacoes(conn, sequencialRemessa, r.Banco);
+  if (const std::string linhas = verifica ? InstrucoesSemDePara(conn, sequencialRemessa, r.Banco,
+                                                                resultado.InstrucoesAdvertencia)
+                                          : std::string();
       !linhas.empty()) {
     return fim(
         "Atenção Existem Instruções de De/Para não parametrizadas no Cadastro de "
@@ -316,8 +333,9 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
             std::to_string(r.Banco) + ". Por favor verifique!" + linhas,
         TtipoMensagem::alerta);
   }
-  if (const std::string linhas =
-          EspeciesNaoHomologadas(conn, sequencialRemessa, resultado.InstrucoesAdvertencia);
+  if (const std::string linhas = verifica ? EspeciesNaoHomologadas(conn, sequencialRemessa,
+                                                                   resultado.InstrucoesAdvertencia)
+                                          : std::string();
       !linhas.empty()) {
     return fim(
         "Não foi possível Gerar a Remessa porque ela contém títulos da Espécie de "
