@@ -353,6 +353,41 @@ void LerDetalheComum(const LayoutFixo& l, std::string_view r, const TbkBancoRegr
   t.Sacado.Nome = LerCampo(l, r, "nomeSacado");
 }
 
+// The header fields both remittance layouts share, from the first title's assignor.
+RegistroBanco CabecalhoRemessa(const LayoutFixo& layout, const TbkCobranca& cobranca) {
+  const TbkTitulo& primeiro = cobranca.Titulos[0];
+  const auto& conta = primeiro.Cedente.ContaBancaria;
+  RegistroBanco r(layout);
+  r.Set("agencia", conta.CodigoAgencia)
+      .Set("conta", conta.NumeroConta)
+      .Set("digitoConta", conta.DigitoConta)
+      .Set("nomeEmpresa", primeiro.Cedente.Nome)
+      .Set("banco", conta.Banco.Codigo())
+      .Set("dataArquivo", DataDdMmAa(cobranca.DataArquivo));
+  return r;
+}
+
+// The detail fields both remittance layouts share; `i` is the title's place in the file.
+RegistroBanco DetalheRemessa(const LayoutFixo& layout, const TbkTitulo& t, int i) {
+  const auto& c = t.Cedente.ContaBancaria;
+  RegistroBanco v(layout);
+  v.Set("inscricaoCedente", kInscricao.De(t.Cedente.TipoInscricao))
+      .Set("cpfCedente", t.Cedente.NumeroCPFCGC)
+      .Set("agencia", c.CodigoAgencia)
+      .Set("conta", c.NumeroConta)
+      .Set("digitoConta", c.DigitoConta)
+      .Set("seuNumero", t.SeuNumero)
+      .Set("nossoNumero", t.NossoNumero)
+      .Set("carteira", t.Carteira)
+      .Set("vencimento", DataDdMmAa(t.DataVencimento))
+      .Set("valor", Centavos(t.ValorDocumento))
+      .Set("banco", c.Banco.Codigo())
+      .Set("dataDocumento", DataDdMmAa(t.DataDocumento))
+      .Set("sequencia", std::to_string(i + 2));
+  ValoresSacado(t.Sacado, kInscricao, v);
+  return v;
+}
+
 }  // namespace
 
 std::span<const LayoutFixo* const> LayoutsCnab400() {
@@ -365,45 +400,22 @@ std::span<const LayoutFixo* const> LayoutsCnab400() {
 bool GerarRemessaCnab400Itau(const TbkBancoRegras& banco, TbkCobranca& cobranca,
                              std::vector<std::string>& remessa) {
   remessa.clear();
-  const TbkTitulo& primeiro = cobranca.Titulos[0];
-  const auto& conta = primeiro.Cedente.ContaBancaria;
-  remessa.push_back(RegistroBanco(kLayoutHeaderItau)
-                        .Set("agencia", conta.CodigoAgencia)
-                        .Set("conta", conta.NumeroConta)
-                        .Set("digitoConta", conta.DigitoConta)
-                        .Set("nomeEmpresa", primeiro.Cedente.Nome)
-                        .Set("banco", conta.Banco.Codigo())
-                        .Set("nomeBanco", conta.Banco.Nome())
-                        .Set("dataArquivo", DataDdMmAa(cobranca.DataArquivo))
+  remessa.push_back(CabecalhoRemessa(kLayoutHeaderItau, cobranca)
+                        .Set("nomeBanco", cobranca.Titulos[0].Cedente.ContaBancaria.Banco.Nome())
                         .Monta());
   for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
     const TbkTitulo& t = cobranca.Titulos[i];
     ExigirBanco(banco, t);
-    const auto& c = t.Cedente.ContaBancaria;
-    RegistroBanco v(kLayoutDetalheItau);
-    v.Set("inscricaoCedente", kInscricao.De(t.Cedente.TipoInscricao))
-        .Set("cpfCedente", t.Cedente.NumeroCPFCGC)
-        .Set("agencia", c.CodigoAgencia)
-        .Set("conta", c.NumeroConta)
-        .Set("digitoConta", c.DigitoConta)
-        .Set("seuNumero", t.SeuNumero)
-        .Set("nossoNumero", t.NossoNumero)
-        .Set("carteira", t.Carteira)
-        .Set("comando", ComandoDeRemessa(kComandosItau, t))
+    RegistroBanco v = DetalheRemessa(kLayoutDetalheItau, t, i);
+    v.Set("comando", ComandoDeRemessa(kComandosItau, t))
         .Set("numeroDocumento", t.NumeroDocumento)
-        .Set("vencimento", DataDdMmAa(t.DataVencimento))
-        .Set("valor", Centavos(t.ValorDocumento))
-        .Set("banco", c.Banco.Codigo())
         .Set("especie", CodigoDoMembro(kEspecies, t.EspecieDocumento, "99"))
         .Set("aceite", t.AceiteDocumento == adSim ? "A" : "N")
-        .Set("dataDocumento", DataDdMmAa(t.DataDocumento))
         .Set("mora", Centavos(t.ValorMoraJuros))
         .Set("dataDesconto", t.DataDesconto.Value != 0 ? DataDdMmAa(t.DataDesconto) : "0")
         .Set("desconto", Centavos(t.ValorDesconto))
         .Set("iof", Centavos(t.ValorIOF))
-        .Set("abatimento", Centavos(t.ValorAbatimento))
-        .Set("sequencia", std::to_string(i + 2));
-    ValoresSacado(t.Sacado, kInscricao, v);
+        .Set("abatimento", Centavos(t.ValorAbatimento));
     remessa.push_back(v.Monta(t.NossoNumero));
   }
   remessa.push_back(Trailer(cobranca.Titulos.Count() + 2));
@@ -438,42 +450,19 @@ bool LerRetornoCnab400Itau(const TbkBancoRegras& banco, TbkCobranca& cobranca,
 bool GerarRemessaCnab400Caixa(const TbkBancoRegras& banco, TbkCobranca& cobranca,
                               std::vector<std::string>& remessa) {
   remessa.clear();
-  const TbkTitulo& primeiro = cobranca.Titulos[0];
-  const auto& conta = primeiro.Cedente.ContaBancaria;
-  remessa.push_back(RegistroBanco(kLayoutHeaderCaixa)
-                        .Set("agencia", conta.CodigoAgencia)
-                        .Set("conta", conta.NumeroConta)
-                        .Set("digitoConta", conta.DigitoConta)
-                        .Set("nomeEmpresa", primeiro.Cedente.Nome)
-                        .Set("banco", conta.Banco.Codigo())
-                        .Set("dataArquivo", DataDdMmAa(cobranca.DataArquivo))
+  remessa.push_back(CabecalhoRemessa(kLayoutHeaderCaixa, cobranca)
                         .Set("numeroArquivo", std::to_string(cobranca.NumeroArquivo))
                         .Monta());
   for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
     const TbkTitulo& t = cobranca.Titulos[i];
     ExigirBanco(banco, t);
-    const auto& c = t.Cedente.ContaBancaria;
     std::string instrucoes;
     for (const std::string& linha : t.Instrucoes) instrucoes += linha + "\r\n";
-    RegistroBanco v(kLayoutDetalheCaixa);
-    v.Set("inscricaoCedente", kInscricao.De(t.Cedente.TipoInscricao))
-        .Set("cpfCedente", t.Cedente.NumeroCPFCGC)
-        .Set("agencia", c.CodigoAgencia)
-        .Set("conta", c.NumeroConta)
-        .Set("digitoConta", c.DigitoConta)
-        .Set("seuNumero", t.SeuNumero)
-        .Set("nossoNumero", t.NossoNumero)
-        .Set("digitoNossoNumero", t.DigitoNossoNumero())
+    RegistroBanco v = DetalheRemessa(kLayoutDetalheCaixa, t, i);
+    v.Set("digitoNossoNumero", t.DigitoNossoNumero())
         .Set("instrucoes", instrucoes)
-        .Set("carteira", t.Carteira)
         .Set("comando", ComandoDeRemessa(kComandosCaixa, t))
-        .Set("seuNumeroCurto", t.SeuNumero)
-        .Set("vencimento", DataDdMmAa(t.DataVencimento))
-        .Set("valor", Centavos(t.ValorDocumento))
-        .Set("banco", c.Banco.Codigo())
-        .Set("dataDocumento", DataDdMmAa(t.DataDocumento))
-        .Set("sequencia", std::to_string(i + 2));
-    ValoresSacado(t.Sacado, kInscricao, v);
+        .Set("seuNumeroCurto", t.SeuNumero);
     remessa.push_back(v.Monta(t.NossoNumero));
   }
   remessa.push_back(Trailer(cobranca.Titulos.Count() + 2));
