@@ -17,7 +17,7 @@ void Refreshing(bool& flag, F&& refresh) {
 }  // namespace
 
 DBEdit::DBEdit(const std::string& name, QWidget* parent, const ComponentClass& kind)
-    : Edit(name, parent, kind), Link([this] { Refresh(); }) {}
+    : Edit(name, parent, kind), DataBound([this] { Refresh(); }) {}
 
 void DBEdit::SetReadOnly(bool readOnly) {
   readOnly_ = readOnly;
@@ -67,7 +67,7 @@ void DBEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 DBMemo::DBMemo(const std::string& name, QWidget* parent, const ComponentClass& kind)
-    : Memo(name, parent, kind), Link([this] { Refresh(); }) {
+    : Memo(name, parent, kind), DataBound([this] { Refresh(); }) {
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
     if (!refreshing_) RunUserAction(this, [this] { Link.Write(Variant(Text())); });
   });
@@ -83,7 +83,7 @@ void DBMemo::Refresh() {
 
 DBCheckBox::DBCheckBox(const std::string& name, const std::string& caption, QWidget* parent,
                        const ComponentClass& kind)
-    : CheckBox(name, caption, parent, kind), Link([this] { Refresh(); }) {
+    : CheckBox(name, caption, parent, kind), DataBound([this] { Refresh(); }) {
   connect(this, &QCheckBox::toggled, this, [this](bool checked) {
     if (!refreshing_) {
       RunUserAction(this, [&] { Link.Write(Variant(checked ? ValueChecked : ValueUnchecked)); });
@@ -99,7 +99,7 @@ void DBCheckBox::Refresh() {
 }
 
 DBComboBox::DBComboBox(const std::string& name, QWidget* parent)
-    : ComboBox(name, parent, cls::TDBComboBox), Link([this] { Refresh(); }) {
+    : ComboBox(name, parent, cls::TDBComboBox), DataBound([this] { Refresh(); }) {
   connect(this, &QComboBox::currentTextChanged, this, [this](const QString& text) {
     if (!refreshing_) RunUserAction(this, [&] { Link.Write(Variant(text.toStdString())); });
   });
@@ -115,7 +115,7 @@ void DBComboBox::Refresh() {
 
 DBLookupComboBox::DBLookupComboBox(const std::string& name, QWidget* parent)
     : ComboBox(name, parent, cls::TDBLookupComboBox),
-      Link([this] { Refresh(); }),
+      DataBound([this] { Refresh(); }),
       list_([this] { Refresh(); }) {
   connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (refreshing_ || index < 0 || index >= static_cast<int>(keys_.size())) return;
@@ -154,7 +154,7 @@ void DBLookupComboBox::Refresh() {
 
 DBRadioGroup::DBRadioGroup(const std::string& name, const std::string& caption, QWidget* parent,
                            const ComponentClass& kind)
-    : RadioGroup(name, caption, parent, kind), Link([this] { Refresh(); }) {
+    : RadioGroup(name, caption, parent, kind), DataBound([this] { Refresh(); }) {
   OnClick = [this] {
     if (refreshing_ || ReadOnly()) return;
     const int index = ItemIndex();

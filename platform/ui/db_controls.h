@@ -10,14 +10,21 @@
 
 namespace kapro::ui {
 
-// Texts, dates and numbers: what is typed goes to the field as soon as it converts; a value
-// that does not convert is written (and refused) when the edit is left.
-class DBEdit : public Edit {
+// The field of the current record a data-aware control shows; `onDataChange` runs when the
+// record or the field's value changes.
+class DataBound {
  public:
-  DBEdit(const std::string& name, QWidget* parent, const ComponentClass& kind = cls::TDBEdit);
+  explicit DataBound(std::function<void()> onDataChange) : Link(std::move(onDataChange)) {}
   FieldLink Link;
   void SetDataSource(data::DataSource* source) { Link.SetDataSource(source); }
   void SetDataField(const std::string& field) { Link.SetFieldName(field); }
+};
+
+// Texts, dates and numbers: what is typed goes to the field as soon as it converts; a value
+// that does not convert is written (and refused) when the edit is left.
+class DBEdit : public Edit, public DataBound {
+ public:
+  DBEdit(const std::string& name, QWidget* parent, const ComponentClass& kind = cls::TDBEdit);
   bool ReadOnly() const override { return readOnly_; }
   void SetReadOnly(bool readOnly) override;
   // Writes a pending typed value now (the exit handling of the edit).
@@ -34,25 +41,19 @@ class DBEdit : public Edit {
   bool pending_ = false;
 };
 
-class DBMemo : public Memo {
+class DBMemo : public Memo, public DataBound {
  public:
   DBMemo(const std::string& name, QWidget* parent, const ComponentClass& kind = cls::TDBMemo);
-  FieldLink Link;
-  void SetDataSource(data::DataSource* source) { Link.SetDataSource(source); }
-  void SetDataField(const std::string& field) { Link.SetFieldName(field); }
 
  private:
   void Refresh();
   bool refreshing_ = false;
 };
 
-class DBCheckBox : public CheckBox {
+class DBCheckBox : public CheckBox, public DataBound {
  public:
   DBCheckBox(const std::string& name, const std::string& caption, QWidget* parent,
              const ComponentClass& kind = cls::TDBCheckBox);
-  FieldLink Link;
-  void SetDataSource(data::DataSource* source) { Link.SetDataSource(source); }
-  void SetDataField(const std::string& field) { Link.SetFieldName(field); }
   std::string ValueChecked = "1";
   std::string ValueUnchecked = "0";
 
@@ -62,12 +63,9 @@ class DBCheckBox : public CheckBox {
 };
 
 // A drop-down list whose text is the field's value.
-class DBComboBox : public ComboBox {
+class DBComboBox : public ComboBox, public DataBound {
  public:
   DBComboBox(const std::string& name, QWidget* parent);
-  FieldLink Link;
-  void SetDataSource(data::DataSource* source) { Link.SetDataSource(source); }
-  void SetDataField(const std::string& field) { Link.SetFieldName(field); }
 
  private:
   void Refresh();
@@ -75,12 +73,9 @@ class DBComboBox : public ComboBox {
 };
 
 // Shows ListField of the rows of ListSource and writes the chosen row's KeyField.
-class DBLookupComboBox : public ComboBox {
+class DBLookupComboBox : public ComboBox, public DataBound {
  public:
   DBLookupComboBox(const std::string& name, QWidget* parent);
-  FieldLink Link;
-  void SetDataSource(data::DataSource* source) { Link.SetDataSource(source); }
-  void SetDataField(const std::string& field) { Link.SetFieldName(field); }
   void SetList(data::DataSource* listSource, const std::string& keyField,
                const std::string& listField);
 
@@ -93,13 +88,10 @@ class DBLookupComboBox : public ComboBox {
 };
 
 // Item i stands for Values[i] (its index as text when Values is empty).
-class DBRadioGroup : public RadioGroup {
+class DBRadioGroup : public RadioGroup, public DataBound {
  public:
   DBRadioGroup(const std::string& name, const std::string& caption, QWidget* parent,
                const ComponentClass& kind = cls::TcxDBRadioGroup);
-  FieldLink Link;
-  void SetDataSource(data::DataSource* source) { Link.SetDataSource(source); }
-  void SetDataField(const std::string& field) { Link.SetFieldName(field); }
   std::vector<std::string> Values;
 
  private:
