@@ -119,6 +119,35 @@ struct Mapper {
     return true;
   }
 
+  bool WordAt(size_t i, std::string_view word) const {
+    return i < tokens.size() && IsWord(tokens[i], word);
+  }
+
+  // In a column list, "NUMBER(p) [NOT NULL] PRIMARY KEY" or "NUMBER(p, 0) ...": a whole-number
+  // key of up to 18 digits. Returns the index after its ")", or 0.
+  size_t IntegerKey(size_t i) const {
+    size_t k = NextCode(tokens, i);
+    if (!IsSymbol(tokens, k, "(")) return 0;
+    k = NextCode(tokens, k);
+    if (k >= tokens.size() || tokens[k].Kind != TokenKind::Number) return 0;
+    const std::string_view digits = tokens[k].Text;
+    if (digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string_view::npos ||
+        std::stoi(std::string(digits)) > 18)
+      return 0;
+    k = NextCode(tokens, k);
+    if (IsSymbol(tokens, k, ",")) {
+      k = NextCode(tokens, k);
+      if (k >= tokens.size() || tokens[k].Text != "0") return 0;
+      k = NextCode(tokens, k);
+    }
+    if (!IsSymbol(tokens, k, ")")) return 0;
+    const size_t after = k + 1;
+    k = NextCode(tokens, k);
+    if (WordAt(k, "NOT") && WordAt(NextCode(tokens, k), "NULL"))
+      k = NextCode(tokens, NextCode(tokens, k));
+    return WordAt(k, "PRIMARY") && WordAt(NextCode(tokens, k), "KEY") ? after : 0;
+  }
+
   void Run() {
     // CREATE GLOBAL TEMPORARY TABLE ... [ON COMMIT ... ROWS] -> CREATE TEMP TABLE ...
     size_t first = NextCode(tokens, static_cast<size_t>(-1));
@@ -127,8 +156,18 @@ struct Mapper {
     const bool globalTemp = first < tokens.size() && IsWord(tokens[first], "CREATE") &&
                             second < tokens.size() && IsWord(tokens[second], "GLOBAL") &&
                             third < tokens.size() && IsWord(tokens[third], "TEMPORARY");
+    const bool createTable = WordAt(first, "CREATE") && (globalTemp || WordAt(second, "TABLE"));
     for (size_t i = 0; i < tokens.size();) {
       const Token& t = tokens[i];
+      // A whole-number key column becomes the table's row id: one search instead of its
+      // index and then the row.
+      if (createTable && depth == 1 && IsWord(t, "NUMBER")) {
+        if (const size_t after = IntegerKey(i)) {
+          out.Text += "INTEGER";
+          i = after;
+          continue;
+        }
+      }
       if (globalTemp && i == second) {
         out.Text += "TEMP TABLE IF NOT EXISTS ";
         i = NextCode(tokens, NextCode(tokens, third));  // past TEMPORARY TABLE

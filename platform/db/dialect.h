@@ -4,7 +4,8 @@
 // KAPRO__SO_NUMERO(x), a function without arguments gets "()"), table functions
 // (TABLE(pkg.fn(a)) -> pkg__fn(a)), sequences (KAPRO.SEQ_X.NEXTVAL -> NEXTVAL('KAPRO.SEQ_X')),
 // SYSDATE / USER / UID, "DELETE t" -> "DELETE FROM t", global temporary tables -> TEMP
-// tables, named parameters -> ?N, "a || b" -> KAPRO_CONCAT(a, b) (Null as empty text). Unquoted
+// tables, a whole-number key column "NUMBER(p) PRIMARY KEY" -> "INTEGER PRIMARY KEY" (the row id),
+// named parameters -> ?N, "a || b" -> KAPRO_CONCAT(a, b) (Null as empty text). Unquoted
 // words are upper-cased; comments and literals are copied unchanged.
 #include <functional>
 #include <string>
