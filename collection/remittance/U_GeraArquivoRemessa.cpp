@@ -280,7 +280,43 @@ Destino EscolheDestino(const TInterfaceRemessa& form, const OpcoesGeracao& opcoe
   return d;
 }
 
-// Opens the writer query: with the writer's declared use, only its columns and the one read
+// The columns of the writer query read here: the CobreBemX flag, and the pair of account and
+// species of each instruction for the homologation check that follows the writer's walk.
+constexpr const char* kColunasGeracao[] = {"UTILIZA_COBREBEMX", "SEQUENCIAL_INSTRUCAO_RECEBER",
+                                           "SEQUENCIAL_CONTA_CORRENTE", "ID_ESPECIE_COBRANCA"};
+
+// Follows a writer's one walk of the query, noting where the pair of account and species
+// changes. A walk left before the last row is completed by a walk of its own.
+class HomologacaoNaLeitura {
+ public:
+  explicit HomologacaoNaLeitura(data::Query& q)
+      : q_(q),
+        instrucao_(q.FieldByName("SEQUENCIAL_INSTRUCAO_RECEBER")),
+        conta_(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE")),
+        especie_(q.FieldByName("ID_ESPECIE_COBRANCA")) {
+    q_.AfterScroll = [this](data::DataSet&) { Nota(); };
+    Nota();  // the row the query opened on
+  }
+  ~HomologacaoNaLeitura() { q_.AfterScroll = nullptr; }
+  HomologacaoNaLeitura(const HomologacaoNaLeitura&) = delete;
+  HomologacaoNaLeitura& operator=(const HomologacaoNaLeitura&) = delete;
+
+  std::vector<double> Mudancas(db::Connection& conn, double sequencialRemessa, int banco) const {
+    return q_.Eof() ? mudancas_.Instrucoes() : MudancasRemessa(conn, sequencialRemessa, banco);
+  }
+
+ private:
+  // A row seen again (First on the first row) repeats its pair and changes nothing.
+  void Nota() {
+    if (!q_.Eof()) mudancas_.Linha(instrucao_.AsFloat(), conta_.AsFloat(), especie_.AsFloat());
+  }
+
+  data::Query& q_;
+  const data::Field &instrucao_, &conta_, &especie_;
+  MudancasHomologacao mudancas_;
+};
+
+// Opens the writer query: with the writer's declared use, only its columns and those read
 // here, forward-only when it walks the rows once.
 void AbreConsultaRemessa(TInterfaceRemessa& form, double sequencialRemessa, int banco,
                          const UsoConsultaRotina* uso) {
@@ -290,9 +326,9 @@ void AbreConsultaRemessa(TInterfaceRemessa& form, double sequencialRemessa, int 
   if (uso == nullptr) {
     q.SQL.SetText(SqlRemessaCNAB400());
   } else {
-    std::vector<std::string> colunas = {"UTILIZA_COBREBEMX"};
+    std::vector<std::string> colunas(std::begin(kColunasGeracao), std::end(kColunasGeracao));
     for (const std::string& c : uso->Colunas)
-      if (c != colunas.front()) colunas.push_back(c);
+      if (std::find(colunas.begin(), colunas.end(), c) == colunas.end()) colunas.push_back(c);
     q.SQL.SetText(SqlRemessaCNAB400(colunas));
   }
   q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(sequencialRemessa));
@@ -400,16 +436,34 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
     IComponenteBoleto& componente = opcoes.Componente ? *opcoes.Componente : ausente;
     if (!componente.GeraRemessa(form)) return fim({}, TtipoMensagem::erro);
   } else {
-    if (!ValidaHomologacaoRemessa(form, sequencialRemessa, r.Banco))
-      return fim({}, TtipoMensagem::erro);
-    if (ExisteDivergenciaHomologacao(conn)) {
+    // The homologation check, before the file is written: after a one-pass writer's walk,
+    // over the rows it walked; else before the writer runs, by a walk of its own.
+    bool divergencia = false;
+    const auto confere = [&](const std::vector<double>& mudancas) {
+      if (!ValidaHomologacaoRemessa(form, sequencialRemessa, r.Banco, mudancas)) return false;
+      divergencia = ExisteDivergenciaHomologacao(conn);
+      return !divergencia;
+    };
+    bool gerado = false;
+    if (uso != nullptr && uso->UmaPassada) {
+      const HomologacaoNaLeitura leitura(form.qryRemessaCNAB400);
+      form.AntesDeGravar = [&] {
+        return confere(leitura.Mudancas(conn, sequencialRemessa, r.Banco));
+      };
+      gerado = ExecutaRotinaRemessa(form, opcoes.Resolvedor);
+      form.AntesDeGravar = nullptr;
+    } else {
+      gerado = confere(MudancasRemessa(conn, sequencialRemessa, r.Banco)) &&
+               ExecutaRotinaRemessa(form, opcoes.Resolvedor);
+    }
+    if (divergencia) {
       fim("Chave inválida! Não é possível gerar a remessa porque a parametrização "
           "homologada foi alterada!",
           TtipoMensagem::erro);
       if (opcoes.MostraDivergencias) opcoes.MostraDivergencias();
       return resultado;
     }
-    if (!ExecutaRotinaRemessa(form, opcoes.Resolvedor)) return fim({}, TtipoMensagem::erro);
+    if (!gerado) return fim({}, TtipoMensagem::erro);
   }
   try {
     conn.ExecSQL(

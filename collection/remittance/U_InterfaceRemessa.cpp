@@ -6,6 +6,7 @@
 #include "collection/remittance/sql_remessa.h"
 #include "framework/core/Rotinas.h"
 #include "framework/core/exceptions.h"
+#include "framework/core/textfile.h"
 
 namespace kapro {
 
@@ -18,6 +19,13 @@ bool TInterfaceRemessa::ExibeMensagem(const std::string& texto, TtipoMensagem ti
   Mensagens.push_back(texto);
   if (tipo == TtipoMensagem::erro) ErroExibido = true;
   return Mensageiro ? Mensageiro(texto, tipo) : true;
+}
+
+bool TInterfaceRemessa::GravaArquivo(const std::string& bytes) {
+  GravacaoRecusada = AntesDeGravar && !AntesDeGravar();
+  if (GravacaoRecusada) return false;
+  WriteFileBytes(nome_arquivo, bytes);
+  return true;
 }
 
 std::string TInterfaceRemessa::RetZero(std::string_view ZEROS, int QUANT) {
@@ -76,9 +84,11 @@ bool ExecutaRotinaRemessa(TInterfaceRemessa& form, const ResolvedorRotina& resol
   TInterfaceRemessa* variavel = &form;
   form.FalhaRotina = nullptr;
   form.ErroExibido = false;
+  form.GravacaoRecusada = false;
   rotina(&variavel);
   if (form.FalhaRotina) std::rethrow_exception(form.FalhaRotina);
-  if (form.ErroExibido || !std::filesystem::exists(form.nome_arquivo)) return false;
+  if (form.ErroExibido || form.GravacaoRecusada || !std::filesystem::exists(form.nome_arquivo))
+    return false;
   form.ExibeMensagem("Processo de Geração do Arquivo concluído!", TtipoMensagem::informacao);
   return true;
 }

@@ -38,6 +38,11 @@ class TInterfaceRemessa {
                                   bool cortar);
 
   std::string nome_arquivo;
+  // Writes the file's bytes to nome_arquivo once AntesDeGravar (when set) allows it: the
+  // checks the generation runs over the rows the writer has just walked. False, and nothing
+  // written, when a check refused with its message.
+  bool GravaArquivo(const std::string& bytes);
+  std::function<bool()> AntesDeGravar;
   int rgLayout = kLayoutCnab400;
   data::Query qryRemessaCNAB400;
   data::Query Q_Banco;
@@ -49,6 +54,8 @@ class TInterfaceRemessa {
   // error has refused the file.
   std::vector<std::string> Mensagens;
   bool ErroExibido = false;
+  // AntesDeGravar refused the file.
+  bool GravacaoRecusada = false;
   // An exception a writer raised, carried back across the exported call.
   std::exception_ptr FalhaRotina;
 };
@@ -60,10 +67,11 @@ using ResolvedorRotina = std::function<RotinaRemessa(std::string_view nome)>;
 
 // What a writer declares, by its exported name, of its use of qryRemessaCNAB400: the
 // generation then opens only these columns (with those the form and the homologation check
-// read), and opens the query forward-only when the writer walks it once.
+// read). A writer that walks the rows once opens the query forward-only, and the homologation
+// check follows its walk: it runs when the writer hands its file to GravaArquivo.
 struct UsoConsultaRotina {
   std::vector<std::string> Colunas;
-  bool UmaPassada = false;  // from the first row to the last, never back
+  bool UmaPassada = false;  // from the first row to the last, never back; writes by GravaArquivo
 };
 // Filled by the writer's own file at start-up; returns true to initialise a static.
 bool DeclaraUsoConsulta(std::string nome, UsoConsultaRotina uso);

@@ -251,22 +251,16 @@ std::vector<double> MudancasRemessa(db::Connection& conn, double sequencialRemes
   st->SetParam("SEQUENCIAL_REMESSA", Variant(sequencialRemessa));
   st->SetParam("CODIGO_BANCO", Variant(banco));
   st->Execute();
-  std::vector<double> instrucoes;
-  double conta = 0, especie = 0;
-  while (st->Next()) {
-    const double c = st->AsFloat(1), e = st->AsFloat(2);
-    if (instrucoes.empty() || c != conta || e != especie) instrucoes.push_back(st->AsFloat(0));
-    conta = c;
-    especie = e;
-  }
+  MudancasHomologacao mudancas;
+  while (st->Next()) mudancas.Linha(st->AsFloat(0), st->AsFloat(1), st->AsFloat(2));
   st->Close();
-  return instrucoes;
+  return mudancas.Instrucoes();
 }
 
-bool ValidaHomologacaoRemessa(TInterfaceRemessa& form, double sequencialRemessa, int banco) {
-  db::Connection& conn = form.Q_Banco.CheckedConnection();
-  const std::vector<double> mudancas = MudancasRemessa(conn, sequencialRemessa, banco);
+bool ValidaHomologacaoRemessa(TInterfaceRemessa& form, double sequencialRemessa, int banco,
+                              const std::vector<double>& mudancas) {
   if (mudancas.empty()) return true;
+  db::Connection& conn = form.Q_Banco.CheckedConnection();
   LimpaDivergenciasHomologacao(conn);
   data::Query q(&conn);
   q.SQL.SetText(SqlInstrucaoRemessa(ColunasHomologacao()));

@@ -19,13 +19,31 @@ struct THomologacaoBoleto {
          Sequencial_remessa = 0;
 };
 
-// The keys of the instructions where the pair (account, species) differs from the previous
-// instruction's, the first included, in instruction order.
+// The instructions where the pair (account, species) differs from the previous row's, the
+// first included, as the rows come.
+class MudancasHomologacao {
+ public:
+  void Linha(double instrucao, double conta, double especie) {
+    if (instrucoes_.empty() || conta != conta_ || especie != especie_)
+      instrucoes_.push_back(instrucao);
+    conta_ = conta;
+    especie_ = especie;
+  }
+  const std::vector<double>& Instrucoes() const { return instrucoes_; }
+
+ private:
+  std::vector<double> instrucoes_;
+  double conta_ = 0, especie_ = 0;
+};
+
+// The instructions of the writer query of remittance `sequencialRemessa` for bank `banco`
+// where the pair changes, in instruction order, by a walk of their own.
 std::vector<double> MudancasRemessa(db::Connection& conn, double sequencialRemessa, int banco);
-// Runs the check over the rows of the writer query of remittance `sequencialRemessa` for bank
-// `banco` where the account and species pair changes, with form.Q_Banco's values. False when a
-// failure was reported with a message and generation must stop.
-bool ValidaHomologacaoRemessa(TInterfaceRemessa& form, double sequencialRemessa, int banco);
+// Runs the check over the rows of the writer query at the instructions `mudancas`, with
+// form.Q_Banco's values. False when a failure was reported with a message and generation must
+// stop.
+bool ValidaHomologacaoRemessa(TInterfaceRemessa& form, double sequencialRemessa, int banco,
+                              const std::vector<double>& mudancas);
 bool ExisteDivergenciaHomologacao(db::Connection& conn);
 void LimpaDivergenciasHomologacao(db::Connection& conn);
 // The pair's homologation row; cleared values when there is none.

@@ -7,7 +7,6 @@
 #include "collection/writers/layouts_cnab240.h"
 #include "collection/writers/texto_remessa.h"
 #include "framework/core/Rotinas.h"
-#include "framework/core/textfile.h"
 #include "platform/db/oracle_format.h"
 
 namespace kapro {
@@ -355,7 +354,7 @@ void GeraRemessaCobrancaCNAB240(TInterfaceRemessa& form) {
   std::string bytes;
   bytes.reserve(linhas.size() * (linhas.empty() ? 0 : linhas.front().size() + 2));
   for (const std::string& l : linhas) bytes.append(l).append("\r\n");
-  WriteFileBytes(form.nome_arquivo, bytes);
+  form.GravaArquivo(bytes);
 }
 
 }  // namespace kapro

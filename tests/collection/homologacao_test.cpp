@@ -7,11 +7,23 @@
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
 #include "framework/core/cifra.h"
 #include "framework/core/kapro_util.h"
+#include "framework/core/textfile.h"
 #include "tests/collection/base_cobranca.h"
 #include "tests/collection/rotina_cnab240.h"
 
 namespace kapro {
 namespace {
+
+// A one-pass writer that stops after the first row and hands over its file.
+void EscritorPrimeiraLinha(TInterfaceRemessa& form) {
+  form.qryRemessaCNAB400.First();
+  form.GravaArquivo("X\r\n");
+}
+void RotinaPrimeiraLinha(TInterfaceRemessa** form) {
+  ChamaRotinaExportada(form, EscritorPrimeiraLinha);
+}
+[[maybe_unused]] const bool kPrimeiraLinhaDeclarada =
+    DeclaraUsoConsulta("teste_primeira_linha", {{"SEQUENCIAL_INSTRUCAO_RECEBER"}, true});
 
 class Homologacao : public ::testing::Test {
  protected:
@@ -20,11 +32,13 @@ class Homologacao : public ::testing::Test {
         "INSERT INTO KAPRO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, "
         "SEQUENCIAL_CONTA_CORRENTE, ID_ESPECIE_COBRANCA) VALUES (1, 10, 1)");
   }
-  ResultadoGeracao Gera() {
+  ResultadoGeracao Gera(double remessa = 1) {
     OpcoesGeracao opcoes;
     opcoes.Pasta = base.Saida;
-    opcoes.Resolvedor = [](std::string_view) -> RotinaRemessa { return teste::RotinaCnab240; };
-    const ResultadoGeracao r = GeraArquivoRemessa(*base.Conn, 1, opcoes);
+    opcoes.Resolvedor = [](std::string_view nome) -> RotinaRemessa {
+      return nome == "teste_primeira_linha" ? RotinaPrimeiraLinha : teste::RotinaCnab240;
+    };
+    const ResultadoGeracao r = GeraArquivoRemessa(*base.Conn, remessa, opcoes);
     base.Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL");  // undo
     if (r.Gerada) std::filesystem::remove(r.NomeArquivo);
     return r;
@@ -103,6 +117,45 @@ TEST_F(Homologacao, HomologatedPairRefusesAChangedParametrization) {
       base.Conn
           ->SelectValue("SELECT DATA_ENVIO FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = 1")
           .IsNull());
+}
+
+// The check follows the writer's walk and runs before the file is handed over: a refusal
+// leaves the file of an earlier generation under the same name as it was.
+TEST_F(Homologacao, RefusalLeavesAnEarlierFileAsItWas) {
+  ASSERT_TRUE(Gera().Gerada);
+  Homologa();
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.CONTA_CORRENTE SET PREFIXO_REMESSA = 'SC'");
+  const std::string nome =
+      base.Conn
+          ->SelectValue("SELECT NOME_ARQUIVO FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = 1")
+          .AsString();
+  WriteFileBytes(nome, "anterior");
+  const ResultadoGeracao r = Gera();
+  EXPECT_FALSE(r.Gerada);
+  EXPECT_EQ(ReadFileBytes(nome), "anterior");
+  EXPECT_EQ(Divergencias().size(), 1u);
+  EXPECT_EQ(std::count(r.Mensagens.begin(), r.Mensagens.end(),
+                       "Processo de Geração do Arquivo concluído!"),
+            0);
+}
+
+// A writer that leaves the walk before the last row: the check still sees every pair.
+TEST_F(Homologacao, WalkLeftEarlyIsCompletedForTheCheck) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, "
+      "SEQUENCIAL_CONTA_CORRENTE, ID_ESPECIE_COBRANCA) VALUES (2, 10, 2)");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = 2 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 1003");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET REMESSA_COBRANCA_ELETRONICA = 'teste_primeira_linha'");
+  const ResultadoGeracao r = Gera(2);
+  ASSERT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+  EXPECT_EQ(base.Conn
+                ->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.HISTORICO_HOMOLOGACAO "
+                              "WHERE TIPO = 'R' AND SEQUENCIAL_REMESSA = 2")
+                .AsInteger(),
+            2);
 }
 
 TEST_F(Homologacao, ChangedItemCountIsOneDivergence) {
