@@ -17,7 +17,8 @@ namespace kapro {
 // materialized: the rows come in instruction order from the index on (SEQUENCIAL_REMESSA,
 // SEQUENCIAL_INSTRUCAO_RECEBER), so the ORDER BY needs no sort. D is made a plain number ("+ 0"),
 // as the date of TO_DATE always reached the rows. Where only one branch of a DECODE is used, "CASE
-// DECODE(x, v, 1, 0) WHEN 1 THEN a ELSE b END" keeps its test and computes only that branch;
+// DECODE(x, v, 1, 0) WHEN 1 THEN a ELSE b END" keeps its test and computes only that branch (a
+// DECODE on the bank, or on a Null test, is a CASE for the same reason);
 // COALESCE(NULLIF(x, ''), y) is NVL computing y only when needed. The bank's code of an instruction
 // is read from the INSTRUCAO_BANCO row joined for the bank, the row TROCA_INSTRUCAO_COBRANCA reads;
 // the rebate of a registration is the title's own, as VALOR_ABATIMENTO_REMESSA gives it.
@@ -101,7 +102,7 @@ SELECT
   TRIM(C.ENDERECO_COBRANCA || ' ' || C.NUMERO_COBRANCA) CB,
   CASE WHEN TRIM(C.ENDERECO_COBRANCA) <> '' OR TRIM(C.NUMERO_COBRANCA) <> '' THEN 0 ELSE 1 END SEM_CB,
   CI.DESCRICAO CIDADE_CEP, CI.UF UF_CEP,
-  K.NUMERO_REMESSA, K.DATA_REMESSA_R,
+  K.NUMERO_REMESSA, K.DATA_REMESSA_R, K.DATA_HORA_REMESSA_240, K.DATA_REMESSA_240,
   K.SEQUENCIAL_CONTA_CORRENTE, K.CODIGO_CEDENTE, K.DIGITO_CEDENTE,
   KAPRO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE(T.CODIGO_BANCO, K.CEDENTE) CODIGO_CEDENTE_FORMATADO,
   K.CONTA_CORRENTE, K.DIGITO_CONTA_CORRENTE,
@@ -128,8 +129,8 @@ SELECT
   LPAD(NVL(CA.DIAS_PROTESTO, 0), 3, '0') DIAS_PROTESTO_FORMATADO,
   CASE WHEN NVL(CA.DIAS_PROTESTO, 0) > 0 THEN 1 ELSE 2 END PROTESTAR,
   DECODE(K.X, 0, CA.ESPECIE_BOLETO, 'DM') ESPECIE_BOLETO,
-  DECODE(:CODIGO_BANCO, 745, DECODE(CA.TIPO_COBRANCA, 0, 1, 1, 2), 320, DECODE(CA.TIPO_COBRANCA, 0, 1, 1, 4),
-         CA.TIPO_COBRANCA) TIPO_COBRANCA,
+  CASE :CODIGO_BANCO WHEN 745 THEN DECODE(CA.TIPO_COBRANCA, 0, 1, 1, 2)
+    WHEN 320 THEN DECODE(CA.TIPO_COBRANCA, 0, 1, 1, 4) ELSE CA.TIPO_COBRANCA END TIPO_COBRANCA,
   K.CODIGO_BANCO_REMESSA, K.NOME_BANCO_REMESSA, K.DENSIDADE_GRAVACAO,
   K.VERSAO_LEIAUTE_ARQUIVO, K.VERSAO_LEIAUTE_LOTE, BC.NOME NOME_BANCO,
   K.MOEDA,
@@ -246,8 +247,8 @@ SELECT TO_CHAR(S.LINHAS + 2, 'FM000000') TOTAL_LINHAS,
   TRIM(TO_CHAR(S.VALOR_DESCONTADA, '000000000000000V00')) VALOR_COBRANCA_DESCONTADA
 FROM S))SQL";
 
-// The rows of the writer query over the named queries above: B's columns and the values
-// formatted from B and K (B.SEM_CB = 1: the payer has no billing address). The
+// The rows of the writer query over the named queries above: B's columns, K's among them, and
+// the values formatted from them (B.SEM_CB = 1: the payer has no billing address). The
 // rows take the line number and the totals from L and TOT only when asked for them.
 const char* const kSqlLinhasRemessa = R"SQL(SELECT
   B.*,
@@ -258,9 +259,10 @@ const char* const kSqlLinhasRemessa = R"SQL(SELECT
   TO_CHAR(B.D + 1, 'DDMMYYYY') DATA_MULTA_240,
   TO_CHAR(B.DATA_EMISSAO_TITULO, 'DDMMYY') DATA_EMISSAO,
   TO_CHAR(B.DATA_EMISSAO_TITULO, 'DDMMYYYY') DATA_EMISSAO_240,
-  DECODE(B.DATA_DESCONTO_TITULO, NULL, '000000', TO_CHAR(B.DATA_DESCONTO_TITULO, 'DDMMYY')) DATA_DESCONTO,
-  DECODE(B.DATA_DESCONTO_TITULO, NULL, '00000000', TO_CHAR(B.DATA_DESCONTO_TITULO, 'DDMMYYYY')) DATA_DESCONTO_240,
-  K.DATA_HORA_REMESSA_240, K.DATA_REMESSA_240,
+  CASE WHEN B.DATA_DESCONTO_TITULO IS NULL THEN '000000'
+       ELSE TO_CHAR(B.DATA_DESCONTO_TITULO, 'DDMMYY') END DATA_DESCONTO,
+  CASE WHEN B.DATA_DESCONTO_TITULO IS NULL THEN '00000000'
+       ELSE TO_CHAR(B.DATA_DESCONTO_TITULO, 'DDMMYYYY') END DATA_DESCONTO_240,
   TRIM(KAPRO_FIN.PKG_REMESSA.FORMATA_DATA_REMESSA(B.CODIGO_BANCO, B.DATA_REMESSA_R)) DATA_REMESSA,
   CASE DECODE(B.X, 0, 1, 0) WHEN 1 THEN TO_CHAR(B.M, 'FM00000000000V00') ELSE ROUND(B.M, 2) END
     VALOR_MORA_DIARIA,
@@ -314,8 +316,8 @@ constexpr std::string_view kColunasTotais[] = {
 constexpr const char* kJuncaoTotais = R"SQL(,
   L.SEQUENCIAL_LINHA, TOT.*
 FROM B INNER JOIN L ON L.SEQUENCIAL_INSTRUCAO_RECEBER = B.SEQUENCIAL_INSTRUCAO_RECEBER
-  CROSS JOIN K CROSS JOIN TOT)SQL";
-constexpr const char* kJuncaoLinhas = "\nFROM B CROSS JOIN K";
+  CROSS JOIN TOT)SQL";
+constexpr const char* kJuncaoLinhas = "\nFROM B";
 
 std::string CorpoRemessa(bool totais) {
   return kSqlConsultasRemessa + std::string(totais ? kSqlTotaisRemessa : "") + "\n" +
