@@ -75,11 +75,11 @@ TDateTime DateValue(sqlite3_context* ctx, sqlite3_value* v) {
                           Conn(ctx).SysDate());
 }
 
-void ResultText(sqlite3_context* ctx, std::string_view text) {
+void ResultText(sqlite3_context* ctx, const std::string& text) {
   if (text.empty())
     sqlite3_result_null(ctx);
   else
-    sqlite3_result_text(ctx, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    sqlite3_result_text(ctx, text.c_str(), TerminatedLength(text), SQLITE_TRANSIENT);
 }
 
 void ResultDate(sqlite3_context* ctx, TDateTime value) {
@@ -273,7 +273,7 @@ void Substr(sqlite3_context* ctx, int argc, Args argv) {
   if (argc > 2) count = std::min(count, static_cast<int64_t>(Number(argv[2])));
   if (count < 1) return sqlite3_result_null(ctx);
   const auto from = static_cast<size_t>(pos - 1), size = static_cast<size_t>(count);
-  if (ascii) return ResultText(ctx, text.substr(from, size));
+  if (ascii) return ResultText(ctx, std::string(text.substr(from, size)));
   ResultText(ctx, U32ToUtf8(s.substr(from, size)));
 }
 
@@ -330,24 +330,21 @@ void Lower(sqlite3_context* ctx, int, Args argv) {
 // REPLACE(x, from, to) exactly as SQLite's own (a Null argument gives Null, an empty `from`
 // gives x as it is), building the text where the statement keeps it instead of in a new
 // allocation per call.
+// The texts are read as stored (TextView), never made into C strings.
 void Replace(sqlite3_context* ctx, int, Args argv) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-  if (text == nullptr) return sqlite3_result_null(ctx);
-  const std::string_view x(text, static_cast<size_t>(sqlite3_value_bytes(argv[0])));
-  const auto* from = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-  if (from == nullptr) return sqlite3_result_null(ctx);
-  if (from[0] == 0) return sqlite3_result_value(ctx, argv[0]);
-  const std::string_view pattern(from, static_cast<size_t>(sqlite3_value_bytes(argv[1])));
-  const auto* to = reinterpret_cast<const char*>(sqlite3_value_text(argv[2]));
-  if (to == nullptr) return sqlite3_result_null(ctx);
-  const std::string_view replacement(to, static_cast<size_t>(sqlite3_value_bytes(argv[2])));
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+    return sqlite3_result_null(ctx);
+  const std::string_view x = TextView(argv[0]), pattern = TextView(argv[1]);
+  if (pattern.empty()) return sqlite3_result_value(ctx, argv[0]);
+  if (sqlite3_value_type(argv[2]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  const std::string_view replacement = TextView(argv[2]);
   std::string out;
   out.reserve(x.size());
   size_t i = 0;
   for (size_t at; (at = x.find(pattern, i)) != std::string_view::npos; i = at + pattern.size())
     out.append(x, i, at - i).append(replacement);
   out.append(x, i);
-  sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+  sqlite3_result_text(ctx, out.c_str(), TerminatedLength(out), SQLITE_TRANSIENT);
 }
 
 // a || b: Null counts as an empty text; numbers and dates are written as texts.

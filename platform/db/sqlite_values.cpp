@@ -9,6 +9,10 @@
 
 namespace kapro::db {
 
+int TerminatedLength(const std::string& text) {
+  return text.find('\0') == std::string::npos ? -1 : static_cast<int>(text.size());
+}
+
 int BindVariant(sqlite3_stmt* stmt, int index, const Variant& value) {
   switch (value.Type()) {
     case VarType::Empty:
@@ -27,8 +31,7 @@ int BindVariant(sqlite3_stmt* stmt, int index, const Variant& value) {
     case VarType::String: {
       std::string text = value.AsString();
       if (text.empty()) return sqlite3_bind_null(stmt, index);
-      return sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()),
-                               SQLITE_TRANSIENT);
+      return sqlite3_bind_text(stmt, index, text.c_str(), TerminatedLength(text), SQLITE_TRANSIENT);
     }
   }
   return SQLITE_MISUSE;
@@ -61,7 +64,7 @@ void ResultVariant(sqlite3_context* ctx, const Variant& value) {
       if (text.empty())
         sqlite3_result_null(ctx);
       else
-        sqlite3_result_text(ctx, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_result_text(ctx, text.c_str(), TerminatedLength(text), SQLITE_TRANSIENT);
       return;
     }
   }

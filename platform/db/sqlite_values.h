@@ -14,6 +14,10 @@ namespace kapro::db {
 
 inline constexpr unsigned kDateSubtype = 'D';
 
+// The length to hand SQLite for a text: -1 when it holds no NUL, so that SQLite measures it
+// and keeps its terminator (reading it back as a C string, as SQLite's own TRIM or LENGTH do,
+// then needs no copy); else its size.
+int TerminatedLength(const std::string& text);
 // Empty, Null and "" bind as NULL.
 int BindVariant(sqlite3_stmt* stmt, int index, const Variant& value);
 void ResultVariant(sqlite3_context* ctx, const Variant& value);

@@ -165,6 +165,10 @@ TEST_F(OracleFunctions, TextsAndDates) {
       {"'a' || NULL || 1.5 || '-' || 7", "a1,5-7"},
       {"REPLACE(REPLACE('a' || CHR(13) || CHR(10) || 'b', CHR(13), ' '), CHR(10), '')", "a b"},
       {"TRUNC(SYSDATE) || ' - ' || UPPER('x')", "15/03/2024 - X"},
+      // Results read back by SQLite's own functions, one with a NUL inside.
+      {"LENGTH(TO_CHAR(5, '000')) || LENGTH(TRIM(TO_CHAR(5, '000'))) || "
+       "LENGTH(REPLACE('a' || CHR(0) || 'b', 'x', 'y'))",
+       "433"},
   };
   for (const TextCase& c : cases)
     EXPECT_EQ(Text(std::string("SELECT ") + c.expression + " FROM DUAL"), c.expected)
