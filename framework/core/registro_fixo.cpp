@@ -62,10 +62,13 @@ RegistroFixo::RegistroFixo(const LayoutFixo& layout)
 // are unique in a sound layout, so where it starts does not change the answer).
 size_t RegistroFixo::Indice(std::string_view nome) const {
   const auto& campos = layout_->campos;
+  Dica& dica = dicas_[(reinterpret_cast<uintptr_t>(nome.data()) >> 3) % kDicas];
+  if (dica.endereco == nome.data() && campos[dica.indice].nome == nome) return dica.indice;
   for (size_t k = 0; k < campos.size(); ++k) {
     const size_t i = (proximo_ + k) % campos.size();
     if (campos[i].nome == nome) {
       proximo_ = i + 1;
+      dica = {nome.data(), i};
       return i;
     }
   }

@@ -3,6 +3,7 @@
 // A layout lists each field with its 1-based first position, width, kind and name; a record is
 // filled by field name and rendered in Windows-1252 bytes of exactly the layout's width.
 // Upper-casing and accent folding are the callers' job: values reach the engine as they go.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -80,10 +81,19 @@ class RegistroFixo {
  private:
   size_t Indice(std::string_view nome) const;
 
+  // The field last found for the text at a name's address: callers name fields by literals,
+  // so the same address asks for the same field (the name is still compared).
+  struct Dica {
+    const char* endereco = nullptr;
+    size_t indice = 0;
+  };
+  static constexpr size_t kDicas = 64;
+
   const LayoutFixo* layout_;
   std::vector<std::string> valores_;
   std::vector<bool> definidos_;
   mutable size_t proximo_ = 0;  // where the next search by name starts
+  mutable std::array<Dica, kDicas> dicas_{};
 };
 
 // The text of a named field of a record held in Windows-1252, as UTF-8; a short record gives
