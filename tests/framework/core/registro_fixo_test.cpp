@@ -50,6 +50,12 @@ TEST(RegistroFixo, FillsEachKindToItsWidth) {
   RegistroFixo r = Preenchido();
   r.Set("SEQUENCIA", "7").Set("NUMERO", "1");  // out of layout order
   EXPECT_EQ(Cp1252ToUtf8(r.Monta("T1")), "00001JOSÉ DAB XY S8980007  00");
+  // Names held in one buffer, changed between calls, still find their own fields.
+  std::string nome = "NUMERO";
+  r.Set(nome, "2");
+  nome = "CEP";
+  r.Set(nome, "5");
+  EXPECT_EQ(Cp1252ToUtf8(r.Monta("T1")), "00002JOSÉ DAB XY S5000007  00");
 }
 
 TEST(RegistroFixo, RefusesWhatDoesNotFitNamingTitleAndField) {
