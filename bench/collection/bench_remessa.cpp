@@ -2,29 +2,27 @@
 // writer; target at least 50,000 instructions per second. A CNAB 240 lot numbers its records
 // in 5 digits (at most 33,333 titles), so the instructions go in four remittances of 25,000.
 // KAPRO_BENCH_INSTRUCOES sets a smaller count for profiling runs.
-// Measured on the 15-core machine under light load (RelWithDebInfo): about 40,500/s to 42,000/s
-// (24-25 us per instruction; ~1,000/s of noise between runs), from 10,900/s before the query and
-// the SQL functions were reworked, 20,300/s when the writer query computed all of its 187 columns
-// and kept every row, 26,900/s with the 59 declared columns, a forward-only walk and the
-// homologation check's own query. Then: the CNAB 240 writer adds its lot totals up itself, so its
-// query no longer builds the line numbers and totals (L, TOT) and walks the instructions' joins
-// once (32,000/s); it reads its fields by position found once (33,400/s); the invoice join,
-// unused by the writer, is left out (35,300/s); the three segments are filled again for each
-// title instead of built anew (36,900/s on the last runs); the payer's billing-address test is a
-// base value with SQLite's own TRIM instead of three calls of ours in each address column
-// (38,400/s). The last steps, each in runs alternated with the build before it: the homologation
-// check finds the account and species changes by a forward walk of three narrow columns instead
-// of a LAG window over them (38,300/s to 39,400/s); names are upper-cased and folded in one pass
-// (39,600/s to 40,600/s); only rebate instructions call POSSUE_INSTRUCAO_REMESSA (40,800/s to
-// 41,400/s); one walk finds whether any instruction may stop the two pre-checks, which run only
-// then (41,300/s to 42,200/s). Where the time goes now: the writer query's rows (SQLite's joins
-// and steps ~9 us with ~11 index lookups per row, our SQL functions ~2 us, TO_CHAR the most,
-// reading the rows into values ~1.7 us), the CNAB 240 writer (~6 us: records ~2.5, upper case
-// and accent folding of names ~0.8), the homologation check's narrow walk (~2 us: the
-// instructions' inner joins, which filter the rows, walked a second time) and the pre-check walk
-// (~0.3 us). Tried without a gain beyond the noise: moving the remaining one-branch DECODEs on
-// the CobreBemX flag to a value of K; the city of the payer's postal code through a scalar
-// subquery, so that the narrow walk leaves the postal-code join out; a 64 MB SQLite page cache.
+// Measured on the 15-core machine under light load (RelWithDebInfo): about 54,500/s to 56,500/s
+// (18 us per instruction), from 10,900/s before the query and the SQL functions were reworked.
+// Earlier steps: the writer query computes only the writer's declared columns and is walked
+// forward-only (26,900/s); the CNAB 240 writer adds its lot totals up itself, reads its fields
+// by position and fills its three segments again for each title; the payer's billing-address
+// test uses SQLite's own TRIM; the homologation check walks three narrow columns; names are
+// upper-cased and folded in one pass; the two pre-checks run only when a cheap walk finds an
+// instruction that may stop them (about 41,500/s). Then, each step in runs alternated with the
+// build before it: whole-number keys are the tables' row ids, so a join on a key is one B-tree
+// search (to about 44,500/s); the homologation check follows the writer's walk instead of
+// walking the instructions' joins again (48,500/s); the rows read the remittance's values
+// through B alone and the bank and Null tests compute only their branch (51,000/s); the page
+// cache holds 64 MiB (52,000/s); text results of the SQL functions keep their NUL terminator,
+// so SQLite's TRIM no longer copies each one to add it (55,000/s); the fixed-width records
+// find a field named by the same literal at once (55,800/s). Where the time goes now: the
+// writer query's expression columns (~7 us: TO_CHAR of amounts and rates, ROUND, the nosso
+// número routine, REPLACE of the payer's CNPJ), its joins (~1.3 us), reading its rows
+// (~2 us), the CNAB 240 writer (~5 us) and the pre-check walk (~0.8 us). Tried without a gain
+// beyond the noise: non-integer keys stored by key (WITHOUT ROWID); rows read over the
+// previous row's values to keep their texts' storage; the file built as one buffer instead of
+// one string per record; TO_CHAR's picture kind cached per statement.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
