@@ -32,6 +32,24 @@ void Check(int rc) {
     throw std::runtime_error(sqlite3_errmsg(Raw()));
 }
 
+// `rows` rows into the SQLite table `table` through the raw API, in the open transaction.
+void InsertRowsRaw(const char* table, int rows) {
+  sqlite3_stmt* insert = nullptr;
+  Check(sqlite3_prepare_v2(
+      Raw(), (std::string("INSERT INTO ") + table + " VALUES (?1, ?2, ?3, ?4)").c_str(), -1,
+      &insert, nullptr));
+  for (int i = 0; i < rows; ++i) {
+    std::string nome = "CLIENTE " + std::to_string(i);
+    sqlite3_bind_int64(insert, 1, i);
+    sqlite3_bind_text(insert, 2, nome.c_str(), static_cast<int>(nome.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_double(insert, 3, i * 0.25);
+    sqlite3_bind_double(insert, 4, 45000 + i % 1000);
+    Check(sqlite3_step(insert));
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+}
+
 void CreateDatabase(const std::string& path) {
   std::remove(path.c_str());
   kapro::db::ConnectParams params;
@@ -42,19 +60,7 @@ void CreateDatabase(const std::string& path) {
     conn->ExecSQL(std::string("CREATE TABLE ") + table +
                   " (ID NUMBER(10), NOME VARCHAR2(40), VALOR NUMBER(15,2), DATA DATE)");
   conn->StartTransaction();
-  sqlite3_stmt* insert = nullptr;
-  Check(sqlite3_prepare_v2(Raw(), "INSERT INTO KAPRO__BENCH_LEITURA VALUES (?, ?, ?, ?)", -1,
-                           &insert, nullptr));
-  for (int i = 0; i < kReadRows; ++i) {
-    std::string nome = "CLIENTE " + std::to_string(i);
-    sqlite3_bind_int64(insert, 1, i);
-    sqlite3_bind_text(insert, 2, nome.c_str(), static_cast<int>(nome.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_double(insert, 3, i * 0.25);
-    sqlite3_bind_double(insert, 4, 45000 + i % 1000);
-    Check(sqlite3_step(insert));
-    sqlite3_reset(insert);
-  }
-  sqlite3_finalize(insert);
+  InsertRowsRaw("KAPRO__BENCH_LEITURA", kReadRows);
   conn->Commit();
 }
 
@@ -117,19 +123,7 @@ void InsertWithDataSet() {
 
 void InsertWithRawApi() {
   Check(sqlite3_exec(Raw(), "BEGIN", nullptr, nullptr, nullptr));
-  sqlite3_stmt* insert = nullptr;
-  Check(sqlite3_prepare_v2(Raw(), "INSERT INTO KAPRO__BENCH_INSERCAO VALUES (?1, ?2, ?3, ?4)", -1,
-                           &insert, nullptr));
-  for (int i = 0; i < kInsertRows; ++i) {
-    std::string nome = "CLIENTE " + std::to_string(i);
-    sqlite3_bind_int64(insert, 1, i);
-    sqlite3_bind_text(insert, 2, nome.c_str(), static_cast<int>(nome.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_double(insert, 3, i * 0.25);
-    sqlite3_bind_double(insert, 4, 45000 + i % 1000);
-    Check(sqlite3_step(insert));
-    sqlite3_reset(insert);
-  }
-  sqlite3_finalize(insert);
+  InsertRowsRaw("KAPRO__BENCH_INSERCAO", kInsertRows);
   Check(sqlite3_exec(Raw(), "ROLLBACK", nullptr, nullptr, nullptr));
 }
 
