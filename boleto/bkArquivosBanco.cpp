@@ -1,9 +1,9 @@
 #include "boleto/bkArquivosBanco.h"
 
 #include "boleto/bkTexto.h"
-#include "framework/core/encoding.h"
-#include "framework/core/exceptions.h"
-#include "framework/core/format.h"
+#include "core/encoding.h"
+#include "core/exceptions.h"
+#include "core/format.h"
 
 namespace kapro {
 

@@ -7,9 +7,9 @@
 
 #include "boleto/bkBancos.h"
 #include "boleto/bkCobranca.h"
-#include "framework/core/currency.h"
-#include "framework/core/datetime.h"
-#include "framework/core/registro_fixo.h"
+#include "core/currency.h"
+#include "core/datetime.h"
+#include "core/registro_fixo.h"
 
 namespace kapro {
 

@@ -4,7 +4,7 @@
 
 #include "boleto/bkCobranca.h"
 #include "boleto/bkTexto.h"
-#include "framework/core/encoding.h"
+#include "core/encoding.h"
 
 namespace kapro {
 namespace {

@@ -4,7 +4,7 @@
 #include "boleto/bkArquivosBanco.h"
 #include "boleto/bkCobranca.h"
 #include "boleto/bkTexto.h"
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 
 namespace kapro {
 namespace {

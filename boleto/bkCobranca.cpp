@@ -2,7 +2,7 @@
 
 #include "boleto/bkBancos.h"
 #include "boleto/bkTexto.h"
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 
 namespace kapro {
 namespace {

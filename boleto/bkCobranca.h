@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "boleto/bkCodigoBarra.h"
-#include "framework/core/currency.h"
-#include "framework/core/datetime.h"
+#include "core/currency.h"
+#include "core/datetime.h"
 
 namespace kapro {
 

@@ -1,9 +1,9 @@
 // Remittance and return dispatch of the collection component.
 #include "boleto/bkBancos.h"
 #include "boleto/bkCobranca.h"
-#include "framework/core/encoding.h"
-#include "framework/core/exceptions.h"
-#include "framework/core/textfile.h"
+#include "core/encoding.h"
+#include "core/exceptions.h"
+#include "core/textfile.h"
 
 namespace kapro {
 namespace {

@@ -2,7 +2,7 @@
 #include "boleto/bkBancos.h"
 #include "boleto/bkCobranca.h"
 #include "boleto/bkTexto.h"
-#include "framework/core/format.h"
+#include "core/format.h"
 
 namespace kapro {
 namespace {

@@ -4,9 +4,9 @@
 #include <array>
 #include <vector>
 
-#include "framework/core/Rotinas.h"
-#include "framework/core/encoding.h"
-#include "framework/core/exceptions.h"
+#include "core/Rotinas.h"
+#include "core/encoding.h"
+#include "core/exceptions.h"
 
 namespace kapro {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/core/currency.h"
+#include "core/currency.h"
 
 namespace kapro {
 

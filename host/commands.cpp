@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "framework/core/exceptions.h"
-#include "framework/core/format.h"
+#include "core/exceptions.h"
+#include "core/format.h"
 #include "host/capture.h"
 #include "host/database.h"
 #include "host/library.h"

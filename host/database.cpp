@@ -1,8 +1,8 @@
 #include "host/database.h"
 
+#include "core/exceptions.h"
 #include "database/loader.h"
 #include "framework/app/session_setup.h"
-#include "framework/core/exceptions.h"
 
 namespace kapro::host {
 

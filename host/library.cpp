@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 
 namespace kapro::host {
 

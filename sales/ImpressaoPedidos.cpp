@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/core/encoding.h"
-#include "framework/core/format.h"
+#include "core/encoding.h"
+#include "core/format.h"
 #include "framework/db/sql_text.h"
 
 namespace kapro {

@@ -1,9 +1,9 @@
 // Speed of the helpers that fill fixed-width records and of the number masks.
 #include <benchmark/benchmark.h>
 
-#include "framework/core/Rotinas.h"
-#include "framework/core/format.h"
-#include "framework/core/kapro_util.h"
+#include "core/Rotinas.h"
+#include "core/format.h"
+#include "core/kapro_util.h"
 
 namespace kapro {
 namespace {

@@ -10,9 +10,9 @@
 #include "collection/remittance/U_ArquivoRemessaDetalheArquivo.h"
 #include "collection/remittance/acoes_remessa.h"
 #include "collection/remittance/relatorio_divergencias.h"
+#include "core/exceptions.h"
+#include "core/format.h"
 #include "framework/app/exports.h"
-#include "framework/core/exceptions.h"
-#include "framework/core/format.h"
 #include "platform/ui/dialogs.h"
 
 namespace kapro {

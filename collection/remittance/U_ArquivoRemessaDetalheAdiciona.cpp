@@ -4,8 +4,8 @@
 
 #include "collection/remittance/U_ArquivoRemessaDetalhe.h"
 #include "collection/remittance/acoes_remessa.h"
+#include "core/format.h"
 #include "framework/app/TipoMensagem.h"
-#include "framework/core/format.h"
 #include "framework/db/clausula_in.h"
 #include "platform/ui/dialogs.h"
 

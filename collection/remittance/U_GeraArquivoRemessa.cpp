@@ -8,8 +8,8 @@
 #include "collection/remittance/U_ValidacaoHomologacaoRemessa.h"
 #include "collection/remittance/acoes_remessa.h"
 #include "collection/remittance/sql_remessa.h"
-#include "framework/core/Rotinas.h"
-#include "framework/core/format.h"
+#include "core/Rotinas.h"
+#include "core/format.h"
 
 namespace kapro {
 

@@ -4,9 +4,9 @@
 #include <map>
 
 #include "collection/remittance/sql_remessa.h"
-#include "framework/core/Rotinas.h"
-#include "framework/core/exceptions.h"
-#include "framework/core/textfile.h"
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/textfile.h"
 
 namespace kapro {
 

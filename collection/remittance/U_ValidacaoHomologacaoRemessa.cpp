@@ -1,8 +1,8 @@
 #include "collection/remittance/U_ValidacaoHomologacaoRemessa.h"
 
 #include "collection/remittance/sql_remessa.h"
-#include "framework/core/cifra.h"
-#include "framework/core/kapro_util.h"
+#include "core/cifra.h"
+#include "core/kapro_util.h"
 
 namespace kapro {
 

@@ -1,6 +1,6 @@
 #include "collection/remittance/acoes_remessa.h"
 
-#include "framework/core/format.h"
+#include "core/format.h"
 #include "framework/db/clausula_in.h"
 
 namespace kapro {

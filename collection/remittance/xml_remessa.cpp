@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/exceptions.h"
+#include "core/format.h"
 #include "framework/app/ExibeMensagem.h"
-#include "framework/core/exceptions.h"
-#include "framework/core/format.h"
 #include "platform/data/query.h"
 
 namespace kapro {

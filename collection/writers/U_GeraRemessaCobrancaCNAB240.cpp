@@ -6,7 +6,7 @@
 #include "collection/writers/cnab240.h"
 #include "collection/writers/layouts_cnab240.h"
 #include "collection/writers/texto_remessa.h"
-#include "framework/core/Rotinas.h"
+#include "core/Rotinas.h"
 #include "platform/db/oracle_format.h"
 
 namespace kapro {

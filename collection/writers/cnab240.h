@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/registro_fixo.h"
+#include "core/registro_fixo.h"
 
 namespace kapro {
 

@@ -2,7 +2,7 @@
 // The records of the FEBRABAN CNAB 240 collection remittance (240 positions each).
 #include <span>
 
-#include "framework/core/registro_fixo.h"
+#include "core/registro_fixo.h"
 
 namespace kapro {
 

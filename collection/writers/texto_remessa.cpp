@@ -1,7 +1,7 @@
 #include "collection/writers/texto_remessa.h"
 
-#include "framework/core/acento.h"
-#include "framework/core/encoding.h"
+#include "core/acento.h"
+#include "core/encoding.h"
 #include "platform/db/oracle_format.h"
 #include "platform/db/unicode_case.h"
 

@@ -2,8 +2,8 @@
 
 #include "boleto/bkCampoLivre.h"
 #include "boleto/bkTexto.h"
-#include "framework/core/Rotinas.h"
-#include "framework/core/format.h"
+#include "core/Rotinas.h"
+#include "core/format.h"
 
 namespace kapro::database::routines {
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "framework/core/datetime.h"
+#include "core/datetime.h"
 
 namespace kapro {
 

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/exceptions.h"
+#include "core/format.h"
 #include "framework/app/U_ExibeTela.h"
 #include "framework/app/session_setup.h"
-#include "framework/core/exceptions.h"
-#include "framework/core/format.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/environment.h"

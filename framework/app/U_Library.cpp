@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "core/format.h"
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/U_Erro.h"
 #include "framework/app/U_ExibeTela.h"
-#include "framework/core/format.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/C_PesquisaGlobal5Report.h"

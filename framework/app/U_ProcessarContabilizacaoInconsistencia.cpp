@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "framework/core/format.h"
+#include "core/format.h"
 #include "framework/db/helpers.h"
 #include "framework/reports/RelatorioInconsistencias.h"
 #include "platform/data/query.h"

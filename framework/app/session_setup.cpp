@@ -3,7 +3,7 @@
 #include <QSettings>
 #include <cstdlib>
 
-#include "framework/core/format.h"
+#include "core/format.h"
 #include "platform/ui/environment.h"
 
 namespace kapro {

@@ -1,6 +1,6 @@
 #include "framework/db/boleto_liberacao.h"
 
-#include "framework/core/format.h"
+#include "core/format.h"
 #include "framework/db/helpers.h"
 #include "platform/data/query.h"
 #include "platform/ui/dialogs.h"

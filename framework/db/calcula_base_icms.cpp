@@ -1,7 +1,7 @@
 #include "framework/db/calcula_base_icms.h"
 
-#include "framework/core/Rotinas.h"
-#include "framework/core/exceptions.h"
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
 #include "framework/db/helpers.h"
 #include "platform/data/query.h"
 

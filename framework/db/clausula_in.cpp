@@ -1,6 +1,6 @@
 #include "framework/db/clausula_in.h"
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "platform/data/query.h"
 
 namespace kapro {

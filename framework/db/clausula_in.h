@@ -3,7 +3,7 @@
 // consumer's SQL tests membership against the rows of that key. Nothing is committed.
 #include <cstdint>
 
-#include "framework/core/variant.h"
+#include "core/variant.h"
 #include "platform/db/connection.h"
 
 namespace kapro {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "framework/db/sql_text.h"
 #include "platform/data/query.h"
 #include "platform/data/text.h"

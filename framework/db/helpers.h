@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/core/datetime.h"
-#include "framework/core/variant.h"
+#include "core/datetime.h"
+#include "core/variant.h"
 #include "platform/data/params.h"
 #include "platform/db/connection.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/core/datetime.h"
-#include "framework/core/variant.h"
+#include "core/datetime.h"
+#include "core/variant.h"
 #include "platform/db/connection.h"
 
 namespace kapro {

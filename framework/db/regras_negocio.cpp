@@ -1,8 +1,8 @@
 #include "framework/db/regras_negocio.h"
 
-#include "framework/core/Rotinas.h"
-#include "framework/core/exceptions.h"
-#include "framework/core/format.h"
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/format.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
 #include "platform/data/query.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/core/datetime.h"
+#include "core/datetime.h"
 #include "platform/db/connection.h"
 
 namespace kapro {

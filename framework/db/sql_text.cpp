@@ -1,6 +1,6 @@
 #include "framework/db/sql_text.h"
 
-#include "framework/core/kapro_util.h"
+#include "core/kapro_util.h"
 
 namespace kapro {
 

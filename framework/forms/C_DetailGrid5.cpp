@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 
 namespace kapro {
 

@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "framework/core/exceptions.h"
-#include "framework/core/format.h"
+#include "core/exceptions.h"
+#include "core/format.h"
 
 namespace kapro {
 

@@ -4,8 +4,8 @@
 #include <QVBoxLayout>
 #include <map>
 
-#include "framework/core/exceptions.h"
-#include "framework/core/format.h"
+#include "core/exceptions.h"
+#include "core/format.h"
 
 namespace kapro {
 

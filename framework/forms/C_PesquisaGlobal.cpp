@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 
 namespace kapro {
 

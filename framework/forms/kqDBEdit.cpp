@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <optional>
 
-#include "framework/core/format_settings.h"
+#include "core/format_settings.h"
 
 namespace kapro {
 

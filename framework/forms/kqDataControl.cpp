@@ -1,6 +1,6 @@
 #include "framework/forms/kqDataControl.h"
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 
 namespace kapro {
 

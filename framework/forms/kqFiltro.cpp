@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 
 namespace kapro {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "framework/core/format.h"
+#include "core/format.h"
 #include "framework/reports/U_KAPRO_Arquivos.h"
 #include "framework/reports/U_Preview.h"
 #include "framework/reports/U_RelatorioExportar.h"

@@ -10,7 +10,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
 

@@ -9,10 +9,10 @@
 #include <iterator>
 #include <sstream>
 
-#include "framework/core/Rotinas.h"
-#include "framework/core/exceptions.h"
-#include "framework/core/format.h"
-#include "framework/core/kapro_util.h"
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "core/kapro_util.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/search_dialog.h"
 #include "framework/reports/U_KAPRO_Arquivos.h"

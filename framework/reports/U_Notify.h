@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/variant.h"
+#include "core/variant.h"
 #include "framework/forms/C_Form.h"
 #include "platform/data/data_source.h"
 #include "platform/data/mem_table.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "platform/data/dataset.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "platform/data/mem_table.h"
 #include "platform/db/connection.h"
 

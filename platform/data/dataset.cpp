@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "platform/data/data_source.h"
 #include "platform/data/filter.h"
 #include "platform/data/text.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/variant.h"
+#include "core/variant.h"
 #include "platform/data/field.h"
 #include "platform/data/row_arena.h"
 

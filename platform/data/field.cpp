@@ -1,6 +1,6 @@
 #include "platform/data/field.h"
 
-#include "framework/core/format.h"
+#include "core/format.h"
 #include "platform/data/dataset.h"
 
 namespace kapro::data {

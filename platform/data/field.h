@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "framework/core/currency.h"
-#include "framework/core/datetime.h"
-#include "framework/core/variant.h"
+#include "core/currency.h"
+#include "core/datetime.h"
+#include "core/variant.h"
 
 namespace kapro::data {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/exceptions.h"
-#include "framework/core/format.h"
+#include "core/exceptions.h"
+#include "core/format.h"
 #include "platform/data/text.h"
 #include "platform/db/oracle_format.h"
 

@@ -1,6 +1,6 @@
 #include "platform/data/mem_table.h"
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "platform/data/text.h"
 #include "platform/db/oracle_format.h"
 

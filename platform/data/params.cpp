@@ -1,6 +1,6 @@
 #include "platform/data/params.h"
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "platform/data/text.h"
 
 namespace kapro::data {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/variant.h"
+#include "core/variant.h"
 #include "platform/data/field.h"
 
 namespace kapro::data {

@@ -1,6 +1,6 @@
 #include "platform/data/strings.h"
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 
 namespace kapro::data {
 

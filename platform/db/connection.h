@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/datetime.h"
-#include "framework/core/exceptions.h"
-#include "framework/core/variant.h"
+#include "core/datetime.h"
+#include "core/exceptions.h"
+#include "core/variant.h"
 
 namespace kapro::db {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/encoding.h"
-#include "framework/core/exceptions.h"
+#include "core/encoding.h"
+#include "core/exceptions.h"
 #include "platform/db/oracle_format.h"
 #include "platform/db/picture_cache.h"
 #include "platform/db/sql_lexer.h"

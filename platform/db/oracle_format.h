@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/core/datetime.h"
+#include "core/datetime.h"
 
 namespace kapro::db {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/core/encoding.h"
+#include "core/encoding.h"
 #include "platform/db/oracle_format.h"
 #include "platform/db/sqlite_connection.h"
 #include "platform/db/sqlite_values.h"

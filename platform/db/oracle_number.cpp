@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "platform/db/oracle_format.h"
 #include "platform/db/picture_cache.h"
 #include "platform/db/sql_lexer.h"

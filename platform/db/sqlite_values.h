@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/variant.h"
+#include "core/variant.h"
 #include "platform/db/connection.h"
 
 namespace kapro::db {

@@ -1,6 +1,6 @@
 // UPPER and LOWER beyond ASCII: Latin-1, Latin Extended-A, Greek and Cyrillic letters.
 #include "platform/db/unicode_case.h"
-#include "framework/core/encoding.h"
+#include "core/encoding.h"
 #include "platform/db/oracle_format.h"
 
 namespace kapro::db {

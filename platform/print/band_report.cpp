@@ -8,8 +8,8 @@
 #include <map>
 #include <utility>
 
-#include "framework/core/exceptions.h"
-#include "framework/core/format.h"
+#include "core/exceptions.h"
+#include "core/format.h"
 #include "platform/ui/environment.h"
 
 namespace kapro::print {

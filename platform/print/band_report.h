@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/variant.h"
+#include "core/variant.h"
 #include "platform/print/row_source.h"
 
 class QPainter;

@@ -8,7 +8,7 @@
 #include <QPrinterInfo>
 #include <algorithm>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "platform/ui/dialogs.h"
 
 namespace kapro::print {

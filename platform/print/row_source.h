@@ -4,7 +4,7 @@
 // implement the interface.
 #include <string>
 
-#include "framework/core/variant.h"
+#include "core/variant.h"
 
 namespace kapro::data {
 class DataSet;

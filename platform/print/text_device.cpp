@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QSaveFile>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "platform/print/escp.h"
 #include "platform/print/plain_text.h"
 

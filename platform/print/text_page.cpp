@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/core/encoding.h"
+#include "core/encoding.h"
 
 namespace kapro::print {
 

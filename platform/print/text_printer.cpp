@@ -1,6 +1,6 @@
 #include "platform/print/text_printer.h"
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "platform/print/system_services.h"
 
 namespace kapro::print {

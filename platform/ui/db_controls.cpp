@@ -1,6 +1,6 @@
 #include "platform/ui/db_controls.h"
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "platform/ui/form.h"
 #include "platform/ui/rows.h"
 

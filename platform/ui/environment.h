@@ -3,7 +3,7 @@
 // locations are testable.
 #include <string>
 
-#include "framework/core/datetime.h"
+#include "core/datetime.h"
 
 namespace kapro::ui {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/core/variant.h"
+#include "core/variant.h"
 #include "platform/data/data_source.h"
 
 namespace kapro::ui {

@@ -8,7 +8,7 @@
 #include <QKeySequence>
 #include <utility>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/menu.h"
 

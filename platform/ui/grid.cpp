@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "framework/core/format.h"
+#include "core/format.h"
 #include "platform/ui/form.h"
 #include "platform/ui/rows.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/variant.h"
+#include "core/variant.h"
 #include "platform/data/data_source.h"
 #include "platform/ui/component.h"
 

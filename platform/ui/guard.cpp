@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "platform/ui/dialogs.h"
 
 namespace kapro::ui {

@@ -5,7 +5,7 @@
 #include "boleto/bkBancos.h"
 #include "boleto/bkCobranca.h"
 #include "boleto/bkTexto.h"
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "tests/boleto/titulo_exemplo.h"
 
 namespace kapro {

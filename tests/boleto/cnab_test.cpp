@@ -8,8 +8,8 @@
 #include "boleto/bkArquivosBanco.h"
 #include "boleto/bkBancos.h"
 #include "boleto/bkCobranca.h"
-#include "framework/core/exceptions.h"
-#include "framework/core/textfile.h"
+#include "core/exceptions.h"
+#include "core/textfile.h"
 #include "tests/boleto/titulo_exemplo.h"
 
 namespace kapro {

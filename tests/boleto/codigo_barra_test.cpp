@@ -3,8 +3,8 @@
 #include "boleto/bkBancos.h"
 #include "boleto/bkCobranca.h"
 #include "boleto/bkTexto.h"
-#include "framework/core/Rotinas.h"
-#include "framework/core/exceptions.h"
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
 #include "tests/boleto/titulo_exemplo.h"
 
 namespace kapro {

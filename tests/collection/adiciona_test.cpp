@@ -8,7 +8,7 @@
 
 #include "collection/remittance/U_ArquivoRemessaDetalhe.h"
 #include "collection/remittance/U_ArquivoRemessaDetalheAdiciona.h"
-#include "framework/core/datetime.h"
+#include "core/datetime.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/collection/base_cobranca.h"

@@ -3,9 +3,9 @@
 #include <unistd.h>
 #include <atomic>
 
+#include "core/textfile.h"
 #include "database/loader.h"
 #include "database/routines/cobranca.h"
-#include "framework/core/textfile.h"
 #include "platform/db/sql_lexer.h"
 
 namespace kapro::teste {

@@ -5,9 +5,9 @@
 #include "collection/remittance/U_GeraArquivoRemessa.h"
 #include "collection/remittance/U_ValidacaoHomologacaoRemessa.h"
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
-#include "framework/core/cifra.h"
-#include "framework/core/kapro_util.h"
-#include "framework/core/textfile.h"
+#include "core/cifra.h"
+#include "core/kapro_util.h"
+#include "core/textfile.h"
 #include "tests/collection/base_cobranca.h"
 #include "tests/collection/rotina_cnab240.h"
 

@@ -5,8 +5,8 @@
 #include "collection/writers/cnab240.h"
 #include "collection/writers/layouts_cnab240.h"
 #include "collection/writers/texto_remessa.h"
-#include "framework/core/Rotinas.h"
-#include "framework/core/exceptions.h"
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
 
 namespace kapro {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "collection/remittance/U_ArquivoRemessa.h"
 #include "collection/remittance/relatorio_remessa.h"
-#include "framework/core/exceptions.h"
-#include "framework/core/textfile.h"
+#include "core/exceptions.h"
+#include "core/textfile.h"
 #include "framework/forms/search_dialog.h"
 #include "framework/reports/U_Preview.h"
 #include "platform/ui/environment.h"

@@ -8,8 +8,8 @@
 #include "collection/remittance/sql_remessa.h"
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
 #include "collection/writers/layouts_cnab240.h"
-#include "framework/core/registro_fixo.h"
-#include "framework/core/textfile.h"
+#include "core/registro_fixo.h"
+#include "core/textfile.h"
 #include "tests/collection/base_cobranca.h"
 #include "tests/collection/rotina_cnab240.h"
 

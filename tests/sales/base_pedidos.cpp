@@ -6,8 +6,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "core/textfile.h"
 #include "database/loader.h"
-#include "framework/core/textfile.h"
 #include "framework/db/clausula_in.h"
 #include "platform/db/sql_lexer.h"
 #include "sales/ImpressaoPedidos.h"

@@ -9,10 +9,10 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "core/exceptions.h"
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/U_Erro.h"
 #include "framework/app/U_ProcessarContabilizacaoInconsistencia.h"
-#include "framework/core/exceptions.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"

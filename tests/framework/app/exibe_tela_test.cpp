@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "core/exceptions.h"
 #include "framework/app/U_ExibeTela.h"
-#include "framework/core/exceptions.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/form.h"
 #include "platform/ui/modal.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/format.h"
 #include "database/loader.h"
 #include "framework/app/library_database.h"
-#include "framework/core/format.h"
 #include "platform/db/connection.h"
 
 namespace kapro::testing {

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/exceptions.h"
 #include "framework/app/ExibeMensagem.h"
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/U_Global_Library.h"
 #include "framework/app/exports.h"
-#include "framework/core/exceptions.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/app/fixture.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "core/exceptions.h"
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/U_Erro.h"
 #include "framework/app/U_Global_Library.h"
 #include "framework/app/U_Library.h"
-#include "framework/core/exceptions.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/app/fixture.h"
 

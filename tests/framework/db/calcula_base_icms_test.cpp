@@ -1,6 +1,6 @@
 #include "framework/db/calcula_base_icms.h"
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "tests/framework/db/fixture.h"
 
 namespace kapro {

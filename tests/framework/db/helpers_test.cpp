@@ -1,6 +1,6 @@
 #include "framework/db/helpers.h"
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/sql_text.h"
 #include "tests/framework/db/fixture.h"

@@ -1,7 +1,7 @@
 #include "framework/db/regras_negocio.h"
 
-#include "framework/core/Rotinas.h"
-#include "framework/core/exceptions.h"
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/db/fixture.h"
 

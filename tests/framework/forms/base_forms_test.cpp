@@ -3,7 +3,7 @@
 #include <QTest>
 #include <memory>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 
 #include "framework/forms/C_DetailGrid7.h"
 #include "framework/forms/C_Dialog_Form7.h"

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "framework/forms/C_DetailGrid2.h"
 #include "framework/forms/C_DetailGrid5.h"
 #include "platform/data/data_source.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menu.h"

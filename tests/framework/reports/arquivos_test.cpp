@@ -7,7 +7,7 @@
 #include <fstream>
 #include <regex>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "framework/reports/U_KAPRO_Arquivos.h"
 #include "framework/reports/planilha.h"
 #include "platform/data/data_source.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "platform/data/data_source.h"
 #include "platform/data/mem_table.h"
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "framework/core/exceptions.h"
-#include "framework/core/textfile.h"
+#include "core/exceptions.h"
+#include "core/textfile.h"
 #include "platform/print/escp.h"
 #include "platform/print/system_services.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "platform/data/mem_table.h"
 #include "platform/print/report_output.h"
 #include "platform/print/row_source.h"

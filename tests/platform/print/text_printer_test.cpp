@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "golden_path.h"
 #include "platform/print/testing/golden.h"
 #include "platform/print/testing/recording_services.h"

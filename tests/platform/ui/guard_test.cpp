@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/core/exceptions.h"
+#include "core/exceptions.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/recording_dialogs.h"
 

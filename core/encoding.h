@@ -1,0 +1,42 @@
+#pragma once
+// Texts are UTF-8 inside the program. Bank and tax files are Windows-1252 with CR LF.
+#include <string>
+#include <string_view>
+
+#include "core/exceptions.h"
+
+namespace kapro {
+
+// Raise EConvertError on malformed UTF-8 ("Texto UTF-8 inválido").
+std::u32string Utf8ToU32(std::string_view text);
+std::string U32ToUtf8(std::u32string_view text);
+bool IsValidUtf8(std::string_view text);
+// Whether every byte is below 0x80 (the text is the same in UTF-8 and Windows-1252).
+bool IsAscii(std::string_view text);
+// Number of characters (code points) of a UTF-8 text.
+size_t Utf8Length(std::string_view text);
+
+// Decodes the code point at byte `i`, moving `i` past it; false on malformed input.
+bool NextCodePoint(std::string_view text, size_t& i, char32_t& c);
+void AppendUtf8(std::string& out, char32_t c);
+// The text with each character replaced by map(character), without a UTF-32 copy; malformed
+// input raises EConvertError as Utf8ToU32 does.
+template <class Map>
+std::string MapCodePoints(std::string_view text, Map map) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  char32_t c = 0;
+  while (i < text.size()) {
+    if (!NextCodePoint(text, i, c)) throw EConvertError("Texto UTF-8 inválido");
+    AppendUtf8(out, map(c));
+  }
+  return out;
+}
+
+// A character that Windows-1252 cannot hold raises EConvertError naming it.
+std::string Utf8ToCp1252(std::string_view text);
+// Every byte has a meaning (the five unassigned ones map to the C1 controls).
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+}  // namespace kapro

@@ -1,0 +1,9 @@
+#include "core/exceptions.h"
+
+namespace kapro {
+
+void Abort() {
+  throw EAbort();
+}
+
+}  // namespace kapro

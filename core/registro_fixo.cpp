@@ -1,0 +1,184 @@
+#include "core/registro_fixo.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/encoding.h"
+
+namespace kapro {
+
+namespace {
+
+bool Digitos(std::string_view texto) {
+  return std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string Prefixo(std::string_view titulo) {
+  return titulo.empty() ? std::string() : "Título " + std::string(titulo) + ": ";
+}
+
+std::string Recusa(std::string_view titulo, const CampoFixo& c, std::string_view valor) {
+  return Prefixo(titulo) + "Valor \"" + std::string(valor) + "\" não cabe no campo " +
+         std::string(c.nome) + " (" + std::to_string(c.largura) + " posições)";
+}
+
+// The value of a field of a value kind appended at its width.
+void Acrescentar(std::string& linha, const CampoFixo& c, std::string_view valor,
+                 std::string_view original, std::string_view titulo) {
+  const auto largura = static_cast<size_t>(c.largura);
+  switch (c.tipo) {
+    case TipoCampo::Numero:
+    case TipoCampo::NumeroEsquerda:
+    case TipoCampo::NumeroCortado:
+      if (!Digitos(valor) || (valor.size() > largura && c.tipo != TipoCampo::NumeroCortado)) {
+        throw ECampoRegistro(Recusa(titulo, c, original));
+      }
+      if (valor.size() > largura) valor.remove_prefix(valor.size() - largura);
+      if (c.tipo != TipoCampo::NumeroEsquerda) linha.append(largura - valor.size(), '0');
+      linha += valor;
+      if (c.tipo == TipoCampo::NumeroEsquerda) linha.append(largura - valor.size(), '0');
+      return;
+    case TipoCampo::Codigo:
+      if (valor.size() > largura) throw ECampoRegistro(Recusa(titulo, c, original));
+      break;
+    case TipoCampo::TextoDireita:
+      if (valor.size() > largura) valor.remove_prefix(valor.size() - largura);
+      linha.append(largura - valor.size(), ' ');
+      linha += valor;
+      return;
+    default:
+      valor = valor.substr(0, largura);
+  }
+  linha += valor;
+  linha.append(largura - valor.size(), ' ');
+}
+
+}  // namespace
+
+RegistroFixo::RegistroFixo(const LayoutFixo& layout)
+    : layout_(&layout), valores_(layout.campos.size()), definidos_(layout.campos.size()) {}
+
+// Fields are mostly filled in layout order: the search starts after the last field found (names
+// are unique in a sound layout, so where it starts does not change the answer).
+size_t RegistroFixo::Indice(std::string_view nome) const {
+  const auto& campos = layout_->campos;
+  Dica& dica = dicas_[(reinterpret_cast<uintptr_t>(nome.data()) >> 3) % kDicas];
+  if (dica.endereco == nome.data() && campos[dica.indice].nome == nome) return dica.indice;
+  for (size_t k = 0; k < campos.size(); ++k) {
+    const size_t i = (proximo_ + k) % campos.size();
+    if (campos[i].nome == nome) {
+      proximo_ = i + 1;
+      dica = {nome.data(), i};
+      return i;
+    }
+  }
+  throw ECampoRegistro("Campo " + std::string(nome) + " inexistente no registro " +
+                       std::string(layout_->nome));
+}
+
+RegistroFixo& RegistroFixo::Set(std::string_view campo, std::string_view valor) {
+  const size_t i = Indice(campo);
+  if (!layout_->campos[i].TemValor()) {
+    throw ECampoRegistro("Campo " + std::string(campo) + " do registro " +
+                         std::string(layout_->nome) + " não recebe valor");
+  }
+  valores_[i] = valor;
+  definidos_[i] = true;
+  return *this;
+}
+
+void RegistroFixo::Limpa() {
+  std::fill(definidos_.begin(), definidos_.end(), false);
+  proximo_ = 0;
+}
+
+const CampoFixo& RegistroFixo::Campo(std::string_view nome) const {
+  return layout_->campos[Indice(nome)];
+}
+
+std::string RegistroFixo::Monta(std::string_view titulo) const {
+  std::string linha;
+  linha.reserve(static_cast<size_t>(layout_->largura));
+  std::string convertido;
+  for (size_t i = 0; i < layout_->campos.size(); ++i) {
+    const CampoFixo& c = layout_->campos[i];
+    const auto largura = static_cast<size_t>(c.largura);
+    if (linha.size() < static_cast<size_t>(c.inicio - 1)) linha.resize(c.inicio - 1, ' ');
+    switch (c.tipo) {
+      case TipoCampo::Constante:
+        linha += c.constante;
+        continue;
+      case TipoCampo::Brancos:
+      case TipoCampo::Zeros:
+        linha.append(largura, c.tipo == TipoCampo::Brancos ? ' ' : '0');
+        continue;
+      default:
+        break;
+    }
+    if (!definidos_[i]) {
+      throw ECampoRegistro(Prefixo(titulo) + "campo " + std::string(c.nome) + " do registro " +
+                           std::string(layout_->nome) + " sem valor");
+    }
+    const std::string& valor = valores_[i];
+    if (IsAscii(valor)) {
+      Acrescentar(linha, c, valor, valor, titulo);
+      continue;
+    }
+    try {
+      convertido = Utf8ToCp1252(valor);
+    } catch (const EConvertError& e) {
+      throw ECampoRegistro(Prefixo(titulo) + "campo " + std::string(c.nome) + ": " + e.what());
+    }
+    Acrescentar(linha, c, convertido, valor, titulo);
+  }
+  linha.resize(static_cast<size_t>(layout_->largura), ' ');
+  return linha;
+}
+
+std::string LerCampo(const LayoutFixo& layout, std::string_view registro, std::string_view nome) {
+  for (const CampoFixo& c : layout.campos) {
+    if (c.nome != nome) continue;
+    const auto inicio = static_cast<size_t>(c.inicio - 1);
+    if (inicio >= registro.size()) return {};
+    const std::string_view texto = registro.substr(inicio, static_cast<size_t>(c.largura));
+    return IsAscii(texto) ? std::string(texto) : Cp1252ToUtf8(texto);
+  }
+  throw ECampoRegistro("Campo " + std::string(nome) + " inexistente no registro " +
+                       std::string(layout.nome));
+}
+
+std::vector<std::string> VerificarLayout(const LayoutFixo& layout) {
+  std::vector<std::string> erros;
+  std::set<std::string_view> nomes;
+  const std::string registro(layout.nome);
+  int proxima = 1, anterior = 1, soma = 0;
+  for (const CampoFixo& c : layout.campos) {
+    const std::string campo = registro + "." + std::string(c.nome) + " (" +
+                              std::to_string(c.inicio) + "-" + std::to_string(c.fim()) + ")";
+    if (c.largura <= 0) erros.push_back(campo + ": sem largura");
+    if (c.inicio < anterior) {
+      erros.push_back(campo + ": fora de ordem");
+    } else if (c.inicio < proxima) {
+      erros.push_back(campo + ": sobrepõe o campo anterior");
+    }
+    if (layout.completo && c.inicio > proxima) erros.push_back(campo + ": lacuna antes dele");
+    if (c.fim() > layout.largura) erros.push_back(campo + ": além do fim do registro");
+    if (c.tipo == TipoCampo::Constante && static_cast<int>(c.constante.size()) != c.largura) {
+      erros.push_back(campo + ": constante de outra largura");
+    }
+    if (c.TemValor() && c.nome.empty()) erros.push_back(campo + ": campo de valor sem nome");
+    if (!c.nome.empty() && !nomes.insert(c.nome).second) {
+      erros.push_back(campo + ": nome repetido");
+    }
+    anterior = c.inicio;
+    soma += c.largura;
+    proxima = std::max(proxima, c.fim() + 1);
+  }
+  if (layout.completo && soma != layout.largura) {
+    erros.push_back(registro + ": campos somam " + std::to_string(soma) +
+                    " posições, o registro tem " + std::to_string(layout.largura));
+  }
+  return erros;
+}
+
+}  // namespace kapro

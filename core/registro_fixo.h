@@ -1,0 +1,108 @@
+#pragma once
+// Fixed-width records declared as tables of fields (bank remittances, returns, payment files).
+// A layout lists each field with its 1-based first position, width, kind and name; a record is
+// filled by field name and rendered in Windows-1252 bytes of exactly the layout's width.
+// Upper-casing and accent folding are the callers' job: values reach the engine as they go.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/exceptions.h"
+
+namespace kapro {
+
+enum class TipoCampo : uint8_t {
+  Numero,          // digits, zero-filled on the left; refused when too long or not digits
+  NumeroEsquerda,  // digits, zero-filled on the right; refused when too long or not digits
+  NumeroCortado,   // digits, zero-filled on the left, keeping the last digits: rolling counters
+  Texto,           // blank-filled on the right, cut to the field
+  TextoDireita,    // blank-filled on the left, keeps the last characters
+  Codigo,          // code or key: blank-filled on the right, refused when too long
+  Constante,       // the field's constant, no value
+  Brancos,         // blanks, no value
+  Zeros,           // zeros, no value
+};
+
+struct CampoFixo {
+  int inicio;   // 1-based
+  int largura;  // characters
+  TipoCampo tipo;
+  std::string_view nome;
+  std::string_view constante = {};
+
+  constexpr int fim() const { return inicio + largura - 1; }
+  constexpr bool TemValor() const {
+    return tipo != TipoCampo::Constante && tipo != TipoCampo::Brancos && tipo != TipoCampo::Zeros;
+  }
+};
+
+// A field by first position and width.
+constexpr CampoFixo Campo(std::string_view nome, int inicio, int largura, TipoCampo tipo,
+                          std::string_view constante = {}) {
+  return {inicio, largura, tipo, nome, constante};
+}
+// A field by first and last position (both 1-based, inclusive).
+constexpr CampoFixo Entre(int inicio, int fim, std::string_view nome, TipoCampo tipo,
+                          std::string_view constante = {}) {
+  return {inicio, fim - inicio + 1, tipo, nome, constante};
+}
+
+struct LayoutFixo {
+  std::string_view nome;
+  int largura;  // record width
+  std::span<const CampoFixo> campos;
+  bool completo = true;  // covers every position; a reader's layout lists only what it reads
+};
+
+// A value that does not fit its field, a field the layout lacks or left without a value, a
+// character Windows-1252 cannot hold. Refusals of values name the title and the field.
+class ECampoRegistro : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+class RegistroFixo {
+ public:
+  explicit RegistroFixo(const LayoutFixo& layout);
+  // Values are UTF-8. A field the layout lacks, or one without value, raises ECampoRegistro.
+  RegistroFixo& Set(std::string_view campo, std::string_view valor);
+  // Forgets every value set, keeping their storage: a record filled again for each title
+  // allocates nothing once its values have reached their sizes.
+  void Limpa();
+  // The record in Windows-1252, exactly the layout's width; positions a partial layout skips
+  // are blanks. `titulo` names the title in refusals ("" for header and trailer records).
+  std::string Monta(std::string_view titulo) const;
+  const CampoFixo& Campo(std::string_view nome) const;
+  const LayoutFixo& Layout() const { return *layout_; }
+
+ private:
+  size_t Indice(std::string_view nome) const;
+
+  // The field last found for the text at a name's address: callers name fields by literals,
+  // so the same address asks for the same field (the name is still compared).
+  struct Dica {
+    const char* endereco = nullptr;
+    size_t indice = 0;
+  };
+  static constexpr size_t kDicas = 64;
+
+  const LayoutFixo* layout_;
+  std::vector<std::string> valores_;
+  std::vector<bool> definidos_;
+  mutable size_t proximo_ = 0;  // where the next search by name starts
+  mutable std::array<Dica, kDicas> dicas_{};
+};
+
+// The text of a named field of a record held in Windows-1252, as UTF-8; a short record gives
+// what there is of the field.
+std::string LerCampo(const LayoutFixo& layout, std::string_view registro, std::string_view nome);
+
+// Problems of a layout: fields out of order, overlapping, outside the record, of no width,
+// gaps and widths not adding up (complete layouts), repeated names, constants of the wrong
+// width, fields of value kinds without a name. Empty when sound.
+std::vector<std::string> VerificarLayout(const LayoutFixo& layout);
+
+}  // namespace kapro

@@ -1,9 +1,0 @@
-#include "framework/core/exceptions.h"
-
-namespace kapro {
-
-void Abort() {
-  throw EAbort();
-}
-
-}  // namespace kapro

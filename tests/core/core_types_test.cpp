@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "core/datetime.h"
+#include "core/encoding.h"
+#include "core/exceptions.h"
+#include "core/textfile.h"
+#include "core/variant.h"
+
+namespace kapro {
+namespace {
+
+TEST(TDateTime, EncodesAroundTheEpoch) {
+  EXPECT_EQ(EncodeDate(1899, 12, 30).Value, 0.0);
+  EXPECT_EQ(EncodeDate(1899, 12, 29).Value, -1.0);
+  EXPECT_EQ(EncodeDate(2024, 2, 29).Value, 45351.0);
+  EXPECT_EQ(EncodeDate(1, 1, 1).Value, -693593.0);
+  // Before the epoch the fraction still counts forward from midnight.
+  const TDateTime t = EncodeDateTime({1899, 12, 29}, {6, 0, 0, 0});
+  EXPECT_EQ(t.Value, -1.25);
+  const DateParts d = DecodeDate(t);
+  EXPECT_EQ(d.Year * 10000 + d.Month * 100 + d.Day, 18991229);
+  EXPECT_EQ(DecodeTime(t).Hour, 6);
+  EXPECT_EQ(DayOfWeek(EncodeDate(1899, 12, 29)), 6);  // a Friday
+  EXPECT_EQ(DayOfWeek(EncodeDate(2024, 3, 5)), 3);    // a Tuesday
+}
+
+TEST(TDateTime, RoundingToMidnightMovesToTheNextDayOnBothSides) {
+  const double almost = 1.0 - 1e-10;
+  DateParts d = DecodeDate(TDateTime(-1 - almost));  // 1899-12-29 23:59:59.99999
+  EXPECT_EQ(d.Year * 10000 + d.Month * 100 + d.Day, 18991230);
+  d = DecodeDate(TDateTime(45351 + almost));
+  EXPECT_EQ(d.Year * 10000 + d.Month * 100 + d.Day, 20240301);
+  EXPECT_EQ(DecodeTime(TDateTime(45351 + almost)).Hour, 0);
+}
+
+TEST(TDateTime, LeapYearsAndInvalidParts) {
+  EXPECT_TRUE(IsLeapYear(2000));
+  EXPECT_FALSE(IsLeapYear(1900));
+  EXPECT_TRUE(IsLeapYear(2024));
+  EXPECT_EQ(DaysInAMonth(2023, 2), 28);
+  EXPECT_EQ(DaysInAMonth(2024, 2), 29);
+  TDateTime out;
+  EXPECT_FALSE(TryEncodeDate(2023, 2, 29, out));
+  EXPECT_FALSE(TryEncodeDate(10000, 1, 1, out));
+  EXPECT_FALSE(TryEncodeTime(24, 0, 0, 0, out));
+  EXPECT_THROW(EncodeDate(2024, 13, 1), EConvertError);
+  EXPECT_THROW(DecodeDate(TDateTime(1e300)), EConvertError);
+  EXPECT_THROW(DecodeDate(TDateTime(std::nan(""))), EConvertError);
+}
+
+TEST(TDateTime, IncMonthClipsAndKeepsTheTime) {
+  const TDateTime jan31 = EncodeDateTime({2024, 1, 31}, {10, 30, 0, 0});
+  EXPECT_EQ(IncMonth(jan31), EncodeDateTime({2024, 2, 29}, {10, 30, 0, 0}));
+  EXPECT_EQ(IncMonth(jan31, 13), EncodeDateTime({2025, 2, 28}, {10, 30, 0, 0}));
+  EXPECT_EQ(IncMonth(jan31, -2), EncodeDateTime({2023, 11, 30}, {10, 30, 0, 0}));
+  EXPECT_EQ(IncMonth(EncodeDate(1899, 12, 29), -1), EncodeDate(1899, 11, 29));
+  EXPECT_EQ(StartOfTheMonth(jan31), EncodeDate(2024, 1, 1));
+  EXPECT_EQ(EndOfTheMonth(EncodeDate(1899, 11, 5)),
+            EncodeDateTime({1899, 11, 30}, {23, 59, 59, 999}));
+  EXPECT_EQ(EndOfTheMonth(jan31), EncodeDateTime({2024, 1, 31}, {23, 59, 59, 999}));
+}
+
+TEST(Variant, NullRules) {
+  const Variant null = Variant::Null();
+  EXPECT_EQ(null.AsString(), "");
+  EXPECT_THROW(null.AsInteger(), EVariantError);
+  EXPECT_THROW(null.AsFloat(), EVariantError);
+  EXPECT_THROW(null.AsBoolean(), EVariantError);
+  EXPECT_FALSE(null == Variant(1));
+  EXPECT_FALSE(Variant(1) == null);
+  EXPECT_TRUE(null == Variant::Null());
+  EXPECT_FALSE(null < Variant(1));
+  EXPECT_FALSE(null > Variant(1));
+  EXPECT_EQ(Variant().AsInteger(), 0);  // Empty reads as 0
+  EXPECT_TRUE(Variant().IsNullOrEmpty());
+}
+
+TEST(Variant, Conversions) {
+  EXPECT_EQ(Variant(2.5).AsInteger(), 2);  // ties to even
+  EXPECT_EQ(Variant(3.5).AsInteger(), 4);
+  EXPECT_EQ(Variant("42").AsInteger(), 42);
+  EXPECT_DOUBLE_EQ(Variant("1234,5").AsFloat(), 1234.5);
+  EXPECT_EQ(Variant(1234.5).AsString(), "1234,5");
+  EXPECT_EQ(Variant(Currency::FromScaled(15000)).AsString(), "1,5");
+  EXPECT_EQ(Variant(EncodeDate(2024, 3, 5)).AsString(), "05/03/2024");
+  EXPECT_EQ(Variant("05/03/2024").AsDateTime(), EncodeDate(2024, 3, 5));
+  EXPECT_TRUE(Variant("10") == Variant(10));
+  EXPECT_TRUE(Variant("abc") < Variant("abd"));
+  EXPECT_THROW(Variant("abc").AsInteger(), EVariantError);
+}
+
+TEST(Encoding, Windows1252RoundTripAndRefusal) {
+  const std::string text = "Ação € “citação” Ÿ ‰";
+  const std::string bytes = Utf8ToCp1252(text);
+  EXPECT_EQ(bytes.size(), Utf8Length(text));
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 'A');
+  EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xE7);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[5]), 0x80);
+  EXPECT_EQ(Cp1252ToUtf8(bytes), text);
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
+  EXPECT_THROW(Utf8ToCp1252("ação 中"), EConvertError);
+  EXPECT_THROW(Utf8ToCp1252("\xC3"), EConvertError);  // truncated sequence
+  try {
+    (void)Utf8ToCp1252("中 \xC3");
+    ADD_FAILURE() << "no error";
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "Texto UTF-8 inválido");  // before any character is refused
+  }
+  EXPECT_TRUE(IsAscii("plain text 0123456789"));
+  EXPECT_FALSE(IsAscii("0123456789abcdeç"));
+  EXPECT_EQ(Utf8ToCp1252("plain text 0123456789"), "plain text 0123456789");
+  EXPECT_THROW(Utf8ToU32("\xC0\xAF"), EConvertError);      // overlong
+  EXPECT_THROW(Utf8ToU32("\xED\xA0\x80"), EConvertError);  // surrogate
+  EXPECT_FALSE(IsValidUtf8("\xFF"));
+  EXPECT_EQ(Utf8ToU32("aç€😀"), U"aç€😀");
+}
+
+class TextFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("kapro_core_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(TextFile, WritesCp1252WithCrLfAndReadsBack) {
+  const auto path = dir_ / "remessa.txt";
+  WriteAnsiLines(path, {"CABEÇALHO", "", "fim €"});
+  EXPECT_EQ(ReadFileBytes(path),
+            "CABE\xC7"
+            "ALHO\r\n\r\nfim \x80\r\n");
+  EXPECT_EQ(ReadAnsiLines(path), (std::vector<std::string>{"CABEÇALHO", "", "fim €"}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);  // no temp left
+}
+
+TEST_F(TextFile, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+  const auto path = dir_ / "saida.txt";
+  WriteAnsiLines(path, {"antigo"});
+  EXPECT_THROW(WriteAnsiLines(path, {"novo 中"}), EConvertError);
+  EXPECT_EQ(ReadAnsiLines(path), std::vector<std::string>{"antigo"});
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
+TEST_F(TextFile, UnwritableAndMissingPathsGiveClearErrors) {
+  const auto path = dir_ / "nao_existe" / "arquivo.txt";
+  try {
+    WriteAnsiLines(path, {"x"});
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_NE(e.Message().find(path.string()), std::string::npos) << e.Message();
+  }
+  EXPECT_THROW(ReadAnsiLines(path), Exception);
+}
+
+TEST_F(TextFile, ReadsEveryLineEnding) {
+  const auto path = dir_ / "retorno.txt";
+  WriteAnsiText(path, "a\r\nb\nc\rd");
+  EXPECT_EQ(ReadAnsiLines(path), (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+}  // namespace
+}  // namespace kapro

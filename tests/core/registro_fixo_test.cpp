@@ -1,0 +1,125 @@
+#include "core/registro_fixo.h"
+
+#include <gtest/gtest.h>
+
+#include "core/encoding.h"
+
+namespace kapro {
+namespace {
+
+using T = TipoCampo;
+
+constexpr CampoFixo kCampos[] = {
+    Campo("NUMERO", 1, 5, T::Numero),
+    Campo("NOME", 6, 6, T::Texto),
+    Campo("CODIGO", 12, 3, T::Codigo),
+    Campo("FIXO", 15, 2, T::Constante, "XY"),
+    Entre(17, 18, "UF", T::TextoDireita),
+    Entre(19, 22, "CEP", T::NumeroEsquerda),
+    Campo("SEQUENCIA", 23, 3, T::NumeroCortado),
+    Campo("", 26, 2, T::Brancos),
+    Campo("", 28, 2, T::Zeros),
+};
+constexpr LayoutFixo kTeste{"TESTE", 29, kCampos};
+
+RegistroFixo Preenchido() {
+  RegistroFixo r(kTeste);
+  r.Set("NUMERO", "42")
+      .Set("NOME", "JOSÉ DA SILVA")
+      .Set("CODIGO", "AB")
+      .Set("UF", "S")
+      .Set("CEP", "898")
+      .Set("SEQUENCIA", "12345");
+  return r;
+}
+
+std::string Erro(const RegistroFixo& r, std::string_view titulo) {
+  try {
+    (void)r.Monta(titulo);
+  } catch (const ECampoRegistro& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST(RegistroFixo, FillsEachKindToItsWidth) {
+  const std::string linha = Preenchido().Monta("T1");
+  ASSERT_EQ(linha.size(), 29u);
+  EXPECT_EQ(linha[8], '\xC9');  // Windows-1252
+  EXPECT_EQ(Cp1252ToUtf8(linha), "00042JOSÉ DAB XY S8980345  00");
+  RegistroFixo r = Preenchido();
+  r.Set("SEQUENCIA", "7").Set("NUMERO", "1");  // out of layout order
+  EXPECT_EQ(Cp1252ToUtf8(r.Monta("T1")), "00001JOSÉ DAB XY S8980007  00");
+  // Names held in one buffer, changed between calls, still find their own fields.
+  std::string nome = "NUMERO";
+  r.Set(nome, "2");
+  nome = "CEP";
+  r.Set(nome, "5");
+  EXPECT_EQ(Cp1252ToUtf8(r.Monta("T1")), "00002JOSÉ DAB XY S5000007  00");
+}
+
+TEST(RegistroFixo, RefusesWhatDoesNotFitNamingTitleAndField) {
+  struct Caso {
+    const char* campo;
+    const char* valor;
+    const char* erro;
+  };
+  const Caso casos[] = {
+      {"NUMERO", "123456",
+       "Título 12345/01: Valor \"123456\" não cabe no campo NUMERO (5 posições)"},
+      {"NUMERO", "12a", "Título 12345/01: Valor \"12a\" não cabe no campo NUMERO (5 posições)"},
+      {"NUMERO", "-1", "Título 12345/01: Valor \"-1\" não cabe no campo NUMERO (5 posições)"},
+      {"CODIGO", "ABCD", "Título 12345/01: Valor \"ABCD\" não cabe no campo CODIGO (3 posições)"},
+      {"CEP", "89801", "Título 12345/01: Valor \"89801\" não cabe no campo CEP (4 posições)"},
+      {"SEQUENCIA", "1x", "Título 12345/01: Valor \"1x\" não cabe no campo SEQUENCIA (3 posições)"},
+      {"NOME", "€ ok", "no error"},
+      {"NOME", "\xE2\x82\xAC\xF0\x9F\x98\x80",
+       "Título 12345/01: campo NOME: Caractere \"\xF0\x9F\x98\x80\" não pode ser gravado em "
+       "Windows-1252"},
+  };
+  for (const Caso& c : casos) {
+    RegistroFixo r = Preenchido();
+    r.Set(c.campo, c.valor);
+    EXPECT_EQ(Erro(r, "12345/01"), c.erro) << c.campo << " " << c.valor;
+  }
+  RegistroFixo r = Preenchido();
+  r.Set("NUMERO", "123456");
+  EXPECT_EQ(Erro(r, ""), "Valor \"123456\" não cabe no campo NUMERO (5 posições)");
+}
+
+TEST(RegistroFixo, MissingAndUnknownFieldsAreErrors) {
+  RegistroFixo r(kTeste);
+  r.Set("NUMERO", "1");
+  EXPECT_EQ(Erro(r, "T"), "Título T: campo NOME do registro TESTE sem valor");
+  EXPECT_THROW(r.Set("NAO_EXISTE", "1"), ECampoRegistro);
+  EXPECT_THROW(r.Set("FIXO", "XY"), ECampoRegistro);  // a constant takes no value
+  EXPECT_EQ(r.Campo("CEP").inicio, 19);
+  EXPECT_EQ(r.Campo("CEP").largura, 4);
+  // A record cleared for the next title keeps none of the values of the last one.
+  RegistroFixo reusado = Preenchido();
+  reusado.Limpa();
+  reusado.Set("NUMERO", "7");
+  EXPECT_EQ(Erro(reusado, "U"), "Título U: campo NOME do registro TESTE sem valor");
+  reusado.Set("NOME", "ANA")
+      .Set("CODIGO", "C")
+      .Set("UF", "RJ")
+      .Set("CEP", "1")
+      .Set("SEQUENCIA", "9");
+  EXPECT_EQ(reusado.Monta({}), "00007ANA   C  XYRJ1000009  00");
+}
+
+TEST(RegistroFixo, PartialLayoutsWriteBlanksAndReadBack) {
+  static constexpr CampoFixo kLidos[] = {Entre(3, 4, "A", T::Numero), Entre(8, 10, "B", T::Texto)};
+  static constexpr LayoutFixo kParcial{"PARCIAL", 12, kLidos, false};
+  RegistroFixo r(kParcial);
+  const std::string linha = r.Set("A", "7").Set("B", "Ção").Monta({});
+  EXPECT_EQ(Cp1252ToUtf8(linha), "  07   Ção  ");
+  EXPECT_EQ(LerCampo(kParcial, linha, "A"), "07");
+  EXPECT_EQ(LerCampo(kParcial, linha, "B"), "Ção");
+  EXPECT_EQ(LerCampo(kParcial, "  0", "A"), "0");  // a short record gives what there is
+  EXPECT_EQ(LerCampo(kParcial, "  07", "B"), "");
+  EXPECT_THROW((void)LerCampo(kParcial, linha, "C"), ECampoRegistro);
+}
+
+}  // namespace
+}  // namespace kapro
