@@ -10,8 +10,8 @@ namespace kapro {
 // bank. B holds the base values of each instruction: D the due date sent, M the daily interest
 // amount, P the daily interest rate, F the fine amount, FR the fine rate, A the rebate, X the
 // CobreBemX flag, CB the payer's billing address, SEM_CB 1 when CB is empty (neither part holds
-// more than spaces): the test of the payer's address columns, with SQLite's own TRIM and no call
-// of ours, as each column computes it again. A title reaches the query once, with its first
+// more than spaces; TRIM of spaces is Null): the test of the payer's address columns, computed
+// once instead of in each column. A title reaches the query once, with its first
 // invoice, however many invoices it is linked to; the invoice is joined through a subquery of
 // its key, so that a query without the invoice's columns leaves the join out. B is not
 // materialized: the rows come in instruction order from the index on (SEQUENCIAL_REMESSA,
@@ -100,7 +100,7 @@ SELECT
   C.ENDERECO, C.NUMERO, C.BAIRRO, C.CEP, C.UF, C.ENDERECO_COBRANCA, C.NUMERO_COBRANCA,
   C.BAIRRO_COBRANCA, C.CIDADE_COBRANCA, C.UF_COBRANCA, C.CEP_COBRANCA,
   TRIM(C.ENDERECO_COBRANCA || ' ' || C.NUMERO_COBRANCA) CB,
-  CASE WHEN TRIM(C.ENDERECO_COBRANCA) <> '' OR TRIM(C.NUMERO_COBRANCA) <> '' THEN 0 ELSE 1 END SEM_CB,
+  CASE WHEN TRIM(C.ENDERECO_COBRANCA) IS NOT NULL OR TRIM(C.NUMERO_COBRANCA) IS NOT NULL THEN 0 ELSE 1 END SEM_CB,
   CI.DESCRICAO CIDADE_CEP, CI.UF UF_CEP,
   K.NUMERO_REMESSA, K.DATA_REMESSA_R, K.DATA_HORA_REMESSA_240, K.DATA_REMESSA_240,
   K.SEQUENCIAL_CONTA_CORRENTE, K.CODIGO_CEDENTE, K.DIGITO_CEDENTE,

@@ -23,12 +23,56 @@ bool IsSymbol(const std::vector<Token>& tokens, size_t i, std::string_view text)
   return i < tokens.size() && tokens[i].Kind == TokenKind::Symbol && tokens[i].Text == text;
 }
 
+// Words that end the terms of an ORDER BY at its own depth.
+bool EndsOrderBy(const Token& t) {
+  for (const char* word : {"LIMIT", "OFFSET", "ROWS", "RANGE", "GROUPS", "FETCH", "FOR", "UNION",
+                           "INTERSECT", "EXCEPT", "MINUS"})
+    if (IsWord(t, word)) return true;
+  return t.Kind == TokenKind::Symbol && t.Text == ";";
+}
+
 struct Mapper {
   const std::vector<Token>& tokens;
   const RoutineResolver& resolve;
   MappedSql out;
   int depth = 0;
   std::vector<int> dropClose;  // depths whose closing ")" belongs to a removed TABLE(
+
+  // An ORDER BY being copied (one per query level or window): its depth, and of the current
+  // term whether it sorts descending, names its Nulls' place, and where its text ends.
+  struct OrderBy {
+    int depth = 0;
+    bool desc = false;
+    bool nulls = false;
+    size_t end = 0;
+  };
+  std::vector<OrderBy> orderBy;
+
+  // Nulls sort last ascending and first descending, as on the database the system was
+  // written for (SQLite sorts them first ascending).
+  void EndTerm() {
+    OrderBy& o = orderBy.back();
+    if (!o.nulls) out.Text.insert(o.end, o.desc ? " NULLS FIRST" : " NULLS LAST");
+    o.desc = o.nulls = false;
+  }
+
+  // Before the token at i: ends the terms and ORDER BYs that it closes.
+  void CloseOrderBy(size_t i) {
+    const Token& t = tokens[i];
+    while (!orderBy.empty() && orderBy.back().depth == depth) {
+      if (IsSymbol(tokens, i, ",")) {
+        EndTerm();
+        return;
+      }
+      if (!IsSymbol(tokens, i, ")") && !EndsOrderBy(t)) {
+        if (IsWord(t, "DESC")) orderBy.back().desc = true;
+        if (IsWord(t, "NULLS")) orderBy.back().nulls = true;
+        return;
+      }
+      EndTerm();
+      orderBy.pop_back();
+    }
+  }
 
   void AddParam(std::string name) {
     int index = FindName(out.Params, name);
@@ -64,7 +108,19 @@ struct Mapper {
     return s;
   }
 
+  // True when the name starting at i follows a word after which "name (" is a table and its
+  // columns (INSERT INTO t (a, b), REFERENCES t (a), CREATE TABLE t (...), ON t (a)).
+  bool NamesTable(size_t i) const {
+    size_t k = i;
+    while (k > 0 && !IsCode(tokens[k - 1])) --k;
+    if (k == 0) return false;
+    for (const char* word : {"INTO", "TABLE", "REFERENCES", "ON", "EXISTS", "VIEW"})
+      if (IsWord(tokens[k - 1], word)) return true;
+    return false;
+  }
+
   void Word(size_t& i) {
+    const size_t start = i;
     std::vector<std::string> parts;
     std::vector<bool> quoted;
     const size_t end = Chain(i, parts, quoted);
@@ -95,6 +151,9 @@ struct Mapper {
       return;
     }
     if (parts.size() >= 2 && !quoted.front() && IsSchemaName(parts[0])) {
+      if (call && (parts.size() > 2 || !NamesTable(start)))
+        throw EDatabaseError("routine " + Join(parts, 0, parts.size(), ".") + " is not available",
+                             -6550);
       out.Text += parts[0] + "__" + parts[1];
       for (size_t k = 2; k < parts.size(); ++k) out.Text += "." + parts[k];
       return;
@@ -157,8 +216,20 @@ struct Mapper {
                             second < tokens.size() && IsWord(tokens[second], "GLOBAL") &&
                             third < tokens.size() && IsWord(tokens[third], "TEMPORARY");
     const bool createTable = WordAt(first, "CREATE") && (globalTemp || WordAt(second, "TABLE"));
+    bool code = false;  // the token before i was code
     for (size_t i = 0; i < tokens.size();) {
       const Token& t = tokens[i];
+      if (code && !orderBy.empty()) orderBy.back().end = out.Text.size();
+      code = IsCode(t);
+      if (code) {
+        CloseOrderBy(i);
+        if (IsWord(t, "ORDER") && WordAt(NextCode(tokens, i), "BY")) {
+          out.Text += "ORDER BY";
+          i = NextCode(tokens, i) + 1;
+          orderBy.push_back({depth, false, false, out.Text.size()});
+          continue;
+        }
+      }
       // A whole-number key column becomes the table's row id: one search instead of its
       // index and then the row.
       if (createTable && depth == 1 && IsWord(t, "NUMBER")) {
@@ -193,6 +264,10 @@ struct Mapper {
           ++i;
           break;
         case TokenKind::Ident:
+          if (IsWord(t, "ROWNUM"))
+            throw EDatabaseError(
+                "ROWNUM is not supported: write LIMIT, or ROW_NUMBER() OVER (...) in a subquery",
+                -904);
           if (IsWord(t, "TABLE") && TableCall(i)) break;
           if (IsWord(t, "MINUS")) {
             out.Text += "EXCEPT";
@@ -223,13 +298,28 @@ struct Mapper {
               break;
             }
           }
-          out.Text += t.Text;
+          if (t.Text == "(" && IsSymbol(tokens, NextCode(tokens, i), "+") &&
+              IsSymbol(tokens, NextCode(tokens, NextCode(tokens, i)), ")"))
+            throw EDatabaseError(
+                "outer joins with (+) are not supported: write LEFT JOIN ... ON instead", -1416);
+          // Division is exact, as on the database the system was written for: the left
+          // operand turns real, so two whole numbers no longer divide as integers.
+          out.Text += t.Text == "/" ? "*1.0/" : t.Text;
+          ++i;
+          break;
+        case TokenKind::String:  // '' is Null
+          out.Text += t.Text == "''" ? "NULL" : t.Text;
           ++i;
           break;
         default:
           out.Text += t.Text;
           ++i;
       }
+    }
+    if (code && !orderBy.empty()) orderBy.back().end = out.Text.size();
+    while (!orderBy.empty()) {
+      EndTerm();
+      orderBy.pop_back();
     }
   }
 };
@@ -293,39 +383,111 @@ size_t OperandEnd(const std::vector<Token>& tokens, size_t start) {
   return IsSymbol(tokens, next, "(") ? Match(tokens, next, true) : k;
 }
 
-// a || b || c -> KAPRO_CONCAT(a, b, c): the database the system was written for treats Null
-// as an empty text in a concatenation and writes numbers and dates as texts.
-std::string RewriteConcat(const std::vector<Token>& tokens) {
-  std::string out;
-  size_t done = 0;  // tokens before this index are in `out`
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    if (!IsConcat(tokens[i])) continue;
-    size_t left = i;
-    while (left > 0 && !IsCode(tokens[left - 1])) --left;
-    if (left == 0) continue;
-    const size_t first = OperandStart(tokens, left - 1);
-    if (first < done) continue;
-    std::vector<std::pair<size_t, size_t>> operands{{first, left - 1}};
-    size_t k = i;
-    while (k < tokens.size() && IsConcat(tokens[k])) {
-      const size_t start = NextCode(tokens, k);
-      if (start >= tokens.size()) break;
-      const size_t end = OperandEnd(tokens, start);
-      operands.emplace_back(k + 1, end);  // comments after "||" stay with the operand
-      k = NextCode(tokens, end);
-    }
-    for (size_t t = done; t < first; ++t) out += tokens[t].Text;
-    out += "KAPRO_CONCAT(";
-    for (size_t n = 0; n < operands.size(); ++n) {
-      if (n) out += ",";
-      for (size_t t = operands[n].first; t <= operands[n].second; ++t) out += tokens[t].Text;
-    }
-    out += ")";
-    done = operands.back().second + 1;
-    i = done - 1;
+size_t PrevCode(const std::vector<Token>& tokens, size_t i) {
+  while (i > 0)
+    if (IsCode(tokens[--i])) return i;
+  return tokens.size();
+}
+
+bool IsSign(const std::vector<Token>& tokens, size_t i) {
+  return IsSymbol(tokens, i, "+") || IsSymbol(tokens, i, "-");
+}
+bool IsFactor(const std::vector<Token>& tokens, size_t i) {
+  return IsSymbol(tokens, i, "*") || IsSymbol(tokens, i, "/");
+}
+
+// True when the code token ends an operand, so that a "+" or "-" after it is binary.
+bool EndsOperand(const Token& t) {
+  switch (t.Kind) {
+    case TokenKind::Number:
+    case TokenKind::String:
+    case TokenKind::Param:
+    case TokenKind::Question:
+    case TokenKind::QuotedIdent:
+      return true;
+    case TokenKind::Symbol:
+      return t.Text == ")";
+    case TokenKind::Ident:
+      for (const char* word :
+           {"SELECT", "WHERE", "AND",    "OR",       "NOT", "WHEN", "THEN",   "ELSE",
+            "IS",     "IN",    "LIKE",   "BETWEEN",  "ON",  "BY",   "HAVING", "SET",
+            "VALUES", "CASE",  "RETURN", "DISTINCT", "ALL", "AS",   "ESCAPE"})
+        if (IsWord(t, word)) return false;
+      return true;
+    default:
+      return false;
   }
-  for (size_t t = done; t < tokens.size(); ++t) out += tokens[t].Text;
+}
+
+// First token of the left operand of a "||" whose last token is `end`: "||" binds as loosely
+// as "+" and "-" (and from the left), so the sums and products before it belong to it.
+size_t LeftOperandStart(const std::vector<Token>& tokens, size_t end) {
+  size_t k = OperandStart(tokens, end);
+  for (;;) {
+    const size_t op = PrevCode(tokens, k);
+    if (!IsSign(tokens, op) && !IsFactor(tokens, op)) return k;
+    const size_t before = PrevCode(tokens, op);
+    if (before < tokens.size() && EndsOperand(tokens[before]))
+      k = OperandStart(tokens, before);  // a binary operator and its left operand
+    else if (IsSign(tokens, op))
+      k = op;  // a sign
+    else
+      return k;
+  }
+}
+
+// Last token of the right operand of a "||" starting at `start`: a product binds tighter, a
+// sum after it applies to the concatenation.
+size_t RightOperandEnd(const std::vector<Token>& tokens, size_t start) {
+  for (size_t k = start;;) {
+    while (IsSign(tokens, k)) k = NextCode(tokens, k);
+    if (k >= tokens.size()) return tokens.size();
+    k = OperandEnd(tokens, k);
+    const size_t next = NextCode(tokens, k);
+    if (!IsFactor(tokens, next)) return k;
+    k = NextCode(tokens, next);
+  }
+}
+
+// The first "a || b || c" of the tokens as KAPRO_CONCAT(a, b, c); empty when it has no
+// operands to take.
+std::string RewriteFirstConcat(const std::vector<Token>& tokens, size_t at) {
+  const size_t left = PrevCode(tokens, at);
+  if (left >= tokens.size()) return {};
+  const size_t first = LeftOperandStart(tokens, left);
+  std::vector<std::pair<size_t, size_t>> operands{{first, left}};
+  for (size_t k = at; k < tokens.size() && IsConcat(tokens[k]);) {
+    const size_t end = RightOperandEnd(tokens, NextCode(tokens, k));
+    if (end >= tokens.size()) return {};
+    operands.emplace_back(k + 1, end);  // comments after "||" stay with the operand
+    k = NextCode(tokens, end);
+  }
+  std::string out;
+  for (size_t t = 0; t < first; ++t) out += tokens[t].Text;
+  out += "KAPRO_CONCAT(";
+  for (size_t n = 0; n < operands.size(); ++n) {
+    if (n) out += ",";
+    for (size_t t = operands[n].first; t <= operands[n].second; ++t) out += tokens[t].Text;
+  }
+  out += ")";
+  for (size_t t = operands.back().second + 1; t < tokens.size(); ++t) out += tokens[t].Text;
   return out;
+}
+
+// a || b || c -> KAPRO_CONCAT(a, b, c), one chain at a time from the left: the database the
+// system was written for treats Null as an empty text in a concatenation and writes numbers
+// and dates as texts. A "||" without operands is left to SQLite to refuse.
+std::string RewriteConcat(const std::vector<Token>& tokens) {
+  std::string text;
+  for (const Token& t : tokens) text += t.Text;
+  for (;;) {
+    const std::vector<Token> current = Tokenize(text);
+    const auto it = std::find_if(current.begin(), current.end(), IsConcat);
+    if (it == current.end()) return text;
+    std::string next = RewriteFirstConcat(current, static_cast<size_t>(it - current.begin()));
+    if (next.empty()) return text;
+    text = std::move(next);
+  }
 }
 
 }  // namespace
@@ -336,7 +498,7 @@ MappedSql MapToSqlite(const std::vector<Token>& tokens, const RoutineResolver& r
     const std::vector<Token> again = Tokenize(rewritten);
     if (std::none_of(again.begin(), again.end(), IsConcat)) return MapToSqlite(again, resolve);
   }
-  Mapper m{tokens, resolve, {}, 0, {}};
+  Mapper m{tokens, resolve, {}, 0, {}, {}};
   m.Run();
   return std::move(m.out);
 }

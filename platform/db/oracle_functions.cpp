@@ -327,24 +327,55 @@ void Lower(sqlite3_context* ctx, int, Args argv) {
   ResultText(ctx, UnicodeLower(Text(argv[0])));
 }
 
-// REPLACE(x, from, to) exactly as SQLite's own (a Null argument gives Null, an empty `from`
-// gives x as it is), building the text where the statement keeps it instead of in a new
-// allocation per call.
-// The texts are read as stored (TextView), never made into C strings.
-void Replace(sqlite3_context* ctx, int, Args argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
-    return sqlite3_result_null(ctx);
-  const std::string_view x = TextView(argv[0]), pattern = TextView(argv[1]);
-  if (pattern.empty()) return sqlite3_result_value(ctx, argv[0]);
-  if (sqlite3_value_type(argv[2]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-  const std::string_view replacement = TextView(argv[2]);
+// REPLACE(x, from, to) as the database the system was written for has it: a Null (or empty)
+// `from` gives x as it is, a Null `to` removes every `from`, and an empty result is Null. The
+// text is built where the statement keeps it instead of in a new allocation per call, and the
+// texts are read as stored (TextView), never made into C strings.
+void Replace(sqlite3_context* ctx, int argc, Args argv) {
+  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+  if (IsNull(argv[1])) return ResultArgument(ctx, argv[0]);
+  std::string xOwned, patternOwned, replacementOwned;
+  const std::string_view x = TextOf(argv[0], xOwned), pattern = TextOf(argv[1], patternOwned);
+  const std::string_view replacement =
+      argc > 2 && !IsNull(argv[2]) ? TextOf(argv[2], replacementOwned) : std::string_view();
   std::string out;
   out.reserve(x.size());
   size_t i = 0;
   for (size_t at; (at = x.find(pattern, i)) != std::string_view::npos; i = at + pattern.size())
     out.append(x, i, at - i).append(replacement);
   out.append(x, i);
-  sqlite3_result_text(ctx, out.c_str(), TerminatedLength(out), SQLITE_TRANSIENT);
+  ResultText(ctx, out);
+}
+
+// TRIM, LTRIM and RTRIM: the characters of the set (a space by default) cut from the chosen
+// ends; a text left empty is Null.
+void Trimmed(sqlite3_context* ctx, int argc, Args argv, bool left, bool right) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  std::string owned, setOwned = " ";
+  const std::string_view text = TextOf(argv[0], owned);
+  const std::string_view set = argc > 1 ? TextOf(argv[1], setOwned) : std::string_view(setOwned);
+  if (!IsAscii(set)) {  // a set of characters beyond ASCII is cut character by character
+    std::u32string s = Utf8ToU32(text);
+    const std::u32string chars = Utf8ToU32(set);
+    const size_t from = left ? std::min(s.find_first_not_of(chars), s.size()) : 0;
+    const size_t to = right ? s.find_last_not_of(chars) + 1 : s.size();
+    return ResultText(ctx, from < to ? U32ToUtf8(s.substr(from, to - from)) : std::string());
+  }
+  size_t from = 0, to = text.size();
+  while (left && from < to && set.find(text[from]) != std::string_view::npos) ++from;
+  while (right && to > from && set.find(text[to - 1]) != std::string_view::npos) --to;
+  if (from == to) return sqlite3_result_null(ctx);
+  sqlite3_result_text(ctx, text.data() + from, static_cast<int>(to - from), SQLITE_TRANSIENT);
+}
+
+void Trim(sqlite3_context* ctx, int argc, Args argv) {
+  Trimmed(ctx, argc, argv, true, true);
+}
+void Ltrim(sqlite3_context* ctx, int argc, Args argv) {
+  Trimmed(ctx, argc, argv, true, false);
+}
+void Rtrim(sqlite3_context* ctx, int argc, Args argv) {
+  Trimmed(ctx, argc, argv, false, true);
 }
 
 // a || b: Null counts as an empty text; numbers and dates are written as texts.
@@ -424,7 +455,10 @@ const Function kFunctions[] = {
     {"UPPER", 1, 1, true, Guarded<Upper>},
     {"LOWER", 1, 1, true, Guarded<Lower>},
     {"KAPRO_CONCAT", 1, 255, true, Guarded<Concat>},
-    {"REPLACE", 3, 3, true, Guarded<Replace>},
+    {"REPLACE", 2, 3, true, Guarded<Replace>},
+    {"TRIM", 1, 2, true, Guarded<Trim>},
+    {"LTRIM", 1, 2, true, Guarded<Ltrim>},
+    {"RTRIM", 1, 2, true, Guarded<Rtrim>},
     {"CHR", 1, 1, true, Guarded<Chr>},
     {"SYSDATE", 0, 0, false, Guarded<SysDate>},
     {"USER", 0, 0, false, Guarded<User>},

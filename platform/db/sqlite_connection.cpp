@@ -277,9 +277,14 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
     p->words = std::move(words);
     return p;
   }
-  const MappedSql mapped = MapToSqlite(
-      tokens,
-      [this](const std::string& name, std::string& canonical) { return Resolve(name, canonical); });
+  MappedSql mapped;
+  try {
+    mapped = MapToSqlite(tokens, [this](const std::string& name, std::string& canonical) {
+      return Resolve(name, canonical);
+    });
+  } catch (const EDatabaseError& e) {
+    throw EDatabaseError(e.what(), e.Code(), p->sql);
+  }
   const char* tail = nullptr;
   if (sqlite3_prepare_v2(db_, mapped.Text.c_str(), static_cast<int>(mapped.Text.size()), &p->stmt,
                          &tail) != SQLITE_OK)
@@ -446,8 +451,7 @@ Variant SqliteConnection::CallRoutine(std::string_view fullName, std::vector<Var
     return out.at(0);
   }
   const RoutineSpec* spec = FindRoutine(fullName, nullptr);
-  if (!spec)
-    throw EDatabaseError("identifier '" + std::string(fullName) + "' must be declared", -6550);
+  if (!spec) throw EDatabaseError("routine " + UpperAscii(fullName) + " is not available", -6550);
   return Invoke(*spec, fullName, args);
 }
 

@@ -1,0 +1,141 @@
+// Statements whose results differ between SQLite and the database the system was written for,
+// each with the result that database gives.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "tests/platform/db/db_fixture.h"
+
+namespace kapro::db {
+namespace {
+
+class OracleSemantics : public testing::DbTest {
+ protected:
+  void SetUp() override {
+    conn->ExecSQL(
+        "CREATE TABLE KAPRO_FIN.T (ID NUMBER(10) PRIMARY KEY, N NUMBER(10), VALOR NUMBER(15,2), "
+        "ISS NUMBER(5,2), D DATE, S VARCHAR2(20))");
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.T VALUES (1, 2, 250, 5, TO_DATE('15/12/2026', 'DD/MM/YYYY'), 'b')");
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.T VALUES (2, NULL, 100.5, 2, TO_DATE('10/01/2027', 'DD/MM/YYYY'), "
+        "NULL)");
+    conn->ExecSQL("INSERT INTO KAPRO_FIN.T VALUES (3, 1, 90, 0, NULL, 'a')");
+  }
+
+  // The rows of a query, values separated by "|" and rows by ";": Null as NULL, numbers in
+  // the shortest form, dates as dd/mm/yyyy (marking a date column that arrives as a number).
+  std::string Rows(std::string_view sql) {
+    auto st = conn->Prepare(sql);
+    st->Execute();
+    std::string out;
+    while (st->Next()) {
+      if (!out.empty()) out += ";";
+      for (int i = 0; i < st->ColumnCount(); ++i) {
+        if (i) out += "|";
+        const Variant v = st->Value(i);
+        char number[64];
+        switch (v.Type()) {
+          case VarType::Null:
+            out += "NULL";
+            break;
+          case VarType::Integer:
+          case VarType::Double:
+            std::snprintf(number, sizeof number, "%.12g", v.AsFloat());
+            out += number;
+            break;
+          case VarType::Date: {
+            const DateParts d = DecodeDate(v.AsDateTime());
+            std::snprintf(number, sizeof number, "%02d/%02d/%04d", d.Day, d.Month, d.Year);
+            out += number;
+            break;
+          }
+          default:
+            out += "'" + v.AsString() + "'";
+        }
+      }
+    }
+    return out;
+  }
+};
+
+struct Case {
+  const char* sql;
+  const char* expected;
+};
+
+TEST_F(OracleSemantics, DivisionIsExactWhateverTheOperandsStorage) {
+  const Case cases[] = {
+      {"SELECT 5/2 FROM DUAL", "2.5"},
+      {"SELECT 4/2 FROM DUAL", "2"},
+      {"SELECT -7 / 2, 7 / -2 FROM DUAL", "-3.5|-3.5"},
+      {"SELECT VALOR/3 FROM KAPRO_FIN.T WHERE ID = 1", "83.3333333333"},
+      {"SELECT (ISS/100) FROM KAPRO_FIN.T WHERE ID = 1", "0.05"},
+      {"SELECT VALOR * ISS / 100 FROM KAPRO_FIN.T WHERE ID = 1", "12.5"},
+      {"SELECT 1 - 3 / 4, 6 / 4 * 2, 2 * 3 / 4, 1 / 2 / 4 FROM DUAL", "0.25|3|1.5|0.125"},
+      {"SELECT N / :x FROM KAPRO_FIN.T WHERE ID = 1", "NULL"},
+      {"SELECT SUM(N) / COUNT(*) FROM KAPRO_FIN.T", "1"},
+      {"SELECT AVG(N) / 4 FROM KAPRO_FIN.T", "0.375"},
+      {"SELECT COUNT(*) FROM KAPRO_FIN.T WHERE N / 2 = 0.5", "1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
+}
+
+TEST_F(OracleSemantics, EmptyTextIsNull) {
+  const Case cases[] = {
+      {"SELECT CASE WHEN '' IS NULL THEN 'null' ELSE 'text' END FROM DUAL", "'null'"},
+      {"SELECT NVL('', 'v'), NVL(TRIM('   '), 'v'), NVL(LTRIM('  '), 'v'), NVL(RTRIM('xx', 'x'), "
+       "'v') "
+       "FROM DUAL",
+       "'v'|'v'|'v'|'v'"},
+      {"SELECT TRIM('  a b  '), LTRIM('xxaxx', 'x'), RTRIM('xxaxx', 'x'), TRIM('ééaé', 'é') FROM "
+       "DUAL",
+       "'a b'|'axx'|'xxa'|'a'"},
+      {"SELECT REPLACE('ab', 'ab'), REPLACE('ab', 'ab', ''), REPLACE('a.b-c', '.', ''), "
+       "REPLACE('ab', NULL, 'x'), REPLACE('ab', ''), REPLACE(12, 1, 3) FROM DUAL",
+       "NULL|NULL|'ab-c'|'ab'|'ab'|'32'"},
+      {"SELECT SUBSTR('abc', 5), SUBSTR('abc', 2, 0), LPAD('x', 0), RPAD('x', 0, '*'), UPPER(''), "
+       "LENGTH('') FROM DUAL",
+       "NULL|NULL|NULL|NULL|NULL|NULL"},
+      {"SELECT 'a' || '' || NULL, COALESCE(NULLIF(TRIM(' '), ''), 'z') FROM DUAL", "'a'|'z'"},
+      {"SELECT COUNT(*) FROM KAPRO_FIN.T WHERE S = ''", "0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
+  conn->ExecSQL("UPDATE KAPRO_FIN.T SET S = '' WHERE ID = 3");
+  EXPECT_EQ(Rows("SELECT ID FROM KAPRO_FIN.T WHERE S IS NULL ORDER BY ID"), "2;3");
+}
+
+TEST_F(OracleSemantics, NullsSortLastAscendingAndFirstDescending) {
+  const Case cases[] = {
+      {"SELECT N FROM KAPRO_FIN.T ORDER BY N", "1;2;NULL"},
+      {"SELECT N FROM KAPRO_FIN.T ORDER BY N ASC", "1;2;NULL"},
+      {"SELECT N FROM KAPRO_FIN.T ORDER BY N DESC", "NULL;2;1"},
+      {"SELECT N FROM KAPRO_FIN.T ORDER BY N NULLS FIRST", "NULL;1;2"},
+      {"SELECT N FROM KAPRO_FIN.T ORDER BY N DESC NULLS LAST", "2;1;NULL"},
+      {"SELECT S, N FROM KAPRO_FIN.T ORDER BY S DESC, N -- last\n", "NULL|NULL;'b'|2;'a'|1"},
+      {"SELECT N FROM KAPRO_FIN.T ORDER BY 1 -- no newline", "1;2;NULL"},
+      {"SELECT ID, ROW_NUMBER() OVER (ORDER BY S) FROM KAPRO_FIN.T ORDER BY ID", "1|2;2|3;3|1"},
+      {"SELECT N FROM (SELECT N FROM KAPRO_FIN.T ORDER BY N DESC LIMIT 1)", "NULL"},
+      {"SELECT ID FROM KAPRO_FIN.T WHERE ID IN (SELECT ID FROM KAPRO_FIN.T ORDER BY D LIMIT 2) "
+       "ORDER BY D DESC",
+       "2;1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
+}
+
+TEST_F(OracleSemantics, ConcatenationBindsAsLooselyAsPlusAndMinus) {
+  const Case cases[] = {
+      {"SELECT 1 + 2 || 'x', 10 - 2 || 'x', 'a' || 2 * 3, 'x' || -1 FROM DUAL",
+       "'3x'|'8x'|'a6'|'x-1'"},
+      {"SELECT '1' || '2' + 1, -N || 'x', N * 2 || '/' || N / 4 FROM KAPRO_FIN.T WHERE ID = 1",
+       "13|'-2x'|'4/,5'"},
+      {"SELECT TRIM(CASE WHEN S IS NULL THEN '' ELSE 'S: ' || S || ' ' END || "
+       "CASE WHEN N IS NULL THEN '' ELSE 'N: ' || N END) FROM KAPRO_FIN.T ORDER BY ID",
+       "'S: b N: 2';NULL;'S: a N: 1'"},
+      {"SELECT COUNT(*) FROM KAPRO_FIN.T WHERE S || N = 'b2' AND N + 1 || '' = '3'", "1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
+}
+
+}  // namespace
+}  // namespace kapro::db
