@@ -36,7 +36,8 @@ struct Mapper {
   const RoutineResolver& resolve;
   MappedSql out;
   int depth = 0;
-  std::vector<int> dropClose;  // depths whose closing ")" belongs to a removed TABLE(
+  std::vector<int> dropClose;      // depths whose closing ")" belongs to a removed TABLE(
+  std::vector<std::string> drawn;  // sequences whose NEXTVAL the statement already named
 
   // An ORDER BY being copied (one per query level or window): its depth, and of the current
   // term whether it sorts descending, names its Nulls' place, and where its text ends.
@@ -129,7 +130,12 @@ struct Mapper {
     i = end;
     const std::string& last = parts.back();
     if (parts.size() >= 2 && !quoted.back() && (last == "NEXTVAL" || last == "CURRVAL")) {
-      out.Text += last + "('" + Join(parts, 0, parts.size() - 1, ".") + "')";
+      // A sequence's NEXTVAL gives one number per row however often the row names it.
+      const std::string seq = Join(parts, 0, parts.size() - 1, ".");
+      const std::string key = seq.find('.') == std::string::npos ? "KAPRO." + seq : seq;
+      const bool again = std::find(drawn.begin(), drawn.end(), key) != drawn.end();
+      if (last == "NEXTVAL" && !again) drawn.push_back(key);
+      out.Text += (again ? "CURRVAL" : last) + "('" + seq + "')";
       return;
     }
     if (!quoted.front()) {
@@ -498,7 +504,7 @@ MappedSql MapToSqlite(const std::vector<Token>& tokens, const RoutineResolver& r
     const std::vector<Token> again = Tokenize(rewritten);
     if (std::none_of(again.begin(), again.end(), IsConcat)) return MapToSqlite(again, resolve);
   }
-  Mapper m{tokens, resolve, {}, 0, {}, {}};
+  Mapper m{tokens, resolve, {}, 0, {}, {}, {}};
   m.Run();
   return std::move(m.out);
 }

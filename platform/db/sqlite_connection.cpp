@@ -119,7 +119,11 @@ SqliteConnection::SqliteConnection(sqlite3* handle) : db_(handle), attached_(tru
 SqliteConnection::~SqliteConnection() {
   cache_.clear();
   if (db_ && !attached_) {
-    if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    try {
+      Rollback();
+    } catch (const EDatabaseError&) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     sqlite3_close_v2(db_);
   }
 }
@@ -165,8 +169,9 @@ TDateTime SqliteConnection::SysDate() const {
   return clock_ ? clock_() : Now();
 }
 
-// SQL functions through which attached connections reach this connection's routines and
-// session: KAPRO_ROUTINE(name), KAPRO_CALL(name, args...), KAPRO_SESSION().
+// SQL functions through which attached connections reach this connection's routines, session
+// and sequences: KAPRO_ROUTINE(name), KAPRO_CALL(name, args...), KAPRO_SESSION(),
+// KAPRO_SEQUENCES(1 keep | 0 forget).
 void SqliteConnection::RegisterBridge() {
   auto routine = [](sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* self = static_cast<SqliteConnection*>(sqlite3_user_data(ctx));
@@ -211,6 +216,21 @@ void SqliteConnection::RegisterBridge() {
   Check(sqlite3_create_function_v2(db_, "KAPRO_SESSION", 0, SQLITE_UTF8, this, session, nullptr,
                                    nullptr, nullptr),
         "KAPRO_SESSION");
+  auto sequences = [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* self = static_cast<SqliteConnection*>(sqlite3_user_data(ctx));
+    try {
+      if (sqlite3_value_int(argv[0]))
+        self->KeepSequences();
+      else
+        self->ForgetSequences();
+      sqlite3_result_null(ctx);
+    } catch (const std::exception&) {
+      ResultCurrentError(ctx);
+    }
+  };
+  Check(sqlite3_create_function_v2(db_, "KAPRO_SEQUENCES", 1, SQLITE_UTF8, this, sequences, nullptr,
+                                   nullptr, nullptr),
+        "KAPRO_SEQUENCES");
 }
 
 const SqliteConnection::Remote& SqliteConnection::RemoteRoutine(const std::string& name) const {
@@ -330,22 +350,42 @@ void SqliteConnection::Recycle(std::unique_ptr<Prepared> prepared) {
   if (slot.size() < 4) slot.push_back(std::move(prepared));
 }
 
+// A transaction opens the savepoint KAPRO_TX at once, so that a rollback can undo its writes
+// while keeping the lock, write back the sequence numbers it gave, and commit only those.
 void SqliteConnection::StartTransaction() {
   if (InTransaction()) throw EDatabaseError("a transaction is already active", 0, "BEGIN");
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
     ThrowSqlite(db_, "BEGIN IMMEDIATE");
+  if (sqlite3_exec(db_, "SAVEPOINT KAPRO_TX", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const EDatabaseError error = ErrorFromSqlite(db_, "SAVEPOINT KAPRO_TX");
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw error;
+  }
 }
 
 void SqliteConnection::Commit() {
   if (!InTransaction()) return;
+  KeepSequences();  // a statement or block that failed took back the numbers it drew
   if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
     ThrowSqlite(db_, "COMMIT");
+  ForgetSequences();
 }
 
 void SqliteConnection::Rollback() {
-  if (!InTransaction()) return;
-  if (sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
-    ThrowSqlite(db_, "ROLLBACK");
+  if (InTransaction()) {
+    if (sqlite3_exec(db_, "ROLLBACK TO KAPRO_TX", nullptr, nullptr, nullptr) == SQLITE_OK) {
+      KeepSequences();
+      if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        ThrowSqlite(db_, "COMMIT");
+      ForgetSequences();
+      return;
+    }
+    // Begun elsewhere (a block's savepoint, SQL text): the numbers go back after the rollback.
+    if (sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+      ThrowSqlite(db_, "ROLLBACK");
+  }
+  KeepSequences();
+  ForgetSequences();
 }
 
 void SqliteConnection::Atomically(const std::function<void()>& work) {
@@ -363,13 +403,16 @@ void SqliteConnection::Atomically(const std::function<void()>& work) {
   } catch (...) {
     try {
       end("ROLLBACK TO KAPRO_BLOCK");
+      KeepSequences();
       end("RELEASE KAPRO_BLOCK");
+      if (!InTransaction()) ForgetSequences();
     } catch (const EDatabaseError&) {
       // The block's own failure is the one to report.
     }
     throw;
   }
   end("RELEASE KAPRO_BLOCK");
+  if (!InTransaction()) ForgetSequences();
 }
 
 // ---- routines -----------------------------------------------------------------------------
@@ -478,17 +521,24 @@ std::string SqliteConnection::SequenceName(const std::string& name) const {
   return upper.find('.') == std::string::npos ? "KAPRO." + upper : upper;
 }
 
+// A number is drawn under the database's write lock, so no two connections draw the same one.
+// Inside a transaction the numbers drawn are also kept here: a rollback (of the transaction,
+// of a block or of a failed statement) takes them back from the table, and they are written
+// back (KeepSequences) and drawn past (the ?2 below), so that none is ever given twice.
 int64_t SqliteConnection::NextVal(const std::string& name) {
   const std::string seq = SequenceName(name);
-  const std::string sql =
-      std::string("UPDATE ") + kSequenceTable +
-      " SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = ?1 RETURNING LAST_VALUE";
+  const std::string sql = std::string("UPDATE ") + kSequenceTable +
+                          " SET LAST_VALUE = CASE WHEN (LAST_VALUE - ?2) * INCREMENT_BY < 0 THEN "
+                          "?2 ELSE LAST_VALUE END + INCREMENT_BY WHERE NAME = ?1 "
+                          "RETURNING LAST_VALUE";
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
     sqlite3_finalize(stmt);
     throw EDatabaseError("sequence " + seq + " does not exist", -2289);
   }
   sqlite3_bind_text(stmt, 1, seq.c_str(), -1, SQLITE_TRANSIENT);
+  const auto given = given_.find(seq);
+  if (given != given_.end()) sqlite3_bind_int64(stmt, 2, given->second);
   const int rc = sqlite3_step(stmt);
   const int64_t value = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
   const std::string message = sqlite3_errmsg(db_);
@@ -496,7 +546,27 @@ int64_t SqliteConnection::NextVal(const std::string& name) {
   if (rc == SQLITE_DONE) throw EDatabaseError("sequence " + seq + " does not exist", -2289);
   if (rc != SQLITE_ROW) throw EDatabaseError(message, rc, sql);
   currval_[seq] = value;
+  if (InTransaction()) given_[seq] = value;
   return value;
+}
+
+void SqliteConnection::KeepSequences() {
+  if (attached_) {
+    Scalar(db_, "SELECT KAPRO_SEQUENCES(1)", {});
+    return;
+  }
+  const std::string sql = std::string("UPDATE ") + kSequenceTable +
+                          " SET LAST_VALUE = ?2 WHERE NAME = ?1 AND "
+                          "(LAST_VALUE - ?2) * INCREMENT_BY < 0";
+  for (const auto& [seq, value] : given_)
+    Scalar(db_, sql.c_str(), {Variant(seq), Variant(static_cast<long long>(value))});
+}
+
+void SqliteConnection::ForgetSequences() {
+  if (attached_)
+    Scalar(db_, "SELECT KAPRO_SEQUENCES(0)", {});
+  else
+    given_.clear();
 }
 
 int64_t SqliteConnection::CurrVal(const std::string& name) const {

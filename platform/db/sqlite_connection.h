@@ -117,6 +117,10 @@ class SqliteConnection final : public Connection {
   // Sequences: NEXTVAL and CURRVAL of a name as the SQL wrote it.
   int64_t NextVal(const std::string& name);
   int64_t CurrVal(const std::string& name) const;
+  // Writes back the numbers given in the open transaction that a rollback took back from the
+  // table; forgets them once the transaction has ended.
+  void KeepSequences();
+  void ForgetSequences();
   std::vector<ParamMode> ModesOf(const std::string& routine) const;
   // Runs `work` under a savepoint: on failure its writes are undone, unless it committed.
   void Atomically(const std::function<void()>& work);
@@ -153,6 +157,7 @@ class SqliteConnection final : public Connection {
   std::vector<std::unique_ptr<ScalarGlue>> glue_;
   std::unordered_map<std::string, std::vector<std::unique_ptr<Prepared>>> cache_;
   std::map<std::string, int64_t> currval_;
+  std::map<std::string, int64_t> given_;  // the last number of each sequence in the transaction
   bool attached_ = false;
   mutable std::map<std::string, Remote> remote_;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
+#include <thread>
 
 #include "tests/platform/db/db_fixture.h"
 
@@ -135,6 +137,137 @@ TEST_F(OracleSemantics, ConcatenationBindsAsLooselyAsPlusAndMinus) {
       {"SELECT COUNT(*) FROM KAPRO_FIN.T WHERE S || N = 'b2' AND N + 1 || '' = '3'", "1"},
   };
   for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
+}
+
+TEST_F(OracleSemantics, UnknownRoutinesNameThemselvesAndOracleOnlyFormsAreRefused) {
+  struct Refusal {
+    const char* sql;
+    const char* message;
+  };
+  const Refusal cases[] = {
+      {"SELECT KAPRO_FIN.PKG_X.CALCULA(1) FROM DUAL",
+       "routine KAPRO_FIN.PKG_X.CALCULA is not available"},
+      {"SELECT KAPRO.NAO_HA(ID) FROM KAPRO_FIN.T", "routine KAPRO.NAO_HA is not available"},
+      {"BEGIN KAPRO_FIN.PKG_X.GRAVA(:a); END;", "routine KAPRO_FIN.PKG_X.GRAVA is not available"},
+      {"SELECT A.ID FROM KAPRO_FIN.T A, KAPRO_FIN.T B WHERE A.ID = B.N (+)", "(+)"},
+      {"SELECT ID FROM KAPRO_FIN.T WHERE ROWNUM = 1", "ROWNUM"},
+  };
+  for (const Refusal& c : cases) {
+    try {
+      conn->ExecSQL(c.sql, {Variant()});
+      ADD_FAILURE() << c.sql;
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_EQ(e.Statement(), c.sql);
+    }
+  }
+  // A table and its columns are no call.
+  conn->ExecSQL("CREATE TABLE KAPRO_FIN.U (A NUMBER(5), B NUMBER(5) REFERENCES KAPRO_FIN.T (ID))");
+  conn->ExecSQL("INSERT INTO KAPRO_FIN.U (A, B) VALUES (1, 1)");
+  conn->ExecSQL("CREATE INDEX KAPRO_FIN.U_A ON KAPRO_FIN__U (A)");
+}
+
+// Sequences on a database file, as several desks share it.
+class Sequences : public ::testing::Test {
+ protected:
+  // One file per test: the tests may run at once.
+  std::string path = ::testing::TempDir() +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
+  void SetUp() override {
+    std::remove(path.c_str());
+    std::remove((path + "-wal").c_str());
+    std::remove((path + "-shm").c_str());
+    auto conn = Open(true);
+    conn->ExecSQL("CREATE SEQUENCE KAPRO_FIN.SQ_NOSSO_NUMERO");
+    conn->ExecSQL(
+        "CREATE TABLE KAPRO_FIN.TITULO (NN NUMBER(10) PRIMARY KEY, V NUMBER(5) NOT NULL)");
+  }
+  std::unique_ptr<Connection> Open(bool create = false) {
+    ConnectParams params;
+    params.Database = path;
+    params.Create = create;
+    params.BusyTimeoutMs = 20000;
+    return Connection::Open(params);
+  }
+  static int64_t Next(Connection& conn) {
+    return conn.SelectValue("SELECT KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL FROM DUAL").AsInteger();
+  }
+};
+
+TEST_F(Sequences, ANumberGivenIsNeverGivenAgainWhateverRollsBack) {
+  auto desk = Open();
+  auto other = Open();
+  desk->StartTransaction();
+  EXPECT_EQ(Next(*desk), 1);
+  EXPECT_EQ(Next(*desk), 2);
+  desk->Rollback();
+  EXPECT_EQ(Next(*other), 3) << "the rollback keeps the numbers it gave";
+  {
+    Transaction tx(*desk);
+    EXPECT_EQ(Next(*desk), 4);
+  }  // rolled back by the guard
+  // A failed statement and a failed block inside a transaction take back the numbers they drew.
+  desk->StartTransaction();
+  desk->ExecSQL("INSERT INTO KAPRO_FIN.TITULO VALUES (KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL, 1)");
+  EXPECT_THROW(desk->ExecSQL(
+                   "INSERT INTO KAPRO_FIN.TITULO VALUES (KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL, NULL)"),
+               EDatabaseError);
+  EXPECT_THROW(desk->ExecSQL("BEGIN INSERT INTO KAPRO_FIN.TITULO VALUES "
+                             "(KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL, 1); KAPRO.FALHA(1); END;"),
+               EDatabaseError);
+  EXPECT_EQ(Next(*desk), 8);
+  desk->Commit();
+  EXPECT_EQ(Next(*other), 9);
+  EXPECT_EQ(other->SelectValue("SELECT NN FROM KAPRO_FIN.TITULO").AsInteger(), 5);
+  // Outside a transaction a failed block draws past its number too.
+  EXPECT_THROW(desk->ExecSQL("BEGIN INSERT INTO KAPRO_FIN.TITULO VALUES "
+                             "(KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL, 1); KAPRO.FALHA(1); END;"),
+               EDatabaseError);
+  EXPECT_EQ(Next(*other), 11);
+  // An attached connection's rollback keeps the opener's numbers.
+  auto attached = Connection::Attach(desk->NativeHandle());
+  attached->StartTransaction();
+  EXPECT_EQ(Next(*attached), 12);
+  attached->Rollback();
+  EXPECT_EQ(Next(*other), 13);
+}
+
+TEST_F(Sequences, TwoNextvalInOneRowAreOneNumber) {
+  auto desk = Open();
+  EXPECT_EQ(desk->SelectValue("SELECT KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL * 1000 + "
+                              "KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL FROM DUAL")
+                .AsInteger(),
+            1001);
+  desk->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO SELECT KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL, "
+      "KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL FROM (SELECT 1 UNION ALL SELECT 2)");
+  EXPECT_EQ(desk->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO WHERE NN = V AND NN IN (2, 3)")
+                .AsInteger(),
+            2);
+}
+
+TEST_F(Sequences, DesksDrawingAtOnceNeverShareANumber) {
+  constexpr int kDesks = 4, kDraws = 60;
+  std::vector<std::vector<int64_t>> drawn(kDesks);
+  std::vector<std::thread> desks;
+  for (int d = 0; d < kDesks; ++d) {
+    desks.emplace_back([&, d] {
+      auto conn = Open();
+      for (int k = 0; k < kDraws; ++k) {
+        if (k % 3 == 0) {  // one in three inside a transaction, half of those rolled back
+          Transaction tx(*conn);
+          drawn[d].push_back(Next(*conn));
+          if (k % 2) tx.Commit();
+        } else {
+          drawn[d].push_back(Next(*conn));
+        }
+      }
+    });
+  }
+  for (std::thread& t : desks) t.join();
+  std::set<int64_t> all;
+  for (const auto& numbers : drawn) all.insert(numbers.begin(), numbers.end());
+  EXPECT_EQ(all.size(), static_cast<size_t>(kDesks * kDraws));
 }
 
 }  // namespace
