@@ -79,6 +79,14 @@ TEST(Dialect, MapsNamesButNeverCommentsOrLiterals) {
   for (const Case& c : cases) EXPECT_EQ(Map(c.sql), c.mapped) << c.sql;
 }
 
+TEST(Dialect, NamesFromDataAreCheckedBeforeTheyBecomeSqlText) {
+  for (const char* name : {"KAPRO_FIN.SQ_REMESSA", "SQ_X", "a$b#1", "_X.Y_"})
+    EXPECT_TRUE(IsSqlName(name)) << name;
+  for (const char* name : {"", ".X", "X.", "X..Y", "1X", "X.1Y", "X Y", "X;DELETE", "X--",
+                           "X.NEXTVAL + 1", "\"X\"", "X(1)"})
+    EXPECT_FALSE(IsSqlName(name)) << name;
+}
+
 TEST(Dialect, ParametersByNameArePositionsOfTheDistinctNames) {
   const MappedSql m =
       MapToSqlite(Tokenize("a = :x and b = :Y and c = :X and d = '::z' and e::f"), Resolve);
