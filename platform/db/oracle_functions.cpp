@@ -393,6 +393,12 @@ void Chr(sqlite3_context* ctx, int argc, Args argv) {
   ResultText(ctx, U32ToUtf8(std::u32string(1, code)));
 }
 
+// KAPRO_DATE(x): a number marked as a date, for the dates that SQLite reads as numbers.
+void AsDate(sqlite3_context* ctx, int, Args argv) {
+  if (IsNumber(argv[0])) return ResultDate(ctx, TDateTime(sqlite3_value_double(argv[0])));
+  ResultArgument(ctx, argv[0]);
+}
+
 void SysDate(sqlite3_context* ctx, int, Args) {
   ResultDate(ctx, Conn(ctx).SysDate());
 }
@@ -460,6 +466,7 @@ const Function kFunctions[] = {
     {"LTRIM", 1, 2, true, Guarded<Ltrim>},
     {"RTRIM", 1, 2, true, Guarded<Rtrim>},
     {"CHR", 1, 1, true, Guarded<Chr>},
+    {"KAPRO_DATE", 1, 1, true, Guarded<AsDate>},
     {"SYSDATE", 0, 0, false, Guarded<SysDate>},
     {"USER", 0, 0, false, Guarded<User>},
     {"UID", 0, 0, false, Guarded<Uid>},

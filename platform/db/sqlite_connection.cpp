@@ -65,9 +65,12 @@ void Prepared::Describe() {
   columns.clear();
   typeKnown.clear();
   const int count = sqlite3_column_count(stmt);
+  const std::vector<FieldType> inferred = ColumnTypes(items, static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     Column c = ColumnFromDecl(sqlite3_column_decltype(stmt, i));
     c.Name = sqlite3_column_name(stmt, i);
+    if (c.Type == FieldType::Unknown && !inferred.empty())
+      c.Type = inferred[static_cast<size_t>(i)];
     typeKnown.push_back(c.Type != FieldType::Unknown);
     columns.push_back(std::move(c));
   }
@@ -305,6 +308,15 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
   } catch (const EDatabaseError& e) {
     throw EDatabaseError(e.what(), e.Code(), p->sql);
   }
+  const bool dml =
+      !words.empty() && (words[0] == "SELECT" || words[0] == "WITH" || words[0] == "INSERT" ||
+                         words[0] == "UPDATE" || words[0] == "DELETE");
+  if (dml) {
+    TypedSql typed = TypeExpressions(
+        mapped.Text, [this](const std::string& name) { return TableColumnsOf(name); });
+    mapped.Text = std::move(typed.Text);
+    p->items = std::move(typed.Items);
+  }
   const char* tail = nullptr;
   if (sqlite3_prepare_v2(db_, mapped.Text.c_str(), static_cast<int>(mapped.Text.size()), &p->stmt,
                          &tail) != SQLITE_OK)
@@ -319,6 +331,35 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
   p->ddl = !words.empty() && (words[0] == "CREATE" || words[0] == "ALTER" || words[0] == "DROP");
   p->Describe();
   return p;
+}
+
+const TableColumns* SqliteConnection::TableColumnsOf(const std::string& name) {
+  if (tableColumns_.empty()) {
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql =
+        "SELECT NAME FROM SQLITE_SCHEMA WHERE TYPE IN ('table', 'view') UNION ALL "
+        "SELECT NAME FROM SQLITE_TEMP_SCHEMA WHERE TYPE IN ('table', 'view')";
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) ThrowSqlite(db_, sql);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      tableColumns_.emplace(UpperAscii(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))),
+                            std::nullopt);
+    sqlite3_finalize(stmt);
+  }
+  const auto it = tableColumns_.find(name);
+  if (it == tableColumns_.end()) return nullptr;
+  if (!it->second) {
+    TableColumns columns;
+    sqlite3_stmt* stmt = nullptr;
+    const std::string sql = "SELECT * FROM \"" + name + "\"";
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+      for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+        columns.emplace(UpperAscii(sqlite3_column_name(stmt, i)),
+                        ColumnFromDecl(sqlite3_column_decltype(stmt, i)).Type);
+    }
+    sqlite3_finalize(stmt);
+    it->second = std::move(columns);
+  }
+  return &*it->second;
 }
 
 std::unique_ptr<Statement> SqliteConnection::Prepare(std::string_view sql) {

@@ -11,6 +11,7 @@
 #include "platform/db/block.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
+#include "platform/db/expression_types.h"
 
 namespace kapro::db {
 
@@ -25,9 +26,10 @@ struct Prepared {
   sqlite3_stmt* stmt = nullptr;
   std::vector<std::string> params;
   std::vector<Column> columns;
-  std::vector<bool> typeKnown;  // column type fixed by its declaration
-  bool ddl = false;             // changes the schema
-  Block block;                  // Kind::Block
+  std::vector<bool> typeKnown;  // column type fixed by its declaration or its expression
+  std::vector<std::optional<FieldType>> items;  // types of the select list's items
+  bool ddl = false;                             // changes the schema
+  Block block;                                  // Kind::Block
   // SET ROLE: role and password; CREATE SEQUENCE: the statement's words.
   std::vector<std::string> words;
   ~Prepared();
@@ -110,7 +112,11 @@ class SqliteConnection final : public Connection {
   sqlite3* Handle() const { return db_; }
   RoutineKind Resolve(const std::string& name, std::string& canonical) const;
   void Recycle(std::unique_ptr<Prepared> prepared);
-  void ForgetStatements() { cache_.clear(); }
+  // After a schema change: the statements and the tables' columns are read again.
+  void ForgetStatements() {
+    cache_.clear();
+    tableColumns_.clear();
+  }
   // Raises the error of the last SQLite call.
   [[noreturn]] void Fail(const std::string& sql);
   void Check(int rc, const std::string& sql);
@@ -128,6 +134,7 @@ class SqliteConnection final : public Connection {
  private:
   void Setup(const ConnectParams& params);
   std::unique_ptr<Prepared> Build(std::string_view sql);
+  const TableColumns* TableColumnsOf(const std::string& name);
   const RoutineSpec* FindRoutine(std::string_view name, std::string* canonical) const;
   std::string SequenceName(const std::string& name) const;
   void RegisterBridge();
@@ -157,7 +164,10 @@ class SqliteConnection final : public Connection {
   std::vector<std::unique_ptr<ScalarGlue>> glue_;
   std::unordered_map<std::string, std::vector<std::unique_ptr<Prepared>>> cache_;
   std::map<std::string, int64_t> currval_;
-  std::map<std::string, int64_t> given_;  // the last number of each sequence in the transaction
+  std::map<std::string, int64_t> given_;
+  // Tables and views of the database by name, their columns read on first use.
+  std::unordered_map<std::string, std::optional<TableColumns>>
+      tableColumns_;  // the last number of each sequence in the transaction
   bool attached_ = false;
   mutable std::map<std::string, Remote> remote_;
 };

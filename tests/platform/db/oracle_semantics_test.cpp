@@ -139,6 +139,45 @@ TEST_F(OracleSemantics, ConcatenationBindsAsLooselyAsPlusAndMinus) {
   for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
 }
 
+TEST_F(OracleSemantics, DatesKeepTheirTypeThroughExpressions) {
+  const Case cases[] = {
+      {"SELECT MAX(D), MIN(T.D) FROM KAPRO_FIN.T T", "10/01/2027|15/12/2026"},
+      {"SELECT TRUNC(D), D + 1, D - 1, 1 + D, ADD_MONTHS(D, 1), LAST_DAY(D) FROM KAPRO_FIN.T "
+       "WHERE ID = 1",
+       "15/12/2026|16/12/2026|14/12/2026|16/12/2026|15/01/2027|31/12/2026"},
+      {"SELECT NVL(D, TO_DATE('01/01/2027', 'DD/MM/YYYY')), GREATEST(D, D - 5) FROM KAPRO_FIN.T "
+       "ORDER BY ID",
+       "15/12/2026|15/12/2026;10/01/2027|10/01/2027;01/01/2027|NULL"},
+      {"SELECT DECODE(N, 2, D), CASE WHEN N = 2 THEN D ELSE NULL END, (D + 2) FROM KAPRO_FIN.T "
+       "WHERE ID = 1",
+       "15/12/2026|15/12/2026|17/12/2026"},
+      {"SELECT D - D, D - TO_DATE('14/12/2026', 'DD/MM/YYYY'), N + 1 FROM KAPRO_FIN.T WHERE ID = 1",
+       "0|1|3"},
+      {"SELECT X.ULTIMA, X.ULTIMA + 1 FROM (SELECT MAX(D) ULTIMA FROM KAPRO_FIN.T) X",
+       "10/01/2027|11/01/2027"},
+      {"WITH V AS (SELECT NVL(D, SYSDATE) VENC FROM KAPRO_FIN.T WHERE ID = 3) SELECT VENC FROM V",
+       "15/03/2024"},
+      {"SELECT T.*, D + 1 FROM KAPRO_FIN.T T WHERE ID = 1", "1|2|250|5|15/12/2026|'b'|16/12/2026"},
+      // TO_CHAR of a date without a picture, and a date in a concatenation, use the session's
+      // date format.
+      {"SELECT TO_CHAR(D), TO_CHAR(MAX(D)), 'Venc: ' || D, TO_CHAR(D, 'YYYY') FROM KAPRO_FIN.T "
+       "WHERE ID = 1",
+       "'15/12/2026'|'15/12/2026'|'Venc: 15/12/2026'|'2026'"},
+      {"SELECT TO_CHAR(TRUNC(D) + 30) || ' e ' || TO_CHAR(N) FROM KAPRO_FIN.T WHERE ID = 1",
+       "'14/01/2027 e 2'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
+  // The data set learns the type when the statement is prepared, before any row.
+  auto st = conn->Prepare("SELECT MAX(D) ULTIMA, COUNT(*) N FROM KAPRO_FIN.T WHERE ID > 5");
+  st->Execute();
+  EXPECT_EQ(st->ColumnAt(0).Type, FieldType::Date);
+  EXPECT_EQ(st->ColumnAt(1).Type, FieldType::Unknown);
+  // An alias that names two different tables types nothing rather than guess.
+  conn->ExecSQL("CREATE TABLE KAPRO_FIN.U (D NUMBER(10))");
+  EXPECT_EQ(Rows("SELECT (SELECT MAX(X.D) FROM KAPRO_FIN.U X), MAX(X.D) FROM KAPRO_FIN.T X"),
+            "NULL|46397");
+}
+
 TEST_F(OracleSemantics, UnknownRoutinesNameThemselvesAndOracleOnlyFormsAreRefused) {
   struct Refusal {
     const char* sql;
