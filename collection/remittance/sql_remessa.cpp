@@ -15,10 +15,9 @@ namespace kapro {
 // invoice, however many invoices it is linked to; the invoice is joined through a subquery of
 // its key, so that a query without the invoice's columns leaves the join out. B is not
 // materialized: the rows come in instruction order from the index on (SEQUENCIAL_REMESSA,
-// SEQUENCIAL_INSTRUCAO_RECEBER), so the ORDER BY needs no sort. D is made a plain number ("+ 0"),
-// as the date of TO_DATE always reached the rows. Where only one branch of a DECODE is used, "CASE
-// DECODE(x, v, 1, 0) WHEN 1 THEN a ELSE b END" keeps its test and computes only that branch (a
-// DECODE on the bank, or on a Null test, is a CASE for the same reason);
+// SEQUENCIAL_INSTRUCAO_RECEBER), so the ORDER BY needs no sort. Where only one branch of a
+// DECODE is used, "CASE DECODE(x, v, 1, 0) WHEN 1 THEN a ELSE b END" keeps its test and computes
+// only that branch (a DECODE on the bank, or on a Null test, is a CASE for the same reason);
 // COALESCE(NULLIF(x, ''), y) is NVL computing y only when needed. The bank's code of an instruction
 // is read from the INSTRUCAO_BANCO row joined for the bank, the row TROCA_INSTRUCAO_COBRANCA reads;
 // the rebate of a registration is the title's own, as VALOR_ABATIMENTO_REMESSA gives it.
@@ -172,7 +171,7 @@ SELECT
     WHEN :CODIGO_BANCO = 756 THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SICOOB(K.CODIGO_AGENCIA,
       K.CEDENTE, T.NUMERO_TITULO_BANCO)
     ELSE NVL(T.NUMERO_TITULO_BANCO, '0') END) NOSSO_NUMERO,
-  CASE WHEN I.CODIGO_INSTRUCAO_COBRANCA = 6 THEN TO_DATE(TRIM(I.COMPLEMENTO), 'DD/MM/YYYY') + 0
+  CASE WHEN I.CODIGO_INSTRUCAO_COBRANCA = 6 THEN TO_DATE(TRIM(I.COMPLEMENTO), 'DD/MM/YYYY')
        WHEN EC.IMPRESSAO_VENCIMENTO_FAT = 'O' THEN T.DATA_VENCIMENTO_ORIGINAL
        ELSE T.DATA_VENCIMENTO END D,
   CASE WHEN K.CALCULO_MORA = 'METODO_C' THEN T.VALOR * NVL(T.MORA_DIARIA, 0) / 100
