@@ -122,6 +122,9 @@ TEST_F(HostTest, RemessaGeneratesTheDemoRemittanceAndRefusesItsRepetition) {
     EXPECT_EQ(bytes.mid(i + 240, 2), "\r\n") << "record at " << i;
   }
   EXPECT_TRUE(bytes.startsWith("756")) << "bank code of the header";
+  // Title 12346/01 (250,00 with a 5 % discount until 10/01/2027): its segment P (the file's
+  // sixth record) holds the discount code, date and value at 142-165.
+  EXPECT_EQ(bytes.mid(5 * 242 + 141, 24), "110012027000000000001250");
   EXPECT_EQ(bytes.mid(bytes.size() - 242 + 7, 1), "9") << "file trailer last";
   r = RunHost(
       {"sql", db, "select NOME_ARQUIVO from KAPRO_FIN.REMESSA where SEQUENCIAL_REMESSA = 900"});
