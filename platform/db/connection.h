@@ -113,6 +113,8 @@ struct SessionContext {
   bool NoInsert = false;  // PKG_KAPRO.get_NO_INSERT
   bool NoUpdate = false;
   bool NoDelete = false;
+  // The date format of texts without a picture: TO_CHAR(date), a date in ||, TO_DATE(text).
+  std::string DateFormat = "DD/MM/YYYY";
   std::vector<std::string> Roles;  // roles enabled with SET ROLE
 };
 

@@ -14,9 +14,6 @@ namespace kapro::db {
 
 namespace {
 
-constexpr const char* kDateFormat = "DD/MM/YYYY";
-constexpr const char* kDateTimeFormat = "DD/MM/YYYY HH24:MI:SS";
-
 using Args = sqlite3_value**;
 
 SqliteConnection& Conn(sqlite3_context* ctx) {
@@ -48,8 +45,13 @@ std::string RawText(sqlite3_value* v) {
 }
 
 // A value as the database converts it to text.
-std::string Text(sqlite3_value* v) {
-  if (IsDate(v)) return FormatDatePicture(TDateTime(sqlite3_value_double(v)), kDateFormat);
+// The session's date format: dates written or read as texts without a picture.
+const std::string& DateFormat(sqlite3_context* ctx) {
+  return Conn(ctx).Session().DateFormat;
+}
+
+std::string Text(sqlite3_context* ctx, sqlite3_value* v) {
+  if (IsDate(v)) return FormatDatePicture(TDateTime(sqlite3_value_double(v)), DateFormat(ctx));
   if (sqlite3_value_type(v) == SQLITE_INTEGER) return std::to_string(sqlite3_value_int64(v));
   if (sqlite3_value_type(v) == SQLITE_FLOAT) return NumberToText(sqlite3_value_double(v));
   return RawText(v);
@@ -57,9 +59,9 @@ std::string Text(sqlite3_value* v) {
 
 // The text of a value as Text gives it, viewing the stored bytes of a text (`owned` keeps the
 // text of a number or a date).
-std::string_view TextOf(sqlite3_value* v, std::string& owned) {
+std::string_view TextOf(sqlite3_context* ctx, sqlite3_value* v, std::string& owned) {
   if (sqlite3_value_type(v) == SQLITE_TEXT) return StoredBytes(v);
-  owned = Text(v);
+  owned = Text(ctx, v);
   return owned;
 }
 
@@ -71,8 +73,10 @@ double Number(sqlite3_value* v) {
 TDateTime DateValue(sqlite3_context* ctx, sqlite3_value* v) {
   if (IsNumber(v)) return TDateTime(sqlite3_value_double(v));
   const std::string_view text = TextView(v);
-  return ParseDatePicture(text, text.size() > 10 ? kDateTimeFormat : kDateFormat,
-                          Conn(ctx).SysDate());
+  const std::string& format = DateFormat(ctx);
+  return ParseDatePicture(
+      text, text.find(':') == std::string_view::npos ? format : format + " HH24:MI:SS",
+      Conn(ctx).SysDate());
 }
 
 void ResultText(sqlite3_context* ctx, const std::string& text) {
@@ -151,7 +155,7 @@ void Decode(sqlite3_context* ctx, int argc, Args argv) {
 
 void ToChar(sqlite3_context* ctx, int argc, Args argv) {
   if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  if (argc < 2 || IsNull(argv[1])) return ResultText(ctx, Text(argv[0]));
+  if (argc < 2 || IsNull(argv[1])) return ResultText(ctx, Text(ctx, argv[0]));
   const std::string_view picture = TextView(argv[1]);
   if (IsNumberPicture(picture) && !IsDate(argv[0]))
     return ResultText(ctx, FormatNumberPicture(Number(argv[0]), picture));
@@ -210,9 +214,10 @@ String Padded(const String& text, const String& pad, size_t n, bool left) {
 void Pad(sqlite3_context* ctx, int argc, Args argv, bool left) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
   std::string textOwned, padOwned = " ";
-  const std::string_view text = TextOf(argv[0], textOwned);
+  const std::string_view text = TextOf(ctx, argv[0], textOwned);
   const int64_t width = static_cast<int64_t>(Number(argv[1]));
-  const std::string_view pad = argc > 2 ? TextOf(argv[2], padOwned) : std::string_view(padOwned);
+  const std::string_view pad =
+      argc > 2 ? TextOf(ctx, argv[2], padOwned) : std::string_view(padOwned);
   if (width <= 0 || pad.empty()) return sqlite3_result_null(ctx);
   const size_t n = static_cast<size_t>(width);
   if (IsAscii(text) && IsAscii(pad))  // characters are bytes
@@ -248,7 +253,7 @@ int64_t Position(View s, View sub, int64_t pos, int64_t occurrence) {
 void Instr(sqlite3_context* ctx, int argc, Args argv) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
   std::string textOwned, subOwned;
-  const std::string_view s = TextOf(argv[0], textOwned), sub = TextOf(argv[1], subOwned);
+  const std::string_view s = TextOf(ctx, argv[0], textOwned), sub = TextOf(ctx, argv[1], subOwned);
   const int64_t pos = argc > 2 ? static_cast<int64_t>(Number(argv[2])) : 1;
   const int64_t occurrence = argc > 3 ? static_cast<int64_t>(Number(argv[3])) : 1;
   if (IsAscii(s) && IsAscii(sub))  // characters are bytes
@@ -261,7 +266,7 @@ void Instr(sqlite3_context* ctx, int argc, Args argv) {
 void Substr(sqlite3_context* ctx, int argc, Args argv) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
   std::string owned;
-  const std::string_view text = TextOf(argv[0], owned);
+  const std::string_view text = TextOf(ctx, argv[0], owned);
   const bool ascii = IsAscii(text);  // characters are bytes
   const std::u32string s = ascii ? std::u32string() : Utf8ToU32(text);
   const auto len = static_cast<int64_t>(ascii ? text.size() : s.size());
@@ -282,7 +287,7 @@ void Length(sqlite3_context* ctx, int, Args argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_BLOB)
     return sqlite3_result_int64(ctx, sqlite3_value_bytes(argv[0]));
   std::string owned;
-  const std::string_view text = TextOf(argv[0], owned);
+  const std::string_view text = TextOf(ctx, argv[0], owned);
   if (text.empty()) return sqlite3_result_null(ctx);
   sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(Utf8Length(text)));
 }
@@ -319,12 +324,12 @@ void Least(sqlite3_context* ctx, int argc, Args argv) {
 
 void Upper(sqlite3_context* ctx, int, Args argv) {
   if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  ResultText(ctx, UnicodeUpper(Text(argv[0])));
+  ResultText(ctx, UnicodeUpper(Text(ctx, argv[0])));
 }
 
 void Lower(sqlite3_context* ctx, int, Args argv) {
   if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  ResultText(ctx, UnicodeLower(Text(argv[0])));
+  ResultText(ctx, UnicodeLower(Text(ctx, argv[0])));
 }
 
 // REPLACE(x, from, to) as the database the system was written for has it: a Null (or empty)
@@ -335,9 +340,10 @@ void Replace(sqlite3_context* ctx, int argc, Args argv) {
   if (IsNull(argv[0])) return sqlite3_result_null(ctx);
   if (IsNull(argv[1])) return ResultArgument(ctx, argv[0]);
   std::string xOwned, patternOwned, replacementOwned;
-  const std::string_view x = TextOf(argv[0], xOwned), pattern = TextOf(argv[1], patternOwned);
+  const std::string_view x = TextOf(ctx, argv[0], xOwned),
+                         pattern = TextOf(ctx, argv[1], patternOwned);
   const std::string_view replacement =
-      argc > 2 && !IsNull(argv[2]) ? TextOf(argv[2], replacementOwned) : std::string_view();
+      argc > 2 && !IsNull(argv[2]) ? TextOf(ctx, argv[2], replacementOwned) : std::string_view();
   std::string out;
   out.reserve(x.size());
   size_t i = 0;
@@ -352,8 +358,9 @@ void Replace(sqlite3_context* ctx, int argc, Args argv) {
 void Trimmed(sqlite3_context* ctx, int argc, Args argv, bool left, bool right) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
   std::string owned, setOwned = " ";
-  const std::string_view text = TextOf(argv[0], owned);
-  const std::string_view set = argc > 1 ? TextOf(argv[1], setOwned) : std::string_view(setOwned);
+  const std::string_view text = TextOf(ctx, argv[0], owned);
+  const std::string_view set =
+      argc > 1 ? TextOf(ctx, argv[1], setOwned) : std::string_view(setOwned);
   if (!IsAscii(set)) {  // a set of characters beyond ASCII is cut character by character
     std::u32string s = Utf8ToU32(text);
     const std::u32string chars = Utf8ToU32(set);
@@ -382,7 +389,7 @@ void Rtrim(sqlite3_context* ctx, int argc, Args argv) {
 void Concat(sqlite3_context* ctx, int argc, Args argv) {
   std::string text, owned;
   for (int k = 0; k < argc; ++k)
-    if (!IsNull(argv[k])) text += TextOf(argv[k], owned);
+    if (!IsNull(argv[k])) text += TextOf(ctx, argv[k], owned);
   ResultText(ctx, text);
 }
 

@@ -157,8 +157,9 @@ SessionContext& SqliteConnection::Session() {
   session_.NoInsert = v.at(4).AsBoolean();
   session_.NoUpdate = v.at(5).AsBoolean();
   session_.NoDelete = v.at(6).AsBoolean();
+  session_.DateFormat = v.at(7).AsString();
   session_.Roles.clear();
-  for (size_t k = 7; k < v.size(); ++k) session_.Roles.push_back(v[k].AsString());
+  for (size_t k = 8; k < v.size(); ++k) session_.Roles.push_back(v[k].AsString());
   return session_;
 }
 
@@ -205,7 +206,7 @@ void SqliteConnection::RegisterBridge() {
     std::vector<Variant> v{Variant(s.User),     Variant(static_cast<long long>(s.UserId)),
                            Variant(s.Company),  Variant(s.Language),
                            Variant(s.NoInsert), Variant(s.NoUpdate),
-                           Variant(s.NoDelete)};
+                           Variant(s.NoDelete), Variant(s.DateFormat)};
     for (const std::string& role : s.Roles) v.emplace_back(role);
     const std::string text = EncodeValues(v);
     sqlite3_result_text(ctx, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);

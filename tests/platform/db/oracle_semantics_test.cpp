@@ -168,6 +168,10 @@ TEST_F(OracleSemantics, DatesKeepTheirTypeThroughExpressions) {
        "'14/01/2027 e 2'"},
   };
   for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
+  conn->Session().DateFormat = "DD/MM/RR";
+  EXPECT_EQ(Rows("SELECT TO_CHAR(D), TO_DATE('01/02/27') FROM KAPRO_FIN.T WHERE ID = 1"),
+            "'15/12/26'|01/02/2027");
+  conn->Session().DateFormat = "DD/MM/YYYY";
   // The data set learns the type when the statement is prepared, before any row.
   auto st = conn->Prepare("SELECT MAX(D) ULTIMA, COUNT(*) N FROM KAPRO_FIN.T WHERE ID > 5");
   st->Execute();
