@@ -94,6 +94,12 @@ struct Mapper {
     return s;
   }
 
+  // True when the "(" at i opens "(+)".
+  bool OuterJoinMark(size_t i) const {
+    const size_t plus = NextCode(tokens, i);
+    return IsSymbol(tokens, plus, "+") && IsSymbol(tokens, NextCode(tokens, plus), ")");
+  }
+
   // True when the name starting at i follows a word after which "name (" is a table and its
   // columns (INSERT INTO t (a, b), REFERENCES t (a), CREATE TABLE t (...), ON t (a)).
   bool NamesTable(size_t i) const {
@@ -111,7 +117,7 @@ struct Mapper {
     std::vector<bool> quoted;
     const size_t end = Chain(i, parts, quoted);
     const size_t after = NextCode(tokens, end - 1);
-    const bool call = IsSymbol(tokens, after, "(");
+    const bool call = IsSymbol(tokens, after, "(") && !OuterJoinMark(after);
     i = end;
     const std::string& last = parts.back();
     if (parts.size() >= 2 && !quoted.back() && (last == "NEXTVAL" || last == "CURRVAL")) {
@@ -141,10 +147,12 @@ struct Mapper {
       out.Text += "DUAL";
       return;
     }
+    // A dotted name called is a routine (a package's, or one of a schema): none is registered.
+    if (call && parts.size() >= 2 && !quoted.front() &&
+        (parts.size() > 2 || !IsSchemaName(parts[0]) || !NamesTable(start)))
+      throw EDatabaseError("routine " + Join(parts, 0, parts.size(), ".") + " is not available",
+                           -6550);
     if (parts.size() >= 2 && !quoted.front() && IsSchemaName(parts[0])) {
-      if (call && (parts.size() > 2 || !NamesTable(start)))
-        throw EDatabaseError("routine " + Join(parts, 0, parts.size(), ".") + " is not available",
-                             -6550);
       out.Text += parts[0] + "__" + parts[1];
       for (size_t k = 2; k < parts.size(); ++k) out.Text += "." + parts[k];
       return;
@@ -289,8 +297,7 @@ struct Mapper {
               break;
             }
           }
-          if (t.Text == "(" && IsSymbol(tokens, NextCode(tokens, i), "+") &&
-              IsSymbol(tokens, NextCode(tokens, NextCode(tokens, i)), ")"))
+          if (t.Text == "(" && OuterJoinMark(i))
             throw EDatabaseError(
                 "outer joins with (+) are not supported: write LEFT JOIN ... ON instead", -1416);
           // Division is exact, as on the database the system was written for: the left

@@ -182,7 +182,7 @@ class Typer {
       if (!table) continue;
       sources_.push_back(Source{table, {0, 0}, {}, false, false});
       Name(NameOf(t_[i]), &sources_.back());
-      size_t alias = IsWord(t_[next], "AS") ? NextCode(t_, next) : next;
+      const size_t alias = next < t_.size() && IsWord(t_[next], "AS") ? NextCode(t_, next) : next;
       if (alias < t_.size() && IsWordToken(t_[alias]) && !IsClauseWord(t_[alias]))
         Name(NameOf(t_[alias]), &sources_.back());
     }

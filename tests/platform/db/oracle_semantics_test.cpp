@@ -192,6 +192,7 @@ TEST_F(OracleSemantics, UnknownRoutinesNameThemselvesAndOracleOnlyFormsAreRefuse
       {"SELECT KAPRO_FIN.PKG_X.CALCULA(1) FROM DUAL",
        "routine KAPRO_FIN.PKG_X.CALCULA is not available"},
       {"SELECT KAPRO.NAO_HA(ID) FROM KAPRO_FIN.T", "routine KAPRO.NAO_HA is not available"},
+      {"SELECT PKG_Y.CALCULA(1) FROM KAPRO_FIN.T", "routine PKG_Y.CALCULA is not available"},
       {"BEGIN KAPRO_FIN.PKG_X.GRAVA(:a); END;", "routine KAPRO_FIN.PKG_X.GRAVA is not available"},
       {"SELECT A.ID FROM KAPRO_FIN.T A, KAPRO_FIN.T B WHERE A.ID = B.N (+)", "(+)"},
       {"SELECT ID FROM KAPRO_FIN.T WHERE ROWNUM = 1", "ROWNUM"},
@@ -209,6 +210,7 @@ TEST_F(OracleSemantics, UnknownRoutinesNameThemselvesAndOracleOnlyFormsAreRefuse
   conn->ExecSQL("CREATE TABLE KAPRO_FIN.U (A NUMBER(5), B NUMBER(5) REFERENCES KAPRO_FIN.T (ID))");
   conn->ExecSQL("INSERT INTO KAPRO_FIN.U (A, B) VALUES (1, 1)");
   conn->ExecSQL("CREATE INDEX KAPRO_FIN.U_A ON KAPRO_FIN__U (A)");
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM KAPRO_FIN.U"), "1");
 }
 
 // Sequences on a database file, as several desks share it.
