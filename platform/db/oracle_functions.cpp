@@ -368,9 +368,12 @@ void Trimmed(sqlite3_context* ctx, int argc, Args argv, bool left, bool right) {
     const size_t to = right ? s.find_last_not_of(chars) + 1 : s.size();
     return ResultText(ctx, from < to ? U32ToUtf8(s.substr(from, to - from)) : std::string());
   }
+  const auto inSet = [set](char c) {
+    return set.size() == 1 ? c == set[0] : set.find(c) != std::string_view::npos;
+  };
   size_t from = 0, to = text.size();
-  while (left && from < to && set.find(text[from]) != std::string_view::npos) ++from;
-  while (right && to > from && set.find(text[to - 1]) != std::string_view::npos) --to;
+  while (left && from < to && inSet(text[from])) ++from;
+  while (right && to > from && inSet(text[to - 1])) --to;
   if (from == to) return sqlite3_result_null(ctx);
   sqlite3_result_text(ctx, text.data() + from, static_cast<int>(to - from), SQLITE_TRANSIENT);
 }

@@ -69,8 +69,10 @@ void Prepared::Describe() {
   for (int i = 0; i < count; ++i) {
     Column c = ColumnFromDecl(sqlite3_column_decltype(stmt, i));
     c.Name = sqlite3_column_name(stmt, i);
-    if (c.Type == FieldType::Unknown && !inferred.empty())
-      c.Type = inferred[static_cast<size_t>(i)];
+    // A date through an expression (other types settle at the first row, as SQLite stores them).
+    if (c.Type == FieldType::Unknown && !inferred.empty() &&
+        inferred[static_cast<size_t>(i)] == FieldType::Date)
+      c.Type = FieldType::Date;
     typeKnown.push_back(c.Type != FieldType::Unknown);
     columns.push_back(std::move(c));
   }
