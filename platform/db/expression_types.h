@@ -25,9 +25,9 @@ struct TypedSql {
   // The SQL with the date arguments of a one-argument TO_CHAR and of KAPRO_CONCAT wrapped in
   // KAPRO_DATE(...), which marks them as dates.
   std::string Text;
-  // Per item of the outer select list: Date where it gives a date, else Unknown; "q.*" of a
-  // subquery gives one per column of q, any other "*" one Null. Empty for a statement without
-  // a select list.
+  // Per item of the outer select list: the type it gives where the columns it names tell
+  // (Date through the date functions and "± n"), else Unknown; "q.*" of a subquery gives one
+  // per column of q, any other "*" one Null. Empty for a statement without a select list.
   std::vector<std::optional<FieldType>> Items;
 };
 

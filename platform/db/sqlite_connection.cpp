@@ -315,6 +315,10 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
       !words.empty() && (words[0] == "SELECT" || words[0] == "WITH" || words[0] == "INSERT" ||
                          words[0] == "UPDATE" || words[0] == "DELETE");
   if (dml) {
+    // Another connection may have changed the schema since the tables' columns were read.
+    const int64_t version = Scalar(db_, "PRAGMA SCHEMA_VERSION", {}).AsInteger();
+    if (version != schemaVersion_) tableColumns_.clear();
+    schemaVersion_ = version;
     TypedSql typed = TypeExpressions(
         mapped.Text, [this](const std::string& name) { return TableColumnsOf(name); });
     mapped.Text = std::move(typed.Text);
@@ -353,7 +357,9 @@ const TableColumns* SqliteConnection::TableColumnsOf(const std::string& name) {
   if (!it->second) {
     TableColumns columns;
     sqlite3_stmt* stmt = nullptr;
-    const std::string sql = "SELECT * FROM \"" + name + "\"";
+    std::string sql = "SELECT * FROM \"";  // a name of the catalogue, quoted
+    for (const char c : name) sql += c == '"' ? std::string("\"\"") : std::string(1, c);
+    sql += '"';
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
       for (int i = 0; i < sqlite3_column_count(stmt); ++i)
         columns.emplace(UpperAscii(sqlite3_column_name(stmt, i)),

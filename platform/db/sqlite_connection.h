@@ -164,10 +164,12 @@ class SqliteConnection final : public Connection {
   std::vector<std::unique_ptr<ScalarGlue>> glue_;
   std::unordered_map<std::string, std::vector<std::unique_ptr<Prepared>>> cache_;
   std::map<std::string, int64_t> currval_;
+  // The last number of each sequence drawn in the open transaction.
   std::map<std::string, int64_t> given_;
-  // Tables and views of the database by name, their columns read on first use.
-  std::unordered_map<std::string, std::optional<TableColumns>>
-      tableColumns_;  // the last number of each sequence in the transaction
+  // Tables and views of the database by name, their columns read on first use, and the
+  // schema version they were read at.
+  std::unordered_map<std::string, std::optional<TableColumns>> tableColumns_;
+  int64_t schemaVersion_ = -1;
   bool attached_ = false;
   mutable std::map<std::string, Remote> remote_;
 };

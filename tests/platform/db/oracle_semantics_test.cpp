@@ -316,5 +316,16 @@ TEST_F(Sequences, DesksDrawingAtOnceNeverShareANumber) {
   EXPECT_EQ(all.size(), static_cast<size_t>(kDesks * kDraws));
 }
 
+using SchemaChanges = Sequences;
+
+TEST_F(SchemaChanges, ATableAnotherDeskCreatedTypesItsDates) {
+  auto desk = Open();
+  EXPECT_EQ(desk->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO").AsInteger(), 0);
+  auto other = Open();
+  other->ExecSQL("CREATE TABLE KAPRO_FIN.BAIXA (ID NUMBER(10), DATA DATE)");
+  other->ExecSQL("INSERT INTO KAPRO_FIN.BAIXA VALUES (1, TO_DATE('02/01/2027', 'DD/MM/YYYY'))");
+  EXPECT_EQ(desk->SelectValue("SELECT MAX(DATA) FROM KAPRO_FIN.BAIXA").Type(), VarType::Date);
+}
+
 }  // namespace
 }  // namespace kapro::db
