@@ -416,25 +416,38 @@ void SqliteConnection::StartTransaction() {
 void SqliteConnection::Commit() {
   if (!InTransaction()) return;
   KeepSequences();  // a statement or block that failed took back the numbers it drew
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-    ThrowSqlite(db_, "COMMIT");
-  ForgetSequences();
+  EndTransaction("COMMIT");
 }
 
 void SqliteConnection::Rollback() {
   if (InTransaction()) {
     if (sqlite3_exec(db_, "ROLLBACK TO KAPRO_TX", nullptr, nullptr, nullptr) == SQLITE_OK) {
       KeepSequences();
-      if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        ThrowSqlite(db_, "COMMIT");
-      ForgetSequences();
+      EndTransaction("COMMIT");
       return;
     }
     // Begun elsewhere (a block's savepoint, SQL text): the numbers go back after the rollback.
-    if (sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
-      ThrowSqlite(db_, "ROLLBACK");
+    EndTransaction("ROLLBACK");
   }
   KeepSequences();
+  ForgetSequences();
+}
+
+// A COMMIT that fails may take the whole transaction with it (SQLite rolls back on a full
+// disk or an I/O error): the numbers drawn in it are then written back on their own.
+void SqliteConnection::EndTransaction(const char* sql) {
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const EDatabaseError error = ErrorFromSqlite(db_, sql);
+    if (!InTransaction()) {
+      try {
+        KeepSequences();
+        ForgetSequences();
+      } catch (const EDatabaseError&) {
+        // The failure to report is the transaction's; the next draw still passes the numbers.
+      }
+    }
+    throw error;
+  }
   ForgetSequences();
 }
 

@@ -133,6 +133,7 @@ class SqliteConnection final : public Connection {
 
  private:
   void Setup(const ConnectParams& params);
+  void EndTransaction(const char* sql);
   std::unique_ptr<Prepared> Build(std::string_view sql);
   const TableColumns* TableColumnsOf(const std::string& name);
   const RoutineSpec* FindRoutine(std::string_view name, std::string* canonical) const;

@@ -1,6 +1,7 @@
 // Statements whose results differ between SQLite and the database the system was written for,
 // each with the result that database gives.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <set>
@@ -276,6 +277,22 @@ TEST_F(Sequences, ANumberGivenIsNeverGivenAgainWhateverRollsBack) {
   EXPECT_EQ(Next(*attached), 12);
   attached->Rollback();
   EXPECT_EQ(Next(*other), 13);
+}
+
+TEST_F(Sequences, ACommitThatFailsKeepsTheNumbersItDrew) {
+  auto desk = Open();
+  auto other = Open();
+  // Fault injection: the commit hook turns the desk's next COMMIT into a rollback.
+  int failures = 1;
+  sqlite3_commit_hook(
+      static_cast<sqlite3*>(desk->NativeHandle()),
+      [](void* left) { return (*static_cast<int*>(left))-- > 0 ? 1 : 0; }, &failures);
+  desk->StartTransaction();
+  desk->ExecSQL("INSERT INTO KAPRO_FIN.TITULO VALUES (KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL, 1)");
+  EXPECT_THROW(desk->Commit(), EDatabaseError);
+  EXPECT_FALSE(desk->InTransaction());
+  EXPECT_EQ(other->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO").AsInteger(), 0);
+  EXPECT_EQ(Next(*other), 2) << "number 1 was given to the failed transaction";
 }
 
 TEST_F(Sequences, TwoNextvalInOneRowAreOneNumber) {
