@@ -35,8 +35,9 @@ bool TabStop(const QWidget* control) {
   return (control->focusPolicy() & Qt::TabFocus) != 0;
 }
 
-Label::Label(const std::string& name, const std::string& caption, QWidget* parent)
-    : QLabel(QString::fromStdString(caption), parent) {
+Label::Label(const std::string& name, const std::string& caption, QWidget* parent,
+             const ComponentClass& kind)
+    : QLabel(QString::fromStdString(caption), parent), kind_(kind) {
   SetName(this, name);
 }
 
@@ -220,18 +221,24 @@ int ToolBar::NextLeft() const {
   return left;
 }
 
+QSize ToolBar::sizeHint() const {
+  return {NextLeft(), ButtonHeight};
+}
+
 void ToolBar::AddControl(QWidget* control, int width) {
   control->setParent(this);
   control->setGeometry(NextLeft(), 0, width > 0 ? width : ButtonWidth, ButtonHeight);
   control->show();
   controls_.push_back(control);
   setMinimumHeight(ButtonHeight);
+  updateGeometry();
 }
 
 SpeedButton* ToolBar::AddButton(const std::string& name, const std::string& caption,
                                 const std::string& hint, int width) {
   auto* b = new SpeedButton(name, caption, this, hint);
-  AddControl(b, width);
+  // A width the design gives stays; a caption wider than the bar's button width widens it.
+  AddControl(b, width > 0 ? width : std::max(ButtonWidth, b->sizeHint().width()));
   return b;
 }
 
