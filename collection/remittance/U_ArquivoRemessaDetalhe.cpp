@@ -110,8 +110,8 @@ TF_ArquivoRemessaDetalhe::TF_ArquivoRemessaDetalhe(db::Connection& conn, double 
   setObjectName("F_ArquivoRemessaDetalhe");
   SetCaption("Arquivo de Remessa Detalhe");
   ToolBar1->AddSeparator("ToolButton1", 8);
-  b_Enviar = ToolBar1->AddButton("b_Enviar", "Ge&rar Arquivo", {}, 90);
-  b_cancela = ToolBar1->AddButton("b_cancela", "Desfazer Remessa", {}, 110);
+  b_Enviar = ToolBar1->AddButton("b_Enviar", "Ge&rar Arquivo");
+  b_cancela = ToolBar1->AddButton("b_cancela", "Desfazer Remessa");
 
   resize(960, 600);
   // The remittance is created by the list: here its header is only shown.
@@ -155,7 +155,8 @@ TF_ArquivoRemessaDetalhe::TF_ArquivoRemessaDetalhe(db::Connection& conn, double 
   PageControl1 = new ui::PageControl("PageControl1", Client());
   TS_Remessa = PageControl1->AddPage("TS_Remessa", "Remessa");
   TS_Resumo = PageControl1->AddPage("TS_Resumo", "Resumo");
-  ui::Lay(Client(), ui::Column({ui::Row({ui::Grow(cabecalho), ui::Grow(caixa), rgLayout}),
+  ui::Lay(Client(), ui::Column({ui::Row({ui::Grow(ui::Column({cabecalho, ui::Stretch()})),
+                                         ui::Grow(caixa), rgLayout}),
                                 ui::Grow(PageControl1)}));
 
   cxGrid1DBTableView1 = new ui::DBGrid("cxGrid1DBTableView1", TS_Remessa);

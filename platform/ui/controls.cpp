@@ -41,6 +41,21 @@ Label::Label(const std::string& name, const std::string& caption, QWidget* paren
   SetName(this, name);
 }
 
+void Label::SetMinimumTextWidth(int width) {
+  minimumTextWidth_ = width;
+  updateGeometry();
+}
+
+QSize Label::sizeHint() const {
+  const QSize hint = QLabel::sizeHint();
+  return {std::max(hint.width(), minimumTextWidth_), hint.height()};
+}
+
+QSize Label::minimumSizeHint() const {
+  const QSize hint = QLabel::minimumSizeHint();
+  return {std::max(hint.width(), minimumTextWidth_), hint.height()};
+}
+
 Panel::Panel(const std::string& name, QWidget* parent) : QFrame(parent) {
   SetName(this, name);
 }

@@ -39,9 +39,14 @@ class Label : public QLabel, public Component {
   Label(const std::string& name, const std::string& caption, QWidget* parent,
         const ComponentClass& kind = cls::TLabel);
   const ComponentClass& Class() const override { return kind_; }
+  // The label is at least this wide, and wider when its text needs it.
+  void SetMinimumTextWidth(int width);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  private:
   const ComponentClass& kind_;
+  int minimumTextWidth_ = 0;
 };
 
 class Panel : public QFrame, public Component {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -134,8 +135,14 @@ Label* Caption(const std::string& name, const std::string& caption) {
 }
 
 void SetChars(QWidget* control, int characters) {
-  const int text = control->fontMetrics().horizontalAdvance(QString(characters, QChar('0')));
-  control->setMinimumWidth(text + Chrome(control));
+  const int width =
+      control->fontMetrics().horizontalAdvance(QString(characters, QChar('0'))) + Chrome(control);
+  // A label keeps room for a longer text; an editor scrolls its text.
+  if (auto* label = dynamic_cast<Label*>(control)) {
+    label->SetMinimumTextWidth(width);
+  } else {
+    control->setMinimumWidth(width);
+  }
 }
 
 void SetPixels(QWidget* control, int width, int height) {
@@ -168,6 +175,9 @@ void SetGlyph(QAbstractButton* button, Glyph glyph) {
 }
 
 std::vector<std::string> CutControls(QWidget* window) {
+  // A change of a text lays its box out again, and that box its parent's: settle them all.
+  for (int pass = 0; pass < 8; ++pass)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   std::vector<std::string> cut;
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (AsComponent(w) != nullptr && w->isVisibleTo(window) && Cut(w))

@@ -97,8 +97,9 @@ struct Binder {
 enum class Glyph { Ellipsis, Search, Clear };
 void SetGlyph(QAbstractButton* button, Glyph glyph);
 
-// Controls of `window` whose caption or text the window at its present size cuts (narrower
-// or lower than the control needs), by name; empty when every visible one shows whole.
+// Controls of the shown `window` whose caption or text it cuts at its present size (narrower
+// or lower than the control needs), by name, once pending layout changes are made; empty
+// when every visible control shows whole.
 std::vector<std::string> CutControls(QWidget* window);
 
 }  // namespace kapro::ui
