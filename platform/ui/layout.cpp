@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -75,7 +76,13 @@ bool Cut(QWidget* w) {
            edit->minimumSizeHint().height() > edit->height();
   }
   if (auto* combo = qobject_cast<QComboBox*>(w)) {
-    return fm.horizontalAdvance(combo->currentText()) + Chrome(w) > combo->width();
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, combo);
+    return fm.horizontalAdvance(combo->currentText()) > field.width();
   }
   return false;
 }
