@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -72,7 +73,17 @@ bool Cut(QWidget* w) {
            button->minimumSizeHint().height() > button->height();
   }
   if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-    return fm.horizontalAdvance(edit->text()) + Chrome(w) > edit->width() ||
+    // The text's room as the edit paints it: inside the frame and the text margins, less
+    // the two-pixel margin each side.
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame()
+                           ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+                           : 0;
+    const QRect room = edit->style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                           .marginsRemoved(edit->textMargins());
+    return fm.horizontalAdvance(edit->text()) > room.width() - 4 ||
            edit->minimumSizeHint().height() > edit->height();
   }
   if (auto* combo = qobject_cast<QComboBox*>(w)) {
