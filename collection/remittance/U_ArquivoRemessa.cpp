@@ -172,15 +172,14 @@ TF_ArquivoRemessa::TF_ArquivoRemessa(db::Connection& conn, QWidget* owner)
   LBL_NomeBanco = new ui::Label("LBL_NomeBanco", "-", kqFiltro1);
   LBL_DescBanco = new ui::Label("LBL_DescBanco", "-", kqFiltro1);
   LBL_DescAgencia = new ui::Label("LBL_DescAgencia", "-", kqFiltro1);
-  kqFiltro1->Lay(ui::Fields({
-      {"LBL_Empresa",
-       "Empresa",
-       {ui::Grow(ui::Chars(DBKLP_Empresa, 36)), ui::Caption("LBL_Conta", "Conta Corrente"),
-        ui::Chars(EDT_ContaCorrente, 12), B_Conta, ui::Grow(ui::Chars(LBL_NomeBanco, 24))}},
-      {"LBL_Banco",
-       "Banco",
-       {ui::Grow(ui::Chars(LBL_DescBanco, 30)), ui::Caption("LBL_Agencia", "Agência"),
-        ui::Grow(ui::Chars(LBL_DescAgencia, 30))}},
+  kqFiltro1->Lay(ui::Row({
+      ui::Grow(ui::Fields({{"LBL_Empresa", "Empresa", {ui::Grow(ui::Chars(DBKLP_Empresa, 36))}},
+                           {"LBL_Banco", "Banco", {ui::Grow(ui::Chars(LBL_DescBanco, 30))}}})),
+      ui::Grow(ui::Fields(
+          {{"LBL_Conta",
+            "Conta Corrente",
+            {ui::Chars(EDT_ContaCorrente, 12), B_Conta, ui::Grow(ui::Chars(LBL_NomeBanco, 24))}},
+           {"LBL_Agencia", "Agência", {ui::Grow(ui::Chars(LBL_DescAgencia, 30))}}})),
   }));
 
   pXML = new ui::Panel("pXML", Client());

@@ -189,7 +189,7 @@ void SetGlyph(QAbstractButton* button, Glyph glyph) {
   } else {
     button->setIcon(Painted(glyph));
   }
-  button->setMinimumWidth(std::max(button->minimumWidth(), 24));
+  button->setMinimumWidth(std::max(button->sizeHint().width(), 24));
 }
 
 std::vector<std::string> CutControls(QWidget* window) {
