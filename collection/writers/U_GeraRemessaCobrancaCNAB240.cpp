@@ -350,11 +350,7 @@ void GeraRemessaCobrancaCNAB240(TInterfaceRemessa& form) {
     return;
   }
   // The records are already Windows-1252: they go to the file as they are, in one write.
-  const std::vector<std::string> linhas = Escritor(form).Gera();
-  std::string bytes;
-  bytes.reserve(linhas.size() * (linhas.empty() ? 0 : linhas.front().size() + 2));
-  for (const std::string& l : linhas) bytes.append(l).append("\r\n");
-  form.GravaArquivo(bytes);
+  form.GravaArquivo(ArquivoRegistros(Escritor(form).Gera(), 240));
 }
 
 }  // namespace kapro

@@ -297,6 +297,28 @@ TEST_F(Remessa, BankVariantsGolden) {
   ComparaGolden(Gera(8), "cnab240_341_layout1.rem", 7);
 }
 
+// Payer and company texts with line breaks, tabs, NUL and ESC reach the file as blanks: every
+// record keeps its 240 characters on its own line.
+TEST_F(Remessa, ControlCharactersInTextsBecomeBlanks) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET ENDERECO = 'Rua das' || CHR(13) || CHR(10) || 'Flores', "
+      "BAIRRO = 'Vila' || CHR(9) || 'Madalena', RAZAO_SOCIAL = 'Jose' || CHR(0) || CHR(27) || "
+      "'Acougue' "
+      "WHERE CODIGO_CLIENTE = 100");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIS.EMPRESA SET RAZAO_SOCIAL = 'Frigorifico' || CHR(10) || 'Demo'");
+  const ResultadoGeracao r = Gera(1);
+  ASSERT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+  const std::vector<std::string> linhas = ReadAnsiLines(r.NomeArquivo);
+  ASSERT_EQ(linhas.size(), 7u);
+  for (const std::string& l : linhas) EXPECT_EQ(l.size(), 240u) << l;
+  EXPECT_EQ(LerCampo(kHeaderArquivo240, linhas[0], "NOME_EMPRESA"),
+            "FRIGORIFICO DEMO              ");
+  EXPECT_EQ(LerCampo(kSegmentoQ240, linhas[3], "NOME").substr(0, 12), "JOSE  ACOUGU");
+  EXPECT_EQ(LerCampo(kSegmentoQ240, linhas[3], "ENDERECO").substr(0, 16), "RUA DAS  FLORES ");
+  EXPECT_EQ(LerCampo(kSegmentoQ240, linhas[3], "BAIRRO"), "VILA MADALENA  ");
+}
+
 TEST_F(Remessa, WriterNotFoundLeavesTheRemittanceOpen) {
   base.Conn->ExecSQL(
       "UPDATE KAPRO_FIN.BANCO SET REMESSA_COBRANCA_ELETRONICA = "
