@@ -307,7 +307,8 @@ class Escritor {
           avalista ? TipoInscricao(Texto(TIPO_INSCRICAO_SAC_AVAL_240)) : std::string())
         .Set("INSCRICAO_AVALISTA",
              avalista ? F::RetZero(Texto(CPF_CNPJ_AVALISTA), 15) : std::string())
-        .Set("NOME_AVALISTA", avalista ? TextoNome(Texto(SACADOR_AVALISTA)) : std::string());
+        .Set("NOME_AVALISTA",
+             avalista ? TextoNome(RetiraEspacos(Texto(SACADOR_AVALISTA))) : std::string());
     return q;
   }
 

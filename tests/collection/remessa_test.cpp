@@ -319,6 +319,67 @@ TEST_F(Remessa, ControlCharactersInTextsBecomeBlanks) {
   EXPECT_EQ(LerCampo(kSegmentoQ240, linhas[3], "BAIRRO"), "VILA MADALENA  ");
 }
 
+// The guarantor's name is trimmed before it is cut; a wallet whose boleto printing is not set
+// sends no nosso número; a bank number stored as "." is no number.
+TEST_F(Remessa, GuarantorNameAndNossoNumeroEdges) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET SACADOR_AVALISTA = '   Açúcar & Cia' "
+      "WHERE SEQUENCIAL_CONTA_CORRENTE = 20");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = NULL WHERE ID_CARTEIRA = 2");
+  ResultadoGeracao r = Gera(4);
+  ASSERT_TRUE(r.Gerada) << r.Mensagens.back();
+  std::vector<std::string> linhas = ReadAnsiLines(r.NomeArquivo);
+  EXPECT_EQ(LerCampo(kSegmentoQ240, linhas[3], "NOME_AVALISTA"),
+            "ACUCAR & CIA" + std::string(28, ' '));
+  EXPECT_EQ(LerCampo(kSegmentoP240, linhas[2], "NOSSO_NUMERO"), std::string(20, ' '));
+  // A wallet the bank prints for (0) sends the bank number, "." as none.
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0 WHERE ID_CARTEIRA = 2");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '.' WHERE "
+      "SEQUENCIAL_TITULO_RECEBER "
+      "= 2001");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL");
+  r = Gera(4);
+  ASSERT_TRUE(r.Gerada) << r.Mensagens.back();
+  linhas = ReadAnsiLines(r.NomeArquivo);
+  EXPECT_EQ(LerCampo(kSegmentoP240, linhas[2], "NOSSO_NUMERO"), "0" + std::string(19, ' '));
+}
+
+// A rebate given in the remittance that registers the title reaches the bank on the
+// registration, added to the title's own; its own row stays out of the file.
+TEST_F(Remessa, RebateGivenWithTheRegistrationIsSentOnIt) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_REMESSA, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, COMPLEMENTO) VALUES "
+      "(20, 2, 4, 1002, SYSDATE, '1.234,50')");
+  const ResultadoGeracao r = Gera(2);
+  ASSERT_TRUE(r.Gerada) << r.Mensagens.back();
+  const std::vector<std::string> linhas = ReadAnsiLines(r.NomeArquivo);
+  ASSERT_EQ(linhas.size(), 13u);
+  EXPECT_EQ(LerCampo(kSegmentoP240, linhas[5], "NUMERO_DOCUMENTO").substr(0, 8), "12346/01");
+  // 10,00 of the title and 1.234,50 given in this remittance.
+  EXPECT_EQ(LerCampo(kSegmentoP240, linhas[5], "ABATIMENTO"), "000000000124450");
+}
+
+// A rebate whose complement is not an amount stops the generation naming the title.
+TEST_F(Remessa, RebateThatIsNotAnAmountNamesTheTitle) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_REMESSA, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, COMPLEMENTO) VALUES "
+      "(20, 3, 4, 1002, SYSDATE, '12.34.5')");
+  try {
+    Gera(3);
+    FAIL() << "a rebate that is not an amount";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find(
+                  "Título 12346/01: o complemento \"12.34.5\" da instrução não é um valor"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(Estampada(3));
+  EXPECT_TRUE(PastaVazia());
+}
+
 TEST_F(Remessa, WriterNotFoundLeavesTheRemittanceOpen) {
   base.Conn->ExecSQL(
       "UPDATE KAPRO_FIN.BANCO SET REMESSA_COBRANCA_ELETRONICA = "

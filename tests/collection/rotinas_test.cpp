@@ -48,9 +48,10 @@ TEST(RotinasCobranca, RebateTravelsWithTheRegistrationOfTheSameRemittance) {
   EXPECT_EQ(
       c.SelectValue("SELECT KAPRO_FIN.POSSUE_INSTRUCAO_REMESSA(2, 1002, 1) FROM DUAL").AsInteger(),
       0);
+  // The registration carries the title's own 10,00 and the 12,50 given with it.
   EXPECT_DOUBLE_EQ(
       c.SelectValue("SELECT KAPRO_FIN.VALOR_ABATIMENTO_REMESSA(2, 1002, 3, 1) FROM DUAL").AsFloat(),
-      10);
+      22.5);
   EXPECT_DOUBLE_EQ(
       c.SelectValue("SELECT KAPRO_FIN.VALOR_ABATIMENTO_REMESSA(3, 1001, 51, 4) FROM DUAL")
           .AsFloat(),
