@@ -70,6 +70,27 @@ bool VerificaInstrucoesRelacionadas(db::Connection& conn, double seq,
 
 }  // namespace
 
+bool IncluiInstrucoesRemessa(db::Connection& conn, double sequencialRemessa,
+                             db::Statement& inclusao, const FuncaoMensagem& mensagem) {
+  Variant envio;
+  {
+    db::Transaction escrita(conn);
+    envio = conn.SelectValue(
+        "SELECT NVL(TO_CHAR(DATA_ENVIO, 'DD/MM/YYYY'), '-') FROM KAPRO_FIN.REMESSA "
+        "WHERE SEQUENCIAL_REMESSA = :S",
+        {Variant(sequencialRemessa)});
+    if (!envio.IsNull() && envio.AsString() == "-") {
+      inclusao.Execute();
+      escrita.Commit();
+      return true;
+    }
+  }  // nothing was written
+  return Recusa(mensagem, envio.IsNull() ? "Remessa " + FormatFloat("0", sequencialRemessa) +
+                                               " não encontrada."
+                                         : "Esta remessa já foi gerada em " + envio.AsString() +
+                                               ". As instruções não foram incluídas.");
+}
+
 bool PossuiDireito(db::Connection& conn, Direito direito) {
   const char* sql =
       direito == Direito::Inserir   ? "SELECT NVL(kapro.pkg_kapro.get_NO_INSERT, 0) FROM DUAL"
