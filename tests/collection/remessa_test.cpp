@@ -424,8 +424,10 @@ TEST_F(Remessa, BadDataIsRefusedAndLeavesTheRemittanceAsItWas) {
     Gera(1);
     FAIL() << "an amount longer than its field must stop generation";
   } catch (const ECampoRegistro& e) {
-    EXPECT_NE(std::string(e.what()).find("Título 12345/01"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("campo VALOR"), std::string::npos) << e.what();
+    // The amount itself, not the picture's "#" signs.
+    EXPECT_STREQ(e.what(),
+                 "Título 12345/01: Valor 1.234.567.890.123,45 não cabe no campo VALOR (15 "
+                 "posições)");
   }
   EXPECT_FALSE(Estampada(1));
   EXPECT_TRUE(PastaVazia());
