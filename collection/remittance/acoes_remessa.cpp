@@ -70,6 +70,19 @@ bool VerificaInstrucoesRelacionadas(db::Connection& conn, double seq,
 
 }  // namespace
 
+double ProximoNumeroRemessa(db::Connection& conn, double empresa, double conta, TDateTime data) {
+  return conn
+      .SelectValue(
+          "SELECT /*PRG# 7571*/ NVL(MAX(R.NUMERO_REMESSA), 0) + 1 FROM KAPRO_FIN.REMESSA R "
+          "INNER JOIN KAPRO_FIN.CONTA_CORRENTE C "
+          "ON C.SEQUENCIAL_CONTA_CORRENTE = R.SEQUENCIAL_CONTA_CORRENTE "
+          "WHERE R.CODIGO_EMPRESA = :EMPRESA AND R.SEQUENCIAL_CONTA_CORRENTE = :CONTA "
+          "AND (NVL(C.NUMERACAO_REMESSA_ANUAL, 0) <> 1 "
+          "OR TO_CHAR(R.DATA, 'YYYY') = TO_CHAR(:DATA, 'YYYY'))",
+          {Variant(empresa), Variant(conta), Variant(data)})
+      .AsFloat();
+}
+
 bool IncluiInstrucoesRemessa(db::Connection& conn, double sequencialRemessa,
                              db::Statement& inclusao, const FuncaoMensagem& mensagem) {
   Variant envio;
