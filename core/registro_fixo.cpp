@@ -152,24 +152,31 @@ std::string RegistroFixo::Monta(std::string_view titulo) const {
 }
 
 std::string ArquivoRegistros(std::span<const std::string> registros, int largura) {
-  const auto tamanho = static_cast<size_t>(largura);
   std::string bytes;
-  bytes.reserve(registros.size() * (tamanho + 2));
-  for (size_t i = 0; i < registros.size(); ++i) {
-    const std::string& r = registros[i];
-    const std::string registro = "Registro " + std::to_string(i + 1);
-    if (r.size() != tamanho) {
-      throw ECampoRegistro(registro + " com " + std::to_string(r.size()) +
-                           " posições; o leiaute tem " + std::to_string(largura) +
-                           ". Nada foi gravado.");
-    }
+  bytes.reserve(registros.size() * (static_cast<size_t>(largura) + 2));
+  for (const std::string& r : registros) bytes.append(r).append("\r\n");
+  VerificarArquivo(bytes, largura);
+  return bytes;
+}
+
+void VerificarArquivo(std::string_view bytes, int largura) {
+  size_t numero = 0;
+  for (size_t inicio = 0; inicio < bytes.size();) {
+    const size_t fim = std::min(bytes.find("\r\n", inicio), bytes.size());
+    const std::string_view r = bytes.substr(inicio, fim - inicio);
+    inicio = fim + 2;
+    if (largura < 0) largura = static_cast<int>(r.size());
+    const std::string registro = "Registro " + std::to_string(++numero);
     if (const auto c = std::find_if(r.begin(), r.end(), Controle); c != r.end()) {
       throw ECampoRegistro(registro + ": caractere de controle na posição " +
                            std::to_string(c - r.begin() + 1) + ". Nada foi gravado.");
     }
-    bytes.append(r).append("\r\n");
+    if (r.size() != static_cast<size_t>(largura)) {
+      throw ECampoRegistro(registro + " com " + std::to_string(r.size()) +
+                           " posições; o leiaute tem " + std::to_string(largura) +
+                           ". Nada foi gravado.");
+    }
   }
-  return bytes;
 }
 
 std::string LerCampo(const LayoutFixo& layout, std::string_view registro, std::string_view nome) {

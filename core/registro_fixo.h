@@ -108,9 +108,12 @@ int64_t LerDigitos(std::string_view texto);
 // The named numeric field of a record through LerDigitos; a refusal names the field.
 int64_t LerNumero(const LayoutFixo& layout, std::string_view registro, std::string_view nome);
 
-// The records joined with CR LF, as the file's bytes. A record that is not exactly `largura`
-// characters, or holds a control character, is refused before any byte is returned.
+// The records joined with CR LF, as the file's bytes, checked by VerificarArquivo.
 std::string ArquivoRegistros(std::span<const std::string> registros, int largura);
+// The bytes of a fixed-width file, records ended by CR LF: a record that is not exactly
+// `largura` characters (-1: the first record's width) or holds a control character (a stray
+// CR or LF among them) raises ECampoRegistro, so that nothing is written.
+void VerificarArquivo(std::string_view bytes, int largura = -1);
 
 // Problems of a layout: fields out of order, overlapping, outside the record, of no width,
 // gaps and widths not adding up (complete layouts), repeated names, constants of the wrong

@@ -18,8 +18,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A writer whose second record was split by a line break.
+void EscritorQuebrado(TInterfaceRemessa& form) {
+  form.GravaArquivo("ABCDEF\r\nABC\nDE\r\n");
+}
+void RotinaQuebrada(TInterfaceRemessa** form) {
+  ChamaRotinaExportada(form, EscritorQuebrado);
+}
+
 RotinaRemessa Exportadas(std::string_view nome) {
   if (nome == "ex_gera_remessa_cobranca_cnab240") return teste::RotinaCnab240;
+  if (nome == "teste_quebrado") return RotinaQuebrada;
   return nullptr;
 }
 
@@ -377,6 +386,15 @@ TEST_F(Remessa, RebateThatIsNotAnAmountNamesTheTitle) {
         << e.what();
   }
   EXPECT_FALSE(Estampada(3));
+  EXPECT_TRUE(PastaVazia());
+}
+
+// Whatever writer hands over a file, a record of another width or split by a line break stops
+// the generation before anything is written.
+TEST_F(Remessa, AFileWithASplitRecordIsNotWritten) {
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.BANCO SET REMESSA_COBRANCA_ELETRONICA = 'teste_quebrado'");
+  EXPECT_THROW(Gera(1), ECampoRegistro);
+  EXPECT_FALSE(Estampada(1));
   EXPECT_TRUE(PastaVazia());
 }
 

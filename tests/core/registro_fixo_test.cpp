@@ -114,6 +114,12 @@ TEST(RegistroFixo, FileOfRecordsChecksEachRecord) {
   EXPECT_EQ(erro({"ABC", "ABCD"}), "Registro 2 com 4 posições; o leiaute tem 3. Nada foi gravado.");
   EXPECT_EQ(erro({"AB"}), "Registro 1 com 2 posições; o leiaute tem 3. Nada foi gravado.");
   EXPECT_EQ(erro({"A\nB"}), "Registro 1: caractere de controle na posição 2. Nada foi gravado.");
+  // Bytes handed over whole: records of the first one's width, split at CR LF only.
+  EXPECT_NO_THROW(VerificarArquivo("ABC\r\nDEF\r\n"));
+  EXPECT_NO_THROW(VerificarArquivo("ABC\r\nDEF"));
+  EXPECT_THROW(VerificarArquivo("ABCDEF\r\nAB\nCDE\r\n"), ECampoRegistro);
+  EXPECT_THROW(VerificarArquivo("ABC\r\nABCD\r\n"), ECampoRegistro);
+  EXPECT_THROW(VerificarArquivo("ABC\r\nABC\r"), ECampoRegistro);
 }
 
 // Numbers read from bank files: digits only, never a sign, blanks or hexadecimal.
