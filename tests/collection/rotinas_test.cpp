@@ -67,6 +67,26 @@ TEST(RotinasCobranca, RebateTravelsWithTheRegistrationOfTheSameRemittance) {
             0);
 }
 
+// Numeric complements as typed ("1.234,50"); one that is not an amount names the title.
+TEST(RotinasCobranca, ComplementIsReadAsATypedAmount) {
+  teste::BaseCobranca base;
+  auto& c = *base.Conn;
+  EXPECT_DOUBLE_EQ(
+      c.SelectValue("SELECT KAPRO_FIN.VALOR_COMPLEMENTO('1.234,50', 1002) FROM DUAL").AsFloat(),
+      1234.5);
+  EXPECT_DOUBLE_EQ(
+      c.SelectValue("SELECT KAPRO_FIN.VALOR_COMPLEMENTO(NULL, 1002) FROM DUAL").AsFloat(), 0);
+  try {
+    c.SelectValue("SELECT KAPRO_FIN.VALOR_COMPLEMENTO('-5', 1002) FROM DUAL");
+    ADD_FAILURE() << "a negative complement";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find(
+                  "Título 12346/01: o complemento \"-5\" da instrução não é um valor"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
 TEST(RotinasCobranca, RemovesListedInstructionsOrAWholeRemittance) {
   teste::BaseCobranca base;
   auto& c = *base.Conn;
