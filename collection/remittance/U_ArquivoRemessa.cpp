@@ -512,20 +512,13 @@ void TF_ArquivoRemessa::B_NovoClick() {
 void TF_ArquivoRemessa::Main_CDSAfterInsert() {
   const double empresa = EmpresaSelecionada();
   const double conta = PesquisaSequencialCC(StrToFloat(EDT_ContaCorrente->Text()));
-  auto st = conn_.Prepare(
-      "SELECT /*PRG# 7571*/ NVL(R.NUMERO_REMESSA, 0) + 1 NUMERO_REMESSA FROM KAPRO_FIN.REMESSA R "
-      "WHERE R.CODIGO_EMPRESA = :EMPRESA AND R.SEQUENCIAL_CONTA_CORRENTE = "
-      ":SEQUENCIAL_CONTA_CORRENTE ORDER BY R.DATA DESC, R.NUMERO_REMESSA DESC");
-  st->SetParam("EMPRESA", Variant(empresa));
-  st->SetParam("SEQUENCIAL_CONTA_CORRENTE", Variant(conta));
-  st->Execute();
-  Numero_Remessa = st->Next() ? st->AsFloat(0) : 1;
-  st->Close();
+  const TDateTime data = DataServidor(conn_);
+  Numero_Remessa = ProximoNumeroRemessa(conn_, empresa, conta, data);
   Main_CDS.FieldByName("SEQUENCIAL_REMESSA")
       .SetAsFloat(ProximoSequencial(conn_, "KAPRO_FIN.SQ_REMESSA"));
   Main_CDS.FieldByName("CODIGO_BANCO").SetAsFloat(Codigo_Banco);
   Main_CDS.FieldByName("CODIGO_EMPRESA").SetAsFloat(empresa);
-  Main_CDS.FieldByName("DATA").SetAsDateTime(DataServidor(conn_));
+  Main_CDS.FieldByName("DATA").SetAsDateTime(data);
   Main_CDS.FieldByName("NUMERO_REMESSA").SetAsFloat(Numero_Remessa);
 }
 

@@ -433,7 +433,13 @@ void TF_ArquivoRemessaDetalheAdiciona::B_OKClick() {
   if (bordero) st->SetParam("SEQUENCIAL_BORDERO", Variant(*bordero));
   if (porEspecie) st->SetParam("ESPECIE", Variant(Edit1->Text()));
   if (instrucaoUnica) st->SetParam("INSTRUCAO_COBRANCA_PB", Variant(*instrucaoUnica));
-  st->Execute();
+  if (!IncluiInstrucoesRemessa(conn_, sequencialRemessa_, *st,
+                               [this](const std::string& texto, TtipoMensagem) {
+                                 Erro(texto);
+                                 return false;
+                               })) {
+    return;
+  }
   TCF_Dialog_Form7::B_OKClick();
 }
 
