@@ -62,7 +62,7 @@ class Typer {
     if (k <= r.second && (IsWord(t_[k], "DISTINCT") || IsWord(t_[k], "ALL"))) k = NextCode(t_, k);
     size_t start = k;
     int depth = 0;
-    for (; k <= r.second + 1; k = NextCode(t_, k)) {
+    for (;; k = NextCode(t_, k)) {
       const bool end = k > r.second || (depth == 0 && IsWord(t_[k], "FROM"));
       if (!end && IsSymbol(t_, k, "(")) ++depth;
       if (!end && IsSymbol(t_, k, ")")) --depth;
@@ -71,7 +71,6 @@ class Typer {
         if (end) break;
         start = NextCode(t_, k);
       }
-      if (k >= t_.size()) break;
     }
     return items;
   }

@@ -159,6 +159,7 @@ TEST_F(OracleSemantics, DatesKeepTheirTypeThroughExpressions) {
        "10/01/2027|11/01/2027"},
       {"WITH V AS (SELECT NVL(D, SYSDATE) VENC FROM KAPRO_FIN.T WHERE ID = 3) SELECT VENC FROM V",
        "15/03/2024"},
+      {"SELECT TRUNC(SYSDATE) HOJE, SYSDATE - 1 ", "15/03/2024|14/03/2024"},
       {"SELECT T.*, D + 1 FROM KAPRO_FIN.T T WHERE ID = 1", "1|2|250|5|15/12/2026|'b'|16/12/2026"},
       // TO_CHAR of a date without a picture, and a date in a concatenation, use the session's
       // date format.
