@@ -31,12 +31,17 @@ TEST(Tokenizer, JoiningTheTokensGivesTheTextBack) {
   EXPECT_EQ(joined, sql);
 }
 
+struct MapCase {
+  const char* sql;
+  const char* mapped;
+};
+
+void ExpectMapped(std::initializer_list<MapCase> cases) {
+  for (const MapCase& c : cases) EXPECT_EQ(Map(c.sql), c.mapped) << c.sql;
+}
+
 TEST(Dialect, MapsNamesButNeverCommentsOrLiterals) {
-  struct Case {
-    const char* sql;
-    const char* mapped;
-  };
-  const Case cases[] = {
+  ExpectMapped({
       {"select * from kapro_fin.titulo_receber t", "SELECT * FROM KAPRO_FIN__TITULO_RECEBER T"},
       {"select t.valor from x t", "SELECT T.VALOR FROM X T"},
       {"select kapro_fin.titulo_receber.valor from kapro_fin.titulo_receber",
@@ -75,16 +80,11 @@ TEST(Dialect, MapsNamesButNeverCommentsOrLiterals) {
        "SELECT KAPRO_CONCAT(CASE WHEN A = 1 THEN 'x' END, (B + 1), -- c\n D) FROM T"},
       {"CREATE GLOBAL TEMPORARY TABLE KAPRO.L (A NUMBER) ON COMMIT PRESERVE ROWS",
        "CREATE TEMP TABLE IF NOT EXISTS KAPRO__L (A NUMBER) "},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Map(c.sql), c.mapped) << c.sql;
+  });
 }
 
 TEST(Dialect, WritesOraclesResultsIntoTheStatement) {
-  struct Case {
-    const char* sql;
-    const char* mapped;
-  };
-  const Case cases[] = {
+  ExpectMapped({
       {"select a / b, '' from t", "SELECT A *1.0/ B, NULL FROM T"},
       {"select '''' x, 'a/b' from t /* a / b */", "SELECT '''' X, 'a/b' FROM T /* a / b */"},
       {"select a from t order by a, b desc, c nulls first",
@@ -101,8 +101,7 @@ TEST(Dialect, WritesOraclesResultsIntoTheStatement) {
       {"insert into t values (kapro.sq.nextval, sq.nextval, kapro.sq.currval, kapro.sr.nextval)",
        "INSERT INTO T VALUES (NEXTVAL('KAPRO.SQ'), CURRVAL('SQ'), CURRVAL('KAPRO.SQ'), "
        "NEXTVAL('KAPRO.SR'))"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Map(c.sql), c.mapped) << c.sql;
+  });
 }
 
 TEST(Dialect, NamesFromDataAreCheckedBeforeTheyBecomeSqlText) {
