@@ -1,0 +1,39 @@
+#include "libs/finarel/host_pagamento.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/app/U_Datamodule_Library.h"
+#include "payments/remittance/form_envio.h"
+#include "platform/ui/guard.h"
+
+int Ex_Host_EnviaPagamento(double sequencialPagamento, const char* pasta,
+                           LinhaPagamentoHost linha, void* contexto) {
+  using namespace kapro;
+  std::vector<std::string> mensagens;
+  bool gerado = false;
+  std::string arquivo;
+  try {
+    EnvioPagamento envio = CarregaEnvioPagamento(DataModule_Library->Database1, sequencialPagamento);
+    if (pasta && *pasta && envio.Q_Parametro)
+      (*envio.Q_Parametro)["DIRETORIO_ARQUIVO_REMESSA"] = std::string(pasta);
+    SenhaPagamento senha = SenhaConfirmada(mensagens);
+    const std::string nome =
+        envio.Q_Parametro ? envio.Q_Parametro->at("REMESSA_PAGAMENTO_ELETRONICO").AsString() : "";
+    const auto escritor = FindExportAs<void (*)(EnvioPagamento**, SenhaPagamento*)>(
+        nome.empty() ? "ex_gera_pagamento_eletronico_cnab240" : nome);
+    EnvioPagamento* formulario = &envio;
+    escritor(&formulario, &senha);
+    if (senha.Falha) std::rethrow_exception(senha.Falha);
+    gerado = true;
+    arquivo = senha.ArquivoGerado;
+  } catch (const EAbort&) {
+  } catch (const std::exception& e) {
+    mensagens.push_back(e.what());
+  }
+  for (const std::string& m : mensagens) linha(m.c_str(), contexto);
+  if (!gerado) return 1;
+  linha(arquivo.c_str(), contexto);
+  return 0;
+}

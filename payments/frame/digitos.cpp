@@ -1,0 +1,55 @@
+#include "payments/frame/digitos.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kapro {
+
+std::string_view Apara(std::string_view texto) {
+  const auto branco = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!texto.empty() && branco(texto.front())) texto.remove_prefix(1);
+  while (!texto.empty() && branco(texto.back())) texto.remove_suffix(1);
+  return texto;
+}
+
+std::string Centavos(double valor) {
+  char texto[64];
+  std::snprintf(texto, sizeof texto, "%.15g", valor * 100);
+  return std::to_string(std::llround(std::strtod(texto, nullptr)));
+}
+
+std::string DataDDMMAAAA(TDateTime data) {
+  int ano = 0, mes = 0, dia = 0;
+  DecodeDate(data, ano, mes, dia);
+  char texto[16];
+  std::snprintf(texto, sizeof texto, "%02d%02d%04d", dia, mes, ano);
+  return texto;
+}
+
+std::string CEPSemMascara(std::string_view cep) {
+  std::string digitos;
+  for (char c : cep) {
+    if (c >= '0' && c <= '9') digitos += c;
+  }
+  const size_t primeiro = digitos.find_first_not_of('0');
+  digitos = primeiro == std::string::npos ? std::string() : digitos.substr(primeiro);
+  if (digitos.size() < 8) digitos.insert(0, 8 - digitos.size(), '0');
+  return digitos;
+}
+
+int DigitoCodigoBarras(std::string_view codigo) {
+  codigo = Apara(codigo).substr(0, 44);
+  int soma = 0, peso = 2;
+  for (int posicao = 44; posicao >= 1; --posicao) {
+    if (posicao == 5) continue;
+    const size_t i = static_cast<size_t>(posicao - 1);
+    const char c = i < codigo.size() ? codigo[i] : '0';
+    soma += (c >= '0' && c <= '9' ? c - '0' : 0) * peso;
+    peso = peso == 9 ? 2 : peso + 1;
+  }
+  const int resto = soma % 11;
+  return resto == 0 || resto == 1 || resto == 10 ? 1 : 11 - resto;
+}
+
+}  // namespace kapro

@@ -1,0 +1,89 @@
+#include "payments/remittance/form_envio.h"
+
+#include <filesystem>
+
+#include "core/exceptions.h"
+
+namespace kapro {
+
+namespace {
+
+std::optional<RegistroConsulta> Registro(db::Connection& base, const char* sql,
+                                         const Variant& chave) {
+  auto consulta = base.Prepare(sql);
+  consulta->SetParam(0, chave);
+  consulta->Execute();
+  if (!consulta->Next()) return std::nullopt;
+  RegistroConsulta registro;
+  for (int c = 0; c < consulta->ColumnCount(); ++c)
+    registro.emplace(consulta->ColumnAt(c).Name, consulta->Value(c));
+  return registro;
+}
+
+}  // namespace
+
+EnvioPagamento CarregaEnvioPagamento(db::Connection& base, double sequencial) {
+  EnvioPagamento envio;
+  envio.Base = &base;
+  auto pagamento = Registro(
+      base, "SELECT * FROM KAPRO_FIN.V_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = :S",
+      sequencial);
+  if (!pagamento)
+    throw Exception("Pagamento eletrônico " + Variant(sequencial).AsString() + " não encontrado");
+  envio.Q_Pagamento = std::move(*pagamento);
+  envio.Q_Parametro = Registro(base,
+                               "SELECT * FROM KAPRO_FIN.V_PARAMETRO_PAGAMENTO "
+                               "WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
+                               envio.Q_Pagamento.at("SEQUENCIAL_CONTA_CORRENTE"));
+  envio.SQLArquivo =
+      "SELECT V.* FROM (SELECT * FROM KAPRO_FIN.V_ARQUIVO_PAGAMENTO "
+      "WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO) V";
+  envio.SQLLote =
+      "SELECT DISTINCT MODALIDADE_PAGAMENTO, FINALIDADE_DOC FROM KAPRO_FIN.V_ARQUIVO_PAGAMENTO "
+      "WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO "
+      "ORDER BY MODALIDADE_PAGAMENTO, FINALIDADE_DOC";
+  envio.SQLRemessa =
+      "SELECT COUNT(*) + 1 REMESSA FROM KAPRO_FIN.PAGAMENTO_ELETRONICO "
+      "WHERE DATA_PAGAMENTO = :DATA AND NOME_ARQUIVO IS NOT NULL";
+  return envio;
+}
+
+void ChamaEscritorPagamento(EnvioPagamento** Envio, SenhaPagamento* Senha,
+                            EscritorPagamento escritor) {
+  if (Envio == nullptr || *Envio == nullptr || Senha == nullptr) return;
+  try {
+    escritor(Envio, Senha);
+  } catch (...) {
+    Senha->Falha = std::current_exception();
+  }
+}
+
+std::string ProximoNomeLivre(const std::string& nome) {
+  const std::filesystem::path caminho(nome);
+  const std::string raiz = caminho.stem().string();
+  const std::string prefixo = raiz.size() > 2 ? raiz.substr(0, raiz.size() - 2) : raiz;
+  for (int numero = 0; numero < 1000; ++numero) {
+    std::string sufixo = std::to_string(numero);
+    if (sufixo.size() < 2) sufixo.insert(0, 1, '0');
+    const auto outro =
+        caminho.parent_path() / (prefixo + sufixo + caminho.extension().string());
+    if (!std::filesystem::exists(outro)) return outro.string();
+  }
+  throw Exception("Nenhum nome livre para " + nome);
+}
+
+SenhaPagamento SenhaConfirmada(std::vector<std::string>& mensagens) {
+  SenhaPagamento senha;
+  senha.Mensagem = [&mensagens](TipoMensagem, const std::string& texto) {
+    mensagens.push_back(texto);
+  };
+  senha.RelatorioLog = [&mensagens](const std::vector<std::string>& linhas) {
+    mensagens.insert(mensagens.end(), linhas.begin(), linhas.end());
+  };
+  senha.OpenDialog1 = [](const std::string& nome) -> std::optional<std::string> {
+    return ProximoNomeLivre(nome);
+  };
+  return senha;
+}
+
+}  // namespace kapro
