@@ -6,6 +6,7 @@
 
 #include "framework/app/U_Datamodule_Library.h"
 #include "payments/remittance/form_envio.h"
+#include "payments/returns/retorno_pagamento.h"
 #include "platform/ui/guard.h"
 
 int Ex_Host_EnviaPagamento(double sequencialPagamento, const char* pasta,
@@ -35,5 +36,31 @@ int Ex_Host_EnviaPagamento(double sequencialPagamento, const char* pasta,
   for (const std::string& m : mensagens) linha(m.c_str(), contexto);
   if (!gerado) return 1;
   linha(arquivo.c_str(), contexto);
+  return 0;
+}
+
+int Ex_Host_RetornoPagamento(const char* arquivo, const char* banco, LinhaPagamentoHost linha,
+                             void* contexto) {
+  using namespace kapro;
+  std::vector<std::string> mensagens;
+  ProcessarRetornoForm form;
+  form.EditArquivo = arquivo;
+  form.Aviso = [&mensagens](const std::string& texto) { mensagens.push_back(texto); };
+  db::Connection& base = DataModule_Library->Database1;
+  form.ConsultaItemPagamento = ConsultaItemPagamentoBase(base);
+  try {
+    const auto leitor = LeitorDoBanco(banco, arquivo);
+    leitor(base, form);
+  } catch (const EAbort&) {
+    form.Falha = std::current_exception();
+  } catch (const std::exception& e) {
+    form.Falha = std::current_exception();
+    mensagens.push_back(e.what());
+  }
+  if (form.Falha) {
+    for (const std::string& m : mensagens) linha(m.c_str(), contexto);
+    return 1;
+  }
+  for (const LinhaRetorno& r : form.DadosRetorno) linha(LinhaTabulada(r).c_str(), contexto);
   return 0;
 }

@@ -12,3 +12,9 @@ using LinhaPagamentoHost = void (*)(const char* linha, void* contexto);
 // line), 1 when the run was refused or failed (the messages shown are the lines).
 KAPRO_EXPORT int Ex_Host_EnviaPagamento(double sequencialPagamento, const char* pasta,
                                         LinhaPagamentoHost linha, void* contexto);
+
+// Reads the payment return `arquivo` with the reader of bank `banco` (its code) and hands one
+// tab-separated line per result row. 0 when the file was read, 1 when the reader refused it or
+// failed (its message is the line).
+KAPRO_EXPORT int Ex_Host_RetornoPagamento(const char* arquivo, const char* banco,
+                                          LinhaPagamentoHost linha, void* contexto);
