@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/exceptions.h"
+#include "core/format.h"
 
 namespace kapro {
 
@@ -62,7 +63,9 @@ std::string ProximoNomeLivre(const std::string& nome) {
   const std::filesystem::path caminho(nome);
   const std::string raiz = caminho.stem().string();
   const std::string prefixo = raiz.size() > 2 ? raiz.substr(0, raiz.size() - 2) : raiz;
-  for (int numero = 0; numero < 1000; ++numero) {
+  int64_t atual = -1;
+  if (raiz.size() > 2) TryStrToInt(raiz.substr(raiz.size() - 2), atual);
+  for (int64_t numero = atual + 1; numero < 1000; ++numero) {
     std::string sufixo = std::to_string(numero);
     if (sufixo.size() < 2) sufixo.insert(0, 1, '0');
     const auto outro =

@@ -17,7 +17,7 @@ EnvioPagamento CarregaEnvioPagamento(db::Connection& base, double sequencial);
 SenhaPagamento SenhaConfirmada(std::vector<std::string>& mensagens);
 
 // The next free name for a payment file: the two-digit number before the extension raised
-// until no file has the name.
+// from the number it has until no file has the name.
 std::string ProximoNomeLivre(const std::string& nome);
 
 }  // namespace kapro
