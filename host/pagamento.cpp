@@ -1,6 +1,6 @@
 // erp-host pagamento and retorno-pagamento: Finarel's payment files without a display.
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <map>
 
@@ -93,8 +93,7 @@ int Pagamento(const std::vector<std::string>& args, std::ostream& out, std::ostr
 }
 
 // erp-host retorno-pagamento DB FILE --banco CODE [--user NAME]
-int RetornoPagamento(const std::vector<std::string>& args, std::ostream& out,
-                     std::ostream& err) {
+int RetornoPagamento(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Linha l = Analisa(args, "retorno-pagamento", {"--banco", "--user"});
   const auto banco = l.opcoes.find("--banco");
   if (l.posicionais.size() != 2 || banco == l.opcoes.end())

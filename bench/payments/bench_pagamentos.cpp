@@ -102,8 +102,8 @@ void BM_PagamentoCNAB240(benchmark::State& state) {
     benchmark::DoNotOptimize(Gera(base, base.Saida));
     pagamentos += kPagamentos;
   }
-  state.counters["pagamentos/s"] = benchmark::Counter(static_cast<double>(pagamentos),
-                                                      benchmark::Counter::kIsRate);
+  state.counters["pagamentos/s"] =
+      benchmark::Counter(static_cast<double>(pagamentos), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PagamentoCNAB240)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

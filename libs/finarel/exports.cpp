@@ -1,7 +1,7 @@
 // The export table and start-up of Finarel.
+#include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/library_frame.h"
 #include "libs/finarel/host_pagamento.h"
-#include "framework/app/U_Datamodule_Library.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/returns/retorno_pagamento.h"
 
@@ -68,7 +68,8 @@ const kapro::ExportEntry kExports[] = {
     {"Ex_Host_RetornoPagamento", reinterpret_cast<void*>(&Ex_Host_RetornoPagamento)},
     {"ex_processar_retorno_safra", reinterpret_cast<void*>(&ex_processar_retorno_safra)},
     {"ex_processar_retorno_bradesco", reinterpret_cast<void*>(&ex_processar_retorno_bradesco)},
-    {"ex_processar_retorno_bradescocnab240", reinterpret_cast<void*>(&ex_processar_retorno_bradescocnab240)},
+    {"ex_processar_retorno_bradescocnab240",
+     reinterpret_cast<void*>(&ex_processar_retorno_bradescocnab240)},
     {"ex_processar_retorno_cnab240", reinterpret_cast<void*>(&ex_processar_retorno_cnab240)},
     {"ex_processar_retorno_brasil", reinterpret_cast<void*>(&ex_processar_retorno_brasil)},
     {"ex_processar_retorno_hsbc", reinterpret_cast<void*>(&ex_processar_retorno_hsbc)},

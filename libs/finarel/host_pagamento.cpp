@@ -9,14 +9,15 @@
 #include "payments/returns/retorno_pagamento.h"
 #include "platform/ui/guard.h"
 
-int Ex_Host_EnviaPagamento(double sequencialPagamento, const char* pasta,
-                           LinhaPagamentoHost linha, void* contexto) {
+int Ex_Host_EnviaPagamento(double sequencialPagamento, const char* pasta, LinhaPagamentoHost linha,
+                           void* contexto) {
   using namespace kapro;
   std::vector<std::string> mensagens;
   bool gerado = false;
   std::string arquivo;
   try {
-    EnvioPagamento envio = CarregaEnvioPagamento(DataModule_Library->Database1, sequencialPagamento);
+    EnvioPagamento envio =
+        CarregaEnvioPagamento(DataModule_Library->Database1, sequencialPagamento);
     if (pasta && *pasta && envio.Q_Parametro)
       (*envio.Q_Parametro)["DIRETORIO_ARQUIVO_REMESSA"] = std::string(pasta);
     SenhaPagamento senha = SenhaConfirmada(mensagens);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/textfile.h"
+
 namespace kapro {
 
 std::string_view Apara(std::string_view texto) {
@@ -25,6 +27,20 @@ std::string DataDDMMAAAA(TDateTime data) {
   char texto[16];
   std::snprintf(texto, sizeof texto, "%02d%02d%04d", dia, mes, ano);
   return texto;
+}
+
+std::vector<std::string> LinhasArquivoBanco(const std::string& caminho) {
+  const std::string bytes = ReadFileBytes(caminho);
+  std::vector<std::string> linhas;
+  size_t inicio = 0;
+  while (inicio < bytes.size()) {
+    size_t fim = bytes.find_first_of("\r\n", inicio);
+    if (fim == std::string::npos) fim = bytes.size();
+    linhas.push_back(bytes.substr(inicio, fim - inicio));
+    if (fim + 1 < bytes.size() && bytes[fim] == '\r' && bytes[fim + 1] == '\n') ++fim;
+    inicio = fim + 1;
+  }
+  return linhas;
 }
 
 std::string CEPSemMascara(std::string_view cep) {

@@ -1,7 +1,8 @@
 #pragma once
-// Digit routines of the payment files.
+// Digit, text and file routines the payment files and returns share.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/datetime.h"
 
@@ -21,5 +22,8 @@ std::string_view Apara(std::string_view texto);
 std::string Centavos(double valor);
 // The day as DDMMYYYY (day 0 is 30121899).
 std::string DataDDMMAAAA(TDateTime data);
+// The lines of a bank file as its Windows-1252 bytes (CR LF, LF or CR end a line; a last line
+// without an ending still counts).
+std::vector<std::string> LinhasArquivoBanco(const std::string& caminho);
 
 }  // namespace kapro

@@ -256,18 +256,18 @@ std::vector<std::string> LeiauteCNAB240::Escreve(ExecucaoPagamento& e) {
     cabecalho.Set("CEP", e.Parametro("CEP").AsString());
     cabecalho.Set("COMPLEMENTO_CEP", e.Parametro("COMPLEMENTO_CEP").AsString());
     cabecalho.Set("UF", TextoNome(e.Parametro("UF").AsString()));
-    cabecalho.Set("FORMA_PAGAMENTO",
-                  SegmentosDaModalidade(modalidade) == Segmentos::Credito ||
-                          Em(modalidade, {"02", "44", "45", "47"})
-                      ? "01"
-                      : "");
+    cabecalho.Set("FORMA_PAGAMENTO", SegmentosDaModalidade(modalidade) == Segmentos::Credito ||
+                                             Em(modalidade, {"02", "44", "45", "47"})
+                                         ? "01"
+                                         : "");
     RegistroFixo rodape(kTrailerLotePagamento240);
     rodape.Set("BANCO", banco);
     Lote240& lote = arquivo.NovoLote(std::move(cabecalho), std::move(rodape));
     senha.QtdeRegistrosControle += 2;
 
     RegistroConsulta filtro{{"MODALIDADE_PAGAMENTO", modalidade}};
-    std::string sql = e.Envio.SQLArquivo + "\nWHERE V.MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO ";
+    std::string sql =
+        e.Envio.SQLArquivo + "\nWHERE V.MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO ";
     if (finalidade.empty()) {
       sql += "\n  AND V.FINALIDADE_DOC is null ";
     } else {

@@ -68,8 +68,7 @@ std::string ProximoNomeLivre(const std::string& nome) {
   for (int64_t numero = atual + 1; numero < 1000; ++numero) {
     std::string sufixo = std::to_string(numero);
     if (sufixo.size() < 2) sufixo.insert(0, 1, '0');
-    const auto outro =
-        caminho.parent_path() / (prefixo + sufixo + caminho.extension().string());
+    const auto outro = caminho.parent_path() / (prefixo + sufixo + caminho.extension().string());
     if (!std::filesystem::exists(outro)) return outro.string();
   }
   throw Exception("Nenhum nome livre para " + nome);

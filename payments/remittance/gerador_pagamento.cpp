@@ -97,8 +97,8 @@ void NomeiaArquivo(ExecucaoPagamento& execucao, const LeiautePagamento& leiaute)
                       "É necessário parametrizar o diretório do arquivo de remessa!");
     Abort();
   }
-  const Variant remessa = execucao.Base.SelectValue(execucao.Envio.SQLRemessa,
-                                                    {execucao.Pagamento("DATA_PAGAMENTO")});
+  const Variant remessa =
+      execucao.Base.SelectValue(execucao.Envio.SQLRemessa, {execucao.Pagamento("DATA_PAGAMENTO")});
   std::string numero = remessa.IsNull() ? "0" : std::to_string(remessa.AsInteger());
   if (numero.size() < 2) numero.insert(0, 2 - numero.size(), '0');
   const std::string hoje = DataDDMMAAAA(execucao.Base.SysDate());
@@ -106,9 +106,9 @@ void NomeiaArquivo(ExecucaoPagamento& execucao, const LeiautePagamento& leiaute)
   std::filesystem::path nome =
       std::filesystem::path(pasta) / (execucao.NomePuro + leiaute.Extensao());
   while (std::filesystem::exists(nome)) {
-    execucao.Mensagem(TipoMensagem::Aviso,
-                      "O arquivo " + nome.string() +
-                          " já existe no diretório! Por favor, digite outro nome!");
+    execucao.Mensagem(
+        TipoMensagem::Aviso,
+        "O arquivo " + nome.string() + " já existe no diretório! Por favor, digite outro nome!");
     const auto outro =
         execucao.Senha.OpenDialog1 ? execucao.Senha.OpenDialog1(nome.string()) : std::nullopt;
     if (!outro) Abort();

@@ -188,11 +188,11 @@ constexpr CampoFixo kSegmentoWCurto[] = {
 };
 
 // Positions 1-110 of segment N.
-#define KAPRO_SEGMENTO_N                                                                          \
+#define KAPRO_SEGMENTO_N                                                                           \
   KAPRO_SEGMENTO_PAGAMENTO("N"), KAPRO_MOVIMENTO_INCLUSAO, Campo("SEU_NUMERO", 18, 20, T::Codigo), \
-      Campo("NOSSO_NUMERO", 38, 20, T::Brancos), Campo("NOME_CONTRIBUINTE", 58, 30, T::Texto),    \
-      Campo("DATA_PAGAMENTO", 88, 8, T::Numero), Campo("VALOR_TOTAL", 96, 15, T::Numero),         \
-      Campo("RECEITA", 111, 6, T::Codigo), Campo("TIPO_CONTRIBUINTE", 117, 2, T::Numero),         \
+      Campo("NOSSO_NUMERO", 38, 20, T::Brancos), Campo("NOME_CONTRIBUINTE", 58, 30, T::Texto),     \
+      Campo("DATA_PAGAMENTO", 88, 8, T::Numero), Campo("VALOR_TOTAL", 96, 15, T::Numero),          \
+      Campo("RECEITA", 111, 6, T::Codigo), Campo("TIPO_CONTRIBUINTE", 117, 2, T::Numero),          \
       Campo("ID_CONTRIBUINTE", 119, 14, T::Numero), Campo("CODIGO_TRIBUTO", 133, 2, T::Codigo)
 
 constexpr CampoFixo kSegmentoNDarf[] = {
@@ -268,16 +268,22 @@ const LayoutFixo kSegmentoNGps240{"SEGMENTO_N_GPS_240", 240, kSegmentoNGps};
 const LayoutFixo kSegmentoNDarfSimples240{"SEGMENTO_N_DARF_SIMPLES_240", 240,
                                           kSegmentoNDarfSimples};
 const LayoutFixo kTrailerLotePagamento240{"TRAILER_LOTE_PAGAMENTO_240", 240, kTrailerLote};
-const LayoutFixo kTrailerArquivoPagamento240{"TRAILER_ARQUIVO_PAGAMENTO_240", 240,
-                                             kTrailerArquivo};
+const LayoutFixo kTrailerArquivoPagamento240{"TRAILER_ARQUIVO_PAGAMENTO_240", 240, kTrailerArquivo};
 
 std::span<const LayoutFixo* const> LayoutsPagamento240() {
-  static const LayoutFixo* const todos[] = {
-      &kHeaderArquivoPagamento240, &kHeaderLotePagamento240,  &kSegmentoA240,
-      &kSegmentoB240,              &kSegmentoJ240,            &kSegmentoJ52240,
-      &kSegmentoO240,              &kSegmentoWCurto240,       &kSegmentoNDarf240,
-      &kSegmentoNGps240,           &kSegmentoNDarfSimples240, &kTrailerLotePagamento240,
-      &kTrailerArquivoPagamento240};
+  static const LayoutFixo* const todos[] = {&kHeaderArquivoPagamento240,
+                                            &kHeaderLotePagamento240,
+                                            &kSegmentoA240,
+                                            &kSegmentoB240,
+                                            &kSegmentoJ240,
+                                            &kSegmentoJ52240,
+                                            &kSegmentoO240,
+                                            &kSegmentoWCurto240,
+                                            &kSegmentoNDarf240,
+                                            &kSegmentoNGps240,
+                                            &kSegmentoNDarfSimples240,
+                                            &kTrailerLotePagamento240,
+                                            &kTrailerArquivoPagamento240};
   return todos;
 }
 

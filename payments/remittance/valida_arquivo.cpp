@@ -4,28 +4,12 @@
 #include <vector>
 
 #include "core/format.h"
-#include "core/textfile.h"
+#include "payments/frame/digitos.h"
 #include "payments/remittance/gerador_pagamento.h"
 
 namespace kapro {
 
 namespace {
-
-// The lines of the file as written (Windows-1252 bytes; a position is a byte).
-std::vector<std::string> LinhasArquivo(const std::string& nome) {
-  const std::string bytes = ReadFileBytes(nome);
-  std::vector<std::string> linhas;
-  size_t inicio = 0;
-  while (inicio < bytes.size()) {
-    size_t fim = bytes.find('\n', inicio);
-    if (fim == std::string::npos) fim = bytes.size();
-    size_t corte = fim;
-    if (corte > inicio && bytes[corte - 1] == '\r') --corte;
-    linhas.push_back(bytes.substr(inicio, corte - inicio));
-    inicio = fim + 1;
-  }
-  return linhas;
-}
 
 // Positions p-q (1-based) as an integer; a slice that is no integer raises EConvertError.
 int64_t Inteiro(const std::string& linha, size_t p, size_t q) {
@@ -46,7 +30,7 @@ void ValidaArquivoRemessa(ExecucaoPagamento& execucao) {
     execucao.Mensagem(TipoMensagem::Informacao, texto);
     execucao.ErroRemessa = 1;
   };
-  const std::vector<std::string> linhas = LinhasArquivo(execucao.NomeArquivo);
+  const std::vector<std::string> linhas = LinhasArquivoBanco(execucao.NomeArquivo);
 
   // 1. Line widths.
   size_t largura = 0, trailer745 = 0;
@@ -114,8 +98,8 @@ void ValidaArquivoRemessa(ExecucaoPagamento& execucao) {
   const int64_t c = (verificaCabecalho ? 1 : 0) +
                     static_cast<int64_t>(linhas.size() > lidas ? linhas.size() - lidas : 0);
   const std::string& ultima = linhas.size() > lidas ? linhas.back() : vazia;
-  const std::string trailerLinha =
-      "Problemas com o registro Trailler(linha " + std::to_string(c) + ")! Tente gerá-lo novamente!";
+  const std::string trailerLinha = "Problemas com o registro Trailler(linha " + std::to_string(c) +
+                                   ")! Tente gerá-lo novamente!";
   const std::string faltando = "Faltando linhas no arquivo, tente gerá-lo novamente!";
   if (banco == 1 || banco == 399) {
     if (Posicao(ultima, 8) != '9')
@@ -144,8 +128,7 @@ void ValidaArquivoRemessa(ExecucaoPagamento& execucao) {
   const std::string contagem =
       " que deveriam ser enviados ao banco,\rnão confere com a quantidade gerada!";
   if (banco == 1) {
-    if (d != execucao.QtdeTitulosRemessa)
-      falha("A quantidade de títulos/lançamentos" + contagem);
+    if (d != execucao.QtdeTitulosRemessa) falha("A quantidade de títulos/lançamentos" + contagem);
   } else if (pagfor500) {
     if (static_cast<double>(c - 2) != execucao.QtdeTitulosRemessa)
       falha("A quantidade de títulos" + contagem);
@@ -157,8 +140,10 @@ void ValidaArquivoRemessa(ExecucaoPagamento& execucao) {
   }
 
   // 5. Total.
-  if (FormatFloat("0.00", senha.ValorTotalArquivo) != FormatFloat("0.00", senha.ValorTotalPagamento))
-    falha("O Valor Total a Pagar não confere com a soma \rdos valores de pagamento de cada título!");
+  if (FormatFloat("0.00", senha.ValorTotalArquivo) !=
+      FormatFloat("0.00", senha.ValorTotalPagamento))
+    falha(
+        "O Valor Total a Pagar não confere com a soma \rdos valores de pagamento de cada título!");
 }
 
 }  // namespace kapro

@@ -2,6 +2,7 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "payments/frame/digitos.h"
 #include "payments/returns/retorno_comum.h"
 
 namespace kapro {
@@ -17,7 +18,7 @@ std::function<void(db::Connection&, ProcessarRetornoForm&)> LeitorDoBanco(
     case 33:
       return ProcessarRetornoSantander;
     case 237: {
-      const std::vector<std::string> linhas = LinhasRetorno(arquivo);
+      const std::vector<std::string> linhas = LinhasArquivoBanco(arquivo);
       return !linhas.empty() && linhas.front().size() == 500 ? ProcessarRetornoBradesco
                                                              : ProcessarRetornoBradescoCNAB240;
     }
@@ -52,14 +53,15 @@ std::function<std::optional<double>(double)> ConsultaItemPagamentoBase(db::Conne
 std::string LinhaTabulada(const LinhaRetorno& r) {
   const auto texto = [](const Variant& v) { return v.IsNull() ? std::string() : v.AsString(); };
   std::string linha = texto(r.SITUACAO);
-  for (const Variant* v : {&r.IR1, &r.IR2, &r.IR3, &r.IR4, &r.IR5, &r.FORNECEDOR,
-                           &r.NUMERO_TITULO, &r.NUMERO_PAGAMENTO})
+  for (const Variant* v : {&r.IR1, &r.IR2, &r.IR3, &r.IR4, &r.IR5, &r.FORNECEDOR, &r.NUMERO_TITULO,
+                           &r.NUMERO_PAGAMENTO})
     linha += "\t" + texto(*v);
   char valor[64] = "";
   if (!r.VALOR_PAGAMENTO.IsNull())
     std::snprintf(valor, sizeof valor, "%.2f", r.VALOR_PAGAMENTO.AsFloat());
   linha += std::string("\t") + valor + "\t";
-  if (!r.DATA_PAGAMENTO.IsNull()) linha += FormatDateTime("dd\"/\"mm\"/\"yyyy", r.DATA_PAGAMENTO.AsDateTime());
+  if (!r.DATA_PAGAMENTO.IsNull())
+    linha += FormatDateTime("dd\"/\"mm\"/\"yyyy", r.DATA_PAGAMENTO.AsDateTime());
   return linha;
 }
 

@@ -2,8 +2,8 @@
 // of Bradesco, Real, Itau, Santander and HSBC, as tables of what each reads where.
 #include <array>
 
-#include "core/exceptions.h"
 #include "core/Rotinas.h"
+#include "core/exceptions.h"
 #include "core/format.h"
 #include "payments/frame/digitos.h"
 #include "payments/returns/retorno_comum.h"
@@ -11,10 +11,6 @@
 namespace kapro {
 
 namespace {
-
-struct Faixa {
-  size_t p = 0, q = 0;  // 1-based, inclusive; 0: not read from the line
-};
 
 // Where a segment's columns are, and how its payee key is built.
 struct ColunasSegmento {
@@ -41,14 +37,15 @@ struct LeitorCNAB240 {
 
 using C = ColunasSegmento::Conta;
 
-constexpr ColunasSegmento kA{'A', {74, 93}, {44, 73}, {21, 23}, {24, 28}, {29, 29}, {30, 41},
-                             {42, 42}, {163, 177}, {163, 177}, {94, 101}, {155, 162}};
-constexpr ColunasSegmento kJ{'J', {183, 202}, {62, 91}, {18, 20}, {}, {}, {}, {}, {153, 167},
-                             {153, 167}, {92, 99}, {145, 152}, C::Nula};
-constexpr ColunasSegmento kO{'O', {123, 142}, {62, 91}, {18, 20}, {38, 41}, {}, {42, 48}, {},
-                             {108, 122}, {108, 122}, {92, 99}, {100, 107}, C::Concessionaria, 356};
-constexpr ColunasSegmento kN{'N', {18, 37}, {58, 87}, {1, 3}, {}, {}, {}, {}, {96, 110},
-                             {96, 110}, {88, 95}, {88, 95}, C::Nula};
+constexpr ColunasSegmento kA{'A',      {74, 93}, {44, 73},   {21, 23},   {24, 28},  {29, 29},
+                             {30, 41}, {42, 42}, {163, 177}, {163, 177}, {94, 101}, {155, 162}};
+constexpr ColunasSegmento kJ{'J', {183, 202}, {62, 91},   {18, 20}, {},         {},     {},
+                             {},  {153, 167}, {153, 167}, {92, 99}, {145, 152}, C::Nula};
+constexpr ColunasSegmento kO{
+    'O',        {123, 142}, {62, 91}, {18, 20},   {38, 41},          {}, {42, 48}, {},
+    {108, 122}, {108, 122}, {92, 99}, {100, 107}, C::Concessionaria, 356};
+constexpr ColunasSegmento kN{'N', {18, 37},  {58, 87},  {1, 3},   {},       {},     {},
+                             {},  {96, 110}, {96, 110}, {88, 95}, {88, 95}, C::Nula};
 
 constexpr ColunasSegmento Com(ColunasSegmento s, Faixa documento, Faixa pago, Faixa data) {
   s.valorDocumento = documento;
@@ -62,44 +59,106 @@ constexpr ColunasSegmento BancoDoArquivo(ColunasSegmento s) {
   return s;
 }
 
-constexpr LeitorCNAB240 kGenerico{0, Cabecalho::NoLaco, Veredito::Generico, Chave::Digitos, 1,
-                                  {kA, kJ, kO, kN, {}}};
-constexpr LeitorCNAB240 kBradesco{237, Cabecalho::NoLaco, Veredito::Generico, Chave::Valor, 2,
-                                  {kA, kJ, kO, kN, {}}};
-constexpr LeitorCNAB240 kReal{356, Cabecalho::Ignorado, Veredito::Real, Chave::Campo, 0,
+constexpr LeitorCNAB240 kGenerico{0, Cabecalho::NoLaco,   Veredito::Generico, Chave::Digitos,
+                                  1, {kA, kJ, kO, kN, {}}};
+constexpr LeitorCNAB240 kBradesco{237, Cabecalho::NoLaco,   Veredito::Generico, Chave::Valor,
+                                  2,   {kA, kJ, kO, kN, {}}};
+constexpr LeitorCNAB240 kReal{356,
+                              Cabecalho::Ignorado,
+                              Veredito::Real,
+                              Chave::Campo,
+                              0,
                               {Com(kA, {120, 134}, {120, 134}, {94, 101}), kJ, kO, kN, {}}};
-constexpr LeitorCNAB240 kItau{
-    341, Cabecalho::Ignorado, Veredito::Itau, Chave::Campo, 0,
-    {Com(kA, {120, 134}, {163, 177}, {155, 162}), Com(kJ, {100, 114}, {153, 167}, {145, 152}),
-     ColunasSegmento{'O', {175, 194}, {66, 95}, {18, 20}, {38, 41}, {}, {42, 48}, {}, {122, 136},
-                     {122, 136}, {96, 103}, {137, 144}, C::Concessionaria, 341},
-     ColunasSegmento{'N', {196, 215}, {166, 195}, {1, 3}, {}, {}, {}, {}, {44, 58}, {86, 100},
-                     {100, 107}, {100, 107}, C::Nula},
-     {}}};
-constexpr LeitorCNAB240 kSantander{
-    33, Cabecalho::Santander, Veredito::Santander, Chave::Digitos, 1,
-    {Com(kA, {120, 134}, {163, 177}, {155, 162}),
-     BancoDoArquivo(Com(kJ, {100, 114}, {153, 167}, {145, 152})),
-     ColunasSegmento{'O', {123, 142}, {62, 91}, {1, 3}, {}, {}, {}, {}, {108, 122}, {108, 122},
-                     {92, 99}, {100, 107}, C::Nula},
-     kN,
-     ColunasSegmento{'I', {136, 155}, {33, 72}, {1, 3}, {}, {}, {}, {}, {113, 127}, {113, 127},
-                     {128, 135}, {128, 135}, C::Nula}}};
-constexpr LeitorCNAB240 kHsbc{
-    399, Cabecalho::Hsbc, Veredito::Hsbc, Chave::Campo, 0,
-    {ColunasSegmento{'A', {74, 89}, {44, 73}, {21, 23}, {24, 28}, {}, {30, 41}, {42, 42},
-                     {122, 134}, {122, 134}, {94, 101}, {94, 101}},
-     Com(kJ, {155, 167}, {155, 167}, {145, 152}), {}, {}, {}}};
-
-std::string Texto(const Variant& v) {
-  return v.IsNull() ? std::string() : v.AsString();
-}
-
-// BANCO/AGENCIA-DIGITO_AGENCIA/CONTA_CORRENTE-DIGITO_CONTA_CORRENTE.
-std::string FormaCompleta(const LinhaRetorno& r) {
-  return Texto(r.BANCO) + "/" + Texto(r.AGENCIA) + "-" + Texto(r.DIGITO_AGENCIA) + "/" +
-         Texto(r.CONTA_CORRENTE) + "-" + Texto(r.DIGITO_CONTA_CORRENTE);
-}
+constexpr LeitorCNAB240 kItau{341,
+                              Cabecalho::Ignorado,
+                              Veredito::Itau,
+                              Chave::Campo,
+                              0,
+                              {Com(kA, {120, 134}, {163, 177}, {155, 162}),
+                               Com(kJ, {100, 114}, {153, 167}, {145, 152}),
+                               ColunasSegmento{'O',
+                                               {175, 194},
+                                               {66, 95},
+                                               {18, 20},
+                                               {38, 41},
+                                               {},
+                                               {42, 48},
+                                               {},
+                                               {122, 136},
+                                               {122, 136},
+                                               {96, 103},
+                                               {137, 144},
+                                               C::Concessionaria,
+                                               341},
+                               ColunasSegmento{'N',
+                                               {196, 215},
+                                               {166, 195},
+                                               {1, 3},
+                                               {},
+                                               {},
+                                               {},
+                                               {},
+                                               {44, 58},
+                                               {86, 100},
+                                               {100, 107},
+                                               {100, 107},
+                                               C::Nula},
+                               {}}};
+constexpr LeitorCNAB240 kSantander{33,
+                                   Cabecalho::Santander,
+                                   Veredito::Santander,
+                                   Chave::Digitos,
+                                   1,
+                                   {Com(kA, {120, 134}, {163, 177}, {155, 162}),
+                                    BancoDoArquivo(Com(kJ, {100, 114}, {153, 167}, {145, 152})),
+                                    ColunasSegmento{'O',
+                                                    {123, 142},
+                                                    {62, 91},
+                                                    {1, 3},
+                                                    {},
+                                                    {},
+                                                    {},
+                                                    {},
+                                                    {108, 122},
+                                                    {108, 122},
+                                                    {92, 99},
+                                                    {100, 107},
+                                                    C::Nula},
+                                    kN,
+                                    ColunasSegmento{'I',
+                                                    {136, 155},
+                                                    {33, 72},
+                                                    {1, 3},
+                                                    {},
+                                                    {},
+                                                    {},
+                                                    {},
+                                                    {113, 127},
+                                                    {113, 127},
+                                                    {128, 135},
+                                                    {128, 135},
+                                                    C::Nula}}};
+constexpr LeitorCNAB240 kHsbc{399,
+                              Cabecalho::Hsbc,
+                              Veredito::Hsbc,
+                              Chave::Campo,
+                              0,
+                              {ColunasSegmento{'A',
+                                               {74, 89},
+                                               {44, 73},
+                                               {21, 23},
+                                               {24, 28},
+                                               {},
+                                               {30, 41},
+                                               {42, 42},
+                                               {122, 134},
+                                               {122, 134},
+                                               {94, 101},
+                                               {94, 101}},
+                               Com(kJ, {155, 167}, {155, 167}, {145, 152}),
+                               {},
+                               {},
+                               {}}};
 
 bool AlgumCodigo(const std::array<std::string, 5>& codigos, std::string_view codigo) {
   for (const std::string& c : codigos) {
@@ -124,7 +183,7 @@ void VerificaArquivo(const std::vector<std::string>& linhas, int banco) {
 
 void Processa(db::Connection& base, ProcessarRetornoForm& form, const LeitorCNAB240& leitor) {
   form.DadosRetorno.clear();
-  const std::vector<std::string> linhas = LinhasRetorno(form.EditArquivo);
+  const std::vector<std::string> linhas = LinhasArquivoBanco(form.EditArquivo);
   VerificaArquivo(linhas, leitor.banco);
   ItensPagamento itens(base);
   const int64_t limite = static_cast<int64_t>(linhas.size()) - 2;
@@ -165,8 +224,8 @@ void Processa(db::Connection& base, ProcessarRetornoForm& form, const LeitorCNAB
     }
     if (!colunas) continue;
     const bool complemento52 = l.substr(17, 2) == "52";
-    if (segmento == 'J' && ((leitor.j52 == 1 && l[14] == ' ' && complemento52) ||
-                            (leitor.j52 == 2 && complemento52)))
+    if (segmento == 'J' &&
+        ((leitor.j52 == 1 && l[14] == ' ' && complemento52) || (leitor.j52 == 2 && complemento52)))
       continue;
     ++candidatos;
     std::array<std::string, 5> codigos;
@@ -197,8 +256,8 @@ void Processa(db::Connection& base, ProcessarRetornoForm& form, const LeitorCNAB
       numeroPagamento = std::string(id);
     } else if (referencia) {
       transferencia = referencia->Tipo == 'T';
-      item = transferencia ? itens.Transferencia(referencia->Numero)
-                           : itens.Item(referencia->Numero);
+      item =
+          transferencia ? itens.Transferencia(referencia->Numero) : itens.Item(referencia->Numero);
       numeroPagamento = leitor.chave == Chave::Valor     ? Variant(referencia->Numero)
                         : leitor.chave == Chave::Digitos ? Variant(SoNumeros(campo))
                                                          : Variant(std::string(campo));
@@ -206,8 +265,8 @@ void Processa(db::Connection& base, ProcessarRetornoForm& form, const LeitorCNAB
       item = itens.Item(SomenteDigitosValor(campo));
       numeroPagamento = SomenteDigitosValor(campo);
     } else {
-      const std::string chave = leitor.chave == Chave::Digitos ? SoNumeros(campo)
-                                                               : std::string(campo);
+      const std::string chave =
+          leitor.chave == Chave::Digitos ? SoNumeros(campo) : std::string(campo);
       double numero = 0;
       if (TryStrToFloat(chave, numero)) item = itens.Item(numero);
       numeroPagamento = chave;
@@ -221,10 +280,9 @@ void Processa(db::Connection& base, ProcessarRetornoForm& form, const LeitorCNAB
     };
     r.FORNECEDOR = texto(colunas->fornecedor);
     r.BANCO = texto(colunas->banco);
-    const bool contas =
-        colunas->contas == C::Completa ||
-        (colunas->contas == C::Concessionaria &&
-         StrToIntDef(Texto(r.BANCO), -1) == colunas->bancoConcessionaria);
+    const bool contas = colunas->contas == C::Completa ||
+                        (colunas->contas == C::Concessionaria &&
+                         StrToIntDef(TextoNulo(r.BANCO), -1) == colunas->bancoConcessionaria);
     if (contas) {
       r.AGENCIA = texto(colunas->agencia);
       r.DIGITO_AGENCIA = texto(colunas->digitoAgencia);
@@ -232,7 +290,7 @@ void Processa(db::Connection& base, ProcessarRetornoForm& form, const LeitorCNAB
       r.DIGITO_CONTA_CORRENTE = texto(colunas->digitoConta);
     }
     r.CAMPO_TOTAL = contas || segmento == 'N' ? FormaCompleta(r)
-                                              : Texto(r.BANCO) + "/" + Texto(r.FORNECEDOR);
+                                              : TextoNulo(r.BANCO) + "/" + TextoNulo(r.FORNECEDOR);
     r.NUMERO_PAGAMENTO = numeroPagamento;
     r.TIPO = transferencia ? "T" : "D";
     r.TIPO_DOCUMENTO = leitor.veredito == Veredito::Hsbc ? tipoServico : "00";

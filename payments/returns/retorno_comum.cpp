@@ -5,25 +5,9 @@
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
-#include "core/textfile.h"
 #include "payments/frame/digitos.h"
 
 namespace kapro {
-
-std::vector<std::string> LinhasRetorno(const std::string& caminho) {
-  const std::string bytes = ReadFileBytes(caminho);
-  std::vector<std::string> linhas;
-  size_t inicio = 0;
-  while (inicio < bytes.size()) {
-    size_t fim = bytes.find_first_of("\r\n", inicio);
-    if (fim == std::string::npos) fim = bytes.size();
-    linhas.push_back(bytes.substr(inicio, fim - inicio));
-    if (fim < bytes.size() && bytes[fim] == '\r' && fim + 1 < bytes.size() && bytes[fim + 1] == '\n')
-      ++fim;
-    inicio = fim + 1;
-  }
-  return linhas;
-}
 
 std::string_view Trecho(std::string_view linha, size_t p, size_t q) {
   if (p == 0 || p > linha.size()) return {};
@@ -52,29 +36,29 @@ int Numero(std::string_view campo, size_t inicio, size_t largura) {
 
 Variant Data(int ano, int mes, int dia) {
   TDateTime data;
-  if (ano < 0 || mes < 0 || dia < 0 || !TryEncodeDate(ano, mes, dia, data))
-    return Variant::Null();
+  if (ano < 0 || mes < 0 || dia < 0 || !TryEncodeDate(ano, mes, dia, data)) return Variant::Null();
   return data;
+}
+
+// A date from the positions of its year, month and day in an 8-digit field (a 6-digit field
+// has a two-digit year of this century, and its positions move accordingly).
+Variant DataCampo(std::string_view campo, size_t ano, size_t mes, size_t dia) {
+  if (campo.size() != 8 && campo.size() != 6) return Variant::Null();
+  const bool curto = campo.size() == 6;
+  const auto desloca = [&](size_t p) { return curto && p > ano ? p - 2 : p; };
+  const int a = Numero(campo, ano, curto ? 2 : 4);
+  return Data(a < 0 ? a : (curto ? 2000 + a : a), Numero(campo, desloca(mes), 2),
+              Numero(campo, desloca(dia), 2));
 }
 
 }  // namespace
 
 Variant DataDMA(std::string_view campo) {
-  if (campo.size() == 8) return Data(Numero(campo, 4, 4), Numero(campo, 2, 2), Numero(campo, 0, 2));
-  if (campo.size() == 6) {
-    const int ano = Numero(campo, 4, 2);
-    return Data(ano < 0 ? ano : 2000 + ano, Numero(campo, 2, 2), Numero(campo, 0, 2));
-  }
-  return Variant::Null();
+  return DataCampo(campo, 4, 2, 0);
 }
 
 Variant DataAMD(std::string_view campo) {
-  if (campo.size() == 8) return Data(Numero(campo, 0, 4), Numero(campo, 4, 2), Numero(campo, 6, 2));
-  if (campo.size() == 6) {
-    const int ano = Numero(campo, 0, 2);
-    return Data(ano < 0 ? ano : 2000 + ano, Numero(campo, 2, 2), Numero(campo, 4, 2));
-  }
-  return Variant::Null();
+  return DataCampo(campo, 0, 4, 6);
 }
 
 void RecusaRemessa(ProcessarRetornoForm& form) {
@@ -97,15 +81,16 @@ ItensPagamento::ItensPagamento(db::Connection& base)
           "SELECT /*PRG #8027*/ SEQUENCIAL_TITULO_PAGAR, ID_TITULO_PAGAR_MODALIDADE "
           "FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_ITEM_PAGAMENTO = :SEQUENCIAL "
           "AND (RETORNO <> 'O' OR RETORNO IS NULL)")),
-      transferencia_(base.Prepare(
-          "SELECT /*PRG #8027*/ ID_ITEM_PAGAMENTO_TRANSF, 0 "
-          "FROM KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA WHERE ID_ITEM_PAGAMENTO_TRANSF = :SEQUENCIAL "
-          "AND (RETORNO <> 'O' OR RETORNO IS NULL)")),
+      transferencia_(base.Prepare("SELECT /*PRG #8027*/ ID_ITEM_PAGAMENTO_TRANSF, 0 "
+                                  "FROM KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA WHERE "
+                                  "ID_ITEM_PAGAMENTO_TRANSF = :SEQUENCIAL "
+                                  "AND (RETORNO <> 'O' OR RETORNO IS NULL)")),
       rastreamento_(base.Prepare(
           "SELECT /*PRG# 7327*/ M.SEQUENCIAL_TITULO_PAGAR, M.ID_TITULO_PAGAR_MODALIDADE "
           "FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.CODIGO_RASTREAMENTO = :CODIGO "
           "AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO I "
-          "WHERE I.ID_TITULO_PAGAR_MODALIDADE = M.ID_TITULO_PAGAR_MODALIDADE AND I.RETORNO = 'O')")) {}
+          "WHERE I.ID_TITULO_PAGAR_MODALIDADE = M.ID_TITULO_PAGAR_MODALIDADE AND I.RETORNO = "
+          "'O')")) {}
 
 std::optional<ItemRetorno> ItensPagamento::Busca(db::Statement& consulta, const Variant& chave,
                                                  bool titulo) {
@@ -137,6 +122,15 @@ std::optional<Referencia> LeReferencia(std::string_view campo) {
     numero = numero * 10 + (c - '0');
   }
   return Referencia{campo[0], numero};
+}
+
+std::string TextoNulo(const Variant& valor) {
+  return valor.IsNull() ? std::string() : valor.AsString();
+}
+
+std::string FormaCompleta(const LinhaRetorno& r) {
+  return TextoNulo(r.BANCO) + "/" + TextoNulo(r.AGENCIA) + "-" + TextoNulo(r.DIGITO_AGENCIA) + "/" +
+         TextoNulo(r.CONTA_CORRENTE) + "-" + TextoNulo(r.DIGITO_CONTA_CORRENTE);
 }
 
 double SomenteDigitosValor(std::string_view texto) {

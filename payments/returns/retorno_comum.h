@@ -11,8 +11,10 @@
 
 namespace kapro {
 
-// The lines of a return file as Windows-1252 bytes (CR LF, LF or CR end a line).
-std::vector<std::string> LinhasRetorno(const std::string& caminho);
+// Positions of a field (1-based, inclusive); p = 0: not read from the line.
+struct Faixa {
+  size_t p = 0, q = 0;
+};
 
 // Positions p-q (1-based, inclusive) of a line, trimmed; what there is of a short line.
 std::string_view Trecho(std::string_view linha, size_t p, size_t q);
@@ -26,6 +28,11 @@ double ValorRetorno(std::string_view linha, size_t p, size_t q);
 Variant DataDMA(std::string_view campo);
 // The same for year-month-day fields (YYYYMMDD or YYMMDD).
 Variant DataAMD(std::string_view campo);
+
+// "" for Null.
+std::string TextoNulo(const Variant& valor);
+// BANCO "/" AGENCIA "-" DIGITO_AGENCIA "/" CONTA_CORRENTE "-" DIGITO_CONTA_CORRENTE.
+std::string FormaCompleta(const LinhaRetorno& linha);
 
 // A return file that is a remittance: the warning, then the silent abort.
 [[noreturn]] void RecusaRemessa(ProcessarRetornoForm& form);

@@ -3,15 +3,12 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "payments/frame/digitos.h"
 #include "payments/returns/retorno_comum.h"
 
 namespace kapro {
 
 namespace {
-
-std::string Texto(const Variant& v) {
-  return v.IsNull() ? std::string() : v.AsString();
-}
 
 // A payment item by the number in a field: the writers' reference ("D1234", "T51") or the
 // bare number. Unmatched when the field is neither.
@@ -37,7 +34,8 @@ void Codigos(LinhaRetorno& r, const std::array<std::string, 5>& c) {
   r.IR5 = c[4];
 }
 
-bool Algum(const std::array<std::string, 5>& codigos, std::initializer_list<std::string_view> lista) {
+bool Algum(const std::array<std::string, 5>& codigos,
+           std::initializer_list<std::string_view> lista) {
   for (const std::string& c : codigos) {
     for (std::string_view l : lista) {
       if (c == l) return true;
@@ -51,16 +49,11 @@ Variant DataPagamento(const Variant& data, std::string_view campo) {
   return data;
 }
 
-std::string FormaCompleta(const LinhaRetorno& r) {
-  return Texto(r.BANCO) + "/" + Texto(r.AGENCIA) + "-" + Texto(r.DIGITO_AGENCIA) + "/" +
-         Texto(r.CONTA_CORRENTE) + "-" + Texto(r.DIGITO_CONTA_CORRENTE);
-}
-
 }  // namespace
 
 void ProcessarRetornoBradesco(db::Connection& base, ProcessarRetornoForm& form) {
   form.DadosRetorno.clear();
-  const std::vector<std::string> linhas = LinhasRetorno(form.EditArquivo);
+  const std::vector<std::string> linhas = LinhasArquivoBanco(form.EditArquivo);
   VerificaLargura(linhas, 500, "Pagfor");
   if (linhas.empty()) return;
   const std::string& header = linhas.front();
@@ -118,8 +111,8 @@ void ProcessarRetornoBradesco(db::Connection& base, ProcessarRetornoForm& form) 
     const std::string_view data = Trecho(l, 266, 273);
     if (data != "00000000") {
       const bool hf = Algum(codigos, {"HF"});
-      const bool ok = form.TipoRetorno != 1 || hf ? Algum(codigos, {"BW", "HF"})
-                                                  : Algum(codigos, {"BD", "HA"});
+      const bool ok =
+          form.TipoRetorno != 1 || hf ? Algum(codigos, {"BW", "HF"}) : Algum(codigos, {"BD", "HA"});
       rejeitou = rejeitou || (!ok && form.TipoRetorno == 1 && !hf);
       r.SITUACAO = ok ? "OK" : "REJEITADO";
       if (ok) r.DATA_PAGAMENTO = DataPagamento(DataAMD(data), data);
@@ -131,10 +124,6 @@ void ProcessarRetornoBradesco(db::Connection& base, ProcessarRetornoForm& form) 
 
 namespace {
 
-struct Faixa {
-  size_t p = 0, q = 0;
-};
-
 // What a Unibanco line kind reads where.
 struct LinhaUnibanco {
   Faixa chave, fornecedor, banco, agencia, digitoAgencia, conta, digitoConta, valorDocumento,
@@ -145,25 +134,27 @@ struct LinhaUnibanco {
 
 constexpr std::array<Faixa, 5> kCodigos2{
     {{384, 385}, {386, 387}, {388, 389}, {400, 401}, {402, 403}}};
-constexpr LinhaUnibanco kTipo1{{273, 282}, {165, 194}, {215, 217}, {195, 198}, {}, {199, 204},
-                               {205, 205}, {405, 417}, {488, 500}, {399, 404}, {378, 383}, {},
-                               "17,22"};
-constexpr LinhaUnibanco kTipo2{{79, 93},   {106, 135}, {44, 47},   {48, 51},   {324, 324},
-                               {52, 61},   {325, 325}, {66, 78},   {66, 78},   {253, 258},
+constexpr LinhaUnibanco kTipo1{{273, 282}, {165, 194}, {215, 217}, {195, 198}, {},
+                               {199, 204}, {205, 205}, {405, 417}, {488, 500}, {399, 404},
+                               {378, 383}, {},         "17,22"};
+constexpr LinhaUnibanco kTipo2{{79, 93},   {106, 135}, {44, 47}, {48, 51}, {324, 324},
+                               {52, 61},   {325, 325}, {66, 78}, {66, 78}, {253, 258},
                                {351, 356}, kCodigos2,  "52"};
 constexpr LinhaUnibanco kTipo2Sub9{
-    {231, 245}, {106, 135}, {44, 47},  {},        {},        {},
-    {},         {66, 78},   {66, 78},  {253, 258}, {100, 105},
-    {{{378, 379}, {380, 381}, {383, 384}, {385, 386}, {387, 388}}}, "52"};
-constexpr LinhaUnibanco kTipo2Sub6{{357, 367}, {13, 42},   {},        {2, 5},    {},
-                                   {6, 11},    {12, 12},   {66, 78},  {66, 78},  {351, 356},
-                                   {351, 356}, kCodigos2,  "52"};
+    {231, 245}, {106, 135}, {44, 47},
+    {},         {},         {},
+    {},         {66, 78},   {66, 78},
+    {253, 258}, {100, 105}, {{{378, 379}, {380, 381}, {383, 384}, {385, 386}, {387, 388}}},
+    "52"};
+constexpr LinhaUnibanco kTipo2Sub6{{357, 367}, {13, 42},  {},       {2, 5},   {},
+                                   {6, 11},    {12, 12},  {66, 78}, {66, 78}, {351, 356},
+                                   {351, 356}, kCodigos2, "52"};
 
 }  // namespace
 
 void ProcessarRetornoUnibanco(db::Connection& base, ProcessarRetornoForm& form) {
   form.DadosRetorno.clear();
-  const std::vector<std::string> linhas = LinhasRetorno(form.EditArquivo);
+  const std::vector<std::string> linhas = LinhasArquivoBanco(form.EditArquivo);
   VerificaLargura(linhas, 500, "Unibanco");
   ItensPagamento itens(base);
   int64_t candidatos = 0;
@@ -172,13 +163,15 @@ void ProcessarRetornoUnibanco(db::Connection& base, ProcessarRetornoForm& form) 
     if (l[0] != '1' && l[0] != '2') continue;
     ++candidatos;
     const char subtipo = l[64];
-    const LinhaUnibanco* kind = l[0] == '1'                                    ? &kTipo1
-                                : std::string_view("0123478").find(subtipo) != std::string_view::npos ? &kTipo2
-                                : subtipo == '9'                               ? &kTipo2Sub9
-                                : subtipo == '6'                               ? &kTipo2Sub6
-                                                                               : nullptr;
+    const LinhaUnibanco* kind =
+        l[0] == '1'                                                           ? &kTipo1
+        : std::string_view("0123478").find(subtipo) != std::string_view::npos ? &kTipo2
+        : subtipo == '9'                                                      ? &kTipo2Sub9
+        : subtipo == '6'                                                      ? &kTipo2Sub6
+                                                                              : nullptr;
     if (!kind) continue;
-    const std::optional<ItemRetorno> item = BuscaItem(itens, Trecho(l, kind->chave.p, kind->chave.q));
+    const std::optional<ItemRetorno> item =
+        BuscaItem(itens, Trecho(l, kind->chave.p, kind->chave.q));
     if (!item) continue;
     const bool tributo = kind == &kTipo2Sub6;
     // The tax line's only date is year-month-day; a line whose date does not convert is left out.
@@ -201,15 +194,16 @@ void ProcessarRetornoUnibanco(db::Connection& base, ProcessarRetornoForm& form) 
     r.CONTA_CORRENTE = texto(kind->conta);
     r.DIGITO_CONTA_CORRENTE = texto(kind->digitoConta);
     if (kind == &kTipo1) {
-      r.CAMPO_TOTAL = Texto(r.BANCO) + "/" + Texto(r.AGENCIA) + "/" + Texto(r.CONTA_CORRENTE) +
-                      "-" + Texto(r.DIGITO_CONTA_CORRENTE) + "/" + Texto(r.FORNECEDOR);
+      r.CAMPO_TOTAL = TextoNulo(r.BANCO) + "/" + TextoNulo(r.AGENCIA) + "/" +
+                      TextoNulo(r.CONTA_CORRENTE) + "-" + TextoNulo(r.DIGITO_CONTA_CORRENTE) + "/" +
+                      TextoNulo(r.FORNECEDOR);
     } else if (kind == &kTipo2) {
       r.CAMPO_TOTAL = FormaCompleta(r);
     } else if (kind == &kTipo2Sub9) {
-      r.CAMPO_TOTAL = Texto(r.BANCO) + "/" + Texto(r.FORNECEDOR);
+      r.CAMPO_TOTAL = TextoNulo(r.BANCO) + "/" + TextoNulo(r.FORNECEDOR);
     } else if (l[333] == '1' || l[333] == '2') {
       r.CAMPO_TOTAL =
-          Texto(r.BANCO) + (l[333] == '1' ? "/DARF/" : "/GPS/") + Texto(r.FORNECEDOR);
+          TextoNulo(r.BANCO) + (l[333] == '1' ? "/DARF/" : "/GPS/") + TextoNulo(r.FORNECEDOR);
     }
     r.VALOR_DOCUMENTO = ValorRetorno(l, kind->valorDocumento.p, kind->valorDocumento.q);
     r.VALOR_PAGAMENTO = ValorRetorno(l, kind->valorPagamento.p, kind->valorPagamento.q);
@@ -230,7 +224,7 @@ void ProcessarRetornoUnibanco(db::Connection& base, ProcessarRetornoForm& form) 
     r.DATA_VENCIMENTO = data(kind->vencimento);
     r.CODIGO_BANCO = 409.0;
     if (campoPagamento != "000000") {
-      if (!Texto(r.IR1).empty()) {
+      if (!TextoNulo(r.IR1).empty()) {
         r.SITUACAO = "REJEITADO";
       } else if (processar) {
         r.SITUACAO = "OK";
@@ -244,7 +238,7 @@ void ProcessarRetornoUnibanco(db::Connection& base, ProcessarRetornoForm& form) 
 
 void ProcessarRetornoSafra(db::Connection& base, ProcessarRetornoForm& form) {
   form.DadosRetorno.clear();
-  const std::vector<std::string> linhas = LinhasRetorno(form.EditArquivo);
+  const std::vector<std::string> linhas = LinhasArquivoBanco(form.EditArquivo);
   VerificaLargura(linhas, 400, "Safra");
   if (linhas.empty()) return;
   if (linhas.front()[1] == '1') RecusaRemessa(form);
@@ -278,12 +272,13 @@ void ProcessarRetornoSafra(db::Connection& base, ProcessarRetornoForm& form) {
       r.BANCO = c ? TextoRetorno(l, 127, 129) : TextoRetorno(l, 247, 249);
       r.AGENCIA = c ? TextoRetorno(l, 346, 352) : TextoRetorno(l, 250, 256);
       r.CONTA_CORRENTE = c ? TextoRetorno(l, 353, 362) : TextoRetorno(l, 260, 269);
-      r.CAMPO_TOTAL = Texto(r.BANCO) + "/" + Texto(r.AGENCIA) + "/" + Texto(r.CONTA_CORRENTE);
+      r.CAMPO_TOTAL =
+          TextoNulo(r.BANCO) + "/" + TextoNulo(r.AGENCIA) + "/" + TextoNulo(r.CONTA_CORRENTE);
       r.VALOR_DOCUMENTO = valor(153, 165);
       r.VALOR_PAGAMENTO = c ? valor(153, 165) : valor(218, 230);
       if (!c) pagamento = {385, 390};
     } else if (tipo == 'K') {
-      r.CAMPO_TOTAL = "/" + Texto(r.FORNECEDOR);
+      r.CAMPO_TOTAL = "/" + TextoNulo(r.FORNECEDOR);
       r.VALOR_DOCUMENTO = r.VALOR_PAGAMENTO = valor(358, 370);
       pagamento = {371, 376};
     } else {

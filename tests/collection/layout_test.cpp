@@ -15,8 +15,8 @@ namespace {
 // Every layout the bank and payment files write or read.
 std::vector<const LayoutFixo*> TodosLayouts() {
   std::vector<const LayoutFixo*> todos;
-  for (const auto lista : {LayoutsRemessaCnab240(), LayoutsCnab400(), LayoutsCnab240(),
-                           LayoutsPagamento240()}) {
+  for (const auto lista :
+       {LayoutsRemessaCnab240(), LayoutsCnab400(), LayoutsCnab240(), LayoutsPagamento240()}) {
     todos.insert(todos.end(), lista.begin(), lista.end());
   }
   return todos;

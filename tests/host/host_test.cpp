@@ -179,8 +179,9 @@ TEST_F(HostTest, PagamentoSendsTheDemoRunAndRetornoPagamentoReadsTheBanksAnswer)
   QList<QByteArray> linhas = f.readAll().split('\n');
   ASSERT_EQ(linhas.takeLast(), "");
   ASSERT_EQ(linhas.size(), 18);  // header, 4 batches (6 + 3 + 3 + 4 records), trailer
-  r = RunHost({"sql", db, "select SITUACAO from KAPRO_FIN.PAGAMENTO_ELETRONICO "
-                          "where SEQUENCIAL_PAGAMENTO = 900"});
+  r = RunHost({"sql", db,
+               "select SITUACAO from KAPRO_FIN.PAGAMENTO_ELETRONICO "
+               "where SEQUENCIAL_PAGAMENTO = 900"});
   EXPECT_EQ(r.out, "SITUACAO\nE\n");
 
   // The bank's answer: a return code in the header, every payment confirmed.

@@ -26,7 +26,8 @@ BasePagamentos::BasePagamentos() {
   const std::string sql = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
                                         "tests/payments/fixtures/pagamentos.sql");
   for (const std::string& comando : db::SplitStatements(sql)) Conn->ExecSQL(comando);
-  Conn->SetClock([] { return TDateTime(EncodeDate(2025, 3, 8).Value + EncodeTime(14, 30, 15, 0).Value); });
+  Conn->SetClock(
+      [] { return TDateTime(EncodeDate(2025, 3, 8).Value + EncodeTime(14, 30, 15, 0).Value); });
 }
 
 BasePagamentos::~BasePagamentos() {

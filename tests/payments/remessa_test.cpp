@@ -3,9 +3,9 @@
 #include "core/exceptions.h"
 #include "core/textfile.h"
 #include "payments/frame/digitos.h"
-#include "payments/remittance/gerador_pagamento.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/remittance/form_envio.h"
+#include "payments/remittance/gerador_pagamento.h"
 #include "tests/payments/base_pagamentos.h"
 
 namespace kapro {
@@ -26,8 +26,9 @@ struct Envio {
   }
   std::string Situacao() {
     return base.Conn
-        ->SelectValue("SELECT SITUACAO FROM KAPRO_FIN.PAGAMENTO_ELETRONICO "
-                      "WHERE SEQUENCIAL_PAGAMENTO = 700")
+        ->SelectValue(
+            "SELECT SITUACAO FROM KAPRO_FIN.PAGAMENTO_ELETRONICO "
+            "WHERE SEQUENCIAL_PAGAMENTO = 700")
         .AsString();
   }
 };
@@ -117,8 +118,8 @@ TEST(PagamentoCNAB240, FolderAndFileName) {
   Envio sem;
   (*sem.envio.Q_Parametro)["DIRETORIO_ARQUIVO_REMESSA"] = Variant::Null();
   EXPECT_FALSE(sem.Gera());
-  EXPECT_EQ(sem.mensagens,
-            std::vector<std::string>{"É necessário parametrizar o diretório do arquivo de remessa!"});
+  EXPECT_EQ(sem.mensagens, std::vector<std::string>{
+                               "É necessário parametrizar o diretório do arquivo de remessa!"});
 
   // The folder is used as given (mixed case) and joined with a separator; a taken name is
   // followed by the next free number.
@@ -147,9 +148,9 @@ TEST(PagamentoCNAB240, AValueThatDoesNotFitRefusesTheRunNamingTitleAndField) {
       "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET CONTA_CORRENTE = '1234567890123' "
       "WHERE ID_TITULO_PAGAR_MODALIDADE = 9901");
   EXPECT_FALSE(e.Gera());
-  EXPECT_EQ(e.mensagens, std::vector<std::string>{
-                             "Título 1001-1: Valor \"1234567890123\" não cabe no campo "
-                             "CONTA_FAVORECIDO (12 posições)"});
+  EXPECT_EQ(e.mensagens,
+            std::vector<std::string>{"Título 1001-1: Valor \"1234567890123\" não cabe no campo "
+                                     "CONTA_FAVORECIDO (12 posições)"});
   EXPECT_TRUE(std::filesystem::is_empty(e.base.Saida));
   EXPECT_EQ(e.Situacao(), "");
 }
@@ -201,7 +202,8 @@ TEST(ValidaArquivoRemessa, LengthsHeaderTrailerCountAndTotal) {
   v.senha.QtdeRegistrosArquivo = 10;
   v.senha.QtdeRegistrosControle = 3;
   EXPECT_EQ(v.Verifica(341, "CNAB 240", itau, 7),
-            std::vector<std::string>{"Problemas com o registro Trailler(linha 9)! Tente gerá-lo novamente!"});
+            std::vector<std::string>{
+                "Problemas com o registro Trailler(linha 9)! Tente gerá-lo novamente!"});
   itau.back() = Registro("341", '9');
   itau[2].resize(239);
   v.senha.ValorTotalArquivo = 10.004;
@@ -221,18 +223,17 @@ TEST(ValidaArquivoRemessa, LengthsHeaderTrailerCountAndTotal) {
             std::vector<std::string>{
                 "Arquivo com erro na linha 1 (Tamanho inválido).\rTente gerá-lo novamente!"});
   EXPECT_EQ(v.Verifica(1, "CNAB 240", {Registro("001", '0'), Registro("001", '3')}, 0),
-            std::vector<std::string>{
-                "Problemas com o Header do Lote, tente gerá-lo novamente!"});
+            std::vector<std::string>{"Problemas com o Header do Lote, tente gerá-lo novamente!"});
 }
 
 TEST(DigitosPagamento, PostalCodeAndBarCodeCheckDigit) {
-  for (const auto& [cep, esperado] : std::vector<std::pair<std::string, std::string>>{
-           {"12345-678", "12345678"},
-           {"1234-567", "01234567"},
-           {"", "00000000"},
-           {"abc", "00000000"},
-           {"000000000123", "00000123"},
-           {"123456789", "123456789"}})
+  for (const auto& [cep, esperado] :
+       std::vector<std::pair<std::string, std::string>>{{"12345-678", "12345678"},
+                                                        {"1234-567", "01234567"},
+                                                        {"", "00000000"},
+                                                        {"abc", "00000000"},
+                                                        {"000000000123", "00000123"},
+                                                        {"123456789", "123456789"}})
     EXPECT_EQ(CEPSemMascara(cep), esperado) << cep;
   EXPECT_EQ(DigitoCodigoBarras(""), 1);
   EXPECT_EQ(DigitoCodigoBarras(std::string(44, '1')), 2);

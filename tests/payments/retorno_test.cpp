@@ -216,8 +216,7 @@ TEST(RetornoCNAB240, VerdictsByBank) {
     ASSERT_EQ(r.Le(c.leitor), "") << c.banco << c.codigos;
     ASSERT_EQ(r.form.DadosRetorno.size(), 1u) << c.banco << c.codigos;
     const LinhaRetorno& l = r.form.DadosRetorno[0];
-    EXPECT_EQ(l.SITUACAO.IsNull() ? "" : l.SITUACAO.AsString(), c.situacao)
-        << c.banco << c.codigos;
+    EXPECT_EQ(l.SITUACAO.IsNull() ? "" : l.SITUACAO.AsString(), c.situacao) << c.banco << c.codigos;
     EXPECT_EQ(l.DATA_PAGAMENTO.IsNull(), std::string(c.situacao) != "OK") << c.banco << c.codigos;
     EXPECT_EQ(r.form.ControleProcessar, c.controle) << c.banco << c.codigos;
   }
@@ -281,11 +280,12 @@ TEST(RetornoPagfor, ReadsSchedulingAndPaymentConfirmations) {
            detalhe("RAST123", "30", "HFAB", "20250310"), detalhe("T51", "01", "HA", "00000000"),
            trailer});
   ASSERT_EQ(r.Le(ProcessarRetornoBradesco), "");
-  EXPECT_EQ(r.Linhas(), (std::vector<std::string>{
-                            "OK\tBD\t\t\t\t\tJOSÉ AÇOUGUE ME\tDUP-77\t1002\t180000.00\t10/03/2025",
-                            "REJEITADO\tXX\t\t\t\t\tJOSÉ AÇOUGUE ME\tDUP-77\t0000000000001004\t180000.00\t",
-                            "OK\tHF\tAB\t\t\t\tJOSÉ AÇOUGUE ME\tDUP-77\t1003\t180000.00\t10/03/2025",
-                            "\tHA\t\t\t\t\tJOSÉ AÇOUGUE ME\tDUP-77\t51\t180000.00\t"}));
+  EXPECT_EQ(r.Linhas(),
+            (std::vector<std::string>{
+                "OK\tBD\t\t\t\t\tJOSÉ AÇOUGUE ME\tDUP-77\t1002\t180000.00\t10/03/2025",
+                "REJEITADO\tXX\t\t\t\t\tJOSÉ AÇOUGUE ME\tDUP-77\t0000000000001004\t180000.00\t",
+                "OK\tHF\tAB\t\t\t\tJOSÉ AÇOUGUE ME\tDUP-77\t1003\t180000.00\t10/03/2025",
+                "\tHA\t\t\t\t\tJOSÉ AÇOUGUE ME\tDUP-77\t51\t180000.00\t"}));
   EXPECT_EQ(r.form.LabelTipoRetorno, "Confirmação de Agendamento");
   EXPECT_EQ(r.form.DadosRetorno[1].TIPO.AsString(), "X");
   EXPECT_EQ(r.form.DadosRetorno[3].TIPO.AsString(), "T");
@@ -337,10 +337,11 @@ TEST(RetornoUnibanco, ReadsEveryLineKind) {
                                        {376, "52"}});
   r.Grava({header, tipo1, tipo2, sub5, sub6, Linha(500, {{1, "9"}})});
   ASSERT_EQ(r.Le(ProcessarRetornoUnibanco), "");
-  EXPECT_EQ(r.Linhas(), (std::vector<std::string>{
-                            "OK\t\t\t\t\t\tJOSE ACOUGUE ME\t901\t0000001001\t1500.00\t10/03/2025",
-                            "REJEITADO\tAB\t\t\t\t\tJOSE ACOUGUE ME\t902\t000000000001002\t1800.00\t",
-                            "OK\t\t\t\t\t\tRECEITA FEDERAL\t906\t00000001006\t450.10\t10/03/2025"}));
+  EXPECT_EQ(r.Linhas(),
+            (std::vector<std::string>{
+                "OK\t\t\t\t\t\tJOSE ACOUGUE ME\t901\t0000001001\t1500.00\t10/03/2025",
+                "REJEITADO\tAB\t\t\t\t\tJOSE ACOUGUE ME\t902\t000000000001002\t1800.00\t",
+                "OK\t\t\t\t\t\tRECEITA FEDERAL\t906\t00000001006\t450.10\t10/03/2025"}));
   EXPECT_EQ(r.form.DadosRetorno[0].CAMPO_TOTAL.AsString(), "237/4321/123456-7/JOSE ACOUGUE ME");
   EXPECT_EQ(r.form.DadosRetorno[2].CAMPO_TOTAL.AsString(), "409/DARF/RECEITA FEDERAL");
   EXPECT_EQ(r.form.DadosRetorno[2].ID.AsInteger(), 4);
@@ -369,8 +370,9 @@ TEST(RetornoSafra, ReadsKindsCodesAndTwoDigitYears) {
   };
   // The codes after the second are read from 169-273, which reaches the L line's amount paid
   // (218-230): the fifth code reads the blanks before it.
-  r.Grava({Linha(400, {{1, "0"}, {2, "2"}}), detalhe('L', "02", ""), detalhe('L', "13", "AB1CD2EF3"),
-           detalhe('C', "02", ""), detalhe('K', "11", ""), Linha(400, {{1, "9"}})});
+  r.Grava({Linha(400, {{1, "0"}, {2, "2"}}), detalhe('L', "02", ""),
+           detalhe('L', "13", "AB1CD2EF3"), detalhe('C', "02", ""), detalhe('K', "11", ""),
+           Linha(400, {{1, "9"}})});
   ASSERT_EQ(r.Le(ProcessarRetornoSafra), "");
   EXPECT_EQ(r.Linhas(),
             (std::vector<std::string>{

@@ -14,12 +14,16 @@
 
 namespace {
 
-constexpr kapro::LeitorRetorno kLeitores[] = {
-    kapro::ProcessarRetornoCNAB240,   kapro::ProcessarRetornoBrasil,
-    kapro::ProcessarRetornoBradescoCNAB240, kapro::ProcessarRetornoREAL,
-    kapro::ProcessarRetornoItau,      kapro::ProcessarRetornoSantander,
-    kapro::ProcessarRetornoHSBC,      kapro::ProcessarRetornoBradesco,
-    kapro::ProcessarRetornoUnibanco,  kapro::ProcessarRetornoSafra};
+constexpr kapro::LeitorRetorno kLeitores[] = {kapro::ProcessarRetornoCNAB240,
+                                              kapro::ProcessarRetornoBrasil,
+                                              kapro::ProcessarRetornoBradescoCNAB240,
+                                              kapro::ProcessarRetornoREAL,
+                                              kapro::ProcessarRetornoItau,
+                                              kapro::ProcessarRetornoSantander,
+                                              kapro::ProcessarRetornoHSBC,
+                                              kapro::ProcessarRetornoBradesco,
+                                              kapro::ProcessarRetornoUnibanco,
+                                              kapro::ProcessarRetornoSafra};
 
 }  // namespace
 
