@@ -47,6 +47,19 @@ TEST(PagamentoCNAB240, WritesTheFixtureRunAsTheGoldenFileAndMarksItSent) {
   EXPECT_EQ(e.Situacao(), "E");
 }
 
+TEST(PagamentoCNAB240, PixRunsAndBank41CarryTheirHeaderFields) {
+  Envio e;
+  e.envio.Q_Pagamento["REMESSA_PIX"] = 1;
+  e.envio.Q_Pagamento["CODIGO_BANCO"] = 41;
+  (*e.envio.Q_Parametro)["CODIGO_BANCO"] = 41;
+  ASSERT_TRUE(e.Gera()) << ::testing::PrintToString(e.mensagens);
+  const std::vector<std::string> linhas = ReadAnsiLines(e.senha.ArquivoGerado);
+  EXPECT_EQ(linhas[0].substr(0, 3), "041");
+  EXPECT_EQ(linhas[0].substr(171, 20), "PIX                 ");
+  EXPECT_EQ(linhas[1].substr(11, 5), "01089");  // credits: the account's layout version
+  EXPECT_EQ(linhas[7].substr(11, 5), "11012");
+}
+
 TEST(PagamentoCNAB240, ProblemsAreLoggedForTheRunAndCancelItWithoutAFile) {
   Envio e;
   e.base.Conn->ExecSQL(
