@@ -237,6 +237,27 @@ TEST(RetornoCNAB240, VerdictsByBank) {
   EXPECT_EQ(r.avisos.back(), "Atenção! Não pode ser processado no Retorno um arquivo de Remessa!");
 }
 
+TEST(RetornoCNAB240, HsbcTransferBatchesMatchTransfers) {
+  Retorno r;
+  const std::vector<std::string> base = r.RetornoDoPagamento("399");
+  std::vector<std::string> linhas = {base[0], base[1], base[4], base[6], base.back()};
+  linhas[1].replace(9, 2, "50");
+  linhas[2].replace(73, 20, "51                  ");
+  r.Grava(linhas);
+  ASSERT_EQ(r.Le(ProcessarRetornoHSBC), "");
+  ASSERT_EQ(r.form.DadosRetorno.size(), 1u);
+  const LinhaRetorno& l = r.form.DadosRetorno[0];
+  EXPECT_EQ(l.TIPO.AsString(), "T");
+  EXPECT_EQ(l.NUMERO_TITULO.AsString(), "51");
+  EXPECT_EQ(l.TIPO_DOCUMENTO.AsString(), "50");
+  EXPECT_EQ(l.ID_TITULO_PAGAR_MODALIDADE.AsInteger(), 0);
+  EXPECT_TRUE(l.IR2.IsNull());
+  EXPECT_EQ(r.form.LabelTipoRetorno, "Confirmação de Pagamentos");
+  // Read again, the form holds only the second reading's rows.
+  ASSERT_EQ(r.Le(ProcessarRetornoHSBC), "");
+  EXPECT_EQ(r.form.DadosRetorno.size(), 1u);
+}
+
 TEST(RetornoCNAB240, ConfirmedItemsAreNotMatchedAgain) {
   Retorno r;
   r.Grava(r.RetornoDoPagamento("001"));
