@@ -29,17 +29,23 @@ std::string DataDDMMAAAA(TDateTime data) {
   return texto;
 }
 
-std::vector<std::string> LinhasArquivoBanco(const std::string& caminho) {
-  const std::string bytes = ReadFileBytes(caminho);
-  std::vector<std::string> linhas;
+std::vector<std::string_view> SeparaLinhas(std::string_view bytes) {
+  std::vector<std::string_view> linhas;
   size_t inicio = 0;
   while (inicio < bytes.size()) {
     size_t fim = bytes.find_first_of("\r\n", inicio);
-    if (fim == std::string::npos) fim = bytes.size();
+    if (fim == std::string_view::npos) fim = bytes.size();
     linhas.push_back(bytes.substr(inicio, fim - inicio));
     if (fim + 1 < bytes.size() && bytes[fim] == '\r' && bytes[fim + 1] == '\n') ++fim;
     inicio = fim + 1;
   }
+  return linhas;
+}
+
+std::vector<std::string> LinhasArquivoBanco(const std::string& caminho) {
+  const std::string bytes = ReadFileBytes(caminho);
+  std::vector<std::string> linhas;
+  for (std::string_view l : SeparaLinhas(bytes)) linhas.emplace_back(l);
   return linhas;
 }
 

@@ -22,8 +22,10 @@ std::string_view Apara(std::string_view texto);
 std::string Centavos(double valor);
 // The day as DDMMYYYY (day 0 is 30121899).
 std::string DataDDMMAAAA(TDateTime data);
-// The lines of a bank file as its Windows-1252 bytes (CR LF, LF or CR end a line; a last line
-// without an ending still counts).
+// The lines of a bank file's bytes (CR LF, LF or CR end a line; a last line without an
+// ending still counts), as views into them.
+std::vector<std::string_view> SeparaLinhas(std::string_view bytes);
+// The lines of a bank file as its Windows-1252 bytes.
 std::vector<std::string> LinhasArquivoBanco(const std::string& caminho);
 
 }  // namespace kapro

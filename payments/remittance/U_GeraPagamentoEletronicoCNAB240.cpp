@@ -143,6 +143,23 @@ class LeiauteCNAB240 : public LeiautePagamento {
       lotes_.push_back({lote.Aparado("MODALIDADE_PAGAMENTO"), lote.Aparado("FINALIDADE_DOC")});
   }
 
+  std::vector<std::string_view> ColunasVerificadas() const override {
+    return {"CODIGO_BANCO_FORNECEDOR",
+            "CODIGO_AGENCIA_FORNECEDOR",
+            "DIGITO_AGENCIA_FORNECEDOR",
+            "CONTA_CORRENTE",
+            "DIGITO_CONTA_CORRENTE",
+            "CARTEIRA",
+            "NOSSO_NUMERO",
+            "CAMPO_LIVRE",
+            "DIGITO_CODIGO_BARRA",
+            "CODIGO_INDICE",
+            "FATOR_VENCIMENTO",
+            "TIPO_DOCUMENTO",
+            "NUMERO_TITULO",
+            "FINALIDADE_DOC"};
+  }
+
   void Verifica(ExecucaoPagamento& e, const ConsultaPagamento& p,
                 const Problema& problema) override {
     const std::string modalidade = p.Aparado("MODALIDADE_PAGAMENTO");
@@ -217,6 +234,31 @@ std::string VersaoLote(const ExecucaoPagamento& e, std::string_view modalidade) 
   return Em(modalidade, {"30", "31"}) ? "040" : "012";
 }
 
+// A new batch of the file for a payment form and purpose.
+Lote240& NovoLote(Arquivo240& arquivo, const ExecucaoPagamento& e, const std::string& modalidade,
+                  const std::string& finalidade) {
+  RegistroFixo cabecalho(kHeaderLotePagamento240);
+  PreencheEmpresa(cabecalho, e);
+  cabecalho.Set("TIPO_SERVICO", finalidade);
+  cabecalho.Set("FORMA_LANCAMENTO", modalidade);
+  cabecalho.Set("VERSAO_LAYOUT_LOTE", VersaoLote(e, modalidade));
+  std::string convenio = Primeiros(e.Parametro("CODIGO_CONVENIO_PAGAMENTO").AsString(), 9);
+  convenio.insert(0, 9 - convenio.size(), '0');
+  cabecalho.Set("CONVENIO", convenio);
+  cabecalho.Set("ENDERECO", TextoNome(e.Parametro("ENDERECO").AsString()));
+  cabecalho.Set("CIDADE", TextoNome(e.Parametro("CIDADE").AsString()));
+  cabecalho.Set("CEP", e.Parametro("CEP").AsString());
+  cabecalho.Set("COMPLEMENTO_CEP", e.Parametro("COMPLEMENTO_CEP").AsString());
+  cabecalho.Set("UF", TextoNome(e.Parametro("UF").AsString()));
+  cabecalho.Set("FORMA_PAGAMENTO", SegmentosDaModalidade(modalidade) == Segmentos::Credito ||
+                                           Em(modalidade, {"02", "44", "45", "47"})
+                                       ? "01"
+                                       : "");
+  RegistroFixo rodape(kTrailerLotePagamento240);
+  rodape.Set("BANCO", e.Parametro("CODIGO_BANCO").AsString());
+  return arquivo.NovoLote(std::move(cabecalho), std::move(rodape));
+}
+
 std::vector<std::string> LeiauteCNAB240::Escreve(ExecucaoPagamento& e) {
   SenhaPagamento& senha = e.Senha;
   const TDateTime agora = e.Base.SysDate();
@@ -242,174 +284,161 @@ std::vector<std::string> LeiauteCNAB240::Escreve(ExecucaoPagamento& e) {
   RegistroFixo a(kSegmentoA240), b(kSegmentoB240), j(kSegmentoJ240), j52(kSegmentoJ52240),
       o(kSegmentoO240), w(kSegmentoWCurto240), n16(kSegmentoNDarf240), n17(kSegmentoNGps240),
       n18(kSegmentoNDarfSimples240);
-  for (const auto& [modalidade, finalidade] : lotes_) {
-    RegistroFixo cabecalho(kHeaderLotePagamento240);
-    PreencheEmpresa(cabecalho, e);
-    cabecalho.Set("TIPO_SERVICO", finalidade);
-    cabecalho.Set("FORMA_LANCAMENTO", modalidade);
-    cabecalho.Set("VERSAO_LAYOUT_LOTE", VersaoLote(e, modalidade));
-    std::string convenio = Primeiros(e.Parametro("CODIGO_CONVENIO_PAGAMENTO").AsString(), 9);
-    convenio.insert(0, 9 - convenio.size(), '0');
-    cabecalho.Set("CONVENIO", convenio);
-    cabecalho.Set("ENDERECO", TextoNome(e.Parametro("ENDERECO").AsString()));
-    cabecalho.Set("CIDADE", TextoNome(e.Parametro("CIDADE").AsString()));
-    cabecalho.Set("CEP", e.Parametro("CEP").AsString());
-    cabecalho.Set("COMPLEMENTO_CEP", e.Parametro("COMPLEMENTO_CEP").AsString());
-    cabecalho.Set("UF", TextoNome(e.Parametro("UF").AsString()));
-    cabecalho.Set("FORMA_PAGAMENTO", SegmentosDaModalidade(modalidade) == Segmentos::Credito ||
-                                             Em(modalidade, {"02", "44", "45", "47"})
-                                         ? "01"
-                                         : "");
-    RegistroFixo rodape(kTrailerLotePagamento240);
-    rodape.Set("BANCO", banco);
-    Lote240& lote = arquivo.NovoLote(std::move(cabecalho), std::move(rodape));
-    senha.QtdeRegistrosControle += 2;
-
-    RegistroConsulta filtro{{"MODALIDADE_PAGAMENTO", modalidade}};
-    std::string sql =
-        e.Envio.SQLArquivo + "\nWHERE V.MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO ";
-    if (finalidade.empty()) {
-      sql += "\n  AND V.FINALIDADE_DOC is null ";
-    } else {
-      sql += "\n  AND V.FINALIDADE_DOC = :FINALIDADE_DOC ";
-      filtro.emplace("FINALIDADE_DOC", finalidade);
+  // One walk of the run's payments grouped by batch: a batch begins where the payment form or
+  // purpose changes, and is summed as its payments are written.
+  ConsultaPagamento p(e.Base,
+                      e.Envio.SQLArquivo +
+                          "\nORDER BY V.MODALIDADE_PAGAMENTO, V.FINALIDADE_DOC, V.TIPO, "
+                          "V.SEQUENCIAL_ITEM_PAGAMENTO",
+                      e.Envio.Q_Pagamento);
+  Lote240* lote = nullptr;
+  std::string modalidade, finalidade;
+  Segmentos segmentos = Segmentos::Nenhum;
+  int64_t centavosLote = 0;
+  const auto fechaLote = [&] {
+    if (lote) lote->Trailer().Set("VALOR_TOTAL", std::to_string(centavosLote));
+  };
+  while (p.Proximo()) {
+    if (!lote || p.Aparado("MODALIDADE_PAGAMENTO") != modalidade ||
+        p.Aparado("FINALIDADE_DOC") != finalidade) {
+      fechaLote();
+      modalidade = p.Aparado("MODALIDADE_PAGAMENTO");
+      finalidade = p.Aparado("FINALIDADE_DOC");
+      lote = &NovoLote(arquivo, e, modalidade, finalidade);
+      senha.QtdeRegistrosControle += 2;
+      segmentos = SegmentosDaModalidade(modalidade);
+      centavosLote = 0;
     }
-    sql += "\nORDER BY V.TIPO, V.SEQUENCIAL_ITEM_PAGAMENTO";
-    ConsultaPagamento p(e.Base, sql, e.Envio.Q_Pagamento, filtro);
-    const Segmentos segmentos = SegmentosDaModalidade(modalidade);
-    int64_t centavosLote = 0;
-    while (p.Proximo()) {
-      const ValoresPagamento v = Valores(p, dataPagamento, agora);
-      const std::string valor = Centavos(v.valor);
-      const auto adiciona = [&](RegistroFixo& r) {
-        r.Set("BANCO", banco);
-        lote.AdicionaSegmento(r, v.titulo);
-        r.Limpa();
-        e.QtdeTitulosRemessa += 1;
-      };
-      switch (segmentos) {
-        case Segmentos::Credito: {
-          a.Set("CAMARA", p.Aparado("CODIGO_COMPENSACAO"));
-          a.Set("BANCO_FAVORECIDO", p.Aparado("CODIGO_BANCO_FORNECEDOR"));
-          a.Set("AGENCIA_FAVORECIDO", p.Aparado("CODIGO_AGENCIA_FORNECEDOR"));
-          a.Set("DV_AGENCIA_FAVORECIDO", Caractere(p.Texto("DIGITO_AGENCIA_FORNECEDOR"), 0));
-          a.Set("CONTA_FAVORECIDO", p.Aparado("CONTA_CORRENTE"));
-          const std::string digito = p.Aparado("DIGITO_CONTA_CORRENTE");
-          a.Set("DV_CONTA_FAVORECIDO", Caractere(digito, 0));
-          a.Set("DV_AGENCIA_CONTA_FAVORECIDO", Caractere(digito, 1));
-          a.Set("NOME_FAVORECIDO", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
-          a.Set("SEU_NUMERO", v.referencia);
-          a.Set("DATA_PAGAMENTO", pagamento);
-          a.Set("VALOR_PAGAMENTO", valor);
-          a.Set("COMPLEMENTO_TIPO_SERVICO", p.Aparado("COMP_TIPO_SERVICO"));
-          a.Set("FINALIDADE_TED", p.Aparado("FINALIDADE_DOC"));
-          const bool ted = Em(modalidade, {"41", "43"});
-          const bool poupanca = Em(p.Texto("TIPO_CONTA_TITULO_PAGAR"), {"02", "12"});
-          a.Set("FINALIDADE_COMPLEMENTAR", ted ? (poupanca ? "PP" : "CC") : "");
-          adiciona(a);
-          b.Set("TIPO_INSCRICAO", TipoInscricao(p.Texto("TIPO_PESSOA_FAVORECIDO")));
-          b.Set("INSCRICAO", Primeiros(SoNumeros(p.Texto("CNPJ_FAVORECIDO")), 14));
-          b.Set("LOGRADOURO", TextoNome(p.Texto("ENDERECO_FORNECEDOR")));
-          b.Set("BAIRRO", TextoNome(p.Texto("BAIRRO_FORNECEDOR")));
-          b.Set("CIDADE", TextoNome(p.Texto("CIDADE_FORNECEDOR")));
-          const std::string cep = CEPSemMascara(p.Texto("CEP_FORNECEDOR"));
-          b.Set("CEP", cep.substr(0, 5));
-          b.Set("COMPLEMENTO_CEP", cep.substr(5, 3));
-          b.Set("UF", Maiuscula(p.Texto("UF_FORNECEDOR")));
-          b.Set("VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_SEM_FORMATO")));
-          b.Set("VALOR_DOCUMENTO", valor);
-          b.Set("ABATIMENTO", Centavos(p.Numero("ABATIMENTO")));
-          b.Set("DESCONTO", Centavos(v.desconto));
-          b.Set("MORA", Centavos(p.Numero("VALOR_MORA")));
-          adiciona(b);
-          break;
-        }
-        case Segmentos::Boleto:
-          j.Set("CODIGO_BARRAS", CodigoBarrasBoleto(p, v.valor));
-          j.Set("NOME_CEDENTE", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
-          j.Set("VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_ORIGINAL")));
-          j.Set("VALOR_TITULO", Centavos(v.valor - v.acrescimos + v.desconto));
-          j.Set("DESCONTO", Centavos(v.desconto));
-          j.Set("ACRESCIMOS", Centavos(v.acrescimos));
-          j.Set("DATA_PAGAMENTO", pagamento);
-          j.Set("VALOR_PAGAMENTO", valor);
-          j.Set("SEU_NUMERO", v.referencia);
-          j.Set("CODIGO_MOEDA", p.Aparado("CODIGO_INDICE"));
-          adiciona(j);
-          j52.Set("TIPO_INSCRICAO_PAGADOR", TipoInscricao(p.Texto("TIPO_PESSOA_PAGADOR")));
-          j52.Set("INSCRICAO_PAGADOR", Primeiros(SoNumeros(p.Texto("CNPJ_CPF_PAGADOR")), 15));
-          j52.Set("NOME_PAGADOR", TextoNome(p.Texto("RAZAO_SOCIAL_PAGADOR")));
-          j52.Set("TIPO_INSCRICAO_BENEFICIARIO", TipoInscricao(p.Texto("TIPO_PESSOA_FAVORECIDO")));
-          j52.Set("INSCRICAO_BENEFICIARIO", Primeiros(SoNumeros(p.Texto("CNPJ_FAVORECIDO")), 15));
-          j52.Set("NOME_BENEFICIARIO", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
-          j52.Set("TIPO_INSCRICAO_SACADOR", TipoInscricao(p.Texto("TIPO_PESSOA_SACADOR")));
-          j52.Set("INSCRICAO_SACADOR", Primeiros(SoNumeros(p.Texto("CNPJ_CPF_SACADOR")), 15));
-          j52.Set("NOME_SACADOR", TextoNome(p.Texto("RAZAO_SOCIAL_SACADOR")));
-          adiciona(j52);
-          break;
-        case Segmentos::Conta:
-          o.Set("CODIGO_BARRAS", TextoNome(p.Texto("CODIGO_BARRA_BOLETO")));
-          o.Set("NOME_CONCESSIONARIA", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
-          o.Set("VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_BOLETO")));
-          o.Set("DATA_PAGAMENTO", DataDDMMAAAA(p.Data("DATA_PAGAMENTO_BOLETO")));
-          o.Set("VALOR_PAGAMENTO", valor);
-          o.Set("SEU_NUMERO", v.referencia);
-          o.Set("NOSSO_NUMERO", p.Texto("NOSSO_NUMERO"));
-          adiciona(o);
-          if (p.Numero("PAGAMENTO_FGTS") == 1) {
-            w.Set("LACRE", Primeiros(p.Aparado("NUMERO_LACRE_CONECT_SOCIAL"), 9));
-            w.Set("DV_LACRE", Primeiros(p.Aparado("DIGITO_LACRE_CONECT_SOCIAL"), 2));
-            w.Set("BANCO", e.Pagamento("CODIGO_BANCO").AsString());
-            lote.AdicionaSegmento(w, v.titulo);
-            w.Limpa();
-            e.QtdeTitulosRemessa += 1;
-          }
-          break;
-        case Segmentos::Tributo: {
-          RegistroFixo& t = modalidade == "16" ? n16 : modalidade == "17" ? n17 : n18;
-          t.Set("SEU_NUMERO", v.referencia);
-          t.Set("NOME_CONTRIBUINTE", TextoNome(p.Texto("NOME_CONTRIBUINTE")));
-          t.Set("DATA_PAGAMENTO", pagamento);
-          t.Set("VALOR_TOTAL", valor);
-          t.Set("RECEITA", Primeiros(p.Texto("CODIGO_RECEITA_TRIBUTO"), 6));
-          t.Set("TIPO_CONTRIBUINTE", Primeiros(p.Texto("TIPO_CONTRIBUINTE"), 2));
-          t.Set("ID_CONTRIBUINTE", Primeiros(SoNumeros(p.Texto("ID_CONTRIBUINTE")), 14));
-          t.Set("CODIGO_TRIBUTO", Primeiros(modalidade, 2));
-          const std::string exercicio = p.Aparado("EXERCICIO");
-          const std::string juros =
-              Centavos(p.Numero("VALOR_MORA") + p.Numero("VALOR_OUTRAS_ENTIDADES"));
-          if (modalidade == "17") {
-            t.Set("COMPETENCIA", Primeiros(exercicio, 6));
-            t.Set("VALOR_TRIBUTO", valor);
-            t.Set("OUTRAS_ENTIDADES", Centavos(p.Numero("VALOR_OUTRAS_ENTIDADES")));
-          } else {
-            t.Set("PERIODO", Primeiros(exercicio, 8));
-            t.Set("VALOR_PRINCIPAL", valor);
-            t.Set("MULTA", Centavos(p.Numero("MULTA")));
-            t.Set("JUROS", juros);
-          }
-          if (modalidade == "16") {
-            t.Set("REFERENCIA", Primeiros(p.Texto("NUMERO_REFERENCIA_TRIBUTO"), 17));
-            t.Set("VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_SEM_FORMATO")));
-          } else if (modalidade == "18") {
-            const double receita = p.Numero("VALOR_RECEITA_BRUTA_ACUMULADA");
-            if (receita == 0)
-              throw ECampoRegistro("Título " + v.titulo +
-                                   ": sem VALOR_RECEITA_BRUTA_ACUMULADA para o PERCENTUAL");
-            t.Set("RECEITA_BRUTA", Centavos(receita));
-            t.Set("PERCENTUAL", Inteiro(std::nearbyint(v.valor / receita * 10000)));
-          }
-          adiciona(t);
-          break;
-        }
-        case Segmentos::Nenhum:
-          break;
+    const ValoresPagamento v = Valores(p, dataPagamento, agora);
+    const std::string valor = Centavos(v.valor);
+    const auto adiciona = [&](RegistroFixo& r) {
+      r.Set("BANCO", banco);
+      lote->AdicionaSegmento(r, v.titulo);
+      r.Limpa();
+      e.QtdeTitulosRemessa += 1;
+    };
+    switch (segmentos) {
+      case Segmentos::Credito: {
+        a.Set("CAMARA", p.Aparado("CODIGO_COMPENSACAO"));
+        a.Set("BANCO_FAVORECIDO", p.Aparado("CODIGO_BANCO_FORNECEDOR"));
+        a.Set("AGENCIA_FAVORECIDO", p.Aparado("CODIGO_AGENCIA_FORNECEDOR"));
+        a.Set("DV_AGENCIA_FAVORECIDO", Caractere(p.Texto("DIGITO_AGENCIA_FORNECEDOR"), 0));
+        a.Set("CONTA_FAVORECIDO", p.Aparado("CONTA_CORRENTE"));
+        const std::string digito = p.Aparado("DIGITO_CONTA_CORRENTE");
+        a.Set("DV_CONTA_FAVORECIDO", Caractere(digito, 0));
+        a.Set("DV_AGENCIA_CONTA_FAVORECIDO", Caractere(digito, 1));
+        a.Set("NOME_FAVORECIDO", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
+        a.Set("SEU_NUMERO", v.referencia);
+        a.Set("DATA_PAGAMENTO", pagamento);
+        a.Set("VALOR_PAGAMENTO", valor);
+        a.Set("COMPLEMENTO_TIPO_SERVICO", p.Aparado("COMP_TIPO_SERVICO"));
+        a.Set("FINALIDADE_TED", p.Aparado("FINALIDADE_DOC"));
+        const bool ted = Em(modalidade, {"41", "43"});
+        const bool poupanca = Em(p.Texto("TIPO_CONTA_TITULO_PAGAR"), {"02", "12"});
+        a.Set("FINALIDADE_COMPLEMENTAR", ted ? (poupanca ? "PP" : "CC") : "");
+        adiciona(a);
+        b.Set("TIPO_INSCRICAO", TipoInscricao(p.Texto("TIPO_PESSOA_FAVORECIDO")));
+        b.Set("INSCRICAO", Primeiros(SoNumeros(p.Texto("CNPJ_FAVORECIDO")), 14));
+        b.Set("LOGRADOURO", TextoNome(p.Texto("ENDERECO_FORNECEDOR")));
+        b.Set("BAIRRO", TextoNome(p.Texto("BAIRRO_FORNECEDOR")));
+        b.Set("CIDADE", TextoNome(p.Texto("CIDADE_FORNECEDOR")));
+        const std::string cep = CEPSemMascara(p.Texto("CEP_FORNECEDOR"));
+        b.Set("CEP", cep.substr(0, 5));
+        b.Set("COMPLEMENTO_CEP", cep.substr(5, 3));
+        b.Set("UF", Maiuscula(p.Texto("UF_FORNECEDOR")));
+        b.Set("VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_SEM_FORMATO")));
+        b.Set("VALOR_DOCUMENTO", valor);
+        b.Set("ABATIMENTO", Centavos(p.Numero("ABATIMENTO")));
+        b.Set("DESCONTO", Centavos(v.desconto));
+        b.Set("MORA", Centavos(p.Numero("VALOR_MORA")));
+        adiciona(b);
+        break;
       }
-      centavosLote += std::stoll(valor);
-      senha.ValorTotalArquivo += v.valor;
+      case Segmentos::Boleto:
+        j.Set("CODIGO_BARRAS", CodigoBarrasBoleto(p, v.valor));
+        j.Set("NOME_CEDENTE", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
+        j.Set("VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_ORIGINAL")));
+        j.Set("VALOR_TITULO", Centavos(v.valor - v.acrescimos + v.desconto));
+        j.Set("DESCONTO", Centavos(v.desconto));
+        j.Set("ACRESCIMOS", Centavos(v.acrescimos));
+        j.Set("DATA_PAGAMENTO", pagamento);
+        j.Set("VALOR_PAGAMENTO", valor);
+        j.Set("SEU_NUMERO", v.referencia);
+        j.Set("CODIGO_MOEDA", p.Aparado("CODIGO_INDICE"));
+        adiciona(j);
+        j52.Set("TIPO_INSCRICAO_PAGADOR", TipoInscricao(p.Texto("TIPO_PESSOA_PAGADOR")));
+        j52.Set("INSCRICAO_PAGADOR", Primeiros(SoNumeros(p.Texto("CNPJ_CPF_PAGADOR")), 15));
+        j52.Set("NOME_PAGADOR", TextoNome(p.Texto("RAZAO_SOCIAL_PAGADOR")));
+        j52.Set("TIPO_INSCRICAO_BENEFICIARIO", TipoInscricao(p.Texto("TIPO_PESSOA_FAVORECIDO")));
+        j52.Set("INSCRICAO_BENEFICIARIO", Primeiros(SoNumeros(p.Texto("CNPJ_FAVORECIDO")), 15));
+        j52.Set("NOME_BENEFICIARIO", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
+        j52.Set("TIPO_INSCRICAO_SACADOR", TipoInscricao(p.Texto("TIPO_PESSOA_SACADOR")));
+        j52.Set("INSCRICAO_SACADOR", Primeiros(SoNumeros(p.Texto("CNPJ_CPF_SACADOR")), 15));
+        j52.Set("NOME_SACADOR", TextoNome(p.Texto("RAZAO_SOCIAL_SACADOR")));
+        adiciona(j52);
+        break;
+      case Segmentos::Conta:
+        o.Set("CODIGO_BARRAS", TextoNome(p.Texto("CODIGO_BARRA_BOLETO")));
+        o.Set("NOME_CONCESSIONARIA", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
+        o.Set("VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_BOLETO")));
+        o.Set("DATA_PAGAMENTO", DataDDMMAAAA(p.Data("DATA_PAGAMENTO_BOLETO")));
+        o.Set("VALOR_PAGAMENTO", valor);
+        o.Set("SEU_NUMERO", v.referencia);
+        o.Set("NOSSO_NUMERO", p.Texto("NOSSO_NUMERO"));
+        adiciona(o);
+        if (p.Numero("PAGAMENTO_FGTS") == 1) {
+          w.Set("LACRE", Primeiros(p.Aparado("NUMERO_LACRE_CONECT_SOCIAL"), 9));
+          w.Set("DV_LACRE", Primeiros(p.Aparado("DIGITO_LACRE_CONECT_SOCIAL"), 2));
+          w.Set("BANCO", e.Pagamento("CODIGO_BANCO").AsString());
+          lote->AdicionaSegmento(w, v.titulo);
+          w.Limpa();
+          e.QtdeTitulosRemessa += 1;
+        }
+        break;
+      case Segmentos::Tributo: {
+        RegistroFixo& t = modalidade == "16" ? n16 : modalidade == "17" ? n17 : n18;
+        t.Set("SEU_NUMERO", v.referencia);
+        t.Set("NOME_CONTRIBUINTE", TextoNome(p.Texto("NOME_CONTRIBUINTE")));
+        t.Set("DATA_PAGAMENTO", pagamento);
+        t.Set("VALOR_TOTAL", valor);
+        t.Set("RECEITA", Primeiros(p.Texto("CODIGO_RECEITA_TRIBUTO"), 6));
+        t.Set("TIPO_CONTRIBUINTE", Primeiros(p.Texto("TIPO_CONTRIBUINTE"), 2));
+        t.Set("ID_CONTRIBUINTE", Primeiros(SoNumeros(p.Texto("ID_CONTRIBUINTE")), 14));
+        t.Set("CODIGO_TRIBUTO", Primeiros(modalidade, 2));
+        const std::string exercicio = p.Aparado("EXERCICIO");
+        const std::string juros =
+            Centavos(p.Numero("VALOR_MORA") + p.Numero("VALOR_OUTRAS_ENTIDADES"));
+        if (modalidade == "17") {
+          t.Set("COMPETENCIA", Primeiros(exercicio, 6));
+          t.Set("VALOR_TRIBUTO", valor);
+          t.Set("OUTRAS_ENTIDADES", Centavos(p.Numero("VALOR_OUTRAS_ENTIDADES")));
+        } else {
+          t.Set("PERIODO", Primeiros(exercicio, 8));
+          t.Set("VALOR_PRINCIPAL", valor);
+          t.Set("MULTA", Centavos(p.Numero("MULTA")));
+          t.Set("JUROS", juros);
+        }
+        if (modalidade == "16") {
+          t.Set("REFERENCIA", Primeiros(p.Texto("NUMERO_REFERENCIA_TRIBUTO"), 17));
+          t.Set("VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_SEM_FORMATO")));
+        } else if (modalidade == "18") {
+          const double receita = p.Numero("VALOR_RECEITA_BRUTA_ACUMULADA");
+          if (receita == 0)
+            throw ECampoRegistro("Título " + v.titulo +
+                                 ": sem VALOR_RECEITA_BRUTA_ACUMULADA para o PERCENTUAL");
+          t.Set("RECEITA_BRUTA", Centavos(receita));
+          t.Set("PERCENTUAL", Inteiro(std::nearbyint(v.valor / receita * 10000)));
+        }
+        adiciona(t);
+        break;
+      }
+      case Segmentos::Nenhum:
+        break;
     }
-    lote.Trailer().Set("VALOR_TOTAL", std::to_string(centavosLote));
+    centavosLote += std::stoll(valor);
+    senha.ValorTotalArquivo += v.valor;
   }
+  fechaLote();
   std::vector<std::string> linhas = arquivo.Linhas();
   senha.QtdeRegistrosArquivo = static_cast<double>(linhas.size());
   return linhas;

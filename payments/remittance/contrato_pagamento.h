@@ -27,7 +27,7 @@ struct EnvioPagamento {
   // Q_Parametro: the account's parameters, when it has them.
   std::optional<RegistroConsulta> Q_Parametro;
   // Base statement of Q_Arquivo (parameters SEQUENCIAL_PAGAMENTO and DATA_PAGAMENTO); the
-  // payments are its rows, its table alias is V.
+  // payments are its rows (with the title's DATA_BAIXA), its table alias is V.
   std::string SQLArquivo;
   // Q_Lote (parameter SEQUENCIAL_PAGAMENTO): one row per batch, MODALIDADE_PAGAMENTO and
   // FINALIDADE_DOC.

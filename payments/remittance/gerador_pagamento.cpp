@@ -56,11 +56,16 @@ void VerificaPagamentos(ExecucaoPagamento& execucao, LeiautePagamento& leiaute) 
   execucao.Senha.ValorTotalPagamento = 0;
   execucao.ErroRemessa = 0;
   leiaute.Prepara(execucao);
-  ConsultaPagamento pagamentos(execucao.Base, execucao.Envio.SQLArquivo,
-                               execucao.Envio.Q_Pagamento);
-  auto baixa = execucao.Base.Prepare(
-      "SELECT /*PRG #7863*/ DATA_BAIXA FROM KAPRO_FIN.TITULO_PAGAR "
-      "WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL AND DATA_BAIXA IS NOT NULL");
+  // The checks read a few columns: only those are computed.
+  std::string sql = execucao.Envio.SQLArquivo;
+  if (const auto colunas = leiaute.ColunasVerificadas(); !colunas.empty()) {
+    std::string lista =
+        "V.TIPO, V.VALOR_BRUTO, V.SEQUENCIAL_TITULO_PAGAR, V.CODIGO_FORNECEDOR, "
+        "V.MODALIDADE_PAGAMENTO, V.DATA_BAIXA";
+    for (std::string_view c : colunas) lista += ", V." + std::string(c);
+    sql = "SELECT " + lista + " FROM (" + sql + ") V";
+  }
+  ConsultaPagamento pagamentos(execucao.Base, sql, execucao.Envio.Q_Pagamento);
   bool problemas = false;
   while (pagamentos.Proximo()) {
     execucao.Senha.ValorTotalPagamento += pagamentos.Numero("VALOR_BRUTO");
@@ -70,12 +75,8 @@ void VerificaPagamentos(ExecucaoPagamento& execucao, LeiautePagamento& leiaute) 
       GravaLogRemessaPagfor(execucao.Base, run, mensagem, titulo, fornecedor);
       problemas = true;
     };
-    if (pagamentos.Texto("TIPO") == "D") {
-      baixa->SetParam("SEQUENCIAL", titulo);
-      baixa->Execute();
-      if (baixa->Next()) problema("Título já está liquidado!");
-      baixa->Close();
-    }
+    if (pagamentos.Texto("TIPO") == "D" && !pagamentos.Nulo("DATA_BAIXA"))
+      problema("Título já está liquidado!");
     if (pagamentos.Aparado("MODALIDADE_PAGAMENTO").empty())
       problema("Modalidade de pagamento inválida ou não preenchida!");
     leiaute.Verifica(execucao, pagamentos, problema);
@@ -154,10 +155,18 @@ bool ConsultaPagamento::Proximo() {
 }
 
 int ConsultaPagamento::Indice(std::string_view coluna) const {
+  Dica& dica = dicas_[(reinterpret_cast<uintptr_t>(coluna.data()) >> 3) % dicas_.size()];
+  if (dica.endereco == coluna.data() && consulta_->ColumnAt(dica.indice).Name == coluna)
+    return dica.indice;
   const auto i = indices_.find(coluna);
   if (i == indices_.end())
     throw Exception("Coluna " + std::string(coluna) + " ausente da consulta de pagamentos");
+  dica = {coluna.data(), i->second};
   return i->second;
+}
+
+bool ConsultaPagamento::Nulo(std::string_view coluna) const {
+  return consulta_->IsNull(Indice(coluna));
 }
 
 std::string ConsultaPagamento::Texto(std::string_view coluna) const {

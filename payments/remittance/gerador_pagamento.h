@@ -2,6 +2,7 @@
 // The frame every payment-file writer follows: reload the run's payments, check each one and
 // log its problems, cancel with the problem report when there is any, name the file, write
 // it, check it and, only when the check passed, mark the run as sent.
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,11 +30,19 @@ class ConsultaPagamento {
   double Numero(std::string_view coluna) const;
   // Day 0 (30/12/1899) for Null.
   TDateTime Data(std::string_view coluna) const;
+  bool Nulo(std::string_view coluna) const;
 
  private:
   int Indice(std::string_view coluna) const;
   std::unique_ptr<db::Statement> consulta_;
   std::map<std::string, int, std::less<>> indices_;
+  // The column last found for the name at an address: callers name columns by literals, so
+  // the same address asks for the same column (the name is still compared).
+  struct Dica {
+    const char* endereco = nullptr;
+    int indice = 0;
+  };
+  mutable std::array<Dica, 64> dicas_{};
 };
 
 // One run of a writer: the host's forms and what the frame keeps while it runs.
@@ -61,6 +70,8 @@ class LeiautePagamento {
   virtual ~LeiautePagamento() = default;
   // Before the checks.
   virtual void Prepara(ExecucaoPagamento&) {}
+  // The payment columns Verifica reads (the frame adds its own); none: every column.
+  virtual std::vector<std::string_view> ColunasVerificadas() const { return {}; }
   // The writer's own checks of the current payment.
   virtual void Verifica(ExecucaoPagamento& execucao, const ConsultaPagamento& pagamento,
                         const Problema& problema) = 0;

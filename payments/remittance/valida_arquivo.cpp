@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/format.h"
+#include "core/textfile.h"
 #include "payments/frame/digitos.h"
 #include "payments/remittance/gerador_pagamento.h"
 
@@ -12,11 +13,11 @@ namespace kapro {
 namespace {
 
 // Positions p-q (1-based) as an integer; a slice that is no integer raises EConvertError.
-int64_t Inteiro(const std::string& linha, size_t p, size_t q) {
-  return StrToInt(p <= linha.size() ? linha.substr(p - 1, q - p + 1) : std::string());
+int64_t Inteiro(std::string_view linha, size_t p, size_t q) {
+  return StrToInt(p <= linha.size() ? linha.substr(p - 1, q - p + 1) : std::string_view());
 }
 
-char Posicao(const std::string& linha, size_t p) {
+char Posicao(std::string_view linha, size_t p) {
   return p <= linha.size() ? linha[p - 1] : '\0';
 }
 
@@ -30,7 +31,8 @@ void ValidaArquivoRemessa(ExecucaoPagamento& execucao) {
     execucao.Mensagem(TipoMensagem::Informacao, texto);
     execucao.ErroRemessa = 1;
   };
-  const std::vector<std::string> linhas = LinhasArquivoBanco(execucao.NomeArquivo);
+  const std::string bytes = ReadFileBytes(execucao.NomeArquivo);
+  const std::vector<std::string_view> linhas = SeparaLinhas(bytes);
 
   // 1. Line widths.
   size_t largura = 0, trailer745 = 0;
@@ -52,7 +54,7 @@ void ValidaArquivoRemessa(ExecucaoPagamento& execucao) {
     largura = static_cast<size_t>(StrToInt(leiaute.substr(5)));
   }
   for (size_t i = 0; i < linhas.size(); ++i) {
-    const std::string& l = linhas[i];
+    const std::string_view l = linhas[i];
     bool errada = l.size() != largura;
     if (banco == 745) {
       errada = l.starts_with("PAY")   ? l.size() != largura
@@ -70,10 +72,9 @@ void ValidaArquivoRemessa(ExecucaoPagamento& execucao) {
   const bool cabecalhoDuplo = banco == 1 || banco == 341 || banco == 356 || banco == 399 ||
                               (banco == 237 && leiaute == "CNAB 240");
   const bool pagfor500 = banco == 237 && leiaute == "CNAB 500";
-  const std::string vazia;
-  const std::string& primeira = linhas.empty() ? vazia : linhas[0];
+  const std::string_view primeira = linhas.empty() ? std::string_view() : linhas[0];
   if (cabecalhoDuplo) {
-    const std::string& segunda = linhas.size() > 1 ? linhas[1] : vazia;
+    const std::string_view segunda = linhas.size() > 1 ? linhas[1] : std::string_view();
     if (Inteiro(primeira, 1, 3) != banco || Posicao(primeira, 8) != '0') {
       falha("Problemas com o Header do arquivo, tente gerá-lo novamente!");
       return;
@@ -97,7 +98,7 @@ void ValidaArquivoRemessa(ExecucaoPagamento& execucao) {
   const bool verificaCabecalho = cabecalhoDuplo || pagfor500 || banco == 409;
   const int64_t c = (verificaCabecalho ? 1 : 0) +
                     static_cast<int64_t>(linhas.size() > lidas ? linhas.size() - lidas : 0);
-  const std::string& ultima = linhas.size() > lidas ? linhas.back() : vazia;
+  const std::string_view ultima = linhas.size() > lidas ? linhas.back() : std::string_view();
   const std::string trailerLinha = "Problemas com o registro Trailler(linha " + std::to_string(c) +
                                    ")! Tente gerá-lo novamente!";
   const std::string faltando = "Faltando linhas no arquivo, tente gerá-lo novamente!";
