@@ -16,8 +16,14 @@ std::string_view Apara(std::string_view texto) {
 }
 
 std::string Centavos(double valor) {
+  // Away from a half cent the product rounds alike either way; only near one do its 15
+  // significant digits decide.
+  const double centavos = valor * 100;
+  const double fracao = std::fabs(centavos - std::trunc(centavos));
+  if (std::fabs(fracao - 0.5) > 1e-6 && std::fabs(centavos) < 1e15)
+    return std::to_string(std::llround(centavos));
   char texto[64];
-  std::snprintf(texto, sizeof texto, "%.15g", valor * 100);
+  std::snprintf(texto, sizeof texto, "%.15g", centavos);
   return std::to_string(std::llround(std::strtod(texto, nullptr)));
 }
 

@@ -1,7 +1,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 
 #include <cmath>
-#include <set>
+#include <optional>
 
 #include "boleto/bkCodigoBarra.h"
 #include "collection/writers/cnab240.h"
@@ -136,28 +136,10 @@ std::string CodigoBarrasBoleto(const ConsultaPagamento& p, double valor) {
 
 class LeiauteCNAB240 : public LeiautePagamento {
  public:
-  void Prepara(ExecucaoPagamento& e) override {
-    lotes_.clear();
-    ConsultaPagamento lote(e.Base, e.Envio.SQLLote, e.Envio.Q_Pagamento);
-    while (lote.Proximo())
-      lotes_.push_back({lote.Aparado("MODALIDADE_PAGAMENTO"), lote.Aparado("FINALIDADE_DOC")});
-  }
+  void Prepara(ExecucaoPagamento& e) override;
 
-  std::vector<std::string_view> ColunasVerificadas() const override {
-    return {"CODIGO_BANCO_FORNECEDOR",
-            "CODIGO_AGENCIA_FORNECEDOR",
-            "DIGITO_AGENCIA_FORNECEDOR",
-            "CONTA_CORRENTE",
-            "DIGITO_CONTA_CORRENTE",
-            "CARTEIRA",
-            "NOSSO_NUMERO",
-            "CAMPO_LIVRE",
-            "DIGITO_CODIGO_BARRA",
-            "CODIGO_INDICE",
-            "FATOR_VENCIMENTO",
-            "TIPO_DOCUMENTO",
-            "NUMERO_TITULO",
-            "FINALIDADE_DOC"};
+  std::string Ordem() const override {
+    return "V.MODALIDADE_PAGAMENTO, V.FINALIDADE_DOC, V.TIPO, V.SEQUENCIAL_ITEM_PAGAMENTO";
   }
 
   void Verifica(ExecucaoPagamento& e, const ConsultaPagamento& p,
@@ -219,10 +201,24 @@ class LeiauteCNAB240 : public LeiautePagamento {
       problema("Pagamento fora de todos os lotes do arquivo!");
   }
 
-  std::vector<std::string> Escreve(ExecucaoPagamento& e) override;
+  void Acrescenta(ExecucaoPagamento& e, const ConsultaPagamento& p) override;
+  std::vector<std::string> Fecha(ExecucaoPagamento& e) override;
 
  private:
+  void FechaLote();
+
   std::vector<std::pair<std::string, std::string>> lotes_;  // modality and purpose
+  TDateTime agora_, dataPagamento_;
+  std::string pagamento_;  // DDMMYYYY
+  std::string banco_;
+  std::optional<Arquivo240> arquivo_;
+  Lote240* lote_ = nullptr;  // the batch being filled
+  std::string modalidade_, finalidade_;
+  Segmentos segmentos_ = Segmentos::Nenhum;
+  int64_t centavosLote_ = 0;
+  RegistroFixo a_{kSegmentoA240}, b_{kSegmentoB240}, j_{kSegmentoJ240}, j52_{kSegmentoJ52240},
+      o_{kSegmentoO240}, w_{kSegmentoWCurto240}, n16_{kSegmentoNDarf240}, n17_{kSegmentoNGps240},
+      n18_{kSegmentoNDarfSimples240};
 };
 
 std::string VersaoLote(const ExecucaoPagamento& e, std::string_view modalidade) {
@@ -259,188 +255,184 @@ Lote240& NovoLote(Arquivo240& arquivo, const ExecucaoPagamento& e, const std::st
   return arquivo.NovoLote(std::move(cabecalho), std::move(rodape));
 }
 
-std::vector<std::string> LeiauteCNAB240::Escreve(ExecucaoPagamento& e) {
-  SenhaPagamento& senha = e.Senha;
-  const TDateTime agora = e.Base.SysDate();
-  const TDateTime dataPagamento = e.Pagamento("DATA_PAGAMENTO").AsDateTime();
-  const std::string pagamento = DataDDMMAAAA(dataPagamento);
-  const std::string banco = e.Parametro("CODIGO_BANCO").AsString();
-
+void LeiauteCNAB240::Prepara(ExecucaoPagamento& e) {
+  lotes_.clear();
+  ConsultaPagamento lote(e.Base, e.Envio.SQLLote, e.Envio.Q_Pagamento);
+  while (lote.Proximo())
+    lotes_.push_back({lote.Aparado("MODALIDADE_PAGAMENTO"), lote.Aparado("FINALIDADE_DOC")});
+  agora_ = e.Base.SysDate();
+  dataPagamento_ = e.Pagamento("DATA_PAGAMENTO").AsDateTime();
+  pagamento_ = DataDDMMAAAA(dataPagamento_);
+  banco_ = e.Parametro("CODIGO_BANCO").AsString();
   RegistroFixo header(kHeaderArquivoPagamento240);
   PreencheEmpresa(header, e);
   header.Set("CONVENIO", e.Parametro("CODIGO_CONVENIO_PAGAMENTO").AsString());
   header.Set("NOME_BANCO", TextoNome(e.Parametro("BANCO").AsString()));
-  header.Set("DATA_GERACAO", DataDDMMAAAA(agora));
-  header.Set("HORA_GERACAO", FormatDateTime("hhnnss", agora));
+  header.Set("DATA_GERACAO", DataDDMMAAAA(agora_));
+  header.Set("HORA_GERACAO", FormatDateTime("hhnnss", agora_));
   header.Set("NUMERO_REMESSA", e.Pagamento("NUMERO_PAGAMENTO").AsString());
   header.Set("VERSAO_LAYOUT", e.Parametro("VERSAO_LEIAUTE_ARQUIVO_PAGFOR").AsString());
   header.Set("DENSIDADE", e.Parametro("DENSIDADE_GRAVACAO_PAGFOR").AsString());
   header.Set("RESERVADO_BANCO", e.Pagamento("REMESSA_PIX").AsString() == "1" ? "PIX" : "");
   RegistroFixo trailer(kTrailerArquivoPagamento240);
-  trailer.Set("BANCO", banco);
-  Arquivo240 arquivo(std::move(header), std::move(trailer));
-  senha.QtdeRegistrosControle += 2;
+  trailer.Set("BANCO", banco_);
+  arquivo_.emplace(std::move(header), std::move(trailer));
+  e.Senha.QtdeRegistrosControle += 2;
+  lote_ = nullptr;
+}
 
-  RegistroFixo a(kSegmentoA240), b(kSegmentoB240), j(kSegmentoJ240), j52(kSegmentoJ52240),
-      o(kSegmentoO240), w(kSegmentoWCurto240), n16(kSegmentoNDarf240), n17(kSegmentoNGps240),
-      n18(kSegmentoNDarfSimples240);
-  // One walk of the run's payments grouped by batch: a batch begins where the payment form or
-  // purpose changes, and is summed as its payments are written.
-  ConsultaPagamento p(e.Base,
-                      e.Envio.SQLArquivo +
-                          "\nORDER BY V.MODALIDADE_PAGAMENTO, V.FINALIDADE_DOC, V.TIPO, "
-                          "V.SEQUENCIAL_ITEM_PAGAMENTO",
-                      e.Envio.Q_Pagamento);
-  Lote240* lote = nullptr;
-  std::string modalidade, finalidade;
-  Segmentos segmentos = Segmentos::Nenhum;
-  int64_t centavosLote = 0;
-  const auto fechaLote = [&] {
-    if (lote) lote->Trailer().Set("VALOR_TOTAL", std::to_string(centavosLote));
-  };
-  while (p.Proximo()) {
-    if (!lote || p.Aparado("MODALIDADE_PAGAMENTO") != modalidade ||
-        p.Aparado("FINALIDADE_DOC") != finalidade) {
-      fechaLote();
-      modalidade = p.Aparado("MODALIDADE_PAGAMENTO");
-      finalidade = p.Aparado("FINALIDADE_DOC");
-      lote = &NovoLote(arquivo, e, modalidade, finalidade);
-      senha.QtdeRegistrosControle += 2;
-      segmentos = SegmentosDaModalidade(modalidade);
-      centavosLote = 0;
-    }
-    const ValoresPagamento v = Valores(p, dataPagamento, agora);
-    const std::string valor = Centavos(v.valor);
-    const auto adiciona = [&](RegistroFixo& r) {
-      r.Set("BANCO", banco);
-      lote->AdicionaSegmento(r, v.titulo);
-      r.Limpa();
-      e.QtdeTitulosRemessa += 1;
-    };
-    switch (segmentos) {
-      case Segmentos::Credito: {
-        a.Set("CAMARA", p.Aparado("CODIGO_COMPENSACAO"));
-        a.Set("BANCO_FAVORECIDO", p.Aparado("CODIGO_BANCO_FORNECEDOR"));
-        a.Set("AGENCIA_FAVORECIDO", p.Aparado("CODIGO_AGENCIA_FORNECEDOR"));
-        a.Set("DV_AGENCIA_FAVORECIDO", Caractere(p.Texto("DIGITO_AGENCIA_FORNECEDOR"), 0));
-        a.Set("CONTA_FAVORECIDO", p.Aparado("CONTA_CORRENTE"));
-        const std::string digito = p.Aparado("DIGITO_CONTA_CORRENTE");
-        a.Set("DV_CONTA_FAVORECIDO", Caractere(digito, 0));
-        a.Set("DV_AGENCIA_CONTA_FAVORECIDO", Caractere(digito, 1));
-        a.Set("NOME_FAVORECIDO", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
-        a.Set("SEU_NUMERO", v.referencia);
-        a.Set("DATA_PAGAMENTO", pagamento);
-        a.Set("VALOR_PAGAMENTO", valor);
-        a.Set("COMPLEMENTO_TIPO_SERVICO", p.Aparado("COMP_TIPO_SERVICO"));
-        a.Set("FINALIDADE_TED", p.Aparado("FINALIDADE_DOC"));
-        const bool ted = Em(modalidade, {"41", "43"});
-        const bool poupanca = Em(p.Texto("TIPO_CONTA_TITULO_PAGAR"), {"02", "12"});
-        a.Set("FINALIDADE_COMPLEMENTAR", ted ? (poupanca ? "PP" : "CC") : "");
-        adiciona(a);
-        b.Set("TIPO_INSCRICAO", TipoInscricao(p.Texto("TIPO_PESSOA_FAVORECIDO")));
-        b.Set("INSCRICAO", Primeiros(SoNumeros(p.Texto("CNPJ_FAVORECIDO")), 14));
-        b.Set("LOGRADOURO", TextoNome(p.Texto("ENDERECO_FORNECEDOR")));
-        b.Set("BAIRRO", TextoNome(p.Texto("BAIRRO_FORNECEDOR")));
-        b.Set("CIDADE", TextoNome(p.Texto("CIDADE_FORNECEDOR")));
-        const std::string cep = CEPSemMascara(p.Texto("CEP_FORNECEDOR"));
-        b.Set("CEP", cep.substr(0, 5));
-        b.Set("COMPLEMENTO_CEP", cep.substr(5, 3));
-        b.Set("UF", Maiuscula(p.Texto("UF_FORNECEDOR")));
-        b.Set("VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_SEM_FORMATO")));
-        b.Set("VALOR_DOCUMENTO", valor);
-        b.Set("ABATIMENTO", Centavos(p.Numero("ABATIMENTO")));
-        b.Set("DESCONTO", Centavos(v.desconto));
-        b.Set("MORA", Centavos(p.Numero("VALOR_MORA")));
-        adiciona(b);
-        break;
-      }
-      case Segmentos::Boleto:
-        j.Set("CODIGO_BARRAS", CodigoBarrasBoleto(p, v.valor));
-        j.Set("NOME_CEDENTE", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
-        j.Set("VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_ORIGINAL")));
-        j.Set("VALOR_TITULO", Centavos(v.valor - v.acrescimos + v.desconto));
-        j.Set("DESCONTO", Centavos(v.desconto));
-        j.Set("ACRESCIMOS", Centavos(v.acrescimos));
-        j.Set("DATA_PAGAMENTO", pagamento);
-        j.Set("VALOR_PAGAMENTO", valor);
-        j.Set("SEU_NUMERO", v.referencia);
-        j.Set("CODIGO_MOEDA", p.Aparado("CODIGO_INDICE"));
-        adiciona(j);
-        j52.Set("TIPO_INSCRICAO_PAGADOR", TipoInscricao(p.Texto("TIPO_PESSOA_PAGADOR")));
-        j52.Set("INSCRICAO_PAGADOR", Primeiros(SoNumeros(p.Texto("CNPJ_CPF_PAGADOR")), 15));
-        j52.Set("NOME_PAGADOR", TextoNome(p.Texto("RAZAO_SOCIAL_PAGADOR")));
-        j52.Set("TIPO_INSCRICAO_BENEFICIARIO", TipoInscricao(p.Texto("TIPO_PESSOA_FAVORECIDO")));
-        j52.Set("INSCRICAO_BENEFICIARIO", Primeiros(SoNumeros(p.Texto("CNPJ_FAVORECIDO")), 15));
-        j52.Set("NOME_BENEFICIARIO", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
-        j52.Set("TIPO_INSCRICAO_SACADOR", TipoInscricao(p.Texto("TIPO_PESSOA_SACADOR")));
-        j52.Set("INSCRICAO_SACADOR", Primeiros(SoNumeros(p.Texto("CNPJ_CPF_SACADOR")), 15));
-        j52.Set("NOME_SACADOR", TextoNome(p.Texto("RAZAO_SOCIAL_SACADOR")));
-        adiciona(j52);
-        break;
-      case Segmentos::Conta:
-        o.Set("CODIGO_BARRAS", TextoNome(p.Texto("CODIGO_BARRA_BOLETO")));
-        o.Set("NOME_CONCESSIONARIA", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
-        o.Set("VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_BOLETO")));
-        o.Set("DATA_PAGAMENTO", DataDDMMAAAA(p.Data("DATA_PAGAMENTO_BOLETO")));
-        o.Set("VALOR_PAGAMENTO", valor);
-        o.Set("SEU_NUMERO", v.referencia);
-        o.Set("NOSSO_NUMERO", p.Texto("NOSSO_NUMERO"));
-        adiciona(o);
-        if (p.Numero("PAGAMENTO_FGTS") == 1) {
-          w.Set("LACRE", Primeiros(p.Aparado("NUMERO_LACRE_CONECT_SOCIAL"), 9));
-          w.Set("DV_LACRE", Primeiros(p.Aparado("DIGITO_LACRE_CONECT_SOCIAL"), 2));
-          w.Set("BANCO", e.Pagamento("CODIGO_BANCO").AsString());
-          lote->AdicionaSegmento(w, v.titulo);
-          w.Limpa();
-          e.QtdeTitulosRemessa += 1;
-        }
-        break;
-      case Segmentos::Tributo: {
-        RegistroFixo& t = modalidade == "16" ? n16 : modalidade == "17" ? n17 : n18;
-        t.Set("SEU_NUMERO", v.referencia);
-        t.Set("NOME_CONTRIBUINTE", TextoNome(p.Texto("NOME_CONTRIBUINTE")));
-        t.Set("DATA_PAGAMENTO", pagamento);
-        t.Set("VALOR_TOTAL", valor);
-        t.Set("RECEITA", Primeiros(p.Texto("CODIGO_RECEITA_TRIBUTO"), 6));
-        t.Set("TIPO_CONTRIBUINTE", Primeiros(p.Texto("TIPO_CONTRIBUINTE"), 2));
-        t.Set("ID_CONTRIBUINTE", Primeiros(SoNumeros(p.Texto("ID_CONTRIBUINTE")), 14));
-        t.Set("CODIGO_TRIBUTO", Primeiros(modalidade, 2));
-        const std::string exercicio = p.Aparado("EXERCICIO");
-        const std::string juros =
-            Centavos(p.Numero("VALOR_MORA") + p.Numero("VALOR_OUTRAS_ENTIDADES"));
-        if (modalidade == "17") {
-          t.Set("COMPETENCIA", Primeiros(exercicio, 6));
-          t.Set("VALOR_TRIBUTO", valor);
-          t.Set("OUTRAS_ENTIDADES", Centavos(p.Numero("VALOR_OUTRAS_ENTIDADES")));
-        } else {
-          t.Set("PERIODO", Primeiros(exercicio, 8));
-          t.Set("VALOR_PRINCIPAL", valor);
-          t.Set("MULTA", Centavos(p.Numero("MULTA")));
-          t.Set("JUROS", juros);
-        }
-        if (modalidade == "16") {
-          t.Set("REFERENCIA", Primeiros(p.Texto("NUMERO_REFERENCIA_TRIBUTO"), 17));
-          t.Set("VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_SEM_FORMATO")));
-        } else if (modalidade == "18") {
-          const double receita = p.Numero("VALOR_RECEITA_BRUTA_ACUMULADA");
-          if (receita == 0)
-            throw ECampoRegistro("Título " + v.titulo +
-                                 ": sem VALOR_RECEITA_BRUTA_ACUMULADA para o PERCENTUAL");
-          t.Set("RECEITA_BRUTA", Centavos(receita));
-          t.Set("PERCENTUAL", Inteiro(std::nearbyint(v.valor / receita * 10000)));
-        }
-        adiciona(t);
-        break;
-      }
-      case Segmentos::Nenhum:
-        break;
-    }
-    centavosLote += std::stoll(valor);
-    senha.ValorTotalArquivo += v.valor;
+// A batch begins where the payment form or purpose changes (the walk is grouped by them) and
+// is summed as its payments are added.
+void LeiauteCNAB240::Acrescenta(ExecucaoPagamento& e, const ConsultaPagamento& p) {
+  if (!lote_ || p.Aparado("MODALIDADE_PAGAMENTO") != modalidade_ ||
+      p.Aparado("FINALIDADE_DOC") != finalidade_) {
+    FechaLote();
+    modalidade_ = p.Aparado("MODALIDADE_PAGAMENTO");
+    finalidade_ = p.Aparado("FINALIDADE_DOC");
+    lote_ = &NovoLote(*arquivo_, e, modalidade_, finalidade_);
+    e.Senha.QtdeRegistrosControle += 2;
+    segmentos_ = SegmentosDaModalidade(modalidade_);
+    centavosLote_ = 0;
   }
-  fechaLote();
-  std::vector<std::string> linhas = arquivo.Linhas();
-  senha.QtdeRegistrosArquivo = static_cast<double>(linhas.size());
+  const ValoresPagamento v = Valores(p, dataPagamento_, agora_);
+  const std::string valor = Centavos(v.valor);
+  const auto adiciona = [&](RegistroFixo& r) {
+    r.Set("BANCO", banco_);
+    lote_->AdicionaSegmento(r, v.titulo);
+    r.Limpa();
+    e.QtdeTitulosRemessa += 1;
+  };
+  switch (segmentos_) {
+    case Segmentos::Credito: {
+      a_.Set("CAMARA", p.Aparado("CODIGO_COMPENSACAO"));
+      a_.Set("BANCO_FAVORECIDO", p.Aparado("CODIGO_BANCO_FORNECEDOR"));
+      a_.Set("AGENCIA_FAVORECIDO", p.Aparado("CODIGO_AGENCIA_FORNECEDOR"));
+      a_.Set("DV_AGENCIA_FAVORECIDO", Caractere(p.Texto("DIGITO_AGENCIA_FORNECEDOR"), 0));
+      a_.Set("CONTA_FAVORECIDO", p.Aparado("CONTA_CORRENTE"));
+      const std::string digito = p.Aparado("DIGITO_CONTA_CORRENTE");
+      a_.Set("DV_CONTA_FAVORECIDO", Caractere(digito, 0));
+      a_.Set("DV_AGENCIA_CONTA_FAVORECIDO", Caractere(digito, 1));
+      a_.Set("NOME_FAVORECIDO", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
+      a_.Set("SEU_NUMERO", v.referencia);
+      a_.Set("DATA_PAGAMENTO", pagamento_);
+      a_.Set("VALOR_PAGAMENTO", valor);
+      a_.Set("COMPLEMENTO_TIPO_SERVICO", p.Aparado("COMP_TIPO_SERVICO"));
+      a_.Set("FINALIDADE_TED", p.Aparado("FINALIDADE_DOC"));
+      const bool ted = Em(modalidade_, {"41", "43"});
+      const bool poupanca = Em(p.Texto("TIPO_CONTA_TITULO_PAGAR"), {"02", "12"});
+      a_.Set("FINALIDADE_COMPLEMENTAR", ted ? (poupanca ? "PP" : "CC") : "");
+      adiciona(a_);
+      b_.Set("TIPO_INSCRICAO", TipoInscricao(p.Texto("TIPO_PESSOA_FAVORECIDO")));
+      b_.Set("INSCRICAO", Primeiros(SoNumeros(p.Texto("CNPJ_FAVORECIDO")), 14));
+      b_.Set("LOGRADOURO", TextoNome(p.Texto("ENDERECO_FORNECEDOR")));
+      b_.Set("BAIRRO", TextoNome(p.Texto("BAIRRO_FORNECEDOR")));
+      b_.Set("CIDADE", TextoNome(p.Texto("CIDADE_FORNECEDOR")));
+      const std::string cep = CEPSemMascara(p.Texto("CEP_FORNECEDOR"));
+      b_.Set("CEP", cep.substr(0, 5));
+      b_.Set("COMPLEMENTO_CEP", cep.substr(5, 3));
+      b_.Set("UF", Maiuscula(p.Texto("UF_FORNECEDOR")));
+      b_.Set("VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_SEM_FORMATO")));
+      b_.Set("VALOR_DOCUMENTO", valor);
+      b_.Set("ABATIMENTO", Centavos(p.Numero("ABATIMENTO")));
+      b_.Set("DESCONTO", Centavos(v.desconto));
+      b_.Set("MORA", Centavos(p.Numero("VALOR_MORA")));
+      adiciona(b_);
+      break;
+    }
+    case Segmentos::Boleto:
+      j_.Set("CODIGO_BARRAS", CodigoBarrasBoleto(p, v.valor));
+      j_.Set("NOME_CEDENTE", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
+      j_.Set("VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_ORIGINAL")));
+      j_.Set("VALOR_TITULO", Centavos(v.valor - v.acrescimos + v.desconto));
+      j_.Set("DESCONTO", Centavos(v.desconto));
+      j_.Set("ACRESCIMOS", Centavos(v.acrescimos));
+      j_.Set("DATA_PAGAMENTO", pagamento_);
+      j_.Set("VALOR_PAGAMENTO", valor);
+      j_.Set("SEU_NUMERO", v.referencia);
+      j_.Set("CODIGO_MOEDA", p.Aparado("CODIGO_INDICE"));
+      adiciona(j_);
+      j52_.Set("TIPO_INSCRICAO_PAGADOR", TipoInscricao(p.Texto("TIPO_PESSOA_PAGADOR")));
+      j52_.Set("INSCRICAO_PAGADOR", Primeiros(SoNumeros(p.Texto("CNPJ_CPF_PAGADOR")), 15));
+      j52_.Set("NOME_PAGADOR", TextoNome(p.Texto("RAZAO_SOCIAL_PAGADOR")));
+      j52_.Set("TIPO_INSCRICAO_BENEFICIARIO", TipoInscricao(p.Texto("TIPO_PESSOA_FAVORECIDO")));
+      j52_.Set("INSCRICAO_BENEFICIARIO", Primeiros(SoNumeros(p.Texto("CNPJ_FAVORECIDO")), 15));
+      j52_.Set("NOME_BENEFICIARIO", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
+      j52_.Set("TIPO_INSCRICAO_SACADOR", TipoInscricao(p.Texto("TIPO_PESSOA_SACADOR")));
+      j52_.Set("INSCRICAO_SACADOR", Primeiros(SoNumeros(p.Texto("CNPJ_CPF_SACADOR")), 15));
+      j52_.Set("NOME_SACADOR", TextoNome(p.Texto("RAZAO_SOCIAL_SACADOR")));
+      adiciona(j52_);
+      break;
+    case Segmentos::Conta:
+      o_.Set("CODIGO_BARRAS", TextoNome(p.Texto("CODIGO_BARRA_BOLETO")));
+      o_.Set("NOME_CONCESSIONARIA", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
+      o_.Set("VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_BOLETO")));
+      o_.Set("DATA_PAGAMENTO", DataDDMMAAAA(p.Data("DATA_PAGAMENTO_BOLETO")));
+      o_.Set("VALOR_PAGAMENTO", valor);
+      o_.Set("SEU_NUMERO", v.referencia);
+      o_.Set("NOSSO_NUMERO", p.Texto("NOSSO_NUMERO"));
+      adiciona(o_);
+      if (p.Numero("PAGAMENTO_FGTS") == 1) {
+        w_.Set("LACRE", Primeiros(p.Aparado("NUMERO_LACRE_CONECT_SOCIAL"), 9));
+        w_.Set("DV_LACRE", Primeiros(p.Aparado("DIGITO_LACRE_CONECT_SOCIAL"), 2));
+        w_.Set("BANCO", e.Pagamento("CODIGO_BANCO").AsString());
+        lote_->AdicionaSegmento(w_, v.titulo);
+        w_.Limpa();
+        e.QtdeTitulosRemessa += 1;
+      }
+      break;
+    case Segmentos::Tributo: {
+      RegistroFixo& t = modalidade_ == "16" ? n16_ : modalidade_ == "17" ? n17_ : n18_;
+      t.Set("SEU_NUMERO", v.referencia);
+      t.Set("NOME_CONTRIBUINTE", TextoNome(p.Texto("NOME_CONTRIBUINTE")));
+      t.Set("DATA_PAGAMENTO", pagamento_);
+      t.Set("VALOR_TOTAL", valor);
+      t.Set("RECEITA", Primeiros(p.Texto("CODIGO_RECEITA_TRIBUTO"), 6));
+      t.Set("TIPO_CONTRIBUINTE", Primeiros(p.Texto("TIPO_CONTRIBUINTE"), 2));
+      t.Set("ID_CONTRIBUINTE", Primeiros(SoNumeros(p.Texto("ID_CONTRIBUINTE")), 14));
+      t.Set("CODIGO_TRIBUTO", Primeiros(modalidade_, 2));
+      const std::string exercicio = p.Aparado("EXERCICIO");
+      const std::string juros =
+          Centavos(p.Numero("VALOR_MORA") + p.Numero("VALOR_OUTRAS_ENTIDADES"));
+      if (modalidade_ == "17") {
+        t.Set("COMPETENCIA", Primeiros(exercicio, 6));
+        t.Set("VALOR_TRIBUTO", valor);
+        t.Set("OUTRAS_ENTIDADES", Centavos(p.Numero("VALOR_OUTRAS_ENTIDADES")));
+      } else {
+        t.Set("PERIODO", Primeiros(exercicio, 8));
+        t.Set("VALOR_PRINCIPAL", valor);
+        t.Set("MULTA", Centavos(p.Numero("MULTA")));
+        t.Set("JUROS", juros);
+      }
+      if (modalidade_ == "16") {
+        t.Set("REFERENCIA", Primeiros(p.Texto("NUMERO_REFERENCIA_TRIBUTO"), 17));
+        t.Set("VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_SEM_FORMATO")));
+      } else if (modalidade_ == "18") {
+        const double receita = p.Numero("VALOR_RECEITA_BRUTA_ACUMULADA");
+        if (receita == 0)
+          throw ECampoRegistro("Título " + v.titulo +
+                               ": sem VALOR_RECEITA_BRUTA_ACUMULADA para o PERCENTUAL");
+        t.Set("RECEITA_BRUTA", Centavos(receita));
+        t.Set("PERCENTUAL", Inteiro(std::nearbyint(v.valor / receita * 10000)));
+      }
+      adiciona(t);
+      break;
+    }
+    case Segmentos::Nenhum:
+      break;
+  }
+  centavosLote_ += std::stoll(valor);
+  e.Senha.ValorTotalArquivo += v.valor;
+}
+
+void LeiauteCNAB240::FechaLote() {
+  if (lote_) lote_->Trailer().Set("VALOR_TOTAL", std::to_string(centavosLote_));
+}
+
+std::vector<std::string> LeiauteCNAB240::Fecha(ExecucaoPagamento& e) {
+  FechaLote();
+  lote_ = nullptr;
+  std::vector<std::string> linhas = arquivo_->Linhas();
+  e.Senha.QtdeRegistrosArquivo = static_cast<double>(linhas.size());
   return linhas;
 }
 

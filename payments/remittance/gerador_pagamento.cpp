@@ -47,28 +47,29 @@ std::vector<std::string> LinhasRelatorioLog(const ExecucaoPagamento& execucao) {
   return linhas;
 }
 
-// Steps 1 to 4: every payment checked, its problems logged; any problem cancels the run.
-void VerificaPagamentos(ExecucaoPagamento& execucao, LeiautePagamento& leiaute) {
+// Steps 1 to 4 and the records of step 11: every payment checked, its problems logged, and,
+// while the run has none, added to the file in memory; any problem cancels the run. Returns
+// the refusal of a value that did not fit its field, if any.
+std::string VerificaPagamentos(ExecucaoPagamento& execucao, LeiautePagamento& leiaute) {
   const double run = execucao.SequencialPagamento();
   execucao.Base.ExecSQL(
       "DELETE FROM KAPRO_FIN.LOG_REMESSA_PAGFOR WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO",
       {run});
-  execucao.Senha.ValorTotalPagamento = 0;
+  SenhaPagamento& senha = execucao.Senha;
+  senha.ValorTotalPagamento = 0;
   execucao.ErroRemessa = 0;
+  execucao.QtdeTitulosRemessa = 0;
+  senha.QtdeRegistrosArquivo = 0;
+  senha.ValorTotalArquivo = 0;
   leiaute.Prepara(execucao);
-  // The checks read a few columns: only those are computed.
-  std::string sql = execucao.Envio.SQLArquivo;
-  if (const auto colunas = leiaute.ColunasVerificadas(); !colunas.empty()) {
-    std::string lista =
-        "V.TIPO, V.VALOR_BRUTO, V.SEQUENCIAL_TITULO_PAGAR, V.CODIGO_FORNECEDOR, "
-        "V.MODALIDADE_PAGAMENTO, V.DATA_BAIXA";
-    for (std::string_view c : colunas) lista += ", V." + std::string(c);
-    sql = "SELECT " + lista + " FROM (" + sql + ") V";
-  }
-  ConsultaPagamento pagamentos(execucao.Base, sql, execucao.Envio.Q_Pagamento);
+  const std::string ordem = leiaute.Ordem();
+  ConsultaPagamento pagamentos(
+      execucao.Base, execucao.Envio.SQLArquivo + (ordem.empty() ? "" : "\nORDER BY " + ordem),
+      execucao.Envio.Q_Pagamento);
   bool problemas = false;
+  std::string recusa;
   while (pagamentos.Proximo()) {
-    execucao.Senha.ValorTotalPagamento += pagamentos.Numero("VALOR_BRUTO");
+    senha.ValorTotalPagamento += pagamentos.Numero("VALOR_BRUTO");
     const double titulo = pagamentos.Numero("SEQUENCIAL_TITULO_PAGAR");
     const double fornecedor = pagamentos.Numero("CODIGO_FORNECEDOR");
     const Problema problema = [&](const std::string& mensagem) {
@@ -80,12 +81,18 @@ void VerificaPagamentos(ExecucaoPagamento& execucao, LeiautePagamento& leiaute) 
     if (pagamentos.Aparado("MODALIDADE_PAGAMENTO").empty())
       problema("Modalidade de pagamento inválida ou não preenchida!");
     leiaute.Verifica(execucao, pagamentos, problema);
+    if (problemas || !recusa.empty()) continue;
+    try {
+      leiaute.Acrescenta(execucao, pagamentos);
+    } catch (const ECampoRegistro& e) {
+      recusa = e.what();
+    }
   }
   const Variant registros = execucao.Base.SelectValue(
       "SELECT COUNT(*) FROM KAPRO_FIN.LOG_REMESSA_PAGFOR WHERE SEQUENCIAL_PAGAMENTO = :S", {run});
-  if (!problemas && registros.AsInteger() == 0) return;
+  if (!problemas && registros.AsInteger() == 0) return recusa;
   execucao.ErroRemessa = 1;
-  if (execucao.Senha.RelatorioLog) execucao.Senha.RelatorioLog(LinhasRelatorioLog(execucao));
+  if (senha.RelatorioLog) senha.RelatorioLog(LinhasRelatorioLog(execucao));
   execucao.Mensagem(TipoMensagem::Informacao, "Envio do arquivo cancelado !");
   Abort();
 }
@@ -213,14 +220,16 @@ void GravaLogRemessaPagfor(db::Connection& base, double pagamento, const std::st
 void GeraPagamentoEletronico(EnvioPagamento& envio, SenhaPagamento& senha,
                              LeiautePagamento& leiaute) {
   ExecucaoPagamento execucao{envio, senha, *envio.Base, 0, 0, {}, {}};
-  VerificaPagamentos(execucao, leiaute);
+  const std::string recusa = VerificaPagamentos(execucao, leiaute);
   NomeiaArquivo(execucao, leiaute);
-  execucao.QtdeTitulosRemessa = 0;
-  senha.QtdeRegistrosArquivo = 0;
-  senha.ValorTotalArquivo = 0;
   std::string bytes;
   try {
-    for (const std::string& linha : leiaute.Escreve(execucao)) bytes += linha + "\r\n";
+    if (!recusa.empty()) throw ECampoRegistro(recusa);
+    const std::vector<std::string> linhas = leiaute.Fecha(execucao);
+    size_t tamanho = 0;
+    for (const std::string& linha : linhas) tamanho += linha.size() + 2;
+    bytes.reserve(tamanho);
+    for (const std::string& linha : linhas) bytes.append(linha).append("\r\n");
   } catch (const ECampoRegistro& e) {
     execucao.Mensagem(TipoMensagem::Erro, e.what());
     Abort();

@@ -64,20 +64,23 @@ struct ExecucaoPagamento {
 
 using Problema = std::function<void(const std::string& mensagem)>;
 
-// What a writer adds to the frame.
+// What a writer adds to the frame. The frame walks the run's payments once: each is checked
+// and, while the run has no problem, added to the file the writer builds in memory.
 class LeiautePagamento {
  public:
   virtual ~LeiautePagamento() = default;
-  // Before the checks.
+  // Before the walk.
   virtual void Prepara(ExecucaoPagamento&) {}
-  // The payment columns Verifica reads (the frame adds its own); none: every column.
-  virtual std::vector<std::string_view> ColunasVerificadas() const { return {}; }
+  // The order of the walk (ORDER BY terms over the payments' alias V), or none.
+  virtual std::string Ordem() const { return {}; }
   // The writer's own checks of the current payment.
   virtual void Verifica(ExecucaoPagamento& execucao, const ConsultaPagamento& pagamento,
                         const Problema& problema) = 0;
-  // The records of the file in Windows-1252, in order; fills the password form's
-  // accumulators and QtdeTitulosRemessa. A refused value raises ECampoRegistro.
-  virtual std::vector<std::string> Escreve(ExecucaoPagamento& execucao) = 0;
+  // Adds the current payment's records; fills QtdeTitulosRemessa and the password form's
+  // accumulators. A refused value raises ECampoRegistro.
+  virtual void Acrescenta(ExecucaoPagamento& execucao, const ConsultaPagamento& pagamento) = 0;
+  // The records of the file in Windows-1252, in order, once every payment was added.
+  virtual std::vector<std::string> Fecha(ExecucaoPagamento& execucao) = 0;
   virtual std::string Extensao() const { return ".REM"; }
 };
 
