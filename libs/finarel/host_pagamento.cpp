@@ -6,8 +6,9 @@
 
 #include "framework/app/U_Datamodule_Library.h"
 #include "payments/remittance/form_envio.h"
+#include "payments/remittance/relatorio_log_remessa.h"
 #include "payments/returns/retorno_pagamento.h"
-#include "platform/ui/guard.h"
+#include "platform/ui/modal.h"
 
 int Ex_Host_EnviaPagamento(double sequencialPagamento, const char* pasta, LinhaPagamentoHost linha,
                            void* contexto) {
@@ -21,6 +22,15 @@ int Ex_Host_EnviaPagamento(double sequencialPagamento, const char* pasta, LinhaP
     if (pasta && *pasta && envio.Q_Parametro)
       (*envio.Q_Parametro)["DIRETORIO_ARQUIVO_REMESSA"] = std::string(pasta);
     SenhaPagamento senha = SenhaConfirmada(mensagens);
+    // The printed problem report goes through the preview too, which a host without a display
+    // closes as it opens.
+    senha.RelatorioLog = [texto = senha.RelatorioLog](db::Connection& base,
+                                                      const RegistroConsulta& pagamento) {
+      texto(base, pagamento);
+      ui::ModalRunner janelas;
+      janelas.SetFallback([](QWidget* janela) { ui::CloseWindow(janela); });
+      MostraRelatorioLogRemessa(base, pagamento);
+    };
     const std::string nome =
         envio.Q_Parametro ? envio.Q_Parametro->at("REMESSA_PAGAMENTO_ELETRONICO").AsString() : "";
     const auto escritor = FindExportAs<void (*)(EnvioPagamento**, SenhaPagamento*)>(

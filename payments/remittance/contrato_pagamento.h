@@ -44,8 +44,9 @@ struct SenhaPagamento {
   std::function<std::optional<std::string>(const std::string& nome)> OpenDialog1;
   // A dialog shown to the user.
   std::function<void(TipoMensagem tipo, const std::string& texto)> Mensagem;
-  // The problem report of a cancelled run: its heading lines, then one line per problem.
-  std::function<void(const std::vector<std::string>& linhas)> RelatorioLog;
+  // Shows the problem report of a cancelled run (the rows of KAPRO_FIN.LOG_REMESSA_PAGFOR of
+  // the run Q_Pagamento).
+  std::function<void(db::Connection& base, const RegistroConsulta& pagamento)> RelatorioLog;
   double ValorTotalArquivo = 0;
   double ValorTotalPagamento = 0;
   double QtdeRegistrosControle = 0;

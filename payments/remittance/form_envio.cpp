@@ -4,6 +4,7 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "payments/remittance/gerador_pagamento.h"
 
 namespace kapro {
 
@@ -84,8 +85,9 @@ SenhaPagamento SenhaConfirmada(std::vector<std::string>& mensagens) {
   senha.Mensagem = [&mensagens](TipoMensagem, const std::string& texto) {
     mensagens.push_back(texto);
   };
-  senha.RelatorioLog = [&mensagens](const std::vector<std::string>& linhas) {
-    mensagens.insert(mensagens.end(), linhas.begin(), linhas.end());
+  senha.RelatorioLog = [&mensagens](db::Connection& base, const RegistroConsulta& pagamento) {
+    for (std::string& linha : LinhasRelatorioLog(base, pagamento))
+      mensagens.push_back(std::move(linha));
   };
   senha.OpenDialog1 = [](const std::string& nome) -> std::optional<std::string> {
     return ProximoNomeLivre(nome);

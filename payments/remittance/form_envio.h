@@ -12,8 +12,8 @@ namespace kapro {
 // The send-payment form on run `sequencial`; raises Exception when there is no such run.
 EnvioPagamento CarregaEnvioPagamento(db::Connection& base, double sequencial);
 
-// A password form whose dialogs append their texts to `mensagens` (the problem report line by
-// line) and whose file dialog proposes the next free number of the same day and folder.
+// A password form whose dialogs append their texts to `mensagens` (the problem report as its
+// text lines) and whose file dialog proposes the next free number of the same day and folder.
 SenhaPagamento SenhaConfirmada(std::vector<std::string>& mensagens);
 
 // The next free name for a payment file: the two-digit number before the extension raised

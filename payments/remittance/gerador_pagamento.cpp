@@ -23,30 +23,6 @@ void DefineParametro(db::Statement& consulta, std::string_view nome, const Varia
   if (i >= 0) consulta.SetParam(i, valor);
 }
 
-// The rows of the run's problem log as report lines: title key, title number, supplier,
-// supplier name, problem.
-std::vector<std::string> LinhasRelatorioLog(const ExecucaoPagamento& execucao) {
-  std::vector<std::string> linhas = {
-      "Inconsistências Arquivo Remessa Pag-For",
-      "Empresa: " + execucao.Pagamento("RAZAO_SOCIAL_EMPRESA").AsString(),
-      "Número Pagamento: " + execucao.Pagamento("SEQUENCIAL_PAGAMENTO").AsString(),
-      "Data Pagamento: " + execucao.Pagamento("DATA_PAGAMENTO").AsString()};
-  auto consulta = execucao.Base.Prepare(
-      "SELECT L.SEQUENCIAL_TITULO_PAGAR, T.NUMERO_TITULO, L.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, "
-      "L.OBSERVACAO FROM KAPRO_FIN.LOG_REMESSA_PAGFOR L "
-      "LEFT JOIN KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = L.SEQUENCIAL_TITULO_PAGAR "
-      "LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR "
-      "WHERE L.SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO");
-  consulta->SetParam("SEQUENCIAL_PAGAMENTO", execucao.SequencialPagamento());
-  consulta->Execute();
-  while (consulta->Next()) {
-    std::string linha;
-    for (int c = 0; c < 5; ++c) linha += (c ? "\t" : "") + consulta->AsString(c);
-    linhas.push_back(linha);
-  }
-  return linhas;
-}
-
 // Steps 1 to 4 and the records of step 11: every payment checked, its problems logged, and,
 // while the run has none, added to the file in memory; any problem cancels the run. Returns
 // the refusal of a value that did not fit its field, if any.
@@ -92,7 +68,7 @@ std::string VerificaPagamentos(ExecucaoPagamento& execucao, LeiautePagamento& le
       "SELECT COUNT(*) FROM KAPRO_FIN.LOG_REMESSA_PAGFOR WHERE SEQUENCIAL_PAGAMENTO = :S", {run});
   if (!problemas && registros.AsInteger() == 0) return recusa;
   execucao.ErroRemessa = 1;
-  if (senha.RelatorioLog) senha.RelatorioLog(LinhasRelatorioLog(execucao));
+  if (senha.RelatorioLog) senha.RelatorioLog(execucao.Base, execucao.Envio.Q_Pagamento);
   execucao.Mensagem(TipoMensagem::Informacao, "Envio do arquivo cancelado !");
   Abort();
 }
@@ -207,6 +183,34 @@ double ExecucaoPagamento::SequencialPagamento() const {
 
 void ExecucaoPagamento::Mensagem(TipoMensagem tipo, const std::string& texto) const {
   if (Senha.Mensagem) Senha.Mensagem(tipo, texto);
+}
+
+const char* const kSqlRelatorioLogRemessa =
+    "SELECT L.SEQUENCIAL_TITULO_PAGAR, T.NUMERO_TITULO, L.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, "
+    "L.OBSERVACAO FROM KAPRO_FIN.LOG_REMESSA_PAGFOR L "
+    "LEFT JOIN KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = L.SEQUENCIAL_TITULO_PAGAR "
+    "LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR "
+    "WHERE L.SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO";
+
+std::vector<std::string> CabecalhoRelatorioLog(const RegistroConsulta& pagamento) {
+  return {"Empresa: " + Coluna(pagamento, "RAZAO_SOCIAL_EMPRESA").AsString(),
+          "Número Pagamento: " + Coluna(pagamento, "SEQUENCIAL_PAGAMENTO").AsString(),
+          "Data Pagamento: " + Coluna(pagamento, "DATA_PAGAMENTO").AsString()};
+}
+
+std::vector<std::string> LinhasRelatorioLog(db::Connection& base,
+                                            const RegistroConsulta& pagamento) {
+  std::vector<std::string> linhas = {"Inconsistências Arquivo Remessa Pag-For"};
+  for (const std::string& l : CabecalhoRelatorioLog(pagamento)) linhas.push_back(l);
+  auto consulta = base.Prepare(kSqlRelatorioLogRemessa);
+  consulta->SetParam("SEQUENCIAL_PAGAMENTO", Coluna(pagamento, "SEQUENCIAL_PAGAMENTO"));
+  consulta->Execute();
+  while (consulta->Next()) {
+    std::string linha;
+    for (int c = 0; c < 5; ++c) linha += (c ? "\t" : "") + consulta->AsString(c);
+    linhas.push_back(linha);
+  }
+  return linhas;
 }
 
 void GravaLogRemessaPagfor(db::Connection& base, double pagamento, const std::string& mensagem,

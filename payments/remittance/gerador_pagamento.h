@@ -94,6 +94,15 @@ void GeraPagamentoEletronico(EnvioPagamento& envio, SenhaPagamento& senha,
 void GravaLogRemessaPagfor(db::Connection& base, double pagamento, const std::string& mensagem,
                            double titulo, double fornecedor);
 
+// The problem report's rows: SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, CODIGO_FORNECEDOR,
+// RAZAO_SOCIAL, OBSERVACAO of the run :SEQUENCIAL_PAGAMENTO.
+extern const char* const kSqlRelatorioLogRemessa;
+// The report's heading lines of a run: company, run number, payment date.
+std::vector<std::string> CabecalhoRelatorioLog(const RegistroConsulta& pagamento);
+// The report as text: its title, its heading lines, then one tab-separated line per problem.
+std::vector<std::string> LinhasRelatorioLog(db::Connection& base,
+                                            const RegistroConsulta& pagamento);
+
 // Re-reads the file written and checks its line widths, header, trailer, count and total
 // against the bank's layout; every fault is shown and sets ErroRemessa.
 void ValidaArquivoRemessa(ExecucaoPagamento& execucao);

@@ -219,6 +219,18 @@ TEST_F(HostTest, PagamentoSendsTheDemoRunAndRetornoPagamentoReadsTheBanksAnswer)
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.err.contains("É necessário parametrizar o diretório do arquivo de remessa!"))
       << r.err.toStdString();
+  // A problem of a payment cancels the run with the problem report (shown and closed too).
+  RunHost({"sql", db,
+           "update KAPRO_FIN.TITULO_PAGAR_MODALIDADE set CARTEIRA = NULL "
+           "where ID_TITULO_PAGAR_MODALIDADE = 901"});
+  r = RunHost({"pagamento", db, "900", "--dir", pasta});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_FALSE(r.crashed);
+  EXPECT_TRUE(
+      r.err.contains("DUP-5502\t900\tDistribuidora de Embalagens São Jorge\tO campo "
+                     "\"carteira\" não pode ser zero"))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Envio do arquivo cancelado !")) << r.err.toStdString();
   EXPECT_EQ(RunHost({"pagamento", db, "12345"}).code, 1);
   EXPECT_EQ(RunHost({"pagamento", db}).code, 2);
 }

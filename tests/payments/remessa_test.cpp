@@ -256,9 +256,13 @@ TEST(DigitosPagamento, PostalCodeAndBarCodeCheckDigit) {
   EXPECT_EQ(DigitoCodigoBarras("A234"), DigitoCodigoBarras("0234"));
   EXPECT_EQ(DigitoCodigoBarras(std::string(44, '1') + "9"), 2);
   // Amounts in cents round half away from zero on their 15 significant digits.
-  for (const auto& [valor, centavos] : std::vector<std::pair<double, std::string>>{
-           {1.005, "101"}, {2.675, "268"}, {0.1 + 0.2, "30"}, {1500, "150000"}, {-0.5, "-50"},
-           {123.454999, "12345"}})
+  for (const auto& [valor, centavos] :
+       std::vector<std::pair<double, std::string>>{{1.005, "101"},
+                                                   {2.675, "268"},
+                                                   {0.1 + 0.2, "30"},
+                                                   {1500, "150000"},
+                                                   {-0.5, "-50"},
+                                                   {123.454999, "12345"}})
     EXPECT_EQ(Centavos(valor), centavos) << valor;
 }
 
