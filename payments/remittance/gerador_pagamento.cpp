@@ -1,6 +1,7 @@
 #include "payments/remittance/gerador_pagamento.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -103,9 +104,10 @@ void NomeiaArquivo(ExecucaoPagamento& execucao, const LeiautePagamento& leiaute)
 }
 
 // Step 12 after a check that passed: the account's counter, the file's name and the sent
-// state, all or nothing.
+// state, all or nothing (in the caller's transaction when one is open).
 void MarcaEnviado(ExecucaoPagamento& execucao) {
-  db::Transaction transacao(execucao.Base);
+  std::optional<db::Transaction> transacao;
+  if (!execucao.Base.InTransaction()) transacao.emplace(execucao.Base);
   execucao.Base.ExecSQL(
       "UPDATE /*PRG #7863*/ KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO "
       "SET SEQUENCIAL_PAGA_ELETRONICO = NVL(SEQUENCIAL_PAGA_ELETRONICO, 0) + 1 "
@@ -116,7 +118,7 @@ void MarcaEnviado(ExecucaoPagamento& execucao) {
       "SET NOME_ARQUIVO = :NOME_ARQUIVO_PURO, SITUACAO = 'E' "
       "WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO",
       {execucao.NomePuro, execucao.SequencialPagamento()});
-  transacao.Commit();
+  if (transacao) transacao->Commit();
 }
 
 }  // namespace

@@ -125,6 +125,16 @@ TEST(PagamentoCNAB240, ProblemRowsJoinTheCallersTransaction) {
   EXPECT_EQ(e.base.Conn->SelectValue("SELECT NUMERO_PAGAMENTO FROM KAPRO_FIN.PAGAMENTO_ELETRONICO")
                 .AsInteger(),
             42);
+  // A run sent inside the caller's transaction is marked within it.
+  e.base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET DATA_BAIXA = NULL WHERE SEQUENCIAL_TITULO_PAGAR = 901");
+  e.base.Conn->StartTransaction();
+  e.senha = SenhaConfirmada(e.mensagens);  // the host hands its accumulators at zero
+  e.mensagens.clear();
+  EXPECT_TRUE(e.Gera()) << ::testing::PrintToString(e.mensagens);
+  EXPECT_EQ(e.Situacao(), "E");
+  e.base.Conn->Rollback();
+  EXPECT_EQ(e.Situacao(), "");
 }
 
 TEST(PagamentoCNAB240, FolderAndFileName) {
