@@ -5,6 +5,7 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/registro_fixo.h"
 #include "payments/frame/digitos.h"
 #include "payments/returns/retorno_comum.h"
 
@@ -251,8 +252,8 @@ void Processa(db::Connection& base, ProcessarRetornoForm& form, const LeitorCNAB
     if (transferencia) {
       const std::string_view id = Trecho(l, 74, 89);
       const std::optional<Referencia> r = LeReferencia(id);
-      double numero = 0;
-      if (r || TryStrToFloat(id, numero)) item = itens.Transferencia(r ? r->Numero : numero);
+      const std::optional<double> numero = r ? r->Numero : NumeroCampo(id);
+      if (numero) item = itens.Transferencia(*numero);
       numeroPagamento = std::string(id);
     } else if (referencia) {
       transferencia = referencia->Tipo == 'T';
@@ -267,8 +268,7 @@ void Processa(db::Connection& base, ProcessarRetornoForm& form, const LeitorCNAB
     } else {
       const std::string chave =
           leitor.chave == Chave::Digitos ? SoNumeros(campo) : std::string(campo);
-      double numero = 0;
-      if (TryStrToFloat(chave, numero)) item = itens.Item(numero);
+      if (const auto numero = NumeroCampo(chave)) item = itens.Item(*numero);
       numeroPagamento = chave;
     }
     if (!item) continue;
@@ -307,7 +307,7 @@ void Processa(db::Connection& base, ProcessarRetornoForm& form, const LeitorCNAB
     r.NUMERO_TITULO = Variant(item->Titulo).AsString();
     r.ID_TITULO_PAGAR_MODALIDADE = item->Modalidade;
     r.DATA_VENCIMENTO = DataDMA(Trecho(l, colunas->vencimento.p, colunas->vencimento.q));
-    r.CODIGO_BANCO = static_cast<double>(StrToInt(l.substr(0, 3)));
+    r.CODIGO_BANCO = static_cast<double>(LerDigitos(l.substr(0, 3)));
 
     const std::string_view data = Trecho(l, colunas->pagamento.p, colunas->pagamento.q);
     const bool semData =

@@ -5,6 +5,7 @@
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/registro_fixo.h"
 #include "payments/frame/digitos.h"
 
 namespace kapro {
@@ -20,7 +21,15 @@ std::string TextoRetorno(std::string_view linha, size_t p, size_t q) {
 }
 
 double ValorRetorno(std::string_view linha, size_t p, size_t q) {
-  return static_cast<double>(StrToInt(Trecho(linha, p, q))) / 100;
+  return static_cast<double>(LerDigitos(Trecho(linha, p, q))) / 100;
+}
+
+std::optional<double> NumeroCampo(std::string_view campo) {
+  if (campo.empty() || campo.size() > 18) return std::nullopt;
+  for (char c : campo) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  return static_cast<double>(LerDigitos(campo));
 }
 
 namespace {

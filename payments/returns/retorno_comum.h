@@ -20,9 +20,11 @@ struct Faixa {
 std::string_view Trecho(std::string_view linha, size_t p, size_t q);
 // The same as UTF-8 text.
 std::string TextoRetorno(std::string_view linha, size_t p, size_t q);
-// An amount in cents: the field's digits / 100. A field that is no number raises
-// EConvertError.
+// An amount in cents: the field's digits / 100. A field that is not digits only (a sign, a
+// blank inside) raises EConvertError.
 double ValorRetorno(std::string_view linha, size_t p, size_t q);
+// A key or number of a line: its digits (at most 18, nothing else) as a number, or nothing.
+std::optional<double> NumeroCampo(std::string_view campo);
 // A date of day, month and year (DDMMYYYY, or DDMMYY with the years of this century); Null
 // for zeros or a date that does not exist.
 Variant DataDMA(std::string_view campo);

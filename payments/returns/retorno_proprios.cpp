@@ -15,15 +15,15 @@ namespace {
 std::optional<ItemRetorno> BuscaItem(ItensPagamento& itens, std::string_view campo) {
   if (const auto r = LeReferencia(campo))
     return r->Tipo == 'T' ? itens.Transferencia(r->Numero) : itens.Item(r->Numero);
-  double numero = 0;
-  if (!TryStrToFloat(campo, numero)) return std::nullopt;
-  return itens.Item(numero);
+  const std::optional<double> numero = NumeroCampo(campo);
+  if (!numero) return std::nullopt;
+  return itens.Item(*numero);
 }
 
 std::optional<ItemRetorno> BuscaTransferencia(ItensPagamento& itens, std::string_view campo) {
-  double numero = 0;
-  if (!TryStrToFloat(campo, numero)) return std::nullopt;
-  return itens.Transferencia(numero);
+  const std::optional<double> numero = NumeroCampo(campo);
+  if (!numero) return std::nullopt;
+  return itens.Transferencia(*numero);
 }
 
 void Codigos(LinhaRetorno& r, const std::array<std::string, 5>& c) {
@@ -76,8 +76,7 @@ void ProcessarRetornoBradesco(db::Connection& base, ProcessarRetornoForm& form) 
     } else if (forma == "30") {
       item = itens.Rastreamento(numero);
     } else {
-      double n = 0;
-      if (TryStrToFloat(numero, n)) item = itens.Item(n);
+      if (const auto n = NumeroCampo(numero)) item = itens.Item(*n);
     }
     if (!item) continue;
     LinhaRetorno r;
@@ -249,8 +248,7 @@ void ProcessarRetornoSafra(db::Connection& base, ProcessarRetornoForm& form) {
     const char tipo = l[107];
     const std::string ocorrencia(Trecho(l, 109, 110));
     const char marca = l[37];
-    double proprio = 0;
-    if (!TryStrToFloat(Trecho(l, 39, 62), proprio)) proprio = 0;
+    const double proprio = NumeroCampo(Trecho(l, 39, 62)).value_or(0);
     std::optional<ItemRetorno> item;
     if (marca == 'T') {
       item = BuscaTransferencia(itens, Trecho(l, 121, 135));
@@ -259,8 +257,7 @@ void ProcessarRetornoSafra(db::Connection& base, ProcessarRetornoForm& form) {
     }
     if (!item) continue;
     const auto valor = [&](size_t p, size_t q) {
-      double v = 0;
-      return TryStrToFloat(Trecho(l, p, q), v) ? v / 100 : 0.0;
+      return NumeroCampo(Trecho(l, p, q)).value_or(0) / 100;
     };
     LinhaRetorno r;
     r.ID = static_cast<double>(lidas);
