@@ -39,8 +39,11 @@ std::vector<std::string_view> SeparaLinhas(std::string_view bytes) {
   std::vector<std::string_view> linhas;
   size_t inicio = 0;
   while (inicio < bytes.size()) {
-    size_t fim = bytes.find_first_of("\r\n", inicio);
+    // The next LF, unless a CR comes first (two fast searches instead of one slow one).
+    size_t fim = bytes.find('\n', inicio);
     if (fim == std::string_view::npos) fim = bytes.size();
+    const size_t cr = bytes.substr(0, fim).find('\r', inicio);
+    if (cr != std::string_view::npos) fim = cr;
     linhas.push_back(bytes.substr(inicio, fim - inicio));
     if (fim + 1 < bytes.size() && bytes[fim] == '\r' && bytes[fim + 1] == '\n') ++fim;
     inicio = fim + 1;

@@ -265,6 +265,11 @@ TEST(DigitosPagamento, PostalCodeAndBarCodeCheckDigit) {
   EXPECT_EQ(DigitoCodigoBarras("00019"), DigitoCodigoBarras("00010"));
   EXPECT_EQ(DigitoCodigoBarras("A234"), DigitoCodigoBarras("0234"));
   EXPECT_EQ(DigitoCodigoBarras(std::string(44, '1') + "9"), 2);
+  // Bank files' lines end with CR LF, LF or CR; a last line without an ending still counts.
+  EXPECT_EQ(SeparaLinhas("a\r\nb\nc\rd"), (std::vector<std::string_view>{"a", "b", "c", "d"}));
+  EXPECT_EQ(SeparaLinhas("x\r\n"), std::vector<std::string_view>{"x"});
+  EXPECT_EQ(SeparaLinhas("a\r\r\nb"), (std::vector<std::string_view>{"a", "", "b"}));
+  EXPECT_TRUE(SeparaLinhas("").empty());
   // Amounts in cents round half away from zero on their 15 significant digits.
   for (const auto& [valor, centavos] :
        std::vector<std::pair<double, std::string>>{{1.005, "101"},
