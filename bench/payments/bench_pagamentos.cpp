@@ -4,12 +4,12 @@
 // at least 200,000 return lines per second. A CNAB 240 batch numbers its records in 5 digits,
 // so the credits go in three batches (by purpose) and the boletos, bills and taxes in their
 // own. KAPRO_BENCH_PAGAMENTOS sets a smaller count for profiling runs.
-// Measured on the 15-core machine under heavy load (load average 23; Release, built in its own
-// folder): about 56,000/s to 69,000/s payments (1.4 s to 1.8 s for the run, from 45,000/s when
-// the checks and the file took a walk each and the file one query per batch), and about
-// 290,000 to 410,000 return lines per second. Where the run's time goes now: SQLite's walk of
-// the payments' view with its sort by batch (about half), the records (a quarter), writing
-// the file and reading it back for the checker (a sixth).
+// Measured on the 15-core machine under load from other builds (load average 14 to 23;
+// Release, built in its own folder): about 50,000/s to 71,000/s payments (1.4 s to 2.0 s for the
+// run; from 45,000/s when the checks and the file took a walk each and the file one query per
+// batch), and about 300,000 to 420,000 return lines per second. Where the run's time goes now:
+// SQLite's walk of the payments' view with its sort by batch (about half), the records (a
+// fifth), writing the file and reading it back for the checker (a sixth).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
