@@ -1,6 +1,5 @@
 #include "libs/finarel/host_pagamento.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,10 +30,16 @@ int Ex_Host_EnviaPagamento(double sequencialPagamento, const char* pasta, LinhaP
       janelas.SetFallback([](QWidget* janela) { ui::CloseWindow(janela); });
       MostraRelatorioLogRemessa(base, pagamento);
     };
+    // The writer the account names; none, or one Finarel lacks, is refused before anything runs.
     const std::string nome =
         envio.Q_Parametro ? envio.Q_Parametro->at("REMESSA_PAGAMENTO_ELETRONICO").AsString() : "";
-    const auto escritor = FindExportAs<void (*)(EnvioPagamento**, SenhaPagamento*)>(
-        nome.empty() ? "ex_gera_pagamento_eletronico_cnab240" : nome);
+    EscritorPagamento escritor = nullptr;
+    try {
+      escritor = FindExportAs<EscritorPagamento>(nome);
+    } catch (const ErroCarregandoDll&) {
+      throw Exception("Finarel não tem a rotina de pagamento eletrônico \"" + nome +
+                      "\" da conta do pagamento");
+    }
     EnvioPagamento* formulario = &envio;
     escritor(&formulario, &senha);
     if (senha.Falha) std::rethrow_exception(senha.Falha);

@@ -239,6 +239,13 @@ TEST_F(HostTest, PagamentoSendsTheDemoRunAndRetornoPagamentoReadsTheBanksAnswer)
                      "\"carteira\" não pode ser zero"))
       << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("Envio do arquivo cancelado !")) << r.err.toStdString();
+  // An account whose writer Finarel lacks is refused before anything runs.
+  RunHost({"sql", db,
+           "update KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO "
+           "set REMESSA_PAGAMENTO_ELETRONICO = 'ex_gera_pagamento_eletronico_nenhum'"});
+  r = RunHost({"pagamento", db, "900", "--dir", pasta});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("ex_gera_pagamento_eletronico_nenhum")) << r.err.toStdString();
   EXPECT_EQ(RunHost({"pagamento", db, "12345"}).code, 1);
   EXPECT_EQ(RunHost({"pagamento", db}).code, 2);
 }
