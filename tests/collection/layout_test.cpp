@@ -7,14 +7,16 @@
 #include "collection/writers/texto_remessa.h"
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
+#include "payments/remittance/layouts_pagamento240.h"
 
 namespace kapro {
 namespace {
 
-// Every layout the bank files of both folders write or read.
+// Every layout the bank and payment files write or read.
 std::vector<const LayoutFixo*> TodosLayouts() {
   std::vector<const LayoutFixo*> todos;
-  for (const auto lista : {LayoutsRemessaCnab240(), LayoutsCnab400(), LayoutsCnab240()}) {
+  for (const auto lista :
+       {LayoutsRemessaCnab240(), LayoutsCnab400(), LayoutsCnab240(), LayoutsPagamento240()}) {
     todos.insert(todos.end(), lista.begin(), lista.end());
   }
   return todos;
@@ -22,7 +24,7 @@ std::vector<const LayoutFixo*> TodosLayouts() {
 
 TEST(LayoutFixo, EveryRegisteredLayoutIsSound) {
   const std::vector<const LayoutFixo*> todos = TodosLayouts();
-  EXPECT_EQ(todos.size(), 26u);
+  EXPECT_EQ(todos.size(), 39u);
   for (const LayoutFixo* layout : todos) {
     EXPECT_EQ(VerificarLayout(*layout), std::vector<std::string>{}) << layout->nome;
   }
