@@ -49,6 +49,16 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       account's remittance folder, else the company's. Exit 1 with the form's message when
       generation is refused.
 
+  erp-host retorno DB FILE --conta SEQUENCIAL_CONTA_CORRENTE [--processar] [--user NAME]
+      Imports the bank return FILE into a new return on the account's bank through Bancora's
+      return forms without a display, every dialog answered as a user who confirms; prints
+      the messages shown, one tab-separated line per return row (line, occurrence, nosso
+      número, title found, value paid, situation, import note) and per line not read, and a
+      summary line. With --processar the return is processed and each line posted is
+      printed, then the processing's summary; as the form does, a processed FILE is renamed
+      with the extension .BAK (pass a copy). Exit 1 with the form's message when the file is
+      refused or the processing rejected.
+
   erp-host --help
       Shows this text.
 
@@ -62,18 +72,6 @@ Exit status: 0 done, 1 the command failed, 2 wrong command line, library, export
 )";
 
 namespace {
-
-struct UsageError : Exception {
-  using Exception::Exception;
-};
-
-struct CallOptions {
-  std::string database, library, exportName;
-  bool modal = false, offscreen = false;
-  std::optional<std::string> screenshot;
-  SessionOptions session;
-  std::vector<std::string> args;
-};
 
 void RequireDatabase(const std::string& path) {
   if (!std::filesystem::is_regular_file(path))
@@ -204,11 +202,8 @@ std::function<void()> ExportCall(const HostLibrary& library, const CallOptions& 
   };
 }
 
-// What runs once the library holds the session; built before the session is handed over.
-using Corpo = std::function<int()>;
+}  // namespace
 
-// Loads the library of `o`, lets `prepara` check it and build the work, hands the library the
-// session, runs the work, and releases the library with LibExit whatever happens.
 int NaBiblioteca(const CallOptions& o, const std::function<Corpo(const HostLibrary&)>& prepara) {
   RequireDatabase(o.database);
   std::string libraryPath;
@@ -254,6 +249,8 @@ int NaBiblioteca(const CallOptions& o, const std::function<Corpo(const HostLibra
   }
   return corpo();
 }
+
+namespace {
 
 int Call(const std::vector<std::string>& args) {
   const CallOptions o = ParseCall(args);
@@ -346,6 +343,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "sql") return Sql(rest, out);
     if (args[0] == "call") return Call(rest);
     if (args[0] == "remessa") return Remessa(rest, out, err);
+    if (args[0] == "retorno") return Retorno(rest, out, err);
     throw UsageError("unknown command: " + args[0]);
   } catch (const UsageError& e) {
     err << "erp-host: " << e.what() << "\n(see erp-host --help)\n";

@@ -1,0 +1,677 @@
+#include "collection/returns/layouts_retorno.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kapro {
+
+namespace {
+
+using T = TipoCampo;
+using C = Conversao;
+using D = Destino;
+
+// ---- FEBRABAN CNAB 240: file header, batch header, segments T and U, file trailer ----
+
+constexpr CampoFixo kCampos240Arquivo[] = {
+    Campo("CODIGO_BANCO", 1, 3, T::Texto),
+    Campo("TIPO_REGISTRO", 8, 1, T::Texto),
+};
+constexpr CampoFixo kCampos240Lote[] = {
+    Campo("TIPO_REGISTRO", 8, 1, T::Texto),
+    Campo("DATA_CREDITO", 200, 8, T::Texto),
+};
+constexpr CampoFixo kCampos240T[] = {
+    Campo("TIPO_REGISTRO", 8, 1, T::Texto),  Campo("SEGMENTO", 14, 1, T::Texto),
+    Campo("OCORRENCIA", 16, 2, T::Texto),    Campo("NUMERO_CONTA", 24, 12, T::Texto),
+    Campo("NOSSO_NUMERO", 38, 20, T::Texto), Campo("SEU_NUMERO", 106, 25, T::Texto),
+};
+constexpr CampoFixo kCampos240TItau[] = {
+    Campo("TIPO_REGISTRO", 8, 1, T::Texto), Campo("SEGMENTO", 14, 1, T::Texto),
+    Campo("OCORRENCIA", 16, 2, T::Texto),   Campo("NUMERO_CONTA", 31, 5, T::Texto),
+    Campo("NOSSO_NUMERO", 41, 9, T::Texto), Campo("SEU_NUMERO", 106, 25, T::Texto),
+};
+// "CNAB 400" chosen for a CNAB 240 file: the nosso número of columns 47-57.
+constexpr CampoFixo kCampos240TCurto[] = {
+    Campo("TIPO_REGISTRO", 8, 1, T::Texto),  Campo("SEGMENTO", 14, 1, T::Texto),
+    Campo("OCORRENCIA", 16, 2, T::Texto),    Campo("NUMERO_CONTA", 24, 12, T::Texto),
+    Campo("NOSSO_NUMERO", 47, 11, T::Texto), Campo("SEU_NUMERO", 106, 25, T::Texto),
+};
+constexpr CampoFixo kCampos240TCurtoItau[] = {
+    Campo("TIPO_REGISTRO", 8, 1, T::Texto),  Campo("SEGMENTO", 14, 1, T::Texto),
+    Campo("OCORRENCIA", 16, 2, T::Texto),    Campo("NUMERO_CONTA", 31, 5, T::Texto),
+    Campo("NOSSO_NUMERO", 47, 11, T::Texto), Campo("SEU_NUMERO", 106, 25, T::Texto),
+};
+constexpr CampoFixo kCampos240U[] = {
+    Campo("TIPO_REGISTRO", 8, 1, T::Texto),     Campo("SEGMENTO", 14, 1, T::Texto),
+    Campo("VALOR_PAGO", 78, 15, T::Texto),      Campo("VALOR_DESPESA", 108, 15, T::Texto),
+    Campo("DATA_OCORRENCIA", 138, 8, T::Texto), Campo("DATA_CREDITO", 146, 8, T::Texto),
+};
+constexpr CampoFixo kCampos240Trailer[] = {Campo("TIPO_REGISTRO", 8, 1, T::Texto)};
+
+constexpr LayoutFixo k240Arquivo{"Retorno CNAB 240 header de arquivo", 240, kCampos240Arquivo,
+                                 false};
+constexpr LayoutFixo k240Lote{"Retorno CNAB 240 header de lote", 240, kCampos240Lote, false};
+constexpr LayoutFixo k240T{"Retorno CNAB 240 segmento T", 240, kCampos240T, false};
+constexpr LayoutFixo k240TItau{"Retorno CNAB 240 segmento T (341)", 240, kCampos240TItau, false};
+constexpr LayoutFixo k240TCurto{"Retorno CNAB 240 segmento T (nosso número 47-57)", 240,
+                                kCampos240TCurto, false};
+constexpr LayoutFixo k240TCurtoItau{"Retorno CNAB 240 segmento T (341, nosso número 47-57)", 240,
+                                    kCampos240TCurtoItau, false};
+constexpr LayoutFixo k240U{"Retorno CNAB 240 segmento U", 240, kCampos240U, false};
+constexpr LayoutFixo k240Trailer{"Retorno CNAB 240 trailer de arquivo", 240, kCampos240Trailer,
+                                 false};
+
+constexpr Teste kTeste240Arquivo[] = {{"TIPO_REGISTRO", "0"}};
+constexpr Teste kTeste240Lote[] = {{"TIPO_REGISTRO", "1"}};
+constexpr Teste kTeste240T[] = {{"TIPO_REGISTRO", "3"}, {"SEGMENTO", "T"}};
+constexpr Teste kTeste240U[] = {{"TIPO_REGISTRO", "3"}, {"SEGMENTO", "U"}};
+constexpr Teste kTeste240Trailer[] = {{"TIPO_REGISTRO", "9"}};
+
+constexpr Corte kCortes240Arquivo[] = {{"CODIGO_BANCO", D::BancoArquivo, C::Numero}};
+constexpr Corte kCortes240Lote[] = {{"DATA_CREDITO", D::CreditoCabecalho, C::DataLonga}};
+// The control number the remittance writers put in the seu número: the account key in its
+// first 10 characters, the title key in the next 15.
+constexpr Corte kCortes240T[] = {
+    {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},
+    {"SEU_NUMERO", D::ChaveTitulo, C::Numero, Col::Quantidade, 11, 15},
+    {"NOSSO_NUMERO", D::Coluna, C::Texto, Col::NOSSO_NUMERO},
+    {"SEU_NUMERO", D::ChaveConta, C::Numero, Col::Quantidade, 1, 10},
+    {"NUMERO_CONTA", D::NumeroConta, C::Numero},
+    {"SEU_NUMERO", D::Identificacao},
+    {"OCORRENCIA", D::Coluna, C::Numero, Col::CODIGO_OCORRENCIA},
+};
+constexpr Corte kCortes240U[] = {
+    {"DATA_OCORRENCIA", D::Coluna, C::DataLonga, Col::DATA_MOVIMENTO},
+    {"VALOR_DESPESA", D::Coluna, C::Dinheiro, Col::VALOR_DESPESA},
+    {"VALOR_PAGO", D::Coluna, C::Dinheiro, Col::VALOR_PAGO},
+    {"DATA_CREDITO", D::TextoCredito, C::DataLonga},
+};
+
+constexpr int kLiquidaTItau[] = {6, 8, 9, 10, 17, 25, 32};
+constexpr int kLiquidaU240[] = {6, 9, 17, 25};
+constexpr int kLiquidaSicoob[] = {6, 9, 17};
+
+#define REGISTROS_240(nome, layoutT, liquidaT, liquidaU)                   \
+  constexpr RegistroRetorno nome[] = {                                     \
+      {&k240Arquivo, kTeste240Arquivo, Papel::Arquivo, kCortes240Arquivo}, \
+      {&k240Lote, kTeste240Lote, Papel::Cabecalho, kCortes240Lote},        \
+      {&layoutT, kTeste240T, Papel::Detalhe, kCortes240T, liquidaT},       \
+      {&k240U, kTeste240U, Papel::Complemento, kCortes240U, liquidaU},     \
+      {&k240Trailer, kTeste240Trailer, Papel::Trailer, {}},                \
+  }
+REGISTROS_240(kRegistros240, k240T, {}, kLiquidaU240);
+REGISTROS_240(kRegistros240Itau, k240TItau, kLiquidaTItau, kLiquidaU240);
+REGISTROS_240(kRegistros240Curto, k240TCurto, {}, kLiquidaU240);
+REGISTROS_240(kRegistros240CurtoItau, k240TCurtoItau, kLiquidaTItau, kLiquidaU240);
+REGISTROS_240(kRegistros240Sicoob, k240T, kLiquidaSicoob, kLiquidaSicoob);
+#undef REGISTROS_240
+
+// ---- CNAB 400: the header "02" and the trailer "9" every bank's file has ----
+
+constexpr Teste kTeste400Cabecalho[] = {{"IDENTIFICACAO", "02"}};
+constexpr Teste kTeste400Detalhe[] = {{"TIPO_REGISTRO", "1"}};
+constexpr Teste kTeste400Trailer[] = {{"TIPO_REGISTRO", "9"}};
+constexpr CampoFixo kCampos400Trailer[] = {Campo("TIPO_REGISTRO", 1, 1, T::Texto)};
+constexpr LayoutFixo k400Trailer{"Retorno CNAB 400 trailer", 400, kCampos400Trailer, false};
+
+// ---- Sicoob CNAB 400 ----
+
+constexpr CampoFixo kCamposSicoobCabecalho[] = {
+    Campo("IDENTIFICACAO", 1, 2, T::Texto),
+    Campo("CODIGO_BANCO", 77, 3, T::Texto),
+    Campo("DATA_CREDITO", 95, 6, T::Texto),
+};
+constexpr CampoFixo kCamposSicoobDetalhe[] = {
+    Campo("TIPO_REGISTRO", 1, 1, T::Texto),  Campo("NUMERO_CONTA", 32, 6, T::Texto),
+    Campo("SEU_NUMERO", 38, 25, T::Texto),   Campo("NOSSO_NUMERO", 63, 11, T::Texto),
+    Campo("OCORRENCIA", 109, 2, T::Texto),   Campo("DATA_OCORRENCIA", 111, 6, T::Texto),
+    Campo("DATA_CREDITO", 176, 6, T::Texto), Campo("VALOR_DESPESA", 189, 13, T::Texto),
+    Campo("VALOR_PAGO", 254, 13, T::Texto),  Campo("SEQUENCIAL", 395, 6, T::Texto),
+};
+constexpr LayoutFixo kSicoobCabecalho{"Retorno Sicoob CNAB 400 header", 400, kCamposSicoobCabecalho,
+                                      false};
+constexpr LayoutFixo kSicoobDetalhe{"Retorno Sicoob CNAB 400 detalhe", 400, kCamposSicoobDetalhe,
+                                    false};
+constexpr Corte kCortesSicoobCabecalho[] = {
+    {"CODIGO_BANCO", D::BancoArquivo, C::Numero},
+    {"DATA_CREDITO", D::CreditoCabecalho, C::DataCurta},
+};
+constexpr Corte kCortesSicoobDetalhe[] = {
+    {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},
+    {"SEU_NUMERO", D::ChaveTitulo, C::Numero, Col::Quantidade, 11, 15},
+    {"NOSSO_NUMERO", D::Coluna, C::Texto, Col::NOSSO_NUMERO},
+    {"SEU_NUMERO", D::ChaveConta, C::Numero, Col::Quantidade, 1, 10},
+    {"NUMERO_CONTA", D::NumeroConta, C::Numero},
+    {"SEU_NUMERO", D::Identificacao},
+    {"OCORRENCIA", D::Coluna, C::Numero, Col::CODIGO_OCORRENCIA},
+    {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_MOVIMENTO},
+    {"VALOR_DESPESA", D::Coluna, C::Dinheiro, Col::VALOR_DESPESA},
+    {"VALOR_PAGO", D::Coluna, C::Dinheiro, Col::VALOR_PAGO},
+    {"DATA_CREDITO", D::TextoCredito, C::DataCurta},
+    {"SEQUENCIAL", D::Coluna, C::Numero, Col::LINHA},
+};
+constexpr RegistroRetorno kRegistrosSicoob400[] = {
+    {&kSicoobCabecalho, kTeste400Cabecalho, Papel::Cabecalho, kCortesSicoobCabecalho},
+    {&kSicoobDetalhe, kTeste400Detalhe, Papel::Detalhe, kCortesSicoobDetalhe, {}, true},
+    {&k400Trailer, kTeste400Trailer, Papel::Trailer, {}},
+};
+
+// ---- Bradesco CNAB 400 (and 444) ----
+
+constexpr CampoFixo kCamposBradescoCabecalho[] = {
+    Campo("IDENTIFICACAO", 1, 2, T::Texto),
+    Campo("CODIGO_BANCO", 77, 3, T::Texto),
+    Campo("DATA_CREDITO", 380, 6, T::Texto),
+};
+#define CAMPOS_BRADESCO(nome, larguraNossoNumero)              \
+  constexpr CampoFixo nome[] = {                               \
+      Campo("TIPO_REGISTRO", 1, 1, T::Texto),                  \
+      Campo("IDENTIFICACAO_EMPRESA", 21, 17, T::Texto),        \
+      Campo("SEU_NUMERO", 38, 25, T::Texto),                   \
+      Campo("NOSSO_NUMERO", 71, larguraNossoNumero, T::Texto), \
+      Campo("OCORRENCIA", 109, 2, T::Texto),                   \
+      Campo("DATA_OCORRENCIA", 111, 6, T::Texto),              \
+      Campo("DESPESA_COBRANCA", 176, 13, T::Texto),            \
+      Campo("OUTRAS_DESPESAS", 189, 13, T::Texto),             \
+      Campo("VALOR_PAGO", 254, 13, T::Texto),                  \
+      Campo("DATA_CREDITO", 296, 6, T::Texto),                 \
+      Campo("MOTIVOS", 319, 20, T::Texto),                     \
+      Campo("SEQUENCIAL", 395, 6, T::Texto),                   \
+  }
+CAMPOS_BRADESCO(kCamposBradescoDetalhe, 11);
+CAMPOS_BRADESCO(kCamposBocomDetalhe, 12);
+#undef CAMPOS_BRADESCO
+constexpr LayoutFixo kBradescoCabecalho{"Retorno Bradesco CNAB 400 header", 400,
+                                        kCamposBradescoCabecalho, false};
+constexpr LayoutFixo kBradescoDetalhe{"Retorno Bradesco CNAB 400 detalhe", 400,
+                                      kCamposBradescoDetalhe, false};
+constexpr LayoutFixo kBocomDetalhe{"Retorno Bocom BBM CNAB 400 detalhe", 400, kCamposBocomDetalhe,
+                                   false};
+constexpr Corte kCortesBradescoCabecalho[] = {
+    {"CODIGO_BANCO", D::BancoArquivo, C::Numero},
+    {"DATA_CREDITO", D::CreditoCabecalho, C::DataCurta},
+};
+// The portfolio comes last: the members that do not keep it read every cut but that one.
+constexpr Corte kCortesBradescoDetalhe[] = {
+    {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},
+    {"SEU_NUMERO", D::ChaveTitulo, C::Numero, Col::Quantidade, 11, 15},
+    {"NOSSO_NUMERO", D::Coluna, C::Texto, Col::NOSSO_NUMERO},
+    {"SEU_NUMERO", D::ChaveConta, C::Numero, Col::Quantidade, 1, 10},
+    {"IDENTIFICACAO_EMPRESA", D::NumeroConta, C::Numero, Col::Quantidade, 11, 6},
+    {"IDENTIFICACAO_EMPRESA", D::Identificacao},
+    {"OCORRENCIA", D::Coluna, C::Numero, Col::CODIGO_OCORRENCIA},
+    {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_MOVIMENTO},
+    {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_OPERACAO},
+    {"DATA_OCORRENCIA", D::TextoOcorrencia, C::DataCurta},
+    {"DESPESA_COBRANCA", D::SomaColuna, C::Dinheiro, Col::VALOR_DESPESA},
+    {"OUTRAS_DESPESAS", D::SomaColuna, C::Dinheiro, Col::VALOR_DESPESA},
+    {"VALOR_PAGO", D::Coluna, C::Dinheiro, Col::VALOR_PAGO},
+    {"DATA_CREDITO", D::TextoCredito, C::DataCurta},
+    {"MOTIVOS", D::Motivos},
+    {"SEQUENCIAL", D::Coluna, C::Numero, Col::LINHA},
+    {"IDENTIFICACAO_EMPRESA", D::Coluna, C::Numero, Col::CARTEIRA_BANCO, 3, 2},
+};
+constexpr std::span<const Corte> kCortesSemCarteira{kCortesBradescoDetalhe,
+                                                    std::size(kCortesBradescoDetalhe) - 1};
+
+#define REGISTROS_BRADESCO(nome, layoutDetalhe, cortes, liquida, consulta)                   \
+  constexpr RegistroRetorno nome[] = {                                                       \
+      {&kBradescoCabecalho, kTeste400Cabecalho, Papel::Cabecalho, kCortesBradescoCabecalho}, \
+      {&layoutDetalhe, kTeste400Detalhe, Papel::Detalhe, cortes, liquida, consulta},         \
+      {&k400Trailer, kTeste400Trailer, Papel::Trailer, {}},                                  \
+  }
+constexpr int kLiquidaAthena[] = {6, 15, 17};
+REGISTROS_BRADESCO(kRegistrosBradesco, kBradescoDetalhe, kCortesBradescoDetalhe, {}, true);
+REGISTROS_BRADESCO(kRegistrosBradescoSemCarteira, kBradescoDetalhe, kCortesSemCarteira, {}, true);
+REGISTROS_BRADESCO(kRegistrosBocom, kBocomDetalhe, kCortesSemCarteira, {}, true);
+REGISTROS_BRADESCO(kRegistrosAthena, kBradescoDetalhe, kCortesSemCarteira, kLiquidaAthena, false);
+#undef REGISTROS_BRADESCO
+
+// ---- Banco do Brasil CNAB 400: detail records of type 7 ----
+
+constexpr CampoFixo kCamposBrasilCabecalho[] = {
+    Campo("IDENTIFICACAO", 1, 2, T::Texto),
+    Campo("CODIGO_BANCO", 77, 3, T::Texto),
+    Campo("DATA_CREDITO", 95, 6, T::Texto),
+};
+constexpr CampoFixo kCamposBrasilDetalhe[] = {
+    Campo("TIPO_REGISTRO", 1, 1, T::Texto),     Campo("NUMERO_CONTA", 23, 8, T::Texto),
+    Campo("SEU_NUMERO", 39, 25, T::Texto),      Campo("NOSSO_NUMERO", 64, 17, T::Texto),
+    Campo("TIPO_COBRANCA1", 81, 1, T::Texto),   Campo("TIPO_COBRANCA2", 82, 1, T::Texto),
+    Campo("MOTIVO", 87, 2, T::Texto),           Campo("OCORRENCIA", 109, 2, T::Texto),
+    Campo("DATA_OCORRENCIA", 111, 6, T::Texto), Campo("DATA_CREDITO", 176, 6, T::Texto),
+    Campo("VALOR_DESPESA", 189, 13, T::Texto),  Campo("VALOR_PAGO", 254, 13, T::Texto),
+    Campo("SEQUENCIAL", 395, 6, T::Texto),
+};
+constexpr LayoutFixo kBrasilCabecalho{"Retorno Banco do Brasil CNAB 400 header", 400,
+                                      kCamposBrasilCabecalho, false};
+constexpr LayoutFixo kBrasilDetalhe{"Retorno Banco do Brasil CNAB 400 detalhe", 400,
+                                    kCamposBrasilDetalhe, false};
+constexpr Teste kTesteBrasilDetalhe[] = {{"TIPO_REGISTRO", "7"}};
+constexpr Corte kCortesBrasilCabecalho[] = {
+    {"CODIGO_BANCO", D::BancoArquivo, C::Numero},
+    {"DATA_CREDITO", D::CreditoCabecalho, C::DataCurta},
+};
+constexpr Corte kCortesBrasilDetalhe[] = {
+    {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},
+    {"SEU_NUMERO", D::ChaveTitulo, C::Numero, Col::Quantidade, 11, 15},
+    {"NOSSO_NUMERO", D::Coluna, C::Texto, Col::NOSSO_NUMERO},
+    {"SEU_NUMERO", D::ChaveConta, C::Numero, Col::Quantidade, 1, 10},
+    {"NUMERO_CONTA", D::NumeroConta, C::Numero},
+    {"SEU_NUMERO", D::Identificacao},
+    {"TIPO_COBRANCA1", D::Coluna, C::Numero, Col::TIPO_COBRANCA1},
+    {"TIPO_COBRANCA2", D::Coluna, C::Numero, Col::TIPO_COBRANCA2},
+    {"OCORRENCIA", D::Coluna, C::Numero, Col::CODIGO_OCORRENCIA},
+    {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_MOVIMENTO},
+    {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_OPERACAO},
+    {"VALOR_DESPESA", D::Coluna, C::Dinheiro, Col::VALOR_DESPESA},
+    {"VALOR_PAGO", D::Coluna, C::Dinheiro, Col::VALOR_PAGO},
+    {"DATA_CREDITO", D::TextoCredito, C::DataCurta},
+    {"MOTIVO", D::Motivos},
+    {"SEQUENCIAL", D::Coluna, C::Numero, Col::LINHA},
+};
+constexpr RegistroRetorno kRegistrosBrasil[] = {
+    {&kBrasilCabecalho, kTeste400Cabecalho, Papel::Cabecalho, kCortesBrasilCabecalho},
+    {&kBrasilDetalhe, kTesteBrasilDetalhe, Papel::Detalhe, kCortesBrasilDetalhe, {}, true},
+    {&k400Trailer, kTeste400Trailer, Papel::Trailer, {}},
+};
+
+// ---- Motive tables ----
+
+constexpr Motivo kMotivosBradesco[] = {
+    {2, "00", "Ocorrência aceita"},
+    {2, "17", "Data de vencimento anterior a data de emissão"},
+    {2, "21", "Espécie do Título inválido"},
+    {2, "24", "Data da emissão inválida"},
+    {2, "38", "Prazo para protesto inválido"},
+    {2, "39", "Pedido para protesto não permitido para título"},
+    {2, "43", "Prazo para baixa e devolução inválido"},
+    {2, "45", "Nome do Sacado inválido"},
+    {2, "46", "Tipo/num. de inscrição do Sacado inválidos"},
+    {2, "47", "Endereço do Sacado não informado"},
+    {2, "48", "CEP irregular"},
+    {2, "50", "CEP referente a Banco correspondente"},
+    {2, "53", "Nº de inscrição do Sacador/avalista inválidos  (CPF/CGC)"},
+    {2, "54", "Sacador/avalista não informado"},
+    {2, "67", "Débito automático agendado"},
+    {2, "68", "Débito não agendado - erro nos dados de remessa"},
+    {2, "69", "Débito não agendado - Sacado não consta no cadastro de autorizante"},
+    {2, "70", "Débito não agendado - Cedente não autorizado pelo Sacado"},
+    {2, "71", "Débito não agendado - Cedente não participa da modalidade de débito automático"},
+    {2, "72", "Débito não agendado - Código de moeda diferente de R$"},
+    {2, "73", "Débito não agendado -  Data de vencimento inválida"},
+    {2, "75", "Débito não agendado - Tipo do número de inscrição do sacado debitado inválido"},
+    {2, "86", "Seu número do documento inválido"},
+    {3, "02", "Código do registro detalhe inválido"},
+    {3, "03", "Código da ocorrência inválida"},
+    {3, "04", "Código de ocorrência não permitida para a carteira"},
+    {3, "05", "Código de ocorrência não numérico"},
+    {3, "07", "Agência/conta/Digito - |Inválido"},
+    {3, "08", "Nosso número inválido"},
+    {3, "09", "Nosso número duplicado"},
+    {3, "10", "Carteira inválida"},
+    {3, "16", "Data de vencimento inválida"},
+    {3, "18", "Vencimento fora do prazo de operação"},
+    {3, "20", "Valor do Título inválido"},
+    {3, "21", "Espécie do Título inválida"},
+    {3, "22", "Espécie não permitida para a carteira"},
+    {3, "24", "Data de emissão inválida"},
+    {3, "38", "Prazo para protesto inválido"},
+    {3, "44", "Agência Cedente não prevista"},
+    {3, "50", "CEP irregular - Banco Correspondente"},
+    {3, "63", "Entrada para Título já cadastrado"},
+    {3, "68", "Débito não agendado - erro nos dados de remessa"},
+    {3, "69", "Débito não agendado - Sacado não consta no cadastro de autorizante"},
+    {3, "70", "Débito não agendado - Cedente não autorizado pelo Sacado"},
+    {3, "71", "Débito não agendado - Cedente não participa da modalidade de débito automático"},
+    {3, "72", "Débito não agendado - Código de moeda diferente de R$"},
+    {3, "73", "Débito não agendado - Data de vencimento inválida"},
+    {3, "74", "Débito não agendado - Conforme seu pedido, Título não registrado"},
+    {3, "75", "Débito não agendado - Tipo de número de inscrição do debitado inválido"},
+    {9, "10", "Baixa comandada pelo cliente"},
+    {10, "00", "Baixa Comandada"},
+    {10, "14", "Título Protestado"},
+    {10, "15", "Título excluído"},
+    {24, "48", "CEP inválido"},
+    {27, "04", "Código de ocorrência não permitido para a carteira"},
+    {27, "07", "Agência/Conta/dígito inválidos"},
+    {27, "08", "Nosso número inválido"},
+    {27, "10", "Carteira inválida"},
+    {27, "15", "Carteira/Agência/Conta/nosso número inválidos"},
+    {27, "40", "Título com ordem de protesto emitido"},
+    {27, "42", "Código para baixa/devolução via Telebradesco inválido"},
+    {27, "60", "Movimento para Título não cadastrado"},
+    {27, "77", "Transferência para desconto não permitido para a carteira"},
+    {27, "85", "Título com pagamento vinculado"},
+    {28, "03", "Tarifa de sustação"},
+    {28, "04", "Tarifa de protesto"},
+    {28, "08", "Custas de protesto"},
+    {30, "01", "Código do Banco inválido"},
+    {30, "04", "Código de ocorrência não permitido para a carteira"},
+    {30, "05", "Código da ocorrência não numérico"},
+    {30, "08", "Nosso número inválido"},
+    {30, "15", "Característica da cobrança imcopátivel"},
+    {30, "16", "Data de vencimento inválido"},
+    {30, "17", "Data de vencimento anterior a data de emissão"},
+    {30, "18", "Vencimento fora do prazo de operação"},
+    {30, "24", "Data de emissão Inválida"},
+    {30, "29", "Valor do desconto maior/igual ao valor do Título"},
+    {30, "30", "Desconto a conceder não confere"},
+    {30, "31", "Concessão de desconto já existente ( Desconto anterior )"},
+    {30, "33", "Valor do abatimento inválido"},
+    {30, "34", "Valor do abatimento maior/igual ao valor do Título"},
+    {30, "38", "Prazo para protesto inválido"},
+    {30, "39", "Pedido de protesto não permitido para o Título"},
+    {30, "40", "Título com ordem de protesto emitido"},
+    {30, "42", "Código para baixa/devolução inválido"},
+    {30, "60", "Movimento para Título não cadastrado"},
+    {30, "85", "Título com Pagamento Vinculado"},
+    {32, "01", "Código do Banco inválido"},
+    {32, "02", "Código do registro detalhe inválido"},
+    {32, "04", "Código de ocorrência não permitido para a carteira"},
+    {32, "05", "Código de ocorrência não numérico"},
+    {32, "07", "Agência/Conta/dígito inválidos"},
+    {32, "08", "Nosso número inválido"},
+    {32, "10", "Carteira inválida"},
+    {32, "15", "Características da cobrança incompatíveis"},
+    {32, "16", "Data de vencimento inválida"},
+    {32, "17", "Data de vencimento anterior a data de emissão"},
+    {32, "18", "Vencimento fora do prazo de operação"},
+    {32, "20", "Valor do título inválido"},
+    {32, "21", "Espécie do Título inválida"},
+    {32, "22", "Espécie não permitida para a carteira"},
+    {32, "24", "Data de emissão inválida"},
+    {32, "28", "Código de desconto via Telebradesco inválido"},
+    {32, "29", "Valor do desconto maior/igual ao valor do Título"},
+    {32, "30", "Desconto a conceder não confere"},
+    {32, "31", "Concessão de desconto - Já existe desconto anterior"},
+    {32, "33", "Valor do abatimento inválido"},
+    {32, "34", "Valor do abatimento maior/igual ao valor do Título"},
+    {32, "36", "Concessão abatimento - Já existe abatimento anterior"},
+    {32, "38", "Prazo para protesto inválido"},
+    {32, "39", "Pedido de protesto não permitido para o Título"},
+    {32, "40", "Título com ordem de protesto emitido"},
+    {32, "41", "Pedido cancelamento/sustação para Título sem instrução de protesto"},
+    {32, "42", "Código para baixa/devolução inválido"},
+    {32, "45", "Nome do Sacado não informado"},
+    {32, "46", "Tipo/número de inscrição do Sacado inválidos"},
+    {32, "47", "Endereço do Sacado não informado"},
+    {32, "48", "CEP Inválido"},
+    {32, "50", "CEP referente a um Banco correspondente"},
+    {32, "53", "Tipo de inscrição do sacador avalista inválidos"},
+    {32, "60", "Movimento para Título não cadastrado"},
+    {32, "85", "Título com pagamento vinculado"},
+    {32, "86", "Seu número inválido"},
+    {35, "81", "Tentativas esgotadas, baixado"},
+    {35, "82", "Tentativas esgotadas, pendente"},
+};
+
+constexpr Motivo kMotivosBrasil[] = {
+    {2, "00", "Por meio Magnético/Teletransmissao"},
+    {2, "11", "Por Via Convencional"},
+    {2, "16", "Por Alteração de Código do Cedente"},
+    {2, "17", "Por Alteração da Variação"},
+    {2, "18", "Por Alteração da Carteira"},
+    {3, "01", "Identificacao invalida"},
+    {3, "02", "Variacao da carteira invalida"},
+    {3, "03", "Valor dos juros por um dia inválido"},
+    {3, "04", "Valor do desconto invalido"},
+    {3, "05", "Especie de titulo invalida para carteira/variação"},
+    {3, "06", "Especie de valor variavel inválido"},
+    {3, "07", "Prefixo da agencia usuaria inválido"},
+    {3, "08", "Valor do titulo/apolice invalido"},
+    {3, "09", "Data de vencimento invalida"},
+    {3, "10", "Fora do prazo /Só admissivel na carteira 11/"},
+    {3, "11", "Inexistencia de margem para desconto"},
+    {3, "12", "O Banco nao tem agencia na praça do sacado"},
+    {3, "13", "Razões cadastrais"},
+    {3, "14", "Sacado interligado com o sacador/Só admissível em cobranca simples - cart. 11 e 17"},
+    {3, "15",
+     "Titulo sacado contra orgao do Poder Público/Só admissivel na cart.11 e sem ordem de "
+     "protesto"},
+    {3, "16", "Titulo preenchido de forma irregular"},
+    {3, "17", "Titulo rasurado"},
+    {3, "18", "Ender.do sacado não localizado ou incompleto"},
+    {3, "19", "Codigo do cedente invalido"},
+    {3, "20", "Nome/endereco do cliente não informado/ECT/"},
+    {3, "21", "Carteira invalida"},
+    {3, "22", "Quantidade de valor variavel inválida"},
+    {3, "23", "Faixa nosso-numero excedida"},
+    {3, "24", "Valor do abatimento invalido"},
+    {3, "25", "Novo numero do tit. dado pelo cedente inválido"},
+    {3, "26", "Valor do IOF de seguro inválido"},
+    {3, "27", "Nome do sacado/cedente inválido ou não informado"},
+    {3, "28", "Data do novo vencimento inválida"},
+    {3, "29", "Endereco nao informado"},
+    {3, "30", "Registro de titulo já liquidado/cart.17-tipo 4/"},
+    {3, "31", "Número do bordero inválido"},
+    {3, "32", "Nome da pessoa autorizada inválido"},
+    {3, "33", "Nosso numero já existente"},
+    {3, "34", "Numero da prestacao do contrato inválido"},
+    {3, "35", "percentual de desconto inválido"},
+    {3, "36", "Dias para fichamento de protesto inválido"},
+    {3, "37", "Data de emissao do titulo inválida"},
+    {3, "38", "Data do vencimento anterior aa data da emissão do titulo"},
+    {3, "39", "Comando de alteração indevido para a carteira"},
+    {3, "40", "Tipo de moeda inválido"},
+    {3, "41", "Abatimento nao permitido"},
+    {3, "42", "CEP/UF inválido/nao compativeis /ECT/"},
+    {3, "43", "Codigo de unidade variavel incompatível com a data de emissão do título"},
+    {3, "44", "Dados para debito ao sacado inválidos"},
+    {3, "45", "Carteira/variação encerrada"},
+    {3, "46", "Convenio encerrado"},
+    {3, "47", "Titulo tem valor diverso do informado"},
+    {3, "48", "Motivo de baixa inválido para a carteira"},
+    {3, "49", "Abatimento a cancelar nao consta do título"},
+    {3, "50", "Comando incompatível com a carteira"},
+    {3, "51", "Codigo do convenente inválido"},
+    {3, "52", "Abatimento igual ou maior que o valor do título"},
+    {3, "53", "Titulo já se encontra na situação pretendida"},
+    {3, "54", "Titulo fora do prazo admitido para a conta 1"},
+    {3, "55", "Novo vencimento fora dos limites da carteira"},
+    {3, "56", "Titulo nao pertence ao convenente"},
+    {3, "57", "Variação incompatível com a carteira"},
+    {3, "58", "Impossivel a transferencia para a cart. indicada"},
+    {3, "59", "Titulo vencido em transferência para a cart.51"},
+    {3, "60", "Titulo com prazo superior a 179 dias em transferencia para carteira 51"},
+    {3, "61", "Titulo já foi fichado para protesto"},
+    {3, "62", "Alteração da situação de débito inválida para o código de responsabilidade"},
+    {3, "63", "DV do nosso número inválido"},
+    {3, "64", "Titulo nao passivel de débito/baixa-situação anormal"},
+    {3, "65", "Titulo com ordem de não protestar-não pode ser encaminhado a cartório"},
+    {3, "67", "Titulo/carnê rejeitado"},
+    {3, "69", "Valor/Percentual de Juros Inválido"},
+    {3, "70", "Título já se encontra isento de juros"},
+    {3, "71", "Código de Juros Inválido"},
+    {3, "72", "Pedido de Protesto Recusado - Cidade do Sacado Não Protesta Títulos. do sacado"},
+    {3, "80", "Nosso numero invalido"},
+    {3, "81",
+     "Data para concessão do desconto inválida. Erro na data ou data anterior a de emissão"},
+    {3, "82", "CEP do sacado inválido"},
+    {3, "83", "Carteira/variação nao localizada no cedente"},
+    {3, "84", "Titulo nao localizado na existência"},
+    {3, "99", "Outros motivos"},
+    {5, "01", "Liquidação Normal"},
+    {6, "01", "Liquidação Normal"},
+    {7, "01", "Liquidação Normal"},
+    {8, "01", "Liquidação Normal"},
+    {15, "01", "Liquidação Normal"},
+    {5, "02", "Liquidação por Conta"},
+    {6, "02", "Liquidação por Conta"},
+    {7, "02", "Liquidação por Conta"},
+    {8, "02", "Liquidação por Conta"},
+    {15, "02", "Liquidação por Conta"},
+    {5, "03", "Liquidação por Saldo"},
+    {6, "03", "Liquidação por Saldo"},
+    {7, "03", "Liquidação por Saldo"},
+    {8, "03", "Liquidação por Saldo"},
+    {15, "03", "Liquidação por Saldo"},
+    {5, "04", "Liquidação com Cheque a Compensar"},
+    {6, "04", "Liquidação com Cheque a Compensar"},
+    {7, "04", "Liquidação com Cheque a Compensar"},
+    {8, "04", "Liquidação com Cheque a Compensar"},
+    {15, "04", "Liquidação com Cheque a Compensar"},
+    {5, "07", "Liquidação na Apresentação"},
+    {6, "07", "Liquidação na Apresentação"},
+    {7, "07", "Liquidação na Apresentação"},
+    {8, "07", "Liquidação na Apresentação"},
+    {15, "07", "Liquidação na Apresentação"},
+    {5, "09", "Liquidação em Cartório"},
+    {6, "09", "Liquidação em Cartório"},
+    {7, "09", "Liquidação em Cartório"},
+    {8, "09", "Liquidação em Cartório"},
+    {15, "09", "Liquidação em Cartório"},
+    {9, "00", "Solicitada pelo Cliente"},
+    {10, "00", "Solicitada pelo Cliente"},
+    {20, "00", "Solicitada pelo Cliente"},
+    {9, "15", "Por protesto do título"},
+    {10, "15", "Por protesto do título"},
+    {20, "15", "Por protesto do título"},
+    {9, "18", "Por alteração da Carteira"},
+    {10, "18", "Por alteração da Carteira"},
+    {20, "18", "Por alteração da Carteira"},
+    {9, "19", "Por débito automática"},
+    {10, "19", "Por débito automática"},
+    {20, "19", "Por débito automática"},
+    {9, "31", "Por liquidação anterior do título"},
+    {10, "31", "Por liquidação anterior do título"},
+    {20, "31", "Por liquidação anterior do título"},
+    {9, "32", "Por habilitação em processo"},
+    {10, "32", "Por habilitação em processo"},
+    {20, "32", "Por habilitação em processo"},
+    {9, "33", "Incobrável por Nosso Intermédio"},
+    {10, "33", "Incobrável por Nosso Intermédio"},
+    {20, "33", "Incobrável por Nosso Intermédio"},
+    {9, "34", "Por estar transferido para créditos em liquidação"},
+    {10, "34", "Por estar transferido para créditos em liquidação"},
+    {20, "34", "Por estar transferido para créditos em liquidação"},
+    {9, "46", "Por alteração do código do cedente"},
+    {10, "46", "Por alteração do código do cedente"},
+    {20, "46", "Por alteração do código do cedente"},
+    {9, "47", "Por alteração da variação"},
+    {10, "47", "Por alteração da variação"},
+    {20, "47", "Por alteração da variação"},
+    {9, "51", "Por acerto"},
+    {10, "51", "Por acerto"},
+    {20, "51", "Por acerto"},
+    {9, "90", "Automática"},
+    {10, "90", "Automática"},
+    {20, "90", "Automática"},
+    {72, "00", "Transferencia de titulo de Cobrança Simples para Descontada"},
+    {72, "52", "Reembolso de titulo Vendor ou Descontado"},
+};
+
+// Finaxis names its own telephone service in two texts.
+constexpr Motivo kMotivosFinaxis[] = {
+    {27, "42", "Código para baixa/devolução via Telefinaxis inválido"},
+    {32, "28", "Código de desconto via TeleFinaxis inválido"},
+};
+constexpr std::span<const Motivo> kTabelaBradesco[] = {kMotivosBradesco};
+constexpr std::span<const Motivo> kTabelaFinaxis[] = {kMotivosBradesco, kMotivosFinaxis};
+constexpr std::span<const Motivo> kTabelaBrasil[] = {kMotivosBrasil};
+
+// ---- Layout items of each family ----
+
+constexpr VarianteRetorno kVariantes240[] = {
+    {0, 341, 240, kRegistros240Itau},
+    {0, 0, 240, kRegistros240},
+    {1, 341, 240, kRegistros240CurtoItau},
+    {1, 0, 240, kRegistros240Curto},
+};
+constexpr VarianteRetorno kVariantesSicoob[] = {
+    {0, 0, 240, kRegistros240Sicoob},
+    {1, 0, 400, kRegistrosSicoob400},
+};
+#define VARIANTES_BRADESCO(nome, registros) \
+  constexpr VarianteRetorno nome[] = {{1, 0, 400, registros}, {2, 0, 444, registros}}
+VARIANTES_BRADESCO(kVariantesBradesco, kRegistrosBradesco);
+VARIANTES_BRADESCO(kVariantesBradescoSemCarteira, kRegistrosBradescoSemCarteira);
+VARIANTES_BRADESCO(kVariantesBocom, kRegistrosBocom);
+VARIANTES_BRADESCO(kVariantesAthena, kRegistrosAthena);
+#undef VARIANTES_BRADESCO
+constexpr VarianteRetorno kVariantesBrasil[] = {{1, 0, 400, kRegistrosBrasil}};
+
+constexpr RegraCredito kOcorrencia = RegraCredito::CaucionadaOcorrencia;
+constexpr RegraCredito kMovimento = RegraCredito::CaucionadaMovimento;
+
+#define LAYOUT_240(nome) "Layout \"CNAB240\" não disponível para o " nome "."
+
+const ImportadorRetorno kImportadores[] = {
+    {"ex_importa_retorno_cobranca_cnab240",
+     0,
+     0,
+     0,
+     0,
+     "",
+     "",
+     true,
+     kVariantes240,
+     kMovimento,
+     {},
+     true},
+    {"ex_importa_retorno_cobranca_sicoob",
+     756,
+     756,
+     756,
+     756,
+     "Banco do Sicoob",
+     "",
+     false,
+     kVariantesSicoob,
+     kMovimento,
+     {},
+     true},
+    {"ex_importa_retorno_cobranca_bradesco", 237, 237, 237, 237, "Banco Bradesco",
+     LAYOUT_240("Bradesco"), false, kVariantesBradesco, kOcorrencia, kTabelaBradesco},
+    {"ex_importa_retorno_cobranca_bradesco_generica", 0, 0, 0, 0, "",
+     "Layout \"CNAB240\" não disponível para o {banco}.", false, kVariantesBradesco, kOcorrencia,
+     kTabelaBradesco},
+    {"ex_importa_retorno_cobranca_athena", 237, 237, 237, 237, "Banco Athena", LAYOUT_240("Athena"),
+     false, kVariantesAthena, kOcorrencia, kTabelaBradesco},
+    {"ex_importa_retorno_cobranca_bocombbm", 107, 33, 33, 107, "Banco Bocom BBM",
+     LAYOUT_240("Bocom BBM"), false, kVariantesBocom, kOcorrencia, kTabelaBradesco},
+    {"ex_importa_retorno_cobranca_qi_quata", 329, 237, 329, 329, "Banco QI SCD",
+     LAYOUT_240("Bradesco"), false, kVariantesBradescoSemCarteira, kOcorrencia, kTabelaBradesco},
+    {"ex_importa_retorno_cobranca_uy3", 457, 457, 457, 457, "Banco UY3", LAYOUT_240("UY3"), false,
+     kVariantesBradescoSemCarteira, kOcorrencia, kTabelaBradesco},
+    {"ex_importa_retorno_cobranca_finaxis", 94, 94, 94, 94, "Banco Finaxis", LAYOUT_240("Finaxis"),
+     false, kVariantesBradescoSemCarteira, kOcorrencia, kTabelaFinaxis},
+    {"ex_importa_retorno_cobranca_ouribank", 712, 712, 712, 712, "Banco Ouribank",
+     LAYOUT_240("Ouribank"), false, kVariantesBradescoSemCarteira, kOcorrencia, kTabelaBradesco},
+    {"ex_importa_retorno_cobranca_brasil", 1, 1, 1, 1, "Banco do Brasil",
+     LAYOUT_240("Banco do Brasil"), false, kVariantesBrasil, kMovimento, kTabelaBrasil},
+};
+
+#undef LAYOUT_240
+
+}  // namespace
+
+const ImportadorRetorno* ImportadorPorNome(std::string_view exportacao) {
+  for (const ImportadorRetorno& i : kImportadores)
+    if (i.exportacao == exportacao) return &i;
+  return nullptr;
+}
+
+std::span<const ImportadorRetorno> Importadores() {
+  return kImportadores;
+}
+
+std::vector<const LayoutFixo*> LayoutsRetorno() {
+  std::vector<const LayoutFixo*> todos;
+  for (const ImportadorRetorno& i : kImportadores)
+    for (const VarianteRetorno& v : i.variantes)
+      for (const RegistroRetorno& r : v.registros)
+        if (std::find(todos.begin(), todos.end(), r.layout) == todos.end())
+          todos.push_back(r.layout);
+  return todos;
+}
+
+std::string_view TextoMotivo(TabelaMotivos tabela, int ocorrencia, std::string_view codigo) {
+  for (auto t = tabela.rbegin(); t != tabela.rend(); ++t)
+    for (const Motivo& m : *t)
+      if (m.ocorrencia == ocorrencia && m.codigo == codigo) return m.texto;
+  return {};
+}
+
+}  // namespace kapro
