@@ -344,16 +344,21 @@ void TInterfaceRetorno::LocalizaChaveConta(double codigoBanco, double numeroCont
                       "OR KAPRO.SO_NUMERO(CC.IDENTIFICACAO_EMPRESA_COBRANCA) = :IDENTIFICACAO)",
                       {banco, empresa, Variant(identificacaoEmpresaBanco)}));
   if (chaveContaOriginal > 0) {
-    auto q = conn_.Prepare(
-        "SELECT NVL(R1.SEQUENCIAL_CONTA_LIQUIDACAO, R0.SEQUENCIAL_CONTA_LIQUIDACAO) "
-        "FROM DUAL LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R1 "
-        "ON R1.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND R1.CODIGO_CARTEIRA = :CARTEIRA "
-        "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R0 "
-        "ON R0.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND R0.CODIGO_CARTEIRA = 0");
-    q->SetParam("CONTA", Inteiro(chaveContaOriginal));
-    q->SetParam("CARTEIRA", Inteiro(carteirabanco));
-    q->Execute();
-    if (q->Next() && !q->IsNull(0)) chaveConta = q->AsFloat(0);
+    const auto par = std::make_pair(chaveContaOriginal, carteirabanco);
+    auto it = liquidacaoConta_.find(par);
+    if (it == liquidacaoConta_.end()) {
+      auto q = conn_.Prepare(
+          "SELECT NVL(R1.SEQUENCIAL_CONTA_LIQUIDACAO, R0.SEQUENCIAL_CONTA_LIQUIDACAO) "
+          "FROM DUAL LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R1 "
+          "ON R1.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND R1.CODIGO_CARTEIRA = :CARTEIRA "
+          "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R0 "
+          "ON R0.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND R0.CODIGO_CARTEIRA = 0");
+      q->SetParam("CONTA", Inteiro(chaveContaOriginal));
+      q->SetParam("CARTEIRA", Inteiro(carteirabanco));
+      q->Execute();
+      it = liquidacaoConta_.emplace(par, q->Next() && !q->IsNull(0) ? q->AsFloat(0) : 0).first;
+    }
+    if (it->second > 0) chaveConta = it->second;
   }
   (void)chaveTitulo;  // the settlement accounts here are kept per account and wallet
   if (chaveConta == 0)
@@ -365,6 +370,20 @@ void TInterfaceRetorno::LocalizaChaveConta(double codigoBanco, double numeroCont
 }
 
 // ---- Title data ----
+
+const TInterfaceRetorno::DadosConta* TInterfaceRetorno::DadosDaConta(double chave) {
+  auto it = dadosContas_.find(chave);
+  if (it != dadosContas_.end()) return it->second ? &*it->second : nullptr;
+  auto c = conn_.Prepare(kSqlDadosConta);
+  c->SetParam("CONTA", Inteiro(chave));
+  c->Execute();
+  std::optional<DadosConta> dados;
+  if (c->Next())
+    dados =
+        DadosConta{c->AsString(0), c->AsString(1), c->AsString(2), c->AsString(3), c->AsString(4)};
+  auto& slot = dadosContas_[chave] = dados;
+  return slot ? &*slot : nullptr;
+}
 
 int TInterfaceRetorno::BuscaInstrucaoBanco(int InstrucaoRecebida, int Banco) {
   const auto par = std::make_pair(Banco, InstrucaoRecebida);
@@ -396,18 +415,21 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
                                          bool SetarDadosParametros, bool SetarValorRecebimento,
                                          bool SetarDadosConta, bool SetarDadosAgencia) {
   LinhaRetorno& l = atual_;
-  auto t = conn_.Prepare(kSqlDadosTitulo);
+  if (!dadosTitulo_) dadosTitulo_ = conn_.Prepare(kSqlDadosTitulo);
+  db::Statement* t = dadosTitulo_.get();
   t->SetParam("TITULO", Inteiro(TituloReceber));
   t->SetParam("ORIGINAL", Inteiro(ContaCorrenteOriginal));
   t->SetParam("CARTEIRA", Inteiro(l.Numero(Col::CARTEIRA_BANCO)));
   t->Execute();
   const bool titulo = TituloReceber > 0 && t->Next();
-  auto c = conn_.Prepare(kSqlDadosConta);
-  c->SetParam("CONTA", Inteiro(ContaCorrente));
-  c->Execute();
-  const bool conta = ContaCorrente > 0 && c->Next();
-  const auto valor = [](db::Statement& s, const char* coluna) {
-    return s.Value(s.FindColumn(coluna));
+  // The cursor ends with the call: no read stays open into the import's commit.
+  struct Fecha {
+    db::Statement* s;
+    ~Fecha() { s->Close(); }
+  } fecha{t};
+  const DadosConta* conta = ContaCorrente > 0 ? DadosDaConta(ContaCorrente) : nullptr;
+  const auto valor = [](db::Statement* s, const char* coluna) {
+    return s->Value(s->FindColumn(coluna));
   };
 
   // No title: no due date and not overdue.
@@ -418,11 +440,11 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
     Variant referencia = l[Col::DATA_OPERACAO];
     if (referencia.IsNullOrEmpty()) referencia = l[Col::DATA_MOVIMENTO];
     if (referencia.IsNullOrEmpty()) referencia = l[Col::DATA_CREDITO];
-    const Variant vencimento = valor(*t, "DATA_VENCIMENTO");
+    const Variant vencimento = valor(t, "DATA_VENCIMENTO");
     l[Col::DATA_VENCIMENTO] = vencimento;
     if (!referencia.IsNullOrEmpty() && !vencimento.IsNullOrEmpty())
       l[Col::VENCIDO] = Variant(vencimento.AsDateTime() < referencia.AsDateTime() ? 1 : 0);
-    l[Col::CARTEIRA_TITULO] = ValorOuZero(valor(*t, "CARTEIRA_ESP_COBRANCA"));
+    l[Col::CARTEIRA_TITULO] = ValorOuZero(valor(t, "CARTEIRA_ESP_COBRANCA"));
   }
   const int ocorrencia = static_cast<int>(l.Numero(Col::CODIGO_OCORRENCIA));
   const int instrucao = BuscaInstrucaoBanco(ocorrencia, static_cast<int>(retorno_.CODIGO_BANCO));
@@ -458,8 +480,8 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
   else if (!obs.empty())
     l[Col::OBS_IMPORTACAO] = Variant(obs);
   if (titulo) {
-    const Variant abatimento = valor(*t, "INSTRUCAO_ABATIMENTO_COBRANCA");
-    if (valor(*t, "TIPO_DESCONTO_COBRANCA").AsString() == "I" &&
+    const Variant abatimento = valor(t, "INSTRUCAO_ABATIMENTO_COBRANCA");
+    if (valor(t, "TIPO_DESCONTO_COBRANCA").AsString() == "I" &&
         (abatimento.IsNullOrEmpty() || abatimento.AsFloat() <= 0))
       throw Exception(
           "Nos parametros financeiros foi informado que quando houver desconto terá que gerar "
@@ -467,22 +489,21 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
           "na aba \"Cobrança, quadro Arquivos Remessa/Retorno, campo Forma de Desconto");
   }
   if (SetarDadosParametros && titulo) {
-    l[Col::CODIGO_EMPRESA] = ValorOuZero(valor(*t, "CODIGO_EMPRESA"));
-    l[Col::CONTA_ACRESCIMO1] = ValorOuZero(valor(*t, "CONTA_ACRESCIMO1"));
-    l[Col::CONTA_DESCONTO1] = ValorOuZero(valor(*t, "CONTA_DESCONTO1"));
-    l[Col::CODIGO_TIPO_BAIXA] = ValorOuZero(valor(*t, "CODIGO_TIPO_BAIXA"));
-    l[Col::CODIGO_HISTORICO] = ValorOuZero(valor(*t, "CODIGO_HISTORICO"));
-    l[Col::CODIGO_ESPECIE_MOVIMENTO] = Variant(valor(*t, "CODIGO_ESPECIE_MOVIMENTO").AsString());
-    l[Col::NUMERO_TITULO] = Variant(valor(*t, "NUMERO_TITULO").AsString());
-    l[Col::ATUALIZA_NOSSO_NUMERO] = Variant(valor(*t, "NOSSO_NUMERO").AsString() == "." ? 1 : 0);
+    l[Col::CODIGO_EMPRESA] = ValorOuZero(valor(t, "CODIGO_EMPRESA"));
+    l[Col::CONTA_ACRESCIMO1] = ValorOuZero(valor(t, "CONTA_ACRESCIMO1"));
+    l[Col::CONTA_DESCONTO1] = ValorOuZero(valor(t, "CONTA_DESCONTO1"));
+    l[Col::CODIGO_TIPO_BAIXA] = ValorOuZero(valor(t, "CODIGO_TIPO_BAIXA"));
+    l[Col::CODIGO_HISTORICO] = ValorOuZero(valor(t, "CODIGO_HISTORICO"));
+    l[Col::CODIGO_ESPECIE_MOVIMENTO] = Variant(valor(t, "CODIGO_ESPECIE_MOVIMENTO").AsString());
+    l[Col::NUMERO_TITULO] = Variant(valor(t, "NUMERO_TITULO").AsString());
+    l[Col::ATUALIZA_NOSSO_NUMERO] = Variant(valor(t, "NOSSO_NUMERO").AsString() == "." ? 1 : 0);
   }
-  if (SetarDadosParametros && conta)
-    l[Col::VALOR_LIQUIDAR_RETORNO] = Variant(valor(*c, "VALOR_LIQUIDAR_RETORNO").AsString());
+  if (SetarDadosParametros && conta) l[Col::VALOR_LIQUIDAR_RETORNO] = Variant(conta->liquidar);
   if (SetarValorRecebimento && titulo) {
-    const double a = ValorOuZero(valor(*t, "VALOR")).AsFloat();
+    const double a = ValorOuZero(valor(t, "VALOR")).AsFloat();
     const double p = l.Numero(Col::VALOR_PAGO);
-    const double percentual = ValorOuZero(valor(*t, "DESCONTO")).AsFloat();
-    const Variant dataDesconto = valor(*t, "DATA_DESCONTO");
+    const double percentual = ValorOuZero(valor(t, "DESCONTO")).AsFloat();
+    const Variant dataDesconto = valor(t, "DATA_DESCONTO");
     const Variant movimento = l[Col::DATA_MOVIMENTO];
     const double diaMovimento = movimento.IsNullOrEmpty() ? 0 : movimento.AsDateTime().Value;
     const double diaDesconto = dataDesconto.IsNullOrEmpty() ? 0 : dataDesconto.AsDateTime().Value;
@@ -491,7 +512,7 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
       acrescimo = p - a;
       bruto = a;
     } else if (diaMovimento <= diaDesconto && percentual > 0 &&
-               valor(*t, "QTD_RECEBIMENTO").AsInteger() == 0) {
+               valor(t, "QTD_RECEBIMENTO").AsInteger() == 0) {
       desconto = a * percentual / 100;
       bruto = p + desconto;
     } else if (p < a && p != 0) {
@@ -506,12 +527,12 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
     l[Col::VALOR_ABERTO] = Variant(a);
   }
   if (SetarDadosConta && conta) {
-    l[Col::NUMERO_CONTA_CORRENTE] = Variant(valor(*c, "NUMERO_CONTA").AsString());
-    l[Col::DIGITO_CONTA_CORRENTE] = Variant(valor(*c, "DIGITO").AsString());
+    l[Col::NUMERO_CONTA_CORRENTE] = Variant(conta->numero);
+    l[Col::DIGITO_CONTA_CORRENTE] = Variant(conta->digito);
   }
   if (SetarDadosAgencia && conta) {
-    l[Col::NUMERO_AGENCIA] = Variant(valor(*c, "CODIGO_AGENCIA").AsString());
-    l[Col::DIGITO_AGENCIA] = Variant(valor(*c, "DIGITO_AGENCIA").AsString());
+    l[Col::NUMERO_AGENCIA] = Variant(conta->agencia);
+    l[Col::DIGITO_AGENCIA] = Variant(conta->digitoAgencia);
   }
   return titulo && conta;
 }
@@ -547,8 +568,12 @@ LinhaRetorno& TInterfaceRetorno::Append() {
   if (!gravando_) throw Exception("O retorno não foi preparado para gravar linhas.");
   atual_ = LinhaRetorno{};
   for (Variant& v : atual_.valores) v = Variant::Null();
-  atual_[Col::ID_ARQUIVO_RETORNO] =
-      Inteiro(ProximoSequencial(conn_, "KAPRO_FIN.SQ_ARQUIVO_RETORNO"));
+  if (!proximoId_)
+    proximoId_ = conn_.Prepare("SELECT KAPRO_FIN.SQ_ARQUIVO_RETORNO.NEXTVAL FROM DUAL");
+  proximoId_->Execute();
+  proximoId_->Next();
+  atual_[Col::ID_ARQUIVO_RETORNO] = proximoId_->Value(0);
+  proximoId_->Close();
   atual_[Col::SEQUENCIAL_RETORNO] = Inteiro(retorno_.SEQUENCIAL_RETORNO);
   for (Col c : {Col::EXECUTA_MOV_BANCARIO, Col::EXECUTA_RET_INSTRUCAO, Col::ATUALIZA_NOSSO_NUMERO,
                 Col::REJEITADO, Col::PROCESSADO, Col::VALOR_PAGO, Col::VALOR_DESPESA,
@@ -569,7 +594,9 @@ void TInterfaceRetorno::Post() {
     atual_[Col::CODIGO_EMPRESA] = Inteiro(retorno_.CODIGO_EMPRESA);
   static const std::string kInsere = SqlInsereLinha();
   static const std::string kAtualiza = SqlAtualizaLinha();
-  auto s = conn_.Prepare(inserido_ ? kAtualiza : kInsere);
+  std::unique_ptr<db::Statement>& guardado = inserido_ ? atualiza_ : insere_;
+  if (!guardado) guardado = conn_.Prepare(inserido_ ? kAtualiza : kInsere);
+  db::Statement* s = guardado.get();
   const size_t n = atual_.valores.size();
   if (inserido_) {
     for (size_t i = 1; i < n; ++i) s->SetParam(static_cast<int>(i - 1), atual_.valores[i]);

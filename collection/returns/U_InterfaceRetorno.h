@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,7 +100,11 @@ class TInterfaceRetorno {
   struct Conta {
     double sequencial = 0, credito = 0, caucionada = 0;
   };
+  struct DadosConta {
+    std::string numero, digito, agencia, digitoAgencia, liquidar;
+  };
   std::optional<Conta> ContaPorChave(double chave);
+  const DadosConta* DadosDaConta(double chave);
   bool ContaAceita(double chave, double codigoBanco);
   bool TituloAceito(double chave, double codigoBanco);
   double PrimeiraConta(const std::string& sql, const std::vector<Variant>& params);
@@ -118,6 +123,10 @@ class TInterfaceRetorno {
   std::map<double, std::optional<Conta>> contas_;
   std::map<std::pair<double, double>, bool> contasAceitas_;
   std::map<int, std::string> descricoes_;
+  std::map<std::pair<double, double>, double> liquidacaoConta_;
+  std::map<double, std::optional<DadosConta>> dadosContas_;
+  // The statements every line runs, prepared once.
+  std::unique_ptr<db::Statement> dadosTitulo_, insere_, atualiza_, proximoId_;
 };
 
 // An importer as exported: the address of a variable holding the interface.

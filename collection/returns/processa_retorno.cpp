@@ -72,7 +72,11 @@ struct Parametros {
 class Processo {
  public:
   Processo(db::Connection& conn, const DadosRetorno& r, double empresa)
-      : conn_(conn), r_(r), empresa_(empresa) {}
+      : conn_(conn),
+        r_(r),
+        empresa_(empresa),
+        usuario_(UsuarioBanco(conn)),
+        codigoUsuario_(std::to_string(CodigoUsuarioBanco(conn))) {}
 
   Parametros p;
   std::vector<ItemLog> itens;
@@ -202,7 +206,7 @@ class Processo {
             "UPDATE KAPRO_FIN.TITULO_RECEBER SET RETORNADO_CARTEIRA_COBRANCA = :R, "
             "USUARIO_RETORNO_CARTEIRA = :U, DATA_RETORNO_CARTEIRA = SYSDATE "
             "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
-            {retornaCarteira, Variant(UsuarioBanco(conn_)), chave});
+            {retornaCarteira, Variant(usuario_), chave});
     }
     conn_.ExecSQL(
         "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET SITUACAO = 'O', PROCESSADO = 1 "
@@ -238,13 +242,12 @@ class Processo {
             "DATA_BASE, CONTA_DESCONTO1, CONTA_DESCONTO2) VALUES (:ID, :T, :TIPO, :DATA, :BRUTO, "
             ":LIQUIDO, :ACRESCIMO, 0, :DESCONTO, 0, :CONTA_ACRESCIMO, NULL, :DATA, "
             ":CONTA_DESCONTO, NULL)",
-            {Inteiro(ProximoSequencial(conn_, "KAPRO_FIN.SQ_RECEBIMENTO_FATURA")), chave,
-             Inteiro(tipoBaixa), data, Variant(brutoRecebido), Variant(pago),
-             Variant(valorAcrescimo), Variant(desconto1), contaAcrescimo, contaDesconto});
+            {Inteiro(Proximo("KAPRO_FIN.SQ_RECEBIMENTO_FATURA")), chave, Inteiro(tipoBaixa), data,
+             Variant(brutoRecebido), Variant(pago), Variant(valorAcrescimo), Variant(desconto1),
+             contaAcrescimo, contaDesconto});
         Baixa(titulo, brutoRecebido + desconto1, data);
       } else if (insereRecebimento) {
-        const double movimentoBancario =
-            ProximoSequencial(conn_, "KAPRO_FIN.SQ_MOVIMENTO_BANCARIO");
+        const double movimentoBancario = Proximo("KAPRO_FIN.SQ_MOVIMENTO_BANCARIO");
         conn_.ExecSQL(
             "INSERT INTO KAPRO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, ORIGEM, "
             "CODIGO_HISTORICO, VALOR, SEQUENCIAL_CONTA_CORRENTE, DATA, DOCUMENTO, "
@@ -260,10 +263,10 @@ class Processo {
             "VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, CONTA_ACRESCIMO1, DESCONTO1, "
             "CONTA_DESCONTO1, USUARIO) VALUES (:ID, :T, :MOVIMENTO, :TIPO, :DATA, :BRUTO, "
             ":LIQUIDO, :ACRESCIMO, :CONTA_ACRESCIMO, :DESCONTO, :CONTA_DESCONTO, :USUARIO)",
-            {Inteiro(ProximoSequencial(conn_, "KAPRO_FIN.SQ_RECEB_TITULO")), chave,
-             Inteiro(movimentoBancario), NuloSeZero(tipoBaixa), data, Variant(brutoRecebido),
-             Variant(pago), Variant(valorAcrescimo), contaAcrescimo, Variant(desconto1),
-             contaDesconto, Variant(UsuarioBanco(conn_))});
+            {Inteiro(Proximo("KAPRO_FIN.SQ_RECEB_TITULO")), chave, Inteiro(movimentoBancario),
+             NuloSeZero(tipoBaixa), data, Variant(brutoRecebido), Variant(pago),
+             Variant(valorAcrescimo), contaAcrescimo, Variant(desconto1), contaDesconto,
+             Variant(usuario_)});
         Baixa(titulo, brutoRecebido + desconto1, data);
       }
       if (insereAbatimento == 1 && valorDesconto > 0) {
@@ -273,8 +276,7 @@ class Processo {
             "INSERT INTO KAPRO_FIN.RELAC_ABATIMENTO_COBRANCA (ID_RELAC_ABATIMENTO_COBRANCA, "
             "SEQUENCIAL_INSTRUCAO_RECEBER, ID_RECEBIMENTO_TITULO) VALUES (:ID, :I, "
             "KAPRO_FIN.SQ_RECEB_TITULO.CURRVAL)",
-            {Inteiro(ProximoSequencial(conn_, "KAPRO_FIN.SQ_RELAC_ABATIMENTO_COBRANCA")),
-             Inteiro(abatimento)});
+            {Inteiro(Proximo("KAPRO_FIN.SQ_RELAC_ABATIMENTO_COBRANCA")), Inteiro(abatimento)});
       }
     }
     item.acrescimo = valorAcrescimo;
@@ -395,14 +397,13 @@ class Processo {
 
   double InsereInstrucao(double instrucao, double titulo, const std::string& complemento,
                          const std::string& observacao) {
-    const double id = ProximoSequencial(conn_, "KAPRO_FIN.SQ_INSTRUCAO_TITULO");
+    const double id = Proximo("KAPRO_FIN.SQ_INSTRUCAO_TITULO");
     conn_.ExecSQL(
         "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
         "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, USUARIO, COMPLEMENTO, "
         "SEQUENCIAL_RETORNO, OBSERVACAO) VALUES (:ID, :I, :T, TRUNC(SYSDATE), :U, :C, :R, :O)",
-        {Inteiro(id), Inteiro(instrucao), Inteiro(titulo),
-         Variant(std::to_string(CodigoUsuarioBanco(conn_))), Variant(complemento),
-         Inteiro(r_.SEQUENCIAL_RETORNO), Variant(observacao)});
+        {Inteiro(id), Inteiro(instrucao), Inteiro(titulo), Variant(codigoUsuario_),
+         Variant(complemento), Inteiro(r_.SEQUENCIAL_RETORNO), Variant(observacao)});
     return id;
   }
 
@@ -420,9 +421,15 @@ class Processo {
         {data, Inteiro(titulo)});
   }
 
+  // The next value of a sequence (a statement of the connection's cache).
+  double Proximo(const char* sequencia) {
+    return conn_.SelectValue(std::string("SELECT ") + sequencia + ".NEXTVAL FROM DUAL").AsFloat();
+  }
+
   db::Connection& conn_;
   const DadosRetorno& r_;
   double empresa_;
+  std::string usuario_, codigoUsuario_;
 };
 
 std::vector<Linha> LeLinhas(db::Connection& conn, double retorno) {
