@@ -642,13 +642,13 @@ double TInterfaceRetorno::IdLogRetorno() {
   return idLog_;
 }
 
-void TInterfaceRetorno::RegistraErro(double linha, const std::string& mensagem) {
+void TInterfaceRetorno::RegistraErro(double linha, const std::string& mensagem, bool leitura) {
   conn_.ExecSQL(
       "INSERT INTO KAPRO_FIN.LOG_RETORNO_ERRO (ID_LOG_RETORNO_ERRO, ID_LOG_RETORNO, LINHA, "
       "MENSAGEM) VALUES (:ID, :LOG, :LINHA, :MENSAGEM)",
       {Inteiro(ProximoSequencial(conn_, "KAPRO_FIN.SQ_LOG_RETORNO_ERRO")), Inteiro(IdLogRetorno()),
        Inteiro(linha), Variant(mensagem.substr(0, 4000))});
-  ++erros_;
+  if (leitura) ++erros_;
 }
 
 void ChamaImportador(TInterfaceRetorno** form, void (*rotina)(TInterfaceRetorno&)) {

@@ -87,8 +87,9 @@ class TInterfaceRetorno {
   // Forgets the last posted row: a later Edit finds none.
   void EsqueceUltima() { ultimaGravada_ = false; }
   int LinhasGravadas() const { return gravadas_; }
-  // An error row of the import (KAPRO_FIN.LOG_RETORNO_ERRO) for a line that was not read.
-  void RegistraErro(double linha, const std::string& mensagem);
+  // An error row of the import (KAPRO_FIN.LOG_RETORNO_ERRO): a line that was not read (counted
+  // in ErrosRegistrados), or with `leitura` false a note on a line that was.
+  void RegistraErro(double linha, const std::string& mensagem, bool leitura = true);
   int ErrosRegistrados() const { return erros_; }
   // The import's log row, created at the first need.
   double IdLogRetorno();

@@ -229,6 +229,10 @@ class Leitura {
       liquida = form_.BuscaInstrucaoBancoLiquida(ocorrencia, Banco(imp_.bancoLiquida)) > 0;
     if (liquida) l[Col::EXECUTA_MOV_BANCARIO] = Variant(1);
     form_.Post();
+    const ErroInstrucao* erro = imp_.erroInstrucao;
+    if (erro && ocorrencia == erro->ocorrencia &&
+        l.Texto(Col::MOTIVO_REJEICAO).starts_with(erro->motivo))
+      form_.RegistraErro(l.Numero(Col::LINHA), std::string(erro->mensagem), false);
   }
 
   static bool HaCredito(const RegistroRetorno& r) {

@@ -182,7 +182,7 @@ constexpr CampoFixo kCamposBradescoCabecalho[] = {
 CAMPOS_BRADESCO(kCamposBradescoDetalhe, 11);
 CAMPOS_BRADESCO(kCamposBocomDetalhe, 12);
 #undef CAMPOS_BRADESCO
-constexpr LayoutFixo kBradescoCabecalho{"Retorno Bradesco CNAB 400 header", 400,
+constexpr LayoutFixo kBradescoCabecalho{"Retorno CNAB 400 header (Bradesco, Itaú)", 400,
                                         kCamposBradescoCabecalho, false};
 constexpr LayoutFixo kBradescoDetalhe{"Retorno Bradesco CNAB 400 detalhe", 400,
                                       kCamposBradescoDetalhe, false};
@@ -274,6 +274,43 @@ constexpr Corte kCortesBrasilDetalhe[] = {
 constexpr RegistroRetorno kRegistrosBrasil[] = {
     {&kBrasilCabecalho, kTeste400Cabecalho, Papel::Cabecalho, kCortesBrasilCabecalho},
     {&kBrasilDetalhe, kTesteBrasilDetalhe, Papel::Detalhe, kCortesBrasilDetalhe, {}, true},
+    {&k400Trailer, kTeste400Trailer, Papel::Trailer, {}},
+};
+
+// ---- Itaú CNAB 400 (and 444) ----
+
+constexpr CampoFixo kCamposItauDetalhe[] = {
+    Campo("TIPO_REGISTRO", 1, 1, T::Texto),  Campo("IDENTIFICACAO_EMPRESA", 18, 12, T::Texto),
+    Campo("CONTROLE", 38, 25, T::Texto),     Campo("NOSSO_NUMERO", 63, 8, T::Texto),
+    Campo("OCORRENCIA", 109, 2, T::Texto),   Campo("DATA_OCORRENCIA", 111, 6, T::Texto),
+    Campo("SEU_NUMERO", 117, 10, T::Texto),  Campo("DESPESA", 176, 13, T::Texto),
+    Campo("DESCONTO", 241, 13, T::Texto),    Campo("VALOR_PAGO", 254, 13, T::Texto),
+    Campo("DATA_CREDITO", 296, 6, T::Texto), Campo("MOTIVOS", 378, 8, T::Texto),
+    Campo("SEQUENCIAL", 395, 6, T::Texto),
+};
+constexpr LayoutFixo kItauDetalhe{"Retorno Itaú CNAB 400 detalhe", 400, kCamposItauDetalhe, false};
+// The paid value of a line with charges carries them.
+constexpr Corte kCortesItauDetalhe[] = {
+    {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},
+    {"CONTROLE", D::ChaveTitulo, C::Numero, Col::Quantidade, 11, 15},
+    {"NOSSO_NUMERO", D::Coluna, C::Texto, Col::NOSSO_NUMERO},
+    {"CONTROLE", D::ChaveConta, C::Numero, Col::Quantidade, 1, 10},
+    {"IDENTIFICACAO_EMPRESA", D::NumeroConta, C::Numero, Col::Quantidade, 7, 5},
+    {"IDENTIFICACAO_EMPRESA", D::Identificacao},
+    {"OCORRENCIA", D::Coluna, C::Numero, Col::CODIGO_OCORRENCIA},
+    {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_MOVIMENTO},
+    {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_OPERACAO},
+    {"DESPESA", D::Coluna, C::Dinheiro, Col::VALOR_DESPESA},
+    {"DESCONTO", D::Coluna, C::Dinheiro, Col::VALOR_DESCONTO},
+    {"VALOR_PAGO", D::Coluna, C::Dinheiro, Col::VALOR_PAGO},
+    {"DESPESA", D::SomaColuna, C::Dinheiro, Col::VALOR_PAGO},
+    {"DATA_CREDITO", D::Coluna, C::DataCurta, Col::DATA_CREDITO},
+    {"MOTIVOS", D::Motivos},
+    {"SEQUENCIAL", D::Coluna, C::Numero, Col::LINHA},
+};
+constexpr RegistroRetorno kRegistrosItau[] = {
+    {&kBradescoCabecalho, kTeste400Cabecalho, Papel::Cabecalho, kCortesBradescoCabecalho},
+    {&kItauDetalhe, kTeste400Detalhe, Papel::Detalhe, kCortesItauDetalhe, {}, true},
     {&k400Trailer, kTeste400Trailer, Papel::Trailer, {}},
 };
 
@@ -562,6 +599,100 @@ constexpr Motivo kMotivosBrasil[] = {
     {72, "52", "Reembolso de titulo Vendor ou Descontado"},
 };
 
+constexpr Motivo kMotivosItau[] = {
+    {3, "03", "NÃO FOI POSSÍVEL ATRIBUIR A AGÊNCIA PELO CEP OU CEP INVÁLIDO"},
+    {3, "04", "SIGLA DO ESTADO INVÁLIDA"},
+    {3, "05", "PRAZO DA OPERAÇÃO MENOR QUE PRAZO MÍNIMO OU MAIOR QUE O MÁXIMO"},
+    {3, "07", "VALOR DO TÍTULO MAIOR QUE 10.000.000,00"},
+    {3, "08", "NOME DO SACADO NÃO INFORMADO OU DESLOCADO "},
+    {3, "09", "AGÊNCIA/CONTA ENCERRADA "},
+    {3, "10", "LOGRADOURO NÃO INFORMADO OU DESLOCADO"},
+    {3, "11", "CEP NÃO NUMÉRICO"},
+    {3, "12", "SACADOR/AVALISTA NOME NÃO INFORMADO OU DESLOCADO (BANCOS CORRESPONDENTES)"},
+    {3, "13", "CEP INCOMPATÍVEL COM A SIGLA DO ESTADO"},
+    {3, "14", "NOSSO NÚMERO JÁ REGISTRADO NO CADASTRO DO BANCO OU FORA DA FAIXA"},
+    {3, "15", "NOSSO NÚMERO EM DUPLICIDADE NO MESMO MOVIMENTO"},
+    {3, "18", "DATA DE ENTRADA INVÁLIDA PARA OPERAR COM ESTA CARTEIRA"},
+    {3, "19", "OCORRÊNCIA INVÁLIDA"},
+    {3, "21", "AG. COBRADORA"},
+    {3, "22", "CARTEIRA NÃO PERMITIDA (NECESSÁRIO CADASTRAR FAIXA LIVRE)"},
+    {3, "27", "CGC DO CEDENTE INAPTO"},
+    {3, "29", "CATEGORIA DA CONTA INVÁLIDA "},
+    {3, "35", "IOF MAIOR QUE 5%"},
+    {3, "36", "QUANTIDADE DE MOEDA INCOMPATÍVEL COM VALOR DO TÍTULO"},
+    {3, "37", "NÃO NUMÉRICO OU IGUAL A ZEROS"},
+    {3, "42", "NOSSO NÚMERO FORA DE FAIXA"},
+    {3, "52", "EMPRESA NÃO ACEITA BANCO CORRESPONDENTE"},
+    {3, "53", "EMPRESA NÃO ACEITA BANCO CORRESPONDENTE  - COBRANÇA MENSAGEM"},
+    {3, "54", "BANCO CORRESPONDENTE - TÍTULO COM VENCIMENTO INFERIOR A 15 DIAS"},
+    {3, "55", "CEP NÃO PERTENCE A DEPOSITÁRIA INFORMADA"},
+    {3, "56", "VENCTO SUPERIOR A 180 DIAS DA DATA DE ENTRADA"},
+    {3, "57", "CEP SÓ DEPOSITÁRIA BCO DO BRASIL COM VENCTO INFERIOR A 8 DIAS"},
+    {3, "60", "VALOR DO ABATIMENTO INVÁLIDO"},
+    {3, "61", "JUROS DE MORA MAIOR QUE O PERMITIDO"},
+    {3, "62", "VALOR DO DESCONTO MAIOR QUE O VALOR DO TÍTULO"},
+    {3, "63", "IMPORTÂNCIA POR DIA DE DESCONTO NÃO PERMITIDO"},
+    {3, "64", "DATA DE EMISSÃO DO TÍTULO INVÁLIDA (VENDOR)"},
+    {3, "65", "TAXA INVÁLIDA (VENDOR)"},
+    {3, "66", "INVALIDA/FORA DE PRAZO DE OPERAÇÃO (MÍNIMO OU MÁXIMO)"},
+    {3, "67", "VALOR DO TÍTULO/QUANTIDADE DE MOEDA INVÁLIDO"},
+    {3, "68", "CARTEIRA INVÁLIDA"},
+    {3, "91", "DAC AGÊNCIA / CONTA CORRENTE INVÁLIDO"},
+    {3, "92", "DAC AGÊNCIA/CONTA/CARTEIRA/NOSSO NÚMERO INVÁLIDO"},
+    {3, "93", "SIGLA ESTADO INVÁLIDA"},
+    {3, "94", "SIGLA ESTADO INCOMPATÍVEL COM CEP DO SACADO"},
+    {3, "95", "CEP DO SACADO NÃO NUMÉRICO OU INVÁLIDO"},
+    {3, "96", "ENDEREÇO / NOME / CIDADE SACADO INVÁLIDO"},
+    {3, "98", "REGISTRO MENSAGEM SEM FLASH CADASTRADO OU FLASH INFORMADO DIFERENTE DO CADASTRADO"},
+    {3, "99", "CONTA DE COBRANÇA COM FLASH CADASTRADO E SEM REGISTRO DE MENSAGEM CORRESPONDENTE"},
+    {17, "02", "AGÊNCIA COBRADORA INVÁLIDA OU COM O MESMO CONTEÚDO"},
+    {17, "04", "SIGLA DO ESTADO INVÁLIDA"},
+    {17, "05", "DATA DE VENCIMENTO INVÁLIDA OU COM O MESMO CONTEÚDO"},
+    {17, "06", "VALOR DO TÍTULO COM OUTRA ALTERAÇÃO SIMULTÂNEA"},
+    {17, "08", "NOME DO SACADO COM O MESMO CONTEÚDO"},
+    {17, "09", "AGÊNCIA/CONTA INCORRETA"},
+    {17, "11", "CEP INVÁLIDO "},
+    {17, "13", "SEU NÚMERO COM O MESMO CONTEÚDO "},
+    {17, "16", "ABATIMENTO/ALTERAÇÃO DO VALOR DO TÍTULO OU SOLICITAÇÃO DE BAIXA BLOQUEADA"},
+    {17, "21", "AGÊNCIA COBRADORA NÃO CONSTA NO CADASTRO DE DEPOSITÁRIA OU EM ENCERRAMENTO "},
+    {17, "53", "INSTRUÇÃO COM O MESMO CONTEÚDO"},
+    {17, "54", "DATA VENCIMENTO PARA BANCOS CORRESPONDENTES INFERIOR AO ACEITO PELO BANCO"},
+    {17, "55", "ALTERAÇÕES IGUAIS PARA O MESMO CONTROLE (AGÊNCIA/CONTA/CARTEIRA/NOSSO NÚMERO)"},
+    {17, "56", "CGC/CPF INVÁLIDO NÃO NUMÉRICO OU ZERADO"},
+    {17, "57", "PRAZO DE VENCIMENTO INFERIOR A 15 DIAS"},
+    {17, "60", "VALOR DE IOF - ALTERAÇÃO NÃO PERMITIDA PARA CARTEIRAS DE N.S. - MOEDA VARIÁVEL"},
+    {17, "61", "TÍTULO JÁ BAIXADO OU LIQUIDADO OU NÃO EXISTE TÍTULO CORRESPONDENTE NO SISTEMA"},
+    {17, "66", "ALTERAÇÃO NÃO PERMITIDA PARA CARTEIRAS DE NOTAS DE SEGUROS - MOEDA VARIÁVEL"},
+    {17, "81", "ALTERAÇÃO BLOQUEADA - TÍTULO COM PROTESTO"},
+    {16, "01", "INSTRUÇÃO/OCORRÊNCIA NÃO EXISTENTE"},
+    {16, "06", "NOSSO NÚMERO IGUAL A ZEROS "},
+    {16, "09", "CGC/CPF  DO SACADOR/AVALISTA INVÁLIDO "},
+    {16, "10", "VALOR DO ABATIMENTO IGUAL OU MAIOR QUE O VALOR DO TÍTULO"},
+    {16, "14", "REGISTRO EM DUPLICIDADE"},
+    {16, "15", "CGC/CPF INFORMADO SEM NOME DO SACADOR/AVALISTA"},
+    {16, "21", "TÍTULO NÃO REGISTRADO NO SISTEMA"},
+    {16, "22", "TÍTULO BAIXADO OU LIQUIDADO"},
+    {16, "23", "INSTRUÇÃO NÃO ACEITA POR TER SIDO EMITIDO ÚLTIMO AVISO AO SACADO"},
+    {16, "24", "INSTRUÇÃO INCOMPATÍVEL - EXISTE INSTRUÇÃO DE PROTESTO PARA O TÍTULO"},
+    {16, "25", "INSTRUÇÃO INCOMPATÍVEL - NÃO EXISTE INSTRUÇÃO DE PROTESTO PARA O TÍTULO"},
+    {16, "26", "INSTRUÇÃO NÃO ACEITA POR TER SIDO EMITIDO ÚLTIMO AVISO AO SACADO"},
+    {16, "27", "INSTRUÇÃO NÃO ACEITA POR NÃO TER SIDO EMITIDA A ORDEM DE PROTESTO AO CARTÓRIO  "},
+    {16, "28", "JÁ EXISTE UMA MESMA INSTRUÇÃO CADASTRADA ANTERIORMENTE PARA O TÍTULO"},
+    {16, "29",
+     "VALOR LÍQUIDO + VALOR DO ABATIMENTO DIFERENTE DO VALOR DO TÍTULO REGISTRADO, OU VALOR DO "
+     "ABATIMENTO MAIOR QUE 90% DO VALOR DO TÍTULO"},
+    {16, "30", "EXISTE UMA INSTRUÇÃO DE NÃO PROTESTAR ATIVA PARA O TÍTULO"},
+    {16, "31", "EXISTE UMA OCORRÊNCIA DO SACADO QUE BLOQUEIA A INSTRUÇÃO"},
+    {16, "32", "DEPOSITÁRIA DO TÍTULO = 9999 OU CARTEIRA NÃO ACEITA PROTESTO"},
+    {16, "33",
+     "ALTERAÇÃO DE VENCIMENTO IGUAL À REGISTRADA NO SISTEMA OU QUE TORNA O TÍTULO VENCIDO"},
+    {16, "34",
+     "INSTRUÇÃO DE EMISSÃO DE AVISO DE COBRANÇA PARA TÍTULO VENCIDO ANTES DO VENCIMENTO "},
+    {16, "35", "SOLICITAÇÃO DE CANCELAMENTO DE INSTRUÇÃO INEXISTENTE"},
+    {16, "36", "TÍTULO SOFRENDO ALTERAÇÃO DE CONTROLE (AGÊNCIA/CONTA/CARTEIRA/NOSSO NÚMERO)"},
+    {16, "37", "INSTRUÇÃO NÃO PERMITIDA PARA A CARTEIRA "},
+};
+
 // Finaxis names its own telephone service in two texts.
 constexpr Motivo kMotivosFinaxis[] = {
     {27, "42", "Código para baixa/devolução via Telefinaxis inválido"},
@@ -570,6 +701,7 @@ constexpr Motivo kMotivosFinaxis[] = {
 constexpr std::span<const Motivo> kTabelaBradesco[] = {kMotivosBradesco};
 constexpr std::span<const Motivo> kTabelaFinaxis[] = {kMotivosBradesco, kMotivosFinaxis};
 constexpr std::span<const Motivo> kTabelaBrasil[] = {kMotivosBrasil};
+constexpr std::span<const Motivo> kTabelaItau[] = {kMotivosItau};
 
 // ---- Layout items of each family ----
 
@@ -591,6 +723,15 @@ VARIANTES_BRADESCO(kVariantesBocom, kRegistrosBocom);
 VARIANTES_BRADESCO(kVariantesAthena, kRegistrosAthena);
 #undef VARIANTES_BRADESCO
 constexpr VarianteRetorno kVariantesBrasil[] = {{1, 0, 400, kRegistrosBrasil}};
+constexpr VarianteRetorno kVariantesItauJan00[] = {{1, 0, 400, kRegistrosItau},
+                                                   {2, 0, 444, kRegistrosItau}};
+constexpr VarianteRetorno kVariantesItau[] = {{1, 0, 400, kRegistrosItau}};
+
+// An instruction the bank rejected for a title it does not know: the user corrects it before
+// the processing.
+constexpr ErroInstrucao kErroItau{16, "TÍTULO NÃO REGISTRADO NO SISTEMA",
+                                  "Instrução Rejeitada! Verifique se ela foi registrada no Banco "
+                                  "e em caso afirmativo, corrija antes de Processar! "};
 
 constexpr RegraCredito kOcorrencia = RegraCredito::CaucionadaOcorrencia;
 constexpr RegraCredito kMovimento = RegraCredito::CaucionadaMovimento;
@@ -641,6 +782,10 @@ const ImportadorRetorno kImportadores[] = {
      LAYOUT_240("Ouribank"), false, kVariantesBradescoSemCarteira, kOcorrencia, kTabelaBradesco},
     {"ex_importa_retorno_cobranca_brasil", 1, 1, 1, 1, "Banco do Brasil",
      LAYOUT_240("Banco do Brasil"), false, kVariantesBrasil, kMovimento, kTabelaBrasil},
+    {"ex_importa_retorno_cobranca_itau_jan00", 341, 341, 341, 341, "Banco Itaú", LAYOUT_240("Itaú"),
+     false, kVariantesItauJan00, kMovimento, kTabelaItau, false, &kErroItau},
+    {"ex_importa_retorno_cobranca_itau_novoCNAB400", 341, 341, 341, 341, "Banco Itaú",
+     LAYOUT_240("Itaú"), false, kVariantesItau, kMovimento, kTabelaItau, false, &kErroItau},
 };
 
 #undef LAYOUT_240

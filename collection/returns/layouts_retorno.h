@@ -95,6 +95,14 @@ struct Motivo {
 // Motive tables: the later table's rows replace or add to the earlier's.
 using TabelaMotivos = std::span<const std::span<const Motivo>>;
 
+// An error row an importer adds for a posted line of that occurrence whose motive text begins
+// with `motivo`.
+struct ErroInstrucao {
+  int ocorrencia;
+  std::string_view motivo;
+  std::string_view mensagem;
+};
+
 struct ImportadorRetorno {
   std::string_view exportacao;  // the exported name
   // Bank codes given to the file-name check (and the file's own bank code), the title lookup,
@@ -112,6 +120,7 @@ struct ImportadorRetorno {
   RegraCredito credito = RegraCredito::CaucionadaMovimento;
   TabelaMotivos motivos = {};
   bool linhaPorContagem = false;  // LINHA counts the Detalhe records (CNAB 240)
+  const ErroInstrucao* erroInstrucao = nullptr;
 };
 
 // Every importer of the library, by exported name; null when there is none.

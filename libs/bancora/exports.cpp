@@ -59,6 +59,8 @@ IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_uy3)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_finaxis)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_ouribank)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_brasil)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_itau_jan00)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_itau_novoCNAB400)
 #undef IMPORTADOR_RETORNO
 
 namespace {
@@ -94,6 +96,10 @@ const kapro::ExportEntry kExports[] = {
     {"ex_importa_retorno_cobranca_brasil",
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_brasil)},
     {"Ex_Host_ImportaRetorno", reinterpret_cast<void*>(&Ex_Host_ImportaRetorno)},
+    {"ex_importa_retorno_cobranca_itau_jan00",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_itau_jan00)},
+    {"ex_importa_retorno_cobranca_itau_novoCNAB400",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_itau_novoCNAB400)},
 };
 
 __attribute__((constructor)) void Start() {

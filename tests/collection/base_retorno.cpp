@@ -19,6 +19,7 @@ namespace {
 IMPORTADOR(ex_importa_retorno_cobranca_cnab240)
 IMPORTADOR(ex_importa_retorno_cobranca_bradesco)
 IMPORTADOR(ex_importa_retorno_cobranca_brasil)
+IMPORTADOR(ex_importa_retorno_cobranca_itau_jan00)
 #undef IMPORTADOR
 
 }  // namespace
@@ -27,6 +28,8 @@ RotinaRetorno ImportadorDeTeste(std::string_view nome) {
   if (nome == "ex_importa_retorno_cobranca_cnab240") return ex_importa_retorno_cobranca_cnab240;
   if (nome == "ex_importa_retorno_cobranca_bradesco") return ex_importa_retorno_cobranca_bradesco;
   if (nome == "ex_importa_retorno_cobranca_brasil") return ex_importa_retorno_cobranca_brasil;
+  if (nome == "ex_importa_retorno_cobranca_itau_jan00")
+    return ex_importa_retorno_cobranca_itau_jan00;
   return nullptr;
 }
 

@@ -245,6 +245,37 @@ TEST_F(Retorno, BancoDoBrasilFileOfType7Records) {
   EXPECT_EQ(N(l[1].at("EXECUTA_MOV_BANCARIO")), 0);
 }
 
+TEST_F(Retorno, ItauFileAddsChargesToThePaidValueAndNotesUnregisteredTitles) {
+  const double retorno = base.NovoRetorno(50);
+  const ResultadoImportacao r =
+      base.Importa(retorno, "IT.RET", Fixture("tests/collection/fixtures/retorno_itau.ret"));
+  ASSERT_TRUE(r.Importado) << base.Mensagens.back();
+  EXPECT_EQ(r.Erros, 0);  // the note on the rejected instruction is no unread line
+  const auto l = Linhas(*base.Conn, retorno);
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_EQ(N(l[0].at("SEQUENCIAL_TITULO_RECEBER")), 5001);
+  EXPECT_EQ(N(l[0].at("SEQUENCIAL_CONTA_CORRENTE")), 50);
+  EXPECT_EQ(T(l[0].at("SEU_NUMERO")), "8001/01");
+  EXPECT_DOUBLE_EQ(N(l[0].at("VALOR_DESPESA")), 2.5);
+  EXPECT_DOUBLE_EQ(N(l[0].at("VALOR_PAGO")), 102.5);
+  EXPECT_EQ(l[0].at("DATA_CREDITO").AsDateTime(), Dia(29, 12, 2026));
+  EXPECT_EQ(N(l[0].at("EXECUTA_MOV_BANCARIO")), 1);
+  EXPECT_EQ(T(l[1].at("MOTIVO_REJEICAO")), "TÍTULO NÃO REGISTRADO NO SISTEMA");
+  EXPECT_TRUE(l[1].at("DATA_CREDITO").IsNull());
+  EXPECT_EQ(T(l[2].at("MOTIVO_REJEICAO")),
+            "NÃO FOI POSSÍVEL ATRIBUIR A AGÊNCIA PELO CEP OU CEP INVÁLIDO, ");
+  EXPECT_TRUE(l[2].at("DATA_MOVIMENTO").IsNull());
+  EXPECT_TRUE(l[2].at("DATA_OPERACAO").IsNull());
+  auto e = base.Conn->Prepare("SELECT LINHA, MENSAGEM FROM KAPRO_FIN.LOG_RETORNO_ERRO");
+  e->Execute();
+  ASSERT_TRUE(e->Next());
+  EXPECT_EQ(e->AsInteger(0), 3);
+  EXPECT_EQ(e->AsString(1),
+            "Instrução Rejeitada! Verifique se ela foi registrada no Banco e em caso afirmativo, "
+            "corrija antes de Processar! ");
+  EXPECT_FALSE(e->Next());
+}
+
 // A bad file shows its message and leaves the rows of the earlier import as they were.
 TEST_F(Retorno, BadFilesChangeNothingStored) {
   const double retorno = base.NovoRetorno(10);

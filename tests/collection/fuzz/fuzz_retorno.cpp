@@ -17,6 +17,9 @@ constexpr const char* kNome = "CB281226.RET";
 #elif defined(KAPRO_FAMILIA_BRADESCO)
 constexpr double kConta = 40;  // bank 237, CNAB 400
 constexpr const char* kNome = "CB301226.RET";
+#elif defined(KAPRO_FAMILIA_ITAU)
+constexpr double kConta = 50;  // bank 341, CNAB 400 with the Itaú columns
+constexpr const char* kNome = "IT.RET";
 #else
 constexpr double kConta = 20;  // Banco do Brasil, CNAB 400 type 7
 constexpr const char* kNome = "BB.RET";
