@@ -47,10 +47,6 @@ const char* const kSqlEmpresa =
     "FROM KAPRO_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA IN (SELECT * FROM KAPRO.EMPRESAS_PERMITIDAS) "
     "ORDER BY 2";
 
-Variant Inteiro(double valor) {
-  return Variant(static_cast<int64_t>(valor));
-}
-
 void Adverte(const std::string& texto) {
   ui::MessageBox(texto, ".:: Advertência ::.", ui::MsgIcon::Warning);
   Abort();

@@ -42,10 +42,6 @@ ui::GridColumn Coluna(const char* campo, const char* legenda, const char* format
   return c;
 }
 
-Variant Inteiro(double valor) {
-  return Variant(static_cast<int64_t>(valor));
-}
-
 }  // namespace
 
 RotinaRetorno ImportadorExportado(std::string_view nome) {

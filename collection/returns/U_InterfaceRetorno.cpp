@@ -20,15 +20,6 @@ std::string Maiusculas(std::string texto) {
   return texto;
 }
 
-std::string Chave(double valor) {
-  return FormatFloat("0", valor);
-}
-
-// A key as the statements bind it: whole numbers as integers.
-Variant Inteiro(double valor) {
-  return Variant(static_cast<int64_t>(valor));
-}
-
 // The companies a return of `empresa` may take titles and accounts of: itself and its branches;
 // every company when the return has none.
 constexpr const char* kEmpresaDoRetorno =
@@ -627,18 +618,22 @@ bool TInterfaceRetorno::Edit() {
   return true;
 }
 
-double TInterfaceRetorno::IdLogRetorno() {
-  if (idLog_ > 0) return idLog_;
-  const Variant existente = conn_.SelectValue(
+double LogDoRetorno(db::Connection& conn, double sequencialRetorno) {
+  const Variant existente = conn.SelectValue(
       "SELECT MIN(ID_LOG_RETORNO) FROM KAPRO_FIN.LOG_RETORNO WHERE SEQUENCIAL_RETORNO = :R",
-      {Inteiro(retorno_.SEQUENCIAL_RETORNO)});
-  if (!existente.IsNull()) return idLog_ = existente.AsFloat();
-  idLog_ = ProximoSequencial(conn_, "KAPRO_FIN.SQ_LOG_RETORNO");
-  conn_.ExecSQL(
+      {Inteiro(sequencialRetorno)});
+  if (!existente.IsNull()) return existente.AsFloat();
+  const double id = ProximoSequencial(conn, "KAPRO_FIN.SQ_LOG_RETORNO");
+  conn.ExecSQL(
       "INSERT INTO KAPRO_FIN.LOG_RETORNO (ID_LOG_RETORNO, SEQUENCIAL_RETORNO, DATA, EXCLUIDO, "
       "REGISTROS, IMPORTADOS, REJEITADOS, PROCESSADO) VALUES (:ID, :RETORNO, SYSDATE, 0, 0, 0, 0, "
       "0)",
-      {Inteiro(idLog_), Inteiro(retorno_.SEQUENCIAL_RETORNO)});
+      {Inteiro(id), Inteiro(sequencialRetorno)});
+  return id;
+}
+
+double TInterfaceRetorno::IdLogRetorno() {
+  if (idLog_ <= 0) idLog_ = LogDoRetorno(conn_, retorno_.SEQUENCIAL_RETORNO);
   return idLog_;
 }
 

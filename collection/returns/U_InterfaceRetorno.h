@@ -30,6 +30,8 @@ struct DadosRetorno {
 };
 // Reads the return and its account; raises when the return does not exist.
 DadosRetorno LeRetorno(db::Connection& conn, double sequencialRetorno);
+// The return's log row (KAPRO_FIN.LOG_RETORNO), created when it has none.
+double LogDoRetorno(db::Connection& conn, double sequencialRetorno);
 
 class TInterfaceRetorno {
  public:

@@ -10,10 +10,6 @@ namespace kapro {
 
 namespace {
 
-Variant Inteiro(double valor) {
-  return Variant(static_cast<int64_t>(valor));
-}
-
 // The importer's name: the account's own when the bank's accounts have their own, else the
 // bank's.
 std::string NomeImportador(db::Connection& conn, TInterfaceRetorno& form) {

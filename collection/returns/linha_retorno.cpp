@@ -1,5 +1,7 @@
 #include "collection/returns/linha_retorno.h"
 
+#include "core/format.h"
+
 namespace kapro {
 
 const std::array<std::string_view, static_cast<size_t>(Col::Quantidade)> kColunasRetorno = {
@@ -67,6 +69,14 @@ double LinhaRetorno::Numero(Col c) const {
 std::string LinhaRetorno::Texto(Col c) const {
   const Variant& v = (*this)[c];
   return v.IsNullOrEmpty() ? std::string() : v.AsString();
+}
+
+Variant Inteiro(double valor) {
+  return Variant(static_cast<int64_t>(valor));
+}
+
+std::string Chave(double valor) {
+  return FormatFloat("0", valor);
 }
 
 std::string_view Apara(std::string_view texto) {

@@ -86,5 +86,8 @@ namespace kapro {
 
 // The text without the characters up to the blank (codes 0 to 32) at both ends.
 std::string_view Apara(std::string_view texto);
+// A key as the statements bind it (a whole number), and as the messages write it.
+Variant Inteiro(double valor);
+std::string Chave(double valor);
 
 }  // namespace kapro

@@ -18,14 +18,6 @@ namespace {
 constexpr const char* kConfirmar = ".:: Confirmar Processamento do Retorno ::.";
 constexpr const char* kAdvertencia = ".:: Advertência ::.";
 
-Variant Inteiro(double valor) {
-  return Variant(static_cast<int64_t>(valor));
-}
-
-std::string Chave(double valor) {
-  return FormatFloat("0", valor);
-}
-
 double Numero(const Variant& v) {
   return v.IsNullOrEmpty() ? 0 : v.AsFloat();
 }
@@ -547,14 +539,7 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
       }
     }
     if (processo.falhas.empty()) {
-      double log = Numero(idLog);
-      if (log == 0) {
-        log = ProximoSequencial(conn, "KAPRO_FIN.SQ_LOG_RETORNO");
-        conn.ExecSQL(
-            "INSERT INTO KAPRO_FIN.LOG_RETORNO (ID_LOG_RETORNO, SEQUENCIAL_RETORNO, DATA, "
-            "EXCLUIDO) VALUES (:ID, :R, SYSDATE, 0)",
-            {Inteiro(log), retorno});
-      }
+      const double log = LogDoRetorno(conn, sequencialRetorno);
       for (const ItemLog& i : processo.itens)
         conn.ExecSQL(
             "INSERT INTO KAPRO_FIN.LOG_RETORNO_ITEM (ID_LOG_RETORNO_ITEM, ID_LOG_RETORNO, "
@@ -592,14 +577,7 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
   // Rolled back: the failed lines, their errors and the log are written after the rollback.
   {
     db::Transaction tx(conn);
-    double log = Numero(idLog);
-    if (log == 0) {
-      log = ProximoSequencial(conn, "KAPRO_FIN.SQ_LOG_RETORNO");
-      conn.ExecSQL(
-          "INSERT INTO KAPRO_FIN.LOG_RETORNO (ID_LOG_RETORNO, SEQUENCIAL_RETORNO, DATA, "
-          "EXCLUIDO) VALUES (:ID, :R, SYSDATE, 0)",
-          {Inteiro(log), retorno});
-    }
+    const double log = LogDoRetorno(conn, sequencialRetorno);
     conn.ExecSQL(
         "UPDATE KAPRO_FIN.LOG_RETORNO SET IMPORTADOS = 0, REJEITADOS = :N, PROCESSADO = 0, "
         "EXCLUIDO = :E WHERE ID_LOG_RETORNO = :ID",

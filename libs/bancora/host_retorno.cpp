@@ -44,6 +44,19 @@ std::string Celula(db::Statement& q, int coluna) {
                                                          : q.AsString(coluna);
 }
 
+// The first `colunas` columns of each row of the query for the return, tab-separated.
+void Linhas(db::Connection& conn, const std::string& sql, double retorno, int colunas,
+            std::vector<std::string>& destino) {
+  auto q = conn.Prepare(sql);
+  q->SetParam("R", Variant(static_cast<int64_t>(retorno)));
+  q->Execute();
+  while (q->Next()) {
+    std::string texto;
+    for (int c = 0; c < colunas; ++c) texto += (c ? "\t" : "") + Celula(*q, c);
+    destino.push_back(texto);
+  }
+}
+
 }  // namespace
 }  // namespace kapro
 
@@ -81,24 +94,18 @@ int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, 
       TF_ArquivoRetornoDetalhe form(conn, retorno, empresa);
       form.B_ImportarArquivo->Click();
       if (!form.UltimaImportacao.Importado) return;
-      auto linhas = conn.Prepare(
-          "SELECT 'linha', A.LINHA, A.CODIGO_OCORRENCIA, A.NOSSO_NUMERO, "
-          "A.SEQUENCIAL_TITULO_RECEBER, A.VALOR_PAGO, "
-          "CASE WHEN A.SITUACAO = 'O' THEN 'OK' WHEN A.SITUACAO = 'R' THEN 'Rejeitado' "
-          "WHEN A.EXECUTA_MOV_BANCARIO = 1 THEN 'liquida' ELSE 'instrução' END, "
-          "A.OBS_IMPORTACAO, A.ID_ARQUIVO_RETORNO AS ORDEM "
-          "FROM KAPRO_FIN.ARQUIVO_RETORNO A WHERE A.SEQUENCIAL_RETORNO = :R "
-          "UNION ALL SELECT 'erro', E.LINHA, NULL, NULL, NULL, NULL, 'erro', E.MENSAGEM, "
-          "E.ID_LOG_RETORNO_ERRO FROM KAPRO_FIN.LOG_RETORNO_ERRO E "
-          "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = E.ID_LOG_RETORNO "
-          "WHERE L.SEQUENCIAL_RETORNO = :R ORDER BY 2, 1 DESC, 9");
-      linhas->SetParam("R", Variant(static_cast<int64_t>(retorno)));
-      linhas->Execute();
-      while (linhas->Next()) {
-        std::string texto;
-        for (int c = 0; c < 8; ++c) texto += (c ? "\t" : "") + Celula(*linhas, c);
-        resultado.push_back(texto);
-      }
+      Linhas(conn,
+             "SELECT 'linha', A.LINHA, A.CODIGO_OCORRENCIA, A.NOSSO_NUMERO, "
+             "A.SEQUENCIAL_TITULO_RECEBER, A.VALOR_PAGO, "
+             "CASE WHEN A.SITUACAO = 'O' THEN 'OK' WHEN A.SITUACAO = 'R' THEN 'Rejeitado' "
+             "WHEN A.EXECUTA_MOV_BANCARIO = 1 THEN 'liquida' ELSE 'instrução' END, "
+             "A.OBS_IMPORTACAO, A.ID_ARQUIVO_RETORNO AS ORDEM "
+             "FROM KAPRO_FIN.ARQUIVO_RETORNO A WHERE A.SEQUENCIAL_RETORNO = :R "
+             "UNION ALL SELECT 'erro', E.LINHA, NULL, NULL, NULL, NULL, 'erro', E.MENSAGEM, "
+             "E.ID_LOG_RETORNO_ERRO FROM KAPRO_FIN.LOG_RETORNO_ERRO E "
+             "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = E.ID_LOG_RETORNO "
+             "WHERE L.SEQUENCIAL_RETORNO = :R ORDER BY 2, 1 DESC, 9",
+             retorno, 8, resultado);
       resultado.push_back("retorno " + FormatFloat("0", retorno) + "\t" +
                           std::to_string(form.UltimaImportacao.Linhas) +
                           " linha(s) importada(s)\t" + std::to_string(form.UltimaImportacao.Erros) +
@@ -107,18 +114,12 @@ int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, 
       if (!processar) return;
       if (!form.processou) form.B_ProcessarRetorno->Click();
       const ResultadoProcessamento& p = form.UltimoProcessamento;
-      auto postados = conn.Prepare(
-          "SELECT 'postado', I.SEQUENCIAL_TITULO_RECEBER, I.CODIGO_OCORRENCIA, I.VALOR_PAGO, "
-          "I.LIQUIDADO, I.MOTIVO FROM KAPRO_FIN.LOG_RETORNO_ITEM I "
-          "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = I.ID_LOG_RETORNO "
-          "WHERE L.SEQUENCIAL_RETORNO = :R ORDER BY I.ID_LOG_RETORNO_ITEM");
-      postados->SetParam("R", Variant(static_cast<int64_t>(retorno)));
-      postados->Execute();
-      while (postados->Next()) {
-        std::string texto;
-        for (int c = 0; c < 6; ++c) texto += (c ? "\t" : "") + Celula(*postados, c);
-        resultado.push_back(texto);
-      }
+      Linhas(conn,
+             "SELECT 'postado', I.SEQUENCIAL_TITULO_RECEBER, I.CODIGO_OCORRENCIA, I.VALOR_PAGO, "
+             "I.LIQUIDADO, I.MOTIVO FROM KAPRO_FIN.LOG_RETORNO_ITEM I "
+             "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = I.ID_LOG_RETORNO "
+             "WHERE L.SEQUENCIAL_RETORNO = :R ORDER BY I.ID_LOG_RETORNO_ITEM",
+             retorno, 6, resultado);
       resultado.push_back(std::string(p.Processado ? "processado" : "não processado") + "\t" +
                           std::to_string(p.Postados) + " linha(s) postada(s)\t" +
                           std::to_string(p.Rejeitados) + " rejeitada(s)\t" +
