@@ -2,6 +2,16 @@
 // return, every line's control number carrying its title and account keys), then processing
 // them into receipts and bank movements; lines per second. Target for the import: at least
 // 100,000 lines per second. KAPRO_BENCH_LINHAS sets a smaller count for profiling runs.
+// Measured (Release build, the shared 15-core machine under a load of about 25): import about
+// 29,000 to 37,000 lines/s (RelWithDebInfo on a lighter load: up to 43,000/s), processing about
+// 8,300 to 9,300 lines/s. Not met. Where the time goes: every row takes its key from a sequence,
+// and a sequence value costs about 11 us inside a transaction (BM_Sequencia: the database layer
+// prepares its UPDATE again for each value), which alone caps any import below 90,000 rows/s;
+// then per line the title lookup with its company and bank check, the title's data (its open
+// value through the VALOR_ABERTO routine, the count of its receipts) and the row's insert into
+// three indexes. Account data, settlement accounts, instruction translations and the per-line
+// statements are prepared or read once per import. Processing takes four to five sequence
+// values and eight to ten statements per line.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -91,6 +101,21 @@ void BM_ImportaEProcessa(benchmark::State& state) {
   state.counters["processing lines/s"] = kLinhas / segundos;
 }
 BENCHMARK(BM_ImportaEProcessa)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What one sequence value costs: every return row takes its key from KAPRO_FIN.SQ_ARQUIVO_RETORNO.
+void BM_Sequencia(benchmark::State& state) {
+  teste::BaseRetorno base;
+  // Inside a transaction, as the import takes them.
+  db::Transaction tx(*base.Conn);
+  auto q = base.Conn->Prepare("SELECT KAPRO_FIN.SQ_ARQUIVO_RETORNO.NEXTVAL FROM DUAL");
+  for (auto _ : state) {
+    q->Execute();
+    q->Next();
+    benchmark::DoNotOptimize(q->AsInteger(0));
+    q->Close();
+  }
+}
+BENCHMARK(BM_Sequencia)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

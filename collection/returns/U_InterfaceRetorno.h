@@ -129,7 +129,7 @@ class TInterfaceRetorno {
   std::map<std::pair<double, double>, double> liquidacaoConta_;
   std::map<double, std::optional<DadosConta>> dadosContas_;
   // The statements every line runs, prepared once.
-  std::unique_ptr<db::Statement> dadosTitulo_, insere_, atualiza_, proximoId_;
+  std::unique_ptr<db::Statement> dadosTitulo_, insere_, atualiza_, proximoId_, tituloAceito_;
 };
 
 // An importer as exported: the address of a variable holding the interface.
