@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+#include "collection/returns/U_ArquivoRetornoAtencao.h"
 #include "collection/returns/U_ArquivoRetornoDetalhe.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -80,6 +81,12 @@ TF_ArquivoRetorno::TF_ArquivoRetorno(db::Connection& conn, QWidget* owner)
                              "Exitem arquivos de retornos pendentes de processamento.", grpAtencao);
   lblAtencao->setStyleSheet("color: red;");
   atencao->addWidget(lblAtencao);
+  btnVerAtencao = new ui::Button("btnVerAtencao", "Verificar Casos", grpAtencao);
+  btnVerAtencao->OnClick = [this] {
+    TF_ArquivoRetornoAtencao pendentes(conn_, *this);
+    pendentes.ShowModal();
+  };
+  atencao->addWidget(btnVerAtencao);
   filtro->addWidget(grpAtencao, 0, 4, 3, 1);
   layout->addLayout(filtro);
 
@@ -313,6 +320,7 @@ bool TF_ArquivoRetorno::VisualizaAtencao() {
 void TF_ArquivoRetorno::ExibeAtencao(bool exibe) {
   grpAtencao->setVisible(exibe);
   grpAtencao->setEnabled(exibe);
+  btnVerAtencao->setEnabled(exibe);
 }
 
 }  // namespace kapro

@@ -23,6 +23,7 @@ class TF_ArquivoRetorno : public TCF_EntryGrid7 {
   ui::Edit* cxDataFinal;
   ui::GroupBox* grpAtencao;
   ui::Label* lblAtencao;
+  ui::Button* btnVerAtencao;
   ui::DBGrid* grdRetornoPrincipal;
   data::Query qryEmpresa;
 

@@ -1,5 +1,7 @@
 #include "collection/returns/U_ArquivoRetornoDetalhe.h"
 
+#include "collection/returns/U_ArquivoRetornoDetalheTitulo.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -154,9 +156,11 @@ TF_ArquivoRetornoDetalhe::TF_ArquivoRetornoDetalhe(db::Connection& conn, double 
   b_DesmarcarTodos = new ui::Button("b_DesmarcarTodos", "Desmarcar Todos", Client());
   b_InverterSelecao = new ui::Button("b_InverterSelecao", "Inverter Seleção", Client());
   btnExcluir = new ui::Button("btnExcluir", "&Excluir", Client());
+  btnDetalhes = new ui::Button("btnDetalhes", "&Detalhes", Client());
   B_Corrige = new ui::Button("B_Corrige", "&Corrige", Client());
-  for (QWidget* w : std::initializer_list<QWidget*>{b_SelecionarTodos, b_DesmarcarTodos,
-                                                    b_InverterSelecao, btnExcluir, B_Corrige})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao,
+                                       btnExcluir, btnDetalhes, B_Corrige})
     botoes->addWidget(w);
   botoes->addStretch();
   layout->addLayout(botoes);
@@ -170,6 +174,7 @@ TF_ArquivoRetornoDetalhe::TF_ArquivoRetornoDetalhe(db::Connection& conn, double 
   B_ImportarArquivo->OnClick = [this] { B_ImportarArquivoClick(); };
   B_ProcessarRetorno->OnClick = [this] { B_ProcessarRetornoClick(); };
   btnExcluir->OnClick = [this] { btnExcluirClick(); };
+  btnDetalhes->OnClick = [this] { btnDetalhesClick(); };
   B_Corrige->OnClick = [this] { B_CorrigeClick(); };
   b_SelecionarTodos->OnClick = [this] { MarcaTodos(1); };
   b_DesmarcarTodos->OnClick = [this] { MarcaTodos(0); };
@@ -239,6 +244,7 @@ void TF_ArquivoRetornoDetalhe::AtualizaBotoes() {
   B_ImportarArquivo->setEnabled(aberto);
   B_ProcessarRetorno->setEnabled(aberto && linhas);
   btnExcluir->setEnabled(aberto && linhas);
+  btnDetalhes->setEnabled(linhas);
   DBEContaCorrente->setEnabled(aberto && !linhas);
   for (ui::Button* b : {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao})
     b->setEnabled(aberto && linhas);
@@ -377,6 +383,13 @@ void TF_ArquivoRetornoDetalhe::btnExcluirClick() {
         {id, Inteiro(sequencialRetorno_)});
   tx.Commit();
   FormShow();
+}
+
+void TF_ArquivoRetornoDetalhe::btnDetalhesClick() {
+  if (!cdsRetorno.Active() || cdsRetorno.IsEmpty()) return;
+  TF_ArquivoRetornoDetalheTitulo titulo(conn_, this);
+  titulo.chave_titulo = cdsRetorno.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
+  titulo.ShowModal();
 }
 
 void TF_ArquivoRetornoDetalhe::B_CorrigeClick() {

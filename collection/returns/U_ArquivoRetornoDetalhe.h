@@ -43,6 +43,7 @@ class TF_ArquivoRetornoDetalhe : public TCF_DetailGrid7 {
   ui::DBGrid* DtvRetorno;
   ui::DBGrid* DtvErros;
   ui::Button* btnExcluir;
+  ui::Button* btnDetalhes;
   ui::Button* B_Corrige;
   ui::Button* b_SelecionarTodos;
   ui::Button* b_DesmarcarTodos;
@@ -60,6 +61,8 @@ class TF_ArquivoRetornoDetalhe : public TCF_DetailGrid7 {
   void B_ImportarArquivoClick();
   void B_ProcessarRetornoClick();
   void btnExcluirClick();
+  // The title dialog for the current row's title.
+  void btnDetalhesClick();
   void B_CorrigeClick();
   // Sets SELECIONA of every row: 1, 0, or inverted (-1).
   void MarcaTodos(int valor);
