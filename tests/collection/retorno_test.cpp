@@ -175,6 +175,54 @@ TEST_F(Retorno, RoundTripOfTheDemoRemittanceInCnab240) {
   EXPECT_FALSE(q->Next());
 }
 
+// The Bradesco titles of the company answered in a CNAB 400 return built field by field (every
+// title paid in full, its control number as the remittance writes it): imported and processed
+// into one receipt per title.
+TEST_F(Retorno, RoundTripOfBradescoTitlesInCnab400) {
+  std::vector<std::string> registros{
+      Registro(400, {{1, "02RETORNO01COBRANCA"}, {77, "237"}, {380, "301226"}, {395, "000001"}})};
+  auto q = base.Conn->Prepare(
+      "SELECT SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_CONTA_CORRENTE, NUMERO_TITULO_BANCO, "
+      "ROUND(VALOR * 100) FROM KAPRO_FIN.TITULO_RECEBER WHERE CODIGO_BANCO = 237 "
+      "AND CODIGO_EMPRESA = 1 ORDER BY 1");
+  q->Execute();
+  std::vector<std::pair<double, double>> titulos;
+  while (q->Next()) {
+    const long long centavos = q->AsInteger(3);
+    titulos.emplace_back(q->AsFloat(0), static_cast<double>(centavos) / 100);
+    registros.push_back(
+        Registro(400, {{1, "1"},
+                       {21, "00090123400123456"},
+                       {38, Zeros(q->AsInteger(1), 10) + Zeros(q->AsInteger(0), 15)},
+                       {71, Zeros(std::stoll(q->AsString(2)), 11)},
+                       {108, "9"},
+                       {109, "06"},
+                       {111, "281226"},
+                       {254, Zeros(centavos, 13)},
+                       {296, "301226"},
+                       {395, Zeros(static_cast<long long>(registros.size()) + 1, 6)}}));
+  }
+  ASSERT_EQ(titulos.size(), 2u);
+  registros.push_back(Registro(400, {{1, "9"}, {395, Zeros(4, 6)}}));
+  const double retorno = base.NovoRetorno(40);
+  ASSERT_TRUE(base.Importa(retorno, "CB301226.RET", teste::Arquivo(registros)).Importado);
+  const ResultadoProcessamento p = base.Processa(retorno);
+  ASSERT_TRUE(p.Processado) << base.Mensagens.back();
+  auto r = base.Conn->Prepare(
+      "SELECT R.SEQUENCIAL_TITULO_RECEBER, R.VALOR_LIQUIDO, R.DATA, M.SEQUENCIAL_CONTA_CORRENTE "
+      "FROM KAPRO_FIN.RECEBIMENTO_TITULO R INNER JOIN KAPRO_FIN.MOVIMENTO_BANCARIO M "
+      "ON M.SEQUENCIAL_MOVIMENTO_BANCARIO = R.SEQUENCIAL_MOVIMENTO_BANCARIO ORDER BY 1");
+  r->Execute();
+  for (const auto& [titulo, valor] : titulos) {
+    ASSERT_TRUE(r->Next());
+    EXPECT_EQ(r->AsFloat(0), titulo);
+    EXPECT_DOUBLE_EQ(r->AsFloat(1), valor);
+    EXPECT_EQ(r->AsDateTime(2), Dia(28, 12, 2026));
+    EXPECT_EQ(r->AsFloat(3), 40);
+  }
+  EXPECT_FALSE(r->Next());
+}
+
 // The demo bank return, written field by field from the FEBRABAN layout.
 TEST_F(Retorno, Cnab240FileGivesOneRowPerTAndUPair) {
   const double retorno = base.NovoRetorno(10);
