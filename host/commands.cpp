@@ -204,6 +204,15 @@ std::function<void()> ExportCall(const HostLibrary& library, const CallOptions& 
 
 }  // namespace
 
+void ParaBancora(CallOptions& o, const std::string& database) {
+  o.database = database;
+  o.library = "Bancora";
+  o.offscreen = true;
+  if (o.session.user.empty()) o.session.user = "DEMO";
+  o.session.database = std::filesystem::absolute(o.database).string();
+  o.session.password = UserPassword();
+}
+
 int NaBiblioteca(const CallOptions& o, const std::function<Corpo(const HostLibrary&)>& prepara) {
   RequireDatabase(o.database);
   std::string libraryPath;
@@ -300,12 +309,7 @@ int Remessa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   double sequencial = 0;
   if (positional.size() != 2 || !TryStrToFloat(positional[1], sequencial))
     throw UsageError("remessa takes DB SEQUENCIAL_REMESSA (a number)");
-  o.database = positional[0];
-  o.library = "Bancora";
-  o.offscreen = true;
-  if (o.session.user.empty()) o.session.user = "DEMO";
-  o.session.database = std::filesystem::absolute(o.database).string();
-  o.session.password = UserPassword();
+  ParaBancora(o, positional[0]);
 
   using LinhaFn = void (*)(const char*, void*);
   using GeraFn = int (*)(double, const char*, LinhaFn, void*);

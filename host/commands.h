@@ -31,6 +31,10 @@ struct CallOptions {
   std::vector<std::string> args;
 };
 
+// The options of a duty of Bancora run without a display on `database` for the session's user
+// (DEMO when none was given).
+void ParaBancora(CallOptions& o, const std::string& database);
+
 class HostLibrary;
 // What runs once the library holds the session; built before the session is handed over.
 using Corpo = std::function<int()>;

@@ -5,7 +5,6 @@
 
 #include "core/format.h"
 #include "host/commands.h"
-#include "host/database.h"
 #include "host/library.h"
 
 namespace kapro::host {
@@ -39,12 +38,7 @@ int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   const std::string arquivo = std::filesystem::absolute(positional[1]).string();
   if (!std::filesystem::is_regular_file(arquivo))
     throw UsageError("return file not found: " + positional[1]);
-  o.database = positional[0];
-  o.library = "Bancora";
-  o.offscreen = true;
-  if (o.session.user.empty()) o.session.user = "DEMO";
-  o.session.database = std::filesystem::absolute(o.database).string();
-  o.session.password = UserPassword();
+  ParaBancora(o, positional[0]);
 
   using LinhaFn = void (*)(const char*, void*);
   using ImportaFn = int (*)(double, const char*, bool, LinhaFn, void*);
