@@ -6,6 +6,7 @@
 #include "collection/remittance/sql_remessa.h"
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
+#include "core/registro_fixo.h"
 #include "core/textfile.h"
 
 namespace kapro {
@@ -22,6 +23,7 @@ bool TInterfaceRemessa::ExibeMensagem(const std::string& texto, TtipoMensagem ti
 }
 
 bool TInterfaceRemessa::GravaArquivo(const std::string& bytes) {
+  VerificarArquivo(bytes);
   GravacaoRecusada = AntesDeGravar && !AntesDeGravar();
   if (GravacaoRecusada) return false;
   WriteFileBytes(nome_arquivo, bytes);

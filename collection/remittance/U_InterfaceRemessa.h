@@ -40,7 +40,8 @@ class TInterfaceRemessa {
   std::string nome_arquivo;
   // Writes the file's bytes to nome_arquivo once AntesDeGravar (when set) allows it: the
   // checks the generation runs over the rows the writer has just walked. False, and nothing
-  // written, when a check refused with its message.
+  // written, when a check refused with its message. Records of another width than the first,
+  // or holding a control character, raise ECampoRegistro before anything is written.
   bool GravaArquivo(const std::string& bytes);
   std::function<bool()> AntesDeGravar;
   int rgLayout = kLayoutCnab400;

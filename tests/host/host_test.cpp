@@ -146,6 +146,14 @@ TEST_F(HostTest, RemessaGeneratesTheDemoRemittanceAndRefusesItsRepetition) {
   const QString deNovo = r.out.trimmed().split("\n").back();
   EXPECT_EQ(QFileInfo(deNovo).absolutePath(), QFileInfo(pastaConta).absoluteFilePath());
   EXPECT_EQ(QFileInfo(deNovo).fileName(), QFileInfo(arquivo).fileName());
+  // A stored name the file-name dialog would refuse ("..") gives way to a new name.
+  RunHost({"sql", db,
+           "update KAPRO_FIN.REMESSA set DATA_ENVIO = NULL, NOME_ARQUIVO = NOME_ARQUIVO || '..' "
+           "where SEQUENCIAL_REMESSA = 900"});
+  r = RunHost({"remessa", db, "900"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(QFileInfo(r.out.trimmed().split("\n").back()).fileName(),
+            QFileInfo(arquivo).fileName());
 
   r = RunHost({"remessa", db, "12345", "--dir", dir.path()});
   EXPECT_EQ(r.code, 1);
