@@ -215,6 +215,30 @@ constexpr Corte kCortesBradescoDetalhe[] = {
 constexpr std::span<const Corte> kCortesSemCarteira{kCortesBradescoDetalhe,
                                                     std::size(kCortesBradescoDetalhe) - 1};
 
+// Members that keep neither the operation date nor the portfolio.
+#define CORTES_FACTORING(nome, campoCredito)                                        \
+  constexpr Corte nome[] = {                                                        \
+      {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},                         \
+      {"SEU_NUMERO", D::ChaveTitulo, C::Numero, Col::Quantidade, 11, 15},           \
+      {"NOSSO_NUMERO", D::Coluna, C::Texto, Col::NOSSO_NUMERO},                     \
+      {"SEU_NUMERO", D::ChaveConta, C::Numero, Col::Quantidade, 1, 10},             \
+      {"IDENTIFICACAO_EMPRESA", D::NumeroConta, C::Numero, Col::Quantidade, 11, 6}, \
+      {"IDENTIFICACAO_EMPRESA", D::Identificacao},                                  \
+      {"OCORRENCIA", D::Coluna, C::Numero, Col::CODIGO_OCORRENCIA},                 \
+      {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_MOVIMENTO},            \
+      {"DATA_OCORRENCIA", D::TextoOcorrencia, C::DataCurta},                        \
+      {"DESPESA_COBRANCA", D::SomaColuna, C::Dinheiro, Col::VALOR_DESPESA},         \
+      {"OUTRAS_DESPESAS", D::SomaColuna, C::Dinheiro, Col::VALOR_DESPESA},          \
+      {"VALOR_PAGO", D::Coluna, C::Dinheiro, Col::VALOR_PAGO},                      \
+      {campoCredito, D::TextoCredito, C::DataCurta},                                \
+      {"MOTIVOS", D::Motivos},                                                      \
+      {"SEQUENCIAL", D::Coluna, C::Numero, Col::LINHA},                             \
+  }
+CORTES_FACTORING(kCortesFactoring, "DATA_CREDITO");
+// Red Factoring takes the occurrence date as the credit date.
+CORTES_FACTORING(kCortesRedFactoring, "DATA_OCORRENCIA");
+#undef CORTES_FACTORING
+
 #define REGISTROS_BRADESCO(nome, layoutDetalhe, cortes, liquida, consulta)                   \
   constexpr RegistroRetorno nome[] = {                                                       \
       {&kBradescoCabecalho, kTeste400Cabecalho, Papel::Cabecalho, kCortesBradescoCabecalho}, \
@@ -226,6 +250,12 @@ REGISTROS_BRADESCO(kRegistrosBradesco, kBradescoDetalhe, kCortesBradescoDetalhe,
 REGISTROS_BRADESCO(kRegistrosBradescoSemCarteira, kBradescoDetalhe, kCortesSemCarteira, {}, true);
 REGISTROS_BRADESCO(kRegistrosBocom, kBocomDetalhe, kCortesSemCarteira, {}, true);
 REGISTROS_BRADESCO(kRegistrosAthena, kBradescoDetalhe, kCortesSemCarteira, kLiquidaAthena, false);
+constexpr int kLiquidaSulInvest[] = {6, 15, 17, 90, 92};
+REGISTROS_BRADESCO(kRegistrosSulInvest, kBradescoDetalhe, kCortesFactoring, kLiquidaSulInvest,
+                   false);
+REGISTROS_BRADESCO(kRegistrosValeCred, kBradescoDetalhe, kCortesFactoring, kLiquidaAthena, false);
+REGISTROS_BRADESCO(kRegistrosRedFactoring, kBradescoDetalhe, kCortesRedFactoring, kLiquidaAthena,
+                   false);
 #undef REGISTROS_BRADESCO
 
 // ---- Banco do Brasil CNAB 400: detail records of type 7 ----
@@ -307,6 +337,28 @@ constexpr Corte kCortesItauDetalhe[] = {
     {"DATA_CREDITO", D::Coluna, C::DataCurta, Col::DATA_CREDITO},
     {"MOTIVOS", D::Motivos},
     {"SEQUENCIAL", D::Coluna, C::Numero, Col::LINHA},
+};
+constexpr Corte kCortesUbsDetalhe[] = {
+    {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},
+    {"CONTROLE", D::ChaveTitulo, C::Numero, Col::Quantidade, 11, 15},
+    {"NOSSO_NUMERO", D::Coluna, C::Texto, Col::NOSSO_NUMERO},
+    {"CONTROLE", D::ChaveConta, C::Numero, Col::Quantidade, 1, 10},
+    {"IDENTIFICACAO_EMPRESA", D::Identificacao},
+    {"OCORRENCIA", D::Coluna, C::Numero, Col::CODIGO_OCORRENCIA},
+    {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_MOVIMENTO},
+    {"DATA_OCORRENCIA", D::TextoOcorrencia, C::DataCurta},
+    {"DESPESA", D::Coluna, C::Dinheiro, Col::VALOR_DESPESA},
+    {"VALOR_PAGO", D::Coluna, C::Dinheiro, Col::VALOR_PAGO},
+    {"DATA_CREDITO", D::TextoCredito, C::DataCurta},
+    {"MOTIVOS", D::Motivos},
+    {"SEQUENCIAL", D::Coluna, C::Numero, Col::LINHA},
+};
+constexpr int kLiquidaUbs[] = {6, 8};
+constexpr Corte kCortesCabecalhoBanco[] = {{"CODIGO_BANCO", D::BancoArquivo, C::Numero}};
+constexpr RegistroRetorno kRegistrosUbs[] = {
+    {&kBradescoCabecalho, kTeste400Cabecalho, Papel::Cabecalho, kCortesCabecalhoBanco},
+    {&kItauDetalhe, kTeste400Detalhe, Papel::Detalhe, kCortesUbsDetalhe, kLiquidaUbs},
+    {&k400Trailer, kTeste400Trailer, Papel::Trailer, {}},
 };
 constexpr RegistroRetorno kRegistrosItau[] = {
     {&kBradescoCabecalho, kTeste400Cabecalho, Papel::Cabecalho, kCortesBradescoCabecalho},
@@ -721,11 +773,15 @@ VARIANTES_BRADESCO(kVariantesBradesco, kRegistrosBradesco);
 VARIANTES_BRADESCO(kVariantesBradescoSemCarteira, kRegistrosBradescoSemCarteira);
 VARIANTES_BRADESCO(kVariantesBocom, kRegistrosBocom);
 VARIANTES_BRADESCO(kVariantesAthena, kRegistrosAthena);
+constexpr VarianteRetorno kVariantesSulInvest[] = {{1, 0, 400, kRegistrosSulInvest}};
+constexpr VarianteRetorno kVariantesValeCred[] = {{1, 0, 400, kRegistrosValeCred}};
+constexpr VarianteRetorno kVariantesRedFactoring[] = {{1, 0, 400, kRegistrosRedFactoring}};
 #undef VARIANTES_BRADESCO
 constexpr VarianteRetorno kVariantesBrasil[] = {{1, 0, 400, kRegistrosBrasil}};
 constexpr VarianteRetorno kVariantesItauJan00[] = {{1, 0, 400, kRegistrosItau},
                                                    {2, 0, 444, kRegistrosItau}};
 constexpr VarianteRetorno kVariantesItau[] = {{1, 0, 400, kRegistrosItau}};
+constexpr VarianteRetorno kVariantesUbs[] = {{1, 0, 400, kRegistrosUbs}};
 
 // An instruction the bank rejected for a title it does not know: the user corrects it before
 // the processing.
@@ -772,6 +828,13 @@ const ImportadorRetorno kImportadores[] = {
      false, kVariantesAthena, kOcorrencia, kTabelaBradesco},
     {"ex_importa_retorno_cobranca_bocombbm", 107, 33, 33, 107, "Banco Bocom BBM",
      LAYOUT_240("Bocom BBM"), false, kVariantesBocom, kOcorrencia, kTabelaBradesco},
+    {"ex_importa_retorno_cobranca_sulinvest", 237, 237, 237, 237, "Banco Bradesco",
+     LAYOUT_240("Bradesco"), false, kVariantesSulInvest, kOcorrencia, kTabelaBradesco},
+    {"ex_importa_retorno_cobranca_vale_cred", 237, 237, 237, 237, "Factoring ValeCred",
+     "Layout \"CNAB240\" não disponível para a ValeCred.", false, kVariantesValeCred, kOcorrencia,
+     kTabelaBradesco},
+    {"ex_importa_retorno_RedFactoring", 237, 237, 237, 237, "Banco Bradesco",
+     LAYOUT_240("Bradesco"), false, kVariantesRedFactoring, kOcorrencia, kTabelaBradesco},
     {"ex_importa_retorno_cobranca_qi_quata", 329, 237, 329, 329, "Banco QI SCD",
      LAYOUT_240("Bradesco"), false, kVariantesBradescoSemCarteira, kOcorrencia, kTabelaBradesco},
     {"ex_importa_retorno_cobranca_uy3", 457, 457, 457, 457, "Banco UY3", LAYOUT_240("UY3"), false,
@@ -784,6 +847,8 @@ const ImportadorRetorno kImportadores[] = {
      LAYOUT_240("Banco do Brasil"), false, kVariantesBrasil, kMovimento, kTabelaBrasil},
     {"ex_importa_retorno_cobranca_itau_jan00", 341, 341, 341, 341, "Banco Itaú", LAYOUT_240("Itaú"),
      false, kVariantesItauJan00, kMovimento, kTabelaItau, false, &kErroItau},
+    {"ex_importa_retorno_cobranca_ubspactual", 208, 208, 208, 208, "Banco Ubs Pactual",
+     LAYOUT_240("Ubs Pactual"), false, kVariantesUbs, kOcorrencia, kTabelaItau},
     {"ex_importa_retorno_cobranca_itau_novoCNAB400", 341, 341, 341, 341, "Banco Itaú",
      LAYOUT_240("Itaú"), false, kVariantesItau, kMovimento, kTabelaItau, false, &kErroItau},
 };

@@ -61,6 +61,10 @@ IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_ouribank)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_brasil)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_itau_jan00)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_itau_novoCNAB400)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_sulinvest)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_vale_cred)
+IMPORTADOR_RETORNO(ex_importa_retorno_RedFactoring)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_ubspactual)
 #undef IMPORTADOR_RETORNO
 
 namespace {
@@ -100,6 +104,13 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_itau_jan00)},
     {"ex_importa_retorno_cobranca_itau_novoCNAB400",
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_itau_novoCNAB400)},
+    {"ex_importa_retorno_cobranca_sulinvest",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_sulinvest)},
+    {"ex_importa_retorno_cobranca_vale_cred",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_vale_cred)},
+    {"ex_importa_retorno_RedFactoring", reinterpret_cast<void*>(&ex_importa_retorno_RedFactoring)},
+    {"ex_importa_retorno_cobranca_ubspactual",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_ubspactual)},
 };
 
 __attribute__((constructor)) void Start() {

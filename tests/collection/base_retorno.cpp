@@ -12,25 +12,19 @@ namespace kapro::teste {
 
 namespace {
 
-#define IMPORTADOR(nome)                                                                  \
-  void nome(TInterfaceRetorno** form) {                                                   \
-    ChamaImportador(form, [](TInterfaceRetorno& f) { ImportaRetornoPorNome(f, #nome); }); \
-  }
-IMPORTADOR(ex_importa_retorno_cobranca_cnab240)
-IMPORTADOR(ex_importa_retorno_cobranca_bradesco)
-IMPORTADOR(ex_importa_retorno_cobranca_brasil)
-IMPORTADOR(ex_importa_retorno_cobranca_itau_jan00)
-#undef IMPORTADOR
+// The importer the last resolution named; the exported routines forward their own name.
+std::string nomeImportador;
+
+void Importador(TInterfaceRetorno** form) {
+  ChamaImportador(form, [](TInterfaceRetorno& f) { ImportaRetornoPorNome(f, nomeImportador); });
+}
 
 }  // namespace
 
 RotinaRetorno ImportadorDeTeste(std::string_view nome) {
-  if (nome == "ex_importa_retorno_cobranca_cnab240") return ex_importa_retorno_cobranca_cnab240;
-  if (nome == "ex_importa_retorno_cobranca_bradesco") return ex_importa_retorno_cobranca_bradesco;
-  if (nome == "ex_importa_retorno_cobranca_brasil") return ex_importa_retorno_cobranca_brasil;
-  if (nome == "ex_importa_retorno_cobranca_itau_jan00")
-    return ex_importa_retorno_cobranca_itau_jan00;
-  return nullptr;
+  if (!ImportadorPorNome(nome)) return nullptr;
+  nomeImportador = nome;
+  return Importador;
 }
 
 std::string Registro(int largura, const std::vector<std::pair<int, std::string>>& campos) {

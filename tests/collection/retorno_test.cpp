@@ -272,6 +272,27 @@ TEST_F(Retorno, BradescoFileWithMotivesHeaderCreditDateAndARefusedTitle) {
   EXPECT_TRUE(l[3].at("DATA_MOVIMENTO").IsNull());                     // 310299
 }
 
+// Red Factoring reads the Bradesco layout without the operation date and the portfolio, takes
+// the occurrence date as the credit date and settles by its own list of occurrences.
+TEST_F(Retorno, RedFactoringMemberOfTheBradescoFamily) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.BANCO SET RETORNO_COBRANCA_ELETRONICA = 'ex_importa_retorno_RedFactoring' "
+      "WHERE CODIGO_BANCO = 237");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.INSTRUCAO_BANCO SET LIQUIDA_TITULO = 0 WHERE CODIGO_BANCO = 237");
+  const double retorno = base.NovoRetorno(40);
+  ASSERT_TRUE(
+      base.Importa(retorno, "CB.RET", Fixture("tests/collection/fixtures/retorno_bradesco.ret"))
+          .Importado);
+  const auto l = Linhas(*base.Conn, retorno);
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(l[0].at("DATA_CREDITO").AsDateTime(), Dia(28, 12, 2026));
+  EXPECT_TRUE(l[0].at("DATA_OPERACAO").IsNull());
+  EXPECT_TRUE(l[0].at("CARTEIRA_BANCO").IsNull());
+  EXPECT_EQ(N(l[0].at("EXECUTA_MOV_BANCARIO")), 1);  // occurrence 6 of its list
+  EXPECT_EQ(N(l[1].at("EXECUTA_MOV_BANCARIO")), 0);
+}
+
 TEST_F(Retorno, BancoDoBrasilFileOfType7Records) {
   const double retorno = base.NovoRetorno(20);
   ASSERT_TRUE(
