@@ -520,6 +520,7 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
     db::Transaction tx(conn);
     // A run that another session committed meanwhile is not run again.
     if (LeRetorno(conn, sequencialRetorno).PROCESSADO > 0) {
+      tx.Commit();  // nothing written: the transaction ends before the message shows
       mensageiro("ATENÇÃO: Este retorno já foi processado!", TtipoMensagem::alerta, kAdvertencia);
       return resultado;
     }
