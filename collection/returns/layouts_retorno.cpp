@@ -192,28 +192,34 @@ constexpr Corte kCortesBradescoCabecalho[] = {
     {"CODIGO_BANCO", D::BancoArquivo, C::Numero},
     {"DATA_CREDITO", D::CreditoCabecalho, C::DataCurta},
 };
-// The portfolio comes last: the members that do not keep it read every cut but that one.
-constexpr Corte kCortesBradescoDetalhe[] = {
-    {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},
-    {"SEU_NUMERO", D::ChaveTitulo, C::Numero, Col::Quantidade, 11, 15},
-    {"NOSSO_NUMERO", D::Coluna, C::Texto, Col::NOSSO_NUMERO},
-    {"SEU_NUMERO", D::ChaveConta, C::Numero, Col::Quantidade, 1, 10},
-    {"IDENTIFICACAO_EMPRESA", D::NumeroConta, C::Numero, Col::Quantidade, 11, 6},
-    {"IDENTIFICACAO_EMPRESA", D::Identificacao},
-    {"OCORRENCIA", D::Coluna, C::Numero, Col::CODIGO_OCORRENCIA},
-    {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_MOVIMENTO},
-    {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_OPERACAO},
-    {"DATA_OCORRENCIA", D::TextoOcorrencia, C::DataCurta},
-    {"DESPESA_COBRANCA", D::SomaColuna, C::Dinheiro, Col::VALOR_DESPESA},
-    {"OUTRAS_DESPESAS", D::SomaColuna, C::Dinheiro, Col::VALOR_DESPESA},
-    {"VALOR_PAGO", D::Coluna, C::Dinheiro, Col::VALOR_PAGO},
-    {"DATA_CREDITO", D::TextoCredito, C::DataCurta},
-    {"MOTIVOS", D::Motivos},
-    {"SEQUENCIAL", D::Coluna, C::Numero, Col::LINHA},
-    {"IDENTIFICACAO_EMPRESA", D::Coluna, C::Numero, Col::CARTEIRA_BANCO, 3, 2},
-};
+// The portfolio comes last: the members that do not keep it read every cut but that one. The
+// title key is the piece of the control number given (BMP: the whole number).
+#define CORTES_BRADESCO(nome, desdeTitulo, larguraTitulo)                                     \
+  constexpr Corte nome[] = {                                                                  \
+      {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},                                   \
+      {"SEU_NUMERO", D::ChaveTitulo, C::Numero, Col::Quantidade, desdeTitulo, larguraTitulo}, \
+      {"NOSSO_NUMERO", D::Coluna, C::Texto, Col::NOSSO_NUMERO},                               \
+      {"SEU_NUMERO", D::ChaveConta, C::Numero, Col::Quantidade, 1, 10},                       \
+      {"IDENTIFICACAO_EMPRESA", D::NumeroConta, C::Numero, Col::Quantidade, 11, 6},           \
+      {"IDENTIFICACAO_EMPRESA", D::Identificacao},                                            \
+      {"OCORRENCIA", D::Coluna, C::Numero, Col::CODIGO_OCORRENCIA},                           \
+      {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_MOVIMENTO},                      \
+      {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_OPERACAO},                       \
+      {"DATA_OCORRENCIA", D::TextoOcorrencia, C::DataCurta},                                  \
+      {"DESPESA_COBRANCA", D::SomaColuna, C::Dinheiro, Col::VALOR_DESPESA},                   \
+      {"OUTRAS_DESPESAS", D::SomaColuna, C::Dinheiro, Col::VALOR_DESPESA},                    \
+      {"VALOR_PAGO", D::Coluna, C::Dinheiro, Col::VALOR_PAGO},                                \
+      {"DATA_CREDITO", D::TextoCredito, C::DataCurta},                                        \
+      {"MOTIVOS", D::Motivos},                                                                \
+      {"SEQUENCIAL", D::Coluna, C::Numero, Col::LINHA},                                       \
+      {"IDENTIFICACAO_EMPRESA", D::Coluna, C::Numero, Col::CARTEIRA_BANCO, 3, 2},             \
+  }
+CORTES_BRADESCO(kCortesBradescoDetalhe, 11, 15);
+CORTES_BRADESCO(kCortesBmpDetalhe, 0, 0);
+#undef CORTES_BRADESCO
 constexpr std::span<const Corte> kCortesSemCarteira{kCortesBradescoDetalhe,
                                                     std::size(kCortesBradescoDetalhe) - 1};
+constexpr std::span<const Corte> kCortesBmp{kCortesBmpDetalhe, std::size(kCortesBmpDetalhe) - 1};
 
 // Members that keep neither the operation date nor the portfolio.
 #define CORTES_FACTORING(nome, campoCredito)                                        \
@@ -249,6 +255,7 @@ constexpr int kLiquidaAthena[] = {6, 15, 17};
 REGISTROS_BRADESCO(kRegistrosBradesco, kBradescoDetalhe, kCortesBradescoDetalhe, {}, true);
 REGISTROS_BRADESCO(kRegistrosBradescoSemCarteira, kBradescoDetalhe, kCortesSemCarteira, {}, true);
 REGISTROS_BRADESCO(kRegistrosBocom, kBocomDetalhe, kCortesSemCarteira, {}, true);
+REGISTROS_BRADESCO(kRegistrosBmp, kBradescoDetalhe, kCortesBmp, {}, true);
 REGISTROS_BRADESCO(kRegistrosAthena, kBradescoDetalhe, kCortesSemCarteira, kLiquidaAthena, false);
 constexpr int kLiquidaSulInvest[] = {6, 15, 17, 90, 92};
 REGISTROS_BRADESCO(kRegistrosSulInvest, kBradescoDetalhe, kCortesFactoring, kLiquidaSulInvest,
@@ -745,6 +752,136 @@ constexpr Motivo kMotivosItau[] = {
     {16, "37", "INSTRUÇÃO NÃO PERMITIDA PARA A CARTEIRA "},
 };
 
+// BMP Money Plus: the Bradesco table without the rows it does not have (no text), with its
+// own texts and its added rows.
+constexpr Motivo kMotivosBmp[] = {
+    {2, "38", ""},
+    {2, "39", ""},
+    {2, "67", ""},
+    {2, "68", ""},
+    {2, "69", ""},
+    {2, "70", ""},
+    {2, "71", ""},
+    {2, "72", ""},
+    {2, "73", ""},
+    {2, "75", ""},
+    {3, "38", ""},
+    {3, "68", ""},
+    {3, "69", ""},
+    {3, "70", ""},
+    {3, "71", ""},
+    {3, "72", ""},
+    {3, "73", ""},
+    {3, "74", ""},
+    {3, "75", ""},
+    {10, "15", ""},
+    {28, "03", ""},
+    {28, "04", ""},
+    {28, "08", ""},
+    {32, "07", ""},
+    {32, "38", ""},
+    {32, "39", ""},
+    {32, "40", ""},
+    {32, "41", ""},
+    {32, "42", ""},
+    {2, "45", "Nome do Pagador inválido"},
+    {2, "46", "Tipo/num. de inscrição do Pagador inválidos"},
+    {2, "47", "Endereço do Pagador não informado"},
+    {2, "48", "CEP Inválido"},
+    {2, "53", "Nº de inscrição do Pagador/avalista inválidos (CPF/CNPJ)"},
+    {2, "54", "Pagador/avalista não informado"},
+    {3, "44", "Código da Moeda Inválido"},
+    {9, "10", "Baixa Comandada pelo cliente"},
+    {10, "00", "Baixado Conforme Instruções da Agência"},
+    {27, "42", "Código para baixa/devolução inválido"},
+    {32, "02", "Código Registro Detalhe Inválido"},
+    {32, "28", "Código de desconto inválido"},
+    {32, "45", "Nome do Pagador não informado"},
+    {32, "46", "Tipo/número de inscrição do Pagador inválidos"},
+    {32, "47", "Endereço do Pagador não informado"},
+    {32, "53", "Tipo de inscrição do pagador avalista inválidos"},
+    {2, "01", "Código do Banco inválido"},
+    {2, "02", "Pendente de Autorização (Autorização Débito Automático)"},
+    {2, "03", "Pendente de Ação do Pagador (autorização Débito Automática – DATA VENCIMENTO)"},
+    {2, "04", "Código do movimento não permitido para a carteira"},
+    {2, "15", "Características da cobrança incompatíveis"},
+    {2, "27", "Valor/taxa de juros mora inválido"},
+    {2, "87", "Título baixado por Coobrigação e devolvido para carteira"},
+    {3, "13", "Identificação da emissão do bloqueto inválida"},
+    {3, "23", "Tipo Pagamento não contratado"},
+    {3, "27", "Valor/Taxa de Juros Mora Invalido"},
+    {3, "28", "Código do desconto inválido"},
+    {3, "29", "Valor Desconto > ou = valor título"},
+    {3, "34", "Valor do Abatimento Maior ou Igual ao Valor do Título"},
+    {3, "35", "Informe um Código Juros Título válido"},
+    {3, "36", "Informe um Código Multa Título válido"},
+    {3, "37", "Informe um UF do Pagador válido"},
+    {3, "45", "Nome do pagador não informado"},
+    {3, "46", "Tipo/número de inscrição do pagador inválidos"},
+    {3, "47", "Endereço do pagador não informado"},
+    {3, "48", "CEP Inválido"},
+    {3, "49", "CEP sem Praça de Cobrança"},
+    {3, "51", "Tipo Sacador/Avalista inválido"},
+    {3, "52", "Identificador do Sacador/Avalista inválido"},
+    {3, "53", "Nome/Razão Social do Sacador/Avalista não informado"},
+    {3, "59", "Valor/Percentual da Multa Inválido"},
+    {3, "65", "Limite excedido"},
+    {3, "79", "Data de Juros de Mora Inválida"},
+    {3, "80", "Data do Desconto Inválida"},
+    {3, "86", "Seu Número Inválido"},
+    {3, "88", "Para esse modelo de boleto, não é permitido o tipo de juros selecionado"},
+    {3, "89", "Boleto de Proposta ou Depósito e Aporte deve ser isento de juros"},
+    {3, "90", "Boleto de Proposta ou Depósito e Aporte deve ser isento de multa"},
+    {3, "91",
+     "Para registrar um boleto híbrido, a conta atrelada ao cedente deve ter pelo menos uma chave "
+     "PIX registrada"},
+    {3, "92", "Para boleto híbrido, a data de vencimento deve ser maior que a data atual"},
+    {3, "93", "Para boleto híbrido, a data de expiração deve ser maior que a data de vencimento"},
+    {3, "94",
+     "Para boleto híbrido, a data do desconto deve ser maior que a data atual e menor que a data "
+     "do vencimento"},
+    {3, "95", "Saldo insuficiente para registrar o boleto"},
+    {3, "96",
+     "Código de juros Percentual Dias Corridos não permitido para o tipo de modelo de cálculo 01"},
+    {3, "97", "Código de barras já utilizado"},
+    {3, "98", "O conteúdo do texto informativo do cliente beneficiário é inválido"},
+    {6, "15", "Crédito Indisponível"},
+    {10, "16", "Título Baixado pelo Banco por decurso Prazo"},
+    {10, "20", "Titulo Baixado e Transferido para Desconto"},
+    {17, "00", "Crédito Indisponível"},
+    {24, "49", "CEP sem praça de Cobrança"},
+    {27, "02", "Código do registro detalhe Invalido"},
+    {27, "09", "Nosso Número Duplicado"},
+    {27, "16", "Data Vencimento Invalida"},
+    {27, "18", "Vencimento Fora do Prazo de Operação"},
+    {27, "20", "Valor Título Inválido"},
+    {27, "45", "Nome do sacado não informado ou inválido"},
+    {27, "46", "Tipo/Número de Inscrição do Sacado inválido"},
+    {27, "47", "Endereço do sacado não informado"},
+    {27, "48", "CEP Inválido"},
+    {27, "86", "Seu Número Inválido"},
+    {28, "02", "Tarifa de permanência título cadastrado"},
+    {28, "12", "Tarifa de registro"},
+    {28, "13", "Tarifa de registro"},
+    {28, "14", "Tarifa título pago compensação"},
+    {28, "15", "Tarifa título baixado não pago"},
+    {28, "17", "Tarifa concessão abatimento"},
+    {28, "18", "Tarifa cancelamento de abatimento"},
+    {28, "19", "Tarifa concessão desconto"},
+    {28, "20", "Tarifa cancelamento desconto"},
+    {28, "40", "Baixa registro em duplicidade"},
+    {28, "41", "Tarifa título baixado decurso prazo"},
+    {28, "43", "Tarifa título baixado via remessa"},
+    {28, "45", "Tarifa título baixado conf. Pedido"},
+    {28, "99", "Tr.Tít. Baixado por decurso prazo"},
+    {32, "23", "Tipo Pagamento não contratado"},
+    {32, "26", "Código Juros Mora Inválido"},
+    {32, "27", "Valor/Taxa Juros Mora Inválido"},
+    {32, "52", "Unidade da Federação Inválida"},
+    {32, "65", "Limite Excedido"},
+    {32, "66", "Numero Autorização Inexistente"},
+};
+
 // Finaxis names its own telephone service in two texts.
 constexpr Motivo kMotivosFinaxis[] = {
     {27, "42", "Código para baixa/devolução via Telefinaxis inválido"},
@@ -753,6 +890,7 @@ constexpr Motivo kMotivosFinaxis[] = {
 constexpr std::span<const Motivo> kTabelaBradesco[] = {kMotivosBradesco};
 constexpr std::span<const Motivo> kTabelaFinaxis[] = {kMotivosBradesco, kMotivosFinaxis};
 constexpr std::span<const Motivo> kTabelaBrasil[] = {kMotivosBrasil};
+constexpr std::span<const Motivo> kTabelaBmp[] = {kMotivosBradesco, kMotivosBmp};
 constexpr std::span<const Motivo> kTabelaItau[] = {kMotivosItau};
 
 // ---- Layout items of each family ----
@@ -773,6 +911,7 @@ VARIANTES_BRADESCO(kVariantesBradesco, kRegistrosBradesco);
 VARIANTES_BRADESCO(kVariantesBradescoSemCarteira, kRegistrosBradescoSemCarteira);
 VARIANTES_BRADESCO(kVariantesBocom, kRegistrosBocom);
 VARIANTES_BRADESCO(kVariantesAthena, kRegistrosAthena);
+VARIANTES_BRADESCO(kVariantesBmp, kRegistrosBmp);
 constexpr VarianteRetorno kVariantesSulInvest[] = {{1, 0, 400, kRegistrosSulInvest}};
 constexpr VarianteRetorno kVariantesValeCred[] = {{1, 0, 400, kRegistrosValeCred}};
 constexpr VarianteRetorno kVariantesRedFactoring[] = {{1, 0, 400, kRegistrosRedFactoring}};
@@ -843,6 +982,8 @@ const ImportadorRetorno kImportadores[] = {
      false, kVariantesBradescoSemCarteira, kOcorrencia, kTabelaFinaxis},
     {"ex_importa_retorno_cobranca_ouribank", 712, 712, 712, 712, "Banco Ouribank",
      LAYOUT_240("Ouribank"), false, kVariantesBradescoSemCarteira, kOcorrencia, kTabelaBradesco},
+    {"ex_importa_retorno_cobranca_BMP", 274, 274, 274, 274, "Banco BMP Money Plus",
+     LAYOUT_240("BMP Money Plus"), false, kVariantesBmp, kOcorrencia, kTabelaBmp},
     {"ex_importa_retorno_cobranca_brasil", 1, 1, 1, 1, "Banco do Brasil",
      LAYOUT_240("Banco do Brasil"), false, kVariantesBrasil, kMovimento, kTabelaBrasil},
     {"ex_importa_retorno_cobranca_itau_jan00", 341, 341, 341, 341, "Banco Itaú", LAYOUT_240("Itaú"),

@@ -65,6 +65,7 @@ IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_sulinvest)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_vale_cred)
 IMPORTADOR_RETORNO(ex_importa_retorno_RedFactoring)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_ubspactual)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_BMP)
 #undef IMPORTADOR_RETORNO
 
 namespace {
@@ -111,6 +112,7 @@ const kapro::ExportEntry kExports[] = {
     {"ex_importa_retorno_RedFactoring", reinterpret_cast<void*>(&ex_importa_retorno_RedFactoring)},
     {"ex_importa_retorno_cobranca_ubspactual",
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_ubspactual)},
+    {"ex_importa_retorno_cobranca_BMP", reinterpret_cast<void*>(&ex_importa_retorno_cobranca_BMP)},
 };
 
 __attribute__((constructor)) void Start() {

@@ -82,7 +82,8 @@ TEST(RetornoConversoes, DatesNumbersAndMotives) {
   const ImportadorRetorno* bradesco = ImportadorPorNome("ex_importa_retorno_cobranca_bradesco");
   const ImportadorRetorno* brasil = ImportadorPorNome("ex_importa_retorno_cobranca_brasil");
   const ImportadorRetorno* finaxis = ImportadorPorNome("ex_importa_retorno_cobranca_finaxis");
-  ASSERT_TRUE(bradesco && brasil && finaxis);
+  const ImportadorRetorno* bmp = ImportadorPorNome("ex_importa_retorno_cobranca_BMP");
+  ASSERT_TRUE(bradesco && brasil && finaxis && bmp);
   struct Motivos {
     const ImportadorRetorno* imp;
     int ocorrencia;
@@ -96,6 +97,11 @@ TEST(RetornoConversoes, DatesNumbersAndMotives) {
       {bradesco, 6, "00", ""},
       {bradesco, 27, "42", "Código para baixa/devolução via Telebradesco inválido"},
       {finaxis, 27, "42", "Código para baixa/devolução via Telefinaxis inválido"},
+      {bmp, 27, "07", "Agência/Conta/dígito inválidos"},
+      {bmp, 27, "09", "Nosso Número Duplicado"},
+      {bmp, 2, "0038", "Ocorrência aceita, "},
+      {bradesco, 2, "0038", "Ocorrência aceita, Prazo para protesto inválido"},
+      {bmp, 6, "15", "Crédito Indisponível"},
       {brasil, 6, "01", "Liquidação Normal"},
       {brasil, 15, "01", "Liquidação Normal"},
       {brasil, 20, "00", "Solicitada pelo Cliente"},
