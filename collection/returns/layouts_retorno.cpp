@@ -265,6 +265,46 @@ REGISTROS_BRADESCO(kRegistrosRedFactoring, kBradescoDetalhe, kCortesRedFactoring
                    false);
 #undef REGISTROS_BRADESCO
 
+// ---- Sifra/Opinião: the Bradesco layout with its own columns ----
+
+constexpr CampoFixo kCamposSifraCabecalho[] = {
+    Campo("IDENTIFICACAO", 1, 2, T::Texto),
+    Campo("CODIGO_BANCO", 77, 3, T::Texto),
+    Campo("DATA_CREDITO", 126, 6, T::Texto),
+};
+constexpr CampoFixo kCamposSifraDetalhe[] = {
+    Campo("TIPO_REGISTRO", 1, 1, T::Texto),   Campo("IDENTIFICACAO_EMPRESA", 18, 11, T::Texto),
+    Campo("NUMERO_CONTA", 31, 6, T::Texto),   Campo("SEU_NUMERO", 38, 25, T::Texto),
+    Campo("OCORRENCIA", 109, 2, T::Texto),    Campo("DATA_OCORRENCIA", 111, 6, T::Texto),
+    Campo("NOSSO_NUMERO", 127, 15, T::Texto), Campo("VALOR_PAGO", 254, 13, T::Texto),
+    Campo("MOTIVOS", 319, 20, T::Texto),      Campo("SEQUENCIAL", 395, 6, T::Texto),
+};
+constexpr LayoutFixo kSifraCabecalho{"Retorno Sifra/Opinião CNAB 400 header", 400,
+                                     kCamposSifraCabecalho, false};
+constexpr LayoutFixo kSifraDetalhe{"Retorno Sifra/Opinião CNAB 400 detalhe", 400,
+                                   kCamposSifraDetalhe, false};
+// No charges, no operation date, no portfolio; the credit date is the occurrence date.
+constexpr Corte kCortesSifraDetalhe[] = {
+    {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},
+    {"SEU_NUMERO", D::ChaveTitulo, C::Numero, Col::Quantidade, 11, 15},
+    {"NOSSO_NUMERO", D::Coluna, C::Texto, Col::NOSSO_NUMERO},
+    {"SEU_NUMERO", D::ChaveConta, C::Numero, Col::Quantidade, 1, 10},
+    {"NUMERO_CONTA", D::NumeroConta, C::Numero},
+    {"IDENTIFICACAO_EMPRESA", D::Identificacao},
+    {"OCORRENCIA", D::Coluna, C::Numero, Col::CODIGO_OCORRENCIA},
+    {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_MOVIMENTO},
+    {"DATA_OCORRENCIA", D::TextoOcorrencia, C::DataCurta},
+    {"VALOR_PAGO", D::Coluna, C::Dinheiro, Col::VALOR_PAGO},
+    {"DATA_OCORRENCIA", D::TextoCredito, C::DataCurta},
+    {"MOTIVOS", D::Motivos},
+    {"SEQUENCIAL", D::Coluna, C::Numero, Col::LINHA},
+};
+constexpr RegistroRetorno kRegistrosSifra[] = {
+    {&kSifraCabecalho, kTeste400Cabecalho, Papel::Cabecalho, kCortesBradescoCabecalho},
+    {&kSifraDetalhe, kTeste400Detalhe, Papel::Detalhe, kCortesSifraDetalhe, {}, true},
+    {&k400Trailer, kTeste400Trailer, Papel::Trailer, {}},
+};
+
 // ---- Banco do Brasil CNAB 400: detail records of type 7 ----
 
 constexpr CampoFixo kCamposBrasilCabecalho[] = {
@@ -917,6 +957,7 @@ constexpr VarianteRetorno kVariantesValeCred[] = {{1, 0, 400, kRegistrosValeCred
 constexpr VarianteRetorno kVariantesRedFactoring[] = {{1, 0, 400, kRegistrosRedFactoring}};
 #undef VARIANTES_BRADESCO
 constexpr VarianteRetorno kVariantesBrasil[] = {{1, 0, 400, kRegistrosBrasil}};
+constexpr VarianteRetorno kVariantesSifra[] = {{1, 0, 400, kRegistrosSifra}};
 constexpr VarianteRetorno kVariantesItauJan00[] = {{1, 0, 400, kRegistrosItau},
                                                    {2, 0, 444, kRegistrosItau}};
 constexpr VarianteRetorno kVariantesItau[] = {{1, 0, 400, kRegistrosItau}};
@@ -974,6 +1015,8 @@ const ImportadorRetorno kImportadores[] = {
      kTabelaBradesco},
     {"ex_importa_retorno_RedFactoring", 237, 237, 237, 237, "Banco Bradesco",
      LAYOUT_240("Bradesco"), false, kVariantesRedFactoring, kOcorrencia, kTabelaBradesco},
+    {"ex_importa_retorno_cobranca_sifra_opiniao", 348, 348, 348, 348, "Banco Sifra/Opinião",
+     LAYOUT_240("Bradesco"), false, kVariantesSifra, kOcorrencia, kTabelaBradesco},
     {"ex_importa_retorno_cobranca_qi_quata", 329, 237, 329, 329, "Banco QI SCD",
      LAYOUT_240("Bradesco"), false, kVariantesBradescoSemCarteira, kOcorrencia, kTabelaBradesco},
     {"ex_importa_retorno_cobranca_uy3", 457, 457, 457, 457, "Banco UY3", LAYOUT_240("UY3"), false,

@@ -66,6 +66,7 @@ IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_vale_cred)
 IMPORTADOR_RETORNO(ex_importa_retorno_RedFactoring)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_ubspactual)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_BMP)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_sifra_opiniao)
 #undef IMPORTADOR_RETORNO
 
 namespace {
@@ -113,6 +114,8 @@ const kapro::ExportEntry kExports[] = {
     {"ex_importa_retorno_cobranca_ubspactual",
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_ubspactual)},
     {"ex_importa_retorno_cobranca_BMP", reinterpret_cast<void*>(&ex_importa_retorno_cobranca_BMP)},
+    {"ex_importa_retorno_cobranca_sifra_opiniao",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_sifra_opiniao)},
 };
 
 __attribute__((constructor)) void Start() {
