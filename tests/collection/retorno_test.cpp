@@ -351,6 +351,61 @@ TEST_F(Retorno, ItauFileAddsChargesToThePaidValueAndNotesUnregisteredTitles) {
   EXPECT_FALSE(e->Next());
 }
 
+// The generic CNAB 240 importer for bank 341: nosso número from 41-49 (47-57 with "CNAB 400"
+// chosen), the account number from 31-35, and occurrence 8 settling on the T segment.
+TEST_F(Retorno, Cnab240ColumnsOfBank341AndOfTheCnab400Item) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.BANCO SET RETORNO_COBRANCA_ELETRONICA = "
+      "'ex_importa_retorno_cobranca_cnab240' WHERE CODIGO_BANCO = 341");
+  const auto arquivo = [](const std::string& ocorrencia, int posicaoNossoNumero,
+                          const std::string& nossoNumero) {
+    const std::string t = Registro(240, {{1, "3410001"},
+                                         {8, "3"},
+                                         {9, "00001"},
+                                         {14, "T"},
+                                         {16, ocorrencia},
+                                         {24, "0000000"},
+                                         {31, "72192"},
+                                         {38, "109"},
+                                         {posicaoNossoNumero, nossoNumero},
+                                         {106, Zeros(0, 10) + Zeros(0, 15)}});
+    const std::string u = Registro(240, {{1, "3410001"},
+                                         {8, "3"},
+                                         {9, "00002"},
+                                         {14, "U"},
+                                         {16, ocorrencia},
+                                         {78, Zeros(10000, 15)},
+                                         {138, "28122026"},
+                                         {146, "29122026"}});
+    return teste::Arquivo({Registro(240, {{1, "341"}, {4, "0000"}, {8, "0"}}),
+                           Registro(240, {{1, "3410001"}, {8, "1"}}), t, u,
+                           Registro(240, {{1, "3419999"}, {8, "9"}})});
+  };
+  const struct {
+    int layout;
+    const char* ocorrencia;
+    const char* nossoNumero;
+    int liquida;
+  } casos[] = {{0, "08", "123456789", 1}, {1, "08", "12345678901", 1}, {0, "02", "123456789", 0}};
+  for (const auto& c : casos) {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.CONTA_CORRENTE SET LAYOUT_RETORNO = :L WHERE SEQUENCIAL_CONTA_CORRENTE = "
+        "50",
+        {Variant(c.layout)});
+    const double retorno = base.NovoRetorno(50);
+    ASSERT_TRUE(base.Importa(retorno, "IT240.RET",
+                             arquivo(c.ocorrencia, c.layout == 0 ? 41 : 47, c.nossoNumero))
+                    .Importado)
+        << base.Mensagens.back();
+    const auto l = Linhas(*base.Conn, retorno);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(T(l[0].at("NOSSO_NUMERO")), c.nossoNumero);
+    EXPECT_EQ(N(l[0].at("SEQUENCIAL_CONTA_CORRENTE")), 50);  // by its number 72192
+    EXPECT_EQ(N(l[0].at("EXECUTA_MOV_BANCARIO")), c.liquida) << c.ocorrencia;
+    EXPECT_DOUBLE_EQ(N(l[0].at("VALOR_PAGO")), 100);
+  }
+}
+
 // A bad file shows its message and leaves the rows of the earlier import as they were.
 TEST_F(Retorno, BadFilesChangeNothingStored) {
   const double retorno = base.NovoRetorno(10);
