@@ -243,8 +243,10 @@ class Leitura {
 
   void Credito(LinhaRetorno& l) {
     const bool caucionada = caucionada_ == 1;
-    if (imp_.credito == RegraCredito::CaucionadaOcorrencia) {
-      std::string texto = caucionada ? textoOcorrencia_ : textoCredito_;
+    if (imp_.credito != RegraCredito::CaucionadaMovimento) {
+      const bool zeros =
+          imp_.credito == RegraCredito::CaucionadaOcorrenciaSemZeros && textoCredito_ == "000000";
+      std::string texto = caucionada || zeros ? textoOcorrencia_ : textoCredito_;
       Conversao conversao = conversaoCredito_;
       if (texto.empty() && !creditoCabecalho_.empty()) {
         texto = creditoCabecalho_;

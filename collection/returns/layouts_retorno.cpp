@@ -265,6 +265,49 @@ REGISTROS_BRADESCO(kRegistrosRedFactoring, kBradescoDetalhe, kCortesRedFactoring
                    false);
 #undef REGISTROS_BRADESCO
 
+// ---- Factoring NA: the Bradesco layout with its own columns ----
+
+constexpr CampoFixo kCamposFactoringNaCabecalho[] = {
+    Campo("IDENTIFICACAO", 1, 2, T::Texto),
+    Campo("CODIGO_BANCO", 77, 3, T::Texto),
+    Campo("DATA_CREDITO", 296, 6, T::Texto),
+};
+constexpr CampoFixo kCamposFactoringNaDetalhe[] = {
+    Campo("TIPO_REGISTRO", 1, 1, T::Texto),       Campo("IDENTIFICACAO_EMPRESA", 21, 17, T::Texto),
+    Campo("SEU_NUMERO", 38, 25, T::Texto),        Campo("NOSSO_NUMERO", 63, 17, T::Texto),
+    Campo("OCORRENCIA", 109, 2, T::Texto),        Campo("DATA_OCORRENCIA", 111, 6, T::Texto),
+    Campo("DESPESA_COBRANCA", 176, 13, T::Texto), Campo("VALOR_PAGO", 254, 13, T::Texto),
+    Campo("DATA_CREDITO", 296, 6, T::Texto),      Campo("MOTIVOS", 319, 20, T::Texto),
+    Campo("SEQUENCIAL", 395, 6, T::Texto),
+};
+constexpr LayoutFixo kFactoringNaCabecalho{"Retorno Factoring NA CNAB 400 header", 400,
+                                           kCamposFactoringNaCabecalho, false};
+constexpr LayoutFixo kFactoringNaDetalhe{"Retorno Factoring NA CNAB 400 detalhe", 400,
+                                         kCamposFactoringNaDetalhe, false};
+// No identification, portfolio nor operation date; the collection charge alone.
+constexpr Corte kCortesFactoringNaDetalhe[] = {
+    {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},
+    {"SEU_NUMERO", D::ChaveTitulo, C::Numero, Col::Quantidade, 11, 15},
+    {"NOSSO_NUMERO", D::Coluna, C::Texto, Col::NOSSO_NUMERO},
+    {"SEU_NUMERO", D::ChaveConta, C::Numero, Col::Quantidade, 1, 10},
+    {"IDENTIFICACAO_EMPRESA", D::NumeroConta, C::Numero, Col::Quantidade, 11, 6},
+    {"OCORRENCIA", D::Coluna, C::Numero, Col::CODIGO_OCORRENCIA},
+    {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_MOVIMENTO},
+    {"DATA_OCORRENCIA", D::TextoOcorrencia, C::DataCurta},
+    {"DESPESA_COBRANCA", D::Coluna, C::Dinheiro, Col::VALOR_DESPESA},
+    {"VALOR_PAGO", D::Coluna, C::Dinheiro, Col::VALOR_PAGO},
+    {"DATA_CREDITO", D::TextoCredito, C::DataCurta},
+    {"MOTIVOS", D::Motivos},
+    {"SEQUENCIAL", D::Coluna, C::Numero, Col::LINHA},
+};
+constexpr int kLiquidaFactoringNa[] = {5, 36, 37, 53};
+constexpr RegistroRetorno kRegistrosFactoringNa[] = {
+    {&kFactoringNaCabecalho, kTeste400Cabecalho, Papel::Cabecalho, kCortesBradescoCabecalho},
+    {&kFactoringNaDetalhe, kTeste400Detalhe, Papel::Detalhe, kCortesFactoringNaDetalhe,
+     kLiquidaFactoringNa},
+    {&k400Trailer, kTeste400Trailer, Papel::Trailer, {}},
+};
+
 // ---- Sifra/Opinião: the Bradesco layout with its own columns ----
 
 constexpr CampoFixo kCamposSifraCabecalho[] = {
@@ -922,6 +965,67 @@ constexpr Motivo kMotivosBmp[] = {
     {32, "66", "Numero Autorização Inexistente"},
 };
 
+// Factoring NA.
+constexpr Motivo kMotivosFactoring[] = {
+    {3, "01", "CEP Inválido"},
+    {3, "02", "Estado Inválido"},
+    {3, "03", "Título já Baixado"},
+    {3, "04", "Título já Liquidado"},
+    {3, "05", "CPF ou CNPJ Inválido"},
+    {3, "07", "Nosso Número Duplicado"},
+    {3, "08", "Valor de Abatimento Inválido"},
+    {3, "09", "Título em Cartório"},
+    {3, "10", "Registro Duplicado"},
+    {3, "11", "Título já Cadastrado"},
+    {3, "12", "Código de Ocorrência Inválido"},
+    {3, "13", "Valor Inválido"},
+    {3, "14", "Data de Vencimento Inválida"},
+    {3, "15", "Data de Emissão Inválida"},
+    {3, "16", "Dados do Sacado Inválidos"},
+    {3, "17", "Dados do Desconto Inválidos"},
+    {3, "18", "Prazo de Protesto Inválido"},
+    {3, "19", "Protesto Emitido"},
+    {3, "20", "Protesto não Permitido"},
+    {3, "21", "Dados do Sacador Avalista Inválidos"},
+    {3, "22", "Número Inválido"},
+    {3, "23", "Título não Cadastrado"},
+    {3, "24", "Banco Inválido"},
+    {3, "25", "Abatimento + Desconto Maior que o Valor do Título"},
+    {3, "26", "Título não Aceito para a Operação"},
+    {3, "28", "Sacado Proibido de Operar"},
+    {3, "32", "DANFE Inválido"},
+    {3, "33", "Homologação de Pré-Impresso não Realizada"},
+    {39, "01", "CEP Inválido"},
+    {39, "02", "Estado Inválido"},
+    {39, "03", "Título já Baixado"},
+    {39, "04", "Título já Liquidado"},
+    {39, "05", "CPF ou CNPJ Inválido"},
+    {39, "06", "Nosso Número Inválido"},
+    {39, "07", "Nosso Número Duplicado"},
+    {39, "08", "Valor de Abatimento Inválido"},
+    {39, "09", "Título em Cartório"},
+    {39, "10", "Registro Duplicado"},
+    {39, "11", "Título já Cadastrado"},
+    {39, "12", "Código da Instrução/Ocorrência Inválido"},
+    {39, "13", "Valor Inválido"},
+    {39, "14", "Data de Vencimento Inválida"},
+    {39, "15", "Data de Emissão Inválida"},
+    {39, "16", "Dados do Sacado Inválidos"},
+    {39, "17", "Dados do Desconto Inválidos"},
+    {39, "18", "Prazo de Protesto Inválido"},
+    {39, "19", "Protesto Emitido"},
+    {39, "20", "Protesto não Permitido"},
+    {39, "21", "Dados do Sacador Avalista Inválidos"},
+    {39, "22", "Número Inválido"},
+    {39, "23", "Título não Cadastrado"},
+    {39, "24", "Banco Inválido"},
+    {39, "25", "Abatimento + Desconto Maior que o Valor do Título"},
+    {39, "27", "Instrução não Permitida para a Conta"},
+    {39, "30", "Título já Vencido"},
+    {39, "31", "Prazo de Prorrogação Inválido"},
+    {39, "34", "Instrução não Autorizada pela Agência Bancária"},
+};
+
 // Finaxis names its own telephone service in two texts.
 constexpr Motivo kMotivosFinaxis[] = {
     {27, "42", "Código para baixa/devolução via Telefinaxis inválido"},
@@ -930,6 +1034,7 @@ constexpr Motivo kMotivosFinaxis[] = {
 constexpr std::span<const Motivo> kTabelaBradesco[] = {kMotivosBradesco};
 constexpr std::span<const Motivo> kTabelaFinaxis[] = {kMotivosBradesco, kMotivosFinaxis};
 constexpr std::span<const Motivo> kTabelaBrasil[] = {kMotivosBrasil};
+constexpr std::span<const Motivo> kTabelaFactoring[] = {kMotivosFactoring};
 constexpr std::span<const Motivo> kTabelaBmp[] = {kMotivosBradesco, kMotivosBmp};
 constexpr std::span<const Motivo> kTabelaItau[] = {kMotivosItau};
 
@@ -958,6 +1063,7 @@ constexpr VarianteRetorno kVariantesRedFactoring[] = {{1, 0, 400, kRegistrosRedF
 #undef VARIANTES_BRADESCO
 constexpr VarianteRetorno kVariantesBrasil[] = {{1, 0, 400, kRegistrosBrasil}};
 constexpr VarianteRetorno kVariantesSifra[] = {{1, 0, 400, kRegistrosSifra}};
+constexpr VarianteRetorno kVariantesFactoringNa[] = {{1, 0, 400, kRegistrosFactoringNa}};
 constexpr VarianteRetorno kVariantesItauJan00[] = {{1, 0, 400, kRegistrosItau},
                                                    {2, 0, 444, kRegistrosItau}};
 constexpr VarianteRetorno kVariantesItau[] = {{1, 0, 400, kRegistrosItau}};
@@ -1015,6 +1121,9 @@ const ImportadorRetorno kImportadores[] = {
      kTabelaBradesco},
     {"ex_importa_retorno_RedFactoring", 237, 237, 237, 237, "Banco Bradesco",
      LAYOUT_240("Bradesco"), false, kVariantesRedFactoring, kOcorrencia, kTabelaBradesco},
+    {"ex_importa_retorno_cobranca_factoring_na", 237, 237, 237, 237, "Banco Bradesco",
+     LAYOUT_240("Factoring NA"), false, kVariantesFactoringNa,
+     RegraCredito::CaucionadaOcorrenciaSemZeros, kTabelaFactoring},
     {"ex_importa_retorno_cobranca_sifra_opiniao", 348, 348, 348, 348, "Banco Sifra/Opinião",
      LAYOUT_240("Bradesco"), false, kVariantesSifra, kOcorrencia, kTabelaBradesco},
     {"ex_importa_retorno_cobranca_qi_quata", 329, 237, 329, 329, "Banco QI SCD",

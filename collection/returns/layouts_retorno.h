@@ -83,6 +83,8 @@ struct VarianteRetorno {
 enum class RegraCredito : uint8_t {
   // The record's credit date, or its occurrence date for a pledged account; blank: the header's.
   CaucionadaOcorrencia,
+  // As CaucionadaOcorrencia, and a credit date "000000" takes the occurrence date too.
+  CaucionadaOcorrenciaSemZeros,
   // The record's credit date; for a pledged account the occurrence date, else the header's.
   CaucionadaMovimento,
 };

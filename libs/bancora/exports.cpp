@@ -67,6 +67,7 @@ IMPORTADOR_RETORNO(ex_importa_retorno_RedFactoring)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_ubspactual)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_BMP)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_sifra_opiniao)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_factoring_na)
 #undef IMPORTADOR_RETORNO
 
 namespace {
@@ -116,6 +117,8 @@ const kapro::ExportEntry kExports[] = {
     {"ex_importa_retorno_cobranca_BMP", reinterpret_cast<void*>(&ex_importa_retorno_cobranca_BMP)},
     {"ex_importa_retorno_cobranca_sifra_opiniao",
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_sifra_opiniao)},
+    {"ex_importa_retorno_cobranca_factoring_na",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_factoring_na)},
 };
 
 __attribute__((constructor)) void Start() {

@@ -83,7 +83,9 @@ TEST(RetornoConversoes, DatesNumbersAndMotives) {
   const ImportadorRetorno* brasil = ImportadorPorNome("ex_importa_retorno_cobranca_brasil");
   const ImportadorRetorno* finaxis = ImportadorPorNome("ex_importa_retorno_cobranca_finaxis");
   const ImportadorRetorno* bmp = ImportadorPorNome("ex_importa_retorno_cobranca_BMP");
-  ASSERT_TRUE(bradesco && brasil && finaxis && bmp);
+  const ImportadorRetorno* factoring =
+      ImportadorPorNome("ex_importa_retorno_cobranca_factoring_na");
+  ASSERT_TRUE(bradesco && brasil && finaxis && bmp && factoring);
   struct Motivos {
     const ImportadorRetorno* imp;
     int ocorrencia;
@@ -102,6 +104,10 @@ TEST(RetornoConversoes, DatesNumbersAndMotives) {
       {bmp, 2, "0038", "Ocorrência aceita, "},
       {bradesco, 2, "0038", "Ocorrência aceita, Prazo para protesto inválido"},
       {bmp, 6, "15", "Crédito Indisponível"},
+      {factoring, 3, "06", ""},
+      {factoring, 39, "06", "Nosso Número Inválido"},
+      {factoring, 39, "01", "CEP Inválido"},
+      {factoring, 2, "01", ""},
       {brasil, 6, "01", "Liquidação Normal"},
       {brasil, 15, "01", "Liquidação Normal"},
       {brasil, 20, "00", "Solicitada pelo Cliente"},
@@ -297,6 +303,24 @@ TEST_F(Retorno, RedFactoringMemberOfTheBradescoFamily) {
   EXPECT_TRUE(l[0].at("CARTEIRA_BANCO").IsNull());
   EXPECT_EQ(N(l[0].at("EXECUTA_MOV_BANCARIO")), 1);  // occurrence 6 of its list
   EXPECT_EQ(N(l[1].at("EXECUTA_MOV_BANCARIO")), 0);
+}
+
+// Factoring NA: the collection charge alone, and a credit date "000000" gives way to the
+// occurrence date.
+TEST_F(Retorno, FactoringNaCreditDateAndCharges) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.BANCO SET RETORNO_COBRANCA_ELETRONICA = "
+      "'ex_importa_retorno_cobranca_factoring_na' WHERE CODIGO_BANCO = 237");
+  const double retorno = base.NovoRetorno(40);
+  ASSERT_TRUE(
+      base.Importa(retorno, "CB.RET", Fixture("tests/collection/fixtures/retorno_bradesco.ret"))
+          .Importado);
+  const auto l = Linhas(*base.Conn, retorno);
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_DOUBLE_EQ(N(l[0].at("VALOR_DESPESA")), 1.5);
+  EXPECT_EQ(l[0].at("DATA_CREDITO").AsDateTime(), Dia(30, 12, 2026));
+  EXPECT_EQ(l[1].at("DATA_CREDITO").AsDateTime(), Dia(15, 12, 2026));
+  EXPECT_EQ(N(l[0].at("EXECUTA_MOV_BANCARIO")), 0);  // 6 is not in its list
 }
 
 TEST_F(Retorno, BancoDoBrasilFileOfType7Records) {
