@@ -110,6 +110,7 @@ class Leitura {
   int Banco(int codigo) const { return codigo ? codigo : banco_; }
 
   std::string Corta(const RegistroRetorno& r, std::string_view linha, const Corte& c) const {
+    if (c.campo.empty()) return std::string(c.constante);
     std::string campo = Campo(r, linha, c.campo);
     if (c.desde > 0) {
       const size_t desde = static_cast<size_t>(c.desde - 1);

@@ -450,6 +450,38 @@ constexpr RegistroRetorno kRegistrosUbs[] = {
     {&kItauDetalhe, kTeste400Detalhe, Papel::Detalhe, kCortesUbsDetalhe, kLiquidaUbs},
     {&k400Trailer, kTeste400Trailer, Papel::Trailer, {}},
 };
+// ---- HSBC: the Itaú frame with its own columns ----
+
+constexpr CampoFixo kCamposHsbcDetalhe[] = {
+    Campo("TIPO_REGISTRO", 1, 1, T::Texto), Campo("NUMERO_CONTA", 25, 11, T::Texto),
+    Campo("SEU_NUMERO", 38, 25, T::Texto),  Campo("NOSSO_NUMERO", 63, 11, T::Texto),
+    Campo("OCORRENCIA", 109, 2, T::Texto),  Campo("DATA_OCORRENCIA", 111, 6, T::Texto),
+    Campo("DESPESA", 176, 13, T::Texto),    Campo("VALOR_PAGO", 254, 13, T::Texto),
+    Campo("MOTIVO", 302, 2, T::Texto),      Campo("SEQUENCIAL", 395, 6, T::Texto),
+};
+constexpr LayoutFixo kHsbcDetalhe{"Retorno HSBC CNAB 400 detalhe", 400, kCamposHsbcDetalhe, false};
+// The company's identification is the text "0"; the credit date is the occurrence date.
+constexpr Corte kCortesHsbcDetalhe[] = {
+    {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},
+    {"SEU_NUMERO", D::ChaveTitulo, C::Numero, Col::Quantidade, 11, 15},
+    {"NOSSO_NUMERO", D::Coluna, C::Texto, Col::NOSSO_NUMERO},
+    {"SEU_NUMERO", D::ChaveConta, C::Numero, Col::Quantidade, 1, 10},
+    {"NUMERO_CONTA", D::NumeroConta, C::Numero},
+    {"", D::Identificacao, C::Texto, Col::Quantidade, 0, 0, "0"},
+    {"OCORRENCIA", D::Coluna, C::Numero, Col::CODIGO_OCORRENCIA},
+    {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_MOVIMENTO},
+    {"DESPESA", D::Coluna, C::Dinheiro, Col::VALOR_DESPESA},
+    {"VALOR_PAGO", D::Coluna, C::Dinheiro, Col::VALOR_PAGO},
+    {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_CREDITO},
+    {"MOTIVO", D::Motivos},
+    {"SEQUENCIAL", D::Coluna, C::Numero, Col::LINHA},
+};
+constexpr RegistroRetorno kRegistrosHsbc[] = {
+    {&kBradescoCabecalho, kTeste400Cabecalho, Papel::Cabecalho, kCortesCabecalhoBanco},
+    {&kHsbcDetalhe, kTeste400Detalhe, Papel::Detalhe, kCortesHsbcDetalhe, {}, true},
+    {&k400Trailer, kTeste400Trailer, Papel::Trailer, {}},
+};
+
 constexpr RegistroRetorno kRegistrosItau[] = {
     {&kBradescoCabecalho, kTeste400Cabecalho, Papel::Cabecalho, kCortesBradescoCabecalho},
     {&kItauDetalhe, kTeste400Detalhe, Papel::Detalhe, kCortesItauDetalhe, {}, true},
@@ -1026,6 +1058,117 @@ constexpr Motivo kMotivosFactoring[] = {
     {39, "34", "Instrução não Autorizada pela Agência Bancária"},
 };
 
+// HSBC: the texts of occurrence 6 (liquidation).
+constexpr Motivo kMotivosHsbc[] = {
+    {6, "01", "Valor do desconto não informado/inválido"},
+    {6, "02", "Inexistência de agência do HSBC na praça do sacado"},
+    {6, "03", "CEP do sacado incorreto ou inválido"},
+    {6, "04", "Cadastro do cedente não aceita banco correspondente."},
+    {6, "05", "Tipo de moeda inválido."},
+    {6, "06",
+     "Prazo de protesto indefinido (não informado)/inválido ou prazo de protesto inferior ao tempo "
+     "decorrido da data de vencimento em relação ao envio da instrução de alteração de prazo."},
+    {6, "07", "Data do vencimento inválida."},
+    {6, "08",
+     "Nosso número(número bancário) utilizado não possui vinculação com a conta cobrança."},
+    {6, "09", "Taxa mensal de mora acima do permitido (170%)."},
+    {6, "10", "Taxa de multa acima do permitido (10% ao mês)."},
+    {6, "11", "Data limite de desconto inválida."},
+    {6, "12", "CEP Inválido/Inexistência de Ag HSBC."},
+    {6, "13", "Taxa de multa inválida."},
+    {6, "14", "Valor diário da multa não informado."},
+    {6, "15", "Quantidade de dias após vencimento para incidência da multa não informada."},
+    {6, "16", "Outras irregularidades."},
+    {6, "17", "Data de início da multa inválida."},
+    {6, "18", "Nosso número (número bancário) já existente para outro título."},
+    {6, "19", "Valor do título inválido."},
+    {6, "20", "Ausência CEP/Endereço/CNPJ ou Sacador Avalista."},
+    {6, "21", "Título sem borderô."},
+    {6, "22", "Número da conta do cedente não cadastrado."},
+    {6, "23", "Instrução não permitida para título em garantia de operação."},
+    {6, "24", "Condição de desconto não permitida para titulo em garantia de Operação."},
+    {6, "25", "Utilizada mais de uma instrução de multa."},
+    {6, "26", "Ausência do endereço do sacado."},
+    {6, "27", "CEP inválido.do sacado."},
+    {6, "28", "Ausência do CPF/CNPJ do sacado em título com instrução de protesto."},
+    {6, "29", "Agência cedente informada inválida."},
+    {6, "30", "Número da conta do cedente inválido."},
+    {6, "31", "Contrato garantia não cadastrado/inválido."},
+    {6, "32", "Tipo de carteira inválido."},
+    {6, "33", "Conta corrente do cedente não compatível com o órgão do contratante."},
+    {6, "34", "Faixa de aplicação não cadastrada/inválida."},
+    {6, "35", "Nosso número (número bancário) inválido."},
+    {6, "36", "Data de emissão do título inválida."},
+    {6, "37", "Valor do título acima de R$ 5.000.000,00 (Cinco milhões de reais)."},
+    {6, "38", "Data de desconto menor que data da emissão."},
+    {6, "39", "Espécie inválida."},
+    {6, "40", "Ausência no nome do sacador avalista."},
+    {6, "41", "Data de início de multa menor que data de emissão."},
+    {6, "42", "Quantidade de moeda variável inválida."},
+    {6, "43", "Controle do participante inválido."},
+    {6, "44", "Nosso número (número bancário) duplicado no mesmo movimento."},
+    {6, "45", " Título não aceito para compor a carteira de garantias"},
+    {6, "46", "Registro Borderô Emissão Expressa."},
+    {6, "47", "Registro Borderô Emissão Banco Com Comprovante de entrega."},
+    {6, "48", "Registro Borderô Emissão Banco Sem Comprovante de Entrega."},
+    {6, "49", "Registro Meios Magnéticos Emissão Expressa."},
+    {6, "50", "Título liquidado em..../..../... .(Vide data nas posições 111 a 116)."},
+    {6, "51", "Data de emissão da ocorrência inválida"},
+    {6, "52", "Nosso número (número bancário) duplicado."},
+    {6, "53", "Código de ocorrência comandada inválido."},
+    {6, "54", "Valor do desconto concedido inválido. (Vide valor nas posições 228 a 240)."},
+    {6, "55", "Data de prorrogação de vencimento não informada."},
+    {6, "56", "Outras irregularidades."},
+    {6, "57", "Ocorrência não permitida para título em garantia de operações."},
+    {6, "58",
+     "Nosso número (número bancário) comandado na instrução/ocorrência não possui vinculação com a "
+     "conta cobrança."},
+    {6, "59",
+     "Nosso número (número bancário) comandado na baixa não possui vinculação com a conta "
+     "cobrança."},
+    {6, "60", "Valor do desconto igual ou maior que o valor do título."},
+    {6, "61", "Titulo com valor em moeda variável não permite condição de desconto."},
+    {6, "62", "Data do desconto informada não coincide com o registro do título."},
+    {6, "63", "Titulo não possui condição de desconto diário."},
+    {6, "64", "Título baixado em...../...../.....(Vide data nas posições 111 a 116)"},
+    {6, "65", "Título devolvido em...../...../.....(Vide data nas posições 111 a 116)"},
+    {6, "66", "Valor do título não confere com o registrado."},
+    {6, "67", "Nosso número (número bancário) não informado."},
+    {6, "68", "Nosso número (número bancário) inválido."},
+    {6, "69", "Concessão de abatimento não é permitida para moeda diferente de Real."},
+    {6, "70", "Valor do abatimento concedido inválido. (Vide valor na posições 111 a 116)."},
+    {6, "71", "Cancelamento comandado sobre título sem abatimento."},
+    {6, "72", "Concessão de desconto não é permitida para moeda diferente de real."},
+    {6, "73", "Valor do desconto não informado."},
+    {6, "74", "Cancelamento comandado sobre título sem desconto."},
+    {6, "75", "Data de vencimento alterado inválida. (Vide data nas posições 111 a 116)."},
+    {6, "76", "Data de prorrogação de vencimento inválida."},
+    {6, "77", "Data da instrução inválida."},
+    {6, "78", "Protesto comandado em duplicidade no mesmo dia."},
+    {6, "79",
+     "Título não possui instrução de protesto ou está com entrada já confirmada em cartório."},
+    {6, "80", "Título não possui condição de desconto."},
+    {6, "81", "Título não possui instrução de abatimento."},
+    {6, "82", "Valor de juros inválido."},
+    {6, "83", "Nosso número (número bancário) inexistente."},
+    {6, "84", "Baixa/liquidação por órgão não autorizado."},
+    {6, "85", "Instrução de protesto recusada/inválida."},
+    {6, "86", "Instrução não permitida para banco correspondente."},
+    {6, "87", "Valor da instrução inválido."},
+    {6, "88", "Instrução inválida para tipo de carteira."},
+    {6, "89", "Valor do desconto informado não coincide com o registro do título."},
+    {6, "90", "Registro Meios Magnéticos Emissão Banco Com Comprovante de Entrega."},
+    {6, "91", "Registro Meios Magnéticos Emissão Banco Sem Comprovante de Entrega."},
+    {6, "92", "Liquidação Auto Atendimento."},
+    {6, "93", "Liquidação Boca de Caixa."},
+    {6, "94", "Liquidação Interbancária."},
+    {6, "95", "Instruções de Protesto Automática."},
+    {6, "96", "Instrução de Protesto Manual."},
+    {6, "97", "Outras Instruções Automáticas"},
+    {6, "98", "Outras Instruções Manuais"},
+    {6, "99", "Bancos Correspondentes"},
+};
+
 // Finaxis names its own telephone service in two texts.
 constexpr Motivo kMotivosFinaxis[] = {
     {27, "42", "Código para baixa/devolução via Telefinaxis inválido"},
@@ -1034,6 +1177,7 @@ constexpr Motivo kMotivosFinaxis[] = {
 constexpr std::span<const Motivo> kTabelaBradesco[] = {kMotivosBradesco};
 constexpr std::span<const Motivo> kTabelaFinaxis[] = {kMotivosBradesco, kMotivosFinaxis};
 constexpr std::span<const Motivo> kTabelaBrasil[] = {kMotivosBrasil};
+constexpr std::span<const Motivo> kTabelaHsbc[] = {kMotivosHsbc};
 constexpr std::span<const Motivo> kTabelaFactoring[] = {kMotivosFactoring};
 constexpr std::span<const Motivo> kTabelaBmp[] = {kMotivosBradesco, kMotivosBmp};
 constexpr std::span<const Motivo> kTabelaItau[] = {kMotivosItau};
@@ -1068,6 +1212,7 @@ constexpr VarianteRetorno kVariantesItauJan00[] = {{1, 0, 400, kRegistrosItau},
                                                    {2, 0, 444, kRegistrosItau}};
 constexpr VarianteRetorno kVariantesItau[] = {{1, 0, 400, kRegistrosItau}};
 constexpr VarianteRetorno kVariantesUbs[] = {{1, 0, 400, kRegistrosUbs}};
+constexpr VarianteRetorno kVariantesHsbc[] = {{1, 0, 400, kRegistrosHsbc}};
 
 // An instruction the bank rejected for a title it does not know: the user corrects it before
 // the processing.
@@ -1140,6 +1285,8 @@ const ImportadorRetorno kImportadores[] = {
      LAYOUT_240("Banco do Brasil"), false, kVariantesBrasil, kMovimento, kTabelaBrasil},
     {"ex_importa_retorno_cobranca_itau_jan00", 341, 341, 341, 341, "Banco Itaú", LAYOUT_240("Itaú"),
      false, kVariantesItauJan00, kMovimento, kTabelaItau, false, &kErroItau},
+    {"ex_importa_retorno_cobranca_hsbc", 399, 399, 399, 399, "Banco HSBC", LAYOUT_240("HSBC"),
+     false, kVariantesHsbc, kMovimento, kTabelaHsbc},
     {"ex_importa_retorno_cobranca_ubspactual", 208, 208, 208, 208, "Banco Ubs Pactual",
      LAYOUT_240("Ubs Pactual"), false, kVariantesUbs, kOcorrencia, kTabelaItau},
     {"ex_importa_retorno_cobranca_itau_novoCNAB400", 341, 341, 341, 341, "Banco Itaú",

@@ -37,13 +37,14 @@ enum class Destino : uint8_t {
 };
 
 struct Corte {
-  std::string_view campo;  // a field of the record's layout
+  std::string_view campo;  // a field of the record's layout; empty: the constant below
   Destino destino;
   Conversao conversao = Conversao::Texto;
   Col coluna = Col::Quantidade;
   // A piece of the field: first character (1-based) and width; 0: the whole field.
   int desde = 0;
   int largura = 0;
+  std::string_view constante = {};
 };
 
 enum class Papel : uint8_t {

@@ -68,6 +68,7 @@ IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_ubspactual)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_BMP)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_sifra_opiniao)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_factoring_na)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_hsbc)
 #undef IMPORTADOR_RETORNO
 
 namespace {
@@ -119,6 +120,8 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_sifra_opiniao)},
     {"ex_importa_retorno_cobranca_factoring_na",
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_factoring_na)},
+    {"ex_importa_retorno_cobranca_hsbc",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_hsbc)},
 };
 
 __attribute__((constructor)) void Start() {

@@ -85,7 +85,8 @@ TEST(RetornoConversoes, DatesNumbersAndMotives) {
   const ImportadorRetorno* bmp = ImportadorPorNome("ex_importa_retorno_cobranca_BMP");
   const ImportadorRetorno* factoring =
       ImportadorPorNome("ex_importa_retorno_cobranca_factoring_na");
-  ASSERT_TRUE(bradesco && brasil && finaxis && bmp && factoring);
+  const ImportadorRetorno* hsbc = ImportadorPorNome("ex_importa_retorno_cobranca_hsbc");
+  ASSERT_TRUE(bradesco && brasil && finaxis && bmp && factoring && hsbc);
   struct Motivos {
     const ImportadorRetorno* imp;
     int ocorrencia;
@@ -104,6 +105,8 @@ TEST(RetornoConversoes, DatesNumbersAndMotives) {
       {bmp, 2, "0038", "Ocorrência aceita, "},
       {bradesco, 2, "0038", "Ocorrência aceita, Prazo para protesto inválido"},
       {bmp, 6, "15", "Crédito Indisponível"},
+      {hsbc, 6, "92", "Liquidação Auto Atendimento."},
+      {hsbc, 2, "92", ""},
       {factoring, 3, "06", ""},
       {factoring, 39, "06", "Nosso Número Inválido"},
       {factoring, 39, "01", "CEP Inválido"},
