@@ -132,6 +132,17 @@ class Retorno : public ::testing::Test {
   teste::BaseRetorno base;
 
   std::string DemoCnab240() { return Fixture("database/demo/CB281226.RET"); }
+  // The Bradesco fixture read by another importer of the family, for account 40.
+  std::vector<std::map<std::string, Variant>> BradescoLidoPor(const std::string& rotina) {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.BANCO SET RETORNO_COBRANCA_ELETRONICA = :R WHERE CODIGO_BANCO = 237",
+        {Variant(rotina)});
+    const double retorno = base.NovoRetorno(40);
+    EXPECT_TRUE(
+        base.Importa(retorno, "CB.RET", Fixture("tests/collection/fixtures/retorno_bradesco.ret"))
+            .Importado);
+    return Linhas(*base.Conn, retorno);
+  }
 };
 
 // The demo remittance as the CNAB 240 writer writes it, answered by the bank with every title
@@ -291,15 +302,8 @@ TEST_F(Retorno, BradescoFileWithMotivesHeaderCreditDateAndARefusedTitle) {
 // the occurrence date as the credit date and settles by its own list of occurrences.
 TEST_F(Retorno, RedFactoringMemberOfTheBradescoFamily) {
   base.Conn->ExecSQL(
-      "UPDATE KAPRO_FIN.BANCO SET RETORNO_COBRANCA_ELETRONICA = 'ex_importa_retorno_RedFactoring' "
-      "WHERE CODIGO_BANCO = 237");
-  base.Conn->ExecSQL(
       "UPDATE KAPRO_FIN.INSTRUCAO_BANCO SET LIQUIDA_TITULO = 0 WHERE CODIGO_BANCO = 237");
-  const double retorno = base.NovoRetorno(40);
-  ASSERT_TRUE(
-      base.Importa(retorno, "CB.RET", Fixture("tests/collection/fixtures/retorno_bradesco.ret"))
-          .Importado);
-  const auto l = Linhas(*base.Conn, retorno);
+  const auto l = BradescoLidoPor("ex_importa_retorno_RedFactoring");
   ASSERT_EQ(l.size(), 4u);
   EXPECT_EQ(l[0].at("DATA_CREDITO").AsDateTime(), Dia(28, 12, 2026));
   EXPECT_TRUE(l[0].at("DATA_OPERACAO").IsNull());
@@ -311,14 +315,7 @@ TEST_F(Retorno, RedFactoringMemberOfTheBradescoFamily) {
 // Factoring NA: the collection charge alone, and a credit date "000000" gives way to the
 // occurrence date.
 TEST_F(Retorno, FactoringNaCreditDateAndCharges) {
-  base.Conn->ExecSQL(
-      "UPDATE KAPRO_FIN.BANCO SET RETORNO_COBRANCA_ELETRONICA = "
-      "'ex_importa_retorno_cobranca_factoring_na' WHERE CODIGO_BANCO = 237");
-  const double retorno = base.NovoRetorno(40);
-  ASSERT_TRUE(
-      base.Importa(retorno, "CB.RET", Fixture("tests/collection/fixtures/retorno_bradesco.ret"))
-          .Importado);
-  const auto l = Linhas(*base.Conn, retorno);
+  const auto l = BradescoLidoPor("ex_importa_retorno_cobranca_factoring_na");
   ASSERT_EQ(l.size(), 4u);
   EXPECT_DOUBLE_EQ(N(l[0].at("VALOR_DESPESA")), 1.5);
   EXPECT_EQ(l[0].at("DATA_CREDITO").AsDateTime(), Dia(30, 12, 2026));
