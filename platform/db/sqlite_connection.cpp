@@ -123,6 +123,7 @@ SqliteConnection::SqliteConnection(sqlite3* handle) : db_(handle), attached_(tru
 
 SqliteConnection::~SqliteConnection() {
   cache_.clear();
+  sqlite3_finalize(nextVal_);
   if (db_ && !attached_) {
     try {
       Rollback();
@@ -589,25 +590,34 @@ std::string SqliteConnection::SequenceName(const std::string& name) const {
 // of a block or of a failed statement) takes them back from the table, and they are written
 // back (KeepSequences) and drawn past (the ?2 below), so that none is ever given twice.
 int64_t SqliteConnection::NextVal(const std::string& name) {
+  static const std::string sql = std::string("UPDATE ") + kSequenceTable +
+                                 " SET LAST_VALUE = CASE WHEN (LAST_VALUE - ?2) * INCREMENT_BY < 0 "
+                                 "THEN ?2 ELSE LAST_VALUE END + INCREMENT_BY WHERE NAME = ?1 "
+                                 "RETURNING LAST_VALUE";
   const std::string seq = SequenceName(name);
-  const std::string sql = std::string("UPDATE ") + kSequenceTable +
-                          " SET LAST_VALUE = CASE WHEN (LAST_VALUE - ?2) * INCREMENT_BY < 0 THEN "
-                          "?2 ELSE LAST_VALUE END + INCREMENT_BY WHERE NAME = ?1 "
-                          "RETURNING LAST_VALUE";
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(stmt);
+  // Prepared once per connection; before the first sequence exists there is nothing to draw.
+  if (!nextVal_ && sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &nextVal_,
+                                      nullptr) != SQLITE_OK) {
+    sqlite3_finalize(nextVal_);
+    nextVal_ = nullptr;
     throw EDatabaseError("sequence " + seq + " does not exist", -2289);
   }
-  sqlite3_bind_text(stmt, 1, seq.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_stmt* stmt = nextVal_;
+  sqlite3_bind_text(stmt, 1, seq.c_str(), static_cast<int>(seq.size()), SQLITE_STATIC);
   const auto given = given_.find(seq);
-  if (given != given_.end()) sqlite3_bind_int64(stmt, 2, given->second);
+  if (given != given_.end())
+    sqlite3_bind_int64(stmt, 2, given->second);
+  else
+    sqlite3_bind_null(stmt, 2);
   const int rc = sqlite3_step(stmt);
   const int64_t value = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
-  const std::string message = sqlite3_errmsg(db_);
-  sqlite3_finalize(stmt);
+  // RETURNING hands back every row before the update is done: step to the end.
+  const int done = rc == SQLITE_ROW ? sqlite3_step(stmt) : rc;
+  const std::string message = done == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
   if (rc == SQLITE_DONE) throw EDatabaseError("sequence " + seq + " does not exist", -2289);
-  if (rc != SQLITE_ROW) throw EDatabaseError(message, rc, sql);
+  if (done != SQLITE_DONE) throw EDatabaseError(message, done, sql);
   currval_[seq] = value;
   if (InTransaction()) given_[seq] = value;
   return value;
