@@ -141,6 +141,10 @@ std::string NumeroTituloSantander(std::string_view numero) {
   return nn + DigitoModulo11(nn, 9, false);
 }
 
+std::string DigitoKobold(std::string_view chave) {
+  return DigitoP7(SoNumeros(chave));
+}
+
 void RegisterCobranca(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_FIN.VALOR_ABATIMENTO_REMESSA", Funcao(4, ValorAbatimentoRemessa));
   conn.RegisterRoutine("KAPRO_FIN.POSSUE_INSTRUCAO_REMESSA", Funcao(3, PossueInstrucaoRemessa));
@@ -174,6 +178,9 @@ void RegisterCobranca(db::Connection& conn) {
       "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SICOOB", Funcao(3, [](db::RoutineCall& c) {
         return Variant(NumeroTituloSicoob(Texto(c.Arg(0)), Texto(c.Arg(1)), Texto(c.Arg(2))));
       }));
+  conn.RegisterRoutine(
+      "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_KOBOLD",
+      Funcao(1, [](db::RoutineCall& c) { return Variant(DigitoKobold(Texto(c.Arg(0)))); }));
   conn.RegisterRoutine("KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SANTANDER",
                        Funcao(1, [](db::RoutineCall& c) {
                          return Variant(NumeroTituloSantander(Texto(c.Arg(0))));

@@ -1,5 +1,6 @@
 // The export table and start-up of Bancora.
 #include "collection/remittance/U_ArquivoRemessa.h"
+#include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
 #include "framework/app/U_ExibeTela.h"
 #include "framework/app/U_Global_Library.h"
@@ -29,6 +30,74 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_cnab240(kapro::TInterfaceRemessa** fo
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCNAB240);
 }
 
+KAPRO_EXPORT void ex_gera_remessa_cobranca_bradesco(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBradesco);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sifra_bradesco(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSifraBradesco);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_ouribank(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaOuribank);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_athena(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaAthena);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_rural(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaRural);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_bradesco_factoring(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBradescoFactoring);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sulinvest(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSulInvest);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_bradesco_sacador(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBradescoSacador);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_vale_cred(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaValeCred);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sifra_opiniao(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSifraOpiniao);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_kobold(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaKobold);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_trend_bank(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaTrendBank);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_zfac(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaZFAC);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_bradesco_sacador_registro7(
+    kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBradescoSacadorRegistro7);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_qi_quata(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaQIQuata);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_qi_quata_v2(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaQIQuataV2);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_bradesco_generica(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBradescoGernerica);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_uy3(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaUY3);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_finaxis(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaFinaxis);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_BMP(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBMP);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_bocombbm(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBocomBBM);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_bocombradesco(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBocomCorrespBradesco);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -39,6 +108,44 @@ const kapro::ExportEntry kExports[] = {
     {"ex_gera_remessa_cobranca_cnab240",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_cnab240)},
     {"Ex_Host_GeraRemessa", reinterpret_cast<void*>(&Ex_Host_GeraRemessa)},
+    {"ex_gera_remessa_cobranca_bradesco",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_bradesco)},
+    {"ex_gera_remessa_cobranca_sifra_bradesco",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sifra_bradesco)},
+    {"ex_gera_remessa_cobranca_ouribank",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_ouribank)},
+    {"ex_gera_remessa_cobranca_athena", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_athena)},
+    {"ex_gera_remessa_cobranca_rural", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_rural)},
+    {"ex_gera_remessa_cobranca_bradesco_factoring",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_bradesco_factoring)},
+    {"ex_gera_remessa_cobranca_sulinvest",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sulinvest)},
+    {"ex_gera_remessa_cobranca_bradesco_sacador",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_bradesco_sacador)},
+    {"ex_gera_remessa_cobranca_vale_cred",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_vale_cred)},
+    {"ex_gera_remessa_cobranca_sifra_opiniao",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sifra_opiniao)},
+    {"ex_gera_remessa_cobranca_kobold", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_kobold)},
+    {"ex_gera_remessa_cobranca_trend_bank",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_trend_bank)},
+    {"ex_gera_remessa_cobranca_zfac", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_zfac)},
+    {"ex_gera_remessa_cobranca_bradesco_sacador_registro7",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_bradesco_sacador_registro7)},
+    {"ex_gera_remessa_cobranca_qi_quata",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_qi_quata)},
+    {"ex_gera_remessa_cobranca_qi_quata_v2",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_qi_quata_v2)},
+    {"ex_gera_remessa_cobranca_bradesco_generica",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_bradesco_generica)},
+    {"ex_gera_remessa_cobranca_uy3", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_uy3)},
+    {"ex_gera_remessa_cobranca_finaxis",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_finaxis)},
+    {"ex_gera_remessa_cobranca_BMP", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_BMP)},
+    {"ex_gera_remessa_cobranca_bocombbm",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_bocombbm)},
+    {"ex_gera_remessa_cobranca_bocombradesco",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_bocombradesco)},
 };
 
 __attribute__((constructor)) void Start() {

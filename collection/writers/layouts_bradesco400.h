@@ -1,0 +1,34 @@
+#pragma once
+// The records of the Bradesco CNAB 400 collection remittance, the model that most writers of
+// 400 positions vary, and the layouts of every such writer for the layout check.
+#include <vector>
+
+#include "collection/writers/remessa400.h"
+#include "core/registro_fixo.h"
+
+namespace kapro {
+
+extern const LayoutFixo kHeaderBradesco400;
+extern const LayoutFixo kDetalheBradesco400;
+extern const LayoutFixo kTrailerBradesco400;
+// The detail followed by the access key of the title's invoice (CNAB 444).
+const LayoutFixo& DetalheBradesco444();
+// The factoring detail: the payer's whole address in 40 positions, no city and state.
+const LayoutFixo& DetalheFactoring400();
+// The guarantor detail: the factoring detail with the guarantor's tax number and name always
+// filled, and its CNAB 444 form.
+const LayoutFixo& DetalheSacador400();
+const LayoutFixo& DetalheSacador444();
+// The guarantor's postal address after a title (type 7).
+extern const LayoutFixo kRegistro7Bradesco400;
+
+// The layouts each family of writers adds to the model's.
+std::vector<const LayoutFixo*> LayoutsVariantesBradesco();
+std::vector<const LayoutFixo*> LayoutsRural();
+std::vector<const LayoutFixo*> LayoutsKobold();
+std::vector<const LayoutFixo*> LayoutsRegistro7();
+
+// Every layout of the writers of 400 positions, for the layout check.
+std::vector<const LayoutFixo*> LayoutsRemessa400();
+
+}  // namespace kapro

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "collection/remittance/U_GeraArquivoRemessa.h"
+#include "collection/writers/U_GeraRemessaCobranca400.h"
+#include "core/textfile.h"
+#include "platform/db/sql_lexer.h"
+#include "tests/collection/base_cobranca.h"
+
+namespace kapro {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The writer of the name last resolved, as the library's export calls it.
+Rotina400 rotinaAtual = nullptr;
+void Exportada(TInterfaceRemessa** form) {
+  ChamaRotinaExportada(form, rotinaAtual);
+}
+RotinaRemessa Resolve(std::string_view nome) {
+  rotinaAtual = RotinaRemessa400(nome);
+  return rotinaAtual == nullptr ? nullptr : Exportada;
+}
+
+class Remessa400 : public ::testing::Test {
+ protected:
+  Remessa400() { CarregaFixture(); }
+
+  void CarregaFixture() {
+    const std::string sql =
+        ReadFileBytes(fs::path(KAPRO_SOURCE_DIR) / "tests/collection/fixtures/bradesco.sql");
+    for (const std::string& comando : db::SplitStatements(sql)) base.Conn->ExecSQL(comando);
+  }
+
+  // Generates the remittance with the account's writer and layout set as given.
+  ResultadoGeracao Gera(double remessa, const std::string& rotina, int layout = 1) {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.CONTA_CORRENTE SET REMESSA_COBRANCA_ELETRONICA = :R, "
+        "LAYOUT_REMESSA = :L WHERE SEQUENCIAL_CONTA_CORRENTE = 237",
+        {Variant(rotina), Variant(layout)});
+    OpcoesGeracao opcoes;
+    opcoes.Pasta = base.Saida;
+    opcoes.Resolvedor = Resolve;
+    return GeraArquivoRemessa(*base.Conn, remessa, opcoes);
+  }
+  bool Estampada(double remessa) {
+    return !base.Conn
+                ->SelectValue(
+                    "SELECT DATA_ENVIO FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = :S",
+                    {Variant(remessa)})
+                .IsNull();
+  }
+
+  // The file byte for byte against its golden, written by hand from the layout.
+  void ComparaGolden(const ResultadoGeracao& r, const std::string& golden) {
+    ASSERT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+    const fs::path esperado =
+        fs::path(KAPRO_SOURCE_DIR) / "tests/collection/golden/cnab400" / golden;
+    const std::string bytes = ReadFileBytes(r.NomeArquivo);
+    if (fs::exists(esperado) && bytes == ReadFileBytes(esperado)) return;
+    // The file written is kept to be compared with the golden.
+    const fs::path copia = fs::temp_directory_path() / (golden + ".actual");
+    fs::copy_file(r.NomeArquivo, copia, fs::copy_options::overwrite_existing);
+    ADD_FAILURE() << "the file written differs from " << esperado << "; it is at " << copia;
+  }
+
+  teste::BaseCobranca base;
+};
+
+struct CasoGolden {
+  const char* rotina;
+  double remessa;
+  int layout;
+  const char* golden;
+  bool bancoImprime;  // the bank prints the boletos: the nosso número is the stored one
+};
+
+// Remittance 7000: one registration with a fine. Remittance 7100: a registration of a title
+// with an invoice and a discount, a write-off, a due-date change; the payers' names are long
+// and accented; the account names a guarantor, whose address the entities hold.
+constexpr CasoGolden kCasos[] = {
+    {"ex_gera_remessa_cobranca_bradesco", 7000, 1, "bradesco_um_titulo.rem", false},
+    {"ex_gera_remessa_cobranca_bradesco", 7100, 1, "bradesco_varios.rem", false},
+    {"ex_gera_remessa_cobranca_bradesco", 7100, 2, "bradesco_cnab444.rem", false},
+    {"ex_gera_remessa_cobranca_sifra_bradesco", 7100, 1, "sifra_bradesco.rem", false},
+    {"ex_gera_remessa_cobranca_ouribank", 7100, 1, "ouribank.rem", false},
+    {"ex_gera_remessa_cobranca_athena", 7100, 1, "athena.rem", false},
+    {"ex_gera_remessa_cobranca_rural", 7100, 1, "rural.rem", false},
+    {"ex_gera_remessa_cobranca_bradesco_factoring", 7100, 1, "bradesco_factoring.rem", false},
+    {"ex_gera_remessa_cobranca_sulinvest", 7100, 1, "sulinvest.rem", false},
+    {"ex_gera_remessa_cobranca_bradesco_sacador", 7100, 2, "bradesco_sacador_cnab444.rem", false},
+    {"ex_gera_remessa_cobranca_vale_cred", 7100, 1, "vale_cred.rem", false},
+    {"ex_gera_remessa_cobranca_sifra_opiniao", 7100, 1, "sifra_opiniao.rem", false},
+    {"ex_gera_remessa_cobranca_kobold", 7100, 1, "kobold.rem", true},
+    {"ex_gera_remessa_cobranca_trend_bank", 7100, 1, "trend_bank.rem", true},
+    {"ex_gera_remessa_cobranca_zfac", 7100, 1, "zfac.rem", true},
+    {"ex_gera_remessa_cobranca_bradesco_sacador_registro7", 7100, 1,
+     "bradesco_sacador_registro7.rem", false},
+    {"ex_gera_remessa_cobranca_qi_quata", 7100, 1, "qi_quata.rem", false},
+    {"ex_gera_remessa_cobranca_qi_quata_v2", 7100, 2, "qi_quata_v2_cnab444.rem", false},
+    {"ex_gera_remessa_cobranca_bradesco_generica", 7100, 1, "bradesco_generica.rem", false},
+    {"ex_gera_remessa_cobranca_uy3", 7100, 1, "uy3.rem", false},
+    {"ex_gera_remessa_cobranca_finaxis", 7100, 1, "finaxis.rem", false},
+    {"ex_gera_remessa_cobranca_BMP", 7100, 1, "bmp.rem", false},
+    {"ex_gera_remessa_cobranca_bocombbm", 7100, 1, "bocombbm.rem", false},
+    {"ex_gera_remessa_cobranca_bocombradesco", 7100, 1, "bocombradesco.rem", false},
+};
+
+TEST_F(Remessa400, EveryWriterMatchesItsGolden) {
+  for (const CasoGolden& caso : kCasos) {
+    SCOPED_TRACE(caso.golden);
+    teste::BaseCobranca limpa;
+    std::swap(base.Conn, limpa.Conn);
+    std::swap(base.Saida, limpa.Saida);
+    CarregaFixture();
+    if (caso.bancoImprime)
+      base.Conn->ExecSQL(
+          "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0 WHERE ID_CARTEIRA = 237");
+    const ResultadoGeracao r = Gera(caso.remessa, caso.rotina, caso.layout);
+    ComparaGolden(r, caso.golden);
+    EXPECT_TRUE(Estampada(caso.remessa));
+    std::swap(base.Conn, limpa.Conn);
+    std::swap(base.Saida, limpa.Saida);
+  }
+}
+
+}  // namespace
+}  // namespace kapro
