@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "collection/remittance/U_GeraArquivoRemessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
+#include "core/registro_fixo.h"
 #include "core/textfile.h"
 #include "platform/db/sql_lexer.h"
 #include "tests/collection/base_cobranca.h"
@@ -123,6 +125,104 @@ TEST_F(Remessa400, EveryWriterMatchesItsGolden) {
     std::swap(base.Conn, limpa.Conn);
     std::swap(base.Saida, limpa.Saida);
   }
+}
+
+// A layout the writer does not take: its own message, no file, the remittance left open.
+TEST_F(Remessa400, RefusedLayoutShowsTheWritersMessageAndWritesNothing) {
+  const struct {
+    const char* rotina;
+    int layout;
+    const char* mensagem;
+  } casos[] = {
+      {"ex_gera_remessa_cobranca_bradesco", 0,
+       "Layout \"CNAB240\" não disponível para o Banco Bradesco."},
+      {"ex_gera_remessa_cobranca_bradesco", 3, "Layout não disponível para o Banco Bradesco."},
+      {"ex_gera_remessa_cobranca_ouribank", 3, "Layout não disponível para o Banco OuriBank."},
+      {"ex_gera_remessa_cobranca_rural", 2, "Layout não disponível para o Banco Rural."},
+      {"ex_gera_remessa_cobranca_vale_cred", 2,
+       "Layout não disponível para a Factoring Vale Cred."},
+      {"ex_gera_remessa_cobranca_sifra_opiniao", 0,
+       "Layout \"CNAB240\" não disponível para o Banco Sifra - Opiniao."},
+      {"ex_gera_remessa_cobranca_sifra_opiniao", 2, "Layout não disponível para o Banco Bradesco."},
+      {"ex_gera_remessa_cobranca_zfac", 2, "Layout não disponível para a Factoring ZFAC."},
+      {"ex_gera_remessa_cobranca_bradesco_generica", 0,
+       "Layout \"CNAB240\" não disponível para o Banco Bradesco S.A.."},
+      {"ex_gera_remessa_cobranca_BMP", 3, "Layout não disponível para o Banco BMP Money Plus."},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.mensagem);
+    const ResultadoGeracao r = Gera(7100, caso.rotina, caso.layout);
+    EXPECT_FALSE(r.Gerada);
+    EXPECT_NE(std::find(r.Mensagens.begin(), r.Mensagens.end(), caso.mensagem), r.Mensagens.end());
+    EXPECT_TRUE(fs::is_empty(base.Saida));
+    EXPECT_FALSE(Estampada(7100));
+  }
+}
+
+// A value that does not fit its field refuses the title naming it: no file, no stamp.
+TEST_F(Remessa400, ValueThatDoesNotFitRefusesTheTitle) {
+  const struct {
+    const char* rotina;
+    const char* sql;
+    const char* trecho;
+  } casos[] = {
+      {"ex_gera_remessa_cobranca_bradesco",
+       "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = '7003/02-ABCD' "
+       "WHERE SEQUENCIAL_TITULO_RECEBER = 7003",
+       "Título 7003/02-ABCD: Valor \"7003/02-ABCD\" não cabe no campo NUMERO_TITULO"},
+      {"ex_gera_remessa_cobranca_bradesco",
+       "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_BANCO = '123456789012345678901'",
+       "não cabe no campo CODIGO_EMPRESA (20 posições)"},
+      {"ex_gera_remessa_cobranca_bradesco",
+       "UPDATE KAPRO_FIN.AGENCIA SET CODIGO_AGENCIA = '123456' WHERE SEQUENCIAL_AGENCIA = 237",
+       "Valor \"123456\" não cabe no campo PREFIXO_AGENCIA (5 posições)"},
+      {"ex_gera_remessa_cobranca_kobold",
+       "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '1234567890' "
+       "WHERE SEQUENCIAL_TITULO_RECEBER = 7002",
+       "Título 7002/01: Valor \"1234567890"},
+      // A discounted title whose discount passes its value has no net value to send.
+      {"ex_gera_remessa_cobranca_vale_cred",
+       "UPDATE KAPRO_FIN.TITULO_RECEBER SET DESCONTO = 120 WHERE SEQUENCIAL_TITULO_RECEBER = 7002",
+       "Título 7002/01: valor negativo (-5000) no campo VALOR_LIQUIDO"},
+  };
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.CARTEIRA SET TIPO_COBRANCA = 2, IMPRIME_BOLETO = 0");
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.trecho);
+    base.Conn->ExecSQL("SAVEPOINT caso");
+    base.Conn->ExecSQL(caso.sql);
+    try {
+      Gera(7100, caso.rotina);
+      ADD_FAILURE() << "generated";
+    } catch (const ECampoRegistro& e) {
+      EXPECT_NE(std::string(e.what()).find(caso.trecho), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(fs::is_empty(base.Saida));
+    EXPECT_FALSE(Estampada(7100));
+    base.Conn->ExecSQL("ROLLBACK TO caso");
+    base.Conn->ExecSQL("RELEASE caso");
+  }
+}
+
+// A discounted title (TIPO_COBRANCA 2) registered with a discount and a rebate: the Bradesco
+// model sends both in the discount; Vale Cred sends the net value and no discount.
+TEST_F(Remessa400, DiscountedTitleFoldsTheRebate) {
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.CARTEIRA SET TIPO_COBRANCA = 2");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET ABATIMENTO = 5 WHERE SEQUENCIAL_TITULO_RECEBER = 7002");
+  const auto detalhe = [&](const char* rotina) {
+    base.Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL");
+    const ResultadoGeracao r = Gera(7100, rotina);
+    EXPECT_TRUE(r.Gerada);
+    const std::string bytes = ReadFileBytes(r.NomeArquivo);
+    fs::remove(r.NomeArquivo);
+    return bytes.substr(402, 400);  // the first detail: title 7002
+  };
+  const std::string bradesco = detalhe("ex_gera_remessa_cobranca_bradesco");
+  EXPECT_EQ(bradesco.substr(126, 13), "0000000025000");
+  EXPECT_EQ(bradesco.substr(179, 39), "0000000001500" + std::string(26, '0'));
+  const std::string vale = detalhe("ex_gera_remessa_cobranca_vale_cred");
+  EXPECT_EQ(vale.substr(126, 13), "0000000023500");
+  EXPECT_EQ(vale.substr(173, 45), std::string(45, '0'));
 }
 
 }  // namespace

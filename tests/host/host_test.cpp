@@ -163,6 +163,25 @@ TEST_F(HostTest, RemessaGeneratesTheDemoRemittanceAndRefusesItsRepetition) {
   }
 }
 
+// The demo Bradesco remittances (CNAB 400): the company's own account (950) and the factoring
+// account (951), each through the writer its account or bank names.
+TEST_F(HostTest, RemessaGeneratesTheDemoBradescoRemittances) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  for (const char* remessa : {"950", "951"}) {
+    SCOPED_TRACE(remessa);
+    const Result r = RunHost({"remessa", db, remessa, "--dir", dir.path()});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QFile f(r.out.trimmed().split("\n").back());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_EQ(bytes.size(), 4 * 402);  // header, two titles, trailer
+    for (qsizetype i = 0; i < bytes.size(); i += 402) EXPECT_EQ(bytes.mid(i + 400, 2), "\r\n");
+    EXPECT_TRUE(bytes.startsWith("01REMESSA01COBRANCA"));
+    EXPECT_EQ(bytes.mid(76, 11), "237BRADESCO");
+    EXPECT_EQ(bytes.mid(3 * 402, 1), "9");
+  }
+}
+
 TEST(FormCapture, SavesEachFormAsPngAndClosesIt) {
   static int argc = 1;
   static char name[] = "host_test";
