@@ -1,9 +1,9 @@
 #pragma once
 // The collection remittance writers of 400 positions: the Bradesco CNAB 400 and its variants
-// for correspondent banks and factoring firms. Each writes the file named by
-// form.nome_arquivo from form.qryRemessaCNAB400; a layout choice it does not accept is refused
-// with a message and no file, and a value that does not fit its field raises ECampoRegistro
-// naming the title and the field, with no file written.
+// for correspondent banks and factoring firms, and the CNAB 400 of other banks. Each writes the
+// file named by form.nome_arquivo from form.qryRemessaCNAB400; a layout choice it does not accept
+// is refused with a message and no file, and a value that does not fit its field raises
+// ECampoRegistro naming the title and the field, with no file written.
 #include "collection/remittance/U_InterfaceRemessa.h"
 
 namespace kapro {
@@ -30,6 +30,11 @@ void GeraRemessaCobrancaFinaxis(TInterfaceRemessa& form);
 void GeraRemessaCobrancaBMP(TInterfaceRemessa& form);
 void GeraRemessaCobrancaBocomBBM(TInterfaceRemessa& form);
 void GeraRemessaCobrancaBocomCorrespBradesco(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSafra(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSafrav1(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSafrav2(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSafrav3(TInterfaceRemessa& form);
+void GeraRemessaCobrancaBancoNordeste(TInterfaceRemessa& form);
 
 // A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
 using Rotina400 = void (*)(TInterfaceRemessa& form);

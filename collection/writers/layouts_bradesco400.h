@@ -27,6 +27,8 @@ std::vector<const LayoutFixo*> LayoutsVariantesBradesco();
 std::vector<const LayoutFixo*> LayoutsRural();
 std::vector<const LayoutFixo*> LayoutsKobold();
 std::vector<const LayoutFixo*> LayoutsRegistro7();
+std::vector<const LayoutFixo*> LayoutsSafra();
+std::vector<const LayoutFixo*> LayoutsNordeste();
 
 // Every layout of the writers of 400 positions, for the layout check.
 std::vector<const LayoutFixo*> LayoutsRemessa400();

@@ -122,7 +122,8 @@ class Montador {
 
  private:
   Regra400 Regra(const CampoFixo& c) const {
-    for (const auto regras : {escritor_.Regras, std::span<const RegraCampo>(kRegrasComuns)}) {
+    for (const auto regras :
+         {escritor_.Regras, escritor_.RegrasFamilia, std::span<const RegraCampo>(kRegrasComuns)}) {
       for (const RegraCampo& r : regras) {
         if (r.campo == c.nome) return r.regra;
       }
@@ -179,6 +180,12 @@ std::string Ultimos(std::string_view texto, size_t n) {
     while (i > 0 && (static_cast<unsigned char>(texto[i]) & 0xC0) == 0x80);
   }
   return std::string(texto.substr(i));
+}
+
+std::string Centavos(double valor, bool bancario) {
+  const double centavos = valor * 100;
+  return std::to_string(bancario ? static_cast<long long>(std::nearbyint(centavos))
+                                 : std::llround(centavos));
 }
 
 std::string Inteiro(double valor, const Linha400& linha, std::string_view campo) {
@@ -369,14 +376,23 @@ const std::vector<std::string>& ColunasRemessa400() {
                                                    "VALOR_ABERTO",
                                                    "VALOR_DESCONTO",
                                                    "VALOR_MORA_DIARIA",
-                                                   "VALOR_MULTA"};
+                                                   "VALOR_MULTA",
+                                                   "VALOR_MORA_DIARIA_S_FORMATO",
+                                                   "VALOR_MULTA_DIARIA",
+                                                   "QTD_TITULOS",
+                                                   "VALOR_TOTAL_TITULOS",
+                                                   "CODIGO_BANCO",
+                                                   "DATA_MULTA",
+                                                   "TIPO_INSCRICAO_EMPRESA",
+                                                   "INSCRICAO_EMPRESA",
+                                                   "CARTEIRA_REMESSA"};
   return colunas;
 }
 
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 22> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 27> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -400,6 +416,11 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 22> kRotinas = {{
     {"ex_gera_remessa_cobranca_BMP", GeraRemessaCobrancaBMP},
     {"ex_gera_remessa_cobranca_bocombbm", GeraRemessaCobrancaBocomBBM},
     {"ex_gera_remessa_cobranca_bocombradesco", GeraRemessaCobrancaBocomCorrespBradesco},
+    {"ex_gera_remessa_cobranca_safra", GeraRemessaCobrancaSafra},
+    {"ex_gera_remessa_cobranca_safrav1", GeraRemessaCobrancaSafrav1},
+    {"ex_gera_remessa_cobranca_safrav2", GeraRemessaCobrancaSafrav2},
+    {"ex_gera_remessa_cobranca_safrav3", GeraRemessaCobrancaSafrav3},
+    {"ex_gera_remessa_cobranca_banconordeste", GeraRemessaCobrancaBancoNordeste},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.

@@ -54,8 +54,9 @@ struct Escritor400 {
   Condicao400 Condicao = nullptr;
   // Looks up the guarantor's address once, by the first row's CPF_CNPJ_AVALISTA.
   bool EnderecoAvalista = false;
-  // The writer's own rules, found before the frame's by the same name.
+  // The writer's own rules, then its family's, found before the frame's by the same name.
   std::span<const RegraCampo> Regras;
+  std::span<const RegraCampo> RegrasFamilia;
 };
 
 // The current row of qryRemessaCNAB400 as the rules read it.
@@ -116,6 +117,9 @@ std::string Ajustado(const Linha400& linha, std::string_view coluna, int largura
 // The first or last n characters of a UTF-8 text.
 std::string Primeiros(std::string_view texto, size_t n);
 std::string Ultimos(std::string_view texto, size_t n);
+// An amount in hundredths, as the digits of its whole number: rounded half away from zero, or
+// half to even (`bancario`).
+std::string Centavos(double valor, bool bancario = false);
 // A number written back as its whole decimal digits; a negative one refuses the title.
 std::string Inteiro(double valor, const Linha400& linha, std::string_view campo);
 

@@ -98,6 +98,22 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_bocombradesco(kapro::TInterfaceRemess
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBocomCorrespBradesco);
 }
 
+KAPRO_EXPORT void ex_gera_remessa_cobranca_safra(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSafra);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_safrav1(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSafrav1);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_safrav2(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSafrav2);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_safrav3(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSafrav3);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_banconordeste(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBancoNordeste);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -146,6 +162,15 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_bocombbm)},
     {"ex_gera_remessa_cobranca_bocombradesco",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_bocombradesco)},
+    {"ex_gera_remessa_cobranca_safra", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_safra)},
+    {"ex_gera_remessa_cobranca_safrav1",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_safrav1)},
+    {"ex_gera_remessa_cobranca_safrav2",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_safrav2)},
+    {"ex_gera_remessa_cobranca_safrav3",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_safrav3)},
+    {"ex_gera_remessa_cobranca_banconordeste",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_banconordeste)},
 };
 
 __attribute__((constructor)) void Start() {

@@ -75,8 +75,13 @@ struct CasoGolden {
   double remessa;
   int layout;
   const char* golden;
-  bool bancoImprime;  // the bank prints the boletos: the nosso número is the stored one
+  bool bancoImprime;          // the bank prints the boletos: the nosso número is the stored one
+  const char* sql = nullptr;  // run on the fixture before generating
 };
+
+// Title 7002 registered with a rebate of 5.00.
+constexpr const char* kAbatimento7002 =
+    "UPDATE KAPRO_FIN.TITULO_RECEBER SET ABATIMENTO = 5 WHERE SEQUENCIAL_TITULO_RECEBER = 7002";
 
 // Remittance 7000: one registration with a fine. Remittance 7100: a registration of a title
 // with an invoice and a discount, a write-off, a due-date change; the payers' names are long
@@ -107,6 +112,12 @@ constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_BMP", 7100, 1, "bmp.rem", false},
     {"ex_gera_remessa_cobranca_bocombbm", 7100, 1, "bocombbm.rem", false},
     {"ex_gera_remessa_cobranca_bocombradesco", 7100, 1, "bocombradesco.rem", false},
+    {"ex_gera_remessa_cobranca_safra", 7100, 1, "safra.rem", true},
+    {"ex_gera_remessa_cobranca_safrav1", 7100, 1, "safrav1.rem", true},
+    {"ex_gera_remessa_cobranca_safrav2", 7100, 1, "safrav2_abatimento.rem", true, kAbatimento7002},
+    {"ex_gera_remessa_cobranca_safrav3", 7100, 1, "safrav3_abatimento.rem", true, kAbatimento7002},
+    {"ex_gera_remessa_cobranca_safrav3", 7000, 1, "safrav3_multa.rem", true},
+    {"ex_gera_remessa_cobranca_banconordeste", 7100, 1, "banconordeste.rem", true},
 };
 
 TEST_F(Remessa400, EveryWriterMatchesItsGolden) {
@@ -119,6 +130,7 @@ TEST_F(Remessa400, EveryWriterMatchesItsGolden) {
     if (caso.bancoImprime)
       base.Conn->ExecSQL(
           "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0 WHERE ID_CARTEIRA = 237");
+    if (caso.sql != nullptr) base.Conn->ExecSQL(caso.sql);
     const ResultadoGeracao r = Gera(caso.remessa, caso.rotina, caso.layout);
     ComparaGolden(r, caso.golden);
     EXPECT_TRUE(Estampada(caso.remessa));

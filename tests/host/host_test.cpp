@@ -163,22 +163,31 @@ TEST_F(HostTest, RemessaGeneratesTheDemoRemittanceAndRefusesItsRepetition) {
   }
 }
 
-// The demo Bradesco remittances (CNAB 400): the company's own account (950) and the factoring
-// account (951), each through the writer its account or bank names.
-TEST_F(HostTest, RemessaGeneratesTheDemoBradescoRemittances) {
+// The demo remittances of 400 positions, each through the writer its account or bank names:
+// Bradesco (950), the factoring account at Bradesco (951), Safra (960, a rebate in a record of
+// its own) and Banco do Nordeste (970).
+TEST_F(HostTest, RemessaGeneratesTheDemoCnab400Remittances) {
   ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
-  for (const char* remessa : {"950", "951"}) {
-    SCOPED_TRACE(remessa);
-    const Result r = RunHost({"remessa", db, remessa, "--dir", dir.path()});
+  const struct {
+    const char* remessa;
+    qsizetype registros;
+    const char* banco;  // at 77 of the header
+  } casos[] = {{"950", 4, "237BRADESCO"},
+               {"951", 4, "237BRADESCO"},
+               {"960", 5, "422BANCO SAFRA"},
+               {"970", 4, "004B.DO NORDESTE"}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.remessa);
+    const Result r = RunHost({"remessa", db, caso.remessa, "--dir", dir.path()});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     QFile f(r.out.trimmed().split("\n").back());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    ASSERT_EQ(bytes.size(), 4 * 402);  // header, two titles, trailer
+    ASSERT_EQ(bytes.size(), caso.registros * 402);
     for (qsizetype i = 0; i < bytes.size(); i += 402) EXPECT_EQ(bytes.mid(i + 400, 2), "\r\n");
     EXPECT_TRUE(bytes.startsWith("01REMESSA01COBRANCA"));
-    EXPECT_EQ(bytes.mid(76, 11), "237BRADESCO");
-    EXPECT_EQ(bytes.mid(3 * 402, 1), "9");
+    EXPECT_EQ(bytes.mid(76, qstrlen(caso.banco)), caso.banco);
+    EXPECT_EQ(bytes.mid((caso.registros - 1) * 402, 1), "9");
   }
 }
 
