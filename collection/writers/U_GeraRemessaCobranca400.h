@@ -35,6 +35,11 @@ void GeraRemessaCobrancaSafrav1(TInterfaceRemessa& form);
 void GeraRemessaCobrancaSafrav2(TInterfaceRemessa& form);
 void GeraRemessaCobrancaSafrav3(TInterfaceRemessa& form);
 void GeraRemessaCobrancaBancoNordeste(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSofisa(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSofisaV2(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSofisaV2sacador(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSofisaV3sacador(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSofisaV4sacador(TInterfaceRemessa& form);
 
 // A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
 using Rotina400 = void (*)(TInterfaceRemessa& form);

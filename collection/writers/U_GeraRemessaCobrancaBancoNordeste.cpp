@@ -29,7 +29,7 @@ constexpr CampoFixo kDetalhe[] = {
     Entre(63, 70, "NOSSO_NUMERO_NORDESTE", T::Codigo),
     Entre(71, 99, "", T::Zeros),
     Entre(100, 107, "", T::Brancos),
-    Entre(108, 108, "CARTEIRA", T::Codigo),
+    Entre(108, 108, "CARTEIRA_REMESSA", T::Codigo),
     Entre(109, 110, "INSTRUCAO", T::Numero),
     Entre(111, 120, "NUMERO_TITULO_NORDESTE", T::Codigo),
     Entre(121, 126, "VENCIMENTO", T::Numero),
@@ -37,7 +37,7 @@ constexpr CampoFixo kDetalhe[] = {
     Entre(140, 146, "", T::Zeros),
     Entre(147, 147, "", T::Brancos),
     Entre(148, 149, "ESPECIE_NORDESTE", T::Codigo),
-    Entre(150, 150, "ACEITE_NORDESTE", T::Codigo),
+    Entre(150, 150, "ACEITE_AB", T::Codigo),
     Entre(151, 156, "EMISSAO", T::Numero),
     Entre(157, 158, "INSTRUCAO_1", T::Numero),
     Entre(159, 160, "INSTRUCAO_2", T::Numero),
@@ -67,17 +67,11 @@ const RegraCampo kRegras[] = {
        return std::to_string(static_cast<long long>(std::trunc(l.Numero("PORCENTAGEM_MULTA")))); }},
     {"NOSSO_NUMERO_NORDESTE", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Aparado(l.Texto("NOSSO_NUMERO")), 8); }},
-    {"CARTEIRA", [](const Linha400& l) {
+    {"CARTEIRA_REMESSA", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Primeiros(l.Texto("CARTEIRA_REMESSA"), 1), 1); }},
     {"NUMERO_TITULO_NORDESTE", [](const Linha400& l) { return Aparado(l.Texto("NUMERO_TITULO")); }},
     {"ESPECIE_NORDESTE", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Aparado(l.Texto("ESPECIE_BOLETO")), 2); }},
-    {"ACEITE_NORDESTE",
-     [](const Linha400& l) { return std::string(l.Texto("ACEITE_COBRANCA") == "S" ? "A" : "B"); }},
-    {"VALOR_DESCONTO", [](const Linha400& l) { return Aparado(l.Texto("VALOR_DESCONTO")); }},
-    {"VALOR_ABATIMENTO", [](const Linha400& l) { return Aparado(l.Texto("VALOR_ABATIMENTO")); }},
-    {"DIAS_PROTESTO", [](const Linha400& l) { return Aparado(l.Texto("DIAS_PROTESTO")); }},
-    {"MOEDA", [](const Linha400& l) { return Aparado(l.Texto("MOEDA")); }},
 };
 // clang-format on
 

@@ -100,8 +100,6 @@ const RegraCampo kRegras[] = {
        return TInterfaceRemessa::RetZero(Primeiros(l.Texto("ESPECIE_BOLETO"), 1), 1); }},
     {"NOTA_FISCAL_ZEROS", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Maiusculas(Aparado(l.Texto("NOTA_FISCAL"))), 10); }},
-    {"VALOR_DESCONTO", [](const Linha400& l) { return Aparado(l.Texto("VALOR_DESCONTO")); }},
-    {"VALOR_ABATIMENTO", [](const Linha400& l) { return Aparado(l.Texto("VALOR_ABATIMENTO")); }},
     {"FONE_FINAL", [](const Linha400& l) { return Livre(Ultimos(l.Texto("FONE_CLIENTE"), 10)); }},
 };
 // clang-format on

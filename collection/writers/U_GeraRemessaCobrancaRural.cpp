@@ -52,7 +52,7 @@ constexpr CampoFixo kDetalhe[] = {
     Entre(143, 146, "AGENCIA", T::Numero),
     Entre(147, 147, "", T::Brancos),
     Entre(148, 149, "EMISSAO_RURAL", T::Codigo),
-    Entre(150, 150, "ACEITE_RURAL", T::Codigo),
+    Entre(150, 150, "ACEITE_AB", T::Codigo),
     Entre(151, 156, "EMISSAO", T::Numero),
     Entre(157, 160, "", T::Zeros),
     Entre(161, 173, "MORA", T::Numero),
@@ -82,21 +82,12 @@ const RegraCampo kRegras[] = {
        return Livre(l.Form().Q_Parametros.FieldByName("RAZAO_SOCIAL").AsString()); }},
     {"CODIGO_BANCO", [](const Linha400& l) {
        return Aparado(l.Form().Q_Banco.FieldByName("CODIGO_BANCO").AsString()); }},
-    {"DIAS_PROTESTO", [](const Linha400& l) { return Aparado(l.Texto("DIAS_PROTESTO")); }},
-    {"MOEDA", [](const Linha400& l) { return Aparado(l.Texto("MOEDA")); }},
-    // The bank's number is the last eight characters of a longer one.
     {"NOSSO_NUMERO_RURAL", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Maiusculas(Ultimos(Aparado(l.Texto("NOSSO_NUMERO")), 8)),
                                          8); }},
-    {"CARTEIRA", [](const Linha400& l) {
-       return Primeiros(l.Texto("CARTEIRA_IMPRESSAO"), 1); }},
     {"AGENCIA", [](const Linha400& l) { return Aparado(l.Texto("PREFIXO_AGENCIA")); }},
     {"EMISSAO_RURAL", [](const Linha400& l) {
        return std::string(l.Inteiro("IMPRIME_BOLETO") == 1 ? "01" : "21"); }},
-    {"ACEITE_RURAL", [](const Linha400& l) {
-       return std::string(l.Texto("ACEITE_COBRANCA") == "S" ? "A" : "B"); }},
-    {"VALOR_DESCONTO", [](const Linha400& l) { return Aparado(l.Texto("VALOR_DESCONTO")); }},
-    {"VALOR_ABATIMENTO", [](const Linha400& l) { return Aparado(l.Texto("VALOR_ABATIMENTO")); }},
 };
 // clang-format on
 

@@ -139,11 +139,8 @@ std::pair<const char*, const char*> InstrucoesV3(const Linha400& l) {
 
 // clang-format off
 const RegraCampo kRegrasSafra[] = {
-    {"TIPO_INSCRICAO_EMPRESA", [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO_EMPRESA")); }},
-    {"INSCRICAO_EMPRESA", [](const Linha400& l) { return Aparado(l.Texto("INSCRICAO_EMPRESA")); }},
     {"NOSSO_NUMERO_SAFRA", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Maiusculas(Aparado(l.Texto("NOSSO_NUMERO"))), 9); }},
-    {"MOEDA", [](const Linha400& l) { return Aparado(l.Texto("MOEDA")); }},
     {"PROTESTO", [](const Linha400& l) {
        return Protesto(l) ? std::to_string(l.Inteiro("DIAS_PROTESTO")) : std::string(); }},
     {"CARTEIRA_SAFRA", [](const Linha400& l) {
@@ -157,7 +154,6 @@ const RegraCampo kRegrasSafra[] = {
     {"DATA_DESCONTO_SAFRA", [](const Linha400& l) { return Aparado(l.Texto("DATA_DESCONTO")); }},
     {"DESCONTO_SAFRA", [](const Linha400& l) { return Aparado(l.Texto("VALOR_DESCONTO")); }},
     {"ABATIMENTO_SAFRA", [](const Linha400& l) { return Aparado(l.Texto("VALOR_ABATIMENTO")); }},
-    {"CODIGO_BANCO", [](const Linha400& l) { return Aparado(l.Texto("CODIGO_BANCO")); }},
     {"QTD_TITULOS", [](const Linha400& l) { return Aparado(l.Texto("QTD_TITULOS")); }},
     {"VALOR_TOTAL_TITULOS",
      [](const Linha400& l) { return Centavos(l.Numero("VALOR_TOTAL_TITULOS")); }},

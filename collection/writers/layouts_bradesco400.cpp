@@ -128,8 +128,9 @@ std::vector<const LayoutFixo*> LayoutsRemessa400() {
   std::vector<const LayoutFixo*> todos = {
       &kHeaderBradesco400,   &kDetalheBradesco400,   &kTrailerBradesco400, &kRegistro7Bradesco400,
       &DetalheBradesco444(), &DetalheFactoring400(), &DetalheSacador400(), &DetalheSacador444()};
-  for (const auto& familia : {LayoutsVariantesBradesco(), LayoutsRural(), LayoutsKobold(),
-                              LayoutsRegistro7(), LayoutsSafra(), LayoutsNordeste()}) {
+  for (const auto& familia :
+       {LayoutsVariantesBradesco(), LayoutsRural(), LayoutsKobold(), LayoutsRegistro7(),
+        LayoutsSafra(), LayoutsNordeste(), LayoutsSofisa()}) {
     todos.insert(todos.end(), familia.begin(), familia.end());
   }
   return todos;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -95,6 +96,16 @@ const RegraCampo kRegrasComuns[] = {
     {"CHAVE_NFE", [](const Linha400& l) { return Coluna(l, "CHAVE_ACESSO_NFE"); }},
     {"NOTA_SAIDA", [](const Linha400& l) { return Maiusculas(Coluna(l, "NOTA_SAIDA")); }},
     {"NOTA_FISCAL", [](const Linha400& l) { return Maiusculas(Coluna(l, "NOTA_FISCAL")); }},
+    {"VALOR_DESCONTO", [](const Linha400& l) { return Coluna(l, "VALOR_DESCONTO"); }},
+    {"VALOR_ABATIMENTO", [](const Linha400& l) { return Coluna(l, "VALOR_ABATIMENTO"); }},
+    {"DIAS_PROTESTO", [](const Linha400& l) { return Coluna(l, "DIAS_PROTESTO"); }},
+    {"MOEDA", [](const Linha400& l) { return Coluna(l, "MOEDA"); }},
+    {"CARTEIRA", [](const Linha400& l) { return Primeiros(l.Texto("CARTEIRA_IMPRESSAO"), 1); }},
+    {"ACEITE_AB",
+     [](const Linha400& l) { return std::string(l.Texto("ACEITE_COBRANCA") == "S" ? "A" : "B"); }},
+    {"TIPO_INSCRICAO_EMPRESA", [](const Linha400& l) { return Coluna(l, "TIPO_INSCRICAO_EMPRESA"); }},
+    {"INSCRICAO_EMPRESA", [](const Linha400& l) { return Coluna(l, "INSCRICAO_EMPRESA"); }},
+    {"CODIGO_BANCO", [](const Linha400& l) { return Coluna(l, "CODIGO_BANCO"); }},
     {"ENDERECO_AVALISTA",
      [](const Linha400& l) { return Livre(l.EnderecoAvalista().at(0)); }},
     {"CEP_AVALISTA", [](const Linha400& l) { return Aparado(l.EnderecoAvalista().at(1)); }},
@@ -162,6 +173,16 @@ std::string Ajustado(const Linha400& l, std::string_view coluna, int largura) {
                          std::string(coluna) + " (" + std::to_string(largura) + " posições)");
   }
   return TInterfaceRemessa::RetZero(valor, largura);
+}
+
+std::string SoAlfanumericos(std::string_view texto) {
+  std::string saida;
+  for (size_t i = 0; i < texto.size(); ++i) {
+    const auto c = static_cast<unsigned char>(texto[i]);
+    if ((c & 0xC0) == 0x80) continue;  // one blank for a character of several bytes
+    saida += std::isalnum(c) != 0 && c < 0x80 ? static_cast<char>(c) : ' ';
+  }
+  return saida;
 }
 
 std::string Primeiros(std::string_view texto, size_t n) {
@@ -385,14 +406,26 @@ const std::vector<std::string>& ColunasRemessa400() {
                                                    "DATA_MULTA",
                                                    "TIPO_INSCRICAO_EMPRESA",
                                                    "INSCRICAO_EMPRESA",
-                                                   "CARTEIRA_REMESSA"};
+                                                   "CARTEIRA_REMESSA",
+                                                   "TIPO_INSCRICAO_SACADOR",
+                                                   "TIPO_INSCRICAO_SACADOR4",
+                                                   "NOSSO_NUMERO_BCOCORRESPONDENTE",
+                                                   "NUMERO_TITULO_BANCO",
+                                                   "TIPO_INSCRICAO_SAC_AVALISTA637",
+                                                   "LOGRADOURO_SACADOR",
+                                                   "BAIRRO_SACADOR",
+                                                   "CEP_SACADOR",
+                                                   "CIDADE_SACADOR",
+                                                   "ESTADO_SACADOR",
+                                                   "PORCENTAGEM_MULTA_4C",
+                                                   "DESC_BANCO_CORRESPONDENTE"};
   return colunas;
 }
 
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 27> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 32> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -421,6 +454,11 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 27> kRotinas = {{
     {"ex_gera_remessa_cobranca_safrav2", GeraRemessaCobrancaSafrav2},
     {"ex_gera_remessa_cobranca_safrav3", GeraRemessaCobrancaSafrav3},
     {"ex_gera_remessa_cobranca_banconordeste", GeraRemessaCobrancaBancoNordeste},
+    {"ex_gera_remessa_cobranca_sofisa", GeraRemessaCobrancaSofisa},
+    {"ex_gera_remessa_cobranca_sofisav2", GeraRemessaCobrancaSofisaV2},
+    {"ex_gera_remessa_cobranca_sofisav2_sacador", GeraRemessaCobrancaSofisaV2sacador},
+    {"ex_gera_remessa_cobranca_sofisav3_sacador", GeraRemessaCobrancaSofisaV3sacador},
+    {"ex_gera_remessa_cobranca_sofisav4_sacador", GeraRemessaCobrancaSofisaV4sacador},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.

@@ -114,6 +114,8 @@ std::string Livre(std::string_view texto);
 bool DescontoDobrado(const Linha400& linha);
 // A column trimmed and zero-filled to `largura`; longer refuses the title naming the column.
 std::string Ajustado(const Linha400& linha, std::string_view coluna, int largura);
+// Every character but the digits and the letters A to Z (either case) made a blank.
+std::string SoAlfanumericos(std::string_view texto);
 // The first or last n characters of a UTF-8 text.
 std::string Primeiros(std::string_view texto, size_t n);
 std::string Ultimos(std::string_view texto, size_t n);

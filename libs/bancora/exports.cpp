@@ -114,6 +114,22 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_banconordeste(kapro::TInterfaceRemess
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBancoNordeste);
 }
 
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sofisa(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSofisa);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sofisav2(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSofisaV2);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sofisav2_sacador(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSofisaV2sacador);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sofisav3_sacador(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSofisaV3sacador);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sofisav4_sacador(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSofisaV4sacador);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -171,6 +187,15 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_safrav3)},
     {"ex_gera_remessa_cobranca_banconordeste",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_banconordeste)},
+    {"ex_gera_remessa_cobranca_sofisa", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sofisa)},
+    {"ex_gera_remessa_cobranca_sofisav2",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sofisav2)},
+    {"ex_gera_remessa_cobranca_sofisav2_sacador",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sofisav2_sacador)},
+    {"ex_gera_remessa_cobranca_sofisav3_sacador",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sofisav3_sacador)},
+    {"ex_gera_remessa_cobranca_sofisav4_sacador",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sofisav4_sacador)},
 };
 
 __attribute__((constructor)) void Start() {

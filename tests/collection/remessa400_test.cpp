@@ -118,6 +118,11 @@ constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_safrav3", 7100, 1, "safrav3_abatimento.rem", true, kAbatimento7002},
     {"ex_gera_remessa_cobranca_safrav3", 7000, 1, "safrav3_multa.rem", true},
     {"ex_gera_remessa_cobranca_banconordeste", 7100, 1, "banconordeste.rem", true},
+    {"ex_gera_remessa_cobranca_sofisa", 7100, 1, "sofisa.rem", false},
+    {"ex_gera_remessa_cobranca_sofisav2", 7100, 1, "sofisav2.rem", false},
+    {"ex_gera_remessa_cobranca_sofisav2_sacador", 7100, 2, "sofisav2_sacador_cnab444.rem", false},
+    {"ex_gera_remessa_cobranca_sofisav3_sacador", 7100, 1, "sofisav3_sacador.rem", false},
+    {"ex_gera_remessa_cobranca_sofisav4_sacador", 7100, 1, "sofisav4_sacador.rem", false},
 };
 
 TEST_F(Remessa400, EveryWriterMatchesItsGolden) {
