@@ -40,6 +40,10 @@ void GeraRemessaCobrancaSofisaV2(TInterfaceRemessa& form);
 void GeraRemessaCobrancaSofisaV2sacador(TInterfaceRemessa& form);
 void GeraRemessaCobrancaSofisaV3sacador(TInterfaceRemessa& form);
 void GeraRemessaCobrancaSofisaV4sacador(TInterfaceRemessa& form);
+void GeraRemessaCobrancaDaycoval(TInterfaceRemessa& form);
+void GeraRemessaCobrancaDaycovalv1(TInterfaceRemessa& form);
+void GeraRemessaCobrancaDaycovalv102018(TInterfaceRemessa& form);
+void GeraRemessaCobrancaDaycovalV2(TInterfaceRemessa& form);
 
 // A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
 using Rotina400 = void (*)(TInterfaceRemessa& form);

@@ -113,9 +113,6 @@ const RegraCampo kRegrasVariantes[] = {
        return DescontoDobrado(l) ? std::string() : Aparado(l.Texto("VALOR_DESCONTO")); }},
     {"ABATIMENTO_LIQUIDO", [](const Linha400& l) {
        return DescontoDobrado(l) ? std::string() : Aparado(l.Texto("VALOR_ABATIMENTO")); }},
-    {"DESCONTO_SOMADO", [](const Linha400& l) {
-       return Inteiro(l.Numero("VALOR_DESCONTO") + l.Numero("VALOR_ABATIMENTO"), l,
-                      "DESCONTO_SOMADO"); }},
 };
 // clang-format on
 

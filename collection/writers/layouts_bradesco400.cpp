@@ -130,7 +130,7 @@ std::vector<const LayoutFixo*> LayoutsRemessa400() {
       &DetalheBradesco444(), &DetalheFactoring400(), &DetalheSacador400(), &DetalheSacador444()};
   for (const auto& familia :
        {LayoutsVariantesBradesco(), LayoutsRural(), LayoutsKobold(), LayoutsRegistro7(),
-        LayoutsSafra(), LayoutsNordeste(), LayoutsSofisa()}) {
+        LayoutsSafra(), LayoutsNordeste(), LayoutsSofisa(), LayoutsDaycoval()}) {
     todos.insert(todos.end(), familia.begin(), familia.end());
   }
   return todos;

@@ -30,6 +30,7 @@ std::vector<const LayoutFixo*> LayoutsRegistro7();
 std::vector<const LayoutFixo*> LayoutsSafra();
 std::vector<const LayoutFixo*> LayoutsNordeste();
 std::vector<const LayoutFixo*> LayoutsSofisa();
+std::vector<const LayoutFixo*> LayoutsDaycoval();
 
 // Every layout of the writers of 400 positions, for the layout check.
 std::vector<const LayoutFixo*> LayoutsRemessa400();

@@ -106,6 +106,9 @@ const RegraCampo kRegrasComuns[] = {
     {"TIPO_INSCRICAO_EMPRESA", [](const Linha400& l) { return Coluna(l, "TIPO_INSCRICAO_EMPRESA"); }},
     {"INSCRICAO_EMPRESA", [](const Linha400& l) { return Coluna(l, "INSCRICAO_EMPRESA"); }},
     {"CODIGO_BANCO", [](const Linha400& l) { return Coluna(l, "CODIGO_BANCO"); }},
+    {"DESCONTO_SOMADO", [](const Linha400& l) {
+       return Inteiro(l.Numero("VALOR_DESCONTO") + l.Numero("VALOR_ABATIMENTO"), l,
+                      "DESCONTO_SOMADO"); }},
     {"ENDERECO_AVALISTA",
      [](const Linha400& l) { return Livre(l.EnderecoAvalista().at(0)); }},
     {"CEP_AVALISTA", [](const Linha400& l) { return Aparado(l.EnderecoAvalista().at(1)); }},
@@ -418,14 +421,18 @@ const std::vector<std::string>& ColunasRemessa400() {
                                                    "CIDADE_SACADOR",
                                                    "ESTADO_SACADOR",
                                                    "PORCENTAGEM_MULTA_4C",
-                                                   "DESC_BANCO_CORRESPONDENTE"};
+                                                   "DESC_BANCO_CORRESPONDENTE",
+                                                   "USO_BANCO_COBRANCA",
+                                                   "VALOR_TOTAL_NOTA_FORMATADO",
+                                                   "DATA_EMISSAO_NOTA",
+                                                   "TIPO_INSCRICAO_SACADOR2"};
   return colunas;
 }
 
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 32> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 36> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -459,6 +466,10 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 32> kRotinas = {{
     {"ex_gera_remessa_cobranca_sofisav2_sacador", GeraRemessaCobrancaSofisaV2sacador},
     {"ex_gera_remessa_cobranca_sofisav3_sacador", GeraRemessaCobrancaSofisaV3sacador},
     {"ex_gera_remessa_cobranca_sofisav4_sacador", GeraRemessaCobrancaSofisaV4sacador},
+    {"ex_gera_remessa_cobranca_daycoval", GeraRemessaCobrancaDaycoval},
+    {"ex_gera_remessa_cobranca_daycovalv1", GeraRemessaCobrancaDaycovalv1},
+    {"ex_gera_remessa_cobranca_daycoval_102018", GeraRemessaCobrancaDaycovalv102018},
+    {"ex_gera_remessa_cobranca_daycovalv2", GeraRemessaCobrancaDaycovalV2},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.

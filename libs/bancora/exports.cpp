@@ -130,6 +130,19 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_sofisav4_sacador(kapro::TInterfaceRem
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSofisaV4sacador);
 }
 
+KAPRO_EXPORT void ex_gera_remessa_cobranca_daycoval(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaDaycoval);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_daycovalv1(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaDaycovalv1);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_daycoval_102018(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaDaycovalv102018);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_daycovalv2(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaDaycovalV2);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -196,6 +209,14 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sofisav3_sacador)},
     {"ex_gera_remessa_cobranca_sofisav4_sacador",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sofisav4_sacador)},
+    {"ex_gera_remessa_cobranca_daycoval",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_daycoval)},
+    {"ex_gera_remessa_cobranca_daycovalv1",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_daycovalv1)},
+    {"ex_gera_remessa_cobranca_daycoval_102018",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_daycoval_102018)},
+    {"ex_gera_remessa_cobranca_daycovalv2",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_daycovalv2)},
 };
 
 __attribute__((constructor)) void Start() {

@@ -123,6 +123,10 @@ constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_sofisav2_sacador", 7100, 2, "sofisav2_sacador_cnab444.rem", false},
     {"ex_gera_remessa_cobranca_sofisav3_sacador", 7100, 1, "sofisav3_sacador.rem", false},
     {"ex_gera_remessa_cobranca_sofisav4_sacador", 7100, 1, "sofisav4_sacador.rem", false},
+    {"ex_gera_remessa_cobranca_daycoval", 7100, 1, "daycoval_v0.rem", false},
+    {"ex_gera_remessa_cobranca_daycovalv1", 7100, 1, "daycoval_v1.rem", false},
+    {"ex_gera_remessa_cobranca_daycoval_102018", 7100, 1, "daycoval_102018.rem", false},
+    {"ex_gera_remessa_cobranca_daycovalv2", 7100, 1, "daycoval_v2.rem", false},
 };
 
 TEST_F(Remessa400, EveryWriterMatchesItsGolden) {

@@ -1,0 +1,188 @@
+// Banco Daycoval's CNAB 400 remittance (707) in four versions, each title's invoice in a type-4
+// record after its detail: the first version; v1 (no interest, the rebate within the
+// discount); 102018 (the guarantor's kind and tax number, the correspondent bank's numbers for
+// titles of other banks, the rebate only with its own instruction); V2 (102018 with the rebate
+// within the discount and the due date for a discount without date).
+#include "collection/writers/U_GeraRemessaCobranca400.h"
+#include "collection/writers/layouts_bradesco400.h"
+#include "collection/writers/texto_remessa.h"
+
+namespace kapro {
+
+namespace {
+
+using T = TipoCampo;
+constexpr T K = T::Constante;
+
+const LayoutDerivado kHeaderDaycoval("DAYCOVAL_HEADER", kHeaderBradesco400,
+                                     {Entre(27, 46, "IDENTIFICACAO_EMPRESA", T::Codigo),
+                                      Entre(77, 94, "", K, "707DAYCOVAL SA    "),
+                                      Entre(101, 394, "", T::Brancos)});
+
+constexpr CampoFixo kDetalhe[] = {
+    Entre(1, 1, "", K, "1"),
+    Entre(2, 3, "TIPO_INSCRICAO_SACADOR", T::Numero),
+    Entre(4, 17, "INSCRICAO_EMPRESA", T::Codigo),
+    Entre(18, 37, "IDENTIFICACAO_EMPRESA", T::Codigo),
+    Entre(38, 62, "SEU_NUMERO", T::Codigo),
+    Entre(63, 70, "", T::Zeros),
+    Entre(71, 83, "NOSSO_NUMERO_CORRESPONDENTE", T::Codigo),
+    Entre(84, 107, "USO_BANCO", T::Texto),
+    Entre(108, 108, "CARTEIRA_REMESSA", T::Codigo),
+    Entre(109, 110, "INSTRUCAO", T::Numero),
+    Entre(111, 120, "NUMERO_TITULO", T::Codigo),
+    Entre(121, 126, "VENCIMENTO", T::Numero),
+    Entre(127, 139, "VALOR", T::Numero),
+    Entre(140, 142, "", K, "707"),
+    Entre(143, 147, "", T::Zeros),
+    Entre(148, 149, "", K, "01"),
+    Entre(150, 150, "ACEITE_CONTA", T::Codigo),
+    Entre(151, 156, "EMISSAO", T::Numero),
+    Entre(157, 160, "", T::Zeros),
+    Entre(161, 173, "MORA", T::Numero),
+    Entre(174, 179, "DATA_DESCONTO", T::Numero),
+    Entre(180, 192, "VALOR_DESCONTO", T::Numero),
+    Entre(193, 205, "", T::Zeros),
+    Entre(206, 218, "VALOR_ABATIMENTO", T::Numero),
+    Entre(219, 220, "TIPO_INSCRICAO", T::Numero),
+    Entre(221, 234, "INSCRICAO", T::Numero),
+    Entre(235, 264, "NOME_SACADO", T::Texto),
+    Entre(265, 274, "", T::Brancos),
+    Entre(275, 314, "ENDERECO", T::Texto),
+    Entre(315, 326, "BAIRRO", T::Texto),
+    Entre(327, 334, "CEP", T::Numero),
+    Entre(335, 349, "CIDADE", T::Texto),
+    Entre(350, 351, "UF", T::Texto),
+    Entre(352, 381, "AVALISTA", T::Texto),
+    Entre(382, 391, "", T::Brancos),
+    Entre(392, 393, "DIAS_PROTESTO", T::Numero),
+    Entre(394, 394, "MOEDA", T::Numero),
+    Entre(395, 400, kCampoSequencial, T::Numero),
+};
+
+constexpr CampoFixo kNota[] = {
+    Entre(1, 1, "", K, "4"),
+    Entre(2, 16, "NOTA_SAIDA", T::Codigo),
+    Entre(17, 29, "VALOR_NOTA", T::Numero),
+    Entre(30, 37, "DATA_EMISSAO_NOTA", T::Codigo),
+    Entre(38, 81, "CHAVE_NFE", T::Codigo),
+    Entre(82, 394, "", T::Brancos),
+    Entre(395, 400, kCampoSequencial, T::Numero),
+};
+
+const LayoutFixo kDetalheDaycoval{"DAYCOVAL_DETALHE", 400, kDetalhe};
+const LayoutFixo kNotaDaycoval{"DAYCOVAL_NOTA", 400, kNota};
+const LayoutDerivado kDetalheDaycovalV1("DAYCOVAL_V1_DETALHE", kDetalheDaycoval,
+                                        {Entre(161, 173, "", T::Zeros),
+                                         Entre(180, 192, "DESCONTO_SOMADO", T::Numero),
+                                         Entre(206, 218, "", T::Zeros)});
+const LayoutDerivado kDetalheDaycoval102018(
+    "DAYCOVAL_102018_DETALHE", kDetalheDaycoval,
+    {Entre(2, 3, "TIPO_INSCRICAO_SACADOR2", T::Numero),
+     Entre(4, 17, "INSCRICAO_EMPRESA_SACADOR", T::Codigo),
+     Entre(63, 70, "NOSSO_NUMERO_DAYCOVAL", T::Codigo),
+     Entre(71, 83, "NOSSO_NUMERO_CORRESPONDENTE_102018", T::Codigo),
+     Entre(84, 107, "USO_BANCO_102018", T::Texto), Entre(161, 173, "", T::Zeros),
+     Entre(206, 218, "ABATIMENTO_INSTRUCAO", T::Numero),
+     Entre(352, 381, "AVALISTA_PREENCHIDO", T::Texto)});
+const LayoutDerivado kDetalheDaycovalV2("DAYCOVAL_V2_DETALHE", kDetalheDaycoval102018,
+                                        {Entre(174, 179, "DATA_DESCONTO_SOMADO", T::Numero),
+                                         Entre(180, 192, "DESCONTO_SOMADO", T::Numero)});
+
+// The correspondent block: a title of Bradesco by its Bradesco-form number.
+std::string NossoNumeroCorrespondente(const Linha400& l) {
+  const bool bradesco = Aparado(l.Texto("CODIGO_BANCO")) == "237";
+  return TInterfaceRemessa::RetZero(
+      Maiusculas(Aparado(l.Texto(bradesco ? "NOSSO_NUMERO_BRADESCO" : "NOSSO_NUMERO"))), 13);
+}
+// The first version sends the block for wallet 4 only; 102018 for titles of other banks
+// registered by instruction "1".
+bool BlocoY1(const Linha400& l) {
+  return l.Texto("CARTEIRA_REMESSA") == "4";
+}
+bool BlocoY2(const Linha400& l) {
+  return Aparado(l.Texto("CODIGO_BANCO")) != "707" && l.Texto("CODIGO_INSTRUCAO_COBRANCA") == "1";
+}
+std::string UsoBanco(const Linha400& l) {
+  return Livre(l.Texto("USO_BANCO_COBRANCA"));
+}
+
+// clang-format off
+const RegraCampo kRegras[] = {
+    {"TIPO_INSCRICAO_SACADOR", [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO_SACADOR")); }},
+    {"TIPO_INSCRICAO_SACADOR2", [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO_SACADOR2")); }},
+    {"INSCRICAO_EMPRESA_SACADOR",
+     [](const Linha400& l) { return Aparado(l.Texto("INSCRICAO_EMPRESA_SACADOR")); }},
+    {"NOSSO_NUMERO_CORRESPONDENTE", [](const Linha400& l) {
+       return BlocoY1(l) ? NossoNumeroCorrespondente(l) : std::string(); }},
+    {"USO_BANCO", [](const Linha400& l) { return BlocoY1(l) ? UsoBanco(l) : std::string(); }},
+    {"NOSSO_NUMERO_CORRESPONDENTE_102018", [](const Linha400& l) {
+       return BlocoY2(l) ? NossoNumeroCorrespondente(l) : std::string(); }},
+    {"USO_BANCO_102018", [](const Linha400& l) { return BlocoY2(l) ? UsoBanco(l) : std::string(); }},
+    {"NOSSO_NUMERO_DAYCOVAL", [](const Linha400& l) {
+       const bool proprio = Aparado(l.Texto("CODIGO_BANCO")) == "707";
+       return TInterfaceRemessa::RetZero(
+           Maiusculas(Aparado(l.Texto(proprio ? "NOSSO_NUMERO" : "NOSSO_NUMERO_BCOCORRESPONDENTE"))),
+           8); }},
+    {"CARTEIRA_REMESSA",
+     [](const Linha400& l) { return Maiusculas(Primeiros(l.Texto("CARTEIRA_REMESSA"), 1)); }},
+    {"ACEITE_CONTA",
+     [](const Linha400& l) { return Maiusculas(Primeiros(l.Texto("ACEITE_COBRANCA"), 1)); }},
+    {"ABATIMENTO_INSTRUCAO", [](const Linha400& l) {
+       return TInterfaceRemessa::RetZero(Aparado(l.Texto("CODIGO_INSTRUCAO_COBRANCA")), 2) == "04"
+                  ? Aparado(l.Texto("VALOR_ABATIMENTO")) : std::string(); }},
+    {"DATA_DESCONTO_SOMADO", [](const Linha400& l) {
+       const std::string data = Aparado(l.Texto("DATA_DESCONTO"));
+       return data == "000000" && l.Numero("VALOR_DESCONTO") + l.Numero("VALOR_ABATIMENTO") > 0
+                  ? Aparado(l.Texto("DATA_VENCIMENTO")) : data; }},
+    {"VALOR_NOTA", [](const Linha400& l) { return Aparado(l.Texto("VALOR_TOTAL_NOTA_FORMATADO")); }},
+    {"DATA_EMISSAO_NOTA", [](const Linha400& l) { return Aparado(l.Texto("DATA_EMISSAO_NOTA")); }},
+};
+// clang-format on
+
+Escritor400 Daycoval(const LayoutFixo& detalhe) {
+  Escritor400 e;
+  e.MensagemCnab240 = "Layout \"CNAB240\" não disponível para o Banco Daycoval.";
+  e.MensagemLayout = "Layout não disponível para o Banco Daycoval.";
+  e.Numeracao = Numeracao400::Contador;
+  e.Header = &kHeaderDaycoval.Layout();
+  e.Detalhe = &detalhe;
+  e.Trailer = &kTrailerBradesco400;
+  e.Opcional = &kNotaDaycoval;
+  e.Condicao = [](const Linha400& l) { return !l.Nulo("NOTA_SAIDA"); };
+  e.Regras = kRegras;
+  return e;
+}
+
+}  // namespace
+
+std::vector<const LayoutFixo*> LayoutsDaycoval() {
+  return {&kHeaderDaycoval.Layout(),
+          &kDetalheDaycoval,
+          &kNotaDaycoval,
+          &kDetalheDaycovalV1.Layout(),
+          &kDetalheDaycoval102018.Layout(),
+          &kDetalheDaycovalV2.Layout()};
+}
+
+void GeraRemessaCobrancaDaycoval(TInterfaceRemessa& form) {
+  static const Escritor400 e = Daycoval(kDetalheDaycoval);
+  GeraRemessa400(e, form);
+}
+
+void GeraRemessaCobrancaDaycovalv1(TInterfaceRemessa& form) {
+  static const Escritor400 e = Daycoval(kDetalheDaycovalV1);
+  GeraRemessa400(e, form);
+}
+
+void GeraRemessaCobrancaDaycovalv102018(TInterfaceRemessa& form) {
+  static const Escritor400 e = Daycoval(kDetalheDaycoval102018);
+  GeraRemessa400(e, form);
+}
+
+void GeraRemessaCobrancaDaycovalV2(TInterfaceRemessa& form) {
+  static const Escritor400 e = Daycoval(kDetalheDaycovalV2);
+  GeraRemessa400(e, form);
+}
+
+}  // namespace kapro
