@@ -44,6 +44,10 @@ void GeraRemessaCobrancaDaycoval(TInterfaceRemessa& form);
 void GeraRemessaCobrancaDaycovalv1(TInterfaceRemessa& form);
 void GeraRemessaCobrancaDaycovalv102018(TInterfaceRemessa& form);
 void GeraRemessaCobrancaDaycovalV2(TInterfaceRemessa& form);
+void GeraRemessaCobrancaFibra(TInterfaceRemessa& form);
+void GeraRemessaCobrancaFibraV3(TInterfaceRemessa& form);
+void GeraRemessaCobrancaFibraV4(TInterfaceRemessa& form);
+void GeraRemessaCobrancaFibraV5(TInterfaceRemessa& form);
 
 // A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
 using Rotina400 = void (*)(TInterfaceRemessa& form);

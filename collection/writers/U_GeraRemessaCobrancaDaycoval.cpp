@@ -60,18 +60,7 @@ constexpr CampoFixo kDetalhe[] = {
     Entre(395, 400, kCampoSequencial, T::Numero),
 };
 
-constexpr CampoFixo kNota[] = {
-    Entre(1, 1, "", K, "4"),
-    Entre(2, 16, "NOTA_SAIDA", T::Codigo),
-    Entre(17, 29, "VALOR_NOTA", T::Numero),
-    Entre(30, 37, "DATA_EMISSAO_NOTA", T::Codigo),
-    Entre(38, 81, "CHAVE_NFE", T::Codigo),
-    Entre(82, 394, "", T::Brancos),
-    Entre(395, 400, kCampoSequencial, T::Numero),
-};
-
 const LayoutFixo kDetalheDaycoval{"DAYCOVAL_DETALHE", 400, kDetalhe};
-const LayoutFixo kNotaDaycoval{"DAYCOVAL_NOTA", 400, kNota};
 const LayoutDerivado kDetalheDaycovalV1("DAYCOVAL_V1_DETALHE", kDetalheDaycoval,
                                         {Entre(161, 173, "", T::Zeros),
                                          Entre(180, 192, "DESCONTO_SOMADO", T::Numero),
@@ -109,10 +98,6 @@ std::string UsoBanco(const Linha400& l) {
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"TIPO_INSCRICAO_SACADOR", [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO_SACADOR")); }},
-    {"TIPO_INSCRICAO_SACADOR2", [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO_SACADOR2")); }},
-    {"INSCRICAO_EMPRESA_SACADOR",
-     [](const Linha400& l) { return Aparado(l.Texto("INSCRICAO_EMPRESA_SACADOR")); }},
     {"NOSSO_NUMERO_CORRESPONDENTE", [](const Linha400& l) {
        return BlocoY1(l) ? NossoNumeroCorrespondente(l) : std::string(); }},
     {"USO_BANCO", [](const Linha400& l) { return BlocoY1(l) ? UsoBanco(l) : std::string(); }},
@@ -135,8 +120,6 @@ const RegraCampo kRegras[] = {
        const std::string data = Aparado(l.Texto("DATA_DESCONTO"));
        return data == "000000" && l.Numero("VALOR_DESCONTO") + l.Numero("VALOR_ABATIMENTO") > 0
                   ? Aparado(l.Texto("DATA_VENCIMENTO")) : data; }},
-    {"VALOR_NOTA", [](const Linha400& l) { return Aparado(l.Texto("VALOR_TOTAL_NOTA_FORMATADO")); }},
-    {"DATA_EMISSAO_NOTA", [](const Linha400& l) { return Aparado(l.Texto("DATA_EMISSAO_NOTA")); }},
 };
 // clang-format on
 
@@ -148,7 +131,7 @@ Escritor400 Daycoval(const LayoutFixo& detalhe) {
   e.Header = &kHeaderDaycoval.Layout();
   e.Detalhe = &detalhe;
   e.Trailer = &kTrailerBradesco400;
-  e.Opcional = &kNotaDaycoval;
+  e.Opcional = &kNotaFiscal400;
   e.Condicao = [](const Linha400& l) { return !l.Nulo("NOTA_SAIDA"); };
   e.Regras = kRegras;
   return e;
@@ -157,12 +140,8 @@ Escritor400 Daycoval(const LayoutFixo& detalhe) {
 }  // namespace
 
 std::vector<const LayoutFixo*> LayoutsDaycoval() {
-  return {&kHeaderDaycoval.Layout(),
-          &kDetalheDaycoval,
-          &kNotaDaycoval,
-          &kDetalheDaycovalV1.Layout(),
-          &kDetalheDaycoval102018.Layout(),
-          &kDetalheDaycovalV2.Layout()};
+  return {&kHeaderDaycoval.Layout(), &kDetalheDaycoval, &kDetalheDaycovalV1.Layout(),
+          &kDetalheDaycoval102018.Layout(), &kDetalheDaycovalV2.Layout()};
 }
 
 void GeraRemessaCobrancaDaycoval(TInterfaceRemessa& form) {

@@ -100,8 +100,8 @@ const LayoutDerivado kDetalheSofisaSacador(
     "SOFISA_SACADOR_DETALHE", kDetalheSofisa,
     {Entre(63, 73, "NOSSO_NUMERO_CORRESPONDENTE_11", T::Codigo),
      Entre(74, 86, "NOSSO_NUMERO_SOFISA", T::Codigo), Entre(87, 89, "", T::Brancos),
-     Entre(90, 90, "CODIGO_MULTA_SOFISA", T::Codigo), Entre(91, 103, "MULTA_SOFISA", T::Numero),
-     Entre(104, 105, "DIAS_MULTA_SOFISA", T::Codigo), Entre(106, 107, "", T::Brancos)});
+     Entre(90, 90, "CODIGO_MULTA_PERCENTUAL", T::Codigo), Entre(91, 103, "MULTA_SOFISA", T::Numero),
+     Entre(104, 105, "INDICADOR_MULTA", T::Codigo), Entre(106, 107, "", T::Brancos)});
 const LayoutDerivado kDetalheSofisaSacador444("SOFISA_SACADOR_DETALHE_444", kDetalheSofisaSacador,
                                               {kChave444});
 // SofisaV2: the guarantor's tax number in place of the company's.
@@ -151,10 +151,8 @@ const RegraCampo kRegras[] = {
     {"CEP_SACADOR", [](const Linha400& l) { return Aparado(l.Texto("CEP_SACADOR")); }},
     {"CIDADE_SACADOR", [](const Linha400& l) { return Alfanumerico(l, "CIDADE_SACADOR"); }},
     {"ESTADO_SACADOR", [](const Linha400& l) { return Livre(l.Texto("ESTADO_SACADOR")); }},
-    {"CODIGO_MULTA_SOFISA", [](const Linha400& l) { return std::string(Multa(l) ? "2" : "0"); }},
     {"MULTA_SOFISA", [](const Linha400& l) {
        return Multa(l) ? Aparado(l.Texto("PORCENTAGEM_MULTA_4C")) : std::string(); }},
-    {"DIAS_MULTA_SOFISA", [](const Linha400& l) { return std::string(Multa(l) ? "01" : "00"); }},
     {"INSCRICAO_SOFISA_V2", [](const Linha400& l) {
        return Aparado(l.Texto(Avalista(l) ? "CPF_CNPJ_AVALISTA" : "INSCRICAO_EMPRESA")); }},
     {"TIPO_INSCRICAO_SACADOR4",

@@ -90,6 +90,16 @@ constexpr CampoFixo kRegistro7[] = {
     Entre(395, 400, kCampoSequencial, T::Numero),
 };
 
+constexpr CampoFixo kNotaFiscal[] = {
+    Entre(1, 1, "", K, "4"),
+    Entre(2, 16, "NOTA_SAIDA", T::Codigo),
+    Entre(17, 29, "VALOR_NOTA", T::Numero),
+    Entre(30, 37, "DATA_EMISSAO_NOTA", T::Codigo),
+    Entre(38, 81, "CHAVE_NFE", T::Codigo),
+    Entre(82, 394, "", T::Brancos),
+    Entre(395, 400, kCampoSequencial, T::Numero),
+};
+
 // The access key after the sequence number.
 constexpr CampoFixo kChave444 = Entre(401, 444, "CHAVE_NFE", T::Numero);
 
@@ -99,6 +109,7 @@ const LayoutFixo kHeaderBradesco400{"BRADESCO_HEADER", 400, kHeader};
 const LayoutFixo kDetalheBradesco400{"BRADESCO_DETALHE", 400, kDetalhe};
 const LayoutFixo kTrailerBradesco400{"BRADESCO_TRAILER", 400, kTrailer};
 const LayoutFixo kRegistro7Bradesco400{"BRADESCO_REGISTRO_7", 400, kRegistro7};
+const LayoutFixo kNotaFiscal400{"NOTA_FISCAL", 400, kNotaFiscal};
 
 const LayoutFixo& DetalheBradesco444() {
   static const LayoutDerivado layout("BRADESCO_DETALHE_444", kDetalheBradesco400, {kChave444});
@@ -130,7 +141,7 @@ std::vector<const LayoutFixo*> LayoutsRemessa400() {
       &DetalheBradesco444(), &DetalheFactoring400(), &DetalheSacador400(), &DetalheSacador444()};
   for (const auto& familia :
        {LayoutsVariantesBradesco(), LayoutsRural(), LayoutsKobold(), LayoutsRegistro7(),
-        LayoutsSafra(), LayoutsNordeste(), LayoutsSofisa(), LayoutsDaycoval()}) {
+        LayoutsSafra(), LayoutsNordeste(), LayoutsSofisa(), LayoutsDaycoval(), LayoutsFibra()}) {
     todos.insert(todos.end(), familia.begin(), familia.end());
   }
   return todos;

@@ -19,6 +19,8 @@ const LayoutFixo& DetalheFactoring400();
 // filled, and its CNAB 444 form.
 const LayoutFixo& DetalheSacador400();
 const LayoutFixo& DetalheSacador444();
+// The title's invoice after its detail (type 4): number, total, issue date, access key.
+extern const LayoutFixo kNotaFiscal400;
 // The guarantor's postal address after a title (type 7).
 extern const LayoutFixo kRegistro7Bradesco400;
 
@@ -31,6 +33,7 @@ std::vector<const LayoutFixo*> LayoutsSafra();
 std::vector<const LayoutFixo*> LayoutsNordeste();
 std::vector<const LayoutFixo*> LayoutsSofisa();
 std::vector<const LayoutFixo*> LayoutsDaycoval();
+std::vector<const LayoutFixo*> LayoutsFibra();
 
 // Every layout of the writers of 400 positions, for the layout check.
 std::vector<const LayoutFixo*> LayoutsRemessa400();

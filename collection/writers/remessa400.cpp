@@ -28,6 +28,11 @@ std::string NossoNumeroD2(const Linha400& l, std::string_view coluna) {
   return nn.empty() || nn == "." || nn == "0" ? std::string(12, '0') : nn;
 }
 
+// The fine by its percentage column (of two decimals).
+bool MultaPercentual(const Linha400& l) {
+  return l.Numero("PORCENTAGEM_MULTA") > 0;
+}
+
 bool Multa(const Linha400& l) {
   return l.Numero("PORCENTAGEM_MULTA_CHAR") > 0;
 }
@@ -109,6 +114,15 @@ const RegraCampo kRegrasComuns[] = {
     {"DESCONTO_SOMADO", [](const Linha400& l) {
        return Inteiro(l.Numero("VALOR_DESCONTO") + l.Numero("VALOR_ABATIMENTO"), l,
                       "DESCONTO_SOMADO"); }},
+    {"TIPO_INSCRICAO_SACADOR", [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO_SACADOR")); }},
+    {"TIPO_INSCRICAO_SACADOR2", [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO_SACADOR2")); }},
+    {"INSCRICAO_EMPRESA_SACADOR",
+     [](const Linha400& l) { return Aparado(l.Texto("INSCRICAO_EMPRESA_SACADOR")); }},
+    {"VALOR_NOTA", [](const Linha400& l) { return Aparado(l.Texto("VALOR_TOTAL_NOTA_FORMATADO")); }},
+    {"DATA_EMISSAO_NOTA", [](const Linha400& l) { return Aparado(l.Texto("DATA_EMISSAO_NOTA")); }},
+    {"CODIGO_MULTA_PERCENTUAL", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "2" : "0"); }},
+    {"INDICADOR_MULTA", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "01" : "00"); }},
+    {"PORCENTAGEM_MULTA_4C", [](const Linha400& l) { return Coluna(l, "PORCENTAGEM_MULTA_4C"); }},
     {"ENDERECO_AVALISTA",
      [](const Linha400& l) { return Livre(l.EnderecoAvalista().at(0)); }},
     {"CEP_AVALISTA", [](const Linha400& l) { return Aparado(l.EnderecoAvalista().at(1)); }},
@@ -432,7 +446,7 @@ const std::vector<std::string>& ColunasRemessa400() {
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 36> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 40> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -470,6 +484,10 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 36> kRotinas = {{
     {"ex_gera_remessa_cobranca_daycovalv1", GeraRemessaCobrancaDaycovalv1},
     {"ex_gera_remessa_cobranca_daycoval_102018", GeraRemessaCobrancaDaycovalv102018},
     {"ex_gera_remessa_cobranca_daycovalv2", GeraRemessaCobrancaDaycovalV2},
+    {"ex_gera_remessa_cobranca_fibra", GeraRemessaCobrancaFibra},
+    {"ex_gera_remessa_cobranca_fibra_v3", GeraRemessaCobrancaFibraV3},
+    {"ex_gera_remessa_cobranca_fibra_v4", GeraRemessaCobrancaFibraV4},
+    {"ex_gera_remessa_cobranca_fibra_v5", GeraRemessaCobrancaFibraV5},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.

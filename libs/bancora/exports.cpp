@@ -143,6 +143,19 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_daycovalv2(kapro::TInterfaceRemessa**
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaDaycovalV2);
 }
 
+KAPRO_EXPORT void ex_gera_remessa_cobranca_fibra(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaFibra);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_fibra_v3(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaFibraV3);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_fibra_v4(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaFibraV4);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_fibra_v5(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaFibraV5);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -217,6 +230,13 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_daycoval_102018)},
     {"ex_gera_remessa_cobranca_daycovalv2",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_daycovalv2)},
+    {"ex_gera_remessa_cobranca_fibra", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_fibra)},
+    {"ex_gera_remessa_cobranca_fibra_v3",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_fibra_v3)},
+    {"ex_gera_remessa_cobranca_fibra_v4",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_fibra_v4)},
+    {"ex_gera_remessa_cobranca_fibra_v5",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_fibra_v5)},
 };
 
 __attribute__((constructor)) void Start() {

@@ -79,6 +79,8 @@ struct CasoGolden {
   const char* sql = nullptr;  // run on the fixture before generating
 };
 
+// The titles in wallet 6 (of one character).
+constexpr const char* kCarteira6 = "UPDATE KAPRO_FIN.CARTEIRA SET CARTEIRA_IMPRESSAO = '6'";
 // Title 7002 registered with a rebate of 5.00.
 constexpr const char* kAbatimento7002 =
     "UPDATE KAPRO_FIN.TITULO_RECEBER SET ABATIMENTO = 5 WHERE SEQUENCIAL_TITULO_RECEBER = 7002";
@@ -127,6 +129,10 @@ constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_daycovalv1", 7100, 1, "daycoval_v1.rem", false},
     {"ex_gera_remessa_cobranca_daycoval_102018", 7100, 1, "daycoval_102018.rem", false},
     {"ex_gera_remessa_cobranca_daycovalv2", 7100, 1, "daycoval_v2.rem", false},
+    {"ex_gera_remessa_cobranca_fibra", 7100, 1, "fibra_v1.rem", true, kCarteira6},
+    {"ex_gera_remessa_cobranca_fibra_v3", 7100, 1, "fibra_v3.rem", true, kCarteira6},
+    {"ex_gera_remessa_cobranca_fibra_v4", 7100, 1, "fibra_v4.rem", true, kCarteira6},
+    {"ex_gera_remessa_cobranca_fibra_v5", 7100, 1, "fibra_v5.rem", true, kCarteira6},
 };
 
 TEST_F(Remessa400, EveryWriterMatchesItsGolden) {

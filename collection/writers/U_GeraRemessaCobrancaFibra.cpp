@@ -1,0 +1,164 @@
+// Banco Fibra's CNAB 400 remittance (224) in four versions: the first; V3 (the nosso número in
+// 13 behind eight zeros, the title's bank code); V4 (the correspondent's number for wallet 6,
+// the fine, the invoice record, records numbered by a counter); V5 (V4 with the guarantor's
+// kind and tax number, a 20-character company identification, wallet D, no nosso número of
+// its own for titles of bank 224).
+#include "collection/writers/U_GeraRemessaCobranca400.h"
+#include "collection/writers/layouts_bradesco400.h"
+#include "collection/writers/texto_remessa.h"
+
+namespace kapro {
+
+namespace {
+
+using T = TipoCampo;
+constexpr T K = T::Constante;
+
+const LayoutDerivado kHeaderFibra("FIBRA_HEADER", kHeaderBradesco400,
+                                  {Entre(27, 38, "IDENTIFICACAO_EMPRESA", T::Numero),
+                                   Entre(39, 46, "", T::Brancos),
+                                   Entre(77, 94, "", K, "224BANCO FIBRA S/A"),
+                                   Entre(101, 394, "", T::Brancos)});
+const LayoutDerivado kHeaderFibraV5("FIBRA_V5_HEADER", kHeaderFibra,
+                                    {Entre(27, 46, "IDENTIFICACAO_EMPRESA", T::Codigo)});
+
+constexpr CampoFixo kDetalhe[] = {
+    Entre(1, 1, "", K, "1"),
+    Entre(2, 3, "TIPO_INSCRICAO_EMPRESA", T::Numero),
+    Entre(4, 17, "INSCRICAO_EMPRESA", T::Codigo),
+    Entre(18, 29, "IDENTIFICACAO_EMPRESA", T::Numero),
+    Entre(30, 37, "", T::Brancos),
+    Entre(38, 62, "SEU_NUMERO", T::Codigo),
+    Entre(63, 74, "NOSSO_NUMERO_12", T::Codigo),
+    Entre(75, 83, "", T::Zeros),
+    Entre(84, 107, "", T::Brancos),
+    Entre(108, 108, "CARTEIRA_IMPRESSAO", T::Codigo),
+    Entre(109, 110, "INSTRUCAO", T::Numero),
+    Entre(111, 120, "NUMERO_TITULO", T::Codigo),
+    Entre(121, 126, "VENCIMENTO", T::Numero),
+    Entre(127, 139, "VALOR", T::Numero),
+    Entre(140, 142, "", K, "224"),
+    Entre(143, 147, "", T::Zeros),
+    Entre(148, 149, "ESPECIE_BOLETO", T::Codigo),
+    Entre(150, 150, "ACEITE", T::Codigo),
+    Entre(151, 156, "EMISSAO", T::Numero),
+    Entre(157, 158, "INSTRUCAO_1", T::Numero),
+    Entre(159, 160, "INSTRUCAO_2", T::Numero),
+    Entre(161, 173, "MORA", T::Numero),
+    Entre(174, 179, "DATA_DESCONTO", T::Numero),
+    Entre(180, 192, "VALOR_DESCONTO", T::Numero),
+    Entre(193, 205, "", T::Zeros),
+    Entre(206, 218, "VALOR_ABATIMENTO", T::Numero),
+    Entre(219, 220, "TIPO_INSCRICAO", T::Numero),
+    Entre(221, 234, "INSCRICAO", T::Numero),
+    Entre(235, 264, "NOME_SACADO", T::Texto),
+    Entre(265, 274, "", T::Brancos),
+    Entre(275, 314, "ENDERECO", T::Texto),
+    Entre(315, 326, "BAIRRO", T::Texto),
+    Entre(327, 334, "CEP", T::Numero),
+    Entre(335, 349, "CIDADE", T::Texto),
+    Entre(350, 351, "UF", T::Texto),
+    Entre(352, 381, "AVALISTA", T::Texto),
+    Entre(382, 391, "", T::Brancos),
+    Entre(392, 393, "DIAS_PROTESTO", T::Numero),
+    Entre(394, 394, "", K, "0"),
+    Entre(395, 400, kCampoSequencial, T::Numero),
+};
+const LayoutFixo kDetalheFibra{"FIBRA_DETALHE", 400, kDetalhe};
+
+const LayoutDerivado kDetalheFibraV3("FIBRA_V3_DETALHE", kDetalheFibra,
+                                     {Entre(63, 70, "", T::Zeros),
+                                      Entre(71, 83, "NOSSO_NUMERO_13", T::Codigo),
+                                      Entre(140, 142, "CODIGO_BANCO", T::Numero)});
+const LayoutDerivado kDetalheFibraV4("FIBRA_V4_DETALHE", kDetalheFibra,
+                                     {Entre(63, 73, "NOSSO_NUMERO_CARTEIRA_6", T::Codigo),
+                                      Entre(74, 86, "NOSSO_NUMERO_13", T::Codigo),
+                                      Entre(87, 89, "", T::Brancos),
+                                      Entre(90, 90, "CODIGO_MULTA_PERCENTUAL", T::Codigo),
+                                      Entre(91, 103, "PORCENTAGEM_MULTA_4C", T::Numero),
+                                      Entre(104, 105, "INDICADOR_MULTA", T::Codigo),
+                                      Entre(106, 107, "", T::Brancos),
+                                      Entre(140, 142, "CODIGO_BANCO", T::Numero)});
+const LayoutDerivado kDetalheFibraV5("FIBRA_V5_DETALHE", kDetalheFibraV4,
+                                     {Entre(2, 3, "TIPO_INSCRICAO_SACADOR2", T::Numero),
+                                      Entre(4, 17, "INSCRICAO_EMPRESA_SACADOR", T::Codigo),
+                                      Entre(18, 37, "IDENTIFICACAO_EMPRESA", T::Codigo),
+                                      Entre(63, 73, "NOSSO_NUMERO_CARTEIRA_D", T::Codigo),
+                                      Entre(74, 86, "NOSSO_NUMERO_13_OUTROS", T::Codigo)});
+// The invoice block of V4 and V5, with two empty blocks of the same widths after it.
+const LayoutDerivado kNotaFibra("FIBRA_NOTA", kNotaFiscal400,
+                                {Entre(82, 96, "", T::Brancos), Entre(97, 109, "", T::Zeros),
+                                 Entre(110, 176, "", T::Brancos), Entre(177, 189, "", T::Zeros),
+                                 Entre(190, 394, "", T::Brancos)});
+
+std::string NossoNumero(const Linha400& l, int largura) {
+  return TInterfaceRemessa::RetZero(Maiusculas(Aparado(l.Texto("NOSSO_NUMERO"))), largura);
+}
+// The correspondent's number of the titles in the wallet given.
+std::string NossoNumeroCarteira(const Linha400& l, std::string_view carteira) {
+  return Aparado(l.Texto("CARTEIRA_IMPRESSAO")) == carteira ? NossoNumero(l, 11)
+                                                            : std::string(11, '0');
+}
+
+// clang-format off
+const RegraCampo kRegras[] = {
+    {"NOSSO_NUMERO_12", [](const Linha400& l) { return NossoNumero(l, 12); }},
+    {"NOSSO_NUMERO_13", [](const Linha400& l) { return NossoNumero(l, 13); }},
+    {"NOSSO_NUMERO_CARTEIRA_6", [](const Linha400& l) { return NossoNumeroCarteira(l, "6"); }},
+    {"NOSSO_NUMERO_CARTEIRA_D", [](const Linha400& l) { return NossoNumeroCarteira(l, "D"); }},
+    {"NOSSO_NUMERO_13_OUTROS", [](const Linha400& l) {
+       return l.Numero("CODIGO_BANCO") == 224 ? std::string(13, '0') : NossoNumero(l, 13); }},
+    {"CARTEIRA_IMPRESSAO", [](const Linha400& l) { return Aparado(l.Texto("CARTEIRA_IMPRESSAO")); }},
+    {"ESPECIE_BOLETO", [](const Linha400& l) { return Aparado(l.Texto("ESPECIE_BOLETO")); }},
+};
+// clang-format on
+
+Escritor400 Fibra(const LayoutFixo& header, const LayoutFixo& detalhe) {
+  Escritor400 e;
+  e.MensagemCnab240 = "Layout \"CNAB240\" não disponível para o Banco Fibra.";
+  e.MensagemLayout = "Layout não disponível para o Banco Fibra.";
+  e.Header = &header;
+  e.Detalhe = &detalhe;
+  e.Trailer = &kTrailerBradesco400;
+  e.Regras = kRegras;
+  return e;
+}
+
+// V4 and V5 follow a title with an invoice by its invoice record, numbered on.
+Escritor400 FibraNota(const LayoutFixo& header, const LayoutFixo& detalhe) {
+  Escritor400 e = Fibra(header, detalhe);
+  e.Numeracao = Numeracao400::Contador;
+  e.Opcional = &kNotaFibra.Layout();
+  e.Condicao = [](const Linha400& l) { return !l.Nulo("NOTA_SAIDA"); };
+  return e;
+}
+
+}  // namespace
+
+std::vector<const LayoutFixo*> LayoutsFibra() {
+  return {&kHeaderFibra.Layout(),    &kHeaderFibraV5.Layout(),  &kDetalheFibra,
+          &kDetalheFibraV3.Layout(), &kDetalheFibraV4.Layout(), &kDetalheFibraV5.Layout(),
+          &kNotaFibra.Layout()};
+}
+
+void GeraRemessaCobrancaFibra(TInterfaceRemessa& form) {
+  static const Escritor400 e = Fibra(kHeaderFibra, kDetalheFibra);
+  GeraRemessa400(e, form);
+}
+
+void GeraRemessaCobrancaFibraV3(TInterfaceRemessa& form) {
+  static const Escritor400 e = Fibra(kHeaderFibra, kDetalheFibraV3);
+  GeraRemessa400(e, form);
+}
+
+void GeraRemessaCobrancaFibraV4(TInterfaceRemessa& form) {
+  static const Escritor400 e = FibraNota(kHeaderFibra, kDetalheFibraV4);
+  GeraRemessa400(e, form);
+}
+
+void GeraRemessaCobrancaFibraV5(TInterfaceRemessa& form) {
+  static const Escritor400 e = FibraNota(kHeaderFibraV5, kDetalheFibraV5);
+  GeraRemessa400(e, form);
+}
+
+}  // namespace kapro
