@@ -48,6 +48,8 @@ void GeraRemessaCobrancaFibra(TInterfaceRemessa& form);
 void GeraRemessaCobrancaFibraV3(TInterfaceRemessa& form);
 void GeraRemessaCobrancaFibraV4(TInterfaceRemessa& form);
 void GeraRemessaCobrancaFibraV5(TInterfaceRemessa& form);
+void GeraRemessaCobrancaVoiter(TInterfaceRemessa& form);
+void GeraRemessaCobrancaPine(TInterfaceRemessa& form);
 
 // A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
 using Rotina400 = void (*)(TInterfaceRemessa& form);

@@ -26,7 +26,7 @@ constexpr CampoFixo kDetalhe[] = {
     Entre(32, 33, "MULTA_INTEIRA", T::Numero),
     Entre(34, 37, "", T::Brancos),
     Entre(38, 62, "SEU_NUMERO", T::Codigo),
-    Entre(63, 70, "NOSSO_NUMERO_NORDESTE", T::Codigo),
+    Entre(63, 70, "NOSSO_NUMERO_8", T::Codigo),
     Entre(71, 99, "", T::Zeros),
     Entre(100, 107, "", T::Brancos),
     Entre(108, 108, "CARTEIRA_REMESSA", T::Codigo),
@@ -36,7 +36,7 @@ constexpr CampoFixo kDetalhe[] = {
     Entre(127, 139, "VALOR", T::Numero),
     Entre(140, 146, "", T::Zeros),
     Entre(147, 147, "", T::Brancos),
-    Entre(148, 149, "ESPECIE_NORDESTE", T::Codigo),
+    Entre(148, 149, "ESPECIE_ZEROS", T::Codigo),
     Entre(150, 150, "ACEITE_AB", T::Codigo),
     Entre(151, 156, "EMISSAO", T::Numero),
     Entre(157, 158, "INSTRUCAO_1", T::Numero),
@@ -65,13 +65,9 @@ const LayoutFixo kDetalheNordeste{"NORDESTE_DETALHE", 400, kDetalhe};
 const RegraCampo kRegras[] = {
     {"MULTA_INTEIRA", [](const Linha400& l) {
        return std::to_string(static_cast<long long>(std::trunc(l.Numero("PORCENTAGEM_MULTA")))); }},
-    {"NOSSO_NUMERO_NORDESTE", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparado(l.Texto("NOSSO_NUMERO")), 8); }},
     {"CARTEIRA_REMESSA", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Primeiros(l.Texto("CARTEIRA_REMESSA"), 1), 1); }},
     {"NUMERO_TITULO_NORDESTE", [](const Linha400& l) { return Aparado(l.Texto("NUMERO_TITULO")); }},
-    {"ESPECIE_NORDESTE", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparado(l.Texto("ESPECIE_BOLETO")), 2); }},
 };
 // clang-format on
 

@@ -2,7 +2,7 @@
 // 13 behind eight zeros, the title's bank code); V4 (the correspondent's number for wallet 6,
 // the fine, the invoice record, records numbered by a counter); V5 (V4 with the guarantor's
 // kind and tax number, a 20-character company identification, wallet D, no nosso número of
-// its own for titles of bank 224).
+// its own for titles of bank 224). Banco Pine's remittance (643) has the shape of V4.
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
 #include "collection/writers/texto_remessa.h"
@@ -91,6 +91,24 @@ const LayoutDerivado kNotaFibra("FIBRA_NOTA", kNotaFiscal400,
                                  Entre(110, 176, "", T::Brancos), Entre(177, 189, "", T::Zeros),
                                  Entre(190, 394, "", T::Brancos)});
 
+// Pine: the company at the bank by its code, else by its collection identification.
+const LayoutDerivado kHeaderPine("PINE_HEADER", kHeaderFibra,
+                                 {Entre(27, 34, "CODIGO_PINE_ZEROS", T::Codigo),
+                                  Entre(35, 46, "", T::Brancos),
+                                  Entre(77, 94, "", K, "643PINE S/A       ")});
+const LayoutDerivado kDetalhePine(
+    "PINE_DETALHE", kDetalheFibraV4,
+    {Entre(18, 37, "CODIGO_PINE", T::Codigo), Entre(63, 73, "NOSSO_NUMERO_11", T::Codigo),
+     Entre(74, 86, "", T::Brancos), Entre(108, 108, "CARTEIRA", T::Codigo),
+     Entre(111, 120, "NUMERO_TITULO_ZEROS", T::Codigo), Entre(143, 146, "", T::Zeros),
+     Entre(147, 147, "", K, "0"), Entre(148, 149, "", K, "01"),
+     Entre(150, 150, "ACEITE_PRIMEIRA", T::Codigo)});
+
+std::string CodigoPine(const Linha400& l) {
+  const std::string codigo = Aparado(l.Texto("CODIGO_EMPRESA_BANCO"));
+  return codigo.empty() ? Aparado(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")) : codigo;
+}
+
 std::string NossoNumero(const Linha400& l, int largura) {
   return TInterfaceRemessa::RetZero(Maiusculas(Aparado(l.Texto("NOSSO_NUMERO"))), largura);
 }
@@ -102,13 +120,19 @@ std::string NossoNumeroCarteira(const Linha400& l, std::string_view carteira) {
 
 // clang-format off
 const RegraCampo kRegras[] = {
+    {"NOSSO_NUMERO_11", [](const Linha400& l) { return NossoNumero(l, 11); }},
     {"NOSSO_NUMERO_12", [](const Linha400& l) { return NossoNumero(l, 12); }},
+    {"CODIGO_PINE", CodigoPine},
+    {"CODIGO_PINE_ZEROS", [](const Linha400& l) { return TInterfaceRemessa::RetZero(CodigoPine(l), 8); }},
+    {"NUMERO_TITULO_ZEROS", [](const Linha400& l) {
+       return TInterfaceRemessa::RetZero(Aparado(l.Texto("NUMERO_TITULO")), 10); }},
+    {"ACEITE_PRIMEIRA", [](const Linha400& l) {
+       return std::string(Maiusculas(Primeiros(l.Texto("ACEITE_COBRANCA"), 1)) == "S" ? "A" : "N"); }},
     {"NOSSO_NUMERO_13", [](const Linha400& l) { return NossoNumero(l, 13); }},
     {"NOSSO_NUMERO_CARTEIRA_6", [](const Linha400& l) { return NossoNumeroCarteira(l, "6"); }},
     {"NOSSO_NUMERO_CARTEIRA_D", [](const Linha400& l) { return NossoNumeroCarteira(l, "D"); }},
     {"NOSSO_NUMERO_13_OUTROS", [](const Linha400& l) {
        return l.Numero("CODIGO_BANCO") == 224 ? std::string(13, '0') : NossoNumero(l, 13); }},
-    {"CARTEIRA_IMPRESSAO", [](const Linha400& l) { return Aparado(l.Texto("CARTEIRA_IMPRESSAO")); }},
     {"ESPECIE_BOLETO", [](const Linha400& l) { return Aparado(l.Texto("ESPECIE_BOLETO")); }},
 };
 // clang-format on
@@ -138,7 +162,7 @@ Escritor400 FibraNota(const LayoutFixo& header, const LayoutFixo& detalhe) {
 std::vector<const LayoutFixo*> LayoutsFibra() {
   return {&kHeaderFibra.Layout(),    &kHeaderFibraV5.Layout(),  &kDetalheFibra,
           &kDetalheFibraV3.Layout(), &kDetalheFibraV4.Layout(), &kDetalheFibraV5.Layout(),
-          &kNotaFibra.Layout()};
+          &kNotaFibra.Layout(),      &kHeaderPine.Layout(),     &kDetalhePine.Layout()};
 }
 
 void GeraRemessaCobrancaFibra(TInterfaceRemessa& form) {
@@ -158,6 +182,16 @@ void GeraRemessaCobrancaFibraV4(TInterfaceRemessa& form) {
 
 void GeraRemessaCobrancaFibraV5(TInterfaceRemessa& form) {
   static const Escritor400 e = FibraNota(kHeaderFibraV5, kDetalheFibraV5);
+  GeraRemessa400(e, form);
+}
+
+void GeraRemessaCobrancaPine(TInterfaceRemessa& form) {
+  static const Escritor400 e = [] {
+    Escritor400 e = FibraNota(kHeaderPine, kDetalhePine);
+    e.MensagemCnab240 = "Layout \"CNAB240\" não disponível para o Banco Pine S/A.";
+    e.MensagemLayout = "Layout não disponível para o Banco Pine S/A.";
+    return e;
+  }();
   GeraRemessa400(e, form);
 }
 

@@ -141,7 +141,8 @@ std::vector<const LayoutFixo*> LayoutsRemessa400() {
       &DetalheBradesco444(), &DetalheFactoring400(), &DetalheSacador400(), &DetalheSacador444()};
   for (const auto& familia :
        {LayoutsVariantesBradesco(), LayoutsRural(), LayoutsKobold(), LayoutsRegistro7(),
-        LayoutsSafra(), LayoutsNordeste(), LayoutsSofisa(), LayoutsDaycoval(), LayoutsFibra()}) {
+        LayoutsSafra(), LayoutsNordeste(), LayoutsSofisa(), LayoutsDaycoval(), LayoutsFibra(),
+        LayoutsVoiter()}) {
     todos.insert(todos.end(), familia.begin(), familia.end());
   }
   return todos;

@@ -34,6 +34,7 @@ std::vector<const LayoutFixo*> LayoutsNordeste();
 std::vector<const LayoutFixo*> LayoutsSofisa();
 std::vector<const LayoutFixo*> LayoutsDaycoval();
 std::vector<const LayoutFixo*> LayoutsFibra();
+std::vector<const LayoutFixo*> LayoutsVoiter();
 
 // Every layout of the writers of 400 positions, for the layout check.
 std::vector<const LayoutFixo*> LayoutsRemessa400();

@@ -123,6 +123,11 @@ const RegraCampo kRegrasComuns[] = {
     {"CODIGO_MULTA_PERCENTUAL", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "2" : "0"); }},
     {"INDICADOR_MULTA", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "01" : "00"); }},
     {"PORCENTAGEM_MULTA_4C", [](const Linha400& l) { return Coluna(l, "PORCENTAGEM_MULTA_4C"); }},
+    {"NOSSO_NUMERO_8", [](const Linha400& l) {
+       return TInterfaceRemessa::RetZero(Aparado(l.Texto("NOSSO_NUMERO")), 8); }},
+    {"ESPECIE_ZEROS", [](const Linha400& l) {
+       return TInterfaceRemessa::RetZero(Aparado(l.Texto("ESPECIE_BOLETO")), 2); }},
+    {"CARTEIRA_IMPRESSAO", [](const Linha400& l) { return Aparado(l.Texto("CARTEIRA_IMPRESSAO")); }},
     {"ENDERECO_AVALISTA",
      [](const Linha400& l) { return Livre(l.EnderecoAvalista().at(0)); }},
     {"CEP_AVALISTA", [](const Linha400& l) { return Aparado(l.EnderecoAvalista().at(1)); }},
@@ -311,7 +316,10 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
   q.First();
   const int layout = form.rgLayout;
   if (layout != kLayoutCnab400 && !(layout == kLayoutCnab444 && e.AceitaCnab444)) {
-    std::string mensagem(layout == kLayoutCnab240 ? e.MensagemCnab240 : e.MensagemLayout);
+    std::string mensagem(layout == kLayoutCnab240 ? e.MensagemCnab240
+                         : layout == kLayoutCnab444 && !e.MensagemCnab444.empty()
+                             ? e.MensagemCnab444
+                             : e.MensagemLayout);
     if (e.MensagemNomeiaBanco && !q.Eof()) {
       mensagem += " " + q.FieldByName("NOME_BANCO_REMESSA").AsString() + ".";
     }
@@ -439,14 +447,15 @@ const std::vector<std::string>& ColunasRemessa400() {
                                                    "USO_BANCO_COBRANCA",
                                                    "VALOR_TOTAL_NOTA_FORMATADO",
                                                    "DATA_EMISSAO_NOTA",
-                                                   "TIPO_INSCRICAO_SACADOR2"};
+                                                   "TIPO_INSCRICAO_SACADOR2",
+                                                   "TIPO_CARTEIRA"};
   return colunas;
 }
 
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 40> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 42> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -488,6 +497,8 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 40> kRotinas = {{
     {"ex_gera_remessa_cobranca_fibra_v3", GeraRemessaCobrancaFibraV3},
     {"ex_gera_remessa_cobranca_fibra_v4", GeraRemessaCobrancaFibraV4},
     {"ex_gera_remessa_cobranca_fibra_v5", GeraRemessaCobrancaFibraV5},
+    {"ex_gera_remessa_cobranca_voiter", GeraRemessaCobrancaVoiter},
+    {"ex_gera_remessa_cobranca_pine", GeraRemessaCobrancaPine},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.

@@ -39,6 +39,8 @@ struct Escritor400 {
   // Messages for the layout choices refused: CNAB 240 (0) and any other.
   std::string_view MensagemCnab240;
   std::string_view MensagemLayout;
+  // The message for CNAB 444 (2) when it has one of its own.
+  std::string_view MensagemCnab444;
   bool AceitaCnab444 = false;
   // The messages end with a blank, the first row's NOME_BANCO_REMESSA and a full stop.
   bool MensagemNomeiaBanco = false;

@@ -156,6 +156,14 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_fibra_v5(kapro::TInterfaceRemessa** f
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaFibraV5);
 }
 
+KAPRO_EXPORT void ex_gera_remessa_cobranca_voiter(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaVoiter);
+}
+
+KAPRO_EXPORT void ex_gera_remessa_cobranca_pine(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaPine);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -237,6 +245,8 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_fibra_v4)},
     {"ex_gera_remessa_cobranca_fibra_v5",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_fibra_v5)},
+    {"ex_gera_remessa_cobranca_voiter", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_voiter)},
+    {"ex_gera_remessa_cobranca_pine", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_pine)},
 };
 
 __attribute__((constructor)) void Start() {

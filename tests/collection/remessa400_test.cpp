@@ -133,6 +133,8 @@ constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_fibra_v3", 7100, 1, "fibra_v3.rem", true, kCarteira6},
     {"ex_gera_remessa_cobranca_fibra_v4", 7100, 1, "fibra_v4.rem", true, kCarteira6},
     {"ex_gera_remessa_cobranca_fibra_v5", 7100, 1, "fibra_v5.rem", true, kCarteira6},
+    {"ex_gera_remessa_cobranca_pine", 7100, 1, "pine.rem", true},
+    {"ex_gera_remessa_cobranca_voiter", 7100, 1, "voiter.rem", true},
 };
 
 TEST_F(Remessa400, EveryWriterMatchesItsGolden) {
@@ -175,6 +177,9 @@ TEST_F(Remessa400, RefusedLayoutShowsTheWritersMessageAndWritesNothing) {
       {"ex_gera_remessa_cobranca_bradesco_generica", 0,
        "Layout \"CNAB240\" não disponível para o Banco Bradesco S.A.."},
       {"ex_gera_remessa_cobranca_BMP", 3, "Layout não disponível para o Banco BMP Money Plus."},
+      {"ex_gera_remessa_cobranca_voiter", 2,
+       "Layout \"CNAB444\" não disponível para o Banco Voiter."},
+      {"ex_gera_remessa_cobranca_voiter", 3, "Layout não disponível para o Banco Voiter."},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.mensagem);
