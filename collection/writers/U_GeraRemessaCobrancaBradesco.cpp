@@ -162,8 +162,7 @@ void GeraRemessaCobrancaSifraBradesco(TInterfaceRemessa& form) {
     e.AceitaCnab444 = true;
     e.Numeracao = Numeracao400::Contador;
     e.Detalhe444 = &kDetalheSifra444.Layout();
-    e.Opcional = &kNotaSifra400;
-    e.Condicao = TemNota;
+    e.Opcionais[0] = {&kNotaSifra400, TemNota};
     return e;
   }();
   GeraRemessa400(e, form);
@@ -177,8 +176,7 @@ void GeraRemessaCobrancaOuribank(TInterfaceRemessa& form) {
     e.AceitaCnab444 = true;
     e.Numeracao = Numeracao400::Contador;
     e.Detalhe444 = &kDetalheOuribank444.Layout();
-    e.Opcional = &kNotaOuribank400;
-    e.Condicao = TemNota;
+    e.Opcionais[0] = {&kNotaOuribank400, TemNota};
     return e;
   }();
   GeraRemessa400(e, form);

@@ -131,8 +131,7 @@ Escritor400 Daycoval(const LayoutFixo& detalhe) {
   e.Header = &kHeaderDaycoval.Layout();
   e.Detalhe = &detalhe;
   e.Trailer = &kTrailerBradesco400;
-  e.Opcional = &kNotaFiscal400;
-  e.Condicao = [](const Linha400& l) { return !l.Nulo("NOTA_SAIDA"); };
+  e.Opcionais[0] = {&kNotaFiscal400, TemNotaSaida};
   e.Regras = kRegras;
   return e;
 }

@@ -152,8 +152,7 @@ Escritor400 Fibra(const LayoutFixo& header, const LayoutFixo& detalhe) {
 Escritor400 FibraNota(const LayoutFixo& header, const LayoutFixo& detalhe) {
   Escritor400 e = Fibra(header, detalhe);
   e.Numeracao = Numeracao400::Contador;
-  e.Opcional = &kNotaFibra.Layout();
-  e.Condicao = [](const Linha400& l) { return !l.Nulo("NOTA_SAIDA"); };
+  e.Opcionais[0] = {&kNotaFibra.Layout(), TemNotaSaida};
   return e;
 }
 

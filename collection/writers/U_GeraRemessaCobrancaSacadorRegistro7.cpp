@@ -122,8 +122,8 @@ Escritor400 Registro7(const LayoutFixo& header, const LayoutFixo& detalhe,
   e.Detalhe = &detalhe;
   e.Detalhe444 = detalhe444;
   e.Trailer = &kTrailerBradesco400;
-  e.Opcional = &kRegistro7Bradesco400;
-  e.Condicao = [](const Linha400& l) { return l.TemEnderecoAvalista(); };
+  e.Opcionais[0] = {&kRegistro7Bradesco400,
+                    [](const Linha400& l) { return l.TemEnderecoAvalista(); }};
   e.EnderecoAvalista = true;
   e.Regras = kRegras;
   return e;
@@ -172,7 +172,7 @@ void GeraRemessaCobrancaQIQuataV2(TInterfaceRemessa& form) {
                               "Layout \"CNAB240\" não disponível para o Banco QI SCD.",
                               "Layout não disponível para o Banco QI SCD.");
     // The address goes only on the boletos that name the guarantor.
-    e.Condicao = [](const Linha400& l) {
+    e.Opcionais[0].Condicao = [](const Linha400& l) {
       return l.TemEnderecoAvalista() && l.Inteiro("IMPRIME_SACADOR_AVALISTA") == 1;
     };
     return e;
@@ -186,8 +186,7 @@ void GeraRemessaCobrancaBradescoGernerica(TInterfaceRemessa& form) {
         Registro7(kHeaderGenerica, DetalheSacador400(), &DetalheSacador444(),
                   "Layout \"CNAB240\" não disponível para o", "Layout não disponível para o");
     e.MensagemNomeiaBanco = true;
-    e.Opcional = nullptr;
-    e.Condicao = nullptr;
+    e.Opcionais[0] = {};
     e.EnderecoAvalista = false;
     return e;
   }();
@@ -213,8 +212,7 @@ void GeraRemessaCobrancaBMP(TInterfaceRemessa& form) {
     Escritor400 e = Registro7(kHeaderBMP, kDetalheBMP, nullptr,
                               "Layout \"CNAB240\" não disponível para o Banco BMP Money Plus.",
                               "Layout não disponível para o Banco BMP Money Plus.");
-    e.Opcional = nullptr;
-    e.Condicao = nullptr;
+    e.Opcionais[0] = {};
     e.EnderecoAvalista = false;
     return e;
   }();
@@ -226,7 +224,7 @@ void GeraRemessaCobrancaBocomBBM(TInterfaceRemessa& form) {
     Escritor400 e = Registro7(kHeaderBocom, kDetalheBocom, &kDetalheBocom444.Layout(),
                               "Layout \"CNAB240\" não disponível para o Banco Bocom BBM.",
                               "Layout não disponível para o Banco Bocom BBM.");
-    e.Opcional = &kRegistro7Bocom.Layout();
+    e.Opcionais[0].Layout = &kRegistro7Bocom.Layout();
     return e;
   }();
   GeraRemessa400(e, form);
@@ -238,7 +236,7 @@ void GeraRemessaCobrancaBocomCorrespBradesco(TInterfaceRemessa& form) {
         Registro7(kHeaderBocomBradesco, kDetalheBocomBradesco, &kDetalheBocomBradesco444.Layout(),
                   "Layout \"CNAB240\" não disponível para o Banco Bocom BBM.",
                   "Layout não disponível para o Banco Bocom BBM.");
-    e.Opcional = &kRegistro7Bocom.Layout();
+    e.Opcionais[0].Layout = &kRegistro7Bocom.Layout();
     return e;
   }();
   GeraRemessa400(e, form);

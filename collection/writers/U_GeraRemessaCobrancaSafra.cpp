@@ -226,8 +226,7 @@ Escritor400 Safra(const LayoutFixo& detalhe, std::span<const RegraCampo> versao)
 Escritor400 SafraAbatimento(std::span<const RegraCampo> versao) {
   Escritor400 e = Safra(kDetalheSafraV1, versao);
   e.Numeracao = Numeracao400::Contador;
-  e.Opcional = &kAbatimentoSafra;
-  e.Condicao = AbatimentoProprio;
+  e.Opcionais[0] = {&kAbatimentoSafra, AbatimentoProprio};
   return e;
 }
 

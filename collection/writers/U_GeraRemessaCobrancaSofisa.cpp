@@ -205,8 +205,7 @@ void GeraRemessaCobrancaSofisa(TInterfaceRemessa& form) {
 void GeraRemessaCobrancaSofisaV2(TInterfaceRemessa& form) {
   static const Escritor400 e = [] {
     Escritor400 e = Sofisa(kHeaderSofisa, kDetalheSofisaV2, kDetalheSofisaV2444);
-    e.Opcional = &kAvalistaSofisa;
-    e.Condicao = Avalista;
+    e.Opcionais[0] = {&kAvalistaSofisa, Avalista};
     return e;
   }();
   GeraRemessa400(e, form);

@@ -188,6 +188,10 @@ bool DescontoDobrado(const Linha400& l) {
   return l.Numero("POSSUE_APENAS_INST_ABATIMENTO") == 0 && l.Numero("TIPO_COBRANCA") == 2;
 }
 
+bool TemNotaSaida(const Linha400& l) {
+  return !l.Nulo("NOTA_SAIDA");
+}
+
 std::string Ajustado(const Linha400& l, std::string_view coluna, int largura) {
   const std::string valor = Aparado(l.Texto(coluna));
   if (static_cast<int>(valor.size()) > largura) {
@@ -338,8 +342,10 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
     montador.Acrescenta(bytes, cnab444 ? *e.Detalhe444 : *e.Detalhe,
                         contador ? numero : linha.Sequencial());
     ++numero;
-    if (e.Opcional != nullptr && e.Condicao(linha)) {
-      montador.Acrescenta(bytes, *e.Opcional, numero++);
+    for (const Opcional400& opcional : e.Opcionais) {
+      if (opcional.Layout != nullptr && opcional.Condicao(linha)) {
+        montador.Acrescenta(bytes, *opcional.Layout, numero++);
+      }
     }
     q.Next();
   }

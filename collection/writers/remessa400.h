@@ -5,6 +5,7 @@
 // how it numbers its records. The frame guards the layout, reads the rows once, renders every
 // record and hands the whole file to the generation; a value that does not fit its field
 // refuses the title naming it, and then no file is written.
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -35,6 +36,11 @@ enum class Numeracao400 : uint8_t { Consulta, Contador };
 // The field the frame fills with the record's number.
 inline constexpr std::string_view kCampoSequencial = "SEQUENCIAL";
 
+struct Opcional400 {
+  const LayoutFixo* Layout = nullptr;
+  Condicao400 Condicao = nullptr;
+};
+
 struct Escritor400 {
   // Messages for the layout choices refused: CNAB 240 (0) and any other.
   std::string_view MensagemCnab240;
@@ -51,9 +57,8 @@ struct Escritor400 {
   // the writer never extends it.
   const LayoutFixo* Detalhe444 = nullptr;
   const LayoutFixo* Trailer = nullptr;
-  // A record after the detail of the rows for which Condicao holds.
-  const LayoutFixo* Opcional = nullptr;
-  Condicao400 Condicao = nullptr;
+  // Records after the detail, in this order, of the rows for which their condition holds.
+  std::array<Opcional400, 2> Opcionais{};
   // Looks up the guarantor's address once, by the first row's CPF_CNPJ_AVALISTA.
   bool EnderecoAvalista = false;
   // The writer's own rules, then its family's, found before the frame's by the same name.
@@ -114,6 +119,8 @@ std::string Livre(std::string_view texto);
 // A discounted title (TIPO_COBRANCA 2) whose instruction is more than a rebate: the rebate
 // travels within the discount.
 bool DescontoDobrado(const Linha400& linha);
+// The title has an invoice (NOTA_SAIDA not null).
+bool TemNotaSaida(const Linha400& linha);
 // A column trimmed and zero-filled to `largura`; longer refuses the title naming the column.
 std::string Ajustado(const Linha400& linha, std::string_view coluna, int largura);
 // Every character but the digits and the letters A to Z (either case) made a blank.
