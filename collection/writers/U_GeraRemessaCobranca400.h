@@ -50,6 +50,9 @@ void GeraRemessaCobrancaFibraV4(TInterfaceRemessa& form);
 void GeraRemessaCobrancaFibraV5(TInterfaceRemessa& form);
 void GeraRemessaCobrancaVoiter(TInterfaceRemessa& form);
 void GeraRemessaCobrancaPine(TInterfaceRemessa& form);
+void GeraRemessaCobrancaIndustrialBrasil(TInterfaceRemessa& form);
+void GeraRemessaCobrancaIndustrialBrasilV2(TInterfaceRemessa& form);
+void GeraRemessaCobrancaIndustrialBrasilV3(TInterfaceRemessa& form);
 
 // A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
 using Rotina400 = void (*)(TInterfaceRemessa& form);

@@ -85,11 +85,6 @@ const LayoutDerivado kDetalheFibraV5("FIBRA_V5_DETALHE", kDetalheFibraV4,
                                       Entre(18, 37, "IDENTIFICACAO_EMPRESA", T::Codigo),
                                       Entre(63, 73, "NOSSO_NUMERO_CARTEIRA_D", T::Codigo),
                                       Entre(74, 86, "NOSSO_NUMERO_13_OUTROS", T::Codigo)});
-// The invoice block of V4 and V5, with two empty blocks of the same widths after it.
-const LayoutDerivado kNotaFibra("FIBRA_NOTA", kNotaFiscal400,
-                                {Entre(82, 96, "", T::Brancos), Entre(97, 109, "", T::Zeros),
-                                 Entre(110, 176, "", T::Brancos), Entre(177, 189, "", T::Zeros),
-                                 Entre(190, 394, "", T::Brancos)});
 
 // Pine: the company at the bank by its code, else by its collection identification.
 const LayoutDerivado kHeaderPine("PINE_HEADER", kHeaderFibra,
@@ -109,30 +104,14 @@ std::string CodigoPine(const Linha400& l) {
   return codigo.empty() ? Aparado(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")) : codigo;
 }
 
-std::string NossoNumero(const Linha400& l, int largura) {
-  return TInterfaceRemessa::RetZero(Maiusculas(Aparado(l.Texto("NOSSO_NUMERO"))), largura);
-}
-// The correspondent's number of the titles in the wallet given.
-std::string NossoNumeroCarteira(const Linha400& l, std::string_view carteira) {
-  return Aparado(l.Texto("CARTEIRA_IMPRESSAO")) == carteira ? NossoNumero(l, 11)
-                                                            : std::string(11, '0');
-}
-
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"NOSSO_NUMERO_11", [](const Linha400& l) { return NossoNumero(l, 11); }},
-    {"NOSSO_NUMERO_12", [](const Linha400& l) { return NossoNumero(l, 12); }},
+    {"NOSSO_NUMERO_12", [](const Linha400& l) { return NossoNumeroPreenchido(l, 12); }},
     {"CODIGO_PINE", CodigoPine},
     {"CODIGO_PINE_ZEROS", [](const Linha400& l) { return TInterfaceRemessa::RetZero(CodigoPine(l), 8); }},
-    {"NUMERO_TITULO_ZEROS", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparado(l.Texto("NUMERO_TITULO")), 10); }},
-    {"ACEITE_PRIMEIRA", [](const Linha400& l) {
-       return std::string(Maiusculas(Primeiros(l.Texto("ACEITE_COBRANCA"), 1)) == "S" ? "A" : "N"); }},
-    {"NOSSO_NUMERO_13", [](const Linha400& l) { return NossoNumero(l, 13); }},
-    {"NOSSO_NUMERO_CARTEIRA_6", [](const Linha400& l) { return NossoNumeroCarteira(l, "6"); }},
     {"NOSSO_NUMERO_CARTEIRA_D", [](const Linha400& l) { return NossoNumeroCarteira(l, "D"); }},
     {"NOSSO_NUMERO_13_OUTROS", [](const Linha400& l) {
-       return l.Numero("CODIGO_BANCO") == 224 ? std::string(13, '0') : NossoNumero(l, 13); }},
+       return l.Numero("CODIGO_BANCO") == 224 ? std::string(13, '0') : NossoNumeroPreenchido(l, 13); }},
     {"ESPECIE_BOLETO", [](const Linha400& l) { return Aparado(l.Texto("ESPECIE_BOLETO")); }},
 };
 // clang-format on
@@ -152,7 +131,7 @@ Escritor400 Fibra(const LayoutFixo& header, const LayoutFixo& detalhe) {
 Escritor400 FibraNota(const LayoutFixo& header, const LayoutFixo& detalhe) {
   Escritor400 e = Fibra(header, detalhe);
   e.Numeracao = Numeracao400::Contador;
-  e.Opcionais[0] = {&kNotaFibra.Layout(), TemNotaSaida};
+  e.Opcionais[0] = {&NotaFiscalTresBlocos400(), TemNotaSaida};
   return e;
 }
 
@@ -161,7 +140,7 @@ Escritor400 FibraNota(const LayoutFixo& header, const LayoutFixo& detalhe) {
 std::vector<const LayoutFixo*> LayoutsFibra() {
   return {&kHeaderFibra.Layout(),    &kHeaderFibraV5.Layout(),  &kDetalheFibra,
           &kDetalheFibraV3.Layout(), &kDetalheFibraV4.Layout(), &kDetalheFibraV5.Layout(),
-          &kNotaFibra.Layout(),      &kHeaderPine.Layout(),     &kDetalhePine.Layout()};
+          &kHeaderPine.Layout(),     &kDetalhePine.Layout()};
 }
 
 void GeraRemessaCobrancaFibra(TInterfaceRemessa& form) {

@@ -148,9 +148,7 @@ const RegraCampo kRegras[] = {
      [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO_SAC_AVALISTA637")); }},
     {"LOGRADOURO_SACADOR", [](const Linha400& l) { return Alfanumerico(l, "LOGRADOURO_SACADOR"); }},
     {"BAIRRO_SACADOR", [](const Linha400& l) { return Alfanumerico(l, "BAIRRO_SACADOR"); }},
-    {"CEP_SACADOR", [](const Linha400& l) { return Aparado(l.Texto("CEP_SACADOR")); }},
     {"CIDADE_SACADOR", [](const Linha400& l) { return Alfanumerico(l, "CIDADE_SACADOR"); }},
-    {"ESTADO_SACADOR", [](const Linha400& l) { return Livre(l.Texto("ESTADO_SACADOR")); }},
     {"MULTA_SOFISA", [](const Linha400& l) {
        return Multa(l) ? Aparado(l.Texto("PORCENTAGEM_MULTA_4C")) : std::string(); }},
     {"INSCRICAO_SOFISA_V2", [](const Linha400& l) {

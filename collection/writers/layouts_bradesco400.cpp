@@ -135,6 +135,14 @@ const LayoutFixo& DetalheSacador444() {
   return layout;
 }
 
+const LayoutFixo& NotaFiscalTresBlocos400() {
+  static const LayoutDerivado layout(
+      "NOTA_FISCAL_TRES_BLOCOS", kNotaFiscal400,
+      {Entre(82, 96, "", T::Brancos), Entre(97, 109, "", T::Zeros), Entre(110, 176, "", T::Brancos),
+       Entre(177, 189, "", T::Zeros), Entre(190, 394, "", T::Brancos)});
+  return layout;
+}
+
 std::vector<const LayoutFixo*> LayoutsRemessa400() {
   std::vector<const LayoutFixo*> todos = {
       &kHeaderBradesco400,   &kDetalheBradesco400,   &kTrailerBradesco400, &kRegistro7Bradesco400,
@@ -142,7 +150,7 @@ std::vector<const LayoutFixo*> LayoutsRemessa400() {
   for (const auto& familia :
        {LayoutsVariantesBradesco(), LayoutsRural(), LayoutsKobold(), LayoutsRegistro7(),
         LayoutsSafra(), LayoutsNordeste(), LayoutsSofisa(), LayoutsDaycoval(), LayoutsFibra(),
-        LayoutsVoiter()}) {
+        LayoutsVoiter(), LayoutsIndustrial()}) {
     todos.insert(todos.end(), familia.begin(), familia.end());
   }
   return todos;

@@ -21,6 +21,8 @@ const LayoutFixo& DetalheSacador400();
 const LayoutFixo& DetalheSacador444();
 // The title's invoice after its detail (type 4): number, total, issue date, access key.
 extern const LayoutFixo kNotaFiscal400;
+// The invoice record with room for three invoices, the last two empty.
+const LayoutFixo& NotaFiscalTresBlocos400();
 // The guarantor's postal address after a title (type 7).
 extern const LayoutFixo kRegistro7Bradesco400;
 
@@ -35,6 +37,7 @@ std::vector<const LayoutFixo*> LayoutsSofisa();
 std::vector<const LayoutFixo*> LayoutsDaycoval();
 std::vector<const LayoutFixo*> LayoutsFibra();
 std::vector<const LayoutFixo*> LayoutsVoiter();
+std::vector<const LayoutFixo*> LayoutsIndustrial();
 
 // Every layout of the writers of 400 positions, for the layout check.
 std::vector<const LayoutFixo*> LayoutsRemessa400();

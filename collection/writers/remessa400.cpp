@@ -128,6 +128,15 @@ const RegraCampo kRegrasComuns[] = {
     {"ESPECIE_ZEROS", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Aparado(l.Texto("ESPECIE_BOLETO")), 2); }},
     {"CARTEIRA_IMPRESSAO", [](const Linha400& l) { return Aparado(l.Texto("CARTEIRA_IMPRESSAO")); }},
+    {"NUMERO_TITULO_ZEROS", [](const Linha400& l) {
+       return TInterfaceRemessa::RetZero(Aparado(l.Texto("NUMERO_TITULO")), 10); }},
+    {"ACEITE_PRIMEIRA", [](const Linha400& l) {
+       return std::string(Maiusculas(Primeiros(l.Texto("ACEITE_COBRANCA"), 1)) == "S" ? "A" : "N"); }},
+    {"NOSSO_NUMERO_CARTEIRA_6", [](const Linha400& l) { return NossoNumeroCarteira(l, "6"); }},
+    {"NOSSO_NUMERO_13", [](const Linha400& l) { return NossoNumeroPreenchido(l, 13); }},
+    {"NOSSO_NUMERO_11", [](const Linha400& l) { return NossoNumeroPreenchido(l, 11); }},
+    {"CEP_SACADOR", [](const Linha400& l) { return Aparado(l.Texto("CEP_SACADOR")); }},
+    {"ESTADO_SACADOR", [](const Linha400& l) { return Livre(l.Texto("ESTADO_SACADOR")); }},
     {"ENDERECO_AVALISTA",
      [](const Linha400& l) { return Livre(l.EnderecoAvalista().at(0)); }},
     {"CEP_AVALISTA", [](const Linha400& l) { return Aparado(l.EnderecoAvalista().at(1)); }},
@@ -186,6 +195,15 @@ std::string Livre(std::string_view texto) {
 
 bool DescontoDobrado(const Linha400& l) {
   return l.Numero("POSSUE_APENAS_INST_ABATIMENTO") == 0 && l.Numero("TIPO_COBRANCA") == 2;
+}
+
+std::string NossoNumeroPreenchido(const Linha400& l, int largura) {
+  return TInterfaceRemessa::RetZero(Maiusculas(Aparado(l.Texto("NOSSO_NUMERO"))), largura);
+}
+
+std::string NossoNumeroCarteira(const Linha400& l, std::string_view carteira) {
+  return Aparado(l.Texto("CARTEIRA_IMPRESSAO")) == carteira ? NossoNumeroPreenchido(l, 11)
+                                                            : std::string(11, '0');
 }
 
 bool TemNotaSaida(const Linha400& l) {
@@ -454,14 +472,18 @@ const std::vector<std::string>& ColunasRemessa400() {
                                                    "VALOR_TOTAL_NOTA_FORMATADO",
                                                    "DATA_EMISSAO_NOTA",
                                                    "TIPO_INSCRICAO_SACADOR2",
-                                                   "TIPO_CARTEIRA"};
+                                                   "TIPO_CARTEIRA",
+                                                   "TIPO_CNPJ_REMESSA",
+                                                   "NOME_BANCO",
+                                                   "TIPO_INSCRICAO_AGENCIA",
+                                                   "INSCRICAO_AGENCIA"};
   return colunas;
 }
 
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 42> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 45> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -505,6 +527,9 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 42> kRotinas = {{
     {"ex_gera_remessa_cobranca_fibra_v5", GeraRemessaCobrancaFibraV5},
     {"ex_gera_remessa_cobranca_voiter", GeraRemessaCobrancaVoiter},
     {"ex_gera_remessa_cobranca_pine", GeraRemessaCobrancaPine},
+    {"ex_gera_remessa_cobranca_industrial_brasil", GeraRemessaCobrancaIndustrialBrasil},
+    {"ex_gera_remessa_cobranca_industrial_brasilv2", GeraRemessaCobrancaIndustrialBrasilV2},
+    {"ex_gera_remessa_cobranca_industrial_brasilv3", GeraRemessaCobrancaIndustrialBrasilV3},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.

@@ -121,6 +121,10 @@ std::string Livre(std::string_view texto);
 bool DescontoDobrado(const Linha400& linha);
 // The title has an invoice (NOTA_SAIDA not null).
 bool TemNotaSaida(const Linha400& linha);
+// The nosso número upper-cased and zero-filled to `largura`.
+std::string NossoNumeroPreenchido(const Linha400& linha, int largura);
+// The correspondent's nosso número (11) of the titles in the wallet given; zeros for others.
+std::string NossoNumeroCarteira(const Linha400& linha, std::string_view carteira);
 // A column trimmed and zero-filled to `largura`; longer refuses the title naming the column.
 std::string Ajustado(const Linha400& linha, std::string_view coluna, int largura);
 // Every character but the digits and the letters A to Z (either case) made a blank.

@@ -164,6 +164,16 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_pine(kapro::TInterfaceRemessa** form)
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaPine);
 }
 
+KAPRO_EXPORT void ex_gera_remessa_cobranca_industrial_brasil(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaIndustrialBrasil);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_industrial_brasilv2(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaIndustrialBrasilV2);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_industrial_brasilv3(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaIndustrialBrasilV3);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -247,6 +257,12 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_fibra_v5)},
     {"ex_gera_remessa_cobranca_voiter", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_voiter)},
     {"ex_gera_remessa_cobranca_pine", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_pine)},
+    {"ex_gera_remessa_cobranca_industrial_brasil",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_industrial_brasil)},
+    {"ex_gera_remessa_cobranca_industrial_brasilv2",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_industrial_brasilv2)},
+    {"ex_gera_remessa_cobranca_industrial_brasilv3",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_industrial_brasilv3)},
 };
 
 __attribute__((constructor)) void Start() {

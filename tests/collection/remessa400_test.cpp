@@ -81,6 +81,10 @@ struct CasoGolden {
 
 // The titles in wallet 6 (of one character).
 constexpr const char* kCarteira6 = "UPDATE KAPRO_FIN.CARTEIRA SET CARTEIRA_IMPRESSAO = '6'";
+// ... and the remittances naming the company (not the agency).
+constexpr const char* kCarteira6PelaEmpresa =
+    "UPDATE KAPRO_FIN.CARTEIRA SET CARTEIRA_IMPRESSAO = '6';"
+    "UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_CNPJ_REMESSA = 'E'";
 // Title 7002 registered with a rebate of 5.00.
 constexpr const char* kAbatimento7002 =
     "UPDATE KAPRO_FIN.TITULO_RECEBER SET ABATIMENTO = 5 WHERE SEQUENCIAL_TITULO_RECEBER = 7002";
@@ -135,6 +139,12 @@ constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_fibra_v5", 7100, 1, "fibra_v5.rem", true, kCarteira6},
     {"ex_gera_remessa_cobranca_pine", 7100, 1, "pine.rem", true},
     {"ex_gera_remessa_cobranca_voiter", 7100, 1, "voiter.rem", true},
+    {"ex_gera_remessa_cobranca_industrial_brasil", 7100, 1, "industrial_brasil_v1.rem", true,
+     kCarteira6},
+    {"ex_gera_remessa_cobranca_industrial_brasilv2", 7100, 1, "industrial_brasil_v2.rem", true,
+     kCarteira6},
+    {"ex_gera_remessa_cobranca_industrial_brasilv3", 7100, 1, "industrial_brasil_v3.rem", true,
+     kCarteira6PelaEmpresa},
 };
 
 TEST_F(Remessa400, EveryWriterMatchesItsGolden) {
@@ -147,7 +157,9 @@ TEST_F(Remessa400, EveryWriterMatchesItsGolden) {
     if (caso.bancoImprime)
       base.Conn->ExecSQL(
           "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0 WHERE ID_CARTEIRA = 237");
-    if (caso.sql != nullptr) base.Conn->ExecSQL(caso.sql);
+    if (caso.sql != nullptr) {
+      for (const std::string& comando : db::SplitStatements(caso.sql)) base.Conn->ExecSQL(comando);
+    }
     const ResultadoGeracao r = Gera(caso.remessa, caso.rotina, caso.layout);
     ComparaGolden(r, caso.golden);
     EXPECT_TRUE(Estampada(caso.remessa));

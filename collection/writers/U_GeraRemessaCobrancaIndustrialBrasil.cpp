@@ -1,0 +1,178 @@
+// Banco Industrial do Brasil's CNAB 400 remittance (604) in three layouts: the first, with the
+// company's address in a type-5 record for accounts that name a guarantor; V2 (the party by
+// the account's choice, the correspondent's numbers, the fine, the invoice record); V3 (V2 with
+// the company's own kind, the title number blank-filled, zeros in the empty invoice slots).
+#include "collection/writers/U_GeraRemessaCobranca400.h"
+#include "collection/writers/layouts_bradesco400.h"
+#include "collection/writers/texto_remessa.h"
+
+namespace kapro {
+
+namespace {
+
+using T = TipoCampo;
+constexpr T K = T::Constante;
+
+const LayoutDerivado kHeaderIndustrial("INDUSTRIAL_HEADER", kHeaderBradesco400,
+                                       {Entre(27, 40, "CODIGO_EMPRESA", T::Numero),
+                                        Entre(41, 46, "", T::Brancos),
+                                        Entre(77, 94, "", K, "604BCO INDUSTRIAL "),
+                                        Entre(101, 394, "", T::Brancos)});
+const LayoutDerivado kHeaderIndustrialV2("INDUSTRIAL_V2_HEADER", kHeaderIndustrial,
+                                         {Entre(47, 76, "NOME_REMESSA", T::Texto)});
+
+constexpr CampoFixo kDetalhe[] = {
+    Entre(1, 1, "", K, "1"),
+    Entre(2, 3, "TIPO_INSCRICAO_SACADOR", T::Numero),
+    Entre(4, 17, "INSCRICAO_EMPRESA", T::Numero),
+    Entre(18, 31, "CODIGO_EMPRESA", T::Numero),
+    Entre(32, 37, "", T::Brancos),
+    Entre(38, 62, "SEU_NUMERO", T::Codigo),
+    Entre(63, 70, "NOSSO_NUMERO_8", T::Codigo),
+    Entre(71, 107, "", T::Brancos),
+    Entre(108, 108, "CARTEIRA", T::Codigo),
+    Entre(109, 110, "INSTRUCAO", T::Numero),
+    Entre(111, 120, "NUMERO_TITULO_ZEROS", T::Codigo),
+    Entre(121, 126, "VENCIMENTO", T::Numero),
+    Entre(127, 139, "VALOR", T::Numero),
+    Entre(140, 142, "", K, "604"),
+    Entre(143, 147, "", T::Zeros),
+    Entre(148, 149, "", K, "01"),
+    Entre(150, 150, "ACEITE_PRIMEIRA", T::Codigo),
+    Entre(151, 156, "EMISSAO", T::Numero),
+    Entre(157, 158, "INSTRUCAO_1", T::Numero),
+    Entre(159, 160, "INSTRUCAO_2", T::Numero),
+    Entre(161, 173, "MORA", T::Numero),
+    Entre(174, 179, "DATA_DESCONTO", T::Numero),
+    Entre(180, 192, "VALOR_DESCONTO", T::Numero),
+    Entre(193, 205, "", T::Zeros),
+    Entre(206, 218, "VALOR_ABATIMENTO", T::Numero),
+    Entre(219, 220, "TIPO_INSCRICAO", T::Numero),
+    Entre(221, 234, "INSCRICAO", T::Numero),
+    Entre(235, 264, "NOME_SACADO", T::Texto),
+    Entre(265, 274, "", T::Brancos),
+    Entre(275, 314, "ENDERECO", T::Texto),
+    Entre(315, 326, "BAIRRO", T::Texto),
+    Entre(327, 334, "CEP", T::Numero),
+    Entre(335, 349, "CIDADE", T::Texto),
+    Entre(350, 351, "UF", T::Texto),
+    Entre(352, 381, "AVALISTA", T::Texto),
+    Entre(382, 391, "", T::Brancos),
+    Entre(392, 393, "DIAS_PROTESTO", T::Numero),
+    Entre(394, 394, "", K, "0"),
+    Entre(395, 400, kCampoSequencial, T::Numero),
+};
+
+// The company's kind, tax number and address, for accounts that name a guarantor.
+constexpr CampoFixo kEmpresa[] = {
+    Entre(1, 1, "", K, "5"),
+    Entre(2, 121, "", T::Brancos),
+    Entre(122, 123, "TIPO_INSCRICAO_EMPRESA", T::Numero),
+    Entre(124, 137, "INSCRICAO_EMPRESA", T::Numero),
+    Entre(138, 177, "LOGRADOURO_EMPRESA", T::Texto),
+    Entre(178, 189, "BAIRRO_EMPRESA", T::Texto),
+    Entre(190, 197, "CEP_SACADOR", T::Numero),
+    Entre(198, 212, "CIDADE_EMPRESA", T::Texto),
+    Entre(213, 214, "ESTADO_SACADOR", T::Texto),
+    Entre(215, 394, "", T::Brancos),
+    Entre(395, 400, kCampoSequencial, T::Numero),
+};
+
+const LayoutFixo kDetalheIndustrial{"INDUSTRIAL_DETALHE", 400, kDetalhe};
+const LayoutFixo kEmpresaIndustrial{"INDUSTRIAL_EMPRESA", 400, kEmpresa};
+const LayoutDerivado kDetalheIndustrialV2(
+    "INDUSTRIAL_V2_DETALHE", kDetalheIndustrial,
+    {Entre(2, 3, "TIPO_INSCRICAO_V2", T::Numero), Entre(4, 17, "INSCRICAO_REMESSA", T::Numero),
+     Entre(63, 73, "NOSSO_NUMERO_CARTEIRA_6", T::Codigo),
+     Entre(74, 86, "NOSSO_NUMERO_237", T::Codigo), Entre(87, 89, "", T::Brancos),
+     Entre(90, 90, "CODIGO_MULTA_PERCENTUAL", T::Codigo),
+     Entre(91, 103, "PORCENTAGEM_MULTA_4C", T::Numero),
+     Entre(104, 105, "INDICADOR_MULTA", T::Codigo), Entre(106, 107, "", T::Brancos),
+     Entre(108, 108, "CARTEIRA_IMPRESSAO", T::Codigo), Entre(140, 142, "CODIGO_BANCO", T::Numero)});
+const LayoutDerivado kDetalheIndustrialV3("INDUSTRIAL_V3_DETALHE", kDetalheIndustrialV2,
+                                          {Entre(2, 3, "TIPO_INSCRICAO_V3", T::Numero),
+                                           Entre(111, 120, "NUMERO_TITULO", T::Codigo)});
+// V3 writes zeros in the date and key of the empty invoice slots.
+const LayoutDerivado kNotaIndustrialV3("INDUSTRIAL_V3_NOTA", NotaFiscalTresBlocos400(),
+                                       {Entre(110, 161, "", T::Zeros),
+                                        Entre(162, 176, "", T::Brancos),
+                                        Entre(190, 241, "", T::Zeros),
+                                        Entre(242, 394, "", T::Brancos)});
+
+bool PelaEmpresa(const Linha400& l) {
+  return l.Texto("TIPO_CNPJ_REMESSA") == "E";
+}
+bool Avalista(const Linha400& l) {
+  return l.Inteiro("IMPRIME_SACADOR_AVALISTA") == 1;
+}
+std::string TipoAgencia(const Linha400& l) {
+  return Aparado(l.Texto("TIPO_INSCRICAO_AGENCIA"));
+}
+
+// clang-format off
+const RegraCampo kRegras[] = {
+    {"LOGRADOURO_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("LOGRADOURO_SACADOR")); }},
+    {"BAIRRO_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("BAIRRO_SACADOR")); }},
+    {"CIDADE_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("CIDADE_SACADOR")); }},
+    {"NOME_REMESSA", [](const Linha400& l) {
+       return Livre(l.Texto(PelaEmpresa(l) ? "NOME_EMPRESA" : "NOME_BANCO")); }},
+    {"TIPO_INSCRICAO_V2", [](const Linha400& l) {
+       if (!PelaEmpresa(l)) return TipoAgencia(l);
+       return std::string(Aparado(l.Texto("TIPO_INSCRICAO_EMPRESA")) == "02" ? "04" : "03"); }},
+    {"TIPO_INSCRICAO_V3", [](const Linha400& l) {
+       return PelaEmpresa(l) ? Aparado(l.Texto("TIPO_INSCRICAO_EMPRESA")) : TipoAgencia(l); }},
+    {"INSCRICAO_REMESSA", [](const Linha400& l) {
+       return Aparado(l.Texto(PelaEmpresa(l) ? "INSCRICAO_EMPRESA" : "INSCRICAO_AGENCIA")); }},
+    {"NOSSO_NUMERO_237", [](const Linha400& l) {
+       return l.Inteiro("CODIGO_BANCO") == 237 ? NossoNumeroPreenchido(l, 13) : std::string(); }},
+};
+// clang-format on
+
+Escritor400 Industrial(const LayoutFixo& header, const LayoutFixo& detalhe) {
+  Escritor400 e;
+  e.MensagemCnab240 = "Layout \"CNAB240\" não disponível para o Banco Industrial do Brasil.";
+  e.MensagemLayout = "Layout não disponível para o Banco Industrial do Brasil.";
+  e.Numeracao = Numeracao400::Contador;
+  e.Header = &header;
+  e.Detalhe = &detalhe;
+  e.Trailer = &kTrailerBradesco400;
+  e.Opcionais[0] = {&kEmpresaIndustrial, Avalista};
+  e.Regras = kRegras;
+  return e;
+}
+
+// V2 and V3: no company record for wallet 4; the invoice record after it.
+Escritor400 IndustrialNota(const LayoutFixo& detalhe, const LayoutFixo& nota) {
+  Escritor400 e = Industrial(kHeaderIndustrialV2, detalhe);
+  e.Opcionais[0].Condicao = [](const Linha400& l) {
+    return Avalista(l) && l.Texto("CARTEIRA_IMPRESSAO") != "4";
+  };
+  e.Opcionais[1] = {&nota, TemNotaSaida};
+  return e;
+}
+
+}  // namespace
+
+std::vector<const LayoutFixo*> LayoutsIndustrial() {
+  return {
+      &kHeaderIndustrial.Layout(), &kHeaderIndustrialV2.Layout(),  &kDetalheIndustrial,
+      &kEmpresaIndustrial,         &kDetalheIndustrialV2.Layout(), &kDetalheIndustrialV3.Layout(),
+      &kNotaIndustrialV3.Layout()};
+}
+
+void GeraRemessaCobrancaIndustrialBrasil(TInterfaceRemessa& form) {
+  static const Escritor400 e = Industrial(kHeaderIndustrial, kDetalheIndustrial);
+  GeraRemessa400(e, form);
+}
+
+void GeraRemessaCobrancaIndustrialBrasilV2(TInterfaceRemessa& form) {
+  static const Escritor400 e = IndustrialNota(kDetalheIndustrialV2, NotaFiscalTresBlocos400());
+  GeraRemessa400(e, form);
+}
+
+void GeraRemessaCobrancaIndustrialBrasilV3(TInterfaceRemessa& form) {
+  static const Escritor400 e = IndustrialNota(kDetalheIndustrialV3, kNotaIndustrialV3);
+  GeraRemessa400(e, form);
+}
+
+}  // namespace kapro
