@@ -53,6 +53,7 @@ void GeraRemessaCobrancaPine(TInterfaceRemessa& form);
 void GeraRemessaCobrancaIndustrialBrasil(TInterfaceRemessa& form);
 void GeraRemessaCobrancaIndustrialBrasilV2(TInterfaceRemessa& form);
 void GeraRemessaCobrancaIndustrialBrasilV3(TInterfaceRemessa& form);
+void GeraRemessaCobrancaBanestes(TInterfaceRemessa& form);
 
 // A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
 using Rotina400 = void (*)(TInterfaceRemessa& form);

@@ -99,9 +99,6 @@ const LayoutDerivado kNotaIndustrialV3("INDUSTRIAL_V3_NOTA", NotaFiscalTresBloco
                                         Entre(190, 241, "", T::Zeros),
                                         Entre(242, 394, "", T::Brancos)});
 
-bool PelaEmpresa(const Linha400& l) {
-  return l.Texto("TIPO_CNPJ_REMESSA") == "E";
-}
 bool Avalista(const Linha400& l) {
   return l.Inteiro("IMPRIME_SACADOR_AVALISTA") == 1;
 }
@@ -111,18 +108,11 @@ std::string TipoAgencia(const Linha400& l) {
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"LOGRADOURO_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("LOGRADOURO_SACADOR")); }},
-    {"BAIRRO_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("BAIRRO_SACADOR")); }},
-    {"CIDADE_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("CIDADE_SACADOR")); }},
-    {"NOME_REMESSA", [](const Linha400& l) {
-       return Livre(l.Texto(PelaEmpresa(l) ? "NOME_EMPRESA" : "NOME_BANCO")); }},
     {"TIPO_INSCRICAO_V2", [](const Linha400& l) {
        if (!PelaEmpresa(l)) return TipoAgencia(l);
        return std::string(Aparado(l.Texto("TIPO_INSCRICAO_EMPRESA")) == "02" ? "04" : "03"); }},
     {"TIPO_INSCRICAO_V3", [](const Linha400& l) {
        return PelaEmpresa(l) ? Aparado(l.Texto("TIPO_INSCRICAO_EMPRESA")) : TipoAgencia(l); }},
-    {"INSCRICAO_REMESSA", [](const Linha400& l) {
-       return Aparado(l.Texto(PelaEmpresa(l) ? "INSCRICAO_EMPRESA" : "INSCRICAO_AGENCIA")); }},
     {"NOSSO_NUMERO_237", [](const Linha400& l) {
        return l.Inteiro("CODIGO_BANCO") == 237 ? NossoNumeroPreenchido(l, 13) : std::string(); }},
 };

@@ -150,7 +150,7 @@ std::vector<const LayoutFixo*> LayoutsRemessa400() {
   for (const auto& familia :
        {LayoutsVariantesBradesco(), LayoutsRural(), LayoutsKobold(), LayoutsRegistro7(),
         LayoutsSafra(), LayoutsNordeste(), LayoutsSofisa(), LayoutsDaycoval(), LayoutsFibra(),
-        LayoutsVoiter(), LayoutsIndustrial()}) {
+        LayoutsVoiter(), LayoutsIndustrial(), LayoutsBanestes()}) {
     todos.insert(todos.end(), familia.begin(), familia.end());
   }
   return todos;

@@ -38,6 +38,7 @@ std::vector<const LayoutFixo*> LayoutsDaycoval();
 std::vector<const LayoutFixo*> LayoutsFibra();
 std::vector<const LayoutFixo*> LayoutsVoiter();
 std::vector<const LayoutFixo*> LayoutsIndustrial();
+std::vector<const LayoutFixo*> LayoutsBanestes();
 
 // Every layout of the writers of 400 positions, for the layout check.
 std::vector<const LayoutFixo*> LayoutsRemessa400();

@@ -28,11 +28,6 @@ std::string NossoNumeroD2(const Linha400& l, std::string_view coluna) {
   return nn.empty() || nn == "." || nn == "0" ? std::string(12, '0') : nn;
 }
 
-// The fine by its percentage column (of two decimals).
-bool MultaPercentual(const Linha400& l) {
-  return l.Numero("PORCENTAGEM_MULTA") > 0;
-}
-
 bool Multa(const Linha400& l) {
   return l.Numero("PORCENTAGEM_MULTA_CHAR") > 0;
 }
@@ -137,6 +132,13 @@ const RegraCampo kRegrasComuns[] = {
     {"NOSSO_NUMERO_11", [](const Linha400& l) { return NossoNumeroPreenchido(l, 11); }},
     {"CEP_SACADOR", [](const Linha400& l) { return Aparado(l.Texto("CEP_SACADOR")); }},
     {"ESTADO_SACADOR", [](const Linha400& l) { return Livre(l.Texto("ESTADO_SACADOR")); }},
+    {"LOGRADOURO_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("LOGRADOURO_SACADOR")); }},
+    {"BAIRRO_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("BAIRRO_SACADOR")); }},
+    {"CIDADE_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("CIDADE_SACADOR")); }},
+    {"NOME_REMESSA", [](const Linha400& l) {
+       return Livre(l.Texto(PelaEmpresa(l) ? "NOME_EMPRESA" : "NOME_BANCO")); }},
+    {"INSCRICAO_REMESSA", [](const Linha400& l) {
+       return Aparado(l.Texto(PelaEmpresa(l) ? "INSCRICAO_EMPRESA" : "INSCRICAO_AGENCIA")); }},
     {"ENDERECO_AVALISTA",
      [](const Linha400& l) { return Livre(l.EnderecoAvalista().at(0)); }},
     {"CEP_AVALISTA", [](const Linha400& l) { return Aparado(l.EnderecoAvalista().at(1)); }},
@@ -204,6 +206,14 @@ std::string NossoNumeroPreenchido(const Linha400& l, int largura) {
 std::string NossoNumeroCarteira(const Linha400& l, std::string_view carteira) {
   return Aparado(l.Texto("CARTEIRA_IMPRESSAO")) == carteira ? NossoNumeroPreenchido(l, 11)
                                                             : std::string(11, '0');
+}
+
+bool MultaPercentual(const Linha400& l) {
+  return l.Numero("PORCENTAGEM_MULTA") > 0;
+}
+
+bool PelaEmpresa(const Linha400& l) {
+  return l.Texto("TIPO_CNPJ_REMESSA") == "E";
 }
 
 bool TemNotaSaida(const Linha400& l) {
@@ -476,14 +486,15 @@ const std::vector<std::string>& ColunasRemessa400() {
                                                    "TIPO_CNPJ_REMESSA",
                                                    "NOME_BANCO",
                                                    "TIPO_INSCRICAO_AGENCIA",
-                                                   "INSCRICAO_AGENCIA"};
+                                                   "INSCRICAO_AGENCIA",
+                                                   "VALOR_MULTA_FORMATADO"};
   return colunas;
 }
 
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 45> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 46> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -530,6 +541,7 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 45> kRotinas = {{
     {"ex_gera_remessa_cobranca_industrial_brasil", GeraRemessaCobrancaIndustrialBrasil},
     {"ex_gera_remessa_cobranca_industrial_brasilv2", GeraRemessaCobrancaIndustrialBrasilV2},
     {"ex_gera_remessa_cobranca_industrial_brasilv3", GeraRemessaCobrancaIndustrialBrasilV3},
+    {"ex_gera_remessa_cobranca_banestes", GeraRemessaCobrancaBanestes},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.

@@ -119,6 +119,11 @@ std::string Livre(std::string_view texto);
 // A discounted title (TIPO_COBRANCA 2) whose instruction is more than a rebate: the rebate
 // travels within the discount.
 bool DescontoDobrado(const Linha400& linha);
+// The title has a fine by its percentage column (of two decimals).
+bool MultaPercentual(const Linha400& linha);
+// The remittance names the company (TIPO_CNPJ_REMESSA "E"), not the agency or the
+// correspondent bank.
+bool PelaEmpresa(const Linha400& linha);
 // The title has an invoice (NOTA_SAIDA not null).
 bool TemNotaSaida(const Linha400& linha);
 // The nosso número upper-cased and zero-filled to `largura`.

@@ -174,6 +174,10 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_industrial_brasilv3(kapro::TInterface
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaIndustrialBrasilV3);
 }
 
+KAPRO_EXPORT void ex_gera_remessa_cobranca_banestes(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBanestes);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -263,6 +267,8 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_industrial_brasilv2)},
     {"ex_gera_remessa_cobranca_industrial_brasilv3",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_industrial_brasilv3)},
+    {"ex_gera_remessa_cobranca_banestes",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_banestes)},
 };
 
 __attribute__((constructor)) void Start() {

@@ -85,6 +85,11 @@ constexpr const char* kCarteira6 = "UPDATE KAPRO_FIN.CARTEIRA SET CARTEIRA_IMPRE
 constexpr const char* kCarteira6PelaEmpresa =
     "UPDATE KAPRO_FIN.CARTEIRA SET CARTEIRA_IMPRESSAO = '6';"
     "UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_CNPJ_REMESSA = 'E'";
+// ... and the due-date change sent as the bank's instruction 24.
+constexpr const char* kCarteira6Instrucao24 =
+    "UPDATE KAPRO_FIN.CARTEIRA SET CARTEIRA_IMPRESSAO = '6';"
+    "UPDATE KAPRO_FIN.INSTRUCAO_BANCO SET CODIGO_INSTRUCAO_BANCO = '24' "
+    "WHERE CODIGO_BANCO = 237 AND CODIGO_INSTRUCAO_COBRANCA = 6";
 // Title 7002 registered with a rebate of 5.00.
 constexpr const char* kAbatimento7002 =
     "UPDATE KAPRO_FIN.TITULO_RECEBER SET ABATIMENTO = 5 WHERE SEQUENCIAL_TITULO_RECEBER = 7002";
@@ -145,6 +150,7 @@ constexpr CasoGolden kCasos[] = {
      kCarteira6},
     {"ex_gera_remessa_cobranca_industrial_brasilv3", 7100, 1, "industrial_brasil_v3.rem", true,
      kCarteira6PelaEmpresa},
+    {"ex_gera_remessa_cobranca_banestes", 7100, 1, "banestes.rem", true, kCarteira6Instrucao24},
 };
 
 TEST_F(Remessa400, EveryWriterMatchesItsGolden) {
