@@ -54,6 +54,9 @@ void GeraRemessaCobrancaIndustrialBrasil(TInterfaceRemessa& form);
 void GeraRemessaCobrancaIndustrialBrasilV2(TInterfaceRemessa& form);
 void GeraRemessaCobrancaIndustrialBrasilV3(TInterfaceRemessa& form);
 void GeraRemessaCobrancaBanestes(TInterfaceRemessa& form);
+void GeraRemessaCobrancaAbcBrasil(TInterfaceRemessa& form);
+void GeraRemessaCobrancaAbcBrasilV2(TInterfaceRemessa& form);
+void GeraRemessaCobrancaCorrespondenteAutBank(TInterfaceRemessa& form);
 
 // A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
 using Rotina400 = void (*)(TInterfaceRemessa& form);

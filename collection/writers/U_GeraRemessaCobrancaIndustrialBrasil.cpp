@@ -2,6 +2,8 @@
 // company's address in a type-5 record for accounts that name a guarantor; V2 (the party by
 // the account's choice, the correspondent's numbers, the fine, the invoice record); V3 (V2 with
 // the company's own kind, the title number blank-filled, zeros in the empty invoice slots).
+// Banco ABC Brasil's (246) and the correspondent banks' remittances, whose fields change with
+// the bank the remittance goes to; ABC's V2 takes the company and invoice records of V3.
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
 #include "collection/writers/texto_remessa.h"
@@ -141,13 +143,186 @@ Escritor400 IndustrialNota(const LayoutFixo& detalhe, const LayoutFixo& nota) {
   return e;
 }
 
+// The bank the remittance goes to.
+long long BancoRemessa(const Linha400& l) {
+  return l.Inteiro("CODIGO_BANCO_REMESSA");
+}
+// The first `largura` characters of a nosso número meant for a field of `campo` positions,
+// zero-filled; refused when it has more.
+std::string NossoNumeroAte(const Linha400& l, std::string_view coluna, size_t largura, int campo) {
+  const std::string nn = Maiusculas(Aparado(l.Texto(coluna)));
+  if (nn.size() > largura) {
+    throw ECampoRegistro("Título " + l.Titulo() + ": Valor \"" + nn + "\" não cabe no campo " +
+                         std::string(coluna) + " (" + std::to_string(largura) + " posições)");
+  }
+  return TInterfaceRemessa::RetZero(nn, campo);
+}
+bool Carteira6(const Linha400& l) {
+  return l.Texto("CARTEIRA_IMPRESSAO") == "6";
+}
+// The nosso número at 074-086 for bank 341 (its first 8) and for titles of Bradesco.
+std::string NossoNumeroAbc13(const Linha400& l, std::string alternativa) {
+  if (BancoRemessa(l) == 341) return NossoNumeroAte(l, "NOSSO_NUMERO", 8, 13);
+  if (l.Inteiro("CODIGO_BANCO") == 237) return NossoNumeroAte(l, "NOSSO_NUMERO", 13, 13);
+  return alternativa;
+}
+// Form A (banks 623 and 212) or form B of positions 063-107 of the correspondent writer.
+std::string FormaAutBank(const Linha400& l) {
+  const long long banco = BancoRemessa(l);
+  if (banco == 623 || banco == 212) {
+    const bool multa = MultaPercentual(l);
+    return (Carteira6(l) ? NossoNumeroAte(l, "NOSSO_NUMERO", 11, 11) : std::string(11, '0')) +
+           std::string(16, ' ') + (multa ? "2" : " ") +
+           (multa ? NossoNumeroAte(l, "PORCENTAGEM_MULTA_4C", 13, 13) : std::string(13, ' ')) +
+           (multa ? "01" : "  ") + "  ";
+  }
+  std::string inicio = std::string(8, '0');
+  if (banco != 341 && Carteira6(l)) inicio = NossoNumeroAte(l, "NOSSO_NUMERO", 8, 8);
+  return inicio + NossoNumeroAbc13(l, std::string(13, ' ')) + std::string(24, ' ');
+}
+
+constexpr CampoFixo kDetalheAbc[] = {
+    Entre(1, 1, "", K, "1"),
+    Entre(2, 3, "TIPO_INSCRICAO_EMPRESA", T::Numero),
+    Entre(4, 17, "INSCRICAO_EMPRESA", T::Numero),
+    Entre(18, 37, "IDENTIFICACAO_EMPRESA_ZEROS", T::Codigo),
+    Entre(38, 62, "SEU_NUMERO", T::Codigo),
+    Entre(63, 73, "NOSSO_NUMERO_ABC_11", T::Codigo),
+    Entre(74, 86, "NOSSO_NUMERO_ABC_13", T::Codigo),
+    Entre(87, 89, "", T::Brancos),
+    Entre(90, 90, "MULTA_ABC", T::Codigo),
+    Entre(91, 103, "PERCENTUAL_MULTA_ABC", T::Codigo),
+    Entre(104, 105, "INDICADOR_MULTA_ABC", T::Codigo),
+    Entre(106, 107, "", T::Brancos),
+    Entre(108, 108, "CARTEIRA_ABC", T::Codigo),
+    Entre(109, 110, "INSTRUCAO", T::Numero),
+    Entre(111, 120, "NUMERO_TITULO", T::Codigo),
+    Entre(121, 126, "VENCIMENTO", T::Numero),
+    Entre(127, 139, "VALOR", T::Numero),
+    Entre(140, 142, "BANCO_ABC", T::Numero),
+    Entre(143, 147, "", T::Zeros),
+    Entre(148, 149, "", K, "01"),
+    Entre(150, 150, "ACEITE", T::Codigo),
+    Entre(151, 156, "EMISSAO", T::Numero),
+    Entre(157, 160, "", T::Zeros),
+    Entre(161, 173, "MORA", T::Numero),
+    Entre(174, 179, "DATA_DESCONTO", T::Numero),
+    Entre(180, 192, "VALOR_DESCONTO", T::Numero),
+    Entre(193, 205, "", T::Zeros),
+    Entre(206, 218, "VALOR_ABATIMENTO", T::Numero),
+    Entre(219, 220, "TIPO_INSCRICAO", T::Numero),
+    Entre(221, 234, "INSCRICAO", T::Numero),
+    Entre(235, 264, "NOME_SACADO", T::Texto),
+    Entre(265, 274, "", T::Brancos),
+    Entre(275, 314, "ENDERECO", T::Texto),
+    Entre(315, 326, "BAIRRO", T::Texto),
+    Entre(327, 334, "CEP", T::Numero),
+    Entre(335, 349, "CIDADE", T::Texto),
+    Entre(350, 351, "UF", T::Texto),
+    Entre(352, 381, "AVALISTA", T::Texto),
+    Entre(382, 391, "", T::Brancos),
+    Entre(392, 393, "DIAS_PROTESTO", T::Numero),
+    Entre(394, 394, "MOEDA_ABC", T::Numero),
+    Entre(395, 400, kCampoSequencial, T::Numero),
+};
+const LayoutFixo kDetalheAbcBrasil{"ABC_DETALHE", 400, kDetalheAbc};
+const LayoutDerivado kHeaderAbc("ABC_HEADER", kHeaderBradesco400,
+                                {Entre(27, 46, "IDENTIFICACAO_EMPRESA_ZEROS", T::Codigo),
+                                 Entre(77, 94, "", K, "246BANCO ABCBRASIL"),
+                                 Entre(101, 394, "", T::Brancos)});
+const LayoutDerivado kDetalheAbcV2("ABC_V2_DETALHE", kDetalheAbcBrasil,
+                                   {Entre(63, 73, "NOSSO_NUMERO_ABC_11_V2", T::Codigo),
+                                    Entre(74, 86, "NOSSO_NUMERO_ABC_13_V2", T::Codigo),
+                                    Entre(90, 90, "CODIGO_MULTA_PERCENTUAL", T::Codigo),
+                                    Entre(91, 103, "PORCENTAGEM_MULTA_4C", T::Numero),
+                                    Entre(104, 105, "INDICADOR_MULTA", T::Codigo),
+                                    Entre(140, 142, "CODIGO_BANCO", T::Numero),
+                                    Entre(157, 158, "INSTRUCAO_1", T::Numero),
+                                    Entre(159, 160, "INSTRUCAO_2", T::Numero)});
+const LayoutDerivado kHeaderAutBank("AUTBANK_HEADER", kHeaderAbc,
+                                    {Entre(27, 46, "IDENTIFICACAO_AUTBANK", T::Codigo),
+                                     Entre(77, 94, "BANCO_AUTBANK", T::Texto)});
+const LayoutDerivado kDetalheAutBank("AUTBANK_DETALHE", kDetalheAbcV2,
+                                     {Entre(18, 37, "IDENTIFICACAO_AUTBANK", T::Codigo),
+                                      Entre(63, 107, "FORMA_AUTBANK", T::Codigo),
+                                      Entre(394, 394, "MOEDA_AUTBANK", T::Numero)});
+// The assignment of the credit to Banco Original (212), after each detail.
+constexpr CampoFixo kMensagem[] = {
+    Entre(1, 1, "", K, "2"),
+    Entre(2, 2, "", K, "0"),
+    Entre(3, 38, "", K, "Credito cedido ao Banco Original S/A"),
+    Entre(39, 394, "", T::Brancos),
+    Entre(395, 400, kCampoSequencial, T::Numero),
+};
+const LayoutFixo kMensagemAutBank{"AUTBANK_MENSAGEM", 400, kMensagem};
+
+// clang-format off
+const RegraCampo kRegrasAbc[] = {
+    {"NOSSO_NUMERO_ABC_11", [](const Linha400& l) {
+       if (BancoRemessa(l) != 341 && Carteira6(l)) return NossoNumeroAte(l, "NOSSO_NUMERO", 11, 11);
+       if (BancoRemessa(l) != 341 && !l.Nulo("NOSSO_NUMERO_BCOCORRESPONDENTE"))
+         return NossoNumeroAte(l, "NOSSO_NUMERO_BCOCORRESPONDENTE", 11, 11);
+       return std::string(11, '0'); }},
+    {"NOSSO_NUMERO_ABC_13", [](const Linha400& l) { return NossoNumeroAbc13(l, std::string(13, '0')); }},
+    {"NOSSO_NUMERO_ABC_11_V2", [](const Linha400& l) {
+       return BancoRemessa(l) != 341 && Carteira6(l) ? NossoNumeroAte(l, "NOSSO_NUMERO", 11, 11)
+                                                     : std::string(11, '0'); }},
+    {"NOSSO_NUMERO_ABC_13_V2", [](const Linha400& l) {
+       return NossoNumeroAbc13(l, l.Nulo("NOSSO_NUMERO_BCOCORRESPONDENTE")
+                                      ? std::string()
+                                      : NossoNumeroAte(l, "NOSSO_NUMERO_BCOCORRESPONDENTE", 13, 13)); }},
+    {"MULTA_ABC", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "2" : ""); }},
+    {"PERCENTUAL_MULTA_ABC", [](const Linha400& l) {
+       return MultaPercentual(l) ? NossoNumeroAte(l, "PORCENTAGEM_MULTA_4C", 13, 13) : std::string(); }},
+    {"INDICADOR_MULTA_ABC", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "01" : ""); }},
+    {"CARTEIRA_ABC", [](const Linha400& l) {
+       return BancoRemessa(l) == 341 ? std::string("A") : l.Texto("CARTEIRA_IMPRESSAO"); }},
+    {"BANCO_ABC", [](const Linha400& l) {
+       return BancoRemessa(l) == 341 || l.Inteiro("CODIGO_BANCO") == 237
+                  ? Aparado(l.Texto("CODIGO_BANCO")) : std::string("246"); }},
+    {"MOEDA_ABC", [](const Linha400& l) {
+       return BancoRemessa(l) == 341 ? std::string("1") : Aparado(l.Texto("MOEDA")); }},
+    {"MOEDA_AUTBANK", [](const Linha400& l) {
+       return BancoRemessa(l) == 341 || BancoRemessa(l) == 212 ? std::string("1")
+                                                               : Aparado(l.Texto("MOEDA")); }},
+    {"IDENTIFICACAO_AUTBANK", [](const Linha400& l) {
+       const std::string id = l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA");
+       return BancoRemessa(l) == 212 ? id : TInterfaceRemessa::RetZero(id, 20); }},
+    {"BANCO_AUTBANK", [](const Linha400& l) {
+       const bool proprio = BancoRemessa(l) == 623 ||
+                            (BancoRemessa(l) == 212 && l.Nulo("DESC_BANCO_CORRESPONDENTE"));
+       return Livre(l.Texto(proprio ? "DESC_BANCO" : "DESC_BANCO_CORRESPONDENTE")); }},
+    {"FORMA_AUTBANK", FormaAutBank},
+};
+// clang-format on
+
+Escritor400 Abc(const LayoutFixo& detalhe) {
+  Escritor400 e;
+  e.MensagemCnab240 = "Layout \"CNAB240\" não disponível para o Banco ABC Brasil.";
+  e.MensagemLayout = "Layout não disponível para o Banco ABC Brasil.";
+  e.Header = &kHeaderAbc.Layout();
+  e.Detalhe = &detalhe;
+  e.Trailer = &kTrailerBradesco400;
+  e.Regras = kRegrasAbc;
+  return e;
+}
+
 }  // namespace
 
 std::vector<const LayoutFixo*> LayoutsIndustrial() {
-  return {
-      &kHeaderIndustrial.Layout(), &kHeaderIndustrialV2.Layout(),  &kDetalheIndustrial,
-      &kEmpresaIndustrial,         &kDetalheIndustrialV2.Layout(), &kDetalheIndustrialV3.Layout(),
-      &kNotaIndustrialV3.Layout()};
+  return {&kHeaderIndustrial.Layout(),
+          &kHeaderIndustrialV2.Layout(),
+          &kDetalheIndustrial,
+          &kEmpresaIndustrial,
+          &kDetalheIndustrialV2.Layout(),
+          &kDetalheIndustrialV3.Layout(),
+          &kNotaIndustrialV3.Layout(),
+          &kDetalheAbcBrasil,
+          &kHeaderAbc.Layout(),
+          &kDetalheAbcV2.Layout(),
+          &kHeaderAutBank.Layout(),
+          &kDetalheAutBank.Layout(),
+          &kMensagemAutBank};
 }
 
 void GeraRemessaCobrancaIndustrialBrasil(TInterfaceRemessa& form) {
@@ -162,6 +337,34 @@ void GeraRemessaCobrancaIndustrialBrasilV2(TInterfaceRemessa& form) {
 
 void GeraRemessaCobrancaIndustrialBrasilV3(TInterfaceRemessa& form) {
   static const Escritor400 e = IndustrialNota(kDetalheIndustrialV3, kNotaIndustrialV3);
+  GeraRemessa400(e, form);
+}
+
+void GeraRemessaCobrancaAbcBrasil(TInterfaceRemessa& form) {
+  static const Escritor400 e = Abc(kDetalheAbcBrasil);
+  GeraRemessa400(e, form);
+}
+
+void GeraRemessaCobrancaAbcBrasilV2(TInterfaceRemessa& form) {
+  static const Escritor400 e = [] {
+    Escritor400 e = Abc(kDetalheAbcV2);
+    e.Numeracao = Numeracao400::Contador;
+    e.Opcionais = {{{&kEmpresaIndustrial, Avalista}, {&kNotaIndustrialV3.Layout(), TemNotaSaida}}};
+    return e;
+  }();
+  GeraRemessa400(e, form);
+}
+
+void GeraRemessaCobrancaCorrespondenteAutBank(TInterfaceRemessa& form) {
+  static const Escritor400 e = [] {
+    Escritor400 e = Abc(kDetalheAutBank);
+    e.MensagemCnab240 = "Layout \"CNAB240\" não disponível para o Banco informado.";
+    e.MensagemLayout = "Layout não disponível para o Banco informado.";
+    e.Header = &kHeaderAutBank.Layout();
+    e.Numeracao = Numeracao400::Contador;
+    e.Opcionais[0] = {&kMensagemAutBank, [](const Linha400& l) { return BancoRemessa(l) == 212; }};
+    return e;
+  }();
   GeraRemessa400(e, form);
 }
 

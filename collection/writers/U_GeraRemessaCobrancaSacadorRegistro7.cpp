@@ -97,8 +97,6 @@ const RegraCampo kRegras[] = {
        return Especie(l, {"DM", "02", "NP", "12", "RC", "17", "DS", "04"}); }},
     {"ESPECIE_BOCOM", [](const Linha400& l) {
        return Especie(l, {"DM", "01", "NP", "02", "RC", "05", "DS", "12"}); }},
-    {"IDENTIFICACAO_EMPRESA_ZEROS", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA"), 20); }},
     {"NOME_EMPRESA_BRUTO", [](const Linha400& l) { return TextoNome(l.Texto("NOME_EMPRESA")); }},
     {"CODIGO_MULTA_VALOR",
      [](const Linha400& l) { return std::string(MultaPorValor(l) ? "2" : "0"); }},

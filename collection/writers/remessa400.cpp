@@ -139,6 +139,8 @@ const RegraCampo kRegrasComuns[] = {
        return Livre(l.Texto(PelaEmpresa(l) ? "NOME_EMPRESA" : "NOME_BANCO")); }},
     {"INSCRICAO_REMESSA", [](const Linha400& l) {
        return Aparado(l.Texto(PelaEmpresa(l) ? "INSCRICAO_EMPRESA" : "INSCRICAO_AGENCIA")); }},
+    {"IDENTIFICACAO_EMPRESA_ZEROS", [](const Linha400& l) {
+       return TInterfaceRemessa::RetZero(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA"), 20); }},
     {"ENDERECO_AVALISTA",
      [](const Linha400& l) { return Livre(l.EnderecoAvalista().at(0)); }},
     {"CEP_AVALISTA", [](const Linha400& l) { return Aparado(l.EnderecoAvalista().at(1)); }},
@@ -494,7 +496,7 @@ const std::vector<std::string>& ColunasRemessa400() {
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 46> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 49> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -542,6 +544,9 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 46> kRotinas = {{
     {"ex_gera_remessa_cobranca_industrial_brasilv2", GeraRemessaCobrancaIndustrialBrasilV2},
     {"ex_gera_remessa_cobranca_industrial_brasilv3", GeraRemessaCobrancaIndustrialBrasilV3},
     {"ex_gera_remessa_cobranca_banestes", GeraRemessaCobrancaBanestes},
+    {"ex_gera_remessa_cobranca_abc_brasil", GeraRemessaCobrancaAbcBrasil},
+    {"ex_gera_remessa_cobranca_abc_brasilv2", GeraRemessaCobrancaAbcBrasilV2},
+    {"ex_gera_remessa_cobranca_correspondente_autbank", GeraRemessaCobrancaCorrespondenteAutBank},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.

@@ -178,6 +178,16 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_banestes(kapro::TInterfaceRemessa** f
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBanestes);
 }
 
+KAPRO_EXPORT void ex_gera_remessa_cobranca_abc_brasil(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaAbcBrasil);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_abc_brasilv2(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaAbcBrasilV2);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_correspondente_autbank(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCorrespondenteAutBank);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -269,6 +279,12 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_industrial_brasilv3)},
     {"ex_gera_remessa_cobranca_banestes",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_banestes)},
+    {"ex_gera_remessa_cobranca_abc_brasil",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_abc_brasil)},
+    {"ex_gera_remessa_cobranca_abc_brasilv2",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_abc_brasilv2)},
+    {"ex_gera_remessa_cobranca_correspondente_autbank",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_correspondente_autbank)},
 };
 
 __attribute__((constructor)) void Start() {

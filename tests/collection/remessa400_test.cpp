@@ -151,6 +151,10 @@ constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_industrial_brasilv3", 7100, 1, "industrial_brasil_v3.rem", true,
      kCarteira6PelaEmpresa},
     {"ex_gera_remessa_cobranca_banestes", 7100, 1, "banestes.rem", true, kCarteira6Instrucao24},
+    {"ex_gera_remessa_cobranca_abc_brasil", 7100, 1, "abc_brasil.rem", true, kCarteira6},
+    {"ex_gera_remessa_cobranca_abc_brasilv2", 7100, 1, "abc_brasilv2.rem", true, kCarteira6},
+    {"ex_gera_remessa_cobranca_correspondente_autbank", 7100, 1, "correspondente_autbank.rem", true,
+     kCarteira6},
 };
 
 TEST_F(Remessa400, EveryWriterMatchesItsGolden) {
