@@ -57,6 +57,9 @@ void GeraRemessaCobrancaBanestes(TInterfaceRemessa& form);
 void GeraRemessaCobrancaAbcBrasil(TInterfaceRemessa& form);
 void GeraRemessaCobrancaAbcBrasilV2(TInterfaceRemessa& form);
 void GeraRemessaCobrancaCorrespondenteAutBank(TInterfaceRemessa& form);
+void GeraRemessaCobrancaRendimento(TInterfaceRemessa& form);
+void GeraRemessaCobrancaINTERCAP(TInterfaceRemessa& form);
+void GeraRemessaCobrancaRendimentoV2(TInterfaceRemessa& form);
 
 // A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
 using Rotina400 = void (*)(TInterfaceRemessa& form);

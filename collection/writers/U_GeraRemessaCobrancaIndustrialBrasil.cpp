@@ -65,23 +65,7 @@ constexpr CampoFixo kDetalhe[] = {
     Entre(395, 400, kCampoSequencial, T::Numero),
 };
 
-// The company's kind, tax number and address, for accounts that name a guarantor.
-constexpr CampoFixo kEmpresa[] = {
-    Entre(1, 1, "", K, "5"),
-    Entre(2, 121, "", T::Brancos),
-    Entre(122, 123, "TIPO_INSCRICAO_EMPRESA", T::Numero),
-    Entre(124, 137, "INSCRICAO_EMPRESA", T::Numero),
-    Entre(138, 177, "LOGRADOURO_EMPRESA", T::Texto),
-    Entre(178, 189, "BAIRRO_EMPRESA", T::Texto),
-    Entre(190, 197, "CEP_SACADOR", T::Numero),
-    Entre(198, 212, "CIDADE_EMPRESA", T::Texto),
-    Entre(213, 214, "ESTADO_SACADOR", T::Texto),
-    Entre(215, 394, "", T::Brancos),
-    Entre(395, 400, kCampoSequencial, T::Numero),
-};
-
 const LayoutFixo kDetalheIndustrial{"INDUSTRIAL_DETALHE", 400, kDetalhe};
-const LayoutFixo kEmpresaIndustrial{"INDUSTRIAL_EMPRESA", 400, kEmpresa};
 const LayoutDerivado kDetalheIndustrialV2(
     "INDUSTRIAL_V2_DETALHE", kDetalheIndustrial,
     {Entre(2, 3, "TIPO_INSCRICAO_V2", T::Numero), Entre(4, 17, "INSCRICAO_REMESSA", T::Numero),
@@ -128,7 +112,7 @@ Escritor400 Industrial(const LayoutFixo& header, const LayoutFixo& detalhe) {
   e.Header = &header;
   e.Detalhe = &detalhe;
   e.Trailer = &kTrailerBradesco400;
-  e.Opcionais[0] = {&kEmpresaIndustrial, Avalista};
+  e.Opcionais[0] = {&kEmpresa400, Avalista};
   e.Regras = kRegras;
   return e;
 }
@@ -313,7 +297,6 @@ std::vector<const LayoutFixo*> LayoutsIndustrial() {
   return {&kHeaderIndustrial.Layout(),
           &kHeaderIndustrialV2.Layout(),
           &kDetalheIndustrial,
-          &kEmpresaIndustrial,
           &kDetalheIndustrialV2.Layout(),
           &kDetalheIndustrialV3.Layout(),
           &kNotaIndustrialV3.Layout(),
@@ -349,7 +332,7 @@ void GeraRemessaCobrancaAbcBrasilV2(TInterfaceRemessa& form) {
   static const Escritor400 e = [] {
     Escritor400 e = Abc(kDetalheAbcV2);
     e.Numeracao = Numeracao400::Contador;
-    e.Opcionais = {{{&kEmpresaIndustrial, Avalista}, {&kNotaIndustrialV3.Layout(), TemNotaSaida}}};
+    e.Opcionais = {{{&kEmpresa400, Avalista}, {&kNotaIndustrialV3.Layout(), TemNotaSaida}}};
     return e;
   }();
   GeraRemessa400(e, form);

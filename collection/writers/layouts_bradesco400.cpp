@@ -100,6 +100,21 @@ constexpr CampoFixo kNotaFiscal[] = {
     Entre(395, 400, kCampoSequencial, T::Numero),
 };
 
+// The company's kind, tax number and address, for accounts that name a guarantor.
+constexpr CampoFixo kEmpresa[] = {
+    Entre(1, 1, "", K, "5"),
+    Entre(2, 121, "", T::Brancos),
+    Entre(122, 123, "TIPO_INSCRICAO_EMPRESA", T::Numero),
+    Entre(124, 137, "INSCRICAO_EMPRESA", T::Numero),
+    Entre(138, 177, "LOGRADOURO_EMPRESA", T::Texto),
+    Entre(178, 189, "BAIRRO_EMPRESA", T::Texto),
+    Entre(190, 197, "CEP_SACADOR", T::Numero),
+    Entre(198, 212, "CIDADE_EMPRESA", T::Texto),
+    Entre(213, 214, "ESTADO_SACADOR", T::Texto),
+    Entre(215, 394, "", T::Brancos),
+    Entre(395, 400, kCampoSequencial, T::Numero),
+};
+
 // The access key after the sequence number.
 constexpr CampoFixo kChave444 = Entre(401, 444, "CHAVE_NFE", T::Numero);
 
@@ -110,6 +125,7 @@ const LayoutFixo kDetalheBradesco400{"BRADESCO_DETALHE", 400, kDetalhe};
 const LayoutFixo kTrailerBradesco400{"BRADESCO_TRAILER", 400, kTrailer};
 const LayoutFixo kRegistro7Bradesco400{"BRADESCO_REGISTRO_7", 400, kRegistro7};
 const LayoutFixo kNotaFiscal400{"NOTA_FISCAL", 400, kNotaFiscal};
+const LayoutFixo kEmpresa400{"EMPRESA", 400, kEmpresa};
 
 const LayoutFixo& DetalheBradesco444() {
   static const LayoutDerivado layout("BRADESCO_DETALHE_444", kDetalheBradesco400, {kChave444});
@@ -150,7 +166,7 @@ std::vector<const LayoutFixo*> LayoutsRemessa400() {
   for (const auto& familia :
        {LayoutsVariantesBradesco(), LayoutsRural(), LayoutsKobold(), LayoutsRegistro7(),
         LayoutsSafra(), LayoutsNordeste(), LayoutsSofisa(), LayoutsDaycoval(), LayoutsFibra(),
-        LayoutsVoiter(), LayoutsIndustrial(), LayoutsBanestes()}) {
+        LayoutsVoiter(), LayoutsIndustrial(), LayoutsBanestes(), LayoutsRendimento()}) {
     todos.insert(todos.end(), familia.begin(), familia.end());
   }
   return todos;

@@ -21,6 +21,9 @@ const LayoutFixo& DetalheSacador400();
 const LayoutFixo& DetalheSacador444();
 // The title's invoice after its detail (type 4): number, total, issue date, access key.
 extern const LayoutFixo kNotaFiscal400;
+// The company's kind, tax number and address (type 5), after the detail of a title whose
+// boleto names a guarantor.
+extern const LayoutFixo kEmpresa400;
 // The invoice record with room for three invoices, the last two empty.
 const LayoutFixo& NotaFiscalTresBlocos400();
 // The guarantor's postal address after a title (type 7).
@@ -39,6 +42,7 @@ std::vector<const LayoutFixo*> LayoutsFibra();
 std::vector<const LayoutFixo*> LayoutsVoiter();
 std::vector<const LayoutFixo*> LayoutsIndustrial();
 std::vector<const LayoutFixo*> LayoutsBanestes();
+std::vector<const LayoutFixo*> LayoutsRendimento();
 
 // Every layout of the writers of 400 positions, for the layout check.
 std::vector<const LayoutFixo*> LayoutsRemessa400();

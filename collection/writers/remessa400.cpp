@@ -496,7 +496,7 @@ const std::vector<std::string>& ColunasRemessa400() {
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 49> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 52> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -547,6 +547,9 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 49> kRotinas = {{
     {"ex_gera_remessa_cobranca_abc_brasil", GeraRemessaCobrancaAbcBrasil},
     {"ex_gera_remessa_cobranca_abc_brasilv2", GeraRemessaCobrancaAbcBrasilV2},
     {"ex_gera_remessa_cobranca_correspondente_autbank", GeraRemessaCobrancaCorrespondenteAutBank},
+    {"ex_gera_remessa_cobranca_rendimento", GeraRemessaCobrancaRendimento},
+    {"ex_gera_remessa_cobranca_intercap", GeraRemessaCobrancaINTERCAP},
+    {"ex_gera_remessa_cobranca_rendimento_v2", GeraRemessaCobrancaRendimentoV2},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.

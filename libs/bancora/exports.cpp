@@ -188,6 +188,16 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_correspondente_autbank(kapro::TInterf
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCorrespondenteAutBank);
 }
 
+KAPRO_EXPORT void ex_gera_remessa_cobranca_rendimento(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaRendimento);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_intercap(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaINTERCAP);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_rendimento_v2(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaRendimentoV2);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -285,6 +295,12 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_abc_brasilv2)},
     {"ex_gera_remessa_cobranca_correspondente_autbank",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_correspondente_autbank)},
+    {"ex_gera_remessa_cobranca_rendimento",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_rendimento)},
+    {"ex_gera_remessa_cobranca_intercap",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_intercap)},
+    {"ex_gera_remessa_cobranca_rendimento_v2",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_rendimento_v2)},
 };
 
 __attribute__((constructor)) void Start() {

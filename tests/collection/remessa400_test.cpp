@@ -155,6 +155,9 @@ constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_abc_brasilv2", 7100, 1, "abc_brasilv2.rem", true, kCarteira6},
     {"ex_gera_remessa_cobranca_correspondente_autbank", 7100, 1, "correspondente_autbank.rem", true,
      kCarteira6},
+    {"ex_gera_remessa_cobranca_rendimento", 7100, 1, "rendimento.rem", false},
+    {"ex_gera_remessa_cobranca_intercap", 7100, 1, "intercap.rem", false},
+    {"ex_gera_remessa_cobranca_rendimento_v2", 7100, 1, "rendimento_v2.rem", false, kCarteira6},
 };
 
 TEST_F(Remessa400, EveryWriterMatchesItsGolden) {
