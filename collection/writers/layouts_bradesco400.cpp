@@ -166,7 +166,8 @@ std::vector<const LayoutFixo*> LayoutsRemessa400() {
   for (const auto& familia :
        {LayoutsVariantesBradesco(), LayoutsRural(), LayoutsKobold(), LayoutsRegistro7(),
         LayoutsSafra(), LayoutsNordeste(), LayoutsSofisa(), LayoutsDaycoval(), LayoutsFibra(),
-        LayoutsVoiter(), LayoutsIndustrial(), LayoutsBanestes(), LayoutsRendimento()}) {
+        LayoutsVoiter(), LayoutsIndustrial(), LayoutsBanestes(), LayoutsRendimento(),
+        LayoutsFaturizacao()}) {
     todos.insert(todos.end(), familia.begin(), familia.end());
   }
   return todos;

@@ -43,6 +43,7 @@ std::vector<const LayoutFixo*> LayoutsVoiter();
 std::vector<const LayoutFixo*> LayoutsIndustrial();
 std::vector<const LayoutFixo*> LayoutsBanestes();
 std::vector<const LayoutFixo*> LayoutsRendimento();
+std::vector<const LayoutFixo*> LayoutsFaturizacao();
 
 // Every layout of the writers of 400 positions, for the layout check.
 std::vector<const LayoutFixo*> LayoutsRemessa400();

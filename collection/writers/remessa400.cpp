@@ -141,6 +141,7 @@ const RegraCampo kRegrasComuns[] = {
        return Aparado(l.Texto(PelaEmpresa(l) ? "INSCRICAO_EMPRESA" : "INSCRICAO_AGENCIA")); }},
     {"IDENTIFICACAO_EMPRESA_ZEROS", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA"), 20); }},
+    {"NOME_BANCO", [](const Linha400& l) { return Livre(l.Texto("NOME_BANCO")); }},
     {"ENDERECO_AVALISTA",
      [](const Linha400& l) { return Livre(l.EnderecoAvalista().at(0)); }},
     {"CEP_AVALISTA", [](const Linha400& l) { return Aparado(l.EnderecoAvalista().at(1)); }},
@@ -489,14 +490,20 @@ const std::vector<std::string>& ColunasRemessa400() {
                                                    "NOME_BANCO",
                                                    "TIPO_INSCRICAO_AGENCIA",
                                                    "INSCRICAO_AGENCIA",
-                                                   "VALOR_MULTA_FORMATADO"};
+                                                   "VALOR_MULTA_FORMATADO",
+                                                   "TIPO_INSCRICAO_CLIENTE_NA",
+                                                   "TIPO_INSCRICAO_SAC_AVALISTA",
+                                                   "NOSSO_NUMERO_CREDIT_PARTNERS",
+                                                   "IDENTIFICADOR_TITULO_BANCO",
+                                                   "SERIE",
+                                                   "DATA_EMISSAO_NS"};
   return colunas;
 }
 
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 52> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 54> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -550,6 +557,8 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 52> kRotinas = {{
     {"ex_gera_remessa_cobranca_rendimento", GeraRemessaCobrancaRendimento},
     {"ex_gera_remessa_cobranca_intercap", GeraRemessaCobrancaINTERCAP},
     {"ex_gera_remessa_cobranca_rendimento_v2", GeraRemessaCobrancaRendimentoV2},
+    {"ex_gera_remessa_cobranca_factoring_na", GeraRemessaCobrancaFactoringNA},
+    {"ex_gera_remessa_cobranca_creditpartners", GeraRemessaCobrancaCreditPartners},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.

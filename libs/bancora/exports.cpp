@@ -198,6 +198,13 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_rendimento_v2(kapro::TInterfaceRemess
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaRendimentoV2);
 }
 
+KAPRO_EXPORT void ex_gera_remessa_cobranca_factoring_na(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaFactoringNA);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_creditpartners(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCreditPartners);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -301,6 +308,10 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_intercap)},
     {"ex_gera_remessa_cobranca_rendimento_v2",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_rendimento_v2)},
+    {"ex_gera_remessa_cobranca_factoring_na",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_factoring_na)},
+    {"ex_gera_remessa_cobranca_creditpartners",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_creditpartners)},
 };
 
 __attribute__((constructor)) void Start() {

@@ -90,6 +90,9 @@ constexpr const char* kCarteira6Instrucao24 =
     "UPDATE KAPRO_FIN.CARTEIRA SET CARTEIRA_IMPRESSAO = '6';"
     "UPDATE KAPRO_FIN.INSTRUCAO_BANCO SET CODIGO_INSTRUCAO_BANCO = '24' "
     "WHERE CODIGO_BANCO = 237 AND CODIGO_INSTRUCAO_COBRANCA = 6";
+// The company's code of six digits at a factoring firm.
+constexpr const char* kCodigoNaFirma =
+    "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_BANCO = '456789'";
 // Title 7002 registered with a rebate of 5.00.
 constexpr const char* kAbatimento7002 =
     "UPDATE KAPRO_FIN.TITULO_RECEBER SET ABATIMENTO = 5 WHERE SEQUENCIAL_TITULO_RECEBER = 7002";
@@ -158,6 +161,9 @@ constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_rendimento", 7100, 1, "rendimento.rem", false},
     {"ex_gera_remessa_cobranca_intercap", 7100, 1, "intercap.rem", false},
     {"ex_gera_remessa_cobranca_rendimento_v2", 7100, 1, "rendimento_v2.rem", false, kCarteira6},
+    {"ex_gera_remessa_cobranca_factoring_na", 7100, 1, "factoring_na.rem", false, kCodigoNaFirma},
+    {"ex_gera_remessa_cobranca_creditpartners", 7100, 1, "creditpartners.rem", true,
+     kCodigoNaFirma},
 };
 
 TEST_F(Remessa400, EveryWriterMatchesItsGolden) {
