@@ -62,6 +62,8 @@ void GeraRemessaCobrancaINTERCAP(TInterfaceRemessa& form);
 void GeraRemessaCobrancaRendimentoV2(TInterfaceRemessa& form);
 void GeraRemessaCobrancaFactoringNA(TInterfaceRemessa& form);
 void GeraRemessaCobrancaCreditPartners(TInterfaceRemessa& form);
+void GeraRemessaCobrancaProsper(TInterfaceRemessa& form);
+void GeraRemessaCobrancaCruzeiroDoSul(TInterfaceRemessa& form);
 
 // A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
 using Rotina400 = void (*)(TInterfaceRemessa& form);

@@ -111,8 +111,6 @@ const RegraCampo kRegras[] = {
            8); }},
     {"CARTEIRA_REMESSA",
      [](const Linha400& l) { return Maiusculas(Primeiros(l.Texto("CARTEIRA_REMESSA"), 1)); }},
-    {"ACEITE_CONTA",
-     [](const Linha400& l) { return Maiusculas(Primeiros(l.Texto("ACEITE_COBRANCA"), 1)); }},
     {"ABATIMENTO_INSTRUCAO", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Aparado(l.Texto("CODIGO_INSTRUCAO_COBRANCA")), 2) == "04"
                   ? Aparado(l.Texto("VALOR_ABATIMENTO")) : std::string(); }},

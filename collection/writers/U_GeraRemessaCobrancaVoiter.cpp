@@ -65,8 +65,6 @@ const RegraCampo kRegras[] = {
     {"TIPO_CARTEIRA", [](const Linha400& l) { return Aparado(l.Texto("TIPO_CARTEIRA")); }},
     {"NUMERO_TITULO_FINAL",
      [](const Linha400& l) { return Ultimos(Aparado(l.Texto("NUMERO_TITULO")), 10); }},
-    {"MORA_NUMERO", [](const Linha400& l) {
-       return Inteiro(l.Numero("VALOR_MORA_DIARIA"), l, "MORA_NUMERO"); }},
 };
 // clang-format on
 

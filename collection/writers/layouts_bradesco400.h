@@ -44,6 +44,7 @@ std::vector<const LayoutFixo*> LayoutsIndustrial();
 std::vector<const LayoutFixo*> LayoutsBanestes();
 std::vector<const LayoutFixo*> LayoutsRendimento();
 std::vector<const LayoutFixo*> LayoutsFaturizacao();
+std::vector<const LayoutFixo*> LayoutsProsper();
 
 // Every layout of the writers of 400 positions, for the layout check.
 std::vector<const LayoutFixo*> LayoutsRemessa400();

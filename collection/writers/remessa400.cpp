@@ -142,6 +142,10 @@ const RegraCampo kRegrasComuns[] = {
     {"IDENTIFICACAO_EMPRESA_ZEROS", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA"), 20); }},
     {"NOME_BANCO", [](const Linha400& l) { return Livre(l.Texto("NOME_BANCO")); }},
+    {"ACEITE_CONTA",
+     [](const Linha400& l) { return Maiusculas(Primeiros(l.Texto("ACEITE_COBRANCA"), 1)); }},
+    {"MORA_NUMERO", [](const Linha400& l) {
+       return Inteiro(l.Numero("VALOR_MORA_DIARIA"), l, "MORA_NUMERO"); }},
     {"ENDERECO_AVALISTA",
      [](const Linha400& l) { return Livre(l.EnderecoAvalista().at(0)); }},
     {"CEP_AVALISTA", [](const Linha400& l) { return Aparado(l.EnderecoAvalista().at(1)); }},
@@ -496,14 +500,15 @@ const std::vector<std::string>& ColunasRemessa400() {
                                                    "NOSSO_NUMERO_CREDIT_PARTNERS",
                                                    "IDENTIFICADOR_TITULO_BANCO",
                                                    "SERIE",
-                                                   "DATA_EMISSAO_NS"};
+                                                   "DATA_EMISSAO_NS",
+                                                   "SEQUENCIAL_TITULO_RECEBER"};
   return colunas;
 }
 
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 54> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 56> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -559,6 +564,8 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 54> kRotinas = {{
     {"ex_gera_remessa_cobranca_rendimento_v2", GeraRemessaCobrancaRendimentoV2},
     {"ex_gera_remessa_cobranca_factoring_na", GeraRemessaCobrancaFactoringNA},
     {"ex_gera_remessa_cobranca_creditpartners", GeraRemessaCobrancaCreditPartners},
+    {"ex_gera_remessa_cobranca_prosper", GeraRemessaCobrancaProsper},
+    {"ex_gera_remessa_cobranca_cruzeirodosul", GeraRemessaCobrancaCruzeiroDoSul},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.

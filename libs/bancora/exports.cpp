@@ -205,6 +205,13 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_creditpartners(kapro::TInterfaceRemes
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCreditPartners);
 }
 
+KAPRO_EXPORT void ex_gera_remessa_cobranca_prosper(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaProsper);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_cruzeirodosul(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCruzeiroDoSul);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -312,6 +319,10 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_factoring_na)},
     {"ex_gera_remessa_cobranca_creditpartners",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_creditpartners)},
+    {"ex_gera_remessa_cobranca_prosper",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_prosper)},
+    {"ex_gera_remessa_cobranca_cruzeirodosul",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_cruzeirodosul)},
 };
 
 __attribute__((constructor)) void Start() {
