@@ -64,6 +64,7 @@ void GeraRemessaCobrancaFactoringNA(TInterfaceRemessa& form);
 void GeraRemessaCobrancaCreditPartners(TInterfaceRemessa& form);
 void GeraRemessaCobrancaProsper(TInterfaceRemessa& form);
 void GeraRemessaCobrancaCruzeiroDoSul(TInterfaceRemessa& form);
+void GeraRemessaCobrancaVotorantim(TInterfaceRemessa& form);
 
 // A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
 using Rotina400 = void (*)(TInterfaceRemessa& form);

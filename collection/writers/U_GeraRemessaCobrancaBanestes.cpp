@@ -113,7 +113,6 @@ std::string SemZerosAEsquerda(const Linha400& l, std::string_view coluna) {
 const RegraCampo kRegras[] = {
     {"TIPO_INSCRICAO_PARTE", [](const Linha400& l) {
        return Aparado(l.Texto(PelaEmpresa(l) ? "TIPO_INSCRICAO_SACADOR" : "TIPO_INSCRICAO_AGENCIA")); }},
-    {"NOSSO_NUMERO_10", [](const Linha400& l) { return NossoNumeroPreenchido(l, 10); }},
     {"MULTA_BANESTES", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "1" : "0"); }},
     {"PERCENTUAL_MULTA_BANESTES", [](const Linha400& l) {
        return MultaPercentual(l) ? Aparado(l.Texto("PORCENTAGEM_MULTA_CHAR")) : std::string(); }},

@@ -89,7 +89,6 @@ const RegraCampo kRegras[] = {
     {"NOSSO_NUMERO_ESQUERDA", [](const Linha400& l) { return Maiusculas(Aparado(l.Texto("NOSSO_NUMERO"))); }},
     {"NOSSO_NUMERO_ZERADO", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Aparado(l.Texto("NOSSO_NUMERO")), 12); }},
-    {"VENCIMENTO_FINAL", [](const Linha400& l) { return Aparado(l.Texto("DATA_VENCIMENTO")); }},
     {"IDENTIFICACAO_12", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Aparado(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 12); }},
     {"CHAVE_TITULO", [](const Linha400& l) { return Aparado(l.Texto("SEQUENCIAL_TITULO_RECEBER")); }},

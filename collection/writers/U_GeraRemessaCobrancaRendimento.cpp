@@ -83,8 +83,6 @@ const LayoutDerivado kDetalheRendimentoV2(
 const RegraCampo kRegras[] = {
     {"MOEDA_RENDIMENTO",
      [](const Linha400& l) { return std::string(l.Numero("MOEDA") == 9 ? "1" : "2"); }},
-    {"CODIGO_EMPRESA_BANCO", [](const Linha400& l) { return Aparado(l.Texto("CODIGO_EMPRESA_BANCO")); }},
-    // The first ten characters of the title's own number: the account's key.
     {"CONTA_SEU_NUMERO", [](const Linha400& l) { return Primeiros(Aparado(l.Texto("SEU_NUMERO")), 10); }},
     {"NOSSO_NUMERO_RENDIMENTO", [](const Linha400& l) {
        const bool bradesco = l.Texto("CODIGO_BANCO") == "237";

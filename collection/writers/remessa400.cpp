@@ -146,6 +146,10 @@ const RegraCampo kRegrasComuns[] = {
      [](const Linha400& l) { return Maiusculas(Primeiros(l.Texto("ACEITE_COBRANCA"), 1)); }},
     {"MORA_NUMERO", [](const Linha400& l) {
        return Inteiro(l.Numero("VALOR_MORA_DIARIA"), l, "MORA_NUMERO"); }},
+    {"NOSSO_NUMERO_10", [](const Linha400& l) { return NossoNumeroPreenchido(l, 10); }},
+    {"VENCIMENTO_FINAL", [](const Linha400& l) { return Aparado(l.Texto("DATA_VENCIMENTO")); }},
+    {"CODIGO_EMPRESA_BANCO", [](const Linha400& l) { return Aparado(l.Texto("CODIGO_EMPRESA_BANCO")); }},
+    // The first ten characters of the title's own number: the account's key.
     {"ENDERECO_AVALISTA",
      [](const Linha400& l) { return Livre(l.EnderecoAvalista().at(0)); }},
     {"CEP_AVALISTA", [](const Linha400& l) { return Aparado(l.EnderecoAvalista().at(1)); }},
@@ -508,7 +512,7 @@ const std::vector<std::string>& ColunasRemessa400() {
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 56> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 57> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -566,6 +570,7 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 56> kRotinas = {{
     {"ex_gera_remessa_cobranca_creditpartners", GeraRemessaCobrancaCreditPartners},
     {"ex_gera_remessa_cobranca_prosper", GeraRemessaCobrancaProsper},
     {"ex_gera_remessa_cobranca_cruzeirodosul", GeraRemessaCobrancaCruzeiroDoSul},
+    {"ex_gera_remessa_cobranca_votorantim", GeraRemessaCobrancaVotorantim},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.

@@ -212,6 +212,10 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_cruzeirodosul(kapro::TInterfaceRemess
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCruzeiroDoSul);
 }
 
+KAPRO_EXPORT void ex_gera_remessa_cobranca_votorantim(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaVotorantim);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -323,6 +327,8 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_prosper)},
     {"ex_gera_remessa_cobranca_cruzeirodosul",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_cruzeirodosul)},
+    {"ex_gera_remessa_cobranca_votorantim",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_votorantim)},
 };
 
 __attribute__((constructor)) void Start() {
