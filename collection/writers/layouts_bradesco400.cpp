@@ -167,7 +167,7 @@ std::vector<const LayoutFixo*> LayoutsRemessa400() {
        {LayoutsVariantesBradesco(), LayoutsRural(), LayoutsKobold(), LayoutsRegistro7(),
         LayoutsSafra(), LayoutsNordeste(), LayoutsSofisa(), LayoutsDaycoval(), LayoutsFibra(),
         LayoutsVoiter(), LayoutsIndustrial(), LayoutsBanestes(), LayoutsRendimento(),
-        LayoutsFaturizacao(), LayoutsProsper(), LayoutsVotorantim()}) {
+        LayoutsFaturizacao(), LayoutsProsper(), LayoutsVotorantim(), LayoutsBic()}) {
     todos.insert(todos.end(), familia.begin(), familia.end());
   }
   return todos;

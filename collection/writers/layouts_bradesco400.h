@@ -46,6 +46,7 @@ std::vector<const LayoutFixo*> LayoutsRendimento();
 std::vector<const LayoutFixo*> LayoutsFaturizacao();
 std::vector<const LayoutFixo*> LayoutsProsper();
 std::vector<const LayoutFixo*> LayoutsVotorantim();
+std::vector<const LayoutFixo*> LayoutsBic();
 
 // Every layout of the writers of 400 positions, for the layout check.
 std::vector<const LayoutFixo*> LayoutsRemessa400();

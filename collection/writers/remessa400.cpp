@@ -512,7 +512,7 @@ const std::vector<std::string>& ColunasRemessa400() {
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 57> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 58> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -571,6 +571,7 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 57> kRotinas = {{
     {"ex_gera_remessa_cobranca_prosper", GeraRemessaCobrancaProsper},
     {"ex_gera_remessa_cobranca_cruzeirodosul", GeraRemessaCobrancaCruzeiroDoSul},
     {"ex_gera_remessa_cobranca_votorantim", GeraRemessaCobrancaVotorantim},
+    {"ex_gera_remessa_cobranca_bic", GeraRemessaCobrancaBic},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.

@@ -216,6 +216,10 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_votorantim(kapro::TInterfaceRemessa**
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaVotorantim);
 }
 
+KAPRO_EXPORT void ex_gera_remessa_cobranca_bic(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBic);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -329,6 +333,7 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_cruzeirodosul)},
     {"ex_gera_remessa_cobranca_votorantim",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_votorantim)},
+    {"ex_gera_remessa_cobranca_bic", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_bic)},
 };
 
 __attribute__((constructor)) void Start() {

@@ -93,6 +93,9 @@ constexpr const char* kCarteira6Instrucao24 =
 // The company's code of six digits at a factoring firm.
 constexpr const char* kCodigoNaFirma =
     "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_BANCO = '456789'";
+// An agency of three digits.
+constexpr const char* kAgencia3 =
+    "UPDATE KAPRO_FIN.AGENCIA SET CODIGO_AGENCIA = '123' WHERE SEQUENCIAL_AGENCIA = 237";
 // Title 7002 registered with a rebate of 5.00.
 constexpr const char* kAbatimento7002 =
     "UPDATE KAPRO_FIN.TITULO_RECEBER SET ABATIMENTO = 5 WHERE SEQUENCIAL_TITULO_RECEBER = 7002";
