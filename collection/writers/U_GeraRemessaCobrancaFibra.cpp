@@ -106,7 +106,6 @@ std::string CodigoPine(const Linha400& l) {
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"NOSSO_NUMERO_12", [](const Linha400& l) { return NossoNumeroPreenchido(l, 12); }},
     {"CODIGO_PINE", CodigoPine},
     {"CODIGO_PINE_ZEROS", [](const Linha400& l) { return TInterfaceRemessa::RetZero(CodigoPine(l), 8); }},
     {"NOSSO_NUMERO_CARTEIRA_D", [](const Linha400& l) { return NossoNumeroCarteira(l, "D"); }},

@@ -167,7 +167,8 @@ std::vector<const LayoutFixo*> LayoutsRemessa400() {
        {LayoutsVariantesBradesco(), LayoutsRural(), LayoutsKobold(), LayoutsRegistro7(),
         LayoutsSafra(), LayoutsNordeste(), LayoutsSofisa(), LayoutsDaycoval(), LayoutsFibra(),
         LayoutsVoiter(), LayoutsIndustrial(), LayoutsBanestes(), LayoutsRendimento(),
-        LayoutsFaturizacao(), LayoutsProsper(), LayoutsVotorantim(), LayoutsBic()}) {
+        LayoutsFaturizacao(), LayoutsProsper(), LayoutsVotorantim(), LayoutsBic(),
+        LayoutsIndusval()}) {
     todos.insert(todos.end(), familia.begin(), familia.end());
   }
   return todos;

@@ -150,6 +150,7 @@ const RegraCampo kRegrasComuns[] = {
     {"VENCIMENTO_FINAL", [](const Linha400& l) { return Aparado(l.Texto("DATA_VENCIMENTO")); }},
     {"CODIGO_EMPRESA_BANCO", [](const Linha400& l) { return Aparado(l.Texto("CODIGO_EMPRESA_BANCO")); }},
     // The first ten characters of the title's own number: the account's key.
+    {"NOSSO_NUMERO_12", [](const Linha400& l) { return NossoNumeroPreenchido(l, 12); }},
     {"ENDERECO_AVALISTA",
      [](const Linha400& l) { return Livre(l.EnderecoAvalista().at(0)); }},
     {"CEP_AVALISTA", [](const Linha400& l) { return Aparado(l.EnderecoAvalista().at(1)); }},
@@ -505,14 +506,15 @@ const std::vector<std::string>& ColunasRemessa400() {
                                                    "IDENTIFICADOR_TITULO_BANCO",
                                                    "SERIE",
                                                    "DATA_EMISSAO_NS",
-                                                   "SEQUENCIAL_TITULO_RECEBER"};
+                                                   "SEQUENCIAL_TITULO_RECEBER",
+                                                   "PORCENTAGEM_MORA_DIARIA"};
   return colunas;
 }
 
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 58> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 59> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -572,6 +574,7 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 58> kRotinas = {{
     {"ex_gera_remessa_cobranca_cruzeirodosul", GeraRemessaCobrancaCruzeiroDoSul},
     {"ex_gera_remessa_cobranca_votorantim", GeraRemessaCobrancaVotorantim},
     {"ex_gera_remessa_cobranca_bic", GeraRemessaCobrancaBic},
+    {"ex_gera_remessa_cobranca_indusval", GeraRemessaCobrancaIndusval},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.

@@ -220,6 +220,10 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_bic(kapro::TInterfaceRemessa** form) 
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBic);
 }
 
+KAPRO_EXPORT void ex_gera_remessa_cobranca_indusval(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaIndusval);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -334,6 +338,8 @@ const kapro::ExportEntry kExports[] = {
     {"ex_gera_remessa_cobranca_votorantim",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_votorantim)},
     {"ex_gera_remessa_cobranca_bic", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_bic)},
+    {"ex_gera_remessa_cobranca_indusval",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_indusval)},
 };
 
 __attribute__((constructor)) void Start() {
