@@ -67,6 +67,7 @@ void GeraRemessaCobrancaCruzeiroDoSul(TInterfaceRemessa& form);
 void GeraRemessaCobrancaVotorantim(TInterfaceRemessa& form);
 void GeraRemessaCobrancaBic(TInterfaceRemessa& form);
 void GeraRemessaCobrancaIndusval(TInterfaceRemessa& form);
+void GeraRemessaCobrancaPaulista(TInterfaceRemessa& form);
 
 // A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
 using Rotina400 = void (*)(TInterfaceRemessa& form);

@@ -101,13 +101,6 @@ const LayoutFixo kAvalistaBanestes{"BANESTES_AVALISTA", 400, kAvalista};
 bool Avalista(const Linha400& l) {
   return l.Inteiro("IMPRIME_SACADOR_AVALISTA") == 1;
 }
-// A number of digits cut of its leading zeros: the last digits of a wider column, refused when
-// a significant digit would be lost.
-std::string SemZerosAEsquerda(const Linha400& l, std::string_view coluna) {
-  const std::string valor = Aparado(l.Texto(coluna));
-  const size_t primeiro = valor.find_first_not_of('0');
-  return primeiro == std::string::npos ? std::string() : valor.substr(primeiro);
-}
 
 // clang-format off
 const RegraCampo kRegras[] = {
@@ -124,7 +117,6 @@ const RegraCampo kRegras[] = {
                           : std::string(); }},
     {"CARTEIRA_BANESTES", [](const Linha400& l) {
        return std::string(l.Inteiro("IMPRIME_BOLETO") == 1 ? "00501" : "00000"); }},
-    {"MORA_12", [](const Linha400& l) { return SemZerosAEsquerda(l, "VALOR_MORA_DIARIA"); }},
     {"VALOR_MULTA_BANESTES",
      [](const Linha400& l) { return SemZerosAEsquerda(l, "VALOR_MULTA_FORMATADO"); }},
     {"SACADOR_AVALISTA", [](const Linha400& l) { return Livre(l.Texto("SACADOR_AVALISTA")); }},

@@ -93,8 +93,6 @@ const LayoutFixo kRegistro2Bic{"BIC_REGISTRO_2", 400, kRegistro2};
 
 // clang-format off
 const RegraCampo kRegras[] = {
-    {"IDENTIFICACAO_10", [](const Linha400& l) {
-       return TInterfaceRemessa::RetZero(Aparado(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 10); }},
     {"AGENCIA", [](const Linha400& l) { return Aparado(l.Texto("PREFIXO_AGENCIA")); }},
     {"TIPO_COBRANCA", [](const Linha400& l) { return Aparado(l.Texto("TIPO_COBRANCA")); }},
     {"CARTEIRA_BIC", [](const Linha400& l) {

@@ -109,8 +109,6 @@ const RegraCampo kRegras[] = {
        return TInterfaceRemessa::RetZero(
            Maiusculas(Aparado(l.Texto(proprio ? "NOSSO_NUMERO" : "NOSSO_NUMERO_BCOCORRESPONDENTE"))),
            8); }},
-    {"CARTEIRA_REMESSA",
-     [](const Linha400& l) { return Maiusculas(Primeiros(l.Texto("CARTEIRA_REMESSA"), 1)); }},
     {"ABATIMENTO_INSTRUCAO", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Aparado(l.Texto("CODIGO_INSTRUCAO_COBRANCA")), 2) == "04"
                   ? Aparado(l.Texto("VALOR_ABATIMENTO")) : std::string(); }},

@@ -168,7 +168,7 @@ std::vector<const LayoutFixo*> LayoutsRemessa400() {
         LayoutsSafra(), LayoutsNordeste(), LayoutsSofisa(), LayoutsDaycoval(), LayoutsFibra(),
         LayoutsVoiter(), LayoutsIndustrial(), LayoutsBanestes(), LayoutsRendimento(),
         LayoutsFaturizacao(), LayoutsProsper(), LayoutsVotorantim(), LayoutsBic(),
-        LayoutsIndusval()}) {
+        LayoutsIndusval(), LayoutsPaulista()}) {
     todos.insert(todos.end(), familia.begin(), familia.end());
   }
   return todos;

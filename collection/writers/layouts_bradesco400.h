@@ -48,6 +48,7 @@ std::vector<const LayoutFixo*> LayoutsProsper();
 std::vector<const LayoutFixo*> LayoutsVotorantim();
 std::vector<const LayoutFixo*> LayoutsBic();
 std::vector<const LayoutFixo*> LayoutsIndusval();
+std::vector<const LayoutFixo*> LayoutsPaulista();
 
 // Every layout of the writers of 400 positions, for the layout check.
 std::vector<const LayoutFixo*> LayoutsRemessa400();

@@ -151,6 +151,11 @@ const RegraCampo kRegrasComuns[] = {
     {"CODIGO_EMPRESA_BANCO", [](const Linha400& l) { return Aparado(l.Texto("CODIGO_EMPRESA_BANCO")); }},
     // The first ten characters of the title's own number: the account's key.
     {"NOSSO_NUMERO_12", [](const Linha400& l) { return NossoNumeroPreenchido(l, 12); }},
+    {"IDENTIFICACAO_10", [](const Linha400& l) {
+       return TInterfaceRemessa::RetZero(Aparado(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 10); }},
+    {"CARTEIRA_REMESSA",
+     [](const Linha400& l) { return Maiusculas(Primeiros(l.Texto("CARTEIRA_REMESSA"), 1)); }},
+    {"MORA_12", [](const Linha400& l) { return SemZerosAEsquerda(l, "VALOR_MORA_DIARIA"); }},
     {"ENDERECO_AVALISTA",
      [](const Linha400& l) { return Livre(l.EnderecoAvalista().at(0)); }},
     {"CEP_AVALISTA", [](const Linha400& l) { return Aparado(l.EnderecoAvalista().at(1)); }},
@@ -205,6 +210,12 @@ std::string Aparado(std::string_view texto) {
 
 std::string Livre(std::string_view texto) {
   return TextoNome(RetiraEspacos(texto));
+}
+
+std::string SemZerosAEsquerda(const Linha400& l, std::string_view coluna) {
+  const std::string valor = Aparado(l.Texto(coluna));
+  const size_t primeiro = valor.find_first_not_of('0');
+  return primeiro == std::string::npos ? std::string() : valor.substr(primeiro);
 }
 
 bool DescontoDobrado(const Linha400& l) {
@@ -342,6 +353,7 @@ long long Linha400::Inteiro(std::string_view coluna) const {
 }
 
 void Linha400::Avanca() {
+  dados_.clear();
   titulo_ = Aparado(Texto("NUMERO_TITULO"));
 }
 
@@ -514,7 +526,7 @@ const std::vector<std::string>& ColunasRemessa400() {
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 59> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 60> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -575,6 +587,7 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 59> kRotinas = {{
     {"ex_gera_remessa_cobranca_votorantim", GeraRemessaCobrancaVotorantim},
     {"ex_gera_remessa_cobranca_bic", GeraRemessaCobrancaBic},
     {"ex_gera_remessa_cobranca_indusval", GeraRemessaCobrancaIndusval},
+    {"ex_gera_remessa_cobranca_paulista", GeraRemessaCobrancaPaulista},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.

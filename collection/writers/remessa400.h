@@ -95,6 +95,8 @@ class Linha400 {
   long long Sequencial() const;
   long long TotalLinhas() const { return totalLinhas_; }
   TInterfaceRemessa& Form() const { return form_; }
+  // Values a writer works out once for the current row; emptied when the row changes.
+  std::vector<std::string>& DadosLinha() const { return dados_; }
 
  private:
   std::string Identificacao(int carteira) const;
@@ -106,6 +108,7 @@ class Linha400 {
   std::string beneficiario_, conta_;
   std::vector<std::string> endereco_;
   long long totalLinhas_ = 0;
+  mutable std::vector<std::string> dados_;
 };
 
 // Runs the frame for a writer: refuses a layout not accepted with its message and writes
@@ -130,6 +133,9 @@ bool TemNotaSaida(const Linha400& linha);
 std::string NossoNumeroPreenchido(const Linha400& linha, int largura);
 // The correspondent's nosso número (11) of the titles in the wallet given; zeros for others.
 std::string NossoNumeroCarteira(const Linha400& linha, std::string_view carteira);
+// The digits of a column without its leading zeros: the last digits of a wider column for a
+// narrower field, which refuses them when a significant digit does not fit.
+std::string SemZerosAEsquerda(const Linha400& linha, std::string_view coluna);
 // A column trimmed and zero-filled to `largura`; longer refuses the title naming the column.
 std::string Ajustado(const Linha400& linha, std::string_view coluna, int largura);
 // Every character but the digits and the letters A to Z (either case) made a blank.

@@ -224,6 +224,10 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_indusval(kapro::TInterfaceRemessa** f
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaIndusval);
 }
 
+KAPRO_EXPORT void ex_gera_remessa_cobranca_paulista(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaPaulista);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -340,6 +344,8 @@ const kapro::ExportEntry kExports[] = {
     {"ex_gera_remessa_cobranca_bic", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_bic)},
     {"ex_gera_remessa_cobranca_indusval",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_indusval)},
+    {"ex_gera_remessa_cobranca_paulista",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_paulista)},
 };
 
 __attribute__((constructor)) void Start() {

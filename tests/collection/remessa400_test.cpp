@@ -96,6 +96,14 @@ constexpr const char* kCodigoNaFirma =
 // An agency of three digits.
 constexpr const char* kAgencia3 =
     "UPDATE KAPRO_FIN.AGENCIA SET CODIGO_AGENCIA = '123' WHERE SEQUENCIAL_AGENCIA = 237";
+// Two boleto messages of title 7002; the newest has two lines.
+constexpr const char* kMensagens7002 =
+    "INSERT INTO KAPRO_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, "
+    "SEQUENCIAL_TITULO_RECEBER, DATA_CRIACAO, MENSAGEM_COMPLETA) VALUES (1, 7002, "
+    "TO_DATE('01/12/2026', 'DD/MM/YYYY'), 'Mensagem antiga');"
+    "INSERT INTO KAPRO_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, "
+    "SEQUENCIAL_TITULO_RECEBER, DATA_CRIACAO, MENSAGEM_COMPLETA) VALUES (2, 7002, "
+    "TO_DATE('10/12/2026', 'DD/MM/YYYY'), 'Não receber após o vencimento\r\nJuros de 1% ao mês')";
 // Title 7002 registered with a rebate of 5.00.
 constexpr const char* kAbatimento7002 =
     "UPDATE KAPRO_FIN.TITULO_RECEBER SET ABATIMENTO = 5 WHERE SEQUENCIAL_TITULO_RECEBER = 7002";
