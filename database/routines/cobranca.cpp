@@ -141,6 +141,11 @@ std::string NumeroTituloSantander(std::string_view numero) {
   return nn + DigitoModulo11(nn, 9, false);
 }
 
+std::string NumeroTituloFinaxis(std::string_view carteira, std::string_view numero) {
+  const std::string nn = Zeros(numero, 10);
+  return nn + DigitoP7(Zeros(carteira, 2) + nn);
+}
+
 std::string NumeroTituloItau(std::string_view agencia, std::string_view conta,
                              std::string_view carteira, std::string_view numero) {
   const std::string nn = Zeros(numero, 8);
@@ -184,6 +189,10 @@ void RegisterCobranca(db::Connection& conn) {
       "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SICOOB", Funcao(3, [](db::RoutineCall& c) {
         return Variant(NumeroTituloSicoob(Texto(c.Arg(0)), Texto(c.Arg(1)), Texto(c.Arg(2))));
       }));
+  conn.RegisterRoutine("KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_FINAXIS",
+                       Funcao(2, [](db::RoutineCall& c) {
+                         return Variant(NumeroTituloFinaxis(Texto(c.Arg(0)), Texto(c.Arg(1))));
+                       }));
   conn.RegisterRoutine(
       "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_ITAU", Funcao(4, [](db::RoutineCall& c) {
         return Variant(

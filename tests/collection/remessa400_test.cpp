@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "collection/remittance/U_GeraArquivoRemessa.h"
+#include "collection/remittance/sql_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "core/registro_fixo.h"
 #include "core/textfile.h"
@@ -297,6 +298,34 @@ TEST_F(Remessa400, DiscountedTitleFoldsTheRebate) {
   const std::string vale = detalhe("ex_gera_remessa_cobranca_vale_cred");
   EXPECT_EQ(vale.substr(126, 13), "0000000023500");
   EXPECT_EQ(vale.substr(173, 45), std::string(45, '0'));
+}
+
+// The nosso número of titles the company prints, by the remittance's bank: UY3, QI SCD and BMP
+// in Bradesco's form (11 digits and the digit over wallet and number), Finaxis in 10 digits.
+TEST_F(Remessa400, NossoNumeroOfTheCorrespondentBanks) {
+  for (const int banco : {457, 329, 274, 94, 422}) {
+    base.Conn->ExecSQL("INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (:B, 'Banco')",
+                       {Variant(banco)});
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.INSTRUCAO_BANCO (CODIGO_BANCO, CODIGO_INSTRUCAO_COBRANCA, "
+        "CODIGO_INSTRUCAO_BANCO) VALUES (:B, 1, '01')",
+        {Variant(banco)});
+  }
+  const auto nosso = [&](int banco) {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.REMESSA SET CODIGO_BANCO = :B WHERE SEQUENCIAL_REMESSA = 7000",
+        {Variant(banco)});
+    data::Query q(base.Conn.get());
+    const std::vector<std::string> colunas = {"NOSSO_NUMERO"};
+    q.SQL.SetText(SqlRemessaCNAB400(colunas));
+    q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(7000));
+    q.ParamByName("CODIGO_BANCO").SetValue(Variant(banco));
+    q.Open();
+    return q.FieldByName("NOSSO_NUMERO").AsString();
+  };
+  for (const int banco : {237, 457, 329, 274}) EXPECT_EQ(nosso(banco), "000000001239") << banco;
+  EXPECT_EQ(nosso(94), "00000001237");
+  EXPECT_EQ(nosso(422), "123");  // a bank without a form of its own: the stored number
 }
 
 }  // namespace
