@@ -19,48 +19,14 @@ const LayoutDerivado kHeaderDaycoval("DAYCOVAL_HEADER", kHeaderBradesco400,
                                       Entre(77, 94, "", K, "707DAYCOVAL SA    "),
                                       Entre(101, 394, "", T::Brancos)});
 
-constexpr CampoFixo kDetalhe[] = {
-    Entre(1, 1, "", K, "1"),
-    Entre(2, 3, "TIPO_INSCRICAO_SACADOR", T::Numero),
-    Entre(4, 17, "INSCRICAO_EMPRESA", T::Codigo),
-    Entre(18, 37, "IDENTIFICACAO_EMPRESA", T::Codigo),
-    Entre(38, 62, "SEU_NUMERO", T::Codigo),
-    Entre(63, 70, "", T::Zeros),
-    Entre(71, 83, "NOSSO_NUMERO_CORRESPONDENTE", T::Codigo),
-    Entre(84, 107, "USO_BANCO", T::Texto),
-    Entre(108, 108, "CARTEIRA_REMESSA", T::Codigo),
-    Entre(109, 110, "INSTRUCAO", T::Numero),
-    Entre(111, 120, "NUMERO_TITULO", T::Codigo),
-    Entre(121, 126, "VENCIMENTO", T::Numero),
-    Entre(127, 139, "VALOR", T::Numero),
-    Entre(140, 142, "", K, "707"),
-    Entre(143, 147, "", T::Zeros),
-    Entre(148, 149, "", K, "01"),
-    Entre(150, 150, "ACEITE_CONTA", T::Codigo),
-    Entre(151, 156, "EMISSAO", T::Numero),
-    Entre(157, 160, "", T::Zeros),
-    Entre(161, 173, "MORA", T::Numero),
-    Entre(174, 179, "DATA_DESCONTO", T::Numero),
-    Entre(180, 192, "VALOR_DESCONTO", T::Numero),
-    Entre(193, 205, "", T::Zeros),
-    Entre(206, 218, "VALOR_ABATIMENTO", T::Numero),
-    Entre(219, 220, "TIPO_INSCRICAO", T::Numero),
-    Entre(221, 234, "INSCRICAO", T::Numero),
-    Entre(235, 264, "NOME_SACADO", T::Texto),
-    Entre(265, 274, "", T::Brancos),
-    Entre(275, 314, "ENDERECO", T::Texto),
-    Entre(315, 326, "BAIRRO", T::Texto),
-    Entre(327, 334, "CEP", T::Numero),
-    Entre(335, 349, "CIDADE", T::Texto),
-    Entre(350, 351, "UF", T::Texto),
-    Entre(352, 381, "AVALISTA", T::Texto),
-    Entre(382, 391, "", T::Brancos),
-    Entre(392, 393, "DIAS_PROTESTO", T::Numero),
-    Entre(394, 394, "MOEDA", T::Numero),
-    Entre(395, 400, kCampoSequencial, T::Numero),
-};
-
-const LayoutFixo kDetalheDaycoval{"DAYCOVAL_DETALHE", 400, kDetalhe};
+const LayoutDerivado kDetalheDaycoval(
+    "DAYCOVAL_DETALHE", kDetalheOutrosBancos400,
+    {Entre(2, 3, "TIPO_INSCRICAO_SACADOR", T::Numero),
+     Entre(18, 37, "IDENTIFICACAO_EMPRESA", T::Codigo), Entre(63, 70, "", T::Zeros),
+     Entre(71, 83, "NOSSO_NUMERO_CORRESPONDENTE", T::Codigo), Entre(84, 107, "USO_BANCO", T::Texto),
+     Entre(108, 108, "CARTEIRA_REMESSA", T::Codigo), Entre(140, 142, "", K, "707"),
+     Entre(148, 149, "", K, "01"), Entre(150, 150, "ACEITE_CONTA", T::Codigo),
+     Entre(157, 160, "", T::Zeros), Entre(394, 394, "MOEDA", T::Numero)});
 const LayoutDerivado kDetalheDaycovalV1("DAYCOVAL_V1_DETALHE", kDetalheDaycoval,
                                         {Entre(161, 173, "", T::Zeros),
                                          Entre(180, 192, "DESCONTO_SOMADO", T::Numero),
@@ -135,7 +101,7 @@ Escritor400 Daycoval(const LayoutFixo& detalhe) {
 }  // namespace
 
 std::vector<const LayoutFixo*> LayoutsDaycoval() {
-  return {&kHeaderDaycoval.Layout(), &kDetalheDaycoval, &kDetalheDaycovalV1.Layout(),
+  return {&kHeaderDaycoval.Layout(), &kDetalheDaycoval.Layout(), &kDetalheDaycovalV1.Layout(),
           &kDetalheDaycoval102018.Layout(), &kDetalheDaycovalV2.Layout()};
 }
 

@@ -22,49 +22,8 @@ const LayoutDerivado kHeaderFibra("FIBRA_HEADER", kHeaderBradesco400,
 const LayoutDerivado kHeaderFibraV5("FIBRA_V5_HEADER", kHeaderFibra,
                                     {Entre(27, 46, "IDENTIFICACAO_EMPRESA", T::Codigo)});
 
-constexpr CampoFixo kDetalhe[] = {
-    Entre(1, 1, "", K, "1"),
-    Entre(2, 3, "TIPO_INSCRICAO_EMPRESA", T::Numero),
-    Entre(4, 17, "INSCRICAO_EMPRESA", T::Codigo),
-    Entre(18, 29, "IDENTIFICACAO_EMPRESA", T::Numero),
-    Entre(30, 37, "", T::Brancos),
-    Entre(38, 62, "SEU_NUMERO", T::Codigo),
-    Entre(63, 74, "NOSSO_NUMERO_12", T::Codigo),
-    Entre(75, 83, "", T::Zeros),
-    Entre(84, 107, "", T::Brancos),
-    Entre(108, 108, "CARTEIRA_IMPRESSAO", T::Codigo),
-    Entre(109, 110, "INSTRUCAO", T::Numero),
-    Entre(111, 120, "NUMERO_TITULO", T::Codigo),
-    Entre(121, 126, "VENCIMENTO", T::Numero),
-    Entre(127, 139, "VALOR", T::Numero),
-    Entre(140, 142, "", K, "224"),
-    Entre(143, 147, "", T::Zeros),
-    Entre(148, 149, "ESPECIE_BOLETO", T::Codigo),
-    Entre(150, 150, "ACEITE", T::Codigo),
-    Entre(151, 156, "EMISSAO", T::Numero),
-    Entre(157, 158, "INSTRUCAO_1", T::Numero),
-    Entre(159, 160, "INSTRUCAO_2", T::Numero),
-    Entre(161, 173, "MORA", T::Numero),
-    Entre(174, 179, "DATA_DESCONTO", T::Numero),
-    Entre(180, 192, "VALOR_DESCONTO", T::Numero),
-    Entre(193, 205, "", T::Zeros),
-    Entre(206, 218, "VALOR_ABATIMENTO", T::Numero),
-    Entre(219, 220, "TIPO_INSCRICAO", T::Numero),
-    Entre(221, 234, "INSCRICAO", T::Numero),
-    Entre(235, 264, "NOME_SACADO", T::Texto),
-    Entre(265, 274, "", T::Brancos),
-    Entre(275, 314, "ENDERECO", T::Texto),
-    Entre(315, 326, "BAIRRO", T::Texto),
-    Entre(327, 334, "CEP", T::Numero),
-    Entre(335, 349, "CIDADE", T::Texto),
-    Entre(350, 351, "UF", T::Texto),
-    Entre(352, 381, "AVALISTA", T::Texto),
-    Entre(382, 391, "", T::Brancos),
-    Entre(392, 393, "DIAS_PROTESTO", T::Numero),
-    Entre(394, 394, "", K, "0"),
-    Entre(395, 400, kCampoSequencial, T::Numero),
-};
-const LayoutFixo kDetalheFibra{"FIBRA_DETALHE", 400, kDetalhe};
+const LayoutDerivado kDetalheFibra("FIBRA_DETALHE", kDetalheOutrosBancos400,
+                                   {Entre(140, 142, "", K, "224")});
 
 const LayoutDerivado kDetalheFibraV3("FIBRA_V3_DETALHE", kDetalheFibra,
                                      {Entre(63, 70, "", T::Zeros),
@@ -137,7 +96,7 @@ Escritor400 FibraNota(const LayoutFixo& header, const LayoutFixo& detalhe) {
 }  // namespace
 
 std::vector<const LayoutFixo*> LayoutsFibra() {
-  return {&kHeaderFibra.Layout(),    &kHeaderFibraV5.Layout(),  &kDetalheFibra,
+  return {&kHeaderFibra.Layout(),    &kHeaderFibraV5.Layout(),  &kDetalheFibra.Layout(),
           &kDetalheFibraV3.Layout(), &kDetalheFibraV4.Layout(), &kDetalheFibraV5.Layout(),
           &kHeaderPine.Layout(),     &kDetalhePine.Layout()};
 }

@@ -21,6 +21,10 @@ const LayoutFixo& DetalheSacador400();
 const LayoutFixo& DetalheSacador444();
 // The title's invoice after its detail (type 4): number, total, issue date, access key.
 extern const LayoutFixo kNotaFiscal400;
+// The detail most other banks vary: the company's kind, tax number and identification, the
+// nosso número in 12, the payer's name in 30 and district in 12, the guarantor in 30, the
+// protest days, and the title's bank at 140-142.
+extern const LayoutFixo kDetalheOutrosBancos400;
 // The company's kind, tax number and address (type 5), after the detail of a title whose
 // boleto names a guarantor.
 extern const LayoutFixo kEmpresa400;
