@@ -14,20 +14,6 @@ namespace {
 using T = TipoCampo;
 constexpr T K = T::Constante;
 
-constexpr CampoFixo kHeader[] = {
-    Entre(1, 1, "", K, "0"),
-    Entre(2, 2, "", K, "1"),
-    Entre(3, 9, "", K, "REMESSA"),
-    Entre(10, 11, "", K, "01"),
-    Entre(12, 26, "", K, "COBRANCA       "),
-    Entre(27, 46, "IDENTIFICACAO_EMPRESA", T::Codigo),
-    Entre(47, 76, "NOME_EMPRESA", T::Texto),
-    Entre(77, 94, "", K, "637SOFISA S/A     "),
-    Entre(95, 100, "DATA_REMESSA", T::Numero),
-    Entre(101, 394, "", T::Brancos),
-    Entre(395, 400, "", K, "000001"),
-};
-
 constexpr CampoFixo kDetalhe[] = {
     Entre(1, 1, "", K, "1"),
     Entre(2, 3, "TIPO_INSCRICAO_SOFISA", T::Numero),
@@ -88,7 +74,10 @@ constexpr CampoFixo kAvalista[] = {
 
 constexpr CampoFixo kChave444 = Entre(401, 444, "CHAVE_NFE", T::Numero);
 
-const LayoutFixo kHeaderSofisa{"SOFISA_HEADER", 400, kHeader};
+const LayoutDerivado kHeaderSofisa("SOFISA_HEADER", kHeaderBradesco400,
+                                   {Entre(27, 46, "IDENTIFICACAO_EMPRESA", T::Codigo),
+                                    Entre(77, 94, "", K, "637SOFISA S/A     "),
+                                    Entre(101, 394, "", T::Brancos)});
 const LayoutFixo kDetalheSofisa{"SOFISA_DETALHE", 400, kDetalhe};
 const LayoutFixo kAvalistaSofisa{"SOFISA_AVALISTA", 400, kAvalista};
 const LayoutDerivado kDetalheSofisa444("SOFISA_DETALHE_444", kDetalheSofisa, {kChave444});
@@ -182,7 +171,7 @@ Escritor400 Sofisa(const LayoutFixo& header, const LayoutFixo& detalhe,
 }  // namespace
 
 std::vector<const LayoutFixo*> LayoutsSofisa() {
-  return {&kHeaderSofisa,
+  return {&kHeaderSofisa.Layout(),
           &kDetalheSofisa,
           &kAvalistaSofisa,
           &kDetalheSofisa444.Layout(),
