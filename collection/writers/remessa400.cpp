@@ -171,18 +171,28 @@ class Montador {
       : escritor_(escritor), linha_(linha) {}
 
   void Acrescenta(std::string& saida, const LayoutFixo& layout, long long numero) {
-    RegistroFixo& r = Registro(layout);
+    Registro& registro = DoLayout(layout);
+    RegistroFixo& r = registro.Valores;
     r.Limpa();
-    for (const CampoFixo& c : layout.campos) {
+    for (size_t i = 0; i < layout.campos.size(); ++i) {
+      const CampoFixo& c = layout.campos[i];
       if (!c.TemValor()) continue;
-      r.Set(c.nome, c.nome == kCampoSequencial ? std::to_string(numero) : Regra(c)(linha_));
+      r.Set(c.nome,
+            registro.Regras[i] == nullptr ? std::to_string(numero) : registro.Regras[i](linha_));
     }
     saida += r.Monta(linha_.Titulo());
     saida += "\r\n";
   }
 
  private:
+  // A record of a layout and the rule of each of its fields (null: the record's number).
+  struct Registro {
+    RegistroFixo Valores;
+    std::vector<Regra400> Regras;
+  };
+
   Regra400 Regra(const CampoFixo& c) const {
+    if (c.nome == kCampoSequencial) return nullptr;
     for (const auto regras :
          {escritor_.Regras, escritor_.RegrasFamilia, std::span<const RegraCampo>(kRegrasComuns)}) {
       for (const RegraCampo& r : regras) {
@@ -191,15 +201,19 @@ class Montador {
     }
     throw ECampoRegistro("Campo " + std::string(c.nome) + " sem regra de preenchimento");
   }
-  RegistroFixo& Registro(const LayoutFixo& layout) {
+  Registro& DoLayout(const LayoutFixo& layout) {
     auto it = registros_.find(&layout);
-    if (it == registros_.end()) it = registros_.emplace(&layout, RegistroFixo(layout)).first;
-    return it->second;
+    if (it != registros_.end()) return it->second;
+    Registro registro{RegistroFixo(layout), {}};
+    for (const CampoFixo& c : layout.campos) {
+      registro.Regras.push_back(c.TemValor() ? Regra(c) : nullptr);
+    }
+    return registros_.emplace(&layout, std::move(registro)).first->second;
   }
 
   const Escritor400& escritor_;
   const Linha400& linha_;
-  std::map<const LayoutFixo*, RegistroFixo> registros_;
+  std::map<const LayoutFixo*, Registro> registros_;
 };
 
 }  // namespace
