@@ -16,7 +16,7 @@ const LayoutDerivado kHeaderIndusval("INDUSVAL_HEADER", kHeaderBradesco400,
                                      {Entre(27, 46, "IDENTIFICACAO_EMPRESA", T::Codigo),
                                       Entre(77, 94, "", K, "653BANCO INDUSVAL "),
                                       Entre(101, 389, "", T::Brancos),
-                                      Entre(390, 394, "NUMERO_REMESSA", T::Numero)});
+                                      Entre(390, 394, "NUMERO_REMESSA", T::NumeroCortado)});
 
 constexpr CampoFixo kDetalhe[] = {
     Entre(1, 1, "", K, "1"),

@@ -14,6 +14,7 @@ namespace {
 using T = TipoCampo;
 constexpr T K = T::Constante;
 
+// The remittance number is a rolling counter of three digits: 1000 is sent as 000.
 constexpr CampoFixo kHeader[] = {
     Entre(1, 1, "", K, "0"),
     Entre(2, 2, "", K, "1"),
@@ -28,7 +29,7 @@ constexpr CampoFixo kHeader[] = {
     Entre(91, 94, "", T::Brancos),
     Entre(95, 100, "DATA_REMESSA", T::Numero),
     Entre(101, 391, "", T::Brancos),
-    Entre(392, 394, "NUMERO_REMESSA", T::Numero),
+    Entre(392, 394, "NUMERO_REMESSA", T::NumeroCortado),
     Entre(395, 400, "", K, "000001"),
 };
 
@@ -73,7 +74,7 @@ constexpr CampoFixo kDetalhe[] = {
     Entre(350, 351, "UF", T::Texto),
     Entre(352, 381, "", T::Brancos),
     Entre(382, 391, "", T::Brancos),
-    Entre(392, 394, "NUMERO_REMESSA", T::Numero),
+    Entre(392, 394, "NUMERO_REMESSA", T::NumeroCortado),
     Entre(395, 400, kCampoSequencial, T::Numero),
 };
 
@@ -82,7 +83,7 @@ constexpr CampoFixo kTrailer[] = {
     Entre(2, 368, "", T::Brancos),
     Entre(369, 376, "QTD_TITULOS", T::Numero),
     Entre(377, 391, "VALOR_TOTAL_TITULOS", T::Numero),
-    Entre(392, 394, "NUMERO_REMESSA", T::Numero),
+    Entre(392, 394, "NUMERO_REMESSA", T::NumeroCortado),
     Entre(395, 400, kCampoSequencial, T::Numero),
 };
 
@@ -93,7 +94,7 @@ constexpr CampoFixo kAbatimento[] = {
     Entre(50, 86, "", T::Brancos),
     Entre(87, 101, "VALOR_ABATIMENTO", T::Numero),
     Entre(102, 391, "", T::Brancos),
-    Entre(392, 394, "NUMERO_REMESSA", T::Numero),
+    Entre(392, 394, "NUMERO_REMESSA", T::NumeroCortado),
     Entre(395, 400, kCampoSequencial, T::Numero),
 };
 
