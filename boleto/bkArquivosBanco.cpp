@@ -54,7 +54,7 @@ std::string Centavos(Currency valor) {
 }
 
 int64_t LerInteiro(std::string_view texto) {
-  return StrToInt(texto);
+  return LerDigitos(texto);
 }
 
 Currency LerValor(std::string_view texto) {

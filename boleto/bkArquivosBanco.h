@@ -35,7 +35,8 @@ std::string DataDdMmAaaa(TDateTime data);  // "ddmmyyyy"
 std::string HoraHhMmSs(TDateTime data);    // "hhmmss"
 std::string Centavos(Currency valor);      // whole cents, as ParaCentavos rounds them
 
-// Reading: a field that is not a number raises the conversion error of StrToInt; blank or zero
+// Reading: a field that is not digits only (a sign, "$" or "0x" included) raises the conversion
+// error of LerDigitos; blank or zero
 // dates give no date (0); an impossible date raises the date error.
 int64_t LerInteiro(std::string_view texto);
 Currency LerValor(std::string_view texto);

@@ -31,6 +31,12 @@ class Juncao {
     tamanho_ += static_cast<size_t>(n);
     return *this;
   }
+  // A part already formatted to its width, as it is.
+  Juncao& Pronta(std::string_view s) {
+    s.copy(texto_ + tamanho_, s.size());
+    tamanho_ += s.size();
+    return *this;
+  }
   std::string_view Texto() const { return {texto_, tamanho_}; }
 
  private:
@@ -274,13 +280,13 @@ std::string Digito399(const TbkTitulo& t) {
   return M11(t.NossoNumero);
 }
 constexpr Peca k399Registrada[] = {
-    {F::NN, 10}, {F::X1, 1}, {F::AG, 4}, {F::X2, 7}, {F::Constante, 3, "001"}};
+    {F::NN, 10}, {F::X1, 1}, {F::AG, 4}, Pronta(F::X2, 7), {F::Constante, 3, "001"}};
 constexpr Peca k399[] = {{F::CED, 7}, {F::X1, 13}, {F::DJ, 4}, {F::Constante, 1, "2"}};
 void Campo399(const TbkTitulo& t, CampoLivre& c) {
   if (t.CobrancaRegistrada == 0) {
     Base(c, k399, t);
-    const size_t n = t.NossoNumero.size();
-    c[F::X1] = t.NossoNumero.substr(0, n > 3 ? n - 3 : 0);
+    const std::u32string nn = Utf8ToU32(t.NossoNumero);  // characters, not bytes
+    c[F::X1] = U32ToUtf8(std::u32string_view(nn).substr(0, nn.size() > 3 ? nn.size() - 3 : 0));
     c[F::DJ] = t.DataJuliana;
     return;
   }
@@ -396,7 +402,7 @@ std::string Digito748(const TbkTitulo& t) {
   return M11(Juncao()
                  .Z(Conta(t).CodigoAgencia, 4)
                  .Z(Conta(t).PostoAgencia, 2)
-                 .Z(Beneficiario748(t), 5)
+                 .Pronta(Beneficiario748(t))
                  .Z(t.NossoNumero, 8)
                  .Texto());
 }
@@ -405,7 +411,7 @@ constexpr Peca k748[] = {{F::X1, 1},
                          {F::X2, 9},
                          {F::AG, 4},
                          {F::PA, 2},
-                         {F::X3, 5},
+                         Pronta(F::X3, 5),
                          {F::Constante, 2, "10"},
                          {F::X4, 1}};
 void Campo748(const TbkTitulo& t, CampoLivre& c) {
@@ -420,7 +426,7 @@ void Campo748(const TbkTitulo& t, CampoLivre& c) {
                      .Z(c[F::X2], 9)
                      .Z(Conta(t).CodigoAgencia, 4)
                      .Z(c[F::PA], 2)
-                     .Z(c[F::X3], 5)
+                     .Pronta(c[F::X3])
                      .Z("10", 2)
                      .Texto());
 }
@@ -494,6 +500,10 @@ std::string MontarCampoLivre(std::span<const Peca> layout, const ValoresCampoLiv
   for (const Peca& p : layout) {
     if (p.fonte == Fonte::Constante) {
       campo += p.constante;
+    } else if (p.pronta) {
+      const std::string_view valor = valores[static_cast<size_t>(p.fonte)];
+      if (valor.size() != p.largura) throw std::logic_error("a ready piece of another width");
+      campo += valor;
     } else {
       AcrescentarCampo(campo, valores[static_cast<size_t>(p.fonte)], p.largura, p.esquerda, '0');
     }

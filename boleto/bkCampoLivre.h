@@ -44,7 +44,14 @@ struct Peca {
   uint8_t largura;
   const char* constante = nullptr;  // for Fonte::Constante
   bool esquerda = false;            // left-aligned, zero-filled on the right
+  bool pronta = false;              // the bank built it at its width: placed as it is
 };
+
+// A piece the bank has already formatted to its width (a join of formatted parts): it is not
+// trimmed and filled again, so a blank inside it stays where it is.
+constexpr Peca Pronta(Fonte fonte, uint8_t largura) {
+  return {fonte, largura, nullptr, false, true};
+}
 
 // The text of each source: a view of the title's own text or of one the bank computed.
 using ValoresCampoLivre = std::array<std::string_view, static_cast<size_t>(Fonte::Total)>;
@@ -84,7 +91,7 @@ class CampoLivre {
   size_t quantosGuardados_ = 0;
 };
 
-// Every piece's source through FormatarCampo to its width, joined.
+// Every piece's source through FormatarCampo to its width (a ready piece as it is), joined.
 std::string MontarCampoLivre(std::span<const Peca> layout, const ValoresCampoLivre& valores);
 // The free field cut back into its sources by the same pieces.
 PecasCampoLivre DesmontarCampoLivre(std::span<const Peca> layout, std::string_view campo);

@@ -3,6 +3,7 @@
 #include "boleto/bkCobranca.h"
 #include "core/encoding.h"
 #include "core/exceptions.h"
+#include "core/registro_fixo.h"
 #include "core/textfile.h"
 
 namespace kapro {
@@ -28,7 +29,10 @@ bool TbkCobranca::GerarRemessa() {
       HandlerDoBanco(CodigoBanco3(Titulos[0].Cedente.ContaBancaria.Banco.Codigo()));
   std::vector<std::string> remessa;
   if (!banco.GerarRemessa(*this, remessa)) return false;
-  WriteAnsiLines(NomeArquivo, remessa);
+  // The records are Windows-1252, each the width of the file's layout (its header's).
+  WriteFileBytes(
+      NomeArquivo,
+      ArquivoRegistros(remessa, remessa.empty() ? 0 : static_cast<int>(remessa[0].size())));
   return true;
 }
 

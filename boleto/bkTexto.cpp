@@ -111,11 +111,15 @@ std::string FormatarCampo(std::string_view texto, int tamanho, bool alinharEsque
   return campo;
 }
 
-int ValorDigito(char c) {
-  if (c < '0' || c > '9') {
-    throw EConvertError("'" + std::string(1, c) + "' is not a valid integer value");
-  }
-  return c - '0';
+void RecusarDigito(std::string_view texto, size_t posicao) {
+  const auto continuacao = [&](size_t i) {
+    return (static_cast<unsigned char>(texto[i]) & 0xC0) == 0x80;
+  };
+  size_t inicio = posicao, fim = posicao + 1;
+  while (inicio > 0 && posicao - inicio < 3 && continuacao(inicio)) --inicio;
+  while (fim < texto.size() && fim - inicio < 4 && continuacao(fim)) ++fim;
+  throw EConvertError("'" + std::string(texto.substr(inicio, fim - inicio)) +
+                      "' is not a valid integer value");
 }
 
 namespace {
@@ -132,9 +136,9 @@ template <bool kDaEsquerda, bool kSomaAlgarismos>
 int SomaPonderada(std::string_view digitos, const RegraDigito& regra) {
   const int n = static_cast<int>(digitos.size());
   const auto termo = [&](int k, int peso) {
-    const char c = kDaEsquerda ? digitos[k] : digitos[n - 1 - k];
-    const auto digito = static_cast<unsigned>(c - '0');
-    if (digito > 9) ValorDigito(c);  // raises the conversion error
+    const int posicao = kDaEsquerda ? k : n - 1 - k;
+    const auto digito = static_cast<unsigned>(digitos[posicao] - '0');
+    if (digito > 9) RecusarDigito(digitos, static_cast<size_t>(posicao));
     const int produto = static_cast<int>(digito) * peso;
     return kSomaAlgarismos ? kSomaDosAlgarismos[produto] : produto;
   };

@@ -25,9 +25,9 @@ void FormatarCampoEm(char* campo, std::string_view texto, int tamanho, bool alin
 void AcrescentarCampo(std::string& destino, std::string_view texto, int tamanho,
                       bool alinharEsquerda = false, char preenchimento = '0');
 
-// Value of a digit character; any other character raises the conversion error of the platform
-// ("'A' is not a valid integer value").
-int ValorDigito(char c);
+// The conversion error of the platform for the character that starts or continues at byte
+// `posicao` of the UTF-8 text, quoted whole ("'A' is not a valid integer value").
+[[noreturn]] void RecusarDigito(std::string_view texto, size_t posicao);
 
 // One configurable weighted check digit.
 //   Weights cycle through pesos[0..quantidadePesos) starting at the rightmost digit (or at the

@@ -2,7 +2,9 @@
 
 #include "core/acento.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 #include "core/encoding.h"
@@ -238,6 +240,46 @@ double ConverteValor(std::string_view Texto, double Padrao, const FormatSettings
   for (char c : Texto)
     if (c != '.') semPontos += c;
   return StrToFloatDef(semPontos, Padrao, fs);
+}
+
+bool ConverteValorDigitado(std::string_view Texto, double& Valor) {
+  const auto digitos = [](std::string_view t) {
+    return !t.empty() &&
+           std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  std::string_view texto = Texto;
+  while (!texto.empty() && texto.front() == ' ') texto.remove_prefix(1);
+  while (!texto.empty() && texto.back() == ' ') texto.remove_suffix(1);
+  std::string_view inteira = texto, decimais;
+  if (const size_t virgula = texto.find(','); virgula != std::string_view::npos) {
+    inteira = texto.substr(0, virgula);
+    decimais = texto.substr(virgula + 1);
+    if (!digitos(decimais)) return false;
+  } else if (const size_t ponto = texto.find('.');
+             ponto != std::string_view::npos && texto.size() - ponto <= 3 &&
+             texto.find('.', ponto + 1) == std::string_view::npos) {
+    inteira = texto.substr(0, ponto);
+    decimais = texto.substr(ponto + 1);
+    if (!digitos(decimais)) return false;
+  }
+  // The whole part: plain digits, or groups of three after the first, joined by ".".
+  std::string numero;
+  const size_t primeiro = inteira.find('.');
+  if (primeiro == std::string_view::npos) {
+    if (!digitos(inteira)) return false;
+    numero = inteira;
+  } else {
+    if (primeiro == 0 || primeiro > 3 || !digitos(inteira.substr(0, primeiro))) return false;
+    numero = inteira.substr(0, primeiro);
+    for (size_t p = primeiro; p < inteira.size(); p += 4) {
+      const std::string_view grupo = inteira.substr(p + 1, 3);
+      if (inteira[p] != '.' || grupo.size() != 3 || !digitos(grupo)) return false;
+      numero += grupo;
+    }
+  }
+  if (!decimais.empty()) numero.append(".").append(decimais);
+  const auto [fim, erro] = std::from_chars(numero.data(), numero.data() + numero.size(), Valor);
+  return erro == std::errc() && fim == numero.data() + numero.size();
 }
 
 }  // namespace kapro

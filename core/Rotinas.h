@@ -68,6 +68,11 @@ int64_t ArredondaInteiro(Currency Valor);
 // or when the settings' decimal separator is not ",".
 double ConverteValor(std::string_view Texto, double Padrao,
                      const FormatSettings& fs = DefaultFormatSettings());
+// An amount as typed into a text column, blanks around it ignored: digits with "," before the
+// decimals and "." between groups of three ("1.234,50"), or one "." before one or two
+// decimals ("1234.5"). False for anything else (a sign, letters, a misplaced "."), so that a
+// bad amount is refused instead of read as another.
+bool ConverteValorDigitado(std::string_view Texto, double& Valor);
 
 // ---- Check digits ----
 // A non-digit where digits are expected raises EConvertError.

@@ -17,6 +17,12 @@ std::string Prefixo(std::string_view titulo) {
   return titulo.empty() ? std::string() : "Título " + std::string(titulo) + ": ";
 }
 
+// A byte of a Windows-1252 text that the code page does not print: C0 controls and DEL.
+bool Controle(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 0x20 || b == 0x7F;
+}
+
 std::string Recusa(std::string_view titulo, const CampoFixo& c, std::string_view valor) {
   return Prefixo(titulo) + "Valor \"" + std::string(valor) + "\" não cabe no campo " +
          std::string(c.nome) + " (" + std::to_string(c.largura) + " posições)";
@@ -39,18 +45,28 @@ void Acrescentar(std::string& linha, const CampoFixo& c, std::string_view valor,
       if (c.tipo == TipoCampo::NumeroEsquerda) linha.append(largura - valor.size(), '0');
       return;
     case TipoCampo::Codigo:
+      // A code or key is refused whole: a tab or a line break inside is not a blank.
       if (valor.size() > largura) throw ECampoRegistro(Recusa(titulo, c, original));
-      break;
+      if (std::any_of(valor.begin(), valor.end(), Controle)) {
+        throw ECampoRegistro(Prefixo(titulo) + "campo " + std::string(c.nome) +
+                             " com caractere de controle");
+      }
+      linha += valor;
+      linha.append(largura - valor.size(), ' ');
+      return;
     case TipoCampo::TextoDireita:
       if (valor.size() > largura) valor.remove_prefix(valor.size() - largura);
       linha.append(largura - valor.size(), ' ');
-      linha += valor;
-      return;
+      break;
     default:
       valor = valor.substr(0, largura);
   }
+  // Free text: each character the code page does not print is a blank, so a line break or a
+  // tab inside a name or an address can never split or shift a record.
+  const size_t inicio = linha.size();
   linha += valor;
-  linha.append(largura - valor.size(), ' ');
+  std::replace_if(linha.begin() + static_cast<std::ptrdiff_t>(inicio), linha.end(), Controle, ' ');
+  if (c.tipo != TipoCampo::TextoDireita) linha.append(largura - valor.size(), ' ');
 }
 
 }  // namespace
@@ -135,6 +151,39 @@ std::string RegistroFixo::Monta(std::string_view titulo) const {
   return linha;
 }
 
+std::string ArquivoRegistros(std::span<const std::string> registros, int largura) {
+  std::string bytes;
+  bytes.reserve(registros.size() * (static_cast<size_t>(largura) + 2));
+  for (const std::string& r : registros) bytes.append(r).append("\r\n");
+  VerificarArquivo(bytes, largura);
+  return bytes;
+}
+
+void VerificarArquivo(std::string_view bytes, int largura) {
+  const int primeira = static_cast<int>(std::min(bytes.find("\r\n"), bytes.size()));
+  const int larguras[] = {largura < 0 ? primeira : largura};
+  VerificarArquivo(bytes, larguras);
+}
+
+void VerificarArquivo(std::string_view bytes, std::span<const int> larguras) {
+  size_t numero = 0;
+  for (size_t inicio = 0; inicio < bytes.size();) {
+    const size_t fim = std::min(bytes.find("\r\n", inicio), bytes.size());
+    const std::string_view r = bytes.substr(inicio, fim - inicio);
+    inicio = fim + 2;
+    const std::string registro = "Registro " + std::to_string(++numero);
+    if (const auto c = std::find_if(r.begin(), r.end(), Controle); c != r.end()) {
+      throw ECampoRegistro(registro + ": caractere de controle na posição " +
+                           std::to_string(c - r.begin() + 1) + ". Nada foi gravado.");
+    }
+    if (std::find(larguras.begin(), larguras.end(), static_cast<int>(r.size())) == larguras.end()) {
+      throw ECampoRegistro(registro + " com " + std::to_string(r.size()) +
+                           " posições; o leiaute tem " + std::to_string(larguras.front()) +
+                           ". Nada foi gravado.");
+    }
+  }
+}
+
 std::string LerCampo(const LayoutFixo& layout, std::string_view registro, std::string_view nome) {
   for (const CampoFixo& c : layout.campos) {
     if (c.nome != nome) continue;
@@ -145,6 +194,25 @@ std::string LerCampo(const LayoutFixo& layout, std::string_view registro, std::s
   }
   throw ECampoRegistro("Campo " + std::string(nome) + " inexistente no registro " +
                        std::string(layout.nome));
+}
+
+int64_t LerDigitos(std::string_view texto) {
+  if (texto.empty() || texto.size() > 18 || !Digitos(texto)) {
+    throw EConvertError("'" + std::string(texto) + "' is not a valid integer value");
+  }
+  int64_t valor = 0;
+  for (char c : texto) valor = valor * 10 + (c - '0');
+  return valor;
+}
+
+int64_t LerNumero(const LayoutFixo& layout, std::string_view registro, std::string_view nome) {
+  const std::string texto = LerCampo(layout, registro, nome);
+  try {
+    return LerDigitos(texto);
+  } catch (const EConvertError& e) {
+    throw ECampoRegistro("Campo " + std::string(nome) + " do registro " + std::string(layout.nome) +
+                         ": " + e.what());
+  }
 }
 
 std::vector<std::string> VerificarLayout(const LayoutFixo& layout) {

@@ -3,6 +3,8 @@
 // A layout lists each field with its 1-based first position, width, kind and name; a record is
 // filled by field name and rendered in Windows-1252 bytes of exactly the layout's width.
 // Upper-casing and accent folding are the callers' job: values reach the engine as they go.
+// Text fields carry only characters the code page prints: a control character (tab, CR, LF, NUL,
+// ESC...) in free text becomes a blank, and in a code or key refuses the value.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -99,6 +101,22 @@ class RegistroFixo {
 // The text of a named field of a record held in Windows-1252, as UTF-8; a short record gives
 // what there is of the field.
 std::string LerCampo(const LayoutFixo& layout, std::string_view registro, std::string_view nome);
+
+// A number read from a bank file: digits only, at most 18 of them; a sign, a blank, "$" or "0x"
+// raises EConvertError ("'x' is not a valid integer value").
+int64_t LerDigitos(std::string_view texto);
+// The named numeric field of a record through LerDigitos; a refusal names the field.
+int64_t LerNumero(const LayoutFixo& layout, std::string_view registro, std::string_view nome);
+
+// The records joined with CR LF, as the file's bytes, checked by VerificarArquivo.
+std::string ArquivoRegistros(std::span<const std::string> registros, int largura);
+// The bytes of a fixed-width file, records ended by CR LF: a record that is not exactly
+// `largura` characters (-1: the first record's width) or holds a control character (a stray
+// CR or LF among them) raises ECampoRegistro, so that nothing is written.
+void VerificarArquivo(std::string_view bytes, int largura = -1);
+// The same check for a file whose records may have any of the widths given (a CNAB 444
+// remittance: header and trailer of 400, details of 444).
+void VerificarArquivo(std::string_view bytes, std::span<const int> larguras);
 
 // Problems of a layout: fields out of order, overlapping, outside the record, of no width,
 // gaps and widths not adding up (complete layouts), repeated names, constants of the wrong

@@ -49,6 +49,24 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       account's remittance folder, else the company's. Exit 1 with the form's message when
       generation is refused.
 
+  erp-host pagamento DB SEQUENCIAL_PAGAMENTO [--dir FOLDER] [--user NAME]
+      Sends the stored payment run through Finarel's payment-file writer of its account
+      (the host's send-payment and password forms built on the run, every dialog answered
+      as a user who confirms): the payments are checked, the file is written, re-read by
+      the file checker and the run marked as sent. Prints the messages shown and the path
+      of the file written on the last line. Without --dir the file goes to the account's
+      payment folder. Exit 1 with the problems, the writer's or the checker's message when
+      the run is refused; the run then stays unsent.
+
+  erp-host retorno-pagamento DB FILE --banco CODE [--user NAME]
+      Reads the bank's payment return FILE with Finarel's return reader of bank CODE (001
+      Banco do Brasil, 033 Santander, 237 Bradesco (CNAB 240, or Pagfor for a 500-column
+      file), 341 Itau, 356 Real, 399 HSBC, 409 Unibanco, 422 Safra, any other code the
+      generic CNAB 240 reader) and prints one tab-separated line per result row:
+      SITUACAO, the occurrences IR1 to IR5, FORNECEDOR, NUMERO_TITULO, NUMERO_PAGAMENTO,
+      VALOR_PAGAMENTO, DATA_PAGAMENTO. Nothing is written to the database. Exit 1 with the
+      reader's message when the file is refused.
+
   erp-host --help
       Shows this text.
 
@@ -62,18 +80,6 @@ Exit status: 0 done, 1 the command failed, 2 wrong command line, library, export
 )";
 
 namespace {
-
-struct UsageError : Exception {
-  using Exception::Exception;
-};
-
-struct CallOptions {
-  std::string database, library, exportName;
-  bool modal = false, offscreen = false;
-  std::optional<std::string> screenshot;
-  SessionOptions session;
-  std::vector<std::string> args;
-};
 
 void RequireDatabase(const std::string& path) {
   if (!std::filesystem::is_regular_file(path))
@@ -204,11 +210,8 @@ std::function<void()> ExportCall(const HostLibrary& library, const CallOptions& 
   };
 }
 
-// What runs once the library holds the session; built before the session is handed over.
-using Corpo = std::function<int()>;
+}  // namespace
 
-// Loads the library of `o`, lets `prepara` check it and build the work, hands the library the
-// session, runs the work, and releases the library with LibExit whatever happens.
 int NaBiblioteca(const CallOptions& o, const std::function<Corpo(const HostLibrary&)>& prepara) {
   RequireDatabase(o.database);
   std::string libraryPath;
@@ -254,6 +257,8 @@ int NaBiblioteca(const CallOptions& o, const std::function<Corpo(const HostLibra
   }
   return corpo();
 }
+
+namespace {
 
 int Call(const std::vector<std::string>& args) {
   const CallOptions o = ParseCall(args);
@@ -346,6 +351,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "sql") return Sql(rest, out);
     if (args[0] == "call") return Call(rest);
     if (args[0] == "remessa") return Remessa(rest, out, err);
+    if (args[0] == "pagamento") return Pagamento(rest, out, err);
+    if (args[0] == "retorno-pagamento") return RetornoPagamento(rest, out, err);
     throw UsageError("unknown command: " + args[0]);
   } catch (const UsageError& e) {
     err << "erp-host: " << e.what() << "\n(see erp-host --help)\n";

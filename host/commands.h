@@ -1,8 +1,13 @@
 #pragma once
 // The commands of erp-host.
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/exceptions.h"
+#include "host/session.h"
 
 namespace kapro::host {
 
@@ -12,5 +17,30 @@ extern const char* const kUsage;
 // 0 on success, 1 when the command failed, 2 for a wrong command line, library, export or
 // database path.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// A wrong command line, library, export or database path (exit 2).
+struct UsageError : Exception {
+  using Exception::Exception;
+};
+
+struct CallOptions {
+  std::string database, library, exportName;
+  bool modal = false, offscreen = false;
+  std::optional<std::string> screenshot;
+  SessionOptions session;
+  std::vector<std::string> args;
+};
+
+class HostLibrary;
+// What runs once the library holds the session; built before the session is handed over.
+using Corpo = std::function<int()>;
+
+// Loads the library of `o`, lets `prepara` check it and build the work, hands the library the
+// session, runs the work, and releases the library with LibExit whatever happens.
+int NaBiblioteca(const CallOptions& o, const std::function<Corpo(const HostLibrary&)>& prepara);
+
+// erp-host pagamento and retorno-pagamento (host/pagamento.cpp).
+int Pagamento(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RetornoPagamento(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace kapro::host

@@ -1,9 +1,7 @@
 #include "collection/remittance/U_ArquivoRemessa.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QShortcut>
-#include <QVBoxLayout>
 #include <memory>
 #include <set>
 
@@ -19,6 +17,7 @@
 #include "framework/reports/U_Preview7.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
+#include "platform/ui/layout.h"
 
 namespace kapro {
 
@@ -162,43 +161,36 @@ TF_ArquivoRemessa::TF_ArquivoRemessa(db::Connection& conn, QWidget* owner)
       conn_(conn) {
   setObjectName("F_ArquivoRemessa");
   SetCaption("Arquivo de Remessa");
-  auto* layout = new QVBoxLayout(Client());
+  resize(900, 520);
   kqFiltro1 = new TkqFiltroRemessa(Client(), *this);
   kqFiltro1->QuorvaneOptions.MainTable = &Main_CDS;
   kqFiltro1->OnParam = [this](QObject*) { kqFiltro1Param(); };
-  auto* filtro = new QHBoxLayout(kqFiltro1);
-  filtro->setContentsMargins(34, 2, 2, 2);
-  filtro->addWidget(new ui::Label("LBL_Empresa", "Empresa", kqFiltro1));
   DBKLP_Empresa = new ui::ComboBox("DBKLP_Empresa", kqFiltro1);
-  filtro->addWidget(DBKLP_Empresa, 1);
-  filtro->addWidget(new ui::Label("LBL_Conta", "Conta Corrente", kqFiltro1));
   EDT_ContaCorrente = new ui::Edit("EDT_ContaCorrente", kqFiltro1);
-  filtro->addWidget(EDT_ContaCorrente);
-  B_Conta = new ui::SpeedButton("B_Conta", "...", kqFiltro1);
-  filtro->addWidget(B_Conta);
+  B_Conta = new ui::SpeedButton("B_Conta", "", kqFiltro1);
+  ui::SetGlyph(B_Conta, ui::Glyph::Ellipsis);
   LBL_NomeBanco = new ui::Label("LBL_NomeBanco", "-", kqFiltro1);
-  filtro->addWidget(LBL_NomeBanco, 1);
-  layout->addWidget(kqFiltro1);
-  auto* banco = new QHBoxLayout;
-  banco->addWidget(new ui::Label("LBL_Banco", "Banco", Client()));
-  LBL_DescBanco = new ui::Label("LBL_DescBanco", "-", Client());
-  banco->addWidget(LBL_DescBanco, 1);
-  banco->addWidget(new ui::Label("LBL_Agencia", "Agência", Client()));
-  LBL_DescAgencia = new ui::Label("LBL_DescAgencia", "-", Client());
-  banco->addWidget(LBL_DescAgencia, 1);
-  layout->addLayout(banco);
+  LBL_DescBanco = new ui::Label("LBL_DescBanco", "-", kqFiltro1);
+  LBL_DescAgencia = new ui::Label("LBL_DescAgencia", "-", kqFiltro1);
+  kqFiltro1->Lay(ui::Row({
+      ui::Grow(ui::Fields({{"LBL_Empresa", "Empresa", {ui::Grow(ui::Chars(DBKLP_Empresa, 36))}},
+                           {"LBL_Banco", "Banco", {ui::Grow(ui::Chars(LBL_DescBanco, 30))}}})),
+      ui::Grow(ui::Fields(
+          {{"LBL_Conta",
+            "Conta Corrente",
+            {ui::Chars(EDT_ContaCorrente, 12), B_Conta, ui::Grow(ui::Chars(LBL_NomeBanco, 24))}},
+           {"LBL_Agencia", "Agência", {ui::Grow(ui::Chars(LBL_DescAgencia, 30))}}})),
+  }));
 
   pXML = new ui::Panel("pXML", Client());
   pXML->setAutoFillBackground(true);
   pXML->setPalette(QPalette(QColor(255, 255, 225)));
-  auto* painel = new QVBoxLayout(pXML);
-  painel->addWidget(new ui::Label("LBL_AguardeXML", "Aguarde... Compactando Arquivo", pXML));
   ProgressBar1 = new QProgressBar(pXML);
   ProgressBar1->setObjectName("ProgressBar1");
   ProgressBar1->setValue(0);
-  painel->addWidget(ProgressBar1);
+  ui::Lay(pXML, ui::Column({ui::Caption("LBL_AguardeXML", "Aguarde... Compactando Arquivo"),
+                            ProgressBar1}));
   pXML->hide();
-  layout->addWidget(pXML);
 
   DBG_Remessa = new ui::DBGrid("DBG_Remessa", Client());
   DBG_Remessa->SetReadOnly(true);
@@ -209,7 +201,7 @@ TF_ArquivoRemessa::TF_ArquivoRemessa(db::Connection& conn, QWidget* owner)
                            Coluna("TITULOS", "Títulos"), Coluna("NOME_ARQUIVO", "Arquivo"),
                            Coluna("DATA_ENVIO", "Data Envio"), Coluna("USUARIO", "Usuário")});
   DBG_Remessa->OnDblClick = [this] { B_AlteraClick(); };
-  layout->addWidget(DBG_Remessa, 1);
+  ui::Lay(Client(), ui::Column({kqFiltro1, pXML, ui::Grow(DBG_Remessa)}));
 
   B_XML = ToolBar1->AddButton("B_XML", "&XML", "Enviar XML");
   Main_kqDataControl = new TkqDataControl("Main_kqDataControl", this);
@@ -520,20 +512,13 @@ void TF_ArquivoRemessa::B_NovoClick() {
 void TF_ArquivoRemessa::Main_CDSAfterInsert() {
   const double empresa = EmpresaSelecionada();
   const double conta = PesquisaSequencialCC(StrToFloat(EDT_ContaCorrente->Text()));
-  auto st = conn_.Prepare(
-      "SELECT /*PRG# 7571*/ NVL(R.NUMERO_REMESSA, 0) + 1 NUMERO_REMESSA FROM KAPRO_FIN.REMESSA R "
-      "WHERE R.CODIGO_EMPRESA = :EMPRESA AND R.SEQUENCIAL_CONTA_CORRENTE = "
-      ":SEQUENCIAL_CONTA_CORRENTE ORDER BY R.DATA DESC, R.NUMERO_REMESSA DESC");
-  st->SetParam("EMPRESA", Variant(empresa));
-  st->SetParam("SEQUENCIAL_CONTA_CORRENTE", Variant(conta));
-  st->Execute();
-  Numero_Remessa = st->Next() ? st->AsFloat(0) : 1;
-  st->Close();
+  const TDateTime data = DataServidor(conn_);
+  Numero_Remessa = ProximoNumeroRemessa(conn_, empresa, conta, data);
   Main_CDS.FieldByName("SEQUENCIAL_REMESSA")
       .SetAsFloat(ProximoSequencial(conn_, "KAPRO_FIN.SQ_REMESSA"));
   Main_CDS.FieldByName("CODIGO_BANCO").SetAsFloat(Codigo_Banco);
   Main_CDS.FieldByName("CODIGO_EMPRESA").SetAsFloat(empresa);
-  Main_CDS.FieldByName("DATA").SetAsDateTime(DataServidor(conn_));
+  Main_CDS.FieldByName("DATA").SetAsDateTime(data);
   Main_CDS.FieldByName("NUMERO_REMESSA").SetAsFloat(Numero_Remessa);
 }
 

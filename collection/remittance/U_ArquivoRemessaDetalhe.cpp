@@ -1,9 +1,6 @@
 #include "collection/remittance/U_ArquivoRemessaDetalhe.h"
 
 #include <QEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <map>
 
 #include "collection/remittance/U_ArquivoRemessaDetalheAdiciona.h"
@@ -14,6 +11,7 @@
 #include "core/format.h"
 #include "framework/app/exports.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/layout.h"
 
 namespace kapro {
 
@@ -26,9 +24,8 @@ const std::string kSqlInstrucaoTitulo =
     "I.SEQUENCIAL_BORDERO, I.SITUACAO_APROVACAO, T.NUMERO_TITULO, T.ID_INTEGRACAO_PLUGBOLETO, "
     "T.DATA_EMISSAO, T.VALOR, T.CODIGO_EMPRESA, T.NUMERO_TITULO_BANCO, "
     "T.NOSSO_NUMERO_BCOCORRESPONDENTE, T.HOMOLOGACAO, "
-    // The chosen due date as its text: an expression's value would reach the grid as a number.
-    "TO_CHAR(CASE WHEN EC.IMPRESSAO_VENCIMENTO_FAT = 'O' THEN T.DATA_VENCIMENTO_ORIGINAL "
-    "ELSE T.DATA_VENCIMENTO END, 'DD/MM/YYYY') AS DATA_VENCIMENTO_ORIGINAL, "
+    "CASE WHEN EC.IMPRESSAO_VENCIMENTO_FAT = 'O' THEN T.DATA_VENCIMENTO_ORIGINAL "
+    "ELSE T.DATA_VENCIMENTO END AS DATA_VENCIMENTO_ORIGINAL, "
     "C.RAZAO_SOCIAL, IC.DESCRICAO, T.CODIGO_ESPECIE, "
     "CC.NUMERO_CONTA AS CONTA_CORRENTE_TITULO, T.ID_ESPECIE_COBRANCA, "
     "EC.DESCRICAO AS DESCRICAO_ESPECIE_COBRANCA, 0 AS SELECIONA, "
@@ -53,7 +50,8 @@ const std::string kSqlInstrucaoTitulo =
 const std::string kSqlResumo =
     "SELECT /*PRG# 7572*/ I.CODIGO_INSTRUCAO_COBRANCA, IC.DESCRICAO AS DESCRICAO_INSTRUCAO, "
     "COUNT(DISTINCT I.SEQUENCIAL_TITULO_RECEBER) AS QUANTIDADE_TITULO, "
-    "SUM(CASE WHEN IC.TIPO_COMPLEMENTO = 'N' THEN TO_NUMBER(I.COMPLEMENTO) ELSE T.VALOR END) "
+    "SUM(CASE WHEN IC.TIPO_COMPLEMENTO = 'N' THEN KAPRO_FIN.VALOR_COMPLEMENTO(I.COMPLEMENTO, "
+    "I.SEQUENCIAL_TITULO_RECEBER) ELSE T.VALOR END) "
     "AS VALOR "
     "FROM KAPRO_FIN.INSTRUCAO_TITULO I "
     "INNER JOIN KAPRO_FIN.INSTRUCAO_COBRANCA IC "
@@ -106,69 +104,61 @@ TF_ArquivoRemessaDetalhe::TF_ArquivoRemessaDetalhe(db::Connection& conn, double 
       Q_Resumo(&conn),
       DTS_Resumo(&Q_Resumo),
       Q_SituacaoRemessa(&conn),
+      DTS_SituacaoRemessa(&Q_SituacaoRemessa),
       conn_(conn),
       sequencialRemessa_(sequencialRemessa) {
   setObjectName("F_ArquivoRemessaDetalhe");
   SetCaption("Arquivo de Remessa Detalhe");
   ToolBar1->AddSeparator("ToolButton1", 8);
-  b_Enviar = ToolBar1->AddButton("b_Enviar", "Ge&rar Arquivo", {}, 90);
-  b_cancela = ToolBar1->AddButton("b_cancela", "Desfazer Remessa", {}, 110);
+  b_Enviar = ToolBar1->AddButton("b_Enviar", "Ge&rar Arquivo");
+  b_cancela = ToolBar1->AddButton("b_cancela", "Desfazer Remessa");
 
-  auto* layout = new QVBoxLayout(Client());
-  auto* cabecalho = new QGridLayout;
-  cabecalho->addWidget(new ui::Label("Label1", "Data Remessa", Client()), 0, 0);
-  cxDBDateEditDATA = new ui::Edit("cxDBDateEditDATA", Client());
-  cabecalho->addWidget(cxDBDateEditDATA, 0, 1);
-  cabecalho->addWidget(new ui::Label("Label2", "Conta Corrente", Client()), 1, 0);
-  DBEditNUMERO_CONTA = new ui::Edit("DBEditNUMERO_CONTA", Client());
-  cabecalho->addWidget(DBEditNUMERO_CONTA, 1, 1);
-  LBL_NomeConta = new ui::Label("LBL_NomeConta", "", Client());
-  cabecalho->addWidget(LBL_NomeConta, 1, 2);
-  cabecalho->addWidget(new ui::Label("Label3", "Número Remessa", Client()), 2, 0);
-  DBEditNUMERO_REMESSA = new ui::Edit("DBEditNUMERO_REMESSA", Client());
-  cabecalho->addWidget(DBEditNUMERO_REMESSA, 2, 1);
+  resize(960, 600);
   // The remittance is created by the list: here its header is only shown.
+  const ui::Binder situacao{&DTS_SituacaoRemessa};
+  cxDBDateEditDATA = situacao.Edit("cxDBDateEditDATA", "DATA", ui::cls::TcxDBDateEdit);
+  DBEditNUMERO_CONTA = situacao.Edit("DBEditNUMERO_CONTA", "NUMERO_CONTA");
+  LBL_NomeConta = situacao.Text("LBL_NomeConta", "NOME_CONTA_CORRENTE");
+  DBEditNUMERO_REMESSA = situacao.Edit("DBEditNUMERO_REMESSA", "NUMERO_REMESSA");
   for (ui::Edit* e : {cxDBDateEditDATA, DBEditNUMERO_CONTA, DBEditNUMERO_REMESSA}) {
     e->SetReadOnly(true);
     e->setStyleSheet("background-color: #d4d0c8;");
   }
-
-  auto* situacao = new ui::GroupBox("GB_Situacao", "Situação da Remessa", Client());
-  auto* caixa = new QGridLayout(situacao);
-  DBT_TipoRemessa = new ui::Label("DBT_TipoRemessa", "", situacao);
-  DBT_Situacao = new ui::Label("DBT_Situacao", "", situacao);
-  DBT_Arquivo = new ui::Label("DBT_Arquivo", "", situacao);
-  LBL_Mensagem = new ui::Label("LBL_Mensagem", "", situacao);
-  const std::pair<const char*, ui::Label*> linhas[] = {{"Tipo", DBT_TipoRemessa},
-                                                       {"Situação", DBT_Situacao},
-                                                       {"Arquivo", DBT_Arquivo},
-                                                       {"Mensagem", LBL_Mensagem}};
-  int linha = 0;
-  for (const auto& [legenda, valor] : linhas) {
-    caixa->addWidget(new ui::Label(std::string("LBL_") + legenda, legenda, situacao), linha, 0);
-    caixa->addWidget(valor, linha++, 1);
-  }
+  DBT_TipoRemessa = situacao.Text("DBT_TipoRemessa", "DESC_TIPO_REMESSA");
+  DBT_Situacao = situacao.Text("DBT_Situacao", "DESC_SITUACAO");
+  DBT_Arquivo = situacao.Text("DBT_Arquivo", "NOME_ARQUIVO");
+  LBL_Mensagem = new ui::Label("LBL_Mensagem", "", Client());
   QFont sublinhado = DBT_Arquivo->font();
   sublinhado.setUnderline(true);
   DBT_Arquivo->setFont(sublinhado);
   DBT_Arquivo->setCursor(Qt::PointingHandCursor);
   DBT_Arquivo->installEventFilter(this);
   LBL_Mensagem->setStyleSheet("color: navy; font-weight: bold;");
-  cabecalho->addWidget(situacao, 0, 3, 3, 1);
-
+  LBL_Mensagem->setWordWrap(true);
   rgLayout = new ui::RadioGroup("rgLayout", " Layout do Arquivo  ", Client());
   rgLayout->SetItems({"CNAB240 Febraban", "CNAB 400", "CNAB 444", "CNAB240 Autbank"});
   rgLayout->SetItemIndex(kLayoutCnab400);
   rgLayout->setEnabled(false);
-  cabecalho->addWidget(rgLayout, 0, 4, 3, 1);
-  layout->addLayout(cabecalho);
+  auto* caixa =
+      ui::Lay(new ui::GroupBox("GB_Situacao", "Situação da Remessa", Client()),
+              ui::Fields({{"LBL_Tipo", "Tipo", {ui::Grow(ui::Chars(DBT_TipoRemessa, 24))}},
+                          {"LBL_Situação", "Situação", {ui::Grow(ui::Chars(DBT_Situacao, 10))}},
+                          {"LBL_Arquivo", "Arquivo", {ui::Grow(ui::Chars(DBT_Arquivo, 24))}},
+                          {"LBL_Mensagem", "Mensagem", {ui::Grow(ui::Chars(LBL_Mensagem, 24))}}}));
+  auto* cabecalho =
+      ui::Fields({{"Label1", "Data Remessa", {ui::Chars(cxDBDateEditDATA, 10)}},
+                  {"Label2",
+                   "Conta Corrente",
+                   {ui::Chars(DBEditNUMERO_CONTA, 12), ui::Grow(ui::Chars(LBL_NomeConta, 20))}},
+                  {"Label3", "Número Remessa", {ui::Chars(DBEditNUMERO_REMESSA, 8)}}});
 
   PageControl1 = new ui::PageControl("PageControl1", Client());
   TS_Remessa = PageControl1->AddPage("TS_Remessa", "Remessa");
   TS_Resumo = PageControl1->AddPage("TS_Resumo", "Resumo");
-  layout->addWidget(PageControl1, 1);
+  ui::Lay(Client(), ui::Column({ui::Row({ui::Grow(ui::Column({cabecalho, ui::Stretch()})),
+                                         ui::Grow(caixa), rgLayout}),
+                                ui::Grow(PageControl1)}));
 
-  auto* remessa = new QGridLayout(TS_Remessa);
   cxGrid1DBTableView1 = new ui::DBGrid("cxGrid1DBTableView1", TS_Remessa);
   cxGrid1DBTableView1->SetDataSource(&DTS_InstrucaoTitulo);
   ui::GridColumn excluir = Coluna("colSeleciona", "SELECIONA", "Excluir");
@@ -203,14 +193,9 @@ TF_ArquivoRemessaDetalhe::TF_ArquivoRemessaDetalhe(db::Connection& conn, double 
   cores.setColor(QPalette::Highlight, QColor(10, 36, 106));
   cores.setColor(QPalette::HighlightedText, Qt::white);
   cxGrid1DBTableView1->setPalette(cores);
-  remessa->addWidget(cxGrid1DBTableView1, 0, 0, 4, 1);
   b_Adiciona = new ui::Button("b_Adiciona", "Incluir Registro", TS_Remessa);
   b_Exclui = new ui::Button("b_Exclui", "Excluir Registro", TS_Remessa);
   b_remove = new ui::Button("b_remove", "Excluir Todos os Registros", TS_Remessa);
-  remessa->addWidget(b_Adiciona, 0, 1);
-  remessa->addWidget(b_Exclui, 1, 1);
-  remessa->addWidget(b_remove, 2, 1);
-  auto* rodape = new QHBoxLayout;
   B_SelecionarTodos = new ui::Button("B_SelecionarTodos", "Selecionar Todos", TS_Remessa);
   B_DesmarcarTodos = new ui::Button("B_DesmarcarTodos", "Desmarcar Todos", TS_Remessa);
   B_InverterSelecao = new ui::Button("B_InverterSelecao", "Inverter Seleção", TS_Remessa);
@@ -218,14 +203,13 @@ TF_ArquivoRemessaDetalhe::TF_ArquivoRemessaDetalhe(db::Connection& conn, double 
       "LBL_AvisoRemessa", "Gerando o Arquivo de Remessa. Por Favor, Aguarde...", TS_Remessa);
   LBL_AvisoRemessa->setStyleSheet("color: red; font-weight: bold;");
   LBL_AvisoRemessa->hide();
-  for (QWidget* w : std::initializer_list<QWidget*>{B_SelecionarTodos, B_DesmarcarTodos,
-                                                    B_InverterSelecao, LBL_AvisoRemessa}) {
-    rodape->addWidget(w);
-  }
-  rodape->addStretch();
-  remessa->addLayout(rodape, 4, 0, 1, 2);
+  ui::Lay(
+      TS_Remessa,
+      ui::Column({ui::Grow(ui::Row({ui::Grow(cxGrid1DBTableView1),
+                                    ui::Column({b_Adiciona, b_Exclui, b_remove, ui::Stretch()})})),
+                  ui::Row({B_SelecionarTodos, B_DesmarcarTodos, B_InverterSelecao, LBL_AvisoRemessa,
+                           ui::Stretch()})}));
 
-  auto* resumo = new QVBoxLayout(TS_Resumo);
   cxGrid2DBTableView1 = new ui::DBGrid("cxGrid2DBTableView1", TS_Resumo);
   cxGrid2DBTableView1->SetDataSource(&DTS_Resumo);
   cxGrid2DBTableView1->SetColumns({
@@ -234,7 +218,7 @@ TF_ArquivoRemessaDetalhe::TF_ArquivoRemessaDetalhe(db::Connection& conn, double 
       Coluna("colResumoQuantidade", "QUANTIDADE_TITULO", "Quantidade", "#,0"),
       Coluna("colResumoValor", "VALOR", "Valor", ",0.00"),
   });
-  resumo->addWidget(cxGrid2DBTableView1);
+  ui::Lay(TS_Resumo, ui::Column({ui::Grow(cxGrid2DBTableView1)}));
 
   // New remittances are created and saved by the list.
   B_Novo->setEnabled(false);
@@ -256,6 +240,10 @@ TF_ArquivoRemessaDetalhe::TF_ArquivoRemessaDetalhe(db::Connection& conn, double 
   Q_InstrucaoTitulo.SetCachedUpdates(true);
   Q_Resumo.SQL.SetText(kSqlResumo);
   Q_SituacaoRemessa.SQL.SetText(kSqlSituacaoRemessa);
+  // The remittance date is a day.
+  Q_SituacaoRemessa.AfterOpen = [](data::DataSet& d) {
+    d.FieldByName("DATA").DisplayFormat = "dd/mm/yyyy";
+  };
   FormShow();
 }
 
@@ -295,18 +283,8 @@ void TF_ArquivoRemessaDetalhe::AbreSituacao() {
   Q_SituacaoRemessa.Close();
   Q_SituacaoRemessa.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(sequencialRemessa_));
   Q_SituacaoRemessa.Open();
-  const auto texto = [this](const char* campo) {
-    return QString::fromStdString(Q_SituacaoRemessa.FieldByName(campo).AsString());
-  };
-  const data::Field& data = Q_SituacaoRemessa.FieldByName("DATA");
-  cxDBDateEditDATA->SetText(data.IsNull() ? "" : FormatDateTime("dd/mm/yyyy", data.AsDateTime()));
-  DBEditNUMERO_CONTA->setText(texto("NUMERO_CONTA"));
-  LBL_NomeConta->setText(texto("NOME_CONTA_CORRENTE"));
-  DBEditNUMERO_REMESSA->setText(texto("NUMERO_REMESSA"));
-  DBT_TipoRemessa->setText(Q_SituacaoRemessa.IsEmpty() ? QString() : texto("DESC_TIPO_REMESSA"));
-  DBT_Situacao->setText(texto("DESC_SITUACAO"));
-  DBT_Arquivo->setText(texto("NOME_ARQUIVO"));
-  LBL_Mensagem->setText(texto("MENSAGEM"));
+  LBL_Mensagem->setText(
+      QString::fromStdString(Q_SituacaoRemessa.FieldByName("MENSAGEM").AsString()));
   const data::Field& layoutConta = Q_SituacaoRemessa.FieldByName("LAYOUT_REMESSA");
   if (!layoutConta.IsNull()) rgLayout->SetItemIndex(static_cast<int>(layoutConta.AsInteger()));
   b_Enviar->setText(TipoRemessa() == "PA" ? "Enviar Arquivo" : "Ge&rar Arquivo");

@@ -31,8 +31,9 @@ class TF_ArquivoRemessaDetalhe : public TCF_DetailGrid7 {
   // One row per instruction code: titles and amount.
   data::Query Q_Resumo;
   data::DataSource DTS_Resumo;
-  // The remittance with its account.
+  // The remittance with its account, shown by the header.
   data::Query Q_SituacaoRemessa;
+  data::DataSource DTS_SituacaoRemessa;
 
   ui::SpeedButton* b_Enviar;
   ui::SpeedButton* b_cancela;

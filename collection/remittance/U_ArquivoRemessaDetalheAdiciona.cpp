@@ -1,13 +1,12 @@
 #include "collection/remittance/U_ArquivoRemessaDetalheAdiciona.h"
 
-#include <QVBoxLayout>
-
 #include "collection/remittance/U_ArquivoRemessaDetalhe.h"
 #include "collection/remittance/acoes_remessa.h"
 #include "core/format.h"
 #include "framework/app/TipoMensagem.h"
 #include "framework/db/clausula_in.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/layout.h"
 
 namespace kapro {
 
@@ -203,7 +202,7 @@ TF_ArquivoRemessaDetalheAdiciona::TF_ArquivoRemessaDetalheAdiciona(
       detalhe_(detalhe) {
   setObjectName("F_ArquivoRemessaDetalheAdiciona");
   SetCaption("Adicionar Instruções na Remessa");
-  auto* layout = new QVBoxLayout(Client());
+  resize(560, 300);
   cxRadioButton1 = new ui::RadioButton("cxRadioButton1", "Todas instruções não enviadas", Client());
   cxRadioButton2 = new ui::RadioButton("cxRadioButton2", "Instruções geradas em", Client());
   cxDateEdit1 = new ui::Edit("cxDateEdit1", Client(), ui::cls::TcxDateEdit);
@@ -220,12 +219,17 @@ TF_ArquivoRemessaDetalheAdiciona::TF_ArquivoRemessaDetalheAdiciona(
   Edit1 = new ui::Edit("Edit1", Client());
   kqPesquisa2 = new TkqPesquisa("kqPesquisa2", Client());
   Label1 = new ui::Label("Label1", "-", Client());
-  for (QWidget* w : std::initializer_list<QWidget*>{
-           cxRadioButton1, cxRadioButton2, cxDateEdit1, cxDateEdit2, cxRadioButton3, Edit2,
-           kqPesquisa1, cxRadioButton4, cxRadioButton5, Edit3, kqPesquisa3, CheckBox1, Edit1,
-           kqPesquisa2, Label1}) {
-    layout->addWidget(w);
-  }
+  ui::Lay(Client(),
+          ui::Column(
+              {ui::Fields({
+                   {cxRadioButton1, {}},
+                   {cxRadioButton2, {ui::Chars(cxDateEdit1, 10), ui::Chars(cxDateEdit2, 10)}},
+                   {cxRadioButton3, {ui::Chars(Edit2, 12), kqPesquisa1}},
+                   {cxRadioButton4, {}},
+                   {cxRadioButton5, {ui::Chars(Edit3, 10), kqPesquisa3}},
+                   {CheckBox1, {ui::Chars(Edit1, 6), kqPesquisa2, ui::Grow(ui::Chars(Label1, 24))}},
+               }),
+               ui::Stretch()}));
   CriaPesquisas();
   cxRadioButton1->setChecked(true);
   for (ui::RadioButton* r :
@@ -429,7 +433,13 @@ void TF_ArquivoRemessaDetalheAdiciona::B_OKClick() {
   if (bordero) st->SetParam("SEQUENCIAL_BORDERO", Variant(*bordero));
   if (porEspecie) st->SetParam("ESPECIE", Variant(Edit1->Text()));
   if (instrucaoUnica) st->SetParam("INSTRUCAO_COBRANCA_PB", Variant(*instrucaoUnica));
-  st->Execute();
+  if (!IncluiInstrucoesRemessa(conn_, sequencialRemessa_, *st,
+                               [this](const std::string& texto, TtipoMensagem) {
+                                 Erro(texto);
+                                 return false;
+                               })) {
+    return;
+  }
   TCF_Dialog_Form7::B_OKClick();
 }
 

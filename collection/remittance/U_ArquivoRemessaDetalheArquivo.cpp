@@ -1,10 +1,9 @@
 #include "collection/remittance/U_ArquivoRemessaDetalheArquivo.h"
 
-#include <QGridLayout>
-
 #include "collection/remittance/U_GeraArquivoRemessa.h"
 #include "framework/app/TipoMensagem.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/layout.h"
 
 namespace kapro {
 
@@ -12,20 +11,20 @@ TF_ArquivoRemessaDetalheArquivo::TF_ArquivoRemessaDetalheArquivo(QWidget* owner)
     : TCF_Dialog_Form7(owner) {
   setObjectName("F_ArquivoRemessaDetalheArquivo");
   SetCaption("Remessa Detalhe Salvar Arquivo");
-  auto* layout = new QGridLayout(Client());
-  layout->addWidget(new ui::Label("Label1", "Diretório", Client()), 0, 0);
+  resize(560, 200);
   lblDiretorio = new ui::Label("lblDiretorio", "", Client());
-  layout->addWidget(lblDiretorio, 0, 1);
-  layout->addWidget(new ui::Label("Label2", "Nome Arquivo", Client()), 1, 0);
   edtArquivo = new ui::Edit("edtArquivo", Client());
-  layout->addWidget(edtArquivo, 1, 1);
   lblAtencao = new ui::Label(
       "lblAtencao",
       "ATENÇÃO: O caminho destino só poderá ser alterado na parametrização da conta corrente "
       "por motivos de segurança e consistência na geração do arquivo",
       Client());
   lblAtencao->setWordWrap(true);
-  layout->addWidget(lblAtencao, 2, 0, 1, 2);
+  ui::Lay(
+      Client(),
+      ui::Column({ui::Fields({{"Label1", "Diretório", {ui::Grow(lblDiretorio)}},
+                              {"Label2", "Nome Arquivo", {ui::Grow(ui::Chars(edtArquivo, 30))}}}),
+                  lblAtencao, ui::Stretch()}));
   OnShow = [this] { FormShow(); };
 }
 

@@ -407,10 +407,9 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
     return fim("A remessa não tem instruções a enviar ao banco.", TtipoMensagem::alerta);
   }
 
-  std::string nome;
-  if (!r.NomeArquivo.empty()) {
-    nome = ParteNome(r.NomeArquivo);
-  } else {
+  // The name stored by an earlier generation, when it is a safe name; else a new one.
+  std::string nome = ParteNome(r.NomeArquivo);
+  if (!NomeArquivoSeguro(nome)) {
     std::string id, idSemExt;
     IdentificadoresRemessa(r.Banco, r.Numero, r.Data,
                            form.Q_Banco.FieldByName("NUMERACAO_REMESSA_ANUAL").AsInteger() == 1, id,
@@ -429,6 +428,7 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
     return fim({}, TtipoMensagem::informacao);
   }
 
+  std::vector<ChaveHomologacaoPendente> chaves;
   if (form.qryRemessaCNAB400.FieldByName("UTILIZA_COBREBEMX").AsInteger() != 0) {
     // The component reads the rows as it likes: every column.
     if (uso != nullptr) AbreConsultaRemessa(form, sequencialRemessa, r.Banco, nullptr);
@@ -440,7 +440,9 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
     // over the rows it walked; else before the writer runs, by a walk of its own.
     bool divergencia = false;
     const auto confere = [&](const std::vector<double>& mudancas) {
-      if (!ValidaHomologacaoRemessa(form, sequencialRemessa, r.Banco, mudancas)) return false;
+      if (!ValidaHomologacaoRemessa(form, sequencialRemessa, r.Banco, mudancas, chaves)) {
+        return false;
+      }
       divergencia = ExisteDivergenciaHomologacao(conn);
       return !divergencia;
     };
@@ -465,12 +467,16 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
     }
     if (!gerado) return fim({}, TtipoMensagem::erro);
   }
+  // The stamp and the homologation keys the check noted, together, once the file exists.
   try {
+    db::Transaction escrita(conn);
     conn.ExecSQL(
         "UPDATE KAPRO_FIN.REMESSA SET NOME_ARQUIVO = :NOME, USUARIO = USER, DATA_ENVIO = :DATA "
         "WHERE SEQUENCIAL_REMESSA = :SEQ",
         {Variant(form.nome_arquivo), Variant(TDateTime(std::floor(conn.SysDate().Value))),
          Variant(sequencialRemessa)});
+    GravaChavesHomologacao(conn, chaves);
+    escrita.Commit();
   } catch (...) {
     std::filesystem::remove(form.nome_arquivo);
     throw;

@@ -6,6 +6,7 @@
 #include "collection/remittance/sql_remessa.h"
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
+#include "core/registro_fixo.h"
 #include "core/textfile.h"
 
 namespace kapro {
@@ -21,7 +22,12 @@ bool TInterfaceRemessa::ExibeMensagem(const std::string& texto, TtipoMensagem ti
   return Mensageiro ? Mensageiro(texto, tipo) : true;
 }
 
-bool TInterfaceRemessa::GravaArquivo(const std::string& bytes) {
+bool TInterfaceRemessa::GravaArquivo(const std::string& bytes, std::span<const int> larguras) {
+  if (larguras.empty()) {
+    VerificarArquivo(bytes);
+  } else {
+    VerificarArquivo(bytes, larguras);
+  }
   GravacaoRecusada = AntesDeGravar && !AntesDeGravar();
   if (GravacaoRecusada) return false;
   WriteFileBytes(nome_arquivo, bytes);

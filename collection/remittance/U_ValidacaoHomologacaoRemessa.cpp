@@ -2,6 +2,8 @@
 
 #include "collection/remittance/sql_remessa.h"
 #include "core/cifra.h"
+#include "core/encoding.h"
+#include "core/exceptions.h"
 #include "core/kapro_util.h"
 
 namespace kapro {
@@ -132,6 +134,24 @@ void GravaChaveHomologacao(db::Connection& conn, const THomologacaoBoleto& atual
        Variant(agora)});
 }
 
+// The key enciphered; an item with a character the cipher cannot hold (above U+00FF) is refused
+// naming its field.
+std::string CifraChave(const std::string& chave) {
+  if (chave.empty()) return chave;
+  const std::vector<std::string> itens = SeparaTexto(chave, "|");
+  const std::vector<std::string>& legendas = LegendasChaveHomologacao();
+  for (size_t i = 0; i < itens.size() && i < legendas.size(); ++i) {
+    for (char32_t c : Utf8ToU32(itens[i])) {
+      if (c > 0xFF) {
+        throw Exception("Chave de homologação: o campo " + legendas[i] + " (\"" + itens[i] +
+                        "\") contém o caractere \"" + U32ToUtf8(std::u32string_view(&c, 1)) +
+                        "\", que a chave não comporta. Por favor verifique o cadastro.");
+      }
+    }
+  }
+  return CifraTexto("E", chave, "");
+}
+
 std::vector<std::string> Itens(const std::string& texto) {
   std::vector<std::string> itens = SeparaTexto(texto, "|");
   if (itens.empty()) itens.emplace_back();  // an empty key still counts one empty item
@@ -257,8 +277,14 @@ std::vector<double> MudancasRemessa(db::Connection& conn, double sequencialRemes
   return mudancas.Instrucoes();
 }
 
+void GravaChavesHomologacao(db::Connection& conn,
+                            const std::vector<ChaveHomologacaoPendente>& pendentes) {
+  for (const ChaveHomologacaoPendente& p : pendentes) GravaChaveHomologacao(conn, p.Atual, p.Chave);
+}
+
 bool ValidaHomologacaoRemessa(TInterfaceRemessa& form, double sequencialRemessa, int banco,
-                              const std::vector<double>& mudancas) {
+                              const std::vector<double>& mudancas,
+                              std::vector<ChaveHomologacaoPendente>& pendentes) {
   if (mudancas.empty()) return true;
   db::Connection& conn = form.Q_Banco.CheckedConnection();
   LimpaDivergenciasHomologacao(conn);
@@ -281,16 +307,17 @@ bool ValidaHomologacaoRemessa(TInterfaceRemessa& form, double sequencialRemessa,
       atual.Versao_chave_remessa.assign(1, '1');
     }
     std::string chave;
+    const std::string homologado =
+        atual.Homologado.IsNullOrEmpty() ? "" : atual.Homologado.AsString();
+    const bool emHomologacao = homologado.empty() || homologado == "0";
     try {
       if (atual.Versao_chave_remessa == "1") chave = MontaChaveHomologacao(q, form.Q_Banco);
+      if (emHomologacao) pendentes.push_back({atual, CifraChave(chave)});
     } catch (const std::exception& e) {
       form.ExibeMensagem(e.what(), TtipoMensagem::erro);
       return false;
     }
-    const std::string homologado =
-        atual.Homologado.IsNullOrEmpty() ? "" : atual.Homologado.AsString();
-    if (homologado.empty() || homologado == "0") {
-      GravaChaveHomologacao(conn, atual, chave.empty() ? chave : CifraTexto("E", chave, ""));
+    if (emHomologacao) {
       form.ExibeMensagem("ATENÇÃO! Conta Corrente em Homologação!", TtipoMensagem::alerta);
       continue;
     }

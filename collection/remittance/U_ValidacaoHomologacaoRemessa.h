@@ -39,11 +39,20 @@ class MudancasHomologacao {
 // The instructions of the writer query of remittance `sequencialRemessa` for bank `banco`
 // where the pair changes, in instruction order, by a walk of their own.
 std::vector<double> MudancasRemessa(db::Connection& conn, double sequencialRemessa, int banco);
+// The key of a pair in homologation, to be stored with its history row once the file exists.
+struct ChaveHomologacaoPendente {
+  THomologacaoBoleto Atual;
+  std::string Chave;  // enciphered
+};
 // Runs the check over the rows of the writer query at the instructions `mudancas`, with
 // form.Q_Banco's values. False when a failure was reported with a message and generation must
-// stop.
+// stop. The keys of pairs in homologation are added to `pendentes` and stored by
+// GravaChavesHomologacao only after the file was written: a failed generation stores none.
 bool ValidaHomologacaoRemessa(TInterfaceRemessa& form, double sequencialRemessa, int banco,
-                              const std::vector<double>& mudancas);
+                              const std::vector<double>& mudancas,
+                              std::vector<ChaveHomologacaoPendente>& pendentes);
+void GravaChavesHomologacao(db::Connection& conn,
+                            const std::vector<ChaveHomologacaoPendente>& pendentes);
 bool ExisteDivergenciaHomologacao(db::Connection& conn);
 void LimpaDivergenciasHomologacao(db::Connection& conn);
 // The pair's homologation row; cleared values when there is none.

@@ -70,6 +70,40 @@ bool VerificaInstrucoesRelacionadas(db::Connection& conn, double seq,
 
 }  // namespace
 
+double ProximoNumeroRemessa(db::Connection& conn, double empresa, double conta, TDateTime data) {
+  return conn
+      .SelectValue(
+          "SELECT /*PRG# 7571*/ NVL(MAX(R.NUMERO_REMESSA), 0) + 1 FROM KAPRO_FIN.REMESSA R "
+          "INNER JOIN KAPRO_FIN.CONTA_CORRENTE C "
+          "ON C.SEQUENCIAL_CONTA_CORRENTE = R.SEQUENCIAL_CONTA_CORRENTE "
+          "WHERE R.CODIGO_EMPRESA = :EMPRESA AND R.SEQUENCIAL_CONTA_CORRENTE = :CONTA "
+          "AND (NVL(C.NUMERACAO_REMESSA_ANUAL, 0) <> 1 "
+          "OR TO_CHAR(R.DATA, 'YYYY') = TO_CHAR(:DATA, 'YYYY'))",
+          {Variant(empresa), Variant(conta), Variant(data)})
+      .AsFloat();
+}
+
+bool IncluiInstrucoesRemessa(db::Connection& conn, double sequencialRemessa,
+                             db::Statement& inclusao, const FuncaoMensagem& mensagem) {
+  Variant envio;
+  {
+    db::Transaction escrita(conn);
+    envio = conn.SelectValue(
+        "SELECT NVL(TO_CHAR(DATA_ENVIO, 'DD/MM/YYYY'), '-') FROM KAPRO_FIN.REMESSA "
+        "WHERE SEQUENCIAL_REMESSA = :S",
+        {Variant(sequencialRemessa)});
+    if (!envio.IsNull() && envio.AsString() == "-") {
+      inclusao.Execute();
+      escrita.Commit();
+      return true;
+    }
+  }  // nothing was written
+  return Recusa(mensagem, envio.IsNull() ? "Remessa " + FormatFloat("0", sequencialRemessa) +
+                                               " não encontrada."
+                                         : "Esta remessa já foi gerada em " + envio.AsString() +
+                                               ". As instruções não foram incluídas.");
+}
+
 bool PossuiDireito(db::Connection& conn, Direito direito) {
   const char* sql =
       direito == Direito::Inserir   ? "SELECT NVL(kapro.pkg_kapro.get_NO_INSERT, 0) FROM DUAL"

@@ -39,6 +39,16 @@ bool RemoveTodasInstrucoes(db::Connection& conn, double sequencialRemessa,
 // The remittance's approved titles keep, in TITULO_RECEBER.TIPO_REMESSA, the remittance mode
 // of its account.
 void AtualizaTipoRemessaTitulos(db::Connection& conn, double sequencialRemessa);
+// The number of a new remittance of the company on the account: the highest number of its
+// remittances plus one, 1 when there is none; with the account's yearly numbering
+// (NUMERACAO_REMESSA_ANUAL = 1) only the remittances of the year of `data` count.
+double ProximoNumeroRemessa(db::Connection& conn, double empresa, double conta, TDateTime data);
+// Runs `inclusao`, the prepared UPDATE that moves pending instructions into the remittance, in
+// one write transaction that first reads the remittance's state: a remittance generated in the
+// meantime (by another workstation, say) takes nothing, and the instructions stay pending.
+// False, with a message after the rollback, when the remittance is generated or gone.
+bool IncluiInstrucoesRemessa(db::Connection& conn, double sequencialRemessa,
+                             db::Statement& inclusao, const FuncaoMensagem& mensagem);
 // Clears DATA_ENVIO of a generated remittance after confirmation; NOME_ARQUIVO and USUARIO
 // keep their values.
 bool DesfazRemessa(db::Connection& conn, double sequencialRemessa, const FuncaoMensagem& mensagem);

@@ -10,19 +10,22 @@ namespace kapro {
 // bank. B holds the base values of each instruction: D the due date sent, M the daily interest
 // amount, P the daily interest rate, F the fine amount, FR the fine rate, A the rebate, X the
 // CobreBemX flag, CB the payer's billing address, SEM_CB 1 when CB is empty (neither part holds
-// more than spaces): the test of the payer's address columns, with SQLite's own TRIM and no call
-// of ours, as each column computes it again. A title reaches the query once, with its first
+// more than spaces; TRIM of spaces is Null): the test of the payer's address columns, computed
+// once instead of in each column. A title reaches the query once, with its first
 // invoice, however many invoices it is linked to; the invoice is joined through a subquery of
 // its key, so that a query without the invoice's columns leaves the join out. B is not
 // materialized: the rows come in instruction order from the index on (SEQUENCIAL_REMESSA,
-// SEQUENCIAL_INSTRUCAO_RECEBER), so the ORDER BY needs no sort. D is made a plain number ("+ 0"),
-// as the date of TO_DATE always reached the rows. Where only one branch of a DECODE is used, "CASE
-// DECODE(x, v, 1, 0) WHEN 1 THEN a ELSE b END" keeps its test and computes only that branch (a
-// DECODE on the bank, or on a Null test, is a CASE for the same reason);
+// SEQUENCIAL_INSTRUCAO_RECEBER), so the ORDER BY needs no sort. Where only one branch of a
+// DECODE is used, "CASE DECODE(x, v, 1, 0) WHEN 1 THEN a ELSE b END" keeps its test and computes
+// only that branch (a DECODE on the bank, or on a Null test, is a CASE for the same reason);
 // COALESCE(NULLIF(x, ''), y) is NVL computing y only when needed. The bank's code of an instruction
 // is read from the INSTRUCAO_BANCO row joined for the bank, the row TROCA_INSTRUCAO_COBRANCA reads;
-// the rebate of a registration is the title's own, as VALOR_ABATIMENTO_REMESSA gives it.
+// the rebate of a registration is the title's own, as VALOR_ABATIMENTO_REMESSA gives it, unless
+// a rebate of the same title is in the remittance: its row is left out, and the routine adds it
+// to the registration's.
 // POSSUE_INSTRUCAO_REMESSA is 0 for every instruction but a rebate (4): only those call it.
+// The nosso número: a wallet whose boleto printing is not set (Null) gets none, like any wallet
+// other than 0 and 1; a bank number stored as "." is no number.
 const char* const kSqlConsultasRemessa = R"SQL(WITH /*PRG# 7572*/ K AS MATERIALIZED (
 SELECT
   R.SEQUENCIAL_REMESSA, R.NUMERO_REMESSA, R.DATA DATA_REMESSA_R,
@@ -106,7 +109,7 @@ SELECT
   C.ENDERECO, C.NUMERO, C.BAIRRO, C.CEP, C.UF, C.ENDERECO_COBRANCA, C.NUMERO_COBRANCA,
   C.BAIRRO_COBRANCA, C.CIDADE_COBRANCA, C.UF_COBRANCA, C.CEP_COBRANCA,
   TRIM(C.ENDERECO_COBRANCA || ' ' || C.NUMERO_COBRANCA) CB,
-  CASE WHEN TRIM(C.ENDERECO_COBRANCA) <> '' OR TRIM(C.NUMERO_COBRANCA) <> '' THEN 0 ELSE 1 END SEM_CB,
+  CASE WHEN TRIM(C.ENDERECO_COBRANCA) IS NOT NULL OR TRIM(C.NUMERO_COBRANCA) IS NOT NULL THEN 0 ELSE 1 END SEM_CB,
   CI.DESCRICAO CIDADE_CEP, CI.UF UF_CEP,
   K.NUMERO_REMESSA, K.DATA_REMESSA_R, K.DATA_HORA_REMESSA_240, K.DATA_REMESSA_240,
   K.SEQUENCIAL_CONTA_CORRENTE, K.CODIGO_CEDENTE, K.DIGITO_CEDENTE,
@@ -166,22 +169,22 @@ SELECT
   T.DESCONTO PORCENTAGEM_DESCONTO, T.QR_CODE_COPIA_COLA, T.QR_CODE_ID_LOCATION, T.QR_CODE_ID_TX,
   T.QR_CODE_CHAVE_PIX,
   TRIM(CASE
-    WHEN CA.IMPRIME_BOLETO = 0 THEN NVL(T.NUMERO_TITULO_BANCO, '0')
-    WHEN CA.IMPRIME_BOLETO <> 1 THEN NULL
-    WHEN :CODIGO_BANCO = 1 THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRASIL(NVL(T.NUMERO_TITULO_BANCO, '0'),
+    WHEN CA.IMPRIME_BOLETO = 0 THEN NVL(NULLIF(T.NUMERO_TITULO_BANCO, '.'), '0')
+    WHEN CA.IMPRIME_BOLETO IS NULL OR CA.IMPRIME_BOLETO <> 1 THEN NULL
+    WHEN :CODIGO_BANCO = 1 THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRASIL(NVL(NULLIF(T.NUMERO_TITULO_BANCO, '.'), '0'),
       K.TAMANHO_CONVENIO)
     WHEN :CODIGO_BANCO IN (237, 633, 229, 329, 457, 274) THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRADESCO(
-      NVL(TRIM(CA.CARTEIRA_REMESSA), CA.CARTEIRA_IMPRESSAO), T.NUMERO_TITULO_BANCO)
+      NVL(TRIM(CA.CARTEIRA_REMESSA), CA.CARTEIRA_IMPRESSAO), NULLIF(T.NUMERO_TITULO_BANCO, '.'))
     WHEN :CODIGO_BANCO = 94 THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_FINAXIS(
-      NVL(TRIM(CA.CARTEIRA_REMESSA), CA.CARTEIRA_IMPRESSAO), T.NUMERO_TITULO_BANCO)
+      NVL(TRIM(CA.CARTEIRA_REMESSA), CA.CARTEIRA_IMPRESSAO), NULLIF(T.NUMERO_TITULO_BANCO, '.'))
     WHEN :CODIGO_BANCO = 348 THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRADESCO(CA.CARTEIRA_IMPRESSAO,
-      T.NUMERO_TITULO_BANCO)
+      NULLIF(T.NUMERO_TITULO_BANCO, '.'))
     WHEN :CODIGO_BANCO IN (353, 33, 4) THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SANTANDER(
-      NVL(T.NUMERO_TITULO_BANCO, '0'))
+      NVL(NULLIF(T.NUMERO_TITULO_BANCO, '.'), '0'))
     WHEN :CODIGO_BANCO = 756 THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SICOOB(K.CODIGO_AGENCIA,
-      K.CEDENTE, T.NUMERO_TITULO_BANCO)
-    ELSE NVL(T.NUMERO_TITULO_BANCO, '0') END) NOSSO_NUMERO,
-  CASE WHEN I.CODIGO_INSTRUCAO_COBRANCA = 6 THEN TO_DATE(TRIM(I.COMPLEMENTO), 'DD/MM/YYYY') + 0
+      K.CEDENTE, NULLIF(T.NUMERO_TITULO_BANCO, '.'))
+    ELSE NVL(NULLIF(T.NUMERO_TITULO_BANCO, '.'), '0') END) NOSSO_NUMERO,
+  CASE WHEN I.CODIGO_INSTRUCAO_COBRANCA = 6 THEN TO_DATE(TRIM(I.COMPLEMENTO), 'DD/MM/YYYY')
        WHEN EC.IMPRESSAO_VENCIMENTO_FAT = 'O' THEN T.DATA_VENCIMENTO_ORIGINAL
        ELSE T.DATA_VENCIMENTO END D,
   CASE WHEN K.CALCULO_MORA = 'METODO_C' THEN T.VALOR * NVL(T.MORA_DIARIA, 0) / 100
@@ -192,7 +195,10 @@ SELECT
        ELSE NVL(T.MULTA, 0) END F,
   CASE WHEN K.CALCULO_MULTA = 'METODO_A' THEN NVL(T.MULTA, 0)
        ELSE NVL(T.MULTA, 0) / T.VALOR * 100 END FR,
-  CASE WHEN I.CODIGO_INSTRUCAO_COBRANCA = 1 THEN NVL(T.ABATIMENTO, 0)
+  CASE WHEN I.CODIGO_INSTRUCAO_COBRANCA = 1 AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.INSTRUCAO_TITULO I4
+         WHERE I4.SEQUENCIAL_REMESSA = I.SEQUENCIAL_REMESSA
+           AND I4.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER
+           AND I4.CODIGO_INSTRUCAO_COBRANCA = 4) THEN NVL(T.ABATIMENTO, 0)
        ELSE NVL(KAPRO_FIN.VALOR_ABATIMENTO_REMESSA(I.SEQUENCIAL_REMESSA, T.SEQUENCIAL_TITULO_RECEBER,
          I.SEQUENCIAL_INSTRUCAO_RECEBER, I.CODIGO_INSTRUCAO_COBRANCA), 0) END A
 FROM KAPRO_FIN.INSTRUCAO_TITULO I

@@ -7,6 +7,7 @@
 #include "collection/writers/layouts_cnab240.h"
 #include "collection/writers/texto_remessa.h"
 #include "core/Rotinas.h"
+#include "core/format.h"
 #include "platform/db/oracle_format.h"
 
 namespace kapro {
@@ -31,7 +32,7 @@ enum Coluna : uint8_t {
     SACADOR_AVALISTA, SEU_NUMERO, TIPO_COBRANCA, TIPO_COBRANCA_CARTEIRA, TIPO_INSCRICAO_CLIENTE,
     TIPO_INSCRICAO_EMPRESA, TIPO_INSCRICAO_SAC_AVAL_240, UF_CLIENTE, VALOR, VALOR_ABATIMENTO,
     VALOR_DESCONTO, VALOR_MORA_DIARIA_133, VALOR_TITULO, VERSAO_LEIAUTE_ARQUIVO,
-    VERSAO_LEIAUTE_LOTE,
+    VERSAO_LEIAUTE_LOTE, A,
     kTotalColunas};
 constexpr std::array<std::string_view, kTotalColunas> kNomes = {
     "ACEITE_COBRANCA", "BAIRRO_CLIENTE", "BANCO_CORRESPONDENTE", "CARTEIRA_IMPRESSAO",
@@ -47,7 +48,7 @@ constexpr std::array<std::string_view, kTotalColunas> kNomes = {
     "SEU_NUMERO", "TIPO_COBRANCA", "TIPO_COBRANCA_CARTEIRA", "TIPO_INSCRICAO_CLIENTE",
     "TIPO_INSCRICAO_EMPRESA", "TIPO_INSCRICAO_SAC_AVAL_240", "UF_CLIENTE", "VALOR",
     "VALOR_ABATIMENTO", "VALOR_DESCONTO", "VALOR_MORA_DIARIA_133", "VALOR_TITULO",
-    "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE"};
+    "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE", "A"};
 // clang-format on
 static_assert(!kNomes.back().empty(), "a name for every column");
 const std::vector<std::string> kColunas(kNomes.begin(), kNomes.end());
@@ -133,6 +134,16 @@ class Escritor {
   const data::Field& Campo(Coluna coluna) const { return *campos_[coluna]; }
   std::string Texto(Coluna coluna) const { return Campo(coluna).AsString(); }
   double Numero(Coluna coluna) const { return Campo(coluna).AsFloat(); }
+  // An amount as the query formats it (`formatada`); a picture too narrow for it gives "#" signs,
+  // and the refusal then quotes the amount itself (`bruta`).
+  std::string Montante(Coluna formatada, Coluna bruta, const RegistroFixo& r,
+                       std::string_view campo, const std::string& titulo) const {
+    std::string texto = Texto(formatada);
+    if (texto.find('#') == std::string::npos) return texto;
+    throw ECampoRegistro("Título " + titulo + ": Valor " + FormatFloat("#,##0.00", Numero(bruta)) +
+                         " não cabe no campo " + std::string(campo) + " (" +
+                         std::to_string(r.Campo(campo).largura) + " posições)");
+  }
   // RetZero of the column to n digits; longer values are refused by the field.
   std::string Ajusta(Coluna coluna, int n) const { return F::RetZero(Texto(coluna), n); }
 
@@ -259,14 +270,14 @@ class Escritor {
         .Set("DISTRIBUICAO_BOLETO", emissao)
         .Set("NUMERO_DOCUMENTO", Maiusculas(Texto(NUMERO_TITULO)))
         .Set("VENCIMENTO", Texto(DATA_VENCIMENTO_240))
-        .Set("VALOR", Texto(VALOR))
+        .Set("VALOR", Montante(VALOR, VALOR_TITULO, p, "VALOR", titulo))
         .Set("ACEITE", !aceite.empty() && aceite[0] == 'S' ? "A" : "N")
         .Set("DATA_EMISSAO", Texto(DATA_EMISSAO_240))
         .Set("DATA_JUROS", Texto(DATA_VENCIMENTO_240))
         .Set("CODIGO_DESCONTO", Numero(VALOR_DESCONTO) > 0 ? "1" : "0")
         .Set("DATA_DESCONTO", Texto(DATA_DESCONTO_240))
         .Set("DESCONTO", Texto(VALOR_DESCONTO))
-        .Set("ABATIMENTO", Texto(VALOR_ABATIMENTO))
+        .Set("ABATIMENTO", Montante(VALOR_ABATIMENTO, A, p, "ABATIMENTO", titulo))
         .Set("USO_EMPRESA", Maiusculas(Texto(SEU_NUMERO)))
         .Set("MOEDA", Texto(MOEDA))
         .Set("USO_LIVRE", banco_ == 133 ? "0" : "");
@@ -307,7 +318,8 @@ class Escritor {
           avalista ? TipoInscricao(Texto(TIPO_INSCRICAO_SAC_AVAL_240)) : std::string())
         .Set("INSCRICAO_AVALISTA",
              avalista ? F::RetZero(Texto(CPF_CNPJ_AVALISTA), 15) : std::string())
-        .Set("NOME_AVALISTA", avalista ? TextoNome(Texto(SACADOR_AVALISTA)) : std::string());
+        .Set("NOME_AVALISTA",
+             avalista ? TextoNome(RetiraEspacos(Texto(SACADOR_AVALISTA))) : std::string());
     return q;
   }
 
@@ -350,11 +362,7 @@ void GeraRemessaCobrancaCNAB240(TInterfaceRemessa& form) {
     return;
   }
   // The records are already Windows-1252: they go to the file as they are, in one write.
-  const std::vector<std::string> linhas = Escritor(form).Gera();
-  std::string bytes;
-  bytes.reserve(linhas.size() * (linhas.empty() ? 0 : linhas.front().size() + 2));
-  for (const std::string& l : linhas) bytes.append(l).append("\r\n");
-  form.GravaArquivo(bytes);
+  form.GravaArquivo(ArquivoRegistros(Escritor(form).Gera(), 240));
 }
 
 }  // namespace kapro

@@ -416,7 +416,10 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
     q.Next();
   }
   montador.Acrescenta(bytes, *e.Trailer, contador ? numero : linha.TotalLinhas());
-  form.GravaArquivo(bytes);
+  // The details of CNAB 444 rows are longer than the file's other records.
+  const int larguras[] = {e.Header->largura,
+                          e.Detalhe444 != nullptr ? e.Detalhe444->largura : e.Header->largura};
+  form.GravaArquivo(bytes, larguras);
 }
 
 LayoutDerivado::LayoutDerivado(std::string_view nome, const LayoutFixo& base,

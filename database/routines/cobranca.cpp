@@ -29,24 +29,55 @@ db::RoutineSpec Funcao(int args, db::RoutineBody body) {
   return spec;
 }
 
-// Registration (1) carries the title's own rebate; a rebate instruction (4) carries the amount
-// in its complement.
+// Registration (1) carries the title's own rebate and those given in the same remittance (their
+// own rows are left out of the file); a rebate instruction (4) carries the amount in its
+// complement.
 constexpr int kRegistro = 1;
 constexpr int kAbatimento = 4;
+
+// The amount an instruction's complement holds (empty is 0). One that is not an amount stops
+// the statement naming the title, instead of reading as another amount or as none.
+double ValorComplemento(db::Connection& conn, const Variant& complemento, const Variant& titulo) {
+  const std::string texto = Texto(complemento);
+  double valor = 0;
+  if (RetiraEspacos(texto).empty() || ConverteValorDigitado(texto, valor)) return valor;
+  const std::string numero = Texto(conn.SelectValue(
+      "SELECT NUMERO_TITULO FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+      {titulo}));
+  db::RaiseApplicationError(
+      -20001, "Título " + numero + ": o complemento \"" + texto + "\" da instrução não é um valor");
+}
 
 Variant ValorAbatimentoRemessa(db::RoutineCall& call) {
   const int codigo = static_cast<int>(call.Arg(3).IsNullOrEmpty() ? 0 : call.Arg(3).AsInteger());
   if (codigo == kRegistro) {
-    return call.Conn.SelectValue(
-        "SELECT NVL(ABATIMENTO, 0) FROM KAPRO_FIN.TITULO_RECEBER "
-        "WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO",
-        {call.Arg(1)});
+    double valor = call.Conn
+                       .SelectValue(
+                           "SELECT NVL(ABATIMENTO, 0) FROM KAPRO_FIN.TITULO_RECEBER "
+                           "WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO",
+                           {call.Arg(1)})
+                       .AsFloat();
+    auto st = call.Conn.Prepare(
+        "SELECT COMPLEMENTO FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_REMESSA = :R "
+        "AND SEQUENCIAL_TITULO_RECEBER = :T AND CODIGO_INSTRUCAO_COBRANCA = 4 "
+        "AND SITUACAO_APROVACAO = 'A'");
+    st->SetParam("R", call.Arg(0));
+    st->SetParam("T", call.Arg(1));
+    st->Execute();
+    while (st->Next()) valor += ValorComplemento(call.Conn, st->Value(0), call.Arg(1));
+    return Variant(valor);
   }
   if (codigo != kAbatimento) return Variant(0);
   const Variant complemento = call.Conn.SelectValue(
       "SELECT COMPLEMENTO FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_INSTRUCAO_RECEBER = :I",
       {call.Arg(2)});
-  return Variant(ConverteValor(Texto(complemento), 0));
+  return Variant(ValorComplemento(call.Conn, complemento, call.Arg(1)));
+}
+
+// KAPRO_FIN.VALOR_COMPLEMENTO(complemento, título): the amount of a numeric complement, read
+// as the remittance reads it.
+Variant ValorComplementoInstrucao(db::RoutineCall& call) {
+  return Variant(ValorComplemento(call.Conn, call.Arg(0), call.Arg(1)));
 }
 
 // 1 when another instruction of the same remittance carries this one into the file: a
@@ -158,6 +189,7 @@ std::string DigitoKobold(std::string_view chave) {
 
 void RegisterCobranca(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_FIN.VALOR_ABATIMENTO_REMESSA", Funcao(4, ValorAbatimentoRemessa));
+  conn.RegisterRoutine("KAPRO_FIN.VALOR_COMPLEMENTO", Funcao(2, ValorComplementoInstrucao));
   conn.RegisterRoutine("KAPRO_FIN.POSSUE_INSTRUCAO_REMESSA", Funcao(3, PossueInstrucaoRemessa));
   conn.RegisterRoutine("KAPRO_FIN.APENAS_INSTRUCAO_ABATIMENTO",
                        Funcao(3, ApenasInstrucaoAbatimento));

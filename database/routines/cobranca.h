@@ -9,7 +9,7 @@
 namespace kapro::database::routines {
 
 // Registers KAPRO_FIN.PKG_REMESSA, PKG_INSTRUCAO_COBRANCA, PKG_INSTRUCAO_TITULO,
-// PKG_TITULO_RECEBER and the remittance functions (VALOR_ABATIMENTO_REMESSA,
+// PKG_TITULO_RECEBER and the remittance functions (VALOR_ABATIMENTO_REMESSA, VALOR_COMPLEMENTO,
 // POSSUE_INSTRUCAO_REMESSA, APENAS_INSTRUCAO_ABATIMENTO, PARCELA) on `conn`.
 void RegisterCobranca(db::Connection& conn);
 

@@ -14,10 +14,15 @@ void RegisterKaproFunctions(db::Connection& conn) {
                                            1,
                                            1,
                                            {}});
-  // The session's national-language set-up: the SQL functions already use the users'
-  // conventions (decimal ",", dates "DD/MM/YYYY"), so there is nothing to change.
-  conn.RegisterRoutine("KAPRO.SET_NLS_PARAMETERS",
-                       {[](db::RoutineCall&) { return Variant(); }, 0, 0, {}});
+  // The session's national-language set-up: the users' date format (the SQL functions
+  // already write numbers with a decimal ",").
+  conn.RegisterRoutine("KAPRO.SET_NLS_PARAMETERS", {[](db::RoutineCall& call) {
+                                                      call.Conn.Session().DateFormat = "DD/MM/YYYY";
+                                                      return Variant();
+                                                    },
+                                                    0,
+                                                    0,
+                                                    {}});
 }
 
 }  // namespace kapro::database::routines

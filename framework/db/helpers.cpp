@@ -59,6 +59,8 @@ TDateTime DataServidor(db::Connection& conn) {
 
 double ProximoSequencial(db::Connection& conn, std::string_view Sequence) {
   std::string name = Trim(Sequence);
+  // The name may come from a configuration column: only a name becomes SQL text.
+  if (!db::IsSqlName(name)) throw Exception("Sequence " + name + " não existe!");
   try {
     return AbreConsulta(conn, {"SELECT " + name + ".NEXTVAL SEQUENCIAL FROM DUAL"}, {})
         ->FieldByName("SEQUENCIAL")

@@ -1,8 +1,8 @@
 #include "framework/forms/C_PesquisaGlobal5Report.h"
 
-#include <QHBoxLayout>
 #include <QLayout>
 
+#include "platform/ui/layout.h"
 #include "platform/ui/rows.h"
 
 namespace kapro {
@@ -17,29 +17,24 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(db::Connection* connection, Q
     : SearchDialogBase(connection, owner, Generation::Fifth) {
   setObjectName("F_PesquisaGlobal5Report");
   pnlAtivo = new ui::Panel("pnlAtivo", Panel1);
-  auto* ativo = new QHBoxLayout(pnlAtivo);
   chkAtivos = new ui::CheckBox("chkAtivos", "Ativos", pnlAtivo);
   chkAtivos->setChecked(true);
   chkInativos = new ui::CheckBox("chkInativos", "Inativos", pnlAtivo);
-  ativo->addWidget(chkAtivos);
-  ativo->addWidget(chkInativos);
-  Panel1->layout()->addWidget(pnlAtivo);
+  Panel1->layout()->addWidget(ui::Lay(pnlAtivo, ui::Row({chkAtivos, chkInativos})));
   for (ui::CheckBox* c : {chkAtivos, chkInativos}) {
     QObject::connect(c, &QCheckBox::clicked, this,
                      [this] { RunAction([this] { B_LocalizaClick(); }); });
   }
   pnlMultiplasSelecao = new ui::Panel("pnlMultiplasSelecao", Client());
-  auto* marks = new QHBoxLayout(pnlMultiplasSelecao);
   b_SelecionarTodos =
       new ui::SpeedButton("b_SelecionarTodos", "Todos", pnlMultiplasSelecao, "Selecionar Todos");
   b_DesmarcarTodos =
       new ui::SpeedButton("b_DesmarcarTodos", "Nenhum", pnlMultiplasSelecao, "Desmarcar Todos");
   b_InverterSelecao =
       new ui::SpeedButton("b_InverterSelecao", "Inverter", pnlMultiplasSelecao, "Inverter Seleção");
-  for (ui::SpeedButton* b : {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao}) {
-    marks->addWidget(b);
-  }
-  Client()->layout()->addWidget(pnlMultiplasSelecao);
+  Client()->layout()->addWidget(
+      ui::Lay(pnlMultiplasSelecao,
+              ui::Row({b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao, ui::Stretch()})));
   b_SelecionarTodos->OnClick = [this] { Marca(1); };
   b_DesmarcarTodos->OnClick = [this] { Marca(0); };
   b_InverterSelecao->OnClick = [this] { Marca(-1); };

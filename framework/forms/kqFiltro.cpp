@@ -1,8 +1,10 @@
 #include "framework/forms/kqFiltro.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/exceptions.h"
+#include "platform/ui/layout.h"
 
 namespace kapro {
 
@@ -11,17 +13,26 @@ const ui::ComponentClass kTkqFiltro{"TkqFiltro", &ui::cls::TPanel};
 }
 
 TkqFiltro::TkqFiltro(const std::string& name, QWidget* parent) : ui::Panel(name, parent) {
-  setFixedHeight(50);
+  setMinimumHeight(50);
   Panel = new ui::Panel(name + "Panel", this);
-  Panel->setGeometry(0, 0, 29, 50);
+  Panel->setFixedWidth(29);
   auto* buttons = new QVBoxLayout(Panel);
   buttons->setContentsMargins(0, 0, 0, 0);
   Button = new ui::SpeedButton(name + "Button", "", Panel);
-  BtnClear = new ui::SpeedButton(name + "BtnClear", "", Panel);
+  BtnClear = new ui::SpeedButton(name + "BtnClear", "", Panel, "Limpar Filtro");
+  ui::SetGlyph(Button, ui::Glyph::Search);
+  ui::SetGlyph(BtnClear, ui::Glyph::Clear);
   buttons->addWidget(Button);
   buttons->addWidget(BtnClear);
   Button->OnClick = [this] { Param(Button); };
   BtnClear->OnClick = [this] { Clear(BtnClear); };
+  box_ = new QHBoxLayout(this);
+  box_->setContentsMargins(2, 2, 2, 2);
+  box_->addWidget(Panel);
+}
+
+void TkqFiltro::Lay(QLayout* fields) {
+  box_->addLayout(fields, 1);
 }
 
 const ui::ComponentClass& TkqFiltro::Class() const {

@@ -4,6 +4,9 @@
 #include <functional>
 #include <string>
 
+class QBoxLayout;
+class QLayout;
+
 #include "platform/data/dataset.h"
 #include "platform/ui/controls.h"
 
@@ -23,6 +26,9 @@ class TkqFiltro : public ui::Panel {
   } QuorvaneOptions;
   std::function<void(QObject* sender)> OnParam;
 
+  // The filter's fields, right of its search and clear buttons; they stay children of the
+  // panel, so clearing finds them.
+  void Lay(QLayout* fields);
   void SetHintButton(const std::string& hint);
   virtual void Param(QObject* sender);
   void Clear(QObject* sender);
@@ -31,6 +37,7 @@ class TkqFiltro : public ui::Panel {
   ui::Panel* Panel;
   ui::SpeedButton* Button;
   ui::SpeedButton* BtnClear;
+  QBoxLayout* box_;
 };
 
 }  // namespace kapro

@@ -2,6 +2,7 @@
 
 #include "platform/data/query.h"
 #include "platform/ui/db_controls.h"
+#include "platform/ui/layout.h"
 
 namespace kapro {
 
@@ -11,6 +12,7 @@ const ui::ComponentClass kTkqPesquisa{"TkqPesquisa", &ui::cls::TSpeedButton};
 
 TkqPesquisa::TkqPesquisa(const std::string& name, QWidget* parent)
     : ui::SpeedButton(name, "", parent) {
+  ui::SetGlyph(this, ui::Glyph::Search);
   disconnect(this, &QToolButton::clicked, nullptr, nullptr);
   connect(this, &QToolButton::clicked, this,
           [this] { ui::RunUserAction(this, [this] { Lookup(); }); });

@@ -1,8 +1,9 @@
 #include "framework/forms/search_dialog.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include "platform/ui/layout.h"
 
 namespace kapro {
 
@@ -57,7 +58,6 @@ SearchDialogBase::SearchDialogBase(db::Connection* connection, QWidget* owner,
 
   auto* layout = new QVBoxLayout(Client());
   Panel1 = new ui::Panel("Panel1", Client());
-  auto* bar = new QHBoxLayout(Panel1);
   ComboBox1 = new ui::ComboBox("ComboBox1", Panel1);
   ComboBox2 = new ui::ComboBox("ComboBox2", Panel1);
   ComboBox2->SetItems(second ? kOperadores2 : kOperadores5);
@@ -74,11 +74,10 @@ SearchDialogBase::SearchDialogBase(db::Connection* connection, QWidget* owner,
     Word_Search->OnChange = [this] { B_Localiza->setEnabled(!Word_Search->text().isEmpty()); };
   }
   B_Localiza->OnClick = [this] { B_LocalizaClick(); };
-  for (QWidget* w : std::initializer_list<QWidget*>{
-           ComboBox1, ComboBox2, Word_Search, RadioMaiuscula, RadioMinuscula, RadioIdentico}) {
-    bar->addWidget(w);
-  }
-  if (second) bar->addWidget(B_Localiza);
+  // The search text takes the room the bar leaves.
+  ui::Lay(Panel1, ui::Row({ComboBox1, ComboBox2, ui::Grow(ui::Chars(Word_Search, 16)),
+                           RadioMaiuscula, RadioMinuscula, RadioIdentico,
+                           second ? static_cast<QWidget*>(B_Localiza) : nullptr}));
   layout->addWidget(Panel1);
 
   DBGrid1 = new ui::DBGrid("DBGrid1", Client());

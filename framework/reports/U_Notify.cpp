@@ -170,7 +170,11 @@ TF_Notify::TF_Notify(db::Connection& conexao, QWidget* owner)
   qryDestinatario.CreateDataSet();
 }
 
-TF_Notify::~TF_Notify() = default;
+// The grid, a child window, is destroyed after the form's own members: it lets go of the data
+// source, a member, while that still exists.
+TF_Notify::~TF_Notify() {
+  grdDestinatario->SetDataSource(nullptr);
+}
 
 std::string TF_Notify::TipoEmailProcesso() const {
   if (idProcesso == Variant(1)) return "FI";

@@ -52,14 +52,15 @@ int Ex_Host_GeraRemessa(double sequencialRemessa, const char* pasta, LinhaRemess
   std::string arquivo;
   {
     ui::ScopedDialogs escopo(usuario);
-    // The file-name dialog is confirmed with the proposed name; any other window is closed.
+    // The file-name dialog is confirmed with the proposed name; any other window is closed, and
+    // so is the file-name dialog when it refuses the name (nobody could type another).
     ui::ModalRunner janelas;
     janelas.SetFallback([](QWidget* janela) {
       if (auto* dialogo = dynamic_cast<TF_ArquivoRemessaDetalheArquivo*>(janela)) {
         dialogo->B_OK->Click();
-      } else {
-        ui::CloseWindow(janela);
+        if (!dialogo->isVisible()) return;
       }
+      ui::CloseWindow(janela);
     });
     ui::Guard([&] {
       TF_ArquivoRemessaDetalhe form(Global_Library->DBXConnection, sequencialRemessa);

@@ -6,10 +6,6 @@ namespace kapro::db {
 
 namespace {
 
-bool IsCode(const Token& t) {
-  return t.Kind != TokenKind::Space && t.Kind != TokenKind::Comment;
-}
-
 std::vector<Token> Code(const std::vector<Token>& tokens, size_t from, size_t to) {
   std::vector<Token> out;
   for (size_t i = from; i < to; ++i)

@@ -16,6 +16,22 @@ const Variant& Statement::Param(std::string_view name) const {
   return Param(index);
 }
 
+bool IsSqlName(std::string_view text) {
+  bool start = true;  // at the start of a word
+  for (const char c : text) {
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    const bool digit = c >= '0' && c <= '9';
+    if (c == '.' && !start) {
+      start = true;
+    } else if (letter || (!start && (digit || c == '$' || c == '#'))) {
+      start = false;
+    } else {
+      return false;
+    }
+  }
+  return !start;
+}
+
 const Variant& RoutineCall::Arg(size_t index) const {
   static const Variant null = Variant::Null();
   return index < Args.size() ? Args[index] : null;

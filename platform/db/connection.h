@@ -36,6 +36,11 @@ struct Column {
   int Scale = 0;
 };
 
+// True when the text is a name that SQL text may hold as it is: words of letters, digits, "_",
+// "$" and "#" (none starting with a digit) joined by dots ("KAPRO_FIN.SQ_REMESSA"). A name
+// taken from configuration or data is checked with it before it becomes SQL text.
+bool IsSqlName(std::string_view text);
+
 // Parameter names of an SQL text in order of first appearance, as written (without ':');
 // a "?" is named by its position ("1", "2", ...). Comments and literals are skipped.
 std::vector<std::string> ParamNames(std::string_view sql);
@@ -108,6 +113,8 @@ struct SessionContext {
   bool NoInsert = false;  // PKG_KAPRO.get_NO_INSERT
   bool NoUpdate = false;
   bool NoDelete = false;
+  // The date format of texts without a picture: TO_CHAR(date), a date in ||, TO_DATE(text).
+  std::string DateFormat = "DD/MM/YYYY";
   std::vector<std::string> Roles;  // roles enabled with SET ROLE
 };
 

@@ -8,19 +8,12 @@ namespace kapro::db {
 
 namespace {
 
-bool IsCode(const Token& t) {
-  return t.Kind != TokenKind::Space && t.Kind != TokenKind::Comment;
-}
-
-// Index of the next code token after i, or tokens.size().
-size_t NextCode(const std::vector<Token>& tokens, size_t i) {
-  for (++i; i < tokens.size(); ++i)
-    if (IsCode(tokens[i])) return i;
-  return tokens.size();
-}
-
-bool IsSymbol(const std::vector<Token>& tokens, size_t i, std::string_view text) {
-  return i < tokens.size() && tokens[i].Kind == TokenKind::Symbol && tokens[i].Text == text;
+// Words that end the terms of an ORDER BY at its own depth.
+bool EndsOrderBy(const Token& t) {
+  for (const char* word : {"LIMIT", "OFFSET", "ROWS", "RANGE", "GROUPS", "FETCH", "FOR", "UNION",
+                           "INTERSECT", "EXCEPT", "MINUS"})
+    if (IsWord(t, word)) return true;
+  return t.Kind == TokenKind::Symbol && t.Text == ";";
 }
 
 struct Mapper {
@@ -28,7 +21,44 @@ struct Mapper {
   const RoutineResolver& resolve;
   MappedSql out;
   int depth = 0;
-  std::vector<int> dropClose;  // depths whose closing ")" belongs to a removed TABLE(
+  std::vector<int> dropClose;      // depths whose closing ")" belongs to a removed TABLE(
+  std::vector<std::string> drawn;  // sequences whose NEXTVAL the statement already named
+
+  // An ORDER BY being copied (one per query level or window): its depth, and of the current
+  // term whether it sorts descending, names its Nulls' place, and where its text ends.
+  struct OrderBy {
+    int depth = 0;
+    bool desc = false;
+    bool nulls = false;
+    size_t end = 0;
+  };
+  std::vector<OrderBy> orderBy;
+
+  // Nulls sort last ascending and first descending, as on the database the system was
+  // written for (SQLite sorts them first ascending).
+  void EndTerm() {
+    OrderBy& o = orderBy.back();
+    if (!o.nulls) out.Text.insert(o.end, o.desc ? " NULLS FIRST" : " NULLS LAST");
+    o.desc = o.nulls = false;
+  }
+
+  // Before the token at i: ends the terms and ORDER BYs that it closes.
+  void CloseOrderBy(size_t i) {
+    const Token& t = tokens[i];
+    while (!orderBy.empty() && orderBy.back().depth == depth) {
+      if (IsSymbol(tokens, i, ",")) {
+        EndTerm();
+        return;
+      }
+      if (!IsSymbol(tokens, i, ")") && !EndsOrderBy(t)) {
+        if (IsWord(t, "DESC")) orderBy.back().desc = true;
+        if (IsWord(t, "NULLS")) orderBy.back().nulls = true;
+        return;
+      }
+      EndTerm();
+      orderBy.pop_back();
+    }
+  }
 
   void AddParam(std::string name) {
     int index = FindName(out.Params, name);
@@ -64,16 +94,39 @@ struct Mapper {
     return s;
   }
 
+  // True when the "(" at i opens "(+)".
+  bool OuterJoinMark(size_t i) const {
+    const size_t plus = NextCode(tokens, i);
+    return IsSymbol(tokens, plus, "+") && IsSymbol(tokens, NextCode(tokens, plus), ")");
+  }
+
+  // True when the name starting at i follows a word after which "name (" is a table and its
+  // columns (INSERT INTO t (a, b), REFERENCES t (a), CREATE TABLE t (...), ON t (a)).
+  bool NamesTable(size_t i) const {
+    size_t k = i;
+    while (k > 0 && !IsCode(tokens[k - 1])) --k;
+    if (k == 0) return false;
+    for (const char* word : {"INTO", "TABLE", "REFERENCES", "ON", "EXISTS", "VIEW"})
+      if (IsWord(tokens[k - 1], word)) return true;
+    return false;
+  }
+
   void Word(size_t& i) {
+    const size_t start = i;
     std::vector<std::string> parts;
     std::vector<bool> quoted;
     const size_t end = Chain(i, parts, quoted);
     const size_t after = NextCode(tokens, end - 1);
-    const bool call = IsSymbol(tokens, after, "(");
+    const bool call = IsSymbol(tokens, after, "(") && !OuterJoinMark(after);
     i = end;
     const std::string& last = parts.back();
     if (parts.size() >= 2 && !quoted.back() && (last == "NEXTVAL" || last == "CURRVAL")) {
-      out.Text += last + "('" + Join(parts, 0, parts.size() - 1, ".") + "')";
+      // A sequence's NEXTVAL gives one number per row however often the row names it.
+      const std::string seq = Join(parts, 0, parts.size() - 1, ".");
+      const std::string key = seq.find('.') == std::string::npos ? "KAPRO." + seq : seq;
+      const bool again = std::find(drawn.begin(), drawn.end(), key) != drawn.end();
+      if (last == "NEXTVAL" && !again) drawn.push_back(key);
+      out.Text += (again ? "CURRVAL" : last) + "('" + seq + "')";
       return;
     }
     if (!quoted.front()) {
@@ -94,6 +147,11 @@ struct Mapper {
       out.Text += "DUAL";
       return;
     }
+    // A dotted name called is a routine (a package's, or one of a schema): none is registered.
+    if (call && parts.size() >= 2 && !quoted.front() &&
+        (parts.size() > 2 || !IsSchemaName(parts[0]) || !NamesTable(start)))
+      throw EDatabaseError("routine " + Join(parts, 0, parts.size(), ".") + " is not available",
+                           -6550);
     if (parts.size() >= 2 && !quoted.front() && IsSchemaName(parts[0])) {
       out.Text += parts[0] + "__" + parts[1];
       for (size_t k = 2; k < parts.size(); ++k) out.Text += "." + parts[k];
@@ -157,8 +215,20 @@ struct Mapper {
                             second < tokens.size() && IsWord(tokens[second], "GLOBAL") &&
                             third < tokens.size() && IsWord(tokens[third], "TEMPORARY");
     const bool createTable = WordAt(first, "CREATE") && (globalTemp || WordAt(second, "TABLE"));
+    bool code = false;  // the token before i was code
     for (size_t i = 0; i < tokens.size();) {
       const Token& t = tokens[i];
+      if (code && !orderBy.empty()) orderBy.back().end = out.Text.size();
+      code = IsCode(t);
+      if (code) {
+        CloseOrderBy(i);
+        if (IsWord(t, "ORDER") && WordAt(NextCode(tokens, i), "BY")) {
+          out.Text += "ORDER BY";
+          i = NextCode(tokens, i) + 1;
+          orderBy.push_back({depth, false, false, out.Text.size()});
+          continue;
+        }
+      }
       // A whole-number key column becomes the table's row id: one search instead of its
       // index and then the row.
       if (createTable && depth == 1 && IsWord(t, "NUMBER")) {
@@ -193,6 +263,10 @@ struct Mapper {
           ++i;
           break;
         case TokenKind::Ident:
+          if (IsWord(t, "ROWNUM"))
+            throw EDatabaseError(
+                "ROWNUM is not supported: write LIMIT, or ROW_NUMBER() OVER (...) in a subquery",
+                -904);
           if (IsWord(t, "TABLE") && TableCall(i)) break;
           if (IsWord(t, "MINUS")) {
             out.Text += "EXCEPT";
@@ -223,13 +297,27 @@ struct Mapper {
               break;
             }
           }
-          out.Text += t.Text;
+          if (t.Text == "(" && OuterJoinMark(i))
+            throw EDatabaseError(
+                "outer joins with (+) are not supported: write LEFT JOIN ... ON instead", -1416);
+          // Division is exact, as on the database the system was written for: the left
+          // operand turns real, so two whole numbers no longer divide as integers.
+          out.Text += t.Text == "/" ? "*1.0/" : t.Text;
+          ++i;
+          break;
+        case TokenKind::String:  // '' is Null
+          out.Text += t.Text == "''" ? "NULL" : t.Text;
           ++i;
           break;
         default:
           out.Text += t.Text;
           ++i;
       }
+    }
+    if (code && !orderBy.empty()) orderBy.back().end = out.Text.size();
+    while (!orderBy.empty()) {
+      EndTerm();
+      orderBy.pop_back();
     }
   }
 };
@@ -238,94 +326,75 @@ bool IsConcat(const Token& t) {
   return t.Kind == TokenKind::Symbol && t.Text == "||";
 }
 
-// Index of the bracket matching tokens[i] ("(" forward, ")" backward; CASE and END likewise);
-// i itself when there is none.
-size_t Match(const std::vector<Token>& tokens, size_t i, bool forward) {
-  const bool words = tokens[i].Kind == TokenKind::Ident;
-  auto opens = [&](size_t k) {
-    return words ? IsWord(tokens[k], "CASE") : IsSymbol(tokens, k, "(");
-  };
-  auto closes = [&](size_t k) {
-    return words ? IsWord(tokens[k], "END") : IsSymbol(tokens, k, ")");
-  };
-  int depth = 0;
-  for (size_t k = i;;) {
-    if (forward ? opens(k) : closes(k)) ++depth;
-    if (forward ? closes(k) : opens(k)) --depth;
-    if (depth == 0) return k;
-    if (forward ? k + 1 >= tokens.size() : k == 0) return i;
-    k = forward ? k + 1 : k - 1;
-  }
-}
-
-bool IsWordToken(const Token& t) {
-  return t.Kind == TokenKind::Ident || t.Kind == TokenKind::QuotedIdent;
-}
-
-// First token of the operand that ends at `end` (a code token).
-size_t OperandStart(const std::vector<Token>& tokens, size_t end) {
-  size_t k = end;
-  if (IsSymbol(tokens, k, ")") || IsWord(tokens[k], "END")) k = Match(tokens, k, false);
-  // A call or a dotted name: walk back over "name." pieces.
+// First token of the left operand of a "||" whose last token is `end`: "||" binds as loosely
+// as "+" and "-" (and from the left), so the sums and products before it belong to it.
+size_t LeftOperandStart(const std::vector<Token>& tokens, size_t end) {
+  size_t k = OperandStart(tokens, end);
   for (;;) {
-    size_t prev = k;
-    while (prev > 0 && !IsCode(tokens[prev - 1])) --prev;
-    if (prev == 0) return k;
-    const Token& before = tokens[prev - 1];
-    const bool call = IsSymbol(tokens, k, "(") && IsWordToken(before) && !IsWord(before, "IN") &&
-                      !IsWord(before, "AND") && !IsWord(before, "OR") && !IsWord(before, "SELECT");
-    const bool dotted = (IsWordToken(tokens[k]) && IsSymbol(tokens, prev - 1, ".")) ||
-                        (IsSymbol(tokens, k, ".") && IsWordToken(before));
-    if (!call && !dotted) return k;
-    k = prev - 1;
+    const size_t op = PrevCode(tokens, k);
+    if (!IsSign(tokens, op) && !IsFactor(tokens, op)) return k;
+    const size_t before = PrevCode(tokens, op);
+    if (before < tokens.size() && EndsOperand(tokens[before]))
+      k = OperandStart(tokens, before);  // a binary operator and its left operand
+    else if (IsSign(tokens, op))
+      k = op;  // a sign
+    else
+      return k;
   }
 }
 
-// Last token of the operand that starts at `start` (a code token).
-size_t OperandEnd(const std::vector<Token>& tokens, size_t start) {
-  size_t k = start;
-  if (IsWord(tokens[k], "CASE")) return Match(tokens, k, true);
-  if (IsSymbol(tokens, k, "(")) return Match(tokens, k, true);
-  if (!IsWordToken(tokens[k])) return k;
-  while (k + 2 < tokens.size() && IsSymbol(tokens, k + 1, ".") && IsWordToken(tokens[k + 2]))
-    k += 2;
-  const size_t next = NextCode(tokens, k);
-  return IsSymbol(tokens, next, "(") ? Match(tokens, next, true) : k;
+// Last token of the right operand of a "||" starting at `start`: a product binds tighter, a
+// sum after it applies to the concatenation.
+size_t RightOperandEnd(const std::vector<Token>& tokens, size_t start) {
+  for (size_t k = start;;) {
+    while (IsSign(tokens, k)) k = NextCode(tokens, k);
+    if (k >= tokens.size()) return tokens.size();
+    k = OperandEnd(tokens, k);
+    const size_t next = NextCode(tokens, k);
+    if (!IsFactor(tokens, next)) return k;
+    k = NextCode(tokens, next);
+  }
 }
 
-// a || b || c -> KAPRO_CONCAT(a, b, c): the database the system was written for treats Null
-// as an empty text in a concatenation and writes numbers and dates as texts.
-std::string RewriteConcat(const std::vector<Token>& tokens) {
+// The first "a || b || c" of the tokens as KAPRO_CONCAT(a, b, c); empty when it has no
+// operands to take.
+std::string RewriteFirstConcat(const std::vector<Token>& tokens, size_t at) {
+  const size_t left = PrevCode(tokens, at);
+  if (left >= tokens.size()) return {};
+  const size_t first = LeftOperandStart(tokens, left);
+  std::vector<std::pair<size_t, size_t>> operands{{first, left}};
+  for (size_t k = at; k < tokens.size() && IsConcat(tokens[k]);) {
+    const size_t end = RightOperandEnd(tokens, NextCode(tokens, k));
+    if (end >= tokens.size()) return {};
+    operands.emplace_back(k + 1, end);  // comments after "||" stay with the operand
+    k = NextCode(tokens, end);
+  }
   std::string out;
-  size_t done = 0;  // tokens before this index are in `out`
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    if (!IsConcat(tokens[i])) continue;
-    size_t left = i;
-    while (left > 0 && !IsCode(tokens[left - 1])) --left;
-    if (left == 0) continue;
-    const size_t first = OperandStart(tokens, left - 1);
-    if (first < done) continue;
-    std::vector<std::pair<size_t, size_t>> operands{{first, left - 1}};
-    size_t k = i;
-    while (k < tokens.size() && IsConcat(tokens[k])) {
-      const size_t start = NextCode(tokens, k);
-      if (start >= tokens.size()) break;
-      const size_t end = OperandEnd(tokens, start);
-      operands.emplace_back(k + 1, end);  // comments after "||" stay with the operand
-      k = NextCode(tokens, end);
-    }
-    for (size_t t = done; t < first; ++t) out += tokens[t].Text;
-    out += "KAPRO_CONCAT(";
-    for (size_t n = 0; n < operands.size(); ++n) {
-      if (n) out += ",";
-      for (size_t t = operands[n].first; t <= operands[n].second; ++t) out += tokens[t].Text;
-    }
-    out += ")";
-    done = operands.back().second + 1;
-    i = done - 1;
+  for (size_t t = 0; t < first; ++t) out += tokens[t].Text;
+  out += "KAPRO_CONCAT(";
+  for (size_t n = 0; n < operands.size(); ++n) {
+    if (n) out += ",";
+    for (size_t t = operands[n].first; t <= operands[n].second; ++t) out += tokens[t].Text;
   }
-  for (size_t t = done; t < tokens.size(); ++t) out += tokens[t].Text;
+  out += ")";
+  for (size_t t = operands.back().second + 1; t < tokens.size(); ++t) out += tokens[t].Text;
   return out;
+}
+
+// a || b || c -> KAPRO_CONCAT(a, b, c), one chain at a time from the left: the database the
+// system was written for treats Null as an empty text in a concatenation and writes numbers
+// and dates as texts. A "||" without operands is left to SQLite to refuse.
+std::string RewriteConcat(const std::vector<Token>& tokens) {
+  std::string text;
+  for (const Token& t : tokens) text += t.Text;
+  for (;;) {
+    const std::vector<Token> current = Tokenize(text);
+    const auto it = std::find_if(current.begin(), current.end(), IsConcat);
+    if (it == current.end()) return text;
+    std::string next = RewriteFirstConcat(current, static_cast<size_t>(it - current.begin()));
+    if (next.empty()) return text;
+    text = std::move(next);
+  }
 }
 
 }  // namespace
@@ -336,7 +405,7 @@ MappedSql MapToSqlite(const std::vector<Token>& tokens, const RoutineResolver& r
     const std::vector<Token> again = Tokenize(rewritten);
     if (std::none_of(again.begin(), again.end(), IsConcat)) return MapToSqlite(again, resolve);
   }
-  Mapper m{tokens, resolve, {}, 0, {}};
+  Mapper m{tokens, resolve, {}, 0, {}, {}, {}};
   m.Run();
   return std::move(m.out);
 }

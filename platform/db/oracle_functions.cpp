@@ -14,9 +14,6 @@ namespace kapro::db {
 
 namespace {
 
-constexpr const char* kDateFormat = "DD/MM/YYYY";
-constexpr const char* kDateTimeFormat = "DD/MM/YYYY HH24:MI:SS";
-
 using Args = sqlite3_value**;
 
 SqliteConnection& Conn(sqlite3_context* ctx) {
@@ -48,8 +45,13 @@ std::string RawText(sqlite3_value* v) {
 }
 
 // A value as the database converts it to text.
-std::string Text(sqlite3_value* v) {
-  if (IsDate(v)) return FormatDatePicture(TDateTime(sqlite3_value_double(v)), kDateFormat);
+// The session's date format: dates written or read as texts without a picture.
+const std::string& DateFormat(sqlite3_context* ctx) {
+  return Conn(ctx).Session().DateFormat;
+}
+
+std::string Text(sqlite3_context* ctx, sqlite3_value* v) {
+  if (IsDate(v)) return FormatDatePicture(TDateTime(sqlite3_value_double(v)), DateFormat(ctx));
   if (sqlite3_value_type(v) == SQLITE_INTEGER) return std::to_string(sqlite3_value_int64(v));
   if (sqlite3_value_type(v) == SQLITE_FLOAT) return NumberToText(sqlite3_value_double(v));
   return RawText(v);
@@ -57,9 +59,9 @@ std::string Text(sqlite3_value* v) {
 
 // The text of a value as Text gives it, viewing the stored bytes of a text (`owned` keeps the
 // text of a number or a date).
-std::string_view TextOf(sqlite3_value* v, std::string& owned) {
+std::string_view TextOf(sqlite3_context* ctx, sqlite3_value* v, std::string& owned) {
   if (sqlite3_value_type(v) == SQLITE_TEXT) return StoredBytes(v);
-  owned = Text(v);
+  owned = Text(ctx, v);
   return owned;
 }
 
@@ -71,8 +73,10 @@ double Number(sqlite3_value* v) {
 TDateTime DateValue(sqlite3_context* ctx, sqlite3_value* v) {
   if (IsNumber(v)) return TDateTime(sqlite3_value_double(v));
   const std::string_view text = TextView(v);
-  return ParseDatePicture(text, text.size() > 10 ? kDateTimeFormat : kDateFormat,
-                          Conn(ctx).SysDate());
+  const std::string& format = DateFormat(ctx);
+  return ParseDatePicture(
+      text, text.find(':') == std::string_view::npos ? format : format + " HH24:MI:SS",
+      Conn(ctx).SysDate());
 }
 
 void ResultText(sqlite3_context* ctx, const std::string& text) {
@@ -151,7 +155,7 @@ void Decode(sqlite3_context* ctx, int argc, Args argv) {
 
 void ToChar(sqlite3_context* ctx, int argc, Args argv) {
   if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  if (argc < 2 || IsNull(argv[1])) return ResultText(ctx, Text(argv[0]));
+  if (argc < 2 || IsNull(argv[1])) return ResultText(ctx, Text(ctx, argv[0]));
   const std::string_view picture = TextView(argv[1]);
   if (IsNumberPicture(picture) && !IsDate(argv[0]))
     return ResultText(ctx, FormatNumberPicture(Number(argv[0]), picture));
@@ -210,9 +214,10 @@ String Padded(const String& text, const String& pad, size_t n, bool left) {
 void Pad(sqlite3_context* ctx, int argc, Args argv, bool left) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
   std::string textOwned, padOwned = " ";
-  const std::string_view text = TextOf(argv[0], textOwned);
+  const std::string_view text = TextOf(ctx, argv[0], textOwned);
   const int64_t width = static_cast<int64_t>(Number(argv[1]));
-  const std::string_view pad = argc > 2 ? TextOf(argv[2], padOwned) : std::string_view(padOwned);
+  const std::string_view pad =
+      argc > 2 ? TextOf(ctx, argv[2], padOwned) : std::string_view(padOwned);
   if (width <= 0 || pad.empty()) return sqlite3_result_null(ctx);
   const size_t n = static_cast<size_t>(width);
   if (IsAscii(text) && IsAscii(pad))  // characters are bytes
@@ -248,7 +253,7 @@ int64_t Position(View s, View sub, int64_t pos, int64_t occurrence) {
 void Instr(sqlite3_context* ctx, int argc, Args argv) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
   std::string textOwned, subOwned;
-  const std::string_view s = TextOf(argv[0], textOwned), sub = TextOf(argv[1], subOwned);
+  const std::string_view s = TextOf(ctx, argv[0], textOwned), sub = TextOf(ctx, argv[1], subOwned);
   const int64_t pos = argc > 2 ? static_cast<int64_t>(Number(argv[2])) : 1;
   const int64_t occurrence = argc > 3 ? static_cast<int64_t>(Number(argv[3])) : 1;
   if (IsAscii(s) && IsAscii(sub))  // characters are bytes
@@ -261,7 +266,7 @@ void Instr(sqlite3_context* ctx, int argc, Args argv) {
 void Substr(sqlite3_context* ctx, int argc, Args argv) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
   std::string owned;
-  const std::string_view text = TextOf(argv[0], owned);
+  const std::string_view text = TextOf(ctx, argv[0], owned);
   const bool ascii = IsAscii(text);  // characters are bytes
   const std::u32string s = ascii ? std::u32string() : Utf8ToU32(text);
   const auto len = static_cast<int64_t>(ascii ? text.size() : s.size());
@@ -282,7 +287,7 @@ void Length(sqlite3_context* ctx, int, Args argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_BLOB)
     return sqlite3_result_int64(ctx, sqlite3_value_bytes(argv[0]));
   std::string owned;
-  const std::string_view text = TextOf(argv[0], owned);
+  const std::string_view text = TextOf(ctx, argv[0], owned);
   if (text.empty()) return sqlite3_result_null(ctx);
   sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(Utf8Length(text)));
 }
@@ -319,39 +324,75 @@ void Least(sqlite3_context* ctx, int argc, Args argv) {
 
 void Upper(sqlite3_context* ctx, int, Args argv) {
   if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  ResultText(ctx, UnicodeUpper(Text(argv[0])));
+  ResultText(ctx, UnicodeUpper(Text(ctx, argv[0])));
 }
 
 void Lower(sqlite3_context* ctx, int, Args argv) {
   if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  ResultText(ctx, UnicodeLower(Text(argv[0])));
+  ResultText(ctx, UnicodeLower(Text(ctx, argv[0])));
 }
 
-// REPLACE(x, from, to) exactly as SQLite's own (a Null argument gives Null, an empty `from`
-// gives x as it is), building the text where the statement keeps it instead of in a new
-// allocation per call.
-// The texts are read as stored (TextView), never made into C strings.
-void Replace(sqlite3_context* ctx, int, Args argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
-    return sqlite3_result_null(ctx);
-  const std::string_view x = TextView(argv[0]), pattern = TextView(argv[1]);
-  if (pattern.empty()) return sqlite3_result_value(ctx, argv[0]);
-  if (sqlite3_value_type(argv[2]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-  const std::string_view replacement = TextView(argv[2]);
+// REPLACE(x, from, to) as the database the system was written for has it: a Null (or empty)
+// `from` gives x as it is, a Null `to` removes every `from`, and an empty result is Null. The
+// text is built where the statement keeps it instead of in a new allocation per call, and the
+// texts are read as stored (TextView), never made into C strings.
+void Replace(sqlite3_context* ctx, int argc, Args argv) {
+  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+  if (IsNull(argv[1])) return ResultArgument(ctx, argv[0]);
+  std::string xOwned, patternOwned, replacementOwned;
+  const std::string_view x = TextOf(ctx, argv[0], xOwned),
+                         pattern = TextOf(ctx, argv[1], patternOwned);
+  const std::string_view replacement =
+      argc > 2 && !IsNull(argv[2]) ? TextOf(ctx, argv[2], replacementOwned) : std::string_view();
   std::string out;
   out.reserve(x.size());
   size_t i = 0;
   for (size_t at; (at = x.find(pattern, i)) != std::string_view::npos; i = at + pattern.size())
     out.append(x, i, at - i).append(replacement);
   out.append(x, i);
-  sqlite3_result_text(ctx, out.c_str(), TerminatedLength(out), SQLITE_TRANSIENT);
+  ResultText(ctx, out);
+}
+
+// TRIM, LTRIM and RTRIM: the characters of the set (a space by default) cut from the chosen
+// ends; a text left empty is Null.
+void Trimmed(sqlite3_context* ctx, int argc, Args argv, bool left, bool right) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  std::string owned, setOwned = " ";
+  const std::string_view text = TextOf(ctx, argv[0], owned);
+  const std::string_view set =
+      argc > 1 ? TextOf(ctx, argv[1], setOwned) : std::string_view(setOwned);
+  if (!IsAscii(set)) {  // a set of characters beyond ASCII is cut character by character
+    std::u32string s = Utf8ToU32(text);
+    const std::u32string chars = Utf8ToU32(set);
+    const size_t from = left ? std::min(s.find_first_not_of(chars), s.size()) : 0;
+    const size_t to = right ? s.find_last_not_of(chars) + 1 : s.size();
+    return ResultText(ctx, from < to ? U32ToUtf8(s.substr(from, to - from)) : std::string());
+  }
+  const auto inSet = [set](char c) {
+    return set.size() == 1 ? c == set[0] : set.find(c) != std::string_view::npos;
+  };
+  size_t from = 0, to = text.size();
+  while (left && from < to && inSet(text[from])) ++from;
+  while (right && to > from && inSet(text[to - 1])) --to;
+  if (from == to) return sqlite3_result_null(ctx);
+  sqlite3_result_text(ctx, text.data() + from, static_cast<int>(to - from), SQLITE_TRANSIENT);
+}
+
+void Trim(sqlite3_context* ctx, int argc, Args argv) {
+  Trimmed(ctx, argc, argv, true, true);
+}
+void Ltrim(sqlite3_context* ctx, int argc, Args argv) {
+  Trimmed(ctx, argc, argv, true, false);
+}
+void Rtrim(sqlite3_context* ctx, int argc, Args argv) {
+  Trimmed(ctx, argc, argv, false, true);
 }
 
 // a || b: Null counts as an empty text; numbers and dates are written as texts.
 void Concat(sqlite3_context* ctx, int argc, Args argv) {
   std::string text, owned;
   for (int k = 0; k < argc; ++k)
-    if (!IsNull(argv[k])) text += TextOf(argv[k], owned);
+    if (!IsNull(argv[k])) text += TextOf(ctx, argv[k], owned);
   ResultText(ctx, text);
 }
 
@@ -360,6 +401,12 @@ void Chr(sqlite3_context* ctx, int argc, Args argv) {
   if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
   const auto code = static_cast<char32_t>(Number(argv[0]));
   ResultText(ctx, U32ToUtf8(std::u32string(1, code)));
+}
+
+// KAPRO_DATE(x): a number marked as a date, for the dates that SQLite reads as numbers.
+void AsDate(sqlite3_context* ctx, int, Args argv) {
+  if (IsNumber(argv[0])) return ResultDate(ctx, TDateTime(sqlite3_value_double(argv[0])));
+  ResultArgument(ctx, argv[0]);
 }
 
 void SysDate(sqlite3_context* ctx, int, Args) {
@@ -424,8 +471,12 @@ const Function kFunctions[] = {
     {"UPPER", 1, 1, true, Guarded<Upper>},
     {"LOWER", 1, 1, true, Guarded<Lower>},
     {"KAPRO_CONCAT", 1, 255, true, Guarded<Concat>},
-    {"REPLACE", 3, 3, true, Guarded<Replace>},
+    {"REPLACE", 2, 3, true, Guarded<Replace>},
+    {"TRIM", 1, 2, true, Guarded<Trim>},
+    {"LTRIM", 1, 2, true, Guarded<Ltrim>},
+    {"RTRIM", 1, 2, true, Guarded<Rtrim>},
     {"CHR", 1, 1, true, Guarded<Chr>},
+    {"KAPRO_DATE", 1, 1, true, Guarded<AsDate>},
     {"SYSDATE", 0, 0, false, Guarded<SysDate>},
     {"USER", 0, 0, false, Guarded<User>},
     {"UID", 0, 0, false, Guarded<Uid>},

@@ -129,6 +129,112 @@ bool OnlyComments(const std::vector<Token>& tokens) {
   });
 }
 
+bool IsCode(const Token& t) {
+  return t.Kind != TokenKind::Space && t.Kind != TokenKind::Comment;
+}
+
+// Index of the next code token after i, or tokens.size().
+size_t NextCode(const std::vector<Token>& tokens, size_t i) {
+  for (++i; i < tokens.size(); ++i)
+    if (IsCode(tokens[i])) return i;
+  return tokens.size();
+}
+
+bool IsSymbol(const std::vector<Token>& tokens, size_t i, std::string_view text) {
+  return i < tokens.size() && tokens[i].Kind == TokenKind::Symbol && tokens[i].Text == text;
+}
+
+// Index of the bracket matching tokens[i] ("(" forward, ")" backward; CASE and END likewise);
+// i itself when there is none.
+size_t Match(const std::vector<Token>& tokens, size_t i, bool forward) {
+  const bool words = tokens[i].Kind == TokenKind::Ident;
+  auto opens = [&](size_t k) {
+    return words ? IsWord(tokens[k], "CASE") : IsSymbol(tokens, k, "(");
+  };
+  auto closes = [&](size_t k) {
+    return words ? IsWord(tokens[k], "END") : IsSymbol(tokens, k, ")");
+  };
+  int depth = 0;
+  for (size_t k = i;;) {
+    if (forward ? opens(k) : closes(k)) ++depth;
+    if (forward ? closes(k) : opens(k)) --depth;
+    if (depth == 0) return k;
+    if (forward ? k + 1 >= tokens.size() : k == 0) return i;
+    k = forward ? k + 1 : k - 1;
+  }
+}
+
+bool IsWordToken(const Token& t) {
+  return t.Kind == TokenKind::Ident || t.Kind == TokenKind::QuotedIdent;
+}
+
+// First token of the operand that ends at `end` (a code token).
+size_t OperandStart(const std::vector<Token>& tokens, size_t end) {
+  size_t k = end;
+  if (IsSymbol(tokens, k, ")") || IsWord(tokens[k], "END")) k = Match(tokens, k, false);
+  // A call or a dotted name: walk back over "name." pieces.
+  for (;;) {
+    size_t prev = k;
+    while (prev > 0 && !IsCode(tokens[prev - 1])) --prev;
+    if (prev == 0) return k;
+    const Token& before = tokens[prev - 1];
+    const bool call = IsSymbol(tokens, k, "(") && IsWordToken(before) && !IsWord(before, "IN") &&
+                      !IsWord(before, "AND") && !IsWord(before, "OR") && !IsWord(before, "SELECT");
+    const bool dotted = (IsWordToken(tokens[k]) && IsSymbol(tokens, prev - 1, ".")) ||
+                        (IsSymbol(tokens, k, ".") && IsWordToken(before));
+    if (!call && !dotted) return k;
+    k = prev - 1;
+  }
+}
+
+// Last token of the operand that starts at `start` (a code token).
+size_t OperandEnd(const std::vector<Token>& tokens, size_t start) {
+  size_t k = start;
+  if (IsWord(tokens[k], "CASE")) return Match(tokens, k, true);
+  if (IsSymbol(tokens, k, "(")) return Match(tokens, k, true);
+  if (!IsWordToken(tokens[k])) return k;
+  while (k + 2 < tokens.size() && IsSymbol(tokens, k + 1, ".") && IsWordToken(tokens[k + 2]))
+    k += 2;
+  const size_t next = NextCode(tokens, k);
+  return IsSymbol(tokens, next, "(") ? Match(tokens, next, true) : k;
+}
+
+size_t PrevCode(const std::vector<Token>& tokens, size_t i) {
+  while (i > 0)
+    if (IsCode(tokens[--i])) return i;
+  return tokens.size();
+}
+
+bool IsSign(const std::vector<Token>& tokens, size_t i) {
+  return IsSymbol(tokens, i, "+") || IsSymbol(tokens, i, "-");
+}
+bool IsFactor(const std::vector<Token>& tokens, size_t i) {
+  return IsSymbol(tokens, i, "*") || IsSymbol(tokens, i, "/");
+}
+
+// True when the code token ends an operand, so that a "+" or "-" after it is binary.
+bool EndsOperand(const Token& t) {
+  switch (t.Kind) {
+    case TokenKind::Number:
+    case TokenKind::String:
+    case TokenKind::Param:
+    case TokenKind::Question:
+    case TokenKind::QuotedIdent:
+      return true;
+    case TokenKind::Symbol:
+      return t.Text == ")";
+    case TokenKind::Ident:
+      for (const char* word :
+           {"SELECT", "WHERE", "AND",    "OR",       "NOT", "WHEN", "THEN",   "ELSE",
+            "IS",     "IN",    "LIKE",   "BETWEEN",  "ON",  "BY",   "HAVING", "SET",
+            "VALUES", "CASE",  "RETURN", "DISTINCT", "ALL", "AS",   "ESCAPE"})
+        if (IsWord(t, word)) return false;
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::vector<std::string> SplitStatements(std::string_view script) {
   std::vector<std::string> out;
   std::vector<Token> current;

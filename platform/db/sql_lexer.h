@@ -35,6 +35,25 @@ bool IsWord(const Token& token, std::string_view word);
 // True when every token is a space or a comment.
 bool OnlyComments(const std::vector<Token>& tokens);
 
+// Walking the tokens of a statement. Indexes past the end mean "none".
+bool IsCode(const Token& t);       // neither space nor comment
+bool IsWordToken(const Token& t);  // a word or a quoted name
+// The next / previous code token after / before i.
+size_t NextCode(const std::vector<Token>& tokens, size_t i);
+size_t PrevCode(const std::vector<Token>& tokens, size_t i);
+bool IsSymbol(const std::vector<Token>& tokens, size_t i, std::string_view text);
+bool IsSign(const std::vector<Token>& tokens, size_t i);    // + or -
+bool IsFactor(const std::vector<Token>& tokens, size_t i);  // * or /
+// The bracket matching tokens[i] ("(" forward, ")" backward; CASE and END likewise); i itself
+// when there is none.
+size_t Match(const std::vector<Token>& tokens, size_t i, bool forward);
+// First / last token of the operand (a name, a call, a bracket, CASE ... END) that ends /
+// starts at a code token.
+size_t OperandStart(const std::vector<Token>& tokens, size_t end);
+size_t OperandEnd(const std::vector<Token>& tokens, size_t start);
+// True when the code token ends an operand, so that a "+" or "-" after it is binary.
+bool EndsOperand(const Token& t);
+
 // The statements of a script, split at ";" outside literals and comments; pieces that are
 // only comments are left out. An anonymous block (BEGIN ... END;) stays one statement.
 std::vector<std::string> SplitStatements(std::string_view script);

@@ -65,9 +65,14 @@ void Prepared::Describe() {
   columns.clear();
   typeKnown.clear();
   const int count = sqlite3_column_count(stmt);
+  const std::vector<FieldType> inferred = ColumnTypes(items, static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     Column c = ColumnFromDecl(sqlite3_column_decltype(stmt, i));
     c.Name = sqlite3_column_name(stmt, i);
+    // A date through an expression (other types settle at the first row, as SQLite stores them).
+    if (c.Type == FieldType::Unknown && !inferred.empty() &&
+        inferred[static_cast<size_t>(i)] == FieldType::Date)
+      c.Type = FieldType::Date;
     typeKnown.push_back(c.Type != FieldType::Unknown);
     columns.push_back(std::move(c));
   }
@@ -119,7 +124,11 @@ SqliteConnection::SqliteConnection(sqlite3* handle) : db_(handle), attached_(tru
 SqliteConnection::~SqliteConnection() {
   cache_.clear();
   if (db_ && !attached_) {
-    if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    try {
+      Rollback();
+    } catch (const EDatabaseError&) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     sqlite3_close_v2(db_);
   }
 }
@@ -150,8 +159,9 @@ SessionContext& SqliteConnection::Session() {
   session_.NoInsert = v.at(4).AsBoolean();
   session_.NoUpdate = v.at(5).AsBoolean();
   session_.NoDelete = v.at(6).AsBoolean();
+  session_.DateFormat = v.at(7).AsString();
   session_.Roles.clear();
-  for (size_t k = 7; k < v.size(); ++k) session_.Roles.push_back(v[k].AsString());
+  for (size_t k = 8; k < v.size(); ++k) session_.Roles.push_back(v[k].AsString());
   return session_;
 }
 
@@ -165,8 +175,9 @@ TDateTime SqliteConnection::SysDate() const {
   return clock_ ? clock_() : Now();
 }
 
-// SQL functions through which attached connections reach this connection's routines and
-// session: KAPRO_ROUTINE(name), KAPRO_CALL(name, args...), KAPRO_SESSION().
+// SQL functions through which attached connections reach this connection's routines, session
+// and sequences: KAPRO_ROUTINE(name), KAPRO_CALL(name, args...), KAPRO_SESSION(),
+// KAPRO_SEQUENCES(1 keep | 0 forget).
 void SqliteConnection::RegisterBridge() {
   auto routine = [](sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* self = static_cast<SqliteConnection*>(sqlite3_user_data(ctx));
@@ -197,7 +208,7 @@ void SqliteConnection::RegisterBridge() {
     std::vector<Variant> v{Variant(s.User),     Variant(static_cast<long long>(s.UserId)),
                            Variant(s.Company),  Variant(s.Language),
                            Variant(s.NoInsert), Variant(s.NoUpdate),
-                           Variant(s.NoDelete)};
+                           Variant(s.NoDelete), Variant(s.DateFormat)};
     for (const std::string& role : s.Roles) v.emplace_back(role);
     const std::string text = EncodeValues(v);
     sqlite3_result_text(ctx, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -211,6 +222,21 @@ void SqliteConnection::RegisterBridge() {
   Check(sqlite3_create_function_v2(db_, "KAPRO_SESSION", 0, SQLITE_UTF8, this, session, nullptr,
                                    nullptr, nullptr),
         "KAPRO_SESSION");
+  auto sequences = [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* self = static_cast<SqliteConnection*>(sqlite3_user_data(ctx));
+    try {
+      if (sqlite3_value_int(argv[0]))
+        self->KeepSequences();
+      else
+        self->ForgetSequences();
+      sqlite3_result_null(ctx);
+    } catch (const std::exception&) {
+      ResultCurrentError(ctx);
+    }
+  };
+  Check(sqlite3_create_function_v2(db_, "KAPRO_SEQUENCES", 1, SQLITE_UTF8, this, sequences, nullptr,
+                                   nullptr, nullptr),
+        "KAPRO_SEQUENCES");
 }
 
 const SqliteConnection::Remote& SqliteConnection::RemoteRoutine(const std::string& name) const {
@@ -277,9 +303,27 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
     p->words = std::move(words);
     return p;
   }
-  const MappedSql mapped = MapToSqlite(
-      tokens,
-      [this](const std::string& name, std::string& canonical) { return Resolve(name, canonical); });
+  MappedSql mapped;
+  try {
+    mapped = MapToSqlite(tokens, [this](const std::string& name, std::string& canonical) {
+      return Resolve(name, canonical);
+    });
+  } catch (const EDatabaseError& e) {
+    throw EDatabaseError(e.what(), e.Code(), p->sql);
+  }
+  const bool dml =
+      !words.empty() && (words[0] == "SELECT" || words[0] == "WITH" || words[0] == "INSERT" ||
+                         words[0] == "UPDATE" || words[0] == "DELETE");
+  if (dml) {
+    // Another connection may have changed the schema since the tables' columns were read.
+    const int64_t version = Scalar(db_, "PRAGMA SCHEMA_VERSION", {}).AsInteger();
+    if (version != schemaVersion_) tableColumns_.clear();
+    schemaVersion_ = version;
+    TypedSql typed = TypeExpressions(
+        mapped.Text, [this](const std::string& name) { return TableColumnsOf(name); });
+    mapped.Text = std::move(typed.Text);
+    p->items = std::move(typed.Items);
+  }
   const char* tail = nullptr;
   if (sqlite3_prepare_v2(db_, mapped.Text.c_str(), static_cast<int>(mapped.Text.size()), &p->stmt,
                          &tail) != SQLITE_OK)
@@ -294,6 +338,37 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
   p->ddl = !words.empty() && (words[0] == "CREATE" || words[0] == "ALTER" || words[0] == "DROP");
   p->Describe();
   return p;
+}
+
+const TableColumns* SqliteConnection::TableColumnsOf(const std::string& name) {
+  if (tableColumns_.empty()) {
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql =
+        "SELECT NAME FROM SQLITE_SCHEMA WHERE TYPE IN ('table', 'view') UNION ALL "
+        "SELECT NAME FROM SQLITE_TEMP_SCHEMA WHERE TYPE IN ('table', 'view')";
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) ThrowSqlite(db_, sql);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      tableColumns_.emplace(UpperAscii(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))),
+                            std::nullopt);
+    sqlite3_finalize(stmt);
+  }
+  const auto it = tableColumns_.find(name);
+  if (it == tableColumns_.end()) return nullptr;
+  if (!it->second) {
+    TableColumns columns;
+    sqlite3_stmt* stmt = nullptr;
+    std::string sql = "SELECT * FROM \"";  // a name of the catalogue, quoted
+    for (const char c : name) sql += c == '"' ? std::string("\"\"") : std::string(1, c);
+    sql += '"';
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+      for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+        columns.emplace(UpperAscii(sqlite3_column_name(stmt, i)),
+                        ColumnFromDecl(sqlite3_column_decltype(stmt, i)).Type);
+    }
+    sqlite3_finalize(stmt);
+    it->second = std::move(columns);
+  }
+  return &*it->second;
 }
 
 std::unique_ptr<Statement> SqliteConnection::Prepare(std::string_view sql) {
@@ -325,22 +400,55 @@ void SqliteConnection::Recycle(std::unique_ptr<Prepared> prepared) {
   if (slot.size() < 4) slot.push_back(std::move(prepared));
 }
 
+// A transaction opens the savepoint KAPRO_TX at once, so that a rollback can undo its writes
+// while keeping the lock, write back the sequence numbers it gave, and commit only those.
 void SqliteConnection::StartTransaction() {
   if (InTransaction()) throw EDatabaseError("a transaction is already active", 0, "BEGIN");
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
     ThrowSqlite(db_, "BEGIN IMMEDIATE");
+  if (sqlite3_exec(db_, "SAVEPOINT KAPRO_TX", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const EDatabaseError error = ErrorFromSqlite(db_, "SAVEPOINT KAPRO_TX");
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw error;
+  }
 }
 
 void SqliteConnection::Commit() {
   if (!InTransaction()) return;
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-    ThrowSqlite(db_, "COMMIT");
+  KeepSequences();  // a statement or block that failed took back the numbers it drew
+  EndTransaction("COMMIT");
 }
 
 void SqliteConnection::Rollback() {
-  if (!InTransaction()) return;
-  if (sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
-    ThrowSqlite(db_, "ROLLBACK");
+  if (InTransaction()) {
+    if (sqlite3_exec(db_, "ROLLBACK TO KAPRO_TX", nullptr, nullptr, nullptr) == SQLITE_OK) {
+      KeepSequences();
+      EndTransaction("COMMIT");
+      return;
+    }
+    // Begun elsewhere (a block's savepoint, SQL text): the numbers go back after the rollback.
+    EndTransaction("ROLLBACK");
+  }
+  KeepSequences();
+  ForgetSequences();
+}
+
+// A COMMIT that fails may take the whole transaction with it (SQLite rolls back on a full
+// disk or an I/O error): the numbers drawn in it are then written back on their own.
+void SqliteConnection::EndTransaction(const char* sql) {
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const EDatabaseError error = ErrorFromSqlite(db_, sql);
+    if (!InTransaction()) {
+      try {
+        KeepSequences();
+        ForgetSequences();
+      } catch (const EDatabaseError&) {
+        // The failure to report is the transaction's; the next draw still passes the numbers.
+      }
+    }
+    throw error;
+  }
+  ForgetSequences();
 }
 
 void SqliteConnection::Atomically(const std::function<void()>& work) {
@@ -358,13 +466,16 @@ void SqliteConnection::Atomically(const std::function<void()>& work) {
   } catch (...) {
     try {
       end("ROLLBACK TO KAPRO_BLOCK");
+      KeepSequences();
       end("RELEASE KAPRO_BLOCK");
+      if (!InTransaction()) ForgetSequences();
     } catch (const EDatabaseError&) {
       // The block's own failure is the one to report.
     }
     throw;
   }
   end("RELEASE KAPRO_BLOCK");
+  if (!InTransaction()) ForgetSequences();
 }
 
 // ---- routines -----------------------------------------------------------------------------
@@ -446,8 +557,7 @@ Variant SqliteConnection::CallRoutine(std::string_view fullName, std::vector<Var
     return out.at(0);
   }
   const RoutineSpec* spec = FindRoutine(fullName, nullptr);
-  if (!spec)
-    throw EDatabaseError("identifier '" + std::string(fullName) + "' must be declared", -6550);
+  if (!spec) throw EDatabaseError("routine " + UpperAscii(fullName) + " is not available", -6550);
   return Invoke(*spec, fullName, args);
 }
 
@@ -474,17 +584,24 @@ std::string SqliteConnection::SequenceName(const std::string& name) const {
   return upper.find('.') == std::string::npos ? "KAPRO." + upper : upper;
 }
 
+// A number is drawn under the database's write lock, so no two connections draw the same one.
+// Inside a transaction the numbers drawn are also kept here: a rollback (of the transaction,
+// of a block or of a failed statement) takes them back from the table, and they are written
+// back (KeepSequences) and drawn past (the ?2 below), so that none is ever given twice.
 int64_t SqliteConnection::NextVal(const std::string& name) {
   const std::string seq = SequenceName(name);
-  const std::string sql =
-      std::string("UPDATE ") + kSequenceTable +
-      " SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = ?1 RETURNING LAST_VALUE";
+  const std::string sql = std::string("UPDATE ") + kSequenceTable +
+                          " SET LAST_VALUE = CASE WHEN (LAST_VALUE - ?2) * INCREMENT_BY < 0 THEN "
+                          "?2 ELSE LAST_VALUE END + INCREMENT_BY WHERE NAME = ?1 "
+                          "RETURNING LAST_VALUE";
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
     sqlite3_finalize(stmt);
     throw EDatabaseError("sequence " + seq + " does not exist", -2289);
   }
   sqlite3_bind_text(stmt, 1, seq.c_str(), -1, SQLITE_TRANSIENT);
+  const auto given = given_.find(seq);
+  if (given != given_.end()) sqlite3_bind_int64(stmt, 2, given->second);
   const int rc = sqlite3_step(stmt);
   const int64_t value = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
   const std::string message = sqlite3_errmsg(db_);
@@ -492,7 +609,27 @@ int64_t SqliteConnection::NextVal(const std::string& name) {
   if (rc == SQLITE_DONE) throw EDatabaseError("sequence " + seq + " does not exist", -2289);
   if (rc != SQLITE_ROW) throw EDatabaseError(message, rc, sql);
   currval_[seq] = value;
+  if (InTransaction()) given_[seq] = value;
   return value;
+}
+
+void SqliteConnection::KeepSequences() {
+  if (attached_) {
+    Scalar(db_, "SELECT KAPRO_SEQUENCES(1)", {});
+    return;
+  }
+  const std::string sql = std::string("UPDATE ") + kSequenceTable +
+                          " SET LAST_VALUE = ?2 WHERE NAME = ?1 AND "
+                          "(LAST_VALUE - ?2) * INCREMENT_BY < 0";
+  for (const auto& [seq, value] : given_)
+    Scalar(db_, sql.c_str(), {Variant(seq), Variant(static_cast<long long>(value))});
+}
+
+void SqliteConnection::ForgetSequences() {
+  if (attached_)
+    Scalar(db_, "SELECT KAPRO_SEQUENCES(0)", {});
+  else
+    given_.clear();
 }
 
 int64_t SqliteConnection::CurrVal(const std::string& name) const {

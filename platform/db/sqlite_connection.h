@@ -11,6 +11,7 @@
 #include "platform/db/block.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
+#include "platform/db/expression_types.h"
 
 namespace kapro::db {
 
@@ -25,9 +26,10 @@ struct Prepared {
   sqlite3_stmt* stmt = nullptr;
   std::vector<std::string> params;
   std::vector<Column> columns;
-  std::vector<bool> typeKnown;  // column type fixed by its declaration
-  bool ddl = false;             // changes the schema
-  Block block;                  // Kind::Block
+  std::vector<bool> typeKnown;  // column type fixed by its declaration or its expression
+  std::vector<std::optional<FieldType>> items;  // types of the select list's items
+  bool ddl = false;                             // changes the schema
+  Block block;                                  // Kind::Block
   // SET ROLE: role and password; CREATE SEQUENCE: the statement's words.
   std::vector<std::string> words;
   ~Prepared();
@@ -110,20 +112,30 @@ class SqliteConnection final : public Connection {
   sqlite3* Handle() const { return db_; }
   RoutineKind Resolve(const std::string& name, std::string& canonical) const;
   void Recycle(std::unique_ptr<Prepared> prepared);
-  void ForgetStatements() { cache_.clear(); }
+  // After a schema change: the statements and the tables' columns are read again.
+  void ForgetStatements() {
+    cache_.clear();
+    tableColumns_.clear();
+  }
   // Raises the error of the last SQLite call.
   [[noreturn]] void Fail(const std::string& sql);
   void Check(int rc, const std::string& sql);
   // Sequences: NEXTVAL and CURRVAL of a name as the SQL wrote it.
   int64_t NextVal(const std::string& name);
   int64_t CurrVal(const std::string& name) const;
+  // Writes back the numbers given in the open transaction that a rollback took back from the
+  // table; forgets them once the transaction has ended.
+  void KeepSequences();
+  void ForgetSequences();
   std::vector<ParamMode> ModesOf(const std::string& routine) const;
   // Runs `work` under a savepoint: on failure its writes are undone, unless it committed.
   void Atomically(const std::function<void()>& work);
 
  private:
   void Setup(const ConnectParams& params);
+  void EndTransaction(const char* sql);
   std::unique_ptr<Prepared> Build(std::string_view sql);
+  const TableColumns* TableColumnsOf(const std::string& name);
   const RoutineSpec* FindRoutine(std::string_view name, std::string* canonical) const;
   std::string SequenceName(const std::string& name) const;
   void RegisterBridge();
@@ -153,6 +165,12 @@ class SqliteConnection final : public Connection {
   std::vector<std::unique_ptr<ScalarGlue>> glue_;
   std::unordered_map<std::string, std::vector<std::unique_ptr<Prepared>>> cache_;
   std::map<std::string, int64_t> currval_;
+  // The last number of each sequence drawn in the open transaction.
+  std::map<std::string, int64_t> given_;
+  // Tables and views of the database by name, their columns read on first use, and the
+  // schema version they were read at.
+  std::unordered_map<std::string, std::optional<TableColumns>> tableColumns_;
+  int64_t schemaVersion_ = -1;
   bool attached_ = false;
   mutable std::map<std::string, Remote> remote_;
 };

@@ -21,6 +21,7 @@ const ComponentClass TGraphicControl{"TGraphicControl", &TControl};
 const ComponentClass TWinControl{"TWinControl", &TControl};
 const ComponentClass TSpeedButton{"TSpeedButton", &TGraphicControl};
 const ComponentClass TLabel{"TLabel", &TGraphicControl};
+const ComponentClass TDBText{"TDBText", &TGraphicControl};
 const ComponentClass TBevel{"TBevel", &TGraphicControl};
 const ComponentClass TCustomEdit{"TCustomEdit", &TWinControl};
 const ComponentClass TEdit{"TEdit", &TCustomEdit};

@@ -22,7 +22,7 @@ struct ComponentClass {
 namespace cls {
 extern const ComponentClass TComponent, TMenuItem, TPopupMenu, TDataSource;
 extern const ComponentClass TControl, TGraphicControl, TWinControl;
-extern const ComponentClass TSpeedButton, TLabel, TBevel;
+extern const ComponentClass TSpeedButton, TLabel, TDBText, TBevel;
 extern const ComponentClass TCustomEdit, TEdit, TCustomMaskEdit, TDBEdit, TkqDBEdit, TCustomMemo,
     TMemo, TDBMemo, TDBDateEdit;
 extern const ComponentClass TButtonControl, TButton, TCustomCheckBox, TCheckBox, TDBCheckBox,

@@ -35,9 +35,25 @@ bool TabStop(const QWidget* control) {
   return (control->focusPolicy() & Qt::TabFocus) != 0;
 }
 
-Label::Label(const std::string& name, const std::string& caption, QWidget* parent)
-    : QLabel(QString::fromStdString(caption), parent) {
+Label::Label(const std::string& name, const std::string& caption, QWidget* parent,
+             const ComponentClass& kind)
+    : QLabel(QString::fromStdString(caption), parent), kind_(kind) {
   SetName(this, name);
+}
+
+void Label::SetMinimumTextWidth(int width) {
+  minimumTextWidth_ = width;
+  updateGeometry();
+}
+
+QSize Label::sizeHint() const {
+  const QSize hint = QLabel::sizeHint();
+  return {std::max(hint.width(), minimumTextWidth_), hint.height()};
+}
+
+QSize Label::minimumSizeHint() const {
+  const QSize hint = QLabel::minimumSizeHint();
+  return {std::max(hint.width(), minimumTextWidth_), hint.height()};
 }
 
 Panel::Panel(const std::string& name, QWidget* parent) : QFrame(parent) {
@@ -220,18 +236,24 @@ int ToolBar::NextLeft() const {
   return left;
 }
 
+QSize ToolBar::sizeHint() const {
+  return {NextLeft(), ButtonHeight};
+}
+
 void ToolBar::AddControl(QWidget* control, int width) {
   control->setParent(this);
   control->setGeometry(NextLeft(), 0, width > 0 ? width : ButtonWidth, ButtonHeight);
   control->show();
   controls_.push_back(control);
   setMinimumHeight(ButtonHeight);
+  updateGeometry();
 }
 
 SpeedButton* ToolBar::AddButton(const std::string& name, const std::string& caption,
                                 const std::string& hint, int width) {
   auto* b = new SpeedButton(name, caption, this, hint);
-  AddControl(b, width);
+  // A width the design gives stays; a caption wider than the bar's button width widens it.
+  AddControl(b, width > 0 ? width : std::max(ButtonWidth, b->sizeHint().width()));
   return b;
 }
 

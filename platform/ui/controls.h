@@ -35,8 +35,18 @@ bool TabStop(const QWidget* control);
 
 class Label : public QLabel, public Component {
  public:
-  Label(const std::string& name, const std::string& caption, QWidget* parent);
-  const ComponentClass& Class() const override { return cls::TLabel; }
+  // `kind` names the class of a variant of the control (a data-aware text).
+  Label(const std::string& name, const std::string& caption, QWidget* parent,
+        const ComponentClass& kind = cls::TLabel);
+  const ComponentClass& Class() const override { return kind_; }
+  // The label is at least this wide, and wider when its text needs it.
+  void SetMinimumTextWidth(int width);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ private:
+  const ComponentClass& kind_;
+  int minimumTextWidth_ = 0;
 };
 
 class Panel : public QFrame, public Component {
@@ -190,6 +200,9 @@ class ToolBar : public QWidget, public Component {
  public:
   ToolBar(const std::string& name, QWidget* parent);
   const ComponentClass& Class() const override { return cls::TToolBar; }
+  // As wide as its controls, so a window never cuts its bar.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
   int ButtonWidth = 70;
   int ButtonHeight = 26;
   // Adds a control at the end of the bar.

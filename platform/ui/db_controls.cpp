@@ -66,6 +66,14 @@ void DBEdit::focusOutEvent(QFocusEvent* event) {
   Refresh();
 }
 
+DBText::DBText(const std::string& name, QWidget* parent)
+    : Label(name, "", parent, cls::TDBText), DataBound([this] { Refresh(); }) {}
+
+void DBText::Refresh() {
+  data::Field* field = Link.GetField();
+  setText(QString::fromStdString(field != nullptr ? field->DisplayText() : std::string()));
+}
+
 DBMemo::DBMemo(const std::string& name, QWidget* parent, const ComponentClass& kind)
     : Memo(name, parent, kind), DataBound([this] { Refresh(); }) {
   connect(this, &QPlainTextEdit::textChanged, this, [this] {

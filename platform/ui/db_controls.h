@@ -41,6 +41,15 @@ class DBEdit : public Edit, public DataBound {
   bool pending_ = false;
 };
 
+// A read-only text: the field's display text.
+class DBText : public Label, public DataBound {
+ public:
+  DBText(const std::string& name, QWidget* parent);
+
+ private:
+  void Refresh();
+};
+
 class DBMemo : public Memo, public DataBound {
  public:
   DBMemo(const std::string& name, QWidget* parent, const ComponentClass& kind = cls::TDBMemo);

@@ -338,7 +338,13 @@ DBGrid::DBGrid(const std::string& name, QWidget* parent, const ComponentClass& k
   });
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { MoveDataSet(current); });
-  connect(model_, &QAbstractItemModel::modelReset, this, [this] { FollowDataSet(); });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    FitColumns();
+    FollowDataSet();
+  });
+  // One line per row: a text wider than its column is elided, never wrapped.
+  setWordWrap(false);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
 }
 
 DBGrid::~DBGrid() {
@@ -358,6 +364,13 @@ void DBGrid::SetDataSource(data::DataSource* source) {
 
 void DBGrid::SetColumns(std::vector<GridColumn> columns) {
   model_->SetColumns(std::move(columns));
+}
+
+void DBGrid::FitColumns() {
+  const std::vector<GridColumn>& cols = model_->Columns();
+  for (size_t i = 0; i < cols.size(); ++i) {
+    if (cols[i].Visible && cols[i].Width == 0) resizeColumnToContents(static_cast<int>(i));
+  }
 }
 
 void DBGrid::FollowDataSet() {

@@ -138,6 +138,8 @@ class DBGrid : public QTableView, public Component {
   std::vector<int> SelectedPositions() const;
 
  private:
+  // Columns without a width of their own fit their title and the rows read.
+  void FitColumns();
   void FollowDataSet();
   void MoveDataSet(const QModelIndex& current);
 

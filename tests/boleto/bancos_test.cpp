@@ -18,6 +18,36 @@ std::string CampoLivreDe(const TbkTitulo& t) {
       ->GetCampoLivreCodigoBarra(t);
 }
 
+// A stray character in a piece the bank joined is formatted once, as the rule reads it: the blank
+// it becomes stays in place and the digit rule refuses it, instead of the piece being trimmed and
+// filled again into a valid-looking code with shifted digits.
+TEST(CampoLivre, AJoinedPieceIsFormattedOnce) {
+  const auto erro = [](TbkTitulo t) -> std::string {
+    try {
+      t.CodigoBarra();
+    } catch (const EConvertError& e) {
+      return e.what();
+    }
+    return "no error";
+  };
+  TbkTitulo t = TituloExemplo("748");
+  t.Cedente.CodigoCedente = "9876?";
+  EXPECT_EQ(erro(t), "' ' is not a valid integer value");
+  EXPECT_THROW(t.DigitoNossoNumero(), EConvertError);
+  t = TituloExemplo("399");
+  t.Cedente.ContaBancaria.DigitoConta = "?";
+  EXPECT_EQ(erro(t), "' ' is not a valid integer value");
+  // A character of several bytes is quoted whole.
+  t.CobrancaRegistrada = 0;
+  t.NossoNumero = "12\u00aa4";
+  try {
+    t.DigitoNossoNumero();
+    ADD_FAILURE() << "a letter in the nosso número";
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "'\u00aa' is not a valid integer value");
+  }
+}
+
 TEST(Registro, ThirtyOneBanksWithNames) {
   const auto bancos = BancosRegistrados();
   EXPECT_EQ(bancos.size(), 31u);
@@ -173,6 +203,10 @@ TEST(CampoLivre, CompositionsTheBanksState) {
             "0001234567890"
             "3655"
             "2");
+
+  // The nosso número loses its last three characters, not bytes.
+  t.NossoNumero = "123456789012\u00c934";
+  EXPECT_EQ(CampoLivreDe(t).substr(7, 13), "0123456789012");
 
   // Bank 237 through correspondent 422 takes the year of today's date.
   t = TituloExemplo("237");

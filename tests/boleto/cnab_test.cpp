@@ -526,6 +526,20 @@ TEST_F(CnabTest, Caixa240ReturnGivesTheTitles) {
 
 // Damaged returns (changed bytes, cut, dropped or repeated lines) end in a clear error of the
 // engine or in titles, never in another kind of failure.
+// Amounts read from a return are digits only: a sign or a hexadecimal number is refused instead
+// of being read as an amount.
+TEST_F(CnabTest, ReturnAmountsAreDigitsOnly) {
+  for (const char* valor : {"$FFFFFFFFFFFF", "0x7FFFFFFFFFF", "-000000000001", "+000000000001"}) {
+    std::vector<std::string> linhas = RetornoItau();
+    linhas[1].replace(152, 13, valor);
+    TbkCobranca c;
+    c.NomeArquivo = dir_ / "retorno.ret";
+    Gravar(c.NomeArquivo, linhas);
+    EXPECT_EQ(Mensagem([&] { c.LerRetorno(); }),
+              "'" + std::string(valor) + "' is not a valid integer value");
+  }
+}
+
 TEST(RetornoDanificado, ReadersFailOnlyWithEngineErrors) {
   const std::pair<const char*, std::vector<std::string>> bases[] = {
       {"341", RetornoItau()}, {"104", RetornoCaixa400()}, {"104", RetornoCaixa240()}};

@@ -132,6 +132,26 @@ TEST_F(Adiciona, DateRangeTakesTheInstructionsOfThoseDays) {
   EXPECT_EQ(Na(20), std::vector<int>{101});
 }
 
+// A remittance generated after the dialog opened (by another workstation) takes nothing: the
+// instructions stay pending, to be sent in another remittance.
+TEST_F(Adiciona, AGeneratedRemittanceTakesNoInstructions) {
+  TF_ArquivoRemessaDetalheAdiciona dialogo(*base.Conn, 20);
+  dialogo.FormShow();
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = TO_DATE('21/12/2026', 'DD/MM/YYYY') "
+      "WHERE SEQUENCIAL_REMESSA = 20");
+  dialogo.B_OK->Click();
+  EXPECT_TRUE(Na(20).empty());
+  ASSERT_FALSE(dialogos.Messages().empty());
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Esta remessa já foi gerada em 21/12/2026. As instruções não foram incluídas.");
+  EXPECT_TRUE(
+      base.Conn
+          ->SelectValue("SELECT 1 FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_REMESSA IS NOT "
+                        "NULL AND SEQUENCIAL_INSTRUCAO_RECEBER = 102")
+          .IsNull());
+}
+
 // One title by number; a title of another account than the remittance's is refused, and a
 // species that does not exist stops before anything changes.
 TEST_F(Adiciona, SingleTitleChecksTheAccountOfTheRemittance) {

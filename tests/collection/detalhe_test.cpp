@@ -67,6 +67,17 @@ class Detalhe : public ::testing::Test {
   std::pair<std::string, std::string> mostrado;
 };
 
+// The summary adds numeric complements as amounts typed with the decimal comma and groups.
+TEST_F(Detalhe, SummaryReadsRebatesTypedWithGroups) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_REMESSA, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, COMPLEMENTO) VALUES "
+      "(20, 3, 4, 1002, SYSDATE, '1.234,50')");
+  TF_ArquivoRemessaDetalhe detalhe(*base.Conn, 3);
+  ASSERT_TRUE(detalhe.Q_Resumo.Locate("CODIGO_INSTRUCAO_COBRANCA", {Variant(4)}));
+  EXPECT_DOUBLE_EQ(detalhe.Q_Resumo.FieldByName("VALOR").AsFloat(), 1234.5);
+}
+
 // Empty names are refused and the dialog stays; blanks pass; names that would leave the
 // folder are refused; cancelling keeps the name given.
 TEST_F(Detalhe, FileNameDialogChecksTheNameTyped) {

@@ -85,6 +85,38 @@ TEST_F(Homologacao, PairInHomologationStoresTheKeyAndWarns) {
       1);
 }
 
+// The key and its history row are stored with the stamp, once the file exists: a generation
+// whose file cannot be written stores neither.
+TEST_F(Homologacao, FailedWriteStoresNoKey) {
+  std::filesystem::create_directory(base.Saida / "CB15120007.REM");
+  EXPECT_THROW(Gera(), Exception);
+  EXPECT_TRUE(
+      base.Conn->SelectValue("SELECT CHAVE_REMESSA_RETORNO FROM KAPRO_FIN.HOMOLOGACAO_BOLETO")
+          .IsNull());
+  EXPECT_EQ(
+      base.Conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.HISTORICO_HOMOLOGACAO").AsInteger(),
+      0);
+  std::filesystem::remove(base.Saida / "CB15120007.REM");
+  ASSERT_TRUE(Gera().Gerada);
+  EXPECT_EQ(
+      base.Conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.HISTORICO_HOMOLOGACAO").AsInteger(),
+      1);
+}
+
+// A key item with a character the key cannot hold stops generation naming the field.
+TEST_F(Homologacao, KeyCharacterBeyondLatin1NamesTheField) {
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET RAZAO_SOCIAL = 'Frigorífico €uro'");
+  const ResultadoGeracao r = Gera();
+  EXPECT_FALSE(r.Gerada);
+  EXPECT_EQ(r.Mensagens.back(),
+            "Chave de homologação: o campo Razão Social Empresa (\"Frigorífico €uro\") contém o "
+            "caractere \"€\", que a chave não comporta. Por favor verifique o cadastro.");
+  EXPECT_TRUE(std::filesystem::is_empty(base.Saida));
+  EXPECT_EQ(
+      base.Conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.HISTORICO_HOMOLOGACAO").AsInteger(),
+      0);
+}
+
 TEST_F(Homologacao, HomologatedPairRefusesAChangedParametrization) {
   ASSERT_TRUE(Gera().Gerada);
   Homologa();

@@ -8,14 +8,16 @@
 #include "collection/writers/texto_remessa.h"
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
+#include "payments/remittance/layouts_pagamento240.h"
 
 namespace kapro {
 namespace {
 
-// Every layout the bank files of both folders write or read.
+// Every layout the bank and payment files write or read.
 std::vector<const LayoutFixo*> TodosLayouts() {
   std::vector<const LayoutFixo*> todos;
-  for (const auto lista : {LayoutsRemessaCnab240(), LayoutsCnab400(), LayoutsCnab240()}) {
+  for (const auto lista :
+       {LayoutsRemessaCnab240(), LayoutsCnab400(), LayoutsCnab240(), LayoutsPagamento240()}) {
     todos.insert(todos.end(), lista.begin(), lista.end());
   }
   const std::vector<const LayoutFixo*> remessas400 = LayoutsRemessa400();
@@ -25,7 +27,7 @@ std::vector<const LayoutFixo*> TodosLayouts() {
 
 TEST(LayoutFixo, EveryRegisteredLayoutIsSound) {
   const std::vector<const LayoutFixo*> todos = TodosLayouts();
-  EXPECT_EQ(todos.size(), 147u);
+  EXPECT_EQ(todos.size(), 160u);
   for (const LayoutFixo* layout : todos) {
     EXPECT_EQ(VerificarLayout(*layout), std::vector<std::string>{}) << layout->nome;
   }

@@ -338,6 +338,32 @@ TEST_F(Lista, NewRemittanceTakesTheNextNumberAndThePostedIdentifier) {
   }
 }
 
+// A new remittance takes the highest number of the account plus one; with yearly numbering only
+// the remittances of this year count, so the first of a year is 1.
+TEST_F(Lista, NewRemittanceNumberFollowsTheAccountsNumbering) {
+  for (int i = 0; i < 20; ++i) Valor("SELECT KAPRO_FIN.SQ_REMESSA.NEXTVAL FROM DUAL");
+  Conta(63, 336, "6301");
+  Remessa(71, 63, 336, EncodeDate(2023, 12, 20), 57);
+  Remessa(72, 63, 336, EncodeDate(2024, 3, 1), 3);
+  Remessa(73, 63, 336, EncodeDate(2024, 2, 1), 9);
+  Digita("6301");
+  const auto nova = [&] {
+    ui::ModalRunner runner;
+    runner.Then([](QWidget* w) { ui::CloseWindow(w); });
+    lista.B_NovoClick();
+    EXPECT_TRUE(runner.Done());
+    return lista.Main_CDS.FieldByName("NUMERO_REMESSA").AsFloat();
+  };
+  EXPECT_EQ(nova(), 58);  // the highest, not the latest remittance's number plus one
+  Exec(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET NUMERACAO_REMESSA_ANUAL = 1 "
+      "WHERE SEQUENCIAL_CONTA_CORRENTE = 63");
+  EXPECT_EQ(nova(), 10);  // 58 was empty, and today's empty remittances are removed
+  Exec("DELETE FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_CONTA_CORRENTE = 63 AND DATA >= :D",
+       {Variant(EncodeDate(2024, 1, 1))});
+  EXPECT_EQ(nova(), 1);
+}
+
 TEST_F(Lista, NewRemittanceIsRefusedWithoutAccountRightOrFileMode) {
   for (int i = 0; i < 20; ++i) Valor("SELECT KAPRO_FIN.SQ_REMESSA.NEXTVAL FROM DUAL");
   const int64_t antes = Remessas();

@@ -18,8 +18,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A writer whose second record was split by a line break.
+void EscritorQuebrado(TInterfaceRemessa& form) {
+  form.GravaArquivo("ABCDEF\r\nABC\nDE\r\n");
+}
+void RotinaQuebrada(TInterfaceRemessa** form) {
+  ChamaRotinaExportada(form, EscritorQuebrado);
+}
+
 RotinaRemessa Exportadas(std::string_view nome) {
   if (nome == "ex_gera_remessa_cobranca_cnab240") return teste::RotinaCnab240;
+  if (nome == "teste_quebrado") return RotinaQuebrada;
   return nullptr;
 }
 
@@ -297,6 +306,98 @@ TEST_F(Remessa, BankVariantsGolden) {
   ComparaGolden(Gera(8), "cnab240_341_layout1.rem", 7);
 }
 
+// Payer and company texts with line breaks, tabs, NUL and ESC reach the file as blanks: every
+// record keeps its 240 characters on its own line.
+TEST_F(Remessa, ControlCharactersInTextsBecomeBlanks) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET ENDERECO = 'Rua das' || CHR(13) || CHR(10) || 'Flores', "
+      "BAIRRO = 'Vila' || CHR(9) || 'Madalena', RAZAO_SOCIAL = 'Jose' || CHR(0) || CHR(27) || "
+      "'Acougue' "
+      "WHERE CODIGO_CLIENTE = 100");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIS.EMPRESA SET RAZAO_SOCIAL = 'Frigorifico' || CHR(10) || 'Demo'");
+  const ResultadoGeracao r = Gera(1);
+  ASSERT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+  const std::vector<std::string> linhas = ReadAnsiLines(r.NomeArquivo);
+  ASSERT_EQ(linhas.size(), 7u);
+  for (const std::string& l : linhas) EXPECT_EQ(l.size(), 240u) << l;
+  EXPECT_EQ(LerCampo(kHeaderArquivo240, linhas[0], "NOME_EMPRESA"),
+            "FRIGORIFICO DEMO              ");
+  EXPECT_EQ(LerCampo(kSegmentoQ240, linhas[3], "NOME").substr(0, 12), "JOSE  ACOUGU");
+  EXPECT_EQ(LerCampo(kSegmentoQ240, linhas[3], "ENDERECO").substr(0, 16), "RUA DAS  FLORES ");
+  EXPECT_EQ(LerCampo(kSegmentoQ240, linhas[3], "BAIRRO"), "VILA MADALENA  ");
+}
+
+// The guarantor's name is trimmed before it is cut; a wallet whose boleto printing is not set
+// sends no nosso número; a bank number stored as "." is no number.
+TEST_F(Remessa, GuarantorNameAndNossoNumeroEdges) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET SACADOR_AVALISTA = '   Açúcar & Cia' "
+      "WHERE SEQUENCIAL_CONTA_CORRENTE = 20");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = NULL WHERE ID_CARTEIRA = 2");
+  ResultadoGeracao r = Gera(4);
+  ASSERT_TRUE(r.Gerada) << r.Mensagens.back();
+  std::vector<std::string> linhas = ReadAnsiLines(r.NomeArquivo);
+  EXPECT_EQ(LerCampo(kSegmentoQ240, linhas[3], "NOME_AVALISTA"),
+            "ACUCAR & CIA" + std::string(28, ' '));
+  EXPECT_EQ(LerCampo(kSegmentoP240, linhas[2], "NOSSO_NUMERO"), std::string(20, ' '));
+  // A wallet the bank prints for (0) sends the bank number, "." as none.
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0 WHERE ID_CARTEIRA = 2");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '.' WHERE "
+      "SEQUENCIAL_TITULO_RECEBER "
+      "= 2001");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL");
+  r = Gera(4);
+  ASSERT_TRUE(r.Gerada) << r.Mensagens.back();
+  linhas = ReadAnsiLines(r.NomeArquivo);
+  EXPECT_EQ(LerCampo(kSegmentoP240, linhas[2], "NOSSO_NUMERO"), "0" + std::string(19, ' '));
+}
+
+// A rebate given in the remittance that registers the title reaches the bank on the
+// registration, added to the title's own; its own row stays out of the file.
+TEST_F(Remessa, RebateGivenWithTheRegistrationIsSentOnIt) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_REMESSA, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, COMPLEMENTO) VALUES "
+      "(20, 2, 4, 1002, SYSDATE, '1.234,50')");
+  const ResultadoGeracao r = Gera(2);
+  ASSERT_TRUE(r.Gerada) << r.Mensagens.back();
+  const std::vector<std::string> linhas = ReadAnsiLines(r.NomeArquivo);
+  ASSERT_EQ(linhas.size(), 13u);
+  EXPECT_EQ(LerCampo(kSegmentoP240, linhas[5], "NUMERO_DOCUMENTO").substr(0, 8), "12346/01");
+  // 10,00 of the title and 1.234,50 given in this remittance.
+  EXPECT_EQ(LerCampo(kSegmentoP240, linhas[5], "ABATIMENTO"), "000000000124450");
+}
+
+// A rebate whose complement is not an amount stops the generation naming the title.
+TEST_F(Remessa, RebateThatIsNotAnAmountNamesTheTitle) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_REMESSA, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, COMPLEMENTO) VALUES "
+      "(20, 3, 4, 1002, SYSDATE, '12.34.5')");
+  try {
+    Gera(3);
+    FAIL() << "a rebate that is not an amount";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find(
+                  "Título 12346/01: o complemento \"12.34.5\" da instrução não é um valor"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(Estampada(3));
+  EXPECT_TRUE(PastaVazia());
+}
+
+// Whatever writer hands over a file, a record of another width or split by a line break stops
+// the generation before anything is written.
+TEST_F(Remessa, AFileWithASplitRecordIsNotWritten) {
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.BANCO SET REMESSA_COBRANCA_ELETRONICA = 'teste_quebrado'");
+  EXPECT_THROW(Gera(1), ECampoRegistro);
+  EXPECT_FALSE(Estampada(1));
+  EXPECT_TRUE(PastaVazia());
+}
+
 TEST_F(Remessa, WriterNotFoundLeavesTheRemittanceOpen) {
   base.Conn->ExecSQL(
       "UPDATE KAPRO_FIN.BANCO SET REMESSA_COBRANCA_ELETRONICA = "
@@ -341,8 +442,10 @@ TEST_F(Remessa, BadDataIsRefusedAndLeavesTheRemittanceAsItWas) {
     Gera(1);
     FAIL() << "an amount longer than its field must stop generation";
   } catch (const ECampoRegistro& e) {
-    EXPECT_NE(std::string(e.what()).find("Título 12345/01"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("campo VALOR"), std::string::npos) << e.what();
+    // The amount itself, not the picture's "#" signs.
+    EXPECT_STREQ(e.what(),
+                 "Título 12345/01: Valor 1.234.567.890.123,45 não cabe no campo VALOR (15 "
+                 "posições)");
   }
   EXPECT_FALSE(Estampada(1));
   EXPECT_TRUE(PastaVazia());

@@ -48,9 +48,10 @@ TEST(RotinasCobranca, RebateTravelsWithTheRegistrationOfTheSameRemittance) {
   EXPECT_EQ(
       c.SelectValue("SELECT KAPRO_FIN.POSSUE_INSTRUCAO_REMESSA(2, 1002, 1) FROM DUAL").AsInteger(),
       0);
+  // The registration carries the title's own 10,00 and the 12,50 given with it.
   EXPECT_DOUBLE_EQ(
       c.SelectValue("SELECT KAPRO_FIN.VALOR_ABATIMENTO_REMESSA(2, 1002, 3, 1) FROM DUAL").AsFloat(),
-      10);
+      22.5);
   EXPECT_DOUBLE_EQ(
       c.SelectValue("SELECT KAPRO_FIN.VALOR_ABATIMENTO_REMESSA(3, 1001, 51, 4) FROM DUAL")
           .AsFloat(),
@@ -64,6 +65,26 @@ TEST(RotinasCobranca, RebateTravelsWithTheRegistrationOfTheSameRemittance) {
   EXPECT_EQ(c.SelectValue("SELECT KAPRO_FIN.APENAS_INSTRUCAO_ABATIMENTO(2, 1002, 4) FROM DUAL")
                 .AsInteger(),
             0);
+}
+
+// Numeric complements as typed ("1.234,50"); one that is not an amount names the title.
+TEST(RotinasCobranca, ComplementIsReadAsATypedAmount) {
+  teste::BaseCobranca base;
+  auto& c = *base.Conn;
+  EXPECT_DOUBLE_EQ(
+      c.SelectValue("SELECT KAPRO_FIN.VALOR_COMPLEMENTO('1.234,50', 1002) FROM DUAL").AsFloat(),
+      1234.5);
+  EXPECT_DOUBLE_EQ(
+      c.SelectValue("SELECT KAPRO_FIN.VALOR_COMPLEMENTO(NULL, 1002) FROM DUAL").AsFloat(), 0);
+  try {
+    c.SelectValue("SELECT KAPRO_FIN.VALOR_COMPLEMENTO('-5', 1002) FROM DUAL");
+    ADD_FAILURE() << "a negative complement";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find(
+                  "Título 12346/01: o complemento \"-5\" da instrução não é um valor"),
+              std::string::npos)
+        << e.what();
+  }
 }
 
 TEST(RotinasCobranca, RemovesListedInstructionsOrAWholeRemittance) {

@@ -87,6 +87,59 @@ TEST(RegistroFixo, RefusesWhatDoesNotFitNamingTitleAndField) {
   EXPECT_EQ(Erro(r, ""), "Valor \"123456\" não cabe no campo NUMERO (5 posições)");
 }
 
+// Free text carries only what the code page prints: a line break, tab, NUL or ESC is a blank
+// in place (the record keeps its width and its line), and a code holding one is refused.
+TEST(RegistroFixo, ControlCharactersNeverReachTheRecord) {
+  RegistroFixo r = Preenchido();
+  r.Set("NOME", std::string("A\r\nB\tC\0D", 9)).Set("UF", "\x1b\x7f");
+  const std::string linha = r.Monta("T1");
+  EXPECT_EQ(linha, "00042A  B CAB XY  8980345  00");
+  r.Set("CODIGO", "A\nB");
+  EXPECT_EQ(Erro(r, "T1"), "Título T1: campo CODIGO com caractere de controle");
+}
+
+// The file's bytes: each record exactly its width, CR LF after each; anything else is refused
+// before a byte is returned.
+TEST(RegistroFixo, FileOfRecordsChecksEachRecord) {
+  const std::vector<std::string> bons = {"ABC", "D E"};
+  EXPECT_EQ(ArquivoRegistros(bons, 3), "ABC\r\nD E\r\n");
+  const auto erro = [](std::vector<std::string> registros) -> std::string {
+    try {
+      (void)ArquivoRegistros(registros, 3);
+    } catch (const ECampoRegistro& e) {
+      return e.what();
+    }
+    return "no error";
+  };
+  EXPECT_EQ(erro({"ABC", "ABCD"}), "Registro 2 com 4 posições; o leiaute tem 3. Nada foi gravado.");
+  EXPECT_EQ(erro({"AB"}), "Registro 1 com 2 posições; o leiaute tem 3. Nada foi gravado.");
+  EXPECT_EQ(erro({"A\nB"}), "Registro 1: caractere de controle na posição 2. Nada foi gravado.");
+  // Bytes handed over whole: records of the first one's width, split at CR LF only.
+  EXPECT_NO_THROW(VerificarArquivo("ABC\r\nDEF\r\n"));
+  EXPECT_NO_THROW(VerificarArquivo("ABC\r\nDEF"));
+  EXPECT_THROW(VerificarArquivo("ABCDEF\r\nAB\nCDE\r\n"), ECampoRegistro);
+  EXPECT_THROW(VerificarArquivo("ABC\r\nABCD\r\n"), ECampoRegistro);
+  EXPECT_THROW(VerificarArquivo("ABC\r\nABC\r"), ECampoRegistro);
+}
+
+// Numbers read from bank files: digits only, never a sign, blanks or hexadecimal.
+TEST(RegistroFixo, NumbersReadAreDigitsOnly) {
+  EXPECT_EQ(LerDigitos("000123"), 123);
+  EXPECT_EQ(LerDigitos("999999999999999999"), 999999999999999999);
+  for (const char* texto :
+       {"", " 12", "+12", "-12", "$7FFF", "0x7FFF", "1 2", "1234567890123456789"}) {
+    EXPECT_THROW(LerDigitos(texto), EConvertError) << texto;
+  }
+  const std::string registro = "0004200000";
+  EXPECT_EQ(LerNumero(kTeste, registro, "NUMERO"), 42);
+  try {
+    (void)LerNumero(kTeste, "0x7FF", "NUMERO");
+    ADD_FAILURE() << "hexadecimal";
+  } catch (const ECampoRegistro& e) {
+    EXPECT_STREQ(e.what(), "Campo NUMERO do registro TESTE: '0x7FF' is not a valid integer value");
+  }
+}
+
 TEST(RegistroFixo, MissingAndUnknownFieldsAreErrors) {
   RegistroFixo r(kTeste);
   r.Set("NUMERO", "1");

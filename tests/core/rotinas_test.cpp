@@ -136,6 +136,22 @@ TEST(Rotinas, ConverteValor) {
   EXPECT_DOUBLE_EQ(ConverteValor("12", -1, us), -1);
 }
 
+TEST(Rotinas, ConverteValorDigitado) {
+  const std::pair<const char*, double> bons[] = {
+      {"1.234,50", 1234.5}, {" 1234,5 ", 1234.5},   {"12", 12},      {"1234.50", 1234.5},
+      {"0,01", 0.01},       {"1.234.567", 1234567}, {"1.234", 1234}, {"7.5", 7.5}};
+  for (const auto& [texto, esperado] : bons) {
+    double valor = -1;
+    EXPECT_TRUE(ConverteValorDigitado(texto, valor)) << texto;
+    EXPECT_DOUBLE_EQ(valor, esperado) << texto;
+  }
+  for (const char* texto : {"", "abc", "-10", "+10", "1,2,3", "12.34.5", "1.23,4", "12,", ",5",
+                            "1 234", "0x10", "1.2345,6", "$10", ".5"}) {
+    double valor = 0;
+    EXPECT_FALSE(ConverteValorDigitado(texto, valor)) << texto;
+  }
+}
+
 TEST(Rotinas, Modulo11) {
   EXPECT_EQ(Modulo11("123", 9, false), "6");
   EXPECT_EQ(Modulo11("123", 9, true), "5");

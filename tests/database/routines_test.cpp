@@ -26,7 +26,11 @@ TEST_F(DatabaseRoutines, PkgKaproKeepsTheSessionCompanyAndFlags) {
   EXPECT_EQ(flags->AsInteger(0), 0);
   EXPECT_EQ(flags->AsInteger(1), 1);
   EXPECT_EQ(flags->AsInteger(2), 0);
-  EXPECT_NO_THROW(conn->ExecSQL("BEGIN KAPRO.SET_NLS_PARAMETERS; END;"));
+  conn->Session().DateFormat = "YYYY-MM-DD";
+  conn->ExecSQL("BEGIN KAPRO.SET_NLS_PARAMETERS; END;");
+  EXPECT_EQ(
+      conn->SelectValue("SELECT TO_CHAR(TO_DATE('05/03/2024', 'DD/MM/YYYY')) FROM DUAL").AsString(),
+      "05/03/2024");
 }
 
 TEST_F(DatabaseRoutines, SoNumeroKeepsTheDigits) {

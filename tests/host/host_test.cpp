@@ -46,6 +46,7 @@ TEST_F(HostTest, HelpDocumentsEveryCommand) {
   for (const char* text :
        {"erp-host init DB [--demo]", "erp-host sql DB", "erp-host call DB LIBRARY EXPORT",
         "--modal", "--offscreen", "--screenshot", "erp-host remessa DB SEQUENCIAL_REMESSA",
+        "erp-host pagamento DB SEQUENCIAL_PAGAMENTO", "erp-host retorno-pagamento DB FILE",
         "KAPRO_ROLE_PASSWORD"})
     EXPECT_TRUE(r.out.contains(text)) << text;
 }
@@ -122,6 +123,9 @@ TEST_F(HostTest, RemessaGeneratesTheDemoRemittanceAndRefusesItsRepetition) {
     EXPECT_EQ(bytes.mid(i + 240, 2), "\r\n") << "record at " << i;
   }
   EXPECT_TRUE(bytes.startsWith("756")) << "bank code of the header";
+  // Title 12346/01 (250,00 with a 5 % discount until 10/01/2027): its segment P (the file's
+  // sixth record) holds the discount code, date and value at 142-165.
+  EXPECT_EQ(bytes.mid(5 * 242 + 141, 24), "110012027000000000001250");
   EXPECT_EQ(bytes.mid(bytes.size() - 242 + 7, 1), "9") << "file trailer last";
   r = RunHost(
       {"sql", db, "select NOME_ARQUIVO from KAPRO_FIN.REMESSA where SEQUENCIAL_REMESSA = 900"});
@@ -146,6 +150,14 @@ TEST_F(HostTest, RemessaGeneratesTheDemoRemittanceAndRefusesItsRepetition) {
   const QString deNovo = r.out.trimmed().split("\n").back();
   EXPECT_EQ(QFileInfo(deNovo).absolutePath(), QFileInfo(pastaConta).absoluteFilePath());
   EXPECT_EQ(QFileInfo(deNovo).fileName(), QFileInfo(arquivo).fileName());
+  // A stored name the file-name dialog would refuse ("..") gives way to a new name.
+  RunHost({"sql", db,
+           "update KAPRO_FIN.REMESSA set DATA_ENVIO = NULL, NOME_ARQUIVO = NOME_ARQUIVO || '..' "
+           "where SEQUENCIAL_REMESSA = 900"});
+  r = RunHost({"remessa", db, "900"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(QFileInfo(r.out.trimmed().split("\n").back()).fileName(),
+            QFileInfo(arquivo).fileName());
 
   r = RunHost({"remessa", db, "12345", "--dir", dir.path()});
   EXPECT_EQ(r.code, 1);
@@ -189,6 +201,84 @@ TEST_F(HostTest, RemessaGeneratesTheDemoCnab400Remittances) {
     EXPECT_EQ(bytes.mid(76, qstrlen(caso.banco)), caso.banco);
     EXPECT_EQ(bytes.mid((caso.registros - 1) * 402, 1), "9");
   }
+}
+
+// The demo payment run through Finarel's CNAB 240 writer, then the bank's answer to that file
+// read back by the return reader of its bank.
+TEST_F(HostTest, PagamentoSendsTheDemoRunAndRetornoPagamentoReadsTheBanksAnswer) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const QString pasta = dir.filePath("Pagamentos BB");
+  ASSERT_TRUE(QDir().mkpath(pasta));
+  Result r = RunHost({"pagamento", db, "900", "--dir", pasta});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QString arquivo = r.out.trimmed().split("\n").back();
+  EXPECT_EQ(QFileInfo(arquivo).absolutePath(), QFileInfo(pasta).absoluteFilePath());
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+  QList<QByteArray> linhas = f.readAll().split('\n');
+  ASSERT_EQ(linhas.takeLast(), "");
+  ASSERT_EQ(linhas.size(), 18);  // header, 4 batches (6 + 3 + 3 + 4 records), trailer
+  r = RunHost({"sql", db,
+               "select SITUACAO from KAPRO_FIN.PAGAMENTO_ELETRONICO "
+               "where SEQUENCIAL_PAGAMENTO = 900"});
+  EXPECT_EQ(r.out, "SITUACAO\nE\n");
+
+  // The bank's answer: a return code in the header, every payment confirmed.
+  for (QByteArray& l : linhas) {
+    l.chop(1);
+    if (l[7] == '0') l[142] = '2';
+    if (l[7] == '3') {
+      l.replace(230, 2, "00");
+      if (l[13] == 'A') l.replace(154, 23, "17032025" + l.mid(119, 15));
+    }
+  }
+  QFile retorno(dir.filePath("retorno.ret"));
+  ASSERT_TRUE(retorno.open(QIODevice::WriteOnly));
+  retorno.write(linhas.join("\r\n") + "\r\n");
+  retorno.close();
+  r = RunHost({"retorno-pagamento", db, retorno.fileName(), "--banco", "001"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out,
+            "OK\t00\t\t\t\t\tDISTRIBUIDORA DE EMBALAGENS SA\t900\t9000\t2350.40\t17/03/2025\n"
+            "OK\t00\t\t\t\t\tFRIGORIFICO DEMONSTRACAO LTDA\t900\t900\t15000.00\t17/03/2025\n"
+            "OK\t00\t\t\t\t\tSANEAMENTO MUNICIPAL\t902\t9002\t312.77\t17/03/2025\n"
+            "OK\t00\t\t\t\t\tFRIGORIFICO DEMONSTRACAO LTDA\t903\t9003\t1210.55\t17/03/2025\n"
+            "OK\t00\t\t\t\t\tDISTRIBUIDORA DE EMBALAGENS SA\t901\t9001\t980.00\t17/03/2025\n");
+  r = RunHost({"retorno-pagamento", db, retorno.fileName(), "--banco", "341"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains(
+      "erp-host: Arquivo de retorno do banco 001: este leitor lê os retornos do banco 341!\n"))
+      << r.err.toStdString();
+  EXPECT_EQ(RunHost({"retorno-pagamento", db, retorno.fileName(), "--banco", "x"}).code, 1);
+  EXPECT_EQ(RunHost({"retorno-pagamento", db, retorno.fileName()}).code, 2);
+
+  // A run whose directory is not set is refused and stays as it was.
+  RunHost({"sql", db, "update KAPRO_FIN.PAGAMENTO_ELETRONICO set SITUACAO = NULL"});
+  r = RunHost({"pagamento", db, "900"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("É necessário parametrizar o diretório do arquivo de remessa!"))
+      << r.err.toStdString();
+  // A problem of a payment cancels the run with the problem report (shown and closed too).
+  RunHost({"sql", db,
+           "update KAPRO_FIN.TITULO_PAGAR_MODALIDADE set CARTEIRA = NULL "
+           "where ID_TITULO_PAGAR_MODALIDADE = 901"});
+  r = RunHost({"pagamento", db, "900", "--dir", pasta});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_FALSE(r.crashed);
+  EXPECT_TRUE(
+      r.err.contains("DUP-5502\t900\tDistribuidora de Embalagens São Jorge\tO campo "
+                     "\"carteira\" não pode ser zero"))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Envio do arquivo cancelado !")) << r.err.toStdString();
+  // An account whose writer Finarel lacks is refused before anything runs.
+  RunHost({"sql", db,
+           "update KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO "
+           "set REMESSA_PAGAMENTO_ELETRONICO = 'ex_gera_pagamento_eletronico_nenhum'"});
+  r = RunHost({"pagamento", db, "900", "--dir", pasta});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("ex_gera_pagamento_eletronico_nenhum")) << r.err.toStdString();
+  EXPECT_EQ(RunHost({"pagamento", db, "12345"}).code, 1);
+  EXPECT_EQ(RunHost({"pagamento", db}).code, 2);
 }
 
 TEST(FormCapture, SavesEachFormAsPngAndClosesIt) {

@@ -44,6 +44,11 @@ TEST_F(HelpersTest, ProximoSequencialNamesAMissingSequence) {
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "Sequence KAPRO.SQ_NAO_EXISTE não existe!");
   }
+  // A name from configuration that is more than a name never becomes SQL text.
+  const std::string injected =
+      "KAPRO.SQ_PREFERENCIA_USUARIO.NEXTVAL + 100 SEQUENCIAL, KAPRO.SQ_PREFERENCIA_USUARIO";
+  EXPECT_THROW(ProximoSequencial(conn(), injected), Exception);
+  EXPECT_EQ(ProximoSequencial(conn(), "KAPRO.SQ_PREFERENCIA_USUARIO"), 3);
 }
 
 TEST_F(HelpersTest, BuscaValorCampoWithAndWithoutCondition) {

@@ -5,6 +5,7 @@
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/C_PesquisaGlobal5Report.h"
 #include "framework/forms/search_dialog.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/forms/qt_app.h"
@@ -152,6 +153,10 @@ TEST(MultiSelectSearch, ActiveFilterTicksAndResults) {
     ui::ModalRunner runner;
     runner.Then([&](QWidget*) {
       EXPECT_TRUE(dialog->pnlAtivo->isVisible());
+      // Beside the filter boxes the search text still holds a word; nothing is cut.
+      const QFontMetrics fm = dialog->Word_Search->fontMetrics();
+      EXPECT_GE(dialog->Word_Search->width(), fm.horizontalAdvance("0000000000000000"));
+      EXPECT_EQ(ui::CutControls(dialog.get()), std::vector<std::string>{});
       EXPECT_EQ(dialog->ComboBox1->Items(), (std::vector<std::string>{"CODIGO", "NOME"}));
       EXPECT_EQ(dialog->Query.RecordCount(), 3);  // active rows only
       dialog->chkInativos->click();

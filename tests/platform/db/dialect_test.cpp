@@ -31,12 +31,17 @@ TEST(Tokenizer, JoiningTheTokensGivesTheTextBack) {
   EXPECT_EQ(joined, sql);
 }
 
+struct MapCase {
+  const char* sql;
+  const char* mapped;
+};
+
+void ExpectMapped(std::initializer_list<MapCase> cases) {
+  for (const MapCase& c : cases) EXPECT_EQ(Map(c.sql), c.mapped) << c.sql;
+}
+
 TEST(Dialect, MapsNamesButNeverCommentsOrLiterals) {
-  struct Case {
-    const char* sql;
-    const char* mapped;
-  };
-  const Case cases[] = {
+  ExpectMapped({
       {"select * from kapro_fin.titulo_receber t", "SELECT * FROM KAPRO_FIN__TITULO_RECEBER T"},
       {"select t.valor from x t", "SELECT T.VALOR FROM X T"},
       {"select kapro_fin.titulo_receber.valor from kapro_fin.titulo_receber",
@@ -75,8 +80,36 @@ TEST(Dialect, MapsNamesButNeverCommentsOrLiterals) {
        "SELECT KAPRO_CONCAT(CASE WHEN A = 1 THEN 'x' END, (B + 1), -- c\n D) FROM T"},
       {"CREATE GLOBAL TEMPORARY TABLE KAPRO.L (A NUMBER) ON COMMIT PRESERVE ROWS",
        "CREATE TEMP TABLE IF NOT EXISTS KAPRO__L (A NUMBER) "},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Map(c.sql), c.mapped) << c.sql;
+  });
+}
+
+TEST(Dialect, WritesOraclesResultsIntoTheStatement) {
+  ExpectMapped({
+      {"select a / b, '' from t", "SELECT A *1.0/ B, NULL FROM T"},
+      {"select '''' x, 'a/b' from t /* a / b */", "SELECT '''' X, 'a/b' FROM T /* a / b */"},
+      {"select a from t order by a, b desc, c nulls first",
+       "SELECT A FROM T ORDER BY A NULLS LAST, B DESC NULLS FIRST, C NULLS FIRST"},
+      {"select row_number() over (partition by a order by b rows unbounded preceding) from t "
+       "order by 1 -- end",
+       "SELECT ROW_NUMBER() OVER (PARTITION BY A ORDER BY B NULLS LAST ROWS UNBOUNDED PRECEDING) "
+       "FROM T ORDER BY 1 NULLS LAST -- end"},
+      {"select * from (select a from t order by a desc limit 1) union select 1 from dual",
+       "SELECT * FROM (SELECT A FROM T ORDER BY A DESC NULLS FIRST LIMIT 1) UNION SELECT 1 FROM "
+       "DUAL"},
+      {"select a + b || c - d, e || -f * g from t",
+       "SELECT KAPRO_CONCAT(A + B, C) - D, KAPRO_CONCAT(E, -F * G) FROM T"},
+      {"insert into t values (kapro.sq.nextval, sq.nextval, kapro.sq.currval, kapro.sr.nextval)",
+       "INSERT INTO T VALUES (NEXTVAL('KAPRO.SQ'), CURRVAL('SQ'), CURRVAL('KAPRO.SQ'), "
+       "NEXTVAL('KAPRO.SR'))"},
+  });
+}
+
+TEST(Dialect, NamesFromDataAreCheckedBeforeTheyBecomeSqlText) {
+  for (const char* name : {"KAPRO_FIN.SQ_REMESSA", "SQ_X", "a$b#1", "_X.Y_"})
+    EXPECT_TRUE(IsSqlName(name)) << name;
+  for (const char* name : {"", ".X", "X.", "X..Y", "1X", "X.1Y", "X Y", "X;DELETE", "X--",
+                           "X.NEXTVAL + 1", "\"X\"", "X(1)"})
+    EXPECT_FALSE(IsSqlName(name)) << name;
 }
 
 TEST(Dialect, ParametersByNameArePositionsOfTheDistinctNames) {

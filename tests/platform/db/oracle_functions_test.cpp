@@ -175,8 +175,8 @@ TEST_F(OracleFunctions, TextsAndDates) {
         << c.expression;
   EXPECT_TRUE(Value("SELECT LPAD('', 3, '0') FROM DUAL").IsNull());
   EXPECT_TRUE(Value("SELECT SUBSTR('abc', 5) FROM DUAL").IsNull());
-  // REPLACE keeps SQLite's own rules: a Null replacement gives Null, an empty pattern the value.
-  EXPECT_TRUE(Value("SELECT REPLACE('a-b', '-', NULL) FROM DUAL").IsNull());
+  // A Null replacement removes the pattern; an empty pattern gives the value as it is.
+  EXPECT_EQ(Text("SELECT REPLACE('a-b', '-', NULL) FROM DUAL"), "ab");
   EXPECT_EQ(Value("SELECT REPLACE(123, '', 'x') FROM DUAL").Type(), VarType::Integer);
 }
 

@@ -1,0 +1,264 @@
+#include "payments/remittance/gerador_pagamento.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "core/registro_fixo.h"
+#include "core/textfile.h"
+#include "payments/frame/digitos.h"
+
+namespace kapro {
+
+namespace {
+
+const Variant& Coluna(const RegistroConsulta& registro, std::string_view coluna) {
+  static const Variant nulo = Variant::Null();
+  const auto i = registro.find(coluna);
+  return i == registro.end() ? nulo : i->second;
+}
+
+void DefineParametro(db::Statement& consulta, std::string_view nome, const Variant& valor) {
+  const int i = consulta.FindParam(nome);
+  if (i >= 0) consulta.SetParam(i, valor);
+}
+
+// Steps 1 to 4 and the records of step 11: every payment checked, its problems logged, and,
+// while the run has none, added to the file in memory; any problem cancels the run. Returns
+// the refusal of a value that did not fit its field, if any.
+std::string VerificaPagamentos(ExecucaoPagamento& execucao, LeiautePagamento& leiaute) {
+  const double run = execucao.SequencialPagamento();
+  execucao.Base.ExecSQL(
+      "DELETE FROM KAPRO_FIN.LOG_REMESSA_PAGFOR WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO",
+      {run});
+  SenhaPagamento& senha = execucao.Senha;
+  senha.ValorTotalPagamento = 0;
+  execucao.ErroRemessa = 0;
+  execucao.QtdeTitulosRemessa = 0;
+  senha.QtdeRegistrosArquivo = 0;
+  senha.ValorTotalArquivo = 0;
+  leiaute.Prepara(execucao);
+  const std::string ordem = leiaute.Ordem();
+  ConsultaPagamento pagamentos(
+      execucao.Base, execucao.Envio.SQLArquivo + (ordem.empty() ? "" : "\nORDER BY " + ordem),
+      execucao.Envio.Q_Pagamento);
+  bool problemas = false;
+  std::string recusa;
+  while (pagamentos.Proximo()) {
+    senha.ValorTotalPagamento += pagamentos.Numero("VALOR_BRUTO");
+    const double titulo = pagamentos.Numero("SEQUENCIAL_TITULO_PAGAR");
+    const double fornecedor = pagamentos.Numero("CODIGO_FORNECEDOR");
+    const Problema problema = [&](const std::string& mensagem) {
+      GravaLogRemessaPagfor(execucao.Base, run, mensagem, titulo, fornecedor);
+      problemas = true;
+    };
+    if (pagamentos.Texto("TIPO") == "D" && !pagamentos.Nulo("DATA_BAIXA"))
+      problema("Título já está liquidado!");
+    if (pagamentos.Aparado("MODALIDADE_PAGAMENTO").empty())
+      problema("Modalidade de pagamento inválida ou não preenchida!");
+    leiaute.Verifica(execucao, pagamentos, problema);
+    if (problemas || !recusa.empty()) continue;
+    try {
+      leiaute.Acrescenta(execucao, pagamentos);
+    } catch (const ECampoRegistro& e) {
+      recusa = e.what();
+    }
+  }
+  const Variant registros = execucao.Base.SelectValue(
+      "SELECT COUNT(*) FROM KAPRO_FIN.LOG_REMESSA_PAGFOR WHERE SEQUENCIAL_PAGAMENTO = :S", {run});
+  if (!problemas && registros.AsInteger() == 0) return recusa;
+  execucao.ErroRemessa = 1;
+  if (senha.RelatorioLog) senha.RelatorioLog(execucao.Base, execucao.Envio.Q_Pagamento);
+  execucao.Mensagem(TipoMensagem::Informacao, "Envio do arquivo cancelado !");
+  Abort();
+}
+
+// Steps 5 to 8: the file's full name, in the account's folder, not taken yet.
+void NomeiaArquivo(ExecucaoPagamento& execucao, const LeiautePagamento& leiaute) {
+  const std::string pasta(Apara(execucao.Parametro("DIRETORIO_ARQUIVO_REMESSA").AsString()));
+  if (!execucao.Envio.Q_Parametro || pasta.empty()) {
+    execucao.Mensagem(TipoMensagem::Erro,
+                      "É necessário parametrizar o diretório do arquivo de remessa!");
+    Abort();
+  }
+  const Variant remessa =
+      execucao.Base.SelectValue(execucao.Envio.SQLRemessa, {execucao.Pagamento("DATA_PAGAMENTO")});
+  std::string numero = remessa.IsNull() ? "0" : std::to_string(remessa.AsInteger());
+  if (numero.size() < 2) numero.insert(0, 2 - numero.size(), '0');
+  const std::string hoje = DataDDMMAAAA(execucao.Base.SysDate());
+  execucao.NomePuro = "PG" + hoje.substr(0, 4) + numero;
+  std::filesystem::path nome =
+      std::filesystem::path(pasta) / (execucao.NomePuro + leiaute.Extensao());
+  while (std::filesystem::exists(nome)) {
+    execucao.Mensagem(
+        TipoMensagem::Aviso,
+        "O arquivo " + nome.string() + " já existe no diretório! Por favor, digite outro nome!");
+    const auto outro =
+        execucao.Senha.OpenDialog1 ? execucao.Senha.OpenDialog1(nome.string()) : std::nullopt;
+    if (!outro) Abort();
+    nome = *outro;
+    execucao.NomePuro = nome.stem().string();
+  }
+  execucao.NomeArquivo = nome.string();
+}
+
+// Step 12 after a check that passed: the account's counter, the file's name and the sent
+// state, all or nothing (in the caller's transaction when one is open).
+void MarcaEnviado(ExecucaoPagamento& execucao) {
+  std::optional<db::Transaction> transacao;
+  if (!execucao.Base.InTransaction()) transacao.emplace(execucao.Base);
+  execucao.Base.ExecSQL(
+      "UPDATE /*PRG #7863*/ KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO "
+      "SET SEQUENCIAL_PAGA_ELETRONICO = NVL(SEQUENCIAL_PAGA_ELETRONICO, 0) + 1 "
+      "WHERE SEQUENCIAL_CONTA_CORRENTE = :CONTA",
+      {execucao.Pagamento("SEQUENCIAL_CONTA_CORRENTE")});
+  execucao.Base.ExecSQL(
+      "UPDATE /*PRG #7863*/ KAPRO_FIN.PAGAMENTO_ELETRONICO "
+      "SET NOME_ARQUIVO = :NOME_ARQUIVO_PURO, SITUACAO = 'E' "
+      "WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO",
+      {execucao.NomePuro, execucao.SequencialPagamento()});
+  if (transacao) transacao->Commit();
+}
+
+}  // namespace
+
+ConsultaPagamento::ConsultaPagamento(db::Connection& base, const std::string& sql,
+                                     const RegistroConsulta& pagamento,
+                                     const RegistroConsulta& extras)
+    : consulta_(base.Prepare(sql)) {
+  DefineParametro(*consulta_, "SEQUENCIAL_PAGAMENTO", Coluna(pagamento, "SEQUENCIAL_PAGAMENTO"));
+  DefineParametro(*consulta_, "DATA_PAGAMENTO", Coluna(pagamento, "DATA_PAGAMENTO"));
+  for (const auto& [nome, valor] : extras) DefineParametro(*consulta_, nome, valor);
+  consulta_->Execute();
+  for (int c = 0; c < consulta_->ColumnCount(); ++c)
+    indices_.emplace(consulta_->ColumnAt(c).Name, c);
+}
+
+bool ConsultaPagamento::Proximo() {
+  return consulta_->Next();
+}
+
+int ConsultaPagamento::Indice(std::string_view coluna) const {
+  Dica& dica = dicas_[(reinterpret_cast<uintptr_t>(coluna.data()) >> 3) % dicas_.size()];
+  if (dica.endereco == coluna.data() && consulta_->ColumnAt(dica.indice).Name == coluna)
+    return dica.indice;
+  const auto i = indices_.find(coluna);
+  if (i == indices_.end())
+    throw Exception("Coluna " + std::string(coluna) + " ausente da consulta de pagamentos");
+  dica = {coluna.data(), i->second};
+  return i->second;
+}
+
+bool ConsultaPagamento::Nulo(std::string_view coluna) const {
+  return consulta_->IsNull(Indice(coluna));
+}
+
+std::string ConsultaPagamento::Texto(std::string_view coluna) const {
+  return consulta_->AsString(Indice(coluna));
+}
+
+std::string ConsultaPagamento::Aparado(std::string_view coluna) const {
+  return std::string(Apara(Texto(coluna)));
+}
+
+double ConsultaPagamento::Numero(std::string_view coluna) const {
+  return consulta_->AsFloat(Indice(coluna));
+}
+
+TDateTime ConsultaPagamento::Data(std::string_view coluna) const {
+  return consulta_->AsDateTime(Indice(coluna));
+}
+
+const Variant& ExecucaoPagamento::Pagamento(std::string_view coluna) const {
+  return Coluna(Envio.Q_Pagamento, coluna);
+}
+
+const Variant& ExecucaoPagamento::Parametro(std::string_view coluna) const {
+  static const Variant nulo = Variant::Null();
+  return Envio.Q_Parametro ? Coluna(*Envio.Q_Parametro, coluna) : nulo;
+}
+
+double ExecucaoPagamento::SequencialPagamento() const {
+  return Pagamento("SEQUENCIAL_PAGAMENTO").AsFloat();
+}
+
+void ExecucaoPagamento::Mensagem(TipoMensagem tipo, const std::string& texto) const {
+  if (Senha.Mensagem) Senha.Mensagem(tipo, texto);
+}
+
+const char* const kSqlRelatorioLogRemessa =
+    "SELECT L.SEQUENCIAL_TITULO_PAGAR, T.NUMERO_TITULO, L.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, "
+    "L.OBSERVACAO FROM KAPRO_FIN.LOG_REMESSA_PAGFOR L "
+    "LEFT JOIN KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = L.SEQUENCIAL_TITULO_PAGAR "
+    "LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR "
+    "WHERE L.SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO";
+
+std::vector<std::string> CabecalhoRelatorioLog(const RegistroConsulta& pagamento) {
+  return {"Empresa: " + Coluna(pagamento, "RAZAO_SOCIAL_EMPRESA").AsString(),
+          "Número Pagamento: " + Coluna(pagamento, "SEQUENCIAL_PAGAMENTO").AsString(),
+          "Data Pagamento: " + Coluna(pagamento, "DATA_PAGAMENTO").AsString()};
+}
+
+std::vector<std::string> LinhasRelatorioLog(db::Connection& base,
+                                            const RegistroConsulta& pagamento) {
+  std::vector<std::string> linhas = {"Inconsistências Arquivo Remessa Pag-For"};
+  for (const std::string& l : CabecalhoRelatorioLog(pagamento)) linhas.push_back(l);
+  auto consulta = base.Prepare(kSqlRelatorioLogRemessa);
+  consulta->SetParam("SEQUENCIAL_PAGAMENTO", Coluna(pagamento, "SEQUENCIAL_PAGAMENTO"));
+  consulta->Execute();
+  while (consulta->Next()) {
+    std::string linha;
+    for (int c = 0; c < 5; ++c) linha += (c ? "\t" : "") + consulta->AsString(c);
+    linhas.push_back(linha);
+  }
+  return linhas;
+}
+
+void GravaLogRemessaPagfor(db::Connection& base, double pagamento, const std::string& mensagem,
+                           double titulo, double fornecedor) {
+  base.ExecSQL(
+      "INSERT INTO KAPRO_FIN.LOG_REMESSA_PAGFOR(SEQUENCIAL_PAGAMENTO, SEQUENCIAL_TITULO_PAGAR, "
+      "CODIGO_FORNECEDOR, OBSERVACAO) VALUES (:PAGAMENTO, :SEQUENCIAL, :CODIGO, :MENSAGEM)",
+      {pagamento, titulo, fornecedor, mensagem});
+}
+
+void GeraPagamentoEletronico(EnvioPagamento& envio, SenhaPagamento& senha,
+                             LeiautePagamento& leiaute) {
+  ExecucaoPagamento execucao{envio, senha, *envio.Base, 0, 0, {}, {}};
+  const std::string recusa = VerificaPagamentos(execucao, leiaute);
+  NomeiaArquivo(execucao, leiaute);
+  std::string bytes;
+  try {
+    if (!recusa.empty()) throw ECampoRegistro(recusa);
+    const std::vector<std::string> linhas = leiaute.Fecha(execucao);
+    size_t tamanho = 0;
+    for (const std::string& linha : linhas) tamanho += linha.size() + 2;
+    bytes.reserve(tamanho);
+    for (const std::string& linha : linhas) bytes.append(linha).append("\r\n");
+  } catch (const ECampoRegistro& e) {
+    execucao.Mensagem(TipoMensagem::Erro, e.what());
+    Abort();
+  }
+  WriteFileBytes(execucao.NomeArquivo, bytes);
+  try {
+    ValidaArquivoRemessa(execucao);
+  } catch (...) {
+    execucao.ErroRemessa = 1;
+    std::filesystem::rename(execucao.NomeArquivo, execucao.NomeArquivo + ".REJEITADO");
+    throw;
+  }
+  if (execucao.ErroRemessa != 0) {
+    // A rejected file keeps a name no bank upload takes for a remittance.
+    std::filesystem::rename(execucao.NomeArquivo, execucao.NomeArquivo + ".REJEITADO");
+    execucao.Mensagem(TipoMensagem::Erro, "Arquivo " + execucao.NomeArquivo +
+                                              ".REJEITADO recusado pela verificação; o "
+                                              "pagamento não foi marcado como enviado.");
+    Abort();
+  }
+  MarcaEnviado(execucao);
+  senha.ArquivoGerado = execucao.NomeArquivo;
+  execucao.Mensagem(TipoMensagem::Informacao, "Arquivo " + execucao.NomeArquivo + " gerado !");
+}
+
+}  // namespace kapro

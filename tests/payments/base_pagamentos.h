@@ -1,0 +1,22 @@
+#pragma once
+// A fresh database with the payment fixture (tests/payments/fixtures/pagamentos.sql), its
+// clock on 08/03/2025 14:30:15, in a temporary folder of its own.
+#include <filesystem>
+#include <memory>
+
+#include "platform/db/connection.h"
+
+namespace kapro::teste {
+
+struct BasePagamentos {
+  BasePagamentos();
+  ~BasePagamentos();
+  BasePagamentos(const BasePagamentos&) = delete;
+  BasePagamentos& operator=(const BasePagamentos&) = delete;
+
+  std::filesystem::path Pasta;  // temporary folder, removed at the end
+  std::filesystem::path Saida;  // Pasta / "pagamentos", created empty
+  std::unique_ptr<db::Connection> Conn;
+};
+
+}  // namespace kapro::teste

@@ -1,0 +1,349 @@
+// Statements whose results differ between SQLite and the database the system was written for,
+// each with the result that database gives.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <set>
+#include <thread>
+
+#include "tests/platform/db/db_fixture.h"
+
+namespace kapro::db {
+namespace {
+
+class OracleSemantics : public testing::DbTest {
+ protected:
+  void SetUp() override {
+    conn->ExecSQL(
+        "CREATE TABLE KAPRO_FIN.T (ID NUMBER(10) PRIMARY KEY, N NUMBER(10), VALOR NUMBER(15,2), "
+        "ISS NUMBER(5,2), D DATE, S VARCHAR2(20))");
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.T VALUES (1, 2, 250, 5, TO_DATE('15/12/2026', 'DD/MM/YYYY'), 'b')");
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.T VALUES (2, NULL, 100.5, 2, TO_DATE('10/01/2027', 'DD/MM/YYYY'), "
+        "NULL)");
+    conn->ExecSQL("INSERT INTO KAPRO_FIN.T VALUES (3, 1, 90, 0, NULL, 'a')");
+  }
+
+  // The rows of a query, values separated by "|" and rows by ";": Null as NULL, numbers in
+  // the shortest form, dates as dd/mm/yyyy (marking a date column that arrives as a number).
+  std::string Rows(std::string_view sql) {
+    auto st = conn->Prepare(sql);
+    st->Execute();
+    std::string out;
+    while (st->Next()) {
+      if (!out.empty()) out += ";";
+      for (int i = 0; i < st->ColumnCount(); ++i) {
+        if (i) out += "|";
+        const Variant v = st->Value(i);
+        char number[64];
+        switch (v.Type()) {
+          case VarType::Null:
+            out += "NULL";
+            break;
+          case VarType::Integer:
+          case VarType::Double:
+            std::snprintf(number, sizeof number, "%.12g", v.AsFloat());
+            out += number;
+            break;
+          case VarType::Date: {
+            const DateParts d = DecodeDate(v.AsDateTime());
+            std::snprintf(number, sizeof number, "%02d/%02d/%04d", d.Day, d.Month, d.Year);
+            out += number;
+            break;
+          }
+          default:
+            out += "'" + v.AsString() + "'";
+        }
+      }
+    }
+    return out;
+  }
+};
+
+struct Case {
+  const char* sql;
+  const char* expected;
+};
+
+TEST_F(OracleSemantics, DivisionIsExactWhateverTheOperandsStorage) {
+  const Case cases[] = {
+      {"SELECT 5/2 FROM DUAL", "2.5"},
+      {"SELECT 4/2 FROM DUAL", "2"},
+      {"SELECT -7 / 2, 7 / -2 FROM DUAL", "-3.5|-3.5"},
+      {"SELECT VALOR/3 FROM KAPRO_FIN.T WHERE ID = 1", "83.3333333333"},
+      {"SELECT (ISS/100) FROM KAPRO_FIN.T WHERE ID = 1", "0.05"},
+      {"SELECT VALOR * ISS / 100, NVL(ISS, 0) / VALOR * 100 FROM KAPRO_FIN.T WHERE ID = 1",
+       "12.5|2"},
+      {"SELECT 1 - 3 / 4, 6 / 4 * 2, 2 * 3 / 4, 1 / 2 / 4 FROM DUAL", "0.25|3|1.5|0.125"},
+      {"SELECT N / :x FROM KAPRO_FIN.T WHERE ID = 1", "NULL"},
+      {"SELECT SUM(N) / COUNT(*) FROM KAPRO_FIN.T", "1"},
+      {"SELECT AVG(N) / 4 FROM KAPRO_FIN.T", "0.375"},
+      {"SELECT COUNT(*) FROM KAPRO_FIN.T WHERE N / 2 = 0.5", "1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
+}
+
+TEST_F(OracleSemantics, EmptyTextIsNull) {
+  const Case cases[] = {
+      {"SELECT CASE WHEN '' IS NULL THEN 'null' ELSE 'text' END FROM DUAL", "'null'"},
+      {"SELECT NVL('', 'v'), NVL(TRIM('   '), 'v'), NVL(LTRIM('  '), 'v'), NVL(RTRIM('xx', 'x'), "
+       "'v') "
+       "FROM DUAL",
+       "'v'|'v'|'v'|'v'"},
+      {"SELECT TRIM('  a b  '), LTRIM('xxaxx', 'x'), RTRIM('xxaxx', 'x'), TRIM('ééaé', 'é') FROM "
+       "DUAL",
+       "'a b'|'axx'|'xxa'|'a'"},
+      {"SELECT REPLACE('ab', 'ab'), REPLACE('ab', 'ab', ''), REPLACE('a.b-c', '.', ''), "
+       "REPLACE('ab', NULL, 'x'), REPLACE('ab', ''), REPLACE(12, 1, 3) FROM DUAL",
+       "NULL|NULL|'ab-c'|'ab'|'ab'|'32'"},
+      {"SELECT SUBSTR('abc', 5), SUBSTR('abc', 2, 0), LPAD('x', 0), RPAD('x', 0, '*'), UPPER(''), "
+       "LENGTH('') FROM DUAL",
+       "NULL|NULL|NULL|NULL|NULL|NULL"},
+      {"SELECT 'a' || '' || NULL, COALESCE(NULLIF(TRIM(' '), ''), 'z') FROM DUAL", "'a'|'z'"},
+      {"SELECT COUNT(*) FROM KAPRO_FIN.T WHERE S = ''", "0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
+  conn->ExecSQL("UPDATE KAPRO_FIN.T SET S = '' WHERE ID = 3");
+  EXPECT_EQ(Rows("SELECT ID FROM KAPRO_FIN.T WHERE S IS NULL ORDER BY ID"), "2;3");
+}
+
+TEST_F(OracleSemantics, NullsSortLastAscendingAndFirstDescending) {
+  const Case cases[] = {
+      {"SELECT N FROM KAPRO_FIN.T ORDER BY N", "1;2;NULL"},
+      {"SELECT N FROM KAPRO_FIN.T ORDER BY N ASC", "1;2;NULL"},
+      {"SELECT N FROM KAPRO_FIN.T ORDER BY N DESC", "NULL;2;1"},
+      {"SELECT N FROM KAPRO_FIN.T ORDER BY N NULLS FIRST", "NULL;1;2"},
+      {"SELECT N FROM KAPRO_FIN.T ORDER BY N DESC NULLS LAST", "2;1;NULL"},
+      {"SELECT S, N FROM KAPRO_FIN.T ORDER BY S DESC, N -- last\n", "NULL|NULL;'b'|2;'a'|1"},
+      {"SELECT N FROM KAPRO_FIN.T ORDER BY 1 -- no newline", "1;2;NULL"},
+      {"SELECT ID, ROW_NUMBER() OVER (ORDER BY S) FROM KAPRO_FIN.T ORDER BY ID", "1|2;2|3;3|1"},
+      {"SELECT N FROM (SELECT N FROM KAPRO_FIN.T ORDER BY N DESC LIMIT 1)", "NULL"},
+      {"SELECT ID FROM KAPRO_FIN.T WHERE ID IN (SELECT ID FROM KAPRO_FIN.T ORDER BY D LIMIT 2) "
+       "ORDER BY D DESC",
+       "2;1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
+}
+
+TEST_F(OracleSemantics, ConcatenationBindsAsLooselyAsPlusAndMinus) {
+  const Case cases[] = {
+      {"SELECT 1 + 2 || 'x', 10 - 2 || 'x', 'a' || 2 * 3, 'x' || -1 FROM DUAL",
+       "'3x'|'8x'|'a6'|'x-1'"},
+      {"SELECT '1' || '2' + 1, -N || 'x', N * 2 || '/' || N / 4 FROM KAPRO_FIN.T WHERE ID = 1",
+       "13|'-2x'|'4/,5'"},
+      {"SELECT TRIM(CASE WHEN S IS NULL THEN '' ELSE 'S: ' || S || ' ' END || "
+       "CASE WHEN N IS NULL THEN '' ELSE 'N: ' || N END) FROM KAPRO_FIN.T ORDER BY ID",
+       "'S: b N: 2';NULL;'S: a N: 1'"},
+      {"SELECT COUNT(*) FROM KAPRO_FIN.T WHERE S || N = 'b2' AND N + 1 || '' = '3'", "1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
+}
+
+TEST_F(OracleSemantics, DatesKeepTheirTypeThroughExpressions) {
+  const Case cases[] = {
+      {"SELECT MAX(D), MIN(T.D) FROM KAPRO_FIN.T T", "10/01/2027|15/12/2026"},
+      {"SELECT TRUNC(D), D + 1, D - 1, 1 + D, ADD_MONTHS(D, 1), LAST_DAY(D) FROM KAPRO_FIN.T "
+       "WHERE ID = 1",
+       "15/12/2026|16/12/2026|14/12/2026|16/12/2026|15/01/2027|31/12/2026"},
+      {"SELECT NVL(D, TO_DATE('01/01/2027', 'DD/MM/YYYY')), GREATEST(D, D - 5) FROM KAPRO_FIN.T "
+       "ORDER BY ID",
+       "15/12/2026|15/12/2026;10/01/2027|10/01/2027;01/01/2027|NULL"},
+      {"SELECT DECODE(N, 2, D), CASE WHEN N = 2 THEN D ELSE NULL END, (D + 2) FROM KAPRO_FIN.T "
+       "WHERE ID = 1",
+       "15/12/2026|15/12/2026|17/12/2026"},
+      {"SELECT D - D, D - TO_DATE('14/12/2026', 'DD/MM/YYYY'), N + 1 FROM KAPRO_FIN.T WHERE ID = 1",
+       "0|1|3"},
+      {"SELECT X.ULTIMA, X.ULTIMA + 1 FROM (SELECT MAX(D) ULTIMA FROM KAPRO_FIN.T) X",
+       "10/01/2027|11/01/2027"},
+      {"WITH V AS (SELECT NVL(D, SYSDATE) VENC FROM KAPRO_FIN.T WHERE ID = 3) SELECT VENC FROM V",
+       "15/03/2024"},
+      {"SELECT TRUNC(SYSDATE) HOJE, SYSDATE - 1 ", "15/03/2024|14/03/2024"},
+      {"SELECT T.*, D + 1 FROM KAPRO_FIN.T T WHERE ID = 1", "1|2|250|5|15/12/2026|'b'|16/12/2026"},
+      // TO_CHAR of a date without a picture, and a date in a concatenation, use the session's
+      // date format.
+      {"SELECT TO_CHAR(D), TO_CHAR(MAX(D)), 'Venc: ' || D, TO_CHAR(D, 'YYYY') FROM KAPRO_FIN.T "
+       "WHERE ID = 1",
+       "'15/12/2026'|'15/12/2026'|'Venc: 15/12/2026'|'2026'"},
+      {"SELECT TO_CHAR(TRUNC(D) + 30) || ' e ' || TO_CHAR(N) FROM KAPRO_FIN.T WHERE ID = 1",
+       "'14/01/2027 e 2'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
+  conn->Session().DateFormat = "DD/MM/RR";
+  EXPECT_EQ(Rows("SELECT TO_CHAR(D), TO_DATE('01/02/27') FROM KAPRO_FIN.T WHERE ID = 1"),
+            "'15/12/26'|01/02/2027");
+  conn->Session().DateFormat = "DD/MM/YYYY";
+  // The data set learns the type when the statement is prepared, before any row.
+  auto st = conn->Prepare("SELECT MAX(D) ULTIMA, COUNT(*) N FROM KAPRO_FIN.T WHERE ID > 5");
+  st->Execute();
+  EXPECT_EQ(st->ColumnAt(0).Type, FieldType::Date);
+  EXPECT_EQ(st->ColumnAt(1).Type, FieldType::Unknown);
+  // An alias that names two different tables types nothing rather than guess.
+  conn->ExecSQL("CREATE TABLE KAPRO_FIN.U (D NUMBER(10))");
+  EXPECT_EQ(Rows("SELECT (SELECT MAX(X.D) FROM KAPRO_FIN.U X), MAX(X.D) FROM KAPRO_FIN.T X"),
+            "NULL|46397");
+}
+
+TEST_F(OracleSemantics, UnknownRoutinesNameThemselvesAndOracleOnlyFormsAreRefused) {
+  struct Refusal {
+    const char* sql;
+    const char* message;
+  };
+  const Refusal cases[] = {
+      {"SELECT KAPRO_FIN.PKG_X.CALCULA(1) FROM DUAL",
+       "routine KAPRO_FIN.PKG_X.CALCULA is not available"},
+      {"SELECT KAPRO.NAO_HA(ID) FROM KAPRO_FIN.T", "routine KAPRO.NAO_HA is not available"},
+      {"SELECT PKG_Y.CALCULA(1) FROM KAPRO_FIN.T", "routine PKG_Y.CALCULA is not available"},
+      {"BEGIN KAPRO_FIN.PKG_X.GRAVA(:a); END;", "routine KAPRO_FIN.PKG_X.GRAVA is not available"},
+      {"SELECT A.ID FROM KAPRO_FIN.T A, KAPRO_FIN.T B WHERE A.ID = B.N (+)", "(+)"},
+      {"SELECT ID FROM KAPRO_FIN.T WHERE ROWNUM = 1", "ROWNUM"},
+  };
+  for (const Refusal& c : cases) {
+    try {
+      conn->ExecSQL(c.sql, {Variant()});
+      ADD_FAILURE() << c.sql;
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_EQ(e.Statement(), c.sql);
+    }
+  }
+  // A table and its columns are no call.
+  conn->ExecSQL("CREATE TABLE KAPRO_FIN.U (A NUMBER(5), B NUMBER(5) REFERENCES KAPRO_FIN.T (ID))");
+  conn->ExecSQL("INSERT INTO KAPRO_FIN.U (A, B) VALUES (1, 1)");
+  conn->ExecSQL("CREATE INDEX KAPRO_FIN.U_A ON KAPRO_FIN__U (A)");
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM KAPRO_FIN.U"), "1");
+}
+
+// Sequences on a database file, as several desks share it.
+class Sequences : public ::testing::Test {
+ protected:
+  // One file per test: the tests may run at once.
+  std::string path = ::testing::TempDir() +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
+  void SetUp() override {
+    std::remove(path.c_str());
+    std::remove((path + "-wal").c_str());
+    std::remove((path + "-shm").c_str());
+    auto conn = Open(true);
+    conn->ExecSQL("CREATE SEQUENCE KAPRO_FIN.SQ_NOSSO_NUMERO");
+    conn->ExecSQL(
+        "CREATE TABLE KAPRO_FIN.TITULO (NN NUMBER(10) PRIMARY KEY, V NUMBER(5) NOT NULL)");
+  }
+  std::unique_ptr<Connection> Open(bool create = false) {
+    ConnectParams params;
+    params.Database = path;
+    params.Create = create;
+    params.BusyTimeoutMs = 20000;
+    return Connection::Open(params);
+  }
+  static int64_t Next(Connection& conn) {
+    return conn.SelectValue("SELECT KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL FROM DUAL").AsInteger();
+  }
+};
+
+TEST_F(Sequences, ANumberGivenIsNeverGivenAgainWhateverRollsBack) {
+  auto desk = Open();
+  auto other = Open();
+  desk->StartTransaction();
+  EXPECT_EQ(Next(*desk), 1);
+  EXPECT_EQ(Next(*desk), 2);
+  desk->Rollback();
+  EXPECT_EQ(Next(*other), 3) << "the rollback keeps the numbers it gave";
+  {
+    Transaction tx(*desk);
+    EXPECT_EQ(Next(*desk), 4);
+  }  // rolled back by the guard
+  // A failed statement and a failed block inside a transaction take back the numbers they drew.
+  desk->StartTransaction();
+  desk->ExecSQL("INSERT INTO KAPRO_FIN.TITULO VALUES (KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL, 1)");
+  EXPECT_THROW(desk->ExecSQL(
+                   "INSERT INTO KAPRO_FIN.TITULO VALUES (KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL, NULL)"),
+               EDatabaseError);
+  EXPECT_THROW(desk->ExecSQL("BEGIN INSERT INTO KAPRO_FIN.TITULO VALUES "
+                             "(KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL, 1); KAPRO.FALHA(1); END;"),
+               EDatabaseError);
+  EXPECT_EQ(Next(*desk), 8);
+  desk->Commit();
+  EXPECT_EQ(Next(*other), 9);
+  EXPECT_EQ(other->SelectValue("SELECT NN FROM KAPRO_FIN.TITULO").AsInteger(), 5);
+  // Outside a transaction a failed block draws past its number too.
+  EXPECT_THROW(desk->ExecSQL("BEGIN INSERT INTO KAPRO_FIN.TITULO VALUES "
+                             "(KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL, 1); KAPRO.FALHA(1); END;"),
+               EDatabaseError);
+  EXPECT_EQ(Next(*other), 11);
+  // An attached connection's rollback keeps the opener's numbers.
+  auto attached = Connection::Attach(desk->NativeHandle());
+  attached->StartTransaction();
+  EXPECT_EQ(Next(*attached), 12);
+  attached->Rollback();
+  EXPECT_EQ(Next(*other), 13);
+}
+
+TEST_F(Sequences, ACommitThatFailsKeepsTheNumbersItDrew) {
+  auto desk = Open();
+  auto other = Open();
+  // Fault injection: the commit hook turns the desk's next COMMIT into a rollback.
+  int failures = 1;
+  sqlite3_commit_hook(
+      static_cast<sqlite3*>(desk->NativeHandle()),
+      [](void* left) { return (*static_cast<int*>(left))-- > 0 ? 1 : 0; }, &failures);
+  desk->StartTransaction();
+  desk->ExecSQL("INSERT INTO KAPRO_FIN.TITULO VALUES (KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL, 1)");
+  EXPECT_THROW(desk->Commit(), EDatabaseError);
+  EXPECT_FALSE(desk->InTransaction());
+  EXPECT_EQ(other->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO").AsInteger(), 0);
+  EXPECT_EQ(Next(*other), 2) << "number 1 was given to the failed transaction";
+}
+
+TEST_F(Sequences, TwoNextvalInOneRowAreOneNumber) {
+  auto desk = Open();
+  EXPECT_EQ(desk->SelectValue("SELECT KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL * 1000 + "
+                              "KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL FROM DUAL")
+                .AsInteger(),
+            1001);
+  desk->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO SELECT KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL, "
+      "KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL FROM (SELECT 1 UNION ALL SELECT 2)");
+  EXPECT_EQ(desk->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO WHERE NN = V AND NN IN (2, 3)")
+                .AsInteger(),
+            2);
+}
+
+TEST_F(Sequences, DesksDrawingAtOnceNeverShareANumber) {
+  constexpr int kDesks = 4, kDraws = 60;
+  std::vector<std::vector<int64_t>> drawn(kDesks);
+  std::vector<std::thread> desks;
+  for (int d = 0; d < kDesks; ++d) {
+    desks.emplace_back([&, d] {
+      auto conn = Open();
+      for (int k = 0; k < kDraws; ++k) {
+        if (k % 3 == 0) {  // one in three inside a transaction, half of those rolled back
+          Transaction tx(*conn);
+          drawn[d].push_back(Next(*conn));
+          if (k % 2) tx.Commit();
+        } else {
+          drawn[d].push_back(Next(*conn));
+        }
+      }
+    });
+  }
+  for (std::thread& t : desks) t.join();
+  std::set<int64_t> all;
+  for (const auto& numbers : drawn) all.insert(numbers.begin(), numbers.end());
+  EXPECT_EQ(all.size(), static_cast<size_t>(kDesks * kDraws));
+}
+
+using SchemaChanges = Sequences;
+
+TEST_F(SchemaChanges, ATableAnotherDeskCreatedTypesItsDates) {
+  auto desk = Open();
+  EXPECT_EQ(desk->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO").AsInteger(), 0);
+  auto other = Open();
+  other->ExecSQL("CREATE TABLE KAPRO_FIN.BAIXA (ID NUMBER(10), DATA DATE)");
+  other->ExecSQL("INSERT INTO KAPRO_FIN.BAIXA VALUES (1, TO_DATE('02/01/2027', 'DD/MM/YYYY'))");
+  EXPECT_EQ(desk->SelectValue("SELECT MAX(DATA) FROM KAPRO_FIN.BAIXA").Type(), VarType::Date);
+}
+
+}  // namespace
+}  // namespace kapro::db
