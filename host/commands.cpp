@@ -67,6 +67,16 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       VALOR_PAGAMENTO, DATA_PAGAMENTO. Nothing is written to the database. Exit 1 with the
       reader's message when the file is refused.
 
+  erp-host retorno DB FILE --conta SEQUENCIAL_CONTA_CORRENTE [--processar] [--user NAME]
+      Imports the bank return FILE into a new return on the account's bank through Bancora's
+      return forms without a display, every dialog answered as a user who confirms; prints
+      the messages shown, one tab-separated line per return row (line, occurrence, nosso
+      número, title found, value paid, situation, import note) and per line not read, and a
+      summary line. With --processar the return is processed and each line posted is
+      printed, then the processing's summary; as the form does, a processed FILE is renamed
+      with the extension .BAK (pass a copy). Exit 1 with the form's message when the file is
+      refused or the processing rejected.
+
   erp-host --help
       Shows this text.
 
@@ -212,6 +222,15 @@ std::function<void()> ExportCall(const HostLibrary& library, const CallOptions& 
 
 }  // namespace
 
+void SemTela(CallOptions& o, const std::string& database, const char* library) {
+  o.database = database;
+  o.library = library;
+  o.offscreen = true;
+  if (o.session.user.empty()) o.session.user = "DEMO";
+  o.session.database = std::filesystem::absolute(o.database).string();
+  o.session.password = UserPassword();
+}
+
 int NaBiblioteca(const CallOptions& o, const std::function<Corpo(const HostLibrary&)>& prepara) {
   RequireDatabase(o.database);
   std::string libraryPath;
@@ -308,12 +327,7 @@ int Remessa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   double sequencial = 0;
   if (positional.size() != 2 || !TryStrToFloat(positional[1], sequencial))
     throw UsageError("remessa takes DB SEQUENCIAL_REMESSA (a number)");
-  o.database = positional[0];
-  o.library = "Bancora";
-  o.offscreen = true;
-  if (o.session.user.empty()) o.session.user = "DEMO";
-  o.session.database = std::filesystem::absolute(o.database).string();
-  o.session.password = UserPassword();
+  SemTela(o, positional[0], "Bancora");
 
   using LinhaFn = void (*)(const char*, void*);
   using GeraFn = int (*)(double, const char*, LinhaFn, void*);
@@ -353,6 +367,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "remessa") return Remessa(rest, out, err);
     if (args[0] == "pagamento") return Pagamento(rest, out, err);
     if (args[0] == "retorno-pagamento") return RetornoPagamento(rest, out, err);
+    if (args[0] == "retorno") return Retorno(rest, out, err);
     throw UsageError("unknown command: " + args[0]);
   } catch (const UsageError& e) {
     err << "erp-host: " << e.what() << "\n(see erp-host --help)\n";

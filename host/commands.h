@@ -31,10 +31,13 @@ struct CallOptions {
   std::vector<std::string> args;
 };
 
+// The options of a duty of `library` run without a display on `database` for the session's user
+// (DEMO when none was given).
+void SemTela(CallOptions& o, const std::string& database, const char* library);
+
 class HostLibrary;
 // What runs once the library holds the session; built before the session is handed over.
 using Corpo = std::function<int()>;
-
 // Loads the library of `o`, lets `prepara` check it and build the work, hands the library the
 // session, runs the work, and releases the library with LibExit whatever happens.
 int NaBiblioteca(const CallOptions& o, const std::function<Corpo(const HostLibrary&)>& prepara);
@@ -42,5 +45,8 @@ int NaBiblioteca(const CallOptions& o, const std::function<Corpo(const HostLibra
 // erp-host pagamento and retorno-pagamento (host/pagamento.cpp).
 int Pagamento(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RetornoPagamento(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// erp-host retorno (host/retorno.cpp).
+int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace kapro::host

@@ -41,13 +41,9 @@ Linha Analisa(const std::vector<std::string>& args, const std::string& comando,
 
 CallOptions Finarel(const Linha& l) {
   CallOptions o;
-  o.database = l.posicionais[0];
-  o.library = "Finarel";
-  o.offscreen = true;
-  const auto usuario = l.opcoes.find("--user");
-  o.session.user = usuario == l.opcoes.end() ? "DEMO" : usuario->second;
-  o.session.database = std::filesystem::absolute(o.database).string();
-  o.session.password = UserPassword();
+  if (const auto usuario = l.opcoes.find("--user"); usuario != l.opcoes.end())
+    o.session.user = usuario->second;
+  SemTela(o, l.posicionais[0], "Finarel");
   return o;
 }
 

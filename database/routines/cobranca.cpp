@@ -113,10 +113,21 @@ Variant Parcela(db::RoutineCall& call) {
 Variant TrocaInstrucaoCobranca(db::RoutineCall& call) {
   const std::string sentido = Texto(call.Arg(2));
   if (sentido == "RET") {
-    return call.Conn.SelectValue(
-        "SELECT MIN(CODIGO_INSTRUCAO_COBRANCA) FROM KAPRO_FIN.INSTRUCAO_BANCO "
-        "WHERE CODIGO_BANCO = :B AND CODIGO_INSTRUCAO_BANCO = :C",
-        {call.Arg(0), Texto(call.Arg(1))});
+    // A bank's occurrence by its digits value ("06" is 6); an instruction of the return side
+    // (one that is never sent) before one of the remittance side with the same code.
+    auto q = call.Conn.Prepare(
+        "SELECT IB.CODIGO_INSTRUCAO_COBRANCA FROM KAPRO_FIN.INSTRUCAO_BANCO IB "
+        "LEFT JOIN KAPRO_FIN.INSTRUCAO_COBRANCA IC "
+        "ON IC.CODIGO_INSTRUCAO_COBRANCA = IB.CODIGO_INSTRUCAO_COBRANCA "
+        "WHERE IB.CODIGO_BANCO = :B AND (IB.CODIGO_INSTRUCAO_BANCO = :C "
+        "OR TO_NUMBER(KAPRO.SO_NUMERO(IB.CODIGO_INSTRUCAO_BANCO)) = "
+        "TO_NUMBER(KAPRO.SO_NUMERO(:C))) "
+        "ORDER BY CASE WHEN NVL(IC.GERA_REMESSA, 1) = 0 THEN 0 ELSE 1 END, "
+        "IB.CODIGO_INSTRUCAO_COBRANCA");
+    q->SetParam("B", call.Arg(0));
+    q->SetParam("C", Variant(Texto(call.Arg(1))));
+    q->Execute();
+    return q->Next() ? q->Value(0) : Variant::Null();
   }
   return call.Conn.SelectValue(
       "SELECT CODIGO_INSTRUCAO_BANCO FROM KAPRO_FIN.INSTRUCAO_BANCO "

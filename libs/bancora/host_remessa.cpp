@@ -11,38 +11,37 @@
 #include "platform/ui/modal.h"
 
 namespace kapro {
-namespace {
 
-// Answers every dialog as a user who confirms (Yes, else OK; the proposed file in a save
-// dialog) and keeps the texts shown.
-class UsuarioConfirma : public ui::DialogService {
- public:
-  std::vector<std::string> Mensagens;
+ui::ModalResult UsuarioConfirma::Message(const ui::MessageRequest& request) {
+  Mensagens.push_back(request.text);
+  for (ui::ModalResult sim : {ui::ModalResult::Yes, ui::ModalResult::Ok}) {
+    if (std::find(request.buttons.begin(), request.buttons.end(), sim) != request.buttons.end())
+      return sim;
+  }
+  return request.buttons.empty() ? ui::ModalResult::Ok : request.buttons.front();
+}
+std::optional<std::string> UsuarioConfirma::Input(const std::string&, const std::string&,
+                                                  const std::string& value) {
+  return value;
+}
+std::optional<std::string> UsuarioConfirma::ChooseFile(const ui::FileRequest& request) {
+  const std::string caminho = MontaCaminhoArquivo(request.initialDir, request.fileName);
+  return caminho.empty() ? std::nullopt : std::optional(caminho);
+}
+std::optional<ui::PrintSettings> UsuarioConfirma::Print(const ui::PrintSettings&) {
+  return std::nullopt;
+}
+void UsuarioConfirma::SetClipboardText(const std::string&) {}
+std::string UsuarioConfirma::ClipboardText() {
+  return {};
+}
+bool UsuarioConfirma::OpenDocument(const std::string&) {
+  return false;
+}
+bool UsuarioConfirma::PrintDocument(const std::string&) {
+  return false;
+}
 
-  ui::ModalResult Message(const ui::MessageRequest& request) override {
-    Mensagens.push_back(request.text);
-    for (ui::ModalResult sim : {ui::ModalResult::Yes, ui::ModalResult::Ok}) {
-      if (std::find(request.buttons.begin(), request.buttons.end(), sim) != request.buttons.end())
-        return sim;
-    }
-    return request.buttons.empty() ? ui::ModalResult::Ok : request.buttons.front();
-  }
-  std::optional<std::string> Input(const std::string&, const std::string&,
-                                   const std::string& value) override {
-    return value;
-  }
-  std::optional<std::string> ChooseFile(const ui::FileRequest& request) override {
-    const std::string caminho = MontaCaminhoArquivo(request.initialDir, request.fileName);
-    return caminho.empty() ? std::nullopt : std::optional(caminho);
-  }
-  std::optional<ui::PrintSettings> Print(const ui::PrintSettings&) override { return std::nullopt; }
-  void SetClipboardText(const std::string&) override {}
-  std::string ClipboardText() override { return {}; }
-  bool OpenDocument(const std::string&) override { return false; }
-  bool PrintDocument(const std::string&) override { return false; }
-};
-
-}  // namespace
 }  // namespace kapro
 
 int Ex_Host_GeraRemessa(double sequencialRemessa, const char* pasta, LinhaRemessaHost linha,

@@ -1,0 +1,122 @@
+// Importing and matching 100,000 return lines against 100,000 titles (a Bradesco CNAB 400
+// return, every line's control number carrying its title and account keys), then processing
+// them into receipts and bank movements; lines per second. Target for the import: at least
+// 100,000 lines per second. KAPRO_BENCH_LINHAS sets a smaller count for profiling runs.
+// Measured (Release build, the shared 15-core machine under a load of about 25): import about
+// 29,000 to 37,000 lines/s (RelWithDebInfo on a lighter load: up to 43,000/s), processing about
+// 8,300 to 9,300 lines/s. Not met. Where the time goes: every row takes its key from a sequence,
+// and a sequence value costs about 11 us inside a transaction (BM_Sequencia: the database layer
+// prepares its UPDATE again for each value), which alone caps any import below 90,000 rows/s;
+// then per line the title lookup with its company and bank check, the title's data (its open
+// value through the VALOR_ABERTO routine, the count of its receipts) and the row's insert into
+// three indexes. Account data, settlement accounts, instruction translations and the per-line
+// statements are prepared or read once per import. Processing takes four to five sequence
+// values and eight to ten statements per line.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "core/exceptions.h"
+#include "tests/collection/base_retorno.h"
+
+namespace {
+
+using namespace kapro;
+using teste::Registro;
+using teste::Zeros;
+
+int Linhas() {
+  const char* valor = std::getenv("KAPRO_BENCH_LINHAS");
+  const int n = valor ? std::atoi(valor) : 0;
+  return n > 0 ? n : 100000;
+}
+
+const int kLinhas = Linhas();
+constexpr int kPrimeiroTitulo = 100000;
+
+void PreencheTitulos(db::Connection& conn) {
+  db::Transaction tx(conn);
+  // The demo's instructions take keys from 900 on, which the instruction sequence reaches here.
+  conn.ExecSQL("DELETE FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_INSTRUCAO_RECEBER >= 900");
+  auto titulo = conn.Prepare(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, "
+      "NUMERO_TITULO_BANCO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, CODIGO_EMPRESA_LOCAL) "
+      "VALUES (:SEQ, 1, 100, :NUMERO, 'DM', 237, 40, :NN, TO_DATE('01/12/2026', 'DD/MM/YYYY'), "
+      "TO_DATE('31/12/2026', 'DD/MM/YYYY'), 150.25, 1)");
+  for (int i = 0; i < kLinhas; ++i) {
+    titulo->SetParam("SEQ", Variant(kPrimeiroTitulo + i));
+    titulo->SetParam("NUMERO", Variant(std::to_string(i) + "/01"));
+    titulo->SetParam("NN", Variant(std::to_string(1000000 + i)));
+    titulo->Execute();
+  }
+  tx.Commit();
+}
+
+std::string ArquivoBradesco() {
+  std::vector<std::string> registros;
+  registros.push_back(
+      Registro(400, {{1, "02RETORNO"}, {77, "237"}, {380, "301226"}, {395, "000001"}}));
+  for (int i = 0; i < kLinhas; ++i)
+    registros.push_back(Registro(400, {{1, "1"},
+                                       {21, "00090123400123456"},
+                                       {38, Zeros(40, 10) + Zeros(kPrimeiroTitulo + i, 15)},
+                                       {71, Zeros(1000000 + i, 11)},
+                                       {108, "9"},
+                                       {109, "06"},
+                                       {111, "281226"},
+                                       {176, Zeros(150, 13)},
+                                       {189, Zeros(0, 13)},
+                                       {254, Zeros(15025, 13)},
+                                       {296, "301226"},
+                                       {319, "00"},
+                                       {395, Zeros(i + 2, 6)}}));
+  registros.push_back(Registro(400, {{1, "9"}, {395, Zeros(kLinhas + 2, 6)}}));
+  return teste::Arquivo(registros);
+}
+
+void BM_ImportaEProcessa(benchmark::State& state) {
+  teste::BaseRetorno base;
+  PreencheTitulos(*base.Conn);
+  const std::string arquivo = ArquivoBradesco();
+  double retorno = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    retorno = base.NovoRetorno(40);
+    state.ResumeTiming();
+    const ResultadoImportacao r = base.Importa(retorno, "CB301226.RET", arquivo);
+    if (r.Linhas != kLinhas) state.SkipWithError("lines missing");
+  }
+  state.counters["import lines/s"] =
+      benchmark::Counter(static_cast<double>(kLinhas) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+  const auto inicio = std::chrono::steady_clock::now();
+  const ResultadoProcessamento p = base.Processa(retorno);
+  const double segundos =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+  if (p.Postados != kLinhas) {
+    state.SkipWithError(("lines not posted: " + base.Mensagens.back()).c_str());
+    return;
+  }
+  state.counters["processing lines/s"] = kLinhas / segundos;
+}
+BENCHMARK(BM_ImportaEProcessa)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What one sequence value costs: every return row takes its key from KAPRO_FIN.SQ_ARQUIVO_RETORNO.
+void BM_Sequencia(benchmark::State& state) {
+  teste::BaseRetorno base;
+  // Inside a transaction, as the import takes them.
+  db::Transaction tx(*base.Conn);
+  auto q = base.Conn->Prepare("SELECT KAPRO_FIN.SQ_ARQUIVO_RETORNO.NEXTVAL FROM DUAL");
+  for (auto _ : state) {
+    q->Execute();
+    q->Next();
+    benchmark::DoNotOptimize(q->AsInteger(0));
+    q->Close();
+  }
+}
+BENCHMARK(BM_Sequencia)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

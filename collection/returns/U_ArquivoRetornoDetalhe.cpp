@@ -1,0 +1,409 @@
+#include "collection/returns/U_ArquivoRetornoDetalhe.h"
+
+#include "collection/returns/U_ArquivoRetornoDetalheTitulo.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/app/ExibeMensagem.h"
+#include "framework/app/exports.h"
+#include "platform/ui/dialogs.h"
+
+namespace kapro {
+
+namespace {
+
+const char* const kSqlLinhas =
+    "SELECT /*PRG #7885*/ A.*, CC.NOME_CONTA_CORRENTE AS NOME, CC.LAYOUT_REMESSA, "
+    "CC.LAYOUT_RETORNO, "
+    "CASE A.SITUACAO WHEN 'O' THEN 'OK' WHEN 'R' THEN 'Rejeitado' ELSE '' END AS DESC_SITUACAO, "
+    "T.DATA_BAIXA AS DATA_BAIXA_TITULO, "
+    "KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(A.SEQUENCIAL_TITULO_RECEBER) AS VALOR_ABERTO_TITULO "
+    "FROM KAPRO_FIN.ARQUIVO_RETORNO A "
+    "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CC "
+    "ON CC.SEQUENCIAL_CONTA_CORRENTE = A.SEQUENCIAL_CONTA_CORRENTE "
+    "LEFT JOIN KAPRO_FIN.TITULO_RECEBER T "
+    "ON T.SEQUENCIAL_TITULO_RECEBER = A.SEQUENCIAL_TITULO_RECEBER "
+    "WHERE A.SEQUENCIAL_RETORNO = :SEQUENCIAL_RETORNO ORDER BY A.LINHA, A.ID_ARQUIVO_RETORNO";
+
+const char* const kSqlErros =
+    "SELECT /*PRG #7885*/ E.ID_LOG_RETORNO_ERRO, E.ID_LOG_RETORNO, E.LINHA, E.MENSAGEM "
+    "FROM KAPRO_FIN.LOG_RETORNO_ERRO E INNER JOIN KAPRO_FIN.LOG_RETORNO L "
+    "ON L.ID_LOG_RETORNO = E.ID_LOG_RETORNO WHERE L.SEQUENCIAL_RETORNO = :SEQUENCIAL_RETORNO "
+    "ORDER BY E.LINHA, E.ID_LOG_RETORNO_ERRO";
+
+constexpr const char* kMoeda = "R$ ,0.00;R$ - ,0.00";
+
+ui::GridColumn Coluna(const char* campo, const char* legenda, const char* formato = "") {
+  ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
+  c.DisplayFormat = formato;
+  return c;
+}
+
+}  // namespace
+
+RotinaRetorno ImportadorExportado(std::string_view nome) {
+  try {
+    return FindExportAs<RotinaRetorno>(nome);
+  } catch (const ErroCarregandoDll&) {
+    return nullptr;
+  }
+}
+
+TF_ArquivoRetornoDetalhe::TF_ArquivoRetornoDetalhe(db::Connection& conn, double sequencialRetorno,
+                                                   double empresa, QWidget* owner)
+    : TCF_DetailGrid7(owner),
+      cdsRetorno(&conn),
+      DTS_Retorno(&cdsRetorno),
+      cdsErros(&conn),
+      DTS_Erros(&cdsErros),
+      conn_(conn),
+      sequencialRetorno_(sequencialRetorno),
+      empresa_(empresa) {
+  setObjectName("F_ArquivoRetornoDetalhe");
+  SetCaption("Importação do Arquivo Retorno");
+  ToolBar1->AddSeparator("ToolButton1", 8);
+  B_ImportarArquivo = ToolBar1->AddButton("B_ImportarArquivo", "&Importar Arquivo", {}, 100);
+  B_ProcessarRetorno =
+      ToolBar1->AddButton("B_ProcessarRetorno", "&Processar Retorno", "Processar Retorno", 110);
+
+  auto* layout = new QVBoxLayout(Client());
+  auto* cabecalho = new QGridLayout;
+  cabecalho->addWidget(new ui::Label("Label1", "Data", Client()), 0, 0);
+  cxDBDateEditDATA = new ui::Edit("cxDBDateEditDATA", Client());
+  cxDBDateEditDATA->SetReadOnly(true);
+  cabecalho->addWidget(cxDBDateEditDATA, 0, 1);
+  cabecalho->addWidget(new ui::Label("Label2", "Banco", Client()), 1, 0);
+  LBL_Banco = new ui::Label("LBL_Banco", "", Client());
+  cabecalho->addWidget(LBL_Banco, 1, 1);
+  cabecalho->addWidget(new ui::Label("Label3", "Arquivo", Client()), 2, 0);
+  LBL_Arquivo = new ui::Label("LBL_Arquivo", "", Client());
+  cabecalho->addWidget(LBL_Arquivo, 2, 1);
+  cabecalho->addWidget(new ui::Label("Label5", "Conta Corrente", Client()), 3, 0);
+  DBEContaCorrente = new ui::Edit("DBEContaCorrente", Client());
+  cabecalho->addWidget(DBEContaCorrente, 3, 1);
+  Label6 = new ui::Label("Label6", "", Client());
+  cabecalho->addWidget(Label6, 3, 2);
+  rgLayout = new ui::RadioGroup("rgLayout", "Layout do Arquivo", Client());
+  rgLayout->SetItems({"CNAB240 Febraban", "CNAB 400", "CNAB 444", "CNAB240 Autbank"});
+  rgLayout->SetItemIndex(1);
+  rgLayout->setEnabled(false);
+  cabecalho->addWidget(rgLayout, 0, 3, 4, 1);
+  layout->addLayout(cabecalho);
+
+  DtvRetorno = new ui::DBGrid("DtvRetorno", Client());
+  DtvRetorno->SetDataSource(&DTS_Retorno);
+  ui::GridColumn excluir = Coluna("SELECIONA", "Excluir");
+  excluir.CheckBox = true;
+  ui::GridColumn oculta = Coluna("EXCLUIDO", "");
+  oculta.Visible = false;
+  DtvRetorno->SetColumns({
+      excluir,
+      Coluna("LINHA", "Linha"),
+      Coluna("SEQUENCIAL_TITULO_RECEBER", "Chave Título"),
+      Coluna("NUMERO_CONTA_CORRENTE", "Nº C/C"),
+      Coluna("DIGITO_CONTA_CORRENTE", "Dig. C/C"),
+      Coluna("NUMERO_AGENCIA", "Nº Agência"),
+      Coluna("DIGITO_AGENCIA", "Dig. Agência"),
+      Coluna("CODIGO_OCORRENCIA", "Ocorrência"),
+      Coluna("DESCRICAO_OCORRENCIA", "Descrição da Ocorrência"),
+      Coluna("CARTEIRA_TITULO", "Carteira Título"),
+      Coluna("CARTEIRA_BANCO", "Carteira Banco"),
+      Coluna("SEU_NUMERO", "Seu Nº"),
+      Coluna("NOSSO_NUMERO", "Nosso Nº"),
+      Coluna("NOSSO_NUMERO_CORRESPONDENTE", "Nosso Nº Corresp."),
+      Coluna("NUMERO_TITULO", "Nº Título"),
+      Coluna("DATA_CREDITO", "Data Crédito"),
+      Coluna("DATA_MOVIMENTO", "Data Movimento"),
+      Coluna("MOTIVO_REJEICAO", "Motivo Rejeição"),
+      Coluna("VALOR_ABERTO_TITULO", "Valor Aberto", kMoeda),
+      Coluna("VALOR_PAGO", "Valor Pago", kMoeda),
+      Coluna("VALOR_DESPESA", "Valor Despesas", kMoeda),
+      Coluna("VALOR_ACRESCIMO", "Valor Acréscimo", kMoeda),
+      Coluna("VALOR_DESCONTO", "Valor Desconto", kMoeda),
+      Coluna("VALOR_BRUTO", "Valor Bruto", kMoeda),
+      Coluna("MOTIVO_PROTESTO", "Motivo Protesto"),
+      Coluna("VALOR_ENCARGOS", "Valor Encargos", kMoeda),
+      Coluna("CODIGO_EMPRESA_BANCO", "Cód. da Empresa no Banco"),
+      Coluna("IDENTIFICACAO_EMPRESA", "Id. da Empresa Cobradora"),
+      Coluna("OBS_IMPORTACAO", "Observação da Importação"),
+      Coluna("DESC_SITUACAO", "Situação"),
+      Coluna("IDENTIFICADOR_TITULO_BANCO", "Identificador Título Factoring"),
+      Coluna("DATA_BAIXA", "Data Baixa"),
+      oculta,
+  });
+  // Settled titles whose line is not posted in red, excluded lines grey.
+  ui::DataSetModel* modelo = DtvRetorno->Model();
+  modelo->OnCellColor = [modelo](int posicao, int, QColor& texto, QColor&) {
+    const int linha = modelo->RowOfPosition(posicao);
+    const auto celula = [&](const char* coluna) {
+      return modelo->Text(linha, modelo->ColumnIndex(coluna));
+    };
+    if (celula("colEXCLUIDO") == "1")
+      texto = QColor(Qt::gray);
+    else if (!celula("colDATA_BAIXA").empty() && celula("colDESC_SITUACAO") != "OK")
+      texto = QColor(Qt::red);
+    else
+      texto = QColor(Qt::black);
+  };
+  layout->addWidget(DtvRetorno, 3);
+  auto* botoes = new QHBoxLayout;
+  b_SelecionarTodos = new ui::Button("b_SelecionarTodos", "Selecionar Todos", Client());
+  b_DesmarcarTodos = new ui::Button("b_DesmarcarTodos", "Desmarcar Todos", Client());
+  b_InverterSelecao = new ui::Button("b_InverterSelecao", "Inverter Seleção", Client());
+  btnExcluir = new ui::Button("btnExcluir", "&Excluir", Client());
+  btnDetalhes = new ui::Button("btnDetalhes", "&Detalhes", Client());
+  B_Corrige = new ui::Button("B_Corrige", "&Corrige", Client());
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao,
+                                       btnExcluir, btnDetalhes, B_Corrige})
+    botoes->addWidget(w);
+  botoes->addStretch();
+  layout->addLayout(botoes);
+  DtvErros = new ui::DBGrid("DtvErros", Client());
+  DtvErros->SetDataSource(&DTS_Erros);
+  DtvErros->SetColumns({Coluna("LINHA", "Linha"), Coluna("MENSAGEM", "Mensagem de Erro")});
+  layout->addWidget(DtvErros, 1);
+
+  B_Novo->setEnabled(false);
+  B_Grava->setEnabled(false);
+  B_ImportarArquivo->OnClick = [this] { B_ImportarArquivoClick(); };
+  B_ProcessarRetorno->OnClick = [this] { B_ProcessarRetornoClick(); };
+  btnExcluir->OnClick = [this] { btnExcluirClick(); };
+  btnDetalhes->OnClick = [this] { btnDetalhesClick(); };
+  B_Corrige->OnClick = [this] { B_CorrigeClick(); };
+  b_SelecionarTodos->OnClick = [this] { MarcaTodos(1); };
+  b_DesmarcarTodos->OnClick = [this] { MarcaTodos(0); };
+  b_InverterSelecao->OnClick = [this] { MarcaTodos(-1); };
+  DBEContaCorrente->OnExit = [this] { DBEContaCorrenteExit(); };
+
+  cdsRetorno.SQL.SetText(kSqlLinhas);
+  // The "Excluir" ticks stay in memory until the exclusion writes them.
+  cdsRetorno.SetCachedUpdates(true);
+  cdsRetorno.AfterScroll = [this](data::DataSet&) { B_Corrige->setEnabled(RegraCorrecao()); };
+  cdsErros.SQL.SetText(kSqlErros);
+  FormShow();
+}
+
+TF_ArquivoRetornoDetalhe::~TF_ArquivoRetornoDetalhe() {
+  DestroyControls();
+}
+
+int TF_ArquivoRetornoDetalhe::Mensagem(const std::string& texto, TtipoMensagem tipo,
+                                       const std::string& titulo) {
+  if (titulo.empty()) return ExibeMensagem(texto, tipo);
+  const bool pergunta = tipo == TtipoMensagem::confirmacao;
+  const ui::MsgIcon icone = pergunta                            ? ui::MsgIcon::Question
+                            : tipo == TtipoMensagem::informacao ? ui::MsgIcon::Information
+                            : tipo == TtipoMensagem::erro       ? ui::MsgIcon::Error
+                                                                : ui::MsgIcon::Warning;
+  const ui::ModalResult r = ui::MessageBox(
+      texto, titulo, icone, pergunta ? ui::MsgBoxButtons::YesNo : ui::MsgBoxButtons::Ok);
+  return r == ui::ModalResult::Yes ? 6 : r == ui::ModalResult::No ? 7 : 1;
+}
+
+void TF_ArquivoRetornoDetalhe::AbreLinhas() {
+  for (data::Query* q : {&cdsRetorno, &cdsErros}) {
+    q->Close();
+    q->ParamByName("SEQUENCIAL_RETORNO").SetValue(Inteiro(sequencialRetorno_));
+    q->Open();
+  }
+}
+
+void TF_ArquivoRetornoDetalhe::FormShow() {
+  retorno_ = LeRetorno(conn_, sequencialRetorno_);
+  const Variant data =
+      conn_.SelectValue("SELECT DATA FROM KAPRO_FIN.RETORNO WHERE SEQUENCIAL_RETORNO = :R",
+                        {Inteiro(sequencialRetorno_)});
+  cxDBDateEditDATA->SetText(
+      data.IsNullOrEmpty() ? "" : FormatDateTime("dd/mm/yyyy hh:nn", data.AsDateTime()));
+  LBL_Banco->setText(QString::fromStdString(retorno_.NOME_BANCO));
+  const Variant arquivo = conn_.SelectValue(
+      "SELECT MAX(ARQUIVO) FROM KAPRO_FIN.LOG_RETORNO WHERE SEQUENCIAL_RETORNO = :R",
+      {Inteiro(sequencialRetorno_)});
+  LBL_Arquivo->setText(QString::fromStdString(arquivo.IsNullOrEmpty() ? "" : arquivo.AsString()));
+  DBEContaCorrente->SetText(retorno_.NUMERO_CONTA);
+  const Variant nome = conn_.SelectValue(
+      "SELECT NOME_CONTA_CORRENTE FROM KAPRO_FIN.CONTA_CORRENTE "
+      "WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
+      {Inteiro(retorno_.SEQUENCIAL_CONTA_CORRENTE)});
+  Label6->setText(QString::fromStdString(nome.IsNullOrEmpty() ? "" : nome.AsString()));
+  if (retorno_.SEQUENCIAL_CONTA_CORRENTE > 0)
+    rgLayout->SetItemIndex(LayoutRetornoConta(conn_, retorno_.SEQUENCIAL_CONTA_CORRENTE));
+  AbreLinhas();
+  AtualizaBotoes();
+}
+
+void TF_ArquivoRetornoDetalhe::AtualizaBotoes() {
+  const bool aberto = retorno_.PROCESSADO <= 0 && retorno_.EXCLUIDO <= 0;
+  const bool linhas = cdsRetorno.Active() && !cdsRetorno.IsEmpty();
+  B_ImportarArquivo->setEnabled(aberto);
+  B_ProcessarRetorno->setEnabled(aberto && linhas);
+  btnExcluir->setEnabled(aberto && linhas);
+  btnDetalhes->setEnabled(linhas);
+  DBEContaCorrente->setEnabled(aberto && !linhas);
+  for (ui::Button* b : {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao})
+    b->setEnabled(aberto && linhas);
+  B_Corrige->setEnabled(RegraCorrecao());
+}
+
+bool TF_ArquivoRetornoDetalhe::RegraCorrecao() {
+  if (!cdsRetorno.Active() || cdsRetorno.IsEmpty()) return false;
+  const std::string motivo = cdsRetorno.FieldByName("MOTIVO_REJEICAO").AsString();
+  return retorno_.CODIGO_BANCO == 341 && retorno_.PROCESSADO == 0 &&
+         cdsRetorno.FieldByName("CODIGO_OCORRENCIA").AsString() == "16" &&
+         QString::fromStdString(motivo).left(32) == "TÍTULO NÃO REGISTRADO NO SISTEMA";
+}
+
+void TF_ArquivoRetornoDetalhe::DBEContaCorrenteExit() {
+  const std::string numero(Apara(DBEContaCorrente->Text()));
+  if (numero.empty() || numero == retorno_.NUMERO_CONTA) return;
+  auto q = conn_.Prepare(
+      "SELECT CC.SEQUENCIAL_CONTA_CORRENTE, CC.NOME_CONTA_CORRENTE FROM KAPRO_FIN.CONTA_CORRENTE "
+      "CC "
+      "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA "
+      "WHERE CC.NUMERO_CONTA = :NUMERO AND (:EMPRESA = 0 OR CC.CODIGO_EMPRESA = :EMPRESA) "
+      "AND A.CODIGO_BANCO = :BANCO AND CC.ATIVA = 'S'");
+  q->SetParam("NUMERO", Variant(numero));
+  q->SetParam("EMPRESA", Inteiro(retorno_.CODIGO_EMPRESA));
+  q->SetParam("BANCO", Inteiro(retorno_.CODIGO_BANCO));
+  q->Execute();
+  std::vector<std::pair<double, std::string>> contas;
+  while (q->Next()) contas.emplace_back(q->AsFloat(0), q->AsString(1));
+  if (contas.size() != 1) {
+    ui::MessageBox(contas.empty() ? "Não existe uma conta com esse número, por favor, verifique!"
+                                  : "Existe mais de uma conta com esse número, por favor, use a "
+                                    "pesquisa.",
+                   "Atenção", contas.empty() ? ui::MsgIcon::Error : ui::MsgIcon::Warning);
+    DBEContaCorrente->SetText(retorno_.NUMERO_CONTA);
+    Abort();
+  }
+  conn_.ExecSQL(
+      "UPDATE KAPRO_FIN.RETORNO SET SEQUENCIAL_CONTA_CORRENTE = :C WHERE SEQUENCIAL_RETORNO = :R",
+      {Inteiro(contas.front().first), Inteiro(sequencialRetorno_)});
+  FormShow();
+}
+
+void TF_ArquivoRetornoDetalhe::B_ImportarArquivoClick() {
+  processou = false;
+  retorno_ = LeRetorno(conn_, sequencialRetorno_);
+  if (retorno_.NUMERO_CONTA.empty()) {
+    ui::MessageBox("Cota Corrente não informada! Por favor, verifique! ", ".:: Erro ::.",
+                   ui::MsgIcon::Error);
+    Abort();
+  }
+  const Variant pasta = conn_.SelectValue(
+      "SELECT /*PRG #7884*/ DIRETORIO_RETORNO FROM KAPRO_FIN.PARAMETROS "
+      "WHERE CODIGO_EMPRESA = :EMPRESA",
+      {Inteiro(retorno_.CODIGO_EMPRESA)});
+  ui::FileRequest pedido;
+  pedido.kind = ui::FileRequest::Kind::Open;
+  pedido.title = "Arquivo de Retorno";
+  pedido.initialDir = pasta.IsNullOrEmpty() ? "" : pasta.AsString();
+  const std::optional<std::string> arquivo = ui::Dialogs().ChooseFile(pedido);
+  if (arquivo) {
+    conn_.ExecSQL(
+        "UPDATE KAPRO_FIN.PARAMETROS SET DIRETORIO_RETORNO = :DIRETORIO "
+        "WHERE CODIGO_EMPRESA = :EMPRESA",
+        {Variant(std::filesystem::path(*arquivo).parent_path().string()),
+         Inteiro(retorno_.CODIGO_EMPRESA)});
+    try {
+      UltimaImportacao =
+          ImportaArquivoRetorno(conn_, sequencialRetorno_, *arquivo, ImportadorExportado,
+                                [this](const std::string& texto, TtipoMensagem tipo) {
+                                  const int r = Mensagem(texto, tipo);
+                                  return r == 6 || r == 1;
+                                });
+    } catch (...) {
+      FormShow();
+      throw;
+    }
+  }
+  FormShow();
+  if (B_ProcessarRetorno->isEnabled() &&
+      Mensagem("Deseja processar o retorno?", TtipoMensagem::confirmacao) == 6)
+    B_ProcessarRetornoClick();
+}
+
+void TF_ArquivoRetornoDetalhe::B_ProcessarRetornoClick() {
+  processou = true;
+  UltimoProcessamento = ProcessaRetorno(
+      conn_, sequencialRetorno_, empresa_,
+      [this](const std::string& texto, TtipoMensagem tipo, const std::string& titulo) {
+        const int r = Mensagem(texto, tipo, titulo);
+        return r == 6 || r == 1;
+      });
+  FormShow();
+}
+
+void TF_ArquivoRetornoDetalhe::MarcaTodos(int valor) {
+  if (!cdsRetorno.Active()) return;
+  cdsRetorno.First();
+  while (!cdsRetorno.Eof()) {
+    data::Field& f = cdsRetorno.FieldByName("SELECIONA");
+    const int atual = f.IsNull() ? 0 : static_cast<int>(f.AsInteger());
+    cdsRetorno.Edit();
+    f.SetValue(Variant(valor >= 0 ? valor : (atual == 1 ? 0 : 1)));
+    cdsRetorno.Post();
+    cdsRetorno.Next();
+  }
+}
+
+void TF_ArquivoRetornoDetalhe::btnExcluirClick() {
+  if (!cdsRetorno.Active() || cdsRetorno.IsEmpty()) {
+    ui::MessageBox("Nenhum registro selecionado para ser excluído!", ".:: Advertência ::.",
+                   ui::MsgIcon::Warning);
+    Abort();
+  }
+  if (ui::MessageBox("Deseja realmente excluir o registro selecionado?",
+                     ".:: Confirmação de Exclusão ::.", ui::MsgIcon::Warning,
+                     ui::MsgBoxButtons::YesNo) != ui::ModalResult::Yes)
+    return;
+  std::vector<Variant> marcadas;
+  cdsRetorno.First();
+  while (!cdsRetorno.Eof()) {
+    if (cdsRetorno.FieldByName("SELECIONA").AsString() == "1")
+      marcadas.push_back(cdsRetorno.FieldByName("ID_ARQUIVO_RETORNO").Value());
+    cdsRetorno.Next();
+  }
+  if (marcadas.empty()) {
+    ExibeMensagem("Nenhum registro selecionado para ser excluído!", TtipoMensagem::alerta);
+    Abort();
+  }
+  if (LeRetorno(conn_, sequencialRetorno_).PROCESSADO > 0) Abort();
+  db::Transaction tx(conn_);
+  for (const Variant& id : marcadas)
+    conn_.ExecSQL(
+        "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET SELECIONA = 0, EXCLUIDO = 1 "
+        "WHERE ID_ARQUIVO_RETORNO = :ID AND SEQUENCIAL_RETORNO = :R",
+        {id, Inteiro(sequencialRetorno_)});
+  tx.Commit();
+  FormShow();
+}
+
+void TF_ArquivoRetornoDetalhe::btnDetalhesClick() {
+  if (!cdsRetorno.Active() || cdsRetorno.IsEmpty()) return;
+  TF_ArquivoRetornoDetalheTitulo titulo(conn_, this);
+  titulo.chave_titulo = cdsRetorno.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
+  titulo.ShowModal();
+}
+
+void TF_ArquivoRetornoDetalhe::B_CorrigeClick() {
+  if (!RegraCorrecao()) return;
+  const int instrucao = BuscaInstrucaoBanco(conn_, 12, static_cast<int>(retorno_.CODIGO_BANCO));
+  const Variant descricao = conn_.SelectValue(
+      "SELECT DESCRICAO FROM KAPRO_FIN.INSTRUCAO_COBRANCA WHERE CODIGO_INSTRUCAO_COBRANCA = :I",
+      {Variant(instrucao)});
+  conn_.ExecSQL(
+      "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET CODIGO_OCORRENCIA = 12, DESCRICAO_OCORRENCIA = :D "
+      "WHERE ID_ARQUIVO_RETORNO = :ID",
+      {Variant(descricao.IsNullOrEmpty() ? "" : descricao.AsString()),
+       cdsRetorno.FieldByName("ID_ARQUIVO_RETORNO").Value()});
+  FormShow();
+}
+
+}  // namespace kapro

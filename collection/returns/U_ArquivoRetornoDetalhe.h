@@ -1,0 +1,82 @@
+#pragma once
+// "Importação do Arquivo Retorno": one return's rows, the import of a bank return file into
+// them, the exclusion of lines and the processing. Every command reads the return's state from
+// the database when it runs, whatever the buttons show.
+#include <optional>
+#include <string>
+
+#include "collection/returns/importa_retorno.h"
+#include "collection/returns/processa_retorno.h"
+#include "framework/forms/C_DetailGrid7.h"
+#include "platform/data/data_source.h"
+#include "platform/data/query.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/grid.h"
+
+namespace kapro {
+
+// The importer exported by Bancora under that name; null when the name is empty or unknown.
+RotinaRetorno ImportadorExportado(std::string_view nome);
+
+class TF_ArquivoRetornoDetalhe : public TCF_DetailGrid7 {
+ public:
+  // `empresa`: the company filter of the list (its collection parameters are used).
+  TF_ArquivoRetornoDetalhe(db::Connection& conn, double sequencialRetorno, double empresa,
+                           QWidget* owner = nullptr);
+  ~TF_ArquivoRetornoDetalhe() override;
+
+  // The rows of the return with the account's and the title's display columns.
+  data::Query cdsRetorno;
+  data::DataSource DTS_Retorno;
+  // The error rows of the return (lines not read, lines a processing run rejected).
+  data::Query cdsErros;
+  data::DataSource DTS_Erros;
+
+  ui::SpeedButton* B_ImportarArquivo;
+  ui::SpeedButton* B_ProcessarRetorno;
+  ui::Edit* cxDBDateEditDATA;
+  ui::Label* LBL_Banco;
+  ui::Label* LBL_Arquivo;
+  ui::Edit* DBEContaCorrente;
+  ui::Label* Label6;
+  ui::RadioGroup* rgLayout;
+  ui::DBGrid* DtvRetorno;
+  ui::DBGrid* DtvErros;
+  ui::Button* btnExcluir;
+  ui::Button* btnDetalhes;
+  ui::Button* B_Corrige;
+  ui::Button* b_SelecionarTodos;
+  ui::Button* b_DesmarcarTodos;
+  ui::Button* b_InverterSelecao;
+
+  // The return was processed while the form is open.
+  bool processou = false;
+  // The results of the last import and processing run.
+  ResultadoImportacao UltimaImportacao;
+  ResultadoProcessamento UltimoProcessamento;
+
+  void FormShow();
+  // The account typed in DBEContaCorrente becomes the return's account.
+  void DBEContaCorrenteExit();
+  void B_ImportarArquivoClick();
+  void B_ProcessarRetornoClick();
+  void btnExcluirClick();
+  // The title dialog for the current row's title.
+  void btnDetalhesClick();
+  void B_CorrigeClick();
+  // Sets SELECIONA of every row: 1, 0, or inverted (-1).
+  void MarcaTodos(int valor);
+
+ private:
+  int Mensagem(const std::string& texto, TtipoMensagem tipo, const std::string& titulo = {});
+  void AbreLinhas();
+  void AtualizaBotoes();
+  bool RegraCorrecao();
+
+  db::Connection& conn_;
+  double sequencialRetorno_;
+  double empresa_;
+  DadosRetorno retorno_;
+};
+
+}  // namespace kapro

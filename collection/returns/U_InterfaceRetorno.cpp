@@ -1,0 +1,657 @@
+#include "collection/returns/U_InterfaceRetorno.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "collection/returns/processa_retorno.h"
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/db/helpers.h"
+
+namespace kapro {
+
+namespace {
+
+std::string Maiusculas(std::string texto) {
+  std::transform(texto.begin(), texto.end(), texto.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return texto;
+}
+
+// The companies a return of `empresa` may take titles and accounts of: itself and its branches;
+// every company when the return has none.
+constexpr const char* kEmpresaDoRetorno =
+    "(:EMPRESA = 0 OR {E} = :EMPRESA OR {E} IN "
+    "(SELECT F.CODIGO_EMPRESA_FILIAL FROM KAPRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA = :EMPRESA))";
+
+std::string EmpresaDoRetorno(const std::string& coluna) {
+  std::string texto = kEmpresaDoRetorno;
+  for (size_t p; (p = texto.find("{E}")) != std::string::npos;) texto.replace(p, 3, coluna);
+  return texto;
+}
+
+// Digits of a text without leading zeros: the digits value the nosso-número steps compare.
+std::string ValorDigitos(const std::string& texto) {
+  std::string d = SoNumeros(texto);
+  const size_t p = d.find_first_not_of('0');
+  return p == std::string::npos ? std::string() : d.substr(p);
+}
+
+const std::string kSqlTituloPorDigitos =
+    "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.TITULO_RECEBER T "
+    "WHERE (T.CODIGO_BANCO = :BANCO OR T.BANCO_CORRESPONDENTE = :BANCO) "
+    "AND NVL(LTRIM(KAPRO.SO_NUMERO(T.NUMERO_TITULO_BANCO), '0'), '0') = :DIGITOS "
+    "AND (:CONTA = 0 OR T.SEQUENCIAL_CONTA_CORRENTE = :CONTA "
+    "OR T.SEQ_CONTA_CORRESPONDENTE = :CONTA) AND " +
+    EmpresaDoRetorno("T.CODIGO_EMPRESA");
+
+// The nosso número the bank prints for a title whose wallet has the company print it.
+const std::string kSqlTituloPorNumeroImpresso =
+    "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.TITULO_RECEBER T "
+    "INNER JOIN KAPRO_FIN.CONTA_CORRENTE CC "
+    "ON CC.SEQUENCIAL_CONTA_CORRENTE = T.SEQUENCIAL_CONTA_CORRENTE "
+    "INNER JOIN KAPRO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA "
+    "INNER JOIN KAPRO_FIN.CARTEIRA CA ON CA.ID_CARTEIRA = E.ID_CARTEIRA "
+    "WHERE T.CODIGO_BANCO = :BANCO AND T.DATA_BAIXA IS NULL "
+    "AND T.NUMERO_TITULO_BANCO IS NOT NULL AND T.NUMERO_TITULO_BANCO <> '.' AND " +
+    EmpresaDoRetorno("T.CODIGO_EMPRESA") +
+    " AND TRIM(CASE CA.IMPRIME_BOLETO WHEN 0 THEN T.NUMERO_TITULO_BANCO "
+    "WHEN 1 THEN CASE "
+    "WHEN :BANCO = 1 THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRASIL(T.NUMERO_TITULO_BANCO, "
+    "LENGTH(TRIM(CC.CODIGO_EMPRESA_BANCO))) "
+    "WHEN :BANCO IN (237, 633, 229) THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRADESCO("
+    "NVL(TRIM(CA.CARTEIRA_REMESSA), CA.CARTEIRA_IMPRESSAO), T.NUMERO_TITULO_BANCO) "
+    "WHEN :BANCO IN (353, 33, 4) THEN "
+    "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SANTANDER(T.NUMERO_TITULO_BANCO) "
+    "ELSE T.NUMERO_TITULO_BANCO END END) = :NOSSO_NUMERO";
+
+const std::string kSqlTituloAceito =
+    "SELECT /*PRG #7885*/ COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER T "
+    "WHERE T.SEQUENCIAL_TITULO_RECEBER = :TITULO "
+    "AND (T.CODIGO_BANCO = :BANCO OR T.BANCO_CORRESPONDENTE = :BANCO) AND " +
+    EmpresaDoRetorno("T.CODIGO_EMPRESA");
+
+const std::string kSqlContaAceita =
+    "SELECT /*PRG #7885*/ COUNT(*) FROM KAPRO_FIN.CONTA_CORRENTE CC "
+    "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA "
+    "WHERE CC.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND A.CODIGO_BANCO = :BANCO AND " +
+    EmpresaDoRetorno("CC.CODIGO_EMPRESA");
+
+// The active accounts of the bank that belong to the return's company.
+const std::string kSqlContasAtivas =
+    "SELECT /*PRG #7885*/ CC.SEQUENCIAL_CONTA_CORRENTE FROM KAPRO_FIN.CONTA_CORRENTE CC "
+    "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA "
+    "WHERE CC.ATIVA = 'S' AND A.CODIGO_BANCO = :BANCO AND " +
+    EmpresaDoRetorno("CC.CODIGO_EMPRESA") + " AND ";
+
+const char* const kSqlDadosTitulo =
+    "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER, T.CODIGO_EMPRESA, T.NUMERO_TITULO, "
+    "NVL(T.NUMERO_TITULO_BANCO, '.') AS NOSSO_NUMERO, "
+    "KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) AS VALOR, "
+    "T.DATA_DESCONTO, T.DESCONTO, T.DATA_VENCIMENTO, "
+    "(SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO R "
+    "WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER) AS QTD_RECEBIMENTO, "
+    "H.CODIGO_ESPECIE_MOVIMENTO, "
+    "NVL(NVL(R1.CODIGO_HISTORICO_BANCARIO, R0.CODIGO_HISTORICO_BANCARIO), P.CODIGO_HISTORICO) "
+    "AS CODIGO_HISTORICO, "
+    "NVL(NVL(R1.CODIGO_TIPO_BAIXA, R0.CODIGO_TIPO_BAIXA), P.CODIGO_TIPO_BAIXA) "
+    "AS CODIGO_TIPO_BAIXA, P.REC_ACRESCIMO1 AS CONTA_ACRESCIMO1, "
+    "P.REC_DESCONTO1 AS CONTA_DESCONTO1, P.TIPO_DESCONTO_COBRANCA, "
+    "P.INSTRUCAO_ABATIMENTO_COBRANCA, E.CODIGO_CARTEIRA AS CARTEIRA_ESP_COBRANCA "
+    "FROM KAPRO_FIN.TITULO_RECEBER T "
+    "LEFT JOIN KAPRO_FIN.PARAMETROS P "
+    "ON P.CODIGO_EMPRESA = NVL(T.CODIGO_EMPRESA_LOCAL, T.CODIGO_EMPRESA) "
+    "LEFT JOIN KAPRO_FIN.HISTORICO_BANCARIO H "
+    "ON H.CODIGO_HISTORICO_BANCARIO = P.CODIGO_HISTORICO "
+    "LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA "
+    "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R1 "
+    "ON R1.SEQUENCIAL_CONTA_CORRENTE = :ORIGINAL AND R1.CODIGO_CARTEIRA = :CARTEIRA "
+    "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R0 "
+    "ON R0.SEQUENCIAL_CONTA_CORRENTE = :ORIGINAL AND R0.CODIGO_CARTEIRA = 0 "
+    "WHERE T.SEQUENCIAL_TITULO_RECEBER = :TITULO";
+
+const char* const kSqlDadosConta =
+    "SELECT /*PRG #7885*/ CC.NUMERO_CONTA, CC.DIGITO, A.CODIGO_AGENCIA, A.DIGITO AS "
+    "DIGITO_AGENCIA, "
+    "CASE WHEN NVL(CC.VALOR_LIQUIDAR_RETORNO, 0) = 1 THEN 'A' ELSE 'P' END "
+    "AS VALOR_LIQUIDAR_RETORNO "
+    "FROM KAPRO_FIN.CONTA_CORRENTE CC "
+    "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA "
+    "WHERE CC.SEQUENCIAL_CONTA_CORRENTE = :CONTA";
+
+// The insert and the update of a row, over every column in the order of Col.
+std::string SqlInsereLinha() {
+  std::string colunas, valores;
+  for (std::string_view c : kColunasRetorno) {
+    colunas += (colunas.empty() ? "" : ", ") + std::string(c);
+    valores += valores.empty() ? "?" : ", ?";
+  }
+  return "INSERT INTO KAPRO_FIN.ARQUIVO_RETORNO (" + colunas + ") VALUES (" + valores + ")";
+}
+std::string SqlAtualizaLinha() {
+  std::string sets;
+  for (size_t i = 1; i < kColunasRetorno.size(); ++i)
+    sets += (sets.empty() ? "" : ", ") + std::string(kColunasRetorno[i]) + " = ?";
+  return "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET " + sets + " WHERE ID_ARQUIVO_RETORNO = ?";
+}
+
+Variant ValorOuZero(const Variant& v) {
+  return v.IsNullOrEmpty() ? Variant(0) : v;
+}
+
+}  // namespace
+
+DadosRetorno LeRetorno(db::Connection& conn, double sequencialRetorno) {
+  auto q = conn.Prepare(
+      "SELECT /*PRG #7885*/ R.CODIGO_BANCO, R.CODIGO_EMPRESA, R.SEQUENCIAL_CONTA_CORRENTE, "
+      "CC.NUMERO_CONTA, B.NOME, NVL(R.EXCLUIDO, 0) AS EXCLUIDO, "
+      "(SELECT NVL(MAX(NVL(L.PROCESSADO, 0)), 0) FROM KAPRO_FIN.LOG_RETORNO L "
+      "WHERE L.SEQUENCIAL_RETORNO = R.SEQUENCIAL_RETORNO) AS PROCESSADO "
+      "FROM KAPRO_FIN.RETORNO R "
+      "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CC "
+      "ON CC.SEQUENCIAL_CONTA_CORRENTE = R.SEQUENCIAL_CONTA_CORRENTE "
+      "LEFT JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = R.CODIGO_BANCO "
+      "WHERE R.SEQUENCIAL_RETORNO = :RETORNO");
+  q->SetParam("RETORNO", Inteiro(sequencialRetorno));
+  q->Execute();
+  if (!q->Next()) throw Exception("Retorno " + Chave(sequencialRetorno) + " não encontrado.");
+  DadosRetorno r;
+  r.SEQUENCIAL_RETORNO = sequencialRetorno;
+  r.CODIGO_BANCO = q->AsFloat(0);
+  r.CODIGO_EMPRESA = q->AsFloat(1);
+  r.SEQUENCIAL_CONTA_CORRENTE = q->AsFloat(2);
+  r.NUMERO_CONTA = q->AsString(3);
+  r.NOME_BANCO = q->AsString(4);
+  r.EXCLUIDO = static_cast<int>(q->AsInteger(5));
+  r.PROCESSADO = static_cast<int>(q->AsInteger(6));
+  return r;
+}
+
+TInterfaceRetorno::TInterfaceRetorno(db::Connection& conn, const DadosRetorno& retorno)
+    : codigo_banco(retorno.CODIGO_BANCO), conn_(conn), retorno_(retorno) {}
+
+bool TInterfaceRetorno::ExibeMensagem(const std::string& texto, TtipoMensagem tipo) {
+  Mensagens.push_back(texto);
+  return Mensageiro ? Mensageiro(texto, tipo) : true;
+}
+
+// ---- File name ----
+
+bool TInterfaceRetorno::ValidarPadraoNomeArquivo(double SeqContaCorrente) {
+  if (SeqContaCorrente <= 0) return false;
+  const Variant valida = conn_.SelectValue(
+      "SELECT NVL(VALIDA_PREFIXO_EXT_RETORNO, 0) FROM KAPRO_FIN.CONTA_CORRENTE "
+      "WHERE SEQUENCIAL_CONTA_CORRENTE = :CONTA",
+      {Inteiro(SeqContaCorrente)});
+  return valida.IsNull() || valida.AsInteger() == 1;
+}
+
+bool TInterfaceRetorno::NomeArquivoPadraoBanco(double CodigoBanco, const std::string& NomeArquivo) {
+  const double conta = retorno_.SEQUENCIAL_CONTA_CORRENTE;
+  if (!ValidarPadraoNomeArquivo(conta)) return true;
+  namespace fs = std::filesystem;
+  const fs::path caminho(Apara(NomeArquivo));
+  const std::string nome = Maiusculas(caminho.filename().string());
+  std::string extensao = Maiusculas(caminho.extension().string());
+  if (!extensao.empty()) extensao.erase(0, 1);
+  extensao = extensao.substr(0, 10);
+  const Variant achou = conn_.SelectValue(
+      "SELECT /*PRG #7885*/ COUNT(*) FROM (SELECT 1 AS X FROM KAPRO_FIN.BANCO B "
+      "WHERE B.CODIGO_BANCO = :BANCO AND :NOME LIKE UPPER(NVL(B.PREFIXO_RETORNO, '')) || '%' "
+      "AND UPPER(B.EXTENSAO_RETORNO) = :EXTENSAO "
+      "UNION SELECT 1 AS X FROM KAPRO_FIN.CONTA_CORRENTE CC "
+      "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA "
+      "WHERE A.CODIGO_BANCO = :BANCO AND (:CONTA = 0 OR CC.SEQUENCIAL_CONTA_CORRENTE = :CONTA) "
+      "AND :NOME LIKE UPPER(NVL(CC.PREFIXO_RETORNO, '')) || '%' "
+      "AND UPPER(CC.EXTENSAO_RETORNO) = :EXTENSAO)",
+      {Inteiro(CodigoBanco), Variant(nome), Variant(extensao), Inteiro(conta)});
+  return achou.AsInteger() > 0;
+}
+
+// ---- Titles ----
+
+bool TInterfaceRetorno::TituloAceito(double chave, double codigoBanco) {
+  return conn_
+             .SelectValue(kSqlTituloAceito,
+                          {Inteiro(chave), Inteiro(codigoBanco), Inteiro(retorno_.CODIGO_EMPRESA)})
+             .AsInteger() > 0;
+}
+
+void TInterfaceRetorno::Recusa(const std::string& texto) {
+  recusa_ += (recusa_.empty() ? "" : " ") + texto;
+}
+
+double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double chaveTitulo,
+                                                   const std::string& nossoNumero,
+                                                   double SeqConta) {
+  if (chaveTitulo > 0) {
+    if (TituloAceito(chaveTitulo, codigoBanco)) return chaveTitulo;
+    const Variant existe = conn_.SelectValue(
+        "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+        {Inteiro(chaveTitulo)});
+    if (existe.AsInteger() > 0)
+      Recusa("Chave Tít(" + Chave(chaveTitulo) + ") de outra empresa ou banco: recusada.");
+  }
+  const std::string digitos = ValorDigitos(nossoNumero);
+  if (SoNumeros(nossoNumero).empty()) return 0;
+  const Variant banco = Inteiro(codigoBanco), empresa = Inteiro(retorno_.CODIGO_EMPRESA);
+  const auto porDigitos = [&](double conta) {
+    const Variant v = conn_.SelectValue(
+        kSqlTituloPorDigitos,
+        {banco, Variant(digitos.empty() ? "0" : digitos), Inteiro(conta), empresa});
+    return v.IsNull() ? 0.0 : v.AsFloat();
+  };
+  if (SeqConta != 0) {
+    if (const double t = porDigitos(SeqConta); t > 0) return t;
+  } else if (const double t = porDigitos(0); t > 0) {
+    return t;
+  }
+  const Variant impresso =
+      conn_.SelectValue(kSqlTituloPorNumeroImpresso, {banco, empresa, Variant(Apara(nossoNumero))});
+  if (!impresso.IsNull()) return impresso.AsFloat();
+  return SeqConta != 0 ? porDigitos(0) : 0;
+}
+
+double TInterfaceRetorno::LocalizaTituloFactoring(double /*codigoBanco*/,
+                                                  double identificadorTitulo) {
+  if (identificadorTitulo <= 0) return 0;
+  const Variant v = conn_.SelectValue(
+      "SELECT T.SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.TITULO_RECEBER T "
+      "WHERE T.IDENTIFICADOR_TITULO_BANCO = :ID AND " +
+          EmpresaDoRetorno("T.CODIGO_EMPRESA"),
+      {Variant(Chave(identificadorTitulo)), Inteiro(retorno_.CODIGO_EMPRESA)});
+  return v.IsNull() ? 0 : v.AsFloat();
+}
+
+// ---- Accounts ----
+
+std::optional<TInterfaceRetorno::Conta> TInterfaceRetorno::ContaPorChave(double chave) {
+  auto it = contas_.find(chave);
+  if (it != contas_.end()) return it->second;
+  auto q = conn_.Prepare(
+      "SELECT SEQUENCIAL_CONTA_CORRENTE, NVL(SEQ_CONTA_CREDITO, SEQUENCIAL_CONTA_CORRENTE), "
+      "NVL(COBRANCA_CAUCIONADA, 0) FROM KAPRO_FIN.CONTA_CORRENTE "
+      "WHERE SEQUENCIAL_CONTA_CORRENTE = :CONTA");
+  q->SetParam("CONTA", Inteiro(chave));
+  q->Execute();
+  std::optional<Conta> conta;
+  if (q->Next()) conta = Conta{q->AsFloat(0), q->AsFloat(1), q->AsFloat(2)};
+  return contas_[chave] = conta;
+}
+
+bool TInterfaceRetorno::ContaAceita(double chave, double codigoBanco) {
+  const auto par = std::make_pair(chave, codigoBanco);
+  auto it = contasAceitas_.find(par);
+  if (it != contasAceitas_.end()) return it->second;
+  return contasAceitas_[par] =
+             conn_
+                 .SelectValue(kSqlContaAceita, {Inteiro(chave), Inteiro(codigoBanco),
+                                                Inteiro(retorno_.CODIGO_EMPRESA)})
+                 .AsInteger() > 0;
+}
+
+double TInterfaceRetorno::PrimeiraConta(const std::string& sql,
+                                        const std::vector<Variant>& params) {
+  const Variant v = conn_.SelectValue(kSqlContasAtivas + sql, params);
+  return v.IsNull() ? 0 : v.AsFloat();
+}
+
+void TInterfaceRetorno::LocalizaChaveConta(double codigoBanco, double numeroConta,
+                                           const std::string& identificacaoEmpresaBanco,
+                                           double chaveTitulo, double& chaveConta,
+                                           double& chaveContaOriginal, double& cobrancaCaucionada,
+                                           double carteirabanco) {
+  chaveContaOriginal = 0;
+  const double lida = chaveConta;
+  chaveConta = 0;
+  const auto toma = [&](double chave) {
+    const std::optional<Conta> c = ContaPorChave(chave);
+    if (!c) return;
+    chaveConta = c->credito;
+    chaveContaOriginal = c->sequencial;
+    cobrancaCaucionada = c->caucionada;
+  };
+  if (lida > 0 && ContaPorChave(lida)) {
+    if (ContaAceita(lida, codigoBanco))
+      toma(lida);
+    else
+      Recusa("Chave Conta Corrente(" + Chave(lida) + ") de outra empresa ou banco: recusada.");
+  }
+  const Variant banco = Inteiro(codigoBanco), empresa = Inteiro(retorno_.CODIGO_EMPRESA);
+  const Variant numero(FormatFloat("0", numeroConta));
+  if (chaveConta == 0) toma(PrimeiraConta("CC.NUMERO_CONTA = :NUMERO", {banco, empresa, numero}));
+  double identificacao = 0;
+  if (!TryStrToFloat(Apara(identificacaoEmpresaBanco), identificacao)) identificacao = 0;
+  if (chaveConta == 0)
+    toma(PrimeiraConta(
+        "(TO_NUMBER(KAPRO.SO_NUMERO(CC.CODIGO_EMPRESA_BANCO)) = :IDENTIFICACAO "
+        "OR TO_NUMBER(KAPRO.SO_NUMERO(CC.IDENTIFICACAO_EMPRESA_COBRANCA)) = :IDENTIFICACAO)",
+        {banco, empresa, Inteiro(identificacao)}));
+  if (chaveConta == 0)
+    toma(
+        PrimeiraConta("(CC.CODIGO_EMPRESA_BANCO = :IDENTIFICACAO "
+                      "OR KAPRO.SO_NUMERO(CC.IDENTIFICACAO_EMPRESA_COBRANCA) = :IDENTIFICACAO)",
+                      {banco, empresa, Variant(identificacaoEmpresaBanco)}));
+  if (chaveContaOriginal > 0) {
+    const auto par = std::make_pair(chaveContaOriginal, carteirabanco);
+    auto it = liquidacaoConta_.find(par);
+    if (it == liquidacaoConta_.end()) {
+      auto q = conn_.Prepare(
+          "SELECT NVL(R1.SEQUENCIAL_CONTA_LIQUIDACAO, R0.SEQUENCIAL_CONTA_LIQUIDACAO) "
+          "FROM DUAL LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R1 "
+          "ON R1.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND R1.CODIGO_CARTEIRA = :CARTEIRA "
+          "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R0 "
+          "ON R0.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND R0.CODIGO_CARTEIRA = 0");
+      q->SetParam("CONTA", Inteiro(chaveContaOriginal));
+      q->SetParam("CARTEIRA", Inteiro(carteirabanco));
+      q->Execute();
+      it = liquidacaoConta_.emplace(par, q->Next() && !q->IsNull(0) ? q->AsFloat(0) : 0).first;
+    }
+    if (it->second > 0) chaveConta = it->second;
+  }
+  (void)chaveTitulo;  // the settlement accounts here are kept per account and wallet
+  if (chaveConta == 0)
+    toma(
+        PrimeiraConta("CC.NUMERO_CONTA || NVL(CC.DIGITO, '') = :NUMERO", {banco, empresa, numero}));
+  if (chaveConta == 0 && codigoBanco == 748)
+    toma(PrimeiraConta("CC.CODIGO_CEDENTE = :NUMERO", {banco, empresa, numero}));
+  if (chaveConta == 0) chaveContaOriginal = 0;
+}
+
+// ---- Title data ----
+
+const TInterfaceRetorno::DadosConta* TInterfaceRetorno::DadosDaConta(double chave) {
+  auto it = dadosContas_.find(chave);
+  if (it != dadosContas_.end()) return it->second ? &*it->second : nullptr;
+  auto c = conn_.Prepare(kSqlDadosConta);
+  c->SetParam("CONTA", Inteiro(chave));
+  c->Execute();
+  std::optional<DadosConta> dados;
+  if (c->Next())
+    dados =
+        DadosConta{c->AsString(0), c->AsString(1), c->AsString(2), c->AsString(3), c->AsString(4)};
+  auto& slot = dadosContas_[chave] = dados;
+  return slot ? &*slot : nullptr;
+}
+
+int TInterfaceRetorno::BuscaInstrucaoBanco(int InstrucaoRecebida, int Banco) {
+  const auto par = std::make_pair(Banco, InstrucaoRecebida);
+  auto it = instrucoes_.find(par);
+  if (it != instrucoes_.end()) return it->second;
+  return instrucoes_[par] =
+             std::max(0, kapro::BuscaInstrucaoBanco(conn_, InstrucaoRecebida, Banco));
+}
+
+int TInterfaceRetorno::BuscaInstrucaoBancoLiquida(int InstrucaoRecebida, int Banco) {
+  if (InstrucaoRecebida <= 0 || Banco <= 0) return 0;
+  const auto par = std::make_pair(Banco, InstrucaoRecebida);
+  auto it = liquidacoes_.find(par);
+  if (it != liquidacoes_.end()) return it->second;
+  // The bank's code is kept as text ("06"): compared by its digits value.
+  const Variant v = conn_.SelectValue(
+      "SELECT /*PRG #7885*/ MAX(NVL(IB.LIQUIDA_TITULO, 0)) FROM KAPRO_FIN.INSTRUCAO_BANCO IB "
+      "INNER JOIN KAPRO_FIN.INSTRUCAO_COBRANCA IC "
+      "ON IC.CODIGO_INSTRUCAO_COBRANCA = IB.CODIGO_INSTRUCAO_COBRANCA "
+      "WHERE IB.CODIGO_BANCO = :BANCO "
+      "AND TO_NUMBER(KAPRO.SO_NUMERO(IB.CODIGO_INSTRUCAO_BANCO)) = :INSTRUCAO "
+      "AND NVL(IC.GERA_REMESSA, 0) = 0",
+      {Variant(Banco), Variant(InstrucaoRecebida)});
+  return liquidacoes_[par] = v.IsNullOrEmpty() ? 0 : static_cast<int>(v.AsInteger());
+}
+
+bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorrenteOriginal,
+                                         double TituloReceber, bool SetarDadosOcorrencia,
+                                         bool SetarDadosParametros, bool SetarValorRecebimento,
+                                         bool SetarDadosConta, bool SetarDadosAgencia) {
+  LinhaRetorno& l = atual_;
+  if (!dadosTitulo_) dadosTitulo_ = conn_.Prepare(kSqlDadosTitulo);
+  db::Statement* t = dadosTitulo_.get();
+  t->SetParam("TITULO", Inteiro(TituloReceber));
+  t->SetParam("ORIGINAL", Inteiro(ContaCorrenteOriginal));
+  t->SetParam("CARTEIRA", Inteiro(l.Numero(Col::CARTEIRA_BANCO)));
+  t->Execute();
+  const bool titulo = TituloReceber > 0 && t->Next();
+  // The cursor ends with the call: no read stays open into the import's commit.
+  struct Fecha {
+    db::Statement* s;
+    ~Fecha() { s->Close(); }
+  } fecha{t};
+  const DadosConta* conta = ContaCorrente > 0 ? DadosDaConta(ContaCorrente) : nullptr;
+  const auto valor = [](db::Statement* s, const char* coluna) {
+    return s->Value(s->FindColumn(coluna));
+  };
+
+  // No title: no due date and not overdue.
+  l[Col::VENCIDO] = Variant(0);
+  l[Col::DATA_VENCIMENTO] = Variant::Null();
+  l[Col::CARTEIRA_TITULO] = Variant::Null();
+  if (titulo) {
+    Variant referencia = l[Col::DATA_OPERACAO];
+    if (referencia.IsNullOrEmpty()) referencia = l[Col::DATA_MOVIMENTO];
+    if (referencia.IsNullOrEmpty()) referencia = l[Col::DATA_CREDITO];
+    const Variant vencimento = valor(t, "DATA_VENCIMENTO");
+    l[Col::DATA_VENCIMENTO] = vencimento;
+    if (!referencia.IsNullOrEmpty() && !vencimento.IsNullOrEmpty())
+      l[Col::VENCIDO] = Variant(vencimento.AsDateTime() < referencia.AsDateTime() ? 1 : 0);
+    l[Col::CARTEIRA_TITULO] = ValorOuZero(valor(t, "CARTEIRA_ESP_COBRANCA"));
+  }
+  const int ocorrencia = static_cast<int>(l.Numero(Col::CODIGO_OCORRENCIA));
+  const int instrucao = BuscaInstrucaoBanco(ocorrencia, static_cast<int>(retorno_.CODIGO_BANCO));
+  if (SetarDadosOcorrencia) {
+    auto d = descricoes_.find(instrucao);
+    if (d == descricoes_.end()) {
+      const Variant v = conn_.SelectValue(
+          "SELECT DESCRICAO FROM KAPRO_FIN.INSTRUCAO_COBRANCA WHERE CODIGO_INSTRUCAO_COBRANCA = :I",
+          {Variant(instrucao)});
+      d = descricoes_.emplace(instrucao, v.IsNullOrEmpty() ? std::string() : v.AsString()).first;
+    }
+    l[Col::DESCRICAO_OCORRENCIA] = Variant(d->second);
+  }
+  std::string obs = recusa_;
+  const auto nota = [&](const std::string& texto) {
+    l[Col::OBS_IMPORTACAO] = Variant(obs.empty() ? texto : obs + " " + texto);
+  };
+  if (!titulo && !conta) {
+    nota("Chave Tít(" + Chave(TituloReceber) + ") Chave Conta Corrente(" + Chave(ContaCorrente) +
+         ") não encontrados!");
+    return false;
+  }
+  if (instrucao == 0) {
+    nota("Chave Tít(" + Chave(TituloReceber) + ") - Código Instrução (" + Chave(ocorrencia) +
+         ") Não Cadastrado para esse Banco. Por favor Verifique no cadasro de Instrução "
+         "Cobrança, Grade Instrução Banco !");
+    return false;
+  }
+  if (!titulo)
+    nota("Chave Tít(" + Chave(TituloReceber) + ") não encontrado!");
+  else if (!conta)
+    nota("Chave Conta Corrente(" + Chave(ContaCorrente) + ") não encontrados!");
+  else if (!obs.empty())
+    l[Col::OBS_IMPORTACAO] = Variant(obs);
+  if (titulo) {
+    const Variant abatimento = valor(t, "INSTRUCAO_ABATIMENTO_COBRANCA");
+    if (valor(t, "TIPO_DESCONTO_COBRANCA").AsString() == "I" &&
+        (abatimento.IsNullOrEmpty() || abatimento.AsFloat() <= 0))
+      throw Exception(
+          "Nos parametros financeiros foi informado que quando houver desconto terá que gerar "
+          "uma instrução de abatimento porém a mesma não foi configurada, por favor, informe-a "
+          "na aba \"Cobrança, quadro Arquivos Remessa/Retorno, campo Forma de Desconto");
+  }
+  if (SetarDadosParametros && titulo) {
+    l[Col::CODIGO_EMPRESA] = ValorOuZero(valor(t, "CODIGO_EMPRESA"));
+    l[Col::CONTA_ACRESCIMO1] = ValorOuZero(valor(t, "CONTA_ACRESCIMO1"));
+    l[Col::CONTA_DESCONTO1] = ValorOuZero(valor(t, "CONTA_DESCONTO1"));
+    l[Col::CODIGO_TIPO_BAIXA] = ValorOuZero(valor(t, "CODIGO_TIPO_BAIXA"));
+    l[Col::CODIGO_HISTORICO] = ValorOuZero(valor(t, "CODIGO_HISTORICO"));
+    l[Col::CODIGO_ESPECIE_MOVIMENTO] = Variant(valor(t, "CODIGO_ESPECIE_MOVIMENTO").AsString());
+    l[Col::NUMERO_TITULO] = Variant(valor(t, "NUMERO_TITULO").AsString());
+    l[Col::ATUALIZA_NOSSO_NUMERO] = Variant(valor(t, "NOSSO_NUMERO").AsString() == "." ? 1 : 0);
+  }
+  if (SetarDadosParametros && conta) l[Col::VALOR_LIQUIDAR_RETORNO] = Variant(conta->liquidar);
+  if (SetarValorRecebimento && titulo) {
+    const double a = ValorOuZero(valor(t, "VALOR")).AsFloat();
+    const double p = l.Numero(Col::VALOR_PAGO);
+    const double percentual = ValorOuZero(valor(t, "DESCONTO")).AsFloat();
+    const Variant dataDesconto = valor(t, "DATA_DESCONTO");
+    const Variant movimento = l[Col::DATA_MOVIMENTO];
+    const double diaMovimento = movimento.IsNullOrEmpty() ? 0 : movimento.AsDateTime().Value;
+    const double diaDesconto = dataDesconto.IsNullOrEmpty() ? 0 : dataDesconto.AsDateTime().Value;
+    double desconto = 0, acrescimo = 0, bruto = p;
+    if (p > a) {
+      acrescimo = p - a;
+      bruto = a;
+    } else if (diaMovimento <= diaDesconto && percentual > 0 &&
+               valor(t, "QTD_RECEBIMENTO").AsInteger() == 0) {
+      desconto = a * percentual / 100;
+      bruto = p + desconto;
+    } else if (p < a && p != 0) {
+      desconto = a - p;
+      bruto = p + desconto;
+    }
+    l[Col::VALOR_DESCONTO] = Variant(desconto);
+    l[Col::VALOR_ACRESCIMO] = Variant(acrescimo);
+    l[Col::VALOR_BRUTO] = Variant(bruto);
+    l[Col::VALOR_TITULO] = Variant(a);
+    l[Col::VALOR_PAGO] = Variant(p);
+    l[Col::VALOR_ABERTO] = Variant(a);
+  }
+  if (SetarDadosConta && conta) {
+    l[Col::NUMERO_CONTA_CORRENTE] = Variant(conta->numero);
+    l[Col::DIGITO_CONTA_CORRENTE] = Variant(conta->digito);
+  }
+  if (SetarDadosAgencia && conta) {
+    l[Col::NUMERO_AGENCIA] = Variant(conta->agencia);
+    l[Col::DIGITO_AGENCIA] = Variant(conta->digitoAgencia);
+  }
+  return titulo && conta;
+}
+
+std::string TInterfaceRetorno::BuscaRetornoCobrancaConta(double codigo_banco, double conta,
+                                                         double& seqConta) {
+  auto q = conn_.Prepare(
+      "SELECT /*PRG #7885*/ TRIM(NVL(TRIM(CC.RETORNO_COBRANCA_ELETRONICA), "
+      "B.RETORNO_COBRANCA_ELETRONICA)), CC.SEQUENCIAL_CONTA_CORRENTE "
+      "FROM KAPRO_FIN.BANCO B INNER JOIN KAPRO_FIN.AGENCIA A ON A.CODIGO_BANCO = B.CODIGO_BANCO "
+      "INNER JOIN KAPRO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_AGENCIA = A.SEQUENCIAL_AGENCIA "
+      "WHERE B.CODIGO_BANCO = :BANCO AND (:CONTA = '0' OR CC.NUMERO_CONTA = :CONTA)");
+  q->SetParam("BANCO", Inteiro(codigo_banco));
+  q->SetParam("CONTA", Variant(FormatFloat("0", conta)));
+  q->Execute();
+  if (!q->Next()) {
+    seqConta = 0;
+    return {};
+  }
+  seqConta = q->AsFloat(1);
+  return q->AsString(0);
+}
+
+// ---- Rows ----
+
+void TInterfaceRetorno::ComecaGravacao() {
+  if (gravando_) return;
+  if (AoComecarGravacao) AoComecarGravacao();
+  gravando_ = true;
+}
+
+LinhaRetorno& TInterfaceRetorno::Append() {
+  if (!gravando_) throw Exception("O retorno não foi preparado para gravar linhas.");
+  atual_ = LinhaRetorno{};
+  for (Variant& v : atual_.valores) v = Variant::Null();
+  if (!proximoId_)
+    proximoId_ = conn_.Prepare("SELECT KAPRO_FIN.SQ_ARQUIVO_RETORNO.NEXTVAL FROM DUAL");
+  proximoId_->Execute();
+  proximoId_->Next();
+  atual_[Col::ID_ARQUIVO_RETORNO] = proximoId_->Value(0);
+  proximoId_->Close();
+  atual_[Col::SEQUENCIAL_RETORNO] = Inteiro(retorno_.SEQUENCIAL_RETORNO);
+  for (Col c : {Col::EXECUTA_MOV_BANCARIO, Col::EXECUTA_RET_INSTRUCAO, Col::ATUALIZA_NOSSO_NUMERO,
+                Col::REJEITADO, Col::PROCESSADO, Col::VALOR_PAGO, Col::VALOR_DESPESA,
+                Col::VALOR_ENCARGOS, Col::VALOR_ACRESCIMO, Col::VALOR_DESCONTO, Col::VALOR_BRUTO,
+                Col::SELECIONA, Col::EXCLUIDO, Col::VENCIDO})
+    atual_[c] = Variant(0);
+  atual_[Col::CONCILIADO] = Variant("S");
+  atual_[Col::COMPLEMENTO] = Variant("");
+  recusa_.clear();
+  editando_ = true;
+  inserido_ = false;
+  return atual_;
+}
+
+void TInterfaceRetorno::Post() {
+  if (!editando_) return;
+  if (atual_.Numero(Col::CODIGO_EMPRESA) == 0)
+    atual_[Col::CODIGO_EMPRESA] = Inteiro(retorno_.CODIGO_EMPRESA);
+  static const std::string kInsere = SqlInsereLinha();
+  static const std::string kAtualiza = SqlAtualizaLinha();
+  std::unique_ptr<db::Statement>& guardado = inserido_ ? atualiza_ : insere_;
+  if (!guardado) guardado = conn_.Prepare(inserido_ ? kAtualiza : kInsere);
+  db::Statement* s = guardado.get();
+  const size_t n = atual_.valores.size();
+  if (inserido_) {
+    for (size_t i = 1; i < n; ++i) s->SetParam(static_cast<int>(i - 1), atual_.valores[i]);
+    s->SetParam(static_cast<int>(n - 1), atual_.valores[0]);
+  } else {
+    for (size_t i = 0; i < n; ++i) s->SetParam(static_cast<int>(i), atual_.valores[i]);
+  }
+  s->Execute();
+  if (!inserido_) ++gravadas_;
+  editando_ = false;
+  inserido_ = true;
+  ultima_ = atual_;
+  ultimaGravada_ = true;
+}
+
+void TInterfaceRetorno::Cancel() {
+  if (!editando_) return;
+  editando_ = false;
+  if (inserido_) atual_ = ultima_;
+}
+
+bool TInterfaceRetorno::Edit() {
+  if (!ultimaGravada_) return false;
+  atual_ = ultima_;
+  editando_ = true;
+  inserido_ = true;
+  recusa_.clear();
+  return true;
+}
+
+double LogDoRetorno(db::Connection& conn, double sequencialRetorno) {
+  const Variant existente = conn.SelectValue(
+      "SELECT MIN(ID_LOG_RETORNO) FROM KAPRO_FIN.LOG_RETORNO WHERE SEQUENCIAL_RETORNO = :R",
+      {Inteiro(sequencialRetorno)});
+  if (!existente.IsNull()) return existente.AsFloat();
+  const double id = ProximoSequencial(conn, "KAPRO_FIN.SQ_LOG_RETORNO");
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_FIN.LOG_RETORNO (ID_LOG_RETORNO, SEQUENCIAL_RETORNO, DATA, EXCLUIDO, "
+      "REGISTROS, IMPORTADOS, REJEITADOS, PROCESSADO) VALUES (:ID, :RETORNO, SYSDATE, 0, 0, 0, 0, "
+      "0)",
+      {Inteiro(id), Inteiro(sequencialRetorno)});
+  return id;
+}
+
+double TInterfaceRetorno::IdLogRetorno() {
+  if (idLog_ <= 0) idLog_ = LogDoRetorno(conn_, retorno_.SEQUENCIAL_RETORNO);
+  return idLog_;
+}
+
+void TInterfaceRetorno::RegistraErro(double linha, const std::string& mensagem, bool leitura) {
+  conn_.ExecSQL(
+      "INSERT INTO KAPRO_FIN.LOG_RETORNO_ERRO (ID_LOG_RETORNO_ERRO, ID_LOG_RETORNO, LINHA, "
+      "MENSAGEM) VALUES (:ID, :LOG, :LINHA, :MENSAGEM)",
+      {Inteiro(ProximoSequencial(conn_, "KAPRO_FIN.SQ_LOG_RETORNO_ERRO")), Inteiro(IdLogRetorno()),
+       Inteiro(linha), Variant(mensagem.substr(0, 4000))});
+  if (leitura) ++erros_;
+}
+
+void ChamaImportador(TInterfaceRetorno** form, void (*rotina)(TInterfaceRetorno&)) {
+  try {
+    rotina(**form);
+  } catch (...) {
+    (*form)->FalhaRotina = std::current_exception();
+  }
+}
+
+}  // namespace kapro

@@ -1,0 +1,142 @@
+#pragma once
+// The contract between the return import and the importers of the bank files. An importer is
+// a function exported by name (ex_importa_retorno_cobranca_<bank>) taking the address of a
+// variable that holds the TInterfaceRetorno of the return being imported: the file, the
+// layout, the bank, the matching services and the rows it fills.
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "collection/returns/linha_retorno.h"
+#include "framework/app/TipoMensagem.h"
+#include "platform/db/connection.h"
+
+namespace kapro {
+
+// The return being imported, as its row and account give it.
+struct DadosRetorno {
+  double SEQUENCIAL_RETORNO = 0;
+  double CODIGO_BANCO = 0;
+  double CODIGO_EMPRESA = 0;
+  double SEQUENCIAL_CONTA_CORRENTE = 0;
+  std::string NUMERO_CONTA;
+  std::string NOME_BANCO;
+  int PROCESSADO = 0;
+  int EXCLUIDO = 0;
+};
+// Reads the return and its account; raises when the return does not exist.
+DadosRetorno LeRetorno(db::Connection& conn, double sequencialRetorno);
+// The return's log row (KAPRO_FIN.LOG_RETORNO), created when it has none.
+double LogDoRetorno(db::Connection& conn, double sequencialRetorno);
+
+class TInterfaceRetorno {
+ public:
+  TInterfaceRetorno(db::Connection& conn, const DadosRetorno& retorno);
+
+  db::Connection& Conexao() { return conn_; }
+  const DadosRetorno& Retorno() const { return retorno_; }
+
+  // Full path of the file being imported; the layout item of the account; the return's bank.
+  std::string ArquivoImportado;
+  int rgLayout = 1;
+  double codigo_banco = 0;
+  double SeqConta = 0;
+
+  // Shows a message; the answer of a confirmation (true Yes). Without a Mensageiro the
+  // message is only recorded in Mensagens.
+  std::function<bool(const std::string& texto, TtipoMensagem tipo)> Mensageiro;
+  bool ExibeMensagem(const std::string& texto, TtipoMensagem tipo);
+  std::vector<std::string> Mensagens;
+
+  // ---- Matching services ----
+  bool NomeArquivoPadraoBanco(double CodigoBanco, const std::string& NomeArquivo);
+  bool ValidarPadraoNomeArquivo(double SeqContaCorrente);
+  double LocalizaSequencialTitulo(double codigoBanco, double chaveTitulo,
+                                  const std::string& nossoNumero, double SeqConta);
+  double LocalizaTituloFactoring(double codigoBanco, double identificadorTitulo);
+  void LocalizaChaveConta(double codigoBanco, double numeroConta,
+                          const std::string& identificacaoEmpresaBanco, double chaveTitulo,
+                          double& chaveConta, double& chaveContaOriginal,
+                          double& cobrancaCaucionada, double carteirabanco);
+  bool BuscaDadosTitulo(double ContaCorrente, double ContaCorrenteOriginal, double TituloReceber,
+                        bool SetarDadosOcorrencia, bool SetarDadosParametros,
+                        bool SetarValorRecebimento, bool SetarDadosConta, bool SetarDadosAgencia);
+  int BuscaInstrucaoBancoLiquida(int InstrucaoRecebida, int Banco);
+  std::string BuscaRetornoCobrancaConta(double codigo_banco, double conta, double& seqConta);
+  // The collection instruction a bank's return occurrence stands for; 0 when none.
+  int BuscaInstrucaoBanco(int InstrucaoRecebida, int Banco);
+
+  // ---- Rows ----
+  // Called by an importer once the file has passed its checks, before its first row: the
+  // import command starts its transaction and clears the return's earlier rows here.
+  std::function<void()> AoComecarGravacao;
+  void ComecaGravacao();
+  bool GravacaoComecada() const { return gravando_; }
+  // A new row with the defaults of a return row; it becomes the current row.
+  LinhaRetorno& Append();
+  // The current row (Append or Edit).
+  LinhaRetorno& Atual() { return atual_; }
+  // Writes the current row (insert the first time, update after) and leaves edit state.
+  void Post();
+  // Discards the current row's changes.
+  void Cancel();
+  // Puts the last posted row back in edit; false when there is none.
+  bool Edit();
+  // Forgets the last posted row: a later Edit finds none.
+  void EsqueceUltima() { ultimaGravada_ = false; }
+  int LinhasGravadas() const { return gravadas_; }
+  // An error row of the import (KAPRO_FIN.LOG_RETORNO_ERRO): a line that was not read (counted
+  // in ErrosRegistrados), or with `leitura` false a note on a line that was.
+  void RegistraErro(double linha, const std::string& mensagem, bool leitura = true);
+  int ErrosRegistrados() const { return erros_; }
+  // The import's log row, created at the first need.
+  double IdLogRetorno();
+
+  // An exception an importer raised, carried back across the exported call.
+  std::exception_ptr FalhaRotina;
+
+ private:
+  struct Conta {
+    double sequencial = 0, credito = 0, caucionada = 0;
+  };
+  struct DadosConta {
+    std::string numero, digito, agencia, digitoAgencia, liquidar;
+  };
+  std::optional<Conta> ContaPorChave(double chave);
+  const DadosConta* DadosDaConta(double chave);
+  bool ContaAceita(double chave, double codigoBanco);
+  bool TituloAceito(double chave, double codigoBanco);
+  double PrimeiraConta(const std::string& sql, const std::vector<Variant>& params);
+  void Recusa(const std::string& texto);
+
+  db::Connection& conn_;
+  DadosRetorno retorno_;
+  LinhaRetorno atual_;
+  bool editando_ = false, inserido_ = false, ultimaGravada_ = false, gravando_ = false;
+  LinhaRetorno ultima_;
+  int gravadas_ = 0, erros_ = 0;
+  double idLog_ = 0;
+  std::string recusa_;  // why a key read from the file was refused, for OBS_IMPORTACAO
+  std::map<std::pair<int, int>, int> instrucoes_;   // (bank, occurrence) -> instruction
+  std::map<std::pair<int, int>, int> liquidacoes_;  // (bank, occurrence) -> settles
+  std::map<double, std::optional<Conta>> contas_;
+  std::map<std::pair<double, double>, bool> contasAceitas_;
+  std::map<int, std::string> descricoes_;
+  std::map<std::pair<double, double>, double> liquidacaoConta_;
+  std::map<double, std::optional<DadosConta>> dadosContas_;
+  // The statements every line runs, prepared once.
+  std::unique_ptr<db::Statement> dadosTitulo_, insere_, atualiza_, proximoId_, tituloAceito_;
+};
+
+// An importer as exported: the address of a variable holding the interface.
+using RotinaRetorno = void (*)(TInterfaceRetorno** form);
+
+// Runs an importer behind an exported name: exceptions are kept in form->FalhaRotina so none
+// crosses the C boundary.
+void ChamaImportador(TInterfaceRetorno** form, void (*rotina)(TInterfaceRetorno&));
+
+}  // namespace kapro

@@ -1,0 +1,130 @@
+#include "collection/returns/importa_retorno.h"
+
+#include <utility>
+#include <vector>
+
+#include "core/exceptions.h"
+#include "core/format.h"
+
+namespace kapro {
+
+namespace {
+
+// The importer's name: the account's own when the bank's accounts have their own, else the
+// bank's.
+std::string NomeImportador(db::Connection& conn, TInterfaceRetorno& form) {
+  const DadosRetorno& r = form.Retorno();
+  auto q = conn.Prepare(
+      "SELECT /*PRG #7885*/ TRIM(B.RETORNO_COBRANCA_ELETRONICA), "
+      "(SELECT COUNT(*) FROM KAPRO_FIN.CONTA_CORRENTE CC "
+      "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA "
+      "WHERE A.CODIGO_BANCO = B.CODIGO_BANCO AND TRIM(CC.RETORNO_COBRANCA_ELETRONICA) IS NOT NULL) "
+      "FROM KAPRO_FIN.BANCO B WHERE B.CODIGO_BANCO = :BANCO");
+  q->SetParam("BANCO", Inteiro(r.CODIGO_BANCO));
+  q->Execute();
+  if (!q->Next()) return {};
+  if (q->AsInteger(1) == 0) return q->AsString(0);
+  double conta = 0;
+  if (!TryStrToFloat(r.NUMERO_CONTA, conta)) conta = 0;
+  return form.BuscaRetornoCobrancaConta(r.CODIGO_BANCO, conta, form.SeqConta);
+}
+
+}  // namespace
+
+int LayoutRetornoConta(db::Connection& conn, double sequencialContaCorrente) {
+  const Variant v = conn.SelectValue(
+      "SELECT LAYOUT_RETORNO FROM KAPRO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
+      {Inteiro(sequencialContaCorrente)});
+  return v.IsNullOrEmpty() ? 1 : static_cast<int>(v.AsInteger());
+}
+
+ResultadoImportacao ImportaArquivoRetorno(
+    db::Connection& conn, double sequencialRetorno, const std::string& arquivo,
+    const ResolvedorImportador& resolve,
+    const std::function<bool(const std::string&, TtipoMensagem)>& mensageiro) {
+  TInterfaceRetorno form(conn, LeRetorno(conn, sequencialRetorno));
+  form.Mensageiro = mensageiro;
+  const DadosRetorno& r = form.Retorno();
+  if (r.NUMERO_CONTA.empty()) {
+    form.ExibeMensagem("Cota Corrente não informada! Por favor, verifique! ", TtipoMensagem::erro);
+    Abort();
+  }
+  if (r.PROCESSADO > 0 || r.EXCLUIDO > 0) {
+    form.ExibeMensagem(r.PROCESSADO > 0 ? "Este retorno já foi processado e não pode ser importado "
+                                          "novamente."
+                                        : "Este retorno foi excluído/ignorado.",
+                       TtipoMensagem::alerta);
+    Abort();
+  }
+  const Variant linhas = conn.SelectValue(
+      "SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R",
+      {Inteiro(sequencialRetorno)});
+  if (linhas.AsInteger() > 0 &&
+      !form.ExibeMensagem("Deseja realmente sobrepor os registros já carregados?\r\r"
+                          "OBS: TODOS OS REGISTROS DESSE RETORNO SERÃO APAGADOS!",
+                          TtipoMensagem::confirmacao))
+    Abort();
+
+  form.ArquivoImportado = arquivo;
+  form.rgLayout = LayoutRetornoConta(conn, r.SEQUENCIAL_CONTA_CORRENTE);
+  RotinaRetorno rotina = nullptr;
+  try {
+    const std::string nome = NomeImportador(conn, form);
+    rotina = nome.empty() ? nullptr : resolve(nome);
+    if (!rotina) throw ErroCarregandoDll();
+  } catch (const ErroCarregandoDll&) {
+    form.ExibeMensagem("Não foi possível Importar os títulos do arquivo retorno!",
+                       TtipoMensagem::erro);
+    return {};
+  }
+
+  form.AoComecarGravacao = [&] {
+    conn.StartTransaction();
+    const std::vector<Variant> retorno{Inteiro(sequencialRetorno)};
+    conn.ExecSQL("DELETE FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R", retorno);
+    conn.ExecSQL(
+        "DELETE FROM KAPRO_FIN.LOG_RETORNO_ERRO WHERE ID_LOG_RETORNO IN "
+        "(SELECT ID_LOG_RETORNO FROM KAPRO_FIN.LOG_RETORNO WHERE SEQUENCIAL_RETORNO = :R)",
+        retorno);
+  };
+  TInterfaceRetorno* variavel = &form;
+  try {
+    rotina(&variavel);
+    if (form.FalhaRotina) std::rethrow_exception(form.FalhaRotina);
+    if (!form.GravacaoComecada()) return {};
+    conn.ExecSQL(
+        "UPDATE KAPRO_FIN.LOG_RETORNO SET ARQUIVO = :ARQUIVO, ESTRUTURA = 'OK', "
+        "REGISTROS = :REGISTROS, IMPORTADOS = 0, REJEITADOS = :REJEITADOS WHERE ID_LOG_RETORNO = "
+        ":ID",
+        {Variant(arquivo), Variant(form.LinhasGravadas()), Variant(form.ErrosRegistrados()),
+         Inteiro(form.IdLogRetorno())});
+    // The settlement date of the titles already settled.
+    auto baixados = conn.Prepare(
+        "SELECT A.ID_ARQUIVO_RETORNO, T.DATA_BAIXA FROM KAPRO_FIN.ARQUIVO_RETORNO A "
+        "INNER JOIN KAPRO_FIN.TITULO_RECEBER T "
+        "ON T.SEQUENCIAL_TITULO_RECEBER = A.SEQUENCIAL_TITULO_RECEBER "
+        "WHERE A.SEQUENCIAL_RETORNO = :R AND NVL(A.EXCLUIDO, 0) = 0 AND A.DATA_BAIXA IS NULL "
+        "AND T.DATA_BAIXA IS NOT NULL");
+    baixados->SetParam("R", Inteiro(sequencialRetorno));
+    baixados->Execute();
+    std::vector<std::pair<Variant, Variant>> datas;
+    while (baixados->Next()) datas.emplace_back(baixados->Value(0), baixados->Value(1));
+    for (const auto& [id, data] : datas)
+      conn.ExecSQL(
+          "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET DATA_BAIXA = :DATA WHERE ID_ARQUIVO_RETORNO = :ID",
+          {data, id});
+    conn.Commit();
+  } catch (...) {
+    conn.Rollback();
+    throw;
+  }
+  ResultadoImportacao resultado{true, form.LinhasGravadas(), form.ErrosRegistrados()};
+  std::string texto = "Processo de Importação de títulos do Arquivo concluído!";
+  if (resultado.Erros > 0)
+    texto += "\r" + std::to_string(resultado.Erros) +
+             " linha(s) do arquivo não importada(s): veja os erros do retorno.";
+  form.ExibeMensagem(texto, TtipoMensagem::informacao);
+  return resultado;
+}
+
+}  // namespace kapro

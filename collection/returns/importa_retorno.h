@@ -1,0 +1,32 @@
+#pragma once
+// The import command of a return: checks the return, finds the bank's importer by the name its
+// account or bank gives, and runs it. The return's earlier rows are deleted only once the
+// importer has accepted the new file, in the same transaction as the new rows: a refused file,
+// a missing importer or a failure changes nothing stored.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "collection/returns/U_InterfaceRetorno.h"
+
+namespace kapro {
+
+using ResolvedorImportador = std::function<RotinaRetorno(std::string_view nome)>;
+
+struct ResultadoImportacao {
+  bool Importado = false;  // the file was read and its rows stored
+  int Linhas = 0;          // rows stored
+  int Erros = 0;           // lines that could not be read (error rows)
+};
+
+// The layout item of the return's account (LAYOUT_RETORNO, 1 when it has none).
+int LayoutRetornoConta(db::Connection& conn, double sequencialContaCorrente);
+
+// Imports `arquivo` into the return. Messages (and the overwrite question, whose No ends the
+// command) go through `mensageiro`; a refusal ends with EAbort after its message.
+ResultadoImportacao ImportaArquivoRetorno(
+    db::Connection& conn, double sequencialRetorno, const std::string& arquivo,
+    const ResolvedorImportador& resolve,
+    const std::function<bool(const std::string&, TtipoMensagem)>& mensageiro);
+
+}  // namespace kapro

@@ -1,0 +1,427 @@
+#include "collection/returns/importador_retorno.h"
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "core/datetime.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "core/textfile.h"
+
+namespace kapro {
+
+namespace {
+
+// The lines of a file without their ends (CR LF or LF); a last empty piece is no line.
+std::vector<std::string_view> Linhas(std::string_view bytes) {
+  std::vector<std::string_view> linhas;
+  size_t inicio = 0;
+  while (inicio < bytes.size()) {
+    size_t fim = bytes.find('\n', inicio);
+    const size_t proximo = fim == std::string_view::npos ? bytes.size() : fim + 1;
+    if (fim == std::string_view::npos) fim = bytes.size();
+    std::string_view linha = bytes.substr(inicio, fim - inicio);
+    if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
+    linhas.push_back(linha);
+    inicio = proximo;
+  }
+  // A DOS end-of-file mark closes some files.
+  if (!linhas.empty() && linhas.back() == "\x1a") linhas.pop_back();
+  return linhas;
+}
+
+bool Texto(std::string_view bytes) {
+  for (unsigned char c : bytes) {
+    if (c < 32 && c != '\r' && c != '\n' && c != 0x1a) return false;
+    // Bytes Windows-1252 leaves undefined.
+    if (c == 0x81 || c == 0x8d || c == 0x8f || c == 0x90 || c == 0x9d) return false;
+  }
+  return true;
+}
+
+std::string Campo(const RegistroRetorno& r, std::string_view linha, std::string_view campo) {
+  return LerCampo(*r.layout, linha, campo);
+}
+
+bool Casa(const RegistroRetorno& r, std::string_view linha) {
+  for (const Teste& t : r.testes)
+    if (Apara(Campo(r, linha, t.campo)) != t.valor) return false;
+  return true;
+}
+
+const RegistroRetorno* TipoDaLinha(const VarianteRetorno& v, std::string_view linha) {
+  for (const RegistroRetorno& r : v.registros)
+    if (Casa(r, linha)) return &r;
+  return nullptr;
+}
+
+const RegistroRetorno* RegistroDe(const VarianteRetorno& v, Papel papel) {
+  for (const RegistroRetorno& r : v.registros)
+    if (r.papel == papel) return &r;
+  return nullptr;
+}
+
+std::string Codigo(double codigo) {
+  return FormatFloat("0", codigo);
+}
+
+// The state of one import: what lives from line to line, and what one record collects.
+class Leitura {
+ public:
+  Leitura(TInterfaceRetorno& form, const ImportadorRetorno& imp, const VarianteRetorno& v)
+      : form_(form), imp_(imp), v_(v) {
+    int mes = 0, dia = 0;
+    DecodeDate(form.Conexao().SysDate(), ano_, mes, dia);
+    banco_ = static_cast<int>(form.codigo_banco);
+  }
+
+  void Le(const std::vector<std::string_view>& linhas) {
+    for (size_t i = 0; i < linhas.size(); ++i) {
+      const std::string_view linha = linhas[i];
+      const RegistroRetorno* r = TipoDaLinha(v_, linha);
+      if (!r) continue;
+      if (r->papel == Papel::Detalhe) ++detalhes_;
+      const double numero = imp_.linhaPorContagem ? detalhes_ : static_cast<double>(i + 1);
+      try {
+        switch (r->papel) {
+          case Papel::Cabecalho:
+            Cabecalho(*r, linha);
+            break;
+          case Papel::Detalhe:
+            Detalhe(*r, linha);
+            break;
+          case Papel::Complemento:
+            Complemento(*r, linha, numero);
+            break;
+          case Papel::Arquivo:
+          case Papel::Trailer:
+            break;
+        }
+      } catch (const std::exception& e) {
+        form_.Cancel();
+        if (r->papel == Papel::Detalhe) form_.EsqueceUltima();
+        form_.RegistraErro(numero, e.what());
+      }
+    }
+  }
+
+ private:
+  int Banco(int codigo) const { return codigo ? codigo : banco_; }
+
+  std::string Corta(const RegistroRetorno& r, std::string_view linha, const Corte& c) const {
+    if (c.campo.empty()) return std::string(c.constante);
+    std::string campo = Campo(r, linha, c.campo);
+    if (c.desde > 0) {
+      const size_t desde = static_cast<size_t>(c.desde - 1);
+      campo = desde < campo.size() ? campo.substr(desde, static_cast<size_t>(c.largura)) : "";
+    }
+    return std::string(Apara(campo));
+  }
+
+  Variant Converte(const std::string& texto, Conversao conversao) const {
+    switch (conversao) {
+      case Conversao::Texto:
+        return Variant(texto);
+      case Conversao::Numero:
+        return Variant(NumeroRetorno(texto));
+      case Conversao::Dinheiro:
+        return Variant(NumeroRetorno(texto) / 100);
+      case Conversao::DataCurta:
+      case Conversao::DataLonga:
+        return DataRetorno(texto, conversao, ano_);
+    }
+    return Variant::Null();
+  }
+
+  void Cabecalho(const RegistroRetorno& r, std::string_view linha) {
+    for (const Corte& c : r.cortes) {
+      if (c.destino != Destino::CreditoCabecalho) continue;
+      creditoCabecalho_ = Corta(r, linha, c);
+      conversaoCabecalho_ = c.conversao;
+    }
+  }
+
+  // The values of the cuts into the row and into the record's lookup inputs.
+  void Aplica(const RegistroRetorno& r, std::string_view linha) {
+    LinhaRetorno& l = form_.Atual();
+    for (const Corte& c : r.cortes) {
+      const std::string texto = Corta(r, linha, c);
+      switch (c.destino) {
+        case Destino::Coluna:
+          l[c.coluna] = Converte(texto, c.conversao);
+          break;
+        case Destino::SomaColuna:
+          l[c.coluna] = Variant(l.Numero(c.coluna) + Converte(texto, c.conversao).AsFloat());
+          break;
+        case Destino::ChaveTitulo:
+          chaveTitulo_ = NumeroRetorno(texto);
+          break;
+        case Destino::ChaveConta:
+          chaveConta_ = NumeroRetorno(texto);
+          break;
+        case Destino::NumeroConta:
+          numeroConta_ = NumeroRetorno(texto);
+          break;
+        case Destino::Identificacao:
+          identificacao_ = texto;
+          break;
+        case Destino::TextoCredito:
+          textoCredito_ = texto;
+          conversaoCredito_ = c.conversao;
+          break;
+        case Destino::TextoOcorrencia:
+          textoOcorrencia_ = texto;
+          break;
+        case Destino::Motivos:
+          motivos_ = texto;
+          break;
+        case Destino::CreditoCabecalho:
+        case Destino::BancoArquivo:
+          break;
+      }
+    }
+  }
+
+  void Detalhe(const RegistroRetorno& r, std::string_view linha) {
+    form_.EsqueceUltima();
+    LinhaRetorno& l = form_.Append();
+    chaveTitulo_ = chaveConta_ = numeroConta_ = chaveOriginal_ = 0;
+    // The pledge flag is the account's of this record, never an earlier record's.
+    caucionada_ = 0;
+    identificacao_.clear();
+    textoCredito_.clear();
+    textoOcorrencia_.clear();
+    motivos_.clear();
+    Aplica(r, linha);
+    titulo_ = form_.LocalizaSequencialTitulo(Banco(imp_.bancoTitulo), chaveTitulo_,
+                                             l.Texto(Col::NOSSO_NUMERO), 0);
+    l[Col::SEQUENCIAL_TITULO_RECEBER] = Variant(titulo_);
+    form_.LocalizaChaveConta(Banco(imp_.bancoConta), numeroConta_, identificacao_, titulo_,
+                             chaveConta_, chaveOriginal_, caucionada_, 0);
+    l[Col::SEQUENCIAL_CONTA_CORRENTE] = Variant(chaveConta_);
+    l[Col::SEQUENCIAL_CONTA_ORIGINAL] = Variant(chaveOriginal_);
+    Conclui(r, detalhes_);
+  }
+
+  void Complemento(const RegistroRetorno& r, std::string_view linha, double numero) {
+    // A segment whose opening segment is missing or was refused completes no row.
+    if (!form_.Edit()) {
+      if (detalhes_ == 0) throw Exception("Segmento U sem segmento T anterior: linha ignorada.");
+      return;
+    }
+    textoCredito_.clear();
+    Aplica(r, linha);
+    Conclui(r, numero);
+  }
+
+  // The credit date, the motives, the line number, the title's data and the flags; then post.
+  void Conclui(const RegistroRetorno& r, double numero) {
+    LinhaRetorno& l = form_.Atual();
+    if (HaCredito(r)) Credito(l);
+    l[Col::MOTIVO_REJEICAO] = Variant(
+        TextoMotivos(imp_.motivos, static_cast<int>(l.Numero(Col::CODIGO_OCORRENCIA)), motivos_));
+    if (imp_.linhaPorContagem) l[Col::LINHA] = Variant(numero);
+    form_.BuscaDadosTitulo(chaveConta_, chaveOriginal_, titulo_, true, true, true, true, true);
+    l[Col::EXECUTA_RET_INSTRUCAO] = Variant(1);
+    const int ocorrencia = static_cast<int>(l.Numero(Col::CODIGO_OCORRENCIA));
+    bool liquida = std::find(r.liquida.begin(), r.liquida.end(), ocorrencia) != r.liquida.end();
+    if (r.consultaLiquidacao)
+      liquida = form_.BuscaInstrucaoBancoLiquida(ocorrencia, Banco(imp_.bancoLiquida)) > 0;
+    if (liquida) l[Col::EXECUTA_MOV_BANCARIO] = Variant(1);
+    form_.Post();
+    const ErroInstrucao* erro = imp_.erroInstrucao;
+    if (erro && ocorrencia == erro->ocorrencia &&
+        l.Texto(Col::MOTIVO_REJEICAO).starts_with(erro->motivo))
+      form_.RegistraErro(l.Numero(Col::LINHA), std::string(erro->mensagem), false);
+  }
+
+  static bool HaCredito(const RegistroRetorno& r) {
+    for (const Corte& c : r.cortes)
+      if (c.destino == Destino::TextoCredito) return true;
+    return false;
+  }
+
+  void Credito(LinhaRetorno& l) {
+    const bool caucionada = caucionada_ == 1;
+    if (imp_.credito != RegraCredito::CaucionadaMovimento) {
+      const bool zeros =
+          imp_.credito == RegraCredito::CaucionadaOcorrenciaSemZeros && textoCredito_ == "000000";
+      std::string texto = caucionada || zeros ? textoOcorrencia_ : textoCredito_;
+      Conversao conversao = conversaoCredito_;
+      if (texto.empty() && !creditoCabecalho_.empty()) {
+        texto = creditoCabecalho_;
+        conversao = conversaoCabecalho_;
+      }
+      l[Col::DATA_CREDITO] = DataRetorno(texto, conversao, ano_);
+      return;
+    }
+    l[Col::DATA_CREDITO] = DataRetorno(textoCredito_, conversaoCredito_, ano_);
+    if (!caucionada) return;
+    if (!l[Col::DATA_MOVIMENTO].IsNullOrEmpty()) {
+      l[Col::DATA_CREDITO] = l[Col::DATA_MOVIMENTO];
+    } else if (!creditoCabecalho_.empty() &&
+               creditoCabecalho_.find_first_not_of('0') != std::string::npos) {
+      const Variant cabecalho = DataRetorno(creditoCabecalho_, conversaoCabecalho_, ano_);
+      if (!cabecalho.IsNull()) l[Col::DATA_CREDITO] = cabecalho;
+    }
+  }
+
+  TInterfaceRetorno& form_;
+  const ImportadorRetorno& imp_;
+  const VarianteRetorno& v_;
+  int ano_ = 0, banco_ = 0;
+  double detalhes_ = 0;
+  std::string creditoCabecalho_;
+  Conversao conversaoCabecalho_ = Conversao::DataCurta;
+  Conversao conversaoCredito_ = Conversao::DataCurta;
+  // The record's values (those of a T segment stay for its U segment).
+  double chaveTitulo_ = 0, chaveConta_ = 0, numeroConta_ = 0, chaveOriginal_ = 0;
+  double caucionada_ = 0, titulo_ = 0;
+  std::string identificacao_, textoCredito_, textoOcorrencia_, motivos_;
+};
+
+const VarianteRetorno* VarianteDe(const ImportadorRetorno& imp, int item, int banco) {
+  for (const VarianteRetorno& v : imp.variantes)
+    if (v.item == item && v.banco == banco) return &v;
+  for (const VarianteRetorno& v : imp.variantes)
+    if (v.item == item && v.banco == 0) return &v;
+  return nullptr;
+}
+
+std::string Substitui(std::string texto, std::string_view marca, const std::string& valor) {
+  const size_t p = texto.find(marca);
+  if (p != std::string::npos) texto.replace(p, marca.size(), valor);
+  return texto;
+}
+
+}  // namespace
+
+double NumeroRetorno(std::string_view texto) {
+  const std::string_view t = Apara(texto);
+  if (t.empty()) return 0;
+  bool digitos = t.size() <= 18;
+  double valor = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') {
+      digitos = false;
+      break;
+    }
+    valor = valor * 10 + (c - '0');
+  }
+  if (digitos) return valor;
+  double lido = 0;
+  return TryStrToFloat(t, lido) && std::isfinite(lido) ? lido : 0;
+}
+
+Variant DataRetorno(std::string_view texto, Conversao conversao, int anoAtual) {
+  const std::string_view t = Apara(texto);
+  const size_t largura = conversao == Conversao::DataLonga ? 8 : 6;
+  if (t.size() != largura || t.find_first_not_of("0123456789") != std::string_view::npos)
+    return Variant::Null();
+  if (t.find_first_not_of('0') == std::string_view::npos) return Variant::Null();
+  const auto n = [&](size_t p, size_t w) {
+    int v = 0;
+    for (size_t i = p; i < p + w; ++i) v = v * 10 + (t[i] - '0');
+    return v;
+  };
+  int ano = n(4, largura - 4);
+  if (largura == 6) {
+    const int inicio = anoAtual - 50;
+    ano += inicio - inicio % 100;
+    if (ano < inicio) ano += 100;
+  }
+  TDateTime data;
+  if (!TryEncodeDate(ano, n(2, 2), n(0, 2), data)) return Variant::Null();
+  return Variant(data);
+}
+
+std::string TextoMotivos(TabelaMotivos tabela, int ocorrencia, std::string_view campo) {
+  std::string texto;
+  std::string_view resto = Apara(campo);
+  while (!resto.empty()) {
+    const std::string_view codigo = Apara(resto.substr(0, 2));
+    resto.remove_prefix(std::min<size_t>(2, resto.size()));
+    if (codigo.empty()) continue;
+    if (!texto.empty()) texto += ", ";
+    texto += TextoMotivo(tabela, ocorrencia, codigo);
+  }
+  return texto;
+}
+
+std::string VerificaArquivoRetorno(std::string_view bytes, const VarianteRetorno& variante,
+                                   int banco) {
+  if (bytes.empty()) return "O arquivo de retorno está vazio.";
+  if (!Texto(bytes))
+    return "O arquivo escolhido não é um arquivo de retorno em texto: contém caracteres de "
+           "controle.";
+  const std::vector<std::string_view> linhas = Linhas(bytes);
+  size_t ultima = 0;
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    if (linhas[i].empty()) continue;
+    ultima = i;
+    if (static_cast<int>(linhas[i].size()) != variante.largura)
+      return "A linha " + std::to_string(i + 1) + " do arquivo tem " +
+             std::to_string(linhas[i].size()) + " posições; o layout do retorno tem " +
+             std::to_string(variante.largura) + ".";
+  }
+  const RegistroRetorno& primeiro = variante.registros.front();
+  if (linhas.empty() || !Casa(primeiro, linhas.front()))
+    return "O arquivo não começa pelo registro header do layout do retorno.";
+  for (const Corte& c : primeiro.cortes) {
+    if (c.destino != Destino::BancoArquivo) continue;
+    const double doArquivo = NumeroRetorno(Campo(primeiro, linhas.front(), c.campo));
+    if (doArquivo != banco)
+      return "O arquivo é do banco " + Codigo(doArquivo) + "; este retorno é do banco " +
+             Codigo(banco) + ".";
+  }
+  const RegistroRetorno* trailer = RegistroDe(variante, Papel::Trailer);
+  if (trailer && !Casa(*trailer, linhas[ultima]))
+    return "O arquivo está incompleto: falta o registro trailer no fim.";
+  return {};
+}
+
+void ImportaRetorno(TInterfaceRetorno& form, const ImportadorRetorno& imp) {
+  const int banco = static_cast<int>(form.codigo_banco);
+  const int bancoArquivo = imp.bancoArquivo ? imp.bancoArquivo : banco;
+  const std::string nomeBanco(form.Retorno().NOME_BANCO);
+  const std::string nome = !imp.nomeArquivo.empty() ? std::string(imp.nomeArquivo)
+                           : imp.nomePorCodigo      ? "Banco " + Codigo(banco)
+                                                    : nomeBanco;
+  if (!form.NomeArquivoPadraoBanco(bancoArquivo, form.ArquivoImportado)) {
+    form.ExibeMensagem("Nome do arquivo fora do padrão para o " + nome +
+                           ".\rVerifique os prefixos e extensões de retorno, cadastrados no Banco.",
+                       TtipoMensagem::alerta);
+    Abort();
+  }
+  const VarianteRetorno* variante = VarianteDe(imp, form.rgLayout, banco);
+  if (!variante) {
+    if (form.rgLayout == 0 && !imp.mensagemLayout.empty())
+      form.ExibeMensagem(Substitui(std::string(imp.mensagemLayout), "{banco}", nomeBanco),
+                         TtipoMensagem::alerta);
+    return;
+  }
+  std::string bytes;
+  try {
+    bytes = ReadFileBytes(form.ArquivoImportado);
+  } catch (const std::exception& e) {
+    form.ExibeMensagem("Não foi possível ler o arquivo " + form.ArquivoImportado + ": " + e.what(),
+                       TtipoMensagem::erro);
+    Abort();
+  }
+  const std::string problema = VerificaArquivoRetorno(bytes, *variante, bancoArquivo);
+  if (!problema.empty()) {
+    form.ExibeMensagem(problema + "\rNada foi alterado no retorno.", TtipoMensagem::alerta);
+    Abort();
+  }
+  form.ComecaGravacao();
+  Leitura(form, imp, *variante).Le(Linhas(bytes));
+}
+
+void ImportaRetornoPorNome(TInterfaceRetorno& form, std::string_view exportacao) {
+  const ImportadorRetorno* imp = ImportadorPorNome(exportacao);
+  if (!imp) throw ErroCarregandoDll();
+  ImportaRetorno(form, *imp);
+}
+
+}  // namespace kapro

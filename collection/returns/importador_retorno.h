@@ -1,0 +1,34 @@
+#pragma once
+// The engine every return importer runs: the file-name check, the layout guard, the checks of
+// the whole file before anything stored changes, and the reading of each record through the
+// importer's tables into return rows, each matched to its title and account.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "collection/returns/U_InterfaceRetorno.h"
+#include "collection/returns/layouts_retorno.h"
+#include "core/variant.h"
+
+namespace kapro {
+
+// Reads form.ArquivoImportado with the importer's tables. A refused file shows its message
+// and ends with a silent abort (EAbort) before anything is written; a line that fails becomes
+// an error row with its line number and message, and the other lines go on.
+void ImportaRetorno(TInterfaceRetorno& form, const ImportadorRetorno& importador);
+// The importer exported under `exportacao` (the exports forward here).
+void ImportaRetornoPorNome(TInterfaceRetorno& form, std::string_view exportacao);
+
+// The file's problem as a message, or empty when every line has the layout's width, the
+// first line is the file header of `banco`, the last the trailer, and every byte is text.
+std::string VerificaArquivoRetorno(std::string_view bytes, const VarianteRetorno& variante,
+                                   int banco);
+
+// Conversions of a cut field (already trimmed or not): numbers that are none give 0, dates that
+// are none give Null. `anoAtual` places two-digit years (the hundred years from 50 before it).
+double NumeroRetorno(std::string_view texto);
+Variant DataRetorno(std::string_view texto, Conversao conversao, int anoAtual);
+// The motive text of a field of two-character codes for an occurrence.
+std::string TextoMotivos(TabelaMotivos tabela, int ocorrencia, std::string_view campo);
+
+}  // namespace kapro

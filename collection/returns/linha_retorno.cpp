@@ -1,0 +1,89 @@
+#include "collection/returns/linha_retorno.h"
+
+#include "core/format.h"
+
+namespace kapro {
+
+const std::array<std::string_view, static_cast<size_t>(Col::Quantidade)> kColunasRetorno = {
+    "ID_ARQUIVO_RETORNO",
+    "SEQUENCIAL_RETORNO",
+    "CODIGO_EMPRESA",
+    "LINHA",
+    "CODIGO_EMPRESA_BANCO",
+    "IDENTIFICACAO_EMPRESA",
+    "SEU_NUMERO",
+    "NOSSO_NUMERO",
+    "NOSSO_NUMERO_CORRESPONDENTE",
+    "IDENTIFICADOR_TITULO_BANCO",
+    "SEQUENCIAL_TITULO_RECEBER",
+    "SEQUENCIAL_CONTA_CORRENTE",
+    "SEQUENCIAL_CONTA_ORIGINAL",
+    "CARTEIRA_BANCO",
+    "CARTEIRA_TITULO",
+    "CODIGO_OCORRENCIA",
+    "DESCRICAO_OCORRENCIA",
+    "MOTIVO_REJEICAO",
+    "DATA_MOVIMENTO",
+    "DATA_OPERACAO",
+    "DATA_CREDITO",
+    "DATA_VENCIMENTO",
+    "VENCIDO",
+    "VALOR_PAGO",
+    "VALOR_DESPESA",
+    "VALOR_ENCARGOS",
+    "VALOR_DESCONTO",
+    "VALOR_ACRESCIMO",
+    "VALOR_BRUTO",
+    "VALOR_TITULO",
+    "VALOR_ABERTO",
+    "CONTA_ACRESCIMO1",
+    "CONTA_DESCONTO1",
+    "CODIGO_TIPO_BAIXA",
+    "CODIGO_HISTORICO",
+    "CODIGO_ESPECIE_MOVIMENTO",
+    "ATUALIZA_NOSSO_NUMERO",
+    "NUMERO_TITULO",
+    "VALOR_LIQUIDAR_RETORNO",
+    "NUMERO_CONTA_CORRENTE",
+    "DIGITO_CONTA_CORRENTE",
+    "NUMERO_AGENCIA",
+    "DIGITO_AGENCIA",
+    "EXECUTA_RET_INSTRUCAO",
+    "EXECUTA_MOV_BANCARIO",
+    "REJEITADO",
+    "PROCESSADO",
+    "SELECIONA",
+    "EXCLUIDO",
+    "COMPLEMENTO",
+    "OBS_IMPORTACAO",
+    "CONCILIADO",
+    "TIPO_COBRANCA1",
+    "TIPO_COBRANCA2",
+};
+
+double LinhaRetorno::Numero(Col c) const {
+  const Variant& v = (*this)[c];
+  return v.IsNullOrEmpty() ? 0 : v.AsFloat();
+}
+
+std::string LinhaRetorno::Texto(Col c) const {
+  const Variant& v = (*this)[c];
+  return v.IsNullOrEmpty() ? std::string() : v.AsString();
+}
+
+Variant Inteiro(double valor) {
+  return Variant(static_cast<int64_t>(valor));
+}
+
+std::string Chave(double valor) {
+  return FormatFloat("0", valor);
+}
+
+std::string_view Apara(std::string_view texto) {
+  size_t i = 0, f = texto.size();
+  while (i < f && static_cast<unsigned char>(texto[i]) <= 32) ++i;
+  while (f > i && static_cast<unsigned char>(texto[f - 1]) <= 32) --f;
+  return texto.substr(i, f - i);
+}
+
+}  // namespace kapro

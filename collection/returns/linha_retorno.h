@@ -1,0 +1,93 @@
+#pragma once
+// A return row (KAPRO_FIN.ARQUIVO_RETORNO) held in memory while an importer fills it: one value
+// per column, indexed by the column's position in kColunasRetorno.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/variant.h"
+
+namespace kapro {
+
+enum class Col : int {
+  ID_ARQUIVO_RETORNO,
+  SEQUENCIAL_RETORNO,
+  CODIGO_EMPRESA,
+  LINHA,
+  CODIGO_EMPRESA_BANCO,
+  IDENTIFICACAO_EMPRESA,
+  SEU_NUMERO,
+  NOSSO_NUMERO,
+  NOSSO_NUMERO_CORRESPONDENTE,
+  IDENTIFICADOR_TITULO_BANCO,
+  SEQUENCIAL_TITULO_RECEBER,
+  SEQUENCIAL_CONTA_CORRENTE,
+  SEQUENCIAL_CONTA_ORIGINAL,
+  CARTEIRA_BANCO,
+  CARTEIRA_TITULO,
+  CODIGO_OCORRENCIA,
+  DESCRICAO_OCORRENCIA,
+  MOTIVO_REJEICAO,
+  DATA_MOVIMENTO,
+  DATA_OPERACAO,
+  DATA_CREDITO,
+  DATA_VENCIMENTO,
+  VENCIDO,
+  VALOR_PAGO,
+  VALOR_DESPESA,
+  VALOR_ENCARGOS,
+  VALOR_DESCONTO,
+  VALOR_ACRESCIMO,
+  VALOR_BRUTO,
+  VALOR_TITULO,
+  VALOR_ABERTO,
+  CONTA_ACRESCIMO1,
+  CONTA_DESCONTO1,
+  CODIGO_TIPO_BAIXA,
+  CODIGO_HISTORICO,
+  CODIGO_ESPECIE_MOVIMENTO,
+  ATUALIZA_NOSSO_NUMERO,
+  NUMERO_TITULO,
+  VALOR_LIQUIDAR_RETORNO,
+  NUMERO_CONTA_CORRENTE,
+  DIGITO_CONTA_CORRENTE,
+  NUMERO_AGENCIA,
+  DIGITO_AGENCIA,
+  EXECUTA_RET_INSTRUCAO,
+  EXECUTA_MOV_BANCARIO,
+  REJEITADO,
+  PROCESSADO,
+  SELECIONA,
+  EXCLUIDO,
+  COMPLEMENTO,
+  OBS_IMPORTACAO,
+  CONCILIADO,
+  TIPO_COBRANCA1,
+  TIPO_COBRANCA2,
+  Quantidade
+};
+
+// Column names in the order of Col.
+extern const std::array<std::string_view, static_cast<size_t>(Col::Quantidade)> kColunasRetorno;
+
+struct LinhaRetorno {
+  std::array<Variant, static_cast<size_t>(Col::Quantidade)> valores;
+
+  Variant& operator[](Col c) { return valores[static_cast<size_t>(c)]; }
+  const Variant& operator[](Col c) const { return valores[static_cast<size_t>(c)]; }
+  // A number column read as a number; Null and empty read as 0.
+  double Numero(Col c) const;
+  std::string Texto(Col c) const;
+};
+
+}  // namespace kapro
+
+namespace kapro {
+
+// The text without the characters up to the blank (codes 0 to 32) at both ends.
+std::string_view Apara(std::string_view texto);
+// A key as the statements bind it (a whole number), and as the messages write it.
+Variant Inteiro(double valor);
+std::string Chave(double valor);
+
+}  // namespace kapro

@@ -1,0 +1,34 @@
+#pragma once
+// Processing a return: every active row posts, in one transaction, the instruction the bank
+// returned, the receipt with its bank movement (or the invoice receipt of a bordereau title),
+// the rebate instruction of a discount and the bank's identifiers on the title. A line that
+// fails rolls the whole run back; the failed lines are then marked rejected and their errors
+// stored. A processed return is never processed again.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/app/TipoMensagem.h"
+#include "platform/db/connection.h"
+
+namespace kapro {
+
+struct ResultadoProcessamento {
+  bool Processado = false;  // the run was committed
+  int Postados = 0;
+  int Rejeitados = 0;
+  int Excluidos = 0;
+};
+
+// Processes the return for the company filter `empresa` of the list (its collection
+// parameters). Questions and messages go through `mensageiro` with their caption (true: Yes or
+// OK).
+using MensageiroProcesso =
+    std::function<bool(const std::string& texto, TtipoMensagem tipo, const std::string& titulo)>;
+ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRetorno,
+                                       double empresa, const MensageiroProcesso& mensageiro);
+
+// The collection instruction of a bank's return occurrence; 0 when none, -1 for no row.
+int BuscaInstrucaoBanco(db::Connection& conn, int instrucaoRecebida, int banco);
+
+}  // namespace kapro

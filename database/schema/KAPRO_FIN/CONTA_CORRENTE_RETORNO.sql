@@ -1,0 +1,10 @@
+-- Return settings of an account per bank wallet: the account that is credited, the bank
+-- history and the settlement type (0 as wallet: every wallet).
+CREATE TABLE KAPRO_FIN.CONTA_CORRENTE_RETORNO (
+  SEQUENCIAL_CONTA_CORRENTE NUMBER(10) NOT NULL,
+  CODIGO_CARTEIRA NUMBER(5) NOT NULL,
+  SEQUENCIAL_CONTA_LIQUIDACAO NUMBER(10),
+  CODIGO_HISTORICO_BANCARIO NUMBER(5),
+  CODIGO_TIPO_BAIXA NUMBER(5),
+  PRIMARY KEY (SEQUENCIAL_CONTA_CORRENTE, CODIGO_CARTEIRA)
+);

@@ -1,0 +1,6 @@
+-- Settlement types; TIPO 'N' settles through an invoice receipt.
+CREATE TABLE KAPRO_FIN.TIPO_BAIXA (
+  CODIGO_TIPO_BAIXA NUMBER(5) NOT NULL PRIMARY KEY,
+  DESCRICAO VARCHAR2(60),
+  TIPO CHAR(1)
+);

@@ -1,0 +1,62 @@
+// erp-host retorno DB FILE --conta SEQUENCIAL_CONTA_CORRENTE [--processar] [--user NAME]
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+#include "core/format.h"
+#include "host/commands.h"
+#include "host/library.h"
+
+namespace kapro::host {
+
+int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CallOptions o;
+  std::vector<std::string> positional;
+  double conta = 0;
+  bool processar = false;
+  for (size_t k = 0; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    auto value = [&]() -> std::string {
+      if (k + 1 >= args.size()) throw UsageError(a + " needs a value");
+      return args[++k];
+    };
+    if (a == "--conta") {
+      if (!TryStrToFloat(value(), conta) || conta <= 0)
+        throw UsageError("--conta takes the account's SEQUENCIAL_CONTA_CORRENTE (a number)");
+    } else if (a == "--processar") {
+      processar = true;
+    } else if (a == "--user") {
+      o.session.user = value();
+    } else if (a.rfind("--", 0) == 0) {
+      throw UsageError("unknown option for retorno: " + a);
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() != 2 || conta <= 0)
+    throw UsageError("retorno takes DB FILE --conta SEQUENCIAL_CONTA_CORRENTE");
+  const std::string arquivo = std::filesystem::absolute(positional[1]).string();
+  if (!std::filesystem::is_regular_file(arquivo))
+    throw UsageError("return file not found: " + positional[1]);
+  SemTela(o, positional[0], "Bancora");
+
+  using LinhaFn = void (*)(const char*, void*);
+  using ImportaFn = int (*)(double, const char*, bool, LinhaFn, void*);
+  return NaBiblioteca(o, [&](const HostLibrary& library) -> Corpo {
+    const auto importa = library.FindAs<ImportaFn>("Ex_Host_ImportaRetorno");
+    if (!importa) throw UsageError(library.Path() + " exports no Ex_Host_ImportaRetorno");
+    return [&, importa] {
+      std::vector<std::string> linhas;
+      const int resultado = importa(
+          conta, arquivo.c_str(), processar,
+          [](const char* linha, void* destino) {
+            static_cast<std::vector<std::string>*>(destino)->push_back(linha);
+          },
+          &linhas);
+      for (const std::string& l : linhas) (resultado == 0 ? out : err) << l << "\n";
+      return resultado == 0 ? 0 : 1;
+    };
+  });
+}
+
+}  // namespace kapro::host

@@ -1,0 +1,133 @@
+#include "libs/bancora/host_retorno.h"
+
+#include <string>
+#include <vector>
+
+#include "collection/returns/U_ArquivoRetorno.h"
+#include "collection/returns/U_ArquivoRetornoDetalhe.h"
+#include "core/format.h"
+#include "framework/app/U_Global_Library.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/modal.h"
+
+namespace kapro {
+namespace {
+
+// The confirming user who chooses the given file and answers the offer to process the return
+// as asked.
+class UsuarioRetorno : public UsuarioConfirma {
+ public:
+  UsuarioRetorno(std::string arquivo, bool processar)
+      : arquivo_(std::move(arquivo)), processar_(processar) {}
+
+  ui::ModalResult Message(const ui::MessageRequest& request) override {
+    const ui::ModalResult r = UsuarioConfirma::Message(request);
+    if (request.text == "Deseja processar o retorno?") {
+      Mensagens.pop_back();
+      return processar_ ? ui::ModalResult::Yes : ui::ModalResult::No;
+    }
+    return r;
+  }
+  std::optional<std::string> ChooseFile(const ui::FileRequest& request) override {
+    if (request.kind == ui::FileRequest::Kind::Open) return arquivo_;
+    return UsuarioConfirma::ChooseFile(request);
+  }
+
+ private:
+  std::string arquivo_;
+  bool processar_;
+};
+
+std::string Celula(db::Statement& q, int coluna) {
+  if (q.IsNull(coluna)) return {};
+  return q.ColumnAt(coluna).Type == db::FieldType::Float ? FormatFloat("0.00", q.AsFloat(coluna))
+                                                         : q.AsString(coluna);
+}
+
+// The first `colunas` columns of each row of the query for the return, tab-separated.
+void Linhas(db::Connection& conn, const std::string& sql, double retorno, int colunas,
+            std::vector<std::string>& destino) {
+  auto q = conn.Prepare(sql);
+  q->SetParam("R", Variant(static_cast<int64_t>(retorno)));
+  q->Execute();
+  while (q->Next()) {
+    std::string texto;
+    for (int c = 0; c < colunas; ++c) texto += (c ? "\t" : "") + Celula(*q, c);
+    destino.push_back(texto);
+  }
+}
+
+}  // namespace
+}  // namespace kapro
+
+int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, bool processar,
+                           LinhaRetornoHost linha, void* contexto) {
+  using namespace kapro;
+  UsuarioRetorno usuario(arquivo ? arquivo : "", processar);
+  std::vector<std::string> resultado;
+  bool sucesso = false;
+  {
+    ui::ScopedDialogs escopo(usuario);
+    ui::ModalRunner janelas;
+    janelas.SetFallback([](QWidget* janela) { ui::CloseWindow(janela); });
+    ui::Guard([&] {
+      db::Connection& conn = Global_Library->DBXConnection;
+      auto conta = conn.Prepare(
+          "SELECT A.CODIGO_BANCO, CC.CODIGO_EMPRESA FROM KAPRO_FIN.CONTA_CORRENTE CC "
+          "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA "
+          "WHERE CC.SEQUENCIAL_CONTA_CORRENTE = :CONTA");
+      conta->SetParam("CONTA", Variant(static_cast<int64_t>(sequencialContaCorrente)));
+      conta->Execute();
+      if (!conta->Next()) {
+        resultado.push_back("Conta Corrente não encontrada! ");
+        return;
+      }
+      const double banco = conta->AsFloat(0), empresa = conta->AsFloat(1);
+      conta->Close();
+      double retorno = 0;
+      {
+        TF_ArquivoRetorno lista(conn);
+        lista.SelecionaEmpresa(empresa);
+        lista.nedtCodBanco->SetText(FormatFloat("0", banco));
+        retorno = lista.NovoRetorno(sequencialContaCorrente, false);
+      }
+      TF_ArquivoRetornoDetalhe form(conn, retorno, empresa);
+      form.B_ImportarArquivo->Click();
+      if (!form.UltimaImportacao.Importado) return;
+      Linhas(conn,
+             "SELECT 'linha', A.LINHA, A.CODIGO_OCORRENCIA, A.NOSSO_NUMERO, "
+             "A.SEQUENCIAL_TITULO_RECEBER, A.VALOR_PAGO, "
+             "CASE WHEN A.SITUACAO = 'O' THEN 'OK' WHEN A.SITUACAO = 'R' THEN 'Rejeitado' "
+             "WHEN A.EXECUTA_MOV_BANCARIO = 1 THEN 'liquida' ELSE 'instrução' END, "
+             "A.OBS_IMPORTACAO, A.ID_ARQUIVO_RETORNO AS ORDEM "
+             "FROM KAPRO_FIN.ARQUIVO_RETORNO A WHERE A.SEQUENCIAL_RETORNO = :R "
+             "UNION ALL SELECT 'erro', E.LINHA, NULL, NULL, NULL, NULL, 'erro', E.MENSAGEM, "
+             "E.ID_LOG_RETORNO_ERRO FROM KAPRO_FIN.LOG_RETORNO_ERRO E "
+             "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = E.ID_LOG_RETORNO "
+             "WHERE L.SEQUENCIAL_RETORNO = :R ORDER BY 2, 1 DESC, 9",
+             retorno, 8, resultado);
+      resultado.push_back("retorno " + FormatFloat("0", retorno) + "\t" +
+                          std::to_string(form.UltimaImportacao.Linhas) +
+                          " linha(s) importada(s)\t" + std::to_string(form.UltimaImportacao.Erros) +
+                          " linha(s) com erro");
+      sucesso = !processar;
+      if (!processar) return;
+      if (!form.processou) form.B_ProcessarRetorno->Click();
+      const ResultadoProcessamento& p = form.UltimoProcessamento;
+      Linhas(conn,
+             "SELECT 'postado', I.SEQUENCIAL_TITULO_RECEBER, I.CODIGO_OCORRENCIA, I.VALOR_PAGO, "
+             "I.LIQUIDADO, I.MOTIVO FROM KAPRO_FIN.LOG_RETORNO_ITEM I "
+             "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = I.ID_LOG_RETORNO "
+             "WHERE L.SEQUENCIAL_RETORNO = :R ORDER BY I.ID_LOG_RETORNO_ITEM",
+             retorno, 6, resultado);
+      resultado.push_back(std::string(p.Processado ? "processado" : "não processado") + "\t" +
+                          std::to_string(p.Postados) + " linha(s) postada(s)\t" +
+                          std::to_string(p.Rejeitados) + " rejeitada(s)\t" +
+                          std::to_string(p.Excluidos) + " ignorada(s)");
+      sucesso = p.Processado;
+    });
+  }
+  for (const std::string& m : usuario.Mensagens) linha(m.c_str(), contexto);
+  for (const std::string& r : resultado) linha(r.c_str(), contexto);
+  return sucesso ? 0 : 1;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The host program's duty of importing a bank return file without a display (erp-host
+// retorno): a new return on the account's bank is created through the return list, the file
+// is imported through the return import form offscreen, every dialog answered as a user who
+// confirms, and the return is processed when asked. Not a form export.
+#include "libs/bancora/host_remessa.h"
+
+// Receives each line of the result: one per return row and error row, then the summary; with
+// processing, one per line posted and its summary. The messages the forms showed come first.
+using LinhaRetornoHost = void (*)(const char* linha, void* contexto);
+
+// 0 when the file was imported (and, with `processar`, the return processed); 1 when the form
+// refused or failed (its messages are the lines).
+KAPRO_EXPORT int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo,
+                                        bool processar, LinhaRetornoHost linha, void* contexto);

@@ -1,0 +1,174 @@
+#include "tests/collection/base_retorno.h"
+
+#include <unistd.h>
+#include <atomic>
+
+#include "collection/returns/importador_retorno.h"
+#include "core/textfile.h"
+#include "database/loader.h"
+#include "platform/db/sql_lexer.h"
+
+namespace kapro::teste {
+
+namespace {
+
+// The importer the last resolution named; the exported routines forward their own name.
+std::string nomeImportador;
+
+void Importador(TInterfaceRetorno** form) {
+  ChamaImportador(form, [](TInterfaceRetorno& f) { ImportaRetornoPorNome(f, nomeImportador); });
+}
+
+}  // namespace
+
+RotinaRetorno ImportadorDeTeste(std::string_view nome) {
+  if (!ImportadorPorNome(nome)) return nullptr;
+  nomeImportador = nome;
+  return Importador;
+}
+
+std::string Registro(int largura, const std::vector<std::pair<int, std::string>>& campos) {
+  std::string r(static_cast<size_t>(largura), ' ');
+  for (const auto& [inicio, texto] : campos)
+    r.replace(static_cast<size_t>(inicio - 1), texto.size(), texto);
+  r.resize(static_cast<size_t>(largura), ' ');
+  return r;
+}
+
+std::string Zeros(long long valor, int largura) {
+  std::string t = std::to_string(valor);
+  return std::string(static_cast<size_t>(std::max(0, largura - static_cast<int>(t.size()))), '0') +
+         t;
+}
+
+std::string Arquivo(const std::vector<std::string>& registros) {
+  std::string bytes;
+  for (const std::string& r : registros) bytes += r + "\r\n";
+  return bytes;
+}
+
+std::string RetornoCnab240DaRemessa(const std::string& remessa, const std::string& ocorrencia,
+                                    const std::string& data, const std::string& credito) {
+  std::vector<std::string> registros;
+  int sequencia = 0;
+  size_t inicio = 0;
+  while (inicio + 240 <= remessa.size()) {
+    const std::string r = remessa.substr(inicio, 240);
+    inicio += 242;
+    const auto campo = [&](int p, int w) {
+      return r.substr(static_cast<size_t>(p - 1), static_cast<size_t>(w));
+    };
+    switch (r[7]) {
+      case '0': {
+        std::string h = r;
+        h[142] = '2';  // 143: return
+        registros.push_back(h);
+        break;
+      }
+      case '1': {
+        std::string h = r;
+        h[8] = 'T';
+        registros.push_back(Registro(240, {{1, h.substr(0, 199)}, {200, credito}}));
+        break;
+      }
+      case '3':
+        if (r[13] != 'P') break;
+        registros.push_back(Registro(240, {{1, campo(1, 3)},
+                                           {4, campo(4, 4)},
+                                           {8, "3"},
+                                           {9, Zeros(++sequencia, 5)},
+                                           {14, "T"},
+                                           {16, ocorrencia},
+                                           {18, campo(18, 20)},
+                                           {38, campo(38, 20)},
+                                           {58, campo(58, 1)},
+                                           {59, campo(63, 15)},
+                                           {74, campo(78, 8)},
+                                           {82, campo(86, 15)},
+                                           {97, campo(1, 3)},
+                                           {106, campo(196, 25)},
+                                           {131, "09"}}));
+        registros.push_back(Registro(240, {{1, campo(1, 3)},
+                                           {4, campo(4, 4)},
+                                           {8, "3"},
+                                           {9, Zeros(++sequencia, 5)},
+                                           {14, "U"},
+                                           {16, ocorrencia},
+                                           {18, std::string(60, '0')},
+                                           {78, campo(86, 15)},
+                                           {93, campo(86, 15)},
+                                           {108, Zeros(0, 30)},
+                                           {138, data},
+                                           {146, credito}}));
+        break;
+      case '5':
+      case '9':
+        registros.push_back(r);
+        break;
+    }
+  }
+  return Arquivo(registros);
+}
+
+BaseRetorno::BaseRetorno() {
+  static std::atomic<int> contador{0};
+  Pasta = std::filesystem::temp_directory_path() /
+          ("kapro-retorno-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
+  std::filesystem::remove_all(Pasta);
+  std::filesystem::create_directories(Pasta);
+  const std::string arquivo = (Pasta / "base.db").string();
+  database::CreateOptions opcoes;
+  opcoes.RolePassword = "papel";
+  opcoes.DemoPassword = "demo";
+  database::CreateDatabase(arquivo, opcoes);
+  db::ConnectParams params;
+  params.Database = arquivo;
+  Conn = database::OpenDatabase(params);
+  const std::string sql = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
+                                        "tests/collection/fixtures/retorno.sql");
+  for (const std::string& comando : db::SplitStatements(sql)) Conn->ExecSQL(comando);
+}
+
+BaseRetorno::~BaseRetorno() {
+  Conn.reset();
+  std::error_code erro;
+  std::filesystem::remove_all(Pasta, erro);
+}
+
+double BaseRetorno::NovoRetorno(double conta) {
+  const double retorno =
+      Conn->SelectValue("SELECT KAPRO_FIN.SQ_RETORNO.NEXTVAL FROM DUAL").AsFloat();
+  Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.RETORNO (SEQUENCIAL_RETORNO, CODIGO_BANCO, CODIGO_EMPRESA, DATA, "
+      "SEQUENCIAL_CONTA_CORRENTE, EXCLUIDO) SELECT :R, A.CODIGO_BANCO, CC.CODIGO_EMPRESA, SYSDATE, "
+      "CC.SEQUENCIAL_CONTA_CORRENTE, 0 FROM KAPRO_FIN.CONTA_CORRENTE CC "
+      "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA "
+      "WHERE CC.SEQUENCIAL_CONTA_CORRENTE = :C",
+      {Variant(static_cast<int64_t>(retorno)), Variant(static_cast<int64_t>(conta))});
+  return retorno;
+}
+
+ResultadoImportacao BaseRetorno::Importa(double retorno, const std::string& nome,
+                                         const std::string& bytes) {
+  const std::filesystem::path arquivo = Pasta / nome;
+  WriteFileBytes(arquivo, bytes);
+  return ImportaArquivoRetorno(*Conn, retorno, arquivo.string(), ImportadorDeTeste,
+                               [this](const std::string& texto, TtipoMensagem) {
+                                 Mensagens.push_back(texto);
+                                 return !Recusa;
+                               });
+}
+
+ResultadoProcessamento BaseRetorno::Processa(double retorno) {
+  return ProcessaRetorno(*Conn, retorno, 1,
+                         [this](const std::string& texto, TtipoMensagem, const std::string&) {
+                           Mensagens.push_back(texto);
+                           return !Recusa;
+                         });
+}
+
+int64_t BaseRetorno::Conta(const std::string& sql, const std::vector<Variant>& params) {
+  return Conn->SelectValue(sql, params).AsInteger();
+}
+
+}  // namespace kapro::teste

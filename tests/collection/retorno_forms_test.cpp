@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "collection/returns/U_ArquivoRetorno.h"
+#include "collection/returns/U_ArquivoRetornoDetalhe.h"
+#include "collection/returns/U_ArquivoRetornoDetalheTitulo.h"
+#include "core/textfile.h"
+#include "framework/app/exports.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/collection/base_retorno.h"
+
+namespace kapro {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FormsRetorno : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char nome[] = "retorno_forms_test";
+    static char* argv[] = {nome, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    static const ExportEntry exportadas[] = {
+        {"ex_importa_retorno_cobranca_cnab240",
+         reinterpret_cast<void*>(teste::ImportadorDeTeste("ex_importa_retorno_cobranca_cnab240"))},
+    };
+    RegisterExports(exportadas);
+  }
+  std::string Demo() {
+    const fs::path copia = base.Pasta / "CB281226.RET";
+    fs::copy_file(fs::path(KAPRO_SOURCE_DIR) / "database/demo/CB281226.RET", copia,
+                  fs::copy_options::overwrite_existing);
+    return copia.string();
+  }
+  int64_t Linhas(double retorno) {
+    return base.Conta(
+        "SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R",
+        {Variant(static_cast<int64_t>(retorno))});
+  }
+
+  teste::BaseRetorno base;
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo{dialogos};
+};
+
+// The list creates the return; the import form reads the file, offers the processing (No),
+// then processes on its button; a processed return can no longer be imported nor processed.
+TEST_F(FormsRetorno, ImportAndProcessThroughTheForms) {
+  double retorno = 0;
+  {
+    TF_ArquivoRetorno lista(*base.Conn);
+    lista.nedtCodBanco->SetText("756");
+    retorno = lista.NovoRetorno(10, false);
+  }
+  TF_ArquivoRetornoDetalhe form(*base.Conn, retorno, 1);
+  EXPECT_EQ(form.rgLayout->ItemIndex(), 0);
+  EXPECT_FALSE(form.B_ProcessarRetorno->isEnabled());
+  dialogos.AnswerFile(Demo()).Answer(ui::ModalResult::Ok).Answer(ui::ModalResult::No);
+  form.B_ImportarArquivo->Click();
+  EXPECT_TRUE(form.UltimaImportacao.Importado);
+  EXPECT_EQ(form.cdsRetorno.RecordCount(), 3);
+  EXPECT_TRUE(form.B_ProcessarRetorno->isEnabled());
+  EXPECT_EQ(dialogos.Messages().back().text, "Deseja processar o retorno?");
+
+  dialogos.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+  form.B_ProcessarRetorno->Click();
+  EXPECT_TRUE(form.UltimoProcessamento.Processado);
+  EXPECT_EQ(form.UltimoProcessamento.Postados, 3);
+  EXPECT_FALSE(form.B_ProcessarRetorno->isEnabled());
+  EXPECT_FALSE(form.B_ImportarArquivo->isEnabled());
+  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO"), 2);
+}
+
+// An excluded line is passed over by the processing and logged "Linha Ignorada".
+TEST_F(FormsRetorno, ExcludedLineIsNotPosted) {
+  const double retorno = base.NovoRetorno(10);
+  TF_ArquivoRetornoDetalhe form(*base.Conn, retorno, 1);
+  dialogos.AnswerFile(Demo()).Answer(ui::ModalResult::Ok).Answer(ui::ModalResult::No);
+  form.B_ImportarArquivo->Click();
+  ASSERT_EQ(form.cdsRetorno.RecordCount(), 3);
+  form.cdsRetorno.First();
+  form.cdsRetorno.Edit();
+  form.cdsRetorno.FieldByName("SELECIONA").SetValue(Variant(1));
+  form.cdsRetorno.Post();
+  dialogos.Answer(ui::ModalResult::Yes);
+  form.btnExcluir->Click();
+  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE EXCLUIDO = 1"), 1);
+  dialogos.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+  form.B_ProcessarRetorno->Click();
+  EXPECT_EQ(form.UltimoProcessamento.Postados, 2);
+  EXPECT_EQ(form.UltimoProcessamento.Excluidos, 1);
+  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.LOG_RETORNO_ITEM WHERE MOTIVO = "
+                       "'Linha Ignorada' AND SEQUENCIAL_TITULO_RECEBER = 1001"),
+            1);
+  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO "
+                       "WHERE SEQUENCIAL_TITULO_RECEBER = 1001"),
+            0);
+}
+
+// The title dialog shows the current row's title; a return without rows is deleted from the
+// list, one whose lines are all ignored is marked instead.
+TEST_F(FormsRetorno, TitleDialogAndDeletingAReturn) {
+  // The list's company filter ("< Todas >" here: the session has no granted company).
+  TF_ArquivoRetorno lista(*base.Conn);
+  lista.nedtCodBanco->SetText("756");
+  const double retorno = lista.NovoRetorno(10, false);
+  {
+    TF_ArquivoRetornoDetalhe form(*base.Conn, retorno, 1);
+    dialogos.AnswerFile(Demo()).Answer(ui::ModalResult::Ok).Answer(ui::ModalResult::No);
+    form.B_ImportarArquivo->Click();
+    std::string numero;
+    ui::ModalRunner janelas;
+    janelas.Then([&numero](QWidget* w) {
+      auto* dialogo = dynamic_cast<TF_ArquivoRetornoDetalheTitulo*>(w);
+      ASSERT_NE(dialogo, nullptr);
+      numero = dialogo->LBL_NumeroTitulo->text().toStdString();
+      ui::CloseWindow(w);
+    });
+    form.cdsRetorno.First();
+    form.btnDetalhes->Click();
+    EXPECT_EQ(numero, "12345/01");
+  }
+  const double vazio = lista.NovoRetorno(10, false);
+  lista.B_LocalizaClick();
+  ASSERT_EQ(lista.Main_CDS.RecordCount(), 2);
+  // The newest first: the empty return is deleted.
+  lista.Main_CDS.First();
+  EXPECT_EQ(lista.Main_CDS.FieldByName("SEQUENCIAL_RETORNO").AsFloat(), vazio);
+  EXPECT_TRUE(lista.ValidacaoRetornoExcluir());
+  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.RETORNO WHERE SEQUENCIAL_RETORNO = :R",
+                       {Variant(static_cast<int64_t>(vazio))}),
+            0);
+  // A return with lines still to process is refused.
+  lista.B_LocalizaClick();
+  dialogos.Answer(ui::ModalResult::Ok);
+  EXPECT_THROW(lista.ValidacaoRetornoExcluir(), EAbort);
+  EXPECT_EQ(Linhas(retorno), 3);
+}
+
+}  // namespace
+}  // namespace kapro

@@ -1,0 +1,628 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "collection/remittance/U_GeraArquivoRemessa.h"
+#include "collection/returns/importador_retorno.h"
+#include "collection/returns/layouts_retorno.h"
+#include "core/datetime.h"
+#include "core/exceptions.h"
+#include "core/textfile.h"
+#include "tests/collection/base_retorno.h"
+#include "tests/collection/rotina_cnab240.h"
+
+namespace kapro {
+namespace {
+
+namespace fs = std::filesystem;
+using teste::Registro;
+using teste::Zeros;
+
+std::string Fixture(const std::string& caminho) {
+  return ReadFileBytes(fs::path(KAPRO_SOURCE_DIR) / caminho);
+}
+
+TDateTime Dia(int d, int m, int a) {
+  return EncodeDate(a, m, d);
+}
+
+// The stored rows of a return, in line order, as "column=value" texts of the columns asked.
+std::vector<std::map<std::string, Variant>> Linhas(db::Connection& conn, double retorno) {
+  auto q = conn.Prepare(
+      "SELECT * FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R "
+      "ORDER BY LINHA, ID_ARQUIVO_RETORNO");
+  q->SetParam("R", Variant(static_cast<int64_t>(retorno)));
+  q->Execute();
+  std::vector<std::map<std::string, Variant>> linhas;
+  while (q->Next()) {
+    std::map<std::string, Variant> l;
+    for (int c = 0; c < q->ColumnCount(); ++c) l[q->ColumnAt(c).Name] = q->Value(c);
+    linhas.push_back(l);
+  }
+  return linhas;
+}
+
+double N(const Variant& v) {
+  return v.IsNullOrEmpty() ? 0 : v.AsFloat();
+}
+std::string T(const Variant& v) {
+  return v.IsNullOrEmpty() ? std::string() : v.AsString();
+}
+
+TEST(RetornoConversoes, DatesNumbersAndMotives) {
+  struct Data {
+    const char* texto;
+    Conversao conversao;
+    double esperado;  // 0: Null
+  };
+  const Data datas[] = {
+      {"000000", Conversao::DataCurta, 0},
+      {"010100", Conversao::DataCurta, Dia(1, 1, 2000).Value},
+      {"311275", Conversao::DataCurta, Dia(31, 12, 2075).Value},  // 2026: 76..99 are 19xx
+      {"010176", Conversao::DataCurta, Dia(1, 1, 1976).Value},
+      {"310299", Conversao::DataCurta, 0},
+      {"3112", Conversao::DataCurta, 0},
+      {"  ", Conversao::DataCurta, 0},
+      {"29122026", Conversao::DataLonga, Dia(29, 12, 2026).Value},
+      {"00000000", Conversao::DataLonga, 0},
+      {"32012026", Conversao::DataLonga, 0},
+  };
+  for (const Data& d : datas) {
+    const Variant v = DataRetorno(d.texto, d.conversao, 2026);
+    if (d.esperado == 0)
+      EXPECT_TRUE(v.IsNull()) << d.texto;
+    else
+      EXPECT_EQ(v.AsDateTime().Value, d.esperado) << d.texto;
+  }
+  EXPECT_DOUBLE_EQ(NumeroRetorno("0000000012345") / 100, 123.45);
+  EXPECT_DOUBLE_EQ(NumeroRetorno("             "), 0);
+  EXPECT_DOUBLE_EQ(NumeroRetorno("12A"), 0);
+  EXPECT_DOUBLE_EQ(NumeroRetorno(" 000000001001 "), 1001);
+
+  const ImportadorRetorno* bradesco = ImportadorPorNome("ex_importa_retorno_cobranca_bradesco");
+  const ImportadorRetorno* brasil = ImportadorPorNome("ex_importa_retorno_cobranca_brasil");
+  const ImportadorRetorno* finaxis = ImportadorPorNome("ex_importa_retorno_cobranca_finaxis");
+  const ImportadorRetorno* bmp = ImportadorPorNome("ex_importa_retorno_cobranca_BMP");
+  const ImportadorRetorno* factoring =
+      ImportadorPorNome("ex_importa_retorno_cobranca_factoring_na");
+  const ImportadorRetorno* hsbc = ImportadorPorNome("ex_importa_retorno_cobranca_hsbc");
+  ASSERT_TRUE(bradesco && brasil && finaxis && bmp && factoring && hsbc);
+  struct Motivos {
+    const ImportadorRetorno* imp;
+    int ocorrencia;
+    const char* campo;
+    const char* texto;
+  };
+  const Motivos motivos[] = {
+      {bradesco, 2, "  0000  ", "Ocorrência aceita, Ocorrência aceita"},
+      {bradesco, 3, "2147", "Espécie do Título inválida, "},
+      {bradesco, 3, "4721", "Espécie do Título inválida"},
+      {bradesco, 6, "00", ""},
+      {bradesco, 27, "42", "Código para baixa/devolução via Telebradesco inválido"},
+      {finaxis, 27, "42", "Código para baixa/devolução via Telefinaxis inválido"},
+      {bmp, 27, "07", "Agência/Conta/dígito inválidos"},
+      {bmp, 27, "09", "Nosso Número Duplicado"},
+      {bmp, 2, "0038", "Ocorrência aceita, "},
+      {bradesco, 2, "0038", "Ocorrência aceita, Prazo para protesto inválido"},
+      {bmp, 6, "15", "Crédito Indisponível"},
+      {hsbc, 6, "92", "Liquidação Auto Atendimento."},
+      {hsbc, 2, "92", ""},
+      {factoring, 3, "06", ""},
+      {factoring, 39, "06", "Nosso Número Inválido"},
+      {factoring, 39, "01", "CEP Inválido"},
+      {factoring, 2, "01", ""},
+      {brasil, 6, "01", "Liquidação Normal"},
+      {brasil, 15, "01", "Liquidação Normal"},
+      {brasil, 20, "00", "Solicitada pelo Cliente"},
+      {brasil, 2, "01", ""},
+      {brasil, 6, "1 ", ""},
+  };
+  for (const Motivos& m : motivos)
+    EXPECT_EQ(TextoMotivos(m.imp->motivos, m.ocorrencia, m.campo), m.texto)
+        << m.ocorrencia << " " << m.campo;
+}
+
+TEST(RetornoLayouts, EveryReaderLayoutIsSound) {
+  for (const LayoutFixo* layout : LayoutsRetorno())
+    EXPECT_EQ(VerificarLayout(*layout), std::vector<std::string>{}) << layout->nome;
+}
+
+class Retorno : public ::testing::Test {
+ protected:
+  teste::BaseRetorno base;
+
+  std::string DemoCnab240() { return Fixture("database/demo/CB281226.RET"); }
+  // The Bradesco fixture read by another importer of the family, for account 40.
+  std::vector<std::map<std::string, Variant>> BradescoLidoPor(const std::string& rotina) {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.BANCO SET RETORNO_COBRANCA_ELETRONICA = :R WHERE CODIGO_BANCO = 237",
+        {Variant(rotina)});
+    const double retorno = base.NovoRetorno(40);
+    EXPECT_TRUE(
+        base.Importa(retorno, "CB.RET", Fixture("tests/collection/fixtures/retorno_bradesco.ret"))
+            .Importado);
+    return Linhas(*base.Conn, retorno);
+  }
+};
+
+// The demo remittance as the CNAB 240 writer writes it, answered by the bank with every title
+// paid: imported and processed into one receipt and one bank movement per title.
+TEST_F(Retorno, RoundTripOfTheDemoRemittanceInCnab240) {
+  OpcoesGeracao opcoes;
+  opcoes.Pasta = base.Pasta;
+  opcoes.Resolvedor = [](std::string_view nome) -> RotinaRemessa {
+    return nome == "ex_gera_remessa_cobranca_cnab240" ? teste::RotinaCnab240 : nullptr;
+  };
+  const ResultadoGeracao remessa = GeraArquivoRemessa(*base.Conn, 900, opcoes);
+  ASSERT_TRUE(remessa.Gerada);
+  const std::string retorno240 = teste::RetornoCnab240DaRemessa(ReadFileBytes(remessa.NomeArquivo),
+                                                                "06", "28122026", "29122026");
+
+  const double retorno = base.NovoRetorno(10);
+  const ResultadoImportacao importacao = base.Importa(retorno, "CB281226.RET", retorno240);
+  ASSERT_TRUE(importacao.Importado) << base.Mensagens.back();
+  EXPECT_EQ(importacao.Linhas, 3);
+  EXPECT_EQ(importacao.Erros, 0);
+  const auto linhas = Linhas(*base.Conn, retorno);
+  ASSERT_EQ(linhas.size(), 3u);
+  const double titulos[] = {1001, 1002, 1003};
+  const double valores[] = {1500.5, 250, 3210.4};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(N(linhas[i].at("LINHA")), static_cast<double>(i + 1));
+    EXPECT_EQ(N(linhas[i].at("SEQUENCIAL_TITULO_RECEBER")), titulos[i]);
+    EXPECT_EQ(N(linhas[i].at("SEQUENCIAL_CONTA_CORRENTE")), 10);
+    EXPECT_DOUBLE_EQ(N(linhas[i].at("VALOR_PAGO")), valores[i]);
+    EXPECT_EQ(N(linhas[i].at("EXECUTA_MOV_BANCARIO")), 1);
+    EXPECT_EQ(linhas[i].at("DATA_CREDITO").AsDateTime(), Dia(29, 12, 2026));
+    EXPECT_EQ(T(linhas[i].at("OBS_IMPORTACAO")), "");
+  }
+
+  const ResultadoProcessamento p = base.Processa(retorno);
+  ASSERT_TRUE(p.Processado) << base.Mensagens.back();
+  EXPECT_EQ(p.Postados, 3);
+  auto q = base.Conn->Prepare(
+      "SELECT R.SEQUENCIAL_TITULO_RECEBER, R.VALOR_LIQUIDO, R.DATA, M.VALOR, "
+      "M.SEQUENCIAL_CONTA_CORRENTE, T.DATA_BAIXA FROM KAPRO_FIN.RECEBIMENTO_TITULO R "
+      "INNER JOIN KAPRO_FIN.MOVIMENTO_BANCARIO M "
+      "ON M.SEQUENCIAL_MOVIMENTO_BANCARIO = R.SEQUENCIAL_MOVIMENTO_BANCARIO "
+      "INNER JOIN KAPRO_FIN.TITULO_RECEBER T "
+      "ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER "
+      "ORDER BY R.SEQUENCIAL_TITULO_RECEBER");
+  q->Execute();
+  for (size_t i = 0; i < 3; ++i) {
+    ASSERT_TRUE(q->Next());
+    EXPECT_EQ(q->AsFloat(0), titulos[i]);
+    EXPECT_DOUBLE_EQ(q->AsFloat(1), valores[i]);
+    EXPECT_EQ(q->AsDateTime(2), Dia(28, 12, 2026));
+    EXPECT_DOUBLE_EQ(q->AsFloat(3), valores[i]);
+    EXPECT_EQ(q->AsFloat(4), 10);
+    EXPECT_EQ(q->AsDateTime(5), Dia(28, 12, 2026));
+  }
+  EXPECT_FALSE(q->Next());
+}
+
+// The Bradesco titles of the company answered in a CNAB 400 return built field by field (every
+// title paid in full, its control number as the remittance writes it): imported and processed
+// into one receipt per title.
+TEST_F(Retorno, RoundTripOfBradescoTitlesInCnab400) {
+  std::vector<std::string> registros{
+      Registro(400, {{1, "02RETORNO01COBRANCA"}, {77, "237"}, {380, "301226"}, {395, "000001"}})};
+  auto q = base.Conn->Prepare(
+      "SELECT SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_CONTA_CORRENTE, NUMERO_TITULO_BANCO, "
+      "ROUND(VALOR * 100) FROM KAPRO_FIN.TITULO_RECEBER WHERE CODIGO_BANCO = 237 "
+      "AND CODIGO_EMPRESA = 1 AND SEQUENCIAL_CONTA_CORRENTE = 40 ORDER BY 1");
+  q->Execute();
+  std::vector<std::pair<double, double>> titulos;
+  while (q->Next()) {
+    const long long centavos = q->AsInteger(3);
+    titulos.emplace_back(q->AsFloat(0), static_cast<double>(centavos) / 100);
+    registros.push_back(
+        Registro(400, {{1, "1"},
+                       {21, "00090123400123456"},
+                       {38, Zeros(q->AsInteger(1), 10) + Zeros(q->AsInteger(0), 15)},
+                       {71, Zeros(std::stoll(q->AsString(2)), 11)},
+                       {108, "9"},
+                       {109, "06"},
+                       {111, "281226"},
+                       {254, Zeros(centavos, 13)},
+                       {296, "301226"},
+                       {395, Zeros(static_cast<long long>(registros.size()) + 1, 6)}}));
+  }
+  ASSERT_EQ(titulos.size(), 2u);
+  registros.push_back(Registro(400, {{1, "9"}, {395, Zeros(4, 6)}}));
+  const double retorno = base.NovoRetorno(40);
+  ASSERT_TRUE(base.Importa(retorno, "CB301226.RET", teste::Arquivo(registros)).Importado);
+  const ResultadoProcessamento p = base.Processa(retorno);
+  ASSERT_TRUE(p.Processado) << base.Mensagens.back();
+  auto r = base.Conn->Prepare(
+      "SELECT R.SEQUENCIAL_TITULO_RECEBER, R.VALOR_LIQUIDO, R.DATA, M.SEQUENCIAL_CONTA_CORRENTE "
+      "FROM KAPRO_FIN.RECEBIMENTO_TITULO R INNER JOIN KAPRO_FIN.MOVIMENTO_BANCARIO M "
+      "ON M.SEQUENCIAL_MOVIMENTO_BANCARIO = R.SEQUENCIAL_MOVIMENTO_BANCARIO ORDER BY 1");
+  r->Execute();
+  for (const auto& [titulo, valor] : titulos) {
+    ASSERT_TRUE(r->Next());
+    EXPECT_EQ(r->AsFloat(0), titulo);
+    EXPECT_DOUBLE_EQ(r->AsFloat(1), valor);
+    EXPECT_EQ(r->AsDateTime(2), Dia(28, 12, 2026));
+    EXPECT_EQ(r->AsFloat(3), 40);
+  }
+  EXPECT_FALSE(r->Next());
+}
+
+// The demo bank return, written field by field from the FEBRABAN layout.
+TEST_F(Retorno, Cnab240FileGivesOneRowPerTAndUPair) {
+  const double retorno = base.NovoRetorno(10);
+  ASSERT_TRUE(base.Importa(retorno, "CB281226.RET", DemoCnab240()).Importado);
+  const auto l = Linhas(*base.Conn, retorno);
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_EQ(T(l[0].at("SEU_NUMERO")), "0000000010000000000001001");
+  EXPECT_EQ(T(l[0].at("NOSSO_NUMERO")), "0000000015");
+  EXPECT_EQ(N(l[0].at("CODIGO_OCORRENCIA")), 6);
+  EXPECT_EQ(T(l[0].at("DESCRICAO_OCORRENCIA")), "Liquidação");
+  EXPECT_DOUBLE_EQ(N(l[0].at("VALOR_DESPESA")), 2.5);
+  EXPECT_EQ(l[0].at("DATA_MOVIMENTO").AsDateTime(), Dia(28, 12, 2026));
+  EXPECT_EQ(N(l[0].at("EXECUTA_MOV_BANCARIO")), 1);
+  EXPECT_EQ(N(l[1].at("LINHA")), 2);
+  EXPECT_EQ(N(l[1].at("CODIGO_OCORRENCIA")), 2);
+  EXPECT_EQ(N(l[1].at("EXECUTA_MOV_BANCARIO")), 0);
+  EXPECT_EQ(N(l[1].at("EXECUTA_RET_INSTRUCAO")), 1);
+  EXPECT_TRUE(l[1].at("DATA_CREDITO").IsNull());
+  EXPECT_EQ(N(l[2].at("SEQUENCIAL_TITULO_RECEBER")), 1003);
+}
+
+TEST_F(Retorno, BradescoFileWithMotivesHeaderCreditDateAndARefusedTitle) {
+  const double retorno = base.NovoRetorno(40);
+  const ResultadoImportacao r = base.Importa(
+      retorno, "CB301226.RET", Fixture("tests/collection/fixtures/retorno_bradesco.ret"));
+  ASSERT_TRUE(r.Importado) << base.Mensagens.back();
+  const auto l = Linhas(*base.Conn, retorno);
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(N(l[0].at("LINHA")), 2);
+  EXPECT_EQ(N(l[0].at("SEQUENCIAL_TITULO_RECEBER")), 3001);
+  EXPECT_EQ(N(l[0].at("SEQUENCIAL_CONTA_CORRENTE")), 40);
+  EXPECT_EQ(N(l[0].at("CARTEIRA_BANCO")), 9);
+  EXPECT_DOUBLE_EQ(N(l[0].at("VALOR_PAGO")), 1234.56);
+  EXPECT_DOUBLE_EQ(N(l[0].at("VALOR_DESPESA")), 2.0);
+  EXPECT_EQ(l[0].at("DATA_OPERACAO").AsDateTime(), Dia(28, 12, 2026));
+  EXPECT_EQ(l[0].at("DATA_CREDITO").AsDateTime(), Dia(30, 12, 2026));
+  EXPECT_EQ(N(l[0].at("EXECUTA_MOV_BANCARIO")), 1);
+  EXPECT_EQ(N(l[0].at("VENCIDO")), 1);
+  EXPECT_EQ(T(l[1].at("MOTIVO_REJEICAO")), "Ocorrência aceita, Ocorrência aceita");
+  EXPECT_TRUE(l[1].at("DATA_CREDITO").IsNull());  // "000000": no header fallback
+  // Another company's title key is refused and the line says why.
+  EXPECT_EQ(N(l[2].at("SEQUENCIAL_TITULO_RECEBER")), 0);
+  EXPECT_NE(T(l[2].at("OBS_IMPORTACAO")).find("Chave Tít(3003) de outra empresa ou banco"),
+            std::string::npos);
+  EXPECT_EQ(T(l[2].at("MOTIVO_REJEICAO")), "Espécie do Título inválida, ");
+  EXPECT_EQ(l[2].at("DATA_CREDITO").AsDateTime(), Dia(30, 12, 2026));  // blank: the header's
+  EXPECT_TRUE(l[3].at("DATA_MOVIMENTO").IsNull());                     // 310299
+}
+
+// Red Factoring reads the Bradesco layout without the operation date and the portfolio, takes
+// the occurrence date as the credit date and settles by its own list of occurrences.
+TEST_F(Retorno, RedFactoringMemberOfTheBradescoFamily) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.INSTRUCAO_BANCO SET LIQUIDA_TITULO = 0 WHERE CODIGO_BANCO = 237");
+  const auto l = BradescoLidoPor("ex_importa_retorno_RedFactoring");
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(l[0].at("DATA_CREDITO").AsDateTime(), Dia(28, 12, 2026));
+  EXPECT_TRUE(l[0].at("DATA_OPERACAO").IsNull());
+  EXPECT_TRUE(l[0].at("CARTEIRA_BANCO").IsNull());
+  EXPECT_EQ(N(l[0].at("EXECUTA_MOV_BANCARIO")), 1);  // occurrence 6 of its list
+  EXPECT_EQ(N(l[1].at("EXECUTA_MOV_BANCARIO")), 0);
+}
+
+// Factoring NA: the collection charge alone, and a credit date "000000" gives way to the
+// occurrence date.
+TEST_F(Retorno, FactoringNaCreditDateAndCharges) {
+  const auto l = BradescoLidoPor("ex_importa_retorno_cobranca_factoring_na");
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_DOUBLE_EQ(N(l[0].at("VALOR_DESPESA")), 1.5);
+  EXPECT_EQ(l[0].at("DATA_CREDITO").AsDateTime(), Dia(30, 12, 2026));
+  EXPECT_EQ(l[1].at("DATA_CREDITO").AsDateTime(), Dia(15, 12, 2026));
+  EXPECT_EQ(N(l[0].at("EXECUTA_MOV_BANCARIO")), 0);  // 6 is not in its list
+}
+
+TEST_F(Retorno, BancoDoBrasilFileOfType7Records) {
+  const double retorno = base.NovoRetorno(20);
+  ASSERT_TRUE(
+      base.Importa(retorno, "BB.RET", Fixture("tests/collection/fixtures/retorno_brasil.ret"))
+          .Importado)
+      << base.Mensagens.back();
+  const auto l = Linhas(*base.Conn, retorno);
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(N(l[0].at("SEQUENCIAL_TITULO_RECEBER")), 2001);
+  EXPECT_EQ(N(l[0].at("SEQUENCIAL_CONTA_CORRENTE")), 20);
+  EXPECT_EQ(T(l[0].at("MOTIVO_REJEICAO")), "Liquidação Normal");
+  EXPECT_EQ(N(l[0].at("TIPO_COBRANCA1")), 2);
+  EXPECT_EQ(N(l[0].at("TIPO_COBRANCA2")), 1);
+  EXPECT_DOUBLE_EQ(N(l[0].at("VALOR_PAGO")), 980.75);
+  EXPECT_DOUBLE_EQ(N(l[0].at("VALOR_DESPESA")), 1.25);
+  EXPECT_EQ(l[0].at("DATA_CREDITO").AsDateTime(), Dia(30, 12, 2026));
+  EXPECT_EQ(N(l[0].at("EXECUTA_MOV_BANCARIO")), 1);
+  EXPECT_EQ(T(l[1].at("MOTIVO_REJEICAO")), "");
+  EXPECT_EQ(N(l[1].at("EXECUTA_MOV_BANCARIO")), 0);
+}
+
+TEST_F(Retorno, ItauFileAddsChargesToThePaidValueAndNotesUnregisteredTitles) {
+  const double retorno = base.NovoRetorno(50);
+  const ResultadoImportacao r =
+      base.Importa(retorno, "IT.RET", Fixture("tests/collection/fixtures/retorno_itau.ret"));
+  ASSERT_TRUE(r.Importado) << base.Mensagens.back();
+  EXPECT_EQ(r.Erros, 0);  // the note on the rejected instruction is no unread line
+  const auto l = Linhas(*base.Conn, retorno);
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_EQ(N(l[0].at("SEQUENCIAL_TITULO_RECEBER")), 5001);
+  EXPECT_EQ(N(l[0].at("SEQUENCIAL_CONTA_CORRENTE")), 50);
+  EXPECT_EQ(T(l[0].at("SEU_NUMERO")), "8001/01");
+  EXPECT_DOUBLE_EQ(N(l[0].at("VALOR_DESPESA")), 2.5);
+  EXPECT_DOUBLE_EQ(N(l[0].at("VALOR_PAGO")), 102.5);
+  EXPECT_EQ(l[0].at("DATA_CREDITO").AsDateTime(), Dia(29, 12, 2026));
+  EXPECT_EQ(N(l[0].at("EXECUTA_MOV_BANCARIO")), 1);
+  EXPECT_EQ(T(l[1].at("MOTIVO_REJEICAO")), "TÍTULO NÃO REGISTRADO NO SISTEMA");
+  EXPECT_TRUE(l[1].at("DATA_CREDITO").IsNull());
+  EXPECT_EQ(T(l[2].at("MOTIVO_REJEICAO")),
+            "NÃO FOI POSSÍVEL ATRIBUIR A AGÊNCIA PELO CEP OU CEP INVÁLIDO, ");
+  EXPECT_TRUE(l[2].at("DATA_MOVIMENTO").IsNull());
+  EXPECT_TRUE(l[2].at("DATA_OPERACAO").IsNull());
+  auto e = base.Conn->Prepare("SELECT LINHA, MENSAGEM FROM KAPRO_FIN.LOG_RETORNO_ERRO");
+  e->Execute();
+  ASSERT_TRUE(e->Next());
+  EXPECT_EQ(e->AsInteger(0), 3);
+  EXPECT_EQ(e->AsString(1),
+            "Instrução Rejeitada! Verifique se ela foi registrada no Banco e em caso afirmativo, "
+            "corrija antes de Processar! ");
+  EXPECT_FALSE(e->Next());
+}
+
+// The generic CNAB 240 importer for bank 341: nosso número from 41-49 (47-57 with "CNAB 400"
+// chosen), the account number from 31-35, and occurrence 8 settling on the T segment.
+TEST_F(Retorno, Cnab240ColumnsOfBank341AndOfTheCnab400Item) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.BANCO SET RETORNO_COBRANCA_ELETRONICA = "
+      "'ex_importa_retorno_cobranca_cnab240' WHERE CODIGO_BANCO = 341");
+  const auto arquivo = [](const std::string& ocorrencia, int posicaoNossoNumero,
+                          const std::string& nossoNumero) {
+    const std::string t = Registro(240, {{1, "3410001"},
+                                         {8, "3"},
+                                         {9, "00001"},
+                                         {14, "T"},
+                                         {16, ocorrencia},
+                                         {24, "0000000"},
+                                         {31, "72192"},
+                                         {38, "109"},
+                                         {posicaoNossoNumero, nossoNumero},
+                                         {106, Zeros(0, 10) + Zeros(0, 15)}});
+    const std::string u = Registro(240, {{1, "3410001"},
+                                         {8, "3"},
+                                         {9, "00002"},
+                                         {14, "U"},
+                                         {16, ocorrencia},
+                                         {78, Zeros(10000, 15)},
+                                         {138, "28122026"},
+                                         {146, "29122026"}});
+    return teste::Arquivo({Registro(240, {{1, "341"}, {4, "0000"}, {8, "0"}}),
+                           Registro(240, {{1, "3410001"}, {8, "1"}}), t, u,
+                           Registro(240, {{1, "3419999"}, {8, "9"}})});
+  };
+  const struct {
+    int layout;
+    const char* ocorrencia;
+    const char* nossoNumero;
+    int liquida;
+  } casos[] = {{0, "08", "123456789", 1}, {1, "08", "12345678901", 1}, {0, "02", "123456789", 0}};
+  for (const auto& c : casos) {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.CONTA_CORRENTE SET LAYOUT_RETORNO = :L WHERE SEQUENCIAL_CONTA_CORRENTE = "
+        "50",
+        {Variant(c.layout)});
+    const double retorno = base.NovoRetorno(50);
+    ASSERT_TRUE(base.Importa(retorno, "IT240.RET",
+                             arquivo(c.ocorrencia, c.layout == 0 ? 41 : 47, c.nossoNumero))
+                    .Importado)
+        << base.Mensagens.back();
+    const auto l = Linhas(*base.Conn, retorno);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(T(l[0].at("NOSSO_NUMERO")), c.nossoNumero);
+    EXPECT_EQ(N(l[0].at("SEQUENCIAL_CONTA_CORRENTE")), 50);  // by its number 72192
+    EXPECT_EQ(N(l[0].at("EXECUTA_MOV_BANCARIO")), c.liquida) << c.ocorrencia;
+    EXPECT_DOUBLE_EQ(N(l[0].at("VALOR_PAGO")), 100);
+  }
+}
+
+// A bad file shows its message and leaves the rows of the earlier import as they were.
+TEST_F(Retorno, BadFilesChangeNothingStored) {
+  const double retorno = base.NovoRetorno(10);
+  ASSERT_TRUE(base.Importa(retorno, "CB281226.RET", DemoCnab240()).Importado);
+  const auto antes = Linhas(*base.Conn, retorno);
+  const std::string bom = DemoCnab240();
+  std::string outroBanco = bom;
+  outroBanco.replace(0, 3, "341");
+  std::string curto = bom;
+  curto.erase(242 * 3, 1);
+  const struct {
+    const char* nome;
+    std::string bytes;
+    const char* mensagem;
+  } casos[] = {
+      {"CB1.RET", "", "O arquivo de retorno está vazio."},
+      {"CB2.RET", bom.substr(0, 242 * 4), "falta o registro trailer"},
+      {"CB3.RET", curto, "A linha 4 do arquivo tem 239 posições; o layout do retorno tem 240."},
+      {"CB4.RET", outroBanco, "O arquivo é do banco 341; este retorno é do banco 756."},
+      {"CB5.RET",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0\0",
+                   10) +
+           bom,
+       "não é um arquivo"},
+      {"CB6.RET", Fixture("tests/collection/fixtures/retorno_bradesco.ret"), "posições"},
+      {"XX281226.TXT", bom, "Nome do arquivo fora do padrão para o Banco 756.\rVerifique"},
+  };
+  for (const auto& c : casos) {
+    base.Mensagens.clear();
+    EXPECT_THROW(base.Importa(retorno, c.nome, c.bytes), EAbort) << c.nome;
+    ASSERT_FALSE(base.Mensagens.empty()) << c.nome;
+    EXPECT_NE(base.Mensagens.back().find(c.mensagem), std::string::npos)
+        << c.nome << ": " << base.Mensagens.back();
+    const auto depois = Linhas(*base.Conn, retorno);
+    ASSERT_EQ(depois.size(), antes.size()) << c.nome;
+    for (size_t i = 0; i < antes.size(); ++i)
+      EXPECT_EQ(N(depois[i].at("ID_ARQUIVO_RETORNO")), N(antes[i].at("ID_ARQUIVO_RETORNO")));
+  }
+}
+
+// A record that fails while read becomes an error row; the U segment after its T segment
+// edits no other line's row.
+TEST_F(Retorno, FailedRecordBecomesAnErrorRowAndItsUSegmentEditsNothing) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.PARAMETROS (CODIGO_EMPRESA, TIPO_DESCONTO_COBRANCA) VALUES (2, 'I')");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_EMPRESA_LOCAL = 2 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 1002");
+  const double retorno = base.NovoRetorno(10);
+  const ResultadoImportacao r = base.Importa(retorno, "CB281226.RET", DemoCnab240());
+  ASSERT_TRUE(r.Importado);
+  EXPECT_EQ(r.Linhas, 2);
+  EXPECT_EQ(r.Erros, 1);
+  EXPECT_NE(base.Mensagens.back().find("1 linha(s) do arquivo não importada(s)"),
+            std::string::npos);
+  const auto l = Linhas(*base.Conn, retorno);
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(N(l[0].at("SEQUENCIAL_TITULO_RECEBER")), 1001);
+  EXPECT_DOUBLE_EQ(N(l[0].at("VALOR_PAGO")), 1500.5);  // not the next U's 0
+  EXPECT_EQ(l[0].at("DATA_MOVIMENTO").AsDateTime(), Dia(28, 12, 2026));
+  EXPECT_EQ(N(l[1].at("LINHA")), 3);  // the failed T still counts
+  auto e = base.Conn->Prepare(
+      "SELECT E.LINHA, E.MENSAGEM FROM KAPRO_FIN.LOG_RETORNO_ERRO E "
+      "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = E.ID_LOG_RETORNO "
+      "WHERE L.SEQUENCIAL_RETORNO = :R");
+  e->SetParam("R", Variant(static_cast<int64_t>(retorno)));
+  e->Execute();
+  ASSERT_TRUE(e->Next());
+  EXPECT_EQ(e->AsInteger(0), 2);
+  EXPECT_NE(e->AsString(1).find("Forma de Desconto"), std::string::npos);
+  EXPECT_FALSE(e->Next());
+
+  // A U segment with no T segment before it is an error row too (1002 still fails).
+  const std::string so = DemoCnab240();
+  std::string semT = so.substr(0, 242 * 2) + so.substr(242 * 3);
+  const double outro = base.NovoRetorno(10);
+  const ResultadoImportacao r2 = base.Importa(outro, "CB281227.RET", semT);
+  EXPECT_EQ(r2.Linhas, 1);
+  EXPECT_EQ(r2.Erros, 2);
+}
+
+// A record whose account is not found never takes the pledge flag of the record before it.
+TEST_F(Retorno, PledgeFlagDoesNotCarryIntoTheNextRecord) {
+  const auto detalhe = [](int seq, int conta, const std::string& credito) {
+    return Registro(400, {{1, "1"},
+                          {21, "00090123409999996"},
+                          {38, Zeros(conta, 10) + Zeros(3002, 15)},
+                          {71, "00000000160"},
+                          {109, "02"},
+                          {111, "151226"},
+                          {296, credito},
+                          {395, Zeros(seq, 6)}});
+  };
+  const std::string bytes = teste::Arquivo(
+      {Registro(400, {{1, "02RETORNO"}, {77, "237"}, {395, "000001"}}), detalhe(2, 41, "201226"),
+       detalhe(3, 99, "211226"), Registro(400, {{1, "9"}, {395, "000004"}})});
+  const double retorno = base.NovoRetorno(40);
+  ASSERT_TRUE(base.Importa(retorno, "CB.RET", bytes).Importado);
+  const auto l = Linhas(*base.Conn, retorno);
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(N(l[0].at("SEQUENCIAL_CONTA_CORRENTE")), 41);
+  EXPECT_EQ(l[0].at("DATA_CREDITO").AsDateTime(), Dia(15, 12, 2026));  // pledged: occurrence
+  EXPECT_EQ(N(l[1].at("SEQUENCIAL_CONTA_CORRENTE")), 0);
+  EXPECT_EQ(l[1].at("DATA_CREDITO").AsDateTime(), Dia(21, 12, 2026));  // its own column
+}
+
+// An account key of another bank or company is refused.
+TEST_F(Retorno, AccountKeyOfAnotherBankIsRefused) {
+  std::string bytes = DemoCnab240();
+  // The first T segment names account 20 (Banco do Brasil) in its control number.
+  bytes.replace(242 * 2 + 105, 10, "0000000020");
+  const double retorno = base.NovoRetorno(10);
+  ASSERT_TRUE(base.Importa(retorno, "CB281226.RET", bytes).Importado);
+  const auto l = Linhas(*base.Conn, retorno);
+  EXPECT_NE(N(l[0].at("SEQUENCIAL_CONTA_CORRENTE")), 20);
+  EXPECT_NE(T(l[0].at("OBS_IMPORTACAO")).find("Chave Conta Corrente(20) de outra empresa ou banco"),
+            std::string::npos);
+}
+
+int64_t Postagens(teste::BaseRetorno& base) {
+  return base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO") +
+         base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.MOVIMENTO_BANCARIO") +
+         base.Conta(
+             "SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_RETORNO IS NOT "
+             "NULL") +
+         base.Conta(
+             "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE DATA_BAIXA IS NOT NULL "
+             "OR VALOR_RECEBIDO IS NOT NULL");
+}
+
+// Every write of the processing fails in turn: each failing run leaves nothing posted and the
+// return unprocessed; the run without a failure posts everything, once.
+TEST_F(Retorno, ProcessingIsAllOrNothingAndNeverTwice) {
+  const double retorno = base.NovoRetorno(10);
+  ASSERT_TRUE(base.Importa(retorno, "CB281226.RET", DemoCnab240()).Importado);
+  db::Connection& c = *base.Conn;
+  c.ExecSQL("CREATE TEMP TABLE FALHA (N INTEGER, ALVO INTEGER)");
+  c.ExecSQL("INSERT INTO FALHA (N, ALVO) VALUES (0, 0)");
+  const char* tabelas[] = {"TITULO_RECEBER",     "ARQUIVO_RETORNO",    "INSTRUCAO_TITULO",
+                           "MOVIMENTO_BANCARIO", "RECEBIMENTO_TITULO", "LOG_RETORNO",
+                           "LOG_RETORNO_ITEM",   "LOG_RETORNO_ERRO",   "RETORNO"};
+  for (const char* t : tabelas)
+    for (const char* evento : {"INSERT", "UPDATE"})
+      c.ExecSQL(std::string("CREATE TEMP TRIGGER F_") + t + "_" + evento + " BEFORE " + evento +
+                " ON KAPRO_FIN." + t +
+                " BEGIN UPDATE FALHA SET N = N + 1; "
+                "SELECT RAISE(ABORT, 'falha injetada') FROM FALHA WHERE N = ALVO; END");
+  int falhas = 0;
+  for (int alvo = 1; alvo < 200; ++alvo) {
+    c.ExecSQL("UPDATE FALHA SET N = 0, ALVO = :A", {Variant(alvo)});
+    ResultadoProcessamento p;
+    try {
+      p = base.Processa(retorno);
+    } catch (const std::exception&) {
+    }
+    if (p.Processado) break;
+    ++falhas;
+    EXPECT_EQ(Postagens(base), 0) << "write " << alvo;
+    EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.LOG_RETORNO WHERE PROCESSADO = 1"), 0);
+  }
+  EXPECT_GT(falhas, 10);
+  c.ExecSQL("UPDATE FALHA SET N = 0, ALVO = -1");
+  ASSERT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO"), 2);
+  const int64_t postagens = Postagens(base);
+  const ResultadoProcessamento segunda = base.Processa(retorno);
+  EXPECT_FALSE(segunda.Processado);
+  EXPECT_EQ(base.Mensagens.back(), "ATENÇÃO: Este retorno já foi processado!");
+  EXPECT_EQ(Postagens(base), postagens);
+}
+
+// A settling line without its title rejects the run: nothing is posted, the line is marked
+// and its error outlives the rollback.
+TEST_F(Retorno, RejectedRunMarksTheLineAndKeepsItsError) {
+  std::string bytes = DemoCnab240();
+  bytes.replace(242 * 2 + 105, 25, "0000000010000000000009999");  // no such title
+  bytes.replace(242 * 2 + 37, 20, "99999               ");
+  const double retorno = base.NovoRetorno(10);
+  ASSERT_TRUE(base.Importa(retorno, "CB281226.RET", bytes).Importado);
+  const ResultadoProcessamento p = base.Processa(retorno);
+  EXPECT_FALSE(p.Processado);
+  EXPECT_EQ(p.Rejeitados, 1);
+  EXPECT_EQ(Postagens(base), 0);
+  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = "
+                       ":R AND SITUACAO = 'R' AND REJEITADO = 1",
+                       {Variant(static_cast<int64_t>(retorno))}),
+            1);
+  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.LOG_RETORNO_ERRO"), 1);
+  EXPECT_EQ(base.Conta("SELECT REJEITADOS FROM KAPRO_FIN.LOG_RETORNO"), 1);
+  EXPECT_EQ(base.Mensagens.back(),
+            "Existe 1 linha(s) com inconsistência no Retorno.\rAcerte essas inconsistências e "
+            "tente processar novamente.");
+}
+
+}  // namespace
+}  // namespace kapro
