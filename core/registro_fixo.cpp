@@ -160,20 +160,25 @@ std::string ArquivoRegistros(std::span<const std::string> registros, int largura
 }
 
 void VerificarArquivo(std::string_view bytes, int largura) {
+  const int primeira = static_cast<int>(std::min(bytes.find("\r\n"), bytes.size()));
+  const int larguras[] = {largura < 0 ? primeira : largura};
+  VerificarArquivo(bytes, larguras);
+}
+
+void VerificarArquivo(std::string_view bytes, std::span<const int> larguras) {
   size_t numero = 0;
   for (size_t inicio = 0; inicio < bytes.size();) {
     const size_t fim = std::min(bytes.find("\r\n", inicio), bytes.size());
     const std::string_view r = bytes.substr(inicio, fim - inicio);
     inicio = fim + 2;
-    if (largura < 0) largura = static_cast<int>(r.size());
     const std::string registro = "Registro " + std::to_string(++numero);
     if (const auto c = std::find_if(r.begin(), r.end(), Controle); c != r.end()) {
       throw ECampoRegistro(registro + ": caractere de controle na posição " +
                            std::to_string(c - r.begin() + 1) + ". Nada foi gravado.");
     }
-    if (r.size() != static_cast<size_t>(largura)) {
+    if (std::find(larguras.begin(), larguras.end(), static_cast<int>(r.size())) == larguras.end()) {
       throw ECampoRegistro(registro + " com " + std::to_string(r.size()) +
-                           " posições; o leiaute tem " + std::to_string(largura) +
+                           " posições; o leiaute tem " + std::to_string(larguras.front()) +
                            ". Nada foi gravado.");
     }
   }

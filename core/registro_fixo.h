@@ -114,6 +114,9 @@ std::string ArquivoRegistros(std::span<const std::string> registros, int largura
 // `largura` characters (-1: the first record's width) or holds a control character (a stray
 // CR or LF among them) raises ECampoRegistro, so that nothing is written.
 void VerificarArquivo(std::string_view bytes, int largura = -1);
+// The same check for a file whose records may have any of the widths given (a CNAB 444
+// remittance: header and trailer of 400, details of 444).
+void VerificarArquivo(std::string_view bytes, std::span<const int> larguras);
 
 // Problems of a layout: fields out of order, overlapping, outside the record, of no width,
 // gaps and widths not adding up (complete layouts), repeated names, constants of the wrong

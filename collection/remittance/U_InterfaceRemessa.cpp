@@ -22,8 +22,12 @@ bool TInterfaceRemessa::ExibeMensagem(const std::string& texto, TtipoMensagem ti
   return Mensageiro ? Mensageiro(texto, tipo) : true;
 }
 
-bool TInterfaceRemessa::GravaArquivo(const std::string& bytes) {
-  VerificarArquivo(bytes);
+bool TInterfaceRemessa::GravaArquivo(const std::string& bytes, std::span<const int> larguras) {
+  if (larguras.empty()) {
+    VerificarArquivo(bytes);
+  } else {
+    VerificarArquivo(bytes, larguras);
+  }
   GravacaoRecusada = AntesDeGravar && !AntesDeGravar();
   if (GravacaoRecusada) return false;
   WriteFileBytes(nome_arquivo, bytes);

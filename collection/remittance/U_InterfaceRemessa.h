@@ -5,6 +5,7 @@
 // prepared queries and writes the file named by nome_arquivo.
 #include <exception>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,9 +41,10 @@ class TInterfaceRemessa {
   std::string nome_arquivo;
   // Writes the file's bytes to nome_arquivo once AntesDeGravar (when set) allows it: the
   // checks the generation runs over the rows the writer has just walked. False, and nothing
-  // written, when a check refused with its message. Records of another width than the first,
-  // or holding a control character, raise ECampoRegistro before anything is written.
-  bool GravaArquivo(const std::string& bytes);
+  // written, when a check refused with its message. Records of another width than `larguras`
+  // (empty: the first record's), or holding a control character, raise ECampoRegistro before
+  // anything is written.
+  bool GravaArquivo(const std::string& bytes, std::span<const int> larguras = {});
   std::function<bool()> AntesDeGravar;
   int rgLayout = kLayoutCnab400;
   data::Query qryRemessaCNAB400;

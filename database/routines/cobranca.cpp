@@ -183,6 +183,21 @@ std::string NumeroTituloSantander(std::string_view numero) {
   return nn + DigitoModulo11(nn, 9, false);
 }
 
+std::string NumeroTituloFinaxis(std::string_view carteira, std::string_view numero) {
+  const std::string nn = Zeros(numero, 10);
+  return nn + DigitoP7(Zeros(carteira, 2) + nn);
+}
+
+std::string NumeroTituloItau(std::string_view agencia, std::string_view conta,
+                             std::string_view carteira, std::string_view numero) {
+  const std::string nn = Zeros(numero, 8);
+  return nn + DigitoModulo10(Zeros(agencia, 4) + Zeros(conta, 5) + Zeros(carteira, 3) + nn);
+}
+
+std::string DigitoKobold(std::string_view chave) {
+  return DigitoP7(SoNumeros(chave));
+}
+
 void RegisterCobranca(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_FIN.VALOR_ABATIMENTO_REMESSA", Funcao(4, ValorAbatimentoRemessa));
   conn.RegisterRoutine("KAPRO_FIN.VALOR_COMPLEMENTO", Funcao(2, ValorComplementoInstrucao));
@@ -217,6 +232,18 @@ void RegisterCobranca(db::Connection& conn) {
       "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SICOOB", Funcao(3, [](db::RoutineCall& c) {
         return Variant(NumeroTituloSicoob(Texto(c.Arg(0)), Texto(c.Arg(1)), Texto(c.Arg(2))));
       }));
+  conn.RegisterRoutine("KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_FINAXIS",
+                       Funcao(2, [](db::RoutineCall& c) {
+                         return Variant(NumeroTituloFinaxis(Texto(c.Arg(0)), Texto(c.Arg(1))));
+                       }));
+  conn.RegisterRoutine(
+      "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_ITAU", Funcao(4, [](db::RoutineCall& c) {
+        return Variant(
+            NumeroTituloItau(Texto(c.Arg(0)), Texto(c.Arg(1)), Texto(c.Arg(2)), Texto(c.Arg(3))));
+      }));
+  conn.RegisterRoutine(
+      "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_KOBOLD",
+      Funcao(1, [](db::RoutineCall& c) { return Variant(DigitoKobold(Texto(c.Arg(0)))); }));
   conn.RegisterRoutine("KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SANTANDER",
                        Funcao(1, [](db::RoutineCall& c) {
                          return Variant(NumeroTituloSantander(Texto(c.Arg(0))));

@@ -20,5 +20,15 @@ std::string NumeroTituloBradesco(std::string_view carteira, std::string_view num
 std::string NumeroTituloSicoob(std::string_view agencia, std::string_view cedente,
                                std::string_view numero);
 std::string NumeroTituloSantander(std::string_view numero);
+// Finaxis' form (094): the number in 10 digits and the Bradesco digit over wallet and number.
+// UY3 (457), QI SCD (329) and BMP Money Plus (274) number as Bradesco does.
+std::string NumeroTituloFinaxis(std::string_view carteira, std::string_view numero);
+// Itaú's form: the number in 8 digits and its modulo-10 digit over agency, account, wallet and
+// number.
+std::string NumeroTituloItau(std::string_view agencia, std::string_view conta,
+                             std::string_view carteira, std::string_view numero);
+// The check digit the Kobold factoring appends to a nosso número: modulo 11 with weights 2 to
+// 7 over the digits of agency, account, wallet and number.
+std::string DigitoKobold(std::string_view chave);
 
 }  // namespace kapro::database::routines

@@ -2,6 +2,7 @@
 #include "collection/remittance/U_ArquivoRemessa.h"
 #include "collection/returns/U_ArquivoRetorno.h"
 #include "collection/returns/importador_retorno.h"
+#include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
 #include "framework/app/U_ExibeTela.h"
 #include "framework/app/U_Global_Library.h"
@@ -32,6 +33,203 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_cnab240(kapro::TInterfaceRemessa** fo
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCNAB240);
 }
 
+KAPRO_EXPORT void ex_gera_remessa_cobranca_bradesco(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBradesco);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sifra_bradesco(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSifraBradesco);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_ouribank(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaOuribank);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_athena(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaAthena);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_rural(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaRural);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_bradesco_factoring(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBradescoFactoring);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sulinvest(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSulInvest);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_bradesco_sacador(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBradescoSacador);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_vale_cred(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaValeCred);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sifra_opiniao(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSifraOpiniao);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_kobold(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaKobold);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_trend_bank(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaTrendBank);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_zfac(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaZFAC);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_bradesco_sacador_registro7(
+    kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBradescoSacadorRegistro7);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_qi_quata(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaQIQuata);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_qi_quata_v2(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaQIQuataV2);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_bradesco_generica(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBradescoGernerica);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_uy3(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaUY3);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_finaxis(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaFinaxis);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_BMP(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBMP);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_bocombbm(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBocomBBM);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_bocombradesco(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBocomCorrespBradesco);
+}
+
+KAPRO_EXPORT void ex_gera_remessa_cobranca_safra(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSafra);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_safrav1(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSafrav1);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_safrav2(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSafrav2);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_safrav3(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSafrav3);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_banconordeste(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBancoNordeste);
+}
+
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sofisa(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSofisa);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sofisav2(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSofisaV2);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sofisav2_sacador(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSofisaV2sacador);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sofisav3_sacador(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSofisaV3sacador);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sofisav4_sacador(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSofisaV4sacador);
+}
+
+KAPRO_EXPORT void ex_gera_remessa_cobranca_daycoval(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaDaycoval);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_daycovalv1(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaDaycovalv1);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_daycoval_102018(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaDaycovalv102018);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_daycovalv2(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaDaycovalV2);
+}
+
+KAPRO_EXPORT void ex_gera_remessa_cobranca_fibra(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaFibra);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_fibra_v3(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaFibraV3);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_fibra_v4(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaFibraV4);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_fibra_v5(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaFibraV5);
+}
+
+KAPRO_EXPORT void ex_gera_remessa_cobranca_voiter(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaVoiter);
+}
+
+KAPRO_EXPORT void ex_gera_remessa_cobranca_pine(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaPine);
+}
+
+KAPRO_EXPORT void ex_gera_remessa_cobranca_industrial_brasil(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaIndustrialBrasil);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_industrial_brasilv2(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaIndustrialBrasilV2);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_industrial_brasilv3(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaIndustrialBrasilV3);
+}
+
+KAPRO_EXPORT void ex_gera_remessa_cobranca_banestes(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBanestes);
+}
+
+KAPRO_EXPORT void ex_gera_remessa_cobranca_abc_brasil(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaAbcBrasil);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_abc_brasilv2(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaAbcBrasilV2);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_correspondente_autbank(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCorrespondenteAutBank);
+}
+
+KAPRO_EXPORT void ex_gera_remessa_cobranca_rendimento(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaRendimento);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_intercap(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaINTERCAP);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_rendimento_v2(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaRendimentoV2);
+}
+
+KAPRO_EXPORT void ex_gera_remessa_cobranca_factoring_na(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaFactoringNA);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_creditpartners(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCreditPartners);
+}
+
+KAPRO_EXPORT void ex_gera_remessa_cobranca_prosper(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaProsper);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_cruzeirodosul(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCruzeiroDoSul);
+}
+
+KAPRO_EXPORT void ex_gera_remessa_cobranca_votorantim(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaVotorantim);
+}
+
+KAPRO_EXPORT void ex_gera_remessa_cobranca_bic(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBic);
+}
+
+KAPRO_EXPORT void ex_gera_remessa_cobranca_indusval(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaIndusval);
+}
+
+KAPRO_EXPORT void ex_gera_remessa_cobranca_paulista(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaPaulista);
+}
 // The return road: the return list and the bank return importers.
 
 KAPRO_EXPORT void Ex_F_ArquivoRetorno(void* /*unused*/, bool modal) {
@@ -81,6 +279,114 @@ const kapro::ExportEntry kExports[] = {
     {"ex_gera_remessa_cobranca_cnab240",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_cnab240)},
     {"Ex_Host_GeraRemessa", reinterpret_cast<void*>(&Ex_Host_GeraRemessa)},
+    {"ex_gera_remessa_cobranca_bradesco",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_bradesco)},
+    {"ex_gera_remessa_cobranca_sifra_bradesco",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sifra_bradesco)},
+    {"ex_gera_remessa_cobranca_ouribank",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_ouribank)},
+    {"ex_gera_remessa_cobranca_athena", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_athena)},
+    {"ex_gera_remessa_cobranca_rural", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_rural)},
+    {"ex_gera_remessa_cobranca_bradesco_factoring",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_bradesco_factoring)},
+    {"ex_gera_remessa_cobranca_sulinvest",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sulinvest)},
+    {"ex_gera_remessa_cobranca_bradesco_sacador",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_bradesco_sacador)},
+    {"ex_gera_remessa_cobranca_vale_cred",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_vale_cred)},
+    {"ex_gera_remessa_cobranca_sifra_opiniao",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sifra_opiniao)},
+    {"ex_gera_remessa_cobranca_kobold", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_kobold)},
+    {"ex_gera_remessa_cobranca_trend_bank",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_trend_bank)},
+    {"ex_gera_remessa_cobranca_zfac", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_zfac)},
+    {"ex_gera_remessa_cobranca_bradesco_sacador_registro7",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_bradesco_sacador_registro7)},
+    {"ex_gera_remessa_cobranca_qi_quata",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_qi_quata)},
+    {"ex_gera_remessa_cobranca_qi_quata_v2",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_qi_quata_v2)},
+    {"ex_gera_remessa_cobranca_bradesco_generica",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_bradesco_generica)},
+    {"ex_gera_remessa_cobranca_uy3", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_uy3)},
+    {"ex_gera_remessa_cobranca_finaxis",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_finaxis)},
+    {"ex_gera_remessa_cobranca_BMP", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_BMP)},
+    {"ex_gera_remessa_cobranca_bocombbm",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_bocombbm)},
+    {"ex_gera_remessa_cobranca_bocombradesco",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_bocombradesco)},
+    {"ex_gera_remessa_cobranca_safra", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_safra)},
+    {"ex_gera_remessa_cobranca_safrav1",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_safrav1)},
+    {"ex_gera_remessa_cobranca_safrav2",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_safrav2)},
+    {"ex_gera_remessa_cobranca_safrav3",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_safrav3)},
+    {"ex_gera_remessa_cobranca_banconordeste",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_banconordeste)},
+    {"ex_gera_remessa_cobranca_sofisa", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sofisa)},
+    {"ex_gera_remessa_cobranca_sofisav2",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sofisav2)},
+    {"ex_gera_remessa_cobranca_sofisav2_sacador",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sofisav2_sacador)},
+    {"ex_gera_remessa_cobranca_sofisav3_sacador",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sofisav3_sacador)},
+    {"ex_gera_remessa_cobranca_sofisav4_sacador",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sofisav4_sacador)},
+    {"ex_gera_remessa_cobranca_daycoval",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_daycoval)},
+    {"ex_gera_remessa_cobranca_daycovalv1",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_daycovalv1)},
+    {"ex_gera_remessa_cobranca_daycoval_102018",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_daycoval_102018)},
+    {"ex_gera_remessa_cobranca_daycovalv2",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_daycovalv2)},
+    {"ex_gera_remessa_cobranca_fibra", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_fibra)},
+    {"ex_gera_remessa_cobranca_fibra_v3",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_fibra_v3)},
+    {"ex_gera_remessa_cobranca_fibra_v4",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_fibra_v4)},
+    {"ex_gera_remessa_cobranca_fibra_v5",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_fibra_v5)},
+    {"ex_gera_remessa_cobranca_voiter", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_voiter)},
+    {"ex_gera_remessa_cobranca_pine", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_pine)},
+    {"ex_gera_remessa_cobranca_industrial_brasil",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_industrial_brasil)},
+    {"ex_gera_remessa_cobranca_industrial_brasilv2",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_industrial_brasilv2)},
+    {"ex_gera_remessa_cobranca_industrial_brasilv3",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_industrial_brasilv3)},
+    {"ex_gera_remessa_cobranca_banestes",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_banestes)},
+    {"ex_gera_remessa_cobranca_abc_brasil",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_abc_brasil)},
+    {"ex_gera_remessa_cobranca_abc_brasilv2",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_abc_brasilv2)},
+    {"ex_gera_remessa_cobranca_correspondente_autbank",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_correspondente_autbank)},
+    {"ex_gera_remessa_cobranca_rendimento",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_rendimento)},
+    {"ex_gera_remessa_cobranca_intercap",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_intercap)},
+    {"ex_gera_remessa_cobranca_rendimento_v2",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_rendimento_v2)},
+    {"ex_gera_remessa_cobranca_factoring_na",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_factoring_na)},
+    {"ex_gera_remessa_cobranca_creditpartners",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_creditpartners)},
+    {"ex_gera_remessa_cobranca_prosper",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_prosper)},
+    {"ex_gera_remessa_cobranca_cruzeirodosul",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_cruzeirodosul)},
+    {"ex_gera_remessa_cobranca_votorantim",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_votorantim)},
+    {"ex_gera_remessa_cobranca_bic", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_bic)},
+    {"ex_gera_remessa_cobranca_indusval",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_indusval)},
+    {"ex_gera_remessa_cobranca_paulista",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_paulista)},
     {"Ex_F_ArquivoRetorno", reinterpret_cast<void*>(&Ex_F_ArquivoRetorno)},
     {"ex_importa_retorno_cobranca_cnab240",
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_cnab240)},

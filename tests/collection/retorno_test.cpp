@@ -210,7 +210,7 @@ TEST_F(Retorno, RoundTripOfBradescoTitlesInCnab400) {
   auto q = base.Conn->Prepare(
       "SELECT SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_CONTA_CORRENTE, NUMERO_TITULO_BANCO, "
       "ROUND(VALOR * 100) FROM KAPRO_FIN.TITULO_RECEBER WHERE CODIGO_BANCO = 237 "
-      "AND CODIGO_EMPRESA = 1 ORDER BY 1");
+      "AND CODIGO_EMPRESA = 1 AND SEQUENCIAL_CONTA_CORRENTE = 40 ORDER BY 1");
   q->Execute();
   std::vector<std::pair<double, double>> titulos;
   while (q->Next()) {

@@ -175,6 +175,34 @@ TEST_F(HostTest, RemessaGeneratesTheDemoRemittanceAndRefusesItsRepetition) {
   }
 }
 
+// The demo remittances of 400 positions, each through the writer its account or bank names:
+// Bradesco (950), the factoring account at Bradesco (951), Safra (960, a rebate in a record of
+// its own) and Banco do Nordeste (970).
+TEST_F(HostTest, RemessaGeneratesTheDemoCnab400Remittances) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const struct {
+    const char* remessa;
+    qsizetype registros;
+    const char* banco;  // at 77 of the header
+  } casos[] = {{"950", 4, "237BRADESCO"},
+               {"951", 4, "237BRADESCO"},
+               {"960", 5, "422BANCO SAFRA"},
+               {"970", 4, "004B.DO NORDESTE"}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.remessa);
+    const Result r = RunHost({"remessa", db, caso.remessa, "--dir", dir.path()});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QFile f(r.out.trimmed().split("\n").back());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_EQ(bytes.size(), caso.registros * 402);
+    for (qsizetype i = 0; i < bytes.size(); i += 402) EXPECT_EQ(bytes.mid(i + 400, 2), "\r\n");
+    EXPECT_TRUE(bytes.startsWith("01REMESSA01COBRANCA"));
+    EXPECT_EQ(bytes.mid(76, qstrlen(caso.banco)), caso.banco);
+    EXPECT_EQ(bytes.mid((caso.registros - 1) * 402, 1), "9");
+  }
+}
+
 // The demo payment run through Finarel's CNAB 240 writer, then the bank's answer to that file
 // read back by the return reader of its bank.
 TEST_F(HostTest, PagamentoSendsTheDemoRunAndRetornoPagamentoReadsTheBanksAnswer) {

@@ -49,7 +49,10 @@ TEST_F(AuditoriaTest, WritesOnlyWhenSwitchedOnForAUserAfterABrowseForm) {
   conn().ExecSQL("INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE) VALUES (1)");
   GravaLogAuditoria(conn(), log, "update", "F_Nota_Faturada");
   EXPECT_FALSE(conn().InTransaction());  // the block commits the caller's work as well
-  EXPECT_EQ(conn().SelectValue("SELECT COUNT(*) FROM KAPRO_VEN.ENTIDADE").AsInteger(), 1);
+  EXPECT_EQ(conn()
+                .SelectValue("SELECT COUNT(*) FROM KAPRO_VEN.ENTIDADE WHERE ID_ENTIDADE = 1")
+                .AsInteger(),
+            1);
   auto row = conn().Prepare("SELECT USUARIO, FORM, ACTION, OBSERVACAO FROM KAPRO.LOG_KAPRO");
   row->Execute();
   ASSERT_TRUE(row->Next());

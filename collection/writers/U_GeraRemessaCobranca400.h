@@ -1,0 +1,76 @@
+#pragma once
+// The collection remittance writers of 400 positions: the Bradesco CNAB 400 and its variants
+// for correspondent banks and factoring firms, and the CNAB 400 of other banks. Each writes the
+// file named by form.nome_arquivo from form.qryRemessaCNAB400; a layout choice it does not accept
+// is refused with a message and no file, and a value that does not fit its field raises
+// ECampoRegistro naming the title and the field, with no file written.
+#include "collection/remittance/U_InterfaceRemessa.h"
+
+namespace kapro {
+
+void GeraRemessaCobrancaBradesco(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSifraBradesco(TInterfaceRemessa& form);
+void GeraRemessaCobrancaOuribank(TInterfaceRemessa& form);
+void GeraRemessaCobrancaAthena(TInterfaceRemessa& form);
+void GeraRemessaCobrancaRural(TInterfaceRemessa& form);
+void GeraRemessaCobrancaBradescoFactoring(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSulInvest(TInterfaceRemessa& form);
+void GeraRemessaCobrancaBradescoSacador(TInterfaceRemessa& form);
+void GeraRemessaCobrancaValeCred(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSifraOpiniao(TInterfaceRemessa& form);
+void GeraRemessaCobrancaKobold(TInterfaceRemessa& form);
+void GeraRemessaCobrancaTrendBank(TInterfaceRemessa& form);
+void GeraRemessaCobrancaZFAC(TInterfaceRemessa& form);
+void GeraRemessaCobrancaBradescoSacadorRegistro7(TInterfaceRemessa& form);
+void GeraRemessaCobrancaQIQuata(TInterfaceRemessa& form);
+void GeraRemessaCobrancaQIQuataV2(TInterfaceRemessa& form);
+void GeraRemessaCobrancaBradescoGernerica(TInterfaceRemessa& form);
+void GeraRemessaCobrancaUY3(TInterfaceRemessa& form);
+void GeraRemessaCobrancaFinaxis(TInterfaceRemessa& form);
+void GeraRemessaCobrancaBMP(TInterfaceRemessa& form);
+void GeraRemessaCobrancaBocomBBM(TInterfaceRemessa& form);
+void GeraRemessaCobrancaBocomCorrespBradesco(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSafra(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSafrav1(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSafrav2(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSafrav3(TInterfaceRemessa& form);
+void GeraRemessaCobrancaBancoNordeste(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSofisa(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSofisaV2(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSofisaV2sacador(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSofisaV3sacador(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSofisaV4sacador(TInterfaceRemessa& form);
+void GeraRemessaCobrancaDaycoval(TInterfaceRemessa& form);
+void GeraRemessaCobrancaDaycovalv1(TInterfaceRemessa& form);
+void GeraRemessaCobrancaDaycovalv102018(TInterfaceRemessa& form);
+void GeraRemessaCobrancaDaycovalV2(TInterfaceRemessa& form);
+void GeraRemessaCobrancaFibra(TInterfaceRemessa& form);
+void GeraRemessaCobrancaFibraV3(TInterfaceRemessa& form);
+void GeraRemessaCobrancaFibraV4(TInterfaceRemessa& form);
+void GeraRemessaCobrancaFibraV5(TInterfaceRemessa& form);
+void GeraRemessaCobrancaVoiter(TInterfaceRemessa& form);
+void GeraRemessaCobrancaPine(TInterfaceRemessa& form);
+void GeraRemessaCobrancaIndustrialBrasil(TInterfaceRemessa& form);
+void GeraRemessaCobrancaIndustrialBrasilV2(TInterfaceRemessa& form);
+void GeraRemessaCobrancaIndustrialBrasilV3(TInterfaceRemessa& form);
+void GeraRemessaCobrancaBanestes(TInterfaceRemessa& form);
+void GeraRemessaCobrancaAbcBrasil(TInterfaceRemessa& form);
+void GeraRemessaCobrancaAbcBrasilV2(TInterfaceRemessa& form);
+void GeraRemessaCobrancaCorrespondenteAutBank(TInterfaceRemessa& form);
+void GeraRemessaCobrancaRendimento(TInterfaceRemessa& form);
+void GeraRemessaCobrancaINTERCAP(TInterfaceRemessa& form);
+void GeraRemessaCobrancaRendimentoV2(TInterfaceRemessa& form);
+void GeraRemessaCobrancaFactoringNA(TInterfaceRemessa& form);
+void GeraRemessaCobrancaCreditPartners(TInterfaceRemessa& form);
+void GeraRemessaCobrancaProsper(TInterfaceRemessa& form);
+void GeraRemessaCobrancaCruzeiroDoSul(TInterfaceRemessa& form);
+void GeraRemessaCobrancaVotorantim(TInterfaceRemessa& form);
+void GeraRemessaCobrancaBic(TInterfaceRemessa& form);
+void GeraRemessaCobrancaIndusval(TInterfaceRemessa& form);
+void GeraRemessaCobrancaPaulista(TInterfaceRemessa& form);
+
+// A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
+using Rotina400 = void (*)(TInterfaceRemessa& form);
+Rotina400 RotinaRemessa400(std::string_view exportacao);
+
+}  // namespace kapro

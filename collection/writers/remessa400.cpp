@@ -1,0 +1,627 @@
+#include "collection/writers/remessa400.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "collection/writers/U_GeraRemessaCobranca400.h"
+#include "collection/writers/texto_remessa.h"
+#include "core/Rotinas.h"
+
+namespace kapro {
+
+namespace {
+
+constexpr int kLayoutCnab444 = 2;
+
+std::string Prefixo(const std::string& titulo) {
+  return titulo.empty() ? std::string() : "Título " + titulo + ": ";
+}
+
+// Rule D2: the nosso número upper-cased and trimmed; ".", "0" or nothing is twelve zeros.
+std::string NossoNumeroD2(const Linha400& l, std::string_view coluna) {
+  const std::string nn = Maiusculas(Aparado(l.Texto(coluna)));
+  return nn.empty() || nn == "." || nn == "0" ? std::string(12, '0') : nn;
+}
+
+bool Multa(const Linha400& l) {
+  return l.Numero("PORCENTAGEM_MULTA_CHAR") > 0;
+}
+
+std::string Coluna(const Linha400& l, std::string_view c) {
+  return Aparado(l.Texto(c));
+}
+
+// The fields of the Bradesco model and of most of its variants, by name.
+// clang-format off
+const RegraCampo kRegrasComuns[] = {
+    {"CODIGO_EMPRESA", [](const Linha400& l) { return Coluna(l, "CODIGO_EMPRESA_BANCO"); }},
+    {"NOME_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("NOME_EMPRESA")); }},
+    {"DATA_REMESSA", [](const Linha400& l) { return Coluna(l, "DATA_REMESSA"); }},
+    {"NUMERO_REMESSA", [](const Linha400& l) { return Coluna(l, "NUMERO_REMESSA"); }},
+    {"DESC_BANCO", [](const Linha400& l) { return Livre(l.Texto("DESC_BANCO")); }},
+    {"IDENTIFICACAO_EMPRESA",
+     [](const Linha400& l) { return Coluna(l, "IDENTIFICACAO_EMPRESA_COBRANCA"); }},
+    {"BENEFICIARIO", [](const Linha400& l) { return l.Beneficiario(); }},
+    {"CONTA", [](const Linha400& l) { return l.Conta(); }},
+    {"SEU_NUMERO", [](const Linha400& l) { return Maiusculas(Coluna(l, "SEU_NUMERO")); }},
+    {"CODIGO_MULTA", [](const Linha400& l) { return std::string(Multa(l) ? "2" : "0"); }},
+    {"PERCENTUAL_MULTA", [](const Linha400& l) {
+       return Multa(l) ? Coluna(l, "PORCENTAGEM_MULTA_CHAR") : std::string(); }},
+    {"NOSSO_NUMERO", [](const Linha400& l) { return NossoNumeroD2(l, "NOSSO_NUMERO"); }},
+    {"NOSSO_NUMERO_BRADESCO",
+     [](const Linha400& l) { return NossoNumeroD2(l, "NOSSO_NUMERO_BRADESCO"); }},
+    {"EMISSAO_BOLETO",
+     [](const Linha400& l) { return std::string(l.Inteiro("IMPRIME_BOLETO") == 1 ? "2" : "1"); }},
+    {"INSTRUCAO", [](const Linha400& l) { return Coluna(l, "CODIGO_INSTRUCAO_COBRANCA"); }},
+    {"NUMERO_TITULO", [](const Linha400& l) { return Maiusculas(Coluna(l, "NUMERO_TITULO")); }},
+    {"VENCIMENTO", [](const Linha400& l) { return Coluna(l, "DATA_VENCIMENTO"); }},
+    {"VALOR", [](const Linha400& l) { return Coluna(l, "VALOR"); }},
+    {"ESPECIE", [](const Linha400& l) {
+       const std::string e = l.Texto("ESPECIE_BOLETO");
+       return std::string(e == "DM" ? "01" : e == "NP" ? "02" : "99"); }},
+    {"ACEITE",
+     [](const Linha400& l) { return std::string(l.Texto("ACEITE_COBRANCA") == "S" ? "A" : "N"); }},
+    {"EMISSAO", [](const Linha400& l) { return Coluna(l, "DATA_EMISSAO"); }},
+    {"INSTRUCAO_1", [](const Linha400& l) { return Coluna(l, "INSTRUCAO_1"); }},
+    {"INSTRUCAO_2", [](const Linha400& l) { return Coluna(l, "INSTRUCAO_2"); }},
+    {"MORA", [](const Linha400& l) { return Coluna(l, "VALOR_MORA_DIARIA"); }},
+    {"DATA_DESCONTO", [](const Linha400& l) { return Coluna(l, "DATA_DESCONTO"); }},
+    {"DESCONTO", [](const Linha400& l) {
+       if (!DescontoDobrado(l)) return Coluna(l, "VALOR_DESCONTO");
+       return Inteiro(l.Numero("VALOR_DESCONTO") + l.Numero("VALOR_ABATIMENTO"), l, "DESCONTO"); }},
+    {"ABATIMENTO", [](const Linha400& l) {
+       return DescontoDobrado(l) ? std::string() : Coluna(l, "VALOR_ABATIMENTO"); }},
+    {"TIPO_INSCRICAO", [](const Linha400& l) { return Coluna(l, "TIPO_INSCRICAO_CLIENTE"); }},
+    {"INSCRICAO", [](const Linha400& l) { return Coluna(l, "CPF_CNPJ_CLIENTE"); }},
+    {"NOME_SACADO", [](const Linha400& l) { return Livre(l.Texto("RAZAO_SOCIAL_CLIENTE")); }},
+    {"ENDERECO_FORMATADO",
+     [](const Linha400& l) { return Livre(l.Texto("ENDERECO_CLIENTE_FORMATADO")); }},
+    {"ENDERECO", [](const Linha400& l) { return Livre(l.Texto("ENDERECO_CLIENTE")); }},
+    {"BAIRRO", [](const Linha400& l) { return Livre(l.Texto("BAIRRO_CLIENTE")); }},
+    {"CIDADE", [](const Linha400& l) { return Livre(l.Texto("CIDADE_CLIENTE")); }},
+    {"UF", [](const Linha400& l) { return Livre(l.Texto("UF_CLIENTE")); }},
+    {"CEP", [](const Linha400& l) { return Coluna(l, "CEP_CLIENTE"); }},
+    {"FONE", [](const Linha400& l) { return Livre(l.Texto("FONE_CLIENTE")); }},
+    {"AVALISTA", [](const Linha400& l) {
+       return l.Inteiro("IMPRIME_SACADOR_AVALISTA") == 1 ? Livre(l.Texto("SACADOR_AVALISTA"))
+                                                          : std::string(); }},
+    {"CPF_AVALISTA", [](const Linha400& l) { return Coluna(l, "CPF_CNPJ_AVALISTA"); }},
+    {"AVALISTA_PREENCHIDO",
+     [](const Linha400& l) { return Livre(l.Texto("SACADOR_AVALISTA_PREENCHIDO")); }},
+    {"CHAVE_NFE", [](const Linha400& l) { return Coluna(l, "CHAVE_ACESSO_NFE"); }},
+    {"NOTA_SAIDA", [](const Linha400& l) { return Maiusculas(Coluna(l, "NOTA_SAIDA")); }},
+    {"NOTA_FISCAL", [](const Linha400& l) { return Maiusculas(Coluna(l, "NOTA_FISCAL")); }},
+    {"VALOR_DESCONTO", [](const Linha400& l) { return Coluna(l, "VALOR_DESCONTO"); }},
+    {"VALOR_ABATIMENTO", [](const Linha400& l) { return Coluna(l, "VALOR_ABATIMENTO"); }},
+    {"DIAS_PROTESTO", [](const Linha400& l) { return Coluna(l, "DIAS_PROTESTO"); }},
+    {"MOEDA", [](const Linha400& l) { return Coluna(l, "MOEDA"); }},
+    {"CARTEIRA", [](const Linha400& l) { return Primeiros(l.Texto("CARTEIRA_IMPRESSAO"), 1); }},
+    {"ACEITE_AB",
+     [](const Linha400& l) { return std::string(l.Texto("ACEITE_COBRANCA") == "S" ? "A" : "B"); }},
+    {"TIPO_INSCRICAO_EMPRESA", [](const Linha400& l) { return Coluna(l, "TIPO_INSCRICAO_EMPRESA"); }},
+    {"INSCRICAO_EMPRESA", [](const Linha400& l) { return Coluna(l, "INSCRICAO_EMPRESA"); }},
+    {"CODIGO_BANCO", [](const Linha400& l) { return Coluna(l, "CODIGO_BANCO"); }},
+    {"DESCONTO_SOMADO", [](const Linha400& l) {
+       return Inteiro(l.Numero("VALOR_DESCONTO") + l.Numero("VALOR_ABATIMENTO"), l,
+                      "DESCONTO_SOMADO"); }},
+    {"TIPO_INSCRICAO_SACADOR", [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO_SACADOR")); }},
+    {"TIPO_INSCRICAO_SACADOR2", [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO_SACADOR2")); }},
+    {"INSCRICAO_EMPRESA_SACADOR",
+     [](const Linha400& l) { return Aparado(l.Texto("INSCRICAO_EMPRESA_SACADOR")); }},
+    {"VALOR_NOTA", [](const Linha400& l) { return Aparado(l.Texto("VALOR_TOTAL_NOTA_FORMATADO")); }},
+    {"DATA_EMISSAO_NOTA", [](const Linha400& l) { return Aparado(l.Texto("DATA_EMISSAO_NOTA")); }},
+    {"CODIGO_MULTA_PERCENTUAL", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "2" : "0"); }},
+    {"INDICADOR_MULTA", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "01" : "00"); }},
+    {"PORCENTAGEM_MULTA_4C", [](const Linha400& l) { return Coluna(l, "PORCENTAGEM_MULTA_4C"); }},
+    {"NOSSO_NUMERO_8", [](const Linha400& l) {
+       return TInterfaceRemessa::RetZero(Aparado(l.Texto("NOSSO_NUMERO")), 8); }},
+    {"ESPECIE_ZEROS", [](const Linha400& l) {
+       return TInterfaceRemessa::RetZero(Aparado(l.Texto("ESPECIE_BOLETO")), 2); }},
+    {"CARTEIRA_IMPRESSAO", [](const Linha400& l) { return Aparado(l.Texto("CARTEIRA_IMPRESSAO")); }},
+    {"NUMERO_TITULO_ZEROS", [](const Linha400& l) {
+       return TInterfaceRemessa::RetZero(Aparado(l.Texto("NUMERO_TITULO")), 10); }},
+    {"ACEITE_PRIMEIRA", [](const Linha400& l) {
+       return std::string(Maiusculas(Primeiros(l.Texto("ACEITE_COBRANCA"), 1)) == "S" ? "A" : "N"); }},
+    {"NOSSO_NUMERO_CARTEIRA_6", [](const Linha400& l) { return NossoNumeroCarteira(l, "6"); }},
+    {"NOSSO_NUMERO_13", [](const Linha400& l) { return NossoNumeroPreenchido(l, 13); }},
+    {"NOSSO_NUMERO_11", [](const Linha400& l) { return NossoNumeroPreenchido(l, 11); }},
+    {"CEP_SACADOR", [](const Linha400& l) { return Aparado(l.Texto("CEP_SACADOR")); }},
+    {"ESTADO_SACADOR", [](const Linha400& l) { return Livre(l.Texto("ESTADO_SACADOR")); }},
+    {"LOGRADOURO_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("LOGRADOURO_SACADOR")); }},
+    {"BAIRRO_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("BAIRRO_SACADOR")); }},
+    {"CIDADE_EMPRESA", [](const Linha400& l) { return Livre(l.Texto("CIDADE_SACADOR")); }},
+    {"NOME_REMESSA", [](const Linha400& l) {
+       return Livre(l.Texto(PelaEmpresa(l) ? "NOME_EMPRESA" : "NOME_BANCO")); }},
+    {"INSCRICAO_REMESSA", [](const Linha400& l) {
+       return Aparado(l.Texto(PelaEmpresa(l) ? "INSCRICAO_EMPRESA" : "INSCRICAO_AGENCIA")); }},
+    {"IDENTIFICACAO_EMPRESA_ZEROS", [](const Linha400& l) {
+       return TInterfaceRemessa::RetZero(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA"), 20); }},
+    {"NOME_BANCO", [](const Linha400& l) { return Livre(l.Texto("NOME_BANCO")); }},
+    {"ACEITE_CONTA",
+     [](const Linha400& l) { return Maiusculas(Primeiros(l.Texto("ACEITE_COBRANCA"), 1)); }},
+    {"MORA_NUMERO", [](const Linha400& l) {
+       return Inteiro(l.Numero("VALOR_MORA_DIARIA"), l, "MORA_NUMERO"); }},
+    {"NOSSO_NUMERO_10", [](const Linha400& l) { return NossoNumeroPreenchido(l, 10); }},
+    {"VENCIMENTO_FINAL", [](const Linha400& l) { return Aparado(l.Texto("DATA_VENCIMENTO")); }},
+    {"CODIGO_EMPRESA_BANCO", [](const Linha400& l) { return Aparado(l.Texto("CODIGO_EMPRESA_BANCO")); }},
+    // The first ten characters of the title's own number: the account's key.
+    {"NOSSO_NUMERO_12", [](const Linha400& l) { return NossoNumeroPreenchido(l, 12); }},
+    {"IDENTIFICACAO_10", [](const Linha400& l) {
+       return TInterfaceRemessa::RetZero(Aparado(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA")), 10); }},
+    {"CARTEIRA_REMESSA",
+     [](const Linha400& l) { return Maiusculas(Primeiros(l.Texto("CARTEIRA_REMESSA"), 1)); }},
+    {"MORA_12", [](const Linha400& l) { return SemZerosAEsquerda(l, "VALOR_MORA_DIARIA"); }},
+    {"ENDERECO_AVALISTA",
+     [](const Linha400& l) { return Livre(l.EnderecoAvalista().at(0)); }},
+    {"CEP_AVALISTA", [](const Linha400& l) { return Aparado(l.EnderecoAvalista().at(1)); }},
+    {"CIDADE_AVALISTA", [](const Linha400& l) { return Livre(l.EnderecoAvalista().at(2)); }},
+    {"UF_AVALISTA", [](const Linha400& l) { return Livre(l.EnderecoAvalista().at(3)); }},
+};
+// clang-format on
+
+// Renders the records of one writer: a record per layout, filled again for each row.
+class Montador {
+ public:
+  Montador(const Escritor400& escritor, const Linha400& linha)
+      : escritor_(escritor), linha_(linha) {}
+
+  void Acrescenta(std::string& saida, const LayoutFixo& layout, long long numero) {
+    Registro& registro = DoLayout(layout);
+    RegistroFixo& r = registro.Valores;
+    r.Limpa();
+    for (size_t i = 0; i < layout.campos.size(); ++i) {
+      const CampoFixo& c = layout.campos[i];
+      if (!c.TemValor()) continue;
+      r.Set(c.nome,
+            registro.Regras[i] == nullptr ? std::to_string(numero) : registro.Regras[i](linha_));
+    }
+    saida += r.Monta(linha_.Titulo());
+    saida += "\r\n";
+  }
+
+ private:
+  // A record of a layout and the rule of each of its fields (null: the record's number).
+  struct Registro {
+    RegistroFixo Valores;
+    std::vector<Regra400> Regras;
+  };
+
+  Regra400 Regra(const CampoFixo& c) const {
+    if (c.nome == kCampoSequencial) return nullptr;
+    for (const auto regras :
+         {escritor_.Regras, escritor_.RegrasFamilia, std::span<const RegraCampo>(kRegrasComuns)}) {
+      for (const RegraCampo& r : regras) {
+        if (r.campo == c.nome) return r.regra;
+      }
+    }
+    throw ECampoRegistro("Campo " + std::string(c.nome) + " sem regra de preenchimento");
+  }
+  Registro& DoLayout(const LayoutFixo& layout) {
+    auto it = registros_.find(&layout);
+    if (it != registros_.end()) return it->second;
+    Registro registro{RegistroFixo(layout), {}};
+    for (const CampoFixo& c : layout.campos) {
+      registro.Regras.push_back(c.TemValor() ? Regra(c) : nullptr);
+    }
+    return registros_.emplace(&layout, std::move(registro)).first->second;
+  }
+
+  const Escritor400& escritor_;
+  const Linha400& linha_;
+  std::map<const LayoutFixo*, Registro> registros_;
+};
+
+}  // namespace
+
+std::string Aparado(std::string_view texto) {
+  return RetiraEspacos(texto);
+}
+
+std::string Livre(std::string_view texto) {
+  return TextoNome(RetiraEspacos(texto));
+}
+
+std::string SemZerosAEsquerda(const Linha400& l, std::string_view coluna) {
+  const std::string valor = Aparado(l.Texto(coluna));
+  const size_t primeiro = valor.find_first_not_of('0');
+  return primeiro == std::string::npos ? std::string() : valor.substr(primeiro);
+}
+
+bool DescontoDobrado(const Linha400& l) {
+  return l.Numero("POSSUE_APENAS_INST_ABATIMENTO") == 0 && l.Numero("TIPO_COBRANCA") == 2;
+}
+
+std::string NossoNumeroPreenchido(const Linha400& l, int largura) {
+  return TInterfaceRemessa::RetZero(Maiusculas(Aparado(l.Texto("NOSSO_NUMERO"))), largura);
+}
+
+std::string NossoNumeroCarteira(const Linha400& l, std::string_view carteira) {
+  return Aparado(l.Texto("CARTEIRA_IMPRESSAO")) == carteira ? NossoNumeroPreenchido(l, 11)
+                                                            : std::string(11, '0');
+}
+
+bool MultaPercentual(const Linha400& l) {
+  return l.Numero("PORCENTAGEM_MULTA") > 0;
+}
+
+bool PelaEmpresa(const Linha400& l) {
+  return l.Texto("TIPO_CNPJ_REMESSA") == "E";
+}
+
+bool TemNotaSaida(const Linha400& l) {
+  return !l.Nulo("NOTA_SAIDA");
+}
+
+std::string Ajustado(const Linha400& l, std::string_view coluna, int largura) {
+  const std::string valor = Aparado(l.Texto(coluna));
+  if (static_cast<int>(valor.size()) > largura) {
+    throw ECampoRegistro(Prefixo(l.Titulo()) + "Valor \"" + valor + "\" não cabe no campo " +
+                         std::string(coluna) + " (" + std::to_string(largura) + " posições)");
+  }
+  return TInterfaceRemessa::RetZero(valor, largura);
+}
+
+std::string SoAlfanumericos(std::string_view texto) {
+  std::string saida;
+  for (size_t i = 0; i < texto.size(); ++i) {
+    const auto c = static_cast<unsigned char>(texto[i]);
+    if ((c & 0xC0) == 0x80) continue;  // one blank for a character of several bytes
+    saida += std::isalnum(c) != 0 && c < 0x80 ? static_cast<char>(c) : ' ';
+  }
+  return saida;
+}
+
+std::string Primeiros(std::string_view texto, size_t n) {
+  size_t i = 0;
+  for (size_t lidos = 0; i < texto.size() && lidos < n; ++lidos) {
+    do ++i;
+    while (i < texto.size() && (static_cast<unsigned char>(texto[i]) & 0xC0) == 0x80);
+  }
+  return std::string(texto.substr(0, i));
+}
+
+std::string Ultimos(std::string_view texto, size_t n) {
+  size_t i = texto.size();
+  for (size_t lidos = 0; i > 0 && lidos < n; ++lidos) {
+    do --i;
+    while (i > 0 && (static_cast<unsigned char>(texto[i]) & 0xC0) == 0x80);
+  }
+  return std::string(texto.substr(i));
+}
+
+std::string Centavos(double valor, bool bancario) {
+  const double centavos = valor * 100;
+  return std::to_string(bancario ? static_cast<long long>(std::nearbyint(centavos))
+                                 : std::llround(centavos));
+}
+
+std::string Inteiro(double valor, const Linha400& linha, std::string_view campo) {
+  const long long inteiro = std::llround(valor);
+  if (inteiro < 0) {
+    throw ECampoRegistro(Prefixo(linha.Titulo()) + "valor negativo (" + std::to_string(inteiro) +
+                         ") no campo " + std::string(campo));
+  }
+  return std::to_string(inteiro);
+}
+
+Linha400::Linha400(TInterfaceRemessa& form, bool enderecoAvalista)
+    : form_(form), q_(form.qryRemessaCNAB400) {
+  Avanca();
+  totalLinhas_ = Inteiro("TOTAL_LINHAS");
+  beneficiario_ = Identificacao(4);
+  conta_ = Identificacao(3);
+  if (!enderecoAvalista) return;
+  data::Query& r7 = form.Q_BradescoRegistro7;
+  r7.Close();
+  r7.ParamByName("CNPJ").SetValue(Variant(Texto("CPF_CNPJ_AVALISTA")));
+  r7.Open();
+  if (r7.Eof()) return;
+  for (const char* c : {"ENDERECO", "CEP", "CIDADE", "UF"}) {
+    endereco_.push_back(r7.FieldByName(c).AsString());
+  }
+}
+
+std::string Linha400::Identificacao(int carteira) const {
+  return Ajustado(*this, "CARTEIRA_IMPRESSAO", carteira) + Ajustado(*this, "PREFIXO_AGENCIA", 5) +
+         Ajustado(*this, "CONTA_CORRENTE", 7) + Ajustado(*this, "DIGITO_CONTA_CORRENTE", 1);
+}
+
+const data::Field* Linha400::Campo(std::string_view coluna) const {
+  if (q_.Eof() && q_.Bof()) return nullptr;  // no rows: every column empty
+  return &q_.FieldByName(std::string(coluna));
+}
+
+std::string Linha400::Texto(std::string_view coluna) const {
+  const data::Field* f = Campo(coluna);
+  return f == nullptr ? std::string() : f->AsString();
+}
+
+bool Linha400::Nulo(std::string_view coluna) const {
+  const data::Field* f = Campo(coluna);
+  return f == nullptr || f->Value().IsNull();
+}
+
+double Linha400::Numero(std::string_view coluna) const {
+  const data::Field* f = Campo(coluna);
+  if (f == nullptr || f->IsNull()) return 0;
+  if (f->DataType() != data::FieldType::String) return f->AsFloat();
+  std::string texto = Aparado(f->AsString());
+  if (texto.empty()) return 0;
+  std::replace(texto.begin(), texto.end(), ',', '.');
+  double valor = 0;
+  const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+  if (erro != std::errc() || fim != texto.data() + texto.size()) {
+    throw ECampoRegistro(Prefixo(titulo_) + "o campo " + std::string(coluna) + " (\"" + texto +
+                         "\") não é um número");
+  }
+  return valor;
+}
+
+long long Linha400::Inteiro(std::string_view coluna) const {
+  return std::llround(Numero(coluna));
+}
+
+void Linha400::Avanca() {
+  dados_.clear();
+  titulo_ = Aparado(Texto("NUMERO_TITULO"));
+}
+
+bool Linha400::TemEnderecoAvalista() const {
+  std::string texto;
+  for (const std::string& parte : endereco_) texto += parte;
+  return !Aparado(texto).empty();
+}
+
+long long Linha400::Sequencial() const {
+  return Inteiro("SEQUENCIAL_LINHA");
+}
+
+void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
+  data::Query& q = form.qryRemessaCNAB400;
+  q.First();
+  const int layout = form.rgLayout;
+  if (layout != kLayoutCnab400 && !(layout == kLayoutCnab444 && e.AceitaCnab444)) {
+    std::string mensagem(layout == kLayoutCnab240 ? e.MensagemCnab240
+                         : layout == kLayoutCnab444 && !e.MensagemCnab444.empty()
+                             ? e.MensagemCnab444
+                             : e.MensagemLayout);
+    if (e.MensagemNomeiaBanco && !q.Eof()) {
+      mensagem += " " + q.FieldByName("NOME_BANCO_REMESSA").AsString() + ".";
+    }
+    form.ExibeMensagem(mensagem, TtipoMensagem::erro);
+    return;
+  }
+  Linha400 linha(form, e.EnderecoAvalista);
+  Montador montador(e, linha);
+  std::string bytes;
+  montador.Acrescenta(bytes, *e.Header, 1);
+  const bool contador = e.Numeracao == Numeracao400::Contador;
+  long long numero = 2;
+  while (!q.Eof()) {
+    linha.Avanca();
+    const bool cnab444 = e.Detalhe444 != nullptr && linha.Inteiro("LAYOUT_REMESSA") == 2;
+    montador.Acrescenta(bytes, cnab444 ? *e.Detalhe444 : *e.Detalhe,
+                        contador ? numero : linha.Sequencial());
+    ++numero;
+    for (const Opcional400& opcional : e.Opcionais) {
+      if (opcional.Layout != nullptr && opcional.Condicao(linha)) {
+        montador.Acrescenta(bytes, *opcional.Layout, numero++);
+      }
+    }
+    q.Next();
+  }
+  montador.Acrescenta(bytes, *e.Trailer, contador ? numero : linha.TotalLinhas());
+  // The details of CNAB 444 rows are longer than the file's other records.
+  const int larguras[] = {e.Header->largura,
+                          e.Detalhe444 != nullptr ? e.Detalhe444->largura : e.Header->largura};
+  form.GravaArquivo(bytes, larguras);
+}
+
+LayoutDerivado::LayoutDerivado(std::string_view nome, const LayoutFixo& base,
+                               std::initializer_list<CampoFixo> trocas)
+    : layout_{nome, base.largura, {}, base.completo} {
+  for (const CampoFixo& c : base.campos) {
+    const bool trocado = std::any_of(trocas.begin(), trocas.end(), [&](const CampoFixo& t) {
+      return t.inicio <= c.fim() && c.inicio <= t.fim();
+    });
+    if (!trocado) campos_.push_back(c);
+  }
+  campos_.insert(campos_.end(), trocas.begin(), trocas.end());
+  std::stable_sort(campos_.begin(), campos_.end(),
+                   [](const CampoFixo& a, const CampoFixo& b) { return a.inicio < b.inicio; });
+  layout_.largura = std::max(base.largura, campos_.empty() ? 0 : campos_.back().fim());
+  layout_.campos = campos_;
+}
+
+const std::vector<std::string>& ColunasRemessa400() {
+  static const std::vector<std::string> colunas = {"ACEITE_COBRANCA",
+                                                   "BAIRRO_CLIENTE",
+                                                   "CARTEIRA_IMPRESSAO",
+                                                   "CEP_CLIENTE",
+                                                   "CHAVE_ACESSO_NFE",
+                                                   "CIDADE_CLIENTE",
+                                                   "CODIGO_BANCO_REMESSA",
+                                                   "CODIGO_CARTEIRA",
+                                                   "CODIGO_EMPRESA_BANCO",
+                                                   "CODIGO_INSTRUCAO_COBRANCA",
+                                                   "CONTA_CORRENTE",
+                                                   "CPF_CNPJ_AVALISTA",
+                                                   "CPF_CNPJ_CLIENTE",
+                                                   "DATA_DESCONTO",
+                                                   "DATA_EMISSAO",
+                                                   "DATA_REMESSA",
+                                                   "DATA_VENCIMENTO",
+                                                   "DESC_BANCO",
+                                                   "DIAS_PROTESTO",
+                                                   "DIGITO_CONTA_CORRENTE",
+                                                   "ENDERECO_CLIENTE",
+                                                   "ENDERECO_CLIENTE_FORMATADO",
+                                                   "ESPECIE_BOLETO",
+                                                   "FONE_CLIENTE",
+                                                   "IDENTIFICACAO_EMPRESA_COBRANCA",
+                                                   "IMPRIME_BOLETO",
+                                                   "IMPRIME_SACADOR_AVALISTA",
+                                                   "INSCRICAO_EMPRESA_SACADOR",
+                                                   "INSTRUCAO_1",
+                                                   "INSTRUCAO_2",
+                                                   "LAYOUT_REMESSA",
+                                                   "MOEDA",
+                                                   "NOME_BANCO_REMESSA",
+                                                   "NOME_EMPRESA",
+                                                   "NOSSO_NUMERO",
+                                                   "NOSSO_NUMERO_BRADESCO",
+                                                   "NOTA_FISCAL",
+                                                   "NOTA_SAIDA",
+                                                   "NUMERO_REMESSA",
+                                                   "NUMERO_TITULO",
+                                                   "PORCENTAGEM_MULTA",
+                                                   "PORCENTAGEM_MULTA_CHAR",
+                                                   "POSSUE_APENAS_INST_ABATIMENTO",
+                                                   "PREFIXO_AGENCIA",
+                                                   "RAZAO_SOCIAL_CLIENTE",
+                                                   "SACADOR_AVALISTA",
+                                                   "SACADOR_AVALISTA_PREENCHIDO",
+                                                   "SEQUENCIAL_LINHA",
+                                                   "SEU_NUMERO",
+                                                   "TIPO_COBRANCA",
+                                                   "TIPO_INSCRICAO_CLIENTE",
+                                                   "TOTAL_LINHAS",
+                                                   "UF_CLIENTE",
+                                                   "VALOR",
+                                                   "VALOR_ABATIMENTO",
+                                                   "VALOR_ABERTO",
+                                                   "VALOR_DESCONTO",
+                                                   "VALOR_MORA_DIARIA",
+                                                   "VALOR_MULTA",
+                                                   "VALOR_MORA_DIARIA_S_FORMATO",
+                                                   "VALOR_MULTA_DIARIA",
+                                                   "QTD_TITULOS",
+                                                   "VALOR_TOTAL_TITULOS",
+                                                   "CODIGO_BANCO",
+                                                   "DATA_MULTA",
+                                                   "TIPO_INSCRICAO_EMPRESA",
+                                                   "INSCRICAO_EMPRESA",
+                                                   "CARTEIRA_REMESSA",
+                                                   "TIPO_INSCRICAO_SACADOR",
+                                                   "TIPO_INSCRICAO_SACADOR4",
+                                                   "NOSSO_NUMERO_BCOCORRESPONDENTE",
+                                                   "NUMERO_TITULO_BANCO",
+                                                   "TIPO_INSCRICAO_SAC_AVALISTA637",
+                                                   "LOGRADOURO_SACADOR",
+                                                   "BAIRRO_SACADOR",
+                                                   "CEP_SACADOR",
+                                                   "CIDADE_SACADOR",
+                                                   "ESTADO_SACADOR",
+                                                   "PORCENTAGEM_MULTA_4C",
+                                                   "DESC_BANCO_CORRESPONDENTE",
+                                                   "USO_BANCO_COBRANCA",
+                                                   "VALOR_TOTAL_NOTA_FORMATADO",
+                                                   "DATA_EMISSAO_NOTA",
+                                                   "TIPO_INSCRICAO_SACADOR2",
+                                                   "TIPO_CARTEIRA",
+                                                   "TIPO_CNPJ_REMESSA",
+                                                   "NOME_BANCO",
+                                                   "TIPO_INSCRICAO_AGENCIA",
+                                                   "INSCRICAO_AGENCIA",
+                                                   "VALOR_MULTA_FORMATADO",
+                                                   "TIPO_INSCRICAO_CLIENTE_NA",
+                                                   "TIPO_INSCRICAO_SAC_AVALISTA",
+                                                   "NOSSO_NUMERO_CREDIT_PARTNERS",
+                                                   "IDENTIFICADOR_TITULO_BANCO",
+                                                   "SERIE",
+                                                   "DATA_EMISSAO_NS",
+                                                   "SEQUENCIAL_TITULO_RECEBER",
+                                                   "PORCENTAGEM_MORA_DIARIA"};
+  return colunas;
+}
+
+namespace {
+
+// The writers by their exported names.
+constexpr std::array<std::pair<std::string_view, Rotina400>, 60> kRotinas = {{
+    {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
+    {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
+    {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
+    {"ex_gera_remessa_cobranca_athena", GeraRemessaCobrancaAthena},
+    {"ex_gera_remessa_cobranca_rural", GeraRemessaCobrancaRural},
+    {"ex_gera_remessa_cobranca_bradesco_factoring", GeraRemessaCobrancaBradescoFactoring},
+    {"ex_gera_remessa_cobranca_sulinvest", GeraRemessaCobrancaSulInvest},
+    {"ex_gera_remessa_cobranca_bradesco_sacador", GeraRemessaCobrancaBradescoSacador},
+    {"ex_gera_remessa_cobranca_vale_cred", GeraRemessaCobrancaValeCred},
+    {"ex_gera_remessa_cobranca_sifra_opiniao", GeraRemessaCobrancaSifraOpiniao},
+    {"ex_gera_remessa_cobranca_kobold", GeraRemessaCobrancaKobold},
+    {"ex_gera_remessa_cobranca_trend_bank", GeraRemessaCobrancaTrendBank},
+    {"ex_gera_remessa_cobranca_zfac", GeraRemessaCobrancaZFAC},
+    {"ex_gera_remessa_cobranca_bradesco_sacador_registro7",
+     GeraRemessaCobrancaBradescoSacadorRegistro7},
+    {"ex_gera_remessa_cobranca_qi_quata", GeraRemessaCobrancaQIQuata},
+    {"ex_gera_remessa_cobranca_qi_quata_v2", GeraRemessaCobrancaQIQuataV2},
+    {"ex_gera_remessa_cobranca_bradesco_generica", GeraRemessaCobrancaBradescoGernerica},
+    {"ex_gera_remessa_cobranca_uy3", GeraRemessaCobrancaUY3},
+    {"ex_gera_remessa_cobranca_finaxis", GeraRemessaCobrancaFinaxis},
+    {"ex_gera_remessa_cobranca_BMP", GeraRemessaCobrancaBMP},
+    {"ex_gera_remessa_cobranca_bocombbm", GeraRemessaCobrancaBocomBBM},
+    {"ex_gera_remessa_cobranca_bocombradesco", GeraRemessaCobrancaBocomCorrespBradesco},
+    {"ex_gera_remessa_cobranca_safra", GeraRemessaCobrancaSafra},
+    {"ex_gera_remessa_cobranca_safrav1", GeraRemessaCobrancaSafrav1},
+    {"ex_gera_remessa_cobranca_safrav2", GeraRemessaCobrancaSafrav2},
+    {"ex_gera_remessa_cobranca_safrav3", GeraRemessaCobrancaSafrav3},
+    {"ex_gera_remessa_cobranca_banconordeste", GeraRemessaCobrancaBancoNordeste},
+    {"ex_gera_remessa_cobranca_sofisa", GeraRemessaCobrancaSofisa},
+    {"ex_gera_remessa_cobranca_sofisav2", GeraRemessaCobrancaSofisaV2},
+    {"ex_gera_remessa_cobranca_sofisav2_sacador", GeraRemessaCobrancaSofisaV2sacador},
+    {"ex_gera_remessa_cobranca_sofisav3_sacador", GeraRemessaCobrancaSofisaV3sacador},
+    {"ex_gera_remessa_cobranca_sofisav4_sacador", GeraRemessaCobrancaSofisaV4sacador},
+    {"ex_gera_remessa_cobranca_daycoval", GeraRemessaCobrancaDaycoval},
+    {"ex_gera_remessa_cobranca_daycovalv1", GeraRemessaCobrancaDaycovalv1},
+    {"ex_gera_remessa_cobranca_daycoval_102018", GeraRemessaCobrancaDaycovalv102018},
+    {"ex_gera_remessa_cobranca_daycovalv2", GeraRemessaCobrancaDaycovalV2},
+    {"ex_gera_remessa_cobranca_fibra", GeraRemessaCobrancaFibra},
+    {"ex_gera_remessa_cobranca_fibra_v3", GeraRemessaCobrancaFibraV3},
+    {"ex_gera_remessa_cobranca_fibra_v4", GeraRemessaCobrancaFibraV4},
+    {"ex_gera_remessa_cobranca_fibra_v5", GeraRemessaCobrancaFibraV5},
+    {"ex_gera_remessa_cobranca_voiter", GeraRemessaCobrancaVoiter},
+    {"ex_gera_remessa_cobranca_pine", GeraRemessaCobrancaPine},
+    {"ex_gera_remessa_cobranca_industrial_brasil", GeraRemessaCobrancaIndustrialBrasil},
+    {"ex_gera_remessa_cobranca_industrial_brasilv2", GeraRemessaCobrancaIndustrialBrasilV2},
+    {"ex_gera_remessa_cobranca_industrial_brasilv3", GeraRemessaCobrancaIndustrialBrasilV3},
+    {"ex_gera_remessa_cobranca_banestes", GeraRemessaCobrancaBanestes},
+    {"ex_gera_remessa_cobranca_abc_brasil", GeraRemessaCobrancaAbcBrasil},
+    {"ex_gera_remessa_cobranca_abc_brasilv2", GeraRemessaCobrancaAbcBrasilV2},
+    {"ex_gera_remessa_cobranca_correspondente_autbank", GeraRemessaCobrancaCorrespondenteAutBank},
+    {"ex_gera_remessa_cobranca_rendimento", GeraRemessaCobrancaRendimento},
+    {"ex_gera_remessa_cobranca_intercap", GeraRemessaCobrancaINTERCAP},
+    {"ex_gera_remessa_cobranca_rendimento_v2", GeraRemessaCobrancaRendimentoV2},
+    {"ex_gera_remessa_cobranca_factoring_na", GeraRemessaCobrancaFactoringNA},
+    {"ex_gera_remessa_cobranca_creditpartners", GeraRemessaCobrancaCreditPartners},
+    {"ex_gera_remessa_cobranca_prosper", GeraRemessaCobrancaProsper},
+    {"ex_gera_remessa_cobranca_cruzeirodosul", GeraRemessaCobrancaCruzeiroDoSul},
+    {"ex_gera_remessa_cobranca_votorantim", GeraRemessaCobrancaVotorantim},
+    {"ex_gera_remessa_cobranca_bic", GeraRemessaCobrancaBic},
+    {"ex_gera_remessa_cobranca_indusval", GeraRemessaCobrancaIndusval},
+    {"ex_gera_remessa_cobranca_paulista", GeraRemessaCobrancaPaulista},
+}};
+
+// Each writer walks the rows once, from the first to the last, and hands its file over whole.
+[[maybe_unused]] const bool kDeclaradas = [] {
+  for (const auto& [nome, rotina] : kRotinas) {
+    DeclaraUsoConsulta(std::string(nome), {ColunasRemessa400(), true});
+  }
+  return true;
+}();
+
+}  // namespace
+
+Rotina400 RotinaRemessa400(std::string_view exportacao) {
+  for (const auto& [nome, rotina] : kRotinas) {
+    if (nome == exportacao) return rotina;
+  }
+  return nullptr;
+}
+
+}  // namespace kapro

@@ -1,0 +1,171 @@
+#pragma once
+// The frame of the collection remittances of 400 positions (CNAB 400 and the layouts of the
+// banks and factoring firms that vary it). A writer is a declaration: the layouts it accepts,
+// its records as tables of fields, the rules that give the fields their values by name, and
+// how it numbers its records. The frame guards the layout, reads the rows once, renders every
+// record and hands the whole file to the generation; a value that does not fit its field
+// refuses the title naming it, and then no file is written.
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "collection/remittance/U_InterfaceRemessa.h"
+#include "core/registro_fixo.h"
+
+namespace kapro {
+
+class Linha400;
+
+// The value of a field, from the current row (and what the frame read once from the first).
+using Regra400 = std::string (*)(const Linha400& linha);
+struct RegraCampo {
+  std::string_view campo;
+  Regra400 regra;
+};
+// Whether an optional record follows the row's detail.
+using Condicao400 = bool (*)(const Linha400& linha);
+
+// Record numbers: the query's line numbers (SEQUENCIAL_LINHA, TOTAL_LINHAS), or the writer's
+// own counter, which also numbers the optional records.
+enum class Numeracao400 : uint8_t { Consulta, Contador };
+
+// The field the frame fills with the record's number.
+inline constexpr std::string_view kCampoSequencial = "SEQUENCIAL";
+
+struct Opcional400 {
+  const LayoutFixo* Layout = nullptr;
+  Condicao400 Condicao = nullptr;
+};
+
+struct Escritor400 {
+  // Messages for the layout choices refused: CNAB 240 (0) and any other.
+  std::string_view MensagemCnab240;
+  std::string_view MensagemLayout;
+  // The message for CNAB 444 (2) when it has one of its own.
+  std::string_view MensagemCnab444;
+  bool AceitaCnab444 = false;
+  // The messages end with a blank, the first row's NOME_BANCO_REMESSA and a full stop.
+  bool MensagemNomeiaBanco = false;
+  Numeracao400 Numeracao = Numeracao400::Consulta;
+  const LayoutFixo* Header = nullptr;
+  const LayoutFixo* Detalhe = nullptr;
+  // The detail of rows whose LAYOUT_REMESSA is 2 (CNAB 444): the access key follows; null when
+  // the writer never extends it.
+  const LayoutFixo* Detalhe444 = nullptr;
+  const LayoutFixo* Trailer = nullptr;
+  // Records after the detail, in this order, of the rows for which their condition holds.
+  std::array<Opcional400, 2> Opcionais{};
+  // Looks up the guarantor's address once, by the first row's CPF_CNPJ_AVALISTA.
+  bool EnderecoAvalista = false;
+  // The writer's own rules, then its family's, found before the frame's by the same name.
+  std::span<const RegraCampo> Regras;
+  std::span<const RegraCampo> RegrasFamilia;
+};
+
+// The current row of qryRemessaCNAB400 as the rules read it.
+class Linha400 {
+ public:
+  Linha400(TInterfaceRemessa& form, bool enderecoAvalista);
+
+  // A column as text ("" for Null).
+  std::string Texto(std::string_view coluna) const;
+  // A column read as a number: an amount of digits with implied decimals is its whole number
+  // of hundredths; empty is 0. Text that is not a number refuses the title naming the column.
+  double Numero(std::string_view coluna) const;
+  // A column read as a whole number (empty 0), refused as Numero.
+  long long Inteiro(std::string_view coluna) const;
+  bool Nulo(std::string_view coluna) const;
+  // The row's title, as refusals name it.
+  const std::string& Titulo() const { return titulo_; }
+  void Avanca();
+
+  // Read once from the first row: the company at the bank (wallet 4, agency 5, account 7,
+  // digit 1) and the account (wallet 3, agency 5, account 7, digit 1).
+  const std::string& Beneficiario() const { return beneficiario_; }
+  const std::string& Conta() const { return conta_; }
+  // The guarantor's address (street, postal code, city, state) of the lookup's first row; empty
+  // when the writer does not look it up or nothing was found.
+  const std::vector<std::string>& EnderecoAvalista() const { return endereco_; }
+  bool TemEnderecoAvalista() const;
+  // The query's line number and line total, read as numbers (0 when empty).
+  long long Sequencial() const;
+  long long TotalLinhas() const { return totalLinhas_; }
+  TInterfaceRemessa& Form() const { return form_; }
+  // Values a writer works out once for the current row; emptied when the row changes.
+  std::vector<std::string>& DadosLinha() const { return dados_; }
+
+ private:
+  std::string Identificacao(int carteira) const;
+  const data::Field* Campo(std::string_view coluna) const;
+
+  TInterfaceRemessa& form_;
+  data::Query& q_;
+  std::string titulo_;
+  std::string beneficiario_, conta_;
+  std::vector<std::string> endereco_;
+  long long totalLinhas_ = 0;
+  mutable std::vector<std::string> dados_;
+};
+
+// Runs the frame for a writer: refuses a layout not accepted with its message and writes
+// nothing; otherwise renders header, details, optional records and trailer and writes the
+// file through form.GravaArquivo. ECampoRegistro leaves it with no file written.
+void GeraRemessa400(const Escritor400& escritor, TInterfaceRemessa& form);
+
+// Text fields: trimmed; free text also upper-cased and accents folded.
+std::string Aparado(std::string_view texto);
+std::string Livre(std::string_view texto);
+// A discounted title (TIPO_COBRANCA 2) whose instruction is more than a rebate: the rebate
+// travels within the discount.
+bool DescontoDobrado(const Linha400& linha);
+// The title has a fine by its percentage column (of two decimals).
+bool MultaPercentual(const Linha400& linha);
+// The remittance names the company (TIPO_CNPJ_REMESSA "E"), not the agency or the
+// correspondent bank.
+bool PelaEmpresa(const Linha400& linha);
+// The title has an invoice (NOTA_SAIDA not null).
+bool TemNotaSaida(const Linha400& linha);
+// The nosso número upper-cased and zero-filled to `largura`.
+std::string NossoNumeroPreenchido(const Linha400& linha, int largura);
+// The correspondent's nosso número (11) of the titles in the wallet given; zeros for others.
+std::string NossoNumeroCarteira(const Linha400& linha, std::string_view carteira);
+// The digits of a column without its leading zeros: the last digits of a wider column for a
+// narrower field, which refuses them when a significant digit does not fit.
+std::string SemZerosAEsquerda(const Linha400& linha, std::string_view coluna);
+// A column trimmed and zero-filled to `largura`; longer refuses the title naming the column.
+std::string Ajustado(const Linha400& linha, std::string_view coluna, int largura);
+// Every character but the digits and the letters A to Z (either case) made a blank.
+std::string SoAlfanumericos(std::string_view texto);
+// The first or last n characters of a UTF-8 text.
+std::string Primeiros(std::string_view texto, size_t n);
+std::string Ultimos(std::string_view texto, size_t n);
+// An amount in hundredths, as the digits of its whole number: rounded half away from zero, or
+// half to even (`bancario`).
+std::string Centavos(double valor, bool bancario = false);
+// A number written back as its whole decimal digits; a negative one refuses the title.
+std::string Inteiro(double valor, const Linha400& linha, std::string_view campo);
+
+// A layout made of another with some fields replaced: every field of the base that overlaps a
+// field of `trocas` gives way to it. The width grows to the last field when it passes the base.
+class LayoutDerivado {
+ public:
+  LayoutDerivado(std::string_view nome, const LayoutFixo& base,
+                 std::initializer_list<CampoFixo> trocas);
+  LayoutDerivado(const LayoutDerivado&) = delete;
+  LayoutDerivado& operator=(const LayoutDerivado&) = delete;
+  const LayoutFixo& Layout() const { return layout_; }
+  operator const LayoutFixo&() const { return layout_; }  // NOLINT: a layout where one is asked
+
+ private:
+  std::vector<CampoFixo> campos_;
+  LayoutFixo layout_;
+};
+
+// The columns of qryRemessaCNAB400 the writers of 400 positions read, as they declare them.
+const std::vector<std::string>& ColunasRemessa400();
+
+}  // namespace kapro

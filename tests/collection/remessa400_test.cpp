@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "collection/remittance/U_GeraArquivoRemessa.h"
+#include "collection/remittance/sql_remessa.h"
+#include "collection/writers/U_GeraRemessaCobranca400.h"
+#include "core/registro_fixo.h"
+#include "core/textfile.h"
+#include "platform/db/sql_lexer.h"
+#include "tests/collection/base_cobranca.h"
+
+namespace kapro {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The writer of the name last resolved, as the library's export calls it.
+Rotina400 rotinaAtual = nullptr;
+void Exportada(TInterfaceRemessa** form) {
+  ChamaRotinaExportada(form, rotinaAtual);
+}
+RotinaRemessa Resolve(std::string_view nome) {
+  rotinaAtual = RotinaRemessa400(nome);
+  return rotinaAtual == nullptr ? nullptr : Exportada;
+}
+
+class Remessa400 : public ::testing::Test {
+ protected:
+  Remessa400() { CarregaFixture(); }
+
+  void CarregaFixture() {
+    const std::string sql =
+        ReadFileBytes(fs::path(KAPRO_SOURCE_DIR) / "tests/collection/fixtures/bradesco.sql");
+    for (const std::string& comando : db::SplitStatements(sql)) base.Conn->ExecSQL(comando);
+  }
+
+  // Generates the remittance with the account's writer and layout set as given.
+  ResultadoGeracao Gera(double remessa, const std::string& rotina, int layout = 1) {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.CONTA_CORRENTE SET REMESSA_COBRANCA_ELETRONICA = :R, "
+        "LAYOUT_REMESSA = :L WHERE SEQUENCIAL_CONTA_CORRENTE = 237",
+        {Variant(rotina), Variant(layout)});
+    OpcoesGeracao opcoes;
+    opcoes.Pasta = base.Saida;
+    opcoes.Resolvedor = Resolve;
+    return GeraArquivoRemessa(*base.Conn, remessa, opcoes);
+  }
+  bool Estampada(double remessa) {
+    return !base.Conn
+                ->SelectValue(
+                    "SELECT DATA_ENVIO FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = :S",
+                    {Variant(remessa)})
+                .IsNull();
+  }
+
+  // The file byte for byte against its golden, written by hand from the layout.
+  void ComparaGolden(const ResultadoGeracao& r, const std::string& golden) {
+    ASSERT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+    const fs::path esperado =
+        fs::path(KAPRO_SOURCE_DIR) / "tests/collection/golden/cnab400" / golden;
+    const std::string bytes = ReadFileBytes(r.NomeArquivo);
+    if (fs::exists(esperado) && bytes == ReadFileBytes(esperado)) return;
+    // The file written is kept to be compared with the golden.
+    const fs::path copia = fs::temp_directory_path() / (golden + ".actual");
+    fs::copy_file(r.NomeArquivo, copia, fs::copy_options::overwrite_existing);
+    ADD_FAILURE() << "the file written differs from " << esperado << "; it is at " << copia;
+  }
+
+  teste::BaseCobranca base;
+};
+
+struct CasoGolden {
+  const char* rotina;
+  double remessa;
+  int layout;
+  const char* golden;
+  bool bancoImprime;          // the bank prints the boletos: the nosso número is the stored one
+  const char* sql = nullptr;  // run on the fixture before generating
+};
+
+// The titles in wallet 6 (of one character).
+constexpr const char* kCarteira6 = "UPDATE KAPRO_FIN.CARTEIRA SET CARTEIRA_IMPRESSAO = '6'";
+// ... and the remittances naming the company (not the agency).
+constexpr const char* kCarteira6PelaEmpresa =
+    "UPDATE KAPRO_FIN.CARTEIRA SET CARTEIRA_IMPRESSAO = '6';"
+    "UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_CNPJ_REMESSA = 'E'";
+// ... and the due-date change sent as the bank's instruction 24.
+constexpr const char* kCarteira6Instrucao24 =
+    "UPDATE KAPRO_FIN.CARTEIRA SET CARTEIRA_IMPRESSAO = '6';"
+    "UPDATE KAPRO_FIN.INSTRUCAO_BANCO SET CODIGO_INSTRUCAO_BANCO = '24' "
+    "WHERE CODIGO_BANCO = 237 AND CODIGO_INSTRUCAO_COBRANCA = 6";
+// The company's code of six digits at a factoring firm.
+constexpr const char* kCodigoNaFirma =
+    "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_BANCO = '456789'";
+// An agency of three digits.
+constexpr const char* kAgencia3 =
+    "UPDATE KAPRO_FIN.AGENCIA SET CODIGO_AGENCIA = '123' WHERE SEQUENCIAL_AGENCIA = 237";
+// Two boleto messages of title 7002; the newest has two lines.
+constexpr const char* kMensagens7002 =
+    "INSERT INTO KAPRO_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, "
+    "SEQUENCIAL_TITULO_RECEBER, DATA_CRIACAO, MENSAGEM_COMPLETA) VALUES (1, 7002, "
+    "TO_DATE('01/12/2026', 'DD/MM/YYYY'), 'Mensagem antiga');"
+    "INSERT INTO KAPRO_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, "
+    "SEQUENCIAL_TITULO_RECEBER, DATA_CRIACAO, MENSAGEM_COMPLETA) VALUES (2, 7002, "
+    "TO_DATE('10/12/2026', 'DD/MM/YYYY'), 'Não receber após o vencimento\r\nJuros de 1% ao mês')";
+// Title 7002 registered with a rebate of 5.00.
+constexpr const char* kAbatimento7002 =
+    "UPDATE KAPRO_FIN.TITULO_RECEBER SET ABATIMENTO = 5 WHERE SEQUENCIAL_TITULO_RECEBER = 7002";
+
+// Remittance 7000: one registration with a fine. Remittance 7100: a registration of a title
+// with an invoice and a discount, a write-off, a due-date change; the payers' names are long
+// and accented; the account names a guarantor, whose address the entities hold.
+constexpr CasoGolden kCasos[] = {
+    {"ex_gera_remessa_cobranca_bradesco", 7000, 1, "bradesco_um_titulo.rem", false},
+    {"ex_gera_remessa_cobranca_bradesco", 7100, 1, "bradesco_varios.rem", false},
+    {"ex_gera_remessa_cobranca_bradesco", 7100, 2, "bradesco_cnab444.rem", false},
+    {"ex_gera_remessa_cobranca_sifra_bradesco", 7100, 1, "sifra_bradesco.rem", false},
+    {"ex_gera_remessa_cobranca_ouribank", 7100, 1, "ouribank.rem", false},
+    {"ex_gera_remessa_cobranca_athena", 7100, 1, "athena.rem", false},
+    {"ex_gera_remessa_cobranca_rural", 7100, 1, "rural.rem", false},
+    {"ex_gera_remessa_cobranca_bradesco_factoring", 7100, 1, "bradesco_factoring.rem", false},
+    {"ex_gera_remessa_cobranca_sulinvest", 7100, 1, "sulinvest.rem", false},
+    {"ex_gera_remessa_cobranca_bradesco_sacador", 7100, 2, "bradesco_sacador_cnab444.rem", false},
+    {"ex_gera_remessa_cobranca_vale_cred", 7100, 1, "vale_cred.rem", false},
+    {"ex_gera_remessa_cobranca_sifra_opiniao", 7100, 1, "sifra_opiniao.rem", false},
+    {"ex_gera_remessa_cobranca_kobold", 7100, 1, "kobold.rem", true},
+    {"ex_gera_remessa_cobranca_trend_bank", 7100, 1, "trend_bank.rem", true},
+    {"ex_gera_remessa_cobranca_zfac", 7100, 1, "zfac.rem", true},
+    {"ex_gera_remessa_cobranca_bradesco_sacador_registro7", 7100, 1,
+     "bradesco_sacador_registro7.rem", false},
+    {"ex_gera_remessa_cobranca_qi_quata", 7100, 1, "qi_quata.rem", false},
+    {"ex_gera_remessa_cobranca_qi_quata_v2", 7100, 2, "qi_quata_v2_cnab444.rem", false},
+    {"ex_gera_remessa_cobranca_bradesco_generica", 7100, 1, "bradesco_generica.rem", false},
+    {"ex_gera_remessa_cobranca_uy3", 7100, 1, "uy3.rem", false},
+    {"ex_gera_remessa_cobranca_finaxis", 7100, 1, "finaxis.rem", false},
+    {"ex_gera_remessa_cobranca_BMP", 7100, 1, "bmp.rem", false},
+    {"ex_gera_remessa_cobranca_bocombbm", 7100, 1, "bocombbm.rem", false},
+    {"ex_gera_remessa_cobranca_bocombradesco", 7100, 1, "bocombradesco.rem", false},
+    {"ex_gera_remessa_cobranca_safra", 7100, 1, "safra.rem", true},
+    {"ex_gera_remessa_cobranca_safrav1", 7100, 1, "safrav1.rem", true},
+    {"ex_gera_remessa_cobranca_safrav2", 7100, 1, "safrav2_abatimento.rem", true, kAbatimento7002},
+    {"ex_gera_remessa_cobranca_safrav3", 7100, 1, "safrav3_abatimento.rem", true, kAbatimento7002},
+    {"ex_gera_remessa_cobranca_safrav3", 7000, 1, "safrav3_multa.rem", true},
+    {"ex_gera_remessa_cobranca_banconordeste", 7100, 1, "banconordeste.rem", true},
+    {"ex_gera_remessa_cobranca_sofisa", 7100, 1, "sofisa.rem", false},
+    {"ex_gera_remessa_cobranca_sofisav2", 7100, 1, "sofisav2.rem", false},
+    {"ex_gera_remessa_cobranca_sofisav2_sacador", 7100, 2, "sofisav2_sacador_cnab444.rem", false},
+    {"ex_gera_remessa_cobranca_sofisav3_sacador", 7100, 1, "sofisav3_sacador.rem", false},
+    {"ex_gera_remessa_cobranca_sofisav4_sacador", 7100, 1, "sofisav4_sacador.rem", false},
+    {"ex_gera_remessa_cobranca_daycoval", 7100, 1, "daycoval_v0.rem", false},
+    {"ex_gera_remessa_cobranca_daycovalv1", 7100, 1, "daycoval_v1.rem", false},
+    {"ex_gera_remessa_cobranca_daycoval_102018", 7100, 1, "daycoval_102018.rem", false},
+    {"ex_gera_remessa_cobranca_daycovalv2", 7100, 1, "daycoval_v2.rem", false},
+    {"ex_gera_remessa_cobranca_fibra", 7100, 1, "fibra_v1.rem", true, kCarteira6},
+    {"ex_gera_remessa_cobranca_fibra_v3", 7100, 1, "fibra_v3.rem", true, kCarteira6},
+    {"ex_gera_remessa_cobranca_fibra_v4", 7100, 1, "fibra_v4.rem", true, kCarteira6},
+    {"ex_gera_remessa_cobranca_fibra_v5", 7100, 1, "fibra_v5.rem", true, kCarteira6},
+    {"ex_gera_remessa_cobranca_pine", 7100, 1, "pine.rem", true},
+    {"ex_gera_remessa_cobranca_voiter", 7100, 1, "voiter.rem", true},
+    {"ex_gera_remessa_cobranca_industrial_brasil", 7100, 1, "industrial_brasil_v1.rem", true,
+     kCarteira6},
+    {"ex_gera_remessa_cobranca_industrial_brasilv2", 7100, 1, "industrial_brasil_v2.rem", true,
+     kCarteira6},
+    {"ex_gera_remessa_cobranca_industrial_brasilv3", 7100, 1, "industrial_brasil_v3.rem", true,
+     kCarteira6PelaEmpresa},
+    {"ex_gera_remessa_cobranca_banestes", 7100, 1, "banestes.rem", true, kCarteira6Instrucao24},
+    {"ex_gera_remessa_cobranca_abc_brasil", 7100, 1, "abc_brasil.rem", true, kCarteira6},
+    {"ex_gera_remessa_cobranca_abc_brasilv2", 7100, 1, "abc_brasilv2.rem", true, kCarteira6},
+    {"ex_gera_remessa_cobranca_correspondente_autbank", 7100, 1, "correspondente_autbank.rem", true,
+     kCarteira6},
+    {"ex_gera_remessa_cobranca_rendimento", 7100, 1, "rendimento.rem", false},
+    {"ex_gera_remessa_cobranca_intercap", 7100, 1, "intercap.rem", false},
+    {"ex_gera_remessa_cobranca_rendimento_v2", 7100, 1, "rendimento_v2.rem", false, kCarteira6},
+    {"ex_gera_remessa_cobranca_factoring_na", 7100, 1, "factoring_na.rem", false, kCodigoNaFirma},
+    {"ex_gera_remessa_cobranca_creditpartners", 7100, 1, "creditpartners.rem", true,
+     kCodigoNaFirma},
+};
+
+TEST_F(Remessa400, EveryWriterMatchesItsGolden) {
+  for (const CasoGolden& caso : kCasos) {
+    SCOPED_TRACE(caso.golden);
+    teste::BaseCobranca limpa;
+    std::swap(base.Conn, limpa.Conn);
+    std::swap(base.Saida, limpa.Saida);
+    CarregaFixture();
+    if (caso.bancoImprime)
+      base.Conn->ExecSQL(
+          "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0 WHERE ID_CARTEIRA = 237");
+    if (caso.sql != nullptr) {
+      for (const std::string& comando : db::SplitStatements(caso.sql)) base.Conn->ExecSQL(comando);
+    }
+    const ResultadoGeracao r = Gera(caso.remessa, caso.rotina, caso.layout);
+    ComparaGolden(r, caso.golden);
+    EXPECT_TRUE(Estampada(caso.remessa));
+    std::swap(base.Conn, limpa.Conn);
+    std::swap(base.Saida, limpa.Saida);
+  }
+}
+
+// A layout the writer does not take: its own message, no file, the remittance left open.
+TEST_F(Remessa400, RefusedLayoutShowsTheWritersMessageAndWritesNothing) {
+  const struct {
+    const char* rotina;
+    int layout;
+    const char* mensagem;
+  } casos[] = {
+      {"ex_gera_remessa_cobranca_bradesco", 0,
+       "Layout \"CNAB240\" não disponível para o Banco Bradesco."},
+      {"ex_gera_remessa_cobranca_bradesco", 3, "Layout não disponível para o Banco Bradesco."},
+      {"ex_gera_remessa_cobranca_ouribank", 3, "Layout não disponível para o Banco OuriBank."},
+      {"ex_gera_remessa_cobranca_rural", 2, "Layout não disponível para o Banco Rural."},
+      {"ex_gera_remessa_cobranca_vale_cred", 2,
+       "Layout não disponível para a Factoring Vale Cred."},
+      {"ex_gera_remessa_cobranca_sifra_opiniao", 0,
+       "Layout \"CNAB240\" não disponível para o Banco Sifra - Opiniao."},
+      {"ex_gera_remessa_cobranca_sifra_opiniao", 2, "Layout não disponível para o Banco Bradesco."},
+      {"ex_gera_remessa_cobranca_zfac", 2, "Layout não disponível para a Factoring ZFAC."},
+      {"ex_gera_remessa_cobranca_bradesco_generica", 0,
+       "Layout \"CNAB240\" não disponível para o Banco Bradesco S.A.."},
+      {"ex_gera_remessa_cobranca_BMP", 3, "Layout não disponível para o Banco BMP Money Plus."},
+      {"ex_gera_remessa_cobranca_voiter", 2,
+       "Layout \"CNAB444\" não disponível para o Banco Voiter."},
+      {"ex_gera_remessa_cobranca_voiter", 3, "Layout não disponível para o Banco Voiter."},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.mensagem);
+    const ResultadoGeracao r = Gera(7100, caso.rotina, caso.layout);
+    EXPECT_FALSE(r.Gerada);
+    EXPECT_NE(std::find(r.Mensagens.begin(), r.Mensagens.end(), caso.mensagem), r.Mensagens.end());
+    EXPECT_TRUE(fs::is_empty(base.Saida));
+    EXPECT_FALSE(Estampada(7100));
+  }
+}
+
+// A value that does not fit its field refuses the title naming it: no file, no stamp.
+TEST_F(Remessa400, ValueThatDoesNotFitRefusesTheTitle) {
+  const struct {
+    const char* rotina;
+    const char* sql;
+    const char* trecho;
+  } casos[] = {
+      {"ex_gera_remessa_cobranca_bradesco",
+       "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = '7003/02-ABCD' "
+       "WHERE SEQUENCIAL_TITULO_RECEBER = 7003",
+       "Título 7003/02-ABCD: Valor \"7003/02-ABCD\" não cabe no campo NUMERO_TITULO"},
+      {"ex_gera_remessa_cobranca_bradesco",
+       "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_BANCO = '123456789012345678901'",
+       "não cabe no campo CODIGO_EMPRESA (20 posições)"},
+      {"ex_gera_remessa_cobranca_bradesco",
+       "UPDATE KAPRO_FIN.AGENCIA SET CODIGO_AGENCIA = '123456' WHERE SEQUENCIAL_AGENCIA = 237",
+       "Valor \"123456\" não cabe no campo PREFIXO_AGENCIA (5 posições)"},
+      {"ex_gera_remessa_cobranca_kobold",
+       "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '1234567890' "
+       "WHERE SEQUENCIAL_TITULO_RECEBER = 7002",
+       "Título 7002/01: Valor \"1234567890"},
+      // A discounted title whose discount passes its value has no net value to send.
+      {"ex_gera_remessa_cobranca_vale_cred",
+       "UPDATE KAPRO_FIN.TITULO_RECEBER SET DESCONTO = 120 WHERE SEQUENCIAL_TITULO_RECEBER = 7002",
+       "Título 7002/01: valor negativo (-5000) no campo VALOR_LIQUIDO"},
+  };
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.CARTEIRA SET TIPO_COBRANCA = 2, IMPRIME_BOLETO = 0");
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.trecho);
+    base.Conn->ExecSQL("SAVEPOINT caso");
+    base.Conn->ExecSQL(caso.sql);
+    try {
+      Gera(7100, caso.rotina);
+      ADD_FAILURE() << "generated";
+    } catch (const ECampoRegistro& e) {
+      EXPECT_NE(std::string(e.what()).find(caso.trecho), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(fs::is_empty(base.Saida));
+    EXPECT_FALSE(Estampada(7100));
+    base.Conn->ExecSQL("ROLLBACK TO caso");
+    base.Conn->ExecSQL("RELEASE caso");
+  }
+}
+
+// A discounted title (TIPO_COBRANCA 2) registered with a discount and a rebate: the Bradesco
+// model sends both in the discount; Vale Cred sends the net value and no discount.
+TEST_F(Remessa400, DiscountedTitleFoldsTheRebate) {
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.CARTEIRA SET TIPO_COBRANCA = 2");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET ABATIMENTO = 5 WHERE SEQUENCIAL_TITULO_RECEBER = 7002");
+  const auto detalhe = [&](const char* rotina) {
+    base.Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL");
+    const ResultadoGeracao r = Gera(7100, rotina);
+    EXPECT_TRUE(r.Gerada);
+    const std::string bytes = ReadFileBytes(r.NomeArquivo);
+    fs::remove(r.NomeArquivo);
+    return bytes.substr(402, 400);  // the first detail: title 7002
+  };
+  const std::string bradesco = detalhe("ex_gera_remessa_cobranca_bradesco");
+  EXPECT_EQ(bradesco.substr(126, 13), "0000000025000");
+  EXPECT_EQ(bradesco.substr(179, 39), "0000000001500" + std::string(26, '0'));
+  const std::string vale = detalhe("ex_gera_remessa_cobranca_vale_cred");
+  EXPECT_EQ(vale.substr(126, 13), "0000000023500");
+  EXPECT_EQ(vale.substr(173, 45), std::string(45, '0'));
+}
+
+// The nosso número of titles the company prints, by the remittance's bank: UY3, QI SCD and BMP
+// in Bradesco's form (11 digits and the digit over wallet and number), Finaxis in 10 digits.
+TEST_F(Remessa400, NossoNumeroOfTheCorrespondentBanks) {
+  for (const int banco : {457, 329, 274, 94, 422}) {
+    base.Conn->ExecSQL("INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (:B, 'Banco')",
+                       {Variant(banco)});
+    base.Conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.INSTRUCAO_BANCO (CODIGO_BANCO, CODIGO_INSTRUCAO_COBRANCA, "
+        "CODIGO_INSTRUCAO_BANCO) VALUES (:B, 1, '01')",
+        {Variant(banco)});
+  }
+  const auto nosso = [&](int banco) {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.REMESSA SET CODIGO_BANCO = :B WHERE SEQUENCIAL_REMESSA = 7000",
+        {Variant(banco)});
+    data::Query q(base.Conn.get());
+    const std::vector<std::string> colunas = {"NOSSO_NUMERO"};
+    q.SQL.SetText(SqlRemessaCNAB400(colunas));
+    q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(7000));
+    q.ParamByName("CODIGO_BANCO").SetValue(Variant(banco));
+    q.Open();
+    return q.FieldByName("NOSSO_NUMERO").AsString();
+  };
+  for (const int banco : {237, 457, 329, 274}) EXPECT_EQ(nosso(banco), "000000001239") << banco;
+  EXPECT_EQ(nosso(94), "00000001237");
+  EXPECT_EQ(nosso(422), "123");  // a bank without a form of its own: the stored number
+}
+
+}  // namespace
+}  // namespace kapro
