@@ -84,7 +84,7 @@ void DataSet::EndFields() {
 }
 
 void DataSet::CalculateFields(Row& values) {
-  values.resize(fields_.size());
+  if (values.size() != fields_.size()) values.resize(fields_.size());
   if (!OnCalcFields || CalculatedFields.empty()) return;
   for (const auto& field : fields_)
     if (field->Kind() == FieldKind::Calculated) values[field->Index()] = Variant::Null();
@@ -212,6 +212,7 @@ void DataSet::RebuildView() {
   if (!filtered_ || filter_.empty()) filter_expression_.reset();
   if (view_order_) FetchAll();
   view_.clear();
+  view_.reserve(records_.size());
   for (size_t i = 0; i < records_.size(); ++i)
     if (Accepts(records_[i])) view_.push_back(static_cast<int>(i));
   if (view_order_)
@@ -295,7 +296,7 @@ bool DataSet::FetchForward() {
     size_t visible = view_.size();
     while (Fetch()) {
       if (view_.size() > visible) {
-        records_.erase(records_.begin(), records_.end() - 1);
+        records_.erase(0, records_.size() - 1);
         view_.assign(1, 0);
         passed_ += current_ + 1;
         current_ = -1;
@@ -570,8 +571,8 @@ void DataSet::PostRecord() {
     else
       WriteThrough(UpdateKind::Insert, record);
     uint64_t id = record.id;
-    auto at = insert_position_ < 0 ? records_.end() : records_.begin() + insert_position_;
-    records_.insert(at, std::move(record));
+    records_.insert(insert_position_ < 0 ? records_.size() : static_cast<size_t>(insert_position_),
+                    std::move(record));
     RebuildView();
     current_ = FindViewPosition(id);
     if (current_ < 0) current_ = std::min<int>(view_.size(), std::max(insert_position_, 0)) - 1;
@@ -634,7 +635,7 @@ void DataSet::DeleteRecord() {
     record.status = UpdateStatus::Deleted;
   } else {
     if (!cached_updates_) WriteThrough(UpdateKind::Delete, record);
-    records_.erase(records_.begin() + index);
+    records_.erase(index, index + 1);
   }
   RebuildView();
   if (current_ >= static_cast<int>(view_.size()) && !EnsureVisible(current_))
@@ -725,6 +726,7 @@ void DataSet::EnableControls() {
 }
 
 void DataSet::Notify(DataEvent event, Field* field) {
+  if (sources_.empty()) return;
   if (disable_count_ > 0) {
     (event == DataEvent::StateChange ? state_changed_while_disabled_ : changed_while_disabled_) =
         true;
@@ -785,23 +787,21 @@ void DataSet::ApplyUpdates() {
 void DataSet::ResolveUpdates(const std::function<Resolution(const Record&)>& decide) {
   uint64_t id =
       current_ >= 0 && current_ < static_cast<int>(view_.size()) ? records_[view_[current_]].id : 0;
-  std::deque<Record> kept;
-  for (Record& record : records_) {
+  records_.erase_if([&](Record& record) {
     Resolution resolution =
         record.status == UpdateStatus::Unmodified ? Resolution::Keep : decide(record);
     if (resolution == Resolution::Accept) {
-      if (record.status == UpdateStatus::Deleted) continue;
+      if (record.status == UpdateStatus::Deleted) return true;
       record.original.clear();
       record.status = UpdateStatus::Unmodified;
     } else if (resolution == Resolution::Revert) {
-      if (record.status == UpdateStatus::Inserted) continue;
+      if (record.status == UpdateStatus::Inserted) return true;
       if (!record.original.empty()) record.values = std::move(record.original);
       record.original.clear();
       record.status = UpdateStatus::Unmodified;
     }
-    kept.push_back(std::move(record));
-  }
-  records_ = std::move(kept);
+    return false;
+  });
   RebuildView();
   int position = FindViewPosition(id);
   current_ = position >= 0

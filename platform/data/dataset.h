@@ -3,7 +3,6 @@
 // time's events, filters, bookmarks and cached updates. Queries and in-memory data sets derive
 // from it and supply the records.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <memory_resource>
@@ -13,6 +12,7 @@
 
 #include "core/variant.h"
 #include "platform/data/field.h"
+#include "platform/data/records.h"
 #include "platform/data/row_arena.h"
 
 namespace kapro::data {
@@ -22,23 +22,9 @@ class FilterExpression;
 
 // CalcFields: while OnCalcFields runs for a record.
 enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
-enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
 enum class UpdateKind { Modify, Insert, Delete };
 // What a data set tells its data sources.
 enum class DataEvent { DataSetChange, RecordChange, FieldChange, StateChange, Scroll };
-
-// The values of a record, by field index. Rows read from the source are taken from their data
-// set's arena, so reading a large result costs no allocation per row.
-using Row = std::pmr::vector<Variant>;
-
-struct Record {
-  Row values;
-  // Values as read, kept from the first cached change on (empty otherwise).
-  Row original;
-  UpdateStatus status = UpdateStatus::Unmodified;
-  uint64_t id = 0;
-  const Variant& Old(int index) const { return original.empty() ? values[index] : original[index]; }
-};
 
 // Identifies a record; after a reopen it still finds the record at the same position.
 struct Bookmark {
@@ -194,7 +180,7 @@ class DataSet {
   void AppendRecord(std::vector<Variant> values);
   void AppendRecord(Row values);
   Row NewRow() { return Row(&arena_); }
-  std::deque<Record>& Records() { return records_; }
+  RecordList& Records() { return records_; }
   void FetchAll();
   // Settles each cached change: `decide` answers Keep, Accept (the change becomes the
   // record's state) or Revert (the record goes back to its values as read).
@@ -238,7 +224,7 @@ class DataSet {
   RowArena arena_;
   std::vector<std::unique_ptr<Field>> fields_;
   std::vector<std::unique_ptr<Field>> previous_fields_;
-  std::deque<Record> records_;        // a deque: growing never moves the rows
+  RecordList records_{arena_};
   std::vector<int> view_;             // indices into records_ of the visible records
   int current_ = -1;                  // position in view_
   int passed_ = 0;                    // rows a unidirectional data set has left behind

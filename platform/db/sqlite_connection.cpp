@@ -850,8 +850,8 @@ Variant SqliteStatement::Value(int index) const {
 void SqliteStatement::ReadValues(std::pmr::vector<Variant>& out) const {
   if (!row_) throw EDatabaseError("no current row", 0, p_->sql);
   for (size_t i = 0; i < p_->columns.size(); ++i)
-    out.push_back(
-        VariantFromValue(sqlite3_column_value(p_->stmt, static_cast<int>(i)), p_->columns[i].Type));
+    WithValue(sqlite3_column_value(p_->stmt, static_cast<int>(i)), p_->columns[i].Type,
+              [&out](auto&& made) { out.emplace_back(made); });
 }
 
 void SqliteStatement::ExecuteSetRole() {
