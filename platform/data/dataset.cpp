@@ -1,6 +1,7 @@
 #include "platform/data/dataset.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "core/exceptions.h"
 #include "platform/data/data_source.h"
@@ -145,6 +146,7 @@ void DataSet::Close() {
 
 void DataSet::ClearRecords() {
   passed_ = 0;
+  deletions_cached_ = false;
   records_.clear();
   NewRow().swap(spare_.values);
   arena_.Release();
@@ -163,7 +165,7 @@ void DataSet::AppendRecord(std::vector<Variant> values) {
 }
 
 void DataSet::AppendRecord(Row values) {
-  CalculateFields(values);
+  if (values.size() != fields_.size() || OnCalcFields) CalculateFields(values);
   records_.emplace_back(std::move(values), NewRow(), UpdateStatus::Unmodified, next_id_++);
 }
 
@@ -213,8 +215,14 @@ void DataSet::RebuildView() {
   if (view_order_) FetchAll();
   view_.clear();
   view_.reserve(records_.size());
-  for (size_t i = 0; i < records_.size(); ++i)
-    if (Accepts(records_[i])) view_.push_back(static_cast<int>(i));
+  const int count = static_cast<int>(records_.size());
+  if (filter_expression_ || deletions_cached_) {
+    for (int i = 0; i < count; ++i)
+      if (Accepts(records_[i])) view_.push_back(i);
+  } else {
+    view_.resize(records_.size());
+    std::iota(view_.begin(), view_.end(), 0);
+  }
   if (view_order_)
     std::stable_sort(view_.begin(), view_.end(),
                      [this](int a, int b) { return view_order_(records_[a], records_[b]); });
@@ -259,7 +267,6 @@ void DataSet::Prior() {
 }
 
 int DataSet::MoveBy(int distance) {
-  CheckActive();
   CheckBrowseMode();
   if ((distance > 0 && eof_) || (distance < 0 && bof_) || distance == 0) return 0;
   int moved = 0;
@@ -267,7 +274,10 @@ int DataSet::MoveBy(int distance) {
   DoScroll([&] {
     bof_ = eof_ = false;
     while (distance > 0) {
-      if (UniDirectional ? !FetchForward() : !EnsureVisible(current_ + 1)) {
+      bool next = UniDirectional ? FetchForward()
+                                 : current_ + 1 < static_cast<int>(view_.size()) ||
+                                       EnsureVisible(current_ + 1);
+      if (!next) {
         eof_ = true;
         break;
       }
@@ -633,6 +643,7 @@ void DataSet::DeleteRecord() {
     if (record.original.empty()) record.original = record.values;
     record.values = record.original;
     record.status = UpdateStatus::Deleted;
+    deletions_cached_ = true;
   } else {
     if (!cached_updates_) WriteThrough(UpdateKind::Delete, record);
     records_.erase(index, index + 1);
@@ -725,8 +736,7 @@ void DataSet::EnableControls() {
   changed_while_disabled_ = state_changed_while_disabled_ = false;
 }
 
-void DataSet::Notify(DataEvent event, Field* field) {
-  if (sources_.empty()) return;
+void DataSet::NotifySources(DataEvent event, Field* field) {
   if (disable_count_ > 0) {
     (event == DataEvent::StateChange ? state_changed_while_disabled_ : changed_while_disabled_) =
         true;
@@ -801,6 +811,9 @@ void DataSet::ResolveUpdates(const std::function<Resolution(const Record&)>& dec
       record.status = UpdateStatus::Unmodified;
     }
     return false;
+  });
+  deletions_cached_ = std::any_of(records_.begin(), records_.end(), [](const Record& r) {
+    return r.status == UpdateStatus::Deleted;
   });
   RebuildView();
   int position = FindViewPosition(id);

@@ -216,7 +216,10 @@ class DataSet {
   bool MatchesKeys(const Record& record, const std::vector<Field*>& fields,
                    const std::vector<Variant>& values, LocateOptions options) const;
   std::vector<Field*> KeyFields(std::string_view key_fields) const;
-  void Notify(DataEvent event, Field* field = nullptr);
+  void Notify(DataEvent event, Field* field = nullptr) {
+    if (!sources_.empty()) NotifySources(event, field);
+  }
+  void NotifySources(DataEvent event, Field* field);
   void ClearRecords();
 
   // Storage of the rows read from the source: released when the records are cleared. It is
@@ -232,6 +235,7 @@ class DataSet {
   Row* calc_target_ = nullptr;        // the record OnCalcFields fills
   bool bof_ = true, eof_ = true;
   bool fetched_all_ = true;
+  bool deletions_cached_ = false;  // a record may be marked Deleted (hidden from the view)
   uint64_t next_id_ = 1;
   DataSetState state_ = DataSetState::Inactive;
   Row edit_buffer_;
