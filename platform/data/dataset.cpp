@@ -81,27 +81,84 @@ void DataSet::EndFields() {
     field.kind_ = FieldKind::Calculated;
     field.ProviderFlags = 0;
   }
+  for (const LookupFieldDef& def : LookupFields) {
+    Field& field = AddField(def.Name, def.Type, def.Size);
+    field.kind_ = FieldKind::Lookup;
+    field.ProviderFlags = 0;
+    field.KeyFields = def.KeyFields;
+    field.LookupDataSet = def.LookupDataSet;
+    field.LookupKeyFields = def.LookupKeyFields;
+    field.LookupResultField = def.LookupResultField;
+  }
   previous_fields_.clear();
+  LinkLookupFields();
 }
 
+void DataSet::LinkLookupFields() {
+  lookups_.clear();
+  for (const auto& field : fields_) {
+    if (field->Kind() != FieldKind::Lookup) continue;
+    if (!field->LookupDataSet || field->KeyFields.empty() || field->LookupKeyFields.empty() ||
+        field->LookupResultField.empty())
+      Error("Lookup information for field '" + field->FieldName() + "' is incomplete");
+    LookupLink link{field->Index(), {}};
+    for (Field* key : KeyFields(field->KeyFields)) {
+      if (key->Kind() != FieldKind::Data)
+        Error("Field '" + key->FieldName() + "' is of the wrong type");
+      link.keys.push_back(key->Index());
+    }
+    lookups_.push_back(std::move(link));
+  }
+}
+
+// Lookup fields first, so that OnCalcFields may read them.
 void DataSet::CalculateFields(Row& values) {
   if (values.size() != fields_.size()) values.resize(fields_.size());
+  for (const LookupLink& link : lookups_) {
+    const Field& field = *fields_[link.field];
+    std::vector<Variant> keys;
+    for (int key : link.keys) keys.push_back(values[key]);
+    DataSet* source = field.LookupDataSet;
+    values[link.field] = source && source->Active()
+                             ? source->Lookup(field.LookupKeyFields, keys, field.LookupResultField)
+                             : Variant::Null();
+  }
   if (!OnCalcFields || CalculatedFields.empty()) return;
   for (const auto& field : fields_)
     if (field->Kind() == FieldKind::Calculated) values[field->Index()] = Variant::Null();
-  DataSetState state = state_;
   Row* target = calc_target_;
-  state_ = DataSetState::CalcFields;
   calc_target_ = &values;
-  try {
-    Fire(OnCalcFields);
-  } catch (...) {
-    state_ = state;
-    calc_target_ = target;
-    throw;
-  }
+  struct Restore {
+    DataSet& dataset;
+    DataSetState state;
+    Row* target;
+    ~Restore() {
+      dataset.state_ = state;
+      dataset.calc_target_ = target;
+    }
+  } restore{*this, state_, target};
+  state_ = DataSetState::CalcFields;
+  Fire(OnCalcFields);
+}
+
+template <typename Read>
+auto DataSet::WithShownRow(DataSetState state, const Row& row, Read&& read) {
+  struct Restore {
+    DataSet& dataset;
+    DataSetState state;
+    const Row* row;
+    ~Restore() {
+      dataset.state_ = state;
+      dataset.shown_row_ = row;
+    }
+  } restore{*this, state_, shown_row_};
   state_ = state;
-  calc_target_ = target;
+  shown_row_ = &row;
+  return read();
+}
+
+std::string DataSet::DisplayTextOf(const Field& field, const Record& record) {
+  return WithShownRow(state_, record.values, [&] { return field.DisplayText(); });
 }
 
 // ---- opening ----
@@ -144,6 +201,51 @@ void DataSet::Close() {
   Fire(AfterClose);
 }
 
+void DataSet::Refresh() {
+  CheckBrowseMode();
+  if (UniDirectional) Error("Operation not allowed on a unidirectional dataset");
+  if (UpdatesPending()) Error("Cannot refresh a dataset with pending updates");
+  std::vector<Field*> keys;
+  for (const auto& field : fields_)
+    if ((field->ProviderFlags & pfInKey) && field->Kind() == FieldKind::Data)
+      keys.push_back(field.get());
+  std::vector<Variant> values;
+  for (Field* key : keys) values.push_back(key->Value());
+  const int position = current_;
+  if (RereadsOnRefresh()) {
+    CloseCursor();
+    ClearRecords();
+    fetched_all_ = false;
+    try {
+      OpenCursor();
+    } catch (...) {
+      ClearRecords();
+      fetched_all_ = true;
+      state_ = DataSetState::Inactive;
+      Notify(DataEvent::StateChange);
+      Notify(DataEvent::DataSetChange);
+      throw;
+    }
+  } else {
+    for (Record& record : records_) CalculateFields(record.values);
+  }
+  filter_expression_.reset();
+  RebuildView();
+  int found = -1;
+  for (int pos = 0; !keys.empty() && position >= 0 && EnsureVisible(pos); ++pos) {
+    if (MatchesKeys(records_[view_[pos]], keys, values, {})) {
+      found = pos;
+      break;
+    }
+  }
+  if (found < 0 && position >= 0)
+    found = EnsureVisible(position) ? position : static_cast<int>(view_.size()) - 1;
+  current_ = found >= 0 ? found : (EnsureVisible(0) ? 0 : -1);
+  bof_ = current_ <= 0;
+  eof_ = current_ < 0;
+  Notify(DataEvent::DataSetChange);
+}
+
 void DataSet::ClearRecords() {
   passed_ = 0;
   deletions_cached_ = false;
@@ -165,7 +267,7 @@ void DataSet::AppendRecord(std::vector<Variant> values) {
 }
 
 void DataSet::AppendRecord(Row values) {
-  if (values.size() != fields_.size() || OnCalcFields) CalculateFields(values);
+  if (values.size() != fields_.size() || ComputesFields()) CalculateFields(values);
   records_.emplace_back(std::move(values), NewRow(), UpdateStatus::Unmodified, next_id_++);
 }
 
@@ -202,9 +304,14 @@ bool DataSet::EnsureVisible(int position) {
   return true;
 }
 
-bool DataSet::Accepts(const Record& record) const {
+bool DataSet::Accepts(const Record& record) {
   if (record.status == UpdateStatus::Deleted) return false;
-  return !filter_expression_ || filter_expression_->Accepts(record);
+  if (filter_expression_ && !filter_expression_->Accepts(record)) return false;
+  if (!filtered_ || !OnFilterRecord) return true;
+  bool accept = true;
+  auto handler = OnFilterRecord;
+  WithShownRow(DataSetState::Filter, record.values, [&] { handler(*this, accept); });
+  return accept;
 }
 
 void DataSet::RebuildView() {
@@ -216,7 +323,7 @@ void DataSet::RebuildView() {
   view_.clear();
   view_.reserve(records_.size());
   const int count = static_cast<int>(records_.size());
-  if (filter_expression_ || deletions_cached_) {
+  if (Filtering() || deletions_cached_) {
     for (int i = 0; i < count; ++i)
       if (Accepts(records_[i])) view_.push_back(i);
   } else {
@@ -669,13 +776,13 @@ Variant DataSet::FieldOldValue(int index) const {
 }
 
 void DataSet::SetFieldValue(Field& field, const Variant& value) {
-  bool calculated = field.Kind() == FieldKind::Calculated;
+  bool calculated = field.Kind() != FieldKind::Data;
   if (state_ == DataSetState::CalcFields) {
     if (!calculated) Error("Field '" + field.DisplayName() + "' cannot be modified");
     (*calc_target_)[field.Index()] = ConvertToFieldType(field.DataType(), value);
     return;
   }
-  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+  if ((state_ != DataSetState::Edit && state_ != DataSetState::Insert) || shown_row_)
     Error("Dataset not in edit or insert mode");
   if (field.ReadOnly || calculated) Error("Field '" + field.DisplayName() + "' cannot be modified");
   int index = field.Index();
@@ -783,6 +890,7 @@ void DataSet::ApplyUpdates() {
   CheckActive();
   CheckBrowseMode();
   if (!cached_updates_) Error("Not in cached update mode");
+  skipped_.clear();
   for (size_t i = 0; i < records_.size(); ++i) {
     const Record& record = records_[i];
     if (record.status == UpdateStatus::Unmodified) continue;
@@ -790,7 +898,35 @@ void DataSet::ApplyUpdates() {
     UpdateKind kind = record.status == UpdateStatus::Inserted  ? UpdateKind::Insert
                       : record.status == UpdateStatus::Deleted ? UpdateKind::Delete
                                                                : UpdateKind::Modify;
-    update_object_->Apply(kind, *this, record);
+    ApplyRecord(kind, record);
+  }
+}
+
+void DataSet::ApplyRecord(UpdateKind kind, const Record& record) {
+  for (;;) {
+    UpdateAction action = UpdateAction::Fail;
+    try {
+      update_object_->Apply(kind, *this, record);
+      return;
+    } catch (const EDatabaseError& error) {
+      if (OnUpdateError) {
+        auto handler = OnUpdateError;
+        handler(*this, error, kind, action);
+      }
+      switch (action) {
+        case UpdateAction::Fail:
+          throw;
+        case UpdateAction::Abort:
+          Abort();
+        case UpdateAction::Skip:
+          skipped_.push_back(record.id);
+          return;
+        case UpdateAction::Applied:
+          return;
+        case UpdateAction::Retry:
+          break;
+      }
+    }
   }
 }
 
@@ -826,12 +962,19 @@ void DataSet::ResolveUpdates(const std::function<Resolution(const Record&)>& dec
 
 void DataSet::CommitUpdates() {
   CheckActive();
-  ResolveUpdates([](const Record&) { return Resolution::Accept; });
+  std::vector<uint64_t> skipped = std::move(skipped_);
+  skipped_.clear();
+  ResolveUpdates([&](const Record& record) {
+    return std::find(skipped.begin(), skipped.end(), record.id) == skipped.end()
+               ? Resolution::Accept
+               : Resolution::Keep;
+  });
 }
 
 void DataSet::CancelUpdates() {
   CheckActive();
   Cancel();
+  skipped_.clear();
   ResolveUpdates([](const Record&) { return Resolution::Revert; });
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/exceptions.h"
 #include "core/variant.h"
 #include "platform/data/field.h"
 #include "platform/data/records.h"
@@ -20,9 +21,13 @@ namespace kapro::data {
 class DataSource;
 class FilterExpression;
 
-// CalcFields: while OnCalcFields runs for a record.
-enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
+// CalcFields: while OnCalcFields runs for a record; Filter: while OnFilterRecord runs.
+enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields, Filter };
 enum class UpdateKind { Modify, Insert, Delete };
+// What OnUpdateError decides for a change that failed: raise the error (Fail), end silently
+// with EAbort (Abort), leave the change pending and go on (Skip), try it again (Retry), or
+// take it as written by the handler (Applied).
+enum class UpdateAction { Fail, Abort, Skip, Retry, Applied };
 // What a data set tells its data sources.
 enum class DataEvent { DataSetChange, RecordChange, FieldChange, StateChange, Scroll };
 
@@ -31,6 +36,18 @@ struct Bookmark {
   uint64_t id = 0;
   int position = -1;
   bool Empty() const { return position < 0; }
+};
+
+// A lookup field: for each record, LookupResultField of the record of LookupDataSet whose
+// LookupKeyFields equal the record's KeyFields (lists separated by ";", one name each).
+struct LookupFieldDef {
+  std::string Name;
+  FieldType Type = FieldType::String;
+  int Size = 0;
+  std::string KeyFields;
+  DataSet* LookupDataSet = nullptr;
+  std::string LookupKeyFields;
+  std::string LookupResultField;
 };
 
 struct LocateOptions {
@@ -67,6 +84,9 @@ class DataSet {
   // edit or insert).
   std::vector<FieldDef> CalculatedFields;
   Event OnCalcFields;
+  // Lookup fields, added after the calculated ones; their values are found before OnCalcFields
+  // runs. Null while the lookup data set is closed or has no matching record.
+  std::vector<LookupFieldDef> LookupFields;
 
   // Opening and states.
   DataSetState State() const { return state_; }
@@ -74,6 +94,11 @@ class DataSet {
   void Open();
   void Close();
   void SetActive(bool active) { active ? Open() : Close(); }
+  // Reads the records again (a query runs its statement again; an in-memory data set computes
+  // its calculated and lookup fields and filters again) and stands on the record whose key
+  // fields (pfInKey) hold the current record's values, else on the same position. Refused
+  // while cached updates are pending, which a new read would lose.
+  void Refresh();
 
   // Navigation over the visible records (filtered, cached deletions hidden).
   void First();
@@ -117,13 +142,17 @@ class DataSet {
   bool UniDirectional = false;
 
   // Filter: "FIELD op value" terms with AND, OR, NOT and parentheses; a text ending in "*"
-  // matches by prefix unless NoPartialCompare.
+  // matches by prefix unless NoPartialCompare. While Filtered, a record is visible when the
+  // filter text and OnFilterRecord both accept it; the handler reads the record tested through
+  // the fields and clears Accept to hide it. A handler set while filtered takes effect when
+  // Filtered is set again or on Refresh.
   void SetFilter(std::string filter);
   const std::string& Filter() const { return filter_; }
   void SetFiltered(bool filtered);
   bool Filtered() const { return filtered_; }
   bool FilterCaseInsensitive = false;
   bool FilterNoPartialCompare = false;
+  std::function<void(DataSet& DataSet, bool& Accept)> OnFilterRecord;
 
   // Observers (data sources) are not told of changes between these calls.
   void DisableControls();
@@ -131,7 +160,9 @@ class DataSet {
   bool ControlsDisabled() const { return disable_count_ > 0; }
 
   // Cached updates: posts and deletions are kept until ApplyUpdates writes them through the
-  // update object; CommitUpdates makes them the data set's state, CancelUpdates drops them.
+  // update object; CommitUpdates makes them the data set's state (changes skipped by
+  // OnUpdateError stay pending), CancelUpdates drops them. A change whose write raises
+  // EDatabaseError goes to OnUpdateError, whose action starts as Fail.
   bool CachedUpdates() const { return cached_updates_; }
   void SetCachedUpdates(bool cached);
   UpdateObject* GetUpdateObject() const { return update_object_; }
@@ -139,6 +170,9 @@ class DataSet {
   virtual void ApplyUpdates();
   void CommitUpdates();
   void CancelUpdates();
+  std::function<void(DataSet& DataSet, const EDatabaseError& E, UpdateKind Kind,
+                     UpdateAction& Action)>
+      OnUpdateError;
   bool UpdatesPending() const;
   UpdateStatus GetUpdateStatus() const;
 
@@ -148,8 +182,13 @@ class DataSet {
   Event BeforeCancel, AfterCancel, BeforeDelete, AfterDelete;
   Event BeforeScroll, AfterScroll;
 
+  // The text `field` displays for a visible record that need not be the current one (a grid
+  // draws its rows through it): OnGetText reads that record through the fields.
+  std::string DisplayTextOf(const Field& field, const Record& record);
+
   // Used by fields.
   const Variant& FieldValue(int index) const {
+    if (shown_row_) return (*shown_row_)[index];
     if (state_ == DataSetState::Browse && current_ >= 0 &&
         current_ < static_cast<int>(view_.size()))
       return records_[view_[current_]].values[index];
@@ -168,6 +207,8 @@ class DataSet {
   virtual bool FetchRow(Row& row);
   // Whether records may be changed at all (queries: cached updates or an update object).
   virtual bool CanModifyRecords() const { return true; }
+  // Whether Refresh reads the records from the source again (else they are kept).
+  virtual bool RereadsOnRefresh() const { return false; }
   // Writes a posted change at once when updates are not cached.
   virtual void WriteThrough(UpdateKind kind, const Record& record);
 
@@ -195,6 +236,11 @@ class DataSet {
 
  private:
   void CalculateFields(Row& values);
+  bool ComputesFields() const { return OnCalcFields || !lookups_.empty(); }
+  void LinkLookupFields();
+  template <typename Read>
+  auto WithShownRow(DataSetState state, const Row& row, Read&& read);
+  void ApplyRecord(UpdateKind kind, const Record& record);
   const Variant& OtherFieldValue(int index) const;  // outside a browsed record
   friend class DataSource;
 
@@ -212,7 +258,8 @@ class DataSet {
   void DeleteRecord();
   int FindRecordIndex(uint64_t id) const;
   int FindViewPosition(uint64_t id) const;
-  bool Accepts(const Record& record) const;
+  bool Accepts(const Record& record);
+  bool Filtering() const { return filtered_ && (filter_expression_ || OnFilterRecord); }
   bool MatchesKeys(const Record& record, const std::vector<Field*>& fields,
                    const std::vector<Variant>& values, LocateOptions options) const;
   std::vector<Field*> KeyFields(std::string_view key_fields) const;
@@ -233,6 +280,14 @@ class DataSet {
   int passed_ = 0;                    // rows a unidirectional data set has left behind
   Record spare_{NewRow(), NewRow()};  // the next row of a unidirectional data set is read into it
   Row* calc_target_ = nullptr;        // the record OnCalcFields fills
+  const Row* shown_row_ = nullptr;    // the record the fields read instead of the current one
+  // Lookup fields by index, with the indexes of their key fields.
+  struct LookupLink {
+    int field;
+    std::vector<int> keys;
+  };
+  std::vector<LookupLink> lookups_;
+  std::vector<uint64_t> skipped_;  // ids of changes OnUpdateError skipped
   bool bof_ = true, eof_ = true;
   bool fetched_all_ = true;
   bool deletions_cached_ = false;  // a record may be marked Deleted (hidden from the view)
