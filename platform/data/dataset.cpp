@@ -320,16 +320,18 @@ void DataSet::RebuildView() {
         FilterExpression::Parse(filter_, *this, {FilterCaseInsensitive, FilterNoPartialCompare});
   if (!filtered_ || filter_.empty()) filter_expression_.reset();
   if (view_order_) FetchAll();
-  view_.clear();
-  view_.reserve(records_.size());
+  // Built aside: a filter handler that raises leaves the view as it was.
+  std::vector<int> view;
+  view.reserve(records_.size());
   const int count = static_cast<int>(records_.size());
   if (Filtering() || deletions_cached_) {
     for (int i = 0; i < count; ++i)
-      if (Accepts(records_[i])) view_.push_back(i);
+      if (Accepts(records_[i])) view.push_back(i);
   } else {
-    view_.resize(records_.size());
-    std::iota(view_.begin(), view_.end(), 0);
+    view.resize(records_.size());
+    std::iota(view.begin(), view.end(), 0);
   }
+  view_.swap(view);
   if (view_order_)
     std::stable_sort(view_.begin(), view_.end(),
                      [this](int a, int b) { return view_order_(records_[a], records_[b]); });
