@@ -266,9 +266,9 @@ void DataSet::AppendRecord(std::vector<Variant> values) {
       Row(std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()), &arena_));
 }
 
-void DataSet::AppendRecord(Row values) {
+void DataSet::AppendRecord(Row&& values) {
   if (values.size() != fields_.size() || ComputesFields()) CalculateFields(values);
-  records_.emplace_back(std::move(values), NewRow(), UpdateStatus::Unmodified, next_id_++);
+  records_.emplace_back(std::move(values), nullptr, UpdateStatus::Unmodified, next_id_++);
 }
 
 bool DataSet::Fetch() {
@@ -439,7 +439,7 @@ bool DataSet::FetchForward() {
       current.values.swap(spare_.values);
       std::swap(current.id, spare_.id);
       std::swap(current.status, spare_.status);
-      current.original.clear();
+      current.original.reset();
       passed_ += current_ + 1;
       current_ = -1;
       return true;
@@ -701,13 +701,13 @@ void DataSet::PostRecord() {
   Record& record = records_[view_[current_]];
   if (cached_updates_) {
     if (record.status == UpdateStatus::Unmodified) {
-      record.original = record.values;
+      record.KeepOriginal();
       record.status = UpdateStatus::Modified;
     }
   } else {
     Record change;
     change.values = edit_buffer_;
-    change.original = record.values;
+    change.original = std::make_unique<Row>(record.values);
     change.id = record.id;
     WriteThrough(UpdateKind::Modify, change);
   }
@@ -749,8 +749,8 @@ void DataSet::DeleteRecord() {
   int index = view_[current_];
   Record& record = records_[index];
   if (cached_updates_ && record.status != UpdateStatus::Inserted) {
-    if (record.original.empty()) record.original = record.values;
-    record.values = record.original;
+    record.KeepOriginal();
+    record.values = *record.original;
     record.status = UpdateStatus::Deleted;
     deletions_cached_ = true;
   } else {
@@ -940,12 +940,12 @@ void DataSet::ResolveUpdates(const std::function<Resolution(const Record&)>& dec
         record.status == UpdateStatus::Unmodified ? Resolution::Keep : decide(record);
     if (resolution == Resolution::Accept) {
       if (record.status == UpdateStatus::Deleted) return true;
-      record.original.clear();
+      record.original.reset();
       record.status = UpdateStatus::Unmodified;
     } else if (resolution == Resolution::Revert) {
       if (record.status == UpdateStatus::Inserted) return true;
-      if (!record.original.empty()) record.values = std::move(record.original);
-      record.original.clear();
+      if (record.original) record.values = std::move(*record.original);
+      record.original.reset();
       record.status = UpdateStatus::Unmodified;
     }
     return false;

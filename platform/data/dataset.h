@@ -219,7 +219,7 @@ class DataSet {
   void EndFields();
   // A row read from the source; one from the data set's arena (NewRow) is taken as it is.
   void AppendRecord(std::vector<Variant> values);
-  void AppendRecord(Row values);
+  void AppendRecord(Row&& values);
   Row NewRow() { return Row(&arena_); }
   RecordList& Records() { return records_; }
   void FetchAll();
@@ -275,12 +275,12 @@ class DataSet {
   std::vector<std::unique_ptr<Field>> fields_;
   std::vector<std::unique_ptr<Field>> previous_fields_;
   RecordList records_{arena_};
-  std::vector<int> view_;             // indices into records_ of the visible records
-  int current_ = -1;                  // position in view_
-  int passed_ = 0;                    // rows a unidirectional data set has left behind
-  Record spare_{NewRow(), NewRow()};  // the next row of a unidirectional data set is read into it
-  Row* calc_target_ = nullptr;        // the record OnCalcFields fills
-  const Row* shown_row_ = nullptr;    // the record the fields read instead of the current one
+  std::vector<int> view_;            // indices into records_ of the visible records
+  int current_ = -1;                 // position in view_
+  int passed_ = 0;                   // rows a unidirectional data set has left behind
+  Record spare_{NewRow(), nullptr};  // the next row of a unidirectional data set is read into it
+  Row* calc_target_ = nullptr;       // the record OnCalcFields fills
+  const Row* shown_row_ = nullptr;   // the record the fields read instead of the current one
   // Lookup fields by index, with the indexes of their key fields.
   struct LookupLink {
     int field;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <memory_resource>
 #include <utility>
 #include <vector>
@@ -21,11 +22,15 @@ using Row = std::pmr::vector<Variant>;
 
 struct Record {
   Row values;
-  // Values as read, kept from the first cached change on (empty otherwise).
-  Row original;
+  // Values as read, kept from the first cached change on (null otherwise).
+  std::unique_ptr<Row> original;
   UpdateStatus status = UpdateStatus::Unmodified;
   uint64_t id = 0;
-  const Variant& Old(int index) const { return original.empty() ? values[index] : original[index]; }
+  const Variant& Old(int index) const { return original ? (*original)[index] : values[index]; }
+  // Keeps the values as read, once.
+  void KeepOriginal() {
+    if (!original) original = std::make_unique<Row>(values);
+  }
 };
 
 class RecordList {
