@@ -166,16 +166,8 @@ std::string DataSet::DisplayTextOf(const Field& field, const Record& record) {
 void DataSet::Open() {
   if (Active()) return;
   Fire(BeforeOpen);
-  ClearRecords();
   filter_expression_.reset();
-  fetched_all_ = false;
-  try {
-    OpenCursor();
-  } catch (...) {
-    ClearRecords();
-    fetched_all_ = true;
-    throw;
-  }
+  ReadCursor();
   state_ = DataSetState::Browse;
   RebuildView();
   current_ = EnsureVisible(0) ? 0 : -1;
@@ -185,6 +177,18 @@ void DataSet::Open() {
   Notify(DataEvent::DataSetChange);
   Fire(AfterOpen);
   if (Active() && current_ >= 0) Fire(AfterScroll);
+}
+
+void DataSet::ReadCursor() {
+  ClearRecords();
+  fetched_all_ = false;
+  try {
+    OpenCursor();
+  } catch (...) {
+    ClearRecords();
+    fetched_all_ = true;
+    throw;
+  }
 }
 
 void DataSet::Close() {
@@ -214,13 +218,9 @@ void DataSet::Refresh() {
   const int position = current_;
   if (RereadsOnRefresh()) {
     CloseCursor();
-    ClearRecords();
-    fetched_all_ = false;
     try {
-      OpenCursor();
+      ReadCursor();
     } catch (...) {
-      ClearRecords();
-      fetched_all_ = true;
       state_ = DataSetState::Inactive;
       Notify(DataEvent::StateChange);
       Notify(DataEvent::DataSetChange);

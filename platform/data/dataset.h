@@ -268,6 +268,7 @@ class DataSet {
   }
   void NotifySources(DataEvent event, Field* field);
   void ClearRecords();
+  void ReadCursor();  // the records from a new cursor; none when it fails
 
   // Storage of the rows read from the source: released when the records are cleared. It is
   // declared before everything that may hold its rows.

@@ -1,26 +1,19 @@
 #include "framework/forms/preferencias.h"
 
-#include <QApplication>
 #include <filesystem>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/environment.h"
 #include "tests/framework/db/fixture.h"
+#include "tests/framework/forms/qt_app.h"
 
 namespace kapro {
 namespace {
 
-void App() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
-
 using PreferenciasTest = DatabaseTest;
 
 TEST_F(PreferenciasTest, PreferencesOfCheckBoxesRoundTrip) {
-  App();
+  EnsureQtApp();
   ui::FixedEnvironment env;
   env.tempFolder = testing::TempDir();
   ui::ScopedEnvironment scope(env);

@@ -1,23 +1,15 @@
 #include "framework/forms/regras_avisos.h"
 
-#include <QApplication>
-
 #include "core/exceptions.h"
 #include "platform/data/data_source.h"
 #include "platform/data/mem_table.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/db/fixture.h"
+#include "tests/framework/forms/qt_app.h"
 
 namespace kapro {
 namespace {
-
-void App() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 class RegrasAvisosTest : public DatabaseTest {
  protected:
@@ -54,7 +46,7 @@ TEST_F(RegrasAvisosTest, CTeRightComesFromTheEmployeeRow) {
 }
 
 TEST_F(RegrasAvisosTest, DeferralFieldFollowsTheTaxSituation) {
-  App();
+  EnsureQtApp();
   conn().ExecSQL(
       "CREATE TABLE KAPRO_FIS.SITUACAO_TRIBUTARIA (CODIGO_SITUACAO_TRIBUTARIA VARCHAR2(5), "
       "DIFERIMENTO NUMBER(1))");
