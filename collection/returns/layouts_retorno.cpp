@@ -1,5 +1,7 @@
 #include "collection/returns/layouts_retorno.h"
 
+#include "collection/returns/registros_400.h"
+
 #include <algorithm>
 #include <array>
 
@@ -107,14 +109,6 @@ REGISTROS_240(kRegistros240CurtoItau, k240TCurtoItau, kLiquidaTItau, kLiquidaU24
 REGISTROS_240(kRegistros240Sicoob, k240T, kLiquidaSicoob, kLiquidaSicoob);
 #undef REGISTROS_240
 
-// ---- CNAB 400: the header "02" and the trailer "9" every bank's file has ----
-
-constexpr Teste kTeste400Cabecalho[] = {{"IDENTIFICACAO", "02"}};
-constexpr Teste kTeste400Detalhe[] = {{"TIPO_REGISTRO", "1"}};
-constexpr Teste kTeste400Trailer[] = {{"TIPO_REGISTRO", "9"}};
-constexpr CampoFixo kCampos400Trailer[] = {Campo("TIPO_REGISTRO", 1, 1, T::Texto)};
-constexpr LayoutFixo k400Trailer{"Retorno CNAB 400 trailer", 400, kCampos400Trailer, false};
-
 // ---- Sicoob CNAB 400 ----
 
 constexpr CampoFixo kCamposSicoobCabecalho[] = {
@@ -159,11 +153,6 @@ constexpr RegistroRetorno kRegistrosSicoob400[] = {
 
 // ---- Bradesco CNAB 400 (and 444) ----
 
-constexpr CampoFixo kCamposBradescoCabecalho[] = {
-    Campo("IDENTIFICACAO", 1, 2, T::Texto),
-    Campo("CODIGO_BANCO", 77, 3, T::Texto),
-    Campo("DATA_CREDITO", 380, 6, T::Texto),
-};
 #define CAMPOS_BRADESCO(nome, larguraNossoNumero)              \
   constexpr CampoFixo nome[] = {                               \
       Campo("TIPO_REGISTRO", 1, 1, T::Texto),                  \
@@ -182,8 +171,6 @@ constexpr CampoFixo kCamposBradescoCabecalho[] = {
 CAMPOS_BRADESCO(kCamposBradescoDetalhe, 11);
 CAMPOS_BRADESCO(kCamposBocomDetalhe, 12);
 #undef CAMPOS_BRADESCO
-constexpr LayoutFixo kBradescoCabecalho{"Retorno CNAB 400 header (Bradesco, Itaú)", 400,
-                                        kCamposBradescoCabecalho, false};
 constexpr LayoutFixo kBradescoDetalhe{"Retorno Bradesco CNAB 400 detalhe", 400,
                                       kCamposBradescoDetalhe, false};
 constexpr LayoutFixo kBocomDetalhe{"Retorno Bocom BBM CNAB 400 detalhe", 400, kCamposBocomDetalhe,
@@ -350,11 +337,6 @@ constexpr RegistroRetorno kRegistrosSifra[] = {
 
 // ---- Banco do Brasil CNAB 400: detail records of type 7 ----
 
-constexpr CampoFixo kCamposBrasilCabecalho[] = {
-    Campo("IDENTIFICACAO", 1, 2, T::Texto),
-    Campo("CODIGO_BANCO", 77, 3, T::Texto),
-    Campo("DATA_CREDITO", 95, 6, T::Texto),
-};
 constexpr CampoFixo kCamposBrasilDetalhe[] = {
     Campo("TIPO_REGISTRO", 1, 1, T::Texto),     Campo("NUMERO_CONTA", 23, 8, T::Texto),
     Campo("SEU_NUMERO", 39, 25, T::Texto),      Campo("NOSSO_NUMERO", 64, 17, T::Texto),
@@ -364,15 +346,9 @@ constexpr CampoFixo kCamposBrasilDetalhe[] = {
     Campo("VALOR_DESPESA", 189, 13, T::Texto),  Campo("VALOR_PAGO", 254, 13, T::Texto),
     Campo("SEQUENCIAL", 395, 6, T::Texto),
 };
-constexpr LayoutFixo kBrasilCabecalho{"Retorno Banco do Brasil CNAB 400 header", 400,
-                                      kCamposBrasilCabecalho, false};
 constexpr LayoutFixo kBrasilDetalhe{"Retorno Banco do Brasil CNAB 400 detalhe", 400,
                                     kCamposBrasilDetalhe, false};
 constexpr Teste kTesteBrasilDetalhe[] = {{"TIPO_REGISTRO", "7"}};
-constexpr Corte kCortesBrasilCabecalho[] = {
-    {"CODIGO_BANCO", D::BancoArquivo, C::Numero},
-    {"DATA_CREDITO", D::CreditoCabecalho, C::DataCurta},
-};
 constexpr Corte kCortesBrasilDetalhe[] = {
     {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},
     {"SEU_NUMERO", D::ChaveTitulo, C::Numero, Col::Quantidade, 11, 15},
@@ -444,7 +420,6 @@ constexpr Corte kCortesUbsDetalhe[] = {
     {"SEQUENCIAL", D::Coluna, C::Numero, Col::LINHA},
 };
 constexpr int kLiquidaUbs[] = {6, 8};
-constexpr Corte kCortesCabecalhoBanco[] = {{"CODIGO_BANCO", D::BancoArquivo, C::Numero}};
 constexpr RegistroRetorno kRegistrosUbs[] = {
     {&kBradescoCabecalho, kTeste400Cabecalho, Papel::Cabecalho, kCortesCabecalhoBanco},
     {&kItauDetalhe, kTeste400Detalhe, Papel::Detalhe, kCortesUbsDetalhe, kLiquidaUbs},
@@ -1298,19 +1273,22 @@ const ImportadorRetorno kImportadores[] = {
 }  // namespace
 
 const ImportadorRetorno* ImportadorPorNome(std::string_view exportacao) {
-  for (const ImportadorRetorno& i : kImportadores)
-    if (i.exportacao == exportacao) return &i;
+  for (const ImportadorRetorno* i : Importadores())
+    if (i->exportacao == exportacao) return i;
   return nullptr;
 }
 
-std::span<const ImportadorRetorno> Importadores() {
-  return kImportadores;
+std::vector<const ImportadorRetorno*> Importadores() {
+  std::vector<const ImportadorRetorno*> todos;
+  for (const ImportadorRetorno& i : kImportadores) todos.push_back(&i);
+  for (const ImportadorRetorno& i : ImportadoresBancos()) todos.push_back(&i);
+  return todos;
 }
 
 std::vector<const LayoutFixo*> LayoutsRetorno() {
   std::vector<const LayoutFixo*> todos;
-  for (const ImportadorRetorno& i : kImportadores)
-    for (const VarianteRetorno& v : i.variantes)
+  for (const ImportadorRetorno* i : Importadores())
+    for (const VarianteRetorno& v : i->variantes)
       for (const RegistroRetorno& r : v.registros)
         if (std::find(todos.begin(), todos.end(), r.layout) == todos.end())
           todos.push_back(r.layout);
@@ -1318,9 +1296,21 @@ std::vector<const LayoutFixo*> LayoutsRetorno() {
 }
 
 std::string_view TextoMotivo(TabelaMotivos tabela, int ocorrencia, std::string_view codigo) {
+  const auto casa = [&](const Motivo& m) {
+    return m.codigo == codigo || m.codigo == kQualquerCodigo;
+  };
+  // The occurrence's own rows; the rows of any occurrence when it has none.
+  bool grupo = false;
+  for (auto t = tabela.rbegin(); t != tabela.rend(); ++t)
+    for (const Motivo& m : *t) {
+      if (m.ocorrencia != ocorrencia) continue;
+      grupo = true;
+      if (casa(m)) return m.texto;
+    }
+  if (grupo) return {};
   for (auto t = tabela.rbegin(); t != tabela.rend(); ++t)
     for (const Motivo& m : *t)
-      if (m.ocorrencia == ocorrencia && m.codigo == codigo) return m.texto;
+      if (m.ocorrencia == kQualquerOcorrencia && casa(m)) return m.texto;
   return {};
 }
 
