@@ -155,6 +155,8 @@ class Leitura {
         return Variant(texto);
       case Conversao::Numero:
         return Variant(NumeroRetorno(texto));
+      case Conversao::NumeroTexto:
+        return Variant(Codigo(NumeroRetorno(texto)));
       case Conversao::Dinheiro:
         return Variant(NumeroRetorno(texto) / 100);
       case Conversao::DataCurta:
@@ -407,9 +409,10 @@ std::string TextoMotivos(const ImportadorRetorno& imp, int ocorrencia, std::stri
   if (!so.empty() && std::find(so.begin(), so.end(), ocorrencia) == so.end()) return {};
   const FormaMotivos& f = imp.formaMotivos;
   std::string texto;
+  TabelaMotivos tabela = imp.motivos;
   const auto junta = [&](std::string_view codigo) {
     if (codigo.empty()) return;
-    const std::string_view achado = TextoMotivo(imp.motivos, ocorrencia, codigo);
+    const std::string_view achado = TextoMotivo(tabela, ocorrencia, codigo);
     if (f.juncao == Juncao::ComTexto && achado.empty()) return;
     if (!texto.empty()) texto += ", ";
     texto += achado;
@@ -423,6 +426,7 @@ std::string TextoMotivos(const ImportadorRetorno& imp, int ocorrencia, std::stri
   }
   for (const int largura : {f.largura, f.segundaLargura}) {
     if (largura <= 0) continue;
+    if (largura == f.segundaLargura) tabela = f.segundaTabela;
     const size_t passo = static_cast<size_t>(largura);
     for (std::string_view resto = Apara(campo); !resto.empty();) {
       const std::string_view peca = resto.substr(0, passo);

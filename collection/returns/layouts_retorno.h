@@ -16,6 +16,7 @@ namespace kapro {
 enum class Conversao : uint8_t {
   Texto,          // trimmed text
   Numero,         // a number; 0 when the text is none
+  NumeroTexto,    // that number in digits, for a text column
   Dinheiro,       // a number with two implied decimals
   DataCurta,      // DDMMYY; "000000" or no date: Null
   DataLonga,      // DDMMYYYY; "00000000" or no date: Null
@@ -118,7 +119,8 @@ struct FormaMotivos {
   int largura = 2;  // each code's width; 0: one flag a position, "1" at i reporting code i
   int desde = 1;    // the code is the piece from this character on
   Juncao juncao = Juncao::Sempre;
-  int segundaLargura = 0;  // a second reading of the field in codes of this width
+  int segundaLargura = 0;            // a second reading of the field in codes of this width,
+  TabelaMotivos segundaTabela = {};  // whose texts are these
 };
 
 // An error row an importer adds for a posted line of that occurrence whose motive text begins

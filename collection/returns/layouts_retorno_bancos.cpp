@@ -208,7 +208,7 @@ constexpr CampoFixo kCamposCitibank[] = {
 };
 LAYOUT(kCitibank, "Retorno Citibank CNAB 400 detalhe", kCamposCitibank);
 constexpr Corte kCortesCitibank[] = {
-    {"CODIGO_EMPRESA", D::Coluna, C::Numero, Col::CODIGO_EMPRESA_BANCO},
+    {"CODIGO_EMPRESA", D::Coluna, C::NumeroTexto, Col::CODIGO_EMPRESA_BANCO},
     {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},
     CHAVES("SEU_NUMERO"),
     {"NOSSO_NUMERO", D::Coluna, C::Texto, Col::NOSSO_NUMERO},
@@ -235,7 +235,7 @@ constexpr CampoFixo kCamposProsper[] = {
 };
 LAYOUT(kProsper, "Retorno Prosper CNAB 400 detalhe", kCamposProsper);
 constexpr Corte kCortesProsper[] = {
-    {"CODIGO_EMPRESA", D::Coluna, C::Numero, Col::CODIGO_EMPRESA_BANCO},
+    {"CODIGO_EMPRESA", D::Coluna, C::NumeroTexto, Col::CODIGO_EMPRESA_BANCO},
     {"CODIGO_EMPRESA", D::Identificacao},
     {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},
     CHAVES("SEU_NUMERO"),
@@ -260,7 +260,7 @@ constexpr CampoFixo kCamposBic[] = {
 };
 LAYOUT(kBic, "Retorno BIC CNAB 400 detalhe", kCamposBic);
 constexpr Corte kCortesBic[] = {
-    {"CODIGO_EMPRESA", D::Coluna, C::Numero, Col::CODIGO_EMPRESA_BANCO},
+    {"CODIGO_EMPRESA", D::Coluna, C::NumeroTexto, Col::CODIGO_EMPRESA_BANCO},
     {"CODIGO_EMPRESA", D::Identificacao},
     {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},
     CHAVES("SEU_NUMERO"),
@@ -384,7 +384,7 @@ constexpr CampoFixo kCamposSofisa[] = {
 LAYOUT(kSofisa, "Retorno Sofisa CNAB 400 detalhe", kCamposSofisa);
 #define CORTES_SOFISA(nome, larguraCorrespondente)                                              \
   constexpr Corte nome[] = {                                                                    \
-      {"IDENTIFICACAO_EMPRESA", D::Coluna, C::Numero, Col::IDENTIFICACAO_EMPRESA},              \
+      {"IDENTIFICACAO_EMPRESA", D::Coluna, C::NumeroTexto, Col::IDENTIFICACAO_EMPRESA},              \
       {"IDENTIFICACAO_EMPRESA", D::Identificacao},                                              \
       {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},                                     \
       CHAVES("SEU_NUMERO"),                                                                     \
@@ -636,7 +636,7 @@ LAYOUT(kDaycoval, "Retorno Daycoval CNAB 400 detalhe", kCamposDaycoval);
 // correspondent's, and it keeps the operation date.
 #define CORTES_DAYCOVAL(nome, ...)                                         \
   constexpr Corte nome[] = {                                               \
-      {"CODIGO_EMPRESA", D::Coluna, C::Numero, Col::CODIGO_EMPRESA_BANCO}, \
+      {"CODIGO_EMPRESA", D::Coluna, C::NumeroTexto, Col::CODIGO_EMPRESA_BANCO}, \
       {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},                \
       CHAVES("SEU_NUMERO"),                                                \
       __VA_ARGS__,                                                         \
@@ -910,7 +910,7 @@ constexpr CampoFixo kCamposCreditPartners[] = {
 };
 LAYOUT(kCreditPartners, "Retorno Credit Partners CNAB 400 detalhe", kCamposCreditPartners);
 constexpr Corte kCortesCreditPartners[] = {
-    {"CODIGO_EMPRESA", D::Coluna, C::Numero, Col::CODIGO_EMPRESA_BANCO},
+    {"CODIGO_EMPRESA", D::Coluna, C::NumeroTexto, Col::CODIGO_EMPRESA_BANCO},
     {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},
     {"NOSSO_NUMERO", D::Coluna, C::Texto, Col::NOSSO_NUMERO},
     {"OCORRENCIA", D::Coluna, C::Numero, Col::CODIGO_OCORRENCIA},
@@ -964,6 +964,7 @@ TABELA(kTabelaVotorantim, kMotivosVotorantim);
 TABELA(kTabelaNordeste, kMotivosNordeste);
 TABELA(kTabelaTrend, kMotivosTrend);
 TABELA(kTabelaCreditPartners, kMotivosCreditPartners);
+TABELA(kTabelaVotorantim4, kMotivosVotorantim4);
 #undef TABELA
 
 // ---- Layout items: CNAB 400 alone ----
@@ -1015,7 +1016,7 @@ constexpr FormaMotivos kComTexto{.juncao = Juncao::ComTexto};
 constexpr FormaMotivos kBandeiras{.largura = 0, .juncao = Juncao::ComTexto};
 // Caixa: pieces of three characters whose last two are the code.
 constexpr FormaMotivos kCaixa3{.largura = 3, .desde = 2};
-constexpr FormaMotivos kVotorantim24{.segundaLargura = 4};
+constexpr FormaMotivos kVotorantim24{.segundaLargura = 4, .segundaTabela = kTabelaVotorantim4};
 constexpr int kOcorrenciasTrend[] = {3, 27, 32};
 constexpr int kCreditoCruzeiro[] = {6, 7, 8};
 

@@ -1177,6 +1177,10 @@ inline constexpr Motivo kMotivosVotorantim[] = {
     {15, "08", "SOLICITAÇÃO DE BAIXA PARA TÍTULO EM FLOATING"},
     {15, "10", "VALOR DO TITULO FAZ PARTE DE GARANTIA DE EMPRESTIMO"},
     {18, "16", "ABATIMENTO/ALTERAÇÃO DO VALOR DO TÍTULO OU SOLICITAÇÃO DE BAIXA BLOQUEADOS"},
+};
+
+// Its codes of four digits.
+inline constexpr Motivo kMotivosVotorantim4[] = {
     {25, "1313", "SOLICITA A PRORROGAÇÃO DO VENCIMENTO PARA:"},
     {25, "1321", "SOLICITA A DISPENSA DOS JUROS DE MORA"},
     {25, "1339", "NÃO RECEBEU A MERCADORIA"},

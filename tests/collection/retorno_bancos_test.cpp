@@ -1,0 +1,416 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "collection/remittance/U_GeraArquivoRemessa.h"
+#include "collection/returns/importador_retorno.h"
+#include "collection/returns/layouts_retorno.h"
+#include "collection/writers/U_GeraRemessaCobranca400.h"
+#include "core/datetime.h"
+#include "core/exceptions.h"
+#include "core/textfile.h"
+#include "tests/collection/base_retorno.h"
+#include "tests/collection/retornos_bancos.h"
+
+namespace kapro {
+namespace {
+
+using teste::Campos;
+using teste::ContaDoImportador;
+using teste::ContaRetorno;
+using teste::Controle;
+using teste::Registro;
+using teste::Zeros;
+using Linha = std::map<std::string, Variant>;
+
+TDateTime Dia(int d, int m, int a) {
+  return EncodeDate(a, m, d);
+}
+double N(const Linha& l, const char* c) {
+  const Variant& v = l.at(c);
+  return v.IsNullOrEmpty() ? 0 : v.AsFloat();
+}
+std::string T(const Linha& l, const char* c) {
+  const Variant& v = l.at(c);
+  return v.IsNullOrEmpty() ? std::string() : v.AsString();
+}
+bool Nulo(const Linha& l, const char* c) {
+  return l.at(c).IsNull();
+}
+TDateTime D(const Linha& l, const char* c) {
+  return l.at(c).AsDateTime();
+}
+
+const ImportadorRetorno& Imp(std::string_view nome) {
+  const ImportadorRetorno* i =
+      ImportadorPorNome("ex_importa_retorno_cobranca_" + std::string(nome));
+  if (!i) throw std::invalid_argument(std::string(nome));
+  return *i;
+}
+
+// The motive texts of the Parts' cases, each as the importer reads its motive field.
+TEST(RetornoBancosMotivos, MotiveTextsOfEachBank) {
+  const struct {
+    const char* importador;
+    int ocorrencia;
+    const char* campo;
+    const char* texto;
+  } casos[] = {
+      {"safra", 2, "000", ""},
+      {"safra", 2, "   ", ""},
+      {"safra", 2, "010", "SEU NUMERO - NÃO NUMÉRICO PARA CHEQUE"},
+      {"safrav1", 17, "009", "USO EXCLUSIVO NÃO NUMÉRICO PARA COBRANCA EXPRESS"},
+      {"safra", 3, "100", ""},
+      {"safra", 3, "050", "COM VALOR PARA OPERAÇÃO \"01\"  (Entrada de Título)"},
+      {"pine", 2, "0206", "ENTRADA CONFIRMADA, LIQUIDAÇÃO NORMAL"},
+      {"pine", 2, "0200", "ENTRADA CONFIRMADA, "},
+      {"pine", 2, "0032", ""},
+      {"unibanco", 3, "0899", "Nosso número inválido, Outros Motivos"},
+      {"voiter", 2, "55", ""},
+      {"voiter", 3, "55", "CEP irregular"},
+      {"kobold", 3, "0039", " \tPedido de protesto não permitido para o título"},
+      {"kobold", 3, "0002", "Código do registro de detalhe inválido"},
+      {"kobold", 3, "9011", "\tRegistro inválido * "},
+      {"kobold", 3, "9999", ""},
+      {"citibank", 6, "0201", "Por conta, Por saldo"},
+      {"citibank", 9, "09", "Nosso Número duplicado"},
+      {"citibank", 17, "09", ""},
+      {"citibank", 10, "14", "Protestado"},
+      {"prosper", 3, "0102", "-, -"},
+      {"prosper", 3, "010203", "-, -, -"},
+      {"prosper", 2, "0102", ""},
+      {"bic", 3, "15", "Título duplicado"},
+      {"bic", 3, "00", ""},
+      {"fidcs_exodus", 3, "15", ""},
+      {"caixa", 3, "009", "Nosso Número não pertence ao Beneficiário"},
+      {"caixav2", 3, " 09", ""},
+      {"caixa", 3, "000", ""},
+      {"caixa", 3, "009010",
+       "Nosso Número não pertence ao Beneficiário, "
+       "Inclusão de título já existente na base"},
+      {"sofisa", 16, "04      ", "Data de vencimento não numérica ou inválida"},
+      {"sofisa_v2", 3, "04      ", "Sigla do Estado inválida"},
+      {"sofisa", 6, "04      ", ""},
+      {"sofisa", 3, "0399", "CEP inválido - Não temos cobrador - Cobrador não Localizado, "},
+      {"sofisa", 3, "36", "Valor de permanência não numérico "},
+      {"industrial_brasil", 16, "04", "Data de vencimento não numérica ou inválida"},
+      {"industrial_brasil", 3, "04", "Sigla do Estado inválida"},
+      {"industrial_brasil", 2, "04", ""},
+      {"industrial_brasil", 3, "36", "Valor de permanência não numérico"},
+      {"industrial_brasil", 3, "CS", "Título rejeitado pela checagem de duplicatas"},
+      {"banestes", 3, "03", "CEP inválido - Não temos cobrador - Cobrador não Localizado"},
+      {"banestes", 15, "15", ""},
+      {"rendimento", 3, "42", "Título já existente em nossos registros. Nosso número não aceito"},
+      {"rendimento", 3, "46",
+       "Título enviado fora da faixa de Nosso Número, estipulada para o cliente."},
+      {"rendimento", 3, "EB", "HSBC não aceita endereço de sacado com mais de 38 caracteres"},
+      {"paulista", 53, "53", "CEP inválido - Não temos cobrador - Cobrador não Localizado"},
+      {"paulista", 3, "03", "CEP inválido - Não temos cobrador - Cobrador não Localizado"},
+      {"paulista", 6, "06", ""},
+      {"paulista", 50, "50", ""},
+      {"abc_brasil", 3, "0314    ",
+       "CEP inválido - Não temos cobrador - Cobrador não Localizado, Registro em duplicidade"},
+      {"correspondente_autbank", 16, "0314", "Registro em duplicidade"},
+      {"abc_brasil", 2, "0314", ""},
+      {"abc_brasil", 3, "  04    ", "Sigla do Estado inválida"},
+      {"abc_brasil", 3, "0399", "CEP inválido - Não temos cobrador - Cobrador não Localizado"},
+      {"indusval", 2, "63", "Data de Emiss?o Invalida"},
+      {"indusval", 2, "50", ""},
+      {"daycoval", 3, "0745",
+       "Valor do título é menor ou igual a zero, Título inválido - cobrança expressa"},
+      {"daycoval_102018", 16, "0745", ""},
+      {"sicredi", 28, "0304", "Tarifa de protesto, Tarifa de sustação"},
+      {"sicredi", 2, "0304",
+       "Código da ocorrência inválido, Código de ocorrência não permitida para a carteira"},
+      {"sicredi_v2", 28, "0301", "Tarifa de protesto, "},
+      {"sicredi", 2, "A D", "Aceito, Desprezado"},
+      {"sicredi", 2, "J5", "Data da emissão rasurada "},
+      {"fibra", 3, "0104", "CARTEIRA INVÁLIDA, CÓDIGO OCORRÊNCIA INVÁLIDA"},
+      {"fibra", 3, "0102", "CARTEIRA INVÁLIDA"},
+      {"fibra", 3, "0201", "CARTEIRA INVÁLIDA"},
+      {"fibra", 16, "21", "TÍTULO NÃO REGISTRADO NO SISTEMA"},
+      {"fibrav3", 16, "21", "Título não registrado no sistema"},
+      {"fibra", 17, "11", "CEP INVÁLIDO"},
+      {"fibrav4", 17, "11", ""},
+      {"fibrav3", 6, "01", ""},
+      {"fibrav4", 3, "05", "Data de Vencimento inválida ou fora do prazo mínimo"},
+      {"fibrav3", 3, "AB", "Serviço de \"0\" ou \"5\" e banco cobrador <> zeros"},
+      {"votorantim", 3, "0314    ",
+       "NÃO FOI POSSÍVEL ATRIBUIR A AGÊNCIA PELO CEP OU CEP INVÁLIDO, NOSSO NÚMERO JÁ REGISTRADO "
+       "NO CADASTRO DO BANCO OU FORA DA FAIXA, "},
+      {"votorantim", 25, "13471396", "A MERCADORIA CHEGOU ATRASADA, DEVOLVEU A MERCADORIA"},
+      {"votorantim", 24, "1313", "SOLICITA A PRORROGAÇÃO DO VENCIMENTO PARA:"},
+      {"votorantim", 25, "1610", ""},
+      {"votorantim", 6, "0314", ""},
+      {"votorantim", 18, "16",
+       "ABATIMENTO/ALTERAÇÃO DO VALOR DO TÍTULO OU SOLICITAÇÃO DE BAIXA BLOQUEADOS, "},
+      {"trend_bank", 3, "0009", "Nosso número duplicado"},
+      {"trend_bank", 6, "0009", ""},
+      {"trend_bank", 27, "0001", ""},
+      {"trend_bank", 32, "9013", "Título já existente com o código informado"},
+      {"creditpartners", 39, "06", "Nosso Número Inválido"},
+      {"creditpartners", 3, "0106", "CEP Inválido, "},
+      {"creditpartners", 5, "62", "Baixa por ter sido Recomprado"},
+      {"creditpartners", 2, "01", ""},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(TextoMotivos(Imp(c.importador), c.ocorrencia, c.campo), c.texto)
+        << c.importador << " " << c.ocorrencia << " '" << c.campo << "'";
+
+  // Error flags: one character a position, "1" reporting the code of that position.
+  const auto bandeiras = [](std::initializer_list<int> posicoes, size_t largura) {
+    std::string b(largura, '0');
+    for (int p : posicoes) b[static_cast<size_t>(p - 1)] = '1';
+    return b;
+  };
+  const ImportadorRetorno& nordeste = Imp("banconordeste");
+  const ImportadorRetorno& rural = Imp("rural");
+  EXPECT_EQ(TextoMotivos(nordeste, 3, bandeiras({1, 33}, 77)),
+            "Falta valor do IOC, Estado inválido");
+  EXPECT_EQ(TextoMotivos(nordeste, 3, bandeiras({32}, 77)), "Falta estado");
+  EXPECT_EQ(TextoMotivos(nordeste, 3, bandeiras({54}, 77)), "Estado inválido");
+  EXPECT_EQ(TextoMotivos(nordeste, 3, bandeiras({77}, 77)),
+            "Dias vencidos superior ao prazo de devolução");
+  EXPECT_EQ(TextoMotivos(nordeste, 3, bandeiras({}, 77)), "");
+  EXPECT_EQ(TextoMotivos(rural, 2, bandeiras({5, 21}, 61)),
+            "PROIBIDO PROTESTAR - TÍTULO NÃO VENCIDO, FALTA VENCIMENTO DESCONTO, DATA VENCIMENTO "
+            "DESCONTO INVÁLIDA");
+  EXPECT_EQ(TextoMotivos(rural, 2, bandeiras({20, 24}, 61)), "");
+  EXPECT_EQ(TextoMotivos(rural, 2, bandeiras({61}, 61)), "DEPOSITÁRIA NÃO CADASTRADA");
+  EXPECT_EQ(TextoMotivos(rural, 2, std::string(61, ' ')), "");
+}
+
+class RetornoBancos : public ::testing::Test {
+ protected:
+  teste::BaseRetorno base;
+
+  std::vector<Linha> Linhas(double retorno) {
+    auto q = base.Conn->Prepare(
+        "SELECT * FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R "
+        "ORDER BY LINHA, ID_ARQUIVO_RETORNO");
+    q->SetParam("R", Variant(static_cast<int64_t>(retorno)));
+    q->Execute();
+    std::vector<Linha> linhas;
+    while (q->Next()) {
+      Linha l;
+      for (int c = 0; c < q->ColumnCount(); ++c) l[q->ColumnAt(c).Name] = q->Value(c);
+      linhas.push_back(l);
+    }
+    return linhas;
+  }
+
+  // The file imported by the importer's demo account into a new return: its rows.
+  std::vector<Linha> Importa(std::string_view importador, const std::string& bytes,
+                             double* retornoCriado = nullptr) {
+    const ContaRetorno& c = ContaDoImportador(importador);
+    const double retorno = base.NovoRetorno(c.conta);
+    if (retornoCriado) *retornoCriado = retorno;
+    const ResultadoImportacao r = base.Importa(retorno, "RETORNO.RET", bytes);
+    EXPECT_TRUE(r.Importado) << importador << ": "
+                             << (base.Mensagens.empty() ? "" : base.Mensagens.back());
+    return Linhas(retorno);
+  }
+  std::vector<Linha> Exemplo(const std::string& familia, double* retorno = nullptr) {
+    for (const teste::RetornoExemplo& e : teste::RetornosDeExemplo())
+      if (e.familia == familia) return Importa(e.exportacao, e.bytes, retorno);
+    ADD_FAILURE() << "no example " << familia;
+    return {};
+  }
+};
+
+// One file of each layout family, imported through the engine into the expected rows.
+TEST_F(RetornoBancos, SafraFamily) {
+  const ContaRetorno& c = ContaDoImportador("ex_importa_retorno_cobranca_safra");
+  const auto l = Exemplo("safra");
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(N(l[0], "SEQUENCIAL_TITULO_RECEBER"), teste::Titulo(c, 1));
+  EXPECT_EQ(N(l[0], "SEQUENCIAL_CONTA_CORRENTE"), c.conta);
+  EXPECT_EQ(T(l[0], "NOSSO_NUMERO"), Zeros(teste::NossoNumero(c, 1), 9));
+  EXPECT_DOUBLE_EQ(N(l[0], "VALOR_DESPESA"), 2.0);
+  EXPECT_DOUBLE_EQ(N(l[0], "VALOR_PAGO"), teste::Centavos(c, 1) / 100.0);
+  EXPECT_EQ(D(l[0], "DATA_CREDITO"), Dia(30, 12, 2026));
+  EXPECT_TRUE(Nulo(l[0], "DATA_OPERACAO"));
+  EXPECT_EQ(N(l[0], "EXECUTA_MOV_BANCARIO"), 1);
+  EXPECT_EQ(T(l[0], "MOTIVO_REJEICAO"), "");
+  EXPECT_EQ(N(l[1], "SEQUENCIAL_TITULO_RECEBER"), teste::Titulo(c, 2));
+  EXPECT_EQ(T(l[1], "MOTIVO_REJEICAO"), "SEU NUMERO - NÃO NUMÉRICO PARA CHEQUE");
+  EXPECT_TRUE(Nulo(l[1], "DATA_MOVIMENTO"));
+  EXPECT_TRUE(Nulo(l[1], "DATA_CREDITO"));
+  EXPECT_EQ(N(l[1], "EXECUTA_MOV_BANCARIO"), 0);
+}
+
+TEST_F(RetornoBancos, PineFamily) {
+  const ContaRetorno& c = ContaDoImportador("ex_importa_retorno_cobranca_pine");
+  auto l = Exemplo("pine");
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(N(l[0], "SEQUENCIAL_TITULO_RECEBER"), teste::Titulo(c, 1));
+  EXPECT_EQ(T(l[0], "SEU_NUMERO"), "PINE0001");
+  EXPECT_DOUBLE_EQ(N(l[0], "VALOR_DESPESA"), 1.5);
+  EXPECT_EQ(D(l[0], "DATA_CREDITO"), Dia(30, 12, 2026));
+  EXPECT_EQ(T(l[0], "MOTIVO_REJEICAO"), "ENTRADA CONFIRMADA, LIQUIDAÇÃO NORMAL");
+  EXPECT_EQ(N(l[0], "EXECUTA_MOV_BANCARIO"), 1);
+  EXPECT_EQ(T(l[1], "MOTIVO_REJEICAO"), "ENTRADA CONFIRMADA, ");
+  EXPECT_TRUE(Nulo(l[1], "DATA_CREDITO"));
+  // A pledged account is credited on the occurrence date.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET COBRANCA_CAUCIONADA = 1 "
+      "WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
+      {Variant(static_cast<int64_t>(c.conta))});
+  l = Exemplo("pine");
+  EXPECT_EQ(D(l[0], "DATA_CREDITO"), Dia(28, 12, 2026));
+  EXPECT_EQ(D(l[1], "DATA_CREDITO"), Dia(28, 12, 2026));
+}
+
+TEST_F(RetornoBancos, ProsperFamily) {
+  const ContaRetorno& c = ContaDoImportador("ex_importa_retorno_cobranca_prosper");
+  const auto l = Exemplo("prosper");
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(N(l[0], "SEQUENCIAL_TITULO_RECEBER"), teste::Titulo(c, 1));
+  EXPECT_EQ(T(l[0], "CODIGO_EMPRESA_BANCO"), "1234");
+  EXPECT_DOUBLE_EQ(N(l[0], "VALOR_DESPESA"), 2.5);
+  EXPECT_EQ(D(l[0], "DATA_CREDITO"), Dia(28, 12, 2026));
+  EXPECT_EQ(N(l[0], "EXECUTA_MOV_BANCARIO"), 1);
+  EXPECT_EQ(T(l[1], "MOTIVO_REJEICAO"), "-, -");
+}
+
+TEST_F(RetornoBancos, CaixaFamily) {
+  const ContaRetorno& c = ContaDoImportador("ex_importa_retorno_cobranca_caixa");
+  const auto l = Exemplo("caixa");
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(N(l[0], "SEQUENCIAL_TITULO_RECEBER"), teste::Titulo(c, 1));
+  EXPECT_EQ(N(l[0], "SEQUENCIAL_CONTA_CORRENTE"), c.conta);  // the header's account number
+  EXPECT_EQ(T(l[0], "SEU_NUMERO"), Zeros(static_cast<long long>(teste::Titulo(c, 1)), 10));
+  EXPECT_EQ(D(l[0], "DATA_CREDITO"), Dia(30, 12, 2026));
+  EXPECT_TRUE(Nulo(l[0], "DATA_OPERACAO"));
+  EXPECT_EQ(T(l[1], "MOTIVO_REJEICAO"), "Nosso Número não pertence ao Beneficiário");
+  EXPECT_EQ(N(l[1], "SEQUENCIAL_CONTA_CORRENTE"), c.conta);
+}
+
+TEST_F(RetornoBancos, SofisaFamily) {
+  const auto l = Exemplo("sofisa");
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(T(l[0], "IDENTIFICACAO_EMPRESA"), "12345");
+  EXPECT_EQ(T(l[0], "NOSSO_NUMERO_CORRESPONDENTE"), "87654321");
+  EXPECT_EQ(N(l[0], "CARTEIRA_BANCO"), 1);
+  EXPECT_EQ(D(l[0], "DATA_OPERACAO"), Dia(28, 12, 2026));
+  EXPECT_EQ(D(l[0], "DATA_CREDITO"), Dia(30, 12, 2026));
+  EXPECT_EQ(N(l[1], "LINHA"), 3);  // a record of type 7
+  EXPECT_EQ(T(l[1], "MOTIVO_REJEICAO"),
+            "CEP inválido - Não temos cobrador - Cobrador não Localizado, ");
+  EXPECT_TRUE(Nulo(l[1], "DATA_CREDITO"));
+  // The second version reads the correspondent's nosso número with 11 characters.
+  for (const teste::RetornoExemplo& e : teste::RetornosDeExemplo())
+    if (e.familia == "sofisa") {
+      const auto v2 = Importa("ex_importa_retorno_cobranca_sofisa_v2", e.bytes);
+      ASSERT_EQ(v2.size(), 2u);
+      EXPECT_EQ(T(v2[0], "NOSSO_NUMERO_CORRESPONDENTE"), "87654321321");
+    }
+}
+
+TEST_F(RetornoBancos, IndustrialFamilyTriesTheSecondNossoNumero) {
+  const ContaRetorno& c = ContaDoImportador("ex_importa_retorno_cobranca_industrial_brasil");
+  const auto l = Exemplo("paulista");
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(N(l[0], "SEQUENCIAL_TITULO_RECEBER"), teste::Titulo(c, 1));
+  EXPECT_EQ(T(l[0], "NOSSO_NUMERO"), Zeros(teste::NossoNumero(c, 1), 8));
+  EXPECT_EQ(T(l[0], "MOTIVO_REJEICAO"), "");
+  EXPECT_EQ(N(l[1], "SEQUENCIAL_TITULO_RECEBER"), teste::Titulo(c, 2));
+  EXPECT_EQ(T(l[1], "NOSSO_NUMERO"), Zeros(teste::NossoNumero(c, 2), 10));
+  EXPECT_EQ(T(l[1], "MOTIVO_REJEICAO"), "Data de vencimento não numérica ou inválida");
+}
+
+TEST_F(RetornoBancos, AbcFamily) {
+  const auto l = Exemplo("abc");
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(T(l[0], "IDENTIFICACAO_EMPRESA"), "ABC0001");
+  EXPECT_EQ(T(l[0], "NOSSO_NUMERO_CORRESPONDENTE"), "12345678");
+  EXPECT_EQ(N(l[0], "CARTEIRA_BANCO"), 2);
+  EXPECT_DOUBLE_EQ(N(l[0], "VALOR_ENCARGOS"), 0.75);
+  EXPECT_EQ(D(l[0], "DATA_OPERACAO"), Dia(28, 12, 2026));
+  EXPECT_EQ(N(l[0], "EXECUTA_MOV_BANCARIO"), 1);
+  EXPECT_EQ(T(l[1], "MOTIVO_REJEICAO"),
+            "CEP inválido - Não temos cobrador - Cobrador não Localizado, Registro em duplicidade");
+  EXPECT_TRUE(Nulo(l[1], "DATA_OPERACAO"));
+}
+
+TEST_F(RetornoBancos, DaycovalFamily) {
+  const auto l = Exemplo("daycoval");
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(T(l[0], "CODIGO_EMPRESA_BANCO"), "4321");
+  EXPECT_EQ(T(l[0], "NOSSO_NUMERO_CORRESPONDENTE"), "00001111");
+  for (const char* data : {"DATA_MOVIMENTO", "DATA_CREDITO", "DATA_OPERACAO"})
+    EXPECT_EQ(D(l[0], data), Dia(28, 12, 2026)) << data;
+  EXPECT_EQ(T(l[1], "CODIGO_EMPRESA_BANCO"), "0");  // letters
+  EXPECT_TRUE(Nulo(l[1], "DATA_CREDITO"));
+  EXPECT_EQ(T(l[1], "MOTIVO_REJEICAO"),
+            "Valor do título é menor ou igual a zero, Título inválido - cobrança expressa");
+}
+
+TEST_F(RetornoBancos, SantanderFamily) {
+  const ContaRetorno& c = ContaDoImportador("ex_importa_retorno_cobranca_santander");
+  const auto l = Exemplo("santander");
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(N(l[0], "SEQUENCIAL_CONTA_CORRENTE"), c.conta);
+  EXPECT_DOUBLE_EQ(N(l[0], "VALOR_DESPESA"), 2.0);
+  EXPECT_EQ(D(l[0], "DATA_OPERACAO"), Dia(28, 12, 2026));
+  EXPECT_EQ(D(l[0], "DATA_CREDITO"), Dia(30, 12, 2026));
+  EXPECT_EQ(T(l[0], "MOTIVO_REJEICAO"), "");
+  // No movement date: no operation date either, never 30/12/1899.
+  EXPECT_TRUE(Nulo(l[1], "DATA_MOVIMENTO"));
+  EXPECT_TRUE(Nulo(l[1], "DATA_OPERACAO"));
+}
+
+TEST_F(RetornoBancos, SicrediFamily) {
+  const ContaRetorno& c = ContaDoImportador("ex_importa_retorno_cobranca_sicredi");
+  const auto l = Exemplo("sicredi");
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_TRUE(base.Mensagens.size() == 1) << base.Mensagens.front();  // no question
+  EXPECT_EQ(N(l[0], "SEQUENCIAL_TITULO_RECEBER"), teste::Titulo(c, 1));
+  EXPECT_EQ(N(l[0], "SEQUENCIAL_CONTA_CORRENTE"), c.conta);
+  EXPECT_DOUBLE_EQ(N(l[0], "VALOR_PAGO"), teste::Centavos(c, 1) / 100.0 + 2.5);
+  EXPECT_EQ(D(l[0], "DATA_CREDITO"), Dia(30, 12, 2026));
+  EXPECT_EQ(T(l[0], "MOTIVO_REJEICAO"), "Aceito");
+  // The second title is found by the first eight characters of its nosso número.
+  EXPECT_EQ(N(l[1], "SEQUENCIAL_TITULO_RECEBER"), teste::Titulo(c, 2));
+  EXPECT_EQ(T(l[1], "MOTIVO_REJEICAO"), "Tarifa de protesto, ");
+  EXPECT_TRUE(Nulo(l[1], "DATA_CREDITO"));
+}
+
+TEST_F(RetornoBancos, FibraFamily) {
+  const ContaRetorno& c = ContaDoImportador("ex_importa_retorno_cobranca_fibrav4");
+  const auto l = Exemplo("fibra");
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(N(l[0], "SEQUENCIAL_TITULO_RECEBER"), teste::Titulo(c, 1));
+  EXPECT_EQ(T(l[0], "NOSSO_NUMERO"), Zeros(teste::NossoNumero(c, 1), 11));
+  EXPECT_EQ(D(l[0], "DATA_MOVIMENTO"), Dia(31, 1, 2024));
+  EXPECT_EQ(D(l[0], "DATA_OPERACAO"), Dia(31, 1, 2024));
+  EXPECT_EQ(D(l[0], "DATA_CREDITO"), Dia(2, 2, 2024));
+  EXPECT_EQ(N(l[0], "CARTEIRA_BANCO"), 1);
+  EXPECT_EQ(T(l[1], "MOTIVO_REJEICAO"), "Data de Vencimento inválida ou fora do prazo mínimo");
+  EXPECT_TRUE(Nulo(l[1], "DATA_OPERACAO"));
+}
+
+TEST_F(RetornoBancos, VotorantimFamily) {
+  const auto l = Exemplo("votorantim");
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(N(l[0], "CODIGO_OCORRENCIA"), 6);  // from 101, not 109
+  EXPECT_EQ(N(l[0], "EXECUTA_MOV_BANCARIO"), 1);
+  EXPECT_DOUBLE_EQ(N(l[0], "VALOR_DESPESA"), 2.0);
+  EXPECT_EQ(D(l[0], "DATA_CREDITO"), Dia(30, 12, 2026));
+  EXPECT_EQ(T(l[1], "MOTIVO_REJEICAO"),
+            "NÃO FOI POSSÍVEL ATRIBUIR A AGÊNCIA PELO CEP OU CEP INVÁLIDO, NOSSO NÚMERO JÁ "
+            "REGISTRADO NO CADASTRO DO BANCO OU FORA DA FAIXA, ");
+}
+
+TEST_F(RetornoBancos, NordesteFamily) {
+  const auto l = Exemplo("nordeste");
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_DOUBLE_EQ(N(l[0], "VALOR_DESPESA"), 2.0);
+  EXPECT_EQ(D(l[0], "DATA_CREDITO"), Dia(30, 12, 2026));
+  EXPECT_EQ(N(l[0], "EXECUTA_MOV_BANCARIO"), 1);
+  EXPECT_EQ(T(l[1], "MOTIVO_REJEICAO"), "Falta valor do IOC, Estado inválido");
+}
+}  // namespace
+}  // namespace kapro
