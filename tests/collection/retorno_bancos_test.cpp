@@ -412,5 +412,307 @@ TEST_F(RetornoBancos, NordesteFamily) {
   EXPECT_EQ(N(l[0], "EXECUTA_MOV_BANCARIO"), 1);
   EXPECT_EQ(T(l[1], "MOTIVO_REJEICAO"), "Falta valor do IOC, Estado inválido");
 }
+
+// The members of each family not read above: one line of each, built at its own positions,
+// finds its title and gives the values its layout keeps.
+TEST_F(RetornoBancos, EveryOtherMemberReadsItsOwnColumns) {
+  using Confere = std::function<void(const Linha&, const ContaRetorno&)>;
+  const auto pago = [](const ContaRetorno& c) { return Zeros(teste::Centavos(c, 1), 13); };
+  const auto nn = [](const ContaRetorno& c, int largura) {
+    return Zeros(teste::NossoNumero(c, 1), largura);
+  };
+  const auto titulo = [](const ContaRetorno& c) {
+    return Zeros(static_cast<long long>(teste::Titulo(c, 1)), 10);
+  };
+  const struct Caso {
+    const char* importador;
+    std::function<Campos(const ContaRetorno&)> campos;
+    Confere confere;
+    Campos cabecalho = {};
+    Campos trailer = {};
+  } casos[] = {
+      {"safrav1",
+       [&](const ContaRetorno& c) {
+         return Campos{{38, Controle(c, 1)}, {63, nn(c, 9)}, {109, "06"},
+                       {111, "281226"},      {254, pago(c)}, {296, "301226"}};
+       },
+       [](const Linha& l, const ContaRetorno&) {
+         EXPECT_EQ(D(l, "DATA_OPERACAO"), Dia(28, 12, 2026));
+       }},
+      {"unibanco",
+       [&](const ContaRetorno& c) {
+         return Campos{{38, Controle(c, 1)},  {63, nn(c, 10)},      {109, "06"},    {111, "281226"},
+                       {176, Zeros(150, 13)}, {189, Zeros(50, 13)}, {254, pago(c)}, {380, "0899"}};
+       },
+       [](const Linha& l, const ContaRetorno&) {
+         EXPECT_DOUBLE_EQ(N(l, "VALOR_DESPESA"), 2.0);
+         EXPECT_EQ(D(l, "DATA_CREDITO"), Dia(28, 12, 2026));
+         EXPECT_EQ(T(l, "MOTIVO_REJEICAO"), "Nosso número inválido, Outros Motivos");
+       }},
+      {"kobold",
+       [&](const ContaRetorno& c) {
+         return Campos{{31, Controle(c, 1)}, {63, nn(c, 10)}, {109, "06"},     {111, "281226"},
+                       {139, "KOB0001"},     {253, pago(c)},  {279, "301226"}, {302, "0002"}};
+       },
+       [](const Linha& l, const ContaRetorno&) {
+         EXPECT_EQ(T(l, "SEU_NUMERO"), "KOB0001");
+         EXPECT_DOUBLE_EQ(N(l, "VALOR_DESPESA"), 0);
+         EXPECT_EQ(D(l, "DATA_CREDITO"), Dia(30, 12, 2026));
+         EXPECT_EQ(T(l, "MOTIVO_REJEICAO"), "Código do registro de detalhe inválido");
+       }},
+      {"voiter",
+       [&](const ContaRetorno& c) {
+         return Campos{{38, Controle(c, 1)}, {63, nn(c, 8)},   {109, "06"},
+                       {111, "281226"},      {117, "VOI0001"}, {176, Zeros(150, 13)},
+                       {254, pago(c)},       {296, "301226"},  {378, "55"}};
+       },
+       [](const Linha& l, const ContaRetorno& c) {
+         EXPECT_DOUBLE_EQ(N(l, "VALOR_DESPESA"), 1.5);
+         EXPECT_DOUBLE_EQ(N(l, "VALOR_PAGO"), teste::Centavos(c, 1) / 100.0 + 1.5);
+         EXPECT_EQ(D(l, "DATA_OPERACAO"), Dia(28, 12, 2026));
+         EXPECT_EQ(T(l, "MOTIVO_REJEICAO"), "");
+       }},
+      {"citibank",
+       [&](const ContaRetorno& c) {
+         return Campos{{1, "7"},        {18, Zeros(55, 20)}, {38, Controle(c, 1)},
+                       {65, nn(c, 12)}, {109, "06"},         {111, "281226"},
+                       {254, pago(c)},  {296, "301226"},     {302, "0201"}};
+       },
+       [](const Linha& l, const ContaRetorno&) {
+         EXPECT_EQ(T(l, "CODIGO_EMPRESA_BANCO"), "55");
+         EXPECT_EQ(D(l, "DATA_CREDITO"), Dia(30, 12, 2026));
+         EXPECT_EQ(T(l, "MOTIVO_REJEICAO"), "Por conta, Por saldo");
+       }},
+      {"bic",
+       [&](const ContaRetorno& c) {
+         return Campos{
+             {1, "8"},        {38, Controle(c, 1)}, {109, "15"},           {111, "281226"},
+             {127, nn(c, 8)}, {135, "15"},          {176, Zeros(150, 13)}, {189, Zeros(50, 13)},
+             {254, pago(c)},  {293, "301226"}};
+       },
+       [](const Linha& l, const ContaRetorno&) {
+         EXPECT_EQ(N(l, "EXECUTA_MOV_BANCARIO"), 1);  // 15, of its list
+         EXPECT_DOUBLE_EQ(N(l, "VALOR_DESPESA"), 2.0);
+         EXPECT_EQ(D(l, "DATA_CREDITO"), Dia(30, 12, 2026));
+         EXPECT_EQ(T(l, "MOTIVO_REJEICAO"), "Título duplicado");
+       }},
+      {"fidcs_exodus",
+       [&](const ContaRetorno& c) {
+         return Campos{
+             {18, Zeros(70010, 11)}, {38, Controle(c, 1)}, {63, nn(c, 15)},      {109, "06"},
+             {111, "281226"},        {176, "301226"},      {189, Zeros(75, 13)}, {254, pago(c)}};
+       },
+       [](const Linha& l, const ContaRetorno&) {
+         EXPECT_DOUBLE_EQ(N(l, "VALOR_DESPESA"), 0.75);
+         EXPECT_EQ(D(l, "DATA_CREDITO"), Dia(30, 12, 2026));
+         EXPECT_EQ(N(l, "EXECUTA_MOV_BANCARIO"), 1);
+       },
+       {{95, "291226"}}},
+      {"caixav2",
+       [&](const ContaRetorno& c) {
+         return Campos{{21, "1234567"},  {57, nn(c, 17)}, {109, "06"},    {111, "000000"},
+                       {117, titulo(c)}, {254, pago(c)},  {294, "301226"}};
+       },
+       [](const Linha& l, const ContaRetorno& c) {
+         EXPECT_EQ(N(l, "SEQUENCIAL_CONTA_CORRENTE"), c.conta);
+         EXPECT_TRUE(Nulo(l, "DATA_OPERACAO"));
+       },
+       {{31, "0070012"}}},
+      {"paulista",
+       [&](const ContaRetorno& c) {
+         return Campos{
+             {38, Zeros(7015, 8) + Zeros(static_cast<long long>(teste::Titulo(c, 1)), 13)},
+             {59, nn(c, 11)},
+             {109, "53"},
+             {111, "000000"},
+             {254, pago(c)},
+             {296, "301226"}};
+       },
+       [](const Linha& l, const ContaRetorno& c) {
+         EXPECT_EQ(N(l, "SEQUENCIAL_CONTA_CORRENTE"), c.conta);
+         EXPECT_EQ(T(l, "MOTIVO_REJEICAO"),
+                   "CEP inválido - Não temos cobrador - Cobrador não Localizado");
+         EXPECT_TRUE(Nulo(l, "DATA_OPERACAO"));  // never 30/12/1899
+         EXPECT_EQ(D(l, "DATA_CREDITO"), Dia(30, 12, 2026));
+       }},
+      {"rendimento",
+       [&](const ContaRetorno& c) {
+         return Campos{{18, std::string(13, '0') + "0700170"},
+                       {38, Controle(c, 1)},
+                       {95, nn(c, 13)},
+                       {109, "06"},
+                       {111, "281226"},
+                       {176, Zeros(150, 13)},
+                       {189, Zeros(25, 13)},
+                       {254, pago(c)},
+                       {378, "0399"},
+                       {386, "301226"}};
+       },
+       [](const Linha& l, const ContaRetorno&) {
+         EXPECT_DOUBLE_EQ(N(l, "VALOR_DESPESA"), 1.75);
+         EXPECT_EQ(T(l, "MOTIVO_REJEICAO"), "");
+         EXPECT_EQ(D(l, "DATA_CREDITO"), Dia(30, 12, 2026));
+       }},
+      {"banestes",
+       [&](const ContaRetorno& c) {
+         return Campos{
+             {38, Controle(c, 1)}, {109, "03"}, {111, "281226"}, {127, nn(c, 8)}, {254, pago(c)}};
+       },
+       [](const Linha& l, const ContaRetorno&) {
+         EXPECT_EQ(D(l, "DATA_CREDITO"), Dia(28, 12, 2026));
+         EXPECT_EQ(T(l, "MOTIVO_REJEICAO"),
+                   "CEP inválido - Não temos cobrador - Cobrador não Localizado");
+       }},
+      {"correspondente_autbank",
+       [&](const ContaRetorno& c) {
+         return Campos{{18, "AUT"},          {38, Controle(c, 1)}, {63, nn(c, 8)},
+                       {109, "08"},          {111, "281226"},      {254, pago(c)},
+                       {267, Zeros(10, 13)}, {386, "301226"}};
+       },
+       [](const Linha& l, const ContaRetorno&) {
+         EXPECT_EQ(N(l, "EXECUTA_MOV_BANCARIO"), 1);  // 08, of its list
+         EXPECT_DOUBLE_EQ(N(l, "VALOR_ENCARGOS"), 0.1);
+         EXPECT_TRUE(Nulo(l, "DATA_OPERACAO"));
+         EXPECT_TRUE(Nulo(l, "CARTEIRA_BANCO"));
+       }},
+      {"indusval",
+       [&](const ContaRetorno& c) {
+         return Campos{
+             {18, "IND"},     {38, " " + Zeros(static_cast<long long>(teste::Titulo(c, 1)), 24)},
+             {63, nn(c, 20)}, {109, "06"},
+             {111, "281226"}, {254, pago(c)},
+             {315, "301226"}, {334, "63"}};
+       },
+       [](const Linha& l, const ContaRetorno&) {
+         EXPECT_EQ(T(l, "MOTIVO_REJEICAO"), "Data de Emiss?o Invalida");
+         EXPECT_EQ(D(l, "DATA_CREDITO"), Dia(30, 12, 2026));
+       }},
+      {"rural",
+       [&](const ContaRetorno& c) {
+         return Campos{{38, Controle(c, 1)},
+                       {63, nn(c, 7)},
+                       {109, "06"},
+                       {111, "281226"},
+                       {254, pago(c)},
+                       {296, "301226"},
+                       {334, "00001" + std::string(56, '0')}};
+       },
+       [](const Linha& l, const ContaRetorno&) {
+         EXPECT_EQ(T(l, "MOTIVO_REJEICAO"), "PROIBIDO PROTESTAR - TÍTULO NÃO VENCIDO");
+       }},
+      {"daycoval",
+       [&](const ContaRetorno& c) {
+         return Campos{
+             {38, Controle(c, 1)}, {63, nn(c, 8)}, {109, "06"}, {111, "281226"}, {254, pago(c)}};
+       },
+       [](const Linha& l, const ContaRetorno& c) {
+         EXPECT_EQ(T(l, "NOSSO_NUMERO"), Zeros(teste::NossoNumero(c, 1), 8));
+         EXPECT_EQ(D(l, "DATA_CREDITO"), Dia(28, 12, 2026));
+         EXPECT_TRUE(Nulo(l, "DATA_OPERACAO"));
+       }},
+      {"banespa",
+       [&](const ContaRetorno& c) {
+         return Campos{{38, Controle(c, 1)}, {63, nn(c, 8)},        {109, "15"},
+                       {111, "281226"},      {176, Zeros(150, 13)}, {189, Zeros(50, 13)},
+                       {254, pago(c)},       {296, "301226"}};
+       },
+       [](const Linha& l, const ContaRetorno&) {
+         EXPECT_EQ(N(l, "EXECUTA_MOV_BANCARIO"), 1);  // 15, of its list
+         EXPECT_DOUBLE_EQ(N(l, "VALOR_DESPESA"), 2.0);
+         EXPECT_TRUE(Nulo(l, "DATA_OPERACAO"));
+       }},
+      {"cruzeirodosul",
+       [&](const ContaRetorno& c) {
+         return Campos{{38, Controle(c, 1)}, {63, nn(c, 12)},  {109, "06"},
+                       {111, "281226"},      {117, "CRZ0001"}, {176, Zeros(150, 13)},
+                       {189, Zeros(50, 13)}, {254, pago(c)}};
+       },
+       [](const Linha& l, const ContaRetorno&) {
+         EXPECT_EQ(T(l, "SEU_NUMERO"), "CRZ0001");
+         EXPECT_DOUBLE_EQ(N(l, "VALOR_DESPESA"), 1.5);
+         EXPECT_EQ(D(l, "DATA_CREDITO"), Dia(28, 12, 2026));  // occurrence 6
+         EXPECT_EQ(T(l, "OBS_IMPORTACAO"), "");               // the title found is the one read
+       }},
+      {"sicredi_v2",
+       [&](const ContaRetorno& c) {
+         return Campos{{48, nn(c, 15)},  {109, "06"},    {111, "281226"},
+                       {117, titulo(c)}, {254, pago(c)}, {296, "301226"}};
+       },
+       [](const Linha& l, const ContaRetorno&) {
+         EXPECT_EQ(D(l, "DATA_CREDITO"), Dia(30, 12, 2026));
+       },
+       {},
+       {{6, "70029"}}},
+      {"fibra",
+       [&](const ContaRetorno& c) {
+         return Campos{{38, Controle(c, 1)}, {63, nn(c, 8)},  {109, "03"},  {111, "281226"},
+                       {254, pago(c)},       {296, "301226"}, {302, "0104"}};
+       },
+       [](const Linha& l, const ContaRetorno&) {
+         EXPECT_EQ(T(l, "MOTIVO_REJEICAO"), "CARTEIRA INVÁLIDA, CÓDIGO OCORRÊNCIA INVÁLIDA");
+         EXPECT_TRUE(Nulo(l, "DATA_OPERACAO"));
+         EXPECT_TRUE(Nulo(l, "CARTEIRA_BANCO"));
+       }},
+      {"fibrav3",
+       [&](const ContaRetorno& c) {
+         return Campos{{38, Controle(c, 1)}, {63, nn(c, 8) + "999"}, {108, "2"},     {109, "06"},
+                       {111, "281226"},      {254, pago(c)},         {386, "301226"}};
+       },
+       [](const Linha& l, const ContaRetorno& c) {
+         EXPECT_EQ(T(l, "NOSSO_NUMERO"), Zeros(teste::NossoNumero(c, 1), 8));
+         EXPECT_EQ(N(l, "CARTEIRA_BANCO"), 2);
+         EXPECT_EQ(D(l, "DATA_OPERACAO"), Dia(28, 12, 2026));
+       }},
+      {"trend_bank",
+       [&](const ContaRetorno& c) {
+         return Campos{{31, Controle(c, 1)}, {63, nn(c, 10)}, {109, "06"},  {111, "281226"},
+                       {253, pago(c)},       {279, "301226"}, {302, "0009"}};
+       },
+       [](const Linha& l, const ContaRetorno& c) {
+         EXPECT_EQ(N(l, "SEQUENCIAL_CONTA_CORRENTE"), c.conta);
+         EXPECT_DOUBLE_EQ(N(l, "VALOR_DESPESA"), 0);
+         EXPECT_EQ(N(l, "EXECUTA_MOV_BANCARIO"), 1);
+         EXPECT_EQ(D(l, "DATA_CREDITO"), Dia(30, 12, 2026));
+         EXPECT_EQ(T(l, "MOTIVO_REJEICAO"), "");
+       }},
+      {"creditpartners",
+       [&](const ContaRetorno& c) {
+         return Campos{{24, "000123"},
+                       {38, "CP0001"},
+                       {63, Zeros(99, 17)},
+                       {109, "05"},
+                       {111, "281226"},
+                       {117, "NUM"},
+                       {147, "311226"},
+                       {189, Zeros(900000 + 10 * (static_cast<long long>(c.conta) - 7000) + 1, 9)},
+                       {254, pago(c)},
+                       {296, "301226"},
+                       {378, "62"}};
+       },
+       [](const Linha& l, const ContaRetorno&) {
+         EXPECT_TRUE(Nulo(l, "SEQUENCIAL_CONTA_CORRENTE"));
+         EXPECT_EQ(N(l, "EXECUTA_MOV_BANCARIO"), 1);  // 05, of its list
+         EXPECT_EQ(T(l, "MOTIVO_REJEICAO"), "Baixa por ter sido Recomprado");
+         EXPECT_EQ(T(l, "CODIGO_EMPRESA_BANCO"), "123");
+       }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.importador);
+    const std::string nome = std::string("ex_importa_retorno_cobranca_") + caso.importador;
+    const ContaRetorno& c = ContaDoImportador(nome);
+    Campos campos{{1, "1"}, {395, "000002"}};
+    const Campos proprios = caso.campos(c);
+    campos.insert(campos.end(), proprios.begin(), proprios.end());
+    const auto l = Importa(
+        nome, teste::ArquivoDoBanco(c, {Registro(400, campos)}, caso.cabecalho, caso.trailer));
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(N(l[0], "SEQUENCIAL_TITULO_RECEBER"), teste::Titulo(c, 1));
+    EXPECT_DOUBLE_EQ(N(l[0], "VALOR_PAGO") -
+                         N(l[0], "VALOR_DESPESA") * (std::string_view(caso.importador) == "voiter"),
+                     teste::Centavos(c, 1) / 100.0);
+    EXPECT_EQ(N(l[0], "LINHA"), 2);
+    caso.confere(l[0], c);
+  }
+}
 }  // namespace
 }  // namespace kapro
