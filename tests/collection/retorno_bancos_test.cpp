@@ -714,5 +714,166 @@ TEST_F(RetornoBancos, EveryOtherMemberReadsItsOwnColumns) {
     caso.confere(l[0], c);
   }
 }
+
+// The file-name message (before anything is read) and the layout message of item 0 of each
+// importer; item 2 reads nothing and says nothing. None of them writes a row.
+TEST_F(RetornoBancos, FileNameAndLayoutMessagesOfEachImporter) {
+  const std::string fim = ".\rVerifique os prefixos e extensões de retorno, cadastrados no Banco.";
+  const auto arquivo = [&](const char* nome) {
+    return "Nome do arquivo fora do padrão para " + std::string(nome) + fim;
+  };
+  const auto layout = [](const char* nome) {
+    return "Layout \"CNAB240\" não disponível para " + std::string(nome);
+  };
+  const struct {
+    const char* importador;
+    std::string mensagemArquivo, mensagemLayout;
+  } casos[] = {
+      {"safra", arquivo("o Banco Safra"), layout("o Safra.")},
+      {"safrav1", arquivo("o Banco Safra"), layout("o Safra.")},
+      {"pine", arquivo("o Banco Pine S/A"), layout("o Pine S/A.")},
+      {"unibanco", arquivo("o Banco Unibanco"), layout("o Unibanco.")},
+      {"kobold",
+       "Nome do arquivo fora do padrão para o Banco Itaú .\rVerifique os prefixos e extensões de "
+       "retorno, cadastrados no Banco ou na Conta.",
+       layout("o Kobold.")},
+      {"voiter", arquivo("o Banco Voiter"), layout("o Voiter.")},
+      {"citibank", arquivo("o Banco CitiBank"), layout("o CitiBank.")},
+      {"prosper", arquivo("o Banco Prosper"), layout("o Prosper.")},
+      {"bic", arquivo("o Banco BIC"), layout("o Bic.")},
+      {"fidcs_exodus", arquivo("o Banco do Brasil"), layout("a Factoring FIDCS EXODUS.")},
+      {"caixa", arquivo("o Banco Caixa"), layout("o banco Caixa.")},
+      {"caixav2", arquivo("o Banco Caixa"), layout("o banco Caixa.")},
+      {"sofisa", arquivo("o Banco Sofisa"), layout("o Sofisa.")},
+      {"sofisa_v2", arquivo("o Banco Sofisa"), layout("o Sofisa.")},
+      {"paulista", arquivo("o Banco Paulista"), layout("o Banco Paulista.")},
+      {"industrial_brasil", arquivo("o Banco Industrial do Brasil"),
+       layout("o Banco Industrial do Brasil.")},
+      {"rendimento", arquivo("o Banco Rendimento"), layout("o Rendimento.")},
+      {"banestes", arquivo("o Banco Banestes"), layout("o Banco Banestes.")},
+      {"abc_brasil", arquivo("o Banco Abc Brasil"), layout("o Abc Brasil.")},
+      {"correspondente_autbank", arquivo("este Banco"), layout("este banco.")},
+      {"indusval", arquivo("o Indusval"), layout("o Abc Brasil.")},
+      {"rural", arquivo("o Banco Rural"), layout("o Rural.")},
+      {"daycoval", arquivo("o Banco Daycoval"), layout("o Daycoval.")},
+      {"daycoval_102018", arquivo("o Banco Daycoval"), layout("o Daycoval.")},
+      {"banespa", arquivo("o Banco Santander Banespa"), layout("o Santander Banespa.")},
+      {"santander", arquivo("o Banco Santander"), layout("o Santander.")},
+      {"cruzeirodosul", arquivo("o Banco Cruzeiro do Sul"), layout("o Banco Cruzeiro do Sul.")},
+      {"sicredi", arquivo("o Banco Sicredi"), layout("o Sicredi.")},
+      {"sicredi_v2", arquivo("o Banco Sicredi"), layout("o Sicredi.")},
+      {"fibra", arquivo("o Banco Fibra"), layout("o Fibra.")},
+      {"fibrav3", arquivo("o Banco Fibra"), layout("o Fibra.")},
+      {"fibrav4", arquivo("o Banco Fibra"), layout("o Fibra.")},
+      {"votorantim", arquivo("o Banco Votorantim"), layout("o Votorantim.")},
+      {"banconordeste", arquivo("o Banco Nordeste"), layout("o Banco Nordeste")},
+      {"trend_bank", arquivo("a Factoring TrendBank"), layout("a Factoring TrendBank.")},
+      {"creditpartners", arquivo("o Banco Bradesco"), layout("o Bradesco.")},
+  };
+  ASSERT_EQ(std::size(casos), ImportadoresBancos().size());
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.importador);
+    const ContaRetorno& c =
+        ContaDoImportador(std::string("ex_importa_retorno_cobranca_") + caso.importador);
+    const Variant conta(static_cast<int64_t>(c.conta));
+    const std::string bytes = teste::ArquivoDoBanco(c, {});
+    const double retorno = base.NovoRetorno(c.conta);
+    // A file name the prefix and extension registered for the importer's bank refuse.
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.CONTA_CORRENTE SET VALIDA_PREFIXO_EXT_RETORNO = 1 "
+        "WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
+        {conta});
+    const ImportadorRetorno& imp = *ImportadorPorNome(c.exportacao);
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.BANCO SET PREFIXO_RETORNO = 'CB', EXTENSAO_RETORNO = 'RET' "
+        "WHERE CODIGO_BANCO = :B",
+        {Variant(imp.bancoArquivo ? imp.bancoArquivo : c.banco)});
+    base.Mensagens.clear();
+    EXPECT_THROW(base.Importa(retorno, "XX.TXT", bytes), EAbort);
+    ASSERT_FALSE(base.Mensagens.empty());
+    EXPECT_EQ(base.Mensagens.back(), caso.mensagemArquivo);
+    EXPECT_TRUE(base.Importa(retorno, "CB01.RET", bytes).Importado);
+    for (const int item : {0, 2}) {
+      base.Conn->ExecSQL(
+          "UPDATE KAPRO_FIN.CONTA_CORRENTE SET LAYOUT_RETORNO = :L "
+          "WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
+          {Variant(item), conta});
+      base.Mensagens.clear();
+      EXPECT_FALSE(base.Importa(retorno, "CB01.RET", bytes).Importado);
+      if (item == 0)
+        EXPECT_EQ(base.Mensagens, std::vector<std::string>{caso.mensagemLayout});
+      else
+        EXPECT_TRUE(base.Mensagens.empty()) << base.Mensagens.front();
+    }
+    EXPECT_TRUE(Linhas(retorno).empty());
+  }
+}
+
+// A file of the wrong width, of another bank or cut short shows why and leaves the rows of
+// the earlier import as they were, in every family.
+TEST_F(RetornoBancos, BadFilesOfEachFamilyChangeNothingStored) {
+  for (const teste::RetornoExemplo& e : teste::RetornosDeExemplo()) {
+    SCOPED_TRACE(e.familia);
+    double retorno = 0;
+    const auto antes = Importa(e.exportacao, e.bytes, &retorno);
+    ASSERT_EQ(antes.size(), 2u);
+    std::string estreito = e.bytes;
+    estreito.erase(402 + 100, 1);
+    std::string outroBanco = e.bytes;
+    outroBanco.replace(76, 3, "999");
+    const std::string cortado = e.bytes.substr(0, 402 * 3);
+    const struct {
+      std::string bytes;
+      std::string mensagem;
+    } ruins[] = {
+        {estreito, "A linha 2 do arquivo tem 399 posições; o layout do retorno tem 400."},
+        {outroBanco, "O arquivo é do banco 999; este retorno é do banco"},
+        {cortado, "O arquivo está incompleto: falta o registro trailer no fim."},
+    };
+    for (const auto& ruim : ruins) {
+      base.Mensagens.clear();
+      EXPECT_THROW(base.Importa(retorno, "RETORNO.RET", ruim.bytes), EAbort);
+      ASSERT_FALSE(base.Mensagens.empty());
+      EXPECT_NE(base.Mensagens.back().find(ruim.mensagem), std::string::npos)
+          << base.Mensagens.back();
+      EXPECT_NE(base.Mensagens.back().find("Nada foi alterado no retorno."), std::string::npos);
+      const auto depois = Linhas(retorno);
+      ASSERT_EQ(depois.size(), antes.size());
+      for (size_t i = 0; i < antes.size(); ++i)
+        EXPECT_EQ(N(depois[i], "ID_ARQUIVO_RETORNO"), N(antes[i], "ID_ARQUIVO_RETORNO"));
+    }
+  }
+}
+
+// The Sicredi file of another account asks before reading; No leaves the return untouched.
+TEST_F(RetornoBancos, SicrediAsksWhenTheFileIsOfAnotherAccount) {
+  const ContaRetorno& c = ContaDoImportador("ex_importa_retorno_cobranca_sicredi");
+  const std::string bytes =
+      teste::ArquivoDoBanco(c,
+                            {Registro(400, {{1, "1"},
+                                            {48, Zeros(teste::NossoNumero(c, 1), 15)},
+                                            {109, "06"},
+                                            {111, "281226"},
+                                            {254, Zeros(teste::Centavos(c, 1), 13)},
+                                            {395, "000002"}})},
+                            {}, {{6, "70029"}});  // the account of the second Sicredi importer
+  const std::string pergunta =
+      "Conta Corrente Selecionada na Tela diferente de Conta Corrente do Arquivo que esta: "
+      "70029! Deseja Continuar?";
+  const double retorno = base.NovoRetorno(c.conta);
+  base.Recusa = true;
+  EXPECT_FALSE(base.Importa(retorno, "RETORNO.RET", bytes).Importado);
+  EXPECT_EQ(base.Mensagens, std::vector<std::string>{pergunta});
+  EXPECT_TRUE(Linhas(retorno).empty());
+  // Going on, the titles are looked up in the file's account: this title is of another one.
+  base.Recusa = false;
+  base.Mensagens.clear();
+  ASSERT_TRUE(base.Importa(retorno, "RETORNO.RET", bytes).Importado);
+  EXPECT_EQ(base.Mensagens.front(), pergunta);
+  const auto l = Linhas(retorno);
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(N(l[0], "SEQUENCIAL_TITULO_RECEBER"), teste::Titulo(c, 1));
+  EXPECT_EQ(N(l[0], "SEQUENCIAL_CONTA_CORRENTE"), 7029);
+}
 }  // namespace
 }  // namespace kapro
