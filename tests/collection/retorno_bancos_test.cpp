@@ -875,5 +875,90 @@ TEST_F(RetornoBancos, SicrediAsksWhenTheFileIsOfAnotherAccount) {
   EXPECT_EQ(N(l[0], "SEQUENCIAL_TITULO_RECEBER"), teste::Titulo(c, 1));
   EXPECT_EQ(N(l[0], "SEQUENCIAL_CONTA_CORRENTE"), 7029);
 }
+
+// The writer of the name last resolved, as the library's export calls it.
+Rotina400 escritor = nullptr;
+void EscritorExportado(TInterfaceRemessa** form) {
+  ChamaRotinaExportada(form, escritor);
+}
+RotinaRemessa ResolveEscritor(std::string_view nome) {
+  escritor = RotinaRemessa400(nome);
+  return escritor ? EscritorExportado : nullptr;
+}
+
+// The demo remittances of Safra (960) and Banco do Nordeste (970) as their writers write them,
+// answered by the bank with every title paid (the control number, the nosso número and the
+// value of each detail at the return's positions): imported by the bank's importer and
+// processed into one receipt per title.
+TEST_F(RetornoBancos, RoundTripOfTheSafraAndNordesteRemittances) {
+  const struct {
+    double remessa, conta;
+    int banco;
+    const char* importador;
+    int larguraNossoNumero;
+    std::vector<double> titulos;
+  } casos[] = {
+      {960, 960, 422, "ex_importa_retorno_cobranca_safrav1", 9, {9601, 9602}},
+      {970, 970, 4, "ex_importa_retorno_cobranca_banconordeste", 8, {9701, 9702}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.importador);
+    OpcoesGeracao opcoes;
+    opcoes.Pasta = base.Pasta;
+    opcoes.Resolvedor = ResolveEscritor;
+    const ResultadoGeracao remessa = GeraArquivoRemessa(*base.Conn, caso.remessa, opcoes);
+    ASSERT_TRUE(remessa.Gerada) << (remessa.Mensagens.empty() ? "" : remessa.Mensagens.back());
+    const std::string bytes = ReadFileBytes(remessa.NomeArquivo);
+    std::vector<std::string> registros{
+        Registro(400, {{1, "02RETORNO01COBRANCA"}, {77, Zeros(caso.banco, 3)}, {395, "000001"}})};
+    std::vector<double> valores;
+    for (size_t p = 0; p + 400 <= bytes.size(); p += 402) {
+      const std::string r = bytes.substr(p, 400);
+      if (r[0] != '1') continue;
+      const auto campo = [&](int inicio, int largura) {
+        return r.substr(static_cast<size_t>(inicio - 1), static_cast<size_t>(largura));
+      };
+      valores.push_back(std::stod(campo(127, 13)) / 100);
+      registros.push_back(
+          Registro(400, {{1, "1"},
+                         {38, campo(38, 25)},
+                         {63, campo(63, caso.larguraNossoNumero)},
+                         {109, "06"},
+                         {111, "281226"},
+                         {254, campo(127, 13)},
+                         {caso.banco == 4 ? 280 : 296,
+                          caso.banco == 4 ? std::string(16, '0') + "301226" : "301226"},
+                         {395, Zeros(static_cast<long long>(registros.size()) + 1, 6)}}));
+    }
+    ASSERT_EQ(valores.size(), caso.titulos.size());
+    registros.push_back(
+        Registro(400, {{1, "9"}, {395, Zeros(static_cast<long long>(registros.size()) + 1, 6)}}));
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.CONTA_CORRENTE SET RETORNO_COBRANCA_ELETRONICA = :R "
+        "WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
+        {Variant(std::string(caso.importador)), Variant(static_cast<int64_t>(caso.conta))});
+    const double retorno = base.NovoRetorno(caso.conta);
+    ASSERT_TRUE(base.Importa(retorno, "RETORNO.RET", teste::Arquivo(registros)).Importado)
+        << base.Mensagens.back();
+    const ResultadoProcessamento p = base.Processa(retorno);
+    ASSERT_TRUE(p.Processado) << base.Mensagens.back();
+    auto q = base.Conn->Prepare(
+        "SELECT R.SEQUENCIAL_TITULO_RECEBER, R.VALOR_LIQUIDO, R.DATA, M.SEQUENCIAL_CONTA_CORRENTE "
+        "FROM KAPRO_FIN.RECEBIMENTO_TITULO R INNER JOIN KAPRO_FIN.MOVIMENTO_BANCARIO M "
+        "ON M.SEQUENCIAL_MOVIMENTO_BANCARIO = R.SEQUENCIAL_MOVIMENTO_BANCARIO "
+        "WHERE R.SEQUENCIAL_TITULO_RECEBER IN (:A, :B) ORDER BY 1");
+    q->SetParam("A", Variant(static_cast<int64_t>(caso.titulos[0])));
+    q->SetParam("B", Variant(static_cast<int64_t>(caso.titulos[1])));
+    q->Execute();
+    for (size_t i = 0; i < caso.titulos.size(); ++i) {
+      ASSERT_TRUE(q->Next());
+      EXPECT_EQ(q->AsFloat(0), caso.titulos[i]);
+      EXPECT_DOUBLE_EQ(q->AsFloat(1), valores[i]);
+      EXPECT_EQ(q->AsDateTime(2), Dia(28, 12, 2026));
+      EXPECT_EQ(q->AsFloat(3), caso.conta);
+    }
+    EXPECT_FALSE(q->Next());
+  }
+}
 }  // namespace
 }  // namespace kapro
