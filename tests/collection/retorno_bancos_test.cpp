@@ -960,5 +960,131 @@ TEST_F(RetornoBancos, RoundTripOfTheSafraAndNordesteRemittances) {
     EXPECT_FALSE(q->Next());
   }
 }
+
+// The other writers of these banks: a remittance of the importer's demo account with its two
+// titles, written by the bank's writer, answered with both titles paid (the writer's control
+// number and each title's nosso número and value at the return's positions), imported and
+// processed into one receipt per title.
+TEST_F(RetornoBancos, RoundTripOfEveryOtherWriterOfTheseBanks) {
+  const struct {
+    const char* escritor;
+    const char* importador;
+    int controle = 38, larguraControle = 25, nossoNumero = 63, larguraNossoNumero = 8, valor = 254,
+        ocorrencia = 109;
+    const char* sql = nullptr;  // run before the generation
+  } casos[] = {
+      {"safra", "safra", 38, 25, 63, 9},
+      {"pine", "pine", 38, 25, 63, 14},
+      {"voiter", "voiter"},
+      {"kobold", "kobold", 31, 25, 63, 10, 253},
+      {"prosper", "prosper", 38, 25, 63, 12},
+      {"bic", "bic", 38, 25, 127, 8, 254, 109,
+       "UPDATE KAPRO_FIN.AGENCIA SET CODIGO_AGENCIA = '109' WHERE SEQUENCIAL_AGENCIA = 7009"},
+      {"sofisa", "sofisa", 38, 25, 95, 13},
+      {"sofisav2", "sofisa_v2", 38, 25, 95, 13},
+      {"paulista", "paulista", 38, 21, 59, 11},
+      {"industrial_brasil", "industrial_brasil", 38, 25, 127, 8},
+      {"rendimento", "rendimento", 38, 25, 95, 13},
+      {"banestes", "banestes", 38, 25, 127, 8},
+      {"abc_brasil", "abc_brasil", 38, 25, 95, 13},
+      {"correspondente_autbank", "correspondente_autbank"},
+      {"indusval", "indusval", 38, 25, 63, 20},
+      {"rural", "rural", 38, 25, 63, 7},
+      {"daycoval", "daycoval"},
+      {"daycoval_102018", "daycoval_102018", 38, 25, 95, 13},
+      {"cruzeirodosul", "cruzeirodosul", 38, 25, 63, 12},
+      {"fibra", "fibra"},
+      {"fibra_v3", "fibrav3"},
+      {"fibra_v4", "fibrav4", 38, 25, 63, 11},
+      {"votorantim", "votorantim", 38, 25, 63, 10, 254, 101},
+      {"trend_bank", "trend_bank", 31, 25, 63, 10, 253},
+  };
+  OpcoesGeracao opcoes;
+  opcoes.Pasta = base.Pasta;
+  opcoes.Resolvedor = ResolveEscritor;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.escritor);
+    const ContaRetorno& c =
+        ContaDoImportador(std::string("ex_importa_retorno_cobranca_") + caso.importador);
+    const ImportadorRetorno& imp = *ImportadorPorNome(c.exportacao);
+    const int64_t conta = static_cast<int64_t>(c.conta);
+    const int64_t banco = imp.bancoConta ? imp.bancoConta : c.banco;
+    // A wallet the company does not print, and remittance 7800 + n registering both titles.
+    const Variant C(conta), B(banco), E(caso.escritor), R(conta + 800);
+    const std::pair<const char*, std::vector<Variant>> comandos[] = {
+        {"INSERT INTO KAPRO_FIN.CARTEIRA (ID_CARTEIRA, CODIGO_BANCO, CARTEIRA_IMPRESSAO, "
+         "TIPO_COBRANCA, IMPRIME_BOLETO, DIAS_PROTESTO, INSTRUCAO_1, INSTRUCAO_2, "
+         "ESPECIE_BOLETO) VALUES (:C, :B, '1', 0, 0, 0, '00', '00', 'DM')",
+         {C, B}},
+        {"INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, CODIGO_BANCO, "
+         "SEQUENCIAL_CONTA_CORRENTE, ID_CARTEIRA, CODIGO_CARTEIRA) "
+         "VALUES (:C, 'Boleto', :B, :C, :C, '1')",
+         {C, B}},
+        {"UPDATE KAPRO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = :C "
+         "WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
+         {C}},
+        {"UPDATE KAPRO_FIN.CONTA_CORRENTE SET REMESSA_COBRANCA_ELETRONICA = "
+         "'ex_gera_remessa_cobranca_' || :E, IDENTIFICACAO_EMPRESA_COBRANCA = '1234567890', "
+         "CODIGO_EMPRESA_BANCO = '123456', ACEITE_COBRANCA = 'N', TIPO_REMESSA = 'SM', "
+         "UTILIZA_COBREBEMX = 0 WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
+         {E, C}},
+        {"INSERT INTO KAPRO_FIN.REMESSA (SEQUENCIAL_REMESSA, CODIGO_EMPRESA, CODIGO_BANCO, "
+         "SEQUENCIAL_CONTA_CORRENTE, DATA, NUMERO_REMESSA) "
+         "VALUES (:R, 1, :B, :C, TO_DATE('17/12/2026', 'DD/MM/YYYY'), 1)",
+         {R, B, C}},
+        {"INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+         "SEQUENCIAL_REMESSA, CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA) "
+         "SELECT T.SEQUENCIAL_TITULO_RECEBER + 1000, :R, 1, T.SEQUENCIAL_TITULO_RECEBER, "
+         "TO_DATE('17/12/2026', 'DD/MM/YYYY') FROM KAPRO_FIN.TITULO_RECEBER T "
+         "WHERE T.SEQUENCIAL_CONTA_CORRENTE = :C",
+         {R, C}},
+    };
+    for (const auto& [sql, parametros] : comandos) base.Conn->ExecSQL(sql, parametros);
+    if (caso.sql) base.Conn->ExecSQL(caso.sql);
+    if (base.Conn
+            ->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_BANCO "
+                          "WHERE CODIGO_BANCO = :B AND CODIGO_INSTRUCAO_COBRANCA = 1",
+                          {Variant(banco)})
+            .AsInteger() == 0)
+      base.Conn->ExecSQL(
+          "INSERT INTO KAPRO_FIN.INSTRUCAO_BANCO (CODIGO_BANCO, CODIGO_INSTRUCAO_COBRANCA, "
+          "CODIGO_INSTRUCAO_BANCO) VALUES (:B, 1, '01')",
+          {Variant(banco)});
+    const ResultadoGeracao remessa = GeraArquivoRemessa(*base.Conn, c.conta + 800, opcoes);
+    ASSERT_TRUE(remessa.Gerada) << (remessa.Mensagens.empty() ? "" : remessa.Mensagens.back());
+    const std::string bytes = ReadFileBytes(remessa.NomeArquivo);
+    std::vector<std::string> detalhes;
+    for (size_t p = 0; p + 400 <= bytes.size(); p += 402) {
+      const std::string r = bytes.substr(p, 400);
+      if (r[0] != '1') continue;
+      const int n = static_cast<int>(detalhes.size()) + 1;
+      detalhes.push_back(Registro(
+          400, {{1, "1"},
+                {caso.controle,
+                 r.substr(static_cast<size_t>(caso.controle == 31 ? 37 : caso.controle - 1),
+                          static_cast<size_t>(caso.larguraControle))},
+                {caso.nossoNumero, Zeros(teste::NossoNumero(c, n), caso.larguraNossoNumero)},
+                {caso.ocorrencia, "06"},
+                {111, "281226"},
+                {caso.valor, Zeros(teste::Centavos(c, n), 13)},
+                {395, Zeros(n + 1, 6)}}));
+    }
+    ASSERT_EQ(detalhes.size(), 2u);
+    const double retorno = base.NovoRetorno(c.conta);
+    ASSERT_TRUE(base.Importa(retorno, "RETORNO.RET", teste::ArquivoDoBanco(c, detalhes)).Importado);
+    const auto l = Linhas(retorno);
+    ASSERT_EQ(l.size(), 2u);
+    for (int n = 1; n <= 2; ++n)
+      EXPECT_EQ(N(l[static_cast<size_t>(n - 1)], "SEQUENCIAL_TITULO_RECEBER"), teste::Titulo(c, n));
+    const ResultadoProcessamento p = base.Processa(retorno);
+    ASSERT_TRUE(p.Processado) << base.Mensagens.back();
+    EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO R "
+                         "INNER JOIN KAPRO_FIN.TITULO_RECEBER T "
+                         "ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER "
+                         "WHERE T.SEQUENCIAL_CONTA_CORRENTE = :C",
+                         {Variant(conta)}),
+              2);
+  }
+}
 }  // namespace
 }  // namespace kapro
