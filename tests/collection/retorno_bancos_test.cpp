@@ -998,6 +998,7 @@ TEST_F(RetornoBancos, RoundTripOfEveryOtherWriterOfTheseBanks) {
       {"fibra_v4", "fibrav4", 38, 25, 63, 11},
       {"votorantim", "votorantim", 38, 25, 63, 10, 254, 101},
       {"trend_bank", "trend_bank", 31, 25, 63, 10, 253},
+      {"creditpartners", "creditpartners", 38, 25, 63, 17},
   };
   OpcoesGeracao opcoes;
   opcoes.Pasta = base.Pasta;
@@ -1006,9 +1007,10 @@ TEST_F(RetornoBancos, RoundTripOfEveryOtherWriterOfTheseBanks) {
     SCOPED_TRACE(caso.escritor);
     const ContaRetorno& c =
         ContaDoImportador(std::string("ex_importa_retorno_cobranca_") + caso.importador);
-    const ImportadorRetorno& imp = *ImportadorPorNome(c.exportacao);
     const int64_t conta = static_cast<int64_t>(c.conta);
-    const int64_t banco = imp.bancoConta ? imp.bancoConta : c.banco;
+    const int64_t banco = base.Conta(
+        "SELECT CODIGO_BANCO FROM KAPRO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
+        {Variant(conta)});
     // A wallet the company does not print, and remittance 7800 + n registering both titles.
     const Variant C(conta), B(banco), E(caso.escritor), R(conta + 800);
     const std::pair<const char*, std::vector<Variant>> comandos[] = {
@@ -1078,12 +1080,14 @@ TEST_F(RetornoBancos, RoundTripOfEveryOtherWriterOfTheseBanks) {
       EXPECT_EQ(N(l[static_cast<size_t>(n - 1)], "SEQUENCIAL_TITULO_RECEBER"), teste::Titulo(c, n));
     const ResultadoProcessamento p = base.Processa(retorno);
     ASSERT_TRUE(p.Processado) << base.Mensagens.back();
+    // Credit Partners' rows name no account: nothing to credit a receipt to.
+    const bool semConta = ImportadorPorNome(c.exportacao)->semConta;
     EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO R "
                          "INNER JOIN KAPRO_FIN.TITULO_RECEBER T "
                          "ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER "
                          "WHERE T.SEQUENCIAL_CONTA_CORRENTE = :C",
                          {Variant(conta)}),
-              2);
+              semConta ? 0 : 2);
   }
 }
 }  // namespace
