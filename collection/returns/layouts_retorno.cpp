@@ -1,5 +1,6 @@
 #include "collection/returns/layouts_retorno.h"
 
+#include "collection/returns/motivos_bancos.h"
 #include "collection/returns/registros_400.h"
 
 #include <algorithm>
@@ -972,67 +973,6 @@ constexpr Motivo kMotivosBmp[] = {
     {32, "66", "Numero Autorização Inexistente"},
 };
 
-// Factoring NA.
-constexpr Motivo kMotivosFactoring[] = {
-    {3, "01", "CEP Inválido"},
-    {3, "02", "Estado Inválido"},
-    {3, "03", "Título já Baixado"},
-    {3, "04", "Título já Liquidado"},
-    {3, "05", "CPF ou CNPJ Inválido"},
-    {3, "07", "Nosso Número Duplicado"},
-    {3, "08", "Valor de Abatimento Inválido"},
-    {3, "09", "Título em Cartório"},
-    {3, "10", "Registro Duplicado"},
-    {3, "11", "Título já Cadastrado"},
-    {3, "12", "Código de Ocorrência Inválido"},
-    {3, "13", "Valor Inválido"},
-    {3, "14", "Data de Vencimento Inválida"},
-    {3, "15", "Data de Emissão Inválida"},
-    {3, "16", "Dados do Sacado Inválidos"},
-    {3, "17", "Dados do Desconto Inválidos"},
-    {3, "18", "Prazo de Protesto Inválido"},
-    {3, "19", "Protesto Emitido"},
-    {3, "20", "Protesto não Permitido"},
-    {3, "21", "Dados do Sacador Avalista Inválidos"},
-    {3, "22", "Número Inválido"},
-    {3, "23", "Título não Cadastrado"},
-    {3, "24", "Banco Inválido"},
-    {3, "25", "Abatimento + Desconto Maior que o Valor do Título"},
-    {3, "26", "Título não Aceito para a Operação"},
-    {3, "28", "Sacado Proibido de Operar"},
-    {3, "32", "DANFE Inválido"},
-    {3, "33", "Homologação de Pré-Impresso não Realizada"},
-    {39, "01", "CEP Inválido"},
-    {39, "02", "Estado Inválido"},
-    {39, "03", "Título já Baixado"},
-    {39, "04", "Título já Liquidado"},
-    {39, "05", "CPF ou CNPJ Inválido"},
-    {39, "06", "Nosso Número Inválido"},
-    {39, "07", "Nosso Número Duplicado"},
-    {39, "08", "Valor de Abatimento Inválido"},
-    {39, "09", "Título em Cartório"},
-    {39, "10", "Registro Duplicado"},
-    {39, "11", "Título já Cadastrado"},
-    {39, "12", "Código da Instrução/Ocorrência Inválido"},
-    {39, "13", "Valor Inválido"},
-    {39, "14", "Data de Vencimento Inválida"},
-    {39, "15", "Data de Emissão Inválida"},
-    {39, "16", "Dados do Sacado Inválidos"},
-    {39, "17", "Dados do Desconto Inválidos"},
-    {39, "18", "Prazo de Protesto Inválido"},
-    {39, "19", "Protesto Emitido"},
-    {39, "20", "Protesto não Permitido"},
-    {39, "21", "Dados do Sacador Avalista Inválidos"},
-    {39, "22", "Número Inválido"},
-    {39, "23", "Título não Cadastrado"},
-    {39, "24", "Banco Inválido"},
-    {39, "25", "Abatimento + Desconto Maior que o Valor do Título"},
-    {39, "27", "Instrução não Permitida para a Conta"},
-    {39, "30", "Título já Vencido"},
-    {39, "31", "Prazo de Prorrogação Inválido"},
-    {39, "34", "Instrução não Autorizada pela Agência Bancária"},
-};
-
 // HSBC: the texts of occurrence 6 (liquidation).
 constexpr Motivo kMotivosHsbc[] = {
     {6, "01", "Valor do desconto não informado/inválido"},
@@ -1153,7 +1093,8 @@ constexpr std::span<const Motivo> kTabelaBradesco[] = {kMotivosBradesco};
 constexpr std::span<const Motivo> kTabelaFinaxis[] = {kMotivosBradesco, kMotivosFinaxis};
 constexpr std::span<const Motivo> kTabelaBrasil[] = {kMotivosBrasil};
 constexpr std::span<const Motivo> kTabelaHsbc[] = {kMotivosHsbc};
-constexpr std::span<const Motivo> kTabelaFactoring[] = {kMotivosFactoring};
+constexpr std::span<const Motivo> kTabelaFactoring[] = {motivos::kMotivosFactoring};
+constexpr std::span<const Motivo> kTabelaVoiter[] = {motivos::kMotivosVoiter};
 constexpr std::span<const Motivo> kTabelaBmp[] = {kMotivosBradesco, kMotivosBmp};
 constexpr std::span<const Motivo> kTabelaItau[] = {kMotivosItau};
 
@@ -1266,6 +1207,10 @@ const ImportadorRetorno kImportadores[] = {
      LAYOUT_240("Ubs Pactual"), false, kVariantesUbs, kOcorrencia, kTabelaItau},
     {"ex_importa_retorno_cobranca_itau_novoCNAB400", 341, 341, 341, 341, "Banco Itaú",
      LAYOUT_240("Itaú"), false, kVariantesItau, kMovimento, kTabelaItau, false, &kErroItau},
+    // Voiter's return has the Itaú columns: its charges in the paid value, its own motives
+    // (of occurrence 3 alone).
+    {"ex_importa_retorno_cobranca_voiter", 653, 653, 653, 653, "Banco Voiter", LAYOUT_240("Voiter"),
+     false, kVariantesItau, kMovimento, kTabelaVoiter},
 };
 
 #undef LAYOUT_240

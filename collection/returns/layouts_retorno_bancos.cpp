@@ -1,10 +1,10 @@
 // The return importers of the banks whose CNAB 400 returns have layouts of their own: Safra,
-// Pine, Unibanco, Kobold, Voiter, Citibank, Prosper, BIC, FIDC Exodus, Caixa, Sofisa, Paulista,
+// Pine, Unibanco, Kobold, Citibank, Prosper, BIC, FIDC Exodus, Caixa, Sofisa, Paulista,
 // Industrial, Rendimento, Banestes, ABC Brasil and the Autbank correspondent layout, Indusval,
 // Rural, Daycoval, Santander, Banespa, Cruzeiro do Sul, Sicredi, Fibra, Votorantim, Banco do
-// Nordeste, Trend Bank and Credit Partners. Each file starts with the header "02" (whose bank
-// code tells whose file it is) and ends with the trailer "9"; the motive tables follow the
-// importers.
+// Nordeste, Trend Bank and Credit Partners (Voiter reads the Itaú columns: layouts_retorno.cpp).
+// Each file starts with the header "02" (whose bank code tells whose file it is) and ends with
+// the trailer "9"; the motive texts are in motivos_bancos.h.
 #include <iterator>
 
 #include "collection/returns/layouts_retorno.h"
@@ -164,37 +164,6 @@ constexpr Corte kCortesKobold[] = {
 };
 constexpr int kLiquidaKobold[] = {6, 10, 66};
 REGISTROS(kRegistrosKobold, kKobold, kCortesKobold, kLiquidaKobold, false);
-
-// ---- Voiter: the charges are in the paid value ----
-
-constexpr CampoFixo kCamposVoiter[] = {
-    Campo("TIPO_REGISTRO", 1, 1, T::Texto),  Campo("IDENTIFICACAO_EMPRESA", 18, 12, T::Texto),
-    Campo("CONTROLE", 38, 25, T::Texto),     Campo("NOSSO_NUMERO", 63, 8, T::Texto),
-    Campo("OCORRENCIA", 109, 2, T::Texto),   Campo("DATA_OCORRENCIA", 111, 6, T::Texto),
-    Campo("SEU_NUMERO", 117, 10, T::Texto),  Campo("DESPESA", 176, 13, T::Texto),
-    Campo("DESCONTO", 241, 13, T::Texto),    Campo("VALOR_PAGO", 254, 13, T::Texto),
-    Campo("DATA_CREDITO", 296, 6, T::Texto), Campo("MOTIVOS", 378, 8, T::Texto),
-    Campo("SEQUENCIAL", 395, 6, T::Texto),
-};
-LAYOUT(kVoiter, "Retorno Voiter CNAB 400 detalhe", kCamposVoiter);
-constexpr Corte kCortesVoiter[] = {
-    {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},
-    CHAVES("CONTROLE"),
-    {"NOSSO_NUMERO", D::Coluna, C::Texto, Col::NOSSO_NUMERO},
-    {"IDENTIFICACAO_EMPRESA", D::NumeroConta, C::Numero, Col::Quantidade, 7, 5},
-    {"IDENTIFICACAO_EMPRESA", D::Identificacao},
-    {"OCORRENCIA", D::Coluna, C::Numero, Col::CODIGO_OCORRENCIA},
-    {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_MOVIMENTO},
-    {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_OPERACAO},
-    {"DESPESA", D::Coluna, C::Dinheiro, Col::VALOR_DESPESA},
-    {"DESCONTO", D::Coluna, C::Dinheiro, Col::VALOR_DESCONTO},
-    {"VALOR_PAGO", D::Coluna, C::Dinheiro, Col::VALOR_PAGO},
-    {"DESPESA", D::SomaColuna, C::Dinheiro, Col::VALOR_PAGO},
-    {"DATA_CREDITO", D::Coluna, C::DataCurta, Col::DATA_CREDITO},
-    {"MOTIVOS", D::Motivos},
-    {"SEQUENCIAL", D::Coluna, C::Numero, Col::LINHA},
-};
-REGISTROS(kRegistrosVoiter, kVoiter, kCortesVoiter, {}, true);
 
 // ---- Citibank: the title is the file's key; details of types 1, 7 and 8 ----
 
@@ -384,7 +353,7 @@ constexpr CampoFixo kCamposSofisa[] = {
 LAYOUT(kSofisa, "Retorno Sofisa CNAB 400 detalhe", kCamposSofisa);
 #define CORTES_SOFISA(nome, larguraCorrespondente)                                              \
   constexpr Corte nome[] = {                                                                    \
-      {"IDENTIFICACAO_EMPRESA", D::Coluna, C::NumeroTexto, Col::IDENTIFICACAO_EMPRESA},              \
+      {"IDENTIFICACAO_EMPRESA", D::Coluna, C::NumeroTexto, Col::IDENTIFICACAO_EMPRESA},         \
       {"IDENTIFICACAO_EMPRESA", D::Identificacao},                                              \
       {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},                                     \
       CHAVES("SEU_NUMERO"),                                                                     \
@@ -634,20 +603,20 @@ constexpr CampoFixo kCamposDaycoval[] = {
 LAYOUT(kDaycoval, "Retorno Daycoval CNAB 400 detalhe", kCamposDaycoval);
 // The first layout's nosso número is 63-70; the 102018 layout's is 95-107, 63-70 being the
 // correspondent's, and it keeps the operation date.
-#define CORTES_DAYCOVAL(nome, ...)                                         \
-  constexpr Corte nome[] = {                                               \
+#define CORTES_DAYCOVAL(nome, ...)                                              \
+  constexpr Corte nome[] = {                                                    \
       {"CODIGO_EMPRESA", D::Coluna, C::NumeroTexto, Col::CODIGO_EMPRESA_BANCO}, \
-      {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},                \
-      CHAVES("SEU_NUMERO"),                                                \
-      __VA_ARGS__,                                                         \
-      {"CODIGO_EMPRESA", D::Identificacao},                                \
-      {"OCORRENCIA", D::Coluna, C::Numero, Col::CODIGO_OCORRENCIA},        \
-      {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_MOVIMENTO},   \
-      {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_CREDITO},     \
-      {"DESPESA", D::Coluna, C::Dinheiro, Col::VALOR_DESPESA},             \
-      {"VALOR_PAGO", D::Coluna, C::Dinheiro, Col::VALOR_PAGO},             \
-      {"MOTIVOS", D::Motivos},                                             \
-      {"SEQUENCIAL", D::Coluna, C::Numero, Col::LINHA},                    \
+      {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},                     \
+      CHAVES("SEU_NUMERO"),                                                     \
+      __VA_ARGS__,                                                              \
+      {"CODIGO_EMPRESA", D::Identificacao},                                     \
+      {"OCORRENCIA", D::Coluna, C::Numero, Col::CODIGO_OCORRENCIA},             \
+      {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_MOVIMENTO},        \
+      {"DATA_OCORRENCIA", D::Coluna, C::DataCurta, Col::DATA_CREDITO},          \
+      {"DESPESA", D::Coluna, C::Dinheiro, Col::VALOR_DESPESA},                  \
+      {"VALOR_PAGO", D::Coluna, C::Dinheiro, Col::VALOR_PAGO},                  \
+      {"MOTIVOS", D::Motivos},                                                  \
+      {"SEQUENCIAL", D::Coluna, C::Numero, Col::LINHA},                         \
   }
 CORTES_DAYCOVAL(kCortesDaycoval,
                 {"NOSSO_NUMERO_CORRESPONDENTE", D::Coluna, C::Texto, Col::NOSSO_NUMERO});
@@ -944,7 +913,6 @@ TABELA(kTabelaSafra, kMotivosSafra);
 TABELA(kTabelaPine, kMotivosPine);
 TABELA(kTabelaUnibanco, kMotivosUnibanco);
 TABELA(kTabelaKobold, kMotivosKobold);
-TABELA(kTabelaVoiter, kMotivosVoiter);
 TABELA(kTabelaCitibank, kMotivosCitibank);
 TABELA(kTabelaProsper, kMotivosProsper);
 TABELA(kTabelaBic, kMotivosBic);
@@ -963,7 +931,7 @@ TABELA(kTabelaFibraV3, kMotivosFibraV3);
 TABELA(kTabelaVotorantim, kMotivosVotorantim);
 TABELA(kTabelaNordeste, kMotivosNordeste);
 TABELA(kTabelaTrend, kMotivosTrend);
-TABELA(kTabelaCreditPartners, kMotivosCreditPartners);
+TABELA(kTabelaCreditPartners, kMotivosFactoring, kMotivosCreditPartners);
 TABELA(kTabelaVotorantim4, kMotivosVotorantim4);
 #undef TABELA
 
@@ -975,7 +943,6 @@ VARIANTE(kVariantesSafrav1, kRegistrosSafrav1);
 VARIANTE(kVariantesPine, kRegistrosPine);
 VARIANTE(kVariantesUnibanco, kRegistrosUnibanco);
 VARIANTE(kVariantesKobold, kRegistrosKobold);
-VARIANTE(kVariantesVoiter, kRegistrosVoiter);
 VARIANTE(kVariantesCitibank, kRegistrosCitibank);
 VARIANTE(kVariantesProsper, kRegistrosProsper);
 VARIANTE(kVariantesBic, kRegistrosBic);
@@ -1077,16 +1044,6 @@ const ImportadorRetorno kImportadores[] = {
      .mensagemArquivo = "Nome do arquivo fora do padrão para o Banco Itaú .\rVerifique os "
                         "prefixos e extensões de retorno, cadastrados no Banco ou na Conta.",
      .formaMotivos = kUmCodigo4},
-    {.exportacao = "ex_importa_retorno_cobranca_voiter",
-     .bancoArquivo = 653,
-     .bancoTitulo = 653,
-     .bancoConta = 653,
-     .bancoLiquida = 653,
-     .nomeArquivo = "Banco Voiter",
-     .mensagemLayout = LAYOUT_240("o Voiter."),
-     .variantes = kVariantesVoiter,
-     .credito = kMovimento,
-     .motivos = kTabelaVoiter},
     {.exportacao = "ex_importa_retorno_cobranca_citibank",
      .bancoArquivo = 745,
      .bancoTitulo = 745,

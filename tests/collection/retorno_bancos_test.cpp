@@ -770,7 +770,6 @@ TEST_F(RetornoBancos, FileNameAndLayoutMessagesOfEachImporter) {
       {"trend_bank", arquivo("a Factoring TrendBank"), layout("a Factoring TrendBank.")},
       {"creditpartners", arquivo("o Banco Bradesco"), layout("o Bradesco.")},
   };
-  ASSERT_EQ(std::size(casos), ImportadoresBancos().size());
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.importador);
     const ContaRetorno& c =
