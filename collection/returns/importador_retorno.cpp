@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "core/datetime.h"
@@ -424,9 +425,11 @@ std::string TextoMotivos(const ImportadorRetorno& imp, int ocorrencia, std::stri
               static_cast<char>('0' + (i + 1) % 10));
     return texto;
   }
-  for (const int largura : {f.largura, f.segundaLargura}) {
+  const std::pair<int, TabelaMotivos> leituras[] = {{f.largura, imp.motivos},
+                                                    {f.segundaLargura, f.segundaTabela}};
+  for (const auto& [largura, textos] : leituras) {
     if (largura <= 0) continue;
-    if (largura == f.segundaLargura) tabela = f.segundaTabela;
+    tabela = textos;
     const size_t passo = static_cast<size_t>(largura);
     for (std::string_view resto = Apara(campo); !resto.empty();) {
       const std::string_view peca = resto.substr(0, passo);
