@@ -1089,5 +1089,36 @@ TEST_F(RetornoBancos, RoundTripOfEveryOtherWriterOfTheseBanks) {
               semConta ? 0 : 2);
   }
 }
+
+// Citibank and Trend Bank take the title key of the file without a nosso número: a key of
+// another company's title, or of no title, is refused and the line says why.
+TEST_F(RetornoBancos, TitleKeysOfTheFileAreChecked) {
+  const struct {
+    const char* importador;
+    int controle, ocorrencia;
+  } casos[] = {{"citibank", 38, 109}, {"trend_bank", 31, 109}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.importador);
+    const ContaRetorno& c =
+        ContaDoImportador(std::string("ex_importa_retorno_cobranca_") + caso.importador);
+    const auto linha = [&](long long titulo, int n) {
+      return Registro(
+          400, {{1, "1"},
+                {caso.controle, Zeros(static_cast<long long>(c.conta), 10) + Zeros(titulo, 15)},
+                {caso.ocorrencia, "02"},
+                {111, "281226"},
+                {395, Zeros(n, 6)}});
+    };
+    // 3003 is a title of company 2; 999999 is no title.
+    const auto l =
+        Importa(c.exportacao, teste::ArquivoDoBanco(c, {linha(3003, 2), linha(999999, 3)}));
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(N(l[0], "SEQUENCIAL_TITULO_RECEBER"), 0);
+    EXPECT_NE(T(l[0], "OBS_IMPORTACAO").find("Chave Tít(3003) de outra empresa ou banco"),
+              std::string::npos);
+    EXPECT_EQ(N(l[1], "SEQUENCIAL_TITULO_RECEBER"), 0);
+    EXPECT_EQ(N(l[1], "SEQUENCIAL_CONTA_CORRENTE"), c.conta);
+  }
+}
 }  // namespace
 }  // namespace kapro
