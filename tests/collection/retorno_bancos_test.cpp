@@ -1120,5 +1120,28 @@ TEST_F(RetornoBancos, TitleKeysOfTheFileAreChecked) {
     EXPECT_EQ(N(l[1], "SEQUENCIAL_CONTA_CORRENTE"), c.conta);
   }
 }
+
+// Caixa takes the account number of the file's last header for every detail, also for those
+// before it.
+TEST_F(RetornoBancos, CaixaReadsTheAccountOfTheLastHeader) {
+  const ContaRetorno& c = ContaDoImportador("ex_importa_retorno_cobranca_caixa");
+  const auto detalhe = [&](int n, int seq) {
+    return Registro(400, {{1, "1"},
+                          {57, Zeros(teste::NossoNumero(c, n), 17)},
+                          {109, "02"},
+                          {111, "281226"},
+                          {117, Zeros(static_cast<long long>(teste::Titulo(c, n)), 10)},
+                          {395, Zeros(seq, 6)}});
+  };
+  const std::string bytes = teste::ArquivoDoBanco(
+      c,
+      {detalhe(1, 2),
+       Registro(400, {{1, "02RETORNO01COBRANCA"}, {6, "70011"}, {77, "104"}, {395, "000003"}}),
+       detalhe(2, 4)},
+      {{6, "99999"}});
+  const auto l = Importa(c.exportacao, bytes);
+  ASSERT_EQ(l.size(), 2u);
+  for (const Linha& linha : l) EXPECT_EQ(N(linha, "SEQUENCIAL_CONTA_CORRENTE"), c.conta);
+}
 }  // namespace
 }  // namespace kapro
