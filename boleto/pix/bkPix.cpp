@@ -48,7 +48,8 @@ const ProvedorPix& Provedor(const EnderecosPix& e, const TConfiguracaoPix& cfg) 
 // the credentials nor the certificate files.
 class Conexao {
  public:
-  Conexao(const TConfiguracaoPix& cfg, const ProvedorPix& provedor) : cfg_(cfg), provedor_(provedor) {
+  Conexao(const TConfiguracaoPix& cfg, const ProvedorPix& provedor)
+      : cfg_(cfg), provedor_(provedor) {
     if (provedor_.EnderecoApi.empty() || provedor_.EnderecoToken.empty()) {
       throw Exception("O endereço do provedor PIX não está configurado para o ambiente " +
                       std::to_string(cfg.Ambiente));
@@ -70,11 +71,10 @@ class Conexao {
       curl_free(e);
       return s;
     };
-    const Resposta r =
-        Trocar("POST", provedor_.EnderecoToken,
-               "grant_type=client_credentials&client_id=" + campo(cfg_.ClientID) +
-                   "&client_secret=" + campo(cfg_.ClientSecret),
-               "application/x-www-form-urlencoded", {});
+    const Resposta r = Trocar("POST", provedor_.EnderecoToken,
+                              "grant_type=client_credentials&client_id=" + campo(cfg_.ClientID) +
+                                  "&client_secret=" + campo(cfg_.ClientSecret),
+                              "application/x-www-form-urlencoded", {});
     const json j = json::parse(r.corpo, nullptr, false);
     if (!r.Ok() || !j.is_object() || !j.contains("access_token") ||
         !j["access_token"].is_string()) {
@@ -104,8 +104,10 @@ class Conexao {
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limite);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!cfg_.ArqCertificado.empty()) curl_easy_setopt(c, CURLOPT_SSLCERT, cfg_.ArqCertificado.c_str());
-    if (!cfg_.ArqChavePrivada.empty()) curl_easy_setopt(c, CURLOPT_SSLKEY, cfg_.ArqChavePrivada.c_str());
+    if (!cfg_.ArqCertificado.empty())
+      curl_easy_setopt(c, CURLOPT_SSLCERT, cfg_.ArqCertificado.c_str());
+    if (!cfg_.ArqChavePrivada.empty())
+      curl_easy_setopt(c, CURLOPT_SSLKEY, cfg_.ArqChavePrivada.c_str());
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, metodo.c_str());
     if (metodo != "GET") {
       curl_easy_setopt(c, CURLOPT_POSTFIELDS, corpo.c_str());
@@ -164,7 +166,8 @@ TDadosQrCode Resultado(const Resposta& r, const TConfiguracaoPix& cfg, const std
     d.QrCode = std::string(Aparar(j["pixCopiaECola"].get<std::string>()));
   }
   if (d.QrCode.empty() && !d.idLocation.empty()) {
-    d.QrCode = QrCodeDinamico(d.idLocation, cfg.RecebedorNome, cfg.RecebedorCidade, cfg.RecebedorCEP);
+    d.QrCode =
+        QrCodeDinamico(d.idLocation, cfg.RecebedorNome, cfg.RecebedorCidade, cfg.RecebedorCEP);
   }
   return d;
 }
@@ -173,8 +176,9 @@ uint16_t Crc16(std::string_view dados) {
   uint16_t crc = 0xFFFF;
   for (unsigned char b : dados) {
     crc ^= static_cast<uint16_t>(b << 8);
-    for (int i = 0; i < 8; ++i) crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021)
-                                                     : static_cast<uint16_t>(crc << 1);
+    for (int i = 0; i < 8; ++i)
+      crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021)
+                           : static_cast<uint16_t>(crc << 1);
   }
   return crc;
 }
@@ -196,16 +200,16 @@ std::string Simples(const std::string& texto, size_t n) {
 EnderecosPix LerEnderecosPix() {
   const QString ini = QString::fromStdString(ui::Env().HostFolder() + "kapro.ini");
   const QSettings s(ini, QSettings::IniFormat);
-  auto ler = [&](const char* chave) { return s.value(QString("Pix/") + chave).toString().toStdString(); };
+  auto ler = [&](const char* chave) {
+    return s.value(QString("Pix/") + chave).toString().toStdString();
+  };
   return {{ler("ApiTeste"), ler("TokenTeste")},
           {ler("ApiProducao"), ler("TokenProducao")},
           {ler("ApiPreProducao"), ler("TokenPreProducao")}};
 }
 
 ClientePix::ClientePix(EnderecosPix enderecos) : enderecos_(std::move(enderecos)) {
-  NovoTxid = [] {
-    return QUuid::createUuid().toString(QUuid::Id128).toUpper().toStdString();
-  };
+  NovoTxid = [] { return QUuid::createUuid().toString(QUuid::Id128).toUpper().toStdString(); };
 }
 
 std::string QrCodeDinamico(const std::string& location, const std::string& recebedorNome,
@@ -234,12 +238,14 @@ std::string ComCrc16(const std::string& texto) {
   return comId + crc;
 }
 
-TDadosQrCode ClientePix::CriarCobrancaPixImediata(const TConfiguracaoPix& cfg, const TCobranca& cob) {
+TDadosQrCode ClientePix::CriarCobrancaPixImediata(const TConfiguracaoPix& cfg,
+                                                  const TCobranca& cob) {
   if (cfg.CodigoBanco != "341") return {};
   Conexao conexao(cfg, Provedor(enderecos_, cfg));
   json corpo = {{"calendario", {{"expiracao", cob.TempoExpiracao}}}};
   Devedor(corpo, cob);
-  corpo["valor"] = {{"original", Valor(cob.ValorOriginal)}, {"modalidadeAlteracao", cob.AlterarValor}};
+  corpo["valor"] = {{"original", Valor(cob.ValorOriginal)},
+                    {"modalidadeAlteracao", cob.AlterarValor}};
   corpo["chave"] = cfg.ChavePIX;
   if (!cob.QR_TXID.empty()) {
     const Resposta r = conexao.Enviar("GET", "/cob/" + cob.QR_TXID, {});
@@ -265,9 +271,9 @@ TDadosQrCode ClientePix::CriarCobrancaPixVencimento(const TConfiguracaoPix& cfg,
   if (cfg.CodigoBanco != "341") return {};
   Conexao conexao(cfg, Provedor(enderecos_, cfg));
   const std::string vencimento = FormatDateTime("yyyy-mm-dd", cob.Vencimento);
-  json corpo = {{"calendario",
-                 {{"dataDeVencimento", vencimento},
-                  {"validadeAposVencimento", cob.DiasPagarAposVenc}}}};
+  json corpo = {
+      {"calendario",
+       {{"dataDeVencimento", vencimento}, {"validadeAposVencimento", cob.DiasPagarAposVenc}}}};
   Devedor(corpo, cob);
   json valor = {{"original", Valor(cob.ValorOriginal)}};
   if (cob.MultaModaliade != 0) {
@@ -302,9 +308,9 @@ bool ClientePix::RemoverCobrancaPixVencimento(const TConfiguracaoPix& cfg, const
 namespace {
 
 TConfiguracaoPix Configuracao(const TEmissaoQrCode& e) {
-  return {e.ChavePIX,   e.RecebedorNome, e.RecebedorCEP, e.RecebedorCidade, e.RecebedorUF,
-          e.Ambiente,   e.TimeOut,       e.CodigoBanco,  e.ClientID,        e.ClientSecret,
-          e.ArqChavePrivada, e.ArqCertificado};
+  return {e.ChavePIX,    e.RecebedorNome, e.RecebedorCEP,    e.RecebedorCidade,
+          e.RecebedorUF, e.Ambiente,      e.TimeOut,         e.CodigoBanco,
+          e.ClientID,    e.ClientSecret,  e.ArqChavePrivada, e.ArqCertificado};
 }
 
 TCobranca Cobranca(const TEmissaoQrCode& e) {

@@ -80,12 +80,12 @@ struct LogoForm {
   bool naEntrega;
 };
 constexpr LogoForm kLogosBoleto[] = {
-    {"399", "", true},           {"356", "Real", true},       {"748", "Sicredi", true},
-    {"341", "Itau", true},       {"653", "Voiter", true},     {"033", "Santander", true},
-    {"246", "ABC", true},        {"212", "Original", true},   {"707", "Daycoval", false},
-    {"224", "Fibra", false},     {"756", "Sicoob", true},     {"643", "Pine", true},
-    {"329", "QI", true},         {"604", "Industrial", true}, {"457", "UY3", true},
-    {"094", "Finaxis", true},    {"274", "BMP", true},        {"133", "Cresol", true},
+    {"399", "", true},        {"356", "Real", true},       {"748", "Sicredi", true},
+    {"341", "Itau", true},    {"653", "Voiter", true},     {"033", "Santander", true},
+    {"246", "ABC", true},     {"212", "Original", true},   {"707", "Daycoval", false},
+    {"224", "Fibra", false},  {"756", "Sicoob", true},     {"643", "Pine", true},
+    {"329", "QI", true},      {"604", "Industrial", true}, {"457", "UY3", true},
+    {"094", "Finaxis", true}, {"274", "BMP", true},        {"133", "Cresol", true},
 };
 
 std::string NomeLogo(const char* palavra, const std::string& sufixo) {
@@ -119,7 +119,8 @@ void Logos(SecaoBoleto& s, L layout, const std::string& sufixo, int x, int y) {
 }
 
 // The bank code box, framed left and right down to the header's rule.
-void CodigoBanco(SecaoBoleto& s, const std::string& sufixo, int x, int y, double pontos, int regra) {
+void CodigoBanco(SecaoBoleto& s, const std::string& sufixo, int x, int y, double pontos,
+                 int regra) {
   s.caixas.push_back(Texto("txtCodigoBanco" + sufixo, x, y, 84, 30, pontos, A::Centro, true));
   s.caixas.push_back(Linha(x, y, 0, regra - y));
   s.caixas.push_back(Linha(x + 84, y, 0, regra - y));
@@ -152,8 +153,7 @@ void Grade(SecaoBoleto& s, L layout, char secao, const std::array<int, 7>& regra
   };
   auto txt = [&](std::string nome, int x, int y, int w, int h, int linha, double pontos = 8,
                  A alinhamento = A::Esquerda, bool negrito = false) {
-    s.caixas.push_back(
-        Texto(nome + sufixo, x, y + d(linha), w, h, pontos, alinhamento, negrito));
+    s.caixas.push_back(Texto(nome + sufixo, x, y + d(linha), w, h, pontos, alinhamento, negrito));
   };
   const int direita = 716;
   for (int r : regras) s.caixas.push_back(Linha(0, r, direita, 0));
@@ -162,7 +162,8 @@ void Grade(SecaoBoleto& s, L layout, char secao, const std::array<int, 7>& regra
   s.caixas.push_back(Linha(direita, regras[0], 0, regras[6] - regras[0]));
   s.caixas.push_back(Linha(512, regras[0] + 1, 0, regras[5] + 1 - regras[0] - 1));
   const int colunaData = caixa ? 110 : 125;
-  for (int x : {colunaData, 229, 381}) s.caixas.push_back(Linha(x, regras[2] + 1, 0, regras[4] + 1 - regras[2] - 1));
+  for (int x : {colunaData, 229, 381})
+    s.caixas.push_back(Linha(x, regras[2] + 1, 0, regras[4] + 1 - regras[2] - 1));
   s.caixas.push_back(Linha(309, regras[2] + 1, 0, regras[3] + 1 - regras[2] - 1));
   for (int x : {96, 180}) {
     if (caixa && x == 96) continue;
@@ -194,7 +195,7 @@ void Grade(SecaoBoleto& s, L layout, char secao, const std::array<int, 7>& regra
   txt("txtNomeCedente", 48, 63, 457, 15, 2);
   txt("txtEnderecoCedente", 2, 76, 503, 8, 2, 5);
   rot("lblAgenciaCodigoCedente" + sufixo,
-      semRegistro ? "Agência/Código Cedente"
+      semRegistro    ? "Agência/Código Cedente"
       : secao == 'R' ? "Agência/Código Beneficiario"
                      : "Agência/Código Beneficiário",
       516, 61, 2);
@@ -242,8 +243,7 @@ void Grade(SecaoBoleto& s, L layout, char secao, const std::array<int, 7>& regra
                     "responsabilidade do beneficiário.)",
       2, 134, 5, 510);
   {
-    CaixaBoleto memo = Texto("txtInstrucoes" + sufixo, 8, 145 + d(5), 502, 105,
-                             caixa ? 6 : 7);
+    CaixaBoleto memo = Texto("txtInstrucoes" + sufixo, 8, 145 + d(5), 502, 105, caixa ? 6 : 7);
     memo.tipo = TipoCaixa::Memo;
     memo.justificado = secao == 'C' && (layout == L::Boleto || layout == L::Boleto021);
     memo.linhas = {"Linha 1", "Linha 2", "Linha 3", "Linha 4", "Linha 5",
@@ -256,8 +256,8 @@ void Grade(SecaoBoleto& s, L layout, char secao, const std::array<int, 7>& regra
   }
   if (layout == L::Boleto021) {
     const int topo = secao == 'R' ? 240 : secao == 'F' ? 236 : 239;
-    s.caixas.push_back(Texto(std::string("txtChaveASBACE") + (secao == 'R' ? "1" : sufixo), 5,
-                             topo, 504, 12, 6, A::Esquerda, true));
+    s.caixas.push_back(Texto(std::string("txtChaveASBACE") + (secao == 'R' ? "1" : sufixo), 5, topo,
+                             504, 12, 6, A::Esquerda, true));
   }
   rot("lblValorDescontoAbatimento" + sufixo, caixa ? "(-) Desconto" : "(-) Desconto/Abatimento",
       516, 133, 5);
@@ -265,8 +265,7 @@ void Grade(SecaoBoleto& s, L layout, char secao, const std::array<int, 7>& regra
   rot("lblOutrasDeducoes" + sufixo,
       caixa ? "(-) Outras Deduções/Abatimentos" : "(-) Outras Deduções", 516, 159, 5);
   txt("txtValorDescontoAbatimentoB", 510, 168, 179, 15, 5, 8, A::Direita);
-  rot("lblValorMoraMulta" + sufixo, caixa ? "(+) Mora/Multa/Juros" : "(+) Mora/Multa", 516, 181,
-      5);
+  rot("lblValorMoraMulta" + sufixo, caixa ? "(+) Mora/Multa/Juros" : "(+) Mora/Multa", 516, 181, 5);
   txt("txtValorMoraMulta", 510, 191, 179, 15, 5, 8, A::Direita);
   rot("lblOutrosAcrescimos" + sufixo, "(+) Outros Acréscimos", 516, 206, 5);
   txt("txtValorMoraMultaB", 510, 216, 179, 15, 5, 8, A::Direita);
@@ -289,8 +288,7 @@ void Grade(SecaoBoleto& s, L layout, char secao, const std::array<int, 7>& regra
   }
 }
 
-void Cabecalho(SecaoBoleto& s, L layout, const std::string& sufixo, int deslocamento,
-               int regra) {
+void Cabecalho(SecaoBoleto& s, L layout, const std::string& sufixo, int deslocamento, int regra) {
   Logos(s, layout, sufixo, 1, 2 + deslocamento);
   NomeBanco(s, layout, sufixo, sufixo == "" ? 5 : -1, (sufixo == "" ? 10 : 6) + deslocamento,
             sufixo == "" ? 128 : 136, 10);
@@ -305,29 +303,29 @@ SecaoBoleto Recibo(L layout) {
   if (layout == L::SemRegistro) {
     s.caixas.push_back(
         Rotulo("lblCNR", "CNR - COBRANÇA NÃO REGISTRADA", 225, 14, 285, 12, A::Direita, 19));
-    s.caixas.push_back(Rotulo("lblReciboSacado", "Recibo do Sacado", 406, 14, 296, 12,
-                              A::Direita, 19));
+    s.caixas.push_back(
+        Rotulo("lblReciboSacado", "Recibo do Sacado", 406, 14, 296, 12, A::Direita, 19));
   } else if (layout == L::Boleto104) {
-    s.caixas.push_back(Rotulo("lblReciboPagador", "Recibo do Pagador", 581, 1, 125, 9,
-                              A::Direita, 19));
+    s.caixas.push_back(
+        Rotulo("lblReciboPagador", "Recibo do Pagador", 581, 1, 125, 9, A::Direita, 19));
     s.caixas.push_back(Texto("txtLinhaDigitavel4", 224, 16, 481, 19, 12, A::Centro));
   } else {
-    s.caixas.push_back(Rotulo("lblReciboSacado", "Recibo do Pagador", 225, 12, 481, 11,
-                              A::Direita, 19));
-    s.caixas.push_back(Rotulo("lblReciboPagador", "Recibo do Pagador", 226, -6, 481, 10,
-                              A::Direita, 19));
+    s.caixas.push_back(
+        Rotulo("lblReciboSacado", "Recibo do Pagador", 225, 12, 481, 11, A::Direita, 19));
+    s.caixas.push_back(
+        Rotulo("lblReciboPagador", "Recibo do Pagador", 226, -6, 481, 10, A::Direita, 19));
     s.caixas.push_back(Texto("txtLinhaDigitavel", 224, 17, 481, 18, 11, A::Direita));
   }
   Grade(s, layout, 'R', kRegrasRecibo);
   s.caixas.push_back(Rotulo(
-      "QRLabelCheque1",
-      "Recebimento através do cheque núm.                             do banco", 2, 310, 500));
+      "QRLabelCheque1", "Recebimento através do cheque núm.                             do banco",
+      2, 310, 500));
   s.caixas.push_back(Rotulo("QRLabelCheque2",
                             "Esta quitação só terá validade após o pagamento do cheque pelo", 2,
                             319, 500));
   s.caixas.push_back(Rotulo("QRLabelCheque3",
-                            layout == L::SemRegistro ? "banco sacado." : "banco pagador.", 2,
-                            328, 500));
+                            layout == L::SemRegistro ? "banco sacado." : "banco pagador.", 2, 328,
+                            500));
   s.caixas.push_back(Rotulo("lblAutenticacao", "Autenticação mecânica", 516, 311));
   if (layout == L::Boleto104) {
     CaixaBoleto memo = Texto("QRMemo1", 43, 343, 633, 36, 7, A::Centro);
@@ -384,8 +382,8 @@ SecaoBoleto Entrega(L layout) {
   CodigoBanco(s, e, 141, 7, 16, 37);
   s.caixas.push_back(
       Rotulo("lblComprovanteEntrega", "Comprovante de Entrega", 229, 14, 481, 11, A::Direita, 19));
-  for (auto [y, fim] : {std::pair{0, 716}, {37, 716}, {61, 441}, {84, 441}, {109, 716},
-                        {134, 716}, {160, 716}}) {
+  for (auto [y, fim] :
+       {std::pair{0, 716}, {37, 716}, {61, 441}, {84, 441}, {109, 716}, {134, 716}, {160, 716}}) {
     s.caixas.push_back(Linha(0, y, fim, 0));
   }
   s.caixas.push_back(Linha(0, 0, 0, 160));

@@ -32,12 +32,12 @@ struct CaixaBoleto {
   double pontos = 8;
   bool negrito = false;
   Alinhamento alinhamento = Alinhamento::Esquerda;
-  bool justificado = false;     // Memo: lines spread to the full width
-  bool quebraLinha = false;     // Rotulo: wraps inside its width
+  bool justificado = false;  // Memo: lines spread to the full width
+  bool quebraLinha = false;  // Rotulo: wraps inside its width
   bool visivel = true;
-  std::string texto;            // Rotulo, Texto; Barras: the 44 digits; QrCode: the text
+  std::string texto;                // Rotulo, Texto; Barras: the 44 digits; QrCode: the text
   std::vector<std::string> linhas;  // Memo
-  std::string banco;            // Logo
+  std::string banco;                // Logo
 };
 
 struct SecaoBoleto {

@@ -38,16 +38,16 @@ struct MarcaBanco {
   QRgb fundo, letra;
 };
 constexpr MarcaBanco kMarcas[] = {
-    {"021", "BANESTES", 0xff00529b, 0xffffffff}, {"033", "Santander", 0xffec0000, 0xffffffff},
-    {"094", "FINAXIS", 0xff1d3557, 0xffffffff},  {"104", "CAIXA", 0xff005ca9, 0xfff39200},
-    {"133", "CRESOL", 0xff00883a, 0xffffffff},   {"212", "original", 0xff00a650, 0xffffffff},
-    {"224", "FIBRA", 0xff003b71, 0xffffffff},    {"246", "ABC", 0xff0a2d6e, 0xffffffff},
-    {"274", "BMP", 0xff1b1464, 0xffffffff},      {"329", "QI", 0xff111111, 0xffffffff},
-    {"341", "Itaú", 0xffec7000, 0xff003399},     {"356", "Real", 0xff006a4e, 0xffffdd00},
-    {"399", "HSBC", 0xffffffff, 0xffdb0011},     {"457", "UY3", 0xff2f2f2f, 0xffffffff},
+    {"021", "BANESTES", 0xff00529b, 0xffffffff},   {"033", "Santander", 0xffec0000, 0xffffffff},
+    {"094", "FINAXIS", 0xff1d3557, 0xffffffff},    {"104", "CAIXA", 0xff005ca9, 0xfff39200},
+    {"133", "CRESOL", 0xff00883a, 0xffffffff},     {"212", "original", 0xff00a650, 0xffffffff},
+    {"224", "FIBRA", 0xff003b71, 0xffffffff},      {"246", "ABC", 0xff0a2d6e, 0xffffffff},
+    {"274", "BMP", 0xff1b1464, 0xffffffff},        {"329", "QI", 0xff111111, 0xffffffff},
+    {"341", "Itaú", 0xffec7000, 0xff003399},       {"356", "Real", 0xff006a4e, 0xffffdd00},
+    {"399", "HSBC", 0xffffffff, 0xffdb0011},       {"457", "UY3", 0xff2f2f2f, 0xffffffff},
     {"604", "INDUSTRIAL", 0xff004b8d, 0xffffffff}, {"643", "PINE", 0xff003057, 0xffffffff},
-    {"653", "VOITER", 0xff5f259f, 0xffffffff},   {"707", "DAYCOVAL", 0xff002f6c, 0xffffffff},
-    {"748", "SICREDI", 0xff3fa535, 0xffffffff},  {"756", "SICOOB", 0xff003641, 0xff00ae9d},
+    {"653", "VOITER", 0xff5f259f, 0xffffffff},     {"707", "DAYCOVAL", 0xff002f6c, 0xffffffff},
+    {"748", "SICREDI", 0xff3fa535, 0xffffffff},    {"756", "SICOOB", 0xff003641, 0xff00ae9d},
 };
 
 const QImage& Marca(const std::string& banco) {
@@ -76,7 +76,7 @@ const QImage& Marca(const std::string& banco) {
 
 struct Pintor {
   QPainter& p;
-  double k;   // device pixels per form pixel
+  double k;  // device pixels per form pixel
   double dpi;
   double x0 = 0, y0 = 0;
   std::map<std::pair<int, bool>, QFont> fontes;
@@ -105,7 +105,8 @@ struct Pintor {
     QPen pen(Qt::black, std::max(1.0, k));
     if (tracejada) pen.setStyle(Qt::DashLine);
     p.setPen(pen);
-    p.drawLine(QPointF(x0 + c.x * k, y0 + c.y * k), QPointF(x0 + (c.x + c.w) * k, y0 + (c.y + c.h) * k));
+    p.drawLine(QPointF(x0 + c.x * k, y0 + c.y * k),
+               QPointF(x0 + (c.x + c.w) * k, y0 + (c.y + c.h) * k));
   }
 
   void Texto(const CaixaBoleto& c, bool opaco) {

@@ -68,7 +68,8 @@ constexpr std::initializer_list<int> kRFC = {kRecibo, kRegistro, kCompensacao};
 
 // The caption that names the bank's own place of payment, or empty for the default one.
 std::string LegendaLocalPagamento(const Trabalho& w) {
-  if (w.banco == "341") return "Local de Pagamento (ATÉ O VENCIMENTO PAGUE PREFERENCIALMENTE NO ITAU)";
+  if (w.banco == "341")
+    return "Local de Pagamento (ATÉ O VENCIMENTO PAGUE PREFERENCIALMENTE NO ITAU)";
   if (w.banco == "399") return "Local de Pagamento (Pagar preferencialmente em agência do HSBC)";
   if (w.banco == "409") return "Local de Pagamento:   Até o vencimento pagável em qualquer Banco.";
   if (w.banco == "001" || w.banco == "329") return "Local de Pagamento";
@@ -234,11 +235,10 @@ void CaixasComuns(FormularioBoleto& f, const TbkTitulo& t, const Trabalho& w, TD
   Texto(f, kRFC, "txtDataDocumento", Data(t.DataDocumento));
   Texto(f, kRFC, "txtCIP", semRegistro ? std::string() : w.cip);
   Texto(f, kRFC, "txtEspecieDocumento",
-        semRegistro            ? std::string()
-        : w.banco == "399"     ? std::string("PD")
-                               : w.textos.EspecieDocumento);
-  Texto(f, kRFC, "txtAceite",
-        semRegistro ? std::string() : t.AceiteDocumento == adSim ? "S" : "N");
+        semRegistro        ? std::string()
+        : w.banco == "399" ? std::string("PD")
+                           : w.textos.EspecieDocumento);
+  Texto(f, kRFC, "txtAceite", semRegistro ? std::string() : t.AceiteDocumento == adSim ? "S" : "N");
   Texto(f, kRFC, "txtUsoBanco", w.textos.UsoBanco);
   Texto(f, kRFC, "txtCarteira",
         w.banco == "033" && w.textos.Carteira == "101" ? std::string("RCR") : w.textos.Carteira);
@@ -277,10 +277,9 @@ void LegendaInstrucoes(FormularioBoleto& f, const TbkTitulo& t) {
   const bool sacador = t.Cedente.ContaBancaria.BoletoResponsabilidade == "S";
   EmCada(f, kRFC, "lblInstrucoes", [&](CaixaBoleto& c, int secao) {
     if (f.layout == L::Boleto104) {
-      c.texto = !sacador ? "Instruções (Texto de Responsabilidade do Beneficiário)"
-                : secao == kRegistro
-                    ? "Instruções (Texto de Responsabilidade do Sacador/Avalista.)"
-                    : "Instruções (Texto de Responsabilidade do Sacador/Avalista)";
+      c.texto = !sacador             ? "Instruções (Texto de Responsabilidade do Beneficiário)"
+                : secao == kRegistro ? "Instruções (Texto de Responsabilidade do Sacador/Avalista.)"
+                                     : "Instruções (Texto de Responsabilidade do Sacador/Avalista)";
     } else if (f.layout != L::SemRegistro) {
       c.texto = std::string(
                     "Instruções (Todas as informações deste bloqueto são de exclusiva "
@@ -343,10 +342,9 @@ void PrepararFormulario(TbkTitulo& t, FormularioBoleto& f, TDateTime hoje) {
   w.correspondente = conta.BancoCorrespondente;
   const bool semRegistro = f.layout == L::SemRegistro;
   // Agency and beneficiary code; bank 399 shows the beneficiary code alone.
-  w.textos.AgenciaCodigoCedente =
-      (f.layout == L::Boleto && w.banco == "399") || semRegistro
-          ? t.Cedente.CodigoCedente
-          : conta.CodigoAgencia + "/" + t.Cedente.CodigoCedente;
+  w.textos.AgenciaCodigoCedente = (f.layout == L::Boleto && w.banco == "399") || semRegistro
+                                      ? t.Cedente.CodigoCedente
+                                      : conta.CodigoAgencia + "/" + t.Cedente.CodigoCedente;
   if (Aparar(t.NossoNumero).empty() || StrToFloat(t.NossoNumero) == 0) {
     throw Exception("Nosso Número em branco ou Inválido (" + t.NossoNumero + ")!");
   }
@@ -360,10 +358,10 @@ void PrepararFormulario(TbkTitulo& t, FormularioBoleto& f, TDateTime hoje) {
   }
   w.instrucoes = LinhasInstrucao(t, f.layout);
   w.nomeBanco = conta.Banco.Nome();
-  f.Titulo = semRegistro ? "Cobrança - " + t.NumeroDocumento + " - " + w.nomeBanco +
-                               " - Sacado: " + t.Sacado.Nome
-                         : " Cobrança - " + t.NumeroDocumento + "  " + w.nomeBanco +
-                               " - Sacado: " + t.Sacado.Nome;
+  f.Titulo =
+      semRegistro
+          ? "Cobrança - " + t.NumeroDocumento + " - " + w.nomeBanco + " - Sacado: " + t.Sacado.Nome
+          : " Cobrança - " + t.NumeroDocumento + "  " + w.nomeBanco + " - Sacado: " + t.Sacado.Nome;
   const TbkCobCodBar codigo = t.CodigoBarra();
   w.linhaDigitavel = codigo.LinhaDigitavel();
   w.codigoBarras = codigo.Codigo;
@@ -379,8 +377,10 @@ void PrepararFormulario(TbkTitulo& t, FormularioBoleto& f, TDateTime hoje) {
       CabecalhoProprio(f, secao);
     }
     const bool padrao = f.layout == L::Boleto;
-    f.secoes[secao].Caixa(std::string("txtCodigoBanco") +
-                          (secao == kEntrega ? "Entrega" : secao == kRecibo ? "" : std::to_string(secao)))
+    f.secoes[secao]
+        .Caixa(std::string("txtCodigoBanco") + (secao == kEntrega  ? "Entrega"
+                                                : secao == kRecibo ? ""
+                                                                   : std::to_string(secao)))
         .texto = padrao ? CodigoNaCaixa(w, secao, conta.Banco)
                         : conta.Banco.Codigo() + "-" + conta.Banco.Digito();
   }
@@ -395,21 +395,25 @@ void PrepararFormulario(TbkTitulo& t, FormularioBoleto& f, TDateTime hoje) {
       if (legenda.empty()) {
         // A bank shown by its picture has an empty name box: the caption names the bank.
         const CaixaBoleto* nome = f.secoes[secao].Procurar(
-            std::string("txtNomeBanco") + (secao == kEntrega ? "Entrega" : secao == kRecibo ? "" : std::to_string(secao)));
-        const std::string texto = nome != nullptr && !nome->texto.empty() ? nome->texto : w.nomeBanco;
-        legenda = "Local de Pagamento (Pagável preferencialmente em qualquer Agência " + texto + ")";
+            std::string("txtNomeBanco") + (secao == kEntrega  ? "Entrega"
+                                           : secao == kRecibo ? ""
+                                                              : std::to_string(secao)));
+        const std::string texto =
+            nome != nullptr && !nome->texto.empty() ? nome->texto : w.nomeBanco;
+        legenda =
+            "Local de Pagamento (Pagável preferencialmente em qualquer Agência " + texto + ")";
       }
       c.texto = legenda;
     }
   });
   EmCada(f, kERFC, "txtLocalPagamento", [&](CaixaBoleto& c, int) {
-    c.texto = f.layout == L::Boleto && w.banco == "409" ? t.LocalPagamento : Maiusculas(t.LocalPagamento);
+    c.texto =
+        f.layout == L::Boleto && w.banco == "409" ? t.LocalPagamento : Maiusculas(t.LocalPagamento);
     c.pontos = f.layout == L::Boleto && w.banco == "001" ? 7 : 8;
   });
   // Beneficiary name.
   EmCada(f, kERFC, "txtNomeCedente", [&](CaixaBoleto& c, int secao) {
-    const bool soPrimeira = secao == kEntrega ||
-                            (f.layout == L::Boleto021 && secao != kRegistro);
+    const bool soPrimeira = secao == kEntrega || (f.layout == L::Boleto021 && secao != kRegistro);
     if (f.layout == L::Boleto021 && secao != kRegistro) {
       c.texto = Maiusculas(t.Cedente.Nome);
     } else {
@@ -448,8 +452,9 @@ void PrepararFormulario(TbkTitulo& t, FormularioBoleto& f, TDateTime hoje) {
       r.Caixa("txtCedenteRuaNumeroComplementoBairro").texto = t.Cedente.Endereco.Rua;
       r.Caixa("txtCedenteCEPEstado").texto = t.Cedente.Endereco.Complemento;
       for (int secao : kRFC) {
-        if (CaixaBoleto* e = f.secoes[secao].Procurar(
-                std::string("txtEnderecoCedente") + (secao == kRecibo ? "" : std::to_string(secao)))) {
+        if (CaixaBoleto* e =
+                f.secoes[secao].Procurar(std::string("txtEnderecoCedente") +
+                                         (secao == kRecibo ? "" : std::to_string(secao)))) {
           e->visivel = false;
         }
       }

@@ -184,7 +184,8 @@ std::string GerarPDF(TbkTitulo& t, const std::string& operacao, const std::strin
                      std::vector<std::string>& mensagemInstrucao) {
   const FormularioBoleto f = FormularioPreenchido(t, Hoje());
   mensagemInstrucao = f.secoes[kRecibo].Procurar("txtInstrucoes")->linhas;
-  const std::string caminho = CriarArquivoBoleto(ui::Env().TempFolder(), t, ui::Env().Now(), ".pdf");
+  const std::string caminho =
+      CriarArquivoBoleto(ui::Env().TempFolder(), t, ui::Env().Now(), ".pdf");
   try {
     PdfBoletos pdf(caminho);
     pdf.Adicionar(f);

@@ -126,13 +126,13 @@ TEST_F(Pix, ImmediateChargeIsRegisteredWithTheTokenAndReturnsTheTrimmedCopyAndPa
   EXPECT_EQ(r.idLocation, "pix.exemplo.com/qr/v2/abc");
   const auto pedidos = provedor_.Pedidos();
   ASSERT_EQ(pedidos.size(), 2u);
-  EXPECT_EQ(pedidos[0].corpo,
-            "grant_type=client_credentials&client_id=cliente-id&client_secret=segredo-muito-secreto");
+  EXPECT_EQ(
+      pedidos[0].corpo,
+      "grant_type=client_credentials&client_id=cliente-id&client_secret=segredo-muito-secreto");
   EXPECT_EQ(pedidos[1].metodo, "PUT");
   EXPECT_EQ(pedidos[1].caminho, "/api/cob/TX1");
   EXPECT_EQ(pedidos[1].autorizacao, "Bearer tok-123");
-  EXPECT_EQ(json::parse(pedidos[1].corpo),
-            json::parse(R"({"calendario":{"expiracao":3600},
+  EXPECT_EQ(json::parse(pedidos[1].corpo), json::parse(R"({"calendario":{"expiracao":3600},
                             "devedor":{"nome":"Açougue Boi Gordo","cpf":"12345678909"},
                             "valor":{"original":"10.50","modalidadeAlteracao":1},
                             "chave":"chave@frigodemo.com.br"})"));
@@ -153,7 +153,8 @@ TEST_F(Pix, DebtorDocumentGoesAsCpfOrCnpjAndANameWithoutDocumentIsRefused) {
     GerarCobrancaImediataPix(titulo_, cliente_);
     FAIL();
   } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Caso o Nome do Devedor seja Informado, é necessário informar CPF ou CNPJ");
+    EXPECT_STREQ(e.what(),
+                 "Caso o Nome do Devedor seja Informado, é necessário informar CPF ou CNPJ");
   }
   titulo_.EmissaoQrCode.CompradorNome = "  ";
   GerarCobrancaImediataPix(titulo_, cliente_);
@@ -197,7 +198,9 @@ TEST_F(Pix, NoChargeForOtherBanksForGerarZeroOrWhenTheProviderRefuses) {
   EXPECT_TRUE(GerarCobrancaImediataPix(titulo_, cliente_).QrCode.empty());
   EXPECT_TRUE(provedor_.Pedidos().empty());
   titulo_.EmissaoQrCode.CodigoBanco = "341";
-  provedor_.Responder = [](const Pedido&) { return std::pair{400, std::string(R"({"detail":"x"})")}; };
+  provedor_.Responder = [](const Pedido&) {
+    return std::pair{400, std::string(R"({"detail":"x"})")};
+  };
   const TQrCodePIX r = GerarCobrancaImediataPix(titulo_, cliente_);
   EXPECT_EQ(r.QrCode + r.IdTX + r.idLocation, "");
 }
@@ -240,7 +243,8 @@ TEST_F(Pix, DueDateChargeRemovesThePreviousOneEvenWhenThatFailsAndCarriesFineInt
   ASSERT_EQ(c.size(), 2u);
   EXPECT_EQ(c[0].metodo, "PATCH");
   EXPECT_EQ(c[0].caminho, "/api/cobv/ANTERIOR");
-  EXPECT_EQ(json::parse(c[0].corpo), json::parse(R"({"status":"REMOVIDA_PELO_USUARIO_RECEBEDOR"})"));
+  EXPECT_EQ(json::parse(c[0].corpo),
+            json::parse(R"({"status":"REMOVIDA_PELO_USUARIO_RECEBEDOR"})"));
   EXPECT_EQ(c[1].caminho, "/api/cobv/TX1");
   EXPECT_EQ(json::parse(c[1].corpo), json::parse(R"({
       "calendario":{"dataDeVencimento":"2025-03-31","validadeAposVencimento":30},

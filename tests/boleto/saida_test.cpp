@@ -148,10 +148,12 @@ TEST_F(SaidaBoleto, HeadersAndCodeBoxesByBank) {
   const Caso casos[] = {
       {"237", "229", "237-2", "Local de Pagamento"},
       {"237", "707", "237-4", "Local de Pagamento"},
-      {"748", "", "748-X", "Local de Pagamento (Pagável preferencialmente em qualquer Agência SICREDI)"},
+      {"748", "", "748-X",
+       "Local de Pagamento (Pagável preferencialmente em qualquer Agência SICREDI)"},
       {"001", "", "001-9", "Local de Pagamento"},
       {"341", "", "341-7", "Local de Pagamento (ATÉ O VENCIMENTO PAGUE PREFERENCIALMENTE NO ITAU)"},
-      {"422", "", "422-7", "Local de Pagamento (Pagável preferencialmente em qualquer Agência Banco Safra)"},
+      {"422", "", "422-7",
+       "Local de Pagamento (Pagável preferencialmente em qualquer Agência Banco Safra)"},
   };
   for (const Caso& c : casos) {
     TbkTitulo t = teste::TituloExemplo(c.banco);
@@ -195,10 +197,12 @@ TEST_F(SaidaBoleto, LayoutBySectionsAndBank) {
   f = FormularioPreenchido(hsbc, EncodeDate(2025, 3, 10));
   EXPECT_EQ(f.Recibo().Caixa("txtCodigoBaixa").texto, "");
   EXPECT_EQ(f.Recibo().Caixa("txtParcela").texto, "1");
-  EXPECT_EQ(f.Recibo().Caixa("txtNomeCedente").texto, "FRIGORÍFICO SÃO JOÃO LTDA      CNPJ: 12345678000195");
+  EXPECT_EQ(f.Recibo().Caixa("txtNomeCedente").texto,
+            "FRIGORÍFICO SÃO JOÃO LTDA      CNPJ: 12345678000195");
   TbkTitulo banestes = teste::TituloExemplo("021");
   f = FormularioPreenchido(banestes, EncodeDate(2025, 3, 10));
-  EXPECT_EQ(f.Compensacao().Caixa("txtChaveASBACE3").texto, "CHAVE ASBACE: " + banestes.ChaveASBACE);
+  EXPECT_EQ(f.Compensacao().Caixa("txtChaveASBACE3").texto,
+            "CHAVE ASBACE: " + banestes.ChaveASBACE);
 }
 
 TEST_F(SaidaBoleto, EmptyOrZeroNossoNumeroStopsBeforeAnyBox) {
@@ -251,9 +255,9 @@ TEST(Instrucoes, GeneratedLinesOwnLinesAndAssignmentLines) {
   t.Cedente.Endereco.Cidade = "Chapecó";
   t.Cedente.Endereco.Estado = "SC";
   EXPECT_EQ(LinhasInstrucao(t, TLayoutBoleto::Boleto104),
-            (std::vector<std::string>{"Titulo cedido fiduciariamente, não pagar diretamente a Frigo SA",
-                                      "Frigo SA CNPJ: 12345678000195",
-                                      "Rua A, 10 - 89801000 Centro Chapecó SC"}));
+            (std::vector<std::string>{
+                "Titulo cedido fiduciariamente, não pagar diretamente a Frigo SA",
+                "Frigo SA CNPJ: 12345678000195", "Rua A, 10 - 89801000 Centro Chapecó SC"}));
   EXPECT_TRUE(LinhasInstrucao(t, TLayoutBoleto::Boleto021).empty());
 }
 
