@@ -1,8 +1,6 @@
 // Painting the boxes of a boleto form with QPainter.
 #include <qrencode.h>
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <map>
 #include <memory>
@@ -75,98 +73,107 @@ const QImage& Marca(const std::string& banco) {
 }
 
 struct Pintor {
-  QPainter& p;
-  double k;  // device pixels per form pixel
-  double dpi;
+  TelaBoleto& tela;
+  double k;  // device units per form pixel
   double x0 = 0, y0 = 0;
-  std::map<std::pair<int, bool>, QFont> fontes;
 
   QRectF Ret(int x, int y, int w, int h) const {
     return QRectF(x0 + x * k, y0 + y * k, w * k, h * k);
   }
-  const QFont& Fonte(double pontos, bool negrito) {
-    const auto chave = std::make_pair(static_cast<int>(pontos * 10), negrito);
-    auto it = fontes.find(chave);
-    if (it != fontes.end()) return it->second;
-    QFont f("Arial");
-    f.setPixelSize(std::max(1, static_cast<int>(pontos * dpi / 72.0 + 0.5)));
-    f.setBold(negrito);
-    // No ligatures: the texts of a PDF stay searchable letter by letter.
-    f.setStyleStrategy(QFont::PreferNoShaping);
-    return fontes.emplace(chave, f).first->second;
-  }
-  static int Flags(Alinhamento a) {
-    return Qt::AlignTop | (a == Alinhamento::Direita  ? Qt::AlignRight
-                           : a == Alinhamento::Centro ? Qt::AlignHCenter
-                                                      : Qt::AlignLeft);
-  }
+  static FonteTela Fonte(const CaixaBoleto& c) { return {c.pontos, c.negrito}; }
 
   void Linha(const CaixaBoleto& c, bool tracejada) {
-    QPen pen(Qt::black, std::max(1.0, k));
-    if (tracejada) pen.setStyle(Qt::DashLine);
-    p.setPen(pen);
-    p.drawLine(QPointF(x0 + c.x * k, y0 + c.y * k),
-               QPointF(x0 + (c.x + c.w) * k, y0 + (c.y + c.h) * k));
+    tela.Linha(QPointF(x0 + c.x * k, y0 + c.y * k),
+               QPointF(x0 + (c.x + c.w) * k, y0 + (c.y + c.h) * k), k, tracejada);
   }
 
-  void Texto(const CaixaBoleto& c, bool opaco) {
-    const QRectF r = Ret(c.x, c.y, c.w, c.h);
-    if (opaco) p.fillRect(r, Qt::white);
-    if (c.texto.empty()) return;
-    p.setPen(Qt::black);
-    p.setFont(Fonte(c.pontos, c.negrito));
-    int flags = Flags(c.alinhamento);
-    if (!opaco) flags |= Qt::TextDontClip;
-    if (c.quebraLinha) flags |= Qt::TextWordWrap;
-    p.drawText(r, flags, QString::fromStdString(c.texto));
+  // One line of text in the rectangle, by the box's alignment.
+  void UmaLinha(const QRectF& r, const FonteTela& fonte, Alinhamento a, std::string_view texto) {
+    const double largura = tela.Largura(fonte, texto);
+    const double x = a == Alinhamento::Direita  ? r.right() - largura
+                     : a == Alinhamento::Centro ? r.left() + (r.width() - largura) / 2
+                                                : r.left();
+    tela.Texto(QPointF(x, r.top() + tela.Ascendente(fonte)), fonte, texto);
   }
 
-  // Lines wrapped to the box, cut at its foot; justified lines spread their words to the width
-  // except the last line of each paragraph.
-  void Memo(const CaixaBoleto& c) {
-    const QRectF r = Ret(c.x, c.y, c.w, c.h);
-    p.fillRect(r, Qt::white);
-    const QFont& fonte = Fonte(c.pontos, c.negrito);
-    p.setFont(fonte);
-    p.setPen(Qt::black);
-    const QFontMetricsF m(fonte, p.device());
-    const double altura = m.height();
-    double y = r.top();
-    for (const std::string& linha : c.linhas) {
-      const QStringList palavras = QString::fromStdString(linha).split(' ');
-      std::vector<QStringList> quebradas(1);
-      double largura = 0;
-      for (const QString& palavra : palavras) {
-        const double w = m.horizontalAdvance(palavra + ' ');
-        if (!quebradas.back().isEmpty() && largura + m.horizontalAdvance(palavra) > r.width()) {
-          quebradas.emplace_back();
-          largura = 0;
-        }
-        quebradas.back().append(palavra);
-        largura += w;
+  // The words of a paragraph in lines no wider than `largura`.
+  std::vector<std::vector<std::string_view>> Quebrar(std::string_view texto, const FonteTela& fonte,
+                                                     double largura) {
+    std::vector<std::vector<std::string_view>> linhas(1);
+    const double espaco = tela.Largura(fonte, " ");
+    double usado = 0;
+    size_t inicio = 0;
+    while (inicio <= texto.size()) {
+      size_t fim = texto.find(' ', inicio);
+      if (fim == std::string_view::npos) fim = texto.size();
+      const std::string_view palavra = texto.substr(inicio, fim - inicio);
+      const double w = tela.Largura(fonte, palavra);
+      if (!linhas.back().empty() && usado + w > largura) {
+        linhas.emplace_back();
+        usado = 0;
       }
-      for (size_t i = 0; i < quebradas.size(); ++i) {
-        if (y + altura > r.bottom() + 0.5) return;
-        const QRectF linhaRet(r.left(), y, r.width(), altura);
-        const bool espalha = c.justificado && i + 1 < quebradas.size() && quebradas[i].size() > 1;
-        if (espalha) {
+      linhas.back().push_back(palavra);
+      usado += w + espaco;
+      inicio = fim + 1;
+    }
+    return linhas;
+  }
+
+  // Lines wrapped to the box and cut at its foot; with `justificado` every line but the last
+  // of its paragraph spreads its words to the full width.
+  void Paragrafos(const CaixaBoleto& c, const std::vector<std::string>& paragrafos,
+                  const QRectF& r) {
+    const FonteTela fonte = Fonte(c);
+    const double altura = tela.AlturaLinha(fonte);
+    double y = r.top();
+    for (const std::string& paragrafo : paragrafos) {
+      const auto linhas = Quebrar(paragrafo, fonte, r.width());
+      for (size_t i = 0; i < linhas.size(); ++i) {
+        if (y + altura > r.bottom() + 0.5 * k) return;
+        const auto& palavras = linhas[i];
+        if (c.justificado && i + 1 < linhas.size() && palavras.size() > 1) {
           double usado = 0;
-          for (const QString& w : quebradas[i]) usado += m.horizontalAdvance(w);
-          const double folga = (r.width() - usado) / static_cast<double>(quebradas[i].size() - 1);
+          for (std::string_view w : palavras) usado += tela.Largura(fonte, w);
+          const double folga = (r.width() - usado) / static_cast<double>(palavras.size() - 1);
           double x = r.left();
-          for (const QString& w : quebradas[i]) {
-            p.drawText(QPointF(x, y + m.ascent()), w);
-            x += m.horizontalAdvance(w) + folga;
+          for (std::string_view w : palavras) {
+            tela.Texto(QPointF(x, y + tela.Ascendente(fonte)), fonte, w);
+            x += tela.Largura(fonte, w) + folga;
           }
         } else {
-          p.save();
-          p.setClipRect(r);
-          p.drawText(linhaRet, Flags(c.alinhamento), quebradas[i].join(' '));
-          p.restore();
+          std::string linha;
+          for (std::string_view w : palavras) {
+            if (!linha.empty()) linha += ' ';
+            linha += w;
+          }
+          UmaLinha(QRectF(r.left(), y, r.width(), altura), fonte, c.alinhamento, linha);
         }
         y += altura;
       }
     }
+  }
+
+  // A caption draws on what lies under it and is not clipped; a value box paints its
+  // rectangle white and clips what does not fit.
+  void Texto(const CaixaBoleto& c, bool opaco) {
+    const QRectF r = Ret(c.x, c.y, c.w, c.h);
+    if (opaco) tela.Preencher(r, false);
+    if (c.texto.empty()) return;
+    const FonteTela fonte = Fonte(c);
+    if (c.quebraLinha) {
+      Paragrafos(c, {c.texto}, QRectF(r.left(), r.top(), r.width(), 1e6));
+      return;
+    }
+    const bool recorta = opaco && tela.Largura(fonte, c.texto) > r.width();
+    if (recorta) tela.Recortar(r);
+    UmaLinha(r, fonte, c.alinhamento, c.texto);
+    if (recorta) tela.Soltar();
+  }
+
+  void Memo(const CaixaBoleto& c) {
+    const QRectF r = Ret(c.x, c.y, c.w, c.h);
+    tela.Preencher(r, false);
+    Paragrafos(c, c.linhas, r);
   }
 
   // The interleaved 2 of 5 pattern at the FEBRABAN module widths, from the box's left edge.
@@ -177,15 +184,14 @@ struct Pintor {
     const std::string padrao = codigo.CodificarBarras();
     const QRectF r = Ret(c.x, c.y, c.w, c.h);
     if (padrao == "Erro") {
-      p.setFont(Fonte(12, true));
-      p.drawText(r, Qt::AlignCenter, "Erro");
+      UmaLinha(r, {12, true}, Alinhamento::Centro, "Erro");
       return;
     }
-    const double estreita = kModuloBarrasMm / 25.4 * dpi;
+    const double estreita = kModuloBarrasMm / 25.4 * tela.Dpi();
     double x = r.left();
     for (size_t i = 0; i < padrao.size(); ++i) {
       const double w = padrao[i] == '1' ? 3 * estreita : estreita;
-      if (i % 2 == 0) p.fillRect(QRectF(x, r.top(), w, r.height()), Qt::black);
+      if (i % 2 == 0) tela.Preencher(QRectF(x, r.top(), w, r.height()), true);
       x += w;
     }
   }
@@ -195,7 +201,7 @@ struct Pintor {
     if (c.texto.empty()) return;
     const ModulosQr m = CodificarQrCode(c.texto);
     const QRectF r = Ret(c.x, c.y, c.w, c.h);
-    p.fillRect(r, Qt::white);
+    tela.Preencher(r, false);
     const double lado = m.lado + 2;
     const double mx = r.width() / lado, my = r.height() / lado;
     for (int y = 0; y < m.lado; ++y) {
@@ -206,8 +212,8 @@ struct Pintor {
         }
         int fim = x;
         while (fim < m.lado && m.Preto(fim, y)) ++fim;
-        p.fillRect(QRectF(r.left() + (x + 1) * mx, r.top() + (y + 1) * my, (fim - x) * mx, my),
-                   Qt::black);
+        tela.Preencher(QRectF(r.left() + (x + 1) * mx, r.top() + (y + 1) * my, (fim - x) * mx, my),
+                       true);
         x = fim;
       }
     }
@@ -226,7 +232,7 @@ struct Pintor {
         Memo(c);
         break;
       case TipoCaixa::Logo:
-        p.drawImage(Ret(c.x, c.y, c.w, c.h), Marca(c.banco));
+        tela.Imagem(Ret(c.x, c.y, c.w, c.h), Marca(c.banco));
         break;
       case TipoCaixa::Barras:
         Barras(c);
@@ -246,8 +252,9 @@ struct Pintor {
 
 }  // namespace
 
-void PintarPagina(const std::vector<SecaoNaPagina>& pagina, QPainter& painter, double dpi) {
-  Pintor pintor{painter, dpi / kPixelsPorPolegada, dpi, 0, 0, {}};
+void PintarPagina(const std::vector<SecaoNaPagina>& pagina, TelaBoleto& tela) {
+  const double dpi = tela.Dpi();
+  Pintor pintor{tela, dpi / kPixelsPorPolegada};
   for (const SecaoNaPagina& s : pagina) {
     pintor.x0 = kMargemEsquerdaMm / 25.4 * dpi;
     pintor.y0 = kMargemSuperiorMm / 25.4 * dpi + s.topo * pintor.k;

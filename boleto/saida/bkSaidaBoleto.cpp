@@ -8,7 +8,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScrollArea>
@@ -26,8 +25,6 @@
 
 namespace kapro {
 namespace {
-
-constexpr double kDpiPdf = 1200;
 
 QPageLayout A4() {
   return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
@@ -47,16 +44,6 @@ std::string ParteSegura(std::string_view texto) {
     s += ok ? static_cast<char>(c) : '_';
   }
   return s;
-}
-
-// Paints the form's pages on a paged device, the first on the page the device stands at.
-template <class Device>
-void PintarPaginas(const FormularioBoleto& f, Device& device, QPainter& painter, bool primeira) {
-  for (const auto& pagina : PaginarFormulario(f)) {
-    if (!primeira) device.newPage();
-    primeira = false;
-    PintarPagina(pagina, painter, device.resolution());
-  }
 }
 
 // The preview window: the pages one below the other and a print button.
@@ -97,44 +84,34 @@ class TF_PreviewBoleto : public ui::Form {
 
 PdfBoletos::PdfBoletos(std::string caminho) : caminho_(std::move(caminho)) {
   temporario_ = caminho_ + ".tmp";
-  writer_ = std::make_unique<QPdfWriter>(QString::fromStdString(temporario_));
-  writer_->setCreator("Kapro");
-  writer_->setResolution(static_cast<int>(kDpiPdf));
-  writer_->setPageLayout(A4());
 }
 
 PdfBoletos::~PdfBoletos() {
-  if (concluido_) return;
-  if (painter_) painter_->end();
-  painter_.reset();
-  writer_.reset();
+  if (concluido_ || !pdf_) return;
+  pdf_.reset();
   std::error_code ignorado;
   std::filesystem::remove(temporario_, ignorado);
 }
 
 void PdfBoletos::Adicionar(const FormularioBoleto& f) {
-  if (!painter_) {
-    writer_->setTitle(QString::fromStdString(f.Titulo));
-    painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(writer_.get()))
-      throw Exception("Não foi possível gravar o arquivo " + caminho_);
-  }
-  PintarPaginas(f, *writer_, *painter_, paginas_ == 0);
-  paginas_ += static_cast<int>(PaginarFormulario(f).size());
+  if (!pdf_) pdf_ = std::make_unique<PdfDireto>(temporario_, f.Titulo);
+  for (const auto& pagina : PaginarFormulario(f)) PintarPagina(pagina, pdf_->NovaPagina());
 }
 
 void PdfBoletos::Adicionar(TbkTitulo& t, TDateTime hoje) {
   Adicionar(FormularioPreenchido(t, hoje));
 }
 
+int PdfBoletos::Paginas() const {
+  return pdf_ ? pdf_->Paginas() : 0;
+}
+
 void PdfBoletos::Concluir() {
-  if (!painter_) throw Exception("Nenhum boleto para gravar em " + caminho_);
-  const bool ok = painter_->end();
-  painter_.reset();
-  writer_.reset();
+  if (!pdf_) throw Exception("Nenhum boleto para gravar em " + caminho_);
+  pdf_->Concluir();
   std::error_code erro;
-  if (ok) std::filesystem::rename(temporario_, caminho_, erro);
-  if (!ok || erro) throw Exception("Não foi possível gravar o arquivo " + caminho_);
+  std::filesystem::rename(temporario_, caminho_, erro);
+  if (erro) throw Exception("Não foi possível gravar o arquivo " + caminho_);
   concluido_ = true;
 }
 
@@ -150,7 +127,8 @@ QImage ImagemPagina(const FormularioBoleto& f, int indice, double dpi) {
   imagem.fill(Qt::white);
   QPainter painter(&imagem);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  PintarPagina(paginas[static_cast<size_t>(indice)], painter, dpi);
+  TelaQPainter tela(painter, dpi);
+  PintarPagina(paginas[static_cast<size_t>(indice)], tela);
   return imagem;
 }
 
@@ -221,7 +199,13 @@ void Imprimir(TbkTitulo& t, const std::string& impressora) {
   device.setPageLayout(A4());
   QPainter painter;
   if (!painter.begin(&device)) throw Exception("Não foi possível iniciar a impressão");
-  PintarPaginas(f, device, painter, true);
+  TelaQPainter tela(painter, device.resolution());
+  bool primeira = true;
+  for (const auto& pagina : PaginarFormulario(f)) {
+    if (!primeira) device.newPage();
+    primeira = false;
+    PintarPagina(pagina, tela);
+  }
   painter.end();
 }
 

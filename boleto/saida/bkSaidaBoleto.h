@@ -1,6 +1,6 @@
 #pragma once
-// Boleto output: the filled form painted with QPainter on a PDF, a printer, the preview window
-// or a picture. One PDF may hold many boletos, one after the other.
+// Boleto output: the filled form painted on a PDF, a printer, the preview window or a picture.
+// One PDF may hold many boletos, one after the other.
 #include <QImage>
 #include <memory>
 #include <string>
@@ -8,19 +8,19 @@
 
 #include "boleto/bkCobranca.h"
 #include "boleto/saida/bkFormulario.h"
-
-class QPainter;
-class QPdfWriter;
+#include "boleto/saida/bkTela.h"
 
 namespace kapro {
 
 // Narrow element of the FEBRABAN bar code in millimetres; the wide one is three times it.
 inline constexpr double kModuloBarrasMm = 0.254;
 
-// Paints one page of a form (its sections with their tops) on a page-sized device of `dpi`.
-void PintarPagina(const std::vector<SecaoNaPagina>& pagina, QPainter& painter, double dpi);
+// Paints one page of a form (its sections with their tops) on a page-sized surface.
+void PintarPagina(const std::vector<SecaoNaPagina>& pagina, TelaBoleto& tela);
 
 // Many boletos into one PDF file, written through a temporary file and renamed when closed.
+// The file is written directly (standard fonts, content compressed page by page): the
+// system's PDF engine positions every glyph on its own and is ten times slower.
 class PdfBoletos {
  public:
   explicit PdfBoletos(std::string caminho);
@@ -32,15 +32,13 @@ class PdfBoletos {
   void Adicionar(const FormularioBoleto& f);
   // Fills the title's form (processing date `hoje`) and appends it.
   void Adicionar(TbkTitulo& t, TDateTime hoje);
-  int Paginas() const { return paginas_; }
+  int Paginas() const;
   // Finishes the file; without it the destructor discards the partial file.
   void Concluir();
 
  private:
   std::string caminho_, temporario_;
-  std::unique_ptr<QPdfWriter> writer_;
-  std::unique_ptr<QPainter> painter_;
-  int paginas_ = 0;
+  std::unique_ptr<PdfDireto> pdf_;
   bool concluido_ = false;
 };
 
