@@ -307,29 +307,6 @@ bool ClientePix::RemoverCobrancaPixVencimento(const TConfiguracaoPix& cfg, const
 
 namespace {
 
-TConfiguracaoPix Configuracao(const TEmissaoQrCode& e) {
-  return {e.ChavePIX,    e.RecebedorNome, e.RecebedorCEP,    e.RecebedorCidade,
-          e.RecebedorUF, e.Ambiente,      e.TimeOut,         e.CodigoBanco,
-          e.ClientID,    e.ClientSecret,  e.ArqChavePrivada, e.ArqCertificado};
-}
-
-TCobranca Cobranca(const TEmissaoQrCode& e) {
-  TCobranca c;
-  c.CompradorDocumento = e.CompradorDocumento;
-  c.CompradorNome = e.CompradorNome;
-  c.Vencimento = e.Vencimento;
-  c.DiasPagarAposVenc = e.DiasPagarAposVenc;
-  c.ValorOriginal = e.ValorOriginal;
-  c.MultaModaliade = e.MultaModaliade;
-  c.MultaValorPerc = e.MultaValorPerc;
-  c.JurosModaliade = e.JurosModaliade;
-  c.JurosValorPerc = e.JurosValorPerc;
-  c.DescontoModaliade = e.DescontoModaliade;
-  c.DescontoValorPerc = e.DescontoValorPerc;
-  c.QR_TXID = e.IdTX;
-  return c;
-}
-
 void Copiar(TQrCodePIX& destino, const TDadosQrCode& d) {
   destino.QrCode = d.QrCode;
   destino.idLocation = d.idLocation;
@@ -343,11 +320,8 @@ TQrCodePIX& GerarCobrancaImediataPix(TbkTitulo& t, ClientePix& cliente) {
     t.QRCodePix = {};
     return t.QRCodePix;
   }
-  const TConfiguracaoPix cfg = Configuracao(t.EmissaoQrCode);
-  TCobranca cob = Cobranca(t.EmissaoQrCode);
-  cob.TempoExpiracao = t.EmissaoQrCode.TempoExpiracao;
-  cob.AlterarValor = t.EmissaoQrCode.AlterarValor;
-  cob.QR_IDLOCATION = t.EmissaoQrCode.idLocation;
+  const TConfiguracaoPix cfg = t.EmissaoQrCode;
+  const TCobranca cob{t.EmissaoQrCode, t.EmissaoQrCode.IdTX, t.EmissaoQrCode.idLocation};
   t.QRCodePix.QrCode.clear();
   t.EmissaoQrCode.IdTX.clear();
   Copiar(t.QRCodePix, cliente.CriarCobrancaPixImediata(cfg, cob));
@@ -359,8 +333,9 @@ TQrCodePIX& GerarCobrancaPix(TbkTitulo& t, ClientePix& cliente) {
     t.QRCodePix = {};
     return t.QRCodePix;
   }
-  const TConfiguracaoPix cfg = Configuracao(t.EmissaoQrCode);
-  const TCobranca cob = Cobranca(t.EmissaoQrCode);
+  const TConfiguracaoPix cfg = t.EmissaoQrCode;
+  // The location of the previous charge is not handed on.
+  const TCobranca cob{t.EmissaoQrCode, t.EmissaoQrCode.IdTX, {}};
   if (!cob.QR_TXID.empty()) {
     try {
       cliente.RemoverCobrancaPixVencimento(cfg, cob);

@@ -11,26 +11,8 @@
 
 namespace kapro {
 
-struct TConfiguracaoPix {
-  std::string ChavePIX, RecebedorNome, RecebedorCEP, RecebedorCidade, RecebedorUF;
-  int Ambiente = 0;  // 0 test, 1 production, 2 pre-production
-  int TimeOut = 0;   // milliseconds; 0 gives 90 000
-  std::string CodigoBanco, ClientID, ClientSecret, ArqChavePrivada, ArqCertificado;
-};
-
-struct TCobranca {
-  std::string CompradorDocumento, CompradorNome;
-  TDateTime Vencimento;
-  int DiasPagarAposVenc = 0;
-  Currency ValorOriginal;
-  int MultaModaliade = 0;
-  Currency MultaValorPerc;
-  int JurosModaliade = 0;
-  Currency JurosValorPerc;
-  int DescontoModaliade = 0;
-  Currency DescontoValorPerc;
-  int TempoExpiracao = 0;
-  int AlterarValor = 0;
+// A charge as the client sends it: the title's data and the charge registered before.
+struct TCobranca : TDadosCobrancaPix {
   std::string QR_TXID, QR_IDLOCATION;
 };
 

@@ -18,6 +18,7 @@
 #include "boleto/saida/bkPreencherBoleto.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "platform/print/report_output.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
@@ -182,18 +183,7 @@ std::string GerarPDF(TbkTitulo& t, const std::string& operacao, const std::strin
 void Imprimir(TbkTitulo& t, const std::string& impressora) {
   const FormularioBoleto f = FormularioPreenchido(t, Hoje());
   QPrinter device(QPrinter::HighResolution);
-  if (impressora.find('/') != std::string::npos) {
-    device.setOutputFormat(QPrinter::PdfFormat);
-    device.setOutputFileName(QString::fromStdString(impressora));
-  } else {
-    const QPrinterInfo info = impressora.empty()
-                                  ? QPrinterInfo::defaultPrinter()
-                                  : QPrinterInfo::printerInfo(QString::fromStdString(impressora));
-    if (info.isNull())
-      throw Exception(impressora.empty() ? std::string("Nenhuma impressora instalada")
-                                         : "Impressora não encontrada: " + impressora);
-    device.setPrinterName(info.printerName());
-  }
+  print::SetUpPrinter(device, impressora);
   device.setDocName(QString::fromStdString(f.Titulo));
   device.setFullPage(true);
   device.setPageLayout(A4());

@@ -262,13 +262,9 @@ class PdfDireto::Escritor : public TelaBoleto {
       conteudo_ += tracejada ? "[3 3] 0 d\n" : "[] 0 d\n";
       estado_.tracejada = tracejada;
     }
-    Numero(conteudo_, de.x());
-    conteudo_ += ' ';
-    Numero(conteudo_, kAlturaA4 - de.y());
+    Ponto(de.x(), de.y());
     conteudo_ += " m ";
-    Numero(conteudo_, ate.x());
-    conteudo_ += ' ';
-    Numero(conteudo_, kAlturaA4 - ate.y());
+    Ponto(ate.x(), ate.y());
     conteudo_ += " l S\n";
   }
 
@@ -287,9 +283,7 @@ class PdfDireto::Escritor : public TelaBoleto {
       estado_.fonte = fonte;
     }
     conteudo_ += "1 0 0 1 ";
-    Numero(conteudo_, base.x());
-    conteudo_ += ' ';
-    Numero(conteudo_, kAlturaA4 - base.y());
+    Ponto(base.x(), base.y());
     conteudo_ += " Tm (";
     Cadeia(conteudo_, texto);
     conteudo_ += ") Tj\n";
@@ -330,9 +324,7 @@ class PdfDireto::Escritor : public TelaBoleto {
     conteudo_ += " 0 0 ";
     Numero(conteudo_, r.height());
     conteudo_ += ' ';
-    Numero(conteudo_, r.left());
-    conteudo_ += ' ';
-    Numero(conteudo_, kAlturaA4 - r.bottom());
+    Ponto(r.left(), r.bottom());
     conteudo_ += " cm /Im" + std::to_string(it->second.numero) + " Do Q\n";
   }
 
@@ -413,10 +405,15 @@ class PdfDireto::Escritor : public TelaBoleto {
     estado_.cor = cor;
   }
 
-  void Retangulo(const QRectF& r) {
-    Numero(conteudo_, r.left());
+  // A point of the page, its y turned to count from the foot as PDF does.
+  void Ponto(double x, double y) {
+    Numero(conteudo_, x);
     conteudo_ += ' ';
-    Numero(conteudo_, kAlturaA4 - r.bottom());
+    Numero(conteudo_, kAlturaA4 - y);
+  }
+
+  void Retangulo(const QRectF& r) {
+    Ponto(r.left(), r.bottom());
     conteudo_ += ' ';
     Numero(conteudo_, r.width());
     conteudo_ += ' ';

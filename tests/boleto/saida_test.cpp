@@ -13,7 +13,10 @@
 #include "boleto/saida/bkQrCode.h"
 #include "boleto/saida/bkSaidaBoleto.h"
 #include "core/exceptions.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/environment.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
 #include "tests/boleto/titulo_exemplo.h"
 
 namespace kapro {
@@ -308,6 +311,28 @@ TEST_F(SaidaBoleto, PicturesOfTheGenericFormAndTheHsbcSum) {
   EXPECT_EQ(ficha.height(), boleto.height() - 719);
   EXPECT_EQ(ModuloHsbc("1", "2,5", "3"), "6,5");
   EXPECT_THROW(ModuloHsbc("1", "x", "3"), EConvertError);
+}
+
+// The preview window shows the boleto under the report's title; its print button prints on
+// the printer chosen in the dialog (here a PDF file).
+TEST_F(SaidaBoleto, PreviewPrintsOnTheChosenPrinter) {
+  TbkTitulo t = teste::TituloExemplo("756");
+  const std::string impresso = (pasta_ / "impresso.pdf").string();
+  ui::RecordingDialogs dialogs;
+  ui::PrintSettings escolha;
+  escolha.printer = impresso;
+  dialogs.AnswerPrint(escolha);
+  ui::ScopedDialogs scoped(dialogs);
+  std::string titulo;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* janela) {
+    titulo = janela->windowTitle().toStdString();
+    janela->findChild<ui::Button*>("B_Imprime")->Click();
+    ui::CloseWindow(janela);
+  });
+  Visualizar(t);
+  EXPECT_EQ(titulo, " Cobrança - 1234/1  SICOOB - Sacado: Açougue Boi Gordo");
+  EXPECT_NE(Texto(impresso).find(t.CodigoBarra().LinhaDigitavel()), std::string::npos);
 }
 
 }  // namespace

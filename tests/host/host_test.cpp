@@ -295,7 +295,7 @@ QString Ferramenta(const QString& programa, const QStringList& args) {
 TEST_F(HostTest, BoletoWritesTheDemoTitlesIntoOnePdfWhoseBarCodesScan) {
   ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
   const QString pdf = dir.filePath("boletos.pdf");
-  const QStringList titulos = {"3001", "3002", "3003", "3004", "3005"};
+  const QStringList titulos = {"3101", "3102", "3103", "3104", "3105"};
   Result r = RunHost(QStringList{"boleto", db} + titulos + QStringList{"--pdf", pdf});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   const QStringList linhas = r.out.split('\n', Qt::SkipEmptyParts);
@@ -314,7 +314,7 @@ TEST_F(HostTest, BoletoWritesTheDemoTitlesIntoOnePdfWhoseBarCodesScan) {
     const QStringList lidos =
         Ferramenta("zbarimg", {"--quiet", "--raw", png + ".png"}).split('\n', Qt::SkipEmptyParts);
     EXPECT_TRUE(lidos.contains(campos[1])) << titulos[i].toStdString();
-    if (titulos[i] == "3003") {
+    if (titulos[i] == "3103") {
       EXPECT_EQ(lidos.count(lidos.first()), 2);  // payer's receipt and ficha de compensação
       EXPECT_TRUE(lidos.first().startsWith("00020101021226590014br.gov.bcb.pix"))
           << lidos.first().toStdString();
@@ -329,7 +329,7 @@ TEST_F(HostTest, BoletoWritesTheDemoTitlesIntoOnePdfWhoseBarCodesScan) {
     EXPECT_TRUE(texto.contains(QString::fromUtf8(fixo))) << fixo;
 
   // One picture per boleto in the folder.
-  r = RunHost({"boleto", db, "3004", "3005", "--png", dir.path()});
+  r = RunHost({"boleto", db, "3104", "3105", "--png", dir.path()});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   for (const QString& linha : r.out.split('\n', Qt::SkipEmptyParts)) {
     const QStringList campos = linha.split('\t');
@@ -339,11 +339,11 @@ TEST_F(HostTest, BoletoWritesTheDemoTitlesIntoOnePdfWhoseBarCodesScan) {
   }
   // A title that does not exist writes nothing.
   const QString outro = dir.filePath("outro.pdf");
-  r = RunHost({"boleto", db, "3001", "99999", "--pdf", outro});
+  r = RunHost({"boleto", db, "3101", "99999", "--pdf", outro});
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.err.contains("Título a receber não encontrado: 99999")) << r.err.toStdString();
   EXPECT_FALSE(QFile::exists(outro));
-  EXPECT_EQ(RunHost({"boleto", db, "3001"}).code, 2);
+  EXPECT_EQ(RunHost({"boleto", db, "3101"}).code, 2);
 }
 
 TEST(FormCapture, SavesEachFormAsPngAndClosesIt) {
