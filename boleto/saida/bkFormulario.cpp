@@ -33,6 +33,11 @@ void SecaoBoleto::EnviarParaTras(std::string_view n) {
   if (it != caixas.end()) std::rotate(caixas.begin(), it, it + 1);
 }
 
+const char* SufixoSecao(int secao) {
+  static const char* const kSufixos[] = {"Entrega", "", "2", "3"};
+  return kSufixos[secao];
+}
+
 namespace {
 
 using A = Alinhamento;

@@ -56,6 +56,8 @@ struct SecaoBoleto {
 };
 
 enum SecaoIndice { kEntrega = 0, kRecibo = 1, kRegistro = 2, kCompensacao = 3 };
+// What the names of a section's boxes end with: "Entrega", "", "2", "3".
+const char* SufixoSecao(int secao);
 
 struct FormularioBoleto {
   TLayoutBoleto layout = TLayoutBoleto::Boleto;

@@ -53,9 +53,8 @@ struct Trabalho {
 // Applies `fn` to the box of that name in each listed section that holds it.
 template <typename Fn>
 void EmCada(FormularioBoleto& f, std::initializer_list<int> secoes, std::string_view base, Fn fn) {
-  static const char* const kSufixos[] = {"Entrega", "", "2", "3"};
   for (int i : secoes) {
-    if (CaixaBoleto* c = f.secoes[i].Procurar(std::string(base) + kSufixos[i])) fn(*c, i);
+    if (CaixaBoleto* c = f.secoes[i].Procurar(std::string(base) + SufixoSecao(i))) fn(*c, i);
   }
 }
 void Texto(FormularioBoleto& f, std::initializer_list<int> secoes, std::string_view base,
@@ -97,10 +96,9 @@ bool TemLogo(std::string_view banco) {
 }
 
 // Logo, bank name and code box of a section of the generic form.
-void CabecalhoBoleto(FormularioBoleto& f, int secao, const Trabalho& w, const TbkBanco& banco) {
+void CabecalhoBoleto(FormularioBoleto& f, int secao, const Trabalho& w) {
   SecaoBoleto& s = f.secoes[secao];
-  static const char* const kSufixos[] = {"Entrega", "", "2", "3"};
-  const std::string nomeCaixa = std::string("txtNomeBanco") + kSufixos[secao];
+  const std::string nomeCaixa = std::string("txtNomeBanco") + SufixoSecao(secao);
   CaixaBoleto* nome = s.Procurar(nomeCaixa);
   if (nome == nullptr) return;
   nome->texto = w.nomeBanco;
@@ -130,7 +128,6 @@ void CabecalhoBoleto(FormularioBoleto& f, int secao, const Trabalho& w, const Tb
   } else if (w.banco == "004") {
     nome->pontos = 8;
   }
-  (void)banco;
 }
 
 // The single picture of forms 104 and 021 comes back; the name box (104) is emptied.
@@ -372,17 +369,14 @@ void PrepararFormulario(TbkTitulo& t, FormularioBoleto& f, TDateTime hoje) {
   // Headers.
   for (int secao : kERFC) {
     if (f.layout == L::Boleto || semRegistro) {
-      CabecalhoBoleto(f, secao, w, conta.Banco);
+      CabecalhoBoleto(f, secao, w);
     } else {
       CabecalhoProprio(f, secao);
     }
     const bool padrao = f.layout == L::Boleto;
-    f.secoes[secao]
-        .Caixa(std::string("txtCodigoBanco") + (secao == kEntrega  ? "Entrega"
-                                                : secao == kRecibo ? ""
-                                                                   : std::to_string(secao)))
-        .texto = padrao ? CodigoNaCaixa(w, secao, conta.Banco)
-                        : conta.Banco.Codigo() + "-" + conta.Banco.Digito();
+    f.secoes[secao].Caixa(std::string("txtCodigoBanco") + SufixoSecao(secao)).texto =
+        padrao ? CodigoNaCaixa(w, secao, conta.Banco)
+               : conta.Banco.Codigo() + "-" + conta.Banco.Digito();
   }
   // Place of payment.
   EmCada(f, kERFC, "lblLocalPagamento", [&](CaixaBoleto& c, int secao) {
@@ -394,10 +388,8 @@ void PrepararFormulario(TbkTitulo& t, FormularioBoleto& f, TDateTime hoje) {
       std::string legenda = LegendaLocalPagamento(w);
       if (legenda.empty()) {
         // A bank shown by its picture has an empty name box: the caption names the bank.
-        const CaixaBoleto* nome = f.secoes[secao].Procurar(
-            std::string("txtNomeBanco") + (secao == kEntrega  ? "Entrega"
-                                           : secao == kRecibo ? ""
-                                                              : std::to_string(secao)));
+        const CaixaBoleto* nome =
+            f.secoes[secao].Procurar(std::string("txtNomeBanco") + SufixoSecao(secao));
         const std::string texto =
             nome != nullptr && !nome->texto.empty() ? nome->texto : w.nomeBanco;
         legenda =
@@ -451,13 +443,7 @@ void PrepararFormulario(TbkTitulo& t, FormularioBoleto& f, TDateTime hoje) {
       SecaoBoleto& r = f.Recibo();
       r.Caixa("txtCedenteRuaNumeroComplementoBairro").texto = t.Cedente.Endereco.Rua;
       r.Caixa("txtCedenteCEPEstado").texto = t.Cedente.Endereco.Complemento;
-      for (int secao : kRFC) {
-        if (CaixaBoleto* e =
-                f.secoes[secao].Procurar(std::string("txtEnderecoCedente") +
-                                         (secao == kRecibo ? "" : std::to_string(secao)))) {
-          e->visivel = false;
-        }
-      }
+      EmCada(f, kRFC, "txtEnderecoCedente", [](CaixaBoleto& c, int) { c.visivel = false; });
       break;
     }
   }
