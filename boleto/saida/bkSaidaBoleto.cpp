@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPageSize>
@@ -47,38 +48,61 @@ std::string ParteSegura(std::string_view texto) {
   return s;
 }
 
-// The preview window: the pages one below the other and a print button.
+// The preview window: the pages one below the other, each fitting the window's height, a
+// print button and a save button that offers PDF.
 class TF_PreviewBoleto : public ui::Form {
  public:
-  TF_PreviewBoleto(TbkTitulo& t, const FormularioBoleto& f) : titulo_(t) {
+  TF_PreviewBoleto(TbkTitulo& t, const FormularioBoleto& f) : titulo_(t), formulario_(f) {
     setObjectName("F_PreviewBoleto");
     SetCaption(f.Titulo);
-    resize(860, 900);
+    resize(860, 920);
     auto* layout = new QVBoxLayout(this);
+    auto* botoes = new QHBoxLayout();
     B_Imprime = new ui::Button("B_Imprime", "Imprimir", this);
-    layout->addWidget(B_Imprime);
+    B_Salva = new ui::Button("B_Salva", "Salvar", this);
+    botoes->addWidget(B_Imprime);
+    botoes->addWidget(B_Salva);
+    botoes->addStretch();
+    layout->addLayout(botoes);
     auto* rolagem = new QScrollArea(this);
     auto* paginas = new QWidget(rolagem);
     auto* coluna = new QVBoxLayout(paginas);
     const int n = static_cast<int>(PaginarFormulario(f).size());
     for (int i = 0; i < n; ++i) {
       auto* pagina = new QLabel(paginas);
-      pagina->setPixmap(QPixmap::fromImage(ImagemPagina(f, i, kPixelsPorPolegada)));
+      pagina->setPixmap(QPixmap::fromImage(ImagemPagina(f, i, kDpiPagina)));
       coluna->addWidget(pagina);
     }
     rolagem->setWidget(paginas);
     layout->addWidget(rolagem, 1);
     B_Imprime->OnClick = [this] { B_ImprimeClick(); };
+    B_Salva->OnClick = [this] { B_SalvaClick(); };
   }
-  ui::Button* B_Imprime;
+  ui::Button *B_Imprime, *B_Salva;
 
   void B_ImprimeClick() {
     const std::optional<ui::PrintSettings> escolha = ui::Dialogs().Print({});
     if (escolha) Imprimir(titulo_, escolha->printer);
   }
 
+  void B_SalvaClick() {
+    ui::FileRequest pedido;
+    pedido.kind = ui::FileRequest::Kind::Save;
+    pedido.title = "Salvar boleto";
+    pedido.filter = "Arquivos PDF (*.pdf)|*.pdf|Todos (*.*)|*.*";
+    pedido.defaultExt = "pdf";
+    const std::optional<std::string> arquivo = ui::Dialogs().ChooseFile(pedido);
+    if (!arquivo) return;
+    PdfBoletos pdf(*arquivo);
+    pdf.Adicionar(formulario_);
+    pdf.Concluir();
+  }
+
  private:
+  // An A4 page of 842 pixels fits the window at once.
+  static constexpr double kDpiPagina = 72;
   TbkTitulo& titulo_;
+  const FormularioBoleto& formulario_;
 };
 
 }  // namespace

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <QTemporaryDir>
+#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "boleto/pix/bkPix.h"
 #include "core/exceptions.h"
+#include "platform/ui/environment.h"
 #include "tests/boleto/titulo_exemplo.h"
 
 namespace kapro {
@@ -254,6 +257,31 @@ TEST_F(Pix, DueDateChargeRemovesThePreviousOneEvenWhenThatFailsAndCarriesFineInt
                "desconto":{"modalidade":1,"descontoDataFixa":[{"data":"2025-03-31","valorPerc":"5.00"}]}},
       "chave":"chave@frigodemo.com.br"})"));
   EXPECT_TRUE(e.IdTX.empty());
+}
+
+TEST_F(Pix, AddressesComeFromTheSettingsAndAnUnknownEnvironmentIsRefused) {
+  QTemporaryDir pasta;
+  std::ofstream(pasta.filePath("kapro.ini").toStdString())
+      << "[Pix]\nApiProducao=https://pix.banco.example/v2\nTokenProducao=https://sts.banco.example/"
+         "token\nApiTeste=http://127.0.0.1:1/api\n";
+  ui::FixedEnvironment env;
+  env.hostFolder = pasta.path().toStdString() + "/";
+  const ui::ScopedEnvironment scoped(env);
+  const EnderecosPix e = LerEnderecosPix();
+  EXPECT_EQ(e.Producao.EnderecoApi, "https://pix.banco.example/v2");
+  EXPECT_EQ(e.Producao.EnderecoToken, "https://sts.banco.example/token");
+  EXPECT_EQ(e.Teste.EnderecoApi, "http://127.0.0.1:1/api");
+  EXPECT_EQ(e.Teste.EnderecoToken, "");
+  EXPECT_EQ(e.PreProducao.EnderecoApi, "");
+
+  titulo_.EmissaoQrCode.Ambiente = 7;
+  try {
+    GerarCobrancaImediataPix(titulo_, cliente_);
+    FAIL();
+  } catch (const Exception& ex) {
+    EXPECT_STREQ(ex.what(), "Ambiente PIX inválido: 7");
+  }
+  EXPECT_TRUE(provedor_.Pedidos().empty());
 }
 
 TEST(BrCode, CrcOfThePublishedExampleAndTheDynamicTextLayout) {

@@ -314,25 +314,30 @@ TEST_F(SaidaBoleto, PicturesOfTheGenericFormAndTheHsbcSum) {
 }
 
 // The preview window shows the boleto under the report's title; its print button prints on
-// the printer chosen in the dialog (here a PDF file).
+// the printer chosen in the dialog (here a PDF file) and its save button offers PDF first.
 TEST_F(SaidaBoleto, PreviewPrintsOnTheChosenPrinter) {
   TbkTitulo t = teste::TituloExemplo("756");
   const std::string impresso = (pasta_ / "impresso.pdf").string();
+  const std::string salvo = (pasta_ / "salvo.pdf").string();
   ui::RecordingDialogs dialogs;
   ui::PrintSettings escolha;
   escolha.printer = impresso;
-  dialogs.AnswerPrint(escolha);
+  dialogs.AnswerPrint(escolha).AnswerFile(salvo);
   ui::ScopedDialogs scoped(dialogs);
   std::string titulo;
   ui::ModalRunner runner;
   runner.Then([&](QWidget* janela) {
     titulo = janela->windowTitle().toStdString();
     janela->findChild<ui::Button*>("B_Imprime")->Click();
+    janela->findChild<ui::Button*>("B_Salva")->Click();
     ui::CloseWindow(janela);
   });
   Visualizar(t);
   EXPECT_EQ(titulo, " Cobrança - 1234/1  SICOOB - Sacado: Açougue Boi Gordo");
   EXPECT_NE(Texto(impresso).find(t.CodigoBarra().LinhaDigitavel()), std::string::npos);
+  EXPECT_NE(Texto(salvo).find(t.CodigoBarra().LinhaDigitavel()), std::string::npos);
+  ASSERT_EQ(dialogs.All().size(), 2u);
+  EXPECT_EQ(dialogs.All()[1].file.filter.substr(0, 18), "Arquivos PDF (*.pd");
 }
 
 }  // namespace
