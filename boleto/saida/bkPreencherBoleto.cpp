@@ -130,12 +130,18 @@ void CabecalhoBoleto(FormularioBoleto& f, int secao, const Trabalho& w) {
   }
 }
 
-// The single picture of forms 104 and 021 comes back; the name box (104) is emptied.
+// The single picture of forms 104 and 021 comes back in front; the name box (104) is emptied.
 void CabecalhoProprio(FormularioBoleto& f, int secao) {
-  for (CaixaBoleto& c : f.secoes[secao].caixas) {
-    if (c.tipo == TipoCaixa::Logo) c.visivel = true;
+  SecaoBoleto& s = f.secoes[secao];
+  std::string logo;
+  for (CaixaBoleto& c : s.caixas) {
+    if (c.tipo == TipoCaixa::Logo) {
+      c.visivel = true;
+      logo = c.nome;
+    }
     if (c.nome.starts_with("txtNomeBanco")) c.texto.clear();
   }
+  s.TrazerParaFrente(logo);
 }
 
 // Beneficiary name by the correspondent rules; `regras` 1 applies only the first.
@@ -302,7 +308,7 @@ std::vector<std::string> LinhasInstrucao(const TbkTitulo& t, TLayoutBoleto layou
       layout == L::Boleto && t.Cedente.ContaBancaria.Banco.Codigo() == "329";
   if (propriasPrimeiro) linhas = t.Instrucoes;
   if (t.GeraObsevacaoPadraoVariaveis == 1) {
-    const auto reais = [](Currency v) { return "R$ " + FormatCurr("#,##0.00", v); };
+    const auto reais = [](Currency v) { return FormatCurr("R$ #,##0.00", v); };
     if (Conta(t.DataProtesto)) linhas.push_back("Protestar em " + Data(t.DataProtesto));
     if (Conta(t.ValorAbatimento)) {
       linhas.push_back("Conceder abatimento de " + reais(t.ValorAbatimento) +

@@ -234,7 +234,7 @@ TEST(Instrucoes, GeneratedLinesOwnLinesAndAssignmentLines) {
   t.DataMoraJuros = EncodeDate(2025, 4, 1);
   const std::vector<std::string> geradas = {
       "Protestar em 10/04/2025", "Conceder abatimento de R$ 10,50 para pagamento até 31/03/2025",
-      "Conceder desconto de R$ -5,00",
+      "Conceder desconto de -R$ 5,00",
       "Cobrar juros de R$ 0,33 por dia de atraso para pagamento a partir de 01/04/2025"};
   std::vector<std::string> esperadas = geradas;
   esperadas.insert(esperadas.end(), t.Instrucoes.begin(), t.Instrucoes.end());
