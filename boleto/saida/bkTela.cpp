@@ -165,17 +165,35 @@ void Numero(std::string& s, double v) {
   if (resto % 10 != 0) s += static_cast<char>('0' + resto % 10);
 }
 
-// Deflates `dados` into `saida`.
-void Comprimir(const std::string& dados, std::string& saida) {
-  uLongf tamanho = compressBound(static_cast<uLong>(dados.size()));
-  saida.resize(tamanho);
-  if (compress2(reinterpret_cast<Bytef*>(saida.data()), &tamanho,
-                reinterpret_cast<const Bytef*>(dados.data()), static_cast<uLong>(dados.size()),
-                Z_BEST_SPEED) != Z_OK) {
-    throw Exception("Não foi possível comprimir a página do PDF");
+// A deflate stream kept for the whole file and reset for each stream it compresses.
+class Compressor {
+ public:
+  Compressor() {
+    if (deflateInit(&z_, Z_BEST_SPEED) != Z_OK) {
+      throw Exception("Não foi possível comprimir as páginas do PDF");
+    }
   }
-  saida.resize(tamanho);
-}
+  ~Compressor() { deflateEnd(&z_); }
+  Compressor(const Compressor&) = delete;
+  Compressor& operator=(const Compressor&) = delete;
+
+  // Deflates `dados` into `saida`.
+  void Comprimir(const std::string& dados, std::string& saida) {
+    deflateReset(&z_);
+    saida.resize(deflateBound(&z_, static_cast<uLong>(dados.size())));
+    z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data()));
+    z_.avail_in = static_cast<uInt>(dados.size());
+    z_.next_out = reinterpret_cast<Bytef*>(saida.data());
+    z_.avail_out = static_cast<uInt>(saida.size());
+    if (deflate(&z_, Z_FINISH) != Z_STREAM_END) {
+      throw Exception("Não foi possível comprimir as páginas do PDF");
+    }
+    saida.resize(z_.total_out);
+  }
+
+ private:
+  z_stream z_{};
+};
 
 }  // namespace
 
@@ -366,7 +384,7 @@ class PdfDireto::Escritor : public TelaBoleto {
     }
     const ImagemPdf img{static_cast<int>(imagens_.size()) + 1, Reservar()};
     std::string comprimido;
-    Comprimir(bytes, comprimido);
+    compressor_.Comprimir(bytes, comprimido);
     Fluxo(img.objeto,
           "/Type /XObject /Subtype /Image /Width " + std::to_string(rgb.width()) + " /Height " +
               std::to_string(rgb.height()) + " /ColorSpace /DeviceRGB /BitsPerComponent 8",
@@ -379,7 +397,7 @@ class PdfDireto::Escritor : public TelaBoleto {
     FecharTexto();
     aberta_ = false;
     const int conteudo = Reservar();
-    Comprimir(conteudo_, comprimido_);
+    compressor_.Comprimir(conteudo_, comprimido_);
     Fluxo(conteudo, "", comprimido_);
     const int pagina = Reservar();
     std::string caixa;
@@ -435,6 +453,7 @@ class PdfDireto::Escritor : public TelaBoleto {
     FonteTela fonte{0, false};
   } estado_, salvo_;
   bool emTexto_ = false;
+  Compressor compressor_;
   std::string comprimido_;
 };
 
