@@ -88,8 +88,10 @@ struct Pintor {
   }
 
   // One line of text in the rectangle, by the box's alignment.
-  void UmaLinha(const QRectF& r, const FonteTela& fonte, Alinhamento a, std::string_view texto) {
-    const double largura = tela.Largura(fonte, texto);
+  // The width is measured only when the alignment needs it and the caller has none (< 0).
+  void UmaLinha(const QRectF& r, const FonteTela& fonte, Alinhamento a, std::string_view texto,
+                double largura = -1) {
+    if (a != Alinhamento::Esquerda && largura < 0) largura = tela.Largura(fonte, texto);
     const double x = a == Alinhamento::Direita  ? r.right() - largura
                      : a == Alinhamento::Centro ? r.left() + (r.width() - largura) / 2
                                                 : r.left();
@@ -164,9 +166,10 @@ struct Pintor {
       Paragrafos(c, {c.texto}, QRectF(r.left(), r.top(), r.width(), 1e6));
       return;
     }
-    const bool recorta = opaco && tela.Largura(fonte, c.texto) > r.width();
+    const double largura = opaco ? tela.Largura(fonte, c.texto) : -1;
+    const bool recorta = largura > r.width();
     if (recorta) tela.Recortar(r);
-    UmaLinha(r, fonte, c.alinhamento, c.texto);
+    UmaLinha(r, fonte, c.alinhamento, c.texto, largura);
     if (recorta) tela.Soltar();
   }
 

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -215,6 +216,7 @@ class PdfDireto::Escritor : public TelaBoleto {
     aberta_ = true;
     conteudo_.clear();
     estado_ = {};
+    tinta_.fill(false);
   }
 
   void Concluir() {
@@ -263,6 +265,9 @@ class PdfDireto::Escritor : public TelaBoleto {
   double Dpi() const override { return 72; }
 
   void Preencher(const QRectF& r, bool preto) override {
+    // White on a part of the page where nothing is drawn yet changes nothing.
+    if (!preto && !Tingido(r)) return;
+    if (preto) Tingir(r);
     FecharTexto();
     Cor(preto);
     Retangulo(r);
@@ -284,6 +289,7 @@ class PdfDireto::Escritor : public TelaBoleto {
     conteudo_ += " m ";
     Ponto(ate.x(), ate.y());
     conteudo_ += " l S\n";
+    Tingir(QRectF(de, ate).normalized().adjusted(-espessura, -espessura, espessura, espessura));
   }
 
   // Consecutive texts share one text object; the font is set when it changes.
@@ -303,8 +309,16 @@ class PdfDireto::Escritor : public TelaBoleto {
     conteudo_ += "1 0 0 1 ";
     Ponto(base.x(), base.y());
     conteudo_ += " Tm (";
-    Cadeia(conteudo_, texto);
+    const Metricas& m = MetricasFonte(fonte.negrito);
+    double largura = 0;
+    Cp1252(texto, [&](char c) {
+      largura += m.largura[static_cast<unsigned char>(c)];
+      if (c == '(' || c == ')' || c == '\\') conteudo_ += '\\';
+      conteudo_ += c;
+    });
     conteudo_ += ") Tj\n";
+    // Glyphs rise no higher than the size above the baseline and fall a third of it below.
+    Tingir(QRectF(base.x(), base.y() - fonte.pontos, largura * fonte.pontos, 1.34 * fonte.pontos));
   }
 
   double Largura(const FonteTela& fonte, std::string_view texto) override {
@@ -334,6 +348,7 @@ class PdfDireto::Escritor : public TelaBoleto {
   }
 
   void Imagem(const QRectF& r, const QImage& imagem) override {
+    Tingir(r);
     FecharTexto();
     auto it = imagens_.find(imagem.cacheKey());
     if (it == imagens_.end()) it = imagens_.emplace(imagem.cacheKey(), GravarImagem(imagem)).first;
@@ -423,6 +438,33 @@ class PdfDireto::Escritor : public TelaBoleto {
     estado_.cor = cor;
   }
 
+  // Where the page has been drawn on, in cells of 4 points: enough to leave out the white
+  // boxes painted over blank paper.
+  static constexpr int kCelula = 4, kColunas = 149, kLinhas = 211;
+  template <typename Fn>
+  void Celulas(const QRectF& r, Fn&& fn) {
+    const int x0 = std::clamp(static_cast<int>(r.left() / kCelula), 0, kColunas - 1);
+    const int x1 = std::clamp(static_cast<int>(r.right() / kCelula), 0, kColunas - 1);
+    const int y0 = std::clamp(static_cast<int>(r.top() / kCelula), 0, kLinhas - 1);
+    const int y1 = std::clamp(static_cast<int>(r.bottom() / kCelula), 0, kLinhas - 1);
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        if (fn(tinta_[static_cast<size_t>(y * kColunas + x)])) return;
+      }
+    }
+  }
+  void Tingir(const QRectF& r) {
+    Celulas(r, [](bool& c) {
+      c = true;
+      return false;
+    });
+  }
+  bool Tingido(const QRectF& r) {
+    bool tingido = false;
+    Celulas(r, [&](bool& c) { return tingido = c; });
+    return tingido;
+  }
+
   // A point of the page, its y turned to count from the foot as PDF does.
   void Ponto(double x, double y) {
     Numero(conteudo_, x);
@@ -453,6 +495,7 @@ class PdfDireto::Escritor : public TelaBoleto {
     FonteTela fonte{0, false};
   } estado_, salvo_;
   bool emTexto_ = false;
+  std::array<bool, kColunas * kLinhas> tinta_{};
   Compressor compressor_;
   std::string comprimido_;
 };
