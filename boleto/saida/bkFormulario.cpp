@@ -453,11 +453,25 @@ FormularioBoleto Montar(L layout) {
 
 }  // namespace
 
-FormularioBoleto CriarFormulario(TLayoutBoleto layout) {
-  // Each form is built once; every boleto starts from a copy.
+FormularioBoleto CriarFormulario(TLayoutBoleto layout, bool entrega, bool registro) {
+  // Each form is built once; every boleto starts from a copy of the sections it prints.
   static const std::array<FormularioBoleto, 4> kModelos = {
       Montar(L::Boleto), Montar(L::Boleto104), Montar(L::Boleto021), Montar(L::SemRegistro)};
-  return kModelos[static_cast<size_t>(layout)];
+  const FormularioBoleto& modelo = kModelos[static_cast<size_t>(layout)];
+  FormularioBoleto f;
+  f.layout = layout;
+  const bool copia[4] = {entrega, true, registro, true};
+  for (size_t i = 0; i < f.secoes.size(); ++i) {
+    SecaoBoleto& s = f.secoes[i];
+    if (copia[i]) {
+      s = modelo.secoes[i];
+    } else {
+      s.nome = modelo.secoes[i].nome;
+      s.altura = modelo.secoes[i].altura;
+      s.ligada = false;
+    }
+  }
+  return f;
 }
 
 std::vector<std::vector<SecaoNaPagina>> PaginarFormulario(const FormularioBoleto& f) {

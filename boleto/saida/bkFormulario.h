@@ -79,8 +79,9 @@ inline constexpr double kPixelsPorPolegada = 96;
 inline constexpr int kAlturaUtil =
     static_cast<int>((kAlturaPaginaMm - kMargemSuperiorMm) / 25.4 * kPixelsPorPolegada);
 
-// A fresh form of the layout with its design texts.
-FormularioBoleto CriarFormulario(TLayoutBoleto layout);
+// A fresh form of the layout with its design texts. A section left out (delivery receipt,
+// ficha de registro) has no boxes and is switched off.
+FormularioBoleto CriarFormulario(TLayoutBoleto layout, bool entrega = true, bool registro = true);
 
 // The sections of each page with their tops: a section that does not fit below the previous
 // ones starts a new page.

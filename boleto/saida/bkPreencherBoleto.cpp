@@ -54,6 +54,7 @@ struct Trabalho {
 template <typename Fn>
 void EmCada(FormularioBoleto& f, std::initializer_list<int> secoes, std::string_view base, Fn fn) {
   for (int i : secoes) {
+    if (!f.secoes[i].ligada) continue;
     if (CaixaBoleto* c = f.secoes[i].Procurar(std::string(base) + SufixoSecao(i))) fn(*c, i);
   }
 }
@@ -167,6 +168,7 @@ void EnderecoBeneficiario(FormularioBoleto& f, const TbkTitulo& t, bool naCompen
                                  {kCompensacao, 63, 76, 65, 72, 61, "3"}};
   for (const Topos& p : kTopos) {
     SecaoBoleto& s = f.secoes[p.secao];
+    if (!s.ligada) continue;
     const std::string sufixo = p.sufixo;
     CaixaBoleto& nome = s.Caixa("txtNomeCedente" + sufixo);
     CaixaBoleto& endereco = s.Caixa("txtEnderecoCedente" + sufixo);
@@ -184,8 +186,7 @@ void EnderecoBeneficiario(FormularioBoleto& f, const TbkTitulo& t, bool naCompen
       endereco.visivel = false;
       nome.x = 8, nome.y = p.nomeSem;
       rotulo.y = p.rotuloSem;
-      // Last: moving a box moves the others the references above point to.
-      s.EnviarParaTras("txtEnderecoCedente" + sufixo);
+      // Hidden, its place in the drawing order draws nothing: it is not sent to the back.
     }
   }
 }
@@ -202,14 +203,9 @@ void LinhaDigitavelRecibo(FormularioBoleto& f, const TbkTitulo& t, const Trabalh
   pagador.texto = mostra ? "Recibo Pagador" : "";
   pagador.visivel = mostra;
   sacado.visivel = !mostra;
-  // Last: moving a box moves the others the references above point to.
-  if (mostra) {
-    r.TrazerParaFrente("txtLinhaDigitavel");
-    r.EnviarParaTras("lblReciboSacado");
-  } else {
-    r.EnviarParaTras("txtLinhaDigitavel");
-    r.TrazerParaFrente("lblReciboSacado");
-  }
+  // Last: moving a box moves the others the references above point to. The hidden one is not
+  // sent to the back: its place in the drawing order draws nothing.
+  r.TrazerParaFrente(mostra ? "txtLinhaDigitavel" : "lblReciboSacado");
 }
 
 void QrCodePix(FormularioBoleto& f, const TbkTitulo& t) {
@@ -374,6 +370,7 @@ void PrepararFormulario(TbkTitulo& t, FormularioBoleto& f, TDateTime hoje) {
 
   // Headers.
   for (int secao : kERFC) {
+    if (!f.secoes[secao].ligada) continue;
     if (f.layout == L::Boleto || semRegistro) {
       CabecalhoBoleto(f, secao, w);
     } else {
@@ -441,7 +438,9 @@ void PrepararFormulario(TbkTitulo& t, FormularioBoleto& f, TDateTime hoje) {
     case L::Boleto021:
       LinhaDigitavelRecibo(f, t, w);
       f.Recibo().Caixa("txtChaveASBACE1").texto = "CHAVE ASBACE: " + t.ChaveASBACE;
-      f.Registro().Caixa("txtChaveASBACE2").texto = "CHAVE ASBACE: " + t.ChaveASBACE;
+      if (f.Registro().ligada) {
+        f.Registro().Caixa("txtChaveASBACE2").texto = "CHAVE ASBACE: " + t.ChaveASBACE;
+      }
       f.Compensacao().Caixa("txtChaveASBACE3").texto = "CHAVE ASBACE: " + t.ChaveASBACE;
       break;
     case L::SemRegistro: {
@@ -456,7 +455,8 @@ void PrepararFormulario(TbkTitulo& t, FormularioBoleto& f, TDateTime hoje) {
 }
 
 FormularioBoleto FormularioPreenchido(TbkTitulo& t, TDateTime hoje) {
-  FormularioBoleto f = CriarFormulario(EscolherLayout(t));
+  FormularioBoleto f = CriarFormulario(EscolherLayout(t), t.ImprimeComprovanteEntrega == aSim,
+                                       t.ImprimeFichaRegistro == tSim);
   PrepararFormulario(t, f, hoje);
   return f;
 }
