@@ -6,8 +6,6 @@
 -- erp-host boleto demo.db 3101 3102 3103 3104 3105 --pdf boletos.pdf
 -- (The boleto reads the bank's name from the engine; bank 341's row comes with the return tests'
 -- own data, which a demo row would collide with.)
--- shared bank row
-INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (104, 'Caixa Econômica Federal');
 INSERT INTO KAPRO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, DIGITO, NOME)
   VALUES (3001, 1, '1234', '3', 'BB Campinas Centro');
 INSERT INTO KAPRO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, DIGITO, NOME)

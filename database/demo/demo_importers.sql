@@ -20,8 +20,6 @@ INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (638, 'Banco Prosper S.A
 -- shared bank row
 INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (320, 'Banco BIC S.A.');
 -- shared bank row
-INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (104, 'Caixa Econômica Federal');
--- shared bank row
 INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (637, 'Banco Sofisa S.A.');
 -- shared bank row
 INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (604, 'Banco Industrial do Brasil S.A.');
