@@ -77,6 +77,14 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       with the extension .BAK (pass a copy). Exit 1 with the form's message when the file is
       refused or the processing rejected.
 
+  erp-host boleto DB SEQUENCIAL_TITULO_RECEBER... (--pdf FILE | --png FOLDER)
+      Prints the boletos of the given receivable titles through the boleto engine: with
+      --pdf all of them into the one PDF FILE, with --png one picture (300 dpi) per boleto
+      in FOLDER, named Tit + nosso número + document number + date and time. Prints one
+      tab-separated line per title: SEQUENCIAL_TITULO_RECEBER, the 44-digit bar code, the
+      digitable line (and the picture's path). Exit 1 with the engine's message when a
+      title cannot be printed; with --pdf nothing is written then.
+
   erp-host --help
       Shows this text.
 
@@ -368,6 +376,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "pagamento") return Pagamento(rest, out, err);
     if (args[0] == "retorno-pagamento") return RetornoPagamento(rest, out, err);
     if (args[0] == "retorno") return Retorno(rest, out, err);
+    if (args[0] == "boleto") return Boleto(rest, out);
     throw UsageError("unknown command: " + args[0]);
   } catch (const UsageError& e) {
     err << "erp-host: " << e.what() << "\n(see erp-host --help)\n";

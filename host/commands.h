@@ -46,6 +46,9 @@ int NaBiblioteca(const CallOptions& o, const std::function<Corpo(const HostLibra
 int Pagamento(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RetornoPagamento(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// erp-host boleto (host/boleto.cpp).
+int Boleto(const std::vector<std::string>& args, std::ostream& out);
+
 // erp-host retorno (host/retorno.cpp).
 int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

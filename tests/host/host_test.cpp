@@ -5,12 +5,14 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "core/digest.h"
 #include "framework/app/U_Erro.h"
 #include "host/capture.h"
 #include "platform/ui/modal.h"
+#include "tests/collection/retornos_bancos.h"
 #include "tests/collection/servico_falso.h"
 
 namespace kapro::host {
@@ -53,7 +55,7 @@ TEST_F(HostTest, HelpDocumentsEveryCommand) {
        {"erp-host init DB [--demo]", "erp-host sql DB", "erp-host call DB LIBRARY EXPORT",
         "--modal", "--offscreen", "--screenshot", "erp-host remessa DB SEQUENCIAL_REMESSA",
         "erp-host pagamento DB SEQUENCIAL_PAGAMENTO", "erp-host retorno-pagamento DB FILE",
-        "KAPRO_ROLE_PASSWORD"})
+        "erp-host boleto DB SEQUENCIAL_TITULO_RECEBER...", "KAPRO_ROLE_PASSWORD"})
     EXPECT_TRUE(r.out.contains(text)) << text;
 }
 
@@ -327,6 +329,71 @@ TEST_F(HostTest, PagamentoSendsTheDemoRunAndRetornoPagamentoReadsTheBanksAnswer)
   EXPECT_EQ(RunHost({"pagamento", db}).code, 2);
 }
 
+// Runs a tool of the machine (poppler, zbar) and returns what it prints.
+QString Ferramenta(const QString& programa, const QStringList& args) {
+  QProcess process;
+  process.start(programa, args);
+  process.waitForFinished(60000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The demo boletos of banks 001, 237, 341, 756 and 104 into one PDF: per title the code and the
+// digitable line; the PDF's text shows them and a bar-code reader gets the same 44 digits back
+// from each page rendered at 300 dpi, and the stored PIX text from the Itaú boleto's QR code.
+TEST_F(HostTest, BoletoWritesTheDemoTitlesIntoOnePdfWhoseBarCodesScan) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const QString pdf = dir.filePath("boletos.pdf");
+  const QStringList titulos = {"3101", "3102", "3103", "3104", "3105"};
+  Result r = RunHost(QStringList{"boleto", db} + titulos + QStringList{"--pdf", pdf});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QStringList linhas = r.out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(linhas.size(), 6);
+  EXPECT_EQ(linhas.last(), "saved " + pdf);
+  const QString texto = Ferramenta("pdftotext", {"-layout", pdf, "-"});
+  for (int i = 0; i < titulos.size(); ++i) {
+    const QStringList campos = linhas[i].split('\t');
+    ASSERT_EQ(campos.size(), 3) << linhas[i].toStdString();
+    EXPECT_EQ(campos[0], titulos[i]);
+    EXPECT_EQ(campos[1].size(), 44);
+    EXPECT_TRUE(texto.contains(campos[2])) << campos[2].toStdString();
+    const QString png = dir.filePath(QString("pagina%1").arg(i + 1));
+    Ferramenta("pdftoppm", {"-r", "300", "-gray", "-png", "-f", QString::number(i + 1), "-l",
+                            QString::number(i + 1), "-singlefile", pdf, png});
+    const QStringList lidos =
+        Ferramenta("zbarimg", {"--quiet", "--raw", png + ".png"}).split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(lidos.contains(campos[1])) << titulos[i].toStdString();
+    if (titulos[i] == "3103") {
+      EXPECT_EQ(lidos.count(lidos.first()), 2);  // payer's receipt and ficha de compensação
+      EXPECT_TRUE(lidos.first().startsWith("00020101021226590014br.gov.bcb.pix"))
+          << lidos.first().toStdString();
+    }
+  }
+  for (const char* fixo :
+       {"001-9", "237-2", "341-7", "756-0", "104-0", "SAC CAIXA",
+        "Conceder abatimento de R$ 10,50 para pagamento até 31/03/2027",
+        "Conceder desconto de R$ 5,00 para pagamento até 05/04/2027",
+        "Não receber após 30 dias do vencimento", "CPF: 123.456.789-09",
+        "Local de Pagamento (Pagável preferencialmente em qualquer Agência SICOOB)"})
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(fixo))) << fixo;
+
+  // One picture per boleto in the folder.
+  r = RunHost({"boleto", db, "3104", "3105", "--png", dir.path()});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  for (const QString& linha : r.out.split('\n', Qt::SkipEmptyParts)) {
+    const QStringList campos = linha.split('\t');
+    ASSERT_EQ(campos.size(), 4);
+    EXPECT_TRUE(campos[3].startsWith(dir.path() + "/Tit"));
+    EXPECT_TRUE(Ferramenta("zbarimg", {"--quiet", "--raw", campos[3]}).contains(campos[1]));
+  }
+  // A title that does not exist writes nothing.
+  const QString outro = dir.filePath("outro.pdf");
+  r = RunHost({"boleto", db, "3101", "99999", "--pdf", outro});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("Título a receber não encontrado: 99999")) << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(outro));
+  EXPECT_EQ(RunHost({"boleto", db, "3101"}).code, 2);
+}
+
 TEST(FormCapture, SavesEachFormAsPngAndClosesIt) {
   static int argc = 1;
   static char name[] = "host_test";
@@ -345,5 +412,27 @@ TEST(FormCapture, SavesEachFormAsPngAndClosesIt) {
   EXPECT_FALSE(form.isVisible());
 }
 
+// One return file of each bank layout family, imported by erp-host through the demo account
+// of its importer: each detail becomes a row of its title.
+TEST_F(HostTest, RetornoImportsAFileOfEachBankFamily) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  for (const teste::RetornoExemplo& e : teste::RetornosDeExemplo()) {
+    SCOPED_TRACE(e.familia);
+    const teste::ContaRetorno& c = teste::ContaDoImportador(e.exportacao);
+    QFile arquivo(dir.filePath(QString::fromStdString(e.familia) + ".ret"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(e.bytes.data(), static_cast<qint64>(e.bytes.size()));
+    arquivo.close();
+    const Result r =
+        RunHost({"retorno", db, arquivo.fileName(), "--conta", QString::number(c.conta, 'f', 0)});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("retorno ")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("2 linha(s) importada(s)\t0 linha(s) com erro"))
+        << r.out.toStdString();
+    const QString titulo = QString::number(teste::Titulo(c, 1), 'f', 0);
+    EXPECT_TRUE(r.out.contains(QRegularExpression("\nlinha\t2\t6\t[^\t]*\t" + titulo + "\t")))
+        << r.out.toStdString();
+  }
+}
 }  // namespace
 }  // namespace kapro::host
