@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "collection/remittance/selecao_instrucoes.h"
 #include "framework/forms/C_Dialog_Form7.h"
 #include "framework/forms/kqPesquisa.h"
 #include "platform/db/connection.h"
@@ -46,8 +47,7 @@ class TF_ArquivoRemessaDetalheAdiciona : public TCF_Dialog_Form7 {
   void CheckBox1Click();
 
  private:
-  enum class Modo { Todas, Periodo, Titulo, PastasFechadas, Bordero };
-  Modo ModoEscolhido() const;
+  ModoSelecao ModoEscolhido() const;
   void CriaPesquisas();
   // The instruction kind the remittance is bound to, when its account goes through the
   // boleto web service and it already holds instructions.
@@ -55,8 +55,6 @@ class TF_ArquivoRemessaDetalheAdiciona : public TCF_Dialog_Form7 {
   // Q_RB3: the title's pending instructions and those already in the remittance have more
   // than one account.
   bool ContaDiferente(std::optional<double> instrucaoUnica);
-  // The statement that moves the instructions chosen in `modo` into the remittance.
-  static std::string Atualizacao(Modo modo, bool bordero, bool porEspecie, bool instrucaoUnica);
   void Erro(const std::string& texto);
 
   db::Connection& conn_;

@@ -8,10 +8,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "core/digest.h"
 #include "framework/app/U_Erro.h"
 #include "host/capture.h"
 #include "platform/ui/modal.h"
 #include "tests/collection/retornos_bancos.h"
+#include "tests/collection/servico_falso.h"
 
 namespace kapro::host {
 namespace {
@@ -22,13 +24,17 @@ struct Result {
   QString out, err;
 };
 
-// Runs erp-host with the settings of a test database.
-Result RunHost(const QStringList& args, const QString& rolePassword = "R0LE-HOST-TESTE") {
+using Settings = std::vector<std::pair<QString, QString>>;
+
+// Runs erp-host with the settings of a test database (and any further settings given).
+Result RunHost(const QStringList& args, const QString& rolePassword = "R0LE-HOST-TESTE",
+               const Settings& settings = {}) {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("KAPRO_ROLE_PASSWORD", rolePassword);
   env.insert("KAPRO_DB_PASSWORD", "senha-demo");
+  for (const auto& [name, value] : settings) env.insert(name, value);
   process.setProcessEnvironment(env);
   process.start(KAPRO_HOST_EXE, args);
   process.waitForFinished(60000);
@@ -104,6 +110,46 @@ TEST_F(HostTest, CallHandsOverTheSessionAndSavesWhatTheLibraryShows) {
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains("saved " + png));
   EXPECT_FALSE(QImage(png).isNull());
+}
+
+// The demo remittances of the boleto web-service accounts go to the service the settings
+// name: "PM" stores the bank file the service built, "PA" records what it sent. Without
+// settings nothing is sent and the remittance stays open.
+TEST_F(HostTest, RemessaSendsWebServiceRemittancesToTheConfiguredService) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  Result r = RunHost({"remessa", db, "6000", "--dir", dir.path()});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("O serviço de boletos não está configurado")) << r.err.toStdString();
+
+  teste::ServicoFalso servico;
+  const std::string arquivo = "REMESSA DO SERVICO\r\n";
+  servico.Responde("POST", "/api/v1/remessas/lote",
+                   {200, R"({"_dados":{"_sucesso":[{"arquivo":"CB1612.REM","remessa":")" +
+                             CodificaBase64Bytes(arquivo) +
+                             R"(","situacao":"GERADA","mensagem":"ok"}],"_falha":[]}})"});
+  const Settings servicoWeb = {
+      {"KAPRO_PLUGBOLETO_PRODUCAO", "0"},
+      {"KAPRO_PLUGBOLETO_URL_SANDBOX", QString::fromStdString(servico.Endereco())},
+      {"KAPRO_PLUGBOLETO_CNPJ_SH", "11111111000191"},
+      {"KAPRO_PLUGBOLETO_TOKEN_SH", "0123456789abcdef0123456789abcdef"}};
+  r = RunHost({"remessa", db, "6000", "--dir", dir.path()}, "R0LE-HOST-TESTE", servicoWeb);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QString salvo = r.out.trimmed().split("\n").back();
+  EXPECT_EQ(salvo, QDir(dir.path()).filePath("CB1612.REM"));
+  QFile f(salvo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll().toStdString(), arquivo + "\r\n");
+  ASSERT_EQ(servico.Pedidos().size(), 1u);
+  EXPECT_EQ(servico.Pedidos()[0].Corpo, R"(["Hk3vQ2-6001","Hk3vQ2-6002"])");
+  EXPECT_FALSE(r.out.contains("0123456789abcdef")) << "the token is never shown";
+
+  r = RunHost({"remessa", db, "6010", "--dir", dir.path()}, "R0LE-HOST-TESTE", servicoWeb);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("Remessa Automática enviada ao PlugBoleto com sucesso!"));
+  r = RunHost({"sql", db,
+               "select SITUACAO || '|' || MENSAGEM from KAPRO_FIN.REMESSA where "
+               "SEQUENCIAL_REMESSA = 6010"});
+  EXPECT_TRUE(r.out.contains("E|Remessa Encaminhada ao Banco")) << r.out.toStdString();
 }
 
 // The demo remittance through the detail form: one CNAB 240 file of 240-character records
