@@ -187,17 +187,18 @@ constexpr CampoFixo kSegmentoWCurto[] = {
     Campo("BRANCOS", 190, 51, T::Brancos),
 };
 
-// Positions 1-110 of segment N.
+// Positions 1-132 of segment N: the payment and the taxpayer.
 #define KAPRO_SEGMENTO_N                                                                           \
   KAPRO_SEGMENTO_PAGAMENTO("N"), KAPRO_MOVIMENTO_INCLUSAO, Campo("SEU_NUMERO", 18, 20, T::Codigo), \
       Campo("NOSSO_NUMERO", 38, 20, T::Brancos), Campo("NOME_CONTRIBUINTE", 58, 30, T::Texto),     \
       Campo("DATA_PAGAMENTO", 88, 8, T::Numero), Campo("VALOR_TOTAL", 96, 15, T::Numero),          \
       Campo("RECEITA", 111, 6, T::Codigo), Campo("TIPO_CONTRIBUINTE", 117, 2, T::Numero),          \
-      Campo("ID_CONTRIBUINTE", 119, 14, T::Numero), Campo("CODIGO_TRIBUTO", 133, 2, T::Codigo)
+      Campo("ID_CONTRIBUINTE", 119, 14, T::Numero)
 
 constexpr CampoFixo kSegmentoNDarf[] = {
     KAPRO_SEGMENTO_N,
-    Campo("PERIODO", 135, 8, T::Numero),
+    Campo("CODIGO_TRIBUTO", 133, 2, T::Codigo),
+    Campo("EXERCICIO", 135, 8, T::Numero),
     Campo("REFERENCIA", 143, 17, T::Codigo),
     Campo("VALOR_PRINCIPAL", 160, 15, T::Numero),
     Campo("MULTA", 175, 15, T::Numero),
@@ -209,7 +210,8 @@ constexpr CampoFixo kSegmentoNDarf[] = {
 
 constexpr CampoFixo kSegmentoNGps[] = {
     KAPRO_SEGMENTO_N,
-    Campo("COMPETENCIA", 135, 6, T::Numero),
+    Campo("CODIGO_TRIBUTO", 133, 2, T::Codigo),
+    Campo("EXERCICIO", 135, 6, T::Numero),
     Campo("VALOR_TRIBUTO", 141, 15, T::Numero),
     Campo("OUTRAS_ENTIDADES", 156, 15, T::Numero),
     Campo("ATUALIZACAO", 171, 15, T::Zeros),
@@ -219,7 +221,8 @@ constexpr CampoFixo kSegmentoNGps[] = {
 
 constexpr CampoFixo kSegmentoNDarfSimples[] = {
     KAPRO_SEGMENTO_N,
-    Campo("PERIODO", 135, 8, T::Numero),
+    Campo("CODIGO_TRIBUTO", 133, 2, T::Codigo),
+    Campo("EXERCICIO", 135, 8, T::Numero),
     Campo("RECEITA_BRUTA", 143, 15, T::Numero),
     Campo("PERCENTUAL", 158, 7, T::Numero),
     Campo("VALOR_PRINCIPAL", 165, 15, T::Numero),
@@ -227,6 +230,50 @@ constexpr CampoFixo kSegmentoNDarfSimples[] = {
     Campo("JUROS", 195, 15, T::Numero),
     Campo("BRANCOS", 210, 21, T::Brancos),
     Campo("OCORRENCIAS", 231, 10, T::Brancos),
+};
+
+constexpr CampoFixo kSegmentoNDarj[] = {
+    KAPRO_SEGMENTO_N,
+    Campo("INSCRICAO_ESTADUAL", 133, 8, T::Numero),
+    Campo("DOCUMENTO", 141, 16, T::Numero),
+    Campo("VALOR_PRINCIPAL", 157, 15, T::Numero),
+    Campo("ATUALIZACAO", 172, 15, T::Zeros),
+    Campo("MORA", 187, 15, T::Numero),
+    Campo("MULTA", 202, 15, T::Numero),
+    Campo("VENCIMENTO", 217, 8, T::Numero),
+    Campo("EXERCICIO", 225, 6, T::Numero),
+    Campo("OCORRENCIAS", 231, 10, T::Brancos),
+};
+
+constexpr CampoFixo kSegmentoNGare[] = {
+    KAPRO_SEGMENTO_N,
+    Campo("CODIGO_TRIBUTO", 133, 2, T::Numero),
+    Campo("VENCIMENTO", 135, 8, T::Numero),
+    Campo("INSCRICAO_ESTADUAL", 143, 12, T::Numero),
+    Campo("DIVIDA_ATIVA", 155, 13, T::Numero),
+    Campo("EXERCICIO", 168, 6, T::Numero),
+    Campo("PARCELA", 174, 13, T::Numero),
+    Campo("VALOR_PRINCIPAL", 187, 15, T::Numero),
+    Campo("JUROS", 202, 14, T::Numero),
+    Campo("MULTA", 216, 14, T::Numero),
+    Campo("BRANCO", 230, 1, T::Brancos),
+    Campo("OCORRENCIAS", 231, 10, T::Brancos),
+};
+
+constexpr CampoFixo kSegmentoW[] = {
+    KAPRO_SEGMENTO_PAGAMENTO("W"),
+    Campo("COMPLEMENTO", 15, 1, T::Constante, "1"),
+    Campo("USO_INFORMACOES", 16, 1, T::Constante, "1"),
+    Campo("INFORMACAO_1", 17, 80, T::Brancos),
+    Campo("INFORMACAO_2", 97, 80, T::Brancos),
+    Campo("IDENTIFICADOR_TRIBUTO", 177, 2, T::Constante, "01"),
+    Campo("RECEITA", 179, 6, T::Codigo),
+    Campo("TIPO_CONTRIBUINTE", 185, 2, T::Codigo),
+    Campo("ID_CONTRIBUINTE", 187, 14, T::Codigo),
+    Campo("ID_FGTS", 201, 16, T::Codigo),
+    Campo("LACRE", 217, 9, T::Numero),
+    Campo("DV_LACRE", 226, 2, T::Numero),
+    Campo("BRANCOS", 228, 13, T::Brancos),
 };
 
 constexpr CampoFixo kTrailerLote[] = {
@@ -267,6 +314,9 @@ const LayoutFixo kSegmentoNDarf240{"SEGMENTO_N_DARF_240", 240, kSegmentoNDarf};
 const LayoutFixo kSegmentoNGps240{"SEGMENTO_N_GPS_240", 240, kSegmentoNGps};
 const LayoutFixo kSegmentoNDarfSimples240{"SEGMENTO_N_DARF_SIMPLES_240", 240,
                                           kSegmentoNDarfSimples};
+const LayoutFixo kSegmentoNDarj240{"SEGMENTO_N_DARJ_240", 240, kSegmentoNDarj};
+const LayoutFixo kSegmentoNGare240{"SEGMENTO_N_GARE_240", 240, kSegmentoNGare};
+const LayoutFixo kSegmentoW240{"SEGMENTO_W_240", 240, kSegmentoW};
 const LayoutFixo kTrailerLotePagamento240{"TRAILER_LOTE_PAGAMENTO_240", 240, kTrailerLote};
 const LayoutFixo kTrailerArquivoPagamento240{"TRAILER_ARQUIVO_PAGAMENTO_240", 240, kTrailerArquivo};
 
@@ -282,6 +332,9 @@ std::span<const LayoutFixo* const> LayoutsPagamento240() {
                                             &kSegmentoNDarf240,
                                             &kSegmentoNGps240,
                                             &kSegmentoNDarfSimples240,
+                                            &kSegmentoNDarj240,
+                                            &kSegmentoNGare240,
+                                            &kSegmentoW240,
                                             &kTrailerLotePagamento240,
                                             &kTrailerArquivoPagamento240};
   return todos;

@@ -19,6 +19,10 @@ extern const LayoutFixo kSegmentoWCurto240;
 extern const LayoutFixo kSegmentoNDarf240;
 extern const LayoutFixo kSegmentoNGps240;
 extern const LayoutFixo kSegmentoNDarfSimples240;
+// DARJ and GARE forms of segment N, and segment W with the FGTS data.
+extern const LayoutFixo kSegmentoNDarj240;
+extern const LayoutFixo kSegmentoNGare240;
+extern const LayoutFixo kSegmentoW240;
 extern const LayoutFixo kTrailerLotePagamento240;
 extern const LayoutFixo kTrailerArquivoPagamento240;
 
