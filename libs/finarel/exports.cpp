@@ -2,6 +2,8 @@
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/library_frame.h"
 #include "libs/finarel/host_pagamento.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/returns/retorno_pagamento.h"
 
@@ -14,6 +16,14 @@ KAPRO_EXPORT void LibExit() {
 KAPRO_EXPORT void ex_gera_pagamento_eletronico_cnab240(kapro::EnvioPagamento** Envio,
                                                        kapro::SenhaPagamento* Senha) {
   kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoCNAB240);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_bradescocnab240(kapro::EnvioPagamento** Envio,
+                                                              kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoBradescoCNAB240);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_brasil(kapro::EnvioPagamento** Envio,
+                                                     kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoBrasil);
 }
 
 KAPRO_EXPORT void ex_processar_retorno_safra(kapro::ProcessarRetornoForm** form) {
@@ -64,6 +74,10 @@ const kapro::ExportEntry kExports[] = {
     {"LibExit", reinterpret_cast<void*>(&LibExit)},
     {"ex_gera_pagamento_eletronico_cnab240",
      reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_cnab240)},
+    {"ex_gera_pagamento_eletronico_bradescocnab240",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_bradescocnab240)},
+    {"ex_gera_pagamento_eletronico_brasil",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_brasil)},
     {"Ex_Host_EnviaPagamento", reinterpret_cast<void*>(&Ex_Host_EnviaPagamento)},
     {"Ex_Host_RetornoPagamento", reinterpret_cast<void*>(&Ex_Host_RetornoPagamento)},
     {"ex_processar_retorno_safra", reinterpret_cast<void*>(&ex_processar_retorno_safra)},

@@ -63,15 +63,6 @@ constexpr CampoFixo kHeaderLote[] = {
     Campo("BRANCOS", 225, 16, T::Brancos),
 };
 
-// Positions 1-14 of every detail segment.
-#define KAPRO_SEGMENTO_PAGAMENTO(letra)                                                           \
-  Campo("BANCO", 1, 3, T::Numero), Campo("LOTE", 4, 4, T::Numero),                                \
-      Campo("TIPO_REGISTRO", 8, 1, T::Constante, "3"), Campo("NUMERO_REGISTRO", 9, 5, T::Numero), \
-      Campo("SEGMENTO", 14, 1, T::Constante, letra)
-// Positions 15-17 of the segments of a payment's first record: movement and instruction.
-#define KAPRO_MOVIMENTO_INCLUSAO \
-  Campo("MOVIMENTO", 15, 1, T::Constante, "0"), Campo("INSTRUCAO", 16, 2, T::Constante, "00")
-
 constexpr CampoFixo kSegmentoA[] = {
     KAPRO_SEGMENTO_PAGAMENTO("A"),
     KAPRO_MOVIMENTO_INCLUSAO,
@@ -186,14 +177,6 @@ constexpr CampoFixo kSegmentoWCurto[] = {
     Campo("DV_LACRE", 188, 2, T::Numero),
     Campo("BRANCOS", 190, 51, T::Brancos),
 };
-
-// Positions 1-132 of segment N: the payment and the taxpayer.
-#define KAPRO_SEGMENTO_N                                                                           \
-  KAPRO_SEGMENTO_PAGAMENTO("N"), KAPRO_MOVIMENTO_INCLUSAO, Campo("SEU_NUMERO", 18, 20, T::Codigo), \
-      Campo("NOSSO_NUMERO", 38, 20, T::Brancos), Campo("NOME_CONTRIBUINTE", 58, 30, T::Texto),     \
-      Campo("DATA_PAGAMENTO", 88, 8, T::Numero), Campo("VALOR_TOTAL", 96, 15, T::Numero),          \
-      Campo("RECEITA", 111, 6, T::Codigo), Campo("TIPO_CONTRIBUINTE", 117, 2, T::Numero),          \
-      Campo("ID_CONTRIBUINTE", 119, 14, T::Numero)
 
 constexpr CampoFixo kSegmentoNDarf[] = {
     KAPRO_SEGMENTO_N,

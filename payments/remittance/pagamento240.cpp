@@ -9,6 +9,7 @@
 #include "core/format.h"
 #include "payments/frame/digitos.h"
 #include "payments/remittance/layouts_pagamento240.h"
+#include "payments/remittance/verificacoes_pagamento.h"
 
 namespace kapro {
 
@@ -21,11 +22,6 @@ std::string Maiuscula(std::string texto) {
 
 std::string Inteiro(double valor) {
   return std::to_string(std::llround(valor));
-}
-
-bool ENumero(std::string_view texto) {
-  double valor = 0;
-  return TryStrToFloat(texto, valor);
 }
 
 const CampoFixo* CampoDe(const LayoutFixo& layout, std::string_view nome) {
@@ -252,17 +248,7 @@ void LeiautePagamento240::VerificaBanco(ExecucaoPagamento& e, const ConsultaPaga
           "O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade "
           "pagamento 31!");
   }
-  if (p.Texto("TIPO") == "D" && modalidade == "01" && Em(p.Texto("TIPO_DOCUMENTO"), {"01", "03"})) {
-    std::string numero = Primeiros(p.Texto("NUMERO_TITULO"), 10);
-    for (char separador : {'-', '/'}) {
-      const size_t i = numero.find(separador);
-      if (i != std::string::npos) numero.erase(i, 1);
-    }
-    if (!ENumero(numero))
-      problema(
-          "Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de "
-          "título não é válido!");
-  }
+  VerificaNumeroTitulo(p, problema);
   if (Apara(e.Parametro("VERSAO_LEIAUTE_ARQUIVO_PAGFOR").AsString()).empty() ||
       Apara(e.Parametro("DENSIDADE_GRAVACAO_PAGFOR").AsString()).empty())
     problema(
