@@ -2,6 +2,7 @@
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/library_frame.h"
 #include "libs/finarel/host_pagamento.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBradesco.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
@@ -24,6 +25,14 @@ KAPRO_EXPORT void ex_gera_pagamento_eletronico_bradescocnab240(kapro::EnvioPagam
 KAPRO_EXPORT void ex_gera_pagamento_eletronico_brasil(kapro::EnvioPagamento** Envio,
                                                      kapro::SenhaPagamento* Senha) {
   kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoBrasil);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_bradesco(kapro::EnvioPagamento** Envio,
+                                                       kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoBradesco);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_bradesco_v2(kapro::EnvioPagamento** Envio,
+                                                          kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoBradescoV2);
 }
 
 KAPRO_EXPORT void ex_processar_retorno_safra(kapro::ProcessarRetornoForm** form) {
@@ -78,6 +87,10 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_bradescocnab240)},
     {"ex_gera_pagamento_eletronico_brasil",
      reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_brasil)},
+    {"ex_gera_pagamento_eletronico_bradesco",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_bradesco)},
+    {"ex_gera_pagamento_eletronico_bradesco_v2",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_bradesco_v2)},
     {"Ex_Host_EnviaPagamento", reinterpret_cast<void*>(&Ex_Host_EnviaPagamento)},
     {"Ex_Host_RetornoPagamento", reinterpret_cast<void*>(&Ex_Host_RetornoPagamento)},
     {"ex_processar_retorno_safra", reinterpret_cast<void*>(&ex_processar_retorno_safra)},

@@ -94,6 +94,47 @@ ValoresPagamento ValoresTitulo(const ConsultaPagamento& p, TDateTime pagamento, 
   return v;
 }
 
+ValoresPagamento ValoresAtraso(const ConsultaPagamento& p, TDateTime pagamento, TDateTime hoje) {
+  ValoresPagamento v;
+  v.valor = p.Numero("VALOR_BRUTO");
+  v.titulo = p.Aparado("NUMERO_TITULO");
+  if (v.titulo.empty()) v.titulo = p.Aparado("TIPO") + p.Aparado("SEQUENCIAL_ITEM_PAGAMENTO");
+  if (p.Texto("TIPO") != "D") return v;
+  double a1 = p.Numero("DESPESAS"), a2 = 0, r1 = 0, r2 = 0;
+  if (p.Numero("DIAS_ATRASO") > 0) {
+    if (a1 == 0) {
+      a1 = p.Numero("MULTA");
+      a2 = p.Numero("VALOR_MORA");
+    } else if (p.Numero("MULTA") > 0) {
+      a2 = p.Numero("MULTA");
+    } else if (p.Numero("MORA_DIARIA") > 0) {
+      a2 = p.Numero("VALOR_MORA");
+    }
+  }
+  if (p.Numero("ABATIMENTO") > 0) r1 = p.Numero("ABATIMENTO");
+  const double dia = std::floor(pagamento.Value);
+  const double desconto =
+      p.Texto("TIPO_DESCONTO") == "P" ? v.valor * p.Numero("DESCONTO") / 100 : p.Numero("DESCONTO");
+  const double vencimento = std::floor(p.Data("DATA_VENCIMENTO_ORIGINAL").Value);
+  // Only the days still ahead earn the daily discount: a due date already past gives none.
+  const double diario =
+      p.Numero("DESCONTO_DIARIO") * std::max(0.0, vencimento - std::floor(hoje.Value));
+  const bool comDesconto = std::floor(p.Data("DATA_DESCONTO1").Value) >= dia;
+  const bool comDiario = vencimento >= dia && p.Numero("DESCONTO_DIARIO") > 0;
+  if (r1 != 0) {
+    if (comDesconto && p.Numero("DESCONTO") > 0)
+      r2 = desconto;
+    else if (comDiario)
+      r2 = diario;
+  } else {
+    if (comDesconto) r1 = desconto;
+    if (comDiario) r2 = diario;
+  }
+  v.acrescimos = a1 + a2;
+  v.desconto = r1 + r2;
+  return v;
+}
+
 std::string CodigoBarrasBoleto(const ConsultaPagamento& p, double valor,
                                std::string_view vencimento) {
   std::string codigo = ZerosEsquerda(p.Aparado("CODIGO_BANCO_FORNECEDOR"), 3) + '9';

@@ -63,6 +63,11 @@ std::string TipoInscricao(std::string_view tipoPessoa);
 // rebate, the discount granted up to the payment date and the daily discount to the due date
 // deducted. A transfer has neither.
 ValoresPagamento ValoresTitulo(const ConsultaPagamento& p, TDateTime pagamento, TDateTime hoje);
+// The additions and deductions of a title as Pagfor, Itau and Santander reckon them: the
+// expenses, and when the title is late its fine and interest (only one of them beside
+// expenses); the rebate, and the discount granted up to the payment date or else the daily
+// discount for the days the due date is still ahead. A transfer has neither.
+ValoresPagamento ValoresAtraso(const ConsultaPagamento& p, TDateTime pagamento, TDateTime hoje);
 // The boleto's 44-digit bar code from its parts; without a document amount it is rebuilt from
 // the due date (column `vencimento`) and the amount paid, with its check digit computed again.
 std::string CodigoBarrasBoleto(const ConsultaPagamento& p, double valor,

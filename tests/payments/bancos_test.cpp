@@ -3,23 +3,26 @@
 #include <gtest/gtest.h>
 
 #include "core/textfile.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBradesco.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "payments/remittance/form_envio.h"
 #include "payments/remittance/gerador_pagamento.h"
+#include "payments/remittance/pagamento240.h"
+#include "platform/db/sql_lexer.h"
 #include "tests/payments/base_pagamentos.h"
 
 namespace kapro {
 namespace {
 
-// Run 710 with account 801 at `banco`, in layout `leiaute`.
+// Run 710 with account 801 at `banco`, in layout `leiaute`, after the statements `preparo`.
 struct EnvioBanco {
   teste::BasePagamentos base;
   std::vector<std::string> mensagens;
   SenhaPagamento senha = SenhaConfirmada(mensagens);
   EnvioPagamento envio;
 
-  EnvioBanco(int banco, const std::string& leiaute) {
+  EnvioBanco(int banco, const std::string& leiaute, const char* preparo = nullptr) {
     base.Conn->ExecSQL(
         "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_BANCO = :B "
         "WHERE SEQUENCIAL_CONTA_CORRENTE = 801",
@@ -28,6 +31,9 @@ struct EnvioBanco {
         "UPDATE KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET LEIAUTE_PAGFOR = :L "
         "WHERE SEQUENCIAL_CONTA_CORRENTE = 801",
         {leiaute});
+    if (preparo) {
+      for (const std::string& comando : db::SplitStatements(preparo)) base.Conn->ExecSQL(comando);
+    }
     envio = CarregaEnvioPagamento(*base.Conn, 710);
     (*envio.Q_Parametro)["DIRETORIO_ARQUIVO_REMESSA"] = base.Saida.string();
   }
@@ -51,12 +57,17 @@ struct CasoBanco {
   const char* preparo = nullptr;  // what the bank asks of the fixture run
 };
 
+constexpr const char* kPreparoPagfor =
+    "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 710 "
+    "AND SEQUENCIAL_TITULO_PAGAR IN (904, 906);"
+    "UPDATE KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET IDENTIFICACAO_EMPRESA = '1234567', "
+    "CONTA_COMPLEMENTAR = '0012345' WHERE SEQUENCIAL_CONTA_CORRENTE = 801";
+
 class PagamentoBanco : public ::testing::TestWithParam<CasoBanco> {};
 
 TEST_P(PagamentoBanco, WritesTheFixtureRunAsTheHandWrittenFileAndTheCheckerPassesIt) {
   const CasoBanco& caso = GetParam();
-  EnvioBanco e(caso.banco, caso.leiaute);
-  if (caso.preparo) e.base.Conn->ExecSQL(caso.preparo);
+  EnvioBanco e(caso.banco, caso.leiaute, caso.preparo);
   ASSERT_TRUE(e.Gera(caso.escritor)) << ::testing::PrintToString(e.mensagens);
   EXPECT_EQ(ReadFileBytes(e.senha.ArquivoGerado), Golden(caso.golden));
   EXPECT_EQ(e.mensagens.back(), "Arquivo " + e.senha.ArquivoGerado + " gerado !");
@@ -75,8 +86,72 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoBanco{
                           "Brasil", 1, "CNAB 240", GeraPagamentoEletronicoBrasil, "brasil240.rem",
                           "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET FINALIDADE_DOC = '98' "
-                          "WHERE ID_TITULO_PAGAR_MODALIDADE = 9902"}),
+                          "WHERE ID_TITULO_PAGAR_MODALIDADE = 9902"},
+                      // Pagfor pays no bills or taxes; the company has its Pagfor code.
+                      CasoBanco{"Pagfor", 237, "CNAB 500", GeraPagamentoEletronicoBradesco,
+                                "pagfor.rem", kPreparoPagfor},
+                      CasoBanco{"PagforV2", 237, "CNAB 500", GeraPagamentoEletronicoBradescoV2,
+                                "pagfor_v2.rem", kPreparoPagfor}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// The additions and deductions of Pag-For, Itau and Santander on title 901 of run 710 (item
+// 1201), the clock on 08/03/2025.
+TEST(ValoresAtraso, LateFeesRebateDiscountAndDailyDiscount) {
+  struct Caso {
+    const char* titulo;  // SET clause of title 901
+    const char* pagamento;
+    double valor, acrescimos, desconto;
+  } casos[] = {
+      // Three days late: fine and interest; beside expenses only the fine.
+      {"DATA_VENCIMENTO = TO_DATE('07/03/2025', 'DD/MM/YYYY'), MULTA = 2, VALOR_MORA = 0.9",
+       "10/03/2025", 200, 2.9, 0},
+      {"DATA_VENCIMENTO = TO_DATE('07/03/2025', 'DD/MM/YYYY'), MULTA = 2, VALOR_MORA = 0.9, "
+       "DESPESAS = 1",
+       "10/03/2025", 200, 3, 0},
+      // A rebate and a discount of 5 % still valid on the payment date.
+      {"ABATIMENTO = 10, TIPO_DESCONTO = 'P', DESCONTO = 5, "
+       "DATA_DESCONTO1 = TO_DATE('10/03/2025', 'DD/MM/YYYY')",
+       "10/03/2025", 200, 0, 20},
+      // The discount date passed: no discount.
+      {"TIPO_DESCONTO = 'V', DESCONTO = 5, DATA_DESCONTO1 = TO_DATE('09/03/2025', 'DD/MM/YYYY')",
+       "10/03/2025", 200, 0, 0},
+      // Seven days ahead at 1.50 a day.
+      {"DATA_VENCIMENTO = TO_DATE('15/03/2025', 'DD/MM/YYYY'), DESCONTO_DIARIO = 1.5", "10/03/2025",
+       200, 0, 10.5},
+      // A due date already past today earns no daily discount, never a negative one.
+      {"DATA_VENCIMENTO = TO_DATE('06/03/2025', 'DD/MM/YYYY'), DESCONTO_DIARIO = 1.5", "05/03/2025",
+       200, 0, 0},
+  };
+  for (const Caso& caso : casos) {
+    teste::BasePagamentos base;
+    base.Conn->ExecSQL(std::string("UPDATE KAPRO_FIN.TITULO_PAGAR SET VALOR_MORA = 0, ") +
+                       caso.titulo + " WHERE SEQUENCIAL_TITULO_PAGAR = 901");
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.PAGAMENTO_ELETRONICO SET DATA_PAGAMENTO = TO_DATE(:D, 'DD/MM/YYYY') "
+        "WHERE SEQUENCIAL_PAGAMENTO = 710",
+        {std::string(caso.pagamento)});
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO SET VALOR_PAGAMENTO = :V "
+        "WHERE SEQUENCIAL_ITEM_PAGAMENTO = 1201",
+        {caso.valor});
+    const EnvioPagamento envio = CarregaEnvioPagamento(*base.Conn, 710);
+    ConsultaPagamento p(*base.Conn,
+                        "SELECT * FROM KAPRO_FIN.V_ARQUIVO_PAGAMENTO "
+                        "WHERE SEQUENCIAL_ITEM_PAGAMENTO = 1201",
+                        envio.Q_Pagamento);
+    ASSERT_TRUE(p.Proximo());
+    const ValoresPagamento v =
+        ValoresAtraso(p, envio.Q_Pagamento.at("DATA_PAGAMENTO").AsDateTime(), base.Conn->SysDate());
+    EXPECT_NEAR(v.acrescimos, caso.acrescimos, 1e-9) << caso.titulo;
+    EXPECT_NEAR(v.desconto, caso.desconto, 1e-9) << caso.titulo;
+  }
+}
 
 }  // namespace
 }  // namespace kapro
