@@ -6,6 +6,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 #include "payments/returns/retorno_pagamento.h"
 
 KAPRO_EXPORT void DBSync(void* /*Reserved1*/, void* Handle, void* /*Reserved2*/) {
@@ -19,20 +20,24 @@ KAPRO_EXPORT void ex_gera_pagamento_eletronico_cnab240(kapro::EnvioPagamento** E
   kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoCNAB240);
 }
 KAPRO_EXPORT void ex_gera_pagamento_eletronico_bradescocnab240(kapro::EnvioPagamento** Envio,
-                                                              kapro::SenhaPagamento* Senha) {
+                                                               kapro::SenhaPagamento* Senha) {
   kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoBradescoCNAB240);
 }
 KAPRO_EXPORT void ex_gera_pagamento_eletronico_brasil(kapro::EnvioPagamento** Envio,
-                                                     kapro::SenhaPagamento* Senha) {
+                                                      kapro::SenhaPagamento* Senha) {
   kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoBrasil);
 }
 KAPRO_EXPORT void ex_gera_pagamento_eletronico_bradesco(kapro::EnvioPagamento** Envio,
-                                                       kapro::SenhaPagamento* Senha) {
+                                                        kapro::SenhaPagamento* Senha) {
   kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoBradesco);
 }
 KAPRO_EXPORT void ex_gera_pagamento_eletronico_bradesco_v2(kapro::EnvioPagamento** Envio,
-                                                          kapro::SenhaPagamento* Senha) {
+                                                           kapro::SenhaPagamento* Senha) {
   kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoBradescoV2);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_real(kapro::EnvioPagamento** Envio,
+                                                    kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoReal);
 }
 
 KAPRO_EXPORT void ex_processar_retorno_safra(kapro::ProcessarRetornoForm** form) {
@@ -91,6 +96,8 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_bradesco)},
     {"ex_gera_pagamento_eletronico_bradesco_v2",
      reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_bradesco_v2)},
+    {"ex_gera_pagamento_eletronico_real",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_real)},
     {"Ex_Host_EnviaPagamento", reinterpret_cast<void*>(&Ex_Host_EnviaPagamento)},
     {"Ex_Host_RetornoPagamento", reinterpret_cast<void*>(&Ex_Host_RetornoPagamento)},
     {"ex_processar_retorno_safra", reinterpret_cast<void*>(&ex_processar_retorno_safra)},

@@ -38,65 +38,13 @@ constexpr CampoFixo kHeaderArquivo[] = {
     Campo("BRANCOS_3", 229, 12, T::Brancos),
 };
 
-constexpr CampoFixo kHeaderLote[] = {
-    Campo("BANCO", 1, 3, T::Numero),
-    Campo("LOTE", 4, 4, T::Numero),
-    Campo("TIPO_REGISTRO", 8, 1, T::Constante, "1"),
-    Campo("OPERACAO", 9, 1, T::Constante, "C"),
-    Campo("TIPO_SERVICO", 10, 2, T::Numero),
-    Campo("FORMA_LANCAMENTO", 12, 2, T::Numero),
-    Campo("VERSAO_LAYOUT_LOTE", 14, 3, T::Numero),
-    Campo("BRANCO", 17, 1, T::Brancos),
-    Campo("TIPO_INSCRICAO", 18, 1, T::Numero),
-    Campo("INSCRICAO", 19, 14, T::Numero),
-    Campo("CONVENIO", 33, 20, T::Codigo),
-    Campo("AGENCIA", 53, 5, T::Numero),
-    Campo("DV_AGENCIA", 58, 1, T::Codigo),
-    Campo("CONTA", 59, 12, T::Numero),
-    Campo("DV_CONTA", 71, 1, T::Codigo),
-    Campo("DV_AGENCIA_CONTA", 72, 1, T::Codigo),
-    Campo("NOME_EMPRESA", 73, 30, T::Texto),
-    Campo("MENSAGEM", 103, 40, T::Brancos),
-    Campo("ENDERECO", 143, 30, T::Texto),
-    Campo("NUMERO", 173, 5, T::Brancos),
-    Campo("COMPLEMENTO", 178, 15, T::Brancos),
-    Campo("CIDADE", 193, 20, T::Texto),
-    Campo("CEP", 213, 5, T::Numero),
-    Campo("COMPLEMENTO_CEP", 218, 3, T::Numero),
-    Campo("UF", 221, 2, T::Texto),
-    Campo("BRANCOS", 223, 18, T::Brancos),
-};
-
-// Positions 44-240 of segment A.
-#define KAPRO_A_BRASIL_FIM                                                                        \
-  Campo("NOME_FAVORECIDO", 44, 30, T::Texto), Campo("SEU_NUMERO", 74, 20, T::Codigo),             \
-      Campo("DATA_PAGAMENTO", 94, 8, T::Numero), Campo("MOEDA", 102, 3, T::Constante, "BRL"),     \
-      Campo("QUANTIDADE_MOEDA", 105, 15, T::Zeros), Campo("VALOR_PAGAMENTO", 120, 15, T::Numero), \
-      Campo("NOSSO_NUMERO", 135, 20, T::Brancos), Campo("DATA_REAL", 155, 8, T::Zeros),           \
-      Campo("VALOR_REAL", 163, 15, T::Zeros), Campo("INFORMACAO_2", 178, 40, T::Brancos),         \
-      Campo("BRANCOS", 218, 12, T::Brancos), Campo("AVISO", 230, 1, T::Constante, "0"),           \
-      Campo("OCORRENCIAS", 231, 10, T::Brancos)
-
-constexpr CampoFixo kA[] = {
-    KAPRO_SEGMENTO_PAGAMENTO("A"),
-    KAPRO_MOVIMENTO_INCLUSAO,
-    Campo("CAMARA", 18, 3, T::Numero),
-    Campo("BANCO_FAVORECIDO", 21, 3, T::Numero),
-    Campo("AGENCIA_FAVORECIDO", 24, 5, T::Numero),
-    Campo("DV_AGENCIA_FAVORECIDO", 29, 1, T::Codigo),
-    Campo("CONTA_FAVORECIDO", 30, 12, T::Numero),
-    Campo("DV_CONTA_FAVORECIDO", 42, 1, T::Codigo),
-    Campo("DV_AGENCIA_CONTA_FAVORECIDO", 43, 1, T::Codigo),
-    KAPRO_A_BRASIL_FIM,
-};
-
 // A payment order (modality 10) names no account.
 constexpr CampoFixo kAOrdem[] = {
     KAPRO_SEGMENTO_PAGAMENTO("A"),
     KAPRO_MOVIMENTO_INCLUSAO,
     Campo("CAMARA", 18, 3, T::Numero),
     Campo("CONTA_FAVORECIDO", 21, 23, T::Brancos),
-    KAPRO_A_BRASIL_FIM,
+    KAPRO_A_SIMPLES_FIM,
 };
 
 constexpr CampoFixo kB[] = {
@@ -154,8 +102,6 @@ constexpr CampoFixo kTrailerLote[] = {
 };
 
 const LayoutFixo kHeaderArquivoBrasil{"HEADER_ARQUIVO_BRASIL_240", 240, kHeaderArquivo};
-const LayoutFixo kHeaderLoteBrasil{"HEADER_LOTE_BRASIL_240", 240, kHeaderLote};
-const LayoutFixo kSegmentoABrasil{"SEGMENTO_A_BRASIL_240", 240, kA};
 const LayoutFixo kSegmentoAOrdemBrasil{"SEGMENTO_A_ORDEM_BRASIL_240", 240, kAOrdem};
 const LayoutFixo kSegmentoBBrasil{"SEGMENTO_B_BRASIL_240", 240, kB};
 const LayoutFixo kSegmentoJBrasil{"SEGMENTO_J_BRASIL_240", 240, kJ};
@@ -175,6 +121,7 @@ class LeiauteBrasil240 : public LeiautePagamento240 {
            "0126";
   }
   std::string ConvenioLote(const ExecucaoPagamento& e) const override { return ConvenioArquivo(e); }
+  std::string FormaPagamentoLote(std::string_view) const override { return ""; }
   Segmentos240 SegmentosDaModalidade(std::string_view modalidade) const override {
     if (Em(modalidade, {"01", "02", "03", "04", "05", "10"})) return Segmentos240::Credito;
     if (Em(modalidade, {"30", "31"})) return Segmentos240::Boleto;
@@ -186,10 +133,8 @@ class LeiauteBrasil240 : public LeiautePagamento240 {
     switch (registro) {
       case Registro240::HeaderArquivo:
         return kHeaderArquivoBrasil;
-      case Registro240::HeaderLote:
-        return kHeaderLoteBrasil;
       case Registro240::A:
-        return modalidade == "10" ? kSegmentoAOrdemBrasil : kSegmentoABrasil;
+        return modalidade == "10" ? kSegmentoAOrdemBrasil : kSegmentoASimples240;
       case Registro240::B:
         return kSegmentoBBrasil;
       case Registro240::J:

@@ -55,8 +55,7 @@ std::string VerificaPagamentos(ExecucaoPagamento& execucao, LeiautePagamento& le
     };
     if (pagamentos.Texto("TIPO") == "D" && !pagamentos.Nulo("DATA_BAIXA"))
       problema("Título já está liquidado!");
-    if (pagamentos.Aparado("MODALIDADE_PAGAMENTO").empty())
-      problema("Modalidade de pagamento inválida ou não preenchida!");
+    if (pagamentos.Aparado("MODALIDADE_PAGAMENTO").empty()) problema(leiaute.MensagemModalidade());
     leiaute.Verifica(execucao, pagamentos, problema);
     if (problemas || !recusa.empty()) continue;
     try {

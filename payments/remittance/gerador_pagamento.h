@@ -82,6 +82,10 @@ class LeiautePagamento {
   // The records of the file in Windows-1252, in order, once every payment was added.
   virtual std::vector<std::string> Fecha(ExecucaoPagamento& execucao) = 0;
   virtual std::string Extensao() const { return ".REM"; }
+  // What the problem log says of a payment without modality.
+  virtual std::string MensagemModalidade() const {
+    return "Modalidade de pagamento inválida ou não preenchida!";
+  }
 };
 
 // Runs the frame with the writer's layout. A cancelled or rejected run ends with EAbort

@@ -91,6 +91,19 @@ constexpr CampoFixo kSegmentoA[] = {
     Campo("OCORRENCIAS", 231, 10, T::Brancos),
 };
 
+constexpr CampoFixo kSegmentoASimples[] = {
+    KAPRO_SEGMENTO_PAGAMENTO("A"),
+    KAPRO_MOVIMENTO_INCLUSAO,
+    Campo("CAMARA", 18, 3, T::Numero),
+    Campo("BANCO_FAVORECIDO", 21, 3, T::Numero),
+    Campo("AGENCIA_FAVORECIDO", 24, 5, T::Numero),
+    Campo("DV_AGENCIA_FAVORECIDO", 29, 1, T::Codigo),
+    Campo("CONTA_FAVORECIDO", 30, 12, T::Numero),
+    Campo("DV_CONTA_FAVORECIDO", 42, 1, T::Codigo),
+    Campo("DV_AGENCIA_CONTA_FAVORECIDO", 43, 1, T::Codigo),
+    KAPRO_A_SIMPLES_FIM,
+};
+
 constexpr CampoFixo kSegmentoB[] = {
     KAPRO_SEGMENTO_PAGAMENTO("B"),
     Campo("BRANCOS_1", 15, 3, T::Brancos),
@@ -288,6 +301,7 @@ constexpr CampoFixo kTrailerArquivo[] = {
 const LayoutFixo kHeaderArquivoPagamento240{"HEADER_ARQUIVO_PAGAMENTO_240", 240, kHeaderArquivo};
 const LayoutFixo kHeaderLotePagamento240{"HEADER_LOTE_PAGAMENTO_240", 240, kHeaderLote};
 const LayoutFixo kSegmentoA240{"SEGMENTO_A_240", 240, kSegmentoA};
+const LayoutFixo kSegmentoASimples240{"SEGMENTO_A_SIMPLES_240", 240, kSegmentoASimples};
 const LayoutFixo kSegmentoB240{"SEGMENTO_B_240", 240, kSegmentoB};
 const LayoutFixo kSegmentoJ240{"SEGMENTO_J_240", 240, kSegmentoJ};
 const LayoutFixo kSegmentoJ52240{"SEGMENTO_J52_240", 240, kSegmentoJ52};
@@ -307,6 +321,7 @@ std::span<const LayoutFixo* const> LayoutsPagamento240() {
   static const LayoutFixo* const todos[] = {&kHeaderArquivoPagamento240,
                                             &kHeaderLotePagamento240,
                                             &kSegmentoA240,
+                                            &kSegmentoASimples240,
                                             &kSegmentoB240,
                                             &kSegmentoJ240,
                                             &kSegmentoJ52240,

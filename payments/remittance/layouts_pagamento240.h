@@ -31,9 +31,27 @@ namespace kapro {
       Campo("TIPO_CONTRIBUINTE", 117, 2, TipoCampo::Numero), \
       Campo("ID_CONTRIBUINTE", 119, 14, TipoCampo::Numero)
 
+// Positions 44-240 of segment A without the service complements (218-229 blank).
+#define KAPRO_A_SIMPLES_FIM                                 \
+  Campo("NOME_FAVORECIDO", 44, 30, TipoCampo::Texto),       \
+      Campo("SEU_NUMERO", 74, 20, TipoCampo::Codigo),       \
+      Campo("DATA_PAGAMENTO", 94, 8, TipoCampo::Numero),    \
+      Campo("MOEDA", 102, 3, TipoCampo::Constante, "BRL"),  \
+      Campo("QUANTIDADE_MOEDA", 105, 15, TipoCampo::Zeros), \
+      Campo("VALOR_PAGAMENTO", 120, 15, TipoCampo::Numero), \
+      Campo("NOSSO_NUMERO", 135, 20, TipoCampo::Brancos),   \
+      Campo("DATA_REAL", 155, 8, TipoCampo::Zeros),         \
+      Campo("VALOR_REAL", 163, 15, TipoCampo::Zeros),       \
+      Campo("INFORMACAO_2", 178, 40, TipoCampo::Brancos),   \
+      Campo("BRANCOS", 218, 12, TipoCampo::Brancos),        \
+      Campo("AVISO", 230, 1, TipoCampo::Constante, "0"),    \
+      Campo("OCORRENCIAS", 231, 10, TipoCampo::Brancos)
+
 extern const LayoutFixo kHeaderArquivoPagamento240;
 extern const LayoutFixo kHeaderLotePagamento240;
 extern const LayoutFixo kSegmentoA240;
+// Segment A without the service complements.
+extern const LayoutFixo kSegmentoASimples240;
 extern const LayoutFixo kSegmentoB240;
 extern const LayoutFixo kSegmentoJ240;
 extern const LayoutFixo kSegmentoJ52240;

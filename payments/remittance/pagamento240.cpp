@@ -75,7 +75,7 @@ void Poe(RegistroFixo& r, std::string_view campo, std::string_view valor, bool c
 
 ValoresPagamento ValoresTitulo(const ConsultaPagamento& p, TDateTime pagamento, TDateTime hoje) {
   ValoresPagamento v;
-  v.valor = p.Numero("VALOR_BRUTO");
+  v.valor = v.item = p.Numero("VALOR_BRUTO");
   v.titulo = p.Aparado("NUMERO_TITULO");
   if (v.titulo.empty()) v.titulo = p.Aparado("TIPO") + p.Aparado("SEQUENCIAL_ITEM_PAGAMENTO");
   if (p.Texto("TIPO") != "D") return v;
@@ -96,7 +96,7 @@ ValoresPagamento ValoresTitulo(const ConsultaPagamento& p, TDateTime pagamento, 
 
 ValoresPagamento ValoresAtraso(const ConsultaPagamento& p, TDateTime pagamento, TDateTime hoje) {
   ValoresPagamento v;
-  v.valor = p.Numero("VALOR_BRUTO");
+  v.valor = v.item = p.Numero("VALOR_BRUTO");
   v.titulo = p.Aparado("NUMERO_TITULO");
   if (v.titulo.empty()) v.titulo = p.Aparado("TIPO") + p.Aparado("SEQUENCIAL_ITEM_PAGAMENTO");
   if (p.Texto("TIPO") != "D") return v;
@@ -385,7 +385,7 @@ void LeiautePagamento240::Acrescenta(ExecucaoPagamento& e, const ConsultaPagamen
     centavosLote_ = 0;
   }
   const ValoresPagamento v = Valores(p);
-  const std::string valor = Centavos(v.valor);
+  const std::string valor = Centavos(v.item);
   const std::string referencia = Referencia(p);
   const bool pix = segmentos_ == Segmentos240::Pix;
   const auto detalhe = [&](Registro240 tipo) -> RegistroFixo& {
@@ -430,11 +430,12 @@ void LeiautePagamento240::Acrescenta(ExecucaoPagamento& e, const ConsultaPagamen
     Poe(b, "ABATIMENTO", Centavos(p.Numero("ABATIMENTO")));
     Poe(b, "DESCONTO", Centavos(v.desconto));
     Poe(b, "MORA", Centavos(p.Numero("VALOR_MORA")));
+    Poe(b, "MULTA", Centavos(p.Numero("MULTA")));
     Poe(b, "INFORMACAO_PIX", p.Texto("INFORMACAO_PIX"));
     Poe(b, "CHAVE_PIX", p.Texto("CHAVE_PIX"));
     Adiciona(e, Registro240::B, b, p, v);
   }
-  if (segmentos_ == Segmentos240::Boleto || pix) {
+  if (segmentos_ == Segmentos240::Boleto || segmentos_ == Segmentos240::BoletoSemJ52 || pix) {
     RegistroFixo& j = detalhe(Registro240::J);
     if (!pix) Poe(j, "CODIGO_BARRAS", CodigoBarrasBoleto(p, v.valor, ColunaVencimentoBoleto()));
     Poe(j, "NOME_CEDENTE", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
@@ -448,6 +449,8 @@ void LeiautePagamento240::Acrescenta(ExecucaoPagamento& e, const ConsultaPagamen
     Poe(j, "NOSSO_NUMERO", p.Texto("NOSSO_NUMERO"), true);
     Poe(j, "CODIGO_MOEDA", p.Aparado("CODIGO_INDICE"));
     Adiciona(e, Registro240::J, j, p, v);
+  }
+  if (segmentos_ == Segmentos240::Boleto || pix) {
     RegistroFixo& j52 = detalhe(Registro240::J52);
     Poe(j52, "BANCO", e.Parametro("CODIGO_BANCO").AsString());
     Poe(j52, "TIPO_INSCRICAO_PAGADOR", TipoInscricao(p.Texto("TIPO_PESSOA_PAGADOR")));
@@ -503,6 +506,11 @@ void LeiautePagamento240::Acrescenta(ExecucaoPagamento& e, const ConsultaPagamen
     Poe(t, "MORA", Centavos(p.Numero("VALOR_MORA")));
     Poe(t, "JUROS", Centavos(p.Numero("VALOR_MORA") + p.Numero("VALOR_OUTRAS_ENTIDADES")));
     Poe(t, "OUTRAS_ENTIDADES", Centavos(p.Numero("VALOR_OUTRAS_ENTIDADES")));
+    Poe(t, "ACRESCIMOS", Centavos(v.acrescimos));
+    Poe(t, "RENAVAM", SoNumeros(p.Texto("RENAVAM")), true);
+    Poe(t, "UF_VEICULO", p.Texto("UNIDADE_FEDERATIVA"), true);
+    Poe(t, "MUNICIPIO", SoNumeros(p.Texto("CODIGO_MUNICIPIO")), true);
+    Poe(t, "PLACA", SoNumeros(p.Texto("PLACA")), true);
     Poe(t, "VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_SEM_FORMATO")));
     Poe(t, "INSCRICAO_ESTADUAL", SoNumeros(p.Texto("INSCRICAO_ESTADUAL_TRIBUTO")), true);
     Poe(t, "DOCUMENTO", SoNumeros(p.Texto("NUMERO_TITULO")), true);
@@ -514,7 +522,7 @@ void LeiautePagamento240::Acrescenta(ExecucaoPagamento& e, const ConsultaPagamen
         throw ECampoRegistro("Título " + v.titulo +
                              ": sem VALOR_RECEITA_BRUTA_ACUMULADA para o PERCENTUAL");
       Poe(t, "RECEITA_BRUTA", Centavos(receita));
-      Poe(t, "PERCENTUAL", Inteiro(std::nearbyint(v.valor / receita * 10000)));
+      Poe(t, "PERCENTUAL", Inteiro(std::nearbyint(v.item / receita * 10000)));
     }
     Adiciona(e, Registro240::N, t, p, v);
   }

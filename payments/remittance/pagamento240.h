@@ -18,11 +18,12 @@ namespace kapro {
 
 // The records a payment form writes for each payment.
 enum class Segmentos240 {
-  Credito,  // A, B
-  Pix,      // A, B, J, J-52 in their PIX forms
-  Boleto,   // J, J-52
-  Conta,    // O, and W for an FGTS payment
-  Tributo,  // N
+  Credito,       // A, B
+  Pix,           // A, B, J, J-52 in their PIX forms
+  Boleto,        // J, J-52
+  BoletoSemJ52,  // J
+  Conta,         // O, and W for an FGTS payment
+  Tributo,       // N
   Nenhum,
 };
 
@@ -44,6 +45,7 @@ enum class Registro240 {
 // The amounts of one payment, computed before its segments.
 struct ValoresPagamento {
   double valor = 0;       // VALOR_BRUTO
+  double item = 0;        // the amount the detail records carry and the batch sums
   double acrescimos = 0;  // additions of a title
   double desconto = 0;    // deductions of a title, the rebate included
   std::string titulo;     // names the payment in refusals

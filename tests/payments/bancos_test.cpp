@@ -6,6 +6,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoBradesco.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 #include "payments/remittance/form_envio.h"
 #include "payments/remittance/gerador_pagamento.h"
 #include "payments/remittance/pagamento240.h"
@@ -80,18 +81,19 @@ TEST_P(PagamentoBanco, WritesTheFixtureRunAsTheHandWrittenFileAndTheCheckerPasse
 
 INSTANTIATE_TEST_SUITE_P(
     Bancos, PagamentoBanco,
-    ::testing::Values(CasoBanco{"BradescoCNAB240", 237, "CNAB 240",
-                                GeraPagamentoEletronicoBradescoCNAB240, "bradesco240.rem"},
-                      // Banco do Brasil pays boletos under the service "pagamentos diversos".
-                      CasoBanco{
-                          "Brasil", 1, "CNAB 240", GeraPagamentoEletronicoBrasil, "brasil240.rem",
-                          "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET FINALIDADE_DOC = '98' "
-                          "WHERE ID_TITULO_PAGAR_MODALIDADE = 9902"},
-                      // Pagfor pays no bills or taxes; the company has its Pagfor code.
-                      CasoBanco{"Pagfor", 237, "CNAB 500", GeraPagamentoEletronicoBradesco,
-                                "pagfor.rem", kPreparoPagfor},
-                      CasoBanco{"PagforV2", 237, "CNAB 500", GeraPagamentoEletronicoBradescoV2,
-                                "pagfor_v2.rem", kPreparoPagfor}),
+    ::testing::Values(
+        CasoBanco{"BradescoCNAB240", 237, "CNAB 240", GeraPagamentoEletronicoBradescoCNAB240,
+                  "bradesco240.rem"},
+        // Banco do Brasil pays boletos under the service "pagamentos diversos".
+        CasoBanco{"Brasil", 1, "CNAB 240", GeraPagamentoEletronicoBrasil, "brasil240.rem",
+                  "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET FINALIDADE_DOC = '98' "
+                  "WHERE ID_TITULO_PAGAR_MODALIDADE = 9902"},
+        // Pagfor pays no bills or taxes; the company has its Pagfor code.
+        CasoBanco{"Pagfor", 237, "CNAB 500", GeraPagamentoEletronicoBradesco, "pagfor.rem",
+                  kPreparoPagfor},
+        CasoBanco{"PagforV2", 237, "CNAB 500", GeraPagamentoEletronicoBradescoV2, "pagfor_v2.rem",
+                  kPreparoPagfor},
+        CasoBanco{"Real", 356, "CNAB 240", GeraPagamentoEletronicoReal, "real240.rem"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

@@ -51,6 +51,14 @@ CREATE TABLE KAPRO_FIN.TITULO_PAGAR_MODALIDADE (
   INSCRICAO_ESTADUAL_TRIBUTO VARCHAR2(20),
   CODIGO_DIVIDA_ATIVA VARCHAR2(20),
   NUMERO_PARCELA_NOTIFICACAO VARCHAR2(20),
+  -- Vehicle taxes (IPVA, licensing, DPVAT), the GPS payment code and the GARE's fees.
+  RENAVAM VARCHAR2(20),
+  NOVO_RENAVAM VARCHAR2(20),
+  UNIDADE_FEDERATIVA VARCHAR2(2),
+  CODIGO_MUNICIPIO VARCHAR2(10),
+  PLACA VARCHAR2(10),
+  CODIGO_PARAMETRO_PAG_INSS VARCHAR2(4),
+  VALOR_HONORARIO NUMBER(15,2) DEFAULT 0,
   -- Pagfor: the boleto's currency, debt acknowledgement and dispute code, the cheque
   -- instruction, the balance-check time (HHMI) and the origin ('L' for leasing).
   MOEDA VARCHAR2(1),
