@@ -6,6 +6,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoHSBC.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 #include "payments/returns/retorno_pagamento.h"
 
@@ -38,6 +39,10 @@ KAPRO_EXPORT void ex_gera_pagamento_eletronico_bradesco_v2(kapro::EnvioPagamento
 KAPRO_EXPORT void ex_gera_pagamento_eletronico_real(kapro::EnvioPagamento** Envio,
                                                     kapro::SenhaPagamento* Senha) {
   kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoReal);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_hsbc(kapro::EnvioPagamento** Envio,
+                                                    kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoHSBC);
 }
 
 KAPRO_EXPORT void ex_processar_retorno_safra(kapro::ProcessarRetornoForm** form) {
@@ -98,6 +103,8 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_bradesco_v2)},
     {"ex_gera_pagamento_eletronico_real",
      reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_real)},
+    {"ex_gera_pagamento_eletronico_hsbc",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_hsbc)},
     {"Ex_Host_EnviaPagamento", reinterpret_cast<void*>(&Ex_Host_EnviaPagamento)},
     {"Ex_Host_RetornoPagamento", reinterpret_cast<void*>(&Ex_Host_RetornoPagamento)},
     {"ex_processar_retorno_safra", reinterpret_cast<void*>(&ex_processar_retorno_safra)},

@@ -199,6 +199,8 @@ class LeiauteReal240 : public LeiautePagamento240 {
                 const ConsultaPagamento* p) override {
     if (registro == Registro240::HeaderArquivo) {
       Poe(r, "RESERVADO_BANCO", "");
+    } else if (registro == Registro240::A) {
+      Poe(r, "DATA_PAGAMENTO", DataCreditoVencimento(*p, DataPagamento()));
     } else if (registro == Registro240::J) {
       // The boleto's face value is what is paid; a boleto without one pays the amount due.
       const double documento = p->Numero("VALOR_DOCUMENTO");

@@ -135,6 +135,11 @@ ValoresPagamento ValoresAtraso(const ConsultaPagamento& p, TDateTime pagamento, 
   return v;
 }
 
+std::string DataCreditoVencimento(const ConsultaPagamento& p, TDateTime pagamento) {
+  return DataDDMMAAAA(
+      p.Nulo("DATA_VENCIMENTO_SEM_FORMATO") ? pagamento : p.Data("DATA_VENCIMENTO_SEM_FORMATO"));
+}
+
 std::string CodigoBarrasBoleto(const ConsultaPagamento& p, double valor,
                                std::string_view vencimento) {
   std::string codigo = ZerosEsquerda(p.Aparado("CODIGO_BANCO_FORNECEDOR"), 3) + '9';
@@ -230,6 +235,7 @@ const LayoutFixo& LeiautePagamento240::Layout(Registro240 registro,
                                   : kSegmentoNDarfSimples240;
     case Registro240::TrailerLote:
       return kTrailerLotePagamento240;
+    case Registro240::D:
     case Registro240::TrailerArquivo:
       break;
   }
@@ -311,6 +317,7 @@ void LeiautePagamento240::Verifica(ExecucaoPagamento& e, const ConsultaPagamento
 }
 
 void LeiautePagamento240::Prepara(ExecucaoPagamento& e) {
+  execucao_ = &e;
   lotes_.clear();
   ConsultaPagamento lote(e.Base, e.Envio.SQLLote, e.Envio.Q_Pagamento);
   while (lote.Proximo())
@@ -393,7 +400,8 @@ void LeiautePagamento240::Acrescenta(ExecucaoPagamento& e, const ConsultaPagamen
     Poe(r, "BANCO", banco_);
     return r;
   };
-  if (segmentos_ == Segmentos240::Credito || pix) {
+  const bool inss = segmentos_ == Segmentos240::CreditoInss;
+  if (segmentos_ == Segmentos240::Credito || inss || pix) {
     RegistroFixo& a = detalhe(Registro240::A);
     Poe(a, "CAMARA", Camara(p, modalidade_));
     Poe(a, "BANCO_FAVORECIDO", p.Aparado("CODIGO_BANCO_FORNECEDOR"));
@@ -434,6 +442,15 @@ void LeiautePagamento240::Acrescenta(ExecucaoPagamento& e, const ConsultaPagamen
     Poe(b, "INFORMACAO_PIX", p.Texto("INFORMACAO_PIX"));
     Poe(b, "CHAVE_PIX", p.Texto("CHAVE_PIX"));
     Adiciona(e, Registro240::B, b, p, v);
+  }
+  if (inss) {
+    RegistroFixo& d = detalhe(Registro240::D);
+    Poe(d, "INSCRICAO", CNPJSemMascara(p.Texto("CNPJ_FAVORECIDO")));
+    Poe(d, "CODIGO_INSS", p.Aparado("CODIGO_PARAMETRO_PAG_INSS"));
+    Poe(d, "COMPETENCIA", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_SEM_FORMATO")).substr(2));
+    Poe(d, "VALOR_PAGAMENTO", valor);
+    Poe(d, "ACRESCIMOS", Centavos(v.acrescimos));
+    Adiciona(e, Registro240::D, d, p, v);
   }
   if (segmentos_ == Segmentos240::Boleto || segmentos_ == Segmentos240::BoletoSemJ52 || pix) {
     RegistroFixo& j = detalhe(Registro240::J);

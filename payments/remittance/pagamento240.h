@@ -19,6 +19,7 @@ namespace kapro {
 // The records a payment form writes for each payment.
 enum class Segmentos240 {
   Credito,       // A, B
+  CreditoInss,   // A, B, D
   Pix,           // A, B, J, J-52 in their PIX forms
   Boleto,        // J, J-52
   BoletoSemJ52,  // J
@@ -33,6 +34,7 @@ enum class Registro240 {
   HeaderLote,
   A,
   B,
+  D,
   J,
   J52,
   O,
@@ -70,6 +72,9 @@ ValoresPagamento ValoresTitulo(const ConsultaPagamento& p, TDateTime pagamento, 
 // expenses); the rebate, and the discount granted up to the payment date or else the daily
 // discount for the days the due date is still ahead. A transfer has neither.
 ValoresPagamento ValoresAtraso(const ConsultaPagamento& p, TDateTime pagamento, TDateTime hoje);
+// The date a credit of segment A is made on, for the banks that date it by the title's due
+// date: that date, or the payment date when the payment has none (a transfer).
+std::string DataCreditoVencimento(const ConsultaPagamento& p, TDateTime pagamento);
 // The boleto's 44-digit bar code from its parts; without a document amount it is rebuilt from
 // the due date (column `vencimento`) and the amount paid, with its check digit computed again.
 std::string CodigoBarrasBoleto(const ConsultaPagamento& p, double valor,
@@ -119,6 +124,8 @@ class LeiautePagamento240 : public LeiautePagamento {
                         const ConsultaPagamento* /*p*/) {}
 
   TDateTime Agora() const { return agora_; }
+  // The account's parameter of the run being written.
+  const Variant& Parametro(std::string_view coluna) const { return execucao_->Parametro(coluna); }
   TDateTime DataPagamento() const { return dataPagamento_; }
 
  private:
@@ -128,6 +135,7 @@ class LeiautePagamento240 : public LeiautePagamento {
   void Adiciona(ExecucaoPagamento& e, Registro240 tipo, RegistroFixo& r, const ConsultaPagamento& p,
                 const ValoresPagamento& v);
 
+  const ExecucaoPagamento* execucao_ = nullptr;
   std::vector<std::pair<std::string, std::string>> lotes_;  // modality and purpose
   TDateTime agora_, dataPagamento_;
   std::string pagamento_;  // DDMMYYYY

@@ -6,6 +6,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoBradesco.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoHSBC.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 #include "payments/remittance/form_envio.h"
 #include "payments/remittance/gerador_pagamento.h"
@@ -64,6 +65,12 @@ constexpr const char* kPreparoPagfor =
     "UPDATE KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET IDENTIFICACAO_EMPRESA = '1234567', "
     "CONTA_COMPLEMENTAR = '0012345' WHERE SEQUENCIAL_CONTA_CORRENTE = 801";
 
+constexpr const char* kPreparoHSBC =
+    "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 710 "
+    "AND SEQUENCIAL_TITULO_PAGAR IN (904, 906);"
+    "UPDATE KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET IDENTIFICACAO_EMPRESA = '4321' "
+    "WHERE SEQUENCIAL_CONTA_CORRENTE = 801";
+
 class PagamentoBanco : public ::testing::TestWithParam<CasoBanco> {};
 
 TEST_P(PagamentoBanco, WritesTheFixtureRunAsTheHandWrittenFileAndTheCheckerPassesIt) {
@@ -93,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                   kPreparoPagfor},
         CasoBanco{"PagforV2", 237, "CNAB 500", GeraPagamentoEletronicoBradescoV2, "pagfor_v2.rem",
                   kPreparoPagfor},
-        CasoBanco{"Real", 356, "CNAB 240", GeraPagamentoEletronicoReal, "real240.rem"}),
+        CasoBanco{"Real", 356, "CNAB 240", GeraPagamentoEletronicoReal, "real240.rem"},
+        // HSBC pays neither bills nor taxes; the company has its HSBC code.
+        CasoBanco{"HSBC", 399, "CNAB 240", GeraPagamentoEletronicoHSBC, "hsbc240.rem",
+                  kPreparoHSBC}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
