@@ -8,6 +8,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoHSBC.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
 #include "payments/returns/retorno_pagamento.h"
 
 KAPRO_EXPORT void DBSync(void* /*Reserved1*/, void* Handle, void* /*Reserved2*/) {
@@ -43,6 +44,10 @@ KAPRO_EXPORT void ex_gera_pagamento_eletronico_real(kapro::EnvioPagamento** Envi
 KAPRO_EXPORT void ex_gera_pagamento_eletronico_hsbc(kapro::EnvioPagamento** Envio,
                                                     kapro::SenhaPagamento* Senha) {
   kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoHSBC);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_safra(kapro::EnvioPagamento** Envio,
+                                                     kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoSafra);
 }
 
 KAPRO_EXPORT void ex_processar_retorno_safra(kapro::ProcessarRetornoForm** form) {
@@ -105,6 +110,8 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_real)},
     {"ex_gera_pagamento_eletronico_hsbc",
      reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_hsbc)},
+    {"ex_gera_pagamento_eletronico_safra",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_safra)},
     {"Ex_Host_EnviaPagamento", reinterpret_cast<void*>(&Ex_Host_EnviaPagamento)},
     {"Ex_Host_RetornoPagamento", reinterpret_cast<void*>(&Ex_Host_RetornoPagamento)},
     {"ex_processar_retorno_safra", reinterpret_cast<void*>(&ex_processar_retorno_safra)},

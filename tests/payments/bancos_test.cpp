@@ -8,6 +8,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoHSBC.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
 #include "payments/remittance/form_envio.h"
 #include "payments/remittance/gerador_pagamento.h"
 #include "payments/remittance/pagamento240.h"
@@ -71,6 +72,22 @@ constexpr const char* kPreparoHSBC =
     "UPDATE KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET IDENTIFICACAO_EMPRESA = '4321' "
     "WHERE SEQUENCIAL_CONTA_CORRENTE = 801";
 
+// Safra's own modality codes: a credit, a boleto paid by its bar code, a TED and a bill.
+constexpr const char* kPreparoSafra =
+    "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 710 "
+    "AND SEQUENCIAL_TITULO_PAGAR = 906;"
+    "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = 'CC', "
+    "INDICATIVO_FORMA_PAGAMENTO = '01', CODIGO_ISPB = '60746948' "
+    "WHERE ID_TITULO_PAGAR_MODALIDADE = 9901;"
+    "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = 'COB', "
+    "INDICATIVO_FORMA_PAGAMENTO = '01', "
+    "CODIGO_BARRA_BOLETO = '34197102100002000001090000123456789012345678' "
+    "WHERE ID_TITULO_PAGAR_MODALIDADE = 9902;"
+    "UPDATE KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA SET MODALIDADE_PAGAMENTO = 'TED' "
+    "WHERE ID_ITEM_PAGAMENTO_TRANSF = 61;"
+    "UPDATE KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET IDENTIFICACAO_EMPRESA = '7654321' "
+    "WHERE SEQUENCIAL_CONTA_CORRENTE = 801";
+
 class PagamentoBanco : public ::testing::TestWithParam<CasoBanco> {};
 
 TEST_P(PagamentoBanco, WritesTheFixtureRunAsTheHandWrittenFileAndTheCheckerPassesIt) {
@@ -103,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoBanco{"Real", 356, "CNAB 240", GeraPagamentoEletronicoReal, "real240.rem"},
         // HSBC pays neither bills nor taxes; the company has its HSBC code.
         CasoBanco{"HSBC", 399, "CNAB 240", GeraPagamentoEletronicoHSBC, "hsbc240.rem",
-                  kPreparoHSBC}),
+                  kPreparoHSBC},
+        CasoBanco{"Safra", 422, "CNAB 400", GeraPagamentoEletronicoSafra, "safra.rem",
+                  kPreparoSafra}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
