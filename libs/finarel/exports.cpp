@@ -6,6 +6,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoCitiBank.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoHSBC.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
@@ -48,6 +49,10 @@ KAPRO_EXPORT void ex_gera_pagamento_eletronico_hsbc(kapro::EnvioPagamento** Envi
 KAPRO_EXPORT void ex_gera_pagamento_eletronico_safra(kapro::EnvioPagamento** Envio,
                                                      kapro::SenhaPagamento* Senha) {
   kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoSafra);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_citibank(kapro::EnvioPagamento** Envio,
+                                                        kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoCitiBank);
 }
 
 KAPRO_EXPORT void ex_processar_retorno_safra(kapro::ProcessarRetornoForm** form) {
@@ -112,6 +117,8 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_hsbc)},
     {"ex_gera_pagamento_eletronico_safra",
      reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_safra)},
+    {"ex_gera_pagamento_eletronico_citibank",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_citibank)},
     {"Ex_Host_EnviaPagamento", reinterpret_cast<void*>(&Ex_Host_EnviaPagamento)},
     {"Ex_Host_RetornoPagamento", reinterpret_cast<void*>(&Ex_Host_RetornoPagamento)},
     {"ex_processar_retorno_safra", reinterpret_cast<void*>(&ex_processar_retorno_safra)},

@@ -6,6 +6,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoBradesco.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoCitiBank.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoHSBC.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
@@ -122,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoBanco{"HSBC", 399, "CNAB 240", GeraPagamentoEletronicoHSBC, "hsbc240.rem",
                   kPreparoHSBC},
         CasoBanco{"Safra", 422, "CNAB 400", GeraPagamentoEletronicoSafra, "safra.rem",
-                  kPreparoSafra}),
+                  kPreparoSafra},
+        CasoBanco{"CitiBank", 745, "CNAB 600", GeraPagamentoEletronicoCitiBank, "citibank.rem"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace

@@ -247,6 +247,14 @@ TEST(ValidaArquivoRemessa, LengthsHeaderTrailerCountAndTotal) {
                 "Arquivo com erro na linha 1 (Tamanho inválido).\rTente gerá-lo novamente!"});
   EXPECT_EQ(v.Verifica(1, "CNAB 240", {Registro("001", '0'), Registro("001", '3')}, 0),
             std::vector<std::string>{"Problemas com o Header do Lote, tente gerá-lo novamente!"});
+  // Citibank's file has no header: a trailer counting its PAY lines passes, a PAY line missing
+  // is found.
+  std::string pay = "PAY";
+  pay.resize(600, ' ');
+  const std::string trl = "TRL000000000000002" + std::string(82, ' ');
+  EXPECT_TRUE(v.Verifica(745, "CNAB 600", {pay, pay, trl}, 0).empty());
+  EXPECT_EQ(v.Verifica(745, "CNAB 600", {pay, trl}, 0),
+            std::vector<std::string>{"Faltando linhas no arquivo, tente gerá-lo novamente!"});
 }
 
 TEST(DigitosPagamento, PostalCodeAndBarCodeCheckDigit) {
