@@ -10,6 +10,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoHSBC.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoUnibanco.h"
 #include "payments/remittance/form_envio.h"
 #include "payments/remittance/gerador_pagamento.h"
 #include "payments/remittance/pagamento240.h"
@@ -89,6 +90,15 @@ constexpr const char* kPreparoSafra =
     "UPDATE KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET IDENTIFICACAO_EMPRESA = '7654321' "
     "WHERE SEQUENCIAL_CONTA_CORRENTE = 801";
 
+// Unibanco pays no bills; its DARF is modality 06; the credit goes by TED (operation 3).
+constexpr const char* kPreparoUnibanco =
+    "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 710 "
+    "AND SEQUENCIAL_TITULO_PAGAR = 904;"
+    "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = '06', "
+    "CODIGO_COMPENSACAO = '5' WHERE ID_TITULO_PAGAR_MODALIDADE = 9906;"
+    "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_COMPENSACAO = '3' "
+    "WHERE ID_TITULO_PAGAR_MODALIDADE = 9901";
+
 class PagamentoBanco : public ::testing::TestWithParam<CasoBanco> {};
 
 TEST_P(PagamentoBanco, WritesTheFixtureRunAsTheHandWrittenFileAndTheCheckerPassesIt) {
@@ -124,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
                   kPreparoHSBC},
         CasoBanco{"Safra", 422, "CNAB 400", GeraPagamentoEletronicoSafra, "safra.rem",
                   kPreparoSafra},
-        CasoBanco{"CitiBank", 745, "CNAB 600", GeraPagamentoEletronicoCitiBank, "citibank.rem"}),
+        CasoBanco{"CitiBank", 745, "CNAB 600", GeraPagamentoEletronicoCitiBank, "citibank.rem"},
+        CasoBanco{"Unibanco", 409, "CNAB 320", GeraPagamentoEletronicoUnibanco, "unibanco.rem",
+                  kPreparoUnibanco}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
