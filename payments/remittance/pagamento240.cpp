@@ -202,6 +202,29 @@ std::string LeiautePagamento240::FormaPagamentoLote(std::string_view modalidade)
              : "";
 }
 
+std::vector<Registro240> LeiautePagamento240::Registros(std::string_view modalidade) const {
+  using R = Registro240;
+  switch (SegmentosDaModalidade(modalidade)) {
+    case Segmentos240::Credito:
+      return {R::A, R::B};
+    case Segmentos240::CreditoInss:
+      return {R::A, R::B, R::D};
+    case Segmentos240::Pix:
+      return {R::A, R::B, R::J, R::J52};
+    case Segmentos240::Boleto:
+      return {R::J, R::J52};
+    case Segmentos240::BoletoSemJ52:
+      return {R::J};
+    case Segmentos240::Conta:
+      return {R::O, R::W};
+    case Segmentos240::Tributo:
+      return {R::N};
+    case Segmentos240::Nenhum:
+      break;
+  }
+  return {};
+}
+
 Segmentos240 LeiautePagamento240::SegmentosDaModalidade(std::string_view modalidade) const {
   if (Em(modalidade, {"01", "03", "05", "41", "43"})) return Segmentos240::Credito;
   if (Em(modalidade, {"30", "31"})) return Segmentos240::Boleto;
@@ -309,7 +332,7 @@ void LeiautePagamento240::Verifica(ExecucaoPagamento& e, const ConsultaPagamento
   VerificaBanco(e, p, problema);
   // Every payment written is counted and summed; one that would be left out is a problem.
   const std::string modalidade = p.Aparado("MODALIDADE_PAGAMENTO");
-  if (!modalidade.empty() && SegmentosDaModalidade(modalidade) == Segmentos240::Nenhum)
+  if (!modalidade.empty() && Registros(modalidade).empty())
     problema("Modalidade de pagamento " + modalidade + " não é enviada no arquivo CNAB 240!");
   const std::pair<std::string, std::string> chave{modalidade, p.Aparado("FINALIDADE_DOC")};
   if (std::find(lotes_.begin(), lotes_.end(), chave) == lotes_.end())
@@ -354,12 +377,144 @@ RegistroFixo& LeiautePagamento240::Registro(Registro240 registro, std::string_vi
   return registros_.emplace_back(&layout, RegistroFixo(layout)).second;
 }
 
-void LeiautePagamento240::Adiciona(ExecucaoPagamento& e, Registro240 tipo, RegistroFixo& r,
-                                   const ConsultaPagamento& p, const ValoresPagamento& v) {
-  Completa(tipo, r, modalidade_, &p);
-  lote_->AdicionaSegmento(r, v.titulo);
-  r.Limpa();
-  e.QtdeTitulosRemessa += 1;
+// The values the base gives a detail record, by field name; the bank's layout takes those it has.
+void LeiautePagamento240::Preenche(Registro240 tipo, RegistroFixo& r, const ExecucaoPagamento& e,
+                                   const ConsultaPagamento& p, const ValoresPagamento& v) const {
+  const std::string valor = Centavos(v.item);
+  const std::string referencia = Referencia(p);
+  switch (tipo) {
+    case Registro240::A: {
+      Poe(r, "CAMARA", Camara(p, modalidade_));
+      Poe(r, "BANCO_FAVORECIDO", p.Aparado("CODIGO_BANCO_FORNECEDOR"));
+      Poe(r, "AGENCIA_FAVORECIDO", p.Aparado("CODIGO_AGENCIA_FORNECEDOR"));
+      Poe(r, "DV_AGENCIA_FAVORECIDO", Caractere(p.Texto("DIGITO_AGENCIA_FORNECEDOR"), 0));
+      Poe(r, "CONTA_FAVORECIDO", p.Aparado("CONTA_CORRENTE"));
+      const std::string digito = p.Aparado("DIGITO_CONTA_CORRENTE");
+      Poe(r, "DV_CONTA_FAVORECIDO", Caractere(digito, 0));
+      Poe(r, "DV_AGENCIA_CONTA_FAVORECIDO", Caractere(digito, 1));
+      Poe(r, "NOME_FAVORECIDO", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
+      Poe(r, "SEU_NUMERO", referencia);
+      Poe(r, "DATA_PAGAMENTO", pagamento_);
+      Poe(r, "VALOR_PAGAMENTO", valor);
+      Poe(r, "INFORMACAO_PIX", p.Texto("INFORMACAO_PIX"));
+      Poe(r, "COMPLEMENTO_TIPO_SERVICO", p.Aparado("COMP_TIPO_SERVICO"));
+      Poe(r, "FINALIDADE_TED", p.Aparado("FINALIDADE_DOC"));
+      const bool ted = Em(modalidade_, {"41", "43"});
+      const bool poupanca = Em(p.Texto("TIPO_CONTA_TITULO_PAGAR"), {"02", "12"});
+      Poe(r, "FINALIDADE_COMPLEMENTAR", ted ? (poupanca ? "PP" : "CC") : "");
+      break;
+    }
+    case Registro240::B: {
+      Poe(r, "TIPO_CHAVE", p.Texto("TIPO_CHAVE"));
+      Poe(r, "TIPO_INSCRICAO", TipoInscricao(p.Texto("TIPO_PESSOA_FAVORECIDO")));
+      Poe(r, "INSCRICAO", SoNumeros(p.Texto("CNPJ_FAVORECIDO")), true);
+      Poe(r, "LOGRADOURO", TextoNome(p.Texto("ENDERECO_FORNECEDOR")));
+      Poe(r, "BAIRRO", TextoNome(p.Texto("BAIRRO_FORNECEDOR")));
+      Poe(r, "CIDADE", TextoNome(p.Texto("CIDADE_FORNECEDOR")));
+      const std::string cep = CEPSemMascara(p.Texto("CEP_FORNECEDOR"));
+      Poe(r, "CEP", cep.substr(0, 5));
+      Poe(r, "COMPLEMENTO_CEP", cep.substr(5, 3));
+      Poe(r, "UF", Maiuscula(p.Texto("UF_FORNECEDOR")));
+      Poe(r, "VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_SEM_FORMATO")));
+      Poe(r, "VALOR_DOCUMENTO", valor);
+      Poe(r, "ABATIMENTO", Centavos(p.Numero("ABATIMENTO")));
+      Poe(r, "DESCONTO", Centavos(v.desconto));
+      Poe(r, "MORA", Centavos(p.Numero("VALOR_MORA")));
+      Poe(r, "MULTA", Centavos(p.Numero("MULTA")));
+      Poe(r, "INFORMACAO_PIX", p.Texto("INFORMACAO_PIX"));
+      Poe(r, "CHAVE_PIX", p.Texto("CHAVE_PIX"));
+      break;
+    }
+    case Registro240::D:
+      Poe(r, "INSCRICAO", CNPJSemMascara(p.Texto("CNPJ_FAVORECIDO")));
+      Poe(r, "CODIGO_INSS", p.Aparado("CODIGO_PARAMETRO_PAG_INSS"));
+      Poe(r, "COMPETENCIA", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_SEM_FORMATO")).substr(2));
+      Poe(r, "VALOR_PAGAMENTO", valor);
+      Poe(r, "ACRESCIMOS", Centavos(v.acrescimos));
+      break;
+    case Registro240::J:
+      Poe(r, "CODIGO_BARRAS", CodigoBarrasBoleto(p, v.valor, ColunaVencimentoBoleto()));
+      Poe(r, "NOME_CEDENTE", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
+      Poe(r, "VENCIMENTO", DataDDMMAAAA(p.Data(ColunaVencimentoBoleto())));
+      Poe(r, "VALOR_TITULO", Centavos(v.valor - v.acrescimos + v.desconto));
+      Poe(r, "DESCONTO", Centavos(v.desconto));
+      Poe(r, "ACRESCIMOS", Centavos(v.acrescimos));
+      Poe(r, "DATA_PAGAMENTO", pagamento_);
+      Poe(r, "VALOR_PAGAMENTO", valor);
+      Poe(r, "SEU_NUMERO", referencia, true);
+      Poe(r, "NOSSO_NUMERO", p.Texto("NOSSO_NUMERO"), true);
+      Poe(r, "CODIGO_MOEDA", p.Aparado("CODIGO_INDICE"));
+      break;
+    case Registro240::J52:
+      Poe(r, "BANCO", e.Parametro("CODIGO_BANCO").AsString());
+      Poe(r, "TIPO_INSCRICAO_PAGADOR", TipoInscricao(p.Texto("TIPO_PESSOA_PAGADOR")));
+      Poe(r, "INSCRICAO_PAGADOR", SoNumeros(p.Texto("CNPJ_CPF_PAGADOR")), true);
+      Poe(r, "NOME_PAGADOR", TextoNome(p.Texto("RAZAO_SOCIAL_PAGADOR")));
+      Poe(r, "TIPO_INSCRICAO_BENEFICIARIO", TipoInscricao(p.Texto("TIPO_PESSOA_FAVORECIDO")));
+      Poe(r, "INSCRICAO_BENEFICIARIO", SoNumeros(p.Texto("CNPJ_FAVORECIDO")), true);
+      Poe(r, "NOME_BENEFICIARIO", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
+      Poe(r, "TIPO_INSCRICAO_SACADOR", TipoInscricao(p.Texto("TIPO_PESSOA_SACADOR")));
+      Poe(r, "INSCRICAO_SACADOR", SoNumeros(p.Texto("CNPJ_CPF_SACADOR")), true);
+      Poe(r, "NOME_SACADOR", TextoNome(p.Texto("RAZAO_SOCIAL_SACADOR")));
+      Poe(r, "PIX_QRCODE", p.Texto("PIX_QRCODE"));
+      Poe(r, "CHAVE_PIX", p.Texto("CHAVE_PIX"));
+      break;
+    case Registro240::O:
+      Poe(r, "CODIGO_BARRAS", TextoNome(p.Texto("CODIGO_BARRA_BOLETO")));
+      Poe(r, "NOME_CONCESSIONARIA", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
+      Poe(r, "VENCIMENTO", DataDDMMAAAA(p.Data(ColunaVencimentoConta())));
+      Poe(r, "DATA_PAGAMENTO", PagamentoConta(p));
+      Poe(r, "VALOR_PAGAMENTO", valor);
+      Poe(r, "SEU_NUMERO", TextoNome(referencia), true);
+      Poe(r, "NOSSO_NUMERO", p.Texto("NOSSO_NUMERO"), true);
+      break;
+    case Registro240::W:
+      Poe(r, "RECEITA", p.Texto("CODIGO_RECEITA_TRIBUTO"), true);
+      Poe(r, "TIPO_CONTRIBUINTE", p.Texto("TIPO_CONTRIBUINTE"), true);
+      Poe(r, "ID_CONTRIBUINTE", SomenteAlfanumericos(p.Texto("ID_CONTRIBUINTE")), true);
+      Poe(r, "ID_FGTS", p.Texto("ID_FGTS"), true);
+      Poe(r, "LACRE", p.Aparado("NUMERO_LACRE_CONECT_SOCIAL"), true);
+      Poe(r, "DV_LACRE", p.Aparado("DIGITO_LACRE_CONECT_SOCIAL"), true);
+      break;
+    case Registro240::N:
+      Poe(r, "SEU_NUMERO", TextoNome(referencia), true);
+      Poe(r, "NOME_CONTRIBUINTE", TextoNome(p.Texto("NOME_CONTRIBUINTE")));
+      Poe(r, "DATA_PAGAMENTO", pagamento_);
+      Poe(r, "VALOR_TOTAL", valor);
+      Poe(r, "RECEITA", p.Texto("CODIGO_RECEITA_TRIBUTO"), true);
+      Poe(r, "TIPO_CONTRIBUINTE", p.Texto("TIPO_CONTRIBUINTE"), true);
+      Poe(r, "ID_CONTRIBUINTE", SoNumeros(p.Texto("ID_CONTRIBUINTE")), true);
+      Poe(r, "CODIGO_TRIBUTO", modalidade_, true);
+      Poe(r, "EXERCICIO", p.Aparado("EXERCICIO"), true);
+      Poe(r, "REFERENCIA", p.Texto("NUMERO_REFERENCIA_TRIBUTO"), true);
+      Poe(r, "VALOR_PRINCIPAL", valor);
+      Poe(r, "VALOR_TRIBUTO", valor);
+      Poe(r, "MULTA", Centavos(p.Numero("MULTA")));
+      Poe(r, "MORA", Centavos(p.Numero("VALOR_MORA")));
+      Poe(r, "JUROS", Centavos(p.Numero("VALOR_MORA") + p.Numero("VALOR_OUTRAS_ENTIDADES")));
+      Poe(r, "OUTRAS_ENTIDADES", Centavos(p.Numero("VALOR_OUTRAS_ENTIDADES")));
+      Poe(r, "ACRESCIMOS", Centavos(v.acrescimos));
+      Poe(r, "RENAVAM", SoNumeros(p.Texto("RENAVAM")), true);
+      Poe(r, "UF_VEICULO", p.Texto("UNIDADE_FEDERATIVA"), true);
+      Poe(r, "MUNICIPIO", SoNumeros(p.Texto("CODIGO_MUNICIPIO")), true);
+      Poe(r, "PLACA", SoNumeros(p.Texto("PLACA")), true);
+      Poe(r, "VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_SEM_FORMATO")));
+      Poe(r, "INSCRICAO_ESTADUAL", SoNumeros(p.Texto("INSCRICAO_ESTADUAL_TRIBUTO")), true);
+      Poe(r, "DOCUMENTO", SoNumeros(p.Texto("NUMERO_TITULO")), true);
+      Poe(r, "DIVIDA_ATIVA", SoNumeros(p.Texto("CODIGO_DIVIDA_ATIVA")), true);
+      Poe(r, "PARCELA", SoNumeros(p.Texto("NUMERO_PARCELA_NOTIFICACAO")), true);
+      if (CampoDe(r.Layout(), "PERCENTUAL")) {
+        const double receita = p.Numero("VALOR_RECEITA_BRUTA_ACUMULADA");
+        if (receita == 0)
+          throw ECampoRegistro("Título " + v.titulo +
+                               ": sem VALOR_RECEITA_BRUTA_ACUMULADA para o PERCENTUAL");
+        Poe(r, "RECEITA_BRUTA", Centavos(receita));
+        Poe(r, "PERCENTUAL", Inteiro(std::nearbyint(v.item / receita * 10000)));
+      }
+      break;
+    default:
+      break;
+  }
 }
 
 // A batch begins where the payment form or purpose changes (the walk is grouped by them) and
@@ -388,161 +543,20 @@ void LeiautePagamento240::Acrescenta(ExecucaoPagamento& e, const ConsultaPagamen
     Poe(rodape, "BANCO", banco_);
     lote_ = &arquivo_->NovoLote(std::move(cabecalho), std::move(rodape));
     e.Senha.QtdeRegistrosControle += 2;
-    segmentos_ = SegmentosDaModalidade(modalidade_);
     centavosLote_ = 0;
   }
   const ValoresPagamento v = Valores(p);
-  const std::string valor = Centavos(v.item);
-  const std::string referencia = Referencia(p);
-  const bool pix = segmentos_ == Segmentos240::Pix;
-  const auto detalhe = [&](Registro240 tipo) -> RegistroFixo& {
+  for (const Registro240 tipo : Registros(modalidade_)) {
+    if (tipo == Registro240::W && p.Numero("PAGAMENTO_FGTS") != 1) continue;
     RegistroFixo& r = Registro(tipo, modalidade_);
-    Poe(r, "BANCO", banco_);
-    return r;
-  };
-  const bool inss = segmentos_ == Segmentos240::CreditoInss;
-  if (segmentos_ == Segmentos240::Credito || inss || pix) {
-    RegistroFixo& a = detalhe(Registro240::A);
-    Poe(a, "CAMARA", Camara(p, modalidade_));
-    Poe(a, "BANCO_FAVORECIDO", p.Aparado("CODIGO_BANCO_FORNECEDOR"));
-    Poe(a, "AGENCIA_FAVORECIDO", p.Aparado("CODIGO_AGENCIA_FORNECEDOR"));
-    Poe(a, "DV_AGENCIA_FAVORECIDO", Caractere(p.Texto("DIGITO_AGENCIA_FORNECEDOR"), 0));
-    Poe(a, "CONTA_FAVORECIDO", p.Aparado("CONTA_CORRENTE"));
-    const std::string digito = p.Aparado("DIGITO_CONTA_CORRENTE");
-    Poe(a, "DV_CONTA_FAVORECIDO", Caractere(digito, 0));
-    Poe(a, "DV_AGENCIA_CONTA_FAVORECIDO", Caractere(digito, 1));
-    Poe(a, "NOME_FAVORECIDO", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
-    Poe(a, "SEU_NUMERO", referencia);
-    Poe(a, "DATA_PAGAMENTO", pagamento_);
-    Poe(a, "VALOR_PAGAMENTO", valor);
-    Poe(a, "INFORMACAO_PIX", p.Texto("INFORMACAO_PIX"));
-    Poe(a, "COMPLEMENTO_TIPO_SERVICO", p.Aparado("COMP_TIPO_SERVICO"));
-    Poe(a, "FINALIDADE_TED", p.Aparado("FINALIDADE_DOC"));
-    const bool ted = Em(modalidade_, {"41", "43"});
-    const bool poupanca = Em(p.Texto("TIPO_CONTA_TITULO_PAGAR"), {"02", "12"});
-    Poe(a, "FINALIDADE_COMPLEMENTAR", ted ? (poupanca ? "PP" : "CC") : "");
-    Adiciona(e, Registro240::A, a, p, v);
-    RegistroFixo& b = detalhe(Registro240::B);
-    Poe(b, "TIPO_CHAVE", p.Texto("TIPO_CHAVE"));
-    Poe(b, "TIPO_INSCRICAO", TipoInscricao(p.Texto("TIPO_PESSOA_FAVORECIDO")));
-    Poe(b, "INSCRICAO", SoNumeros(p.Texto("CNPJ_FAVORECIDO")), true);
-    Poe(b, "LOGRADOURO", TextoNome(p.Texto("ENDERECO_FORNECEDOR")));
-    Poe(b, "BAIRRO", TextoNome(p.Texto("BAIRRO_FORNECEDOR")));
-    Poe(b, "CIDADE", TextoNome(p.Texto("CIDADE_FORNECEDOR")));
-    const std::string cep = CEPSemMascara(p.Texto("CEP_FORNECEDOR"));
-    Poe(b, "CEP", cep.substr(0, 5));
-    Poe(b, "COMPLEMENTO_CEP", cep.substr(5, 3));
-    Poe(b, "UF", Maiuscula(p.Texto("UF_FORNECEDOR")));
-    Poe(b, "VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_SEM_FORMATO")));
-    Poe(b, "VALOR_DOCUMENTO", valor);
-    Poe(b, "ABATIMENTO", Centavos(p.Numero("ABATIMENTO")));
-    Poe(b, "DESCONTO", Centavos(v.desconto));
-    Poe(b, "MORA", Centavos(p.Numero("VALOR_MORA")));
-    Poe(b, "MULTA", Centavos(p.Numero("MULTA")));
-    Poe(b, "INFORMACAO_PIX", p.Texto("INFORMACAO_PIX"));
-    Poe(b, "CHAVE_PIX", p.Texto("CHAVE_PIX"));
-    Adiciona(e, Registro240::B, b, p, v);
+    Poe(r, "BANCO", tipo == Registro240::W ? BancoW(e) : banco_);
+    Preenche(tipo, r, e, p, v);
+    Completa(tipo, r, modalidade_, &p);
+    lote_->AdicionaSegmento(r, v.titulo);
+    r.Limpa();
+    e.QtdeTitulosRemessa += 1;
   }
-  if (inss) {
-    RegistroFixo& d = detalhe(Registro240::D);
-    Poe(d, "INSCRICAO", CNPJSemMascara(p.Texto("CNPJ_FAVORECIDO")));
-    Poe(d, "CODIGO_INSS", p.Aparado("CODIGO_PARAMETRO_PAG_INSS"));
-    Poe(d, "COMPETENCIA", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_SEM_FORMATO")).substr(2));
-    Poe(d, "VALOR_PAGAMENTO", valor);
-    Poe(d, "ACRESCIMOS", Centavos(v.acrescimos));
-    Adiciona(e, Registro240::D, d, p, v);
-  }
-  if (segmentos_ == Segmentos240::Boleto || segmentos_ == Segmentos240::BoletoSemJ52 || pix) {
-    RegistroFixo& j = detalhe(Registro240::J);
-    if (!pix) Poe(j, "CODIGO_BARRAS", CodigoBarrasBoleto(p, v.valor, ColunaVencimentoBoleto()));
-    Poe(j, "NOME_CEDENTE", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
-    Poe(j, "VENCIMENTO", DataDDMMAAAA(p.Data(ColunaVencimentoBoleto())));
-    Poe(j, "VALOR_TITULO", Centavos(v.valor - v.acrescimos + v.desconto));
-    Poe(j, "DESCONTO", Centavos(v.desconto));
-    Poe(j, "ACRESCIMOS", Centavos(v.acrescimos));
-    Poe(j, "DATA_PAGAMENTO", pagamento_);
-    Poe(j, "VALOR_PAGAMENTO", valor);
-    Poe(j, "SEU_NUMERO", referencia, true);
-    Poe(j, "NOSSO_NUMERO", p.Texto("NOSSO_NUMERO"), true);
-    Poe(j, "CODIGO_MOEDA", p.Aparado("CODIGO_INDICE"));
-    Adiciona(e, Registro240::J, j, p, v);
-  }
-  if (segmentos_ == Segmentos240::Boleto || pix) {
-    RegistroFixo& j52 = detalhe(Registro240::J52);
-    Poe(j52, "BANCO", e.Parametro("CODIGO_BANCO").AsString());
-    Poe(j52, "TIPO_INSCRICAO_PAGADOR", TipoInscricao(p.Texto("TIPO_PESSOA_PAGADOR")));
-    Poe(j52, "INSCRICAO_PAGADOR", SoNumeros(p.Texto("CNPJ_CPF_PAGADOR")), true);
-    Poe(j52, "NOME_PAGADOR", TextoNome(p.Texto("RAZAO_SOCIAL_PAGADOR")));
-    Poe(j52, "TIPO_INSCRICAO_BENEFICIARIO", TipoInscricao(p.Texto("TIPO_PESSOA_FAVORECIDO")));
-    Poe(j52, "INSCRICAO_BENEFICIARIO", SoNumeros(p.Texto("CNPJ_FAVORECIDO")), true);
-    Poe(j52, "NOME_BENEFICIARIO", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
-    Poe(j52, "TIPO_INSCRICAO_SACADOR", TipoInscricao(p.Texto("TIPO_PESSOA_SACADOR")));
-    Poe(j52, "INSCRICAO_SACADOR", SoNumeros(p.Texto("CNPJ_CPF_SACADOR")), true);
-    Poe(j52, "NOME_SACADOR", TextoNome(p.Texto("RAZAO_SOCIAL_SACADOR")));
-    Poe(j52, "PIX_QRCODE", p.Texto("PIX_QRCODE"));
-    Poe(j52, "CHAVE_PIX", p.Texto("CHAVE_PIX"));
-    Adiciona(e, Registro240::J52, j52, p, v);
-  }
-  if (segmentos_ == Segmentos240::Conta) {
-    RegistroFixo& o = detalhe(Registro240::O);
-    Poe(o, "CODIGO_BARRAS", TextoNome(p.Texto("CODIGO_BARRA_BOLETO")));
-    Poe(o, "NOME_CONCESSIONARIA", TextoNome(p.Texto("RAZAO_SOCIAL_FAVORECIDO")));
-    Poe(o, "VENCIMENTO", DataDDMMAAAA(p.Data(ColunaVencimentoConta())));
-    Poe(o, "DATA_PAGAMENTO", PagamentoConta(p));
-    Poe(o, "VALOR_PAGAMENTO", valor);
-    Poe(o, "SEU_NUMERO", TextoNome(referencia), true);
-    Poe(o, "NOSSO_NUMERO", p.Texto("NOSSO_NUMERO"), true);
-    Adiciona(e, Registro240::O, o, p, v);
-    if (p.Numero("PAGAMENTO_FGTS") == 1) {
-      RegistroFixo& w = Registro(Registro240::W, modalidade_);
-      Poe(w, "BANCO", BancoW(e));
-      Poe(w, "RECEITA", p.Texto("CODIGO_RECEITA_TRIBUTO"), true);
-      Poe(w, "TIPO_CONTRIBUINTE", p.Texto("TIPO_CONTRIBUINTE"), true);
-      Poe(w, "ID_CONTRIBUINTE", SomenteAlfanumericos(p.Texto("ID_CONTRIBUINTE")), true);
-      Poe(w, "ID_FGTS", p.Texto("ID_FGTS"), true);
-      Poe(w, "LACRE", p.Aparado("NUMERO_LACRE_CONECT_SOCIAL"), true);
-      Poe(w, "DV_LACRE", p.Aparado("DIGITO_LACRE_CONECT_SOCIAL"), true);
-      Adiciona(e, Registro240::W, w, p, v);
-    }
-  }
-  if (segmentos_ == Segmentos240::Tributo) {
-    RegistroFixo& t = detalhe(Registro240::N);
-    Poe(t, "SEU_NUMERO", TextoNome(referencia), true);
-    Poe(t, "NOME_CONTRIBUINTE", TextoNome(p.Texto("NOME_CONTRIBUINTE")));
-    Poe(t, "DATA_PAGAMENTO", pagamento_);
-    Poe(t, "VALOR_TOTAL", valor);
-    Poe(t, "RECEITA", p.Texto("CODIGO_RECEITA_TRIBUTO"), true);
-    Poe(t, "TIPO_CONTRIBUINTE", p.Texto("TIPO_CONTRIBUINTE"), true);
-    Poe(t, "ID_CONTRIBUINTE", SoNumeros(p.Texto("ID_CONTRIBUINTE")), true);
-    Poe(t, "CODIGO_TRIBUTO", modalidade_, true);
-    Poe(t, "EXERCICIO", p.Aparado("EXERCICIO"), true);
-    Poe(t, "REFERENCIA", p.Texto("NUMERO_REFERENCIA_TRIBUTO"), true);
-    Poe(t, "VALOR_PRINCIPAL", valor);
-    Poe(t, "VALOR_TRIBUTO", valor);
-    Poe(t, "MULTA", Centavos(p.Numero("MULTA")));
-    Poe(t, "MORA", Centavos(p.Numero("VALOR_MORA")));
-    Poe(t, "JUROS", Centavos(p.Numero("VALOR_MORA") + p.Numero("VALOR_OUTRAS_ENTIDADES")));
-    Poe(t, "OUTRAS_ENTIDADES", Centavos(p.Numero("VALOR_OUTRAS_ENTIDADES")));
-    Poe(t, "ACRESCIMOS", Centavos(v.acrescimos));
-    Poe(t, "RENAVAM", SoNumeros(p.Texto("RENAVAM")), true);
-    Poe(t, "UF_VEICULO", p.Texto("UNIDADE_FEDERATIVA"), true);
-    Poe(t, "MUNICIPIO", SoNumeros(p.Texto("CODIGO_MUNICIPIO")), true);
-    Poe(t, "PLACA", SoNumeros(p.Texto("PLACA")), true);
-    Poe(t, "VENCIMENTO", DataDDMMAAAA(p.Data("DATA_VENCIMENTO_SEM_FORMATO")));
-    Poe(t, "INSCRICAO_ESTADUAL", SoNumeros(p.Texto("INSCRICAO_ESTADUAL_TRIBUTO")), true);
-    Poe(t, "DOCUMENTO", SoNumeros(p.Texto("NUMERO_TITULO")), true);
-    Poe(t, "DIVIDA_ATIVA", SoNumeros(p.Texto("CODIGO_DIVIDA_ATIVA")), true);
-    Poe(t, "PARCELA", SoNumeros(p.Texto("NUMERO_PARCELA_NOTIFICACAO")), true);
-    if (CampoDe(t.Layout(), "PERCENTUAL")) {
-      const double receita = p.Numero("VALOR_RECEITA_BRUTA_ACUMULADA");
-      if (receita == 0)
-        throw ECampoRegistro("Título " + v.titulo +
-                             ": sem VALOR_RECEITA_BRUTA_ACUMULADA para o PERCENTUAL");
-      Poe(t, "RECEITA_BRUTA", Centavos(receita));
-      Poe(t, "PERCENTUAL", Inteiro(std::nearbyint(v.item / receita * 10000)));
-    }
-    Adiciona(e, Registro240::N, t, p, v);
-  }
+  const std::string valor = Centavos(v.item);
   centavosLote_ += std::stoll(valor);
   e.Senha.ValorTotalArquivo += v.valor;
 }

@@ -103,6 +103,9 @@ class LeiautePagamento240 : public LeiautePagamento {
   // Positions 223-224 of the batch header.
   virtual std::string FormaPagamentoLote(std::string_view modalidade) const;
   virtual Segmentos240 SegmentosDaModalidade(std::string_view modalidade) const;
+  // The records of each payment of a batch, in order (by default those of its Segmentos240;
+  // W only for an FGTS payment); none for a modality the file does not send.
+  virtual std::vector<Registro240> Registros(std::string_view modalidade) const;
   virtual const LayoutFixo& Layout(Registro240 registro, std::string_view modalidade) const;
   // The clearing code of segment A.
   virtual std::string Camara(const ConsultaPagamento& p, std::string_view modalidade) const;
@@ -131,9 +134,9 @@ class LeiautePagamento240 : public LeiautePagamento {
  private:
   void FechaLote();
   RegistroFixo& Registro(Registro240 registro, std::string_view modalidade);
-  // Renders a detail record as the next of the batch and counts it.
-  void Adiciona(ExecucaoPagamento& e, Registro240 tipo, RegistroFixo& r, const ConsultaPagamento& p,
-                const ValoresPagamento& v);
+  // The values the base gives a detail record.
+  void Preenche(Registro240 tipo, RegistroFixo& r, const ExecucaoPagamento& e,
+                const ConsultaPagamento& p, const ValoresPagamento& v) const;
 
   const ExecucaoPagamento* execucao_ = nullptr;
   std::vector<std::pair<std::string, std::string>> lotes_;  // modality and purpose
@@ -143,7 +146,6 @@ class LeiautePagamento240 : public LeiautePagamento {
   std::optional<Arquivo240> arquivo_;
   Lote240* lote_ = nullptr;  // the batch being filled
   std::string modalidade_, finalidade_;
-  Segmentos240 segmentos_ = Segmentos240::Nenhum;
   int64_t centavosLote_ = 0;
   // The detail records, by layout, filled again for each payment.
   std::vector<std::pair<const LayoutFixo*, RegistroFixo>> registros_;
