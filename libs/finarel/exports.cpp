@@ -8,6 +8,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCitiBank.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoHSBC.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoUnibanco.h"
@@ -58,6 +59,10 @@ KAPRO_EXPORT void ex_gera_pagamento_eletronico_citibank(kapro::EnvioPagamento** 
 KAPRO_EXPORT void ex_gera_pagamento_eletronico_unibanco(kapro::EnvioPagamento** Envio,
                                                         kapro::SenhaPagamento* Senha) {
   kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoUnibanco);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_itau(kapro::EnvioPagamento** Envio,
+                                                    kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoItau);
 }
 
 KAPRO_EXPORT void ex_processar_retorno_safra(kapro::ProcessarRetornoForm** form) {
@@ -126,6 +131,8 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_citibank)},
     {"ex_gera_pagamento_eletronico_unibanco",
      reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_unibanco)},
+    {"ex_gera_pagamento_eletronico_itau",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_itau)},
     {"Ex_Host_EnviaPagamento", reinterpret_cast<void*>(&Ex_Host_EnviaPagamento)},
     {"Ex_Host_RetornoPagamento", reinterpret_cast<void*>(&Ex_Host_RetornoPagamento)},
     {"ex_processar_retorno_safra", reinterpret_cast<void*>(&ex_processar_retorno_safra)},

@@ -115,7 +115,7 @@ constexpr CampoFixo kD[] = {
 constexpr CampoFixo kJ[] = {
     KAPRO_SEGMENTO_PAGAMENTO("J"),
     KAPRO_MOVIMENTO_INCLUSAO,
-    Campo("CODIGO_BARRAS", 18, 44, T::Codigo),
+    Campo("CODIGO_BARRAS_PARTES", 18, 44, T::Codigo),
     Campo("NOME_CEDENTE", 62, 30, T::Texto),
     Campo("VENCIMENTO", 92, 8, T::Numero),
     Campo("BRANCOS_1", 100, 2, T::Brancos),
@@ -148,16 +148,6 @@ constexpr CampoFixo kTrailerLote[] = {
     Campo("BRANCOS_3", 58, 183, T::Brancos),
 };
 
-constexpr CampoFixo kTrailerArquivo[] = {
-    Campo("BANCO", 1, 3, T::Numero),
-    Campo("LOTE_ARQUIVO", 4, 4, T::Constante, "9999"),
-    Campo("TIPO_REGISTRO", 8, 1, T::Constante, "9"),
-    Campo("BRANCOS_1", 9, 9, T::Brancos),
-    Campo("QTDE_LOTES", 18, 6, T::Numero),
-    Campo("QTDE_REGISTROS", 24, 6, T::Numero),
-    Campo("BRANCOS_2", 30, 211, T::Brancos),
-};
-
 const LayoutFixo kHeaderArquivoHSBC{"HEADER_ARQUIVO_HSBC_240", 240, kHeaderArquivo};
 const LayoutFixo kHeaderLoteHSBC{"HEADER_LOTE_HSBC_240", 240, kHeaderLote};
 const LayoutFixo kSegmentoAHSBC{"SEGMENTO_A_HSBC_240", 240, kA};
@@ -165,7 +155,6 @@ const LayoutFixo kSegmentoBHSBC{"SEGMENTO_B_HSBC_240", 240, kB};
 const LayoutFixo kSegmentoDHSBC{"SEGMENTO_D_HSBC_240", 240, kD};
 const LayoutFixo kSegmentoJHSBC{"SEGMENTO_J_HSBC_240", 240, kJ};
 const LayoutFixo kTrailerLoteHSBC{"TRAILER_LOTE_HSBC_240", 240, kTrailerLote};
-const LayoutFixo kTrailerArquivoHSBC{"TRAILER_ARQUIVO_HSBC_240", 240, kTrailerArquivo};
 
 bool Boleto(std::string_view modalidade) {
   return Em(modalidade, {"30", "31"});
@@ -203,7 +192,7 @@ class LeiauteHSBC240 : public LeiautePagamento240 {
       case Registro240::TrailerLote:
         return kTrailerLoteHSBC;
       default:
-        return kTrailerArquivoHSBC;
+        return kTrailerArquivoSemContas240;
     }
   }
   std::string Camara(const ConsultaPagamento& p, std::string_view) const override {
@@ -277,7 +266,7 @@ void LeiauteHSBC240::Completa(Registro240 registro, RegistroFixo& r, std::string
       const double documento = p->Numero("VALOR_DOCUMENTO");
       std::string livre = TextoNome(p->Texto("CAMPO_LIVRE"));
       livre.resize(25, ' ');
-      Poe(r, "CODIGO_BARRAS",
+      Poe(r, "CODIGO_BARRAS_PARTES",
           ZerosEsquerda(p->Aparado("CODIGO_BANCO_FORNECEDOR"), 3) + "9" +
               Caractere(p->Texto("DIGITO_CODIGO_BARRA"), 0) +
               ZerosEsquerda(p->Aparado("FATOR_VENCIMENTO"), 4) +

@@ -296,6 +296,16 @@ constexpr CampoFixo kTrailerArquivo[] = {
     Campo("BRANCOS_2", 36, 205, T::Brancos),
 };
 
+constexpr CampoFixo kTrailerArquivoSemContas[] = {
+    Campo("BANCO", 1, 3, T::Numero),
+    Campo("LOTE_ARQUIVO", 4, 4, T::Constante, "9999"),
+    Campo("TIPO_REGISTRO", 8, 1, T::Constante, "9"),
+    Campo("BRANCOS_1", 9, 9, T::Brancos),
+    Campo("QTDE_LOTES", 18, 6, T::Numero),
+    Campo("QTDE_REGISTROS", 24, 6, T::Numero),
+    Campo("BRANCOS_2", 30, 211, T::Brancos),
+};
+
 }  // namespace
 
 const LayoutFixo kHeaderArquivoPagamento240{"HEADER_ARQUIVO_PAGAMENTO_240", 240, kHeaderArquivo};
@@ -315,6 +325,8 @@ const LayoutFixo kSegmentoNDarj240{"SEGMENTO_N_DARJ_240", 240, kSegmentoNDarj};
 const LayoutFixo kSegmentoNGare240{"SEGMENTO_N_GARE_240", 240, kSegmentoNGare};
 const LayoutFixo kSegmentoW240{"SEGMENTO_W_240", 240, kSegmentoW};
 const LayoutFixo kTrailerLotePagamento240{"TRAILER_LOTE_PAGAMENTO_240", 240, kTrailerLote};
+const LayoutFixo kTrailerArquivoSemContas240{"TRAILER_ARQUIVO_SEM_CONTAS_240", 240,
+                                             kTrailerArquivoSemContas};
 const LayoutFixo kTrailerArquivoPagamento240{"TRAILER_ARQUIVO_PAGAMENTO_240", 240, kTrailerArquivo};
 
 std::span<const LayoutFixo* const> LayoutsPagamento240() {
@@ -334,7 +346,8 @@ std::span<const LayoutFixo* const> LayoutsPagamento240() {
                                             &kSegmentoNGare240,
                                             &kSegmentoW240,
                                             &kTrailerLotePagamento240,
-                                            &kTrailerArquivoPagamento240};
+                                            &kTrailerArquivoPagamento240,
+                                            &kTrailerArquivoSemContas240};
   return todos;
 }
 

@@ -66,6 +66,8 @@ extern const LayoutFixo kSegmentoNGare240;
 extern const LayoutFixo kSegmentoW240;
 extern const LayoutFixo kTrailerLotePagamento240;
 extern const LayoutFixo kTrailerArquivoPagamento240;
+// The file trailer without the count of accounts (30-240 blank).
+extern const LayoutFixo kTrailerArquivoSemContas240;
 
 // Every layout above, for the layout test.
 std::span<const LayoutFixo* const> LayoutsPagamento240();

@@ -127,6 +127,8 @@ class LeiautePagamento240 : public LeiautePagamento {
                         const ConsultaPagamento* /*p*/) {}
 
   TDateTime Agora() const { return agora_; }
+  // The cents the batch being written sums.
+  int64_t CentavosLote() const { return centavosLote_; }
   // The account's parameter of the run being written.
   const Variant& Parametro(std::string_view coluna) const { return execucao_->Parametro(coluna); }
   TDateTime DataPagamento() const { return dataPagamento_; }

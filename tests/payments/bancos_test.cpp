@@ -8,6 +8,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCitiBank.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoHSBC.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoUnibanco.h"
@@ -99,6 +100,14 @@ constexpr const char* kPreparoUnibanco =
     "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_COMPENSACAO = '3' "
     "WHERE ID_TITULO_PAGAR_MODALIDADE = 9901";
 
+// Itau asks every title's service type; the water bill goes by its digitable line (13).
+constexpr const char* kPreparoItau =
+    "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET FINALIDADE_DOC = '01' "
+    "WHERE ID_TITULO_PAGAR_MODALIDADE IN (9904, 9906);"
+    "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = '13', "
+    "LINHA_DIGITAVEL_BOLETO = '826900000012345009712345678901234567890123456789' "
+    "WHERE ID_TITULO_PAGAR_MODALIDADE = 9904";
+
 class PagamentoBanco : public ::testing::TestWithParam<CasoBanco> {};
 
 TEST_P(PagamentoBanco, WritesTheFixtureRunAsTheHandWrittenFileAndTheCheckerPassesIt) {
@@ -136,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                   kPreparoSafra},
         CasoBanco{"CitiBank", 745, "CNAB 600", GeraPagamentoEletronicoCitiBank, "citibank.rem"},
         CasoBanco{"Unibanco", 409, "CNAB 320", GeraPagamentoEletronicoUnibanco, "unibanco.rem",
-                  kPreparoUnibanco}),
+                  kPreparoUnibanco},
+        CasoBanco{"Itau", 341, "CNAB 240", GeraPagamentoEletronicoItau, "itau240.rem",
+                  kPreparoItau}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
