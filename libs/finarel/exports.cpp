@@ -11,6 +11,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoSantander.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoUnibanco.h"
 #include "payments/returns/retorno_pagamento.h"
 
@@ -63,6 +64,10 @@ KAPRO_EXPORT void ex_gera_pagamento_eletronico_unibanco(kapro::EnvioPagamento** 
 KAPRO_EXPORT void ex_gera_pagamento_eletronico_itau(kapro::EnvioPagamento** Envio,
                                                     kapro::SenhaPagamento* Senha) {
   kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoItau);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_santander(kapro::EnvioPagamento** Envio,
+                                                         kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoSantander);
 }
 
 KAPRO_EXPORT void ex_processar_retorno_safra(kapro::ProcessarRetornoForm** form) {
@@ -133,6 +138,8 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_unibanco)},
     {"ex_gera_pagamento_eletronico_itau",
      reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_itau)},
+    {"ex_gera_pagamento_eletronico_santander",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_santander)},
     {"Ex_Host_EnviaPagamento", reinterpret_cast<void*>(&Ex_Host_EnviaPagamento)},
     {"Ex_Host_RetornoPagamento", reinterpret_cast<void*>(&Ex_Host_RetornoPagamento)},
     {"ex_processar_retorno_safra", reinterpret_cast<void*>(&ex_processar_retorno_safra)},

@@ -8,6 +8,7 @@
 #include "payments/frame/digitos.h"
 #include "payments/remittance/layouts_pagamento240.h"
 #include "payments/remittance/pagamento240.h"
+#include "payments/remittance/verificacoes_pagamento.h"
 
 namespace kapro {
 
@@ -409,14 +410,7 @@ class LeiauteItau240 : public LeiautePagamento240 {
   }
   void VerificaBanco(ExecucaoPagamento&, const ConsultaPagamento& p,
                      const Problema& problema) override {
-    if (p.Texto("TIPO") != "D") return;
-    const std::string modalidade = p.Aparado("MODALIDADE_PAGAMENTO");
-    if (modalidade.empty())
-      problema("Modalidade/Lançamento de pagamento inválida ou não preenchida!");
-    if (p.Aparado("FINALIDADE_DOC").empty())
-      problema("\"Tipo de Serviço\" inválido ou não preenchido!");
-    if (Conta(modalidade) && p.Aparado("LINHA_DIGITAVEL_BOLETO").empty())
-      problema("\"Pagamento\" obriga que seja informado a linha digitável do boleto!");
+    VerificaServicoTitulo(p, problema);
   }
   void Completa(R registro, RegistroFixo& r, std::string_view modalidade,
                 const ConsultaPagamento* p) override;

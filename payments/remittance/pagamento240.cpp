@@ -259,6 +259,7 @@ const LayoutFixo& LeiautePagamento240::Layout(Registro240 registro,
     case Registro240::TrailerLote:
       return kTrailerLotePagamento240;
     case Registro240::D:
+    case Registro240::I:
     case Registro240::TrailerArquivo:
       break;
   }

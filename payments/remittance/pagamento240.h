@@ -35,6 +35,7 @@ enum class Registro240 {
   A,
   B,
   D,
+  I,
   J,
   J52,
   O,

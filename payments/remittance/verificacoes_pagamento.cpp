@@ -72,4 +72,15 @@ void VerificaBradesco(const ConsultaPagamento& p, const Problema& problema,
         "31!");
 }
 
+void VerificaServicoTitulo(const ConsultaPagamento& p, const Problema& problema) {
+  if (p.Texto("TIPO") != "D") return;
+  const std::string modalidade = p.Aparado("MODALIDADE_PAGAMENTO");
+  if (modalidade.empty())
+    problema("Modalidade/Lançamento de pagamento inválida ou não preenchida!");
+  if (p.Aparado("FINALIDADE_DOC").empty())
+    problema("\"Tipo de Serviço\" inválido ou não preenchido!");
+  if (Em(modalidade, {"13", "19", "28"}) && p.Aparado("LINHA_DIGITAVEL_BOLETO").empty())
+    problema("\"Pagamento\" obriga que seja informado a linha digitável do boleto!");
+}
+
 }  // namespace kapro

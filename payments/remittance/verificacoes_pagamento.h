@@ -19,4 +19,8 @@ void VerificaBradesco(const ConsultaPagamento& p, const Problema& problema,
                       std::initializer_list<std::string_view> comBanco,
                       std::initializer_list<std::string_view> semDigitoAgencia);
 
+// Itau's and Santander's checks of a title: its modality and service type filled, and the
+// digitable line of a bill paid by it (modalities 13, 19, 28).
+void VerificaServicoTitulo(const ConsultaPagamento& p, const Problema& problema);
+
 }  // namespace kapro

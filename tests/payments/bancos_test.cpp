@@ -11,6 +11,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoSantander.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoUnibanco.h"
 #include "payments/remittance/form_envio.h"
 #include "payments/remittance/gerador_pagamento.h"
@@ -108,6 +109,17 @@ constexpr const char* kPreparoItau =
     "LINHA_DIGITAVEL_BOLETO = '826900000012345009712345678901234567890123456789' "
     "WHERE ID_TITULO_PAGAR_MODALIDADE = 9904";
 
+// Santander asks every title's service type, pays boletos by their bar code and knows the
+// company by its code.
+constexpr const char* kPreparoSantander =
+    "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET FINALIDADE_DOC = '01' "
+    "WHERE ID_TITULO_PAGAR_MODALIDADE IN (9904, 9906);"
+    "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE "
+    "SET CODIGO_BARRA_BOLETO = '34197102100002000001090000123456789012345678' "
+    "WHERE ID_TITULO_PAGAR_MODALIDADE = 9902;"
+    "UPDATE KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET IDENTIFICACAO_EMPRESA = '123456789' "
+    "WHERE SEQUENCIAL_CONTA_CORRENTE = 801";
+
 class PagamentoBanco : public ::testing::TestWithParam<CasoBanco> {};
 
 TEST_P(PagamentoBanco, WritesTheFixtureRunAsTheHandWrittenFileAndTheCheckerPassesIt) {
@@ -147,7 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoBanco{"Unibanco", 409, "CNAB 320", GeraPagamentoEletronicoUnibanco, "unibanco.rem",
                   kPreparoUnibanco},
         CasoBanco{"Itau", 341, "CNAB 240", GeraPagamentoEletronicoItau, "itau240.rem",
-                  kPreparoItau}),
+                  kPreparoItau},
+        CasoBanco{"Santander", 33, "CNAB 240", GeraPagamentoEletronicoSantander, "santander240.txt",
+                  kPreparoSantander}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 }  // namespace
