@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "core/registro_fixo.h"
 #include "payments/frame/digitos.h"
+#include "payments/remittance/layouts_pagamento240.h"
 #include "payments/remittance/pagamento240.h"
 #include "payments/remittance/verificacoes_pagamento.h"
 
@@ -94,6 +95,8 @@ constexpr CampoFixo kTrailer[] = {
 const LayoutFixo kHeaderPagfor{"HEADER_PAGFOR", 500, kHeader};
 const LayoutFixo kTransacaoPagfor{"TRANSACAO_PAGFOR", 500, kTransacao};
 const LayoutFixo kTrailerPagfor{"TRAILER_PAGFOR", 500, kTrailer};
+
+const RegistroLayoutsPagamento kRegistro{&kHeaderPagfor, &kTransacaoPagfor, &kTrailerPagfor};
 
 std::string Texto(std::string texto, size_t n) {
   texto.resize(n, ' ');

@@ -129,6 +129,11 @@ const LayoutFixo kSegmentoJPixBradesco{"SEGMENTO_J_PIX_BRADESCO_240", 240, kJPix
 const LayoutFixo kSegmentoJ52ChaveBradesco{"SEGMENTO_J52_CHAVE_BRADESCO_240", 240, kJ52Chave};
 const LayoutFixo kSegmentoJ52QrCodeBradesco{"SEGMENTO_J52_QRCODE_BRADESCO_240", 240, kJ52QrCode};
 
+const RegistroLayoutsPagamento kRegistro{&kSegmentoABradesco,        &kSegmentoAPixBradesco,
+                                         &kSegmentoBBradesco,        &kSegmentoBPixBradesco,
+                                         &kSegmentoJPixBradesco,     &kSegmentoJ52ChaveBradesco,
+                                         &kSegmentoJ52QrCodeBradesco};
+
 bool Pix(std::string_view modalidade) {
   return Em(modalidade, {"45", "47"});
 }

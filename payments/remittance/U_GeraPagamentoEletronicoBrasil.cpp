@@ -107,6 +107,9 @@ const LayoutFixo kSegmentoBBrasil{"SEGMENTO_B_BRASIL_240", 240, kB};
 const LayoutFixo kSegmentoJBrasil{"SEGMENTO_J_BRASIL_240", 240, kJ};
 const LayoutFixo kTrailerLoteBrasil{"TRAILER_LOTE_BRASIL_240", 240, kTrailerLote};
 
+const RegistroLayoutsPagamento kRegistro{&kHeaderArquivoBrasil, &kSegmentoAOrdemBrasil,
+                                         &kSegmentoBBrasil, &kSegmentoJBrasil, &kTrailerLoteBrasil};
+
 class LeiauteBrasil240 : public LeiautePagamento240 {
  protected:
   std::string Banco(const ExecucaoPagamento&) const override { return "001"; }

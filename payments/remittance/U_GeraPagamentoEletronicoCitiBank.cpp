@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "core/registro_fixo.h"
 #include "payments/frame/digitos.h"
+#include "payments/remittance/layouts_pagamento240.h"
 #include "payments/remittance/pagamento240.h"
 
 namespace kapro {
@@ -59,6 +60,8 @@ constexpr CampoFixo kTrailer[] = {
 
 const LayoutFixo kPayCitiBank{"PAY_CITIBANK", 600, kPay};
 const LayoutFixo kTrailerCitiBank{"TRL_CITIBANK", 100, kTrailer};
+
+const RegistroLayoutsPagamento kRegistro{&kPayCitiBank, &kTrailerCitiBank};
 
 class LeiauteCitiBank : public LeiautePagamento {
  public:

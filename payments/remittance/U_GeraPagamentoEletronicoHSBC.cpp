@@ -156,6 +156,10 @@ const LayoutFixo kSegmentoDHSBC{"SEGMENTO_D_HSBC_240", 240, kD};
 const LayoutFixo kSegmentoJHSBC{"SEGMENTO_J_HSBC_240", 240, kJ};
 const LayoutFixo kTrailerLoteHSBC{"TRAILER_LOTE_HSBC_240", 240, kTrailerLote};
 
+const RegistroLayoutsPagamento kRegistro{&kHeaderArquivoHSBC, &kHeaderLoteHSBC, &kSegmentoAHSBC,
+                                         &kSegmentoBHSBC,     &kSegmentoDHSBC,  &kSegmentoJHSBC,
+                                         &kTrailerLoteHSBC};
+
 bool Boleto(std::string_view modalidade) {
   return Em(modalidade, {"30", "31"});
 }

@@ -318,6 +318,25 @@ const LayoutFixo kTrailerLoteItau{"TRAILER_LOTE_ITAU_240", 240, kTrailerLote};
 const LayoutFixo kTrailerLoteContaItau{"TRAILER_LOTE_CONTA_ITAU_240", 240, kTrailerLoteConta};
 const LayoutFixo kTrailerLoteTributoItau{"TRAILER_LOTE_TRIBUTO_ITAU_240", 240, kTrailerLoteTributo};
 
+const RegistroLayoutsPagamento kRegistro{&kHeaderArquivoItau,
+                                         &kHeaderLoteItau,
+                                         &kSegmentoAItau,
+                                         &kSegmentoBItau,
+                                         &kSegmentoBTributoItau,
+                                         &kSegmentoBGareItau,
+                                         &kSegmentoJItau,
+                                         &kSegmentoJ52Itau,
+                                         &kSegmentoJ52PixItau,
+                                         &kSegmentoOItau,
+                                         &kSegmentoNGpsItau,
+                                         &kSegmentoNDarfItau,
+                                         &kSegmentoNDarfSimplesItau,
+                                         &kSegmentoNGareItau,
+                                         &kSegmentoNVeiculoItau,
+                                         &kTrailerLoteItau,
+                                         &kTrailerLoteContaItau,
+                                         &kTrailerLoteTributoItau};
+
 bool Tributo(std::string_view modalidade) {
   return Em(modalidade, {"16", "17", "18", "22", "25", "27"});
 }

@@ -125,6 +125,14 @@ const LayoutFixo kSegmentoNDarfSimplesReal{"SEGMENTO_N_DARF_SIMPLES_REAL_240", 2
 const LayoutFixo kSegmentoNGareReal{"SEGMENTO_N_GARE_REAL_240", 240, kNGare};
 const LayoutFixo kSegmentoNVeiculoReal{"SEGMENTO_N_VEICULO_REAL_240", 240, kNVeiculo};
 
+const RegistroLayoutsPagamento kRegistro{&kSegmentoBReal,
+                                         &kSegmentoJReal,
+                                         &kSegmentoNDarfReal,
+                                         &kSegmentoNGpsReal,
+                                         &kSegmentoNDarfSimplesReal,
+                                         &kSegmentoNGareReal,
+                                         &kSegmentoNVeiculoReal};
+
 class LeiauteReal240 : public LeiautePagamento240 {
  protected:
   std::string Banco(const ExecucaoPagamento&) const override { return "356"; }

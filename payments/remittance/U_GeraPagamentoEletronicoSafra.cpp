@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "core/registro_fixo.h"
 #include "payments/frame/digitos.h"
+#include "payments/remittance/layouts_pagamento240.h"
 #include "payments/remittance/pagamento240.h"
 
 namespace kapro {
@@ -119,6 +120,9 @@ const LayoutFixo kCreditoSafra{"DETALHE_CREDITO_SAFRA", 400, kCredito};
 const LayoutFixo kChequeSafra{"DETALHE_CHEQUE_SAFRA", 400, kCheque};
 const LayoutFixo kContaSafra{"DETALHE_CONTA_SAFRA", 400, kConta};
 const LayoutFixo kTrailerSafra{"TRAILER_SAFRA", 400, kTrailer};
+
+const RegistroLayoutsPagamento kRegistro{&kHeaderSafra, &kCreditoSafra, &kChequeSafra, &kContaSafra,
+                                         &kTrailerSafra};
 
 std::string DDMMAA(TDateTime data) {
   const std::string d = DataDDMMAAAA(data);

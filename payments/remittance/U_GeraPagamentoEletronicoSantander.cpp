@@ -252,6 +252,20 @@ const LayoutFixo kSegmentoNVeiculoSantander{"SEGMENTO_N_VEICULO_SANTANDER_240", 
 const LayoutFixo kSegmentoNLicenciamentoSantander{"SEGMENTO_N_LICENCIAMENTO_SANTANDER_240", 240,
                                                   kNLicenciamento};
 
+const RegistroLayoutsPagamento kRegistro{&kHeaderArquivoSantander,
+                                         &kHeaderLoteSantander,
+                                         &kSegmentoASantander,
+                                         &kSegmentoBSantander,
+                                         &kSegmentoISantander,
+                                         &kSegmentoJSantander,
+                                         &kSegmentoOSantander,
+                                         &kSegmentoNGpsSantander,
+                                         &kSegmentoNDarfSantander,
+                                         &kSegmentoNDarfSimplesSantander,
+                                         &kSegmentoNGareSantander,
+                                         &kSegmentoNVeiculoSantander,
+                                         &kSegmentoNLicenciamentoSantander};
+
 bool Tributo(std::string_view modalidade) {
   return Em(modalidade, {"16", "17", "18", "22", "23", "24", "25", "26", "27"});
 }

@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/registro_fixo.h"
 #include "payments/frame/digitos.h"
+#include "payments/remittance/layouts_pagamento240.h"
 #include "payments/remittance/pagamento240.h"
 
 namespace kapro {
@@ -306,6 +307,10 @@ const LayoutFixo k07Unibanco{"DETALHE_07_UNIBANCO", 320, k07};
 const LayoutFixo k30Unibanco{"DETALHE_30_UNIBANCO", 320, k30};
 const LayoutFixo k31Unibanco{"DETALHE_31_UNIBANCO", 320, k31};
 const LayoutFixo kTrailerUnibanco{"TRAILER_UNIBANCO", 320, kTrailer};
+
+const RegistroLayoutsPagamento kRegistro{
+    &kHeaderUnibanco, &k01Unibanco, &k02Unibanco, &k03Unibanco, &k04Unibanco,     &k05Unibanco,
+    &k06Unibanco,     &k07Unibanco, &k30Unibanco, &k31Unibanco, &kTrailerUnibanco};
 
 const LayoutFixo* LayoutDetalhe(std::string_view modalidade) {
   static const std::pair<std::string_view, const LayoutFixo*> kLayouts[] = {

@@ -351,4 +351,22 @@ std::span<const LayoutFixo* const> LayoutsPagamento240() {
   return todos;
 }
 
+namespace {
+
+std::vector<const LayoutFixo*>& Bancos() {
+  static std::vector<const LayoutFixo*> layouts;
+  return layouts;
+}
+
+}  // namespace
+
+const std::vector<const LayoutFixo*>& LayoutsPagamentoBancos() {
+  return Bancos();
+}
+
+RegistroLayoutsPagamento::RegistroLayoutsPagamento(
+    std::initializer_list<const LayoutFixo*> layouts) {
+  Bancos().insert(Bancos().end(), layouts.begin(), layouts.end());
+}
+
 }  // namespace kapro

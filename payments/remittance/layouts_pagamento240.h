@@ -2,7 +2,9 @@
 // The generic FEBRABAN CNAB 240 payment file: file and batch headers and trailers and the
 // detail segments A, B (credits), J, J-52 (boletos), O (bills and taxes by bar code), W (the
 // FGTS complement) and N (taxes without bar code: DARF, GPS, DARF Simples).
+#include <initializer_list>
 #include <span>
+#include <vector>
 
 #include "core/registro_fixo.h"
 
@@ -71,5 +73,12 @@ extern const LayoutFixo kTrailerArquivoSemContas240;
 
 // Every layout above, for the layout test.
 std::span<const LayoutFixo* const> LayoutsPagamento240();
+
+// The layouts of the banks' own payment files, for the layout test: each writer registers its
+// layouts as its library starts.
+const std::vector<const LayoutFixo*>& LayoutsPagamentoBancos();
+struct RegistroLayoutsPagamento {
+  RegistroLayoutsPagamento(std::initializer_list<const LayoutFixo*> layouts);
+};
 
 }  // namespace kapro

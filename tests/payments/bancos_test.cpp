@@ -15,6 +15,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoUnibanco.h"
 #include "payments/remittance/form_envio.h"
 #include "payments/remittance/gerador_pagamento.h"
+#include "payments/remittance/layouts_pagamento240.h"
 #include "payments/remittance/pagamento240.h"
 #include "platform/db/sql_lexer.h"
 #include "tests/payments/base_pagamentos.h"
@@ -221,6 +222,18 @@ TEST(ValoresAtraso, LateFeesRebateDiscountAndDailyDiscount) {
     EXPECT_NEAR(v.acrescimos, caso.acrescimos, 1e-9) << caso.titulo;
     EXPECT_NEAR(v.desconto, caso.desconto, 1e-9) << caso.titulo;
   }
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+TEST(LayoutsPagamento, EveryBanksLayoutIsSound) {
+  ASSERT_FALSE(LayoutsPagamentoBancos().empty());
+  for (const LayoutFixo* layout : LayoutsPagamentoBancos())
+    EXPECT_EQ(VerificarLayout(*layout), std::vector<std::string>{}) << layout->nome;
 }
 
 }  // namespace
