@@ -238,3 +238,105 @@ TEST(LayoutsPagamento, EveryBanksLayoutIsSound) {
 
 }  // namespace
 }  // namespace kapro
+
+namespace kapro {
+namespace {
+
+std::vector<std::string> Linhas(const EnvioBanco& e) {
+  return ReadAnsiLines(e.senha.ArquivoGerado);
+}
+
+TEST(PagamentoBradescoCNAB240, APixQrCodePaymentWritesItsFourRecords) {
+  EnvioBanco e(237, "CNAB 240",
+               "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 710 "
+               "AND SEQUENCIAL_TITULO_PAGAR <> 901;"
+               "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA;"
+               "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = '47', "
+               "TIPO_CHAVE = 'CPF', CHAVE_PIX = 'chave@pix', INFORMACAO_PIX = 'Pedido 12', "
+               "PIX_QRCODE = '00020126QR' WHERE ID_TITULO_PAGAR_MODALIDADE = 9901");
+  ASSERT_TRUE(e.Gera(GeraPagamentoEletronicoBradescoCNAB240))
+      << ::testing::PrintToString(e.mensagens);
+  const std::vector<std::string> l = Linhas(e);
+  ASSERT_EQ(l.size(), 8u);
+  EXPECT_EQ(l[2].substr(8, 6), "00001A");
+  EXPECT_EQ(l[2].substr(17, 26), "009" + std::string(23, ' '));
+  EXPECT_EQ(l[2].substr(177, 9), "Pedido 12");
+  EXPECT_EQ(l[3].substr(8, 9), "00002BCPF");
+  EXPECT_EQ(l[3].substr(32, 10), "00020126QR");
+  EXPECT_EQ(l[3].substr(62, 9), "Pedido 12");
+  EXPECT_EQ(l[3].substr(127, 9), "chave@pix");
+  EXPECT_EQ(l[4].substr(8, 6) + l[4].substr(17, 44), "00003J" + std::string(44, '0'));
+  EXPECT_EQ(l[5].substr(8, 6) + l[5].substr(15, 4), "00004J0152");
+  EXPECT_EQ(l[5].substr(131, 10) + l[5].substr(210, 9), "00020126QRchave@pix");
+  EXPECT_EQ(l[6].substr(17, 6), "000006");
+}
+
+TEST(PagamentoHSBC, AnInssPaymentNumbersAndCountsItsSegmentD) {
+  EnvioBanco e(399, "CNAB 240",
+               "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 710 "
+               "AND SEQUENCIAL_TITULO_PAGAR <> 901;"
+               "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA;"
+               "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = '34', "
+               "CODIGO_PARAMETRO_PAG_INSS = '2100' WHERE ID_TITULO_PAGAR_MODALIDADE = 9901");
+  ASSERT_TRUE(e.Gera(GeraPagamentoEletronicoHSBC)) << ::testing::PrintToString(e.mensagens);
+  const std::vector<std::string> l = Linhas(e);
+  ASSERT_EQ(l.size(), 7u);
+  EXPECT_EQ(l[2].substr(8, 6) + l[3].substr(8, 6) + l[4].substr(8, 6), "00001A00002B00003D");
+  // Bank 0, agency 0 and no account for an INSS payment.
+  EXPECT_EQ(l[2].substr(20, 22), "237" + std::string(5, '0') + " " + std::string(12, '0') + "0");
+  EXPECT_EQ(l[4].substr(39, 24),
+            "98765432000110"
+            "2100"
+            "032025");
+  EXPECT_EQ(l[4].substr(63, 15), "000000000150000");
+  EXPECT_EQ(l[5].substr(17, 6), "000005");
+  EXPECT_EQ(l[6].substr(23, 6), "000007");
+}
+
+TEST(PagamentoSantander, AnOctTransferWithAnAgreementCodeLongerThanItsFieldIsRefused) {
+  EnvioBanco e(33, "CNAB 240",
+               "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 710 "
+               "AND SEQUENCIAL_TITULO_PAGAR <> 901;"
+               "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA;"
+               "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = '35' "
+               "WHERE ID_TITULO_PAGAR_MODALIDADE = 9901");
+  EXPECT_FALSE(e.Gera(GeraPagamentoEletronicoSantander));
+  EXPECT_EQ(e.mensagens, std::vector<std::string>{
+                             "Título 1001-1: Valor \"0331234000000000000\" não cabe no campo "
+                             "CONVENIO (9 posições)"});
+  EXPECT_TRUE(std::filesystem::is_empty(e.base.Saida));
+}
+
+TEST(PagamentoBancos, AModalityTheFileHasNoRecordForIsAProblemNotAShortLine) {
+  const std::pair<EscritorPagamento, std::string> casos[] = {
+      {GeraPagamentoEletronicoBradesco, "não é enviada no arquivo Pag-For!"},
+      {GeraPagamentoEletronicoUnibanco, "não é enviada no arquivo Unibanco!"},
+      {GeraPagamentoEletronicoReal, "não é enviada no arquivo CNAB 240!"}};
+  for (const auto& [escritor, fim] : casos) {
+    EnvioBanco e(237, "CNAB 500",
+                 "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = '19' "
+                 "WHERE ID_TITULO_PAGAR_MODALIDADE = 9904");
+    EXPECT_FALSE(e.Gera(escritor));
+    const std::string esperado =
+        "904\tAGUA-0325\t802\tCompanhia de Água\tModalidade de pagamento "
+        "19 " +
+        fim;
+    EXPECT_NE(std::find(e.mensagens.begin(), e.mensagens.end(), esperado), e.mensagens.end())
+        << ::testing::PrintToString(e.mensagens);
+  }
+}
+
+TEST(PagamentoUnibanco, ControlValueInExactDigits) {
+  // (payee data + cents) x operation, its last 18 digits.
+  EXPECT_EQ(ValorControleUnibanco("023743210001234567", "0000000150000", "3"),
+            "071229630004153701");
+  EXPECT_EQ(ValorControleUnibanco("000000000000000000", "0000000123456", "7"),
+            "000000000000864192");
+  EXPECT_EQ(ValorControleUnibanco("999999999999999999", "0000000000001", "0"),
+            "000000000000000000");
+  EXPECT_EQ(ValorControleUnibanco("999999999999999999", "0000000000001", "9"),
+            "000000000000000000");
+}
+
+}  // namespace
+}  // namespace kapro
