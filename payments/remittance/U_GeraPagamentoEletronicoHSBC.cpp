@@ -174,6 +174,7 @@ std::pair<std::string, std::string> ContaHSBC(std::string conta, std::string_vie
 
 class LeiauteHSBC240 : public LeiautePagamento240 {
  protected:
+  bool ValidaCnpjCpf() const override { return true; }
   std::string Banco(const ExecucaoPagamento&) const override { return "399"; }
   Segmentos240 SegmentosDaModalidade(std::string_view modalidade) const override {
     if (Boleto(modalidade)) return Segmentos240::BoletoSemJ52;

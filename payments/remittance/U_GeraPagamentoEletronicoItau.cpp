@@ -371,6 +371,7 @@ std::string ContaFavorecido(const ConsultaPagamento& p, std::string_view modalid
 
 class LeiauteItau240 : public LeiautePagamento240 {
  protected:
+  bool ValidaCnpjCpf() const override { return true; }
   std::string Banco(const ExecucaoPagamento&) const override { return "341"; }
   std::string NomeBanco(const ExecucaoPagamento&) const override { return "BANCO ITAU SA"; }
   std::vector<R> Registros(std::string_view modalidade) const override {

@@ -135,6 +135,7 @@ const RegistroLayoutsPagamento kRegistro{&kSegmentoBReal,
 
 class LeiauteReal240 : public LeiautePagamento240 {
  protected:
+  bool ValidaCnpjCpf() const override { return true; }
   std::string Banco(const ExecucaoPagamento&) const override { return "356"; }
   std::string NomeBanco(const ExecucaoPagamento&) const override { return "ABN AMRO REAL S.A."; }
   std::string VersaoArquivo(const ExecucaoPagamento&) const override { return "040"; }

@@ -275,6 +275,7 @@ class LeiauteSantander240 : public LeiautePagamento240 {
   std::string Extensao() const override { return ".TXT"; }
 
  protected:
+  bool ValidaCnpjCpf() const override { return true; }
   std::string Banco(const ExecucaoPagamento&) const override { return "033"; }
   std::string NomeBanco(const ExecucaoPagamento&) const override { return "Banco Santander"; }
   std::string VersaoLote(const ExecucaoPagamento&, std::string_view modalidade) const override {

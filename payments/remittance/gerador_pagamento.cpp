@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/registro_fixo.h"
@@ -43,6 +44,11 @@ std::string VerificaPagamentos(ExecucaoPagamento& execucao, LeiautePagamento& le
   ConsultaPagamento pagamentos(
       execucao.Base, execucao.Envio.SQLArquivo + (ordem.empty() ? "" : "\nORDER BY " + ordem),
       execucao.Envio.Q_Pagamento);
+  // The configuration's switch, read once: on only when it is 1 (no row, no value: off).
+  const bool inscricoes =
+      leiaute.ValidaCnpjCpf() &&
+      execucao.Base.SelectValue("SELECT NVL(MAX(VALIDAR_CNPJ_CPF), 0) FROM KAPRO.CONFIG_KAPRO")
+              .AsFloat() == 1;
   bool problemas = false;
   std::string recusa;
   while (pagamentos.Proximo()) {
@@ -55,6 +61,17 @@ std::string VerificaPagamentos(ExecucaoPagamento& execucao, LeiautePagamento& le
     };
     if (pagamentos.Texto("TIPO") == "D" && !pagamentos.Nulo("DATA_BAIXA"))
       problema("Título já está liquidado!");
+    if (pagamentos.Texto("TIPO") == "D" && inscricoes) {
+      const std::string cgc = pagamentos.Texto("CGC_FORNECEDOR");
+      const Variant pessoa = execucao.Base.SelectValue(
+          "SELECT TIPO_PESSOA FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CODIGO",
+          {fornecedor});
+      if (pessoa.AsString() == "F") {
+        if (!ValidaCPF(cgc)) problema("CPF " + cgc + " está inválido!");
+      } else if (!ValidaCNPJ(cgc)) {
+        problema("CNPJ " + cgc + " está inválido!");
+      }
+    }
     if (pagamentos.Aparado("MODALIDADE_PAGAMENTO").empty()) problema(leiaute.MensagemModalidade());
     leiaute.Verifica(execucao, pagamentos, problema);
     if (problemas || !recusa.empty()) continue;

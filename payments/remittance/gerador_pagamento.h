@@ -82,6 +82,8 @@ class LeiautePagamento {
   // The records of the file in Windows-1252, in order, once every payment was added.
   virtual std::vector<std::string> Fecha(ExecucaoPagamento& execucao) = 0;
   virtual std::string Extensao() const { return ".REM"; }
+  // Whether the suppliers' CNPJ and CPF are checked when the configuration asks for it.
+  virtual bool ValidaCnpjCpf() const { return true; }
   // What the problem log says of a payment without modality.
   virtual std::string MensagemModalidade() const {
     return "Modalidade de pagamento inválida ou não preenchida!";

@@ -84,6 +84,8 @@ std::string CodigoBarrasBoleto(const ConsultaPagamento& p, double valor,
 class LeiautePagamento240 : public LeiautePagamento {
  public:
   void Prepara(ExecucaoPagamento& e) override;
+  // The generic, Banco do Brasil and Bradesco files leave the suppliers' numbers unchecked.
+  bool ValidaCnpjCpf() const override { return false; }
   std::string Ordem() const override {
     return "V.MODALIDADE_PAGAMENTO, V.FINALIDADE_DOC, V.TIPO, V.SEQUENCIAL_ITEM_PAGAMENTO";
   }

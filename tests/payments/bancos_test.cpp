@@ -30,7 +30,7 @@ struct EnvioBanco {
   SenhaPagamento senha = SenhaConfirmada(mensagens);
   EnvioPagamento envio;
 
-  EnvioBanco(int banco, const std::string& leiaute, const char* preparo = nullptr) {
+  EnvioBanco(int banco, const std::string& leiaute, const std::string& preparo = {}) {
     base.Conn->ExecSQL(
         "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_BANCO = :B "
         "WHERE SEQUENCIAL_CONTA_CORRENTE = 801",
@@ -39,9 +39,7 @@ struct EnvioBanco {
         "UPDATE KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET LEIAUTE_PAGFOR = :L "
         "WHERE SEQUENCIAL_CONTA_CORRENTE = 801",
         {leiaute});
-    if (preparo) {
-      for (const std::string& comando : db::SplitStatements(preparo)) base.Conn->ExecSQL(comando);
-    }
+    for (const std::string& comando : db::SplitStatements(preparo)) base.Conn->ExecSQL(comando);
     envio = CarregaEnvioPagamento(*base.Conn, 710);
     (*envio.Q_Parametro)["DIRETORIO_ARQUIVO_REMESSA"] = base.Saida.string();
   }
@@ -125,7 +123,7 @@ class PagamentoBanco : public ::testing::TestWithParam<CasoBanco> {};
 
 TEST_P(PagamentoBanco, WritesTheFixtureRunAsTheHandWrittenFileAndTheCheckerPassesIt) {
   const CasoBanco& caso = GetParam();
-  EnvioBanco e(caso.banco, caso.leiaute, caso.preparo);
+  EnvioBanco e(caso.banco, caso.leiaute, caso.preparo ? caso.preparo : "");
   ASSERT_TRUE(e.Gera(caso.escritor)) << ::testing::PrintToString(e.mensagens);
   EXPECT_EQ(ReadFileBytes(e.senha.ArquivoGerado), Golden(caso.golden));
   EXPECT_EQ(e.mensagens.back(), "Arquivo " + e.senha.ArquivoGerado + " gerado !");
@@ -336,6 +334,32 @@ TEST(PagamentoUnibanco, ControlValueInExactDigits) {
             "000000000000000000");
   EXPECT_EQ(ValorControleUnibanco("999999999999999999", "0000000000001", "9"),
             "000000000000000000");
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+TEST(PagamentoBancos, TheSuppliersCnpjIsCheckedWhereTheConfigurationAndTheWriterAskForIt) {
+  constexpr const char* kValida =
+      "INSERT INTO KAPRO.CONFIG_KAPRO (VALIDAR_CNPJ_CPF) VALUES (1);"
+      "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 710 "
+      "AND SEQUENCIAL_TITULO_PAGAR IN (904, 906)";
+  EnvioBanco pagfor(237, "CNAB 500", kValida);
+  EXPECT_FALSE(pagfor.Gera(GeraPagamentoEletronicoBradesco));
+  EXPECT_EQ(std::count(pagfor.mensagens.begin(), pagfor.mensagens.end(),
+                       "901\t1001-1\t801\tJosé Açougue ME\tCNPJ 98.765.432/0001-10 está inválido!"),
+            1);
+  // The transfer is not checked, nor are the files of Banco do Brasil.
+  EXPECT_EQ(pagfor.mensagens.size(), 7u) << ::testing::PrintToString(pagfor.mensagens);
+  EnvioBanco brasil(1, "CNAB 240",
+                    std::string(kValida) +
+                        ";UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET FINALIDADE_DOC = '98' "
+                        "WHERE ID_TITULO_PAGAR_MODALIDADE = 9902");
+  EXPECT_TRUE(brasil.Gera(GeraPagamentoEletronicoBrasil))
+      << ::testing::PrintToString(brasil.mensagens);
 }
 
 }  // namespace
