@@ -63,6 +63,10 @@ struct CasoBanco {
   const char* preparo = nullptr;  // what the bank asks of the fixture run
 };
 
+void PrintTo(const CasoBanco& caso, std::ostream* saida) {
+  *saida << caso.nome;
+}
+
 constexpr const char* kPreparoPagfor =
     "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 710 "
     "AND SEQUENCIAL_TITULO_PAGAR IN (904, 906);"
