@@ -103,17 +103,6 @@ std::string Texto(std::string texto, size_t n) {
   return texto;
 }
 
-// The title number of modality 01 with document type 01 or 03: its first 10 characters
-// without their first "-" and then their first "/".
-std::string NumeroDocumento(std::string numero) {
-  numero = numero.substr(0, 10);
-  for (char separador : {'-', '/'}) {
-    const size_t i = numero.find(separador);
-    if (i != std::string::npos) numero.erase(i, 1);
-  }
-  return RemoveAcentos(numero);
-}
-
 class LeiautePagfor : public LeiautePagamento {
  public:
   explicit LeiautePagfor(bool favorecido) : favorecido_(favorecido) {}
@@ -220,7 +209,8 @@ void LeiautePagfor::Acrescenta(ExecucaoPagamento& e, const ConsultaPagamento& p)
   const bool documento =
       titulo && modalidade == "01" && Em(p.Texto("TIPO_DOCUMENTO"), {"01", "03"});
   r.Set("TIPO_DOCUMENTO", !titulo ? "01" : modalidade != "01" ? "04" : p.Texto("TIPO_DOCUMENTO"));
-  r.Set("NUMERO_DOCUMENTO", documento ? NumeroDocumento(p.Texto("NUMERO_TITULO")) : "0");
+  r.Set("NUMERO_DOCUMENTO",
+        documento ? RemoveAcentos(NumeroTituloSemSeparadores(p.Texto("NUMERO_TITULO"))) : "0");
   r.Set("MODALIDADE", modalidade);
   r.Set("DATA_EFETIVACAO", e.Pagamento("DATA_PAGAMENTO_ARQUIVO").AsString());
   r.Set("TIPO_MOVIMENTO", modalidade == "30" ? "5" : "0");

@@ -163,14 +163,7 @@ class LeiauteBrasil240 : public LeiautePagamento240 {
       return p.Numero("VALOR_DOCUMENTO") >= 5000 || p.Numero("VALOR_BRUTO") >= 5000 ? "018" : "700";
     return ZerosEsquerda(TextoNome(Primeiros(compensacao, 3)), 3);
   }
-  std::string Referencia(const ConsultaPagamento& p) const override {
-    return p.Aparado("SEQUENCIAL_ITEM_PAGAMENTO");
-  }
-  std::string_view ColunaVencimentoBoleto() const override { return "DATA_VENCIMENTO_SEM_FORMATO"; }
-  std::string_view ColunaVencimentoConta() const override { return "DATA_VENCIMENTO_SEM_FORMATO"; }
-  std::string PagamentoConta(const ConsultaPagamento&) const override {
-    return DataDDMMAAAA(DataPagamento());
-  }
+  bool PorItem() const override { return true; }
   std::string BancoW(const ExecucaoPagamento&) const override { return "001"; }
   void VerificaBanco(ExecucaoPagamento&, const ConsultaPagamento& p,
                      const Problema& problema) override {

@@ -203,9 +203,7 @@ class LeiauteHSBC240 : public LeiautePagamento240 {
   std::string Camara(const ConsultaPagamento& p, std::string_view) const override {
     return TextoNome(Primeiros(p.Aparado("CODIGO_COMPENSACAO"), 3));
   }
-  std::string Referencia(const ConsultaPagamento& p) const override {
-    return p.Aparado("SEQUENCIAL_ITEM_PAGAMENTO");
-  }
+  bool PorItem() const override { return true; }
   // A credit carries the amount paid less the additions; a boleto its nominal value.
   ValoresPagamento Valores(const ConsultaPagamento& p) const override {
     ValoresPagamento v = ValoresAtraso(p, DataPagamento(), Agora());
@@ -276,7 +274,6 @@ void LeiauteHSBC240::Completa(Registro240 registro, RegistroFixo& r, std::string
               Caractere(p->Texto("DIGITO_CODIGO_BARRA"), 0) +
               ZerosEsquerda(p->Aparado("FATOR_VENCIMENTO"), 4) +
               ZerosEsquerda(Centavos(documento), 10) + livre);
-      Poe(r, "VENCIMENTO", DataDDMMAAAA(p->Data("DATA_VENCIMENTO_SEM_FORMATO")));
       const ValoresPagamento v = Valores(*p);
       Poe(r, "DESCONTO", v.desconto > 0 ? Centavos(v.desconto) : "0");
       Poe(r, "ACRESCIMOS", v.desconto <= 0 && v.acrescimos > 0 ? Centavos(v.acrescimos) : "0");

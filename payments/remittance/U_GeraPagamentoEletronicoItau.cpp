@@ -412,14 +412,7 @@ class LeiauteItau240 : public LeiautePagamento240 {
         return kTrailerArquivoSemContas240;
     }
   }
-  std::string Referencia(const ConsultaPagamento& p) const override {
-    return p.Aparado("SEQUENCIAL_ITEM_PAGAMENTO");
-  }
-  std::string_view ColunaVencimentoBoleto() const override { return "DATA_VENCIMENTO_SEM_FORMATO"; }
-  std::string_view ColunaVencimentoConta() const override { return "DATA_VENCIMENTO_SEM_FORMATO"; }
-  std::string PagamentoConta(const ConsultaPagamento&) const override {
-    return DataDDMMAAAA(DataPagamento());
-  }
+  bool PorItem() const override { return true; }
   // Credits and PIX carry the amount paid; boletos, bills and taxes the amount due.
   ValoresPagamento Valores(const ConsultaPagamento& p) const override {
     ValoresPagamento v = ValoresAtraso(p, DataPagamento(), Agora());

@@ -184,14 +184,7 @@ class LeiauteReal240 : public LeiautePagamento240 {
   std::string Camara(const ConsultaPagamento& p, std::string_view) const override {
     return Primeiros(p.Aparado("CODIGO_COMPENSACAO"), 3);
   }
-  std::string Referencia(const ConsultaPagamento& p) const override {
-    return p.Aparado("SEQUENCIAL_ITEM_PAGAMENTO");
-  }
-  std::string_view ColunaVencimentoBoleto() const override { return "DATA_VENCIMENTO_SEM_FORMATO"; }
-  std::string_view ColunaVencimentoConta() const override { return "DATA_VENCIMENTO_SEM_FORMATO"; }
-  std::string PagamentoConta(const ConsultaPagamento&) const override {
-    return DataDDMMAAAA(DataPagamento());
-  }
+  bool PorItem() const override { return true; }
   std::string BancoW(const ExecucaoPagamento&) const override { return "356"; }
   // Every record carries the amount due: the amount paid less the additions, plus the
   // deductions.

@@ -7,6 +7,7 @@
 #include "payments/frame/digitos.h"
 #include "payments/remittance/layouts_pagamento240.h"
 #include "payments/remittance/pagamento240.h"
+#include "payments/remittance/verificacoes_pagamento.h"
 
 namespace kapro {
 
@@ -198,12 +199,7 @@ void LeiauteSafra::Acrescenta(ExecucaoPagamento& e, const ConsultaPagamento& p) 
   r.Set("INSCRICAO_FAVORECIDO",
         Inscricao14(p.Texto(favorecido ? "CPF_FAVORECIDO" : "CPF_FORNECEDOR")));
   r.Set("TIPO_DOCUMENTO", TextoNome(p.Texto("TIPO_DOCUMENTO")));
-  std::string numero = Primeiros(p.Texto("NUMERO_TITULO"), 10);
-  for (char separador : {'-', '/'}) {
-    const size_t i = numero.find(separador);
-    if (i != std::string::npos) numero.erase(i, 1);
-  }
-  r.Set("NUMERO_DOCUMENTO", numero);
+  r.Set("NUMERO_DOCUMENTO", NumeroTituloSemSeparadores(p.Texto("NUMERO_TITULO")));
   const std::string pessoa = p.Texto(favorecido ? "TIPO_PESSOA_FAVORECIDO" : "TIPO_PESSOA");
   r.Set("TIPO_PESSOA", credito ? TipoInscricao(pessoa) : "");
   r.Set("INDICATIVO_FORMA_PAGAMENTO", p.Aparado("INDICATIVO_FORMA_PAGAMENTO"));

@@ -325,14 +325,7 @@ class LeiauteSantander240 : public LeiautePagamento240 {
   std::string Camara(const ConsultaPagamento& p, std::string_view) const override {
     return p.Aparado("CODIGO_COMPENSACAO");
   }
-  std::string Referencia(const ConsultaPagamento& p) const override {
-    return p.Aparado("SEQUENCIAL_ITEM_PAGAMENTO");
-  }
-  std::string_view ColunaVencimentoBoleto() const override { return "DATA_VENCIMENTO_SEM_FORMATO"; }
-  std::string_view ColunaVencimentoConta() const override { return "DATA_VENCIMENTO_SEM_FORMATO"; }
-  std::string PagamentoConta(const ConsultaPagamento&) const override {
-    return DataDDMMAAAA(DataPagamento());
-  }
+  bool PorItem() const override { return true; }
   ValoresPagamento Valores(const ConsultaPagamento& p) const override {
     return ValoresAtraso(p, DataPagamento(), Agora());
   }

@@ -271,11 +271,19 @@ std::string LeiautePagamento240::Camara(const ConsultaPagamento& p, std::string_
 }
 
 std::string LeiautePagamento240::Referencia(const ConsultaPagamento& p) const {
-  return p.Aparado("TIPO") + p.Aparado("SEQUENCIAL_ITEM_PAGAMENTO");
+  return (PorItem() ? "" : p.Aparado("TIPO")) + p.Aparado("SEQUENCIAL_ITEM_PAGAMENTO");
+}
+
+std::string_view LeiautePagamento240::ColunaVencimentoBoleto() const {
+  return PorItem() ? "DATA_VENCIMENTO_SEM_FORMATO" : "DATA_VENCIMENTO_ORIGINAL";
+}
+
+std::string_view LeiautePagamento240::ColunaVencimentoConta() const {
+  return PorItem() ? "DATA_VENCIMENTO_SEM_FORMATO" : "DATA_VENCIMENTO_BOLETO";
 }
 
 std::string LeiautePagamento240::PagamentoConta(const ConsultaPagamento& p) const {
-  return DataDDMMAAAA(p.Data("DATA_PAGAMENTO_BOLETO"));
+  return DataDDMMAAAA(PorItem() ? dataPagamento_ : p.Data("DATA_PAGAMENTO_BOLETO"));
 }
 
 std::string LeiautePagamento240::BancoW(const ExecucaoPagamento& e) const {

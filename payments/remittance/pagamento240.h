@@ -112,13 +112,17 @@ class LeiautePagamento240 : public LeiautePagamento {
   virtual const LayoutFixo& Layout(Registro240 registro, std::string_view modalidade) const;
   // The clearing code of segment A.
   virtual std::string Camara(const ConsultaPagamento& p, std::string_view modalidade) const;
-  // The payment's own number, which the bank's return echoes.
-  virtual std::string Referencia(const ConsultaPagamento& p) const;
+  // The banks that name a payment by its item number alone, date its boletos and bills by the
+  // title's due date and date a bill's payment by the run.
+  virtual bool PorItem() const { return false; }
+  // The payment's own number, which the bank's return echoes: the kind and the item number, or
+  // the item number alone.
+  std::string Referencia(const ConsultaPagamento& p) const;
   // The due date of a boleto (segment J and its rebuilt bar code) and of a bill (segment O).
-  virtual std::string_view ColunaVencimentoBoleto() const { return "DATA_VENCIMENTO_ORIGINAL"; }
-  virtual std::string_view ColunaVencimentoConta() const { return "DATA_VENCIMENTO_BOLETO"; }
+  std::string_view ColunaVencimentoBoleto() const;
+  std::string_view ColunaVencimentoConta() const;
   // The payment date of segment O.
-  virtual std::string PagamentoConta(const ConsultaPagamento& p) const;
+  std::string PagamentoConta(const ConsultaPagamento& p) const;
   // The bank code of segment W.
   virtual std::string BancoW(const ExecucaoPagamento& e) const;
   virtual ValoresPagamento Valores(const ConsultaPagamento& p) const;

@@ -16,17 +16,21 @@ bool Em(std::string_view valor, std::initializer_list<std::string_view> lista) {
 
 }  // namespace
 
+std::string NumeroTituloSemSeparadores(std::string_view numero) {
+  std::string texto(numero.substr(0, 10));
+  for (char separador : {'-', '/'}) {
+    const size_t i = texto.find(separador);
+    if (i != std::string::npos) texto.erase(i, 1);
+  }
+  return texto;
+}
+
 void VerificaNumeroTitulo(const ConsultaPagamento& p, const Problema& problema) {
   if (p.Texto("TIPO") != "D" || p.Aparado("MODALIDADE_PAGAMENTO") != "01" ||
       !Em(p.Texto("TIPO_DOCUMENTO"), {"01", "03"}))
     return;
-  std::string numero = p.Texto("NUMERO_TITULO").substr(0, 10);
-  for (char separador : {'-', '/'}) {
-    const size_t i = numero.find(separador);
-    if (i != std::string::npos) numero.erase(i, 1);
-  }
   double valor = 0;
-  if (!TryStrToFloat(numero, valor))
+  if (!TryStrToFloat(NumeroTituloSemSeparadores(p.Texto("NUMERO_TITULO")), valor))
     problema(
         "Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de "
         "título não é válido!");

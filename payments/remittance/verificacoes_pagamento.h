@@ -1,12 +1,15 @@
 #pragma once
 // Checks of a payment that several banks' writers share.
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "payments/remittance/gerador_pagamento.h"
 
 namespace kapro {
 
+// The first 10 characters of a title number without their first "-" and then their first "/".
+std::string NumeroTituloSemSeparadores(std::string_view numero);
 // A title of modality 01 and document type 01 or 03 must have a number: the first 10
 // characters of NUMERO_TITULO without their first "-" and then their first "/" read as one.
 // Logs the problem when not.
