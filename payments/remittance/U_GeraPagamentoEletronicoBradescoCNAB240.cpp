@@ -15,49 +15,29 @@ using T = TipoCampo;
 // Positions 15-177 of segment A.
 #define KAPRO_A_BRADESCO_INICIO \
   KAPRO_SEGMENTO_PAGAMENTO("A"), KAPRO_MOVIMENTO_INCLUSAO, Campo("CAMARA", 18, 3, T::Numero)
-#define KAPRO_A_BRADESCO_MEIO                                                                     \
-  Campo("NOME_FAVORECIDO", 44, 30, T::Texto), Campo("SEU_NUMERO", 74, 20, T::Codigo),             \
-      Campo("DATA_PAGAMENTO", 94, 8, T::Numero), Campo("MOEDA", 102, 3, T::Constante, "BRL"),     \
-      Campo("QUANTIDADE_MOEDA", 105, 15, T::Zeros), Campo("VALOR_PAGAMENTO", 120, 15, T::Numero), \
-      Campo("NOSSO_NUMERO", 135, 20, T::Brancos), Campo("DATA_REAL", 155, 8, T::Zeros),           \
-      Campo("VALOR_REAL", 163, 15, T::Zeros)
 #define KAPRO_A_BRADESCO_FIM                                                                     \
   Campo("FINALIDADE_DOC", 218, 2, T::Codigo), Campo("FINALIDADE_TED", 220, 5, T::Codigo),        \
       Campo("FINALIDADE_COMPLEMENTAR", 225, 2, T::Codigo), Campo("BRANCOS", 227, 3, T::Brancos), \
       Campo("AVISO", 230, 1, T::Constante, "0"), Campo("OCORRENCIAS", 231, 10, T::Brancos)
 
 constexpr CampoFixo kA[] = {
-    KAPRO_A_BRADESCO_INICIO,
-    Campo("BANCO_FAVORECIDO", 21, 3, T::Numero),
-    Campo("AGENCIA_FAVORECIDO", 24, 5, T::Numero),
-    Campo("DV_AGENCIA_FAVORECIDO", 29, 1, T::Codigo),
-    Campo("CONTA_FAVORECIDO", 30, 12, T::Numero),
-    Campo("DV_CONTA_FAVORECIDO", 42, 1, T::Codigo),
-    Campo("DV_AGENCIA_CONTA_FAVORECIDO", 43, 1, T::Codigo),
-    KAPRO_A_BRADESCO_MEIO,
+    KAPRO_SEGMENTO_PAGAMENTO("A"),
+    KAPRO_MOVIMENTO_INCLUSAO,
+    KAPRO_A_CONTA_240,
+    KAPRO_A_FAVORECIDO_240,
     Campo("INFORMACAO_2", 178, 40, T::Brancos),
     KAPRO_A_BRADESCO_FIM,
 };
 
 constexpr CampoFixo kAPix[] = {
     KAPRO_A_BRADESCO_INICIO, Campo("CONTA_PIX", 21, 23, T::Brancos),
-    KAPRO_A_BRADESCO_MEIO,   Campo("INFORMACAO_PIX", 178, 40, T::Texto),
+    KAPRO_A_FAVORECIDO_240,  Campo("INFORMACAO_PIX", 178, 40, T::Texto),
     KAPRO_A_BRADESCO_FIM,
 };
 
 constexpr CampoFixo kB[] = {
     KAPRO_SEGMENTO_PAGAMENTO("B"),
-    Campo("BRANCOS_1", 15, 3, T::Brancos),
-    Campo("TIPO_INSCRICAO", 18, 1, T::Numero),
-    Campo("INSCRICAO", 19, 14, T::Numero),
-    Campo("LOGRADOURO", 33, 30, T::Texto),
-    Campo("NUMERO", 63, 5, T::Brancos),
-    Campo("COMPLEMENTO", 68, 15, T::Brancos),
-    Campo("BAIRRO", 83, 15, T::Texto),
-    Campo("CIDADE", 98, 20, T::Texto),
-    Campo("CEP", 118, 5, T::Numero),
-    Campo("COMPLEMENTO_CEP", 123, 3, T::Codigo),
-    Campo("UF", 126, 2, T::Texto),
+    KAPRO_B_ENDERECO_240,
     Campo("VENCIMENTO", 128, 8, T::Numero),
     Campo("VALOR_DOCUMENTO", 136, 15, T::Numero),
     Campo("ABATIMENTO", 151, 15, T::Numero),
@@ -84,14 +64,7 @@ constexpr CampoFixo kJPix[] = {
     KAPRO_SEGMENTO_PAGAMENTO("J"),
     KAPRO_MOVIMENTO_INCLUSAO,
     Campo("CODIGO_BARRAS", 18, 44, T::Zeros),
-    Campo("NOME_CEDENTE", 62, 30, T::Texto),
-    Campo("VENCIMENTO", 92, 8, T::Numero),
-    Campo("VALOR_TITULO", 100, 15, T::Numero),
-    Campo("DESCONTO", 115, 15, T::Numero),
-    Campo("ACRESCIMOS", 130, 15, T::Numero),
-    Campo("DATA_PAGAMENTO", 145, 8, T::Numero),
-    Campo("VALOR_PAGAMENTO", 153, 15, T::Numero),
-    Campo("QUANTIDADE_MOEDA", 168, 15, T::Zeros),
+    KAPRO_J_VALORES_240,
     Campo("SEU_NUMERO", 183, 20, T::Codigo),
     Campo("NOSSO_NUMERO", 203, 20, T::Brancos),
     Campo("CODIGO_MOEDA", 223, 2, T::Numero),
