@@ -136,11 +136,7 @@ constexpr CampoFixo kJ[] = {
 };
 
 constexpr CampoFixo kTrailerLote[] = {
-    Campo("BANCO", 1, 3, T::Numero),
-    Campo("LOTE", 4, 4, T::Numero),
-    Campo("TIPO_REGISTRO", 8, 1, T::Constante, "5"),
-    Campo("BRANCOS_1", 9, 9, T::Brancos),
-    Campo("QTDE_REGISTROS_LOTE", 18, 6, T::Numero),
+    KAPRO_TRAILER_LOTE_240,
     Campo("BRANCOS_2", 24, 3, T::Brancos),
     Campo("VALOR_TOTAL", 27, 15, T::Numero),
     Campo("BRANCO", 42, 1, T::Brancos),

@@ -270,28 +270,22 @@ constexpr CampoFixo kNVeiculo[] = {
     KAPRO_N_ITAU_FIM,
 };
 
-// Positions 1-23 of the batch trailers.
-#define KAPRO_TRAILER_LOTE_ITAU                                                              \
-  Campo("BANCO", 1, 3, T::Numero), Campo("LOTE", 4, 4, T::Numero),                           \
-      Campo("TIPO_REGISTRO", 8, 1, T::Constante, "5"), Campo("BRANCOS_1", 9, 9, T::Brancos), \
-      Campo("QTDE_REGISTROS_LOTE", 18, 6, T::Numero)
-
 constexpr CampoFixo kTrailerLote[] = {
-    KAPRO_TRAILER_LOTE_ITAU,
+    KAPRO_TRAILER_LOTE_240,
     Campo("VALOR_TOTAL", 24, 18, T::Numero),
     Campo("QUANTIDADE_MOEDA", 42, 18, T::Zeros),
     Campo("BRANCOS_2", 60, 181, T::Brancos),
 };
 
 constexpr CampoFixo kTrailerLoteConta[] = {
-    KAPRO_TRAILER_LOTE_ITAU,
+    KAPRO_TRAILER_LOTE_240,
     Campo("VALOR_TOTAL", 24, 18, T::Numero),
     Campo("VALOR_TOTAL_2", 42, 15, T::Numero),
     Campo("BRANCOS_2", 57, 184, T::Brancos),
 };
 
 constexpr CampoFixo kTrailerLoteTributo[] = {
-    KAPRO_TRAILER_LOTE_ITAU,
+    KAPRO_TRAILER_LOTE_240,
     Campo("VALOR_TOTAL", 24, 14, T::Numero),
     Campo("OUTROS", 38, 14, T::Numero),
     Campo("ACRESCIMOS", 52, 14, T::Numero),

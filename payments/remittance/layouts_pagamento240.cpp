@@ -212,11 +212,7 @@ constexpr CampoFixo kSegmentoW[] = {
 };
 
 constexpr CampoFixo kTrailerLote[] = {
-    Campo("BANCO", 1, 3, T::Numero),
-    Campo("LOTE", 4, 4, T::Numero),
-    Campo("TIPO_REGISTRO", 8, 1, T::Constante, "5"),
-    Campo("BRANCOS_1", 9, 9, T::Brancos),
-    Campo("QTDE_REGISTROS_LOTE", 18, 6, T::Numero),
+    KAPRO_TRAILER_LOTE_240,
     Campo("VALOR_TOTAL", 24, 18, T::Numero),
     Campo("QUANTIDADE_MOEDA", 42, 18, T::Zeros),
     Campo("AVISO_DEBITO", 60, 6, T::Zeros),

@@ -92,6 +92,13 @@ namespace kapro {
       Campo("VALOR_PAGAMENTO", 153, 15, TipoCampo::Numero),                                       \
       Campo("QUANTIDADE_MOEDA", 168, 15, TipoCampo::Zeros)
 
+// Positions 1-23 of the batch trailer: the batch and its record count.
+#define KAPRO_TRAILER_LOTE_240                                                     \
+  Campo("BANCO", 1, 3, TipoCampo::Numero), Campo("LOTE", 4, 4, TipoCampo::Numero), \
+      Campo("TIPO_REGISTRO", 8, 1, TipoCampo::Constante, "5"),                     \
+      Campo("BRANCOS_1", 9, 9, TipoCampo::Brancos),                                \
+      Campo("QTDE_REGISTROS_LOTE", 18, 6, TipoCampo::Numero)
+
 extern const LayoutFixo kHeaderArquivoPagamento240;
 extern const LayoutFixo kHeaderLotePagamento240;
 extern const LayoutFixo kSegmentoA240;
