@@ -123,6 +123,7 @@ class LeiautePagfor : public LeiautePagamento {
   }
 
   std::string Ordem() const override { return "V.TIPO, V.SEQUENCIAL_ITEM_PAGAMENTO"; }
+  bool ArquivoSemPagamentos() const override { return false; }
 
   void Verifica(ExecucaoPagamento&, const ConsultaPagamento& p, const Problema& problema) override {
     VerificaBradesco(p, problema, {"03", "07", "08", "31"}, {"03", "07", "08"});

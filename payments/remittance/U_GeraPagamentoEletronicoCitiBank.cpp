@@ -74,6 +74,7 @@ class LeiauteCitiBank : public LeiautePagamento {
   }
 
   std::string Ordem() const override { return "V.TIPO, V.SEQUENCIAL_ITEM_PAGAMENTO"; }
+  bool ArquivoSemPagamentos() const override { return false; }
 
   void Verifica(ExecucaoPagamento&, const ConsultaPagamento& p, const Problema& problema) override {
     if (p.Texto("TIPO") == "D" && p.Aparado("MODALIDADE_PAGAMENTO") == "073" &&

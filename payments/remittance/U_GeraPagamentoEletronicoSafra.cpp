@@ -157,6 +157,7 @@ class LeiauteSafra : public LeiautePagamento {
   }
 
   std::string Ordem() const override { return "V.TIPO, V.SEQUENCIAL_ITEM_PAGAMENTO"; }
+  bool ArquivoSemPagamentos() const override { return false; }
 
   void Verifica(ExecucaoPagamento&, const ConsultaPagamento&, const Problema&) override {}
 

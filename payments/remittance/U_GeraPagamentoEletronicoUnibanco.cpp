@@ -354,6 +354,7 @@ class LeiauteUnibanco : public LeiautePagamento {
   }
 
   std::string Ordem() const override { return "V.TIPO, V.SEQUENCIAL_ITEM_PAGAMENTO"; }
+  bool ArquivoSemPagamentos() const override { return false; }
 
   void Verifica(ExecucaoPagamento&, const ConsultaPagamento& p, const Problema& problema) override;
   void Acrescenta(ExecucaoPagamento& e, const ConsultaPagamento& p) override;

@@ -52,6 +52,7 @@ std::string VerificaPagamentos(ExecucaoPagamento& execucao, LeiautePagamento& le
   bool problemas = false;
   std::string recusa;
   while (pagamentos.Proximo()) {
+    ++execucao.Pagamentos;
     senha.ValorTotalPagamento += pagamentos.Numero("VALOR_BRUTO");
     const double titulo = pagamentos.Numero("SEQUENCIAL_TITULO_PAGAR");
     const double fornecedor = pagamentos.Numero("CODIGO_FORNECEDOR");
@@ -241,8 +242,10 @@ void GravaLogRemessaPagfor(db::Connection& base, double pagamento, const std::st
 
 void GeraPagamentoEletronico(EnvioPagamento& envio, SenhaPagamento& senha,
                              LeiautePagamento& leiaute) {
-  ExecucaoPagamento execucao{envio, senha, *envio.Base, 0, 0, {}, {}};
+  ExecucaoPagamento execucao{envio, senha, *envio.Base, 0, 0, {}, {}, 0};
   const std::string recusa = VerificaPagamentos(execucao, leiaute);
+  // A run without payments ends here, quietly, for the layouts that write no file for it.
+  if (execucao.Pagamentos == 0 && !leiaute.ArquivoSemPagamentos()) return;
   NomeiaArquivo(execucao, leiaute);
   std::string bytes;
   try {

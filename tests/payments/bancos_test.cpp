@@ -368,3 +368,24 @@ TEST(PagamentoBancos, TheSuppliersCnpjIsCheckedWhereTheConfigurationAndTheWriter
 
 }  // namespace
 }  // namespace kapro
+
+namespace kapro {
+namespace {
+
+TEST(PagamentoBancos, ARunWithoutPaymentsEndsWithoutAFileWhereTheLayoutSaysSo) {
+  constexpr const char* kVazio =
+      "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 710;"
+      "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA WHERE SEQUENCIAL_PAGAMENTO = 710";
+  EnvioBanco safra(422, "CNAB 400", kVazio);
+  EXPECT_TRUE(safra.Gera(GeraPagamentoEletronicoSafra));
+  EXPECT_TRUE(safra.mensagens.empty()) << ::testing::PrintToString(safra.mensagens);
+  EXPECT_TRUE(std::filesystem::is_empty(safra.base.Saida));
+  EXPECT_EQ(safra.base.Conn
+                ->SelectValue("SELECT NVL(SITUACAO, '-') FROM KAPRO_FIN.PAGAMENTO_ELETRONICO "
+                              "WHERE SEQUENCIAL_PAGAMENTO = 710")
+                .AsString(),
+            "-");
+}
+
+}  // namespace
+}  // namespace kapro

@@ -198,7 +198,7 @@ struct Verificacao {
   std::vector<std::string> Verifica(int banco, const std::string& leiaute,
                                     const std::vector<std::string>& linhas, double titulos) {
     envio.Q_Pagamento = {{"CODIGO_BANCO", banco}, {"LEIAUTE_PAGFOR", leiaute}};
-    ExecucaoPagamento execucao{envio, senha, *base.Conn, 0, titulos, {}, {}};
+    ExecucaoPagamento execucao{envio, senha, *base.Conn, 0, titulos, {}, {}, 0};
     execucao.NomeArquivo = (base.Pasta / "arquivo.rem").string();
     std::string bytes;
     for (const std::string& l : linhas) bytes += l + "\r\n";
