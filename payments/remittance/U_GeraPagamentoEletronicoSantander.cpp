@@ -273,6 +273,7 @@ bool Tributo(std::string_view modalidade) {
 class LeiauteSantander240 : public LeiautePagamento240 {
  public:
   std::string Extensao() const override { return ".TXT"; }
+  std::string Gerado() const override { return " gerado!"; }
 
  protected:
   bool ValidaCnpjCpf() const override { return true; }

@@ -277,7 +277,7 @@ void GeraPagamentoEletronico(EnvioPagamento& envio, SenhaPagamento& senha,
   }
   MarcaEnviado(execucao);
   senha.ArquivoGerado = execucao.NomeArquivo;
-  execucao.Mensagem(TipoMensagem::Informacao, "Arquivo " + execucao.NomeArquivo + " gerado !");
+  execucao.Mensagem(TipoMensagem::Informacao, "Arquivo " + execucao.NomeArquivo + leiaute.Gerado());
 }
 
 }  // namespace kapro

@@ -85,6 +85,8 @@ class LeiautePagamento {
   virtual std::string Extensao() const { return ".REM"; }
   // Whether the suppliers' CNPJ and CPF are checked when the configuration asks for it.
   virtual bool ValidaCnpjCpf() const { return true; }
+  // The end of the message that tells the file was written ("Arquivo " + its name + this).
+  virtual std::string Gerado() const { return " gerado !"; }
   // Whether a run without payments still gets a file (of its control records).
   virtual bool ArquivoSemPagamentos() const { return true; }
   // What the problem log says of a payment without modality.

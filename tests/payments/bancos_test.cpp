@@ -130,7 +130,8 @@ TEST_P(PagamentoBanco, WritesTheFixtureRunAsTheHandWrittenFileAndTheCheckerPasse
   EnvioBanco e(caso.banco, caso.leiaute, caso.preparo ? caso.preparo : "");
   ASSERT_TRUE(e.Gera(caso.escritor)) << ::testing::PrintToString(e.mensagens);
   EXPECT_EQ(ReadFileBytes(e.senha.ArquivoGerado), Golden(caso.golden));
-  EXPECT_EQ(e.mensagens.back(), "Arquivo " + e.senha.ArquivoGerado + " gerado !");
+  EXPECT_EQ(e.mensagens.back(),
+            "Arquivo " + e.senha.ArquivoGerado + (caso.banco == 33 ? " gerado!" : " gerado !"));
   EXPECT_EQ(e.base.Conn
                 ->SelectValue("SELECT SITUACAO FROM KAPRO_FIN.PAGAMENTO_ELETRONICO "
                               "WHERE SEQUENCIAL_PAGAMENTO = 710")
