@@ -1,7 +1,5 @@
 #include "boleto/pix/bkPix.h"
 
-#include <curl/curl.h>
-
 #include <QSettings>
 #include <QUuid>
 #include <memory>
@@ -11,6 +9,7 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "platform/net/http.h"
 #include "platform/ui/environment.h"
 
 namespace kapro {
@@ -18,16 +17,7 @@ namespace {
 
 using json = nlohmann::json;
 
-struct Resposta {
-  long status = 0;
-  std::string corpo;
-  bool Ok() const { return status >= 200 && status < 300; }
-};
-
-size_t Acumular(char* dados, size_t tamanho, size_t n, void* destino) {
-  static_cast<std::string*>(destino)->append(dados, tamanho * n);
-  return tamanho * n;
-}
+using Resposta = net::HttpResponse;
 
 // The addresses of the configured environment; an environment that is not one of the three
 // is refused rather than taken for another.
@@ -59,26 +49,20 @@ class Conexao {
   Resposta Enviar(const std::string& metodo, const std::string& caminho, const std::string& corpo) {
     if (token_.empty()) Autenticar();
     return Trocar(metodo, provedor_.EnderecoApi + caminho, corpo, "application/json",
-                  "Authorization: Bearer " + token_);
+                  "Bearer " + token_);
   }
 
  private:
   void Autenticar() {
-    std::unique_ptr<CURL, void (*)(CURL*)> escape(curl_easy_init(), curl_easy_cleanup);
-    auto campo = [&](const std::string& v) {
-      char* e = curl_easy_escape(escape.get(), v.c_str(), static_cast<int>(v.size()));
-      std::string s(e);
-      curl_free(e);
-      return s;
-    };
-    const Resposta r = Trocar("POST", provedor_.EnderecoToken,
-                              "grant_type=client_credentials&client_id=" + campo(cfg_.ClientID) +
-                                  "&client_secret=" + campo(cfg_.ClientSecret),
-                              "application/x-www-form-urlencoded", {});
-    const json j = json::parse(r.corpo, nullptr, false);
+    const Resposta r =
+        Trocar("POST", provedor_.EnderecoToken,
+               "grant_type=client_credentials&client_id=" + net::FormEncode(cfg_.ClientID) +
+                   "&client_secret=" + net::FormEncode(cfg_.ClientSecret),
+               "application/x-www-form-urlencoded", {});
+    const json j = json::parse(r.Body, nullptr, false);
     if (!r.Ok() || !j.is_object() || !j.contains("access_token") ||
         !j["access_token"].is_string()) {
-      throw Exception("O provedor PIX recusou a autenticação (HTTP " + std::to_string(r.status) +
+      throw Exception("O provedor PIX recusou a autenticação (HTTP " + std::to_string(r.Status) +
                       ")");
     }
     token_ = j["access_token"].get<std::string>();
@@ -86,43 +70,20 @@ class Conexao {
 
   Resposta Trocar(const std::string& metodo, const std::string& url, const std::string& corpo,
                   const std::string& tipo, const std::string& autorizacao) {
-    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
-    if (!curl) throw Exception("Não foi possível iniciar a comunicação com o provedor PIX");
-    CURL* c = curl.get();
-    Resposta r;
-    curl_slist* cabecalhos = nullptr;
-    cabecalhos = curl_slist_append(cabecalhos, ("Content-Type: " + tipo).c_str());
-    cabecalhos = curl_slist_append(cabecalhos, "Accept: application/json");
-    if (!autorizacao.empty()) cabecalhos = curl_slist_append(cabecalhos, autorizacao.c_str());
-    std::unique_ptr<curl_slist, void (*)(curl_slist*)> lista(cabecalhos, curl_slist_free_all);
-    const long limite = cfg_.TimeOut > 0 ? cfg_.TimeOut : 90000;
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limite);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limite);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!cfg_.ArqCertificado.empty())
-      curl_easy_setopt(c, CURLOPT_SSLCERT, cfg_.ArqCertificado.c_str());
-    if (!cfg_.ArqChavePrivada.empty())
-      curl_easy_setopt(c, CURLOPT_SSLKEY, cfg_.ArqChavePrivada.c_str());
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, metodo.c_str());
-    if (metodo != "GET") {
-      curl_easy_setopt(c, CURLOPT_POSTFIELDS, corpo.c_str());
-      curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(corpo.size()));
+    net::HttpRequest pedido;
+    pedido.Method = metodo;
+    pedido.Url = url;
+    pedido.Headers = {{"Content-Type", tipo}, {"Accept", "application/json"}};
+    if (!autorizacao.empty()) pedido.Headers.emplace_back("Authorization", autorizacao);
+    if (metodo != "GET") pedido.Body = corpo;
+    pedido.ConnectTimeoutMs = pedido.TimeoutMs = cfg_.TimeOut > 0 ? cfg_.TimeOut : 90000;
+    pedido.CertificateFile = cfg_.ArqCertificado;
+    pedido.KeyFile = cfg_.ArqChavePrivada;
+    try {
+      return net::Send(pedido);
+    } catch (const net::ENetError& e) {
+      throw Exception(std::string("Falha na comunicação com o provedor PIX: ") + e.what());
     }
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, lista.get());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Acumular);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.corpo);
-    const CURLcode erro = curl_easy_perform(c);
-    if (erro != CURLE_OK) {
-      throw Exception(std::string("Falha na comunicação com o provedor PIX: ") +
-                      curl_easy_strerror(erro));
-    }
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
-    return r;
   }
 
   const TConfiguracaoPix& cfg_;
@@ -154,7 +115,7 @@ void Devedor(json& corpo, const TCobranca& cob) {
 
 // A charge's answer: the copy-and-paste text, else the text built from its location.
 TDadosQrCode Resultado(const Resposta& r, const TConfiguracaoPix& cfg, const std::string& txid) {
-  const json j = json::parse(r.corpo, nullptr, false);
+  const json j = json::parse(r.Body, nullptr, false);
   if (!r.Ok() || !j.is_object()) return {};
   TDadosQrCode d;
   d.IdTX = txid;
@@ -249,7 +210,7 @@ TDadosQrCode ClientePix::CriarCobrancaPixImediata(const TConfiguracaoPix& cfg,
   corpo["chave"] = cfg.ChavePIX;
   if (!cob.QR_TXID.empty()) {
     const Resposta r = conexao.Enviar("GET", "/cob/" + cob.QR_TXID, {});
-    const json j = json::parse(r.corpo, nullptr, false);
+    const json j = json::parse(r.Body, nullptr, false);
     const bool ativa = r.Ok() && j.is_object() && j.value("status", "") == "ATIVA";
     if (ativa && !cob.QR_IDLOCATION.empty()) {
       TDadosQrCode d{cob.QR_IDLOCATION, {}, cob.QR_TXID};

@@ -31,6 +31,16 @@ struct SList {
 
 }  // namespace
 
+std::string FormEncode(const std::string& value) {
+  GlobalInit();
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+  char* escaped = curl_easy_escape(curl.get(), value.c_str(), static_cast<int>(value.size()));
+  if (!escaped) throw ENetError("não foi possível codificar um campo do formulário");
+  std::string out(escaped);
+  curl_free(escaped);
+  return out;
+}
+
 std::string WithScheme(const std::string& address) {
   return address.find("://") == std::string::npos ? "http://" + address : address;
 }
@@ -54,6 +64,10 @@ HttpResponse Send(const HttpRequest& request) {
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  if (!request.CertificateFile.empty())
+    curl_easy_setopt(h, CURLOPT_SSLCERT, request.CertificateFile.c_str());
+  if (!request.KeyFile.empty()) curl_easy_setopt(h, CURLOPT_SSLKEY, request.KeyFile.c_str());
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Append);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.Body);
   if (request.Method == "GET") {

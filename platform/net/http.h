@@ -17,6 +17,9 @@ struct HttpRequest {
   std::string Body;
   long ConnectTimeoutMs = 10000;
   long TimeoutMs = 30000;
+  // Client certificate and private key files for mutual TLS; empty: none.
+  std::string CertificateFile;
+  std::string KeyFile;
 };
 
 struct HttpResponse {
@@ -46,6 +49,9 @@ class EHttpStatus : public ENetError {
 HttpResponse Send(const HttpRequest& request);
 // Sends the request; an answer outside 2xx raises EHttpStatus.
 HttpResponse SendOk(const HttpRequest& request);
+
+// A value for an application/x-www-form-urlencoded body.
+std::string FormEncode(const std::string& value);
 
 // "http://" is put in front of an address that names no scheme.
 std::string WithScheme(const std::string& address);
