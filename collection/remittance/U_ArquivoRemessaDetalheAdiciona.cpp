@@ -84,7 +84,9 @@ TF_ArquivoRemessaDetalheAdiciona::TF_ArquivoRemessaDetalheAdiciona(
   st->Close();
 }
 
-void TF_ArquivoRemessaDetalheAdiciona::CriaPesquisas() {
+void ConfiguraPesquisasInstrucoes(db::Connection& conn, TkqPesquisa* titulo, ui::Edit* numero,
+                                  TkqPesquisa* especie, ui::Edit* codigo, TkqPesquisa* bordero,
+                                  ui::Edit* lote) {
   struct Pesquisa {
     TkqPesquisa* botao;
     ui::Edit* retorno;
@@ -93,13 +95,13 @@ void TF_ArquivoRemessaDetalheAdiciona::CriaPesquisas() {
     const char* naoEncontrado;
   };
   for (const Pesquisa& p : {
-           Pesquisa{kqPesquisa1, Edit2, kSqlPesquisaTitulo, 1, "Título Não Encontrado"},
-           Pesquisa{kqPesquisa2, Edit1, kSqlPesquisaEspecie, 2, "Espécie Não Encontrada"},
-           Pesquisa{kqPesquisa3, Edit3, kSqlPesquisaBordero, 1, "Borderô Não Encontrado"},
+           Pesquisa{titulo, numero, kSqlPesquisaTitulo, 1, "Título Não Encontrado"},
+           Pesquisa{especie, codigo, kSqlPesquisaEspecie, 2, "Espécie Não Encontrada"},
+           Pesquisa{bordero, lote, kSqlPesquisaBordero, 1, "Borderô Não Encontrado"},
        }) {
     TkqPesquisa::TQuorvane& o = p.botao->QuorvaneOptions;
     o.PacketRecords = -1;
-    o.Connection = &conn_;
+    o.Connection = &conn;
     o.Operator = Iniciado;
     o.SQL = p.sql;
     o.Result = p.resultado;
@@ -107,6 +109,10 @@ void TF_ArquivoRemessaDetalheAdiciona::CriaPesquisas() {
     o.MsgNotFound = p.naoEncontrado;
     p.botao->SetReturn(p.retorno);
   }
+}
+
+void TF_ArquivoRemessaDetalheAdiciona::CriaPesquisas() {
+  ConfiguraPesquisasInstrucoes(conn_, kqPesquisa1, Edit2, kqPesquisa2, Edit1, kqPesquisa3, Edit3);
   kqPesquisa2->QuorvaneOptions.Description = Label1;
   kqPesquisa2->QuorvaneOptions.ResultDesc = 1;
 }

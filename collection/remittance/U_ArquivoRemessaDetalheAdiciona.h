@@ -16,6 +16,12 @@ namespace kapro {
 
 class TF_ArquivoRemessaDetalhe;
 
+// The lookups of a title number, a species code and a batch number, for the forms that choose
+// pending instructions.
+void ConfiguraPesquisasInstrucoes(db::Connection& conn, TkqPesquisa* titulo, ui::Edit* numero,
+                                  TkqPesquisa* especie, ui::Edit* codigo, TkqPesquisa* bordero,
+                                  ui::Edit* lote);
+
 class TF_ArquivoRemessaDetalheAdiciona : public TCF_Dialog_Form7 {
  public:
   // `detalhe` is the form that opened the dialog: its current instruction gives the only

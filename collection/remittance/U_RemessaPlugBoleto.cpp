@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "collection/remittance/U_ArquivoRemessaDetalheAdiciona.h"
 #include "collection/remittance/acoes_remessa.h"
 #include "core/format.h"
 #include "framework/db/clausula_in.h"
@@ -145,28 +146,8 @@ TF_RemessaPlugBoleto::TF_RemessaPlugBoleto(db::Connection& conn, ListaRemessasPl
                   ui::Row({B_SelecionarTodos, B_DesmarcarTodos, B_InverterSelecao, ui::Stretch(),
                            B_Proximo, B_Sair})}));
 
-  struct Pesquisa {
-    TkqPesquisa* botao;
-    ui::Edit* retorno;
-    const std::string& sql;
-    int resultado;
-    const char* naoEncontrado;
-  };
-  for (const Pesquisa& p : {
-           Pesquisa{kqP_Avulsos, EDT_Avulso, kSqlPesquisaTitulo, 1, "Título Não Encontrado"},
-           Pesquisa{kqP_Especie, EDT_Especie, kSqlPesquisaEspecie, 2, "Espécie Não Encontrada"},
-           Pesquisa{kqP_Bordero, EDT_Bordero, kSqlPesquisaBordero, 1, "Borderô Não Encontrado"},
-       }) {
-    TkqPesquisa::TQuorvane& o = p.botao->QuorvaneOptions;
-    o.PacketRecords = -1;
-    o.Connection = &conn_;
-    o.Operator = Iniciado;
-    o.SQL = p.sql;
-    o.Result = p.resultado;
-    o.Default = p.resultado;
-    o.MsgNotFound = p.naoEncontrado;
-    p.botao->SetReturn(p.retorno);
-  }
+  ConfiguraPesquisasInstrucoes(conn_, kqP_Avulsos, EDT_Avulso, kqP_Especie, EDT_Especie,
+                               kqP_Bordero, EDT_Bordero);
 
   CDS_InstrucaoTitulo.SQL.SetText(kSqlInstrucoes);
   CDS_InstrucaoTitulo.SetCachedUpdates(true);
