@@ -38,10 +38,14 @@ int TextPage::LineLength(int line) const {
   return static_cast<int>(rows_[line - 1].size());
 }
 
+int TextPage::PrintedLength(int line) const {
+  return clipColumns ? std::min(LineLength(line), columns) : LineLength(line);
+}
+
 std::vector<LineRun> LineRuns(const TextPage& page, int line) {
   const TextStyle blank = DefaultStyle(page.pitch, {});
   const int columnWidth = CharWidth(blank);
-  const int length = std::min(page.LineLength(line), page.columns);
+  const int length = page.PrintedLength(line);
   std::vector<LineRun> runs;
   for (int column = 1; column <= length; ++column) {
     const Cell cell = page.At(line, column);

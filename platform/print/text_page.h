@@ -26,6 +26,12 @@ class TextPage {
   int columns = 80;
   TLinha linesPerInch = TLinha::Seis;
   TSize pitch = TSize::S10cpp;
+  // False for forms whose fields fall past the declared columns (a condensed pitch on wide
+  // stationery): every written column then prints.
+  bool clipColumns = true;
+
+  // The last column that prints on a line: the page's columns, or all that was written.
+  int PrintedLength(int line) const;
 
   // Writes `text` (UTF-8) from the 1-based line and column; later writes overwrite earlier ones.
   // Inside the text CR returns to column 1 and LF moves to the next line; other control
@@ -47,9 +53,9 @@ struct TextDocument {
   std::vector<TextPage> pages;
 };
 
-// A stretch of one line, clipped to the page's columns, that prints in one style: written
-// characters, or a gap nothing was written to (blanks in the default pitch). `x` is where its
-// first column falls by the page's default pitch, in 1/3600 inch.
+// A stretch of one line, clipped to the page's columns unless the page keeps them, that prints in
+// one style: written characters, or a gap nothing was written to (blanks in the default pitch). `x`
+// is where its first column falls by the page's default pitch, in 1/3600 inch.
 struct LineRun {
   int firstColumn = 1;
   int lastColumn = 1;

@@ -1,0 +1,13 @@
+-- Rural properties of cooperative members; prints put a property's address in place of the
+-- customer's.
+CREATE TABLE KAPRO_COOP.PROPRIEDADE_RURAL (
+  ID_PROPRIEDADE_RURAL NUMBER(10) PRIMARY KEY,
+  ID_ENTIDADE NUMBER(10),
+  NOME VARCHAR2(100),
+  ENDERECO VARCHAR2(100),
+  BAIRRO VARCHAR2(40),
+  CIDADE VARCHAR2(60),
+  CEP VARCHAR2(10),
+  UF CHAR(2),
+  INSCRICAO_PRODUTOR VARCHAR2(20)
+);

@@ -1,0 +1,18 @@
+#pragma once
+// The return-invoice layouts: one routine per export (arguments as the host passes them, plus
+// the library's database), and the declarations the routines print, for tests.
+#include "platform/db/connection.h"
+#include "prints/returns/devolucao.h"
+
+namespace kapro::prints::devolucao {
+
+using Rotina = void (*)(db::Connection& conn, TF_Devolucao_Nota_Saida& owner, print::TRDprint& rd);
+
+// Corvela group.
+extern const LayoutDevolucao Corvela, CorvelaQuimica, CorvelaCP;
+void ImprimeNotaDevolucaoCorvela(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
+void ImprimeNotaDevolucaoCorvelaQuimica(db::Connection&, TF_Devolucao_Nota_Saida&,
+                                        print::TRDprint&);
+void ImprimeNotaDevolucaoCorvelaCP(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
+
+}  // namespace kapro::prints::devolucao
