@@ -1,5 +1,8 @@
 // The export table and start-up of Vendrix.
+#include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/library_frame.h"
+#include "platform/ui/guard.h"
+#include "prints/returns/layouts.h"
 
 KAPRO_EXPORT void DBSync(void* /*Reserved1*/, void* Handle, void* /*Reserved2*/) {
   kapro::ExportDBSync(Handle);
@@ -10,9 +13,36 @@ KAPRO_EXPORT void LibExit() {
 
 namespace {
 
+// A return-invoice print, run as the host's return list form calls it.
+void Devolucao(kapro::prints::devolucao::Rotina rotina, kapro::TF_Devolucao_Nota_Saida* Owner,
+               kapro::print::TRDprint* RDprint) {
+  kapro::ui::Guard([&] { rotina(kapro::DataModule_Library->Database1, *Owner, *RDprint); });
+}
+
+}  // namespace
+
+using kapro::TF_Devolucao_Nota_Saida;
+using kapro::print::TRDprint;
+namespace devolucao = kapro::prints::devolucao;
+
+KAPRO_EXPORT void ex_impressao_nota_devolucao_corvela(TF_Devolucao_Nota_Saida* Owner,
+                                                      TRDprint* RDprint) {
+  Devolucao(devolucao::ImprimeNotaDevolucaoCorvela, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_devolucao_corvelacp(TF_Devolucao_Nota_Saida* Owner,
+                                                        TRDprint* RDprint) {
+  Devolucao(devolucao::ImprimeNotaDevolucaoCorvelaCP, Owner, RDprint);
+}
+
+namespace {
+
 const kapro::ExportEntry kExports[] = {
     {"DBSync", reinterpret_cast<void*>(&DBSync)},
     {"LibExit", reinterpret_cast<void*>(&LibExit)},
+    {"ex_impressao_nota_devolucao_corvela",
+     reinterpret_cast<void*>(&ex_impressao_nota_devolucao_corvela)},
+    {"ex_impressao_nota_devolucao_corvelacp",
+     reinterpret_cast<void*>(&ex_impressao_nota_devolucao_corvelacp)},
 };
 
 __attribute__((constructor)) void Start() {
