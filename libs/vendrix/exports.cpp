@@ -33,6 +33,30 @@ KAPRO_EXPORT void ex_impressao_nota_devolucao_corvelacp(TF_Devolucao_Nota_Saida*
                                                         TRDprint* RDprint) {
   Devolucao(devolucao::ImprimeNotaDevolucaoCorvelaCP, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_devolucao_dunaxe(TF_Devolucao_Nota_Saida* Owner,
+                                                     TRDprint* RDprint) {
+  Devolucao(devolucao::ImprimeNotaDevolucaoDunaxe, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_devolucao_dunaxe_continuo(TF_Devolucao_Nota_Saida* Owner,
+                                                              TRDprint* RDprint) {
+  Devolucao(devolucao::ImprimeNotaDevolucaoDunaxeContinuo, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_devolucao_dunaxe_sarpio(TF_Devolucao_Nota_Saida* Owner,
+                                                            TRDprint* RDprint) {
+  Devolucao(devolucao::ImprimeNotaDevolucaoDunaxeSarpio, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_devolucao_dunaxe_lenfar(TF_Devolucao_Nota_Saida* Owner,
+                                                            TRDprint* RDprint) {
+  Devolucao(devolucao::ImprimeNotaDevolucaoDunaxeLenfar, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_devolucao_dunaxe_quelba(TF_Devolucao_Nota_Saida* Owner,
+                                                            TRDprint* RDprint) {
+  Devolucao(devolucao::ImprimeNotaDevolucaoDunaxeQuelba, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_devolucao_dunaxe_morvel(TF_Devolucao_Nota_Saida* Owner,
+                                                            TRDprint* RDprint) {
+  Devolucao(devolucao::ImprimeNotaDevolucaoDunaxeMorvel, Owner, RDprint);
+}
 
 namespace {
 
@@ -43,6 +67,18 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_nota_devolucao_corvela)},
     {"ex_impressao_nota_devolucao_corvelacp",
      reinterpret_cast<void*>(&ex_impressao_nota_devolucao_corvelacp)},
+    {"ex_impressao_nota_devolucao_dunaxe",
+     reinterpret_cast<void*>(&ex_impressao_nota_devolucao_dunaxe)},
+    {"ex_impressao_nota_devolucao_dunaxe_continuo",
+     reinterpret_cast<void*>(&ex_impressao_nota_devolucao_dunaxe_continuo)},
+    {"ex_impressao_nota_devolucao_dunaxe_sarpio",
+     reinterpret_cast<void*>(&ex_impressao_nota_devolucao_dunaxe_sarpio)},
+    {"ex_impressao_nota_devolucao_dunaxe_lenfar",
+     reinterpret_cast<void*>(&ex_impressao_nota_devolucao_dunaxe_lenfar)},
+    {"ex_impressao_nota_devolucao_dunaxe_quelba",
+     reinterpret_cast<void*>(&ex_impressao_nota_devolucao_dunaxe_quelba)},
+    {"ex_impressao_nota_devolucao_dunaxe_morvel",
+     reinterpret_cast<void*>(&ex_impressao_nota_devolucao_dunaxe_morvel)},
 };
 
 __attribute__((constructor)) void Start() {

@@ -139,11 +139,15 @@ void Imprime(print::TRDprint& rd, const Bloco& bloco, const Registro& r, int lin
   for (const Campo& c : bloco) {
     if (c.quando && !c.quando(r)) continue;
     const int linha = c.linha == 0 ? linhaItem : c.linha;
-    const std::string texto = c.Texto(r);
+    // Padding is no ink: a field that runs into its neighbour's padding keeps its characters.
+    std::string texto = c.Texto(r);
+    const size_t inicio = std::min(texto.find_first_not_of(' '), texto.size());
+    texto = texto.substr(inicio, texto.find_last_not_of(' ') + 1 - inicio);
+    const int coluna = c.coluna + static_cast<int>(inicio);
     if (c.fonte)
-      rd.ImpF(linha, c.coluna, texto, *c.fonte);
+      rd.ImpF(linha, coluna, texto, *c.fonte);
     else
-      rd.Imp(linha, c.coluna, texto);
+      rd.Imp(linha, coluna, texto);
   }
 }
 
@@ -194,10 +198,11 @@ Paginador::Paginador(print::TRDprint& rd, const AreaItens& area, Registro& docum
   documento_.Define("PAGINAS", Variant(static_cast<int64_t>(paginas_)));
 }
 
-bool Paginador::Cheia() const {
+bool Paginador::Cheia(int reserva) const {
   const Continuacao& c = area_.continuacao;
-  return c.quebra != Quebra::Nenhuma && paginas_ > 1 &&
-         naPagina_ >= (transportado_ ? c.seguintes : c.primeira);
+  if (c.quebra == Quebra::Nenhuma) return false;
+  if (c.quebra != Quebra::AntesDaLinhaComReserva && paginas_ <= 1) return false;
+  return naPagina_ + reserva >= (transportado_ ? c.seguintes : c.primeira);
 }
 
 void Paginador::Quebra() {
@@ -206,7 +211,7 @@ void Paginador::Quebra() {
   ++linha_;
   documento_.Define("TOTAL_TRANSPORTADO", Variant(total_));
   Imprime(rd_, {c.aTransportar}, documento_, linha_);
-  if (restantes_ == 0) return;
+  if (restantes_ == 0 && c.quebra != Quebra::AntesDaLinhaComReserva) return;
   documento_.Define("PAGINA", Variant(static_cast<int64_t>(++pagina_)));
   Imprime(rd_, c.folhaContinua, documento_);
   rd_.Novapagina();
@@ -216,15 +221,20 @@ void Paginador::Quebra() {
   naPagina_ = 0;
 }
 
-int Paginador::ProximaLinha() {
-  if (area_.continuacao.quebra == Quebra::AntesDaLinha && Cheia()) Quebra();
+int Paginador::ProximaLinha(bool ultima, int reserva) {
+  const Continuacao& c = area_.continuacao;
+  const bool reservando = c.quebra == Quebra::AntesDaLinhaComReserva;
+  if ((c.quebra == Quebra::AntesDaLinha || reservando) &&
+      (Cheia(0) || (reservando && ultima && Cheia(reserva))))
+    Quebra();
   ++linha_;
-  if (pendente_ && total_ > 0) {
+  if (pendente_ && (total_ > 0 || reservando)) {
     documento_.Define("TOTAL_TRANSPORTADO", Variant(total_));
     Imprime(rd_, {area_.continuacao.deTransporte}, documento_, linha_);
     transportado_ = true;
     pendente_ = false;
     ++linha_;
+    if (reservando) ++naPagina_;
   }
   ++naPagina_;
   return linha_;
@@ -232,7 +242,7 @@ int Paginador::ProximaLinha() {
 
 void Paginador::Depois(double valor) {
   total_ += valor;
-  if (area_.continuacao.quebra == Quebra::DepoisDaLinha && Cheia()) Quebra();
+  if (area_.continuacao.quebra == Quebra::DepoisDaLinha && Cheia(0)) Quebra();
 }
 
 }  // namespace kapro::prints

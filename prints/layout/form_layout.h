@@ -80,6 +80,8 @@ Bloco Repete(int linha, std::initializer_list<int> colunas, std::string texto);
 Bloco operator+(Bloco a, const Bloco& b);
 
 // Prints every field of the block whose condition holds; fields of line 0 go to `linhaItem`.
+// The blanks that pad a field are not written, so a field that runs into the next one's
+// padding keeps its characters.
 void Imprime(print::TRDprint& rd, const Bloco& bloco, const Registro& r, int linhaItem = 0);
 
 // Sets the job's geometry (before `Abrir`). Text past the declared columns prints.
@@ -102,6 +104,10 @@ enum class Quebra {
   Nenhuma,        // every row on one page, however many
   DepoisDaLinha,  // after a row that fills the page, also after the last row
   AntesDaLinha,   // before a row that no longer fits; never after the last row
+  // before a row that no longer fits, or before the last row when what follows it (its
+  // `reserva`) would not fit either; no page budget, and the carry-in line always prints and
+  // takes a row of the page
+  AntesDaLinhaComReserva,
 };
 
 struct Continuacao {
@@ -134,8 +140,9 @@ class Paginador {
  public:
   Paginador(print::TRDprint& rd, const AreaItens& area, Registro& documento, int linhas,
             std::function<void()> cabecalho);
-  // The line of the next row (the break before it and the carry-in line come first).
-  int ProximaLinha();
+  // The line of the next row (the break before it and the carry-in line come first). `reserva`:
+  // the lines that must fit after the last row.
+  int ProximaLinha(bool ultima = false, int reserva = 0);
   // After the row: its amount joins the running total; a full page breaks.
   void Depois(double valor);
   int Linha() const { return linha_; }
@@ -143,7 +150,7 @@ class Paginador {
   int Paginas() const { return paginas_; }
 
  private:
-  bool Cheia() const;
+  bool Cheia(int reserva) const;
   void Quebra();
 
   print::TRDprint& rd_;

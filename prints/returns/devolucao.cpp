@@ -1,6 +1,6 @@
 #include "prints/returns/devolucao.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -187,6 +187,12 @@ std::vector<Registro> LinhasItens(db::Connection& conn, const Itens& itens, cons
       }
     }
   }
+  if (itens.porDescricao)
+    std::stable_sort(linhas.begin(), linhas.end(), [](const Registro& a, const Registro& b) {
+      const std::string da = a.Texto("DESCRICAO_PRODUTO"), db = b.Texto("DESCRICAO_PRODUTO");
+      if (da != db) return da < db;
+      return a.Numero("ID_DEVOLUCAO_CLIENTE_NOTA") < b.Numero("ID_DEVOLUCAO_CLIENTE_NOTA");
+    });
   return linhas;
 }
 
@@ -261,9 +267,13 @@ void ImprimeDevolucao(const LayoutDevolucao& layout, db::Connection& conn, print
     const Variant id = r.Valor("ID_DEVOLUCAO_CLIENTE");
     const std::vector<Registro> linhas = LinhasItens(conn, layout.itens, id);
     Paginador paginas(rd, layout.area, r, static_cast<int>(linhas.size()), cabecalho);
+    const std::string observacoes = RetiraEspacos(RemoveQuebraLinha(r.Texto("OBSERVACOES")));
+    const int pedaco = std::max(layout.observacoes.pedaco, 1);
+    const int linhasObservacao =
+        layout.observacoes.reserva ? (Comprimento(observacoes) + pedaco - 1) / pedaco : 0;
     int usadas = 0;
     for (const Registro& item : linhas) {
-      const int linha = paginas.ProximaLinha();
+      const int linha = paginas.ProximaLinha(&item == &linhas.back(), linhasObservacao);
       ++usadas;
       if (!item.Nulo("CODIGO_PRODUTO")) {
         Imprime(rd, layout.produto, item, linha);
@@ -275,9 +285,9 @@ void ImprimeDevolucao(const LayoutDevolucao& layout, db::Connection& conn, print
       }
       paginas.Depois(item.Numero("VALOR_TOTAL_PRODUTO"));
     }
-    if (layout.observacoes.coluna > 0) {
-      int linha = paginas.Linha() + 1;
-      std::string texto = RetiraEspacos(RemoveQuebraLinha(r.Texto("OBSERVACOES")));
+    if (layout.observacoes.coluna > 0 && !(layout.observacoes.colada && linhas.empty())) {
+      int linha = paginas.Linha() + (layout.observacoes.colada ? 0 : 1);
+      std::string texto = observacoes;
       while (!texto.empty()) {
         ++linha;
         ++usadas;
@@ -289,6 +299,13 @@ void ImprimeDevolucao(const LayoutDevolucao& layout, db::Connection& conn, print
     r.Define("CONTINUACAO", Variant(int64_t{0}));
     Imprime(rd, layout.fechamento, r);
     ImprimeReferencias(layout, conn, rd, r);
+    if (layout.repeticao.linha > 0) {
+      int linha = layout.repeticao.linha;
+      for (const Registro& item : linhas) {
+        ++linha;
+        if (!item.Nulo("CODIGO_PRODUTO")) Imprime(rd, layout.repeticao.produto, item, linha);
+      }
+    }
 
     const std::string situacao = layout.marca == Marca::SituacaoDevolucao
                                      ? r.Texto("SITUACAO_DEVOLUCAO")

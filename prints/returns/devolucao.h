@@ -40,13 +40,24 @@ enum class Marca { SituacaoNotaEntrada, SituacaoDevolucao };
 struct Itens {
   bool descontos = true;
   bool observacoesCorpo = true;  // slices of 130 characters of the invoices' body observations
+  bool porDescricao = false;     // all rows by description, then invoice link (not by code)
 };
 
-// The entry invoice's observations below the rows: one blank line, then pieces of `pedaco`
-// characters at `coluna`, each a row of the page.
+// The entry invoice's observations below the rows: one blank line (unless `colada`), then
+// pieces of `pedaco` characters at `coluna`, each a row of the page.
 struct Observacoes {
   int coluna = 0;  // 0: not printed
   int pedaco = 0;
+  bool colada = false;  // right below the last row, and only when there is a row
+  // The last row keeps its observation lines on its page (a continuation that reserves them).
+  bool reserva = false;
+};
+
+// The product rows printed again lower on the form, one line each from `linha` + 1 (rows
+// without a product code leave their line empty).
+struct ListaRepetida {
+  int linha = 0;  // 0: none
+  Bloco produto;
 };
 
 // The outgoing invoices the return refers to: a heading, then one a line.
@@ -70,6 +81,7 @@ struct LayoutDevolucao {
   int limite = 0;    // rows a single-page form holds (0: no limit)
   Bloco fechamento;  // totals, carrier, volumes, page label, form number
   Referencias referencias;
+  ListaRepetida repeticao;
   Numeracao numeracao = Numeracao::NotaEntrada;
   Marca marca = Marca::SituacaoNotaEntrada;
 };

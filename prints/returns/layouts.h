@@ -15,4 +15,14 @@ void ImprimeNotaDevolucaoCorvelaQuimica(db::Connection&, TF_Devolucao_Nota_Saida
                                         print::TRDprint&);
 void ImprimeNotaDevolucaoCorvelaCP(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
 
+// Dunaxe firm.
+extern const LayoutDevolucao Dunaxe, DunaxeSarpio, DunaxeQuelba, DunaxeLenfar, DunaxeMorvel;
+void ImprimeNotaDevolucaoDunaxe(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
+void ImprimeNotaDevolucaoDunaxeSarpio(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
+void ImprimeNotaDevolucaoDunaxeQuelba(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
+void ImprimeNotaDevolucaoDunaxeContinuo(db::Connection&, TF_Devolucao_Nota_Saida&,
+                                        print::TRDprint&);
+void ImprimeNotaDevolucaoDunaxeLenfar(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
+void ImprimeNotaDevolucaoDunaxeMorvel(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
+
 }  // namespace kapro::prints::devolucao

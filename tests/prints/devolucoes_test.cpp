@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "core/exceptions.h"
+#include "platform/ui/recording_dialogs.h"
+#include "prints/returns/layouts.h"
+#include "tests/prints/base_devolucoes.h"
+
+namespace kapro::teste {
+namespace {
+
+using namespace prints::devolucao;
+
+class ImpressaoDevolucoes : public BaseDevolucoes {
+ protected:
+  std::string Situacao(int id) {
+    return Sql(
+        "SELECT SITUACAO || '/' || NUMERO_NOTA_ENTRADA FROM KAPRO_VEN.DEVOLUCAO_CLIENTE "
+        "WHERE ID_DEVOLUCAO_CLIENTE = " +
+        std::to_string(id));
+  }
+  std::string Sequencia(int empresa) {
+    return Sql("SELECT SEQUENCIA_NOTA FROM KAPRO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = " +
+               std::to_string(empresa));
+  }
+  // The text of one line of the last job's page.
+  std::string Linha(int pagina, int linha) {
+    const auto& page = servicos->printed.back().document.pages.at(pagina - 1);
+    std::string texto;
+    for (int c = 1; c <= page.LineLength(linha); ++c) {
+      const char32_t ch = page.At(linha, c).ch;
+      texto += ch == 0 ? ' ' : static_cast<char>(ch);
+    }
+    return texto;
+  }
+};
+
+TEST_F(ImpressaoDevolucoes, CancelledDialogPrintsAndMarksNothing) {
+  Escolhe({4001});
+  lista.confirma = false;
+  ImprimeNotaDevolucaoCorvela(*conn, lista, *rd);
+  EXPECT_EQ(lista.dialogos, 1);
+  EXPECT_TRUE(servicos->printed.empty());
+  EXPECT_FALSE(rd->Aberto());
+  EXPECT_EQ(Situacao(4001), "N/");
+  EXPECT_EQ(Sequencia(1), "1000");
+}
+
+TEST_F(ImpressaoDevolucoes, PrintedReturnsAreMarkedWithTheirNumber) {
+  Escolhe({4001, 4002});
+  ImprimeNotaDevolucaoCorvela(*conn, lista, *rd);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  EXPECT_EQ(servicos->printed.back().document.pages.size(), 3u);
+  EXPECT_EQ(Situacao(4001), "I/1234");
+  EXPECT_EQ(Situacao(4002), "I/1235");
+  EXPECT_EQ(Sequencia(1), "1235");
+  EXPECT_FALSE(conn->InTransaction());
+}
+
+// A company's last number only moves forward; a return whose entry invoice is already printed
+// or cancelled prints its number and writes nothing.
+TEST_F(ImpressaoDevolucoes, SequenceMovesForwardOnly) {
+  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 2000");
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'C' WHERE SEQUENCIAL_NOTA_ENTRADA = 4002");
+  Escolhe({4001, 4002});
+  ImprimeNotaDevolucaoCorvela(*conn, lista, *rd);
+  EXPECT_EQ(Situacao(4001), "I/1234");
+  EXPECT_EQ(Situacao(4002), "N/");
+  EXPECT_EQ(Sequencia(1), "2000");
+  EXPECT_NE(Linha(2, 4).find("001235"), std::string::npos);
+}
+
+// Corvela hands a list whose current return is of company 6 to CorvelaQuimica, which prints
+// every return on its own positions; the call ends with the silent abort.
+TEST_F(ImpressaoDevolucoes, CorvelaHandsCompanySixToQuimica) {
+  Escolhe({4003, 4001});
+  EXPECT_THROW(ImprimeNotaDevolucaoCorvela(*conn, lista, *rd), EAbort);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  EXPECT_EQ(lista.dialogos, 1);
+  EXPECT_EQ(servicos->printed.back().document.pages.size(), 2u);
+  EXPECT_EQ(Linha(1, 4).substr(107, 2), "XX");  // CorvelaQuimica's mark at column 108
+  EXPECT_EQ(Situacao(4003), "I/2001");
+  EXPECT_EQ(Situacao(4001), "I/1234");
+}
+
+// DunaxeContinuo picks a plant's form by the current return's company and returns normally.
+TEST_F(ImpressaoDevolucoes, DunaxeContinuoPicksThePlantForm) {
+  Escolhe({4003});
+  ImprimeNotaDevolucaoDunaxeContinuo(*conn, lista, *rd);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  EXPECT_EQ(servicos->printed.back().document.pages[0].lines, 96);  // DunaxeQuelba
+  EXPECT_EQ(Linha(1, 2).substr(84, 2), "XX");
+  EXPECT_EQ(servicos->setupCalls, 1);
+}
+
+// A single-page form refuses a return of more than 20 rows: the returns before it (in id order)
+// print and stay marked, the refused one is neither printed nor marked, none after it runs.
+TEST_F(ImpressaoDevolucoes, SinglePageLimitStopsTheRun) {
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs instalados(dialogos);
+  dialogos.Answer(ui::ModalResult::Ok);
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.DEVOLUCAO_CLIENTE (ID_DEVOLUCAO_CLIENTE, "
+      "SEQUENCIAL_NOTA_ENTRADA, SITUACAO) VALUES (4007, 4002, 'N')");
+  Escolhe({4001, 4007, 4006, 4002});
+  EXPECT_THROW(ImprimeNotaDevolucaoDunaxe(*conn, lista, *rd), EAbort);
+  ASSERT_EQ(dialogos.Messages().size(), 1u);
+  EXPECT_EQ(dialogos.Messages()[0].text, "A nota possui mais itens que o permitido!");
+  EXPECT_EQ(dialogos.Messages()[0].icon, ui::MsgIcon::Information);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  EXPECT_EQ(servicos->printed.back().document.pages.size(), 2u);
+  EXPECT_FALSE(rd->Aberto());
+  EXPECT_EQ(Situacao(4001), "I/1234");
+  EXPECT_EQ(Situacao(4002), "I/1235");
+  EXPECT_EQ(Situacao(4006), "N/");
+  EXPECT_EQ(Situacao(4007), "N/");
+}
+
+// The caller's rural property replaces the customer's address; a missing value prints "0".
+TEST_F(ImpressaoDevolucoes, RuralPropertyAddress) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_COOP.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ENDERECO, CIDADE, CEP, UF, "
+      "INSCRICAO_PRODUTOR) VALUES (4001, 'ESTRADA DO SITIO KM 7', 'CORDEIROPOLIS', '13490000', "
+      "'SP', 'P-123')");
+  lista.propriedade = 4001;
+  Escolhe({4001});
+  ImprimeNotaDevolucaoCorvela(*conn, lista, *rd);
+  EXPECT_EQ(Linha(1, 14).substr(3, 21), "ESTRADA DO SITIO KM 7");
+  EXPECT_EQ(Linha(1, 14).substr(89, 2), "0 ");
+  EXPECT_EQ(Linha(1, 16).substr(105, 5), "P-123");
+}
+
+// The form's ESC/P stream up to the operation line: the page's pitch and form length, text
+// past the 96 declared columns, the expanded number, the operation name in 17 cpi placed back
+// on the 20 cpi grid.
+TEST_F(ImpressaoDevolucoes, EscPStream) {
+  Escolhe({4001});
+  ImprimeNotaDevolucaoCorvela(*conn, lista, *rd);
+  const std::string esc = "\x1B";
+  std::string esperado = esc + "@" + esc + "2" + esc + "C" + "\x42" + "\r\n\r\n\r\n";
+  esperado += esc + "M" + "\x0F" + std::string(122, ' ') + "XX" + std::string(19, ' ') + esc +
+              "W\x01" + "001234\r\n";
+  esperado += "\r\n\r\n\r\n\r\n";
+  esperado += esc + "W" + std::string(1, '\0') + " " + esc + "P" +
+              "DEVOLUCAO DE VENDA DE PRODUCAO DO ESTABE" + esc + "$" + "\x7B" +
+              std::string(1, '\0') + esc + "M" + std::string(7, ' ') + "1202\r\n";
+  const std::string stream = servicos->printed.back().EscP();
+  EXPECT_EQ(stream.substr(0, esperado.size()), esperado);
+}
+
+}  // namespace
+}  // namespace kapro::teste

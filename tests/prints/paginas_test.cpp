@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "core/exceptions.h"
+#include "platform/print/testing/golden.h"
+#include "prints/returns/layouts.h"
+#include "tests/prints/base_devolucoes.h"
+
+namespace kapro::teste {
+namespace {
+
+using namespace prints::devolucao;
+
+class Devolucoes : public BaseDevolucoes {};
+
+// Each layout's page for a small return, against the page written from its position table.
+struct Pagina {
+  const char* golden;
+  Rotina rotina;
+  int devolucao;
+};
+
+TEST_F(Devolucoes, GoldenPages) {
+  const Pagina paginas[] = {
+      {"corvela_4001.txt", ImprimeNotaDevolucaoCorvela, 4001},
+      {"corvela_4002.txt", ImprimeNotaDevolucaoCorvela, 4002},
+      {"dunaxe_4001.txt", ImprimeNotaDevolucaoDunaxe, 4001},
+      {"dunaxe_sarpio_4001.txt", ImprimeNotaDevolucaoDunaxeSarpio, 4001},
+      {"dunaxe_quelba_4001.txt", ImprimeNotaDevolucaoDunaxeQuelba, 4001},
+      {"dunaxe_morvel_4001.txt", ImprimeNotaDevolucaoDunaxeMorvel, 4001},
+      {"dunaxe_lenfar_4006.txt", ImprimeNotaDevolucaoDunaxeLenfar, 4006},
+  };
+  for (const Pagina& p : paginas) {
+    SCOPED_TRACE(p.golden);
+    Escolhe({p.devolucao});
+    p.rotina(*conn, lista, *rd);
+    EXPECT_TRUE(print::MatchesGolden(Impresso(), Golden(p.golden)));
+  }
+}
+
+}  // namespace
+}  // namespace kapro::teste
