@@ -57,6 +57,22 @@ KAPRO_EXPORT void ex_impressao_nota_devolucao_dunaxe_morvel(TF_Devolucao_Nota_Sa
                                                             TRDprint* RDprint) {
   Devolucao(devolucao::ImprimeNotaDevolucaoDunaxeMorvel, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_devolucao_olmadi(TF_Devolucao_Nota_Saida* Owner,
+                                                     TRDprint* RDprint) {
+  Devolucao(devolucao::ImprimeNotaDevolucaoOlmadi, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_ImpressaoNotaDevolucaoPessel(TF_Devolucao_Nota_Saida* Owner,
+                                                  TRDprint* RDprint) {
+  Devolucao(devolucao::ImprimeNotaDevolucaoPessel, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_ImpressaoNotaDevolucaoTirolha(TF_Devolucao_Nota_Saida* Owner,
+                                                   TRDprint* RDprint) {
+  Devolucao(devolucao::ImprimeNotaDevolucaoTirolha, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_devolucao_nuvaro(TF_Devolucao_Nota_Saida* Owner,
+                                                     TRDprint* RDprint) {
+  Devolucao(devolucao::ImprimeNotaDevolucaoNuvaro, Owner, RDprint);
+}
 
 namespace {
 
@@ -79,6 +95,13 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_nota_devolucao_dunaxe_quelba)},
     {"ex_impressao_nota_devolucao_dunaxe_morvel",
      reinterpret_cast<void*>(&ex_impressao_nota_devolucao_dunaxe_morvel)},
+    {"ex_impressao_nota_devolucao_olmadi",
+     reinterpret_cast<void*>(&ex_impressao_nota_devolucao_olmadi)},
+    {"ex_ImpressaoNotaDevolucaoPessel", reinterpret_cast<void*>(&ex_ImpressaoNotaDevolucaoPessel)},
+    {"ex_ImpressaoNotaDevolucaoTirolha",
+     reinterpret_cast<void*>(&ex_ImpressaoNotaDevolucaoTirolha)},
+    {"ex_impressao_nota_devolucao_nuvaro",
+     reinterpret_cast<void*>(&ex_impressao_nota_devolucao_nuvaro)},
 };
 
 __attribute__((constructor)) void Start() {

@@ -3,6 +3,7 @@
 // routines hand the whole list to a plant's layout by the company of the current return.
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "prints/returns/blocos.h"
 #include "prints/returns/layouts.h"
 
 namespace kapro::prints::devolucao {
@@ -10,96 +11,7 @@ namespace {
 
 using print::TTipoFonte;
 using namespace campos;
-
-Campo Descricao(int coluna) {
-  return Txt(0, coluna, "DESCRICAO_PRODUTO").Corta(40);
-}
-
-// Columns of a product row: code, description, quantity, situation, unit, weight, unit value,
-// total, rate (0: not printed), right-aligned as the form does.
-struct ColunasProduto {
-  int codigo, descricao, quantidade, classificacao, situacao, unidade, peso, unitario, total,
-      aliquota;
-};
-
-Bloco Produto(const ColunasProduto& c, Ajuste ajuste, int larguraQuantidade, int larguraPeso) {
-  Bloco b = {Num(0, c.codigo, "CODIGO_PRODUTO", "#######").Alinha(7, ajuste),
-             Descricao(c.descricao),
-             Num(0, c.quantidade, "QUANTIDADE", "00#.###").Alinha(larguraQuantidade, ajuste)};
-  if (c.classificacao) b.push_back(Txt(0, c.classificacao, "CLASSIFICACAO_FISCAL").Corta(5));
-  b.push_back(Txt(0, c.situacao, "CODIGO_SITUACAO_TRIBUTARIA"));
-  b.push_back(Txt(0, c.unidade, "CODIGO_UNIDADE_MEDIDA").Corta(3));
-  b.push_back(Num(0, c.peso, "PESO", "#,###,###.000").Alinha(larguraPeso, ajuste));
-  b.push_back(Num(0, c.unitario, "VALOR_UNITARIO", "###,###,##0.00").Alinha(10, ajuste));
-  b.push_back(Num(0, c.total, "VALOR_TOTAL_PRODUTO", "###,###,##0.00").Alinha(10, ajuste));
-  b.push_back(Num(0, c.aliquota, "ALIQUOTA_ICMS", "#0.0"));
-  return b;
-}
-
-struct Pos {
-  int l, c;
-};
-
-// The recipient block's boxes.
-struct PosCabecalho {
-  Pos natureza, codigo, razao, documento, emissao, endereco, bairro, cep, entrada, cidade, fone, uf,
-      inscricao, hora;
-};
-
-Bloco Cabecalho(const PosCabecalho& p, std::optional<print::TFonte> fonteNatureza) {
-  Campo natureza = Txt(p.natureza.l, p.natureza.c, "DESCRICAO_NATUREZA_OPERACAO").Corta(40);
-  if (fonteNatureza) natureza = natureza.Em(*fonteNatureza);
-  return {natureza,
-          Txt(p.codigo.l, p.codigo.c, "CODIGO_NATUREZA_OPERACAO"),
-          Txt(p.razao.l, p.razao.c, "RAZAO_SOCIAL_CLIENTE"),
-          Documento(p.documento.l, p.documento.c),
-          Txt(p.emissao.l, p.emissao.c, "DATA_EMISSAO"),
-          Txt(p.endereco.l, p.endereco.c, "ENDERECO_CLIENTE"),
-          Txt(p.bairro.l, p.bairro.c, "BAIRRO_CLIENTE"),
-          Txt(p.cep.l, p.cep.c, "CEP_CLIENTE"),
-          Txt(p.entrada.l, p.entrada.c, "DATA_ENTRADA"),
-          Txt(p.cidade.l, p.cidade.c, "CIDADE_CLIENTE"),
-          Txt(p.fone.l, p.fone.c, "FONE_CLIENTE"),
-          Txt(p.uf.l, p.uf.c, "UF_CLIENTE"),
-          Txt(p.inscricao.l, p.inscricao.c, "INSCRICAO_ESTADUAL_CLIENTE"),
-          Txt(p.hora.l, p.hora.c, "HORA_ENTRADA")};
-}
-
-// The totals, carrier and volume boxes.
-struct PosTotais {
-  Pos base, imposto, baseSubstituicao, impostoSubstituicao, produtos;
-  Pos frete, seguro, despesas, ipi, total;
-  Pos transportadora, tipoFrete, placa, cgc, endereco, cidade, uf, inscricao;
-  Pos volumes, especie, bruto, liquido;
-};
-
-Bloco Totais(const PosTotais& p, bool substituicao) {
-  auto caixa = [&](Pos pos, const char* coluna) {
-    return substituicao ? Dinheiro(pos.l, pos.c, coluna) : Lit(pos.l, pos.c, "0,00");
-  };
-  return {Dinheiro(p.base.l, p.base.c, "BASE_ICMS"),
-          Dinheiro(p.imposto.l, p.imposto.c, "IMPOSTO_ICMS"),
-          caixa(p.baseSubstituicao, "BASE_ICMS_SUBSTITUICAO"),
-          caixa(p.impostoSubstituicao, "IMPOSTO_ICMS_SUBSTITUICAO"),
-          Dinheiro(p.produtos.l, p.produtos.c, "TOTAL_PRODUTOS"),
-          Lit(p.frete.l, p.frete.c, "0,00"),
-          Lit(p.seguro.l, p.seguro.c, "0,00"),
-          Dinheiro(p.despesas.l, p.despesas.c, "DESPESAS_ACESSORIAS"),
-          Dinheiro(p.ipi.l, p.ipi.c, "VALOR_TOTAL_IPI"),
-          Dinheiro(p.total.l, p.total.c, "VALOR_TOTAL"),
-          Txt(p.transportadora.l, p.transportadora.c, "RAZAO_SOCIAL_TRANSPORTADORA"),
-          Txt(p.tipoFrete.l, p.tipoFrete.c, "TIPO_FRETE"),
-          Txt(p.placa.l, p.placa.c, "PLACA_VEICULO").Em(TTipoFonte::comp12),
-          Txt(p.cgc.l, p.cgc.c, "CGC_TRANSPORTADORA"),
-          Txt(p.endereco.l, p.endereco.c, "ENDERECO_TRANSPORTADORA"),
-          Txt(p.cidade.l, p.cidade.c, "CIDADE_TRANSPORTADORA"),
-          Txt(p.uf.l, p.uf.c, "UF_TRANSPORTADORA"),
-          Txt(p.inscricao.l, p.inscricao.c, "INSCRICAO_ESTADUAL_TRANSP"),
-          Txt(p.volumes.l, p.volumes.c, "QUANTIDADE_VOLUMES"),
-          Txt(p.especie.l, p.especie.c, "ESPECIE_VOLUMES"),
-          Peso(p.bruto.l, p.bruto.c, "PESO_BRUTO"),
-          Peso(p.liquido.l, p.liquido.c, "PESO_LIQUIDO")};
-}
+using namespace blocos;
 
 // The single-page forms: rows from `inicial` + 1, observations in pieces, 20 rows at most.
 LayoutDevolucao PaginaUnica(std::string nome, Geometria pagina, int inicial,
@@ -137,7 +49,7 @@ LayoutDevolucao CriaDunaxe() {
                                                                       {21, 96},
                                                                       {21, 140}},
                                                                      TTipoFonte::comp17);
-  l.produto = Produto({1, 11, 60, 69, 76, 84, 97, 113, 135, 148}, Ajuste::AlinhaDireita, 7, 7);
+  l.produto = Produto({1, 11, 60, 69, 76, 84, 97, 113, 135, 148}, {});
   l.desconto = {Descricao(11), ValorDesconto(135)};
   l.fechamento =
       Totais({{56, 19},  {56, 50},  {56, 85}, {56, 115}, {56, 145}, {59, 19},  {59, 54}, {59, 85},
@@ -165,7 +77,7 @@ LayoutDevolucao CriaDunaxeSarpio() {
                                                                       {15, 92},
                                                                       {15, 123}},
                                                                      std::nullopt);
-  l.produto = Produto({6, 16, 68, 0, 78, 82, 91, 104, 122, 134}, Ajuste::AlinhaDireita, 7, 7);
+  l.produto = Produto({6, 16, 68, 0, 78, 82, 91, 104, 122, 134}, {});
   l.desconto = {Descricao(16), ValorDesconto(122)};
   l.fechamento =
       Totais({{43, 21},  {43, 46},  {43, 75}, {43, 101}, {43, 126}, {45, 21},  {45, 46}, {45, 75},
@@ -199,7 +111,7 @@ LayoutDevolucao CriaDunaxeQuelba() {
                                                                      {15, 92},
                                                                      {15, 123}},
                                                                     std::nullopt);
-  l.produto = Produto({6, 16, 72, 0, 83, 87, 91, 100, 118, 133}, Ajuste::AlinhaDireita, 7, 7);
+  l.produto = Produto({6, 16, 72, 0, 83, 87, 91, 100, 118, 133}, {});
   l.desconto = {Descricao(16), ValorDesconto(122)};
   l.fechamento =
       Totais({{39, 21},  {39, 46},  {39, 75}, {39, 101}, {39, 126}, {41, 21},  {41, 46}, {41, 75},
@@ -259,7 +171,8 @@ LayoutDevolucao CriaDunaxeLenfar() {
                                                                              {19, 103},
                                                                              {19, 150}},
                                                                             TTipoFonte::comp20);
-  l.produto = Produto({1, 10, 53, 64, 70, 75, 79, 88, 110, 132}, Ajuste::CompletaEsquerda, 8, 10);
+  l.produto =
+      Produto({1, 10, 53, 64, 70, 75, 79, 88, 110, 132}, {Ajuste::CompletaEsquerda, 7, 8, 10});
   l.desconto = {Descricao(10), ValorDesconto(135)};
   l.fechamento =
       Totais({{53, 18},  {53, 45},  {53, 80}, {53, 110}, {53, 145}, {56, 19},  {56, 45}, {56, 80},
@@ -294,7 +207,8 @@ LayoutDevolucao CriaDunaxeMorvel() {
                                                                              {16, 103},
                                                                              {16, 150}},
                                                                             TTipoFonte::comp17);
-  l.produto = Produto({2, 14, 61, 71, 79, 89, 100, 120, 140, 153}, Ajuste::CompletaEsquerda, 8, 10);
+  l.produto =
+      Produto({2, 14, 61, 71, 79, 89, 100, 120, 140, 153}, {Ajuste::CompletaEsquerda, 7, 8, 10});
   l.desconto = {Descricao(14), ValorDesconto(135)};
   l.fechamento =
       Totais({{52, 19},  {52, 50},  {52, 85}, {52, 115}, {52, 145}, {54, 19},  {54, 50}, {54, 85},

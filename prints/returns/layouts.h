@@ -25,4 +25,14 @@ void ImprimeNotaDevolucaoDunaxeContinuo(db::Connection&, TF_Devolucao_Nota_Saida
 void ImprimeNotaDevolucaoDunaxeLenfar(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
 void ImprimeNotaDevolucaoDunaxeMorvel(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
 
+// Single-page forms with a row limit.
+extern const LayoutDevolucao Olmadi, Pessel, Tirolha;
+void ImprimeNotaDevolucaoOlmadi(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
+void ImprimeNotaDevolucaoPessel(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
+void ImprimeNotaDevolucaoTirolha(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
+
+// Nuvaro.
+extern const LayoutDevolucao Nuvaro;
+void ImprimeNotaDevolucaoNuvaro(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
+
 }  // namespace kapro::prints::devolucao

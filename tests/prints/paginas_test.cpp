@@ -28,6 +28,11 @@ TEST_F(Devolucoes, GoldenPages) {
       {"dunaxe_quelba_4001.txt", ImprimeNotaDevolucaoDunaxeQuelba, 4001},
       {"dunaxe_morvel_4001.txt", ImprimeNotaDevolucaoDunaxeMorvel, 4001},
       {"dunaxe_lenfar_4006.txt", ImprimeNotaDevolucaoDunaxeLenfar, 4006},
+      {"olmadi_4001.txt", ImprimeNotaDevolucaoOlmadi, 4001},
+      {"pessel_4001.txt", ImprimeNotaDevolucaoPessel, 4001},
+      {"tirolha_4001.txt", ImprimeNotaDevolucaoTirolha, 4001},
+      {"nuvaro_4001.txt", ImprimeNotaDevolucaoNuvaro, 4001},
+      {"nuvaro_4006.txt", ImprimeNotaDevolucaoNuvaro, 4006},
   };
   for (const Pagina& p : paginas) {
     SCOPED_TRACE(p.golden);
