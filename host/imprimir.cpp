@@ -66,9 +66,12 @@ class Impressora : public print::TextPrinterServices {
       return Preview({titulo, print::TBotaoPreview::Invisivel}, [](const print::TextDocument&) {});
     return std::make_unique<Arquivo>(caminho_, saida_, documentos);
   }
+  // A layout that shows its pages first: the preview when asked for, else the user who looks
+  // at them prints them.
   std::unique_ptr<print::TextDevice> Preview(
       const print::PreviewOptions& options,
       std::function<void(const print::TextDocument&)> print) override {
+    if (saida_ != Saida::Preview) return std::make_unique<Arquivo>(caminho_, saida_, documentos);
     ++documentos;
     return sistema_.Preview(options, std::move(print));
   }

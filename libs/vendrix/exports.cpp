@@ -73,6 +73,14 @@ KAPRO_EXPORT void ex_impressao_nota_devolucao_nuvaro(TF_Devolucao_Nota_Saida* Ow
                                                      TRDprint* RDprint) {
   Devolucao(devolucao::ImprimeNotaDevolucaoNuvaro, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_devolucao_polvanenorte(TF_Devolucao_Nota_Saida* Owner,
+                                                           TRDprint* RDprint) {
+  Devolucao(devolucao::ImprimeNotaDevolucaoPolvaneNorte, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_devolucao_ferlux(TF_Devolucao_Nota_Saida* Owner,
+                                                     TRDprint* RDprint) {
+  Devolucao(devolucao::ImprimeNotaDevolucaoFerlux, Owner, RDprint);
+}
 
 namespace {
 
@@ -102,6 +110,10 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_ImpressaoNotaDevolucaoTirolha)},
     {"ex_impressao_nota_devolucao_nuvaro",
      reinterpret_cast<void*>(&ex_impressao_nota_devolucao_nuvaro)},
+    {"ex_impressao_nota_devolucao_polvanenorte",
+     reinterpret_cast<void*>(&ex_impressao_nota_devolucao_polvanenorte)},
+    {"ex_impressao_nota_devolucao_ferlux",
+     reinterpret_cast<void*>(&ex_impressao_nota_devolucao_ferlux)},
 };
 
 __attribute__((constructor)) void Start() {

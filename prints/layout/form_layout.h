@@ -147,6 +147,11 @@ class Paginador {
   void Depois(double valor);
   int Linha() const { return linha_; }
   void Avanca(int linhas) { linha_ += linhas; }  // a row that took further lines
+  // Further lines of the row that count as the page's rows.
+  void Ocupa(int linhas) {
+    linha_ += linhas;
+    naPagina_ += linhas;
+  }
   int Paginas() const { return paginas_; }
 
  private:

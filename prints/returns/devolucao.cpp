@@ -1,6 +1,7 @@
 #include "prints/returns/devolucao.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -32,7 +33,12 @@ const char* const kSqlCabecalho =
     THEN CASE WHEN E.UF = 'EX' THEN ''
       ELSE REPLACE(REPLACE(REPLACE(E.CPF_CNPJ, '.', ''), '-', ''), '/', '') END
     ELSE CASE WHEN C.UF = 'EX' THEN '' ELSE C.CGC END END AS CGC_CLIENTE,
-  C.FONE AS FONE_CLIENTE, C.TIPO_PESSOA, C.SUFRAMA, C.ID_ENTIDADE,
+  C.FONE AS FONE_CLIENTE, C.TIPO_PESSOA, C.SUFRAMA, C.DATA_VALIDADE_SUFRAMA, C.ID_ENTIDADE,
+  C.RAZAO_SOCIAL AS RAZAO_SOCIAL_CADASTRO, C.CGC AS CGC_CADASTRO, C.UF AS UF_CADASTRO,
+  NE.ID_PROPRIEDADE_RURAL, NE.USO_INTERNO,
+  (SELECT SUM(NS.QUANTIDADE_VOLUMES) FROM KAPRO_MAT.NOTA_SAIDA NS
+     JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA N ON N.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA
+    WHERE N.ID_DEVOLUCAO_CLIENTE = DC.ID_DEVOLUCAO_CLIENTE) AS VOLUMES_NOTAS,
   T.SEQUENCIAL_TRANSPORTADORA, NVL(T.RAZAO_SOCIAL, 'O PROPRIO') AS RAZAO_SOCIAL_TRANSPORTADORA,
   T.ENDERECO || ' ' || T.NUMERO AS ENDERECO_TRANSPORTADORA, T.BAIRRO AS BAIRRO_TRANSPORTADORA,
   T.CIDADE AS CIDADE_TRANSPORTADORA, T.CEP AS CEP_TRANSPORTADORA, T.UF AS UF_TRANSPORTADORA,
@@ -120,6 +126,12 @@ const char* const kSqlMaiorNumero = R"(SELECT MAX(NUMERO) + 1 FROM (
   SELECT MAX(TO_NUMBER(NOTA_SAIDA)) FROM KAPRO_MAT.NOTA_SAIDA
    WHERE CODIGO_EMPRESA = :EMPRESA AND SERIE = '6' AND ESPECIE = 'NF'))";
 
+const char* const kSqlProximaSequencia = R"(SELECT MAX(SEQUENCIA_NOTA) + 1
+FROM KAPRO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = :EMPRESA)";
+
+const char* const kSqlSituacaoDevolucao = R"(UPDATE KAPRO_VEN.DEVOLUCAO_CLIENTE
+SET SITUACAO = 'I' WHERE ID_DEVOLUCAO_CLIENTE = :ID)";
+
 const char* const kSqlMarcaDevolucao = R"(UPDATE KAPRO_VEN.DEVOLUCAO_CLIENTE
 SET SITUACAO = 'I', NUMERO_NOTA_ENTRADA = :NOTA WHERE ID_DEVOLUCAO_CLIENTE = :ID)";
 
@@ -129,20 +141,6 @@ SET SEQUENCIA_NOTA = :NOTA
 WHERE CODIGO_EMPRESA = :EMPRESA AND (SEQUENCIA_NOTA IS NULL OR SEQUENCIA_NOTA < :NOTA))";
 
 const char* const kMensagemLimite = "A nota possui mais itens que o permitido!";
-
-std::vector<Registro> Consulta(db::Connection& conn, const char* sql,
-                               const std::vector<std::pair<const char*, Variant>>& params) {
-  auto st = conn.Prepare(sql);
-  for (const auto& [nome, valor] : params) st->SetParam(nome, valor);
-  st->Execute();
-  std::vector<Registro> linhas;
-  while (st->Next()) {
-    Registro r;
-    for (int c = 0; c < st->ColumnCount(); ++c) r.Define(st->ColumnAt(c).Name, st->Value(c));
-    linhas.push_back(std::move(r));
-  }
-  return linhas;
-}
 
 // The address of the caller's rural property replaces the customer's on every return.
 void AplicaPropriedade(const std::vector<Registro>& propriedade, Registro& r) {
@@ -187,11 +185,22 @@ std::vector<Registro> LinhasItens(db::Connection& conn, const Itens& itens, cons
       }
     }
   }
-  if (itens.porDescricao)
+  if (itens.totalPorQuantidade)
+    for (Registro& r : linhas)
+      if (!r.Nulo("CODIGO_PRODUTO"))
+        r.Define("VALOR_TOTAL_PRODUTO",
+                 Variant(r.Numero("QUANTIDADE") * r.Numero("VALOR_UNITARIO")));
+  if (itens.ordem == Ordem::Descricao)
     std::stable_sort(linhas.begin(), linhas.end(), [](const Registro& a, const Registro& b) {
-      const std::string da = a.Texto("DESCRICAO_PRODUTO"), db = b.Texto("DESCRICAO_PRODUTO");
-      if (da != db) return da < db;
+      if (a.Texto("DESCRICAO_PRODUTO") != b.Texto("DESCRICAO_PRODUTO"))
+        return a.Texto("DESCRICAO_PRODUTO") < b.Texto("DESCRICAO_PRODUTO");
       return a.Numero("ID_DEVOLUCAO_CLIENTE_NOTA") < b.Numero("ID_DEVOLUCAO_CLIENTE_NOTA");
+    });
+  if (itens.ordem == Ordem::Item)
+    std::stable_sort(linhas.begin(), linhas.end(), [](const Registro& a, const Registro& b) {
+      if (a.Numero("ID_DEVOLUCAO_CLIENTE_ITEM") != b.Numero("ID_DEVOLUCAO_CLIENTE_ITEM"))
+        return a.Numero("ID_DEVOLUCAO_CLIENTE_ITEM") < b.Numero("ID_DEVOLUCAO_CLIENTE_ITEM");
+      return a.Texto("DESCRICAO_PRODUTO") < b.Texto("DESCRICAO_PRODUTO");
     });
   return linhas;
 }
@@ -218,23 +227,64 @@ int ImprimeTextoLinhas(print::TRDprint& rd, std::string texto, int linha, int co
   return linha;
 }
 
+bool Impressa(const std::string& situacao) {
+  return situacao == "I" || situacao == "C";
+}
+
 // The limit of a single-page form: raised inside the return's transaction, reported after it.
 struct ItensDemais {};
 
+bool ControlaFormulario(db::Connection& conn) {
+  const Variant controla = LeConfiguracao(conn, "controla_formulario");
+  return !controla.IsNull() && controla.AsFloat() == 0;
+}
+
+// The company's next number of the sequence; a company without a row starts at 1.
+double ProximaSequencia(db::Connection& conn, const Registro& r) {
+  const Variant proxima = conn.SelectValue(kSqlProximaSequencia, {r.Valor("CODIGO_EMPRESA")});
+  return proxima.IsNull() ? 1 : proxima.AsFloat();
+}
+
 double NumeroFormulario(const LayoutDevolucao& layout, db::Connection& conn, const Registro& r) {
-  if (layout.numeracao == Numeracao::MaiorNumeroMaisUm && r.Texto("SITUACAO_DEVOLUCAO") != "I") {
-    const Variant controla = LeConfiguracao(conn, "controla_formulario");
-    if (!controla.IsNull() && controla.AsFloat() == 0) {
-      const Variant maior = conn.SelectValue(kSqlMaiorNumero, {r.Valor("CODIGO_EMPRESA")});
-      // A company without such an invoice starts at 1.
-      return maior.IsNull() ? 1 : maior.AsFloat();
-    }
+  switch (layout.numeracao) {
+    case Numeracao::NotaEntrada:
+      break;
+    case Numeracao::MaiorNumeroMaisUm:
+      if (r.Texto("SITUACAO_DEVOLUCAO") != "I" && ControlaFormulario(conn)) {
+        const Variant maior = conn.SelectValue(kSqlMaiorNumero, {r.Valor("CODIGO_EMPRESA")});
+        // A company without such an invoice starts at 1.
+        return maior.IsNull() ? 1 : maior.AsFloat();
+      }
+      break;
+    case Numeracao::SequenciaConfigurada:
+      if (ControlaFormulario(conn) && r.Texto("SITUACAO") != "I") return ProximaSequencia(conn, r);
+      break;
+    case Numeracao::SequenciaDevolucao:
+      if (r.Texto("SITUACAO_DEVOLUCAO") != "I") {
+        double numero = ProximaSequencia(conn, r);
+        // A number ending in six zeros prints as 000000: it is never used.
+        if (numero >= 1000000 && std::fmod(numero, 1000000) == 0) ++numero;
+        return numero;
+      }
+      break;
+    case Numeracao::NotaEntradaConfigurada:
+      return ControlaFormulario(conn) ? r.Numero("NOTA_ENTRADA") : 0;
   }
   return r.Numero("NOTA_ENTRADA");
 }
 
-bool Impressa(const std::string& situacao) {
-  return situacao == "I" || situacao == "C";
+bool Marcar(const LayoutDevolucao& layout, const Registro& r) {
+  switch (layout.marca) {
+    case Marca::SituacaoNotaEntrada:
+      return !Impressa(r.Texto("SITUACAO"));
+    case Marca::SituacaoDevolucao:
+      return !Impressa(r.Texto("SITUACAO_DEVOLUCAO"));
+    case Marca::NotaEntradaNaoImpressa:
+      return r.Texto("SITUACAO") != "I";
+    case Marca::SomenteSituacao:
+      return r.Texto("SITUACAO") != "C";
+  }
+  return false;
 }
 
 void ImprimeReferencias(const LayoutDevolucao& layout, db::Connection& conn, print::TRDprint& rd,
@@ -266,7 +316,11 @@ void ImprimeDevolucao(const LayoutDevolucao& layout, db::Connection& conn, print
 
     const Variant id = r.Valor("ID_DEVOLUCAO_CLIENTE");
     const std::vector<Registro> linhas = LinhasItens(conn, layout.itens, id);
-    Paginador paginas(rd, layout.area, r, static_cast<int>(linhas.size()), cabecalho);
+    int linhasItens = static_cast<int>(linhas.size());
+    if (layout.observacaoItem.coluna > 0)
+      for (const Registro& item : linhas)
+        if (!item.Nulo("CODIGO_PRODUTO") && !item.Nulo("OBSERVACAO")) ++linhasItens;
+    Paginador paginas(rd, layout.area, r, linhasItens, cabecalho);
     const std::string observacoes = RetiraEspacos(RemoveQuebraLinha(r.Texto("OBSERVACOES")));
     const int pedaco = std::max(layout.observacoes.pedaco, 1);
     const int linhasObservacao =
@@ -277,6 +331,12 @@ void ImprimeDevolucao(const LayoutDevolucao& layout, db::Connection& conn, print
       ++usadas;
       if (!item.Nulo("CODIGO_PRODUTO")) {
         Imprime(rd, layout.produto, item, linha);
+        if (layout.observacaoItem.coluna > 0 && !item.Nulo("OBSERVACAO")) {
+          paginas.Ocupa(1);
+          rd.Imp(paginas.Linha(), layout.observacaoItem.coluna,
+                 Primeiros(RemoveQuebraLinha(item.Texto("OBSERVACAO")),
+                           layout.observacaoItem.tamanho));
+        }
       } else if (!item.Nulo("OBSERVACAO")) {
         paginas.Avanca(ImprimeTextoLinhas(rd, item.Texto("OBSERVACAO"), linha, layout.colunaTexto) -
                        linha);
@@ -299,6 +359,7 @@ void ImprimeDevolucao(const LayoutDevolucao& layout, db::Connection& conn, print
     r.Define("CONTINUACAO", Variant(int64_t{0}));
     Imprime(rd, layout.fechamento, r);
     ImprimeReferencias(layout, conn, rd, r);
+    if (layout.extra) layout.extra(conn, rd, r);
     if (layout.repeticao.linha > 0) {
       int linha = layout.repeticao.linha;
       for (const Registro& item : linhas) {
@@ -307,13 +368,14 @@ void ImprimeDevolucao(const LayoutDevolucao& layout, db::Connection& conn, print
       }
     }
 
-    const std::string situacao = layout.marca == Marca::SituacaoDevolucao
-                                     ? r.Texto("SITUACAO_DEVOLUCAO")
-                                     : r.Texto("SITUACAO");
-    if (!Impressa(situacao)) {
-      const Variant nota(numero);
-      conn.ExecSQL(kSqlMarcaDevolucao, {nota, id});
-      conn.ExecSQL(kSqlAvancaSequencia, {nota, r.Valor("CODIGO_EMPRESA")});
+    if (Marcar(layout, r)) {
+      if (layout.marca == Marca::SomenteSituacao) {
+        conn.ExecSQL(kSqlSituacaoDevolucao, {id});
+      } else {
+        const Variant nota(numero);
+        conn.ExecSQL(kSqlMarcaDevolucao, {nota, id});
+        conn.ExecSQL(kSqlAvancaSequencia, {nota, r.Valor("CODIGO_EMPRESA")});
+      }
     }
     if (propria) conn.Commit();
   } catch (...) {
@@ -323,6 +385,20 @@ void ImprimeDevolucao(const LayoutDevolucao& layout, db::Connection& conn, print
 }
 
 }  // namespace
+
+std::vector<Registro> Consulta(db::Connection& conn, const char* sql,
+                               const std::vector<std::pair<const char*, Variant>>& params) {
+  auto st = conn.Prepare(sql);
+  for (const auto& [nome, valor] : params) st->SetParam(nome, valor);
+  st->Execute();
+  std::vector<Registro> linhas;
+  while (st->Next()) {
+    Registro r;
+    for (int c = 0; c < st->ColumnCount(); ++c) r.Define(st->ColumnAt(c).Name, st->Value(c));
+    linhas.push_back(std::move(r));
+  }
+  return linhas;
+}
 
 int EmpresaDevolucaoAtual(db::Connection& conn, const TF_Devolucao_Nota_Saida& owner) {
   const Variant empresa = conn.SelectValue(kSqlEmpresa, {Variant(owner.DevolucaoAtual())});
@@ -345,15 +421,22 @@ void ImprimeDevolucoes(const LayoutDevolucao& layout, db::Connection& conn,
     if (!owner.ExecutaPrintDialog()) return;
   }
   AplicaGeometria(rd, layout.pagina);
+  if (layout.preview) rd.OpcoesPreview.Preview = true;
   rd.Abrir();
   if (layout.antes == Antes::Setup || layout.antes == Antes::DialogoESetup) rd.Setup();
 
   const auto propriedade =
       Consulta(conn, kSqlPropriedade, {{"PROPRIEDADE", Variant(owner.IdPropriedade())}});
   std::vector<Registro> devolucoes = Consulta(conn, kSqlCabecalho, {});
+  if (layout.porNotaEntrada)
+    std::stable_sort(devolucoes.begin(), devolucoes.end(),
+                     [](const Registro& a, const Registro& b) {
+                       return a.Numero("NOTA_ENTRADA") < b.Numero("NOTA_ENTRADA");
+                     });
   for (size_t i = 0; i < devolucoes.size(); ++i) {
     Registro& r = devolucoes[i];
     AplicaPropriedade(propriedade, r);
+    if (layout.ajusta) layout.ajusta(conn, r);
     if (i > 0) rd.Novapagina();
     const size_t paginasAntes = rd.Documento().pages.size() - 1;
     try {
@@ -373,6 +456,13 @@ namespace campos {
 
 Campo Numero(int linha, int coluna) {
   return Num(linha, coluna, "NUMERO_FORMULARIO", "000000").Em(print::TTipoFonte::expandido);
+}
+
+Campo NumeroDigitos(int linha, int coluna) {
+  return Calc(linha, coluna, [](const Registro& r) {
+    const std::string digitos = FormatFloat("0", r.Numero("NUMERO_FORMULARIO"));
+    return digitos.size() > 6 ? digitos.substr(digitos.size() - 6) : digitos;
+  });
 }
 
 Campo FolhaFinal(int linha, int coluna) {

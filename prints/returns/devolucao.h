@@ -12,6 +12,7 @@
 // one short transaction after its page is complete. A return that does not fit a single-page
 // form stops the run with "A nota possui mais itens que o permitido!": its page is dropped and
 // the returns before it print.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,22 +26,51 @@ inline constexpr int CHAVE_DEVOLUCOES = 0;
 
 enum class Antes { Nada, DialogoImpressao, Setup, DialogoESetup };
 
-// Where the form number comes from.
+// Where the form number comes from. The numbers a layout draws are read and written in the
+// return's own transaction.
 enum class Numeracao {
   NotaEntrada,  // the entry invoice's number
   // when controla_formulario is 0 and the return is not yet printed: the company's highest
   // entry or outgoing invoice number of series 6, kind NF, plus one; else the entry invoice's
   MaiorNumeroMaisUm,
+  // when controla_formulario is 0 and the entry invoice is not printed: the company's next
+  // number in KAPRO_MAT.NOTA_SAIDA_SEQUENCIA; else the entry invoice's
+  SequenciaConfigurada,
+  // while the return is not printed: the company's next number, skipping a number whose last
+  // six digits are zeros; else the entry invoice's
+  SequenciaDevolucao,
+  // when controla_formulario is 0 the entry invoice's number, else 0
+  NotaEntradaConfigurada,
 };
 
-// Which state the write-back tests: it runs while that state is neither I nor C.
-enum class Marca { SituacaoNotaEntrada, SituacaoDevolucao };
+// Which state the write-back tests and what it writes.
+enum class Marca {
+  SituacaoNotaEntrada,     // runs while the entry invoice is neither I nor C
+  SituacaoDevolucao,       // runs while the return is neither I nor C
+  NotaEntradaNaoImpressa,  // runs while the entry invoice is not I
+  // runs while the entry invoice is not C and marks the return printed, writing no number
+  SomenteSituacao,
+};
+
+enum class Ordem {
+  CodigoItem,  // product code, then item; discounts and observations after
+  Descricao,   // all rows by description, then invoice link
+  Item,        // item, then description
+};
 
 // Rows of the item query besides the products.
 struct Itens {
   bool descontos = true;
   bool observacoesCorpo = true;  // slices of 130 characters of the invoices' body observations
-  bool porDescricao = false;     // all rows by description, then invoice link (not by code)
+  Ordem ordem = Ordem::CodigoItem;
+  bool totalPorQuantidade = false;  // a product's total is quantity times price, whatever its unit
+};
+
+// The ICMS group's observation of a product row, on the line below it: the first characters at a
+// column; the line is one of the page's.
+struct ObservacaoItem {
+  int coluna = 0;  // 0: not printed
+  int tamanho = 0;
 };
 
 // The entry invoice's observations below the rows: one blank line (unless `colada`), then
@@ -70,6 +100,7 @@ struct Referencias {
 struct LayoutDevolucao {
   std::string nome;
   Geometria pagina;
+  bool preview = false;  // the job goes to the preview window
   Antes antes = Antes::Nada;
   Bloco cabecalho;  // first page and every continuation page; CONTINUACAO is 1 on the latter
   AreaItens area;
@@ -82,6 +113,12 @@ struct LayoutDevolucao {
   Bloco fechamento;  // totals, carrier, volumes, page label, form number
   Referencias referencias;
   ListaRepetida repeticao;
+  ObservacaoItem observacaoItem;
+  bool porNotaEntrada = false;  // returns in entry-invoice number order (else by id)
+  // The layout's own values of a return (read before anything of it prints).
+  std::function<void(db::Connection&, Registro&)> ajusta;
+  // What the layout prints of its own after the closing blocks.
+  std::function<void(db::Connection&, print::TRDprint&, const Registro&)> extra;
   Numeracao numeracao = Numeracao::NotaEntrada;
   Marca marca = Marca::SituacaoNotaEntrada;
 };
@@ -98,10 +135,16 @@ int EmpresaDevolucaoAtual(db::Connection& conn, const TF_Devolucao_Nota_Saida& o
 // are, separators placed by position; empty for an empty CGC.
 std::string DocumentoDestinatario(const Registro& r);
 
+// Runs a statement with named parameters; each row a record.
+std::vector<Registro> Consulta(db::Connection& conn, const char* sql,
+                               const std::vector<std::pair<const char*, Variant>>& params);
+
 // Fields every layout shares.
 namespace campos {
 // The form number in "000000", expanded.
 Campo Numero(int linha, int coluna);
+// The form number in plain digits, its last six when longer.
+Campo NumeroDigitos(int linha, int coluna);
 // "Folha 02 / 02" when the return took more than one page.
 Campo FolhaFinal(int linha, int coluna);
 // "Folha 01 / 02 - Continua..." on a page that continues.

@@ -132,7 +132,7 @@ LayoutDevolucao Continuo(std::string nome, int inicial, int capacidade, int colu
   l.pagina = {88, 165, print::TLinha::Oito, print::TSize::S20cpp};
   l.antes = Antes::Setup;
   l.itens.observacoesCorpo = false;
-  l.itens.porDescricao = true;
+  l.itens.ordem = Ordem::Descricao;
   l.colunaTexto = 8;
   l.observacoes = {colunaObservacao, 141, true, true};
   l.marca = Marca::SituacaoDevolucao;

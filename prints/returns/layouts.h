@@ -35,4 +35,9 @@ void ImprimeNotaDevolucaoTirolha(db::Connection&, TF_Devolucao_Nota_Saida&, prin
 extern const LayoutDevolucao Nuvaro;
 void ImprimeNotaDevolucaoNuvaro(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
 
+// PolvaneNorte and Ferlux.
+extern const LayoutDevolucao PolvaneNorte, Ferlux;
+void ImprimeNotaDevolucaoPolvaneNorte(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
+void ImprimeNotaDevolucaoFerlux(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
+
 }  // namespace kapro::prints::devolucao

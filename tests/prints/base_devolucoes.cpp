@@ -41,10 +41,13 @@ void BaseDevolucoes::Escolhe(std::initializer_list<int> ids) {
   LimpaClausulaIn(*conn, 0);
   for (int id : ids) InsereClausulaIn(*conn, 0, Variant(id));
   lista.atual = *ids.begin();
+  servicos->printed.clear();
+  servicos->previewed.clear();
 }
 
 std::string BaseDevolucoes::Impresso() const {
-  return servicos->printed.empty() ? std::string() : servicos->printed.back().Text();
+  if (!servicos->printed.empty()) return servicos->printed.back().Text();
+  return servicos->previewed.empty() ? std::string() : servicos->previewed.back().Text();
 }
 
 std::string BaseDevolucoes::Sql(const std::string& select) {

@@ -33,9 +33,10 @@ class BaseDevolucoes : public ::testing::Test {
   BaseDevolucoes();
   ~BaseDevolucoes() override;
 
-  // Lists the returns under key 0; the first is the grid's current row.
+  // Lists the returns under key 0 (the first is the grid's current row) and forgets the jobs
+  // printed before.
   void Escolhe(std::initializer_list<int> ids);
-  // The pages printed by the last job, as plain text.
+  // The pages of the last job printed (else previewed), as plain text.
   std::string Impresso() const;
   std::string Sql(const std::string& select);  // the first value as text
 

@@ -130,6 +130,26 @@ TEST_F(ImpressaoDevolucoes, RuralPropertyAddress) {
   EXPECT_EQ(Linha(1, 16).substr(105, 5), "P-123");
 }
 
+// With the form count controlled, PolvaneNorte draws the company's next number while the entry
+// invoice is not printed, each print again, and records it; an entry invoice printed keeps its
+// own number and nothing is written.
+TEST_F(ImpressaoDevolucoes, SequenceNumbering) {
+  conn->ExecSQL("INSERT INTO KAPRO.CONFIG_KAPRO (CONTROLA_FORMULARIO) VALUES (0)");
+  Escolhe({4001});
+  ImprimeNotaDevolucaoPolvaneNorte(*conn, lista, *rd);
+  EXPECT_EQ(Situacao(4001), "I/1001");
+  EXPECT_EQ(Sequencia(1), "1001");
+  EXPECT_EQ(Linha(1, 61).substr(141, 4), "1001");
+  Escolhe({4001});
+  ImprimeNotaDevolucaoPolvaneNorte(*conn, lista, *rd);
+  EXPECT_EQ(Situacao(4001), "I/1002");
+  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'I'");
+  Escolhe({4001});
+  ImprimeNotaDevolucaoPolvaneNorte(*conn, lista, *rd);
+  EXPECT_EQ(Linha(1, 2).substr(144, 4), "1234");
+  EXPECT_EQ(Sequencia(1), "1002");
+}
+
 // The form's ESC/P stream up to the operation line: the page's pitch and form length, text
 // past the 96 declared columns, the expanded number, the operation name in 17 cpi placed back
 // on the 20 cpi grid.

@@ -33,6 +33,8 @@ TEST_F(Devolucoes, GoldenPages) {
       {"tirolha_4001.txt", ImprimeNotaDevolucaoTirolha, 4001},
       {"nuvaro_4001.txt", ImprimeNotaDevolucaoNuvaro, 4001},
       {"nuvaro_4006.txt", ImprimeNotaDevolucaoNuvaro, 4006},
+      {"polvanenorte_4001.txt", ImprimeNotaDevolucaoPolvaneNorte, 4001},
+      {"ferlux_4001.txt", ImprimeNotaDevolucaoFerlux, 4001},
   };
   for (const Pagina& p : paginas) {
     SCOPED_TRACE(p.golden);
