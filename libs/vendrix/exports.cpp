@@ -81,6 +81,18 @@ KAPRO_EXPORT void ex_impressao_nota_devolucao_ferlux(TF_Devolucao_Nota_Saida* Ow
                                                      TRDprint* RDprint) {
   Devolucao(devolucao::ImprimeNotaDevolucaoFerlux, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_devolucao_brasquel(TF_Devolucao_Nota_Saida* Owner,
+                                                       TRDprint* RDprint) {
+  Devolucao(devolucao::ImprimeNotaDevolucaoBrasquel, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_devolucao_hestral(TF_Devolucao_Nota_Saida* Owner,
+                                                      TRDprint* RDprint) {
+  Devolucao(devolucao::ImprimeNotaDevolucaoHestral, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_ImpressaoNotaDevolucaoHestralNovo(TF_Devolucao_Nota_Saida* Owner,
+                                                       TRDprint* RDprint) {
+  Devolucao(devolucao::ImprimeNotaDevolucaoHestralNovo, Owner, RDprint);
+}
 
 namespace {
 
@@ -114,6 +126,12 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_nota_devolucao_polvanenorte)},
     {"ex_impressao_nota_devolucao_ferlux",
      reinterpret_cast<void*>(&ex_impressao_nota_devolucao_ferlux)},
+    {"ex_impressao_nota_devolucao_brasquel",
+     reinterpret_cast<void*>(&ex_impressao_nota_devolucao_brasquel)},
+    {"ex_impressao_nota_devolucao_hestral",
+     reinterpret_cast<void*>(&ex_impressao_nota_devolucao_hestral)},
+    {"ex_ImpressaoNotaDevolucaoHestralNovo",
+     reinterpret_cast<void*>(&ex_ImpressaoNotaDevolucaoHestralNovo)},
 };
 
 __attribute__((constructor)) void Start() {

@@ -73,7 +73,7 @@ const char* const kSqlProdutos = R"(SELECT I.ID_DEVOLUCAO_CLIENTE_ITEM, I.ID_DEV
   P.CODIGO_PRODUTO, P.DESCRICAO_FATURAMENTO AS DESCRICAO_PRODUTO, P.CODIGO_UNIDADE_MEDIDA,
   P.CLASSIFICACAO_FISCAL, IG.CODIGO_SITUACAO_TRIBUTARIA, IG.OBSERVACAO, P.EMBALAGEM,
   ISP.DESCONTO, IG.ALIQUOTA AS ALIQUOTA_ICMS, NS.NOTA_SAIDA, 0 AS VALOR_DESCONTO,
-  ISP.VALOR_IPI, P.ALIQUOTA_IPI
+  ISP.VALOR_IPI, P.ALIQUOTA_IPI, ISP.ALIQUOTA_IPI AS ALIQUOTA_IPI_SAIDA
 FROM KAPRO_VEN.DEVOLUCAO_CLIENTE_ITEM I
 JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN
   ON DCN.ID_DEVOLUCAO_CLIENTE_NOTA = I.ID_DEVOLUCAO_CLIENTE_NOTA
@@ -435,7 +435,7 @@ void ImprimeDevolucoes(const LayoutDevolucao& layout, db::Connection& conn,
                      });
   for (size_t i = 0; i < devolucoes.size(); ++i) {
     Registro& r = devolucoes[i];
-    AplicaPropriedade(propriedade, r);
+    if (layout.propriedadeDoChamador) AplicaPropriedade(propriedade, r);
     if (layout.ajusta) layout.ajusta(conn, r);
     if (i > 0) rd.Novapagina();
     const size_t paginasAntes = rd.Documento().pages.size() - 1;
@@ -507,6 +507,32 @@ Campo ValorDesconto(int coluna) {
 
 bool Continuacao(const Registro& r) {
   return r.Numero("CONTINUACAO") != 0;
+}
+
+bool PrimeiraPagina(const Registro& r) {
+  return !Continuacao(r);
+}
+
+Campo CepContinuacao(int linha, int coluna) {
+  return Calc(linha, coluna,
+              [](const Registro& r) {
+                const std::string cep = r.Texto("CEP_CLIENTE");
+                return Trecho(cep, 1, 5) + "-" + Trecho(cep, 6, 3);
+              })
+      .Se(Continuacao);
+}
+
+Campo TrechoObservacao(int linha, int coluna, int inicio, int tamanho) {
+  return Calc(linha, coluna, [inicio, tamanho](const Registro& r) {
+    return Trecho(RemoveQuebraLinha(r.Texto("OBSERVACAO")), inicio, tamanho);
+  });
+}
+
+Campo AliquotaPercentual(int coluna, int largura, const char* semValor, const char* campo) {
+  return Calc(0, coluna, [largura, semValor, campo](const Registro& r) {
+    return CompletaEsquerda(
+        r.Nulo(campo) ? FormatFloat(semValor, 0) : FormatFloat("0%", r.Numero(campo)), largura);
+  });
 }
 
 bool ValorDescontoPositivo(const Registro& r) {

@@ -114,7 +114,8 @@ struct LayoutDevolucao {
   Referencias referencias;
   ListaRepetida repeticao;
   ObservacaoItem observacaoItem;
-  bool porNotaEntrada = false;  // returns in entry-invoice number order (else by id)
+  bool porNotaEntrada = false;        // returns in entry-invoice number order (else by id)
+  bool propriedadeDoChamador = true;  // the caller's rural property replaces the address
   // The layout's own values of a return (read before anything of it prints).
   std::function<void(db::Connection&, Registro&)> ajusta;
   // What the layout prints of its own after the closing blocks.
@@ -162,6 +163,15 @@ Campo Documento(int linha, int coluna);
 // A discount row's value when positive: "#,0.00;0" right-aligned to 10.
 Campo ValorDesconto(int coluna);
 bool Continuacao(const Registro& r);
+bool PrimeiraPagina(const Registro& r);
+// The postal code as "99999-999" on a continuation page.
+Campo CepContinuacao(int linha, int coluna);
+// Characters from `inicio` of the return's observation on one line.
+Campo TrechoObservacao(int linha, int coluna, int inicio, int tamanho);
+// A row's ICMS rate as "0%", or, without one, zero in `semValor` ("###%" prints a lone "%"),
+// through CompletaEsquerda to `largura`.
+Campo AliquotaPercentual(int coluna, int largura, const char* semValor,
+                         const char* campo = "ALIQUOTA_ICMS");
 bool ValorDescontoPositivo(const Registro& r);
 }  // namespace campos
 

@@ -40,4 +40,10 @@ extern const LayoutDevolucao PolvaneNorte, Ferlux;
 void ImprimeNotaDevolucaoPolvaneNorte(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
 void ImprimeNotaDevolucaoFerlux(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
 
+// Brasquel, Hestral and HestralNovo.
+extern const LayoutDevolucao Brasquel, Hestral, HestralNovo;
+void ImprimeNotaDevolucaoBrasquel(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
+void ImprimeNotaDevolucaoHestral(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
+void ImprimeNotaDevolucaoHestralNovo(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
+
 }  // namespace kapro::prints::devolucao

@@ -35,9 +35,16 @@ TEST_F(Devolucoes, GoldenPages) {
       {"nuvaro_4006.txt", ImprimeNotaDevolucaoNuvaro, 4006},
       {"polvanenorte_4001.txt", ImprimeNotaDevolucaoPolvaneNorte, 4001},
       {"ferlux_4001.txt", ImprimeNotaDevolucaoFerlux, 4001},
+      {"brasquel_4001.txt", ImprimeNotaDevolucaoBrasquel, 4001},
+      {"hestral_4001.txt", ImprimeNotaDevolucaoHestral, 4001},
+      {"hestral_novo_4001.txt", ImprimeNotaDevolucaoHestralNovo, 4001},
   };
   for (const Pagina& p : paginas) {
     SCOPED_TRACE(p.golden);
+    // Every page from the fixture's state: no return printed yet.
+    conn->ExecSQL(
+        "UPDATE KAPRO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'N', NUMERO_NOTA_ENTRADA = NULL");
+    conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 1000");
     Escolhe({p.devolucao});
     p.rotina(*conn, lista, *rd);
     EXPECT_TRUE(print::MatchesGolden(Impresso(), Golden(p.golden)));
