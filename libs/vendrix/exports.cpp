@@ -93,6 +93,14 @@ KAPRO_EXPORT void ex_ImpressaoNotaDevolucaoHestralNovo(TF_Devolucao_Nota_Saida* 
                                                        TRDprint* RDprint) {
   Devolucao(devolucao::ImprimeNotaDevolucaoHestralNovo, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_devolucao_gelvaro(TF_Devolucao_Nota_Saida* Owner,
+                                                      TRDprint* RDprint) {
+  Devolucao(devolucao::ImprimeNotaDevolucaoGelvaro, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_devolucao_pranol(TF_Devolucao_Nota_Saida* Owner,
+                                                     TRDprint* RDprint) {
+  Devolucao(devolucao::ImprimeNotaDevolucaoPranol, Owner, RDprint);
+}
 
 namespace {
 
@@ -132,6 +140,10 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_nota_devolucao_hestral)},
     {"ex_ImpressaoNotaDevolucaoHestralNovo",
      reinterpret_cast<void*>(&ex_ImpressaoNotaDevolucaoHestralNovo)},
+    {"ex_impressao_nota_devolucao_gelvaro",
+     reinterpret_cast<void*>(&ex_impressao_nota_devolucao_gelvaro)},
+    {"ex_impressao_nota_devolucao_pranol",
+     reinterpret_cast<void*>(&ex_impressao_nota_devolucao_pranol)},
 };
 
 __attribute__((constructor)) void Start() {

@@ -210,7 +210,7 @@ void Paginador::Quebra() {
   pendente_ = true;
   ++linha_;
   documento_.Define("TOTAL_TRANSPORTADO", Variant(total_));
-  Imprime(rd_, {c.aTransportar}, documento_, linha_);
+  Imprime(rd_, c.aTransportar, documento_, linha_);
   if (restantes_ == 0 && c.quebra != Quebra::AntesDaLinhaComReserva) return;
   documento_.Define("PAGINA", Variant(static_cast<int64_t>(++pagina_)));
   Imprime(rd_, c.folhaContinua, documento_);
@@ -230,7 +230,7 @@ int Paginador::ProximaLinha(bool ultima, int reserva) {
   ++linha_;
   if (pendente_ && (total_ > 0 || reservando)) {
     documento_.Define("TOTAL_TRANSPORTADO", Variant(total_));
-    Imprime(rd_, {area_.continuacao.deTransporte}, documento_, linha_);
+    Imprime(rd_, area_.continuacao.deTransporte, documento_, linha_);
     transportado_ = true;
     pendente_ = false;
     ++linha_;
@@ -240,9 +240,10 @@ int Paginador::ProximaLinha(bool ultima, int reserva) {
   return linha_;
 }
 
-void Paginador::Depois(double valor) {
+void Paginador::Depois(double valor, bool ultima) {
+  const Continuacao& c = area_.continuacao;
   total_ += valor;
-  if (area_.continuacao.quebra == Quebra::DepoisDaLinha && Cheia(0)) Quebra();
+  if (c.quebra == Quebra::DepoisDaLinha && Cheia(0) && (c.quebraAposUltima || !ultima)) Quebra();
 }
 
 }  // namespace kapro::prints

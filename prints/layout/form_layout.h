@@ -118,8 +118,9 @@ struct Continuacao {
   int linhaReinicio = 0;   // the line counter on a continued page
   // Carry-out and carry-in: a label and the running total in a picture, at a column of the
   // item line. The record's TOTAL_TRANSPORTADO holds the total.
-  Campo aTransportar;
-  Campo deTransporte;
+  Bloco aTransportar;
+  Bloco deTransporte;
+  bool quebraAposUltima = true;  // a full page breaks after the document's last row too
   // Printed on a page that continues, before the new page; PAGINA and PAGINAS are in the
   // record.
   Bloco folhaContinua;
@@ -144,7 +145,7 @@ class Paginador {
   // the lines that must fit after the last row.
   int ProximaLinha(bool ultima = false, int reserva = 0);
   // After the row: its amount joins the running total; a full page breaks.
-  void Depois(double valor);
+  void Depois(double valor, bool ultima = false);
   int Linha() const { return linha_; }
   void Avanca(int linhas) { linha_ += linhas; }  // a row that took further lines
   // Further lines of the row that count as the page's rows.

@@ -73,7 +73,8 @@ const char* const kSqlProdutos = R"(SELECT I.ID_DEVOLUCAO_CLIENTE_ITEM, I.ID_DEV
   P.CODIGO_PRODUTO, P.DESCRICAO_FATURAMENTO AS DESCRICAO_PRODUTO, P.CODIGO_UNIDADE_MEDIDA,
   P.CLASSIFICACAO_FISCAL, IG.CODIGO_SITUACAO_TRIBUTARIA, IG.OBSERVACAO, P.EMBALAGEM,
   ISP.DESCONTO, IG.ALIQUOTA AS ALIQUOTA_ICMS, NS.NOTA_SAIDA, 0 AS VALOR_DESCONTO,
-  ISP.VALOR_IPI, P.ALIQUOTA_IPI, ISP.ALIQUOTA_IPI AS ALIQUOTA_IPI_SAIDA
+  ISP.VALOR_IPI, P.ALIQUOTA_IPI, ISP.ALIQUOTA_IPI AS ALIQUOTA_IPI_SAIDA,
+  DCN.SEQUENCIAL_NOTA_SAIDA, NA.CODIGO_NATUREZA_REVERSA
 FROM KAPRO_VEN.DEVOLUCAO_CLIENTE_ITEM I
 JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN
   ON DCN.ID_DEVOLUCAO_CLIENTE_NOTA = I.ID_DEVOLUCAO_CLIENTE_NOTA
@@ -87,6 +88,8 @@ LEFT JOIN KAPRO_MAT.ESTADO ES ON ES.UF = C.UF
 LEFT JOIN KAPRO_VEN.ITEM_GRUPO_ICMS IG
   ON IG.SEQUENCIAL_GRUPO_ICMS = P.SEQUENCIAL_GRUPO_ICMS AND IG.DESTINO = ES.CODIGO_REGIAO_UF
  AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO
+LEFT JOIN KAPRO_MAT.NATUREZA_OPERACAO NA
+  ON NA.CODIGO_NATUREZA_OPERACAO = IG.CODIGO_NATUREZA_OPERACAO
 WHERE DCN.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE
 ORDER BY P.CODIGO_PRODUTO, I.ID_DEVOLUCAO_CLIENTE_ITEM)";
 
@@ -95,6 +98,16 @@ FROM KAPRO_MAT.NOTA_SAIDA_DESCONTO D
 JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN ON DCN.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA_SAIDA
 WHERE DCN.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE AND D.TIPO <> 'ES'
 ORDER BY DCN.ID_DEVOLUCAO_CLIENTE_NOTA, D.SEQUENCIAL_NOTA_SAIDA_DESCONTO)";
+
+// The invoices whose order category validates the customer's free-zone code while it is valid.
+const char* const kSqlSuframa = R"(SELECT C.SUFRAMA
+FROM KAPRO_MAT.NOTA_SAIDA NS
+JOIN KAPRO_VEN.DEVOLUCAO_CLIENTE_NOTA DCN ON DCN.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA
+JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE
+JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO
+WHERE DCN.ID_DEVOLUCAO_CLIENTE = :ID_DEVOLUCAO_CLIENTE AND CP.VALIDA_SUFRAMA = 1
+  AND C.SUFRAMA IS NOT NULL AND C.DATA_VALIDADE_SUFRAMA >= NS.DATA_EMISSAO
+ORDER BY DCN.ID_DEVOLUCAO_CLIENTE_NOTA)";
 
 const char* const kSqlObservacoesCorpo = R"(SELECT NS.OBSERVACOES_CORPO
 FROM KAPRO_MAT.NOTA_SAIDA NS
@@ -154,14 +167,17 @@ void AplicaPropriedade(const std::vector<Registro>& propriedade, Registro& r) {
   r.Define("INSCRICAO_ESTADUAL_CLIENTE", p.Valor("INSCRICAO_PRODUTOR"));
 }
 
-std::string DescricaoDesconto(const Registro& d) {
+std::string DescricaoDesconto(const Registro& d, bool suframa) {
   std::string texto;
   const std::string tipo = d.Texto("TIPO");
   if (tipo == "PR") texto = "DESCONTO PROMOCIONAL.....:  ";
   if (tipo == "CO") texto = "DESCONTO CONCEDIDO.......:  ";
+  if (suframa && tipo == "SF") texto = "DESCONTO DE ";
   FormatSettings ponto = DefaultFormatSettings();
   ponto.DecimalSeparator = '.';
-  return texto + FormatFloat("0.00", d.Numero("PERCENTUAL"), ponto) + "%";
+  texto += FormatFloat("0.00", d.Numero("PERCENTUAL"), ponto) + "%";
+  if (suframa) texto += tipo == "SF" ? " (Art. 84 do anexo I do RICMS)" : " ";
+  return texto;
 }
 
 // Products, then discounts, then the slices of the invoices' body observations.
@@ -170,8 +186,15 @@ std::vector<Registro> LinhasItens(db::Connection& conn, const Itens& itens, cons
   if (itens.descontos) {
     for (const Registro& d : Consulta(conn, kSqlDescontos, {{"ID_DEVOLUCAO_CLIENTE", id}})) {
       Registro r;
-      r.Define("DESCRICAO_PRODUTO", Variant(DescricaoDesconto(d)));
-      r.Define("VALOR_DESCONTO", d.Valor("VALOR"));
+      r.Define("DESCRICAO_PRODUTO", Variant(DescricaoDesconto(d, itens.descontosSuframa)));
+      r.Define(itens.descontosSuframa ? "VALOR_TOTAL_PRODUTO" : "VALOR_DESCONTO", d.Valor("VALOR"));
+      linhas.push_back(std::move(r));
+    }
+  }
+  if (itens.descontosSuframa) {
+    for (const Registro& c : Consulta(conn, kSqlSuframa, {{"ID_DEVOLUCAO_CLIENTE", id}})) {
+      Registro r;
+      r.Define("DESCRICAO_PRODUTO", Variant("Cod. Suframa: " + c.Texto("SUFRAMA")));
       linhas.push_back(std::move(r));
     }
   }
@@ -315,7 +338,9 @@ void ImprimeDevolucao(const LayoutDevolucao& layout, db::Connection& conn, print
     r.Define("CONTINUACAO", Variant(int64_t{1}));
 
     const Variant id = r.Valor("ID_DEVOLUCAO_CLIENTE");
-    const std::vector<Registro> linhas = LinhasItens(conn, layout.itens, id);
+    std::vector<Registro> linhas = LinhasItens(conn, layout.itens, id);
+    for (Registro& item : linhas)
+      for (const std::string& coluna : layout.doCabecalho) item.Define(coluna, r.Valor(coluna));
     int linhasItens = static_cast<int>(linhas.size());
     if (layout.observacaoItem.coluna > 0)
       for (const Registro& item : linhas)
@@ -343,7 +368,7 @@ void ImprimeDevolucao(const LayoutDevolucao& layout, db::Connection& conn, print
       } else {
         Imprime(rd, layout.desconto, item, linha);
       }
-      paginas.Depois(item.Numero("VALOR_TOTAL_PRODUTO"));
+      paginas.Depois(item.Numero("VALOR_TOTAL_PRODUTO"), &item == &linhas.back());
     }
     if (layout.observacoes.coluna > 0 && !(layout.observacoes.colada && linhas.empty())) {
       int linha = paginas.Linha() + (layout.observacoes.colada ? 0 : 1);
@@ -359,7 +384,7 @@ void ImprimeDevolucao(const LayoutDevolucao& layout, db::Connection& conn, print
     r.Define("CONTINUACAO", Variant(int64_t{0}));
     Imprime(rd, layout.fechamento, r);
     ImprimeReferencias(layout, conn, rd, r);
-    if (layout.extra) layout.extra(conn, rd, r);
+    if (layout.extra) layout.extra(conn, rd, r, linhas);
     if (layout.repeticao.linha > 0) {
       int linha = layout.repeticao.linha;
       for (const Registro& item : linhas) {
@@ -490,11 +515,11 @@ Campo Peso(int linha, int coluna, std::string coluna_dados) {
       .Alinha(9, Ajuste::CompletaEsquerda);
 }
 
-Campo Transporte(int coluna, std::string rotulo, std::string formato) {
-  return Calc(0, coluna,
-              [rotulo = std::move(rotulo), formato = std::move(formato)](const Registro& r) {
-                return rotulo + FormatFloat(formato, r.Numero("TOTAL_TRANSPORTADO"));
-              });
+Bloco Transporte(int coluna, std::string rotulo, std::string formato) {
+  return {Calc(0, coluna,
+               [rotulo = std::move(rotulo), formato = std::move(formato)](const Registro& r) {
+                 return rotulo + FormatFloat(formato, r.Numero("TOTAL_TRANSPORTADO"));
+               })};
 }
 
 Campo Documento(int linha, int coluna) {

@@ -61,6 +61,10 @@ enum class Ordem {
 // Rows of the item query besides the products.
 struct Itens {
   bool descontos = true;
+  // Discounts as the Gelvaro forms print them: free-zone discounts too ("DESCONTO DE "), their
+  // value as the row's total; and a row with the customer's free-zone code per invoice whose
+  // order category asks for it.
+  bool descontosSuframa = false;
   bool observacoesCorpo = true;  // slices of 130 characters of the invoices' body observations
   Ordem ordem = Ordem::CodigoItem;
   bool totalPorQuantidade = false;  // a product's total is quantity times price, whatever its unit
@@ -114,12 +118,15 @@ struct LayoutDevolucao {
   Referencias referencias;
   ListaRepetida repeticao;
   ObservacaoItem observacaoItem;
-  bool porNotaEntrada = false;        // returns in entry-invoice number order (else by id)
-  bool propriedadeDoChamador = true;  // the caller's rural property replaces the address
+  bool porNotaEntrada = false;           // returns in entry-invoice number order (else by id)
+  bool propriedadeDoChamador = true;     // the caller's rural property replaces the address
+  std::vector<std::string> doCabecalho;  // header columns the item rows read too
   // The layout's own values of a return (read before anything of it prints).
   std::function<void(db::Connection&, Registro&)> ajusta;
-  // What the layout prints of its own after the closing blocks.
-  std::function<void(db::Connection&, print::TRDprint&, const Registro&)> extra;
+  // What the layout prints of its own after the closing blocks (the return and its item rows).
+  std::function<void(db::Connection&, print::TRDprint&, const Registro&,
+                     const std::vector<Registro>&)>
+      extra;
   Numeracao numeracao = Numeracao::NotaEntrada;
   Marca marca = Marca::SituacaoNotaEntrada;
 };
@@ -155,7 +162,7 @@ Campo Dinheiro(int linha, int coluna, std::string coluna_dados);
 // Weights: "#,##0.000" through CompletaEsquerda to 9.
 Campo Peso(int linha, int coluna, std::string coluna_dados);
 // A carry line at the item line: the label and the running total in a picture.
-Campo Transporte(int coluna, std::string rotulo, std::string formato);
+Bloco Transporte(int coluna, std::string rotulo, std::string formato);
 inline constexpr const char* kDeTransporte = "DE TRANSPORTE .....  ";
 inline constexpr const char* kATransportar = "A TRANSPORTAR....    ";
 // The recipient's CNPJ or CPF at a position.

@@ -46,4 +46,9 @@ void ImprimeNotaDevolucaoBrasquel(db::Connection&, TF_Devolucao_Nota_Saida&, pri
 void ImprimeNotaDevolucaoHestral(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
 void ImprimeNotaDevolucaoHestralNovo(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
 
+// Gelvaro and Pranol.
+extern const LayoutDevolucao Gelvaro, Pranol;
+void ImprimeNotaDevolucaoGelvaro(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
+void ImprimeNotaDevolucaoPranol(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
+
 }  // namespace kapro::prints::devolucao

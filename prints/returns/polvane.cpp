@@ -26,7 +26,8 @@ const char* const kTituloTributos =
 
 // The entry invoice's ICMS by operation: a heading at `linha`, one row a line below it.
 auto Tributos(int linha, int coluna) {
-  return [linha, coluna](db::Connection& conn, print::TRDprint& rd, const Registro& r) {
+  return [linha, coluna](db::Connection& conn, print::TRDprint& rd, const Registro& r,
+                         const std::vector<Registro>&) {
     rd.Imp(linha, coluna, kTituloTributos);
     int l = linha;
     for (const Registro& t :

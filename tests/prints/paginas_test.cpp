@@ -38,6 +38,10 @@ TEST_F(Devolucoes, GoldenPages) {
       {"brasquel_4001.txt", ImprimeNotaDevolucaoBrasquel, 4001},
       {"hestral_4001.txt", ImprimeNotaDevolucaoHestral, 4001},
       {"hestral_novo_4001.txt", ImprimeNotaDevolucaoHestralNovo, 4001},
+      {"gelvaro_4001.txt", ImprimeNotaDevolucaoGelvaro, 4001},
+      {"gelvaro_4002.txt", ImprimeNotaDevolucaoGelvaro, 4002},
+      {"pranol_4001.txt", ImprimeNotaDevolucaoPranol, 4001},
+      {"pranol_4006.txt", ImprimeNotaDevolucaoPranol, 4006},
   };
   for (const Pagina& p : paginas) {
     SCOPED_TRACE(p.golden);
