@@ -101,6 +101,10 @@ KAPRO_EXPORT void ex_impressao_nota_devolucao_pranol(TF_Devolucao_Nota_Saida* Ow
                                                      TRDprint* RDprint) {
   Devolucao(devolucao::ImprimeNotaDevolucaoPranol, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_devolucao_calvento(TF_Devolucao_Nota_Saida* Owner,
+                                                       TRDprint* RDprint) {
+  Devolucao(devolucao::ImprimeNotaDevolucaoCalvento, Owner, RDprint);
+}
 
 namespace {
 
@@ -144,6 +148,8 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_nota_devolucao_gelvaro)},
     {"ex_impressao_nota_devolucao_pranol",
      reinterpret_cast<void*>(&ex_impressao_nota_devolucao_pranol)},
+    {"ex_impressao_nota_devolucao_calvento",
+     reinterpret_cast<void*>(&ex_impressao_nota_devolucao_calvento)},
 };
 
 __attribute__((constructor)) void Start() {

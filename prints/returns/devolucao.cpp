@@ -257,11 +257,6 @@ bool Impressa(const std::string& situacao) {
 // The limit of a single-page form: raised inside the return's transaction, reported after it.
 struct ItensDemais {};
 
-bool ControlaFormulario(db::Connection& conn) {
-  const Variant controla = LeConfiguracao(conn, "controla_formulario");
-  return !controla.IsNull() && controla.AsFloat() == 0;
-}
-
 // The company's next number of the sequence; a company without a row starts at 1.
 double ProximaSequencia(db::Connection& conn, const Registro& r) {
   const Variant proxima = conn.SelectValue(kSqlProximaSequencia, {r.Valor("CODIGO_EMPRESA")});
@@ -283,12 +278,7 @@ double NumeroFormulario(const LayoutDevolucao& layout, db::Connection& conn, con
       if (ControlaFormulario(conn) && r.Texto("SITUACAO") != "I") return ProximaSequencia(conn, r);
       break;
     case Numeracao::SequenciaDevolucao:
-      if (r.Texto("SITUACAO_DEVOLUCAO") != "I") {
-        double numero = ProximaSequencia(conn, r);
-        // A number ending in six zeros prints as 000000: it is never used.
-        if (numero >= 1000000 && std::fmod(numero, 1000000) == 0) ++numero;
-        return numero;
-      }
+      if (r.Texto("SITUACAO_DEVOLUCAO") != "I") return ProximoNumero(conn, r);
       break;
     case Numeracao::NotaEntradaConfigurada:
       return ControlaFormulario(conn) ? r.Numero("NOTA_ENTRADA") : 0;
@@ -330,7 +320,8 @@ void ImprimeDevolucao(const LayoutDevolucao& layout, db::Connection& conn, print
   const bool propria = !conn.InTransaction();
   if (propria) conn.StartTransaction();
   try {
-    const double numero = NumeroFormulario(layout, conn, r);
+    const double numero =
+        layout.proprio.numera ? layout.proprio.numera(conn, r) : NumeroFormulario(layout, conn, r);
     r.Define("NUMERO_FORMULARIO", Variant(numero));
     r.Define("CONTINUACAO", Variant(int64_t{0}));
     auto cabecalho = [&] { Imprime(rd, layout.cabecalho, r); };
@@ -338,13 +329,20 @@ void ImprimeDevolucao(const LayoutDevolucao& layout, db::Connection& conn, print
     r.Define("CONTINUACAO", Variant(int64_t{1}));
 
     const Variant id = r.Valor("ID_DEVOLUCAO_CLIENTE");
-    std::vector<Registro> linhas = LinhasItens(conn, layout.itens, id);
+    std::vector<Registro> linhas =
+        layout.proprio.itens ? layout.proprio.itens(conn, r) : LinhasItens(conn, layout.itens, id);
     for (Registro& item : linhas)
       for (const std::string& coluna : layout.doCabecalho) item.Define(coluna, r.Valor(coluna));
-    int linhasItens = static_cast<int>(linhas.size());
-    if (layout.observacaoItem.coluna > 0)
-      for (const Registro& item : linhas)
-        if (!item.Nulo("CODIGO_PRODUTO") && !item.Nulo("OBSERVACAO")) ++linhasItens;
+    int linhasItens = 0;
+    for (const Registro& item : linhas) {
+      if (layout.proprio.linhasItem)
+        linhasItens += layout.proprio.linhasItem(item);
+      else
+        linhasItens += layout.observacaoItem.coluna > 0 && !item.Nulo("CODIGO_PRODUTO") &&
+                               !item.Nulo("OBSERVACAO")
+                           ? 2
+                           : 1;
+    }
     Paginador paginas(rd, layout.area, r, linhasItens, cabecalho);
     const std::string observacoes = RetiraEspacos(RemoveQuebraLinha(r.Texto("OBSERVACOES")));
     const int pedaco = std::max(layout.observacoes.pedaco, 1);
@@ -354,7 +352,9 @@ void ImprimeDevolucao(const LayoutDevolucao& layout, db::Connection& conn, print
     for (const Registro& item : linhas) {
       const int linha = paginas.ProximaLinha(&item == &linhas.back(), linhasObservacao);
       ++usadas;
-      if (!item.Nulo("CODIGO_PRODUTO")) {
+      if (layout.proprio.imprimeItem) {
+        layout.proprio.imprimeItem(rd, paginas, item);
+      } else if (!item.Nulo("CODIGO_PRODUTO")) {
         Imprime(rd, layout.produto, item, linha);
         if (layout.observacaoItem.coluna > 0 && !item.Nulo("OBSERVACAO")) {
           paginas.Ocupa(1);
@@ -393,13 +393,13 @@ void ImprimeDevolucao(const LayoutDevolucao& layout, db::Connection& conn, print
       }
     }
 
-    if (Marcar(layout, r)) {
+    if (layout.proprio.marca) {
+      layout.proprio.marca(conn, r);
+    } else if (Marcar(layout, r)) {
       if (layout.marca == Marca::SomenteSituacao) {
         conn.ExecSQL(kSqlSituacaoDevolucao, {id});
       } else {
-        const Variant nota(numero);
-        conn.ExecSQL(kSqlMarcaDevolucao, {nota, id});
-        conn.ExecSQL(kSqlAvancaSequencia, {nota, r.Valor("CODIGO_EMPRESA")});
+        MarcaNumero(conn, r, numero);
       }
     }
     if (propria) conn.Commit();
@@ -410,6 +410,24 @@ void ImprimeDevolucao(const LayoutDevolucao& layout, db::Connection& conn, print
 }
 
 }  // namespace
+
+bool ControlaFormulario(db::Connection& conn) {
+  const Variant controla = LeConfiguracao(conn, "controla_formulario");
+  return !controla.IsNull() && controla.AsFloat() == 0;
+}
+
+double ProximoNumero(db::Connection& conn, const Registro& r) {
+  double numero = ProximaSequencia(conn, r);
+  // A number ending in six zeros prints as 000000: it is never used.
+  if (numero >= 1000000 && std::fmod(numero, 1000000) == 0) ++numero;
+  return numero;
+}
+
+void MarcaNumero(db::Connection& conn, const Registro& r, double numero) {
+  const Variant nota(numero);
+  conn.ExecSQL(kSqlMarcaDevolucao, {nota, r.Valor("ID_DEVOLUCAO_CLIENTE")});
+  conn.ExecSQL(kSqlAvancaSequencia, {nota, r.Valor("CODIGO_EMPRESA")});
+}
 
 std::vector<Registro> Consulta(db::Connection& conn, const char* sql,
                                const std::vector<std::pair<const char*, Variant>>& params) {
@@ -449,6 +467,10 @@ void ImprimeDevolucoes(const LayoutDevolucao& layout, db::Connection& conn,
   if (layout.preview) rd.OpcoesPreview.Preview = true;
   rd.Abrir();
   if (layout.antes == Antes::Setup || layout.antes == Antes::DialogoESetup) rd.Setup();
+  if (layout.antes == Antes::SetupObrigatorio && !rd.Setup()) {
+    rd.Descarta(0);
+    Abort();
+  }
 
   const auto propriedade =
       Consulta(conn, kSqlPropriedade, {{"PROPRIEDADE", Variant(owner.IdPropriedade())}});
@@ -458,6 +480,7 @@ void ImprimeDevolucoes(const LayoutDevolucao& layout, db::Connection& conn,
                      [](const Registro& a, const Registro& b) {
                        return a.Numero("NOTA_ENTRADA") < b.Numero("NOTA_ENTRADA");
                      });
+  if (layout.proprio.prepara) layout.proprio.prepara(conn, devolucoes);
   for (size_t i = 0; i < devolucoes.size(); ++i) {
     Registro& r = devolucoes[i];
     if (layout.propriedadeDoChamador) AplicaPropriedade(propriedade, r);

@@ -24,7 +24,8 @@ namespace kapro::prints::devolucao {
 
 inline constexpr int CHAVE_DEVOLUCOES = 0;
 
-enum class Antes { Nada, DialogoImpressao, Setup, DialogoESetup };
+// SetupObrigatorio: a cancelled printer set-up ends the run with the silent abort.
+enum class Antes { Nada, DialogoImpressao, Setup, DialogoESetup, SetupObrigatorio };
 
 // Where the form number comes from. The numbers a layout draws are read and written in the
 // return's own transaction.
@@ -123,6 +124,17 @@ struct LayoutDevolucao {
   std::vector<std::string> doCabecalho;  // header columns the item rows read too
   // The layout's own values of a return (read before anything of it prints).
   std::function<void(db::Connection&, Registro&)> ajusta;
+  // A layout that reads, counts, prints, numbers or marks its rows its own way.
+  struct Proprio {
+    // Once, with every return of the list, before the first prints.
+    std::function<void(db::Connection&, std::vector<Registro>&)> prepara;
+    std::function<std::vector<Registro>(db::Connection&, const Registro&)> itens;
+    std::function<int(const Registro&)> linhasItem;  // page lines an item row takes
+    // Prints the row at the paginator's line; the lines it takes below are its to occupy.
+    std::function<void(print::TRDprint&, Paginador&, const Registro&)> imprimeItem;
+    std::function<double(db::Connection&, const Registro&)> numera;
+    std::function<void(db::Connection&, const Registro&)> marca;  // NUMERO_FORMULARIO is set
+  } proprio;
   // What the layout prints of its own after the closing blocks (the return and its item rows).
   std::function<void(db::Connection&, print::TRDprint&, const Registro&,
                      const std::vector<Registro>&)>
@@ -142,6 +154,14 @@ int EmpresaDevolucaoAtual(db::Connection& conn, const TF_Devolucao_Nota_Saida& o
 // The recipient's CNPJ (TIPO_PESSOA J) or CPF text from the characters of CGC_CLIENTE as they
 // are, separators placed by position; empty for an empty CGC.
 std::string DocumentoDestinatario(const Registro& r);
+
+// The company's next number of KAPRO_MAT.NOTA_SAIDA_SEQUENCIA (1 without a row), skipping a
+// number whose last six digits are zeros; read inside the return's transaction.
+double ProximoNumero(db::Connection& conn, const Registro& r);
+// The write-back of a numbered return: printed with `numero`, the company's last number moved
+// forward to it.
+void MarcaNumero(db::Connection& conn, const Registro& r, double numero);
+bool ControlaFormulario(db::Connection& conn);
 
 // Runs a statement with named parameters; each row a record.
 std::vector<Registro> Consulta(db::Connection& conn, const char* sql,

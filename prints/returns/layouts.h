@@ -51,4 +51,8 @@ extern const LayoutDevolucao Gelvaro, Pranol;
 void ImprimeNotaDevolucaoGelvaro(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
 void ImprimeNotaDevolucaoPranol(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
 
+// Calvento.
+extern const LayoutDevolucao Calvento;
+void ImprimeNotaDevolucaoCalvento(db::Connection&, TF_Devolucao_Nota_Saida&, print::TRDprint&);
+
 }  // namespace kapro::prints::devolucao

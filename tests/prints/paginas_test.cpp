@@ -42,6 +42,7 @@ TEST_F(Devolucoes, GoldenPages) {
       {"gelvaro_4002.txt", ImprimeNotaDevolucaoGelvaro, 4002},
       {"pranol_4001.txt", ImprimeNotaDevolucaoPranol, 4001},
       {"pranol_4006.txt", ImprimeNotaDevolucaoPranol, 4006},
+      {"calvento_4001.txt", ImprimeNotaDevolucaoCalvento, 4001},
   };
   for (const Pagina& p : paginas) {
     SCOPED_TRACE(p.golden);
