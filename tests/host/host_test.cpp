@@ -47,7 +47,7 @@ TEST_F(HostTest, HelpDocumentsEveryCommand) {
        {"erp-host init DB [--demo]", "erp-host sql DB", "erp-host call DB LIBRARY EXPORT",
         "--modal", "--offscreen", "--screenshot", "erp-host remessa DB SEQUENCIAL_REMESSA",
         "erp-host pagamento DB SEQUENCIAL_PAGAMENTO", "erp-host retorno-pagamento DB FILE",
-        "KAPRO_ROLE_PASSWORD"})
+        "erp-host imprimir DB LIBRARY EXPORT --devolucoes ID...", "KAPRO_ROLE_PASSWORD"})
     EXPECT_TRUE(r.out.contains(text)) << text;
 }
 
@@ -102,6 +102,60 @@ TEST_F(HostTest, CallHandsOverTheSessionAndSavesWhatTheLibraryShows) {
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains("saved " + png));
   EXPECT_FALSE(QImage(png).isNull());
+}
+
+// Every return-invoice print of Vendrix over the demo returns, as the return list form calls
+// it: the pages as text and as the printer's stream, the returns marked printed.
+TEST_F(HostTest, ImprimirPrintsEveryReturnLayoutOverTheDemoReturns) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const char* const exports[] = {"ex_ImpressaoNotaDevolucaoTirolha",
+                                 "ex_impressao_nota_devolucao_polvanenorte",
+                                 "ex_impressao_nota_devolucao_hestral",
+                                 "ex_ImpressaoNotaDevolucaoHestralNovo",
+                                 "ex_impressao_nota_devolucao_nuvaro",
+                                 "ex_impressao_nota_devolucao_dunaxe",
+                                 "ex_impressao_nota_devolucao_dunaxe_continuo",
+                                 "ex_impressao_nota_devolucao_dunaxe_sarpio",
+                                 "ex_impressao_nota_devolucao_dunaxe_lenfar",
+                                 "ex_impressao_nota_devolucao_dunaxe_quelba",
+                                 "ex_impressao_nota_devolucao_dunaxe_morvel",
+                                 "ex_impressao_nota_devolucao_corvela",
+                                 "ex_impressao_nota_devolucao_corvelacp",
+                                 "ex_impressao_nota_devolucao_olmadi",
+                                 "ex_impressao_nota_devolucao_gelvaro",
+                                 "ex_ImpressaoNotaDevolucaoPessel",
+                                 "ex_impressao_nota_devolucao_pranol",
+                                 "ex_impressao_nota_devolucao_brasquel",
+                                 "ex_impressao_nota_devolucao_calvento",
+                                 "ex_impressao_nota_devolucao_ferlux"};
+  for (const char* e : exports) {
+    const QString texto = dir.filePath(QString(e) + ".txt");
+    const Result r = RunHost({"imprimir", db, "Vendrix", e, "--devolucoes", "4001", "4002", "4003",
+                              "4004", "4005", "--propriedade", "4001", "--texto", texto});
+    EXPECT_EQ(r.code, 0) << e << ": " << r.err.toStdString();
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e;
+    // The form number of return 4001 (Brasquel's forms are numbered only under form control).
+    EXPECT_TRUE(f.readAll().contains("1234") || QString(e).contains("brasquel")) << e;
+  }
+  // Tirolha's form holds 13 rows: the 15 of return 4002 are refused with the layout's message.
+  Result r = RunHost({"imprimir", db, "Vendrix", "ex_ImpressaoNotaDevolucaoTirolha", "--devolucoes",
+                      "4002", "--texto", dir.filePath("t.txt")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("A nota possui mais itens que o permitido!")) << r.err.toStdString();
+  r = RunHost({"imprimir", db, "Vendrix", "ex_impressao_nota_devolucao_corvela", "--devolucoes",
+               "4001", "--escp", dir.filePath("c.prn")});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  QFile escp(dir.filePath("c.prn"));
+  ASSERT_TRUE(escp.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(
+      escp.readAll().startsWith("\x1B@\x1B"
+                                "2\x1B"
+                                "CB"));
+  r = RunHost({"sql", db,
+               "select SITUACAO || NUMERO_NOTA_ENTRADA AS S from KAPRO_VEN.DEVOLUCAO_CLIENTE "
+               "where ID_DEVOLUCAO_CLIENTE = 4001"});
+  EXPECT_EQ(r.out, "S\nI1234\n");
 }
 
 // The demo remittance through the detail form: one CNAB 240 file of 240-character records

@@ -150,6 +150,48 @@ TEST_F(ImpressaoDevolucoes, SequenceNumbering) {
   EXPECT_EQ(Sequencia(1), "1002");
 }
 
+// Calvento's printer set-up cancelled: the run ends with the silent abort, nothing printed or
+// marked.
+TEST_F(ImpressaoDevolucoes, CalventoCancelledSetup) {
+  servicos->setupAnswers.push_back(std::nullopt);
+  Escolhe({4001});
+  EXPECT_THROW(ImprimeNotaDevolucaoCalvento(*conn, lista, *rd), EAbort);
+  EXPECT_TRUE(servicos->printed.empty());
+  EXPECT_FALSE(rd->Aberto());
+  EXPECT_EQ(Situacao(4001), "N/");
+}
+
+// With the form count controlled Calvento numbers the return from the company's sequence and
+// writes the number into its batches' stock movements.
+TEST_F(ImpressaoDevolucoes, CalventoNumbersTheBatches) {
+  conn->ExecSQL("INSERT INTO KAPRO.CONFIG_KAPRO (CONTROLA_FORMULARIO) VALUES (0)");
+  Escolhe({4001});
+  ImprimeNotaDevolucaoCalvento(*conn, lista, *rd);
+  EXPECT_EQ(Situacao(4001), "I/1001");
+  EXPECT_EQ(Sql("SELECT DOCUMENTO FROM KAPRO_VEN.CONTA_CORRENTE_PRODUTO"), "1001");
+  EXPECT_EQ(Linha(1, 61).substr(4, 6), "001001");
+}
+
+// Hestral never uses a number whose last six digits are zeros, and prints the last six digits.
+TEST_F(ImpressaoDevolucoes, HestralSkipsSixZeros) {
+  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 1999999");
+  Escolhe({4001});
+  ImprimeNotaDevolucaoHestral(*conn, lista, *rd);
+  EXPECT_EQ(Situacao(4001), "I/2000001");
+  EXPECT_EQ(Linha(1, 3).substr(129, 6), "000001");
+}
+
+// Brasquel marks a return printed and writes no number; an entry invoice cancelled is not
+// marked.
+TEST_F(ImpressaoDevolucoes, BrasquelMarksOnlyTheState) {
+  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'C' WHERE SEQUENCIAL_NOTA_ENTRADA = 4002");
+  Escolhe({4001, 4002});
+  ImprimeNotaDevolucaoBrasquel(*conn, lista, *rd);
+  EXPECT_EQ(Situacao(4001), "I/");
+  EXPECT_EQ(Situacao(4002), "N/");
+  EXPECT_EQ(Sequencia(1), "1000");
+}
+
 // The form's ESC/P stream up to the operation line: the page's pitch and form length, text
 // past the 96 declared columns, the expanded number, the operation name in 17 cpi placed back
 // on the 20 cpi grid.
