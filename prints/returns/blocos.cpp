@@ -93,6 +93,28 @@ Bloco Produto(const ColunasProduto& c, const FormatoProduto& f) {
   return b;
 }
 
+LayoutDevolucao PaginaUnica(std::string nome, Geometria pagina, int inicial, int limite,
+                            Observacoes observacoes, int colunaTexto) {
+  LayoutDevolucao l;
+  l.nome = std::move(nome);
+  l.pagina = pagina;
+  l.antes = Antes::Setup;
+  l.area.linhaInicial = inicial;
+  l.itens.observacoesCorpo = false;
+  l.colunaTexto = colunaTexto;
+  l.observacoes = observacoes;
+  l.limite = limite;
+  l.marca = Marca::SituacaoDevolucao;
+  return l;
+}
+
+Bloco Estrelas(std::initializer_list<Estrela> estrelas) {
+  Bloco b;
+  for (const Estrela& e : estrelas)
+    b.push_back(Lit(e.linha, e.coluna, std::string(e.quantas, '*')));
+  return b;
+}
+
 Campo Descricao(int coluna) {
   return Txt(0, coluna, "DESCRICAO_PRODUTO").Corta(40);
 }

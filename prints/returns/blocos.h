@@ -52,6 +52,18 @@ struct FormatoProduto {
 // money, the ICMS rate.
 Bloco Produto(const ColunasProduto& c, const FormatoProduto& f = {});
 
+// A single-page form shown after the printer set-up: rows from `inicial` + 1 (products and
+// discounts), the entry invoice's observations below them, at most `limite` rows, the return's
+// own state tested for the write-back.
+LayoutDevolucao PaginaUnica(std::string nome, Geometria pagina, int inicial, int limite,
+                            Observacoes observacoes, int colunaTexto);
+
+// Asterisks struck through the boxes of a page that continues: {line, column, how many}.
+struct Estrela {
+  int linha, coluna, quantas;
+};
+Bloco Estrelas(std::initializer_list<Estrela> estrelas);
+
 // The first 40 characters of the row's description at the item line.
 Campo Descricao(int coluna);
 

@@ -79,22 +79,19 @@ LayoutDevolucao CriaBrasquel() {
                           Lit(51, 103, "*******"),
                           Lit(51, 127, "*******"),
                           NumeroDigitos(63, 124)};
-  auto dinheiro = [](int linha, int coluna, const char* campo, int largura) {
-    return Dinheiro(linha, coluna, campo).Alinha(largura, Ajuste::CompletaEsquerda);
-  };
   l.fechamento = {
       TrechoObservacao(36, 30, 1, 80),
       TrechoObservacao(37, 30, 81, 80),
       TrechoObservacao(38, 30, 161, 80),
-      dinheiro(42, 10, "BASE_ICMS", 15),
-      dinheiro(42, 35, "IMPOSTO_ICMS", 15),
+      DinheiroLargura(42, 10, "BASE_ICMS", 15),
+      DinheiroLargura(42, 35, "IMPOSTO_ICMS", 15),
       Lit(42, 72, "0,00"),
       Lit(42, 99, "0,00"),
-      dinheiro(42, 114, "TOTAL_PRODUTOS", 21),
-      dinheiro(44, 10, "FRETE", 15),
+      DinheiroLargura(42, 114, "TOTAL_PRODUTOS", 21),
+      DinheiroLargura(44, 10, "FRETE", 15),
       Lit(44, 72, "0,00"),
-      dinheiro(44, 91, "VALOR_TOTAL_IPI", 15),
-      dinheiro(44, 114, "VALOR_TOTAL", 21),
+      DinheiroLargura(44, 91, "VALOR_TOTAL_IPI", 15),
+      DinheiroLargura(44, 114, "VALOR_TOTAL", 21),
       Txt(47, 2, "RAZAO_SOCIAL_TRANSPORTADORA"),
       Txt(47, 81, "TIPO_FRETE"),
       Txt(47, 85, "PLACA_VEICULO"),

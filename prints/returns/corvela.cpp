@@ -1,5 +1,6 @@
 // The Corvela group's forms: 66 lines, 13 item rows a continued page.
 #include "core/exceptions.h"
+#include "prints/returns/blocos.h"
 #include "prints/returns/layouts.h"
 
 namespace kapro::prints::devolucao {
@@ -7,245 +8,170 @@ namespace {
 
 using print::TTipoFonte;
 using namespace campos;
+using namespace blocos;
 
 const char* const kLegal = "EMISSAO AUTORIZADA PELA PORTARIA CAT No. 32/96 ARTIGO 32";
 const char* const kMarca = "CORVELA";
 
-Campo Descricao(int linha, int coluna) {
-  return Txt(linha, coluna, "DESCRICAO_PRODUTO").Corta(40);
+// What the three forms place alike: the legal text, the asterisks, the page labels and the
+// number of a continued page, by the lines of the form's boxes.
+struct Caixas {
+  int legal, totais, folha, numero, colunaNumero;
+};
+
+LayoutDevolucao Cria(std::string nome, Geometria pagina, int inicial, int reinicio, const Caixas& c,
+                     const Bloco& estrelas, int colunaFolha) {
+  LayoutDevolucao l;
+  l.nome = std::move(nome);
+  l.pagina = pagina;
+  l.antes = Antes::DialogoImpressao;
+  l.desconto = {Descricao(12), ValorDesconto(120)};
+  l.area.linhaInicial = inicial;
+  auto& a = l.area.continuacao;
+  a.quebra = Quebra::DepoisDaLinha;
+  a.primeira = 14;
+  a.seguintes = 13;
+  a.divisorPaginas = 13;
+  a.linhaReinicio = reinicio;
+  a.aTransportar = Transporte(28, kATransportar, "##,###,##0.00");
+  a.deTransporte = Transporte(10, kDeTransporte, "###,##0.00");
+  a.folhaContinua = Bloco{Lit(c.legal, 12, kLegal)} +
+                    Repete(c.totais, {12, 44, 80, 110, 138}, "******") +
+                    Repete(c.totais + 2, {12, 44, 80, 110, 138}, "******") + estrelas +
+                    Bloco{FolhaContinua(c.folha, colunaFolha), Numero(c.numero, c.colunaNumero)};
+  l.referencias = {53, 23, 4};
+  return l;
 }
 
-AreaItens Area(int inicial, int reinicio, const Bloco& folhaContinua) {
-  AreaItens a;
-  a.linhaInicial = inicial;
-  a.continuacao.quebra = Quebra::DepoisDaLinha;
-  a.continuacao.primeira = 14;
-  a.continuacao.seguintes = 13;
-  a.continuacao.divisorPaginas = 13;
-  a.continuacao.linhaReinicio = reinicio;
-  a.continuacao.aTransportar = Transporte(28, kATransportar, "##,###,##0.00");
-  a.continuacao.deTransporte = Transporte(10, kDeTransporte, "###,##0.00");
-  a.continuacao.folhaContinua = folhaContinua;
-  return a;
+// The closing blocks; the brand sits in the volume line.
+Bloco Fechamento(const PosTotais& p, Pos marca, const Caixas& c, int colunaFolha) {
+  return Totais(p, false) + Bloco{Lit(marca.l, marca.c, kMarca), FolhaFinal(c.folha, colunaFolha),
+                                  Numero(c.numero, c.colunaNumero)};
 }
 
 LayoutDevolucao CriaCorvela() {
-  LayoutDevolucao l;
-  l.nome = "Corvela";
-  l.pagina = {66, 96, print::TLinha::Seis, print::TSize::S20cpp};
-  l.antes = Antes::DialogoImpressao;
-  l.cabecalho = {
-      Lit(4, 123, "XX"),
-      Numero(4, 144),
-      Txt(9, 2, "DESCRICAO_NATUREZA_OPERACAO").Corta(40).Em(TTipoFonte::comp17),
-      Txt(9, 49, "CODIGO_NATUREZA_OPERACAO"),
-      Txt(12, 2, "RAZAO_SOCIAL_CLIENTE"),
-      Documento(12, 104),
-      Txt(12, 148, "DATA_EMISSAO"),
-      Txt(14, 4, "ENDERECO_CLIENTE"),
-      Txt(14, 90, "BAIRRO_CLIENTE"),
-      Txt(14, 124, "CEP_CLIENTE"),
-      Txt(14, 148, "DATA_ENTRADA"),
-      Txt(16, 4, "CIDADE_CLIENTE"),
-      Txt(16, 66, "FONE_CLIENTE"),
-      Txt(16, 95, "UF_CLIENTE"),
-      Txt(16, 106, "INSCRICAO_ESTADUAL_CLIENTE"),
-  };
-  l.produto = {
-      Num(0, 2, "CODIGO_PRODUTO", "#######").Alinha(7),
-      Descricao(0, 12),
-      Num(0, 55, "PESO", "#,###,###.000").Alinha(12),
-      Txt(0, 75, "CODIGO_SITUACAO_TRIBUTARIA"),
-      Txt(0, 81, "CODIGO_UNIDADE_MEDIDA").Corta(3),
-      Num(0, 87, "QUANTIDADE", "00#.###").Alinha(7),
-      Num(0, 100, "VALOR_UNITARIO", "###,###,##0.00").Alinha(10),
-      Num(0, 120, "VALOR_TOTAL_PRODUTO", "###,###,##0.00").Alinha(10),
-      Num(0, 136, "ALIQUOTA_ICMS", "#0.0"),
-  };
-  l.desconto = {Descricao(0, 12), ValorDesconto(120)};
-  l.area = Area(
-      19, 20,
-      Bloco{Lit(36, 12, kLegal)} + Repete(39, {12, 44, 80, 110, 138}, "******") +
-          Repete(41, {12, 44, 80, 110, 138}, "******") +
-          Bloco{Lit(44, 2, std::string(16, '*')), Lit(44, 98, "**"), Lit(44, 102, "********"),
-                Lit(44, 128, "********"), Lit(46, 2, std::string(16, '*')),
-                Lit(46, 82, std::string(16, '*')), Lit(46, 120, "***"), Lit(46, 128, "*********"),
-                Lit(48, 12, "***"), Lit(48, 20, "*****"), Lit(48, 116, "*******"),
-                Lit(48, 142, "*******"), FolhaContinua(56, 2), Numero(62, 144)});
-  l.fechamento = {
-      Dinheiro(39, 12, "BASE_ICMS"),
-      Dinheiro(39, 44, "IMPOSTO_ICMS"),
-      Lit(39, 80, "0,00"),
-      Lit(39, 110, "0,00"),
-      Dinheiro(39, 138, "TOTAL_PRODUTOS"),
-      Lit(41, 12, "0,00"),
-      Lit(41, 44, "0,00"),
-      Dinheiro(41, 80, "DESPESAS_ACESSORIAS"),
-      Dinheiro(41, 110, "VALOR_TOTAL_IPI"),
-      Dinheiro(41, 138, "VALOR_TOTAL"),
-      Txt(44, 2, "RAZAO_SOCIAL_TRANSPORTADORA"),
-      Txt(44, 98, "TIPO_FRETE"),
-      Txt(44, 102, "PLACA_VEICULO").Em(TTipoFonte::comp12),
-      Txt(44, 128, "CGC_TRANSPORTADORA"),
-      Txt(46, 2, "ENDERECO_TRANSPORTADORA"),
-      Txt(46, 82, "CIDADE_TRANSPORTADORA"),
-      Txt(46, 120, "UF_TRANSPORTADORA"),
-      Txt(46, 128, "INSCRICAO_ESTADUAL_TRANSP"),
-      Txt(48, 12, "QUANTIDADE_VOLUMES"),
-      Txt(48, 20, "ESPECIE_VOLUMES"),
-      Lit(48, 50, kMarca),
-      Peso(48, 96, "PESO_BRUTO"),
-      Peso(48, 118, "PESO_LIQUIDO"),
-      FolhaFinal(56, 2),
-      Numero(62, 144),
-  };
-  l.referencias = {53, 23, 4};
+  const Caixas c{36, 39, 56, 62, 144};
+  LayoutDevolucao l =
+      Cria("Corvela", {66, 96, print::TLinha::Seis, print::TSize::S20cpp}, 19, 20, c,
+           Estrelas({{44, 2, 16},
+                     {44, 98, 2},
+                     {44, 102, 8},
+                     {44, 128, 8},
+                     {46, 2, 16},
+                     {46, 82, 16},
+                     {46, 120, 3},
+                     {46, 128, 9},
+                     {48, 12, 3},
+                     {48, 20, 5},
+                     {48, 116, 7},
+                     {48, 142, 7}}),
+           2);
+  l.cabecalho = Bloco{Lit(4, 123, "XX"), Numero(4, 144)} + Cabecalho({{9, 2},
+                                                                      {9, 49},
+                                                                      {12, 2},
+                                                                      {12, 104},
+                                                                      {12, 148},
+                                                                      {14, 4},
+                                                                      {14, 90},
+                                                                      {14, 124},
+                                                                      {14, 148},
+                                                                      {16, 4},
+                                                                      {16, 66},
+                                                                      {16, 95},
+                                                                      {16, 106},
+                                                                      {}},
+                                                                     TTipoFonte::comp17);
+  l.produto = Produto({2, 12, 87, 0, 75, 81, 55, 100, 120, 136}, {.larguraPeso = 12});
+  l.fechamento = Fechamento(
+      {{39, 12},  {39, 44},  {39, 80}, {39, 110}, {39, 138}, {41, 12},  {41, 44}, {41, 80},
+       {41, 110}, {41, 138}, {44, 2},  {44, 98},  {44, 102}, {44, 128}, {46, 2},  {46, 82},
+       {46, 120}, {46, 128}, {48, 12}, {48, 20},  {48, 96},  {48, 118}},
+      {48, 50}, c, 2);
   return l;
 }
 
 LayoutDevolucao CriaCorvelaQuimica() {
-  LayoutDevolucao l;
-  l.nome = "CorvelaQuimica";
-  l.pagina = {66, 96, print::TLinha::Seis, print::TSize::S20cpp};
-  l.antes = Antes::DialogoImpressao;
-  l.cabecalho = {
-      Lit(4, 108, "XX"),
-      Numero(4, 144),
-      Txt(9, 5, "DESCRICAO_NATUREZA_OPERACAO").Corta(40).Em(TTipoFonte::comp17),
-      Txt(9, 50, "CODIGO_NATUREZA_OPERACAO"),
-      Txt(12, 5, "RAZAO_SOCIAL_CLIENTE"),
-      Documento(12, 105),
-      Txt(12, 148, "DATA_EMISSAO"),
-      Txt(14, 5, "ENDERECO_CLIENTE"),
-      Txt(14, 90, "BAIRRO_CLIENTE"),
-      Txt(14, 124, "CEP_CLIENTE"),
-      Txt(14, 148, "DATA_ENTRADA"),
-      Txt(16, 5, "CIDADE_CLIENTE"),
-      Txt(16, 66, "FONE_CLIENTE"),
-      Txt(16, 96, "UF_CLIENTE"),
-      Txt(16, 106, "INSCRICAO_ESTADUAL_CLIENTE"),
-  };
-  l.produto = {
-      Num(0, 6, "CODIGO_PRODUTO", "#######").Alinha(7),
-      Descricao(0, 22),
-      Txt(0, 67, "CODIGO_SITUACAO_TRIBUTARIA"),
-      Txt(0, 75, "CODIGO_UNIDADE_MEDIDA").Corta(3),
-      Num(0, 82, "QUANTIDADE", "00#.###").Alinha(7),
-      Num(0, 97, "VALOR_UNITARIO", "###,###,##0.00").Alinha(10),
-      Num(0, 112, "VALOR_TOTAL_PRODUTO", "###,###,##0.00").Alinha(10),
-      Num(0, 135, "ALIQUOTA_ICMS", "#0"),
-      Num(0, 142, "ALIQUOTA_IPI", "#0"),
-      Num(0, 150, "VALOR_IPI", "###,###,##0.00"),
-  };
-  l.desconto = {Descricao(0, 12), ValorDesconto(120)};
-  l.area = Area(
-      19, 19,
-      Bloco{Lit(37, 12, kLegal)} + Repete(39, {12, 44, 80, 110, 138}, "******") +
-          Repete(41, {12, 44, 80, 110, 138}, "******") +
-          Bloco{Lit(44, 4, std::string(16, '*')), Lit(44, 100, "**"), Lit(44, 104, "********"),
-                Lit(44, 128, "********"), Lit(46, 4, std::string(16, '*')),
-                Lit(46, 84, std::string(16, '*')), Lit(46, 122, "***"), Lit(46, 128, "*********"),
-                Lit(48, 12, "***"), Lit(48, 22, "*****"), Lit(48, 118, "*******"),
-                Lit(48, 144, "*******"), FolhaContinua(56, 3), Numero(62, 142)});
-  l.fechamento = {
-      Dinheiro(39, 12, "BASE_ICMS"),
-      Dinheiro(39, 44, "IMPOSTO_ICMS"),
-      Lit(39, 80, "0,00"),
-      Lit(39, 110, "0,00"),
-      Dinheiro(39, 138, "TOTAL_PRODUTOS"),
-      Lit(41, 12, "0,00"),
-      Lit(41, 44, "0,00"),
-      Dinheiro(41, 80, "DESPESAS_ACESSORIAS"),
-      Dinheiro(41, 110, "VALOR_TOTAL_IPI"),
-      Dinheiro(41, 138, "VALOR_TOTAL"),
-      Txt(44, 4, "RAZAO_SOCIAL_TRANSPORTADORA"),
-      Txt(44, 100, "TIPO_FRETE"),
-      Txt(44, 104, "PLACA_VEICULO").Em(TTipoFonte::comp12),
-      Txt(44, 128, "CGC_TRANSPORTADORA"),
-      Txt(46, 4, "ENDERECO_TRANSPORTADORA"),
-      Txt(46, 84, "CIDADE_TRANSPORTADORA"),
-      Txt(46, 122, "UF_TRANSPORTADORA"),
-      Txt(46, 128, "INSCRICAO_ESTADUAL_TRANSP"),
-      Txt(48, 12, "QUANTIDADE_VOLUMES"),
-      Txt(48, 21, "ESPECIE_VOLUMES"),
-      Lit(48, 52, kMarca),
-      FolhaFinal(56, 3),
-      Numero(62, 142),
-  };
-  l.referencias = {53, 23, 4};
+  const Caixas c{37, 39, 56, 62, 142};
+  LayoutDevolucao l =
+      Cria("CorvelaQuimica", {66, 96, print::TLinha::Seis, print::TSize::S20cpp}, 19, 19, c,
+           Estrelas({{44, 4, 16},
+                     {44, 100, 2},
+                     {44, 104, 8},
+                     {44, 128, 8},
+                     {46, 4, 16},
+                     {46, 84, 16},
+                     {46, 122, 3},
+                     {46, 128, 9},
+                     {48, 12, 3},
+                     {48, 22, 5},
+                     {48, 118, 7},
+                     {48, 144, 7}}),
+           3);
+  l.cabecalho = Bloco{Lit(4, 108, "XX"), Numero(4, 144)} + Cabecalho({{9, 5},
+                                                                      {9, 50},
+                                                                      {12, 5},
+                                                                      {12, 105},
+                                                                      {12, 148},
+                                                                      {14, 5},
+                                                                      {14, 90},
+                                                                      {14, 124},
+                                                                      {14, 148},
+                                                                      {16, 5},
+                                                                      {16, 66},
+                                                                      {16, 96},
+                                                                      {16, 106},
+                                                                      {}},
+                                                                     TTipoFonte::comp17);
+  // No weight; the IPI rate and value.
+  l.produto = Produto({6, 22, 82, 0, 67, 75, 0, 97, 112, 135}, {.aliquota = "#0"}) +
+              Bloco{Num(0, 142, "ALIQUOTA_IPI", "#0"), Dinheiro(0, 150, "VALOR_IPI")};
+  l.fechamento = Fechamento(
+      {{39, 12},  {39, 44},  {39, 80}, {39, 110}, {39, 138}, {41, 12},  {41, 44}, {41, 80},
+       {41, 110}, {41, 138}, {44, 4},  {44, 100}, {44, 104}, {44, 128}, {46, 4},  {46, 84},
+       {46, 122}, {46, 128}, {48, 12}, {48, 21},  {},        {}},
+      {48, 52}, c, 3);
   return l;
 }
 
 LayoutDevolucao CriaCorvelaCP() {
-  LayoutDevolucao l;
-  l.nome = "CorvelaCP";
-  l.pagina = {66, 166, print::TLinha::Seis, print::TSize::S20cpp};
-  l.antes = Antes::DialogoImpressao;
+  const Caixas c{39, 42, 52, 63, 144};
+  LayoutDevolucao l =
+      Cria("CorvelaCP", {66, 166, print::TLinha::Seis, print::TSize::S20cpp}, 24, 21, c,
+           Estrelas({{47, 2, 16},
+                     {47, 98, 2},
+                     {47, 102, 8},
+                     {47, 128, 8},
+                     {49, 2, 16},
+                     {49, 82, 16},
+                     {49, 120, 3},
+                     {49, 128, 9},
+                     {51, 12, 3},
+                     {51, 20, 5},
+                     {51, 116, 7},
+                     {51, 142, 7}}),
+           2);
   l.numeracao = Numeracao::MaiorNumeroMaisUm;
-  l.cabecalho = {
-      Lit(8, 102, "XX"),
-      Numero(4, 144),
-      Txt(14, 2, "DESCRICAO_NATUREZA_OPERACAO").Corta(40).Em(TTipoFonte::comp17),
-      Txt(14, 49, "CODIGO_NATUREZA_OPERACAO"),
-      Txt(17, 2, "RAZAO_SOCIAL_CLIENTE"),
-      Documento(17, 104),
-      Txt(17, 148, "DATA_EMISSAO"),
-      Txt(19, 4, "ENDERECO_CLIENTE"),
-      Txt(19, 79, "BAIRRO_CLIENTE"),
-      Txt(19, 124, "CEP_CLIENTE"),
-      Txt(19, 148, "DATA_ENTRADA"),
-      Txt(21, 4, "CIDADE_CLIENTE"),
-      Txt(21, 66, "FONE_CLIENTE"),
-      Txt(21, 95, "UF_CLIENTE"),
-      Txt(21, 106, "INSCRICAO_ESTADUAL_CLIENTE"),
-  };
-  l.produto = {
-      Num(0, 2, "CODIGO_PRODUTO", "#######").Alinha(7),
-      Descricao(0, 12),
-      Num(0, 72, "PESO", "#,###,###.000").Alinha(12),
-      Txt(0, 88, "CODIGO_SITUACAO_TRIBUTARIA"),
-      Txt(0, 94, "CODIGO_UNIDADE_MEDIDA").Corta(3),
-      Num(0, 99, "QUANTIDADE", "00#.###").Alinha(7),
-      Num(0, 119, "VALOR_UNITARIO", "###,###,##0.00").Alinha(10),
-      Num(0, 145, "VALOR_TOTAL_PRODUTO", "###,###,##0.00").Alinha(10),
-      Num(0, 156, "ALIQUOTA_ICMS", "#0.0"),
-  };
-  l.desconto = {Descricao(0, 12), ValorDesconto(120)};
-  l.area = Area(
-      24, 21,
-      Bloco{Lit(39, 12, kLegal)} + Repete(42, {12, 44, 80, 110, 138}, "******") +
-          Repete(44, {12, 44, 80, 110, 138}, "******") +
-          Bloco{Lit(47, 2, std::string(16, '*')), Lit(47, 98, "**"), Lit(47, 102, "********"),
-                Lit(47, 128, "********"), Lit(49, 2, std::string(16, '*')),
-                Lit(49, 82, std::string(16, '*')), Lit(49, 120, "***"), Lit(49, 128, "*********"),
-                Lit(51, 12, "***"), Lit(51, 20, "*****"), Lit(51, 116, "*******"),
-                Lit(51, 142, "*******"), FolhaContinua(52, 2), Numero(63, 144)});
-  l.fechamento = {
-      Dinheiro(42, 12, "BASE_ICMS"),
-      Dinheiro(42, 44, "IMPOSTO_ICMS"),
-      Lit(42, 80, "0,00"),
-      Lit(42, 110, "0,00"),
-      Dinheiro(42, 138, "TOTAL_PRODUTOS"),
-      Lit(44, 12, "0,00"),
-      Lit(44, 44, "0,00"),
-      Dinheiro(44, 80, "DESPESAS_ACESSORIAS"),
-      Dinheiro(44, 110, "VALOR_TOTAL_IPI"),
-      Dinheiro(44, 138, "VALOR_TOTAL"),
-      Txt(47, 2, "RAZAO_SOCIAL_TRANSPORTADORA"),
-      Txt(47, 98, "TIPO_FRETE"),
-      Txt(47, 102, "PLACA_VEICULO").Em(TTipoFonte::comp12),
-      Txt(47, 128, "CGC_TRANSPORTADORA"),
-      Txt(49, 2, "ENDERECO_TRANSPORTADORA"),
-      Txt(49, 82, "CIDADE_TRANSPORTADORA"),
-      Txt(49, 120, "UF_TRANSPORTADORA"),
-      Txt(49, 128, "INSCRICAO_ESTADUAL_TRANSP"),
-      Txt(51, 12, "QUANTIDADE_VOLUMES"),
-      Txt(51, 20, "ESPECIE_VOLUMES"),
-      Lit(51, 50, kMarca),
-      FolhaFinal(52, 2),
-      Numero(63, 144),
-  };
-  l.referencias = {53, 23, 4};
+  l.cabecalho = Bloco{Lit(8, 102, "XX"), Numero(4, 144)} + Cabecalho({{14, 2},
+                                                                      {14, 49},
+                                                                      {17, 2},
+                                                                      {17, 104},
+                                                                      {17, 148},
+                                                                      {19, 4},
+                                                                      {19, 79},
+                                                                      {19, 124},
+                                                                      {19, 148},
+                                                                      {21, 4},
+                                                                      {21, 66},
+                                                                      {21, 95},
+                                                                      {21, 106},
+                                                                      {}},
+                                                                     TTipoFonte::comp17);
+  l.produto = Produto({2, 12, 99, 0, 88, 94, 72, 119, 145, 156}, {.larguraPeso = 12});
+  l.fechamento = Fechamento(
+      {{42, 12},  {42, 44},  {42, 80}, {42, 110}, {42, 138}, {44, 12},  {44, 44}, {44, 80},
+       {44, 110}, {44, 138}, {47, 2},  {47, 98},  {47, 102}, {47, 128}, {49, 2},  {49, 82},
+       {49, 120}, {49, 128}, {51, 12}, {51, 20},  {},        {}},
+      {51, 50}, c, 2);
   return l;
 }
 

@@ -533,6 +533,10 @@ Campo Dinheiro(int linha, int coluna, std::string coluna_dados) {
   return Num(linha, coluna, std::move(coluna_dados), "###,###,##0.00");
 }
 
+Campo DinheiroLargura(int linha, int coluna, std::string coluna_dados, int largura) {
+  return Dinheiro(linha, coluna, std::move(coluna_dados)).Alinha(largura, Ajuste::CompletaEsquerda);
+}
+
 Campo Peso(int linha, int coluna, std::string coluna_dados) {
   return Num(linha, coluna, std::move(coluna_dados), "#,##0.000")
       .Alinha(9, Ajuste::CompletaEsquerda);

@@ -179,6 +179,8 @@ Campo FolhaFinal(int linha, int coluna);
 Campo FolhaContinua(int linha, int coluna);
 // Number of the entry invoice's picture fields.
 Campo Dinheiro(int linha, int coluna, std::string coluna_dados);
+// Money through CompletaEsquerda to a width.
+Campo DinheiroLargura(int linha, int coluna, std::string coluna_dados, int largura);
 // Weights: "#,##0.000" through CompletaEsquerda to 9.
 Campo Peso(int linha, int coluna, std::string coluna_dados);
 // A carry line at the item line: the label and the running total in a picture.

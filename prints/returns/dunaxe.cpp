@@ -14,26 +14,12 @@ using namespace campos;
 using namespace blocos;
 
 // The single-page forms: rows from `inicial` + 1, observations in pieces, 20 rows at most.
-LayoutDevolucao PaginaUnica(std::string nome, Geometria pagina, int inicial,
-                            Observacoes observacoes, int colunaTexto) {
-  LayoutDevolucao l;
-  l.nome = std::move(nome);
-  l.pagina = pagina;
-  l.antes = Antes::Setup;
-  l.area.linhaInicial = inicial;
-  l.itens.observacoesCorpo = false;
-  l.colunaTexto = colunaTexto;
-  l.observacoes = observacoes;
-  l.limite = 20;
-  l.marca = Marca::SituacaoDevolucao;
-  return l;
-}
 
 constexpr Geometria kPlantas = {96, 150, print::TLinha::Oito, print::TSize::S20cpp};
 
 LayoutDevolucao CriaDunaxe() {
-  LayoutDevolucao l =
-      PaginaUnica("Dunaxe", {86, 160, print::TLinha::Oito, print::TSize::S20cpp}, 32, {11, 141}, 8);
+  LayoutDevolucao l = PaginaUnica("Dunaxe", {86, 160, print::TLinha::Oito, print::TSize::S20cpp},
+                                  32, 20, {11, 141}, 8);
   l.cabecalho = Bloco{Lit(6, 116, "XX"), Numero(4, 117)} + Cabecalho({{12, 1},
                                                                       {12, 51},
                                                                       {16, 1},
@@ -61,7 +47,7 @@ LayoutDevolucao CriaDunaxe() {
 }
 
 LayoutDevolucao CriaDunaxeSarpio() {
-  LayoutDevolucao l = PaginaUnica("DunaxeSarpio", kPlantas, 21, {16, 122}, 16);
+  LayoutDevolucao l = PaginaUnica("DunaxeSarpio", kPlantas, 21, 20, {16, 122}, 16);
   l.cabecalho = Bloco{Lit(3, 100, "XX"), Numero(3, 120)} + Cabecalho({{8, 5},
                                                                       {8, 48},
                                                                       {11, 5},
@@ -95,7 +81,7 @@ LayoutDevolucao CriaDunaxeSarpio() {
 }
 
 LayoutDevolucao CriaDunaxeQuelba() {
-  LayoutDevolucao l = PaginaUnica("DunaxeQuelba", kPlantas, 20, {16, 122}, 16);
+  LayoutDevolucao l = PaginaUnica("DunaxeQuelba", kPlantas, 20, 20, {16, 122}, 16);
   l.cabecalho = Bloco{Lit(2, 85, "XX"), Numero(2, 120)} + Cabecalho({{7, 5},
                                                                      {7, 47},
                                                                      {10, 5},

@@ -97,22 +97,19 @@ LayoutDevolucao Cria(std::string nome, Bloco produto) {
                           Lit(50, 119, "*******"),
                           Lit(53, 78, kPostoFiscal),
                           NumeroDigitos(64, 124)};
-  auto dinheiro = [](int linha, int coluna, const char* campo, int largura) {
-    return Dinheiro(linha, coluna, campo).Alinha(largura, Ajuste::CompletaEsquerda);
-  };
   l.fechamento = {
       TrechoObservacao(36, 33, 1, 80),
       TrechoObservacao(37, 33, 81, 80),
       TrechoObservacao(38, 33, 161, 80),
-      dinheiro(41, 24, "BASE_ICMS", 15),
-      dinheiro(41, 41, "IMPOSTO_ICMS", 15),
+      DinheiroLargura(41, 24, "BASE_ICMS", 15),
+      DinheiroLargura(41, 41, "IMPOSTO_ICMS", 15),
       Lit(41, 72, "0,00"),
       Lit(41, 94, "0,00"),
-      dinheiro(41, 105, "TOTAL_PRODUTOS", 21),
-      dinheiro(43, 24, "FRETE", 15),
+      DinheiroLargura(41, 105, "TOTAL_PRODUTOS", 21),
+      DinheiroLargura(43, 24, "FRETE", 15),
       Lit(43, 52, "0,00"),
       Lit(43, 94, "0,00"),
-      dinheiro(43, 105, "VALOR_TOTAL", 21),
+      DinheiroLargura(43, 105, "VALOR_TOTAL", 21),
       Txt(46, 24, "RAZAO_SOCIAL_TRANSPORTADORA"),
       Txt(46, 91, "TIPO_FRETE"),
       Txt(46, 109, "UF_TRANSPORTADORA"),

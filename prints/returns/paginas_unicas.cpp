@@ -11,25 +11,10 @@ using print::TTipoFonte;
 using namespace campos;
 using namespace blocos;
 
-LayoutDevolucao PaginaUnica(std::string nome, Geometria pagina, int inicial, int limite,
-                            Observacoes observacoes) {
-  LayoutDevolucao l;
-  l.nome = std::move(nome);
-  l.pagina = pagina;
-  l.antes = Antes::Setup;
-  l.area.linhaInicial = inicial;
-  l.itens.observacoesCorpo = false;
-  l.colunaTexto = 8;
-  l.observacoes = observacoes;
-  l.limite = limite;
-  l.marca = Marca::SituacaoDevolucao;
-  return l;
-}
-
 constexpr Geometria k86x160 = {86, 160, print::TLinha::Oito, print::TSize::S20cpp};
 
 LayoutDevolucao CriaOlmadi() {
-  LayoutDevolucao l = PaginaUnica("Olmadi", k86x160, 28, 20, {22, 133});
+  LayoutDevolucao l = PaginaUnica("Olmadi", k86x160, 28, 20, {22, 133}, 8);
   l.cabecalho = Bloco{Numero(6, 113)} + Cabecalho({.natureza = {14, 12},
                                                    .codigo = {14, 56},
                                                    .razao = {18, 12},
@@ -57,7 +42,7 @@ LayoutDevolucao CriaOlmadi() {
 }
 
 LayoutDevolucao CriaPessel() {
-  LayoutDevolucao l = PaginaUnica("Pessel", k86x160, 25, 20, {22, 133});
+  LayoutDevolucao l = PaginaUnica("Pessel", k86x160, 25, 20, {22, 133}, 8);
   l.cabecalho = Bloco{Numero(1, 127)} + Cabecalho({.natureza = {11, 12},
                                                    .codigo = {11, 59},
                                                    .razao = {15, 12},
@@ -86,7 +71,7 @@ LayoutDevolucao CriaPessel() {
 
 LayoutDevolucao CriaTirolha() {
   LayoutDevolucao l = PaginaUnica("Tirolha", {66, 160, print::TLinha::Seis, print::TSize::S20cpp},
-                                  21, 13, {11, 141});
+                                  21, 13, {11, 141}, 8);
   l.cabecalho = Bloco{Lit(4, 96, "XX"), Numero(4, 128)} + Cabecalho({.natureza = {9, 1},
                                                                      .codigo = {9, 52},
                                                                      .razao = {12, 1},
