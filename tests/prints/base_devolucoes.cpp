@@ -24,7 +24,7 @@ BaseDevolucoes::BaseDevolucoes() {
   conn = database::OpenDatabase(params);
   conn->SetClock([] { return EncodeDateTime({2026, 12, 18}, {14, 30, 5, 0}); });
   const std::string sql =
-      ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / "tests/prints/devolucoes.sql");
+      ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / "database/demo/demo_prints.sql");
   for (const std::string& comando : db::SplitStatements(sql)) conn->ExecSQL(comando);
   servicos = std::make_shared<print::RecordingTextPrinterServices>();
   rd = std::make_unique<print::TRDprint>(servicos);

@@ -1,6 +1,6 @@
 #pragma once
-// A database with the returns of tests/prints/devolucoes.sql, a stand-in for the host's return
-// list form and a text printer that keeps what it prints.
+// A database with the demo returns of database/demo/demo_prints.sql, a stand-in for the host's
+// return list form and a text printer that keeps what it prints.
 #include <gtest/gtest.h>
 
 #include <filesystem>

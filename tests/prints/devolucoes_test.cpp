@@ -118,16 +118,12 @@ TEST_F(ImpressaoDevolucoes, SinglePageLimitStopsTheRun) {
 
 // The caller's rural property replaces the customer's address; a missing value prints "0".
 TEST_F(ImpressaoDevolucoes, RuralPropertyAddress) {
-  conn->ExecSQL(
-      "INSERT INTO KAPRO_COOP.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ENDERECO, CIDADE, CEP, UF, "
-      "INSCRICAO_PRODUTOR) VALUES (4001, 'ESTRADA DO SITIO KM 7', 'CORDEIROPOLIS', '13490000', "
-      "'SP', 'P-123')");
   lista.propriedade = 4001;
   Escolhe({4001});
   ImprimeNotaDevolucaoCorvela(*conn, lista, *rd);
-  EXPECT_EQ(Linha(1, 14).substr(3, 21), "ESTRADA DO SITIO KM 7");
+  EXPECT_EQ(Linha(1, 14).substr(3, 30), "ESTRADA MUNICIPAL LIM-040 KM 7");
   EXPECT_EQ(Linha(1, 14).substr(89, 2), "0 ");
-  EXPECT_EQ(Linha(1, 16).substr(105, 5), "P-123");
+  EXPECT_EQ(Linha(1, 16).substr(105, 13), "P-417.001.234");
 }
 
 // With the form count controlled, PolvaneNorte draws the company's next number while the entry
@@ -184,7 +180,8 @@ TEST_F(ImpressaoDevolucoes, HestralSkipsSixZeros) {
 // Brasquel marks a return printed and writes no number; an entry invoice cancelled is not
 // marked.
 TEST_F(ImpressaoDevolucoes, BrasquelMarksOnlyTheState) {
-  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'C' WHERE SEQUENCIAL_NOTA_ENTRADA = 4002");
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'C' WHERE SEQUENCIAL_NOTA_ENTRADA = 4002");
   Escolhe({4001, 4002});
   ImprimeNotaDevolucaoBrasquel(*conn, lista, *rd);
   EXPECT_EQ(Situacao(4001), "I/");
