@@ -146,6 +146,20 @@ TEST_F(ImpressaoDevolucoes, SequenceNumbering) {
   EXPECT_EQ(Sequencia(1), "1002");
 }
 
+// CorvelaCP with the form count controlled: the highest number plus one, stored, so two returns
+// of one run never share a number; a return already printed keeps its entry invoice's.
+TEST_F(ImpressaoDevolucoes, CorvelaCPNumbersOnePastTheHighest) {
+  conn->ExecSQL("INSERT INTO KAPRO.CONFIG_KAPRO (CONTROLA_FORMULARIO) VALUES (0)");
+  conn->ExecSQL("UPDATE KAPRO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'I' WHERE ID_DEVOLUCAO_CLIENTE = 4006");
+  Escolhe({4001, 4002, 4006});
+  ImprimeNotaDevolucaoCorvelaCP(*conn, lista, *rd);
+  EXPECT_EQ(Situacao(4001), "I/1001");
+  EXPECT_EQ(Situacao(4002), "I/1002");
+  EXPECT_EQ(Linha(1, 4).substr(143, 6), "001001");
+  EXPECT_EQ(Situacao(4006), "I/1240");
+  EXPECT_EQ(Sequencia(1), "1240");
+}
+
 // Calvento's printer set-up cancelled: the run ends with the silent abort, nothing printed or
 // marked.
 TEST_F(ImpressaoDevolucoes, CalventoCancelledSetup) {
