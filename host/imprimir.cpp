@@ -1,5 +1,6 @@
 // erp-host imprimir DB LIBRARY EXPORT --devolucoes ID... [--propriedade ID]
 //                   (--texto FILE | --escp FILE | --preview) [--user NAME]
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <filesystem>
 #include <iostream>
@@ -153,7 +154,9 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
         mensagens.push_back((caixa ? caixa->text() : janela->windowTitle()).toStdString());
         ui::CloseWindow(janela);
       });
-      if (*saida == Saida::Preview) runner.SetFallback([](QWidget*) {});  // a person answers
+      // A person looks at the preview on a display; without one it is closed like the rest.
+      if (*saida == Saida::Preview && QGuiApplication::platformName() != "offscreen")
+        runner.SetFallback([](QWidget*) {});
       exporta(&lista, &rd);
       for (const std::string& m : mensagens) err << "erp-host: " << m << "\n";
       if (impressora->documentos == 0) {

@@ -3,6 +3,7 @@
 // routines hand the whole list to a plant's layout by the company of the current return.
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "platform/ui/dialogs.h"
 #include "prints/returns/blocos.h"
 #include "prints/returns/layouts.h"
 
@@ -216,9 +217,22 @@ const LayoutDevolucao DunaxeMorvel = CriaDunaxeMorvel();
 
 namespace {
 
+// The company of the current return; when the query fails, Lenfar, Morvel and the chooser warn
+// and go on as company 0.
+int EmpresaComAviso(db::Connection& conn, const TF_Devolucao_Nota_Saida& owner) {
+  try {
+    return EmpresaDevolucaoAtual(conn, owner);
+  } catch (const EDatabaseError&) {
+    ui::MessageBox("Nota Fiscal não encontrada para impressão.", ".:: Advertência ::.",
+                   ui::MsgIcon::Warning);
+    return 0;
+  }
+}
+
 // The Dunaxe forms hand the list to the plants' layouts when the current return is theirs.
-bool RepassaPlanta(db::Connection& conn, TF_Devolucao_Nota_Saida& owner, print::TRDprint& rd) {
-  switch (EmpresaDevolucaoAtual(conn, owner)) {
+bool RepassaPlanta(int empresa, db::Connection& conn, TF_Devolucao_Nota_Saida& owner,
+                   print::TRDprint& rd) {
+  switch (empresa) {
     case 4:
       ImprimeNotaDevolucaoDunaxeSarpio(conn, owner, rd);
       return true;
@@ -234,19 +248,19 @@ bool RepassaPlanta(db::Connection& conn, TF_Devolucao_Nota_Saida& owner, print::
 
 void ImprimeNotaDevolucaoDunaxe(db::Connection& conn, TF_Devolucao_Nota_Saida& owner,
                                 print::TRDprint& rd) {
-  if (RepassaPlanta(conn, owner, rd)) Abort();
+  if (RepassaPlanta(EmpresaDevolucaoAtual(conn, owner), conn, owner, rd)) Abort();
   ImprimeDevolucoes(Dunaxe, conn, owner, rd);
 }
 
 void ImprimeNotaDevolucaoDunaxeLenfar(db::Connection& conn, TF_Devolucao_Nota_Saida& owner,
                                       print::TRDprint& rd) {
-  if (RepassaPlanta(conn, owner, rd)) Abort();
+  if (RepassaPlanta(EmpresaComAviso(conn, owner), conn, owner, rd)) Abort();
   ImprimeDevolucoes(DunaxeLenfar, conn, owner, rd);
 }
 
 void ImprimeNotaDevolucaoDunaxeMorvel(db::Connection& conn, TF_Devolucao_Nota_Saida& owner,
                                       print::TRDprint& rd) {
-  if (RepassaPlanta(conn, owner, rd)) Abort();
+  if (RepassaPlanta(EmpresaComAviso(conn, owner), conn, owner, rd)) Abort();
   ImprimeDevolucoes(DunaxeMorvel, conn, owner, rd);
 }
 
@@ -262,7 +276,7 @@ void ImprimeNotaDevolucaoDunaxeQuelba(db::Connection& conn, TF_Devolucao_Nota_Sa
 
 void ImprimeNotaDevolucaoDunaxeContinuo(db::Connection& conn, TF_Devolucao_Nota_Saida& owner,
                                         print::TRDprint& rd) {
-  if (EmpresaDevolucaoAtual(conn, owner) == 4)
+  if (EmpresaComAviso(conn, owner) == 4)
     ImprimeNotaDevolucaoDunaxeSarpio(conn, owner, rd);
   else
     ImprimeNotaDevolucaoDunaxeQuelba(conn, owner, rd);
