@@ -150,7 +150,8 @@ TEST_F(ImpressaoDevolucoes, SequenceNumbering) {
 // of one run never share a number; a return already printed keeps its entry invoice's.
 TEST_F(ImpressaoDevolucoes, CorvelaCPNumbersOnePastTheHighest) {
   conn->ExecSQL("INSERT INTO KAPRO.CONFIG_KAPRO (CONTROLA_FORMULARIO) VALUES (0)");
-  conn->ExecSQL("UPDATE KAPRO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'I' WHERE ID_DEVOLUCAO_CLIENTE = 4006");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.DEVOLUCAO_CLIENTE SET SITUACAO = 'I' WHERE ID_DEVOLUCAO_CLIENTE = 4006");
   Escolhe({4001, 4002, 4006});
   ImprimeNotaDevolucaoCorvelaCP(*conn, lista, *rd);
   EXPECT_EQ(Situacao(4001), "I/1001");

@@ -23,6 +23,8 @@ TEST_F(Devolucoes, GoldenPages) {
   const Pagina paginas[] = {
       {"corvela_4001.txt", ImprimeNotaDevolucaoCorvela, 4001},
       {"corvela_4002.txt", ImprimeNotaDevolucaoCorvela, 4002},
+      {"corvela_quimica_4001.txt", ImprimeNotaDevolucaoCorvelaQuimica, 4001},
+      {"corvelacp_4001.txt", ImprimeNotaDevolucaoCorvelaCP, 4001},
       {"dunaxe_4001.txt", ImprimeNotaDevolucaoDunaxe, 4001},
       {"dunaxe_sarpio_4001.txt", ImprimeNotaDevolucaoDunaxeSarpio, 4001},
       {"dunaxe_quelba_4001.txt", ImprimeNotaDevolucaoDunaxeQuelba, 4001},
