@@ -1,11 +1,21 @@
 #pragma once
 // The document of the text printer: pages of lines and columns of styled characters.
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/print/text_style.h"
 
 namespace kapro::print {
+
+// One text as written, on one line (a text that breaks lines is split): the ESC/P stream places
+// it whole where its pitch is narrower than the page's and a later text took some of its cells.
+struct TextWrite {
+  int line = 1;
+  int column = 1;
+  std::u32string text;
+  TextStyle style;
+};
 
 // One print position; `ch` 0 is a position nothing was written to.
 struct Cell {
@@ -44,9 +54,11 @@ class TextPage {
   // The last line written to, and the last column written to on a line (0 when none).
   int LastLine() const { return static_cast<int>(rows_.size()); }
   int LineLength(int line) const;
+  const std::vector<TextWrite>& Writes() const { return writes_; }
 
  private:
   std::vector<std::vector<Cell>> rows_;
+  std::vector<TextWrite> writes_;
 };
 
 struct TextDocument {
