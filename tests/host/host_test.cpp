@@ -5,11 +5,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "framework/app/U_Erro.h"
 #include "host/capture.h"
 #include "platform/ui/modal.h"
+#include "tests/collection/retornos_bancos.h"
 
 namespace kapro::host {
 namespace {
@@ -353,5 +355,27 @@ TEST(FormCapture, SavesEachFormAsPngAndClosesIt) {
   EXPECT_FALSE(form.isVisible());
 }
 
+// One return file of each bank layout family, imported by erp-host through the demo account
+// of its importer: each detail becomes a row of its title.
+TEST_F(HostTest, RetornoImportsAFileOfEachBankFamily) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  for (const teste::RetornoExemplo& e : teste::RetornosDeExemplo()) {
+    SCOPED_TRACE(e.familia);
+    const teste::ContaRetorno& c = teste::ContaDoImportador(e.exportacao);
+    QFile arquivo(dir.filePath(QString::fromStdString(e.familia) + ".ret"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(e.bytes.data(), static_cast<qint64>(e.bytes.size()));
+    arquivo.close();
+    const Result r =
+        RunHost({"retorno", db, arquivo.fileName(), "--conta", QString::number(c.conta, 'f', 0)});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("retorno ")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("2 linha(s) importada(s)\t0 linha(s) com erro"))
+        << r.out.toStdString();
+    const QString titulo = QString::number(teste::Titulo(c, 1), 'f', 0);
+    EXPECT_TRUE(r.out.contains(QRegularExpression("\nlinha\t2\t6\t[^\t]*\t" + titulo + "\t")))
+        << r.out.toStdString();
+  }
+}
 }  // namespace
 }  // namespace kapro::host
