@@ -486,20 +486,31 @@ void ImprimeDevolucoes(const LayoutDevolucao& layout, db::Connection& conn,
                        return a.Numero("NOTA_ENTRADA") < b.Numero("NOTA_ENTRADA");
                      });
   if (layout.proprio.prepara) layout.proprio.prepara(conn, devolucoes);
+  if (devolucoes.empty()) {
+    rd.Descarta(0);  // no form goes through the printer for nothing
+    return;
+  }
   for (size_t i = 0; i < devolucoes.size(); ++i) {
     Registro& r = devolucoes[i];
     if (layout.propriedadeDoChamador) AplicaPropriedade(propriedade, r);
     if (layout.ajusta) layout.ajusta(conn, r);
     if (i > 0) rd.Novapagina();
     const size_t paginasAntes = rd.Documento().pages.size() - 1;
+    // A return that stops the run is not printed; the returns before it are marked printed, so
+    // their pages go out.
+    auto fechaAntes = [&] {
+      rd.Descarta(paginasAntes);
+      if (rd.Aberto()) rd.Fechar();
+    };
     try {
       ImprimeDevolucao(layout, conn, rd, r);
     } catch (const ItensDemais&) {
-      // The returns before this one are marked printed: they go out; this one does not.
-      rd.Descarta(paginasAntes);
-      if (rd.Aberto()) rd.Fechar();
+      fechaAntes();
       ui::MessageDlg(kMensagemLimite, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
       Abort();
+    } catch (...) {
+      fechaAntes();
+      throw;
     }
   }
   rd.Fechar();

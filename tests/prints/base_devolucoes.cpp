@@ -40,7 +40,7 @@ BaseDevolucoes::~BaseDevolucoes() {
 void BaseDevolucoes::Escolhe(std::initializer_list<int> ids) {
   LimpaClausulaIn(*conn, 0);
   for (int id : ids) InsereClausulaIn(*conn, 0, Variant(id));
-  lista.atual = *ids.begin();
+  lista.atual = ids.size() > 0 ? *ids.begin() : 0;
   servicos->printed.clear();
   servicos->previewed.clear();
 }

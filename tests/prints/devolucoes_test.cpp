@@ -93,6 +93,26 @@ TEST_F(ImpressaoDevolucoes, DunaxeContinuoPicksThePlantForm) {
   EXPECT_EQ(servicos->setupCalls, 1);
 }
 
+// An empty list prints no form; a database error on a return prints the returns before it,
+// which are marked, and reaches the caller.
+TEST_F(ImpressaoDevolucoes, EmptyListAndDatabaseError) {
+  Escolhe({});
+  ImprimeNotaDevolucaoOlmadi(*conn, lista, *rd);
+  EXPECT_TRUE(servicos->printed.empty());
+  EXPECT_FALSE(rd->Aberto());
+
+  conn->ExecSQL(
+      "CREATE TRIGGER FALHA_4002 BEFORE UPDATE ON KAPRO_VEN.DEVOLUCAO_CLIENTE "
+      "WHEN NEW.ID_DEVOLUCAO_CLIENTE = 4002 BEGIN SELECT RAISE(ABORT, 'falha'); END");
+  Escolhe({4001, 4002});
+  EXPECT_THROW(ImprimeNotaDevolucaoOlmadi(*conn, lista, *rd), EDatabaseError);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  EXPECT_EQ(servicos->printed.back().document.pages.size(), 1u);
+  EXPECT_FALSE(rd->Aberto());
+  EXPECT_EQ(Situacao(4001), "I/1234");
+  EXPECT_EQ(Situacao(4002), "N/");
+}
+
 // A single-page form refuses a return of more than 20 rows: the returns before it (in id order)
 // print and stay marked, the refused one is neither printed nor marked, none after it runs.
 TEST_F(ImpressaoDevolucoes, SinglePageLimitStopsTheRun) {
