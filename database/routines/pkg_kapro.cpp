@@ -46,6 +46,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterKaproFunctions(conn);
   RegisterPkgInconsistenciaContabil(conn);
   RegisterCobranca(conn);
+  RegisterNotaEntrada(conn);
 }
 
 }  // namespace kapro::database::routines
