@@ -151,341 +151,343 @@ TEST_F(HostTest, RemessaSendsWebServiceRemittancesToTheConfiguredService) {
                "select SITUACAO || '|' || MENSAGEM from KAPRO_FIN.REMESSA where "
                "SEQUENCIAL_REMESSA = 6010"});
   EXPECT_TRUE(r.out.contains("E|Remessa Encaminhada ao Banco")) << r.out.toStdString();
-  // Every return-invoice print of Vendrix over the demo returns, as the return list form calls
-  // it: the pages as text and as the printer's stream, the returns marked printed.
-  TEST_F(HostTest, ImprimirPrintsEveryReturnLayoutOverTheDemoReturns) {
-    ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
-    const char* const exports[] = {"ex_ImpressaoNotaDevolucaoTirolha",
-                                   "ex_impressao_nota_devolucao_polvanenorte",
-                                   "ex_impressao_nota_devolucao_hestral",
-                                   "ex_ImpressaoNotaDevolucaoHestralNovo",
-                                   "ex_impressao_nota_devolucao_nuvaro",
-                                   "ex_impressao_nota_devolucao_dunaxe",
-                                   "ex_impressao_nota_devolucao_dunaxe_continuo",
-                                   "ex_impressao_nota_devolucao_dunaxe_sarpio",
-                                   "ex_impressao_nota_devolucao_dunaxe_lenfar",
-                                   "ex_impressao_nota_devolucao_dunaxe_quelba",
-                                   "ex_impressao_nota_devolucao_dunaxe_morvel",
-                                   "ex_impressao_nota_devolucao_corvela",
-                                   "ex_impressao_nota_devolucao_corvelacp",
-                                   "ex_impressao_nota_devolucao_olmadi",
-                                   "ex_impressao_nota_devolucao_gelvaro",
-                                   "ex_ImpressaoNotaDevolucaoPessel",
-                                   "ex_impressao_nota_devolucao_pranol",
-                                   "ex_impressao_nota_devolucao_brasquel",
-                                   "ex_impressao_nota_devolucao_calvento",
-                                   "ex_impressao_nota_devolucao_ferlux"};
-    for (const char* e : exports) {
-      const QString texto = dir.filePath(QString(e) + ".txt");
-      const Result r = RunHost({"imprimir", db, "Vendrix", e, "--devolucoes", "4001", "4002",
-                                "4003", "4004", "4005", "--propriedade", "4001", "--texto", texto});
-      EXPECT_EQ(r.code, 0) << e << ": " << r.err.toStdString();
-      QFile f(texto);
-      ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e;
-      // The form number of return 4001 (Brasquel's forms are numbered only under form control).
-      EXPECT_TRUE(f.readAll().contains("1234") || QString(e).contains("brasquel")) << e;
-    }
-    // Tirolha's form holds 13 rows: the 15 of return 4002 are refused with the layout's message.
-    Result r = RunHost({"imprimir", db, "Vendrix", "ex_ImpressaoNotaDevolucaoTirolha",
-                        "--devolucoes", "4002", "--texto", dir.filePath("t.txt")});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains("A nota possui mais itens que o permitido!")) << r.err.toStdString();
-    r = RunHost({"imprimir", db, "Vendrix", "ex_impressao_nota_devolucao_corvela", "--devolucoes",
-                 "4001", "--escp", dir.filePath("c.prn")});
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    QFile escp(dir.filePath("c.prn"));
-    ASSERT_TRUE(escp.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(
-        escp.readAll().startsWith("\x1B@\x1B"
-                                  "2\x1B"
-                                  "CB"));
-    r = RunHost({"sql", db,
-                 "select SITUACAO || NUMERO_NOTA_ENTRADA AS S from KAPRO_VEN.DEVOLUCAO_CLIENTE "
-                 "where ID_DEVOLUCAO_CLIENTE = 4001"});
-    EXPECT_EQ(r.out, "S\nI1234\n");
-  }
+}
 
-  // The demo remittance through the detail form: one CNAB 240 file of 240-character records
-  // ended by CR LF in Windows-1252, the path on the last line; a second run is refused.
-  TEST_F(HostTest, RemessaGeneratesTheDemoRemittanceAndRefusesItsRepetition) {
-    ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
-    Result r = RunHost({"remessa", db, "900", "--dir", dir.path()});
+// Every return-invoice print of Vendrix over the demo returns, as the return list form calls
+// it: the pages as text and as the printer's stream, the returns marked printed.
+TEST_F(HostTest, ImprimirPrintsEveryReturnLayoutOverTheDemoReturns) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const char* const exports[] = {"ex_ImpressaoNotaDevolucaoTirolha",
+                                 "ex_impressao_nota_devolucao_polvanenorte",
+                                 "ex_impressao_nota_devolucao_hestral",
+                                 "ex_ImpressaoNotaDevolucaoHestralNovo",
+                                 "ex_impressao_nota_devolucao_nuvaro",
+                                 "ex_impressao_nota_devolucao_dunaxe",
+                                 "ex_impressao_nota_devolucao_dunaxe_continuo",
+                                 "ex_impressao_nota_devolucao_dunaxe_sarpio",
+                                 "ex_impressao_nota_devolucao_dunaxe_lenfar",
+                                 "ex_impressao_nota_devolucao_dunaxe_quelba",
+                                 "ex_impressao_nota_devolucao_dunaxe_morvel",
+                                 "ex_impressao_nota_devolucao_corvela",
+                                 "ex_impressao_nota_devolucao_corvelacp",
+                                 "ex_impressao_nota_devolucao_olmadi",
+                                 "ex_impressao_nota_devolucao_gelvaro",
+                                 "ex_ImpressaoNotaDevolucaoPessel",
+                                 "ex_impressao_nota_devolucao_pranol",
+                                 "ex_impressao_nota_devolucao_brasquel",
+                                 "ex_impressao_nota_devolucao_calvento",
+                                 "ex_impressao_nota_devolucao_ferlux"};
+  for (const char* e : exports) {
+    const QString texto = dir.filePath(QString(e) + ".txt");
+    const Result r = RunHost({"imprimir", db, "Vendrix", e, "--devolucoes", "4001", "4002", "4003",
+                              "4004", "4005", "--propriedade", "4001", "--texto", texto});
+    EXPECT_EQ(r.code, 0) << e << ": " << r.err.toStdString();
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e;
+    // The form number of return 4001 (Brasquel's forms are numbered only under form control).
+    EXPECT_TRUE(f.readAll().contains("1234") || QString(e).contains("brasquel")) << e;
+  }
+  // Tirolha's form holds 13 rows: the 15 of return 4002 are refused with the layout's message.
+  Result r = RunHost({"imprimir", db, "Vendrix", "ex_ImpressaoNotaDevolucaoTirolha", "--devolucoes",
+                      "4002", "--texto", dir.filePath("t.txt")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("A nota possui mais itens que o permitido!")) << r.err.toStdString();
+  r = RunHost({"imprimir", db, "Vendrix", "ex_impressao_nota_devolucao_corvela", "--devolucoes",
+               "4001", "--escp", dir.filePath("c.prn")});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  QFile escp(dir.filePath("c.prn"));
+  ASSERT_TRUE(escp.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(
+      escp.readAll().startsWith("\x1B@\x1B"
+                                "2\x1B"
+                                "CB"));
+  r = RunHost({"sql", db,
+               "select SITUACAO || NUMERO_NOTA_ENTRADA AS S from KAPRO_VEN.DEVOLUCAO_CLIENTE "
+               "where ID_DEVOLUCAO_CLIENTE = 4001"});
+  EXPECT_EQ(r.out, "S\nI1234\n");
+}
+
+// The demo remittance through the detail form: one CNAB 240 file of 240-character records
+// ended by CR LF in Windows-1252, the path on the last line; a second run is refused.
+TEST_F(HostTest, RemessaGeneratesTheDemoRemittanceAndRefusesItsRepetition) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  Result r = RunHost({"remessa", db, "900", "--dir", dir.path()});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QStringList linhas = r.out.trimmed().split("\n");
+  const QString arquivo = linhas.back();
+  EXPECT_EQ(QFileInfo(arquivo).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+  const QByteArray bytes = f.readAll();
+  ASSERT_FALSE(bytes.isEmpty());
+  ASSERT_EQ(bytes.size() % 242, 0);
+  for (qsizetype i = 0; i < bytes.size(); i += 242) {
+    EXPECT_EQ(bytes.mid(i, 240).indexOf('\r'), -1) << "record at " << i;
+    EXPECT_EQ(bytes.mid(i + 240, 2), "\r\n") << "record at " << i;
+  }
+  EXPECT_TRUE(bytes.startsWith("756")) << "bank code of the header";
+  // Title 12346/01 (250,00 with a 5 % discount until 10/01/2027): its segment P (the file's
+  // sixth record) holds the discount code, date and value at 142-165.
+  EXPECT_EQ(bytes.mid(5 * 242 + 141, 24), "110012027000000000001250");
+  EXPECT_EQ(bytes.mid(bytes.size() - 242 + 7, 1), "9") << "file trailer last";
+  r = RunHost(
+      {"sql", db, "select NOME_ARQUIVO from KAPRO_FIN.REMESSA where SEQUENCIAL_REMESSA = 900"});
+  EXPECT_TRUE(r.out.contains(arquivo));
+
+  r = RunHost({"remessa", db, "900", "--dir", dir.path()});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("Esta remessa já foi gerada.")) << r.err.toStdString();
+  // Undone, it is generated again without --dir into the account's folder, under the name
+  // stored: the file-name dialog is confirmed as proposed.
+  const QString pastaConta = dir.filePath("conta");
+  ASSERT_TRUE(QDir().mkpath(pastaConta));
+  r = RunHost({"sql", db,
+               "update KAPRO_FIN.CONTA_CORRENTE set DIRETORIO_REMESSA_CONTA = '" + pastaConta +
+                   "' where SEQUENCIAL_CONTA_CORRENTE = (select SEQUENCIAL_CONTA_CORRENTE from "
+                   "KAPRO_FIN.REMESSA where SEQUENCIAL_REMESSA = 900)"});
+  ASSERT_EQ(r.out, "1 row(s) changed\n") << r.err.toStdString();
+  RunHost(
+      {"sql", db, "update KAPRO_FIN.REMESSA set DATA_ENVIO = NULL where SEQUENCIAL_REMESSA = 900"});
+  r = RunHost({"remessa", db, "900"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QString deNovo = r.out.trimmed().split("\n").back();
+  EXPECT_EQ(QFileInfo(deNovo).absolutePath(), QFileInfo(pastaConta).absoluteFilePath());
+  EXPECT_EQ(QFileInfo(deNovo).fileName(), QFileInfo(arquivo).fileName());
+  // A stored name the file-name dialog would refuse ("..") gives way to a new name.
+  RunHost({"sql", db,
+           "update KAPRO_FIN.REMESSA set DATA_ENVIO = NULL, NOME_ARQUIVO = NOME_ARQUIVO || '..' "
+           "where SEQUENCIAL_REMESSA = 900"});
+  r = RunHost({"remessa", db, "900"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(QFileInfo(r.out.trimmed().split("\n").back()).fileName(),
+            QFileInfo(arquivo).fileName());
+
+  r = RunHost({"remessa", db, "12345", "--dir", dir.path()});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("Remessa 12345 não encontrada.")) << r.err.toStdString();
+  EXPECT_EQ(RunHost({"remessa", db, "x"}).code, 2);
+
+  // The remittance list, modal and modeless, saved and closed; the modeless one is freed
+  // before the library goes.
+  for (const char* modo : {"--modal", "--offscreen"}) {
+    const QString png = dir.filePath(QString("lista%1.png").arg(modo));
+    r = RunHost({"call", db, "Bancora", "Ex_F_ArquivoRemessa", modo, "--screenshot", png});
+    EXPECT_FALSE(r.crashed) << modo;
+    EXPECT_EQ(r.code, 0) << modo << r.err.toStdString();
+    EXPECT_FALSE(QImage(png).isNull()) << modo;
+  }
+}
+
+// The demo remittances of 400 positions, each through the writer its account or bank names:
+// Bradesco (950), the factoring account at Bradesco (951), Safra (960, a rebate in a record of
+// its own) and Banco do Nordeste (970).
+TEST_F(HostTest, RemessaGeneratesTheDemoCnab400Remittances) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const struct {
+    const char* remessa;
+    qsizetype registros;
+    const char* banco;  // at 77 of the header
+  } casos[] = {{"950", 4, "237BRADESCO"},
+               {"951", 4, "237BRADESCO"},
+               {"960", 5, "422BANCO SAFRA"},
+               {"970", 4, "004B.DO NORDESTE"}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.remessa);
+    const Result r = RunHost({"remessa", db, caso.remessa, "--dir", dir.path()});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QStringList linhas = r.out.trimmed().split("\n");
-    const QString arquivo = linhas.back();
-    EXPECT_EQ(QFileInfo(arquivo).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+    QFile f(r.out.trimmed().split("\n").back());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    ASSERT_FALSE(bytes.isEmpty());
-    ASSERT_EQ(bytes.size() % 242, 0);
-    for (qsizetype i = 0; i < bytes.size(); i += 242) {
-      EXPECT_EQ(bytes.mid(i, 240).indexOf('\r'), -1) << "record at " << i;
-      EXPECT_EQ(bytes.mid(i + 240, 2), "\r\n") << "record at " << i;
-    }
-    EXPECT_TRUE(bytes.startsWith("756")) << "bank code of the header";
-    // Title 12346/01 (250,00 with a 5 % discount until 10/01/2027): its segment P (the file's
-    // sixth record) holds the discount code, date and value at 142-165.
-    EXPECT_EQ(bytes.mid(5 * 242 + 141, 24), "110012027000000000001250");
-    EXPECT_EQ(bytes.mid(bytes.size() - 242 + 7, 1), "9") << "file trailer last";
-    r = RunHost(
-        {"sql", db, "select NOME_ARQUIVO from KAPRO_FIN.REMESSA where SEQUENCIAL_REMESSA = 900"});
-    EXPECT_TRUE(r.out.contains(arquivo));
+    ASSERT_EQ(bytes.size(), caso.registros * 402);
+    for (qsizetype i = 0; i < bytes.size(); i += 402) EXPECT_EQ(bytes.mid(i + 400, 2), "\r\n");
+    EXPECT_TRUE(bytes.startsWith("01REMESSA01COBRANCA"));
+    EXPECT_EQ(bytes.mid(76, qstrlen(caso.banco)), caso.banco);
+    EXPECT_EQ(bytes.mid((caso.registros - 1) * 402, 1), "9");
+  }
+}
 
-    r = RunHost({"remessa", db, "900", "--dir", dir.path()});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains("Esta remessa já foi gerada.")) << r.err.toStdString();
-    // Undone, it is generated again without --dir into the account's folder, under the name
-    // stored: the file-name dialog is confirmed as proposed.
-    const QString pastaConta = dir.filePath("conta");
-    ASSERT_TRUE(QDir().mkpath(pastaConta));
-    r = RunHost({"sql", db,
-                 "update KAPRO_FIN.CONTA_CORRENTE set DIRETORIO_REMESSA_CONTA = '" + pastaConta +
-                     "' where SEQUENCIAL_CONTA_CORRENTE = (select SEQUENCIAL_CONTA_CORRENTE from "
-                     "KAPRO_FIN.REMESSA where SEQUENCIAL_REMESSA = 900)"});
-    ASSERT_EQ(r.out, "1 row(s) changed\n") << r.err.toStdString();
-    RunHost({"sql", db,
-             "update KAPRO_FIN.REMESSA set DATA_ENVIO = NULL where SEQUENCIAL_REMESSA = 900"});
-    r = RunHost({"remessa", db, "900"});
+// The demo payment run through Finarel's CNAB 240 writer, then the bank's answer to that file
+// read back by the return reader of its bank.
+TEST_F(HostTest, PagamentoSendsTheDemoRunAndRetornoPagamentoReadsTheBanksAnswer) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const QString pasta = dir.filePath("Pagamentos BB");
+  ASSERT_TRUE(QDir().mkpath(pasta));
+  Result r = RunHost({"pagamento", db, "900", "--dir", pasta});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QString arquivo = r.out.trimmed().split("\n").back();
+  EXPECT_EQ(QFileInfo(arquivo).absolutePath(), QFileInfo(pasta).absoluteFilePath());
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+  QList<QByteArray> linhas = f.readAll().split('\n');
+  ASSERT_EQ(linhas.takeLast(), "");
+  ASSERT_EQ(linhas.size(), 18);  // header, 4 batches (6 + 3 + 3 + 4 records), trailer
+  r = RunHost({"sql", db,
+               "select SITUACAO from KAPRO_FIN.PAGAMENTO_ELETRONICO "
+               "where SEQUENCIAL_PAGAMENTO = 900"});
+  EXPECT_EQ(r.out, "SITUACAO\nE\n");
+
+  // The bank's answer: a return code in the header, every payment confirmed.
+  for (QByteArray& l : linhas) {
+    l.chop(1);
+    if (l[7] == '0') l[142] = '2';
+    if (l[7] == '3') {
+      l.replace(230, 2, "00");
+      if (l[13] == 'A') l.replace(154, 23, "17032025" + l.mid(119, 15));
+    }
+  }
+  QFile retorno(dir.filePath("retorno.ret"));
+  ASSERT_TRUE(retorno.open(QIODevice::WriteOnly));
+  retorno.write(linhas.join("\r\n") + "\r\n");
+  retorno.close();
+  r = RunHost({"retorno-pagamento", db, retorno.fileName(), "--banco", "001"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out,
+            "OK\t00\t\t\t\t\tDISTRIBUIDORA DE EMBALAGENS SA\t900\t9000\t2350.40\t17/03/2025\n"
+            "OK\t00\t\t\t\t\tFRIGORIFICO DEMONSTRACAO LTDA\t900\t900\t15000.00\t17/03/2025\n"
+            "OK\t00\t\t\t\t\tSANEAMENTO MUNICIPAL\t902\t9002\t312.77\t17/03/2025\n"
+            "OK\t00\t\t\t\t\tFRIGORIFICO DEMONSTRACAO LTDA\t903\t9003\t1210.55\t17/03/2025\n"
+            "OK\t00\t\t\t\t\tDISTRIBUIDORA DE EMBALAGENS SA\t901\t9001\t980.00\t17/03/2025\n");
+  r = RunHost({"retorno-pagamento", db, retorno.fileName(), "--banco", "341"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains(
+      "erp-host: Arquivo de retorno do banco 001: este leitor lê os retornos do banco 341!\n"))
+      << r.err.toStdString();
+  EXPECT_EQ(RunHost({"retorno-pagamento", db, retorno.fileName(), "--banco", "x"}).code, 1);
+  EXPECT_EQ(RunHost({"retorno-pagamento", db, retorno.fileName()}).code, 2);
+
+  // A run whose directory is not set is refused and stays as it was.
+  RunHost({"sql", db, "update KAPRO_FIN.PAGAMENTO_ELETRONICO set SITUACAO = NULL"});
+  r = RunHost({"pagamento", db, "900"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("É necessário parametrizar o diretório do arquivo de remessa!"))
+      << r.err.toStdString();
+  // A problem of a payment cancels the run with the problem report (shown and closed too).
+  RunHost({"sql", db,
+           "update KAPRO_FIN.TITULO_PAGAR_MODALIDADE set CARTEIRA = NULL "
+           "where ID_TITULO_PAGAR_MODALIDADE = 901"});
+  r = RunHost({"pagamento", db, "900", "--dir", pasta});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_FALSE(r.crashed);
+  EXPECT_TRUE(
+      r.err.contains("DUP-5502\t900\tDistribuidora de Embalagens São Jorge\tO campo "
+                     "\"carteira\" não pode ser zero"))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Envio do arquivo cancelado !")) << r.err.toStdString();
+  // An account whose writer Finarel lacks is refused before anything runs.
+  RunHost({"sql", db,
+           "update KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO "
+           "set REMESSA_PAGAMENTO_ELETRONICO = 'ex_gera_pagamento_eletronico_nenhum'"});
+  r = RunHost({"pagamento", db, "900", "--dir", pasta});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("ex_gera_pagamento_eletronico_nenhum")) << r.err.toStdString();
+  EXPECT_EQ(RunHost({"pagamento", db, "12345"}).code, 1);
+  EXPECT_EQ(RunHost({"pagamento", db}).code, 2);
+}
+
+// Runs a tool of the machine (poppler, zbar) and returns what it prints.
+QString Ferramenta(const QString& programa, const QStringList& args) {
+  QProcess process;
+  process.start(programa, args);
+  process.waitForFinished(60000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The demo boletos of banks 001, 237, 341, 756 and 104 into one PDF: per title the code and the
+// digitable line; the PDF's text shows them and a bar-code reader gets the same 44 digits back
+// from each page rendered at 300 dpi, and the stored PIX text from the Itaú boleto's QR code.
+TEST_F(HostTest, BoletoWritesTheDemoTitlesIntoOnePdfWhoseBarCodesScan) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const QString pdf = dir.filePath("boletos.pdf");
+  const QStringList titulos = {"3101", "3102", "3103", "3104", "3105"};
+  Result r = RunHost(QStringList{"boleto", db} + titulos + QStringList{"--pdf", pdf});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QStringList linhas = r.out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(linhas.size(), 6);
+  EXPECT_EQ(linhas.last(), "saved " + pdf);
+  const QString texto = Ferramenta("pdftotext", {"-layout", pdf, "-"});
+  for (int i = 0; i < titulos.size(); ++i) {
+    const QStringList campos = linhas[i].split('\t');
+    ASSERT_EQ(campos.size(), 3) << linhas[i].toStdString();
+    EXPECT_EQ(campos[0], titulos[i]);
+    EXPECT_EQ(campos[1].size(), 44);
+    EXPECT_TRUE(texto.contains(campos[2])) << campos[2].toStdString();
+    const QString png = dir.filePath(QString("pagina%1").arg(i + 1));
+    Ferramenta("pdftoppm", {"-r", "300", "-gray", "-png", "-f", QString::number(i + 1), "-l",
+                            QString::number(i + 1), "-singlefile", pdf, png});
+    const QStringList lidos =
+        Ferramenta("zbarimg", {"--quiet", "--raw", png + ".png"}).split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(lidos.contains(campos[1])) << titulos[i].toStdString();
+    if (titulos[i] == "3103") {
+      EXPECT_EQ(lidos.count(lidos.first()), 2);  // payer's receipt and ficha de compensação
+      EXPECT_TRUE(lidos.first().startsWith("00020101021226590014br.gov.bcb.pix"))
+          << lidos.first().toStdString();
+    }
+  }
+  for (const char* fixo :
+       {"001-9", "237-2", "341-7", "756-0", "104-0", "SAC CAIXA",
+        "Conceder abatimento de R$ 10,50 para pagamento até 31/03/2027",
+        "Conceder desconto de R$ 5,00 para pagamento até 05/04/2027",
+        "Não receber após 30 dias do vencimento", "CPF: 123.456.789-09",
+        "Local de Pagamento (Pagável preferencialmente em qualquer Agência SICOOB)"})
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(fixo))) << fixo;
+
+  // One picture per boleto in the folder.
+  r = RunHost({"boleto", db, "3104", "3105", "--png", dir.path()});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  for (const QString& linha : r.out.split('\n', Qt::SkipEmptyParts)) {
+    const QStringList campos = linha.split('\t');
+    ASSERT_EQ(campos.size(), 4);
+    EXPECT_TRUE(campos[3].startsWith(dir.path() + "/Tit"));
+    EXPECT_TRUE(Ferramenta("zbarimg", {"--quiet", "--raw", campos[3]}).contains(campos[1]));
+  }
+  // A title that does not exist writes nothing.
+  const QString outro = dir.filePath("outro.pdf");
+  r = RunHost({"boleto", db, "3101", "99999", "--pdf", outro});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("Título a receber não encontrado: 99999")) << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(outro));
+  EXPECT_EQ(RunHost({"boleto", db, "3101"}).code, 2);
+}
+
+TEST(FormCapture, SavesEachFormAsPngAndClosesIt) {
+  static int argc = 1;
+  static char name[] = "host_test";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+  QTemporaryDir dir;
+  FormCapture capture(dir.filePath("erro.png"));
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) { capture(w); });
+  TF_Erro form;
+  ui::ShowModal(&form);
+  ui::ShowModal(&form);
+  EXPECT_EQ(capture.Saved(), (QStringList{dir.filePath("erro.png"), dir.filePath("erro-2.png")}));
+  const QImage picture(dir.filePath("erro.png"));
+  EXPECT_EQ(picture.size(), QSize(479, 208));
+  EXPECT_FALSE(form.isVisible());
+}
+
+// One return file of each bank layout family, imported by erp-host through the demo account
+// of its importer: each detail becomes a row of its title.
+TEST_F(HostTest, RetornoImportsAFileOfEachBankFamily) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  for (const teste::RetornoExemplo& e : teste::RetornosDeExemplo()) {
+    SCOPED_TRACE(e.familia);
+    const teste::ContaRetorno& c = teste::ContaDoImportador(e.exportacao);
+    QFile arquivo(dir.filePath(QString::fromStdString(e.familia) + ".ret"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(e.bytes.data(), static_cast<qint64>(e.bytes.size()));
+    arquivo.close();
+    const Result r =
+        RunHost({"retorno", db, arquivo.fileName(), "--conta", QString::number(c.conta, 'f', 0)});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QString deNovo = r.out.trimmed().split("\n").back();
-    EXPECT_EQ(QFileInfo(deNovo).absolutePath(), QFileInfo(pastaConta).absoluteFilePath());
-    EXPECT_EQ(QFileInfo(deNovo).fileName(), QFileInfo(arquivo).fileName());
-    // A stored name the file-name dialog would refuse ("..") gives way to a new name.
-    RunHost({"sql", db,
-             "update KAPRO_FIN.REMESSA set DATA_ENVIO = NULL, NOME_ARQUIVO = NOME_ARQUIVO || '..' "
-             "where SEQUENCIAL_REMESSA = 900"});
-    r = RunHost({"remessa", db, "900"});
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(QFileInfo(r.out.trimmed().split("\n").back()).fileName(),
-              QFileInfo(arquivo).fileName());
-
-    r = RunHost({"remessa", db, "12345", "--dir", dir.path()});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains("Remessa 12345 não encontrada.")) << r.err.toStdString();
-    EXPECT_EQ(RunHost({"remessa", db, "x"}).code, 2);
-
-    // The remittance list, modal and modeless, saved and closed; the modeless one is freed
-    // before the library goes.
-    for (const char* modo : {"--modal", "--offscreen"}) {
-      const QString png = dir.filePath(QString("lista%1.png").arg(modo));
-      r = RunHost({"call", db, "Bancora", "Ex_F_ArquivoRemessa", modo, "--screenshot", png});
-      EXPECT_FALSE(r.crashed) << modo;
-      EXPECT_EQ(r.code, 0) << modo << r.err.toStdString();
-      EXPECT_FALSE(QImage(png).isNull()) << modo;
-    }
+    EXPECT_TRUE(r.out.contains("retorno ")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("2 linha(s) importada(s)\t0 linha(s) com erro"))
+        << r.out.toStdString();
+    const QString titulo = QString::number(teste::Titulo(c, 1), 'f', 0);
+    EXPECT_TRUE(r.out.contains(QRegularExpression("\nlinha\t2\t6\t[^\t]*\t" + titulo + "\t")))
+        << r.out.toStdString();
   }
-
-  // The demo remittances of 400 positions, each through the writer its account or bank names:
-  // Bradesco (950), the factoring account at Bradesco (951), Safra (960, a rebate in a record of
-  // its own) and Banco do Nordeste (970).
-  TEST_F(HostTest, RemessaGeneratesTheDemoCnab400Remittances) {
-    ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
-    const struct {
-      const char* remessa;
-      qsizetype registros;
-      const char* banco;  // at 77 of the header
-    } casos[] = {{"950", 4, "237BRADESCO"},
-                 {"951", 4, "237BRADESCO"},
-                 {"960", 5, "422BANCO SAFRA"},
-                 {"970", 4, "004B.DO NORDESTE"}};
-    for (const auto& caso : casos) {
-      SCOPED_TRACE(caso.remessa);
-      const Result r = RunHost({"remessa", db, caso.remessa, "--dir", dir.path()});
-      ASSERT_EQ(r.code, 0) << r.err.toStdString();
-      QFile f(r.out.trimmed().split("\n").back());
-      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-      const QByteArray bytes = f.readAll();
-      ASSERT_EQ(bytes.size(), caso.registros * 402);
-      for (qsizetype i = 0; i < bytes.size(); i += 402) EXPECT_EQ(bytes.mid(i + 400, 2), "\r\n");
-      EXPECT_TRUE(bytes.startsWith("01REMESSA01COBRANCA"));
-      EXPECT_EQ(bytes.mid(76, qstrlen(caso.banco)), caso.banco);
-      EXPECT_EQ(bytes.mid((caso.registros - 1) * 402, 1), "9");
-    }
-  }
-
-  // The demo payment run through Finarel's CNAB 240 writer, then the bank's answer to that file
-  // read back by the return reader of its bank.
-  TEST_F(HostTest, PagamentoSendsTheDemoRunAndRetornoPagamentoReadsTheBanksAnswer) {
-    ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
-    const QString pasta = dir.filePath("Pagamentos BB");
-    ASSERT_TRUE(QDir().mkpath(pasta));
-    Result r = RunHost({"pagamento", db, "900", "--dir", pasta});
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QString arquivo = r.out.trimmed().split("\n").back();
-    EXPECT_EQ(QFileInfo(arquivo).absolutePath(), QFileInfo(pasta).absoluteFilePath());
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
-    QList<QByteArray> linhas = f.readAll().split('\n');
-    ASSERT_EQ(linhas.takeLast(), "");
-    ASSERT_EQ(linhas.size(), 18);  // header, 4 batches (6 + 3 + 3 + 4 records), trailer
-    r = RunHost({"sql", db,
-                 "select SITUACAO from KAPRO_FIN.PAGAMENTO_ELETRONICO "
-                 "where SEQUENCIAL_PAGAMENTO = 900"});
-    EXPECT_EQ(r.out, "SITUACAO\nE\n");
-
-    // The bank's answer: a return code in the header, every payment confirmed.
-    for (QByteArray& l : linhas) {
-      l.chop(1);
-      if (l[7] == '0') l[142] = '2';
-      if (l[7] == '3') {
-        l.replace(230, 2, "00");
-        if (l[13] == 'A') l.replace(154, 23, "17032025" + l.mid(119, 15));
-      }
-    }
-    QFile retorno(dir.filePath("retorno.ret"));
-    ASSERT_TRUE(retorno.open(QIODevice::WriteOnly));
-    retorno.write(linhas.join("\r\n") + "\r\n");
-    retorno.close();
-    r = RunHost({"retorno-pagamento", db, retorno.fileName(), "--banco", "001"});
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out,
-              "OK\t00\t\t\t\t\tDISTRIBUIDORA DE EMBALAGENS SA\t900\t9000\t2350.40\t17/03/2025\n"
-              "OK\t00\t\t\t\t\tFRIGORIFICO DEMONSTRACAO LTDA\t900\t900\t15000.00\t17/03/2025\n"
-              "OK\t00\t\t\t\t\tSANEAMENTO MUNICIPAL\t902\t9002\t312.77\t17/03/2025\n"
-              "OK\t00\t\t\t\t\tFRIGORIFICO DEMONSTRACAO LTDA\t903\t9003\t1210.55\t17/03/2025\n"
-              "OK\t00\t\t\t\t\tDISTRIBUIDORA DE EMBALAGENS SA\t901\t9001\t980.00\t17/03/2025\n");
-    r = RunHost({"retorno-pagamento", db, retorno.fileName(), "--banco", "341"});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains(
-        "erp-host: Arquivo de retorno do banco 001: este leitor lê os retornos do banco 341!\n"))
-        << r.err.toStdString();
-    EXPECT_EQ(RunHost({"retorno-pagamento", db, retorno.fileName(), "--banco", "x"}).code, 1);
-    EXPECT_EQ(RunHost({"retorno-pagamento", db, retorno.fileName()}).code, 2);
-
-    // A run whose directory is not set is refused and stays as it was.
-    RunHost({"sql", db, "update KAPRO_FIN.PAGAMENTO_ELETRONICO set SITUACAO = NULL"});
-    r = RunHost({"pagamento", db, "900"});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains("É necessário parametrizar o diretório do arquivo de remessa!"))
-        << r.err.toStdString();
-    // A problem of a payment cancels the run with the problem report (shown and closed too).
-    RunHost({"sql", db,
-             "update KAPRO_FIN.TITULO_PAGAR_MODALIDADE set CARTEIRA = NULL "
-             "where ID_TITULO_PAGAR_MODALIDADE = 901"});
-    r = RunHost({"pagamento", db, "900", "--dir", pasta});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_FALSE(r.crashed);
-    EXPECT_TRUE(
-        r.err.contains("DUP-5502\t900\tDistribuidora de Embalagens São Jorge\tO campo "
-                       "\"carteira\" não pode ser zero"))
-        << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("Envio do arquivo cancelado !")) << r.err.toStdString();
-    // An account whose writer Finarel lacks is refused before anything runs.
-    RunHost({"sql", db,
-             "update KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO "
-             "set REMESSA_PAGAMENTO_ELETRONICO = 'ex_gera_pagamento_eletronico_nenhum'"});
-    r = RunHost({"pagamento", db, "900", "--dir", pasta});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains("ex_gera_pagamento_eletronico_nenhum")) << r.err.toStdString();
-    EXPECT_EQ(RunHost({"pagamento", db, "12345"}).code, 1);
-    EXPECT_EQ(RunHost({"pagamento", db}).code, 2);
-  }
-
-  // Runs a tool of the machine (poppler, zbar) and returns what it prints.
-  QString Ferramenta(const QString& programa, const QStringList& args) {
-    QProcess process;
-    process.start(programa, args);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-  }
-
-  // The demo boletos of banks 001, 237, 341, 756 and 104 into one PDF: per title the code and the
-  // digitable line; the PDF's text shows them and a bar-code reader gets the same 44 digits back
-  // from each page rendered at 300 dpi, and the stored PIX text from the Itaú boleto's QR code.
-  TEST_F(HostTest, BoletoWritesTheDemoTitlesIntoOnePdfWhoseBarCodesScan) {
-    ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
-    const QString pdf = dir.filePath("boletos.pdf");
-    const QStringList titulos = {"3101", "3102", "3103", "3104", "3105"};
-    Result r = RunHost(QStringList{"boleto", db} + titulos + QStringList{"--pdf", pdf});
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QStringList linhas = r.out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(linhas.size(), 6);
-    EXPECT_EQ(linhas.last(), "saved " + pdf);
-    const QString texto = Ferramenta("pdftotext", {"-layout", pdf, "-"});
-    for (int i = 0; i < titulos.size(); ++i) {
-      const QStringList campos = linhas[i].split('\t');
-      ASSERT_EQ(campos.size(), 3) << linhas[i].toStdString();
-      EXPECT_EQ(campos[0], titulos[i]);
-      EXPECT_EQ(campos[1].size(), 44);
-      EXPECT_TRUE(texto.contains(campos[2])) << campos[2].toStdString();
-      const QString png = dir.filePath(QString("pagina%1").arg(i + 1));
-      Ferramenta("pdftoppm", {"-r", "300", "-gray", "-png", "-f", QString::number(i + 1), "-l",
-                              QString::number(i + 1), "-singlefile", pdf, png});
-      const QStringList lidos =
-          Ferramenta("zbarimg", {"--quiet", "--raw", png + ".png"}).split('\n', Qt::SkipEmptyParts);
-      EXPECT_TRUE(lidos.contains(campos[1])) << titulos[i].toStdString();
-      if (titulos[i] == "3103") {
-        EXPECT_EQ(lidos.count(lidos.first()), 2);  // payer's receipt and ficha de compensação
-        EXPECT_TRUE(lidos.first().startsWith("00020101021226590014br.gov.bcb.pix"))
-            << lidos.first().toStdString();
-      }
-    }
-    for (const char* fixo :
-         {"001-9", "237-2", "341-7", "756-0", "104-0", "SAC CAIXA",
-          "Conceder abatimento de R$ 10,50 para pagamento até 31/03/2027",
-          "Conceder desconto de R$ 5,00 para pagamento até 05/04/2027",
-          "Não receber após 30 dias do vencimento", "CPF: 123.456.789-09",
-          "Local de Pagamento (Pagável preferencialmente em qualquer Agência SICOOB)"})
-      EXPECT_TRUE(texto.contains(QString::fromUtf8(fixo))) << fixo;
-
-    // One picture per boleto in the folder.
-    r = RunHost({"boleto", db, "3104", "3105", "--png", dir.path()});
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    for (const QString& linha : r.out.split('\n', Qt::SkipEmptyParts)) {
-      const QStringList campos = linha.split('\t');
-      ASSERT_EQ(campos.size(), 4);
-      EXPECT_TRUE(campos[3].startsWith(dir.path() + "/Tit"));
-      EXPECT_TRUE(Ferramenta("zbarimg", {"--quiet", "--raw", campos[3]}).contains(campos[1]));
-    }
-    // A title that does not exist writes nothing.
-    const QString outro = dir.filePath("outro.pdf");
-    r = RunHost({"boleto", db, "3101", "99999", "--pdf", outro});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains("Título a receber não encontrado: 99999")) << r.err.toStdString();
-    EXPECT_FALSE(QFile::exists(outro));
-    EXPECT_EQ(RunHost({"boleto", db, "3101"}).code, 2);
-  }
-
-  TEST(FormCapture, SavesEachFormAsPngAndClosesIt) {
-    static int argc = 1;
-    static char name[] = "host_test";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    QTemporaryDir dir;
-    FormCapture capture(dir.filePath("erro.png"));
-    ui::ModalRunner runner;
-    runner.SetFallback([&](QWidget* w) { capture(w); });
-    TF_Erro form;
-    ui::ShowModal(&form);
-    ui::ShowModal(&form);
-    EXPECT_EQ(capture.Saved(), (QStringList{dir.filePath("erro.png"), dir.filePath("erro-2.png")}));
-    const QImage picture(dir.filePath("erro.png"));
-    EXPECT_EQ(picture.size(), QSize(479, 208));
-    EXPECT_FALSE(form.isVisible());
-  }
-
-  // One return file of each bank layout family, imported by erp-host through the demo account
-  // of its importer: each detail becomes a row of its title.
-  TEST_F(HostTest, RetornoImportsAFileOfEachBankFamily) {
-    ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
-    for (const teste::RetornoExemplo& e : teste::RetornosDeExemplo()) {
-      SCOPED_TRACE(e.familia);
-      const teste::ContaRetorno& c = teste::ContaDoImportador(e.exportacao);
-      QFile arquivo(dir.filePath(QString::fromStdString(e.familia) + ".ret"));
-      ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
-      arquivo.write(e.bytes.data(), static_cast<qint64>(e.bytes.size()));
-      arquivo.close();
-      const Result r =
-          RunHost({"retorno", db, arquivo.fileName(), "--conta", QString::number(c.conta, 'f', 0)});
-      ASSERT_EQ(r.code, 0) << r.err.toStdString();
-      EXPECT_TRUE(r.out.contains("retorno ")) << r.out.toStdString();
-      EXPECT_TRUE(r.out.contains("2 linha(s) importada(s)\t0 linha(s) com erro"))
-          << r.out.toStdString();
-      const QString titulo = QString::number(teste::Titulo(c, 1), 'f', 0);
-      EXPECT_TRUE(r.out.contains(QRegularExpression("\nlinha\t2\t6\t[^\t]*\t" + titulo + "\t")))
-          << r.out.toStdString();
-    }
-  }
+}
 }  // namespace
 }  // namespace kapro::host
