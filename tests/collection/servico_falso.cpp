@@ -43,9 +43,11 @@ ServicoFalso& ServicoFalso::Responde(const std::string& metodo, const std::strin
                                      Resposta resposta) {
   const std::lock_guard trava(mutex_);
   const std::string chave = metodo + " " + caminho;
-  for (auto& [c, respostas] : roteiro_)
-    if (c == chave) {
-      respostas.push_back(std::move(resposta));
+  for (Rota& r : roteiro_)
+    if (r.Chave == chave) {
+      if (r.UltimaUsada) r.Respostas.clear();
+      r.UltimaUsada = false;
+      r.Respostas.push_back(std::move(resposta));
       return *this;
     }
   roteiro_.push_back({chave, {std::move(resposta)}});
@@ -69,10 +71,13 @@ void ServicoFalso::Atende(const httplib::Request& req, httplib::Response& res) {
     for (const auto& [nome, valor] : req.headers) p.Cabecalhos.emplace(nome, valor);
     pedidos_.push_back(std::move(p));
     const std::string chave = req.method + " " + req.path;
-    for (auto& [c, respostas] : roteiro_)
-      if (chave.starts_with(c)) {
-        resposta = respostas.front();
-        if (respostas.size() > 1) respostas.erase(respostas.begin());
+    for (Rota& r : roteiro_)
+      if (chave.starts_with(r.Chave)) {
+        resposta = r.Respostas.front();
+        if (r.Respostas.size() > 1)
+          r.Respostas.erase(r.Respostas.begin());
+        else
+          r.UltimaUsada = true;
         break;
       }
   }

@@ -1,7 +1,8 @@
 #pragma once
 // A local stand-in for an outside HTTP service: listens on 127.0.0.1 on a free port, records
 // every request and answers each from a script of answers per method and path (the first
-// scripted path that starts the request's path, answers taken in order, the last one kept).
+// scripted path that starts the request's path, answers taken in order, the last one kept
+// until a new answer is scripted for that path).
 #include <httplib.h>
 
 #include <chrono>
@@ -44,7 +45,12 @@ class ServicoFalso {
   int porta_ = 0;
   mutable std::mutex mutex_;
   std::vector<Pedido> pedidos_;
-  std::vector<std::pair<std::string, std::vector<Resposta>>> roteiro_;
+  struct Rota {
+    std::string Chave;
+    std::vector<Resposta> Respostas;
+    bool UltimaUsada = false;
+  };
+  std::vector<Rota> roteiro_;
 };
 
 }  // namespace kapro::teste
