@@ -32,7 +32,8 @@ namespace {
 
 const char* const kSqlWorkCheque =
     "SELECT DOCUMENTO, NOMINAL, VALOR, IMPRIME, RECIBO, SEQUENCIAL_MOVIMENTO_BANCARIO, "
-    "SEQUENCIAL_CONTA_CORRENTE, DATA FROM WORK_CHEQUE ORDER BY DOCUMENTO";
+    "SEQUENCIAL_CONTA_CORRENTE, DATA FROM WORK_CHEQUE "
+    "ORDER BY DOCUMENTO, NOMINAL, SEQUENCIAL_MOVIMENTO_BANCARIO";
 
 // Every unnumbered cheque of every account enters the list.
 const char* const kSqlEnchimento =
@@ -70,7 +71,8 @@ const char* const kSqlImpressao =
     "SELECT M.CODIGO_ESPECIE_MOVIMENTO, M.DATA, RPAD(NVL(T.NUMERO_TITULO, ' '), 10) NUMERO_TITULO, "
     "T.CODIGO_FORNECEDOR, "
     "RPAD(NVL(KAPRO_FIN.DESCRICAO_TITULO(T.SEQUENCIAL_TITULO_PAGAR), ' '), 40) RAZAO_SOCIAL, "
-    "M.NOMINAL, P.VALOR_LIQUIDO, B.NOME NOME_BANCO, E.CODIGO_ESPECIE, M.DOCUMENTO "
+    "M.NOMINAL, P.VALOR_LIQUIDO, B.NOME NOME_BANCO, E.CODIGO_ESPECIE, M.DOCUMENTO, "
+    "P.SEQUENCIAL_PAGAMENTO_TITULO ORDEM "
     "FROM KAPRO_FIN.PAGAMENTO_TITULO P "
     "INNER JOIN KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR "
     "INNER JOIN KAPRO_FIN.MOVIMENTO_BANCARIO M "
@@ -82,14 +84,14 @@ const char* const kSqlImpressao =
     "WHERE M.SEQUENCIAL_MOVIMENTO_BANCARIO = :SEQ "
     "UNION ALL "
     "SELECT M.CODIGO_ESPECIE_MOVIMENTO, M.DATA, ' -        ', 0, "
-    "RPAD(NVL(G.DESCRICAO, ' '), 38), M.NOMINAL, M.VALOR, B.NOME, '-', M.DOCUMENTO "
+    "RPAD(NVL(G.DESCRICAO, ' '), 38), M.NOMINAL, M.VALOR, B.NOME, '-', M.DOCUMENTO, 0 "
     "FROM KAPRO_FIN.MOVIMENTO_BANCARIO M "
     "INNER JOIN KAPRO_GER.EMPENHO G ON G.CODIGO_EMPENHO = M.CODIGO_EMPENHO "
     "INNER JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = :CODIGO_BANCO "
     "WHERE M.SEQUENCIAL_MOVIMENTO_BANCARIO = :SEQ AND M.CODIGO_ESPECIE_MOVIMENTO = 'CHE' "
     "AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.PAGAMENTO_TITULO P2 "
     "WHERE P2.SEQUENCIAL_MOVIMENTO_BANCARIO = M.SEQUENCIAL_MOVIMENTO_BANCARIO) "
-    "ORDER BY 10";
+    "ORDER BY 10, 11";
 
 std::string Texto(const Variant& v) {
   return v.IsNullOrEmpty() ? std::string() : v.AsString();
@@ -306,7 +308,7 @@ void TF_Impressao_Cheque_Zamtro::BancoExit() {
   if (contaDoBanco.IsNullOrEmpty()) return;
   auto conta = conn_.Prepare(
       "SELECT conta_corrente.numero_conta NUMERO_CONTA, Agencia.Codigo_Agencia CODIGO_AGENCIA "
-      "FROM Kapro_Fin.Conta_Corrente, Kapro_Fin.Agencia "
+      "FROM Kapro_Fin.Conta_Corrente Conta_Corrente, Kapro_Fin.Agencia Agencia "
       "WHERE Conta_Corrente.Sequencial_Agencia = Agencia.Sequencial_Agencia "
       "AND Conta_Corrente.Sequencial_Conta_Corrente = :sequencial_conta_corrente");
   conta->SetParam("sequencial_conta_corrente", contaDoBanco);
@@ -324,7 +326,7 @@ void TF_Impressao_Cheque_Zamtro::AgenciaExit() {
   sequencialAgencia_ = 0;
   if (RetiraEspacos(Edit1->Text()).empty()) return;
   auto st = conn_.Prepare(
-      "SELECT Nome, sequencial_agencia FROM KAPRO_Fin.Agencia \n"
+      "SELECT Nome, sequencial_agencia FROM KAPRO_Fin.Agencia Agencia\n"
       "WHERE Agencia.Codigo_Banco = :bank  AND \n"
       "Agencia.Codigo_Agencia = :ag ");
   st->SetParam("bank", Variant(Banco()));
@@ -426,6 +428,8 @@ void TF_Impressao_Cheque_Zamtro::FiltraLista() {
       "(IMPRIME = 1) and (SEQUENCIAL_CONTA_CORRENTE = " + FormatFloat("0", seq_conta) + ")");
   TB_Work_Cheque.SetFiltered(true);
   if (!TB_Work_Cheque.Active()) TB_Work_Cheque.Open();
+  // Rows are selected by the user (the receipts), not by the grid following the cursor.
+  DBGrid1->clearSelection();
 }
 
 void TF_Impressao_Cheque_Zamtro::EstadoBotoes() {
@@ -433,9 +437,16 @@ void TF_Impressao_Cheque_Zamtro::EstadoBotoes() {
   for (ui::SpeedButton* b : {B_Print, SpeedButton1, b_modifica, b_exclui, SpeedButton2, b_verso,
                              b_relacao, B_selecionar})
     b->setEnabled(linhas);
+  ReabreTotal();
+}
+
+void TF_Impressao_Cheque_Zamtro::ReabreTotal() {
+  // The edit shows the total once its field has the format.
+  Q_Total.DisableControls();
   Q_Total.Close();
   Q_Total.ParamByName("conta").SetValue(Variant(seq_conta));
   Q_Total.Open();
+  Q_Total.EnableControls();
 }
 
 void TF_Impressao_Cheque_Zamtro::b_executaClick() {
@@ -460,8 +471,7 @@ void TF_Impressao_Cheque_Zamtro::b_adicionaClick() {
 void TF_Impressao_Cheque_Zamtro::b_modificaClick() {
   if (TB_Work_Cheque.Active() && !TB_Work_Cheque.IsEmpty())
     modifica_->AlteraRegistro(TB_Work_Cheque);
-  Q_Total.Close();
-  Q_Total.Open();
+  ReabreTotal();
 }
 
 void TF_Impressao_Cheque_Zamtro::b_excluiClick() {
@@ -670,8 +680,10 @@ void TF_Impressao_Cheque_Zamtro::Visualiza(print::BandReport& relatorio) {
 }
 
 void TF_Impressao_Cheque_Zamtro::b_relacaoClick() {
-  std::vector<double> chaves;
-  for (const ChequeDaExecucao& cheque : ChequesDaExecucao()) chaves.push_back(cheque.movimento);
+  // The cheques of the last print run; before any run, those the numbers typed would take.
+  std::vector<double> chaves = clausula_in_movimento;
+  if (chaves.empty())
+    for (const ChequeDaExecucao& cheque : ChequesDaExecucao()) chaves.push_back(cheque.movimento);
   TF_Rel_Cheque_Emitido relatorio(conn_);
   relatorio.DefineCheques(chaves, Edit2->Text());
   Visualiza(relatorio);

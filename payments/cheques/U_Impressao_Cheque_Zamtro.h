@@ -97,6 +97,7 @@ class TF_Impressao_Cheque_Zamtro : public TF_Single_Form {
   // The list filtered on the account, the action buttons and the total.
   void FiltraLista();
   void EstadoBotoes();
+  void ReabreTotal();
   // Movement keys of the rows selected in the grid.
   std::vector<double> ChavesSelecionadas();
   void Visualiza(print::BandReport& relatorio);
