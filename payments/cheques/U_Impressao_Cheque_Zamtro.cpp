@@ -159,9 +159,14 @@ TF_Impressao_Cheque_Zamtro::TF_Impressao_Cheque_Zamtro(db::Connection& conn, QWi
 
   DBGrid1 = new ui::DBGrid("DBGrid1", c);
   DBGrid1->SetDataSource(&DS_Work_Cheque);
-  DBGrid1->SetColumns({ui::GridColumn::Of("colDocumento", "DOCUMENTO", "Documento"),
-                       ui::GridColumn::Of("colNominal", "NOMINAL", "Nominal"),
-                       ui::GridColumn::Of("colValor", "VALOR", "Valor")});
+  std::vector<ui::GridColumn> colunas = {
+      ui::GridColumn::Of("colDocumento", "DOCUMENTO", "Documento"),
+      ui::GridColumn::Of("colNominal", "NOMINAL", "Nominal"),
+      ui::GridColumn::Of("colValor", "VALOR", "Valor")};
+  colunas[0].Width = 90;
+  colunas[1].Width = 320;
+  colunas[2].Width = 120;
+  DBGrid1->SetColumns(colunas);
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   DBGrid1->OnTitleClick = [](int) {};

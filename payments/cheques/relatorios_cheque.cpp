@@ -143,12 +143,12 @@ TF_Rel_Cheque_Emitido::TF_Rel_Cheque_Emitido(db::Connection& conn)
     double esquerda, largura;
     Align alinhamento;
   };
-  const Coluna colunas[] = {{"Cta. Contabil", "CODIGO_CONTA_CONTABIL", 0, 20, Align::Left},
-                            {"No. Título", "NUMERO_TITULO", 21, 22, Align::Left},
-                            {"No. Tit. Banco", "NUMERO_TITULO_BANCO", 44, 24, Align::Left},
-                            {"Data", "DATA", 69, 18, Align::Left},
-                            {"Cheque", "DOCUMENTO", 88, 16, Align::Left},
-                            {"Favorecido", "NOMINAL", 105, 66, Align::Left},
+  const Coluna colunas[] = {{"Cta. Contabil", "CODIGO_CONTA_CONTABIL", 0, 23, Align::Left},
+                            {"No. Título", "NUMERO_TITULO", 24, 22, Align::Left},
+                            {"No. Tit. Banco", "NUMERO_TITULO_BANCO", 47, 24, Align::Left},
+                            {"Data", "DATA", 72, 18, Align::Left},
+                            {"Cheque", "DOCUMENTO", 91, 15, Align::Left},
+                            {"Favorecido", "NOMINAL", 107, 64, Align::Left},
                             {"Valor", "VALOR", 172, 23.9, Align::Right}};
   for (const Coluna& c : colunas) {
     pageHeader.items.push_back(ReportItem::Label(std::string("h") + c.campo, c.legenda,

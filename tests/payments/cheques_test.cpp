@@ -213,9 +213,9 @@ class Cheques : public ::testing::Test {
                {Variant(movimento)})
         .AsString();
   }
-  // Bank 341, agency 0912, account 45678, and the list loaded.
+  // Bank 41, agency 0912, account 45678, and the list loaded.
   void EscolheConta() {
-    form->RadiveSpinEdit1->SetText("341");
+    form->RadiveSpinEdit1->SetText("41");
     form->BancoExit();
     form->Edit1->SetText("0912");
     form->AgenciaExit();
@@ -252,9 +252,9 @@ TEST_F(Cheques, ChoosingTheAccountListsItsUnnumberedChequesAndProposesTheNextNum
   // Every unnumbered cheque of every account is in the session's list.
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM WORK_CHEQUE").AsInteger(), 4);
   EscolheConta();
-  EXPECT_EQ(form->Edit2->Text(), "Itaú Unibanco S.A.");
-  EXPECT_EQ(form->Edit3->Text(), "Itaú Campinas Centro");
-  EXPECT_EQ(form->Edit4->Text(), "Itaú Movimento");
+  EXPECT_EQ(form->Edit2->Text(), "Banrisul S.A.");
+  EXPECT_EQ(form->Edit3->Text(), "Banrisul Campinas Centro");
+  EXPECT_EQ(form->Edit4->Text(), "Banrisul Movimento");
   EXPECT_EQ(form->seq_conta, 8000);
   EXPECT_EQ(form->RadiveSpinEdit3->Text(), "122");
   EXPECT_EQ(Lista(), (std::vector<std::string>{
@@ -279,7 +279,7 @@ TEST_F(Cheques, UnknownBankAgencyOrAccountIsRefused) {
   form->RadiveSpinEdit1->SetText("999");
   form->BancoExit();
   EXPECT_EQ(Ultima(), "Banco Inexistente !");
-  form->RadiveSpinEdit1->SetText("341");
+  form->RadiveSpinEdit1->SetText("41");
   form->BancoExit();
   form->Edit1->SetText("7777");
   form->AgenciaExit();
@@ -326,7 +326,7 @@ TEST_F(Cheques, PrintRunNumbersPrintsFrontsBacksCopiesAndTheList) {
   ASSERT_EQ(relatorios.size(), 1u);
   const std::string& relacao = relatorios[0];
   EXPECT_NE(relacao.find("Relação Cheques Emitidos"), std::string::npos);
-  EXPECT_NE(relacao.find("Banco: Itaú Unibanco S.A."), std::string::npos);
+  EXPECT_NE(relacao.find("Banco: Banrisul S.A."), std::string::npos);
   for (const char* texto : {"Agropecuária Santa Luzia", "Embalagens Vale do Paraíba Ltda", "3301",
                             "77188", "77120", "652,80", "347,10", "18.430,10", "19.430,00"})
     EXPECT_NE(relacao.find(texto), std::string::npos) << texto;
@@ -521,13 +521,13 @@ TEST_F(Cheques, ReceiptsOfTheSelectedCheques) {
   for (const char* texto :
        {"Recebemos de FRIGORIFICO DEMONSTRACAO LTDA", "CAMPINAS, 15 de DEZEMBRO de 2025",
         "NOVECENTOS E NOVENTA E NOVE REAIS E NOVENTA CENTAVOS", "NF-3301, DM-77188",
-        "Refrigeração Polar Serviços", "Rua Sete de Setembro 88", "341 - Itaú Unibanco S.A."})
+        "Refrigeração Polar Serviços", "Rua Sete de Setembro 88", "41 - Banrisul S.A."})
     EXPECT_NE(r.find(texto), std::string::npos) << texto;
   EXPECT_GT(fs::file_size(pdf), 1000u);
 }
 
 TEST_F(Cheques, DeletingTheLastRowDisablesTheActions) {
-  form->RadiveSpinEdit1->SetText("341");
+  form->RadiveSpinEdit1->SetText("41");
   form->BancoExit();
   form->Edit1->SetText("0912");
   form->AgenciaExit();
