@@ -382,50 +382,42 @@ TF_PesquisaGlobal& TF_Impressao_Cheque_Zamtro::Busca() {
   return *pesquisaPropria_;
 }
 
-void TF_Impressao_Cheque_Zamtro::b_contaClick() {
+void TF_Impressao_Cheque_Zamtro::PesquisaCampo(
+    const std::string& sql, const std::vector<std::pair<const char*, Variant>>& params,
+    ui::Edit* campo, void (TF_Impressao_Cheque_Zamtro::*check)()) {
   TF_PesquisaGlobal& busca = Busca();
   busca.Query.Close();
-  busca.Query.SQL.SetText(
-      "SELECT CODIGO_BANCO \"Código\", NOME \"Nome do Banco\" FROM KAPRO_FIN.BANCO "
-      "WHERE NOME LIKE :wordsearch");
+  busca.Query.SQL.SetText(sql);
+  for (const auto& [nome, valor] : params) busca.Query.ParamByName(nome).SetValue(valor);
   busca.ResultField = 1;
   busca.WordSearch = true;
   const Variant escolhido = busca.Open();
   if (escolhido.IsNullOrEmpty()) return;
-  RadiveSpinEdit1->SetText(escolhido.AsString());
-  BancoExit();
+  campo->SetText(escolhido.AsString());
+  (this->*check)();
+}
+
+void TF_Impressao_Cheque_Zamtro::b_contaClick() {
+  PesquisaCampo(
+      "SELECT CODIGO_BANCO \"Código\", NOME \"Nome do Banco\" FROM KAPRO_FIN.BANCO "
+      "WHERE NOME LIKE :wordsearch",
+      {}, RadiveSpinEdit1, &TF_Impressao_Cheque_Zamtro::BancoExit);
 }
 
 void TF_Impressao_Cheque_Zamtro::SpeedButton3Click() {
-  TF_PesquisaGlobal& busca = Busca();
-  busca.Query.Close();
-  busca.Query.SQL.SetText(
+  PesquisaCampo(
       "SELECT Codigo_Agencia \"Código\", Nome \"Nome\" FROM Kapro_Fin.Agencia "
-      "WHERE Codigo_Banco = :banco AND Nome = :WordSearch ORDER BY Codigo_Agencia");
-  busca.Query.ParamByName("banco").SetValue(Variant(Banco()));
-  busca.ResultField = 1;
-  busca.WordSearch = true;
-  const Variant escolhido = busca.Open();
-  if (escolhido.IsNullOrEmpty()) return;
-  Edit1->SetText(escolhido.AsString());
-  AgenciaExit();
+      "WHERE Codigo_Banco = :banco AND Nome = :WordSearch ORDER BY Codigo_Agencia",
+      {{"banco", Variant(Banco())}}, Edit1, &TF_Impressao_Cheque_Zamtro::AgenciaExit);
 }
 
 void TF_Impressao_Cheque_Zamtro::SpeedButton4Click() {
-  TF_PesquisaGlobal& busca = Busca();
-  busca.Query.Close();
-  busca.Query.SQL.SetText(
+  PesquisaCampo(
       "SELECT Numero_Conta \"Nro. da Conta\", Nome_Conta_Corrente \"Nome\" "
       "FROM Kapro_Fin.Conta_Corrente WHERE Sequencial_Agencia = :agencia "
-      "AND Codigo_Empresa = :empresa AND Nome_Conta_Corrente = :WordSearch ORDER BY Numero_Conta");
-  busca.Query.ParamByName("agencia").SetValue(Variant(sequencialAgencia_));
-  busca.Query.ParamByName("empresa").SetValue(EmpresaAtual(conn_));
-  busca.ResultField = 1;
-  busca.WordSearch = true;
-  const Variant escolhido = busca.Open();
-  if (escolhido.IsNullOrEmpty()) return;
-  RadiveSpinEdit2->SetText(escolhido.AsString());
-  ContaExit();
+      "AND Codigo_Empresa = :empresa AND Nome_Conta_Corrente = :WordSearch ORDER BY Numero_Conta",
+      {{"agencia", Variant(sequencialAgencia_)}, {"empresa", EmpresaAtual(conn_)}}, RadiveSpinEdit2,
+      &TF_Impressao_Cheque_Zamtro::ContaExit);
 }
 
 void TF_Impressao_Cheque_Zamtro::FiltraLista() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/forms/C_Form.h"
@@ -120,6 +121,11 @@ class TF_Impressao_Cheque_Zamtro : public TF_Single_Form {
   // Opens the printer's job on the layout's sheet and asks where it goes; false when cancelled.
   bool AbreImpressao(const LayoutCheque& layout, bool frente);
   TF_PesquisaGlobal& Busca();
+  // The search dialog over `sql` (result column 1, word search); a chosen value goes into
+  // `campo` and that field's check runs.
+  void PesquisaCampo(const std::string& sql,
+                     const std::vector<std::pair<const char*, Variant>>& params, ui::Edit* campo,
+                     void (TF_Impressao_Cheque_Zamtro::*check)());
   bool Confirma(const std::string& pergunta);
   void Erro(const std::string& texto, QWidget* foco);
 

@@ -31,13 +31,7 @@ fs::path Golden(const char* nome) {
   return fs::path(KAPRO_SOURCE_DIR) / "tests/payments/golden" / nome;
 }
 
-std::vector<std::string> Linhas(const std::string& texto) {
-  std::vector<std::string> linhas;
-  size_t inicio = 0;
-  for (size_t fim; (fim = texto.find('\n', inicio)) != std::string::npos; inicio = fim + 1)
-    linhas.push_back(texto.substr(inicio, fim - inicio));
-  return linhas;
-}
+using print::Linhas;
 
 // ---- The printed layouts ----
 
@@ -180,9 +174,11 @@ class Cheques : public ::testing::Test {
     db::ConnectParams params;
     params.Database = arquivo;
     conn = database::OpenDatabase(params);
-    const std::string sql =
-        ReadFileBytes(fs::path(KAPRO_SOURCE_DIR) / "tests/payments/fixtures/cheques.sql");
-    for (const std::string& comando : db::SplitStatements(sql)) conn->ExecSQL(comando);
+    for (const char* script :
+         {"tests/payments/fixtures/cheques.sql", "database/demo/demo_cheques.sql"}) {
+      const std::string sql = ReadFileBytes(fs::path(KAPRO_SOURCE_DIR) / script);
+      for (const std::string& comando : db::SplitStatements(sql)) conn->ExecSQL(comando);
+    }
     conn->Session().User = "DEMO";
     conn->Session().Company = 1;
     print::SetDefaultTextPrinterServices(impressora);
