@@ -47,6 +47,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterPkgInconsistenciaContabil(conn);
   RegisterCobranca(conn);
   RegisterCheques(conn);
+  RegisterNotaEntrada(conn);
 }
 
 }  // namespace kapro::database::routines

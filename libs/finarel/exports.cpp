@@ -5,7 +5,17 @@
 #include "framework/app/library_frame.h"
 #include "libs/finarel/host_pagamento.h"
 #include "payments/cheques/U_Impressao_Cheque_Zamtro.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBradesco.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoCitiBank.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoHSBC.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoSantander.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoUnibanco.h"
 #include "payments/returns/retorno_pagamento.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
@@ -19,6 +29,50 @@ KAPRO_EXPORT void LibExit() {
 KAPRO_EXPORT void ex_gera_pagamento_eletronico_cnab240(kapro::EnvioPagamento** Envio,
                                                        kapro::SenhaPagamento* Senha) {
   kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoCNAB240);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_bradescocnab240(kapro::EnvioPagamento** Envio,
+                                                               kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoBradescoCNAB240);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_brasil(kapro::EnvioPagamento** Envio,
+                                                      kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoBrasil);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_bradesco(kapro::EnvioPagamento** Envio,
+                                                        kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoBradesco);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_bradesco_v2(kapro::EnvioPagamento** Envio,
+                                                           kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoBradescoV2);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_real(kapro::EnvioPagamento** Envio,
+                                                    kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoReal);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_hsbc(kapro::EnvioPagamento** Envio,
+                                                    kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoHSBC);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_safra(kapro::EnvioPagamento** Envio,
+                                                     kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoSafra);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_citibank(kapro::EnvioPagamento** Envio,
+                                                        kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoCitiBank);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_unibanco(kapro::EnvioPagamento** Envio,
+                                                        kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoUnibanco);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_itau(kapro::EnvioPagamento** Envio,
+                                                    kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoItau);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_santander(kapro::EnvioPagamento** Envio,
+                                                         kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoSantander);
 }
 
 KAPRO_EXPORT void ex_processar_retorno_safra(kapro::ProcessarRetornoForm** form) {
@@ -86,6 +140,28 @@ const kapro::ExportEntry kExports[] = {
     {"LibExit", reinterpret_cast<void*>(&LibExit)},
     {"ex_gera_pagamento_eletronico_cnab240",
      reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_cnab240)},
+    {"ex_gera_pagamento_eletronico_bradescocnab240",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_bradescocnab240)},
+    {"ex_gera_pagamento_eletronico_brasil",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_brasil)},
+    {"ex_gera_pagamento_eletronico_bradesco",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_bradesco)},
+    {"ex_gera_pagamento_eletronico_bradesco_v2",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_bradesco_v2)},
+    {"ex_gera_pagamento_eletronico_real",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_real)},
+    {"ex_gera_pagamento_eletronico_hsbc",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_hsbc)},
+    {"ex_gera_pagamento_eletronico_safra",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_safra)},
+    {"ex_gera_pagamento_eletronico_citibank",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_citibank)},
+    {"ex_gera_pagamento_eletronico_unibanco",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_unibanco)},
+    {"ex_gera_pagamento_eletronico_itau",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_itau)},
+    {"ex_gera_pagamento_eletronico_santander",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_santander)},
     {"Ex_Host_EnviaPagamento", reinterpret_cast<void*>(&Ex_Host_EnviaPagamento)},
     {"Ex_Host_RetornoPagamento", reinterpret_cast<void*>(&Ex_Host_RetornoPagamento)},
     {"ex_processar_retorno_safra", reinterpret_cast<void*>(&ex_processar_retorno_safra)},

@@ -118,7 +118,7 @@ TEST(RetornoConversoes, DatesNumbersAndMotives) {
       {brasil, 6, "1 ", ""},
   };
   for (const Motivos& m : motivos)
-    EXPECT_EQ(TextoMotivos(m.imp->motivos, m.ocorrencia, m.campo), m.texto)
+    EXPECT_EQ(TextoMotivos(*m.imp, m.ocorrencia, m.campo), m.texto)
         << m.ocorrencia << " " << m.campo;
 }
 
