@@ -14,11 +14,14 @@
 #include "payments/cheques/U_Impressao_Cheque_Zamtro.h"
 #include "payments/cheques/impressao_cheque.h"
 #include "payments/cheques/relatorios_cheque.h"
+#include "payments/frame/C_Detail_Grid.h"
+#include "platform/data/update_sql.h"
 #include "platform/db/sql_lexer.h"
 #include "platform/print/plain_text.h"
 #include "platform/print/report_output.h"
 #include "platform/print/testing/golden.h"
 #include "platform/print/testing/recording_services.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 
@@ -538,6 +541,90 @@ TEST_F(Cheques, DeletingTheLastRowDisablesTheActions) {
         form->b_verso, form->b_relacao, form->B_selecionar})
     EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
   EXPECT_EQ(form->DBEdit1->Text(), "");
+}
+
+// A detail dialog over the commitments: code and description.
+class DialogoEmpenho : public TF_Detail_Grid {
+ public:
+  explicit DialogoEmpenho(data::DataSource& fonte) {
+    Codigo = ui::Binder{&fonte}.Edit("Codigo", "CODIGO_EMPENHO");
+    Descricao = ui::Binder{&fonte}.Edit("Descricao", "DESCRICAO");
+    Codigo->setParent(Client());
+    Descricao->setParent(Client());
+    FirstTabField = Codigo;
+  }
+  ~DialogoEmpenho() override { DestroyControls(); }
+  static void Digita(ui::DBEdit* edit, const std::string& texto) {
+    edit->SetText(texto);
+    emit edit->textEdited(edit->text());
+  }
+  ui::DBEdit *Codigo, *Descricao;
+};
+
+TEST_F(Cheques, DetailDialogInsertsAltersAndShows) {
+  data::Query q(conn.get());
+  q.SQL.SetText("SELECT CODIGO_EMPENHO, DESCRICAO FROM KAPRO_GER.EMPENHO ORDER BY 1");
+  data::UpdateSQL escrita(conn.get());
+  escrita.InsertSQL.SetText(
+      "INSERT INTO KAPRO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO) VALUES (:CODIGO_EMPENHO, "
+      ":DESCRICAO)");
+  escrita.ModifySQL.SetText(
+      "UPDATE KAPRO_GER.EMPENHO SET DESCRICAO = :DESCRICAO "
+      "WHERE CODIGO_EMPENHO = :OLD_CODIGO_EMPENHO");
+  q.SetUpdateObject(&escrita);
+  q.Open();
+  data::DataSource fonte(&q);
+  auto contagem = [this] { return Valor("SELECT COUNT(*) FROM KAPRO_GER.EMPENHO").AsInteger(); };
+  {
+    // New: OK twice posts two records and leaves a third one inserting; Cancel drops it.
+    DialogoEmpenho d(fonte);
+    EXPECT_EQ(d.Caption(), "Inserir o nome");
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget*) {
+      EXPECT_EQ(q.State(), data::DataSetState::Insert);
+      DialogoEmpenho::Digita(d.Codigo, "1");
+      DialogoEmpenho::Digita(d.Descricao, "Frota");
+      d.B_OK->Click();
+      DialogoEmpenho::Digita(d.Codigo, "2");
+      DialogoEmpenho::Digita(d.Descricao, "Obras");
+      d.B_OK->Click();
+      EXPECT_EQ(q.State(), data::DataSetState::Insert);
+      d.B_Cancela->Click();
+    });
+    d.NovoRegistro(q);
+    EXPECT_TRUE(runner.Done());
+    EXPECT_EQ(contagem(), 3);
+    EXPECT_EQ(q.State(), data::DataSetState::Browse);
+  }
+  {
+    // Alter, closed by the window without OK: the change is cancelled.
+    DialogoEmpenho d(fonte);
+    q.First();
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      EXPECT_EQ(q.State(), data::DataSetState::Edit);
+      DialogoEmpenho::Digita(d.Descricao, "Outra");
+      ui::CloseWindow(w);
+    });
+    d.AlteraRegistro(q);
+    EXPECT_EQ(q.State(), data::DataSetState::Browse);
+    EXPECT_EQ(Valor("SELECT DESCRICAO FROM KAPRO_GER.EMPENHO WHERE CODIGO_EMPENHO = 1").AsString(),
+              "Frota");
+  }
+  {
+    // Consult: every edit disabled, OK still closes and posts nothing.
+    DialogoEmpenho d(fonte);
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget*) {
+      EXPECT_FALSE(d.Codigo->isEnabled());
+      EXPECT_FALSE(d.Descricao->isEnabled());
+      EXPECT_TRUE(d.B_OK->isEnabled());
+      d.B_OK->Click();
+    });
+    d.ConsultaRegistro(q);
+    EXPECT_TRUE(runner.Done());
+    EXPECT_EQ(q.State(), data::DataSetState::Browse);
+  }
 }
 
 }  // namespace
