@@ -46,6 +46,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterKaproFunctions(conn);
   RegisterPkgInconsistenciaContabil(conn);
   RegisterCobranca(conn);
+  RegisterCheques(conn);
   RegisterNotaEntrada(conn);
 }
 

@@ -20,6 +20,8 @@ void RegisterPkgInconsistenciaContabil(db::Connection& conn);
 void RegisterNotaEntrada(db::Connection& conn);
 // KAPRO_FIN.PKG_REMESSA and the other collection routines (cobranca.h).
 void RegisterCobranca(db::Connection& conn);
+// KAPRO_FIN.DESCRICAO_TITULO and F_TITULOS_PAGOS_CHEQUE (the cheque prints and receipts).
+void RegisterCheques(db::Connection& conn);
 
 // The text a user sees for a database message: the text of the first application error
 // ("ORA-20001: text" lines), without the error stack lines that follow it; other messages

@@ -1,7 +1,10 @@
 // The export table and start-up of Finarel.
 #include "framework/app/U_Datamodule_Library.h"
+#include "framework/app/U_ExibeTela.h"
+#include "framework/app/U_Library.h"
 #include "framework/app/library_frame.h"
 #include "libs/finarel/host_pagamento.h"
+#include "payments/cheques/U_Impressao_Cheque_Zamtro.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBradesco.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
@@ -14,6 +17,8 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoSantander.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoUnibanco.h"
 #include "payments/returns/retorno_pagamento.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
 
 KAPRO_EXPORT void DBSync(void* /*Reserved1*/, void* Handle, void* /*Reserved2*/) {
   kapro::ExportDBSync(Handle);
@@ -110,6 +115,23 @@ KAPRO_EXPORT void ex_processar_retorno_santander(kapro::ProcessarRetornoForm** f
   kapro::ChamaLeitorRetorno(kapro::DataModule_Library->Database1, form,
                             kapro::ProcessarRetornoSantander);
 }
+KAPRO_EXPORT void ex_impressao_cheque_zamtro(void* /*unused*/, bool modal) {
+  kapro::ui::Guard([&] {
+    // The list lives in the session's work table: one cheque form at a time.
+    if (kapro::F_Impressao_Cheque_Zamtro != nullptr) {
+      kapro::ui::MessageDlg("A impressão dos cheques já está aberta.",
+                            kapro::ui::MsgDlgType::Information, {kapro::ui::ModalResult::Ok});
+      return;
+    }
+    auto* form = kapro::ui::CreateForm<kapro::TF_Impressao_Cheque_Zamtro>(
+        kapro::DataModule_Library->Database1);
+    form->Pesquisa = kapro::F_PesquisaGlobal;
+    // A modeless form is freed when it closes, as ExibeTela frees a modal one.
+    if (!modal)
+      form->OnClose = [](kapro::ui::CloseAction& a) { a = kapro::ui::CloseAction::caFree; };
+    kapro::ExibeTela(form, modal);
+  });
+}
 
 namespace {
 
@@ -153,6 +175,7 @@ const kapro::ExportEntry kExports[] = {
     {"ex_processar_retorno_real", reinterpret_cast<void*>(&ex_processar_retorno_real)},
     {"ex_processar_retorno_unibanco", reinterpret_cast<void*>(&ex_processar_retorno_unibanco)},
     {"ex_processar_retorno_santander", reinterpret_cast<void*>(&ex_processar_retorno_santander)},
+    {"ex_impressao_cheque_zamtro", reinterpret_cast<void*>(&ex_impressao_cheque_zamtro)},
 };
 
 __attribute__((constructor)) void Start() {
