@@ -6,6 +6,7 @@
 #include "core/encoding.h"
 #include "core/extenso.h"
 #include "core/format.h"
+#include "platform/db/unicode_case.h"
 
 namespace kapro {
 
@@ -62,8 +63,8 @@ LayoutCheque LayoutDoBanco(const data::DataSet& banco) {
 std::string ExtensoCheque(double valor) {
   TExtenso extenso;
   extenso.Value = valor;
-  return MapCodePoints(extenso.Text(),
-                       [](char32_t c) { return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c; });
+  // Accented letters too: "três" is "TRÊS", never "TRêS".
+  return MapCodePoints(extenso.Text(), db::UnicodeUpperChar);
 }
 
 std::string ValorCheque(double valor) {

@@ -1,5 +1,8 @@
 #include "payments/cheques/relatorios_cheque.h"
 
+#include "core/encoding.h"
+#include "platform/db/unicode_case.h"
+
 #include "core/datetime.h"
 #include "core/format.h"
 #include "framework/db/clausula_in.h"
@@ -106,10 +109,7 @@ void ListaMovimentos(db::Connection& conn, const std::vector<double>& movimentos
 }
 
 std::string Maiusculas(const std::string& texto) {
-  std::string r = texto;
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return r;
+  return MapCodePoints(texto, db::UnicodeUpperChar);
 }
 
 }  // namespace

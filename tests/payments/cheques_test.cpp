@@ -60,8 +60,8 @@ TEST(ChequeLayout, AmountInWordsFillsItsTwoLines) {
       {18430.10, false, "(DEZOITO MIL QUATROCENTOS E TRINTA REAIS E DEZ CENTAVOS",
        "*****************************************************)"},
       // 163 characters: the second line stops at character 110, without a bracket.
-      {777777777777.77, false, "(SETECENTOS E SETENTA E SETE BILHõES SETECENTOS E SETENT",
-       "A E SETE MILHõES SETECENTOS E SETENTA E SETE MIL SETECE"},
+      {777777777777.77, false, "(SETECENTOS E SETENTA E SETE BILHÕES SETECENTOS E SETENT",
+       "A E SETE MILHÕES SETECENTOS E SETENTA E SETE MIL SETECE"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.valor);
