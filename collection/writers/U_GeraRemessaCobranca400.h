@@ -68,6 +68,13 @@ void GeraRemessaCobrancaVotorantim(TInterfaceRemessa& form);
 void GeraRemessaCobrancaBic(TInterfaceRemessa& form);
 void GeraRemessaCobrancaIndusval(TInterfaceRemessa& form);
 void GeraRemessaCobrancaPaulista(TInterfaceRemessa& form);
+// Sicoob (756): CNAB 240 (layout 0) or Sicoob's CNAB 400.
+void GeraRemessaCobrancaSicoob(TInterfaceRemessa& form);
+// Banco do Brasil's CBR641 for agreements of seven digits, its variant with the payer's
+// district, and the one of the titles BB collects for the factoring firm FIDCS EXODUS.
+void GeraRemessaCobrancaBrasil(TInterfaceRemessa& form);
+void GeraRemessaCobrancaBrasil_CBR641_7POS(TInterfaceRemessa& form);
+void GeraRemessaCobrancaFIDCSEXODUS(TInterfaceRemessa& form);
 
 // A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
 using Rotina400 = void (*)(TInterfaceRemessa& form);

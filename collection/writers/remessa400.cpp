@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "collection/writers/U_GeraRemessaCobranca400.h"
+#include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
 #include "collection/writers/texto_remessa.h"
 #include "core/Rotinas.h"
 
@@ -309,10 +310,12 @@ std::string Inteiro(double valor, const Linha400& linha, std::string_view campo)
   return std::to_string(inteiro);
 }
 
-Linha400::Linha400(TInterfaceRemessa& form, bool enderecoAvalista)
+Linha400::Linha400(TInterfaceRemessa& form, bool enderecoAvalista,
+                   std::span<const std::string_view> colunasPrimeiraLinha)
     : form_(form), q_(form.qryRemessaCNAB400) {
   Avanca();
   totalLinhas_ = Inteiro("TOTAL_LINHAS");
+  for (const std::string_view c : colunasPrimeiraLinha) primeiraLinha_.emplace_back(c, Texto(c));
   beneficiario_ = Identificacao(4);
   conta_ = Identificacao(3);
   if (!enderecoAvalista) return;
@@ -377,6 +380,13 @@ bool Linha400::TemEnderecoAvalista() const {
   return !Aparado(texto).empty();
 }
 
+std::string Linha400::PrimeiraLinha(std::string_view coluna) const {
+  for (const auto& [nome, valor] : primeiraLinha_) {
+    if (nome == coluna) return valor;
+  }
+  return {};
+}
+
 long long Linha400::Sequencial() const {
   return Inteiro("SEQUENCIAL_LINHA");
 }
@@ -396,7 +406,7 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
     form.ExibeMensagem(mensagem, TtipoMensagem::erro);
     return;
   }
-  Linha400 linha(form, e.EnderecoAvalista);
+  Linha400 linha(form, e.EnderecoAvalista, e.ColunasPrimeiraLinha);
   Montador montador(e, linha);
   std::string bytes;
   montador.Acrescenta(bytes, *e.Header, 1);
@@ -536,14 +546,21 @@ const std::vector<std::string>& ColunasRemessa400() {
                                                    "SERIE",
                                                    "DATA_EMISSAO_NS",
                                                    "SEQUENCIAL_TITULO_RECEBER",
-                                                   "PORCENTAGEM_MORA_DIARIA"};
+                                                   "PORCENTAGEM_MORA_DIARIA",
+                                                   "DIGITO_AGENCIA",
+                                                   "CODIGO_CEDENTE",
+                                                   "DIGITO_CEDENTE",
+                                                   "VARIACAO_CARTEIRA",
+                                                   "TIPO_INSCRICAO_SACADOR3",
+                                                   "OBSERVACAO",
+                                                   "DIAS_RECEB_APOS_VENCIMENTO"};
   return colunas;
 }
 
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 60> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 64> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -605,6 +622,10 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 60> kRotinas = {{
     {"ex_gera_remessa_cobranca_bic", GeraRemessaCobrancaBic},
     {"ex_gera_remessa_cobranca_indusval", GeraRemessaCobrancaIndusval},
     {"ex_gera_remessa_cobranca_paulista", GeraRemessaCobrancaPaulista},
+    {"ex_gera_remessa_cobranca_sicoob", GeraRemessaCobrancaSicoob},
+    {"ex_gera_remessa_cobranca_brasil", GeraRemessaCobrancaBrasil},
+    {"ex_gera_remessa_cobranca_brasil_cbr641_7pos", GeraRemessaCobrancaBrasil_CBR641_7POS},
+    {"ex_gera_remessa_cobranca_fidcs_exodus", GeraRemessaCobrancaFIDCSEXODUS},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.
@@ -612,6 +633,12 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 60> kRotinas = {{
   for (const auto& [nome, rotina] : kRotinas) {
     DeclaraUsoConsulta(std::string(nome), {ColunasRemessa400(), true});
   }
+  // Sicoob's writer also writes CNAB 240.
+  std::vector<std::string> sicoob = ColunasRemessa400();
+  for (const std::string& c : ColunasRemessaCnab240()) {
+    if (std::find(sicoob.begin(), sicoob.end(), c) == sicoob.end()) sicoob.push_back(c);
+  }
+  DeclaraUsoConsulta("ex_gera_remessa_cobranca_sicoob", {std::move(sicoob), true});
   return true;
 }();
 

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "collection/remittance/U_InterfaceRemessa.h"
@@ -61,6 +62,8 @@ struct Escritor400 {
   std::array<Opcional400, 2> Opcionais{};
   // Looks up the guarantor's address once, by the first row's CPF_CNPJ_AVALISTA.
   bool EnderecoAvalista = false;
+  // Columns the trailer reads of the first row.
+  std::span<const std::string_view> ColunasPrimeiraLinha;
   // The writer's own rules, then its family's, found before the frame's by the same name.
   std::span<const RegraCampo> Regras;
   std::span<const RegraCampo> RegrasFamilia;
@@ -69,7 +72,8 @@ struct Escritor400 {
 // The current row of qryRemessaCNAB400 as the rules read it.
 class Linha400 {
  public:
-  Linha400(TInterfaceRemessa& form, bool enderecoAvalista);
+  Linha400(TInterfaceRemessa& form, bool enderecoAvalista,
+           std::span<const std::string_view> colunasPrimeiraLinha);
 
   // A column as text ("" for Null).
   std::string Texto(std::string_view coluna) const;
@@ -91,6 +95,8 @@ class Linha400 {
   // when the writer does not look it up or nothing was found.
   const std::vector<std::string>& EnderecoAvalista() const { return endereco_; }
   bool TemEnderecoAvalista() const;
+  // A column of the first row the writer asked to keep ("" for any other).
+  std::string PrimeiraLinha(std::string_view coluna) const;
   // The query's line number and line total, read as numbers (0 when empty).
   long long Sequencial() const;
   long long TotalLinhas() const { return totalLinhas_; }
@@ -107,6 +113,7 @@ class Linha400 {
   std::string titulo_;
   std::string beneficiario_, conta_;
   std::vector<std::string> endereco_;
+  std::vector<std::pair<std::string_view, std::string>> primeiraLinha_;
   long long totalLinhas_ = 0;
   mutable std::vector<std::string> dados_;
 };

@@ -230,6 +230,19 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_indusval(kapro::TInterfaceRemessa** f
 KAPRO_EXPORT void ex_gera_remessa_cobranca_paulista(kapro::TInterfaceRemessa** form) {
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaPaulista);
 }
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sicoob(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSicoob);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_brasil(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBrasil);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_brasil_cbr641_7pos(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBrasil_CBR641_7POS);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_fidcs_exodus(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaFIDCSEXODUS);
+}
+
 // The return road: the return list and the bank return importers.
 
 KAPRO_EXPORT void Ex_F_ArquivoRetorno(void* /*unused*/, bool modal) {
@@ -387,6 +400,12 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_indusval)},
     {"ex_gera_remessa_cobranca_paulista",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_paulista)},
+    {"ex_gera_remessa_cobranca_sicoob", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sicoob)},
+    {"ex_gera_remessa_cobranca_brasil", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_brasil)},
+    {"ex_gera_remessa_cobranca_brasil_cbr641_7pos",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_brasil_cbr641_7pos)},
+    {"ex_gera_remessa_cobranca_fidcs_exodus",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_fidcs_exodus)},
     {"Ex_F_ArquivoRetorno", reinterpret_cast<void*>(&Ex_F_ArquivoRetorno)},
     {"ex_importa_retorno_cobranca_cnab240",
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_cnab240)},

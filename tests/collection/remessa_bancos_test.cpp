@@ -1,0 +1,211 @@
+// The remittance writers of the major banks against golden files written by hand from each
+// bank's layout, and their refusals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "collection/remittance/U_GeraArquivoRemessa.h"
+#include "collection/writers/U_GeraRemessaCobranca400.h"
+#include "core/registro_fixo.h"
+#include "core/textfile.h"
+#include "platform/db/sql_lexer.h"
+#include "tests/collection/base_cobranca.h"
+
+namespace kapro {
+namespace {
+
+namespace fs = std::filesystem;
+
+Rotina400 rotinaAtual = nullptr;
+void Exportada(TInterfaceRemessa** form) {
+  ChamaRotinaExportada(form, rotinaAtual);
+}
+RotinaRemessa Resolve(std::string_view nome) {
+  rotinaAtual = RotinaRemessa400(nome);
+  return rotinaAtual == nullptr ? nullptr : Exportada;
+}
+
+class RemessaBancos : public ::testing::Test {
+ protected:
+  RemessaBancos() { CarregaFixture(); }
+
+  void CarregaFixture() {
+    Executa(
+        ReadFileBytes(fs::path(KAPRO_SOURCE_DIR) / "tests/collection/fixtures/bancos.sql").c_str());
+  }
+  // A fresh database with the fixture, for a case that changes it.
+  void Renova() {
+    base.emplace();
+    CarregaFixture();
+  }
+
+  void Executa(const char* sql) {
+    if (sql == nullptr) return;
+    for (const std::string& comando : db::SplitStatements(sql)) base->Conn->ExecSQL(comando);
+  }
+
+  // Generates the remittance with its account's writer set as given.
+  ResultadoGeracao Gera(double remessa, const std::string& rotina, int layout = 1) {
+    base->Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.CONTA_CORRENTE SET REMESSA_COBRANCA_ELETRONICA = :R, LAYOUT_REMESSA = :L "
+        "WHERE SEQUENCIAL_CONTA_CORRENTE = (SELECT SEQUENCIAL_CONTA_CORRENTE FROM "
+        "KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = :S)",
+        {Variant(rotina), Variant(layout), Variant(remessa)});
+    OpcoesGeracao opcoes;
+    opcoes.Pasta = base->Saida;
+    opcoes.Resolvedor = Resolve;
+    return GeraArquivoRemessa(*base->Conn, remessa, opcoes);
+  }
+  bool Estampada(double remessa) {
+    return !base->Conn
+                ->SelectValue(
+                    "SELECT DATA_ENVIO FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = :S",
+                    {Variant(remessa)})
+                .IsNull();
+  }
+
+  void ComparaGolden(const ResultadoGeracao& r, const std::string& golden) {
+    ASSERT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+    const fs::path esperado =
+        fs::path(KAPRO_SOURCE_DIR) / "tests/collection/golden/cnab400" / golden;
+    const std::string bytes = ReadFileBytes(r.NomeArquivo);
+    if (fs::exists(esperado) && bytes == ReadFileBytes(esperado)) return;
+    const fs::path copia = fs::temp_directory_path() / (golden + ".actual");
+    fs::copy_file(r.NomeArquivo, copia, fs::copy_options::overwrite_existing);
+    ADD_FAILURE() << "the file written differs from " << esperado << "; it is at " << copia;
+  }
+
+  std::optional<teste::BaseCobranca> base{std::in_place};
+};
+
+// The Sicoob account names the guarantor instead of the company.
+constexpr const char* kSicoobPeloAvalista =
+    "UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_CNPJ_REMESSA = 'S', IMPRIME_SACADOR_AVALISTA = 1 "
+    "WHERE SEQUENCIAL_CONTA_CORRENTE = 8756";
+// The collection fixture's first Sicoob remittance, with its rates as amounts.
+constexpr const char* kSicoobCnab240 =
+    "UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_MORA = NULL, CALCULO_MULTA = NULL";
+// A registration with a rebate of 3.00.
+constexpr const char* kAbatimento8012 =
+    "UPDATE KAPRO_FIN.TITULO_RECEBER SET ABATIMENTO = 3 WHERE SEQUENCIAL_TITULO_RECEBER = 8012";
+
+struct CasoGolden {
+  const char* rotina;
+  double remessa;
+  int layout;
+  const char* golden;
+  const char* sql = nullptr;
+};
+
+// Sicoob: 8100 one registration with interest and a fine; 8200 a registration with a discount,
+// a write-off and a due-date change; long accented payers' names. Banco do Brasil: 8300 two
+// registrations (each followed by its fine record) and a write-off.
+constexpr CasoGolden kCasos[] = {
+    {"ex_gera_remessa_cobranca_sicoob", 8100, 1, "sicoob_um_titulo.rem"},
+    {"ex_gera_remessa_cobranca_sicoob", 8200, 1, "sicoob_varios.rem"},
+    {"ex_gera_remessa_cobranca_sicoob", 8100, 1, "sicoob_avalista.rem", kSicoobPeloAvalista},
+    {"ex_gera_remessa_cobranca_sicoob", 1, 0, "sicoob_cnab240.rem", kSicoobCnab240},
+    {"ex_gera_remessa_cobranca_brasil", 8300, 1, "brasil.rem"},
+    {"ex_gera_remessa_cobranca_brasil_cbr641_7pos", 8300, 1, "brasil_cbr641_7pos.rem"},
+    {"ex_gera_remessa_cobranca_fidcs_exodus", 8300, 1, "fidcs_exodus.rem", kAbatimento8012},
+};
+
+TEST_F(RemessaBancos, EveryWriterMatchesItsGolden) {
+  for (const CasoGolden& caso : kCasos) {
+    SCOPED_TRACE(caso.golden);
+    Renova();
+    Executa(caso.sql);
+    const ResultadoGeracao r = Gera(caso.remessa, caso.rotina, caso.layout);
+    ComparaGolden(r, caso.golden);
+    EXPECT_TRUE(Estampada(caso.remessa));
+  }
+}
+
+// A layout or an agreement the writer does not take: its message, no file, the remittance
+// left open.
+TEST_F(RemessaBancos, RefusalsShowTheirMessageAndWriteNothing) {
+  const struct {
+    const char* rotina;
+    double remessa;
+    int layout;
+    const char* sql;
+    const char* mensagem;
+  } casos[] = {
+      {"ex_gera_remessa_cobranca_sicoob", 8100, 2, nullptr,
+       "Layout não disponível para o Banco informado."},
+      {"ex_gera_remessa_cobranca_brasil", 8300, 0, nullptr,
+       "Layout \"CNAB240\" não disponível para o Banco do Brasil."},
+      {"ex_gera_remessa_cobranca_brasil_cbr641_7pos", 8300, 3, nullptr,
+       "Layout não disponível para o Banco do Brasil."},
+      {"ex_gera_remessa_cobranca_fidcs_exodus", 8300, 0, nullptr,
+       "Layout \"CNAB240\" não disponível para o Banco do Brasil utilizando a Factoring FIDCS "
+       "EXODUS."},
+      {"ex_gera_remessa_cobranca_fidcs_exodus", 8300, 2, nullptr,
+       "Layout não disponível para o Banco do Brasil com a utilização da Factoring FIDCS EXODUS."},
+      {"ex_gera_remessa_cobranca_brasil", 8300, 1,
+       "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_BANCO = '123456' "
+       "WHERE SEQUENCIAL_CONTA_CORRENTE = 8001",
+       "Layout \"CNAB400\" não disponível para convênios de 6 dígitos do Banco do Brasil."},
+      {"ex_gera_remessa_cobranca_fidcs_exodus", 8300, 1,
+       "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA_BANCO = '1234' "
+       "WHERE SEQUENCIAL_CONTA_CORRENTE = 8001",
+       "Layout \"CNAB400\" para convênios de 4 dígitos não disponível para o Banco do Brasil.\n"
+       "Convênio informado: 1234"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.mensagem);
+    Renova();
+    Executa(caso.sql);
+    const ResultadoGeracao r = Gera(caso.remessa, caso.rotina, caso.layout);
+    EXPECT_FALSE(r.Gerada);
+    EXPECT_NE(std::find(r.Mensagens.begin(), r.Mensagens.end(), caso.mensagem), r.Mensagens.end());
+    EXPECT_TRUE(fs::is_empty(base->Saida));
+    EXPECT_FALSE(Estampada(caso.remessa));
+  }
+}
+
+// Banco do Brasil's protest days of a registration under instruction 06: a count the bank does
+// not take refuses the title with the bank's message, and no part of the file is written.
+TEST_F(RemessaBancos, BrasilRefusesProtestDaysItDoesNotTake) {
+  for (const int dias : {0, 30, 45}) {
+    SCOPED_TRACE(dias);
+    base->Conn->ExecSQL("UPDATE KAPRO_FIN.CARTEIRA SET DIAS_PROTESTO = :D WHERE ID_CARTEIRA = 8001",
+                        {Variant(dias)});
+    try {
+      Gera(8300, "ex_gera_remessa_cobranca_brasil");
+      ADD_FAILURE() << "generated";
+    } catch (const ECampoRegistro& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Dias de Protesto Inválido para a Instrução 01 - Registro de titulos\n"
+                "Título: 8011/01   \nDias Protesto informado: " +
+                    std::to_string(dias) + "\nDias Protesto Permitido: 0,3,4,5,6 a 30,35,40 e 45");
+    }
+    EXPECT_TRUE(fs::is_empty(base->Saida));
+    EXPECT_FALSE(Estampada(8300));
+  }
+}
+
+// The first instruction of a BB registration (157-158) by the protest days, when the wallet
+// does not ask for protest by instruction 06: no protest "07", a day count the bank knows as
+// its own instruction, else "00".
+TEST_F(RemessaBancos, BrasilFirstInstructionByProtestDays) {
+  base->Conn->ExecSQL("UPDATE KAPRO_FIN.CARTEIRA SET INSTRUCAO_1 = '00' WHERE ID_CARTEIRA = 8001");
+  for (const auto& [dias, esperado] :
+       {std::pair{0, "07"}, {5, "05"}, {30, "30"}, {45, "45"}, {12, "00"}}) {
+    SCOPED_TRACE(dias);
+    base->Conn->ExecSQL("UPDATE KAPRO_FIN.CARTEIRA SET DIAS_PROTESTO = :D WHERE ID_CARTEIRA = 8001",
+                        {Variant(dias)});
+    base->Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL");
+    const ResultadoGeracao r = Gera(8300, "ex_gera_remessa_cobranca_brasil");
+    ASSERT_TRUE(r.Gerada);
+    const std::string bytes = ReadFileBytes(r.NomeArquivo);
+    fs::remove(r.NomeArquivo);
+    EXPECT_EQ(bytes.substr(402 + 156, 2), esperado);
+    EXPECT_EQ(bytes.substr(402 + 391, 2), "  ");  // days only under instruction 06
+  }
+}
+
+}  // namespace
+}  // namespace kapro
