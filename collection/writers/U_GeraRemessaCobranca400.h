@@ -75,6 +75,13 @@ void GeraRemessaCobrancaSicoob(TInterfaceRemessa& form);
 void GeraRemessaCobrancaBrasil(TInterfaceRemessa& form);
 void GeraRemessaCobrancaBrasil_CBR641_7POS(TInterfaceRemessa& form);
 void GeraRemessaCobrancaFIDCSEXODUS(TInterfaceRemessa& form);
+// Itaú (341): the January 2000 CNAB 400 and 444, Ondrel's, with PIX records, the new CNAB 400
+// with fine and guarantor records, and UBS Pactual's pledged receivables.
+void GeraRemessaCobrancaItauVersaoJan00(TInterfaceRemessa& form);
+void GeraRemessaCobrancaItauVersaoJan00Ondrel(TInterfaceRemessa& form);
+void GeraRemessaCobrancaItauVersaoJan00QRCodePix(TInterfaceRemessa& form);
+void GeraRemessaCobrancaItauNovoCNAB400(TInterfaceRemessa& form);
+void GeraRemessaCobrancaUbsPactual(TInterfaceRemessa& form);
 
 // A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
 using Rotina400 = void (*)(TInterfaceRemessa& form);

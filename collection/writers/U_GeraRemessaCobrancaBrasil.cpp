@@ -44,7 +44,7 @@ constexpr CampoFixo kDetalhe[] = {
     Entre(102, 106, "TIPO_COBRANCA_BRASIL", T::Codigo),
     Entre(107, 108, "CARTEIRA_IMPRESSAO", T::Numero),
     Entre(109, 110, "INSTRUCAO", T::Numero),
-    Entre(111, 120, "NUMERO_TITULO", T::Codigo),
+    Entre(111, 120, "NUMERO_DOCUMENTO", T::Texto),
     Entre(121, 126, "VENCIMENTO", T::Numero),
     Entre(127, 139, "VALOR", T::Numero),
     Entre(140, 142, "", K, "001"),

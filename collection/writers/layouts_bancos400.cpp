@@ -19,6 +19,7 @@ const RegraCampo kRegras[] = {
     {"CEDENTE", [](const Linha400& l) { return Aparado(l.Texto("CODIGO_CEDENTE")); }},
     {"DIGITO_CEDENTE", [](const Linha400& l) { return Aparado(l.Texto("DIGITO_CEDENTE")); }},
     {"VARIACAO", [](const Linha400& l) { return Aparado(l.Texto("VARIACAO_CARTEIRA")); }},
+    {"NUMERO_DOCUMENTO", [](const Linha400& l) { return Maiusculas(l.Texto("NUMERO_TITULO")); }},
     {"CONVENIO", [](const Linha400& l) { return Aparado(l.Texto("CODIGO_EMPRESA_BANCO")); }},
     {"INDICADOR_AVALISTA", [](const Linha400& l) {
        return std::string(l.Inteiro("IMPRIME_SACADOR_AVALISTA") == 1 ? "A" : ""); }},
@@ -43,7 +44,7 @@ bool Registro01(const Linha400& l) {
 
 std::vector<const LayoutFixo*> LayoutsBancos400() {
   std::vector<const LayoutFixo*> todos;
-  for (const auto& banco : {LayoutsSicoob(), LayoutsBrasil()}) {
+  for (const auto& banco : {LayoutsSicoob(), LayoutsBrasil(), LayoutsItau()}) {
     todos.insert(todos.end(), banco.begin(), banco.end());
   }
   return todos;

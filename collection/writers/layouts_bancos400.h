@@ -11,7 +11,8 @@
 namespace kapro {
 
 // Rules of AGENCIA, DIGITO_AGENCIA, NUMERO_CONTA, DIGITO_CONTA, CEDENTE, DIGITO_CEDENTE,
-// VARIACAO, CONVENIO, INDICADOR_AVALISTA and of the company by the account's choice:
+// VARIACAO, CONVENIO, INDICADOR_AVALISTA, NUMERO_DOCUMENTO (the title's number upper-cased, to
+// be cut to its field) and of the company by the account's choice:
 // TIPO_INSCRICAO_IDENTIDADE, INSCRICAO_IDENTIDADE and NOME_IDENTIDADE (the guarantor's data when
 // TIPO_CNPJ_REMESSA is "S", else the company's).
 std::span<const RegraCampo> RegrasBancos400();
@@ -21,6 +22,7 @@ bool Registro01(const Linha400& linha);
 
 std::vector<const LayoutFixo*> LayoutsSicoob();
 std::vector<const LayoutFixo*> LayoutsBrasil();
+std::vector<const LayoutFixo*> LayoutsItau();
 
 // Every layout above, for the layout check.
 std::vector<const LayoutFixo*> LayoutsBancos400();

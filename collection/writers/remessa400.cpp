@@ -324,7 +324,7 @@ Linha400::Linha400(TInterfaceRemessa& form, bool enderecoAvalista,
   r7.ParamByName("CNPJ").SetValue(Variant(Texto("CPF_CNPJ_AVALISTA")));
   r7.Open();
   if (r7.Eof()) return;
-  for (const char* c : {"ENDERECO", "CEP", "CIDADE", "UF"}) {
+  for (const char* c : {"ENDERECO", "CEP", "CIDADE", "UF", "TIPO_ENTIDADE", "RG_INSCRICAO"}) {
     endereco_.push_back(r7.FieldByName(c).AsString());
   }
 }
@@ -376,7 +376,7 @@ void Linha400::Avanca() {
 
 bool Linha400::TemEnderecoAvalista() const {
   std::string texto;
-  for (const std::string& parte : endereco_) texto += parte;
+  for (size_t i = 0; i < endereco_.size() && i < 4; ++i) texto += endereco_[i];
   return !Aparado(texto).empty();
 }
 
@@ -426,9 +426,14 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
     q.Next();
   }
   montador.Acrescenta(bytes, *e.Trailer, contador ? numero : linha.TotalLinhas());
-  // The details of CNAB 444 rows are longer than the file's other records.
-  const int larguras[] = {e.Header->largura,
-                          e.Detalhe444 != nullptr ? e.Detalhe444->largura : e.Header->largura};
+  // The details of CNAB 444 rows, or a writer's own records, may be of another width than the
+  // header's.
+  std::vector<int> larguras;
+  for (const LayoutFixo* l : {e.Header, e.Detalhe, e.Detalhe444, e.Opcionais[0].Layout,
+                              e.Opcionais[1].Layout, e.Trailer}) {
+    if (l != nullptr && std::find(larguras.begin(), larguras.end(), l->largura) == larguras.end())
+      larguras.push_back(l->largura);
+  }
   form.GravaArquivo(bytes, larguras);
 }
 
@@ -553,14 +558,19 @@ const std::vector<std::string>& ColunasRemessa400() {
                                                    "VARIACAO_CARTEIRA",
                                                    "TIPO_INSCRICAO_SACADOR3",
                                                    "OBSERVACAO",
-                                                   "DIAS_RECEB_APOS_VENCIMENTO"};
+                                                   "DIAS_RECEB_APOS_VENCIMENTO",
+                                                   "NOME_EMPRESA_MAE",
+                                                   "QR_CODE_CHAVE_PIX",
+                                                   "QR_CODE_ID_LOCATION",
+                                                   "PORCENTAGEM_MULTA_2C",
+                                                   "DATA_MULTA_240"};
   return colunas;
 }
 
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 64> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 69> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -626,6 +636,11 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 64> kRotinas = {{
     {"ex_gera_remessa_cobranca_brasil", GeraRemessaCobrancaBrasil},
     {"ex_gera_remessa_cobranca_brasil_cbr641_7pos", GeraRemessaCobrancaBrasil_CBR641_7POS},
     {"ex_gera_remessa_cobranca_fidcs_exodus", GeraRemessaCobrancaFIDCSEXODUS},
+    {"ex_gera_remessa_cobranca_itau_jan00", GeraRemessaCobrancaItauVersaoJan00},
+    {"ex_gera_remessa_cobranca_itau_jan00Ondrel", GeraRemessaCobrancaItauVersaoJan00Ondrel},
+    {"ex_gera_remessa_cobranca_itau_jan00_qrcodepix", GeraRemessaCobrancaItauVersaoJan00QRCodePix},
+    {"ex_gera_remessa_cobranca_itau_novoCNAB400", GeraRemessaCobrancaItauNovoCNAB400},
+    {"ex_gera_remessa_cobranca_ubspactual", GeraRemessaCobrancaUbsPactual},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.

@@ -91,9 +91,11 @@ class Linha400 {
   // digit 1) and the account (wallet 3, agency 5, account 7, digit 1).
   const std::string& Beneficiario() const { return beneficiario_; }
   const std::string& Conta() const { return conta_; }
-  // The guarantor's address (street, postal code, city, state) of the lookup's first row; empty
-  // when the writer does not look it up or nothing was found.
+  // The guarantor's address (street, postal code, city, state), then its kind and state
+  // registration, of the lookup's first row; empty when the writer does not look it up or nothing
+  // was found.
   const std::vector<std::string>& EnderecoAvalista() const { return endereco_; }
+  // Some part of the guarantor's address is not blank.
   bool TemEnderecoAvalista() const;
   // A column of the first row the writer asked to keep ("" for any other).
   std::string PrimeiraLinha(std::string_view coluna) const;

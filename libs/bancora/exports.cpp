@@ -242,6 +242,21 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_brasil_cbr641_7pos(kapro::TInterfaceR
 KAPRO_EXPORT void ex_gera_remessa_cobranca_fidcs_exodus(kapro::TInterfaceRemessa** form) {
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaFIDCSEXODUS);
 }
+KAPRO_EXPORT void ex_gera_remessa_cobranca_itau_jan00(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaItauVersaoJan00);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_itau_jan00Ondrel(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaItauVersaoJan00Ondrel);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_itau_jan00_qrcodepix(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaItauVersaoJan00QRCodePix);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_itau_novoCNAB400(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaItauNovoCNAB400);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_ubspactual(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaUbsPactual);
+}
 
 // The return road: the return list and the bank return importers.
 
@@ -406,6 +421,16 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_brasil_cbr641_7pos)},
     {"ex_gera_remessa_cobranca_fidcs_exodus",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_fidcs_exodus)},
+    {"ex_gera_remessa_cobranca_itau_jan00",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_itau_jan00)},
+    {"ex_gera_remessa_cobranca_itau_jan00Ondrel",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_itau_jan00Ondrel)},
+    {"ex_gera_remessa_cobranca_itau_jan00_qrcodepix",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_itau_jan00_qrcodepix)},
+    {"ex_gera_remessa_cobranca_itau_novoCNAB400",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_itau_novoCNAB400)},
+    {"ex_gera_remessa_cobranca_ubspactual",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_ubspactual)},
     {"Ex_F_ArquivoRetorno", reinterpret_cast<void*>(&Ex_F_ArquivoRetorno)},
     {"ex_importa_retorno_cobranca_cnab240",
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_cnab240)},

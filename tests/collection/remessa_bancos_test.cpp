@@ -101,7 +101,8 @@ struct CasoGolden {
 
 // Sicoob: 8100 one registration with interest and a fine; 8200 a registration with a discount,
 // a write-off and a due-date change; long accented payers' names. Banco do Brasil: 8300 two
-// registrations (each followed by its fine record) and a write-off.
+// registrations (each followed by its fine record) and a write-off. Itaú: 8400 a registration
+// with an invoice, one with a PIX location, a write-off.
 constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_sicoob", 8100, 1, "sicoob_um_titulo.rem"},
     {"ex_gera_remessa_cobranca_sicoob", 8200, 1, "sicoob_varios.rem"},
@@ -110,6 +111,12 @@ constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_brasil", 8300, 1, "brasil.rem"},
     {"ex_gera_remessa_cobranca_brasil_cbr641_7pos", 8300, 1, "brasil_cbr641_7pos.rem"},
     {"ex_gera_remessa_cobranca_fidcs_exodus", 8300, 1, "fidcs_exodus.rem", kAbatimento8012},
+    {"ex_gera_remessa_cobranca_itau_jan00", 8400, 1, "itau_jan00.rem"},
+    {"ex_gera_remessa_cobranca_itau_jan00", 8400, 2, "itau_jan00_cnab444.rem"},
+    {"ex_gera_remessa_cobranca_itau_jan00Ondrel", 8400, 2, "itau_ondrel_cnab444.rem"},
+    {"ex_gera_remessa_cobranca_itau_jan00_qrcodepix", 8400, 1, "itau_qrcodepix.rem"},
+    {"ex_gera_remessa_cobranca_itau_novoCNAB400", 8400, 1, "itau_novo_cnab400.rem"},
+    {"ex_gera_remessa_cobranca_ubspactual", 8400, 1, "ubs_pactual.rem"},
 };
 
 TEST_F(RemessaBancos, EveryWriterMatchesItsGolden) {
@@ -142,6 +149,10 @@ TEST_F(RemessaBancos, RefusalsShowTheirMessageAndWriteNothing) {
       {"ex_gera_remessa_cobranca_fidcs_exodus", 8300, 0, nullptr,
        "Layout \"CNAB240\" não disponível para o Banco do Brasil utilizando a Factoring FIDCS "
        "EXODUS."},
+      {"ex_gera_remessa_cobranca_itau_novoCNAB400", 8400, 3, nullptr,
+       "Layout não disponível para o Banco Itaú."},
+      {"ex_gera_remessa_cobranca_ubspactual", 8400, 2, nullptr,
+       "Layout não disponível para o Banco Itaú."},
       {"ex_gera_remessa_cobranca_fidcs_exodus", 8300, 2, nullptr,
        "Layout não disponível para o Banco do Brasil com a utilização da Factoring FIDCS EXODUS."},
       {"ex_gera_remessa_cobranca_brasil", 8300, 1,
