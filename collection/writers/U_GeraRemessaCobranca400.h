@@ -83,6 +83,10 @@ void GeraRemessaCobrancaItauVersaoJan00QRCodePix(TInterfaceRemessa& form);
 void GeraRemessaCobrancaItauNovoCNAB400(TInterfaceRemessa& form);
 void GeraRemessaCobrancaUbsPactual(TInterfaceRemessa& form);
 
+// Santander (033): its CNAB 400, the 2.0 form with the company's code of 20, Banespa's.
+void GeraRemessaCobrancaSantander(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSantanderV2_0(TInterfaceRemessa& form);
+void GeraRemessaCobrancaBanespa(TInterfaceRemessa& form);
 // A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
 using Rotina400 = void (*)(TInterfaceRemessa& form);
 Rotina400 RotinaRemessa400(std::string_view exportacao);

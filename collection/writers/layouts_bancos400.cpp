@@ -44,7 +44,7 @@ bool Registro01(const Linha400& l) {
 
 std::vector<const LayoutFixo*> LayoutsBancos400() {
   std::vector<const LayoutFixo*> todos;
-  for (const auto& banco : {LayoutsSicoob(), LayoutsBrasil(), LayoutsItau()}) {
+  for (const auto& banco : {LayoutsSicoob(), LayoutsBrasil(), LayoutsItau(), LayoutsSantander()}) {
     todos.insert(todos.end(), banco.begin(), banco.end());
   }
   return todos;

@@ -23,6 +23,7 @@ bool Registro01(const Linha400& linha);
 std::vector<const LayoutFixo*> LayoutsSicoob();
 std::vector<const LayoutFixo*> LayoutsBrasil();
 std::vector<const LayoutFixo*> LayoutsItau();
+std::vector<const LayoutFixo*> LayoutsSantander();
 
 // Every layout above, for the layout check.
 std::vector<const LayoutFixo*> LayoutsBancos400();

@@ -316,8 +316,6 @@ Linha400::Linha400(TInterfaceRemessa& form, bool enderecoAvalista,
   Avanca();
   totalLinhas_ = Inteiro("TOTAL_LINHAS");
   for (const std::string_view c : colunasPrimeiraLinha) primeiraLinha_.emplace_back(c, Texto(c));
-  beneficiario_ = Identificacao(4);
-  conta_ = Identificacao(3);
   if (!enderecoAvalista) return;
   data::Query& r7 = form.Q_BradescoRegistro7;
   r7.Close();
@@ -327,6 +325,16 @@ Linha400::Linha400(TInterfaceRemessa& form, bool enderecoAvalista,
   for (const char* c : {"ENDERECO", "CEP", "CIDADE", "UF", "TIPO_ENTIDADE", "RG_INSCRICAO"}) {
     endereco_.push_back(r7.FieldByName(c).AsString());
   }
+}
+
+const std::string& Linha400::Beneficiario() const {
+  if (beneficiario_.empty()) beneficiario_ = Identificacao(4);
+  return beneficiario_;
+}
+
+const std::string& Linha400::Conta() const {
+  if (conta_.empty()) conta_ = Identificacao(3);
+  return conta_;
 }
 
 std::string Linha400::Identificacao(int carteira) const {
@@ -570,7 +578,7 @@ const std::vector<std::string>& ColunasRemessa400() {
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 69> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 72> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -641,6 +649,9 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 69> kRotinas = {{
     {"ex_gera_remessa_cobranca_itau_jan00_qrcodepix", GeraRemessaCobrancaItauVersaoJan00QRCodePix},
     {"ex_gera_remessa_cobranca_itau_novoCNAB400", GeraRemessaCobrancaItauNovoCNAB400},
     {"ex_gera_remessa_cobranca_ubspactual", GeraRemessaCobrancaUbsPactual},
+    {"ex_gera_remessa_cobranca_santander", GeraRemessaCobrancaSantander},
+    {"ex_gera_remessa_cobranca_santanderV2_0", GeraRemessaCobrancaSantanderV2_0},
+    {"ex_gera_remessa_cobranca_banespa", GeraRemessaCobrancaBanespa},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.

@@ -87,10 +87,11 @@ class Linha400 {
   const std::string& Titulo() const { return titulo_; }
   void Avanca();
 
-  // Read once from the first row: the company at the bank (wallet 4, agency 5, account 7,
-  // digit 1) and the account (wallet 3, agency 5, account 7, digit 1).
-  const std::string& Beneficiario() const { return beneficiario_; }
-  const std::string& Conta() const { return conta_; }
+  // Read once from the first row, when first asked for (so that writers of other layouts take
+  // agencies and accounts of other widths): the company at the bank (wallet 4, agency 5,
+  // account 7, digit 1) and the account (wallet 3, agency 5, account 7, digit 1).
+  const std::string& Beneficiario() const;
+  const std::string& Conta() const;
   // The guarantor's address (street, postal code, city, state), then its kind and state
   // registration, of the lookup's first row; empty when the writer does not look it up or nothing
   // was found.
@@ -113,7 +114,7 @@ class Linha400 {
   TInterfaceRemessa& form_;
   data::Query& q_;
   std::string titulo_;
-  std::string beneficiario_, conta_;
+  mutable std::string beneficiario_, conta_;
   std::vector<std::string> endereco_;
   std::vector<std::pair<std::string_view, std::string>> primeiraLinha_;
   long long totalLinhas_ = 0;

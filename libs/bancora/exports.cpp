@@ -257,6 +257,15 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_itau_novoCNAB400(kapro::TInterfaceRem
 KAPRO_EXPORT void ex_gera_remessa_cobranca_ubspactual(kapro::TInterfaceRemessa** form) {
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaUbsPactual);
 }
+KAPRO_EXPORT void ex_gera_remessa_cobranca_santander(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSantander);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_santanderV2_0(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSantanderV2_0);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_banespa(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBanespa);
+}
 
 // The return road: the return list and the bank return importers.
 
@@ -431,6 +440,12 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_itau_novoCNAB400)},
     {"ex_gera_remessa_cobranca_ubspactual",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_ubspactual)},
+    {"ex_gera_remessa_cobranca_santander",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_santander)},
+    {"ex_gera_remessa_cobranca_santanderV2_0",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_santanderV2_0)},
+    {"ex_gera_remessa_cobranca_banespa",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_banespa)},
     {"Ex_F_ArquivoRetorno", reinterpret_cast<void*>(&Ex_F_ArquivoRetorno)},
     {"ex_importa_retorno_cobranca_cnab240",
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_cnab240)},

@@ -91,6 +91,11 @@ constexpr const char* kSicoobCnab240 =
 constexpr const char* kAbatimento8012 =
     "UPDATE KAPRO_FIN.TITULO_RECEBER SET ABATIMENTO = 3 WHERE SEQUENCIAL_TITULO_RECEBER = 8012";
 
+// A nosso número of four digits.
+constexpr const char* kNossoNumero8032 =
+    "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '5678' "
+    "WHERE SEQUENCIAL_TITULO_RECEBER = 8032";
+
 struct CasoGolden {
   const char* rotina;
   double remessa;
@@ -102,7 +107,8 @@ struct CasoGolden {
 // Sicoob: 8100 one registration with interest and a fine; 8200 a registration with a discount,
 // a write-off and a due-date change; long accented payers' names. Banco do Brasil: 8300 two
 // registrations (each followed by its fine record) and a write-off. Itaú: 8400 a registration
-// with an invoice, one with a PIX location, a write-off.
+// with an invoice, one with a PIX location, a write-off. Santander: 8500 a registration with a
+// fine, one with a nosso número of twelve digits, a write-off.
 constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_sicoob", 8100, 1, "sicoob_um_titulo.rem"},
     {"ex_gera_remessa_cobranca_sicoob", 8200, 1, "sicoob_varios.rem"},
@@ -117,6 +123,9 @@ constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_itau_jan00_qrcodepix", 8400, 1, "itau_qrcodepix.rem"},
     {"ex_gera_remessa_cobranca_itau_novoCNAB400", 8400, 1, "itau_novo_cnab400.rem"},
     {"ex_gera_remessa_cobranca_ubspactual", 8400, 1, "ubs_pactual.rem"},
+    {"ex_gera_remessa_cobranca_santander", 8500, 1, "santander.rem"},
+    {"ex_gera_remessa_cobranca_santanderV2_0", 8500, 1, "santander_v2_0.rem"},
+    {"ex_gera_remessa_cobranca_banespa", 8500, 1, "banespa.rem", kNossoNumero8032},
 };
 
 TEST_F(RemessaBancos, EveryWriterMatchesItsGolden) {
@@ -153,6 +162,10 @@ TEST_F(RemessaBancos, RefusalsShowTheirMessageAndWriteNothing) {
        "Layout não disponível para o Banco Itaú."},
       {"ex_gera_remessa_cobranca_ubspactual", 8400, 2, nullptr,
        "Layout não disponível para o Banco Itaú."},
+      {"ex_gera_remessa_cobranca_santander", 8500, 0, nullptr,
+       "Layout \"CNAB240\" não disponível para o Banco Santander Banespa."},
+      {"ex_gera_remessa_cobranca_banespa", 8500, 2, nullptr,
+       "Layout não disponível para o Banco Santander Banespa."},
       {"ex_gera_remessa_cobranca_fidcs_exodus", 8300, 2, nullptr,
        "Layout não disponível para o Banco do Brasil com a utilização da Factoring FIDCS EXODUS."},
       {"ex_gera_remessa_cobranca_brasil", 8300, 1,
@@ -216,6 +229,27 @@ TEST_F(RemessaBancos, BrasilFirstInstructionByProtestDays) {
     EXPECT_EQ(bytes.substr(402 + 156, 2), esperado);
     EXPECT_EQ(bytes.substr(402 + 391, 2), "  ");  // days only under instruction 06
   }
+}
+
+// Santander's detail: the collecting agency and its digit when the bank prints the boleto, and
+// the account's complement only for an account of nine characters with its digit.
+TEST_F(RemessaBancos, SantanderAgencyAndAccountComplement) {
+  const auto detalhe = [&](const char* sql) {
+    Renova();
+    Executa(sql);
+    const ResultadoGeracao r = Gera(8500, "ex_gera_remessa_cobranca_santander");
+    EXPECT_TRUE(r.Gerada);
+    return r.Gerada ? ReadFileBytes(r.NomeArquivo).substr(402, 400) : std::string(400, '?');
+  };
+  const std::string imprime =
+      detalhe("UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 1 WHERE ID_CARTEIRA = 8033");
+  EXPECT_EQ(imprime.substr(142, 5), "12345");
+  EXPECT_EQ(imprime.substr(382, 3), "I3X");
+  const std::string curta = detalhe(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET NUMERO_CONTA = '1234567' "
+      "WHERE SEQUENCIAL_CONTA_CORRENTE = 8033");
+  EXPECT_EQ(curta.substr(29, 8), "00123456");  // the first 8 of nine digits
+  EXPECT_EQ(curta.substr(382, 3), "   ");
 }
 
 }  // namespace
