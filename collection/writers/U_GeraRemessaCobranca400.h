@@ -87,6 +87,10 @@ void GeraRemessaCobrancaUbsPactual(TInterfaceRemessa& form);
 void GeraRemessaCobrancaSantander(TInterfaceRemessa& form);
 void GeraRemessaCobrancaSantanderV2_0(TInterfaceRemessa& form);
 void GeraRemessaCobrancaBanespa(TInterfaceRemessa& form);
+// Caixa (104): CNAB 400 with the bank's boleto message, and its versions 2 and 3.
+void GeraRemessaCobrancaCaixa(TInterfaceRemessa& form);
+void GeraRemessaCobrancaCaixaV2(TInterfaceRemessa& form);
+void GeraRemessaCobrancaCaixaV3(TInterfaceRemessa& form);
 // A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
 using Rotina400 = void (*)(TInterfaceRemessa& form);
 Rotina400 RotinaRemessa400(std::string_view exportacao);

@@ -44,7 +44,8 @@ bool Registro01(const Linha400& l) {
 
 std::vector<const LayoutFixo*> LayoutsBancos400() {
   std::vector<const LayoutFixo*> todos;
-  for (const auto& banco : {LayoutsSicoob(), LayoutsBrasil(), LayoutsItau(), LayoutsSantander()}) {
+  for (const auto& banco :
+       {LayoutsSicoob(), LayoutsBrasil(), LayoutsItau(), LayoutsSantander(), LayoutsCaixa()}) {
     todos.insert(todos.end(), banco.begin(), banco.end());
   }
   return todos;

@@ -24,6 +24,7 @@ std::vector<const LayoutFixo*> LayoutsSicoob();
 std::vector<const LayoutFixo*> LayoutsBrasil();
 std::vector<const LayoutFixo*> LayoutsItau();
 std::vector<const LayoutFixo*> LayoutsSantander();
+std::vector<const LayoutFixo*> LayoutsCaixa();
 
 // Every layout above, for the layout check.
 std::vector<const LayoutFixo*> LayoutsBancos400();

@@ -571,14 +571,20 @@ const std::vector<std::string>& ColunasRemessa400() {
                                                    "QR_CODE_CHAVE_PIX",
                                                    "QR_CODE_ID_LOCATION",
                                                    "PORCENTAGEM_MULTA_2C",
-                                                   "DATA_MULTA_240"};
+                                                   "DATA_MULTA_240",
+                                                   "COBRANCA_REGISTRADA",
+                                                   "PROTESTAR",
+                                                   "DIAS_DEVOLUCAO",
+                                                   "DATA_MORA",
+                                                   "CALCULO_MORA",
+                                                   "CHAVE"};
   return colunas;
 }
 
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 72> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 75> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -652,6 +658,9 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 72> kRotinas = {{
     {"ex_gera_remessa_cobranca_santander", GeraRemessaCobrancaSantander},
     {"ex_gera_remessa_cobranca_santanderV2_0", GeraRemessaCobrancaSantanderV2_0},
     {"ex_gera_remessa_cobranca_banespa", GeraRemessaCobrancaBanespa},
+    {"ex_gera_remessa_cobranca_caixa", GeraRemessaCobrancaCaixa},
+    {"ex_gera_remessa_cobranca_caixav2", GeraRemessaCobrancaCaixaV2},
+    {"ex_gera_remessa_cobranca_caixav3", GeraRemessaCobrancaCaixaV3},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.

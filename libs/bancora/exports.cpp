@@ -266,6 +266,15 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_santanderV2_0(kapro::TInterfaceRemess
 KAPRO_EXPORT void ex_gera_remessa_cobranca_banespa(kapro::TInterfaceRemessa** form) {
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBanespa);
 }
+KAPRO_EXPORT void ex_gera_remessa_cobranca_caixa(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCaixa);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_caixav2(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCaixaV2);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_caixav3(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCaixaV3);
+}
 
 // The return road: the return list and the bank return importers.
 
@@ -446,6 +455,11 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_santanderV2_0)},
     {"ex_gera_remessa_cobranca_banespa",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_banespa)},
+    {"ex_gera_remessa_cobranca_caixa", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_caixa)},
+    {"ex_gera_remessa_cobranca_caixav2",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_caixav2)},
+    {"ex_gera_remessa_cobranca_caixav3",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_caixav3)},
     {"Ex_F_ArquivoRetorno", reinterpret_cast<void*>(&Ex_F_ArquivoRetorno)},
     {"ex_importa_retorno_cobranca_cnab240",
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_cnab240)},

@@ -8,6 +8,7 @@
 
 #include "collection/remittance/U_GeraArquivoRemessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
+#include "collection/writers/mensagem_boleto.h"
 #include "core/registro_fixo.h"
 #include "core/textfile.h"
 #include "platform/db/sql_lexer.h"
@@ -108,7 +109,8 @@ struct CasoGolden {
 // a write-off and a due-date change; long accented payers' names. Banco do Brasil: 8300 two
 // registrations (each followed by its fine record) and a write-off. Itaú: 8400 a registration
 // with an invoice, one with a PIX location, a write-off. Santander: 8500 a registration with a
-// fine, one with a nosso número of twelve digits, a write-off.
+// fine, one with a nosso número of twelve digits, a write-off. Caixa: 8600 the same with a
+// rebate, each followed by the bank's boleto message.
 constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_sicoob", 8100, 1, "sicoob_um_titulo.rem"},
     {"ex_gera_remessa_cobranca_sicoob", 8200, 1, "sicoob_varios.rem"},
@@ -126,6 +128,9 @@ constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_santander", 8500, 1, "santander.rem"},
     {"ex_gera_remessa_cobranca_santanderV2_0", 8500, 1, "santander_v2_0.rem"},
     {"ex_gera_remessa_cobranca_banespa", 8500, 1, "banespa.rem", kNossoNumero8032},
+    {"ex_gera_remessa_cobranca_caixa", 8600, 1, "caixa.rem"},
+    {"ex_gera_remessa_cobranca_caixav2", 8600, 1, "caixav2.rem"},
+    {"ex_gera_remessa_cobranca_caixav3", 8600, 1, "caixav3.rem"},
 };
 
 TEST_F(RemessaBancos, EveryWriterMatchesItsGolden) {
@@ -166,6 +171,10 @@ TEST_F(RemessaBancos, RefusalsShowTheirMessageAndWriteNothing) {
        "Layout \"CNAB240\" não disponível para o Banco Santander Banespa."},
       {"ex_gera_remessa_cobranca_banespa", 8500, 2, nullptr,
        "Layout não disponível para o Banco Santander Banespa."},
+      {"ex_gera_remessa_cobranca_caixav3", 8600, 0, nullptr,
+       "Layout \"CNAB240\" não disponível para o Banco Caixa."},
+      {"ex_gera_remessa_cobranca_caixa", 8600, 2, nullptr,
+       "Layout não disponível para o Banco Caixa."},
       {"ex_gera_remessa_cobranca_fidcs_exodus", 8300, 2, nullptr,
        "Layout não disponível para o Banco do Brasil com a utilização da Factoring FIDCS EXODUS."},
       {"ex_gera_remessa_cobranca_brasil", 8300, 1,
@@ -250,6 +259,29 @@ TEST_F(RemessaBancos, SantanderAgencyAndAccountComplement) {
       "WHERE SEQUENCIAL_CONTA_CORRENTE = 8033");
   EXPECT_EQ(curta.substr(29, 8), "00123456");  // the first 8 of nine digits
   EXPECT_EQ(curta.substr(382, 3), "   ");
+}
+
+// The rebate placeholder: replaced while it stands as written, the first one in any case each
+// time; nothing for a title without rebate. A bank without a template has no message.
+TEST_F(RemessaBancos, BoletoMessagePlaceholders) {
+  const struct {
+    const char* modelo;
+    double abatimento;
+    const char* esperado;
+  } casos[] = {
+      {"A<valor abatimento>B", 10.5, "A Conceder Abatimento de 10,50 sobre o Valor do TítuloB"},
+      {"A<valor abatimento>B", 0, "AB"},
+      {"<VALOR ABATIMENTO>-<valor abatimento>", 1234.5,
+       " Conceder Abatimento de 1.234,50 sobre o Valor do Título- Conceder Abatimento de 1.234,50 "
+       "sobre o Valor do Título"},
+      {"<VALOR ABATIMENTO> sem marcador exato", 3, "<VALOR ABATIMENTO> sem marcador exato"},
+  };
+  for (const auto& caso : casos) {
+    EXPECT_EQ(SubstituiValorAbatimento(caso.modelo, caso.abatimento), caso.esperado);
+  }
+  EXPECT_EQ(MontaMensagemBoleto(*base->Conn, 999, 8041, 0), "");
+  EXPECT_EQ(MontaMensagemBoleto(*base->Conn, 104, 8041, 0),
+            "NF 88041 cliente 100 agente 77. Não receber após 30 dias.");
 }
 
 }  // namespace
