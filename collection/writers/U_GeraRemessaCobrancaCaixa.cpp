@@ -5,7 +5,6 @@
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bancos400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/mensagem_boleto.h"
 #include "collection/writers/texto_remessa.h"
 #include "core/Rotinas.h"
 
@@ -50,7 +49,7 @@ constexpr CampoFixo kDetalhe[] = {
     Entre(140, 142, "", K, "104"),
     Entre(143, 147, "", T::Zeros),
     Entre(148, 149, "ESPECIE_ZEROS", T::Codigo),
-    Entre(150, 150, "ACEITE_CAIXA", T::Codigo),
+    Entre(150, 150, "ACEITE_REGISTRADA", T::Codigo),
     Entre(151, 156, "EMISSAO", T::Numero),
     Entre(157, 158, "PROTESTO_CAIXA", T::Codigo),
     Entre(159, 160, "", K, "00"),
@@ -112,9 +111,6 @@ const LayoutFixo kMensagemCaixa{"CAIXA_MENSAGEM", 400, kMensagem};
 bool Imprime(const Linha400& l) {
   return l.Numero("IMPRIME_BOLETO") == 1;
 }
-bool Registrada(const Linha400& l) {
-  return l.Numero("COBRANCA_REGISTRADA") == 1;
-}
 bool Protestar(const Linha400& l) {
   return l.Numero("PROTESTAR") == 1;
 }
@@ -124,17 +120,13 @@ const RegraCampo kRegras[] = {
     {"EMISSAO_CAIXA", [](const Linha400& l) {
        return std::string(Imprime(l) ? "20" : "11"); }},
     {"MODALIDADE_CAIXA", [](const Linha400& l) {
-       if (Imprime(l)) return std::string(Registrada(l) ? "14" : "24");
-       return std::string(Registrada(l) ? "11" : "21"); }},
-    {"MODALIDADE_MENSAGEM", [](const Linha400& l) { return std::string(Registrada(l) ? "11" : "21"); }},
+       if (Imprime(l)) return std::string(CobrancaRegistrada(l) ? "14" : "24");
+       return std::string(CobrancaRegistrada(l) ? "11" : "21"); }},
+    {"MODALIDADE_MENSAGEM", [](const Linha400& l) { return std::string(CobrancaRegistrada(l) ? "11" : "21"); }},
     {"NOSSO_NUMERO_CAIXA", [](const Linha400& l) {
        return Imprime(l) ? NossoNumeroPreenchido(l, 15) : std::string(15, '0'); }},
-    {"REGISTRO_CAIXA", [](const Linha400& l) { return std::string(Registrada(l) ? "01" : "02"); }},
-    {"ACEITE_CAIXA", [](const Linha400& l) {
-       return Registrada(l) ? Aparado(l.Texto("ACEITE_COBRANCA")) : std::string(); }},
+    {"REGISTRO_CAIXA", [](const Linha400& l) { return std::string(CobrancaRegistrada(l) ? "01" : "02"); }},
     {"PROTESTO_CAIXA", [](const Linha400& l) { return std::string(Protestar(l) ? "01" : "02"); }},
-    {"TIPO_INSCRICAO_NUMERO", [](const Linha400& l) {
-       return Inteiro(l.Numero("TIPO_INSCRICAO_CLIENTE"), l, "TIPO_INSCRICAO_NUMERO"); }},
     {"DATA_MULTA_CAIXA", [](const Linha400& l) {
        return l.Numero("VALOR_MULTA_FORMATADO") > 0 ? Aparado(l.Texto("DATA_MULTA")) : std::string(); }},
     {"VALOR_MULTA_FORMATADO", [](const Linha400& l) { return Aparado(l.Texto("VALOR_MULTA_FORMATADO")); }},
@@ -144,11 +136,7 @@ const RegraCampo kRegras[] = {
     {"DATA_MORA", [](const Linha400& l) { return Aparado(l.Texto("DATA_MORA")); }},
     {"METODO_MORA", [](const Linha400& l) {
        return std::string(l.Texto("CALCULO_MORA") == "METODO_C" ? "3" : "1"); }},
-    // The rebate column holds hundredths.
-    {"MENSAGEM_BOLETO", [](const Linha400& l) {
-       return RemoveAcentos(MontaMensagemBoleto(l.Form().qryRemessaCNAB400.CheckedConnection(), 104,
-                                                l.Numero("CHAVE"),
-                                                l.Numero("VALOR_ABATIMENTO") / 100)); }},
+    {"MENSAGEM_BOLETO", [](const Linha400& l) { return RemoveAcentos(MensagemBoleto(l, 104)); }},
 };
 // clang-format on
 

@@ -17,14 +17,22 @@ namespace kapro {
 // TIPO_CNPJ_REMESSA is "S", else the company's).
 std::span<const RegraCampo> RegrasBancos400();
 
+// Also ACEITE_REGISTRADA (the account's acceptance for registered collection, else blank) and
+// TIPO_INSCRICAO_NUMERO (the payer's inscription kind as a whole number).
+
 // The row's instruction is a registration ("01").
 bool Registro01(const Linha400& linha);
+// The title's collection is registered (COBRANCA_REGISTRADA 1).
+bool CobrancaRegistrada(const Linha400& linha);
+// The bank's boleto message for the row's title, its rebate (hundredths) in reais.
+std::string MensagemBoleto(const Linha400& linha, int banco);
 
 std::vector<const LayoutFixo*> LayoutsSicoob();
 std::vector<const LayoutFixo*> LayoutsBrasil();
 std::vector<const LayoutFixo*> LayoutsItau();
 std::vector<const LayoutFixo*> LayoutsSantander();
 std::vector<const LayoutFixo*> LayoutsCaixa();
+std::vector<const LayoutFixo*> LayoutsSicredi();
 
 // Every layout above, for the layout check.
 std::vector<const LayoutFixo*> LayoutsBancos400();

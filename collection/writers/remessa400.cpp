@@ -437,8 +437,9 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
   // The details of CNAB 444 rows, or a writer's own records, may be of another width than the
   // header's.
   std::vector<int> larguras;
-  for (const LayoutFixo* l : {e.Header, e.Detalhe, e.Detalhe444, e.Opcionais[0].Layout,
-                              e.Opcionais[1].Layout, e.Trailer}) {
+  std::vector<const LayoutFixo*> layouts = {e.Header, e.Detalhe, e.Detalhe444, e.Trailer};
+  for (const Opcional400& opcional : e.Opcionais) layouts.push_back(opcional.Layout);
+  for (const LayoutFixo* l : layouts) {
     if (l != nullptr && std::find(larguras.begin(), larguras.end(), l->largura) == larguras.end())
       larguras.push_back(l->largura);
   }
@@ -577,14 +578,17 @@ const std::vector<std::string>& ColunasRemessa400() {
                                                    "DIAS_DEVOLUCAO",
                                                    "DATA_MORA",
                                                    "CALCULO_MORA",
-                                                   "CHAVE"};
+                                                   "CHAVE",
+                                                   "CODIGO_CLIENTE",
+                                                   "CODIGO_CEDENTE_FORMATADO",
+                                                   "DATA_INSTRUCAO"};
   return colunas;
 }
 
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 75> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 77> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -661,6 +665,8 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 75> kRotinas = {{
     {"ex_gera_remessa_cobranca_caixa", GeraRemessaCobrancaCaixa},
     {"ex_gera_remessa_cobranca_caixav2", GeraRemessaCobrancaCaixaV2},
     {"ex_gera_remessa_cobranca_caixav3", GeraRemessaCobrancaCaixaV3},
+    {"ex_gera_remessa_cobranca_sicredi", GeraRemessaCobrancaSicredi},
+    {"ex_gera_remessa_cobranca_sicrediv1", GeraRemessaCobrancaSicrediv1},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.

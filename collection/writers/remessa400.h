@@ -59,7 +59,7 @@ struct Escritor400 {
   const LayoutFixo* Detalhe444 = nullptr;
   const LayoutFixo* Trailer = nullptr;
   // Records after the detail, in this order, of the rows for which their condition holds.
-  std::array<Opcional400, 2> Opcionais{};
+  std::array<Opcional400, 3> Opcionais{};
   // Looks up the guarantor's address once, by the first row's CPF_CNPJ_AVALISTA.
   bool EnderecoAvalista = false;
   // Columns the trailer reads of the first row.

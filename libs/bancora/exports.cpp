@@ -275,6 +275,12 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_caixav2(kapro::TInterfaceRemessa** fo
 KAPRO_EXPORT void ex_gera_remessa_cobranca_caixav3(kapro::TInterfaceRemessa** form) {
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCaixaV3);
 }
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sicredi(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSicredi);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sicrediv1(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSicrediv1);
+}
 
 // The return road: the return list and the bank return importers.
 
@@ -460,6 +466,10 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_caixav2)},
     {"ex_gera_remessa_cobranca_caixav3",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_caixav3)},
+    {"ex_gera_remessa_cobranca_sicredi",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sicredi)},
+    {"ex_gera_remessa_cobranca_sicrediv1",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sicrediv1)},
     {"Ex_F_ArquivoRetorno", reinterpret_cast<void*>(&Ex_F_ArquivoRetorno)},
     {"ex_importa_retorno_cobranca_cnab240",
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_cnab240)},

@@ -97,6 +97,12 @@ constexpr const char* kNossoNumero8032 =
     "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '5678' "
     "WHERE SEQUENCIAL_TITULO_RECEBER = 8032";
 
+// Sicredi prints the boletos; the account names no guarantor.
+constexpr const char* kSicrediBancoImprime =
+    "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0 WHERE ID_CARTEIRA = 8748;"
+    "UPDATE KAPRO_FIN.CONTA_CORRENTE SET IMPRIME_SACADOR_AVALISTA = 0 "
+    "WHERE SEQUENCIAL_CONTA_CORRENTE = 8748";
+
 struct CasoGolden {
   const char* rotina;
   double remessa;
@@ -110,7 +116,7 @@ struct CasoGolden {
 // registrations (each followed by its fine record) and a write-off. Itaú: 8400 a registration
 // with an invoice, one with a PIX location, a write-off. Santander: 8500 a registration with a
 // fine, one with a nosso número of twelve digits, a write-off. Caixa: 8600 the same with a
-// rebate, each followed by the bank's boleto message.
+// rebate, each followed by the bank's boleto message. Sicredi: 8700 the same with a guarantor.
 constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_sicoob", 8100, 1, "sicoob_um_titulo.rem"},
     {"ex_gera_remessa_cobranca_sicoob", 8200, 1, "sicoob_varios.rem"},
@@ -131,6 +137,10 @@ constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_caixa", 8600, 1, "caixa.rem"},
     {"ex_gera_remessa_cobranca_caixav2", 8600, 1, "caixav2.rem"},
     {"ex_gera_remessa_cobranca_caixav3", 8600, 1, "caixav3.rem"},
+    {"ex_gera_remessa_cobranca_sicredi", 8700, 1, "sicredi.rem"},
+    {"ex_gera_remessa_cobranca_sicredi", 8700, 1, "sicredi_banco_imprime.rem",
+     kSicrediBancoImprime},
+    {"ex_gera_remessa_cobranca_sicrediv1", 8700, 1, "sicrediv1.rem"},
 };
 
 TEST_F(RemessaBancos, EveryWriterMatchesItsGolden) {
