@@ -94,6 +94,10 @@ void GeraRemessaCobrancaCaixaV3(TInterfaceRemessa& form);
 // Sicredi (748): CNAB 400 with the boleto message, guarantor and discount records, and version 1.
 void GeraRemessaCobrancaSicredi(TInterfaceRemessa& form);
 void GeraRemessaCobrancaSicrediv1(TInterfaceRemessa& form);
+// HSBC (399), Citibank (745) and Unibanco (409).
+void GeraRemessaCobrancaHSBC(TInterfaceRemessa& form);
+void GeraRemessaCobrancaCitiBank(TInterfaceRemessa& form);
+void GeraRemessaCobrancaUnibanco(TInterfaceRemessa& form);
 // A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
 using Rotina400 = void (*)(TInterfaceRemessa& form);
 Rotina400 RotinaRemessa400(std::string_view exportacao);

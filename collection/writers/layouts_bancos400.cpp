@@ -59,7 +59,7 @@ std::string MensagemBoleto(const Linha400& l, int banco) {
 std::vector<const LayoutFixo*> LayoutsBancos400() {
   std::vector<const LayoutFixo*> todos;
   for (const auto& banco : {LayoutsSicoob(), LayoutsBrasil(), LayoutsItau(), LayoutsSantander(),
-                            LayoutsCaixa(), LayoutsSicredi()}) {
+                            LayoutsCaixa(), LayoutsSicredi(), LayoutsHsbcCitibankUnibanco()}) {
     todos.insert(todos.end(), banco.begin(), banco.end());
   }
   return todos;

@@ -33,6 +33,7 @@ std::vector<const LayoutFixo*> LayoutsItau();
 std::vector<const LayoutFixo*> LayoutsSantander();
 std::vector<const LayoutFixo*> LayoutsCaixa();
 std::vector<const LayoutFixo*> LayoutsSicredi();
+std::vector<const LayoutFixo*> LayoutsHsbcCitibankUnibanco();
 
 // Every layout above, for the layout check.
 std::vector<const LayoutFixo*> LayoutsBancos400();

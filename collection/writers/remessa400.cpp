@@ -588,7 +588,7 @@ const std::vector<std::string>& ColunasRemessa400() {
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 77> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 80> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -667,6 +667,9 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 77> kRotinas = {{
     {"ex_gera_remessa_cobranca_caixav3", GeraRemessaCobrancaCaixaV3},
     {"ex_gera_remessa_cobranca_sicredi", GeraRemessaCobrancaSicredi},
     {"ex_gera_remessa_cobranca_sicrediv1", GeraRemessaCobrancaSicrediv1},
+    {"ex_gera_remessa_cobranca_hsbc", GeraRemessaCobrancaHSBC},
+    {"ex_gera_remessa_cobranca_citibank", GeraRemessaCobrancaCitiBank},
+    {"ex_gera_remessa_cobranca_unibanco", GeraRemessaCobrancaUnibanco},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.

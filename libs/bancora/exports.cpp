@@ -281,6 +281,15 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_sicredi(kapro::TInterfaceRemessa** fo
 KAPRO_EXPORT void ex_gera_remessa_cobranca_sicrediv1(kapro::TInterfaceRemessa** form) {
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSicrediv1);
 }
+KAPRO_EXPORT void ex_gera_remessa_cobranca_hsbc(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaHSBC);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_citibank(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCitiBank);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_unibanco(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaUnibanco);
+}
 
 // The return road: the return list and the bank return importers.
 
@@ -470,6 +479,11 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sicredi)},
     {"ex_gera_remessa_cobranca_sicrediv1",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sicrediv1)},
+    {"ex_gera_remessa_cobranca_hsbc", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_hsbc)},
+    {"ex_gera_remessa_cobranca_citibank",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_citibank)},
+    {"ex_gera_remessa_cobranca_unibanco",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_unibanco)},
     {"Ex_F_ArquivoRetorno", reinterpret_cast<void*>(&Ex_F_ArquivoRetorno)},
     {"ex_importa_retorno_cobranca_cnab240",
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_cnab240)},

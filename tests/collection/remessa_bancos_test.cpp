@@ -117,6 +117,7 @@ struct CasoGolden {
 // with an invoice, one with a PIX location, a write-off. Santander: 8500 a registration with a
 // fine, one with a nosso número of twelve digits, a write-off. Caixa: 8600 the same with a
 // rebate, each followed by the bank's boleto message. Sicredi: 8700 the same with a guarantor.
+// HSBC 8800, Citibank 8900, Unibanco 8950: a registration and a write-off.
 constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_sicoob", 8100, 1, "sicoob_um_titulo.rem"},
     {"ex_gera_remessa_cobranca_sicoob", 8200, 1, "sicoob_varios.rem"},
@@ -141,6 +142,9 @@ constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_sicredi", 8700, 1, "sicredi_banco_imprime.rem",
      kSicrediBancoImprime},
     {"ex_gera_remessa_cobranca_sicrediv1", 8700, 1, "sicrediv1.rem"},
+    {"ex_gera_remessa_cobranca_hsbc", 8800, 1, "hsbc.rem"},
+    {"ex_gera_remessa_cobranca_citibank", 8900, 1, "citibank.rem"},
+    {"ex_gera_remessa_cobranca_unibanco", 8950, 1, "unibanco.rem"},
 };
 
 TEST_F(RemessaBancos, EveryWriterMatchesItsGolden) {
@@ -185,6 +189,12 @@ TEST_F(RemessaBancos, RefusalsShowTheirMessageAndWriteNothing) {
        "Layout \"CNAB240\" não disponível para o Banco Caixa."},
       {"ex_gera_remessa_cobranca_caixa", 8600, 2, nullptr,
        "Layout não disponível para o Banco Caixa."},
+      {"ex_gera_remessa_cobranca_hsbc", 8800, 0, nullptr,
+       "Layout \"CNAB240\" não disponível para o Banco HSBC."},
+      {"ex_gera_remessa_cobranca_citibank", 8900, 2, nullptr,
+       "Layout não disponível para o Banco CitiBank."},
+      {"ex_gera_remessa_cobranca_unibanco", 8950, 0, nullptr,
+       "Layout \"CNAB240\" não disponível para o Banco Unibanco."},
       {"ex_gera_remessa_cobranca_fidcs_exodus", 8300, 2, nullptr,
        "Layout não disponível para o Banco do Brasil com a utilização da Factoring FIDCS EXODUS."},
       {"ex_gera_remessa_cobranca_brasil", 8300, 1,
