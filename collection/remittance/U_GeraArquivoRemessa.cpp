@@ -398,11 +398,16 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
   }
   const data::Field& layout = form.Q_Banco.FieldByName("LAYOUT_REMESSA");
   form.rgLayout = layout.IsNull() ? kLayoutCnab400 : static_cast<int>(layout.AsInteger());
-  if (r.Banco == 356 || (r.Banco == 341 && form.rgLayout == kLayoutCnab240)) {
-    return fim("Layout não disponível para o Banco informado.", TtipoMensagem::erro);
-  }
   const UsoConsultaRotina* uso = UsoConsultaDeclarado(NomeRotinaRemessa(form));
   AbreConsultaRemessa(form, sequencialRemessa, r.Banco, uso);
+  // The older Itaú layout and Banco Real read rows of their own.
+  data::Query* propria = r.Banco == 356                                      ? &form.Q_ArquivoReal
+                         : r.Banco == 341 && form.rgLayout == kLayoutCnab240 ? &form.Q_ArquivoItau
+                                                                             : nullptr;
+  if (propria != nullptr) {
+    propria->ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(sequencialRemessa));
+    propria->Open();
+  }
   if (form.qryRemessaCNAB400.Eof()) {
     return fim("A remessa não tem instruções a enviar ao banco.", TtipoMensagem::alerta);
   }

@@ -52,6 +52,10 @@ class TInterfaceRemessa {
   data::Query Q_Parametros;
   // Closed; a writer that needs it sets CNPJ and opens it.
   data::Query Q_BradescoRegistro7;
+  // The rows of the older Itaú layout (bank 341, CNAB 240 chosen) and of Banco Real (356), opened
+  // by the generation for those banks.
+  data::Query Q_ArquivoItau;
+  data::Query Q_ArquivoReal;
 
   // Messages shown so far, and whether one of them was an error: a writer that reports an
   // error has refused the file.

@@ -98,6 +98,10 @@ void GeraRemessaCobrancaSicrediv1(TInterfaceRemessa& form);
 void GeraRemessaCobrancaHSBC(TInterfaceRemessa& form);
 void GeraRemessaCobrancaCitiBank(TInterfaceRemessa& form);
 void GeraRemessaCobrancaUnibanco(TInterfaceRemessa& form);
+// The older Itaú layout and Banco Real's (356), each from the bank's own query, whatever the layout
+// chosen.
+void GeraRemessaCobrancaItau(TInterfaceRemessa& form);
+void GeraRemessaCobrancaReal(TInterfaceRemessa& form);
 // A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
 using Rotina400 = void (*)(TInterfaceRemessa& form);
 Rotina400 RotinaRemessa400(std::string_view exportacao);

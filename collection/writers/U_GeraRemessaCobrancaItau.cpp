@@ -134,6 +134,57 @@ const LayoutDerivado kHeaderUbs("UBS_PACTUAL_HEADER", kHeaderItau,
 const LayoutDerivado kDetalheUbs("UBS_PACTUAL_DETALHE", kDetalheItau,
                                  {Entre(63, 70, "", T::Zeros), Entre(206, 218, "", T::Zeros)});
 
+// The older layout, read from the bank's own query: the account by agency and number, fixed
+// instructions and protest days.
+const LayoutDerivado kHeaderItauAntigo("ITAU_ANTIGO_HEADER", kHeaderItau,
+                                       {Entre(27, 30, "PREFIXO_AGENCIA", T::Numero),
+                                        Entre(31, 32, "", K, "00"),
+                                        Entre(33, 37, "NUMERO_CONTA_ITAU", T::Codigo),
+                                        Entre(38, 38, "DIGITO_CONTA", T::Numero),
+                                        Entre(47, 76, "NOME_EMPRESA_ITAU", T::Texto)});
+
+constexpr CampoFixo kDetalheAntigo[] = {
+    Entre(1, 3, "", K, "102"),
+    Entre(4, 17, "NUMERO_INSCRICAO", T::Numero),
+    Entre(18, 21, "PREFIXO_AGENCIA", T::Numero),
+    Entre(22, 23, "", K, "00"),
+    Entre(24, 28, "NUMERO_CONTA_ITAU", T::Codigo),
+    Entre(29, 29, "DIGITO_CONTA", T::Numero),
+    Entre(30, 33, "", T::Brancos),
+    Entre(34, 37, "", T::Zeros),
+    Entre(38, 62, "SEQUENCIAL_TITULO", T::Codigo),
+    Entre(63, 70, "NUMERO_TITULO_BANCO", T::Codigo),
+    Entre(71, 83, "", T::Zeros),
+    Entre(84, 86, "CARTEIRA_ITAU", T::Numero),
+    Entre(87, 107, "", T::Brancos),
+    Entre(108, 108, "TIPO_CARTEIRA", T::Codigo),
+    Entre(109, 110, "INSTRUCAO", T::Numero),
+    Entre(111, 120, "NUMERO_TITULO_BRUTO", T::Texto),
+    Entre(121, 126, "VENCIMENTO", T::Numero),
+    Entre(127, 139, "VALOR", T::Numero),
+    Entre(140, 149, "", K, "3410000001"),
+    Entre(150, 150, "", K, "N"),
+    Entre(151, 156, "EMISSAO", T::Numero),
+    Entre(157, 160, "", K, "8105"),
+    Entre(161, 173, "", T::Brancos),
+    Entre(174, 179, "DATA_DESCONTO", T::Numero),
+    Entre(180, 192, "DESCONTO_ITAU", T::Numero),
+    Entre(193, 218, "", T::Zeros),
+    Entre(219, 220, "TIPO_INSCRICAO_ITAU", T::Numero),
+    Entre(221, 234, "CNPJ", T::Numero),
+    Entre(235, 274, "RAZAO_SOCIAL", T::Texto),
+    Entre(275, 314, "ENDERECO_ITAU", T::Texto),
+    Entre(315, 326, "BAIRRO_ITAU", T::Texto),
+    Entre(327, 334, "CEP_ITAU", T::Codigo),
+    Entre(335, 349, "CIDADE_ITAU", T::Texto),
+    Entre(350, 351, "UF_ITAU", T::Texto),
+    Entre(352, 391, "", T::Brancos),
+    Entre(392, 393, "", K, "05"),
+    Entre(394, 394, "", T::Brancos),
+    Entre(395, 400, kCampoSequencial, T::Numero),
+};
+const LayoutFixo kDetalheItauAntigo{"ITAU_ANTIGO_DETALHE", 400, kDetalheAntigo};
+
 // A registration (1, or 71 for PIX) whose title has a PIX location.
 bool ComPix(const Linha400& l) {
   const long long instrucao = l.Inteiro("CODIGO_INSTRUCAO_COBRANCA");
@@ -160,6 +211,24 @@ const RegraCampo kRegras[] = {
        const std::string codigo = CodigoMulta(l);
        if (codigo == "1") return SemZerosAEsquerda(l, "VALOR_MULTA_FORMATADO");
        return codigo == "2" ? SemZerosAEsquerda(l, "PORCENTAGEM_MULTA_2C") : std::string(); }},
+    {"NUMERO_CONTA_ITAU", [](const Linha400& l) { return l.Texto("NUMERO_CONTA"); }},
+    {"DIGITO_CONTA", [](const Linha400& l) { return Aparado(l.Texto("DIGITO_CONTA_CORRENTE")); }},
+    {"NOME_EMPRESA_ITAU", [](const Linha400& l) { return l.Texto("NOME_EMPRESA"); }},
+    {"PREFIXO_AGENCIA", [](const Linha400& l) { return Aparado(l.Texto("PREFIXO_AGENCIA")); }},
+    {"NUMERO_INSCRICAO", [](const Linha400& l) { return Aparado(l.Texto("NUMERO_INSCRICAO")); }},
+    {"SEQUENCIAL_TITULO", [](const Linha400& l) { return l.Texto("SEQUENCIAL_TITULO_RECEBER"); }},
+    {"NUMERO_TITULO_BANCO", [](const Linha400& l) { return l.Texto("NUMERO_TITULO_BANCO"); }},
+    {"CARTEIRA_ITAU", [](const Linha400& l) { return Aparado(l.Texto("CARTEIRA")); }},
+    {"NUMERO_TITULO_BRUTO", [](const Linha400& l) { return l.Texto("NUMERO_TITULO"); }},
+    {"DESCONTO_ITAU", [](const Linha400& l) { return Aparado(l.Texto("DESCONTO")); }},
+    {"TIPO_INSCRICAO_ITAU", [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO")); }},
+    {"CNPJ", [](const Linha400& l) { return Aparado(l.Texto("CNPJ")); }},
+    {"RAZAO_SOCIAL", [](const Linha400& l) { return l.Texto("RAZAO_SOCIAL"); }},
+    {"ENDERECO_ITAU", [](const Linha400& l) { return l.Texto("ENDERECO"); }},
+    {"BAIRRO_ITAU", [](const Linha400& l) { return l.Texto("BAIRRO"); }},
+    {"CEP_ITAU", [](const Linha400& l) { return l.Texto("CEP"); }},
+    {"CIDADE_ITAU", [](const Linha400& l) { return l.Texto("CIDADE"); }},
+    {"UF_ITAU", [](const Linha400& l) { return l.Texto("UF"); }},
     {"TIPO_AVALISTA", [](const Linha400& l) {
        return std::string(l.EnderecoAvalista().at(4) == "J" ? "02" : "01"); }},
     {"INSCRICAO_AVALISTA", [](const Linha400& l) {
@@ -224,7 +293,9 @@ std::vector<const LayoutFixo*> LayoutsItau() {
           &kMultaItau,
           &kAvalistaItau,
           &kHeaderUbs.Layout(),
-          &kDetalheUbs.Layout()};
+          &kDetalheUbs.Layout(),
+          &kHeaderItauAntigo.Layout(),
+          &kDetalheItauAntigo};
 }
 
 void GeraRemessaCobrancaItauVersaoJan00(TInterfaceRemessa& form) {
@@ -257,6 +328,16 @@ void GeraRemessaCobrancaItauNovoCNAB400(TInterfaceRemessa& form) {
 
 void GeraRemessaCobrancaUbsPactual(TInterfaceRemessa& form) {
   static const Escritor400 e = EscritorItau(kHeaderUbs, kDetalheUbs, kTrailerBradesco400);
+  GeraRemessa400(e, form);
+}
+
+void GeraRemessaCobrancaItau(TInterfaceRemessa& form) {
+  static const Escritor400 e = [] {
+    Escritor400 e = EscritorItau(kHeaderItauAntigo, kDetalheItauAntigo, kTrailerBradesco400);
+    e.Consulta = &TInterfaceRemessa::Q_ArquivoItau;
+    e.QualquerLayout = true;
+    return e;
+  }();
   GeraRemessa400(e, form);
 }
 

@@ -100,6 +100,105 @@ const LayoutDerivado kTrailerBanespa("BANESPA_TRAILER", kTrailerSantander,
                                      {Entre(2, 7, "QTD_TITULOS", T::Numero),
                                       Entre(21, 394, "", T::Brancos)});
 
+// Banco Real (356), from the bank's own query: a detail and a message record per title.
+constexpr CampoFixo kHeaderReal[] = {
+    Entre(1, 26, "", K, "01REMESSA01COBRANCA       "),
+    Entre(27, 27, "", K, "0"),
+    Entre(28, 31, "AGENCIA_REAL", T::Numero),
+    Entre(32, 32, "", K, "0"),
+    Entre(33, 39, "CONTA_REAL", T::Codigo),
+    Entre(40, 46, "", T::Brancos),
+    Entre(47, 76, "NOME_EMPRESA", T::Texto),
+    Entre(77, 94, "", K, "356BANCO REAL     "),
+    Entre(95, 100, "DATA_REMESSA", T::Numero),
+    Entre(101, 108, "", K, "01600BPI"),
+    Entre(109, 394, "", T::Brancos),
+    Entre(395, 400, "", K, "000001"),
+};
+const LayoutFixo kHeaderRealLayout{"REAL_HEADER", 400, kHeaderReal};
+
+constexpr CampoFixo kDetalheReal[] = {
+    Entre(1, 3, "", K, "102"),
+    Entre(4, 17, "CNPJ_EMPRESA", T::Numero),
+    Entre(18, 18, "", K, "0"),
+    Entre(19, 22, "AGENCIA_REAL", T::Numero),
+    Entre(23, 23, "", K, "0"),
+    Entre(24, 30, "CONTA_REAL", T::Codigo),
+    Entre(31, 37, "", T::Brancos),
+    Entre(38, 62, "SEQUENCIAL_TITULO_REAL", T::Codigo),
+    Entre(63, 64, "", K, "00"),
+    Entre(65, 71, "NOSSO_NUMERO_REAL", T::Codigo),
+    Entre(72, 75, "", K, "1000"),
+    Entre(76, 88, "", T::Zeros),
+    Entre(89, 95, "", T::Brancos),
+    Entre(96, 104, "", T::Zeros),
+    Entre(105, 107, "", T::Brancos),
+    Entre(108, 108, "CARTEIRA_REAL", T::Codigo),
+    Entre(109, 110, "INSTRUCAO", T::Numero),
+    Entre(111, 120, "NUMERO_TITULO_REAL", T::Texto),
+    Entre(121, 126, "VENCIMENTO", T::Numero),
+    Entre(127, 139, "VALOR", T::Numero),
+    Entre(140, 150, "", K, "3560000007A"),
+    Entre(151, 156, "EMISSAO", T::Numero),
+    Entre(157, 158, "", K, "00"),
+    Entre(159, 160, "", T::Brancos),
+    Entre(161, 161, "", K, "0"),
+    Entre(162, 173, "MORA_REAL", T::Numero),
+    Entre(174, 179, "DATA_DESCONTO", T::Numero),
+    Entre(180, 192, "DESCONTO_REAL", T::Numero),
+    Entre(193, 205, "", T::Zeros),
+    Entre(206, 218, "ABATIMENTO_REAL", T::Numero),
+    Entre(219, 220, "TIPO_INSCRICAO_REAL", T::Numero),
+    Entre(221, 234, "CNPJ_REAL", T::Numero),
+    Entre(235, 274, "RAZAO_SOCIAL_REAL", T::Texto),
+    Entre(275, 314, "ENDERECO_REAL", T::Texto),
+    Entre(315, 326, "BAIRRO_REAL", T::Texto),
+    Entre(327, 334, "CEP_REAL", T::Codigo),
+    Entre(335, 349, "CIDADE_REAL", T::Texto),
+    Entre(350, 351, "UF_REAL", T::Texto),
+    Entre(352, 391, "", T::Brancos),
+    Entre(392, 394, "", K, "007"),
+    Entre(395, 400, kCampoSequencial, T::Numero),
+};
+const LayoutFixo kDetalheRealLayout{"REAL_DETALHE", 400, kDetalheReal};
+
+constexpr CampoFixo kMensagemReal[] = {
+    Entre(1, 3, "", K, "810"),
+    Entre(4, 7, "AGENCIA_REAL", T::Numero),
+    Entre(8, 8, "", K, "0"),
+    Entre(9, 15, "CONTA_REAL", T::Codigo),
+    Entre(16, 25, "NUMERO_TITULO_REAL", T::Texto),
+    Entre(26, 94, "JUROS_DIA_REAL", T::Texto),
+    Entre(95, 95, "", K, "3"),
+    Entre(96, 164, "PROTESTO_REAL", T::Texto),
+    Entre(165, 165, "", K, "3"),
+    Entre(166, 391, "", T::Brancos),
+    Entre(392, 394, "", K, "000"),
+    Entre(395, 400, "SEQUENCIAL_LINHA2", T::Numero),
+};
+const LayoutFixo kMensagemRealLayout{"REAL_MENSAGEM", 400, kMensagemReal};
+
+constexpr CampoFixo kTrailerReal[] = {
+    Entre(1, 1, "", K, "9"),
+    Entre(2, 7, "QUANTIDADE_TITULOS", T::Numero),
+    Entre(8, 20, "VALOR_TOTAL_REAL", T::Numero),
+    Entre(21, 394, "", T::Brancos),
+    Entre(395, 400, kCampoSequencial, T::Numero),
+};
+const LayoutFixo kTrailerRealLayout{"REAL_TRAILER", 400, kTrailerReal};
+
+constexpr std::string_view kTotaisReal[] = {"QUANTIDADE_TITULOS", "VALOR_TOTAL"};
+
+// The interest of a day as the bank's message prints it: blank without interest, else the
+// amount right-aligned in the picture 9990D00 with the Brazilian decimal comma.
+std::string JurosDia(const Linha400& l) {
+  const double juros = l.Numero("JUROS_DIA");
+  if (juros == 0) return {};
+  const std::string valor = FormatFloat("0.00", juros);
+  return "JUROS POR UM DIA: *  R$ " + std::string(valor.size() < 8 ? 8 - valor.size() : 0, ' ') +
+         valor;
+}
+
 constexpr std::string_view kTotais[] = {"VALOR_TOTAL_TITULOS", "QTD_TITULOS"};
 
 bool Multa(const Linha400& l) {
@@ -142,6 +241,29 @@ const RegraCampo kRegras[] = {
                   : std::string(); }},
     {"COMPLEMENTO_CONTA", [](const Linha400& l) { return ComplementoConta(l, "I"); }},
     {"COMPLEMENTO_CONTA_BANESPA", [](const Linha400& l) { return ComplementoConta(l, "i"); }},
+    {"AGENCIA_REAL", [](const Linha400& l) { return Aparado(l.Texto("AGENCIA")); }},
+    {"CONTA_REAL", [](const Linha400& l) { return l.Texto("CONTA"); }},
+    {"CNPJ_EMPRESA", [](const Linha400& l) { return Aparado(l.Texto("CNPJ_EMPRESA")); }},
+    {"SEQUENCIAL_TITULO_REAL", [](const Linha400& l) { return l.Texto("SEQUENCIAL_TITULO_RECEBER"); }},
+    {"NOSSO_NUMERO_REAL", [](const Linha400& l) { return l.Texto("NUMERO_TITULO_BANCO"); }},
+    {"CARTEIRA_REAL", [](const Linha400& l) { return l.Texto("CARTEIRA"); }},
+    {"NUMERO_TITULO_REAL", [](const Linha400& l) { return l.Texto("NUMERO_TITULO"); }},
+    {"MORA_REAL", [](const Linha400& l) { return Aparado(l.Texto("MORA_DIARIA")); }},
+    {"DESCONTO_REAL", [](const Linha400& l) { return Aparado(l.Texto("DESCONTO")); }},
+    {"ABATIMENTO_REAL", [](const Linha400& l) { return Aparado(l.Texto("ABATIMENTO")); }},
+    {"TIPO_INSCRICAO_REAL", [](const Linha400& l) { return Aparado(l.Texto("TIPO_INSCRICAO")); }},
+    {"CNPJ_REAL", [](const Linha400& l) { return Aparado(l.Texto("CNPJ")); }},
+    {"RAZAO_SOCIAL_REAL", [](const Linha400& l) { return l.Texto("RAZAO_SOCIAL"); }},
+    {"ENDERECO_REAL", [](const Linha400& l) { return l.Texto("ENDERECO"); }},
+    {"BAIRRO_REAL", [](const Linha400& l) { return l.Texto("BAIRRO"); }},
+    {"CEP_REAL", [](const Linha400& l) { return l.Texto("CEP"); }},
+    {"CIDADE_REAL", [](const Linha400& l) { return l.Texto("CIDADE"); }},
+    {"UF_REAL", [](const Linha400& l) { return l.Texto("UF"); }},
+    {"JUROS_DIA_REAL", JurosDia},
+    {"PROTESTO_REAL", [](const Linha400& l) { return l.Texto("MENSAGEM2"); }},
+    {"SEQUENCIAL_LINHA2", [](const Linha400& l) { return Aparado(l.Texto("SEQUENCIAL_LINHA2")); }},
+    {"QUANTIDADE_TITULOS", [](const Linha400& l) { return Aparado(l.PrimeiraLinha("QUANTIDADE_TITULOS")); }},
+    {"VALOR_TOTAL_REAL", [](const Linha400& l) { return Aparado(l.PrimeiraLinha("VALOR_TOTAL")); }},
     {"TOTAL_LINHAS", [](const Linha400& l) { return std::to_string(l.TotalLinhas()); }},
     {"VALOR_TOTAL", [](const Linha400& l) { return Centavos(Total(l, "VALOR_TOTAL_TITULOS")); }},
     {"QTD_TITULOS", [](const Linha400& l) { return Inteiro(Total(l, "QTD_TITULOS"), l, "QTD_TITULOS"); }},
@@ -168,7 +290,8 @@ Escritor400 EscritorSantander(const LayoutFixo& header, const LayoutFixo& detalh
 std::vector<const LayoutFixo*> LayoutsSantander() {
   return {&kHeaderSantander.Layout(),    &kDetalheSantander,       &kTrailerSantander,
           &kDetalheSantanderV2.Layout(), &kHeaderBanespa.Layout(), &kDetalheBanespa.Layout(),
-          &kTrailerBanespa.Layout()};
+          &kTrailerBanespa.Layout(),     &kHeaderRealLayout,       &kDetalheRealLayout,
+          &kMensagemRealLayout,          &kTrailerRealLayout};
 }
 
 void GeraRemessaCobrancaSantander(TInterfaceRemessa& form) {
@@ -185,6 +308,18 @@ void GeraRemessaCobrancaSantanderV2_0(TInterfaceRemessa& form) {
 
 void GeraRemessaCobrancaBanespa(TInterfaceRemessa& form) {
   static const Escritor400 e = EscritorSantander(kHeaderBanespa, kDetalheBanespa, kTrailerBanespa);
+  GeraRemessa400(e, form);
+}
+
+void GeraRemessaCobrancaReal(TInterfaceRemessa& form) {
+  static const Escritor400 e = [] {
+    Escritor400 e = EscritorSantander(kHeaderRealLayout, kDetalheRealLayout, kTrailerRealLayout);
+    e.Consulta = &TInterfaceRemessa::Q_ArquivoReal;
+    e.QualquerLayout = true;
+    e.ColunasPrimeiraLinha = kTotaisReal;
+    e.Opcionais[0] = {&kMensagemRealLayout, [](const Linha400&) { return true; }};
+    return e;
+  }();
   GeraRemessa400(e, form);
 }
 

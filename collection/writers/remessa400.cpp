@@ -310,9 +310,9 @@ std::string Inteiro(double valor, const Linha400& linha, std::string_view campo)
   return std::to_string(inteiro);
 }
 
-Linha400::Linha400(TInterfaceRemessa& form, bool enderecoAvalista,
+Linha400::Linha400(TInterfaceRemessa& form, data::Query& consulta, bool enderecoAvalista,
                    std::span<const std::string_view> colunasPrimeiraLinha)
-    : form_(form), q_(form.qryRemessaCNAB400) {
+    : form_(form), q_(consulta) {
   Avanca();
   totalLinhas_ = Inteiro("TOTAL_LINHAS");
   for (const std::string_view c : colunasPrimeiraLinha) primeiraLinha_.emplace_back(c, Texto(c));
@@ -400,10 +400,11 @@ long long Linha400::Sequencial() const {
 }
 
 void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
-  data::Query& q = form.qryRemessaCNAB400;
+  data::Query& q = form.*e.Consulta;
   q.First();
   const int layout = form.rgLayout;
-  if (layout != kLayoutCnab400 && !(layout == kLayoutCnab444 && e.AceitaCnab444)) {
+  if (!e.QualquerLayout && layout != kLayoutCnab400 &&
+      !(layout == kLayoutCnab444 && e.AceitaCnab444)) {
     std::string mensagem(layout == kLayoutCnab240 ? e.MensagemCnab240
                          : layout == kLayoutCnab444 && !e.MensagemCnab444.empty()
                              ? e.MensagemCnab444
@@ -414,7 +415,7 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
     form.ExibeMensagem(mensagem, TtipoMensagem::erro);
     return;
   }
-  Linha400 linha(form, e.EnderecoAvalista, e.ColunasPrimeiraLinha);
+  Linha400 linha(form, q, e.EnderecoAvalista, e.ColunasPrimeiraLinha);
   Montador montador(e, linha);
   std::string bytes;
   montador.Acrescenta(bytes, *e.Header, 1);
@@ -588,7 +589,7 @@ const std::vector<std::string>& ColunasRemessa400() {
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 80> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 82> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -670,6 +671,8 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 80> kRotinas = {{
     {"ex_gera_remessa_cobranca_hsbc", GeraRemessaCobrancaHSBC},
     {"ex_gera_remessa_cobranca_citibank", GeraRemessaCobrancaCitiBank},
     {"ex_gera_remessa_cobranca_unibanco", GeraRemessaCobrancaUnibanco},
+    {"ex_gera_remessa_cobranca_itau", GeraRemessaCobrancaItau},
+    {"ex_gera_remessa_cobranca_real", GeraRemessaCobrancaReal},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.
@@ -683,6 +686,10 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 80> kRotinas = {{
     if (std::find(sicoob.begin(), sicoob.end(), c) == sicoob.end()) sicoob.push_back(c);
   }
   DeclaraUsoConsulta("ex_gera_remessa_cobranca_sicoob", {std::move(sicoob), true});
+  // The older Itaú layout and Banco Real read queries of their own.
+  for (const char* nome : {"ex_gera_remessa_cobranca_itau", "ex_gera_remessa_cobranca_real"}) {
+    DeclaraUsoConsulta(nome, {{}, false});
+  }
   return true;
 }();
 

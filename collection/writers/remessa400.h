@@ -64,6 +64,11 @@ struct Escritor400 {
   bool EnderecoAvalista = false;
   // Columns the trailer reads of the first row.
   std::span<const std::string_view> ColunasPrimeiraLinha;
+  // The query the writer reads: the form's writer query, or a bank's own query the generation
+  // opened for it.
+  data::Query TInterfaceRemessa::*Consulta = &TInterfaceRemessa::qryRemessaCNAB400;
+  // Writes its layout whatever the account's layout choice.
+  bool QualquerLayout = false;
   // The writer's own rules, then its family's, found before the frame's by the same name.
   std::span<const RegraCampo> Regras;
   std::span<const RegraCampo> RegrasFamilia;
@@ -72,7 +77,7 @@ struct Escritor400 {
 // The current row of qryRemessaCNAB400 as the rules read it.
 class Linha400 {
  public:
-  Linha400(TInterfaceRemessa& form, bool enderecoAvalista,
+  Linha400(TInterfaceRemessa& form, data::Query& consulta, bool enderecoAvalista,
            std::span<const std::string_view> colunasPrimeiraLinha);
 
   // A column as text ("" for Null).

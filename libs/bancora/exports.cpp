@@ -290,6 +290,12 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_citibank(kapro::TInterfaceRemessa** f
 KAPRO_EXPORT void ex_gera_remessa_cobranca_unibanco(kapro::TInterfaceRemessa** form) {
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaUnibanco);
 }
+KAPRO_EXPORT void ex_gera_remessa_cobranca_itau(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaItau);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_real(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaReal);
+}
 
 // The return road: the return list and the bank return importers.
 
@@ -484,6 +490,8 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_citibank)},
     {"ex_gera_remessa_cobranca_unibanco",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_unibanco)},
+    {"ex_gera_remessa_cobranca_itau", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_itau)},
+    {"ex_gera_remessa_cobranca_real", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_real)},
     {"Ex_F_ArquivoRetorno", reinterpret_cast<void*>(&Ex_F_ArquivoRetorno)},
     {"ex_importa_retorno_cobranca_cnab240",
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_cnab240)},

@@ -29,7 +29,7 @@ std::vector<const LayoutFixo*> TodosLayouts() {
 
 TEST(LayoutFixo, EveryRegisteredLayoutIsSound) {
   const std::vector<const LayoutFixo*> todos = TodosLayouts();
-  EXPECT_EQ(todos.size(), 211u);
+  EXPECT_EQ(todos.size(), 217u);
   for (const LayoutFixo* layout : todos) {
     EXPECT_EQ(VerificarLayout(*layout), std::vector<std::string>{}) << layout->nome;
   }

@@ -117,7 +117,8 @@ struct CasoGolden {
 // with an invoice, one with a PIX location, a write-off. Santander: 8500 a registration with a
 // fine, one with a nosso número of twelve digits, a write-off. Caixa: 8600 the same with a
 // rebate, each followed by the bank's boleto message. Sicredi: 8700 the same with a guarantor.
-// HSBC 8800, Citibank 8900, Unibanco 8950: a registration and a write-off.
+// HSBC 8800, Citibank 8900, Unibanco 8950: a registration and a write-off. The older Itaú
+// layout (8400 on CNAB 240) and Banco Real (8980) from the banks' own queries.
 constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_sicoob", 8100, 1, "sicoob_um_titulo.rem"},
     {"ex_gera_remessa_cobranca_sicoob", 8200, 1, "sicoob_varios.rem"},
@@ -145,6 +146,8 @@ constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_hsbc", 8800, 1, "hsbc.rem"},
     {"ex_gera_remessa_cobranca_citibank", 8900, 1, "citibank.rem"},
     {"ex_gera_remessa_cobranca_unibanco", 8950, 1, "unibanco.rem"},
+    {"ex_gera_remessa_cobranca_itau", 8400, 0, "itau_antigo.rem"},
+    {"ex_gera_remessa_cobranca_real", 8980, 1, "real.rem"},
 };
 
 TEST_F(RemessaBancos, EveryWriterMatchesItsGolden) {
@@ -177,6 +180,8 @@ TEST_F(RemessaBancos, RefusalsShowTheirMessageAndWriteNothing) {
       {"ex_gera_remessa_cobranca_fidcs_exodus", 8300, 0, nullptr,
        "Layout \"CNAB240\" não disponível para o Banco do Brasil utilizando a Factoring FIDCS "
        "EXODUS."},
+      {"ex_gera_remessa_cobranca_itau_jan00", 8400, 0, nullptr,
+       "Layout \"CNAB240\" não disponível para o Banco Itaú."},
       {"ex_gera_remessa_cobranca_itau_novoCNAB400", 8400, 3, nullptr,
        "Layout não disponível para o Banco Itaú."},
       {"ex_gera_remessa_cobranca_ubspactual", 8400, 2, nullptr,

@@ -1,0 +1,145 @@
+// The collection remittances of 400 positions. Targets: the fixed-width engine formats at
+// least 1,000,000 CNAB 400 records per second on one core (values already in memory), and a
+// remittance of 100,000 instructions is generated end to end (query, writer, file) at at
+// least 50,000 instructions per second. Also measured: a bank's writer over rows already read
+// (Sicoob's CNAB 400). KAPRO_BENCH_INSTRUCOES sets a smaller count for profiling runs.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "collection/remittance/U_GeraArquivoRemessa.h"
+#include "collection/remittance/sql_remessa.h"
+#include "collection/writers/U_GeraRemessaCobranca400.h"
+#include "collection/writers/layouts_bradesco400.h"
+#include "collection/writers/remessa400.h"
+#include "core/registro_fixo.h"
+#include "tests/collection/base_cobranca.h"
+
+namespace {
+
+using namespace kapro;
+
+int Instrucoes() {
+  const char* valor = std::getenv("KAPRO_BENCH_INSTRUCOES");
+  const int n = valor ? std::atoi(valor) : 0;
+  return n > 0 ? n : 100000;
+}
+
+const int kInstrucoes = Instrucoes();
+constexpr double kRemessa = 400;
+
+// The Bradesco detail, every field of value filled from texts already in memory.
+void BM_MotorRegistros400(benchmark::State& state) {
+  const LayoutFixo& layout = kDetalheBradesco400;
+  std::vector<std::pair<std::string_view, std::string>> valores;
+  for (const CampoFixo& c : layout.campos) {
+    if (!c.TemValor()) continue;
+    const bool numero = c.tipo == TipoCampo::Numero || c.tipo == TipoCampo::NumeroCortado;
+    valores.emplace_back(c.nome,
+                         std::string(static_cast<size_t>(c.largura) / 2 + 1, numero ? '7' : 'A'));
+  }
+  RegistroFixo r(layout);
+  constexpr int kRegistros = 1000000;
+  std::string saida;
+  saida.reserve(static_cast<size_t>(kRegistros) * 402);
+  for (auto _ : state) {
+    saida.clear();
+    for (int i = 0; i < kRegistros; ++i) {
+      r.Limpa();
+      for (const auto& [nome, valor] : valores) r.Set(nome, valor);
+      saida += r.Monta("T");
+      saida += "\r\n";
+    }
+    benchmark::DoNotOptimize(saida.data());
+  }
+  state.counters["records/s"] =
+      benchmark::Counter(static_cast<double>(kRegistros) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MotorRegistros400)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One remittance of kInstrucoes registrations on the Sicoob account writing CNAB 400.
+void PreencheRemessa(db::Connection& conn) {
+  db::Transaction tx(conn);
+  conn.ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET REMESSA_COBRANCA_ELETRONICA = "
+      "'ex_gera_remessa_cobranca_sicoob', LAYOUT_REMESSA = 1 WHERE SEQUENCIAL_CONTA_CORRENTE = 10");
+  auto titulo = conn.Prepare(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, CODIGO_BANCO, "
+      "SEQUENCIAL_CONTA_CORRENTE, NUMERO_TITULO_BANCO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, "
+      "MORA_DIARIA, MULTA) VALUES (:SEQ, 1, :CLIENTE, :NUMERO, 'DM', 1, 756, 10, :NN, "
+      "TO_DATE('01/12/2026', 'DD/MM/YYYY'), TO_DATE('31/01/2027', 'DD/MM/YYYY'), :VALOR, 0.5, 2)");
+  auto instrucao = conn.Prepare(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_REMESSA, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA) VALUES (:SEQ, 400, 1, :SEQ, "
+      "SYSDATE)");
+  for (int i = 0; i < kInstrucoes; ++i) {
+    const long long seq = 100000 + i;
+    titulo->SetParam("SEQ", Variant(seq));
+    titulo->SetParam("CLIENTE", Variant(100 + i % 2));
+    titulo->SetParam("NUMERO", Variant(std::to_string(seq) + "/01"));
+    titulo->SetParam("NN", Variant(std::to_string(i + 1)));
+    titulo->SetParam("VALOR", Variant(100.0 + i % 997));
+    titulo->Execute();
+    instrucao->SetParam("SEQ", Variant(seq));
+    instrucao->Execute();
+  }
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_FIN.REMESSA (SEQUENCIAL_REMESSA, CODIGO_EMPRESA, CODIGO_BANCO, "
+      "SEQUENCIAL_CONTA_CORRENTE, DATA, NUMERO_REMESSA) VALUES (400, 1, 756, 10, SYSDATE, 1)");
+  tx.Commit();
+}
+
+void Sicoob(TInterfaceRemessa** form) {
+  ChamaRotinaExportada(form, GeraRemessaCobrancaSicoob);
+}
+RotinaRemessa Exportadas(std::string_view nome) {
+  return nome == "ex_gera_remessa_cobranca_sicoob" ? Sicoob : nullptr;
+}
+
+void BM_Remessa400PontaAPonta(benchmark::State& state) {
+  teste::BaseCobranca base;
+  PreencheRemessa(*base.Conn);
+  OpcoesGeracao opcoes;
+  opcoes.Pasta = base.Saida;
+  opcoes.Resolvedor = Exportadas;
+  for (auto _ : state) {
+    const ResultadoGeracao r = GeraArquivoRemessa(*base.Conn, kRemessa, opcoes);
+    if (!r.Gerada) state.SkipWithError("remittance not generated");
+    state.PauseTiming();
+    base.Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL");
+    state.ResumeTiming();
+  }
+  state.counters["instructions/s"] =
+      benchmark::Counter(static_cast<double>(kInstrucoes) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Remessa400PontaAPonta)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Sicoob's writer over the rows of the remittance already read into memory.
+void BM_Escritor400EmMemoria(benchmark::State& state) {
+  teste::BaseCobranca base;
+  PreencheRemessa(*base.Conn);
+  TInterfaceRemessa form(*base.Conn);
+  form.rgLayout = kLayoutCnab400;
+  form.nome_arquivo = (base.Saida / "sicoob.rem").string();
+  data::Query& q = form.qryRemessaCNAB400;
+  q.SQL.SetText(SqlRemessaCNAB400(ColunasRemessa400()));
+  q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(kRemessa));
+  q.ParamByName("CODIGO_BANCO").SetValue(Variant(756));
+  q.Open();
+  q.Last();
+  for (auto _ : state) GeraRemessaCobrancaSicoob(form);
+  state.counters["records/s"] = benchmark::Counter(
+      static_cast<double>(kInstrucoes + 2) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Escritor400EmMemoria)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
