@@ -327,7 +327,8 @@ void AbreConsultaRemessa(TInterfaceRemessa& form, double sequencialRemessa, int 
     q.SQL.SetText(SqlRemessaCNAB400());
   } else {
     std::vector<std::string> colunas(std::begin(kColunasGeracao), std::end(kColunasGeracao));
-    for (const std::string& c : uso->Colunas)
+    const bool cnab240 = form.rgLayout == kLayoutCnab240 && !uso->ColunasCnab240.empty();
+    for (const std::string& c : cnab240 ? uso->ColunasCnab240 : uso->Colunas)
       if (std::find(colunas.begin(), colunas.end(), c) == colunas.end()) colunas.push_back(c);
     q.SQL.SetText(SqlRemessaCNAB400(colunas));
   }

@@ -79,6 +79,8 @@ using ResolvedorRotina = std::function<RotinaRemessa(std::string_view nome)>;
 struct UsoConsultaRotina {
   std::vector<std::string> Colunas;
   bool UmaPassada = false;  // from the first row to the last, never back; writes by GravaArquivo
+  // The columns when the account writes CNAB 240 (layout 0), for a writer of both layouts.
+  std::vector<std::string> ColunasCnab240;
 };
 // Filled by the writer's own file at start-up; returns true to initialise a static.
 bool DeclaraUsoConsulta(std::string nome, UsoConsultaRotina uso);

@@ -59,7 +59,7 @@ static_assert(!kNomes.back().empty(), "a name for every column");
 const std::vector<std::string>& kColunas = ColunasRemessaCnab240();
 
 [[maybe_unused]] const bool kDeclarada =
-    DeclaraUsoConsulta("ex_gera_remessa_cobranca_cnab240", {kColunas, true});
+    DeclaraUsoConsulta("ex_gera_remessa_cobranca_cnab240", {kColunas, true, {}});
 
 // The lot totals by kind of collection of the wallet (0 simple, 4 linked, 1 pledged, 2
 // discounted): three records per title, and the sum of the titles' amounts in row order, as

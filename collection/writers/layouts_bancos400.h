@@ -3,6 +3,9 @@
 // (the account at the agency, the company named by the account's choice) and their layouts for
 // the layout check.
 #include <span>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "collection/writers/remessa400.h"
@@ -34,6 +37,10 @@ std::vector<const LayoutFixo*> LayoutsSantander();
 std::vector<const LayoutFixo*> LayoutsCaixa();
 std::vector<const LayoutFixo*> LayoutsSicredi();
 std::vector<const LayoutFixo*> LayoutsHsbcCitibankUnibanco();
+
+// The writers of the major banks that read qryRemessaCNAB400, by their exported names, with the
+// columns each reads: the generation opens only these.
+std::vector<std::pair<std::string, std::vector<std::string>>> ColunasBancos400();
 
 // Every layout above, for the layout check.
 std::vector<const LayoutFixo*> LayoutsBancos400();

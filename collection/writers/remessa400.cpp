@@ -10,6 +10,7 @@
 
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
+#include "collection/writers/layouts_bancos400.h"
 #include "collection/writers/texto_remessa.h"
 #include "core/Rotinas.h"
 
@@ -344,7 +345,14 @@ std::string Linha400::Identificacao(int carteira) const {
 
 const data::Field* Linha400::Campo(std::string_view coluna) const {
   if (q_.Eof() && q_.Bof()) return nullptr;  // no rows: every column empty
-  return &q_.FieldByName(std::string(coluna));
+  // Rules name columns by literals: the same address asks for the same column (the name is
+  // still compared), so each is looked up by name once.
+  for (const CampoLido& c : campos_) {
+    if (c.Endereco == coluna.data() && c.Nome == coluna) return c.Campo;
+  }
+  const data::Field* campo = &q_.FieldByName(std::string(coluna));
+  campos_.push_back({coluna.data(), std::string(coluna), campo});
+  return campo;
 }
 
 std::string Linha400::Texto(std::string_view coluna) const {
@@ -678,17 +686,17 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 82> kRotinas = {{
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.
 [[maybe_unused]] const bool kDeclaradas = [] {
   for (const auto& [nome, rotina] : kRotinas) {
-    DeclaraUsoConsulta(std::string(nome), {ColunasRemessa400(), true});
+    DeclaraUsoConsulta(std::string(nome), {ColunasRemessa400(), true, {}});
   }
-  // Sicoob's writer also writes CNAB 240.
-  std::vector<std::string> sicoob = ColunasRemessa400();
-  for (const std::string& c : ColunasRemessaCnab240()) {
-    if (std::find(sicoob.begin(), sicoob.end(), c) == sicoob.end()) sicoob.push_back(c);
+  // The major banks' writers read fewer columns; Sicoob's also writes CNAB 240.
+  for (auto& [nome, colunas] : ColunasBancos400()) {
+    const bool sicoob = nome == "ex_gera_remessa_cobranca_sicoob";
+    DeclaraUsoConsulta(nome, {std::move(colunas), true,
+                              sicoob ? ColunasRemessaCnab240() : std::vector<std::string>()});
   }
-  DeclaraUsoConsulta("ex_gera_remessa_cobranca_sicoob", {std::move(sicoob), true});
   // The older Itaú layout and Banco Real read queries of their own.
   for (const char* nome : {"ex_gera_remessa_cobranca_itau", "ex_gera_remessa_cobranca_real"}) {
-    DeclaraUsoConsulta(nome, {{}, false});
+    DeclaraUsoConsulta(nome, {{}, false, {}});
   }
   return true;
 }();

@@ -124,6 +124,12 @@ class Linha400 {
   std::vector<std::pair<std::string_view, std::string>> primeiraLinha_;
   long long totalLinhas_ = 0;
   mutable std::vector<std::string> dados_;
+  struct CampoLido {
+    const char* Endereco;
+    std::string Nome;
+    const data::Field* Campo;
+  };
+  mutable std::vector<CampoLido> campos_;
 };
 
 // Runs the frame for a writer: refuses a layout not accepted with its message and writes
