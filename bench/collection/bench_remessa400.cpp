@@ -50,7 +50,7 @@ void BM_MotorRegistros400(benchmark::State& state) {
     for (int i = 0; i < kRegistros; ++i) {
       r.Limpa();
       for (const auto& [nome, valor] : valores) r.Set(nome, valor);
-      saida += r.Monta("T");
+      r.MontaEm(saida, "T");
       saida += "\r\n";
     }
     benchmark::DoNotOptimize(saida.data());

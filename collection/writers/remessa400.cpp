@@ -182,7 +182,7 @@ class Montador {
       r.Set(c.nome,
             registro.Regras[i] == nullptr ? std::to_string(numero) : registro.Regras[i](linha_));
     }
-    saida += r.Monta(linha_.Titulo());
+    r.MontaEm(saida, linha_.Titulo());
     saida += "\r\n";
   }
 
@@ -347,12 +347,11 @@ const data::Field* Linha400::Campo(std::string_view coluna) const {
   if (q_.Eof() && q_.Bof()) return nullptr;  // no rows: every column empty
   // Rules name columns by literals: the same address asks for the same column (the name is
   // still compared), so each is looked up by name once.
-  for (const CampoLido& c : campos_) {
-    if (c.Endereco == coluna.data() && c.Nome == coluna) return c.Campo;
+  CampoLido& lido = campos_[(reinterpret_cast<uintptr_t>(coluna.data()) >> 3) % campos_.size()];
+  if (lido.Endereco != coluna.data() || lido.Nome != coluna) {
+    lido = {coluna.data(), std::string(coluna), &q_.FieldByName(std::string(coluna))};
   }
-  const data::Field* campo = &q_.FieldByName(std::string(coluna));
-  campos_.push_back({coluna.data(), std::string(coluna), campo});
-  return campo;
+  return lido.Campo;
 }
 
 std::string Linha400::Texto(std::string_view coluna) const {

@@ -124,12 +124,13 @@ class Linha400 {
   std::vector<std::pair<std::string_view, std::string>> primeiraLinha_;
   long long totalLinhas_ = 0;
   mutable std::vector<std::string> dados_;
+  // The columns found so far, by the address of the name they were asked by.
   struct CampoLido {
-    const char* Endereco;
+    const char* Endereco = nullptr;
     std::string Nome;
-    const data::Field* Campo;
+    const data::Field* Campo = nullptr;
   };
-  mutable std::vector<CampoLido> campos_;
+  mutable std::array<CampoLido, 256> campos_{};
 };
 
 // Runs the frame for a writer: refuses a layout not accepted with its message and writes
