@@ -3,6 +3,14 @@
 // remittance of 100,000 instructions is generated end to end (query, writer, file) at at
 // least 50,000 instructions per second. Also measured: a bank's writer over rows already read
 // (Sicoob's CNAB 400). KAPRO_BENCH_INSTRUCOES sets a smaller count for profiling runs.
+// Measured on the shared 15-core machine under a load of 10 to 20 (Release): the engine about
+// 550,000 to 720,000 records/s (1.4 us a record of 35 fields); end to end about 31,000 to
+// 39,000 instructions/s, from 11,600/s when every writer of 400 positions opened all 125
+// columns of the title query (each writer now opens the columns it reads, and Sicoob's its CNAB
+// 240 columns only for CNAB 240); Sicoob's writer over rows in memory about 100,000 records/s,
+// from 52,000/s before each column was found by name once. Both targets are not met yet: the
+// writer spends about 10 us a record on its rules' texts (a string per field read, kept and
+// copied into the record), the query about 16 us an instruction.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -356,7 +356,15 @@ const data::Field* Linha400::Campo(std::string_view coluna) const {
 
 std::string Linha400::Texto(std::string_view coluna) const {
   const data::Field* f = Campo(coluna);
-  return f == nullptr ? std::string() : f->AsString();
+  if (f == nullptr) return {};
+  // A whole number held as a double reads as its digits, as AsString writes it, without the
+  // general float formatting.
+  const Variant& v = f->Value();
+  if (v.Type() == VarType::Double) {
+    const double d = v.AsFloat();
+    if (d == std::trunc(d) && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
+  }
+  return f->AsString();
 }
 
 bool Linha400::Nulo(std::string_view coluna) const {
