@@ -230,7 +230,6 @@ void GeraRemessaCobrancaFIDCSEXODUS(TInterfaceRemessa& form) {
         "EXODUS.";
     e.MensagemLayout =
         "Layout não disponível para o Banco do Brasil com a utilização da Factoring FIDCS EXODUS.";
-    e.Numeracao = Numeracao400::Consulta;
     e.Opcionais = {};
     return e;
   }();

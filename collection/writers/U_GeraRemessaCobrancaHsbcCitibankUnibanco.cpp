@@ -208,7 +208,7 @@ Escritor400 Escritor(std::string_view mensagemCnab240, std::string_view mensagem
   Escritor400 e;
   e.MensagemCnab240 = mensagemCnab240;
   e.MensagemLayout = mensagemLayout;
-  e.Numeracao = Numeracao400::Consulta;
+  e.Numeracao = Numeracao400::Contador;
   e.Header = &header;
   e.Detalhe = &detalhe;
   e.Trailer = &trailer;

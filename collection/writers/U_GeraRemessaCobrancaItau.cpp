@@ -241,7 +241,7 @@ Escritor400 EscritorItau(const LayoutFixo& header, const LayoutFixo& detalhe,
   Escritor400 e;
   e.MensagemCnab240 = "Layout \"CNAB240\" não disponível para o Banco Itaú.";
   e.MensagemLayout = "Layout não disponível para o Banco Itaú.";
-  e.Numeracao = Numeracao400::Consulta;
+  e.Numeracao = Numeracao400::Contador;
   e.Header = &header;
   e.Detalhe = &detalhe;
   e.Trailer = &trailer;

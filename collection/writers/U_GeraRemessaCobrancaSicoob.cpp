@@ -137,7 +137,7 @@ void GeraRemessaCobrancaSicoob(TInterfaceRemessa& form) {
     Escritor400 e;
     e.MensagemCnab240 = "Layout não disponível para o Banco informado.";
     e.MensagemLayout = "Layout não disponível para o Banco informado.";
-    e.Numeracao = Numeracao400::Consulta;
+    e.Numeracao = Numeracao400::Contador;
     e.Header = &kHeaderSicoob.Layout();
     e.Detalhe = &kDetalheSicoob;
     e.Trailer = &kTrailerSicoob;

@@ -95,12 +95,10 @@ constexpr std::string_view kColunasComuns[] = {
     "PREFIXO_AGENCIA",
     "RAZAO_SOCIAL_CLIENTE",
     "SACADOR_AVALISTA",
-    "SEQUENCIAL_LINHA",
     "SEU_NUMERO",
     "TIPO_COBRANCA",
     "TIPO_INSCRICAO_CLIENTE",
     "TIPO_INSCRICAO_EMPRESA",
-    "TOTAL_LINHAS",
     "UF_CLIENTE",
     "VALOR",
     "VALOR_ABATIMENTO",
@@ -127,9 +125,12 @@ constexpr std::string_view kExtras7[] = {
     "TIPO_CARTEIRA",         "CHAVE_ACESSO_NFE",     "NOME_EMPRESA_MAE", "VALOR_MULTA",
     "VALOR_MULTA_FORMATADO", "PORCENTAGEM_MULTA_2C", "DATA_MULTA_240",   "CPF_CNPJ_AVALISTA"};
 constexpr std::string_view kExtras8[] = {"TIPO_CARTEIRA"};
-constexpr std::string_view kExtras9[] = {"VALOR_MULTA", "VALOR_TOTAL_TITULOS", "QTD_TITULOS"};
-constexpr std::string_view kExtras10[] = {"VALOR_MULTA", "VALOR_TOTAL_TITULOS", "QTD_TITULOS"};
-constexpr std::string_view kExtras11[] = {"VALOR_MULTA", "VALOR_TOTAL_TITULOS", "QTD_TITULOS"};
+constexpr std::string_view kExtras9[] = {"VALOR_MULTA", "VALOR_TOTAL_TITULOS", "QTD_TITULOS",
+                                         "SEQUENCIAL_LINHA", "TOTAL_LINHAS"};
+constexpr std::string_view kExtras10[] = {"VALOR_MULTA", "VALOR_TOTAL_TITULOS", "QTD_TITULOS",
+                                          "SEQUENCIAL_LINHA", "TOTAL_LINHAS"};
+constexpr std::string_view kExtras11[] = {"VALOR_MULTA", "VALOR_TOTAL_TITULOS", "QTD_TITULOS",
+                                          "SEQUENCIAL_LINHA", "TOTAL_LINHAS"};
 constexpr std::string_view kExtras12[] = {"COBRANCA_REGISTRADA",   "PROTESTAR",  "DIAS_DEVOLUCAO",
                                           "VALOR_MULTA_FORMATADO", "DATA_MULTA", "CHAVE"};
 constexpr std::string_view kExtras13[] = {

@@ -315,7 +315,8 @@ Linha400::Linha400(TInterfaceRemessa& form, data::Query& consulta, bool endereco
                    std::span<const std::string_view> colunasPrimeiraLinha)
     : form_(form), q_(consulta) {
   Avanca();
-  totalLinhas_ = Inteiro("TOTAL_LINHAS");
+  // Writers that count their records themselves leave the query's totals out.
+  if (q_.FindField("TOTAL_LINHAS") != nullptr) totalLinhas_ = Inteiro("TOTAL_LINHAS");
   for (const std::string_view c : colunasPrimeiraLinha) primeiraLinha_.emplace_back(c, Texto(c));
   if (!enderecoAvalista) return;
   data::Query& r7 = form.Q_BradescoRegistro7;
