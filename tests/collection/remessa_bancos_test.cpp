@@ -13,20 +13,12 @@
 #include "core/textfile.h"
 #include "platform/db/sql_lexer.h"
 #include "tests/collection/base_cobranca.h"
+#include "tests/collection/golden400.h"
 
 namespace kapro {
 namespace {
 
 namespace fs = std::filesystem;
-
-Rotina400 rotinaAtual = nullptr;
-void Exportada(TInterfaceRemessa** form) {
-  ChamaRotinaExportada(form, rotinaAtual);
-}
-RotinaRemessa Resolve(std::string_view nome) {
-  rotinaAtual = RotinaRemessa400(nome);
-  return rotinaAtual == nullptr ? nullptr : Exportada;
-}
 
 class RemessaBancos : public ::testing::Test {
  protected:
@@ -56,7 +48,7 @@ class RemessaBancos : public ::testing::Test {
         {Variant(rotina), Variant(layout), Variant(remessa)});
     OpcoesGeracao opcoes;
     opcoes.Pasta = base->Saida;
-    opcoes.Resolvedor = Resolve;
+    opcoes.Resolvedor = teste::ResolveRemessa400;
     return GeraArquivoRemessa(*base->Conn, remessa, opcoes);
   }
   bool Estampada(double remessa) {
@@ -65,17 +57,6 @@ class RemessaBancos : public ::testing::Test {
                     "SELECT DATA_ENVIO FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = :S",
                     {Variant(remessa)})
                 .IsNull();
-  }
-
-  void ComparaGolden(const ResultadoGeracao& r, const std::string& golden) {
-    ASSERT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
-    const fs::path esperado =
-        fs::path(KAPRO_SOURCE_DIR) / "tests/collection/golden/cnab400" / golden;
-    const std::string bytes = ReadFileBytes(r.NomeArquivo);
-    if (fs::exists(esperado) && bytes == ReadFileBytes(esperado)) return;
-    const fs::path copia = fs::temp_directory_path() / (golden + ".actual");
-    fs::copy_file(r.NomeArquivo, copia, fs::copy_options::overwrite_existing);
-    ADD_FAILURE() << "the file written differs from " << esperado << "; it is at " << copia;
   }
 
   std::optional<teste::BaseCobranca> base{std::in_place};
@@ -156,7 +137,7 @@ TEST_F(RemessaBancos, EveryWriterMatchesItsGolden) {
     Renova();
     Executa(caso.sql);
     const ResultadoGeracao r = Gera(caso.remessa, caso.rotina, caso.layout);
-    ComparaGolden(r, caso.golden);
+    teste::ComparaGolden400(r, caso.golden);
     EXPECT_TRUE(Estampada(caso.remessa));
   }
 }
