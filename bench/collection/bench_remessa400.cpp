@@ -16,11 +16,11 @@
 // field read, kept and copied into the record).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/collection/remessas_bench.h"
 #include "collection/remittance/U_GeraArquivoRemessa.h"
 #include "collection/remittance/sql_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
@@ -33,13 +33,7 @@ namespace {
 
 using namespace kapro;
 
-int Instrucoes() {
-  const char* valor = std::getenv("KAPRO_BENCH_INSTRUCOES");
-  const int n = valor ? std::atoi(valor) : 0;
-  return n > 0 ? n : 100000;
-}
-
-const int kInstrucoes = Instrucoes();
+const int kInstrucoes = bench::Instrucoes();
 constexpr double kRemessa = 400;
 
 // The Bradesco detail, every field of value filled from texts already in memory.
@@ -74,35 +68,10 @@ BENCHMARK(BM_MotorRegistros400)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One remittance of kInstrucoes registrations on the Sicoob account writing CNAB 400.
 void PreencheRemessa(db::Connection& conn) {
-  db::Transaction tx(conn);
   conn.ExecSQL(
       "UPDATE KAPRO_FIN.CONTA_CORRENTE SET REMESSA_COBRANCA_ELETRONICA = "
       "'ex_gera_remessa_cobranca_sicoob', LAYOUT_REMESSA = 1 WHERE SEQUENCIAL_CONTA_CORRENTE = 10");
-  auto titulo = conn.Prepare(
-      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
-      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, CODIGO_BANCO, "
-      "SEQUENCIAL_CONTA_CORRENTE, NUMERO_TITULO_BANCO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, "
-      "MORA_DIARIA, MULTA) VALUES (:SEQ, 1, :CLIENTE, :NUMERO, 'DM', 1, 756, 10, :NN, "
-      "TO_DATE('01/12/2026', 'DD/MM/YYYY'), TO_DATE('31/01/2027', 'DD/MM/YYYY'), :VALOR, 0.5, 2)");
-  auto instrucao = conn.Prepare(
-      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_REMESSA, "
-      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA) VALUES (:SEQ, 400, 1, :SEQ, "
-      "SYSDATE)");
-  for (int i = 0; i < kInstrucoes; ++i) {
-    const long long seq = 100000 + i;
-    titulo->SetParam("SEQ", Variant(seq));
-    titulo->SetParam("CLIENTE", Variant(100 + i % 2));
-    titulo->SetParam("NUMERO", Variant(std::to_string(seq) + "/01"));
-    titulo->SetParam("NN", Variant(std::to_string(i + 1)));
-    titulo->SetParam("VALOR", Variant(100.0 + i % 997));
-    titulo->Execute();
-    instrucao->SetParam("SEQ", Variant(seq));
-    instrucao->Execute();
-  }
-  conn.ExecSQL(
-      "INSERT INTO KAPRO_FIN.REMESSA (SEQUENCIAL_REMESSA, CODIGO_EMPRESA, CODIGO_BANCO, "
-      "SEQUENCIAL_CONTA_CORRENTE, DATA, NUMERO_REMESSA) VALUES (400, 1, 756, 10, SYSDATE, 1)");
-  tx.Commit();
+  bench::PreencheRemessas(conn, kInstrucoes, static_cast<int>(kRemessa), 1);
 }
 
 void Sicoob(TInterfaceRemessa** form) {
