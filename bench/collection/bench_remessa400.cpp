@@ -3,17 +3,17 @@
 // remittance of 100,000 instructions is generated end to end (query, writer, file) at at
 // least 50,000 instructions per second. Also measured: a bank's writer over rows already read
 // (Sicoob's CNAB 400). KAPRO_BENCH_INSTRUCOES sets a smaller count for profiling runs.
-// Measured on the shared 15-core machine under a load of 9 to 20 (Release): the engine about
-// 550,000 to 720,000 records/s (1.4 us a record of 35 fields); end to end about 31,000 to
-// 39,000 instructions/s, from 11,600/s when every writer of 400 positions opened all 125
+// Measured on the shared 15-core machine under a load of 9 to 26 (Release): the engine about
+// 550,000 to 825,000 records/s (1.2 to 1.8 us a record of 35 fields); end to end about 31,000
+// to 46,000 instructions/s, from 11,600/s when every writer of 400 positions opened all 125
 // columns of the title query (each writer now opens the columns it reads, Sicoob's its CNAB 240
 // columns only for CNAB 240, and writers without records of their own count their lines, so
 // the query computes no line numbers); Sicoob's writer over rows in memory about 100,000
-// records/s, from 52,000/s before each column was found by name once. In the same runs the
-// CNAB 240 bench (bench_collection), measured at 55,000/s under light load, gave 25,000/s: the
-// figures here are about half of what a quiet machine gives, and the targets were not seen met
-// on this machine. The writer spends about 10 us a record on its rules' texts (a string per
-// field read, kept and copied into the record).
+// records/s, from 52,000/s before each column was found by name once. Run back to back with
+// the CNAB 240 bench (bench_collection, 55,000/s on a quiet machine), which gave 39,000 to
+// 40,500/s, this one gave 45,400 to 46,400/s. Neither target was seen met on this machine; the
+// writer spends about 10 us a record on its rules' texts (a string per field read, kept and
+// copied into the record).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
