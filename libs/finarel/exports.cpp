@@ -4,6 +4,9 @@
 #include "libs/finarel/host_pagamento.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/returns/retorno_pagamento.h"
+#include "framework/app/U_ExibeTela.h"
+#include "platform/ui/guard.h"
+#include "receivables/titles/U_Titulo_Receber_Novo.h"
 
 KAPRO_EXPORT void DBSync(void* /*Reserved1*/, void* Handle, void* /*Reserved2*/) {
   kapro::ExportDBSync(Handle);
@@ -56,6 +59,14 @@ KAPRO_EXPORT void ex_processar_retorno_santander(kapro::ProcessarRetornoForm** f
   kapro::ChamaLeitorRetorno(kapro::DataModule_Library->Database1, form,
                             kapro::ProcessarRetornoSantander);
 }
+KAPRO_EXPORT void ex_titulo_receber(void* /*unused*/, bool modal) {
+  kapro::ui::Guard([&] {
+    auto* form = new kapro::TF_Titulo_Receber_Novo(kapro::DataModule_Library->Database1);
+    if (!modal)
+      form->OnClose = [](kapro::ui::CloseAction& a) { a = kapro::ui::CloseAction::caFree; };
+    kapro::ExibeTela(form, modal);
+  });
+}
 
 namespace {
 
@@ -77,6 +88,7 @@ const kapro::ExportEntry kExports[] = {
     {"ex_processar_retorno_real", reinterpret_cast<void*>(&ex_processar_retorno_real)},
     {"ex_processar_retorno_unibanco", reinterpret_cast<void*>(&ex_processar_retorno_unibanco)},
     {"ex_processar_retorno_santander", reinterpret_cast<void*>(&ex_processar_retorno_santander)},
+    {"ex_titulo_receber", reinterpret_cast<void*>(&ex_titulo_receber)},
 };
 
 __attribute__((constructor)) void Start() {
