@@ -1,10 +1,10 @@
 // The export table and start-up of Finarel.
 #include "framework/app/U_Datamodule_Library.h"
+#include "framework/app/U_ExibeTela.h"
 #include "framework/app/library_frame.h"
 #include "libs/finarel/host_pagamento.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/returns/retorno_pagamento.h"
-#include "framework/app/U_ExibeTela.h"
 #include "platform/ui/guard.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 

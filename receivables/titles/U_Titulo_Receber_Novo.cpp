@@ -5,11 +5,11 @@
 #include <cmath>
 #include <fstream>
 
-#include "core/encoding.h"
 #include "core/Rotinas.h"
+#include "core/encoding.h"
 #include "core/exceptions.h"
-#include "core/format_settings.h"
 #include "core/format.h"
+#include "core/format_settings.h"
 #include "core/kapro_util.h"
 #include "framework/app/ExibeMensagem.h"
 #include "framework/db/clausula_in.h"
@@ -35,17 +35,47 @@ const char* const kSemDireito = "Usuário sem permissão para esta operação.";
 
 // Screen-only columns: never written.
 bool ColunaDaTabela(const std::string& nome) {
-  static const char* const kTabela[] = {
-      "CHAVE", "SEQUENCIAL_TITULO_RECEBER", "CODIGO_EMPRESA", "CODIGO_CLIENTE", "NUMERO_TITULO",
-      "CODIGO_ESPECIE", "ID_ESPECIE_COBRANCA", "CODIGO_BANCO", "SEQUENCIAL_CONTA_CORRENTE",
-      "SEQ_CONTA_CORRESPONDENTE", "BANCO_CORRESPONDENTE", "NUMERO_TITULO_BANCO", "DATA_EMISSAO",
-      "DATA_VENCIMENTO", "DATA_VENCIMENTO_ORIGINAL", "VALOR", "MORA_DIARIA", "MULTA", "DESCONTO",
-      "DATA_DESCONTO", "ABATIMENTO", "VALOR_RECEBIDO", "OBSERVACAO", "SITUACAO_APROVACAO",
-      "CODIGO_EMPRESA_LOCAL", "CODIGO_INDICE", "DATA_BAIXA", "SEQUENCIAL_BORDERO",
-      "CODIGO_EMPENHO", "ORIGEM", "MANUAL", "CODIGO_REPRESENTANTE", "CODIGO_CLIENTE_EMITENTE",
-      "CODIGO_OBJETO_CUSTO", "SEQUENCIAL_ESPECIE_TITULO", "CODIGO_TIPO_BAIXA",
-      "SEQUENCIAL_NOTA_SAIDA", "DESPESAS", "JUSTIFICATIVA", "NUMERO_RECNO_DATAFLEX",
-      "CODIGO_CEDENTE"};
+  static const char* const kTabela[] = {"CHAVE",
+                                        "SEQUENCIAL_TITULO_RECEBER",
+                                        "CODIGO_EMPRESA",
+                                        "CODIGO_CLIENTE",
+                                        "NUMERO_TITULO",
+                                        "CODIGO_ESPECIE",
+                                        "ID_ESPECIE_COBRANCA",
+                                        "CODIGO_BANCO",
+                                        "SEQUENCIAL_CONTA_CORRENTE",
+                                        "SEQ_CONTA_CORRESPONDENTE",
+                                        "BANCO_CORRESPONDENTE",
+                                        "NUMERO_TITULO_BANCO",
+                                        "DATA_EMISSAO",
+                                        "DATA_VENCIMENTO",
+                                        "DATA_VENCIMENTO_ORIGINAL",
+                                        "VALOR",
+                                        "MORA_DIARIA",
+                                        "MULTA",
+                                        "DESCONTO",
+                                        "DATA_DESCONTO",
+                                        "ABATIMENTO",
+                                        "VALOR_RECEBIDO",
+                                        "OBSERVACAO",
+                                        "SITUACAO_APROVACAO",
+                                        "CODIGO_EMPRESA_LOCAL",
+                                        "CODIGO_INDICE",
+                                        "DATA_BAIXA",
+                                        "SEQUENCIAL_BORDERO",
+                                        "CODIGO_EMPENHO",
+                                        "ORIGEM",
+                                        "MANUAL",
+                                        "CODIGO_REPRESENTANTE",
+                                        "CODIGO_CLIENTE_EMITENTE",
+                                        "CODIGO_OBJETO_CUSTO",
+                                        "SEQUENCIAL_ESPECIE_TITULO",
+                                        "CODIGO_TIPO_BAIXA",
+                                        "SEQUENCIAL_NOTA_SAIDA",
+                                        "DESPESAS",
+                                        "JUSTIFICATIVA",
+                                        "NUMERO_RECNO_DATAFLEX",
+                                        "CODIGO_CEDENTE"};
   for (const char* c : kTabela)
     if (nome == c) return true;
   return false;
@@ -107,9 +137,9 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
                                {"lblSituacao", "Situação", {CheckBox1, CheckBox2, CheckBox3}}}),
                    ui::Fields({{"lblCampo", "Campo", {ui::Chars(ComboBox1, 24)}},
                                {"lblOperador", "Operador", {ui::Chars(ComboBox2, 12)}}}),
-                   ui::Grow(ui::Fields(
-                       {{"lblConteudo", "Conteúdo", {ui::Grow(Word_Search), pnlPeriodo}},
-                        {"lblCaixa", "", {rbMaiusculas, rbMinusculas, rbIdentico}}})),
+                   ui::Grow(
+                       ui::Fields({{"lblConteudo", "Conteúdo", {ui::Grow(Word_Search), pnlPeriodo}},
+                                   {"lblCaixa", "", {rbMaiusculas, rbMinusculas, rbIdentico}}})),
                    ui::Column({B_Pesquisa, ToggleSwitchFiltros})}));
 
   grd_TituloReceber = new ui::DBGrid("grd_TituloReceber", Client());
@@ -162,8 +192,8 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
   btnDesmarcarTodos = new ui::Button("btnDesmarcarTodos", "Desmarcar Todos", Client());
   btnInverterSelecao = new ui::Button("btnInverterSelecao", "Inverter Seleção", Client());
   ui::Lay(Client(), ui::Column({filtro, ui::Grow(grd_TituloReceber),
-                                ui::Row({btnSelecionarTodos, btnDesmarcarTodos,
-                                         btnInverterSelecao, ui::Grow(lblTotais)})}));
+                                ui::Row({btnSelecionarTodos, btnDesmarcarTodos, btnInverterSelecao,
+                                         ui::Grow(lblTotais)})}));
 
   Q_Titulo_Receber.SQL.SetText(kSqlTituloReceber);
   sql_anterior = Q_Titulo_Receber.SQL.Text();
@@ -196,17 +226,19 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
   B_Sair->OnClick = [this] { Close(); };
   B_Pesquisa->OnClick = [this] { B_PesquisaClick(); };
   auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
-  QObject::connect(f9, &QShortcut::activated, this, [this] { RunAction([this] { B_PesquisaClick(); }); });
+  QObject::connect(f9, &QShortcut::activated, this,
+                   [this] { RunAction([this] { B_PesquisaClick(); }); });
   for (ui::CheckBox* c : {CheckBox1, CheckBox2, CheckBox3}) {
     QObject::connect(c, &QCheckBox::clicked, this, [this, c] { SituacaoClick(c); });
   }
   QObject::connect(ComboBox1, qOverload<int>(&QComboBox::activated), this,
                    [this](int) { ComboBox1Change(); });
-  QObject::connect(DBLookupComboBox1, qOverload<int>(&QComboBox::activated), this,
-                   [this](int) { RunAction([this] {
-                     Filtro.Empresa = EmpresaSelecionada();
-                     AbreTitulos();
-                   }); });
+  QObject::connect(DBLookupComboBox1, qOverload<int>(&QComboBox::activated), this, [this](int) {
+    RunAction([this] {
+      Filtro.Empresa = EmpresaSelecionada();
+      AbreTitulos();
+    });
+  });
   QObject::connect(btnSelecionarTodos, &QPushButton::clicked, this, [this] { MarcaTodos(1); });
   QObject::connect(btnDesmarcarTodos, &QPushButton::clicked, this, [this] { MarcaTodos(0); });
   QObject::connect(btnInverterSelecao, &QPushButton::clicked, this, [this] { MarcaTodos(-1); });
@@ -236,7 +268,9 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
   OnShow = [this] { FormShow(); };
 }
 
-TF_Titulo_Receber_Novo::~TF_Titulo_Receber_Novo() { DestroyControls(); }
+TF_Titulo_Receber_Novo::~TF_Titulo_Receber_Novo() {
+  DestroyControls();
+}
 
 void TF_Titulo_Receber_Novo::FormShow() {
   vSelecao = false;
@@ -319,8 +353,8 @@ void TF_Titulo_Receber_Novo::AbreTitulos() {
 void TF_Titulo_Receber_Novo::AtualizaTotais() {
   const TotaisTitulos t = SomaTitulos(Q_Titulo_Receber);
   lblTotais->setText(QString::fromStdString(
-      "Títulos: " + FormatFloat("0", t.Quantidade) + "    Valor: " +
-      FormatFloat(",0.00", t.Valor) + "    Recebido: " + FormatFloat(",0.00", t.Recebido) +
+      "Títulos: " + FormatFloat("0", t.Quantidade) + "    Valor: " + FormatFloat(",0.00", t.Valor) +
+      "    Recebido: " + FormatFloat(",0.00", t.Recebido) +
       "    Atualizado: " + FormatFloat(",0.00", t.Atualizado)));
 }
 
@@ -395,7 +429,9 @@ void TF_Titulo_Receber_Novo::b_exportarClick() {
 
 void TF_Titulo_Receber_Novo::ExportaCSV(const std::string& arquivo) {
   std::string nome = arquivo;
-  if (nome.size() < 4 || QString::fromStdString(nome.substr(nome.size() - 4)).toLower().toStdString() != ".csv") nome += ".csv";
+  if (nome.size() < 4 ||
+      QString::fromStdString(nome.substr(nome.size() - 4)).toLower().toStdString() != ".csv")
+    nome += ".csv";
   std::string texto =
       "Empresa ,Chave ,Espécie ,Titulo ,Descrição ,Cliente ,Empenho ,Emissão ,Vencimento "
       ",Vencimento Original ,Valor ,Data Baixa ,Valor Baixa ,Tipo Baixa, Espécie Cobrança \r\n";
@@ -413,13 +449,12 @@ void TF_Titulo_Receber_Novo::ExportaCSV(const std::string& arquivo) {
   };
   Q_Titulo_Receber.DisableControls();
   for (Q_Titulo_Receber.First(); !Q_Titulo_Receber.Eof(); Q_Titulo_Receber.Next()) {
-    texto += campo("CODIGO_EMPRESA") + "," + campo("CHAVE") + "," + campo("CODIGO_ESPECIE") +
-             "," + campo("NUMERO_TITULO") + "," + campo("DESCRICAO_TITULO") + "," +
-             campo("CODIGO_CLIENTE") + "," + campo("CODIGO_EMPENHO") + "," +
-             data("DATA_EMISSAO") + "," + data("DATA_VENCIMENTO") + "," +
-             data("DATA_VENCIMENTO_ORIGINAL") + "," + valor("VALOR") + "," + data("DATA_BAIXA") +
-             "," + valor("VALOR_RECEBIDO") + "," + campo("CODIGO_TIPO_BAIXA") + ", " +
-             campo("DESCRICAO_ESPECIE_COBRANCA") + "\r\n";
+    texto += campo("CODIGO_EMPRESA") + "," + campo("CHAVE") + "," + campo("CODIGO_ESPECIE") + "," +
+             campo("NUMERO_TITULO") + "," + campo("DESCRICAO_TITULO") + "," +
+             campo("CODIGO_CLIENTE") + "," + campo("CODIGO_EMPENHO") + "," + data("DATA_EMISSAO") +
+             "," + data("DATA_VENCIMENTO") + "," + data("DATA_VENCIMENTO_ORIGINAL") + "," +
+             valor("VALOR") + "," + data("DATA_BAIXA") + "," + valor("VALOR_RECEBIDO") + "," +
+             campo("CODIGO_TIPO_BAIXA") + ", " + campo("DESCRICAO_ESPECIE_COBRANCA") + "\r\n";
   }
   Q_Titulo_Receber.First();
   Q_Titulo_Receber.EnableControls();
@@ -443,10 +478,12 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert() {
   q.FieldByName("MANUAL").SetAsFloat(1);
   q.FieldByName("SITUACAO_APROVACAO").SetAsString("P");
   q.FieldByName("DESCRICAO_SITUACAO_APROVACAO").SetAsString("Pendente");
-  q.FieldByName("CODIGO_INDICE").SetValue(BuscaValorCampo(
-      conn_, "KAPRO_FIS.EMPRESA", "CODIGO_INDICE", "CODIGO_EMPRESA", "", Variant(empresa)));
+  q.FieldByName("CODIGO_INDICE")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "CODIGO_INDICE", "CODIGO_EMPRESA", "",
+                                Variant(empresa)));
   q.FieldByName("DATA_EMISSAO").SetAsDateTime(TDateTime(std::floor(ui::Env().Now().Value)));
-  const Variant especie = conn_.SelectValue("SELECT MAX(CODIGO_ESPECIE) FROM KAPRO_FIN.ESPECIE_TITULO");
+  const Variant especie =
+      conn_.SelectValue("SELECT MAX(CODIGO_ESPECIE) FROM KAPRO_FIN.ESPECIE_TITULO");
   q.FieldByName("CODIGO_ESPECIE").SetValue(especie);
   q.FieldByName("DESCRICAO_ESPECIE_TITULO")
       .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.ESPECIE_TITULO", "DESCRICAO", "CODIGO_ESPECIE",
@@ -475,8 +512,8 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost() {
                    ui::MsgDlgType::Information, {ui::ModalResult::Ok});
     Abort();
   }
-  Variant descricao = BuscaValorCampo(conn_, "KAPRO_FIN.CLIENTE", "RAZAO_SOCIAL",
-                                      "CODIGO_CLIENTE", "", q.FieldByName("CODIGO_CLIENTE").Value());
+  Variant descricao = BuscaValorCampo(conn_, "KAPRO_FIN.CLIENTE", "RAZAO_SOCIAL", "CODIGO_CLIENTE",
+                                      "", q.FieldByName("CODIGO_CLIENTE").Value());
   if (q.FieldByName("CODIGO_CLIENTE").IsNull())
     descricao = BuscaValorCampo(conn_, "KAPRO_GER.EMPENHO", "DESCRICAO", "CODIGO_EMPENHO", "",
                                 q.FieldByName("CODIGO_EMPENHO").Value());
@@ -493,13 +530,12 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost() {
     Abort();
   }
   q.FieldByName("TIPO_COBRANCA")
-      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.ESPECIE_COBRANCA", "TIPO",
-                                "ID_ESPECIE_COBRANCA", "",
-                                q.FieldByName("ID_ESPECIE_COBRANCA").Value()));
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.ESPECIE_COBRANCA", "TIPO", "ID_ESPECIE_COBRANCA",
+                                "", q.FieldByName("ID_ESPECIE_COBRANCA").Value()));
   const std::string recusa = ValidaContaCorrente(conn_, q, F_Detalhe->Conta);
   if (!recusa.empty()) {
-    ExibeMensagem(recusa, recusa.starts_with("Número") ? TtipoMensagem::alerta
-                                                       : TtipoMensagem::erro);
+    ExibeMensagem(recusa,
+                  recusa.starts_with("Número") ? TtipoMensagem::alerta : TtipoMensagem::erro);
     Abort();
   }
 }

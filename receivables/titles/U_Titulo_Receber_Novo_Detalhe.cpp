@@ -47,6 +47,11 @@ const CampoTitulo kCampos[] = {
 
 const char* const kSemDireito = "Usuário sem permissão para esta operação.";
 
+// A configuration or parameter flag: set when it holds 1 (null or missing is unset).
+bool Ligado(const Variant& v) {
+  return !v.IsNullOrEmpty() && v.AsString() == "1";
+}
+
 // Tabs whose contents belong to other issues: a line saying so.
 QWidget* AbaIndisponivel(const std::string& nome, const std::string& texto) {
   auto* aba = new ui::Panel(nome, nullptr);
@@ -109,27 +114,27 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
         return ui::Field{std::string("lbl") + controle, c.Legenda, {linha(controle)}};
     throw Exception(controle);
   };
-  ui::Lay(documento,
-          ui::Column({ui::Row({ui::Fields({campo("DBEdit1"), campo("DBEdit2"), campo("DBEdit3"),
-                                            campo("DBEdit16"), campo("DBEdit15"),
-                                            campo("DBEdit12"), campo("DBEdit8")}),
-                               ui::Fields({campo("DBEdit27"), campo("DBEdit17"), campo("DBEdit30"),
-                                           campo("DBEdit11"), campo("DBEdit13"),
-                                           campo("DBEdit14")}),
-                               ui::Fields({campo("RadiveDBDateTimeEdit1"),
-                                           campo("RadiveDBDateTimeEdit2"),
-                                           campo("RadiveDBDateTimeEdit3"), campo("DBEdit4"),
-                                           campo("DBEdit5"), campo("DBEdit6"), campo("DBEdit7"),
-                                           campo("DBEdit9")}),
-                               RadiveDBRadioGroup1}),
-                      ui::Fields({{"lblParcelas",
-                                   "Parcelas",
-                                   {ui::Chars(Edit_Parcelas, 4), ui::Caption("lblDias", "Dias"),
-                                    ui::Chars(Edit_Dias, 4), CheckBox_Fixo}}}),
-                      ui::Stretch()}));
+  ui::Lay(
+      documento,
+      ui::Column(
+          {ui::Row(
+               {ui::Fields({campo("DBEdit1"), campo("DBEdit2"), campo("DBEdit3"), campo("DBEdit16"),
+                            campo("DBEdit15"), campo("DBEdit12"), campo("DBEdit8")}),
+                ui::Fields({campo("DBEdit27"), campo("DBEdit17"), campo("DBEdit30"),
+                            campo("DBEdit11"), campo("DBEdit13"), campo("DBEdit14")}),
+                ui::Fields({campo("RadiveDBDateTimeEdit1"), campo("RadiveDBDateTimeEdit2"),
+                            campo("RadiveDBDateTimeEdit3"), campo("DBEdit4"), campo("DBEdit5"),
+                            campo("DBEdit6"), campo("DBEdit7"), campo("DBEdit9")}),
+                RadiveDBRadioGroup1}),
+           ui::Fields({{"lblParcelas",
+                        "Parcelas",
+                        {ui::Chars(Edit_Parcelas, 4), ui::Caption("lblDias", "Dias"),
+                         ui::Chars(Edit_Dias, 4), CheckBox_Fixo}}}),
+           ui::Stretch()}));
   PageControl1->addTab(documento, "Documento");
   PageControl1->addTab(
-      AbaIndisponivel("TabSheet5", "As instruções bancárias do título ainda não estão disponíveis."),
+      AbaIndisponivel("TabSheet5",
+                      "As instruções bancárias do título ainda não estão disponíveis."),
       "Instruções");
   PageControl1->addTab(
       AbaIndisponivel("TabBoleto", "Boletos ainda não disponíveis: as ações ficam desabilitadas."),
@@ -145,8 +150,8 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
                        ui::GridColumn::Of("colObservacao", "OBSERVACAO", "Observação")});
   b_add_pagar = new ui::Button("b_add_pagar", "Adiciona", observacoes);
   b_modifica_pagar = new ui::Button("b_modifica_pagar", "Modifica", observacoes);
-  ui::Lay(observacoes, ui::Row({ui::Grow(DBGrid3), ui::Column({b_add_pagar, b_modifica_pagar,
-                                                               ui::Stretch()})}));
+  ui::Lay(observacoes,
+          ui::Row({ui::Grow(DBGrid3), ui::Column({b_add_pagar, b_modifica_pagar, ui::Stretch()})}));
   PageControl1->addTab(observacoes, "Observações");
 
   auto* comissao = new ui::Panel("TabSheet8", nullptr);
@@ -157,7 +162,8 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
        ui::GridColumn::Of("colPercentual", "PERCENTUAL", "%"),
        ui::GridColumn::Of("colValorComissao", "VALOR", "Valor")});
   b_add_comissao = new ui::Button("b_add_comissao", "Adiciona", comissao);
-  ui::Lay(comissao, ui::Row({ui::Grow(DBGrid_Comissao), ui::Column({b_add_comissao, ui::Stretch()})}));
+  ui::Lay(comissao,
+          ui::Row({ui::Grow(DBGrid_Comissao), ui::Column({b_add_comissao, ui::Stretch()})}));
   PageControl1->addTab(comissao, "Comissão");
   ui::Lay(Client(), ui::Column({pnlSituacaoAprovacao, ui::Grow(PageControl1)}));
 
@@ -216,7 +222,9 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
   FirstTabField = Edits["DBEdit1"];
 }
 
-TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe() { DestroyControls(); }
+TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe() {
+  DestroyControls();
+}
 
 void TF_Titulo_Receber_Novo_Detalhe::AbreSubTabelas() {
   const Variant chave = lista_.Q_Titulo_Receber.FieldByName("CHAVE").Value();
@@ -245,7 +253,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow() {
   data::Query& q = lista_.Q_Titulo_Receber;
   Conta.AntigoBanco = q.FieldByName("CODIGO_BANCO").AsFloat();
   Conta.AntigaConta = q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat();
-  Conta.UtilizaEmpresaLocal = LeConfiguracao(conn_, "UTILIZA_EMPRESA_LOCAL").AsInteger() == 1;
+  Conta.UtilizaEmpresaLocal = Ligado(LeConfiguracao(conn_, "UTILIZA_EMPRESA_LOCAL"));
   AbreSubTabelas();
   PageControl1->setCurrentIndex(0);
   if (q.State() != data::DataSetState::Browse) AplicaRegras(RegrasEdicao(EntradaAtual()));
@@ -258,25 +266,24 @@ EntradaRegras TF_Titulo_Receber_Novo_Detalhe::EntradaAtual() {
   e.Inserindo = q.State() == data::DataSetState::Insert;
   e.Origem = q.FieldByName("ORIGEM").AsString();
   e.DireitoAlterar = PodeAlterarTitulo(conn_);
-  e.ReplicacaoDados = LeConfiguracao(conn_, "UTILIZA_REPLICACAO_DADOS").AsInteger() == 1;
+  e.ReplicacaoDados = Ligado(LeConfiguracao(conn_, "UTILIZA_REPLICACAO_DADOS"));
   e.NotaSaidaAberta = NotaSaidaAberta;
   const Variant chave = q.FieldByName("CHAVE").Value();
   e.TemBaixas = !conn_
-                     .SelectValue("SELECT 1 FROM KAPRO_FIN.RECEBIMENTO_TITULO "
-                                  "WHERE SEQUENCIAL_TITULO_RECEBER = :C",
-                                  {chave})
+                     .SelectValue(
+                         "SELECT 1 FROM KAPRO_FIN.RECEBIMENTO_TITULO "
+                         "WHERE SEQUENCIAL_TITULO_RECEBER = :C",
+                         {chave})
                      .IsNullOrEmpty();
   e.TemRomaneio = q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat() != 0;
-  e.AprovacaoObrigatoria =
-      BuscaValorCampo(conn_, "KAPRO_FIN.PARAMETROS", "OBRIG_APROV_RECEBER_MANUAIS",
-                      "CODIGO_EMPRESA", "", q.FieldByName("CODIGO_EMPRESA").Value())
-          .AsInteger() == 1;
+  e.AprovacaoObrigatoria = AprovacaoObrigatoria();
   e.SituacaoAprovacao = q.FieldByName("SITUACAO_APROVACAO").AsString();
   e.Manual = q.FieldByName("MANUAL").AsInteger() == 1;
   return e;
 }
 
-void TF_Titulo_Receber_Novo_Detalhe::AplicaRegras(const std::map<std::string, EstadoCampo>& regras) {
+void TF_Titulo_Receber_Novo_Detalhe::AplicaRegras(
+    const std::map<std::string, EstadoCampo>& regras) {
   for (const auto& [nome, estado] : regras) {
     auto* w = findChild<QWidget*>(QString::fromStdString(nome));
     if (w == nullptr) continue;
@@ -284,9 +291,8 @@ void TF_Titulo_Receber_Novo_Detalhe::AplicaRegras(const std::map<std::string, Es
       const bool travado = estado == EstadoCampo::Travado;
       e->SetReadOnly(travado);
       e->setEnabled(estado != EstadoCampo::Desabilitado);
-      e->setStyleSheet(travado || estado == EstadoCampo::Desabilitado
-                           ? "background-color: #f0f0f0;"
-                           : "");
+      e->setStyleSheet(travado || estado == EstadoCampo::Desabilitado ? "background-color: #f0f0f0;"
+                                                                      : "");
     } else {
       w->setEnabled(estado == EstadoCampo::Habilitado || estado == EstadoCampo::Aberto);
     }
@@ -302,18 +308,20 @@ void TF_Titulo_Receber_Novo_Detalhe::VerificaCamposTravados() {
     if (r == regras.end() || r->second == EstadoCampo::Aberto) continue;
     const data::Field& f = q.FieldByName(c.Coluna);
     if (f.Value().AsString() == f.OldValue().AsString()) continue;
-    ExibeMensagem(std::string(kSemDireito) + " Campo: " + c.Legenda + ".",
-                  TtipoMensagem::alerta);
+    ExibeMensagem(std::string(kSemDireito) + " Campo: " + c.Legenda + ".", TtipoMensagem::alerta);
     Abort();
   }
 }
 
+bool TF_Titulo_Receber_Novo_Detalhe::AprovacaoObrigatoria() {
+  return Ligado(BuscaValorCampo(conn_, "KAPRO_FIN.PARAMETROS", "OBRIG_APROV_RECEBER_MANUAIS",
+                                "CODIGO_EMPRESA", "",
+                                lista_.Q_Titulo_Receber.FieldByName("CODIGO_EMPRESA").Value()));
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::ConfiguraEnvioAprovacao() {
   data::Query& q = lista_.Q_Titulo_Receber;
-  const bool obrigatoria =
-      BuscaValorCampo(conn_, "KAPRO_FIN.PARAMETROS", "OBRIG_APROV_RECEBER_MANUAIS",
-                      "CODIGO_EMPRESA", "", q.FieldByName("CODIGO_EMPRESA").Value())
-          .AsInteger() == 1;
+  const bool obrigatoria = AprovacaoObrigatoria();
   const bool manual = q.FieldByName("ORIGEM").AsString() == "D";
   B_EnviarAprovacao->setVisible(obrigatoria && manual);
   pnlSituacaoAprovacao->setVisible(obrigatoria && manual);
@@ -349,7 +357,8 @@ void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick() {
   const std::string pergunta =
       letra == "A" || letra.empty()
           ? "Título a Receber já Aprovado! Deseja Deseja remover a aprovação?"
-          : std::string("Deseja ") + (modo == 'F' ? "Enviar para Aprovação" : "Retornar para Edição") +
+          : std::string("Deseja ") +
+                (modo == 'F' ? "Enviar para Aprovação" : "Retornar para Edição") +
                 " o Título à Receber?";
   if (ui::MessageDlg(pergunta, ui::MsgDlgType::Confirmation,
                      {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
@@ -370,9 +379,9 @@ void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick() {
       return e;
     }()));
   } catch (const std::exception& erro) {
-    ExibeMensagem(std::string("Falha ao enviar o Título à Receber para Aprovação. Erro: ") +
-                      erro.what(),
-                  TtipoMensagem::erro);
+    ExibeMensagem(
+        std::string("Falha ao enviar o Título à Receber para Aprovação. Erro: ") + erro.what(),
+        TtipoMensagem::erro);
   }
 }
 

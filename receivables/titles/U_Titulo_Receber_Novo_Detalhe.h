@@ -62,6 +62,8 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   void b_parcelaClick();
   void B_EnviarAprovacaoClick();
   void ConfiguraEnvioAprovacao();
+  // The company of the title requires approval of manual titles.
+  bool AprovacaoObrigatoria();
   void b_add_pagarClick();
   void b_add_comissaoClick();
 

@@ -165,9 +165,13 @@ const char* const kParametros[] = {"NUMERO_TITULO",
 bool CampoNumerico(int campo) {
   return campo == 1 || (campo >= 6 && campo <= 11) || campo == 14 || campo == 17;
 }
-bool CampoData(int campo) { return campo >= 7 && campo <= 10; }
+bool CampoData(int campo) {
+  return campo >= 7 && campo <= 10;
+}
 
-std::string Bloco(int campo) { return "CRITERIO-" + FormatFloat("00", campo); }
+std::string Bloco(int campo) {
+  return "CRITERIO-" + FormatFloat("00", campo);
+}
 
 const std::vector<std::string> kTodosBlocos = [] {
   std::vector<std::string> blocos;
@@ -179,10 +183,9 @@ const std::vector<std::string> kTodosBlocos = [] {
 }();
 
 void TrocaOperadorCriterio(data::Query& q, const std::string& bloco, const std::string& operador) {
-  const std::string sql = operador == "Contendo" || operador == "Iniciado" ||
-                                  operador == "Finalizado"
-                              ? "LIKE"
-                              : operador;
+  const std::string sql =
+      operador == "Contendo" || operador == "Iniciado" || operador == "Finalizado" ? "LIKE"
+                                                                                   : operador;
   std::vector<std::string> linhas = q.SQL.Lines();
   for (std::string& l : linhas)
     if (l.find(bloco) != std::string::npos) l = SubstituiTexto(l, "==", sql);
@@ -233,8 +236,8 @@ void MontaCriterios(db::Connection& conn, data::Query& q, const std::string& ori
   if (f.Chave != 0) {
     ativos.emplace_back("CRITERIO-01");
   } else {
-    const std::string flags = std::string(f.Aberto ? "S" : "N") + (f.Liquidado ? "S" : "N") +
-                              (f.Vencido ? "S" : "N");
+    const std::string flags =
+        std::string(f.Aberto ? "S" : "N") + (f.Liquidado ? "S" : "N") + (f.Vencido ? "S" : "N");
     if (flags == "SNN") ativos.insert(ativos.end(), {"CRITERIO-A", "CRITERIO-B"});
     if (flags == "SSN") ativos.emplace_back("CRITERIO-F");
     if (flags == "SNS") ativos.emplace_back("CRITERIO-A");
@@ -281,19 +284,34 @@ void MontaCriterios(db::Connection& conn, data::Query& q, const std::string& ori
 }
 
 void ComandosGravacaoTitulo(std::string& insere, std::string& altera, std::string& exclui) {
-  static const char* const kColunas[] = {
-      "CODIGO_EMPENHO",        "CODIGO_CLIENTE",         "SEQUENCIAL_ESPECIE_TITULO",
-      "CODIGO_ESPECIE",        "CODIGO_TIPO_BAIXA",      "CODIGO_REPRESENTANTE",
-      "CODIGO_EMPRESA",        "SEQUENCIAL_BORDERO",     "SEQUENCIAL_NOTA_SAIDA",
-      "NUMERO_TITULO",         "ORIGEM",                 "JUSTIFICATIVA",
-      "NUMERO_RECNO_DATAFLEX", "CODIGO_INDICE",          "CODIGO_BANCO",
-      "ID_ESPECIE_COBRANCA",   "CODIGO_EMPRESA_LOCAL",   "OBSERVACAO",
-      "CODIGO_CLIENTE_EMITENTE", "CODIGO_OBJETO_CUSTO",  "SEQUENCIAL_CONTA_CORRENTE",
-      "SEQ_CONTA_CORRESPONDENTE", "BANCO_CORRESPONDENTE", "CODIGO_CEDENTE"};
+  static const char* const kColunas[] = {"CODIGO_EMPENHO",
+                                         "CODIGO_CLIENTE",
+                                         "SEQUENCIAL_ESPECIE_TITULO",
+                                         "CODIGO_ESPECIE",
+                                         "CODIGO_TIPO_BAIXA",
+                                         "CODIGO_REPRESENTANTE",
+                                         "CODIGO_EMPRESA",
+                                         "SEQUENCIAL_BORDERO",
+                                         "SEQUENCIAL_NOTA_SAIDA",
+                                         "NUMERO_TITULO",
+                                         "ORIGEM",
+                                         "JUSTIFICATIVA",
+                                         "NUMERO_RECNO_DATAFLEX",
+                                         "CODIGO_INDICE",
+                                         "CODIGO_BANCO",
+                                         "ID_ESPECIE_COBRANCA",
+                                         "CODIGO_EMPRESA_LOCAL",
+                                         "OBSERVACAO",
+                                         "CODIGO_CLIENTE_EMITENTE",
+                                         "CODIGO_OBJETO_CUSTO",
+                                         "SEQUENCIAL_CONTA_CORRENTE",
+                                         "SEQ_CONTA_CORRESPONDENTE",
+                                         "BANCO_CORRESPONDENTE",
+                                         "CODIGO_CEDENTE"};
   static const char* const kTruncadas[] = {"DATA_EMISSAO", "DATA_VENCIMENTO_ORIGINAL",
                                            "DATA_VENCIMENTO", "DATA_DESCONTO"};
-  static const char* const kZeros[] = {"VALOR", "MULTA", "MORA_DIARIA", "DESCONTO",
-                                       "VALOR_RECEBIDO", "DESPESAS"};
+  static const char* const kZeros[] = {"VALOR",    "MULTA",          "MORA_DIARIA",
+                                       "DESCONTO", "VALOR_RECEBIDO", "DESPESAS"};
   std::string colunas, valores, sets;
   auto junta = [&](const std::string& coluna, const std::string& valor) {
     colunas += ", " + coluna;
@@ -303,13 +321,13 @@ void ComandosGravacaoTitulo(std::string& insere, std::string& altera, std::strin
   for (const char* c : kColunas) junta(c, std::string(":") + c);
   for (const char* c : kTruncadas) junta(c, std::string("TRUNC(:") + c + ")");
   for (const char* c : kZeros) junta(c, std::string("NVL(:") + c + ", 0)");
-  insere =
-      "INSERT /*PRG #4049*/ INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER" + colunas +
-      ", DATA_BAIXA, ABATIMENTO, MANUAL, SITUACAO_APROVACAO, NUMERO_TITULO_BANCO, "
-      "USUARIO_CRIACAO, DATA_CRIACAO) VALUES (:CHAVE" +
-      valores +
-      ", :DATA_BAIXA, NVL(:ABATIMENTO, 0), CASE WHEN :ORIGEM = 'D' THEN 1 ELSE 0 END, "
-      ":SITUACAO_APROVACAO, :NUMERO_TITULO_BANCO, USER, SYSDATE)";
+  insere = "INSERT /*PRG #4049*/ INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER" +
+           colunas +
+           ", DATA_BAIXA, ABATIMENTO, MANUAL, SITUACAO_APROVACAO, NUMERO_TITULO_BANCO, "
+           "USUARIO_CRIACAO, DATA_CRIACAO) VALUES (:CHAVE" +
+           valores +
+           ", :DATA_BAIXA, NVL(:ABATIMENTO, 0), CASE WHEN :ORIGEM = 'D' THEN 1 ELSE 0 END, "
+           ":SITUACAO_APROVACAO, :NUMERO_TITULO_BANCO, USER, SYSDATE)";
   altera = "UPDATE /*PRG #4049*/ KAPRO_FIN.TITULO_RECEBER SET " + sets +
            " WHERE SEQUENCIAL_TITULO_RECEBER = :OLD_CHAVE";
   exclui =
@@ -354,12 +372,12 @@ NumeroParcela SeparaNumeroTitulo(const std::string& numero, const std::string& s
   } else {
     r.Prefixo = numero.substr(0, primeiro);
     const size_t segundo = formatado.find(s, primeiro + s.size());
-    parcela = RetiraEspacos(formatado.substr(primeiro + s.size(), segundo == std::string::npos
-                                                             ? std::string::npos
-                                                             : segundo - primeiro - s.size()));
+    parcela = RetiraEspacos(formatado.substr(
+        primeiro + s.size(),
+        segundo == std::string::npos ? std::string::npos : segundo - primeiro - s.size()));
   }
   double v = 0;
-  r.Parcela = parcela.empty() ? 1
+  r.Parcela = parcela.empty()                                   ? 1
               : TryStrToFloat(parcela, v) && v == std::floor(v) ? static_cast<int>(v)
                                                                 : 0;
   return r;
@@ -387,8 +405,7 @@ ResultadoParcelas GeraParcelas(db::Connection& conn, double origem, int quantida
   const std::string numero = st->Value(0).AsString();
   const Variant empresa = st->Value(1), especie = st->Value(2), emissao = st->Value(3),
                 cliente = st->Value(4);
-  TDateTime vencimento =
-      (st->Value(5).IsNull() ? st->Value(6) : st->Value(5)).AsDateTime();
+  TDateTime vencimento = (st->Value(5).IsNull() ? st->Value(6) : st->Value(5)).AsDateTime();
   const std::string separador = st->Value(7).AsString();
   st->Close();
   const NumeroParcela partes = SeparaNumeroTitulo(numero, separador);
@@ -469,8 +486,8 @@ std::string SolicitaAprovacao(db::Connection& conn, double chave, char modo) {
 }
 
 bool PodeAlterarTitulo(db::Connection& conn) {
-  const Variant v = BuscaValorCampo(conn, "KAPRO_RH.FUNCIONARIO", "ALTERAR_TITULO", "USERNAME",
-                                    "", Variant(UsuarioBanco(conn)));
+  const Variant v = BuscaValorCampo(conn, "KAPRO_RH.FUNCIONARIO", "ALTERAR_TITULO", "USERNAME", "",
+                                    Variant(UsuarioBanco(conn)));
   return v.AsString() == "1";
 }
 
@@ -562,10 +579,10 @@ const char* const kDatas[] = {"RadiveDBDateTimeEdit1", "RadiveDBDateTimeEdit2",
 
 // Edit and its search button.
 const std::map<std::string, std::string> kBotoes = {
-    {"DBEdit2", "b_cliente"},    {"DBEdit3", "b_empenho"},         {"DBEdit16", "b_representante"},
-    {"DBEdit15", "b_objeto_custo"}, {"DBEdit12", "B_Especie"},     {"DBEdit8", "b_Especie_Cobranca"},
-    {"DBEdit27", "b_banco"},     {"DBEdit30", "b_empresa"},        {"DBEdit11", "b_Local"},
-    {"DBEdit13", "b_indice"},    {"DBEdit14", "b_emitente"}};
+    {"DBEdit2", "b_cliente"},       {"DBEdit3", "b_empenho"},  {"DBEdit16", "b_representante"},
+    {"DBEdit15", "b_objeto_custo"}, {"DBEdit12", "B_Especie"}, {"DBEdit8", "b_Especie_Cobranca"},
+    {"DBEdit27", "b_banco"},        {"DBEdit30", "b_empresa"}, {"DBEdit11", "b_Local"},
+    {"DBEdit13", "b_indice"},       {"DBEdit14", "b_emitente"}};
 
 void Poe(Regras& r, std::initializer_list<const char*> campos, EstadoCampo estado,
          bool comBotao = true) {
@@ -573,8 +590,8 @@ void Poe(Regras& r, std::initializer_list<const char*> campos, EstadoCampo estad
     r[c] = estado;
     const auto b = kBotoes.find(c);
     if (comBotao && b != kBotoes.end())
-      r[b->second] = estado == EstadoCampo::Aberto ? EstadoCampo::Habilitado
-                                                   : EstadoCampo::Desabilitado;
+      r[b->second] =
+          estado == EstadoCampo::Aberto ? EstadoCampo::Habilitado : EstadoCampo::Desabilitado;
   }
 }
 void Datas(Regras& r, EstadoCampo estado) {
@@ -587,8 +604,9 @@ void RegraValor(Regras& r, const EntradaRegras& e) {
   Poe(r, {"DBEdit4"}, e.NotaSaidaAberta ? EstadoCampo::Aberto : EstadoCampo::Travado);
 }
 void Insercao(Regras& r) {
-  Poe(r, {"DBEdit1", "DBEdit2", "DBEdit3", "DBEdit4", "DBEdit5", "DBEdit6", "DBEdit7", "DBEdit8",
-          "DBEdit9", "DBEdit12", "DBEdit13", "DBEdit15", "DBEdit16", "DBEdit27", "DBEdit30"},
+  Poe(r,
+      {"DBEdit1", "DBEdit2", "DBEdit3", "DBEdit4", "DBEdit5", "DBEdit6", "DBEdit7", "DBEdit8",
+       "DBEdit9", "DBEdit12", "DBEdit13", "DBEdit15", "DBEdit16", "DBEdit27", "DBEdit30"},
       EstadoCampo::Aberto);
   Datas(r, EstadoCampo::Aberto);
 }
@@ -608,8 +626,8 @@ std::map<std::string, EstadoCampo> RegrasEdicao(const EntradaRegras& e) {
     RegraValor(r, e);
   } else if (e.Origem == "P" || e.DireitoAlterar) {
     Poe(r,
-        {"DBEdit1", "DBEdit3", "DBEdit4", "DBEdit6", "DBEdit8", "DBEdit12", "DBEdit13",
-         "DBEdit15", "DBEdit16"},
+        {"DBEdit1", "DBEdit3", "DBEdit4", "DBEdit6", "DBEdit8", "DBEdit12", "DBEdit13", "DBEdit15",
+         "DBEdit16"},
         EstadoCampo::Aberto);
     Datas(r, EstadoCampo::Aberto);
     Poe(r, {"DBEdit2"}, e.Origem == "P" ? EstadoCampo::Travado : EstadoCampo::Aberto);
