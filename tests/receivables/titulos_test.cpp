@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <QApplication>
+#include <QPixmap>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -388,6 +389,29 @@ TEST_F(Titulos, LockedFieldChangedIsRefusedAtSave) {
       Valor("SELECT VALOR FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5007")
           .AsFloat(),
       640.0);
+}
+
+// The detail form over an overdue demo title is filled and readable; with KAPRO_SCREENSHOTS
+// set the picture is kept in that folder.
+TEST_F(Titulos, DetailFormShowsTheTitle) {
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_EQ(d.Edits["DBEdit1"]->Text(), "5002/1");
+    EXPECT_EQ(d.Edits["DBEdit2"]->Text(), "5002");
+    EXPECT_EQ(d.Q_Observacao.RecordCount(), 1);
+    w->resize(1000, 460);
+    const QPixmap imagem = w->grab();
+    EXPECT_GT(imagem.width(), 0);
+    if (const char* pasta = std::getenv("KAPRO_SCREENSHOTS"))
+      imagem.save(QString::fromStdString(std::string(pasta) + "/detalhe_titulo.png"));
+    w->hide();
+  });
+  Situacao(true, true, true);
+  lista->B_PesquisaClick();
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5002)}));
+  lista->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
 }
 
 TEST(RegrasEdicaoTitulo, StateByOriginRightAndApproval) {
