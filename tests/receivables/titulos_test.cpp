@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QApplication>
 #include <QPixmap>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -12,14 +10,13 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/textfile.h"
-#include "database/loader.h"
 #include "framework/db/helpers.h"
-#include "platform/db/sql_lexer.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "tests/receivables/base_receber.h"
 
 namespace kapro {
 namespace {
@@ -28,37 +25,6 @@ namespace fs = std::filesystem;
 
 const TDateTime kHoje = EncodeDate(2025, 3, 10);
 const char* const kSemDireito = "Usuário sem permissão para esta operação.";
-
-// A fresh database: the schema, the base rows of the fixture and the receivables demo file.
-struct Base {
-  Base() {
-    static std::atomic<int> contador{0};
-    Pasta = fs::temp_directory_path() /
-            ("kapro-receber-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
-    fs::remove_all(Pasta);
-    fs::create_directories(Pasta);
-    const std::string arquivo = (Pasta / "base.db").string();
-    database::CreateDatabase(arquivo, {});
-    db::ConnectParams params;
-    params.Database = arquivo;
-    Conn = database::OpenDatabase(params);
-    Conn->Session().User = "DEMO";
-    Conn->Session().Company = 1;
-    Conn->SetClock([] { return TDateTime(kHoje.Value + 0.5); });
-    const fs::path raiz(KAPRO_SOURCE_DIR);
-    for (const fs::path& p : {raiz / "tests/receivables/fixtures/base.sql",
-                              raiz / "database/demo/demo_receivables.sql"}) {
-      for (const std::string& c : db::SplitStatements(ReadFileBytes(p))) Conn->ExecSQL(c);
-    }
-  }
-  ~Base() {
-    Conn.reset();
-    std::error_code erro;
-    fs::remove_all(Pasta, erro);
-  }
-  fs::path Pasta;
-  std::unique_ptr<db::Connection> Conn;
-};
 
 class Titulos : public ::testing::Test {
  protected:
@@ -94,7 +60,7 @@ class Titulos : public ::testing::Test {
     return false;
   }
 
-  Base base;
+  teste::BaseReceber base{kHoje};
   ui::RecordingDialogs dialogs;
   ui::ScopedDialogs scoped{dialogs};
   ui::FixedEnvironment ambiente;
