@@ -62,9 +62,25 @@ void BM_ConsultaCrua(benchmark::State& state) {
     while (st->Next()) ++linhas;
     st->Close();
     state.counters["titulos"] = static_cast<double>(linhas);
+    state.counters["colunas"] = st->ColumnCount();
   }
 }
 BENCHMARK(BM_ConsultaCrua)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ConjuntoDados(benchmark::State& state) {
+  db::Connection& conn = *Base().Conn;
+  data::Query q(&conn);
+  FiltroTitulos f;
+  f.Aberto = f.Liquidado = f.Vencido = true;
+  for (auto _ : state) {
+    q.Close();
+    MontaCriterios(conn, q, kSqlTituloReceber, f);
+    q.Open();
+    q.Last();
+    state.counters["titulos"] = q.RecordCount();
+  }
+}
+BENCHMARK(BM_ConjuntoDados)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_AbreLista(benchmark::State& state) {
   TF_Titulo_Receber_Novo lista(*Base().Conn);

@@ -18,6 +18,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
+#include "receivables/titles/U_Titulo_Receber_Inconsistencias.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 
 namespace kapro {
@@ -187,6 +188,12 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
     texto = !v.IsNull() && hoje > v.AsDateTime().Value ? QColor(Qt::red) : QColor(Qt::blue);
   };
   grd_TituloReceber->OnDblClick = [this] { B_AlteraClick(); };
+  // A "Gerado" cell of a title whose boleto run left problems shows them.
+  QObject::connect(grd_TituloReceber, &QAbstractItemView::clicked, this,
+                   [this](const QModelIndex& indice) {
+                     if (indice.column() == grd_TituloReceber->Model()->ColumnIndex("colGERADO"))
+                       RunAction([this] { MostraInconsistencias(); });
+                   });
   lblTotais = new ui::Label("lblTotais", "", Client());
   btnSelecionarTodos = new ui::Button("btnSelecionarTodos", "Selecionar Todos", Client());
   btnDesmarcarTodos = new ui::Button("btnDesmarcarTodos", "Desmarcar Todos", Client());
@@ -391,6 +398,19 @@ void TF_Titulo_Receber_Novo::B_ExcluiClick() {
   if (!VerificaDireito(false, false, true)) return;
   F_Detalhe->ExcluiRegistro(Q_Titulo_Receber);
   AtualizaTotais();
+}
+
+bool TF_Titulo_Receber_Novo::TemInconsistencias() {
+  return Q_Titulo_Receber.Active() && !Q_Titulo_Receber.IsEmpty() &&
+         Q_Titulo_Receber.FieldByName("GERADO").AsString() == "Não" &&
+         Q_Titulo_Receber.FieldByName("QTDE_INCONSISTENCIAS").AsInteger() > 0;
+}
+
+void TF_Titulo_Receber_Novo::MostraInconsistencias() {
+  if (!TemInconsistencias()) return;
+  TF_Titulo_Receber_Inconsistencias dialogo(
+      conn_, Q_Titulo_Receber.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat(), this);
+  dialogo.ShowModal();
 }
 
 void TF_Titulo_Receber_Novo::MarcaTodos(int modo) {

@@ -64,7 +64,11 @@ class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
   // CSV export of the listed titles into `arquivo` (".csv" added when missing).
   void ExportaCSV(const std::string& arquivo);
   void b_exportarClick();
-  void MarcaTodos(int modo);  // 1 select, 0 clear, -1 invert
+  void MarcaTodos(int modo);
+  // The current title's "Gerado" is "Não" and its last boleto run left problems.
+  bool TemInconsistencias();
+  // "Detalhes Inconsistência" of the current title, when it has any.
+  void MostraInconsistencias();  // 1 select, 0 clear, -1 invert
   void AtualizaTotais();
   double EmpresaSelecionada() const;
   // Current user rights, read when an action runs.

@@ -14,6 +14,7 @@
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "receivables/titles/U_Titulo_Receber_Inconsistencias.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 #include "tests/receivables/base_receber.h"
@@ -377,6 +378,28 @@ TEST_F(Titulos, DetailFormShowsTheTitle) {
   lista->B_PesquisaClick();
   ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5002)}));
   lista->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+}
+
+TEST_F(Titulos, GeneratedCellShowsTheBoletoProblems) {
+  Situacao(true, true, true);
+  lista->B_PesquisaClick();
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5006)}));
+  EXPECT_EQ(Q().FieldByName("GERADO").AsString(), "Sim");
+  EXPECT_FALSE(lista->TemInconsistencias());
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5007)}));
+  EXPECT_TRUE(lista->TemInconsistencias());
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Titulo_Receber_Inconsistencias*>(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Caption(), "Detalhes Inconsistência");
+    EXPECT_EQ(d->Q_Inconsistencias.RecordCount(), 1);
+    EXPECT_NE(d->Q_Inconsistencias.FieldByName("MENSAGEM").AsString().find("homologada"),
+              std::string::npos);
+    w->hide();
+  });
+  lista->MostraInconsistencias();
   EXPECT_TRUE(runner.Done());
 }
 
