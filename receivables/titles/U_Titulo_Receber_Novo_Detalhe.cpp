@@ -201,7 +201,9 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
 
   // The observations and commissions go in the title's save transaction.
   OnCommit = [this](bool excluindo) {
-    if (!excluindo) GravaSubTabelas();
+    if (excluindo) return;
+    GravaSubTabelas();
+    if (parcelas_) parcelas_();
   };
   OnCancel = [this] {
     Q_Observacao.CancelUpdates();
@@ -403,12 +405,26 @@ void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick() {
   if (ui::MessageDlg("Confirma a criação das parcelas?", ui::MsgDlgType::Information,
                      {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
     return;
-  if (q.State() == data::DataSetState::Edit || q.State() == data::DataSetState::Insert) Grava();
+  // The title being edited and its installments are saved in one transaction: a refused
+  // installment leaves the title unsaved too.
   const double origem = q.FieldByName("CHAVE").AsFloat();
-  const ResultadoParcelas r = GeraParcelas(conn_, origem, n, CheckBox_Fixo->isChecked(), dias);
-  if (!r.Recusa.empty()) {
+  ResultadoParcelas r;
+  parcelas_ = [&] {
+    r = GeraParcelas(conn_, origem, n, CheckBox_Fixo->isChecked(), dias);
+    if (r.Recusa.empty()) return;
     ExibeMensagem(r.Recusa, TtipoMensagem::alerta);
-    return;
+    Abort();
+  };
+  struct Limpa {
+    std::function<void()>& f;
+    ~Limpa() { f = nullptr; }
+  } limpa{parcelas_};
+  if (q.State() == data::DataSetState::Edit || q.State() == data::DataSetState::Insert) {
+    Grava();
+  } else {
+    db::Transaction tx(conn_);
+    parcelas_();
+    tx.Commit();
   }
   if (!r.Chaves.empty()) ExibeMensagem("Parcelas geradas com sucesso !", TtipoMensagem::alerta);
   lista_.Filtro.Empresa = 0;

@@ -4,6 +4,7 @@
 // that changed a locked field; the title, its observations and its commissions are saved in
 // one transaction.
 #include <QTabWidget>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -72,6 +73,8 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   void GravaSubTabelas();
   db::Connection& conn_;
   TF_Titulo_Receber_Novo& lista_;
+  // Installments to create inside the save's transaction (set while "Gerar Parcelas" runs).
+  std::function<void()> parcelas_;
 };
 
 // The small form that stands for a form of another subsystem not built yet.

@@ -277,6 +277,29 @@ TEST_F(Titulos, InstallmentsAreAllOrNothing) {
             0);
 }
 
+TEST_F(Titulos, RefusedInstallmentLeavesTheNewTitleUnsaved) {
+  // 5008-2 exists for client 5003 on the emission date of the new title: refused.
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.TITULO_RECEBER SET SEQUENCIAL_ESPECIE_TITULO = 1");
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    PreencheTitulo(Q(), "5008-1");
+    Q().FieldByName("CODIGO_CLIENTE").SetAsFloat(5003);
+    Q().FieldByName("DATA_EMISSAO")
+        .SetValue(Valor("SELECT DATA_EMISSAO FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                        "SEQUENCIAL_TITULO_RECEBER = 5009"));
+    dialogs.Answer(ui::ModalResult::Yes);
+    EXPECT_THROW(d.b_parcelaClick(), EAbort);
+    EXPECT_EQ(Q().State(), data::DataSetState::Edit);  // back into edit, as after any refusal
+    w->hide();
+  });
+  lista->B_NovoClick();
+  EXPECT_TRUE(Mostrou("Já existe um título a receber com este mesmo número"));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '5008-1'")
+                .AsInteger(),
+            1);  // only the demo's own
+}
+
 TEST_F(Titulos, TitleNumbersSplitIntoPrefixAndInstallment) {
   struct Caso {
     const char* numero;
