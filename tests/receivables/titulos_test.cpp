@@ -17,6 +17,7 @@
 #include "receivables/titles/U_Titulo_Receber_Inconsistencias.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "tests/framework/forms/qt_app.h"
 #include "tests/receivables/base_receber.h"
 
 namespace kapro {
@@ -29,12 +30,7 @@ const char* const kSemDireito = "Usuário sem permissão para esta operação.";
 
 class Titulos : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char nome[] = "titulos_test";
-    static char* argv[] = {nome, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { EnsureQtApp(); }
   Titulos() {
     ambiente.now = TDateTime(kHoje.Value + 0.6);
     lista = std::make_unique<TF_Titulo_Receber_Novo>(*base.Conn);
