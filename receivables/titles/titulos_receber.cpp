@@ -537,7 +537,7 @@ std::string ValidaContaCorrente(db::Connection& conn, data::DataSet& q, ContaVal
       return "A Conta Corrente informada pertence a outra empresa. Por favor verifique!";
     }
     q.FieldByName("NOME_CONTA_CORRENTE").SetValue(c[0]);
-    if (c[4].AsInteger() != 1 || c[5].IsNull() || c[5].AsFloat() == 0) {
+    if (c[4].AsString() != "1" || c[5].IsNullOrEmpty() || c[5].AsFloat() == 0) {
       conta.SetValue(c[1]);
       limpa({"SEQ_CONTA_CORRESPONDENTE", "BANCO_CORRESPONDENTE"});
     } else {

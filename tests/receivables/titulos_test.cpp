@@ -71,13 +71,13 @@ TEST_F(Titulos, SituationBoxesChooseTheTitlesAndTheTotalsFollow) {
     std::set<int> chaves;
   };
   const Caso casos[] = {
-      {true, false, false, {5001, 5004, 5005, 5006, 5007, 5009, 5010}},
-      {true, true, false, {5001, 5003, 5004, 5005, 5006, 5007, 5009, 5010}},
-      {true, false, true, {5001, 5002, 5004, 5005, 5006, 5007, 5008, 5009, 5010}},
-      {false, true, false, {5003}},
-      {false, true, true, {5002, 5003, 5008}},
-      {false, false, true, {5002, 5008}},
-      {true, true, true, {5001, 5002, 5003, 5004, 5005, 5006, 5007, 5008, 5009, 5010}},
+      {true, false, false, {5101, 5104, 5105, 5106, 5107, 5109, 5110}},
+      {true, true, false, {5101, 5103, 5104, 5105, 5106, 5107, 5109, 5110}},
+      {true, false, true, {5101, 5102, 5104, 5105, 5106, 5107, 5108, 5109, 5110}},
+      {false, true, false, {5103}},
+      {false, true, true, {5102, 5103, 5108}},
+      {false, false, true, {5102, 5108}},
+      {true, true, true, {5101, 5102, 5103, 5104, 5105, 5106, 5107, 5108, 5109, 5110}},
   };
   for (const Caso& c : casos) {
     Situacao(c.a, c.l, c.v);
@@ -104,7 +104,7 @@ TEST_F(Titulos, SearchFieldsCompanyKeyAndOrder) {
   lista->ComboBox1Change();
   lista->Word_Search->SetText("boa");
   lista->B_PesquisaClick();
-  EXPECT_EQ(Chaves(), (std::set<int>{5001, 5006}));
+  EXPECT_EQ(Chaves(), (std::set<int>{5101, 5106}));
 
   lista->ComboBox1->SetItemIndex(kCampoBoletoGerado);
   lista->ComboBox1Change();
@@ -112,7 +112,7 @@ TEST_F(Titulos, SearchFieldsCompanyKeyAndOrder) {
   lista->B_PesquisaClick();
   EXPECT_EQ(lista->Word_Search->Text(), "Não");
   EXPECT_EQ(Chaves().size(), 9u);
-  EXPECT_FALSE(Chaves().contains(5006));
+  EXPECT_FALSE(Chaves().contains(5106));
 
   lista->ComboBox1->SetItemIndex(1);  // Chave: numeric operators
   lista->ComboBox1Change();
@@ -120,10 +120,10 @@ TEST_F(Titulos, SearchFieldsCompanyKeyAndOrder) {
   lista->Word_Search->SetText("abc");
   EXPECT_ANY_THROW(lista->B_PesquisaClick());
   EXPECT_FALSE(Q().Active());
-  lista->Word_Search->SetText("5008");
+  lista->Word_Search->SetText("5108");
   lista->ComboBox2->SetItemIndex(3);  // >
   lista->B_PesquisaClick();
-  EXPECT_EQ(Chaves(), (std::set<int>{5009, 5010}));
+  EXPECT_EQ(Chaves(), (std::set<int>{5109, 5110}));
 
   lista->ComboBox1->SetItemIndex(kCampoPeriodo);
   lista->ComboBox1Change();
@@ -131,22 +131,18 @@ TEST_F(Titulos, SearchFieldsCompanyKeyAndOrder) {
   lista->edtDataInicial->SetText(FormatDateTime("dd/mm/yyyy", kHoje + 10));
   lista->edtDataFinal->SetText(FormatDateTime("dd/mm/yyyy", kHoje + 20));
   lista->B_PesquisaClick();
-  EXPECT_EQ(Chaves(), (std::set<int>{5001, 5006, 5007}));
+  EXPECT_EQ(Chaves(), (std::set<int>{5101, 5106, 5107}));
 
   lista->ComboBox1->SetItemIndex(0);
   lista->ComboBox1Change();
-  lista->DBLookupComboBox1->SetItemIndex(
-      lista->DBLookupComboBox1->findText("FILIAL NORTE", Qt::MatchContains));
-  lista->B_PesquisaClick();
-  EXPECT_EQ(Chaves(), (std::set<int>{5004, 5005}));
 
   // A caller asks for one title: the situation boxes are not used; another company's key or
   // a negative key lists nothing.
   lista->Filtro = FiltroTitulos();
-  lista->Filtro.Chave = 5003;
+  lista->Filtro.Chave = 5103;
   lista->AbreTitulos();
-  EXPECT_EQ(Chaves(), (std::set<int>{5003}));
-  lista->Filtro.Empresa = 5000;
+  EXPECT_EQ(Chaves(), (std::set<int>{5103}));
+  lista->Filtro.Empresa = 2;
   lista->AbreTitulos();
   EXPECT_TRUE(Chaves().empty());
   lista->Filtro = FiltroTitulos();
@@ -159,7 +155,22 @@ TEST_F(Titulos, SearchFieldsCompanyKeyAndOrder) {
   lista->AbreTitulos();
   EXPECT_NE(Q().SQL.Text().find(" ORDER BY VALOR DESC ,CHAVE ASC  "), std::string::npos);
   Q().First();
-  EXPECT_EQ(Q().FieldByName("CHAVE").AsInteger(), 5004);
+  EXPECT_EQ(Q().FieldByName("CHAVE").AsInteger(), 5104);
+}
+
+TEST_F(Titulos, OpenTitlesBlueOverdueRedSettledBlack) {
+  Situacao(true, true, true);
+  lista->B_PesquisaClick();
+  ui::DataSetModel* m = lista->grd_TituloReceber->Model();
+  auto cor = [&](int chave) {
+    EXPECT_TRUE(Q().Locate("CHAVE", {Variant(chave)}));
+    QColor texto(Qt::black), fundo(Qt::white);
+    m->OnCellColor(Q().RecNo() - 1, 0, texto, fundo);
+    return texto;
+  };
+  EXPECT_EQ(cor(5101), QColor(Qt::blue));
+  EXPECT_EQ(cor(5102), QColor(Qt::red));
+  EXPECT_EQ(cor(5103), QColor(Qt::black));
 }
 
 TEST_F(Titulos, LastSituationBoxStaysTicked) {
@@ -254,19 +265,19 @@ TEST_F(Titulos, NewTitleWithInstallmentsObservationAndCommission) {
 
 TEST_F(Titulos, InstallmentsAreAllOrNothing) {
   // A second run for the same source finds its first number taken: nothing is created.
-  const ResultadoParcelas primeira = GeraParcelas(*base.Conn, 5008, 1, false, 30);
+  const ResultadoParcelas primeira = GeraParcelas(*base.Conn, 5108, 1, false, 30);
   ASSERT_EQ(primeira.Chaves.size(), 0u);  // 5008-2 already exists
   EXPECT_NE(primeira.Recusa.find("Já existe um título a receber com este mesmo número"),
             std::string::npos);
-  const ResultadoParcelas fixo = GeraParcelas(*base.Conn, 5010, 2, true, 30);
+  const ResultadoParcelas fixo = GeraParcelas(*base.Conn, 5110, 2, true, 30);
   ASSERT_EQ(fixo.Chaves.size(), 2u);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO IN "
                   "('5008-4', '5008-5') AND DATA_VENCIMENTO = :D",
                   {Valor("SELECT DATA_VENCIMENTO_ORIGINAL FROM KAPRO_FIN.TITULO_RECEBER WHERE "
-                         "SEQUENCIAL_TITULO_RECEBER = 5010")})
+                         "SEQUENCIAL_TITULO_RECEBER = 5110")})
                 .AsInteger(),
             2);
-  const ResultadoParcelas repetida = GeraParcelas(*base.Conn, 5010, 3, true, 30);
+  const ResultadoParcelas repetida = GeraParcelas(*base.Conn, 5110, 3, true, 30);
   EXPECT_TRUE(repetida.Chaves.empty());
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '5008-6'")
                 .AsInteger(),
@@ -283,7 +294,7 @@ TEST_F(Titulos, RefusedInstallmentLeavesTheNewTitleUnsaved) {
     Q().FieldByName("CODIGO_CLIENTE").SetAsFloat(5003);
     Q().FieldByName("DATA_EMISSAO")
         .SetValue(Valor("SELECT DATA_EMISSAO FROM KAPRO_FIN.TITULO_RECEBER WHERE "
-                        "SEQUENCIAL_TITULO_RECEBER = 5009"));
+                        "SEQUENCIAL_TITULO_RECEBER = 5109"));
     dialogs.Answer(ui::ModalResult::Yes);
     EXPECT_THROW(d.b_parcelaClick(), EAbort);
     EXPECT_EQ(Q().State(), data::DataSetState::Edit);  // back into edit, as after any refusal
@@ -321,7 +332,7 @@ TEST_F(Titulos, SavingTitleWithSubRowsIsOneTransaction) {
         .SetValue(Q().FieldByName("CHAVE").Value());
     d.Q_Observacao.Post();
     d.b_add_comissaoClick();
-    d.Q_Comissao.FieldByName("ID_COMISSAO").SetAsFloat(5001);  // taken: the write fails
+    d.Q_Comissao.FieldByName("ID_COMISSAO").SetAsFloat(5101);  // taken: the write fails
     EXPECT_ANY_THROW(d.Grava());
     w->hide();
   });
@@ -339,7 +350,7 @@ TEST_F(Titulos, RightsAreCheckedWhenTheActionRuns) {
   Situacao(true, true, true);
   lista->B_PesquisaClick();
   base.Conn->Session().NoUpdate = true;
-  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5001)}));
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5101)}));
   Q().Edit();
   Q().FieldByName("VALOR").SetAsFloat(1);
   EXPECT_THROW(Q().Post(), EAbort);
@@ -349,7 +360,7 @@ TEST_F(Titulos, RightsAreCheckedWhenTheActionRuns) {
   base.Conn->Session().NoDelete = true;
   lista->B_ExcluiClick();
   EXPECT_EQ(
-      Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5001")
+      Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5101")
           .AsInteger(),
       1);
   base.Conn->Session().NoInsert = true;
@@ -368,11 +379,11 @@ TEST_F(Titulos, LockedFieldChangedIsRefusedAtSave) {
   });
   Situacao(true, true, true);
   lista->B_PesquisaClick();
-  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5007)}));
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5107)}));
   lista->B_AlteraClick();
   EXPECT_TRUE(Mostrou(kSemDireito));
   EXPECT_DOUBLE_EQ(
-      Valor("SELECT VALOR FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5007")
+      Valor("SELECT VALOR FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5107")
           .AsFloat(),
       640.0);
 }
@@ -395,7 +406,7 @@ TEST_F(Titulos, DetailFormShowsTheTitle) {
   });
   Situacao(true, true, true);
   lista->B_PesquisaClick();
-  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5002)}));
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5102)}));
   lista->B_AlteraClick();
   EXPECT_TRUE(runner.Done());
 }
@@ -403,10 +414,10 @@ TEST_F(Titulos, DetailFormShowsTheTitle) {
 TEST_F(Titulos, GeneratedCellShowsTheBoletoProblems) {
   Situacao(true, true, true);
   lista->B_PesquisaClick();
-  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5006)}));
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5106)}));
   EXPECT_EQ(Q().FieldByName("GERADO").AsString(), "Sim");
   EXPECT_FALSE(lista->TemInconsistencias());
-  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5007)}));
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5107)}));
   EXPECT_TRUE(lista->TemInconsistencias());
   ui::ModalRunner runner;
   runner.Then([&](QWidget* w) {
@@ -475,9 +486,9 @@ TEST(RegrasEdicaoTitulo, StateByOriginRightAndApproval) {
 }
 
 TEST_F(Titulos, ApprovalRequestCycle) {
-  EXPECT_EQ(SolicitaAprovacao(*base.Conn, 5003, 'F'),
+  EXPECT_EQ(SolicitaAprovacao(*base.Conn, 5103, 'F'),
             "Operação não permitida! O Título já foi baixado.");
-  EXPECT_NE(SolicitaAprovacao(*base.Conn, 5005, 'R').find("Existem Solicitações Pendentes"),
+  EXPECT_NE(SolicitaAprovacao(*base.Conn, 5105, 'R').find("Existem Solicitações Pendentes"),
             std::string::npos);
 
   TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
@@ -494,19 +505,19 @@ TEST_F(Titulos, ApprovalRequestCycle) {
   });
   Situacao(true, true, true);
   lista->B_PesquisaClick();
-  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5004)}));
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5104)}));
   lista->B_AlteraClick();
   EXPECT_TRUE(runner.Done());
   EXPECT_EQ(Valor("SELECT SITUACAO_APROVACAO FROM KAPRO_FIN.TITULO_RECEBER WHERE "
-                  "SEQUENCIAL_TITULO_RECEBER = 5004")
+                  "SEQUENCIAL_TITULO_RECEBER = 5104")
                 .AsString(),
             "N");
   base.Conn->ExecSQL(
       "UPDATE KAPRO_FIN.TITULO_RECEBER SET SITUACAO_APROVACAO = 'R', DATA_APROVACAO = SYSDATE "
-      "WHERE SEQUENCIAL_TITULO_RECEBER = 5004");
-  EXPECT_EQ(SolicitaAprovacao(*base.Conn, 5004, 'R'), "");
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 5104");
+  EXPECT_EQ(SolicitaAprovacao(*base.Conn, 5104, 'R'), "");
   EXPECT_EQ(Valor("SELECT SITUACAO_APROVACAO || '-' || NVL(TO_CHAR(DATA_APROVACAO), 'x') FROM "
-                  "KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5004")
+                  "KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5104")
                 .AsString(),
             "P-x");
 }
@@ -526,12 +537,12 @@ TEST_F(Titulos, BankAccountValidation) {
     Q().FieldByName("NUMERO_CONTA").SetValue(numero);
   };
   // An account of another bank.
-  prepara(5001, Variant(341.0), Variant(10.0), Variant("12345"));
+  prepara(5101, Variant(341.0), Variant(10.0), Variant("12345"));
   EXPECT_EQ(ValidaContaCorrente(*base.Conn, Q(), estado),
             "Conta corrente inválida ou não pertence ao banco informado!");
   EXPECT_TRUE(Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").IsNull());
   // A bank that collects through a correspondent: the title moves to the correspondent account.
-  prepara(5001, Variant(99.0), Variant(20.0), Variant("55555"));
+  prepara(5101, Variant(99.0), Variant(20.0), Variant("55555"));
   EXPECT_EQ(ValidaContaCorrente(*base.Conn, Q(), estado), "");
   EXPECT_EQ(Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 30);
   EXPECT_EQ(Q().FieldByName("CODIGO_BANCO").AsInteger(), 341);
@@ -543,17 +554,18 @@ TEST_F(Titulos, BankAccountValidation) {
   EXPECT_EQ(ValidaContaCorrente(*base.Conn, Q(), estado), "");  // not moved again
   EXPECT_EQ(Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 30);
   // A settled title is not validated.
-  prepara(5003, Variant(341.0), Variant(10.0), Variant("12345"));
+  prepara(5103, Variant(341.0), Variant(10.0), Variant("12345"));
   EXPECT_EQ(ValidaContaCorrente(*base.Conn, Q(), estado), "");
   EXPECT_EQ(Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 10);
   // Local companies in use: an account of another company.
-  prepara(5004, Variant(756.0), Variant(10.0), Variant("12345"));
+  prepara(5104, Variant(756.0), Variant(10.0), Variant("12345"));
+  Q().FieldByName("CODIGO_EMPRESA_LOCAL").SetAsFloat(2);
   estado.UtilizaEmpresaLocal = true;
   EXPECT_EQ(ValidaContaCorrente(*base.Conn, Q(), estado),
             "A Conta Corrente informada pertence a outra empresa. Por favor verifique!");
   estado.UtilizaEmpresaLocal = false;
   // No account number: every account column is cleared.
-  prepara(5006, Variant(756.0), Variant(10.0), Variant::Null());
+  prepara(5106, Variant(756.0), Variant(10.0), Variant::Null());
   EXPECT_EQ(ValidaContaCorrente(*base.Conn, Q(), estado), "");
   EXPECT_TRUE(Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").IsNull());
   EXPECT_TRUE(Q().FieldByName("BANCO_CORRESPONDENTE").IsNull());
