@@ -27,8 +27,9 @@ BaseReceber::BaseReceber(TDateTime hoje) {
   Conn->Session().Company = 1;
   Conn->SetClock([hoje] { return TDateTime(hoje.Value + 0.5); });
   const fs::path raiz(KAPRO_SOURCE_DIR);
-  for (const fs::path& p : {raiz / "tests/receivables/fixtures/base.sql",
-                            raiz / "database/demo/demo_receivables.sql"}) {
+  for (const fs::path& p :
+       {raiz / "tests/receivables/fixtures/base.sql", raiz / "database/demo/demo_receivables.sql",
+        raiz / "tests/receivables/fixtures/settled.sql"}) {
     for (const std::string& c : db::SplitStatements(ReadFileBytes(p))) Conn->ExecSQL(c);
   }
 }

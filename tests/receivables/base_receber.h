@@ -1,7 +1,7 @@
 #pragma once
 // A fresh database in a temporary folder of its own: the schema, the rows the receivables demo
-// stands on (tests/receivables/fixtures/base.sql) and the receivables demo file itself, with
-// the demo user's session and the database clock at noon of `hoje`.
+// stands on (tests/receivables/fixtures/base.sql), the receivables demo file itself and a
+// settled title, with the demo user's session and the database clock at noon of `hoje`.
 #include <filesystem>
 #include <memory>
 
