@@ -13,28 +13,42 @@
 
 namespace kapro {
 
-namespace {
-
-// Control, bound column and caption of the title's fields.
+// Control, bound column and caption of the title's fields; for a code, the column that shows
+// its name and where the name is read when the code is left.
 struct CampoTitulo {
   const char* Controle;
   const char* Coluna;
   const char* Legenda;
+  const char* Descricao = nullptr;
+  const char* Tabela = nullptr;
+  const char* ColunaNome = nullptr;
+  const char* Chave = nullptr;
 };
+namespace {
+
 const CampoTitulo kCampos[] = {
     {"DBEdit1", "NUMERO_TITULO", "Número"},
-    {"DBEdit2", "CODIGO_CLIENTE", "Cliente"},
-    {"DBEdit3", "CODIGO_EMPENHO", "Empenho"},
-    {"DBEdit16", "CODIGO_REPRESENTANTE", "Agente"},
+    {"DBEdit2", "CODIGO_CLIENTE", "Cliente", "RAZAO_SOCIAL_CLIENTE", "KAPRO_FIN.CLIENTE",
+     "RAZAO_SOCIAL", "CODIGO_CLIENTE"},
+    {"DBEdit3", "CODIGO_EMPENHO", "Empenho", "DESCRICAO_EMPENHO", "KAPRO_GER.EMPENHO", "DESCRICAO",
+     "CODIGO_EMPENHO"},
+    {"DBEdit16", "CODIGO_REPRESENTANTE", "Agente", "RAZAO_SOCIAL_REPRESENTANTE",
+     "KAPRO_FIN.REPRESENTANTE", "RAZAO_SOCIAL", "CODIGO_REPRESENTANTE"},
     {"DBEdit15", "CODIGO_OBJETO_CUSTO", "Objeto de Custo"},
-    {"DBEdit12", "CODIGO_ESPECIE", "Espécie"},
-    {"DBEdit8", "ID_ESPECIE_COBRANCA", "Espécie Cobrança"},
-    {"DBEdit27", "CODIGO_BANCO", "Banco"},
-    {"DBEdit17", "NUMERO_CONTA", "Conta Corrente"},
-    {"DBEdit30", "CODIGO_EMPRESA", "Empresa"},
-    {"DBEdit11", "CODIGO_EMPRESA_LOCAL", "Local"},
-    {"DBEdit13", "CODIGO_INDICE", "Moeda"},
-    {"DBEdit14", "CODIGO_CLIENTE_EMITENTE", "Emitente"},
+    {"DBEdit12", "CODIGO_ESPECIE", "Espécie", "DESCRICAO_ESPECIE_TITULO",
+     "KAPRO_FIN.ESPECIE_TITULO", "DESCRICAO", "CODIGO_ESPECIE"},
+    {"DBEdit8", "ID_ESPECIE_COBRANCA", "Espécie Cobrança", "DESCRICAO_ESPECIE_COBRANCA",
+     "KAPRO_FIN.ESPECIE_COBRANCA", "DESCRICAO", "ID_ESPECIE_COBRANCA"},
+    {"DBEdit27", "CODIGO_BANCO", "Banco", "NOME_BANCO", "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO"},
+    {"DBEdit17", "NUMERO_CONTA", "Conta Corrente", "NOME_CONTA_CORRENTE"},
+    {"DBEdit30", "CODIGO_EMPRESA", "Empresa", "RAZAO_SOCIAL_EMPRESA", "KAPRO_FIS.EMPRESA",
+     "RAZAO_SOCIAL", "CODIGO_EMPRESA"},
+    {"DBEdit11", "CODIGO_EMPRESA_LOCAL", "Local", "RAZAO_SOCIAL_EMPRESA_ORIGEM",
+     "KAPRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA"},
+    {"DBEdit13", "CODIGO_INDICE", "Moeda", "DESCRICAO_INDICE", "KAPRO_FIN.INDICE", "DESCRICAO",
+     "CODIGO_INDICE"},
+    {"DBEdit14", "CODIGO_CLIENTE_EMITENTE", "Emitente", "EMITENTE", "KAPRO_FIN.CLIENTE",
+     "RAZAO_SOCIAL", "CODIGO_CLIENTE"},
     {"RadiveDBDateTimeEdit1", "DATA_EMISSAO", "Emissão"},
     {"RadiveDBDateTimeEdit2", "DATA_VENCIMENTO_ORIGINAL", "Vencimento Original"},
     {"RadiveDBDateTimeEdit3", "DATA_VENCIMENTO", "Vencimento"},
@@ -88,12 +102,20 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
   PageControl1->setObjectName("PageControl1");
 
   auto* documento = new ui::Panel("TabSheet1", nullptr);
+  std::map<std::string, ui::DBText*> nomes;
   for (const CampoTitulo& c : kCampos) {
     auto* e = new ui::DBEdit(c.Controle, documento);
     e->SetDataSource(&lista_.DS_Titulo_Receber);
     e->SetDataField(c.Coluna);
     Edits[c.Controle] = e;
+    if (c.Descricao == nullptr) continue;
+    auto* nome = new ui::DBText(std::string("DBText") + c.Controle, documento);
+    nome->SetDataSource(&lista_.DS_Titulo_Receber);
+    nome->SetDataField(c.Descricao);
+    nomes[c.Controle] = nome;
+    if (c.Tabela != nullptr) e->OnExit = [this, &c] { RunAction([this, &c] { LeNome(c); }); };
   }
+  Edits["DBEdit17"]->OnExit = [this] { RunAction([this] { DBEdit17Exit(); }); };
   RadiveDBRadioGroup1 = new ui::DBRadioGroup("RadiveDBRadioGroup1", "Origem", documento);
   RadiveDBRadioGroup1->SetItems(
       {"Diversos", "Previsões", "Faturamento", "Contrato", "Adiantamento", "Conversão"});
@@ -105,13 +127,12 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
   Edit_Dias = new ui::Edit("Edit2", documento);
   Edit_Dias->SetText("30");
   CheckBox_Fixo = new ui::CheckBox("RadiveRadioGroup1", "Prazo fixo", documento);
-  auto linha = [this](const char* controle) -> ui::Item {
-    return ui::Chars(Edits.at(controle), 14);
-  };
   auto campo = [&](const char* controle) {
+    std::vector<ui::Item> itens{ui::Chars(Edits.at(controle), nomes.contains(controle) ? 8 : 14)};
+    if (nomes.contains(controle)) itens.push_back(ui::Chars(nomes.at(controle), 24));
     for (const CampoTitulo& c : kCampos)
       if (std::string(c.Controle) == controle)
-        return ui::Field{std::string("lbl") + controle, c.Legenda, {linha(controle)}};
+        return ui::Field{std::string("lbl") + controle, c.Legenda, itens};
     throw Exception(controle);
   };
   ui::Lay(
@@ -226,6 +247,47 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
 
 TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe() {
   DestroyControls();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::LeNome(const CampoTitulo& c) {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  if (q.State() == data::DataSetState::Browse) return;
+  const Variant codigo = q.FieldByName(c.Coluna).Value();
+  q.FieldByName(c.Descricao)
+      .SetValue(codigo.IsNullOrEmpty()
+                    ? Variant::Null()
+                    : BuscaValorCampo(conn_, c.Tabela, c.ColunaNome, c.Chave, "", codigo));
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit17Exit() {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  if (q.State() == data::DataSetState::Browse) return;
+  const Variant numero = q.FieldByName("NUMERO_CONTA").Value();
+  if (numero.IsNullOrEmpty()) {
+    q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Clear();
+    q.FieldByName("NOME_CONTA_CORRENTE").Clear();
+    return;
+  }
+  // The account must belong to the title's bank.
+  auto st = conn_.Prepare(
+      "SELECT C.SEQUENCIAL_CONTA_CORRENTE, C.NOME_CONTA_CORRENTE FROM KAPRO_FIN.CONTA_CORRENTE C "
+      "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
+      "WHERE C.NUMERO_CONTA = :NUMERO AND A.CODIGO_BANCO = :BANCO AND C.ATIVA = 'S' "
+      "ORDER BY C.SEQUENCIAL_CONTA_CORRENTE");
+  st->SetParam("NUMERO", Variant(numero.AsString()));
+  st->SetParam("BANCO", q.FieldByName("CODIGO_BANCO").Value());
+  st->Execute();
+  if (!st->Next()) {
+    st->Close();
+    q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Clear();
+    q.FieldByName("NOME_CONTA_CORRENTE").Clear();
+    ExibeMensagem("Conta corrente inválida ou não pertence ao banco informado!",
+                  TtipoMensagem::erro);
+    Abort();
+  }
+  q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(st->Value(0));
+  q.FieldByName("NOME_CONTA_CORRENTE").SetValue(st->Value(1));
+  st->Close();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::AbreSubTabelas() {

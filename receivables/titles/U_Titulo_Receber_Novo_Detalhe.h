@@ -18,6 +18,7 @@
 namespace kapro {
 
 class TF_Titulo_Receber_Novo;
+struct CampoTitulo;
 
 class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
  public:
@@ -67,6 +68,11 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   bool AprovacaoObrigatoria();
   void b_add_pagarClick();
   void b_add_comissaoClick();
+  // Leaving a code field: its name is read into the row's name column.
+  void LeNome(const CampoTitulo& campo);
+  // Leaving the account number: the account of that number at the title's bank; another
+  // bank's account is refused.
+  void DBEdit17Exit();
 
  private:
   void AbreSubTabelas();
