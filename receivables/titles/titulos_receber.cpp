@@ -10,6 +10,7 @@
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
+#include "platform/ui/rows.h"
 
 namespace kapro {
 
@@ -338,19 +339,17 @@ void ComandosGravacaoTitulo(std::string& insere, std::string& altera, std::strin
 TotaisTitulos SomaTitulos(data::DataSet& q) {
   TotaisTitulos t;
   if (!q.Active()) return t;
-  data::Field& valor = q.FieldByName("VALOR");
-  data::Field& recebido = q.FieldByName("VALOR_RECEBIDO_GRID");
-  data::Field& atualizado = q.FieldByName("VALOR_ATUALIZADO");
-  q.DisableControls();
-  const auto marca = q.RecNo();
-  for (q.First(); !q.Eof(); q.Next()) {
+  const int valor = q.FieldByName("VALOR").Index();
+  const int recebido = q.FieldByName("VALOR_RECEBIDO_GRID").Index();
+  const int atualizado = q.FieldByName("VALOR_ATUALIZADO").Index();
+  auto numero = [](const Variant& v) { return v.IsNullOrEmpty() ? 0.0 : v.AsFloat(); };
+  // Read without moving the cursor: the grid keeps its row and no scroll event fires.
+  for (const data::Record* r : ui::VisibleRecords(q)) {
     ++t.Quantidade;
-    t.Valor += valor.AsFloat();
-    t.Recebido += recebido.AsFloat();
-    t.Atualizado += atualizado.AsFloat();
+    t.Valor += numero(r->values[static_cast<size_t>(valor)]);
+    t.Recebido += numero(r->values[static_cast<size_t>(recebido)]);
+    t.Atualizado += numero(r->values[static_cast<size_t>(atualizado)]);
   }
-  if (marca > 0) q.SetRecNo(marca);
-  q.EnableControls();
   return t;
 }
 
