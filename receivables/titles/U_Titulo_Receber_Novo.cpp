@@ -220,10 +220,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
   };
   Q_Titulo_Receber.AfterInsert = [this](data::DataSet&) { Q_Titulo_ReceberAfterInsert(); };
   Q_Titulo_Receber.BeforePost = [this](data::DataSet&) { Q_Titulo_ReceberBeforePost(); };
-  Q_Titulo_Receber.AfterPost = [this](data::DataSet&) {
-    vSelecao = false;
-    id_adiantamento_fornecedor = 0;
-  };
+  Q_Titulo_Receber.AfterPost = [this](data::DataSet&) { vSelecao = false; };
   Q_Empresa.SQL.SetText(kSqlEmpresa);
 
   B_Novo->OnClick = [this] { B_NovoClick(); };

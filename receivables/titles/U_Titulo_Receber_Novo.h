@@ -47,7 +47,6 @@ class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
   std::string sql_anterior;
   bool vSelecao = false;
   std::string OrdenacaoCxGrid;
-  double id_adiantamento_fornecedor = 0;
   // Filter of the next opening; the search fills it from the panel, callers set it directly.
   FiltroTitulos Filtro;
 

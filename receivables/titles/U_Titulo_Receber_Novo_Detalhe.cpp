@@ -6,7 +6,6 @@
 #include "framework/app/ExibeMensagem.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
-#include "framework/forms/C_Single_Form.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
@@ -74,17 +73,6 @@ QWidget* AbaIndisponivel(const std::string& nome, const std::string& texto) {
 }
 
 }  // namespace
-
-void AbreFormularioIndisponivel(const std::string& nome, QWidget* owner) {
-  TCF_Single_Form7 form(owner);
-  form.setObjectName("F_Indisponivel");
-  form.SetCaption(nome);
-  ui::Lay(form.Client(),
-          ui::Column({ui::Caption("lblIndisponivel",
-                                  "O formulário \"" + nome + "\" ainda não está disponível."),
-                      ui::Stretch()}));
-  form.ShowModal();
-}
 
 TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& conn,
                                                                TF_Titulo_Receber_Novo& lista,
@@ -502,7 +490,6 @@ void TF_Titulo_Receber_Novo_Detalhe::B_NovoClick() {
   if (!lista_.VerificaDireito(true, false, false)) return;
   TF_DetailGrid2::B_NovoClick();
   b_parcela->setEnabled(true);
-  lista_.id_adiantamento_fornecedor = 0;
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::b_add_pagarClick() {
@@ -544,7 +531,6 @@ void TF_Titulo_Receber_Novo_Detalhe::FormClose(ui::CloseAction& action) {
     lista_.ComboBox1Change();
     lista_.B_PesquisaClick();
   }
-  lista_.id_adiantamento_fornecedor = 0;
 }
 
 }  // namespace kapro

@@ -83,7 +83,4 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   std::function<void()> parcelas_;
 };
 
-// The small form that stands for a form of another subsystem not built yet.
-void AbreFormularioIndisponivel(const std::string& nome, QWidget* owner);
-
 }  // namespace kapro
