@@ -220,6 +220,9 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
   };
   Q_Titulo_Receber.AfterInsert = [this](data::DataSet&) { Q_Titulo_ReceberAfterInsert(); };
   Q_Titulo_Receber.BeforePost = [this](data::DataSet&) { Q_Titulo_ReceberBeforePost(); };
+  Q_Titulo_Receber.BeforeDelete = [this](data::DataSet&) {
+    if (!VerificaDireito(false, false, true)) Abort();
+  };
   Q_Titulo_Receber.AfterPost = [this](data::DataSet&) { vSelecao = false; };
   Q_Empresa.SQL.SetText(kSqlEmpresa);
 

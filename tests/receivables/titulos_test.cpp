@@ -363,6 +363,16 @@ TEST_F(Titulos, RightsAreCheckedWhenTheActionRuns) {
       Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5101")
           .AsInteger(),
       1);
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5101)}));
+  EXPECT_THROW(Q().Delete(), EAbort);  // also when a caller deletes the row itself
+  base.Conn->Session().NoDelete = false;
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5107)}));
+  dialogs.Answer(ui::ModalResult::Yes);  // "Deseja excluir registro?"
+  lista->B_ExcluiClick();
+  EXPECT_EQ(
+      Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5107")
+          .AsInteger(),
+      0);
   base.Conn->Session().NoInsert = true;
   lista->B_NovoClick();  // refused before the detail form opens
   EXPECT_EQ(Q().State(), data::DataSetState::Browse);
