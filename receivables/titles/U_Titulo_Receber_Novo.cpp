@@ -15,11 +15,13 @@
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/restricoes.h"
+#include "framework/reports/U_Preview7.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
 #include "receivables/titles/U_Titulo_Receber_Inconsistencias.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "receivables/titles/relatorio_titulos.h"
 
 namespace kapro {
 
@@ -106,6 +108,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
   B_Novo = ToolBar1->AddButton("B_Novo", "&Novo", "Cria um novo registro");
   B_Altera = ToolBar1->AddButton("B_Altera", "&Altera", "Altera o registro corrente");
   B_Exclui = ToolBar1->AddButton("B_Exclui", "&Exclui", "Exclui o registro corrente");
+  B_Print = ToolBar1->AddButton("B_Print", "&Imprime", "Imprime a listagem dos títulos");
   b_exportar = ToolBar1->AddButton("b_exportar", "E&xportar", "Exportar");
   b_Boleto = ToolBar1->AddButton("b_Boleto", "&Boleto", "Boletos: ainda não disponível");
   b_Boleto->setEnabled(false);
@@ -230,6 +233,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
   B_Altera->OnClick = [this] { B_AlteraClick(); };
   B_Exclui->OnClick = [this] { B_ExcluiClick(); };
   b_exportar->OnClick = [this] { b_exportarClick(); };
+  B_Print->OnClick = [this] { B_PrintClick(); };
   B_Sair->OnClick = [this] { Close(); };
   B_Pesquisa->OnClick = [this] { B_PesquisaClick(); };
   auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
@@ -428,6 +432,21 @@ void TF_Titulo_Receber_Novo::MarcaTodos(int modo) {
   Q_Titulo_Receber.CommitUpdates();
   Q_Titulo_Receber.First();
   Q_Titulo_Receber.EnableControls();
+}
+
+void TF_Titulo_Receber_Novo::B_PrintClick() {
+  CabecalhoTitulos cabecalho;
+  cabecalho.Abertos = CheckBox1->isChecked();
+  cabecalho.Liquidados = CheckBox2->isChecked();
+  cabecalho.Vencidos = CheckBox3->isChecked();
+  cabecalho.Empresa = DBLookupComboBox1->Text();
+  cabecalho.Usuario = RetiraEspacos(UsuarioBanco(conn_));
+  // The report follows the grid's order.
+  if (!OrdenacaoCxGrid.empty() || !Q_Titulo_Receber.Active()) AbreTitulos();
+  if (!logotipo_) logotipo_ = LogotipoEmpresa(conn_);
+  TRelatorioTitulos relatorio(Q_Titulo_Receber, cabecalho, [this] { return *logotipo_; });
+  TCF_Preview7 preview(this);
+  preview.Execute(relatorio);
 }
 
 void TF_Titulo_Receber_Novo::b_exportarClick() {

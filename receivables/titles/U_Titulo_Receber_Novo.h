@@ -3,6 +3,7 @@
 // their totals, overdue titles in red and open ones in blue. Opens the detail form to create,
 // change, view or delete a title; every save of a title goes through the checks of the title
 // data set. Rights are checked when each action runs.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
   explicit TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* owner = nullptr);
   ~TF_Titulo_Receber_Novo() override;
 
-  ui::SpeedButton *B_Novo, *B_Altera, *B_Exclui, *b_exportar, *b_Boleto, *B_Sair;
+  ui::SpeedButton *B_Novo, *B_Altera, *B_Exclui, *B_Print, *b_exportar, *b_Boleto, *B_Sair;
   ui::ComboBox* DBLookupComboBox1;
   ui::CheckBox *CheckBox1, *CheckBox2, *CheckBox3;
   ui::ComboBox* ComboBox1;
@@ -63,6 +64,8 @@ class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
   // CSV export of the listed titles into `arquivo` (".csv" added when missing).
   void ExportaCSV(const std::string& arquivo);
   void b_exportarClick();
+  // "Listagem de Títulos a Receber" of the listed titles, in a preview.
+  void B_PrintClick();
   void MarcaTodos(int modo);
   // The current title's "Gerado" is "Não" and its last boleto run left problems.
   bool TemInconsistencias();
@@ -79,6 +82,7 @@ class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
  private:
   db::Connection& conn_;
   std::vector<double> empresas_;
+  std::optional<std::string> logotipo_;
 };
 
 }  // namespace kapro

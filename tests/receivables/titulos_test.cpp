@@ -11,12 +11,14 @@
 #include "core/format.h"
 #include "core/textfile.h"
 #include "framework/db/helpers.h"
+#include "framework/reports/U_Preview.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "receivables/titles/U_Titulo_Receber_Inconsistencias.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "receivables/titles/relatorio_titulos.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/receivables/base_receber.h"
 
@@ -589,6 +591,32 @@ TEST_F(Titulos, BankAccountValidation) {
   EXPECT_EQ(Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 10);
   EXPECT_EQ(Q().FieldByName("NOME_CONTA_CORRENTE").AsString(), "Sicoob Cobrança");
   Q().Cancel();
+}
+
+TEST_F(Titulos, ListReportShowsTheSearchAndTotals) {
+  Situacao(true, false, false);
+  lista->B_PesquisaClick();
+  CabecalhoTitulos cabecalho;
+  cabecalho.Abertos = true;
+  cabecalho.Empresa = "<Todas>";
+  cabecalho.Usuario = "DEMO";
+  TRelatorioTitulos relatorio(Q(), cabecalho);
+  ASSERT_EQ(relatorio.Prepare(), 1);
+  const std::string texto = relatorio.Pages()[0].Text();
+  for (const char* esperado :
+       {"Listagem de Títulos a Receber", "[X] Abertos", "[  ] Liquidados", "[  ] Vencidos",
+        "Empresa:", "<Todas>", "Emp.", "Vr. Atualizado", "SUPERMERCADOS BOA COMPRA LTDA", "Total",
+        "70.856,00", "KAPRO - Sistemas Corporativos", "DEMO"}) {
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+  }
+  ui::ModalRunner runner;
+  int paginas = 0;
+  runner.Then([&](QWidget* w) {
+    if (auto* preview = dynamic_cast<TF_Preview*>(w)) paginas = preview->ppViewer1->PageCount();
+    w->close();
+  });
+  lista->B_PrintClick();
+  EXPECT_EQ(paginas, 1);
 }
 
 TEST_F(Titulos, CsvExportQuotesAndKeepsTheExtension) {
