@@ -1,11 +1,14 @@
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 
+#include <QShortcut>
+
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/ExibeMensagem.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
+#include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
@@ -101,7 +104,12 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
     nome->SetDataSource(&lista_.DS_Titulo_Receber);
     nome->SetDataField(c.Descricao);
     nomes[c.Controle] = nome;
-    if (c.Tabela != nullptr) e->OnExit = [this, &c] { RunAction([this, &c] { LeNome(c); }); };
+    if (c.Tabela == nullptr) continue;
+    e->OnExit = [this, &c] { RunAction([this, &c] { LeNome(c); }); };
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), e);
+    f3->setContext(Qt::WidgetShortcut);
+    QObject::connect(f3, &QShortcut::activated, this,
+                     [this, &c] { RunAction([this, &c] { PesquisaCodigo(c); }); });
   }
   Edits["DBEdit17"]->OnExit = [this] { RunAction([this] { DBEdit17Exit(); }); };
   RadiveDBRadioGroup1 = new ui::DBRadioGroup("RadiveDBRadioGroup1", "Origem", documento);
@@ -245,6 +253,23 @@ void TF_Titulo_Receber_Novo_Detalhe::LeNome(const CampoTitulo& c) {
       .SetValue(codigo.IsNullOrEmpty()
                     ? Variant::Null()
                     : BuscaValorCampo(conn_, c.Tabela, c.ColunaNome, c.Chave, "", codigo));
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::PesquisaCodigo(const CampoTitulo& c) {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  ui::DBEdit* edit = Edits.at(c.Controle);
+  if (q.State() == data::DataSetState::Browse || edit->ReadOnly() || !edit->isEnabled()) return;
+  TF_PesquisaGlobal7 pesquisa(&conn_, this);
+  PesquisaArgs args;
+  args.SQL = std::string("SELECT ") + c.Chave + " \"Código\", " + c.ColunaNome + " \"Nome\" FROM " +
+             c.Tabela;
+  pesquisa.Query.SQL.SetText(args.SQL);
+  args.ResultField = 1;
+  args.DefaultField = 2;
+  const Variant codigo = pesquisa.Open(args);
+  if (codigo.IsNullOrEmpty()) return;
+  q.FieldByName(c.Coluna).SetValue(codigo);
+  LeNome(c);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit17Exit() {

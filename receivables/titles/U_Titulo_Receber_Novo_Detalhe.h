@@ -70,6 +70,8 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   void b_add_comissaoClick();
   // Leaving a code field: its name is read into the row's name column.
   void LeNome(const CampoTitulo& campo);
+  // F3 in a code field: the search of its table; the chosen code is written and its name read.
+  void PesquisaCodigo(const CampoTitulo& campo);
   // Leaving the account number: the account of that number at the title's bank; another
   // bank's account is refused.
   void DBEdit17Exit();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QShortcut>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "core/format.h"
 #include "core/textfile.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/search_dialog.h"
 #include "framework/reports/U_Preview.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
@@ -203,6 +205,30 @@ void PreencheTitulo(data::Query& q, const std::string& numero) {
   q.FieldByName("VALOR").SetAsFloat(1000);
   q.FieldByName("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(kHoje + 30);
   q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(kHoje + 30);
+}
+
+TEST_F(Titulos, F3InAClientFieldSearchesAndReadsTheName) {
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  ui::ModalRunner runner;
+  runner
+      .Then([&](QWidget* w) {
+        auto* f3 = d.Edits["DBEdit2"]->findChild<QShortcut*>();
+        ASSERT_NE(f3, nullptr);
+        EXPECT_EQ(f3->key(), QKeySequence(Qt::Key_F3));
+        emit f3->activated();  // the search runs modally inside
+        EXPECT_EQ(Q().FieldByName("CODIGO_CLIENTE").AsInteger(), 5004);
+        EXPECT_EQ(Q().FieldByName("RAZAO_SOCIAL_CLIENTE").AsString(),
+                  "DISTRIBUIDORA NORTE ALIMENTOS SA");
+        w->hide();
+      })
+      .Then([&](QWidget* w) {
+        auto* pesquisa = dynamic_cast<TF_PesquisaGlobal7*>(w);
+        ASSERT_NE(pesquisa, nullptr);
+        ASSERT_TRUE(pesquisa->Query.Locate("Código", {Variant(5004)}));
+        pesquisa->B_OK->Click();
+      });
+  lista->B_NovoClick();
+  EXPECT_TRUE(runner.Done());
 }
 
 TEST_F(Titulos, NewTitleWithInstallmentsObservationAndCommission) {
