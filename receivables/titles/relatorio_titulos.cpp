@@ -2,8 +2,6 @@
 
 namespace kapro {
 
-using print::Align;
-using print::ItemKind;
 using print::ReportFont;
 using print::ReportItem;
 
@@ -15,7 +13,6 @@ TRelatorioTitulos::TRelatorioTitulos(data::DataSet& titulos, const CabecalhoTitu
   const double w = BandWidth();
   const ReportFont rotulo{"DejaVu Sans", 9, true};
   const ReportFont texto{"DejaVu Sans", 9};
-  const ReportFont coluna{"DejaVu Sans", 8, true};
   const char* const kValor = "##,##0.00";
 
   pageHeader.height = 36;
@@ -33,12 +30,6 @@ TRelatorioTitulos::TRelatorioTitulos(data::DataSet& titulos, const CabecalhoTitu
   pageHeader.items.push_back(
       ReportItem::Label("ppLblEmpresa", cabecalho.Empresa, QRectF(20, 29, w - 20, 5), texto));
 
-  struct Coluna {
-    const char* titulo;
-    const char* campo;
-    double largura;
-    bool valor;
-  };
   const Coluna colunas[] = {{"Emp.", "CODIGO_EMPRESA", 9, false},
                             {"Chave", "CHAVE", 16, false},
                             {"Esp.", "CODIGO_ESPECIE", 9, false},
@@ -49,33 +40,7 @@ TRelatorioTitulos::TRelatorioTitulos(data::DataSet& titulos, const CabecalhoTitu
                             {"Vr. Original", "VALOR", 20, true},
                             {"Vr. Recebido", "VALOR_RECEBIDO_GRID", 20, true},
                             {"Vr. Atualizado", "VALOR_ATUALIZADO", 21, true}};
-  double fixas = 0;
-  for (const Coluna& c : colunas) fixas += c.largura;
-  columnHeader.height = 6;
-  columnHeader.color = QColor(225, 225, 225);
-  detail.height = 5;
-  summary.height = 7;
-  summary.items.push_back(ReportItem::Label("lbTotal", "Total", QRectF(0, 1, 30, 5), rotulo));
-  double esquerda = 0;
-  for (const Coluna& c : colunas) {
-    const double largura = c.largura > 0 ? c.largura : w - fixas;
-    const QRectF celula(esquerda + 0.5, 0.5, largura - 1, 4.5);
-    const Align alinhamento = c.valor ? Align::Right : Align::Left;
-    columnHeader.items.push_back(ReportItem::Label(std::string("h") + c.campo, c.titulo,
-                                                   celula.translated(0, 0.3), coluna, alinhamento));
-    ReportItem campo = ReportItem::Field(c.campo, c.campo, celula, {"DejaVu Sans", 8}, alinhamento);
-    if (c.valor) {
-      campo.format = kValor;
-      ReportItem soma = campo;
-      soma.name = std::string("soma") + c.campo;
-      soma.kind = ItemKind::Summary;
-      soma.rect.translate(0, 1);
-      soma.font = rotulo;
-      summary.items.push_back(soma);
-    }
-    detail.items.push_back(campo);
-    esquerda += largura;
-  }
+  Colunas(colunas, kValor);
 
   pageFooter.Item("QRLabel4").text = "KAPRO - Sistemas Corporativos";
   pageFooter.Item("QRSysData1").format = "mm/dd/yyyy h:nn:ss";
