@@ -2,8 +2,6 @@
 
 namespace kapro {
 
-using print::Align;
-using print::ItemKind;
 using print::ReportFont;
 using print::ReportItem;
 
@@ -45,7 +43,6 @@ TRelatorioRemessa::TRelatorioRemessa(data::DataSet& linhas, std::function<std::s
   const double w = BandWidth();
   const ReportFont rotulo{"DejaVu Sans", 9, true};
   const ReportFont texto{"DejaVu Sans", 9};
-  const ReportFont coluna{"DejaVu Sans", 8, true};
   const char* const kValor = "#,0.00;-#,0.00";
 
   pageHeader.height = 40;
@@ -62,12 +59,6 @@ TRelatorioRemessa::TRelatorioRemessa(data::DataSet& linhas, std::function<std::s
   par("NumeroRemessa", "Número Remessa: ", "NUMERO_REMESSA", 55, 33, 36, 25);
   par("Data", "Data:", "DATA_REMESSA", 125, 33, 12, w - 137);
 
-  struct Coluna {
-    const char* titulo;
-    const char* campo;
-    double largura;
-    bool valor;
-  };
   const Coluna colunas[] = {{"No. Título", "NUMERO_TITULO", 20, false},
                             {"Sacado", "RAZAO_SOCIAL_CLIENTE", 0, false},
                             {"Emissão", "DATA_EMISSAO", 18, false},
@@ -75,33 +66,7 @@ TRelatorioRemessa::TRelatorioRemessa(data::DataSet& linhas, std::function<std::s
                             {"Valor", "VALOR", 20, true},
                             {"Instrução", "DESCRICAO_INSTRUCAO", 40, false},
                             {"Valor Abatimento", "VALOR_ABATIMENTO", 30, true}};
-  double fixas = 0;
-  for (const Coluna& c : colunas) fixas += c.largura;
-  columnHeader.height = 6;
-  columnHeader.color = QColor(225, 225, 225);
-  detail.height = 5;
-  summary.height = 7;
-  summary.items.push_back(ReportItem::Label("lbTotal", "Total", QRectF(0, 1, 30, 5), rotulo));
-  double esquerda = 0;
-  for (const Coluna& c : colunas) {
-    const double largura = c.largura > 0 ? c.largura : w - fixas;
-    const QRectF celula(esquerda + 0.5, 0.5, largura - 1, 4.5);
-    const Align alinhamento = c.valor ? Align::Right : Align::Left;
-    columnHeader.items.push_back(ReportItem::Label(std::string("h") + c.campo, c.titulo,
-                                                   celula.translated(0, 0.3), coluna, alinhamento));
-    ReportItem campo = ReportItem::Field(c.campo, c.campo, celula, {"DejaVu Sans", 8}, alinhamento);
-    if (c.valor) {
-      campo.format = kValor;
-      ReportItem soma = campo;
-      soma.name = std::string("soma") + c.campo;
-      soma.kind = ItemKind::Summary;
-      soma.rect.translate(0, 1);
-      soma.font = rotulo;
-      summary.items.push_back(soma);
-    }
-    detail.items.push_back(campo);
-    esquerda += largura;
-  }
+  Colunas(colunas, kValor);
 
   pageFooter.Item("QRLabel4").text = "KAPRO - Sistemas Corporativos";
   pageFooter.Item("QRLabel6").text = "Pag.:";

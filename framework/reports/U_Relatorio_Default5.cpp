@@ -83,4 +83,38 @@ void TF_Relatorio_Default5::Paisagem() {
   QRLabel1().rect.setWidth(BandWidth() - QRLabel1().rect.left());
 }
 
+void TF_Relatorio_Default5::Colunas(std::span<const Coluna> colunas, const char* formatoValor) {
+  const print::ReportFont rotulo{"DejaVu Sans", 9, true};
+  const print::ReportFont legenda{"DejaVu Sans", 8, true};
+  double fixas = 0;
+  for (const Coluna& c : colunas) fixas += c.largura;
+  columnHeader.height = 6;
+  columnHeader.color = QColor(225, 225, 225);
+  detail.height = 5;
+  summary.height = 7;
+  summary.items.push_back(
+      print::ReportItem::Label("lbTotal", "Total", QRectF(0, 1, 30, 5), rotulo));
+  double esquerda = 0;
+  for (const Coluna& c : colunas) {
+    const double largura = c.largura > 0 ? c.largura : BandWidth() - fixas;
+    const QRectF celula(esquerda + 0.5, 0.5, largura - 1, 4.5);
+    const print::Align alinhamento = c.valor ? print::Align::Right : print::Align::Left;
+    columnHeader.items.push_back(print::ReportItem::Label(
+        std::string("h") + c.campo, c.titulo, celula.translated(0, 0.3), legenda, alinhamento));
+    print::ReportItem campo =
+        print::ReportItem::Field(c.campo, c.campo, celula, {"DejaVu Sans", 8}, alinhamento);
+    if (c.valor) {
+      campo.format = formatoValor;
+      print::ReportItem soma = campo;
+      soma.name = std::string("soma") + c.campo;
+      soma.kind = print::ItemKind::Summary;
+      soma.rect.translate(0, 1);
+      soma.font = rotulo;
+      summary.items.push_back(soma);
+    }
+    detail.items.push_back(campo);
+    esquerda += largura;
+  }
+}
+
 }  // namespace kapro

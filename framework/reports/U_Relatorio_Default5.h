@@ -3,6 +3,7 @@
 // (QRImage1), the title (QRLabel1) and a line, and a page footer with the system's name, the
 // print date (QRSysData1) and the page number (QRSysData2).
 #include <functional>
+#include <span>
 #include <string>
 
 #include "platform/print/band_report.h"
@@ -22,6 +23,17 @@ class TF_Relatorio_Default5 : public print::BandReport {
 
   // Turns the page to landscape and keeps the footer's date and page number at the right edge.
   void Paisagem();
+
+  // One column of a list: caption, field, width in millimetres (0: the room the others leave)
+  // and whether it is an amount (right-aligned in `formatoValor`, summed after "Total").
+  struct Coluna {
+    const char* titulo;
+    const char* campo;
+    double largura;
+    bool valor;
+  };
+  // Lays the columns across the band: grey captions, one detail line, the summary's totals.
+  void Colunas(std::span<const Coluna> colunas, const char* formatoValor);
 
  protected:
   // The footer items that follow the right edge of the page.

@@ -19,6 +19,7 @@
 #include "payments/returns/retorno_pagamento.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
+#include "receivables/titles/U_Titulo_Receber_Novo.h"
 
 KAPRO_EXPORT void DBSync(void* /*Reserved1*/, void* Handle, void* /*Reserved2*/) {
   kapro::ExportDBSync(Handle);
@@ -127,6 +128,9 @@ KAPRO_EXPORT void ex_impressao_cheque_zamtro(void* /*unused*/, bool modal) {
         kapro::DataModule_Library->Database1);
     form->Pesquisa = kapro::F_PesquisaGlobal;
     // A modeless form is freed when it closes, as ExibeTela frees a modal one.
+KAPRO_EXPORT void ex_titulo_receber(void* /*unused*/, bool modal) {
+  kapro::ui::Guard([&] {
+    auto* form = new kapro::TF_Titulo_Receber_Novo(kapro::DataModule_Library->Database1);
     if (!modal)
       form->OnClose = [](kapro::ui::CloseAction& a) { a = kapro::ui::CloseAction::caFree; };
     kapro::ExibeTela(form, modal);
@@ -176,6 +180,7 @@ const kapro::ExportEntry kExports[] = {
     {"ex_processar_retorno_unibanco", reinterpret_cast<void*>(&ex_processar_retorno_unibanco)},
     {"ex_processar_retorno_santander", reinterpret_cast<void*>(&ex_processar_retorno_santander)},
     {"ex_impressao_cheque_zamtro", reinterpret_cast<void*>(&ex_impressao_cheque_zamtro)},
+    {"ex_titulo_receber", reinterpret_cast<void*>(&ex_titulo_receber)},
 };
 
 __attribute__((constructor)) void Start() {

@@ -1,5 +1,13 @@
--- Commitments: what a bank movement that pays no title was spent on.
+-- Accounts ("empenhos") of the financial module and their groups; TIPO of a group: 'R'
+-- revenue, 'I' non-operating, others.
+CREATE TABLE KAPRO_GER.GRUPO_EMPENHO (
+  CODIGO_GRUPO_EMPENHO NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO VARCHAR2(60),
+  TIPO CHAR(1)
+);
 CREATE TABLE KAPRO_GER.EMPENHO (
   CODIGO_EMPENHO NUMBER(10) NOT NULL PRIMARY KEY,
-  DESCRICAO VARCHAR2(100)
+  DESCRICAO VARCHAR2(100),
+  CODIGO_GRUPO_EMPENHO NUMBER(10),
+  ATIVO NUMBER(1) DEFAULT 1
 );

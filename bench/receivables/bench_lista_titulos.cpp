@@ -1,0 +1,113 @@
+// Opening the receivable title list over 100,000 titles with every situation ticked: the raw
+// list statement walked to its end, the data set alone, and the list form's search (criteria,
+// data set, grid model and the totals under the grid). Target: the search within 1 s.
+// Measured (Release, the 15-core machine at a load average of 19 to 28): raw statement 320 to
+// 385 ms, data set 920 to 1,010 ms, the list's search 1,030 to 1,340 ms. Earlier steps: the
+// invoice link, the boleto and inconsistency counts as joins instead of correlated subqueries
+// (raw 520 -> 390 ms); the permitted-company test no longer drives the title index, so the
+// titles are read in one scan instead of an index search plus a row lookup each (-> 330 ms);
+// the totals read the records without moving the cursor (list 1,250 -> 1,040 ms). Where the
+// time goes now: the data set's copy of 100,000 rows of 104 columns, above all the text
+// columns (about 22 ms per 100,000 texts: the names of client, agent, account, companies,
+// species, bank and account are half of it).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "core/format.h"
+#include "receivables/titles/U_Titulo_Receber_Novo.h"
+#include "tests/receivables/base_receber.h"
+
+namespace {
+
+using namespace kapro;
+
+constexpr int kTitulos = 100000;
+const TDateTime kHoje = EncodeDate(2025, 3, 10);
+
+teste::BaseReceber& Base() {
+  static teste::BaseReceber* base = [] {
+    auto* b = new teste::BaseReceber(kHoje);
+    db::Connection& conn = *b->Conn;
+    conn.ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET VISUALIZAR_TITULO_RECEBER = 1");
+    db::Transaction tx(conn);
+    auto st = conn.Prepare(
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, "
+        "ID_ESPECIE_COBRANCA, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, DATA_EMISSAO, "
+        "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, VALOR_RECEBIDO, DATA_BAIXA, "
+        "CODIGO_EMPENHO, ORIGEM, MANUAL, CODIGO_REPRESENTANTE, CODIGO_INDICE, USUARIO_CRIACAO) "
+        "VALUES (:SEQ, 1, 1, :CLIENTE, :NUMERO, 'DM', 5000, 756, 10, :EMISSAO, :VENC, :VENC, "
+        ":VALOR, :RECEBIDO, :BAIXA, 5001, 'D', 1, 5000, 1, 'DEMO')");
+    for (int i = 0; i < kTitulos; ++i) {
+      const bool liquidado = i % 10 == 0;
+      const double valor = 100 + (i % 997);
+      st->SetParam("SEQ", Variant(static_cast<double>(1000000 + i)));
+      st->SetParam("CLIENTE", Variant(static_cast<double>(5001 + i % 4)));
+      st->SetParam("NUMERO", Variant(FormatFloat("0", 1000000 + i) + "/1"));
+      st->SetParam("EMISSAO", Variant(kHoje + (-(i % 90))));
+      st->SetParam("VENC", Variant(kHoje + (i % 120 - 60)));
+      st->SetParam("VALOR", Variant(valor));
+      st->SetParam("RECEBIDO", liquidado ? Variant(valor) : Variant(0.0));
+      st->SetParam("BAIXA", liquidado ? Variant(kHoje + (-1)) : Variant::Null());
+      st->Execute();
+    }
+    tx.Commit();
+    return b;
+  }();
+  return *base;
+}
+
+void BM_ConsultaCrua(benchmark::State& state) {
+  db::Connection& conn = *Base().Conn;
+  data::Query q(&conn);
+  FiltroTitulos f;
+  f.Aberto = f.Liquidado = f.Vencido = true;
+  MontaCriterios(conn, q, kSqlTituloReceber, f);
+  for (auto _ : state) {
+    auto st = conn.Prepare(q.SQL.Text());
+    st->Execute();
+    int64_t linhas = 0;
+    while (st->Next()) ++linhas;
+    st->Close();
+    state.counters["titulos"] = static_cast<double>(linhas);
+    state.counters["colunas"] = st->ColumnCount();
+  }
+}
+BENCHMARK(BM_ConsultaCrua)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ConjuntoDados(benchmark::State& state) {
+  db::Connection& conn = *Base().Conn;
+  data::Query q(&conn);
+  FiltroTitulos f;
+  f.Aberto = f.Liquidado = f.Vencido = true;
+  for (auto _ : state) {
+    q.Close();
+    MontaCriterios(conn, q, kSqlTituloReceber, f);
+    q.Open();
+    q.Last();
+    state.counters["titulos"] = q.RecordCount();
+  }
+}
+BENCHMARK(BM_ConjuntoDados)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AbreLista(benchmark::State& state) {
+  TF_Titulo_Receber_Novo lista(*Base().Conn);
+  lista.Filtro.Aberto = lista.Filtro.Liquidado = lista.Filtro.Vencido = true;
+  for (auto _ : state) {
+    lista.AbreTitulos();
+    state.counters["linhas_grade"] = lista.grd_TituloReceber->Model()->rowCount();
+  }
+}
+BENCHMARK(BM_AbreLista)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

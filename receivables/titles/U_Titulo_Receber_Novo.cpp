@@ -1,0 +1,582 @@
+#include "receivables/titles/U_Titulo_Receber_Novo.h"
+
+#include <QButtonGroup>
+#include <QShortcut>
+#include <cmath>
+#include <fstream>
+
+#include "core/Rotinas.h"
+#include "core/encoding.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "core/format_settings.h"
+#include "core/kapro_util.h"
+#include "framework/app/ExibeMensagem.h"
+#include "framework/db/clausula_in.h"
+#include "framework/db/helpers.h"
+#include "framework/forms/restricoes.h"
+#include "framework/reports/U_Preview7.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/environment.h"
+#include "platform/ui/layout.h"
+#include "receivables/titles/U_Titulo_Receber_Inconsistencias.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "receivables/titles/relatorio_titulos.h"
+
+namespace kapro {
+
+namespace {
+
+const char* const kSqlEmpresa =
+    "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM (SELECT E.CODIGO_EMPRESA, "
+    "'(' || TO_CHAR(E.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL RAZAO_SOCIAL "
+    "FROM KAPRO_FIS.EMPRESA E "
+    "WHERE E.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS) "
+    "UNION ALL SELECT 0, '<Todas>' FROM DUAL) ORDER BY 2";
+
+const char* const kSemDireito = "Usuário sem permissão para esta operação.";
+
+// Screen-only columns: never written.
+bool ColunaDaTabela(const std::string& nome) {
+  static const char* const kTabela[] = {"CHAVE",
+                                        "SEQUENCIAL_TITULO_RECEBER",
+                                        "CODIGO_EMPRESA",
+                                        "CODIGO_CLIENTE",
+                                        "NUMERO_TITULO",
+                                        "CODIGO_ESPECIE",
+                                        "ID_ESPECIE_COBRANCA",
+                                        "CODIGO_BANCO",
+                                        "SEQUENCIAL_CONTA_CORRENTE",
+                                        "SEQ_CONTA_CORRESPONDENTE",
+                                        "BANCO_CORRESPONDENTE",
+                                        "NUMERO_TITULO_BANCO",
+                                        "DATA_EMISSAO",
+                                        "DATA_VENCIMENTO",
+                                        "DATA_VENCIMENTO_ORIGINAL",
+                                        "VALOR",
+                                        "MORA_DIARIA",
+                                        "MULTA",
+                                        "DESCONTO",
+                                        "DATA_DESCONTO",
+                                        "ABATIMENTO",
+                                        "VALOR_RECEBIDO",
+                                        "OBSERVACAO",
+                                        "SITUACAO_APROVACAO",
+                                        "CODIGO_EMPRESA_LOCAL",
+                                        "CODIGO_INDICE",
+                                        "DATA_BAIXA",
+                                        "SEQUENCIAL_BORDERO",
+                                        "CODIGO_EMPENHO",
+                                        "ORIGEM",
+                                        "MANUAL",
+                                        "CODIGO_REPRESENTANTE",
+                                        "CODIGO_CLIENTE_EMITENTE",
+                                        "CODIGO_OBJETO_CUSTO",
+                                        "SEQUENCIAL_ESPECIE_TITULO",
+                                        "CODIGO_TIPO_BAIXA",
+                                        "SEQUENCIAL_NOTA_SAIDA",
+                                        "DESPESAS",
+                                        "JUSTIFICATIVA",
+                                        "NUMERO_RECNO_DATAFLEX",
+                                        "CODIGO_CEDENTE"};
+  for (const char* c : kTabela)
+    if (nome == c) return true;
+  return false;
+}
+
+ui::GridColumn Coluna(const char* campo, const char* legenda, const char* banda = "",
+                      const char* formato = "") {
+  ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
+  c.Band = banda;
+  c.DisplayFormat = formato;
+  return c;
+}
+
+// A CSV field: quoted when it holds the separator, a quote or a line break.
+std::string CampoCSV(const std::string& texto) {
+  if (texto.find_first_of(",\"\r\n") == std::string::npos) return texto;
+  return "\"" + SubstituiTexto(texto, "\"", "\"\"") + "\"";
+}
+
+}  // namespace
+
+TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* owner)
+    : TCF_Global_Form7(owner), Q_Titulo_Receber(&conn), Q_Empresa(&conn), conn_(conn) {
+  setObjectName("F_Titulo_Receber_Novo");
+  SetCaption("Títulos a Receber");
+  resize(1200, 640);
+  B_Novo = ToolBar1->AddButton("B_Novo", "&Novo", "Cria um novo registro");
+  B_Altera = ToolBar1->AddButton("B_Altera", "&Altera", "Altera o registro corrente");
+  B_Exclui = ToolBar1->AddButton("B_Exclui", "&Exclui", "Exclui o registro corrente");
+  B_Print = ToolBar1->AddButton("B_Print", "&Imprime", "Imprime a listagem dos títulos");
+  b_exportar = ToolBar1->AddButton("b_exportar", "E&xportar", "Exportar");
+  b_Boleto = ToolBar1->AddButton("b_Boleto", "&Boleto", "Boletos: ainda não disponível");
+  b_Boleto->setEnabled(false);
+  B_Sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
+
+  auto* filtro = new ui::Panel("pnlFiltro", Client());
+  DBLookupComboBox1 = new ui::ComboBox("DBLookupComboBox1", filtro);
+  CheckBox1 = new ui::CheckBox("CheckBox1", "Abertos", filtro);
+  CheckBox2 = new ui::CheckBox("CheckBox2", "Liquidados", filtro);
+  CheckBox3 = new ui::CheckBox("CheckBox3", "Vencidos", filtro);
+  CheckBox1->setChecked(true);
+  ComboBox1 = new ui::ComboBox("ComboBox1", filtro);
+  ComboBox1->SetItems(kCamposPesquisaTitulo);
+  ComboBox2 = new ui::ComboBox("ComboBox2", filtro);
+  Word_Search = new ui::Edit("Word_Search", filtro);
+  pnlPeriodo = new ui::Panel("pnlPeriodo", filtro);
+  edtDataInicial = new ui::Edit("edtDataInicial", pnlPeriodo);
+  edtDataFinal = new ui::Edit("edtDataFinal", pnlPeriodo);
+  ui::Lay(pnlPeriodo, ui::Row({ui::Chars(edtDataInicial, 10), ui::Caption("lblE", "e"),
+                               ui::Chars(edtDataFinal, 10)}));
+  pnlPeriodo->hide();
+  rbMaiusculas = new ui::RadioButton("rbMaiusculas", "&Maiúsculas", filtro);
+  rbMinusculas = new ui::RadioButton("rbMinusculas", "Minúsc&ulas", filtro);
+  rbIdentico = new ui::RadioButton("rbIdentico", "I&dêntico", filtro);
+  rbMaiusculas->setChecked(true);
+  B_Pesquisa = new ui::SpeedButton("B_Pesquisa", "Pesquisar", filtro);
+  ToggleSwitchFiltros = new ui::CheckBox("ToggleSwitchFiltros", "Opções de filtragem", filtro);
+  ui::Lay(filtro,
+          ui::Row({ui::Fields({{"lblEmpresa", "Empresa", {ui::Chars(DBLookupComboBox1, 34)}},
+                               {"lblSituacao", "Situação", {CheckBox1, CheckBox2, CheckBox3}}}),
+                   ui::Fields({{"lblCampo", "Campo", {ui::Chars(ComboBox1, 24)}},
+                               {"lblOperador", "Operador", {ui::Chars(ComboBox2, 12)}}}),
+                   ui::Grow(
+                       ui::Fields({{"lblConteudo", "Conteúdo", {ui::Grow(Word_Search), pnlPeriodo}},
+                                   {"lblCaixa", "", {rbMaiusculas, rbMinusculas, rbIdentico}}})),
+                   ui::Column({B_Pesquisa, ToggleSwitchFiltros})}));
+
+  grd_TituloReceber = new ui::DBGrid("grd_TituloReceber", Client());
+  grd_TituloReceber->SetDataSource(&DS_Titulo_Receber);
+  const char* dinheiro = ",0.00;-R$ ,0.00";
+  ui::GridColumn gerar = Coluna("check", "Gerar", "Boleto");
+  gerar.CheckBox = true;
+  std::vector<ui::GridColumn> colunas = {
+      Coluna("CODIGO_EMPRESA", "Empresa", "", "0"),
+      Coluna("CHAVE", "Chave", "", "0"),
+      Coluna("CODIGO_ESPECIE", "Esp."),
+      Coluna("NUMERO_TITULO", "Número"),
+      Coluna("CODIGO_CLIENTE", "Cliente", "", "0"),
+      Coluna("DESCRICAO_TITULO", "Favorecido"),
+      Coluna("CIDADE_CLIENTE", "Cidade"),
+      Coluna("DATA_VENCIMENTO", "Vencimento"),
+      Coluna("CIFRA", "Moeda"),
+      Coluna("VALOR", "Valor", "", dinheiro),
+      gerar,
+      Coluna("GERADO", "Gerado", "Boleto"),
+      Coluna("DESCRICAO_ESPECIE_COBRANCA", "Espécie Cobrança", "Boleto"),
+      Coluna("VALOR_CANCELADO", "Valor Cancelado", "", dinheiro),
+      Coluna("VALOR_RECEBIDO_GRID", "Valor Recebido", "", dinheiro),
+      Coluna("VALOR_ATUALIZADO", "Valor Atualizado", "", dinheiro),
+      Coluna("DATA_EMISSAO", "Emissão"),
+      Coluna("CODIGO_TIPO_BAIXA", "Tipo Baixa", "", "0"),
+      Coluna("CODIGO_EMPENHO", "Empenho", "", "0"),
+      Coluna("DATA_BAIXA", "Liquidacao"),
+      Coluna("SEQUENCIAL_BORDERO", "Borderô", "", "0"),
+      Coluna("NUMERO_ORDEM_VENDA", "No. Ordem Venda", "Ordem Venda"),
+      Coluna("NUMERO_REFERENCIA_FRIGORIFICO", "No. Referência Frigorífico", "Ordem Venda"),
+      Coluna("NUMERO_REFERENCIA_CLIENTE", "No. Referência Cliente", "Ordem Venda"),
+      Coluna("DATA_BAIXA", "", "")};
+  colunas.back().Name = "colDATA_BAIXA";
+  colunas.back().Visible = false;
+  colunas[19].Name = "colLIQUIDACAO";
+  grd_TituloReceber->SetColumns(colunas);
+  // Open titles: red once overdue, blue otherwise.
+  grd_TituloReceber->Model()->OnCellColor = [this](int posicao, int, QColor& texto, QColor&) {
+    ui::DataSetModel* m = grd_TituloReceber->Model();
+    const int linha = m->RowOfPosition(posicao);
+    if (linha < 0 || !m->Value(linha, m->ColumnIndex("colDATA_BAIXA")).IsNull()) return;
+    const Variant v = m->Value(linha, m->ColumnIndex("colDATA_VENCIMENTO"));
+    const double hoje = std::floor(ui::Env().Now().Value);
+    texto = !v.IsNull() && hoje > v.AsDateTime().Value ? QColor(Qt::red) : QColor(Qt::blue);
+  };
+  grd_TituloReceber->OnDblClick = [this] { B_AlteraClick(); };
+  // A "Gerado" cell of a title whose boleto run left problems shows them.
+  QObject::connect(grd_TituloReceber, &QAbstractItemView::clicked, this,
+                   [this](const QModelIndex& indice) {
+                     if (indice.column() == grd_TituloReceber->Model()->ColumnIndex("colGERADO"))
+                       RunAction([this] { MostraInconsistencias(); });
+                   });
+  lblTotais = new ui::Label("lblTotais", "", Client());
+  btnSelecionarTodos = new ui::Button("btnSelecionarTodos", "Selecionar Todos", Client());
+  btnDesmarcarTodos = new ui::Button("btnDesmarcarTodos", "Desmarcar Todos", Client());
+  btnInverterSelecao = new ui::Button("btnInverterSelecao", "Inverter Seleção", Client());
+  ui::Lay(Client(), ui::Column({filtro, ui::Grow(grd_TituloReceber),
+                                ui::Row({btnSelecionarTodos, btnDesmarcarTodos, btnInverterSelecao,
+                                         ui::Grow(lblTotais)})}));
+
+  Q_Titulo_Receber.SQL.SetText(kSqlTituloReceber);
+  sql_anterior = Q_Titulo_Receber.SQL.Text();
+  Q_Titulo_Receber.SetCachedUpdates(true);
+  Q_Titulo_Receber.SetUpdateObject(&UPD_Titulo_Receber);
+  std::string insere, altera, exclui;
+  ComandosGravacaoTitulo(insere, altera, exclui);
+  UPD_Titulo_Receber.InsertSQL.SetText(insere);
+  UPD_Titulo_Receber.ModifySQL.SetText(altera);
+  UPD_Titulo_Receber.DeleteSQL.SetText(exclui);
+  Q_Titulo_Receber.AfterOpen = [this](data::DataSet& q) {
+    for (int i = 0; i < q.FieldCount(); ++i) {
+      data::Field& f = q.Fields(i);
+      if (!ColunaDaTabela(f.FieldName())) f.ProviderFlags = 0;
+    }
+    AtualizaTotais();
+  };
+  Q_Titulo_Receber.AfterInsert = [this](data::DataSet&) { Q_Titulo_ReceberAfterInsert(); };
+  Q_Titulo_Receber.BeforePost = [this](data::DataSet&) { Q_Titulo_ReceberBeforePost(); };
+  Q_Titulo_Receber.BeforeDelete = [this](data::DataSet&) {
+    if (!VerificaDireito(false, false, true)) Abort();
+  };
+  Q_Titulo_Receber.AfterPost = [this](data::DataSet&) { vSelecao = false; };
+  Q_Empresa.SQL.SetText(kSqlEmpresa);
+
+  B_Novo->OnClick = [this] { B_NovoClick(); };
+  B_Altera->OnClick = [this] { B_AlteraClick(); };
+  B_Exclui->OnClick = [this] { B_ExcluiClick(); };
+  b_exportar->OnClick = [this] { b_exportarClick(); };
+  B_Print->OnClick = [this] { B_PrintClick(); };
+  B_Sair->OnClick = [this] { Close(); };
+  B_Pesquisa->OnClick = [this] { B_PesquisaClick(); };
+  auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
+  QObject::connect(f9, &QShortcut::activated, this,
+                   [this] { RunAction([this] { B_PesquisaClick(); }); });
+  for (ui::CheckBox* c : {CheckBox1, CheckBox2, CheckBox3}) {
+    QObject::connect(c, &QCheckBox::clicked, this, [this, c] { SituacaoClick(c); });
+  }
+  QObject::connect(ComboBox1, qOverload<int>(&QComboBox::activated), this,
+                   [this](int) { ComboBox1Change(); });
+  QObject::connect(DBLookupComboBox1, qOverload<int>(&QComboBox::activated), this, [this](int) {
+    RunAction([this] {
+      Filtro.Empresa = EmpresaSelecionada();
+      AbreTitulos();
+    });
+  });
+  QObject::connect(btnSelecionarTodos, &QPushButton::clicked, this, [this] { MarcaTodos(1); });
+  QObject::connect(btnDesmarcarTodos, &QPushButton::clicked, this, [this] { MarcaTodos(0); });
+  QObject::connect(btnInverterSelecao, &QPushButton::clicked, this, [this] { MarcaTodos(-1); });
+  grd_TituloReceber->OnTitleClick = [this](int coluna) {
+    RunAction([this, coluna] {
+      const auto& cols = grd_TituloReceber->Model()->Columns();
+      if (coluna < 0 || coluna >= static_cast<int>(cols.size()) || cols[coluna].CheckBox) return;
+      const std::string campo = cols[static_cast<size_t>(coluna)].FieldName;
+      const bool desc = OrdenacaoCxGrid == campo + " ASC";
+      OrdenacaoCxGrid = campo + (desc ? " DESC " : " ASC");
+      AbreTitulos();
+    });
+  };
+
+  Q_Empresa.Open();
+  std::vector<std::string> nomes;
+  for (Q_Empresa.First(); !Q_Empresa.Eof(); Q_Empresa.Next()) {
+    empresas_.push_back(Q_Empresa.FieldByName("CODIGO_EMPRESA").AsFloat());
+    nomes.push_back(Q_Empresa.FieldByName("RAZAO_SOCIAL").AsString());
+  }
+  Q_Empresa.Close();
+  DBLookupComboBox1->SetItems(nomes);
+  for (size_t i = 0; i < empresas_.size(); ++i)
+    if (empresas_[i] == 0) DBLookupComboBox1->SetItemIndex(static_cast<int>(i));
+  LimpaClausulaIn(conn_, 33);
+  F_Detalhe = new TF_Titulo_Receber_Novo_Detalhe(conn_, *this, this);
+  OnShow = [this] { FormShow(); };
+}
+
+TF_Titulo_Receber_Novo::~TF_Titulo_Receber_Novo() {
+  DestroyControls();
+}
+
+void TF_Titulo_Receber_Novo::FormShow() {
+  vSelecao = false;
+  OrdenacaoCxGrid.clear();
+  ComboBox1->SetItemIndex(0);
+  ComboBox1Change();
+  const std::string hoje = FormatDateTime("dd/mm/yyyy", DataServidor(conn_));
+  edtDataInicial->SetText(hoje);
+  edtDataFinal->SetText(hoje);
+  ToggleSwitchFiltros->setChecked(false);
+  B_PesquisaClick();
+}
+
+double TF_Titulo_Receber_Novo::EmpresaSelecionada() const {
+  const int i = DBLookupComboBox1->ItemIndex();
+  return i >= 0 && i < static_cast<int>(empresas_.size()) ? empresas_[static_cast<size_t>(i)] : 0;
+}
+
+void TF_Titulo_Receber_Novo::ComboBox1Change() {
+  const int campo = ComboBox1->ItemIndex();
+  Word_Search->clear();
+  ComboBox2->SetItems(OperadoresCampo(campo));
+  ComboBox2->SetItemIndex(0);
+  const bool periodo = campo == kCampoPeriodo;
+  Word_Search->setVisible(!periodo);
+  pnlPeriodo->setVisible(periodo);
+  if (periodo) {
+    const std::string hoje = FormatDateTime("dd/mm/yyyy", DataServidor(conn_));
+    edtDataInicial->SetText(hoje);
+    edtDataFinal->SetText(hoje);
+  }
+}
+
+void TF_Titulo_Receber_Novo::SituacaoClick(ui::CheckBox* clicada) {
+  if (CheckBox1->isChecked() || CheckBox2->isChecked() || CheckBox3->isChecked()) return;
+  (clicada == CheckBox1 ? CheckBox2 : CheckBox1)->setChecked(true);
+}
+
+void TF_Titulo_Receber_Novo::B_PesquisaClick() {
+  if (ComboBox1->ItemIndex() == kCampoBoletoGerado)
+    Word_Search->SetText(NormalizaBoletoGerado(RetiraEspacos(Word_Search->Text())));
+  Filtro.Empresa = EmpresaSelecionada();
+  Filtro.Chave = 0;
+  Filtro.Aberto = CheckBox1->isChecked();
+  Filtro.Liquidado = CheckBox2->isChecked();
+  Filtro.Vencido = CheckBox3->isChecked();
+  Filtro.Campo = ComboBox1->ItemIndex();
+  Filtro.Operador = ComboBox2->Text();
+  Filtro.Texto = Word_Search->Text();
+  Filtro.CaixaTexto = rbMaiusculas->isChecked()   ? Caixa::Maiusculas
+                      : rbMinusculas->isChecked() ? Caixa::Minusculas
+                                                  : Caixa::Identico;
+  if (Filtro.Campo == kCampoPeriodo) {
+    Filtro.DataInicial = StrToDate(edtDataInicial->Text());
+    Filtro.DataFinal = StrToDate(edtDataFinal->Text());
+  }
+  AbreTitulos();
+}
+
+void TF_Titulo_Receber_Novo::AbreTitulos() {
+  vSelecao = false;
+  Filtro.Ordenacao = OrdenacaoCxGrid;
+  Q_Titulo_Receber.Close();
+  try {
+    MontaCriterios(conn_, Q_Titulo_Receber, sql_anterior, Filtro);
+    Q_Titulo_Receber.Open();
+  } catch (...) {
+    Q_Titulo_Receber.Close();
+    AtualizaTotais();
+    throw;
+  }
+  const Restricoes r = LeRestricoes(&conn_);
+  const bool linha = !Q_Titulo_Receber.IsEmpty();
+  B_Novo->setEnabled(!r.NO_Insert);
+  B_Altera->setEnabled(linha);
+  B_Altera->setText(r.NO_Update ? "&Visualiza" : "&Altera");
+  B_Exclui->setEnabled(linha && !r.NO_Delete);
+}
+
+void TF_Titulo_Receber_Novo::AtualizaTotais() {
+  const TotaisTitulos t = SomaTitulos(Q_Titulo_Receber);
+  lblTotais->setText(QString::fromStdString(
+      "Títulos: " + FormatFloat("0", t.Quantidade) + "    Valor: " + FormatFloat(",0.00", t.Valor) +
+      "    Recebido: " + FormatFloat(",0.00", t.Recebido) +
+      "    Atualizado: " + FormatFloat(",0.00", t.Atualizado)));
+}
+
+bool TF_Titulo_Receber_Novo::VerificaDireito(bool inserir, bool alterar, bool excluir) {
+  const Restricoes r = LeRestricoes(&conn_);
+  if ((inserir && r.NO_Insert) || (alterar && r.NO_Update) || (excluir && r.NO_Delete)) {
+    ExibeMensagem(kSemDireito, TtipoMensagem::alerta);
+    return false;
+  }
+  return true;
+}
+
+void TF_Titulo_Receber_Novo::B_NovoClick() {
+  if (!VerificaDireito(true, false, false)) return;
+  if (!Q_Titulo_Receber.Active()) AbreTitulos();
+  F_Detalhe->b_parcela->setEnabled(true);
+  F_Detalhe->NovoRegistro(Q_Titulo_Receber);
+  AtualizaTotais();
+}
+
+void TF_Titulo_Receber_Novo::B_AlteraClick() {
+  if (!Q_Titulo_Receber.Active() || Q_Titulo_Receber.IsEmpty()) return;
+  F_Detalhe->b_parcela->setEnabled(false);
+  if (LeRestricoes(&conn_).NO_Update) {
+    F_Detalhe->ConsultaRegistro(Q_Titulo_Receber);
+  } else {
+    F_Detalhe->AlteraRegistro(Q_Titulo_Receber);
+  }
+  AtualizaTotais();
+}
+
+void TF_Titulo_Receber_Novo::B_ExcluiClick() {
+  if (!Q_Titulo_Receber.Active() || Q_Titulo_Receber.IsEmpty()) return;
+  if (!VerificaDireito(false, false, true)) return;
+  F_Detalhe->ExcluiRegistro(Q_Titulo_Receber);
+  AtualizaTotais();
+}
+
+bool TF_Titulo_Receber_Novo::TemInconsistencias() {
+  return Q_Titulo_Receber.Active() && !Q_Titulo_Receber.IsEmpty() &&
+         Q_Titulo_Receber.FieldByName("GERADO").AsString() == "Não" &&
+         Q_Titulo_Receber.FieldByName("QTDE_INCONSISTENCIAS").AsInteger() > 0;
+}
+
+void TF_Titulo_Receber_Novo::MostraInconsistencias() {
+  if (!TemInconsistencias()) return;
+  TF_Titulo_Receber_Inconsistencias dialogo(
+      conn_, Q_Titulo_Receber.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat(), this);
+  dialogo.ShowModal();
+}
+
+void TF_Titulo_Receber_Novo::MarcaTodos(int modo) {
+  if (!Q_Titulo_Receber.Active()) return;
+  Q_Titulo_Receber.DisableControls();
+  for (Q_Titulo_Receber.First(); !Q_Titulo_Receber.Eof(); Q_Titulo_Receber.Next()) {
+    vSelecao = true;
+    data::Field& marca = Q_Titulo_Receber.FieldByName("check");
+    const int novo = modo >= 0 ? modo : (marca.AsInteger() == 0 ? 1 : 0);
+    Q_Titulo_Receber.Edit();
+    marca.SetAsFloat(novo);
+    Q_Titulo_Receber.Post();
+  }
+  // The marks live in the cache only: nothing is written.
+  Q_Titulo_Receber.CommitUpdates();
+  Q_Titulo_Receber.First();
+  Q_Titulo_Receber.EnableControls();
+}
+
+void TF_Titulo_Receber_Novo::B_PrintClick() {
+  CabecalhoTitulos cabecalho;
+  cabecalho.Abertos = CheckBox1->isChecked();
+  cabecalho.Liquidados = CheckBox2->isChecked();
+  cabecalho.Vencidos = CheckBox3->isChecked();
+  cabecalho.Empresa = DBLookupComboBox1->Text();
+  cabecalho.Usuario = RetiraEspacos(UsuarioBanco(conn_));
+  // The report follows the grid's order.
+  if (!OrdenacaoCxGrid.empty() || !Q_Titulo_Receber.Active()) AbreTitulos();
+  if (!logotipo_) logotipo_ = LogotipoEmpresa(conn_);
+  TRelatorioTitulos relatorio(Q_Titulo_Receber, cabecalho, [this] { return *logotipo_; });
+  TCF_Preview7 preview(this);
+  preview.Execute(relatorio);
+}
+
+void TF_Titulo_Receber_Novo::b_exportarClick() {
+  ui::FileRequest pedido;
+  pedido.kind = ui::FileRequest::Kind::Save;
+  const auto arquivo = ui::Dialogs().ChooseFile(pedido);
+  if (!arquivo) return;
+  if (RetiraEspacos(*arquivo).empty()) {
+    ExibeMensagem("ATENÇÃO: Escolha um arquivo de saída válido !", TtipoMensagem::erro);
+    return;
+  }
+  if (!Q_Titulo_Receber.Active() || Q_Titulo_Receber.IsEmpty()) {
+    ExibeMensagem("Não há dados para serem gerados !", TtipoMensagem::informacao);
+    return;
+  }
+  ExportaCSV(*arquivo);
+  ExibeMensagem("Arquivo gerado !", TtipoMensagem::informacao);
+}
+
+void TF_Titulo_Receber_Novo::ExportaCSV(const std::string& arquivo) {
+  std::string nome = arquivo;
+  if (nome.size() < 4 ||
+      QString::fromStdString(nome.substr(nome.size() - 4)).toLower().toStdString() != ".csv")
+    nome += ".csv";
+  std::string texto =
+      "Empresa ,Chave ,Espécie ,Titulo ,Descrição ,Cliente ,Empenho ,Emissão ,Vencimento "
+      ",Vencimento Original ,Valor ,Data Baixa ,Valor Baixa ,Tipo Baixa, Espécie Cobrança \r\n";
+  auto campo = [this](const char* c) {
+    return CampoCSV(Q_Titulo_Receber.FieldByName(c).AsString());
+  };
+  auto data = [this](const char* c) {
+    const data::Field& f = Q_Titulo_Receber.FieldByName(c);
+    return f.IsNull() ? std::string() : FormatDateTime("dd/mm/yyyy", f.AsDateTime());
+  };
+  FormatSettings ponto;
+  ponto.DecimalSeparator = '.';
+  auto valor = [this, &ponto](const char* c) {
+    return FormatFloat("0.00", Q_Titulo_Receber.FieldByName(c).AsFloat(), ponto);
+  };
+  Q_Titulo_Receber.DisableControls();
+  for (Q_Titulo_Receber.First(); !Q_Titulo_Receber.Eof(); Q_Titulo_Receber.Next()) {
+    texto += campo("CODIGO_EMPRESA") + "," + campo("CHAVE") + "," + campo("CODIGO_ESPECIE") + "," +
+             campo("NUMERO_TITULO") + "," + campo("DESCRICAO_TITULO") + "," +
+             campo("CODIGO_CLIENTE") + "," + campo("CODIGO_EMPENHO") + "," + data("DATA_EMISSAO") +
+             "," + data("DATA_VENCIMENTO") + "," + data("DATA_VENCIMENTO_ORIGINAL") + "," +
+             valor("VALOR") + "," + data("DATA_BAIXA") + "," + valor("VALOR_RECEBIDO") + "," +
+             campo("CODIGO_TIPO_BAIXA") + ", " + campo("DESCRICAO_ESPECIE_COBRANCA") + "\r\n";
+  }
+  Q_Titulo_Receber.First();
+  Q_Titulo_Receber.EnableControls();
+  std::ofstream out(nome, std::ios::binary | std::ios::trunc);
+  if (!out) throw Exception("Não foi possível criar o arquivo " + nome);
+  out << Utf8ToCp1252(texto);
+}
+
+void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert() {
+  data::DataSet& q = Q_Titulo_Receber;
+  q.FieldByName("CHAVE").SetAsFloat(ProximoSequencial(conn_, "KAPRO_FIN.SQ_TITULO_RECEBER"));
+  q.FieldByName("SEQUENCIAL_TITULO_RECEBER").SetValue(q.FieldByName("CHAVE").Value());
+  const double empresa =
+      EmpresaSelecionada() != 0 ? EmpresaSelecionada() : EmpresaAtual(conn_).AsFloat();
+  q.FieldByName("CODIGO_EMPRESA").SetAsFloat(empresa);
+  q.FieldByName("CODIGO_EMPRESA_LOCAL").SetAsFloat(empresa);
+  q.FieldByName("RAZAO_SOCIAL_EMPRESA_ORIGEM")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "",
+                                Variant(empresa)));
+  q.FieldByName("ORIGEM").SetAsString("D");
+  q.FieldByName("MANUAL").SetAsFloat(1);
+  q.FieldByName("SITUACAO_APROVACAO").SetAsString("P");
+  q.FieldByName("DESCRICAO_SITUACAO_APROVACAO").SetAsString("Pendente");
+  q.FieldByName("CODIGO_INDICE")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "CODIGO_INDICE", "CODIGO_EMPRESA", "",
+                                Variant(empresa)));
+  q.FieldByName("DATA_EMISSAO").SetAsDateTime(TDateTime(std::floor(ui::Env().Now().Value)));
+  const Variant especie =
+      conn_.SelectValue("SELECT MAX(CODIGO_ESPECIE) FROM KAPRO_FIN.ESPECIE_TITULO");
+  q.FieldByName("CODIGO_ESPECIE").SetValue(especie);
+  q.FieldByName("DESCRICAO_ESPECIE_TITULO")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.ESPECIE_TITULO", "DESCRICAO", "CODIGO_ESPECIE",
+                                "", especie));
+  q.FieldByName("NUMERO_TITULO_BANCO").SetAsString(".");
+  q.FieldByName("check").SetAsFloat(0);
+}
+
+void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost() {
+  data::DataSet& q = Q_Titulo_Receber;
+  if (vSelecao) return;
+  data::Field& marca = q.FieldByName("check");
+  if (q.State() == data::DataSetState::Edit && !marca.IsNull() &&
+      marca.AsString() != marca.OldValue().AsString())
+    return;
+  const bool inserindo = q.State() == data::DataSetState::Insert;
+  // The rights hold whatever the buttons showed.
+  if (!VerificaDireito(inserindo, !inserindo, false)) Abort();
+  if (F_Detalhe->isVisible()) F_Detalhe->VerificaCamposTravados();
+  if (inserindo) q.FieldByName("MANUAL").SetAsFloat(q.FieldByName("ORIGEM").AsString() == "D");
+  q.FieldByName("SEQUENCIAL_ESPECIE_TITULO")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.ESPECIE_TITULO", "SEQUENCIAL_ESPECIE_TITULO",
+                                "CODIGO_ESPECIE", "", q.FieldByName("CODIGO_ESPECIE").Value()));
+  if (inserindo && q.FieldByName("ORIGEM").AsString() == "F" && !F_Detalhe->NotaSaidaAberta) {
+    ui::MessageDlg("Não é possível incluir títulos com a Origem Faturamento!",
+                   ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    Abort();
+  }
+  Variant descricao = BuscaValorCampo(conn_, "KAPRO_FIN.CLIENTE", "RAZAO_SOCIAL", "CODIGO_CLIENTE",
+                                      "", q.FieldByName("CODIGO_CLIENTE").Value());
+  if (q.FieldByName("CODIGO_CLIENTE").IsNull())
+    descricao = BuscaValorCampo(conn_, "KAPRO_GER.EMPENHO", "DESCRICAO", "CODIGO_EMPENHO", "",
+                                q.FieldByName("CODIGO_EMPENHO").Value());
+  q.FieldByName("DESCRICAO_TITULO").SetValue(descricao);
+  const Variant grupo = conn_.SelectValue(
+      "SELECT 1 FROM KAPRO_GER.EMPENHO E INNER JOIN KAPRO_GER.GRUPO_EMPENHO G "
+      "ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO "
+      "WHERE E.CODIGO_EMPENHO = :EMPENHO AND G.TIPO IN ('R', 'I')",
+      {q.FieldByName("CODIGO_EMPENHO").Value()});
+  if (grupo.IsNullOrEmpty()) {
+    ExibeMensagem(
+        "O empenho deve pertencer a um grupo de empenho do tipo 'Receitas' ou 'Não Operacionais' !",
+        TtipoMensagem::erro);
+    Abort();
+  }
+  q.FieldByName("TIPO_COBRANCA")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.ESPECIE_COBRANCA", "TIPO", "ID_ESPECIE_COBRANCA",
+                                "", q.FieldByName("ID_ESPECIE_COBRANCA").Value()));
+  const std::string recusa = ValidaContaCorrente(conn_, q, F_Detalhe->Conta);
+  if (!recusa.empty()) {
+    ExibeMensagem(recusa,
+                  recusa.starts_with("Número") ? TtipoMensagem::alerta : TtipoMensagem::erro);
+    Abort();
+  }
+}
+
+}  // namespace kapro

@@ -1,0 +1,88 @@
+#pragma once
+// "Títulos a Receber": the receivable titles by company, situation and one search field, with
+// their totals, overdue titles in red and open ones in blue. Opens the detail form to create,
+// change, view or delete a title; every save of a title goes through the checks of the title
+// data set. Rights are checked when each action runs.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/forms/C_Global_Form7.h"
+#include "platform/data/data_source.h"
+#include "platform/data/update_sql.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/grid.h"
+#include "receivables/titles/titulos_receber.h"
+
+namespace kapro {
+
+class TF_Titulo_Receber_Novo_Detalhe;
+
+class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
+ public:
+  explicit TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* owner = nullptr);
+  ~TF_Titulo_Receber_Novo() override;
+
+  ui::SpeedButton *B_Novo, *B_Altera, *B_Exclui, *B_Print, *b_exportar, *b_Boleto, *B_Sair;
+  ui::ComboBox* DBLookupComboBox1;
+  ui::CheckBox *CheckBox1, *CheckBox2, *CheckBox3;
+  ui::ComboBox* ComboBox1;
+  ui::ComboBox* ComboBox2;
+  ui::Edit* Word_Search;
+  ui::Panel* pnlPeriodo;
+  ui::Edit* edtDataInicial;
+  ui::Edit* edtDataFinal;
+  ui::RadioButton *rbMaiusculas, *rbMinusculas, *rbIdentico;
+  ui::SpeedButton* B_Pesquisa;
+  ui::CheckBox* ToggleSwitchFiltros;
+  ui::DBGrid* grd_TituloReceber;
+  ui::Label* lblTotais;
+  ui::Button *btnSelecionarTodos, *btnDesmarcarTodos, *btnInverterSelecao;
+
+  data::Query Q_Titulo_Receber;
+  data::UpdateSQL UPD_Titulo_Receber;
+  data::DataSource DS_Titulo_Receber{&Q_Titulo_Receber};
+  data::Query Q_Empresa;
+  TF_Titulo_Receber_Novo_Detalhe* F_Detalhe = nullptr;
+
+  std::string sql_anterior;
+  bool vSelecao = false;
+  std::string OrdenacaoCxGrid;
+  // Filter of the next opening; the search fills it from the panel, callers set it directly.
+  FiltroTitulos Filtro;
+
+  void FormShow();
+  // Reads the panel into Filtro and opens the list.
+  void B_PesquisaClick();
+  // Opens the list with Filtro as it is.
+  void AbreTitulos();
+  void ComboBox1Change();
+  void SituacaoClick(ui::CheckBox* clicada);
+  void B_NovoClick();
+  void B_AlteraClick();
+  void B_ExcluiClick();
+  // CSV export of the listed titles into `arquivo` (".csv" added when missing).
+  void ExportaCSV(const std::string& arquivo);
+  void b_exportarClick();
+  // "Listagem de Títulos a Receber" of the listed titles, in a preview.
+  void B_PrintClick();
+  void MarcaTodos(int modo);
+  // The current title's "Gerado" is "Não" and its last boleto run left problems.
+  bool TemInconsistencias();
+  // "Detalhes Inconsistência" of the current title, when it has any.
+  void MostraInconsistencias();  // 1 select, 0 clear, -1 invert
+  void AtualizaTotais();
+  double EmpresaSelecionada() const;
+  // Current user rights, read when an action runs.
+  bool VerificaDireito(bool inserir, bool alterar, bool excluir);
+
+  void Q_Titulo_ReceberAfterInsert();
+  void Q_Titulo_ReceberBeforePost();
+
+ private:
+  db::Connection& conn_;
+  std::vector<double> empresas_;
+  std::optional<std::string> logotipo_;
+};
+
+}  // namespace kapro

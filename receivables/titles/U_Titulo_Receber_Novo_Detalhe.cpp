@@ -1,0 +1,561 @@
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+
+#include <QShortcut>
+
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/app/ExibeMensagem.h"
+#include "framework/db/helpers.h"
+#include "framework/db/sql_text.h"
+#include "framework/forms/search_dialog.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/layout.h"
+#include "receivables/titles/U_Titulo_Receber_Novo.h"
+
+namespace kapro {
+
+// Control, bound column and caption of the title's fields; for a code, the column that shows
+// its name and where the name is read when the code is left.
+struct CampoTitulo {
+  const char* Controle;
+  const char* Coluna;
+  const char* Legenda;
+  const char* Descricao = nullptr;
+  const char* Tabela = nullptr;
+  const char* ColunaNome = nullptr;
+  const char* Chave = nullptr;
+};
+namespace {
+
+const CampoTitulo kCampos[] = {
+    {"DBEdit1", "NUMERO_TITULO", "Número"},
+    {"DBEdit2", "CODIGO_CLIENTE", "Cliente", "RAZAO_SOCIAL_CLIENTE", "KAPRO_FIN.CLIENTE",
+     "RAZAO_SOCIAL", "CODIGO_CLIENTE"},
+    {"DBEdit3", "CODIGO_EMPENHO", "Empenho", "DESCRICAO_EMPENHO", "KAPRO_GER.EMPENHO", "DESCRICAO",
+     "CODIGO_EMPENHO"},
+    {"DBEdit16", "CODIGO_REPRESENTANTE", "Agente", "RAZAO_SOCIAL_REPRESENTANTE",
+     "KAPRO_FIN.REPRESENTANTE", "RAZAO_SOCIAL", "CODIGO_REPRESENTANTE"},
+    {"DBEdit15", "CODIGO_OBJETO_CUSTO", "Objeto de Custo"},
+    {"DBEdit12", "CODIGO_ESPECIE", "Espécie", "DESCRICAO_ESPECIE_TITULO",
+     "KAPRO_FIN.ESPECIE_TITULO", "DESCRICAO", "CODIGO_ESPECIE"},
+    {"DBEdit8", "ID_ESPECIE_COBRANCA", "Espécie Cobrança", "DESCRICAO_ESPECIE_COBRANCA",
+     "KAPRO_FIN.ESPECIE_COBRANCA", "DESCRICAO", "ID_ESPECIE_COBRANCA"},
+    {"DBEdit27", "CODIGO_BANCO", "Banco", "NOME_BANCO", "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO"},
+    {"DBEdit17", "NUMERO_CONTA", "Conta Corrente", "NOME_CONTA_CORRENTE"},
+    {"DBEdit30", "CODIGO_EMPRESA", "Empresa", "RAZAO_SOCIAL_EMPRESA", "KAPRO_FIS.EMPRESA",
+     "RAZAO_SOCIAL", "CODIGO_EMPRESA"},
+    {"DBEdit11", "CODIGO_EMPRESA_LOCAL", "Local", "RAZAO_SOCIAL_EMPRESA_ORIGEM",
+     "KAPRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA"},
+    {"DBEdit13", "CODIGO_INDICE", "Moeda", "DESCRICAO_INDICE", "KAPRO_FIN.INDICE", "DESCRICAO",
+     "CODIGO_INDICE"},
+    {"DBEdit14", "CODIGO_CLIENTE_EMITENTE", "Emitente", "EMITENTE", "KAPRO_FIN.CLIENTE",
+     "RAZAO_SOCIAL", "CODIGO_CLIENTE"},
+    {"RadiveDBDateTimeEdit1", "DATA_EMISSAO", "Emissão"},
+    {"RadiveDBDateTimeEdit2", "DATA_VENCIMENTO_ORIGINAL", "Vencimento Original"},
+    {"RadiveDBDateTimeEdit3", "DATA_VENCIMENTO", "Vencimento"},
+    {"DBEdit4", "VALOR", "Valor"},
+    {"DBEdit5", "MULTA", "Multa"},
+    {"DBEdit6", "MORA_DIARIA", "Mora Diária"},
+    {"DBEdit7", "DESCONTO", "Desconto"},
+    {"DBEdit9", "DESPESAS", "Despesas"},
+};
+
+const char* const kSemDireito = "Usuário sem permissão para esta operação.";
+
+// A configuration or parameter flag: set when it holds 1 (null or missing is unset).
+bool Ligado(const Variant& v) {
+  return !v.IsNullOrEmpty() && v.AsString() == "1";
+}
+
+// Tabs whose contents belong to other issues: a line saying so.
+QWidget* AbaIndisponivel(const std::string& nome, const std::string& texto) {
+  auto* aba = new ui::Panel(nome, nullptr);
+  ui::Lay(aba, ui::Column({ui::Caption("lbl" + nome, texto), ui::Stretch()}));
+  return aba;
+}
+
+}  // namespace
+
+TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& conn,
+                                                               TF_Titulo_Receber_Novo& lista,
+                                                               QWidget* owner)
+    : TF_DetailGrid2(owner), Q_Observacao(&conn), Q_Comissao(&conn), conn_(conn), lista_(lista) {
+  setObjectName("F_Titulo_Receber_Novo_Detalhe");
+  SetCaption("Detalhes do Título a Receber");
+  resize(900, 600);
+  b_parcela = ToolBar1->AddButton("b_parcela", "G&erar Parcelas", "Gera as parcelas do Título");
+  B_EnviarAprovacao =
+      ToolBar1->AddButton("B_EnviarAprovacao", "Enviar Aprovação", "Enviar Título para Aprovação");
+  pnlSituacaoAprovacao = new ui::Label("pnlSituacaoAprovacao", "", Client());
+  pnlSituacaoAprovacao->setAlignment(Qt::AlignCenter);
+  PageControl1 = new QTabWidget(Client());
+  PageControl1->setObjectName("PageControl1");
+
+  auto* documento = new ui::Panel("TabSheet1", nullptr);
+  std::map<std::string, ui::DBText*> nomes;
+  for (const CampoTitulo& c : kCampos) {
+    auto* e = new ui::DBEdit(c.Controle, documento);
+    e->SetDataSource(&lista_.DS_Titulo_Receber);
+    e->SetDataField(c.Coluna);
+    Edits[c.Controle] = e;
+    if (c.Descricao == nullptr) continue;
+    auto* nome = new ui::DBText(std::string("DBText") + c.Controle, documento);
+    nome->SetDataSource(&lista_.DS_Titulo_Receber);
+    nome->SetDataField(c.Descricao);
+    nomes[c.Controle] = nome;
+    if (c.Tabela == nullptr) continue;
+    e->OnExit = [this, &c] { RunAction([this, &c] { LeNome(c); }); };
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), e);
+    f3->setContext(Qt::WidgetShortcut);
+    QObject::connect(f3, &QShortcut::activated, this,
+                     [this, &c] { RunAction([this, &c] { PesquisaCodigo(c); }); });
+  }
+  Edits["DBEdit17"]->OnExit = [this] { RunAction([this] { DBEdit17Exit(); }); };
+  RadiveDBRadioGroup1 = new ui::DBRadioGroup("RadiveDBRadioGroup1", "Origem", documento);
+  RadiveDBRadioGroup1->SetItems(
+      {"Diversos", "Previsões", "Faturamento", "Contrato", "Adiantamento", "Conversão"});
+  RadiveDBRadioGroup1->Values = {"D", "P", "F", "T", "A", "O"};
+  RadiveDBRadioGroup1->SetDataSource(&lista_.DS_Titulo_Receber);
+  RadiveDBRadioGroup1->SetDataField("ORIGEM");
+  Edit_Parcelas = new ui::Edit("Edit1", documento);
+  Edit_Parcelas->SetText("1");
+  Edit_Dias = new ui::Edit("Edit2", documento);
+  Edit_Dias->SetText("30");
+  CheckBox_Fixo = new ui::CheckBox("RadiveRadioGroup1", "Prazo fixo", documento);
+  auto campo = [&](const char* controle) {
+    std::vector<ui::Item> itens{ui::Chars(Edits.at(controle), nomes.contains(controle) ? 8 : 14)};
+    if (nomes.contains(controle)) itens.push_back(ui::Chars(nomes.at(controle), 24));
+    for (const CampoTitulo& c : kCampos)
+      if (std::string(c.Controle) == controle)
+        return ui::Field{std::string("lbl") + controle, c.Legenda, itens};
+    throw Exception(controle);
+  };
+  ui::Lay(
+      documento,
+      ui::Column(
+          {ui::Row(
+               {ui::Fields({campo("DBEdit1"), campo("DBEdit2"), campo("DBEdit3"), campo("DBEdit16"),
+                            campo("DBEdit15"), campo("DBEdit12"), campo("DBEdit8")}),
+                ui::Fields({campo("DBEdit27"), campo("DBEdit17"), campo("DBEdit30"),
+                            campo("DBEdit11"), campo("DBEdit13"), campo("DBEdit14")}),
+                ui::Fields({campo("RadiveDBDateTimeEdit1"), campo("RadiveDBDateTimeEdit2"),
+                            campo("RadiveDBDateTimeEdit3"), campo("DBEdit4"), campo("DBEdit5"),
+                            campo("DBEdit6"), campo("DBEdit7"), campo("DBEdit9")}),
+                RadiveDBRadioGroup1}),
+           ui::Fields({{"lblParcelas",
+                        "Parcelas",
+                        {ui::Chars(Edit_Parcelas, 4), ui::Caption("lblDias", "Dias"),
+                         ui::Chars(Edit_Dias, 4), CheckBox_Fixo}}}),
+           ui::Stretch()}));
+  PageControl1->addTab(documento, "Documento");
+  PageControl1->addTab(
+      AbaIndisponivel("TabSheet5",
+                      "As instruções bancárias do título ainda não estão disponíveis."),
+      "Instruções");
+  PageControl1->addTab(
+      AbaIndisponivel("TabBoleto", "Boletos ainda não disponíveis: as ações ficam desabilitadas."),
+      "Boleto");
+  PageControl1->addTab(
+      AbaIndisponivel("TabSheet2", "O histórico de recebimento ainda não está disponível."),
+      "Histórico Recebimento");
+
+  auto* observacoes = new ui::Panel("TabSheet3", nullptr);
+  DBGrid3 = new ui::DBGrid("DBGrid3", observacoes);
+  DBGrid3->SetDataSource(&DS_Observacao);
+  DBGrid3->SetColumns({ui::GridColumn::Of("colData", "DATA", "Data"),
+                       ui::GridColumn::Of("colObservacao", "OBSERVACAO", "Observação")});
+  b_add_pagar = new ui::Button("b_add_pagar", "Adiciona", observacoes);
+  b_modifica_pagar = new ui::Button("b_modifica_pagar", "Modifica", observacoes);
+  ui::Lay(observacoes,
+          ui::Row({ui::Grow(DBGrid3), ui::Column({b_add_pagar, b_modifica_pagar, ui::Stretch()})}));
+  PageControl1->addTab(observacoes, "Observações");
+
+  auto* comissao = new ui::Panel("TabSheet8", nullptr);
+  DBGrid_Comissao = new ui::DBGrid("DBGrid_Comissao", comissao);
+  DBGrid_Comissao->SetDataSource(&DS_Comissao);
+  DBGrid_Comissao->SetColumns(
+      {ui::GridColumn::Of("colRepresentante", "CODIGO_REPRESENTANTE", "Agente"),
+       ui::GridColumn::Of("colPercentual", "PERCENTUAL", "%"),
+       ui::GridColumn::Of("colValorComissao", "VALOR", "Valor")});
+  b_add_comissao = new ui::Button("b_add_comissao", "Adiciona", comissao);
+  ui::Lay(comissao,
+          ui::Row({ui::Grow(DBGrid_Comissao), ui::Column({b_add_comissao, ui::Stretch()})}));
+  PageControl1->addTab(comissao, "Comissão");
+  ui::Lay(Client(), ui::Column({pnlSituacaoAprovacao, ui::Grow(PageControl1)}));
+
+  Q_Observacao.SQL.SetText(
+      "SELECT ID_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, DATA, OBSERVACAO "
+      "FROM KAPRO_FIN.OBSERVACAO_TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL "
+      "ORDER BY ID_OBSERVACAO");
+  Q_Observacao.SetCachedUpdates(true);
+  Q_Observacao.SetUpdateObject(&UPD_Observacao);
+  UPD_Observacao.InsertSQL.SetText(
+      "INSERT INTO KAPRO_FIN.OBSERVACAO_TITULO_RECEBER (ID_OBSERVACAO, "
+      "SEQUENCIAL_TITULO_RECEBER, DATA, OBSERVACAO) VALUES (:ID_OBSERVACAO, "
+      ":SEQUENCIAL_TITULO_RECEBER, :DATA, :OBSERVACAO)");
+  UPD_Observacao.ModifySQL.SetText(
+      "UPDATE KAPRO_FIN.OBSERVACAO_TITULO_RECEBER SET DATA = :DATA, OBSERVACAO = :OBSERVACAO "
+      "WHERE ID_OBSERVACAO = :OLD_ID_OBSERVACAO");
+  UPD_Observacao.DeleteSQL.SetText(
+      "DELETE FROM KAPRO_FIN.OBSERVACAO_TITULO_RECEBER WHERE ID_OBSERVACAO = :OLD_ID_OBSERVACAO");
+  Q_Comissao.SQL.SetText(
+      "SELECT ID_COMISSAO, SEQUENCIAL_TITULO_RECEBER, CODIGO_REPRESENTANTE, PERCENTUAL, VALOR "
+      "FROM KAPRO_FIN.COMISSAO_TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL "
+      "ORDER BY ID_COMISSAO");
+  Q_Comissao.SetCachedUpdates(true);
+  Q_Comissao.SetUpdateObject(&UPD_Comissao);
+  UPD_Comissao.InsertSQL.SetText(
+      "INSERT INTO KAPRO_FIN.COMISSAO_TITULO_RECEBER (ID_COMISSAO, SEQUENCIAL_TITULO_RECEBER, "
+      "CODIGO_REPRESENTANTE, PERCENTUAL, VALOR) VALUES (:ID_COMISSAO, "
+      ":SEQUENCIAL_TITULO_RECEBER, :CODIGO_REPRESENTANTE, :PERCENTUAL, :VALOR)");
+  UPD_Comissao.ModifySQL.SetText(
+      "UPDATE KAPRO_FIN.COMISSAO_TITULO_RECEBER SET CODIGO_REPRESENTANTE = "
+      ":CODIGO_REPRESENTANTE, PERCENTUAL = :PERCENTUAL, VALOR = :VALOR "
+      "WHERE ID_COMISSAO = :OLD_ID_COMISSAO");
+  UPD_Comissao.DeleteSQL.SetText(
+      "DELETE FROM KAPRO_FIN.COMISSAO_TITULO_RECEBER WHERE ID_COMISSAO = :OLD_ID_COMISSAO");
+
+  // The observations and commissions go in the title's save transaction.
+  OnCommit = [this](bool excluindo) {
+    if (excluindo) return;
+    GravaSubTabelas();
+    if (parcelas_) parcelas_();
+  };
+  OnCancel = [this] {
+    Q_Observacao.CancelUpdates();
+    Q_Comissao.CancelUpdates();
+  };
+  b_parcela->OnClick = [this] { b_parcelaClick(); };
+  B_EnviarAprovacao->OnClick = [this] { B_EnviarAprovacaoClick(); };
+  QObject::connect(b_add_pagar, &QPushButton::clicked, this,
+                   [this] { RunAction([this] { b_add_pagarClick(); }); });
+  QObject::connect(b_modifica_pagar, &QPushButton::clicked, this, [this] {
+    RunAction([this] {
+      if (Q_Observacao.Active() && !Q_Observacao.IsEmpty()) Q_Observacao.Edit();
+      DBGrid3->setFocus();
+    });
+  });
+  QObject::connect(b_add_comissao, &QPushButton::clicked, this,
+                   [this] { RunAction([this] { b_add_comissaoClick(); }); });
+  FirstTabField = Edits["DBEdit1"];
+}
+
+TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe() {
+  DestroyControls();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::LeNome(const CampoTitulo& c) {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  if (q.State() == data::DataSetState::Browse) return;
+  const Variant codigo = q.FieldByName(c.Coluna).Value();
+  q.FieldByName(c.Descricao)
+      .SetValue(codigo.IsNullOrEmpty()
+                    ? Variant::Null()
+                    : BuscaValorCampo(conn_, c.Tabela, c.ColunaNome, c.Chave, "", codigo));
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::PesquisaCodigo(const CampoTitulo& c) {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  ui::DBEdit* edit = Edits.at(c.Controle);
+  if (q.State() == data::DataSetState::Browse || edit->ReadOnly() || !edit->isEnabled()) return;
+  TF_PesquisaGlobal7 pesquisa(&conn_, this);
+  PesquisaArgs args;
+  args.SQL = std::string("SELECT ") + c.Chave + " \"Código\", " + c.ColunaNome + " \"Nome\" FROM " +
+             c.Tabela;
+  pesquisa.Query.SQL.SetText(args.SQL);
+  args.ResultField = 1;
+  args.DefaultField = 2;
+  const Variant codigo = pesquisa.Open(args);
+  if (codigo.IsNullOrEmpty()) return;
+  q.FieldByName(c.Coluna).SetValue(codigo);
+  LeNome(c);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit17Exit() {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  if (q.State() == data::DataSetState::Browse) return;
+  const Variant numero = q.FieldByName("NUMERO_CONTA").Value();
+  if (numero.IsNullOrEmpty()) {
+    q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Clear();
+    q.FieldByName("NOME_CONTA_CORRENTE").Clear();
+    return;
+  }
+  // The account must belong to the title's bank.
+  auto st = conn_.Prepare(
+      "SELECT C.SEQUENCIAL_CONTA_CORRENTE, C.NOME_CONTA_CORRENTE FROM KAPRO_FIN.CONTA_CORRENTE C "
+      "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
+      "WHERE C.NUMERO_CONTA = :NUMERO AND A.CODIGO_BANCO = :BANCO AND C.ATIVA = 'S' "
+      "ORDER BY C.SEQUENCIAL_CONTA_CORRENTE");
+  st->SetParam("NUMERO", Variant(numero.AsString()));
+  st->SetParam("BANCO", q.FieldByName("CODIGO_BANCO").Value());
+  st->Execute();
+  if (!st->Next()) {
+    st->Close();
+    q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Clear();
+    q.FieldByName("NOME_CONTA_CORRENTE").Clear();
+    ExibeMensagem("Conta corrente inválida ou não pertence ao banco informado!",
+                  TtipoMensagem::erro);
+    Abort();
+  }
+  q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(st->Value(0));
+  q.FieldByName("NOME_CONTA_CORRENTE").SetValue(st->Value(1));
+  st->Close();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::AbreSubTabelas() {
+  const Variant chave = lista_.Q_Titulo_Receber.FieldByName("CHAVE").Value();
+  for (data::Query* q : {&Q_Observacao, &Q_Comissao}) {
+    q->Close();
+    q->ParamByName("SEQUENCIAL").SetValue(chave);
+    q->Open();
+  }
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::GravaSubTabelas() {
+  const Variant chave = lista_.Q_Titulo_Receber.FieldByName("CHAVE").Value();
+  for (data::Query* q : {&Q_Observacao, &Q_Comissao}) {
+    if (!q->Active()) continue;
+    if (q->State() != data::DataSetState::Browse) q->Post();
+    q->ApplyUpdates();
+  }
+  (void)chave;
+  Q_Observacao.CommitUpdates();
+  Q_Comissao.CommitUpdates();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::FormShow() {
+  TF_DetailGrid2::FormShow();
+  gerou_parcela = 0;
+  data::Query& q = lista_.Q_Titulo_Receber;
+  Conta.AntigoBanco = q.FieldByName("CODIGO_BANCO").AsFloat();
+  Conta.AntigaConta = q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat();
+  Conta.UtilizaEmpresaLocal = Ligado(LeConfiguracao(conn_, "UTILIZA_EMPRESA_LOCAL"));
+  AbreSubTabelas();
+  PageControl1->setCurrentIndex(0);
+  if (q.State() != data::DataSetState::Browse) AplicaRegras(RegrasEdicao(EntradaAtual()));
+  ConfiguraEnvioAprovacao();
+}
+
+EntradaRegras TF_Titulo_Receber_Novo_Detalhe::EntradaAtual() {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  EntradaRegras e;
+  e.Inserindo = q.State() == data::DataSetState::Insert;
+  e.Origem = q.FieldByName("ORIGEM").AsString();
+  e.DireitoAlterar = PodeAlterarTitulo(conn_);
+  e.ReplicacaoDados = Ligado(LeConfiguracao(conn_, "UTILIZA_REPLICACAO_DADOS"));
+  e.NotaSaidaAberta = NotaSaidaAberta;
+  const Variant chave = q.FieldByName("CHAVE").Value();
+  e.TemBaixas = !conn_
+                     .SelectValue(
+                         "SELECT 1 FROM KAPRO_FIN.RECEBIMENTO_TITULO "
+                         "WHERE SEQUENCIAL_TITULO_RECEBER = :C",
+                         {chave})
+                     .IsNullOrEmpty();
+  e.TemRomaneio = q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat() != 0;
+  e.AprovacaoObrigatoria = AprovacaoObrigatoria();
+  e.SituacaoAprovacao = q.FieldByName("SITUACAO_APROVACAO").AsString();
+  e.Manual = q.FieldByName("MANUAL").AsInteger() == 1;
+  return e;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::AplicaRegras(
+    const std::map<std::string, EstadoCampo>& regras) {
+  for (const auto& [nome, estado] : regras) {
+    auto* w = findChild<QWidget*>(QString::fromStdString(nome));
+    if (w == nullptr) continue;
+    if (auto* e = dynamic_cast<ui::DBEdit*>(w)) {
+      const bool travado = estado == EstadoCampo::Travado;
+      e->SetReadOnly(travado);
+      e->setEnabled(estado != EstadoCampo::Desabilitado);
+      e->setStyleSheet(travado || estado == EstadoCampo::Desabilitado ? "background-color: #f0f0f0;"
+                                                                      : "");
+    } else {
+      w->setEnabled(estado == EstadoCampo::Habilitado || estado == EstadoCampo::Aberto);
+    }
+  }
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::VerificaCamposTravados() {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  if (q.State() != data::DataSetState::Edit) return;
+  const auto regras = RegrasEdicao(EntradaAtual());
+  for (const CampoTitulo& c : kCampos) {
+    const auto r = regras.find(c.Controle);
+    if (r == regras.end() || r->second == EstadoCampo::Aberto) continue;
+    const data::Field& f = q.FieldByName(c.Coluna);
+    if (f.Value().AsString() == f.OldValue().AsString()) continue;
+    ExibeMensagem(std::string(kSemDireito) + " Campo: " + c.Legenda + ".", TtipoMensagem::alerta);
+    Abort();
+  }
+}
+
+bool TF_Titulo_Receber_Novo_Detalhe::AprovacaoObrigatoria() {
+  return Ligado(BuscaValorCampo(conn_, "KAPRO_FIN.PARAMETROS", "OBRIG_APROV_RECEBER_MANUAIS",
+                                "CODIGO_EMPRESA", "",
+                                lista_.Q_Titulo_Receber.FieldByName("CODIGO_EMPRESA").Value()));
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::ConfiguraEnvioAprovacao() {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  const bool obrigatoria = AprovacaoObrigatoria();
+  const bool manual = q.FieldByName("ORIGEM").AsString() == "D";
+  B_EnviarAprovacao->setVisible(obrigatoria && manual);
+  pnlSituacaoAprovacao->setVisible(obrigatoria && manual);
+  const std::string letra = q.FieldByName("SITUACAO_APROVACAO").AsString();
+  pnlSituacaoAprovacao->setText(QString::fromStdString(DescricaoSituacaoAprovacao(letra)));
+  const bool pendente = letra == "P";
+  B_EnviarAprovacao->setText(pendente ? "Enviar Aprovação" : "Retornar Edição");
+  B_EnviarAprovacao->setToolTip(pendente ? "Enviar Título para Aprovação"
+                                         : "Retornar Enviar Título Edição");
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick() {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  if (!lista_.VerificaDireito(false, true, false)) return;
+  if ((q.State() == data::DataSetState::Edit || q.State() == data::DataSetState::Insert) &&
+      RegistroAlterado(&q)) {
+    Grava();
+  }
+  if (q.State() == data::DataSetState::Browse) q.Edit();
+  const std::string letra = q.FieldByName("SITUACAO_APROVACAO").AsString();
+  if (!q.FieldByName("DATA_BAIXA").IsNull()) {
+    ExibeMensagem("Operação não permitida! O Título já foi baixado.", TtipoMensagem::erro);
+    Abort();
+  }
+  if (letra == "N") {
+    ExibeMensagem(
+        "Existem Solicitações Pendentes de Aprovação para este Título! Aguarde passar pelo "
+        "processo de Aprovação para Reabrir e realizar novas alterações!.",
+        TtipoMensagem::erro);
+    Abort();
+  }
+  const char modo = B_EnviarAprovacao->text() == "Enviar Aprovação" ? 'F' : 'R';
+  const std::string pergunta =
+      letra == "A" || letra.empty()
+          ? "Título a Receber já Aprovado! Deseja Deseja remover a aprovação?"
+          : std::string("Deseja ") +
+                (modo == 'F' ? "Enviar para Aprovação" : "Retornar para Edição") +
+                " o Título à Receber?";
+  if (ui::MessageDlg(pergunta, ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  try {
+    const std::string recusa = SolicitaAprovacao(conn_, q.FieldByName("CHAVE").AsFloat(), modo);
+    if (!recusa.empty()) throw Exception(recusa);
+    const std::string nova = modo == 'F' ? "N" : "P";
+    q.FieldByName("SITUACAO_APROVACAO").SetAsString(nova);
+    q.FieldByName("DESCRICAO_SITUACAO_APROVACAO").SetAsString(DescricaoSituacaoAprovacao(nova));
+    q.FieldByName("USUARIO_APROVA").Clear();
+    q.FieldByName("DATA_APROVA").Clear();
+    q.FieldByName("SITUACAO_APROVA").SetAsString(nova);
+    ConfiguraEnvioAprovacao();
+    EntradaRegras e = EntradaAtual();
+    AplicaRegras(modo == 'F' ? TravaTitulo(e) : RegrasEdicao([&] {
+      e.Inserindo = true;
+      return e;
+    }()));
+  } catch (const std::exception& erro) {
+    ExibeMensagem(
+        std::string("Falha ao enviar o Título à Receber para Aprovação. Erro: ") + erro.what(),
+        TtipoMensagem::erro);
+  }
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick() {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  if (RetiraEspacos(Edits["DBEdit4"]->Text()).empty()) {
+    ExibeMensagem("Valor deve ser digitado !", TtipoMensagem::erro);
+    Edits["DBEdit4"]->setFocus();
+    return;
+  }
+  if (!lista_.VerificaDireito(true, false, false)) return;
+  const std::string quantidade = RetiraEspacos(Edit_Parcelas->Text());
+  if (quantidade.empty()) {
+    ExibeMensagem("Digite a quantidade de parcelas !", TtipoMensagem::erro);
+    return;
+  }
+  const int n = static_cast<int>(StrToFloat(quantidade));
+  const int dias = static_cast<int>(StrToFloat(Edit_Dias->Text()));
+  if (ui::MessageDlg("Confirma a criação das parcelas?", ui::MsgDlgType::Information,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  // The title being edited and its installments are saved in one transaction: a refused
+  // installment leaves the title unsaved too.
+  const double origem = q.FieldByName("CHAVE").AsFloat();
+  ResultadoParcelas r;
+  parcelas_ = [&] {
+    r = GeraParcelas(conn_, origem, n, CheckBox_Fixo->isChecked(), dias);
+    if (r.Recusa.empty()) return;
+    ExibeMensagem(r.Recusa, TtipoMensagem::alerta);
+    Abort();
+  };
+  struct Limpa {
+    std::function<void()>& f;
+    ~Limpa() { f = nullptr; }
+  } limpa{parcelas_};
+  if (q.State() == data::DataSetState::Edit || q.State() == data::DataSetState::Insert) {
+    Grava();
+  } else {
+    db::Transaction tx(conn_);
+    parcelas_();
+    tx.Commit();
+  }
+  if (!r.Chaves.empty()) ExibeMensagem("Parcelas geradas com sucesso !", TtipoMensagem::alerta);
+  lista_.Filtro.Empresa = 0;
+  lista_.Filtro.Chave = r.Chaves.empty() ? origem : r.Chaves.back();
+  lista_.AbreTitulos();
+  lista_.Filtro.Chave = 0;
+  q.Edit();
+  PageControl1->setCurrentIndex(0);
+  gerou_parcela = 1;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::B_NovoClick() {
+  if (!lista_.VerificaDireito(true, false, false)) return;
+  TF_DetailGrid2::B_NovoClick();
+  b_parcela->setEnabled(true);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::b_add_pagarClick() {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  if (q.State() == data::DataSetState::Insert) {
+    Grava();
+    q.Edit();
+    AbreSubTabelas();
+  }
+  Q_Observacao.Append();
+  Q_Observacao.FieldByName("ID_OBSERVACAO")
+      .SetAsFloat(ProximoSequencial(conn_, "KAPRO_FIN.SQ_OBSERVACAO_TITULO_RECEBER"));
+  Q_Observacao.FieldByName("SEQUENCIAL_TITULO_RECEBER").SetValue(q.FieldByName("CHAVE").Value());
+  Q_Observacao.FieldByName("DATA").SetAsDateTime(DataServidor(conn_));
+  DBGrid3->setFocus();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::b_add_comissaoClick() {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  Q_Comissao.Append();
+  Q_Comissao.FieldByName("ID_COMISSAO")
+      .SetAsFloat(ProximoSequencial(conn_, "KAPRO_FIN.SQ_COMISSAO_TITULO_RECEBER"));
+  Q_Comissao.FieldByName("SEQUENCIAL_TITULO_RECEBER").SetValue(q.FieldByName("CHAVE").Value());
+  Q_Comissao.FieldByName("CODIGO_REPRESENTANTE")
+      .SetValue(q.FieldByName("CODIGO_REPRESENTANTE").Value());
+  DBGrid_Comissao->setFocus();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::FormClose(ui::CloseAction& action) {
+  TF_DetailGrid2::FormClose(action);
+  if (gerou_parcela == 1) {
+    lista_.Q_Titulo_Receber.Close();
+    lista_.Filtro = FiltroTitulos();
+    lista_.DBLookupComboBox1->SetItemIndex(0);
+    lista_.CheckBox1->setChecked(true);
+    lista_.CheckBox2->setChecked(false);
+    lista_.CheckBox3->setChecked(false);
+    lista_.ComboBox1->SetItemIndex(0);
+    lista_.ComboBox1Change();
+    lista_.B_PesquisaClick();
+  }
+}
+
+}  // namespace kapro

@@ -1,0 +1,88 @@
+#pragma once
+// "Detalhes do Título a Receber": one receivable title, edited on the list's title data set.
+// The edit rules lock fields by origin, right and approval, and the same rules refuse a save
+// that changed a locked field; the title, its observations and its commissions are saved in
+// one transaction.
+#include <QTabWidget>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "framework/forms/C_DetailGrid2.h"
+#include "platform/data/data_source.h"
+#include "platform/data/update_sql.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "receivables/titles/titulos_receber.h"
+
+namespace kapro {
+
+class TF_Titulo_Receber_Novo;
+struct CampoTitulo;
+
+class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
+ public:
+  TF_Titulo_Receber_Novo_Detalhe(db::Connection& conn, TF_Titulo_Receber_Novo& lista,
+                                 QWidget* owner = nullptr);
+  ~TF_Titulo_Receber_Novo_Detalhe() override;
+
+  QTabWidget* PageControl1;
+  std::map<std::string, ui::DBEdit*> Edits;  // by control name (DBEdit1, ...)
+  ui::DBRadioGroup* RadiveDBRadioGroup1;
+  ui::Label* pnlSituacaoAprovacao;
+  ui::SpeedButton* b_parcela;
+  ui::SpeedButton* B_EnviarAprovacao;
+  ui::Edit* Edit_Parcelas;
+  ui::Edit* Edit_Dias;
+  ui::CheckBox* CheckBox_Fixo;
+  ui::DBGrid* DBGrid3;  // observations
+  ui::DBGrid* DBGrid_Comissao;
+  ui::Button* b_add_pagar;
+  ui::Button* b_modifica_pagar;
+  ui::Button* b_add_comissao;
+  data::Query Q_Observacao;
+  data::Query Q_Comissao;
+  data::UpdateSQL UPD_Observacao;
+  data::UpdateSQL UPD_Comissao;
+  data::DataSource DS_Observacao{&Q_Observacao};
+  data::DataSource DS_Comissao{&Q_Comissao};
+
+  int gerou_parcela = 0;
+  ContaValidada Conta;
+  // Set by billing while its outgoing-invoice detail form exists.
+  bool NotaSaidaAberta = false;
+
+  void FormShow() override;
+  void FormClose(ui::CloseAction& action) override;
+  void B_NovoClick() override;
+  // The rules in force for the current row.
+  EntradaRegras EntradaAtual();
+  // Applies the edit rules to the controls.
+  void AplicaRegras(const std::map<std::string, EstadoCampo>& regras);
+  // Refuses (message and silent abort) a save that changed a field the rules lock.
+  void VerificaCamposTravados();
+  void b_parcelaClick();
+  void B_EnviarAprovacaoClick();
+  void ConfiguraEnvioAprovacao();
+  // The company of the title requires approval of manual titles.
+  bool AprovacaoObrigatoria();
+  void b_add_pagarClick();
+  void b_add_comissaoClick();
+  // Leaving a code field: its name is read into the row's name column.
+  void LeNome(const CampoTitulo& campo);
+  // F3 in a code field: the search of its table; the chosen code is written and its name read.
+  void PesquisaCodigo(const CampoTitulo& campo);
+  // Leaving the account number: the account of that number at the title's bank; another
+  // bank's account is refused.
+  void DBEdit17Exit();
+
+ private:
+  void AbreSubTabelas();
+  void GravaSubTabelas();
+  db::Connection& conn_;
+  TF_Titulo_Receber_Novo& lista_;
+  // Installments to create inside the save's transaction (set while "Gerar Parcelas" runs).
+  std::function<void()> parcelas_;
+};
+
+}  // namespace kapro

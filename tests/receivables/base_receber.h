@@ -1,0 +1,23 @@
+#pragma once
+// A fresh database in a temporary folder of its own: the schema, the rows the receivables demo
+// stands on (tests/receivables/fixtures/base.sql), the receivables demo file itself and a
+// settled title, with the demo user's session and the database clock at noon of `hoje`.
+#include <filesystem>
+#include <memory>
+
+#include "core/datetime.h"
+#include "platform/db/connection.h"
+
+namespace kapro::teste {
+
+struct BaseReceber {
+  explicit BaseReceber(TDateTime hoje);
+  ~BaseReceber();
+  BaseReceber(const BaseReceber&) = delete;
+  BaseReceber& operator=(const BaseReceber&) = delete;
+
+  std::filesystem::path Pasta;
+  std::unique_ptr<db::Connection> Conn;
+};
+
+}  // namespace kapro::teste

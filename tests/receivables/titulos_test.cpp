@@ -1,0 +1,667 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QShortcut>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "core/textfile.h"
+#include "framework/db/helpers.h"
+#include "framework/forms/search_dialog.h"
+#include "framework/reports/U_Preview.h"
+#include "platform/ui/environment.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
+#include "receivables/titles/U_Titulo_Receber_Inconsistencias.h"
+#include "receivables/titles/U_Titulo_Receber_Novo.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "receivables/titles/relatorio_titulos.h"
+#include "tests/framework/forms/qt_app.h"
+#include "tests/receivables/base_receber.h"
+
+namespace kapro {
+namespace {
+
+namespace fs = std::filesystem;
+
+const TDateTime kHoje = EncodeDate(2025, 3, 10);
+const char* const kSemDireito = "Usuário sem permissão para esta operação.";
+
+class Titulos : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureQtApp(); }
+  Titulos() {
+    ambiente.now = TDateTime(kHoje.Value + 0.6);
+    lista = std::make_unique<TF_Titulo_Receber_Novo>(*base.Conn);
+    lista->FormShow();
+  }
+  ~Titulos() override { lista.reset(); }
+  data::Query& Q() { return lista->Q_Titulo_Receber; }
+  std::set<int> Chaves() {
+    std::set<int> r;
+    for (Q().First(); !Q().Eof(); Q().Next()) r.insert(Q().FieldByName("CHAVE").AsInteger());
+    return r;
+  }
+  Variant Valor(const std::string& sql, const std::vector<Variant>& p = {}) {
+    return base.Conn->SelectValue(sql, p);
+  }
+  void Situacao(bool a, bool l, bool v) {
+    lista->CheckBox1->setChecked(a);
+    lista->CheckBox2->setChecked(l);
+    lista->CheckBox3->setChecked(v);
+  }
+  bool Mostrou(const std::string& texto) {
+    for (const auto& m : dialogs.Messages())
+      if (m.text.find(texto) != std::string::npos) return true;
+    return false;
+  }
+
+  teste::BaseReceber base{kHoje};
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  ui::FixedEnvironment ambiente;
+  ui::ScopedEnvironment ambienteAtivo{ambiente};
+  std::unique_ptr<TF_Titulo_Receber_Novo> lista;
+};
+
+TEST_F(Titulos, SituationBoxesChooseTheTitlesAndTheTotalsFollow) {
+  struct Caso {
+    bool a, l, v;
+    std::set<int> chaves;
+  };
+  const Caso casos[] = {
+      {true, false, false, {5101, 5104, 5105, 5106, 5107, 5109, 5110}},
+      {true, true, false, {5101, 5103, 5104, 5105, 5106, 5107, 5109, 5110}},
+      {true, false, true, {5101, 5102, 5104, 5105, 5106, 5107, 5108, 5109, 5110}},
+      {false, true, false, {5103}},
+      {false, true, true, {5102, 5103, 5108}},
+      {false, false, true, {5102, 5108}},
+      {true, true, true, {5101, 5102, 5103, 5104, 5105, 5106, 5107, 5108, 5109, 5110}},
+  };
+  for (const Caso& c : casos) {
+    Situacao(c.a, c.l, c.v);
+    lista->B_PesquisaClick();
+    EXPECT_EQ(Chaves(), c.chaves) << c.a << c.l << c.v;
+  }
+  Situacao(true, false, false);
+  lista->B_PesquisaClick();
+  const TotaisTitulos t = SomaTitulos(Q());
+  EXPECT_EQ(t.Quantidade, 7);
+  EXPECT_NEAR(t.Valor, 70856.00, 0.001);
+  EXPECT_EQ(lista->lblTotais->text().toStdString(),
+            "Títulos: 7    Valor: 70.856,00    Recebido: 0,00    Atualizado: 70.856,00");
+  Situacao(false, true, false);
+  lista->B_PesquisaClick();
+  const TotaisTitulos s = SomaTitulos(Q());
+  EXPECT_NEAR(s.Recebido, 980.00, 0.001);
+  EXPECT_NEAR(s.Atualizado, 0, 0.001);
+}
+
+TEST_F(Titulos, SearchFieldsCompanyKeyAndOrder) {
+  Situacao(true, true, true);
+  lista->ComboBox1->SetItemIndex(4);  // Favorecido
+  lista->ComboBox1Change();
+  lista->Word_Search->SetText("boa");
+  lista->B_PesquisaClick();
+  EXPECT_EQ(Chaves(), (std::set<int>{5101, 5106}));
+
+  lista->ComboBox1->SetItemIndex(kCampoBoletoGerado);
+  lista->ComboBox1Change();
+  lista->Word_Search->SetText("nao");
+  lista->B_PesquisaClick();
+  EXPECT_EQ(lista->Word_Search->Text(), "Não");
+  EXPECT_EQ(Chaves().size(), 9u);
+  EXPECT_FALSE(Chaves().contains(5106));
+
+  lista->ComboBox1->SetItemIndex(1);  // Chave: numeric operators
+  lista->ComboBox1Change();
+  EXPECT_EQ(lista->ComboBox2->Items(), (std::vector<std::string>{"=", "<", "<=", ">", ">=", "<>"}));
+  lista->Word_Search->SetText("abc");
+  EXPECT_ANY_THROW(lista->B_PesquisaClick());
+  EXPECT_FALSE(Q().Active());
+  lista->Word_Search->SetText("5108");
+  lista->ComboBox2->SetItemIndex(3);  // >
+  lista->B_PesquisaClick();
+  EXPECT_EQ(Chaves(), (std::set<int>{5109, 5110}));
+
+  lista->ComboBox1->SetItemIndex(kCampoPeriodo);
+  lista->ComboBox1Change();
+  EXPECT_FALSE(lista->pnlPeriodo->isHidden());
+  lista->edtDataInicial->SetText(FormatDateTime("dd/mm/yyyy", kHoje + 10));
+  lista->edtDataFinal->SetText(FormatDateTime("dd/mm/yyyy", kHoje + 20));
+  lista->B_PesquisaClick();
+  EXPECT_EQ(Chaves(), (std::set<int>{5101, 5106, 5107}));
+
+  lista->ComboBox1->SetItemIndex(0);
+  lista->ComboBox1Change();
+
+  // A caller asks for one title: the situation boxes are not used; another company's key or
+  // a negative key lists nothing.
+  lista->Filtro = FiltroTitulos();
+  lista->Filtro.Chave = 5103;
+  lista->AbreTitulos();
+  EXPECT_EQ(Chaves(), (std::set<int>{5103}));
+  lista->Filtro.Empresa = 2;
+  lista->AbreTitulos();
+  EXPECT_TRUE(Chaves().empty());
+  lista->Filtro = FiltroTitulos();
+  lista->Filtro.Chave = -1;
+  lista->AbreTitulos();
+  EXPECT_TRUE(Q().IsEmpty());
+
+  lista->Filtro = FiltroTitulos();
+  lista->OrdenacaoCxGrid = "VALOR DESC ,CHAVE ASC";
+  lista->AbreTitulos();
+  EXPECT_NE(Q().SQL.Text().find(" ORDER BY VALOR DESC ,CHAVE ASC  "), std::string::npos);
+  Q().First();
+  EXPECT_EQ(Q().FieldByName("CHAVE").AsInteger(), 5104);
+}
+
+TEST_F(Titulos, OpenTitlesBlueOverdueRedSettledBlack) {
+  Situacao(true, true, true);
+  lista->B_PesquisaClick();
+  ui::DataSetModel* m = lista->grd_TituloReceber->Model();
+  auto cor = [&](int chave) {
+    EXPECT_TRUE(Q().Locate("CHAVE", {Variant(chave)}));
+    QColor texto(Qt::black), fundo(Qt::white);
+    m->OnCellColor(Q().RecNo() - 1, 0, texto, fundo);
+    return texto;
+  };
+  EXPECT_EQ(cor(5101), QColor(Qt::blue));
+  EXPECT_EQ(cor(5102), QColor(Qt::red));
+  EXPECT_EQ(cor(5103), QColor(Qt::black));
+}
+
+TEST_F(Titulos, LastSituationBoxStaysTicked) {
+  Situacao(false, false, false);
+  lista->SituacaoClick(lista->CheckBox1);
+  EXPECT_TRUE(lista->CheckBox2->isChecked());
+  Situacao(false, false, false);
+  lista->SituacaoClick(lista->CheckBox3);
+  EXPECT_TRUE(lista->CheckBox1->isChecked());
+}
+
+TEST_F(Titulos, SelectionMarksWriteNothing) {
+  lista->MarcaTodos(1);
+  lista->MarcaTodos(-1);
+  lista->MarcaTodos(-1);
+  for (Q().First(); !Q().Eof(); Q().Next()) EXPECT_EQ(Q().FieldByName("check").AsInteger(), 1);
+  EXPECT_FALSE(Q().UpdatesPending());
+  lista->B_PesquisaClick();
+  for (Q().First(); !Q().Eof(); Q().Next()) EXPECT_EQ(Q().FieldByName("check").AsInteger(), 0);
+}
+
+// Fills a new title as the user would in the detail form.
+void PreencheTitulo(data::Query& q, const std::string& numero) {
+  q.FieldByName("NUMERO_TITULO").SetAsString(numero);
+  q.FieldByName("CODIGO_CLIENTE").SetAsFloat(5001);
+  q.FieldByName("CODIGO_EMPENHO").SetAsFloat(5001);
+  q.FieldByName("CODIGO_ESPECIE").SetAsString("DM");
+  q.FieldByName("VALOR").SetAsFloat(1000);
+  q.FieldByName("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(kHoje + 30);
+  q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(kHoje + 30);
+}
+
+TEST_F(Titulos, F3InAClientFieldSearchesAndReadsTheName) {
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  ui::ModalRunner runner;
+  runner
+      .Then([&](QWidget* w) {
+        auto* f3 = d.Edits["DBEdit2"]->findChild<QShortcut*>();
+        ASSERT_NE(f3, nullptr);
+        EXPECT_EQ(f3->key(), QKeySequence(Qt::Key_F3));
+        emit f3->activated();  // the search runs modally inside
+        EXPECT_EQ(Q().FieldByName("CODIGO_CLIENTE").AsInteger(), 5004);
+        EXPECT_EQ(Q().FieldByName("RAZAO_SOCIAL_CLIENTE").AsString(),
+                  "DISTRIBUIDORA NORTE ALIMENTOS SA");
+        w->hide();
+      })
+      .Then([&](QWidget* w) {
+        auto* pesquisa = dynamic_cast<TF_PesquisaGlobal7*>(w);
+        ASSERT_NE(pesquisa, nullptr);
+        ASSERT_TRUE(pesquisa->Query.Locate("Código", {Variant(5004)}));
+        pesquisa->B_OK->Click();
+      });
+  lista->B_NovoClick();
+  EXPECT_TRUE(runner.Done());
+}
+
+TEST_F(Titulos, NewTitleWithInstallmentsObservationAndCommission) {
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_EQ(Q().State(), data::DataSetState::Insert);
+    EXPECT_EQ(Q().FieldByName("ORIGEM").AsString(), "D");
+    EXPECT_EQ(Q().FieldByName("SITUACAO_APROVACAO").AsString(), "P");
+    EXPECT_FALSE(d.Edits["DBEdit1"]->ReadOnly());
+    PreencheTitulo(Q(), "9001/1");
+    d.b_add_pagarClick();  // saves the new title first
+    d.Q_Observacao.FieldByName("OBSERVACAO").SetAsString("Entrega parcelada");
+    d.b_add_comissaoClick();
+    d.Q_Comissao.FieldByName("VALOR").SetAsFloat(25);
+    d.Grava();
+    d.Edit_Parcelas->SetText("2");
+    dialogs.Answer(ui::ModalResult::Yes);
+    d.b_parcelaClick();
+    EXPECT_EQ(d.gerou_parcela, 1);
+    EXPECT_EQ(Chaves().size(), 1u);  // the list shows the last installment
+    w->close();
+  });
+  lista->B_NovoClick();
+  EXPECT_TRUE(runner.Done());
+  const double origem = Valor(
+                            "SELECT SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                            "NUMERO_TITULO = '9001/1'")
+                            .AsFloat();
+  EXPECT_GT(origem, 0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.OBSERVACAO_TITULO_RECEBER WHERE "
+                  "SEQUENCIAL_TITULO_RECEBER = :T",
+                  {Variant(origem)})
+                .AsInteger(),
+            1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.COMISSAO_TITULO_RECEBER WHERE "
+                  "SEQUENCIAL_TITULO_RECEBER = :T",
+                  {Variant(origem)})
+                .AsInteger(),
+            1);
+  EXPECT_EQ(
+      Valor("SELECT MANUAL FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+            {Variant(origem)})
+          .AsInteger(),
+      1);
+  for (int i : {2, 3}) {
+    const std::string numero = "9001-" + std::to_string(i);
+    EXPECT_DOUBLE_EQ(
+        Valor("SELECT DATA_VENCIMENTO FROM KAPRO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = :N",
+              {Variant(numero)})
+            .AsDateTime()
+            .Value,
+        (kHoje + 30 + 30 * (i - 1)).Value)
+        << numero;
+  }
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 33").AsInteger(), 2);
+  // Closing after installments searches again with the default filter.
+  EXPECT_TRUE(lista->CheckBox1->isChecked());
+  EXPECT_FALSE(lista->CheckBox2->isChecked());
+  EXPECT_GT(Chaves().size(), 3u);
+}
+
+TEST_F(Titulos, InstallmentsAreAllOrNothing) {
+  // A second run for the same source finds its first number taken: nothing is created.
+  const ResultadoParcelas primeira = GeraParcelas(*base.Conn, 5108, 1, false, 30);
+  ASSERT_EQ(primeira.Chaves.size(), 0u);  // 5008-2 already exists
+  EXPECT_NE(primeira.Recusa.find("Já existe um título a receber com este mesmo número"),
+            std::string::npos);
+  const ResultadoParcelas fixo = GeraParcelas(*base.Conn, 5110, 2, true, 30);
+  ASSERT_EQ(fixo.Chaves.size(), 2u);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO IN "
+                  "('5008-4', '5008-5') AND DATA_VENCIMENTO = :D",
+                  {Valor("SELECT DATA_VENCIMENTO_ORIGINAL FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                         "SEQUENCIAL_TITULO_RECEBER = 5110")})
+                .AsInteger(),
+            2);
+  const ResultadoParcelas repetida = GeraParcelas(*base.Conn, 5110, 3, true, 30);
+  EXPECT_TRUE(repetida.Chaves.empty());
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '5008-6'")
+                .AsInteger(),
+            0);
+}
+
+TEST_F(Titulos, RefusedInstallmentLeavesTheNewTitleUnsaved) {
+  // 5008-2 exists for client 5003 on the emission date of the new title: refused.
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.TITULO_RECEBER SET SEQUENCIAL_ESPECIE_TITULO = 1");
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    PreencheTitulo(Q(), "5008-1");
+    Q().FieldByName("CODIGO_CLIENTE").SetAsFloat(5003);
+    Q().FieldByName("DATA_EMISSAO")
+        .SetValue(Valor("SELECT DATA_EMISSAO FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                        "SEQUENCIAL_TITULO_RECEBER = 5109"));
+    dialogs.Answer(ui::ModalResult::Yes);
+    EXPECT_THROW(d.b_parcelaClick(), EAbort);
+    EXPECT_EQ(Q().State(), data::DataSetState::Edit);  // back into edit, as after any refusal
+    w->hide();
+  });
+  lista->B_NovoClick();
+  EXPECT_TRUE(Mostrou("Já existe um título a receber com este mesmo número"));
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '5008-1'")
+                .AsInteger(),
+            1);  // only the demo's own
+}
+
+TEST_F(Titulos, TitleNumbersSplitIntoPrefixAndInstallment) {
+  struct Caso {
+    const char* numero;
+    const char* prefixo;
+    int parcela;
+  };
+  for (const Caso& c : {Caso{"123/1", "123", 1}, Caso{"123-4", "123", 4}, Caso{"777", "", 777},
+                        Caso{"55-A", "55", 0}, Caso{"8-2-X", "8", 2}}) {
+    const NumeroParcela p = SeparaNumeroTitulo(c.numero, "-");
+    EXPECT_EQ(p.Prefixo, c.prefixo) << c.numero;
+    EXPECT_EQ(p.Parcela, c.parcela) << c.numero;
+  }
+}
+
+TEST_F(Titulos, SavingTitleWithSubRowsIsOneTransaction) {
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    PreencheTitulo(Q(), "9100/1");
+    d.Q_Observacao.Append();
+    d.Q_Observacao.FieldByName("ID_OBSERVACAO").SetAsFloat(9100);
+    d.Q_Observacao.FieldByName("SEQUENCIAL_TITULO_RECEBER")
+        .SetValue(Q().FieldByName("CHAVE").Value());
+    d.Q_Observacao.Post();
+    d.b_add_comissaoClick();
+    d.Q_Comissao.FieldByName("ID_COMISSAO").SetAsFloat(5101);  // taken: the write fails
+    EXPECT_ANY_THROW(d.Grava());
+    w->hide();
+  });
+  lista->B_NovoClick();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '9100/1'")
+                .AsInteger(),
+            0);
+  EXPECT_EQ(
+      Valor("SELECT COUNT(*) FROM KAPRO_FIN.OBSERVACAO_TITULO_RECEBER WHERE ID_OBSERVACAO = 9100")
+          .AsInteger(),
+      0);
+}
+
+TEST_F(Titulos, RightsAreCheckedWhenTheActionRuns) {
+  Situacao(true, true, true);
+  lista->B_PesquisaClick();
+  base.Conn->Session().NoUpdate = true;
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5101)}));
+  Q().Edit();
+  Q().FieldByName("VALOR").SetAsFloat(1);
+  EXPECT_THROW(Q().Post(), EAbort);
+  EXPECT_TRUE(Mostrou(kSemDireito));
+  Q().Cancel();
+  base.Conn->Session().NoUpdate = false;
+  base.Conn->Session().NoDelete = true;
+  lista->B_ExcluiClick();
+  EXPECT_EQ(
+      Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5101")
+          .AsInteger(),
+      1);
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5101)}));
+  EXPECT_THROW(Q().Delete(), EAbort);  // also when a caller deletes the row itself
+  base.Conn->Session().NoDelete = false;
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5107)}));
+  dialogs.Answer(ui::ModalResult::Yes);  // "Deseja excluir registro?"
+  lista->B_ExcluiClick();
+  EXPECT_EQ(
+      Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5107")
+          .AsInteger(),
+      0);
+  base.Conn->Session().NoInsert = true;
+  lista->B_NovoClick();  // refused before the detail form opens
+  EXPECT_EQ(Q().State(), data::DataSetState::Browse);
+}
+
+TEST_F(Titulos, LockedFieldChangedIsRefusedAtSave) {
+  base.Conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET ALTERAR_TITULO = 0");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_TRUE(lista->F_Detalhe->Edits["DBEdit4"]->ReadOnly());
+    Q().FieldByName("VALOR").SetAsFloat(1);  // past the locked control
+    EXPECT_THROW(lista->F_Detalhe->Grava(), EAbort);
+    w->hide();
+  });
+  Situacao(true, true, true);
+  lista->B_PesquisaClick();
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5107)}));
+  lista->B_AlteraClick();
+  EXPECT_TRUE(Mostrou(kSemDireito));
+  EXPECT_DOUBLE_EQ(
+      Valor("SELECT VALOR FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5107")
+          .AsFloat(),
+      640.0);
+}
+
+// The detail form over an overdue demo title is filled and readable; with KAPRO_SCREENSHOTS
+// set the picture is kept in that folder.
+TEST_F(Titulos, DetailFormShowsTheTitle) {
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_EQ(d.Edits["DBEdit1"]->Text(), "5002/1");
+    EXPECT_EQ(d.Edits["DBEdit2"]->Text(), "5002");
+    EXPECT_EQ(d.Q_Observacao.RecordCount(), 1);
+    w->resize(1000, 460);
+    const QPixmap imagem = w->grab();
+    EXPECT_GT(imagem.width(), 0);
+    if (const char* pasta = std::getenv("KAPRO_SCREENSHOTS"))
+      imagem.save(QString::fromStdString(std::string(pasta) + "/detalhe_titulo.png"));
+    w->hide();
+  });
+  Situacao(true, true, true);
+  lista->B_PesquisaClick();
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5102)}));
+  lista->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+}
+
+TEST_F(Titulos, GeneratedCellShowsTheBoletoProblems) {
+  Situacao(true, true, true);
+  lista->B_PesquisaClick();
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5106)}));
+  EXPECT_EQ(Q().FieldByName("GERADO").AsString(), "Sim");
+  EXPECT_FALSE(lista->TemInconsistencias());
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5107)}));
+  EXPECT_TRUE(lista->TemInconsistencias());
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Titulo_Receber_Inconsistencias*>(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Caption(), "Detalhes Inconsistência");
+    EXPECT_EQ(d->Q_Inconsistencias.RecordCount(), 1);
+    EXPECT_NE(d->Q_Inconsistencias.FieldByName("MENSAGEM").AsString().find("homologada"),
+              std::string::npos);
+    w->hide();
+  });
+  lista->MostraInconsistencias();
+  EXPECT_TRUE(runner.Done());
+}
+
+TEST(RegrasEdicaoTitulo, StateByOriginRightAndApproval) {
+  using E = EstadoCampo;
+  EntradaRegras novo;
+  novo.Inserindo = true;
+  novo.Origem = "D";
+  auto r = RegrasEdicao(novo);
+  EXPECT_EQ(r["DBEdit1"], E::Aberto);
+  EXPECT_EQ(r["b_cliente"], E::Habilitado);
+  EXPECT_EQ(r["RadiveDBRadioGroup1"], E::Habilitado);
+
+  EntradaRegras fat;
+  fat.Origem = "F";
+  r = RegrasEdicao(fat);
+  for (const char* c : {"DBEdit1", "DBEdit2", "DBEdit3", "DBEdit15", "DBEdit16", "DBEdit4",
+                        "RadiveDBDateTimeEdit3"})
+    EXPECT_EQ(r[c], E::Travado) << c;
+  EXPECT_EQ(r["DBEdit27"], E::Aberto);
+  EXPECT_EQ(r["DBEdit13"], E::Desabilitado);
+  fat.NotaSaidaAberta = true;
+  EXPECT_EQ(RegrasEdicao(fat)["DBEdit4"], E::Aberto);
+
+  EntradaRegras contrato;
+  contrato.Origem = "T";
+  r = RegrasEdicao(contrato);
+  EXPECT_EQ(r["DBEdit2"], E::Travado);
+  EXPECT_EQ(r.count("DBEdit12"), 0u);  // species untouched
+  contrato.DireitoAlterar = true;
+  EXPECT_EQ(RegrasEdicao(contrato)["DBEdit2"], E::Aberto);
+  contrato.ReplicacaoDados = true;
+  EXPECT_EQ(RegrasEdicao(contrato)["DBEdit30"], E::Travado);
+  contrato.TemBaixas = true;
+  EXPECT_EQ(RegrasEdicao(contrato)["DBEdit13"], E::Desabilitado);
+  contrato.TemRomaneio = true;
+  r = RegrasEdicao(contrato);
+  EXPECT_EQ(r["DBEdit2"], E::Desabilitado);
+  EXPECT_EQ(r["RadiveDBRadioGroup1"], E::Desabilitado);
+
+  EntradaRegras enviado;
+  enviado.Origem = "D";
+  enviado.Manual = true;
+  enviado.DireitoAlterar = true;
+  enviado.SituacaoAprovacao = "N";
+  enviado.AprovacaoObrigatoria = true;
+  r = RegrasEdicao(enviado);
+  EXPECT_EQ(r["DBEdit1"], E::Travado);
+  EXPECT_EQ(r["DBEdit3"], E::Travado);
+  enviado.AprovacaoObrigatoria = false;
+  EXPECT_EQ(RegrasEdicao(enviado)["DBEdit3"], E::Aberto);
+  enviado.SituacaoAprovacao = "P";
+  EXPECT_EQ(RegrasEdicao(enviado)["DBEdit1"], E::Aberto);
+}
+
+TEST_F(Titulos, ApprovalRequestCycle) {
+  EXPECT_EQ(SolicitaAprovacao(*base.Conn, 5103, 'F'),
+            "Operação não permitida! O Título já foi baixado.");
+  EXPECT_NE(SolicitaAprovacao(*base.Conn, 5105, 'R').find("Existem Solicitações Pendentes"),
+            std::string::npos);
+
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_TRUE(d.B_EnviarAprovacao->isVisibleTo(&d));
+    EXPECT_EQ(d.B_EnviarAprovacao->text().toStdString(), "Enviar Aprovação");
+    dialogs.Answer(ui::ModalResult::Yes);
+    d.B_EnviarAprovacaoClick();
+    EXPECT_EQ(d.B_EnviarAprovacao->text().toStdString(), "Retornar Edição");
+    EXPECT_EQ(d.pnlSituacaoAprovacao->text().toStdString(), "Aguardando Aprovação");
+    EXPECT_TRUE(d.Edits["DBEdit1"]->ReadOnly());
+    w->hide();
+  });
+  Situacao(true, true, true);
+  lista->B_PesquisaClick();
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5104)}));
+  lista->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT SITUACAO_APROVACAO FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                  "SEQUENCIAL_TITULO_RECEBER = 5104")
+                .AsString(),
+            "N");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET SITUACAO_APROVACAO = 'R', DATA_APROVACAO = SYSDATE "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 5104");
+  EXPECT_EQ(SolicitaAprovacao(*base.Conn, 5104, 'R'), "");
+  EXPECT_EQ(Valor("SELECT SITUACAO_APROVACAO || '-' || NVL(TO_CHAR(DATA_APROVACAO), 'x') FROM "
+                  "KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5104")
+                .AsString(),
+            "P-x");
+}
+
+TEST_F(Titulos, BankAccountValidation) {
+  Situacao(true, true, true);
+  lista->B_PesquisaClick();
+  ContaValidada estado;
+  auto prepara = [&](int chave, const Variant& banco, const Variant& conta, const Variant& numero) {
+    if (Q().State() != data::DataSetState::Browse) Q().Cancel();
+    ASSERT_TRUE(Q().Locate("CHAVE", {Variant(chave)}));
+    estado.AntigoBanco = Q().FieldByName("CODIGO_BANCO").AsFloat();
+    estado.AntigaConta = Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat();
+    Q().Edit();
+    Q().FieldByName("CODIGO_BANCO").SetValue(banco);
+    Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(conta);
+    Q().FieldByName("NUMERO_CONTA").SetValue(numero);
+  };
+  // An account of another bank.
+  prepara(5101, Variant(341.0), Variant(10.0), Variant("12345"));
+  EXPECT_EQ(ValidaContaCorrente(*base.Conn, Q(), estado),
+            "Conta corrente inválida ou não pertence ao banco informado!");
+  EXPECT_TRUE(Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").IsNull());
+  // A bank that collects through a correspondent: the title moves to the correspondent account.
+  prepara(5101, Variant(99.0), Variant(20.0), Variant("55555"));
+  EXPECT_EQ(ValidaContaCorrente(*base.Conn, Q(), estado), "");
+  EXPECT_EQ(Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 30);
+  EXPECT_EQ(Q().FieldByName("CODIGO_BANCO").AsInteger(), 341);
+  EXPECT_EQ(Q().FieldByName("NUMERO_CONTA").AsString(), "77777");
+  EXPECT_EQ(Q().FieldByName("SEQ_CONTA_CORRESPONDENTE").AsInteger(), 20);
+  EXPECT_EQ(Q().FieldByName("BANCO_CORRESPONDENTE").AsInteger(), 99);
+  EXPECT_EQ(Q().FieldByName("NUMERO_CONTA_CORRES").AsString(), "55555");
+  EXPECT_EQ(Q().FieldByName("NOME_BANCO_CORRESPONDENTE").AsString(), "BANCO COM CORRESPONDENTE");
+  EXPECT_EQ(ValidaContaCorrente(*base.Conn, Q(), estado), "");  // not moved again
+  EXPECT_EQ(Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 30);
+  // A settled title is not validated.
+  prepara(5103, Variant(341.0), Variant(10.0), Variant("12345"));
+  EXPECT_EQ(ValidaContaCorrente(*base.Conn, Q(), estado), "");
+  EXPECT_EQ(Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 10);
+  // Local companies in use: an account of another company.
+  prepara(5104, Variant(756.0), Variant(10.0), Variant("12345"));
+  Q().FieldByName("CODIGO_EMPRESA_LOCAL").SetAsFloat(2);
+  estado.UtilizaEmpresaLocal = true;
+  EXPECT_EQ(ValidaContaCorrente(*base.Conn, Q(), estado),
+            "A Conta Corrente informada pertence a outra empresa. Por favor verifique!");
+  estado.UtilizaEmpresaLocal = false;
+  // No account number: every account column is cleared.
+  prepara(5106, Variant(756.0), Variant(10.0), Variant::Null());
+  EXPECT_EQ(ValidaContaCorrente(*base.Conn, Q(), estado), "");
+  EXPECT_TRUE(Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").IsNull());
+  EXPECT_TRUE(Q().FieldByName("BANCO_CORRESPONDENTE").IsNull());
+  // A typed account number is looked up at the title's bank only.
+  prepara(5106, Variant(341.0), Variant::Null(), Variant("12345"));
+  EXPECT_THROW(lista->F_Detalhe->DBEdit17Exit(), EAbort);
+  EXPECT_TRUE(Mostrou("Conta corrente inválida ou não pertence ao banco informado!"));
+  EXPECT_TRUE(Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").IsNull());
+  Q().FieldByName("CODIGO_BANCO").SetAsFloat(756);
+  lista->F_Detalhe->DBEdit17Exit();
+  EXPECT_EQ(Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 10);
+  EXPECT_EQ(Q().FieldByName("NOME_CONTA_CORRENTE").AsString(), "Sicoob Cobrança");
+  Q().Cancel();
+}
+
+TEST_F(Titulos, ListReportShowsTheSearchAndTotals) {
+  Situacao(true, false, false);
+  lista->B_PesquisaClick();
+  CabecalhoTitulos cabecalho;
+  cabecalho.Abertos = true;
+  cabecalho.Empresa = "<Todas>";
+  cabecalho.Usuario = "DEMO";
+  TRelatorioTitulos relatorio(Q(), cabecalho);
+  ASSERT_EQ(relatorio.Prepare(), 1);
+  const std::string texto = relatorio.Pages()[0].Text();
+  for (const char* esperado :
+       {"Listagem de Títulos a Receber", "[X] Abertos", "[  ] Liquidados", "[  ] Vencidos",
+        "Empresa:", "<Todas>", "Emp.", "Vr. Atualizado", "SUPERMERCADOS BOA COMPRA LTDA", "Total",
+        "70.856,00", "KAPRO - Sistemas Corporativos", "DEMO"}) {
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+  }
+  ui::ModalRunner runner;
+  int paginas = 0;
+  runner.Then([&](QWidget* w) {
+    if (auto* preview = dynamic_cast<TF_Preview*>(w)) paginas = preview->ppViewer1->PageCount();
+    w->close();
+  });
+  lista->B_PrintClick();
+  EXPECT_EQ(paginas, 1);
+}
+
+TEST_F(Titulos, CsvExportQuotesAndKeepsTheExtension) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET RAZAO_SOCIAL = 'BOA COMPRA, FILIAL' WHERE CODIGO_CLIENTE = "
+      "5001");
+  lista->ComboBox1->SetItemIndex(15);  // Código Cliente
+  lista->ComboBox1Change();
+  lista->ComboBox2->SetItemIndex(3);  // =
+  lista->Word_Search->SetText("5001");
+  lista->B_PesquisaClick();
+  const std::string arquivo = (base.Pasta / "titulos.csv").string();
+  lista->ExportaCSV(arquivo);
+  ASSERT_TRUE(fs::exists(arquivo));
+  EXPECT_FALSE(fs::exists(arquivo + ".csv"));
+  const std::string texto = ReadFileBytes(arquivo);
+  EXPECT_NE(texto.find(",\"BOA COMPRA, FILIAL\",5001,5001,"), std::string::npos) << texto;
+  EXPECT_NE(texto.find(",12500.00,,0.00,"), std::string::npos) << texto;
+}
+
+}  // namespace
+}  // namespace kapro
