@@ -128,6 +128,11 @@ KAPRO_EXPORT void ex_impressao_cheque_zamtro(void* /*unused*/, bool modal) {
         kapro::DataModule_Library->Database1);
     form->Pesquisa = kapro::F_PesquisaGlobal;
     // A modeless form is freed when it closes, as ExibeTela frees a modal one.
+    if (!modal)
+      form->OnClose = [](kapro::ui::CloseAction& a) { a = kapro::ui::CloseAction::caFree; };
+    kapro::ExibeTela(form, modal);
+  });
+}
 KAPRO_EXPORT void ex_titulo_receber(void* /*unused*/, bool modal) {
   kapro::ui::Guard([&] {
     auto* form = new kapro::TF_Titulo_Receber_Novo(kapro::DataModule_Library->Database1);
