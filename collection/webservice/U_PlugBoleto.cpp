@@ -32,15 +32,6 @@ std::string Texto(const json& valor) {
   return valor.dump();
 }
 
-json Le(const std::string& resposta) {
-  try {
-    return json::parse(resposta);
-  } catch (const json::exception&) {
-    throw Exception("A resposta do serviço de boletos não pôde ser lida: " +
-                    resposta.substr(0, 200));
-  }
-}
-
 const json& Dados(const json& resposta) {
   if (!resposta.is_object() || !resposta.contains("_dados")) throw Exception(kSemDados);
   return resposta.at("_dados");
@@ -139,7 +130,7 @@ bool EnviaLista(ContextoPlugBoleto& contexto, const std::vector<std::string>& id
     if (modo == ModoPlugBoleto::Automatico) {
       // A registration answers with the result, a write-off with a protocol: either must be
       // readable before the remittance counts as sent.
-      const json lido = Le(resposta);
+      const json lido = LeRespostaPlugBoleto(resposta);
       if (baixa) {
         LeProtocoloPlugBoleto(resposta);
       } else if (!AceitaAutomatica(contexto, lido, sequencialRemessa)) {
@@ -166,6 +157,14 @@ ConfiguracaoPlugBoleto LeConfiguracaoPlugBoleto(const LeitorConfiguracao& leitor
   c.UrlProducao =
       RetiraEspacos(leitor("KAPRO_PLUGBOLETO_URL_PRODUCAO", "UrlProducao", "BoletoWeb"));
   c.UrlSandbox = RetiraEspacos(leitor("KAPRO_PLUGBOLETO_URL_SANDBOX", "UrlSandbox", "BoletoWeb"));
+  c.UrlImpressaoProducao = RetiraEspacos(
+      leitor("KAPRO_PLUGBOLETO_URL_IMPRESSAO_PRODUCAO", "UrlImpressaoProducao", "BoletoWeb"));
+  c.UrlImpressaoSandbox = RetiraEspacos(
+      leitor("KAPRO_PLUGBOLETO_URL_IMPRESSAO_SANDBOX", "UrlImpressaoSandbox", "BoletoWeb"));
+  c.UrlSeguraProducao = RetiraEspacos(
+      leitor("KAPRO_PLUGBOLETO_URL_SEGURA_PRODUCAO", "UrlSeguraProducao", "BoletoWeb"));
+  c.UrlSeguraSandbox =
+      RetiraEspacos(leitor("KAPRO_PLUGBOLETO_URL_SEGURA_SANDBOX", "UrlSeguraSandbox", "BoletoWeb"));
   c.CnpjSoftwareHouse =
       RetiraEspacos(leitor("KAPRO_PLUGBOLETO_CNPJ_SH", "CnpjSoftwareHouse", "BoletoWeb"));
   c.TokenSoftwareHouse =
@@ -177,8 +176,28 @@ ConfiguracaoPlugBoleto LeConfiguracaoPlugBoleto(const LeitorConfiguracao& leitor
   return c;
 }
 
+namespace {
+
+const char* const kAjudaConfiguracao = " (KAPRO_PLUGBOLETO_* ou a seção [BoletoWeb] de kapro.ini).";
+
+std::string SemBarraFinal(const std::string& endereco) {
+  std::string base = endereco.empty() ? std::string() : net::WithScheme(endereco);
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base;
+}
+
+// An address read only by the operation that needs it.
+std::string Exige(const std::string& base, const char* qual) {
+  if (base.empty())
+    throw Exception(std::string("O serviço de boletos não está configurado: falta o endereço ") +
+                    qual + kAjudaConfiguracao);
+  return base;
+}
+
+}  // namespace
+
 TServicosPlugBoleto::TServicosPlugBoleto(const ConfiguracaoPlugBoleto& c) {
-  const char* const ajuda = " (KAPRO_PLUGBOLETO_* ou a seção [BoletoWeb] de kapro.ini).";
+  const char* const ajuda = kAjudaConfiguracao;
   if (c.Producao != "0" && c.Producao != "1")
     throw Exception(std::string("O serviço de boletos não está configurado: informe se é de "
                                 "produção (1) ou homologação (0)") +
@@ -191,8 +210,22 @@ TServicosPlugBoleto::TServicosPlugBoleto(const ConfiguracaoPlugBoleto& c) {
     throw Exception(std::string("O serviço de boletos não está configurado: falta o CNPJ ou o "
                                 "token da software house") +
                     ajuda);
-  base_ = net::WithScheme(base);
-  while (!base_.empty() && base_.back() == '/') base_.pop_back();
+  base_ = SemBarraFinal(base);
+  impressao_ = SemBarraFinal(c.Producao == "1" ? c.UrlImpressaoProducao : c.UrlImpressaoSandbox);
+  segura_ = SemBarraFinal(c.Producao == "1" ? c.UrlSeguraProducao : c.UrlSeguraSandbox);
+}
+
+std::string TServicosPlugBoleto::IncluiServicoBoleto() const {
+  return base_ + "/api/v1/boletos/lote";
+}
+std::string TServicosPlugBoleto::SolicitandoPDF() const {
+  return base_ + "/api/v1/boletos/impressao/lote";
+}
+std::string TServicosPlugBoleto::ProtocoloPDF() const {
+  return Exige(impressao_, "de impressão") + "/api/v1/boletos/impressao/lote/";
+}
+std::string TServicosPlugBoleto::DescartaServicoBoleto() const {
+  return Exige(segura_, "seguro (https)") + "/api/v1/boletos/descarta/lote";
 }
 
 std::string TServicosPlugBoleto::ConsultaBoleto() const {
@@ -269,8 +302,17 @@ std::string ReplaceCommaText(const std::string& texto) {
   return out;
 }
 
+json LeRespostaPlugBoleto(const std::string& resposta) {
+  try {
+    return json::parse(resposta);
+  } catch (const json::exception&) {
+    throw Exception("A resposta do serviço de boletos não pôde ser lida: " +
+                    resposta.substr(0, 200));
+  }
+}
+
 std::string LeProtocoloPlugBoleto(const std::string& resposta) {
-  return Texto(Membro(Dados(Le(resposta)), "protocolo"));
+  return Texto(Membro(Dados(LeRespostaPlugBoleto(resposta)), "protocolo"));
 }
 
 // ---- batches ----------------------------------------------------------------------------------
@@ -354,7 +396,7 @@ void MarcaTituloRemessaAutomatica(db::Connection& conn, const std::string& id) {
 
 bool TrataRetornoRemessaPlugBoleto(ContextoPlugBoleto& contexto, const std::string& resposta,
                                    double sequencialRemessa, double empresa) {
-  const json lido = Le(resposta);
+  const json lido = LeRespostaPlugBoleto(resposta);
   const json& dados = Dados(lido);
   const json& sucesso = Membro(dados, "_sucesso");
   const json& falha = Membro(dados, "_falha");

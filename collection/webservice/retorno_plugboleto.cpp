@@ -77,9 +77,9 @@ void InsereLinha(db::Connection& conn, const RetornoPlugBoleto& r,
 void ConsultaTituloConciliado(ContextoPlugBoleto& contexto, const RetornoPlugBoleto& r,
                               const std::string& id) {
   const TServicosPlugBoleto servicos(contexto.Configuracao);
-  net::HttpRequest pedido = CriaHttpPlugBoleto(contexto, "GET",
-                                               servicos.ConsultaBoleto() + "?IdIntegracao=" +
-                                                   net::FormEncode(SemAspas(id)));
+  net::HttpRequest pedido = CriaHttpPlugBoleto(
+      contexto, "GET",
+      servicos.ConsultaBoleto() + "?IdIntegracao=" + net::FormEncode(SemAspas(id)));
   const net::HttpResponse resposta = net::Send(pedido);
   if (!resposta.Ok()) return;
   const json dados = LeDados(resposta.Body);
