@@ -208,7 +208,8 @@ void ImprimeTitulo(ContextoPlugBoleto& contexto, const TServicosPlugBoleto& serv
                    tLogBoleto& registro) {
   const std::string consulta = Consulta(contexto, servicos, "IdIntegracao", id);
   registro.json_retorno = ReplaceHexToString(consulta);
-  const json& dados = DadosConsulta(LeRespostaPlugBoleto(consulta));
+  const json lidaConsulta = LeRespostaPlugBoleto(consulta);
+  const json& dados = DadosConsulta(lidaConsulta);
   if (!dados.is_array() || dados.empty()) return;
   if (SituacaoImprimivel(Maiusculas(TextoMembro(Membro(dados.at(0), "situacao"))))) {
     const std::string resposta =
@@ -399,8 +400,8 @@ std::string ImprimeLoteBoletosPlugBoleto(ContextoPlugBoleto& contexto,
   }
   std::string documento;
   try {
-    const json& dados =
-        DadosConsulta(LeRespostaPlugBoleto(Consulta(contexto, servicos, "IdIntegracao", ids)));
+    const json consulta = LeRespostaPlugBoleto(Consulta(contexto, servicos, "IdIntegracao", ids));
+    const json& dados = DadosConsulta(consulta);
     if (log != nullptr && (!dados.is_array() || dados.empty()))
       log->push_back({"Não foi possível solicitar os Boletos", CorLogPlugBoleto::Vermelho});
     std::vector<std::string> pedidos;
