@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
@@ -73,9 +74,9 @@ net::HttpRequest Pedido(const ContextoPlugBoleto& contexto, const std::string& m
   return pedido;
 }
 
+// The title, read as an integer.
 double Sequencial(const LinhaTitulo& titulo) {
-  const Variant* v = titulo.Campo("SEQUENCIAL_TITULO_RECEBER");
-  return v == nullptr || v->IsNullOrEmpty() ? 0.0 : static_cast<double>(v->AsInteger());
+  return std::trunc(titulo.Numero("SEQUENCIAL_TITULO_RECEBER"));
 }
 
 std::string IdIntegracao(const LinhaTitulo& titulo) {
@@ -107,10 +108,7 @@ void IncluiTitulo(ContextoPlugBoleto& contexto, const TServicosPlugBoleto& servi
   const auto guardaId = [&](const std::string& id) {
     AtualizaIntegracaoTitulo(
         contexto.Conn, id, registro.sequencial_titulo_receber,
-        TipoRemessaConta(contexto.Conn,
-                         titulo.Campo("SEQ_CONTA_CORRENTE_DEFAULT") == nullptr
-                             ? 0.0
-                             : titulo.Campo("SEQ_CONTA_CORRENTE_DEFAULT")->AsFloat()));
+        TipoRemessaConta(contexto.Conn, titulo.Numero("SEQ_CONTA_CORRENTE_DEFAULT")));
   };
   if (resposta.Status == 200) {
     const json lido = LeRespostaPlugBoleto(resposta.Body);
@@ -140,11 +138,11 @@ void IncluiTitulo(ContextoPlugBoleto& contexto, const TServicosPlugBoleto& servi
   if (resposta.Ok()) return;
   registro.resultado = kErro;
   registro.mensagem = resposta.Body;
-  const std::string titulo400 =
-      "Boleto com o título nosso número " + nossoNumero + " não foi incluído. ";
+
   if (resposta.Status == 400) {
     if (comLog) {
-      listas.Erros.push_back(titulo400);
+      listas.Erros.push_back("Boleto com o título nosso número " + nossoNumero +
+                             " não foi incluído. ");
       listas.Erros.push_back(
           "Verifique os campos Cedente Conta Número, Cedente Código Banco e/ou Cedente Convenio "
           "Número. Campos Obrigatórios. ");
@@ -236,11 +234,9 @@ void ImprimeTitulo(ContextoPlugBoleto& contexto, const TServicosPlugBoleto& serv
     if (origem == "TITULOS_RECEBER" ||
         (origem == "E-DOC" &&
          TituloSemBoletoGravado(contexto.Conn, registro.sequencial_titulo_receber))) {
-      const Variant* valor = titulo.Campo("VALOR");
       GravaBoletoTitulo(
           contexto.Conn,
-          {registro.sequencial_titulo_receber,
-           valor == nullptr || valor->IsNullOrEmpty() ? 0.0 : valor->AsFloat(),
+          {registro.sequencial_titulo_receber, titulo.Numero("VALOR"),
            "pb_" + FormatDateTime("dd-mm-yyyy", Date()) + "_" + ParteNomeSegura(id) + ".pdf",
            documento},
           modulo, justificativa);

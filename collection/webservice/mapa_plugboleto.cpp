@@ -182,6 +182,11 @@ std::string LinhaTitulo::Texto(const std::string& nome) const {
   return v == nullptr ? std::string() : TextoColuna(*v);
 }
 
+double LinhaTitulo::Numero(const std::string& nome) const {
+  const Variant* v = Campo(nome);
+  return v == nullptr || v->IsNullOrEmpty() ? 0.0 : v->AsFloat();
+}
+
 std::string RemoveAcento(const std::string& texto) {
   return MapCodePoints(SubstituiAcentos(texto),
                        [](char32_t c) { return c < 0x80 ? c : char32_t{U'?'}; });

@@ -42,6 +42,8 @@ struct LinhaTitulo {
   const Variant* Campo(const std::string& nome) const;
   // The column's text, empty when it is missing or null.
   std::string Texto(const std::string& nome) const;
+  // The column's number, 0 when it is missing or null.
+  double Numero(const std::string& nome) const;
 };
 
 // The boleto message of a title (the bank's or account's text) with its placeholders already
