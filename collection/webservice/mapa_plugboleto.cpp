@@ -187,6 +187,35 @@ double LinhaTitulo::Numero(const std::string& nome) const {
   return v == nullptr || v->IsNullOrEmpty() ? 0.0 : v->AsFloat();
 }
 
+std::vector<LinhaTitulo> LinhasTitulos(data::DataSet& titulos) {
+  std::vector<LinhaTitulo> linhas;
+  for (titulos.First(); !titulos.Eof(); titulos.Next()) {
+    LinhaTitulo& linha = linhas.emplace_back();
+    for (int i = 0; i < titulos.FieldCount(); ++i) {
+      const data::Field& campo = titulos.Fields(i);
+      Variant valor = campo.Value();
+      if (!valor.IsNullOrEmpty()) {
+        switch (campo.DataType()) {
+          case data::FieldType::Float:
+          case data::FieldType::Currency:
+          case data::FieldType::BCD:
+          case data::FieldType::FMTBcd:
+            valor = Variant(valor.AsFloat());
+            break;
+          case data::FieldType::Date:
+          case data::FieldType::DateTime:
+            valor = Variant(valor.AsDateTime());
+            break;
+          default:
+            break;
+        }
+      }
+      linha.Colunas.emplace_back(campo.FieldName(), std::move(valor));
+    }
+  }
+  return linhas;
+}
+
 std::string RemoveAcento(const std::string& texto) {
   return MapCodePoints(SubstituiAcentos(texto),
                        [](char32_t c) { return c < 0x80 ? c : char32_t{U'?'}; });

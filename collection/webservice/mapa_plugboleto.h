@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/variant.h"
+#include "platform/data/dataset.h"
 
 namespace kapro {
 
@@ -45,6 +46,10 @@ struct LinhaTitulo {
   // The column's number, 0 when it is missing or null.
   double Numero(const std::string& nome) const;
 };
+
+// The rows of a caller's titles data set, from its first to its last: amounts as numbers with
+// decimals even when they are whole, dates as dates.
+std::vector<LinhaTitulo> LinhasTitulos(data::DataSet& titulos);
 
 // The boleto message of a title (the bank's or account's text) with its placeholders already
 // replaced by the title's values.

@@ -14,6 +14,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/textfile.h"
+#include "platform/data/query.h"
 #include "tests/collection/base_cobranca.h"
 #include "tests/collection/servico_falso.h"
 
@@ -230,6 +231,28 @@ TEST_F(PlugBoletoReceberTest, AnIncludedTitleKeepsItsIdAndKindAndTheExchangeIsRe
   IncluiBoletosPlugBoleto(contexto, {Titulo(1001, "15", IdDoTitulo(1001))}, {}, &log);
   EXPECT_EQ(servico.Pedidos().size(), 1u);
   EXPECT_EQ(Contagem("HISTORICO_PLUGBOLETO"), 1);
+}
+
+TEST_F(PlugBoletoReceberTest, TitlesReadFromAQuerySendTheirAmountsAndDatesInTheServicesForms) {
+  servico.Responde("POST", "/api/v1/boletos/lote", {200, Sucesso("INT-A")});
+  data::Query q(base.Conn.get());
+  q.SQL.SetText(
+      "SELECT SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, VALOR, DATA_VENCIMENTO, "
+      "ID_INTEGRACAO_PLUGBOLETO, SEQUENCIAL_CONTA_CORRENTE AS SEQ_CONTA_CORRENTE_DEFAULT FROM "
+      "KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN (1001, 1002) ORDER BY 1");
+  q.Open();
+  IncluiBoletosPlugBoleto(contexto, LinhasTitulos(q), {}, &log);
+  const auto p = servico.Pedidos();
+  ASSERT_EQ(p.size(), 2u);
+  const json primeiro = json::parse(p[0].Corpo)[0], segundo = json::parse(p[1].Corpo)[0];
+  EXPECT_EQ(primeiro["TituloValor"], "1.500,50");
+  EXPECT_EQ(segundo["TituloValor"], "250,00");
+  EXPECT_EQ(primeiro["TituloDataVencimento"], "31/12/2026");
+  EXPECT_EQ(segundo["TituloNossoNumero"], "16");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE ID_INTEGRACAO_PLUGBOLETO "
+                  "= 'INT-A' AND TIPO_REMESSA = 'PM'")
+                .AsInteger(),
+            2);
 }
 
 TEST_F(PlugBoletoReceberTest, EachRefusalIsRecordedAndReportedAndTheRunGoesOn) {
