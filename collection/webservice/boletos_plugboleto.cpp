@@ -165,11 +165,6 @@ void IncluiTitulo(ContextoPlugBoleto& contexto, const TServicosPlugBoleto& servi
   }
 }
 
-// The first boleto of a consult's answer.
-const json& DadosConsulta(const json& resposta) {
-  return Exigido(resposta, "_dados");
-}
-
 std::string Consulta(const ContextoPlugBoleto& contexto, const TServicosPlugBoleto& servicos,
                      const char* parametro, const std::string& ids) {
   return net::SendOk(
@@ -207,7 +202,7 @@ void ImprimeTitulo(ContextoPlugBoleto& contexto, const TServicosPlugBoleto& serv
   const std::string consulta = Consulta(contexto, servicos, "IdIntegracao", id);
   registro.json_retorno = ReplaceHexToString(consulta);
   const json lidaConsulta = LeRespostaPlugBoleto(consulta);
-  const json& dados = DadosConsulta(lidaConsulta);
+  const json& dados = Exigido(lidaConsulta, "_dados");
   if (!dados.is_array() || dados.empty()) return;
   if (SituacaoImprimivel(Maiusculas(TextoMembro(Membro(dados.at(0), "situacao"))))) {
     const std::string resposta =
@@ -218,10 +213,8 @@ void ImprimeTitulo(ContextoPlugBoleto& contexto, const TServicosPlugBoleto& serv
     const json lido = LeRespostaPlugBoleto(resposta);
     // Only the service's own failure status discards the boleto, never a word in its texts.
     if (Maiusculas(TextoMembro(Membro(lido, "_status"))) == "FALHA") {
-      const std::string motivo =
-          TextoMembro(Membro(Primeiro(DadosConsulta(LeRespostaPlugBoleto(
-                                 Consulta(contexto, servicos, "idIntegracao", id)))),
-                             "motivo"));
+      const json falha = LeRespostaPlugBoleto(Consulta(contexto, servicos, "idIntegracao", id));
+      const std::string motivo = TextoMembro(Membro(Primeiro(Exigido(falha, "_dados")), "motivo"));
       DescartaBoletoPlugBoleto(contexto, id);
       Aviso(contexto,
             "Atenção! Boleto em situação de Falha, por favor, verifique os dados do título.");
@@ -397,7 +390,7 @@ std::string ImprimeLoteBoletosPlugBoleto(ContextoPlugBoleto& contexto,
   std::string documento;
   try {
     const json consulta = LeRespostaPlugBoleto(Consulta(contexto, servicos, "IdIntegracao", ids));
-    const json& dados = DadosConsulta(consulta);
+    const json& dados = Exigido(consulta, "_dados");
     if (log != nullptr && (!dados.is_array() || dados.empty()))
       log->push_back({"Não foi possível solicitar os Boletos", CorLogPlugBoleto::Vermelho});
     std::vector<std::string> pedidos;
