@@ -79,7 +79,13 @@ RegistroFixo::RegistroFixo(const LayoutFixo& layout)
 size_t RegistroFixo::Indice(std::string_view nome) const {
   const auto& campos = layout_->campos;
   Dica& dica = dicas_[(reinterpret_cast<uintptr_t>(nome.data()) >> 3) % kDicas];
-  if (dica.endereco == nome.data() && campos[dica.indice].nome == nome) return dica.indice;
+  if (dica.endereco == nome.data()) {
+    // The layout's own name (the same text at the same address) needs no comparing.
+    const std::string_view achado = campos[dica.indice].nome;
+    if ((achado.data() == nome.data() && achado.size() == nome.size()) || achado == nome) {
+      return dica.indice;
+    }
+  }
   for (size_t k = 0; k < campos.size(); ++k) {
     const size_t i = (proximo_ + k) % campos.size();
     if (campos[i].nome == nome) {
@@ -99,12 +105,12 @@ RegistroFixo& RegistroFixo::Set(std::string_view campo, std::string_view valor) 
                          std::string(layout_->nome) + " não recebe valor");
   }
   valores_[i] = valor;
-  definidos_[i] = true;
+  definidos_[i] = 1;
   return *this;
 }
 
 void RegistroFixo::Limpa() {
-  std::fill(definidos_.begin(), definidos_.end(), false);
+  std::fill(definidos_.begin(), definidos_.end(), 0);
   proximo_ = 0;
 }
 
@@ -115,11 +121,19 @@ const CampoFixo& RegistroFixo::Campo(std::string_view nome) const {
 std::string RegistroFixo::Monta(std::string_view titulo) const {
   std::string linha;
   linha.reserve(static_cast<size_t>(layout_->largura));
+  MontaEm(linha, titulo);
+  return linha;
+}
+
+void RegistroFixo::MontaEm(std::string& linha, std::string_view titulo) const {
+  const size_t base = linha.size();
   std::string convertido;
   for (size_t i = 0; i < layout_->campos.size(); ++i) {
     const CampoFixo& c = layout_->campos[i];
     const auto largura = static_cast<size_t>(c.largura);
-    if (linha.size() < static_cast<size_t>(c.inicio - 1)) linha.resize(c.inicio - 1, ' ');
+    if (linha.size() < base + static_cast<size_t>(c.inicio - 1)) {
+      linha.resize(base + static_cast<size_t>(c.inicio - 1), ' ');
+    }
     switch (c.tipo) {
       case TipoCampo::Constante:
         linha += c.constante;
@@ -147,8 +161,7 @@ std::string RegistroFixo::Monta(std::string_view titulo) const {
     }
     Acrescentar(linha, c, convertido, valor, titulo);
   }
-  linha.resize(static_cast<size_t>(layout_->largura), ' ');
-  return linha;
+  linha.resize(base + static_cast<size_t>(layout_->largura), ' ');
 }
 
 std::string ArquivoRegistros(std::span<const std::string> registros, int largura) {

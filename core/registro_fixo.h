@@ -77,6 +77,8 @@ class RegistroFixo {
   // The record in Windows-1252, exactly the layout's width; positions a partial layout skips
   // are blanks. `titulo` names the title in refusals ("" for header and trailer records).
   std::string Monta(std::string_view titulo) const;
+  // The same record appended to `saida`, as a file is built.
+  void MontaEm(std::string& saida, std::string_view titulo) const;
   const CampoFixo& Campo(std::string_view nome) const;
   const LayoutFixo& Layout() const { return *layout_; }
 
@@ -93,8 +95,8 @@ class RegistroFixo {
 
   const LayoutFixo* layout_;
   std::vector<std::string> valores_;
-  std::vector<bool> definidos_;
-  mutable size_t proximo_ = 0;  // where the next search by name starts
+  std::vector<char> definidos_;  // not vector<bool>: read for every field of every record
+  mutable size_t proximo_ = 0;   // where the next search by name starts
   mutable std::array<Dica, kDicas> dicas_{};
 };
 

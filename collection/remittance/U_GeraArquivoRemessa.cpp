@@ -328,7 +328,8 @@ void AbreConsultaRemessa(TInterfaceRemessa& form, double sequencialRemessa, int 
     q.SQL.SetText(SqlRemessaCNAB400());
   } else {
     std::vector<std::string> colunas(std::begin(kColunasGeracao), std::end(kColunasGeracao));
-    for (const std::string& c : uso->Colunas)
+    const bool cnab240 = form.rgLayout == kLayoutCnab240 && !uso->ColunasCnab240.empty();
+    for (const std::string& c : cnab240 ? uso->ColunasCnab240 : uso->Colunas)
       if (std::find(colunas.begin(), colunas.end(), c) == colunas.end()) colunas.push_back(c);
     q.SQL.SetText(SqlRemessaCNAB400(colunas));
   }
@@ -411,11 +412,16 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
   }
   const data::Field& layout = form.Q_Banco.FieldByName("LAYOUT_REMESSA");
   form.rgLayout = layout.IsNull() ? kLayoutCnab400 : static_cast<int>(layout.AsInteger());
-  if (r.Banco == 356 || (r.Banco == 341 && form.rgLayout == kLayoutCnab240)) {
-    return fim("Layout não disponível para o Banco informado.", TtipoMensagem::erro);
-  }
   const UsoConsultaRotina* uso = UsoConsultaDeclarado(NomeRotinaRemessa(form));
   AbreConsultaRemessa(form, sequencialRemessa, r.Banco, uso);
+  // The older Itaú layout and Banco Real read rows of their own.
+  data::Query* propria = r.Banco == 356                                      ? &form.Q_ArquivoReal
+                         : r.Banco == 341 && form.rgLayout == kLayoutCnab240 ? &form.Q_ArquivoItau
+                                                                             : nullptr;
+  if (propria != nullptr) {
+    propria->ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(sequencialRemessa));
+    propria->Open();
+  }
   if (form.qryRemessaCNAB400.Eof()) {
     return fim("A remessa não tem instruções a enviar ao banco.", TtipoMensagem::alerta);
   }

@@ -12,8 +12,15 @@
 namespace kapro {
 
 TInterfaceRemessa::TInterfaceRemessa(db::Connection& conn)
-    : qryRemessaCNAB400(&conn), Q_Banco(&conn), Q_Parametros(&conn), Q_BradescoRegistro7(&conn) {
+    : qryRemessaCNAB400(&conn),
+      Q_Banco(&conn),
+      Q_Parametros(&conn),
+      Q_BradescoRegistro7(&conn),
+      Q_ArquivoItau(&conn),
+      Q_ArquivoReal(&conn) {
   Q_BradescoRegistro7.SQL.SetText(kSqlBradescoRegistro7);
+  Q_ArquivoItau.SQL.SetText(kSqlArquivoItau);
+  Q_ArquivoReal.SQL.SetText(kSqlArquivoReal);
 }
 
 bool TInterfaceRemessa::ExibeMensagem(const std::string& texto, TtipoMensagem tipo) {

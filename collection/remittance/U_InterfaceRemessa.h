@@ -52,6 +52,10 @@ class TInterfaceRemessa {
   data::Query Q_Parametros;
   // Closed; a writer that needs it sets CNPJ and opens it.
   data::Query Q_BradescoRegistro7;
+  // The rows of the older Itaú layout (bank 341, CNAB 240 chosen) and of Banco Real (356), opened
+  // by the generation for those banks.
+  data::Query Q_ArquivoItau;
+  data::Query Q_ArquivoReal;
 
   // Messages shown so far, and whether one of them was an error: a writer that reports an
   // error has refused the file.
@@ -75,6 +79,8 @@ using ResolvedorRotina = std::function<RotinaRemessa(std::string_view nome)>;
 struct UsoConsultaRotina {
   std::vector<std::string> Colunas;
   bool UmaPassada = false;  // from the first row to the last, never back; writes by GravaArquivo
+  // The columns when the account writes CNAB 240 (layout 0), for a writer of both layouts.
+  std::vector<std::string> ColunasCnab240;
 };
 // Filled by the writer's own file at start-up; returns true to initialise a static.
 bool DeclaraUsoConsulta(std::string nome, UsoConsultaRotina uso);

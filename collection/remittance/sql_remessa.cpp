@@ -403,4 +403,115 @@ FROM KAPRO_VEN.ENTIDADE E
   LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CEP.CODIGO_CIDADE
 WHERE E.CPF_CNPJ = :CNPJ)SQL";
 
+// The payer's columns of both older queries: the billing address when it holds more than blanks,
+// else the main one with the city of its postal code.
+#define KAPRO_SACADO_ARQUIVO                                                                       \
+  "  DECODE(C.TIPO_PESSOA, 'J', '02', '01') TIPO_INSCRICAO,\n"                                     \
+  "  REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(DECODE(C.TIPO_PESSOA, 'J', '', '000') || C.CGC, "     \
+  "'.', ''), '-', ''),\n"                                                                          \
+  "    '/', ''), ' ', ''), 'CPF', '') CNPJ,\n"                                                     \
+  "  SUBSTR(C.RAZAO_SOCIAL, 1, 40) RAZAO_SOCIAL,\n"                                                \
+  "  SUBSTR(CASE WHEN TRIM(C.ENDERECO_COBRANCA || ' ' || C.NUMERO_COBRANCA) IS NULL THEN "         \
+  "C.ENDERECO || ' ' || C.NUMERO\n"                                                                \
+  "    ELSE C.ENDERECO_COBRANCA || ' ' || C.NUMERO_COBRANCA END, 1, 40) ENDERECO,\n"               \
+  "  SUBSTR(CASE WHEN TRIM(C.ENDERECO_COBRANCA || ' ' || C.NUMERO_COBRANCA) IS NULL THEN "         \
+  "NVL(C.BAIRRO, ' ')\n"                                                                           \
+  "    ELSE NVL(C.BAIRRO_COBRANCA, ' ') END, 1, 12) BAIRRO,\n"                                     \
+  "  SUBSTR(CASE WHEN TRIM(C.ENDERECO_COBRANCA || ' ' || C.NUMERO_COBRANCA) IS NULL THEN "         \
+  "NVL(CI.DESCRICAO, ' ')\n"                                                                       \
+  "    ELSE NVL(C.CIDADE_COBRANCA, ' ') END, 1, 15) CIDADE,\n"                                     \
+  "  CASE WHEN TRIM(C.ENDERECO_COBRANCA || ' ' || C.NUMERO_COBRANCA) IS NULL THEN NVL(C.UF, ' "    \
+  "')\n"                                                                                           \
+  "    ELSE NVL(C.UF_COBRANCA, ' ') END UF,\n"                                                     \
+  "  REPLACE(CASE WHEN TRIM(C.ENDERECO_COBRANCA || ' ' || C.NUMERO_COBRANCA) IS NULL THEN C.CEP\n" \
+  "    ELSE C.CEP_COBRANCA END, '-', '') CEP,\n"
+
+// The instructions of the remittance, their titles, payers, company and account.
+#define KAPRO_JUNCOES_ARQUIVO(especie)                                                      \
+  "FROM KAPRO_FIN.INSTRUCAO_TITULO I\n"                                                     \
+  "  INNER JOIN KAPRO_FIN.INSTRUCAO_COBRANCA IC ON IC.CODIGO_INSTRUCAO_COBRANCA = "         \
+  "I.CODIGO_INSTRUCAO_COBRANCA\n"                                                           \
+  "    AND IC.GERA_REMESSA = 1\n"                                                           \
+  "  INNER JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = "               \
+  "I.SEQUENCIAL_TITULO_RECEBER\n"                                                           \
+  "  INNER JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE\n"               \
+  "  INNER JOIN KAPRO_FIN.REMESSA R ON R.SEQUENCIAL_REMESSA = I.SEQUENCIAL_REMESSA\n"       \
+  "  INNER JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = T.CODIGO_EMPRESA\n"           \
+  "  INNER JOIN KAPRO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = "             \
+  "R.SEQUENCIAL_CONTA_CORRENTE\n"                                                           \
+  "  INNER JOIN KAPRO_FIN.AGENCIA AG ON AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA\n"    \
+  "  " especie                                                                              \
+  " JOIN KAPRO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA\n" \
+  "  LEFT JOIN KAPRO_FIN.CEP CEP ON CEP.CEP = C.CEP\n"                                      \
+  "  LEFT JOIN KAPRO_FIN.CIDADE CI ON CI.ID_CIDADE = CEP.CODIGO_CIDADE\n"                   \
+  "WHERE I.SEQUENCIAL_REMESSA = :SEQUENCIAL_REMESSA\n"                                      \
+  "  AND I.SITUACAO_APROVACAO = 'A'\n"
+
+// The discount as an amount, as the field of the files holds it.
+const char* const kSqlArquivoItau =
+    "SELECT /*PRG# 7572*/\n"
+    "  SUBSTR(EMP.RAZAO_SOCIAL, 1, 30) NOME_EMPRESA,\n"
+    "  TO_CHAR(R.DATA, 'DDMMYY') DATA_REMESSA, R.NUMERO_REMESSA,\n"
+    "  SUBSTR(KAPRO.SO_NUMERO(EMP.CGC), 1, 14) NUMERO_INSCRICAO,\n"
+    "  'S' || T.SEQUENCIAL_TITULO_RECEBER SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO_BANCO,\n"
+    "  LPAD(NVL(EC.CODIGO_CARTEIRA, '0'), 3, '0') CARTEIRA,\n"
+    "  DECODE(TRIM(EC.CODIGO_CARTEIRA), '358', 'D', 'I') TIPO_CARTEIRA,\n"
+    "  LPAD(I.CODIGO_INSTRUCAO_COBRANCA, 2, '0') CODIGO_INSTRUCAO_COBRANCA,\n"
+    "  SUBSTR(T.NUMERO_TITULO, 1, 10) NUMERO_TITULO,\n"
+    "  TO_CHAR(CASE WHEN EC.IMPRESSAO_VENCIMENTO_FAT = 'O' THEN T.DATA_VENCIMENTO_ORIGINAL\n"
+    "    ELSE T.DATA_VENCIMENTO END, 'DDMMYY') DATA_VENCIMENTO,\n"
+    "  TO_CHAR(T.VALOR, 'FM00000000000V00') VALOR,\n"
+    "  TO_CHAR(T.DATA_EMISSAO, 'DDMMYY') DATA_EMISSAO,\n"
+    "  NVL(TO_CHAR(T.DATA_DESCONTO, 'DDMMYY'), '000000') DATA_DESCONTO,\n"
+    "  TO_CHAR(T.VALOR * NVL(T.DESCONTO, 0) / 100, 'FM00000000000V00') "
+    "DESCONTO,\n" KAPRO_SACADO_ARQUIVO
+    "  TO_CHAR(ROW_NUMBER() OVER (ORDER BY I.SEQUENCIAL_INSTRUCAO_RECEBER) + 1, 'FM000000') "
+    "SEQUENCIAL_LINHA,\n"
+    "  TO_CHAR(COUNT(*) OVER () + 2, 'FM000000') TOTAL_LINHAS,\n"
+    "  TRIM(CC.NUMERO_CONTA) NUMERO_CONTA, AG.CODIGO_AGENCIA, LPAD(AG.CODIGO_AGENCIA, 4, '0') "
+    "PREFIXO_AGENCIA,\n"
+    "  AG.DIGITO DIGITO_AGENCIA, SUBSTR(CC.DIGITO, 1, 1) DIGITO_CONTA_CORRENTE,\n"
+    "  NVL(CC.UTILIZA_COBREBEMX, 0) UTILIZA_COBREBEMX\n" KAPRO_JUNCOES_ARQUIVO(
+        "INNER") "ORDER BY I.SEQUENCIAL_INSTRUCAO_RECEBER";
+
+// Two records per instruction (the detail and its message): line numbers 2n and 2n + 1. The
+// interest of a day is the title's daily rate of its value.
+const char* const kSqlArquivoReal =
+    "SELECT /*PRG# 7572*/\n"
+    "  'S' || T.SEQUENCIAL_TITULO_RECEBER SEQUENCIAL_TITULO_RECEBER,\n"
+    "  LPAD(I.CODIGO_INSTRUCAO_COBRANCA, 2, '0') CODIGO_INSTRUCAO_COBRANCA,\n"
+    "  TO_CHAR(R.DATA, 'DDMMYY') DATA_REMESSA, R.NUMERO_REMESSA, I.COMPLEMENTO,\n"
+    "  SUBSTR(T.NUMERO_TITULO, 1, 10) NUMERO_TITULO,\n"
+    "  TO_CHAR(T.DATA_EMISSAO, 'DDMMYY') DATA_EMISSAO,\n"
+    "  TO_CHAR(CASE WHEN EC.IMPRESSAO_VENCIMENTO_FAT = 'O' THEN T.DATA_VENCIMENTO_ORIGINAL\n"
+    "    ELSE T.DATA_VENCIMENTO END, 'DDMMYY') DATA_VENCIMENTO,\n"
+    "  TO_CHAR(T.VALOR, 'FM00000000000V00') VALOR,\n"
+    "  TO_CHAR(ROUND(T.VALOR * NVL(T.MORA_DIARIA, 0) / 100, 2), 'FM0000000000V00') MORA_DIARIA,\n"
+    "  ROUND(T.VALOR * NVL(T.MORA_DIARIA, 0) / 100, 2) JUROS_DIA,\n"
+    "  TO_CHAR(T.VALOR * NVL(T.DESCONTO, 0) / 100, 'FM00000000000V00') DESCONTO,\n"
+    "  TO_CHAR(NVL(KAPRO_FIN.VALOR_ABATIMENTO_REMESSA(I.SEQUENCIAL_REMESSA, T.SEQUENCIAL_TITULO_RECEBER,\n"
+    "    I.SEQUENCIAL_INSTRUCAO_RECEBER, I.CODIGO_INSTRUCAO_COBRANCA), 0), 'FM00000000000V00') ABATIMENTO,\n"
+    "  NVL(TO_CHAR(T.DATA_DESCONTO, 'DDMMYY'), '000000') DATA_DESCONTO,\n"
+    "  LPAD(NVL(T.NUMERO_TITULO_BANCO, ' '), 7, ' ') NUMERO_TITULO_BANCO,\n"
+    "  C.CODIGO_CLIENTE,\n"
+    KAPRO_SACADO_ARQUIVO
+    "  LPAD(AG.CODIGO_AGENCIA, 4, '0') AGENCIA, TRIM(CC.NUMERO_CONTA) CONTA,\n"
+    "  TO_CHAR(COUNT(*) OVER (), 'FM000000') QUANTIDADE_TITULOS,\n"
+    "  TO_CHAR(SUM(T.VALOR) OVER (), 'FM00000000000V00') VALOR_TOTAL,\n"
+    "  'PROTESTO NO 03. DIA APOS VENCIMENTO' MENSAGEM2,\n"
+    "  TO_CHAR(2 * ROW_NUMBER() OVER (ORDER BY I.SEQUENCIAL_INSTRUCAO_RECEBER), 'FM000000') SEQUENCIAL_LINHA,\n"
+    "  TO_CHAR(2 * ROW_NUMBER() OVER (ORDER BY I.SEQUENCIAL_INSTRUCAO_RECEBER) + 1, 'FM000000') SEQUENCIAL_LINHA2,\n"
+    "  TO_CHAR(2 * COUNT(*) OVER () + 2, 'FM000000') TOTAL_LINHAS,\n"
+    "  SUBSTR(EMP.RAZAO_SOCIAL, 1, 30) NOME_EMPRESA,\n"
+    "  REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(EMP.CGC, '.', ''), '-', ''), '/', ''), ' ', ''), 'CPF', '') CNPJ_EMPRESA,\n"
+    "  SUBSTR(NVL(EC.CODIGO_CARTEIRA, '0'), 1, 1) CARTEIRA,\n"
+    "  NVL(CC.UTILIZA_COBREBEMX, 0) UTILIZA_COBREBEMX\n"
+    KAPRO_JUNCOES_ARQUIVO("LEFT")
+    "  AND KAPRO_FIN.POSSUE_INSTRUCAO_REMESSA(I.SEQUENCIAL_REMESSA, I.SEQUENCIAL_TITULO_RECEBER,\n"
+    "    I.CODIGO_INSTRUCAO_COBRANCA) = 0\n"
+    "ORDER BY I.SEQUENCIAL_INSTRUCAO_RECEBER";
+
+#undef KAPRO_SACADO_ARQUIVO
+#undef KAPRO_JUNCOES_ARQUIVO
+
 }  // namespace kapro

@@ -24,5 +24,10 @@ extern const char* const kSqlBanco;
 extern const char* const kSqlParametros;
 // The guarantor's address by its digits-only tax number (parameter CNPJ).
 extern const char* const kSqlBradescoRegistro7;
+// The older Itaú layout's rows and Banco Real's (parameter SEQUENCIAL_REMESSA): one per
+// approved instruction that generates a remittance, in instruction order, with their line
+// numbers and the file's totals.
+extern const char* const kSqlArquivoItau;
+extern const char* const kSqlArquivoReal;
 
 }  // namespace kapro

@@ -1,10 +1,11 @@
 #include "collection/webservice/U_PlugBoleto.h"
 
+#include "collection/webservice/resposta_plugboleto.h"
+
 #include <cctype>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "core/Rotinas.h"
@@ -19,28 +20,12 @@ namespace kapro {
 
 namespace {
 
-using json = nlohmann::json;
+using plugboleto::json;
+using plugboleto::Membro;
+using plugboleto::Texto;
 
 const char* const kTituloAutomatico = "PlugBoleto Automático";
 const char* const kEnviadaAutomatica = "Remessa Automática enviada ao PlugBoleto com sucesso!";
-const char* const kSemDados = "Atenção boleto não processado! Objeto _dados não encontrado";
-
-// Every value of an answer is read as text; a JSON null reads as "null".
-std::string Texto(const json& valor) {
-  if (valor.is_string()) return valor.get<std::string>();
-  if (valor.is_null()) return "null";
-  return valor.dump();
-}
-
-const json& Dados(const json& resposta) {
-  if (!resposta.is_object() || !resposta.contains("_dados")) throw Exception(kSemDados);
-  return resposta.at("_dados");
-}
-
-const json& Membro(const json& objeto, const char* nome) {
-  static const json nulo;
-  return objeto.is_object() && objeto.contains(nome) ? objeto.at(nome) : nulo;
-}
 
 // The body as the service reads it: escapes turned into characters, in the ANSI code page.
 std::string Corpo(const std::string& documento) {
@@ -106,9 +91,7 @@ void GravaFalhas(db::Connection& conn, const json& falha, double sequencialRemes
 
 // An automatic registration is accepted unless the service refused every title; the
 // titles it refused become error rows either way.
-bool AceitaAutomatica(ContextoPlugBoleto& contexto, const json& resposta,
-                      double sequencialRemessa) {
-  const json& dados = Dados(resposta);
+bool AceitaAutomatica(ContextoPlugBoleto& contexto, const json& dados, double sequencialRemessa) {
   const json& sucesso = Membro(dados, "_sucesso");
   const json& falha = Membro(dados, "_falha");
   GravaFalhas(contexto.Conn, falha, sequencialRemessa);
@@ -130,10 +113,9 @@ bool EnviaLista(ContextoPlugBoleto& contexto, const std::vector<std::string>& id
     if (modo == ModoPlugBoleto::Automatico) {
       // A registration answers with the result, a write-off with a protocol: either must be
       // readable before the remittance counts as sent.
-      const json lido = LeRespostaPlugBoleto(resposta);
       if (baixa) {
         LeProtocoloPlugBoleto(resposta);
-      } else if (!AceitaAutomatica(contexto, lido, sequencialRemessa)) {
+      } else if (!AceitaAutomatica(contexto, plugboleto::Dados(resposta), sequencialRemessa)) {
         return false;
       }
       return RegistraAutomatica(contexto, documento, sequencialRemessa);
@@ -302,17 +284,8 @@ std::string ReplaceCommaText(const std::string& texto) {
   return out;
 }
 
-json LeRespostaPlugBoleto(const std::string& resposta) {
-  try {
-    return json::parse(resposta);
-  } catch (const json::exception&) {
-    throw Exception("A resposta do serviço de boletos não pôde ser lida: " +
-                    resposta.substr(0, 200));
-  }
-}
-
 std::string LeProtocoloPlugBoleto(const std::string& resposta) {
-  return Texto(Membro(Dados(LeRespostaPlugBoleto(resposta)), "protocolo"));
+  return Texto(Membro(plugboleto::Dados(resposta), "protocolo"));
 }
 
 // ---- batches ----------------------------------------------------------------------------------
@@ -396,8 +369,7 @@ void MarcaTituloRemessaAutomatica(db::Connection& conn, const std::string& id) {
 
 bool TrataRetornoRemessaPlugBoleto(ContextoPlugBoleto& contexto, const std::string& resposta,
                                    double sequencialRemessa, double empresa) {
-  const json lido = LeRespostaPlugBoleto(resposta);
-  const json& dados = Dados(lido);
+  const json dados = plugboleto::Dados(resposta);
   const json& sucesso = Membro(dados, "_sucesso");
   const json& falha = Membro(dados, "_falha");
   db::Connection& conn = contexto.Conn;

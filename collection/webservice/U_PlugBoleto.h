@@ -6,7 +6,6 @@
 // the company's parameters. Requests are synchronous; nothing is logged (the headers carry
 // the software house's token).
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,9 +104,6 @@ std::string CnpjEmpresa(db::Connection& conn, double empresa);
 // "protocolo" of the answer's object "_dados"; an answer without "_dados" raises
 // "Atenção boleto não processado! Objeto _dados não encontrado".
 std::string LeProtocoloPlugBoleto(const std::string& resposta);
-
-// The service's answer parsed; a text that is not JSON raises an error quoting its start.
-nlohmann::json LeRespostaPlugBoleto(const std::string& resposta);
 
 // Every \uXXXX escape replaced by its character (UTF-8).
 std::string ReplaceHexToString(const std::string& texto);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "collection/webservice/resposta_plugboleto.h"
 #include "core/Rotinas.h"
 #include "core/datetime.h"
 #include "core/encoding.h"
@@ -22,22 +23,19 @@ namespace kapro {
 
 namespace {
 
-using json = nlohmann::json;
+using plugboleto::json;
+using plugboleto::Membro;
 using ojson = nlohmann::ordered_json;
 
 const char* const kSucesso = "Sucesso";
 const char* const kErro = "Erro";
 const char* const kAtencao = "Atenção";
 
-// A member of an object, or null; never raises.
-const json& Membro(const json& objeto, const char* nome) {
-  static const json nulo;
-  return objeto.is_object() && objeto.contains(nome) ? objeto.at(nome) : nulo;
-}
 const json& Primeiro(const json& lista) {
   static const json nulo;
   return lista.is_array() && !lista.empty() ? lista.at(0) : nulo;
 }
+// A value as text; null (or missing) is empty.
 std::string TextoMembro(const json& valor) {
   if (valor.is_null()) return {};
   return valor.is_string() ? valor.get<std::string>() : valor.dump();
@@ -111,7 +109,7 @@ void IncluiTitulo(ContextoPlugBoleto& contexto, const TServicosPlugBoleto& servi
         TipoRemessaConta(contexto.Conn, titulo.Numero("SEQ_CONTA_CORRENTE_DEFAULT")));
   };
   if (resposta.Status == 200) {
-    const json lido = LeRespostaPlugBoleto(resposta.Body);
+    const json lido = plugboleto::Le(resposta.Body);
     const json& sucesso = Exigido(Exigido(lido, "_dados"), "_sucesso");
     if (sucesso.is_array() && !sucesso.empty()) {
       const std::string id = TextoMembro(Membro(sucesso.at(0), "idintegracao"));
@@ -201,7 +199,7 @@ void ImprimeTitulo(ContextoPlugBoleto& contexto, const TServicosPlugBoleto& serv
                    tLogBoleto& registro) {
   const std::string consulta = Consulta(contexto, servicos, "IdIntegracao", id);
   registro.json_retorno = ReplaceHexToString(consulta);
-  const json lidaConsulta = LeRespostaPlugBoleto(consulta);
+  const json lidaConsulta = plugboleto::Le(consulta);
   const json& dados = Exigido(lidaConsulta, "_dados");
   if (!dados.is_array() || dados.empty()) return;
   if (SituacaoImprimivel(Maiusculas(TextoMembro(Membro(dados.at(0), "situacao"))))) {
@@ -210,10 +208,10 @@ void ImprimeTitulo(ContextoPlugBoleto& contexto, const TServicosPlugBoleto& serv
                            MontaJSONImpressao(titulo, MapaImpressao(), {id})))
             .Body;
     registro.json_retorno = ReplaceHexToString(resposta);
-    const json lido = LeRespostaPlugBoleto(resposta);
+    const json lido = plugboleto::Le(resposta);
     // Only the service's own failure status discards the boleto, never a word in its texts.
     if (Maiusculas(TextoMembro(Membro(lido, "_status"))) == "FALHA") {
-      const json falha = LeRespostaPlugBoleto(Consulta(contexto, servicos, "idIntegracao", id));
+      const json falha = plugboleto::Le(Consulta(contexto, servicos, "idIntegracao", id));
       const std::string motivo = TextoMembro(Membro(Primeiro(Exigido(falha, "_dados")), "motivo"));
       DescartaBoletoPlugBoleto(contexto, id);
       Aviso(contexto,
@@ -389,7 +387,7 @@ std::string ImprimeLoteBoletosPlugBoleto(ContextoPlugBoleto& contexto,
   }
   std::string documento;
   try {
-    const json consulta = LeRespostaPlugBoleto(Consulta(contexto, servicos, "IdIntegracao", ids));
+    const json consulta = plugboleto::Le(Consulta(contexto, servicos, "IdIntegracao", ids));
     const json& dados = Exigido(consulta, "_dados");
     if (log != nullptr && (!dados.is_array() || dados.empty()))
       log->push_back({"Não foi possível solicitar os Boletos", CorLogPlugBoleto::Vermelho});
@@ -421,9 +419,9 @@ std::string ImprimeLoteBoletosPlugBoleto(ContextoPlugBoleto& contexto,
 
 void DescartaBoletoPlugBoleto(ContextoPlugBoleto& contexto, const std::string& idIntegracao) {
   const TServicosPlugBoleto servicos(contexto.Configuracao);
-  LeRespostaPlugBoleto(net::SendOk(Pedido(contexto, "POST", servicos.DescartaServicoBoleto(),
-                                          json::array({idIntegracao}).dump()))
-                           .Body);
+  plugboleto::Le(net::SendOk(Pedido(contexto, "POST", servicos.DescartaServicoBoleto(),
+                                    json::array({idIntegracao}).dump()))
+                     .Body);
 }
 
 std::string GravaArquivoPrivado(const std::string& pasta, const std::string& nome,

@@ -1,7 +1,8 @@
 #include "collection/webservice/retorno_plugboleto.h"
 
+#include "collection/webservice/resposta_plugboleto.h"
+
 #include <map>
-#include <nlohmann/json.hpp>
 
 #include "core/Rotinas.h"
 #include "core/datetime.h"
@@ -13,24 +14,14 @@ namespace kapro {
 
 namespace {
 
-using json = nlohmann::json;
+using plugboleto::json;
 
 std::string Texto(const json& objeto, const char* nome) {
-  if (!objeto.is_object() || !objeto.contains(nome)) return {};
-  const json& v = objeto.at(nome);
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_null()) return "null";
-  return v.dump();
+  return plugboleto::TextoDe(objeto, nome);
 }
 
 json LeDados(const std::string& resposta) {
-  const json lido = json::parse(ReplaceHexToString(resposta), nullptr, false);
-  if (lido.is_discarded())
-    throw Exception("A resposta do serviço de boletos não pôde ser lida: " +
-                    resposta.substr(0, 200));
-  if (!lido.is_object() || !lido.contains("_dados"))
-    throw Exception("Atenção boleto não processado! Objeto _dados não encontrado");
-  return lido.at("_dados");
+  return plugboleto::Dados(ReplaceHexToString(resposta));
 }
 
 // Amounts come as decimal text with the comma ("0,00"), dates as "dd/mm/yyyy".

@@ -68,7 +68,40 @@ void GeraRemessaCobrancaVotorantim(TInterfaceRemessa& form);
 void GeraRemessaCobrancaBic(TInterfaceRemessa& form);
 void GeraRemessaCobrancaIndusval(TInterfaceRemessa& form);
 void GeraRemessaCobrancaPaulista(TInterfaceRemessa& form);
+// Sicoob (756): CNAB 240 (layout 0) or Sicoob's CNAB 400.
+void GeraRemessaCobrancaSicoob(TInterfaceRemessa& form);
+// Banco do Brasil's CBR641 for agreements of seven digits, its variant with the payer's
+// district, and the one of the titles BB collects for the factoring firm FIDCS EXODUS.
+void GeraRemessaCobrancaBrasil(TInterfaceRemessa& form);
+void GeraRemessaCobrancaBrasil_CBR641_7POS(TInterfaceRemessa& form);
+void GeraRemessaCobrancaFIDCSEXODUS(TInterfaceRemessa& form);
+// Itaú (341): the January 2000 CNAB 400 and 444, Ondrel's, with PIX records, the new CNAB 400
+// with fine and guarantor records, and UBS Pactual's pledged receivables.
+void GeraRemessaCobrancaItauVersaoJan00(TInterfaceRemessa& form);
+void GeraRemessaCobrancaItauVersaoJan00Ondrel(TInterfaceRemessa& form);
+void GeraRemessaCobrancaItauVersaoJan00QRCodePix(TInterfaceRemessa& form);
+void GeraRemessaCobrancaItauNovoCNAB400(TInterfaceRemessa& form);
+void GeraRemessaCobrancaUbsPactual(TInterfaceRemessa& form);
 
+// Santander (033): its CNAB 400, the 2.0 form with the company's code of 20, Banespa's.
+void GeraRemessaCobrancaSantander(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSantanderV2_0(TInterfaceRemessa& form);
+void GeraRemessaCobrancaBanespa(TInterfaceRemessa& form);
+// Caixa (104): CNAB 400 with the bank's boleto message, and its versions 2 and 3.
+void GeraRemessaCobrancaCaixa(TInterfaceRemessa& form);
+void GeraRemessaCobrancaCaixaV2(TInterfaceRemessa& form);
+void GeraRemessaCobrancaCaixaV3(TInterfaceRemessa& form);
+// Sicredi (748): CNAB 400 with the boleto message, guarantor and discount records, and version 1.
+void GeraRemessaCobrancaSicredi(TInterfaceRemessa& form);
+void GeraRemessaCobrancaSicrediv1(TInterfaceRemessa& form);
+// HSBC (399), Citibank (745) and Unibanco (409).
+void GeraRemessaCobrancaHSBC(TInterfaceRemessa& form);
+void GeraRemessaCobrancaCitiBank(TInterfaceRemessa& form);
+void GeraRemessaCobrancaUnibanco(TInterfaceRemessa& form);
+// The older Itaú layout and Banco Real's (356), each from the bank's own query, whatever the layout
+// chosen.
+void GeraRemessaCobrancaItau(TInterfaceRemessa& form);
+void GeraRemessaCobrancaReal(TInterfaceRemessa& form);
 // A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
 using Rotina400 = void (*)(TInterfaceRemessa& form);
 Rotina400 RotinaRemessa400(std::string_view exportacao);

@@ -23,14 +23,16 @@ enum Coluna : uint8_t {
     ACEITE_COBRANCA, BAIRRO_CLIENTE, BANCO_CORRESPONDENTE, CARTEIRA_IMPRESSAO, CEP_CLIENTE,
     CIDADE_CLIENTE, CODIGO_BANCO_REMESSA, CODIGO_INSTRUCAO_COBRANCA, CONTA_CORRENTE,
     CPF_CNPJ_AVALISTA, CPF_CNPJ_CLIENTE, DATA_DESCONTO_240, DATA_EMISSAO_240,
-    DATA_HORA_REMESSA_240, DATA_REMESSA_240, DATA_VENCIMENTO_240, DENSIDADE_GRAVACAO,
-    DIAS_PROTESTO, DIGITO_AGENCIA, DIGITO_CONTA_CORRENTE, ENDERECO_CLIENTE,
+    DATA_HORA_REMESSA_240, DATA_MULTA_240, DATA_REMESSA_240, DATA_VENCIMENTO_240,
+    DENSIDADE_GRAVACAO, DIAS_PROTESTO, DIGITO_AGENCIA, DIGITO_CONTA_CORRENTE, ENDERECO_CLIENTE,
     IDENTIFICACAO_EMPRESA_COBRANCA, IMPRIME_BOLETO, IMPRIME_SACADOR_AVALISTA, INSCRICAO_EMPRESA,
-    MOEDA, NOME_BANCO_REMESSA, NOME_EMPRESA, NOSSO_NUMERO, NOSSO_NUMERO_BCOCORRESPONDENTE,
+    INSCRICAO_EMPRESA_SACADOR, MOEDA, NOME_BANCO_REMESSA, NOME_EMPRESA, NOSSO_NUMERO,
+    NOSSO_NUMERO_BCOCORRESPONDENTE,
     NUMERO_REMESSA, NUMERO_TITULO, PORCENTAGEM_MORA_DIARIA, PORCENTAGEM_MORA_MES,
     PORCENTAGEM_MULTA, PORCENTAGEM_MULTA_2C, PREFIXO_AGENCIA, RAZAO_SOCIAL_CLIENTE,
-    SACADOR_AVALISTA, SEU_NUMERO, TIPO_COBRANCA, TIPO_COBRANCA_CARTEIRA, TIPO_INSCRICAO_CLIENTE,
-    TIPO_INSCRICAO_EMPRESA, TIPO_INSCRICAO_SAC_AVAL_240, UF_CLIENTE, VALOR, VALOR_ABATIMENTO,
+    SACADOR_AVALISTA, SEU_NUMERO, TIPO_CNPJ_REMESSA, TIPO_COBRANCA, TIPO_COBRANCA_CARTEIRA,
+    TIPO_INSCRICAO_CLIENTE, TIPO_INSCRICAO_EMPRESA, TIPO_INSCRICAO_SACADOR3,
+    TIPO_INSCRICAO_SAC_AVAL_240, UF_CLIENTE, VALOR, VALOR_ABATIMENTO,
     VALOR_DESCONTO, VALOR_MORA_DIARIA_133, VALOR_TITULO, VERSAO_LEIAUTE_ARQUIVO,
     VERSAO_LEIAUTE_LOTE, A,
     kTotalColunas};
@@ -38,23 +40,26 @@ constexpr std::array<std::string_view, kTotalColunas> kNomes = {
     "ACEITE_COBRANCA", "BAIRRO_CLIENTE", "BANCO_CORRESPONDENTE", "CARTEIRA_IMPRESSAO",
     "CEP_CLIENTE", "CIDADE_CLIENTE", "CODIGO_BANCO_REMESSA", "CODIGO_INSTRUCAO_COBRANCA",
     "CONTA_CORRENTE", "CPF_CNPJ_AVALISTA", "CPF_CNPJ_CLIENTE", "DATA_DESCONTO_240",
-    "DATA_EMISSAO_240", "DATA_HORA_REMESSA_240", "DATA_REMESSA_240", "DATA_VENCIMENTO_240",
+    "DATA_EMISSAO_240", "DATA_HORA_REMESSA_240", "DATA_MULTA_240", "DATA_REMESSA_240",
+    "DATA_VENCIMENTO_240",
     "DENSIDADE_GRAVACAO", "DIAS_PROTESTO", "DIGITO_AGENCIA", "DIGITO_CONTA_CORRENTE",
     "ENDERECO_CLIENTE", "IDENTIFICACAO_EMPRESA_COBRANCA", "IMPRIME_BOLETO",
-    "IMPRIME_SACADOR_AVALISTA", "INSCRICAO_EMPRESA", "MOEDA", "NOME_BANCO_REMESSA",
+    "IMPRIME_SACADOR_AVALISTA", "INSCRICAO_EMPRESA", "INSCRICAO_EMPRESA_SACADOR", "MOEDA",
+    "NOME_BANCO_REMESSA",
     "NOME_EMPRESA", "NOSSO_NUMERO", "NOSSO_NUMERO_BCOCORRESPONDENTE", "NUMERO_REMESSA",
     "NUMERO_TITULO", "PORCENTAGEM_MORA_DIARIA", "PORCENTAGEM_MORA_MES", "PORCENTAGEM_MULTA",
     "PORCENTAGEM_MULTA_2C", "PREFIXO_AGENCIA", "RAZAO_SOCIAL_CLIENTE", "SACADOR_AVALISTA",
-    "SEU_NUMERO", "TIPO_COBRANCA", "TIPO_COBRANCA_CARTEIRA", "TIPO_INSCRICAO_CLIENTE",
-    "TIPO_INSCRICAO_EMPRESA", "TIPO_INSCRICAO_SAC_AVAL_240", "UF_CLIENTE", "VALOR",
+    "SEU_NUMERO", "TIPO_CNPJ_REMESSA", "TIPO_COBRANCA", "TIPO_COBRANCA_CARTEIRA",
+    "TIPO_INSCRICAO_CLIENTE", "TIPO_INSCRICAO_EMPRESA", "TIPO_INSCRICAO_SACADOR3",
+    "TIPO_INSCRICAO_SAC_AVAL_240", "UF_CLIENTE", "VALOR",
     "VALOR_ABATIMENTO", "VALOR_DESCONTO", "VALOR_MORA_DIARIA_133", "VALOR_TITULO",
     "VERSAO_LEIAUTE_ARQUIVO", "VERSAO_LEIAUTE_LOTE", "A"};
 // clang-format on
 static_assert(!kNomes.back().empty(), "a name for every column");
-const std::vector<std::string> kColunas(kNomes.begin(), kNomes.end());
+const std::vector<std::string>& kColunas = ColunasRemessaCnab240();
 
 [[maybe_unused]] const bool kDeclarada =
-    DeclaraUsoConsulta("ex_gera_remessa_cobranca_cnab240", {kColunas, true});
+    DeclaraUsoConsulta("ex_gera_remessa_cobranca_cnab240", {kColunas, true, {}});
 
 // The lot totals by kind of collection of the wallet (0 simple, 4 linked, 1 pledged, 2
 // discounted): three records per title, and the sum of the titles' amounts in row order, as
@@ -97,14 +102,15 @@ class Totais {
 
 class Escritor {
  public:
-  explicit Escritor(TInterfaceRemessa& form) : form_(form), q_(form.qryRemessaCNAB400) {
+  Escritor(TInterfaceRemessa& form, bool sicoob)
+      : form_(form), q_(form.qryRemessaCNAB400), sicoob_(sicoob) {
     for (size_t c = 0; c < campos_.size(); ++c) campos_[c] = &q_.FieldByName(kColunas[c]);
   }
 
   std::vector<std::string> Gera() {
     q_.First();
-    banco_ = static_cast<int>(Campo(CODIGO_BANCO_REMESSA).AsInteger());
-    codigoBanco_ = Ajusta(CODIGO_BANCO_REMESSA, 3);
+    banco_ = sicoob_ ? 756 : static_cast<int>(Campo(CODIGO_BANCO_REMESSA).AsInteger());
+    codigoBanco_ = sicoob_ ? "756" : Ajusta(CODIGO_BANCO_REMESSA, 3);
     Arquivo240 arquivo(HeaderArquivo(), Comeco(kTrailerArquivo240));
     Lote240& lote = arquivo.NovoLote(HeaderLote(),
                                      Comeco(banco_ == 1 ? kTrailerLote240Brasil : kTrailerLote240));
@@ -158,6 +164,19 @@ class Escritor {
     return F::RetZero(tipo.size() >= 2 ? tipo.substr(1, 1) : std::string(), 1);
   }
 
+  // The company as the file names it: Sicoob's writer names the guarantor when the account
+  // says so (TIPO_CNPJ_REMESSA "S").
+  bool PeloAvalista() const { return sicoob_ && Texto(TIPO_CNPJ_REMESSA) == "S"; }
+  std::string TipoInscricaoEmpresa() const {
+    return TipoInscricao(Texto(PeloAvalista() ? TIPO_INSCRICAO_SACADOR3 : TIPO_INSCRICAO_EMPRESA));
+  }
+  std::string InscricaoEmpresa() const {
+    return Texto(PeloAvalista() ? INSCRICAO_EMPRESA_SACADOR : INSCRICAO_EMPRESA);
+  }
+  std::string NomeEmpresa() const {
+    return TextoNome(Texto(PeloAvalista() ? SACADOR_AVALISTA : NOME_EMPRESA));
+  }
+
   std::string Convenio() const {
     if (banco_ == 341 || banco_ == 756) return {};
     return Texto(IDENTIFICACAO_EMPRESA_COBRANCA);
@@ -165,7 +184,9 @@ class Escritor {
 
   // The 20-character account block; `fecho` closes it.
   std::string BlocoConta(const char* fecho) const {
-    if (form_.rgLayout == kLayoutCnab400) return Ajusta(IDENTIFICACAO_EMPRESA_COBRANCA, 20);
+    if (form_.rgLayout == kLayoutCnab400 && !sicoob_) {
+      return Ajusta(IDENTIFICACAO_EMPRESA_COBRANCA, 20);
+    }
     std::string bloco;
     if (banco_ == 341) {
       bloco = "0" + Parte(PREFIXO_AGENCIA, 4) + " 0000000" + Parte(CONTA_CORRENTE, 5) + " ";
@@ -198,16 +219,16 @@ class Escritor {
 
   RegistroFixo HeaderArquivo() const {
     RegistroFixo h = Comeco(kHeaderArquivo240);
-    h.Set("TIPO_INSCRICAO", TipoInscricao(Texto(TIPO_INSCRICAO_EMPRESA)))
-        .Set("INSCRICAO", Texto(INSCRICAO_EMPRESA))
+    h.Set("TIPO_INSCRICAO", TipoInscricaoEmpresa())
+        .Set("INSCRICAO", InscricaoEmpresa())
         .Set("CONVENIO", Convenio())
         .Set("CONTA", BlocoConta("0"))
-        .Set("NOME_EMPRESA", TextoNome(Texto(NOME_EMPRESA)))
-        .Set("NOME_BANCO", TextoNome(Texto(NOME_BANCO_REMESSA)))
+        .Set("NOME_EMPRESA", NomeEmpresa())
+        .Set("NOME_BANCO", sicoob_ ? "SICOOB" : TextoNome(Texto(NOME_BANCO_REMESSA)))
         .Set("DATA_HORA_GERACAO", Texto(DATA_HORA_REMESSA_240))
         .Set("NUMERO_REMESSA", Texto(NUMERO_REMESSA))
-        .Set("VERSAO_LAYOUT", Texto(VERSAO_LEIAUTE_ARQUIVO))
-        .Set("DENSIDADE", Texto(DENSIDADE_GRAVACAO));
+        .Set("VERSAO_LAYOUT", sicoob_ ? "081" : Texto(VERSAO_LEIAUTE_ARQUIVO))
+        .Set("DENSIDADE", sicoob_ ? "00000" : Texto(DENSIDADE_GRAVACAO));
     h.Set("RESERVADO", banco_ == 341 ? std::string(54, ' ') + "000" : std::string());
     return h;
   }
@@ -216,12 +237,12 @@ class Escritor {
     RegistroFixo h(kHeaderLote240);
     h.Set("BANCO", codigoBanco_)
         .Set("USO_BANCO", banco_ == 341 ? "00" : "")
-        .Set("VERSAO_LAYOUT_LOTE", Texto(VERSAO_LEIAUTE_LOTE))
-        .Set("TIPO_INSCRICAO", TipoInscricao(Texto(TIPO_INSCRICAO_EMPRESA)))
-        .Set("INSCRICAO", Texto(INSCRICAO_EMPRESA))
+        .Set("VERSAO_LAYOUT_LOTE", sicoob_ ? "040" : Texto(VERSAO_LEIAUTE_LOTE))
+        .Set("TIPO_INSCRICAO", TipoInscricaoEmpresa())
+        .Set("INSCRICAO", InscricaoEmpresa())
         .Set("CONVENIO", Convenio())
         .Set("CONTA", BlocoDetalhe())
-        .Set("NOME_EMPRESA", TextoNome(Texto(NOME_EMPRESA)))
+        .Set("NOME_EMPRESA", NomeEmpresa())
         .Set("NUMERO_REMESSA", Texto(NUMERO_REMESSA))
         .Set("DATA_GRAVACAO", Texto(DATA_REMESSA_240));
     return h;
@@ -260,8 +281,10 @@ class Escritor {
     RegistroFixo& p = Detalhe(segmentoP_);
     const std::string emissao = Numero(IMPRIME_BOLETO) == 0 ? "1" : "2";
     const double protesto = Numero(DIAS_PROTESTO);
-    std::string carteira = Texto(CARTEIRA_IMPRESSAO);
-    carteira = carteira.empty() ? "0" : carteira.substr(0, 1);
+    // Sicoob's writer sends the whole wallet, refused when it does not fit.
+    std::string carteira =
+        sicoob_ ? RetiraEspacos(Texto(CARTEIRA_IMPRESSAO)) : Texto(CARTEIRA_IMPRESSAO).substr(0, 1);
+    if (carteira.empty()) carteira = "0";
     const std::string aceite = Maiusculas(Texto(ACEITE_COBRANCA));
     p.Set("CONTA", BlocoDetalhe())
         .Set("NOSSO_NUMERO", NossoNumero(titulo))
@@ -273,7 +296,9 @@ class Escritor {
         .Set("VALOR", Montante(VALOR, VALOR_TITULO, p, "VALOR", titulo))
         .Set("ACEITE", !aceite.empty() && aceite[0] == 'S' ? "A" : "N")
         .Set("DATA_EMISSAO", Texto(DATA_EMISSAO_240))
-        .Set("DATA_JUROS", Texto(DATA_VENCIMENTO_240))
+        .Set("DATA_JUROS", !sicoob_                           ? Texto(DATA_VENCIMENTO_240)
+                           : Numero(PORCENTAGEM_MORA_MES) > 0 ? Texto(DATA_MULTA_240)
+                                                              : "00000000")
         .Set("CODIGO_DESCONTO", Numero(VALOR_DESCONTO) > 0 ? "1" : "0")
         .Set("DATA_DESCONTO", Texto(DATA_DESCONTO_240))
         .Set("DESCONTO", Texto(VALOR_DESCONTO))
@@ -288,7 +313,7 @@ class Escritor {
           .Set("JUROS", Texto(PORCENTAGEM_MORA_MES));
     }
     if (protesto <= 0) {
-      p.Set("CODIGO_PROTESTO", "3").Set("PRAZO_PROTESTO", "00");
+      p.Set("CODIGO_PROTESTO", "3").Set("PRAZO_PROTESTO", sicoob_ ? Texto(DIAS_PROTESTO) : "00");
     } else {
       p.Set("CODIGO_PROTESTO", banco_ == 133 ? "1" : "2")
           .Set("PRAZO_PROTESTO", Texto(DIAS_PROTESTO));
@@ -311,8 +336,7 @@ class Escritor {
         .Set("CIDADE", TextoNome(Texto(CIDADE_CLIENTE)))
         .Set("UF", TextoNome(Texto(UF_CLIENTE)))
         .Set("BANCO_CORRESPONDENTE", Texto(BANCO_CORRESPONDENTE))
-        .Set("NOSSO_NUMERO_CORRESPONDENTE",
-             F::RetZero(Maiusculas(Texto(NOSSO_NUMERO_BCOCORRESPONDENTE)), 20));
+        .Set("NOSSO_NUMERO_CORRESPONDENTE", NossoNumeroCorrespondente());
     const bool avalista = Numero(IMPRIME_SACADOR_AVALISTA) == 1;
     q.Set("TIPO_INSCRICAO_AVALISTA",
           avalista ? TipoInscricao(Texto(TIPO_INSCRICAO_SAC_AVAL_240)) : std::string())
@@ -323,10 +347,19 @@ class Escritor {
     return q;
   }
 
+  // Sicoob's writer leaves an empty correspondent's number blank.
+  std::string NossoNumeroCorrespondente() const {
+    const std::string nn = Maiusculas(Texto(NOSSO_NUMERO_BCOCORRESPONDENTE));
+    return sicoob_ && nn.empty() ? std::string() : F::RetZero(nn, 20);
+  }
+
   RegistroFixo& SegmentoR() {
     RegistroFixo& r = Detalhe(segmentoR_);
-    r.Set("CODIGO_MULTA", Numero(PORCENTAGEM_MULTA) > 0 ? "2" : "0")
-        .Set("DATA_MULTA", Texto(DATA_VENCIMENTO_240))
+    const bool multa = Numero(PORCENTAGEM_MULTA) > 0;
+    r.Set("CODIGO_MULTA", multa ? "2" : "0")
+        .Set("DATA_MULTA", !sicoob_ ? Texto(DATA_VENCIMENTO_240)
+                           : multa  ? Texto(DATA_MULTA_240)
+                                    : "00000000")
         .Set("MULTA", Texto(PORCENTAGEM_MULTA_2C));
     return r;
   }
@@ -350,6 +383,7 @@ class Escritor {
   std::array<const data::Field*, kTotalColunas> campos_;
   RegistroFixo segmentoP_{kSegmentoP240}, segmentoQ_{kSegmentoQ240}, segmentoR_{kSegmentoR240};
   mutable std::string blocoDetalhe_;
+  const bool sicoob_;
   int banco_ = 0;
   std::string codigoBanco_;
 };
@@ -362,7 +396,16 @@ void GeraRemessaCobrancaCNAB240(TInterfaceRemessa& form) {
     return;
   }
   // The records are already Windows-1252: they go to the file as they are, in one write.
-  form.GravaArquivo(ArquivoRegistros(Escritor(form).Gera(), 240));
+  form.GravaArquivo(ArquivoRegistros(Escritor(form, false).Gera(), 240));
+}
+
+void GeraRemessaCobrancaCNAB240Sicoob(TInterfaceRemessa& form) {
+  form.GravaArquivo(ArquivoRegistros(Escritor(form, true).Gera(), 240));
+}
+
+const std::vector<std::string>& ColunasRemessaCnab240() {
+  static const std::vector<std::string> colunas(kNomes.begin(), kNomes.end());
+  return colunas;
 }
 
 }  // namespace kapro

@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "collection/writers/U_GeraRemessaCobranca400.h"
+#include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
+#include "collection/writers/layouts_bancos400.h"
 #include "collection/writers/texto_remessa.h"
 #include "core/Rotinas.h"
 
@@ -180,7 +182,7 @@ class Montador {
       r.Set(c.nome,
             registro.Regras[i] == nullptr ? std::to_string(numero) : registro.Regras[i](linha_));
     }
-    saida += r.Monta(linha_.Titulo());
+    r.MontaEm(saida, linha_.Titulo());
     saida += "\r\n";
   }
 
@@ -309,21 +311,32 @@ std::string Inteiro(double valor, const Linha400& linha, std::string_view campo)
   return std::to_string(inteiro);
 }
 
-Linha400::Linha400(TInterfaceRemessa& form, bool enderecoAvalista)
-    : form_(form), q_(form.qryRemessaCNAB400) {
+Linha400::Linha400(TInterfaceRemessa& form, data::Query& consulta, bool enderecoAvalista,
+                   std::span<const std::string_view> colunasPrimeiraLinha)
+    : form_(form), q_(consulta) {
   Avanca();
-  totalLinhas_ = Inteiro("TOTAL_LINHAS");
-  beneficiario_ = Identificacao(4);
-  conta_ = Identificacao(3);
+  // Writers that count their records themselves leave the query's totals out.
+  if (q_.FindField("TOTAL_LINHAS") != nullptr) totalLinhas_ = Inteiro("TOTAL_LINHAS");
+  for (const std::string_view c : colunasPrimeiraLinha) primeiraLinha_.emplace_back(c, Texto(c));
   if (!enderecoAvalista) return;
   data::Query& r7 = form.Q_BradescoRegistro7;
   r7.Close();
   r7.ParamByName("CNPJ").SetValue(Variant(Texto("CPF_CNPJ_AVALISTA")));
   r7.Open();
   if (r7.Eof()) return;
-  for (const char* c : {"ENDERECO", "CEP", "CIDADE", "UF"}) {
+  for (const char* c : {"ENDERECO", "CEP", "CIDADE", "UF", "TIPO_ENTIDADE", "RG_INSCRICAO"}) {
     endereco_.push_back(r7.FieldByName(c).AsString());
   }
+}
+
+const std::string& Linha400::Beneficiario() const {
+  if (beneficiario_.empty()) beneficiario_ = Identificacao(4);
+  return beneficiario_;
+}
+
+const std::string& Linha400::Conta() const {
+  if (conta_.empty()) conta_ = Identificacao(3);
+  return conta_;
 }
 
 std::string Linha400::Identificacao(int carteira) const {
@@ -333,12 +346,26 @@ std::string Linha400::Identificacao(int carteira) const {
 
 const data::Field* Linha400::Campo(std::string_view coluna) const {
   if (q_.Eof() && q_.Bof()) return nullptr;  // no rows: every column empty
-  return &q_.FieldByName(std::string(coluna));
+  // Rules name columns by literals: the same address asks for the same column (the name is
+  // still compared), so each is looked up by name once.
+  CampoLido& lido = campos_[(reinterpret_cast<uintptr_t>(coluna.data()) >> 3) % campos_.size()];
+  if (lido.Endereco != coluna.data() || lido.Nome != coluna) {
+    lido = {coluna.data(), std::string(coluna), &q_.FieldByName(std::string(coluna))};
+  }
+  return lido.Campo;
 }
 
 std::string Linha400::Texto(std::string_view coluna) const {
   const data::Field* f = Campo(coluna);
-  return f == nullptr ? std::string() : f->AsString();
+  if (f == nullptr) return {};
+  // A whole number held as a double reads as its digits, as AsString writes it, without the
+  // general float formatting.
+  const Variant& v = f->Value();
+  if (v.Type() == VarType::Double) {
+    const double d = v.AsFloat();
+    if (d == std::trunc(d) && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
+  }
+  return f->AsString();
 }
 
 bool Linha400::Nulo(std::string_view coluna) const {
@@ -373,8 +400,15 @@ void Linha400::Avanca() {
 
 bool Linha400::TemEnderecoAvalista() const {
   std::string texto;
-  for (const std::string& parte : endereco_) texto += parte;
+  for (size_t i = 0; i < endereco_.size() && i < 4; ++i) texto += endereco_[i];
   return !Aparado(texto).empty();
+}
+
+std::string Linha400::PrimeiraLinha(std::string_view coluna) const {
+  for (const auto& [nome, valor] : primeiraLinha_) {
+    if (nome == coluna) return valor;
+  }
+  return {};
 }
 
 long long Linha400::Sequencial() const {
@@ -382,10 +416,11 @@ long long Linha400::Sequencial() const {
 }
 
 void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
-  data::Query& q = form.qryRemessaCNAB400;
+  data::Query& q = form.*e.Consulta;
   q.First();
   const int layout = form.rgLayout;
-  if (layout != kLayoutCnab400 && !(layout == kLayoutCnab444 && e.AceitaCnab444)) {
+  if (!e.QualquerLayout && layout != kLayoutCnab400 &&
+      !(layout == kLayoutCnab444 && e.AceitaCnab444)) {
     std::string mensagem(layout == kLayoutCnab240 ? e.MensagemCnab240
                          : layout == kLayoutCnab444 && !e.MensagemCnab444.empty()
                              ? e.MensagemCnab444
@@ -396,7 +431,7 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
     form.ExibeMensagem(mensagem, TtipoMensagem::erro);
     return;
   }
-  Linha400 linha(form, e.EnderecoAvalista);
+  Linha400 linha(form, q, e.EnderecoAvalista, e.ColunasPrimeiraLinha);
   Montador montador(e, linha);
   std::string bytes;
   montador.Acrescenta(bytes, *e.Header, 1);
@@ -416,9 +451,15 @@ void GeraRemessa400(const Escritor400& e, TInterfaceRemessa& form) {
     q.Next();
   }
   montador.Acrescenta(bytes, *e.Trailer, contador ? numero : linha.TotalLinhas());
-  // The details of CNAB 444 rows are longer than the file's other records.
-  const int larguras[] = {e.Header->largura,
-                          e.Detalhe444 != nullptr ? e.Detalhe444->largura : e.Header->largura};
+  // The details of CNAB 444 rows, or a writer's own records, may be of another width than the
+  // header's.
+  std::vector<int> larguras;
+  std::vector<const LayoutFixo*> layouts = {e.Header, e.Detalhe, e.Detalhe444, e.Trailer};
+  for (const Opcional400& opcional : e.Opcionais) layouts.push_back(opcional.Layout);
+  for (const LayoutFixo* l : layouts) {
+    if (l != nullptr && std::find(larguras.begin(), larguras.end(), l->largura) == larguras.end())
+      larguras.push_back(l->largura);
+  }
   form.GravaArquivo(bytes, larguras);
 }
 
@@ -536,14 +577,35 @@ const std::vector<std::string>& ColunasRemessa400() {
                                                    "SERIE",
                                                    "DATA_EMISSAO_NS",
                                                    "SEQUENCIAL_TITULO_RECEBER",
-                                                   "PORCENTAGEM_MORA_DIARIA"};
+                                                   "PORCENTAGEM_MORA_DIARIA",
+                                                   "DIGITO_AGENCIA",
+                                                   "CODIGO_CEDENTE",
+                                                   "DIGITO_CEDENTE",
+                                                   "VARIACAO_CARTEIRA",
+                                                   "TIPO_INSCRICAO_SACADOR3",
+                                                   "OBSERVACAO",
+                                                   "DIAS_RECEB_APOS_VENCIMENTO",
+                                                   "NOME_EMPRESA_MAE",
+                                                   "QR_CODE_CHAVE_PIX",
+                                                   "QR_CODE_ID_LOCATION",
+                                                   "PORCENTAGEM_MULTA_2C",
+                                                   "DATA_MULTA_240",
+                                                   "COBRANCA_REGISTRADA",
+                                                   "PROTESTAR",
+                                                   "DIAS_DEVOLUCAO",
+                                                   "DATA_MORA",
+                                                   "CALCULO_MORA",
+                                                   "CHAVE",
+                                                   "CODIGO_CLIENTE",
+                                                   "CODIGO_CEDENTE_FORMATADO",
+                                                   "DATA_INSTRUCAO"};
   return colunas;
 }
 
 namespace {
 
 // The writers by their exported names.
-constexpr std::array<std::pair<std::string_view, Rotina400>, 60> kRotinas = {{
+constexpr std::array<std::pair<std::string_view, Rotina400>, 82> kRotinas = {{
     {"ex_gera_remessa_cobranca_bradesco", GeraRemessaCobrancaBradesco},
     {"ex_gera_remessa_cobranca_sifra_bradesco", GeraRemessaCobrancaSifraBradesco},
     {"ex_gera_remessa_cobranca_ouribank", GeraRemessaCobrancaOuribank},
@@ -605,12 +667,44 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 60> kRotinas = {{
     {"ex_gera_remessa_cobranca_bic", GeraRemessaCobrancaBic},
     {"ex_gera_remessa_cobranca_indusval", GeraRemessaCobrancaIndusval},
     {"ex_gera_remessa_cobranca_paulista", GeraRemessaCobrancaPaulista},
+    {"ex_gera_remessa_cobranca_sicoob", GeraRemessaCobrancaSicoob},
+    {"ex_gera_remessa_cobranca_brasil", GeraRemessaCobrancaBrasil},
+    {"ex_gera_remessa_cobranca_brasil_cbr641_7pos", GeraRemessaCobrancaBrasil_CBR641_7POS},
+    {"ex_gera_remessa_cobranca_fidcs_exodus", GeraRemessaCobrancaFIDCSEXODUS},
+    {"ex_gera_remessa_cobranca_itau_jan00", GeraRemessaCobrancaItauVersaoJan00},
+    {"ex_gera_remessa_cobranca_itau_jan00Ondrel", GeraRemessaCobrancaItauVersaoJan00Ondrel},
+    {"ex_gera_remessa_cobranca_itau_jan00_qrcodepix", GeraRemessaCobrancaItauVersaoJan00QRCodePix},
+    {"ex_gera_remessa_cobranca_itau_novoCNAB400", GeraRemessaCobrancaItauNovoCNAB400},
+    {"ex_gera_remessa_cobranca_ubspactual", GeraRemessaCobrancaUbsPactual},
+    {"ex_gera_remessa_cobranca_santander", GeraRemessaCobrancaSantander},
+    {"ex_gera_remessa_cobranca_santanderV2_0", GeraRemessaCobrancaSantanderV2_0},
+    {"ex_gera_remessa_cobranca_banespa", GeraRemessaCobrancaBanespa},
+    {"ex_gera_remessa_cobranca_caixa", GeraRemessaCobrancaCaixa},
+    {"ex_gera_remessa_cobranca_caixav2", GeraRemessaCobrancaCaixaV2},
+    {"ex_gera_remessa_cobranca_caixav3", GeraRemessaCobrancaCaixaV3},
+    {"ex_gera_remessa_cobranca_sicredi", GeraRemessaCobrancaSicredi},
+    {"ex_gera_remessa_cobranca_sicrediv1", GeraRemessaCobrancaSicrediv1},
+    {"ex_gera_remessa_cobranca_hsbc", GeraRemessaCobrancaHSBC},
+    {"ex_gera_remessa_cobranca_citibank", GeraRemessaCobrancaCitiBank},
+    {"ex_gera_remessa_cobranca_unibanco", GeraRemessaCobrancaUnibanco},
+    {"ex_gera_remessa_cobranca_itau", GeraRemessaCobrancaItau},
+    {"ex_gera_remessa_cobranca_real", GeraRemessaCobrancaReal},
 }};
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.
 [[maybe_unused]] const bool kDeclaradas = [] {
   for (const auto& [nome, rotina] : kRotinas) {
-    DeclaraUsoConsulta(std::string(nome), {ColunasRemessa400(), true});
+    DeclaraUsoConsulta(std::string(nome), {ColunasRemessa400(), true, {}});
+  }
+  // The major banks' writers read fewer columns; Sicoob's also writes CNAB 240.
+  for (auto& [nome, colunas] : ColunasBancos400()) {
+    const bool sicoob = nome == "ex_gera_remessa_cobranca_sicoob";
+    DeclaraUsoConsulta(nome, {std::move(colunas), true,
+                              sicoob ? ColunasRemessaCnab240() : std::vector<std::string>()});
+  }
+  // The older Itaú layout and Banco Real read queries of their own.
+  for (const char* nome : {"ex_gera_remessa_cobranca_itau", "ex_gera_remessa_cobranca_real"}) {
+    DeclaraUsoConsulta(nome, {{}, false, {}});
   }
   return true;
 }();

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "collection/remittance/U_InterfaceRemessa.h"
@@ -58,9 +59,16 @@ struct Escritor400 {
   const LayoutFixo* Detalhe444 = nullptr;
   const LayoutFixo* Trailer = nullptr;
   // Records after the detail, in this order, of the rows for which their condition holds.
-  std::array<Opcional400, 2> Opcionais{};
+  std::array<Opcional400, 3> Opcionais{};
   // Looks up the guarantor's address once, by the first row's CPF_CNPJ_AVALISTA.
   bool EnderecoAvalista = false;
+  // Columns the trailer reads of the first row.
+  std::span<const std::string_view> ColunasPrimeiraLinha;
+  // The query the writer reads: the form's writer query, or a bank's own query the generation
+  // opened for it.
+  data::Query TInterfaceRemessa::*Consulta = &TInterfaceRemessa::qryRemessaCNAB400;
+  // Writes its layout whatever the account's layout choice.
+  bool QualquerLayout = false;
   // The writer's own rules, then its family's, found before the frame's by the same name.
   std::span<const RegraCampo> Regras;
   std::span<const RegraCampo> RegrasFamilia;
@@ -69,7 +77,8 @@ struct Escritor400 {
 // The current row of qryRemessaCNAB400 as the rules read it.
 class Linha400 {
  public:
-  Linha400(TInterfaceRemessa& form, bool enderecoAvalista);
+  Linha400(TInterfaceRemessa& form, data::Query& consulta, bool enderecoAvalista,
+           std::span<const std::string_view> colunasPrimeiraLinha);
 
   // A column as text ("" for Null).
   std::string Texto(std::string_view coluna) const;
@@ -83,14 +92,19 @@ class Linha400 {
   const std::string& Titulo() const { return titulo_; }
   void Avanca();
 
-  // Read once from the first row: the company at the bank (wallet 4, agency 5, account 7,
-  // digit 1) and the account (wallet 3, agency 5, account 7, digit 1).
-  const std::string& Beneficiario() const { return beneficiario_; }
-  const std::string& Conta() const { return conta_; }
-  // The guarantor's address (street, postal code, city, state) of the lookup's first row; empty
-  // when the writer does not look it up or nothing was found.
+  // Read once from the first row, when first asked for (so that writers of other layouts take
+  // agencies and accounts of other widths): the company at the bank (wallet 4, agency 5,
+  // account 7, digit 1) and the account (wallet 3, agency 5, account 7, digit 1).
+  const std::string& Beneficiario() const;
+  const std::string& Conta() const;
+  // The guarantor's address (street, postal code, city, state), then its kind and state
+  // registration, of the lookup's first row; empty when the writer does not look it up or nothing
+  // was found.
   const std::vector<std::string>& EnderecoAvalista() const { return endereco_; }
+  // Some part of the guarantor's address is not blank.
   bool TemEnderecoAvalista() const;
+  // A column of the first row the writer asked to keep ("" for any other).
+  std::string PrimeiraLinha(std::string_view coluna) const;
   // The query's line number and line total, read as numbers (0 when empty).
   long long Sequencial() const;
   long long TotalLinhas() const { return totalLinhas_; }
@@ -105,10 +119,18 @@ class Linha400 {
   TInterfaceRemessa& form_;
   data::Query& q_;
   std::string titulo_;
-  std::string beneficiario_, conta_;
+  mutable std::string beneficiario_, conta_;
   std::vector<std::string> endereco_;
+  std::vector<std::pair<std::string_view, std::string>> primeiraLinha_;
   long long totalLinhas_ = 0;
   mutable std::vector<std::string> dados_;
+  // The columns found so far, by the address of the name they were asked by.
+  struct CampoLido {
+    const char* Endereco = nullptr;
+    std::string Nome;
+    const data::Field* Campo = nullptr;
+  };
+  mutable std::array<CampoLido, 256> campos_{};
 };
 
 // Runs the frame for a writer: refuses a layout not accepted with its message and writes

@@ -10,11 +10,7 @@ INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (21, 'Banestes S.A.');
 -- shared bank row
 INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (643, 'Banco Pine S.A.');
 -- shared bank row
-INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (409, 'Unibanco');
--- shared bank row
 INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (653, 'Banco Voiter S.A.');
--- shared bank row
-INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (745, 'Banco Citibank S.A.');
 -- shared bank row
 INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (638, 'Banco Prosper S.A.');
 -- shared bank row
@@ -32,11 +28,7 @@ INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (453, 'Banco Rural S.A.'
 -- shared bank row
 INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (707, 'Banco Daycoval S.A.');
 -- shared bank row
-INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (33, 'Banco Santander (Brasil) S.A.');
--- shared bank row
 INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (229, 'Banco Cruzeiro do Sul S.A.');
--- shared bank row
-INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (748, 'Banco Cooperativo Sicredi S.A.');
 -- shared bank row
 INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (224, 'Banco Fibra S.A.');
 -- shared bank row

@@ -215,11 +215,13 @@ void RegisterCobranca(db::Connection& conn) {
   conn.RegisterRoutine(
       "KAPRO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE",
       Funcao(2, [](db::RoutineCall& c) { return Variant(SoNumeros(Texto(c.Arg(1)))); }));
-  conn.RegisterRoutine("KAPRO_FIN.PKG_REMESSA.FORMATA_DATA_REMESSA",
-                       Funcao(2, [](db::RoutineCall& c) {
-                         if (c.Arg(1).IsNullOrEmpty()) return Variant::Null();
-                         return Variant(FormatDateTime("ddmmyy", c.Arg(1).AsDateTime()));
-                       }));
+  conn.RegisterRoutine(
+      "KAPRO_FIN.PKG_REMESSA.FORMATA_DATA_REMESSA", Funcao(2, [](db::RoutineCall& c) {
+        if (c.Arg(1).IsNullOrEmpty()) return Variant::Null();
+        // Sicredi (748) takes the year in four digits, first.
+        const bool sicredi = !c.Arg(0).IsNullOrEmpty() && c.Arg(0).AsInteger() == 748;
+        return Variant(FormatDateTime(sicredi ? "yyyymmdd" : "ddmmyy", c.Arg(1).AsDateTime()));
+      }));
   conn.RegisterRoutine(
       "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRASIL", Funcao(2, [](db::RoutineCall& c) {
         return Variant(NumeroTituloBrasil(Texto(c.Arg(0)), static_cast<int>(c.Arg(1).AsInteger())));

@@ -230,6 +230,73 @@ KAPRO_EXPORT void ex_gera_remessa_cobranca_indusval(kapro::TInterfaceRemessa** f
 KAPRO_EXPORT void ex_gera_remessa_cobranca_paulista(kapro::TInterfaceRemessa** form) {
   kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaPaulista);
 }
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sicoob(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSicoob);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_brasil(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBrasil);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_brasil_cbr641_7pos(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBrasil_CBR641_7POS);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_fidcs_exodus(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaFIDCSEXODUS);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_itau_jan00(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaItauVersaoJan00);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_itau_jan00Ondrel(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaItauVersaoJan00Ondrel);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_itau_jan00_qrcodepix(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaItauVersaoJan00QRCodePix);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_itau_novoCNAB400(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaItauNovoCNAB400);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_ubspactual(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaUbsPactual);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_santander(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSantander);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_santanderV2_0(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSantanderV2_0);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_banespa(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaBanespa);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_caixa(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCaixa);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_caixav2(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCaixaV2);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_caixav3(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCaixaV3);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sicredi(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSicredi);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_sicrediv1(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaSicrediv1);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_hsbc(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaHSBC);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_citibank(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaCitiBank);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_unibanco(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaUnibanco);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_itau(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaItau);
+}
+KAPRO_EXPORT void ex_gera_remessa_cobranca_real(kapro::TInterfaceRemessa** form) {
+  kapro::ChamaRotinaExportada(form, kapro::GeraRemessaCobrancaReal);
+}
+
 // The return road: the return list and the bank return importers.
 
 KAPRO_EXPORT void Ex_F_ArquivoRetorno(void* /*unused*/, bool modal) {
@@ -423,6 +490,44 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_indusval)},
     {"ex_gera_remessa_cobranca_paulista",
      reinterpret_cast<void*>(&ex_gera_remessa_cobranca_paulista)},
+    {"ex_gera_remessa_cobranca_sicoob", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sicoob)},
+    {"ex_gera_remessa_cobranca_brasil", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_brasil)},
+    {"ex_gera_remessa_cobranca_brasil_cbr641_7pos",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_brasil_cbr641_7pos)},
+    {"ex_gera_remessa_cobranca_fidcs_exodus",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_fidcs_exodus)},
+    {"ex_gera_remessa_cobranca_itau_jan00",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_itau_jan00)},
+    {"ex_gera_remessa_cobranca_itau_jan00Ondrel",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_itau_jan00Ondrel)},
+    {"ex_gera_remessa_cobranca_itau_jan00_qrcodepix",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_itau_jan00_qrcodepix)},
+    {"ex_gera_remessa_cobranca_itau_novoCNAB400",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_itau_novoCNAB400)},
+    {"ex_gera_remessa_cobranca_ubspactual",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_ubspactual)},
+    {"ex_gera_remessa_cobranca_santander",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_santander)},
+    {"ex_gera_remessa_cobranca_santanderV2_0",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_santanderV2_0)},
+    {"ex_gera_remessa_cobranca_banespa",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_banespa)},
+    {"ex_gera_remessa_cobranca_caixa", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_caixa)},
+    {"ex_gera_remessa_cobranca_caixav2",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_caixav2)},
+    {"ex_gera_remessa_cobranca_caixav3",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_caixav3)},
+    {"ex_gera_remessa_cobranca_sicredi",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sicredi)},
+    {"ex_gera_remessa_cobranca_sicrediv1",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_sicrediv1)},
+    {"ex_gera_remessa_cobranca_hsbc", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_hsbc)},
+    {"ex_gera_remessa_cobranca_citibank",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_citibank)},
+    {"ex_gera_remessa_cobranca_unibanco",
+     reinterpret_cast<void*>(&ex_gera_remessa_cobranca_unibanco)},
+    {"ex_gera_remessa_cobranca_itau", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_itau)},
+    {"ex_gera_remessa_cobranca_real", reinterpret_cast<void*>(&ex_gera_remessa_cobranca_real)},
     {"Ex_F_ArquivoRetorno", reinterpret_cast<void*>(&Ex_F_ArquivoRetorno)},
     {"ex_importa_retorno_cobranca_cnab240",
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_cnab240)},

@@ -23,7 +23,7 @@ void RotinaPrimeiraLinha(TInterfaceRemessa** form) {
   ChamaRotinaExportada(form, EscritorPrimeiraLinha);
 }
 [[maybe_unused]] const bool kPrimeiraLinhaDeclarada =
-    DeclaraUsoConsulta("teste_primeira_linha", {{"SEQUENCIAL_INSTRUCAO_RECEBER"}, true});
+    DeclaraUsoConsulta("teste_primeira_linha", {{"SEQUENCIAL_INSTRUCAO_RECEBER"}, true, {}});
 
 class Homologacao : public ::testing::Test {
  protected:

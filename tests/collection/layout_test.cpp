@@ -3,6 +3,7 @@
 #include "boleto/bkArquivosBanco.h"
 #include "collection/remittance/U_InterfaceRemessa.h"
 #include "collection/writers/cnab240.h"
+#include "collection/writers/layouts_bancos400.h"
 #include "collection/writers/layouts_bradesco400.h"
 #include "collection/writers/layouts_cnab240.h"
 #include "collection/writers/texto_remessa.h"
@@ -20,14 +21,15 @@ std::vector<const LayoutFixo*> TodosLayouts() {
        {LayoutsRemessaCnab240(), LayoutsCnab400(), LayoutsCnab240(), LayoutsPagamento240()}) {
     todos.insert(todos.end(), lista.begin(), lista.end());
   }
-  const std::vector<const LayoutFixo*> remessas400 = LayoutsRemessa400();
-  todos.insert(todos.end(), remessas400.begin(), remessas400.end());
+  for (const auto& remessas400 : {LayoutsRemessa400(), LayoutsBancos400()}) {
+    todos.insert(todos.end(), remessas400.begin(), remessas400.end());
+  }
   return todos;
 }
 
 TEST(LayoutFixo, EveryRegisteredLayoutIsSound) {
   const std::vector<const LayoutFixo*> todos = TodosLayouts();
-  EXPECT_EQ(todos.size(), 165u);
+  EXPECT_EQ(todos.size(), 222u);
   for (const LayoutFixo* layout : todos) {
     EXPECT_EQ(VerificarLayout(*layout), std::vector<std::string>{}) << layout->nome;
   }

@@ -10,21 +10,12 @@
 #include "core/textfile.h"
 #include "platform/db/sql_lexer.h"
 #include "tests/collection/base_cobranca.h"
+#include "tests/collection/golden400.h"
 
 namespace kapro {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The writer of the name last resolved, as the library's export calls it.
-Rotina400 rotinaAtual = nullptr;
-void Exportada(TInterfaceRemessa** form) {
-  ChamaRotinaExportada(form, rotinaAtual);
-}
-RotinaRemessa Resolve(std::string_view nome) {
-  rotinaAtual = RotinaRemessa400(nome);
-  return rotinaAtual == nullptr ? nullptr : Exportada;
-}
 
 class Remessa400 : public ::testing::Test {
  protected:
@@ -44,7 +35,7 @@ class Remessa400 : public ::testing::Test {
         {Variant(rotina), Variant(layout)});
     OpcoesGeracao opcoes;
     opcoes.Pasta = base.Saida;
-    opcoes.Resolvedor = Resolve;
+    opcoes.Resolvedor = teste::ResolveRemessa400;
     return GeraArquivoRemessa(*base.Conn, remessa, opcoes);
   }
   bool Estampada(double remessa) {
@@ -53,19 +44,6 @@ class Remessa400 : public ::testing::Test {
                     "SELECT DATA_ENVIO FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = :S",
                     {Variant(remessa)})
                 .IsNull();
-  }
-
-  // The file byte for byte against its golden, written by hand from the layout.
-  void ComparaGolden(const ResultadoGeracao& r, const std::string& golden) {
-    ASSERT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
-    const fs::path esperado =
-        fs::path(KAPRO_SOURCE_DIR) / "tests/collection/golden/cnab400" / golden;
-    const std::string bytes = ReadFileBytes(r.NomeArquivo);
-    if (fs::exists(esperado) && bytes == ReadFileBytes(esperado)) return;
-    // The file written is kept to be compared with the golden.
-    const fs::path copia = fs::temp_directory_path() / (golden + ".actual");
-    fs::copy_file(r.NomeArquivo, copia, fs::copy_options::overwrite_existing);
-    ADD_FAILURE() << "the file written differs from " << esperado << "; it is at " << copia;
   }
 
   teste::BaseCobranca base;
@@ -192,7 +170,7 @@ TEST_F(Remessa400, EveryWriterMatchesItsGolden) {
       for (const std::string& comando : db::SplitStatements(caso.sql)) base.Conn->ExecSQL(comando);
     }
     const ResultadoGeracao r = Gera(caso.remessa, caso.rotina, caso.layout);
-    ComparaGolden(r, caso.golden);
+    teste::ComparaGolden400(r, caso.golden);
     EXPECT_TRUE(Estampada(caso.remessa));
     std::swap(base.Conn, limpa.Conn);
     std::swap(base.Saida, limpa.Saida);

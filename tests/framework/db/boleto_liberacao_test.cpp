@@ -10,6 +10,7 @@ class BoletoLiberacaoTest : public DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
+    conn().ExecSQL("DELETE FROM KAPRO_FIN.BANCO WHERE CODIGO_BANCO = 341");  // the demo's row
     conn().ExecSQL(
         "INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME, SEQUENCIAL_CONTA_CORRENTE) "
         "VALUES (341, 'ITAU', 1)");

@@ -1,0 +1,125 @@
+// The collection remittances of 400 positions. Targets: the fixed-width engine formats at
+// least 1,000,000 CNAB 400 records per second on one core (values already in memory), and a
+// remittance of 100,000 instructions is generated end to end (query, writer, file) at at
+// least 50,000 instructions per second. Also measured: a bank's writer over rows already read
+// (Sicoob's CNAB 400). KAPRO_BENCH_INSTRUCOES sets a smaller count for profiling runs.
+// Measured on the shared 15-core machine under a load of 9 to 26 (Release): the engine about
+// 550,000 to 825,000 records/s (1.2 to 1.8 us a record of 35 fields); end to end about 31,000
+// to 46,000 instructions/s, from 11,600/s when every writer of 400 positions opened all 125
+// columns of the title query (each writer now opens the columns it reads, Sicoob's its CNAB 240
+// columns only for CNAB 240, and writers without records of their own count their lines, so
+// the query computes no line numbers); Sicoob's writer over rows in memory about 100,000
+// records/s, from 52,000/s before each column was found by name once. Run back to back with
+// the CNAB 240 bench (bench_collection, 55,000/s on a quiet machine), which gave 39,000 to
+// 40,500/s, this one gave 45,400 to 46,400/s. Neither target was seen met on this machine; the
+// writer spends about 10 us a record on its rules' texts (a string per field read, kept and
+// copied into the record).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/collection/remessas_bench.h"
+#include "collection/remittance/U_GeraArquivoRemessa.h"
+#include "collection/remittance/sql_remessa.h"
+#include "collection/writers/U_GeraRemessaCobranca400.h"
+#include "collection/writers/layouts_bradesco400.h"
+#include "collection/writers/remessa400.h"
+#include "core/registro_fixo.h"
+#include "tests/collection/base_cobranca.h"
+
+namespace {
+
+using namespace kapro;
+
+const int kInstrucoes = bench::Instrucoes();
+constexpr double kRemessa = 400;
+
+// The Bradesco detail, every field of value filled from texts already in memory.
+void BM_MotorRegistros400(benchmark::State& state) {
+  const LayoutFixo& layout = kDetalheBradesco400;
+  std::vector<std::pair<std::string_view, std::string>> valores;
+  for (const CampoFixo& c : layout.campos) {
+    if (!c.TemValor()) continue;
+    const bool numero = c.tipo == TipoCampo::Numero || c.tipo == TipoCampo::NumeroCortado;
+    valores.emplace_back(c.nome,
+                         std::string(static_cast<size_t>(c.largura) / 2 + 1, numero ? '7' : 'A'));
+  }
+  RegistroFixo r(layout);
+  constexpr int kRegistros = 1000000;
+  std::string saida;
+  saida.reserve(static_cast<size_t>(kRegistros) * 402);
+  for (auto _ : state) {
+    saida.clear();
+    for (int i = 0; i < kRegistros; ++i) {
+      r.Limpa();
+      for (const auto& [nome, valor] : valores) r.Set(nome, valor);
+      r.MontaEm(saida, "T");
+      saida += "\r\n";
+    }
+    benchmark::DoNotOptimize(saida.data());
+  }
+  state.counters["records/s"] =
+      benchmark::Counter(static_cast<double>(kRegistros) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MotorRegistros400)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One remittance of kInstrucoes registrations on the Sicoob account writing CNAB 400.
+void PreencheRemessa(db::Connection& conn) {
+  conn.ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET REMESSA_COBRANCA_ELETRONICA = "
+      "'ex_gera_remessa_cobranca_sicoob', LAYOUT_REMESSA = 1 WHERE SEQUENCIAL_CONTA_CORRENTE = 10");
+  bench::PreencheRemessas(conn, kInstrucoes, static_cast<int>(kRemessa), 1);
+}
+
+void Sicoob(TInterfaceRemessa** form) {
+  ChamaRotinaExportada(form, GeraRemessaCobrancaSicoob);
+}
+RotinaRemessa Exportadas(std::string_view nome) {
+  return nome == "ex_gera_remessa_cobranca_sicoob" ? Sicoob : nullptr;
+}
+
+void BM_Remessa400PontaAPonta(benchmark::State& state) {
+  teste::BaseCobranca base;
+  PreencheRemessa(*base.Conn);
+  OpcoesGeracao opcoes;
+  opcoes.Pasta = base.Saida;
+  opcoes.Resolvedor = Exportadas;
+  for (auto _ : state) {
+    const ResultadoGeracao r = GeraArquivoRemessa(*base.Conn, kRemessa, opcoes);
+    if (!r.Gerada) state.SkipWithError("remittance not generated");
+    state.PauseTiming();
+    base.Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL");
+    state.ResumeTiming();
+  }
+  state.counters["instructions/s"] =
+      benchmark::Counter(static_cast<double>(kInstrucoes) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Remessa400PontaAPonta)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Sicoob's writer over the rows of the remittance already read into memory.
+void BM_Escritor400EmMemoria(benchmark::State& state) {
+  teste::BaseCobranca base;
+  PreencheRemessa(*base.Conn);
+  TInterfaceRemessa form(*base.Conn);
+  form.rgLayout = kLayoutCnab400;
+  form.nome_arquivo = (base.Saida / "sicoob.rem").string();
+  data::Query& q = form.qryRemessaCNAB400;
+  q.SQL.SetText(SqlRemessaCNAB400(ColunasRemessa400()));
+  q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(kRemessa));
+  q.ParamByName("CODIGO_BANCO").SetValue(Variant(756));
+  q.Open();
+  q.Last();
+  for (auto _ : state) GeraRemessaCobrancaSicoob(form);
+  state.counters["records/s"] = benchmark::Counter(
+      static_cast<double>(kInstrucoes + 2) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Escritor400EmMemoria)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

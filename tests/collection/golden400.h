@@ -1,0 +1,16 @@
+#pragma once
+// The writers of 400 positions as the library exports them, found by name for the generation,
+// and the files they write compared byte for byte with golden files written by hand from each
+// bank's layout (tests/collection/golden/cnab400).
+#include <string>
+#include <string_view>
+
+#include "collection/remittance/U_GeraArquivoRemessa.h"
+
+namespace kapro::teste {
+
+RotinaRemessa ResolveRemessa400(std::string_view nome);
+// A failure names the golden and keeps a copy of the file written in the temporary folder.
+void ComparaGolden400(const ResultadoGeracao& r, const std::string& golden);
+
+}  // namespace kapro::teste
