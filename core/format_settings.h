@@ -21,7 +21,11 @@ struct FormatSettings {
   int NegCurrFormat = 9;
 };
 
-// The settings every routine uses when none is passed. Immutable.
-const FormatSettings& DefaultFormatSettings();
+// The settings every routine uses when none is passed. Immutable. Inline: every typed read
+// of a value names it.
+inline const FormatSettings& DefaultFormatSettings() {
+  static const FormatSettings settings;
+  return settings;
+}
 
 }  // namespace kapro

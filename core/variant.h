@@ -29,7 +29,7 @@ class Variant {
   Variant(Currency value) : value_(value) {}
   Variant(TDateTime value) : value_(value) {}
   Variant(std::string value) : value_(std::move(value)) {}
-  Variant(std::string_view value) : value_(std::string(value)) {}
+  Variant(std::string_view value) : value_(std::in_place_type<std::string>, value) {}
   Variant(const char* value) : value_(std::string(value)) {}
 
   // The alternatives of the storage are in the order of VarType.

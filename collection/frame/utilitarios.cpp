@@ -2,21 +2,6 @@
 
 namespace kapro {
 
-bool ExisteHomologacaoBoleto(db::Connection& conn, double SequencialContaCorrente,
-                             double IdEspecieCobranca) {
-  auto st = conn.Prepare(
-      "SELECT hb.versao_patch, NVL(hb.homologado, 0) homologado, hb.chave_remessa_retorno "
-      "FROM KAPRO_FIN.HOMOLOGACAO_BOLETO hb "
-      "WHERE hb.id_especie_cobranca = :id_especie_cobranca "
-      "AND hb.sequencial_conta_corrente = :sequencial_conta_corrente");
-  st->SetParam("id_especie_cobranca", Variant(IdEspecieCobranca));
-  st->SetParam("sequencial_conta_corrente", Variant(SequencialContaCorrente));
-  st->Execute();
-  const bool existe = st->Next();
-  st->Close();
-  return existe;
-}
-
 namespace {
 bool Branco(unsigned char c) {
   return c <= ' ';

@@ -11,6 +11,7 @@
 #include "collection/remittance/sql_remessa.h"
 #include "core/Rotinas.h"
 #include "core/format.h"
+#include "framework/db/boleto_liberacao.h"
 
 namespace kapro {
 

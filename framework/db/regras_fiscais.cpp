@@ -2,28 +2,8 @@
 
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
-#include "platform/data/field.h"
-#include "platform/ui/db_controls.h"
 
 namespace kapro {
-
-void HabilitaCampoDiferimento(db::Connection& conn, std::string_view CodigoSituacaoTributaria,
-                              ui::DBEdit& Edit, int Diferimento) {
-  if (Diferimento == -1 && !CodigoSituacaoTributaria.empty()) {
-    Variant lido =
-        BuscaValorCampo(conn, "Kapro_fis.Situacao_Tributaria", "diferimento",
-                        "codigo_situacao_tributaria", "", Variant(CodigoSituacaoTributaria));
-    Diferimento = lido.IsNull() ? 0 : static_cast<int>(lido.AsInteger());
-  }
-  if (Diferimento == 1) {
-    Edit.setEnabled(true);
-    ui::SetColor(&Edit, Qt::white);
-    return;
-  }
-  Edit.setEnabled(false);
-  ui::SetColor(&Edit, ui::MenuColor());
-  if (data::Field* field = Edit.Link.GetField()) field->SetAsInteger(0);
-}
 
 Variant BuscaOperacaoSTDief(db::Connection& conn, std::string_view TiposNatureza,
                             double ValorImposto, double CodigoNatureza) {

@@ -11,16 +11,6 @@
 
 namespace kapro {
 
-namespace ui {
-class DBEdit;
-}
-
-// With Diferimento -1 and a code, Diferimento is first read from the tax situation. 1 enables
-// the edit in white; any other value disables it in the menu colour and sets its field to 0
-// (the record must be in edit or insert).
-void HabilitaCampoDiferimento(db::Connection& conn, std::string_view CodigoSituacaoTributaria,
-                              ui::DBEdit& Edit, int Diferimento);
-
 // OPERACAO_ST_DIEF_SEM when ValorImposto is 0, else OPERACAO_ST_DIEF, of the operation nature
 // with that code and a TIPO_NATUREZA in TiposNatureza (a quoted list written in the calling
 // code, such as "'DE','FE'"); Null for no row.

@@ -7,7 +7,6 @@
 #include "framework/db/sql_text.h"
 #include "platform/data/query.h"
 #include "platform/data/text.h"
-#include "platform/ui/dialogs.h"
 
 namespace kapro {
 
@@ -16,24 +15,6 @@ namespace {
 const char* const kCRLF = "\r\n";
 
 }  // namespace
-
-bool CategoriaPedidoAtiva(db::Connection& conn, double SequencialCategoriaPedido) {
-  if (SequencialCategoriaPedido == 0) return true;
-  auto query =
-      AbreConsulta(conn,
-                   {"SELECT ATIVA FROM KAPRO_VEN.CATEGORIA_PEDIDO",
-                    " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :SEQUENCIAL_CATEGORIA_PEDIDO"},
-                   {{"SEQUENCIAL_CATEGORIA_PEDIDO", ValorChave(SequencialCategoriaPedido)}});
-  if (query->IsEmpty()) {
-    ui::MessageBox("Categoria não cadastrada!", "Atenção", ui::MsgIcon::Warning);
-    return false;
-  }
-  if (query->FieldByName("ATIVA").AsInteger() == 0) {
-    ui::MessageBox("Atenção! Esta categoria está desativada!", "Atenção", ui::MsgIcon::Error);
-    return false;
-  }
-  return true;
-}
 
 std::string ValidaPesagemRomaneio(db::Connection& conn, double IdPesagem,
                                   double SequencialRomaneio) {
@@ -87,20 +68,6 @@ std::string ValidaPesagemRomaneio(db::Connection& conn, double IdPesagem,
         "A categoria desta Pesagem não está configurada para estar disponível no Fechamento de "
         "Expedição! Verifique!");
   return texto();
-}
-
-void VerificaPermissaoManifestarCTe(db::Connection& conn) {
-  auto query =
-      AbreConsulta(conn,
-                   {"SELECT NVL(F.CTE_PERMITIR_FATURAR, 1) PERMITE FROM KAPRO_RH.FUNCIONARIO F",
-                    " WHERE F.USERNAME = TRIM(USER)"},
-                   {});
-  if (!query->IsEmpty() && query->FieldByName("PERMITE").AsInteger() != 0) return;
-  ui::MessageDlg(
-      "O seu Usuário não tem Permissão para Manifestar um CTe (Cadastro de Funcionário aba "
-      "\"Permissões\" sub-aba \"CTe\". Por Favor Verifique!",
-      ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-  Abort();
 }
 
 std::string RegiaoUFCliente(db::Connection& conn, double CodigoCliente) {

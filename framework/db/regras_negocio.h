@@ -1,7 +1,7 @@
 #pragma once
-// Business rules shared by several areas: order categories, weighings of load lists, transport
-// document rights, access keys of electronic documents, registration checks, integration
-// switches and package calls of payables and receivables. Each runs its own queries on the
+// Business rules shared by several areas: weighings of load lists, access keys of electronic
+// documents, registration checks, integration switches and package calls of payables and
+// receivables. Each runs its own queries on the
 // connection it is given and commits nothing.
 #include <cstdint>
 #include <string>
@@ -12,14 +12,9 @@
 
 namespace kapro {
 
-// True for 0 without a query; else warns and answers False for an unknown or inactive
-// category.
-bool CategoriaPedidoAtiva(db::Connection& conn, double SequencialCategoriaPedido);
 // The problems that keep a weighing from a load list, one per line; empty when it may be used.
 std::string ValidaPesagemRomaneio(db::Connection& conn, double IdPesagem,
                                   double SequencialRomaneio);
-// Warns and aborts silently unless the user's employee row allows manifesting a CT-e.
-void VerificaPermissaoManifestarCTe(db::Connection& conn);
 // CODIGO_REGIAO_UF of the customer's state; empty when the customer has no state.
 std::string RegiaoUFCliente(db::Connection& conn, double CodigoCliente);
 

@@ -1,6 +1,7 @@
 #include "platform/data/dataset.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "core/exceptions.h"
 #include "platform/data/data_source.h"
@@ -80,27 +81,84 @@ void DataSet::EndFields() {
     field.kind_ = FieldKind::Calculated;
     field.ProviderFlags = 0;
   }
+  for (const LookupFieldDef& def : LookupFields) {
+    Field& field = AddField(def.Name, def.Type, def.Size);
+    field.kind_ = FieldKind::Lookup;
+    field.ProviderFlags = 0;
+    field.KeyFields = def.KeyFields;
+    field.LookupDataSet = def.LookupDataSet;
+    field.LookupKeyFields = def.LookupKeyFields;
+    field.LookupResultField = def.LookupResultField;
+  }
   previous_fields_.clear();
+  LinkLookupFields();
 }
 
+void DataSet::LinkLookupFields() {
+  lookups_.clear();
+  for (const auto& field : fields_) {
+    if (field->Kind() != FieldKind::Lookup) continue;
+    if (!field->LookupDataSet || field->KeyFields.empty() || field->LookupKeyFields.empty() ||
+        field->LookupResultField.empty())
+      Error("Lookup information for field '" + field->FieldName() + "' is incomplete");
+    LookupLink link{field->Index(), {}};
+    for (Field* key : KeyFields(field->KeyFields)) {
+      if (key->Kind() != FieldKind::Data)
+        Error("Field '" + key->FieldName() + "' is of the wrong type");
+      link.keys.push_back(key->Index());
+    }
+    lookups_.push_back(std::move(link));
+  }
+}
+
+// Lookup fields first, so that OnCalcFields may read them.
 void DataSet::CalculateFields(Row& values) {
-  values.resize(fields_.size());
+  if (values.size() != fields_.size()) values.resize(fields_.size());
+  for (const LookupLink& link : lookups_) {
+    const Field& field = *fields_[link.field];
+    std::vector<Variant> keys;
+    for (int key : link.keys) keys.push_back(values[key]);
+    DataSet* source = field.LookupDataSet;
+    values[link.field] = source && source->Active()
+                             ? source->Lookup(field.LookupKeyFields, keys, field.LookupResultField)
+                             : Variant::Null();
+  }
   if (!OnCalcFields || CalculatedFields.empty()) return;
   for (const auto& field : fields_)
     if (field->Kind() == FieldKind::Calculated) values[field->Index()] = Variant::Null();
-  DataSetState state = state_;
   Row* target = calc_target_;
-  state_ = DataSetState::CalcFields;
   calc_target_ = &values;
-  try {
-    Fire(OnCalcFields);
-  } catch (...) {
-    state_ = state;
-    calc_target_ = target;
-    throw;
-  }
+  struct Restore {
+    DataSet& dataset;
+    DataSetState state;
+    Row* target;
+    ~Restore() {
+      dataset.state_ = state;
+      dataset.calc_target_ = target;
+    }
+  } restore{*this, state_, target};
+  state_ = DataSetState::CalcFields;
+  Fire(OnCalcFields);
+}
+
+template <typename Read>
+auto DataSet::WithShownRow(DataSetState state, const Row& row, Read&& read) {
+  struct Restore {
+    DataSet& dataset;
+    DataSetState state;
+    const Row* row;
+    ~Restore() {
+      dataset.state_ = state;
+      dataset.shown_row_ = row;
+    }
+  } restore{*this, state_, shown_row_};
   state_ = state;
-  calc_target_ = target;
+  shown_row_ = &row;
+  return read();
+}
+
+std::string DataSet::DisplayTextOf(const Field& field, const Record& record) {
+  return WithShownRow(state_, record.values, [&] { return field.DisplayText(); });
 }
 
 // ---- opening ----
@@ -108,16 +166,8 @@ void DataSet::CalculateFields(Row& values) {
 void DataSet::Open() {
   if (Active()) return;
   Fire(BeforeOpen);
-  ClearRecords();
   filter_expression_.reset();
-  fetched_all_ = false;
-  try {
-    OpenCursor();
-  } catch (...) {
-    ClearRecords();
-    fetched_all_ = true;
-    throw;
-  }
+  ReadCursor();
   state_ = DataSetState::Browse;
   RebuildView();
   current_ = EnsureVisible(0) ? 0 : -1;
@@ -127,6 +177,18 @@ void DataSet::Open() {
   Notify(DataEvent::DataSetChange);
   Fire(AfterOpen);
   if (Active() && current_ >= 0) Fire(AfterScroll);
+}
+
+void DataSet::ReadCursor() {
+  ClearRecords();
+  fetched_all_ = false;
+  try {
+    OpenCursor();
+  } catch (...) {
+    ClearRecords();
+    fetched_all_ = true;
+    throw;
+  }
 }
 
 void DataSet::Close() {
@@ -143,8 +205,50 @@ void DataSet::Close() {
   Fire(AfterClose);
 }
 
+void DataSet::Refresh() {
+  CheckBrowseMode();
+  if (UniDirectional) Error("Operation not allowed on a unidirectional dataset");
+  if (UpdatesPending()) Error("Cannot refresh a dataset with pending updates");
+  std::vector<Field*> keys;
+  for (const auto& field : fields_)
+    if ((field->ProviderFlags & pfInKey) && field->Kind() == FieldKind::Data)
+      keys.push_back(field.get());
+  std::vector<Variant> values;
+  for (Field* key : keys) values.push_back(key->Value());
+  const int position = current_;
+  if (RereadsOnRefresh()) {
+    CloseCursor();
+    try {
+      ReadCursor();
+    } catch (...) {
+      state_ = DataSetState::Inactive;
+      Notify(DataEvent::StateChange);
+      Notify(DataEvent::DataSetChange);
+      throw;
+    }
+  } else {
+    for (Record& record : records_) CalculateFields(record.values);
+  }
+  filter_expression_.reset();
+  RebuildView();
+  int found = -1;
+  for (int pos = 0; !keys.empty() && position >= 0 && EnsureVisible(pos); ++pos) {
+    if (MatchesKeys(records_[view_[pos]], keys, values, {})) {
+      found = pos;
+      break;
+    }
+  }
+  if (found < 0 && position >= 0)
+    found = EnsureVisible(position) ? position : static_cast<int>(view_.size()) - 1;
+  current_ = found >= 0 ? found : (EnsureVisible(0) ? 0 : -1);
+  bof_ = current_ <= 0;
+  eof_ = current_ < 0;
+  Notify(DataEvent::DataSetChange);
+}
+
 void DataSet::ClearRecords() {
   passed_ = 0;
+  deletions_cached_ = false;
   records_.clear();
   NewRow().swap(spare_.values);
   arena_.Release();
@@ -162,9 +266,9 @@ void DataSet::AppendRecord(std::vector<Variant> values) {
       Row(std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()), &arena_));
 }
 
-void DataSet::AppendRecord(Row values) {
-  CalculateFields(values);
-  records_.emplace_back(std::move(values), NewRow(), UpdateStatus::Unmodified, next_id_++);
+void DataSet::AppendRecord(Row&& values) {
+  if (values.size() != fields_.size() || ComputesFields()) CalculateFields(values);
+  records_.emplace_back(std::move(values), nullptr, UpdateStatus::Unmodified, next_id_++);
 }
 
 bool DataSet::Fetch() {
@@ -200,9 +304,14 @@ bool DataSet::EnsureVisible(int position) {
   return true;
 }
 
-bool DataSet::Accepts(const Record& record) const {
+bool DataSet::Accepts(const Record& record) {
   if (record.status == UpdateStatus::Deleted) return false;
-  return !filter_expression_ || filter_expression_->Accepts(record);
+  if (filter_expression_ && !filter_expression_->Accepts(record)) return false;
+  if (!filtered_ || !OnFilterRecord) return true;
+  bool accept = true;
+  auto handler = OnFilterRecord;
+  WithShownRow(DataSetState::Filter, record.values, [&] { handler(*this, accept); });
+  return accept;
 }
 
 void DataSet::RebuildView() {
@@ -211,9 +320,18 @@ void DataSet::RebuildView() {
         FilterExpression::Parse(filter_, *this, {FilterCaseInsensitive, FilterNoPartialCompare});
   if (!filtered_ || filter_.empty()) filter_expression_.reset();
   if (view_order_) FetchAll();
-  view_.clear();
-  for (size_t i = 0; i < records_.size(); ++i)
-    if (Accepts(records_[i])) view_.push_back(static_cast<int>(i));
+  // Built aside: a filter handler that raises leaves the view as it was.
+  std::vector<int> view;
+  view.reserve(records_.size());
+  const int count = static_cast<int>(records_.size());
+  if (Filtering() || deletions_cached_) {
+    for (int i = 0; i < count; ++i)
+      if (Accepts(records_[i])) view.push_back(i);
+  } else {
+    view.resize(records_.size());
+    std::iota(view.begin(), view.end(), 0);
+  }
+  view_.swap(view);
   if (view_order_)
     std::stable_sort(view_.begin(), view_.end(),
                      [this](int a, int b) { return view_order_(records_[a], records_[b]); });
@@ -258,7 +376,6 @@ void DataSet::Prior() {
 }
 
 int DataSet::MoveBy(int distance) {
-  CheckActive();
   CheckBrowseMode();
   if ((distance > 0 && eof_) || (distance < 0 && bof_) || distance == 0) return 0;
   int moved = 0;
@@ -266,7 +383,10 @@ int DataSet::MoveBy(int distance) {
   DoScroll([&] {
     bof_ = eof_ = false;
     while (distance > 0) {
-      if (UniDirectional ? !FetchForward() : !EnsureVisible(current_ + 1)) {
+      bool next = UniDirectional ? FetchForward()
+                                 : current_ + 1 < static_cast<int>(view_.size()) ||
+                                       EnsureVisible(current_ + 1);
+      if (!next) {
         eof_ = true;
         break;
       }
@@ -295,7 +415,7 @@ bool DataSet::FetchForward() {
     size_t visible = view_.size();
     while (Fetch()) {
       if (view_.size() > visible) {
-        records_.erase(records_.begin(), records_.end() - 1);
+        records_.erase(0, records_.size() - 1);
         view_.assign(1, 0);
         passed_ += current_ + 1;
         current_ = -1;
@@ -319,7 +439,7 @@ bool DataSet::FetchForward() {
       current.values.swap(spare_.values);
       std::swap(current.id, spare_.id);
       std::swap(current.status, spare_.status);
-      current.original.clear();
+      current.original.reset();
       passed_ += current_ + 1;
       current_ = -1;
       return true;
@@ -570,8 +690,8 @@ void DataSet::PostRecord() {
     else
       WriteThrough(UpdateKind::Insert, record);
     uint64_t id = record.id;
-    auto at = insert_position_ < 0 ? records_.end() : records_.begin() + insert_position_;
-    records_.insert(at, std::move(record));
+    records_.insert(insert_position_ < 0 ? records_.size() : static_cast<size_t>(insert_position_),
+                    std::move(record));
     RebuildView();
     current_ = FindViewPosition(id);
     if (current_ < 0) current_ = std::min<int>(view_.size(), std::max(insert_position_, 0)) - 1;
@@ -581,13 +701,13 @@ void DataSet::PostRecord() {
   Record& record = records_[view_[current_]];
   if (cached_updates_) {
     if (record.status == UpdateStatus::Unmodified) {
-      record.original = record.values;
+      record.KeepOriginal();
       record.status = UpdateStatus::Modified;
     }
   } else {
     Record change;
     change.values = edit_buffer_;
-    change.original = record.values;
+    change.original = std::make_unique<Row>(record.values);
     change.id = record.id;
     WriteThrough(UpdateKind::Modify, change);
   }
@@ -629,12 +749,13 @@ void DataSet::DeleteRecord() {
   int index = view_[current_];
   Record& record = records_[index];
   if (cached_updates_ && record.status != UpdateStatus::Inserted) {
-    if (record.original.empty()) record.original = record.values;
-    record.values = record.original;
+    record.KeepOriginal();
+    record.values = *record.original;
     record.status = UpdateStatus::Deleted;
+    deletions_cached_ = true;
   } else {
     if (!cached_updates_) WriteThrough(UpdateKind::Delete, record);
-    records_.erase(records_.begin() + index);
+    records_.erase(index, index + 1);
   }
   RebuildView();
   if (current_ >= static_cast<int>(view_.size()) && !EnsureVisible(current_))
@@ -657,13 +778,13 @@ Variant DataSet::FieldOldValue(int index) const {
 }
 
 void DataSet::SetFieldValue(Field& field, const Variant& value) {
-  bool calculated = field.Kind() == FieldKind::Calculated;
+  bool calculated = field.Kind() != FieldKind::Data;
   if (state_ == DataSetState::CalcFields) {
     if (!calculated) Error("Field '" + field.DisplayName() + "' cannot be modified");
     (*calc_target_)[field.Index()] = ConvertToFieldType(field.DataType(), value);
     return;
   }
-  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+  if ((state_ != DataSetState::Edit && state_ != DataSetState::Insert) || shown_row_)
     Error("Dataset not in edit or insert mode");
   if (field.ReadOnly || calculated) Error("Field '" + field.DisplayName() + "' cannot be modified");
   int index = field.Index();
@@ -724,7 +845,7 @@ void DataSet::EnableControls() {
   changed_while_disabled_ = state_changed_while_disabled_ = false;
 }
 
-void DataSet::Notify(DataEvent event, Field* field) {
+void DataSet::NotifySources(DataEvent event, Field* field) {
   if (disable_count_ > 0) {
     (event == DataEvent::StateChange ? state_changed_while_disabled_ : changed_while_disabled_) =
         true;
@@ -771,6 +892,7 @@ void DataSet::ApplyUpdates() {
   CheckActive();
   CheckBrowseMode();
   if (!cached_updates_) Error("Not in cached update mode");
+  skipped_.clear();
   for (size_t i = 0; i < records_.size(); ++i) {
     const Record& record = records_[i];
     if (record.status == UpdateStatus::Unmodified) continue;
@@ -778,30 +900,59 @@ void DataSet::ApplyUpdates() {
     UpdateKind kind = record.status == UpdateStatus::Inserted  ? UpdateKind::Insert
                       : record.status == UpdateStatus::Deleted ? UpdateKind::Delete
                                                                : UpdateKind::Modify;
-    update_object_->Apply(kind, *this, record);
+    ApplyRecord(kind, record);
+  }
+}
+
+void DataSet::ApplyRecord(UpdateKind kind, const Record& record) {
+  for (;;) {
+    UpdateAction action = UpdateAction::Fail;
+    try {
+      update_object_->Apply(kind, *this, record);
+      return;
+    } catch (const EDatabaseError& error) {
+      if (OnUpdateError) {
+        auto handler = OnUpdateError;
+        handler(*this, error, kind, action);
+      }
+      switch (action) {
+        case UpdateAction::Fail:
+          throw;
+        case UpdateAction::Abort:
+          Abort();
+        case UpdateAction::Skip:
+          skipped_.push_back(record.id);
+          return;
+        case UpdateAction::Applied:
+          return;
+        case UpdateAction::Retry:
+          break;
+      }
+    }
   }
 }
 
 void DataSet::ResolveUpdates(const std::function<Resolution(const Record&)>& decide) {
   uint64_t id =
       current_ >= 0 && current_ < static_cast<int>(view_.size()) ? records_[view_[current_]].id : 0;
-  std::deque<Record> kept;
-  for (Record& record : records_) {
+  records_.erase_if([&](Record& record) {
     Resolution resolution =
         record.status == UpdateStatus::Unmodified ? Resolution::Keep : decide(record);
     if (resolution == Resolution::Accept) {
-      if (record.status == UpdateStatus::Deleted) continue;
-      record.original.clear();
+      if (record.status == UpdateStatus::Deleted) return true;
+      record.original.reset();
       record.status = UpdateStatus::Unmodified;
     } else if (resolution == Resolution::Revert) {
-      if (record.status == UpdateStatus::Inserted) continue;
-      if (!record.original.empty()) record.values = std::move(record.original);
-      record.original.clear();
+      if (record.status == UpdateStatus::Inserted) return true;
+      if (record.original) record.values = std::move(*record.original);
+      record.original.reset();
       record.status = UpdateStatus::Unmodified;
     }
-    kept.push_back(std::move(record));
-  }
-  records_ = std::move(kept);
+    return false;
+  });
+  deletions_cached_ = std::any_of(records_.begin(), records_.end(), [](const Record& r) {
+    return r.status == UpdateStatus::Deleted;
+  });
   RebuildView();
   int position = FindViewPosition(id);
   current_ = position >= 0
@@ -813,12 +964,19 @@ void DataSet::ResolveUpdates(const std::function<Resolution(const Record&)>& dec
 
 void DataSet::CommitUpdates() {
   CheckActive();
-  ResolveUpdates([](const Record&) { return Resolution::Accept; });
+  std::vector<uint64_t> skipped = std::move(skipped_);
+  skipped_.clear();
+  ResolveUpdates([&](const Record& record) {
+    return std::find(skipped.begin(), skipped.end(), record.id) == skipped.end()
+               ? Resolution::Accept
+               : Resolution::Keep;
+  });
 }
 
 void DataSet::CancelUpdates() {
   CheckActive();
   Cancel();
+  skipped_.clear();
   ResolveUpdates([](const Record&) { return Resolution::Revert; });
 }
 

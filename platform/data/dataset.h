@@ -3,7 +3,6 @@
 // time's events, filters, bookmarks and cached updates. Queries and in-memory data sets derive
 // from it and supply the records.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <memory_resource>
@@ -11,8 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/exceptions.h"
 #include "core/variant.h"
 #include "platform/data/field.h"
+#include "platform/data/records.h"
 #include "platform/data/row_arena.h"
 
 namespace kapro::data {
@@ -20,31 +21,33 @@ namespace kapro::data {
 class DataSource;
 class FilterExpression;
 
-// CalcFields: while OnCalcFields runs for a record.
-enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
-enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+// CalcFields: while OnCalcFields runs for a record; Filter: while OnFilterRecord runs.
+enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields, Filter };
 enum class UpdateKind { Modify, Insert, Delete };
+// What OnUpdateError decides for a change that failed: raise the error (Fail), end silently
+// with EAbort (Abort), leave the change pending and go on (Skip), try it again (Retry), or
+// take it as written by the handler (Applied).
+enum class UpdateAction { Fail, Abort, Skip, Retry, Applied };
 // What a data set tells its data sources.
 enum class DataEvent { DataSetChange, RecordChange, FieldChange, StateChange, Scroll };
-
-// The values of a record, by field index. Rows read from the source are taken from their data
-// set's arena, so reading a large result costs no allocation per row.
-using Row = std::pmr::vector<Variant>;
-
-struct Record {
-  Row values;
-  // Values as read, kept from the first cached change on (empty otherwise).
-  Row original;
-  UpdateStatus status = UpdateStatus::Unmodified;
-  uint64_t id = 0;
-  const Variant& Old(int index) const { return original.empty() ? values[index] : original[index]; }
-};
 
 // Identifies a record; after a reopen it still finds the record at the same position.
 struct Bookmark {
   uint64_t id = 0;
   int position = -1;
   bool Empty() const { return position < 0; }
+};
+
+// A lookup field: for each record, LookupResultField of the record of LookupDataSet whose
+// LookupKeyFields equal the record's KeyFields (lists separated by ";", one name each).
+struct LookupFieldDef {
+  std::string Name;
+  FieldType Type = FieldType::String;
+  int Size = 0;
+  std::string KeyFields;
+  DataSet* LookupDataSet = nullptr;
+  std::string LookupKeyFields;
+  std::string LookupResultField;
 };
 
 struct LocateOptions {
@@ -81,6 +84,9 @@ class DataSet {
   // edit or insert).
   std::vector<FieldDef> CalculatedFields;
   Event OnCalcFields;
+  // Lookup fields, added after the calculated ones; their values are found before OnCalcFields
+  // runs. Null while the lookup data set is closed or has no matching record.
+  std::vector<LookupFieldDef> LookupFields;
 
   // Opening and states.
   DataSetState State() const { return state_; }
@@ -88,6 +94,11 @@ class DataSet {
   void Open();
   void Close();
   void SetActive(bool active) { active ? Open() : Close(); }
+  // Reads the records again (a query runs its statement again; an in-memory data set computes
+  // its calculated and lookup fields and filters again) and stands on the record whose key
+  // fields (pfInKey) hold the current record's values, else on the same position. Refused
+  // while cached updates are pending, which a new read would lose.
+  void Refresh();
 
   // Navigation over the visible records (filtered, cached deletions hidden).
   void First();
@@ -131,13 +142,17 @@ class DataSet {
   bool UniDirectional = false;
 
   // Filter: "FIELD op value" terms with AND, OR, NOT and parentheses; a text ending in "*"
-  // matches by prefix unless NoPartialCompare.
+  // matches by prefix unless NoPartialCompare. While Filtered, a record is visible when the
+  // filter text and OnFilterRecord both accept it; the handler reads the record tested through
+  // the fields and clears Accept to hide it. A handler set while filtered takes effect when
+  // Filtered is set again or on Refresh.
   void SetFilter(std::string filter);
   const std::string& Filter() const { return filter_; }
   void SetFiltered(bool filtered);
   bool Filtered() const { return filtered_; }
   bool FilterCaseInsensitive = false;
   bool FilterNoPartialCompare = false;
+  std::function<void(DataSet& DataSet, bool& Accept)> OnFilterRecord;
 
   // Observers (data sources) are not told of changes between these calls.
   void DisableControls();
@@ -145,7 +160,9 @@ class DataSet {
   bool ControlsDisabled() const { return disable_count_ > 0; }
 
   // Cached updates: posts and deletions are kept until ApplyUpdates writes them through the
-  // update object; CommitUpdates makes them the data set's state, CancelUpdates drops them.
+  // update object; CommitUpdates makes them the data set's state (changes skipped by
+  // OnUpdateError stay pending), CancelUpdates drops them. A change whose write raises
+  // EDatabaseError goes to OnUpdateError, whose action starts as Fail.
   bool CachedUpdates() const { return cached_updates_; }
   void SetCachedUpdates(bool cached);
   UpdateObject* GetUpdateObject() const { return update_object_; }
@@ -153,6 +170,9 @@ class DataSet {
   virtual void ApplyUpdates();
   void CommitUpdates();
   void CancelUpdates();
+  std::function<void(DataSet& DataSet, const EDatabaseError& E, UpdateKind Kind,
+                     UpdateAction& Action)>
+      OnUpdateError;
   bool UpdatesPending() const;
   UpdateStatus GetUpdateStatus() const;
 
@@ -162,8 +182,13 @@ class DataSet {
   Event BeforeCancel, AfterCancel, BeforeDelete, AfterDelete;
   Event BeforeScroll, AfterScroll;
 
+  // The text `field` displays for a visible record that need not be the current one (a grid
+  // draws its rows through it): OnGetText reads that record through the fields.
+  std::string DisplayTextOf(const Field& field, const Record& record);
+
   // Used by fields.
   const Variant& FieldValue(int index) const {
+    if (shown_row_) return (*shown_row_)[index];
     if (state_ == DataSetState::Browse && current_ >= 0 &&
         current_ < static_cast<int>(view_.size()))
       return records_[view_[current_]].values[index];
@@ -182,6 +207,8 @@ class DataSet {
   virtual bool FetchRow(Row& row);
   // Whether records may be changed at all (queries: cached updates or an update object).
   virtual bool CanModifyRecords() const { return true; }
+  // Whether Refresh reads the records from the source again (else they are kept).
+  virtual bool RereadsOnRefresh() const { return false; }
   // Writes a posted change at once when updates are not cached.
   virtual void WriteThrough(UpdateKind kind, const Record& record);
 
@@ -192,9 +219,9 @@ class DataSet {
   void EndFields();
   // A row read from the source; one from the data set's arena (NewRow) is taken as it is.
   void AppendRecord(std::vector<Variant> values);
-  void AppendRecord(Row values);
+  void AppendRecord(Row&& values);
   Row NewRow() { return Row(&arena_); }
-  std::deque<Record>& Records() { return records_; }
+  RecordList& Records() { return records_; }
   void FetchAll();
   // Settles each cached change: `decide` answers Keep, Accept (the change becomes the
   // record's state) or Revert (the record goes back to its values as read).
@@ -209,6 +236,11 @@ class DataSet {
 
  private:
   void CalculateFields(Row& values);
+  bool ComputesFields() const { return OnCalcFields || !lookups_.empty(); }
+  void LinkLookupFields();
+  template <typename Read>
+  auto WithShownRow(DataSetState state, const Row& row, Read&& read);
+  void ApplyRecord(UpdateKind kind, const Record& record);
   const Variant& OtherFieldValue(int index) const;  // outside a browsed record
   friend class DataSource;
 
@@ -226,26 +258,40 @@ class DataSet {
   void DeleteRecord();
   int FindRecordIndex(uint64_t id) const;
   int FindViewPosition(uint64_t id) const;
-  bool Accepts(const Record& record) const;
+  bool Accepts(const Record& record);
+  bool Filtering() const { return filtered_ && (filter_expression_ || OnFilterRecord); }
   bool MatchesKeys(const Record& record, const std::vector<Field*>& fields,
                    const std::vector<Variant>& values, LocateOptions options) const;
   std::vector<Field*> KeyFields(std::string_view key_fields) const;
-  void Notify(DataEvent event, Field* field = nullptr);
+  void Notify(DataEvent event, Field* field = nullptr) {
+    if (!sources_.empty()) NotifySources(event, field);
+  }
+  void NotifySources(DataEvent event, Field* field);
   void ClearRecords();
+  void ReadCursor();  // the records from a new cursor; none when it fails
 
   // Storage of the rows read from the source: released when the records are cleared. It is
   // declared before everything that may hold its rows.
   RowArena arena_;
   std::vector<std::unique_ptr<Field>> fields_;
   std::vector<std::unique_ptr<Field>> previous_fields_;
-  std::deque<Record> records_;        // a deque: growing never moves the rows
-  std::vector<int> view_;             // indices into records_ of the visible records
-  int current_ = -1;                  // position in view_
-  int passed_ = 0;                    // rows a unidirectional data set has left behind
-  Record spare_{NewRow(), NewRow()};  // the next row of a unidirectional data set is read into it
-  Row* calc_target_ = nullptr;        // the record OnCalcFields fills
+  RecordList records_{arena_};
+  std::vector<int> view_;            // indices into records_ of the visible records
+  int current_ = -1;                 // position in view_
+  int passed_ = 0;                   // rows a unidirectional data set has left behind
+  Record spare_{NewRow(), nullptr};  // the next row of a unidirectional data set is read into it
+  Row* calc_target_ = nullptr;       // the record OnCalcFields fills
+  const Row* shown_row_ = nullptr;   // the record the fields read instead of the current one
+  // Lookup fields by index, with the indexes of their key fields.
+  struct LookupLink {
+    int field;
+    std::vector<int> keys;
+  };
+  std::vector<LookupLink> lookups_;
+  std::vector<uint64_t> skipped_;  // ids of changes OnUpdateError skipped
   bool bof_ = true, eof_ = true;
   bool fetched_all_ = true;
+  bool deletions_cached_ = false;  // a record may be marked Deleted (hidden from the view)
   uint64_t next_id_ = 1;
   DataSetState state_ = DataSetState::Inactive;
   Row edit_buffer_;

@@ -138,12 +138,31 @@ Variant Field::OldValue() const {
 }
 
 std::string Field::DisplayText() const {
+  if (OnGetText) {
+    std::string text;
+    OnGetText(*this, text, true);
+    return text;
+  }
   if (IsNull()) return "";
   if (!DisplayFormat.empty()) {
     if (IsNumericType(type_)) return FormatFloat(DisplayFormat, AsFloat());
     if (IsDateType(type_)) return FormatDateTime(DisplayFormat, AsDateTime());
   }
   return AsString();
+}
+
+std::string Field::Text() const {
+  if (!OnGetText) return AsString();
+  std::string text;
+  OnGetText(*this, text, false);
+  return text;
+}
+
+void Field::SetText(std::string_view text) {
+  if (OnSetText)
+    OnSetText(*this, std::string(text));
+  else
+    SetAsString(text);
 }
 
 void Field::SetValue(const Variant& value) {

@@ -31,8 +31,9 @@ enum class FieldType {
   Blob
 };
 
-// A data field holds a column of the records; a calculated one is filled by OnCalcFields.
-enum class FieldKind { Data, Calculated };
+// A data field holds a column of the records; a calculated one is filled by OnCalcFields; a
+// lookup one is found in another data set.
+enum class FieldKind { Data, Calculated, Lookup };
 
 struct FieldDef {
   std::string Name;
@@ -78,8 +79,14 @@ class Field {
   // The value before the current edit (or before the first cached change), and the new one.
   Variant OldValue() const;
   Variant NewValue() const { return Value(); }
-  // The value formatted with DisplayFormat (numbers and dates); AsString without one.
+  // What the field shows: OnGetText's text when set, else the value formatted with
+  // DisplayFormat (numbers and dates), else AsString. AsString never applies either.
   std::string DisplayText() const;
+  // What an edit shows while the value is typed: OnGetText's text (asked with DisplayText
+  // false) when set, else AsString.
+  std::string Text() const;
+  // A typed text: given to OnSetText when set, else stored as SetAsString does.
+  void SetText(std::string_view text);
 
   void SetValue(const Variant& value);
   void SetAsString(std::string_view text) { SetValue(Variant(text)); }
@@ -99,6 +106,14 @@ class Field {
   // Validation runs with the new value in place; an exception refuses the value.
   std::function<void(Field&)> OnValidate;
   std::function<void(Field&)> OnChange;
+  std::function<void(const Field& Sender, std::string& Text, bool DisplayText)> OnGetText;
+  std::function<void(Field& Sender, const std::string& Text)> OnSetText;
+
+  // Of a lookup field (see LookupFieldDef); empty otherwise.
+  std::string KeyFields;
+  DataSet* LookupDataSet = nullptr;
+  std::string LookupKeyFields;
+  std::string LookupResultField;
 
  private:
   friend class DataSet;

@@ -118,11 +118,11 @@ void Query::BindParams() {
   }
 }
 
-// The row is read as a whole (room is left for the calculated fields).
+// The row is read as a whole (room is left for the calculated fields, defined after the
+// columns).
 void Query::ReadRow(Row& row) const {
-  const int count = statement_->ColumnCount();
   row.clear();
-  row.reserve(static_cast<size_t>(std::max(count, FieldCount())));
+  row.reserve(static_cast<size_t>(FieldCount()));
   statement_->ReadValues(row);
 }
 

@@ -51,6 +51,7 @@ class Query : public DataSet {
   void CloseCursor() override;
   bool FetchRow(Row& row) override;
   bool CanModifyRecords() const override { return CachedUpdates() || GetUpdateObject() != nullptr; }
+  bool RereadsOnRefresh() const override { return true; }
 
  private:
   void SqlChanged();

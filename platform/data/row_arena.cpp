@@ -42,15 +42,20 @@ RowArena::~RowArena() {
 }
 
 void* RowArena::do_allocate(std::size_t bytes, std::size_t alignment) {
-  if (alignment > alignof(std::max_align_t)) throw std::bad_alloc();
-  std::size_t start = (used_ + alignment - 1) & ~(alignment - 1);
-  if (blocks_.empty() || start + bytes > blocks_.back().size) {
-    std::size_t size = std::max(kBlockSize, bytes);
-    blocks_.push_back({NewBlock(size), size});
-    start = 0;
-  }
+  const std::size_t start = (used_ + alignment - 1) & ~(alignment - 1);
+  if (blocks_.empty() || start + bytes > blocks_.back().size ||
+      alignment > alignof(std::max_align_t))
+    return AllocateInNewBlock(bytes, alignment);
   used_ = start + bytes;
   return blocks_.back().data.get() + start;
+}
+
+void* RowArena::AllocateInNewBlock(std::size_t bytes, std::size_t alignment) {
+  if (alignment > alignof(std::max_align_t)) throw std::bad_alloc();
+  std::size_t size = std::max(kBlockSize, bytes);
+  blocks_.push_back({NewBlock(size), size});
+  used_ = bytes;
+  return blocks_.back().data.get();
 }
 
 void RowArena::Release() {

@@ -24,6 +24,8 @@ class RowArena final : public std::pmr::memory_resource {
     std::size_t size = 0;
   };
   void* do_allocate(std::size_t bytes, std::size_t alignment) override;
+  // Kept apart, so that taking room from the current block stays a few instructions.
+  [[gnu::noinline]] void* AllocateInNewBlock(std::size_t bytes, std::size_t alignment);
   void do_deallocate(void*, std::size_t, std::size_t) override {}
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
     return this == &other;

@@ -849,9 +849,13 @@ Variant SqliteStatement::Value(int index) const {
 
 void SqliteStatement::ReadValues(std::pmr::vector<Variant>& out) const {
   if (!row_) throw EDatabaseError("no current row", 0, p_->sql);
-  for (size_t i = 0; i < p_->columns.size(); ++i)
-    out.push_back(
-        VariantFromValue(sqlite3_column_value(p_->stmt, static_cast<int>(i)), p_->columns[i].Type));
+  // Read once: the values written below could alias them as far as the compiler knows.
+  sqlite3_stmt* stmt = p_->stmt;
+  const Column* columns = p_->columns.data();
+  const int count = static_cast<int>(p_->columns.size());
+  for (int i = 0; i < count; ++i)
+    WithValue(sqlite3_column_value(stmt, i), columns[i].Type,
+              [&out](auto&& made) { out.emplace_back(made); });
 }
 
 void SqliteStatement::ExecuteSetRole() {

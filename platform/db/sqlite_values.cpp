@@ -71,21 +71,7 @@ void ResultVariant(sqlite3_context* ctx, const Variant& value) {
 }
 
 Variant VariantFromValue(sqlite3_value* value, FieldType hint) {
-  switch (sqlite3_value_type(value)) {
-    case SQLITE_NULL:
-      return Variant::Null();
-    case SQLITE_INTEGER:
-      if (hint == FieldType::Date)
-        return Variant(TDateTime(static_cast<double>(sqlite3_value_int64(value))));
-      if (hint == FieldType::Float) return Variant(sqlite3_value_double(value));
-      return Variant(static_cast<long long>(sqlite3_value_int64(value)));
-    case SQLITE_FLOAT:
-      if (hint == FieldType::Date || sqlite3_value_subtype(value) == kDateSubtype)
-        return Variant(TDateTime(sqlite3_value_double(value)));
-      return Variant(sqlite3_value_double(value));
-    default:
-      return Variant(std::string(StoredBytes(value)));
-  }
+  return WithValue(value, hint, [](auto&& made) { return Variant(made); });
 }
 
 std::string_view StoredBytes(sqlite3_value* value) {

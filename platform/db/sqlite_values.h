@@ -21,11 +21,31 @@ int TerminatedLength(const std::string& text);
 // Empty, Null and "" bind as NULL.
 int BindVariant(sqlite3_stmt* stmt, int index, const Variant& value);
 void ResultVariant(sqlite3_context* ctx, const Variant& value);
-// The value with its storage type; a REAL with the date subtype, or any number when the
-// hint is Date, becomes a Date.
-Variant VariantFromValue(sqlite3_value* value, FieldType hint = FieldType::Unknown);
 // The bytes of a TEXT or BLOB value as stored: read as a blob, no terminated copy is made.
 std::string_view StoredBytes(sqlite3_value* value);
+// Calls `make` with the value in the type a Variant holds it (Variant::Null(), a
+// TDateTime, a double, a long long or the stored bytes), so a row can build its Variant in
+// place. A REAL with the date subtype, or any number when the hint is Date, becomes a Date.
+template <typename Make>
+decltype(auto) WithValue(sqlite3_value* value, FieldType hint, Make&& make) {
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+      return make(Variant::Null());
+    case SQLITE_INTEGER:
+      if (hint == FieldType::Date)
+        return make(TDateTime(static_cast<double>(sqlite3_value_int64(value))));
+      if (hint == FieldType::Float) return make(sqlite3_value_double(value));
+      return make(static_cast<long long>(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT:
+      if (hint == FieldType::Date || sqlite3_value_subtype(value) == kDateSubtype)
+        return make(TDateTime(sqlite3_value_double(value)));
+      return make(sqlite3_value_double(value));
+    default:
+      return make(StoredBytes(value));
+  }
+}
+// The value with its storage type (see WithValue).
+Variant VariantFromValue(sqlite3_value* value, FieldType hint = FieldType::Unknown);
 // The column type a declared type names (empty: Unknown).
 Column ColumnFromDecl(const char* declType);
 

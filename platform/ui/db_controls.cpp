@@ -31,7 +31,7 @@ void DBEdit::Refresh() {
   const bool editing =
       hasFocus() && field != nullptr && field->Owner().State() != data::DataSetState::Browse;
   const std::string shown =
-      field == nullptr ? std::string() : (editing ? field->AsString() : field->DisplayText());
+      field == nullptr ? std::string() : (editing ? field->Text() : field->DisplayText());
   pending_ = false;
   if (text().toStdString() != shown) setText(QString::fromStdString(shown));
 }
@@ -40,7 +40,7 @@ void DBEdit::Typed() {
   pending_ = true;
   RunUserAction(this, [this] {
     try {
-      Link.Write(Variant(Text()));
+      Link.WriteText(Text());
       pending_ = false;
     } catch (const EConvertError&) {
       // Not a value yet; written when the edit is left.
@@ -51,7 +51,7 @@ void DBEdit::Typed() {
 
 void DBEdit::UpdateRecord() {
   if (!pending_) return;
-  Link.Write(Variant(Text()));
+  Link.WriteText(Text());
   pending_ = false;
 }
 

@@ -48,20 +48,29 @@ bool FieldLink::CanModify() const {
   return field != nullptr && !field->ReadOnly && field->Owner().CanModify();
 }
 
-void FieldLink::Write(const Variant& value) {
+template <typename Store>
+void FieldLink::WriteWith(Store&& store) {
   data::Field* field = GetField();
   if (field == nullptr) return;
   data::DataSet& ds = field->Owner();
   writing_ = true;
   try {
     if (ds.State() == data::DataSetState::Browse) ds.Edit();
-    field->SetValue(value);
+    store(*field);
   } catch (...) {
     writing_ = false;
     onDataChange_();
     throw;
   }
   writing_ = false;
+}
+
+void FieldLink::Write(const Variant& value) {
+  WriteWith([&](data::Field& field) { field.SetValue(value); });
+}
+
+void FieldLink::WriteText(const std::string& text) {
+  WriteWith([&](data::Field& field) { field.SetText(text); });
 }
 
 }  // namespace kapro::ui

@@ -28,12 +28,16 @@ class FieldLink {
   bool CanModify() const;
   // Puts the data set into edit state when it is browsing, then writes the value.
   void Write(const Variant& value);
+  // The same with a typed text, through the field's SetText (its OnSetText when set).
+  void WriteText(const std::string& text);
   // True while Write runs, so a control ignores the echo of its own change.
   bool Writing() const { return writing_; }
 
  private:
   void Attach();
   void Detach();
+  template <typename Store>
+  void WriteWith(Store&& store);
 
   std::function<void()> onDataChange_;
   data::DataSource* source_ = nullptr;

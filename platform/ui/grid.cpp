@@ -176,6 +176,13 @@ Variant DataSetModel::Value(int row, int column) const {
 std::string DataSetModel::Text(int row, int column) const {
   data::Field* field = FieldOf(column);
   if (field == nullptr) return "";
+  if (field->OnGetText) {
+    data::DataSet& ds = field->Owner();
+    const int position = RecordPosition(row);
+    if (InsertRow(row) || (position >= 0 && position == CurrentPosition(ds)))
+      return field->DisplayText();
+    return position < 0 ? "" : ds.DisplayTextOf(*field, *records_[position]);
+  }
   const GridColumn& c = Columns()[column];
   const std::string& mask = c.DisplayFormat.empty() ? field->DisplayFormat : c.DisplayFormat;
   return CellText(field->DataType(), mask, Value(row, column));

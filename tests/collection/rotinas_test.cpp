@@ -2,6 +2,7 @@
 
 #include "collection/frame/utilitarios.h"
 #include "database/routines/cobranca.h"
+#include "framework/db/boleto_liberacao.h"
 #include "tests/collection/base_cobranca.h"
 
 namespace kapro {

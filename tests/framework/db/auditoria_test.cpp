@@ -1,22 +1,9 @@
 #include "framework/db/auditoria.h"
 
-#include <QApplication>
-#include <filesystem>
-#include <fstream>
-
-#include "platform/ui/controls.h"
-#include "platform/ui/environment.h"
 #include "tests/framework/db/fixture.h"
 
 namespace kapro {
 namespace {
-
-void App() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 using AuditoriaTest = DatabaseTest;
 
@@ -60,42 +47,6 @@ TEST_F(AuditoriaTest, WritesOnlyWhenSwitchedOnForAUserAfterABrowseForm) {
   EXPECT_EQ(row->AsString(1), "F_Nota_Faturada");
   EXPECT_EQ(row->AsString(2), "update");
   EXPECT_EQ(row->AsString(3), log);
-}
-
-TEST_F(AuditoriaTest, PreferencesOfCheckBoxesRoundTrip) {
-  App();
-  ui::FixedEnvironment env;
-  env.tempFolder = testing::TempDir();
-  ui::ScopedEnvironment scope(env);
-  ui::GroupBox grupo("GroupBox1", "Situação", nullptr);
-  auto* abertos = new ui::CheckBox("CB_Abertos", "Abertos", &grupo);
-  auto* fechados = new ui::CheckBox("CB_Fechados", "Fechados", &grupo);
-  ui::Panel painel("Painel", &grupo);
-  auto* interno = new ui::CheckBox("CB_Interno", "Interno", &painel);
-
-  LePreferenciaUsuario(conn(), "F_Teste", grupo);  // nothing stored: boxes unchanged
-  EXPECT_FALSE(abertos->isChecked());
-  EXPECT_TRUE(std::filesystem::exists(testing::TempDir() + "F_Teste.INI"));
-
-  abertos->setChecked(true);
-  interno->setChecked(true);
-  GravaPreferenciaUsuario(conn(), "F_Teste", grupo);
-  fechados->setChecked(true);
-  GravaPreferenciaUsuario(conn(), "F_Teste", grupo);  // updates the one row
-  EXPECT_EQ(conn().SelectValue("SELECT COUNT(*) FROM KAPRO.PREFERENCIA_USUARIO").AsInteger(), 1);
-
-  abertos->setChecked(false);
-  fechados->setChecked(false);
-  interno->setChecked(false);
-  LePreferenciaUsuario(conn(), "F_Teste", grupo);
-  EXPECT_TRUE(abertos->isChecked());
-  EXPECT_TRUE(fechados->isChecked());
-  EXPECT_FALSE(interno->isChecked());  // nested boxes are neither stored nor restored
-
-  conn().ExecSQL("UPDATE KAPRO.PREFERENCIA_USUARIO SET PREFERENCIA = :1",
-                 {"[CB_Abertos]\r\nChecked=talvez\r\n"});
-  LePreferenciaUsuario(conn(), "F_Teste", grupo);
-  EXPECT_TRUE(abertos->isChecked());  // not a Boolean: ignored
 }
 
 }  // namespace

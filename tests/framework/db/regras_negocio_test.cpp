@@ -2,17 +2,12 @@
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
-#include "platform/ui/recording_dialogs.h"
 #include "tests/framework/db/fixture.h"
 
 namespace kapro {
 namespace {
 
-class RegrasTest : public DatabaseTest {
- protected:
-  ui::RecordingDialogs dialogs;
-  ui::ScopedDialogs scope{dialogs};
-};
+using RegrasTest = DatabaseTest;
 
 std::string Chave(std::string_view corpo) {
   return std::string(corpo) + Modulo11(corpo, 9, false);
@@ -43,23 +38,6 @@ TEST(ValidaChaveAcesso, ChecksTheKeyAgainstTheDocument) {
                EConvertError);
 }
 
-TEST_F(RegrasTest, CategoriaPedidoAtivaWarnsForUnknownAndInactive) {
-  conn().ExecSQL(
-      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, ATIVA) VALUES (1, 1)");
-  conn().ExecSQL(
-      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, ATIVA) VALUES (2, 0)");
-  EXPECT_TRUE(CategoriaPedidoAtiva(conn(), 0));
-  EXPECT_TRUE(CategoriaPedidoAtiva(conn(), 1));
-  EXPECT_TRUE(dialogs.Messages().empty());
-  EXPECT_FALSE(CategoriaPedidoAtiva(conn(), 2));
-  EXPECT_FALSE(CategoriaPedidoAtiva(conn(), 3));
-  ASSERT_EQ(dialogs.Messages().size(), 2u);
-  EXPECT_EQ(dialogs.Messages()[0].text, "Atenção! Esta categoria está desativada!");
-  EXPECT_EQ(dialogs.Messages()[0].icon, ui::MsgIcon::Error);
-  EXPECT_EQ(dialogs.Messages()[1].text, "Categoria não cadastrada!");
-  EXPECT_EQ(dialogs.Messages()[1].caption, "Atenção");
-}
-
 TEST_F(RegrasTest, SefazConsultationBySwitchAndEntity) {
   conn().ExecSQL(
       "CREATE TABLE KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA NUMBER(10), CONSULTAR_SEFAZ_PEDIDO "
@@ -73,16 +51,6 @@ TEST_F(RegrasTest, SefazConsultationBySwitchAndEntity) {
   EXPECT_FALSE(ConsultaSefazHabilitada(conn(), "FATSAIDA", 1, 0));
   EXPECT_FALSE(ConsultaSefazHabilitada(conn(), "OUTRA", 1, 0));
   EXPECT_FALSE(ConsultaSefazHabilitada(conn(), "PEDIDO", 2, 0));
-}
-
-TEST_F(RegrasTest, CTeRightComesFromTheEmployeeRow) {
-  VerificaPermissaoManifestarCTe(conn());  // Null counts as allowed
-  conn().ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET CTE_PERMITIR_FATURAR = 0");
-  EXPECT_THROW(VerificaPermissaoManifestarCTe(conn()), EAbort);
-  ASSERT_EQ(dialogs.Messages().size(), 1u);
-  EXPECT_NE(dialogs.Messages()[0].text.find("sub-aba \"CTe\""), std::string::npos);
-  conn().Session().User = "OUTRO";  // no employee row
-  EXPECT_THROW(VerificaPermissaoManifestarCTe(conn()), EAbort);
 }
 
 TEST_F(RegrasTest, WeighingOfALoadList) {

@@ -193,5 +193,40 @@ TEST_F(Grid, DataAwareControlsShowAndWriteTheirField) {
   EXPECT_EQ(nome->Text(), "");
 }
 
+TEST_F(Grid, TextHandlersOfAFieldReachGridsAndEdits) {
+  Rows rows;
+  Form form;
+  auto* grid = new DBGrid("DBGrid1", &form);
+  grid->SetDataSource(&rows.source);
+  grid->SetColumns({GridColumn::Of("ColValor", "VALOR")});
+  auto* valor = new DBEdit("DBEdit1", &form);
+  valor->SetDataSource(&rows.source);
+  valor->SetDataField("VALOR");
+  data::Field& field = rows.table.FieldByName("VALOR");
+  // Each row's value with its own state, as a display handler reads another field.
+  field.OnGetText = [](const data::Field& sender, std::string& text, bool display) {
+    text = sender.AsString() + (display ? " " + sender.Owner().FieldByName("UF").AsString() : "");
+  };
+  std::vector<std::string> typed;
+  field.OnSetText = [&](data::Field& sender, const std::string& text) {
+    typed.push_back(text);
+    sender.SetAsFloat(7);
+  };
+  rows.table.Next();
+  EXPECT_EQ(ColumnTexts(*grid->Model(), 0),
+            (std::vector<std::string>{"10,5 SP", "20 RS", "5 SP", "1000 MG", "2,25 RS"}));
+  EXPECT_EQ(valor->Text(), "20 RS");
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  rows.table.Edit();
+  valor->setFocus();
+  EXPECT_EQ(valor->Text(), "20");  // the edit text while editing
+  QTest::keyClicks(valor, "1");
+  EXPECT_EQ(typed, std::vector<std::string>{"201"});
+  EXPECT_EQ(field.AsFloat(), 7);
+  rows.table.Cancel();
+}
+
 }  // namespace
 }  // namespace kapro::ui

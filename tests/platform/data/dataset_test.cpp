@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "platform/data/data_source.h"
 #include "platform/data/mem_table.h"
 
@@ -367,6 +369,269 @@ TEST_F(DataSetTest, DataSourceTellsObserversUnlessControlsAreDisabled) {
     source.SetDataSet(&other);
   }
   EXPECT_EQ(source.GetDataSet(), nullptr);
+}
+
+TEST_F(DataSetTest, FilterRecordHandlerJoinsTheFilterText) {
+  struct Case {
+    const char* filter;
+    std::function<bool(DataSet&)> accept;
+    std::vector<int> ids;
+  };
+  auto valor_above_15 = [](DataSet& ds) { return ds.FieldByName("VALOR").AsFloat() > 15; };
+  auto odd_id = [](DataSet& ds) { return ds.FieldByName("ID").AsInteger() % 2 == 1; };
+  const std::vector<Case> cases = {
+      {"", valor_above_15, {2, 3, 4}}, {"VALOR < 35", valor_above_15, {2, 3}},
+      {"NOME = 'Ana'", odd_id, {1}},   {"VALOR > 100", odd_id, {}},
+      {"", nullptr, {1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    t.SetFiltered(false);
+    std::vector<DataSetState> states;
+    if (c.accept)
+      t.OnFilterRecord = [&](DataSet& ds, bool& accept) {
+        states.push_back(ds.State());
+        accept = c.accept(ds);
+      };
+    else
+      t.OnFilterRecord = nullptr;
+    t.SetFilter(c.filter);
+    t.SetFiltered(true);
+    EXPECT_EQ(Ids(), c.ids);
+    EXPECT_EQ(t.RecordCount(), static_cast<int>(c.ids.size()));
+    for (DataSetState state : states) EXPECT_EQ(state, DataSetState::Filter);
+    EXPECT_EQ(t.State(), DataSetState::Browse);
+  }
+  t.SetFilter("");
+  t.OnFilterRecord = [](DataSet& ds, bool& accept) {
+    accept = ds.FieldByName("ID").AsInteger() != 2;
+    ds.FieldByName("NOME").SetAsString("x");  // no record may change while filtering
+  };
+  EXPECT_THROW(t.Refresh(), EDatabaseError);
+  t.OnFilterRecord = [](DataSet& ds, bool& accept) {
+    accept = ds.FieldByName("ID").AsInteger() != 2;
+  };
+  t.Refresh();
+  EXPECT_EQ(Ids(), (std::vector<int>{1, 3, 4}));
+  EXPECT_FALSE(t.Locate("ID", {2}));  // hidden records are not found
+  t.SetFiltered(false);
+  EXPECT_EQ(Ids(), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST(FieldText, AsStringIgnoresTheDisplayFormatAndDisplayTextAppliesIt) {
+  struct Case {
+    FieldType type;
+    Variant value;
+    const char* format;
+    const char* as_string;
+    const char* display;
+  };
+  const std::vector<Case> cases = {
+      {FieldType::Float, 1234.5, "#,##0.00", "1234,5", "1.234,50"},
+      {FieldType::Float, 0.125, "", "0,125", "0,125"},
+      {FieldType::Integer, 7, "000", "7", "007"},
+      {FieldType::Currency, Currency::FromDouble(12.5), "0.00", "12,5", "12,50"},
+      {FieldType::DateTime, TDateTime(45000), "mm/yyyy", "15/03/2023", "03/2023"},
+      {FieldType::String, "abc", "0.00", "abc", "abc"},
+      {FieldType::Float, Variant::Null(), "0.00", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.as_string);
+    MemTable m;
+    m.AddFieldDef("F", c.type);
+    m.CreateDataSet();
+    m.Append();
+    m.Fields(0).SetValue(c.value);
+    m.Post();
+    m.Fields(0).DisplayFormat = c.format;
+    EXPECT_EQ(m.Fields(0).AsString(), c.as_string);
+    EXPECT_EQ(m.Fields(0).Text(), c.as_string);
+    EXPECT_EQ(m.Fields(0).DisplayText(), c.display);
+  }
+}
+
+TEST(FieldText, GetTextAndSetTextHandlers) {
+  MemTable titulos;
+  titulos.AddFieldDef("VALOR", FieldType::Float);
+  titulos.AddFieldDef("MASCARA", FieldType::String, 20);
+  titulos.CreateDataSet();
+  for (auto [valor, mascara] : {std::pair{1234.5, "#,##0.00"}, std::pair{7.0, "000"}}) {
+    titulos.Append();
+    titulos.FieldByName("VALOR").SetAsFloat(valor);
+    titulos.FieldByName("MASCARA").SetAsString(mascara);
+    titulos.Post();
+  }
+  Field& valor = titulos.FieldByName("VALOR");
+  valor.DisplayFormat = "0.0";
+  std::vector<bool> asked;
+  // Each title's value shown with its own mask, as a display handler reads another field.
+  valor.OnGetText = [&](const Field& sender, std::string& text, bool display) {
+    asked.push_back(display);
+    text = display ? FormatFloat(sender.Owner().FieldByName("MASCARA").AsString(), sender.AsFloat())
+                   : sender.AsString() + "?";
+  };
+  titulos.First();
+  EXPECT_EQ(valor.DisplayText(), "1.234,50");
+  EXPECT_EQ(valor.Text(), "1234,5?");
+  EXPECT_EQ(valor.AsString(), "1234,5");
+  EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+  // Another record's text without moving to it, as a grid draws its rows.
+  const Record* segundo = titulos.VisibleRecord(1);
+  ASSERT_NE(segundo, nullptr);
+  EXPECT_EQ(titulos.DisplayTextOf(valor, *segundo), "007");
+  EXPECT_EQ(titulos.RecNo(), 1);
+  EXPECT_EQ(valor.DisplayText(), "1.234,50");
+
+  std::vector<std::string> typed;
+  valor.OnSetText = [&](Field& sender, const std::string& text) {
+    typed.push_back(text);
+    sender.SetAsFloat(StrToFloat(text) * 2);
+  };
+  titulos.Edit();
+  valor.SetText("10");
+  EXPECT_EQ(valor.AsFloat(), 20);
+  valor.SetAsString("10");  // typed access goes around the handler
+  EXPECT_EQ(valor.AsFloat(), 10);
+  EXPECT_EQ(typed, (std::vector<std::string>{"10"}));
+  titulos.Cancel();
+}
+
+TEST_F(DataSetTest, UpdateErrorActions) {
+  struct Case {
+    UpdateAction action;
+    bool raises_abort;
+    bool raises_error;
+    std::vector<std::string> applied;
+    bool pending_after_commit;
+  };
+  const std::vector<Case> cases = {
+      {UpdateAction::Fail, false, true, {"1>1"}, true},
+      {UpdateAction::Abort, true, false, {"1>1"}, true},
+      {UpdateAction::Skip, false, false, {"1>1", "3>3"}, true},
+      {UpdateAction::Retry, false, false, {"1>1", "2>2", "3>3"}, false},
+      {UpdateAction::Applied, false, false, {"1>1", "3>3"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.action));
+    t.SetCachedUpdates(false);
+    t.SetCachedUpdates(true);
+    RecordingUpdates updates;
+    updates.fail_on = 2;
+    t.SetUpdateObject(&updates);
+    for (int id : {1, 2, 3}) {
+      t.Locate("ID", {id});
+      t.Edit();
+      t.FieldByName("NOME").SetAsString("novo");
+      t.Post();
+    }
+    std::vector<std::string> errors;
+    t.OnUpdateError = [&](DataSet&, const EDatabaseError& error, UpdateKind kind,
+                          UpdateAction& action) {
+      errors.push_back(error.what());
+      EXPECT_EQ(kind, UpdateKind::Modify);
+      EXPECT_EQ(action, UpdateAction::Fail);
+      action = c.action;
+      if (c.action == UpdateAction::Retry) updates.fail_on = -1;  // the handler mended it
+    };
+    if (c.raises_abort)
+      EXPECT_THROW(t.ApplyUpdates(), EAbort);
+    else if (c.raises_error)
+      EXPECT_THROW(t.ApplyUpdates(), EDatabaseError);
+    else
+      t.ApplyUpdates();
+    EXPECT_EQ(errors, std::vector<std::string>{"violação"});
+    std::vector<std::string> applied;
+    for (const auto& [kind, text] : updates.applied) applied.push_back(text);
+    EXPECT_EQ(applied, c.applied);
+    if (!c.raises_abort && !c.raises_error) {
+      t.CommitUpdates();
+      EXPECT_EQ(t.UpdatesPending(), c.pending_after_commit);
+      t.Locate("ID", {2});
+      EXPECT_EQ(t.GetUpdateStatus(),
+                c.pending_after_commit ? UpdateStatus::Modified : UpdateStatus::Unmodified);
+      t.Locate("ID", {1});
+      EXPECT_EQ(t.GetUpdateStatus(), UpdateStatus::Unmodified);
+    }
+    t.CancelUpdates();
+  }
+}
+
+TEST(LookupFields, FollowTheirKeysAndFeedCalculatedFields) {
+  MemTable clientes;
+  clientes.AddFieldDef("CODIGO", FieldType::Integer);
+  clientes.AddFieldDef("FILIAL", FieldType::Integer);
+  clientes.AddFieldDef("NOME", FieldType::String, 30);
+  clientes.CreateDataSet();
+  for (auto [codigo, filial, nome] :
+       {std::tuple{1, 1, "Ana"}, std::tuple{1, 2, "Ana Sul"}, std::tuple{2, 1, "Bruno"}}) {
+    clientes.Append();
+    clientes.FieldByName("CODIGO").SetAsInteger(codigo);
+    clientes.FieldByName("FILIAL").SetAsInteger(filial);
+    clientes.FieldByName("NOME").SetAsString(nome);
+    clientes.Post();
+  }
+  clientes.First();
+  MemTable pedidos;
+  pedidos.AddFieldDef("CLIENTE", FieldType::Integer);
+  pedidos.AddFieldDef("FILIAL", FieldType::Integer);
+  pedidos.LookupFields.push_back({"NOME_CLIENTE", FieldType::String, 30, "CLIENTE;FILIAL",
+                                  &clientes, "CODIGO;FILIAL", "NOME"});
+  pedidos.CalculatedFields.push_back({"ROTULO", FieldType::String, 40});
+  pedidos.OnCalcFields = [](DataSet& ds) {
+    ds.FieldByName("ROTULO").SetAsString("[" + ds.FieldByName("NOME_CLIENTE").AsString() + "]");
+  };
+  pedidos.CreateDataSet();
+  Field& nome = pedidos.FieldByName("NOME_CLIENTE");
+  EXPECT_EQ(nome.Kind(), FieldKind::Lookup);
+  EXPECT_EQ(nome.LookupDataSet, &clientes);
+  EXPECT_EQ(nome.ProviderFlags, 0u);
+
+  struct Case {
+    Variant cliente, filial;
+    const char* nome;
+  };
+  for (const Case& c : std::vector<Case>{{1, 2, "Ana Sul"},
+                                         {2, 1, "Bruno"},
+                                         {2, 2, ""},  // no such customer
+                                         {Variant::Null(), 1, ""}}) {
+    pedidos.Append();
+    pedidos.FieldByName("CLIENTE").SetValue(c.cliente);
+    pedidos.FieldByName("FILIAL").SetValue(c.filial);
+    EXPECT_EQ(nome.AsString(), c.nome);  // found again as the keys are typed
+    pedidos.Post();
+    EXPECT_EQ(nome.AsString(), c.nome);
+    EXPECT_EQ(pedidos.FieldByName("ROTULO").AsString(), std::string("[") + c.nome + "]");
+  }
+  EXPECT_EQ(clientes.RecNo(), 1);  // the lookup data set does not move
+  pedidos.First();
+  pedidos.Edit();
+  EXPECT_THROW(nome.SetAsString("Outro"), EDatabaseError);
+  pedidos.Cancel();
+
+  clientes.Edit();
+  clientes.FieldByName("NOME").SetAsString("Ana Norte");
+  clientes.Post();
+  clientes.Locate("CODIGO;FILIAL", {1, 2});
+  clientes.Edit();
+  clientes.FieldByName("NOME").SetAsString("Ana Leste");
+  clientes.Post();
+  EXPECT_EQ(nome.AsString(), "Ana Sul");  // kept until the records are read again
+  pedidos.Refresh();
+  EXPECT_EQ(nome.AsString(), "Ana Leste");
+  clientes.Close();
+  pedidos.Refresh();
+  EXPECT_TRUE(nome.IsNull());  // a closed lookup data set finds nothing
+
+  MemTable incompleto;
+  incompleto.AddFieldDef("CLIENTE", FieldType::Integer);
+  incompleto.LookupFields.push_back(
+      {"NOME", FieldType::String, 30, "CLIENTE", nullptr, "CODIGO", "NOME"});
+  try {
+    incompleto.CreateDataSet();
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "Lookup information for field 'NOME' is incomplete");
+  }
 }
 
 }  // namespace

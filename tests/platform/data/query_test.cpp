@@ -380,5 +380,73 @@ TEST_F(QueryTest, StoredProcAndBlocksReturnOutParameters) {
   EXPECT_EQ(block.ParamByName("B").AsInteger(), 10);
 }
 
+TEST_F(QueryTest, RefreshReadsAgainAndKeepsTheCurrentRowByKey) {
+  Query q(conn.get());
+  q.SQL.Add("SELECT * FROM KAPRO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
+  q.Open();
+  Field& cliente = q.FieldByName("CLIENTE");
+  q.FieldByName("SEQUENCIAL_PEDIDO").ProviderFlags |= pfInKey;
+  q.Locate("SEQUENCIAL_PEDIDO", {2});
+  conn->ExecSQL("INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CLIENTE) VALUES (0, 'Primeiro')");
+  conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET CLIENTE = 'Mudou' WHERE SEQUENCIAL_PEDIDO = 2");
+  std::vector<std::string> events;
+  q.AfterScroll = [&](DataSet&) { events.push_back("AfterScroll"); };
+  q.AfterOpen = [&](DataSet&) { events.push_back("AfterOpen"); };
+  q.Refresh();
+  EXPECT_TRUE(events.empty());  // neither reopened nor scrolled
+  EXPECT_EQ(q.RecordCount(), 4);
+  EXPECT_EQ(q.RecNo(), 3);                 // the same row, one place further down
+  EXPECT_EQ(cliente.AsString(), "Mudou");  // the field objects are kept
+
+  // Without key fields, or once the row is gone, the position is kept.
+  q.FieldByName("SEQUENCIAL_PEDIDO").ProviderFlags &= ~pfInKey;
+  conn->ExecSQL("DELETE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 0");
+  q.Refresh();
+  EXPECT_EQ(q.RecNo(), 3);
+  EXPECT_EQ(q.FieldByName("SEQUENCIAL_PEDIDO").AsInteger(), 3);
+  conn->ExecSQL("DELETE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 3");
+  q.Refresh();
+  EXPECT_EQ(q.RecNo(), 2);  // past the end: the last row
+  EXPECT_FALSE(q.Eof());
+
+  // Cached changes would be lost: refused.
+  q.SetCachedUpdates(true);
+  q.Edit();
+  cliente.SetAsString("Pendente");
+  EXPECT_THROW(q.Refresh(), EDatabaseError);
+  EXPECT_EQ(cliente.AsString(), "Pendente");
+  q.CancelUpdates();
+  q.Close();
+  q.UniDirectional = true;
+  q.Open();
+  EXPECT_THROW(q.Refresh(), EDatabaseError);
+}
+
+TEST_F(QueryTest, UpdateErrorSeesTheDatabaseError) {
+  Query q(conn.get());
+  UpdateSQL update;
+  update.ModifySQL.Add("UPDATE KAPRO_VEN.PEDIDO SET CLIENTE = :CLIENTE");
+  update.ModifySQL.Add(" WHERE SEQUENCIAL_PEDIDO = :OLD_SEQUENCIAL_PEDIDO");
+  q.SQL.Add("SELECT * FROM KAPRO_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO");
+  q.SetCachedUpdates(true);
+  q.SetUpdateObject(&update);
+  q.Open();
+  q.Edit();
+  q.FieldByName("CLIENTE").Clear();  // NOT NULL
+  q.Post();
+  int calls = 0;
+  q.OnUpdateError = [&](DataSet& ds, const EDatabaseError& error, UpdateKind,
+                        UpdateAction& action) {
+    ++calls;
+    EXPECT_NE(std::string(error.what()).find("NOT NULL"), std::string::npos) << error.what();
+    ds.FieldByName("CLIENTE");  // the record stays readable
+    action = calls == 1 ? UpdateAction::Retry : UpdateAction::Fail;
+  };
+  EXPECT_THROW(q.ApplyUpdates(), EDatabaseError);
+  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(q.UpdatesPending());
+  q.SetUpdateObject(nullptr);
+}
+
 }  // namespace
 }  // namespace kapro::data

@@ -1,4 +1,4 @@
-#include "framework/db/boleto_liberacao.h"
+#include "framework/forms/boleto_impressao.h"
 
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/db/fixture.h"
