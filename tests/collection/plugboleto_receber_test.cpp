@@ -242,6 +242,7 @@ TEST_F(PlugBoletoReceberTest, TitlesReadFromAQuerySendTheirAmountsAndDatesInTheS
       "KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN (1001, 1002) ORDER BY 1");
   q.Open();
   IncluiBoletosPlugBoleto(contexto, LinhasTitulos(q), {}, &log);
+  EXPECT_EQ(TipoRemessaConta(*base.Conn, 424242), "");
   const auto p = servico.Pedidos();
   ASSERT_EQ(p.size(), 2u);
   const json primeiro = json::parse(p[0].Corpo)[0], segundo = json::parse(p[1].Corpo)[0];
@@ -498,19 +499,23 @@ TEST_F(PlugBoletoPdfTest, ErrorsOfEachStepAreRecordedAndStopTheRun) {
     std::string consulta;
     int statusPdf;
     std::string documento;
+    std::chrono::milliseconds atraso{0};  // of the download
   };
   const std::string emitido = R"({"_dados":[{"situacao":"EMITIDO"}]})";
   const std::vector<Caso> casos = {
-      {"not a PDF", emitido, 200, "<html>erro</html>"},   {"consult unauthorised", "", 401, kPdf},
-      {"request forbidden", emitido, 403, kPdf},          {"request failed", emitido, 500, kPdf},
+      {"not a PDF", emitido, 200, "<html>erro</html>"},
+      {"consult unauthorised", "", 401, kPdf},
+      {"request forbidden", emitido, 403, kPdf},
+      {"request failed", emitido, 500, kPdf},
       {"malformed consult", "{\"_dados\": [", 200, kPdf},
+      {"download timeout", emitido, 200, kPdf, std::chrono::milliseconds(1500)},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     ServicoFalso local;
     contexto.Configuracao.UrlSandbox = local.Endereco();
     contexto.Configuracao.UrlImpressaoSandbox = local.Endereco();
-    local.Responde("GET", "/api/v1/boletos/impressao/lote/", {200, c.documento});
+    local.Responde("GET", "/api/v1/boletos/impressao/lote/", {200, c.documento, c.atraso});
     if (c.consulta.empty())
       local.Responde("GET", "/api/v1/boletos", {c.statusPdf, "token inválido"});
     else
