@@ -139,6 +139,14 @@ ConfiguracaoPlugBoleto LeConfiguracaoPlugBoleto(const LeitorConfiguracao& leitor
   c.UrlProducao =
       RetiraEspacos(leitor("KAPRO_PLUGBOLETO_URL_PRODUCAO", "UrlProducao", "BoletoWeb"));
   c.UrlSandbox = RetiraEspacos(leitor("KAPRO_PLUGBOLETO_URL_SANDBOX", "UrlSandbox", "BoletoWeb"));
+  c.UrlImpressaoProducao = RetiraEspacos(
+      leitor("KAPRO_PLUGBOLETO_URL_IMPRESSAO_PRODUCAO", "UrlImpressaoProducao", "BoletoWeb"));
+  c.UrlImpressaoSandbox = RetiraEspacos(
+      leitor("KAPRO_PLUGBOLETO_URL_IMPRESSAO_SANDBOX", "UrlImpressaoSandbox", "BoletoWeb"));
+  c.UrlSeguraProducao = RetiraEspacos(
+      leitor("KAPRO_PLUGBOLETO_URL_SEGURA_PRODUCAO", "UrlSeguraProducao", "BoletoWeb"));
+  c.UrlSeguraSandbox =
+      RetiraEspacos(leitor("KAPRO_PLUGBOLETO_URL_SEGURA_SANDBOX", "UrlSeguraSandbox", "BoletoWeb"));
   c.CnpjSoftwareHouse =
       RetiraEspacos(leitor("KAPRO_PLUGBOLETO_CNPJ_SH", "CnpjSoftwareHouse", "BoletoWeb"));
   c.TokenSoftwareHouse =
@@ -150,8 +158,28 @@ ConfiguracaoPlugBoleto LeConfiguracaoPlugBoleto(const LeitorConfiguracao& leitor
   return c;
 }
 
+namespace {
+
+const char* const kAjudaConfiguracao = " (KAPRO_PLUGBOLETO_* ou a seção [BoletoWeb] de kapro.ini).";
+
+std::string SemBarraFinal(const std::string& endereco) {
+  std::string base = endereco.empty() ? std::string() : net::WithScheme(endereco);
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base;
+}
+
+// An address read only by the operation that needs it.
+std::string Exige(const std::string& base, const char* qual) {
+  if (base.empty())
+    throw Exception(std::string("O serviço de boletos não está configurado: falta o endereço ") +
+                    qual + kAjudaConfiguracao);
+  return base;
+}
+
+}  // namespace
+
 TServicosPlugBoleto::TServicosPlugBoleto(const ConfiguracaoPlugBoleto& c) {
-  const char* const ajuda = " (KAPRO_PLUGBOLETO_* ou a seção [BoletoWeb] de kapro.ini).";
+  const char* const ajuda = kAjudaConfiguracao;
   if (c.Producao != "0" && c.Producao != "1")
     throw Exception(std::string("O serviço de boletos não está configurado: informe se é de "
                                 "produção (1) ou homologação (0)") +
@@ -164,8 +192,22 @@ TServicosPlugBoleto::TServicosPlugBoleto(const ConfiguracaoPlugBoleto& c) {
     throw Exception(std::string("O serviço de boletos não está configurado: falta o CNPJ ou o "
                                 "token da software house") +
                     ajuda);
-  base_ = net::WithScheme(base);
-  while (!base_.empty() && base_.back() == '/') base_.pop_back();
+  base_ = SemBarraFinal(base);
+  impressao_ = SemBarraFinal(c.Producao == "1" ? c.UrlImpressaoProducao : c.UrlImpressaoSandbox);
+  segura_ = SemBarraFinal(c.Producao == "1" ? c.UrlSeguraProducao : c.UrlSeguraSandbox);
+}
+
+std::string TServicosPlugBoleto::IncluiServicoBoleto() const {
+  return base_ + "/api/v1/boletos/lote";
+}
+std::string TServicosPlugBoleto::SolicitandoPDF() const {
+  return base_ + "/api/v1/boletos/impressao/lote";
+}
+std::string TServicosPlugBoleto::ProtocoloPDF() const {
+  return Exige(impressao_, "de impressão") + "/api/v1/boletos/impressao/lote/";
+}
+std::string TServicosPlugBoleto::DescartaServicoBoleto() const {
+  return Exige(segura_, "seguro (https)") + "/api/v1/boletos/descarta/lote";
 }
 
 std::string TServicosPlugBoleto::ConsultaBoleto() const {

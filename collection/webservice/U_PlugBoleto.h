@@ -22,6 +22,12 @@ struct ConfiguracaoPlugBoleto {
   std::string Producao;  // "1" production, "0" sandbox; anything else refuses
   std::string UrlProducao;
   std::string UrlSandbox;
+  // The host that serves the boleto documents, and the secure (https) address of the service
+  // that discards boletos; each is needed only by the operations that use it.
+  std::string UrlImpressaoProducao;
+  std::string UrlImpressaoSandbox;
+  std::string UrlSeguraProducao;
+  std::string UrlSeguraSandbox;
   std::string CnpjSoftwareHouse;
   std::string TokenSoftwareHouse;
   long TimeoutMs = 30000;
@@ -30,18 +36,28 @@ struct ConfiguracaoPlugBoleto {
 
 // Reads the settings through `leitor` (environment variable, key of the section
 // [BoletoWeb]): KAPRO_PLUGBOLETO_PRODUCAO (Producao), KAPRO_PLUGBOLETO_URL_PRODUCAO
-// (UrlProducao), KAPRO_PLUGBOLETO_URL_SANDBOX (UrlSandbox), KAPRO_PLUGBOLETO_CNPJ_SH
+// (UrlProducao), KAPRO_PLUGBOLETO_URL_SANDBOX (UrlSandbox),
+// KAPRO_PLUGBOLETO_URL_IMPRESSAO_PRODUCAO (UrlImpressaoProducao),
+// KAPRO_PLUGBOLETO_URL_IMPRESSAO_SANDBOX (UrlImpressaoSandbox),
+// KAPRO_PLUGBOLETO_URL_SEGURA_PRODUCAO (UrlSeguraProducao),
+// KAPRO_PLUGBOLETO_URL_SEGURA_SANDBOX (UrlSeguraSandbox), KAPRO_PLUGBOLETO_CNPJ_SH
 // (CnpjSoftwareHouse), KAPRO_PLUGBOLETO_TOKEN_SH (TokenSoftwareHouse),
 // KAPRO_PLUGBOLETO_TIMEOUT (TimeoutSegundos, default 30).
 using LeitorConfiguracao =
     std::function<std::string(const char* variavel, const char* chave, const char* secao)>;
 ConfiguracaoPlugBoleto LeConfiguracaoPlugBoleto(const LeitorConfiguracao& leitor);
 
-// The service's resources under the base address the production flag selects.
+// The service's resources under the base address the production flag selects. The print and
+// secure addresses follow the same flag; a missing one refuses when its operation is called.
 class TServicosPlugBoleto {
  public:
   explicit TServicosPlugBoleto(const ConfiguracaoPlugBoleto& configuracao);
+  std::string IncluiServicoBoleto() const;
   std::string ConsultaBoleto() const;
+  std::string SolicitandoPDF() const;
+  // The document of a protocol is this address followed by the protocol.
+  std::string ProtocoloPDF() const;
+  std::string DescartaServicoBoleto() const;
   std::string GeraArquivoRemessa() const;
   std::string GeraArquivoRemessaAlteracao() const;
   std::string ConsultaRemessaAlteracao() const;
@@ -51,7 +67,7 @@ class TServicosPlugBoleto {
   std::string ConsultaArquivoRetornoRemessa() const;
 
  private:
-  std::string base_;
+  std::string base_, impressao_, segura_;
 };
 
 // What the routines ask of the user: messages (caption and text; an answer for questions)
@@ -61,6 +77,9 @@ struct InteracaoPlugBoleto {
   std::function<void(const std::string& texto, const std::string& titulo, TtipoMensagem tipo)>
       Mensagem;
   std::function<std::optional<std::string>(const std::string& nomeProposto)> SalvarComo;
+  // Hands a saved document to the desktop: `acao` "Print" prints it, "Open" opens it. Unset:
+  // the file stays saved.
+  std::function<void(const std::string& arquivo, const std::string& acao)> Entrega;
   // Folder of the local copy of what an automatic batch sent; empty: not written.
   std::string PastaPrograma;
 };

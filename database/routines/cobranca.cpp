@@ -250,6 +250,18 @@ void RegisterCobranca(db::Connection& conn) {
                        Funcao(1, [](db::RoutineCall& c) {
                          return Variant(NumeroTituloSantander(Texto(c.Arg(0))));
                        }));
+  // One exchange with the boleto web service: title, sent, answer, result, message.
+  conn.RegisterRoutine("KAPRO_FIN.PKG_HISTORICO_PLUGBOLETO.INSERIR_LOG",
+                       Funcao(5, [](db::RoutineCall& c) {
+                         c.Conn.ExecSQL(
+                             "INSERT INTO KAPRO_FIN.HISTORICO_PLUGBOLETO (ID_HISTORICO_PLUGBOLETO, "
+                             "SEQUENCIAL_TITULO_RECEBER, JSON_ENVIO, JSON_RETORNO, RESULTADO, "
+                             "MENSAGEM, USUARIO, DATA_HORA) VALUES "
+                             "(KAPRO_FIN.SQ_HISTORICO_PLUGBOLETO.NEXTVAL, :T, :E, :R, :S, :M, "
+                             "USER, SYSDATE)",
+                             {c.Arg(0), c.Arg(1), c.Arg(2), c.Arg(3), c.Arg(4)});
+                         return Variant();
+                       }));
 }
 
 }  // namespace kapro::database::routines
