@@ -176,6 +176,34 @@ void InsereTituloNaoConciliado(ContextoPlugBoleto& contexto, const RetornoPlugBo
        {"CONCILIADO", Variant("N")}});
 }
 
+// The open titles of the bank whose nosso número as the boleto prints it is :N: the bank's
+// routine when its portfolio prints boletos, else the number itself. Banks whose routine the
+// database does not have compare the number itself.
+const char* const kSqlNossoNumeroImpresso =
+    "SELECT MIN(SEQUENCIAL_TITULO_RECEBER) FROM (SELECT T.SEQUENCIAL_TITULO_RECEBER, "
+    "TRIM(CASE WHEN CA.IMPRIME_BOLETO = 0 THEN T.NUMERO_TITULO_BANCO "
+    "WHEN CA.IMPRIME_BOLETO = 1 THEN CASE "
+    "WHEN :B = 1 THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRASIL(T.NUMERO_TITULO_BANCO, "
+    "LENGTH(TRIM(CC.CODIGO_EMPRESA_BANCO))) "
+    "WHEN :B IN (237, 633, 229, 653) THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRADESCO("
+    "NVL(TRIM(CA.CARTEIRA_REMESSA), CA.CARTEIRA_IMPRESSAO), T.NUMERO_TITULO_BANCO) "
+    "WHEN :B = 348 OR (:B = 246 AND T.CODIGO_BANCO = 237) THEN "
+    "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRADESCO(CA.CARTEIRA_IMPRESSAO, T.NUMERO_TITULO_BANCO) "
+    "WHEN :B = 224 AND T.CODIGO_BANCO = 237 THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRADESCO("
+    "NVL(TRIM(CA.CARTEIRA_REMESSA), CA.CARTEIRA_IMPRESSAO), T.NUMERO_TITULO_BANCO) "
+    "WHEN :B = 707 THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRADESCO(CA.VARIACAO, "
+    "T.NUMERO_TITULO_BANCO) "
+    "WHEN :B IN (353, 33, 4) THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SANTANDER("
+    "T.NUMERO_TITULO_BANCO) "
+    "WHEN :B = 246 THEN NULL ELSE T.NUMERO_TITULO_BANCO END END) AS IMPRESSO "
+    "FROM KAPRO_FIN.TITULO_RECEBER T "
+    "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CC "
+    "ON CC.SEQUENCIAL_CONTA_CORRENTE = T.SEQUENCIAL_CONTA_CORRENTE "
+    "LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA "
+    "LEFT JOIN KAPRO_FIN.CARTEIRA CA ON CA.ID_CARTEIRA = EC.ID_CARTEIRA "
+    "WHERE T.CODIGO_BANCO = :B AND T.DATA_BAIXA IS NULL AND T.NUMERO_TITULO_BANCO IS NOT NULL "
+    "AND T.NUMERO_TITULO_BANCO <> '.') WHERE IMPRESSO = :N";
+
 }  // namespace
 
 bool EnviaArquivoRetornoPlugBoleto(ContextoPlugBoleto& contexto, double sequencialRetorno,
@@ -262,11 +290,18 @@ double LocalizaTituloPlugBoleto(db::Connection& conn, const std::string& nossoNu
     }
     q->Close();
   }
-  const Variant v = conn.SelectValue(
-      "SELECT MIN(SEQUENCIAL_TITULO_RECEBER) FROM KAPRO_FIN.TITULO_RECEBER "
-      "WHERE NUMERO_TITULO_BANCO = :N AND CODIGO_BANCO = :B",
-      {Variant(nossoNumero), Variant(banco)});
-  return v.IsNullOrEmpty() ? 0 : v.AsFloat();
+  for (const char* sql : {kSqlNossoNumeroImpresso,
+                          "SELECT MIN(SEQUENCIAL_TITULO_RECEBER) FROM KAPRO_FIN.TITULO_RECEBER "
+                          "WHERE NUMERO_TITULO_BANCO = :N AND CODIGO_BANCO = :B"}) {
+    auto q = conn.Prepare(sql);
+    q->SetParam("N", Variant(nossoNumero));
+    q->SetParam("B", Variant(banco));
+    q->Execute();
+    const Variant v = q->Next() ? q->Value(0) : Variant::Null();
+    q->Close();
+    if (!v.IsNullOrEmpty()) return v.AsFloat();
+  }
+  return 0;
 }
 
 double TituloPorNossoNumero(db::Connection& conn, const std::string& nossoNumero) {

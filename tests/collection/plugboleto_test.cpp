@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "collection/webservice/U_PlugBoleto.h"
+#include "collection/webservice/retorno_plugboleto.h"
+#include "core/Rotinas.h"
 #include "core/digest.h"
 #include "core/exceptions.h"
 #include "core/textfile.h"
@@ -296,6 +298,21 @@ TEST_F(PlugBoletoTest, SettingsChooseTheAddressAndMissingOnesRefuse) {
   });
   EXPECT_EQ(lido.Producao, "1");
   EXPECT_EQ(lido.TimeoutMs, 2500);
+}
+
+// A title is found by its nosso número's digits, by the number as its boleto prints it (the
+// bank's routine), or exactly.
+TEST_F(PlugBoletoTest, TitlesAreFoundByTheirNossoNumero) {
+  Exec(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_BANCO = 237 WHERE SEQUENCIAL_TITULO_RECEBER = "
+      "1001");
+  const std::string impresso =
+      Valor("SELECT KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRADESCO('1', '15') FROM DUAL").AsString();
+  ASSERT_NE(SoNumeros(impresso), "15");
+  EXPECT_EQ(LocalizaTituloPlugBoleto(*base.Conn, impresso, 237), 1001);
+  EXPECT_EQ(LocalizaTituloPlugBoleto(*base.Conn, "000015", 237), 1001);
+  EXPECT_EQ(LocalizaTituloPlugBoleto(*base.Conn, "15", 756), 0);
+  EXPECT_EQ(LocalizaTituloPlugBoleto(*base.Conn, "99999", 237), 0);
 }
 
 TEST(PlugBoletoTexto, EscapesAndProtocols) {
