@@ -52,6 +52,9 @@ int RetornoPagamento(const std::vector<std::string>& args, std::ostream& out, st
 // erp-host boleto (host/boleto.cpp).
 int Boleto(const std::vector<std::string>& args, std::ostream& out);
 
+// erp-host emitir-boletos (host/emitir_boletos.cpp).
+int EmitirBoletos(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 // erp-host imprimir (host/imprimir.cpp).
 int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
