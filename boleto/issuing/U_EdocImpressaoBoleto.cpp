@@ -418,21 +418,15 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
   return m;
 }
 
-void TF_eDocImpressaoBoleto::EmiteTitulo(const data::DataSet& q, const std::string& Origem,
-                                         int OpcaoValor, const std::string& Justificativa,
-                                         bool enviaEmail, ResultadoTituloBoleto& r) {
+ModeloPreenchido TF_eDocImpressaoBoleto::PreparaTitulo(const data::DataSet& q,
+                                                       const std::string& Origem, int OpcaoValor,
+                                                       ResultadoTituloBoleto& r) {
   const double titulo = r.SequencialTitulo;
-  const int banco = Inteiro(q, "CODIGO_BANCO");
-  if (Inteiro(q, "UTILIZA_COBREBEMX") == 1)
-    throw Exception(
-        "a conta imprime os boletos pelo componente de boletos externo, que não está disponível "
-        "nesta instalação");
-  r.NossoNumero = GeraNossoNumero(conn_, titulo);
   const bool correspondente = !q.FieldByName("BANCO_CORRESPONDENTE").IsNull();
-  const std::string faixa =
-      AvisoFaixaNossoNumero(conn_, correspondente ? Numero(q, "BANCO_CORRESPONDENTE") : banco,
-                            correspondente ? Numero(q, "SEQ_CONTA_CORRESPONDENTE")
-                                           : Numero(q, "SEQ_CONTA_CORRENTE_DEFAULT"));
+  const std::string faixa = AvisoFaixaNossoNumero(
+      conn_, correspondente ? Numero(q, "BANCO_CORRESPONDENTE") : Numero(q, "CODIGO_BANCO"),
+      correspondente ? Numero(q, "SEQ_CONTA_CORRESPONDENTE")
+                     : Numero(q, "SEQ_CONTA_CORRENTE_DEFAULT"));
   if (!faixa.empty()) Avisar(faixa);
   // A fresh model per title: nothing of the previous title carries over.
   ModeloPreenchido m = PreencheModelo(q, r.NossoNumero, OpcaoValor);
@@ -441,7 +435,6 @@ void TF_eDocImpressaoBoleto::EmiteTitulo(const data::DataSet& q, const std::stri
   r.LinhaDigitavel = codigo.LinhaDigitavel();
   VDivergenciaHomologacao = false;
   if (ImpressaoBoletoPelaTelaTituloReceber) {
-    m.Pecas.ImprimeComprovanteEntrega = "";
     ValidaHomologacaoBoleto(conn_, q, m.Pecas, [this](const std::string& s) { Avisar(s); });
     if (ExisteDivergenciaHomologacaoBoleto(conn_, titulo)) {
       VDivergenciaHomologacao = true;
@@ -451,33 +444,78 @@ void TF_eDocImpressaoBoleto::EmiteTitulo(const data::DataSet& q, const std::stri
           "Boleto)");
     }
   }
-  std::vector<std::string> mensagem;
-  if (GerarArquivo) r.Arquivo = GerarPDF(m.Titulo, "X", Origem, mensagem);
-  try {
-    BoletoGerado b;
-    b.Arquivo = r.Arquivo;
-    b.Origem = Origem;
-    b.SequencialTitulo = titulo;
-    b.Valor = Numero(q, "VALOR");
-    b.Justificativa = Justificativa;
-    b.LinhaDigitavel = r.LinhaDigitavel;
-    b.Linhas = m.LinhasInstrucao;
-    b.LocalPagamento = Corta(m.Titulo.LocalPagamento, 70);
-    b.Mensagem = mensagem;
-    db::Transaction tx(conn_);
-    GravaBoletoGerado(conn_, b);
-    tx.Commit();
-  } catch (...) {
+  if (GerarArquivo) r.Arquivo = GerarPDF(m.Titulo, "X", Origem, m.Mensagem);
+  return m;
+}
+
+void TF_eDocImpressaoBoleto::EmiteLote(data::DataSet& q, const std::vector<TituloPendente>& lote,
+                                       const std::string& Origem, int OpcaoValor,
+                                       const std::string& Justificativa) {
+  if (lote.empty()) return;
+  auto recusa = [&](ResultadoTituloBoleto& r, const std::string& motivo) {
+    r.Recusa = "Título " + r.NumeroTitulo + ": " + motivo;
     if (!r.Arquivo.empty()) {
       std::error_code ignorado;
       std::filesystem::remove(r.Arquivo, ignorado);
       r.Arquivo.clear();
     }
-    throw;
+  };
+  // The numbers of the batch, committed at once: a title that fails later keeps its number.
+  std::vector<double> chaves;
+  for (const TituloPendente& p : lote) chaves.push_back(resultados_[p.Indice].SequencialTitulo);
+  const std::vector<ReservaNossoNumero> numeros = GeraNossoNumeros(conn_, chaves);
+  std::vector<std::pair<const TituloPendente*, BoletoGerado>> prontos;
+  for (size_t i = 0; i < lote.size(); ++i) {
+    ResultadoTituloBoleto& r = resultados_[lote[i].Indice];
+    if (!numeros[i].Erro.empty()) {
+      recusa(r, numeros[i].Erro);
+      continue;
+    }
+    r.NossoNumero = numeros[i].Numero;
+    q.SetRecNo(lote[i].Registro);
+    try {
+      ModeloPreenchido m = PreparaTitulo(q, Origem, OpcaoValor, r);
+      BoletoGerado b;
+      b.Arquivo = r.Arquivo;
+      b.Origem = Origem;
+      b.SequencialTitulo = r.SequencialTitulo;
+      b.Valor = Numero(q, "VALOR");
+      b.Justificativa = Justificativa;
+      b.LinhaDigitavel = r.LinhaDigitavel;
+      b.Linhas = m.LinhasInstrucao;
+      b.LocalPagamento = Corta(m.Titulo.LocalPagamento, 70);
+      b.Mensagem = std::move(m.Mensagem);
+      prontos.emplace_back(&lote[i], std::move(b));
+    } catch (const std::exception& e) {
+      recusa(resultados_[lote[i].Indice], e.what());
+    }
   }
-  r.Emitido = true;
-  if (!GerarNotificacaoEnvioBoleto(r.Arquivo, enviaEmail, titulo))
-    Avisar("Título " + r.NumeroTitulo + ": o e-mail do boleto não foi enviado para a fila.");
+  // The boletos of the batch in one transaction; a title whose storing fails leaves nothing.
+  std::vector<const TituloPendente*> gravados;
+  try {
+    db::Transaction tx(conn_);
+    for (auto& [p, b] : prontos) {
+      conn_.ExecSQL("SAVEPOINT GRAVA_BOLETO");
+      try {
+        GravaBoletoGerado(conn_, b);
+        gravados.push_back(p);
+      } catch (const std::exception& e) {
+        conn_.ExecSQL("ROLLBACK TO SAVEPOINT GRAVA_BOLETO");
+        recusa(resultados_[p->Indice], e.what());
+      }
+      conn_.ExecSQL("RELEASE SAVEPOINT GRAVA_BOLETO");
+    }
+    tx.Commit();
+  } catch (const std::exception& e) {
+    for (const TituloPendente* p : gravados) recusa(resultados_[p->Indice], e.what());
+    return;
+  }
+  for (const TituloPendente* p : gravados) {
+    ResultadoTituloBoleto& r = resultados_[p->Indice];
+    r.Emitido = true;
+    if (!GerarNotificacaoEnvioBoleto(r.Arquivo, p->EnviaEmail, r.SequencialTitulo))
+      Avisar("Título " + r.NumeroTitulo + ": o e-mail do boleto não foi enviado para a fila.");
+  }
 }
 
 bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::string& Operacao,
@@ -496,60 +534,78 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
   if (q.IsEmpty()) throw Exception("Não há boletos a serem impressos!");
   bool resultado = true;
   imprimeAoFinal_ = false;
-  int emitidos = 0, reaproveitados = 0, recusados = 0;
-  for (; !q.Eof(); q.Next()) {
-    ResultadoTituloBoleto r;
-    r.SequencialTitulo = Numero(q, "SEQUENCIAL_TITULO_RECEBER");
-    r.NumeroTitulo = Texto(q, "NUMERO_TITULO");
-    bool adicionaLista = true, enviaEmail = Enviar;
-    if (Origem == "A" && Enviar && Inteiro(q, "NAO_EMITE_BOLETO_FATURAMENTO") == 1) {
-      adicionaLista = enviaEmail = false;
-    } else if (FEnviaBoletoApenasSeNaoExistir == 1) {
-      adicionaLista = imprimeAoFinal_ = !ExisteBoletoArmazenado(conn_, r.SequencialTitulo);
-    } else {
-      imprimeAoFinal_ = true;
-    }
-    try {
-      if (Texto(q, "SITUACAO_APROVACAO") != "A" && !SomenteLinhaDigitavel)
-        throw Exception(
-            "Atenção! Não é permitido gerar Boleto de Títulos a Receber originados de Notas de "
-            "Saída não autorizada!");
-      if (q.FieldByName("CODIGO_BANCO").IsNull())
-        throw Exception("O título referente a nota " + Texto(q, "NOTA_SAIDA") +
-                        " não esta relacionado a nenhum banco!");
-      if (q.FieldByName("CONTA_CORRENTE_DEFAULT").IsNull())
-        throw Exception(
-            "Não existe Conta Corrente cadastrada no título e nenhuma conta default neste banco!");
-      if (OpcaoValor == 2)
-        throw Exception("o valor atualizado até a data base ainda não está disponível");
-      const double minimo = Numero(q, "VALOR_MINIMO_BOLETO");
-      if (minimo > 0 && Numero(q, "VALOR") < minimo)
-        throw Exception("o valor " + FormatFloat(",0.00", Numero(q, "VALOR")) +
-                        " está abaixo do valor mínimo de boleto " + FormatFloat(",0.00", minimo));
-      std::string guardado;
-      if (!regerar) guardado = carregarBoleto(conn_, r.SequencialTitulo);
-      if (!guardado.empty()) {
-        r.Reaproveitado = true;
-        r.Arquivo = guardado;
-        r.NossoNumero = Texto(q, "NUMERO_TITULO_BANCO");
-        r.LinhaDigitavel = Texto(q, "LINHA_DIGITAVEL_BOLETO");
-        if (Operacao == "N" &&
-            !GerarNotificacaoEnvioBoleto(guardado, enviaEmail, r.SequencialTitulo)) {
-          resultado = false;
-          imprimeAoFinal_ = false;
-        }
-        ++reaproveitados;
+  std::vector<bool> naLista;
+  const int total = q.RecordCount();
+  for (int inicio = 1; inicio <= total; inicio += kLote) {
+    std::vector<TituloPendente> lote;
+    for (int registro = inicio; registro < inicio + kLote && registro <= total; ++registro) {
+      q.SetRecNo(registro);
+      ResultadoTituloBoleto r;
+      r.SequencialTitulo = Numero(q, "SEQUENCIAL_TITULO_RECEBER");
+      r.NumeroTitulo = Texto(q, "NUMERO_TITULO");
+      bool adicionaLista = true, enviaEmail = Enviar;
+      if (Origem == "A" && Enviar && Inteiro(q, "NAO_EMITE_BOLETO_FATURAMENTO") == 1) {
+        adicionaLista = enviaEmail = false;
+      } else if (FEnviaBoletoApenasSeNaoExistir == 1) {
+        adicionaLista = imprimeAoFinal_ = !ExisteBoletoArmazenado(conn_, r.SequencialTitulo);
       } else {
-        EmiteTitulo(q, Origem, OpcaoValor, Justificativa, enviaEmail, r);
-        ++emitidos;
+        imprimeAoFinal_ = true;
       }
-      if (adicionaLista && !r.Arquivo.empty()) boletos_.push_back(r.Arquivo);
-    } catch (const std::exception& e) {
-      r.Recusa = "Título " + r.NumeroTitulo + ": " + e.what();
+      try {
+        if (Texto(q, "SITUACAO_APROVACAO") != "A" && !SomenteLinhaDigitavel)
+          throw Exception(
+              "Atenção! Não é permitido gerar Boleto de Títulos a Receber originados de Notas de "
+              "Saída não autorizada!");
+        if (q.FieldByName("CODIGO_BANCO").IsNull())
+          throw Exception("O título referente a nota " + Texto(q, "NOTA_SAIDA") +
+                          " não esta relacionado a nenhum banco!");
+        if (q.FieldByName("CONTA_CORRENTE_DEFAULT").IsNull())
+          throw Exception(
+              "Não existe Conta Corrente cadastrada no título e nenhuma conta default neste "
+              "banco!");
+        if (OpcaoValor == 2)
+          throw Exception("o valor atualizado até a data base ainda não está disponível");
+        const double minimo = Numero(q, "VALOR_MINIMO_BOLETO");
+        if (minimo > 0 && Numero(q, "VALOR") < minimo)
+          throw Exception("o valor " + FormatFloat(",0.00", Numero(q, "VALOR")) +
+                          " está abaixo do valor mínimo de boleto " + FormatFloat(",0.00", minimo));
+        std::string guardado;
+        if (!regerar) guardado = carregarBoleto(conn_, r.SequencialTitulo);
+        if (!guardado.empty()) {
+          r.Reaproveitado = true;
+          r.Arquivo = guardado;
+          r.NossoNumero = Texto(q, "NUMERO_TITULO_BANCO");
+          r.LinhaDigitavel = Texto(q, "LINHA_DIGITAVEL_BOLETO");
+          if (Operacao == "N" &&
+              !GerarNotificacaoEnvioBoleto(guardado, enviaEmail, r.SequencialTitulo)) {
+            resultado = false;
+            imprimeAoFinal_ = false;
+          }
+        } else {
+          if (Inteiro(q, "UTILIZA_COBREBEMX") == 1)
+            throw Exception(
+                "a conta imprime os boletos pelo componente de boletos externo, que não está "
+                "disponível nesta instalação");
+          lote.push_back({registro, resultados_.size(), enviaEmail});
+        }
+      } catch (const std::exception& e) {
+        r.Recusa = "Título " + r.NumeroTitulo + ": " + e.what();
+      }
+      resultados_.push_back(std::move(r));
+      naLista.push_back(adicionaLista);
+    }
+    EmiteLote(q, lote, Origem, OpcaoValor, Justificativa);
+  }
+  int emitidos = 0, reaproveitados = 0, recusados = 0;
+  for (size_t i = 0; i < resultados_.size(); ++i) {
+    const ResultadoTituloBoleto& r = resultados_[i];
+    emitidos += r.Emitido;
+    reaproveitados += r.Reaproveitado;
+    if (!r.Recusa.empty()) {
       ++recusados;
       resultado = false;
     }
-    resultados_.push_back(std::move(r));
+    if (naLista[i] && !r.Arquivo.empty()) boletos_.push_back(r.Arquivo);
   }
   mensagemFinal_ = std::to_string(emitidos) + " boleto(s) gerado(s), " +
                    std::to_string(reaproveitados) + " reaproveitado(s), " +

@@ -37,6 +37,7 @@ struct ResultadoTituloBoleto {
 struct ModeloPreenchido {
   TbkTitulo Titulo;
   std::array<std::string, 8> LinhasInstrucao;
+  std::vector<std::string> Mensagem;  // the printed instruction lines, filled with the PDF
   PecasChaveBoleto Pecas;
 };
 
@@ -90,8 +91,19 @@ class TF_eDocImpressaoBoleto {
 
  private:
   void Avisar(const std::string& texto);
-  void EmiteTitulo(const data::DataSet& q, const std::string& Origem, int OpcaoValor,
-                   const std::string& Justificativa, bool enviaEmail, ResultadoTituloBoleto& r);
+  // A title of the run waiting for its nosso número: its row and its result.
+  struct TituloPendente {
+    int Registro;
+    size_t Indice;
+    bool EnviaEmail;
+  };
+  // Titles are issued in batches: one reservation and one storing transaction per batch, each
+  // title under a savepoint of its own.
+  static constexpr int kLote = 500;
+  ModeloPreenchido PreparaTitulo(const data::DataSet& q, const std::string& Origem, int OpcaoValor,
+                                 ResultadoTituloBoleto& r);
+  void EmiteLote(data::DataSet& q, const std::vector<TituloPendente>& lote,
+                 const std::string& Origem, int OpcaoValor, const std::string& Justificativa);
 
   db::Connection& conn_;
   int FEnviaBoletoApenasSeNaoExistir = 0;

@@ -69,13 +69,8 @@ std::string MensagemFim(const Numeracao& n, int64_t proximo) {
          ". Entre em contato com o banco " + FloatToStr(n.Banco) + " para uma nova faixa.";
 }
 
-}  // namespace
-
-std::string GeraNossoNumero(db::Connection& conn, double SequencialTituloReceber) {
-  if (conn.InTransaction())
-    throw Exception(
-        "A reserva do nosso número é uma transação própria e não pode correr dentro de outra.");
-  db::Transaction tx(conn);
+// The reservation of one title inside the batch's transaction.
+std::string Reserva(db::Connection& conn, double SequencialTituloReceber) {
   auto t = conn.Prepare(
       "SELECT TR.NUMERO_TITULO_BANCO, TR.CODIGO_BANCO, "
       "NVL(TR.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE), TR.NUMERO_TITULO "
@@ -90,10 +85,7 @@ std::string GeraNossoNumero(db::Connection& conn, double SequencialTituloReceber
   const Variant banco = t->Value(1), conta = t->Value(2);
   const std::string numeroTitulo = t->AsString(3);
   t->Close();
-  if (!atual.empty() && atual != ".") {
-    tx.Commit();
-    return atual;
-  }
+  if (!atual.empty() && atual != ".") return atual;
   if (banco.IsNullOrEmpty())
     throw Exception("O título " + numeroTitulo + " não está relacionado a nenhum banco!");
   const Numeracao n = LeNumeracao(conn, banco, conta);
@@ -119,8 +111,36 @@ std::string GeraNossoNumero(db::Connection& conn, double SequencialTituloReceber
       "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = :N "
       "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
       {Variant(numero), Variant(SequencialTituloReceber)});
-  tx.Commit();
   return numero;
+}
+
+}  // namespace
+
+std::vector<ReservaNossoNumero> GeraNossoNumeros(db::Connection& conn,
+                                                 const std::vector<double>& titulos) {
+  if (conn.InTransaction())
+    throw Exception(
+        "A reserva do nosso número é uma transação própria e não pode correr dentro de outra.");
+  std::vector<ReservaNossoNumero> r(titulos.size());
+  db::Transaction tx(conn);
+  for (size_t i = 0; i < titulos.size(); ++i) {
+    conn.ExecSQL("SAVEPOINT RESERVA_NOSSO_NUMERO");
+    try {
+      r[i].Numero = Reserva(conn, titulos[i]);
+    } catch (const std::exception& e) {
+      conn.ExecSQL("ROLLBACK TO SAVEPOINT RESERVA_NOSSO_NUMERO");
+      r[i].Erro = e.what();
+    }
+    conn.ExecSQL("RELEASE SAVEPOINT RESERVA_NOSSO_NUMERO");
+  }
+  tx.Commit();
+  return r;
+}
+
+std::string GeraNossoNumero(db::Connection& conn, double SequencialTituloReceber) {
+  const ReservaNossoNumero r = GeraNossoNumeros(conn, {SequencialTituloReceber}).front();
+  if (!r.Erro.empty()) throw Exception(r.Erro);
+  return r.Numero;
 }
 
 std::string AvisoFaixaNossoNumero(db::Connection& conn, double CodigoBanco,

@@ -3,6 +3,7 @@
 // account's range, written on the title in one short write transaction of its own, committed at
 // once. A number given is never given again, whatever happens to the boleto afterwards.
 #include <string>
+#include <vector>
 
 #include "platform/db/connection.h"
 
@@ -16,6 +17,14 @@ namespace kapro {
 // refuses the title and reserves nothing. Refuses to run inside a transaction of the caller's:
 // the reservation must commit on its own without committing the caller's work.
 std::string GeraNossoNumero(db::Connection& conn, double SequencialTituloReceber);
+
+// The reservation of several titles in one short transaction, committed at once: each title's
+// number, or why it got none (Erro; its reservation alone is undone).
+struct ReservaNossoNumero {
+  std::string Numero, Erro;
+};
+std::vector<ReservaNossoNumero> GeraNossoNumeros(db::Connection& conn,
+                                                 const std::vector<double>& titulos);
 
 // The range warning of an account (AcabouFaixaNN): a text beginning "A faixa de nosso-número "
 // when the next number passes the range end, or when FLAG_MENSAGEM is 1 and no more than
