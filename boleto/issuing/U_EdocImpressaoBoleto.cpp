@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kSqlTitulos = R"SQL(/*PRG# 9070*/
 SELECT T.*, KAPRO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE(T.CODIGO_BANCO,
        T.CODIGO_CEDENTE || T.DIGITO_CEDENTE) CODIGO_CEDENTE_FORMATADO FROM (
-SELECT DISTINCT
+SELECT
   TR.SEQUENCIAL_TITULO_RECEBER, TR.DATA_EMISSAO, TR.NUMERO_TITULO, TR.NUMERO_TITULO_BANCO,
   TR.LINHA_DIGITAVEL_BOLETO,
   CASE WHEN :OPCAO_VALOR = 2 THEN :DATA_BASE
@@ -134,8 +134,15 @@ double Numero(const data::DataSet& q, const char* coluna) {
   const data::Field& f = q.FieldByName(coluna);
   return f.IsNull() ? 0 : f.AsFloat();
 }
-int Inteiro(const data::DataSet& q, const char* coluna) {
-  return static_cast<int>(std::lround(Numero(q, coluna)));
+std::string Texto(CamposTitulo& c, const char* coluna) {
+  return c(coluna).AsString();
+}
+double Numero(CamposTitulo& c, const char* coluna) {
+  const data::Field& f = c(coluna);
+  return f.IsNull() ? 0 : f.AsFloat();
+}
+int Inteiro(CamposTitulo& c, const char* coluna) {
+  return static_cast<int>(std::lround(Numero(c, coluna)));
 }
 Currency Dinheiro(double v) {
   return Currency::FromDouble(v);
@@ -213,6 +220,11 @@ std::string TF_eDocImpressaoBoleto::SqlTitulos(const std::string& Origem) {
   return std::string(kSqlTitulos) + (Origem == "A" ? kCriterioNotas : kCriterioTitulos);
 }
 
+CamposTitulo& TF_eDocImpressaoBoleto::Campos(const data::DataSet& q) {
+  if (!campos_ || &campos_->Consulta() != &q) campos_.emplace(q);
+  return *campos_;
+}
+
 void TF_eDocImpressaoBoleto::Avisar(const std::string& texto) {
   if (Aviso) Aviso(texto);
 }
@@ -227,63 +239,64 @@ bool TF_eDocImpressaoBoleto::GerenciarGeracaoBoleto(TOperacaoBoleto Operacao, bo
 ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
                                                         const std::string& nossoNumero,
                                                         int OpcaoValor) {
+  CamposTitulo& c = Campos(q);
   ModeloPreenchido m;
   TbkTitulo& t = m.Titulo;
   TbkCedente& ced = t.Cedente;
   TbkContaBancaria& conta = ced.ContaBancaria;
-  const int banco = Inteiro(q, "CODIGO_BANCO");
-  const std::string correspondente = Texto(q, "BANCO_CORRESPONDENTE");
+  const int banco = Inteiro(c, "CODIGO_BANCO");
+  const std::string correspondente = Texto(c, "BANCO_CORRESPONDENTE");
   // 1, 2: payment place, dates, instalment, identifier kind.
-  const std::string local = Texto(q, "LOCAL_PAGAMENTO");
+  const std::string local = Texto(c, "LOCAL_PAGAMENTO");
   if (local.empty())
     t.LocalPagamento =
-        banco == 341 ? "APÓS O VENCIMENTO PAGUE SOMENTE NO ITAÚ" : Texto(q, "CIDADE");
+        banco == 341 ? "APÓS O VENCIMENTO PAGUE SOMENTE NO ITAÚ" : Texto(c, "CIDADE");
   else
     t.LocalPagamento = local;
-  ced.LinhaDigitavelRecibPagador = Texto(q, "LINHA_DIGITAVEL_RECIB_PAGADOR");
-  t.DataVencimento = q.FieldByName("DATA_VENCIMENTO").AsDateTime();
+  ced.LinhaDigitavelRecibPagador = Texto(c, "LINHA_DIGITAVEL_RECIB_PAGADOR");
+  t.DataVencimento = c("DATA_VENCIMENTO").AsDateTime();
   t.DataJuliana = VencimentoJuliano(t.DataVencimento);
-  t.Parcela = Texto(q, "PARCELA");
-  t.TipoIdentificadorBoleto = Inteiro(q, "TIPO_IDENTIFICADOR_BOLETO");
-  t.CobrancaRegistrada = Inteiro(q, "COBRANCA_REGISTRADA");
+  t.Parcela = Texto(c, "PARCELA");
+  t.TipoIdentificadorBoleto = Inteiro(c, "TIPO_IDENTIFICADOR_BOLETO");
+  t.CobrancaRegistrada = Inteiro(c, "COBRANCA_REGISTRADA");
   // 3, 4, 5: bank and beneficiary.
   conta.Banco.SetCodigo(banco == 107 || banco == 741 ? "237" : std::to_string(banco));
-  const std::string nomeCedente = Texto(q, "NOME_CEDENTE");
-  ced.Nome = nomeCedente.empty() ? Texto(q, "NOME_EMPRESA") : nomeCedente;
-  const std::string beneficiario = Texto(q, "NOME_BENEFICIARIO");
+  const std::string nomeCedente = Texto(c, "NOME_CEDENTE");
+  ced.Nome = nomeCedente.empty() ? Texto(c, "NOME_EMPRESA") : nomeCedente;
+  const std::string beneficiario = Texto(c, "NOME_BENEFICIARIO");
   if (banco == 604 || (banco == 594 && !beneficiario.empty())) ced.Nome = beneficiario;
-  if (Inteiro(q, "IMPRIME_ENDERECO_CEDENTE") == 1)
-    ced.EnderecoCedente = Texto(q, "ENDERECO_CEDENTE");
-  ced.IdentificacaoEmpresa = Texto(q, "IDENTIFICACAO_EMPRESA_COBRANCA");
-  ced.CodigoEmpresaBanco = Texto(q, "CODIGO_EMPRESA_BANCO");
+  if (Inteiro(c, "IMPRIME_ENDERECO_CEDENTE") == 1)
+    ced.EnderecoCedente = Texto(c, "ENDERECO_CEDENTE");
+  ced.IdentificacaoEmpresa = Texto(c, "IDENTIFICACAO_EMPRESA_COBRANCA");
+  ced.CodigoEmpresaBanco = Texto(c, "CODIGO_EMPRESA_BANCO");
   // 6, 7: beneficiary code.
-  const std::string codigo = Texto(q, "CODIGO_CEDENTE");
+  const std::string codigo = Texto(c, "CODIGO_CEDENTE");
   if (banco == 707) {
-    ced.CodigoCedente = CodigoComZeros(Texto(q, "CODIGO_CEDENTE_DAYCOVAL"), 9, "Código Cedente");
-    ced.DigitoCodigoCedente = Texto(q, "DIGITO_CEDENTE_DAYCOVAL");
-    ced.CodigoConvenio = Texto(q, "OPERACAO_DAYCOVAL");
+    ced.CodigoCedente = CodigoComZeros(Texto(c, "CODIGO_CEDENTE_DAYCOVAL"), 9, "Código Cedente");
+    ced.DigitoCodigoCedente = Texto(c, "DIGITO_CEDENTE_DAYCOVAL");
+    ced.CodigoConvenio = Texto(c, "OPERACAO_DAYCOVAL");
   } else {
     const size_t largura = banco == 33 && Utf8ToU32(codigo).size() <= 7 ? 7 : 9;
     ced.CodigoCedente = CodigoComZeros(codigo, largura, "Código Cedente");
-    ced.DigitoCodigoCedente = Texto(q, "DIGITO_CEDENTE");
-    ced.CodigoConvenio = banco == 224 ? Texto(q, "OPERACAO_DAYCOVAL") : ced.CodigoEmpresaBanco;
+    ced.DigitoCodigoCedente = Texto(c, "DIGITO_CEDENTE");
+    ced.CodigoConvenio = banco == 224 ? Texto(c, "OPERACAO_DAYCOVAL") : ced.CodigoEmpresaBanco;
   }
   ced.Cedente7posicoes = banco == 104 && Utf8ToU32(codigo).size() == 7;
   // 8, 9, 10: account, acceptance, payment agreement.
-  conta.NumeroConta = Texto(q, "CONTA_CORRENTE_DEFAULT");
-  conta.DigitoConta = Texto(q, "DIGITO_CONTA_CORRENTE_DEFAULT");
-  conta.TipoConta = Texto(q, "TIPO_CONTA");
+  conta.NumeroConta = Texto(c, "CONTA_CORRENTE_DEFAULT");
+  conta.DigitoConta = Texto(c, "DIGITO_CONTA_CORRENTE_DEFAULT");
+  conta.TipoConta = Texto(c, "TIPO_CONTA");
   conta.BancoCorrespondente = correspondente;
-  conta.UsoBanco = Texto(q, "USO_BANCO_COBRANCA");
-  conta.ImprimirDigitoBoleto = Inteiro(q, "IMPRIME_DIGITO_VERIFICADOR");
-  conta.CIP = Texto(q, "CIP");
-  conta.NossoNumeroRegraPadrao = Inteiro(q, "NOSSO_NUMERO_REGRA_PADRAO");
-  conta.BoletoResponsabilidade = Texto(q, "BOLETO_RESPONSABILIDADE");
-  t.AceiteDocumento = Texto(q, "ACEITE_COBRANCA") == "S" ? adSim : adNao;
-  if (banco == 246 || banco == 643) ced.CodigoConvenio = Texto(q, "CODIGO_CONVENIO_PAGAMENTO");
+  conta.UsoBanco = Texto(c, "USO_BANCO_COBRANCA");
+  conta.ImprimirDigitoBoleto = Inteiro(c, "IMPRIME_DIGITO_VERIFICADOR");
+  conta.CIP = Texto(c, "CIP");
+  conta.NossoNumeroRegraPadrao = Inteiro(c, "NOSSO_NUMERO_REGRA_PADRAO");
+  conta.BoletoResponsabilidade = Texto(c, "BOLETO_RESPONSABILIDADE");
+  t.AceiteDocumento = Texto(c, "ACEITE_COBRANCA") == "S" ? adSim : adNao;
+  if (banco == 246 || banco == 643) ced.CodigoConvenio = Texto(c, "CODIGO_CONVENIO_PAGAMENTO");
   // 11: bank 453's contract from the company identification.
   if (banco == 453) {
-    const std::string id = Texto(q, "IDENTIFICACAO_EMPRESA_COBRANCA");
+    const std::string id = Texto(c, "IDENTIFICACAO_EMPRESA_COBRANCA");
     auto parte = [&](size_t de, size_t n) { return id.size() > de ? id.substr(de, n) : ""; };
     conta.TipoContrato = parte(4, 2);
     conta.NumeroContrato = parte(6, 7);
@@ -291,31 +304,31 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
   }
   // 12: fiduciary assignment to bank 320 prints the company as beneficiary.
   if (correspondente == "320") {
-    ced.RazaoSocial = Texto(q, "NOME_EMPRESA");
-    ced.NumeroCPFCGC = Digitos(Texto(q, "CNPJ"));
+    ced.RazaoSocial = Texto(c, "NOME_EMPRESA");
+    ced.NumeroCPFCGC = Digitos(Texto(c, "CNPJ"));
   }
   // 14: agency.
-  conta.CodigoAgencia = Texto(q, "CODIGO_AGENCIA_DEFAULT");
-  conta.DigitoAgencia = Texto(q, "DIGITO_AGENCIA_DEFAULT");
-  conta.CodigoAgenciaCorrespondente = Texto(q, "CODIGO_AGENCIA_CORRESPONDENTE");
-  conta.DigitoAgenciaCorrespondente = Texto(q, "DIGITO_AGENCIA_CORRESPONDENTE");
-  conta.NumeroContaCorrespondente = Texto(q, "NUMERO_CONTA_CORRESPONDENTE");
-  conta.DigitoContaCorrespondente = Texto(q, "DIGITO_CONTA_CORRESPONDENTE");
-  conta.PostoAgencia = Texto(q, "POSTO_AGENCIA");
+  conta.CodigoAgencia = Texto(c, "CODIGO_AGENCIA_DEFAULT");
+  conta.DigitoAgencia = Texto(c, "DIGITO_AGENCIA_DEFAULT");
+  conta.CodigoAgenciaCorrespondente = Texto(c, "CODIGO_AGENCIA_CORRESPONDENTE");
+  conta.DigitoAgenciaCorrespondente = Texto(c, "DIGITO_AGENCIA_CORRESPONDENTE");
+  conta.NumeroContaCorrespondente = Texto(c, "NUMERO_CONTA_CORRESPONDENTE");
+  conta.DigitoContaCorrespondente = Texto(c, "DIGITO_CONTA_CORRESPONDENTE");
+  conta.PostoAgencia = Texto(c, "POSTO_AGENCIA");
   m.Pecas.PostoAgencia = conta.PostoAgencia;
   m.Pecas.DadosAgenciaBoleto =
       conta.CodigoAgencia + "|" + conta.DigitoAgencia + "|" + conta.CodigoAgenciaCorrespondente +
       "|" + conta.DigitoAgenciaCorrespondente + "|" + conta.NumeroContaCorrespondente + "|" +
       conta.DigitoContaCorrespondente;
   // 15, 16: document, nosso número, portfolio.
-  t.DataDocumento = q.FieldByName("DATA_EMISSAO").AsDateTime();
-  t.NumeroDocumento = Texto(q, "NUMERO_TITULO");
+  t.DataDocumento = c("DATA_EMISSAO").AsDateTime();
+  t.NumeroDocumento = Texto(c, "NUMERO_TITULO");
   t.SeuNumero = t.NumeroDocumento;
   t.DataProcessamento = ui::Env().Now();
   t.NossoNumero = nossoNumero;
-  const std::string carteiraImpressao = Texto(q, "CARTEIRA_IMPRESSAO");
-  const int registrada = Inteiro(q, "COBRANCA_REGISTRADA");
-  const int tipoCarteira = Inteiro(q, "TIPO_COBRANCA_CARTEIRA");
+  const std::string carteiraImpressao = Texto(c, "CARTEIRA_IMPRESSAO");
+  const int registrada = Inteiro(c, "COBRANCA_REGISTRADA");
+  const int tipoCarteira = Inteiro(c, "TIPO_COBRANCA_CARTEIRA");
   if (banco == 741) {
     t.Carteira = "19";
   } else if (banco == 399 && (!carteiraImpressao.empty() ? tipoCarteira == 0 : true)) {
@@ -329,16 +342,15 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
   } else if (banco == 422 && Metodo_Faturamento == "METODO_H") {
     t.Carteira = "02";
   } else {
-    t.Carteira = Texto(q, "CARTEIRA");
+    t.Carteira = Texto(c, "CARTEIRA");
   }
   // 17: amounts.
-  const double valor = Numero(q, "VALOR");
+  const double valor = Numero(c, "VALOR");
   t.ValorDocumento = Dinheiro(valor);
   if (OpcaoValor != 2) {
-    const TDateTime dataDesconto = q.FieldByName("DATA_DESCONTO").IsNull()
-                                       ? TDateTime{}
-                                       : q.FieldByName("DATA_DESCONTO").AsDateTime();
-    const double valorDesconto = std::round(valor * Numero(q, "DESCONTO")) / 100;
+    const TDateTime dataDesconto =
+        c("DATA_DESCONTO").IsNull() ? TDateTime{} : c("DATA_DESCONTO").AsDateTime();
+    const double valorDesconto = std::round(valor * Numero(c, "DESCONTO")) / 100;
     if (Metodo_Faturamento == "METODO_C" || Metodo_Faturamento == "METODO_H" ||
         Metodo_Faturamento == "METODO_E") {
       t.ValorAbatimento = Dinheiro(valorDesconto);
@@ -347,31 +359,31 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
       t.DataDesconto = dataDesconto;
       t.ValorDesconto = Dinheiro(valorDesconto);
     }
-    const double mora = Numero(q, "MORA_DIARIA");
+    const double mora = Numero(c, "MORA_DIARIA");
     t.ValorMoraJuros = Dinheiro(Calculo_Mora == "METODO_C" ? mora / 100 * valor : mora);
   }
   // 18: the observation with its placeholders.
   t.GeraObsevacaoPadraoVariaveis = 0;
   std::string observacao;
-  const std::string original = Texto(q, "OBSERVACAO_BOLETO");
+  const std::string original = Texto(c, "OBSERVACAO_BOLETO");
   MarcasObservacao marcas;
-  if (!q.FieldByName("OBSERVACAO_BOLETO").IsNull()) {
+  if (!c("OBSERVACAO_BOLETO").IsNull()) {
     if (correspondente != "320") t.Instrucoes.emplace_back("  ");
-    t.GeraObsevacaoPadraoVariaveis = Inteiro(q, "GERAR_OBS_PADRAO_VARIAVEIS");
+    t.GeraObsevacaoPadraoVariaveis = Inteiro(c, "GERAR_OBS_PADRAO_VARIAVEIS");
     ValoresObservacao v;
-    v.Titulo = Numero(q, "SEQUENCIAL_TITULO_RECEBER");
+    v.Titulo = Numero(c, "SEQUENCIAL_TITULO_RECEBER");
     v.Modo = t.GeraObsevacaoPadraoVariaveis;
     v.OpcaoValor = OpcaoValor;
-    v.DescontoAbatimento = Numero(q, "DESCONTO_ABATIMENTO");
-    v.ValorMulta = Numero(q, "VALOR_MULTA");
-    v.DiasProtesto = Numero(q, "DIAS_PROTESTO");
-    v.Multa = Numero(q, "MULTA");
-    v.PercentualMoraDiaria = Numero(q, "PERCENTUAL_MORA_DIARIA");
-    v.MoraDiaria = Numero(q, "MORA_DIARIA");
-    v.Desconto = Numero(q, "DESCONTO");
+    v.DescontoAbatimento = Numero(c, "DESCONTO_ABATIMENTO");
+    v.ValorMulta = Numero(c, "VALOR_MULTA");
+    v.DiasProtesto = Numero(c, "DIAS_PROTESTO");
+    v.Multa = Numero(c, "MULTA");
+    v.PercentualMoraDiaria = Numero(c, "PERCENTUAL_MORA_DIARIA");
+    v.MoraDiaria = Numero(c, "MORA_DIARIA");
+    v.Desconto = Numero(c, "DESCONTO");
     v.ValorDesconto = std::round(valor * v.Desconto) / 100;
-    if (!q.FieldByName("DATA_DESCONTO").IsNull())
-      v.DataDesconto = FormatDateTime("dd/mm/yyyy", q.FieldByName("DATA_DESCONTO").AsDateTime());
+    if (!c("DATA_DESCONTO").IsNull())
+      v.DataDesconto = FormatDateTime("dd/mm/yyyy", c("DATA_DESCONTO").AsDateTime());
     if (v.DiasProtesto > 0)
       v.DataProtesto =
           FormatDateTime("dd/mm/yyyy", TDateTime{t.DataVencimento.Value + v.DiasProtesto});
@@ -380,7 +392,7 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
   }
   m.Pecas.ObservacaoBoleto = original;
   // 19: species.
-  const std::string especie = Apara(Texto(q, "ESPECIE_BOLETO"));
+  const std::string especie = Apara(Texto(c, "ESPECIE_BOLETO"));
   if (especie == "DM") t.EspecieDocumento = edDuplicataMercantil;
   if (especie == "DMI") t.EspecieDocumento = edDuplicataMercantialIndicacao;
   // 21: an updated value is payable up to the due date only.
@@ -391,26 +403,26 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
   }
   // 22: payer.
   TbkPessoa& sac = t.Sacado;
-  sac.Nome = Texto(q, "NOME_CLIENTE");
-  if (Texto(q, "TIPO_INSCRICAO") == "F") {
+  sac.Nome = Texto(c, "NOME_CLIENTE");
+  if (Texto(c, "TIPO_INSCRICAO") == "F") {
     sac.TipoInscricao = tiPessoaFisica;
-    sac.NumeroCPFCGC = Texto(q, "CNPJ_CLIENTE");
+    sac.NumeroCPFCGC = Texto(c, "CNPJ_CLIENTE");
   } else {
     sac.TipoInscricao = tiPessoaJuridica;
-    sac.NumeroCPFCGC = Digitos(Texto(q, "CNPJ_CLIENTE"));
+    sac.NumeroCPFCGC = Digitos(Texto(c, "CNPJ_CLIENTE"));
   }
-  sac.Endereco.Rua = Texto(q, "ENDERECO");
-  sac.Endereco.CEP = Texto(q, "CEP");
-  sac.Endereco.Bairro = Texto(q, "BAIRRO");
-  sac.Endereco.Cidade = Texto(q, "CIDADE");
-  sac.Endereco.Estado = Texto(q, "UF");
+  sac.Endereco.Rua = Texto(c, "ENDERECO");
+  sac.Endereco.CEP = Texto(c, "CEP");
+  sac.Endereco.Bairro = Texto(c, "BAIRRO");
+  sac.Endereco.Cidade = Texto(c, "CIDADE");
+  sac.Endereco.Estado = Texto(c, "UF");
   // 23: the rebate, unless the observation already names it.
   t.DescontoAbatimento =
-      Dinheiro(marcas.ObservacaoValorAbatimento == 0 ? Numero(q, "DESCONTO_ABATIMENTO") : 0);
+      Dinheiro(marcas.ObservacaoValorAbatimento == 0 ? Numero(c, "DESCONTO_ABATIMENTO") : 0);
   // 24: guarantor.
-  if (!correspondente.empty() || Inteiro(q, "IMPRIME_SACADOR_AVALISTA") == 1) {
-    t.SacadoAvalista.Nome = Texto(q, "SACADOR_AVALISTA");
-    const std::string d = Digitos(Texto(q, "SACADOR_AVALISTA_CNPJ"));
+  if (!correspondente.empty() || Inteiro(c, "IMPRIME_SACADOR_AVALISTA") == 1) {
+    t.SacadoAvalista.Nome = Texto(c, "SACADOR_AVALISTA");
+    const std::string d = Digitos(Texto(c, "SACADOR_AVALISTA_CNPJ"));
     t.SacadoAvalista.NumeroCPFCGC =
         d.empty() ? std::string(15, '0') : std::string(d.size() < 14 ? 14 - d.size() : 0, '0') + d;
   }
@@ -421,12 +433,13 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
 ModeloPreenchido TF_eDocImpressaoBoleto::PreparaTitulo(const data::DataSet& q,
                                                        const std::string& Origem, int OpcaoValor,
                                                        ResultadoTituloBoleto& r) {
+  CamposTitulo& c = Campos(q);
   const double titulo = r.SequencialTitulo;
-  const bool correspondente = !q.FieldByName("BANCO_CORRESPONDENTE").IsNull();
+  const bool correspondente = !c("BANCO_CORRESPONDENTE").IsNull();
   const std::string faixa = AvisoFaixaNossoNumero(
-      conn_, correspondente ? Numero(q, "BANCO_CORRESPONDENTE") : Numero(q, "CODIGO_BANCO"),
-      correspondente ? Numero(q, "SEQ_CONTA_CORRESPONDENTE")
-                     : Numero(q, "SEQ_CONTA_CORRENTE_DEFAULT"));
+      conn_, correspondente ? Numero(c, "BANCO_CORRESPONDENTE") : Numero(c, "CODIGO_BANCO"),
+      correspondente ? Numero(c, "SEQ_CONTA_CORRESPONDENTE")
+                     : Numero(c, "SEQ_CONTA_CORRENTE_DEFAULT"));
   if (!faixa.empty()) Avisar(faixa);
   // A fresh model per title: nothing of the previous title carries over.
   ModeloPreenchido m = PreencheModelo(q, r.NossoNumero, OpcaoValor);
@@ -451,6 +464,7 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreparaTitulo(const data::DataSet& q,
 void TF_eDocImpressaoBoleto::EmiteLote(data::DataSet& q, const std::vector<TituloPendente>& lote,
                                        const std::string& Origem, int OpcaoValor,
                                        const std::string& Justificativa) {
+  CamposTitulo& c = Campos(q);
   if (lote.empty()) return;
   auto recusa = [&](ResultadoTituloBoleto& r, const std::string& motivo) {
     r.Recusa = "Título " + r.NumeroTitulo + ": " + motivo;
@@ -479,7 +493,7 @@ void TF_eDocImpressaoBoleto::EmiteLote(data::DataSet& q, const std::vector<Titul
       b.Arquivo = r.Arquivo;
       b.Origem = Origem;
       b.SequencialTitulo = r.SequencialTitulo;
-      b.Valor = Numero(q, "VALOR");
+      b.Valor = Numero(c, "VALOR");
       b.Justificativa = Justificativa;
       b.LinhaDigitavel = r.LinhaDigitavel;
       b.Linhas = m.LinhasInstrucao;
@@ -532,6 +546,8 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
   q.ParamByName("DATA_BASE").SetValue(Variant(DataBase));
   q.Open();
   if (q.IsEmpty()) throw Exception("Não há boletos a serem impressos!");
+  campos_.reset();
+  CamposTitulo& c = Campos(q);
   bool resultado = true;
   imprimeAoFinal_ = false;
   std::vector<bool> naLista;
@@ -541,10 +557,10 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
     for (int registro = inicio; registro < inicio + kLote && registro <= total; ++registro) {
       q.SetRecNo(registro);
       ResultadoTituloBoleto r;
-      r.SequencialTitulo = Numero(q, "SEQUENCIAL_TITULO_RECEBER");
-      r.NumeroTitulo = Texto(q, "NUMERO_TITULO");
+      r.SequencialTitulo = Numero(c, "SEQUENCIAL_TITULO_RECEBER");
+      r.NumeroTitulo = Texto(c, "NUMERO_TITULO");
       bool adicionaLista = true, enviaEmail = Enviar;
-      if (Origem == "A" && Enviar && Inteiro(q, "NAO_EMITE_BOLETO_FATURAMENTO") == 1) {
+      if (Origem == "A" && Enviar && Inteiro(c, "NAO_EMITE_BOLETO_FATURAMENTO") == 1) {
         adicionaLista = enviaEmail = false;
       } else if (FEnviaBoletoApenasSeNaoExistir == 1) {
         adicionaLista = imprimeAoFinal_ = !ExisteBoletoArmazenado(conn_, r.SequencialTitulo);
@@ -552,37 +568,37 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
         imprimeAoFinal_ = true;
       }
       try {
-        if (Texto(q, "SITUACAO_APROVACAO") != "A" && !SomenteLinhaDigitavel)
+        if (Texto(c, "SITUACAO_APROVACAO") != "A" && !SomenteLinhaDigitavel)
           throw Exception(
               "Atenção! Não é permitido gerar Boleto de Títulos a Receber originados de Notas de "
               "Saída não autorizada!");
-        if (q.FieldByName("CODIGO_BANCO").IsNull())
-          throw Exception("O título referente a nota " + Texto(q, "NOTA_SAIDA") +
+        if (c("CODIGO_BANCO").IsNull())
+          throw Exception("O título referente a nota " + Texto(c, "NOTA_SAIDA") +
                           " não esta relacionado a nenhum banco!");
-        if (q.FieldByName("CONTA_CORRENTE_DEFAULT").IsNull())
+        if (c("CONTA_CORRENTE_DEFAULT").IsNull())
           throw Exception(
               "Não existe Conta Corrente cadastrada no título e nenhuma conta default neste "
               "banco!");
         if (OpcaoValor == 2)
           throw Exception("o valor atualizado até a data base ainda não está disponível");
-        const double minimo = Numero(q, "VALOR_MINIMO_BOLETO");
-        if (minimo > 0 && Numero(q, "VALOR") < minimo)
-          throw Exception("o valor " + FormatFloat(",0.00", Numero(q, "VALOR")) +
+        const double minimo = Numero(c, "VALOR_MINIMO_BOLETO");
+        if (minimo > 0 && Numero(c, "VALOR") < minimo)
+          throw Exception("o valor " + FormatFloat(",0.00", Numero(c, "VALOR")) +
                           " está abaixo do valor mínimo de boleto " + FormatFloat(",0.00", minimo));
         std::string guardado;
         if (!regerar) guardado = carregarBoleto(conn_, r.SequencialTitulo);
         if (!guardado.empty()) {
           r.Reaproveitado = true;
           r.Arquivo = guardado;
-          r.NossoNumero = Texto(q, "NUMERO_TITULO_BANCO");
-          r.LinhaDigitavel = Texto(q, "LINHA_DIGITAVEL_BOLETO");
+          r.NossoNumero = Texto(c, "NUMERO_TITULO_BANCO");
+          r.LinhaDigitavel = Texto(c, "LINHA_DIGITAVEL_BOLETO");
           if (Operacao == "N" &&
               !GerarNotificacaoEnvioBoleto(guardado, enviaEmail, r.SequencialTitulo)) {
             resultado = false;
             imprimeAoFinal_ = false;
           }
         } else {
-          if (Inteiro(q, "UTILIZA_COBREBEMX") == 1)
+          if (Inteiro(c, "UTILIZA_COBREBEMX") == 1)
             throw Exception(
                 "a conta imprime os boletos pelo componente de boletos externo, que não está "
                 "disponível nesta instalação");

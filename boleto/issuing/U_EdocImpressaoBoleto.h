@@ -6,7 +6,9 @@
 // and queues the e-mail. A title that fails is reported by its number and leaves nothing stored;
 // the run goes on with the others.
 #include <functional>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "boleto/bkCobranca.h"
@@ -39,6 +41,22 @@ struct ModeloPreenchido {
   std::array<std::string, 8> LinhasInstrucao;
   std::vector<std::string> Mensagem;  // the printed instruction lines, filled with the PDF
   PecasChaveBoleto Pecas;
+};
+
+// The fields of a title query, found by name once (the names are the worker's literals).
+class CamposTitulo {
+ public:
+  explicit CamposTitulo(const data::DataSet& q) : q_(q) {}
+  const data::DataSet& Consulta() const { return q_; }
+  const data::Field& operator()(const char* nome) {
+    auto [it, novo] = campos_.try_emplace(nome, nullptr);
+    if (novo) it->second = &q_.FieldByName(nome);
+    return *it->second;
+  }
+
+ private:
+  const data::DataSet& q_;
+  std::unordered_map<const char*, const data::Field*> campos_;
 };
 
 class TF_eDocImpressaoBoleto {
@@ -105,7 +123,10 @@ class TF_eDocImpressaoBoleto {
   void EmiteLote(data::DataSet& q, const std::vector<TituloPendente>& lote,
                  const std::string& Origem, int OpcaoValor, const std::string& Justificativa);
 
+  CamposTitulo& Campos(const data::DataSet& q);
+
   db::Connection& conn_;
+  std::optional<CamposTitulo> campos_;
   int FEnviaBoletoApenasSeNaoExistir = 0;
   std::string Metodo_Faturamento, Calculo_Mora;
   bool avisoEmailRegistrado_ = false;
