@@ -433,14 +433,7 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
 ModeloPreenchido TF_eDocImpressaoBoleto::PreparaTitulo(const data::DataSet& q,
                                                        const std::string& Origem, int OpcaoValor,
                                                        ResultadoTituloBoleto& r) {
-  CamposTitulo& c = Campos(q);
   const double titulo = r.SequencialTitulo;
-  const bool correspondente = !c("BANCO_CORRESPONDENTE").IsNull();
-  const std::string faixa = AvisoFaixaNossoNumero(
-      conn_, correspondente ? Numero(c, "BANCO_CORRESPONDENTE") : Numero(c, "CODIGO_BANCO"),
-      correspondente ? Numero(c, "SEQ_CONTA_CORRESPONDENTE")
-                     : Numero(c, "SEQ_CONTA_CORRENTE_DEFAULT"));
-  if (!faixa.empty()) Avisar(faixa);
   // A fresh model per title: nothing of the previous title carries over.
   ModeloPreenchido m = PreencheModelo(q, r.NossoNumero, OpcaoValor);
   const TbkCobCodBar codigo = m.Titulo.CodigoBarra();
@@ -486,6 +479,7 @@ void TF_eDocImpressaoBoleto::EmiteLote(data::DataSet& q, const std::vector<Titul
       continue;
     }
     r.NossoNumero = numeros[i].Numero;
+    if (!numeros[i].Aviso.empty()) Avisar(numeros[i].Aviso);
     q.SetRecNo(lote[i].Registro);
     try {
       ModeloPreenchido m = PreparaTitulo(q, Origem, OpcaoValor, r);

@@ -69,8 +69,21 @@ std::string MensagemFim(const Numeracao& n, int64_t proximo) {
          ". Entre em contato com o banco " + FloatToStr(n.Banco) + " para uma nova faixa.";
 }
 
+// The warning of a numbering whose next number is `proximo`.
+std::string AvisoFaixa(const Numeracao& n, int64_t proximo) {
+  if (n.Fim.IsNullOrEmpty()) return {};
+  const int64_t fim = Inteiro(n.Fim);
+  if (proximo > fim) return MensagemFim(n, proximo);
+  const int64_t restam = fim - proximo + 1;
+  if (Inteiro(n.Flag) == 1 && restam <= Inteiro(n.Resta))
+    return "A faixa de nosso-número da conta " + n.NomeConta + " está terminando: restam " +
+           IntToStr(restam) + " números até o limite " + IntToStr(fim) +
+           ". Entre em contato com o banco " + FloatToStr(n.Banco) + " para uma nova faixa.";
+  return {};
+}
+
 // The reservation of one title inside the batch's transaction.
-std::string Reserva(db::Connection& conn, double SequencialTituloReceber) {
+ReservaNossoNumero Reserva(db::Connection& conn, double SequencialTituloReceber) {
   auto t = conn.Prepare(
       "SELECT TR.NUMERO_TITULO_BANCO, TR.CODIGO_BANCO, "
       "NVL(TR.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE), TR.NUMERO_TITULO "
@@ -85,7 +98,7 @@ std::string Reserva(db::Connection& conn, double SequencialTituloReceber) {
   const Variant banco = t->Value(1), conta = t->Value(2);
   const std::string numeroTitulo = t->AsString(3);
   t->Close();
-  if (!atual.empty() && atual != ".") return atual;
+  if (!atual.empty() && atual != ".") return {atual, {}, {}};
   if (banco.IsNullOrEmpty())
     throw Exception("O título " + numeroTitulo + " não está relacionado a nenhum banco!");
   const Numeracao n = LeNumeracao(conn, banco, conta);
@@ -111,7 +124,7 @@ std::string Reserva(db::Connection& conn, double SequencialTituloReceber) {
       "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = :N "
       "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
       {Variant(numero), Variant(SequencialTituloReceber)});
-  return numero;
+  return {numero, {}, AvisoFaixa(n, proximo + 1)};
 }
 
 }  // namespace
@@ -126,7 +139,7 @@ std::vector<ReservaNossoNumero> GeraNossoNumeros(db::Connection& conn,
   for (size_t i = 0; i < titulos.size(); ++i) {
     conn.ExecSQL("SAVEPOINT RESERVA_NOSSO_NUMERO");
     try {
-      r[i].Numero = Reserva(conn, titulos[i]);
+      r[i] = Reserva(conn, titulos[i]);
     } catch (const std::exception& e) {
       conn.ExecSQL("ROLLBACK TO SAVEPOINT RESERVA_NOSSO_NUMERO");
       r[i].Erro = e.what();
@@ -147,19 +160,10 @@ std::string AvisoFaixaNossoNumero(db::Connection& conn, double CodigoBanco,
                                   double SequencialConta) {
   try {
     const Numeracao n = LeNumeracao(conn, Variant(CodigoBanco), Variant(SequencialConta));
-    if (n.Fim.IsNullOrEmpty()) return {};
-    const int64_t proximo = Proximo(n);
-    const int64_t fim = Inteiro(n.Fim);
-    if (proximo > fim) return MensagemFim(n, proximo);
-    const int64_t restam = fim - proximo + 1;
-    if (Inteiro(n.Flag) == 1 && restam <= Inteiro(n.Resta))
-      return "A faixa de nosso-número da conta " + n.NomeConta + " está terminando: restam " +
-             IntToStr(restam) + " números até o limite " + IntToStr(fim) +
-             ". Entre em contato com o banco " + FloatToStr(n.Banco) + " para uma nova faixa.";
+    return AvisoFaixa(n, Proximo(n));
   } catch (const std::exception&) {
     return {};
   }
-  return {};
 }
 
 }  // namespace kapro

@@ -19,9 +19,10 @@ namespace kapro {
 std::string GeraNossoNumero(db::Connection& conn, double SequencialTituloReceber);
 
 // The reservation of several titles in one short transaction, committed at once: each title's
-// number, or why it got none (Erro; its reservation alone is undone).
+// number, or why it got none (Erro; its reservation alone is undone), and the range warning
+// after its number was drawn.
 struct ReservaNossoNumero {
-  std::string Numero, Erro;
+  std::string Numero, Erro, Aviso;
 };
 std::vector<ReservaNossoNumero> GeraNossoNumeros(db::Connection& conn,
                                                  const std::vector<double>& titulos);
