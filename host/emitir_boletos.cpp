@@ -50,21 +50,9 @@ int EmitirBoletos(const std::vector<std::string>& args, std::ostream& out, std::
   }
   if (positional.size() < 2)
     throw UsageError("emitir-boletos takes DB SEQUENCIAL_TITULO_RECEBER... [--pdf FILE] [--email]");
-  std::vector<double> titulos;
-  for (size_t i = 1; i < positional.size(); ++i) {
-    double sequencial = 0;
-    if (!TryStrToFloat(positional[i], sequencial))
-      throw UsageError("not a SEQUENCIAL_TITULO_RECEBER: " + positional[i]);
-    titulos.push_back(sequencial);
-  }
-  if (!std::filesystem::is_regular_file(positional[0]))
-    throw UsageError("database not found: " + positional[0]);
+  const std::vector<double> titulos = TitulosReceber(positional);
 
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "erp-host";
-  static char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
+  const auto app = AplicacaoSemTela();
   auto sessao = OpenSession(positional[0]);
   TF_eDocImpressaoBoleto f(*sessao);
   f.ImpressaoBoletoPelaTelaTituloReceber = true;
