@@ -26,6 +26,9 @@ SELECT T.*, KAPRO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE(T.CODIGO_BANCO,
 SELECT
   TR.SEQUENCIAL_TITULO_RECEBER, TR.DATA_EMISSAO, TR.NUMERO_TITULO, TR.NUMERO_TITULO_BANCO,
   TR.LINHA_DIGITAVEL_BOLETO,
+  CASE WHEN EXISTS (SELECT 1 FROM KAPRO_FIN.TITULO_RECEBER_BOLETO TB
+                     WHERE TB.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER)
+       THEN 1 ELSE 0 END BOLETO_ARMAZENADO,
   CASE WHEN :OPCAO_VALOR = 2 THEN :DATA_BASE
        WHEN E.IMPRESSAO_VENCIMENTO_FAT = 'O' THEN NVL(TR.DATA_VENCIMENTO_ORIGINAL, TR.DATA_VENCIMENTO)
        ELSE TR.DATA_VENCIMENTO END DATA_VENCIMENTO,
@@ -557,7 +560,7 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
       if (Origem == "A" && Enviar && Inteiro(c, "NAO_EMITE_BOLETO_FATURAMENTO") == 1) {
         adicionaLista = enviaEmail = false;
       } else if (FEnviaBoletoApenasSeNaoExistir == 1) {
-        adicionaLista = imprimeAoFinal_ = !ExisteBoletoArmazenado(conn_, r.SequencialTitulo);
+        adicionaLista = imprimeAoFinal_ = Inteiro(c, "BOLETO_ARMAZENADO") == 0;
       } else {
         imprimeAoFinal_ = true;
       }
@@ -580,7 +583,8 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
           throw Exception("o valor " + FormatFloat(",0.00", Numero(c, "VALOR")) +
                           " está abaixo do valor mínimo de boleto " + FormatFloat(",0.00", minimo));
         std::string guardado;
-        if (!regerar) guardado = carregarBoleto(conn_, r.SequencialTitulo);
+        if (!regerar && Inteiro(c, "BOLETO_ARMAZENADO") == 1)
+          guardado = carregarBoleto(conn_, r.SequencialTitulo);
         if (!guardado.empty()) {
           r.Reaproveitado = true;
           r.Arquivo = guardado;

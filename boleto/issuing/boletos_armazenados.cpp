@@ -5,7 +5,6 @@
 
 #include "core/format.h"
 #include "core/textfile.h"
-#include "framework/db/helpers.h"
 #include "platform/ui/environment.h"
 
 namespace kapro {
@@ -56,17 +55,16 @@ bool GravaBoletoGerado(db::Connection& conn, const BoletoGerado& b) {
     arquivo = Variant(ReadFileBytes(b.Arquivo));
     nome = Variant(std::filesystem::path(b.Arquivo).filename().string());
   }
-  const double id = ProximoSequencial(conn, "KAPRO_FIN.SQ_TITULO_RECEBER_BOLETO");
   auto s = conn.Prepare(
       "INSERT INTO KAPRO_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, "
       "SEQUENCIAL_TITULO_RECEBER, NOME_ARQUIVO, BOLETO_IMPRESSO, USUARIO_CRIACAO, DATA_CRIACAO, "
       "ORIGEM, VALOR_BOLETO, LINHA_INSTRUCAO_1, LINHA_INSTRUCAO_2, LINHA_INSTRUCAO_3, "
       "LINHA_INSTRUCAO_4, LINHA_INSTRUCAO_5, LINHA_INSTRUCAO_6, LINHA_INSTRUCAO_7, "
       "LINHA_INSTRUCAO_8, MENSAGEM_COMPLETA, JUSTIFICATIVA, QR_CODE_COPIA_COLA, "
-      "QR_CODE_ID_LOCATION, QR_CODE_ID_TX, QR_CODE_CHAVE_PIX) VALUES (:ID, :TITULO, :NOME, "
+      "QR_CODE_ID_LOCATION, QR_CODE_ID_TX, QR_CODE_CHAVE_PIX) VALUES "
+      "(KAPRO_FIN.SQ_TITULO_RECEBER_BOLETO.NEXTVAL, :TITULO, :NOME, "
       ":ARQUIVO, USER, SYSDATE, :ORIGEM, :VALOR, :L1, :L2, :L3, :L4, :L5, :L6, :L7, :L8, "
       ":MENSAGEM, :JUSTIFICATIVA, :QR, :LOCATION, :TX, :CHAVE)");
-  s->SetParam(s->FindParam("ID"), Variant(id));
   s->SetParam(s->FindParam("TITULO"), Variant(b.SequencialTitulo));
   s->SetParam(s->FindParam("NOME"), nome);
   s->SetParam(s->FindParam("ARQUIVO"), arquivo);
@@ -88,14 +86,6 @@ bool GravaBoletoGerado(db::Connection& conn, const BoletoGerado& b) {
       {Variant(b.LinhaDigitavel), Variant(b.QrCodeCopiaCola), Variant(b.QrCodeIdLocation),
        Variant(b.QrCodeIdTx), Variant(b.QrCodeChavePix), Variant(b.SequencialTitulo)});
   return true;
-}
-
-bool ExisteBoletoArmazenado(db::Connection& conn, double SequencialTitulo) {
-  return !conn.SelectValue(
-                  "SELECT 1 FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
-                  "WHERE SEQUENCIAL_TITULO_RECEBER = :T LIMIT 1",
-                  {Variant(SequencialTitulo)})
-              .IsNullOrEmpty();
 }
 
 std::string NomeArquivoBoleto(db::Connection& conn, double SequencialTitulo) {

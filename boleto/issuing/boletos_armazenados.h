@@ -28,9 +28,6 @@ struct BoletoGerado {
 // own: the caller's. Database errors propagate.
 bool GravaBoletoGerado(db::Connection& conn, const BoletoGerado& b);
 
-// True when the title has a stored boleto.
-bool ExisteBoletoArmazenado(db::Connection& conn, double SequencialTitulo);
-
 // "Tit" + the title number + the digits of the current date and time + ".pdf", letters, digits,
 // "-" and "_" kept, anything else "_".
 std::string NomeArquivoBoleto(db::Connection& conn, double SequencialTitulo);
