@@ -398,6 +398,41 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
   const std::string especie = Apara(Texto(c, "ESPECIE_BOLETO"));
   if (especie == "DM") t.EspecieDocumento = edDuplicataMercantil;
   if (especie == "DMI") t.EspecieDocumento = edDuplicataMercantialIndicacao;
+  // 20: the billing method's texts.
+  const bool comObservacao = !c("OBSERVACAO_BOLETO").IsNull();
+  const std::string multa = FloatToStr(Numero(c, "MULTA"));
+  if (Metodo_Faturamento == "METODO_B" && Inteiro(c, "EMPRESA_LOCAL") == 1) {
+    t.Instrucoes.insert(t.Instrucoes.end(),
+                        {"  ",
+                         valor > 300 ? "PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO"
+                                     : "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO",
+                         "  ", "C.N.P.J./CEDENTE - " + Texto(c, "CNPJ"), "  "});
+    if (!comObservacao) t.Instrucoes.insert(t.Instrucoes.end(), {"  ", "  "});
+    t.Instrucoes.push_back("(" + Texto(c, "CODIGO_CLIENTE_REPRESENTANTE") +
+                           ") (NF: " + Texto(c, "NOTA_SAIDA") + ")");
+  } else if (Metodo_Faturamento == "METODO_E" && !comObservacao) {
+    if (banco == 453) {
+      t.EspecieDocumento = edFatura;
+      if (OpcaoValor != 2) t.Instrucoes.push_back("Apos o vencimento cobrar " + multa + "%");
+      t.Instrucoes.emplace_back("Sujeito a protesto apos 05 dias do vencimento");
+    } else if (correspondente != "320") {
+      t.EspecieDocumento = edFatura;
+      if (banco != 1) {
+        if (OpcaoValor != 2) t.Instrucoes.push_back("Apos o vencimento cobrar " + multa + "%");
+        t.Instrucoes.emplace_back("***Ordem de pagamento nao quita o boleto***");
+        if (marcas.ObservacaoDiasProtesto == 0)
+          t.Instrucoes.emplace_back("Sujeito a protesto apos 03 dias do vencimento");
+      }
+    }
+  } else if (Metodo_Faturamento == "METODO_H" && banco == 107) {
+    t.EspecieDocumento = edFatura;
+    if (OpcaoValor != 2)
+      t.Instrucoes.push_back("Após o vencimento cobrar R$" +
+                             FormatFloat(",0.00", Numero(c, "MULTA") * valor) +
+                             " diários, referentes a mora.");
+    t.Instrucoes.emplace_back(
+        "Crédito empenhado ao banco BBM o pagamento somente pode ser feito por este boleto.");
+  }
   // 21: an updated value is payable up to the due date only.
   if (OpcaoValor == 2) {
     t.Instrucoes.emplace_back(

@@ -271,6 +271,29 @@ TEST_F(Emissao, TheBoletoIsQueuedByEMailToTheFinancialAddresses) {
             1);
 }
 
+// Billing method B of company 1 writes the protest and CNPJ lines: protest after 5 days above
+// R$ 300,00, after 20 up to it.
+TEST_F(Emissao, MethodBWritesItsLinesIntoTheStoredBoleto) {
+  if (Conta("SELECT COUNT(*) FROM KAPRO.CONFIG_KAPRO") == 0)
+    conn->ExecSQL("INSERT INTO KAPRO.CONFIG_KAPRO (CALCULO_FATURAMENTO) VALUES ('METODO_B')");
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_B'");
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR = 300 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 9104");
+  TF_eDocImpressaoBoleto f(*conn);
+  f.GerarArquivo = false;
+  EXPECT_TRUE(Emite(f, {9101, 9104}));
+  EXPECT_EQ(Texto("SELECT LINHA_INSTRUCAO_2 FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+            "PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO");
+  EXPECT_EQ(Texto("SELECT LINHA_INSTRUCAO_8 FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+            "(3001/) (NF: )");
+  EXPECT_EQ(Texto("SELECT LINHA_INSTRUCAO_2 FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9104"),
+            "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO");
+}
+
 struct CasoObservacao {
   const char* texto;
   int modo, opcao;
