@@ -536,25 +536,29 @@ void TF_eDocImpressaoBoleto::EmiteLote(data::DataSet& q, const std::vector<Titul
       recusa(resultados_[lote[i].Indice], e.what());
     }
   }
-  // The boletos of the batch in one transaction; a title whose storing fails leaves nothing.
+  // The boletos of the batch in one transaction. A title whose storing fails is taken out and
+  // the batch is stored again without it, so it leaves nothing.
   std::vector<const TituloPendente*> gravados;
-  try {
-    db::Transaction tx(conn_);
-    for (auto& [p, b] : prontos) {
-      conn_.ExecSQL("SAVEPOINT GRAVA_BOLETO");
-      try {
-        GravaBoletoGerado(conn_, b);
-        gravados.push_back(p);
-      } catch (const std::exception& e) {
-        conn_.ExecSQL("ROLLBACK TO SAVEPOINT GRAVA_BOLETO");
-        recusa(resultados_[p->Indice], e.what());
+  for (bool denovo = true; denovo;) {
+    denovo = false;
+    gravados.clear();
+    auto p = prontos.begin();
+    try {
+      db::Transaction tx(conn_);
+      for (; p != prontos.end(); ++p) {
+        GravaBoletoGerado(conn_, p->second);
+        gravados.push_back(p->first);
       }
-      conn_.ExecSQL("RELEASE SAVEPOINT GRAVA_BOLETO");
+      tx.Commit();
+    } catch (const std::exception& e) {
+      if (p == prontos.end()) {  // the commit failed: nothing of the batch is stored
+        for (const TituloPendente* g : gravados) recusa(resultados_[g->Indice], e.what());
+        return;
+      }
+      recusa(resultados_[p->first->Indice], e.what());
+      prontos.erase(p);
+      denovo = true;
     }
-    tx.Commit();
-  } catch (const std::exception& e) {
-    for (const TituloPendente* p : gravados) recusa(resultados_[p->Indice], e.what());
-    return;
   }
   for (const TituloPendente* p : gravados) {
     ResultadoTituloBoleto& r = resultados_[p->Indice];

@@ -1,6 +1,7 @@
 #include "boleto/issuing/nosso_numero.h"
 
 #include <algorithm>
+#include <map>
 
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -15,6 +16,7 @@ struct Numeracao {
   double Banco = 0, Conta = 0;
   Variant Inicio, Fim, Atual, Resta, Flag;
   std::string Prefixo, NomeConta;
+  bool Alterada = false;  // the batch drew from it
 };
 
 constexpr const char* kNumeracao = R"(
@@ -82,8 +84,45 @@ std::string AvisoFaixa(const Numeracao& n, int64_t proximo) {
   return {};
 }
 
-// The reservation of one title inside the batch's transaction.
-ReservaNossoNumero Reserva(db::Connection& conn, double SequencialTituloReceber) {
+// The numberings a batch draws from: read once, counted in memory while the batch's
+// transaction holds the write lock, and written back at its end.
+class Numeracoes {
+ public:
+  explicit Numeracoes(db::Connection& conn) : conn_(conn) {}
+  Numeracao& Da(const Variant& banco, const Variant& conta) {
+    const std::pair<double, double> titulo{banco.AsFloat(),
+                                           conta.IsNullOrEmpty() ? 0 : conta.AsFloat()};
+    auto achada = chaves_.find(titulo);
+    if (achada != chaves_.end()) return numeracoes_.at(achada->second);
+    Numeracao n = LeNumeracao(conn_, banco, conta);
+    const std::pair<double, double> chave{n.Banco, n.PorBanco ? 0 : n.Conta};
+    chaves_[titulo] = chave;
+    return numeracoes_.try_emplace(chave, std::move(n)).first->second;
+  }
+  void Grava() {
+    for (const auto& [chave, n] : numeracoes_) {
+      if (!n.Alterada) continue;
+      if (n.PorBanco)
+        conn_.ExecSQL("UPDATE KAPRO_FIN.BANCO SET NOSSO_NUMERO_ATUAL = :N WHERE CODIGO_BANCO = :B",
+                      {n.Atual, Variant(n.Banco)});
+      else
+        conn_.ExecSQL(
+            "UPDATE KAPRO_FIN.CONTA_CORRENTE SET NOSSO_NUMERO_ATUAL = :N "
+            "WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
+            {n.Atual, Variant(n.Conta)});
+    }
+  }
+
+ private:
+  db::Connection& conn_;
+  std::map<std::pair<double, double>, std::pair<double, double>> chaves_;
+  std::map<std::pair<double, double>, Numeracao> numeracoes_;
+};
+
+// The reservation of one title inside the batch's transaction. A title whose number cannot be
+// written takes nothing: the failed statement alone is undone and the counter stays.
+ReservaNossoNumero Reserva(db::Connection& conn, Numeracoes& numeracoes,
+                           double SequencialTituloReceber) {
   auto t = conn.Prepare(
       "SELECT TR.NUMERO_TITULO_BANCO, TR.CODIGO_BANCO, "
       "NVL(TR.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE), TR.NUMERO_TITULO "
@@ -101,21 +140,12 @@ ReservaNossoNumero Reserva(db::Connection& conn, double SequencialTituloReceber)
   if (!atual.empty() && atual != ".") return {atual, {}, {}};
   if (banco.IsNullOrEmpty())
     throw Exception("O título " + numeroTitulo + " não está relacionado a nenhum banco!");
-  const Numeracao n = LeNumeracao(conn, banco, conta);
+  Numeracao& n = numeracoes.Da(banco, conta);
   if (!n.PorBanco && conta.IsNullOrEmpty())
     throw Exception("Não existe Conta Corrente cadastrada no título " + numeroTitulo +
                     " e nenhuma conta default neste banco!");
   const int64_t proximo = Proximo(n);
   if (!n.Fim.IsNullOrEmpty() && proximo > Inteiro(n.Fim)) throw Exception(MensagemFim(n, proximo));
-  if (n.PorBanco) {
-    conn.ExecSQL("UPDATE KAPRO_FIN.BANCO SET NOSSO_NUMERO_ATUAL = :N WHERE CODIGO_BANCO = :B",
-                 {Variant(proximo), Variant(n.Banco)});
-  } else {
-    conn.ExecSQL(
-        "UPDATE KAPRO_FIN.CONTA_CORRENTE SET NOSSO_NUMERO_ATUAL = :N "
-        "WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
-        {Variant(proximo), Variant(n.Conta)});
-  }
   std::string numero = IntToStr(proximo);
   const size_t largura = n.Fim.IsNullOrEmpty() ? 0 : IntToStr(Inteiro(n.Fim)).size();
   if (numero.size() < largura) numero.insert(0, largura - numero.size(), '0');
@@ -124,6 +154,8 @@ ReservaNossoNumero Reserva(db::Connection& conn, double SequencialTituloReceber)
       "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = :N "
       "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
       {Variant(numero), Variant(SequencialTituloReceber)});
+  n.Atual = Variant(proximo);
+  n.Alterada = true;
   return {numero, {}, AvisoFaixa(n, proximo + 1)};
 }
 
@@ -136,16 +168,15 @@ std::vector<ReservaNossoNumero> GeraNossoNumeros(db::Connection& conn,
         "A reserva do nosso número é uma transação própria e não pode correr dentro de outra.");
   std::vector<ReservaNossoNumero> r(titulos.size());
   db::Transaction tx(conn);
+  Numeracoes numeracoes(conn);
   for (size_t i = 0; i < titulos.size(); ++i) {
-    conn.ExecSQL("SAVEPOINT RESERVA_NOSSO_NUMERO");
     try {
-      r[i] = Reserva(conn, titulos[i]);
+      r[i] = Reserva(conn, numeracoes, titulos[i]);
     } catch (const std::exception& e) {
-      conn.ExecSQL("ROLLBACK TO SAVEPOINT RESERVA_NOSSO_NUMERO");
       r[i].Erro = e.what();
     }
-    conn.ExecSQL("RELEASE SAVEPOINT RESERVA_NOSSO_NUMERO");
   }
+  numeracoes.Grava();
   tx.Commit();
   return r;
 }
