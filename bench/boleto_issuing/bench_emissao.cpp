@@ -2,6 +2,12 @@
 // reservation (one short transaction per title), the fresh model, the bar code and digitable
 // line, and the stored boleto (one transaction per title); no PDF, no e-mail. Target at least
 // 10,000 titles per second. KAPRO_BENCH_TITULOS sets another count.
+// Measured on the 15-core machine under a load of about 16 (Release): 15,000 to 18,700
+// titles/s (about 55 us of processor time a title), from 870/s when each title had its own
+// reservation and storing transactions (each commit waits for the disk). Steps: batches of 500
+// titles (6,500/s); the title query without DISTINCT and the fields found once per run
+// (10,200/s); the range warning from the reservation (12,000/s); the numberings counted in
+// memory during the batch's reservation and no savepoint per title (about 16,000/s).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
