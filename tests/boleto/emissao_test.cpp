@@ -271,6 +271,37 @@ TEST_F(Emissao, TheBoletoIsQueuedByEMailToTheFinancialAddresses) {
             1);
 }
 
+// Billing's call: the titles of the invoices listed under key 9, by invoice number; the
+// digitable line is stored and the observation placeholders of the account are filled.
+TEST_F(Emissao, ManagingTheRunIssuesTheTitlesOfTheListedInvoices) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA) VALUES (9001, "
+           "'77')",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA) VALUES (9002, "
+           "'76')",
+           "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+           "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9001, 9101, 9001)",
+           "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+           "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9002, 9105, 9002)",
+           "UPDATE KAPRO_FIN.CONTA_CORRENTE SET UTILIZA_OBSERVACAO_BOLETO = 1, "
+           "GERAR_OBS_PADRAO_VARIAVEIS = 1, OBSERVACAO_BOLETO = 'Referente a NF <numero nota>. "
+           "Multa de <multa> por cento.' WHERE SEQUENCIAL_CONTA_CORRENTE = 3001",
+       })
+    conn->ExecSQL(sql);
+  LimpaClausulaIn(*conn, 9);
+  InsereClausulaIn(*conn, 9, Variant(9001));
+  InsereClausulaIn(*conn, 9, Variant(9002));
+  TF_eDocImpressaoBoleto f(*conn);
+  f.GerarArquivo = false;
+  EXPECT_TRUE(f.GerenciarGeracaoBoleto(opVisualizar, false, false));
+  ASSERT_EQ(f.Resultados().size(), 2u);
+  EXPECT_EQ(f.Resultados()[0].SequencialTitulo, 9105);  // invoice 76 first
+  EXPECT_EQ(f.Resultados()[1].SequencialTitulo, 9101);
+  EXPECT_EQ(Texto("SELECT LINHA_INSTRUCAO_1 || '|' || LINHA_INSTRUCAO_2 FROM "
+                  "KAPRO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+            "Referente a NF 77.|Multa de 0,00 por cento.");
+}
+
 // Billing method B of company 1 writes the protest and CNPJ lines: protest after 5 days above
 // R$ 300,00, after 20 up to it.
 TEST_F(Emissao, MethodBWritesItsLinesIntoTheStoredBoleto) {
