@@ -563,8 +563,13 @@ void TF_eDocImpressaoBoleto::EmiteLote(data::DataSet& q, const std::vector<Titul
   for (const TituloPendente* p : gravados) {
     ResultadoTituloBoleto& r = resultados_[p->Indice];
     r.Emitido = true;
-    if (!GerarNotificacaoEnvioBoleto(r.Arquivo, p->EnviaEmail, r.SequencialTitulo))
-      Avisar("Título " + r.NumeroTitulo + ": o e-mail do boleto não foi enviado para a fila.");
+    // The boleto is stored: a mail that cannot be queued is a warning, not a refusal.
+    try {
+      if (!GerarNotificacaoEnvioBoleto(r.Arquivo, p->EnviaEmail, r.SequencialTitulo))
+        Avisar("Título " + r.NumeroTitulo + ": o e-mail do boleto não foi enviado para a fila.");
+    } catch (const std::exception& e) {
+      Avisar("Título " + r.NumeroTitulo + ": " + e.what());
+    }
   }
 }
 
