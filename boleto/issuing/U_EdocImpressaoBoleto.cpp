@@ -508,7 +508,13 @@ void TF_eDocImpressaoBoleto::EmiteLote(data::DataSet& q, const std::vector<Titul
   // The numbers of the batch, committed at once: a title that fails later keeps its number.
   std::vector<double> chaves;
   for (const TituloPendente& p : lote) chaves.push_back(resultados_[p.Indice].SequencialTitulo);
-  const std::vector<ReservaNossoNumero> numeros = GeraNossoNumeros(conn_, chaves);
+  std::vector<ReservaNossoNumero> numeros;
+  try {
+    numeros = GeraNossoNumeros(conn_, chaves);
+  } catch (const std::exception& e) {  // nothing was reserved
+    for (const TituloPendente& p : lote) recusa(resultados_[p.Indice], e.what());
+    return;
+  }
   std::vector<std::pair<const TituloPendente*, BoletoGerado>> prontos;
   for (size_t i = 0; i < lote.size(); ++i) {
     ResultadoTituloBoleto& r = resultados_[lote[i].Indice];
