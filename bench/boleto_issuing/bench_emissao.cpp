@@ -10,10 +10,10 @@
 // memory during the batch's reservation and no savepoint per title (about 16,000/s).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
 #include "database/loader.h"
@@ -33,8 +33,8 @@ int Titulos() {
 struct Conta {
   int banco, conta, especie;
 };
-constexpr Conta kContas[] = {{1, 3001, 3001}, {237, 3002, 3002}, {33, 9001, 9002},
-                             {756, 3004, 3004}, {104, 3005, 3005}};
+constexpr Conta kContas[] = {
+    {1, 3001, 3001}, {237, 3002, 3002}, {33, 9001, 9002}, {756, 3004, 3004}, {104, 3005, 3005}};
 
 void Emissao(benchmark::State& state) {
   static int argc = 1;
