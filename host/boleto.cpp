@@ -171,6 +171,27 @@ QImage ImagemDoBoleto(const FormularioBoleto& f, double dpi) {
 
 }  // namespace
 
+std::vector<double> TitulosReceber(const std::vector<std::string>& positional) {
+  std::vector<double> titulos;
+  for (size_t i = 1; i < positional.size(); ++i) {
+    double sequencial = 0;
+    if (!TryStrToFloat(positional[i], sequencial))
+      throw UsageError("not a SEQUENCIAL_TITULO_RECEBER: " + positional[i]);
+    titulos.push_back(sequencial);
+  }
+  if (!std::filesystem::is_regular_file(positional[0]))
+    throw UsageError("database not found: " + positional[0]);
+  return titulos;
+}
+
+std::unique_ptr<QApplication> AplicacaoSemTela() {
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "erp-host";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QApplication>(argc, argv);
+}
+
 int Boleto(const std::vector<std::string>& args, std::ostream& out) {
   std::vector<std::string> positional;
   std::string pdf, png;
@@ -192,23 +213,11 @@ int Boleto(const std::vector<std::string>& args, std::ostream& out) {
   if (positional.size() < 2 || pdf.empty() == png.empty())
     throw UsageError(
         "boleto takes DB SEQUENCIAL_TITULO_RECEBER... and either --pdf FILE or --png DIR");
-  std::vector<double> titulos;
-  for (size_t i = 1; i < positional.size(); ++i) {
-    double sequencial = 0;
-    if (!TryStrToFloat(positional[i], sequencial))
-      throw UsageError("not a SEQUENCIAL_TITULO_RECEBER: " + positional[i]);
-    titulos.push_back(sequencial);
-  }
-  if (!std::filesystem::is_regular_file(positional[0]))
-    throw UsageError("database not found: " + positional[0]);
+  const std::vector<double> titulos = TitulosReceber(positional);
   if (!png.empty() && !std::filesystem::is_directory(png))
     throw UsageError("--png takes an existing folder: " + png);
 
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "erp-host";
-  static char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
+  const auto app = AplicacaoSemTela();
   auto sessao = OpenSession(positional[0]);
   const TDateTime agora = ui::Env().Now();
   const TDateTime hoje{std::floor(agora.Value)};

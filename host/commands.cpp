@@ -85,6 +85,19 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       digitable line (and the picture's path). Exit 1 with the engine's message when a
       title cannot be printed; with --pdf nothing is written then.
 
+  erp-host emitir-boletos DB SEQUENCIAL_TITULO_RECEBER... [--pdf FILE] [--email]
+      Issues the boletos of the given receivable titles through the boleto issuing worker,
+      as the title screens do: a title that has a stored boleto keeps it (and its nosso
+      número); any other gets the next nosso número of its bank's or account's range
+      (committed at once), its account's homologation key is checked, and its PDF and
+      digitable line are stored. With --email each boleto is queued for the client's
+      financial addresses (KAPRO.NOTIFICACAO). Prints one tab-separated line per title:
+      SEQUENCIAL_TITULO_RECEBER, title number, then the nosso número, the digitable line and
+      "emitido" or "reaproveitado", or "recusado" and why (with the homologation
+      divergences); warnings go to standard error. --pdf writes every boleto of the run into
+      FILE. A refused title leaves nothing stored and the others go on; exit 1 when any
+      title was refused.
+
   erp-host imprimir DB LIBRARY EXPORT --devolucoes ID... [--propriedade ID]
                     (--texto FILE | --escp FILE | --preview) [--user NAME]
       Prints customer returns through a return-invoice print export of LIBRARY (Vendrix:
@@ -396,6 +409,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "retorno-pagamento") return RetornoPagamento(rest, out, err);
     if (args[0] == "retorno") return Retorno(rest, out, err);
     if (args[0] == "boleto") return Boleto(rest, out);
+    if (args[0] == "emitir-boletos") return EmitirBoletos(rest, out, err);
     if (args[0] == "imprimir") return Imprimir(rest, out, err);
     throw UsageError("unknown command: " + args[0]);
   } catch (const UsageError& e) {

@@ -2,12 +2,15 @@
 // The commands of erp-host.
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/exceptions.h"
 #include "host/session.h"
+
+class QApplication;
 
 namespace kapro::host {
 
@@ -49,8 +52,17 @@ int NaBiblioteca(const CallOptions& o,
 int Pagamento(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RetornoPagamento(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// The SEQUENCIAL_TITULO_RECEBER keys after the database in a command's arguments; refuses a key
+// that is not a number and a database that is not a file (host/boleto.cpp).
+std::vector<double> TitulosReceber(const std::vector<std::string>& positional);
+// The application of a command that paints or fills forms, offscreen unless a platform is set.
+std::unique_ptr<QApplication> AplicacaoSemTela();
+
 // erp-host boleto (host/boleto.cpp).
 int Boleto(const std::vector<std::string>& args, std::ostream& out);
+
+// erp-host emitir-boletos (host/emitir_boletos.cpp).
+int EmitirBoletos(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // erp-host imprimir (host/imprimir.cpp).
 int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

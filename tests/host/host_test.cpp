@@ -449,6 +449,68 @@ TEST_F(HostTest, BoletoWritesTheDemoTitlesIntoOnePdfWhoseBarCodesScan) {
   EXPECT_EQ(RunHost({"boleto", db, "3101"}).code, 2);
 }
 
+// The 44-digit bar code a digitable line stands for, and whether its general check digit
+// (modulo 11 over the other 43 digits, weights 2 to 9) is right.
+QString CodigoDaLinha(QString linha) {
+  linha.remove(' ').remove('.');
+  if (linha.size() != 47) return {};
+  return linha.mid(0, 4) + linha.mid(32, 1) + linha.mid(33, 14) + linha.mid(4, 5) +
+         linha.mid(10, 10) + linha.mid(21, 10);
+}
+bool DigitoGeralCerto(const QString& codigo) {
+  const QString sem = codigo.left(4) + codigo.mid(5);
+  int soma = 0, peso = 2;
+  for (int i = sem.size() - 1; i >= 0; --i) {
+    soma += sem[i].digitValue() * peso;
+    peso = peso == 9 ? 2 : peso + 1;
+  }
+  const int resto = 11 - soma % 11;
+  const int dv = resto == 0 || resto == 10 || resto == 11 ? 1 : resto;
+  return codigo[4].digitValue() == dv;
+}
+
+TEST_F(HostTest, EmitirBoletosIssuesStoresAndReprintsTheDemoTitles) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const QString pdf = dir.filePath("emitidos.pdf");
+  const QStringList titulos = {"9101", "9102", "9103", "9104", "9105", "9106"};
+  Result r =
+      RunHost(QStringList{"emitir-boletos", db} + titulos + QStringList{"--pdf", pdf, "--email"});
+  EXPECT_EQ(r.code, 1) << r.err.toStdString();  // 9106 is below its species' minimum
+  const QStringList linhas = r.out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(linhas.size(), 8) << r.out.toStdString();
+  EXPECT_EQ(linhas[5], QString::fromUtf8("9106\t9106/01\trecusado\tTítulo 9106/01: o valor 20,00 "
+                                         "está abaixo do valor mínimo de boleto 50,00"));
+  EXPECT_EQ(linhas[6], "saved " + pdf);
+  EXPECT_EQ(linhas[7], QString::fromUtf8(
+                           "5 boleto(s) gerado(s), 0 reaproveitado(s), 1 título(s) recusado(s)."));
+  EXPECT_TRUE(r.err.contains(QString::fromUtf8("ATENÇÃO! Conta Corrente em Homologação!")));
+  for (int i = 0; i < 5; ++i) {
+    const QStringList campos = linhas[i].split('\t');
+    ASSERT_EQ(campos.size(), 5) << linhas[i].toStdString();
+    EXPECT_EQ(campos[0], titulos[i]);
+    EXPECT_EQ(campos[4], "emitido");
+    const QString codigo = CodigoDaLinha(campos[3]);
+    EXPECT_TRUE(DigitoGeralCerto(codigo)) << campos[3].toStdString();
+    const QString png = dir.filePath(QString("emitido%1").arg(i + 1));
+    Ferramenta("pdftoppm", {"-r", "300", "-gray", "-png", "-f", QString::number(i + 1), "-l",
+                            QString::number(i + 1), "-singlefile", pdf, png});
+    EXPECT_TRUE(Ferramenta("zbarimg", {"--quiet", "--raw", png + ".png"}).contains(codigo))
+        << titulos[i].toStdString();
+  }
+  EXPECT_EQ(RunHost({"sql", db,
+                     "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                     "WHERE SEQUENCIAL_TITULO_RECEBER BETWEEN 9101 AND 9106"})
+                .out.split('\n', Qt::SkipEmptyParts)
+                .last(),
+            "5");
+  // A second run reprints the stored boletos with the same numbers and lines.
+  r = RunHost({"emitir-boletos", db, "9101", "9102"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QStringList de_novo = r.out.split('\n', Qt::SkipEmptyParts);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(de_novo[i], QString(linhas[i]).replace("emitido", "reaproveitado"));
+}
+
 TEST(FormCapture, SavesEachFormAsPngAndClosesIt) {
   static int argc = 1;
   static char name[] = "host_test";

@@ -1,0 +1,145 @@
+#pragma once
+// The boleto issuing worker: callers list invoices (key 9 of KAPRO.CLAUSULA_IN) or titles (key
+// 10), set a few fields and run GerenciarGeracaoBoleto or GerarBoleto. For each title it reuses
+// the stored boleto or issues a new one: reserves the nosso número, fills a fresh boleto model,
+// checks the account's homologation key, computes the digitable line, makes the PDF, stores it
+// and queues the e-mail. A title that fails is reported by its number and leaves nothing stored;
+// the run goes on with the others.
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "boleto/bkCobranca.h"
+#include "boleto/issuing/homologacao_boleto.h"
+#include "boleto/issuing/observacao_boleto.h"
+#include "core/datetime.h"
+#include "platform/data/query.h"
+#include "platform/db/connection.h"
+
+namespace kapro {
+
+enum TOperacaoBoleto { opEnviar, opReenviar, opVisualizar };
+
+// What became of one title of a run.
+struct ResultadoTituloBoleto {
+  double SequencialTitulo = 0;
+  std::string NumeroTitulo;
+  bool Emitido = false;        // a new boleto was issued and stored
+  bool Reaproveitado = false;  // the stored boleto was kept
+  std::string NossoNumero, LinhaDigitavel, CodigoBarras;
+  std::string Arquivo;                    // the boleto's PDF (issued or loaded), empty without PDF
+  std::string Recusa;                     // why the title got no boleto
+  std::vector<std::string> Divergencias;  // homologation divergences of a refused title
+};
+
+// The title's model filled from the current row of the title query (the filling of the
+// issuing run), with the instruction lines kept with the stored boleto.
+struct ModeloPreenchido {
+  TbkTitulo Titulo;
+  std::array<std::string, 8> LinhasInstrucao;
+  std::vector<std::string> Mensagem;  // the printed instruction lines, filled with the PDF
+  PecasChaveBoleto Pecas;
+};
+
+// The fields of a title query, found by name once (the names are the worker's literals).
+class CamposTitulo {
+ public:
+  explicit CamposTitulo(const data::DataSet& q) : q_(q) {}
+  const data::DataSet& Consulta() const { return q_; }
+  const data::Field& operator()(const char* nome) {
+    auto [it, novo] = campos_.try_emplace(nome, nullptr);
+    if (novo) it->second = &q_.FieldByName(nome);
+    return *it->second;
+  }
+
+ private:
+  const data::DataSet& q_;
+  std::unordered_map<const char*, const data::Field*> campos_;
+};
+
+class TF_eDocImpressaoBoleto {
+ public:
+  explicit TF_eDocImpressaoBoleto(db::Connection& conn);
+
+  double Empresa = 0;
+  int Imprimir = 1;
+  int Faturamento = 0;
+  int NotaDevolucao = 0;
+  // Issued from the receivable-title screens: the homologation check runs.
+  bool ImpressaoBoletoPelaTelaTituloReceber = false;
+  bool VDivergenciaHomologacao = false;
+  // False: no PDF is made (the digitable lines only); the stored row carries no document.
+  bool GerarArquivo = true;
+  int EnviaBoletoApenasSeNaoExistir() const { return FEnviaBoletoApenasSeNaoExistir; }
+  void SetEnviaBoletoApenasSeNaoExistir(int v) { FEnviaBoletoApenasSeNaoExistir = v; }
+
+  // Warnings of the run (range running out, account in homologation, e-mail set-up), in order.
+  std::function<void(const std::string&)> Aviso;
+
+  // No e-document manager runs inside this host: opVisualizar gives origin "A" and operation
+  // "I", the others "A" and "N"; value option 0, today's date, no justification.
+  bool GerenciarGeracaoBoleto(TOperacaoBoleto Operacao, bool Enviar, bool SomenteLinhaDigitavel);
+  bool GerarBoleto(const std::string& Origem, const std::string& Operacao, int OpcaoValor,
+                   TDateTime DataBase, const std::string& Justificativa, bool regerar, bool Enviar,
+                   bool SomenteLinhaDigitavel);
+
+  // The titles of the last run in order, the files to print at the end, and its final message.
+  const std::vector<ResultadoTituloBoleto>& Resultados() const { return resultados_; }
+  const std::vector<std::string>& Boletos() const { return boletos_; }
+  const std::string& MensagemFinal() const { return mensagemFinal_; }
+  // Whether the run's files are printed at the end (the last title's flags decide).
+  bool ImprimeAoFinal() const { return imprimeAoFinal_ && Faturamento == 0; }
+
+  // GerarNotificacaoEnvioBoleto: queues the boleto e-mail of the title with the file `Caminho`
+  // (the newest stored boleto when empty). True when nothing was to be sent or it was queued.
+  bool GerarNotificacaoEnvioBoleto(const std::string& Caminho, bool Enviar,
+                                   double SequencialTitulo);
+  // The entity's financial e-mail addresses joined by ";".
+  std::string EmailsEntidade(double IdEntidade);
+
+  // The filling of one title (the current row of `titulo`) into a fresh model.
+  ModeloPreenchido PreencheModelo(const data::DataSet& titulo, const std::string& nossoNumero,
+                                  int OpcaoValor);
+
+  // The title query of a run: origin "A" the titles of the invoices under key 9, any other the
+  // titles under key 10.
+  static std::string SqlTitulos(const std::string& Origem);
+
+ private:
+  void Avisar(const std::string& texto);
+  // A title of the run waiting for its nosso número: its row and its result.
+  struct TituloPendente {
+    int Registro;
+    size_t Indice;
+    bool EnviaEmail;
+  };
+  // Titles are issued in batches: one reservation and one storing transaction per batch, each
+  // title under a savepoint of its own.
+  static constexpr int kLote = 500;
+  ModeloPreenchido PreparaTitulo(const data::DataSet& q, const std::string& Origem, int OpcaoValor,
+                                 ResultadoTituloBoleto& r);
+  void EmiteLote(data::DataSet& q, const std::vector<TituloPendente>& lote,
+                 const std::string& Origem, int OpcaoValor, const std::string& Justificativa);
+
+  CamposTitulo& Campos(const data::DataSet& q);
+
+  db::Connection& conn_;
+  std::optional<CamposTitulo> campos_;
+  int FEnviaBoletoApenasSeNaoExistir = 0;
+  std::string Metodo_Faturamento, Calculo_Mora;
+  bool avisoEmailRegistrado_ = false;
+  bool imprimeAoFinal_ = false;
+  std::vector<ResultadoTituloBoleto> resultados_;
+  std::vector<std::string> boletos_;
+  std::string mensagemFinal_;
+};
+
+// The eight instruction lines of the stored boleto: from an observation text, the sentences up
+// to each "." (a text after the last "." becomes the next line), each trimmed and cut to 70
+// characters; without observation, the first eight instructions cut to 70.
+std::array<std::string, 8> LinhasInstrucaoBoleto(const std::string& observacao,
+                                                 const std::vector<std::string>& instrucoes);
+
+}  // namespace kapro

@@ -1,0 +1,40 @@
+#pragma once
+// Stored boletos (KAPRO_FIN.TITULO_RECEBER_BOLETO): every boleto the issuing run makes is kept
+// against its title with its PDF, digitable line and instruction lines; the newest row is the
+// title's current boleto, and it is reprinted from there without drawing a new number.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/db/connection.h"
+
+namespace kapro {
+
+struct BoletoGerado {
+  std::string Arquivo;  // full path of the PDF; empty when the run made none
+  std::string Origem;   // "A" or "M"
+  double SequencialTitulo = 0;
+  double Valor = 0;
+  std::string Justificativa, LinhaDigitavel;
+  std::array<std::string, 8> Linhas;
+  std::string LocalPagamento;
+  std::vector<std::string> Mensagem;
+  std::string QrCodeCopiaCola, QrCodeIdLocation, QrCodeIdTx, QrCodeChavePix;
+};
+
+// GravaBoletoGerado: one row of KAPRO_FIN.TITULO_RECEBER_BOLETO (key from its sequence, USER,
+// SYSDATE, the file's bytes and name, MENSAGEM_COMPLETA = each message line followed by a line
+// break), then the title's LINHA_DIGITAVEL_BOLETO and QR_CODE_ columns. No transaction of its
+// own: the caller's. Database errors propagate.
+bool GravaBoletoGerado(db::Connection& conn, const BoletoGerado& b);
+
+// "Tit" + the title number + the digits of the current date and time + ".pdf", letters, digits,
+// "-" and "_" kept, anything else "_".
+std::string NomeArquivoBoleto(db::Connection& conn, double SequencialTitulo);
+
+// carregarBoleto: the title's newest stored boleto written to the private temporary folder under
+// its stored name made safe (or NomeArquivoBoleto when blank), never replacing another file;
+// the full path, empty when the title has none or on any error.
+std::string carregarBoleto(db::Connection& conn, double SequencialTitulo);
+
+}  // namespace kapro

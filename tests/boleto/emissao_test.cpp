@@ -1,0 +1,386 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <QApplication>
+#include <atomic>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "boleto/issuing/U_EdocImpressaoBoleto.h"
+#include "boleto/issuing/boletos_armazenados.h"
+#include "boleto/issuing/nosso_numero.h"
+#include "boleto/issuing/observacao_boleto.h"
+#include "core/textfile.h"
+#include "database/loader.h"
+#include "framework/db/clausula_in.h"
+
+namespace kapro {
+namespace {
+
+// A demo database (titles 9101-9106 of database/demo/demo_issuing.sql) in a folder of its own.
+class Emissao : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char nome[] = "emissao_test";
+    static char* argv[] = {nome, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+  }
+  void SetUp() override {
+    static std::atomic<int> n{0};
+    pasta = std::filesystem::temp_directory_path() /
+            ("kapro-emissao-" + std::to_string(getpid()) + "-" + std::to_string(n++));
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    arquivo = (pasta / "base.db").string();
+    database::CreateOptions opcoes;
+    opcoes.DemoPassword = "demo";
+    database::CreateDatabase(arquivo, opcoes);
+    conn = Abre();
+  }
+  void TearDown() override {
+    conn.reset();
+    std::error_code e;
+    std::filesystem::remove_all(pasta, e);
+  }
+  std::unique_ptr<db::Connection> Abre() const {
+    db::ConnectParams p;
+    p.Database = arquivo;
+    return database::OpenDatabase(p);
+  }
+  Variant Valor(const std::string& sql) { return conn->SelectValue(sql); }
+  std::string Texto(const std::string& sql) {
+    const Variant v = Valor(sql);
+    return v.IsNullOrEmpty() ? "" : v.AsString();
+  }
+  int64_t Conta(const std::string& sql) { return Valor(sql).AsInteger(); }
+
+  // Runs the worker over titles (key 10, origin "M").
+  bool Emite(TF_eDocImpressaoBoleto& f, std::initializer_list<double> titulos, bool regerar = false,
+             bool enviar = false) {
+    LimpaClausulaIn(*conn, 10);
+    for (double t : titulos) InsereClausulaIn(*conn, 10, Variant(t));
+    return f.GerarBoleto("M", "I", 0, TDateTime{46000}, "", regerar, enviar, false);
+  }
+
+  std::filesystem::path pasta;
+  std::string arquivo;
+  std::unique_ptr<db::Connection> conn;
+};
+
+TEST_F(Emissao, ReservationTakesTheNextNumberOfTheRangeAndKeepsAGivenOne) {
+  conn->ExecSQL("UPDATE KAPRO_FIN.BANCO SET TIPO_NUMERACAO_BOLETO = 'C' WHERE CODIGO_BANCO = 1");
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET NOSSO_NUMERO_INI = 500, NOSSO_NUMERO_FIM = 9999999999, "
+      "PREFIXO_BOLETO = '1234567' WHERE SEQUENCIAL_CONTA_CORRENTE = 3001");
+  EXPECT_EQ(GeraNossoNumero(*conn, 9101), "12345670000000500");
+  EXPECT_EQ(GeraNossoNumero(*conn, 9106), "12345670000000501");
+  EXPECT_EQ(GeraNossoNumero(*conn, 9101), "12345670000000500");  // a title keeps its number
+  EXPECT_EQ(Conta("SELECT NOSSO_NUMERO_ATUAL FROM KAPRO_FIN.CONTA_CORRENTE "
+                  "WHERE SEQUENCIAL_CONTA_CORRENTE = 3001"),
+            501);
+  // Per bank (the default): the bank's counter, no range, no padding.
+  EXPECT_EQ(GeraNossoNumero(*conn, 9102), "1");
+  EXPECT_EQ(Conta("SELECT NOSSO_NUMERO_ATUAL FROM KAPRO_FIN.BANCO WHERE CODIGO_BANCO = 237"), 1);
+}
+
+TEST_F(Emissao, AnExhaustedRangeRefusesAndWarnsBeforeItRunsOut) {
+  conn->ExecSQL("UPDATE KAPRO_FIN.BANCO SET TIPO_NUMERACAO_BOLETO = 'C' WHERE CODIGO_BANCO = 1");
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET NOSSO_NUMERO_INI = 1, NOSSO_NUMERO_FIM = 10, "
+      "NOSSO_NUMERO_ATUAL = 8, FLAG_MENSAGEM = 1, QUANTIDADE_RESTA_MSG = 3 "
+      "WHERE SEQUENCIAL_CONTA_CORRENTE = 3001");
+  EXPECT_EQ(AvisoFaixaNossoNumero(*conn, 1, 3001).rfind("A faixa de nosso-número ", 0), 0u);
+  EXPECT_EQ(GeraNossoNumero(*conn, 9101), "09");
+  EXPECT_EQ(GeraNossoNumero(*conn, 9106), "10");
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '.' "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 9101");
+  EXPECT_THROW(GeraNossoNumero(*conn, 9101), std::exception);
+  EXPECT_EQ(Texto("SELECT NUMERO_TITULO_BANCO FROM KAPRO_FIN.TITULO_RECEBER "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+            ".");
+  EXPECT_NE(AvisoFaixaNossoNumero(*conn, 1, 3001).find("acabou"), std::string::npos);
+  // Never inside a caller's transaction: it would commit the caller's work.
+  conn->StartTransaction();
+  EXPECT_THROW(GeraNossoNumero(*conn, 9102), std::exception);
+  conn->Rollback();
+}
+
+// Fault injection: a reservation that fails leaves the counter as it was; a boleto that fails
+// after its reservation keeps its number, which no other title gets; two desks drawing at once
+// never get the same number.
+TEST_F(Emissao, NoNossoNumeroIsGivenTwice) {
+  conn->ExecSQL(
+      "CREATE TEMP TRIGGER falha_reserva BEFORE UPDATE OF NUMERO_TITULO_BANCO ON "
+      "KAPRO_FIN.TITULO_RECEBER WHEN NEW.SEQUENCIAL_TITULO_RECEBER = 9102 "
+      "BEGIN SELECT RAISE(ABORT, 'falha injetada'); END");
+  EXPECT_THROW(GeraNossoNumero(*conn, 9102), std::exception);
+  EXPECT_TRUE(Valor("SELECT NOSSO_NUMERO_ATUAL FROM KAPRO_FIN.BANCO WHERE CODIGO_BANCO = 237")
+                  .IsNullOrEmpty());
+  conn->ExecSQL("DROP TRIGGER falha_reserva");
+
+  conn->ExecSQL(
+      "CREATE TEMP TRIGGER falha_boleto BEFORE INSERT ON KAPRO_FIN.TITULO_RECEBER_BOLETO "
+      "WHEN NEW.SEQUENCIAL_TITULO_RECEBER = 9101 BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+  TF_eDocImpressaoBoleto f(*conn);
+  f.GerarArquivo = false;
+  EXPECT_FALSE(Emite(f, {9101, 9105}));
+  ASSERT_EQ(f.Resultados().size(), 2u);
+  EXPECT_EQ(f.Resultados()[0].Recusa, "Título 9101/01: disco cheio");
+  const std::string dado = f.Resultados()[0].NossoNumero;
+  EXPECT_FALSE(dado.empty());
+  EXPECT_TRUE(f.Resultados()[1].Emitido);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+            0);
+  EXPECT_TRUE(Valor("SELECT LINHA_DIGITAVEL_BOLETO FROM KAPRO_FIN.TITULO_RECEBER "
+                    "WHERE SEQUENCIAL_TITULO_RECEBER = 9101")
+                  .IsNullOrEmpty());
+  conn->ExecSQL("DROP TRIGGER falha_boleto");
+  EXPECT_FALSE(Emite(f, {9101, 9106}, true));
+  EXPECT_EQ(f.Resultados()[0].NossoNumero, dado);  // the failed title keeps its number
+  EXPECT_NE(f.Resultados()[1].Recusa, "");         // 9106 is below the minimum
+  EXPECT_NE(GeraNossoNumero(*conn, 9106), dado);   // and nobody else gets it
+
+  // Two desks, 150 titles each, drawing at the same time from bank 237's counter.
+  for (int i = 0; i < 300; ++i)
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, CODIGO_BANCO, "
+        "SEQUENCIAL_CONTA_CORRENTE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) VALUES (:S, 1, 3002, "
+        "'X', 'DM', 3002, 237, 3002, SYSDATE, SYSDATE, 10)",
+        {Variant(9200 + i)});
+  std::vector<std::string> numeros[2];
+  std::thread desks[2];
+  for (int d = 0; d < 2; ++d)
+    desks[d] = std::thread([&, d] {
+      auto c = Abre();
+      for (int i = d; i < 300; i += 2) numeros[d].push_back(GeraNossoNumero(*c, 9200 + i));
+    });
+  for (auto& t : desks) t.join();
+  std::set<std::string> todos(numeros[0].begin(), numeros[0].end());
+  todos.insert(numeros[1].begin(), numeros[1].end());
+  EXPECT_EQ(todos.size(), 300u);
+}
+
+TEST_F(Emissao, ARunOverSeveralBanksStoresEachBoletoAndReportsTheRefusedTitle) {
+  TF_eDocImpressaoBoleto f(*conn);
+  f.ImpressaoBoletoPelaTelaTituloReceber = true;
+  std::vector<std::string> avisos;
+  f.Aviso = [&](const std::string& s) { avisos.push_back(s); };
+  EXPECT_FALSE(Emite(f, {9101, 9102, 9103, 9104, 9105, 9106}));
+  ASSERT_EQ(f.Resultados().size(), 6u);
+  for (int i = 0; i < 5; ++i) {
+    const ResultadoTituloBoleto& r = f.Resultados()[i];
+    SCOPED_TRACE(r.NumeroTitulo);
+    EXPECT_TRUE(r.Emitido) << r.Recusa;
+    EXPECT_EQ(r.CodigoBarras.size(), 44u);
+    EXPECT_EQ(r.LinhaDigitavel.size(), 54u);
+    const std::string chave = std::to_string(9101 + i);
+    EXPECT_EQ(Texto("SELECT LINHA_DIGITAVEL_BOLETO FROM KAPRO_FIN.TITULO_RECEBER "
+                    "WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                    chave),
+              r.LinhaDigitavel);
+    EXPECT_EQ(Texto("SELECT NUMERO_TITULO_BANCO FROM KAPRO_FIN.TITULO_RECEBER "
+                    "WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                    chave),
+              r.NossoNumero);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO WHERE ORIGEM = 'M' "
+                    "AND BOLETO_IMPRESSO IS NOT NULL AND SEQUENCIAL_TITULO_RECEBER = " +
+                    chave),
+              1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(r.Arquivo));
+  }
+  // The bank's own codes: 237 prints its code in the line, 104 and 756 theirs.
+  EXPECT_EQ(f.Resultados()[1].CodigoBarras.substr(0, 3), "237");
+  EXPECT_EQ(f.Resultados()[4].CodigoBarras.substr(0, 3), "104");
+  EXPECT_EQ(f.Resultados()[5].Recusa,
+            "Título 9106/01: o valor 20,00 está abaixo do valor mínimo de boleto 50,00");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9106"),
+            0);
+  EXPECT_EQ(f.MensagemFinal(),
+            "5 boleto(s) gerado(s), 0 reaproveitado(s), 1 título(s) recusado(s).");
+  EXPECT_EQ(f.Boletos().size(), 5u);
+  // Itaú's pair is in homologation: the key and its history row are recorded, with a warning.
+  EXPECT_NE(std::find(avisos.begin(), avisos.end(), "ATENÇÃO! Conta Corrente em Homologação!"),
+            avisos.end());
+  EXPECT_FALSE(Texto("SELECT CHAVE_BOLETO FROM KAPRO_FIN.HOMOLOGACAO_BOLETO "
+                     "WHERE ID_HOMOLOGACAO_BOLETO = 9001")
+                   .empty());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.HISTORICO_HOMOLOGACAO WHERE TIPO = 'B' "
+                  "AND SEQUENCIAL_TITULO_RECEBER = 9103"),
+            1);
+}
+
+TEST_F(Emissao, AHomologatedAccountWhoseSetUpChangedGetsNoBoletoAndItsDivergenceRows) {
+  TF_eDocImpressaoBoleto f(*conn);
+  f.ImpressaoBoletoPelaTelaTituloReceber = true;
+  f.GerarArquivo = false;
+  EXPECT_TRUE(Emite(f, {9103}));
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.HOMOLOGACAO_BOLETO SET HOMOLOGADO = '1' "
+      "WHERE ID_HOMOLOGACAO_BOLETO = 9001");
+  EXPECT_TRUE(Emite(f, {9103}, true));  // unchanged: no divergence
+  EXPECT_FALSE(f.VDivergenciaHomologacao);
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET POSTO_AGENCIA = '12' "
+      "WHERE SEQUENCIAL_CONTA_CORRENTE = 9001");
+  EXPECT_FALSE(Emite(f, {9103}, true));
+  EXPECT_TRUE(f.VDivergenciaHomologacao);
+  ASSERT_EQ(f.Resultados().size(), 1u);
+  EXPECT_FALSE(f.Resultados()[0].Emitido);
+  EXPECT_EQ(f.Resultados()[0].Divergencias, std::vector<std::string>{"Posto Agência: 01 -> 12"});
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9103"),
+            2);
+}
+
+TEST_F(Emissao, AStoredBoletoIsReprintedWithoutANewNumber) {
+  TF_eDocImpressaoBoleto f(*conn);
+  EXPECT_TRUE(Emite(f, {9101}));
+  const std::string numero = f.Resultados()[0].NossoNumero;
+  const std::string pdf = ReadFileBytes(f.Resultados()[0].Arquivo);
+  const int64_t contador =
+      Conta("SELECT NOSSO_NUMERO_ATUAL FROM KAPRO_FIN.BANCO WHERE CODIGO_BANCO = 1");
+  EXPECT_TRUE(Emite(f, {9101}));
+  EXPECT_TRUE(f.Resultados()[0].Reaproveitado);
+  EXPECT_EQ(f.Resultados()[0].NossoNumero, numero);
+  EXPECT_EQ(ReadFileBytes(f.Resultados()[0].Arquivo), pdf);
+  EXPECT_EQ(Conta("SELECT NOSSO_NUMERO_ATUAL FROM KAPRO_FIN.BANCO WHERE CODIGO_BANCO = 1"),
+            contador);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+            1);
+  EXPECT_EQ(f.MensagemFinal(),
+            "0 boleto(s) gerado(s), 1 reaproveitado(s), 0 título(s) recusado(s).");
+  EXPECT_TRUE(carregarBoleto(*conn, 9102).empty());
+}
+
+TEST_F(Emissao, TheBoletoIsQueuedByEMailToTheFinancialAddresses) {
+  TF_eDocImpressaoBoleto f(*conn);
+  EXPECT_TRUE(Emite(f, {9101}, false, true));
+  EXPECT_EQ(Texto("SELECT DESTINATARIO FROM KAPRO.NOTIFICACAO WHERE CHAVE = 9101"),
+            "financeiro@boigordo.com.br;contas@boigordo.com.br");
+  EXPECT_EQ(Texto("SELECT ASSUNTO FROM KAPRO.NOTIFICACAO WHERE CHAVE = 9101"),
+            "Boleto Casa de Carnes Boi Gordo Ltda");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO_ANEXO A JOIN KAPRO.NOTIFICACAO N "
+                  "ON N.ID_NOTIFICACAO = A.ID_NOTIFICACAO WHERE N.CHAVE = 9101"),
+            1);
+}
+
+// Billing's call: the titles of the invoices listed under key 9, by invoice number; the
+// digitable line is stored and the observation placeholders of the account are filled.
+TEST_F(Emissao, ManagingTheRunIssuesTheTitlesOfTheListedInvoices) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA) VALUES (9001, "
+           "'77')",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA) VALUES (9002, "
+           "'76')",
+           "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+           "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9001, 9101, 9001)",
+           "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+           "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9002, 9105, 9002)",
+           "UPDATE KAPRO_FIN.CONTA_CORRENTE SET UTILIZA_OBSERVACAO_BOLETO = 1, "
+           "GERAR_OBS_PADRAO_VARIAVEIS = 1, OBSERVACAO_BOLETO = 'Referente a NF <numero nota>. "
+           "Multa de <multa> por cento.' WHERE SEQUENCIAL_CONTA_CORRENTE = 3001",
+       })
+    conn->ExecSQL(sql);
+  LimpaClausulaIn(*conn, 9);
+  InsereClausulaIn(*conn, 9, Variant(9001));
+  InsereClausulaIn(*conn, 9, Variant(9002));
+  TF_eDocImpressaoBoleto f(*conn);
+  f.GerarArquivo = false;
+  EXPECT_TRUE(f.GerenciarGeracaoBoleto(opVisualizar, false, false));
+  ASSERT_EQ(f.Resultados().size(), 2u);
+  EXPECT_EQ(f.Resultados()[0].SequencialTitulo, 9105);  // invoice 76 first
+  EXPECT_EQ(f.Resultados()[1].SequencialTitulo, 9101);
+  EXPECT_EQ(Texto("SELECT LINHA_INSTRUCAO_1 || '|' || LINHA_INSTRUCAO_2 FROM "
+                  "KAPRO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+            "Referente a NF 77.|Multa de 0,00 por cento.");
+}
+
+// Billing method B of company 1 writes the protest and CNPJ lines: protest after 5 days above
+// R$ 300,00, after 20 up to it.
+TEST_F(Emissao, MethodBWritesItsLinesIntoTheStoredBoleto) {
+  if (Conta("SELECT COUNT(*) FROM KAPRO.CONFIG_KAPRO") == 0)
+    conn->ExecSQL("INSERT INTO KAPRO.CONFIG_KAPRO (CALCULO_FATURAMENTO) VALUES ('METODO_B')");
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_B'");
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR = 300 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 9104");
+  TF_eDocImpressaoBoleto f(*conn);
+  f.GerarArquivo = false;
+  EXPECT_TRUE(Emite(f, {9101, 9104}));
+  EXPECT_EQ(Texto("SELECT LINHA_INSTRUCAO_2 FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+            "PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO");
+  EXPECT_EQ(Texto("SELECT LINHA_INSTRUCAO_8 FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+            "(3001/) (NF: )");
+  EXPECT_EQ(Texto("SELECT LINHA_INSTRUCAO_2 FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9104"),
+            "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO");
+}
+
+struct CasoObservacao {
+  const char* texto;
+  int modo, opcao;
+  const char* esperado;
+  int abatimento, protesto;
+};
+
+TEST_F(Emissao, ObservationPlaceholders) {
+  const CasoObservacao casos[] = {
+      {"Sem marcas.", 1, 0, "Sem marcas.", 0, 0},
+      {"A<valor abatimento>.", 1, 0, "A Conceder Abatimento de R$1.234,50 sobre o Valor do Título.",
+       1, 0},
+      {"A<valor abatimento>.", 1, 1, "A.", 1, 0},
+      {"A <valor abatimento>", 0, 0, "A 1.234,50", 1, 0},
+      {"<dias protesto>", 1, 0, "Sujeito a Protesto após 5 dias do Vencimento", 0, 1},
+      {"<dias protesto>", 0, 0, "5", 0, 1},
+      {"<multa>/<percentual multa>/<valor multa>/<valor_multa>", 0, 0, "2,00/2,00/30,61/30,61", 0,
+       0},
+      {"<valor mora diaria>-<percentual mora diaria>", 0, 0, "0,51-0,03", 0, 0},
+      {"<valor desconto> <percentual desconto> <data desconto>", 0, 0, "22,95 1,50 05/05/2027", 0,
+       0},
+      {"NF <numero nota> cli <codigo cliente> <MULTA>", 0, 0, "NF  cli 3001 <MULTA>", 0, 0},
+  };
+  ValoresObservacao v;
+  v.Titulo = 9101;
+  v.DescontoAbatimento = 1234.5;
+  v.ValorMulta = 30.61;
+  v.DiasProtesto = 5;
+  v.Multa = 2;
+  v.PercentualMoraDiaria = 0.03;
+  v.MoraDiaria = 0.51;
+  v.Desconto = 1.5;
+  v.ValorDesconto = 22.95;
+  v.DataDesconto = "05/05/2027";
+  for (const CasoObservacao& c : casos) {
+    SCOPED_TRACE(c.texto);
+    v.Modo = c.modo;
+    v.OpcaoValor = c.opcao;
+    MarcasObservacao m;
+    EXPECT_EQ(SubstituiObservacao(*conn, c.texto, v, m), c.esperado);
+    EXPECT_EQ(m.ObservacaoValorAbatimento, c.abatimento);
+    EXPECT_EQ(m.ObservacaoDiasProtesto, c.protesto);
+  }
+}
+
+TEST(LinhasInstrucao, SentencesBecomeLinesAndTheTrailingTextIsKept) {
+  const auto l = LinhasInstrucaoBoleto("Primeira frase. Segunda \r\nfrase. Terceira sem ponto", {});
+  EXPECT_EQ(l[0], "Primeira frase.");
+  EXPECT_EQ(l[1], "Segunda frase.");
+  EXPECT_EQ(l[2], "Terceira sem ponto");
+  EXPECT_EQ(l[3], "");
+  const auto i = LinhasInstrucaoBoleto("  ", {"a", std::string(80, 'x'), "c"});
+  EXPECT_EQ(i[1], std::string(70, 'x'));
+  EXPECT_EQ(i[2], "c");
+  EXPECT_EQ(i[3], "");
+}
+
+}  // namespace
+}  // namespace kapro
