@@ -9,14 +9,15 @@ function(kapro_library name)
 endfunction()
 
 # kapro_test(NAME SOURCES... LINKS ...): a GoogleTest program registered with CTest.
-# Tests run offscreen and find their fixtures through KAPRO_SOURCE_DIR.
+# Tests run offscreen, find their fixtures through KAPRO_SOURCE_DIR and hash passwords with
+# few iterations (KAPRO_PASSWORD_ITERATIONS).
 function(kapro_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE KAPRO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Sao_Paulo"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Sao_Paulo;KAPRO_PASSWORD_ITERATIONS=1000"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 include(GoogleTest)
