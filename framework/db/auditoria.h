@@ -25,7 +25,8 @@ void GravaLogAuditoria(db::Connection& conn, std::string& Log, std::string_view 
 // Stores the states of the check boxes directly inside Grupo for the session's user and the
 // form key (an INI text: one section per box, "Checked" = "True" or "False"). No commit.
 void GravaPreferenciaUsuario(db::Connection& conn, std::string_view Form, ui::GroupBox& Grupo);
-// Restores them; the stored text is first written to Form + ".INI" in the temporary folder.
+// Restores them; the stored text is first copied to Form + ".INI" in the user's configuration
+// folder.
 // A box without a stored value, or with a value that is no Boolean, keeps its state.
 void LePreferenciaUsuario(db::Connection& conn, std::string_view Form, ui::GroupBox& Grupo);
 

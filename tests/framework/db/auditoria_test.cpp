@@ -1,6 +1,7 @@
 #include "framework/db/auditoria.h"
 
 #include <QApplication>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -24,12 +25,20 @@ int64_t LogRows(db::Connection& conn) {
   return conn.SelectValue("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO").AsInteger();
 }
 
-// Declared first: the flag of the library is never reset once a browse form was created.
+// The flag is never reset once a browse form was created, so its state at load is seen in a
+// new process that runs this test alone, whatever the order of the others.
 TEST_F(AuditoriaTest, NothingIsWrittenBeforeABrowseFormWasCreated) {
-  ASSERT_FALSE(FormListaCriado());
-  std::string log = "x";
-  GravaLogAuditoria(conn(), log, "insert", "F_Nota_Faturada");
-  EXPECT_EQ(LogRows(conn()), 0);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (FormListaCriado()) std::_Exit(1);
+        conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET ATIVA_LOG_AUDITORIA = 0");
+        conn().Session().User = "DEMO";
+        std::string log = "x";
+        GravaLogAuditoria(conn(), log, "insert", "F_Nota_Faturada");
+        std::_Exit(LogRows(conn()) == 0 ? 0 : 2);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(AuditoriaTest, WritesOnlyWhenSwitchedOnForAUserAfterABrowseForm) {
@@ -65,7 +74,10 @@ TEST_F(AuditoriaTest, WritesOnlyWhenSwitchedOnForAUserAfterABrowseForm) {
 TEST_F(AuditoriaTest, PreferencesOfCheckBoxesRoundTrip) {
   App();
   ui::FixedEnvironment env;
-  env.tempFolder = testing::TempDir();
+  env.tempFolder = testing::TempDir() + "temp_shared/";
+  env.configFolder = testing::TempDir() + "auditoria_config/kapro/";
+  std::filesystem::remove_all(env.configFolder);
+  std::filesystem::create_directories(env.tempFolder);
   ui::ScopedEnvironment scope(env);
   ui::GroupBox grupo("GroupBox1", "Situação", nullptr);
   auto* abertos = new ui::CheckBox("CB_Abertos", "Abertos", &grupo);
@@ -75,7 +87,11 @@ TEST_F(AuditoriaTest, PreferencesOfCheckBoxesRoundTrip) {
 
   LePreferenciaUsuario(conn(), "F_Teste", grupo);  // nothing stored: boxes unchanged
   EXPECT_FALSE(abertos->isChecked());
-  EXPECT_TRUE(std::filesystem::exists(testing::TempDir() + "F_Teste.INI"));
+  // The copy goes to the user's own folder, made private, never to the shared temporary one.
+  EXPECT_TRUE(std::filesystem::exists(env.configFolder + "F_Teste.INI"));
+  EXPECT_FALSE(std::filesystem::exists(env.tempFolder + "F_Teste.INI"));
+  EXPECT_EQ(std::filesystem::status(env.configFolder).permissions(),
+            std::filesystem::perms::owner_all);
 
   abertos->setChecked(true);
   interno->setChecked(true);
@@ -91,6 +107,11 @@ TEST_F(AuditoriaTest, PreferencesOfCheckBoxesRoundTrip) {
   EXPECT_TRUE(abertos->isChecked());
   EXPECT_TRUE(fechados->isChecked());
   EXPECT_FALSE(interno->isChecked());  // nested boxes are neither stored nor restored
+  std::ifstream copia(env.configFolder + "F_Teste.INI", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copia), {}),
+            "[CB_Abertos]\r\nChecked=True\r\n\r\n[CB_Fechados]\r\nChecked=True\r\n\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(env.configFolder), {}), 1)
+      << "no temporary file is left beside the copy";
 
   conn().ExecSQL("UPDATE KAPRO.PREFERENCIA_USUARIO SET PREFERENCIA = :1",
                  {"[CB_Abertos]\r\nChecked=talvez\r\n"});
