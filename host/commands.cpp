@@ -285,13 +285,16 @@ int NaBiblioteca(const CallOptions& o, const std::function<Corpo(const HostLibra
   static int argc = 1;
   static char name[] = "erp-host";
   static char* argv[] = {name, nullptr};
+  // Unloaded only after the application object is gone: Qt's clean-up at its end may still
+  // reach objects the library left with it.
+  std::unique_ptr<HostLibrary> library;
   qtHandler = qInstallMessageHandler(DisplayCheck);
   QApplication app(argc, argv);
   qInstallMessageHandler(qtHandler);
   QApplication::setApplicationName("erp-host");
 
   auto session = OpenSession(o.database, o.session.user, o.session.password);
-  auto library = HostLibrary::Load(libraryPath);
+  library = HostLibrary::Load(libraryPath);
   using SyncFn = void (*)(void*, void*, void*);
   using SyncXEFn = void (*)(void*, void*, const char*);
   using ExitFn = void (*)();
