@@ -87,6 +87,8 @@ section [Database] of kapro.ini beside erp-host:
                                       the libraries enable the role with it
   KAPRO_DB_PASSWORD   (Password)      the session user's password; init --demo gives it to
                                       the demo user DEMO
+The environment variable KAPRO_PASSWORD_ITERATIONS sets the PBKDF2 iterations of the
+password hashes written (default 600000); an older hash is rewritten at its next right logon.
 Exit status: 0 done, 1 the command failed, 2 wrong command line, library, export or database.
 )";
 
@@ -285,16 +287,13 @@ int NaBiblioteca(const CallOptions& o, const std::function<Corpo(const HostLibra
   static int argc = 1;
   static char name[] = "erp-host";
   static char* argv[] = {name, nullptr};
-  // Unloaded only after the application object is gone: Qt's clean-up at its end may still
-  // reach objects the library left with it.
-  std::unique_ptr<HostLibrary> library;
   qtHandler = qInstallMessageHandler(DisplayCheck);
   QApplication app(argc, argv);
   qInstallMessageHandler(qtHandler);
   QApplication::setApplicationName("erp-host");
 
   auto session = OpenSession(o.database, o.session.user, o.session.password);
-  library = HostLibrary::Load(libraryPath);
+  auto library = HostLibrary::Load(libraryPath);
   using SyncFn = void (*)(void*, void*, void*);
   using SyncXEFn = void (*)(void*, void*, const char*);
   using ExitFn = void (*)();
