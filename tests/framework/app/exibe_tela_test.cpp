@@ -106,6 +106,7 @@ TEST_F(ExibeTelaTest, ServerClockFailureReachesTheCallerAsConfigured) {
 // A modeless form whose own show fails (its database is gone) is freed, not left behind with
 // the library's code after the library is unloaded.
 TEST_F(ExibeTelaTest, AModelessFormThatFailsToShowIsFreed) {
+  SetServerClock({}, false);
   QPointer<ui::Form> form = new ui::Form;
   form->OnShow = [] { throw EAbort(); };
   EXPECT_THROW(ExibeTela(form, false), EAbort);
