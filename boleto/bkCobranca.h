@@ -203,12 +203,16 @@ struct TbkCedente : TbkPessoa {
   void Assign(const TbkCedente& o);
 };
 
-// PIX charge settings of a title.
-struct TEmissaoQrCode {
-  int Gerar = 0;
+// The PIX provider and receiver of a charge.
+struct TConfiguracaoPix {
   std::string ChavePIX, RecebedorNome, RecebedorCEP, RecebedorCidade, RecebedorUF;
-  int Ambiente = 0, TimeOut = 0;
+  int Ambiente = 0;  // 0 test, 1 production, 2 pre-production
+  int TimeOut = 0;   // milliseconds; 0 gives 90 000
   std::string CodigoBanco, ClientID, ClientSecret, ArqChavePrivada, ArqCertificado;
+};
+
+// The debtor, dates, amounts and modalities of a PIX charge.
+struct TDadosCobrancaPix {
   std::string CompradorDocumento, CompradorNome;
   TDateTime Vencimento;
   int DiasPagarAposVenc = 0;
@@ -221,6 +225,11 @@ struct TEmissaoQrCode {
   Currency DescontoValorPerc;
   int TempoExpiracao = 0;
   int AlterarValor = 0;
+};
+
+// PIX charge settings of a title; IdTX and idLocation hold the charge registered before.
+struct TEmissaoQrCode : TConfiguracaoPix, TDadosCobrancaPix {
+  int Gerar = 0;
   std::string IdTX, idLocation;
 };
 

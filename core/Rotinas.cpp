@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "core/encoding.h"
 #include "core/exceptions.h"
@@ -13,6 +14,23 @@
 
 namespace kapro {
 namespace {
+
+// The digits of S, or nullopt when S holds a character outside digits and `allowed`.
+std::optional<std::string> Digits(std::string_view S, std::string_view allowed) {
+  std::string digits;
+  for (char c : S) {
+    if (c >= '0' && c <= '9') {
+      digits += c;
+    } else if (allowed.find(c) == std::string_view::npos) {
+      return std::nullopt;
+    }
+  }
+  return digits;
+}
+
+int Digit(const std::string& s, size_t i) {
+  return s[i] - '0';
+}
 
 struct Troca {
   char32_t De;
@@ -191,6 +209,32 @@ std::string CNPJSemMascara(std::string_view Texto) {
 std::string FormataCNPJ(std::string& CNPJ) {
   CNPJ = Mascara(CNPJ, 14, "99.999.999/9999-99");
   return CNPJ;
+}
+
+bool ValidaCNPJ(std::string_view S) {
+  const std::optional<std::string> d = Digits(S, " -./");
+  if (!d) return false;
+  if (d->empty()) return true;
+  if (d->size() != 14) return false;
+  static const int w1[] = {6, 7, 8, 9, 2, 3, 4, 5, 6, 7, 8, 9};
+  static const int w2[] = {5, 6, 7, 8, 9, 2, 3, 4, 5, 6, 7, 8, 9};
+  int s1 = 0, s2 = 0;
+  for (size_t i = 0; i < 12; ++i) s1 += Digit(*d, i) * w1[i];
+  for (size_t i = 0; i < 13; ++i) s2 += Digit(*d, i) * w2[i];
+  return Digit(*d, 12) == s1 % 11 % 10 && Digit(*d, 13) == s2 % 11 % 10;
+}
+
+bool ValidaCPF(std::string_view S) {
+  const std::optional<std::string> d = Digits(S, " -.");
+  if (!d) return false;
+  if (d->empty()) return true;
+  if (d->size() != 11) return false;
+  int s1 = 0, s2 = 0;
+  for (size_t i = 1; i <= 9; ++i) s1 += Digit(*d, i - 1) * static_cast<int>(i);
+  const int first = s1 % 11 % 10;
+  for (size_t i = 2; i <= 9; ++i) s2 += Digit(*d, i - 1) * static_cast<int>(i - 1);
+  s2 += first * 9;
+  return Digit(*d, 9) == first && Digit(*d, 10) == s2 % 11 % 10;
 }
 
 std::string FormataCPF(std::string& CPF) {

@@ -47,6 +47,10 @@ std::string CNPJSemMascara(std::string_view Texto);
 // A text without any digit raises EConvertError.
 std::string FormataCNPJ(std::string& CNPJ);
 std::string FormataCPF(std::string& CPF);
+// The standard modulo-11 check digits; punctuation (and, for a CNPJ, "/") is allowed, any
+// other character fails; a text without digits passes.
+bool ValidaCNPJ(std::string_view S);
+bool ValidaCPF(std::string_view S);
 
 // ---- Dates, numbers and values ----
 

@@ -16,5 +16,9 @@ void CalculaSHA1(std::string_view Texto, TSHA1Digest& Digest);
 std::string SHA1Hexa(const TSHA1Digest& Digest);
 // Standard Base64 with "=" padding.
 std::string CodificaBase64(std::string_view Texto);
+// The same of raw bytes (a file's content as read), and back: a text that is not standard
+// Base64 (line breaks aside) raises EConvertError.
+std::string CodificaBase64Bytes(std::string_view bytes);
+std::string DecodificaBase64(std::string_view texto);
 
 }  // namespace kapro

@@ -78,6 +78,27 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       with the extension .BAK (pass a copy). Exit 1 with the form's message when the file is
       refused or the processing rejected.
 
+  erp-host boleto DB SEQUENCIAL_TITULO_RECEBER... (--pdf FILE | --png FOLDER)
+      Prints the boletos of the given receivable titles through the boleto engine: with
+      --pdf all of them into the one PDF FILE, with --png one picture (300 dpi) per boleto
+      in FOLDER, named Tit + nosso número + document number + date and time. Prints one
+      tab-separated line per title: SEQUENCIAL_TITULO_RECEBER, the 44-digit bar code, the
+      digitable line (and the picture's path). Exit 1 with the engine's message when a
+      title cannot be printed; with --pdf nothing is written then.
+
+  erp-host imprimir DB LIBRARY EXPORT --devolucoes ID... [--propriedade ID]
+                    (--texto FILE | --escp FILE | --preview) [--user NAME]
+      Prints customer returns through a return-invoice print export of LIBRARY (Vendrix:
+      ex_impressao_nota_devolucao_corvela and the others of its family) as the host's return
+      list form does: the returns ID... (KAPRO_VEN.DEVOLUCAO_CLIENTE) are listed under key 0
+      of KAPRO.CLAUSULA_IN, the first is the form's current return, --propriedade gives the
+      rural property whose address replaces the customer's, and the print dialog and the
+      printer set-up are answered as a user who confirms. The pages go to FILE as plain
+      text (each character where the layout put it, one form feed line between pages, accents
+      without their marks) or as the printer's ESC/P stream, or to the preview window. The
+      returns printed are marked printed with their form numbers. Prints the messages the
+      layout showed; exit 1 when nothing was printed.
+
   erp-host --help
       Shows this text.
 
@@ -270,6 +291,12 @@ void SemTela(CallOptions& o, const std::string& database, const char* library) {
 }
 
 int NaBiblioteca(const CallOptions& o, const std::function<Corpo(const HostLibrary&)>& prepara) {
+  return NaBiblioteca(
+      o, [&prepara](const HostLibrary& library, db::Connection&) { return prepara(library); });
+}
+
+int NaBiblioteca(const CallOptions& o,
+                 const std::function<Corpo(const HostLibrary&, db::Connection&)>& prepara) {
   RequireDatabase(o.database);
   std::string libraryPath;
   try {
@@ -304,7 +331,7 @@ int NaBiblioteca(const CallOptions& o, const std::function<Corpo(const HostLibra
     ExitFn libExit;
     ~Exit() { libExit(); }
   } exit{libExit};
-  const Corpo corpo = prepara(*library);
+  const Corpo corpo = prepara(*library, *session);
 
   if (auto syncXE = library->FindAs<SyncXEFn>("DBSyncXE")) {
     syncXE(nullptr, nullptr, ConnectionText(o.session).c_str());
@@ -408,6 +435,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "pagamento") return Pagamento(rest, out, err);
     if (args[0] == "retorno-pagamento") return RetornoPagamento(rest, out, err);
     if (args[0] == "retorno") return Retorno(rest, out, err);
+    if (args[0] == "boleto") return Boleto(rest, out);
+    if (args[0] == "imprimir") return Imprimir(rest, out, err);
     throw UsageError("unknown command: " + args[0]);
   } catch (const UsageError& e) {
     err << "erp-host: " << e.what() << "\n(see erp-host --help)\n";

@@ -41,10 +41,19 @@ using Corpo = std::function<int()>;
 // Loads the library of `o`, lets `prepara` check it and build the work, hands the library the
 // session, runs the work, and releases the library with LibExit whatever happens.
 int NaBiblioteca(const CallOptions& o, const std::function<Corpo(const HostLibrary&)>& prepara);
+// The same for work that also runs statements on the session the library shares.
+int NaBiblioteca(const CallOptions& o,
+                 const std::function<Corpo(const HostLibrary&, db::Connection&)>& prepara);
 
 // erp-host pagamento and retorno-pagamento (host/pagamento.cpp).
 int Pagamento(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RetornoPagamento(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// erp-host boleto (host/boleto.cpp).
+int Boleto(const std::vector<std::string>& args, std::ostream& out);
+
+// erp-host imprimir (host/imprimir.cpp).
+int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // erp-host retorno (host/retorno.cpp).
 int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -2,16 +2,16 @@
 // return, every line's control number carrying its title and account keys), then processing
 // them into receipts and bank movements; lines per second. Target for the import: at least
 // 100,000 lines per second. KAPRO_BENCH_LINHAS sets a smaller count for profiling runs.
-// Measured (Release build, the shared 15-core machine under a load of about 25): import about
-// 29,000 to 37,000 lines/s (RelWithDebInfo on a lighter load: up to 43,000/s), processing about
-// 8,300 to 9,300 lines/s. Not met. Where the time goes: every row takes its key from a sequence,
-// and a sequence value costs about 11 us inside a transaction (BM_Sequencia: the database layer
-// prepares its UPDATE again for each value), which alone caps any import below 90,000 rows/s;
-// then per line the title lookup with its company and bank check, the title's data (its open
-// value through the VALOR_ABERTO routine, the count of its receipts) and the row's insert into
-// three indexes. Account data, settlement accounts, instruction translations and the per-line
-// statements are prepared or read once per import. Processing takes four to five sequence
-// values and eight to ten statements per line.
+// Measured (RelWithDebInfo, the shared 15-core machine under a load of about 20): import about
+// 24,000 to 34,000 lines/s, processing about 6,000 lines/s, linear in the number of lines. Not
+// met. Processing grew with the square of the lines while statement savepoints were kept in
+// memory: every sequence value released one, and releasing an in-memory statement journal
+// walks the whole transaction's journal. Where the time goes now: per line the title lookup
+// with its company and bank check, the title's data (its open value through the VALOR_ABERTO
+// routine, the count of its receipts), a sequence value (about 3 us, BM_Sequencia) and the
+// row's insert into three indexes. Account data, settlement accounts, instruction
+// translations and the per-line statements are prepared or read once per import. Processing
+// takes four to five sequence values and eight to ten statements per line.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

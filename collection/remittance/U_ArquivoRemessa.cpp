@@ -6,6 +6,7 @@
 #include <set>
 
 #include "collection/remittance/U_ArquivoRemessaDetalhe.h"
+#include "collection/remittance/U_RemessaPlugBoleto.h"
 #include "collection/remittance/acoes_remessa.h"
 #include "collection/remittance/relatorio_remessa.h"
 #include "core/exceptions.h"
@@ -499,14 +500,36 @@ void TF_ArquivoRemessa::B_NovoClick() {
   if (!VerificaDireito(Direito::Inserir)) return;
   V_PesquisarConta = true;
   EDT_ContaCorrenteExit();
+  if (!Main_CDS.Active()) B_LocalizaClick();
   const std::string modo = TipoParametrizacaoBoleto();
   if (modo == "PM" || modo == "PA") {
-    ExibeMensagem(kRemessaServicoWeb, TtipoMensagem::alerta);
+    AbreAssistentePlugBoleto();
     return;
   }
-  if (!Main_CDS.Active()) B_LocalizaClick();
   GravaRemessa(true);
   AbreDetalhe(Main_CDS.FieldByName("SEQUENCIAL_REMESSA").AsFloat());
+}
+
+// Web-service accounts fill new remittances through the wizard, one per kind of instruction.
+void TF_ArquivoRemessa::AbreAssistentePlugBoleto() {
+  ListaRemessasPlugBoleto lista;
+  lista.Banco = Codigo_Banco;
+  lista.Empresa = EmpresaSelecionada();
+  lista.Conta = Sequencial_CT_Corrente;
+  lista.DescricaoConta = DescricaoContaBanco;
+  lista.NovaRemessa = [this] {
+    GravaRemessa(true);
+    return Main_CDS.FieldByName("SEQUENCIAL_REMESSA").AsFloat();
+  };
+  lista.Atualiza = [this] {
+    OpenDataSet();
+    VerificaEDeletaRemessasZeradas();
+  };
+  {
+    TF_RemessaPlugBoleto assistente(conn_, std::move(lista), this);
+    assistente.ShowModal();
+  }
+  OpenDataSet();
 }
 
 void TF_ArquivoRemessa::Main_CDSAfterInsert() {

@@ -88,6 +88,7 @@ class TF_ArquivoRemessa : public TCF_EntryGrid7 {
   // Reloads the list keeping the current remittance.
   void RecarregaLista(double sequencialRemessa);
   void AbreDetalhe(double sequencialRemessa);
+  void AbreAssistentePlugBoleto();
   void Main_QRYAfterOpen();
   void Main_CDSAfterInsert();
   void Main_CDSBeforePost();

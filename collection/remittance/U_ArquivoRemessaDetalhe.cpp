@@ -7,10 +7,14 @@
 #include "collection/remittance/U_ArquivoRemessaDetalheArquivo.h"
 #include "collection/remittance/acoes_remessa.h"
 #include "collection/remittance/relatorio_divergencias.h"
+#include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/textfile.h"
 #include "framework/app/exports.h"
+#include "framework/app/session_setup.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
 
 namespace kapro {
@@ -80,10 +84,6 @@ ui::GridColumn Coluna(const char* nome, const char* campo, const char* legenda,
   ui::GridColumn c = ui::GridColumn::Of(nome, campo, legenda);
   c.DisplayFormat = formato;
   return c;
-}
-
-bool ServicoWeb(const std::string& tipo) {
-  return tipo == "PM" || tipo == "PA";
 }
 
 }  // namespace
@@ -336,6 +336,10 @@ void TF_ArquivoRemessaDetalhe::b_EnviarClick() {
     return EscolheArquivo(pasta, nome);
   };
   opcoes.MostraDivergencias = [this] { MostraDivergencias(); };
+  opcoes.ConfiguracaoServicoWeb = [](const char* variavel, const char* chave, const char* secao) {
+    return ReadSetting(variavel, chave, secao);
+  };
+  opcoes.PastaPrograma = ui::Env().HostFolder();
   struct Aviso {
     ui::Label* rotulo;
     ~Aviso() { rotulo->hide(); }
@@ -466,9 +470,22 @@ bool TF_ArquivoRemessaDetalhe::eventFilter(QObject* watched, QEvent* event) {
   return TCF_DetailGrid7::eventFilter(watched, event);
 }
 
+// What an automatic web-service batch sent, kept in the remittance, shown as a text file.
+void TF_ArquivoRemessaDetalhe::VisualizaArquivoPlugBoleto() {
+  const std::string arquivo =
+      conn_
+          .SelectValue("SELECT ARQUIVO FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = :S",
+                       {Variant(sequencialRemessa_)})
+          .AsString();
+  const std::filesystem::path caminho =
+      std::filesystem::path(ui::Env().HostFolder()) / "QUORVANEAutomatica.txt";
+  WriteFileBytes(caminho, Utf8ToCp1252(arquivo));
+  ui::Dialogs().OpenDocument(caminho.string());
+}
+
 void TF_ArquivoRemessaDetalhe::DBT_ArquivoClick() {
-  if (ServicoWeb(TipoRemessa())) {
-    Mensagem(kRemessaServicoWeb, TtipoMensagem::alerta);
+  if (TipoRemessa() == "PA") {
+    VisualizaArquivoPlugBoleto();
     return;
   }
   std::string arquivo = conn_

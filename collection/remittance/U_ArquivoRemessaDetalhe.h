@@ -79,6 +79,7 @@ class TF_ArquivoRemessaDetalhe : public TCF_DetailGrid7 {
   void B_InverterSelecaoClick() { InverteSelecao(); }
   // Opens the generated file with the desktop's program, or says it is missing.
   void DBT_ArquivoClick();
+  void VisualizaArquivoPlugBoleto();
 
   // SEQUENCIAL_INSTRUCAO_RECEBER of the rows whose "Excluir" box is set.
   std::vector<double> InstrucoesMarcadas();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "collection/remittance/selecao_instrucoes.h"
 #include "framework/forms/C_Dialog_Form7.h"
 #include "framework/forms/kqPesquisa.h"
 #include "platform/db/connection.h"
@@ -14,6 +15,12 @@
 namespace kapro {
 
 class TF_ArquivoRemessaDetalhe;
+
+// The lookups of a title number, a species code and a batch number, for the forms that choose
+// pending instructions.
+void ConfiguraPesquisasInstrucoes(db::Connection& conn, TkqPesquisa* titulo, ui::Edit* numero,
+                                  TkqPesquisa* especie, ui::Edit* codigo, TkqPesquisa* bordero,
+                                  ui::Edit* lote);
 
 class TF_ArquivoRemessaDetalheAdiciona : public TCF_Dialog_Form7 {
  public:
@@ -46,8 +53,7 @@ class TF_ArquivoRemessaDetalheAdiciona : public TCF_Dialog_Form7 {
   void CheckBox1Click();
 
  private:
-  enum class Modo { Todas, Periodo, Titulo, PastasFechadas, Bordero };
-  Modo ModoEscolhido() const;
+  ModoSelecao ModoEscolhido() const;
   void CriaPesquisas();
   // The instruction kind the remittance is bound to, when its account goes through the
   // boleto web service and it already holds instructions.
@@ -55,8 +61,6 @@ class TF_ArquivoRemessaDetalheAdiciona : public TCF_Dialog_Form7 {
   // Q_RB3: the title's pending instructions and those already in the remittance have more
   // than one account.
   bool ContaDiferente(std::optional<double> instrucaoUnica);
-  // The statement that moves the instructions chosen in `modo` into the remittance.
-  static std::string Atualizacao(Modo modo, bool bordero, bool porEspecie, bool instrucaoUnica);
   void Erro(const std::string& texto);
 
   db::Connection& conn_;

@@ -7,6 +7,7 @@
 #include "collection/frame/utilitarios.h"
 #include "collection/remittance/U_ValidacaoHomologacaoRemessa.h"
 #include "collection/remittance/acoes_remessa.h"
+#include "collection/remittance/servico_web_remessa.h"
 #include "collection/remittance/sql_remessa.h"
 #include "core/Rotinas.h"
 #include "core/format.h"
@@ -394,7 +395,19 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
   }
   const std::string tipo = form.Q_Banco.FieldByName("TIPO_REMESSA").AsString();
   if (tipo == "PM" || tipo == "PA") {
-    return fim(kRemessaServicoWeb, TtipoMensagem::alerta);
+    OpcoesGeracao servico = opcoes;
+    servico.Mensageiro = [&form](const std::string& texto, TtipoMensagem t) {
+      return form.ExibeMensagem(texto, t);
+    };
+    resultado.Gerada = EnviaRemessaServicoWeb(conn, sequencialRemessa, r.Empresa, tipo, servico);
+    if (resultado.Gerada) {
+      resultado.NomeArquivo =
+          conn.SelectValue(
+                  "SELECT NOME_ARQUIVO FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = :S",
+                  {Variant(sequencialRemessa)})
+              .AsString();
+    }
+    return fim({}, TtipoMensagem::informacao);
   }
   const data::Field& layout = form.Q_Banco.FieldByName("LAYOUT_REMESSA");
   form.rgLayout = layout.IsNull() ? kLayoutCnab400 : static_cast<int>(layout.AsInteger());

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "collection/remittance/U_InterfaceRemessa.h"
+#include "collection/webservice/U_PlugBoleto.h"
 
 namespace kapro {
 
@@ -44,6 +45,10 @@ struct OpcoesGeracao {
   ResolvedorRotina Resolvedor;
   // The component of UTILIZA_COBREBEMX accounts; null: ComponenteBoletoAusente.
   IComponenteBoleto* Componente = nullptr;
+  // The boleto web service's settings, for accounts of kind "PM"/"PA"; unset: not configured.
+  LeitorConfiguracao ConfiguracaoServicoWeb;
+  // Folder of the local copy of what an automatic web-service batch sent; empty: none.
+  std::string PastaPrograma;
   // Messages as the form would show them; unset: recorded in the result only.
   std::function<bool(const std::string&, TtipoMensagem)> Mensageiro;
 };

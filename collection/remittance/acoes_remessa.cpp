@@ -9,10 +9,6 @@ const char* const kSqlInstrucaoAprovada =
     " (NVL((SELECT MAX(CFG.APROVACAO_PAGAMENTO) FROM KAPRO.CONFIG_KAPRO CFG), 0) = 0 "
     "OR I.SITUACAO_APROVACAO = 'A') ";
 
-const char* const kRemessaServicoWeb =
-    "As remessas desta conta corrente são enviadas pelo serviço web de boletos, que ainda não "
-    "está disponível.";
-
 namespace {
 
 constexpr int kChaveInstrucoes = 0;

@@ -13,9 +13,6 @@ namespace kapro {
 // SQL condition on an instruction I: approved, when the configuration asks for approval.
 extern const char* const kSqlInstrucaoAprovada;
 
-// Shown where a boleto web-service account ("PM"/"PA") would need the web service.
-extern const char* const kRemessaServicoWeb;
-
 using FuncaoMensagem = std::function<bool(const std::string& texto, TtipoMensagem tipo)>;
 
 // kapro.pkg_kapro.get_NO_INSERT / get_NO_UPDATE / get_NO_DELETE of the session.

@@ -1,4 +1,8 @@
 #include "collection/returns/U_ArquivoRetornoDetalhe.h"
+#include "core/textfile.h"
+#include "framework/app/session_setup.h"
+#include "framework/db/clausula_in.h"
+#include "framework/db/helpers.h"
 
 #include "collection/returns/U_ArquivoRetornoDetalheTitulo.h"
 
@@ -36,6 +40,20 @@ const char* const kSqlErros =
     "ON L.ID_LOG_RETORNO = E.ID_LOG_RETORNO WHERE L.SEQUENCIAL_RETORNO = :SEQUENCIAL_RETORNO "
     "ORDER BY E.LINHA, E.ID_LOG_RETORNO_ERRO";
 
+// The web-service panel's rows: the return's rows with the account, the client and the marks.
+const char* const kSqlLinhasPlugBoleto =
+    "SELECT A.*, CC.NOME_CONTA_CORRENTE AS NOME, CC.LAYOUT_REMESSA, CC.LAYOUT_RETORNO, "
+    "CASE A.SITUACAO WHEN 'O' THEN 'OK' WHEN 'R' THEN 'REJEITADO' END AS DESC_SITUACAO, "
+    "CASE A.CONCILIADO WHEN 'S' THEN 'Sim' WHEN 'N' THEN 'Não' END AS DESC_CONCILIADO, "
+    "(SELECT C.RAZAO_SOCIAL FROM KAPRO_FIN.TITULO_RECEBER T INNER JOIN KAPRO_FIN.CLIENTE C "
+    "ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE WHERE T.SEQUENCIAL_TITULO_RECEBER = "
+    "A.SEQUENCIAL_TITULO_RECEBER) AS RAZAO_SOCIAL, "
+    "(SELECT T.CODIGO_CLIENTE FROM KAPRO_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = "
+    "A.SEQUENCIAL_TITULO_RECEBER) AS CODIGO_CLIENTE, 0 AS SELECIONA_EXCLUI "
+    "FROM KAPRO_FIN.ARQUIVO_RETORNO A LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CC "
+    "ON CC.SEQUENCIAL_CONTA_CORRENTE = A.SEQUENCIAL_CONTA_CORRENTE "
+    "WHERE A.SEQUENCIAL_RETORNO = :SEQUENCIAL_RETORNO ORDER BY A.ID_ARQUIVO_RETORNO";
+
 constexpr const char* kMoeda = "R$ ,0.00;R$ - ,0.00";
 
 ui::GridColumn Coluna(const char* campo, const char* legenda, const char* formato = "") {
@@ -61,6 +79,8 @@ TF_ArquivoRetornoDetalhe::TF_ArquivoRetornoDetalhe(db::Connection& conn, double 
       DTS_Retorno(&cdsRetorno),
       cdsErros(&conn),
       DTS_Erros(&cdsErros),
+      CDS_RetornoPlugBoleto(&conn),
+      DS_RetornoPlugBoleto(&CDS_RetornoPlugBoleto),
       conn_(conn),
       sequencialRetorno_(sequencialRetorno),
       empresa_(empresa) {
@@ -164,6 +184,68 @@ TF_ArquivoRetornoDetalhe::TF_ArquivoRetornoDetalhe(db::Connection& conn, double 
     botoes->addWidget(w);
   botoes->addStretch();
   layout->addLayout(botoes);
+  PNL_RetornoPlugBoleto = new ui::Panel("PNL_RetornoPlugBoleto", Client());
+  CXG_RetornoPlugBoletoDBTV = new ui::DBGrid("CXG_RetornoPlugBoletoDBTV", PNL_RetornoPlugBoleto);
+  CXG_RetornoPlugBoletoDBTV->SetDataSource(&DS_RetornoPlugBoleto);
+  ui::GridColumn excluiPB = Coluna("SELECIONA_EXCLUI", "Excluir");
+  excluiPB.CheckBox = true;
+  CXG_RetornoPlugBoletoDBTV->SetColumns({
+      excluiPB,
+      Coluna("SEQUENCIAL_TITULO_RECEBER", "Chave Título"),
+      Coluna("NUMERO_TITULO", "Número Título"),
+      Coluna("DESC_CONCILIADO", "Conciliado"),
+      Coluna("NUMERO_CONTA_CORRENTE", "Conta"),
+      Coluna("NUMERO_AGENCIA", "Agência"),
+      Coluna("NOSSO_NUMERO", "Nosso Número"),
+      Coluna("CODIGO_CLIENTE", "Cliente"),
+      Coluna("RAZAO_SOCIAL", "Razão Social"),
+      Coluna("CODIGO_OCORRENCIA", "Ocorrencia"),
+      Coluna("DESCRICAO_OCORRENCIA", "Descrição"),
+      Coluna("CARTEIRA_TITULO", "Carteira"),
+  });
+  B_ConsultaRetornoPlugBoleto =
+      new ui::Button("B_ConsultaRetornoPlugBoleto", "Consultar", PNL_RetornoPlugBoleto);
+  B_ExcluiTituloPlugBoleto =
+      new ui::Button("B_ExcluiTituloPlugBoleto", "Excluir", PNL_RetornoPlugBoleto);
+  B_ExcluiTituloPlugBoleto->setToolTip("Excluir Registro");
+  B_MarcarTodosPlugBoleto =
+      new ui::Button("B_MarcarTodosPlugBoleto", "Selecionar Todos", PNL_RetornoPlugBoleto);
+  B_DesmarcarTodosPlugBoleto =
+      new ui::Button("B_DesmarcarTodosPlugBoleto", "Desmarcar Todos", PNL_RetornoPlugBoleto);
+  B_InverterSelecaoPlugBoleto =
+      new ui::Button("B_InverterSelecaoPlugBoleto", "Inverter Seleção", PNL_RetornoPlugBoleto);
+  LBL_SituacaoProcessamento = new ui::Label("LBL_SituacaoProcessamento", "", PNL_RetornoPlugBoleto);
+  LBL_SituacaoProcessamento->setStyleSheet("color: red; font-weight: bold;");
+  LBL_SituacaoProcessamento->hide();
+  LBL_SituacaoPB = new ui::Label("LBL_SituacaoPB", "", PNL_RetornoPlugBoleto);
+  {
+    auto* painel = new QVBoxLayout(PNL_RetornoPlugBoleto);
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(B_ConsultaRetornoPlugBoleto);
+    topo->addWidget(B_ExcluiTituloPlugBoleto);
+    topo->addWidget(new ui::Label("LBL_SituacaoPlugBoleto", "Situação:", PNL_RetornoPlugBoleto));
+    topo->addWidget(LBL_SituacaoPB);
+    topo->addWidget(LBL_SituacaoProcessamento);
+    topo->addStretch();
+    painel->addLayout(topo);
+    painel->addWidget(CXG_RetornoPlugBoletoDBTV, 1);
+    auto* marcas = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             B_MarcarTodosPlugBoleto, B_DesmarcarTodosPlugBoleto, B_InverterSelecaoPlugBoleto})
+      marcas->addWidget(w);
+    marcas->addStretch();
+    painel->addLayout(marcas);
+  }
+  layout->addWidget(PNL_RetornoPlugBoleto, 3);
+  PNL_RetornoPlugBoleto->hide();
+  CDS_RetornoPlugBoleto.SQL.SetText(kSqlLinhasPlugBoleto);
+  CDS_RetornoPlugBoleto.SetCachedUpdates(true);
+  B_ConsultaRetornoPlugBoleto->OnClick = [this] { B_ConsultaRetornoPlugBoletoClick(); };
+  B_ExcluiTituloPlugBoleto->OnClick = [this] { B_ExcluiTituloPlugBoletoClick(); };
+  B_MarcarTodosPlugBoleto->OnClick = [this] { MarcaPlugBoleto(1); };
+  B_DesmarcarTodosPlugBoleto->OnClick = [this] { MarcaPlugBoleto(0); };
+  B_InverterSelecaoPlugBoleto->OnClick = [this] { MarcaPlugBoleto(-1); };
+
   DtvErros = new ui::DBGrid("DtvErros", Client());
   DtvErros->SetDataSource(&DTS_Erros);
   DtvErros->SetColumns({Coluna("LINHA", "Linha"), Coluna("MENSAGEM", "Mensagem de Erro")});
@@ -236,6 +318,182 @@ void TF_ArquivoRetornoDetalhe::FormShow() {
     rgLayout->SetItemIndex(LayoutRetornoConta(conn_, retorno_.SEQUENCIAL_CONTA_CORRENTE));
   AbreLinhas();
   AtualizaBotoes();
+  const bool web = ServicoWeb();
+  PNL_RetornoPlugBoleto->setVisible(web);
+  DtvRetorno->setVisible(!web);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao,
+                                       btnExcluir, btnDetalhes, B_Corrige})
+    w->setVisible(!web);
+  if (web) {
+    CDS_RetornoPlugBoleto.Close();
+    CDS_RetornoPlugBoleto.ParamByName("SEQUENCIAL_RETORNO").SetValue(Inteiro(sequencialRetorno_));
+    CDS_RetornoPlugBoleto.Open();
+    const Variant situacao = conn_.SelectValue(
+        "SELECT SITUACAO_PLUGBOLETO FROM KAPRO_FIN.RETORNO WHERE SEQUENCIAL_RETORNO = :R",
+        {Inteiro(sequencialRetorno_)});
+    LBL_SituacaoPB->setText(
+        QString::fromStdString(situacao.IsNullOrEmpty() ? "" : situacao.AsString()));
+    AtualizaBotoesPlugBoleto(true);
+  }
+}
+
+bool TF_ArquivoRetornoDetalhe::ServicoWeb() {
+  if (retorno_.SEQUENCIAL_CONTA_CORRENTE <= 0) return false;
+  const Variant tipo = conn_.SelectValue(
+      " SELECT TIPO_REMESSA FROM KAPRO_FIN.CONTA_CORRENTE  WHERE SEQUENCIAL_CONTA_CORRENTE = "
+      ":SEQUENCIAL ",
+      {Inteiro(retorno_.SEQUENCIAL_CONTA_CORRENTE)});
+  return !tipo.IsNullOrEmpty() && (tipo.AsString() == "PM" || tipo.AsString() == "PA");
+}
+
+ContextoPlugBoleto TF_ArquivoRetornoDetalhe::ContextoServico() {
+  ContextoPlugBoleto contexto{conn_, {}, {}, CnpjEmpresa(conn_, retorno_.CODIGO_EMPRESA)};
+  contexto.Configuracao = LeConfiguracaoPlugBoleto(
+      ConfiguracaoServicoWeb ? ConfiguracaoServicoWeb
+                             : LeitorConfiguracao([](const char* v, const char* k, const char* s) {
+                                 return ReadSetting(v, k, s);
+                               }));
+  contexto.Interacao.Mensagem = [this](const std::string& texto, const std::string& titulo,
+                                       TtipoMensagem tipo) { Mensagem(texto, tipo, titulo); };
+  return contexto;
+}
+
+// The web-service buttons follow the return's service state and whether its file was sent.
+void TF_ArquivoRetornoDetalhe::AtualizaBotoesPlugBoleto(bool verificaToken) {
+  const Variant situacao = conn_.SelectValue(
+      "SELECT SITUACAO_PLUGBOLETO FROM KAPRO_FIN.RETORNO WHERE SEQUENCIAL_RETORNO = :R",
+      {Inteiro(sequencialRetorno_)});
+  if (!situacao.IsNullOrEmpty() && situacao.AsString() == "Processado") {
+    for (QWidget* b :
+         std::initializer_list<QWidget*>{B_ProcessarRetorno, B_ImportarArquivo,
+                                         B_ConsultaRetornoPlugBoleto, B_ExcluiTituloPlugBoleto})
+      b->setEnabled(false);
+    return;
+  }
+  const bool linhas = CDS_RetornoPlugBoleto.Active() && !CDS_RetornoPlugBoleto.IsEmpty();
+  B_ExcluiTituloPlugBoleto->setEnabled(linhas);
+  B_ProcessarRetorno->setEnabled(linhas && retorno_.PROCESSADO <= 0);
+  B_ConsultaRetornoPlugBoleto->setEnabled(false);
+  if (!verificaToken) return;
+  const bool enviado = !BuscaTokenRetornoPlugBoleto(conn_, sequencialRetorno_).empty();
+  B_ConsultaRetornoPlugBoleto->setEnabled(enviado);
+  if (enviado) B_ExcluiTituloPlugBoleto->setEnabled(true);
+}
+
+// The file of a web-service account goes to the service, which keeps it under a protocol.
+void TF_ArquivoRetornoDetalhe::ImportaServicoWeb() {
+  const Variant pasta = conn_.SelectValue(
+      "SELECT DIRETORIO_RETORNO FROM KAPRO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA",
+      {Inteiro(retorno_.CODIGO_EMPRESA)});
+  ui::FileRequest pedido;
+  pedido.kind = ui::FileRequest::Kind::Open;
+  pedido.title = "Arquivo de Retorno";
+  pedido.initialDir = pasta.IsNullOrEmpty() ? "" : pasta.AsString();
+  const std::optional<std::string> arquivo = ui::Dialogs().ChooseFile(pedido);
+  if (!arquivo) return;
+  conn_.ExecSQL(
+      "UPDATE KAPRO_FIN.PARAMETROS SET DIRETORIO_RETORNO = :DIRETORIO WHERE CODIGO_EMPRESA = "
+      ":EMPRESA",
+      {Variant(std::filesystem::path(*arquivo).parent_path().string()),
+       Inteiro(retorno_.CODIGO_EMPRESA)});
+  const std::string bytes = ReadFileBytes(*arquivo);
+  ContextoPlugBoleto contexto = ContextoServico();
+  // The rows give way only once the service has the new file.
+  if (EnviaArquivoRetornoPlugBoleto(contexto, sequencialRetorno_, bytes)) {
+    conn_.ExecSQL("DELETE FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R",
+                  {Inteiro(sequencialRetorno_)});
+    conn_.ExecSQL("UPDATE KAPRO_FIN.LOG_RETORNO SET ARQUIVO = :A WHERE SEQUENCIAL_RETORNO = :R",
+                  {Variant(*arquivo), Inteiro(sequencialRetorno_)});
+  }
+  FormShow();
+}
+
+void TF_ArquivoRetornoDetalhe::B_ConsultaRetornoPlugBoletoClick() {
+  if (CDS_RetornoPlugBoleto.Active() && !CDS_RetornoPlugBoleto.IsEmpty()) {
+    if (Mensagem("Deseja realmente sobrepor os registros já carregados?\n\nOBS: TODOS OS "
+                 "REGISTROS DESSE RETORNO SERÃO APAGADOS!",
+                 TtipoMensagem::confirmacao) != 6)
+      return;
+    conn_.ExecSQL("DELETE FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R",
+                  {Inteiro(sequencialRetorno_)});
+  }
+  if (BuscaTokenRetornoPlugBoleto(conn_, sequencialRetorno_).empty()) {
+    ui::MessageDlg("Arquivo de Retorno não foi Importado, Verifique!", ui::MsgDlgType::Warning,
+                   {ui::ModalResult::Ok});
+    return;
+  }
+  LBL_SituacaoProcessamento->setText("Processo de Consulta de Títulos Iniciado... Aguarde!!");
+  LBL_SituacaoProcessamento->show();
+  B_ConsultaRetornoPlugBoleto->setEnabled(false);
+  ContextoPlugBoleto contexto = ContextoServico();
+  ConsultaRetornoPlugBoleto(contexto, {sequencialRetorno_, retorno_.CODIGO_EMPRESA,
+                                       retorno_.CODIGO_BANCO, retorno_.SEQUENCIAL_CONTA_CORRENTE});
+  CDS_RetornoPlugBoleto.Close();
+  CDS_RetornoPlugBoleto.Open();
+  // The import log of the return counts the rows the service gave.
+  const Variant log = conn_.SelectValue(
+      "SELECT MIN(ID_LOG_RETORNO) FROM KAPRO_FIN.LOG_RETORNO WHERE SEQUENCIAL_RETORNO = :R",
+      {Inteiro(sequencialRetorno_)});
+  const Variant registros(static_cast<int64_t>(CDS_RetornoPlugBoleto.RecordCount()));
+  if (log.IsNullOrEmpty()) {
+    conn_.ExecSQL(
+        "INSERT INTO KAPRO_FIN.LOG_RETORNO (ID_LOG_RETORNO, SEQUENCIAL_RETORNO, DATA, ARQUIVO, "
+        "ESTRUTURA, REGISTROS, IMPORTADOS, REJEITADOS) VALUES (:ID, :R, SYSDATE, :A, 'OK', :N, "
+        "0, 0)",
+        {Inteiro(ProximoSequencial(conn_, "KAPRO_FIN.SQ_LOG_RETORNO")), Inteiro(sequencialRetorno_),
+         Variant(LBL_Arquivo->text().toStdString()), registros});
+  } else {
+    conn_.ExecSQL(
+        "UPDATE KAPRO_FIN.LOG_RETORNO SET ESTRUTURA = 'OK', REGISTROS = :N, IMPORTADOS = 0, "
+        "REJEITADOS = 0 WHERE ID_LOG_RETORNO = :ID",
+        {registros, log});
+  }
+  LBL_SituacaoProcessamento->setText("Processo de Consulta de Títulos Concluido!");
+  LBL_SituacaoProcessamento->hide();
+  ui::MessageDlg("Processo de Consulta de títulos no Plug Boleto concluído!",
+                 ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+  AtualizaBotoesPlugBoleto(true);
+  if (!CDS_RetornoPlugBoleto.IsEmpty() && retorno_.PROCESSADO <= 0)
+    B_ProcessarRetorno->setEnabled(true);
+}
+
+void TF_ArquivoRetornoDetalhe::B_ExcluiTituloPlugBoletoClick() {
+  if (ui::MessageDlg("Deseja remover o(s) registro(s) selecionado(s) ?",
+                     ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  constexpr int kChave = 22;
+  LimpaClausulaIn(conn_, kChave);
+  CDS_RetornoPlugBoleto.DisableControls();
+  for (CDS_RetornoPlugBoleto.First(); !CDS_RetornoPlugBoleto.Eof(); CDS_RetornoPlugBoleto.Next())
+    if (CDS_RetornoPlugBoleto.FieldByName("SELECIONA_EXCLUI").AsInteger() == 1)
+      InsereClausulaIn(conn_, kChave,
+                       CDS_RetornoPlugBoleto.FieldByName("ID_ARQUIVO_RETORNO").Value());
+  CDS_RetornoPlugBoleto.EnableControls();
+  // Rows of this return that are not yet posted.
+  conn_.ExecSQL(
+      "DELETE FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R AND NVL(PROCESSADO, 0) "
+      "= "
+      "0 AND ID_ARQUIVO_RETORNO IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 22)",
+      {Inteiro(sequencialRetorno_)});
+  LimpaClausulaIn(conn_, kChave);
+  FormShow();
+}
+
+void TF_ArquivoRetornoDetalhe::MarcaPlugBoleto(int valor) {
+  if (!CDS_RetornoPlugBoleto.Active()) return;
+  CDS_RetornoPlugBoleto.DisableControls();
+  for (CDS_RetornoPlugBoleto.First(); !CDS_RetornoPlugBoleto.Eof(); CDS_RetornoPlugBoleto.Next()) {
+    const int64_t atual = CDS_RetornoPlugBoleto.FieldByName("SELECIONA_EXCLUI").AsInteger();
+    const int64_t novo = valor < 0 ? (atual == 1 ? 0 : 1) : valor;
+    if (novo == atual) continue;
+    CDS_RetornoPlugBoleto.Edit();
+    CDS_RetornoPlugBoleto.FieldByName("SELECIONA_EXCLUI").SetValue(Variant(novo));
+    CDS_RetornoPlugBoleto.Post();
+  }
+  CDS_RetornoPlugBoleto.EnableControls();
+  if (valor >= 0) CDS_RetornoPlugBoleto.First();
 }
 
 void TF_ArquivoRetornoDetalhe::AtualizaBotoes() {
@@ -295,6 +553,10 @@ void TF_ArquivoRetornoDetalhe::B_ImportarArquivoClick() {
     ui::MessageBox("Cota Corrente não informada! Por favor, verifique! ", ".:: Erro ::.",
                    ui::MsgIcon::Error);
     Abort();
+  }
+  if (ServicoWeb()) {
+    ImportaServicoWeb();
+    return;
   }
   const Variant pasta = conn_.SelectValue(
       "SELECT /*PRG #7884*/ DIRETORIO_RETORNO FROM KAPRO_FIN.PARAMETROS "

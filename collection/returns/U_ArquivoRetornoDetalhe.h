@@ -7,6 +7,7 @@
 
 #include "collection/returns/importa_retorno.h"
 #include "collection/returns/processa_retorno.h"
+#include "collection/webservice/retorno_plugboleto.h"
 #include "framework/forms/C_DetailGrid7.h"
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
@@ -49,6 +50,22 @@ class TF_ArquivoRetornoDetalhe : public TCF_DetailGrid7 {
   ui::Button* b_DesmarcarTodos;
   ui::Button* b_InverterSelecao;
 
+  // The boleto web service's panel, in front for accounts of kind "PM"/"PA": the return's rows
+  // as the service reported them, the consult and the exclusion of rows.
+  ui::Panel* PNL_RetornoPlugBoleto;
+  data::Query CDS_RetornoPlugBoleto;
+  data::DataSource DS_RetornoPlugBoleto;
+  ui::DBGrid* CXG_RetornoPlugBoletoDBTV;
+  ui::Button* B_ConsultaRetornoPlugBoleto;
+  ui::Button* B_ExcluiTituloPlugBoleto;
+  ui::Button* B_MarcarTodosPlugBoleto;
+  ui::Button* B_DesmarcarTodosPlugBoleto;
+  ui::Button* B_InverterSelecaoPlugBoleto;
+  ui::Label* LBL_SituacaoProcessamento;
+  ui::Label* LBL_SituacaoPB;
+  // The service's settings; unset: the installation's (environment and kapro.ini).
+  LeitorConfiguracao ConfiguracaoServicoWeb;
+
   // The return was processed while the form is open.
   bool processou = false;
   // The results of the last import and processing run.
@@ -66,11 +83,20 @@ class TF_ArquivoRetornoDetalhe : public TCF_DetailGrid7 {
   void B_CorrigeClick();
   // Sets SELECIONA of every row: 1, 0, or inverted (-1).
   void MarcaTodos(int valor);
+  void B_ConsultaRetornoPlugBoletoClick();
+  void B_ExcluiTituloPlugBoletoClick();
+  // Sets SELECIONA_EXCLUI of every web-service row: 1, 0, or inverted (-1).
+  void MarcaPlugBoleto(int valor);
 
  private:
   int Mensagem(const std::string& texto, TtipoMensagem tipo, const std::string& titulo = {});
   void AbreLinhas();
   void AtualizaBotoes();
+  // The account's remittances go through the boleto web service.
+  bool ServicoWeb();
+  ContextoPlugBoleto ContextoServico();
+  void ImportaServicoWeb();
+  void AtualizaBotoesPlugBoleto(bool verificaToken);
   bool RegraCorrecao();
 
   db::Connection& conn_;

@@ -535,9 +535,11 @@ std::string TInterfaceRetorno::BuscaRetornoCobrancaConta(double codigo_banco, do
       "B.RETORNO_COBRANCA_ELETRONICA)), CC.SEQUENCIAL_CONTA_CORRENTE "
       "FROM KAPRO_FIN.BANCO B INNER JOIN KAPRO_FIN.AGENCIA A ON A.CODIGO_BANCO = B.CODIGO_BANCO "
       "INNER JOIN KAPRO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_AGENCIA = A.SEQUENCIAL_AGENCIA "
-      "WHERE B.CODIGO_BANCO = :BANCO AND (:CONTA = '0' OR CC.NUMERO_CONTA = :CONTA)");
+      "WHERE B.CODIGO_BANCO = :BANCO "
+      "AND (:CONTA = 0 OR TO_NUMBER(KAPRO.SO_NUMERO(CC.NUMERO_CONTA)) = :CONTA)");
   q->SetParam("BANCO", Inteiro(codigo_banco));
-  q->SetParam("CONTA", Variant(FormatFloat("0", conta)));
+  // The account number as a number: "0087123" is account 87123.
+  q->SetParam("CONTA", Inteiro(conta));
   q->Execute();
   if (!q->Next()) {
     seqConta = 0;

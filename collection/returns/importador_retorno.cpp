@@ -1,7 +1,9 @@
 #include "collection/returns/importador_retorno.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "core/datetime.h"
@@ -76,6 +78,35 @@ class Leitura {
     banco_ = static_cast<int>(form.codigo_banco);
   }
 
+  // The file's account, checked against the return's when the importer asks; false when the
+  // user chose not to go on.
+  bool Prepara(const std::vector<std::string_view>& linhas) {
+    bool temConta = false;
+    for (std::string_view linha : linhas) {
+      const RegistroRetorno* r = TipoDaLinha(v_, linha);
+      if (!r) continue;
+      for (const Corte& c : r->cortes)
+        if (c.destino == Destino::ContaArquivo) {
+          contaArquivo_ = NumeroRetorno(Corta(*r, linha, c));
+          temConta = true;
+        }
+    }
+    if (!temConta || !imp_.confereContaArquivo) return true;
+    const int banco = Banco(imp_.bancoConta);
+    form_.BuscaRetornoCobrancaConta(banco, contaArquivo_, seqArquivo_);
+    if (seqArquivo_ == form_.SeqConta) return true;
+    double chave = 0, original = 0, caucionada = 0;
+    form_.LocalizaChaveConta(banco, contaArquivo_, Codigo(contaArquivo_), 0, chave, original,
+                             caucionada, 0);
+    seqArquivo_ = chave;
+    return seqArquivo_ == form_.SeqConta ||
+           form_.ExibeMensagem(
+               "Conta Corrente Selecionada na Tela diferente de Conta Corrente do Arquivo que "
+               "esta: " +
+                   Codigo(contaArquivo_) + "! Deseja Continuar?",
+               TtipoMensagem::confirmacao);
+  }
+
   void Le(const std::vector<std::string_view>& linhas) {
     for (size_t i = 0; i < linhas.size(); ++i) {
       const std::string_view linha = linhas[i];
@@ -125,10 +156,13 @@ class Leitura {
         return Variant(texto);
       case Conversao::Numero:
         return Variant(NumeroRetorno(texto));
+      case Conversao::NumeroTexto:
+        return Variant(Codigo(NumeroRetorno(texto)));
       case Conversao::Dinheiro:
         return Variant(NumeroRetorno(texto) / 100);
       case Conversao::DataCurta:
       case Conversao::DataLonga:
+      case Conversao::DataAnoMesDia:
         return DataRetorno(texto, conversao, ano_);
     }
     return Variant::Null();
@@ -174,10 +208,19 @@ class Leitura {
           textoOcorrencia_ = texto;
           break;
         case Destino::Motivos:
-          motivos_ = texto;
+          // Flags are counted from the field's first column.
+          motivos_ = imp_.formaMotivos.largura == 0 ? Campo(r, linha, c.campo) : texto;
+          break;
+        case Destino::SegundoNossoNumero:
+          segundoNossoNumero_ = texto;
+          segundoNaColuna_ = c.coluna == Col::NOSSO_NUMERO;
+          break;
+        case Destino::IdentificadorTitulo:
+          identificador_ = NumeroRetorno(texto);
           break;
         case Destino::CreditoCabecalho:
         case Destino::BancoArquivo:
+        case Destino::ContaArquivo:
           break;
       }
     }
@@ -186,21 +229,34 @@ class Leitura {
   void Detalhe(const RegistroRetorno& r, std::string_view linha) {
     form_.EsqueceUltima();
     LinhaRetorno& l = form_.Append();
-    chaveTitulo_ = chaveConta_ = numeroConta_ = chaveOriginal_ = 0;
+    chaveTitulo_ = chaveConta_ = chaveOriginal_ = identificador_ = 0;
+    numeroConta_ = contaArquivo_;
     // The pledge flag is the account's of this record, never an earlier record's.
     caucionada_ = 0;
     identificacao_.clear();
     textoCredito_.clear();
     textoOcorrencia_.clear();
     motivos_.clear();
+    segundoNossoNumero_.clear();
     Aplica(r, linha);
-    titulo_ = form_.LocalizaSequencialTitulo(Banco(imp_.bancoTitulo), chaveTitulo_,
-                                             l.Texto(Col::NOSSO_NUMERO), 0);
+    const int bancoTitulo = Banco(imp_.bancoTitulo);
+    titulo_ = identificador_ > 0 ? form_.LocalizaTituloFactoring(bancoTitulo, identificador_) : 0;
+    if (titulo_ == 0)
+      titulo_ = form_.LocalizaSequencialTitulo(
+          bancoTitulo, chaveTitulo_, imp_.tituloPelaChave ? "" : l.Texto(Col::NOSSO_NUMERO),
+          seqArquivo_);
+    if (titulo_ == 0 && !segundoNossoNumero_.empty()) {
+      if (segundoNaColuna_) l[Col::NOSSO_NUMERO] = Variant(segundoNossoNumero_);
+      titulo_ = form_.LocalizaSequencialTitulo(bancoTitulo, 0, segundoNossoNumero_, seqArquivo_);
+    }
     l[Col::SEQUENCIAL_TITULO_RECEBER] = Variant(titulo_);
-    form_.LocalizaChaveConta(Banco(imp_.bancoConta), numeroConta_, identificacao_, titulo_,
-                             chaveConta_, chaveOriginal_, caucionada_, 0);
-    l[Col::SEQUENCIAL_CONTA_CORRENTE] = Variant(chaveConta_);
-    l[Col::SEQUENCIAL_CONTA_ORIGINAL] = Variant(chaveOriginal_);
+    if (!imp_.semConta) {
+      const double carteira = imp_.carteiraNaConta ? l.Numero(Col::CARTEIRA_BANCO) : 0;
+      form_.LocalizaChaveConta(Banco(imp_.bancoConta), numeroConta_, identificacao_, titulo_,
+                               chaveConta_, chaveOriginal_, caucionada_, carteira);
+      l[Col::SEQUENCIAL_CONTA_CORRENTE] = Variant(chaveConta_);
+      l[Col::SEQUENCIAL_CONTA_ORIGINAL] = Variant(chaveOriginal_);
+    }
     Conclui(r, detalhes_);
   }
 
@@ -219,8 +275,8 @@ class Leitura {
   void Conclui(const RegistroRetorno& r, double numero) {
     LinhaRetorno& l = form_.Atual();
     if (HaCredito(r)) Credito(l);
-    l[Col::MOTIVO_REJEICAO] = Variant(
-        TextoMotivos(imp_.motivos, static_cast<int>(l.Numero(Col::CODIGO_OCORRENCIA)), motivos_));
+    l[Col::MOTIVO_REJEICAO] =
+        Variant(TextoMotivos(imp_, static_cast<int>(l.Numero(Col::CODIGO_OCORRENCIA)), motivos_));
     if (imp_.linhaPorContagem) l[Col::LINHA] = Variant(numero);
     form_.BuscaDadosTitulo(chaveConta_, chaveOriginal_, titulo_, true, true, true, true, true);
     l[Col::EXECUTA_RET_INSTRUCAO] = Variant(1);
@@ -243,6 +299,14 @@ class Leitura {
   }
 
   void Credito(LinhaRetorno& l) {
+    if (imp_.credito == RegraCredito::SoOcorrencias) {
+      const std::span<const int> so = imp_.ocorrenciasCredito;
+      const int ocorrencia = static_cast<int>(l.Numero(Col::CODIGO_OCORRENCIA));
+      l[Col::DATA_CREDITO] = std::find(so.begin(), so.end(), ocorrencia) != so.end()
+                                 ? DataRetorno(textoOcorrencia_, conversaoCredito_, ano_)
+                                 : Variant::Null();
+      return;
+    }
     const bool caucionada = caucionada_ == 1;
     if (imp_.credito != RegraCredito::CaucionadaMovimento) {
       const bool zeros =
@@ -277,8 +341,11 @@ class Leitura {
   Conversao conversaoCredito_ = Conversao::DataCurta;
   // The record's values (those of a T segment stay for its U segment).
   double chaveTitulo_ = 0, chaveConta_ = 0, numeroConta_ = 0, chaveOriginal_ = 0;
-  double caucionada_ = 0, titulo_ = 0;
-  std::string identificacao_, textoCredito_, textoOcorrencia_, motivos_;
+  double caucionada_ = 0, titulo_ = 0, identificador_ = 0;
+  std::string identificacao_, textoCredito_, textoOcorrencia_, motivos_, segundoNossoNumero_;
+  bool segundoNaColuna_ = false;
+  // The file's account number and its key (ContaArquivo).
+  double contaArquivo_ = 0, seqArquivo_ = 0;
 };
 
 const VarianteRetorno* VarianteDe(const ImportadorRetorno& imp, int item, int banco) {
@@ -316,7 +383,7 @@ double NumeroRetorno(std::string_view texto) {
 
 Variant DataRetorno(std::string_view texto, Conversao conversao, int anoAtual) {
   const std::string_view t = Apara(texto);
-  const size_t largura = conversao == Conversao::DataLonga ? 8 : 6;
+  const size_t largura = conversao == Conversao::DataCurta ? 6 : 8;
   if (t.size() != largura || t.find_first_not_of("0123456789") != std::string_view::npos)
     return Variant::Null();
   if (t.find_first_not_of('0') == std::string_view::npos) return Variant::Null();
@@ -325,26 +392,50 @@ Variant DataRetorno(std::string_view texto, Conversao conversao, int anoAtual) {
     for (size_t i = p; i < p + w; ++i) v = v * 10 + (t[i] - '0');
     return v;
   };
-  int ano = n(4, largura - 4);
+  const bool anoPrimeiro = conversao == Conversao::DataAnoMesDia;
+  int ano = anoPrimeiro ? n(0, 4) : n(4, largura - 4);
   if (largura == 6) {
     const int inicio = anoAtual - 50;
     ano += inicio - inicio % 100;
     if (ano < inicio) ano += 100;
   }
   TDateTime data;
-  if (!TryEncodeDate(ano, n(2, 2), n(0, 2), data)) return Variant::Null();
+  if (!TryEncodeDate(ano, n(anoPrimeiro ? 4 : 2, 2), n(anoPrimeiro ? 6 : 0, 2), data))
+    return Variant::Null();
   return Variant(data);
 }
 
-std::string TextoMotivos(TabelaMotivos tabela, int ocorrencia, std::string_view campo) {
+std::string TextoMotivos(const ImportadorRetorno& imp, int ocorrencia, std::string_view campo) {
+  const std::span<const int> so = imp.ocorrenciasMotivo;
+  if (!so.empty() && std::find(so.begin(), so.end(), ocorrencia) == so.end()) return {};
+  const FormaMotivos& f = imp.formaMotivos;
   std::string texto;
-  std::string_view resto = Apara(campo);
-  while (!resto.empty()) {
-    const std::string_view codigo = Apara(resto.substr(0, 2));
-    resto.remove_prefix(std::min<size_t>(2, resto.size()));
-    if (codigo.empty()) continue;
+  TabelaMotivos tabela = imp.motivos;
+  const auto junta = [&](std::string_view codigo) {
+    if (codigo.empty()) return;
+    const std::string_view achado = TextoMotivo(tabela, ocorrencia, codigo);
+    if (f.juncao == Juncao::ComTexto && achado.empty()) return;
     if (!texto.empty()) texto += ", ";
-    texto += TextoMotivo(tabela, ocorrencia, codigo);
+    texto += achado;
+  };
+  if (f.largura == 0) {
+    for (size_t i = 0; i < campo.size() && i < 99; ++i)
+      if (campo[i] == '1')
+        junta(std::string(1, static_cast<char>('0' + (i + 1) / 10)) +
+              static_cast<char>('0' + (i + 1) % 10));
+    return texto;
+  }
+  const std::pair<int, TabelaMotivos> leituras[] = {{f.largura, imp.motivos},
+                                                    {f.segundaLargura, f.segundaTabela}};
+  for (const auto& [largura, textos] : leituras) {
+    if (largura <= 0) continue;
+    tabela = textos;
+    const size_t passo = static_cast<size_t>(largura);
+    for (std::string_view resto = Apara(campo); !resto.empty();) {
+      const std::string_view peca = resto.substr(0, passo);
+      resto.remove_prefix(peca.size());
+      junta(Apara(peca.substr(std::min(peca.size(), static_cast<size_t>(f.desde - 1)))));
+    }
   }
   return texto;
 }
@@ -389,9 +480,12 @@ void ImportaRetorno(TInterfaceRetorno& form, const ImportadorRetorno& imp) {
                            : imp.nomePorCodigo      ? "Banco " + Codigo(banco)
                                                     : nomeBanco;
   if (!form.NomeArquivoPadraoBanco(bancoArquivo, form.ArquivoImportado)) {
-    form.ExibeMensagem("Nome do arquivo fora do padrão para o " + nome +
-                           ".\rVerifique os prefixos e extensões de retorno, cadastrados no Banco.",
-                       TtipoMensagem::alerta);
+    form.ExibeMensagem(
+        !imp.mensagemArquivo.empty()
+            ? std::string(imp.mensagemArquivo)
+            : "Nome do arquivo fora do padrão para o " + nome +
+                  ".\rVerifique os prefixos e extensões de retorno, cadastrados no Banco.",
+        TtipoMensagem::alerta);
     Abort();
   }
   const VarianteRetorno* variante = VarianteDe(imp, form.rgLayout, banco);
@@ -414,8 +508,11 @@ void ImportaRetorno(TInterfaceRetorno& form, const ImportadorRetorno& imp) {
     form.ExibeMensagem(problema + "\rNada foi alterado no retorno.", TtipoMensagem::alerta);
     Abort();
   }
+  const std::vector<std::string_view> linhas = Linhas(bytes);
+  Leitura leitura(form, imp, *variante);
+  if (!leitura.Prepara(linhas)) return;
   form.ComecaGravacao();
-  Leitura(form, imp, *variante).Le(Linhas(bytes));
+  leitura.Le(linhas);
 }
 
 void ImportaRetornoPorNome(TInterfaceRetorno& form, std::string_view exportacao) {

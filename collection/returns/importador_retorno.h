@@ -28,7 +28,7 @@ std::string VerificaArquivoRetorno(std::string_view bytes, const VarianteRetorno
 // are none give Null. `anoAtual` places two-digit years (the hundred years from 50 before it).
 double NumeroRetorno(std::string_view texto);
 Variant DataRetorno(std::string_view texto, Conversao conversao, int anoAtual);
-// The motive text of a field of two-character codes for an occurrence.
-std::string TextoMotivos(TabelaMotivos tabela, int ocorrencia, std::string_view campo);
+// The motive text of a motive field for an occurrence, read as the importer reads it.
+std::string TextoMotivos(const ImportadorRetorno& imp, int ocorrencia, std::string_view campo);
 
 }  // namespace kapro

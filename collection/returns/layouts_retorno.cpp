@@ -1,5 +1,8 @@
 #include "collection/returns/layouts_retorno.h"
 
+#include "collection/returns/motivos_bancos.h"
+#include "collection/returns/registros_400.h"
+
 #include <algorithm>
 #include <array>
 
@@ -107,14 +110,6 @@ REGISTROS_240(kRegistros240CurtoItau, k240TCurtoItau, kLiquidaTItau, kLiquidaU24
 REGISTROS_240(kRegistros240Sicoob, k240T, kLiquidaSicoob, kLiquidaSicoob);
 #undef REGISTROS_240
 
-// ---- CNAB 400: the header "02" and the trailer "9" every bank's file has ----
-
-constexpr Teste kTeste400Cabecalho[] = {{"IDENTIFICACAO", "02"}};
-constexpr Teste kTeste400Detalhe[] = {{"TIPO_REGISTRO", "1"}};
-constexpr Teste kTeste400Trailer[] = {{"TIPO_REGISTRO", "9"}};
-constexpr CampoFixo kCampos400Trailer[] = {Campo("TIPO_REGISTRO", 1, 1, T::Texto)};
-constexpr LayoutFixo k400Trailer{"Retorno CNAB 400 trailer", 400, kCampos400Trailer, false};
-
 // ---- Sicoob CNAB 400 ----
 
 constexpr CampoFixo kCamposSicoobCabecalho[] = {
@@ -159,11 +154,6 @@ constexpr RegistroRetorno kRegistrosSicoob400[] = {
 
 // ---- Bradesco CNAB 400 (and 444) ----
 
-constexpr CampoFixo kCamposBradescoCabecalho[] = {
-    Campo("IDENTIFICACAO", 1, 2, T::Texto),
-    Campo("CODIGO_BANCO", 77, 3, T::Texto),
-    Campo("DATA_CREDITO", 380, 6, T::Texto),
-};
 #define CAMPOS_BRADESCO(nome, larguraNossoNumero)              \
   constexpr CampoFixo nome[] = {                               \
       Campo("TIPO_REGISTRO", 1, 1, T::Texto),                  \
@@ -182,8 +172,6 @@ constexpr CampoFixo kCamposBradescoCabecalho[] = {
 CAMPOS_BRADESCO(kCamposBradescoDetalhe, 11);
 CAMPOS_BRADESCO(kCamposBocomDetalhe, 12);
 #undef CAMPOS_BRADESCO
-constexpr LayoutFixo kBradescoCabecalho{"Retorno CNAB 400 header (Bradesco, Itaú)", 400,
-                                        kCamposBradescoCabecalho, false};
 constexpr LayoutFixo kBradescoDetalhe{"Retorno Bradesco CNAB 400 detalhe", 400,
                                       kCamposBradescoDetalhe, false};
 constexpr LayoutFixo kBocomDetalhe{"Retorno Bocom BBM CNAB 400 detalhe", 400, kCamposBocomDetalhe,
@@ -350,11 +338,6 @@ constexpr RegistroRetorno kRegistrosSifra[] = {
 
 // ---- Banco do Brasil CNAB 400: detail records of type 7 ----
 
-constexpr CampoFixo kCamposBrasilCabecalho[] = {
-    Campo("IDENTIFICACAO", 1, 2, T::Texto),
-    Campo("CODIGO_BANCO", 77, 3, T::Texto),
-    Campo("DATA_CREDITO", 95, 6, T::Texto),
-};
 constexpr CampoFixo kCamposBrasilDetalhe[] = {
     Campo("TIPO_REGISTRO", 1, 1, T::Texto),     Campo("NUMERO_CONTA", 23, 8, T::Texto),
     Campo("SEU_NUMERO", 39, 25, T::Texto),      Campo("NOSSO_NUMERO", 64, 17, T::Texto),
@@ -364,15 +347,9 @@ constexpr CampoFixo kCamposBrasilDetalhe[] = {
     Campo("VALOR_DESPESA", 189, 13, T::Texto),  Campo("VALOR_PAGO", 254, 13, T::Texto),
     Campo("SEQUENCIAL", 395, 6, T::Texto),
 };
-constexpr LayoutFixo kBrasilCabecalho{"Retorno Banco do Brasil CNAB 400 header", 400,
-                                      kCamposBrasilCabecalho, false};
 constexpr LayoutFixo kBrasilDetalhe{"Retorno Banco do Brasil CNAB 400 detalhe", 400,
                                     kCamposBrasilDetalhe, false};
 constexpr Teste kTesteBrasilDetalhe[] = {{"TIPO_REGISTRO", "7"}};
-constexpr Corte kCortesBrasilCabecalho[] = {
-    {"CODIGO_BANCO", D::BancoArquivo, C::Numero},
-    {"DATA_CREDITO", D::CreditoCabecalho, C::DataCurta},
-};
 constexpr Corte kCortesBrasilDetalhe[] = {
     {"SEU_NUMERO", D::Coluna, C::Texto, Col::SEU_NUMERO},
     {"SEU_NUMERO", D::ChaveTitulo, C::Numero, Col::Quantidade, 11, 15},
@@ -444,7 +421,6 @@ constexpr Corte kCortesUbsDetalhe[] = {
     {"SEQUENCIAL", D::Coluna, C::Numero, Col::LINHA},
 };
 constexpr int kLiquidaUbs[] = {6, 8};
-constexpr Corte kCortesCabecalhoBanco[] = {{"CODIGO_BANCO", D::BancoArquivo, C::Numero}};
 constexpr RegistroRetorno kRegistrosUbs[] = {
     {&kBradescoCabecalho, kTeste400Cabecalho, Papel::Cabecalho, kCortesCabecalhoBanco},
     {&kItauDetalhe, kTeste400Detalhe, Papel::Detalhe, kCortesUbsDetalhe, kLiquidaUbs},
@@ -997,67 +973,6 @@ constexpr Motivo kMotivosBmp[] = {
     {32, "66", "Numero Autorização Inexistente"},
 };
 
-// Factoring NA.
-constexpr Motivo kMotivosFactoring[] = {
-    {3, "01", "CEP Inválido"},
-    {3, "02", "Estado Inválido"},
-    {3, "03", "Título já Baixado"},
-    {3, "04", "Título já Liquidado"},
-    {3, "05", "CPF ou CNPJ Inválido"},
-    {3, "07", "Nosso Número Duplicado"},
-    {3, "08", "Valor de Abatimento Inválido"},
-    {3, "09", "Título em Cartório"},
-    {3, "10", "Registro Duplicado"},
-    {3, "11", "Título já Cadastrado"},
-    {3, "12", "Código de Ocorrência Inválido"},
-    {3, "13", "Valor Inválido"},
-    {3, "14", "Data de Vencimento Inválida"},
-    {3, "15", "Data de Emissão Inválida"},
-    {3, "16", "Dados do Sacado Inválidos"},
-    {3, "17", "Dados do Desconto Inválidos"},
-    {3, "18", "Prazo de Protesto Inválido"},
-    {3, "19", "Protesto Emitido"},
-    {3, "20", "Protesto não Permitido"},
-    {3, "21", "Dados do Sacador Avalista Inválidos"},
-    {3, "22", "Número Inválido"},
-    {3, "23", "Título não Cadastrado"},
-    {3, "24", "Banco Inválido"},
-    {3, "25", "Abatimento + Desconto Maior que o Valor do Título"},
-    {3, "26", "Título não Aceito para a Operação"},
-    {3, "28", "Sacado Proibido de Operar"},
-    {3, "32", "DANFE Inválido"},
-    {3, "33", "Homologação de Pré-Impresso não Realizada"},
-    {39, "01", "CEP Inválido"},
-    {39, "02", "Estado Inválido"},
-    {39, "03", "Título já Baixado"},
-    {39, "04", "Título já Liquidado"},
-    {39, "05", "CPF ou CNPJ Inválido"},
-    {39, "06", "Nosso Número Inválido"},
-    {39, "07", "Nosso Número Duplicado"},
-    {39, "08", "Valor de Abatimento Inválido"},
-    {39, "09", "Título em Cartório"},
-    {39, "10", "Registro Duplicado"},
-    {39, "11", "Título já Cadastrado"},
-    {39, "12", "Código da Instrução/Ocorrência Inválido"},
-    {39, "13", "Valor Inválido"},
-    {39, "14", "Data de Vencimento Inválida"},
-    {39, "15", "Data de Emissão Inválida"},
-    {39, "16", "Dados do Sacado Inválidos"},
-    {39, "17", "Dados do Desconto Inválidos"},
-    {39, "18", "Prazo de Protesto Inválido"},
-    {39, "19", "Protesto Emitido"},
-    {39, "20", "Protesto não Permitido"},
-    {39, "21", "Dados do Sacador Avalista Inválidos"},
-    {39, "22", "Número Inválido"},
-    {39, "23", "Título não Cadastrado"},
-    {39, "24", "Banco Inválido"},
-    {39, "25", "Abatimento + Desconto Maior que o Valor do Título"},
-    {39, "27", "Instrução não Permitida para a Conta"},
-    {39, "30", "Título já Vencido"},
-    {39, "31", "Prazo de Prorrogação Inválido"},
-    {39, "34", "Instrução não Autorizada pela Agência Bancária"},
-};
-
 // HSBC: the texts of occurrence 6 (liquidation).
 constexpr Motivo kMotivosHsbc[] = {
     {6, "01", "Valor do desconto não informado/inválido"},
@@ -1178,7 +1093,8 @@ constexpr std::span<const Motivo> kTabelaBradesco[] = {kMotivosBradesco};
 constexpr std::span<const Motivo> kTabelaFinaxis[] = {kMotivosBradesco, kMotivosFinaxis};
 constexpr std::span<const Motivo> kTabelaBrasil[] = {kMotivosBrasil};
 constexpr std::span<const Motivo> kTabelaHsbc[] = {kMotivosHsbc};
-constexpr std::span<const Motivo> kTabelaFactoring[] = {kMotivosFactoring};
+constexpr std::span<const Motivo> kTabelaFactoring[] = {motivos::kMotivosFactoring};
+constexpr std::span<const Motivo> kTabelaVoiter[] = {motivos::kMotivosVoiter};
 constexpr std::span<const Motivo> kTabelaBmp[] = {kMotivosBradesco, kMotivosBmp};
 constexpr std::span<const Motivo> kTabelaItau[] = {kMotivosItau};
 
@@ -1291,6 +1207,10 @@ const ImportadorRetorno kImportadores[] = {
      LAYOUT_240("Ubs Pactual"), false, kVariantesUbs, kOcorrencia, kTabelaItau},
     {"ex_importa_retorno_cobranca_itau_novoCNAB400", 341, 341, 341, 341, "Banco Itaú",
      LAYOUT_240("Itaú"), false, kVariantesItau, kMovimento, kTabelaItau, false, &kErroItau},
+    // Voiter's return has the Itaú columns: its charges in the paid value, its own motives
+    // (of occurrence 3 alone).
+    {"ex_importa_retorno_cobranca_voiter", 653, 653, 653, 653, "Banco Voiter", LAYOUT_240("Voiter"),
+     false, kVariantesItau, kMovimento, kTabelaVoiter},
 };
 
 #undef LAYOUT_240
@@ -1298,19 +1218,22 @@ const ImportadorRetorno kImportadores[] = {
 }  // namespace
 
 const ImportadorRetorno* ImportadorPorNome(std::string_view exportacao) {
-  for (const ImportadorRetorno& i : kImportadores)
-    if (i.exportacao == exportacao) return &i;
+  for (const ImportadorRetorno* i : Importadores())
+    if (i->exportacao == exportacao) return i;
   return nullptr;
 }
 
-std::span<const ImportadorRetorno> Importadores() {
-  return kImportadores;
+std::vector<const ImportadorRetorno*> Importadores() {
+  std::vector<const ImportadorRetorno*> todos;
+  for (const ImportadorRetorno& i : kImportadores) todos.push_back(&i);
+  for (const ImportadorRetorno& i : ImportadoresBancos()) todos.push_back(&i);
+  return todos;
 }
 
 std::vector<const LayoutFixo*> LayoutsRetorno() {
   std::vector<const LayoutFixo*> todos;
-  for (const ImportadorRetorno& i : kImportadores)
-    for (const VarianteRetorno& v : i.variantes)
+  for (const ImportadorRetorno* i : Importadores())
+    for (const VarianteRetorno& v : i->variantes)
       for (const RegistroRetorno& r : v.registros)
         if (std::find(todos.begin(), todos.end(), r.layout) == todos.end())
           todos.push_back(r.layout);
@@ -1318,9 +1241,21 @@ std::vector<const LayoutFixo*> LayoutsRetorno() {
 }
 
 std::string_view TextoMotivo(TabelaMotivos tabela, int ocorrencia, std::string_view codigo) {
+  const auto casa = [&](const Motivo& m) {
+    return m.codigo == codigo || m.codigo == kQualquerCodigo;
+  };
+  // The occurrence's own rows; the rows of any occurrence when it has none.
+  bool grupo = false;
+  for (auto t = tabela.rbegin(); t != tabela.rend(); ++t)
+    for (const Motivo& m : *t) {
+      if (m.ocorrencia != ocorrencia) continue;
+      grupo = true;
+      if (casa(m)) return m.texto;
+    }
+  if (grupo) return {};
   for (auto t = tabela.rbegin(); t != tabela.rend(); ++t)
     for (const Motivo& m : *t)
-      if (m.ocorrencia == ocorrencia && m.codigo == codigo) return m.texto;
+      if (m.ocorrencia == kQualquerOcorrencia && casa(m)) return m.texto;
   return {};
 }
 

@@ -46,6 +46,8 @@ void RegisterAll(db::Connection& conn) {
   RegisterKaproFunctions(conn);
   RegisterPkgInconsistenciaContabil(conn);
   RegisterCobranca(conn);
+  RegisterCheques(conn);
+  RegisterNotaEntrada(conn);
 }
 
 }  // namespace kapro::database::routines

@@ -16,8 +16,12 @@ void RegisterPkgErro(db::Connection& conn);
 void RegisterKaproFunctions(db::Connection& conn);
 // KAPRO_FIS.PKG_INCONSISTENCIA_CONTABIL: the online accounting's inconsistency list.
 void RegisterPkgInconsistenciaContabil(db::Connection& conn);
+// The entry invoice's fiscal functions (KAPRO_MAT.F_BASE_ICMS, ...) that invoice prints call.
+void RegisterNotaEntrada(db::Connection& conn);
 // KAPRO_FIN.PKG_REMESSA and the other collection routines (cobranca.h).
 void RegisterCobranca(db::Connection& conn);
+// KAPRO_FIN.DESCRICAO_TITULO and F_TITULOS_PAGOS_CHEQUE (the cheque prints and receipts).
+void RegisterCheques(db::Connection& conn);
 
 // The text a user sees for a database message: the text of the first application error
 // ("ORA-20001: text" lines), without the error stack lines that follow it; other messages

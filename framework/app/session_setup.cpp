@@ -8,11 +8,11 @@
 
 namespace kapro {
 
-std::string ReadSetting(const char* environmentName, const char* iniKey) {
+std::string ReadSetting(const char* environmentName, const char* iniKey, const char* section) {
   if (const char* value = std::getenv(environmentName)) return value;
   const QString ini = QString::fromStdString(ui::Env().HostFolder() + "kapro.ini");
   return QSettings(ini, QSettings::IniFormat)
-      .value(QString("Database/") + iniKey)
+      .value(QString(section) + "/" + iniKey)
       .toString()
       .toStdString();
 }

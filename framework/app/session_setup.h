@@ -7,8 +7,9 @@
 namespace kapro {
 
 // A setting: the environment variable `environmentName`, else the key `iniKey` of the
-// section [Database] of "kapro.ini" in the host program's folder; empty when neither is set.
-std::string ReadSetting(const char* environmentName, const char* iniKey);
+// section `section` of "kapro.ini" in the host program's folder; empty when neither is set.
+std::string ReadSetting(const char* environmentName, const char* iniKey,
+                        const char* section = "Database");
 
 // The password of the application role KAPRO_USER (KAPRO_ROLE_PASSWORD / RolePassword).
 // Never logged nor shown.

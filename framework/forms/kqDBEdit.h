@@ -3,16 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/Rotinas.h"
 #include "platform/ui/db_controls.h"
 
 namespace kapro {
 
 enum class TTipo { Normal, Cpf, Cnpj };
-
-// The standard modulo-11 check digits; punctuation (and, for a CNPJ, "/") is allowed, any
-// other character fails; a text without digits passes.
-bool ValidaCNPJ(std::string_view S);
-bool ValidaCPF(std::string_view S);
 
 class TkqDBEdit : public ui::DBEdit {
  public:

@@ -267,6 +267,42 @@ IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_BMP)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_sifra_opiniao)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_factoring_na)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_hsbc)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_safra)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_safrav1)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_pine)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_unibanco)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_kobold)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_voiter)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_citibank)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_prosper)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_bic)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_fidcs_exodus)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_caixa)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_caixav2)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_sofisa)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_sofisa_v2)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_paulista)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_industrial_brasil)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_rendimento)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_banestes)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_abc_brasil)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_correspondente_autbank)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_indusval)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_rural)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_daycoval)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_daycoval_102018)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_banespa)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_santander)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_cruzeirodosul)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_sicredi)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_sicredi_v2)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_fibra)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_fibrav3)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_fibrav4)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_votorantim)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_banconordeste)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_trend_bank)
+IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_creditpartners)
 #undef IMPORTADOR_RETORNO
 
 namespace {
@@ -428,6 +464,77 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_factoring_na)},
     {"ex_importa_retorno_cobranca_hsbc",
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_hsbc)},
+    {"ex_importa_retorno_cobranca_safra",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_safra)},
+    {"ex_importa_retorno_cobranca_safrav1",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_safrav1)},
+    {"ex_importa_retorno_cobranca_pine",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_pine)},
+    {"ex_importa_retorno_cobranca_unibanco",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_unibanco)},
+    {"ex_importa_retorno_cobranca_kobold",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_kobold)},
+    {"ex_importa_retorno_cobranca_voiter",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_voiter)},
+    {"ex_importa_retorno_cobranca_citibank",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_citibank)},
+    {"ex_importa_retorno_cobranca_prosper",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_prosper)},
+    {"ex_importa_retorno_cobranca_bic", reinterpret_cast<void*>(&ex_importa_retorno_cobranca_bic)},
+    {"ex_importa_retorno_cobranca_fidcs_exodus",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_fidcs_exodus)},
+    {"ex_importa_retorno_cobranca_caixa",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_caixa)},
+    {"ex_importa_retorno_cobranca_caixav2",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_caixav2)},
+    {"ex_importa_retorno_cobranca_sofisa",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_sofisa)},
+    {"ex_importa_retorno_cobranca_sofisa_v2",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_sofisa_v2)},
+    {"ex_importa_retorno_cobranca_paulista",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_paulista)},
+    {"ex_importa_retorno_cobranca_industrial_brasil",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_industrial_brasil)},
+    {"ex_importa_retorno_cobranca_rendimento",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_rendimento)},
+    {"ex_importa_retorno_cobranca_banestes",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_banestes)},
+    {"ex_importa_retorno_cobranca_abc_brasil",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_abc_brasil)},
+    {"ex_importa_retorno_cobranca_correspondente_autbank",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_correspondente_autbank)},
+    {"ex_importa_retorno_cobranca_indusval",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_indusval)},
+    {"ex_importa_retorno_cobranca_rural",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_rural)},
+    {"ex_importa_retorno_cobranca_daycoval",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_daycoval)},
+    {"ex_importa_retorno_cobranca_daycoval_102018",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_daycoval_102018)},
+    {"ex_importa_retorno_cobranca_banespa",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_banespa)},
+    {"ex_importa_retorno_cobranca_santander",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_santander)},
+    {"ex_importa_retorno_cobranca_cruzeirodosul",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_cruzeirodosul)},
+    {"ex_importa_retorno_cobranca_sicredi",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_sicredi)},
+    {"ex_importa_retorno_cobranca_sicredi_v2",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_sicredi_v2)},
+    {"ex_importa_retorno_cobranca_fibra",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_fibra)},
+    {"ex_importa_retorno_cobranca_fibrav3",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_fibrav3)},
+    {"ex_importa_retorno_cobranca_fibrav4",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_fibrav4)},
+    {"ex_importa_retorno_cobranca_votorantim",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_votorantim)},
+    {"ex_importa_retorno_cobranca_banconordeste",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_banconordeste)},
+    {"ex_importa_retorno_cobranca_trend_bank",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_trend_bank)},
+    {"ex_importa_retorno_cobranca_creditpartners",
+     reinterpret_cast<void*>(&ex_importa_retorno_cobranca_creditpartners)},
 };
 
 __attribute__((constructor)) void Start() {

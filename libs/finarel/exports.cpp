@@ -1,9 +1,24 @@
 // The export table and start-up of Finarel.
 #include "framework/app/U_Datamodule_Library.h"
+#include "framework/app/U_ExibeTela.h"
+#include "framework/app/U_Library.h"
 #include "framework/app/library_frame.h"
 #include "libs/finarel/host_pagamento.h"
+#include "payments/cheques/U_Impressao_Cheque_Zamtro.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBradesco.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoCitiBank.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoHSBC.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoSantander.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoUnibanco.h"
 #include "payments/returns/retorno_pagamento.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
 
 KAPRO_EXPORT void DBSync(void* /*Reserved1*/, void* Handle, void* /*Reserved2*/) {
   kapro::ExportDBSync(Handle);
@@ -14,6 +29,50 @@ KAPRO_EXPORT void LibExit() {
 KAPRO_EXPORT void ex_gera_pagamento_eletronico_cnab240(kapro::EnvioPagamento** Envio,
                                                        kapro::SenhaPagamento* Senha) {
   kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoCNAB240);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_bradescocnab240(kapro::EnvioPagamento** Envio,
+                                                               kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoBradescoCNAB240);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_brasil(kapro::EnvioPagamento** Envio,
+                                                      kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoBrasil);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_bradesco(kapro::EnvioPagamento** Envio,
+                                                        kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoBradesco);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_bradesco_v2(kapro::EnvioPagamento** Envio,
+                                                           kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoBradescoV2);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_real(kapro::EnvioPagamento** Envio,
+                                                    kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoReal);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_hsbc(kapro::EnvioPagamento** Envio,
+                                                    kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoHSBC);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_safra(kapro::EnvioPagamento** Envio,
+                                                     kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoSafra);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_citibank(kapro::EnvioPagamento** Envio,
+                                                        kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoCitiBank);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_unibanco(kapro::EnvioPagamento** Envio,
+                                                        kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoUnibanco);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_itau(kapro::EnvioPagamento** Envio,
+                                                    kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoItau);
+}
+KAPRO_EXPORT void ex_gera_pagamento_eletronico_santander(kapro::EnvioPagamento** Envio,
+                                                         kapro::SenhaPagamento* Senha) {
+  kapro::ChamaEscritorPagamento(Envio, Senha, kapro::GeraPagamentoEletronicoSantander);
 }
 
 KAPRO_EXPORT void ex_processar_retorno_safra(kapro::ProcessarRetornoForm** form) {
@@ -56,6 +115,23 @@ KAPRO_EXPORT void ex_processar_retorno_santander(kapro::ProcessarRetornoForm** f
   kapro::ChamaLeitorRetorno(kapro::DataModule_Library->Database1, form,
                             kapro::ProcessarRetornoSantander);
 }
+KAPRO_EXPORT void ex_impressao_cheque_zamtro(void* /*unused*/, bool modal) {
+  kapro::ui::Guard([&] {
+    // The list lives in the session's work table: one cheque form at a time.
+    if (kapro::F_Impressao_Cheque_Zamtro != nullptr) {
+      kapro::ui::MessageDlg("A impressão dos cheques já está aberta.",
+                            kapro::ui::MsgDlgType::Information, {kapro::ui::ModalResult::Ok});
+      return;
+    }
+    auto* form = kapro::ui::CreateForm<kapro::TF_Impressao_Cheque_Zamtro>(
+        kapro::DataModule_Library->Database1);
+    form->Pesquisa = kapro::F_PesquisaGlobal;
+    // A modeless form is freed when it closes, as ExibeTela frees a modal one.
+    if (!modal)
+      form->OnClose = [](kapro::ui::CloseAction& a) { a = kapro::ui::CloseAction::caFree; };
+    kapro::ExibeTela(form, modal);
+  });
+}
 
 namespace {
 
@@ -64,6 +140,28 @@ const kapro::ExportEntry kExports[] = {
     {"LibExit", reinterpret_cast<void*>(&LibExit)},
     {"ex_gera_pagamento_eletronico_cnab240",
      reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_cnab240)},
+    {"ex_gera_pagamento_eletronico_bradescocnab240",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_bradescocnab240)},
+    {"ex_gera_pagamento_eletronico_brasil",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_brasil)},
+    {"ex_gera_pagamento_eletronico_bradesco",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_bradesco)},
+    {"ex_gera_pagamento_eletronico_bradesco_v2",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_bradesco_v2)},
+    {"ex_gera_pagamento_eletronico_real",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_real)},
+    {"ex_gera_pagamento_eletronico_hsbc",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_hsbc)},
+    {"ex_gera_pagamento_eletronico_safra",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_safra)},
+    {"ex_gera_pagamento_eletronico_citibank",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_citibank)},
+    {"ex_gera_pagamento_eletronico_unibanco",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_unibanco)},
+    {"ex_gera_pagamento_eletronico_itau",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_itau)},
+    {"ex_gera_pagamento_eletronico_santander",
+     reinterpret_cast<void*>(&ex_gera_pagamento_eletronico_santander)},
     {"Ex_Host_EnviaPagamento", reinterpret_cast<void*>(&Ex_Host_EnviaPagamento)},
     {"Ex_Host_RetornoPagamento", reinterpret_cast<void*>(&Ex_Host_RetornoPagamento)},
     {"ex_processar_retorno_safra", reinterpret_cast<void*>(&ex_processar_retorno_safra)},
@@ -77,6 +175,7 @@ const kapro::ExportEntry kExports[] = {
     {"ex_processar_retorno_real", reinterpret_cast<void*>(&ex_processar_retorno_real)},
     {"ex_processar_retorno_unibanco", reinterpret_cast<void*>(&ex_processar_retorno_unibanco)},
     {"ex_processar_retorno_santander", reinterpret_cast<void*>(&ex_processar_retorno_santander)},
+    {"ex_impressao_cheque_zamtro", reinterpret_cast<void*>(&ex_impressao_cheque_zamtro)},
 };
 
 __attribute__((constructor)) void Start() {

@@ -27,6 +27,14 @@ std::string Centavos(double valor) {
   return std::to_string(std::llround(std::strtod(texto, nullptr)));
 }
 
+std::string SomenteAlfanumericos(std::string_view texto) {
+  std::string saida;
+  for (char c : texto) {
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) saida += c;
+  }
+  return saida;
+}
+
 std::string DataDDMMAAAA(TDateTime data) {
   int ano = 0, mes = 0, dia = 0;
   DecodeDate(data, ano, mes, dia);

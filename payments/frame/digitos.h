@@ -15,6 +15,8 @@ std::string CEPSemMascara(std::string_view cep);
 // trimmed, cut to 44 and zero-filled; characters other than digits count 0.
 int DigitoCodigoBarras(std::string_view codigo);
 
+// Only the ASCII letters and digits of the text.
+std::string SomenteAlfanumericos(std::string_view texto);
 // The text without blanks and control characters at its ends.
 std::string_view Apara(std::string_view texto);
 // An amount in whole cents as digits, rounded half away from zero on its 15 significant

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/registro_fixo.h"
@@ -43,9 +44,15 @@ std::string VerificaPagamentos(ExecucaoPagamento& execucao, LeiautePagamento& le
   ConsultaPagamento pagamentos(
       execucao.Base, execucao.Envio.SQLArquivo + (ordem.empty() ? "" : "\nORDER BY " + ordem),
       execucao.Envio.Q_Pagamento);
+  // The configuration's switch, read once: on only when it is 1 (no row, no value: off).
+  const bool inscricoes =
+      leiaute.ValidaCnpjCpf() &&
+      execucao.Base.SelectValue("SELECT NVL(MAX(VALIDAR_CNPJ_CPF), 0) FROM KAPRO.CONFIG_KAPRO")
+              .AsFloat() == 1;
   bool problemas = false;
   std::string recusa;
   while (pagamentos.Proximo()) {
+    ++execucao.Pagamentos;
     senha.ValorTotalPagamento += pagamentos.Numero("VALOR_BRUTO");
     const double titulo = pagamentos.Numero("SEQUENCIAL_TITULO_PAGAR");
     const double fornecedor = pagamentos.Numero("CODIGO_FORNECEDOR");
@@ -55,8 +62,18 @@ std::string VerificaPagamentos(ExecucaoPagamento& execucao, LeiautePagamento& le
     };
     if (pagamentos.Texto("TIPO") == "D" && !pagamentos.Nulo("DATA_BAIXA"))
       problema("Título já está liquidado!");
-    if (pagamentos.Aparado("MODALIDADE_PAGAMENTO").empty())
-      problema("Modalidade de pagamento inválida ou não preenchida!");
+    if (pagamentos.Texto("TIPO") == "D" && inscricoes) {
+      const std::string cgc = pagamentos.Texto("CGC_FORNECEDOR");
+      const Variant pessoa = execucao.Base.SelectValue(
+          "SELECT TIPO_PESSOA FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CODIGO",
+          {fornecedor});
+      if (pessoa.AsString() == "F") {
+        if (!ValidaCPF(cgc)) problema("CPF " + cgc + " está inválido!");
+      } else if (!ValidaCNPJ(cgc)) {
+        problema("CNPJ " + cgc + " está inválido!");
+      }
+    }
+    if (pagamentos.Aparado("MODALIDADE_PAGAMENTO").empty()) problema(leiaute.MensagemModalidade());
     leiaute.Verifica(execucao, pagamentos, problema);
     if (problemas || !recusa.empty()) continue;
     try {
@@ -225,8 +242,10 @@ void GravaLogRemessaPagfor(db::Connection& base, double pagamento, const std::st
 
 void GeraPagamentoEletronico(EnvioPagamento& envio, SenhaPagamento& senha,
                              LeiautePagamento& leiaute) {
-  ExecucaoPagamento execucao{envio, senha, *envio.Base, 0, 0, {}, {}};
+  ExecucaoPagamento execucao{envio, senha, *envio.Base, 0, 0, {}, {}, 0};
   const std::string recusa = VerificaPagamentos(execucao, leiaute);
+  // A run without payments ends here, quietly, for the layouts that write no file for it.
+  if (execucao.Pagamentos == 0 && !leiaute.ArquivoSemPagamentos()) return;
   NomeiaArquivo(execucao, leiaute);
   std::string bytes;
   try {
@@ -258,7 +277,7 @@ void GeraPagamentoEletronico(EnvioPagamento& envio, SenhaPagamento& senha,
   }
   MarcaEnviado(execucao);
   senha.ArquivoGerado = execucao.NomeArquivo;
-  execucao.Mensagem(TipoMensagem::Informacao, "Arquivo " + execucao.NomeArquivo + " gerado !");
+  execucao.Mensagem(TipoMensagem::Informacao, "Arquivo " + execucao.NomeArquivo + leiaute.Gerado());
 }
 
 }  // namespace kapro

@@ -54,6 +54,7 @@ struct ExecucaoPagamento {
   double QtdeTitulosRemessa = 0;
   std::string NomeArquivo;  // the full name of the file written
   std::string NomePuro;     // its name without folder and extension
+  int Pagamentos = 0;       // the payments the run has
 
   const Variant& Pagamento(std::string_view coluna) const;
   // Null when the account has no parameters or no such column.
@@ -82,6 +83,16 @@ class LeiautePagamento {
   // The records of the file in Windows-1252, in order, once every payment was added.
   virtual std::vector<std::string> Fecha(ExecucaoPagamento& execucao) = 0;
   virtual std::string Extensao() const { return ".REM"; }
+  // Whether the suppliers' CNPJ and CPF are checked when the configuration asks for it.
+  virtual bool ValidaCnpjCpf() const { return true; }
+  // The end of the message that tells the file was written ("Arquivo " + its name + this).
+  virtual std::string Gerado() const { return " gerado !"; }
+  // Whether a run without payments still gets a file (of its control records).
+  virtual bool ArquivoSemPagamentos() const { return true; }
+  // What the problem log says of a payment without modality.
+  virtual std::string MensagemModalidade() const {
+    return "Modalidade de pagamento inválida ou não preenchida!";
+  }
 };
 
 // Runs the frame with the writer's layout. A cancelled or rejected run ends with EAbort

@@ -7,27 +7,7 @@ namespace {
 using T = TipoCampo;
 
 constexpr CampoFixo kHeaderArquivo[] = {
-    Campo("BANCO", 1, 3, T::Numero),
-    Campo("LOTE_ARQUIVO", 4, 4, T::Constante, "0000"),
-    Campo("TIPO_REGISTRO", 8, 1, T::Constante, "0"),
-    Campo("BRANCOS_1", 9, 9, T::Brancos),
-    Campo("TIPO_INSCRICAO", 18, 1, T::Numero),
-    Campo("INSCRICAO", 19, 14, T::Numero),
-    Campo("CONVENIO", 33, 20, T::Codigo),
-    Campo("AGENCIA", 53, 5, T::Numero),
-    Campo("DV_AGENCIA", 58, 1, T::Codigo),
-    Campo("CONTA", 59, 12, T::Numero),
-    Campo("DV_CONTA", 71, 1, T::Codigo),
-    Campo("DV_AGENCIA_CONTA", 72, 1, T::Codigo),
-    Campo("NOME_EMPRESA", 73, 30, T::Texto),
-    Campo("NOME_BANCO", 103, 30, T::Texto),
-    Campo("BRANCOS_2", 133, 10, T::Brancos),
-    Campo("CODIGO_REMESSA", 143, 1, T::Constante, "1"),
-    Campo("DATA_GERACAO", 144, 8, T::Numero),
-    Campo("HORA_GERACAO", 152, 6, T::Numero),
-    Campo("NUMERO_REMESSA", 158, 6, T::Numero),
-    Campo("VERSAO_LAYOUT", 164, 3, T::Numero),
-    Campo("DENSIDADE", 167, 5, T::Numero),
+    KAPRO_HEADER_ARQUIVO_240,
     Campo("RESERVADO_BANCO", 172, 20, T::Codigo),
     Campo("RESERVADO_EMPRESA", 192, 20, T::Brancos),
     Campo("BRANCOS_3", 212, 29, T::Brancos),
@@ -42,15 +22,7 @@ constexpr CampoFixo kHeaderLote[] = {
     Campo("FORMA_LANCAMENTO", 12, 2, T::Numero),
     Campo("VERSAO_LAYOUT_LOTE", 14, 3, T::Numero),
     Campo("BRANCO", 17, 1, T::Brancos),
-    Campo("TIPO_INSCRICAO", 18, 1, T::Numero),
-    Campo("INSCRICAO", 19, 14, T::Numero),
-    Campo("CONVENIO", 33, 20, T::Codigo),
-    Campo("AGENCIA", 53, 5, T::Numero),
-    Campo("DV_AGENCIA", 58, 1, T::Codigo),
-    Campo("CONTA", 59, 12, T::Numero),
-    Campo("DV_CONTA", 71, 1, T::Codigo),
-    Campo("DV_AGENCIA_CONTA", 72, 1, T::Codigo),
-    Campo("NOME_EMPRESA", 73, 30, T::Texto),
+    KAPRO_EMPRESA_240,
     Campo("MENSAGEM", 103, 40, T::Brancos),
     Campo("ENDERECO", 143, 30, T::Texto),
     Campo("NUMERO", 173, 5, T::Brancos),
@@ -63,34 +35,11 @@ constexpr CampoFixo kHeaderLote[] = {
     Campo("BRANCOS", 225, 16, T::Brancos),
 };
 
-// Positions 1-14 of every detail segment.
-#define KAPRO_SEGMENTO_PAGAMENTO(letra)                                                           \
-  Campo("BANCO", 1, 3, T::Numero), Campo("LOTE", 4, 4, T::Numero),                                \
-      Campo("TIPO_REGISTRO", 8, 1, T::Constante, "3"), Campo("NUMERO_REGISTRO", 9, 5, T::Numero), \
-      Campo("SEGMENTO", 14, 1, T::Constante, letra)
-// Positions 15-17 of the segments of a payment's first record: movement and instruction.
-#define KAPRO_MOVIMENTO_INCLUSAO \
-  Campo("MOVIMENTO", 15, 1, T::Constante, "0"), Campo("INSTRUCAO", 16, 2, T::Constante, "00")
-
 constexpr CampoFixo kSegmentoA[] = {
     KAPRO_SEGMENTO_PAGAMENTO("A"),
     KAPRO_MOVIMENTO_INCLUSAO,
-    Campo("CAMARA", 18, 3, T::Numero),
-    Campo("BANCO_FAVORECIDO", 21, 3, T::Numero),
-    Campo("AGENCIA_FAVORECIDO", 24, 5, T::Numero),
-    Campo("DV_AGENCIA_FAVORECIDO", 29, 1, T::Codigo),
-    Campo("CONTA_FAVORECIDO", 30, 12, T::Numero),
-    Campo("DV_CONTA_FAVORECIDO", 42, 1, T::Codigo),
-    Campo("DV_AGENCIA_CONTA_FAVORECIDO", 43, 1, T::Codigo),
-    Campo("NOME_FAVORECIDO", 44, 30, T::Texto),
-    Campo("SEU_NUMERO", 74, 20, T::Codigo),
-    Campo("DATA_PAGAMENTO", 94, 8, T::Numero),
-    Campo("MOEDA", 102, 3, T::Constante, "BRL"),
-    Campo("QUANTIDADE_MOEDA", 105, 15, T::Zeros),
-    Campo("VALOR_PAGAMENTO", 120, 15, T::Numero),
-    Campo("NOSSO_NUMERO", 135, 20, T::Brancos),
-    Campo("DATA_REAL", 155, 8, T::Zeros),
-    Campo("VALOR_REAL", 163, 15, T::Zeros),
+    KAPRO_A_CONTA_240,
+    KAPRO_A_FAVORECIDO_240,
     Campo("INFORMACAO_2", 178, 40, T::Brancos),
     Campo("COMPLEMENTO_TIPO_SERVICO", 218, 2, T::Numero),
     Campo("FINALIDADE_TED", 220, 5, T::Numero),
@@ -100,19 +49,20 @@ constexpr CampoFixo kSegmentoA[] = {
     Campo("OCORRENCIAS", 231, 10, T::Brancos),
 };
 
+constexpr CampoFixo kSegmentoASimples[] = {
+    KAPRO_SEGMENTO_PAGAMENTO("A"),
+    KAPRO_MOVIMENTO_INCLUSAO,
+    KAPRO_A_CONTA_240,
+    KAPRO_A_FAVORECIDO_240,
+    Campo("INFORMACAO_2", 178, 40, T::Brancos),
+    Campo("BRANCOS", 218, 12, T::Brancos),
+    Campo("AVISO", 230, 1, T::Constante, "0"),
+    Campo("OCORRENCIAS", 231, 10, T::Brancos),
+};
+
 constexpr CampoFixo kSegmentoB[] = {
     KAPRO_SEGMENTO_PAGAMENTO("B"),
-    Campo("BRANCOS_1", 15, 3, T::Brancos),
-    Campo("TIPO_INSCRICAO", 18, 1, T::Numero),
-    Campo("INSCRICAO", 19, 14, T::Numero),
-    Campo("LOGRADOURO", 33, 30, T::Texto),
-    Campo("NUMERO", 63, 5, T::Brancos),
-    Campo("COMPLEMENTO", 68, 15, T::Brancos),
-    Campo("BAIRRO", 83, 15, T::Texto),
-    Campo("CIDADE", 98, 20, T::Texto),
-    Campo("CEP", 118, 5, T::Numero),
-    Campo("COMPLEMENTO_CEP", 123, 3, T::Codigo),
-    Campo("UF", 126, 2, T::Texto),
+    KAPRO_B_ENDERECO_240,
     Campo("VENCIMENTO", 128, 8, T::Numero),
     Campo("VALOR_DOCUMENTO", 136, 15, T::Numero),
     Campo("ABATIMENTO", 151, 15, T::Numero),
@@ -129,14 +79,7 @@ constexpr CampoFixo kSegmentoJ[] = {
     KAPRO_SEGMENTO_PAGAMENTO("J"),
     KAPRO_MOVIMENTO_INCLUSAO,
     Campo("CODIGO_BARRAS", 18, 44, T::Numero),
-    Campo("NOME_CEDENTE", 62, 30, T::Texto),
-    Campo("VENCIMENTO", 92, 8, T::Numero),
-    Campo("VALOR_TITULO", 100, 15, T::Numero),
-    Campo("DESCONTO", 115, 15, T::Numero),
-    Campo("ACRESCIMOS", 130, 15, T::Numero),
-    Campo("DATA_PAGAMENTO", 145, 8, T::Numero),
-    Campo("VALOR_PAGAMENTO", 153, 15, T::Numero),
-    Campo("QUANTIDADE_MOEDA", 168, 15, T::Zeros),
+    KAPRO_J_VALORES_240,
     Campo("SEU_NUMERO", 183, 20, T::Codigo),
     Campo("NOSSO_NUMERO", 203, 20, T::Brancos),
     Campo("CODIGO_MOEDA", 223, 2, T::Numero),
@@ -187,17 +130,10 @@ constexpr CampoFixo kSegmentoWCurto[] = {
     Campo("BRANCOS", 190, 51, T::Brancos),
 };
 
-// Positions 1-110 of segment N.
-#define KAPRO_SEGMENTO_N                                                                           \
-  KAPRO_SEGMENTO_PAGAMENTO("N"), KAPRO_MOVIMENTO_INCLUSAO, Campo("SEU_NUMERO", 18, 20, T::Codigo), \
-      Campo("NOSSO_NUMERO", 38, 20, T::Brancos), Campo("NOME_CONTRIBUINTE", 58, 30, T::Texto),     \
-      Campo("DATA_PAGAMENTO", 88, 8, T::Numero), Campo("VALOR_TOTAL", 96, 15, T::Numero),          \
-      Campo("RECEITA", 111, 6, T::Codigo), Campo("TIPO_CONTRIBUINTE", 117, 2, T::Numero),          \
-      Campo("ID_CONTRIBUINTE", 119, 14, T::Numero), Campo("CODIGO_TRIBUTO", 133, 2, T::Codigo)
-
 constexpr CampoFixo kSegmentoNDarf[] = {
     KAPRO_SEGMENTO_N,
-    Campo("PERIODO", 135, 8, T::Numero),
+    Campo("CODIGO_TRIBUTO", 133, 2, T::Codigo),
+    Campo("EXERCICIO", 135, 8, T::Numero),
     Campo("REFERENCIA", 143, 17, T::Codigo),
     Campo("VALOR_PRINCIPAL", 160, 15, T::Numero),
     Campo("MULTA", 175, 15, T::Numero),
@@ -209,7 +145,8 @@ constexpr CampoFixo kSegmentoNDarf[] = {
 
 constexpr CampoFixo kSegmentoNGps[] = {
     KAPRO_SEGMENTO_N,
-    Campo("COMPETENCIA", 135, 6, T::Numero),
+    Campo("CODIGO_TRIBUTO", 133, 2, T::Codigo),
+    Campo("EXERCICIO", 135, 6, T::Numero),
     Campo("VALOR_TRIBUTO", 141, 15, T::Numero),
     Campo("OUTRAS_ENTIDADES", 156, 15, T::Numero),
     Campo("ATUALIZACAO", 171, 15, T::Zeros),
@@ -219,7 +156,8 @@ constexpr CampoFixo kSegmentoNGps[] = {
 
 constexpr CampoFixo kSegmentoNDarfSimples[] = {
     KAPRO_SEGMENTO_N,
-    Campo("PERIODO", 135, 8, T::Numero),
+    Campo("CODIGO_TRIBUTO", 133, 2, T::Codigo),
+    Campo("EXERCICIO", 135, 8, T::Numero),
     Campo("RECEITA_BRUTA", 143, 15, T::Numero),
     Campo("PERCENTUAL", 158, 7, T::Numero),
     Campo("VALOR_PRINCIPAL", 165, 15, T::Numero),
@@ -229,12 +167,52 @@ constexpr CampoFixo kSegmentoNDarfSimples[] = {
     Campo("OCORRENCIAS", 231, 10, T::Brancos),
 };
 
+constexpr CampoFixo kSegmentoNDarj[] = {
+    KAPRO_SEGMENTO_N,
+    Campo("INSCRICAO_ESTADUAL", 133, 8, T::Numero),
+    Campo("DOCUMENTO", 141, 16, T::Numero),
+    Campo("VALOR_PRINCIPAL", 157, 15, T::Numero),
+    Campo("ATUALIZACAO", 172, 15, T::Zeros),
+    Campo("MORA", 187, 15, T::Numero),
+    Campo("MULTA", 202, 15, T::Numero),
+    Campo("VENCIMENTO", 217, 8, T::Numero),
+    Campo("EXERCICIO", 225, 6, T::Numero),
+    Campo("OCORRENCIAS", 231, 10, T::Brancos),
+};
+
+constexpr CampoFixo kSegmentoNGare[] = {
+    KAPRO_SEGMENTO_N,
+    Campo("CODIGO_TRIBUTO", 133, 2, T::Numero),
+    Campo("VENCIMENTO", 135, 8, T::Numero),
+    Campo("INSCRICAO_ESTADUAL", 143, 12, T::Numero),
+    Campo("DIVIDA_ATIVA", 155, 13, T::Numero),
+    Campo("EXERCICIO", 168, 6, T::Numero),
+    Campo("PARCELA", 174, 13, T::Numero),
+    Campo("VALOR_PRINCIPAL", 187, 15, T::Numero),
+    Campo("JUROS", 202, 14, T::Numero),
+    Campo("MULTA", 216, 14, T::Numero),
+    Campo("BRANCO", 230, 1, T::Brancos),
+    Campo("OCORRENCIAS", 231, 10, T::Brancos),
+};
+
+constexpr CampoFixo kSegmentoW[] = {
+    KAPRO_SEGMENTO_PAGAMENTO("W"),
+    Campo("COMPLEMENTO", 15, 1, T::Constante, "1"),
+    Campo("USO_INFORMACOES", 16, 1, T::Constante, "1"),
+    Campo("INFORMACAO_1", 17, 80, T::Brancos),
+    Campo("INFORMACAO_2", 97, 80, T::Brancos),
+    Campo("IDENTIFICADOR_TRIBUTO", 177, 2, T::Constante, "01"),
+    Campo("RECEITA", 179, 6, T::Codigo),
+    Campo("TIPO_CONTRIBUINTE", 185, 2, T::Codigo),
+    Campo("ID_CONTRIBUINTE", 187, 14, T::Codigo),
+    Campo("ID_FGTS", 201, 16, T::Codigo),
+    Campo("LACRE", 217, 9, T::Numero),
+    Campo("DV_LACRE", 226, 2, T::Numero),
+    Campo("BRANCOS", 228, 13, T::Brancos),
+};
+
 constexpr CampoFixo kTrailerLote[] = {
-    Campo("BANCO", 1, 3, T::Numero),
-    Campo("LOTE", 4, 4, T::Numero),
-    Campo("TIPO_REGISTRO", 8, 1, T::Constante, "5"),
-    Campo("BRANCOS_1", 9, 9, T::Brancos),
-    Campo("QTDE_REGISTROS_LOTE", 18, 6, T::Numero),
+    KAPRO_TRAILER_LOTE_240,
     Campo("VALOR_TOTAL", 24, 18, T::Numero),
     Campo("QUANTIDADE_MOEDA", 42, 18, T::Zeros),
     Campo("AVISO_DEBITO", 60, 6, T::Zeros),
@@ -253,11 +231,22 @@ constexpr CampoFixo kTrailerArquivo[] = {
     Campo("BRANCOS_2", 36, 205, T::Brancos),
 };
 
+constexpr CampoFixo kTrailerArquivoSemContas[] = {
+    Campo("BANCO", 1, 3, T::Numero),
+    Campo("LOTE_ARQUIVO", 4, 4, T::Constante, "9999"),
+    Campo("TIPO_REGISTRO", 8, 1, T::Constante, "9"),
+    Campo("BRANCOS_1", 9, 9, T::Brancos),
+    Campo("QTDE_LOTES", 18, 6, T::Numero),
+    Campo("QTDE_REGISTROS", 24, 6, T::Numero),
+    Campo("BRANCOS_2", 30, 211, T::Brancos),
+};
+
 }  // namespace
 
 const LayoutFixo kHeaderArquivoPagamento240{"HEADER_ARQUIVO_PAGAMENTO_240", 240, kHeaderArquivo};
 const LayoutFixo kHeaderLotePagamento240{"HEADER_LOTE_PAGAMENTO_240", 240, kHeaderLote};
 const LayoutFixo kSegmentoA240{"SEGMENTO_A_240", 240, kSegmentoA};
+const LayoutFixo kSegmentoASimples240{"SEGMENTO_A_SIMPLES_240", 240, kSegmentoASimples};
 const LayoutFixo kSegmentoB240{"SEGMENTO_B_240", 240, kSegmentoB};
 const LayoutFixo kSegmentoJ240{"SEGMENTO_J_240", 240, kSegmentoJ};
 const LayoutFixo kSegmentoJ52240{"SEGMENTO_J52_240", 240, kSegmentoJ52};
@@ -267,13 +256,19 @@ const LayoutFixo kSegmentoNDarf240{"SEGMENTO_N_DARF_240", 240, kSegmentoNDarf};
 const LayoutFixo kSegmentoNGps240{"SEGMENTO_N_GPS_240", 240, kSegmentoNGps};
 const LayoutFixo kSegmentoNDarfSimples240{"SEGMENTO_N_DARF_SIMPLES_240", 240,
                                           kSegmentoNDarfSimples};
+const LayoutFixo kSegmentoNDarj240{"SEGMENTO_N_DARJ_240", 240, kSegmentoNDarj};
+const LayoutFixo kSegmentoNGare240{"SEGMENTO_N_GARE_240", 240, kSegmentoNGare};
+const LayoutFixo kSegmentoW240{"SEGMENTO_W_240", 240, kSegmentoW};
 const LayoutFixo kTrailerLotePagamento240{"TRAILER_LOTE_PAGAMENTO_240", 240, kTrailerLote};
+const LayoutFixo kTrailerArquivoSemContas240{"TRAILER_ARQUIVO_SEM_CONTAS_240", 240,
+                                             kTrailerArquivoSemContas};
 const LayoutFixo kTrailerArquivoPagamento240{"TRAILER_ARQUIVO_PAGAMENTO_240", 240, kTrailerArquivo};
 
 std::span<const LayoutFixo* const> LayoutsPagamento240() {
   static const LayoutFixo* const todos[] = {&kHeaderArquivoPagamento240,
                                             &kHeaderLotePagamento240,
                                             &kSegmentoA240,
+                                            &kSegmentoASimples240,
                                             &kSegmentoB240,
                                             &kSegmentoJ240,
                                             &kSegmentoJ52240,
@@ -282,9 +277,31 @@ std::span<const LayoutFixo* const> LayoutsPagamento240() {
                                             &kSegmentoNDarf240,
                                             &kSegmentoNGps240,
                                             &kSegmentoNDarfSimples240,
+                                            &kSegmentoNDarj240,
+                                            &kSegmentoNGare240,
+                                            &kSegmentoW240,
                                             &kTrailerLotePagamento240,
-                                            &kTrailerArquivoPagamento240};
+                                            &kTrailerArquivoPagamento240,
+                                            &kTrailerArquivoSemContas240};
   return todos;
+}
+
+namespace {
+
+std::vector<const LayoutFixo*>& Bancos() {
+  static std::vector<const LayoutFixo*> layouts;
+  return layouts;
+}
+
+}  // namespace
+
+const std::vector<const LayoutFixo*>& LayoutsPagamentoBancos() {
+  return Bancos();
+}
+
+RegistroLayoutsPagamento::RegistroLayoutsPagamento(
+    std::initializer_list<const LayoutFixo*> layouts) {
+  Bancos().insert(Bancos().end(), layouts.begin(), layouts.end());
 }
 
 }  // namespace kapro

@@ -96,8 +96,11 @@ void ValidaArquivoRemessa(ExecucaoPagamento& execucao) {
   // header is not checked).
   const size_t lidas = cabecalhoDuplo ? 2 : 1;
   const bool verificaCabecalho = cabecalhoDuplo || pagfor500 || banco == 409;
-  const int64_t c = (verificaCabecalho ? 1 : 0) +
-                    static_cast<int64_t>(linhas.size() > lidas ? linhas.size() - lidas : 0);
+  // Citibank's file has no header: its trailer counts every line.
+  const int64_t c =
+      banco == 745 ? static_cast<int64_t>(linhas.size())
+                   : (verificaCabecalho ? 1 : 0) +
+                         static_cast<int64_t>(linhas.size() > lidas ? linhas.size() - lidas : 0);
   const std::string_view ultima = linhas.size() > lidas ? linhas.back() : std::string_view();
   const std::string trailerLinha = "Problemas com o registro Trailler(linha " + std::to_string(c) +
                                    ")! Tente gerá-lo novamente!";

@@ -105,7 +105,7 @@ void SqliteConnection::Setup(const ConnectParams& params) {
   sqlite3_busy_timeout(db_, params.BusyTimeoutMs);
   for (const char* setup :
        {"PRAGMA journal_mode=WAL", "PRAGMA case_sensitive_like=ON", "PRAGMA foreign_keys=ON",
-        "PRAGMA temp_store=MEMORY", "PRAGMA cache_size=-65536",
+        "PRAGMA cache_size=-65536",
         "CREATE TEMP VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY"})
     Check(sqlite3_exec(db_, setup, nullptr, nullptr, nullptr), setup);
   RegisterOracleFunctions(*this);

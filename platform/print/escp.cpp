@@ -1,6 +1,7 @@
 #include "platform/print/escp.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/print/transliterate.h"
 
@@ -62,14 +63,51 @@ class Encoder {
     }
   }
 
+  // Texts of the line in write order, when one in a pitch narrower than the page's lost cells
+  // to a later one: on paper the narrower text ends before those cells, so both print whole.
+  std::vector<const TextWrite*> Overprinted(const TextPage& page, int line) {
+    const int grid = CharWidth(DefaultStyle(page.pitch, {}));
+    std::vector<const TextWrite*> writes;
+    for (const TextWrite& w : page.Writes())
+      if (w.line == line) writes.push_back(&w);
+    for (size_t i = 0; i < writes.size(); ++i) {
+      if (CharWidth(writes[i]->style) >= grid) continue;
+      const int end = writes[i]->column + static_cast<int>(writes[i]->text.size()) - 1;
+      for (size_t j = i + 1; j < writes.size(); ++j) {
+        const int start = writes[j]->column;
+        if (start <= end &&
+            start + static_cast<int>(writes[j]->text.size()) - 1 >= writes[i]->column)
+          return writes;
+      }
+    }
+    return {};
+  }
+
+  void MoveTo(int& head, int x) {
+    if (head == x) return;
+    const int units = (x + 30) / 60;  // ESC $ counts 1/60 inch
+    out_ += {kEsc, '$', static_cast<char>(units % 256), static_cast<char>(units / 256)};
+    head = units * 60;
+  }
+
   void Line(const TextPage& page, int line) {
     int head = 0;  // 1/3600 inch from the left edge
-    for (const LineRun& run : LineRuns(page, line)) {
-      if (head != run.x) {
-        const int units = (run.x + 30) / 60;  // ESC $ counts 1/60 inch
-        out_ += {kEsc, '$', static_cast<char>(units % 256), static_cast<char>(units / 256)};
-        head = units * 60;
+    const std::vector<const TextWrite*> writes = Overprinted(page, line);
+    if (!writes.empty()) {
+      const int grid = CharWidth(DefaultStyle(page.pitch, {}));
+      for (const TextWrite* w : writes) {
+        MoveTo(head, (w->column - 1) * grid);
+        Mode(w->style);
+        for (size_t k = 0; k < w->text.size(); ++k) {
+          if (page.clipColumns && w->column + static_cast<int>(k) > page.columns) break;
+          out_ += Transliterate(w->text[k]);
+          head += CharWidth(w->style);
+        }
       }
+      return;
+    }
+    for (const LineRun& run : LineRuns(page, line)) {
+      MoveTo(head, run.x);
       Mode(run.style);
       for (int column = run.firstColumn; column <= run.lastColumn; ++column) {
         out_ += run.gap ? ' ' : Transliterate(page.At(line, column).ch);

@@ -1,7 +1,5 @@
 #include "platform/print/plain_text.h"
 
-#include <algorithm>
-
 #include "platform/print/transliterate.h"
 
 namespace kapro::print {
@@ -10,7 +8,7 @@ std::string RenderPlainText(const TextPage& page) {
   std::string text;
   for (int line = 1; line <= page.lines; ++line) {
     std::string row;
-    const int length = std::min(page.LineLength(line), page.columns);
+    const int length = page.PrintedLength(line);
     for (int column = 1; column <= length; ++column) {
       const char32_t ch = page.At(line, column).ch;
       row += ch == 0 ? ' ' : Transliterate(ch);

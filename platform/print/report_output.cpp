@@ -63,10 +63,7 @@ void WritePagePng(BandReport& report, int index, const std::string& path, double
     throw Exception("Não foi possível gravar o arquivo " + path);
 }
 
-void PrintPages(const BandReport& report, const std::string& printer, int copies, int from,
-                int to) {
-  if (report.PageCount() == 0) return;
-  QPrinter device(QPrinter::HighResolution);
+void SetUpPrinter(QPrinter& device, const std::string& printer) {
   if (IsFile(printer)) {
     QFile probe(QString::fromStdString(printer));
     if (!probe.open(QIODevice::WriteOnly))
@@ -84,6 +81,13 @@ void PrintPages(const BandReport& report, const std::string& printer, int copies
                                       : "Impressora não encontrada: " + printer);
     device.setPrinterName(info.printerName());
   }
+}
+
+void PrintPages(const BandReport& report, const std::string& printer, int copies, int from,
+                int to) {
+  if (report.PageCount() == 0) return;
+  QPrinter device(QPrinter::HighResolution);
+  SetUpPrinter(device, printer);
   device.setDocName(QString::fromStdString(report.Title));
   device.setCopyCount(std::max(1, copies));
   device.setFullPage(true);

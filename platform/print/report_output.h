@@ -7,6 +7,8 @@
 
 #include "platform/print/band_report.h"
 
+class QPrinter;
+
 namespace kapro::print {
 
 // Writes every page to `path`; returns the number of pages.
@@ -19,6 +21,10 @@ void WritePagePng(BandReport& report, int index, const std::string& path, double
 // in the chosen number of copies. A printer name holding "/" is a PDF file (print to file).
 // Returns false, printing nothing, when the dialog is cancelled or the report has no pages.
 bool PrintReport(BandReport& report);
+
+// Points the device at `printer` ("" the default printer; a name holding "/" is a PDF file,
+// checked to be writable).
+void SetUpPrinter(QPrinter& device, const std::string& printer);
 
 // Prints the pages already prepared on `printer` ("" the default printer; a name holding "/"
 // is a PDF file), pages `from` to `to` (1-based, 0 for all).

@@ -8,13 +8,16 @@ namespace kapro::print {
 
 void TextPage::Write(int line, int column, std::string_view text, const TextStyle& style) {
   if (line < 1 || line > kMaxLine || column < 1) return;
+  TextWrite segment{line, column, {}, style};
+  auto keep = [&] {
+    if (!segment.text.empty()) writes_.push_back(segment);
+  };
   for (char32_t ch : Utf8ToU32(text)) {
-    if (ch == U'\r') {
-      column = 1;
-      continue;
-    }
-    if (ch == U'\n') {
-      if (++line > kMaxLine) return;
+    if (ch == U'\r' || ch == U'\n') {
+      keep();
+      if (ch == U'\r') column = 1;
+      if (ch == U'\n' && ++line > kMaxLine) return;
+      segment = {line, column, {}, style};
       continue;
     }
     if (column <= kMaxColumn) {
@@ -23,9 +26,11 @@ void TextPage::Write(int line, int column, std::string_view text, const TextStyl
       if (static_cast<int>(row.size()) < column) row.resize(column);
       const bool control = ch < U' ' || (ch >= 0x7F && ch < 0xA0);
       row[column - 1] = {control ? U' ' : ch, style};
+      segment.text += control ? U' ' : ch;
     }
     ++column;
   }
+  keep();
 }
 
 Cell TextPage::At(int line, int column) const {
@@ -38,10 +43,14 @@ int TextPage::LineLength(int line) const {
   return static_cast<int>(rows_[line - 1].size());
 }
 
+int TextPage::PrintedLength(int line) const {
+  return clipColumns ? std::min(LineLength(line), columns) : LineLength(line);
+}
+
 std::vector<LineRun> LineRuns(const TextPage& page, int line) {
   const TextStyle blank = DefaultStyle(page.pitch, {});
   const int columnWidth = CharWidth(blank);
-  const int length = std::min(page.LineLength(line), page.columns);
+  const int length = page.PrintedLength(line);
   std::vector<LineRun> runs;
   for (int column = 1; column <= length; ++column) {
     const Cell cell = page.At(line, column);

@@ -1,11 +1,21 @@
 #pragma once
 // The document of the text printer: pages of lines and columns of styled characters.
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/print/text_style.h"
 
 namespace kapro::print {
+
+// One text as written, on one line (a text that breaks lines is split): the ESC/P stream places
+// it whole where its pitch is narrower than the page's and a later text took some of its cells.
+struct TextWrite {
+  int line = 1;
+  int column = 1;
+  std::u32string text;
+  TextStyle style;
+};
 
 // One print position; `ch` 0 is a position nothing was written to.
 struct Cell {
@@ -26,6 +36,12 @@ class TextPage {
   int columns = 80;
   TLinha linesPerInch = TLinha::Seis;
   TSize pitch = TSize::S10cpp;
+  // False for forms whose fields fall past the declared columns (a condensed pitch on wide
+  // stationery): every written column then prints.
+  bool clipColumns = true;
+
+  // The last column that prints on a line: the page's columns, or all that was written.
+  int PrintedLength(int line) const;
 
   // Writes `text` (UTF-8) from the 1-based line and column; later writes overwrite earlier ones.
   // Inside the text CR returns to column 1 and LF moves to the next line; other control
@@ -38,18 +54,20 @@ class TextPage {
   // The last line written to, and the last column written to on a line (0 when none).
   int LastLine() const { return static_cast<int>(rows_.size()); }
   int LineLength(int line) const;
+  const std::vector<TextWrite>& Writes() const { return writes_; }
 
  private:
   std::vector<std::vector<Cell>> rows_;
+  std::vector<TextWrite> writes_;
 };
 
 struct TextDocument {
   std::vector<TextPage> pages;
 };
 
-// A stretch of one line, clipped to the page's columns, that prints in one style: written
-// characters, or a gap nothing was written to (blanks in the default pitch). `x` is where its
-// first column falls by the page's default pitch, in 1/3600 inch.
+// A stretch of one line, clipped to the page's columns unless the page keeps them, that prints in
+// one style: written characters, or a gap nothing was written to (blanks in the default pitch). `x`
+// is where its first column falls by the page's default pitch, in 1/3600 inch.
 struct LineRun {
   int firstColumn = 1;
   int lastColumn = 1;

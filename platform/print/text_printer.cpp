@@ -87,6 +87,16 @@ bool TextPrinter::Fechar() {
   return true;
 }
 
+void TextPrinter::Descarta(size_t paginas) {
+  RequireOpen();
+  if (paginas == 0) {
+    document_ = TextDocument{};
+    open_ = false;
+  } else if (paginas < document_.pages.size()) {
+    document_.pages.resize(paginas);
+  }
+}
+
 const TextDocument& TextPrinter::Documento() {
   if (open_) StampGeometry();
   return document_;
@@ -102,6 +112,7 @@ void TextPrinter::StampGeometry() {
   page.columns = TamanhoQteColunas;
   page.linesPerInch = TamanhoQteLPP;
   page.pitch = FonteTamanhoPadrao;
+  page.clipColumns = CortaColunas;
 }
 
 void TextPrinter::Print(const TextDocument& document) {

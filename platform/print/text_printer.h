@@ -77,6 +77,9 @@ class TextPrinter {
   int TamanhoQteColunas = 80;
   TLinha TamanhoQteLPP = TLinha::Seis;
   TSize FonteTamanhoPadrao = TSize::S10cpp;
+  // False: text past TamanhoQteColunas prints too (forms laid out in a condensed pitch on
+  // stationery wider than the declared columns).
+  bool CortaColunas = true;
   TFonte FonteEstiloPadrao;  // style of `Imp` texts
   // The print queue (or a file path) the document goes to; chosen again in `Setup`.
   std::string PortaComunicacao = "LPT1";
@@ -98,6 +101,10 @@ class TextPrinter {
   void Novapagina();
   // Ends the document: prints it, or shows the preview when `OpcoesPreview.Preview` is on.
   bool Fechar();
+
+  // Keeps the first `paginas` pages of the open document and drops the rest; with 0 the
+  // document is dropped and closed, nothing printed.
+  void Descarta(size_t paginas);
 
   bool Aberto() const { return open_; }
   // The open document (the last page's geometry as the properties stand now).

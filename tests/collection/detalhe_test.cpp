@@ -335,7 +335,10 @@ TEST_F(Detalhe, UntranslatedInstructionsAreDrawnRed) {
 }
 
 // Accounts of the boleto web service: the button sends, and says the service is not there yet.
-TEST_F(Detalhe, WebServiceAccountsAreNotSentYet) {
+// Web-service accounts send no file of their own: the remittance's kind of instruction must be
+// one the service knows, and the service's settings must be there; otherwise nothing is sent.
+TEST_F(Detalhe, WebServiceAccountsNeedAKnownInstructionAndTheServiceSettings) {
+  unsetenv("KAPRO_PLUGBOLETO_PRODUCAO");
   base.Conn->ExecSQL(
       "UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PA' WHERE SEQUENCIAL_CONTA_CORRENTE = "
       "10");
@@ -347,8 +350,13 @@ TEST_F(Detalhe, WebServiceAccountsAreNotSentYet) {
   form.b_Enviar->Click();
   EXPECT_EQ(runner.Unscripted(), 0);  // no file-name dialog
   EXPECT_EQ(dialogos.Messages().back().text,
-            "As remessas desta conta corrente são enviadas pelo serviço web de boletos, que ainda "
-            "não está disponível.");
+            "Esse Tipo de Instrução não esta Cadastrada! Verifique");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.INSTRUCAO_COBRANCA SET OCORRENCIA_PLUGBOLETO = 99");
+  form.b_Enviar->Click();
+  EXPECT_TRUE(dialogos.Messages().back().text.starts_with(
+      "O serviço de boletos não está configurado: informe se é de produção (1) ou homologação "
+      "(0)"))
+      << dialogos.Messages().back().text;
   EXPECT_TRUE(fs::is_empty(base.Saida));
   EXPECT_TRUE(Coluna(1, "DATA_ENVIO").IsNull());
 }

@@ -27,7 +27,7 @@ std::vector<const LayoutFixo*> TodosLayouts() {
 
 TEST(LayoutFixo, EveryRegisteredLayoutIsSound) {
   const std::vector<const LayoutFixo*> todos = TodosLayouts();
-  EXPECT_EQ(todos.size(), 160u);
+  EXPECT_EQ(todos.size(), 165u);
   for (const LayoutFixo* layout : todos) {
     EXPECT_EQ(VerificarLayout(*layout), std::vector<std::string>{}) << layout->nome;
   }

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "collection/remittance/U_ArquivoRemessa.h"
+#include "collection/remittance/U_RemessaPlugBoleto.h"
 #include "collection/remittance/relatorio_remessa.h"
 #include "core/exceptions.h"
 #include "core/textfile.h"
@@ -382,14 +383,22 @@ TEST_F(Lista, NewRemittanceIsRefusedWithoutAccountRightOrFileMode) {
   EXPECT_EQ(Ultima(), "Conta Corrente não informada ou inválida para o banco informado !");
   EXPECT_EQ(dialogos.Messages().back().caption, ".:: Advertência ::.");
   lista.Main_CDS.Cancel();
-  // Accounts of the boleto web service get no remittance here.
+  // Accounts of the boleto web service get their remittances through the wizard; cancelling
+  // it leaves none.
   Exec(
       "UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PM' WHERE SEQUENCIAL_CONTA_CORRENTE = "
       "10");
+  ui::ModalRunner runner;
+  std::string conta;
+  runner.Then([&](QWidget* w) {
+    auto* assistente = dynamic_cast<TF_RemessaPlugBoleto*>(w);
+    ASSERT_NE(assistente, nullptr);
+    conta = assistente->Lista().DescricaoConta;
+    assistente->B_Sair->Click();
+  });
   lista.B_NovoClick();
-  EXPECT_EQ(Ultima(),
-            "As remessas desta conta corrente são enviadas pelo serviço web de boletos, que ainda "
-            "não está disponível.");
+  EXPECT_TRUE(runner.Done());
+  EXPECT_FALSE(conta.empty());
   EXPECT_EQ(Remessas(), antes);
 }
 

@@ -118,7 +118,7 @@ TEST(RetornoConversoes, DatesNumbersAndMotives) {
       {brasil, 6, "1 ", ""},
   };
   for (const Motivos& m : motivos)
-    EXPECT_EQ(TextoMotivos(m.imp->motivos, m.ocorrencia, m.campo), m.texto)
+    EXPECT_EQ(TextoMotivos(*m.imp, m.ocorrencia, m.campo), m.texto)
         << m.ocorrencia << " " << m.campo;
 }
 
@@ -552,7 +552,10 @@ TEST_F(Retorno, AccountKeyOfAnotherBankIsRefused) {
 
 int64_t Postagens(teste::BaseRetorno& base) {
   return base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO") +
-         base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.MOVIMENTO_BANCARIO") +
+         // The demo's cheque account 8000 holds movements of its own.
+         base.Conta(
+             "SELECT COUNT(*) FROM KAPRO_FIN.MOVIMENTO_BANCARIO "
+             "WHERE SEQUENCIAL_CONTA_CORRENTE <> 8000") +
          base.Conta(
              "SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_RETORNO IS NOT "
              "NULL") +

@@ -99,6 +99,11 @@ TEST(Digest, Sha1AndBase64) {
   TSHA1Digest digest{};
   EXPECT_THROW(CalculaSHA1("€", digest), EConvertError);
   EXPECT_THROW(CodificaBase64("€"), EConvertError);
+  for (const std::string bytes : {"", "a", "ab", "abc", "\r\n\x00\xff\xe9"})
+    EXPECT_EQ(DecodificaBase64(CodificaBase64Bytes(bytes)), bytes);
+  EXPECT_EQ(DecodificaBase64("YW\r\nJj"), "abc");
+  for (const char* ruim : {"YWJ", "YW=j", "Y===", "YWJj!", "====", "<html>"})
+    EXPECT_THROW(DecodificaBase64(ruim), EConvertError) << ruim;
 }
 
 TEST(CifraTexto, RoundTripsWithChangingSeeds) {

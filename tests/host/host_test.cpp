@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -14,9 +15,12 @@
 
 #include <xcb/xcb.h>
 
+#include "core/digest.h"
 #include "framework/app/U_Erro.h"
 #include "host/capture.h"
 #include "platform/ui/modal.h"
+#include "tests/collection/retornos_bancos.h"
+#include "tests/collection/servico_falso.h"
 
 namespace kapro::host {
 namespace {
@@ -27,9 +31,12 @@ struct Result {
   QString out, err;
 };
 
-// The environment of erp-host with the settings of a test database, offscreen unless
-// `display` names an X display.
-QProcessEnvironment HostEnvironment(const QString& rolePassword, const QString& display = {}) {
+using Settings = std::vector<std::pair<QString, QString>>;
+
+// The environment of erp-host with the settings of a test database (and any further settings
+// given), offscreen unless `display` names an X display.
+QProcessEnvironment HostEnvironment(const QString& rolePassword, const Settings& settings = {},
+                                    const QString& display = {}) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   if (display.isEmpty()) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -39,6 +46,7 @@ QProcessEnvironment HostEnvironment(const QString& rolePassword, const QString& 
   }
   env.insert("KAPRO_ROLE_PASSWORD", rolePassword);
   env.insert("KAPRO_DB_PASSWORD", "senha-demo");
+  for (const auto& [name, value] : settings) env.insert(name, value);
   return env;
 }
 
@@ -48,10 +56,11 @@ Result Finished(QProcess& process) {
           QString::fromUtf8(process.readAllStandardError())};
 }
 
-// Runs erp-host with the settings of a test database.
-Result RunHost(const QStringList& args, const QString& rolePassword = "R0LE-HOST-TESTE") {
+// Runs erp-host with the settings of a test database (and any further settings given).
+Result RunHost(const QStringList& args, const QString& rolePassword = "R0LE-HOST-TESTE",
+               const Settings& settings = {}) {
   QProcess process;
-  process.setProcessEnvironment(HostEnvironment(rolePassword));
+  process.setProcessEnvironment(HostEnvironment(rolePassword, settings));
   process.start(KAPRO_HOST_EXE, args);
   process.waitForFinished(60000);
   return Finished(process);
@@ -69,7 +78,8 @@ TEST_F(HostTest, HelpDocumentsEveryCommand) {
        {"erp-host init DB [--demo]", "erp-host sql DB", "erp-host call DB LIBRARY EXPORT",
         "--modal", "--offscreen", "--screenshot", "erp-host remessa DB SEQUENCIAL_REMESSA",
         "erp-host pagamento DB SEQUENCIAL_PAGAMENTO", "erp-host retorno-pagamento DB FILE",
-        "KAPRO_ROLE_PASSWORD"})
+        "erp-host boleto DB SEQUENCIAL_TITULO_RECEBER...",
+        "erp-host imprimir DB LIBRARY EXPORT --devolucoes ID...", "KAPRO_ROLE_PASSWORD"})
     EXPECT_TRUE(r.out.contains(text)) << text;
 }
 
@@ -124,6 +134,100 @@ TEST_F(HostTest, CallHandsOverTheSessionAndSavesWhatTheLibraryShows) {
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains("saved " + png));
   EXPECT_FALSE(QImage(png).isNull());
+}
+
+// The demo remittances of the boleto web-service accounts go to the service the settings
+// name: "PM" stores the bank file the service built, "PA" records what it sent. Without
+// settings nothing is sent and the remittance stays open.
+TEST_F(HostTest, RemessaSendsWebServiceRemittancesToTheConfiguredService) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  Result r = RunHost({"remessa", db, "6000", "--dir", dir.path()});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("O serviço de boletos não está configurado")) << r.err.toStdString();
+
+  teste::ServicoFalso servico;
+  const std::string arquivo = "REMESSA DO SERVICO\r\n";
+  servico.Responde("POST", "/api/v1/remessas/lote",
+                   {200, R"({"_dados":{"_sucesso":[{"arquivo":"CB1612.REM","remessa":")" +
+                             CodificaBase64Bytes(arquivo) +
+                             R"(","situacao":"GERADA","mensagem":"ok"}],"_falha":[]}})"});
+  const Settings servicoWeb = {
+      {"KAPRO_PLUGBOLETO_PRODUCAO", "0"},
+      {"KAPRO_PLUGBOLETO_URL_SANDBOX", QString::fromStdString(servico.Endereco())},
+      {"KAPRO_PLUGBOLETO_CNPJ_SH", "11111111000191"},
+      {"KAPRO_PLUGBOLETO_TOKEN_SH", "0123456789abcdef0123456789abcdef"}};
+  r = RunHost({"remessa", db, "6000", "--dir", dir.path()}, "R0LE-HOST-TESTE", servicoWeb);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QString salvo = r.out.trimmed().split("\n").back();
+  EXPECT_EQ(salvo, QDir(dir.path()).filePath("CB1612.REM"));
+  QFile f(salvo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll().toStdString(), arquivo + "\r\n");
+  ASSERT_EQ(servico.Pedidos().size(), 1u);
+  EXPECT_EQ(servico.Pedidos()[0].Corpo, R"(["Hk3vQ2-6001","Hk3vQ2-6002"])");
+  EXPECT_FALSE(r.out.contains("0123456789abcdef")) << "the token is never shown";
+
+  r = RunHost({"remessa", db, "6010", "--dir", dir.path()}, "R0LE-HOST-TESTE", servicoWeb);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("Remessa Automática enviada ao PlugBoleto com sucesso!"));
+  r = RunHost({"sql", db,
+               "select SITUACAO || '|' || MENSAGEM from KAPRO_FIN.REMESSA where "
+               "SEQUENCIAL_REMESSA = 6010"});
+  EXPECT_TRUE(r.out.contains("E|Remessa Encaminhada ao Banco")) << r.out.toStdString();
+}
+
+// Every return-invoice print of Vendrix over the demo returns, as the return list form calls
+// it: the pages as text and as the printer's stream, the returns marked printed.
+TEST_F(HostTest, ImprimirPrintsEveryReturnLayoutOverTheDemoReturns) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const char* const exports[] = {"ex_ImpressaoNotaDevolucaoTirolha",
+                                 "ex_impressao_nota_devolucao_polvanenorte",
+                                 "ex_impressao_nota_devolucao_hestral",
+                                 "ex_ImpressaoNotaDevolucaoHestralNovo",
+                                 "ex_impressao_nota_devolucao_nuvaro",
+                                 "ex_impressao_nota_devolucao_dunaxe",
+                                 "ex_impressao_nota_devolucao_dunaxe_continuo",
+                                 "ex_impressao_nota_devolucao_dunaxe_sarpio",
+                                 "ex_impressao_nota_devolucao_dunaxe_lenfar",
+                                 "ex_impressao_nota_devolucao_dunaxe_quelba",
+                                 "ex_impressao_nota_devolucao_dunaxe_morvel",
+                                 "ex_impressao_nota_devolucao_corvela",
+                                 "ex_impressao_nota_devolucao_corvelacp",
+                                 "ex_impressao_nota_devolucao_olmadi",
+                                 "ex_impressao_nota_devolucao_gelvaro",
+                                 "ex_ImpressaoNotaDevolucaoPessel",
+                                 "ex_impressao_nota_devolucao_pranol",
+                                 "ex_impressao_nota_devolucao_brasquel",
+                                 "ex_impressao_nota_devolucao_calvento",
+                                 "ex_impressao_nota_devolucao_ferlux"};
+  for (const char* e : exports) {
+    const QString texto = dir.filePath(QString(e) + ".txt");
+    const Result r = RunHost({"imprimir", db, "Vendrix", e, "--devolucoes", "4001", "4002", "4003",
+                              "4004", "4005", "--propriedade", "4001", "--texto", texto});
+    EXPECT_EQ(r.code, 0) << e << ": " << r.err.toStdString();
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e;
+    // The form number of return 4001 (Brasquel's forms are numbered only under form control).
+    EXPECT_TRUE(f.readAll().contains("1234") || QString(e).contains("brasquel")) << e;
+  }
+  // Tirolha's form holds 13 rows: the 15 of return 4002 are refused with the layout's message.
+  Result r = RunHost({"imprimir", db, "Vendrix", "ex_ImpressaoNotaDevolucaoTirolha", "--devolucoes",
+                      "4002", "--texto", dir.filePath("t.txt")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("A nota possui mais itens que o permitido!")) << r.err.toStdString();
+  r = RunHost({"imprimir", db, "Vendrix", "ex_impressao_nota_devolucao_corvela", "--devolucoes",
+               "4001", "--escp", dir.filePath("c.prn")});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  QFile escp(dir.filePath("c.prn"));
+  ASSERT_TRUE(escp.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(
+      escp.readAll().startsWith("\x1B@\x1B"
+                                "2\x1B"
+                                "CB"));
+  r = RunHost({"sql", db,
+               "select SITUACAO || NUMERO_NOTA_ENTRADA AS S from KAPRO_VEN.DEVOLUCAO_CLIENTE "
+               "where ID_DEVOLUCAO_CLIENTE = 4001"});
+  EXPECT_EQ(r.out, "S\nI1234\n");
 }
 
 // The demo remittance through the detail form: one CNAB 240 file of 240-character records
@@ -303,144 +407,230 @@ TEST_F(HostTest, PagamentoSendsTheDemoRunAndRetornoPagamentoReadsTheBanksAnswer)
   EXPECT_EQ(RunHost({"pagamento", db}).code, 2);
 }
 
-// A failed connection of the library is reported once (the export after it ends silently) and
-// the run ends normally.
-TEST_F(HostTest, AFailedConnectionIsShownOnceByAFormExport) {
-  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
-  const QString png = dir.filePath("erro.png");
-  const Result r =
-      RunHost({"call", db, "Bancora", "Ex_F_ArquivoRemessa", "--screenshot", png}, "ERRADA");
-  EXPECT_FALSE(r.crashed);
-  EXPECT_EQ(r.code, 0) << r.err.toStdString();
-  EXPECT_EQ(r.out.toStdString(), ("saved " + png + "\n").toStdString());
-}
-
-TEST_F(HostTest, ADisplayThatCannotBeOpenedIsReportedWithoutACrash) {
-  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+// Runs a tool of the machine (poppler, zbar) and returns what it prints.
+QString Ferramenta(const QString& programa, const QStringList& args) {
   QProcess process;
-  process.setProcessEnvironment(HostEnvironment("R0LE-HOST-TESTE", ":987"));
-  process.start(KAPRO_HOST_EXE, {"call", db, "Bancora", "SetEmpresa", "2"});
-  ASSERT_TRUE(process.waitForFinished(60000));
-  const Result r = Finished(process);
-  EXPECT_FALSE(r.crashed);
-  EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE(r.err.contains("erp-host: cannot open the display :987")) << r.err.toStdString();
+  process.start(programa, args);
+  process.waitForFinished(60000);
+  return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// An X server of the test's own (Xvfb), and the windows on it closed as a person would
-// (the window manager's WM_DELETE_WINDOW message).
-class XDisplay {
- public:
-  XDisplay() {
-    server_.setProgram("Xvfb");
-    server_.setArguments({"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    server_.start();
-    if (!server_.waitForStarted(10000)) return;
-    for (int k = 0; k < 100 && !server_.canReadLine(); ++k) server_.waitForReadyRead(100);
-    const QString number = QString::fromUtf8(server_.readLine()).trimmed();
-    if (!number.isEmpty()) name_ = ":" + number;
-  }
-  ~XDisplay() {
-    if (connection_) xcb_disconnect(connection_);
-    server_.terminate();
-    server_.waitForFinished(10000);
-  }
-  const QString& Name() const { return name_; }
-
-  // Asks every window shown to close; returns how many windows were seen for the first time
-  // since the last call of Forget (window ids are reused by the next program).
-  void Forget() { closed_.clear(); }
-  int CloseWindows() {
-    if (!connection_) {
-      connection_ = xcb_connect(name_.toUtf8().constData(), nullptr);
-      protocols_ = Atom("WM_PROTOCOLS");
-      delete_ = Atom("WM_DELETE_WINDOW");
-    }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
-        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root), nullptr), &free);
-    int seen = 0;
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    for (int k = 0; tree && k < xcb_query_tree_children_length(tree.get()); ++k) {
-      const xcb_window_t window = children[k];
-      std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
-          xcb_get_window_attributes_reply(connection_,
-                                          xcb_get_window_attributes(connection_, window), nullptr),
-          &free);
-      if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
-      if (closed_.insert(window).second) ++seen;
-      xcb_client_message_event_t message{};
-      message.response_type = XCB_CLIENT_MESSAGE;
-      message.format = 32;
-      message.window = window;
-      message.type = protocols_;
-      message.data.data32[0] = delete_;
-      message.data.data32[1] = XCB_CURRENT_TIME;
-      xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                     reinterpret_cast<const char*>(&message));
-    }
-    xcb_flush(connection_);
-    return seen;
-  }
-
- private:
-  xcb_atom_t Atom(const char* name) {
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
-        xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(strlen(name)), name),
-            nullptr),
-        &free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-  }
-  QProcess server_;
-  QString name_;
-  xcb_connection_t* connection_ = nullptr;
-  xcb_atom_t protocols_ = XCB_ATOM_NONE, delete_ = XCB_ATOM_NONE;
-  std::set<xcb_window_t> closed_;
-};
-
-// On a real display a modeless form export runs until its form is closed, and the program
-// then ends; a failed connection shows one error there too.
-TEST_F(HostTest, OnARealDisplayTheCallEndsWhenItsFormsAreClosed) {
-  if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
-  XDisplay display;
-  ASSERT_FALSE(display.Name().isEmpty()) << "Xvfb did not start";
+// The demo boletos of banks 001, 237, 341, 756 and 104 into one PDF: per title the code and the
+// digitable line; the PDF's text shows them and a bar-code reader gets the same 44 digits back
+// from each page rendered at 300 dpi, and the stored PIX text from the Itaú boleto's QR code.
+TEST_F(HostTest, BoletoWritesTheDemoTitlesIntoOnePdfWhoseBarCodesScan) {
   ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
-  for (const char* role : {"R0LE-HOST-TESTE", "ERRADA"}) {
-    SCOPED_TRACE(role);
-    display.Forget();
-    QProcess process;
-    process.setProcessEnvironment(HostEnvironment(role, display.Name()));
-    process.start(KAPRO_HOST_EXE, {"call", db, "Bancora", "Ex_F_ArquivoRemessa"});
-    ASSERT_TRUE(process.waitForStarted(10000));
-    int windows = 0;
-    for (int k = 0; k < 300 && !process.waitForFinished(100); ++k)
-      windows += display.CloseWindows();
-    ASSERT_EQ(process.state(), QProcess::NotRunning) << "erp-host still runs";
-    const Result r = Finished(process);
+  const QString pdf = dir.filePath("boletos.pdf");
+  const QStringList titulos = {"3101", "3102", "3103", "3104", "3105"};
+  Result r = RunHost(QStringList{"boleto", db} + titulos + QStringList{"--pdf", pdf});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QStringList linhas = r.out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(linhas.size(), 6);
+  EXPECT_EQ(linhas.last(), "saved " + pdf);
+  const QString texto = Ferramenta("pdftotext", {"-layout", pdf, "-"});
+  for (int i = 0; i < titulos.size(); ++i) {
+    const QStringList campos = linhas[i].split('\t');
+    ASSERT_EQ(campos.size(), 3) << linhas[i].toStdString();
+    EXPECT_EQ(campos[0], titulos[i]);
+    EXPECT_EQ(campos[1].size(), 44);
+    EXPECT_TRUE(texto.contains(campos[2])) << campos[2].toStdString();
+    const QString png = dir.filePath(QString("pagina%1").arg(i + 1));
+    Ferramenta("pdftoppm", {"-r", "300", "-gray", "-png", "-f", QString::number(i + 1), "-l",
+                            QString::number(i + 1), "-singlefile", pdf, png});
+    const QStringList lidos =
+        Ferramenta("zbarimg", {"--quiet", "--raw", png + ".png"}).split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(lidos.contains(campos[1])) << titulos[i].toStdString();
+    if (titulos[i] == "3103") {
+      EXPECT_EQ(lidos.count(lidos.first()), 2);  // payer's receipt and ficha de compensação
+      EXPECT_TRUE(lidos.first().startsWith("00020101021226590014br.gov.bcb.pix"))
+          << lidos.first().toStdString();
+    }
+  }
+  for (const char* fixo :
+       {"001-9", "237-2", "341-7", "756-0", "104-0", "SAC CAIXA",
+        "Conceder abatimento de R$ 10,50 para pagamento até 31/03/2027",
+        "Conceder desconto de R$ 5,00 para pagamento até 05/04/2027",
+        "Não receber após 30 dias do vencimento", "CPF: 123.456.789-09",
+        "Local de Pagamento (Pagável preferencialmente em qualquer Agência SICOOB)"})
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(fixo))) << fixo;
+
+  // One picture per boleto in the folder.
+  r = RunHost({"boleto", db, "3104", "3105", "--png", dir.path()});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  for (const QString& linha : r.out.split('\n', Qt::SkipEmptyParts)) {
+    const QStringList campos = linha.split('\t');
+    ASSERT_EQ(campos.size(), 4);
+    EXPECT_TRUE(campos[3].startsWith(dir.path() + "/Tit"));
+    EXPECT_TRUE(Ferramenta("zbarimg", {"--quiet", "--raw", campos[3]}).contains(campos[1]));
+  }
+  // A title that does not exist writes nothing.
+  const QString outro = dir.filePath("outro.pdf");
+  r = RunHost({"boleto", db, "3101", "99999", "--pdf", outro});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("Título a receber não encontrado: 99999")) << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(outro));
+  EXPECT_EQ(RunHost({"boleto", db, "3101"}).code, 2);
+
+  // A failed connection of the library is reported once (the export after it ends silently) and
+  // the run ends normally.
+  TEST_F(HostTest, AFailedConnectionIsShownOnceByAFormExport) {
+    ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+    const QString png = dir.filePath("erro.png");
+    const Result r =
+        RunHost({"call", db, "Bancora", "Ex_F_ArquivoRemessa", "--screenshot", png}, "ERRADA");
     EXPECT_FALSE(r.crashed);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(windows, 1) << "the list form, or the connection's error";
+    EXPECT_EQ(r.out.toStdString(), ("saved " + png + "\n").toStdString());
   }
-}
 
-TEST(FormCapture, SavesEachFormAsPngAndClosesIt) {
-  static int argc = 1;
-  static char name[] = "host_test";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-  QTemporaryDir dir;
-  FormCapture capture(dir.filePath("erro.png"));
-  ui::ModalRunner runner;
-  runner.SetFallback([&](QWidget* w) { capture(w); });
-  TF_Erro form;
-  ui::ShowModal(&form);
-  ui::ShowModal(&form);
-  EXPECT_EQ(capture.Saved(), (QStringList{dir.filePath("erro.png"), dir.filePath("erro-2.png")}));
-  const QImage picture(dir.filePath("erro.png"));
-  EXPECT_EQ(picture.size(), QSize(479, 208));
-  EXPECT_FALSE(form.isVisible());
-}
+  TEST_F(HostTest, ADisplayThatCannotBeOpenedIsReportedWithoutACrash) {
+    ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+    QProcess process;
+    process.setProcessEnvironment(HostEnvironment("R0LE-HOST-TESTE", {}, ":987"));
+    process.start(KAPRO_HOST_EXE, {"call", db, "Bancora", "SetEmpresa", "2"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const Result r = Finished(process);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("erp-host: cannot open the display :987")) << r.err.toStdString();
+  }
 
+  // An X server of the test's own (Xvfb), and the windows on it closed as a person would
+  // (the window manager's WM_DELETE_WINDOW message).
+  class XDisplay {
+   public:
+    XDisplay() {
+      server_.setProgram("Xvfb");
+      server_.setArguments({"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+      server_.start();
+      if (!server_.waitForStarted(10000)) return;
+      for (int k = 0; k < 100 && !server_.canReadLine(); ++k) server_.waitForReadyRead(100);
+      const QString number = QString::fromUtf8(server_.readLine()).trimmed();
+      if (!number.isEmpty()) name_ = ":" + number;
+    }
+    ~XDisplay() {
+      if (connection_) xcb_disconnect(connection_);
+      server_.terminate();
+      server_.waitForFinished(10000);
+    }
+    const QString& Name() const { return name_; }
+
+    // Asks every window shown to close; returns how many windows were seen for the first time
+    // since the last call of Forget (window ids are reused by the next program).
+    void Forget() { closed_.clear(); }
+    int CloseWindows() {
+      if (!connection_) {
+        connection_ = xcb_connect(name_.toUtf8().constData(), nullptr);
+        protocols_ = Atom("WM_PROTOCOLS");
+        delete_ = Atom("WM_DELETE_WINDOW");
+      }
+      const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+      std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
+          xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root), nullptr), &free);
+      int seen = 0;
+      const xcb_window_t* children = xcb_query_tree_children(tree.get());
+      for (int k = 0; tree && k < xcb_query_tree_children_length(tree.get()); ++k) {
+        const xcb_window_t window = children[k];
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
+            xcb_get_window_attributes_reply(
+                connection_, xcb_get_window_attributes(connection_, window), nullptr),
+            &free);
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
+        if (closed_.insert(window).second) ++seen;
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = protocols_;
+        message.data.data32[0] = delete_;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&message));
+      }
+      xcb_flush(connection_);
+      return seen;
+    }
+
+   private:
+    xcb_atom_t Atom(const char* name) {
+      std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
+          xcb_intern_atom_reply(
+              connection_,
+              xcb_intern_atom(connection_, 0, static_cast<uint16_t>(strlen(name)), name), nullptr),
+          &free);
+      return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    QProcess server_;
+    QString name_;
+    xcb_connection_t* connection_ = nullptr;
+    xcb_atom_t protocols_ = XCB_ATOM_NONE, delete_ = XCB_ATOM_NONE;
+    std::set<xcb_window_t> closed_;
+  };
+
+  // On a real display a modeless form export runs until its form is closed, and the program
+  // then ends; a failed connection shows one error there too.
+  TEST_F(HostTest, OnARealDisplayTheCallEndsWhenItsFormsAreClosed) {
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+    XDisplay display;
+    ASSERT_FALSE(display.Name().isEmpty()) << "Xvfb did not start";
+    ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+    for (const char* role : {"R0LE-HOST-TESTE", "ERRADA"}) {
+      SCOPED_TRACE(role);
+      display.Forget();
+      QProcess process;
+      process.setProcessEnvironment(HostEnvironment(role, {}, display.Name()));
+      process.start(KAPRO_HOST_EXE, {"call", db, "Bancora", "Ex_F_ArquivoRemessa"});
+      ASSERT_TRUE(process.waitForStarted(10000));
+      int windows = 0;
+      for (int k = 0; k < 300 && !process.waitForFinished(100); ++k)
+        windows += display.CloseWindows();
+      ASSERT_EQ(process.state(), QProcess::NotRunning) << "erp-host still runs";
+      const Result r = Finished(process);
+      EXPECT_FALSE(r.crashed);
+      EXPECT_EQ(r.code, 0) << r.err.toStdString();
+      EXPECT_EQ(windows, 1) << "the list form, or the connection's error";
+    }
+  }
+
+  TEST(FormCapture, SavesEachFormAsPngAndClosesIt) {
+    static int argc = 1;
+    static char name[] = "host_test";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    QTemporaryDir dir;
+    FormCapture capture(dir.filePath("erro.png"));
+    ui::ModalRunner runner;
+    runner.SetFallback([&](QWidget* w) { capture(w); });
+    TF_Erro form;
+    ui::ShowModal(&form);
+    ui::ShowModal(&form);
+    EXPECT_EQ(capture.Saved(), (QStringList{dir.filePath("erro.png"), dir.filePath("erro-2.png")}));
+    const QImage picture(dir.filePath("erro.png"));
+    EXPECT_EQ(picture.size(), QSize(479, 208));
+    EXPECT_FALSE(form.isVisible());
+  }
+
+  // One return file of each bank layout family, imported by erp-host through the demo account
+  // of its importer: each detail becomes a row of its title.
+  TEST_F(HostTest, RetornoImportsAFileOfEachBankFamily) {
+    ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+    for (const teste::RetornoExemplo& e : teste::RetornosDeExemplo()) {
+      SCOPED_TRACE(e.familia);
+      const teste::ContaRetorno& c = teste::ContaDoImportador(e.exportacao);
+      QFile arquivo(dir.filePath(QString::fromStdString(e.familia) + ".ret"));
+      ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+      arquivo.write(e.bytes.data(), static_cast<qint64>(e.bytes.size()));
+      arquivo.close();
+      const Result r =
+          RunHost({"retorno", db, arquivo.fileName(), "--conta", QString::number(c.conta, 'f', 0)});
+      ASSERT_EQ(r.code, 0) << r.err.toStdString();
+      EXPECT_TRUE(r.out.contains("retorno ")) << r.out.toStdString();
+      EXPECT_TRUE(r.out.contains("2 linha(s) importada(s)\t0 linha(s) com erro"))
+          << r.out.toStdString();
+      const QString titulo = QString::number(teste::Titulo(c, 1), 'f', 0);
+      EXPECT_TRUE(r.out.contains(QRegularExpression("\nlinha\t2\t6\t[^\t]*\t" + titulo + "\t")))
+          << r.out.toStdString();
+    }
+  }
 }  // namespace
 }  // namespace kapro::host

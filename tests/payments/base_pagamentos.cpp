@@ -23,9 +23,11 @@ BasePagamentos::BasePagamentos() {
   db::ConnectParams params;
   params.Database = arquivo;
   Conn = database::OpenDatabase(params);
-  const std::string sql = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
-                                        "tests/payments/fixtures/pagamentos.sql");
-  for (const std::string& comando : db::SplitStatements(sql)) Conn->ExecSQL(comando);
+  for (const char* fixture : {"pagamentos.sql", "bancos.sql"}) {
+    const std::string sql = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
+                                          "tests/payments/fixtures" / fixture);
+    for (const std::string& comando : db::SplitStatements(sql)) Conn->ExecSQL(comando);
+  }
   Conn->SetClock(
       [] { return TDateTime(EncodeDate(2025, 3, 8).Value + EncodeTime(14, 30, 15, 0).Value); });
 }

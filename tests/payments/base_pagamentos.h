@@ -1,6 +1,6 @@
 #pragma once
-// A fresh database with the payment fixture (tests/payments/fixtures/pagamentos.sql), its
-// clock on 08/03/2025 14:30:15, in a temporary folder of its own.
+// A fresh database with the payment fixtures (tests/payments/fixtures/pagamentos.sql and
+// bancos.sql), its clock on 08/03/2025 14:30:15, in a temporary folder of its own.
 #include <filesystem>
 #include <memory>
 

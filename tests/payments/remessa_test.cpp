@@ -198,7 +198,7 @@ struct Verificacao {
   std::vector<std::string> Verifica(int banco, const std::string& leiaute,
                                     const std::vector<std::string>& linhas, double titulos) {
     envio.Q_Pagamento = {{"CODIGO_BANCO", banco}, {"LEIAUTE_PAGFOR", leiaute}};
-    ExecucaoPagamento execucao{envio, senha, *base.Conn, 0, titulos, {}, {}};
+    ExecucaoPagamento execucao{envio, senha, *base.Conn, 0, titulos, {}, {}, 0};
     execucao.NomeArquivo = (base.Pasta / "arquivo.rem").string();
     std::string bytes;
     for (const std::string& l : linhas) bytes += l + "\r\n";
@@ -247,6 +247,14 @@ TEST(ValidaArquivoRemessa, LengthsHeaderTrailerCountAndTotal) {
                 "Arquivo com erro na linha 1 (Tamanho inválido).\rTente gerá-lo novamente!"});
   EXPECT_EQ(v.Verifica(1, "CNAB 240", {Registro("001", '0'), Registro("001", '3')}, 0),
             std::vector<std::string>{"Problemas com o Header do Lote, tente gerá-lo novamente!"});
+  // Citibank's file has no header: a trailer counting its PAY lines passes, a PAY line missing
+  // is found.
+  std::string pay = "PAY";
+  pay.resize(600, ' ');
+  const std::string trl = "TRL000000000000002" + std::string(82, ' ');
+  EXPECT_TRUE(v.Verifica(745, "CNAB 600", {pay, pay, trl}, 0).empty());
+  EXPECT_EQ(v.Verifica(745, "CNAB 600", {pay, trl}, 0),
+            std::vector<std::string>{"Faltando linhas no arquivo, tente gerá-lo novamente!"});
 }
 
 TEST(DigitosPagamento, PostalCodeAndBarCodeCheckDigit) {

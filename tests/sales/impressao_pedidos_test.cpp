@@ -31,13 +31,7 @@ TEST_F(ImpressaoPedidosTest, DoisPedidosNaPaginaComoNoModelo) {
       std::filesystem::path(KAPRO_SOURCE_DIR) / "tests/sales/golden/pedidos_dois_por_pagina.txt"));
 }
 
-std::vector<std::string> Linhas(const std::string& texto) {
-  std::vector<std::string> linhas;
-  size_t inicio = 0;
-  for (size_t fim; (fim = texto.find('\n', inicio)) != std::string::npos; inicio = fim + 1)
-    linhas.push_back(texto.substr(inicio, fim - inicio));
-  return linhas;
-}
+using print::Linhas;
 
 TEST_F(ImpressaoPedidosTest, ItensAlemDoBlocoSeguemNaPaginaSeguinte) {
   CriaPedidoLongo(10, 18);

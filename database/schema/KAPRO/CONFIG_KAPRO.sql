@@ -15,5 +15,7 @@ CREATE TABLE KAPRO.CONFIG_KAPRO (
   IMPRIME_NOTA_ENTRADA VARCHAR2(100),
   IMPRIME_CTRC VARCHAR2(100),
   -- 1: title instructions must be approved before they go to a bank.
-  APROVACAO_PAGAMENTO NUMBER(1) DEFAULT 0
+  APROVACAO_PAGAMENTO NUMBER(1) DEFAULT 0,
+  -- 1: the payment files check the check digits of each supplier's CNPJ or CPF.
+  VALIDAR_CNPJ_CPF NUMBER(1) DEFAULT 0
 );

@@ -41,4 +41,12 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
                  << "; " << FirstDifference(expected, actual);
 }
 
+std::vector<std::string> Linhas(const std::string& texto) {
+  std::vector<std::string> linhas;
+  size_t inicio = 0;
+  for (size_t fim; (fim = texto.find('\n', inicio)) != std::string::npos; inicio = fim + 1)
+    linhas.push_back(texto.substr(inicio, fim - inicio));
+  return linhas;
+}
+
 }  // namespace kapro::print

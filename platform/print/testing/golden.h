@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kapro::print {
 
@@ -12,5 +13,8 @@ namespace kapro::print {
 // temporary folder ("kapro-golden-actual") and the message names it and the first difference.
 ::testing::AssertionResult MatchesGolden(const std::string& actual,
                                          const std::filesystem::path& golden);
+
+// The lines of a rendered text, each without its "\n".
+std::vector<std::string> Linhas(const std::string& texto);
 
 }  // namespace kapro::print

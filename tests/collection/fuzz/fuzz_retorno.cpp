@@ -1,13 +1,20 @@
 // libFuzzer target of a return importer family: every input is imported as a return file into
 // a demo database. A refusal (EAbort after its message) is an answer; any other exception or
 // a crash is a fault. Built by scripts/fuzz (KAPRO_FUZZ with clang), one program per family.
+// The "bancos" program serves every importer of the banks with layouts of their own: the
+// input's first byte picks the importer, the rest is the file; with KAPRO_FUZZ_SEMENTES set
+// to a folder it first writes there one seed of each family.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "core/exceptions.h"
+#include "core/textfile.h"
 #include "tests/collection/base_retorno.h"
+#include "tests/collection/retornos_bancos.h"
 
 namespace {
 
@@ -20,6 +27,8 @@ constexpr const char* kNome = "CB301226.RET";
 #elif defined(KAPRO_FAMILIA_ITAU)
 constexpr double kConta = 50;  // bank 341, CNAB 400 with the Itaú columns
 constexpr const char* kNome = "IT.RET";
+#elif defined(KAPRO_FAMILIA_BANCOS)
+constexpr const char* kNome = "RETORNO.RET";
 #else
 constexpr double kConta = 20;  // Banco do Brasil, CNAB 400 type 7
 constexpr const char* kNome = "BB.RET";
@@ -27,9 +36,37 @@ constexpr const char* kNome = "BB.RET";
 
 }  // namespace
 
+#if defined(KAPRO_FAMILIA_BANCOS)
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const char* pasta = std::getenv("KAPRO_FUZZ_SEMENTES");
+  if (!pasta) return 0;
+  const auto contas = kapro::teste::ContasRetornoBancos();
+  for (const kapro::teste::RetornoExemplo& e : kapro::teste::RetornosDeExemplo()) {
+    const auto& conta = kapro::teste::ContaDoImportador(e.exportacao);
+    const char seletor = static_cast<char>(&conta - contas.data());
+    kapro::WriteFileBytes(std::filesystem::path(pasta) / (e.familia + ".ret"),
+                          std::string(1, seletor) + e.bytes);
+  }
+  return 0;
+}
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static kapro::teste::BaseRetorno base;
+#if defined(KAPRO_FAMILIA_BANCOS)
+  if (size == 0) return 0;
+  static const std::vector<double> retornos = [] {
+    std::vector<double> r;
+    for (const kapro::teste::ContaRetorno& c : kapro::teste::ContasRetornoBancos())
+      r.push_back(base.NovoRetorno(c.conta));
+    return r;
+  }();
+  const double retorno = retornos[data[0] % retornos.size()];
+  ++data;
+  --size;
+#else
   static const double retorno = base.NovoRetorno(kConta);
+#endif
   base.Mensagens.clear();
   try {
     base.Importa(retorno, kNome, std::string(reinterpret_cast<const char*>(data), size));

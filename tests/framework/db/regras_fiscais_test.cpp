@@ -26,10 +26,8 @@ TEST_F(RegrasFiscaisTest, MonophasicSituationsAndSubstitutionCodes) {
   EXPECT_FALSE(SituacaoTributariaMonofasica(conn(), "999"));
 
   conn().ExecSQL(
-      "CREATE TABLE KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO NUMBER(10), "
-      "TIPO_NATUREZA VARCHAR2(2), OPERACAO_ST_DIEF VARCHAR2(5), OPERACAO_ST_DIEF_SEM "
-      "VARCHAR2(5))");
-  conn().ExecSQL("INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO VALUES (5, 'DE', 'A1', 'B1')");
+      "INSERT INTO KAPRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, TIPO_NATUREZA, "
+      "OPERACAO_ST_DIEF, OPERACAO_ST_DIEF_SEM) VALUES (5, 'DE', 'A1', 'B1')");
   EXPECT_EQ(BuscaOperacaoSTDief(conn(), "'DE','FE'", 10, 5).AsString(), "A1");
   EXPECT_EQ(BuscaOperacaoSTDief(conn(), "'DE'", 0, 5).AsString(), "B1");
   EXPECT_TRUE(BuscaOperacaoSTDief(conn(), "'FE'", 0, 5).IsNull());

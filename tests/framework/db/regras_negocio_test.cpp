@@ -45,10 +45,9 @@ TEST(ValidaChaveAcesso, ChecksTheKeyAgainstTheDocument) {
 
 TEST_F(RegrasTest, CategoriaPedidoAtivaWarnsForUnknownAndInactive) {
   conn().ExecSQL(
-      "CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO NUMBER(10), "
-      "ATIVA NUMBER(1))");
-  conn().ExecSQL("INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO VALUES (1, 1)");
-  conn().ExecSQL("INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO VALUES (2, 0)");
+      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, ATIVA) VALUES (1, 1)");
+  conn().ExecSQL(
+      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, ATIVA) VALUES (2, 0)");
   EXPECT_TRUE(CategoriaPedidoAtiva(conn(), 0));
   EXPECT_TRUE(CategoriaPedidoAtiva(conn(), 1));
   EXPECT_TRUE(dialogs.Messages().empty());

@@ -79,6 +79,23 @@ TEST(EscPTest, ColumnsFollowTheDefaultPitch) {
             "C\x01\x0F    abc\r\n\f");
 }
 
+// A condensed text takes fewer columns on paper than it has characters: a later text in the
+// cells it would take still prints after it, and both print whole.
+TEST(EscPTest, ANarrowerTextKeepsItsCharactersBesideALaterOne) {
+  TextDocument document;
+  document.pages.push_back(Page(1, 40));
+  document.pages.back().Write(1, 2, "ABCDEFGHIJKLMNOPQRST",
+                              FontStyle(TSize::S10cpp, TTipoFonte::comp17));
+  document.pages.back().Write(1, 15, "XY", FontStyle(TSize::S10cpp, TTipoFonte::comp20));
+  EXPECT_EQ(EncodeEscP(document),
+            "\x1B@\x1B"
+            "2\x1B"
+            "C\x01"
+            "\x1B$\x06\0\x0F"
+            "ABCDEFGHIJKLMNOPQRST"
+            "\x1B$\x54\0\x1BMXY\r\n\f"s);
+}
+
 TEST(EscPTest, ControlCharactersInTextNeverReachThePrinter) {
   TextDocument document;
   document.pages.push_back(Page(1, 10));

@@ -1,0 +1,7 @@
+-- What the cheque backs, copies and receipts read of a payable title: its kind, the bank's
+-- number, its origin ('F' payroll), the bank it is paid through and a client it pays back.
+ALTER TABLE KAPRO_FIN.TITULO_PAGAR ADD CODIGO_ESPECIE VARCHAR2(5);
+ALTER TABLE KAPRO_FIN.TITULO_PAGAR ADD NUMERO_TITULO_BANCO VARCHAR2(20);
+ALTER TABLE KAPRO_FIN.TITULO_PAGAR ADD ORIGEM CHAR(1);
+ALTER TABLE KAPRO_FIN.TITULO_PAGAR ADD CODIGO_BANCO NUMBER(5);
+ALTER TABLE KAPRO_FIN.TITULO_PAGAR ADD CODIGO_CLIENTE NUMBER(10);

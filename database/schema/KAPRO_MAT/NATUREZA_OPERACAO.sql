@@ -1,0 +1,10 @@
+-- Fiscal operations (CFOP), their names, the operation that reverses each (a sale's return),
+-- their kind and their substitution-tax codes of the state's declaration.
+CREATE TABLE KAPRO_MAT.NATUREZA_OPERACAO (
+  CODIGO_NATUREZA_OPERACAO NUMBER(6,1) PRIMARY KEY,
+  NOME VARCHAR2(100),
+  CODIGO_NATUREZA_REVERSA NUMBER(6,1),
+  TIPO_NATUREZA VARCHAR2(2),
+  OPERACAO_ST_DIEF VARCHAR2(5),
+  OPERACAO_ST_DIEF_SEM VARCHAR2(5)
+);

@@ -1,0 +1,5 @@
+-- The last form number a company's invoices used.
+CREATE TABLE KAPRO_MAT.NOTA_SAIDA_SEQUENCIA (
+  CODIGO_EMPRESA NUMBER(6) PRIMARY KEY,
+  SEQUENCIA_NOTA NUMBER(10)
+);

@@ -1,0 +1,8 @@
+-- Order categories, active or not. VALIDA_SUFRAMA 1: the invoices of the category carry the
+-- customer's free-zone code while it is valid.
+CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (
+  SEQUENCIAL_CATEGORIA_PEDIDO NUMBER(10) PRIMARY KEY,
+  DESCRICAO VARCHAR2(60),
+  VALIDA_SUFRAMA NUMBER(1) DEFAULT 0,
+  ATIVA NUMBER(1)
+);

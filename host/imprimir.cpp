@@ -1,0 +1,172 @@
+// erp-host imprimir DB LIBRARY EXPORT --devolucoes ID... [--propriedade ID]
+//                   (--texto FILE | --escp FILE | --preview) [--user NAME]
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "core/format.h"
+#include "core/textfile.h"
+#include "framework/db/clausula_in.h"
+#include "host/commands.h"
+#include "host/library.h"
+#include "platform/print/escp.h"
+#include "platform/print/plain_text.h"
+#include "platform/print/system_services.h"
+#include "platform/print/text_printer.h"
+#include "platform/ui/modal.h"
+#include "prints/returns/chamador.h"
+
+namespace kapro::host {
+namespace {
+
+enum class Saida { Texto, EscP, Preview };
+
+// The return list form as the host shows it: the returns chosen, the first under the cursor, a
+// user who confirms the print dialog.
+class ListaDevolucoes : public TF_Devolucao_Nota_Saida {
+ public:
+  ListaDevolucoes(double atual, double propriedade) : atual_(atual), propriedade_(propriedade) {}
+  double DevolucaoAtual() const override { return atual_; }
+  bool ExecutaPrintDialog() override { return true; }
+  double IdPropriedade() const override { return propriedade_; }
+
+ private:
+  double atual_;
+  double propriedade_;
+};
+
+// The document goes to the file as plain text or ESC/P bytes.
+class Arquivo : public print::TextDevice {
+ public:
+  Arquivo(std::filesystem::path caminho, Saida saida, int& documentos)
+      : caminho_(std::move(caminho)), saida_(saida), documentos_(documentos) {}
+  void Output(const print::TextDocument& document) override {
+    WriteFileBytes(caminho_, saida_ == Saida::Texto ? print::RenderPlainText(document)
+                                                    : print::EncodeEscP(document));
+    ++documentos_;
+  }
+
+ private:
+  std::filesystem::path caminho_;
+  Saida saida_;
+  int& documentos_;
+};
+
+// The printer of the return list form: its set-up confirmed as it stands, its pages to the
+// file or the preview.
+class Impressora : public print::TextPrinterServices {
+ public:
+  Impressora(std::filesystem::path caminho, Saida saida)
+      : caminho_(std::move(caminho)), saida_(saida) {}
+  bool Setup(print::SetupChoice&) override { return true; }
+  std::unique_ptr<print::TextDevice> Printer(const std::string&, int,
+                                             const std::string& titulo) override {
+    if (saida_ == Saida::Preview)
+      return Preview({titulo, print::TBotaoPreview::Invisivel}, [](const print::TextDocument&) {});
+    return std::make_unique<Arquivo>(caminho_, saida_, documentos);
+  }
+  // A layout that shows its pages first: the preview when asked for, else the user who looks
+  // at them prints them.
+  std::unique_ptr<print::TextDevice> Preview(
+      const print::PreviewOptions& options,
+      std::function<void(const print::TextDocument&)> print) override {
+    if (saida_ != Saida::Preview) return std::make_unique<Arquivo>(caminho_, saida_, documentos);
+    ++documentos;
+    return sistema_.Preview(options, std::move(print));
+  }
+  int documentos = 0;
+
+ private:
+  std::filesystem::path caminho_;
+  Saida saida_;
+  print::SystemTextPrinterServices sistema_;
+};
+
+}  // namespace
+
+int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CallOptions o;
+  std::vector<std::string> positional;
+  std::vector<double> devolucoes;
+  double propriedade = 0;
+  std::optional<Saida> saida;
+  std::filesystem::path arquivo;
+  auto numero = [](const std::string& texto, const char* opcao) {
+    double valor = 0;
+    if (!TryStrToFloat(texto, valor) || valor <= 0)
+      throw UsageError(std::string(opcao) + " takes ids (numbers): " + texto);
+    return valor;
+  };
+  auto escolhe = [&](Saida s) {
+    if (saida) throw UsageError("imprimir takes one of --texto, --escp and --preview");
+    saida = s;
+  };
+  for (size_t k = 0; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    auto value = [&]() -> std::string {
+      if (k + 1 >= args.size()) throw UsageError(a + " needs a value");
+      return args[++k];
+    };
+    if (a == "--devolucoes") {
+      while (k + 1 < args.size() && args[k + 1].rfind("--", 0) != 0)
+        devolucoes.push_back(numero(args[++k], "--devolucoes"));
+    } else if (a == "--propriedade") {
+      propriedade = numero(value(), "--propriedade");
+    } else if (a == "--texto") {
+      escolhe(Saida::Texto);
+      arquivo = std::filesystem::absolute(value());
+    } else if (a == "--escp") {
+      escolhe(Saida::EscP);
+      arquivo = std::filesystem::absolute(value());
+    } else if (a == "--preview") {
+      escolhe(Saida::Preview);
+    } else if (a == "--user") {
+      o.session.user = value();
+    } else if (a.rfind("--", 0) == 0) {
+      throw UsageError("unknown option for imprimir: " + a);
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() != 3) throw UsageError("imprimir takes DB LIBRARY EXPORT");
+  if (devolucoes.empty()) throw UsageError("imprimir needs --devolucoes ID...");
+  if (!saida) throw UsageError("imprimir needs --texto FILE, --escp FILE or --preview");
+  SemTela(o, positional[0], positional[1].c_str());
+  o.offscreen = *saida != Saida::Preview;
+
+  using ExportaFn = void (*)(TF_Devolucao_Nota_Saida*, print::TRDprint*);
+  return NaBiblioteca(o, [&](const HostLibrary& library, db::Connection& sessao) -> Corpo {
+    const auto exporta = library.FindAs<ExportaFn>(positional[2]);
+    if (!exporta) throw UsageError("export not found in " + library.Path() + ": " + positional[2]);
+    return [&, exporta] {
+      LimpaClausulaIn(sessao, 0);
+      for (double id : devolucoes) InsereClausulaIn(sessao, 0, Variant(id));
+      auto impressora = std::make_shared<Impressora>(arquivo, *saida);
+      print::TRDprint rd(impressora);
+      ListaDevolucoes lista(devolucoes.front(), propriedade);
+      // What the layout shows (its messages, an error) is reported and closed.
+      ui::ModalRunner runner;
+      std::vector<std::string> mensagens;
+      runner.SetFallback([&mensagens](QWidget* janela) {
+        auto* caixa = qobject_cast<QMessageBox*>(janela);
+        mensagens.push_back((caixa ? caixa->text() : janela->windowTitle()).toStdString());
+        ui::CloseWindow(janela);
+      });
+      // A person looks at the preview on a display; without one it is closed like the rest.
+      if (*saida == Saida::Preview && QGuiApplication::platformName() != "offscreen")
+        runner.SetFallback([](QWidget*) {});
+      exporta(&lista, &rd);
+      for (const std::string& m : mensagens) err << "erp-host: " << m << "\n";
+      if (impressora->documentos == 0) {
+        err << "erp-host: nothing was printed\n";
+        return 1;
+      }
+      if (*saida != Saida::Preview) out << arquivo.string() << "\n";
+      return 0;
+    };
+  });
+}
+
+}  // namespace kapro::host

@@ -1,0 +1,303 @@
+// The PIX charge client against a local fake provider that records every request and answers
+// as each case tells it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QTemporaryDir>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "boleto/pix/bkPix.h"
+#include "core/exceptions.h"
+#include "platform/ui/environment.h"
+#include "tests/boleto/titulo_exemplo.h"
+
+namespace kapro {
+namespace {
+
+using json = nlohmann::json;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct Pedido {
+  std::string metodo, caminho, corpo, autorizacao;
+};
+
+// The provider on 127.0.0.1: a token service and the charge paths, every request recorded.
+class ProvedorFalso {
+ public:
+  // Answer of a request that is not the token's: status and body.
+  std::function<std::pair<int, std::string>(const Pedido&)> Responder = [](const Pedido& p) {
+    if (p.metodo == "PUT") {
+      return std::pair{201, json{{"status", "ATIVA"},
+                                 {"loc", {{"id", 7}, {"location", "pix.exemplo.com/qr/v2/abc"}}},
+                                 {"pixCopiaECola", "  COPIA-E-COLA  "}}
+                                .dump()};
+    }
+    return std::pair{404, std::string("{}")};
+  };
+  int statusToken = 200;
+
+  ProvedorFalso() {
+    auto registra = [this](const httplib::Request& req, httplib::Response& res) {
+      Pedido p{req.method, req.path, req.body, req.get_header_value("Authorization")};
+      {
+        const std::lock_guard lock(mutex_);
+        pedidos_.push_back(p);
+      }
+      if (req.path == "/oauth/token") {
+        res.status = statusToken;
+        res.set_content(json{{"access_token", "tok-123"}, {"expires_in", 300}}.dump(),
+                        "application/json");
+        return;
+      }
+      const auto [status, corpo] = Responder(p);
+      res.status = status;
+      res.set_content(corpo, "application/json");
+    };
+    servidor_.Post("/oauth/token", registra);
+    servidor_.Get(R"(/api/cob/(\w+))", registra);
+    servidor_.Put(R"(/api/cob/(\w+))", registra);
+    servidor_.Put(R"(/api/cobv/(\w+))", registra);
+    servidor_.Patch(R"(/api/cobv/(\w+))", registra);
+    porta_ = servidor_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { servidor_.listen_after_bind(); });
+    while (!servidor_.is_running()) std::this_thread::yield();
+  }
+  ~ProvedorFalso() {
+    servidor_.stop();
+    thread_.join();
+  }
+  EnderecosPix Enderecos() const {
+    const std::string base = "http://127.0.0.1:" + std::to_string(porta_);
+    return {{base + "/api", base + "/oauth/token"}, {}, {}};
+  }
+  std::vector<Pedido> Pedidos() {
+    const std::lock_guard lock(mutex_);
+    return pedidos_;
+  }
+  // The requests other than the token's.
+  std::vector<Pedido> Cobrancas() {
+    std::vector<Pedido> r;
+    for (const Pedido& p : Pedidos()) {
+      if (p.caminho != "/oauth/token") r.push_back(p);
+    }
+    return r;
+  }
+
+ private:
+  httplib::Server servidor_;
+  int porta_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<Pedido> pedidos_;
+};
+
+class Pix : public ::testing::Test {
+ protected:
+  Pix() : cliente_(provedor_.Enderecos()) {
+    cliente_.NovoTxid = [this] { return "TX" + std::to_string(++txids_); };
+    auto& e = titulo_.EmissaoQrCode;
+    e.Gerar = 1;
+    e.CodigoBanco = "341";
+    e.ChavePIX = "chave@frigodemo.com.br";
+    e.RecebedorNome = "Frigorífico São João";
+    e.RecebedorCidade = "Chapecó";
+    e.RecebedorCEP = "89801000";
+    e.ClientID = "cliente-id";
+    e.ClientSecret = "segredo-muito-secreto";
+    e.ValorOriginal = Currency::FromScaled(105000);
+    e.TempoExpiracao = 3600;
+    e.AlterarValor = 1;
+    e.CompradorNome = "Açougue Boi Gordo";
+    e.CompradorDocumento = "123.456.789-09";
+  }
+
+  ProvedorFalso provedor_;
+  ClientePix cliente_;
+  TbkTitulo titulo_ = teste::TituloExemplo("341");
+  int txids_ = 0;
+};
+
+TEST_F(Pix, ImmediateChargeIsRegisteredWithTheTokenAndReturnsTheTrimmedCopyAndPasteText) {
+  const TQrCodePIX& r = GerarCobrancaImediataPix(titulo_, cliente_);
+  EXPECT_EQ(r.QrCode, "COPIA-E-COLA");
+  EXPECT_EQ(r.IdTX, "TX1");
+  EXPECT_EQ(r.idLocation, "pix.exemplo.com/qr/v2/abc");
+  const auto pedidos = provedor_.Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_EQ(
+      pedidos[0].corpo,
+      "grant_type=client_credentials&client_id=cliente-id&client_secret=segredo-muito-secreto");
+  EXPECT_EQ(pedidos[1].metodo, "PUT");
+  EXPECT_EQ(pedidos[1].caminho, "/api/cob/TX1");
+  EXPECT_EQ(pedidos[1].autorizacao, "Bearer tok-123");
+  EXPECT_EQ(json::parse(pedidos[1].corpo), json::parse(R"({"calendario":{"expiracao":3600},
+                            "devedor":{"nome":"Açougue Boi Gordo","cpf":"12345678909"},
+                            "valor":{"original":"10.50","modalidadeAlteracao":1},
+                            "chave":"chave@frigodemo.com.br"})"));
+}
+
+TEST_F(Pix, DebtorDocumentGoesAsCpfOrCnpjAndANameWithoutDocumentIsRefused) {
+  struct Caso {
+    std::string documento, campo;
+  };
+  for (const Caso& c : {Caso{"123.456.789-09", "cpf"}, Caso{"11.222.333/0001-81", "cnpj"}}) {
+    titulo_.EmissaoQrCode.CompradorDocumento = c.documento;
+    GerarCobrancaImediataPix(titulo_, cliente_);
+    const json corpo = json::parse(provedor_.Cobrancas().back().corpo);
+    EXPECT_TRUE(corpo["devedor"].contains(c.campo)) << c.documento;
+  }
+  titulo_.EmissaoQrCode.CompradorDocumento = " - ";
+  try {
+    GerarCobrancaImediataPix(titulo_, cliente_);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(),
+                 "Caso o Nome do Devedor seja Informado, é necessário informar CPF ou CNPJ");
+  }
+  titulo_.EmissaoQrCode.CompradorNome = "  ";
+  GerarCobrancaImediataPix(titulo_, cliente_);
+  EXPECT_FALSE(json::parse(provedor_.Cobrancas().back().corpo).contains("devedor"));
+}
+
+TEST_F(Pix, StoredChargeStillActiveIsReusedAndAConcludedOneGivesANewCharge) {
+  titulo_.EmissaoQrCode.IdTX = "ANTIGO";
+  titulo_.EmissaoQrCode.idLocation = "pix.exemplo.com/qr/v2/antigo";
+  std::string status = "ATIVA";
+  provedor_.Responder = [&](const Pedido& p) {
+    if (p.metodo == "GET") return std::pair{200, json{{"status", status}}.dump()};
+    return std::pair{201, json{{"loc", {{"location", "pix.exemplo.com/qr/v2/novo"}}}}.dump()};
+  };
+  const TQrCodePIX ativa = GerarCobrancaImediataPix(titulo_, cliente_);
+  EXPECT_EQ(ativa.IdTX, "ANTIGO");
+  EXPECT_EQ(ativa.idLocation, "pix.exemplo.com/qr/v2/antigo");
+  EXPECT_EQ(ativa.QrCode, QrCodeDinamico("pix.exemplo.com/qr/v2/antigo", "Frigorífico São João",
+                                         "Chapecó", "89801000"));
+  EXPECT_TRUE(titulo_.EmissaoQrCode.IdTX.empty());
+  ASSERT_EQ(provedor_.Cobrancas().size(), 1u);
+  EXPECT_EQ(provedor_.Cobrancas()[0].caminho, "/api/cob/ANTIGO");
+
+  titulo_.EmissaoQrCode.IdTX = "ANTIGO";
+  status = "CONCLUIDA";
+  const TQrCodePIX nova = GerarCobrancaImediataPix(titulo_, cliente_);
+  EXPECT_EQ(nova.IdTX, "TX1");
+  // Without a copy-and-paste text the text is built from the new charge's location.
+  EXPECT_EQ(nova.QrCode, QrCodeDinamico("pix.exemplo.com/qr/v2/novo", "Frigorífico São João",
+                                        "Chapecó", "89801000"));
+  EXPECT_EQ(provedor_.Cobrancas().back().caminho, "/api/cob/TX1");
+}
+
+TEST_F(Pix, NoChargeForOtherBanksForGerarZeroOrWhenTheProviderRefuses) {
+  titulo_.QRCodePix = {"antigo", "loc", "tx"};
+  titulo_.EmissaoQrCode.Gerar = 0;
+  EXPECT_TRUE(GerarCobrancaImediataPix(titulo_, cliente_).QrCode.empty());
+  EXPECT_TRUE(titulo_.QRCodePix.IdTX.empty());
+  titulo_.EmissaoQrCode.Gerar = 1;
+  titulo_.EmissaoQrCode.CodigoBanco = "756";
+  EXPECT_TRUE(GerarCobrancaImediataPix(titulo_, cliente_).QrCode.empty());
+  EXPECT_TRUE(provedor_.Pedidos().empty());
+  titulo_.EmissaoQrCode.CodigoBanco = "341";
+  provedor_.Responder = [](const Pedido&) {
+    return std::pair{400, std::string(R"({"detail":"x"})")};
+  };
+  const TQrCodePIX r = GerarCobrancaImediataPix(titulo_, cliente_);
+  EXPECT_EQ(r.QrCode + r.IdTX + r.idLocation, "");
+}
+
+TEST_F(Pix, FailuresNeverShowTheCredentials) {
+  provedor_.statusToken = 401;
+  try {
+    GerarCobrancaImediataPix(titulo_, cliente_);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_THAT(e.what(), HasSubstr("HTTP 401"));
+    EXPECT_THAT(e.what(), Not(HasSubstr("segredo")));
+  }
+  ClientePix semEndereco({});
+  try {
+    GerarCobrancaImediataPix(titulo_, semEndereco);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_THAT(e.what(), HasSubstr("não está configurado"));
+  }
+}
+
+TEST_F(Pix, DueDateChargeRemovesThePreviousOneEvenWhenThatFailsAndCarriesFineInterestDiscount) {
+  auto& e = titulo_.EmissaoQrCode;
+  e.IdTX = "ANTERIOR";
+  e.Vencimento = EncodeDate(2025, 3, 31);
+  e.DiasPagarAposVenc = 30;
+  e.MultaModaliade = 2;
+  e.MultaValorPerc = Currency::FromScaled(20000);
+  e.JurosModaliade = 3;
+  e.JurosValorPerc = Currency::FromScaled(10000);
+  e.DescontoModaliade = 1;
+  e.DescontoValorPerc = Currency::FromScaled(50000);
+  provedor_.Responder = [](const Pedido& p) {
+    if (p.metodo == "PATCH") return std::pair{500, std::string("{}")};
+    return std::pair{201, json{{"pixCopiaECola", "VENCIMENTO"}}.dump()};
+  };
+  EXPECT_EQ(GerarCobrancaPix(titulo_, cliente_).QrCode, "VENCIMENTO");
+  const auto c = provedor_.Cobrancas();
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_EQ(c[0].metodo, "PATCH");
+  EXPECT_EQ(c[0].caminho, "/api/cobv/ANTERIOR");
+  EXPECT_EQ(json::parse(c[0].corpo),
+            json::parse(R"({"status":"REMOVIDA_PELO_USUARIO_RECEBEDOR"})"));
+  EXPECT_EQ(c[1].caminho, "/api/cobv/TX1");
+  EXPECT_EQ(json::parse(c[1].corpo), json::parse(R"({
+      "calendario":{"dataDeVencimento":"2025-03-31","validadeAposVencimento":30},
+      "devedor":{"nome":"Açougue Boi Gordo","cpf":"12345678909"},
+      "valor":{"original":"10.50","multa":{"modalidade":2,"valorPerc":"2.00"},
+               "juros":{"modalidade":3,"valorPerc":"1.00"},
+               "desconto":{"modalidade":1,"descontoDataFixa":[{"data":"2025-03-31","valorPerc":"5.00"}]}},
+      "chave":"chave@frigodemo.com.br"})"));
+  EXPECT_TRUE(e.IdTX.empty());
+}
+
+TEST_F(Pix, AddressesComeFromTheSettingsAndAnUnknownEnvironmentIsRefused) {
+  QTemporaryDir pasta;
+  std::ofstream(pasta.filePath("kapro.ini").toStdString())
+      << "[Pix]\nApiProducao=https://pix.banco.example/v2\nTokenProducao=https://sts.banco.example/"
+         "token\nApiTeste=http://127.0.0.1:1/api\n";
+  ui::FixedEnvironment env;
+  env.hostFolder = pasta.path().toStdString() + "/";
+  const ui::ScopedEnvironment scoped(env);
+  const EnderecosPix e = LerEnderecosPix();
+  EXPECT_EQ(e.Producao.EnderecoApi, "https://pix.banco.example/v2");
+  EXPECT_EQ(e.Producao.EnderecoToken, "https://sts.banco.example/token");
+  EXPECT_EQ(e.Teste.EnderecoApi, "http://127.0.0.1:1/api");
+  EXPECT_EQ(e.Teste.EnderecoToken, "");
+  EXPECT_EQ(e.PreProducao.EnderecoApi, "");
+
+  titulo_.EmissaoQrCode.Ambiente = 7;
+  try {
+    GerarCobrancaImediataPix(titulo_, cliente_);
+    FAIL();
+  } catch (const Exception& ex) {
+    EXPECT_STREQ(ex.what(), "Ambiente PIX inválido: 7");
+  }
+  EXPECT_TRUE(provedor_.Pedidos().empty());
+}
+
+TEST(BrCode, CrcOfThePublishedExampleAndTheDynamicTextLayout) {
+  EXPECT_EQ(ComCrc16("00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-4266554400005204"
+                     "000053039865802BR5913Fulano de Tal6008BRASILIA62070503***"),
+            "00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-4266554400005204000053039865"
+            "802BR5913Fulano de Tal6008BRASILIA62070503***63041D3D");
+  // Name cut to 25 letters without accents, city to 15, the scheme left out of the location.
+  EXPECT_EQ(QrCodeDinamico("https://pix.exemplo.com/qr/v2/abc",
+                           "Frigorífico São João Ltda e Filhos", "Chapecó", "89801-000"),
+            ComCrc16("000201010212"
+                     "26470014br.gov.bcb.pix2525pix.exemplo.com/qr/v2/abc"
+                     "520400005303986"
+                     "5802BR5925Frigorifico Sao Joao Ltda6007Chapeco610889801000"
+                     "62070503***"));
+}
+
+}  // namespace
+}  // namespace kapro

@@ -1,0 +1,392 @@
+// The banks' payment files: the fixture run 710 written by each bank's writer, held byte for
+// byte against the file composed by hand from the bank's layout, and passed by the checker.
+#include <gtest/gtest.h>
+
+#include "core/textfile.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBradesco.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoCitiBank.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoHSBC.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoSantander.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoUnibanco.h"
+#include "payments/remittance/form_envio.h"
+#include "payments/remittance/gerador_pagamento.h"
+#include "payments/remittance/layouts_pagamento240.h"
+#include "payments/remittance/pagamento240.h"
+#include "platform/db/sql_lexer.h"
+#include "tests/payments/base_pagamentos.h"
+
+namespace kapro {
+namespace {
+
+// Run 710 with account 801 at `banco`, in layout `leiaute`, after the statements `preparo`.
+struct EnvioBanco {
+  teste::BasePagamentos base;
+  std::vector<std::string> mensagens;
+  SenhaPagamento senha = SenhaConfirmada(mensagens);
+  EnvioPagamento envio;
+
+  EnvioBanco(int banco, const std::string& leiaute, const std::string& preparo = {}) {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_BANCO = :B "
+        "WHERE SEQUENCIAL_CONTA_CORRENTE = 801",
+        {banco});
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET LEIAUTE_PAGFOR = :L "
+        "WHERE SEQUENCIAL_CONTA_CORRENTE = 801",
+        {leiaute});
+    for (const std::string& comando : db::SplitStatements(preparo)) base.Conn->ExecSQL(comando);
+    envio = CarregaEnvioPagamento(*base.Conn, 710);
+    (*envio.Q_Parametro)["DIRETORIO_ARQUIVO_REMESSA"] = base.Saida.string();
+  }
+  bool Gera(EscritorPagamento escritor) {
+    EnvioPagamento* formulario = &envio;
+    ChamaEscritorPagamento(&formulario, &senha, escritor);
+    return !senha.Falha;
+  }
+};
+
+std::string Golden(const std::string& nome) {
+  return ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / "tests/payments/golden" / nome);
+}
+
+struct CasoBanco {
+  const char* nome;
+  int banco;
+  const char* leiaute;
+  EscritorPagamento escritor;
+  const char* golden;
+  const char* preparo = nullptr;  // what the bank asks of the fixture run
+};
+
+void PrintTo(const CasoBanco& caso, std::ostream* saida) {
+  *saida << caso.nome;
+}
+
+constexpr const char* kPreparoPagfor =
+    "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 710 "
+    "AND SEQUENCIAL_TITULO_PAGAR IN (904, 906);"
+    "UPDATE KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET IDENTIFICACAO_EMPRESA = '1234567', "
+    "CONTA_COMPLEMENTAR = '0012345' WHERE SEQUENCIAL_CONTA_CORRENTE = 801";
+
+constexpr const char* kPreparoHSBC =
+    "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 710 "
+    "AND SEQUENCIAL_TITULO_PAGAR IN (904, 906);"
+    "UPDATE KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET IDENTIFICACAO_EMPRESA = '4321' "
+    "WHERE SEQUENCIAL_CONTA_CORRENTE = 801";
+
+// Safra's own modality codes: a credit, a boleto paid by its bar code, a TED and a bill.
+constexpr const char* kPreparoSafra =
+    "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 710 "
+    "AND SEQUENCIAL_TITULO_PAGAR = 906;"
+    "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = 'CC', "
+    "INDICATIVO_FORMA_PAGAMENTO = '01', CODIGO_ISPB = '60746948' "
+    "WHERE ID_TITULO_PAGAR_MODALIDADE = 9901;"
+    "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = 'COB', "
+    "INDICATIVO_FORMA_PAGAMENTO = '01', "
+    "CODIGO_BARRA_BOLETO = '34197102100002000001090000123456789012345678' "
+    "WHERE ID_TITULO_PAGAR_MODALIDADE = 9902;"
+    "UPDATE KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA SET MODALIDADE_PAGAMENTO = 'TED' "
+    "WHERE ID_ITEM_PAGAMENTO_TRANSF = 61;"
+    "UPDATE KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET IDENTIFICACAO_EMPRESA = '7654321' "
+    "WHERE SEQUENCIAL_CONTA_CORRENTE = 801";
+
+// Unibanco pays no bills; its DARF is modality 06; the credit goes by TED (operation 3).
+constexpr const char* kPreparoUnibanco =
+    "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 710 "
+    "AND SEQUENCIAL_TITULO_PAGAR = 904;"
+    "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = '06', "
+    "CODIGO_COMPENSACAO = '5' WHERE ID_TITULO_PAGAR_MODALIDADE = 9906;"
+    "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET CODIGO_COMPENSACAO = '3' "
+    "WHERE ID_TITULO_PAGAR_MODALIDADE = 9901";
+
+// Itau asks every title's service type; the water bill goes by its digitable line (13).
+constexpr const char* kPreparoItau =
+    "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET FINALIDADE_DOC = '01' "
+    "WHERE ID_TITULO_PAGAR_MODALIDADE IN (9904, 9906);"
+    "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = '13', "
+    "LINHA_DIGITAVEL_BOLETO = '826900000012345009712345678901234567890123456789' "
+    "WHERE ID_TITULO_PAGAR_MODALIDADE = 9904";
+
+// Santander asks every title's service type, pays boletos by their bar code and knows the
+// company by its code.
+constexpr const char* kPreparoSantander =
+    "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET FINALIDADE_DOC = '01' "
+    "WHERE ID_TITULO_PAGAR_MODALIDADE IN (9904, 9906);"
+    "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE "
+    "SET CODIGO_BARRA_BOLETO = '34197102100002000001090000123456789012345678' "
+    "WHERE ID_TITULO_PAGAR_MODALIDADE = 9902;"
+    "UPDATE KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET IDENTIFICACAO_EMPRESA = '123456789' "
+    "WHERE SEQUENCIAL_CONTA_CORRENTE = 801";
+
+class PagamentoBanco : public ::testing::TestWithParam<CasoBanco> {};
+
+TEST_P(PagamentoBanco, WritesTheFixtureRunAsTheHandWrittenFileAndTheCheckerPassesIt) {
+  const CasoBanco& caso = GetParam();
+  EnvioBanco e(caso.banco, caso.leiaute, caso.preparo ? caso.preparo : "");
+  ASSERT_TRUE(e.Gera(caso.escritor)) << ::testing::PrintToString(e.mensagens);
+  EXPECT_EQ(ReadFileBytes(e.senha.ArquivoGerado), Golden(caso.golden));
+  EXPECT_EQ(e.mensagens.back(),
+            "Arquivo " + e.senha.ArquivoGerado + (caso.banco == 33 ? " gerado!" : " gerado !"));
+  EXPECT_EQ(e.base.Conn
+                ->SelectValue("SELECT SITUACAO FROM KAPRO_FIN.PAGAMENTO_ELETRONICO "
+                              "WHERE SEQUENCIAL_PAGAMENTO = 710")
+                .AsString(),
+            "E");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bancos, PagamentoBanco,
+    ::testing::Values(
+        CasoBanco{"BradescoCNAB240", 237, "CNAB 240", GeraPagamentoEletronicoBradescoCNAB240,
+                  "bradesco240.rem"},
+        // Banco do Brasil pays boletos under the service "pagamentos diversos".
+        CasoBanco{"Brasil", 1, "CNAB 240", GeraPagamentoEletronicoBrasil, "brasil240.rem",
+                  "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET FINALIDADE_DOC = '98' "
+                  "WHERE ID_TITULO_PAGAR_MODALIDADE = 9902"},
+        // Pagfor pays no bills or taxes; the company has its Pagfor code.
+        CasoBanco{"Pagfor", 237, "CNAB 500", GeraPagamentoEletronicoBradesco, "pagfor.rem",
+                  kPreparoPagfor},
+        CasoBanco{"PagforV2", 237, "CNAB 500", GeraPagamentoEletronicoBradescoV2, "pagfor_v2.rem",
+                  kPreparoPagfor},
+        CasoBanco{"Real", 356, "CNAB 240", GeraPagamentoEletronicoReal, "real240.rem"},
+        // HSBC pays neither bills nor taxes; the company has its HSBC code.
+        CasoBanco{"HSBC", 399, "CNAB 240", GeraPagamentoEletronicoHSBC, "hsbc240.rem",
+                  kPreparoHSBC},
+        CasoBanco{"Safra", 422, "CNAB 400", GeraPagamentoEletronicoSafra, "safra.rem",
+                  kPreparoSafra},
+        CasoBanco{"CitiBank", 745, "CNAB 600", GeraPagamentoEletronicoCitiBank, "citibank.rem"},
+        CasoBanco{"Unibanco", 409, "CNAB 320", GeraPagamentoEletronicoUnibanco, "unibanco.rem",
+                  kPreparoUnibanco},
+        CasoBanco{"Itau", 341, "CNAB 240", GeraPagamentoEletronicoItau, "itau240.rem",
+                  kPreparoItau},
+        CasoBanco{"Santander", 33, "CNAB 240", GeraPagamentoEletronicoSantander, "santander240.txt",
+                  kPreparoSantander}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// The additions and deductions of Pag-For, Itau and Santander on title 901 of run 710 (item
+// 1201), the clock on 08/03/2025.
+TEST(ValoresAtraso, LateFeesRebateDiscountAndDailyDiscount) {
+  struct Caso {
+    const char* titulo;  // SET clause of title 901
+    const char* pagamento;
+    double valor, acrescimos, desconto;
+  } casos[] = {
+      // Three days late: fine and interest; beside expenses only the fine.
+      {"DATA_VENCIMENTO = TO_DATE('07/03/2025', 'DD/MM/YYYY'), MULTA = 2, VALOR_MORA = 0.9",
+       "10/03/2025", 200, 2.9, 0},
+      {"DATA_VENCIMENTO = TO_DATE('07/03/2025', 'DD/MM/YYYY'), MULTA = 2, VALOR_MORA = 0.9, "
+       "DESPESAS = 1",
+       "10/03/2025", 200, 3, 0},
+      // A rebate and a discount of 5 % still valid on the payment date.
+      {"ABATIMENTO = 10, TIPO_DESCONTO = 'P', DESCONTO = 5, "
+       "DATA_DESCONTO1 = TO_DATE('10/03/2025', 'DD/MM/YYYY')",
+       "10/03/2025", 200, 0, 20},
+      // The discount date passed: no discount.
+      {"TIPO_DESCONTO = 'V', DESCONTO = 5, DATA_DESCONTO1 = TO_DATE('09/03/2025', 'DD/MM/YYYY')",
+       "10/03/2025", 200, 0, 0},
+      // Seven days ahead at 1.50 a day.
+      {"DATA_VENCIMENTO = TO_DATE('15/03/2025', 'DD/MM/YYYY'), DESCONTO_DIARIO = 1.5", "10/03/2025",
+       200, 0, 10.5},
+      // A due date already past today earns no daily discount, never a negative one.
+      {"DATA_VENCIMENTO = TO_DATE('06/03/2025', 'DD/MM/YYYY'), DESCONTO_DIARIO = 1.5", "05/03/2025",
+       200, 0, 0},
+  };
+  for (const Caso& caso : casos) {
+    teste::BasePagamentos base;
+    base.Conn->ExecSQL(std::string("UPDATE KAPRO_FIN.TITULO_PAGAR SET VALOR_MORA = 0, ") +
+                       caso.titulo + " WHERE SEQUENCIAL_TITULO_PAGAR = 901");
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.PAGAMENTO_ELETRONICO SET DATA_PAGAMENTO = TO_DATE(:D, 'DD/MM/YYYY') "
+        "WHERE SEQUENCIAL_PAGAMENTO = 710",
+        {std::string(caso.pagamento)});
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO SET VALOR_PAGAMENTO = :V "
+        "WHERE SEQUENCIAL_ITEM_PAGAMENTO = 1201",
+        {caso.valor});
+    const EnvioPagamento envio = CarregaEnvioPagamento(*base.Conn, 710);
+    ConsultaPagamento p(*base.Conn,
+                        "SELECT * FROM KAPRO_FIN.V_ARQUIVO_PAGAMENTO "
+                        "WHERE SEQUENCIAL_ITEM_PAGAMENTO = 1201",
+                        envio.Q_Pagamento);
+    ASSERT_TRUE(p.Proximo());
+    const ValoresPagamento v =
+        ValoresAtraso(p, envio.Q_Pagamento.at("DATA_PAGAMENTO").AsDateTime(), base.Conn->SysDate());
+    EXPECT_NEAR(v.acrescimos, caso.acrescimos, 1e-9) << caso.titulo;
+    EXPECT_NEAR(v.desconto, caso.desconto, 1e-9) << caso.titulo;
+  }
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+TEST(LayoutsPagamento, EveryBanksLayoutIsSound) {
+  ASSERT_FALSE(LayoutsPagamentoBancos().empty());
+  for (const LayoutFixo* layout : LayoutsPagamentoBancos())
+    EXPECT_EQ(VerificarLayout(*layout), std::vector<std::string>{}) << layout->nome;
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+std::vector<std::string> Linhas(const EnvioBanco& e) {
+  return ReadAnsiLines(e.senha.ArquivoGerado);
+}
+
+TEST(PagamentoBradescoCNAB240, APixQrCodePaymentWritesItsFourRecords) {
+  EnvioBanco e(237, "CNAB 240",
+               "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 710 "
+               "AND SEQUENCIAL_TITULO_PAGAR <> 901;"
+               "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA;"
+               "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = '47', "
+               "TIPO_CHAVE = 'CPF', CHAVE_PIX = 'chave@pix', INFORMACAO_PIX = 'Pedido 12', "
+               "PIX_QRCODE = '00020126QR' WHERE ID_TITULO_PAGAR_MODALIDADE = 9901");
+  ASSERT_TRUE(e.Gera(GeraPagamentoEletronicoBradescoCNAB240))
+      << ::testing::PrintToString(e.mensagens);
+  const std::vector<std::string> l = Linhas(e);
+  ASSERT_EQ(l.size(), 8u);
+  EXPECT_EQ(l[2].substr(8, 6), "00001A");
+  EXPECT_EQ(l[2].substr(17, 26), "009" + std::string(23, ' '));
+  EXPECT_EQ(l[2].substr(177, 9), "Pedido 12");
+  EXPECT_EQ(l[3].substr(8, 9), "00002BCPF");
+  EXPECT_EQ(l[3].substr(32, 10), "00020126QR");
+  EXPECT_EQ(l[3].substr(62, 9), "Pedido 12");
+  EXPECT_EQ(l[3].substr(127, 9), "chave@pix");
+  EXPECT_EQ(l[4].substr(8, 6) + l[4].substr(17, 44), "00003J" + std::string(44, '0'));
+  EXPECT_EQ(l[5].substr(8, 6) + l[5].substr(15, 4), "00004J0152");
+  EXPECT_EQ(l[5].substr(131, 10) + l[5].substr(210, 9), "00020126QRchave@pix");
+  EXPECT_EQ(l[6].substr(17, 6), "000006");
+}
+
+TEST(PagamentoHSBC, AnInssPaymentNumbersAndCountsItsSegmentD) {
+  EnvioBanco e(399, "CNAB 240",
+               "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 710 "
+               "AND SEQUENCIAL_TITULO_PAGAR <> 901;"
+               "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA;"
+               "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = '34', "
+               "CODIGO_PARAMETRO_PAG_INSS = '2100' WHERE ID_TITULO_PAGAR_MODALIDADE = 9901");
+  ASSERT_TRUE(e.Gera(GeraPagamentoEletronicoHSBC)) << ::testing::PrintToString(e.mensagens);
+  const std::vector<std::string> l = Linhas(e);
+  ASSERT_EQ(l.size(), 7u);
+  EXPECT_EQ(l[2].substr(8, 6) + l[3].substr(8, 6) + l[4].substr(8, 6), "00001A00002B00003D");
+  // Bank 0, agency 0 and no account for an INSS payment.
+  EXPECT_EQ(l[2].substr(20, 22), "237" + std::string(5, '0') + " " + std::string(12, '0') + "0");
+  EXPECT_EQ(l[4].substr(39, 24),
+            "98765432000110"
+            "2100"
+            "032025");
+  EXPECT_EQ(l[4].substr(63, 15), "000000000150000");
+  EXPECT_EQ(l[5].substr(17, 6), "000005");
+  EXPECT_EQ(l[6].substr(23, 6), "000007");
+}
+
+TEST(PagamentoSantander, AnOctTransferWithAnAgreementCodeLongerThanItsFieldIsRefused) {
+  EnvioBanco e(33, "CNAB 240",
+               "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 710 "
+               "AND SEQUENCIAL_TITULO_PAGAR <> 901;"
+               "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA;"
+               "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = '35' "
+               "WHERE ID_TITULO_PAGAR_MODALIDADE = 9901");
+  EXPECT_FALSE(e.Gera(GeraPagamentoEletronicoSantander));
+  EXPECT_EQ(e.mensagens, std::vector<std::string>{
+                             "Título 1001-1: Valor \"0331234000000000000\" não cabe no campo "
+                             "CONVENIO (9 posições)"});
+  EXPECT_TRUE(std::filesystem::is_empty(e.base.Saida));
+}
+
+TEST(PagamentoBancos, AModalityTheFileHasNoRecordForIsAProblemNotAShortLine) {
+  const std::pair<EscritorPagamento, std::string> casos[] = {
+      {GeraPagamentoEletronicoBradesco, "não é enviada no arquivo Pag-For!"},
+      {GeraPagamentoEletronicoUnibanco, "não é enviada no arquivo Unibanco!"},
+      {GeraPagamentoEletronicoReal, "não é enviada no arquivo CNAB 240!"}};
+  for (const auto& [escritor, fim] : casos) {
+    EnvioBanco e(237, "CNAB 500",
+                 "UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET MODALIDADE_PAGAMENTO = '19' "
+                 "WHERE ID_TITULO_PAGAR_MODALIDADE = 9904");
+    EXPECT_FALSE(e.Gera(escritor));
+    const std::string esperado =
+        "904\tAGUA-0325\t802\tCompanhia de Água\tModalidade de pagamento "
+        "19 " +
+        fim;
+    EXPECT_NE(std::find(e.mensagens.begin(), e.mensagens.end(), esperado), e.mensagens.end())
+        << ::testing::PrintToString(e.mensagens);
+  }
+}
+
+TEST(PagamentoUnibanco, ControlValueInExactDigits) {
+  // (payee data + cents) x operation, its last 18 digits.
+  EXPECT_EQ(ValorControleUnibanco("023743210001234567", "0000000150000", "3"),
+            "071229630004153701");
+  EXPECT_EQ(ValorControleUnibanco("000000000000000000", "0000000123456", "7"),
+            "000000000000864192");
+  EXPECT_EQ(ValorControleUnibanco("999999999999999999", "0000000000001", "0"),
+            "000000000000000000");
+  EXPECT_EQ(ValorControleUnibanco("999999999999999999", "0000000000001", "9"),
+            "000000000000000000");
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+TEST(PagamentoBancos, TheSuppliersCnpjIsCheckedWhereTheConfigurationAndTheWriterAskForIt) {
+  constexpr const char* kValida =
+      "INSERT INTO KAPRO.CONFIG_KAPRO (VALIDAR_CNPJ_CPF) VALUES (1);"
+      "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 710 "
+      "AND SEQUENCIAL_TITULO_PAGAR IN (904, 906)";
+  EnvioBanco pagfor(237, "CNAB 500", kValida);
+  EXPECT_FALSE(pagfor.Gera(GeraPagamentoEletronicoBradesco));
+  EXPECT_EQ(std::count(pagfor.mensagens.begin(), pagfor.mensagens.end(),
+                       "901\t1001-1\t801\tJosé Açougue ME\tCNPJ 98.765.432/0001-10 está inválido!"),
+            1);
+  // The transfer is not checked, nor are the files of Banco do Brasil.
+  EXPECT_EQ(pagfor.mensagens.size(), 7u) << ::testing::PrintToString(pagfor.mensagens);
+  EnvioBanco brasil(1, "CNAB 240",
+                    std::string(kValida) +
+                        ";UPDATE KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET FINALIDADE_DOC = '98' "
+                        "WHERE ID_TITULO_PAGAR_MODALIDADE = 9902");
+  EXPECT_TRUE(brasil.Gera(GeraPagamentoEletronicoBrasil))
+      << ::testing::PrintToString(brasil.mensagens);
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+TEST(PagamentoBancos, ARunWithoutPaymentsEndsWithoutAFileWhereTheLayoutSaysSo) {
+  constexpr const char* kVazio =
+      "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 710;"
+      "DELETE FROM KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA WHERE SEQUENCIAL_PAGAMENTO = 710";
+  EnvioBanco safra(422, "CNAB 400", kVazio);
+  EXPECT_TRUE(safra.Gera(GeraPagamentoEletronicoSafra));
+  EXPECT_TRUE(safra.mensagens.empty()) << ::testing::PrintToString(safra.mensagens);
+  EXPECT_TRUE(std::filesystem::is_empty(safra.base.Saida));
+  EXPECT_EQ(safra.base.Conn
+                ->SelectValue("SELECT NVL(SITUACAO, '-') FROM KAPRO_FIN.PAGAMENTO_ELETRONICO "
+                              "WHERE SEQUENCIAL_PAGAMENTO = 710")
+                .AsString(),
+            "-");
+}
+
+}  // namespace
+}  // namespace kapro
