@@ -9,14 +9,22 @@ function(kapro_library name)
 endfunction()
 
 # kapro_test(NAME SOURCES... LINKS ...): a GoogleTest program registered with CTest.
-# Tests run offscreen and find their fixtures through KAPRO_SOURCE_DIR.
+# Tests run offscreen, find their fixtures through KAPRO_SOURCE_DIR and hash passwords with
+# few iterations (KAPRO_PASSWORD_ITERATIONS). Each test is one CTest test, unless
+# KAPRO_TEST_PROGRAMS registers each program whole, its tests shuffled, as one CTest test
+# (scripts/test does so in one build, to find tests that depend on the order of others).
+option(KAPRO_TEST_PROGRAMS "Register each test program whole, its tests shuffled" OFF)
 function(kapro_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE KAPRO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Sao_Paulo"
-    DISCOVERY_TIMEOUT 60)
+  set(environment "QT_QPA_PLATFORM=offscreen;TZ=America/Sao_Paulo;KAPRO_PASSWORD_ITERATIONS=1000")
+  if(KAPRO_TEST_PROGRAMS)
+    add_test(NAME ${name} COMMAND ${name} --gtest_shuffle)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+  else()
+    gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "${environment}" DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 include(GoogleTest)

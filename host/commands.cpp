@@ -1,6 +1,7 @@
 #include "host/commands.h"
 
 #include <QApplication>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -120,6 +121,8 @@ section [Database] of kapro.ini beside erp-host:
                                       the libraries enable the role with it
   KAPRO_DB_PASSWORD   (Password)      the session user's password; init --demo gives it to
                                       the demo user DEMO
+The environment variable KAPRO_PASSWORD_ITERATIONS sets the PBKDF2 iterations of the
+password hashes written (default 600000); an older hash is rewritten at its next right logon.
 Exit status: 0 done, 1 the command failed, 2 wrong command line, library, export or database.
 )";
 
@@ -234,6 +237,41 @@ bool AnyWindowOpen() {
   return false;
 }
 
+// Runs the event loop until no window is visible. A form hides when it is closed (the close
+// is the form's to refuse), which Qt's quit on the last window closed never sees.
+void RunWhileAWindowIsOpen() {
+  struct LastWindowHidden : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Hide && watched->isWidgetType() &&
+          static_cast<QWidget*>(watched)->isWindow())
+        QMetaObject::invokeMethod(
+            this,
+            [] {
+              if (!AnyWindowOpen()) QCoreApplication::quit();
+            },
+            Qt::QueuedConnection);
+      return false;
+    }
+  } watch;
+  if (!AnyWindowOpen()) return;
+  qApp->installEventFilter(&watch);
+  QApplication::exec();
+  qApp->removeEventFilter(&watch);
+}
+
+// Qt aborts the process when no platform plugin starts (a DISPLAY that does not answer): the
+// host says so and ends with status 1 instead. Other messages go to Qt's own handler.
+QtMessageHandler qtHandler = nullptr;
+void DisplayCheck(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) return qtHandler(type, context, message);
+  const QByteArray display = qgetenv("DISPLAY");
+  std::cerr << "erp-host: cannot open the display"
+            << (display.isEmpty() ? std::string() : " " + display.toStdString())
+            << " (run with --offscreen to do without one): "
+            << message.section('\n', 0, 0).toStdString() << std::endl;
+  std::_Exit(1);
+}
+
 // The call of the export with the arguments its kind takes, checked before anything runs.
 std::function<void()> ExportCall(const HostLibrary& library, const CallOptions& o) {
   static const char* const kFrame[] = {"DBSync", "DBSyncXE", "LibExit"};
@@ -289,7 +327,9 @@ int NaBiblioteca(const CallOptions& o,
   static int argc = 1;
   static char name[] = "erp-host";
   static char* argv[] = {name, nullptr};
+  qtHandler = qInstallMessageHandler(DisplayCheck);
   QApplication app(argc, argv);
+  qInstallMessageHandler(qtHandler);
   QApplication::setApplicationName("erp-host");
 
   auto session = OpenSession(o.database, o.session.user, o.session.password);
@@ -331,12 +371,12 @@ int Call(const std::vector<std::string>& args) {
       runner->SetFallback([](QWidget*) {});  // a person answers
     return [&o, call, capture, runner] {
       call();
-      if (o.offscreen) {
+      if (o.offscreen)
         runner->HandleOpenWindows();
-        // Forms freed on close go before the library does.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      } else if (AnyWindowOpen())
-        QApplication::exec();
+      else
+        RunWhileAWindowIsOpen();
+      // Forms freed on close go before the library does.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       for (const QString& file : capture->Saved())
         std::cout << "saved " << file.toStdString() << "\n";
       return 0;

@@ -29,12 +29,13 @@ void SetServerClock(std::function<TDateTime()> serverTime, bool readWhenModeless
 }
 
 void ExibeTela(QWidget* form, bool modal) {
+  std::unique_ptr<QWidget> owned(form);
   if (!modal) {
     if (Clock().readWhenModeless) Clock().read();
     ui::Show(form);
+    owned.release();  // shown: the caller's, or freed by itself when it closes
     return;
   }
-  std::unique_ptr<QWidget> owned(form);
   const TDateTime server = Clock().read();
   const TDateTime local = ui::Env().Now();
   if (server - kMaxDifference > local || server + kMaxDifference < local) {

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include "core/exceptions.h"
 #include "database/loader.h"
 
 namespace kapro {
@@ -26,6 +27,7 @@ void LibraryDatabase::SetOpener(Opener opener) {
 }
 
 void LibraryDatabase::SetParamsText(std::string_view text) {
+  failed_ = false;
   params_.clear();
   size_t start = 0;
   while (start < text.size()) {
@@ -49,6 +51,7 @@ std::string LibraryDatabase::Param(std::string_view name) const {
 }
 
 void LibraryDatabase::SetParam(std::string_view name, std::string_view value) {
+  failed_ = false;
   const std::string line = std::string(name) + "=" + std::string(value);
   for (std::string& existing : params_)
     if (IsParam(existing, name)) {
@@ -59,6 +62,7 @@ void LibraryDatabase::SetParam(std::string_view name, std::string_view value) {
 }
 
 void LibraryDatabase::RemoveParam(std::string_view name) {
+  failed_ = false;
   std::erase_if(params_, [&](const std::string& line) { return IsParam(line, name); });
 }
 
@@ -71,24 +75,30 @@ void LibraryDatabase::Attach(void* nativeHandle) {
 
 void LibraryDatabase::Open() {
   if (Connected()) return;
-  if (BeforeConnect) BeforeConnect(*this);
-  connection_ = CurrentOpener()(db::ParseConnectionText(ParamsText()));
-  attached_ = nullptr;
   try {
+    if (BeforeConnect) BeforeConnect(*this);
+    connection_ = CurrentOpener()(db::ParseConnectionText(ParamsText()));
+    attached_ = nullptr;
     if (AfterConnect) AfterConnect(*this);
   } catch (...) {
     connection_.reset();
+    failed_ = true;
     throw;
   }
+  failed_ = false;
 }
 
 void LibraryDatabase::Close() {
+  failed_ = false;
   connection_.reset();
   attached_ = nullptr;
 }
 
 db::Connection& LibraryDatabase::Current() {
-  if (!Connected()) Open();
+  if (!Connected()) {
+    if (failed_) throw EAbort();
+    Open();
+  }
   return *connection_;
 }
 

@@ -24,7 +24,10 @@ class LibraryDatabase : public db::Connection {
 
   // NAME=VALUE lines; names are compared without regard to case.
   const std::vector<std::string>& Params() const { return params_; }
-  void SetParams(std::vector<std::string> lines) { params_ = std::move(lines); }
+  void SetParams(std::vector<std::string> lines) {
+    params_ = std::move(lines);
+    failed_ = false;
+  }
   // The lines of a text (CR, LF or CR LF); empty lines are dropped.
   void SetParamsText(std::string_view text);
   std::string ParamsText() const;                  // each line ended by CR LF
@@ -40,12 +43,15 @@ class LibraryDatabase : public db::Connection {
   // Works through a connection another component opened; fires no event. Attaching the
   // handle already attached keeps the connection in use.
   void Attach(void* nativeHandle);
-  // Opens a connection of its own from the parameters.
+  // Opens a connection of its own from the parameters. A failure reaches the caller once:
+  // until the parameters change, the connection is attached or Open is called again, a use
+  // that would open it ends silently (EAbort) instead of failing and being reported again.
   void Open();
   void Close();
   bool Connected() const { return connection_ != nullptr; }
 
-  // The connection in use; opens one of its own when neither attached nor open.
+  // The connection in use; opens one of its own when neither attached nor open (EAbort after
+  // a failed Open, above).
   db::Connection& Current();
 
   void* NativeHandle() const override {
@@ -74,6 +80,7 @@ class LibraryDatabase : public db::Connection {
   std::vector<std::string> params_;
   std::unique_ptr<db::Connection> connection_;
   void* attached_ = nullptr;
+  bool failed_ = false;
 };
 
 }  // namespace kapro

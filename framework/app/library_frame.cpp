@@ -1,20 +1,30 @@
 #include "framework/app/library_frame.h"
 
+#include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/U_Global_Library.h"
 #include "framework/app/U_Library.h"
 #include "platform/ui/guard.h"
 
 namespace kapro {
 
+// A host may load a library again after its LibExit. When the system kept it in memory (a
+// thread's cache with a destructor pins it), its load routine has not run again: the
+// session hand-over runs it.
 void ExportDBSync(void* handle) noexcept {
-  ui::Guard([&] { LibrarySync(handle); });
+  ui::Guard([&] {
+    if (!DataModule_Library) LibraryLoad();
+    LibrarySync(handle);
+  });
 }
 void ExportLibExit() noexcept {
   ui::Guard(LibraryExit);
 }
 
 void ExportDBSyncXE(const char* connectionText) noexcept {
-  ui::Guard([&] { BancoraSync(connectionText); });
+  ui::Guard([&] {
+    if (!Global_Library) BancoraLoad();
+    BancoraSync(connectionText);
+  });
 }
 void ExportSetEmpresa(double codigo_empresa) noexcept {
   ui::Guard([&] { Global_Library->SetEmpresa(codigo_empresa); });

@@ -1,8 +1,9 @@
 #include "framework/forms/preferencias.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QSaveFile>
 #include <charconv>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -46,6 +47,22 @@ std::map<std::string, std::string> ReadChecked(const std::string& ini) {
   return values;
 }
 
+// Writes `text` to `name` in `folder` (made private to the user when it is created) through a
+// temporary file renamed over it, so no one else can read, replace or half-write the copy.
+// A copy that cannot be written is left out: the preferences are restored from the text.
+void SaveCopy(const std::string& folder, const std::string& name, const std::string& text) {
+  const QString dir = QString::fromStdString(folder);
+  if (!QDir(dir).exists()) {
+    if (!QDir().mkpath(dir)) return;
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  QSaveFile file(dir + QString::fromStdString(name));
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    file.commit();
+  }
+}
+
 }  // namespace
 
 void GravaPreferenciaUsuario(db::Connection& conn, std::string_view Form, ui::GroupBox& Grupo) {
@@ -74,11 +91,8 @@ void LePreferenciaUsuario(db::Connection& conn, std::string_view Form, ui::Group
   query.ParamByName("FORM").SetAsString(Form);
   query.Open();
   std::string stored = query.IsEmpty() ? std::string() : query.Fields(0).AsString();
-  std::string path = ui::Env().TempFolder() + std::string(Form) + ".INI";
-  { std::ofstream(path, std::ios::binary | std::ios::trunc) << stored; }
-  std::ifstream file(path, std::ios::binary);
-  std::string ini((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::map<std::string, std::string> values = ReadChecked(ini);
+  SaveCopy(ui::Env().ConfigFolder(), std::string(Form) + ".INI", stored);
+  std::map<std::string, std::string> values = ReadChecked(stored);
   for (QCheckBox* box : CheckBoxes(Grupo)) {
     auto it = values.find(db::UnicodeUpper(box->objectName().toStdString()));
     if (it == values.end()) continue;

@@ -141,7 +141,10 @@ TF_EntryGridBase::TF_EntryGridBase(QWidget* owner) : TF_Global_Form(owner) {
   PopupMenu1->AddSeparator("N2");
   Sair1 = PopupMenu1->Add("Sair1", "&Sair", QKeySequence(Qt::ALT | Qt::Key_F4), clica(B_Sair));
   Popup = PopupMenu1;
-  OnDestroy = [this] { FormDestroy(); };
+}
+
+TF_EntryGridBase::~TF_EntryGridBase() {
+  FormDestroy();
 }
 
 void TF_EntryGridBase::FormDestroy() {

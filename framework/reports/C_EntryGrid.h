@@ -39,6 +39,9 @@ void ImprimeListagem(TF_Listagem5& listagem, const std::string& titulo);
 class TF_EntryGridBase : public TF_Global_Form {
  public:
   explicit TF_EntryGridBase(QWidget* owner);
+  // Runs FormDestroy while the form is still whole (ui::Form's OnDestroy runs after the parts
+  // of every derived form are gone); a derived form's override runs in its own destructor.
+  ~TF_EntryGridBase() override;
 
   ui::SpeedButton *B_Novo, *B_Altera, *B_Exclui, *B_Filtro, *B_Print, *B_Sair;
   ui::PopupMenu* PopupMenu1;

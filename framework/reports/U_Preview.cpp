@@ -57,22 +57,37 @@ void TppViewer::GotoPage(int page) {
 }
 
 void TppViewer::SetZoom(double percent) {
+  fit_ = Fit::None;
   zoom_ = percent;
   Render();
 }
 
 void TppViewer::FitWidth() {
-  if (!report_) return;
-  const double pagePx = report_->pageWidth / 25.4 * kScreenDpi;
-  SetZoom(100.0 * (viewport()->width() - 2 * kPageGap) / pagePx);
+  fit_ = Fit::Width;
+  Refit();
 }
 
 void TppViewer::FitPage() {
-  if (!report_) return;
+  fit_ = Fit::Page;
+  Refit();
+}
+
+void TppViewer::Refit() {
+  if (!report_ || fit_ == Fit::None) return;
   const double w = report_->pageWidth / 25.4 * kScreenDpi;
   const double h = report_->pageHeight / 25.4 * kScreenDpi;
-  SetZoom(100.0 * std::min((viewport()->width() - 2 * kPageGap) / w,
-                           (viewport()->height() - 2 * kPageGap) / h));
+  const double byWidth = (viewport()->width() - 2 * kPageGap) / w;
+  const double zoom =
+      100.0 *
+      (fit_ == Fit::Width ? byWidth : std::min(byWidth, (viewport()->height() - 2 * kPageGap) / h));
+  if (zoom == zoom_) return;
+  zoom_ = zoom;
+  Render();
+}
+
+bool TppViewer::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Resize) Refit();
+  return QScrollArea::viewportEvent(event);
 }
 
 std::string TppViewer::Status() const {

@@ -27,18 +27,26 @@ class TppViewer : public QScrollArea {
   // Percent of the page's natural size (96 dots per inch).
   double Zoom() const { return zoom_; }
   void SetZoom(double percent);
+  // The page's width, or the whole page, in the viewer: kept as the viewer's size changes
+  // (the first show lays the form out after the zoom was chosen) until another zoom is set.
   void FitWidth();
   void FitPage();
   std::string Status() const;
 
   std::function<void()> OnPageChange, OnStatusChange;
 
+ protected:
+  bool viewportEvent(QEvent* event) override;
+
  private:
+  enum class Fit { None, Width, Page };
+  void Refit();
   void Render();
   print::BandReport* report_ = nullptr;
   QLabel* pageView_;
   int page_ = 0;
   double zoom_ = 100;
+  Fit fit_ = Fit::None;
 };
 
 class TF_Preview : public ui::Form {

@@ -11,19 +11,25 @@ namespace {
 constexpr std::size_t kBlockSize = 64 * 1024;
 constexpr std::size_t kKeptBlocks = 4096;  // 256 MiB
 
+// Set when the spare blocks are freed with the program's (or the library's) statics; a data
+// set destroyed after them frees its blocks instead of keeping them. A plain flag outlives
+// every static object.
+constinit bool sparesGone = false;
+
 struct SpareBlocks {
   std::mutex mutex;
   std::vector<std::unique_ptr<std::byte[]>> blocks;
+  ~SpareBlocks() { sparesGone = true; }
 };
 
-// Never destroyed: data sets may give their blocks back while static objects are destroyed.
+// Freed at exit, or when a library holding it is unloaded, not kept beyond it.
 SpareBlocks& Spares() {
-  static auto* spares = new SpareBlocks;
-  return *spares;
+  static SpareBlocks spares;
+  return spares;
 }
 
 std::unique_ptr<std::byte[]> NewBlock(std::size_t size) {
-  if (size == kBlockSize) {
+  if (size == kBlockSize && !sparesGone) {
     SpareBlocks& spares = Spares();
     std::lock_guard lock(spares.mutex);
     if (!spares.blocks.empty()) {
@@ -59,7 +65,7 @@ void* RowArena::AllocateInNewBlock(std::size_t bytes, std::size_t alignment) {
 }
 
 void RowArena::Release() {
-  if (!blocks_.empty()) {
+  if (!blocks_.empty() && !sparesGone) {
     SpareBlocks& spares = Spares();
     std::lock_guard lock(spares.mutex);
     for (Block& block : blocks_)

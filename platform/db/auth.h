@@ -3,7 +3,8 @@
 // hashes (PBKDF2-HMAC-SHA256):
 //   KAPRO.DB_USER (USERNAME, USER_ID, PASSWORD_HASH)   the users that may log on
 //   KAPRO.DB_ROLE (ROLE_NAME, PASSWORD_HASH)           roles enabled with SET ROLE
-// A hash is written "pbkdf2-sha256$<iterations>$<salt hex>$<key hex>".
+// A hash is written "pbkdf2-sha256$<iterations>$<salt hex>$<key hex>": a hash of any count
+// verifies, and one of fewer iterations than the setting is replaced at its next proof.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,14 +14,22 @@
 
 namespace kapro::db {
 
-std::string HashPassword(std::string_view password, int iterations = 60000);
+constexpr int kPasswordIterations = 600000;
+// Iterations of new hashes: the setting KAPRO_PASSWORD_ITERATIONS, else kPasswordIterations.
+int PasswordIterations();
+// The iterations a stored hash was made with, 0 when it is not a hash.
+int HashIterations(std::string_view hash);
+
+std::string HashPassword(std::string_view password, int iterations = PasswordIterations());
 bool VerifyPassword(std::string_view password, std::string_view hash);
 
 // The user's id when the password is right. A database without the user table accepts
-// any user (a plain data file); a database with it accepts only its users.
+// any user (a plain data file); a database with it accepts only its users, and a table that
+// cannot be read refuses with EDatabaseError naming it.
 std::optional<int64_t> CheckLogin(Connection& conn, std::string_view user,
                                   std::string_view password);
-// Proves a user's password without changing the session (approval dialogs).
+// Proves a user's password without changing the session (approval dialogs). A proof
+// outside a transaction replaces a hash of fewer iterations than the setting.
 bool ProveUserPassword(Connection& conn, std::string_view user, std::string_view password);
 bool CheckRolePassword(Connection& conn, std::string_view role, std::string_view password);
 

@@ -201,7 +201,10 @@ std::vector<Variant> DecodeValues(std::string_view text) {
       case 'F':
       case 'D':
         std::from_chars(body.data(), body.data() + body.size(), real);
-        values.push_back(tag == 'F' ? Variant(real) : Variant(TDateTime(real)));
+        if (tag == 'F')
+          values.emplace_back(real);
+        else
+          values.emplace_back(TDateTime(real));
         break;
       case 'S':
         values.emplace_back(body);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace kapro::ui {
 
@@ -21,6 +22,10 @@ class MachineEnvironment : public Environment {
     return WithSlash(QFileInfo(QFileInfo("/proc/self/exe").symLinkTarget()).absolutePath());
   }
   std::string TempFolder() const override { return WithSlash(QDir::tempPath()); }
+  std::string ConfigFolder() const override {
+    return WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                     "/kapro");
+  }
 };
 
 const Environment*& Current() {

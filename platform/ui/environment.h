@@ -16,6 +16,8 @@ class Environment {
   virtual std::string HostFolder() const = 0;
   // The temporary folder, ending with "/".
   virtual std::string TempFolder() const = 0;
+  // The user's own folder of this system's settings ($XDG_CONFIG_HOME/kapro/), ending with "/".
+  virtual std::string ConfigFolder() const = 0;
 };
 
 // The environment in force: the machine's unless a test installed another.
@@ -38,9 +40,11 @@ class FixedEnvironment : public Environment {
   TDateTime now;
   std::string hostFolder;
   std::string tempFolder;
+  std::string configFolder;
   TDateTime Now() const override { return now; }
   std::string HostFolder() const override { return hostFolder; }
   std::string TempFolder() const override { return tempFolder; }
+  std::string ConfigFolder() const override { return configFolder; }
 };
 
 }  // namespace kapro::ui

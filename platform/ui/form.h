@@ -23,6 +23,8 @@ class Form : public QWidget, public Component {
   ~Form() override;
   const ComponentClass& Class() const override { return cls::TForm; }
 
+  // OnDestroy runs in ~Form, when the parts of a derived form are already destroyed: a
+  // derived form cleans its own parts up in its destructor.
   std::function<void()> OnCreate, OnShow, OnActivate, OnDestroy;
   std::function<void(CloseAction&)> OnClose;
   std::function<void(bool&)> OnCloseQuery;

@@ -6,7 +6,14 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <set>
+
+#include <xcb/xcb.h>
 
 #include "core/digest.h"
 #include "framework/app/U_Erro.h"
@@ -26,21 +33,37 @@ struct Result {
 
 using Settings = std::vector<std::pair<QString, QString>>;
 
+// The environment of erp-host with the settings of a test database (and any further settings
+// given), offscreen unless `display` names an X display.
+QProcessEnvironment HostEnvironment(const QString& rolePassword, const Settings& settings = {},
+                                    const QString& display = {}) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  if (display.isEmpty()) {
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+  } else {
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display);
+  }
+  env.insert("KAPRO_ROLE_PASSWORD", rolePassword);
+  env.insert("KAPRO_DB_PASSWORD", "senha-demo");
+  for (const auto& [name, value] : settings) env.insert(name, value);
+  return env;
+}
+
+Result Finished(QProcess& process) {
+  return {process.exitCode(), process.exitStatus() == QProcess::CrashExit,
+          QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
 // Runs erp-host with the settings of a test database (and any further settings given).
 Result RunHost(const QStringList& args, const QString& rolePassword = "R0LE-HOST-TESTE",
                const Settings& settings = {}) {
   QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  env.insert("KAPRO_ROLE_PASSWORD", rolePassword);
-  env.insert("KAPRO_DB_PASSWORD", "senha-demo");
-  for (const auto& [name, value] : settings) env.insert(name, value);
-  process.setProcessEnvironment(env);
+  process.setProcessEnvironment(HostEnvironment(rolePassword, settings));
   process.start(KAPRO_HOST_EXE, args);
   process.waitForFinished(60000);
-  return {process.exitCode(), process.exitStatus() == QProcess::CrashExit,
-          QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
+  return Finished(process);
 }
 
 struct HostTest : ::testing::Test {
@@ -509,6 +532,127 @@ TEST_F(HostTest, EmitirBoletosIssuesStoresAndReprintsTheDemoTitles) {
   const QStringList de_novo = r.out.split('\n', Qt::SkipEmptyParts);
   for (int i = 0; i < 2; ++i)
     EXPECT_EQ(de_novo[i], QString(linhas[i]).replace("emitido", "reaproveitado"));
+}
+
+// A failed connection of the library is reported once (the export after it ends silently) and
+// the run ends normally.
+TEST_F(HostTest, AFailedConnectionIsShownOnceByAFormExport) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const QString png = dir.filePath("erro.png");
+  const Result r =
+      RunHost({"call", db, "Bancora", "Ex_F_ArquivoRemessa", "--screenshot", png}, "ERRADA");
+  EXPECT_FALSE(r.crashed);
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out.toStdString(), ("saved " + png + "\n").toStdString());
+}
+
+TEST_F(HostTest, ADisplayThatCannotBeOpenedIsReportedWithoutACrash) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  QProcess process;
+  process.setProcessEnvironment(HostEnvironment("R0LE-HOST-TESTE", {}, ":987"));
+  process.start(KAPRO_HOST_EXE, {"call", db, "Bancora", "SetEmpresa", "2"});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  const Result r = Finished(process);
+  EXPECT_FALSE(r.crashed);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("erp-host: cannot open the display :987")) << r.err.toStdString();
+}
+
+// An X server of the test's own (Xvfb), and the windows on it closed as a person would
+// (the window manager's WM_DELETE_WINDOW message).
+class XDisplay {
+ public:
+  XDisplay() {
+    server_.setProgram("Xvfb");
+    server_.setArguments({"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    server_.start();
+    if (!server_.waitForStarted(10000)) return;
+    for (int k = 0; k < 100 && !server_.canReadLine(); ++k) server_.waitForReadyRead(100);
+    const QString number = QString::fromUtf8(server_.readLine()).trimmed();
+    if (!number.isEmpty()) name_ = ":" + number;
+  }
+  ~XDisplay() {
+    if (connection_) xcb_disconnect(connection_);
+    server_.terminate();
+    server_.waitForFinished(10000);
+  }
+  const QString& Name() const { return name_; }
+
+  // Asks every window shown to close; returns how many windows were seen for the first time
+  // since the last call of Forget (window ids are reused by the next program).
+  void Forget() { closed_.clear(); }
+  int CloseWindows() {
+    if (!connection_) {
+      connection_ = xcb_connect(name_.toUtf8().constData(), nullptr);
+      protocols_ = Atom("WM_PROTOCOLS");
+      delete_ = Atom("WM_DELETE_WINDOW");
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
+        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root), nullptr), &free);
+    int seen = 0;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int k = 0; tree && k < xcb_query_tree_children_length(tree.get()); ++k) {
+      const xcb_window_t window = children[k];
+      std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
+          xcb_get_window_attributes_reply(connection_,
+                                          xcb_get_window_attributes(connection_, window), nullptr),
+          &free);
+      if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
+      if (closed_.insert(window).second) ++seen;
+      xcb_client_message_event_t message{};
+      message.response_type = XCB_CLIENT_MESSAGE;
+      message.format = 32;
+      message.window = window;
+      message.type = protocols_;
+      message.data.data32[0] = delete_;
+      message.data.data32[1] = XCB_CURRENT_TIME;
+      xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                     reinterpret_cast<const char*>(&message));
+    }
+    xcb_flush(connection_);
+    return seen;
+  }
+
+ private:
+  xcb_atom_t Atom(const char* name) {
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
+        xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(strlen(name)), name),
+            nullptr),
+        &free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  }
+  QProcess server_;
+  QString name_;
+  xcb_connection_t* connection_ = nullptr;
+  xcb_atom_t protocols_ = XCB_ATOM_NONE, delete_ = XCB_ATOM_NONE;
+  std::set<xcb_window_t> closed_;
+};
+
+// On a real display a modeless form export runs until its form is closed, and the program
+// then ends; a failed connection shows one error there too.
+TEST_F(HostTest, OnARealDisplayTheCallEndsWhenItsFormsAreClosed) {
+  if (QStandardPaths::findExecutable("Xvfb").isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+  XDisplay display;
+  ASSERT_FALSE(display.Name().isEmpty()) << "Xvfb did not start";
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  for (const char* role : {"R0LE-HOST-TESTE", "ERRADA"}) {
+    SCOPED_TRACE(role);
+    display.Forget();
+    QProcess process;
+    process.setProcessEnvironment(HostEnvironment(role, {}, display.Name()));
+    process.start(KAPRO_HOST_EXE, {"call", db, "Bancora", "Ex_F_ArquivoRemessa"});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    int windows = 0;
+    for (int k = 0; k < 300 && !process.waitForFinished(100); ++k)
+      windows += display.CloseWindows();
+    ASSERT_EQ(process.state(), QProcess::NotRunning) << "erp-host still runs";
+    const Result r = Finished(process);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(windows, 1) << "the list form, or the connection's error";
+  }
 }
 
 TEST(FormCapture, SavesEachFormAsPngAndClosesIt) {

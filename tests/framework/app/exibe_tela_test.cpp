@@ -88,11 +88,12 @@ TEST_F(ExibeTelaTest, ModelessShowsWhateverTheClocksSay) {
 
 TEST_F(ExibeTelaTest, ServerClockFailureReachesTheCallerAsConfigured) {
   SetServerClock([]() -> TDateTime { throw EDatabaseError("ORA-03113"); }, true);
-  auto* form = new QWidget;
-  EXPECT_THROW(ExibeTela(form, false), EDatabaseError);  // read in either mode
-  EXPECT_FALSE(form->isVisible());
+  QPointer<QWidget> failed = new QWidget;
+  EXPECT_THROW(ExibeTela(failed, false), EDatabaseError);  // read in either mode
+  EXPECT_TRUE(failed.isNull()) << "a form that could not be shown is freed";
 
   SetServerClock([]() -> TDateTime { throw EDatabaseError("ORA-03113"); }, false);
+  auto* form = new QWidget;
   ExibeTela(form, false);  // read only for a modal form
   EXPECT_TRUE(form->isVisible());
   delete form;
@@ -100,6 +101,16 @@ TEST_F(ExibeTelaTest, ServerClockFailureReachesTheCallerAsConfigured) {
   QPointer<QWidget> modal = new QWidget;
   EXPECT_THROW(ExibeTela(modal, true), EDatabaseError);
   EXPECT_TRUE(modal.isNull());
+}
+
+// A modeless form whose own show fails (its database is gone) is freed, not left behind with
+// the library's code after the library is unloaded.
+TEST_F(ExibeTelaTest, AModelessFormThatFailsToShowIsFreed) {
+  SetServerClock({}, false);
+  QPointer<ui::Form> form = new ui::Form;
+  form->OnShow = [] { throw EAbort(); };
+  EXPECT_THROW(ExibeTela(form, false), EAbort);
+  EXPECT_TRUE(form.isNull());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/exceptions.h"
+#include "database/loader.h"
 #include "framework/app/ExibeMensagem.h"
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/U_Global_Library.h"
@@ -140,6 +141,27 @@ TEST(LibraryDatabase, ParametersAreNameValueLinesFoundWithoutRegardToCase) {
   database.SetParam("DEFAULT COMPANY", "5");
   database.RemoveParam("user name");
   EXPECT_EQ(database.ParamsText(), "SERVER NAME=/tmp/a.db\r\nLANGUAGE=3\r\nDEFAULT COMPANY=5\r\n");
+}
+
+// A failed Open is reported by its caller once: the uses that follow end silently until the
+// parameters change, and then the connection is tried again.
+TEST(LibraryDatabase, AFailedOpenIsNotRetriedByEveryUseUntilTheParametersChange) {
+  int tries = 0;
+  LibraryDatabase::SetOpener([&](const db::ConnectParams&) -> std::unique_ptr<db::Connection> {
+    ++tries;
+    throw EDatabaseError("invalid password for role KAPRO_USER");
+  });
+  LibraryDatabase database("Data_Base");
+  database.SetParamsText("SERVER NAME=/tmp/a.db\r\n");
+  EXPECT_THROW(database.Prepare("SELECT 1 FROM DUAL"), EDatabaseError);
+  EXPECT_THROW(database.Prepare("SELECT 1 FROM DUAL"), EAbort);
+  EXPECT_THROW(database.Session(), EAbort);
+  EXPECT_EQ(tries, 1);
+  EXPECT_THROW(database.Open(), EDatabaseError);
+  database.SetParam("PASSWORD", "outra");
+  EXPECT_THROW(database.Prepare("SELECT 1 FROM DUAL"), EDatabaseError);
+  EXPECT_EQ(tries, 3);
+  LibraryDatabase::SetOpener(database::OpenDatabase);
 }
 
 }  // namespace

@@ -11,12 +11,20 @@ int64_t LogRows(db::Connection& conn) {
   return conn.SelectValue("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO").AsInteger();
 }
 
-// Declared first: the flag of the library is never reset once a browse form was created.
+// The flag is never reset once a browse form was created, so its state at load is seen in a
+// new process that runs this test alone, whatever the order of the others.
 TEST_F(AuditoriaTest, NothingIsWrittenBeforeABrowseFormWasCreated) {
-  ASSERT_FALSE(FormListaCriado());
-  std::string log = "x";
-  GravaLogAuditoria(conn(), log, "insert", "F_Nota_Faturada");
-  EXPECT_EQ(LogRows(conn()), 0);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (FormListaCriado()) std::_Exit(1);
+        conn().ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET ATIVA_LOG_AUDITORIA = 0");
+        conn().Session().User = "DEMO";
+        std::string log = "x";
+        GravaLogAuditoria(conn(), log, "insert", "F_Nota_Faturada");
+        std::_Exit(LogRows(conn()) == 0 ? 0 : 2);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(AuditoriaTest, WritesOnlyWhenSwitchedOnForAUserAfterABrowseForm) {

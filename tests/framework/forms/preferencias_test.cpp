@@ -1,6 +1,7 @@
 #include "framework/forms/preferencias.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/environment.h"
@@ -15,7 +16,10 @@ using PreferenciasTest = DatabaseTest;
 TEST_F(PreferenciasTest, PreferencesOfCheckBoxesRoundTrip) {
   EnsureQtApp();
   ui::FixedEnvironment env;
-  env.tempFolder = testing::TempDir();
+  env.tempFolder = testing::TempDir() + "temp_shared/";
+  env.configFolder = testing::TempDir() + "preferencias_config/kapro/";
+  std::filesystem::remove_all(env.configFolder);
+  std::filesystem::create_directories(env.tempFolder);
   ui::ScopedEnvironment scope(env);
   ui::GroupBox grupo("GroupBox1", "Situação", nullptr);
   auto* abertos = new ui::CheckBox("CB_Abertos", "Abertos", &grupo);
@@ -25,7 +29,11 @@ TEST_F(PreferenciasTest, PreferencesOfCheckBoxesRoundTrip) {
 
   LePreferenciaUsuario(conn(), "F_Teste", grupo);  // nothing stored: boxes unchanged
   EXPECT_FALSE(abertos->isChecked());
-  EXPECT_TRUE(std::filesystem::exists(testing::TempDir() + "F_Teste.INI"));
+  // The copy goes to the user's own folder, made private, never to the shared temporary one.
+  EXPECT_TRUE(std::filesystem::exists(env.configFolder + "F_Teste.INI"));
+  EXPECT_FALSE(std::filesystem::exists(env.tempFolder + "F_Teste.INI"));
+  EXPECT_EQ(std::filesystem::status(env.configFolder).permissions(),
+            std::filesystem::perms::owner_all);
 
   abertos->setChecked(true);
   interno->setChecked(true);
@@ -41,6 +49,11 @@ TEST_F(PreferenciasTest, PreferencesOfCheckBoxesRoundTrip) {
   EXPECT_TRUE(abertos->isChecked());
   EXPECT_TRUE(fechados->isChecked());
   EXPECT_FALSE(interno->isChecked());  // nested boxes are neither stored nor restored
+  std::ifstream copia(env.configFolder + "F_Teste.INI", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copia), {}),
+            "[CB_Abertos]\r\nChecked=True\r\n\r\n[CB_Fechados]\r\nChecked=True\r\n\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(env.configFolder), {}), 1)
+      << "no temporary file is left beside the copy";
 
   conn().ExecSQL("UPDATE KAPRO.PREFERENCIA_USUARIO SET PREFERENCIA = :1",
                  {"[CB_Abertos]\r\nChecked=talvez\r\n"});

@@ -149,6 +149,38 @@ TEST_F(RelatoriosTest, PreviewNavigatesZoomsAndScrollsFromThePageField) {
   EXPECT_EQ(preview.ppViewer1->AbsolutePageNo(), 1);
 }
 
+// "Largura da Página" is the page's width in the viewer from the first show on, and follows
+// the viewer's size until another zoom is chosen.
+TEST_F(RelatoriosTest, PreviewShowsThePageAtTheViewersWidthFromTheFirstShow) {
+  Fill(3);
+  ui::DBGrid grid("DBGrid1", nullptr);
+  grid.SetDataSource(&source);
+  TF_Listagem5 listagem;
+  listagem.CriaRelatorio(grid);
+  auto larguraDaPagina = [&](TF_Preview& preview) {
+    const double pagina = listagem.pageWidth / 25.4 * 96;
+    return 100.0 * (preview.ppViewer1->viewport()->width() - 60) / pagina;
+  };
+  TF_Preview preview;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget*) {
+    EXPECT_EQ(preview.RadiveComboBox1->Text(), "Largura da Página");
+    EXPECT_GT(preview.ppViewer1->viewport()->width(), 600);
+    EXPECT_NEAR(preview.ppViewer1->Zoom(), larguraDaPagina(preview), 0.01);
+    preview.resize(1200, 700);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(preview.ppViewer1->Zoom(), larguraDaPagina(preview), 0.01);
+    preview.RadiveComboBox1->setCurrentText("50%");
+    preview.RadiveComboBox1Change();
+    preview.resize(900, 700);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(preview.ppViewer1->Zoom(), 50);
+    preview.B_Sair->Click();
+  });
+  preview.Execute(listagem);
+  EXPECT_TRUE(runner.Done());
+}
+
 // A print form whose preview handler clicks its own button again, as an impatient user would.
 template <class Base>
 class TestPrintForm : public Base {

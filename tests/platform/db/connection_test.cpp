@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/db/auth.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -257,6 +260,107 @@ TEST_F(ConnectionTest, RolePasswordIsCheckedAndNeverShown) {
   EXPECT_FALSE(ProveUserPassword(*conn, "MARIA", "outra"));
   EXPECT_FALSE(ProveUserPassword(*conn, "JOAO", "senha-da-maria"));
   EXPECT_EQ(CheckLogin(*conn, "maria", "senha-da-maria"), std::optional<int64_t>(7));
+}
+
+// A database file with the user and role tables, logged on to as `user`.
+class LogonTest : public ::testing::Test {
+ protected:
+  std::string path = ::testing::TempDir() + "logon_" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
+  void SetUp() override {
+    std::remove(path.c_str());
+    auto conn = Open("");
+    conn->ExecSQL(
+        "CREATE TABLE KAPRO.DB_USER (USERNAME VARCHAR2(30) PRIMARY KEY, USER_ID NUMBER(10), "
+        "PASSWORD_HASH VARCHAR2(200))");
+    conn->ExecSQL(
+        "CREATE TABLE KAPRO.DB_ROLE (ROLE_NAME VARCHAR2(30) PRIMARY KEY, PASSWORD_HASH "
+        "VARCHAR2(200))");
+  }
+  void TearDown() override {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+  }
+  std::unique_ptr<Connection> Open(const std::string& user, const std::string& password = "") {
+    ConnectParams params;
+    params.Database = path;
+    params.Create = true;
+    params.UserName = user;
+    params.Password = password;
+    return Connection::Open(params);
+  }
+  std::string StoredHash(const char* sql) { return Open("")->SelectValue(sql).AsString(); }
+};
+
+TEST(Passwords, NewHashesFollowTheSettingWhoseDefaultIsCurrentAdvice) {
+  const char* before = std::getenv("KAPRO_PASSWORD_ITERATIONS");
+  const std::string kept = before ? before : "";
+  unsetenv("KAPRO_PASSWORD_ITERATIONS");
+  EXPECT_GE(PasswordIterations(), 600000);
+  setenv("KAPRO_PASSWORD_ITERATIONS", "x", 1);
+  EXPECT_GE(PasswordIterations(), 600000);
+  setenv("KAPRO_PASSWORD_ITERATIONS", "1200", 1);
+  EXPECT_EQ(PasswordIterations(), 1200);
+  EXPECT_EQ(HashIterations(HashPassword("a")), 1200);
+  EXPECT_EQ(HashIterations("pbkdf2-sha256$abc$00$00"), 0);
+  if (before)
+    setenv("KAPRO_PASSWORD_ITERATIONS", kept.c_str(), 1);
+  else
+    unsetenv("KAPRO_PASSWORD_ITERATIONS");
+}
+
+// An old hash (fewer iterations) still verifies and is replaced at the next right logon and
+// SET ROLE; a wrong password is refused and leaves it.
+TEST_F(LogonTest, OldHashesVerifyAndAreUpgradedAtTheNextRightLogon) {
+  const std::string oldUser = HashPassword("senha-antiga", 10);
+  const std::string oldRole = HashPassword("Papel1", 10);
+  Open("")->ExecSQL("INSERT INTO KAPRO.DB_USER VALUES ('ANA', 4, :1)", {Variant(oldUser)});
+  Open("")->ExecSQL("INSERT INTO KAPRO.DB_ROLE VALUES ('KAPRO_USER', :1)", {Variant(oldRole)});
+  const char* userHash = "SELECT PASSWORD_HASH FROM KAPRO.DB_USER";
+  const char* roleHash = "SELECT PASSWORD_HASH FROM KAPRO.DB_ROLE";
+
+  try {
+    Open("ana", "senha-errada");
+    ADD_FAILURE() << "a wrong password logged on";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Code(), -1017);
+  }
+  EXPECT_EQ(StoredHash(userHash), oldUser);
+
+  auto conn = Open("ana", "senha-antiga");
+  EXPECT_EQ(conn->Session().UserId, 4);
+  const std::string upgraded = StoredHash(userHash);
+  EXPECT_EQ(HashIterations(upgraded), PasswordIterations());
+  EXPECT_TRUE(VerifyPassword("senha-antiga", upgraded));
+  EXPECT_EQ(Open("ana", "senha-antiga")->Session().UserId, 4);
+
+  EXPECT_THROW(conn->ExecSQL("SET ROLE KAPRO_USER IDENTIFIED BY outro"), EDatabaseError);
+  EXPECT_EQ(StoredHash(roleHash), oldRole);
+  conn->StartTransaction();  // not rewritten inside the caller's transaction
+  conn->ExecSQL("SET ROLE KAPRO_USER IDENTIFIED BY Papel1");
+  conn->Rollback();
+  EXPECT_EQ(StoredHash(roleHash), oldRole);
+  conn->ExecSQL("SET ROLE KAPRO_USER IDENTIFIED BY Papel1");
+  EXPECT_EQ(HashIterations(StoredHash(roleHash)), PasswordIterations());
+  EXPECT_TRUE(VerifyPassword("Papel1", StoredHash(roleHash)));
+}
+
+// Only a file without the user table takes any user; a user table that cannot be read refuses
+// every logon, naming the table.
+TEST_F(LogonTest, AUserTableThatCannotBeReadRefusesTheLogon) {
+  Open("")->ExecSQL("DROP TABLE KAPRO.DB_USER");
+  EXPECT_EQ(Open("qualquer", "x")->Session().UserId, 0);
+
+  Open("")->ExecSQL("CREATE TABLE KAPRO.DB_USER (USERNAME VARCHAR2(30), SENHA VARCHAR2(200))");
+  try {
+    Open("qualquer", "x");
+    ADD_FAILURE() << "logged on without reading the user table";
+  } catch (const EDatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find("KAPRO.DB_USER cannot be read"), std::string::npos)
+        << e.what();
+  }
+  auto conn = Open("");
+  EXPECT_THROW(ProveUserPassword(*conn, "qualquer", "x"), EDatabaseError);
+  EXPECT_THROW(CheckLogin(*conn, "qualquer", "x"), EDatabaseError);
 }
 
 TEST(ConnectionText, ReadsNameValueLines) {
