@@ -2,16 +2,15 @@
 // return, every line's control number carrying its title and account keys), then processing
 // them into receipts and bank movements; lines per second. Target for the import: at least
 // 100,000 lines per second. KAPRO_BENCH_LINHAS sets a smaller count for profiling runs.
-// Measured (RelWithDebInfo, the shared 15-core machine under a load of about 20): import about
-// 24,000 to 34,000 lines/s, processing about 6,000 lines/s, linear in the number of lines. Not
-// met. Processing grew with the square of the lines while statement savepoints were kept in
-// memory: every sequence value released one, and releasing an in-memory statement journal
-// walks the whole transaction's journal. Where the time goes now: per line the title lookup
-// with its company and bank check, the title's data (its open value through the VALOR_ABERTO
-// routine, the count of its receipts), a sequence value (about 3 us, BM_Sequencia) and the
-// row's insert into three indexes. Account data, settlement accounts, instruction
-// translations and the per-line statements are prepared or read once per import. Processing
-// takes four to five sequence values and eight to ten statements per line.
+// Measured (Release, the 15-core machine at rest): import about 27,000 lines/s, processing
+// about 6,500 lines/s, linear in the number of lines. Not met. Processing grew with the square of
+// the lines while statement savepoints were kept in memory: every sequence value released one, and
+// releasing an in-memory statement journal walks the whole transaction's journal. Where the time
+// goes now: per line the title lookup with its company and bank check, the title's data (its open
+// value through the VALOR_ABERTO routine, the count of its receipts), a sequence value (about 3 us,
+// BM_Sequencia) and the row's insert into three indexes. Account data, settlement accounts,
+// instruction translations and the per-line statements are prepared or read once per import.
+// Processing takes four to five sequence values and eight to ten statements per line.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -33,11 +32,16 @@ int Linhas() {
 
 const int kLinhas = Linhas();
 constexpr int kPrimeiroTitulo = 100000;
+// Nosso números far above the demo titles' own, so each line finds only its title.
+constexpr int kPrimeiroNossoNumero = 80000000;
 
 void PreencheTitulos(db::Connection& conn) {
   db::Transaction tx(conn);
-  // The demo's instructions take keys from 900 on, which the instruction sequence reaches here.
+  // The demo's instructions and cheque movements take keys from 900 on, which the sequences
+  // reach here.
   conn.ExecSQL("DELETE FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_INSTRUCAO_RECEBER >= 900");
+  conn.ExecSQL(
+      "DELETE FROM KAPRO_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO >= 900");
   auto titulo = conn.Prepare(
       "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
       "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, "
@@ -47,7 +51,7 @@ void PreencheTitulos(db::Connection& conn) {
   for (int i = 0; i < kLinhas; ++i) {
     titulo->SetParam("SEQ", Variant(kPrimeiroTitulo + i));
     titulo->SetParam("NUMERO", Variant(std::to_string(i) + "/01"));
-    titulo->SetParam("NN", Variant(std::to_string(1000000 + i)));
+    titulo->SetParam("NN", Variant(std::to_string(kPrimeiroNossoNumero + i)));
     titulo->Execute();
   }
   tx.Commit();
@@ -61,7 +65,7 @@ std::string ArquivoBradesco() {
     registros.push_back(Registro(400, {{1, "1"},
                                        {21, "00090123400123456"},
                                        {38, Zeros(40, 10) + Zeros(kPrimeiroTitulo + i, 15)},
-                                       {71, Zeros(1000000 + i, 11)},
+                                       {71, Zeros(kPrimeiroNossoNumero + i, 11)},
                                        {108, "9"},
                                        {109, "06"},
                                        {111, "281226"},
