@@ -336,9 +336,7 @@ void TF_ArquivoRemessaDetalhe::b_EnviarClick() {
     return EscolheArquivo(pasta, nome);
   };
   opcoes.MostraDivergencias = [this] { MostraDivergencias(); };
-  opcoes.ConfiguracaoServicoWeb = [](const char* variavel, const char* chave, const char* secao) {
-    return ReadSetting(variavel, chave, secao);
-  };
+  opcoes.ConfiguracaoServicoWeb = ReadSetting;
   opcoes.PastaPrograma = ui::Env().HostFolder();
   struct Aviso {
     ui::Label* rotulo;

@@ -320,13 +320,16 @@ void TF_RemessaPlugBoleto::AnexaInstrucoes() {
   }
   const bool bordero = modo == ModoSelecao::Bordero;
   auto st = conn_.Prepare(SqlSelecaoInstrucoes(modo, bordero, porEspecie, true));
+  auto r = conn_.Prepare(
+      "SELECT NUMERO_REMESSA, DATA FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = :S");
   for (const double codigo : codigos) {
     const double remessa = lista_.NovaRemessa();
-    auto r = conn_.Prepare(
-        "SELECT NUMERO_REMESSA, DATA FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = :S");
     r->SetParam("S", Variant(remessa));
     r->Execute();
-    if (!r->Next()) continue;
+    if (!r->Next()) {
+      r->Close();
+      continue;
+    }
     const Variant numero = r->Value(0);
     const TDateTime data = DateOf(r->AsDateTime(1));
     r->Close();

@@ -329,11 +329,6 @@ void TF_ArquivoRetornoDetalhe::FormShow() {
     CDS_RetornoPlugBoleto.Close();
     CDS_RetornoPlugBoleto.ParamByName("SEQUENCIAL_RETORNO").SetValue(Inteiro(sequencialRetorno_));
     CDS_RetornoPlugBoleto.Open();
-    const Variant situacao = conn_.SelectValue(
-        "SELECT SITUACAO_PLUGBOLETO FROM KAPRO_FIN.RETORNO WHERE SEQUENCIAL_RETORNO = :R",
-        {Inteiro(sequencialRetorno_)});
-    LBL_SituacaoPB->setText(
-        QString::fromStdString(situacao.IsNullOrEmpty() ? "" : situacao.AsString()));
     AtualizaBotoesPlugBoleto(true);
   }
 }
@@ -350,10 +345,7 @@ bool TF_ArquivoRetornoDetalhe::ServicoWeb() {
 ContextoPlugBoleto TF_ArquivoRetornoDetalhe::ContextoServico() {
   ContextoPlugBoleto contexto{conn_, {}, {}, CnpjEmpresa(conn_, retorno_.CODIGO_EMPRESA)};
   contexto.Configuracao = LeConfiguracaoPlugBoleto(
-      ConfiguracaoServicoWeb ? ConfiguracaoServicoWeb
-                             : LeitorConfiguracao([](const char* v, const char* k, const char* s) {
-                                 return ReadSetting(v, k, s);
-                               }));
+      ConfiguracaoServicoWeb ? ConfiguracaoServicoWeb : LeitorConfiguracao(ReadSetting));
   contexto.Interacao.Mensagem = [this](const std::string& texto, const std::string& titulo,
                                        TtipoMensagem tipo) { Mensagem(texto, tipo, titulo); };
   return contexto;
@@ -364,6 +356,8 @@ void TF_ArquivoRetornoDetalhe::AtualizaBotoesPlugBoleto(bool verificaToken) {
   const Variant situacao = conn_.SelectValue(
       "SELECT SITUACAO_PLUGBOLETO FROM KAPRO_FIN.RETORNO WHERE SEQUENCIAL_RETORNO = :R",
       {Inteiro(sequencialRetorno_)});
+  LBL_SituacaoPB->setText(
+      QString::fromStdString(situacao.IsNullOrEmpty() ? "" : situacao.AsString()));
   if (!situacao.IsNullOrEmpty() && situacao.AsString() == "Processado") {
     for (QWidget* b :
          std::initializer_list<QWidget*>{B_ProcessarRetorno, B_ImportarArquivo,

@@ -96,6 +96,7 @@ class TF_ArquivoRetornoDetalhe : public TCF_DetailGrid7 {
   bool ServicoWeb();
   ContextoPlugBoleto ContextoServico();
   void ImportaServicoWeb();
+  // The service state shown and the web-service buttons enabled from it.
   void AtualizaBotoesPlugBoleto(bool verificaToken);
   bool RegraCorrecao();
 

@@ -81,6 +81,7 @@ void ConsultaTituloConciliado(ContextoPlugBoleto& contexto, const RetornoPlugBol
   std::string credito = Texto(t, "PagamentoDataCredito");
   if (credito == "null") credito = pagamento;
   const std::string nossoNumero = Texto(t, "TituloNossoNumero");
+  const double titulo = TituloPorNossoNumero(contexto.Conn, nossoNumero);
   const bool liquidado =
       Texto(t, "PagamentoRealizado") == "true" && Texto(t, "situacao") == "LIQUIDADO";
   const auto linha = [&](int codigo, const std::string& mensagem, const std::string& data,
@@ -100,7 +101,7 @@ void ConsultaTituloConciliado(ContextoPlugBoleto& contexto, const RetornoPlugBol
          {"DIGITO_CONTA_CORRENTE", Variant(Texto(t, "CedenteContaNumeroDV"))},
          {"NUMERO_AGENCIA", Variant(SoNumeros(Texto(t, "CedenteAgencia")))},
          {"DIGITO_AGENCIA", Variant(Texto(t, "CedenteAgenciaDV"))},
-         {"SEQUENCIAL_TITULO_RECEBER", Variant(TituloPorNossoNumero(contexto.Conn, nossoNumero))},
+         {"SEQUENCIAL_TITULO_RECEBER", Variant(titulo)},
          {"CODIGO_OCORRENCIA", Variant(InstrucaoDaOcorrenciaPlugBoleto(contexto.Conn, codigo))},
          {"DESCRICAO_OCORRENCIA", Variant(SubstituiAcentos(mensagem))},
          {"DATA_MOVIMENTO", Data(data.empty() ? Texto(t, "TituloDataEmissao") : data)},
@@ -118,8 +119,7 @@ void ConsultaTituloConciliado(ContextoPlugBoleto& contexto, const RetornoPlugBol
           Texto(m, "taxa"));
     contexto.Conn.ExecSQL(
         "UPDATE KAPRO_FIN.TITULO_RECEBER SET DESPESAS = :D WHERE SEQUENCIAL_TITULO_RECEBER = :T",
-        {Valor(Texto(t, "PagamentoValorOutrasDespesas")),
-         Variant(TituloPorNossoNumero(contexto.Conn, nossoNumero))});
+        {Valor(Texto(t, "PagamentoValorOutrasDespesas")), Variant(titulo)});
   }
 }
 
