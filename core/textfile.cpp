@@ -1,5 +1,6 @@
 #include "core/textfile.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -63,7 +64,11 @@ void WriteAnsiText(const std::filesystem::path& path, const std::string& utf8Tex
 std::string ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) Fail("Não foi possível abrir o arquivo", path);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in blocks: reading through a character iterator is many times slower.
+  std::string bytes;
+  std::array<char, 1 << 16> block;
+  while (in.read(block.data(), block.size()) || in.gcount() > 0)
+    bytes.append(block.data(), static_cast<size_t>(in.gcount()));
   if (in.bad()) Fail("Não foi possível ler o arquivo", path);
   return bytes;
 }

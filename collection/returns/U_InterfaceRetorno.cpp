@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 
 #include "collection/returns/processa_retorno.h"
@@ -67,12 +68,6 @@ const std::string kSqlTituloPorNumeroImpresso =
     "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SANTANDER(T.NUMERO_TITULO_BANCO) "
     "ELSE T.NUMERO_TITULO_BANCO END END) = :NOSSO_NUMERO";
 
-const std::string kSqlTituloAceito =
-    "SELECT /*PRG #7885*/ COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER T "
-    "WHERE T.SEQUENCIAL_TITULO_RECEBER = :TITULO "
-    "AND (T.CODIGO_BANCO = :BANCO OR T.BANCO_CORRESPONDENTE = :BANCO) AND " +
-    EmpresaDoRetorno("T.CODIGO_EMPRESA");
-
 const std::string kSqlContaAceita =
     "SELECT /*PRG #7885*/ COUNT(*) FROM KAPRO_FIN.CONTA_CORRENTE CC "
     "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA "
@@ -86,31 +81,33 @@ const std::string kSqlContasAtivas =
     "WHERE CC.ATIVA = 'S' AND A.CODIGO_BANCO = :BANCO AND " +
     EmpresaDoRetorno("CC.CODIGO_EMPRESA") + " AND ";
 
-const char* const kSqlDadosTitulo =
-    "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER, T.CODIGO_EMPRESA, T.NUMERO_TITULO, "
-    "NVL(T.NUMERO_TITULO_BANCO, '.') AS NOSSO_NUMERO, "
-    "KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) AS VALOR, "
-    "T.DATA_DESCONTO, T.DESCONTO, T.DATA_VENCIMENTO, "
-    "(SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO R "
-    "WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER) AS QTD_RECEBIMENTO, "
-    "H.CODIGO_ESPECIE_MOVIMENTO, "
-    "NVL(NVL(R1.CODIGO_HISTORICO_BANCARIO, R0.CODIGO_HISTORICO_BANCARIO), P.CODIGO_HISTORICO) "
-    "AS CODIGO_HISTORICO, "
-    "NVL(NVL(R1.CODIGO_TIPO_BAIXA, R0.CODIGO_TIPO_BAIXA), P.CODIGO_TIPO_BAIXA) "
-    "AS CODIGO_TIPO_BAIXA, P.REC_ACRESCIMO1 AS CONTA_ACRESCIMO1, "
-    "P.REC_DESCONTO1 AS CONTA_DESCONTO1, P.TIPO_DESCONTO_COBRANCA, "
-    "P.INSTRUCAO_ABATIMENTO_COBRANCA, E.CODIGO_CARTEIRA AS CARTEIRA_ESP_COBRANCA "
-    "FROM KAPRO_FIN.TITULO_RECEBER T "
-    "LEFT JOIN KAPRO_FIN.PARAMETROS P "
-    "ON P.CODIGO_EMPRESA = NVL(T.CODIGO_EMPRESA_LOCAL, T.CODIGO_EMPRESA) "
-    "LEFT JOIN KAPRO_FIN.HISTORICO_BANCARIO H "
-    "ON H.CODIGO_HISTORICO_BANCARIO = P.CODIGO_HISTORICO "
-    "LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA "
-    "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R1 "
-    "ON R1.SEQUENCIAL_CONTA_CORRENTE = :ORIGINAL AND R1.CODIGO_CARTEIRA = :CARTEIRA "
-    "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R0 "
-    "ON R0.SEQUENCIAL_CONTA_CORRENTE = :ORIGINAL AND R0.CODIGO_CARTEIRA = 0 "
-    "WHERE T.SEQUENCIAL_TITULO_RECEBER = :TITULO";
+// The titles of a lot of keys with what the import takes of each, in the order of CampoTitulo.
+constexpr int kTitulosPorLote = 256;
+const std::string kSqlTitulos = [] {
+  std::string chaves;
+  for (int k = 0; k < kTitulosPorLote; ++k) chaves += (k ? ", :K" : ":K") + std::to_string(k);
+  return "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER, T.CODIGO_BANCO, "
+         "T.BANCO_CORRESPONDENTE, CASE WHEN " +
+         EmpresaDoRetorno("T.CODIGO_EMPRESA") +
+         " THEN 1 ELSE 0 END AS DA_EMPRESA, T.CODIGO_EMPRESA, T.NUMERO_TITULO, "
+         "NVL(T.NUMERO_TITULO_BANCO, '.') AS NOSSO_NUMERO, "
+         "KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) AS VALOR, "
+         "T.DATA_DESCONTO, T.DESCONTO, T.DATA_VENCIMENTO, "
+         "(SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO R "
+         "WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER) AS QTD_RECEBIMENTO, "
+         "H.CODIGO_ESPECIE_MOVIMENTO, P.CODIGO_HISTORICO, P.CODIGO_TIPO_BAIXA, "
+         "P.REC_ACRESCIMO1 AS CONTA_ACRESCIMO1, P.REC_DESCONTO1 AS CONTA_DESCONTO1, "
+         "P.TIPO_DESCONTO_COBRANCA, P.INSTRUCAO_ABATIMENTO_COBRANCA, "
+         "E.CODIGO_CARTEIRA AS CARTEIRA_ESP_COBRANCA "
+         "FROM KAPRO_FIN.TITULO_RECEBER T "
+         "LEFT JOIN KAPRO_FIN.PARAMETROS P "
+         "ON P.CODIGO_EMPRESA = NVL(T.CODIGO_EMPRESA_LOCAL, T.CODIGO_EMPRESA) "
+         "LEFT JOIN KAPRO_FIN.HISTORICO_BANCARIO H "
+         "ON H.CODIGO_HISTORICO_BANCARIO = P.CODIGO_HISTORICO "
+         "LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA "
+         "WHERE T.SEQUENCIAL_TITULO_RECEBER IN (" +
+         chaves + ")";
+}();
 
 const char* const kSqlDadosConta =
     "SELECT /*PRG #7885*/ CC.NUMERO_CONTA, CC.DIGITO, A.CODIGO_AGENCIA, A.DIGITO AS "
@@ -212,11 +209,60 @@ bool TInterfaceRetorno::NomeArquivoPadraoBanco(double CodigoBanco, const std::st
 
 // ---- Titles ----
 
-bool TInterfaceRetorno::TituloAceito(double chave, double codigoBanco) {
-  return conn_
-             .SelectValue(kSqlTituloAceito,
-                          {Inteiro(chave), Inteiro(codigoBanco), Inteiro(retorno_.CODIGO_EMPRESA)})
-             .AsInteger() > 0;
+void TInterfaceRetorno::ChavesDoArquivo(const std::vector<double>& chaves) {
+  chavesArquivo_.clear();
+  loteDaChave_.clear();
+  titulos_.clear();
+  for (double c : chaves) {
+    const double chave = std::trunc(c);
+    if (chave <= 0 || loteDaChave_.contains(chave)) continue;
+    loteDaChave_.emplace(chave, chavesArquivo_.size() / kTitulosPorLote);
+    chavesArquivo_.push_back(chave);
+  }
+}
+
+const TInterfaceRetorno::TituloLido* TInterfaceRetorno::TituloDaChave(double chave) {
+  chave = std::trunc(chave);  // keys are bound as whole numbers
+  auto it = titulos_.find(chave);
+  if (it == titulos_.end()) {
+    std::span<const double> lote(&chave, 1);
+    if (auto l = loteDaChave_.find(chave); l != loteDaChave_.end()) {
+      const size_t inicio = l->second * kTitulosPorLote;
+      lote =
+          std::span<const double>(chavesArquivo_)
+              .subspan(inicio, std::min<size_t>(kTitulosPorLote, chavesArquivo_.size() - inicio));
+    }
+    LeTitulos(lote);
+    it = titulos_.find(chave);
+  }
+  return it->second ? &*it->second : nullptr;
+}
+
+// Reads the titles of up to kTitulosPorLote keys into titulos_, in place of the lot read before.
+void TInterfaceRetorno::LeTitulos(std::span<const double> chaves) {
+  if (!titulosLote_) titulosLote_ = conn_.Prepare(kSqlTitulos);
+  db::Statement* s = titulosLote_.get();
+  // :EMPRESA comes first, then :K0, :K1...; a short lot repeats its last key.
+  s->SetParam(0, Inteiro(retorno_.CODIGO_EMPRESA));
+  for (size_t k = 0; k < static_cast<size_t>(kTitulosPorLote); ++k)
+    s->SetParam(static_cast<int>(k + 1), Inteiro(chaves[std::min(k, chaves.size() - 1)]));
+  titulos_.clear();
+  for (double chave : chaves) titulos_.emplace(chave, std::nullopt);
+  s->Execute();
+  while (s->Next()) {
+    TituloLido t;
+    for (size_t i = 0; i < t.campos.size(); ++i) t.campos[i] = s->Value(static_cast<int>(i));
+    const double chave = t[CampoTitulo::SEQUENCIAL].AsFloat();
+    titulos_[chave] = std::move(t);
+  }
+}
+
+bool TInterfaceRetorno::TituloAceito(const TituloLido& titulo, double codigoBanco) const {
+  const auto igual = [&](CampoTitulo c) {
+    return !titulo[c].IsNullOrEmpty() && titulo[c].AsFloat() == std::trunc(codigoBanco);
+  };
+  return (igual(CampoTitulo::BANCO) || igual(CampoTitulo::CORRESPONDENTE)) &&
+         titulo[CampoTitulo::DA_EMPRESA].AsInteger() == 1;
 }
 
 void TInterfaceRetorno::Recusa(const std::string& texto) {
@@ -227,11 +273,9 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
                                                    const std::string& nossoNumero,
                                                    double SeqConta) {
   if (chaveTitulo > 0) {
-    if (TituloAceito(chaveTitulo, codigoBanco)) return chaveTitulo;
-    const Variant existe = conn_.SelectValue(
-        "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T",
-        {Inteiro(chaveTitulo)});
-    if (existe.AsInteger() > 0)
+    const TituloLido* titulo = TituloDaChave(chaveTitulo);
+    if (titulo && TituloAceito(*titulo, codigoBanco)) return chaveTitulo;
+    if (titulo)
       Recusa("Chave Tít(" + Chave(chaveTitulo) + ") de outra empresa ou banco: recusada.");
   }
   const std::string digitos = ValorDigitos(nossoNumero);
@@ -335,21 +379,8 @@ void TInterfaceRetorno::LocalizaChaveConta(double codigoBanco, double numeroCont
                       "OR KAPRO.SO_NUMERO(CC.IDENTIFICACAO_EMPRESA_COBRANCA) = :IDENTIFICACAO)",
                       {banco, empresa, Variant(identificacaoEmpresaBanco)}));
   if (chaveContaOriginal > 0) {
-    const auto par = std::make_pair(chaveContaOriginal, carteirabanco);
-    auto it = liquidacaoConta_.find(par);
-    if (it == liquidacaoConta_.end()) {
-      auto q = conn_.Prepare(
-          "SELECT NVL(R1.SEQUENCIAL_CONTA_LIQUIDACAO, R0.SEQUENCIAL_CONTA_LIQUIDACAO) "
-          "FROM DUAL LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R1 "
-          "ON R1.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND R1.CODIGO_CARTEIRA = :CARTEIRA "
-          "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R0 "
-          "ON R0.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND R0.CODIGO_CARTEIRA = 0");
-      q->SetParam("CONTA", Inteiro(chaveContaOriginal));
-      q->SetParam("CARTEIRA", Inteiro(carteirabanco));
-      q->Execute();
-      it = liquidacaoConta_.emplace(par, q->Next() && !q->IsNull(0) ? q->AsFloat(0) : 0).first;
-    }
-    if (it->second > 0) chaveConta = it->second;
+    const double liquidacao = RetornoDaConta(chaveContaOriginal, carteirabanco).liquidacao;
+    if (liquidacao > 0) chaveConta = liquidacao;
   }
   (void)chaveTitulo;  // the settlement accounts here are kept per account and wallet
   if (chaveConta == 0)
@@ -361,6 +392,28 @@ void TInterfaceRetorno::LocalizaChaveConta(double codigoBanco, double numeroCont
 }
 
 // ---- Title data ----
+
+const TInterfaceRetorno::RetornoConta& TInterfaceRetorno::RetornoDaConta(double conta,
+                                                                         double carteira) {
+  const auto par = std::make_pair(std::trunc(conta), std::trunc(carteira));
+  auto it = retornosConta_.find(par);
+  if (it != retornosConta_.end()) return it->second;
+  // The wallet's own row, else the account's row for every wallet (0).
+  auto q = conn_.Prepare(
+      "SELECT NVL(R1.SEQUENCIAL_CONTA_LIQUIDACAO, R0.SEQUENCIAL_CONTA_LIQUIDACAO), "
+      "NVL(R1.CODIGO_HISTORICO_BANCARIO, R0.CODIGO_HISTORICO_BANCARIO), "
+      "NVL(R1.CODIGO_TIPO_BAIXA, R0.CODIGO_TIPO_BAIXA) "
+      "FROM DUAL LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R1 "
+      "ON R1.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND R1.CODIGO_CARTEIRA = :CARTEIRA "
+      "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R0 "
+      "ON R0.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND R0.CODIGO_CARTEIRA = 0");
+  q->SetParam("CONTA", Inteiro(conta));
+  q->SetParam("CARTEIRA", Inteiro(carteira));
+  q->Execute();
+  RetornoConta r;
+  if (q->Next()) r = {q->IsNull(0) ? 0 : q->AsFloat(0), q->Value(1), q->Value(2)};
+  return retornosConta_.emplace(par, std::move(r)).first->second;
+}
 
 const TInterfaceRetorno::DadosConta* TInterfaceRetorno::DadosDaConta(double chave) {
   auto it = dadosContas_.find(chave);
@@ -406,22 +459,10 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
                                          bool SetarDadosParametros, bool SetarValorRecebimento,
                                          bool SetarDadosConta, bool SetarDadosAgencia) {
   LinhaRetorno& l = atual_;
-  if (!dadosTitulo_) dadosTitulo_ = conn_.Prepare(kSqlDadosTitulo);
-  db::Statement* t = dadosTitulo_.get();
-  t->SetParam("TITULO", Inteiro(TituloReceber));
-  t->SetParam("ORIGINAL", Inteiro(ContaCorrenteOriginal));
-  t->SetParam("CARTEIRA", Inteiro(l.Numero(Col::CARTEIRA_BANCO)));
-  t->Execute();
-  const bool titulo = TituloReceber > 0 && t->Next();
-  // The cursor ends with the call: no read stays open into the import's commit.
-  struct Fecha {
-    db::Statement* s;
-    ~Fecha() { s->Close(); }
-  } fecha{t};
+  const TituloLido* t = TituloReceber > 0 ? TituloDaChave(TituloReceber) : nullptr;
+  const bool titulo = t != nullptr;
   const DadosConta* conta = ContaCorrente > 0 ? DadosDaConta(ContaCorrente) : nullptr;
-  const auto valor = [](db::Statement* s, const char* coluna) {
-    return s->Value(s->FindColumn(coluna));
-  };
+  const auto valor = [&t](CampoTitulo c) -> const Variant& { return (*t)[c]; };
 
   // No title: no due date and not overdue.
   l[Col::VENCIDO] = Variant(0);
@@ -431,11 +472,11 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
     Variant referencia = l[Col::DATA_OPERACAO];
     if (referencia.IsNullOrEmpty()) referencia = l[Col::DATA_MOVIMENTO];
     if (referencia.IsNullOrEmpty()) referencia = l[Col::DATA_CREDITO];
-    const Variant vencimento = valor(t, "DATA_VENCIMENTO");
+    const Variant vencimento = valor(CampoTitulo::DATA_VENCIMENTO);
     l[Col::DATA_VENCIMENTO] = vencimento;
     if (!referencia.IsNullOrEmpty() && !vencimento.IsNullOrEmpty())
       l[Col::VENCIDO] = Variant(vencimento.AsDateTime() < referencia.AsDateTime() ? 1 : 0);
-    l[Col::CARTEIRA_TITULO] = ValorOuZero(valor(t, "CARTEIRA_ESP_COBRANCA"));
+    l[Col::CARTEIRA_TITULO] = ValorOuZero(valor(CampoTitulo::CARTEIRA));
   }
   const int ocorrencia = static_cast<int>(l.Numero(Col::CODIGO_OCORRENCIA));
   const int instrucao = BuscaInstrucaoBanco(ocorrencia, static_cast<int>(retorno_.CODIGO_BANCO));
@@ -471,8 +512,8 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
   else if (!obs.empty())
     l[Col::OBS_IMPORTACAO] = Variant(obs);
   if (titulo) {
-    const Variant abatimento = valor(t, "INSTRUCAO_ABATIMENTO_COBRANCA");
-    if (valor(t, "TIPO_DESCONTO_COBRANCA").AsString() == "I" &&
+    const Variant abatimento = valor(CampoTitulo::ABATIMENTO);
+    if (valor(CampoTitulo::TIPO_DESCONTO).AsString() == "I" &&
         (abatimento.IsNullOrEmpty() || abatimento.AsFloat() <= 0))
       throw Exception(
           "Nos parametros financeiros foi informado que quando houver desconto terá que gerar "
@@ -480,21 +521,27 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
           "na aba \"Cobrança, quadro Arquivos Remessa/Retorno, campo Forma de Desconto");
   }
   if (SetarDadosParametros && titulo) {
-    l[Col::CODIGO_EMPRESA] = ValorOuZero(valor(t, "CODIGO_EMPRESA"));
-    l[Col::CONTA_ACRESCIMO1] = ValorOuZero(valor(t, "CONTA_ACRESCIMO1"));
-    l[Col::CONTA_DESCONTO1] = ValorOuZero(valor(t, "CONTA_DESCONTO1"));
-    l[Col::CODIGO_TIPO_BAIXA] = ValorOuZero(valor(t, "CODIGO_TIPO_BAIXA"));
-    l[Col::CODIGO_HISTORICO] = ValorOuZero(valor(t, "CODIGO_HISTORICO"));
-    l[Col::CODIGO_ESPECIE_MOVIMENTO] = Variant(valor(t, "CODIGO_ESPECIE_MOVIMENTO").AsString());
-    l[Col::NUMERO_TITULO] = Variant(valor(t, "NUMERO_TITULO").AsString());
-    l[Col::ATUALIZA_NOSSO_NUMERO] = Variant(valor(t, "NOSSO_NUMERO").AsString() == "." ? 1 : 0);
+    l[Col::CODIGO_EMPRESA] = ValorOuZero(valor(CampoTitulo::CODIGO_EMPRESA));
+    l[Col::CONTA_ACRESCIMO1] = ValorOuZero(valor(CampoTitulo::CONTA_ACRESCIMO1));
+    l[Col::CONTA_DESCONTO1] = ValorOuZero(valor(CampoTitulo::CONTA_DESCONTO1));
+    // The account's settings for the wallet before the company's parameters.
+    const RetornoConta& r = RetornoDaConta(ContaCorrenteOriginal, l.Numero(Col::CARTEIRA_BANCO));
+    const auto primeiro = [](const Variant& a, const Variant& b) -> const Variant& {
+      return a.IsNullOrEmpty() ? b : a;
+    };
+    l[Col::CODIGO_TIPO_BAIXA] = ValorOuZero(primeiro(r.tipoBaixa, valor(CampoTitulo::TIPO_BAIXA)));
+    l[Col::CODIGO_HISTORICO] = ValorOuZero(primeiro(r.historico, valor(CampoTitulo::HISTORICO)));
+    l[Col::CODIGO_ESPECIE_MOVIMENTO] = Variant(valor(CampoTitulo::ESPECIE_MOVIMENTO).AsString());
+    l[Col::NUMERO_TITULO] = Variant(valor(CampoTitulo::NUMERO_TITULO).AsString());
+    l[Col::ATUALIZA_NOSSO_NUMERO] =
+        Variant(valor(CampoTitulo::NOSSO_NUMERO).AsString() == "." ? 1 : 0);
   }
   if (SetarDadosParametros && conta) l[Col::VALOR_LIQUIDAR_RETORNO] = Variant(conta->liquidar);
   if (SetarValorRecebimento && titulo) {
-    const double a = ValorOuZero(valor(t, "VALOR")).AsFloat();
+    const double a = ValorOuZero(valor(CampoTitulo::VALOR)).AsFloat();
     const double p = l.Numero(Col::VALOR_PAGO);
-    const double percentual = ValorOuZero(valor(t, "DESCONTO")).AsFloat();
-    const Variant dataDesconto = valor(t, "DATA_DESCONTO");
+    const double percentual = ValorOuZero(valor(CampoTitulo::DESCONTO)).AsFloat();
+    const Variant dataDesconto = valor(CampoTitulo::DATA_DESCONTO);
     const Variant movimento = l[Col::DATA_MOVIMENTO];
     const double diaMovimento = movimento.IsNullOrEmpty() ? 0 : movimento.AsDateTime().Value;
     const double diaDesconto = dataDesconto.IsNullOrEmpty() ? 0 : dataDesconto.AsDateTime().Value;
@@ -503,7 +550,7 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
       acrescimo = p - a;
       bruto = a;
     } else if (diaMovimento <= diaDesconto && percentual > 0 &&
-               valor(t, "QTD_RECEBIMENTO").AsInteger() == 0) {
+               valor(CampoTitulo::QTD_RECEBIMENTO).AsInteger() == 0) {
       desconto = a * percentual / 100;
       bruto = p + desconto;
     } else if (p < a && p != 0) {

@@ -3,12 +3,15 @@
 // a function exported by name (ex_importa_retorno_cobranca_<bank>) taking the address of a
 // variable that holds the TInterfaceRetorno of the return being imported: the file, the
 // layout, the bank, the matching services and the rows it fills.
+#include <array>
 #include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "collection/returns/linha_retorno.h"
@@ -69,6 +72,9 @@ class TInterfaceRetorno {
   std::string BuscaRetornoCobrancaConta(double codigo_banco, double conta, double& seqConta);
   // The collection instruction a bank's return occurrence stands for; 0 when none.
   int BuscaInstrucaoBanco(int InstrucaoRecebida, int Banco);
+  // The title keys the file's lines carry, in their order: the titles are then read a lot of
+  // keys at a time when a line asks for one, instead of with statements per line.
+  void ChavesDoArquivo(const std::vector<double>& chaves);
 
   // ---- Rows ----
   // Called by an importer once the file has passed its checks, before its first row: the
@@ -106,10 +112,48 @@ class TInterfaceRetorno {
   struct DadosConta {
     std::string numero, digito, agencia, digitoAgencia, liquidar;
   };
+  // A title as the import reads it, the columns in the order of its statement.
+  enum class CampoTitulo {
+    SEQUENCIAL,
+    BANCO,
+    CORRESPONDENTE,
+    DA_EMPRESA,
+    CODIGO_EMPRESA,
+    NUMERO_TITULO,
+    NOSSO_NUMERO,
+    VALOR,
+    DATA_DESCONTO,
+    DESCONTO,
+    DATA_VENCIMENTO,
+    QTD_RECEBIMENTO,
+    ESPECIE_MOVIMENTO,
+    HISTORICO,
+    TIPO_BAIXA,
+    CONTA_ACRESCIMO1,
+    CONTA_DESCONTO1,
+    TIPO_DESCONTO,
+    ABATIMENTO,
+    CARTEIRA,
+    Quantidade
+  };
+  struct TituloLido {
+    std::array<Variant, static_cast<size_t>(CampoTitulo::Quantidade)> campos;
+    const Variant& operator[](CampoTitulo c) const { return campos[static_cast<size_t>(c)]; }
+  };
+  // An account's return settings for a wallet: the settlement account, history and type.
+  struct RetornoConta {
+    double liquidacao = 0;
+    Variant historico, tipoBaixa;
+  };
   std::optional<Conta> ContaPorChave(double chave);
   const DadosConta* DadosDaConta(double chave);
   bool ContaAceita(double chave, double codigoBanco);
-  bool TituloAceito(double chave, double codigoBanco);
+  // The title of a key (nullptr when none), read with its lot of the file's keys; valid until
+  // the next call.
+  const TituloLido* TituloDaChave(double chave);
+  void LeTitulos(std::span<const double> chaves);
+  bool TituloAceito(const TituloLido& titulo, double codigoBanco) const;
+  const RetornoConta& RetornoDaConta(double conta, double carteira);
   double PrimeiraConta(const std::string& sql, const std::vector<Variant>& params);
   void Recusa(const std::string& texto);
 
@@ -126,10 +170,13 @@ class TInterfaceRetorno {
   std::map<double, std::optional<Conta>> contas_;
   std::map<std::pair<double, double>, bool> contasAceitas_;
   std::map<int, std::string> descricoes_;
-  std::map<std::pair<double, double>, double> liquidacaoConta_;
+  std::map<std::pair<double, double>, RetornoConta> retornosConta_;
+  std::vector<double> chavesArquivo_;
+  std::unordered_map<double, size_t> loteDaChave_;  // key -> its lot in chavesArquivo_
+  std::unordered_map<double, std::optional<TituloLido>> titulos_;  // the last lot read
   std::map<double, std::optional<DadosConta>> dadosContas_;
   // The statements every line runs, prepared once.
-  std::unique_ptr<db::Statement> dadosTitulo_, insere_, atualiza_, proximoId_, tituloAceito_;
+  std::unique_ptr<db::Statement> titulosLote_, insere_, atualiza_, proximoId_;
 };
 
 // An importer as exported: the address of a variable holding the interface.

@@ -82,6 +82,7 @@ class Leitura {
   // user chose not to go on.
   bool Prepara(const std::vector<std::string_view>& linhas) {
     bool temConta = false;
+    std::vector<double> chaves;
     for (std::string_view linha : linhas) {
       const RegistroRetorno* r = TipoDaLinha(v_, linha);
       if (!r) continue;
@@ -89,8 +90,11 @@ class Leitura {
         if (c.destino == Destino::ContaArquivo) {
           contaArquivo_ = NumeroRetorno(Corta(*r, linha, c));
           temConta = true;
+        } else if (c.destino == Destino::ChaveTitulo) {
+          chaves.push_back(NumeroRetorno(Corta(*r, linha, c)));
         }
     }
+    form_.ChavesDoArquivo(chaves);
     if (!temConta || !imp_.confereContaArquivo) return true;
     const int banco = Banco(imp_.bancoConta);
     form_.BuscaRetornoCobrancaConta(banco, contaArquivo_, seqArquivo_);

@@ -105,8 +105,7 @@ void SqliteConnection::Setup(const ConnectParams& params) {
   sqlite3_busy_timeout(db_, params.BusyTimeoutMs);
   for (const char* setup :
        {"PRAGMA journal_mode=WAL", "PRAGMA case_sensitive_like=ON", "PRAGMA foreign_keys=ON",
-        "PRAGMA cache_size=-65536",
-        "CREATE TEMP VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY"})
+        "PRAGMA cache_size=-65536", "CREATE TEMP VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY"})
     Check(sqlite3_exec(db_, setup, nullptr, nullptr, nullptr), setup);
   RegisterOracleFunctions(*this);
   RegisterBridge();
@@ -124,6 +123,7 @@ SqliteConnection::SqliteConnection(sqlite3* handle) : db_(handle), attached_(tru
 SqliteConnection::~SqliteConnection() {
   cache_.clear();
   sqlite3_finalize(nextVal_);
+  sqlite3_finalize(lastVal_);
   if (db_ && !attached_) {
     try {
       Rollback();
@@ -590,34 +590,41 @@ std::string SqliteConnection::SequenceName(const std::string& name) const {
 // of a block or of a failed statement) takes them back from the table, and they are written
 // back (KeepSequences) and drawn past (the ?2 below), so that none is ever given twice.
 int64_t SqliteConnection::NextVal(const std::string& name) {
-  static const std::string sql = std::string("UPDATE ") + kSequenceTable +
-                                 " SET LAST_VALUE = CASE WHEN (LAST_VALUE - ?2) * INCREMENT_BY < 0 "
-                                 "THEN ?2 ELSE LAST_VALUE END + INCREMENT_BY WHERE NAME = ?1 "
-                                 "RETURNING LAST_VALUE";
+  // An UPDATE of one row by its key and no RETURNING writes in place: no statement journal and
+  // no table for the returned rows, which made a number cost several times more.
+  static const std::string draw = std::string("UPDATE ") + kSequenceTable +
+                                  " SET LAST_VALUE = CASE WHEN (LAST_VALUE - ?2) * INCREMENT_BY "
+                                  "< 0 THEN ?2 ELSE LAST_VALUE END + INCREMENT_BY WHERE NAME = ?1";
+  static const std::string read =
+      std::string("SELECT LAST_VALUE FROM ") + kSequenceTable + " WHERE NAME = ?1";
   const std::string seq = SequenceName(name);
   // Prepared once per connection; before the first sequence exists there is nothing to draw.
-  if (!nextVal_ && sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &nextVal_,
-                                      nullptr) != SQLITE_OK) {
-    sqlite3_finalize(nextVal_);
-    nextVal_ = nullptr;
-    throw EDatabaseError("sequence " + seq + " does not exist", -2289);
-  }
-  sqlite3_stmt* stmt = nextVal_;
-  sqlite3_bind_text(stmt, 1, seq.c_str(), static_cast<int>(seq.size()), SQLITE_STATIC);
+  for (auto [slot, sql] : {std::pair{&nextVal_, &draw}, std::pair{&lastVal_, &read}})
+    if (!*slot && sqlite3_prepare_v3(db_, sql->c_str(), -1, SQLITE_PREPARE_PERSISTENT, slot,
+                                     nullptr) != SQLITE_OK) {
+      sqlite3_finalize(*slot);
+      *slot = nullptr;
+      throw EDatabaseError("sequence " + seq + " does not exist", -2289);
+    }
+  sqlite3_bind_text(nextVal_, 1, seq.c_str(), static_cast<int>(seq.size()), SQLITE_STATIC);
   const auto given = given_.find(seq);
   if (given != given_.end())
-    sqlite3_bind_int64(stmt, 2, given->second);
+    sqlite3_bind_int64(nextVal_, 2, given->second);
   else
-    sqlite3_bind_null(stmt, 2);
-  const int rc = sqlite3_step(stmt);
-  const int64_t value = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
-  // RETURNING hands back every row before the update is done: step to the end.
-  const int done = rc == SQLITE_ROW ? sqlite3_step(stmt) : rc;
-  const std::string message = done == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
-  sqlite3_reset(stmt);
-  sqlite3_clear_bindings(stmt);
-  if (rc == SQLITE_DONE) throw EDatabaseError("sequence " + seq + " does not exist", -2289);
-  if (done != SQLITE_DONE) throw EDatabaseError(message, done, sql);
+    sqlite3_bind_null(nextVal_, 2);
+  const int rc = sqlite3_step(nextVal_);
+  const std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+  sqlite3_reset(nextVal_);
+  sqlite3_clear_bindings(nextVal_);
+  if (rc != SQLITE_DONE) throw EDatabaseError(message, rc, draw);
+  if (sqlite3_changes(db_) == 0) throw EDatabaseError("sequence " + seq + " does not exist", -2289);
+  sqlite3_bind_text(lastVal_, 1, seq.c_str(), static_cast<int>(seq.size()), SQLITE_STATIC);
+  const int found = sqlite3_step(lastVal_);
+  const int64_t value = found == SQLITE_ROW ? sqlite3_column_int64(lastVal_, 0) : 0;
+  const std::string error = found == SQLITE_ROW ? std::string() : sqlite3_errmsg(db_);
+  sqlite3_reset(lastVal_);
+  sqlite3_clear_bindings(lastVal_);
+  if (found != SQLITE_ROW) throw EDatabaseError(error, found, read);
   currval_[seq] = value;
   if (InTransaction()) given_[seq] = value;
   return value;

@@ -165,8 +165,9 @@ class SqliteConnection final : public Connection {
   std::vector<std::unique_ptr<ScalarGlue>> glue_;
   std::unordered_map<std::string, std::vector<std::unique_ptr<Prepared>>> cache_;
   std::map<std::string, int64_t> currval_;
-  // The statement that draws a sequence's next number, prepared on the first draw.
+  // The statements that draw a sequence's next number and read it, prepared on the first draw.
   sqlite3_stmt* nextVal_ = nullptr;
+  sqlite3_stmt* lastVal_ = nullptr;
   // The last number of each sequence drawn in the open transaction.
   std::map<std::string, int64_t> given_;
   // Tables and views of the database by name, their columns read on first use, and the
