@@ -109,6 +109,10 @@ void SqliteConnection::Setup(const ConnectParams& params) {
     Check(sqlite3_exec(db_, setup, nullptr, nullptr, nullptr), setup);
   RegisterOracleFunctions(*this);
   RegisterBridge();
+  // A transaction SQLite rolls back on its own (a full disk, an I/O error) ends the numbers
+  // counted without a statement; the next draw passes them through the table.
+  sqlite3_rollback_hook(
+      db_, [](void* self) { static_cast<SqliteConnection*>(self)->EndCounting(); }, this);
   if (params.UserName.empty()) return;
   session_.User = UpperAscii(params.UserName);
   const std::optional<int64_t> id = CheckLogin(*this, params.UserName, params.Password);
@@ -412,6 +416,8 @@ void SqliteConnection::StartTransaction() {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw error;
   }
+  EndCounting();
+  ownTransaction_ = !attached_;
 }
 
 void SqliteConnection::Commit() {
@@ -589,15 +595,24 @@ std::string SqliteConnection::SequenceName(const std::string& name) const {
 // Inside a transaction the numbers drawn are also kept here: a rollback (of the transaction,
 // of a block or of a failed statement) takes them back from the table, and they are written
 // back (KeepSequences) and drawn past (the ?2 below), so that none is ever given twice.
+// In a transaction of StartTransaction the lock is held to its end and every way out of it
+// writes the numbers back: after a sequence's first number there, the next ones are counted
+// here without a statement.
 int64_t SqliteConnection::NextVal(const std::string& name) {
+  const std::string seq = SequenceName(name);
+  if (InTransaction())
+    if (auto counted = counted_.find(seq); counted != counted_.end()) {
+      int64_t& given = given_.at(seq);
+      given += counted->second;
+      return currval_[seq] = given;
+    }
   // An UPDATE of one row by its key and no RETURNING writes in place: no statement journal and
   // no table for the returned rows, which made a number cost several times more.
   static const std::string draw = std::string("UPDATE ") + kSequenceTable +
                                   " SET LAST_VALUE = CASE WHEN (LAST_VALUE - ?2) * INCREMENT_BY "
                                   "< 0 THEN ?2 ELSE LAST_VALUE END + INCREMENT_BY WHERE NAME = ?1";
   static const std::string read =
-      std::string("SELECT LAST_VALUE FROM ") + kSequenceTable + " WHERE NAME = ?1";
-  const std::string seq = SequenceName(name);
+      std::string("SELECT LAST_VALUE, INCREMENT_BY FROM ") + kSequenceTable + " WHERE NAME = ?1";
   // Prepared once per connection; before the first sequence exists there is nothing to draw.
   for (auto [slot, sql] : {std::pair{&nextVal_, &draw}, std::pair{&lastVal_, &read}})
     if (!*slot && sqlite3_prepare_v3(db_, sql->c_str(), -1, SQLITE_PREPARE_PERSISTENT, slot,
@@ -621,12 +636,14 @@ int64_t SqliteConnection::NextVal(const std::string& name) {
   sqlite3_bind_text(lastVal_, 1, seq.c_str(), static_cast<int>(seq.size()), SQLITE_STATIC);
   const int found = sqlite3_step(lastVal_);
   const int64_t value = found == SQLITE_ROW ? sqlite3_column_int64(lastVal_, 0) : 0;
+  const int64_t increment = found == SQLITE_ROW ? sqlite3_column_int64(lastVal_, 1) : 0;
   const std::string error = found == SQLITE_ROW ? std::string() : sqlite3_errmsg(db_);
   sqlite3_reset(lastVal_);
   sqlite3_clear_bindings(lastVal_);
   if (found != SQLITE_ROW) throw EDatabaseError(error, found, read);
   currval_[seq] = value;
   if (InTransaction()) given_[seq] = value;
+  if (ownTransaction_ && InTransaction()) counted_[seq] = increment;
   return value;
 }
 
@@ -643,10 +660,17 @@ void SqliteConnection::KeepSequences() {
 }
 
 void SqliteConnection::ForgetSequences() {
-  if (attached_)
+  if (attached_) {
     Scalar(db_, "SELECT KAPRO_SEQUENCES(0)", {});
-  else
-    given_.clear();
+    return;
+  }
+  given_.clear();
+  EndCounting();
+}
+
+void SqliteConnection::EndCounting() {
+  ownTransaction_ = false;
+  counted_.clear();
 }
 
 int64_t SqliteConnection::CurrVal(const std::string& name) const {

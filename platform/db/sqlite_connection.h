@@ -133,6 +133,8 @@ class SqliteConnection final : public Connection {
 
  private:
   void Setup(const ConnectParams& params);
+  // The open transaction's numbers are no longer counted here.
+  void EndCounting();
   void EndTransaction(const char* sql);
   std::unique_ptr<Prepared> Build(std::string_view sql);
   const TableColumns* TableColumnsOf(const std::string& name);
@@ -170,6 +172,10 @@ class SqliteConnection final : public Connection {
   sqlite3_stmt* lastVal_ = nullptr;
   // The last number of each sequence drawn in the open transaction.
   std::map<std::string, int64_t> given_;
+  // The open transaction is this connection's StartTransaction; the sequences drawn through
+  // the table in it, with their steps, whose next numbers are counted here.
+  bool ownTransaction_ = false;
+  std::map<std::string, int64_t> counted_;
   // Tables and views of the database by name, their columns read on first use, and the
   // schema version they were read at.
   std::unordered_map<std::string, std::optional<TableColumns>> tableColumns_;

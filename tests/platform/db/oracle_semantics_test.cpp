@@ -290,10 +290,21 @@ TEST_F(Sequences, ACommitThatFailsKeepsTheNumbersItDrew) {
       [](void* left) { return (*static_cast<int*>(left))-- > 0 ? 1 : 0; }, &failures);
   desk->StartTransaction();
   desk->ExecSQL("INSERT INTO KAPRO_FIN.TITULO VALUES (KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL, 1)");
+  EXPECT_EQ(Next(*desk), 2);
   EXPECT_THROW(desk->Commit(), EDatabaseError);
   EXPECT_FALSE(desk->InTransaction());
   EXPECT_EQ(other->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO").AsInteger(), 0);
-  EXPECT_EQ(Next(*other), 2) << "number 1 was given to the failed transaction";
+  EXPECT_EQ(Next(*other), 3) << "numbers 1 and 2 were given to the failed transaction";
+  EXPECT_EQ(Next(*desk), 4);
+  // A transaction rolled back behind the connection's back (as SQLite does on a full disk):
+  // the next transaction draws past its numbers through the table, not from its count.
+  desk->StartTransaction();
+  EXPECT_EQ(Next(*desk), 5);
+  EXPECT_EQ(Next(*desk), 6);
+  desk->ExecSQL("ROLLBACK");
+  desk->StartTransaction();
+  EXPECT_EQ(Next(*desk), 7);
+  desk->Commit();
 }
 
 TEST_F(Sequences, TwoNextvalInOneRowAreOneNumber) {
