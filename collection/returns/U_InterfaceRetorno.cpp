@@ -336,10 +336,15 @@ bool TInterfaceRetorno::ContaAceita(double chave, double codigoBanco) {
                  .AsInteger() > 0;
 }
 
+// The accounts do not change during an import: each search runs once per import.
 double TInterfaceRetorno::PrimeiraConta(const std::string& sql,
                                         const std::vector<Variant>& params) {
+  std::string chave = sql;
+  for (const Variant& p : params) chave += '\x1f' + p.AsString();
+  auto it = primeirasContas_.find(chave);
+  if (it != primeirasContas_.end()) return it->second;
   const Variant v = conn_.SelectValue(kSqlContasAtivas + sql, params);
-  return v.IsNull() ? 0 : v.AsFloat();
+  return primeirasContas_[std::move(chave)] = v.IsNull() ? 0 : v.AsFloat();
 }
 
 void TInterfaceRetorno::LocalizaChaveConta(double codigoBanco, double numeroConta,
@@ -364,30 +369,32 @@ void TInterfaceRetorno::LocalizaChaveConta(double codigoBanco, double numeroCont
       Recusa("Chave Conta Corrente(" + Chave(lida) + ") de outra empresa ou banco: recusada.");
   }
   const Variant banco = Inteiro(codigoBanco), empresa = Inteiro(retorno_.CODIGO_EMPRESA);
-  const Variant numero(FormatFloat("0", numeroConta));
-  if (chaveConta == 0) toma(PrimeiraConta("CC.NUMERO_CONTA = :NUMERO", {banco, empresa, numero}));
-  double identificacao = 0;
-  if (!TryStrToFloat(Apara(identificacaoEmpresaBanco), identificacao)) identificacao = 0;
-  if (chaveConta == 0)
-    toma(PrimeiraConta(
-        "(TO_NUMBER(KAPRO.SO_NUMERO(CC.CODIGO_EMPRESA_BANCO)) = :IDENTIFICACAO "
-        "OR TO_NUMBER(KAPRO.SO_NUMERO(CC.IDENTIFICACAO_EMPRESA_COBRANCA)) = :IDENTIFICACAO)",
-        {banco, empresa, Inteiro(identificacao)}));
-  if (chaveConta == 0)
-    toma(
-        PrimeiraConta("(CC.CODIGO_EMPRESA_BANCO = :IDENTIFICACAO "
-                      "OR KAPRO.SO_NUMERO(CC.IDENTIFICACAO_EMPRESA_COBRANCA) = :IDENTIFICACAO)",
-                      {banco, empresa, Variant(identificacaoEmpresaBanco)}));
+  const auto numero = [&] { return Variant(FormatFloat("0", numeroConta)); };
+  if (chaveConta == 0) {
+    toma(PrimeiraConta("CC.NUMERO_CONTA = :NUMERO", {banco, empresa, numero()}));
+    double identificacao = 0;
+    if (!TryStrToFloat(Apara(identificacaoEmpresaBanco), identificacao)) identificacao = 0;
+    if (chaveConta == 0)
+      toma(PrimeiraConta(
+          "(TO_NUMBER(KAPRO.SO_NUMERO(CC.CODIGO_EMPRESA_BANCO)) = :IDENTIFICACAO "
+          "OR TO_NUMBER(KAPRO.SO_NUMERO(CC.IDENTIFICACAO_EMPRESA_COBRANCA)) = :IDENTIFICACAO)",
+          {banco, empresa, Inteiro(identificacao)}));
+    if (chaveConta == 0)
+      toma(
+          PrimeiraConta("(CC.CODIGO_EMPRESA_BANCO = :IDENTIFICACAO "
+                        "OR KAPRO.SO_NUMERO(CC.IDENTIFICACAO_EMPRESA_COBRANCA) = :IDENTIFICACAO)",
+                        {banco, empresa, Variant(identificacaoEmpresaBanco)}));
+  }
   if (chaveContaOriginal > 0) {
     const double liquidacao = RetornoDaConta(chaveContaOriginal, carteirabanco).liquidacao;
     if (liquidacao > 0) chaveConta = liquidacao;
   }
   (void)chaveTitulo;  // the settlement accounts here are kept per account and wallet
   if (chaveConta == 0)
-    toma(
-        PrimeiraConta("CC.NUMERO_CONTA || NVL(CC.DIGITO, '') = :NUMERO", {banco, empresa, numero}));
+    toma(PrimeiraConta("CC.NUMERO_CONTA || NVL(CC.DIGITO, '') = :NUMERO",
+                       {banco, empresa, numero()}));
   if (chaveConta == 0 && codigoBanco == 748)
-    toma(PrimeiraConta("CC.CODIGO_CEDENTE = :NUMERO", {banco, empresa, numero}));
+    toma(PrimeiraConta("CC.CODIGO_CEDENTE = :NUMERO", {banco, empresa, numero()}));
   if (chaveConta == 0) chaveContaOriginal = 0;
 }
 
@@ -458,7 +465,7 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
                                          double TituloReceber, bool SetarDadosOcorrencia,
                                          bool SetarDadosParametros, bool SetarValorRecebimento,
                                          bool SetarDadosConta, bool SetarDadosAgencia) {
-  LinhaRetorno& l = atual_;
+  LinhaRetorno& l = Atual();
   const TituloLido* t = TituloReceber > 0 ? TituloDaChave(TituloReceber) : nullptr;
   const bool titulo = t != nullptr;
   const DadosConta* conta = ContaCorrente > 0 ? DadosDaConta(ContaCorrente) : nullptr;
@@ -604,45 +611,48 @@ void TInterfaceRetorno::ComecaGravacao() {
   gravando_ = true;
 }
 
+// Two rows: the current one and the last posted one, so that posting copies no row; only an
+// Edit copies the posted row, so that a Cancel can put it back.
 LinhaRetorno& TInterfaceRetorno::Append() {
   if (!gravando_) throw Exception("O retorno não foi preparado para gravar linhas.");
-  atual_ = LinhaRetorno{};
-  for (Variant& v : atual_.valores) v = Variant::Null();
+  atual_ = 1 - ultima_;
+  LinhaRetorno& l = Atual();
+  for (Variant& v : l.valores) v = Variant::Null();
   if (!proximoId_)
     proximoId_ = conn_.Prepare("SELECT KAPRO_FIN.SQ_ARQUIVO_RETORNO.NEXTVAL FROM DUAL");
   proximoId_->Execute();
   proximoId_->Next();
-  atual_[Col::ID_ARQUIVO_RETORNO] = proximoId_->Value(0);
+  l[Col::ID_ARQUIVO_RETORNO] = proximoId_->Value(0);
   proximoId_->Close();
-  atual_[Col::SEQUENCIAL_RETORNO] = Inteiro(retorno_.SEQUENCIAL_RETORNO);
+  l[Col::SEQUENCIAL_RETORNO] = Inteiro(retorno_.SEQUENCIAL_RETORNO);
   for (Col c : {Col::EXECUTA_MOV_BANCARIO, Col::EXECUTA_RET_INSTRUCAO, Col::ATUALIZA_NOSSO_NUMERO,
                 Col::REJEITADO, Col::PROCESSADO, Col::VALOR_PAGO, Col::VALOR_DESPESA,
                 Col::VALOR_ENCARGOS, Col::VALOR_ACRESCIMO, Col::VALOR_DESCONTO, Col::VALOR_BRUTO,
                 Col::SELECIONA, Col::EXCLUIDO, Col::VENCIDO})
-    atual_[c] = Variant(0);
-  atual_[Col::CONCILIADO] = Variant("S");
-  atual_[Col::COMPLEMENTO] = Variant("");
+    l[c] = Variant(0);
+  l[Col::CONCILIADO] = Variant("S");
+  l[Col::COMPLEMENTO] = Variant("");
   recusa_.clear();
   editando_ = true;
   inserido_ = false;
-  return atual_;
+  return l;
 }
 
 void TInterfaceRetorno::Post() {
   if (!editando_) return;
-  if (atual_.Numero(Col::CODIGO_EMPRESA) == 0)
-    atual_[Col::CODIGO_EMPRESA] = Inteiro(retorno_.CODIGO_EMPRESA);
+  LinhaRetorno& l = Atual();
+  if (l.Numero(Col::CODIGO_EMPRESA) == 0) l[Col::CODIGO_EMPRESA] = Inteiro(retorno_.CODIGO_EMPRESA);
   static const std::string kInsere = SqlInsereLinha();
   static const std::string kAtualiza = SqlAtualizaLinha();
   std::unique_ptr<db::Statement>& guardado = inserido_ ? atualiza_ : insere_;
   if (!guardado) guardado = conn_.Prepare(inserido_ ? kAtualiza : kInsere);
   db::Statement* s = guardado.get();
-  const size_t n = atual_.valores.size();
+  const size_t n = l.valores.size();
   if (inserido_) {
-    for (size_t i = 1; i < n; ++i) s->SetParam(static_cast<int>(i - 1), atual_.valores[i]);
-    s->SetParam(static_cast<int>(n - 1), atual_.valores[0]);
+    for (size_t i = 1; i < n; ++i) s->SetParam(static_cast<int>(i - 1), l.valores[i]);
+    s->SetParam(static_cast<int>(n - 1), l.valores[0]);
   } else {
-    for (size_t i = 0; i < n; ++i) s->SetParam(static_cast<int>(i), atual_.valores[i]);
+    for (size_t i = 0; i < n; ++i) s->SetParam(static_cast<int>(i), l.valores[i]);
   }
   s->Execute();
   if (!inserido_) ++gravadas_;
@@ -660,7 +670,8 @@ void TInterfaceRetorno::Cancel() {
 
 bool TInterfaceRetorno::Edit() {
   if (!ultimaGravada_) return false;
-  atual_ = ultima_;
+  atual_ = 1 - ultima_;
+  linhas_[atual_] = linhas_[ultima_];
   editando_ = true;
   inserido_ = true;
   recusa_.clear();

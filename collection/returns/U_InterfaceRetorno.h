@@ -85,7 +85,7 @@ class TInterfaceRetorno {
   // A new row with the defaults of a return row; it becomes the current row.
   LinhaRetorno& Append();
   // The current row (Append or Edit).
-  LinhaRetorno& Atual() { return atual_; }
+  LinhaRetorno& Atual() { return linhas_[atual_]; }
   // Writes the current row (insert the first time, update after) and leaves edit state.
   void Post();
   // Discards the current row's changes.
@@ -159,9 +159,9 @@ class TInterfaceRetorno {
 
   db::Connection& conn_;
   DadosRetorno retorno_;
-  LinhaRetorno atual_;
+  std::array<LinhaRetorno, 2> linhas_;
+  size_t atual_ = 0, ultima_ = 1;  // the current row and the last posted one in linhas_
   bool editando_ = false, inserido_ = false, ultimaGravada_ = false, gravando_ = false;
-  LinhaRetorno ultima_;
   int gravadas_ = 0, erros_ = 0;
   double idLog_ = 0;
   std::string recusa_;  // why a key read from the file was refused, for OBS_IMPORTACAO
@@ -171,6 +171,7 @@ class TInterfaceRetorno {
   std::map<std::pair<double, double>, bool> contasAceitas_;
   std::map<int, std::string> descricoes_;
   std::map<std::pair<double, double>, RetornoConta> retornosConta_;
+  std::unordered_map<std::string, double> primeirasContas_;  // search and values -> account
   std::vector<double> chavesArquivo_;
   std::unordered_map<double, size_t> loteDaChave_;  // key -> its lot in chavesArquivo_
   std::unordered_map<double, std::optional<TituloLido>> titulos_;  // the last lot read
