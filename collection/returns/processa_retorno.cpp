@@ -30,16 +30,19 @@ Variant NuloSeZero(double v) {
   return v == 0 ? Variant::Null() : Variant(v);
 }
 
-// A row of the return as the processing reads it.
+// A row of the return as the processing reads it: its values by column name, the names'
+// positions shared by every row.
+using Colunas = std::map<std::string, size_t, std::less<>>;
 struct Linha {
-  std::map<std::string, Variant> v;
-  const Variant& operator[](const std::string& c) const {
+  std::shared_ptr<const Colunas> colunas;
+  std::vector<Variant> v;
+  const Variant& operator[](std::string_view c) const {
     static const Variant nulo = Variant::Null();
-    auto it = v.find(c);
-    return it == v.end() ? nulo : it->second;
+    auto it = colunas->find(c);
+    return it == colunas->end() ? nulo : v[it->second];
   }
-  double N(const std::string& c) const { return Numero((*this)[c]); }
-  std::string T(const std::string& c) const { return Texto((*this)[c]); }
+  double N(std::string_view c) const { return Numero((*this)[c]); }
+  std::string T(std::string_view c) const { return Texto((*this)[c]); }
 };
 
 struct ItemLog {
@@ -101,10 +104,17 @@ class Processo {
   void Posta(const Linha& l) {
     const double titulo = l.N("SEQUENCIAL_TITULO_RECEBER");
     ItemLog item = Item(l);
-    const Variant baixa = conn_.SelectValue(
-        "SELECT DATA_BAIXA FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T",
-        {Inteiro(titulo)});
-    const bool baixado = titulo > 0 && !baixa.IsNullOrEmpty();
+    // The title as the lines before left it: settled, and of a bordereau.
+    if (!titulo_)
+      titulo_ = conn_.Prepare(
+          "SELECT DATA_BAIXA, SEQUENCIAL_BORDERO FROM KAPRO_FIN.TITULO_RECEBER "
+          "WHERE SEQUENCIAL_TITULO_RECEBER = :T");
+    titulo_->SetParam(0, Inteiro(titulo));
+    titulo_->Execute();
+    const bool lido = titulo_->Next();
+    const bool baixado = titulo > 0 && lido && !titulo_->IsNull(0);
+    const double bordero = lido && !titulo_->IsNull(1) ? titulo_->AsFloat(1) : 0;
+    titulo_->Close();
 
     // Decision of the line.
     const double acrescimo = l.N("VALOR_ACRESCIMO"), desconto = l.N("VALOR_DESCONTO");
@@ -127,15 +137,10 @@ class Processo {
     // A line without its title cannot record an instruction nor settle anything.
     if (titulo <= 0 && (insereInstrucao || insereRecebimento))
       throw Exception("Título não localizado: a linha não pode ser processada.");
-    const int instrucao = BuscaInstrucaoBanco(conn_, static_cast<int>(l.N("CODIGO_OCORRENCIA")),
-                                              static_cast<int>(r_.CODIGO_BANCO));
+    const int instrucao = Instrucao(static_cast<int>(l.N("CODIGO_OCORRENCIA")));
 
     // Wallet-return rule for titles of a bordereau.
     Variant retornaCarteira = Variant::Null();
-    const double bordero =
-        Numero(conn_.SelectValue("SELECT SEQUENCIAL_BORDERO FROM KAPRO_FIN.TITULO_RECEBER "
-                                 "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
-                                 {Inteiro(titulo)}));
     if (bordero != 0)
       retornaCarteira =
           Variant(RetornaTitCartCobranca(instrucao, l.N("TIPO_COBRANCA1"), l.N("TIPO_COBRANCA2")));
@@ -296,10 +301,29 @@ class Processo {
     return item;
   }
 
+  // What the processing reads of accounts and instructions, which it does not change, is read
+  // once per run.
   bool CreditaNaDataCredito(const Linha& l) {
-    return Numero(conn_.SelectValue("SELECT RETORNO_DATA_BAIXA_TITULO FROM "
-                                    "KAPRO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
-                                    {Inteiro(l.N("SEQUENCIAL_CONTA_CORRENTE"))})) == 1;
+    const double conta = l.N("SEQUENCIAL_CONTA_CORRENTE");
+    auto it = creditaNaData_.find(conta);
+    if (it == creditaNaData_.end())
+      it = creditaNaData_
+               .emplace(conta, Numero(conn_.SelectValue(
+                                   "SELECT RETORNO_DATA_BAIXA_TITULO FROM "
+                                   "KAPRO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
+                                   {Inteiro(conta)})) == 1)
+               .first;
+    return it->second;
+  }
+
+  int Instrucao(int ocorrencia) {
+    auto it = instrucoes_.find(ocorrencia);
+    if (it == instrucoes_.end())
+      it = instrucoes_
+               .emplace(ocorrencia,
+                        BuscaInstrucaoBanco(conn_, ocorrencia, static_cast<int>(r_.CODIGO_BANCO)))
+               .first;
+    return it->second;
   }
 
   int RetornaTitCartCobranca(int instrucao, double tipo1, double tipo2) {
@@ -372,10 +396,15 @@ class Processo {
   }
 
   void ValidaComplemento(int instrucao, const std::string& complemento) {
-    const std::string tipo =
-        Texto(conn_.SelectValue("SELECT TIPO_COMPLEMENTO FROM KAPRO_FIN.INSTRUCAO_COBRANCA "
-                                "WHERE CODIGO_INSTRUCAO_COBRANCA = :I",
-                                {Variant(instrucao)}));
+    auto it = complementos_.find(instrucao);
+    if (it == complementos_.end())
+      it = complementos_
+               .emplace(instrucao, Texto(conn_.SelectValue(
+                                       "SELECT TIPO_COMPLEMENTO FROM KAPRO_FIN.INSTRUCAO_COBRANCA "
+                                       "WHERE CODIGO_INSTRUCAO_COBRANCA = :I",
+                                       {Variant(instrucao)})))
+               .first;
+    const std::string& tipo = it->second;
     const std::string valor = complemento.empty() ? "-" : complemento;
     TDateTime data;
     double numero = 0;
@@ -422,6 +451,10 @@ class Processo {
   const DadosRetorno& r_;
   double empresa_;
   std::string usuario_, codigoUsuario_;
+  std::map<double, bool> creditaNaData_;     // account -> credits on the credit date
+  std::map<int, int> instrucoes_;            // occurrence -> instruction
+  std::map<int, std::string> complementos_;  // instruction -> kind of its complement
+  std::unique_ptr<db::Statement> titulo_;
 };
 
 std::vector<Linha> LeLinhas(db::Connection& conn, double retorno) {
@@ -437,13 +470,16 @@ std::vector<Linha> LeLinhas(db::Connection& conn, double retorno) {
       "WHERE A.SEQUENCIAL_RETORNO = :R ORDER BY A.LINHA, A.ID_ARQUIVO_RETORNO");
   q->SetParam("R", Inteiro(retorno));
   q->Execute();
+  auto colunas = std::make_shared<Colunas>();
+  const size_t n = static_cast<size_t>(q->ColumnCount());
+  for (size_t c = 0; c < n; ++c) (*colunas)[q->ColumnAt(static_cast<int>(c)).Name] = c;
+  // The account's rule and the title's open value, as the rows' display columns give them.
+  (*colunas)["VALOR_LIQUIDAR_RETORNO"] = colunas->at("VALOR_LIQUIDAR_CONTA");
+  (*colunas)["VALOR_ABERTO"] = colunas->at("VALOR_ABERTO_TITULO");
   std::vector<Linha> linhas;
   while (q->Next()) {
-    Linha l;
-    for (int c = 0; c < q->ColumnCount(); ++c) l.v[q->ColumnAt(c).Name] = q->Value(c);
-    // The account's rule and the title's open value, as the rows' display columns give them.
-    l.v["VALOR_LIQUIDAR_RETORNO"] = l.v["VALOR_LIQUIDAR_CONTA"];
-    l.v["VALOR_ABERTO"] = l.v["VALOR_ABERTO_TITULO"];
+    Linha l{colunas, std::vector<Variant>(n)};
+    for (size_t c = 0; c < n; ++c) l.v[c] = q->Value(static_cast<int>(c));
     linhas.push_back(std::move(l));
   }
   return linhas;
