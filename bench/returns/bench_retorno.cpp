@@ -57,24 +57,27 @@ void PreencheTitulos(db::Connection& conn) {
   tx.Commit();
 }
 
-std::string ArquivoBradesco() {
+// Each line's control number carries its account and, with `chaves`, its title's key; without
+// it the title is found by the line's nosso número.
+std::string ArquivoBradesco(bool chaves) {
   std::vector<std::string> registros;
   registros.push_back(
       Registro(400, {{1, "02RETORNO"}, {77, "237"}, {380, "301226"}, {395, "000001"}}));
   for (int i = 0; i < kLinhas; ++i)
-    registros.push_back(Registro(400, {{1, "1"},
-                                       {21, "00090123400123456"},
-                                       {38, Zeros(40, 10) + Zeros(kPrimeiroTitulo + i, 15)},
-                                       {71, Zeros(kPrimeiroNossoNumero + i, 11)},
-                                       {108, "9"},
-                                       {109, "06"},
-                                       {111, "281226"},
-                                       {176, Zeros(150, 13)},
-                                       {189, Zeros(0, 13)},
-                                       {254, Zeros(15025, 13)},
-                                       {296, "301226"},
-                                       {319, "00"},
-                                       {395, Zeros(i + 2, 6)}}));
+    registros.push_back(
+        Registro(400, {{1, "1"},
+                       {21, "00090123400123456"},
+                       {38, Zeros(40, 10) + Zeros(chaves ? kPrimeiroTitulo + i : 0, 15)},
+                       {71, Zeros(kPrimeiroNossoNumero + i, 11)},
+                       {108, "9"},
+                       {109, "06"},
+                       {111, "281226"},
+                       {176, Zeros(150, 13)},
+                       {189, Zeros(0, 13)},
+                       {254, Zeros(15025, 13)},
+                       {296, "301226"},
+                       {319, "00"},
+                       {395, Zeros(i + 2, 6)}}));
   registros.push_back(Registro(400, {{1, "9"}, {395, Zeros(kLinhas + 2, 6)}}));
   return teste::Arquivo(registros);
 }
@@ -82,7 +85,7 @@ std::string ArquivoBradesco() {
 void BM_ImportaEProcessa(benchmark::State& state) {
   teste::BaseRetorno base;
   PreencheTitulos(*base.Conn);
-  const std::string arquivo = ArquivoBradesco();
+  const std::string arquivo = ArquivoBradesco(true);
   double retorno = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -105,6 +108,30 @@ void BM_ImportaEProcessa(benchmark::State& state) {
   state.counters["processing lines/s"] = kLinhas / segundos;
 }
 BENCHMARK(BM_ImportaEProcessa)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same lines matched by their nosso números alone.
+void BM_ImportaPeloNossoNumero(benchmark::State& state) {
+  teste::BaseRetorno base;
+  PreencheTitulos(*base.Conn);
+  const std::string arquivo = ArquivoBradesco(false);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const double retorno = base.NovoRetorno(40);
+    state.ResumeTiming();
+    const ResultadoImportacao r = base.Importa(retorno, "CB301226.RET", arquivo);
+    state.PauseTiming();
+    if (r.Linhas != kLinhas ||
+        base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R "
+                   "AND SEQUENCIAL_TITULO_RECEBER >= :T",
+                   {Variant(static_cast<int64_t>(retorno)), Variant(kPrimeiroTitulo)}) != kLinhas)
+      state.SkipWithError("lines not matched");
+    state.ResumeTiming();
+  }
+  state.counters["import lines/s"] =
+      benchmark::Counter(static_cast<double>(kLinhas) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ImportaPeloNossoNumero)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // What one sequence value costs: every return row takes its key from KAPRO_FIN.SQ_ARQUIVO_RETORNO.
 void BM_Sequencia(benchmark::State& state) {

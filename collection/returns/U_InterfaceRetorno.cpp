@@ -33,32 +33,35 @@ std::string EmpresaDoRetorno(const std::string& coluna) {
   return texto;
 }
 
-// Digits of a text without leading zeros: the digits value the nosso-número steps compare.
-std::string ValorDigitos(const std::string& texto) {
+// Digits of a text without leading zeros ("0" when none): the digits value the nosso-número
+// steps compare.
+std::string DigitosNossoNumero(const std::string& texto) {
   std::string d = SoNumeros(texto);
   const size_t p = d.find_first_not_of('0');
-  return p == std::string::npos ? std::string() : d.substr(p);
+  return p == std::string::npos ? std::string("0") : d.substr(p);
 }
 
-const std::string kSqlTituloPorDigitos =
-    "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.TITULO_RECEBER T "
-    "WHERE (T.CODIGO_BANCO = :BANCO OR T.BANCO_CORRESPONDENTE = :BANCO) "
-    "AND NVL(LTRIM(KAPRO.SO_NUMERO(T.NUMERO_TITULO_BANCO), '0'), '0') = :DIGITOS "
-    "AND (:CONTA = 0 OR T.SEQUENCIAL_CONTA_CORRENTE = :CONTA "
-    "OR T.SEQ_CONTA_CORRESPONDENTE = :CONTA) AND " +
+// A title's nosso número as a digits value, and the titles of a bank that a return of the
+// company may take (by either of the title's banks).
+const std::string kDigitosTitulo = "NVL(LTRIM(KAPRO.SO_NUMERO(T.NUMERO_TITULO_BANCO), '0'), '0')";
+const std::string kTitulosDoBanco =
+    "FROM KAPRO_FIN.TITULO_RECEBER T "
+    "WHERE (T.CODIGO_BANCO = :BANCO OR T.BANCO_CORRESPONDENTE = :BANCO) AND " +
     EmpresaDoRetorno("T.CODIGO_EMPRESA");
+const std::string kSqlTituloPorDigitos = "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER " +
+                                         kTitulosDoBanco + " AND " + kDigitosTitulo +
+                                         " = :DIGITOS AND (:CONTA = 0 OR "
+                                         "T.SEQUENCIAL_CONTA_CORRENTE = :CONTA OR "
+                                         "T.SEQ_CONTA_CORRESPONDENTE = :CONTA)";
+const std::string kSqlDigitosDosTitulos =
+    "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER, " + kDigitosTitulo +
+    ", T.SEQUENCIAL_CONTA_CORRENTE, T.SEQ_CONTA_CORRESPONDENTE " + kTitulosDoBanco +
+    " ORDER BY T.SEQUENCIAL_TITULO_RECEBER";
 
-// The nosso número the bank prints for a title whose wallet has the company print it.
-const std::string kSqlTituloPorNumeroImpresso =
-    "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.TITULO_RECEBER T "
-    "INNER JOIN KAPRO_FIN.CONTA_CORRENTE CC "
-    "ON CC.SEQUENCIAL_CONTA_CORRENTE = T.SEQUENCIAL_CONTA_CORRENTE "
-    "INNER JOIN KAPRO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA "
-    "INNER JOIN KAPRO_FIN.CARTEIRA CA ON CA.ID_CARTEIRA = E.ID_CARTEIRA "
-    "WHERE T.CODIGO_BANCO = :BANCO AND T.DATA_BAIXA IS NULL "
-    "AND T.NUMERO_TITULO_BANCO IS NOT NULL AND T.NUMERO_TITULO_BANCO <> '.' AND " +
-    EmpresaDoRetorno("T.CODIGO_EMPRESA") +
-    " AND TRIM(CASE CA.IMPRIME_BOLETO WHEN 0 THEN T.NUMERO_TITULO_BANCO "
+// The nosso número the bank prints for a title whose wallet has the company print it, of the
+// open titles of the bank.
+const std::string kNumeroImpresso =
+    "TRIM(CASE CA.IMPRIME_BOLETO WHEN 0 THEN T.NUMERO_TITULO_BANCO "
     "WHEN 1 THEN CASE "
     "WHEN :BANCO = 1 THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRASIL(T.NUMERO_TITULO_BANCO, "
     "LENGTH(TRIM(CC.CODIGO_EMPRESA_BANCO))) "
@@ -66,7 +69,22 @@ const std::string kSqlTituloPorNumeroImpresso =
     "NVL(TRIM(CA.CARTEIRA_REMESSA), CA.CARTEIRA_IMPRESSAO), T.NUMERO_TITULO_BANCO) "
     "WHEN :BANCO IN (353, 33, 4) THEN "
     "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SANTANDER(T.NUMERO_TITULO_BANCO) "
-    "ELSE T.NUMERO_TITULO_BANCO END END) = :NOSSO_NUMERO";
+    "ELSE T.NUMERO_TITULO_BANCO END END)";
+const std::string kTitulosImpressos =
+    "FROM KAPRO_FIN.TITULO_RECEBER T "
+    "INNER JOIN KAPRO_FIN.CONTA_CORRENTE CC "
+    "ON CC.SEQUENCIAL_CONTA_CORRENTE = T.SEQUENCIAL_CONTA_CORRENTE "
+    "INNER JOIN KAPRO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA "
+    "INNER JOIN KAPRO_FIN.CARTEIRA CA ON CA.ID_CARTEIRA = E.ID_CARTEIRA "
+    "WHERE T.CODIGO_BANCO = :BANCO AND T.DATA_BAIXA IS NULL "
+    "AND T.NUMERO_TITULO_BANCO IS NOT NULL AND T.NUMERO_TITULO_BANCO <> '.' AND " +
+    EmpresaDoRetorno("T.CODIGO_EMPRESA");
+const std::string kSqlTituloPorNumeroImpresso =
+    "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER " + kTitulosImpressos + " AND " +
+    kNumeroImpresso + " = :NOSSO_NUMERO";
+const std::string kSqlNumerosImpressos = "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER, " +
+                                         kNumeroImpresso + " " + kTitulosImpressos +
+                                         " ORDER BY T.SEQUENCIAL_TITULO_RECEBER";
 
 const std::string kSqlContaAceita =
     "SELECT /*PRG #7885*/ COUNT(*) FROM KAPRO_FIN.CONTA_CORRENTE CC "
@@ -83,9 +101,9 @@ const std::string kSqlContasAtivas =
 
 // The titles of a lot of keys with what the import takes of each, in the order of CampoTitulo.
 constexpr int kTitulosPorLote = 256;
-const std::string kSqlTitulos = [] {
+std::string SqlTitulos(int quantas) {
   std::string chaves;
-  for (int k = 0; k < kTitulosPorLote; ++k) chaves += (k ? ", :K" : ":K") + std::to_string(k);
+  for (int k = 0; k < quantas; ++k) chaves += (k ? ", :K" : ":K") + std::to_string(k);
   return "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER, T.CODIGO_BANCO, "
          "T.BANCO_CORRESPONDENTE, CASE WHEN " +
          EmpresaDoRetorno("T.CODIGO_EMPRESA") +
@@ -107,7 +125,7 @@ const std::string kSqlTitulos = [] {
          "LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA "
          "WHERE T.SEQUENCIAL_TITULO_RECEBER IN (" +
          chaves + ")";
-}();
+}
 
 const char* const kSqlDadosConta =
     "SELECT /*PRG #7885*/ CC.NUMERO_CONTA, CC.DIGITO, A.CODIGO_AGENCIA, A.DIGITO AS "
@@ -213,12 +231,14 @@ void TInterfaceRetorno::ChavesDoArquivo(const std::vector<double>& chaves) {
   chavesArquivo_.clear();
   loteDaChave_.clear();
   titulos_.clear();
-  for (double c : chaves) {
-    const double chave = std::trunc(c);
-    if (chave <= 0 || loteDaChave_.contains(chave)) continue;
-    loteDaChave_.emplace(chave, chavesArquivo_.size() / kTitulosPorLote);
-    chavesArquivo_.push_back(chave);
-  }
+  for (double c : chaves) AcrescentaChave(c);
+}
+
+void TInterfaceRetorno::AcrescentaChave(double c) {
+  const double chave = std::trunc(c);
+  if (chave <= 0 || loteDaChave_.contains(chave)) return;
+  loteDaChave_.emplace(chave, chavesArquivo_.size() / kTitulosPorLote);
+  chavesArquivo_.push_back(chave);
 }
 
 const TInterfaceRetorno::TituloLido* TInterfaceRetorno::TituloDaChave(double chave) {
@@ -240,11 +260,13 @@ const TInterfaceRetorno::TituloLido* TInterfaceRetorno::TituloDaChave(double cha
 
 // Reads the titles of up to kTitulosPorLote keys into titulos_, in place of the lot read before.
 void TInterfaceRetorno::LeTitulos(std::span<const double> chaves) {
-  if (!titulosLote_) titulosLote_ = conn_.Prepare(kSqlTitulos);
-  db::Statement* s = titulosLote_.get();
+  const bool lote = chaves.size() > 1;
+  std::unique_ptr<db::Statement>& guardado = lote ? titulosLote_ : tituloSo_;
+  if (!guardado) guardado = conn_.Prepare(SqlTitulos(lote ? kTitulosPorLote : 1));
+  db::Statement* s = guardado.get();
   // :EMPRESA comes first, then :K0, :K1...; a short lot repeats its last key.
   s->SetParam(0, Inteiro(retorno_.CODIGO_EMPRESA));
-  for (size_t k = 0; k < static_cast<size_t>(kTitulosPorLote); ++k)
+  for (size_t k = 0; k < static_cast<size_t>(s->ParamCount() - 1); ++k)
     s->SetParam(static_cast<int>(k + 1), Inteiro(chaves[std::min(k, chaves.size() - 1)]));
   titulos_.clear();
   for (double chave : chaves) titulos_.emplace(chave, std::nullopt);
@@ -278,24 +300,87 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
     if (titulo)
       Recusa("Chave Tít(" + Chave(chaveTitulo) + ") de outra empresa ou banco: recusada.");
   }
-  const std::string digitos = ValorDigitos(nossoNumero);
   if (SoNumeros(nossoNumero).empty()) return 0;
+  const std::string digitos = DigitosNossoNumero(nossoNumero);
   const Variant banco = Inteiro(codigoBanco), empresa = Inteiro(retorno_.CODIGO_EMPRESA);
   const auto porDigitos = [&](double conta) {
-    const Variant v = conn_.SelectValue(
-        kSqlTituloPorDigitos,
-        {banco, Variant(digitos.empty() ? "0" : digitos), Inteiro(conta), empresa});
-    return v.IsNull() ? 0.0 : v.AsFloat();
+    if (!digitosArquivo_.contains(digitos)) {
+      const Variant v = conn_.SelectValue(kSqlTituloPorDigitos,
+                                          {banco, empresa, Variant(digitos), Inteiro(conta)});
+      return v.IsNull() ? 0.0 : v.AsFloat();
+    }
+    const double c = std::trunc(conta);
+    for (const TituloDoNumero& t : TitulosDosDigitos(codigoBanco, digitos))
+      if (c == 0 || t.conta == c || t.correspondente == c) return t.titulo;
+    return 0.0;
   };
   if (SeqConta != 0) {
     if (const double t = porDigitos(SeqConta); t > 0) return t;
   } else if (const double t = porDigitos(0); t > 0) {
     return t;
   }
-  const Variant impresso =
-      conn_.SelectValue(kSqlTituloPorNumeroImpresso, {banco, empresa, Variant(Apara(nossoNumero))});
-  if (!impresso.IsNull()) return impresso.AsFloat();
+  const std::string impresso(Apara(nossoNumero));
+  if (impressosArquivo_.contains(impresso)) {
+    if (const double t = TituloImpresso(codigoBanco, impresso); t > 0) return t;
+  } else if (const Variant v = conn_.SelectValue(kSqlTituloPorNumeroImpresso,
+                                                 {banco, empresa, Variant(impresso)});
+             !v.IsNull()) {
+    return v.AsFloat();
+  }
   return SeqConta != 0 ? porDigitos(0) : 0;
+}
+
+void TInterfaceRetorno::NossosNumerosDoArquivo(const std::vector<std::string>& nossosNumeros) {
+  digitosArquivo_.clear();
+  impressosArquivo_.clear();
+  titulosDosDigitos_.clear();
+  titulosImpressos_.clear();
+  nossosArquivo_.clear();
+  for (const std::string& n : nossosNumeros) {
+    if (SoNumeros(n).empty()) continue;
+    nossosArquivo_.push_back(DigitosNossoNumero(n));
+    digitosArquivo_.insert(nossosArquivo_.back());
+    impressosArquivo_.emplace(Apara(n));
+  }
+}
+
+// The titles of the bank whose nosso número is one of the file's, read in one pass on the first
+// search (a search per line read the whole table each time).
+const std::vector<TInterfaceRetorno::TituloDoNumero>& TInterfaceRetorno::TitulosDosDigitos(
+    double codigoBanco, const std::string& digitos) {
+  auto [banco, novo] = titulosDosDigitos_.try_emplace(std::trunc(codigoBanco));
+  if (novo) {
+    auto q = conn_.Prepare(kSqlDigitosDosTitulos);
+    q->SetParam("BANCO", Inteiro(codigoBanco));
+    q->SetParam("EMPRESA", Inteiro(retorno_.CODIGO_EMPRESA));
+    q->Execute();
+    const auto chave = [&](int c) { return q->IsNull(c) ? std::nan("") : q->AsFloat(c); };
+    while (q->Next())
+      if (const std::string d = q->AsString(1); digitosArquivo_.contains(d))
+        banco->second[d].push_back({q->AsFloat(0), chave(2), chave(3)});
+    // Their data is then read in lots too, in the order of the file's lines.
+    for (const std::string& d : nossosArquivo_)
+      if (auto t = banco->second.find(d); t != banco->second.end())
+        for (const TituloDoNumero& titulo : t->second) AcrescentaChave(titulo.titulo);
+  }
+  static const std::vector<TituloDoNumero> nenhum;
+  auto it = banco->second.find(digitos);
+  return it == banco->second.end() ? nenhum : it->second;
+}
+
+double TInterfaceRetorno::TituloImpresso(double codigoBanco, const std::string& impresso) {
+  auto [banco, novo] = titulosImpressos_.try_emplace(std::trunc(codigoBanco));
+  if (novo) {
+    auto q = conn_.Prepare(kSqlNumerosImpressos);
+    q->SetParam("BANCO", Inteiro(codigoBanco));
+    q->SetParam("EMPRESA", Inteiro(retorno_.CODIGO_EMPRESA));
+    q->Execute();
+    while (q->Next())
+      if (const std::string n = q->AsString(1); impressosArquivo_.contains(n))
+        banco->second.try_emplace(n, q->AsFloat(0));  // the first title of the number
+  }
+  auto it = banco->second.find(impresso);
+  return it == banco->second.end() ? 0 : it->second;
 }
 
 double TInterfaceRetorno::LocalizaTituloFactoring(double /*codigoBanco*/,

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "collection/returns/linha_retorno.h"
@@ -75,6 +76,9 @@ class TInterfaceRetorno {
   // The title keys the file's lines carry, in their order: the titles are then read a lot of
   // keys at a time when a line asks for one, instead of with statements per line.
   void ChavesDoArquivo(const std::vector<double>& chaves);
+  // The nosso números the file's lines carry: a search by one of them reads the bank's titles
+  // once for all of them.
+  void NossosNumerosDoArquivo(const std::vector<std::string>& nossosNumeros);
 
   // ---- Rows ----
   // Called by an importer once the file has passed its checks, before its first row: the
@@ -140,6 +144,11 @@ class TInterfaceRetorno {
     std::array<Variant, static_cast<size_t>(CampoTitulo::Quantidade)> campos;
     const Variant& operator[](CampoTitulo c) const { return campos[static_cast<size_t>(c)]; }
   };
+  // A title found by a nosso número, with its account and its correspondent bank's account
+  // (NaN when none).
+  struct TituloDoNumero {
+    double titulo, conta, correspondente;
+  };
   // An account's return settings for a wallet: the settlement account, history and type.
   struct RetornoConta {
     double liquidacao = 0;
@@ -151,9 +160,13 @@ class TInterfaceRetorno {
   // The title of a key (nullptr when none), read with its lot of the file's keys; valid until
   // the next call.
   const TituloLido* TituloDaChave(double chave);
+  void AcrescentaChave(double chave);
   void LeTitulos(std::span<const double> chaves);
   bool TituloAceito(const TituloLido& titulo, double codigoBanco) const;
   const RetornoConta& RetornoDaConta(double conta, double carteira);
+  const std::vector<TituloDoNumero>& TitulosDosDigitos(double codigoBanco,
+                                                       const std::string& digitos);
+  double TituloImpresso(double codigoBanco, const std::string& impresso);
   double PrimeiraConta(const std::string& sql, const std::vector<Variant>& params);
   void Recusa(const std::string& texto);
 
@@ -175,9 +188,14 @@ class TInterfaceRetorno {
   std::vector<double> chavesArquivo_;
   std::unordered_map<double, size_t> loteDaChave_;  // key -> its lot in chavesArquivo_
   std::unordered_map<double, std::optional<TituloLido>> titulos_;  // the last lot read
+  std::vector<std::string> nossosArquivo_;  // the digits of the file's nosso números in order
+  std::unordered_set<std::string> digitosArquivo_, impressosArquivo_;
+  // bank -> nosso número of the file -> its titles in key order / its first title
+  std::map<double, std::unordered_map<std::string, std::vector<TituloDoNumero>>> titulosDosDigitos_;
+  std::map<double, std::unordered_map<std::string, double>> titulosImpressos_;
   std::map<double, std::optional<DadosConta>> dadosContas_;
   // The statements every line runs, prepared once.
-  std::unique_ptr<db::Statement> titulosLote_, insere_, atualiza_, proximoId_;
+  std::unique_ptr<db::Statement> titulosLote_, tituloSo_, insere_, atualiza_, proximoId_;
 };
 
 // An importer as exported: the address of a variable holding the interface.

@@ -82,7 +82,9 @@ class Leitura {
   // user chose not to go on.
   bool Prepara(const std::vector<std::string_view>& linhas) {
     bool temConta = false;
+    // The keys and nosso números the lines carry, for the titles to be read all at once.
     std::vector<double> chaves;
+    std::vector<std::string> nossosNumeros;
     for (std::string_view linha : linhas) {
       const RegistroRetorno* r = TipoDaLinha(v_, linha);
       if (!r) continue;
@@ -92,9 +94,15 @@ class Leitura {
           temConta = true;
         } else if (c.destino == Destino::ChaveTitulo) {
           chaves.push_back(NumeroRetorno(Corta(*r, linha, c)));
+        } else if (c.destino == Destino::SegundoNossoNumero) {
+          nossosNumeros.push_back(Corta(*r, linha, c));
+        } else if (c.destino == Destino::Coluna && c.coluna == Col::NOSSO_NUMERO) {
+          const Variant v = Converte(Corta(*r, linha, c), c.conversao);
+          nossosNumeros.push_back(v.IsNullOrEmpty() ? std::string() : v.AsString());
         }
     }
     form_.ChavesDoArquivo(chaves);
+    form_.NossosNumerosDoArquivo(nossosNumeros);
     if (!temConta || !imp_.confereContaArquivo) return true;
     const int banco = Banco(imp_.bancoConta);
     form_.BuscaRetornoCobrancaConta(banco, contaArquivo_, seqArquivo_);
