@@ -249,6 +249,54 @@ TEST_F(Retorno, RoundTripOfBradescoTitlesInCnab400) {
   EXPECT_FALSE(r->Next());
 }
 
+// Lines without a title key find their titles by the digits of the nosso número, read for
+// the whole file at once: the first title by key among equal numbers, never another company's,
+// and a title named by two lines twice.
+TEST_F(Retorno, TitlesFoundByNossoNumeroWithoutAKey) {
+  const char* titulos[][4] = {{"6101", "1", "40", "'777'"},
+                              {"6102", "1", "40", "'0000777'"},
+                              {"6103", "2", "NULL", "'888'"},
+                              {"6104", "1", "40", "'A-4/44'"}};
+  for (const auto& t : titulos)
+    base.Conn->ExecSQL(
+        std::string("INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, "
+                    "CODIGO_EMPRESA, CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, "
+                    "CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, NUMERO_TITULO_BANCO, "
+                    "DATA_EMISSAO, DATA_VENCIMENTO, VALOR, CODIGO_EMPRESA_LOCAL) "
+                    "VALUES (") +
+        t[0] + ", " + t[1] + ", 100, '" + t[0] + "/01', 'DM', 237, " + t[2] + ", " + t[3] +
+        ", TO_DATE('01/12/2026', 'DD/MM/YYYY'), TO_DATE('20/12/2026', "
+        "'DD/MM/YYYY'), 10, " +
+        t[1] + ")");
+  std::vector<std::string> registros{
+      Registro(400, {{1, "02RETORNO01COBRANCA"}, {77, "237"}, {380, "301226"}, {395, "000001"}})};
+  for (const char* nosso : {"00000000777", "00000000888", "00000000444", "00000000777"})
+    registros.push_back(
+        Registro(400, {{1, "1"},
+                       {21, "00090123400123456"},
+                       {38, Zeros(40, 10) + Zeros(0, 15)},
+                       {71, nosso},
+                       {108, "9"},
+                       {109, "06"},
+                       {111, "281226"},
+                       {254, Zeros(1000, 13)},
+                       {296, "301226"},
+                       {395, Zeros(static_cast<long long>(registros.size()) + 1, 6)}}));
+  registros.push_back(Registro(400, {{1, "9"}, {395, Zeros(6, 6)}}));
+  const double retorno = base.NovoRetorno(40);
+  ASSERT_TRUE(base.Importa(retorno, "CB301226.RET", teste::Arquivo(registros)).Importado);
+  const auto l = Linhas(*base.Conn, retorno);
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(N(l[0].at("SEQUENCIAL_TITULO_RECEBER")), 6101);
+  EXPECT_EQ(T(l[0].at("NUMERO_TITULO")), "6101/01");
+  EXPECT_EQ(N(l[1].at("SEQUENCIAL_TITULO_RECEBER")), 0);
+  EXPECT_NE(T(l[1].at("OBS_IMPORTACAO")).find("não encontrado"), std::string::npos);
+  EXPECT_EQ(N(l[2].at("SEQUENCIAL_TITULO_RECEBER")), 6104);
+  EXPECT_EQ(T(l[2].at("NUMERO_TITULO")), "6104/01");
+  EXPECT_DOUBLE_EQ(N(l[2].at("VALOR_TITULO")), 10);
+  EXPECT_EQ(N(l[3].at("SEQUENCIAL_TITULO_RECEBER")), 6101);
+}
+
 // The demo bank return, written field by field from the FEBRABAN layout.
 TEST_F(Retorno, Cnab240FileGivesOneRowPerTAndUPair) {
   const double retorno = base.NovoRetorno(10);
