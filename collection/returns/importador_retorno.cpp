@@ -1,6 +1,7 @@
 #include "collection/returns/importador_retorno.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <utility>
@@ -34,11 +35,15 @@ std::vector<std::string_view> Linhas(std::string_view bytes) {
 }
 
 bool Texto(std::string_view bytes) {
-  for (unsigned char c : bytes) {
-    if (c < 32 && c != '\r' && c != '\n' && c != 0x1a) return false;
+  static const std::array<bool, 256> recusado = [] {
+    std::array<bool, 256> r{};
+    for (int c = 0; c < 32; ++c) r[c] = c != '\r' && c != '\n' && c != 0x1a;
     // Bytes Windows-1252 leaves undefined.
-    if (c == 0x81 || c == 0x8d || c == 0x8f || c == 0x90 || c == 0x9d) return false;
-  }
+    for (int c : {0x81, 0x8d, 0x8f, 0x90, 0x9d}) r[c] = true;
+    return r;
+  }();
+  for (unsigned char c : bytes)
+    if (recusado[c]) return false;
   return true;
 }
 
@@ -85,8 +90,9 @@ class Leitura {
     // The keys and nosso números the lines carry, for the titles to be read all at once.
     std::vector<double> chaves;
     std::vector<std::string> nossosNumeros;
+    tipos_.clear();
     for (std::string_view linha : linhas) {
-      const RegistroRetorno* r = TipoDaLinha(v_, linha);
+      const RegistroRetorno* r = tipos_.emplace_back(TipoDaLinha(v_, linha));
       if (!r) continue;
       for (const Corte& c : r->cortes)
         if (c.destino == Destino::ContaArquivo) {
@@ -119,10 +125,11 @@ class Leitura {
                TtipoMensagem::confirmacao);
   }
 
+  // The lines Prepara went through.
   void Le(const std::vector<std::string_view>& linhas) {
     for (size_t i = 0; i < linhas.size(); ++i) {
       const std::string_view linha = linhas[i];
-      const RegistroRetorno* r = TipoDaLinha(v_, linha);
+      const RegistroRetorno* r = tipos_[i];
       if (!r) continue;
       if (r->papel == Papel::Detalhe) ++detalhes_;
       const double numero = imp_.linhaPorContagem ? detalhes_ : static_cast<double>(i + 1);
@@ -346,6 +353,7 @@ class Leitura {
   TInterfaceRetorno& form_;
   const ImportadorRetorno& imp_;
   const VarianteRetorno& v_;
+  std::vector<const RegistroRetorno*> tipos_;  // each line's record, as Prepara found it
   int ano_ = 0, banco_ = 0;
   double detalhes_ = 0;
   std::string creditoCabecalho_;
