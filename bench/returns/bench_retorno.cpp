@@ -1,16 +1,20 @@
 // Importing and matching 100,000 return lines against 100,000 titles (a Bradesco CNAB 400
 // return, every line's control number carrying its title and account keys), then processing
-// them into receipts and bank movements; lines per second. Target for the import: at least
-// 100,000 lines per second. KAPRO_BENCH_LINHAS sets a smaller count for profiling runs.
-// Measured (Release, the 15-core machine at rest): import about 27,000 lines/s, processing
-// about 6,500 lines/s, linear in the number of lines. Not met. Processing grew with the square of
-// the lines while statement savepoints were kept in memory: every sequence value released one, and
-// releasing an in-memory statement journal walks the whole transaction's journal. Where the time
-// goes now: per line the title lookup with its company and bank check, the title's data (its open
-// value through the VALOR_ABERTO routine, the count of its receipts), a sequence value (about 3 us,
-// BM_Sequencia) and the row's insert into three indexes. Account data, settlement accounts,
-// instruction translations and the per-line statements are prepared or read once per import.
-// Processing takes four to five sequence values and eight to ten statements per line.
+// them into receipts and bank movements; and the same import with the titles found by their
+// nosso números alone; lines per second. Target for the import: at least 100,000 lines per
+// second. KAPRO_BENCH_LINHAS sets a smaller count for profiling runs.
+// Measured (Release, the 15-core machine with a load of 7 to 10 from other builds): import about
+// 58,000 lines/s by key and 48,000 lines/s by nosso número, processing about 16,000 lines/s, linear
+// in the number of lines. Not met. Before: 27,000 and 6,500 lines/s at rest, and the import by
+// nosso número grew with lines times titles (500 lines/s at 8,000 lines), each line reading the
+// whole title table. Now the titles are read in lots of 256 of the file's keys, or in one pass for
+// the file's nosso números; accounts, wallet settings, instruction translations and account
+// searches once per import; sequence numbers after a sequence's first in a transaction are
+// counted in memory (BM_Sequencia, was about 3 us). Where the import's time goes now (callgrind,
+// about 95,000 instructions a line): the row's insert, 57 columns bound as values and three
+// indexes, about 40%; the title lots with the open value through the VALOR_ABERTO routine, 20%;
+// cutting the record's fields by name, 10%; the row's key from its sequence through a statement,
+// 6%. Processing still runs eight to ten statements a line.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
