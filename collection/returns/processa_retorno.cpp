@@ -303,27 +303,27 @@ class Processo {
 
   // What the processing reads of accounts and instructions, which it does not change, is read
   // once per run.
-  bool CreditaNaDataCredito(const Linha& l) {
-    const double conta = l.N("SEQUENCIAL_CONTA_CORRENTE");
-    auto it = creditaNaData_.find(conta);
-    if (it == creditaNaData_.end())
-      it = creditaNaData_
-               .emplace(conta, Numero(conn_.SelectValue(
-                                   "SELECT RETORNO_DATA_BAIXA_TITULO FROM "
-                                   "KAPRO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
-                                   {Inteiro(conta)})) == 1)
-               .first;
+  template <typename K, typename V, typename F>
+  static const V& UmaVez(std::map<K, V>& lidos, const K& chave, F le) {
+    auto it = lidos.find(chave);
+    if (it == lidos.end()) it = lidos.emplace(chave, le()).first;
     return it->second;
   }
 
+  bool CreditaNaDataCredito(const Linha& l) {
+    const double conta = l.N("SEQUENCIAL_CONTA_CORRENTE");
+    return UmaVez(creditaNaData_, conta, [&] {
+      return Numero(
+                 conn_.SelectValue("SELECT RETORNO_DATA_BAIXA_TITULO FROM "
+                                   "KAPRO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
+                                   {Inteiro(conta)})) == 1;
+    });
+  }
+
   int Instrucao(int ocorrencia) {
-    auto it = instrucoes_.find(ocorrencia);
-    if (it == instrucoes_.end())
-      it = instrucoes_
-               .emplace(ocorrencia,
-                        BuscaInstrucaoBanco(conn_, ocorrencia, static_cast<int>(r_.CODIGO_BANCO)))
-               .first;
-    return it->second;
+    return UmaVez(instrucoes_, ocorrencia, [&] {
+      return BuscaInstrucaoBanco(conn_, ocorrencia, static_cast<int>(r_.CODIGO_BANCO));
+    });
   }
 
   int RetornaTitCartCobranca(int instrucao, double tipo1, double tipo2) {
@@ -396,15 +396,12 @@ class Processo {
   }
 
   void ValidaComplemento(int instrucao, const std::string& complemento) {
-    auto it = complementos_.find(instrucao);
-    if (it == complementos_.end())
-      it = complementos_
-               .emplace(instrucao, Texto(conn_.SelectValue(
-                                       "SELECT TIPO_COMPLEMENTO FROM KAPRO_FIN.INSTRUCAO_COBRANCA "
-                                       "WHERE CODIGO_INSTRUCAO_COBRANCA = :I",
-                                       {Variant(instrucao)})))
-               .first;
-    const std::string& tipo = it->second;
+    const std::string& tipo = UmaVez(complementos_, instrucao, [&] {
+      return Texto(
+          conn_.SelectValue("SELECT TIPO_COMPLEMENTO FROM KAPRO_FIN.INSTRUCAO_COBRANCA "
+                            "WHERE CODIGO_INSTRUCAO_COBRANCA = :I",
+                            {Variant(instrucao)}));
+    });
     const std::string valor = complemento.empty() ? "-" : complemento;
     TDateTime data;
     double numero = 0;
