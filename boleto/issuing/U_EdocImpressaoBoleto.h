@@ -6,6 +6,7 @@
 // and queues the e-mail. A title that fails is reported by its number and leaves nothing stored;
 // the run goes on with the others.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "boleto/bkCobranca.h"
 #include "boleto/issuing/homologacao_boleto.h"
 #include "boleto/issuing/observacao_boleto.h"
+#include "boleto/pix/bkPix.h"
 #include "core/datetime.h"
 #include "platform/data/query.h"
 #include "platform/db/connection.h"
@@ -43,6 +45,22 @@ struct ModeloPreenchido {
   PecasChaveBoleto Pecas;
 };
 
+// What the run reads once, for the company of its first title: the beneficiary's company data
+// (Q_DadosCedente; under billing method E company 1 is read as 3 and 2 as 4), whether the
+// financial parameters have a row and print the delivery receipt, and whether the sales
+// parameters give the rebate on the boleto.
+struct ParametrosEmissao {
+  std::string Cedente, Cgc, Endereco, Cep, Bairro, Cidade, Uf;
+  bool TemParametrosFinanceiro = false;
+  std::string ImprimeComprovanteEntrega, DescontoAbatimentoBoleto;
+};
+
+// The PIX settings of an account and collection species (KAPRO_FIN.PARAMETROS_COBRANCA).
+struct ParametrosPix {
+  int Gerar = 0;
+  std::string ChavePix, ClientId, ClientSecret, Certificado, ChavePrivada;
+};
+
 // The fields of a title query, found by name once (the names are the worker's literals).
 class CamposTitulo {
  public:
@@ -67,6 +85,8 @@ class TF_eDocImpressaoBoleto {
   int Imprimir = 1;
   int Faturamento = 0;
   int NotaDevolucao = 0;
+  // Not zero: the boleto of this credit-bureau (PEFIN) item, stored on the item.
+  double ID_SERASA_PEFIN_ITEM = 0;
   // Issued from the receivable-title screens: the homologation check runs.
   bool ImpressaoBoletoPelaTelaTituloReceber = false;
   bool VDivergenciaHomologacao = false;
@@ -74,6 +94,9 @@ class TF_eDocImpressaoBoleto {
   bool GerarArquivo = true;
   int EnviaBoletoApenasSeNaoExistir() const { return FEnviaBoletoApenasSeNaoExistir; }
   void SetEnviaBoletoApenasSeNaoExistir(int v) { FEnviaBoletoApenasSeNaoExistir = v; }
+
+  // The PIX provider's addresses (section [Pix] of kapro.ini).
+  EnderecosPix EnderecosProvedorPix = LerEnderecosPix();
 
   // Warnings of the run (range running out, account in homologation, e-mail set-up), in order.
   std::function<void(const std::string&)> Aviso;
@@ -99,9 +122,19 @@ class TF_eDocImpressaoBoleto {
   // The entity's financial e-mail addresses joined by ";".
   std::string EmailsEntidade(double IdEntidade);
 
+  // ImprimeBoletosGerados: the run's boletos merged, in order, into one PDF of the private
+  // temporary folder, shown (the user's MODO_EMISSAO_DOCUMENTO_EDOC "V" or Imprimir 0) or
+  // printed. An empty list is false from the title screens, else "Nenhum Boleto a Ser
+  // Impresso!" and true. Any error gives false. The merged file is `ArquivoJuntado()`.
+  bool ImprimeBoletosGerados(const std::vector<std::string>& Boletos);
+  const std::string& ArquivoJuntado() const { return arquivoJuntado_; }
+
   // The filling of one title (the current row of `titulo`) into a fresh model.
   ModeloPreenchido PreencheModelo(const data::DataSet& titulo, const std::string& nossoNumero,
                                   int OpcaoValor);
+  // The PIX charge of a filled title when its account and species ask for one: the charge is
+  // sent to the provider and its QR code put on the boleto. Errors propagate.
+  void CobrancaPix(const data::DataSet& titulo, TbkTitulo& t);
 
   // The title query of a run: origin "A" the titles of the invoices under key 9, any other the
   // titles under key 10.
@@ -124,6 +157,8 @@ class TF_eDocImpressaoBoleto {
                  const std::string& Origem, int OpcaoValor, const std::string& Justificativa);
 
   CamposTitulo& Campos(const data::DataSet& q);
+  void LeParametrosEmissao(const data::DataSet& q);
+  const ParametrosPix& LeParametrosPix(double empresa, double conta, double especie);
 
   db::Connection& conn_;
   std::optional<CamposTitulo> campos_;
@@ -134,6 +169,9 @@ class TF_eDocImpressaoBoleto {
   std::vector<ResultadoTituloBoleto> resultados_;
   std::vector<std::string> boletos_;
   std::string mensagemFinal_;
+  std::string arquivoJuntado_;
+  ParametrosEmissao parametros_;
+  std::map<std::array<double, 3>, ParametrosPix> pix_;
 };
 
 // The eight instruction lines of the stored boleto: from an observation text, the sentences up

@@ -14,6 +14,7 @@
 #include "core/textfile.h"
 #include "database/loader.h"
 #include "framework/db/clausula_in.h"
+#include "platform/ui/recording_dialogs.h"
 
 namespace kapro {
 namespace {
@@ -67,6 +68,8 @@ class Emissao : public ::testing::Test {
   std::filesystem::path pasta;
   std::string arquivo;
   std::unique_ptr<db::Connection> conn;
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo{dialogos};
 };
 
 TEST_F(Emissao, ReservationTakesTheNextNumberOfTheRangeAndKeepsAGivenOne) {
