@@ -277,6 +277,7 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
                                                         const std::string& nossoNumero,
                                                         int OpcaoValor) {
   CamposTitulo& c = Campos(q);
+  if (!parametrosLidos_) LeParametrosEmissao(q);
   ModeloPreenchido m;
   TbkTitulo& t = m.Titulo;
   TbkCedente& ced = t.Cedente;
@@ -652,7 +653,7 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
   if (q.IsEmpty()) throw Exception("Não há boletos a serem impressos!");
   campos_.reset();
   CamposTitulo& c = Campos(q);
-  LeParametrosEmissao(q);
+  parametrosLidos_ = false;
   pix_.clear();
   bool resultado = true;
   imprimeAoFinal_ = false;
@@ -739,6 +740,7 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
 
 void TF_eDocImpressaoBoleto::LeParametrosEmissao(const data::DataSet& q) {
   parametros_ = {};
+  parametrosLidos_ = true;
   double local = Numero(q, "EMPRESA_LOCAL");
   if (Metodo_Faturamento == "METODO_E" && (local == 1 || local == 2)) local += 2;
   auto e = conn_.Prepare(

@@ -129,7 +129,8 @@ class TF_eDocImpressaoBoleto {
   bool ImprimeBoletosGerados(const std::vector<std::string>& Boletos);
   const std::string& ArquivoJuntado() const { return arquivoJuntado_; }
 
-  // The filling of one title (the current row of `titulo`) into a fresh model.
+  // The filling of one title (the current row of `titulo`) into a fresh model; the run's
+  // parameters are read with the first title filled.
   ModeloPreenchido PreencheModelo(const data::DataSet& titulo, const std::string& nossoNumero,
                                   int OpcaoValor);
   // The PIX charge of a filled title when its account and species ask for one: the charge is
@@ -170,7 +171,9 @@ class TF_eDocImpressaoBoleto {
   std::vector<std::string> boletos_;
   std::string mensagemFinal_;
   std::string arquivoJuntado_;
+  // Read with the first title of a run.
   ParametrosEmissao parametros_;
+  bool parametrosLidos_ = false;
   std::map<std::array<double, 3>, ParametrosPix> pix_;
 };
 

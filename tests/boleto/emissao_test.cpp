@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <unistd.h>
 #include <QApplication>
 #include <atomic>
@@ -15,6 +17,7 @@
 #include "database/loader.h"
 #include "framework/db/clausula_in.h"
 #include "platform/ui/recording_dialogs.h"
+#include "tests/boleto/provedor_pix_falso.h"
 
 namespace kapro {
 namespace {
@@ -326,6 +329,172 @@ TEST_F(Emissao, MethodBWritesItsLinesIntoTheStoredBoleto) {
   EXPECT_EQ(Texto("SELECT LINHA_INSTRUCAO_2 FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
                   "WHERE SEQUENCIAL_TITULO_RECEBER = 9104"),
             "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO");
+}
+
+// An Itaú title of the demo's boleto account whose account and species charge by PIX: the
+// charge goes to the provider (production), its QR code onto the boleto and into the stored row
+// and the title; a provider that refuses the login refuses the title, stores nothing and does
+// not stop the run.
+TEST_F(Emissao, ThePixChargeOfTheAccountGoesOnTheStoredBoleto) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, CODIGO_BANCO, "
+      "SEQUENCIAL_CONTA_CORRENTE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) VALUES (9300, 1, 3001, "
+      "'9300/01', 'DM', 3003, 341, 3003, SYSDATE, TRUNC(SYSDATE), 1050)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.PARAMETROS_COBRANCA (ID_PARAMETRO_COBRANCA, CODIGO_EMPRESA, "
+      "SEQUENCIAL_CONTA, ID_ESPECIE_COBRANCA, QR_CODE_GERAR, QR_CODE_CHAVE_PIX, "
+      "QR_CODE_CLIENT_ID, QR_CODE_CLIENT_SECRET) VALUES (9300, 1, 3003, 3003, 1, "
+      "'pix@frigodemo.com.br', 'cliente-id', 'segredo-muito-secreto')");
+  teste::ProvedorFalso provedor;
+  TF_eDocImpressaoBoleto f(*conn);
+  f.EnderecosProvedorPix.Producao = provedor.Enderecos().Teste;
+  EXPECT_TRUE(Emite(f, {9101, 9300}));
+  ASSERT_TRUE(f.Resultados()[1].Emitido) << f.Resultados()[1].Recusa;
+  const auto cobrancas = provedor.Cobrancas();
+  ASSERT_EQ(cobrancas.size(), 1u);  // the Banco do Brasil title has no PIX settings
+  EXPECT_EQ(cobrancas[0].metodo, "PUT");
+  const nlohmann::json corpo = nlohmann::json::parse(cobrancas[0].corpo);
+  EXPECT_EQ(corpo["calendario"]["expiracao"], 172800);  // due today: two days
+  EXPECT_EQ(corpo["valor"]["original"], "1050.00");
+  EXPECT_EQ(corpo["chave"], "pix@frigodemo.com.br");
+  EXPECT_EQ(corpo["devedor"]["nome"], "Casa de Carnes Boi Gordo Ltda");
+  const std::string txid = cobrancas[0].caminho.substr(std::string("/api/cob/").size());
+  EXPECT_EQ(Texto("SELECT QR_CODE_COPIA_COLA || '|' || QR_CODE_ID_LOCATION || '|' || "
+                  "QR_CODE_ID_TX || '|' || QR_CODE_CHAVE_PIX FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9300"),
+            "COPIA-E-COLA|pix.exemplo.com/qr/v2/abc|" + txid + "|pix@frigodemo.com.br");
+  EXPECT_EQ(Texto("SELECT QR_CODE_COPIA_COLA FROM KAPRO_FIN.TITULO_RECEBER "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9300"),
+            "COPIA-E-COLA");
+  EXPECT_EQ(Texto("SELECT QR_CODE_COPIA_COLA FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+            "");
+
+  provedor.statusToken = 401;
+  EXPECT_FALSE(Emite(f, {9105, 9300}, true));
+  EXPECT_TRUE(f.Resultados()[0].Emitido);
+  EXPECT_EQ(f.Resultados()[1].Recusa,
+            "Título 9300/01: O provedor PIX recusou a autenticação (HTTP 401)");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9300"),
+            1);
+}
+
+// The boleto of a credit-bureau item is stored on the item: no stored boleto of the title, the
+// title's digitable line untouched; an item that does not exist refuses the title.
+TEST_F(Emissao, APefinItemsBoletoIsStoredOnTheItem) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.SERASA_PEFIN_ITEM (ID_SERASA_PEFIN_ITEM, INDICADOR_TIPO_COMUNICADO, "
+      "CODIGO_CLIENTE) VALUES (9300, 'B', 3001)");
+  TF_eDocImpressaoBoleto f(*conn);
+  f.ID_SERASA_PEFIN_ITEM = 9300;
+  f.Imprimir = 0;
+  EXPECT_TRUE(Emite(f, {9101}, true));
+  ASSERT_TRUE(f.Resultados()[0].Emitido) << f.Resultados()[0].Recusa;
+  EXPECT_EQ(Texto("SELECT LINHA_DIGITAVEL FROM KAPRO_FIN.SERASA_PEFIN_ITEM "
+                  "WHERE ID_SERASA_PEFIN_ITEM = 9300"),
+            f.Resultados()[0].LinhaDigitavel);
+  EXPECT_EQ(Texto("SELECT NOME_ARQUIVO FROM KAPRO_FIN.SERASA_PEFIN_ITEM "
+                  "WHERE ID_SERASA_PEFIN_ITEM = 9300"),
+            std::filesystem::path(f.Resultados()[0].Arquivo).filename().string());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.SERASA_PEFIN_ITEM "
+                  "WHERE ID_SERASA_PEFIN_ITEM = 9300 AND BOLETO_IMPRESSO IS NOT NULL"),
+            1);
+  EXPECT_EQ(Texto("SELECT LOCAL_PAGAMENTO FROM KAPRO_FIN.SERASA_PEFIN_ITEM "
+                  "WHERE ID_SERASA_PEFIN_ITEM = 9300"),
+            "Chapecó");  // the payer's city: bank 001 has no payment place of its own
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+            0);
+  EXPECT_TRUE(Valor("SELECT LINHA_DIGITAVEL_BOLETO FROM KAPRO_FIN.TITULO_RECEBER "
+                    "WHERE SEQUENCIAL_TITULO_RECEBER = 9101")
+                  .IsNullOrEmpty());
+  f.ID_SERASA_PEFIN_ITEM = 9301;
+  EXPECT_FALSE(Emite(f, {9101}, true));
+  EXPECT_EQ(f.Resultados()[0].Recusa,
+            "Título 9101/01: o item PEFIN 9301 não existe; o boleto não foi gravado");
+}
+
+// The run's boletos end in one merged PDF: shown when the form shows (Imprimir 0) or the user
+// prefers to view, else printed; a billing run prints nothing; an empty list says so, except
+// from the title screens.
+TEST_F(Emissao, TheRunsBoletosAreMergedIntoOneFinalPrint) {
+  TF_eDocImpressaoBoleto f(*conn);
+  EXPECT_TRUE(Emite(f, {9101, 9102, 9105}));
+  ASSERT_EQ(dialogos.printed.size(), 1u);
+  EXPECT_TRUE(dialogos.opened.empty());
+  EXPECT_EQ(dialogos.printed[0], f.ArquivoJuntado());
+  const std::string pdf = ReadFileBytes(f.ArquivoJuntado());
+  size_t paginas = 0;
+  for (size_t i = pdf.find("/Type /Page"); i != std::string::npos;
+       i = pdf.find("/Type /Page", i + 1))
+    paginas += pdf.compare(i, 12, "/Type /Pages") != 0;
+  EXPECT_EQ(paginas, 3u);
+
+  conn->Session().User = "CAIXA";
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, "
+      "MODO_EMISSAO_DOCUMENTO_EDOC) VALUES (9300, 'Caixa', ' CAIXA ', 'V')");
+  EXPECT_TRUE(Emite(f, {9101}));
+  ASSERT_EQ(dialogos.opened.size(), 1u);
+  EXPECT_NE(dialogos.opened[0], dialogos.printed[0]);
+
+  f.Faturamento = 1;
+  EXPECT_TRUE(Emite(f, {9101}));
+  EXPECT_EQ(dialogos.opened.size() + dialogos.printed.size(), 2u);
+
+  f.Faturamento = 0;
+  EXPECT_TRUE(f.ImprimeBoletosGerados({}));
+  EXPECT_EQ(dialogos.Messages().back().text, "Nenhum Boleto a Ser Impresso!");
+  const size_t mensagens = dialogos.Messages().size();
+  f.ImpressaoBoletoPelaTelaTituloReceber = true;
+  EXPECT_FALSE(f.ImprimeBoletosGerados({}));
+  EXPECT_EQ(dialogos.Messages().size(), mensagens);
+}
+
+// What the query reads of the account, bank and species reaches the model.
+TEST_F(Emissao, TheAccountsBankAndSpeciesSetUpReachesTheModel) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+           "CODIGO_CLIENTE, CODIGO_REPRESENTANTE, DATA_EMISSAO) VALUES (9300, 4521, 1, 3001, 12, "
+           "SYSDATE)",
+           "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+           "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO) VALUES (9300, 9101, 9300)",
+           "UPDATE KAPRO_FIN.BANCO SET NUMERO_DOCUMENTO_BOLETO = 'P', CODIGO_EMPRESA_BANCO = "
+           "'4455', DIGITO_EMPRESA_BANCO = '7' WHERE CODIGO_BANCO = 1",
+           "UPDATE KAPRO_FIN.CONTA_CORRENTE SET IMPRIME_ENDERECO_CEDENTE = 1, ENDERECO = 'Rua A', "
+           "NUMERO = '10', BAIRRO = 'Centro', CIDADE = 'Chapecó', UF = 'SC', CEP = '89801000', "
+           "ID_TIPO_CONTA = 'CC' WHERE SEQUENCIAL_CONTA_CORRENTE = 3001",
+           "UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET TIPO_IDENTIFICADOR_BOLETO = 2 "
+           "WHERE ID_ESPECIE_COBRANCA = 3001",
+           "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, DESCONTO_ABATIMENTO_BOLETO) "
+           "VALUES (1, 1)",
+           "UPDATE KAPRO_FIN.PARAMETROS SET IMPRIME_COMPROVANTE_ENTREGA = 1 "
+           "WHERE CODIGO_EMPRESA = 1",
+       })
+    conn->ExecSQL(sql);
+  LimpaClausulaIn(*conn, 10);
+  InsereClausulaIn(*conn, 10, Variant(9101));
+  data::Query q(conn.get());
+  q.SQL.SetText(TF_eDocImpressaoBoleto::SqlTitulos("M"));
+  q.ParamByName("OPCAO_VALOR").SetValue(Variant(0));
+  q.ParamByName("DATA_BASE").SetValue(Variant(TDateTime{46000}));
+  q.Open();
+  ASSERT_FALSE(q.IsEmpty());
+  TF_eDocImpressaoBoleto f(*conn);
+  const ModeloPreenchido m = f.PreencheModelo(q, "1", 0);
+  EXPECT_EQ(m.Titulo.NumeroDocumento, "4521");
+  EXPECT_EQ(m.Titulo.Cedente.EnderecoCedente, "Rua A,10 - Centro - Chapecó - SC - CEP: 89801000");
+  EXPECT_EQ(m.Titulo.Cedente.ContaBancaria.TipoConta, "CC");
+  EXPECT_EQ(m.Titulo.Cedente.CodigoCedente, "000004455");
+  EXPECT_EQ(m.Titulo.Cedente.DigitoCodigoCedente, "7");
+  EXPECT_EQ(m.Titulo.TipoIdentificadorBoleto, 2);
+  EXPECT_EQ(m.Titulo.ImprimeComprovanteEntrega, aSim);
+  EXPECT_EQ(m.Pecas.ImprimeComprovanteEntrega, "1");
+  EXPECT_EQ(m.Pecas.DescontoAbatimentoBoleto, "1");
+  EXPECT_EQ(m.Titulo.Cedente.Nome, "FRIGORIFICO DEMONSTRACAO LTDA");
+  EXPECT_EQ(q.FieldByName("CODIGO_CLIENTE_REPRESENTANTE").AsString(), "3001/12");
 }
 
 struct CasoObservacao {
