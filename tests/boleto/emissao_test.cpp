@@ -13,9 +13,14 @@
 #include "boleto/issuing/boletos_armazenados.h"
 #include "boleto/issuing/nosso_numero.h"
 #include "boleto/issuing/observacao_boleto.h"
+#include "boleto/issuing/relatorio_divergencia_boleto.h"
 #include "core/textfile.h"
 #include "database/loader.h"
 #include "framework/db/clausula_in.h"
+#include "framework/reports/U_Preview.h"
+#include "platform/print/testing/golden.h"
+#include "platform/ui/environment.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/boleto/provedor_pix_falso.h"
 
@@ -495,6 +500,54 @@ TEST_F(Emissao, TheAccountsBankAndSpeciesSetUpReachesTheModel) {
   EXPECT_EQ(m.Pecas.DescontoAbatimentoBoleto, "1");
   EXPECT_EQ(m.Titulo.Cedente.Nome, "FRIGORIFICO DEMONSTRACAO LTDA");
   EXPECT_EQ(q.FieldByName("CODIGO_CLIENTE_REPRESENTANTE").AsString(), "3001/12");
+}
+
+
+// A homologated account whose agency post, acceptance and observation changed: the title gets
+// no boleto and the report lists the three items by label, under the account's header; another
+// title's divergences stay out of it.
+TEST_F(Emissao, TheDivergenceReportListsTheChangedItemsOfTheTitle) {
+  conn->Session().User = "CAIXA";
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET UTILIZA_OBSERVACAO_BOLETO = 1, "
+      "OBSERVACAO_BOLETO = 'Pague em qualquer banco.' WHERE SEQUENCIAL_CONTA_CORRENTE = 9001");
+  TF_eDocImpressaoBoleto f(*conn);
+  f.ImpressaoBoletoPelaTelaTituloReceber = true;
+  f.GerarArquivo = false;
+  EXPECT_TRUE(Emite(f, {9103}));
+  for (const char* sql : {
+           "UPDATE KAPRO_FIN.HOMOLOGACAO_BOLETO SET HOMOLOGADO = '1' "
+           "WHERE ID_HOMOLOGACAO_BOLETO = 9001",
+           "UPDATE KAPRO_FIN.CONTA_CORRENTE SET POSTO_AGENCIA = '12', ACEITE_COBRANCA = 'S', "
+           "OBSERVACAO_BOLETO = 'Pague em qualquer banco. Após o vencimento, multa de 2%.' "
+           "WHERE SEQUENCIAL_CONTA_CORRENTE = 9001",
+           "INSERT INTO KAPRO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO (SEQUENCIAL_CONTA_CORRENTE, "
+           "ID_ESPECIE_COBRANCA, SEQUENCIAL_TITULO_RECEBER, CAMPO_ALTERADO, VALOR_ANTIGO, "
+           "VALOR_NOVO) VALUES (3001, 3001, 9101, 'Carteira', '17', '18')",
+       })
+    conn->ExecSQL(sql);
+  EXPECT_FALSE(Emite(f, {9103}, true));
+  EXPECT_TRUE(f.VDivergenciaHomologacao);
+
+  ui::FixedEnvironment ambiente;
+  ambiente.now = EncodeDateTime({2026, 12, 18}, {9, 5});
+  ambiente.tempFolder = pasta.string() + "/";
+  ui::ScopedEnvironment escopoAmbiente(ambiente);
+  TF_Rel_DivergenciaHomologacao relatorio(*conn);
+  std::string pagina;
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) {
+    EXPECT_NE(dynamic_cast<TF_Preview*>(w), nullptr);
+    const auto& paginas = relatorio.ppR_DivergenciaHomologacao.Pages();
+    EXPECT_EQ(paginas.size(), 1u);
+    if (!paginas.empty()) pagina = paginas[0].Text();
+    ui::CloseWindow(w);
+  });
+  relatorio.Pr_ImprimeDivergenciaHomologacao({9103});
+  EXPECT_TRUE(print::MatchesGolden(pagina, std::filesystem::path(KAPRO_SOURCE_DIR) /
+                                               "tests/boleto/golden/"
+                                               "divergencias_homologacao_boleto.txt"));
+  EXPECT_FALSE(relatorio.Q_DivergenciaHomologacaoBoleto.Active());
 }
 
 struct CasoObservacao {
