@@ -876,8 +876,9 @@ bool TF_eDocImpressaoBoleto::GerarNotificacaoEnvioBoleto(const std::string& Cami
   data::Query d(&conn_);
   d.SQL.SetText(
       "SELECT P.ENVIAR_EMAIL_BOLETO, AT.ASSUNTO, AT.MENSAGEM, PN.REMETENTE_DEFAULT, "
-      "PN.ID_PROCESSO_NOTIFICACAO, (SELECT MIN(EN.ID_ENTIDADE) FROM KAPRO_VEN.ENTIDADE EN "
-      " WHERE EN.CPF_CNPJ = KAPRO.SO_NUMERO(CLI.CGC)) ID_ENTIDADE, CLI.RAZAO_SOCIAL, CLI.CGC "
+      "PN.ID_PROCESSO_NOTIFICACAO, NVL(CLI.ID_ENTIDADE, (SELECT MIN(EN.ID_ENTIDADE) FROM "
+      "KAPRO_VEN.ENTIDADE EN WHERE EN.CPF_CNPJ = KAPRO.SO_NUMERO(CLI.CGC))) ID_ENTIDADE, "
+      "CLI.RAZAO_SOCIAL, CLI.CGC "
       "CLIENTE_CNPJ, "
       "TR.CODIGO_EMPRESA, TR.SEQUENCIAL_TITULO_RECEBER, TR.DATA_VENCIMENTO, "
       "EMP.CGC EMPRESA_CNPJ, EMP.RAZAO_SOCIAL EMPRESA_RAZAO_SOCIAL, EMP.ENDERECO EMPRESA_ENDERECO, "
@@ -943,12 +944,24 @@ bool TF_eDocImpressaoBoleto::GerarNotificacaoEnvioBoleto(const std::string& Cami
   }
   if (Apara(emails).empty() || Apara(remetente).empty()) {
     if (!avisoEmailRegistrado_) {
+      // The title's authorised NF-e, when it has one, names the document in the warnings.
+      auto nfe = conn_.Prepare(
+          "SELECT NF.NUMERO_DOCUMENTO, NF.SERIE FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R "
+          "JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = R.SEQUENCIAL_NOTA_SAIDA "
+          "JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL "
+          "WHERE R.SEQUENCIAL_TITULO_RECEBER = :T AND NF.SITUACAO = 'A' "
+          "ORDER BY R.SEQUENCIAL_RELACIONAMENTO");
+      nfe->SetParam(0, Variant(SequencialTitulo));
+      nfe->Execute();
+      const std::string documento =
+          nfe->Next() ? " para a NFe " + nfe->AsString(0) + " série " + nfe->AsString(1) : "";
       if (Apara(remetente).empty())
-        Avisar("É necessário informar o email do remetente(Processo Notificação 1)");
+        Avisar("É necessário informar o email do remetente(Processo Notificação 1)" + documento);
       if (Apara(emails).empty())
         Avisar(
             "É necessário informar o email do destinatário(Grupo Financeiro dos emails da "
-            "Entidade)");
+            "Entidade)" +
+            documento);
       avisoEmailRegistrado_ = true;
     }
     return false;

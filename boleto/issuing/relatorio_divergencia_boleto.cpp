@@ -71,8 +71,7 @@ TF_Rel_DivergenciaHomologacao::TF_Rel_DivergenciaHomologacao(db::Connection& con
   for (const auto& [legenda, campo] : cabecalho) {
     r.pageHeader.items.push_back(
         ReportItem::Label(std::string("lbl") + campo, legenda, QRectF(0, y, 32, 5), rotulo));
-    r.pageHeader.items.push_back(
-        ReportItem::Field(campo, campo, QRectF(32, y, w - 32, 5), texto));
+    r.pageHeader.items.push_back(ReportItem::Field(campo, campo, QRectF(32, y, w - 32, 5), texto));
     y += 5;
   }
   const double colunas[] = {0, 60, 60 + (w - 60) / 2, w};
@@ -81,10 +80,9 @@ TF_Rel_DivergenciaHomologacao::TF_Rel_DivergenciaHomologacao(db::Connection& con
                                                         {"Valor Novo", "VALOR_NOVO"}};
   r.pageHeader.items.push_back(ReportItem::Line("ppLine1", QRectF(0, y + 1, w, 0)));
   for (size_t i = 0; i < std::size(campos); ++i)
-    r.pageHeader.items.push_back(
-        ReportItem::Label(std::string("lbl") + campos[i].second, campos[i].first,
-                          QRectF(colunas[i] + 0.5, y + 1.5, colunas[i + 1] - colunas[i] - 1, 5),
-                          rotulo));
+    r.pageHeader.items.push_back(ReportItem::Label(
+        std::string("lbl") + campos[i].second, campos[i].first,
+        QRectF(colunas[i] + 0.5, y + 1.5, colunas[i + 1] - colunas[i] - 1, 5), rotulo));
   r.pageHeader.items.push_back(ReportItem::Line("ppLine2", QRectF(0, y + 7, w, 0)));
   r.pageHeader.height = y + 8;
 
@@ -114,9 +112,8 @@ TF_Rel_DivergenciaHomologacao::TF_Rel_DivergenciaHomologacao(db::Connection& con
   emissao.kind = ItemKind::PrintDate;
   emissao.format = "dd/mm/yyyy h:nn";
   r.pageFooter.items.push_back(emissao);
-  ReportItem pagina =
-      ReportItem::Label("ppSystemVariable2", "Página: ", QRectF(w - 35, 3, 35, 5), texto,
-                        Align::Right);
+  ReportItem pagina = ReportItem::Label("ppSystemVariable2", "Página: ", QRectF(w - 35, 3, 35, 5),
+                                        texto, Align::Right);
   pagina.kind = ItemKind::PageNumber;
   r.pageFooter.items.push_back(pagina);
 
@@ -147,8 +144,7 @@ void TF_Rel_DivergenciaHomologacao::Pr_ImprimeDivergenciaHomologacao(
   std::string sql = kSqlDivergencias;
   if (!Titulos.empty()) {
     sql += "WHERE D.SEQUENCIAL_TITULO_RECEBER IN (";
-    for (size_t i = 0; i < Titulos.size(); ++i)
-      sql += (i ? ", :T" : ":T") + std::to_string(i);
+    for (size_t i = 0; i < Titulos.size(); ++i) sql += (i ? ", :T" : ":T") + std::to_string(i);
     sql += ")\n";
   }
   q.SQL.SetText(sql + "ORDER BY D.CAMPO_ALTERADO");

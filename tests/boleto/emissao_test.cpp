@@ -502,7 +502,6 @@ TEST_F(Emissao, TheAccountsBankAndSpeciesSetUpReachesTheModel) {
   EXPECT_EQ(q.FieldByName("CODIGO_CLIENTE_REPRESENTANTE").AsString(), "3001/12");
 }
 
-
 // A homologated account whose agency post, acceptance and observation changed: the title gets
 // no boleto and the report lists the three items by label, under the account's header; another
 // title's divergences stay out of it.
@@ -548,6 +547,31 @@ TEST_F(Emissao, TheDivergenceReportListsTheChangedItemsOfTheTitle) {
                                                "tests/boleto/golden/"
                                                "divergencias_homologacao_boleto.txt"));
   EXPECT_FALSE(relatorio.Q_DivergenciaHomologacaoBoleto.Active());
+}
+
+// Clients without a financial address: no mail is queued, and the address warning is written
+// once per form, naming the first title's authorised NF-e.
+TEST_F(Emissao, AMissingAddressIsWarnedOnceWithTheTitlesNfe) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, NUMERO_DOCUMENTO, SERIE, SITUACAO) "
+           "VALUES (9300, 1234, '1', 'A')",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, ID_NOTA_FISCAL) "
+           "VALUES (9300, '1234', 9300)",
+           "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+           "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9300, 9102, 9300)",
+       })
+    conn->ExecSQL(sql);
+  TF_eDocImpressaoBoleto f(*conn);
+  f.GerarArquivo = false;
+  std::vector<std::string> avisos;
+  f.Aviso = [&](const std::string& s) { avisos.push_back(s); };
+  EXPECT_TRUE(Emite(f, {9102, 9104}, false, true));
+  EXPECT_EQ(avisos, (std::vector<std::string>{
+                        "É necessário informar o email do destinatário(Grupo Financeiro dos "
+                        "emails da Entidade) para a NFe 1234 série 1",
+                        "Título 9102/01: o e-mail do boleto não foi enviado para a fila.",
+                        "Título 9104/01: o e-mail do boleto não foi enviado para a fila."}));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO"), 0);
 }
 
 struct CasoObservacao {
