@@ -11,6 +11,7 @@
 
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
 #include "boleto/issuing/boletos_armazenados.h"
+#include "boleto/issuing/duplicata_padrao.h"
 #include "boleto/issuing/nosso_numero.h"
 #include "boleto/issuing/observacao_boleto.h"
 #include "boleto/issuing/relatorio_divergencia_boleto.h"
@@ -572,6 +573,51 @@ TEST_F(Emissao, AMissingAddressIsWarnedOnceWithTheTitlesNfe) {
                         "Título 9102/01: o e-mail do boleto não foi enviado para a fila.",
                         "Título 9104/01: o e-mail do boleto não foi enviado para a fila."}));
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO"), 0);
+}
+
+// The standard duplicata of an invoice: its own title with the title's value and the order's
+// title with the invoice's total, each in two copies with the value in words; nothing is shown
+// for an empty list.
+TEST_F(Emissao, TheStandardDuplicataOfTheListedInvoices) {
+  conn->Session().User = "DEMO";
+  for (const char* sql : {
+           "UPDATE KAPRO_FIS.EMPRESA SET FONE = '49 3322-1100', INSCRICAO_ESTADUAL = "
+           "'254.111.222' WHERE CODIGO_EMPRESA = 1",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, VALOR_TOTAL, "
+           "SEQUENCIAL_PEDIDO) VALUES (9300, '5501', 2000, 9300)",
+           "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+           "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9300, 9101, 9300)",
+           "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+           "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO) VALUES (9301, 9102, 9300)",
+       })
+    conn->ExecSQL(sql);
+  DuplicataPadrao duplicata(*conn);
+  std::vector<std::string> paginas;
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) {
+    for (const print::ReportPage& p : duplicata.ppRpDuplicata.Pages()) paginas.push_back(p.Text());
+    ui::CloseWindow(w);
+  });
+  LimpaClausulaIn(*conn, 8);
+  EXPECT_FALSE(duplicata.Imprime());
+  EXPECT_TRUE(paginas.empty());
+  InsereClausulaIn(*conn, 8, Variant(9300));
+  EXPECT_TRUE(duplicata.Imprime());
+  ASSERT_EQ(paginas.size(), 2u);  // by payer: Boi Gordo (9101), then the order's client (9102)
+  const std::string& p = paginas[0];
+  EXPECT_NE(p.find("CAMPINAS-SP             Fone 49 3322-1100\n"), std::string::npos);
+  for (const char* via : {"1ª Via", "2ª Via"}) {
+    SCOPED_TRACE(via);
+    const size_t inicio = p.find(std::string(via) + "\n");
+    ASSERT_NE(inicio, std::string::npos);
+    EXPECT_NE(p.find("1.530,40\n", inicio), std::string::npos);
+    EXPECT_NE(p.find("2.000,00\n", inicio), std::string::npos);
+    EXPECT_NE(p.find("**mil quinhentos e trinta reais e quarenta centavos**\n", inicio),
+              std::string::npos);
+  }
+  EXPECT_NE(paginas[1].find("**dois mil reais**\n"), std::string::npos);
+  EXPECT_NE(paginas[1].find("9102/01\n"), std::string::npos);
+  EXPECT_FALSE(duplicata.Q_Duplicata.Active());
 }
 
 struct CasoObservacao {
