@@ -103,6 +103,7 @@ SELECT
   A.NOME_BENEFICIARIO, B.NUMERO_DOCUMENTO_BOLETO, E.IMPRESSAO_VENCIMENTO_FAT,
   E.PERCENTUAL_MORA_DIARIA, A.NOSSO_NUMERO_INI, A.NOSSO_NUMERO_FIM, A.PREFIXO_BOLETO,
   A.QUANTIDADE_RESTA_MSG, A.FLAG_MENSAGEM, NVL(TR.SITUACAO_APROVACAO, 'A') SITUACAO_APROVACAO,
+  TR.SUPPLIER_CODIGO_AUTORIZACAO,
   TR.QR_CODE_ID_TX, TR.QR_CODE_ID_LOCATION, CT.CIDADE_CEDENTE, CT.CEP_CEDENTE, CT.UF_CEDENTE,
   TR.SEQ_CONTA_CORRESPONDENTE, TR.BANCO_CORRESPONDENTE,
   NS.NOTA_SAIDA, NS.SEQUENCIAL_NOTA_SAIDA,
@@ -679,10 +680,14 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
           throw Exception(
               "Atenção! Não é permitido gerar Boleto de Títulos a Receber originados de Notas de "
               "Saída não autorizada!");
-        if (c("CODIGO_BANCO").IsNull())
+        // A title with a supplier's authorization keeps its stored boleto, and so does every
+        // later title of the run.
+        const bool autorizado = !Apara(Texto(c, "SUPPLIER_CODIGO_AUTORIZACAO")).empty();
+        if (autorizado) regerar = false;
+        if (!autorizado && c("CODIGO_BANCO").IsNull())
           throw Exception("O título referente a nota " + Texto(c, "NOTA_SAIDA") +
                           " não esta relacionado a nenhum banco!");
-        if (c("CONTA_CORRENTE_DEFAULT").IsNull())
+        if (!autorizado && c("CONTA_CORRENTE_DEFAULT").IsNull())
           throw Exception(
               "Não existe Conta Corrente cadastrada no título e nenhuma conta default neste "
               "banco!");
@@ -832,6 +837,12 @@ void TF_eDocImpressaoBoleto::CobrancaPix(const data::DataSet& q, TbkTitulo& t) {
   e.idLocation = Texto(c, "QR_CODE_ID_LOCATION");
   ClientePix cliente(EnderecosProvedorPix);
   GerarCobrancaImediataPix(t, cliente);
+}
+
+bool TF_eDocImpressaoBoleto::ImprimeBoletoGerado(double SequencialTitulo, bool Visualizar) {
+  const std::string arquivo = carregarBoleto(conn_, SequencialTitulo);
+  if (arquivo.empty()) return false;
+  return Visualizar ? AbreArquivo(arquivo) : ImprimeArquivo(arquivo);
 }
 
 bool TF_eDocImpressaoBoleto::ImprimeBoletosGerados(const std::vector<std::string>& Boletos) {

@@ -122,6 +122,9 @@ class TF_eDocImpressaoBoleto {
   // The entity's financial e-mail addresses joined by ";".
   std::string EmailsEntidade(double IdEntidade);
 
+  // ImprimeBoletoGerado: the title's newest stored boleto shown or printed; false when it has
+  // none or the file cannot be written.
+  bool ImprimeBoletoGerado(double SequencialTitulo, bool Visualizar);
   // ImprimeBoletosGerados: the run's boletos merged, in order, into one PDF of the private
   // temporary folder, shown (the user's MODO_EMISSAO_DOCUMENTO_EDOC "V" or Imprimir 0) or
   // printed. An empty list is false from the title screens, else "Nenhum Boleto a Ser

@@ -269,6 +269,19 @@ TEST_F(Emissao, AStoredBoletoIsReprintedWithoutANewNumber) {
   EXPECT_EQ(f.MensagemFinal(),
             "0 boleto(s) gerado(s), 1 reaproveitado(s), 0 título(s) recusado(s).");
   EXPECT_TRUE(carregarBoleto(*conn, 9102).empty());
+  EXPECT_FALSE(f.ImprimeBoletoGerado(9102, true));
+  EXPECT_TRUE(f.ImprimeBoletoGerado(9101, true));
+  EXPECT_EQ(ReadFileBytes(dialogos.opened.back()), pdf);
+
+  // A supplier's authorization keeps the stored boleto even when asked to issue again, and so
+  // does every later title of the run.
+  EXPECT_TRUE(Emite(f, {9105}));
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET SUPPLIER_CODIGO_AUTORIZACAO = 'AUT-1' "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 9101");
+  EXPECT_TRUE(Emite(f, {9101, 9105}, true));
+  EXPECT_TRUE(f.Resultados()[0].Reaproveitado);
+  EXPECT_TRUE(f.Resultados()[1].Reaproveitado);
 }
 
 TEST_F(Emissao, TheBoletoIsQueuedByEMailToTheFinancialAddresses) {

@@ -1,7 +1,7 @@
 -- What the boleto issuing run reads of a collection account, its bank and species beyond the
 -- remittance set-up: the beneficiary's address printed on the boleto, the account kind, the
 -- payment agreement, Daycoval's operation, and the bank's own beneficiary code and document
--- number rule.
+-- number rule; the supplier authorization of a title whose boleto is never issued again.
 ALTER TABLE KAPRO_FIN.CONTA_CORRENTE ADD IMPRIME_ENDERECO_CEDENTE NUMBER(1) DEFAULT 0;
 ALTER TABLE KAPRO_FIN.CONTA_CORRENTE ADD ENDERECO VARCHAR2(100);
 ALTER TABLE KAPRO_FIN.CONTA_CORRENTE ADD NUMERO VARCHAR2(10);
@@ -22,3 +22,4 @@ ALTER TABLE KAPRO_FIN.BANCO ADD NUMERO_DOCUMENTO_BOLETO CHAR(1);
 ALTER TABLE KAPRO_FIN.ESPECIE_COBRANCA ADD TAXA_ADICIONAL NUMBER(15,2);
 ALTER TABLE KAPRO_FIN.ESPECIE_COBRANCA ADD TIPO_IDENTIFICADOR_BOLETO NUMBER(2);
 ALTER TABLE KAPRO_FIN.PARAMETROS ADD IMPRIME_COMPROVANTE_ENTREGA NUMBER(1) DEFAULT 0;
+ALTER TABLE KAPRO_FIN.TITULO_RECEBER ADD SUPPLIER_CODIGO_AUTORIZACAO VARCHAR2(60);
