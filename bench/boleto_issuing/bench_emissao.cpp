@@ -57,6 +57,9 @@ void Emissao(benchmark::State& state) {
     auto conn = database::OpenDatabase(p);
     {
       db::Transaction tx(*conn);
+      // The receivables demo keeps a stored boleto under a key the stored boletos' sequence
+      // reaches within the run.
+      conn->ExecSQL("DELETE FROM KAPRO_FIN.TITULO_RECEBER_BOLETO");
       auto ins = conn->Prepare(
           "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
           "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, CODIGO_BANCO, "
@@ -82,9 +85,18 @@ void Emissao(benchmark::State& state) {
     state.ResumeTiming();
     const bool ok = f.GerarBoleto("M", "I", 0, TDateTime{46000}, "", false, false, false);
     state.PauseTiming();
-    if (!ok) state.SkipWithError(f.MensagemFinal().c_str());
     conn.reset();
     std::filesystem::remove_all(pasta);
+    if (!ok) {
+      std::string erro = f.MensagemFinal();
+      for (const ResultadoTituloBoleto& r : f.Resultados())
+        if (!r.Recusa.empty()) {
+          erro += " " + r.Recusa;
+          break;
+        }
+      state.SkipWithError(erro.c_str());
+      break;
+    }
     state.ResumeTiming();
   }
   state.counters["titulos/s"] =

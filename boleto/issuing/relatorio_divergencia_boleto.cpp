@@ -14,25 +14,8 @@ using print::ItemKind;
 using print::ReportFont;
 using print::ReportItem;
 
-// The divergences with their account, title, company, species, agency and bank; a divergence
-// one of them lacks is not listed.
-constexpr const char* kSqlDivergencias = R"SQL(SELECT
-  D.SEQUENCIAL_CONTA_CORRENTE,
-  EC.ID_ESPECIE_COBRANCA || ' - ' || EC.DESCRICAO ESPECIE_COBRANCA_DESCRICAO,
-  D.SEQUENCIAL_TITULO_RECEBER,
-  '(' || LPAD(T.CODIGO_EMPRESA, 2, '0') || ')' || EMP.RAZAO_SOCIAL RAZAO_SOCIAL,
-  T.CODIGO_BANCO || ' - ' || B.NOME BANCO_DESCRICAO,
-  AG.CODIGO_AGENCIA || ' - ' || AG.NOME AGENCIA_DESCRICAO,
-  CC.NUMERO_CONTA || '-' || CC.DIGITO || ' - ' || CC.NOME_CONTA_CORRENTE CONTA_DESCRICAO,
-  D.CAMPO_ALTERADO, D.VALOR_ANTIGO, D.VALOR_NOVO
-FROM KAPRO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO D
-  INNER JOIN KAPRO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = D.SEQUENCIAL_CONTA_CORRENTE
-  INNER JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = D.SEQUENCIAL_TITULO_RECEBER
-  INNER JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = T.CODIGO_EMPRESA
-  INNER JOIN KAPRO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = D.ID_ESPECIE_COBRANCA
-  INNER JOIN KAPRO_FIN.AGENCIA AG ON AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA
-  INNER JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = AG.CODIGO_BANCO
-)SQL";
+constexpr const char* kSqlDivergencias =
+    "SELECT * FROM KAPRO_FIN.V_DIVERGENCIA_HOMOLOGACAO_BOLETO\n";
 
 }  // namespace
 
@@ -143,11 +126,11 @@ void TF_Rel_DivergenciaHomologacao::Pr_ImprimeDivergenciaHomologacao(
   q.Close();
   std::string sql = kSqlDivergencias;
   if (!Titulos.empty()) {
-    sql += "WHERE D.SEQUENCIAL_TITULO_RECEBER IN (";
+    sql += "WHERE SEQUENCIAL_TITULO_RECEBER IN (";
     for (size_t i = 0; i < Titulos.size(); ++i) sql += (i ? ", :T" : ":T") + std::to_string(i);
     sql += ")\n";
   }
-  q.SQL.SetText(sql + "ORDER BY D.CAMPO_ALTERADO");
+  q.SQL.SetText(sql + "ORDER BY CAMPO_ALTERADO");
   for (size_t i = 0; i < Titulos.size(); ++i)
     q.ParamByName("T" + std::to_string(i)).SetValue(Variant(Titulos[i]));
   q.Open();
