@@ -2,9 +2,10 @@
 // The boleto issuing worker: callers list invoices (key 9 of KAPRO.CLAUSULA_IN) or titles (key
 // 10), set a few fields and run GerenciarGeracaoBoleto or GerarBoleto. For each title it reuses
 // the stored boleto or issues a new one: reserves the nosso número, fills a fresh boleto model,
-// checks the account's homologation key, computes the digitable line, makes the PDF, stores it
-// and queues the e-mail. A title that fails is reported by its number and leaves nothing stored;
-// the run goes on with the others.
+// checks the account's homologation key, computes the digitable line, makes the PIX charge when
+// the account asks for one, makes the PDF, stores it (a PEFIN item's boleto on the item) and
+// queues the e-mail. A title that fails is reported by its number and leaves nothing stored;
+// the run goes on with the others, and its boletos end in one merged print.
 #include <functional>
 #include <map>
 #include <optional>

@@ -65,6 +65,20 @@ class Emissao : public ::testing::Test {
     return v.IsNullOrEmpty() ? "" : v.AsString();
   }
   int64_t Conta(const std::string& sql) { return Valor(sql).AsInteger(); }
+  // The title has no stored boleto and no digitable line.
+  bool NadaGravadoNoTitulo(double titulo) {
+    const Variant t(titulo);
+    return conn->SelectValue(
+                   "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                   "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+                   {t})
+                   .AsInteger() == 0 &&
+           conn->SelectValue(
+                   "SELECT LINHA_DIGITAVEL_BOLETO FROM KAPRO_FIN.TITULO_RECEBER "
+                   "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+                   {t})
+               .IsNullOrEmpty();
+  }
 
   // Runs the worker over titles (key 10, origin "M").
   bool Emite(TF_eDocImpressaoBoleto& f, std::initializer_list<double> titulos, bool regerar = false,
@@ -144,12 +158,7 @@ TEST_F(Emissao, NoNossoNumeroIsGivenTwice) {
   const std::string dado = f.Resultados()[0].NossoNumero;
   EXPECT_FALSE(dado.empty());
   EXPECT_TRUE(f.Resultados()[1].Emitido);
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
-                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
-            0);
-  EXPECT_TRUE(Valor("SELECT LINHA_DIGITAVEL_BOLETO FROM KAPRO_FIN.TITULO_RECEBER "
-                    "WHERE SEQUENCIAL_TITULO_RECEBER = 9101")
-                  .IsNullOrEmpty());
+  EXPECT_TRUE(NadaGravadoNoTitulo(9101));
   conn->ExecSQL("DROP TRIGGER falha_boleto");
   EXPECT_FALSE(Emite(f, {9101, 9106}, true));
   EXPECT_EQ(f.Resultados()[0].NossoNumero, dado);  // the failed title keeps its number
@@ -423,12 +432,7 @@ TEST_F(Emissao, APefinItemsBoletoIsStoredOnTheItem) {
   EXPECT_EQ(Texto("SELECT LOCAL_PAGAMENTO FROM KAPRO_FIN.SERASA_PEFIN_ITEM "
                   "WHERE ID_SERASA_PEFIN_ITEM = 9300"),
             "Chapecó");  // the payer's city: bank 001 has no payment place of its own
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
-                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
-            0);
-  EXPECT_TRUE(Valor("SELECT LINHA_DIGITAVEL_BOLETO FROM KAPRO_FIN.TITULO_RECEBER "
-                    "WHERE SEQUENCIAL_TITULO_RECEBER = 9101")
-                  .IsNullOrEmpty());
+  EXPECT_TRUE(NadaGravadoNoTitulo(9101));
   f.ID_SERASA_PEFIN_ITEM = 9301;
   EXPECT_FALSE(Emite(f, {9101}, true));
   EXPECT_EQ(f.Resultados()[0].Recusa,
