@@ -57,9 +57,6 @@ void Emissao(benchmark::State& state) {
     auto conn = database::OpenDatabase(p);
     {
       db::Transaction tx(*conn);
-      // The receivables demo keeps a stored boleto under a key the stored boletos' sequence
-      // reaches within the run.
-      conn->ExecSQL("DELETE FROM KAPRO_FIN.TITULO_RECEBER_BOLETO");
       auto ins = conn->Prepare(
           "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
           "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, CODIGO_BANCO, "
