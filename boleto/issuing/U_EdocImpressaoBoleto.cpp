@@ -41,7 +41,8 @@ SELECT
        WHEN E.IMPRESSAO_VENCIMENTO_FAT = 'O' THEN NVL(TR.DATA_VENCIMENTO_ORIGINAL, TR.DATA_VENCIMENTO)
        ELSE TR.DATA_VENCIMENTO END DATA_VENCIMENTO,
   NVL(CASE WHEN :OPCAO_VALOR = 0 THEN TR.VALOR
-           ELSE KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(TR.SEQUENCIAL_TITULO_RECEBER) END, 0) VALOR,
+           WHEN :OPCAO_VALOR = 1 THEN KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(TR.SEQUENCIAL_TITULO_RECEBER)
+           ELSE KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(TR.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) END, 0) VALOR,
   TR.DESCONTO, TR.DATA_DESCONTO, TR.MORA_DIARIA,
   NVL(TR.CODIGO_EMPRESA_LOCAL, TR.CODIGO_EMPRESA) EMPRESA_LOCAL,
   CLI.RAZAO_SOCIAL NOME_CLIENTE, CLI.TIPO_PESSOA TIPO_INSCRICAO, CLI.CGC CNPJ_CLIENTE,
@@ -691,8 +692,6 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
           throw Exception(
               "Não existe Conta Corrente cadastrada no título e nenhuma conta default neste "
               "banco!");
-        if (OpcaoValor == 2)
-          throw Exception("o valor atualizado até a data base ainda não está disponível");
         const double minimo = Numero(c, "VALOR_MINIMO_BOLETO");
         if (minimo > 0 && Numero(c, "VALOR") < minimo)
           throw Exception("o valor " + FormatFloat(",0.00", Numero(c, "VALOR")) +

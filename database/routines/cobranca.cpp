@@ -1,5 +1,7 @@
 #include "database/routines/cobranca.h"
 
+#include <cmath>
+
 #include "boleto/bkCampoLivre.h"
 #include "boleto/bkTexto.h"
 #include "core/Rotinas.h"
@@ -159,6 +161,25 @@ Variant ValorAberto(db::RoutineCall& call) {
       {call.Arg(0)});
 }
 
+// The open value of a title at a date (today when none is given) with the late charges of
+// the days past due: the fine, a percentage of the open value, once, and the daily interest
+// for each day.
+Variant ValorAtualizado(db::RoutineCall& call) {
+  auto q = call.Conn.Prepare(
+      "SELECT VALOR - NVL(ABATIMENTO, 0) - NVL(VALOR_RECEBIDO, 0) ABERTO, DATA_VENCIMENTO, "
+      "NVL(MULTA, 0) MULTA, NVL(MORA_DIARIA, 0) MORA, TRUNC(NVL(:DATA, SYSDATE)) DATA "
+      "FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO");
+  q->SetParam("TITULO", call.Arg(0));
+  q->SetParam("DATA", call.Arg(1));
+  q->Execute();
+  if (!q->Next() || q->IsNull(0)) return Variant::Null();
+  const double aberto = q->AsFloat(0);
+  const double dias = std::floor(q->AsDateTime(4).Value) - std::floor(q->AsDateTime(1).Value);
+  if (aberto <= 0 || dias <= 0) return Variant(aberto);
+  return Variant(Arredonda(
+      2, aberto + Arredonda(2, aberto * q->AsFloat(2) / 100) + Arredonda(2, q->AsFloat(3) * dias)));
+}
+
 }  // namespace
 
 std::string NumeroTituloBrasil(std::string_view numero, int tamanhoConvenio) {
@@ -212,6 +233,9 @@ void RegisterCobranca(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_FIN.PKG_INSTRUCAO_TITULO.REMOVE_INSTRUCAO_REMESSA",
                        std::move(remove));
   conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", Funcao(1, ValorAberto));
+  db::RoutineSpec atualizado = Funcao(1, ValorAtualizado);
+  atualizado.MaxArgs = 2;
+  conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", std::move(atualizado));
   conn.RegisterRoutine(
       "KAPRO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE",
       Funcao(2, [](db::RoutineCall& c) { return Variant(SoNumeros(Texto(c.Arg(1)))); }));

@@ -520,6 +520,38 @@ TEST_F(Emissao, TheAccountsBankAndSpeciesSetUpReachesTheModel) {
   EXPECT_EQ(q.FieldByName("CODIGO_CLIENTE_REPRESENTANTE").AsString(), "3001/12");
 }
 
+// The value option: the title's value, its open value, or the open value with the late charges
+// up to the base date (fine once, daily interest per day past due).
+TEST_F(Emissao, TheValueOptionChoosesValueOpenValueOrUpdatedValue) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR = 1000, ABATIMENTO = 50, VALOR_RECEBIDO = 150, "
+      "MULTA = 2, MORA_DIARIA = 1.5, DATA_VENCIMENTO = 46000 WHERE SEQUENCIAL_TITULO_RECEBER = "
+      "9101");
+  LimpaClausulaIn(*conn, 10);
+  InsereClausulaIn(*conn, 10, Variant(9101));
+  const struct {
+    int opcao;
+    double base;
+    double valor;
+  } casos[] = {
+      {0, 46010, 1000},
+      {1, 46010, 800},
+      {2, 46000, 800},               // on the due date: nothing late
+      {2, 46010, 800 + 16 + 15},     // ten days late
+      {2, 46010.75, 800 + 16 + 15},  // the hour of the base date does not count
+  };
+  for (const auto& c : casos) {
+    data::Query q(conn.get());
+    q.SQL.SetText(TF_eDocImpressaoBoleto::SqlTitulos("M"));
+    q.ParamByName("OPCAO_VALOR").SetValue(Variant(c.opcao));
+    q.ParamByName("DATA_BASE").SetValue(Variant(TDateTime{c.base}));
+    q.Open();
+    ASSERT_FALSE(q.IsEmpty());
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR").AsFloat(), c.valor)
+        << "option " << c.opcao << " at " << c.base;
+  }
+}
+
 // A homologated account whose agency post, acceptance and observation changed: the title gets
 // no boleto and the report lists the three items by label, under the account's header; another
 // title's divergences stay out of it.
