@@ -97,7 +97,7 @@ TF_Rel_DivergenciaHomologacao::TF_Rel_DivergenciaHomologacao(db::Connection& con
   r.pageFooter.items.push_back(emissao);
   ReportItem pagina = ReportItem::Label("ppSystemVariable2", "Página: ", QRectF(w - 35, 3, 35, 5),
                                         texto, Align::Right);
-  pagina.kind = ItemKind::PageNumber;
+  pagina.kind = ItemKind::PageOfPages;
   r.pageFooter.items.push_back(pagina);
 
   // The logo of the user's company, loaded once per form; a logo that cannot be loaded stays
