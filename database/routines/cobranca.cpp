@@ -159,6 +159,35 @@ Variant ValorAberto(db::RoutineCall& call) {
       {call.Arg(0)});
 }
 
+// The settlement transaction that a title's settlements of one kind (TIPO of TIPO_BAIXA) posted.
+Variant CodigoTransacao(db::RoutineCall& call) {
+  auto st = call.Conn.Prepare(
+      "SELECT MAX(T.ID_TRANSACAO_LIQUIDACAO) FROM KAPRO_FIN.TRANSACAO_BAIXAS_EFETUADAS B "
+      "INNER JOIN KAPRO_FIN.TRANSACAO_TIPO_BAIXA T "
+      "ON T.ID_TRANSACAO_TIPO_BAIXA = B.ID_TRANSACAO_TIPO_BAIXA "
+      "WHERE B.SEQUENCIAL_TITULO_RECEBER = :TITULO AND T.TIPO = :TIPO");
+  st->SetParam("TITULO", call.Arg(0));
+  st->SetParam("TIPO", call.Arg(1));
+  st->Execute();
+  const Variant v = st->Next() ? st->Value(0) : Variant::Null();
+  st->Close();
+  return v;
+}
+
+// The quotation of an index on a day: its latest quotation up to that day, 0 without one.
+Variant ValorIndice(db::RoutineCall& call) {
+  auto st = call.Conn.Prepare(
+      "SELECT VALOR FROM KAPRO_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = :INDICE AND DATA = "
+      "(SELECT MAX(DATA) FROM KAPRO_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = :INDICE "
+      "AND DATA <= :DIA)");
+  st->SetParam("INDICE", call.Arg(0));
+  st->SetParam("DIA", call.Arg(1));
+  st->Execute();
+  const Variant v = st->Next() ? st->Value(0) : Variant(0.0);
+  st->Close();
+  return v;
+}
+
 }  // namespace
 
 std::string NumeroTituloBrasil(std::string_view numero, int tamanhoConvenio) {
@@ -212,6 +241,8 @@ void RegisterCobranca(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_FIN.PKG_INSTRUCAO_TITULO.REMOVE_INSTRUCAO_REMESSA",
                        std::move(remove));
   conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", Funcao(1, ValorAberto));
+  conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO", Funcao(2, CodigoTransacao));
+  conn.RegisterRoutine("KAPRO_FIN.VALOR_INDICE", Funcao(2, ValorIndice));
   conn.RegisterRoutine(
       "KAPRO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE",
       Funcao(2, [](db::RoutineCall& c) { return Variant(SoNumeros(Texto(c.Arg(1)))); }));
