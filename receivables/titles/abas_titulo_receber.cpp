@@ -24,7 +24,6 @@ const char* const kOrdemAbas[] = {"TabSheet1", "TabSheet5",    "TabBoleto", "Tab
 // Settlement history: bank, cheque, invoice, invoice awaiting approval and the settlement kept
 // on the title itself. A receipt without a receiving currency was received in the national one.
 const char* const kSqlBaixa =
-    "SELECT * FROM (\n"
     "SELECT /*PRG #4050*/ R.DATA, R.USUARIO, R.DATA_CRIACAO, R.CODIGO_TIPO_BAIXA AS TIPO_BAIXA,\n"
     " TB.DESCRICAO AS DESCRICAO_BAIXA, M.CODIGO_ESPECIE_MOVIMENTO AS ESPECIE,\n"
     " NVL(M.DOCUMENTO, '0') AS DOCUMENTO, NVL(M.DATA, R.DATA) AS DATA_LIQUIDACAO,\n"
@@ -114,7 +113,7 @@ const char* const kSqlBaixa =
     "  WHERE X.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)\n"
     " AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.RECEBIMENTO_TITULO_CHEQUE X\n"
     "  WHERE X.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)\n"
-    ") B ORDER BY B.DATA, B.BANCO";
+    "ORDER BY 1, 9";
 
 // The foreign receiving currencies of the title's first two bank receipts (in the order of
 // their movements) and the currency symbols of the summary's captions.
@@ -549,6 +548,10 @@ void AbasTituloReceber::MontaHistorico() {
                    Coluna("colObservacao", "OBSERVACAO", "Observação"),
                    Coluna("colOrigem", "DESCRICAO_ORIGEM_LANCAMENTO", "Origem")});
 
+  Q_Baixa.AfterOpen = [](data::DataSet& q) {
+    for (const char* campo : {"VALOR", "ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO", "VALOR_COTACAO"})
+      q.FieldByName(campo).DisplayFormat = kDinheiro;
+  };
   auto valor = [&](const std::string& coluna) {
     auto* l = new ui::Label("lbl" + coluna, "", TabSheet2);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
