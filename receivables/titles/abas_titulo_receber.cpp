@@ -6,7 +6,11 @@
 #include "core/format.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
+#include "receivables/titles/U_Acompanhamento_Titulo_Receber.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Observacao_Instrucao.h"
 
 namespace kapro {
 
@@ -48,7 +52,8 @@ const char* const kSqlBaixa =
     "WHERE R.SEQUENCIAL_TITULO_RECEBER = :sequencial\n"
     "UNION ALL\n"
     "SELECT R.DATA, R.USUARIO, R.DATA_CRIACAO, R.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'PRE',\n"
-    " TO_CHAR(CH.NUMERO_CHEQUE), NULL, CH.CODIGO_BANCO, AG.CODIGO_AGENCIA, CH.NUMERO_CONTA,\n"
+    " TO_CHAR(CH.NUMERO_CHEQUE), NULL, CH.CODIGO_BANCO,\n"
+    " NVL(AG.CODIGO_AGENCIA, CH.CODIGO_AGENCIA), CH.NUMERO_CONTA,\n"
     " R.VALOR_BRUTO, NVL(R.ACRESCIMO1, 0) + NVL(R.ACRESCIMO2, 0),\n"
     " NVL(R.DESCONTO1, 0) + NVL(R.DESCONTO2, 0), R.VALOR_LIQUIDO, TT.ID_TRANSACAO_LIQUIDACAO,\n"
     " (SELECT I.CIFRA FROM KAPRO_FIN.INDICE I WHERE I.CODIGO_INDICE = NVL(R.MOEDA_RECEBIMENTO,\n"
@@ -389,6 +394,7 @@ AbasTituloReceber::AbasTituloReceber(db::Connection& conn, data::DataSource& tit
       Q_BoletoSerasa(&conn),
       Q_Indice(&conn),
       Q_Comentario(&conn),
+      QParametroVenda(&conn),
       Q_HistCancelamentoBaixa(&conn),
       conn_(conn),
       titulo_(titulo),
@@ -441,7 +447,51 @@ AbasTituloReceber::AbasTituloReceber(db::Connection& conn, data::DataSource& tit
        Coluna("colComentario", "COMENTARIO_MOSTRAR", "Comentário"),
        Coluna("colProxOcorrencia", "DATA_PROX_OCORRENCIA", "Próx. Acompanhamento", "dd/mm/yyyy"),
        Coluna("colUsuarioComentario", "USUARIO", "Usuário")});
-  ui::Lay(TabSheet6, ui::Column({ui::Grow(DBGrid4)}));
+  b_add_adiciona = new ui::Button("b_add_adiciona", "Adiciona", TabSheet6);
+  b_Mod_Comentario = new ui::Button("b_Mod_Comentario", "Modifica", TabSheet6);
+  b_Mod_Comentario->setToolTip("O comentário só poderá ser alterado pelo mesmo usuário que criou.");
+  b_Del_comentario = new ui::Button("b_Del_comentario", "Exclui", TabSheet6);
+  b_Del_comentario->setToolTip(
+      "A exclusão só será possível caso os paramêtros de venda estejam configurados.");
+  ui::Lay(TabSheet6, ui::Row({ui::Grow(DBGrid4), ui::Column({b_add_adiciona, b_Mod_Comentario,
+                                                             b_Del_comentario, ui::Stretch()})}));
+  QObject::connect(b_add_adiciona, &QPushButton::clicked, &form_,
+                   [this] { form_.RunAction([this] { b_add_adicionaClick(); }); });
+  QObject::connect(b_Mod_Comentario, &QPushButton::clicked, &form_,
+                   [this] { form_.RunAction([this] { b_Mod_ComentarioClick(); }); });
+  QObject::connect(b_Del_comentario, &QPushButton::clicked, &form_,
+                   [this] { form_.RunAction([this] { b_exclui_comentarioClick(); }); });
+  DBGrid4->OnDblClick = [this] { form_.RunAction([this] { b_Mod_ComentarioClick(); }); };
+  DBGrid2->OnDblClick = [this] { form_.RunAction([this] { DBGrid2DblClick(); }); };
+  Q_Comentario.SetCachedUpdates(true);
+  Q_Comentario.SetUpdateObject(&Upd_Comentario);
+  Upd_Comentario.InsertSQL.SetText(
+      "INSERT INTO KAPRO_FIN.COMENTARIO_TITULO_RECEBER (ID_COMENTARIO_TITULO_RECEBER,\n"
+      " SEQUENCIAL_TITULO_RECEBER, DATA_OCORRENCIA, DATA_PROX_OCORRENCIA, COMENTARIO, USUARIO,\n"
+      " ID_OCORRENCIA_TITULO_RECEBER, SEQUENCIAL_CHEQUE_PRE)\n"
+      "VALUES (:ID_COMENTARIO_TITULO_RECEBER, :SEQUENCIAL_TITULO_RECEBER, :DATA_OCORRENCIA,\n"
+      " :DATA_PROX_OCORRENCIA, :COMENTARIO, :USUARIO, :ID_OCORRENCIA_TITULO_RECEBER,\n"
+      " :SEQUENCIAL_CHEQUE_PRE)");
+  Upd_Comentario.ModifySQL.SetText(
+      "UPDATE KAPRO_FIN.COMENTARIO_TITULO_RECEBER SET DATA_PROX_OCORRENCIA = "
+      ":DATA_PROX_OCORRENCIA,\n COMENTARIO = :COMENTARIO\n"
+      "WHERE ID_COMENTARIO_TITULO_RECEBER = :OLD_ID_COMENTARIO_TITULO_RECEBER");
+  Upd_Comentario.DeleteSQL.SetText(
+      "DELETE FROM KAPRO_FIN.COMENTARIO_TITULO_RECEBER\n"
+      "WHERE ID_COMENTARIO_TITULO_RECEBER = :OLD_ID_COMENTARIO_TITULO_RECEBER");
+  Q_Comentario.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("ID_COMENTARIO_TITULO_RECEBER")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_FIN.SQ_COMENTARIO_TITULO_RECEBER"));
+    q.FieldByName("DATA_OCORRENCIA").SetAsDateTime(ui::Env().Now());
+    q.FieldByName("USUARIO").SetAsString(UsuarioBanco(conn_));
+    q.FieldByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Chave());
+  };
+  QParametroVenda.SQL.SetText(
+      "SELECT /*PRG #4050*/ P.BO_PERMITE_USUARIO_EXCLUIR, P.BO_PERMITE_OUTROS_EXCLUIR, U.USUARIO\n"
+      "FROM KAPRO_VEN.PARAMETROS P\n"
+      "LEFT JOIN KAPRO_VEN.PARAMETROS_USUARIO_COBRANCA U\n"
+      " ON U.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND U.USUARIO = :USUARIO\n"
+      "WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA");
 
   TabSheet9 = new ui::Panel("TabSheet9", nullptr);
   ui::GridColumn titulo_cancelado = Coluna("colTitulo", "NUMERO_TITULO", "Título");
@@ -709,7 +759,10 @@ void AbasTituloReceber::Abre() {
   Q_Bordero.Close();
   Q_Bordero.ParamByName("SEQUENCIAL").SetValue(t.FieldByName("SEQUENCIAL_BORDERO").Value());
   Q_Bordero.ParamByName("SEQUENCIAL_TITULO_RECEBER").SetValue(Chave());
+  // The controls show the bordereau once its amounts have their format.
+  Q_Bordero.DisableControls();
   Q_Bordero.Open();
+  Q_Bordero.EnableControls();
   pages_->setTabVisible(pages_->indexOf(TabSheet4), !Q_Bordero.IsEmpty());
   AbreResumo();
   pages_->setTabVisible(pages_->indexOf(TabSheet7),
@@ -853,6 +906,68 @@ void AbasTituloReceber::IndiceLucroPerdaExit() {
   st->Execute();
   if (st->Next()) t.FieldByName("VALOR_LUCRO_PERDA").SetValue(st->Value(0));
   st->Close();
+}
+
+}  // namespace kapro
+
+namespace kapro {
+
+void AbasTituloReceber::DBGrid2DblClick() {
+  if (!Q_Instrucao.Active() || Q_Instrucao.IsEmpty() ||
+      Q_Instrucao.FieldByName("OBSERVACAO").AsString().empty())
+    return;
+  TF_Titulo_Receber_Novo_Observacao_Instrucao observacao(DSQ_Instrucao_Titulo, &form_);
+  observacao.ShowModal();
+}
+
+TF_Acompanhamento_Titulo_Receber* AbasTituloReceber::Acompanhamento() {
+  if (acompanhamento_ == nullptr)
+    acompanhamento_ = new TF_Acompanhamento_Titulo_Receber(Ds_Comentario, &form_);
+  return acompanhamento_;
+}
+
+void AbasTituloReceber::b_add_adicionaClick() {
+  if (!Q_Comentario.Active()) Reabre(Q_Comentario, "sequencial");
+  Acompanhamento()->NovoRegistro(Q_Comentario);
+  Reabre(Q_Comentario, "sequencial");
+}
+
+void AbasTituloReceber::b_Mod_ComentarioClick() {
+  if (!Q_Comentario.Active() || Q_Comentario.IsEmpty()) return;
+  if (Q_Comentario.FieldByName("USUARIO").AsString() != UsuarioBanco(conn_)) {
+    ui::MessageBox(
+        "Não foi possível alterar o comentário. Apenas o usuário de criação poderá altera-lo!",
+        "Mensagem do Sistema", ui::MsgIcon::Information);
+    return;
+  }
+  Acompanhamento()->AlteraRegistro(Q_Comentario);
+  Reabre(Q_Comentario, "sequencial");
+}
+
+void AbasTituloReceber::b_exclui_comentarioClick() {
+  if (!Q_Comentario.Active() || Q_Comentario.IsEmpty()) return;
+  const std::string usuario = UsuarioBanco(conn_);
+  QParametroVenda.Close();
+  QParametroVenda.ParamByName("USUARIO").SetValue(Variant(usuario));
+  QParametroVenda.ParamByName("CODIGO_EMPRESA")
+      .SetValue(titulo_.GetDataSet()->FieldByName("CODIGO_EMPRESA").Value());
+  QParametroVenda.Open();
+  const bool proprio = Q_Comentario.FieldByName("USUARIO").AsString() == usuario;
+  const bool permitido =
+      !QParametroVenda.IsEmpty() &&
+      ((Igual(QParametroVenda.FieldByName("BO_PERMITE_USUARIO_EXCLUIR").Value(), Variant(1)) &&
+        proprio) ||
+       (Igual(QParametroVenda.FieldByName("BO_PERMITE_OUTROS_EXCLUIR").Value(), Variant(1)) &&
+        !QParametroVenda.FieldByName("USUARIO").IsNull()));
+  if (!permitido) {
+    ui::MessageBox(
+        "Não foi possível excluir o comentário. Por favor, verifique os parametros de "
+        "\"Crédito e Cobrança\" nos Parâmetros de Vendas!",
+        "Mensagem do Sistema", ui::MsgIcon::Information);
+    return;
+  }
+  Acompanhamento()->ExcluiRegistro(Q_Comentario, true, 0);
+  Reabre(Q_Comentario, "sequencial");
 }
 
 }  // namespace kapro

@@ -5,10 +5,12 @@
 // the collection comments and the cancelled settlements. They read the title row of the list
 // (its data source) and are put among the form's own tabs in the form's order.
 #include <QTabWidget>
+#include <map>
 #include <string>
 
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
+#include "platform/data/update_sql.h"
 #include "platform/db/connection.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
@@ -16,6 +18,8 @@
 #include "platform/ui/grid.h"
 
 namespace kapro {
+
+class TF_Acompanhamento_Titulo_Receber;
 
 class AbasTituloReceber {
  public:
@@ -37,6 +41,13 @@ class AbasTituloReceber {
   // Leaving the profit/loss index: its value is the open value at the index's quotation of
   // the due date.
   void IndiceLucroPerdaExit();
+  // Instruction grid: a double click shows a row's observation when it has one.
+  void DBGrid2DblClick();
+  // Comments: a new one, a change (by its author only) and a deletion (as the company's sales
+  // parameters allow), each saved by the follow-up editor.
+  void b_add_adicionaClick();
+  void b_Mod_ComentarioClick();
+  void b_exclui_comentarioClick();
 
   // "Instruções"
   ui::Panel* TabSheet5;
@@ -102,8 +113,15 @@ class AbasTituloReceber {
   // "Comentários"
   ui::Panel* TabSheet6;
   ui::DBGrid* DBGrid4;
+  ui::Button* b_add_adiciona;
+  ui::Button* b_Mod_Comentario;
+  ui::Button* b_Del_comentario;
   data::Query Q_Comentario;
+  data::UpdateSQL Upd_Comentario;
   data::DataSource Ds_Comentario{&Q_Comentario};
+  data::Query QParametroVenda;
+  // The follow-up editor, made at the first comment action.
+  TF_Acompanhamento_Titulo_Receber* Acompanhamento();
 
   // "Hist. Cancelamento Baixa"
   ui::Panel* TabSheet9;
@@ -125,6 +143,7 @@ class AbasTituloReceber {
   data::DataSource& titulo_;
   ui::Form& form_;
   QTabWidget* pages_ = nullptr;
+  TF_Acompanhamento_Titulo_Receber* acompanhamento_ = nullptr;
 };
 
 }  // namespace kapro

@@ -11,8 +11,10 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "receivables/titles/U_Acompanhamento_Titulo_Receber.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Observacao_Instrucao.h"
 #include "receivables/titles/abas_titulo_receber.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/receivables/base_receber.h"
@@ -108,7 +110,7 @@ TEST_F(Abas, SettlementHistoryMergesEverySource) {
         Linhas(q, {"ESPECIE", "DOCUMENTO", "DATA_LIQUIDACAO", "BANCO", "AGENCIA", "CONTA", "VALOR",
                    "ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO", "ID_TRANSACAO_LIQUIDACAO", "CIFRA",
                    "SITUACAO", "DESCRICAO_ORIGEM_LANCAMENTO"}),
-        "PRE|104552||756||88123|2.500,00|0,00|0,00|2.500,00|310|R$|Aprovação|Receber|\n"
+        "PRE|104552||756|3069|88123|2.500,00|0,00|0,00|2.500,00|310|R$|Aprovação|Receber|\n"
         "DEP|DEP-5210|27/02/2025|756|3069|12345|1.000,00|10,00|0,00|1.010,00||R$|"
         "Aprovação|Receber|\n"
         "FAT|5200/1||0| |0|1.500,00|0,00|15,00|1.485,00|320|R$|Aprovação|Receber|\n"
@@ -136,6 +138,8 @@ TEST_F(Abas, NegotiationShowsTheBordereauAndWhoBoughtIt) {
     EXPECT_EQ(b.FieldByName("QTD_TITULOS").AsInteger(), 1);
     EXPECT_EQ(b.FieldByName("VALOR_LIQUIDO").DisplayText(), "9.485,50");
     EXPECT_EQ(b.FieldByName("VALOR_TAXA_BANCO").DisplayText(), "0,00");
+    EXPECT_EQ(d.Abas->TabSheet4->findChild<QLabel*>("DBTextVALOR_LIQUIDO")->text().toStdString(),
+              "9.485,50");
     EXPECT_TRUE(d.Abas->cxRB_Factoring->isChecked());
     EXPECT_FALSE(d.Abas->cxRB_Banco->isChecked());
     EXPECT_FALSE(d.Abas->dbckbTitRetornaCartCobranca->isChecked());
@@ -289,6 +293,117 @@ TEST_F(Abas, CommentsCancellationsInstructionsAndCreditBureau) {
     EXPECT_EQ(Linhas(d.Abas->Q_BoletoSerasa, {"NUMERO_TITULO", "VALOR_BOLETO", "NUMERO_REMESSA"}),
               "PEFIN-5200|4212,75|37|\n");
   });
+}
+
+// Comments: a new one carries the user and the moment; only its author changes a comment
+// (whole, however long); deletion follows the company's sales parameters.
+TEST_F(Abas, CommentsByTheirAuthorAndAsTheParametersAllow) {
+  db::Connection& c = *base.Conn;
+  auto quantos = [&] {
+    return c
+        .SelectValue(
+            "SELECT COUNT(*) FROM KAPRO_FIN.COMENTARIO_TITULO_RECEBER "
+            "WHERE SEQUENCIAL_TITULO_RECEBER = 5200",
+            {})
+        .AsInteger();
+  };
+  auto recusou = [&](const std::string& inicio) {
+    const auto m = dialogs.Messages();
+    return !m.empty() && m.back().text.starts_with(inicio) &&
+           m.back().caption == "Mensagem do Sistema";
+  };
+  const std::string longo(300, 'x');
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    AbasTituloReceber& a = *d.Abas;
+    Ativa(d, a.TabSheet6);
+    // The newest comment is another user's.
+    a.Q_Comentario.First();
+    a.b_Mod_Comentario->click();
+    EXPECT_TRUE(recusou("Não foi possível alterar o comentário."));
+    a.Q_Comentario.Next();
+    a.b_Mod_Comentario->click();
+    EXPECT_EQ(c.SelectValue("SELECT LENGTH(COMENTARIO) FROM KAPRO_FIN.COMENTARIO_TITULO_RECEBER "
+                            "WHERE ID_COMENTARIO_TITULO_RECEBER = 5200",
+                            {})
+                  .AsInteger(),
+              300);
+    a.b_add_adiciona->click();
+    EXPECT_EQ(quantos(), 3);
+    EXPECT_EQ(a.Q_Comentario.RecordCount(), 3);
+    a.Q_Comentario.First();
+    EXPECT_EQ(a.Q_Comentario.FieldByName("USUARIO").AsString(), "DEMO");
+    EXPECT_EQ(a.Q_Comentario.FieldByName("DATA_OCORRENCIA").AsDateTime().Value, kHoje.Value + 0.6);
+    EXPECT_EQ(a.Q_Comentario.FieldByName("COMENTARIO").AsString(), "Cliente pediu boleto novo.");
+
+    // Deleting: no parameters, then own comments only, then the company's collection users.
+    a.Q_Comentario.First();
+    a.b_Del_comentario->click();
+    EXPECT_TRUE(recusou("Não foi possível excluir o comentário."));
+    c.ExecSQL(
+        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, BO_PERMITE_USUARIO_EXCLUIR, "
+        "BO_PERMITE_OUTROS_EXCLUIR) VALUES (1, 1, 0)");
+    c.ExecSQL(
+        "INSERT INTO KAPRO_VEN.PARAMETROS_USUARIO_COBRANCA (CODIGO_EMPRESA, USUARIO) "
+        "VALUES (1, 'DEMO')");
+    ASSERT_TRUE(a.Q_Comentario.Locate("USUARIO", {Variant("COBRANCA")}));
+    a.b_Del_comentario->click();
+    EXPECT_TRUE(recusou("Não foi possível excluir o comentário."));
+    EXPECT_EQ(quantos(), 3);
+    c.ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET BO_PERMITE_OUTROS_EXCLUIR = 1");
+    dialogs.Answer(ui::ModalResult::Yes);
+    ASSERT_TRUE(a.Q_Comentario.Locate("USUARIO", {Variant("COBRANCA")}));
+    a.b_Del_comentario->click();
+    EXPECT_EQ(quantos(), 2);
+    w->close();
+  });
+  // The change: the whole comment is saved.
+  runner.Then([&](QWidget* w) {
+    auto& f = dynamic_cast<TF_Acompanhamento_Titulo_Receber&>(*w);
+    EXPECT_TRUE(f.cbProxAcompanhamento->isChecked());
+    EXPECT_TRUE(f.DBEDATA_PROX_OCORRENCIA->isEnabled());
+    d.Abas->Q_Comentario.FieldByName("COMENTARIO").SetAsString(longo);
+    f.B_GravaClick();
+  });
+  // The new comment.
+  runner.Then([&](QWidget* w) {
+    auto& f = dynamic_cast<TF_Acompanhamento_Titulo_Receber&>(*w);
+    EXPECT_FALSE(f.cbProxAcompanhamento->isChecked());
+    EXPECT_FALSE(f.DBEDATA_PROX_OCORRENCIA->isEnabled());
+    d.Abas->Q_Comentario.FieldByName("COMENTARIO").SetAsString("Cliente pediu boleto novo.");
+    f.B_GravaClick();
+  });
+  ASSERT_TRUE(lista->Q_Titulo_Receber.Locate("CHAVE", {Variant(5200)}));
+  lista->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+}
+
+// A double click on an instruction with an observation shows it whole; without one, nothing.
+TEST_F(Abas, InstructionObservationOnDoubleClick) {
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  int vistas = 0;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    AbasTituloReceber& a = *d.Abas;
+    ASSERT_TRUE(a.Q_Instrucao.Locate("SEQUENCIAL_INSTRUCAO_RECEBER", {Variant(5211)}));
+    a.DBGrid2DblClick();
+    ASSERT_TRUE(a.Q_Instrucao.Locate("SEQUENCIAL_INSTRUCAO_RECEBER", {Variant(5210)}));
+    a.DBGrid2DblClick();
+    EXPECT_EQ(vistas, 1);
+    w->close();
+  });
+  runner.Then([&](QWidget* w) {
+    auto& f = dynamic_cast<TF_Titulo_Receber_Novo_Observacao_Instrucao&>(*w);
+    EXPECT_EQ(f.DBMemo1->toPlainText().toStdString(), "Abatimento negociado.");
+    EXPECT_TRUE(f.DBMemo1->ReadOnly());
+    EXPECT_EQ(f.B_OK->text().toStdString(), "&Sair");
+    ++vistas;
+    f.B_OKClick();
+  });
+  ASSERT_TRUE(lista->Q_Titulo_Receber.Locate("CHAVE", {Variant(5200)}));
+  lista->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
 }
 
 // The profit/loss value: the open value at the index's quotation of the due date (the latest
