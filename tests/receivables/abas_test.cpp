@@ -409,11 +409,23 @@ TEST_F(Abas, InstructionObservationOnDoubleClick) {
 // The profit/loss value: the open value at the index's quotation of the due date (the latest
 // up to that day).
 TEST_F(Abas, ProfitLossValueFromTheIndex) {
-  Abre(5200, [](TF_Titulo_Receber_Novo_Detalhe& d) {
-    data::DataSet& t = *d.Abas->DBEditValorLucroPerda->Link.DataSource()->GetDataSet();
+  Abre(5200, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
+    data::DataSet& t = lista->Q_Titulo_Receber;
     t.FieldByName("CODIGO_INDICE_LUCRO_PERDA").SetValue(Variant(2));
     d.Abas->IndiceLucroPerdaExit();
     EXPECT_NEAR(t.FieldByName("VALOR_LUCRO_PERDA").AsFloat(), 9800.00 * 5.10, 1e-6);
+    t.FieldByName("DATA_LUCRO_PERDA").SetAsDateTime(TDateTime(kHoje.Value + 0.3));
+    // The title's save keeps the three (the date without its time).
+    d.Grava();
+    EXPECT_EQ(
+        base.Conn
+            ->SelectValue("SELECT TO_CHAR(DATA_LUCRO_PERDA, 'DD/MM/YYYY HH24:MI') || ' ' || "
+                          "CODIGO_INDICE_LUCRO_PERDA || ' ' || VALOR_LUCRO_PERDA "
+                          "FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5200",
+                          {})
+            .AsString(),
+        "10/03/2025 00:00 2 49980");
+    t.Edit();
     t.FieldByName("CODIGO_INDICE_LUCRO_PERDA").SetValue(Variant(1));
     d.Abas->IndiceLucroPerdaExit();
     EXPECT_EQ(t.FieldByName("VALOR_LUCRO_PERDA").AsFloat(), 0);
