@@ -1,12 +1,12 @@
 -- Tabs of the receivable title detail: title 5200 was made by converting 5201 and 5202 (with
 -- 5203), was sold to a factoring firm in bordereau 5200, is partly paid by a cheque and an
 -- invoice settlement with another awaiting approval, had a settlement cancelled and carries
--- two collection comments; 5204 and 5205 are in a closed credit-bureau boleto item. The titles
+-- two collection comments; the commission of 5201 and 5202 passed to the new titles; 5204 and 5205 are in a closed credit-bureau boleto item. The titles
 -- stay open (no settlement date, no received value): the return tests count every settled
 -- title of the demo database as a posting of their own.
 INSERT INTO KAPRO_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA, DESCRICAO, TIPO) VALUES (5200, 'Cheque Pré-Datado', 'C');
 INSERT INTO KAPRO_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA, DESCRICAO, TIPO) VALUES (5201, 'A Vista', 'D');
-INSERT INTO KAPRO_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA, DESCRICAO, TIPO) VALUES (5202, 'Conversão', 'V');
+INSERT INTO KAPRO_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA, DESCRICAO, TIPO, GERAR_ESTORNO_COMISSAO) VALUES (5202, 'Conversão', 'V', 2);
 
 INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,
   CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, NUMERO_TITULO_BANCO, DATA_EMISSAO,

@@ -1,5 +1,6 @@
 #include "receivables/titles/abas_titulo_receber.h"
 
+#include <QEvent>
 #include <cmath>
 #include <vector>
 
@@ -334,6 +335,21 @@ const char* const kSqlComentario =
     "FROM KAPRO_FIN.COMENTARIO_TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :sequencial\n"
     "ORDER BY DATA_OCORRENCIA DESC";
 
+// Destination titles of the conversions whose settlement type passes the commission of this
+// title (an origin) on.
+const char* const kSqlComissaoTransferida =
+    "SELECT /*PRG #4050*/ V.NUMERO_TITULO, V.SEQUENCIAL_TITULO_RECEBER\n"
+    "FROM KAPRO_FIN.V_TITULO_RECEBER V WHERE V.SEQUENCIAL_TITULO_RECEBER IN\n"
+    " (SELECT D.SEQUENCIAL_TITULO_DESTINO FROM KAPRO_FIN.ITEM_CONVERSAO_RECEBER D\n"
+    "  WHERE D.SEQUENCIAL_TITULO_DESTINO IS NOT NULL\n"
+    "  AND D.SEQUENCIAL_TITULO_DESTINO <> :p_sequencial_titulo_origem\n"
+    "  AND D.SEQUENCIAL_CONVERSAO IN (SELECT O.SEQUENCIAL_CONVERSAO\n"
+    "   FROM KAPRO_FIN.ITEM_CONVERSAO_RECEBER O\n"
+    "   INNER JOIN KAPRO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = O.TIPO_BAIXA\n"
+    "   WHERE O.SEQUENCIAL_TITULO_ORIGEM = :p_sequencial_titulo_origem\n"
+    "   AND TB.GERAR_ESTORNO_COMISSAO = 2))\n"
+    "ORDER BY V.SEQUENCIAL_TITULO_RECEBER";
+
 const char* const kSqlHistCancelamento =
     "SELECT /*PRG #4050*/ NUMERO_TITULO, DATA_CANCELAMENTO, USUARIO, DATA_BAIXA, VALOR\n"
     "FROM KAPRO_FIN.V_CANCELAMENTO_TIT_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE\n"
@@ -374,6 +390,22 @@ ui::CxGrid* GradeRodape(const std::string& nome, QWidget* pai, data::DataSource*
   return g;
 }
 
+// Keeps a panel over the whole of the widget it covers.
+class Cobre : public QObject {
+ public:
+  Cobre(QWidget* painel, QWidget* coberto) : QObject(painel), painel_(painel) {
+    coberto->installEventFilter(this);
+  }
+  bool eventFilter(QObject* coberto, QEvent* evento) override {
+    if (evento->type() == QEvent::Resize)
+      painel_->setGeometry(static_cast<QWidget*>(coberto)->rect());
+    return false;
+  }
+
+ private:
+  QWidget* painel_;
+};
+
 bool Igual(const Variant& a, const Variant& b) {
   if (a.IsNullOrEmpty() || b.IsNullOrEmpty()) return a.IsNullOrEmpty() == b.IsNullOrEmpty();
   return a.AsString() == b.AsString();
@@ -395,6 +427,7 @@ AbasTituloReceber::AbasTituloReceber(db::Connection& conn, data::DataSource& tit
       Q_Indice(&conn),
       Q_Comentario(&conn),
       QParametroVenda(&conn),
+      Q_Comissao_Transferida(&conn),
       Q_HistCancelamentoBaixa(&conn),
       conn_(conn),
       titulo_(titulo),
@@ -412,6 +445,16 @@ AbasTituloReceber::AbasTituloReceber(db::Connection& conn, data::DataSource& tit
   Q_Indice.SQL.SetText("SELECT CODIGO_INDICE, DESCRICAO FROM KAPRO_FIN.INDICE ORDER BY DESCRICAO");
   Q_Comentario.SQL.SetText(kSqlComentario);
   Q_HistCancelamentoBaixa.SQL.SetText(kSqlHistCancelamento);
+  Q_Comissao_Transferida.SQL.SetText(kSqlComissaoTransferida);
+  Pnl_ComissaoConversao = new ui::Panel("Pnl_ComissaoConversao", &form_);
+  Lbl_TituloConversao = new ui::Label("Lbl_TituloConversao", "", Pnl_ComissaoConversao);
+  Lbl_TituloConversao->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  ui::Lay(Pnl_ComissaoConversao,
+          ui::Column(
+              {ui::Caption("Label_ComissaoConversao", "Comissão transferida para o(s) Título(s)"),
+               ui::Grow(Lbl_TituloConversao)}));
+  Pnl_ComissaoConversao->setAutoFillBackground(true);
+  Pnl_ComissaoConversao->hide();
 
   TabSheet5 = new ui::Panel("TabSheet5", nullptr);
   DBGrid2 = Grade("DBGrid2", TabSheet5, &DSQ_Instrucao_Titulo,
@@ -733,6 +776,14 @@ void AbasTituloReceber::Monta(QTabWidget* pages) {
       if (nome == kOrdemAbas[i]) return static_cast<int>(i);
     return static_cast<int>(std::size(kOrdemAbas));
   };
+  // The transferred-commission panel covers the form's commission tab.
+  for (int i = 0; i < pages->count(); ++i) {
+    QWidget* comissao = pages->widget(i);
+    if (comissao->objectName() != "TabSheet8") continue;
+    Pnl_ComissaoConversao->setParent(comissao);
+    Pnl_ComissaoConversao->hide();
+    new Cobre(Pnl_ComissaoConversao, comissao);
+  }
   for (const auto& [aba, legenda] : abas) {
     const int minha = posicao(aba->objectName());
     int indice = 0;
@@ -754,6 +805,7 @@ void AbasTituloReceber::Reabre(data::Query& q, const std::string& parametro) {
 
 void AbasTituloReceber::Abre() {
   data::DataSet& t = *titulo_.GetDataSet();
+  Pnl_ComissaoConversao->hide();
   Reabre(Q_Instrucao, "sequencial");
   Reabre(Q_Baixa, "sequencial");
   Q_Bordero.Close();
@@ -858,6 +910,7 @@ void AbasTituloReceber::Fecha() {
 
 void AbasTituloReceber::MudouAba() {
   QWidget* ativa = pages_->currentWidget();
+  Pnl_ComissaoConversao->hide();
   if (ativa == TabSheet6) Reabre(Q_Comentario, "sequencial");
   if (ativa == TabConversao) {
     Reabre(Q_Conversao, "sequencial");
@@ -881,6 +934,20 @@ void AbasTituloReceber::MudouAba() {
     grdOrigemSerasa->RefreshFooter();
   }
   if (ativa == TabSheet9) Reabre(Q_HistCancelamentoBaixa, "CHAVE");
+  if (ativa != nullptr && ativa->objectName() == "TabSheet8") {
+    Reabre(Q_Comissao_Transferida, "p_sequencial_titulo_origem");
+    if (!Q_Comissao_Transferida.IsEmpty()) {
+      std::string linhas;
+      for (Q_Comissao_Transferida.First(); !Q_Comissao_Transferida.Eof();
+           Q_Comissao_Transferida.Next())
+        linhas += Q_Comissao_Transferida.FieldByName("NUMERO_TITULO").AsString() + ", chave " +
+                  Q_Comissao_Transferida.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsString() + "\n";
+      Lbl_TituloConversao->setText(QString::fromStdString(linhas));
+      Pnl_ComissaoConversao->setGeometry(ativa->rect());
+      Pnl_ComissaoConversao->raise();
+      Pnl_ComissaoConversao->show();
+    }
+  }
   // A fully settled title keeps no quotation of the day.
   data::DataSet& t = *titulo_.GetDataSet();
   data::Field* cotacao = t.FindField("COTACAO_HOJE");

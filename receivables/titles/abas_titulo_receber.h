@@ -123,6 +123,11 @@ class AbasTituloReceber {
   // The follow-up editor, made at the first comment action.
   TF_Acompanhamento_Titulo_Receber* Acompanhamento();
 
+  // "Comissão": the titles a conversion passed this title's commission to, over the tab.
+  ui::Panel* Pnl_ComissaoConversao;
+  ui::Label* Lbl_TituloConversao;
+  data::Query Q_Comissao_Transferida;
+
   // "Hist. Cancelamento Baixa"
   ui::Panel* TabSheet9;
   ui::DBGrid* DBGridCancelamento;

@@ -258,6 +258,22 @@ TEST_F(Abas, ConversionOriginsAndDestinations) {
     Ativa(d, d.Abas->TabConversao);
     EXPECT_EQ(d.Abas->Q_Destino.RecordCount(), 2);
   });
+  // Their commission went to the new titles: the commission tab says where.
+  Abre(5201, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    QWidget* comissao = d.PageControl1->findChild<QWidget*>("TabSheet8");
+    Ativa(d, comissao);
+    EXPECT_TRUE(d.Abas->Pnl_ComissaoConversao->isVisibleTo(comissao));
+    EXPECT_EQ(d.Abas->Lbl_TituloConversao->text().toStdString(),
+              "5200/1, chave 5200\n5200/2, chave 5203\n");
+    Ativa(d, d.Abas->TabConversao);
+    EXPECT_FALSE(d.Abas->Pnl_ComissaoConversao->isVisibleTo(comissao));
+  });
+  Abre(5200, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    QWidget* comissao = d.PageControl1->findChild<QWidget*>("TabSheet8");
+    Ativa(d, comissao);
+    EXPECT_FALSE(d.Abas->Pnl_ComissaoConversao->isVisibleTo(comissao));
+    EXPECT_TRUE(d.DBGrid_Comissao->isVisibleTo(comissao));
+  });
   Abre(5101, [](TF_Titulo_Receber_Novo_Detalhe& d) {
     Ativa(d, d.Abas->TabConversao);
     EXPECT_TRUE(d.Abas->Q_Origem.IsEmpty());

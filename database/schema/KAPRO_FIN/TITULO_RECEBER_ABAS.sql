@@ -7,6 +7,9 @@ ALTER TABLE KAPRO_FIN.TITULO_RECEBER ADD CODIGO_INDICE_LUCRO_PERDA NUMBER(4);
 ALTER TABLE KAPRO_FIN.TITULO_RECEBER ADD VALOR_LUCRO_PERDA NUMBER(15,2);
 
 -- Foreign currencies of the company and whether settlements count in the receiving currency.
+-- 2: a conversion of this settlement type moves the origin titles' commission to the new ones.
+ALTER TABLE KAPRO_FIN.TIPO_BAIXA ADD GERAR_ESTORNO_COMISSAO NUMBER(1);
+
 ALTER TABLE KAPRO.CONFIG_KAPRO ADD MOEDA_ESTRANGEIRA2 NUMBER(5);
 ALTER TABLE KAPRO.CONFIG_KAPRO ADD CONTA_MOEDA_INTERNACIONAL NUMBER(1) DEFAULT 0;
 -- 1: titles carry a profit/loss value in another index.
