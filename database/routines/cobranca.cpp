@@ -161,31 +161,22 @@ Variant ValorAberto(db::RoutineCall& call) {
 
 // The settlement transaction that a title's settlements of one kind (TIPO of TIPO_BAIXA) posted.
 Variant CodigoTransacao(db::RoutineCall& call) {
-  auto st = call.Conn.Prepare(
+  return call.Conn.SelectValue(
       "SELECT MAX(T.ID_TRANSACAO_LIQUIDACAO) FROM KAPRO_FIN.TRANSACAO_BAIXAS_EFETUADAS B "
       "INNER JOIN KAPRO_FIN.TRANSACAO_TIPO_BAIXA T "
       "ON T.ID_TRANSACAO_TIPO_BAIXA = B.ID_TRANSACAO_TIPO_BAIXA "
-      "WHERE B.SEQUENCIAL_TITULO_RECEBER = :TITULO AND T.TIPO = :TIPO");
-  st->SetParam("TITULO", call.Arg(0));
-  st->SetParam("TIPO", call.Arg(1));
-  st->Execute();
-  const Variant v = st->Next() ? st->Value(0) : Variant::Null();
-  st->Close();
-  return v;
+      "WHERE B.SEQUENCIAL_TITULO_RECEBER = :TITULO AND T.TIPO = :TIPO",
+      {call.Arg(0), call.Arg(1)});
 }
 
 // The quotation of an index on a day: its latest quotation up to that day, 0 without one.
 Variant ValorIndice(db::RoutineCall& call) {
-  auto st = call.Conn.Prepare(
+  const Variant v = call.Conn.SelectValue(
       "SELECT VALOR FROM KAPRO_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = :INDICE AND DATA = "
       "(SELECT MAX(DATA) FROM KAPRO_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = :INDICE "
-      "AND DATA <= :DIA)");
-  st->SetParam("INDICE", call.Arg(0));
-  st->SetParam("DIA", call.Arg(1));
-  st->Execute();
-  const Variant v = st->Next() ? st->Value(0) : Variant(0.0);
-  st->Close();
-  return v;
+      "AND DATA <= :DIA)",
+      {call.Arg(0), call.Arg(1)});
+  return v.IsNullOrEmpty() ? Variant(0.0) : v;
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ const char* const kOrdemAbas[] = {"TabSheet1", "TabSheet5",    "TabBoleto", "Tab
 
 // Settlement history: bank, cheque, invoice, invoice awaiting approval and the settlement kept
 // on the title itself. A receipt without a receiving currency was received in the national one.
-const char* const kSqlBaixa =
+const char* const kSqlBaixaMovimento =
     "SELECT /*PRG #4050*/ R.DATA, R.USUARIO, R.DATA_CRIACAO, R.CODIGO_TIPO_BAIXA AS TIPO_BAIXA,\n"
     " TB.DESCRICAO AS DESCRICAO_BAIXA, M.CODIGO_ESPECIE_MOVIMENTO AS ESPECIE,\n"
     " NVL(M.DOCUMENTO, '0') AS DOCUMENTO, NVL(M.DATA, R.DATA) AS DATA_LIQUIDACAO,\n"
@@ -70,8 +70,10 @@ const char* const kSqlBaixa =
     " ON BE.SEQUENCIAL_CHEQUE_PRE = CH.SEQUENCIAL_CHEQUE_PRE\n"
     "LEFT JOIN KAPRO_FIN.TRANSACAO_TIPO_BAIXA TT\n"
     " ON TT.ID_TRANSACAO_TIPO_BAIXA = BE.ID_TRANSACAO_TIPO_BAIXA\n"
-    "WHERE R.SEQUENCIAL_TITULO_RECEBER = :sequencial\n"
-    "UNION ALL\n"
+    "WHERE R.SEQUENCIAL_TITULO_RECEBER = :sequencial\n";
+
+// An invoice settlement, kept or awaiting approval, up to its situation.
+const char* const kSqlBaixaFatura =
     "SELECT F.DATA, F.USUARIO, F.DATA_CRIACAO, F.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'FAT',\n"
     " T.NUMERO_TITULO, NULL, 0, ' ', '0', F.VALOR_BRUTO,\n"
     " NVL(F.ACRESCIMO1, 0) + NVL(F.ACRESCIMO2, 0), NVL(F.DESCONTO1, 0) + NVL(F.DESCONTO2, 0),\n"
@@ -81,30 +83,14 @@ const char* const kSqlBaixa =
     "  CASE WHEN T.CODIGO_INDICE IN (K.MOEDA_ESTRANGEIRA2, K.MOEDA_ESTRANGEIRA1)\n"
     "  THEN T.CODIGO_INDICE ELSE K.MOEDA_NACIONAL END),\n"
     " F.VALOR_COTACAO, F.NUMERO_COMPROVANTE_RETENCAO, F.DATA_PAGAMENTO, F.NUMERO_FATURA,\n"
-    " SUBSTR(F.OBSERVACAO, 1, 240), 'Aprovação',\n"
-    " CASE WHEN NVL(F.ORIGEM_LANCAMENTO, 'LTR') = 'LTR' THEN 'Receber' ELSE 'Pagar' END\n"
-    "FROM KAPRO_FIN.RECEBIMENTO_FATURA F\n"
+    " SUBSTR(F.OBSERVACAO, 1, 240), ";
+const char* const kSqlFaturaTitulo =
     "INNER JOIN KAPRO_FIN.TITULO_RECEBER T\n"
     " ON T.SEQUENCIAL_TITULO_RECEBER = F.SEQUENCIAL_TITULO_RECEBER\n"
     "LEFT JOIN KAPRO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = F.CODIGO_TIPO_BAIXA\n"
-    "WHERE F.SEQUENCIAL_TITULO_RECEBER = :sequencial\n"
-    "UNION ALL\n"
-    "SELECT F.DATA, F.USUARIO, F.DATA_CRIACAO, F.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'FAT',\n"
-    " T.NUMERO_TITULO, NULL, 0, ' ', '0', F.VALOR_BRUTO,\n"
-    " NVL(F.ACRESCIMO1, 0) + NVL(F.ACRESCIMO2, 0), NVL(F.DESCONTO1, 0) + NVL(F.DESCONTO2, 0),\n"
-    " F.VALOR_LIQUIDO,\n"
-    " KAPRO_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO(F.SEQUENCIAL_TITULO_RECEBER, TB.TIPO),\n"
-    " (SELECT I.CIFRA FROM KAPRO_FIN.INDICE I, KAPRO.CONFIG_KAPRO K WHERE I.CODIGO_INDICE =\n"
-    "  CASE WHEN T.CODIGO_INDICE IN (K.MOEDA_ESTRANGEIRA2, K.MOEDA_ESTRANGEIRA1)\n"
-    "  THEN T.CODIGO_INDICE ELSE K.MOEDA_NACIONAL END),\n"
-    " F.VALOR_COTACAO, F.NUMERO_COMPROVANTE_RETENCAO, F.DATA_PAGAMENTO, F.NUMERO_FATURA,\n"
-    " SUBSTR(F.OBSERVACAO, 1, 240), 'Aguardando Aprovação', 'Receber'\n"
-    "FROM KAPRO_GER.RECEBIMENTO_FATURA_WF F\n"
-    "INNER JOIN KAPRO_FIN.TITULO_RECEBER T\n"
-    " ON T.SEQUENCIAL_TITULO_RECEBER = F.SEQUENCIAL_TITULO_RECEBER\n"
-    "LEFT JOIN KAPRO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = F.CODIGO_TIPO_BAIXA\n"
-    "WHERE F.SEQUENCIAL_TITULO_RECEBER = :sequencial AND F.SITUACAO = 'P'\n"
-    "UNION ALL\n"
+    "WHERE F.SEQUENCIAL_TITULO_RECEBER = :sequencial";
+
+const char* const kSqlBaixaTitulo =
     "SELECT T.DATA_BAIXA, T.USUARIO_BAIXA, T.DATA_CRIACAO, T.CODIGO_TIPO_BAIXA, TB.DESCRICAO,\n"
     " 'BAI', T.NUMERO_TITULO, NULL, 0, ' ', '0', T.VALOR, 0, 0, T.VALOR_RECEBIDO,\n"
     " KAPRO_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO(T.SEQUENCIAL_TITULO_RECEBER, TB.TIPO),\n"
@@ -120,6 +106,17 @@ const char* const kSqlBaixa =
     " AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.RECEBIMENTO_TITULO_CHEQUE X\n"
     "  WHERE X.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)\n"
     "ORDER BY 1, 9";
+
+std::string SqlBaixa() {
+  return std::string(kSqlBaixaMovimento) + "\nUNION ALL\n" + kSqlBaixaFatura +
+         "'Aprovação',\n"
+         " CASE WHEN NVL(F.ORIGEM_LANCAMENTO, 'LTR') = 'LTR' THEN 'Receber' ELSE 'Pagar' END\n"
+         "FROM KAPRO_FIN.RECEBIMENTO_FATURA F\n" +
+         kSqlFaturaTitulo + "\nUNION ALL\n" + kSqlBaixaFatura +
+         "'Aguardando Aprovação', 'Receber'\n"
+         "FROM KAPRO_GER.RECEBIMENTO_FATURA_WF F\n" +
+         kSqlFaturaTitulo + " AND F.SITUACAO = 'P'\nUNION ALL\n" + kSqlBaixaTitulo;
+}
 
 // The foreign receiving currencies of the title's first two bank receipts (in the order of
 // their movements) and the currency symbols of the summary's captions.
@@ -390,6 +387,24 @@ ui::CxGrid* GradeRodape(const std::string& nome, QWidget* pai, data::DataSource*
   return g;
 }
 
+// Columns of a list of titles: company, key, index, species, number, due date and the value
+// with its sum.
+std::vector<ui::GridColumn> ColunasTitulos(const std::string& chave) {
+  return {Coluna("colEmpresa", "CODIGO_EMPRESA", "Empresa"),
+          Coluna("colChave", chave, "Chave"),
+          Coluna("colIndice", "DESCRICAO_INDICE", "Índice"),
+          Coluna("colEspecie", "CODIGO_ESPECIE", "Espécie"),
+          Coluna("colNumero", "NUMERO_TITULO", "Número Título"),
+          Coluna("colVencimento", "DATA_VENCIMENTO", "Vencimento"),
+          Soma("colValor", "VALOR", "Valor")};
+}
+
+// A captioned group around a grid.
+QWidget* Grupo(const std::string& nome, const std::string& legenda, QWidget* grade) {
+  auto* grupo = new ui::GroupBox(nome, legenda, grade->parentWidget());
+  return ui::Lay(grupo, ui::Column({ui::Grow(grade)}));
+}
+
 // Keeps a panel over the whole of the widget it covers.
 class Cobre : public QObject {
  public:
@@ -434,7 +449,7 @@ AbasTituloReceber::AbasTituloReceber(db::Connection& conn, data::DataSource& tit
       form_(form) {
   Q_Instrucao.SQL.SetText(kSqlInstrucao);
   Q_Bordero.SQL.SetText(kSqlBordero);
-  Q_Baixa.SQL.SetText(kSqlBaixa);
+  Q_Baixa.SQL.SetText(SqlBaixa());
   Q_ConfigKapro.SQL.SetText(kSqlConfigKapro);
   Q_Resumo.SQL.SetText(kSqlResumo);
   Q_Conversao.SQL.SetText(kSqlConversao);
@@ -688,39 +703,18 @@ void AbasTituloReceber::MontaHistorico() {
 void AbasTituloReceber::MontaConversao() {
   TabConversao = new ui::Panel("TabConversao", nullptr);
   grdOrigem = GradeRodape("grdOrigem", TabConversao, &DS_Origem,
-                          {Coluna("colEmpresa", "CODIGO_EMPRESA", "Empresa"),
-                           Coluna("colChave", "SEQUENCIAL_TITULO_ORIGEM", "Chave"),
-                           Coluna("colIndice", "DESCRICAO_INDICE", "Índice"),
-                           Coluna("colEspecie", "CODIGO_ESPECIE", "Espécie"),
-                           Coluna("colNumero", "NUMERO_TITULO", "Número Título"),
-                           Coluna("colVencimento", "DATA_VENCIMENTO", "Vencimento"),
-                           Soma("colValor", "VALOR", "Valor")});
-  grdDestino = GradeRodape("grdDestino", TabConversao, &DS_Destino,
-                           {Coluna("colLocal", "CODIGO_EMPRESA_LOCAL", "Local"),
-                            Coluna("colEmpresa", "CODIGO_EMPRESA", "Empresa"),
-                            Coluna("colChave", "SEQUENCIAL_TITULO_DESTINO", "Chave"),
-                            Coluna("colIndice", "DESCRICAO_INDICE", "Índice"),
-                            Coluna("colEspecie", "CODIGO_ESPECIE", "Espécie"),
-                            Coluna("colNumero", "NUMERO_TITULO", "Número Título"),
-                            Coluna("colVencimento", "DATA_VENCIMENTO", "Vencimento"),
-                            Soma("colValor", "VALOR", "Valor")});
-  auto* origem = new ui::GroupBox("gbOrigem", "Origem", TabConversao);
-  ui::Lay(origem, ui::Column({ui::Grow(grdOrigem)}));
-  auto* destino = new ui::GroupBox("gbDestino", "Destino", TabConversao);
-  ui::Lay(destino, ui::Column({ui::Grow(grdDestino)}));
-  ui::Lay(TabConversao, ui::Column({ui::Grow(origem), ui::Grow(destino)}));
+                          ColunasTitulos("SEQUENCIAL_TITULO_ORIGEM"));
+  std::vector<ui::GridColumn> destino = ColunasTitulos("SEQUENCIAL_TITULO_DESTINO");
+  destino.insert(destino.begin(), Coluna("colLocal", "CODIGO_EMPRESA_LOCAL", "Local"));
+  grdDestino = GradeRodape("grdDestino", TabConversao, &DS_Destino, std::move(destino));
+  ui::Lay(TabConversao, ui::Column({ui::Grow(Grupo("gbOrigem", "Origem", grdOrigem)),
+                                    ui::Grow(Grupo("gbDestino", "Destino", grdDestino))}));
 }
 
 void AbasTituloReceber::MontaSerasa() {
   TabSerasa = new ui::Panel("TabSerasa", nullptr);
   grdOrigemSerasa = GradeRodape("grdOrigemSerasa", TabSerasa, &DS_OrigemSerasa,
-                                {Coluna("colEmpresa", "CODIGO_EMPRESA", "Empresa"),
-                                 Coluna("colChave", "SEQUENCIAL_TITULO_RECEBER", "Chave"),
-                                 Coluna("colIndice", "DESCRICAO_INDICE", "Índice"),
-                                 Coluna("colEspecie", "CODIGO_ESPECIE", "Espécie"),
-                                 Coluna("colNumero", "NUMERO_TITULO", "Número Título"),
-                                 Coluna("colVencimento", "DATA_VENCIMENTO", "Vencimento"),
-                                 Soma("colValor", "VALOR", "Valor")});
+                                ColunasTitulos("SEQUENCIAL_TITULO_RECEBER"));
   grdDestinoSerasa =
       GradeRodape("grdDestinoSerasa", TabSerasa, &DS_BoletoSerasa,
                   {Coluna("colEmpresa", "CODIGO_EMPRESA", "Empresa"),
@@ -731,11 +725,9 @@ void AbasTituloReceber::MontaSerasa() {
                    Coluna("colValor", "VALOR_BOLETO", "Valor", kValor)});
   grdDestinoSerasa->ShowFooter = false;
   grdDestinoSerasa->RefreshFooter();
-  auto* origem = new ui::GroupBox("gbOrigemSerasa", "Origem", TabSerasa);
-  ui::Lay(origem, ui::Column({ui::Grow(grdOrigemSerasa)}));
-  auto* destino = new ui::GroupBox("gbDestinoSerasa", "Boleto Destino", TabSerasa);
-  ui::Lay(destino, ui::Column({ui::Grow(grdDestinoSerasa)}));
-  ui::Lay(TabSerasa, ui::Column({ui::Grow(origem), ui::Grow(destino)}));
+  ui::Lay(TabSerasa,
+          ui::Column({ui::Grow(Grupo("gbOrigemSerasa", "Origem", grdOrigemSerasa)),
+                      ui::Grow(Grupo("gbDestinoSerasa", "Boleto Destino", grdDestinoSerasa))}));
 }
 
 void AbasTituloReceber::MontaLucroPerda() {
