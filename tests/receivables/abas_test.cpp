@@ -449,20 +449,27 @@ TEST_F(Abas, ProfitLossValueFromTheIndex) {
   });
 }
 
-// The filled tabs of title 5200 are readable; with KAPRO_SCREENSHOTS set the pictures are
-// kept in that folder.
+// The filled tabs of the demo titles are readable; with KAPRO_SCREENSHOTS set the pictures
+// are kept in that folder.
 TEST_F(Abas, FilledTabsAreReadable) {
-  Abre(5200, [](TF_Titulo_Receber_Novo_Detalhe& d) {
-    d.resize(1150, 560);
-    for (QWidget* aba : {d.Abas->TabSheet2, d.Abas->TabSheet4, d.Abas->TabConversao,
-                         d.Abas->TabSheet6, d.Abas->TabSheet9, d.Abas->TabSheet5}) {
-      Ativa(d, aba);
-      EXPECT_EQ(ui::CutControls(&d), std::vector<std::string>{}) << aba->objectName().toStdString();
-      const QPixmap imagem = d.grab();
-      if (const char* pasta = std::getenv("KAPRO_SCREENSHOTS"))
-        imagem.save(QString::fromStdString(std::string(pasta) + "/detalhe_" +
-                                           aba->objectName().toStdString() + ".png"));
-    }
+  auto fotografa = [](TF_Titulo_Receber_Novo_Detalhe& d, QWidget* aba) {
+    d.resize(1400, 560);
+    Ativa(d, aba);
+    EXPECT_EQ(ui::CutControls(&d), std::vector<std::string>{}) << aba->objectName().toStdString();
+    const QPixmap imagem = d.grab();
+    if (const char* pasta = std::getenv("KAPRO_SCREENSHOTS"))
+      imagem.save(QString::fromStdString(std::string(pasta) + "/detalhe_" +
+                                         aba->objectName().toStdString() + ".png"));
+  };
+  Abre(5200, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
+    for (QWidget* aba :
+         {d.Abas->TabSheet2, d.Abas->TabSheet4, d.Abas->TabConversao, d.Abas->TabSheet6,
+          d.Abas->TabSheet9, d.Abas->TabSheet5, d.Abas->TabSheet7})
+      fotografa(d, aba);
+  });
+  Abre(5204, [&](TF_Titulo_Receber_Novo_Detalhe& d) { fotografa(d, d.Abas->TabSerasa); });
+  Abre(5201, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
+    fotografa(d, d.PageControl1->findChild<QWidget*>("TabSheet8"));
   });
 }
 
