@@ -561,6 +561,14 @@ AbasTituloReceber::AbasTituloReceber(db::Connection& conn, data::DataSource& tit
              Coluna("colBaixa", "DATA_BAIXA", "Baixa"),
              Coluna("colValorCancelado", "VALOR", "Valor", kValor)});
   ui::Lay(TabSheet9, ui::Column({ui::Grow(DBGridCancelamento)}));
+  legendas_ = {{TabSheet5, "Instruções"},
+               {TabSheet4, "Negociação"},
+               {TabSheet2, "Histórico Recebimento"},
+               {TabConversao, "Conversão"},
+               {TabSerasa, "Serasa/PEFIN"},
+               {TabSheet7, "Lucros e Perdas"},
+               {TabSheet6, "Comentários"},
+               {TabSheet9, "Hist. Cancelamento Baixa"}};
 }
 
 void AbasTituloReceber::MontaNegociacao() {
@@ -754,20 +762,6 @@ void AbasTituloReceber::MontaLucroPerda() {
 
 void AbasTituloReceber::Monta(QTabWidget* pages) {
   pages_ = pages;
-  const std::vector<std::pair<QWidget*, const char*>> abas = {
-      {TabSheet5, "Instruções"},
-      {TabSheet4, "Negociação"},
-      {TabSheet2, "Histórico Recebimento"},
-      {TabConversao, "Conversão"},
-      {TabSerasa, "Serasa/PEFIN"},
-      {TabSheet7, "Lucros e Perdas"},
-      {TabSheet6, "Comentários"},
-      {TabSheet9, "Hist. Cancelamento Baixa"}};
-  auto posicao = [](const QString& nome) {
-    for (size_t i = 0; i < std::size(kOrdemAbas); ++i)
-      if (nome == kOrdemAbas[i]) return static_cast<int>(i);
-    return static_cast<int>(std::size(kOrdemAbas));
-  };
   // The transferred-commission panel covers the form's commission tab.
   for (int i = 0; i < pages->count(); ++i) {
     QWidget* comissao = pages->widget(i);
@@ -776,13 +770,27 @@ void AbasTituloReceber::Monta(QTabWidget* pages) {
     Pnl_ComissaoConversao->hide();
     new Cobre(Pnl_ComissaoConversao, comissao);
   }
-  for (const auto& [aba, legenda] : abas) {
-    const int minha = posicao(aba->objectName());
-    int indice = 0;
-    while (indice < pages->count() && posicao(pages->widget(indice)->objectName()) < minha)
-      ++indice;
-    pages->insertTab(indice, aba, legenda);
+  for (const auto& [aba, legenda] : legendas_) MostraAba(aba, true);
+}
+
+void AbasTituloReceber::MostraAba(QWidget* aba, bool visivel) {
+  const int atual = pages_->indexOf(aba);
+  if (!visivel) {
+    if (atual >= 0) pages_->removeTab(atual);
+    return;
   }
+  if (atual >= 0) return;
+  auto posicao = [](const QString& nome) {
+    for (size_t i = 0; i < std::size(kOrdemAbas); ++i)
+      if (nome == kOrdemAbas[i]) return static_cast<int>(i);
+    return static_cast<int>(std::size(kOrdemAbas));
+  };
+  const int minha = posicao(aba->objectName());
+  int indice = 0;
+  while (indice < pages_->count() && posicao(pages_->widget(indice)->objectName()) < minha)
+    ++indice;
+  for (const auto& [a, legenda] : legendas_)
+    if (a == aba) pages_->insertTab(indice, aba, legenda);
 }
 
 Variant AbasTituloReceber::Chave() const {
@@ -807,10 +815,9 @@ void AbasTituloReceber::Abre() {
   Q_Bordero.DisableControls();
   Q_Bordero.Open();
   Q_Bordero.EnableControls();
-  pages_->setTabVisible(pages_->indexOf(TabSheet4), !Q_Bordero.IsEmpty());
+  MostraAba(TabSheet4, !Q_Bordero.IsEmpty());
   AbreResumo();
-  pages_->setTabVisible(pages_->indexOf(TabSheet7),
-                        Igual(LeConfiguracao(conn_, "controla_lucro_perda"), Variant(1)));
+  MostraAba(TabSheet7, Igual(LeConfiguracao(conn_, "controla_lucro_perda"), Variant(1)));
   if (!Q_Indice.Active()) Q_Indice.Open();
   LegendasMoeda();
 }

@@ -7,6 +7,8 @@
 #include <QTabWidget>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
@@ -144,10 +146,13 @@ class AbasTituloReceber {
   void LegendasMoeda();
   void Reabre(data::Query& q, const std::string& parametro);
   Variant Chave() const;
+  // Shows a tab in its place among the form's, or takes it out.
+  void MostraAba(QWidget* aba, bool visivel);
   db::Connection& conn_;
   data::DataSource& titulo_;
   ui::Form& form_;
   QTabWidget* pages_ = nullptr;
+  std::vector<std::pair<QWidget*, QString>> legendas_;
   TF_Acompanhamento_Titulo_Receber* acompanhamento_ = nullptr;
 };
 

@@ -60,7 +60,7 @@ class Abas : public ::testing::Test {
     d.PageControl1->setCurrentWidget(aba);
   }
   static bool Visivel(TF_Titulo_Receber_Novo_Detalhe& d, QWidget* aba) {
-    return d.PageControl1->isTabVisible(d.PageControl1->indexOf(aba));
+    return d.PageControl1->indexOf(aba) >= 0;
   }
   static std::string Linhas(data::DataSet& q, const std::vector<std::string>& campos) {
     std::string r;
@@ -80,20 +80,28 @@ class Abas : public ::testing::Test {
 };
 
 TEST_F(Abas, TabsStandInTheFormsOrder) {
-  Abre(5101, [](TF_Titulo_Receber_Novo_Detalhe& d) {
-    std::vector<std::string> legendas;
+  auto legendas = [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    std::vector<std::string> r;
     for (int i = 0; i < d.PageControl1->count(); ++i)
-      legendas.push_back(d.PageControl1->tabText(i).toStdString());
-    EXPECT_EQ(legendas, (std::vector<std::string>{
-                            "Documento", "Instruções", "Boleto", "Negociação",
-                            "Histórico Recebimento", "Conversão", "Serasa/PEFIN", "Lucros e Perdas",
-                            "Observações", "Comentários", "Comissão", "Hist. Cancelamento Baixa"}));
+      r.push_back(d.PageControl1->tabText(i).toStdString());
+    return r;
+  };
+  // A title in a bordereau; the configuration controls profit and loss.
+  Abre(5200, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_EQ(legendas(d),
+              (std::vector<std::string>{"Documento", "Instruções", "Boleto", "Negociação",
+                                        "Histórico Recebimento", "Conversão", "Serasa/PEFIN",
+                                        "Lucros e Perdas", "Observações", "Comentários", "Comissão",
+                                        "Hist. Cancelamento Baixa"}));
     EXPECT_EQ(d.PageControl1->currentIndex(), 0);
-    // No bordereau: no negotiation; the configuration controls profit and loss.
-    EXPECT_FALSE(Visivel(d, d.Abas->TabSheet4));
-    EXPECT_TRUE(Visivel(d, d.Abas->TabSheet7));
   });
   base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_LUCRO_PERDA = 0");
+  Abre(5101, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_EQ(legendas(d), (std::vector<std::string>{"Documento", "Instruções", "Boleto",
+                                                     "Histórico Recebimento", "Conversão",
+                                                     "Serasa/PEFIN", "Observações", "Comentários",
+                                                     "Comissão", "Hist. Cancelamento Baixa"}));
+  });
   Abre(5200, [](TF_Titulo_Receber_Novo_Detalhe& d) {
     EXPECT_TRUE(Visivel(d, d.Abas->TabSheet4));
     EXPECT_FALSE(Visivel(d, d.Abas->TabSheet7));
