@@ -245,6 +245,39 @@ TEST_F(Abas, ForeignTitleInvoiceSettlements) {
   });
 }
 
+// A fully settled title keeps no quotation of the day once a tab changes; an open one keeps it.
+// The tabs stand here on a title row of their own that carries the quotation.
+TEST_F(Abas, SettledTitleLosesTheDayQuotation) {
+  data::Query titulo(base.Conn.get());
+  titulo.SQL.SetText(
+      "SELECT SEQUENCIAL_TITULO_RECEBER AS CHAVE, SEQUENCIAL_BORDERO, CODIGO_INDICE, "
+      "CODIGO_EMPRESA, VALOR, :ABERTO AS VALOR_ABERTO, 5.1 AS COTACAO_HOJE, 'R$' AS CIFRA, "
+      "0 AS RETORNADO_CARTEIRA_COBRANC, DATA_LUCRO_PERDA, CODIGO_INDICE_LUCRO_PERDA, "
+      "VALOR_LUCRO_PERDA FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE");
+  titulo.SetCachedUpdates(true);
+  data::DataSource fonte(&titulo);
+  ui::Form form;
+  QTabWidget pages(&form);
+  AbasTituloReceber abas(*base.Conn, fonte, form);
+  abas.Monta(&pages);
+  struct Caso {
+    int chave;
+    double aberto, cotacao;
+  } const casos[] = {{5200, 0, 0}, {5101, 0, 0}, {5102, 0, 5.1}, {5200, 10, 5.1}};
+  for (const Caso& c : casos) {
+    titulo.Close();
+    titulo.ParamByName("CHAVE").SetValue(Variant(c.chave));
+    titulo.ParamByName("ABERTO").SetValue(Variant(c.aberto));
+    titulo.Open();
+    abas.Abre();
+    pages.setCurrentWidget(abas.TabSheet9);
+    abas.MudouAba();
+    EXPECT_DOUBLE_EQ(titulo.FieldByName("COTACAO_HOJE").AsFloat(), c.cotacao) << c.chave;
+    if (titulo.State() != data::DataSetState::Browse) titulo.Cancel();
+    abas.Fecha();
+  }
+}
+
 // Conversions in and out of the title, with the conversion numbers under key 50.
 TEST_F(Abas, ConversionOriginsAndDestinations) {
   Abre(5200, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
