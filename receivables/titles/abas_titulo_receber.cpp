@@ -770,7 +770,11 @@ void AbasTituloReceber::Monta(QTabWidget* pages) {
     Pnl_ComissaoConversao->hide();
     new Cobre(Pnl_ComissaoConversao, comissao);
   }
-  for (const auto& [aba, legenda] : legendas_) MostraAba(aba, true);
+  // The form's own tabs keep their captions, to be put back where they stood.
+  const size_t minhas = legendas_.size();
+  for (int i = 0; i < pages->count(); ++i)
+    legendas_.emplace_back(pages->widget(i), pages->tabText(i));
+  for (size_t i = 0; i < minhas; ++i) MostraAba(legendas_[i].first, true);
 }
 
 void AbasTituloReceber::MostraAba(QWidget* aba, bool visivel) {
@@ -818,6 +822,11 @@ void AbasTituloReceber::Abre() {
   MostraAba(TabSheet4, !Q_Bordero.IsEmpty());
   AbreResumo();
   MostraAba(TabSheet7, Igual(LeConfiguracao(conn_, "controla_lucro_perda"), Variant(1)));
+  // The observation rows belong to cooperatives.
+  if (QWidget* observacoes = pages_->parentWidget()->findChild<QWidget*>("TabSheet3")) {
+    const Variant cooperativa = LeConfiguracao(conn_, "codigo_cooperativa");
+    MostraAba(observacoes, !cooperativa.IsNullOrEmpty() && cooperativa.AsFloat() > 0);
+  }
   if (!Q_Indice.Active()) Q_Indice.Open();
   LegendasMoeda();
 }

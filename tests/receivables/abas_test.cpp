@@ -86,7 +86,7 @@ TEST_F(Abas, TabsStandInTheFormsOrder) {
       r.push_back(d.PageControl1->tabText(i).toStdString());
     return r;
   };
-  // A title in a bordereau; the configuration controls profit and loss.
+  // A title in a bordereau, of a company that controls profit and loss and is a cooperative.
   Abre(5200, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
     EXPECT_EQ(legendas(d),
               (std::vector<std::string>{"Documento", "Instruções", "Boleto", "Negociação",
@@ -95,12 +95,14 @@ TEST_F(Abas, TabsStandInTheFormsOrder) {
                                         "Hist. Cancelamento Baixa"}));
     EXPECT_EQ(d.PageControl1->currentIndex(), 0);
   });
-  base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_LUCRO_PERDA = 0");
+  // No bordereau, no profit and loss, no cooperative.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_LUCRO_PERDA = 0, CODIGO_COOPERATIVA = 0");
   Abre(5101, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
-    EXPECT_EQ(legendas(d), (std::vector<std::string>{"Documento", "Instruções", "Boleto",
-                                                     "Histórico Recebimento", "Conversão",
-                                                     "Serasa/PEFIN", "Observações", "Comentários",
-                                                     "Comissão", "Hist. Cancelamento Baixa"}));
+    EXPECT_EQ(legendas(d),
+              (std::vector<std::string>{"Documento", "Instruções", "Boleto",
+                                        "Histórico Recebimento", "Conversão", "Serasa/PEFIN",
+                                        "Comentários", "Comissão", "Hist. Cancelamento Baixa"}));
   });
   Abre(5200, [](TF_Titulo_Receber_Novo_Detalhe& d) {
     EXPECT_TRUE(Visivel(d, d.Abas->TabSheet4));
