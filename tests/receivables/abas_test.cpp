@@ -259,8 +259,9 @@ TEST_F(Abas, SettledTitleLosesTheDayQuotation) {
   titulo.SetCachedUpdates(true);
   data::DataSource fonte(&titulo);
   ui::Form form;
-  QTabWidget pages(&form);
   AbasTituloReceber abas(*base.Conn, fonte, form);
+  // The tab bar goes first, with the controls bound to the tabs' queries.
+  QTabWidget pages(&form);
   abas.Monta(&pages);
   struct Caso {
     int chave;
