@@ -204,11 +204,22 @@ TEST_F(Abas, CurrencySummaryByCurrency) {
       EXPECT_FALSE(d.Abas->LbEstrangeira2->isVisibleTo(d.Abas->TabSheet2));
       EXPECT_EQ(d.Abas->Q_Baixa.FieldByName("CIFRA").AsString(), "US$");
     });
-  // Counting in the receiving currency takes the receipts in that currency alone.
-  base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CONTA_MOEDA_INTERNACIONAL = 1");
+  // Counting in the receiving currency takes the receipts in each of the first two foreign
+  // currencies, in the order of their movements.
+  db::Connection& c = *base.Conn;
+  c.ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CONTA_MOEDA_INTERNACIONAL = 1");
+  c.ExecSQL(
+      "INSERT INTO KAPRO_FIN.INDICE (CODIGO_INDICE, DESCRICAO, CIFRA) VALUES (3, 'Euro', 'EUR')");
+  c.ExecSQL(
+      "INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, SEQUENCIAL_TITULO_RECEBER, "
+      "SEQUENCIAL_MOVIMENTO_BANCARIO, DATA, VALOR_BRUTO, VALOR_LIQUIDO, MOEDA_RECEBIMENTO) "
+      "VALUES (5212, 5101, 5212, TO_DATE('09/03/2025', 'DD/MM/YYYY'), 120, 120, 3)");
   Abre(5101, [](TF_Titulo_Receber_Novo_Detalhe& d) {
     EXPECT_DOUBLE_EQ(d.Abas->Q_Resumo.FieldByName("VALOR_LIQUIDO_E1").AsFloat(), 300.00);
-    EXPECT_DOUBLE_EQ(d.Abas->Q_Resumo.FieldByName("VALOR_LIQUIDO_E2").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(d.Abas->Q_Resumo.FieldByName("VALOR_LIQUIDO_E2").AsFloat(), 120.00);
+    EXPECT_EQ(d.Abas->LayoutResumo, 'C');
+    EXPECT_EQ(d.Abas->LbEstrangeira2->text().toStdString(), "Liquidado (EUR) ");
+    EXPECT_TRUE(d.Abas->LbEstrangeira2->isVisibleTo(d.Abas->TabSheet2));
   });
   // Without a configuration row both foreign lines are hidden.
   base.Conn->ExecSQL("DELETE FROM KAPRO.CONFIG_KAPRO");
