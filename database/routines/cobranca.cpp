@@ -180,6 +180,26 @@ Variant ValorAtualizado(db::RoutineCall& call) {
       2, aberto + Arredonda(2, aberto * q->AsFloat(2) / 100) + Arredonda(2, q->AsFloat(3) * dias)));
 }
 
+// The settlement transaction that a title's settlements of one kind (TIPO of TIPO_BAIXA) posted.
+Variant CodigoTransacao(db::RoutineCall& call) {
+  return call.Conn.SelectValue(
+      "SELECT MAX(T.ID_TRANSACAO_LIQUIDACAO) FROM KAPRO_FIN.TRANSACAO_BAIXAS_EFETUADAS B "
+      "INNER JOIN KAPRO_FIN.TRANSACAO_TIPO_BAIXA T "
+      "ON T.ID_TRANSACAO_TIPO_BAIXA = B.ID_TRANSACAO_TIPO_BAIXA "
+      "WHERE B.SEQUENCIAL_TITULO_RECEBER = :TITULO AND T.TIPO = :TIPO",
+      {call.Arg(0), call.Arg(1)});
+}
+
+// The quotation of an index on a day: its latest quotation up to that day, 0 without one.
+Variant ValorIndice(db::RoutineCall& call) {
+  const Variant v = call.Conn.SelectValue(
+      "SELECT VALOR FROM KAPRO_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = :INDICE AND DATA = "
+      "(SELECT MAX(DATA) FROM KAPRO_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = :INDICE "
+      "AND DATA <= :DIA)",
+      {call.Arg(0), call.Arg(1)});
+  return v.IsNullOrEmpty() ? Variant(0.0) : v;
+}
+
 }  // namespace
 
 std::string NumeroTituloBrasil(std::string_view numero, int tamanhoConvenio) {
@@ -236,6 +256,8 @@ void RegisterCobranca(db::Connection& conn) {
   db::RoutineSpec atualizado = Funcao(1, ValorAtualizado);
   atualizado.MaxArgs = 2;
   conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", std::move(atualizado));
+  conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO", Funcao(2, CodigoTransacao));
+  conn.RegisterRoutine("KAPRO_FIN.VALOR_INDICE", Funcao(2, ValorIndice));
   conn.RegisterRoutine(
       "KAPRO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE",
       Funcao(2, [](db::RoutineCall& c) { return Variant(SoNumeros(Texto(c.Arg(1)))); }));

@@ -1,5 +1,6 @@
 -- Sales parameters of a company: the boleto issuing run's minimum, extra fee and rebate on the
--- boleto; the SEFAZ consultation switches per origin; the weighing rules of load lists.
+-- boleto; the SEFAZ consultation switches per origin; the weighing rules of load lists; who
+-- may delete collection comments.
 CREATE TABLE KAPRO_VEN.PARAMETROS (
   CODIGO_EMPRESA NUMBER(6) NOT NULL PRIMARY KEY,
   VALOR_MINIMO_BOLETO NUMBER(15,2),
@@ -13,5 +14,7 @@ CREATE TABLE KAPRO_VEN.PARAMETROS (
   CONSULTAR_SEFAZ_OC_ORIGINACAO NUMBER(1) DEFAULT 0,
   CONSULTAR_SEFAZ_FAT_ORIGINACAO NUMBER(1) DEFAULT 0,
   PERMITE_PESAGEM_MULT_ROMANEIO NUMBER(1) DEFAULT 0,
-  DESABILITAR_PESAGEM_BALANCAO NUMBER(1) DEFAULT 0
+  DESABILITAR_PESAGEM_BALANCAO NUMBER(1) DEFAULT 0,
+  BO_PERMITE_USUARIO_EXCLUIR NUMBER(1) DEFAULT 0,
+  BO_PERMITE_OUTROS_EXCLUIR NUMBER(1) DEFAULT 0
 );
