@@ -14,6 +14,7 @@
 #include "core/format.h"
 #include "core/kapro_util.h"
 #include "framework/db/helpers.h"
+#include "framework/db/sql_text.h"
 #include "framework/reports/U_KAPRO_Arquivos.h"
 #include "framework/reports/U_Notify.h"
 #include "platform/ui/dialogs.h"
@@ -23,10 +24,78 @@ namespace kapro {
 
 namespace {
 
+// What the two texts of the title query differ in. Laser, the normal one: every title, with
+// the order of its first relation. Avulsa, used while an e-document manager shows an NF-e or
+// NFS-e page: only titles related to an invoice, the order of that invoice, and the column
+// rules of that screen's documents.
+struct VarianteSqlTitulos {
+  const char* CobrancaPresente;  // the client's collection address is used
+  const char* CnpjCliente;
+  const char* Representante;
+  const char* EmpresaCedente;  // the beneficiary's street when the account prints none
+  const char* Parcela;
+  const char* Daycoval;        // OPERACAO_, CODIGO_CEDENTE_ and DIGITO_CEDENTE_DAYCOVAL
+  const char* InstrucaoBanco;  // instructions of the rebate left out
+  const char* JuncaoBanco;     // join of the title's bank
+  const char* NotaPedido;      // joins of the invoice and the order
+};
+
+constexpr VarianteSqlTitulos kLaser{
+    "TRIM(CLI.ENDERECO_COBRANCA || ' ' || CLI.NUMERO_COBRANCA) IS NOT NULL",
+    "REPLACE(REPLACE(REPLACE(CLI.CGC, '.', ''), '/', ''), '-', '')",
+    "PED.CODIGO_REPRESENTANTE",
+    R"SQL(WHEN EMP_CT.ENDERECO IS NOT NULL
+       THEN EMP_CT.ENDERECO || ', ' || EMP_CT.NUMERO || ' ' || EMP_CT.BAIRRO
+      )SQL",
+    "CASE WHEN TR.CODIGO_BANCO = 756 THEN '001'\n"
+    "       ELSE SUBSTR(KAPRO_FIN.PARCELA(TR.SEQUENCIAL_TITULO_RECEBER), 2) END",
+    R"SQL(CT.CODIGO_OPERACAO OPERACAO_DAYCOVAL,
+  NVL(CT.CODIGO_CEDENTE, CC.CODIGO_CEDENTE) CODIGO_CEDENTE_DAYCOVAL,
+  NVL(CT.DIGITO_CEDENTE, CC.DIGITO_CEDENTE) DIGITO_CEDENTE_DAYCOVAL,)SQL",
+    R"SQL(
+      AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.INSTRUCAO_BANCO IB
+                       WHERE IB.CODIGO_BANCO = TR.CODIGO_BANCO
+                         AND IB.CODIGO_INSTRUCAO_COBRANCA = IT.CODIGO_INSTRUCAO_COBRANCA
+                         AND IB.NAO_ENVIAR = 1))SQL",
+    "LEFT JOIN",
+    R"SQL(LEFT JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER REL ON REL.SEQUENCIAL_RELACIONAMENTO =
+     (SELECT MIN(R.SEQUENCIAL_RELACIONAMENTO) FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R
+       WHERE R.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER)
+LEFT JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = REL.SEQUENCIAL_NOTA_SAIDA
+LEFT JOIN KAPRO_VEN.PEDIDO PED ON PED.SEQUENCIAL_PEDIDO = REL.SEQUENCIAL_PEDIDO)SQL",
+};
+
+constexpr VarianteSqlTitulos kAvulsa{
+    "CLI.ENDERECO_COBRANCA IS NOT NULL",
+    "CLI.CGC",
+    "TR.CODIGO_REPRESENTANTE",
+    "",
+    "SUBSTR(KAPRO_FIN.PARCELA(TR.SEQUENCIAL_TITULO_RECEBER), 2)",
+    R"SQL(PC.CODIGO_OPERACAO OPERACAO_DAYCOVAL, PC.CODIGO_CEDENTE CODIGO_CEDENTE_DAYCOVAL,
+  PC.DIGITO_CEDENTE DIGITO_CEDENTE_DAYCOVAL,)SQL",
+    "",
+    "JOIN",
+    // One row per title: its first relation with an invoice.
+    R"SQL(JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER REL ON REL.SEQUENCIAL_RELACIONAMENTO =
+     (SELECT MIN(R.SEQUENCIAL_RELACIONAMENTO) FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R
+       WHERE R.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER
+         AND R.SEQUENCIAL_NOTA_SAIDA IS NOT NULL)
+JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = REL.SEQUENCIAL_NOTA_SAIDA
+LEFT JOIN KAPRO_VEN.PEDIDO PED ON PED.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO
+LEFT JOIN KAPRO_FIN.PARAMETROS_COBRANCA PC ON PC.ID_PARAMETRO_COBRANCA =
+     (SELECT MIN(P.ID_PARAMETRO_COBRANCA) FROM KAPRO_FIN.PARAMETROS_COBRANCA P
+       WHERE P.SEQUENCIAL_CONTA = NVL(CT.SEQUENCIAL_CONTA_CORRENTE, CC.SEQUENCIAL_CONTA_CORRENTE)
+         AND P.ID_ESPECIE_COBRANCA = TR.ID_ESPECIE_COBRANCA))SQL",
+};
+
 // The title query: one row per title with everything its boleto, the homologation key and the
 // run read. A: the issuing account (the title's own, else the bank's default); CT the title's own
-// account, CC the bank's default; CTC the correspondent account.
-constexpr const char* kSqlTitulos = R"SQL(/*PRG# 9070*/
+// account, CC the bank's default; CTC the correspondent account. The criterion blocks are
+// switched by the run (CRITERIO-00 the titles under key 10, CRITERIO-01 the invoices under key
+// 9) and the order clause appended after the closing ") T".
+std::string MontaSqlTitulos(const VarianteSqlTitulos& v) {
+  const std::string cobranca = std::string("WHEN ") + v.CobrancaPresente;
+  return std::string(R"SQL(/*PRG# 9070*/
 SELECT T.*, KAPRO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE(T.CODIGO_BANCO,
        T.CODIGO_CEDENTE || T.DIGITO_CEDENTE) CODIGO_CEDENTE_FORMATADO FROM (
 SELECT
@@ -41,22 +110,27 @@ SELECT
        WHEN E.IMPRESSAO_VENCIMENTO_FAT = 'O' THEN NVL(TR.DATA_VENCIMENTO_ORIGINAL, TR.DATA_VENCIMENTO)
        ELSE TR.DATA_VENCIMENTO END DATA_VENCIMENTO,
   NVL(CASE WHEN :OPCAO_VALOR = 0 THEN TR.VALOR
-           WHEN :OPCAO_VALOR = 1 THEN KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(TR.SEQUENCIAL_TITULO_RECEBER)
+           WHEN :OPCAO_VALOR = 1 THEN KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(TR.SEQUENCIAL_TITULO_RECEBER,
+                CASE WHEN NVL(TR.CODIGO_INDICE, 1) = 1 THEN SYSDATE ELSE :DATA_BASE END)
            ELSE KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(TR.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) END, 0) VALOR,
   TR.DESCONTO, TR.DATA_DESCONTO, TR.MORA_DIARIA,
   NVL(TR.CODIGO_EMPRESA_LOCAL, TR.CODIGO_EMPRESA) EMPRESA_LOCAL,
-  CLI.RAZAO_SOCIAL NOME_CLIENTE, CLI.TIPO_PESSOA TIPO_INSCRICAO, CLI.CGC CNPJ_CLIENTE,
-  CASE WHEN TRIM(CLI.ENDERECO_COBRANCA || ' ' || CLI.NUMERO_COBRANCA) IS NOT NULL
+  CLI.RAZAO_SOCIAL NOME_CLIENTE, CLI.TIPO_PESSOA TIPO_INSCRICAO, )SQL") +
+         v.CnpjCliente + R"SQL( CNPJ_CLIENTE,
+  CASE )SQL" +
+         cobranca + R"SQL(
        THEN CLI.ENDERECO_COBRANCA || ' ' || CLI.NUMERO_COBRANCA
        ELSE CLI.ENDERECO || ' ' || CLI.NUMERO END ENDERECO,
-  CASE WHEN TRIM(CLI.ENDERECO_COBRANCA || ' ' || CLI.NUMERO_COBRANCA) IS NOT NULL
-       THEN CLI.BAIRRO_COBRANCA ELSE CLI.BAIRRO END BAIRRO,
-  KAPRO.SO_NUMERO(CASE WHEN TRIM(CLI.ENDERECO_COBRANCA || ' ' || CLI.NUMERO_COBRANCA) IS NOT NULL
-       THEN CLI.CEP_COBRANCA ELSE CLI.CEP END) CEP,
+  CASE )SQL" +
+         cobranca + R"SQL( THEN CLI.BAIRRO_COBRANCA ELSE CLI.BAIRRO END BAIRRO,
+  KAPRO.SO_NUMERO(CASE )SQL" +
+         cobranca + R"SQL( THEN CLI.CEP_COBRANCA ELSE CLI.CEP END) CEP,
   CID.DESCRICAO CIDADE, CID.UF UF,
   TR.CODIGO_EMPRESA, EMP.CGC CNPJ, EMP.RAZAO_SOCIAL NOME_EMPRESA,
-  TR.CODIGO_CLIENTE, PED.CODIGO_REPRESENTANTE,
-  TR.CODIGO_CLIENTE || '/' || PED.CODIGO_REPRESENTANTE CODIGO_CLIENTE_REPRESENTANTE,
+  TR.CODIGO_CLIENTE, )SQL" +
+         v.Representante + R"SQL( CODIGO_REPRESENTANTE,
+  TR.CODIGO_CLIENTE || '/' || )SQL" +
+         v.Representante + R"SQL( CODIGO_CLIENTE_REPRESENTANTE,
   E.VALOR_MINIMO VALOR_MINIMO_BOLETO,
   NVL(E.NAO_EMITE_BOLETO_FATURAMENTO, 0) NAO_EMITE_BOLETO_FATURAMENTO,
   E.TAXA_ADICIONAL,
@@ -68,9 +142,9 @@ SELECT
   CASE WHEN A.IMPRIME_ENDERECO_CEDENTE = 1
        THEN A.ENDERECO || ',' || A.NUMERO || ' - ' || A.BAIRRO || ' - ' || A.CIDADE || ' - ' ||
             A.UF || ' - CEP: ' || A.CEP
-       WHEN EMP_CT.ENDERECO IS NOT NULL
-       THEN EMP_CT.ENDERECO || ', ' || EMP_CT.NUMERO || ' ' || EMP_CT.BAIRRO
-       ELSE EMP.ENDERECO || ', ' || EMP.NUMERO || ' ' || EMP.BAIRRO END ENDERECO_CEDENTE,
+       )SQL" +
+         v.EmpresaCedente +
+         R"SQL(ELSE EMP.ENDERECO || ', ' || EMP.NUMERO || ' ' || EMP.BAIRRO END ENDERECO_CEDENTE,
   CASE WHEN EMP_CT.CEP IS NOT NULL THEN EMP_CT.CEP || ' ' || EMP_CT.CIDADE || ' ' || EMP_CT.UF
        ELSE EMP.CEP || ' ' || EMP.CIDADE || ' ' || EMP.UF END COMPLEMENTO_CEDENTE,
   CASE WHEN TR.SEQ_CONTA_CORRESPONDENTE IS NOT NULL THEN CTC.IMPRIME_SACADOR_AVALISTA
@@ -90,17 +164,16 @@ SELECT
   A.DIGITO DIGITO_CONTA_CORRENTE_DEFAULT, A.ID_TIPO_CONTA TIPO_CONTA, E.PERCENTUAL_MULTA MULTA,
   NVL(E.TIPO_IDENTIFICADOR_BOLETO, 4) TIPO_IDENTIFICADOR_BOLETO,
   NVL(E.COBRANCA_REGISTRADA, 1) COBRANCA_REGISTRADA,
-  CASE WHEN TR.CODIGO_BANCO = 756 THEN '001'
-       ELSE SUBSTR(KAPRO_FIN.PARCELA(TR.SEQUENCIAL_TITULO_RECEBER), 2) END PARCELA,
+  )SQL" + v.Parcela +
+         R"SQL( PARCELA,
   NVL(CTR.TIPO_COBRANCA, 0) TIPO_COBRANCA_CARTEIRA, NVL(A.UTILIZA_COBREBEMX, 0) UTILIZA_COBREBEMX,
   TR.ID_ESPECIE_COBRANCA, NVL(A.CIP, '000') CIP,
   ROUND(TR.VALOR * NVL(TR.MULTA, 0) / 100, 2) VALOR_MULTA,
   NVL(CASE WHEN TR.SEQ_CONTA_CORRESPONDENTE IS NOT NULL THEN CTC.BOLETO_RESPONSABILIDADE
            ELSE A.BOLETO_RESPONSABILIDADE END, 'B') BOLETO_RESPONSABILIDADE,
   CTR.DIAS_PROTESTO, CT.CODIGO_CONVENIO_PAGAMENTO, A.LINHA_DIGITAVEL_RECIB_PAGADOR,
-  CT.CODIGO_OPERACAO OPERACAO_DAYCOVAL,
-  NVL(CT.CODIGO_CEDENTE, CC.CODIGO_CEDENTE) CODIGO_CEDENTE_DAYCOVAL,
-  NVL(CT.DIGITO_CEDENTE, CC.DIGITO_CEDENTE) DIGITO_CEDENTE_DAYCOVAL,
+  )SQL" + v.Daycoval +
+         R"SQL(
   A.NOME_BENEFICIARIO, B.NUMERO_DOCUMENTO_BOLETO, E.IMPRESSAO_VENCIMENTO_FAT,
   E.PERCENTUAL_MORA_DIARIA, A.NOSSO_NUMERO_INI, A.NOSSO_NUMERO_FIM, A.PREFIXO_BOLETO,
   A.QUANTIDADE_RESTA_MSG, A.FLAG_MENSAGEM, NVL(TR.SITUACAO_APROVACAO, 'A') SITUACAO_APROVACAO,
@@ -122,11 +195,8 @@ SELECT
      JOIN KAPRO_FIN.INSTRUCAO_COBRANCA IC
        ON IC.CODIGO_INSTRUCAO_COBRANCA = IT.CODIGO_INSTRUCAO_COBRANCA
     WHERE IT.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER
-      AND IC.CAMPO_MODIFICACAO = 'A' AND IC.TIPO_COMPLEMENTO = 'N'
-      AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.INSTRUCAO_BANCO IB
-                       WHERE IB.CODIGO_BANCO = TR.CODIGO_BANCO
-                         AND IB.CODIGO_INSTRUCAO_COBRANCA = IT.CODIGO_INSTRUCAO_COBRANCA
-                         AND IB.NAO_ENVIAR = 1)) DESCONTO_ABATIMENTO
+      AND IC.CAMPO_MODIFICACAO = 'A' AND IC.TIPO_COMPLEMENTO = 'N')SQL" +
+         v.InstrucaoBanco + R"SQL() DESCONTO_ABATIMENTO
 FROM KAPRO_FIN.TITULO_RECEBER TR
 JOIN KAPRO_FIN.ESPECIE_COBRANCA E
   ON E.ID_ESPECIE_COBRANCA = TR.ID_ESPECIE_COBRANCA AND E.TIPO = 'CO'
@@ -135,7 +205,8 @@ LEFT JOIN KAPRO_FIN.CEP CEP ON CEP.CEP = CASE WHEN CLI.ENDERECO_COBRANCA IS NULL
                                               ELSE CLI.CEP_COBRANCA END
 LEFT JOIN KAPRO_FIN.CIDADE CID ON CID.ID_CIDADE = CEP.CODIGO_CIDADE
 JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = TR.CODIGO_EMPRESA
-LEFT JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = TR.CODIGO_BANCO
+)SQL" + v.JuncaoBanco +
+         R"SQL( KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = TR.CODIGO_BANCO
 LEFT JOIN KAPRO_FIN.BANCO BO ON BO.CODIGO_BANCO = NVL(TR.BANCO_CORRESPONDENTE, TR.CODIGO_BANCO)
 LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CT ON CT.SEQUENCIAL_CONTA_CORRENTE = TR.SEQUENCIAL_CONTA_CORRENTE
 LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = B.SEQUENCIAL_CONTA_CORRENTE
@@ -147,24 +218,19 @@ LEFT JOIN KAPRO_FIN.AGENCIA AG ON AG.SEQUENCIAL_AGENCIA = A.SEQUENCIAL_AGENCIA
 LEFT JOIN KAPRO_FIN.AGENCIA AGC ON AGC.SEQUENCIAL_AGENCIA = CTC.SEQUENCIAL_AGENCIA
 LEFT JOIN KAPRO_FIN.BANCO BC ON BC.CODIGO_BANCO = AGC.CODIGO_BANCO
 LEFT JOIN KAPRO_FIN.CARTEIRA CTR ON CTR.ID_CARTEIRA = E.ID_CARTEIRA
-LEFT JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER REL ON REL.SEQUENCIAL_RELACIONAMENTO =
-     (SELECT MIN(R.SEQUENCIAL_RELACIONAMENTO) FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R
-       WHERE R.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER)
-LEFT JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = REL.SEQUENCIAL_NOTA_SAIDA
-LEFT JOIN KAPRO_VEN.PEDIDO PED ON PED.SEQUENCIAL_PEDIDO = REL.SEQUENCIAL_PEDIDO
+)SQL" + v.NotaPedido +
+         R"SQL(
 WHERE TR.DATA_BAIXA IS NULL
-)SQL";
-
-constexpr const char* kCriterioTitulos =
-    "  AND TR.SEQUENCIAL_TITULO_RECEBER IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = "
-    "10)\n"
-    ") T ORDER BY T.SEQUENCIAL_TITULO_RECEBER";
-constexpr const char* kCriterioNotas =
-    "  AND EXISTS (SELECT 1 FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R9\n"
-    "    WHERE R9.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER\n"
-    "      AND R9.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = "
-    "9))\n"
-    ") T ORDER BY T.NOTA_SAIDA, T.SEQUENCIAL_TITULO_RECEBER";
+/*CRITERIO-00(I)*/
+  AND TR.SEQUENCIAL_TITULO_RECEBER IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 10)
+/*CRITERIO-00(F)*/
+/*CRITERIO-01(I)*/
+  AND EXISTS (SELECT 1 FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R9
+    WHERE R9.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER
+      AND R9.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 9))
+/*CRITERIO-01(F)*/
+) T)SQL";
+}
 
 std::string Texto(const data::DataSet& q, const char* coluna) {
   return q.FieldByName(coluna).AsString();
@@ -248,15 +314,23 @@ std::array<std::string, 8> LinhasInstrucaoBoleto(const std::string& observacao,
   return linhas;
 }
 
-TF_eDocImpressaoBoleto::TF_eDocImpressaoBoleto(db::Connection& conn) : conn_(conn) {
+TF_eDocImpressaoBoleto::TF_eDocImpressaoBoleto(db::Connection& conn)
+    : sql_boleto_laser(MontaSqlTitulos(kLaser)),
+      sql_boleto_avulso(MontaSqlTitulos(kAvulsa)),
+      conn_(conn) {
   const Variant metodo = conn_.SelectValue("SELECT CALCULO_FATURAMENTO FROM KAPRO.CONFIG_KAPRO");
   Metodo_Faturamento = metodo.IsNullOrEmpty() ? "" : metodo.AsString();
   const Variant mora = LeConfiguracao(conn_, "calculo_mora");
   Calculo_Mora = mora.IsNullOrEmpty() ? "" : mora.AsString();
 }
 
-std::string TF_eDocImpressaoBoleto::SqlTitulos(const std::string& Origem) {
-  return std::string(kSqlTitulos) + (Origem == "A" ? kCriterioNotas : kCriterioTitulos);
+std::string TF_eDocImpressaoBoleto::SqlTitulos(const std::string& Texto,
+                                               const std::string& Origem) {
+  std::string sql = AtivaCriterioTexto(Texto, {"CRITERIO-00", "CRITERIO-01"}, false);
+  if (Origem == "A")
+    return AtivaCriterioTexto(sql, {"CRITERIO-01"}, true) +
+           " ORDER BY t.nota_saida, t.sequencial_titulo_receber ";
+  return AtivaCriterioTexto(sql, {"CRITERIO-00"}, true) + " ORDER BY t.sequencial_titulo_receber ";
 }
 
 CamposTitulo& TF_eDocImpressaoBoleto::Campos(const data::DataSet& q) {
@@ -271,8 +345,9 @@ void TF_eDocImpressaoBoleto::Avisar(const std::string& texto) {
 bool TF_eDocImpressaoBoleto::GerenciarGeracaoBoleto(TOperacaoBoleto Operacao, bool Enviar,
                                                     bool SomenteLinhaDigitavel) {
   const TDateTime hoje{std::floor(ui::Env().Now().Value)};
-  return GerarBoleto("A", Operacao == opVisualizar ? "I" : "N", 0, hoje, "", false, Enviar,
-                     SomenteLinhaDigitavel);
+  const bool porTitulo = Operacao == opVisualizar && PaginaGerenciadorEDoc == PaginaEDoc::NFSe;
+  return GerarBoleto(porTitulo ? "M" : "A", Operacao == opVisualizar ? "I" : "N", 0, hoje, "",
+                     false, Enviar, SomenteLinhaDigitavel);
 }
 
 ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
@@ -648,7 +723,8 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
   mensagemFinal_.clear();
   VDivergenciaHomologacao = false;
   data::Query q(&conn_);
-  q.SQL.SetText(SqlTitulos(Origem));
+  q.SQL.SetText(SqlTitulos(
+      PaginaGerenciadorEDoc == PaginaEDoc::Nenhuma ? sql_boleto_laser : sql_boleto_avulso, Origem));
   q.ParamByName("OPCAO_VALOR").SetValue(Variant(OpcaoValor));
   q.ParamByName("DATA_BASE").SetValue(Variant(DataBase));
   q.Open();

@@ -25,6 +25,10 @@ namespace kapro {
 
 enum TOperacaoBoleto { opEnviar, opReenviar, opVisualizar };
 
+// The page an e-document manager on screen shows (the server-mode manager's when it shows, else
+// the native-mode one's): none of the two, or a page other than NF-e and NFS-e, is Nenhuma.
+enum class PaginaEDoc { Nenhuma, NFe, NFSe };
+
 // What became of one title of a run.
 struct ResultadoTituloBoleto {
   double SequencialTitulo = 0;
@@ -96,14 +100,21 @@ class TF_eDocImpressaoBoleto {
   int EnviaBoletoApenasSeNaoExistir() const { return FEnviaBoletoApenasSeNaoExistir; }
   void SetEnviaBoletoApenasSeNaoExistir(int v) { FEnviaBoletoApenasSeNaoExistir = v; }
 
+  // Set by the e-document managers that run the worker while they show: on their NF-e and NFS-e
+  // pages the titles are read by the avulsa query (only titles related to an invoice), and on the
+  // NFS-e page a "Visualizar" run is by title.
+  PaginaEDoc PaginaGerenciadorEDoc = PaginaEDoc::Nenhuma;
+  // The two texts of the title query, kept at creation: the normal one and the avulsa one.
+  const std::string sql_boleto_laser, sql_boleto_avulso;
+
   // The PIX provider's addresses (section [Pix] of kapro.ini).
   EnderecosPix EnderecosProvedorPix = LerEnderecosPix();
 
   // Warnings of the run (range running out, account in homologation, e-mail set-up), in order.
   std::function<void(const std::string&)> Aviso;
 
-  // No e-document manager runs inside this host: opVisualizar gives origin "A" and operation
-  // "I", the others "A" and "N"; value option 0, today's date, no justification.
+  // opVisualizar gives origin "A" (origin "M" while a manager shows its NFS-e page) and
+  // operation "I", the others "A" and "N"; value option 0, today's date, no justification.
   bool GerenciarGeracaoBoleto(TOperacaoBoleto Operacao, bool Enviar, bool SomenteLinhaDigitavel);
   bool GerarBoleto(const std::string& Origem, const std::string& Operacao, int OpcaoValor,
                    TDateTime DataBase, const std::string& Justificativa, bool regerar, bool Enviar,
@@ -141,9 +152,9 @@ class TF_eDocImpressaoBoleto {
   // sent to the provider and its QR code put on the boleto. Errors propagate.
   void CobrancaPix(const data::DataSet& titulo, TbkTitulo& t);
 
-  // The title query of a run: origin "A" the titles of the invoices under key 9, any other the
-  // titles under key 10.
-  static std::string SqlTitulos(const std::string& Origem);
+  // The title query of a run from one of the two texts: origin "A" the titles of the invoices
+  // under key 9, ordered by invoice, any other the titles under key 10, ordered by key.
+  static std::string SqlTitulos(const std::string& Texto, const std::string& Origem);
 
  private:
   void Avisar(const std::string& texto);

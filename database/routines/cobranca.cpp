@@ -154,11 +154,28 @@ Variant RemoveInstrucaoRemessa(db::RoutineCall& call) {
   return Variant();
 }
 
+// The open value of a title: its value less its rebate and what was received. At a date, the
+// receipts dated after that day (bank and invoice settlements, each settling its gross amount
+// and its discounts, as they were added to VALOR_RECEBIDO) are not yet received.
 Variant ValorAberto(db::RoutineCall& call) {
-  return call.Conn.SelectValue(
-      "SELECT VALOR - NVL(ABATIMENTO, 0) - NVL(VALOR_RECEBIDO, 0) FROM KAPRO_FIN.TITULO_RECEBER "
-      "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
-      {call.Arg(0)});
+  if (call.Args.size() < 2 || call.Arg(1).IsNullOrEmpty())
+    return call.Conn.SelectValue(
+        "SELECT VALOR - NVL(ABATIMENTO, 0) - NVL(VALOR_RECEBIDO, 0) "
+        "FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+        {call.Arg(0)});
+  auto q = call.Conn.Prepare(
+      "SELECT TR.VALOR - NVL(TR.ABATIMENTO, 0) - GREATEST(0, NVL(TR.VALOR_RECEBIDO, 0) - "
+      "NVL((SELECT SUM(NVL(R.VALOR_BRUTO, 0) + NVL(R.DESCONTO1, 0)) "
+      "FROM KAPRO_FIN.RECEBIMENTO_TITULO R WHERE R.SEQUENCIAL_TITULO_RECEBER = "
+      "TR.SEQUENCIAL_TITULO_RECEBER AND TRUNC(R.DATA) > TRUNC(:DATA)), 0) - "
+      "NVL((SELECT SUM(NVL(F.VALOR_BRUTO, 0) + NVL(F.DESCONTO1, 0) + NVL(F.DESCONTO2, 0)) "
+      "FROM KAPRO_FIN.RECEBIMENTO_FATURA F WHERE F.SEQUENCIAL_TITULO_RECEBER = "
+      "TR.SEQUENCIAL_TITULO_RECEBER AND TRUNC(F.DATA) > TRUNC(:DATA)), 0)) "
+      "FROM KAPRO_FIN.TITULO_RECEBER TR WHERE TR.SEQUENCIAL_TITULO_RECEBER = :TITULO");
+  q->SetParam("TITULO", call.Arg(0));
+  q->SetParam("DATA", call.Arg(1));
+  q->Execute();
+  return q->Next() ? q->Value(0) : Variant::Null();
 }
 
 // The open value of a title at a date (today when none is given) with the late charges of
@@ -252,7 +269,9 @@ void RegisterCobranca(db::Connection& conn) {
   remove.MaxArgs = 1;
   conn.RegisterRoutine("KAPRO_FIN.PKG_INSTRUCAO_TITULO.REMOVE_INSTRUCAO_REMESSA",
                        std::move(remove));
-  conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", Funcao(1, ValorAberto));
+  db::RoutineSpec aberto = Funcao(1, ValorAberto);
+  aberto.MaxArgs = 2;
+  conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", std::move(aberto));
   db::RoutineSpec atualizado = Funcao(1, ValorAtualizado);
   atualizado.MaxArgs = 2;
   conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", std::move(atualizado));

@@ -499,13 +499,13 @@ TEST_F(Emissao, TheAccountsBankAndSpeciesSetUpReachesTheModel) {
     conn->ExecSQL(sql);
   LimpaClausulaIn(*conn, 10);
   InsereClausulaIn(*conn, 10, Variant(9101));
+  TF_eDocImpressaoBoleto f(*conn);
   data::Query q(conn.get());
-  q.SQL.SetText(TF_eDocImpressaoBoleto::SqlTitulos("M"));
+  q.SQL.SetText(TF_eDocImpressaoBoleto::SqlTitulos(f.sql_boleto_laser, "M"));
   q.ParamByName("OPCAO_VALOR").SetValue(Variant(0));
   q.ParamByName("DATA_BASE").SetValue(Variant(TDateTime{46000}));
   q.Open();
   ASSERT_FALSE(q.IsEmpty());
-  TF_eDocImpressaoBoleto f(*conn);
   const ModeloPreenchido m = f.PreencheModelo(q, "1", 0);
   EXPECT_EQ(m.Titulo.NumeroDocumento, "4521");
   EXPECT_EQ(m.Titulo.Cedente.EnderecoCedente, "Rua A,10 - Centro - Chapecó - SC - CEP: 89801000");
@@ -540,9 +540,10 @@ TEST_F(Emissao, TheValueOptionChoosesValueOpenValueOrUpdatedValue) {
       {2, 46010, 800 + 16 + 15},     // ten days late
       {2, 46010.75, 800 + 16 + 15},  // the hour of the base date does not count
   };
+  const TF_eDocImpressaoBoleto f(*conn);
   for (const auto& c : casos) {
     data::Query q(conn.get());
-    q.SQL.SetText(TF_eDocImpressaoBoleto::SqlTitulos("M"));
+    q.SQL.SetText(TF_eDocImpressaoBoleto::SqlTitulos(f.sql_boleto_laser, "M"));
     q.ParamByName("OPCAO_VALOR").SetValue(Variant(c.opcao));
     q.ParamByName("DATA_BASE").SetValue(Variant(TDateTime{c.base}));
     q.Open();
@@ -550,6 +551,210 @@ TEST_F(Emissao, TheValueOptionChoosesValueOpenValueOrUpdatedValue) {
     EXPECT_DOUBLE_EQ(q.FieldByName("VALOR").AsFloat(), c.valor)
         << "option " << c.opcao << " at " << c.base;
   }
+}
+
+// The open value (option 1) at a date: receipts dated after it are not received yet. Titles
+// without a price index, or in index 1, are valued at the database date, the others at the
+// base date.
+TEST_F(Emissao, TheOpenValueIsReadAtTheDateOfTheTitlesIndex) {
+  for (const char* sql : {
+           "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR = 1000, ABATIMENTO = 50, "
+           "VALOR_RECEBIDO = 150 WHERE SEQUENCIAL_TITULO_RECEBER = 9101",
+           "INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, "
+           "SEQUENCIAL_TITULO_RECEBER, DATA, VALOR_BRUTO, DESCONTO1) VALUES (9450, 9101, 46005, "
+           "90, 10)",
+           "INSERT INTO KAPRO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
+           "SEQUENCIAL_TITULO_RECEBER, DATA, VALOR_BRUTO) VALUES (9450, 9101, 46020.6, 50)",
+       })
+    conn->ExecSQL(sql);
+  EXPECT_DOUBLE_EQ(
+      Valor("SELECT KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(9101) FROM DUAL").AsFloat(), 800);
+  LimpaClausulaIn(*conn, 10);
+  InsereClausulaIn(*conn, 10, Variant(9101));
+  const TF_eDocImpressaoBoleto f(*conn);
+  const struct {
+    const char* indice;
+    double base;
+    double valor;
+  } casos[] = {
+      {"NULL", 46010, 800},  // today: both receipts are in
+      {"1", 46010, 800},     // index 1 is today too
+      {"2", 46004, 950},     // before either receipt
+      {"2", 46005.9, 850},   // the bank receipt's day, whatever the hour
+      {"2", 46019, 850},     // the day before the invoice receipt
+      {"2", 46020, 800},     // the invoice receipt's day
+  };
+  for (const auto& c : casos) {
+    conn->ExecSQL(std::string("UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_INDICE = ") + c.indice +
+                  " WHERE SEQUENCIAL_TITULO_RECEBER = 9101");
+    data::Query q(conn.get());
+    q.SQL.SetText(TF_eDocImpressaoBoleto::SqlTitulos(f.sql_boleto_laser, "M"));
+    q.ParamByName("OPCAO_VALOR").SetValue(Variant(1));
+    q.ParamByName("DATA_BASE").SetValue(Variant(TDateTime{c.base}));
+    q.Open();
+    ASSERT_FALSE(q.IsEmpty());
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR").AsFloat(), c.valor)
+        << "index " << c.indice << " at " << c.base;
+  }
+}
+
+// Invoice 9450 (order 9450) bills titles 9101 and 9105, title 9103 is related to the order only,
+// 9102 to nothing; 9105's bank does not exist.
+class EmissaoAvulsa : public Emissao {
+ protected:
+  void SetUp() override {
+    Emissao::SetUp();
+    for (const char* sql : {
+             "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+             "CODIGO_CLIENTE, CODIGO_REPRESENTANTE, DATA_EMISSAO) VALUES (9450, 5500, 1, 3001, 12, "
+             "SYSDATE)",
+             "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, "
+             "SEQUENCIAL_PEDIDO) VALUES (9450, '88', 9450)",
+             "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+             "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (9450, "
+             "9101, 9450, 9450)",
+             "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+             "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9451, 9105, 9450)",
+             "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+             "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO) VALUES (9452, 9103, 9450)",
+             "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_BANCO = 999 "
+             "WHERE SEQUENCIAL_TITULO_RECEBER = 9105",
+         })
+      conn->ExecSQL(sql);
+  }
+  // The titles the query returns, in order, with the invoices (key 9) or titles (key 10) listed.
+  std::vector<double> Titulos(const std::string& texto, const std::string& Origem,
+                              std::initializer_list<double> chaves) {
+    const int chave = Origem == "A" ? 9 : 10;
+    LimpaClausulaIn(*conn, 9);
+    LimpaClausulaIn(*conn, 10);
+    for (double c : chaves) InsereClausulaIn(*conn, chave, Variant(c));
+    data::Query q(conn.get());
+    q.SQL.SetText(TF_eDocImpressaoBoleto::SqlTitulos(texto, Origem));
+    q.ParamByName("OPCAO_VALOR").SetValue(Variant(0));
+    q.ParamByName("DATA_BASE").SetValue(Variant(TDateTime{46000}));
+    q.Open();
+    std::vector<double> titulos;
+    for (q.First(); !q.Eof(); q.Next())
+      titulos.push_back(q.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat());
+    return titulos;
+  }
+};
+
+// The avulsa query reads only titles related to an invoice and of an existing bank; the laser
+// query reads every listed title.
+TEST_F(EmissaoAvulsa, TheAvulsaQueryReadsOnlyTitlesOfAnInvoice) {
+  const TF_eDocImpressaoBoleto f(*conn);
+  using V = std::vector<double>;
+  EXPECT_EQ(Titulos(f.sql_boleto_laser, "M", {9101, 9102, 9103, 9105}),
+            (V{9101, 9102, 9103, 9105}));
+  EXPECT_EQ(Titulos(f.sql_boleto_avulso, "M", {9101, 9102, 9103, 9105}), V{9101});
+  EXPECT_EQ(Titulos(f.sql_boleto_laser, "A", {9450}), (V{9101, 9105}));
+  EXPECT_EQ(Titulos(f.sql_boleto_avulso, "A", {9450}), V{9101});
+  EXPECT_TRUE(Titulos(f.sql_boleto_avulso, "A", {9451}).empty());
+  // Both texts keep the program's mark and both criterion blocks, switched off.
+  for (const std::string* texto : {&f.sql_boleto_laser, &f.sql_boleto_avulso}) {
+    EXPECT_EQ(texto->rfind("/*PRG# 9070*/", 0), 0u);
+    const std::string sql = TF_eDocImpressaoBoleto::SqlTitulos(*texto, "M");
+    EXPECT_NE(sql.find("/*CRITERIO-00(I)*/"), std::string::npos);
+    EXPECT_NE(sql.find("/*CRITERIO-01(R)"), std::string::npos);
+  }
+}
+
+// The columns in which the avulsa query differs, on title 9104 (Sicoob, a person as payer),
+// billed by invoice 9450.
+TEST_F(EmissaoAvulsa, TheAvulsaColumnsFollowTheirOwnRules) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+           "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (9453, "
+           "9104, 9450, 9450)",
+           "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_REPRESENTANTE = 7 "
+           "WHERE SEQUENCIAL_TITULO_RECEBER = 9104",
+           "UPDATE KAPRO_FIN.CLIENTE SET ENDERECO_COBRANCA = NULL, NUMERO_COBRANCA = '99', "
+           "BAIRRO_COBRANCA = 'Cobrança' WHERE CODIGO_CLIENTE = 3002",
+           "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, ENDERECO, NUMERO, BAIRRO) "
+           "VALUES (9450, 'FILIAL', 'Rua da Filial', '5', 'Efapi')",
+           "UPDATE KAPRO_FIS.EMPRESA SET NUMERO = '100' WHERE CODIGO_EMPRESA = 1",
+           "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA = 9450, CODIGO_OPERACAO = 'OPC' "
+           "WHERE SEQUENCIAL_CONTA_CORRENTE = 3004",
+           "INSERT INTO KAPRO_FIN.PARAMETROS_COBRANCA (ID_PARAMETRO_COBRANCA, CODIGO_EMPRESA, "
+           "SEQUENCIAL_CONTA, ID_ESPECIE_COBRANCA, CODIGO_OPERACAO, CODIGO_CEDENTE, "
+           "DIGITO_CEDENTE) VALUES (9450, 1, 3004, 3004, 'OPP', '555', '9')",
+           "UPDATE KAPRO_FIN.INSTRUCAO_COBRANCA SET CAMPO_MODIFICACAO = 'A' "
+           "WHERE CODIGO_INSTRUCAO_COBRANCA = 4",
+           "UPDATE KAPRO_FIN.INSTRUCAO_BANCO SET NAO_ENVIAR = 1 "
+           "WHERE CODIGO_BANCO = 756 AND CODIGO_INSTRUCAO_COBRANCA = 4",
+           "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+           "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, COMPLEMENTO) VALUES (9450, "
+           "4, 9104, SYSDATE, '25.50')",
+       })
+    conn->ExecSQL(sql);
+  const TF_eDocImpressaoBoleto f(*conn);
+  const char* colunas[] = {"ENDERECO",
+                           "BAIRRO",
+                           "CNPJ_CLIENTE",
+                           "CODIGO_CLIENTE_REPRESENTANTE",
+                           "ENDERECO_CEDENTE",
+                           "OPERACAO_DAYCOVAL",
+                           "CODIGO_CEDENTE_DAYCOVAL",
+                           "DIGITO_CEDENTE_DAYCOVAL",
+                           "DESCONTO_ABATIMENTO",
+                           "PARCELA",
+                           "NOTA_SAIDA"};
+  const std::vector<std::string> laser = {
+      " 99", "Cobrança", "52998224725", "3002/12", "Rua da Filial, 5 Efapi", "OPC", "98765",
+      "4",   "0",        "001",         "88"};
+  const std::vector<std::string> avulsa = {
+      "Avenida Getúlio Vargas 1200",
+      "Jardim Itália",
+      "529.982.247-25",
+      "3002/7",
+      "RODOVIA DOS FRIGORIFICOS, KM 10, 100 DISTRITO INDUSTRIAL",
+      "OPP",
+      "555",
+      "9",
+      "25,5",
+      "01",
+      "88"};
+  for (const auto& [texto, esperado] :
+       {std::pair{&f.sql_boleto_laser, &laser}, std::pair{&f.sql_boleto_avulso, &avulsa}}) {
+    LimpaClausulaIn(*conn, 10);
+    InsereClausulaIn(*conn, 10, Variant(9104));
+    data::Query q(conn.get());
+    q.SQL.SetText(TF_eDocImpressaoBoleto::SqlTitulos(*texto, "M"));
+    q.ParamByName("OPCAO_VALOR").SetValue(Variant(0));
+    q.ParamByName("DATA_BASE").SetValue(Variant(TDateTime{46000}));
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1);
+    for (size_t i = 0; i < std::size(colunas); ++i)
+      EXPECT_EQ(q.FieldByName(colunas[i]).AsString(), (*esperado)[i])
+          << colunas[i] << (texto == &f.sql_boleto_laser ? " (laser)" : " (avulsa)");
+  }
+}
+
+// The run reads through the avulsa query while a manager shows its NF-e or NFS-e page; on the
+// NFS-e page a "Visualizar" run is by title.
+TEST_F(EmissaoAvulsa, TheRunChoosesTheQueryByTheManagersPage) {
+  TF_eDocImpressaoBoleto f(*conn);
+  f.GerarArquivo = false;
+  f.PaginaGerenciadorEDoc = PaginaEDoc::NFe;
+  try {
+    Emite(f, {9102});
+    ADD_FAILURE() << "a title without invoice was read";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Não há boletos a serem impressos!");
+  }
+  f.PaginaGerenciadorEDoc = PaginaEDoc::NFSe;
+  LimpaClausulaIn(*conn, 9);
+  LimpaClausulaIn(*conn, 10);
+  for (double t : {9101, 9102}) InsereClausulaIn(*conn, 10, Variant(t));
+  EXPECT_TRUE(f.GerenciarGeracaoBoleto(opVisualizar, false, false));
+  ASSERT_EQ(f.Resultados().size(), 1u);
+  EXPECT_EQ(f.Resultados()[0].SequencialTitulo, 9101);
+  f.PaginaGerenciadorEDoc = PaginaEDoc::Nenhuma;
+  EXPECT_TRUE(Emite(f, {9102}));
+  ASSERT_EQ(f.Resultados().size(), 1u);
+  EXPECT_TRUE(f.Resultados()[0].Emitido);
 }
 
 // A homologated account whose agency post, acceptance and observation changed: the title gets
