@@ -154,28 +154,35 @@ Variant RemoveInstrucaoRemessa(db::RoutineCall& call) {
   return Variant();
 }
 
-// The open value of a title: its value less its rebate and what was received. At a date, the
-// receipts dated after that day (bank and invoice settlements, each settling its gross amount
-// and its discounts, as they were added to VALOR_RECEBIDO) are not yet received.
-Variant ValorAberto(db::RoutineCall& call) {
-  if (call.Args.size() < 2 || call.Arg(1).IsNullOrEmpty())
-    return call.Conn.SelectValue(
+// The open value of a title at a date: its value less its rebate and what was received up to
+// that day (receipts dated after it, each worth its gross value and discounts, are taken back
+// from VALOR_RECEBIDO, never below nothing). Without a date, everything received counts.
+Variant AbertoEm(db::Connection& conn, const Variant& titulo, const Variant& data) {
+  if (data.IsNullOrEmpty())
+    return conn.SelectValue(
         "SELECT VALOR - NVL(ABATIMENTO, 0) - NVL(VALOR_RECEBIDO, 0) "
         "FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T",
-        {call.Arg(0)});
-  auto q = call.Conn.Prepare(
+        {titulo});
+  auto q = conn.Prepare(
       "SELECT TR.VALOR - NVL(TR.ABATIMENTO, 0) - GREATEST(0, NVL(TR.VALOR_RECEBIDO, 0) - "
       "NVL((SELECT SUM(NVL(R.VALOR_BRUTO, 0) + NVL(R.DESCONTO1, 0)) "
       "FROM KAPRO_FIN.RECEBIMENTO_TITULO R WHERE R.SEQUENCIAL_TITULO_RECEBER = "
       "TR.SEQUENCIAL_TITULO_RECEBER AND TRUNC(R.DATA) > TRUNC(:DATA)), 0) - "
       "NVL((SELECT SUM(NVL(F.VALOR_BRUTO, 0) + NVL(F.DESCONTO1, 0) + NVL(F.DESCONTO2, 0)) "
       "FROM KAPRO_FIN.RECEBIMENTO_FATURA F WHERE F.SEQUENCIAL_TITULO_RECEBER = "
-      "TR.SEQUENCIAL_TITULO_RECEBER AND TRUNC(F.DATA) > TRUNC(:DATA)), 0)) "
+      "TR.SEQUENCIAL_TITULO_RECEBER AND TRUNC(F.DATA) > TRUNC(:DATA)), 0) - "
+      "NVL((SELECT SUM(NVL(C.VALOR_BRUTO, 0) + NVL(C.DESCONTO1, 0) + NVL(C.DESCONTO2, 0)) "
+      "FROM KAPRO_FIN.RECEBIMENTO_TITULO_CHEQUE C WHERE C.SEQUENCIAL_TITULO_RECEBER = "
+      "TR.SEQUENCIAL_TITULO_RECEBER AND TRUNC(C.DATA) > TRUNC(:DATA)), 0)) "
       "FROM KAPRO_FIN.TITULO_RECEBER TR WHERE TR.SEQUENCIAL_TITULO_RECEBER = :TITULO");
-  q->SetParam("TITULO", call.Arg(0));
-  q->SetParam("DATA", call.Arg(1));
+  q->SetParam("TITULO", titulo);
+  q->SetParam("DATA", data);
   q->Execute();
   return q->Next() ? q->Value(0) : Variant::Null();
+}
+
+Variant ValorAberto(db::RoutineCall& call) {
+  return AbertoEm(call.Conn, call.Arg(0), call.Arg(1));
 }
 
 // The open value of a title at a date (today when none is given) with the late charges of
@@ -183,18 +190,21 @@ Variant ValorAberto(db::RoutineCall& call) {
 // for each day.
 Variant ValorAtualizado(db::RoutineCall& call) {
   auto q = call.Conn.Prepare(
-      "SELECT VALOR - NVL(ABATIMENTO, 0) - NVL(VALOR_RECEBIDO, 0) ABERTO, DATA_VENCIMENTO, "
-      "NVL(MULTA, 0) MULTA, NVL(MORA_DIARIA, 0) MORA, TRUNC(NVL(:DATA, SYSDATE)) DATA "
+      "SELECT DATA_VENCIMENTO, NVL(MULTA, 0) MULTA, NVL(MORA_DIARIA, 0) MORA, "
+      "TRUNC(NVL(:DATA, SYSDATE)) DATA "
       "FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO");
   q->SetParam("TITULO", call.Arg(0));
   q->SetParam("DATA", call.Arg(1));
   q->Execute();
-  if (!q->Next() || q->IsNull(0)) return Variant::Null();
-  const double aberto = q->AsFloat(0);
-  const double dias = std::floor(q->AsDateTime(4).Value) - std::floor(q->AsDateTime(1).Value);
+  if (!q->Next()) return Variant::Null();
+  const TDateTime data = q->AsDateTime(3);
+  const Variant abertoEm = AbertoEm(call.Conn, call.Arg(0), Variant(data));
+  if (abertoEm.IsNullOrEmpty()) return Variant::Null();
+  const double aberto = abertoEm.AsFloat();
+  const double dias = std::floor(data.Value) - std::floor(q->AsDateTime(0).Value);
   if (aberto <= 0 || dias <= 0) return Variant(aberto);
   return Variant(Arredonda(
-      2, aberto + Arredonda(2, aberto * q->AsFloat(2) / 100) + Arredonda(2, q->AsFloat(3) * dias)));
+      2, aberto + Arredonda(2, aberto * q->AsFloat(1) / 100) + Arredonda(2, q->AsFloat(2) * dias)));
 }
 
 // The settlement transaction that a title's settlements of one kind (TIPO of TIPO_BAIXA) posted.

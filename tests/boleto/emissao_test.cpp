@@ -559,16 +559,19 @@ TEST_F(Emissao, TheValueOptionChoosesValueOpenValueOrUpdatedValue) {
 TEST_F(Emissao, TheOpenValueIsReadAtTheDateOfTheTitlesIndex) {
   for (const char* sql : {
            "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR = 1000, ABATIMENTO = 50, "
-           "VALOR_RECEBIDO = 150 WHERE SEQUENCIAL_TITULO_RECEBER = 9101",
+           "VALOR_RECEBIDO = 200 WHERE SEQUENCIAL_TITULO_RECEBER = 9101",
            "INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, "
            "SEQUENCIAL_TITULO_RECEBER, DATA, VALOR_BRUTO, DESCONTO1) VALUES (9450, 9101, 46005, "
            "90, 10)",
            "INSERT INTO KAPRO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
            "SEQUENCIAL_TITULO_RECEBER, DATA, VALOR_BRUTO) VALUES (9450, 9101, 46020.6, 50)",
+           "INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO_CHEQUE (ID_RECEBIMENTO_TITULO_CHEQUE, "
+           "SEQUENCIAL_TITULO_RECEBER, DATA, VALOR_BRUTO, DESCONTO2) VALUES (9450, 9101, 46030, "
+           "45, 5)",
        })
     conn->ExecSQL(sql);
   EXPECT_DOUBLE_EQ(
-      Valor("SELECT KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(9101) FROM DUAL").AsFloat(), 800);
+      Valor("SELECT KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(9101) FROM DUAL").AsFloat(), 750);
   LimpaClausulaIn(*conn, 10);
   InsereClausulaIn(*conn, 10, Variant(9101));
   const TF_eDocImpressaoBoleto f(*conn);
@@ -577,12 +580,14 @@ TEST_F(Emissao, TheOpenValueIsReadAtTheDateOfTheTitlesIndex) {
     double base;
     double valor;
   } casos[] = {
-      {"NULL", 46010, 800},  // today: both receipts are in
-      {"1", 46010, 800},     // index 1 is today too
+      {"NULL", 46010, 750},  // today: every receipt is in
+      {"1", 46010, 750},     // index 1 is today too
       {"2", 46004, 950},     // before either receipt
       {"2", 46005.9, 850},   // the bank receipt's day, whatever the hour
       {"2", 46019, 850},     // the day before the invoice receipt
       {"2", 46020, 800},     // the invoice receipt's day
+      {"2", 46029, 800},     // the day before the cheque receipt
+      {"2", 46030, 750},     // the cheque receipt's day
   };
   for (const auto& c : casos) {
     conn->ExecSQL(std::string("UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_INDICE = ") + c.indice +
