@@ -48,6 +48,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterCobranca(conn);
   RegisterCheques(conn);
   RegisterNotaEntrada(conn);
+  RegisterFinanceiro(conn);
 }
 
 }  // namespace kapro::database::routines

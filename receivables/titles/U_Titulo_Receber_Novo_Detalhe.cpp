@@ -558,4 +558,36 @@ void TF_Titulo_Receber_Novo_Detalhe::FormClose(ui::CloseAction& action) {
   }
 }
 
+ContaContabil TF_Titulo_Receber_Novo_Detalhe::verifica_conta_contabil(double empenho) {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  const ContaContabil conta =
+      LeContaContabil(conn_, Variant(empenho), q.FieldByName("CODIGO_EMPRESA").Value());
+  if (q.State() == data::DataSetState::Browse) q.Edit();
+  ui::DBEdit* objeto = Edits.at("DBEdit15");
+  if (conta.PossuiCentroCusto == 1 && conta.PossuiObjetoCusto == 1) {
+    q.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(conta.ObjetoCusto);
+    q.FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(conta.DescricaoObjetoCusto);
+    objeto->SetReadOnly(true);
+  } else if (conta.PossuiCentroCusto != 0) {
+    objeto->SetReadOnly(false);
+  } else {
+    q.FieldByName("CODIGO_OBJETO_CUSTO").Clear();
+    q.FieldByName("DESCRICAO_OBJETO_CUSTO").Clear();
+    objeto->SetReadOnly(true);
+  }
+  return conta;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::TravaDataEmissao() {
+  ui::DBEdit* emissao = Edits.at("RadiveDBDateTimeEdit1");
+  emissao->SetReadOnly(true);
+  emissao->setStyleSheet("background-color: #f0f0f0;");
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::TravaEmpresa() {
+  ui::DBEdit* empresa = Edits.at("DBEdit30");
+  empresa->SetReadOnly(true);
+  empresa->setStyleSheet("background-color: #f0f0f0;");
+}
+
 }  // namespace kapro

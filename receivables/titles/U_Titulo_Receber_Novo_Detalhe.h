@@ -76,6 +76,14 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   // bank's account is refused.
   void DBEdit17Exit();
 
+  // Cost-object rule of the account's accounting account (unified chart): the only cost
+  // object is filled and locked; an account without cost centre takes none.
+  ContaContabil verifica_conta_contabil(double empenho);
+  // The emission date accepted by the save's check turns read-only.
+  void TravaDataEmissao();
+  // Under data replication the company of a saved title no longer changes.
+  void TravaEmpresa();
+
  private:
   void AbreSubTabelas();
   void GravaSubTabelas();

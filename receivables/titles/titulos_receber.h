@@ -83,6 +83,28 @@ ResultadoParcelas GeraParcelas(db::Connection& conn, double origem, int quantida
 // with the message returned; empty when done.
 std::string SolicitaAprovacao(db::Connection& conn, double chave, char modo);
 
+// The accounting account that an account code ("empenho") stands for in the unified chart, in
+// the company or in a company of which it is a branch.
+struct ContaContabil {
+  bool Achou = false;
+  Variant Codigo;  // codigo_conta_contabil
+  int PossuiCentroCusto = 0;
+  int PossuiObjetoCusto = 0;     // cost objects listed for the account
+  Variant ObjetoCusto;           // the only one, when there is exactly one
+  Variant DescricaoObjetoCusto;  // its description
+};
+ContaContabil LeContaContabil(db::Connection& conn, const Variant& empenho, const Variant& empresa);
+// The account is an active financial account of the company's unified chart without children.
+bool ContaContabilValida(db::Connection& conn, const Variant& empenho, const Variant& empresa);
+// Days a manual title may be dated back ('p$dias_emissao_titulo_avulso'); 0 for none.
+int DiasEmissaoTituloAvulso(db::Connection& conn);
+
+// Supplier advance that a title reimburses: the refusal when the title's value brings the
+// reimbursements and what was paid above the advance; empty when accepted. `adiantamento` is
+// the advance of the title (0 for none).
+std::string VerificaAdiantamento(db::Connection& conn, double adiantamento, double chave,
+                                 double valor);
+
 // The user's right to change titles (ALTERAR_TITULO of his employee row).
 bool PodeAlterarTitulo(db::Connection& conn);
 

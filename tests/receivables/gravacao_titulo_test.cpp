@@ -1,0 +1,276 @@
+// The checks and after-save steps of a receivable title's save, run on the list's title data
+// set as every caller drives it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/db/helpers.h"
+#include "platform/ui/environment.h"
+#include "platform/ui/recording_dialogs.h"
+#include "receivables/titles/U_Titulo_Receber_Novo.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "tests/framework/forms/qt_app.h"
+#include "tests/receivables/base_receber.h"
+
+namespace kapro {
+namespace {
+
+const TDateTime kHoje = EncodeDate(2025, 3, 10);
+
+// Accounting accounts, cost objects, an advance and an inactive entity.
+const char* const kBase[] = {
+    "INSERT INTO KAPRO.CONFIG_KAPRO (MOEDA_NACIONAL) VALUES (1)",
+    "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) "
+    "VALUES (5401, 'Abate', 1)",
+    "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) "
+    "VALUES (5402, 'Desossa', 1)",
+    "INSERT INTO KAPRO_GER.OBJETO_CUSTO (CODIGO_OBJETO_CUSTO, DESCRICAO, ATIVO) "
+    "VALUES (5403, 'Expedição', 1)",
+    // 5001 has two cost objects; 5002 one; 5400 is a parent account.
+    "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+    "POSSUI_CENTRO_CUSTO) VALUES (5401, 1, 5001, 1)",
+    "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+    "POSSUI_CENTRO_CUSTO) VALUES (5402, 1, 5002, 1)",
+    "INSERT INTO KAPRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
+    "POSSUI_CENTRO_CUSTO, CODIGO_CONTA_PAI) VALUES (5403, 1, NULL, 0, 5402)",
+    "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (5401, 5401)",
+    "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (5401, 5402)",
+    "INSERT INTO KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (5402, 5403)",
+    "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (5400, 'INATIVA', 0)",
+    "INSERT INTO KAPRO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, "
+    "SEQUENCIAL_TITULO_PAGAR, DATA_CRIACAO, VALOR_ADIANTAMENTO) VALUES (5400, 5400, "
+    "TO_DATE('01/03/2025', 'DD/MM/YYYY'), 1500)",
+    "INSERT INTO KAPRO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR, "
+    "VALOR_PAGO) VALUES (5400, 5400, 300)",
+    // 5101 (12,500.00) already reimburses part of another advance.
+    "INSERT INTO KAPRO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, "
+    "SEQUENCIAL_TITULO_PAGAR, DATA_CRIACAO, VALOR_ADIANTAMENTO) VALUES (5401, NULL, "
+    "TO_DATE('02/03/2025', 'DD/MM/YYYY'), 13000)",
+    "INSERT INTO KAPRO_FIN.ADIANTAMENTO_RESARCIMENTO VALUES (5400, 5401, 5101)",
+};
+
+class GravacaoTitulo : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureQtApp(); }
+  GravacaoTitulo() {
+    ambiente.now = TDateTime(kHoje.Value + 0.6);
+    for (const char* sql : kBase) base.Conn->ExecSQL(sql);
+    lista = std::make_unique<TF_Titulo_Receber_Novo>(*base.Conn);
+    lista->FormShow();
+  }
+  data::Query& Q() { return lista->Q_Titulo_Receber; }
+  Variant Valor(const std::string& sql) { return base.Conn->SelectValue(sql); }
+  void Novo(const std::string& numero) {
+    Q().Insert();
+    Q().FieldByName("NUMERO_TITULO").SetAsString(numero);
+    Q().FieldByName("CODIGO_CLIENTE").SetAsFloat(5001);
+    Q().FieldByName("RAZAO_SOCIAL_CLIENTE").SetAsString("SUPERMERCADOS BOA COMPRA LTDA");
+    Q().FieldByName("CODIGO_EMPENHO").SetAsFloat(5001);
+    Q().FieldByName("CODIGO_ESPECIE").SetAsString("DM");
+    Q().FieldByName("VALOR").SetAsFloat(1000);
+    Q().FieldByName("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(kHoje + 30);
+    Q().FieldByName("DATA_VENCIMENTO").SetAsDateTime(kHoje + 30);
+  }
+  // Posts and writes the row in one transaction, as the detail form's save does.
+  void Grava() {
+    db::Transaction tx(*base.Conn);
+    Q().Post();
+    Q().ApplyUpdates();
+    tx.Commit();
+    Q().CommitUpdates();
+  }
+  std::string UltimaMensagem() {
+    return dialogs.Messages().empty() ? std::string() : dialogs.Messages().back().text;
+  }
+
+  teste::BaseReceber base{kHoje};
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  ui::FixedEnvironment ambiente;
+  ui::ScopedEnvironment ambienteAtivo{ambiente};
+  std::unique_ptr<TF_Titulo_Receber_Novo> lista;
+};
+
+TEST_F(GravacaoTitulo, RefusalsLeaveTheRowUnsavedWithTheirMessage) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> preparo;  // SQL run first
+    std::function<void(data::Query&)> altera;
+    std::string mensagem;
+  };
+  const std::string unificado = "UPDATE KAPRO.CONFIG_KAPRO SET PLANO_CONTAS_UNIFICADO = 1";
+  const std::string obrigatorio = "UPDATE KAPRO_FIN.PARAMETROS SET OBRIGATORIO_OBJETO_CUSTO = 1";
+  const Caso casos[] = {
+      {"expense account",
+       {},
+       [](data::Query& q) { q.FieldByName("CODIGO_EMPENHO").SetAsFloat(5003); },
+       "O empenho deve pertencer a um grupo de empenho do tipo 'Receitas' ou 'Não "
+       "Operacionais' !"},
+      {"expense account, accounting wording",
+       {"UPDATE KAPRO.CONFIG_KAPRO SET PLANO_CONTAS_UNIFICADO = 2"},
+       [](data::Query& q) { q.FieldByName("CODIGO_EMPENHO").SetAsFloat(5003); },
+       "A Conta Contábil deve pertencer a um grupo do tipo 'Receitas' ou 'Não Operacionais' !"},
+      {"cost object required first",
+       {unificado, obrigatorio},
+       nullptr,
+       "Objeto de Custo Obrigatório"},
+      {"no cost object for an account that has them",
+       {unificado},
+       nullptr,
+       "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "},
+      {"cost object of another account",
+       {unificado},
+       [](data::Query& q) { q.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(5403); },
+       "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "},
+      {"inactive cost object",
+       {unificado, "UPDATE KAPRO_GER.OBJETO_CUSTO SET ATIVO = 0 WHERE CODIGO_OBJETO_CUSTO = 5401"},
+       [](data::Query& q) { q.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(5401); },
+       "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "},
+      {"account with children",
+       {unificado},
+       [](data::Query& q) { q.FieldByName("CODIGO_EMPENHO").SetAsFloat(5002); },
+       "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! "
+       "É necessário configurá-la no cadastro de Plano de Contas! "},
+      {"account of another company",
+       {unificado,
+        "UPDATE KAPRO_FIS.CONTA_CONTABIL SET CODIGO_EMPRESA = 2, "
+        "POSSUI_CENTRO_CUSTO = 0 WHERE CODIGO_CONTA_CONTABIL = 5401"},
+       nullptr,
+       "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! "
+       "É necessário configurá-la no cadastro de Plano de Contas! "},
+      {"cost object required without the unified chart",
+       {obrigatorio},
+       nullptr,
+       "Objeto de Custo Obrigatório"},
+      {"inactive client",
+       {"UPDATE KAPRO_FIN.CLIENTE SET ID_ENTIDADE = 5400 WHERE CODIGO_CLIENTE = 5001"},
+       nullptr,
+       "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
+       "Entidades! "},
+      {"inactive agent",
+       {"UPDATE KAPRO_FIN.REPRESENTANTE SET ID_ENTIDADE = 5400"},
+       [](data::Query& q) {
+         q.FieldByName("CODIGO_REPRESENTANTE").SetAsFloat(5000);
+         q.FieldByName("RAZAO_SOCIAL_REPRESENTANTE").SetAsString("REPRESENTACOES PAULISTA LTDA");
+       },
+       "Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de "
+       "Entidades! "},
+      {"inactive issuer",
+       {"UPDATE KAPRO_FIN.CLIENTE SET ID_ENTIDADE = 5400 WHERE CODIGO_CLIENTE = 5002"},
+       [](data::Query& q) {
+         q.FieldByName("CODIGO_CLIENTE_EMITENTE").SetAsFloat(5002);
+         q.FieldByName("EMITENTE").SetAsString("CASA DE CARNES SAO JORGE EIRELI");
+       },
+       "Atenção! Esse Emitente encontra-se inativado no Sistema. Verificar o Cadastro de "
+       "Entidades! "},
+      {"emission date before the window",
+       {"INSERT INTO KAPRO_FIS.PARAMETRO_CONTABIL (NOME, VALOR_N) VALUES "
+        "('p$dias_emissao_titulo_avulso', 5)"},
+       [](data::Query& q) { q.FieldByName("DATA_EMISSAO").SetAsDateTime(kHoje - 6); },
+       "Data de Emissão não permitida!\r Informe uma data entre 05/03/2025 e 10/03/2025"},
+      {"emission date after the window",
+       {"INSERT INTO KAPRO_FIS.PARAMETRO_CONTABIL (NOME, VALOR_N) VALUES "
+        "('p$dias_emissao_titulo_avulso', 5)"},
+       [](data::Query& q) { q.FieldByName("DATA_EMISSAO").SetAsDateTime(kHoje + 1); },
+       "Data de Emissão não permitida!\r Informe uma data entre 05/03/2025 e 10/03/2025"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    db::Transaction tx(*base.Conn);  // each case's set-up is undone afterwards
+    for (const std::string& sql : c.preparo) base.Conn->ExecSQL(sql);
+    Novo("5400/1");
+    if (c.altera) c.altera(Q());
+    const size_t mensagens = dialogs.Messages().size();
+    EXPECT_THROW(Q().Post(), EAbort);
+    EXPECT_EQ(dialogs.Messages().size(), mensagens + 1);
+    EXPECT_EQ(UltimaMensagem(), c.mensagem);
+    EXPECT_EQ(Q().State(), data::DataSetState::Insert);
+    Q().Cancel();
+    // the transaction rolls back as it ends
+  }
+  EXPECT_TRUE(Valor("SELECT 1 FROM KAPRO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '5400/1'")
+                  .IsNullOrEmpty());
+}
+
+TEST_F(GravacaoTitulo, AcceptedSavesTakeTheirDerivedValues) {
+  base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET PLANO_CONTAS_UNIFICADO = 1");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.PARAMETRO_CONTABIL (NOME, VALOR_N) VALUES "
+      "('p$dias_emissao_titulo_avulso', 5)");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.FERIADO (DATA, CODIGO_EMPRESA, DESCRICAO) VALUES "
+      "(TO_DATE('09/04/2025', 'DD/MM/YYYY'), 1, 'Feriado municipal')");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.FERIADO (DATA, CODIGO_EMPRESA, DESCRICAO) VALUES "
+      "(TO_DATE('10/04/2025', 'DD/MM/YYYY'), NULL, 'Feriado nacional')");
+  // Inside the window's first day, with an allowed cost object; due on two holidays in a row.
+  Novo("5401/1");
+  Q().FieldByName("DATA_EMISSAO").SetAsDateTime(kHoje - 5);
+  Q().FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(5402);
+  Grava();
+  EXPECT_EQ(FormatDateTime("dd/mm/yyyy", Q().FieldByName("DATA_VENCIMENTO").AsDateTime()),
+            "11/04/2025");
+  EXPECT_EQ(Valor("SELECT TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') || '|' || CODIGO_OBJETO_CUSTO "
+                  "FROM KAPRO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '5401/1'")
+                .AsString(),
+            "11/04/2025|5402");
+  EXPECT_TRUE(lista->F_Detalhe->Edits["RadiveDBDateTimeEdit1"]->ReadOnly());
+
+  // Without cost centre the cost object is dropped.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIS.CONTA_CONTABIL SET POSSUI_CENTRO_CUSTO = 0 "
+      "WHERE CODIGO_CONTA_CONTABIL = 5401");
+  base.Conn->ExecSQL("DELETE FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO");
+  Novo("5402/1");
+  Q().FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(5402);
+  Grava();
+  EXPECT_TRUE(Valor("SELECT CODIGO_OBJETO_CUSTO FROM KAPRO_FIN.TITULO_RECEBER "
+                    "WHERE NUMERO_TITULO = '5402/1'")
+                  .IsNullOrEmpty());
+}
+
+TEST_F(GravacaoTitulo, SupplierAdvanceCapsTheReimbursements) {
+  // Advance 5400 of 1,500.00 with 300.00 paid: a reimbursing title of 1,200.00 fits, one of
+  // 1,200.01 goes above; 1,200.004 rounds to the limit and is accepted.
+  struct Caso {
+    double valor;
+    bool aceito;
+  };
+  for (const Caso& c : {Caso{1200.01, false}, Caso{1200.004, true}, Caso{1200.00, true}}) {
+    SCOPED_TRACE(c.valor);
+    db::Transaction tx(*base.Conn);
+    Novo("5403/1");
+    base.Conn->ExecSQL("INSERT INTO KAPRO_FIN.ADIANTAMENTO_RESARCIMENTO VALUES (5401, 5400, :T)",
+                       {Q().FieldByName("CHAVE").Value()});
+    Q().FieldByName("VALOR").SetAsFloat(c.valor);
+    if (c.aceito) {
+      EXPECT_NO_THROW(Q().Post());
+      EXPECT_EQ(lista->id_adiantamento_fornecedor, 0);  // cleared after the save
+    } else {
+      EXPECT_THROW(Q().Post(), EAbort);
+      EXPECT_EQ(UltimaMensagem(),
+                "Este título pertence a um Adiantamento de Fornecedores do dia 01/03/2025.A "
+                "somatória dos ressarcimentos: 1200,01 com valor compensado :300,00, ultrapassa "
+                "o valor do adiantamento:1500,00. Por Favor, verifique!");
+      EXPECT_EQ(lista->id_adiantamento_fornecedor, 5400);
+      Q().Cancel();
+    }
+    Q().CancelUpdates();
+    // the transaction rolls back as it ends
+  }
+  // Changing 5101: the other reimbursement titles of its advance count, not itself.
+  lista->Filtro.Chave = 5101;
+  lista->AbreTitulos();
+  Q().Edit();
+  Q().FieldByName("VALOR").SetAsFloat(13000.01);
+  EXPECT_THROW(Q().Post(), EAbort);
+  Q().FieldByName("VALOR").SetAsFloat(13000);
+  EXPECT_NO_THROW(Q().Post());
+}
+
+}  // namespace
+}  // namespace kapro
