@@ -63,6 +63,10 @@ const CampoTitulo kCampos[] = {
 
 const char* const kSemDireito = "Usuário sem permissão para esta operação.";
 
+std::string Texto(const Variant& v) {
+  return v.IsNullOrEmpty() ? std::string() : v.AsString();
+}
+
 // A configuration or parameter flag: set when it holds 1 (null or missing is unset).
 bool Ligado(const Variant& v) {
   return !v.IsNullOrEmpty() && v.AsString() == "1";
@@ -356,6 +360,34 @@ EntradaRegras TF_Titulo_Receber_Novo_Detalhe::EntradaAtual() {
   e.AprovacaoObrigatoria = AprovacaoObrigatoria();
   e.SituacaoAprovacao = q.FieldByName("SITUACAO_APROVACAO").AsString();
   e.Manual = q.FieldByName("MANUAL").AsInteger() == 1;
+  // Variant comparisons: a null is never equal to 0 and always differs from it.
+  const Variant padrao =
+      BuscaValorCampo(conn_, "KAPRO_FIN.PARAMETROS", "CODIGO_ESPECIE_COBRANCA", "CODIGO_EMPRESA",
+                      "", q.FieldByName("CODIGO_EMPRESA").Value());
+  e.SemEspecieCobrancaPadrao = !padrao.IsNullOrEmpty() && padrao.AsFloat() == 0;
+  e.Integrado = !q.FieldByName("DATA_INTEGRACAO").IsNull() &&
+                !q.FieldByName("NUMERO_RECNO_DATAFLEX").IsNull();
+  const Variant especie = q.FieldByName("ID_ESPECIE_COBRANCA").Value();
+  e.RegraBancoCobranca = e.Origem == "D" && !especie.IsNullOrEmpty();
+  e.BancoDaCobranca = e.RegraBancoCobranca &&
+                      BuscaValorCampo(conn_, "KAPRO_FIN.ESPECIE_COBRANCA", "TIPO",
+                                      "ID_ESPECIE_COBRANCA", "", especie)
+                              .AsString() == "CO" &&
+                      q.FieldByName("BANCO_CORRESPONDENTE").IsNull();
+  if (Texto(LeConfiguracao(conn_, "CALCULO_FATURAMENTO")) == "METODO_C") {
+    auto st = conn_.Prepare(
+        "SELECT NUMERO_RECNO_DATAFLEX, DATA_INTEGRACAO, ORIGEM FROM KAPRO_FIN.TITULO_RECEBER "
+        "WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE");
+    st->SetParam("CHAVE", chave);
+    st->Execute();
+    if (st->Next()) {
+      e.NumeroImportado = !st->Value(0).IsNullOrEmpty() ||
+                          (!st->Value(1).IsNullOrEmpty() && st->Value(2).AsString() == "F");
+    }
+    st->Close();
+  }
+  const Variant emitente = LeConfiguracao(conn_, "UTILIZA_EMITENTE_TITULO");
+  e.UtilizaEmitente = emitente.IsNullOrEmpty() || emitente.AsFloat() != 0;
   return e;
 }
 

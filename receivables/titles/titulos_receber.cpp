@@ -681,7 +681,9 @@ void Poe(Regras& r, std::initializer_list<const char*> campos, EstadoCampo estad
     const auto b = kBotoes.find(c);
     if (comBotao && b != kBotoes.end())
       r[b->second] =
-          estado == EstadoCampo::Aberto ? EstadoCampo::Habilitado : EstadoCampo::Desabilitado;
+          estado == EstadoCampo::Aberto || estado == EstadoCampo::Habilitado
+              ? EstadoCampo::Habilitado
+              : EstadoCampo::Desabilitado;
   }
 }
 void Datas(Regras& r, EstadoCampo estado) {
@@ -692,6 +694,16 @@ void RegraEmpresa(Regras& r, const EntradaRegras& e) {
 }
 void RegraValor(Regras& r, const EntradaRegras& e) {
   Poe(r, {"DBEdit4"}, e.NotaSaidaAberta ? EstadoCampo::Aberto : EstadoCampo::Travado);
+}
+// The company names no default collection kind: interest and kind are locked, except on an
+// imported invoice title, where client, agent, kind and interest stay open.
+void RegraEspecieCobranca(Regras& r, const EntradaRegras& e) {
+  if (!e.SemEspecieCobrancaPadrao) return;
+  if (e.Origem == "F" && e.Integrado) {
+    Poe(r, {"DBEdit2", "DBEdit16", "DBEdit8", "DBEdit6"}, EstadoCampo::Aberto);
+  } else {
+    Poe(r, {"DBEdit6", "DBEdit8"}, EstadoCampo::Travado);
+  }
 }
 void Insercao(Regras& r) {
   Poe(r,
@@ -714,6 +726,7 @@ std::map<std::string, EstadoCampo> RegrasEdicao(const EntradaRegras& e) {
     Poe(r, {"DBEdit13"}, EstadoCampo::Desabilitado);
     RegraEmpresa(r, e);
     RegraValor(r, e);
+    RegraEspecieCobranca(r, e);
   } else if (e.Origem == "P" || e.DireitoAlterar) {
     Poe(r,
         {"DBEdit1", "DBEdit3", "DBEdit4", "DBEdit6", "DBEdit8", "DBEdit12", "DBEdit13", "DBEdit15",
@@ -729,6 +742,13 @@ std::map<std::string, EstadoCampo> RegrasEdicao(const EntradaRegras& e) {
         EstadoCampo::Travado);
     Datas(r, EstadoCampo::Travado);
     RegraEmpresa(r, e);
+  }
+  if (e.RegraBancoCobranca) {
+    Poe(r, {"DBEdit27"}, e.BancoDaCobranca ? EstadoCampo::Desabilitado : EstadoCampo::Habilitado);
+  }
+  if (e.NumeroImportado) Poe(r, {"DBEdit1"}, EstadoCampo::Aberto);
+  if (e.Origem == "D") {
+    Poe(r, {"DBEdit14"}, e.UtilizaEmitente ? EstadoCampo::Habilitado : EstadoCampo::Desabilitado);
   }
   if (r.count("b_indice") && r["b_indice"] == EstadoCampo::Habilitado && e.TemBaixas)
     Poe(r, {"DBEdit13"}, EstadoCampo::Desabilitado);
@@ -756,6 +776,7 @@ std::map<std::string, EstadoCampo> TravaTitulo(const EntradaRegras& e) {
       e.Origem == "D" && !e.AprovacaoObrigatoria ? EstadoCampo::Aberto : EstadoCampo::Travado);
   RegraEmpresa(r, e);
   RegraValor(r, e);
+  RegraEspecieCobranca(r, e);
   return r;
 }
 

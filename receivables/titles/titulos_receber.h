@@ -130,6 +130,18 @@ struct EntradaRegras {
   bool AprovacaoObrigatoria = false;
   std::string SituacaoAprovacao;  // letter; empty = approved
   bool Manual = false;
+  // The company's CODIGO_ESPECIE_COBRANCA is 0: interest and collection kind are locked.
+  bool SemEspecieCobrancaPadrao = false;
+  // DATA_INTEGRACAO and NUMERO_RECNO_DATAFLEX of the row are both set.
+  bool Integrado = false;
+  // A "Diversos" title with a collection kind: its TIPO is "CO" and the row has no
+  // correspondent bank (the bank comes from the kind and is locked), or not.
+  bool RegraBancoCobranca = false;
+  bool BancoDaCobranca = false;
+  // CALCULO_FATURAMENTO "METODO_C" and the stored title was imported (a legacy record number,
+  // or an integration date on an invoice title): its number may be corrected.
+  bool NumeroImportado = false;
+  bool UtilizaEmitente = false;  // UTILIZA_EMITENTE_TITULO not 0
 };
 std::map<std::string, EstadoCampo> RegrasEdicao(const EntradaRegras& e);
 // HabilitaEdicaoTitulo(false): the lock of a title sent for approval.

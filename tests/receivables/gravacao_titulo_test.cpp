@@ -272,5 +272,46 @@ TEST_F(GravacaoTitulo, SupplierAdvanceCapsTheReimbursements) {
   EXPECT_NO_THROW(Q().Post());
 }
 
+TEST(RegrasEdicaoCobranca, CollectionKindImportedNumberAndIssuer) {
+  using E = EstadoCampo;
+  EntradaRegras d;
+  d.Origem = "D";
+  d.DireitoAlterar = true;
+  d.RegraBancoCobranca = true;
+  d.BancoDaCobranca = true;  // a "CO" kind without correspondent bank
+  auto r = RegrasEdicao(d);
+  EXPECT_EQ(r["DBEdit27"], E::Desabilitado);
+  EXPECT_EQ(r["b_banco"], E::Desabilitado);
+  EXPECT_EQ(r["DBEdit14"], E::Desabilitado);  // issuers not used
+  d.BancoDaCobranca = false;
+  d.UtilizaEmitente = true;
+  r = RegrasEdicao(d);
+  EXPECT_EQ(r["DBEdit27"], E::Habilitado);
+  EXPECT_EQ(r["b_banco"], E::Habilitado);
+  EXPECT_EQ(r["DBEdit14"], E::Habilitado);
+  EXPECT_EQ(r["b_emitente"], E::Habilitado);
+
+  EntradaRegras f;
+  f.Origem = "F";
+  r = RegrasEdicao(f);
+  EXPECT_EQ(r["DBEdit1"], E::Travado);
+  EXPECT_EQ(r.count("DBEdit14"), 0u);  // the issuer rule is for "Diversos" titles only
+  EXPECT_EQ(r.count("DBEdit8"), 0u);
+  f.NumeroImportado = true;
+  EXPECT_EQ(RegrasEdicao(f)["DBEdit1"], E::Aberto);
+  // Without a default collection kind the kind and the interest are locked...
+  f.SemEspecieCobrancaPadrao = true;
+  r = RegrasEdicao(f);
+  EXPECT_EQ(r["DBEdit8"], E::Travado);
+  EXPECT_EQ(r["DBEdit6"], E::Travado);
+  EXPECT_EQ(r["DBEdit2"], E::Travado);
+  // ... except on an integrated invoice title, where client, agent, kind and interest open.
+  f.Integrado = true;
+  r = RegrasEdicao(f);
+  for (const char* c : {"DBEdit2", "DBEdit16", "DBEdit8", "DBEdit6"})
+    EXPECT_EQ(r[c], E::Aberto) << c;
+  EXPECT_EQ(r["b_Especie_Cobranca"], E::Habilitado);
+}
+
 }  // namespace
 }  // namespace kapro
