@@ -18,10 +18,9 @@ TF_Acompanhamento_Titulo_Receber::TF_Acompanhamento_Titulo_Receber(data::DataSou
   DBEDATA_PROX_OCORRENCIA = new ui::DBEdit("DBEDATA_PROX_OCORRENCIA", Client(), ui::cls::TDBEdit);
   DBEDATA_PROX_OCORRENCIA->SetDataSource(&comentario_);
   DBEDATA_PROX_OCORRENCIA->SetDataField("DATA_PROX_OCORRENCIA");
-  ui::Lay(Client(),
-          ui::Column({ui::Caption("lblComentarios", "Comentários"), ui::Grow(DBRichEdit1),
-                      ui::Row({cbProxAcompanhamento, ui::Chars(DBEDATA_PROX_OCORRENCIA, 10),
-                               ui::Stretch()})}));
+  ui::Lay(Client(), ui::Column({ui::Caption("lblComentarios", "Comentários"), ui::Grow(DBRichEdit1),
+                                ui::Row({cbProxAcompanhamento,
+                                         ui::Chars(DBEDATA_PROX_OCORRENCIA, 10), ui::Stretch()})}));
   QObject::connect(cbProxAcompanhamento, &QCheckBox::clicked, this,
                    [this] { cbProxAcompanhamentoClick(); });
   FirstTabField = DBRichEdit1;

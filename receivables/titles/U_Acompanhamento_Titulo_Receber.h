@@ -11,8 +11,7 @@ namespace kapro {
 class TF_Acompanhamento_Titulo_Receber : public TF_DetailGrid5 {
  public:
   // `comentario`: the comment rows (fields COMENTARIO and DATA_PROX_OCORRENCIA).
-  explicit TF_Acompanhamento_Titulo_Receber(data::DataSource& comentario,
-                                            QWidget* owner = nullptr);
+  explicit TF_Acompanhamento_Titulo_Receber(data::DataSource& comentario, QWidget* owner = nullptr);
   ~TF_Acompanhamento_Titulo_Receber() override;
 
   ui::DBMemo* DBRichEdit1;

@@ -662,16 +662,10 @@ void TF_Titulo_Receber_Novo::VerificaEntidade(const char* codigo, const char* no
   data::DataSet& q = Q_Titulo_Receber;
   const data::Field& campo = q.FieldByName(codigo);
   if (campo.IsNull() || campo.AsFloat() == 0 || q.FieldByName(nome).AsString().empty()) return;
-  const std::string chave = std::string(tabela) == "KAPRO_FIN.CLIENTE"
-                                ? std::string("CODIGO_CLIENTE")
-                                : std::string("CODIGO_REPRESENTANTE");
-  const Variant entidade = BuscaValorCampo(conn_, tabela, "ID_ENTIDADE", chave, "", campo.Value());
-  // A client or agent not yet linked to an entity has no activity to check.
-  if (entidade.IsNullOrEmpty()) return;
-  if (EntidadeAtiva(conn_, entidade.AsFloat()) != 0) return;
-  ExibeMensagem(std::string("Atenção! Esse ") + papel +
-                    " encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
-                TtipoMensagem::erro);
+  const char* chave =
+      std::string(tabela) == "KAPRO_FIN.CLIENTE" ? "CODIGO_CLIENTE" : "CODIGO_REPRESENTANTE";
+  if (!EntidadeInativa(conn_, tabela, chave, campo.Value())) return;
+  ExibeMensagem(MensagemEntidadeInativa(papel), TtipoMensagem::erro);
   Abort();
 }
 

@@ -1,5 +1,6 @@
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 
+#include <QHBoxLayout>
 #include <QShortcut>
 
 #include "core/Rotinas.h"
@@ -51,6 +52,8 @@ const CampoTitulo kCampos[] = {
      "CODIGO_INDICE"},
     {"DBEdit14", "CODIGO_CLIENTE_EMITENTE", "Emitente", "EMITENTE", "KAPRO_FIN.CLIENTE",
      "RAZAO_SOCIAL", "CODIGO_CLIENTE"},
+    {"edtCedente", "CODIGO_CEDENTE", "Cedente", "RAZAO_SOCIAL_CEDENTE", "KAPRO_FIN.CLIENTE",
+     "RAZAO_SOCIAL", "CODIGO_CLIENTE"},
     {"RadiveDBDateTimeEdit1", "DATA_EMISSAO", "Emissão"},
     {"RadiveDBDateTimeEdit2", "DATA_VENCIMENTO_ORIGINAL", "Vencimento Original"},
     {"RadiveDBDateTimeEdit3", "DATA_VENCIMENTO", "Vencimento"},
@@ -58,6 +61,7 @@ const CampoTitulo kCampos[] = {
     {"DBEdit5", "MULTA", "Multa"},
     {"DBEdit6", "MORA_DIARIA", "Mora Diária"},
     {"DBEdit7", "DESCONTO", "Desconto"},
+    {"DBDateEdit4", "DATA_DESCONTO", "Data Desconto"},
     {"DBEdit9", "DESPESAS", "Despesas"},
 };
 
@@ -93,6 +97,9 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
       ToolBar1->AddButton("B_EnviarAprovacao", "Enviar Aprovação", "Enviar Título para Aprovação");
   pnlSituacaoAprovacao = new ui::Label("pnlSituacaoAprovacao", "", Client());
   pnlSituacaoAprovacao->setAlignment(Qt::AlignCenter);
+  // The banner's caption on its left; the situation's text centred.
+  Label36 = new ui::Label("Label36", "Aprovação", pnlSituacaoAprovacao);
+  (new QHBoxLayout(pnlSituacaoAprovacao))->addWidget(Label36, 0, Qt::AlignLeft);
   PageControl1 = new QTabWidget(Client());
   PageControl1->setObjectName("PageControl1");
 
@@ -109,13 +116,13 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
     nome->SetDataField(c.Descricao);
     nomes[c.Controle] = nome;
     if (c.Tabela == nullptr) continue;
-    e->OnExit = [this, &c] { RunAction([this, &c] { LeNome(c); }); };
+    e->OnExit = [this, &c] { RunAction([this, &c] { SaidaCampo(c); }); };
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), e);
     f3->setContext(Qt::WidgetShortcut);
     QObject::connect(f3, &QShortcut::activated, this,
                      [this, &c] { RunAction([this, &c] { PesquisaCodigo(c); }); });
   }
-  Edits["DBEdit17"]->OnExit = [this] { RunAction([this] { DBEdit17Exit(); }); };
+  LigaCampos();
   RadiveDBRadioGroup1 = new ui::DBRadioGroup("RadiveDBRadioGroup1", "Origem", documento);
   RadiveDBRadioGroup1->SetItems(
       {"Diversos", "Previsões", "Faturamento", "Contrato", "Adiantamento", "Conversão"});
@@ -127,6 +134,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
   Edit_Dias = new ui::Edit("Edit2", documento);
   Edit_Dias->SetText("30");
   CheckBox_Fixo = new ui::CheckBox("RadiveRadioGroup1", "Prazo fixo", documento);
+  Label32 = new ui::Label("Label32", "", documento);
   auto campo = [&](const char* controle) {
     std::vector<ui::Item> itens{ui::Chars(Edits.at(controle), nomes.contains(controle) ? 8 : 14)};
     if (nomes.contains(controle)) itens.push_back(ui::Chars(nomes.at(controle), 24));
@@ -135,23 +143,29 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
         return ui::Field{std::string("lbl") + controle, c.Legenda, itens};
     throw Exception(controle);
   };
-  ui::Lay(
-      documento,
-      ui::Column(
-          {ui::Row(
-               {ui::Fields({campo("DBEdit1"), campo("DBEdit2"), campo("DBEdit3"), campo("DBEdit16"),
-                            campo("DBEdit15"), campo("DBEdit12"), campo("DBEdit8")}),
-                ui::Fields({campo("DBEdit27"), campo("DBEdit17"), campo("DBEdit30"),
-                            campo("DBEdit11"), campo("DBEdit13"), campo("DBEdit14")}),
-                ui::Fields({campo("RadiveDBDateTimeEdit1"), campo("RadiveDBDateTimeEdit2"),
-                            campo("RadiveDBDateTimeEdit3"), campo("DBEdit4"), campo("DBEdit5"),
-                            campo("DBEdit6"), campo("DBEdit7"), campo("DBEdit9")}),
-                RadiveDBRadioGroup1}),
-           ui::Fields({{"lblParcelas",
-                        "Parcelas",
-                        {ui::Chars(Edit_Parcelas, 4), ui::Caption("lblDias", "Dias"),
-                         ui::Chars(Edit_Dias, 4), CheckBox_Fixo}}}),
-           ui::Stretch()}));
+  ui::Lay(documento,
+          ui::Column(
+              {ui::Row({ui::Fields({campo("DBEdit1"), campo("DBEdit2"), campo("DBEdit3"),
+                                    campo("DBEdit16"), campo("DBEdit15"), campo("DBEdit12"),
+                                    campo("DBEdit8")}),
+                        ui::Fields({campo("DBEdit27"),
+                                    campo("DBEdit17"),
+                                    campo("DBEdit30"),
+                                    campo("DBEdit11"),
+                                    campo("DBEdit13"),
+                                    campo("DBEdit14"),
+                                    campo("edtCedente"),
+                                    {"lblLabel32", "CNPJ", {ui::Chars(Label32, 18)}}}),
+                        ui::Fields({campo("RadiveDBDateTimeEdit1"), campo("RadiveDBDateTimeEdit2"),
+                                    campo("RadiveDBDateTimeEdit3"), campo("DBEdit4"),
+                                    campo("DBEdit5"), campo("DBEdit6"), campo("DBEdit7"),
+                                    campo("DBDateEdit4"), campo("DBEdit9")}),
+                        RadiveDBRadioGroup1}),
+               ui::Fields({{"lblParcelas",
+                            "Parcelas",
+                            {ui::Chars(Edit_Parcelas, 4), ui::Caption("lblDias", "Dias"),
+                             ui::Chars(Edit_Dias, 4), CheckBox_Fixo}}}),
+               ui::Stretch()}));
   PageControl1->addTab(documento, "Documento");
   PageControl1->addTab(
       AbaIndisponivel("TabSheet5",
@@ -259,6 +273,25 @@ void TF_Titulo_Receber_Novo_Detalhe::LeNome(const CampoTitulo& c) {
                     : BuscaValorCampo(conn_, c.Tabela, c.ColunaNome, c.Chave, "", codigo));
 }
 
+void TF_Titulo_Receber_Novo_Detalhe::SaidaCampo(const CampoTitulo& campo) {
+  using Passo = void (TF_Titulo_Receber_Novo_Detalhe::*)();
+  static const std::map<std::string, Passo> kPassos = {
+      {"DBEdit2", &TF_Titulo_Receber_Novo_Detalhe::DBEdit2Exit},
+      {"edtCedente", &TF_Titulo_Receber_Novo_Detalhe::edtCedenteExit},
+      {"DBEdit3", &TF_Titulo_Receber_Novo_Detalhe::DBEdit3Exit},
+      {"DBEdit16", &TF_Titulo_Receber_Novo_Detalhe::DBEdit16Exit},
+      {"DBEdit30", &TF_Titulo_Receber_Novo_Detalhe::DBEdit30Exit},
+      {"DBEdit8", &TF_Titulo_Receber_Novo_Detalhe::DBEdit8Exit},
+      {"DBEdit27", &TF_Titulo_Receber_Novo_Detalhe::DBEdit27Exit},
+      {"DBEdit14", &TF_Titulo_Receber_Novo_Detalhe::DBEdit14Exit}};
+  const auto passo = kPassos.find(campo.Controle);
+  if (passo != kPassos.end()) {
+    (this->*(passo->second))();
+  } else {
+    LeNome(campo);
+  }
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::PesquisaCodigo(const CampoTitulo& c) {
   data::Query& q = lista_.Q_Titulo_Receber;
   ui::DBEdit* edit = Edits.at(c.Controle);
@@ -273,7 +306,7 @@ void TF_Titulo_Receber_Novo_Detalhe::PesquisaCodigo(const CampoTitulo& c) {
   const Variant codigo = pesquisa.Open(args);
   if (codigo.IsNullOrEmpty()) return;
   q.FieldByName(c.Coluna).SetValue(codigo);
-  LeNome(c);
+  SaidaCampo(c);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit17Exit() {
@@ -331,13 +364,30 @@ void TF_Titulo_Receber_Novo_Detalhe::GravaSubTabelas() {
 void TF_Titulo_Receber_Novo_Detalhe::FormShow() {
   TF_DetailGrid2::FormShow();
   gerou_parcela = 0;
+  mora = 0;
+  multa = 0;
   data::Query& q = lista_.Q_Titulo_Receber;
+  const Variant plano = LeConfiguracao(conn_, "PLANO_CONTAS_UNIFICADO");
+  plano_contas_unificado = plano.IsNullOrEmpty() ? 0 : static_cast<int>(plano.AsInteger());
+  if (q.State() == data::DataSetState::Edit && plano_contas_unificado == 1)
+    verifica_conta_contabil(q.FieldByName("CODIGO_EMPENHO").AsFloat());
   Conta.AntigoBanco = q.FieldByName("CODIGO_BANCO").AsFloat();
   Conta.AntigaConta = q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat();
   Conta.UtilizaEmpresaLocal = Ligado(LeConfiguracao(conn_, "UTILIZA_EMPRESA_LOCAL"));
   AbreSubTabelas();
+  Label32->setText(
+      QString::fromStdString(BuscaValorCampo(conn_, "KAPRO_FIN.CLIENTE", "CGC", "CODIGO_CLIENTE",
+                                             "", q.FieldByName("CODIGO_CLIENTE").Value())
+                                 .AsString()));
   PageControl1->setCurrentIndex(0);
+  DBEdit27Enter();
+  DBEdit30Exit();
+  HabilitaDesconto(!PossuiInstrucaoModificacao("T"));
+  AjustaDataDesconto();
   if (q.State() != data::DataSetState::Browse) AplicaRegras(RegrasEdicao(EntradaAtual()));
+  HabilitaEmpresaLocal(!PossuiInstrucaoModificacao("L"));
+  FocaPrimeiroCampoEditavel();
+  HabilitaDataEmissao();
   ConfiguraEnvioAprovacao();
 }
 
@@ -430,13 +480,13 @@ bool TF_Titulo_Receber_Novo_Detalhe::AprovacaoObrigatoria() {
 
 void TF_Titulo_Receber_Novo_Detalhe::ConfiguraEnvioAprovacao() {
   data::Query& q = lista_.Q_Titulo_Receber;
-  const bool obrigatoria = AprovacaoObrigatoria();
-  const bool manual = q.FieldByName("ORIGEM").AsString() == "D";
-  B_EnviarAprovacao->setVisible(obrigatoria && manual);
-  pnlSituacaoAprovacao->setVisible(obrigatoria && manual);
-  const std::string letra = q.FieldByName("SITUACAO_APROVACAO").AsString();
-  pnlSituacaoAprovacao->setText(QString::fromStdString(DescricaoSituacaoAprovacao(letra)));
-  const bool pendente = letra == "P";
+  const bool mostra = AprovacaoObrigatoria() && q.FieldByName("MANUAL").AsInteger() == 1 &&
+                      RadiveDBRadioGroup1->ItemIndex() == 0;
+  B_EnviarAprovacao->setVisible(mostra);
+  pnlSituacaoAprovacao->setVisible(mostra);
+  if (!mostra) return;
+  ExibeSituacaoAprovacao();
+  const bool pendente = q.FieldByName("SITUACAO_APROVACAO").AsString() == "P";
   B_EnviarAprovacao->setText(pendente ? "Enviar Aprovação" : "Retornar Edição");
   B_EnviarAprovacao->setToolTip(pendente ? "Enviar Título para Aprovação"
                                          : "Retornar Enviar Título Edição");

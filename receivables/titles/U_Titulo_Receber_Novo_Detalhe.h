@@ -79,12 +79,48 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   // Cost-object rule of the account's accounting account (unified chart): the only cost
   // object is filled and locked; an account without cost centre takes none.
   ContaContabil verifica_conta_contabil(double empenho);
+  // Field lookups and value steps (campos_titulo_receber.cpp).
+  ui::Label* Label32;          // the client's CNPJ
+  ui::Label* Label36;          // "Aprovação" or "Reprovação" on the approval banner
+  double mora = 0, multa = 0;  // interest and fine of the collection kind
+  double OldCodBanco = 0, NewCodBanco = 0;
+  int plano_contas_unificado = 0;
+  // Leaving a field: its own step, or its name read into the row.
+  void SaidaCampo(const CampoTitulo& campo);
+  void DBEdit2Exit();     // client
+  void edtCedenteExit();  // beneficiary
+  void DBEdit3Exit();     // account
+  void DBEdit16Exit();    // agent
+  void DBEdit30Exit();    // company
+  void DBEdit8Exit();     // collection kind
+  void DBEdit27Enter();   // bank
+  void DBEdit27Exit();
+  void DBEdit4Exit();   // value: interest and fine of the collection kind
+  void DBEdit7Enter();  // discount
+  void DBEdit7Exit();
+  void AjustaDataDesconto();
+  void RadiveDBDateTimeEdit2Exit();  // first due date
+  void DBEdit14Exit();               // issuer
+  void DBEdit15Exit();               // cost object
+  bool PossuiInstrucaoModificacao(const std::string& campo);
+  void HabilitaDesconto(bool habilita);
+  void HabilitaEmpresaLocal(bool habilita);
+  void HabilitaDataEmissao();
+  void FocaPrimeiroCampoEditavel();
+  void LimpaContaCorrente();
+  void ExibeSituacaoAprovacao();
+  std::string CifraMoeda(double indice);
+
   // The emission date accepted by the save's check turns read-only.
   void TravaDataEmissao();
   // Under data replication the company of a saved title no longer changes.
   void TravaEmpresa();
 
  private:
+  void LigaCampos();
+  // A client, beneficiary, issuer or agent of an inactive entity: message and silent stop.
+  void RecusaInativo(const char* tabela, const char* chave, const Variant& codigo,
+                     const char* papel);
   void AbreSubTabelas();
   void GravaSubTabelas();
   db::Connection& conn_;

@@ -575,6 +575,17 @@ std::string VerificaAdiantamento(db::Connection& conn, double adiantamento, doub
          ". Por Favor, verifique!";
 }
 
+bool EntidadeInativa(db::Connection& conn, const char* tabela, const char* chave,
+                     const Variant& codigo) {
+  const Variant entidade = BuscaValorCampo(conn, tabela, "ID_ENTIDADE", chave, "", codigo);
+  return !entidade.IsNullOrEmpty() && EntidadeAtiva(conn, entidade.AsFloat()) == 0;
+}
+
+std::string MensagemEntidadeInativa(const std::string& papel) {
+  return "Atenção! Esse " + papel +
+         " encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
+}
+
 bool PodeAlterarTitulo(db::Connection& conn) {
   const Variant v = BuscaValorCampo(conn, "KAPRO_RH.FUNCIONARIO", "ALTERAR_TITULO", "USERNAME", "",
                                     Variant(UsuarioBanco(conn)));
@@ -680,10 +691,9 @@ void Poe(Regras& r, std::initializer_list<const char*> campos, EstadoCampo estad
     r[c] = estado;
     const auto b = kBotoes.find(c);
     if (comBotao && b != kBotoes.end())
-      r[b->second] =
-          estado == EstadoCampo::Aberto || estado == EstadoCampo::Habilitado
-              ? EstadoCampo::Habilitado
-              : EstadoCampo::Desabilitado;
+      r[b->second] = estado == EstadoCampo::Aberto || estado == EstadoCampo::Habilitado
+                         ? EstadoCampo::Habilitado
+                         : EstadoCampo::Desabilitado;
   }
 }
 void Datas(Regras& r, EstadoCampo estado) {

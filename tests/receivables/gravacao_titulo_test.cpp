@@ -2,6 +2,7 @@
 // set as every caller drives it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/format.h"
 #include "framework/db/helpers.h"
 #include "platform/ui/environment.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
@@ -270,6 +272,136 @@ TEST_F(GravacaoTitulo, SupplierAdvanceCapsTheReimbursements) {
   EXPECT_THROW(Q().Post(), EAbort);
   Q().FieldByName("VALOR").SetAsFloat(13000);
   EXPECT_NO_THROW(Q().Post());
+}
+
+// The detail form's field steps, on a new title.
+TEST_F(GravacaoTitulo, LeavingFieldsLooksUpFillsAndRefuses) {
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET PERCENTUAL_MORA_DIARIA = 0.033, "
+      "PERCENTUAL_MULTA = 2 WHERE ID_ESPECIE_COBRANCA = 5000");
+  auto recusa = [&](const std::function<void()>& passo, const std::string& mensagem) {
+    const size_t antes = dialogs.Messages().size();
+    EXPECT_THROW(passo(), EAbort) << mensagem;
+    ASSERT_EQ(dialogs.Messages().size(), antes + 1) << mensagem;
+    EXPECT_EQ(UltimaMensagem(), mensagem);
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    // Client: name, CNPJ, and the beneficiary when there is none.
+    Q().FieldByName("CODIGO_CLIENTE").SetAsFloat(5002);
+    d.DBEdit2Exit();
+    EXPECT_EQ(Q().FieldByName("RAZAO_SOCIAL_CLIENTE").AsString(),
+              "CASA DE CARNES SAO JORGE EIRELI");
+    EXPECT_EQ(d.Label32->text().toStdString(), "55666777000188");
+    EXPECT_EQ(Q().FieldByName("CODIGO_CEDENTE").AsInteger(), 5002);
+    EXPECT_EQ(Q().FieldByName("RAZAO_SOCIAL_CEDENTE").AsString(),
+              "CASA DE CARNES SAO JORGE EIRELI");
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.CLIENTE SET ID_ENTIDADE = 5400 WHERE CODIGO_CLIENTE = 5003");
+    Q().FieldByName("CODIGO_CLIENTE").SetAsFloat(5003);
+    recusa([&] { d.DBEdit2Exit(); },
+           "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
+           "Entidades! ");
+    EXPECT_EQ(Q().FieldByName("CODIGO_CEDENTE").AsInteger(), 5002);  // kept
+
+    // Account: inactive, unknown, not financial; with the unified chart, not the last level.
+    struct Conta {
+      double codigo;
+      std::string sql;
+      std::string mensagem;
+    };
+    for (const Conta& c : {
+             Conta{5003, "UPDATE KAPRO_GER.EMPENHO SET ATIVO = 0 WHERE CODIGO_EMPENHO = 5003",
+                   "Empenho Desativado!!"},
+             Conta{9999, "", "Empenho Desativado!!"},
+             Conta{5002, "UPDATE KAPRO_GER.EMPENHO SET TIPO_EMPENHO_FINANCEIRO = 0",
+                   "Empenho não ativado para Financeiro!!"},
+         }) {
+      if (!c.sql.empty()) base.Conn->ExecSQL(c.sql);
+      Q().FieldByName("CODIGO_EMPENHO").SetAsFloat(c.codigo);
+      recusa([&] { d.DBEdit3Exit(); }, c.mensagem);
+    }
+    base.Conn->ExecSQL("UPDATE KAPRO_GER.EMPENHO SET TIPO_EMPENHO_FINANCEIRO = 1");
+    d.plano_contas_unificado = 1;
+    Q().FieldByName("CODIGO_EMPENHO").SetAsFloat(5002);
+    recusa([&] { d.DBEdit3Exit(); },
+           "Não pode haver lançamentos para conta 5002 porque ela não é do Ultimo Nível");
+    Q().FieldByName("CODIGO_EMPENHO").SetAsFloat(5001);
+    EXPECT_NO_THROW(d.DBEdit3Exit());
+    EXPECT_EQ(Q().FieldByName("DESCRICAO_EMPENHO").AsString(), "Vendas de Mercadorias");
+    d.plano_contas_unificado = 0;
+
+    // A "CO" kind on a "Diversos" title: its bank, locked; interest and fine from the kind.
+    Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(10);
+    Q().FieldByName("ID_ESPECIE_COBRANCA").SetAsFloat(5000);
+    d.DBEdit8Exit();
+    EXPECT_EQ(Q().FieldByName("CODIGO_BANCO").AsInteger(), 756);
+    EXPECT_EQ(Q().FieldByName("NOME_BANCO").AsString(), "SICOOB");
+    EXPECT_TRUE(Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").IsNull());
+    EXPECT_FALSE(d.Edits["DBEdit27"]->isEnabled());
+    Q().FieldByName("VALOR").SetAsFloat(2000);
+    d.DBEdit4Exit();
+    EXPECT_NEAR(Q().FieldByName("MORA_DIARIA").AsFloat(), 0.66, 1e-9);  // 0.033 % a day
+    EXPECT_NEAR(Q().FieldByName("MULTA").AsFloat(), 2, 1e-9);
+    EXPECT_FALSE(d.Edits["DBEdit6"]->isEnabled());
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_MORA = 'metodo_c', CALCULO_MULTA = 'METODO_C'");
+    d.DBEdit4Exit();
+    EXPECT_NEAR(Q().FieldByName("MORA_DIARIA").AsFloat(), 0.033, 1e-9);
+    EXPECT_NEAR(Q().FieldByName("MULTA").AsFloat(), 40, 1e-9);
+    // Another kind frees the bank and drops the kind's rates.
+    Q().FieldByName("ID_ESPECIE_COBRANCA").SetAsFloat(5001);
+    d.DBEdit8Exit();
+    EXPECT_TRUE(d.Edits["DBEdit27"]->isEnabled());
+    EXPECT_EQ(d.mora, 0);
+    EXPECT_TRUE(d.Edits["DBEdit6"]->isEnabled());
+    Q().FieldByName("ID_ESPECIE_COBRANCA").Clear();
+    d.DBEdit8Exit();
+    EXPECT_EQ(Q().FieldByName("DESCRICAO_ESPECIE_COBRANCA").AsString(), "< Todos >");
+
+    // An empty discount becomes 0 and takes the discount date away.
+    Q().FieldByName("DATA_DESCONTO").SetAsDateTime(kHoje + 5);
+    Q().FieldByName("DESCONTO").Clear();
+    d.DBEdit7Exit();
+    EXPECT_EQ(Q().FieldByName("DESCONTO").AsFloat(), 0);
+    EXPECT_TRUE(Q().FieldByName("DATA_DESCONTO").IsNull());
+    EXPECT_TRUE(d.Edits["DBDateEdit4"]->ReadOnly());
+    d.DBEdit7Enter();
+    EXPECT_FALSE(d.Edits["DBDateEdit4"]->ReadOnly());
+
+    // The first due date of a new title is its due date too.
+    Q().FieldByName("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(kHoje + 45);
+    d.RadiveDBDateTimeEdit2Exit();
+    EXPECT_EQ(Q().FieldByName("DATA_VENCIMENTO").AsDateTime().Value, (kHoje + 45).Value);
+    EXPECT_FALSE(d.Edits["RadiveDBDateTimeEdit3"]->isEnabled());
+
+    // Cost object and issuer.
+    Q().FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(5401);
+    d.Edits["DBEdit15"]->SetText("5401");
+    EXPECT_NO_THROW(d.DBEdit15Exit());
+    EXPECT_EQ(Q().FieldByName("DESCRICAO_OBJETO_CUSTO").AsString(), "Abate");
+    base.Conn->ExecSQL("UPDATE KAPRO_GER.OBJETO_CUSTO SET ATIVO = 0");
+    recusa([&] { d.DBEdit15Exit(); }, "Objeto de Custo Desativado!!");
+    Q().FieldByName("CODIGO_CLIENTE_EMITENTE").SetAsFloat(5003);
+    recusa([&] { d.DBEdit14Exit(); },
+           "Atenção! Esse Emitente encontra-se inativado no Sistema. Verificar o Cadastro de "
+           "Entidades! ");
+    Q().FieldByName("CODIGO_CLIENTE_EMITENTE").SetAsFloat(9999);  // no name: not checked
+    EXPECT_NO_THROW(d.DBEdit14Exit());
+
+    // The approval banner of a rejected title.
+    Q().FieldByName("SITUACAO_APROVACAO").SetAsString("R");
+    Q().FieldByName("DESCRICAO_SITUACAO_APROVACAO").SetAsString("Reprovado");
+    d.ExibeSituacaoAprovacao();
+    EXPECT_EQ(d.Label36->text().toStdString(), "Reprovação");
+    EXPECT_EQ(d.pnlSituacaoAprovacao->text().toStdString(), "Reprovado");
+    EXPECT_NE(d.pnlSituacaoAprovacao->styleSheet().indexOf("rgb(255, 0, 0)"), -1);
+    Q().Cancel();
+    w->hide();
+  });
+  lista->B_NovoClick();
+  EXPECT_TRUE(runner.Done());
 }
 
 TEST(RegrasEdicaoCobranca, CollectionKindImportedNumberAndIssuer) {
