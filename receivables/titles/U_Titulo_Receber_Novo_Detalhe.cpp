@@ -364,6 +364,7 @@ void TF_Titulo_Receber_Novo_Detalhe::GravaSubTabelas() {
 void TF_Titulo_Receber_Novo_Detalhe::FormShow() {
   TF_DetailGrid2::FormShow();
   gerou_parcela = 0;
+  gerou_abatimento_integral = 0;
   mora = 0;
   multa = 0;
   data::Query& q = lista_.Q_Titulo_Receber;
@@ -597,6 +598,14 @@ void TF_Titulo_Receber_Novo_Detalhe::B_NovoClick() {
   if (!lista_.VerificaDireito(true, false, false)) return;
   TF_DetailGrid2::B_NovoClick();
   b_parcela->setEnabled(true);
+  Label32->clear();
+  mora = 0;
+  multa = 0;
+  ui::DBEdit* empresa = Edits.at("DBEdit30");
+  empresa->setEnabled(true);
+  empresa->SetReadOnly(false);
+  empresa->setStyleSheet("");
+  lista_.id_adiantamento_fornecedor = 0;
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::b_add_pagarClick() {
@@ -638,6 +647,9 @@ void TF_Titulo_Receber_Novo_Detalhe::FormClose(ui::CloseAction& action) {
     lista_.ComboBox1Change();
     lista_.B_PesquisaClick();
   }
+  // An instruction left the title without value: the list shows it again as it is now.
+  if (gerou_abatimento_integral == 1 && gerou_parcela != 1) lista_.B_PesquisaClick();
+  lista_.id_adiantamento_fornecedor = 0;
 }
 
 ContaContabil TF_Titulo_Receber_Novo_Detalhe::verifica_conta_contabil(double empenho) {

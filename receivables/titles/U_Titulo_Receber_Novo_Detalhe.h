@@ -48,6 +48,8 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   data::DataSource DS_Comissao{&Q_Comissao};
 
   int gerou_parcela = 0;
+  // 1 once an instruction left the title with nothing to receive (closing searches again).
+  int gerou_abatimento_integral = 0;
   ContaValidada Conta;
   // Set by billing while its outgoing-invoice detail form exists.
   bool NotaSaidaAberta = false;
@@ -110,6 +112,11 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   void LimpaContaCorrente();
   void ExibeSituacaoAprovacao();
   std::string CifraMoeda(double indice);
+
+  // The list's row takes the stored values of the title (after an instruction was written in
+  // the running transaction) and has no pending change; a title no longer stored leaves the
+  // row as it was. The row is left in edit.
+  void RecarregaTituloReceber(bool);
 
   // The emission date accepted by the save's check turns read-only.
   void TravaDataEmissao();

@@ -419,6 +419,43 @@ void TF_Titulo_Receber_Novo_Detalhe::ExibeSituacaoAprovacao() {
       lista_.Q_Titulo_Receber.FieldByName("DESCRICAO_SITUACAO_APROVACAO").AsString()));
 }
 
+void TF_Titulo_Receber_Novo_Detalhe::RecarregaTituloReceber(bool) {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  auto st = conn_.Prepare(
+      "SELECT /*PRG #4050*/ T.*, B.NOME AS NOME_BANCO, C.NUMERO_CONTA, C.NOME_CONTA_CORRENTE, "
+      "BC.NOME AS NOME_BANCO_CORRESPONDENTE, CR.NUMERO_CONTA AS NUMERO_CONTA_CORRES, "
+      "CR.NOME_CONTA_CORRENTE AS NOME_CONTA_CORRES, "
+      "EC.DESCRICAO AS DESCRICAO_ESPECIE_COBRANCA, "
+      "CASE WHEN T.DATA_BAIXA IS NULL THEN T.VALOR - NVL(T.ABATIMENTO, 0) - "
+      "NVL(T.VALOR_RECEBIDO, 0) ELSE 0 END AS VALOR_ATUALIZADO FROM KAPRO_FIN.TITULO_RECEBER T "
+      "LEFT JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO "
+      "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE C "
+      "ON C.SEQUENCIAL_CONTA_CORRENTE = T.SEQUENCIAL_CONTA_CORRENTE "
+      "LEFT JOIN KAPRO_FIN.BANCO BC ON BC.CODIGO_BANCO = T.BANCO_CORRESPONDENTE "
+      "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CR "
+      "ON CR.SEQUENCIAL_CONTA_CORRENTE = T.SEQ_CONTA_CORRESPONDENTE "
+      "LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA "
+      "WHERE T.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL");
+  st->SetParam("SEQUENCIAL", Variant(q.FieldByName("CHAVE").AsFloat()));
+  st->Execute();
+  if (st->Next()) {
+    std::vector<std::pair<data::Field*, Variant>> valores;
+    for (int i = 0; i < st->ColumnCount(); ++i)
+      if (data::Field* f = q.FindField(st->ColumnAt(i).Name)) valores.emplace_back(f, st->Value(i));
+    st->Close();
+    if (q.State() == data::DataSetState::Browse) q.Edit();
+    for (auto& [campo, valor] : valores) campo->SetValue(valor);
+    // The values are the stored ones: posted without the save's checks and taken as the
+    // record's state, nothing is written.
+    lista_.vSelecao = true;
+    q.Post();
+    q.CommitUpdates();
+  } else {
+    st->Close();
+  }
+  if (q.State() == data::DataSetState::Browse) q.Edit();
+}
+
 std::string TF_Titulo_Receber_Novo_Detalhe::CifraMoeda(double indice) {
   return Texto(
       BuscaValorCampo(conn_, "KAPRO_FIN.INDICE", "CIFRA", "CODIGO_INDICE", "", Variant(indice)));

@@ -404,6 +404,36 @@ TEST_F(GravacaoTitulo, LeavingFieldsLooksUpFillsAndRefuses) {
   EXPECT_TRUE(runner.Done());
 }
 
+TEST_F(GravacaoTitulo, TitleRefreshTakesTheStoredRowWithoutPendingChanges) {
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  lista->Filtro.Chave = 5101;
+  lista->AbreTitulos();
+  Q().Edit();
+  Q().FieldByName("VALOR").SetAsFloat(1);  // an unsaved change, replaced by the stored value
+  {
+    db::Transaction tx(*base.Conn);  // the instruction's transaction
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.TITULO_RECEBER SET ABATIMENTO = 500, CODIGO_BANCO = 341 "
+        "WHERE SEQUENCIAL_TITULO_RECEBER = 5101");
+    d.RecarregaTituloReceber(false);
+    tx.Commit();
+  }
+  EXPECT_EQ(Q().State(), data::DataSetState::Edit);
+  EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR").AsFloat(), 12500);
+  EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_ATUALIZADO").AsFloat(), 12000);
+  EXPECT_EQ(Q().FieldByName("NOME_BANCO").AsString(), "ITAU");
+  Q().Cancel();
+  EXPECT_FALSE(Q().UpdatesPending());
+  EXPECT_DOUBLE_EQ(Q().FieldByName("ABATIMENTO").AsFloat(), 500);
+  EXPECT_TRUE(Valor("SELECT 1 FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 43").IsNullOrEmpty());
+
+  // A title no longer stored leaves the row as it was, in edit.
+  base.Conn->ExecSQL("DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5101");
+  d.RecarregaTituloReceber(false);
+  EXPECT_EQ(Q().State(), data::DataSetState::Edit);
+  EXPECT_EQ(Q().FieldByName("NOME_BANCO").AsString(), "ITAU");
+}
+
 TEST(RegrasEdicaoCobranca, CollectionKindImportedNumberAndIssuer) {
   using E = EstadoCampo;
   EntradaRegras d;
