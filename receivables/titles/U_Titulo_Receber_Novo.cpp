@@ -23,6 +23,7 @@
 #include "platform/ui/layout.h"
 #include "receivables/titles/U_Titulo_Receber_Inconsistencias.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "receivables/titles/relatorio_titulo_manual.h"
 #include "receivables/titles/relatorio_titulos.h"
 
 namespace kapro {
@@ -452,6 +453,14 @@ void TF_Titulo_Receber_Novo::B_PrintClick() {
   TRelatorioTitulos relatorio(Q_Titulo_Receber, cabecalho, [this] { return *logotipo_; });
   TCF_Preview7 preview(this);
   preview.Execute(relatorio);
+}
+
+void TF_Titulo_Receber_Novo::GeraRelatorio(double Chave, TDateTime Data, int GeraArquivo) {
+  if (GeraArquivo != 1) return;
+  GravaRelatorioTituloManual(conn_, Chave, Data, [this] {
+    if (!logotipo_) logotipo_ = LogotipoEmpresa(conn_);
+    return *logotipo_;
+  });
 }
 
 void TF_Titulo_Receber_Novo::b_exportarClick() {

@@ -84,6 +84,10 @@ class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
   // A new manual title while the back-dating parameter is set: its emission date may be chosen.
   bool habilitarDataEmissao(data::DataSet& q);
 
+  // "Título a Receber Manual" of title `Chave` (updated value at `Data`) stored with the title
+  // as a PDF (`GeraArquivo` 1, the only use).
+  void GeraRelatorio(double Chave, TDateTime Data, int GeraArquivo);
+
   // Supplier advance the current title reimburses (found by the save's checks).
   double id_adiantamento_fornecedor = 0;
 

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QShortcut>
+#include <cmath>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -526,6 +527,9 @@ void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick() {
   try {
     const std::string recusa = SolicitaAprovacao(conn_, q.FieldByName("CHAVE").AsFloat(), modo);
     if (!recusa.empty()) throw Exception(recusa);
+    if (modo == 'F')
+      lista_.GeraRelatorio(q.FieldByName("CHAVE").AsFloat(),
+                           TDateTime(std::floor(DataServidor(conn_).Value)), 1);
     const std::string nova = modo == 'F' ? "N" : "P";
     q.FieldByName("SITUACAO_APROVACAO").SetAsString(nova);
     q.FieldByName("DESCRICAO_SITUACAO_APROVACAO").SetAsString(DescricaoSituacaoAprovacao(nova));

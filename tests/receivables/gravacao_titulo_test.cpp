@@ -2,6 +2,7 @@
 // set as every caller drives it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,11 +11,13 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "platform/print/testing/golden.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "receivables/titles/relatorio_titulo_manual.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/receivables/base_receber.h"
 
@@ -432,6 +435,45 @@ TEST_F(GravacaoTitulo, TitleRefreshTakesTheStoredRowWithoutPendingChanges) {
   d.RecarregaTituloReceber(false);
   EXPECT_EQ(Q().State(), data::DataSetState::Edit);
   EXPECT_EQ(Q().FieldByName("NOME_BANCO").AsString(), "ITAU");
+}
+
+TEST_F(GravacaoTitulo, ApprovalReportPageAndItsStoredPdf) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET MULTA = 250, MORA_DIARIA = 4.13, DESCONTO = 10, "
+      "DATA_DESCONTO = TO_DATE('20/03/2025', 'DD/MM/YYYY'), ABATIMENTO = 500, "
+      "CODIGO_CLIENTE_EMITENTE = 5002, OBSERVACAO = 'Vendido com prazo especial.' "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 5101");
+  data::Query q(base.Conn.get());
+  q.SQL.SetText(kSqlRelatorioTituloReceber);
+  q.ParamByName("CHAVE").SetAsFloat(5101);
+  q.Open();
+  TRelatorioTituloManual relatorio(q, "DEMO");
+  ASSERT_EQ(relatorio.Prepare(), 1);
+  EXPECT_TRUE(print::MatchesGolden(
+      relatorio.Pages()[0].Text(),
+      std::filesystem::path(KAPRO_SOURCE_DIR) / "tests/receivables/golden/titulo_manual_5101.txt"));
+
+  // Stored twice: one row holding the second PDF, and no file left behind.
+  lista->GeraRelatorio(5101, kHoje, 1);
+  base.Conn->SetClock([] { return TDateTime(kHoje.Value + 0.75); });
+  lista->GeraRelatorio(5101, kHoje, 1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) || '|' || MAX(NOME_RELATORIO) FROM "
+                  "KAPRO_FIN.TITULO_RECEBER_ANEXO WHERE SEQUENCIAL_TITULO_RECEBER = 5101")
+                .AsString(),
+            "1|TR5101_10032025_180000.PDF");
+  auto pdf = base.Conn->Prepare("SELECT RELATORIO_APROVACAO FROM KAPRO_FIN.TITULO_RECEBER_ANEXO");
+  pdf->Execute();
+  ASSERT_TRUE(pdf->Next());
+  EXPECT_TRUE(pdf->AsBlob(0).starts_with("%PDF"));
+  pdf->Close();
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() /
+                                       "TR5101_10032025_180000.PDF"));
+  // A title of no permitted company gives no report.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_EMPRESA = 7 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 5102");
+  lista->GeraRelatorio(5102, kHoje, 1);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_ANEXO").AsInteger(), 1);
 }
 
 TEST(RegrasEdicaoCobranca, CollectionKindImportedNumberAndIssuer) {
