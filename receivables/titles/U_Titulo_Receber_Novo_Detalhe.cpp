@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QShortcut>
 #include <cmath>
+#include <utility>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -312,33 +313,66 @@ void TF_Titulo_Receber_Novo_Detalhe::PesquisaCodigo(const CampoTitulo& c) {
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit17Exit() {
   data::Query& q = lista_.Q_Titulo_Receber;
-  if (q.State() == data::DataSetState::Browse) return;
+  if (!std::exchange(PesquisarConta, false) || q.State() == data::DataSetState::Browse) return;
   const Variant numero = q.FieldByName("NUMERO_CONTA").Value();
   if (numero.IsNullOrEmpty()) {
     q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Clear();
     q.FieldByName("NOME_CONTA_CORRENTE").Clear();
     return;
   }
-  // The account must belong to the title's bank.
-  auto st = conn_.Prepare(
-      "SELECT C.SEQUENCIAL_CONTA_CORRENTE, C.NOME_CONTA_CORRENTE FROM KAPRO_FIN.CONTA_CORRENTE C "
-      "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
-      "WHERE C.NUMERO_CONTA = :NUMERO AND A.CODIGO_BANCO = :BANCO AND C.ATIVA = 'S' "
-      "ORDER BY C.SEQUENCIAL_CONTA_CORRENTE");
-  st->SetParam("NUMERO", Variant(numero.AsString()));
-  st->SetParam("BANCO", q.FieldByName("CODIGO_BANCO").Value());
-  st->Execute();
-  if (!st->Next()) {
+  try {
+    // The accounts of that number at the title's bank (of the local company or a company it
+    // is a branch of, when accounts are kept per local company).
+    std::string sql =
+        "SELECT C.SEQUENCIAL_CONTA_CORRENTE, C.NOME_CONTA_CORRENTE FROM KAPRO_FIN.CONTA_CORRENTE "
+        "C INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
+        "WHERE C.NUMERO_CONTA = :NUMERO AND A.CODIGO_BANCO = :BANCO";
+    if (Conta.UtilizaEmpresaLocal)
+      sql +=
+          " AND (C.CODIGO_EMPRESA = :LOCAL OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM "
+          "KAPRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :LOCAL))";
+    auto st = conn_.Prepare(sql + " ORDER BY C.SEQUENCIAL_CONTA_CORRENTE");
+    st->SetParam("NUMERO", Variant(numero.AsString()));
+    st->SetParam("BANCO", q.FieldByName("CODIGO_BANCO").Value());
+    if (Conta.UtilizaEmpresaLocal)
+      st->SetParam("LOCAL", q.FieldByName("CODIGO_EMPRESA_LOCAL").Value());
+    st->Execute();
+    std::vector<std::pair<Variant, Variant>> contas;
+    while (st->Next()) contas.emplace_back(st->Value(0), st->Value(1));
     st->Close();
-    q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Clear();
-    q.FieldByName("NOME_CONTA_CORRENTE").Clear();
-    ExibeMensagem("Conta corrente inválida ou não pertence ao banco informado!",
-                  TtipoMensagem::erro);
-    Abort();
+    // An account of another bank is refused, never taken by its number alone.
+    if (contas.empty()) {
+      q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Clear();
+      q.FieldByName("NOME_CONTA_CORRENTE").Clear();
+      ExibeMensagem("Conta corrente inválida ou não pertence ao banco informado!",
+                    TtipoMensagem::erro);
+      Abort();
+    }
+    if (contas.size() == 1) {
+      q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(contas[0].first);
+      q.FieldByName("NOME_CONTA_CORRENTE").SetValue(contas[0].second);
+      return;
+    }
+    ExibeMensagem(
+        "Existem várias contas correntes com o número informado..\r Informe a conta corrente "
+        "desejada na pesquisa a seguir!",
+        TtipoMensagem::alerta);
+    const Variant escolhida = pesquisaContaCorrente(5);
+    q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(escolhida);
+    if (escolhida.IsNullOrEmpty()) {
+      q.FieldByName("NUMERO_CONTA").Clear();
+      q.FieldByName("NOME_CONTA_CORRENTE").Clear();
+    } else {
+      q.FieldByName("NOME_CONTA_CORRENTE")
+          .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.CONTA_CORRENTE", "NOME_CONTA_CORRENTE",
+                                    "SEQUENCIAL_CONTA_CORRENTE", "", escolhida));
+    }
+  } catch (const EAbort&) {
+    throw;
+  } catch (...) {
+    LimpaContaCorrente();
+    throw;
   }
-  q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(st->Value(0));
-  q.FieldByName("NOME_CONTA_CORRENTE").SetValue(st->Value(1));
-  st->Close();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::AbreSubTabelas() {

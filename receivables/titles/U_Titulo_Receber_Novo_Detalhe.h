@@ -74,9 +74,14 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   void LeNome(const CampoTitulo& campo);
   // F3 in a code field: the search of its table; the chosen code is written and its name read.
   void PesquisaCodigo(const CampoTitulo& campo);
-  // Leaving the account number: the account of that number at the title's bank; another
-  // bank's account is refused.
+  // Leaving a typed account number: the account of that number at the title's bank (chosen in
+  // a search when there are several); another bank's account is refused.
   void DBEdit17Exit();
+  bool PesquisarConta = false;  // the account number was typed
+  // The accounts of the title's bank in the search form; column `colunaRetorno` of the chosen
+  // one, Null when cancelled.
+  Variant pesquisaContaCorrente(int colunaRetorno);
+  void b_conta_correnteClick();
 
   // Cost-object rule of the account's accounting account (unified chart): the only cost
   // object is filled and locked; an account without cost centre takes none.

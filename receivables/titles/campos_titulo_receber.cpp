@@ -1,6 +1,7 @@
 // The field lookups and value steps of the receivable title detail: what leaving each coded
 // field looks up, fills and refuses, the interest and fine of the collection kind, the discount
 // and the first due date, and the methods that enable fields and paint the approval banner.
+#include <QShortcut>
 #include <QString>
 #include <cmath>
 
@@ -9,6 +10,7 @@
 #include "core/format.h"
 #include "framework/app/ExibeMensagem.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/search_dialog.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 
@@ -46,6 +48,14 @@ void TF_Titulo_Receber_Novo_Detalhe::LigaCampos() {
     Edits.at(controle)->OnExit = [this, passo] { RunAction([this, passo] { (this->*passo)(); }); };
   };
   liga("DBEdit17", &TF_Titulo_Receber_Novo_Detalhe::DBEdit17Exit);
+  // Typing an account number (not the row's own changes) asks for its lookup on leaving.
+  QObject::connect(Edits.at("DBEdit17"), &QLineEdit::textEdited, this, [this] {
+    if (lista_.Q_Titulo_Receber.State() != data::DataSetState::Browse) PesquisarConta = true;
+  });
+  auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), Edits.at("DBEdit17"));
+  f3->setContext(Qt::WidgetShortcut);
+  QObject::connect(f3, &QShortcut::activated, this,
+                   [this] { RunAction([this] { b_conta_correnteClick(); }); });
   liga("DBEdit7", &TF_Titulo_Receber_Novo_Detalhe::DBEdit7Exit);
   liga("DBEdit4", &TF_Titulo_Receber_Novo_Detalhe::DBEdit4Exit);
   liga("DBEdit15", &TF_Titulo_Receber_Novo_Detalhe::DBEdit15Exit);
@@ -454,6 +464,45 @@ void TF_Titulo_Receber_Novo_Detalhe::RecarregaTituloReceber(bool) {
     st->Close();
   }
   if (q.State() == data::DataSetState::Browse) q.Edit();
+}
+
+Variant TF_Titulo_Receber_Novo_Detalhe::pesquisaContaCorrente(int colunaRetorno) {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  // The search form takes no parameters: the bank and company codes go in as whole numbers.
+  PesquisaArgs args;
+  args.SQL =
+      "SELECT C.NUMERO_CONTA \"Conta\", C.NOME_CONTA_CORRENTE \"Nome\", B.NOME \"Banco\", "
+      "A.NOME \"Agência\", C.SEQUENCIAL_CONTA_CORRENTE \"ID\" FROM KAPRO_FIN.CONTA_CORRENTE C "
+      "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
+      "INNER JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = A.CODIGO_BANCO WHERE A.CODIGO_BANCO = " +
+      FormatFloat("0", Numero(q.FieldByName("CODIGO_BANCO").Value()));
+  if (Conta.UtilizaEmpresaLocal) {
+    const std::string local =
+        FormatFloat("0", Numero(q.FieldByName("CODIGO_EMPRESA_LOCAL").Value()));
+    args.SQL += " AND (C.CODIGO_EMPRESA = " + local +
+                " OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KAPRO_FIS.FILIAL F "
+                "WHERE F.CODIGO_EMPRESA_FILIAL = " +
+                local + "))";
+  }
+  args.ResultField = colunaRetorno;
+  args.DefaultField = 2;
+  TF_PesquisaGlobal7 pesquisa(&conn_, this);
+  return pesquisa.Open(args);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::b_conta_correnteClick() {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  ui::DBEdit* conta = Edits.at("DBEdit17");
+  if (q.State() == data::DataSetState::Browse || !conta->isEnabled() || conta->ReadOnly()) return;
+  conta->setFocus();
+  const Variant escolhida = pesquisaContaCorrente(5);
+  if (!escolhida.IsNullOrEmpty()) {
+    q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(escolhida);
+    for (const char* c : {"NUMERO_CONTA", "NOME_CONTA_CORRENTE"})
+      q.FieldByName(c).SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.CONTA_CORRENTE", c,
+                                                "SEQUENCIAL_CONTA_CORRENTE", "", escolhida));
+  }
+  PesquisarConta = false;
 }
 
 std::string TF_Titulo_Receber_Novo_Detalhe::CifraMoeda(double indice) {

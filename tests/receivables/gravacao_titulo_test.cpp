@@ -11,6 +11,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/search_dialog.h"
 #include "platform/print/testing/golden.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
@@ -474,6 +475,50 @@ TEST_F(GravacaoTitulo, ApprovalReportPageAndItsStoredPdf) {
       "WHERE SEQUENCIAL_TITULO_RECEBER = 5102");
   lista->GeraRelatorio(5102, kHoje, 1);
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_ANEXO").AsInteger(), 1);
+}
+
+TEST_F(GravacaoTitulo, TypedAccountNumberOfSeveralAccountsIsChosenInASearch) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, "
+      "CODIGO_BANCO, SEQUENCIAL_AGENCIA, NUMERO_CONTA, NOME_CONTA_CORRENTE, ATIVA) "
+      "VALUES (5401, 1, 756, 1, '12345', 'Sicoob Desconto', 'S')");
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  lista->Filtro.Chave = 5101;
+  lista->AbreTitulos();
+  Q().Edit();
+  auto digita = [&](const char* numero) {
+    Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").Clear();
+    Q().FieldByName("NUMERO_CONTA").SetAsString(numero);
+    d.PesquisarConta = true;
+  };
+  // Chosen in the search.
+  digita("12345");
+  ui::ModalRunner escolhe;
+  escolhe.Then([&](QWidget* w) {
+    auto* pesquisa = dynamic_cast<SearchDialogBase*>(w);
+    ASSERT_NE(pesquisa, nullptr);
+    EXPECT_EQ(pesquisa->Query.RecordCount(), 2);  // only the accounts of the title's bank
+    ASSERT_TRUE(pesquisa->Query.Locate("ID", {Variant(5401)}));
+    pesquisa->B_OK->Click();
+  });
+  d.DBEdit17Exit();
+  EXPECT_TRUE(escolhe.Done());
+  EXPECT_EQ(UltimaMensagem(),
+            "Existem várias contas correntes com o número informado..\r Informe a conta corrente "
+            "desejada na pesquisa a seguir!");
+  EXPECT_EQ(Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 5401);
+  EXPECT_EQ(Q().FieldByName("NOME_CONTA_CORRENTE").AsString(), "Sicoob Desconto");
+  // Cancelled: number and name are cleared.
+  digita("12345");
+  ui::ModalRunner cancela;
+  cancela.Then([&](QWidget* w) { dynamic_cast<SearchDialogBase*>(w)->B_Cancela->Click(); });
+  d.DBEdit17Exit();
+  EXPECT_TRUE(Q().FieldByName("NUMERO_CONTA").IsNull());
+  EXPECT_TRUE(Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").IsNull());
+  // Not typed: nothing is looked up.
+  Q().FieldByName("NUMERO_CONTA").SetAsString("99999");
+  EXPECT_NO_THROW(d.DBEdit17Exit());
+  Q().Cancel();
 }
 
 TEST(RegrasEdicaoCobranca, CollectionKindImportedNumberAndIssuer) {

@@ -609,10 +609,12 @@ TEST_F(Titulos, BankAccountValidation) {
   EXPECT_TRUE(Q().FieldByName("BANCO_CORRESPONDENTE").IsNull());
   // A typed account number is looked up at the title's bank only.
   prepara(5106, Variant(341.0), Variant::Null(), Variant("12345"));
+  lista->F_Detalhe->PesquisarConta = true;  // typed
   EXPECT_THROW(lista->F_Detalhe->DBEdit17Exit(), EAbort);
   EXPECT_TRUE(Mostrou("Conta corrente inválida ou não pertence ao banco informado!"));
   EXPECT_TRUE(Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").IsNull());
   Q().FieldByName("CODIGO_BANCO").SetAsFloat(756);
+  lista->F_Detalhe->PesquisarConta = true;
   lista->F_Detalhe->DBEdit17Exit();
   EXPECT_EQ(Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 10);
   EXPECT_EQ(Q().FieldByName("NOME_CONTA_CORRENTE").AsString(), "Sicoob Cobrança");
