@@ -124,13 +124,13 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
     QObject::connect(f3, &QShortcut::activated, this,
                      [this, &c] { RunAction([this, &c] { PesquisaCodigo(c); }); });
   }
-  LigaCampos();
   RadiveDBRadioGroup1 = new ui::DBRadioGroup("RadiveDBRadioGroup1", "Origem", documento);
   RadiveDBRadioGroup1->SetItems(
       {"Diversos", "Previsões", "Faturamento", "Contrato", "Adiantamento", "Conversão"});
   RadiveDBRadioGroup1->Values = {"D", "P", "F", "T", "A", "O"};
   RadiveDBRadioGroup1->SetDataSource(&lista_.DS_Titulo_Receber);
   RadiveDBRadioGroup1->SetDataField("ORIGEM");
+  LigaCampos();
   Edit_Parcelas = new ui::Edit("Edit1", documento);
   Edit_Parcelas->SetText("1");
   Edit_Dias = new ui::Edit("Edit2", documento);

@@ -109,6 +109,8 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   void RadiveDBDateTimeEdit2Exit();  // first due date
   void DBEdit14Exit();               // issuer
   void DBEdit15Exit();               // cost object
+  // The user chose another origin: approval button, client, account, bank and issuer.
+  void RadiveDBRadioGroup1Change();
   bool PossuiInstrucaoModificacao(const std::string& campo);
   void HabilitaDesconto(bool habilita);
   void HabilitaEmpresaLocal(bool habilita);

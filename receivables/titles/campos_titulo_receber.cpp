@@ -4,6 +4,7 @@
 #include <QShortcut>
 #include <QString>
 #include <cmath>
+#include <functional>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -48,6 +49,11 @@ void TF_Titulo_Receber_Novo_Detalhe::LigaCampos() {
     Edits.at(controle)->OnExit = [this, passo] { RunAction([this, passo] { (this->*passo)(); }); };
   };
   liga("DBEdit17", &TF_Titulo_Receber_Novo_Detalhe::DBEdit17Exit);
+  std::function<void()> escreve = RadiveDBRadioGroup1->OnClick;
+  RadiveDBRadioGroup1->OnClick = [this, escreve] {
+    if (escreve) escreve();
+    RadiveDBRadioGroup1Change();
+  };
   // Typing an account number (not the row's own changes) asks for its lookup on leaving.
   QObject::connect(Edits.at("DBEdit17"), &QLineEdit::textEdited, this, [this] {
     if (lista_.Q_Titulo_Receber.State() != data::DataSetState::Browse) PesquisarConta = true;
@@ -355,6 +361,32 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit15Exit() {
   ExibeMensagem("Objeto de Custo Desativado!!", TtipoMensagem::alerta);
   Edits.at("DBEdit15")->setFocus();
   Abort();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::RadiveDBRadioGroup1Change() {
+  ConfiguraEnvioAprovacao();
+  const int origem = RadiveDBRadioGroup1->ItemIndex();
+  data::Query& q = lista_.Q_Titulo_Receber;
+  if (origem == 1 && q.State() != data::DataSetState::Browse)
+    q.FieldByName("CODIGO_CLIENTE").Clear();
+  for (const char* c : {"DBEdit2", "DBEdit3", "DBEdit27"}) {
+    Edits.at(c)->setEnabled(true);
+    Pinta(Edits.at(c), true);
+  }
+  ui::DBEdit* emitente = Edits.at("DBEdit14");
+  if (origem == 1 || origem == 2) {
+    emitente->setEnabled(true);
+    Pinta(emitente, true);
+  } else if (origem == 0) {
+    const Variant utiliza = LeConfiguracao(conn_, "UTILIZA_EMITENTE_TITULO");
+    const bool usa = utiliza.IsNullOrEmpty() || utiliza.AsFloat() != 0;
+    emitente->setEnabled(usa);
+    Pinta(emitente, usa);
+  }
+  // The current account follows the bank.
+  ui::DBEdit* conta = Edits.at("DBEdit17");
+  conta->setEnabled(Edits.at("DBEdit27")->isEnabled());
+  conta->setStyleSheet(Edits.at("DBEdit27")->styleSheet());
 }
 
 bool TF_Titulo_Receber_Novo_Detalhe::PossuiInstrucaoModificacao(const std::string& campo) {

@@ -394,6 +394,18 @@ TEST_F(GravacaoTitulo, LeavingFieldsLooksUpFillsAndRefuses) {
     Q().FieldByName("CODIGO_CLIENTE_EMITENTE").SetAsFloat(9999);  // no name: not checked
     EXPECT_NO_THROW(d.DBEdit14Exit());
 
+    // Choosing "Previsões" clears the client and opens client, account, bank and issuer; the
+    // current account follows the bank.
+    d.Edits["DBEdit27"]->setEnabled(false);
+    d.Edits["DBEdit14"]->setEnabled(false);
+    d.RadiveDBRadioGroup1->SetItemIndex(1);
+    d.RadiveDBRadioGroup1->OnClick();
+    EXPECT_EQ(Q().FieldByName("ORIGEM").AsString(), "P");
+    EXPECT_TRUE(Q().FieldByName("CODIGO_CLIENTE").IsNull());
+    for (const char* c : {"DBEdit2", "DBEdit3", "DBEdit27", "DBEdit14", "DBEdit17"})
+      EXPECT_TRUE(d.Edits[c]->isEnabled()) << c;
+    EXPECT_FALSE(d.B_EnviarAprovacao->isVisible());
+
     // The approval banner of a rejected title.
     Q().FieldByName("SITUACAO_APROVACAO").SetAsString("R");
     Q().FieldByName("DESCRICAO_SITUACAO_APROVACAO").SetAsString("Reprovado");
