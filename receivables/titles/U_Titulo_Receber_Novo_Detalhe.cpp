@@ -39,7 +39,8 @@ const CampoTitulo kCampos[] = {
      "CODIGO_EMPENHO"},
     {"DBEdit16", "CODIGO_REPRESENTANTE", "Agente", "RAZAO_SOCIAL_REPRESENTANTE",
      "KAPRO_FIN.REPRESENTANTE", "RAZAO_SOCIAL", "CODIGO_REPRESENTANTE"},
-    {"DBEdit15", "CODIGO_OBJETO_CUSTO", "Objeto de Custo"},
+    {"DBEdit15", "CODIGO_OBJETO_CUSTO", "Objeto de Custo", "DESCRICAO_OBJETO_CUSTO",
+     "KAPRO_GER.OBJETO_CUSTO", "DESCRICAO", "CODIGO_OBJETO_CUSTO"},
     {"DBEdit12", "CODIGO_ESPECIE", "Espécie", "DESCRICAO_ESPECIE_TITULO",
      "KAPRO_FIN.ESPECIE_TITULO", "DESCRICAO", "CODIGO_ESPECIE"},
     {"DBEdit8", "ID_ESPECIE_COBRANCA", "Espécie Cobrança", "DESCRICAO_ESPECIE_COBRANCA",
@@ -299,12 +300,7 @@ void TF_Titulo_Receber_Novo_Detalhe::PesquisaCodigo(const CampoTitulo& c) {
   ui::DBEdit* edit = Edits.at(c.Controle);
   if (q.State() == data::DataSetState::Browse || edit->ReadOnly() || !edit->isEnabled()) return;
   TF_PesquisaGlobal7 pesquisa(&conn_, this);
-  PesquisaArgs args;
-  args.SQL = std::string("SELECT ") + c.Chave + " \"Código\", " + c.ColunaNome + " \"Nome\" FROM " +
-             c.Tabela;
-  pesquisa.Query.SQL.SetText(args.SQL);
-  args.ResultField = 1;
-  args.DefaultField = 2;
+  const PesquisaArgs args = PesquisaDoCampo(c.Controle);
   const Variant codigo = pesquisa.Open(args);
   if (codigo.IsNullOrEmpty()) return;
   q.FieldByName(c.Coluna).SetValue(codigo);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/forms/C_DetailGrid2.h"
+#include "framework/forms/search_dialog.h"
 #include "platform/data/data_source.h"
 #include "platform/data/update_sql.h"
 #include "platform/ui/controls.h"
@@ -111,6 +112,8 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   void DBEdit15Exit();               // cost object
   // The user chose another origin: approval button, client, account, bank and issuer.
   void RadiveDBRadioGroup1Change();
+  // The search that F3 opens in a coded field: its statement and the column it returns.
+  PesquisaArgs PesquisaDoCampo(const std::string& controle);
   bool PossuiInstrucaoModificacao(const std::string& campo);
   void HabilitaDesconto(bool habilita);
   void HabilitaEmpresaLocal(bool habilita);

@@ -498,6 +498,79 @@ void TF_Titulo_Receber_Novo_Detalhe::RecarregaTituloReceber(bool) {
   if (q.State() == data::DataSetState::Browse) q.Edit();
 }
 
+PesquisaArgs TF_Titulo_Receber_Novo_Detalhe::PesquisaDoCampo(const std::string& controle) {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  // The search form takes no parameters: codes of the row go in as whole numbers.
+  const std::string empresa = FormatFloat("0", Numero(q.FieldByName("CODIGO_EMPRESA").Value()));
+  const std::string daEmpresa =
+      "(CC.CODIGO_EMPRESA = " + empresa +
+      " OR CC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KAPRO_FIS.FILIAL F "
+      "WHERE F.CODIGO_EMPRESA_FILIAL = " +
+      empresa + "))";
+  PesquisaArgs args;
+  args.ResultField = 2;
+  args.DefaultField = 1;
+  if (controle == "DBEdit2" || controle == "edtCedente" || controle == "DBEdit14") {
+    args.SQL =
+        "SELECT RAZAO_SOCIAL \"Razão Social\", CODIGO_CLIENTE \"Código\", CGC \"CGC\" "
+        "FROM KAPRO_FIN.CLIENTE";
+  } else if (controle == "DBEdit16") {
+    args.SQL =
+        "SELECT RAZAO_SOCIAL \"Razão Social\", CODIGO_REPRESENTANTE \"Código\" "
+        "FROM KAPRO_FIN.REPRESENTANTE";
+  } else if (controle == "DBEdit30" || controle == "DBEdit11") {
+    args.SQL =
+        "SELECT RAZAO_SOCIAL \"Empresa\", CODIGO_EMPRESA \"Código\" FROM KAPRO_FIS.EMPRESA "
+        "WHERE CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS)";
+  } else if (controle == "DBEdit3") {
+    // Active financial accounts of revenue or non-operating groups; with the unified chart
+    // only accounting accounts of the company without children.
+    args.SQL =
+        "SELECT E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código\" FROM KAPRO_GER.EMPENHO E "
+        "INNER JOIN KAPRO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = "
+        "E.CODIGO_GRUPO_EMPENHO WHERE G.TIPO IN ('R', 'I') AND E.ATIVO = 1 AND "
+        "E.TIPO_EMPENHO_FINANCEIRO = 1";
+    if (plano_contas_unificado == 1)
+      args.SQL +=
+          " AND E.CODIGO_EMPENHO IN (SELECT CC.CONTA FROM KAPRO_FIS.CONTA_CONTABIL CC "
+          "WHERE " +
+          daEmpresa +
+          " AND KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0)";
+    args.OrderField = "Código";
+  } else if (controle == "DBEdit12") {
+    args.SQL =
+        "SELECT DESCRICAO \"Descrição\", CODIGO_ESPECIE \"Código\" FROM KAPRO_FIN.ESPECIE_TITULO";
+    args.OrderField = "Descrição";
+    args.Style = pgSingle;
+  } else if (controle == "DBEdit8") {
+    args.SQL =
+        "SELECT ID_ESPECIE_COBRANCA \"Código\", DESCRICAO \"Descrição\" "
+        "FROM KAPRO_FIN.ESPECIE_COBRANCA";
+    args.ResultField = 1;
+    args.DefaultField = 2;
+  } else if (controle == "DBEdit13") {
+    args.SQL = "SELECT DESCRICAO \"Descricao\", CODIGO_INDICE \"Código\" FROM KAPRO_FIN.INDICE";
+    args.Style = pgSingle;
+  } else if (controle == "DBEdit27") {
+    args.SQL = "SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KAPRO_FIN.BANCO";
+  } else if (controle == "DBEdit15") {
+    // Active cost objects; with the unified chart, those of the account when it has several.
+    args.SQL =
+        "SELECT DESCRICAO \"Descrição\", CODIGO_OBJETO_CUSTO \"Código\" "
+        "FROM KAPRO_GER.OBJETO_CUSTO WHERE ATIVO = 1";
+    if (plano_contas_unificado == 1) {
+      const ContaContabil conta =
+          verifica_conta_contabil(Numero(q.FieldByName("CODIGO_EMPENHO").Value()));
+      if (conta.PossuiObjetoCusto > 1)
+        args.SQL +=
+            " AND CODIGO_OBJETO_CUSTO IN (SELECT CODIGO_OBJETO_CUSTO FROM "
+            "KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO WHERE CODIGO_CONTA_CONTABIL = " +
+            FormatFloat("0", Numero(conta.Codigo)) + ")";
+    }
+  }
+  return args;
+}
+
 Variant TF_Titulo_Receber_Novo_Detalhe::pesquisaContaCorrente(int colunaRetorno) {
   data::Query& q = lista_.Q_Titulo_Receber;
   // The search form takes no parameters: the bank and company codes go in as whole numbers.

@@ -533,6 +533,31 @@ TEST_F(GravacaoTitulo, TypedAccountNumberOfSeveralAccountsIsChosenInASearch) {
   Q().Cancel();
 }
 
+TEST_F(GravacaoTitulo, SearchesOfAccountAndCostObjectFollowTheUnifiedChart) {
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  lista->Filtro.Chave = 5101;
+  lista->AbreTitulos();
+  auto codigos = [&](const char* controle) {
+    const PesquisaArgs args = d.PesquisaDoCampo(controle);
+    std::vector<int> r;
+    auto st = base.Conn->Prepare("SELECT * FROM (" + args.SQL + ") ORDER BY 2");
+    st->Execute();
+    while (st->Next()) r.push_back(static_cast<int>(st->Value(args.ResultField - 1).AsInteger()));
+    st->Close();
+    return r;
+  };
+  // Revenue accounts only; with the unified chart, only those of an accounting account of the
+  // company without children.
+  EXPECT_EQ(codigos("DBEdit3"), (std::vector<int>{5001, 5002}));
+  d.plano_contas_unificado = 1;
+  EXPECT_EQ(codigos("DBEdit3"), (std::vector<int>{5001}));
+  // The title's account 5001 has two cost objects: the search lists just those.
+  EXPECT_EQ(codigos("DBEdit15"), (std::vector<int>{5401, 5402}));
+  d.plano_contas_unificado = 0;
+  EXPECT_EQ(codigos("DBEdit15"), (std::vector<int>{5401, 5402, 5403}));
+  Q().Cancel();
+}
+
 TEST(RegrasEdicaoCobranca, CollectionKindImportedNumberAndIssuer) {
   using E = EstadoCampo;
   EntradaRegras d;
