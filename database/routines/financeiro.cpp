@@ -6,14 +6,6 @@ namespace kapro::database::routines {
 
 namespace {
 
-db::RoutineSpec Funcao(int args, db::RoutineBody body) {
-  db::RoutineSpec spec;
-  spec.Body = std::move(body);
-  spec.MinArgs = args;
-  spec.MaxArgs = args;
-  return spec;
-}
-
 // 1 when the accounting account has child accounts, else 0.
 Variant PossuiFilhos(db::RoutineCall& call) {
   if (call.Arg(0).IsNullOrEmpty()) return Variant(0.0);

@@ -8,6 +8,9 @@ namespace kapro::database::routines {
 
 void RegisterAll(db::Connection& conn);
 
+// A routine of exactly `args` arguments.
+db::RoutineSpec Funcao(int args, db::RoutineBody body);
+
 // KAPRO.PKG_KAPRO: the session's company and restriction flags.
 void RegisterPkgKapro(db::Connection& conn);
 // KAPRO.PKG_ERRO: the user-facing text of a database message.

@@ -35,6 +35,17 @@ double Numero(const Variant& v) {
   return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
 }
 
+// The first row of a statement whose parameters are bound, as many values as it has columns;
+// Nulls when it has no row.
+std::vector<Variant> PrimeiraLinha(db::Statement& st) {
+  st.Execute();
+  std::vector<Variant> linha(static_cast<size_t>(st.ColumnCount()), Variant::Null());
+  if (st.Next())
+    for (size_t i = 0; i < linha.size(); ++i) linha[i] = st.Value(static_cast<int>(i));
+  st.Close();
+  return linha;
+}
+
 const char* const kCorTravada = "background-color: #f0f0f0;";  // clBtnFace
 const char* const kCorMenu = "background-color: #f0f0f0;";     // clMenu
 
@@ -122,12 +133,7 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit3Exit() {
         "WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA)) WHERE E.CODIGO_EMPENHO = :EMPENHO");
     st->SetParam("EMPRESA", q.FieldByName("CODIGO_EMPRESA").Value());
     st->SetParam("EMPENHO", empenho);
-    st->Execute();
-    const bool achou = st->Next();
-    const std::vector<Variant> v =
-        achou ? std::vector<Variant>{st->Value(0), st->Value(1), st->Value(2)}
-              : std::vector<Variant>(3);
-    st->Close();
+    const std::vector<Variant> v = PrimeiraLinha(*st);
     if (Numero(v[0]) == 1) {
       recusa =
           "Não pode haver lançamentos para conta " + codigo + " porque ela não é do Ultimo Nível";
@@ -141,11 +147,7 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit3Exit() {
         "SELECT ATIVO, TIPO_EMPENHO_FINANCEIRO FROM KAPRO_GER.EMPENHO "
         "WHERE CODIGO_EMPENHO = :EMPENHO");
     st->SetParam("EMPENHO", empenho);
-    st->Execute();
-    const bool achou = st->Next();
-    const std::vector<Variant> v =
-        achou ? std::vector<Variant>{st->Value(0), st->Value(1)} : std::vector<Variant>(2);
-    st->Close();
+    const std::vector<Variant> v = PrimeiraLinha(*st);
     if (Numero(v[0]) == 0) {
       recusa = "Empenho Desativado!!";
     } else if (Numero(v[1]) == 0) {
@@ -213,12 +215,7 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit8Exit() {
       "SELECT TIPO, CODIGO_BANCO, PERCENTUAL_MORA_DIARIA, PERCENTUAL_MULTA "
       "FROM KAPRO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :ESPECIE");
   st->SetParam("ESPECIE", especie);
-  st->Execute();
-  const bool achou = st->Next();
-  const std::vector<Variant> k =
-      achou ? std::vector<Variant>{st->Value(0), st->Value(1), st->Value(2), st->Value(3)}
-            : std::vector<Variant>(4);
-  st->Close();
+  const std::vector<Variant> k = PrimeiraLinha(*st);
   LimpaContaCorrente();
   if (Texto(k[0]) != "CO") {
     abreBanco();

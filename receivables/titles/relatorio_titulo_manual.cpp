@@ -1,6 +1,6 @@
 #include "receivables/titles/relatorio_titulo_manual.h"
 
-#include <QByteArray>
+#include <algorithm>
 #include <filesystem>
 
 #include "core/Rotinas.h"
@@ -11,8 +11,6 @@
 
 namespace kapro {
 
-using print::Align;
-using print::ItemKind;
 using print::ReportFont;
 using print::ReportItem;
 
@@ -62,25 +60,14 @@ const char* const kSqlRelatorioTituloReceber =
 
 TRelatorioTituloManual::TRelatorioTituloManual(data::DataSet& titulo, const std::string& usuario,
                                                std::function<std::string()> logotipo)
-    : linhas_(titulo), logotipo_(std::move(logotipo)) {
+    : TF_Relatorio_Default5(std::move(logotipo)), linhas_(titulo) {
   Title = "Título a Receber Manual";
-  pageWidth = 215.9;  // Letter
-  pageHeight = 279.4;
+  SetTitulo("Título a Receber Manual");
+  Pagina(215.9, 279.4);  // Letter
   const double w = BandWidth();
   const ReportFont rotulo{"DejaVu Sans", 9, true};
   const ReportFont texto{"DejaVu Sans", 9};
   const char* const kValor = "#,0.00;-#,0.00";
-
-  pageHeader.height = 22;
-  ReportItem logo;
-  logo.name = "ppImage1";
-  logo.kind = ItemKind::Image;
-  logo.rect = QRectF(0, 0, 40, 18);
-  pageHeader.items.push_back(logo);
-  pageHeader.items.push_back(ReportItem::Label("ppLabelTitulo", "Título a Receber Manual",
-                                               QRectF(45, 5, w - 45, 8), {"DejaVu Sans", 14},
-                                               Align::Right));
-  pageHeader.items.push_back(ReportItem::Line("ppLine1", QRectF(0, 20, w, 0)));
 
   // Label and value lines; a second pair on the same line starts at the middle.
   int linha = 0;
@@ -92,7 +79,6 @@ TRelatorioTituloManual::TRelatorioTituloManual(data::DataSet& titulo, const std:
                                          QRectF(x + 35, y, w / 2 - 37, 5), texto);
     valor.format = formato;
     detail.items.push_back(valor);
-    return valor;
   };
   auto linhaUnica = [&](const char* legenda, const char* campo, const char* formato = "") {
     par(legenda, campo, 0, formato);
@@ -137,37 +123,14 @@ TRelatorioTituloManual::TRelatorioTituloManual(data::DataSet& titulo, const std:
   detail.items.back().wordWrap = true;
   detail.height = 2 + 6.5 * linha + 4;
 
-  const ReportFont rodape{"DejaVu Sans", 8};
-  pageFooter.height = 9;
-  pageFooter.items.push_back(ReportItem::Line("ppLine2", QRectF(0, 1, w, 0)));
-  pageFooter.items.push_back(
-      ReportItem::Label("ppLabelSistema", "QUORVANE Software", QRectF(0, 3, 45, 5), rodape));
-  pageFooter.items.push_back(
-      ReportItem::Label("ppLabelUsuario", "Usuário: " + usuario, QRectF(47, 3, 55, 5), rodape));
-  pageFooter.items.push_back(
-      ReportItem::Label("ppLabelEmissao", "Emissão:", QRectF(w - 92, 3, 16, 5), rodape));
-  ReportItem data = ReportItem::Label("ppSystemVariable1", "", QRectF(w - 75, 3, 30, 5), rodape);
-  data.kind = ItemKind::PrintDate;
-  data.format = "dd/mm/yyyy hh:nn";
-  pageFooter.items.push_back(data);
-  pageFooter.items.push_back(
-      ReportItem::Label("ppLabelPagina", "Página:", QRectF(w - 40, 3, 15, 5), rodape));
-  ReportItem pagina =
-      ReportItem::Label("ppSystemVariable2", "", QRectF(w - 24, 3, 24, 5), rodape, Align::Right);
-  pagina.kind = ItemKind::PageNumber;
-  pageFooter.items.push_back(pagina);
-
-  // The logo is loaded before the first print; one that cannot be read is left out.
-  BeforePrint = [this](print::BandReport&) {
-    ReportItem& imagem = pageHeader.items.front();
-    if (!logotipo_ || !imagem.image.isNull()) return;
-    try {
-      const std::string bytes = logotipo_();
-      imagem.image.loadFromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    } catch (...) {
-      imagem.image = QImage();
-    }
-  };
+  // The footer names the system, the user, the print date to the minute and the page.
+  pageFooter.Item("QRLabel4").text = "QUORVANE Software";
+  pageFooter.Item("QRSysData1").format = "dd/mm/yyyy hh:nn";
+  auto sistema = std::find_if(pageFooter.items.begin(), pageFooter.items.end(),
+                              [](const ReportItem& item) { return item.name == "QRLabel4"; });
+  pageFooter.items.insert(
+      sistema + 1, ReportItem::Label("ppLabelUsuario", "Usuário: " + usuario, QRectF(60, 3, 55, 5),
+                                     {"DejaVu Sans", 10}));
   SetRows(&linhas_);
 }
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "framework/reports/U_Relatorio_Default5.h"
 #include "platform/data/dataset.h"
 #include "platform/db/connection.h"
-#include "platform/print/band_report.h"
 #include "platform/print/row_source.h"
 
 namespace kapro {
@@ -16,7 +16,7 @@ namespace kapro {
 // see, give no row.
 extern const char* const kSqlRelatorioTituloReceber;
 
-class TRelatorioTituloManual : public print::BandReport {
+class TRelatorioTituloManual : public TF_Relatorio_Default5 {
  public:
   // `titulo`: the open report query; `usuario`: the database user of the footer.
   TRelatorioTituloManual(data::DataSet& titulo, const std::string& usuario,
@@ -24,7 +24,6 @@ class TRelatorioTituloManual : public print::BandReport {
 
  private:
   print::DataSetRows linhas_;
-  std::function<std::string()> logotipo_;
 };
 
 // Renders the report of title `chave` as a PDF and stores it with the title (one row per title
