@@ -515,6 +515,15 @@ PesquisaArgs TF_Titulo_Receber_Novo_Detalhe::PesquisaDoCampo(const std::string& 
     args.SQL =
         "SELECT RAZAO_SOCIAL \"Razão Social\", CODIGO_REPRESENTANTE \"Código\" "
         "FROM KAPRO_FIN.REPRESENTANTE";
+    // Only the client's agents when the company asks so (none without a client).
+    if (Ligado(BuscaValorCampo(conn_, "KAPRO_FIN.PARAMETROS", "FILTRA_AGENTE_TITULO_RECEBER",
+                               "CODIGO_EMPRESA", "", q.FieldByName("CODIGO_EMPRESA").Value()))) {
+      const data::Field& cliente = q.FieldByName("CODIGO_CLIENTE");
+      args.SQL +=
+          " WHERE CODIGO_REPRESENTANTE IN (SELECT CODIGO_REPRESENTANTE FROM "
+          "KAPRO_FIN.CLIENTE_REPRESENTANTE WHERE CODIGO_CLIENTE = " +
+          (cliente.IsNull() ? std::string("NULL") : FormatFloat("0", cliente.AsFloat())) + ")";
+    }
   } else if (controle == "DBEdit30" || controle == "DBEdit11") {
     args.SQL =
         "SELECT RAZAO_SOCIAL \"Empresa\", CODIGO_EMPRESA \"Código\" FROM KAPRO_FIS.EMPRESA "

@@ -555,6 +555,16 @@ TEST_F(GravacaoTitulo, SearchesOfAccountAndCostObjectFollowTheUnifiedChart) {
   EXPECT_EQ(codigos("DBEdit15"), (std::vector<int>{5401, 5402}));
   d.plano_contas_unificado = 0;
   EXPECT_EQ(codigos("DBEdit15"), (std::vector<int>{5401, 5402, 5403}));
+  // Agents: every one, or only the client's when the company filters them.
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL) "
+      "VALUES (5401, 'AGENTE DO INTERIOR')");
+  base.Conn->ExecSQL("INSERT INTO KAPRO_FIN.CLIENTE_REPRESENTANTE VALUES (5001, 5401)");
+  EXPECT_EQ(codigos("DBEdit16"), (std::vector<int>{5000, 5401}));
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.PARAMETROS SET FILTRA_AGENTE_TITULO_RECEBER = 1");
+  EXPECT_EQ(codigos("DBEdit16"), (std::vector<int>{5401}));
+  Q().FieldByName("CODIGO_CLIENTE").Clear();
+  EXPECT_EQ(codigos("DBEdit16"), (std::vector<int>{}));
   Q().Cancel();
 }
 
