@@ -417,6 +417,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow() {
   HabilitaDesconto(!PossuiInstrucaoModificacao("T"));
   AjustaDataDesconto();
   if (q.State() != data::DataSetState::Browse) AplicaRegras(RegrasEdicao(EntradaAtual()));
+  HabilitaItensOrigem();
   HabilitaEmpresaLocal(!PossuiInstrucaoModificacao("L"));
   FocaPrimeiroCampoEditavel();
   HabilitaDataEmissao();

@@ -112,6 +112,8 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   void DBEdit15Exit();               // cost object
   // The user chose another origin: approval button, client, account, bank and issuer.
   void RadiveDBRadioGroup1Change();
+  // On a new title only the manual origins can be chosen.
+  void HabilitaItensOrigem();
   // The search that F3 opens in a coded field: its statement and the column it returns.
   PesquisaArgs PesquisaDoCampo(const std::string& controle);
   bool PossuiInstrucaoModificacao(const std::string& campo);

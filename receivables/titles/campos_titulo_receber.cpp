@@ -1,6 +1,7 @@
 // The field lookups and value steps of the receivable title detail: what leaving each coded
 // field looks up, fills and refuses, the interest and fine of the collection kind, the discount
 // and the first due date, and the methods that enable fields and paint the approval banner.
+#include <QRadioButton>
 #include <QShortcut>
 #include <QString>
 #include <cmath>
@@ -384,6 +385,14 @@ void TF_Titulo_Receber_Novo_Detalhe::RadiveDBRadioGroup1Change() {
   ui::DBEdit* conta = Edits.at("DBEdit17");
   conta->setEnabled(Edits.at("DBEdit27")->isEnabled());
   conta->setStyleSheet(Edits.at("DBEdit27")->styleSheet());
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::HabilitaItensOrigem() {
+  // A new title is made only as "Diversos" or "Previsões"; the other origins come from the
+  // processes that create titles.
+  const bool novo = lista_.Q_Titulo_Receber.State() == data::DataSetState::Insert;
+  const QList<QRadioButton*> itens = RadiveDBRadioGroup1->findChildren<QRadioButton*>();
+  for (qsizetype i = 0; i < itens.size(); ++i) itens[i]->setEnabled(!novo || i < 2);
 }
 
 bool TF_Titulo_Receber_Novo_Detalhe::PossuiInstrucaoModificacao(const std::string& campo) {

@@ -2,6 +2,8 @@
 // set as every caller drives it.
 #include <gtest/gtest.h>
 
+#include <QRadioButton>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -292,6 +294,11 @@ TEST_F(GravacaoTitulo, LeavingFieldsLooksUpFillsAndRefuses) {
   };
   ui::ModalRunner runner;
   runner.Then([&](QWidget* w) {
+    // Only "Diversos" and "Previsões" can be chosen for a new title.
+    std::vector<bool> itens;
+    for (QRadioButton* b : d.RadiveDBRadioGroup1->findChildren<QRadioButton*>())
+      itens.push_back(b->isEnabled());
+    EXPECT_EQ(itens, (std::vector<bool>{true, true, false, false, false, false}));
     // Client: name, CNPJ, and the beneficiary when there is none.
     Q().FieldByName("CODIGO_CLIENTE").SetAsFloat(5002);
     d.DBEdit2Exit();
