@@ -95,9 +95,11 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       financial addresses (KAPRO.NOTIFICACAO). Prints one tab-separated line per title:
       SEQUENCIAL_TITULO_RECEBER, title number, then the nosso número, the digitable line and
       "emitido" or "reaproveitado", or "recusado" and why (with the homologation
-      divergences); warnings go to standard error. --pdf writes every boleto of the run into
-      FILE. A refused title leaves nothing stored and the others go on; exit 1 when any
-      title was refused.
+      divergences); warnings go to standard error. An account and species whose charge
+      parameters ask for PIX get the charge from the provider of [Pix] in kapro.ini and the QR
+      code on the boleto. --pdf writes the run's final print (every boleto of the run merged
+      in order) into FILE. A refused title leaves nothing stored and the others go on; exit 1
+      when any title was refused.
 
   erp-host imprimir DB LIBRARY EXPORT --devolucoes ID... [--propriedade ID]
                     (--texto FILE | --escp FILE | --preview) [--user NAME]

@@ -1,5 +1,4 @@
 // erp-host emitir-boletos DB SEQUENCIAL_TITULO_RECEBER... [--pdf FILE] [--email]
-#include <unistd.h>
 #include <QApplication>
 #include <cmath>
 #include <filesystem>
@@ -9,19 +8,17 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/clausula_in.h"
-#include "framework/reports/U_KAPRO_Arquivos.h"
 #include "host/commands.h"
 #include "host/database.h"
 #include "platform/ui/environment.h"
+#include "platform/ui/recording_dialogs.h"
 
 namespace kapro::host {
 
 namespace {
 
-// The merged boletos written to `destino` through a file beside it and a rename.
-void GravaPdf(const std::vector<std::string>& boletos, const std::string& destino) {
-  const std::string juntado =
-      JuntaPDFs(boletos, "emitir-boletos-" + std::to_string(getpid()) + ".pdf");
+// The run's merged boletos copied to `destino` through a file beside it and a rename.
+void GravaPdf(const std::string& juntado, const std::string& destino) {
   const std::string temporario = destino + ".tmp";
   std::filesystem::copy_file(juntado, temporario,
                              std::filesystem::copy_options::overwrite_existing);
@@ -58,6 +55,9 @@ int EmitirBoletos(const std::vector<std::string>& args, std::ostream& out, std::
   f.ImpressaoBoletoPelaTelaTituloReceber = true;
   f.Imprimir = 0;
   f.Aviso = [&](const std::string& aviso) { err << "aviso: " << aviso << "\n"; };
+  // Nothing is shown on this console: the merged file of the run's final print is kept.
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
   LimpaClausulaIn(*sessao, 10);
   for (double t : titulos) InsereClausulaIn(*sessao, 10, Variant(t));
   const TDateTime hoje{std::floor(ui::Env().Now().Value)};
@@ -80,8 +80,8 @@ int EmitirBoletos(const std::vector<std::string>& args, std::ostream& out, std::
       for (const std::string& d : r.Divergencias) out << "\t\tdivergência: " << d << "\n";
     }
   }
-  if (!pdf.empty() && !f.Boletos().empty()) {
-    GravaPdf(f.Boletos(), pdf);
+  if (!pdf.empty() && !f.ArquivoJuntado().empty()) {
+    GravaPdf(f.ArquivoJuntado(), pdf);
     out << "saved " << pdf << "\n";
   }
   out << f.MensagemFinal() << "\n";

@@ -82,9 +82,18 @@ void Emissao(benchmark::State& state) {
     state.ResumeTiming();
     const bool ok = f.GerarBoleto("M", "I", 0, TDateTime{46000}, "", false, false, false);
     state.PauseTiming();
-    if (!ok) state.SkipWithError(f.MensagemFinal().c_str());
     conn.reset();
     std::filesystem::remove_all(pasta);
+    if (!ok) {
+      std::string erro = f.MensagemFinal();
+      for (const ResultadoTituloBoleto& r : f.Resultados())
+        if (!r.Recusa.empty()) {
+          erro += " " + r.Recusa;
+          break;
+        }
+      state.SkipWithError(erro.c_str());
+      break;
+    }
     state.ResumeTiming();
   }
   state.counters["titulos/s"] =

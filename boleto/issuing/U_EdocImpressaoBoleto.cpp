@@ -1,31 +1,108 @@
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 
 #include "boleto/issuing/boletos_armazenados.h"
 #include "boleto/issuing/nosso_numero.h"
 #include "boleto/saida/bkSaidaBoleto.h"
+#include "core/Rotinas.h"
 #include "core/encoding.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
 #include "framework/db/helpers.h"
+#include "framework/db/sql_text.h"
+#include "framework/reports/U_KAPRO_Arquivos.h"
 #include "framework/reports/U_Notify.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
 
 namespace kapro {
 
 namespace {
 
-// The title query. Columns the database does not carry yet are selected as NULL, so the
-// homologation key keeps its items.
-constexpr const char* kSqlTitulos = R"SQL(/*PRG# 9070*/
+// What the two texts of the title query differ in. Laser, the normal one: every title, with
+// the order of its first relation. Avulsa, used while an e-document manager shows an NF-e or
+// NFS-e page: only titles related to an invoice, the order of that invoice, and the column
+// rules of that screen's documents.
+struct VarianteSqlTitulos {
+  const char* CobrancaPresente;  // the client's collection address is used
+  const char* CnpjCliente;
+  const char* Representante;
+  const char* EmpresaCedente;  // the beneficiary's street when the account prints none
+  const char* Parcela;
+  const char* Daycoval;        // OPERACAO_, CODIGO_CEDENTE_ and DIGITO_CEDENTE_DAYCOVAL
+  const char* InstrucaoBanco;  // instructions of the rebate left out
+  const char* JuncaoBanco;     // join of the title's bank
+  const char* NotaPedido;      // joins of the invoice and the order
+};
+
+constexpr VarianteSqlTitulos kLaser{
+    "TRIM(CLI.ENDERECO_COBRANCA || ' ' || CLI.NUMERO_COBRANCA) IS NOT NULL",
+    "REPLACE(REPLACE(REPLACE(CLI.CGC, '.', ''), '/', ''), '-', '')",
+    "PED.CODIGO_REPRESENTANTE",
+    R"SQL(WHEN EMP_CT.ENDERECO IS NOT NULL
+       THEN EMP_CT.ENDERECO || ', ' || EMP_CT.NUMERO || ' ' || EMP_CT.BAIRRO
+      )SQL",
+    "CASE WHEN TR.CODIGO_BANCO = 756 THEN '001'\n"
+    "       ELSE SUBSTR(KAPRO_FIN.PARCELA(TR.SEQUENCIAL_TITULO_RECEBER), 2) END",
+    R"SQL(CT.CODIGO_OPERACAO OPERACAO_DAYCOVAL,
+  NVL(CT.CODIGO_CEDENTE, CC.CODIGO_CEDENTE) CODIGO_CEDENTE_DAYCOVAL,
+  NVL(CT.DIGITO_CEDENTE, CC.DIGITO_CEDENTE) DIGITO_CEDENTE_DAYCOVAL,)SQL",
+    R"SQL(
+      AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.INSTRUCAO_BANCO IB
+                       WHERE IB.CODIGO_BANCO = TR.CODIGO_BANCO
+                         AND IB.CODIGO_INSTRUCAO_COBRANCA = IT.CODIGO_INSTRUCAO_COBRANCA
+                         AND IB.NAO_ENVIAR = 1))SQL",
+    "LEFT JOIN",
+    R"SQL(LEFT JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER REL ON REL.SEQUENCIAL_RELACIONAMENTO =
+     (SELECT MIN(R.SEQUENCIAL_RELACIONAMENTO) FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R
+       WHERE R.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER)
+LEFT JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = REL.SEQUENCIAL_NOTA_SAIDA
+LEFT JOIN KAPRO_VEN.PEDIDO PED ON PED.SEQUENCIAL_PEDIDO = REL.SEQUENCIAL_PEDIDO)SQL",
+};
+
+constexpr VarianteSqlTitulos kAvulsa{
+    "CLI.ENDERECO_COBRANCA IS NOT NULL",
+    "CLI.CGC",
+    "TR.CODIGO_REPRESENTANTE",
+    "",
+    "SUBSTR(KAPRO_FIN.PARCELA(TR.SEQUENCIAL_TITULO_RECEBER), 2)",
+    R"SQL(PC.CODIGO_OPERACAO OPERACAO_DAYCOVAL, PC.CODIGO_CEDENTE CODIGO_CEDENTE_DAYCOVAL,
+  PC.DIGITO_CEDENTE DIGITO_CEDENTE_DAYCOVAL,)SQL",
+    "",
+    "JOIN",
+    // One row per title: its first relation with an invoice.
+    R"SQL(JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER REL ON REL.SEQUENCIAL_RELACIONAMENTO =
+     (SELECT MIN(R.SEQUENCIAL_RELACIONAMENTO) FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R
+       WHERE R.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER
+         AND R.SEQUENCIAL_NOTA_SAIDA IS NOT NULL)
+JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = REL.SEQUENCIAL_NOTA_SAIDA
+LEFT JOIN KAPRO_VEN.PEDIDO PED ON PED.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO
+LEFT JOIN KAPRO_FIN.PARAMETROS_COBRANCA PC ON PC.ID_PARAMETRO_COBRANCA =
+     (SELECT MIN(P.ID_PARAMETRO_COBRANCA) FROM KAPRO_FIN.PARAMETROS_COBRANCA P
+       WHERE P.SEQUENCIAL_CONTA = NVL(CT.SEQUENCIAL_CONTA_CORRENTE, CC.SEQUENCIAL_CONTA_CORRENTE)
+         AND P.ID_ESPECIE_COBRANCA = TR.ID_ESPECIE_COBRANCA))SQL",
+};
+
+// The title query: one row per title with everything its boleto, the homologation key and the
+// run read. A: the issuing account (the title's own, else the bank's default); CT the title's own
+// account, CC the bank's default; CTC the correspondent account. The criterion blocks are
+// switched by the run (CRITERIO-00 the titles under key 10, CRITERIO-01 the invoices under key
+// 9) and the order clause appended after the closing ") T".
+std::string MontaSqlTitulos(const VarianteSqlTitulos& v) {
+  const std::string cobranca = std::string("WHEN ") + v.CobrancaPresente;
+  return std::string(R"SQL(/*PRG# 9070*/
 SELECT T.*, KAPRO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE(T.CODIGO_BANCO,
        T.CODIGO_CEDENTE || T.DIGITO_CEDENTE) CODIGO_CEDENTE_FORMATADO FROM (
 SELECT
-  TR.SEQUENCIAL_TITULO_RECEBER, TR.DATA_EMISSAO, TR.NUMERO_TITULO, TR.NUMERO_TITULO_BANCO,
-  TR.LINHA_DIGITAVEL_BOLETO,
+  TR.SEQUENCIAL_TITULO_RECEBER, TR.DATA_EMISSAO, TR.NUMERO_TITULO NUMERO_TITULO_RECEBER,
+  NVL(CASE B.NUMERO_DOCUMENTO_BOLETO WHEN 'P' THEN TO_CHAR(PED.NUMERO_PEDIDO)
+                                     WHEN 'N' THEN NS.NOTA_SAIDA END, TR.NUMERO_TITULO) NUMERO_TITULO,
+  TR.NUMERO_TITULO_BANCO, TR.LINHA_DIGITAVEL_BOLETO,
   CASE WHEN EXISTS (SELECT 1 FROM KAPRO_FIN.TITULO_RECEBER_BOLETO TB
                      WHERE TB.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER)
        THEN 1 ELSE 0 END BOLETO_ARMAZENADO,
@@ -33,29 +110,43 @@ SELECT
        WHEN E.IMPRESSAO_VENCIMENTO_FAT = 'O' THEN NVL(TR.DATA_VENCIMENTO_ORIGINAL, TR.DATA_VENCIMENTO)
        ELSE TR.DATA_VENCIMENTO END DATA_VENCIMENTO,
   NVL(CASE WHEN :OPCAO_VALOR = 0 THEN TR.VALOR
-           ELSE KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(TR.SEQUENCIAL_TITULO_RECEBER) END, 0) VALOR,
+           WHEN :OPCAO_VALOR = 1 THEN KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(TR.SEQUENCIAL_TITULO_RECEBER,
+                CASE WHEN NVL(TR.CODIGO_INDICE, 1) = 1 THEN SYSDATE ELSE :DATA_BASE END)
+           ELSE KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(TR.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) END, 0) VALOR,
   TR.DESCONTO, TR.DATA_DESCONTO, TR.MORA_DIARIA,
   NVL(TR.CODIGO_EMPRESA_LOCAL, TR.CODIGO_EMPRESA) EMPRESA_LOCAL,
-  CLI.RAZAO_SOCIAL NOME_CLIENTE, CLI.TIPO_PESSOA TIPO_INSCRICAO, CLI.CGC CNPJ_CLIENTE,
-  CASE WHEN TRIM(CLI.ENDERECO_COBRANCA || ' ' || CLI.NUMERO_COBRANCA) IS NOT NULL
+  CLI.RAZAO_SOCIAL NOME_CLIENTE, CLI.TIPO_PESSOA TIPO_INSCRICAO, )SQL") +
+         v.CnpjCliente + R"SQL( CNPJ_CLIENTE,
+  CASE )SQL" +
+         cobranca + R"SQL(
        THEN CLI.ENDERECO_COBRANCA || ' ' || CLI.NUMERO_COBRANCA
        ELSE CLI.ENDERECO || ' ' || CLI.NUMERO END ENDERECO,
-  CASE WHEN TRIM(CLI.ENDERECO_COBRANCA || ' ' || CLI.NUMERO_COBRANCA) IS NOT NULL
-       THEN CLI.BAIRRO_COBRANCA ELSE CLI.BAIRRO END BAIRRO,
-  KAPRO.SO_NUMERO(CASE WHEN TRIM(CLI.ENDERECO_COBRANCA || ' ' || CLI.NUMERO_COBRANCA) IS NOT NULL
-       THEN CLI.CEP_COBRANCA ELSE CLI.CEP END) CEP,
+  CASE )SQL" +
+         cobranca + R"SQL( THEN CLI.BAIRRO_COBRANCA ELSE CLI.BAIRRO END BAIRRO,
+  KAPRO.SO_NUMERO(CASE )SQL" +
+         cobranca + R"SQL( THEN CLI.CEP_COBRANCA ELSE CLI.CEP END) CEP,
   CID.DESCRICAO CIDADE, CID.UF UF,
   TR.CODIGO_EMPRESA, EMP.CGC CNPJ, EMP.RAZAO_SOCIAL NOME_EMPRESA,
-  TR.CODIGO_CLIENTE, TR.CODIGO_REPRESENTANTE,
-  TR.CODIGO_CLIENTE || '/' || TR.CODIGO_REPRESENTANTE CODIGO_CLIENTE_REPRESENTANTE,
+  TR.CODIGO_CLIENTE, )SQL" +
+         v.Representante + R"SQL( CODIGO_REPRESENTANTE,
+  TR.CODIGO_CLIENTE || '/' || )SQL" +
+         v.Representante + R"SQL( CODIGO_CLIENTE_REPRESENTANTE,
   E.VALOR_MINIMO VALOR_MINIMO_BOLETO,
   NVL(E.NAO_EMITE_BOLETO_FATURAMENTO, 0) NAO_EMITE_BOLETO_FATURAMENTO,
-  NULL TAXA_ADICIONAL,
-  TR.CODIGO_BANCO, B.LOCAL_PAGAMENTO,
+  E.TAXA_ADICIONAL,
+  TR.CODIGO_BANCO,
+  CASE WHEN TR.SEQ_CONTA_CORRESPONDENTE IS NOT NULL THEN BC.LOCAL_PAGAMENTO
+       ELSE B.LOCAL_PAGAMENTO END LOCAL_PAGAMENTO,
   E.CODIGO_CARTEIRA CARTEIRA, CTR.CARTEIRA_IMPRESSAO, CTR.ESPECIE_BOLETO,
-  A.NOME_CEDENTE, NULL IMPRIME_ENDERECO_CEDENTE,
-  EMP.ENDERECO || ', ' || EMP.NUMERO || ' ' || EMP.BAIRRO ENDERECO_CEDENTE,
-  EMP.CEP || ' ' || EMP.CIDADE || ' ' || EMP.UF COMPLEMENTO_CEDENTE,
+  A.NOME_CEDENTE, A.IMPRIME_ENDERECO_CEDENTE,
+  CASE WHEN A.IMPRIME_ENDERECO_CEDENTE = 1
+       THEN A.ENDERECO || ',' || A.NUMERO || ' - ' || A.BAIRRO || ' - ' || A.CIDADE || ' - ' ||
+            A.UF || ' - CEP: ' || A.CEP
+       )SQL" +
+         v.EmpresaCedente +
+         R"SQL(ELSE EMP.ENDERECO || ', ' || EMP.NUMERO || ' ' || EMP.BAIRRO END ENDERECO_CEDENTE,
+  CASE WHEN EMP_CT.CEP IS NOT NULL THEN EMP_CT.CEP || ' ' || EMP_CT.CIDADE || ' ' || EMP_CT.UF
+       ELSE EMP.CEP || ' ' || EMP.CIDADE || ' ' || EMP.UF END COMPLEMENTO_CEDENTE,
   CASE WHEN TR.SEQ_CONTA_CORRESPONDENTE IS NOT NULL THEN CTC.IMPRIME_SACADOR_AVALISTA
        ELSE A.IMPRIME_SACADOR_AVALISTA END IMPRIME_SACADOR_AVALISTA,
   CASE WHEN TR.SEQ_CONTA_CORRESPONDENTE IS NOT NULL THEN CTC.SACADOR_AVALISTA
@@ -63,31 +154,39 @@ SELECT
   NVL(CASE WHEN TR.SEQ_CONTA_CORRESPONDENTE IS NOT NULL THEN CTC.CPF_CNPJ_AVALISTA
            ELSE A.CPF_CNPJ_AVALISTA END, EMP.CGC) SACADOR_AVALISTA_CNPJ,
   A.USO_BANCO_COBRANCA, A.IMPRIME_DIGITO_VERIFICADOR, A.NOSSO_NUMERO_REGRA_PADRAO,
-  A.ACEITE_COBRANCA, A.CODIGO_CEDENTE, A.DIGITO_CEDENTE, A.CODIGO_EMPRESA_BANCO,
-  A.IDENTIFICACAO_EMPRESA_COBRANCA, A.SEQUENCIAL_CONTA_CORRENTE SEQ_CONTA_CORRENTE_DEFAULT,
-  A.NUMERO_CONTA CONTA_CORRENTE_DEFAULT, A.DIGITO DIGITO_CONTA_CORRENTE_DEFAULT,
-  NULL TIPO_CONTA, E.PERCENTUAL_MULTA MULTA,
-  4 TIPO_IDENTIFICADOR_BOLETO, NVL(E.COBRANCA_REGISTRADA, 1) COBRANCA_REGISTRADA,
-  CASE WHEN TR.CODIGO_BANCO = 756 THEN '001'
-       ELSE SUBSTR(KAPRO_FIN.PARCELA(TR.SEQUENCIAL_TITULO_RECEBER), 2) END PARCELA,
+  A.ACEITE_COBRANCA,
+  CASE WHEN B.TIPO_NUMERACAO_BOLETO = 'B' AND B.CODIGO_EMPRESA_BANCO IS NOT NULL
+       THEN B.CODIGO_EMPRESA_BANCO ELSE A.CODIGO_CEDENTE END CODIGO_CEDENTE,
+  CASE WHEN B.TIPO_NUMERACAO_BOLETO = 'B' AND B.CODIGO_EMPRESA_BANCO IS NOT NULL
+       THEN B.DIGITO_EMPRESA_BANCO ELSE A.DIGITO_CEDENTE END DIGITO_CEDENTE,
+  A.CODIGO_EMPRESA_BANCO, A.IDENTIFICACAO_EMPRESA_COBRANCA,
+  A.SEQUENCIAL_CONTA_CORRENTE SEQ_CONTA_CORRENTE_DEFAULT, A.NUMERO_CONTA CONTA_CORRENTE_DEFAULT,
+  A.DIGITO DIGITO_CONTA_CORRENTE_DEFAULT, A.ID_TIPO_CONTA TIPO_CONTA, E.PERCENTUAL_MULTA MULTA,
+  NVL(E.TIPO_IDENTIFICADOR_BOLETO, 4) TIPO_IDENTIFICADOR_BOLETO,
+  NVL(E.COBRANCA_REGISTRADA, 1) COBRANCA_REGISTRADA,
+  )SQL" + v.Parcela +
+         R"SQL( PARCELA,
   NVL(CTR.TIPO_COBRANCA, 0) TIPO_COBRANCA_CARTEIRA, NVL(A.UTILIZA_COBREBEMX, 0) UTILIZA_COBREBEMX,
   TR.ID_ESPECIE_COBRANCA, NVL(A.CIP, '000') CIP,
   ROUND(TR.VALOR * NVL(TR.MULTA, 0) / 100, 2) VALOR_MULTA,
   NVL(CASE WHEN TR.SEQ_CONTA_CORRESPONDENTE IS NOT NULL THEN CTC.BOLETO_RESPONSABILIDADE
            ELSE A.BOLETO_RESPONSABILIDADE END, 'B') BOLETO_RESPONSABILIDADE,
-  CTR.DIAS_PROTESTO, NULL CODIGO_CONVENIO_PAGAMENTO, NULL LINHA_DIGITAVEL_RECIB_PAGADOR,
-  NULL OPERACAO_DAYCOVAL, NULL CODIGO_CEDENTE_DAYCOVAL, NULL DIGITO_CEDENTE_DAYCOVAL,
-  A.NOME_BENEFICIARIO, NULL NUMERO_DOCUMENTO_BOLETO, E.IMPRESSAO_VENCIMENTO_FAT,
+  CTR.DIAS_PROTESTO, CT.CODIGO_CONVENIO_PAGAMENTO, A.LINHA_DIGITAVEL_RECIB_PAGADOR,
+  )SQL" + v.Daycoval +
+         R"SQL(
+  A.NOME_BENEFICIARIO, B.NUMERO_DOCUMENTO_BOLETO, E.IMPRESSAO_VENCIMENTO_FAT,
   E.PERCENTUAL_MORA_DIARIA, A.NOSSO_NUMERO_INI, A.NOSSO_NUMERO_FIM, A.PREFIXO_BOLETO,
   A.QUANTIDADE_RESTA_MSG, A.FLAG_MENSAGEM, NVL(TR.SITUACAO_APROVACAO, 'A') SITUACAO_APROVACAO,
-  TR.QR_CODE_ID_TX, TR.QR_CODE_ID_LOCATION, TR.SEQ_CONTA_CORRESPONDENTE, TR.BANCO_CORRESPONDENTE,
+  TR.SUPPLIER_CODIGO_AUTORIZACAO,
+  TR.QR_CODE_ID_TX, TR.QR_CODE_ID_LOCATION, CT.CIDADE_CEDENTE, CT.CEP_CEDENTE, CT.UF_CEDENTE,
+  TR.SEQ_CONTA_CORRESPONDENTE, TR.BANCO_CORRESPONDENTE,
   NS.NOTA_SAIDA, NS.SEQUENCIAL_NOTA_SAIDA,
   AG.CODIGO_AGENCIA CODIGO_AGENCIA_DEFAULT, AG.DIGITO DIGITO_AGENCIA_DEFAULT,
   A.POSTO_AGENCIA, AGC.CODIGO_AGENCIA CODIGO_AGENCIA_CORRESPONDENTE,
   AGC.DIGITO DIGITO_AGENCIA_CORRESPONDENTE, CTC.NUMERO_CONTA NUMERO_CONTA_CORRESPONDENTE,
   CTC.DIGITO DIGITO_CONTA_CORRESPONDENTE,
   CASE WHEN A.UTILIZA_OBSERVACAO_BOLETO = 1 THEN A.OBSERVACAO_BOLETO
-       ELSE B.OBSERVACAO_BOLETO END OBSERVACAO_BOLETO,
+       ELSE BO.OBSERVACAO_BOLETO END OBSERVACAO_BOLETO,
   CASE WHEN A.UTILIZA_OBSERVACAO_BOLETO = 1 THEN NVL(A.GERAR_OBS_PADRAO_VARIAVEIS, 0)
        ELSE 0 END GERAR_OBS_PADRAO_VARIAVEIS,
   (SELECT NVL(SUM(CASE WHEN IC.TIPO_MODIFICACAO = 'S' THEN -1 ELSE 1 END *
@@ -96,7 +195,8 @@ SELECT
      JOIN KAPRO_FIN.INSTRUCAO_COBRANCA IC
        ON IC.CODIGO_INSTRUCAO_COBRANCA = IT.CODIGO_INSTRUCAO_COBRANCA
     WHERE IT.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER
-      AND IC.CAMPO_MODIFICACAO = 'A' AND IC.TIPO_COMPLEMENTO = 'N') DESCONTO_ABATIMENTO
+      AND IC.CAMPO_MODIFICACAO = 'A' AND IC.TIPO_COMPLEMENTO = 'N')SQL" +
+         v.InstrucaoBanco + R"SQL() DESCONTO_ABATIMENTO
 FROM KAPRO_FIN.TITULO_RECEBER TR
 JOIN KAPRO_FIN.ESPECIE_COBRANCA E
   ON E.ID_ESPECIE_COBRANCA = TR.ID_ESPECIE_COBRANCA AND E.TIPO = 'CO'
@@ -105,30 +205,32 @@ LEFT JOIN KAPRO_FIN.CEP CEP ON CEP.CEP = CASE WHEN CLI.ENDERECO_COBRANCA IS NULL
                                               ELSE CLI.CEP_COBRANCA END
 LEFT JOIN KAPRO_FIN.CIDADE CID ON CID.ID_CIDADE = CEP.CODIGO_CIDADE
 JOIN KAPRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = TR.CODIGO_EMPRESA
-LEFT JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = TR.CODIGO_BANCO
+)SQL" + v.JuncaoBanco +
+         R"SQL( KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = TR.CODIGO_BANCO
+LEFT JOIN KAPRO_FIN.BANCO BO ON BO.CODIGO_BANCO = NVL(TR.BANCO_CORRESPONDENTE, TR.CODIGO_BANCO)
+LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CT ON CT.SEQUENCIAL_CONTA_CORRENTE = TR.SEQUENCIAL_CONTA_CORRENTE
+LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = B.SEQUENCIAL_CONTA_CORRENTE
 LEFT JOIN KAPRO_FIN.CONTA_CORRENTE A ON A.SEQUENCIAL_CONTA_CORRENTE =
      NVL(TR.SEQUENCIAL_CONTA_CORRENTE, B.SEQUENCIAL_CONTA_CORRENTE)
+LEFT JOIN KAPRO_FIS.EMPRESA EMP_CT ON EMP_CT.CODIGO_EMPRESA = CT.CODIGO_EMPRESA
 LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CTC ON CTC.SEQUENCIAL_CONTA_CORRENTE = TR.SEQ_CONTA_CORRESPONDENTE
 LEFT JOIN KAPRO_FIN.AGENCIA AG ON AG.SEQUENCIAL_AGENCIA = A.SEQUENCIAL_AGENCIA
 LEFT JOIN KAPRO_FIN.AGENCIA AGC ON AGC.SEQUENCIAL_AGENCIA = CTC.SEQUENCIAL_AGENCIA
+LEFT JOIN KAPRO_FIN.BANCO BC ON BC.CODIGO_BANCO = AGC.CODIGO_BANCO
 LEFT JOIN KAPRO_FIN.CARTEIRA CTR ON CTR.ID_CARTEIRA = E.ID_CARTEIRA
-LEFT JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER REL ON REL.SEQUENCIAL_RELACIONAMENTO =
-     (SELECT MIN(R.SEQUENCIAL_RELACIONAMENTO) FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R
-       WHERE R.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER)
-LEFT JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = REL.SEQUENCIAL_NOTA_SAIDA
+)SQL" + v.NotaPedido +
+         R"SQL(
 WHERE TR.DATA_BAIXA IS NULL
-)SQL";
-
-constexpr const char* kCriterioTitulos =
-    "  AND TR.SEQUENCIAL_TITULO_RECEBER IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = "
-    "10)\n"
-    ") T ORDER BY T.SEQUENCIAL_TITULO_RECEBER";
-constexpr const char* kCriterioNotas =
-    "  AND EXISTS (SELECT 1 FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R9\n"
-    "    WHERE R9.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER\n"
-    "      AND R9.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = "
-    "9))\n"
-    ") T ORDER BY T.NOTA_SAIDA, T.SEQUENCIAL_TITULO_RECEBER";
+/*CRITERIO-00(I)*/
+  AND TR.SEQUENCIAL_TITULO_RECEBER IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 10)
+/*CRITERIO-00(F)*/
+/*CRITERIO-01(I)*/
+  AND EXISTS (SELECT 1 FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R9
+    WHERE R9.SEQUENCIAL_TITULO_RECEBER = TR.SEQUENCIAL_TITULO_RECEBER
+      AND R9.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 9))
+/*CRITERIO-01(F)*/
+) T)SQL";
+}
 
 std::string Texto(const data::DataSet& q, const char* coluna) {
   return q.FieldByName(coluna).AsString();
@@ -212,15 +314,23 @@ std::array<std::string, 8> LinhasInstrucaoBoleto(const std::string& observacao,
   return linhas;
 }
 
-TF_eDocImpressaoBoleto::TF_eDocImpressaoBoleto(db::Connection& conn) : conn_(conn) {
+TF_eDocImpressaoBoleto::TF_eDocImpressaoBoleto(db::Connection& conn)
+    : sql_boleto_laser(MontaSqlTitulos(kLaser)),
+      sql_boleto_avulso(MontaSqlTitulos(kAvulsa)),
+      conn_(conn) {
   const Variant metodo = conn_.SelectValue("SELECT CALCULO_FATURAMENTO FROM KAPRO.CONFIG_KAPRO");
   Metodo_Faturamento = metodo.IsNullOrEmpty() ? "" : metodo.AsString();
   const Variant mora = LeConfiguracao(conn_, "calculo_mora");
   Calculo_Mora = mora.IsNullOrEmpty() ? "" : mora.AsString();
 }
 
-std::string TF_eDocImpressaoBoleto::SqlTitulos(const std::string& Origem) {
-  return std::string(kSqlTitulos) + (Origem == "A" ? kCriterioNotas : kCriterioTitulos);
+std::string TF_eDocImpressaoBoleto::SqlTitulos(const std::string& Texto,
+                                               const std::string& Origem) {
+  std::string sql = AtivaCriterioTexto(Texto, {"CRITERIO-00", "CRITERIO-01"}, false);
+  if (Origem == "A")
+    return AtivaCriterioTexto(sql, {"CRITERIO-01"}, true) +
+           " ORDER BY t.nota_saida, t.sequencial_titulo_receber ";
+  return AtivaCriterioTexto(sql, {"CRITERIO-00"}, true) + " ORDER BY t.sequencial_titulo_receber ";
 }
 
 CamposTitulo& TF_eDocImpressaoBoleto::Campos(const data::DataSet& q) {
@@ -235,14 +345,16 @@ void TF_eDocImpressaoBoleto::Avisar(const std::string& texto) {
 bool TF_eDocImpressaoBoleto::GerenciarGeracaoBoleto(TOperacaoBoleto Operacao, bool Enviar,
                                                     bool SomenteLinhaDigitavel) {
   const TDateTime hoje{std::floor(ui::Env().Now().Value)};
-  return GerarBoleto("A", Operacao == opVisualizar ? "I" : "N", 0, hoje, "", false, Enviar,
-                     SomenteLinhaDigitavel);
+  const bool porTitulo = Operacao == opVisualizar && PaginaGerenciadorEDoc == PaginaEDoc::NFSe;
+  return GerarBoleto(porTitulo ? "M" : "A", Operacao == opVisualizar ? "I" : "N", 0, hoje, "",
+                     false, Enviar, SomenteLinhaDigitavel);
 }
 
 ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
                                                         const std::string& nossoNumero,
                                                         int OpcaoValor) {
   CamposTitulo& c = Campos(q);
+  if (!parametrosLidos_) LeParametrosEmissao(q);
   ModeloPreenchido m;
   TbkTitulo& t = m.Titulo;
   TbkCedente& ced = t.Cedente;
@@ -265,7 +377,7 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
   // 3, 4, 5: bank and beneficiary.
   conta.Banco.SetCodigo(banco == 107 || banco == 741 ? "237" : std::to_string(banco));
   const std::string nomeCedente = Texto(c, "NOME_CEDENTE");
-  ced.Nome = nomeCedente.empty() ? Texto(c, "NOME_EMPRESA") : nomeCedente;
+  ced.Nome = nomeCedente.empty() ? parametros_.Cedente : nomeCedente;
   const std::string beneficiario = Texto(c, "NOME_BENEFICIARIO");
   if (banco == 604 || (banco == 594 && !beneficiario.empty())) ced.Nome = beneficiario;
   if (Inteiro(c, "IMPRIME_ENDERECO_CEDENTE") == 1)
@@ -307,8 +419,18 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
   }
   // 12: fiduciary assignment to bank 320 prints the company as beneficiary.
   if (correspondente == "320") {
-    ced.RazaoSocial = Texto(c, "NOME_EMPRESA");
-    ced.NumeroCPFCGC = Digitos(Texto(c, "CNPJ"));
+    ced.RazaoSocial = parametros_.Cedente;
+    ced.NumeroCPFCGC = CNPJSemMascara(parametros_.Cgc);
+    ced.Endereco.Rua = parametros_.Endereco;
+    ced.Endereco.CEP = parametros_.Cep;
+    ced.Endereco.Bairro = parametros_.Bairro;
+    ced.Endereco.Cidade = parametros_.Cidade;
+    ced.Endereco.Estado = parametros_.Uf;
+  }
+  // 13: unregistered collection of the model bank 399 prints the beneficiary's address.
+  if (conta.Banco.Codigo() == "399" && Inteiro(c, "COBRANCA_REGISTRADA") == 0) {
+    ced.Endereco.Rua = Texto(c, "ENDERECO_CEDENTE");
+    ced.Endereco.Complemento = Texto(c, "COMPLEMENTO_CEDENTE");
   }
   // 14: agency.
   conta.CodigoAgencia = Texto(c, "CODIGO_AGENCIA_DEFAULT");
@@ -325,7 +447,7 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
       conta.DigitoContaCorrespondente;
   // 15, 16: document, nosso número, portfolio.
   t.DataDocumento = c("DATA_EMISSAO").AsDateTime();
-  t.NumeroDocumento = Texto(c, "NUMERO_TITULO");
+  t.NumeroDocumento = NomeArquivoValido(Texto(c, "NUMERO_TITULO"));
   t.SeuNumero = t.NumeroDocumento;
   t.DataProcessamento = ui::Env().Now();
   t.NossoNumero = nossoNumero;
@@ -406,7 +528,7 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
                         {"  ",
                          valor > 300 ? "PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO"
                                      : "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO",
-                         "  ", "C.N.P.J./CEDENTE - " + Texto(c, "CNPJ"), "  "});
+                         "  ", "C.N.P.J./CEDENTE - " + parametros_.Cgc, "  "});
     if (!comObservacao) t.Instrucoes.insert(t.Instrucoes.end(), {"  ", "  "});
     t.Instrucoes.push_back("(" + Texto(c, "CODIGO_CLIENTE_REPRESENTANTE") +
                            ") (NF: " + Texto(c, "NOTA_SAIDA") + ")");
@@ -456,7 +578,9 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
   sac.Endereco.Estado = Texto(c, "UF");
   // 23: the rebate, unless the observation already names it.
   t.DescontoAbatimento =
-      Dinheiro(marcas.ObservacaoValorAbatimento == 0 ? Numero(c, "DESCONTO_ABATIMENTO") : 0);
+      Dinheiro(parametros_.DescontoAbatimentoBoleto == "1" && marcas.ObservacaoValorAbatimento == 0
+                   ? Numero(c, "DESCONTO_ABATIMENTO")
+                   : 0);
   // 24: guarantor.
   if (!correspondente.empty() || Inteiro(c, "IMPRIME_SACADOR_AVALISTA") == 1) {
     t.SacadoAvalista.Nome = Texto(c, "SACADOR_AVALISTA");
@@ -464,6 +588,11 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreencheModelo(const data::DataSet& q,
     t.SacadoAvalista.NumeroCPFCGC =
         d.empty() ? std::string(15, '0') : std::string(d.size() < 14 ? 14 - d.size() : 0, '0') + d;
   }
+  // 25: the delivery receipt.
+  if (parametros_.TemParametrosFinanceiro)
+    t.ImprimeComprovanteEntrega = parametros_.ImprimeComprovanteEntrega == "1" ? aSim : aNao;
+  m.Pecas.ImprimeComprovanteEntrega = parametros_.ImprimeComprovanteEntrega;
+  m.Pecas.DescontoAbatimentoBoleto = parametros_.DescontoAbatimentoBoleto;
   m.LinhasInstrucao = LinhasInstrucaoBoleto(observacao, t.Instrucoes);
   return m;
 }
@@ -488,6 +617,7 @@ ModeloPreenchido TF_eDocImpressaoBoleto::PreparaTitulo(const data::DataSet& q,
           "Boleto)");
     }
   }
+  CobrancaPix(q, m.Titulo);
   if (GerarArquivo) r.Arquivo = GerarPDF(m.Titulo, "X", Origem, m.Mensagem);
   return m;
 }
@@ -537,6 +667,11 @@ void TF_eDocImpressaoBoleto::EmiteLote(data::DataSet& q, const std::vector<Titul
       b.Linhas = m.LinhasInstrucao;
       b.LocalPagamento = Corta(m.Titulo.LocalPagamento, 70);
       b.Mensagem = std::move(m.Mensagem);
+      b.QrCodeCopiaCola = m.Titulo.QRCodePix.QrCode;
+      b.QrCodeIdLocation = m.Titulo.QRCodePix.idLocation;
+      b.QrCodeIdTx = m.Titulo.QRCodePix.IdTX;
+      if (m.Titulo.EmissaoQrCode.Gerar == 1) b.QrCodeChavePix = m.Titulo.EmissaoQrCode.ChavePIX;
+      b.IdSerasaPefinItem = ID_SERASA_PEFIN_ITEM;
       prontos.emplace_back(&lote[i], std::move(b));
     } catch (const std::exception& e) {
       recusa(resultados_[lote[i].Indice], e.what());
@@ -588,13 +723,16 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
   mensagemFinal_.clear();
   VDivergenciaHomologacao = false;
   data::Query q(&conn_);
-  q.SQL.SetText(SqlTitulos(Origem));
+  q.SQL.SetText(SqlTitulos(
+      PaginaGerenciadorEDoc == PaginaEDoc::Nenhuma ? sql_boleto_laser : sql_boleto_avulso, Origem));
   q.ParamByName("OPCAO_VALOR").SetValue(Variant(OpcaoValor));
   q.ParamByName("DATA_BASE").SetValue(Variant(DataBase));
   q.Open();
   if (q.IsEmpty()) throw Exception("Não há boletos a serem impressos!");
   campos_.reset();
   CamposTitulo& c = Campos(q);
+  parametrosLidos_ = false;
+  pix_.clear();
   bool resultado = true;
   imprimeAoFinal_ = false;
   std::vector<bool> naLista;
@@ -605,7 +743,7 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
       q.SetRecNo(registro);
       ResultadoTituloBoleto r;
       r.SequencialTitulo = Numero(c, "SEQUENCIAL_TITULO_RECEBER");
-      r.NumeroTitulo = Texto(c, "NUMERO_TITULO");
+      r.NumeroTitulo = Texto(c, "NUMERO_TITULO_RECEBER");
       bool adicionaLista = true, enviaEmail = Enviar;
       if (Origem == "A" && Enviar && Inteiro(c, "NAO_EMITE_BOLETO_FATURAMENTO") == 1) {
         adicionaLista = enviaEmail = false;
@@ -619,15 +757,17 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
           throw Exception(
               "Atenção! Não é permitido gerar Boleto de Títulos a Receber originados de Notas de "
               "Saída não autorizada!");
-        if (c("CODIGO_BANCO").IsNull())
+        // A title with a supplier's authorization keeps its stored boleto, and so does every
+        // later title of the run.
+        const bool autorizado = !Apara(Texto(c, "SUPPLIER_CODIGO_AUTORIZACAO")).empty();
+        if (autorizado) regerar = false;
+        if (!autorizado && c("CODIGO_BANCO").IsNull())
           throw Exception("O título referente a nota " + Texto(c, "NOTA_SAIDA") +
                           " não esta relacionado a nenhum banco!");
-        if (c("CONTA_CORRENTE_DEFAULT").IsNull())
+        if (!autorizado && c("CONTA_CORRENTE_DEFAULT").IsNull())
           throw Exception(
               "Não existe Conta Corrente cadastrada no título e nenhuma conta default neste "
               "banco!");
-        if (OpcaoValor == 2)
-          throw Exception("o valor atualizado até a data base ainda não está disponível");
         const double minimo = Numero(c, "VALOR_MINIMO_BOLETO");
         if (minimo > 0 && Numero(c, "VALOR") < minimo)
           throw Exception("o valor " + FormatFloat(",0.00", Numero(c, "VALOR")) +
@@ -671,10 +811,138 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
     }
     if (naLista[i] && !r.Arquivo.empty()) boletos_.push_back(r.Arquivo);
   }
+  if (ImprimeAoFinal() && GerarArquivo && !ImprimeBoletosGerados(boletos_)) resultado = false;
   mensagemFinal_ = std::to_string(emitidos) + " boleto(s) gerado(s), " +
                    std::to_string(reaproveitados) + " reaproveitado(s), " +
                    std::to_string(recusados) + " título(s) recusado(s).";
   return resultado;
+}
+
+void TF_eDocImpressaoBoleto::LeParametrosEmissao(const data::DataSet& q) {
+  parametros_ = {};
+  parametrosLidos_ = true;
+  double local = Numero(q, "EMPRESA_LOCAL");
+  if (Metodo_Faturamento == "METODO_E" && (local == 1 || local == 2)) local += 2;
+  auto e = conn_.Prepare(
+      "SELECT RAZAO_SOCIAL, CGC, ENDERECO, CEP, BAIRRO, CIDADE, UF FROM KAPRO_FIS.EMPRESA "
+      "WHERE CODIGO_EMPRESA = :EMPRESA");
+  e->SetParam(0, Variant(local));
+  e->Execute();
+  if (e->Next()) {
+    std::string* campos[] = {&parametros_.Cedente, &parametros_.Cgc,    &parametros_.Endereco,
+                             &parametros_.Cep,     &parametros_.Bairro, &parametros_.Cidade,
+                             &parametros_.Uf};
+    for (int i = 0; i < 7; ++i) *campos[i] = e->IsNull(i) ? "" : e->AsString(i);
+  }
+  const Variant empresa(Numero(q, "CODIGO_EMPRESA"));
+  auto f = conn_.Prepare(
+      "SELECT IMPRIME_COMPROVANTE_ENTREGA FROM KAPRO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :E");
+  f->SetParam(0, empresa);
+  f->Execute();
+  if (f->Next()) {
+    parametros_.TemParametrosFinanceiro = true;
+    parametros_.ImprimeComprovanteEntrega = f->IsNull(0) ? "" : f->AsString(0);
+  }
+  const Variant desconto = conn_.SelectValue(
+      "SELECT DESCONTO_ABATIMENTO_BOLETO FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :E",
+      {empresa});
+  parametros_.DescontoAbatimentoBoleto = desconto.IsNullOrEmpty() ? "" : desconto.AsString();
+}
+
+const ParametrosPix& TF_eDocImpressaoBoleto::LeParametrosPix(double empresa, double conta,
+                                                             double especie) {
+  auto [it, novo] = pix_.try_emplace({empresa, conta, especie});
+  if (!novo) return it->second;
+  auto s = conn_.Prepare(
+      "SELECT QR_CODE_GERAR, QR_CODE_CHAVE_PIX, QR_CODE_CLIENT_ID, QR_CODE_CLIENT_SECRET, "
+      "QR_CODE_CAMINHO_CERTIFICADO, QR_CODE_CAMINHO_ARQ_KEY FROM KAPRO_FIN.PARAMETROS_COBRANCA "
+      "WHERE CODIGO_EMPRESA = :EMPRESA AND SEQUENCIAL_CONTA = :CONTA "
+      "AND ID_ESPECIE_COBRANCA = :ESPECIE ORDER BY ID_PARAMETRO_COBRANCA");
+  s->SetParam(0, Variant(empresa));
+  s->SetParam(1, Variant(conta));
+  s->SetParam(2, Variant(especie));
+  s->Execute();
+  if (s->Next()) {
+    ParametrosPix& p = it->second;
+    p.Gerar = s->IsNull(0) ? 0 : static_cast<int>(s->AsInteger(0));
+    std::string* textos[] = {&p.ChavePix, &p.ClientId, &p.ClientSecret, &p.Certificado,
+                             &p.ChavePrivada};
+    for (int i = 0; i < 5; ++i) *textos[i] = s->IsNull(i + 1) ? "" : s->AsString(i + 1);
+  }
+  return it->second;
+}
+
+void TF_eDocImpressaoBoleto::CobrancaPix(const data::DataSet& q, TbkTitulo& t) {
+  CamposTitulo& c = Campos(q);
+  // The account of the nosso-número range: the correspondent's when there is one.
+  const double conta = c("BANCO_CORRESPONDENTE").IsNull() ? Numero(c, "SEQ_CONTA_CORRENTE_DEFAULT")
+                                                          : Numero(c, "SEQ_CONTA_CORRESPONDENTE");
+  const ParametrosPix& p =
+      LeParametrosPix(Numero(c, "EMPRESA_LOCAL"), conta, Numero(c, "ID_ESPECIE_COBRANCA"));
+  TEmissaoQrCode& e = t.EmissaoQrCode;
+  if (p.Gerar != 1) {
+    e.Gerar = 0;
+    return;
+  }
+  const TbkEndereco& endereco = t.Cedente.Endereco;
+  e.Gerar = p.Gerar;
+  e.ChavePIX = p.ChavePix;
+  e.RecebedorNome = t.Cedente.Nome;
+  e.RecebedorCEP = endereco.CEP.str().empty() ? Texto(c, "CEP_CEDENTE") : endereco.CEP.str();
+  e.RecebedorCidade = endereco.Cidade.empty() ? Texto(c, "CIDADE_CEDENTE") : endereco.Cidade;
+  e.RecebedorUF = endereco.Estado.str().empty() ? Texto(c, "UF_CEDENTE") : endereco.Estado.str();
+  e.Ambiente = 1;
+  e.TimeOut = 90000;
+  e.CodigoBanco = FloatToStr(Numero(c, "CODIGO_BANCO"));
+  e.ClientID = p.ClientId;
+  e.ClientSecret = p.ClientSecret;
+  e.ArqChavePrivada = p.ChavePrivada;
+  e.ArqCertificado = p.Certificado;
+  e.CompradorDocumento = t.Sacado.NumeroCPFCGC;
+  e.CompradorNome = t.Sacado.Nome;
+  e.Vencimento = t.DataVencimento;
+  e.DiasPagarAposVenc = 0;
+  e.ValorOriginal = t.ValorDocumento;
+  e.MultaModaliade = e.JurosModaliade = e.DescontoModaliade = 0;
+  e.MultaValorPerc = e.JurosValorPerc = e.DescontoValorPerc = Currency{};
+  e.AlterarValor = 0;
+  const double dias = std::trunc(t.DataVencimento.Value - DataServidor(conn_).Value);
+  e.TempoExpiracao = static_cast<int>((dias + 2) * 86400);
+  e.IdTX = Texto(c, "QR_CODE_ID_TX");
+  e.idLocation = Texto(c, "QR_CODE_ID_LOCATION");
+  ClientePix cliente(EnderecosProvedorPix);
+  GerarCobrancaImediataPix(t, cliente);
+}
+
+bool TF_eDocImpressaoBoleto::ImprimeBoletoGerado(double SequencialTitulo, bool Visualizar) {
+  const std::string arquivo = carregarBoleto(conn_, SequencialTitulo);
+  if (arquivo.empty()) return false;
+  return Visualizar ? AbreArquivo(arquivo) : ImprimeArquivo(arquivo);
+}
+
+bool TF_eDocImpressaoBoleto::ImprimeBoletosGerados(const std::vector<std::string>& Boletos) {
+  arquivoJuntado_.clear();
+  try {
+    const Variant modo = conn_.SelectValue(
+        "SELECT MODO_EMISSAO_DOCUMENTO_EDOC FROM KAPRO_RH.FUNCIONARIO "
+        "WHERE TRIM(USERNAME) = TRIM(:USUARIO)",
+        {Variant(UsuarioBanco(conn_))});
+    if (Boletos.empty()) {
+      if (ImpressaoBoletoPelaTelaTituloReceber) return false;
+      ui::MessageDlg("Nenhum Boleto a Ser Impresso!", ui::MsgDlgType::Information,
+                     {ui::ModalResult::Ok});
+      return true;
+    }
+    // A name of its own per merge, so two runs never write over each other's file.
+    static int juntados = 0;
+    arquivoJuntado_ = JuntaPDFs(Boletos, "Boletos-" + std::to_string(getpid()) + "-" +
+                                             FormatDateTime("yyyymmddhhnnsszzz", ui::Env().Now()) +
+                                             "-" + std::to_string(++juntados) + ".pdf");
+    const bool ver = (!modo.IsNullOrEmpty() && modo.AsString() == "V") || Imprimir == 0;
+    return ver ? AbreArquivo(arquivoJuntado_) : ImprimeArquivo(arquivoJuntado_);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 std::string TF_eDocImpressaoBoleto::EmailsEntidade(double IdEntidade) {
@@ -694,8 +962,9 @@ bool TF_eDocImpressaoBoleto::GerarNotificacaoEnvioBoleto(const std::string& Cami
   data::Query d(&conn_);
   d.SQL.SetText(
       "SELECT P.ENVIAR_EMAIL_BOLETO, AT.ASSUNTO, AT.MENSAGEM, PN.REMETENTE_DEFAULT, "
-      "PN.ID_PROCESSO_NOTIFICACAO, (SELECT MIN(EN.ID_ENTIDADE) FROM KAPRO_VEN.ENTIDADE EN "
-      " WHERE EN.CPF_CNPJ = KAPRO.SO_NUMERO(CLI.CGC)) ID_ENTIDADE, CLI.RAZAO_SOCIAL, CLI.CGC "
+      "PN.ID_PROCESSO_NOTIFICACAO, NVL(CLI.ID_ENTIDADE, (SELECT MIN(EN.ID_ENTIDADE) FROM "
+      "KAPRO_VEN.ENTIDADE EN WHERE EN.CPF_CNPJ = KAPRO.SO_NUMERO(CLI.CGC))) ID_ENTIDADE, "
+      "CLI.RAZAO_SOCIAL, CLI.CGC "
       "CLIENTE_CNPJ, "
       "TR.CODIGO_EMPRESA, TR.SEQUENCIAL_TITULO_RECEBER, TR.DATA_VENCIMENTO, "
       "EMP.CGC EMPRESA_CNPJ, EMP.RAZAO_SOCIAL EMPRESA_RAZAO_SOCIAL, EMP.ENDERECO EMPRESA_ENDERECO, "
@@ -761,12 +1030,24 @@ bool TF_eDocImpressaoBoleto::GerarNotificacaoEnvioBoleto(const std::string& Cami
   }
   if (Apara(emails).empty() || Apara(remetente).empty()) {
     if (!avisoEmailRegistrado_) {
+      // The title's authorised NF-e, when it has one, names the document in the warnings.
+      auto nfe = conn_.Prepare(
+          "SELECT NF.NUMERO_DOCUMENTO, NF.SERIE FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R "
+          "JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = R.SEQUENCIAL_NOTA_SAIDA "
+          "JOIN KAPRO_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL "
+          "WHERE R.SEQUENCIAL_TITULO_RECEBER = :T AND NF.SITUACAO = 'A' "
+          "ORDER BY R.SEQUENCIAL_RELACIONAMENTO");
+      nfe->SetParam(0, Variant(SequencialTitulo));
+      nfe->Execute();
+      const std::string documento =
+          nfe->Next() ? " para a NFe " + nfe->AsString(0) + " série " + nfe->AsString(1) : "";
       if (Apara(remetente).empty())
-        Avisar("É necessário informar o email do remetente(Processo Notificação 1)");
+        Avisar("É necessário informar o email do remetente(Processo Notificação 1)" + documento);
       if (Apara(emails).empty())
         Avisar(
             "É necessário informar o email do destinatário(Grupo Financeiro dos emails da "
-            "Entidade)");
+            "Entidade)" +
+            documento);
       avisoEmailRegistrado_ = true;
     }
     return false;

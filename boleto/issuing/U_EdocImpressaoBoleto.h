@@ -2,10 +2,12 @@
 // The boleto issuing worker: callers list invoices (key 9 of KAPRO.CLAUSULA_IN) or titles (key
 // 10), set a few fields and run GerenciarGeracaoBoleto or GerarBoleto. For each title it reuses
 // the stored boleto or issues a new one: reserves the nosso número, fills a fresh boleto model,
-// checks the account's homologation key, computes the digitable line, makes the PDF, stores it
-// and queues the e-mail. A title that fails is reported by its number and leaves nothing stored;
-// the run goes on with the others.
+// checks the account's homologation key, computes the digitable line, makes the PIX charge when
+// the account asks for one, makes the PDF, stores it (a PEFIN item's boleto on the item) and
+// queues the e-mail. A title that fails is reported by its number and leaves nothing stored;
+// the run goes on with the others, and its boletos end in one merged print.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -14,6 +16,7 @@
 #include "boleto/bkCobranca.h"
 #include "boleto/issuing/homologacao_boleto.h"
 #include "boleto/issuing/observacao_boleto.h"
+#include "boleto/pix/bkPix.h"
 #include "core/datetime.h"
 #include "platform/data/query.h"
 #include "platform/db/connection.h"
@@ -21,6 +24,10 @@
 namespace kapro {
 
 enum TOperacaoBoleto { opEnviar, opReenviar, opVisualizar };
+
+// The page an e-document manager on screen shows (the server-mode manager's when it shows, else
+// the native-mode one's): none of the two, or a page other than NF-e and NFS-e, is Nenhuma.
+enum class PaginaEDoc { Nenhuma, NFe, NFSe };
 
 // What became of one title of a run.
 struct ResultadoTituloBoleto {
@@ -41,6 +48,22 @@ struct ModeloPreenchido {
   std::array<std::string, 8> LinhasInstrucao;
   std::vector<std::string> Mensagem;  // the printed instruction lines, filled with the PDF
   PecasChaveBoleto Pecas;
+};
+
+// What the run reads once, for the company of its first title: the beneficiary's company data
+// (Q_DadosCedente; under billing method E company 1 is read as 3 and 2 as 4), whether the
+// financial parameters have a row and print the delivery receipt, and whether the sales
+// parameters give the rebate on the boleto.
+struct ParametrosEmissao {
+  std::string Cedente, Cgc, Endereco, Cep, Bairro, Cidade, Uf;
+  bool TemParametrosFinanceiro = false;
+  std::string ImprimeComprovanteEntrega, DescontoAbatimentoBoleto;
+};
+
+// The PIX settings of an account and collection species (KAPRO_FIN.PARAMETROS_COBRANCA).
+struct ParametrosPix {
+  int Gerar = 0;
+  std::string ChavePix, ClientId, ClientSecret, Certificado, ChavePrivada;
 };
 
 // The fields of a title query, found by name once (the names are the worker's literals).
@@ -67,6 +90,8 @@ class TF_eDocImpressaoBoleto {
   int Imprimir = 1;
   int Faturamento = 0;
   int NotaDevolucao = 0;
+  // Not zero: the boleto of this credit-bureau (PEFIN) item, stored on the item.
+  double ID_SERASA_PEFIN_ITEM = 0;
   // Issued from the receivable-title screens: the homologation check runs.
   bool ImpressaoBoletoPelaTelaTituloReceber = false;
   bool VDivergenciaHomologacao = false;
@@ -75,11 +100,21 @@ class TF_eDocImpressaoBoleto {
   int EnviaBoletoApenasSeNaoExistir() const { return FEnviaBoletoApenasSeNaoExistir; }
   void SetEnviaBoletoApenasSeNaoExistir(int v) { FEnviaBoletoApenasSeNaoExistir = v; }
 
+  // Set by the e-document managers that run the worker while they show: on their NF-e and NFS-e
+  // pages the titles are read by the avulsa query (only titles related to an invoice), and on the
+  // NFS-e page a "Visualizar" run is by title.
+  PaginaEDoc PaginaGerenciadorEDoc = PaginaEDoc::Nenhuma;
+  // The two texts of the title query, kept at creation: the normal one and the avulsa one.
+  const std::string sql_boleto_laser, sql_boleto_avulso;
+
+  // The PIX provider's addresses (section [Pix] of kapro.ini).
+  EnderecosPix EnderecosProvedorPix = LerEnderecosPix();
+
   // Warnings of the run (range running out, account in homologation, e-mail set-up), in order.
   std::function<void(const std::string&)> Aviso;
 
-  // No e-document manager runs inside this host: opVisualizar gives origin "A" and operation
-  // "I", the others "A" and "N"; value option 0, today's date, no justification.
+  // opVisualizar gives origin "A" (origin "M" while a manager shows its NFS-e page) and
+  // operation "I", the others "A" and "N"; value option 0, today's date, no justification.
   bool GerenciarGeracaoBoleto(TOperacaoBoleto Operacao, bool Enviar, bool SomenteLinhaDigitavel);
   bool GerarBoleto(const std::string& Origem, const std::string& Operacao, int OpcaoValor,
                    TDateTime DataBase, const std::string& Justificativa, bool regerar, bool Enviar,
@@ -99,13 +134,27 @@ class TF_eDocImpressaoBoleto {
   // The entity's financial e-mail addresses joined by ";".
   std::string EmailsEntidade(double IdEntidade);
 
-  // The filling of one title (the current row of `titulo`) into a fresh model.
+  // ImprimeBoletoGerado: the title's newest stored boleto shown or printed; false when it has
+  // none or the file cannot be written.
+  bool ImprimeBoletoGerado(double SequencialTitulo, bool Visualizar);
+  // ImprimeBoletosGerados: the run's boletos merged, in order, into one PDF of the private
+  // temporary folder, shown (the user's MODO_EMISSAO_DOCUMENTO_EDOC "V" or Imprimir 0) or
+  // printed. An empty list is false from the title screens, else "Nenhum Boleto a Ser
+  // Impresso!" and true. Any error gives false. The merged file is `ArquivoJuntado()`.
+  bool ImprimeBoletosGerados(const std::vector<std::string>& Boletos);
+  const std::string& ArquivoJuntado() const { return arquivoJuntado_; }
+
+  // The filling of one title (the current row of `titulo`) into a fresh model; the run's
+  // parameters are read with the first title filled.
   ModeloPreenchido PreencheModelo(const data::DataSet& titulo, const std::string& nossoNumero,
                                   int OpcaoValor);
+  // The PIX charge of a filled title when its account and species ask for one: the charge is
+  // sent to the provider and its QR code put on the boleto. Errors propagate.
+  void CobrancaPix(const data::DataSet& titulo, TbkTitulo& t);
 
-  // The title query of a run: origin "A" the titles of the invoices under key 9, any other the
-  // titles under key 10.
-  static std::string SqlTitulos(const std::string& Origem);
+  // The title query of a run from one of the two texts: origin "A" the titles of the invoices
+  // under key 9, ordered by invoice, any other the titles under key 10, ordered by key.
+  static std::string SqlTitulos(const std::string& Texto, const std::string& Origem);
 
  private:
   void Avisar(const std::string& texto);
@@ -124,6 +173,8 @@ class TF_eDocImpressaoBoleto {
                  const std::string& Origem, int OpcaoValor, const std::string& Justificativa);
 
   CamposTitulo& Campos(const data::DataSet& q);
+  void LeParametrosEmissao(const data::DataSet& q);
+  const ParametrosPix& LeParametrosPix(double empresa, double conta, double especie);
 
   db::Connection& conn_;
   std::optional<CamposTitulo> campos_;
@@ -134,6 +185,11 @@ class TF_eDocImpressaoBoleto {
   std::vector<ResultadoTituloBoleto> resultados_;
   std::vector<std::string> boletos_;
   std::string mensagemFinal_;
+  std::string arquivoJuntado_;
+  // Read with the first title of a run.
+  ParametrosEmissao parametros_;
+  bool parametrosLidos_ = false;
+  std::map<std::array<double, 3>, ParametrosPix> pix_;
 };
 
 // The eight instruction lines of the stored boleto: from an observation text, the sentences up

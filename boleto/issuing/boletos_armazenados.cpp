@@ -55,6 +55,26 @@ bool GravaBoletoGerado(db::Connection& conn, const BoletoGerado& b) {
     arquivo = Variant(ReadFileBytes(b.Arquivo));
     nome = Variant(std::filesystem::path(b.Arquivo).filename().string());
   }
+  if (b.IdSerasaPefinItem != 0) {
+    auto s = conn.Prepare(
+        "UPDATE KAPRO_FIN.SERASA_PEFIN_ITEM SET BOLETO_IMPRESSO = :ARQUIVO, NOME_ARQUIVO = :NOME, "
+        "LINHA_DIGITAVEL = :LINHA, LINHA_INSTRUCAO_1 = :L1, LINHA_INSTRUCAO_2 = :L2, "
+        "LINHA_INSTRUCAO_3 = :L3, LINHA_INSTRUCAO_4 = :L4, LINHA_INSTRUCAO_5 = :L5, "
+        "LINHA_INSTRUCAO_6 = :L6, LINHA_INSTRUCAO_7 = :L7, LINHA_INSTRUCAO_8 = :L8, "
+        "LOCAL_PAGAMENTO = :LOCAL WHERE ID_SERASA_PEFIN_ITEM = :ITEM");
+    s->SetParam(s->FindParam("ARQUIVO"), arquivo);
+    s->SetParam(s->FindParam("NOME"), nome);
+    s->SetParam(s->FindParam("LINHA"), Variant(b.LinhaDigitavel));
+    for (size_t i = 0; i < b.Linhas.size(); ++i)
+      s->SetParam(s->FindParam("L" + std::to_string(i + 1)), Variant(b.Linhas[i]));
+    s->SetParam(s->FindParam("LOCAL"), Variant(b.LocalPagamento));
+    s->SetParam(s->FindParam("ITEM"), Variant(b.IdSerasaPefinItem));
+    s->Execute();
+    if (s->RowsAffected() == 0)
+      throw std::runtime_error("o item PEFIN " + FloatToStr(b.IdSerasaPefinItem) +
+                               " não existe; o boleto não foi gravado");
+    return true;
+  }
   auto s = conn.Prepare(
       "INSERT INTO KAPRO_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, "
       "SEQUENCIAL_TITULO_RECEBER, NOME_ARQUIVO, BOLETO_IMPRESSO, USUARIO_CRIACAO, DATA_CRIACAO, "

@@ -20,12 +20,16 @@ struct BoletoGerado {
   std::string LocalPagamento;
   std::vector<std::string> Mensagem;
   std::string QrCodeCopiaCola, QrCodeIdLocation, QrCodeIdTx, QrCodeChavePix;
+  // Not zero: the boleto of that credit-bureau (PEFIN) item, stored on the item.
+  double IdSerasaPefinItem = 0;
 };
 
 // GravaBoletoGerado: one row of KAPRO_FIN.TITULO_RECEBER_BOLETO (key from its sequence, USER,
 // SYSDATE, the file's bytes and name, MENSAGEM_COMPLETA = each message line followed by a line
-// break), then the title's LINHA_DIGITAVEL_BOLETO and QR_CODE_ columns. No transaction of its
-// own: the caller's. Database errors propagate.
+// break), then the title's LINHA_DIGITAVEL_BOLETO and QR_CODE_ columns. The boleto of a PEFIN
+// item goes to the item's row instead (file, name, digitable line, instruction lines, payment
+// place), and neither the title nor its stored boletos change; an item that does not exist
+// raises. No transaction of its own: the caller's. Database errors propagate.
 bool GravaBoletoGerado(db::Connection& conn, const BoletoGerado& b);
 
 // "Tit" + the title number + the digits of the current date and time + ".pdf", letters, digits,

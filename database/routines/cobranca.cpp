@@ -1,5 +1,7 @@
 #include "database/routines/cobranca.h"
 
+#include <cmath>
+
 #include "boleto/bkCampoLivre.h"
 #include "boleto/bkTexto.h"
 #include "core/Rotinas.h"
@@ -145,11 +147,67 @@ Variant RemoveInstrucaoRemessa(db::RoutineCall& call) {
   return Variant();
 }
 
+// The open value of a title: its value less its rebate and what was received. At a date, the
+// receipts dated after that day (bank and invoice settlements, each settling its gross amount
+// and its discounts, as they were added to VALOR_RECEBIDO) are not yet received.
 Variant ValorAberto(db::RoutineCall& call) {
+  if (call.Args.size() < 2 || call.Arg(1).IsNullOrEmpty())
+    return call.Conn.SelectValue(
+        "SELECT VALOR - NVL(ABATIMENTO, 0) - NVL(VALOR_RECEBIDO, 0) "
+        "FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+        {call.Arg(0)});
+  auto q = call.Conn.Prepare(
+      "SELECT TR.VALOR - NVL(TR.ABATIMENTO, 0) - GREATEST(0, NVL(TR.VALOR_RECEBIDO, 0) - "
+      "NVL((SELECT SUM(NVL(R.VALOR_BRUTO, 0) + NVL(R.DESCONTO1, 0)) "
+      "FROM KAPRO_FIN.RECEBIMENTO_TITULO R WHERE R.SEQUENCIAL_TITULO_RECEBER = "
+      "TR.SEQUENCIAL_TITULO_RECEBER AND TRUNC(R.DATA) > TRUNC(:DATA)), 0) - "
+      "NVL((SELECT SUM(NVL(F.VALOR_BRUTO, 0) + NVL(F.DESCONTO1, 0) + NVL(F.DESCONTO2, 0)) "
+      "FROM KAPRO_FIN.RECEBIMENTO_FATURA F WHERE F.SEQUENCIAL_TITULO_RECEBER = "
+      "TR.SEQUENCIAL_TITULO_RECEBER AND TRUNC(F.DATA) > TRUNC(:DATA)), 0)) "
+      "FROM KAPRO_FIN.TITULO_RECEBER TR WHERE TR.SEQUENCIAL_TITULO_RECEBER = :TITULO");
+  q->SetParam("TITULO", call.Arg(0));
+  q->SetParam("DATA", call.Arg(1));
+  q->Execute();
+  return q->Next() ? q->Value(0) : Variant::Null();
+}
+
+// The open value of a title at a date (today when none is given) with the late charges of
+// the days past due: the fine, a percentage of the open value, once, and the daily interest
+// for each day.
+Variant ValorAtualizado(db::RoutineCall& call) {
+  auto q = call.Conn.Prepare(
+      "SELECT VALOR - NVL(ABATIMENTO, 0) - NVL(VALOR_RECEBIDO, 0) ABERTO, DATA_VENCIMENTO, "
+      "NVL(MULTA, 0) MULTA, NVL(MORA_DIARIA, 0) MORA, TRUNC(NVL(:DATA, SYSDATE)) DATA "
+      "FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO");
+  q->SetParam("TITULO", call.Arg(0));
+  q->SetParam("DATA", call.Arg(1));
+  q->Execute();
+  if (!q->Next() || q->IsNull(0)) return Variant::Null();
+  const double aberto = q->AsFloat(0);
+  const double dias = std::floor(q->AsDateTime(4).Value) - std::floor(q->AsDateTime(1).Value);
+  if (aberto <= 0 || dias <= 0) return Variant(aberto);
+  return Variant(Arredonda(
+      2, aberto + Arredonda(2, aberto * q->AsFloat(2) / 100) + Arredonda(2, q->AsFloat(3) * dias)));
+}
+
+// The settlement transaction that a title's settlements of one kind (TIPO of TIPO_BAIXA) posted.
+Variant CodigoTransacao(db::RoutineCall& call) {
   return call.Conn.SelectValue(
-      "SELECT VALOR - NVL(ABATIMENTO, 0) - NVL(VALOR_RECEBIDO, 0) FROM KAPRO_FIN.TITULO_RECEBER "
-      "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
-      {call.Arg(0)});
+      "SELECT MAX(T.ID_TRANSACAO_LIQUIDACAO) FROM KAPRO_FIN.TRANSACAO_BAIXAS_EFETUADAS B "
+      "INNER JOIN KAPRO_FIN.TRANSACAO_TIPO_BAIXA T "
+      "ON T.ID_TRANSACAO_TIPO_BAIXA = B.ID_TRANSACAO_TIPO_BAIXA "
+      "WHERE B.SEQUENCIAL_TITULO_RECEBER = :TITULO AND T.TIPO = :TIPO",
+      {call.Arg(0), call.Arg(1)});
+}
+
+// The quotation of an index on a day: its latest quotation up to that day, 0 without one.
+Variant ValorIndice(db::RoutineCall& call) {
+  const Variant v = call.Conn.SelectValue(
+      "SELECT VALOR FROM KAPRO_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = :INDICE AND DATA = "
+      "(SELECT MAX(DATA) FROM KAPRO_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = :INDICE "
+      "AND DATA <= :DIA)",
+      {call.Arg(0), call.Arg(1)});
+  return v.IsNullOrEmpty() ? Variant(0.0) : v;
 }
 
 }  // namespace
@@ -204,7 +262,14 @@ void RegisterCobranca(db::Connection& conn) {
   remove.MaxArgs = 1;
   conn.RegisterRoutine("KAPRO_FIN.PKG_INSTRUCAO_TITULO.REMOVE_INSTRUCAO_REMESSA",
                        std::move(remove));
-  conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", Funcao(1, ValorAberto));
+  db::RoutineSpec aberto = Funcao(1, ValorAberto);
+  aberto.MaxArgs = 2;
+  conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", std::move(aberto));
+  db::RoutineSpec atualizado = Funcao(1, ValorAtualizado);
+  atualizado.MaxArgs = 2;
+  conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", std::move(atualizado));
+  conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO", Funcao(2, CodigoTransacao));
+  conn.RegisterRoutine("KAPRO_FIN.VALOR_INDICE", Funcao(2, ValorIndice));
   conn.RegisterRoutine(
       "KAPRO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE",
       Funcao(2, [](db::RoutineCall& c) { return Variant(SoNumeros(Texto(c.Arg(1)))); }));

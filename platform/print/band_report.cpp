@@ -293,6 +293,9 @@ class BandReport::Layout {
         return SummaryText(item);
       case ItemKind::PageNumber:
         return item.text + std::to_string(r_.pages_.size());
+      case ItemKind::PageOfPages:  // the count is appended once every page is laid out
+        return item.text + std::to_string(r_.pages_.size()) +
+               (item.format.empty() ? " de " : item.format);
       case ItemKind::PrintDate:
         return item.text + (item.format.empty() ? DateTimeToStr(printDate_)
                                                 : FormatDateTime(item.format, printDate_));
@@ -378,6 +381,10 @@ int BandReport::Prepare() {
   rows_->First();
   if (rows_->Eof()) return 0;
   Layout(*this).Run();
+  const std::string count = std::to_string(pages_.size());
+  for (ReportPage& page : pages_)
+    for (PageOp& op : page.ops)
+      if (op.kind == ItemKind::PageOfPages) op.text += count;
   return PageCount();
 }
 

@@ -31,7 +31,18 @@ class QPainter;
 namespace kapro::print {
 
 enum class Align { Left, Center, Right };
-enum class ItemKind { Label, Field, Summary, PageNumber, PrintDate, Line, Image, Frame };
+// PageOfPages: the prefix, the page's number, `format` (" de " when empty) and the page count.
+enum class ItemKind {
+  Label,
+  Field,
+  Summary,
+  PageNumber,
+  PageOfPages,
+  PrintDate,
+  Line,
+  Image,
+  Frame
+};
 enum class SummaryKind { Sum, Count, Average };
 
 struct ReportFont {
@@ -45,7 +56,7 @@ struct ReportItem {
   std::string name;
   ItemKind kind = ItemKind::Label;
   QRectF rect;       // millimetres from the band's top-left corner
-  std::string text;  // Label: the caption; PageNumber/PrintDate: a prefix ("Página: ")
+  std::string text;  // Label: the caption; page numbers and PrintDate: a prefix ("Página: ")
   std::string field;
   std::string format;  // FormatFloat mask (summaries, numeric fields) or date picture
   SummaryKind summary = SummaryKind::Sum;

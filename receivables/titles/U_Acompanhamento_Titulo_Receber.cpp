@@ -6,24 +6,25 @@ namespace kapro {
 
 TF_Acompanhamento_Titulo_Receber::TF_Acompanhamento_Titulo_Receber(data::DataSource& comentario,
                                                                    QWidget* owner)
-    : TF_DetailGrid5(owner), comentario_(comentario) {
+    : TF_DetailGrid5(owner) {
   setObjectName("F_Acompanhamento_Titulo_Receber");
-  SetCaption("Acompanhamento de Cobrança");
-  resize(560, 360);
-  DBRichEdit1 = new ui::DBMemo("DBRichEdit1", Client());
-  DBRichEdit1->SetDataSource(&comentario_);
-  DBRichEdit1->SetDataField("COMENTARIO");
+  SetCaption("Comentários");
+  DBMemoComentario = new ui::DBMemo("DBMemoComentario", Client(), ui::cls::TDBMemo);
+  DBMemoComentario->SetDataSource(&comentario);
+  DBMemoComentario->SetDataField("COMENTARIO");
   cbProxAcompanhamento =
       new ui::CheckBox("cbProxAcompanhamento", "Próximo Acompanhamento em", Client());
-  DBEDATA_PROX_OCORRENCIA = new ui::DBEdit("DBEDATA_PROX_OCORRENCIA", Client(), ui::cls::TDBEdit);
-  DBEDATA_PROX_OCORRENCIA->SetDataSource(&comentario_);
+  DBEDATA_PROX_OCORRENCIA =
+      new ui::DBEdit("DBEDATA_PROX_OCORRENCIA", Client(), ui::cls::TcxDBDateEdit);
+  DBEDATA_PROX_OCORRENCIA->SetDataSource(&comentario);
   DBEDATA_PROX_OCORRENCIA->SetDataField("DATA_PROX_OCORRENCIA");
-  ui::Lay(Client(), ui::Column({ui::Caption("lblComentarios", "Comentários"), ui::Grow(DBRichEdit1),
+  ui::Lay(Client(), ui::Column({ui::Grow(ui::Pixels(DBMemoComentario, 480, 160)),
                                 ui::Row({cbProxAcompanhamento,
                                          ui::Chars(DBEDATA_PROX_OCORRENCIA, 10), ui::Stretch()})}));
   QObject::connect(cbProxAcompanhamento, &QCheckBox::clicked, this,
-                   [this] { cbProxAcompanhamentoClick(); });
-  FirstTabField = DBRichEdit1;
+                   [this] { RunAction([this] { cbProxAcompanhamentoClick(); }); });
+  FirstTabField = DBMemoComentario;
+  OnShow = [this] { FormShow(); };
 }
 
 TF_Acompanhamento_Titulo_Receber::~TF_Acompanhamento_Titulo_Receber() {
@@ -32,17 +33,14 @@ TF_Acompanhamento_Titulo_Receber::~TF_Acompanhamento_Titulo_Receber() {
 
 void TF_Acompanhamento_Titulo_Receber::FormShow() {
   TF_DetailGrid5::FormShow();
-  data::DataSet* q = comentario_.GetDataSet();
-  const bool proxima =
-      q != nullptr && q->Active() && !q->FieldByName("DATA_PROX_OCORRENCIA").IsNull();
-  cbProxAcompanhamento->setChecked(proxima);
+  cbProxAcompanhamento->setChecked(MainTable != nullptr &&
+                                   !MainTable->FieldByName("DATA_PROX_OCORRENCIA").IsNull());
   cbProxAcompanhamentoClick();
 }
 
 void TF_Acompanhamento_Titulo_Receber::cbProxAcompanhamentoClick() {
   const bool ligado = cbProxAcompanhamento->isChecked();
   DBEDATA_PROX_OCORRENCIA->setEnabled(ligado);
-  // clWindow when it takes a date, clBtnFace otherwise.
   DBEDATA_PROX_OCORRENCIA->setStyleSheet(ligado ? "" : "background-color: #f0f0f0;");
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
+#include "receivables/titles/abas_titulo_receber.h"
 
 namespace kapro {
 
@@ -171,15 +172,8 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
                ui::Stretch()}));
   PageControl1->addTab(documento, "Documento");
   PageControl1->addTab(
-      AbaIndisponivel("TabSheet5",
-                      "As instruções bancárias do título ainda não estão disponíveis."),
-      "Instruções");
-  PageControl1->addTab(
       AbaIndisponivel("TabBoleto", "Boletos ainda não disponíveis: as ações ficam desabilitadas."),
       "Boleto");
-  PageControl1->addTab(
-      AbaIndisponivel("TabSheet2", "O histórico de recebimento ainda não está disponível."),
-      "Histórico Recebimento");
 
   auto* observacoes = new ui::Panel("TabSheet3", nullptr);
   DBGrid3 = new ui::DBGrid("DBGrid3", observacoes);
@@ -203,6 +197,10 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
   ui::Lay(comissao,
           ui::Row({ui::Grow(DBGrid_Comissao), ui::Column({b_add_comissao, ui::Stretch()})}));
   PageControl1->addTab(comissao, "Comissão");
+  Abas = std::make_unique<AbasTituloReceber>(conn, lista_.DS_Titulo_Receber, *this);
+  Abas->Monta(PageControl1);
+  QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
+                   [this] { RunAction([this] { Abas->MudouAba(); }); });
   ui::Lay(Client(), ui::Column({pnlSituacaoAprovacao, ui::Grow(PageControl1)}));
 
   Q_Observacao.SQL.SetText(
@@ -407,6 +405,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow() {
   Conta.AntigaConta = q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat();
   Conta.UtilizaEmpresaLocal = Ligado(LeConfiguracao(conn_, "UTILIZA_EMPRESA_LOCAL"));
   AbreSubTabelas();
+  Abas->Abre();
   Label32->setText(
       QString::fromStdString(BuscaValorCampo(conn_, "KAPRO_FIN.CLIENTE", "CGC", "CODIGO_CLIENTE",
                                              "", q.FieldByName("CODIGO_CLIENTE").Value())
@@ -671,6 +670,7 @@ void TF_Titulo_Receber_Novo_Detalhe::b_add_comissaoClick() {
 
 void TF_Titulo_Receber_Novo_Detalhe::FormClose(ui::CloseAction& action) {
   TF_DetailGrid2::FormClose(action);
+  Abas->Fecha();
   if (gerou_parcela == 1) {
     lista_.Q_Titulo_Receber.Close();
     lista_.Filtro = FiltroTitulos();

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "framework/forms/C_DetailGrid2.h"
@@ -19,6 +20,7 @@
 namespace kapro {
 
 class TF_Titulo_Receber_Novo;
+class AbasTituloReceber;
 struct CampoTitulo;
 
 class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
@@ -47,6 +49,9 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   data::UpdateSQL UPD_Comissao;
   data::DataSource DS_Observacao{&Q_Observacao};
   data::DataSource DS_Comissao{&Q_Comissao};
+  // Instructions, negotiation, settlement history, conversions, credit bureau, profit and
+  // loss, comments and cancelled settlements.
+  std::unique_ptr<AbasTituloReceber> Abas;
 
   int gerou_parcela = 0;
   // 1 once an instruction left the title with nothing to receive (closing searches again).

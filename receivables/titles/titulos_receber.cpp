@@ -310,11 +310,13 @@ void ComandosGravacaoTitulo(std::string& insere, std::string& altera, std::strin
                                          "SEQUENCIAL_CONTA_CORRENTE",
                                          "SEQ_CONTA_CORRESPONDENTE",
                                          "BANCO_CORRESPONDENTE",
-                                         "CODIGO_CEDENTE"};
+                                         "CODIGO_CEDENTE",
+                                         "USUARIO_BAIXA",
+                                         "CODIGO_INDICE_LUCRO_PERDA"};
   static const char* const kTruncadas[] = {"DATA_EMISSAO", "DATA_VENCIMENTO_ORIGINAL",
-                                           "DATA_VENCIMENTO", "DATA_DESCONTO"};
-  static const char* const kZeros[] = {"VALOR",    "MULTA",          "MORA_DIARIA",
-                                       "DESCONTO", "VALOR_RECEBIDO", "DESPESAS"};
+                                           "DATA_VENCIMENTO", "DATA_DESCONTO", "DATA_LUCRO_PERDA"};
+  static const char* const kZeros[] = {"VALOR",          "MULTA",    "MORA_DIARIA",      "DESCONTO",
+                                       "VALOR_RECEBIDO", "DESPESAS", "VALOR_LUCRO_PERDA"};
   std::string colunas, valores, sets;
   auto junta = [&](const std::string& coluna, const std::string& valor) {
     colunas += ", " + coluna;

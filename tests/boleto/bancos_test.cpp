@@ -80,6 +80,58 @@ TEST(Registro, BankCodeWriteRuleDigitAndName) {
   }
 }
 
+// The 31 bank classes by their three-digit code, with the name each reports; 107 and 741 (printed
+// as 237 by the issuing run) and any other code have none.
+TEST(Registro, EveryRegisteredBankByItsCode) {
+  const std::pair<const char*, const char*> bancos[] = {
+      {"707", "DAYCOVAL"},
+      {"237", "BRADESCO S.A."},
+      {"1", "Banco do Brasil SA"},
+      {"4", "BANCO DO NORDESTE"},
+      {"275", "Banco Real S.A."},
+      {"356", "Banco Real ABN AMRO"},
+      {"33", "Santander"},
+      {"341", "Banco Itaú S.A."},
+      {"453", "BANCO RURAL"},
+      {"422", "Banco Safra"},
+      {"399", "HSBC"},
+      {"479", "Bank Boston"},
+      {"409", "UNIBANCO"},
+      {"347", "SUDAMERIS"},
+      {"653", "Banco Indusval S. A. - Voiter"},
+      {"745", "CITIBANK"},
+      {"748", "SICREDI"},
+      {"756", "SICOOB"},
+      {"104", "Caixa Econ. Federal"},
+      {"246", "ABC do Brasil"},
+      {"212", " Banco Original S/A"},
+      {"643", "Banco Pine S/A"},
+      {"224", "BANCO FIBRA"},
+      {"21", "BANESTES"},
+      {"604", "BANCO INDUSTRIAL DO BRASIL"},
+      {"329", "QI SCD"},
+      {"457", "UY3"},
+      {"94", "Banco FINAXIS"},
+      {"274", "Banco BMP"},
+      {"594", "ASA SCD."},
+      {"133", "CRESOL"},
+  };
+  TbkBanco b;
+  for (const auto& [codigo, nome] : bancos) {
+    b.SetCodigo(codigo);
+    EXPECT_EQ(b.Nome(), nome) << codigo;
+  }
+  for (const char* codigo : {"107", "741", "999"}) {
+    b.SetCodigo(codigo);
+    try {
+      (void)b.Nome();
+      ADD_FAILURE() << codigo;
+    } catch (const Exception& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("O banco ") + codigo + " não está disponível");
+    }
+  }
+}
+
 TEST(CampoLivre, RoundTripOverEveryBank) {
   for (const RegrasBoletoBanco& regras : TabelaRegrasBoleto()) {
     SCOPED_TRACE(std::string(regras.codigo));

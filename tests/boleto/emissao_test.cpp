@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <unistd.h>
 #include <QApplication>
 #include <atomic>
@@ -9,11 +11,19 @@
 
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
 #include "boleto/issuing/boletos_armazenados.h"
+#include "boleto/issuing/duplicata_padrao.h"
 #include "boleto/issuing/nosso_numero.h"
 #include "boleto/issuing/observacao_boleto.h"
+#include "boleto/issuing/relatorio_divergencia_boleto.h"
 #include "core/textfile.h"
 #include "database/loader.h"
 #include "framework/db/clausula_in.h"
+#include "framework/reports/U_Preview.h"
+#include "platform/print/testing/golden.h"
+#include "platform/ui/environment.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/boleto/provedor_pix_falso.h"
 
 namespace kapro {
 namespace {
@@ -55,6 +65,20 @@ class Emissao : public ::testing::Test {
     return v.IsNullOrEmpty() ? "" : v.AsString();
   }
   int64_t Conta(const std::string& sql) { return Valor(sql).AsInteger(); }
+  // The title has no stored boleto and no digitable line.
+  bool NadaGravadoNoTitulo(double titulo) {
+    const Variant t(titulo);
+    return conn->SelectValue(
+                   "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                   "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+                   {t})
+                   .AsInteger() == 0 &&
+           conn->SelectValue(
+                   "SELECT LINHA_DIGITAVEL_BOLETO FROM KAPRO_FIN.TITULO_RECEBER "
+                   "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+                   {t})
+               .IsNullOrEmpty();
+  }
 
   // Runs the worker over titles (key 10, origin "M").
   bool Emite(TF_eDocImpressaoBoleto& f, std::initializer_list<double> titulos, bool regerar = false,
@@ -67,6 +91,8 @@ class Emissao : public ::testing::Test {
   std::filesystem::path pasta;
   std::string arquivo;
   std::unique_ptr<db::Connection> conn;
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo{dialogos};
 };
 
 TEST_F(Emissao, ReservationTakesTheNextNumberOfTheRangeAndKeepsAGivenOne) {
@@ -132,12 +158,7 @@ TEST_F(Emissao, NoNossoNumeroIsGivenTwice) {
   const std::string dado = f.Resultados()[0].NossoNumero;
   EXPECT_FALSE(dado.empty());
   EXPECT_TRUE(f.Resultados()[1].Emitido);
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
-                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
-            0);
-  EXPECT_TRUE(Valor("SELECT LINHA_DIGITAVEL_BOLETO FROM KAPRO_FIN.TITULO_RECEBER "
-                    "WHERE SEQUENCIAL_TITULO_RECEBER = 9101")
-                  .IsNullOrEmpty());
+  EXPECT_TRUE(NadaGravadoNoTitulo(9101));
   conn->ExecSQL("DROP TRIGGER falha_boleto");
   EXPECT_FALSE(Emite(f, {9101, 9106}, true));
   EXPECT_EQ(f.Resultados()[0].NossoNumero, dado);  // the failed title keeps its number
@@ -257,6 +278,19 @@ TEST_F(Emissao, AStoredBoletoIsReprintedWithoutANewNumber) {
   EXPECT_EQ(f.MensagemFinal(),
             "0 boleto(s) gerado(s), 1 reaproveitado(s), 0 título(s) recusado(s).");
   EXPECT_TRUE(carregarBoleto(*conn, 9102).empty());
+  EXPECT_FALSE(f.ImprimeBoletoGerado(9102, true));
+  EXPECT_TRUE(f.ImprimeBoletoGerado(9101, true));
+  EXPECT_EQ(ReadFileBytes(dialogos.opened.back()), pdf);
+
+  // A supplier's authorization keeps the stored boleto even when asked to issue again, and so
+  // does every later title of the run.
+  EXPECT_TRUE(Emite(f, {9105}));
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET SUPPLIER_CODIGO_AUTORIZACAO = 'AUT-1' "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 9101");
+  EXPECT_TRUE(Emite(f, {9101, 9105}, true));
+  EXPECT_TRUE(f.Resultados()[0].Reaproveitado);
+  EXPECT_TRUE(f.Resultados()[1].Reaproveitado);
 }
 
 TEST_F(Emissao, TheBoletoIsQueuedByEMailToTheFinancialAddresses) {
@@ -323,6 +357,521 @@ TEST_F(Emissao, MethodBWritesItsLinesIntoTheStoredBoleto) {
   EXPECT_EQ(Texto("SELECT LINHA_INSTRUCAO_2 FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
                   "WHERE SEQUENCIAL_TITULO_RECEBER = 9104"),
             "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO");
+}
+
+// An Itaú title of the demo's boleto account whose account and species charge by PIX: the
+// charge goes to the provider (production), its QR code onto the boleto and into the stored row
+// and the title; a provider that refuses the login refuses the title, stores nothing and does
+// not stop the run.
+TEST_F(Emissao, ThePixChargeOfTheAccountGoesOnTheStoredBoleto) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, CODIGO_BANCO, "
+      "SEQUENCIAL_CONTA_CORRENTE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) VALUES (9300, 1, 3001, "
+      "'9300/01', 'DM', 3003, 341, 3003, SYSDATE, TRUNC(SYSDATE), 1050)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.PARAMETROS_COBRANCA (ID_PARAMETRO_COBRANCA, CODIGO_EMPRESA, "
+      "SEQUENCIAL_CONTA, ID_ESPECIE_COBRANCA, QR_CODE_GERAR, QR_CODE_CHAVE_PIX, "
+      "QR_CODE_CLIENT_ID, QR_CODE_CLIENT_SECRET) VALUES (9300, 1, 3003, 3003, 1, "
+      "'pix@frigodemo.com.br', 'cliente-id', 'segredo-muito-secreto')");
+  teste::ProvedorFalso provedor;
+  TF_eDocImpressaoBoleto f(*conn);
+  f.EnderecosProvedorPix.Producao = provedor.Enderecos().Teste;
+  EXPECT_TRUE(Emite(f, {9101, 9300}));
+  ASSERT_TRUE(f.Resultados()[1].Emitido) << f.Resultados()[1].Recusa;
+  const auto cobrancas = provedor.Cobrancas();
+  ASSERT_EQ(cobrancas.size(), 1u);  // the Banco do Brasil title has no PIX settings
+  EXPECT_EQ(cobrancas[0].metodo, "PUT");
+  const nlohmann::json corpo = nlohmann::json::parse(cobrancas[0].corpo);
+  EXPECT_EQ(corpo["calendario"]["expiracao"], 172800);  // due today: two days
+  EXPECT_EQ(corpo["valor"]["original"], "1050.00");
+  EXPECT_EQ(corpo["chave"], "pix@frigodemo.com.br");
+  EXPECT_EQ(corpo["devedor"]["nome"], "Casa de Carnes Boi Gordo Ltda");
+  const std::string txid = cobrancas[0].caminho.substr(std::string("/api/cob/").size());
+  EXPECT_EQ(Texto("SELECT QR_CODE_COPIA_COLA || '|' || QR_CODE_ID_LOCATION || '|' || "
+                  "QR_CODE_ID_TX || '|' || QR_CODE_CHAVE_PIX FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9300"),
+            "COPIA-E-COLA|pix.exemplo.com/qr/v2/abc|" + txid + "|pix@frigodemo.com.br");
+  EXPECT_EQ(Texto("SELECT QR_CODE_COPIA_COLA FROM KAPRO_FIN.TITULO_RECEBER "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9300"),
+            "COPIA-E-COLA");
+  EXPECT_EQ(Texto("SELECT QR_CODE_COPIA_COLA FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+            "");
+
+  provedor.statusToken = 401;
+  EXPECT_FALSE(Emite(f, {9105, 9300}, true));
+  EXPECT_TRUE(f.Resultados()[0].Emitido);
+  EXPECT_EQ(f.Resultados()[1].Recusa,
+            "Título 9300/01: O provedor PIX recusou a autenticação (HTTP 401)");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9300"),
+            1);
+}
+
+// The boleto of a credit-bureau item is stored on the item: no stored boleto of the title, the
+// title's digitable line untouched; an item that does not exist refuses the title.
+TEST_F(Emissao, APefinItemsBoletoIsStoredOnTheItem) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.SERASA_PEFIN_ITEM (ID_SERASA_PEFIN_ITEM, INDICADOR_TIPO_COMUNICADO, "
+      "CODIGO_CLIENTE) VALUES (9300, 'B', 3001)");
+  TF_eDocImpressaoBoleto f(*conn);
+  f.ID_SERASA_PEFIN_ITEM = 9300;
+  f.Imprimir = 0;
+  EXPECT_TRUE(Emite(f, {9101}, true));
+  ASSERT_TRUE(f.Resultados()[0].Emitido) << f.Resultados()[0].Recusa;
+  EXPECT_EQ(Texto("SELECT LINHA_DIGITAVEL FROM KAPRO_FIN.SERASA_PEFIN_ITEM "
+                  "WHERE ID_SERASA_PEFIN_ITEM = 9300"),
+            f.Resultados()[0].LinhaDigitavel);
+  EXPECT_EQ(Texto("SELECT NOME_ARQUIVO FROM KAPRO_FIN.SERASA_PEFIN_ITEM "
+                  "WHERE ID_SERASA_PEFIN_ITEM = 9300"),
+            std::filesystem::path(f.Resultados()[0].Arquivo).filename().string());
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.SERASA_PEFIN_ITEM "
+                  "WHERE ID_SERASA_PEFIN_ITEM = 9300 AND BOLETO_IMPRESSO IS NOT NULL"),
+            1);
+  EXPECT_EQ(Texto("SELECT LOCAL_PAGAMENTO FROM KAPRO_FIN.SERASA_PEFIN_ITEM "
+                  "WHERE ID_SERASA_PEFIN_ITEM = 9300"),
+            "Chapecó");  // the payer's city: bank 001 has no payment place of its own
+  EXPECT_TRUE(NadaGravadoNoTitulo(9101));
+  f.ID_SERASA_PEFIN_ITEM = 9301;
+  EXPECT_FALSE(Emite(f, {9101}, true));
+  EXPECT_EQ(f.Resultados()[0].Recusa,
+            "Título 9101/01: o item PEFIN 9301 não existe; o boleto não foi gravado");
+}
+
+// The run's boletos end in one merged PDF: shown when the form shows (Imprimir 0) or the user
+// prefers to view, else printed; a billing run prints nothing; an empty list says so, except
+// from the title screens.
+TEST_F(Emissao, TheRunsBoletosAreMergedIntoOneFinalPrint) {
+  TF_eDocImpressaoBoleto f(*conn);
+  EXPECT_TRUE(Emite(f, {9101, 9102, 9105}));
+  ASSERT_EQ(dialogos.printed.size(), 1u);
+  EXPECT_TRUE(dialogos.opened.empty());
+  EXPECT_EQ(dialogos.printed[0], f.ArquivoJuntado());
+  const std::string pdf = ReadFileBytes(f.ArquivoJuntado());
+  size_t paginas = 0;
+  for (size_t i = pdf.find("/Type /Page"); i != std::string::npos;
+       i = pdf.find("/Type /Page", i + 1))
+    paginas += pdf.compare(i, 12, "/Type /Pages") != 0;
+  EXPECT_EQ(paginas, 3u);
+
+  conn->Session().User = "CAIXA";
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME, "
+      "MODO_EMISSAO_DOCUMENTO_EDOC) VALUES (9300, 'Caixa', ' CAIXA ', 'V')");
+  EXPECT_TRUE(Emite(f, {9101}));
+  ASSERT_EQ(dialogos.opened.size(), 1u);
+  EXPECT_NE(dialogos.opened[0], dialogos.printed[0]);
+
+  f.Faturamento = 1;
+  EXPECT_TRUE(Emite(f, {9101}));
+  EXPECT_EQ(dialogos.opened.size() + dialogos.printed.size(), 2u);
+
+  f.Faturamento = 0;
+  EXPECT_TRUE(f.ImprimeBoletosGerados({}));
+  EXPECT_EQ(dialogos.Messages().back().text, "Nenhum Boleto a Ser Impresso!");
+  const size_t mensagens = dialogos.Messages().size();
+  f.ImpressaoBoletoPelaTelaTituloReceber = true;
+  EXPECT_FALSE(f.ImprimeBoletosGerados({}));
+  EXPECT_EQ(dialogos.Messages().size(), mensagens);
+}
+
+// What the query reads of the account, bank and species reaches the model.
+TEST_F(Emissao, TheAccountsBankAndSpeciesSetUpReachesTheModel) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+           "CODIGO_CLIENTE, CODIGO_REPRESENTANTE, DATA_EMISSAO) VALUES (9300, 4521, 1, 3001, 12, "
+           "SYSDATE)",
+           "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+           "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO) VALUES (9300, 9101, 9300)",
+           "UPDATE KAPRO_FIN.BANCO SET NUMERO_DOCUMENTO_BOLETO = 'P', CODIGO_EMPRESA_BANCO = "
+           "'4455', DIGITO_EMPRESA_BANCO = '7' WHERE CODIGO_BANCO = 1",
+           "UPDATE KAPRO_FIN.CONTA_CORRENTE SET IMPRIME_ENDERECO_CEDENTE = 1, ENDERECO = 'Rua A', "
+           "NUMERO = '10', BAIRRO = 'Centro', CIDADE = 'Chapecó', UF = 'SC', CEP = '89801000', "
+           "ID_TIPO_CONTA = 'CC' WHERE SEQUENCIAL_CONTA_CORRENTE = 3001",
+           "UPDATE KAPRO_FIN.ESPECIE_COBRANCA SET TIPO_IDENTIFICADOR_BOLETO = 2 "
+           "WHERE ID_ESPECIE_COBRANCA = 3001",
+           "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, DESCONTO_ABATIMENTO_BOLETO) "
+           "VALUES (1, 1)",
+           "UPDATE KAPRO_FIN.PARAMETROS SET IMPRIME_COMPROVANTE_ENTREGA = 1 "
+           "WHERE CODIGO_EMPRESA = 1",
+       })
+    conn->ExecSQL(sql);
+  LimpaClausulaIn(*conn, 10);
+  InsereClausulaIn(*conn, 10, Variant(9101));
+  TF_eDocImpressaoBoleto f(*conn);
+  data::Query q(conn.get());
+  q.SQL.SetText(TF_eDocImpressaoBoleto::SqlTitulos(f.sql_boleto_laser, "M"));
+  q.ParamByName("OPCAO_VALOR").SetValue(Variant(0));
+  q.ParamByName("DATA_BASE").SetValue(Variant(TDateTime{46000}));
+  q.Open();
+  ASSERT_FALSE(q.IsEmpty());
+  const ModeloPreenchido m = f.PreencheModelo(q, "1", 0);
+  EXPECT_EQ(m.Titulo.NumeroDocumento, "4521");
+  EXPECT_EQ(m.Titulo.Cedente.EnderecoCedente, "Rua A,10 - Centro - Chapecó - SC - CEP: 89801000");
+  EXPECT_EQ(m.Titulo.Cedente.ContaBancaria.TipoConta, "CC");
+  EXPECT_EQ(m.Titulo.Cedente.CodigoCedente, "000004455");
+  EXPECT_EQ(m.Titulo.Cedente.DigitoCodigoCedente, "7");
+  EXPECT_EQ(m.Titulo.TipoIdentificadorBoleto, 2);
+  EXPECT_EQ(m.Titulo.ImprimeComprovanteEntrega, aSim);
+  EXPECT_EQ(m.Pecas.ImprimeComprovanteEntrega, "1");
+  EXPECT_EQ(m.Pecas.DescontoAbatimentoBoleto, "1");
+  EXPECT_EQ(m.Titulo.Cedente.Nome, "FRIGORIFICO DEMONSTRACAO LTDA");
+  EXPECT_EQ(q.FieldByName("CODIGO_CLIENTE_REPRESENTANTE").AsString(), "3001/12");
+}
+
+// The value option: the title's value, its open value, or the open value with the late charges
+// up to the base date (fine once, daily interest per day past due).
+TEST_F(Emissao, TheValueOptionChoosesValueOpenValueOrUpdatedValue) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR = 1000, ABATIMENTO = 50, VALOR_RECEBIDO = 150, "
+      "MULTA = 2, MORA_DIARIA = 1.5, DATA_VENCIMENTO = 46000 WHERE SEQUENCIAL_TITULO_RECEBER = "
+      "9101");
+  LimpaClausulaIn(*conn, 10);
+  InsereClausulaIn(*conn, 10, Variant(9101));
+  const struct {
+    int opcao;
+    double base;
+    double valor;
+  } casos[] = {
+      {0, 46010, 1000},
+      {1, 46010, 800},
+      {2, 46000, 800},               // on the due date: nothing late
+      {2, 46010, 800 + 16 + 15},     // ten days late
+      {2, 46010.75, 800 + 16 + 15},  // the hour of the base date does not count
+  };
+  const TF_eDocImpressaoBoleto f(*conn);
+  for (const auto& c : casos) {
+    data::Query q(conn.get());
+    q.SQL.SetText(TF_eDocImpressaoBoleto::SqlTitulos(f.sql_boleto_laser, "M"));
+    q.ParamByName("OPCAO_VALOR").SetValue(Variant(c.opcao));
+    q.ParamByName("DATA_BASE").SetValue(Variant(TDateTime{c.base}));
+    q.Open();
+    ASSERT_FALSE(q.IsEmpty());
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR").AsFloat(), c.valor)
+        << "option " << c.opcao << " at " << c.base;
+  }
+}
+
+// The open value (option 1) at a date: receipts dated after it are not received yet. Titles
+// without a price index, or in index 1, are valued at the database date, the others at the
+// base date.
+TEST_F(Emissao, TheOpenValueIsReadAtTheDateOfTheTitlesIndex) {
+  for (const char* sql : {
+           "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR = 1000, ABATIMENTO = 50, "
+           "VALOR_RECEBIDO = 150 WHERE SEQUENCIAL_TITULO_RECEBER = 9101",
+           "INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, "
+           "SEQUENCIAL_TITULO_RECEBER, DATA, VALOR_BRUTO, DESCONTO1) VALUES (9450, 9101, 46005, "
+           "90, 10)",
+           "INSERT INTO KAPRO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
+           "SEQUENCIAL_TITULO_RECEBER, DATA, VALOR_BRUTO) VALUES (9450, 9101, 46020.6, 50)",
+       })
+    conn->ExecSQL(sql);
+  EXPECT_DOUBLE_EQ(
+      Valor("SELECT KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(9101) FROM DUAL").AsFloat(), 800);
+  LimpaClausulaIn(*conn, 10);
+  InsereClausulaIn(*conn, 10, Variant(9101));
+  const TF_eDocImpressaoBoleto f(*conn);
+  const struct {
+    const char* indice;
+    double base;
+    double valor;
+  } casos[] = {
+      {"NULL", 46010, 800},  // today: both receipts are in
+      {"1", 46010, 800},     // index 1 is today too
+      {"2", 46004, 950},     // before either receipt
+      {"2", 46005.9, 850},   // the bank receipt's day, whatever the hour
+      {"2", 46019, 850},     // the day before the invoice receipt
+      {"2", 46020, 800},     // the invoice receipt's day
+  };
+  for (const auto& c : casos) {
+    conn->ExecSQL(std::string("UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_INDICE = ") + c.indice +
+                  " WHERE SEQUENCIAL_TITULO_RECEBER = 9101");
+    data::Query q(conn.get());
+    q.SQL.SetText(TF_eDocImpressaoBoleto::SqlTitulos(f.sql_boleto_laser, "M"));
+    q.ParamByName("OPCAO_VALOR").SetValue(Variant(1));
+    q.ParamByName("DATA_BASE").SetValue(Variant(TDateTime{c.base}));
+    q.Open();
+    ASSERT_FALSE(q.IsEmpty());
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR").AsFloat(), c.valor)
+        << "index " << c.indice << " at " << c.base;
+  }
+}
+
+// Invoice 9450 (order 9450) bills titles 9101 and 9105, title 9103 is related to the order only,
+// 9102 to nothing; 9105's bank does not exist.
+class EmissaoAvulsa : public Emissao {
+ protected:
+  void SetUp() override {
+    Emissao::SetUp();
+    for (const char* sql : {
+             "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+             "CODIGO_CLIENTE, CODIGO_REPRESENTANTE, DATA_EMISSAO) VALUES (9450, 5500, 1, 3001, 12, "
+             "SYSDATE)",
+             "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, "
+             "SEQUENCIAL_PEDIDO) VALUES (9450, '88', 9450)",
+             "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+             "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (9450, "
+             "9101, 9450, 9450)",
+             "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+             "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9451, 9105, 9450)",
+             "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+             "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO) VALUES (9452, 9103, 9450)",
+             "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_BANCO = 999 "
+             "WHERE SEQUENCIAL_TITULO_RECEBER = 9105",
+         })
+      conn->ExecSQL(sql);
+  }
+  // The titles the query returns, in order, with the invoices (key 9) or titles (key 10) listed.
+  std::vector<double> Titulos(const std::string& texto, const std::string& Origem,
+                              std::initializer_list<double> chaves) {
+    const int chave = Origem == "A" ? 9 : 10;
+    LimpaClausulaIn(*conn, 9);
+    LimpaClausulaIn(*conn, 10);
+    for (double c : chaves) InsereClausulaIn(*conn, chave, Variant(c));
+    data::Query q(conn.get());
+    q.SQL.SetText(TF_eDocImpressaoBoleto::SqlTitulos(texto, Origem));
+    q.ParamByName("OPCAO_VALOR").SetValue(Variant(0));
+    q.ParamByName("DATA_BASE").SetValue(Variant(TDateTime{46000}));
+    q.Open();
+    std::vector<double> titulos;
+    for (q.First(); !q.Eof(); q.Next())
+      titulos.push_back(q.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat());
+    return titulos;
+  }
+};
+
+// The avulsa query reads only titles related to an invoice and of an existing bank; the laser
+// query reads every listed title.
+TEST_F(EmissaoAvulsa, TheAvulsaQueryReadsOnlyTitlesOfAnInvoice) {
+  const TF_eDocImpressaoBoleto f(*conn);
+  using V = std::vector<double>;
+  EXPECT_EQ(Titulos(f.sql_boleto_laser, "M", {9101, 9102, 9103, 9105}),
+            (V{9101, 9102, 9103, 9105}));
+  EXPECT_EQ(Titulos(f.sql_boleto_avulso, "M", {9101, 9102, 9103, 9105}), V{9101});
+  EXPECT_EQ(Titulos(f.sql_boleto_laser, "A", {9450}), (V{9101, 9105}));
+  EXPECT_EQ(Titulos(f.sql_boleto_avulso, "A", {9450}), V{9101});
+  EXPECT_TRUE(Titulos(f.sql_boleto_avulso, "A", {9451}).empty());
+  // Both texts keep the program's mark and both criterion blocks, switched off.
+  for (const std::string* texto : {&f.sql_boleto_laser, &f.sql_boleto_avulso}) {
+    EXPECT_EQ(texto->rfind("/*PRG# 9070*/", 0), 0u);
+    const std::string sql = TF_eDocImpressaoBoleto::SqlTitulos(*texto, "M");
+    EXPECT_NE(sql.find("/*CRITERIO-00(I)*/"), std::string::npos);
+    EXPECT_NE(sql.find("/*CRITERIO-01(R)"), std::string::npos);
+  }
+}
+
+// The columns in which the avulsa query differs, on title 9104 (Sicoob, a person as payer),
+// billed by invoice 9450.
+TEST_F(EmissaoAvulsa, TheAvulsaColumnsFollowTheirOwnRules) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+           "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (9453, "
+           "9104, 9450, 9450)",
+           "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_REPRESENTANTE = 7 "
+           "WHERE SEQUENCIAL_TITULO_RECEBER = 9104",
+           "UPDATE KAPRO_FIN.CLIENTE SET ENDERECO_COBRANCA = NULL, NUMERO_COBRANCA = '99', "
+           "BAIRRO_COBRANCA = 'Cobrança' WHERE CODIGO_CLIENTE = 3002",
+           "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, ENDERECO, NUMERO, BAIRRO) "
+           "VALUES (9450, 'FILIAL', 'Rua da Filial', '5', 'Efapi')",
+           "UPDATE KAPRO_FIS.EMPRESA SET NUMERO = '100' WHERE CODIGO_EMPRESA = 1",
+           "UPDATE KAPRO_FIN.CONTA_CORRENTE SET CODIGO_EMPRESA = 9450, CODIGO_OPERACAO = 'OPC' "
+           "WHERE SEQUENCIAL_CONTA_CORRENTE = 3004",
+           "INSERT INTO KAPRO_FIN.PARAMETROS_COBRANCA (ID_PARAMETRO_COBRANCA, CODIGO_EMPRESA, "
+           "SEQUENCIAL_CONTA, ID_ESPECIE_COBRANCA, CODIGO_OPERACAO, CODIGO_CEDENTE, "
+           "DIGITO_CEDENTE) VALUES (9450, 1, 3004, 3004, 'OPP', '555', '9')",
+           "UPDATE KAPRO_FIN.INSTRUCAO_COBRANCA SET CAMPO_MODIFICACAO = 'A' "
+           "WHERE CODIGO_INSTRUCAO_COBRANCA = 4",
+           "UPDATE KAPRO_FIN.INSTRUCAO_BANCO SET NAO_ENVIAR = 1 "
+           "WHERE CODIGO_BANCO = 756 AND CODIGO_INSTRUCAO_COBRANCA = 4",
+           "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+           "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, COMPLEMENTO) VALUES (9450, "
+           "4, 9104, SYSDATE, '25.50')",
+       })
+    conn->ExecSQL(sql);
+  const TF_eDocImpressaoBoleto f(*conn);
+  const char* colunas[] = {"ENDERECO",
+                           "BAIRRO",
+                           "CNPJ_CLIENTE",
+                           "CODIGO_CLIENTE_REPRESENTANTE",
+                           "ENDERECO_CEDENTE",
+                           "OPERACAO_DAYCOVAL",
+                           "CODIGO_CEDENTE_DAYCOVAL",
+                           "DIGITO_CEDENTE_DAYCOVAL",
+                           "DESCONTO_ABATIMENTO",
+                           "PARCELA",
+                           "NOTA_SAIDA"};
+  const std::vector<std::string> laser = {
+      " 99", "Cobrança", "52998224725", "3002/12", "Rua da Filial, 5 Efapi", "OPC", "98765",
+      "4",   "0",        "001",         "88"};
+  const std::vector<std::string> avulsa = {
+      "Avenida Getúlio Vargas 1200",
+      "Jardim Itália",
+      "529.982.247-25",
+      "3002/7",
+      "RODOVIA DOS FRIGORIFICOS, KM 10, 100 DISTRITO INDUSTRIAL",
+      "OPP",
+      "555",
+      "9",
+      "25,5",
+      "01",
+      "88"};
+  for (const auto& [texto, esperado] :
+       {std::pair{&f.sql_boleto_laser, &laser}, std::pair{&f.sql_boleto_avulso, &avulsa}}) {
+    LimpaClausulaIn(*conn, 10);
+    InsereClausulaIn(*conn, 10, Variant(9104));
+    data::Query q(conn.get());
+    q.SQL.SetText(TF_eDocImpressaoBoleto::SqlTitulos(*texto, "M"));
+    q.ParamByName("OPCAO_VALOR").SetValue(Variant(0));
+    q.ParamByName("DATA_BASE").SetValue(Variant(TDateTime{46000}));
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1);
+    for (size_t i = 0; i < std::size(colunas); ++i)
+      EXPECT_EQ(q.FieldByName(colunas[i]).AsString(), (*esperado)[i])
+          << colunas[i] << (texto == &f.sql_boleto_laser ? " (laser)" : " (avulsa)");
+  }
+}
+
+// The run reads through the avulsa query while a manager shows its NF-e or NFS-e page; on the
+// NFS-e page a "Visualizar" run is by title.
+TEST_F(EmissaoAvulsa, TheRunChoosesTheQueryByTheManagersPage) {
+  TF_eDocImpressaoBoleto f(*conn);
+  f.GerarArquivo = false;
+  f.PaginaGerenciadorEDoc = PaginaEDoc::NFe;
+  try {
+    Emite(f, {9102});
+    ADD_FAILURE() << "a title without invoice was read";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Não há boletos a serem impressos!");
+  }
+  f.PaginaGerenciadorEDoc = PaginaEDoc::NFSe;
+  LimpaClausulaIn(*conn, 9);
+  LimpaClausulaIn(*conn, 10);
+  for (double t : {9101, 9102}) InsereClausulaIn(*conn, 10, Variant(t));
+  EXPECT_TRUE(f.GerenciarGeracaoBoleto(opVisualizar, false, false));
+  ASSERT_EQ(f.Resultados().size(), 1u);
+  EXPECT_EQ(f.Resultados()[0].SequencialTitulo, 9101);
+  f.PaginaGerenciadorEDoc = PaginaEDoc::Nenhuma;
+  EXPECT_TRUE(Emite(f, {9102}));
+  ASSERT_EQ(f.Resultados().size(), 1u);
+  EXPECT_TRUE(f.Resultados()[0].Emitido);
+}
+
+// A homologated account whose agency post, acceptance and observation changed: the title gets
+// no boleto and the report lists the three items by label, under the account's header; another
+// title's divergences stay out of it.
+TEST_F(Emissao, TheDivergenceReportListsTheChangedItemsOfTheTitle) {
+  conn->Session().User = "CAIXA";
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET UTILIZA_OBSERVACAO_BOLETO = 1, "
+      "OBSERVACAO_BOLETO = 'Pague em qualquer banco.' WHERE SEQUENCIAL_CONTA_CORRENTE = 9001");
+  TF_eDocImpressaoBoleto f(*conn);
+  f.ImpressaoBoletoPelaTelaTituloReceber = true;
+  f.GerarArquivo = false;
+  EXPECT_TRUE(Emite(f, {9103}));
+  for (const char* sql : {
+           "UPDATE KAPRO_FIN.HOMOLOGACAO_BOLETO SET HOMOLOGADO = '1' "
+           "WHERE ID_HOMOLOGACAO_BOLETO = 9001",
+           "UPDATE KAPRO_FIN.CONTA_CORRENTE SET POSTO_AGENCIA = '12', ACEITE_COBRANCA = 'S', "
+           "OBSERVACAO_BOLETO = 'Pague em qualquer banco. Após o vencimento, multa de 2%.' "
+           "WHERE SEQUENCIAL_CONTA_CORRENTE = 9001",
+           "INSERT INTO KAPRO_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO (SEQUENCIAL_CONTA_CORRENTE, "
+           "ID_ESPECIE_COBRANCA, SEQUENCIAL_TITULO_RECEBER, CAMPO_ALTERADO, VALOR_ANTIGO, "
+           "VALOR_NOVO) VALUES (3001, 3001, 9101, 'Carteira', '17', '18')",
+       })
+    conn->ExecSQL(sql);
+  EXPECT_FALSE(Emite(f, {9103}, true));
+  EXPECT_TRUE(f.VDivergenciaHomologacao);
+
+  ui::FixedEnvironment ambiente;
+  ambiente.now = EncodeDateTime({2026, 12, 18}, {9, 5});
+  ambiente.tempFolder = pasta.string() + "/";
+  ui::ScopedEnvironment escopoAmbiente(ambiente);
+  TF_Rel_DivergenciaHomologacao relatorio(*conn);
+  std::string pagina;
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) {
+    EXPECT_NE(dynamic_cast<TF_Preview*>(w), nullptr);
+    const auto& paginas = relatorio.ppR_DivergenciaHomologacao.Pages();
+    EXPECT_EQ(paginas.size(), 1u);
+    if (!paginas.empty()) pagina = paginas[0].Text();
+    ui::CloseWindow(w);
+  });
+  relatorio.Pr_ImprimeDivergenciaHomologacao({9103});
+  EXPECT_TRUE(print::MatchesGolden(pagina, std::filesystem::path(KAPRO_SOURCE_DIR) /
+                                               "tests/boleto/golden/"
+                                               "divergencias_homologacao_boleto.txt"));
+  EXPECT_FALSE(relatorio.Q_DivergenciaHomologacaoBoleto.Active());
+}
+
+// Clients without a financial address: no mail is queued, and the address warning is written
+// once per form, naming the first title's authorised NF-e.
+TEST_F(Emissao, AMissingAddressIsWarnedOnceWithTheTitlesNfe) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, NUMERO_DOCUMENTO, SERIE, SITUACAO) "
+           "VALUES (9300, 1234, '1', 'A')",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, ID_NOTA_FISCAL) "
+           "VALUES (9300, '1234', 9300)",
+           "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+           "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9300, 9102, 9300)",
+       })
+    conn->ExecSQL(sql);
+  TF_eDocImpressaoBoleto f(*conn);
+  f.GerarArquivo = false;
+  std::vector<std::string> avisos;
+  f.Aviso = [&](const std::string& s) { avisos.push_back(s); };
+  EXPECT_TRUE(Emite(f, {9102, 9104}, false, true));
+  EXPECT_EQ(avisos, (std::vector<std::string>{
+                        "É necessário informar o email do destinatário(Grupo Financeiro dos "
+                        "emails da Entidade) para a NFe 1234 série 1",
+                        "Título 9102/01: o e-mail do boleto não foi enviado para a fila.",
+                        "Título 9104/01: o e-mail do boleto não foi enviado para a fila."}));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO"), 0);
+}
+
+// The standard duplicata of an invoice: its own title with the title's value and the order's
+// title with the invoice's total, each in two copies with the value in words; nothing is shown
+// for an empty list.
+TEST_F(Emissao, TheStandardDuplicataOfTheListedInvoices) {
+  conn->Session().User = "DEMO";
+  for (const char* sql : {
+           "UPDATE KAPRO_FIS.EMPRESA SET FONE = '49 3322-1100', INSCRICAO_ESTADUAL = "
+           "'254.111.222' WHERE CODIGO_EMPRESA = 1",
+           "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, VALOR_TOTAL, "
+           "SEQUENCIAL_PEDIDO) VALUES (9300, '5501', 2000, 9300)",
+           "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+           "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (9300, 9101, 9300)",
+           "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+           "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO) VALUES (9301, 9102, 9300)",
+       })
+    conn->ExecSQL(sql);
+  DuplicataPadrao duplicata(*conn);
+  std::vector<std::string> paginas;
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) {
+    for (const print::ReportPage& p : duplicata.ppRpDuplicata.Pages()) paginas.push_back(p.Text());
+    ui::CloseWindow(w);
+  });
+  LimpaClausulaIn(*conn, 8);
+  EXPECT_FALSE(duplicata.Imprime());
+  EXPECT_TRUE(paginas.empty());
+  InsereClausulaIn(*conn, 8, Variant(9300));
+  EXPECT_TRUE(duplicata.Imprime());
+  ASSERT_EQ(paginas.size(), 2u);  // by payer: Boi Gordo (9101), then the order's client (9102)
+  const std::string& p = paginas[0];
+  EXPECT_NE(p.find("CAMPINAS-SP             Fone 49 3322-1100\n"), std::string::npos);
+  for (const char* via : {"1ª Via", "2ª Via"}) {
+    SCOPED_TRACE(via);
+    const size_t inicio = p.find(std::string(via) + "\n");
+    ASSERT_NE(inicio, std::string::npos);
+    EXPECT_NE(p.find("1.530,40\n", inicio), std::string::npos);
+    EXPECT_NE(p.find("2.000,00\n", inicio), std::string::npos);
+    EXPECT_NE(p.find("**mil quinhentos e trinta reais e quarenta centavos**\n", inicio),
+              std::string::npos);
+  }
+  EXPECT_NE(paginas[1].find("**dois mil reais**\n"), std::string::npos);
+  EXPECT_NE(paginas[1].find("9102/01\n"), std::string::npos);
+  EXPECT_FALSE(duplicata.Q_Duplicata.Active());
 }
 
 struct CasoObservacao {

@@ -134,6 +134,9 @@ TEST_F(ReportTest, ListReportRendersToPdfWithTitleHeaderRowsAndPageFooters) {
   for (int i = 1; i <= 70; ++i)
     AddRow("Frigorífico Cliente " + std::to_string(i), i % 2 ? "SP" : "MG", i * 1000.5);
   BuildListReport();
+  ReportItem folha = ReportItem::Label("Folha", "Folha ", QRectF(120, 3, 30, 5));
+  folha.kind = ItemKind::PageOfPages;
+  report.pageFooter.items.push_back(folha);
   const fs::path pdf = dir / "lista.pdf";
   const int pages = WritePdf(report, pdf.string());
   ASSERT_EQ(pages, 2);
@@ -142,7 +145,7 @@ TEST_F(ReportTest, ListReportRendersToPdfWithTitleHeaderRowsAndPageFooters) {
   for (const char* expected :
        {"Relação de Clientes", "Cliente", "Valor", "Frigorífico Cliente 1 ", "1.000,50",
         "Frigorífico Cliente 70", "70.035,00", "KAPRO - Sistemas Corporativos",
-        "Emissão: 14/03/2026 09:30:00", "Página: 1", "Página: 2"})
+        "Emissão: 14/03/2026 09:30:00", "Página: 1", "Página: 2", "Folha 1 de 2", "Folha 2 de 2"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
   // Column heads repeat on the second page; the title band of the header does too.
   EXPECT_NE(report.Pages()[1].Text().find("Cliente\nUF\nValor"), std::string::npos);

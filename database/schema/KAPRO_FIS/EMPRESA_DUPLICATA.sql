@@ -1,0 +1,3 @@
+-- The company's phone and state registration, printed on its duplicatas.
+ALTER TABLE KAPRO_FIS.EMPRESA ADD FONE VARCHAR2(20);
+ALTER TABLE KAPRO_FIS.EMPRESA ADD INSCRICAO_ESTADUAL VARCHAR2(20);

@@ -1,0 +1,532 @@
+#include <gtest/gtest.h>
+
+#include <QPixmap>
+#include <filesystem>
+#include <functional>
+
+#include "core/format.h"
+#include "core/textfile.h"
+#include "platform/db/sql_lexer.h"
+#include "platform/ui/environment.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
+#include "receivables/titles/U_Acompanhamento_Titulo_Receber.h"
+#include "receivables/titles/U_Titulo_Receber_Novo.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Observacao_Instrucao.h"
+#include "receivables/titles/abas_titulo_receber.h"
+#include "tests/framework/forms/qt_app.h"
+#include "tests/receivables/base_receber.h"
+
+namespace kapro {
+namespace {
+
+namespace fs = std::filesystem;
+
+const TDateTime kHoje = EncodeDate(2025, 3, 10);
+
+class Abas : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureQtApp(); }
+  Abas() {
+    ambiente.now = TDateTime(kHoje.Value + 0.6);
+    const fs::path raiz(KAPRO_SOURCE_DIR);
+    for (const fs::path& p :
+         {raiz / "database/demo/demo_rtabs.sql", raiz / "tests/receivables/fixtures/abas.sql"})
+      for (const std::string& c : db::SplitStatements(ReadFileBytes(p))) base.Conn->ExecSQL(c);
+    lista = std::make_unique<TF_Titulo_Receber_Novo>(*base.Conn);
+    lista->FormShow();
+    lista->CheckBox1->setChecked(true);
+    lista->CheckBox2->setChecked(true);
+    lista->CheckBox3->setChecked(true);
+    lista->B_PesquisaClick();
+  }
+  ~Abas() override { lista.reset(); }
+
+  // Opens the detail form on the title and runs `passo` while it shows.
+  void Abre(int chave, const std::function<void(TF_Titulo_Receber_Novo_Detalhe&)>& passo) {
+    TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      passo(d);
+      w->close();
+    });
+    ASSERT_TRUE(lista->Q_Titulo_Receber.Locate("CHAVE", {Variant(chave)}));
+    lista->B_AlteraClick();
+    EXPECT_TRUE(runner.Done());
+  }
+  static void Ativa(TF_Titulo_Receber_Novo_Detalhe& d, QWidget* aba) {
+    d.PageControl1->setCurrentWidget(aba);
+  }
+  static bool Visivel(TF_Titulo_Receber_Novo_Detalhe& d, QWidget* aba) {
+    return d.PageControl1->indexOf(aba) >= 0;
+  }
+  static std::string Linhas(data::DataSet& q, const std::vector<std::string>& campos) {
+    std::string r;
+    for (q.First(); !q.Eof(); q.Next()) {
+      for (const std::string& c : campos) r += q.FieldByName(c).DisplayText() + "|";
+      r += "\n";
+    }
+    return r;
+  }
+
+  teste::BaseReceber base{kHoje};
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  ui::FixedEnvironment ambiente;
+  ui::ScopedEnvironment ambienteAtivo{ambiente};
+  std::unique_ptr<TF_Titulo_Receber_Novo> lista;
+};
+
+TEST_F(Abas, TabsStandInTheFormsOrder) {
+  auto legendas = [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    std::vector<std::string> r;
+    for (int i = 0; i < d.PageControl1->count(); ++i)
+      r.push_back(d.PageControl1->tabText(i).toStdString());
+    return r;
+  };
+  // A title in a bordereau, of a company that controls profit and loss and is a cooperative.
+  Abre(5200, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_EQ(legendas(d),
+              (std::vector<std::string>{"Documento", "Instruções", "Boleto", "Negociação",
+                                        "Histórico Recebimento", "Conversão", "Serasa/PEFIN",
+                                        "Lucros e Perdas", "Observações", "Comentários", "Comissão",
+                                        "Hist. Cancelamento Baixa"}));
+    EXPECT_EQ(d.PageControl1->currentIndex(), 0);
+  });
+  // No bordereau, no profit and loss, no cooperative.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_LUCRO_PERDA = 0, CODIGO_COOPERATIVA = 0");
+  Abre(5101, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_EQ(legendas(d),
+              (std::vector<std::string>{"Documento", "Instruções", "Boleto",
+                                        "Histórico Recebimento", "Conversão", "Serasa/PEFIN",
+                                        "Comentários", "Comissão", "Hist. Cancelamento Baixa"}));
+  });
+  Abre(5200, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_TRUE(Visivel(d, d.Abas->TabSheet4));
+    EXPECT_FALSE(Visivel(d, d.Abas->TabSheet7));
+  });
+}
+
+// Every kind of settlement record is one line, by date and then bank; the cheque line has no
+// credit date, the invoice awaiting approval says so, amounts without a second surcharge or
+// discount still add up.
+TEST_F(Abas, SettlementHistoryMergesEverySource) {
+  Abre(5200, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    data::Query& q = d.Abas->Q_Baixa;
+    EXPECT_EQ(
+        Linhas(q, {"ESPECIE", "DOCUMENTO", "DATA_LIQUIDACAO", "BANCO", "AGENCIA", "CONTA", "VALOR",
+                   "ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO", "ID_TRANSACAO_LIQUIDACAO", "CIFRA",
+                   "SITUACAO", "DESCRICAO_ORIGEM_LANCAMENTO"}),
+        "PRE|104552||756|3069|88123|2.500,00|0,00|0,00|2.500,00|310|R$|Aprovação|Receber|\n"
+        "DEP|DEP-5210|27/02/2025|756|3069|12345|1.000,00|10,00|0,00|1.010,00||R$|"
+        "Aprovação|Receber|\n"
+        "FAT|5200/1||0| |0|1.500,00|0,00|15,00|1.485,00|320|R$|Aprovação|Receber|\n"
+        "FAT|5200/1||0| |0|800,00|0,00|0,00|800,00|320|R$|Aguardando Aprovação|Receber|\n");
+    q.First();
+    EXPECT_EQ(q.FieldByName("TIPO_BAIXA").AsInteger(), 5200);
+    EXPECT_EQ(q.FieldByName("DESCRICAO_BAIXA").AsString(), "Cheque Pré-Datado");
+  });
+}
+
+TEST_F(Abas, TitleSettledOnItsRowShowsOneLine) {
+  Abre(5103, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_EQ(
+        Linhas(d.Abas->Q_Baixa, {"ESPECIE", "DOCUMENTO", "VALOR", "VALOR_LIQUIDO", "SITUACAO"}),
+        "BAI|5003/1|980,00|980,00|Aprovação|\n");
+  });
+}
+
+TEST_F(Abas, NegotiationShowsTheBordereauAndWhoBoughtIt) {
+  Abre(5200, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    data::Query& b = d.Abas->Q_Bordero;
+    ASSERT_EQ(b.RecordCount(), 1);
+    EXPECT_EQ(b.FieldByName("CARTEIRA").AsString(), "DES Cobrança Descontada");
+    EXPECT_EQ(b.FieldByName("FACTORING").AsString(), "5200 FOMENTO PAULISTA FACTORING LTDA");
+    EXPECT_EQ(b.FieldByName("QTD_TITULOS").AsInteger(), 1);
+    EXPECT_EQ(b.FieldByName("VALOR_LIQUIDO").DisplayText(), "9.485,50");
+    EXPECT_EQ(b.FieldByName("VALOR_TAXA_BANCO").DisplayText(), "0,00");
+    EXPECT_EQ(d.Abas->TabSheet4->findChild<QLabel*>("DBTextVALOR_LIQUIDO")->text().toStdString(),
+              "9.485,50");
+    EXPECT_TRUE(d.Abas->cxRB_Factoring->isChecked());
+    EXPECT_FALSE(d.Abas->cxRB_Banco->isChecked());
+    EXPECT_FALSE(d.Abas->dbckbTitRetornaCartCobranca->isChecked());
+  });
+  // A bordereau to a bank checks "Banco"; one to an associated company checks neither.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.BORDERO SET CODIGO_BANCO = 756 WHERE SEQUENCIAL_BORDERO = 5200");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET RETORNADO_CARTEIRA_COBRANCA = 1 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 5200");
+  lista->B_PesquisaClick();
+  Abre(5200, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_TRUE(d.Abas->cxRB_Banco->isChecked());
+    EXPECT_FALSE(d.Abas->cxRB_Factoring->isChecked());
+    EXPECT_EQ(d.Abas->Q_Bordero.FieldByName("NOME_BANCO").AsString(), "756 SICOOB");
+    EXPECT_TRUE(d.Abas->dbckbTitRetornaCartCobranca->isChecked());
+  });
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.BORDERO SET CODIGO_EMPRESA_COLIGADA = 2 WHERE SEQUENCIAL_BORDERO = 5200");
+  Abre(5200, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_FALSE(d.Abas->cxRB_Banco->isChecked());
+    EXPECT_FALSE(d.Abas->cxRB_Factoring->isChecked());
+  });
+}
+
+// The settled amounts by currency: national receipts of every source (a receipt without a
+// receiving currency is national); a dollar receipt goes to the first foreign line, whose
+// caption takes the symbol once however often the form opens.
+TEST_F(Abas, CurrencySummaryByCurrency) {
+  Abre(5200, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    data::Query& r = d.Abas->Q_Resumo;
+    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_LIQUIDO_N").AsFloat(), 1010.00 + 2500.00 + 1485.00);
+    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_LIQUIDO_E1").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_LIQUIDO_DOLAR").AsFloat(), 1010.00 + 2500.00 + 1485.00);
+    EXPECT_EQ(d.Abas->Valores["VALOR_LIQUIDO_N"]->text().toStdString(), "4.995,00");
+    EXPECT_EQ(d.Abas->Valores["VALOR_CONVERTIDO"]->text().toStdString(), "9.800,00");
+    EXPECT_EQ(d.Abas->LayoutResumo, 'B');
+    EXPECT_EQ(d.Abas->lbMoedaNacional->text().toStdString(), "Moeda Nacional (R$) ");
+    EXPECT_EQ(d.Abas->LbEstrangeira1->text().toStdString(), "Liquidado (US$) ");
+    EXPECT_FALSE(d.Abas->pMoedaEstrangeira->isVisibleTo(d.Abas->TabSheet2));
+  });
+  for (int vez = 0; vez < 2; ++vez)
+    Abre(5101, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+      data::Query& r = d.Abas->Q_Resumo;
+      EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_LIQUIDO_N").AsFloat(), 0);
+      EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_LIQUIDO_E1").AsFloat(), 300.00);
+      EXPECT_EQ(d.Abas->Q_ConfigKapro.FieldByName("MOEDA_INTERNACIONAL1").AsInteger(), 2);
+      // A receiving currency of its own: only its line, with its symbol.
+      EXPECT_EQ(d.Abas->LayoutResumo, 'D');
+      EXPECT_EQ(d.Abas->LbEstrangeira1->text().toStdString(), "Liquidado (US$) ");
+      EXPECT_TRUE(d.Abas->LbEstrangeira1->isVisibleTo(d.Abas->TabSheet2));
+      EXPECT_FALSE(d.Abas->LbEstrangeira2->isVisibleTo(d.Abas->TabSheet2));
+      EXPECT_EQ(d.Abas->Q_Baixa.FieldByName("CIFRA").AsString(), "US$");
+    });
+  // Counting in the receiving currency takes the receipts in each of the first two foreign
+  // currencies, in the order of their movements.
+  db::Connection& c = *base.Conn;
+  c.ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CONTA_MOEDA_INTERNACIONAL = 1");
+  c.ExecSQL(
+      "INSERT INTO KAPRO_FIN.INDICE (CODIGO_INDICE, DESCRICAO, CIFRA) VALUES (3, 'Euro', 'EUR')");
+  c.ExecSQL(
+      "INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, SEQUENCIAL_TITULO_RECEBER, "
+      "SEQUENCIAL_MOVIMENTO_BANCARIO, DATA, VALOR_BRUTO, VALOR_LIQUIDO, MOEDA_RECEBIMENTO) "
+      "VALUES (5212, 5101, 5212, TO_DATE('09/03/2025', 'DD/MM/YYYY'), 120, 120, 3)");
+  Abre(5101, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_DOUBLE_EQ(d.Abas->Q_Resumo.FieldByName("VALOR_LIQUIDO_E1").AsFloat(), 300.00);
+    EXPECT_DOUBLE_EQ(d.Abas->Q_Resumo.FieldByName("VALOR_LIQUIDO_E2").AsFloat(), 120.00);
+    EXPECT_EQ(d.Abas->LayoutResumo, 'C');
+    EXPECT_EQ(d.Abas->LbEstrangeira2->text().toStdString(), "Liquidado (EUR) ");
+    EXPECT_TRUE(d.Abas->LbEstrangeira2->isVisibleTo(d.Abas->TabSheet2));
+  });
+  // Without a configuration row both foreign lines are hidden.
+  base.Conn->ExecSQL("DELETE FROM KAPRO.CONFIG_KAPRO");
+  Abre(5200, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_EQ(d.Abas->LayoutResumo, 'A');
+    EXPECT_FALSE(d.Abas->LbEstrangeira1->isVisibleTo(d.Abas->TabSheet2));
+    EXPECT_EQ(d.Abas->lbMoedaNacional->text().toStdString(), "Moeda Nacional");
+  });
+}
+
+// Invoice settlements of foreign-currency titles: with an exchange-contract movement the
+// national amount is the movement at its rate; without one the reference amount divides by
+// the settlement's quotation.
+TEST_F(Abas, ForeignTitleInvoiceSettlements) {
+  db::Connection& c = *base.Conn;
+  c.ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_INDICE = 3 WHERE SEQUENCIAL_TITULO_RECEBER = "
+      "5200");
+  c.ExecSQL(
+      "INSERT INTO KAPRO_FIN.MOVIMENTO_CONTRATO_CAMBIO (ID_MOVIMENTO_CONTRATO_CAMBIO, VALOR, "
+      "TAXA_CONVERSAO) VALUES (5200, 100.00, 5.123)");
+  c.ExecSQL(
+      "UPDATE KAPRO_FIN.RECEBIMENTO_FATURA SET ID_MOVIMENTO_CONTRATO_CAMBIO = 5200 WHERE "
+      "SEQUENCIAL_RECEBIMENTO_FATURA = 5200");
+  c.ExecSQL(
+      "INSERT INTO KAPRO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
+      "SEQUENCIAL_TITULO_RECEBER, "
+      "DATA, VALOR_BRUTO, VALOR_LIQUIDO, VALOR_COTACAO) VALUES (5201, 5200, TO_DATE('01/03/2025', "
+      "'DD/MM/YYYY'), 510, 510, 5.1)");
+  lista->B_PesquisaClick();
+  Abre(5200, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    data::Query& r = d.Abas->Q_Resumo;
+    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_LIQUIDO_N").AsFloat(), 1010.00 + 2500.00 + 512.30 + 510);
+    EXPECT_DOUBLE_EQ(r.FieldByName("VALOR_LIQUIDO_DOLAR").AsFloat(),
+                     1010.00 + 2500.00 + 100.00 + 100.00);
+  });
+}
+
+// A fully settled title keeps no quotation of the day once a tab changes; an open one keeps it.
+// The tabs stand here on a title row of their own that carries the quotation.
+TEST_F(Abas, SettledTitleLosesTheDayQuotation) {
+  data::Query titulo(base.Conn.get());
+  titulo.SQL.SetText(
+      "SELECT SEQUENCIAL_TITULO_RECEBER AS CHAVE, SEQUENCIAL_BORDERO, CODIGO_INDICE, "
+      "CODIGO_EMPRESA, VALOR, :ABERTO AS VALOR_ABERTO, 5.1 AS COTACAO_HOJE, 'R$' AS CIFRA, "
+      "0 AS RETORNADO_CARTEIRA_COBRANC, DATA_LUCRO_PERDA, CODIGO_INDICE_LUCRO_PERDA, "
+      "VALOR_LUCRO_PERDA FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE");
+  titulo.SetCachedUpdates(true);
+  data::DataSource fonte(&titulo);
+  ui::Form form;
+  AbasTituloReceber abas(*base.Conn, fonte, form);
+  // The tab bar goes first, with the controls bound to the tabs' queries.
+  QTabWidget pages(&form);
+  abas.Monta(&pages);
+  struct Caso {
+    int chave;
+    double aberto, cotacao;
+  } const casos[] = {{5200, 0, 0}, {5101, 0, 0}, {5102, 0, 5.1}, {5200, 10, 5.1}};
+  for (const Caso& c : casos) {
+    titulo.Close();
+    titulo.ParamByName("CHAVE").SetValue(Variant(c.chave));
+    titulo.ParamByName("ABERTO").SetValue(Variant(c.aberto));
+    titulo.Open();
+    abas.Abre();
+    pages.setCurrentWidget(abas.TabSheet9);
+    abas.MudouAba();
+    EXPECT_DOUBLE_EQ(titulo.FieldByName("COTACAO_HOJE").AsFloat(), c.cotacao) << c.chave;
+    if (titulo.State() != data::DataSetState::Browse) titulo.Cancel();
+    abas.Fecha();
+  }
+}
+
+// Conversions in and out of the title, with the conversion numbers under key 50.
+TEST_F(Abas, ConversionOriginsAndDestinations) {
+  Abre(5200, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
+    Ativa(d, d.Abas->TabConversao);
+    EXPECT_EQ(Linhas(d.Abas->Q_Origem, {"SEQUENCIAL_TITULO_ORIGEM", "NUMERO_TITULO", "VALOR"}),
+              "5201|4870/1|6300|\n5202|4871/1|7950|\n");
+    EXPECT_EQ(Linhas(d.Abas->Q_Destino,
+                     {"SEQUENCIAL_TITULO_DESTINO", "NUMERO_TITULO", "DESCRICAO_INDICE"}),
+              "5200|5200/1|Real|\n5203|5200/2|Real|\n");
+    EXPECT_EQ(d.Abas->grdOrigem->FooterCaption(), "Valor: 14.250,00");
+    EXPECT_EQ(d.Abas->grdDestino->FooterCaption(), "Valor: 14.250,00");
+    EXPECT_EQ(
+        base.Conn->SelectValue("SELECT MAX(NUMERO) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 50", {})
+            .AsInteger(),
+        5200);
+  });
+  // An origin title finds the same conversion.
+  Abre(5201, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    Ativa(d, d.Abas->TabConversao);
+    EXPECT_EQ(d.Abas->Q_Destino.RecordCount(), 2);
+  });
+  // Their commission went to the new titles: the commission tab says where.
+  Abre(5201, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    QWidget* comissao = d.PageControl1->findChild<QWidget*>("TabSheet8");
+    Ativa(d, comissao);
+    EXPECT_TRUE(d.Abas->Pnl_ComissaoConversao->isVisibleTo(comissao));
+    EXPECT_EQ(d.Abas->Lbl_TituloConversao->text().toStdString(),
+              "5200/1, chave 5200\n5200/2, chave 5203\n");
+    Ativa(d, d.Abas->TabConversao);
+    EXPECT_FALSE(d.Abas->Pnl_ComissaoConversao->isVisibleTo(comissao));
+  });
+  Abre(5200, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    QWidget* comissao = d.PageControl1->findChild<QWidget*>("TabSheet8");
+    Ativa(d, comissao);
+    EXPECT_FALSE(d.Abas->Pnl_ComissaoConversao->isVisibleTo(comissao));
+    EXPECT_TRUE(d.DBGrid_Comissao->isVisibleTo(comissao));
+  });
+  Abre(5101, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    Ativa(d, d.Abas->TabConversao);
+    EXPECT_TRUE(d.Abas->Q_Origem.IsEmpty());
+    EXPECT_TRUE(d.Abas->Q_Destino.IsEmpty());
+  });
+}
+
+TEST_F(Abas, CommentsCancellationsInstructionsAndCreditBureau) {
+  Abre(5200, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    Ativa(d, d.Abas->TabSheet6);
+    EXPECT_EQ(Linhas(d.Abas->Q_Comentario, {"USUARIO", "DATA_PROX_OCORRENCIA"}),
+              "COBRANCA|14/03/2025|\nDEMO|07/03/2025|\n");
+    Ativa(d, d.Abas->TabSheet9);
+    EXPECT_EQ(Linhas(d.Abas->Q_HistCancelamentoBaixa,
+                     {"NUMERO_TITULO", "USUARIO", "DATA_BAIXA", "VALOR"}),
+              "5200/1|DEMO|27/02/2025|2500|\n");
+    EXPECT_EQ(Linhas(d.Abas->Q_Instrucao,
+                     {"SEQUENCIAL_INSTRUCAO_RECEBER", "USERNAME", "DESCRICAO", "NUMERO_REMESSA",
+                      "USUARIO_VISTO", "USUARIO_APROVACAO", "OBSERVACAO_MOSTRAR"}),
+              "5210|DEMO|Concessão de Abatimento|77|SUPERVISOR|GERENTE|Abatimento negociado.|\n"
+              "5211|COBRANCA|Concessão de Abatimento|||||\n");
+    d.Abas->Q_Instrucao.First();
+    EXPECT_EQ(d.Abas->Q_Instrucao.FieldByName("DATA_VISTO").AsString(), "01/03/2025 12:00:00");
+    Ativa(d, d.Abas->TabSerasa);
+    EXPECT_TRUE(d.Abas->Q_OrigemSerasa.IsEmpty());
+    EXPECT_TRUE(d.Abas->Q_BoletoSerasa.IsEmpty());
+  });
+  Abre(5204, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    Ativa(d, d.Abas->TabSerasa);
+    EXPECT_EQ(Linhas(d.Abas->Q_OrigemSerasa, {"SEQUENCIAL_TITULO_RECEBER", "VALOR"}),
+              "5204|1830,2|\n5205|2240|\n");
+    EXPECT_EQ(d.Abas->grdOrigemSerasa->FooterCaption(), "Valor: 4.070,20");
+    EXPECT_EQ(Linhas(d.Abas->Q_BoletoSerasa, {"NUMERO_TITULO", "VALOR_BOLETO", "NUMERO_REMESSA"}),
+              "PEFIN-5200|4212,75|37|\n");
+  });
+}
+
+// Comments: a new one carries the user and the moment; only its author changes a comment
+// (whole, however long); deletion follows the company's sales parameters.
+TEST_F(Abas, CommentsByTheirAuthorAndAsTheParametersAllow) {
+  db::Connection& c = *base.Conn;
+  auto quantos = [&] {
+    return c
+        .SelectValue(
+            "SELECT COUNT(*) FROM KAPRO_FIN.COMENTARIO_TITULO_RECEBER "
+            "WHERE SEQUENCIAL_TITULO_RECEBER = 5200",
+            {})
+        .AsInteger();
+  };
+  auto recusou = [&](const std::string& inicio) {
+    const auto m = dialogs.Messages();
+    return !m.empty() && m.back().text.starts_with(inicio) &&
+           m.back().caption == "Mensagem do Sistema";
+  };
+  const std::string longo(300, 'x');
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    AbasTituloReceber& a = *d.Abas;
+    Ativa(d, a.TabSheet6);
+    // The newest comment is another user's.
+    a.Q_Comentario.First();
+    a.b_Mod_Comentario->click();
+    EXPECT_TRUE(recusou("Não foi possível alterar o comentário."));
+    a.Q_Comentario.Next();
+    a.b_Mod_Comentario->click();
+    EXPECT_EQ(c.SelectValue("SELECT LENGTH(COMENTARIO) FROM KAPRO_FIN.COMENTARIO_TITULO_RECEBER "
+                            "WHERE ID_COMENTARIO_TITULO_RECEBER = 5200",
+                            {})
+                  .AsInteger(),
+              300);
+    a.b_add_adiciona->click();
+    EXPECT_EQ(quantos(), 3);
+    EXPECT_EQ(a.Q_Comentario.RecordCount(), 3);
+    a.Q_Comentario.First();
+    EXPECT_EQ(a.Q_Comentario.FieldByName("USUARIO").AsString(), "DEMO");
+    EXPECT_EQ(a.Q_Comentario.FieldByName("DATA_OCORRENCIA").AsDateTime().Value, kHoje.Value + 0.6);
+    EXPECT_EQ(a.Q_Comentario.FieldByName("COMENTARIO").AsString(), "Cliente pediu boleto novo.");
+
+    // Deleting: no parameters, then own comments only, then the company's collection users.
+    a.Q_Comentario.First();
+    a.b_Del_comentario->click();
+    EXPECT_TRUE(recusou("Não foi possível excluir o comentário."));
+    c.ExecSQL(
+        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, BO_PERMITE_USUARIO_EXCLUIR, "
+        "BO_PERMITE_OUTROS_EXCLUIR) VALUES (1, 1, 0)");
+    c.ExecSQL(
+        "INSERT INTO KAPRO_VEN.PARAMETROS_USUARIO_COBRANCA (CODIGO_EMPRESA, USUARIO) "
+        "VALUES (1, 'DEMO')");
+    ASSERT_TRUE(a.Q_Comentario.Locate("USUARIO", {Variant("COBRANCA")}));
+    a.b_Del_comentario->click();
+    EXPECT_TRUE(recusou("Não foi possível excluir o comentário."));
+    EXPECT_EQ(quantos(), 3);
+    c.ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET BO_PERMITE_OUTROS_EXCLUIR = 1");
+    dialogs.Answer(ui::ModalResult::Yes);
+    ASSERT_TRUE(a.Q_Comentario.Locate("USUARIO", {Variant("COBRANCA")}));
+    a.b_Del_comentario->click();
+    EXPECT_EQ(quantos(), 2);
+    w->close();
+  });
+  // The change: the whole comment is saved.
+  runner.Then([&](QWidget* w) {
+    auto& f = dynamic_cast<TF_Acompanhamento_Titulo_Receber&>(*w);
+    EXPECT_TRUE(f.cbProxAcompanhamento->isChecked());
+    EXPECT_TRUE(f.DBEDATA_PROX_OCORRENCIA->isEnabled());
+    d.Abas->Q_Comentario.FieldByName("COMENTARIO").SetAsString(longo);
+    f.B_GravaClick();
+  });
+  // The new comment.
+  runner.Then([&](QWidget* w) {
+    auto& f = dynamic_cast<TF_Acompanhamento_Titulo_Receber&>(*w);
+    EXPECT_FALSE(f.cbProxAcompanhamento->isChecked());
+    EXPECT_FALSE(f.DBEDATA_PROX_OCORRENCIA->isEnabled());
+    d.Abas->Q_Comentario.FieldByName("COMENTARIO").SetAsString("Cliente pediu boleto novo.");
+    f.B_GravaClick();
+  });
+  ASSERT_TRUE(lista->Q_Titulo_Receber.Locate("CHAVE", {Variant(5200)}));
+  lista->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+}
+
+// A double click on an instruction with an observation shows it whole; without one, nothing.
+TEST_F(Abas, InstructionObservationOnDoubleClick) {
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  int vistas = 0;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    AbasTituloReceber& a = *d.Abas;
+    ASSERT_TRUE(a.Q_Instrucao.Locate("SEQUENCIAL_INSTRUCAO_RECEBER", {Variant(5211)}));
+    a.DBGrid2DblClick();
+    ASSERT_TRUE(a.Q_Instrucao.Locate("SEQUENCIAL_INSTRUCAO_RECEBER", {Variant(5210)}));
+    a.DBGrid2DblClick();
+    EXPECT_EQ(vistas, 1);
+    w->close();
+  });
+  runner.Then([&](QWidget* w) {
+    auto& f = dynamic_cast<TF_Titulo_Receber_Novo_Observacao_Instrucao&>(*w);
+    EXPECT_EQ(f.DBMemo1->toPlainText().toStdString(), "Abatimento negociado.");
+    EXPECT_TRUE(f.DBMemo1->ReadOnly());
+    EXPECT_EQ(f.B_OK->text().toStdString(), "&Sair");
+    ++vistas;
+    f.B_OKClick();
+  });
+  ASSERT_TRUE(lista->Q_Titulo_Receber.Locate("CHAVE", {Variant(5200)}));
+  lista->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+}
+
+// The profit/loss value: the open value at the index's quotation of the due date (the latest
+// up to that day).
+TEST_F(Abas, ProfitLossValueFromTheIndex) {
+  Abre(5200, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
+    data::DataSet& t = lista->Q_Titulo_Receber;
+    t.FieldByName("CODIGO_INDICE_LUCRO_PERDA").SetValue(Variant(2));
+    d.Abas->IndiceLucroPerdaExit();
+    EXPECT_NEAR(t.FieldByName("VALOR_LUCRO_PERDA").AsFloat(), 9800.00 * 5.10, 1e-6);
+    t.FieldByName("DATA_LUCRO_PERDA").SetAsDateTime(TDateTime(kHoje.Value + 0.3));
+    // The title's save keeps the three (the date without its time).
+    d.Grava();
+    EXPECT_EQ(
+        base.Conn
+            ->SelectValue("SELECT TO_CHAR(DATA_LUCRO_PERDA, 'DD/MM/YYYY HH24:MI') || ' ' || "
+                          "CODIGO_INDICE_LUCRO_PERDA || ' ' || VALOR_LUCRO_PERDA "
+                          "FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5200",
+                          {})
+            .AsString(),
+        "10/03/2025 00:00 2 49980");
+    t.Edit();
+    t.FieldByName("CODIGO_INDICE_LUCRO_PERDA").SetValue(Variant(1));
+    d.Abas->IndiceLucroPerdaExit();
+    EXPECT_EQ(t.FieldByName("VALOR_LUCRO_PERDA").AsFloat(), 0);
+    t.Cancel();
+  });
+}
+
+// The filled tabs of the demo titles are readable; with KAPRO_SCREENSHOTS set the pictures
+// are kept in that folder.
+TEST_F(Abas, FilledTabsAreReadable) {
+  auto fotografa = [](TF_Titulo_Receber_Novo_Detalhe& d, QWidget* aba) {
+    d.resize(1400, 560);
+    Ativa(d, aba);
+    EXPECT_EQ(ui::CutControls(&d), std::vector<std::string>{}) << aba->objectName().toStdString();
+    const QPixmap imagem = d.grab();
+    if (const char* pasta = std::getenv("KAPRO_SCREENSHOTS"))
+      imagem.save(QString::fromStdString(std::string(pasta) + "/detalhe_" +
+                                         aba->objectName().toStdString() + ".png"));
+  };
+  Abre(5200, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
+    for (QWidget* aba :
+         {d.Abas->TabSheet2, d.Abas->TabSheet4, d.Abas->TabConversao, d.Abas->TabSheet6,
+          d.Abas->TabSheet9, d.Abas->TabSheet5, d.Abas->TabSheet7})
+      fotografa(d, aba);
+  });
+  Abre(5204, [&](TF_Titulo_Receber_Novo_Detalhe& d) { fotografa(d, d.Abas->TabSerasa); });
+  Abre(5201, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
+    fotografa(d, d.PageControl1->findChild<QWidget*>("TabSheet8"));
+  });
+}
+
+}  // namespace
+}  // namespace kapro
