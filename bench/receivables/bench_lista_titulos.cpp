@@ -13,8 +13,8 @@
 // 800 ms). Where the time goes now: the statement's Oracle functions (NVL, SUBSTR, DECODE) row
 // by row, and the data set's copy of 100,000 rows of 112 columns (about 450 MB of values,
 // more than the 256 MiB of row blocks the data layer keeps between openings). Listing the
-// title's columns instead of all of them (T.*) would save about 150 ms; the boleto and tab
-// columns that would drop are read through this data set, so it stays T.*.
+// title's columns instead of all of them (T.*) would save about 150 ms, but the detail's tabs
+// and the boleto forms read the title's columns through this data set, so it stays T.*.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
