@@ -23,11 +23,12 @@
 #include "receivables/titles/relatorio_titulo_manual.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/receivables/base_receber.h"
+#include "tests/receivables/tela_receber.h"
 
 namespace kapro {
 namespace {
 
-const TDateTime kHoje = EncodeDate(2025, 3, 10);
+const TDateTime kHoje = teste::kHojeReceber;
 
 // Accounting accounts, cost objects, an advance and an inactive entity.
 const char* const kBase[] = {
@@ -61,17 +62,12 @@ const char* const kBase[] = {
     "INSERT INTO KAPRO_FIN.ADIANTAMENTO_RESARCIMENTO VALUES (5400, 5401, 5101)",
 };
 
-class GravacaoTitulo : public ::testing::Test {
+class GravacaoTitulo : public teste::TelaReceber {
  protected:
-  static void SetUpTestSuite() { EnsureQtApp(); }
   GravacaoTitulo() {
-    ambiente.now = TDateTime(kHoje.Value + 0.6);
     for (const char* sql : kBase) base.Conn->ExecSQL(sql);
-    lista = std::make_unique<TF_Titulo_Receber_Novo>(*base.Conn);
-    lista->FormShow();
+    AbreLista();
   }
-  data::Query& Q() { return lista->Q_Titulo_Receber; }
-  Variant Valor(const std::string& sql) { return base.Conn->SelectValue(sql); }
   void Novo(const std::string& numero) {
     Q().Insert();
     Q().FieldByName("NUMERO_TITULO").SetAsString(numero);
@@ -94,13 +90,6 @@ class GravacaoTitulo : public ::testing::Test {
   std::string UltimaMensagem() {
     return dialogs.Messages().empty() ? std::string() : dialogs.Messages().back().text;
   }
-
-  teste::BaseReceber base{kHoje};
-  ui::RecordingDialogs dialogs;
-  ui::ScopedDialogs scoped{dialogs};
-  ui::FixedEnvironment ambiente;
-  ui::ScopedEnvironment ambienteAtivo{ambiente};
-  std::unique_ptr<TF_Titulo_Receber_Novo> lista;
 };
 
 TEST_F(GravacaoTitulo, RefusalsLeaveTheRowUnsavedWithTheirMessage) {
