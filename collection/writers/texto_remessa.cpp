@@ -1,5 +1,7 @@
 #include "collection/writers/texto_remessa.h"
 
+#include <array>
+
 #include "core/acento.h"
 #include "core/encoding.h"
 #include "platform/db/oracle_format.h"
@@ -15,8 +17,14 @@ std::string TextoNome(std::string_view texto) {
   // One pass: each character upper-cased, then folded.
   const auto nome = [](char32_t c) { return RemoveAcento(db::UnicodeUpperChar(c)); };
   if (IsAscii(texto)) {
+    // The same mapping, worked out once for the ASCII characters.
+    static const std::array<char, 128> kAscii = [&nome] {
+      std::array<char, 128> tabela{};
+      for (char32_t c = 0; c < 128; ++c) tabela[c] = static_cast<char>(nome(c));
+      return tabela;
+    }();
     std::string ascii(texto);
-    for (char& c : ascii) c = static_cast<char>(nome(static_cast<unsigned char>(c)));
+    for (char& c : ascii) c = kAscii[static_cast<unsigned char>(c)];
     return ascii;
   }
   return MapCodePoints(texto, nome);
