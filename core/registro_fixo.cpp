@@ -24,6 +24,21 @@ bool Controle(char c) {
   return b < 0x20 || b == 0x7F;
 }
 
+// Whether a text holds a byte Controle refuses, looked at eight bytes at a time: records are
+// clean but for a fault.
+bool TemControle(std::string_view texto) {
+  constexpr uint64_t kUns = 0x0101010101010101ULL, kAltos = 0x8080808080808080ULL;
+  size_t i = 0;
+  for (; i + 8 <= texto.size(); i += 8) {
+    uint64_t x;
+    std::memcpy(&x, texto.data() + i, 8);
+    const uint64_t del = x ^ (0x7F * kUns);
+    // A byte below 0x20, or a byte equal to 0x7F (zero after the xor).
+    if (((x - 0x20 * kUns) & ~x & kAltos) != 0 || ((del - kUns) & ~del & kAltos) != 0) return true;
+  }
+  return std::any_of(texto.begin() + static_cast<std::ptrdiff_t>(i), texto.end(), Controle);
+}
+
 std::string Recusa(std::string_view titulo, const CampoFixo& c, std::string_view valor) {
   return Prefixo(titulo) + "Valor \"" + std::string(valor) + "\" não cabe no campo " +
          std::string(c.nome) + " (" + std::to_string(c.largura) + " posições)";
@@ -115,11 +130,17 @@ RegistroFixo::RegistroFixo(const LayoutFixo& layout)
 // are unique in a sound layout, so where it starts does not change the answer).
 size_t RegistroFixo::Indice(std::string_view nome) const {
   const auto& campos = layout_->campos;
+  // A record filled in layout order by the layout's own names: the next field, at once.
+  if (proximo_ < campos.size() && campos[proximo_].nome.data() == nome.data() &&
+      campos[proximo_].nome.size() == nome.size()) {
+    return proximo_++;
+  }
   Dica& dica = dicas_[(reinterpret_cast<uintptr_t>(nome.data()) >> 3) % kDicas];
   if (dica.endereco == nome.data()) {
     // The layout's own name (the same text at the same address) needs no comparing.
     const std::string_view achado = campos[dica.indice].nome;
     if ((achado.data() == nome.data() && achado.size() == nome.size()) || achado == nome) {
+      proximo_ = dica.indice + 1;
       return dica.indice;
     }
   }
@@ -232,10 +253,7 @@ void VerificarArquivo(std::string_view bytes, std::span<const int> larguras) {
     const std::string_view r = bytes.substr(inicio, fim - inicio);
     inicio = fim + 2;
     ++numero;
-    // Every byte looked at without a branch: records are clean but for a fault.
-    bool controle = false;
-    for (const char c : r) controle |= Controle(c);
-    if (controle) {
+    if (TemControle(r)) {
       const auto c = std::find_if(r.begin(), r.end(), Controle);
       throw ECampoRegistro("Registro " + std::to_string(numero) +
                            ": caractere de controle na posição " +

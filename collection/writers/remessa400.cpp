@@ -353,12 +353,19 @@ std::string Linha400::Identificacao(int carteira) const {
 const data::Field* Linha400::Campo(std::string_view coluna) const {
   if (q_.Eof() && q_.Bof()) return nullptr;  // no rows: every column empty
   // Rules name columns by literals: the same address asks for the same column (the name is
-  // still compared), so each is looked up by name once.
-  CampoLido& lido = campos_[(reinterpret_cast<uintptr_t>(coluna.data()) >> 3) % campos_.size()];
-  if (lido.Endereco != coluna.data() || lido.Nome != coluna) {
-    lido = {coluna.data(), std::string(coluna), &q_.FieldByName(std::string(coluna))};
+  // still compared), so each is looked up by name once, in a table probed from its address.
+  const auto endereco = reinterpret_cast<uintptr_t>(coluna.data());
+  size_t i = static_cast<size_t>((endereco * 0x9E3779B97F4A7C15ULL) >> 32) % campos_.size();
+  for (size_t k = 0; k < campos_.size(); ++k, i = (i + 1) % campos_.size()) {
+    CampoLido& lido = campos_[i];
+    if (lido.Endereco == coluna.data() && lido.Nome == coluna) return lido.Campo;
+    // A free entry, or the same address holding another name now.
+    if (lido.Endereco == nullptr || lido.Endereco == coluna.data()) {
+      lido = {coluna.data(), std::string(coluna), &q_.FieldByName(std::string(coluna))};
+      return lido.Campo;
+    }
   }
-  return lido.Campo;
+  return &q_.FieldByName(std::string(coluna));
 }
 
 std::string_view Linha400::Texto(std::string_view coluna) const {

@@ -132,7 +132,7 @@ class Linha400 {
     std::string Nome;
     const data::Field* Campo = nullptr;
   };
-  mutable std::array<CampoLido, 256> campos_{};
+  mutable std::array<CampoLido, 512> campos_{};
 };
 
 // Runs the frame for a writer: refuses a layout not accepted with its message and writes

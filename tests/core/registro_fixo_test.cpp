@@ -120,6 +120,23 @@ TEST(RegistroFixo, FileOfRecordsChecksEachRecord) {
   EXPECT_THROW(VerificarArquivo("ABCDEF\r\nAB\nCDE\r\n"), ECampoRegistro);
   EXPECT_THROW(VerificarArquivo("ABC\r\nABCD\r\n"), ECampoRegistro);
   EXPECT_THROW(VerificarArquivo("ABC\r\nABC\r"), ECampoRegistro);
+  // Long records are looked at several bytes at a time: each control byte is found wherever it
+  // stands, and the bytes of the code page above 0x7F are no controls.
+  const std::string limpo = "A\x80\xFF\xC9 ~!0123456789ABCDEFGHIJKLMNOPQRS";
+  EXPECT_NO_THROW(VerificarArquivo(limpo + "\r\n" + limpo + "\r\n"));
+  for (const char controle : {'\0', '\t', '\x1F', '\x7F'}) {
+    for (size_t posicao = 0; posicao < limpo.size(); ++posicao) {
+      std::string registro = limpo;
+      registro[posicao] = controle;
+      try {
+        VerificarArquivo(limpo + "\r\n" + registro + "\r\n");
+        ADD_FAILURE() << int(controle) << " at " << posicao;
+      } catch (const ECampoRegistro& e) {
+        EXPECT_EQ(e.what(), "Registro 2: caractere de controle na posição " +
+                                std::to_string(posicao + 1) + ". Nada foi gravado.");
+      }
+    }
+  }
 }
 
 // Numbers read from bank files: digits only, never a sign, blanks or hexadecimal.
