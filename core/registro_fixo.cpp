@@ -10,8 +10,24 @@ namespace kapro {
 
 namespace {
 
+constexpr uint64_t kUns = 0x0101010101010101ULL;
+constexpr uint64_t kAltos = 0x80 * kUns;
+
+bool Digito(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Digits only; eight bytes at a time: each is 0x3N, and stays so with 6 added (N at most 9).
 bool Digitos(std::string_view texto) {
-  return std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+  size_t i = 0;
+  for (; i + 8 <= texto.size(); i += 8) {
+    uint64_t x;
+    std::memcpy(&x, texto.data() + i, 8);
+    if ((x & (0xF0 * kUns)) != 0x30 * kUns || ((x + 0x06 * kUns) & (0xF0 * kUns)) != 0x30 * kUns) {
+      return false;
+    }
+  }
+  return std::all_of(texto.begin() + static_cast<std::ptrdiff_t>(i), texto.end(), Digito);
 }
 
 std::string Prefixo(std::string_view titulo) {
@@ -27,7 +43,6 @@ bool Controle(char c) {
 // Whether a text holds a byte Controle refuses, looked at eight bytes at a time: records are
 // clean but for a fault.
 bool TemControle(std::string_view texto) {
-  constexpr uint64_t kUns = 0x0101010101010101ULL, kAltos = 0x8080808080808080ULL;
   size_t i = 0;
   for (; i + 8 <= texto.size(); i += 8) {
     uint64_t x;
@@ -47,7 +62,8 @@ std::string Recusa(std::string_view titulo, const CampoFixo& c, std::string_view
 // Text copied to `destino`, each character the code page does not print made a blank, so a
 // line break or a tab inside a name or an address can never split or shift a record.
 void CopiaTexto(char* destino, std::string_view valor) {
-  for (size_t k = 0; k < valor.size(); ++k) destino[k] = Controle(valor[k]) ? ' ' : valor[k];
+  std::memcpy(destino, valor.data(), valor.size());
+  if (TemControle(valor)) std::replace_if(destino, destino + valor.size(), Controle, ' ');
 }
 
 // The value (Windows-1252) of a field of a value kind written at its place, at its width;
@@ -74,7 +90,7 @@ bool Escreve(char* destino, const CampoFixo& c, std::string_view valor) {
     }
     case TipoCampo::Codigo:
       // A code or key is refused whole: a tab or a line break inside is not a blank.
-      if (valor.size() > largura || std::any_of(valor.begin(), valor.end(), Controle)) {
+      if (valor.size() > largura || TemControle(valor)) {
         return false;
       }
       std::memcpy(destino, valor.data(), valor.size());

@@ -108,7 +108,8 @@ void BM_Escritor400EmMemoria(benchmark::State& state) {
   form.rgLayout = kLayoutCnab400;
   form.nome_arquivo = (base.Saida / "sicoob.rem").string();
   data::Query& q = form.qryRemessaCNAB400;
-  q.SQL.SetText(SqlRemessaCNAB400(ColunasRemessa400()));
+  q.SQL.SetText(
+      SqlRemessaCNAB400(UsoConsultaDeclarado("ex_gera_remessa_cobranca_sicoob")->Colunas));
   q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(kRemessa));
   q.ParamByName("CODIGO_BANCO").SetValue(Variant(756));
   q.Open();

@@ -718,18 +718,25 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 82> kRotinas = {{
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.
 [[maybe_unused]] const bool kDeclaradas = [] {
-  for (const auto& [nome, rotina] : kRotinas) {
-    DeclaraUsoConsulta(std::string(nome), {ColunasRemessa400(), true, {}});
-  }
-  // The major banks' writers read fewer columns; Sicoob's also writes CNAB 240.
+  // The major banks' writers read fewer columns, declared with their layouts; Sicoob's also
+  // writes CNAB 240.
+  std::vector<std::string> bancos;
   for (auto& [nome, colunas] : ColunasBancos400()) {
     const bool sicoob = nome == "ex_gera_remessa_cobranca_sicoob";
+    bancos.push_back(nome);
     DeclaraUsoConsulta(nome, {std::move(colunas), true,
                               sicoob ? ColunasRemessaCnab240() : std::vector<std::string>()});
   }
   // The older Itaú layout and Banco Real read queries of their own.
   for (const char* nome : {"ex_gera_remessa_cobranca_itau", "ex_gera_remessa_cobranca_real"}) {
+    bancos.emplace_back(nome);
     DeclaraUsoConsulta(nome, {{}, false, {}});
+  }
+  // The others read any column of the query.
+  for (const auto& [nome, rotina] : kRotinas) {
+    if (std::find(bancos.begin(), bancos.end(), nome) == bancos.end()) {
+      DeclaraUsoConsulta(std::string(nome), {ColunasRemessa400(), true, {}});
+    }
   }
   return true;
 }();

@@ -4,38 +4,65 @@
 
 #include "core/acento.h"
 #include "core/encoding.h"
-#include "platform/db/oracle_format.h"
 #include "platform/db/unicode_case.h"
 
 namespace kapro {
 
-std::string Maiusculas(std::string_view texto) {
-  return db::UnicodeUpper(texto);
+namespace {
+
+// A mapping of characters worked out once for the ASCII ones.
+template <class Map>
+std::array<char, 128> TabelaAscii(Map map) {
+  std::array<char, 128> tabela{};
+  for (char32_t c = 0; c < 128; ++c) tabela[c] = static_cast<char>(map(c));
+  return tabela;
 }
 
-std::string TextoNome(std::string_view texto) {
-  // One pass: each character upper-cased, then folded.
-  const auto nome = [](char32_t c) { return RemoveAcento(db::UnicodeUpperChar(c)); };
-  // The same mapping, worked out once for the ASCII characters.
-  static const std::array<char, 128> kAscii = [&nome] {
-    std::array<char, 128> tabela{};
-    for (char32_t c = 0; c < 128; ++c) tabela[c] = static_cast<char>(nome(c));
-    return tabela;
-  }();
+// Each character through `map`, the ASCII ones by `ascii` (the same mapping).
+template <class Map>
+std::string Mapeia(std::string_view texto, const std::array<char, 128>& ascii, Map map) {
   std::string saida;
+  if (IsAscii(texto)) {
+    saida.resize(texto.size());
+    for (size_t i = 0; i < texto.size(); ++i) {
+      saida[i] = ascii[static_cast<unsigned char>(texto[i])];
+    }
+    return saida;
+  }
   saida.reserve(texto.size());
   char32_t c = 0;
   for (size_t i = 0; i < texto.size();) {
     const auto byte = static_cast<unsigned char>(texto[i]);
     if (byte < 0x80) {
-      saida += kAscii[byte];
+      saida += ascii[byte];
       ++i;
       continue;
     }
     if (!NextCodePoint(texto, i, c)) throw EConvertError("Texto UTF-8 inválido");
-    AppendUtf8(saida, nome(c));
+    AppendUtf8(saida, map(c));
   }
   return saida;
+}
+
+char32_t Maiuscula(char32_t c) {
+  return db::UnicodeUpperChar(c);
+}
+
+// Upper-cased, then folded.
+char32_t Nome(char32_t c) {
+  return RemoveAcento(db::UnicodeUpperChar(c));
+}
+
+}  // namespace
+
+std::string Maiusculas(std::string_view texto) {
+  static const std::array<char, 128> kAscii = TabelaAscii(Maiuscula);
+  return Mapeia(texto, kAscii, Maiuscula);
+}
+
+std::string TextoNome(std::string_view texto) {
+  static const std::array<char, 128> kAscii = TabelaAscii(Nome);
+  return Mapeia(texto, kAscii, Nome);
 }
 
 }  // namespace kapro

@@ -72,6 +72,12 @@ TEST(RegistroFixo, RefusesWhatDoesNotFitNamingTitleAndField) {
       {"CODIGO", "ABCD", "Título 12345/01: Valor \"ABCD\" não cabe no campo CODIGO (3 posições)"},
       {"CEP", "89801", "Título 12345/01: Valor \"89801\" não cabe no campo CEP (4 posições)"},
       {"SEQUENCIA", "1x", "Título 12345/01: Valor \"1x\" não cabe no campo SEQUENCIA (3 posições)"},
+      // Long values are looked at eight bytes at a time: the bytes beside the digits.
+      {"SEQUENCIA", "12345678:0",
+       "Título 12345/01: Valor \"12345678:0\" não cabe no campo SEQUENCIA (3 posições)"},
+      {"SEQUENCIA", "1234/678901",
+       "Título 12345/01: Valor \"1234/678901\" não cabe no campo SEQUENCIA (3 posições)"},
+      {"SEQUENCIA", "00000000012345", "no error"},
       {"NOME", "€ ok", "no error"},
       {"NOME", "\xE2\x82\xAC\xF0\x9F\x98\x80",
        "Título 12345/01: campo NOME: Caractere \"\xF0\x9F\x98\x80\" não pode ser gravado em "
@@ -143,8 +149,8 @@ TEST(RegistroFixo, FileOfRecordsChecksEachRecord) {
 TEST(RegistroFixo, NumbersReadAreDigitsOnly) {
   EXPECT_EQ(LerDigitos("000123"), 123);
   EXPECT_EQ(LerDigitos("999999999999999999"), 999999999999999999);
-  for (const char* texto :
-       {"", " 12", "+12", "-12", "$7FFF", "0x7FFF", "1 2", "1234567890123456789"}) {
+  for (const char* texto : {"", " 12", "+12", "-12", "$7FFF", "0x7FFF", "1 2",
+                            "1234567890123456789", "1234567:9", "123456/89", "12345678\xB9"}) {
     EXPECT_THROW(LerDigitos(texto), EConvertError) << texto;
   }
   const std::string registro = "0004200000";
