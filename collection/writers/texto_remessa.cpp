@@ -18,24 +18,21 @@ std::array<char, 128> TabelaAscii(Map map) {
   return tabela;
 }
 
-// Each character through `map`, the ASCII ones by `ascii` (the same mapping).
+// Each character through `map`: runs of ASCII characters by `ascii` (the same mapping), the
+// others one by one.
 template <class Map>
 std::string Mapeia(std::string_view texto, const std::array<char, 128>& ascii, Map map) {
   std::string saida;
-  if (IsAscii(texto)) {
-    saida.resize(texto.size());
-    for (size_t i = 0; i < texto.size(); ++i) {
-      saida[i] = ascii[static_cast<unsigned char>(texto[i])];
-    }
-    return saida;
-  }
   saida.reserve(texto.size());
   char32_t c = 0;
   for (size_t i = 0; i < texto.size();) {
-    const auto byte = static_cast<unsigned char>(texto[i]);
-    if (byte < 0x80) {
-      saida += ascii[byte];
-      ++i;
+    size_t fim = i;
+    while (fim < texto.size() && static_cast<unsigned char>(texto[fim]) < 0x80) ++fim;
+    if (fim > i) {
+      const size_t base = saida.size();
+      saida.resize(base + fim - i);
+      char* destino = saida.data() + base;
+      for (; i < fim; ++i) *destino++ = ascii[static_cast<unsigned char>(texto[i])];
       continue;
     }
     if (!NextCodePoint(texto, i, c)) throw EConvertError("Texto UTF-8 inválido");
