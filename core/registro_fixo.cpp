@@ -144,13 +144,8 @@ RegistroFixo::RegistroFixo(const LayoutFixo& layout)
 
 // Fields are mostly filled in layout order: the search starts after the last field found (names
 // are unique in a sound layout, so where it starts does not change the answer).
-size_t RegistroFixo::Indice(std::string_view nome) const {
+size_t RegistroFixo::Busca(std::string_view nome) const {
   const auto& campos = layout_->campos;
-  // A record filled in layout order by the layout's own names: the next field, at once.
-  if (proximo_ < campos.size() && campos[proximo_].nome.data() == nome.data() &&
-      campos[proximo_].nome.size() == nome.size()) {
-    return proximo_++;
-  }
   Dica& dica = dicas_[(reinterpret_cast<uintptr_t>(nome.data()) >> 3) % kDicas];
   if (dica.endereco == nome.data()) {
     // The layout's own name (the same text at the same address) needs no comparing.
@@ -172,10 +167,6 @@ size_t RegistroFixo::Indice(std::string_view nome) const {
                        std::string(layout_->nome));
 }
 
-RegistroFixo& RegistroFixo::Set(std::string_view campo, std::string_view valor) {
-  return SetIndice(Indice(campo), valor);
-}
-
 RegistroFixo& RegistroFixo::SetIndice(size_t i, std::string_view valor) {
   const CampoFixo& c = layout_->campos[i];
   if (!c.TemValor()) {
@@ -183,7 +174,11 @@ RegistroFixo& RegistroFixo::SetIndice(size_t i, std::string_view valor) {
                          std::string(layout_->nome) + " não recebe valor");
   }
   bool aceito = false;
-  if (IsAscii(valor)) {
+  // Digits are ASCII: a number of other characters is refused as it stands, and its refusal
+  // worked out when the record is built.
+  const bool numero = c.tipo == TipoCampo::Numero || c.tipo == TipoCampo::NumeroEsquerda ||
+                      c.tipo == TipoCampo::NumeroCortado;
+  if (numero || IsAscii(valor)) {
     aceito = Escreve(bytes_.data() + c.inicio - 1, c, valor);
   } else {
     try {

@@ -74,7 +74,9 @@ class RegistroFixo {
  public:
   explicit RegistroFixo(const LayoutFixo& layout);
   // Values are UTF-8. A field the layout lacks, or one without value, raises ECampoRegistro.
-  RegistroFixo& Set(std::string_view campo, std::string_view valor);
+  RegistroFixo& Set(std::string_view campo, std::string_view valor) {
+    return SetIndice(Indice(campo), valor);
+  }
   // The same for the layout's field at `indice` (its position in layout.campos).
   RegistroFixo& SetIndice(size_t indice, std::string_view valor);
   // Forgets every value set: each field of value must be set again before the record is built.
@@ -90,7 +92,20 @@ class RegistroFixo {
  private:
   enum Estado : uint8_t { kSemValor, kDefinido, kRecusado };
 
-  size_t Indice(std::string_view nome) const;
+  size_t Indice(std::string_view nome) const {
+    // A record filled in layout order by the layout's own names: the next field, at once.
+    const auto& campos = layout_->campos;
+    size_t i = proximo_;
+    while (i < campos.size() && !campos[i].TemValor()) ++i;
+    if (i < campos.size() && campos[i].nome.data() == nome.data() &&
+        campos[i].nome.size() == nome.size()) {
+      proximo_ = i + 1;
+      return i;
+    }
+    return Busca(nome);
+  }
+  // Indice for any other name.
+  size_t Busca(std::string_view nome) const;
   // Raises the refusal of the first field, in layout order, left without value or refused.
   [[noreturn]] void Recusa(std::string_view titulo) const;
 
