@@ -16,9 +16,10 @@
 // columns in place as views of the row, find each column once in a probed table (two literals
 // of one slot used to search the row's fields in turn), trim without copies and upper-case and
 // fold ASCII and Latin-1 by table; Sicoob's CNAB 400 opens only the 43 columns it reads. Where
-// the time goes now, per instruction: the title query's step (~60,000 instructions: its
-// expression columns, TO_CHAR above all, and joins), reading its rows into fields (~7,000), the
-// writer (~20,000) and the homologation check (~5,500).
+// the time goes now, per instruction: the title query's step (~56,000 instructions: its
+// expression columns, TO_CHAR above all, and joins), reading its rows into fields (~5,000), the
+// writer (~22,000) and the file check (~1,000); preparing the query and the homologation
+// check cost about 75 million instructions a run.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
