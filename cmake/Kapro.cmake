@@ -28,3 +28,22 @@ function(kapro_test name)
   endif()
 endfunction()
 include(GoogleTest)
+
+# kapro_server_test(NAME): runs the test program NAME a second time on the PostgreSQL server
+# that KAPRO_TEST_PG names when the tests run (scripts/pg-cluster starts one), its tests named
+# "server:...". Registered when KAPRO_TEST_SERVER is on (scripts/test turns it on).
+option(KAPRO_TEST_SERVER "Run the database tests on a PostgreSQL server too (KAPRO_TEST_PG)" OFF)
+function(kapro_server_test name)
+  if(NOT KAPRO_TEST_SERVER)
+    return()
+  endif()
+  set(environment "QT_QPA_PLATFORM=offscreen;TZ=America/Sao_Paulo;KAPRO_PASSWORD_ITERATIONS=1000")
+  list(APPEND environment "KAPRO_TEST_ON_SERVER=1")
+  if(KAPRO_TEST_PROGRAMS)
+    add_test(NAME server:${name} COMMAND ${name} --gtest_shuffle)
+    set_tests_properties(server:${name} PROPERTIES ENVIRONMENT "${environment}")
+  else()
+    gtest_discover_tests(${name} TEST_PREFIX "server:" PROPERTIES ENVIRONMENT "${environment}"
+                         DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()

@@ -27,6 +27,15 @@ struct MappedSql {
 
 MappedSql MapToSqlite(const std::vector<Token>& tokens, const RoutineResolver& resolve);
 
+// The same for the PostgreSQL back end: schemas and sequences are the server's own
+// (KAPRO.SEQ_X.NEXTVAL -> NEXTVAL('KAPRO.SEQ_X')), parameters $N, the column types the server's
+// (NUMBER -> NUMERIC, VARCHAR2 -> VARCHAR, DATE -> TIMESTAMP(0), CLOB -> TEXT, BLOB -> BYTEA),
+// DECODE as CASE, "a || b" -> KAPRO_SYS.KCAT(KAPRO_SYS.KTEXT(a), ...), NVL -> COALESCE, a
+// package's routine KAPRO.PKG.F -> KAPRO.PKG__F. SYSDATE, USER and UID come out as the word
+// between two kSessionValueMark: the connection binds the session's value there.
+MappedSql MapToPostgres(const std::vector<Token>& tokens);
+extern const std::string kSessionValueMark;
+
 // The SQLite name of a dotted full name: "KAPRO.PKG_KAPRO.SET_EMPRESA" ->
 // "KAPRO__PKG_KAPRO__SET_EMPRESA".
 std::string SqliteName(std::string_view fullName);

@@ -1,0 +1,736 @@
+#include "platform/db/pg_connection.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/db/dialect.h"
+
+namespace kapro::db {
+
+extern const char* const kPgFunctionsSql;  // pg_functions.sql, embedded at build time
+
+namespace {
+
+// Server type ids (pg_type.oid) the values travel as.
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOidType = 26,
+              kFloat4 = 700, kFloat8 = 701, kNumeric = 1700, kDate = 1082, kTimestamp = 1114,
+              kTimestampTz = 1184;
+
+constexpr int64_t kInstallLock = 0x4B41505253595331LL;  // advisory lock of the installation
+
+// The error of a failed call, with an Oracle-style code where the system looks at it.
+EDatabaseError ServerError(const PGresult* res, PGconn* conn, const std::string& sql,
+                           bool sequences) {
+  const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+  const char* primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  std::string message = primary ? primary : PQerrorMessage(conn);
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  const std::string s = state ? state : "";
+  int code = 0;
+  if (s == "P0001" && message.starts_with("ORA-")) {
+    // raise_application_error of a routine in the server: "ORA-20001: text".
+    code = -std::atoi(message.c_str() + 4);
+    const size_t colon = message.find(": ");
+    if (colon != std::string::npos) message = message.substr(colon + 2);
+  } else if (s == "42P01" && sequences && message.find("relation") != std::string::npos) {
+    code = -2289;
+    const size_t quote = message.find('"');
+    message =
+        "sequence " +
+        (quote == std::string::npos
+             ? std::string()
+             : UpperAscii(message.substr(quote + 1, message.find('"', quote + 1) - quote - 1))) +
+        " does not exist";
+  } else if (s == "22P02" || s == "22003" || s == "22018") {
+    code = -1722;
+  } else if (s == "23505") {
+    code = -1;
+  } else if (s == "23502") {
+    code = -1400;
+  } else if (s == "23503") {
+    code = -2291;
+  } else if (s == "55000" && message.find("currval") != std::string::npos) {
+    code = -8002;
+  } else if (s == "42P01") {
+    code = -942;
+  } else if (s == "42703") {
+    code = -904;
+  } else if (s == "42883") {
+    code = -6550;
+  } else if (s == "42601") {
+    code = -900;
+  } else if (s == "22012") {
+    code = -1476;
+  } else if (s == "28P01" || s == "28000") {
+    code = -1017;
+  }
+  return EDatabaseError(message, code, sql);
+}
+
+// A number as the server reads it back exactly (the shortest text of the double).
+std::string NumberText(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string TimestampText(TDateTime value) {
+  const DateParts d = DecodeDate(value);
+  const TimeParts t = DecodeTime(value);
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.Year, d.Month, d.Day,
+                t.Hour, t.Minute, t.Second, t.MilliSecond);
+  return buffer;
+}
+
+// "YYYY-MM-DD[ HH:MM:SS[.ffffff]]" (DateStyle ISO) as a day count.
+TDateTime ParseTimestamp(const char* text) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  double second = 0;
+  std::sscanf(text, "%d-%d-%d %d:%d:%lf", &year, &month, &day, &hour, &minute, &second);
+  const int whole = static_cast<int>(second);
+  const int ms = static_cast<int>((second - whole) * 1000 + 0.5);
+  return EncodeDateTime({year, month, day}, {hour, minute, whole, std::min(ms, 999)});
+}
+
+std::string HexBytes(const char* text) {
+  std::string out;
+  if (std::strncmp(text, "\\x", 2) != 0) return text;
+  auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+  for (const char* p = text + 2; p[0] && p[1]; p += 2)
+    out += static_cast<char>(nibble(p[0]) * 16 + nibble(p[1]));
+  return out;
+}
+
+FieldType TypeOf(Oid type, int mod, int& precision, int& scale, int& size) {
+  precision = scale = size = 0;
+  switch (type) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOidType:
+    case kBool:
+      return FieldType::Integer;
+    case kNumeric:
+      if (mod < 0) return FieldType::Unknown;  // settles at the first row, as on SQLite
+      precision = ((mod - 4) >> 16) & 0xffff;
+      scale = (mod - 4) & 0xffff;
+      return scale == 0 ? FieldType::Integer : FieldType::Float;
+    case kFloat4:
+    case kFloat8:
+      return FieldType::Float;
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz:
+      return FieldType::Date;
+    case kBytea:
+      return FieldType::Blob;
+    default:
+      size = mod > 4 ? mod - 4 : 0;
+      return FieldType::String;
+  }
+}
+
+// The schemas a statement names (the first part of a dotted name of the system's schemas).
+std::vector<std::string> SchemasOf(const std::vector<Token>& tokens) {
+  std::vector<std::string> schemas;
+  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].Kind != TokenKind::Ident || !IsSymbol(tokens, i + 1, ".")) continue;
+    const std::string name = UpperAscii(tokens[i].Text);
+    if (IsSchemaName(name) && std::find(schemas.begin(), schemas.end(), name) == schemas.end())
+      schemas.push_back(name);
+  }
+  return schemas;
+}
+
+}  // namespace
+
+bool IsServerDatabase(std::string_view database) {
+  for (const char* start : {"postgresql://", "postgres://", "service=", "host=", "dbname="})
+    if (database.size() >= std::strlen(start) &&
+        EqualsNoCase(database.substr(0, std::strlen(start)), start))
+      return true;
+  return false;
+}
+
+// ---- PgConnection -------------------------------------------------------------------------
+
+PgConnection::PgConnection(const ConnectParams& params) {
+  // The password travels as a connection keyword, never in a command line or the URL; without
+  // one libpq reads its password file or the service file.
+  std::vector<const char*> keys{"dbname", "options", "client_encoding", "application_name"};
+  std::vector<const char*> values{
+      params.Database.c_str(),
+      "-c search_path=kapro_sys,pg_catalog,public -c DateStyle=ISO -c TimeZone=UTC "
+      "-c extra_float_digits=3",
+      "UTF8", "kapro"};
+  if (!params.UserName.empty()) {
+    keys.push_back("user");
+    values.push_back(params.UserName.c_str());
+  }
+  if (!params.Password.empty()) {
+    keys.push_back("password");
+    values.push_back(params.Password.c_str());
+  }
+  keys.push_back(nullptr);
+  values.push_back(nullptr);
+  pg_ = PQconnectdbParams(keys.data(), values.data(), 1);
+  if (PQstatus(pg_) != CONNECTION_OK) {
+    std::string message = pg_ ? PQerrorMessage(pg_) : "out of memory";
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    PQfinish(pg_);
+    pg_ = nullptr;
+    if (message.find("authentication failed") != std::string::npos ||
+        message.find("role \"") != std::string::npos)
+      throw EDatabaseError("invalid username/password; logon denied", -1017);
+    throw EDatabaseError(message, -12541);
+  }
+  handle_.Conn = pg_;
+  try {
+    Setup(params);
+  } catch (...) {
+    PQfinish(pg_);
+    pg_ = nullptr;
+    throw;
+  }
+}
+
+PgConnection::PgConnection(PGconn* conn) : pg_(conn), attached_(true) {
+  handle_.Conn = pg_;
+  session_.User = UpperAscii(PQuser(pg_));
+}
+
+PgConnection::~PgConnection() {
+  if (pg_ && !attached_) PQfinish(pg_);
+}
+
+void PgConnection::Setup(const ConnectParams&) {
+  InstallFunctions();
+  session_.User = UpperAscii(PQuser(pg_));
+  PGresult* res = PQexec(pg_, "SELECT oid FROM pg_roles WHERE rolname = session_user");
+  if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1)
+    session_.UserId = std::atoll(PQgetvalue(res, 0, 0));
+  PQclear(res);
+}
+
+void PgConnection::Exec(const char* sql) {
+  PGresult* res = PQexec(pg_, sql);
+  const ExecStatusType status = PQresultStatus(res);
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    const EDatabaseError error = ServerError(res, pg_, sql, false);
+    PQclear(res);
+    throw error;
+  }
+  PQclear(res);
+}
+
+// The functions schema, installed once per database (under an advisory lock, so two desks
+// opening a new database do not install it at once).
+void PgConnection::InstallFunctions() {
+  // The schema's comment names the text it was made from.
+  const std::string version =
+      "kapro_sys " + std::to_string(std::hash<std::string_view>()(kPgFunctionsSql));
+  auto current = [&] {
+    PGresult* res = PQexec(pg_,
+                           "SELECT obj_description(oid, 'pg_namespace') FROM pg_namespace "
+                           "WHERE nspname = 'kapro_sys'");
+    const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1 &&
+                    PQgetvalue(res, 0, 0) == version;
+    PQclear(res);
+    return ok;
+  };
+  if (current()) return;
+  const std::string lock = "SELECT pg_advisory_lock(" + std::to_string(kInstallLock) + ")";
+  const std::string unlock = "SELECT pg_advisory_unlock(" + std::to_string(kInstallLock) + ")";
+  Exec(lock.c_str());
+  try {
+    if (!current()) {
+      Exec("SET client_min_messages = warning");
+      Exec("SET check_function_bodies = off");  // bodies may name functions defined later
+      Exec(kPgFunctionsSql);
+      Exec(("COMMENT ON SCHEMA kapro_sys IS '" + version + "'").c_str());
+      Exec("RESET client_min_messages");
+      Exec("RESET check_function_bodies");
+    }
+  } catch (...) {
+    PQclear(PQexec(pg_, unlock.c_str()));
+    throw;
+  }
+  Exec(unlock.c_str());
+}
+
+// The session's values as the server's settings kapro.*: what the functions schema (the
+// date format) and the routines in the server read.
+void PgConnection::SyncSession() {
+  const SessionContext& s = session_;
+  std::string roles;
+  for (const std::string& role : s.Roles) roles += (roles.empty() ? "" : ",") + role;
+  const std::string company = NumberText(s.Company);
+  const std::string language = std::to_string(s.Language);
+  const std::string flags =
+      std::string(s.NoInsert ? "1" : "0") + (s.NoUpdate ? "1" : "0") + (s.NoDelete ? "1" : "0");
+  const std::string state =
+      s.DateFormat + '\n' + company + '\n' + language + '\n' + flags + '\n' + roles;
+  if (state == synced_) return;
+  const char* values[] = {s.DateFormat.c_str(), company.c_str(), language.c_str(), flags.c_str(),
+                          roles.c_str()};
+  PGresult* res = PQexecParams(
+      pg_,
+      "SELECT set_config('kapro.date_format', $1, false), set_config('kapro.empresa', $2, false), "
+      "set_config('kapro.idioma', $3, false), set_config('kapro.no_dml', $4, false), "
+      "set_config('kapro.roles', $5, false)",
+      5, nullptr, values, nullptr, nullptr, 0);
+  const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
+  const EDatabaseError error = ok ? EDatabaseError("") : ServerError(res, pg_, "SET", false);
+  PQclear(res);
+  if (!ok) throw error;
+  synced_ = state;
+}
+
+void PgConnection::EnsureSchemas(const std::vector<std::string>& schemas) {
+  for (const std::string& schema : schemas) {
+    if (schemas_.count(schema)) continue;
+    if (!IsSqlName(schema)) continue;
+    Exec(("CREATE SCHEMA IF NOT EXISTS " + schema).c_str());
+    schemas_.insert(schema);
+  }
+}
+
+std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql) {
+  auto p = std::make_shared<PgPrepared>();
+  p->sql = std::string(sql);
+  const std::vector<Token> tokens = Tokenize(sql);
+  if (OnlyComments(tokens)) {
+    p->kind = PgPrepared::Kind::NoOp;
+    return p;
+  }
+  p->params = ParamNames(sql);
+  if (ParseBlock(tokens, p->params, p->sql, p->block)) {
+    p->kind = PgPrepared::Kind::Block;
+    return p;
+  }
+  const std::vector<std::string> words = Words(tokens);
+  if (ParseSetRole(tokens, words, p->role)) {
+    p->kind = PgPrepared::Kind::SetRole;
+    p->sql = p->role.Masked;
+    return p;
+  }
+  if (words.empty()) {
+    p->kind = PgPrepared::Kind::NoOp;
+    return p;
+  }
+  MappedSql mapped;
+  try {
+    mapped = MapToPostgres(tokens);
+  } catch (const EDatabaseError& e) {
+    throw EDatabaseError(e.what(), e.Code(), p->sql);
+  }
+  // SYSDATE, USER and UID: parameters after the statement's own, bound at each execution.
+  std::string text;
+  for (size_t at = 0;;) {
+    const size_t mark = mapped.Text.find(kSessionValueMark, at);
+    if (mark == std::string::npos) {
+      text += mapped.Text.substr(at);
+      break;
+    }
+    const size_t end = mapped.Text.find(kSessionValueMark, mark + kSessionValueMark.size());
+    const std::string word =
+        mapped.Text.substr(mark + kSessionValueMark.size(), end - mark - kSessionValueMark.size());
+    auto it = std::find(p->session.begin(), p->session.end(), word);
+    if (it == p->session.end()) it = p->session.insert(p->session.end(), word);
+    text += mapped.Text.substr(at, mark - at) + "$" +
+            std::to_string(mapped.Params.size() + static_cast<size_t>(it - p->session.begin()) + 1);
+    at = end + kSessionValueMark.size();
+  }
+  if (words.size() >= 3 && words[0] == "CREATE" && words[1] == "SEQUENCE") {
+    // A descending sequence has no upper bound, as on the embedded back end (the server's
+    // would be -1).
+    const auto has = [&](const char* w) {
+      return std::find(words.begin(), words.end(), w) != words.end();
+    };
+    const auto by = std::find(words.begin(), words.end(), "BY");
+    if (by != words.end() && by + 1 != words.end() && *(by + 1) == "-" && !has("MAXVALUE"))
+      text += std::string(" MAXVALUE 9223372036854775807") + (has("START") ? "" : " START WITH -1");
+  }
+  p->text = std::move(text);
+  p->params = std::move(mapped.Params);
+  for (const Token& t : tokens)
+    if (t.Kind == TokenKind::QuotedIdent)
+      p->quoted.insert(std::string(t.Text.substr(1, t.Text.size() - 2)));
+  p->ddl = words[0] == "CREATE" || words[0] == "ALTER" || words[0] == "DROP";
+  if (p->ddl) p->schemas = SchemasOf(tokens);
+  p->sequences = p->text.find("NEXTVAL(") != std::string::npos ||
+                 p->text.find("CURRVAL(") != std::string::npos;
+  return p;
+}
+
+std::unique_ptr<Statement> PgConnection::Prepare(std::string_view sql) {
+  auto it = cache_.find(std::string(sql));
+  if (it != cache_.end()) return std::make_unique<PgStatement>(*this, it->second);
+  std::shared_ptr<const PgPrepared> p = Build(sql);
+  if (p->kind != PgPrepared::Kind::SetRole) cache_.emplace(std::string(sql), p);
+  return std::make_unique<PgStatement>(*this, std::move(p));
+}
+
+std::unique_ptr<Statement> PgConnection::PrepareReadOnly(std::string_view sql) {
+  auto p = std::const_pointer_cast<PgPrepared>(Build(sql));
+  const std::vector<std::string> words = Words(Tokenize(sql));
+  const bool query = !words.empty() && (words[0] == "SELECT" || words[0] == "WITH");
+  if (p->kind != PgPrepared::Kind::Plain || !query)
+    throw EDatabaseError("only a query that reads is allowed here", 0, std::string(sql));
+  p->readOnly = true;  // the server refuses its writes (a read-only savepoint or transaction)
+  return std::make_unique<PgStatement>(*this, std::move(p));
+}
+
+PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& values) {
+  SyncSession();
+  EnsureSchemas(p.schemas);
+  const size_t count = values.size() + p.session.size();
+  std::vector<std::string> texts(count);
+  std::vector<const char*> data(count, nullptr);
+  std::vector<Oid> types(count, 0);
+  std::vector<int> lengths(count, 0), formats(count, 0);
+  auto bind = [&](size_t k, const Variant& v) {
+    switch (v.Type()) {
+      case VarType::Empty:
+      case VarType::Null:
+        return;
+      case VarType::Boolean:
+      case VarType::Integer:
+        types[k] = kInt8;
+        texts[k] = std::to_string(v.AsInteger());
+        break;
+      case VarType::Double:
+      case VarType::Currency:
+        types[k] = kNumeric;
+        texts[k] = NumberText(v.AsFloat());
+        break;
+      case VarType::Date:
+        types[k] = kTimestamp;
+        texts[k] = TimestampText(v.AsDateTime());
+        break;
+      case VarType::String:
+        texts[k] = v.AsString();
+        if (texts[k].empty()) return;  // '' is Null
+        if (texts[k].find('\0') != std::string::npos) {
+          types[k] = kBytea;
+          formats[k] = 1;
+          lengths[k] = static_cast<int>(texts[k].size());
+        }
+        break;
+    }
+    data[k] = texts[k].c_str();
+  };
+  for (size_t k = 0; k < values.size(); ++k) bind(k, values[k]);
+  for (size_t k = 0; k < p.session.size(); ++k) {
+    const std::string& word = p.session[k];
+    bind(values.size() + k, word == "SYSDATE" ? Variant(SysDate())
+                            : word == "USER"  ? Variant(session_.User)
+                                              : Variant(static_cast<long long>(session_.UserId)));
+  }
+  const bool guard = InTransaction() || p.readOnly;
+  const bool own = !InTransaction() && p.readOnly;
+  if (own) Exec("BEGIN READ ONLY");
+  if (guard) Exec("SAVEPOINT KAPRO_ST");
+  if (guard && p.readOnly && !own) Exec("SET LOCAL transaction_read_only = on");
+  PGresult* res = PQexecParams(pg_, p.text.c_str(), static_cast<int>(count), types.data(),
+                               data.data(), lengths.data(), formats.data(), 0);
+  const ExecStatusType status = PQresultStatus(res);
+  const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+  if (!ok) {
+    const EDatabaseError error = ServerError(res, pg_, p.sql, p.sequences);
+    PQclear(res);
+    if (guard) {
+      PQclear(PQexec(pg_, "ROLLBACK TO SAVEPOINT KAPRO_ST"));
+      PQclear(PQexec(pg_, "RELEASE SAVEPOINT KAPRO_ST"));
+    }
+    if (own) PQclear(PQexec(pg_, "ROLLBACK"));
+    throw error;
+  }
+  if (p.readOnly && !own) Exec("ROLLBACK TO SAVEPOINT KAPRO_ST");  // undoes the read-only mark
+  if (guard && !own) Exec("RELEASE SAVEPOINT KAPRO_ST");
+  if (own) Exec("COMMIT");
+  return res;
+}
+
+void PgConnection::StartTransaction() {
+  if (InTransaction()) throw EDatabaseError("a transaction is already active", 0, "BEGIN");
+  Exec("BEGIN");
+}
+
+void PgConnection::Commit() {
+  if (InTransaction()) Exec("COMMIT");
+}
+
+void PgConnection::Rollback() {
+  if (InTransaction()) Exec("ROLLBACK");
+}
+
+bool PgConnection::InTransaction() const {
+  return PQtransactionStatus(pg_) != PQTRANS_IDLE;
+}
+
+void PgConnection::Atomically(const std::function<void()>& work) {
+  const bool own = !InTransaction();
+  Exec(own ? "BEGIN" : "SAVEPOINT KAPRO_BLOCK");
+  try {
+    work();
+  } catch (...) {
+    // A routine that committed or rolled back has ended what was opened here.
+    if (InTransaction()) {
+      if (own) {
+        PQclear(PQexec(pg_, "ROLLBACK"));
+      } else {
+        PQclear(PQexec(pg_, "ROLLBACK TO SAVEPOINT KAPRO_BLOCK"));
+        PQclear(PQexec(pg_, "RELEASE SAVEPOINT KAPRO_BLOCK"));
+      }
+    }
+    throw;
+  }
+  if (!InTransaction()) return;
+  if (own)
+    Exec("COMMIT");
+  else
+    PQclear(PQexec(pg_, "RELEASE SAVEPOINT KAPRO_BLOCK"));
+}
+
+// ---- routines: run by the client, called from blocks and CallRoutine ------------------------
+
+const RoutineSpec* PgConnection::FindRoutine(std::string_view name) const {
+  const std::string key = UpperAscii(name);
+  auto it = routines_.find(key);
+  if (it == routines_.end()) it = routines_.find("KAPRO." + key);
+  return it == routines_.end() ? nullptr : &it->second;
+}
+
+void PgConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec) {
+  routines_[UpperAscii(fullName)] = std::move(spec);
+}
+
+// A table function is called in FROM, so on this back end it must be a function of the server;
+// the one registered here is not reachable from SQL.
+void PgConnection::RegisterTableFunction(std::string_view, TableFunctionSpec) {}
+
+bool PgConnection::HasRoutine(std::string_view fullName) const {
+  return FindRoutine(fullName) != nullptr;
+}
+
+Variant PgConnection::CallRoutine(std::string_view fullName, std::vector<Variant>& args) {
+  const RoutineSpec* spec = FindRoutine(fullName);
+  if (!spec) throw EDatabaseError("routine " + UpperAscii(fullName) + " is not available", -6550);
+  const int n = static_cast<int>(args.size());
+  if (n < spec->MinArgs || (spec->MaxArgs >= 0 && n > spec->MaxArgs))
+    throw EDatabaseError(
+        "wrong number or types of arguments in call to '" + std::string(fullName) + "'", -6550);
+  RoutineCall call{*this, args};
+  return spec->Body(call);
+}
+
+std::vector<ParamMode> PgConnection::ModesOf(const std::string& routine) const {
+  const RoutineSpec* spec = FindRoutine(routine);
+  return spec ? spec->Modes : std::vector<ParamMode>{};
+}
+
+// ---- PgStatement --------------------------------------------------------------------------
+
+PgStatement::PgStatement(PgConnection& conn, std::shared_ptr<const PgPrepared> prepared)
+    : conn_(conn), p_(std::move(prepared)), values_(p_->params.size()) {}
+
+PgStatement::~PgStatement() {
+  PQclear(result_);
+}
+
+const std::string& PgStatement::ParamName(int index) const {
+  if (index < 0 || index >= ParamCount())
+    throw EDatabaseError("parameter index " + std::to_string(index) + " out of range", 0, p_->sql);
+  return p_->params[static_cast<size_t>(index)];
+}
+
+int PgStatement::FindParam(std::string_view name) const {
+  return FindName(p_->params, name);
+}
+
+void PgStatement::SetParam(int index, const Variant& value) {
+  ParamName(index);
+  values_[static_cast<size_t>(index)] = value;
+}
+
+const Variant& PgStatement::Param(int index) const {
+  ParamName(index);
+  return values_[static_cast<size_t>(index)];
+}
+
+void PgStatement::ClearParams() {
+  for (Variant& v : values_) v = Variant();
+}
+
+void PgStatement::Close() {
+  PQclear(result_);
+  result_ = nullptr;
+  row_ = -1;
+}
+
+void PgStatement::Execute() {
+  try {
+    Run();
+  } catch (const EDatabaseError& e) {
+    if (!e.Statement().empty()) throw;
+    throw EDatabaseError(e.what(), e.Code(), p_->sql);
+  }
+}
+
+void PgStatement::Run() {
+  Close();
+  rowsAffected_ = 0;
+  switch (p_->kind) {
+    case PgPrepared::Kind::NoOp:
+      return;
+    case PgPrepared::Kind::SetRole:
+      EnableRole(conn_, p_->role, values_);
+      return;
+    case PgPrepared::Kind::Block:
+      conn_.Atomically([&] {
+        RunBlock(conn_, p_->block, p_->params, values_,
+                 [this](const std::string& routine) { return conn_.ModesOf(routine); });
+      });
+      return;
+    case PgPrepared::Kind::Plain:
+      break;
+  }
+  result_ = conn_.Run(*p_, values_);
+  const char* tuples = PQcmdTuples(result_);
+  rowsAffected_ = *tuples ? std::atoll(tuples) : 0;
+  if (PQresultStatus(result_) == PGRES_TUPLES_OK && PQnfields(result_) > 0) {
+    Describe();
+  } else {
+    Close();
+    columns_.clear();
+  }
+}
+
+void PgStatement::Describe() {
+  columns_.clear();
+  settled_.clear();
+  for (int i = 0; i < PQnfields(result_); ++i) {
+    Column c;
+    c.Type = TypeOf(PQftype(result_, i), PQfmod(result_, i), c.Precision, c.Scale, c.Size);
+    const std::string name = PQfname(result_, i);
+    c.Name = p_->quoted.count(name) ? name : UpperAscii(name);
+    settled_.push_back(c.Type != FieldType::Unknown);
+    columns_.push_back(std::move(c));
+  }
+}
+
+bool PgStatement::Next() {
+  if (!result_) return false;
+  if (row_ + 1 >= PQntuples(result_)) {
+    Close();
+    return false;
+  }
+  ++row_;
+  // A numeric expression without a scale reads as its first value does.
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (settled_[i] || PQgetisnull(result_, row_, static_cast<int>(i))) continue;
+    columns_[i].Type = std::strpbrk(PQgetvalue(result_, row_, static_cast<int>(i)), ".eEN")
+                           ? FieldType::Float
+                           : FieldType::Integer;
+    settled_[i] = true;
+  }
+  return true;
+}
+
+void PgStatement::CheckColumn(int index) const {
+  if (!result_ || row_ < 0) throw EDatabaseError("no current row", 0, p_->sql);
+  if (index < 0 || index >= ColumnCount())
+    throw EDatabaseError("column index " + std::to_string(index) + " out of range", 0, p_->sql);
+}
+
+const char* PgStatement::Raw(int index) const {
+  CheckColumn(index);
+  return PQgetisnull(result_, row_, index) ? nullptr : PQgetvalue(result_, row_, index);
+}
+
+const Column& PgStatement::ColumnAt(int index) const {
+  if (index < 0 || index >= ColumnCount())
+    throw EDatabaseError("column index " + std::to_string(index) + " out of range", 0, p_->sql);
+  return columns_[static_cast<size_t>(index)];
+}
+
+int PgStatement::FindColumn(std::string_view name) const {
+  for (size_t i = 0; i < columns_.size(); ++i)
+    if (EqualsNoCase(columns_[i].Name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+bool PgStatement::IsNull(int index) const {
+  return Raw(index) == nullptr;
+}
+
+int64_t PgStatement::AsInteger(int index) const {
+  const Variant v = Value(index);
+  return v.IsNull() ? 0 : v.AsInteger();
+}
+
+double PgStatement::AsFloat(int index) const {
+  const Variant v = Value(index);
+  return v.IsNull() ? 0 : v.AsFloat();
+}
+
+std::string PgStatement::AsString(int index) const {
+  const Variant v = Value(index);
+  return v.IsNull() ? std::string() : v.AsString();
+}
+
+TDateTime PgStatement::AsDateTime(int index) const {
+  const Variant v = Value(index);
+  return v.IsNull() ? TDateTime(0) : v.AsDateTime();
+}
+
+std::string PgStatement::AsBlob(int index) const {
+  const char* raw = Raw(index);
+  if (!raw) return {};
+  return PQftype(result_, index) == kBytea ? HexBytes(raw) : std::string(raw);
+}
+
+Variant PgStatement::Value(int index) const {
+  const char* raw = Raw(index);
+  if (!raw) return Variant::Null();
+  const Oid type = PQftype(result_, index);
+  switch (type) {
+    case kBool:
+      return Variant(static_cast<long long>(raw[0] == 't'));
+    case kBytea:
+      return Variant(HexBytes(raw));
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz:
+      return Variant(ParseTimestamp(raw));
+    default:
+      break;
+  }
+  switch (columns_[static_cast<size_t>(index)].Type) {
+    case FieldType::Integer: {
+      long long value = 0;
+      const auto r = std::from_chars(raw, raw + std::strlen(raw), value);
+      if (r.ec == std::errc() && *r.ptr == '\0') return Variant(value);
+      return Variant(std::strtod(raw, nullptr));
+    }
+    case FieldType::Float:
+    case FieldType::Unknown: {
+      double value = 0;
+      std::from_chars(raw, raw + std::strlen(raw), value);
+      return Variant(value);
+    }
+    default:
+      return Variant(std::string(raw));
+  }
+}
+
+void PgStatement::ReadValues(std::pmr::vector<Variant>& out) const {
+  if (!result_ || row_ < 0) throw EDatabaseError("no current row", 0, p_->sql);
+  for (int i = 0; i < ColumnCount(); ++i) out.push_back(Value(i));
+}
+
+}  // namespace kapro::db
