@@ -151,7 +151,7 @@ struct Mapper {
       out.Text += pg ? "KAPRO_SYS.DUAL" : "DUAL";
       return;
     }
-    if (pg && !quoted.front() && PgWord(parts, call)) return;
+    if (pg && !quoted.front() && PgWord(parts, call, start)) return;
     // A dotted name called is a routine (a package's, or one of a schema): none is registered.
     if (!pg && call && parts.size() >= 2 && !quoted.front() &&
         (parts.size() > 2 || !IsSchemaName(parts[0]) || !NamesTable(start)))
@@ -168,7 +168,7 @@ struct Mapper {
   // The server's names for the system's types and functions: the types of the columns, a
   // package's routine (KAPRO.PKG.F -> KAPRO.PKG__F, the server has no packages), NVL and
   // TRIM(x), whose '' the server would keep.
-  bool PgWord(const std::vector<std::string>& parts, bool call) {
+  bool PgWord(const std::vector<std::string>& parts, bool call, size_t start) {
     const std::string& word = parts.back();
     if (parts.size() == 1) {
       static const std::pair<const char*, const char*> kTypes[] = {{"NUMBER", "NUMERIC"},
@@ -196,6 +196,16 @@ struct Mapper {
     }
     if (call && parts.size() >= 3) {
       out.Text += parts[0] + "." + Join(parts, 1, parts.size(), "__");
+      return true;
+    }
+    if (call && !IsSchemaName(parts[0])) {  // a package of the schema KAPRO
+      out.Text += "KAPRO." + Join(parts, 0, parts.size(), "__");
+      return true;
+    }
+    // CREATE INDEX S.I ON S.T (...): the server keeps an index in its table's schema.
+    const size_t before = PrevCode(tokens, start);
+    if (before < tokens.size() && IsWord(tokens[before], "INDEX") && IsSchemaName(parts[0])) {
+      out.Text += Join(parts, 1, parts.size(), ".");
       return true;
     }
     return false;

@@ -57,6 +57,14 @@ EDatabaseError ServerError(const PGresult* res, PGconn* conn, const std::string&
     code = -942;
   } else if (s == "42703") {
     code = -904;
+  } else if (s == "42883" && message.starts_with("function ")) {
+    // A routine the server lacks, named as the system writes it (KAPRO.PKG__F is KAPRO.PKG.F).
+    code = -6550;
+    std::string name = UpperAscii(message.substr(9, message.find('(') - 9));
+    for (size_t at; (at = name.find("__")) != std::string::npos;) name.replace(at, 2, ".");
+    if (name.starts_with("KAPRO.") && UpperAscii(sql).find(name) == std::string::npos)
+      name.erase(0, 6);  // written without its schema
+    message = "routine " + name + " is not available";
   } else if (s == "42883") {
     code = -6550;
   } else if (s == "42601") {
@@ -321,6 +329,9 @@ std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql) {
     p->kind = PgPrepared::Kind::NoOp;
     return p;
   }
+  for (size_t k = 0; k < tokens.size(); ++k)
+    if (IsSymbol(tokens, k, ";") && NextCode(tokens, k) < tokens.size())
+      throw EDatabaseError("only one statement may be executed at a time", 0, p->sql);
   MappedSql mapped;
   try {
     mapped = MapToPostgres(tokens);

@@ -6,6 +6,8 @@
 -- the server's own operators where this schema's would be found first.
 CREATE SCHEMA IF NOT EXISTS kapro_sys;
 GRANT USAGE ON SCHEMA kapro_sys TO PUBLIC;
+-- The system's first schema, home of the routines the server runs (KAPRO.PKG__F).
+CREATE SCHEMA IF NOT EXISTS kapro;
 
 CREATE OR REPLACE VIEW kapro_sys.dual AS SELECT 'X'::varchar(1) AS dummy;
 GRANT SELECT ON kapro_sys.dual TO PUBLIC;
@@ -160,6 +162,33 @@ BEGIN
   END IF;
   RETURN 0;
 END $$;
+-- Numbers where the system's SQL hands them to text functions (INSTR(12345, 4)).
+CREATE OR REPLACE FUNCTION kapro_sys.instr(x numeric, s numeric) RETURNS integer
+  LANGUAGE sql IMMUTABLE AS $$ SELECT kapro_sys.instr(kapro_sys.ktext(x), kapro_sys.ktext(s)) $$;
+CREATE OR REPLACE FUNCTION kapro_sys.replace(x numeric, s numeric) RETURNS text
+  LANGUAGE sql IMMUTABLE AS $$ SELECT kapro_sys.replace(kapro_sys.ktext(x), kapro_sys.ktext(s)) $$;
+CREATE OR REPLACE FUNCTION kapro_sys.replace(x numeric, s numeric, r numeric) RETURNS text
+  LANGUAGE sql IMMUTABLE AS $$
+    SELECT kapro_sys.replace(kapro_sys.ktext(x), kapro_sys.ktext(s), kapro_sys.ktext(r)) $$;
+CREATE OR REPLACE FUNCTION kapro_sys.replace(x numeric, s text, r text) RETURNS text
+  LANGUAGE sql IMMUTABLE AS $$ SELECT kapro_sys.replace(kapro_sys.ktext(x), s, r) $$;
+-- A text in a sum is a number ('1' || '2' + 1 is 13).
+CREATE OR REPLACE FUNCTION kapro_sys.text_plus(a text, b numeric) RETURNS numeric
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT kapro_sys.to_number(a) + b $$;
+CREATE OR REPLACE FUNCTION kapro_sys.plus_text(a numeric, b text) RETURNS numeric
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a + kapro_sys.to_number(b) $$;
+CREATE OR REPLACE FUNCTION kapro_sys.text_minus(a text, b numeric) RETURNS numeric
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT kapro_sys.to_number(a) - b $$;
+CREATE OR REPLACE FUNCTION kapro_sys.minus_text(a numeric, b text) RETURNS numeric
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a - kapro_sys.to_number(b) $$;
+DROP OPERATOR IF EXISTS kapro_sys.+ (text, numeric);
+DROP OPERATOR IF EXISTS kapro_sys.+ (numeric, text);
+DROP OPERATOR IF EXISTS kapro_sys.- (text, numeric);
+DROP OPERATOR IF EXISTS kapro_sys.- (numeric, text);
+CREATE OPERATOR kapro_sys.+ (LEFTARG = text, RIGHTARG = numeric, FUNCTION = kapro_sys.text_plus);
+CREATE OPERATOR kapro_sys.+ (LEFTARG = numeric, RIGHTARG = text, FUNCTION = kapro_sys.plus_text);
+CREATE OPERATOR kapro_sys.- (LEFTARG = text, RIGHTARG = numeric, FUNCTION = kapro_sys.text_minus);
+CREATE OPERATOR kapro_sys.- (LEFTARG = numeric, RIGHTARG = text, FUNCTION = kapro_sys.minus_text);
 CREATE OR REPLACE FUNCTION kapro_sys.nvl2(x anyelement, a anycompatible, b anycompatible)
   RETURNS anycompatible LANGUAGE sql IMMUTABLE AS $$
     SELECT CASE WHEN x IS NOT NULL THEN a ELSE b END $$;
