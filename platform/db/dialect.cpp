@@ -20,6 +20,7 @@ struct Mapper {
   const std::vector<Token>& tokens;
   const RoutineResolver& resolve;
   bool pg;  // PostgreSQL: real schemas and sequences, $N parameters, the server's types
+  const std::vector<std::string>& temporaries;  // the server's global temporary tables
   MappedSql out;
   int depth = 0;
   std::vector<int> dropClose;      // depths whose closing ")" belongs to a removed TABLE(
@@ -152,6 +153,12 @@ struct Mapper {
       return;
     }
     if (pg && !quoted.front() && PgWord(parts, call, start)) return;
+    if (pg && parts.size() == 2 && !quoted.front() &&
+        std::find(temporaries.begin(), temporaries.end(), parts[0] + "." + parts[1]) !=
+            temporaries.end()) {
+      out.Text += "PG_TEMP." + parts[1];
+      return;
+    }
     // A dotted name called is a routine (a package's, or one of a schema): none is registered.
     if (!pg && call && parts.size() >= 2 && !quoted.front() &&
         (parts.size() > 2 || !IsSchemaName(parts[0]) || !NamesTable(start)))
@@ -301,9 +308,15 @@ struct Mapper {
           continue;
         }
       }
-      if (!pg && globalTemp && i == second) {
+      if (globalTemp && i == second) {
         out.Text += "TEMP TABLE IF NOT EXISTS ";
         i = NextCode(tokens, NextCode(tokens, third));  // past TEMPORARY TABLE
+        if (pg) {  // the server's temporary tables live in the session's own schema
+          std::vector<std::string> parts;
+          std::vector<bool> quoted;
+          i = Chain(i, parts, quoted);
+          out.Text += parts.back();
+        }
         continue;
       }
       if (!pg && globalTemp && IsWord(t, "ON") && depth == 0) {
@@ -523,13 +536,15 @@ std::string RewriteDecode(const std::vector<Token>& tokens) {
   }
 }
 
-MappedSql Map(const std::vector<Token>& tokens, const RoutineResolver& resolve, bool pg) {
+MappedSql Map(const std::vector<Token>& tokens, const RoutineResolver& resolve, bool pg,
+              const std::vector<std::string>& temporaries) {
   if (std::any_of(tokens.begin(), tokens.end(), IsConcat)) {
     const std::string rewritten = RewriteConcat(tokens, pg);
     const std::vector<Token> again = Tokenize(rewritten);
-    if (std::none_of(again.begin(), again.end(), IsConcat)) return Map(again, resolve, pg);
+    if (std::none_of(again.begin(), again.end(), IsConcat))
+      return Map(again, resolve, pg, temporaries);
   }
-  Mapper m{tokens, resolve, pg, {}, 0, {}, {}, {}, 0, {}};
+  Mapper m{tokens, resolve, pg, temporaries, {}, 0, {}, {}, {}, 0, {}};
   m.Run();
   return std::move(m.out);
 }
@@ -539,17 +554,18 @@ MappedSql Map(const std::vector<Token>& tokens, const RoutineResolver& resolve, 
 const std::string kSessionValueMark = "\x01";
 
 MappedSql MapToSqlite(const std::vector<Token>& tokens, const RoutineResolver& resolve) {
-  return Map(tokens, resolve, false);
+  return Map(tokens, resolve, false, {});
 }
 
-MappedSql MapToPostgres(const std::vector<Token>& tokens) {
+MappedSql MapToPostgres(const std::vector<Token>& tokens,
+                        const std::vector<std::string>& temporaries) {
   const RoutineResolver none = [](const std::string&, std::string&) { return RoutineKind::None; };
   if (std::any_of(tokens.begin(), tokens.end(),
                   [](const Token& t) { return IsWord(t, "DECODE"); })) {
     const std::string rewritten = RewriteDecode(tokens);
-    return Map(Tokenize(rewritten), none, true);
+    return Map(Tokenize(rewritten), none, true, temporaries);
   }
-  return Map(tokens, none, true);
+  return Map(tokens, none, true, temporaries);
 }
 
 std::string SqliteName(std::string_view fullName) {

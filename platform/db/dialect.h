@@ -33,7 +33,11 @@ MappedSql MapToSqlite(const std::vector<Token>& tokens, const RoutineResolver& r
 // DECODE as CASE, "a || b" -> KAPRO_SYS.KCAT(KAPRO_SYS.KTEXT(a), ...), NVL -> COALESCE, a
 // package's routine KAPRO.PKG.F -> KAPRO.PKG__F. SYSDATE, USER and UID come out as the word
 // between two kSessionValueMark: the connection binds the session's value there.
-MappedSql MapToPostgres(const std::vector<Token>& tokens);
+// Global temporary tables are the session's own temporary tables there: CREATE GLOBAL
+// TEMPORARY TABLE S.T -> CREATE TEMP TABLE IF NOT EXISTS T, and a name in `temporaries`
+// ("KAPRO.CLAUSULA_IN") -> PG_TEMP.T.
+MappedSql MapToPostgres(const std::vector<Token>& tokens,
+                        const std::vector<std::string>& temporaries = {});
 extern const std::string kSessionValueMark;
 
 // The SQLite name of a dotted full name: "KAPRO.PKG_KAPRO.SET_EMPRESA" ->

@@ -196,6 +196,8 @@ PgConnection::PgConnection(const ConnectParams& params) {
     throw EDatabaseError(message, -12541);
   }
   handle_.Conn = pg_;
+  PQsetNoticeProcessor(
+      pg_, [](void*, const char*) {}, nullptr);  // notices are no errors
   try {
     Setup(params);
   } catch (...) {
@@ -279,17 +281,19 @@ void PgConnection::SyncSession() {
   const std::string language = std::to_string(s.Language);
   const std::string flags =
       std::string(s.NoInsert ? "1" : "0") + (s.NoUpdate ? "1" : "0") + (s.NoDelete ? "1" : "0");
-  const std::string state =
-      s.DateFormat + '\n' + company + '\n' + language + '\n' + flags + '\n' + roles;
+  const std::string uid = std::to_string(s.UserId);
+  const std::string state = s.DateFormat + '\n' + company + '\n' + language + '\n' + flags + '\n' +
+                            roles + '\n' + s.User + '\n' + uid;
   if (state == synced_) return;
   const char* values[] = {s.DateFormat.c_str(), company.c_str(), language.c_str(), flags.c_str(),
-                          roles.c_str()};
+                          roles.c_str(),        s.User.c_str(),  uid.c_str()};
   PGresult* res = PQexecParams(
       pg_,
       "SELECT set_config('kapro.date_format', $1, false), set_config('kapro.empresa', $2, false), "
       "set_config('kapro.idioma', $3, false), set_config('kapro.no_dml', $4, false), "
-      "set_config('kapro.roles', $5, false)",
-      5, nullptr, values, nullptr, nullptr, 0);
+      "set_config('kapro.roles', $5, false), set_config('kapro.user', $6, false), "
+      "set_config('kapro.uid', $7, false)",
+      7, nullptr, values, nullptr, nullptr, 0);
   const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
   const EDatabaseError error = ok ? EDatabaseError("") : ServerError(res, pg_, "SET", false);
   PQclear(res);
@@ -332,13 +336,24 @@ std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql) {
   for (size_t k = 0; k < tokens.size(); ++k)
     if (IsSymbol(tokens, k, ";") && NextCode(tokens, k) < tokens.size())
       throw EDatabaseError("only one statement may be executed at a time", 0, p->sql);
+  if (words.size() >= 5 && words[0] == "CREATE" && words[1] == "GLOBAL" &&
+      words[2] == "TEMPORARY") {
+    const std::string name =
+        words[4].find('.') == std::string::npos ? "KAPRO." + words[4] : words[4];
+    if (std::find(temporaries_.begin(), temporaries_.end(), name) == temporaries_.end()) {
+      temporaries_.push_back(name);
+      cache_.clear();  // statements naming it were mapped to a table of the schema
+    }
+  }
   MappedSql mapped;
   try {
-    mapped = MapToPostgres(tokens);
+    mapped = MapToPostgres(tokens, temporaries_);
   } catch (const EDatabaseError& e) {
     throw EDatabaseError(e.what(), e.Code(), p->sql);
   }
-  // SYSDATE, USER and UID: parameters after the statement's own, bound at each execution.
+  // SYSDATE, USER and UID: parameters after the statement's own, bound at each execution;
+  // in a definition (a view) the server's own expressions of them.
+  const bool ddl = words[0] == "CREATE" || words[0] == "ALTER" || words[0] == "DROP";
   std::string text;
   for (size_t at = 0;;) {
     const size_t mark = mapped.Text.find(kSessionValueMark, at);
@@ -349,6 +364,13 @@ std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql) {
     const size_t end = mapped.Text.find(kSessionValueMark, mark + kSessionValueMark.size());
     const std::string word =
         mapped.Text.substr(mark + kSessionValueMark.size(), end - mark - kSessionValueMark.size());
+    if (ddl) {
+      text += mapped.Text.substr(at, mark - at) + (word == "SYSDATE" ? "LOCALTIMESTAMP(0)"
+                                                   : word == "USER"  ? "KAPRO_SYS.KUSER()"
+                                                                     : "KAPRO_SYS.KUID()");
+      at = end + kSessionValueMark.size();
+      continue;
+    }
     auto it = std::find(p->session.begin(), p->session.end(), word);
     if (it == p->session.end()) it = p->session.insert(p->session.end(), word);
     text += mapped.Text.substr(at, mark - at) + "$" +
@@ -370,8 +392,8 @@ std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql) {
   for (const Token& t : tokens)
     if (t.Kind == TokenKind::QuotedIdent)
       p->quoted.insert(std::string(t.Text.substr(1, t.Text.size() - 2)));
-  p->ddl = words[0] == "CREATE" || words[0] == "ALTER" || words[0] == "DROP";
-  if (p->ddl) p->schemas = SchemasOf(tokens);
+  p->ddl = ddl;
+  if (p->ddl && !(words.size() > 2 && words[1] == "GLOBAL")) p->schemas = SchemasOf(tokens);
   p->sequences = p->text.find("NEXTVAL(") != std::string::npos ||
                  p->text.find("CURRVAL(") != std::string::npos;
   return p;

@@ -18,10 +18,6 @@
 
 namespace kapro::db {
 
-// True when the connection's database names a server: "postgresql://...", "postgres://..."
-// or a libpq connection text with "service=..." / "host=..." / "dbname=...".
-bool IsServerDatabase(std::string_view database);
-
 // What NativeHandle gives on this back end: a tagged pointer to the server connection, so
 // Connection::Attach tells it from a SQLite handle.
 struct PgHandle {
@@ -147,6 +143,9 @@ class PgConnection final : public Connection {
   std::map<std::string, RoutineSpec> routines_;
   std::unordered_map<std::string, std::shared_ptr<const PgPrepared>> cache_;
   std::set<std::string> schemas_;  // schemas known to exist
+  // Global temporary tables this session created ("KAPRO.CLAUSULA_IN"): its own temporary
+  // tables on the server.
+  std::vector<std::string> temporaries_;
 };
 
 }  // namespace kapro::db

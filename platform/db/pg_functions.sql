@@ -12,6 +12,13 @@ CREATE SCHEMA IF NOT EXISTS kapro;
 CREATE OR REPLACE VIEW kapro_sys.dual AS SELECT 'X'::varchar(1) AS dummy;
 GRANT SELECT ON kapro_sys.dual TO PUBLIC;
 
+-- USER and UID of the session in views (statements bind the session's values instead).
+CREATE OR REPLACE FUNCTION kapro_sys.kuser() RETURNS text
+  LANGUAGE sql STABLE AS $$
+    SELECT coalesce(nullif(current_setting('kapro.user', true), ''), upper(session_user::text)) $$;
+CREATE OR REPLACE FUNCTION kapro_sys.kuid() RETURNS bigint
+  LANGUAGE sql STABLE AS $$ SELECT nullif(current_setting('kapro.uid', true), '')::bigint $$;
+
 -- Dates: day arithmetic as the system writes it (date + n, date - n, date - date in days).
 CREATE OR REPLACE FUNCTION kapro_sys.date_plus(d timestamp, n numeric) RETURNS timestamp
   LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT d + n * interval '1 day' $$;
@@ -189,6 +196,70 @@ CREATE OPERATOR kapro_sys.+ (LEFTARG = text, RIGHTARG = numeric, FUNCTION = kapr
 CREATE OPERATOR kapro_sys.+ (LEFTARG = numeric, RIGHTARG = text, FUNCTION = kapro_sys.plus_text);
 CREATE OPERATOR kapro_sys.- (LEFTARG = text, RIGHTARG = numeric, FUNCTION = kapro_sys.text_minus);
 CREATE OPERATOR kapro_sys.- (LEFTARG = numeric, RIGHTARG = text, FUNCTION = kapro_sys.minus_text);
+-- A text stored in a number or date column is converted, as the system's SQL expects (a Null of
+-- a UNION is a text to the server).
+DO $$
+DECLARE
+  pair text[];
+BEGIN
+  FOREACH pair SLICE 1 IN ARRAY ARRAY[['text', 'numeric'], ['varchar', 'numeric'],
+                                      ['text', 'timestamp'], ['varchar', 'timestamp']] LOOP
+    IF NOT EXISTS (SELECT 1 FROM pg_cast WHERE castsource = pair[1]::regtype
+                                           AND casttarget = pair[2]::regtype) THEN
+      EXECUTE format('CREATE CAST (%s AS %s) WITH INOUT AS ASSIGNMENT', pair[1], pair[2]);
+    END IF;
+  END LOOP;
+END $$;
+
+-- A text compared with a number is read as a number, as the system's SQL expects.
+CREATE OR REPLACE FUNCTION kapro_sys.num_eq_text(a numeric, b text) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a OPERATOR(pg_catalog.=) kapro_sys.to_number(b) $$;
+CREATE OR REPLACE FUNCTION kapro_sys.text_eq_num(a text, b numeric) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT kapro_sys.to_number(a) OPERATOR(pg_catalog.=) b $$;
+DROP OPERATOR IF EXISTS kapro_sys.= (numeric, text);
+DROP OPERATOR IF EXISTS kapro_sys.= (text, numeric);
+CREATE OPERATOR kapro_sys.= (LEFTARG = numeric, RIGHTARG = text, FUNCTION = kapro_sys.num_eq_text);
+CREATE OPERATOR kapro_sys.= (LEFTARG = text, RIGHTARG = numeric, FUNCTION = kapro_sys.text_eq_num);
+CREATE OR REPLACE FUNCTION kapro_sys.num_ne_text(a numeric, b text) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a OPERATOR(pg_catalog.<>) kapro_sys.to_number(b) $$;
+CREATE OR REPLACE FUNCTION kapro_sys.text_ne_num(a text, b numeric) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT kapro_sys.to_number(a) OPERATOR(pg_catalog.<>) b $$;
+DROP OPERATOR IF EXISTS kapro_sys.<> (numeric, text);
+DROP OPERATOR IF EXISTS kapro_sys.<> (text, numeric);
+CREATE OPERATOR kapro_sys.<> (LEFTARG = numeric, RIGHTARG = text, FUNCTION = kapro_sys.num_ne_text);
+CREATE OPERATOR kapro_sys.<> (LEFTARG = text, RIGHTARG = numeric, FUNCTION = kapro_sys.text_ne_num);
+CREATE OR REPLACE FUNCTION kapro_sys.num_lt_text(a numeric, b text) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a OPERATOR(pg_catalog.<) kapro_sys.to_number(b) $$;
+CREATE OR REPLACE FUNCTION kapro_sys.text_lt_num(a text, b numeric) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT kapro_sys.to_number(a) OPERATOR(pg_catalog.<) b $$;
+DROP OPERATOR IF EXISTS kapro_sys.< (numeric, text);
+DROP OPERATOR IF EXISTS kapro_sys.< (text, numeric);
+CREATE OPERATOR kapro_sys.< (LEFTARG = numeric, RIGHTARG = text, FUNCTION = kapro_sys.num_lt_text);
+CREATE OPERATOR kapro_sys.< (LEFTARG = text, RIGHTARG = numeric, FUNCTION = kapro_sys.text_lt_num);
+CREATE OR REPLACE FUNCTION kapro_sys.num_gt_text(a numeric, b text) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a OPERATOR(pg_catalog.>) kapro_sys.to_number(b) $$;
+CREATE OR REPLACE FUNCTION kapro_sys.text_gt_num(a text, b numeric) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT kapro_sys.to_number(a) OPERATOR(pg_catalog.>) b $$;
+DROP OPERATOR IF EXISTS kapro_sys.> (numeric, text);
+DROP OPERATOR IF EXISTS kapro_sys.> (text, numeric);
+CREATE OPERATOR kapro_sys.> (LEFTARG = numeric, RIGHTARG = text, FUNCTION = kapro_sys.num_gt_text);
+CREATE OPERATOR kapro_sys.> (LEFTARG = text, RIGHTARG = numeric, FUNCTION = kapro_sys.text_gt_num);
+CREATE OR REPLACE FUNCTION kapro_sys.num_le_text(a numeric, b text) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a OPERATOR(pg_catalog.<=) kapro_sys.to_number(b) $$;
+CREATE OR REPLACE FUNCTION kapro_sys.text_le_num(a text, b numeric) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT kapro_sys.to_number(a) OPERATOR(pg_catalog.<=) b $$;
+DROP OPERATOR IF EXISTS kapro_sys.<= (numeric, text);
+DROP OPERATOR IF EXISTS kapro_sys.<= (text, numeric);
+CREATE OPERATOR kapro_sys.<= (LEFTARG = numeric, RIGHTARG = text, FUNCTION = kapro_sys.num_le_text);
+CREATE OPERATOR kapro_sys.<= (LEFTARG = text, RIGHTARG = numeric, FUNCTION = kapro_sys.text_le_num);
+CREATE OR REPLACE FUNCTION kapro_sys.num_ge_text(a numeric, b text) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT a OPERATOR(pg_catalog.>=) kapro_sys.to_number(b) $$;
+CREATE OR REPLACE FUNCTION kapro_sys.text_ge_num(a text, b numeric) RETURNS boolean
+  LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT kapro_sys.to_number(a) OPERATOR(pg_catalog.>=) b $$;
+DROP OPERATOR IF EXISTS kapro_sys.>= (numeric, text);
+DROP OPERATOR IF EXISTS kapro_sys.>= (text, numeric);
+CREATE OPERATOR kapro_sys.>= (LEFTARG = numeric, RIGHTARG = text, FUNCTION = kapro_sys.num_ge_text);
+CREATE OPERATOR kapro_sys.>= (LEFTARG = text, RIGHTARG = numeric, FUNCTION = kapro_sys.text_ge_num);
 CREATE OR REPLACE FUNCTION kapro_sys.nvl2(x anyelement, a anycompatible, b anycompatible)
   RETURNS anycompatible LANGUAGE sql IMMUTABLE AS $$
     SELECT CASE WHEN x IS NOT NULL THEN a ELSE b END $$;
