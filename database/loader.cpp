@@ -1,5 +1,6 @@
 #include "database/loader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -50,6 +51,28 @@ void RunScripts(db::Connection& conn, std::string_view folder, bool temporary) {
   }
 }
 
+// On a server: the application role's rights on every schema of the system, and the demo user
+// a member of it.
+void GrantRole(db::Connection& conn, const CreateOptions& options) {
+  std::vector<std::string> schemas;
+  for (const Script& script : Scripts()) {
+    if (!script.Path.starts_with("schema/")) continue;
+    const std::string_view rest = script.Path.substr(7);
+    const std::string schema(rest.substr(0, rest.find('/')));
+    if (std::find(schemas.begin(), schemas.end(), schema) == schemas.end())
+      schemas.push_back(schema);
+  }
+  for (const std::string& schema : schemas) {
+    if (!db::IsSqlName(schema)) continue;
+    conn.ExecSQL("GRANT USAGE ON SCHEMA " + schema + " TO KAPRO_USER");
+    conn.ExecSQL("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + schema +
+                 " TO KAPRO_USER");
+    conn.ExecSQL("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA " + schema + " TO KAPRO_USER");
+  }
+  if (!options.DemoPassword.empty() && db::IsSqlName(options.DemoUser))
+    conn.ExecSQL("GRANT KAPRO_USER TO " + options.DemoUser);
+}
+
 }  // namespace
 
 void CreateDatabase(const std::string& path, const CreateOptions& options) {
@@ -74,6 +97,7 @@ void CreateDatabase(const std::string& path, const CreateOptions& options) {
       RunScripts(*conn, "demo/", false);
       db::SaveUser(*conn, options.DemoUser, 1, options.DemoPassword);
     }
+    if (server && !options.RolePassword.empty()) GrantRole(*conn, options);
     tx.Commit();
   } catch (...) {
     if (server) throw;

@@ -219,10 +219,16 @@ PgConnection::~PgConnection() {
 void PgConnection::Setup(const ConnectParams&) {
   InstallFunctions();
   session_.User = UpperAscii(PQuser(pg_));
-  PGresult* res = PQexec(pg_, "SELECT oid FROM pg_roles WHERE rolname = session_user");
-  if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1)
-    session_.UserId = std::atoll(PQgetvalue(res, 0, 0));
-  PQclear(res);
+  // The user's id: KAPRO.DB_USER's where the database has it (and the user may read it), else
+  // the server's.
+  for (const char* sql :
+       {"SELECT oid FROM pg_roles WHERE rolname = session_user",
+        "SELECT USER_ID FROM kapro.db_user WHERE USERNAME = upper(session_user::text)"}) {
+    PGresult* res = PQexec(pg_, sql);
+    if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1)
+      session_.UserId = std::atoll(PQgetvalue(res, 0, 0));
+    PQclear(res);
+  }
 }
 
 void PgConnection::Exec(const char* sql) {
@@ -529,6 +535,42 @@ void PgConnection::Atomically(const std::function<void()>& work) {
     PQclear(PQexec(pg_, "RELEASE SAVEPOINT KAPRO_BLOCK"));
 }
 
+// ---- users and roles -------------------------------------------------------------------------
+
+void PgConnection::SaveServerRole(std::string_view role, std::string_view password, bool login) {
+  const std::string name = UpperAscii(role);
+  if (!IsSqlName(name) || name.find('.') != std::string::npos)
+    throw EDatabaseError("invalid role name: " + name);
+  std::string lower;
+  for (const char c : name) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  const std::string secret(password);
+  char* hash = PQencryptPasswordConn(pg_, secret.c_str(), lower.c_str(), nullptr);
+  if (!hash) throw EDatabaseError(PQerrorMessage(pg_));
+  const std::string verifier = hash;
+  PQfreemem(hash);
+  if (verifier.find('\'') != std::string::npos) throw EDatabaseError("invalid password hash");
+  // Roles belong to the whole server: one desk at a time makes them.
+  Exec(("SELECT pg_advisory_xact_lock(" + std::to_string(kInstallLock + 1) + ")").c_str());
+  const char* values[] = {lower.c_str()};
+  PGresult* res = PQexecParams(pg_, "SELECT 1 FROM pg_roles WHERE rolname = $1", 1, nullptr, values,
+                               nullptr, nullptr, 0);
+  const bool exists = PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1;
+  PQclear(res);
+  if (!exists) Exec(("CREATE ROLE " + name + (login ? " LOGIN" : " NOLOGIN")).c_str());
+  Exec(("ALTER ROLE " + name + " PASSWORD '" + verifier + "'").c_str());
+}
+
+void PgConnection::SetServerRole(const std::string& role) {
+  const char* values[] = {role.c_str()};
+  PGresult* res = PQexecParams(pg_,
+                               "SELECT 1 FROM pg_roles WHERE rolname = lower($1) AND "
+                               "has_schema_privilege(rolname, 'kapro', 'USAGE')",
+                               1, nullptr, values, nullptr, nullptr, 0);
+  const bool exists = PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1;
+  PQclear(res);
+  if (exists && IsSqlName(role)) Exec(("SET ROLE " + role).c_str());
+}
+
 // ---- routines: run by the client, called from blocks and CallRoutine ------------------------
 
 const RoutineSpec* PgConnection::FindRoutine(std::string_view name) const {
@@ -622,6 +664,7 @@ void PgStatement::Run() {
       return;
     case PgPrepared::Kind::SetRole:
       EnableRole(conn_, p_->role, values_);
+      conn_.SetServerRole(p_->role.Role);
       return;
     case PgPrepared::Kind::Block:
       conn_.Atomically([&] {

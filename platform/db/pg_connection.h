@@ -124,6 +124,12 @@ class PgConnection final : public Connection {
   // writes are undone, unless it committed.
   void Atomically(const std::function<void()>& work);
   std::vector<ParamMode> ModesOf(const std::string& routine) const;
+  // A user (login) or the application role (no login, its rights only after SET ROLE) as a
+  // role of the server, with the password; the server is sent its hash, never the password.
+  void SaveServerRole(std::string_view role, std::string_view password, bool login);
+  // SET ROLE on the server, after the role's password was proved; a role the server lacks,
+  // or one without rights on the system's schemas, is the session's alone.
+  void SetServerRole(const std::string& role);
 
  private:
   void Setup(const ConnectParams& params);
