@@ -21,13 +21,17 @@ std::string Texto(const Variant& v) {
   return v.IsNullOrEmpty() ? std::string() : v.AsString();
 }
 
-db::RoutineSpec Funcao(int args, db::RoutineBody body) {
+db::RoutineSpec Funcao(int args, db::RoutineBody body,
+                       db::FieldType returns = db::FieldType::Unknown) {
   db::RoutineSpec spec;
   spec.Body = std::move(body);
   spec.MinArgs = args;
   spec.MaxArgs = args;
+  spec.Returns = returns;
   return spec;
 }
+
+constexpr db::FieldType kNumero = db::FieldType::Float;
 
 // Registration (1) carries the title's own rebate and those given in the same remittance (their
 // own rows are left out of the file); a rebate instruction (4) carries the amount in its
@@ -199,11 +203,14 @@ std::string DigitoKobold(std::string_view chave) {
 }
 
 void RegisterCobranca(db::Connection& conn) {
-  conn.RegisterRoutine("KAPRO_FIN.VALOR_ABATIMENTO_REMESSA", Funcao(4, ValorAbatimentoRemessa));
-  conn.RegisterRoutine("KAPRO_FIN.VALOR_COMPLEMENTO", Funcao(2, ValorComplementoInstrucao));
-  conn.RegisterRoutine("KAPRO_FIN.POSSUE_INSTRUCAO_REMESSA", Funcao(3, PossueInstrucaoRemessa));
+  conn.RegisterRoutine("KAPRO_FIN.VALOR_ABATIMENTO_REMESSA",
+                       Funcao(4, ValorAbatimentoRemessa, kNumero));
+  conn.RegisterRoutine("KAPRO_FIN.VALOR_COMPLEMENTO",
+                       Funcao(2, ValorComplementoInstrucao, kNumero));
+  conn.RegisterRoutine("KAPRO_FIN.POSSUE_INSTRUCAO_REMESSA",
+                       Funcao(3, PossueInstrucaoRemessa, kNumero));
   conn.RegisterRoutine("KAPRO_FIN.APENAS_INSTRUCAO_ABATIMENTO",
-                       Funcao(3, ApenasInstrucaoAbatimento));
+                       Funcao(3, ApenasInstrucaoAbatimento, kNumero));
   conn.RegisterRoutine("KAPRO_FIN.PARCELA", Funcao(1, Parcela));
   conn.RegisterRoutine("KAPRO_FIN.PKG_INSTRUCAO_COBRANCA.TROCA_INSTRUCAO_COBRANCA",
                        Funcao(3, TrocaInstrucaoCobranca));
@@ -211,7 +218,8 @@ void RegisterCobranca(db::Connection& conn) {
   remove.MaxArgs = 1;
   conn.RegisterRoutine("KAPRO_FIN.PKG_INSTRUCAO_TITULO.REMOVE_INSTRUCAO_REMESSA",
                        std::move(remove));
-  conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", Funcao(1, ValorAberto));
+  conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO",
+                       Funcao(1, ValorAberto, kNumero));
   conn.RegisterRoutine(
       "KAPRO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE",
       Funcao(2, [](db::RoutineCall& c) { return Variant(SoNumeros(Texto(c.Arg(1)))); }));

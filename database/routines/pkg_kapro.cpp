@@ -26,18 +26,30 @@ void RegisterPkgKapro(db::Connection& conn) {
                         1,
                         1,
                         {}});
-  conn.RegisterRoutine(
-      "KAPRO.PKG_KAPRO.GET_EMPRESA",
-      {[](db::RoutineCall& call) { return Number(call.Conn.Session().Company); }, 0, 0, {}});
-  conn.RegisterRoutine(
-      "KAPRO.PKG_KAPRO.GET_NO_INSERT",
-      {[](db::RoutineCall& call) { return Flag(call.Conn.Session().NoInsert); }, 0, 0, {}});
-  conn.RegisterRoutine(
-      "KAPRO.PKG_KAPRO.GET_NO_UPDATE",
-      {[](db::RoutineCall& call) { return Flag(call.Conn.Session().NoUpdate); }, 0, 0, {}});
-  conn.RegisterRoutine(
-      "KAPRO.PKG_KAPRO.GET_NO_DELETE",
-      {[](db::RoutineCall& call) { return Flag(call.Conn.Session().NoDelete); }, 0, 0, {}});
+  conn.RegisterRoutine("KAPRO.PKG_KAPRO.GET_EMPRESA",
+                       {[](db::RoutineCall& call) { return Number(call.Conn.Session().Company); },
+                        0,
+                        0,
+                        {},
+                        db::FieldType::Float});
+  conn.RegisterRoutine("KAPRO.PKG_KAPRO.GET_NO_INSERT",
+                       {[](db::RoutineCall& call) { return Flag(call.Conn.Session().NoInsert); },
+                        0,
+                        0,
+                        {},
+                        db::FieldType::Integer});
+  conn.RegisterRoutine("KAPRO.PKG_KAPRO.GET_NO_UPDATE",
+                       {[](db::RoutineCall& call) { return Flag(call.Conn.Session().NoUpdate); },
+                        0,
+                        0,
+                        {},
+                        db::FieldType::Integer});
+  conn.RegisterRoutine("KAPRO.PKG_KAPRO.GET_NO_DELETE",
+                       {[](db::RoutineCall& call) { return Flag(call.Conn.Session().NoDelete); },
+                        0,
+                        0,
+                        {},
+                        db::FieldType::Integer});
 }
 
 void RegisterAll(db::Connection& conn) {

@@ -137,6 +137,8 @@ struct RoutineSpec {
   // Modes by position; missing positions are IN. An OUT argument of a block call must be
   // a bare parameter (":x"), which receives the value the routine left in Args.
   std::vector<ParamMode> Modes;
+  // The type of a function's value where a server declares it (Unknown: a text).
+  FieldType Returns = FieldType::Unknown;
 };
 
 // A table function: the rows for one call, with the columns declared at registration.

@@ -13,132 +13,15 @@ extern const char* const kPgFunctionsSql;  // pg_functions.sql, embedded at buil
 
 namespace {
 
-// Server type ids (pg_type.oid) the values travel as.
-constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOidType = 26,
-              kFloat4 = 700, kFloat8 = 701, kNumeric = 1700, kDate = 1082, kTimestamp = 1114,
-              kTimestampTz = 1184;
-
 constexpr int64_t kInstallLock = 0x4B41505253595331LL;  // advisory lock of the installation
 
-// The error of a failed call, with an Oracle-style code where the system looks at it.
-EDatabaseError ServerError(const PGresult* res, PGconn* conn, const std::string& sql,
+// The error of a failed call.
+EDatabaseError ResultError(const PGresult* res, PGconn* conn, const std::string& sql,
                            bool sequences) {
   const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
   const char* primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-  std::string message = primary ? primary : PQerrorMessage(conn);
-  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-  const std::string s = state ? state : "";
-  int code = 0;
-  if (s == "P0001" && message.starts_with("ORA-")) {
-    // raise_application_error of a routine in the server: "ORA-20001: text".
-    code = -std::atoi(message.c_str() + 4);
-    const size_t colon = message.find(": ");
-    if (colon != std::string::npos) message = message.substr(colon + 2);
-  } else if (s == "42P01" && sequences && message.find("relation") != std::string::npos) {
-    code = -2289;
-    const size_t quote = message.find('"');
-    message =
-        "sequence " +
-        (quote == std::string::npos
-             ? std::string()
-             : UpperAscii(message.substr(quote + 1, message.find('"', quote + 1) - quote - 1))) +
-        " does not exist";
-  } else if (s == "22P02" || s == "22003" || s == "22018") {
-    code = -1722;
-  } else if (s == "23505") {
-    code = -1;
-  } else if (s == "23502") {
-    code = -1400;
-  } else if (s == "23503") {
-    code = -2291;
-  } else if (s == "55000" && message.find("currval") != std::string::npos) {
-    code = -8002;
-  } else if (s == "42P01") {
-    code = -942;
-  } else if (s == "42703") {
-    code = -904;
-  } else if (s == "42883" && message.starts_with("function ")) {
-    // A routine the server lacks, named as the system writes it (KAPRO.PKG__F is KAPRO.PKG.F).
-    code = -6550;
-    std::string name = UpperAscii(message.substr(9, message.find('(') - 9));
-    for (size_t at; (at = name.find("__")) != std::string::npos;) name.replace(at, 2, ".");
-    if (name.starts_with("KAPRO.") && UpperAscii(sql).find(name) == std::string::npos)
-      name.erase(0, 6);  // written without its schema
-    message = "routine " + name + " is not available";
-  } else if (s == "42883") {
-    code = -6550;
-  } else if (s == "42601") {
-    code = -900;
-  } else if (s == "22012") {
-    code = -1476;
-  } else if (s == "28P01" || s == "28000") {
-    code = -1017;
-  }
-  return EDatabaseError(message, code, sql);
-}
-
-// A number as the server reads it back exactly (the shortest text of the double).
-std::string NumberText(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
-std::string TimestampText(TDateTime value) {
-  const DateParts d = DecodeDate(value);
-  const TimeParts t = DecodeTime(value);
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.Year, d.Month, d.Day,
-                t.Hour, t.Minute, t.Second, t.MilliSecond);
-  return buffer;
-}
-
-// "YYYY-MM-DD[ HH:MM:SS[.ffffff]]" (DateStyle ISO) as a day count.
-TDateTime ParseTimestamp(const char* text) {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-  double second = 0;
-  std::sscanf(text, "%d-%d-%d %d:%d:%lf", &year, &month, &day, &hour, &minute, &second);
-  const int whole = static_cast<int>(second);
-  const int ms = static_cast<int>((second - whole) * 1000 + 0.5);
-  return EncodeDateTime({year, month, day}, {hour, minute, whole, std::min(ms, 999)});
-}
-
-std::string HexBytes(const char* text) {
-  std::string out;
-  if (std::strncmp(text, "\\x", 2) != 0) return text;
-  auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-  for (const char* p = text + 2; p[0] && p[1]; p += 2)
-    out += static_cast<char>(nibble(p[0]) * 16 + nibble(p[1]));
-  return out;
-}
-
-FieldType TypeOf(Oid type, int mod, int& precision, int& scale, int& size) {
-  precision = scale = size = 0;
-  switch (type) {
-    case kInt2:
-    case kInt4:
-    case kInt8:
-    case kOidType:
-    case kBool:
-      return FieldType::Integer;
-    case kNumeric:
-      if (mod < 0) return FieldType::Unknown;  // settles at the first row, as on SQLite
-      precision = ((mod - 4) >> 16) & 0xffff;
-      scale = (mod - 4) & 0xffff;
-      return scale == 0 ? FieldType::Integer : FieldType::Float;
-    case kFloat4:
-    case kFloat8:
-      return FieldType::Float;
-    case kDate:
-    case kTimestamp:
-    case kTimestampTz:
-      return FieldType::Date;
-    case kBytea:
-      return FieldType::Blob;
-    default:
-      size = mod > 4 ? mod - 4 : 0;
-      return FieldType::String;
-  }
+  return pg::ServerError(state ? state : "", primary ? primary : PQerrorMessage(conn), sql,
+                         sequences);
 }
 
 // The schemas a statement names (the first part of a dotted name of the system's schemas).
@@ -235,7 +118,7 @@ void PgConnection::Exec(const char* sql) {
   PGresult* res = PQexec(pg_, sql);
   const ExecStatusType status = PQresultStatus(res);
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-    const EDatabaseError error = ServerError(res, pg_, sql, false);
+    const EDatabaseError error = ResultError(res, pg_, sql, false);
     PQclear(res);
     throw error;
   }
@@ -283,7 +166,7 @@ void PgConnection::SyncSession() {
   const SessionContext& s = session_;
   std::string roles;
   for (const std::string& role : s.Roles) roles += (roles.empty() ? "" : ",") + role;
-  const std::string company = NumberText(s.Company);
+  const std::string company = pg::NumberText(s.Company);
   const std::string language = std::to_string(s.Language);
   const std::string flags =
       std::string(s.NoInsert ? "1" : "0") + (s.NoUpdate ? "1" : "0") + (s.NoDelete ? "1" : "0");
@@ -301,7 +184,7 @@ void PgConnection::SyncSession() {
       "set_config('kapro.uid', $7, false)",
       7, nullptr, values, nullptr, nullptr, 0);
   const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
-  const EDatabaseError error = ok ? EDatabaseError("") : ServerError(res, pg_, "SET", false);
+  const EDatabaseError error = ok ? EDatabaseError("") : ResultError(res, pg_, "SET", false);
   PQclear(res);
   if (!ok) throw error;
   synced_ = state;
@@ -360,29 +243,7 @@ std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql) {
   // SYSDATE, USER and UID: parameters after the statement's own, bound at each execution;
   // in a definition (a view) the server's own expressions of them.
   const bool ddl = words[0] == "CREATE" || words[0] == "ALTER" || words[0] == "DROP";
-  std::string text;
-  for (size_t at = 0;;) {
-    const size_t mark = mapped.Text.find(kSessionValueMark, at);
-    if (mark == std::string::npos) {
-      text += mapped.Text.substr(at);
-      break;
-    }
-    const size_t end = mapped.Text.find(kSessionValueMark, mark + kSessionValueMark.size());
-    const std::string word =
-        mapped.Text.substr(mark + kSessionValueMark.size(), end - mark - kSessionValueMark.size());
-    if (ddl) {
-      text += mapped.Text.substr(at, mark - at) + (word == "SYSDATE" ? "LOCALTIMESTAMP(0)"
-                                                   : word == "USER"  ? "KAPRO_SYS.KUSER()"
-                                                                     : "KAPRO_SYS.KUID()");
-      at = end + kSessionValueMark.size();
-      continue;
-    }
-    auto it = std::find(p->session.begin(), p->session.end(), word);
-    if (it == p->session.end()) it = p->session.insert(p->session.end(), word);
-    text += mapped.Text.substr(at, mark - at) + "$" +
-            std::to_string(mapped.Params.size() + static_cast<size_t>(it - p->session.begin()) + 1);
-    at = end + kSessionValueMark.size();
-  }
+  std::string text = pg::PlaceSessionValues(mapped, ddl, p->session);
   if (words.size() >= 3 && words[0] == "CREATE" && words[1] == "SEQUENCE") {
     // A descending sequence has no upper bound, as on the embedded back end (the server's
     // would be -1).
@@ -427,47 +288,24 @@ PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& val
   SyncSession();
   EnsureSchemas(p.schemas);
   const size_t count = values.size() + p.session.size();
-  std::vector<std::string> texts(count);
+  std::vector<pg::Bound> bound(count);
   std::vector<const char*> data(count, nullptr);
   std::vector<Oid> types(count, 0);
   std::vector<int> lengths(count, 0), formats(count, 0);
-  auto bind = [&](size_t k, const Variant& v) {
-    switch (v.Type()) {
-      case VarType::Empty:
-      case VarType::Null:
-        return;
-      case VarType::Boolean:
-      case VarType::Integer:
-        types[k] = kInt8;
-        texts[k] = std::to_string(v.AsInteger());
-        break;
-      case VarType::Double:
-      case VarType::Currency:
-        types[k] = kNumeric;
-        texts[k] = NumberText(v.AsFloat());
-        break;
-      case VarType::Date:
-        types[k] = kTimestamp;
-        texts[k] = TimestampText(v.AsDateTime());
-        break;
-      case VarType::String:
-        texts[k] = v.AsString();
-        if (texts[k].empty()) return;  // '' is Null
-        if (texts[k].find('\0') != std::string::npos) {
-          types[k] = kBytea;
-          formats[k] = 1;
-          lengths[k] = static_cast<int>(texts[k].size());
-        }
-        break;
+  for (size_t k = 0; k < count; ++k) {
+    if (k < values.size()) {
+      bound[k] = pg::BindValue(values[k]);
+    } else {
+      const std::string& word = p.session[k - values.size()];
+      bound[k] = pg::BindValue(word == "SYSDATE" ? Variant(SysDate())
+                               : word == "USER"  ? Variant(session_.User)
+                                                : Variant(static_cast<long long>(session_.UserId)));
     }
-    data[k] = texts[k].c_str();
-  };
-  for (size_t k = 0; k < values.size(); ++k) bind(k, values[k]);
-  for (size_t k = 0; k < p.session.size(); ++k) {
-    const std::string& word = p.session[k];
-    bind(values.size() + k, word == "SYSDATE" ? Variant(SysDate())
-                            : word == "USER"  ? Variant(session_.User)
-                                              : Variant(static_cast<long long>(session_.UserId)));
+    if (bound[k].Null) continue;
+    types[k] = bound[k].Type;
+    data[k] = bound[k].Text.c_str();
+    formats[k] = bound[k].Binary ? 1 : 0;
+    lengths[k] = static_cast<int>(bound[k].Text.size());
   }
   const bool guard = InTransaction() || p.readOnly;
   const bool own = !InTransaction() && p.readOnly;
@@ -479,7 +317,7 @@ PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& val
   const ExecStatusType status = PQresultStatus(res);
   const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
   if (!ok) {
-    const EDatabaseError error = ServerError(res, pg_, p.sql, p.sequences);
+    const EDatabaseError error = ResultError(res, pg_, p.sql, p.sequences);
     PQclear(res);
     if (guard) {
       PQclear(PQexec(pg_, "ROLLBACK TO SAVEPOINT KAPRO_ST"));
@@ -573,15 +411,8 @@ void PgConnection::SetServerRole(const std::string& role) {
 
 // ---- routines: run by the client, called from blocks and CallRoutine ------------------------
 
-const RoutineSpec* PgConnection::FindRoutine(std::string_view name) const {
-  const std::string key = UpperAscii(name);
-  auto it = routines_.find(key);
-  if (it == routines_.end()) it = routines_.find("KAPRO." + key);
-  return it == routines_.end() ? nullptr : &it->second;
-}
-
 void PgConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec) {
-  routines_[UpperAscii(fullName)] = std::move(spec);
+  routines_.Register(fullName, std::move(spec));
 }
 
 // A table function is called in FROM, so on this back end it must be a function of the server;
@@ -589,23 +420,15 @@ void PgConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec) 
 void PgConnection::RegisterTableFunction(std::string_view, TableFunctionSpec) {}
 
 bool PgConnection::HasRoutine(std::string_view fullName) const {
-  return FindRoutine(fullName) != nullptr;
+  return routines_.Find(fullName) != nullptr;
 }
 
 Variant PgConnection::CallRoutine(std::string_view fullName, std::vector<Variant>& args) {
-  const RoutineSpec* spec = FindRoutine(fullName);
-  if (!spec) throw EDatabaseError("routine " + UpperAscii(fullName) + " is not available", -6550);
-  const int n = static_cast<int>(args.size());
-  if (n < spec->MinArgs || (spec->MaxArgs >= 0 && n > spec->MaxArgs))
-    throw EDatabaseError(
-        "wrong number or types of arguments in call to '" + std::string(fullName) + "'", -6550);
-  RoutineCall call{*this, args};
-  return spec->Body(call);
+  return routines_.Call(*this, fullName, args);
 }
 
 std::vector<ParamMode> PgConnection::ModesOf(const std::string& routine) const {
-  const RoutineSpec* spec = FindRoutine(routine);
-  return spec ? spec->Modes : std::vector<ParamMode>{};
+  return routines_.ModesOf(routine);
 }
 
 // ---- PgStatement --------------------------------------------------------------------------
@@ -691,7 +514,7 @@ void PgStatement::Describe() {
   settled_.clear();
   for (int i = 0; i < PQnfields(result_); ++i) {
     Column c;
-    c.Type = TypeOf(PQftype(result_, i), PQfmod(result_, i), c.Precision, c.Scale, c.Size);
+    c.Type = pg::ColumnType(PQftype(result_, i), PQfmod(result_, i), c);
     const std::string name = PQfname(result_, i);
     c.Name = p_->quoted.count(name) ? name : UpperAscii(name);
     settled_.push_back(c.Type != FieldType::Unknown);
@@ -709,9 +532,7 @@ bool PgStatement::Next() {
   // A numeric expression without a scale reads as its first value does.
   for (size_t i = 0; i < columns_.size(); ++i) {
     if (settled_[i] || PQgetisnull(result_, row_, static_cast<int>(i))) continue;
-    columns_[i].Type = std::strpbrk(PQgetvalue(result_, row_, static_cast<int>(i)), ".eEN")
-                           ? FieldType::Float
-                           : FieldType::Integer;
+    columns_[i].Type = pg::SettleNumeric(PQgetvalue(result_, row_, static_cast<int>(i)));
     settled_[i] = true;
   }
   return true;
@@ -767,41 +588,13 @@ TDateTime PgStatement::AsDateTime(int index) const {
 std::string PgStatement::AsBlob(int index) const {
   const char* raw = Raw(index);
   if (!raw) return {};
-  return PQftype(result_, index) == kBytea ? HexBytes(raw) : std::string(raw);
+  return PQftype(result_, index) == pg::kBytea ? pg::BytesFromText(raw) : std::string(raw);
 }
 
 Variant PgStatement::Value(int index) const {
   const char* raw = Raw(index);
   if (!raw) return Variant::Null();
-  const Oid type = PQftype(result_, index);
-  switch (type) {
-    case kBool:
-      return Variant(static_cast<long long>(raw[0] == 't'));
-    case kBytea:
-      return Variant(HexBytes(raw));
-    case kDate:
-    case kTimestamp:
-    case kTimestampTz:
-      return Variant(ParseTimestamp(raw));
-    default:
-      break;
-  }
-  switch (columns_[static_cast<size_t>(index)].Type) {
-    case FieldType::Integer: {
-      long long value = 0;
-      const auto r = std::from_chars(raw, raw + std::strlen(raw), value);
-      if (r.ec == std::errc() && *r.ptr == '\0') return Variant(value);
-      return Variant(std::strtod(raw, nullptr));
-    }
-    case FieldType::Float:
-    case FieldType::Unknown: {
-      double value = 0;
-      std::from_chars(raw, raw + std::strlen(raw), value);
-      return Variant(value);
-    }
-    default:
-      return Variant(std::string(raw));
-  }
+  return pg::ValueFromText(PQftype(result_, index), columns_[static_cast<size_t>(index)].Type, raw);
 }
 
 void PgStatement::ReadValues(std::pmr::vector<Variant>& out) const {

@@ -14,6 +14,7 @@
 
 #include "platform/db/block.h"
 #include "platform/db/connection.h"
+#include "platform/db/pg_values.h"
 #include "platform/db/statement_words.h"
 
 namespace kapro::db {
@@ -138,7 +139,6 @@ class PgConnection final : public Connection {
   void Exec(const char* sql);
   void EnsureSchemas(const std::vector<std::string>& schemas);
   std::shared_ptr<const PgPrepared> Build(std::string_view sql);
-  const RoutineSpec* FindRoutine(std::string_view name) const;
 
   PGconn* pg_ = nullptr;
   PgHandle handle_;
@@ -146,7 +146,7 @@ class PgConnection final : public Connection {
   SessionContext session_;
   std::string synced_;  // the session values last written to the server's settings
   std::function<TDateTime()> clock_;
-  std::map<std::string, RoutineSpec> routines_;
+  pg::RoutineRegistry routines_;
   std::unordered_map<std::string, std::shared_ptr<const PgPrepared>> cache_;
   std::set<std::string> schemas_;  // schemas known to exist
   // Global temporary tables this session created ("KAPRO.CLAUSULA_IN"): its own temporary
