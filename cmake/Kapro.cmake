@@ -34,16 +34,20 @@ include(GoogleTest)
 # "server:...". Registered when KAPRO_TEST_SERVER is on (scripts/test turns it on).
 option(KAPRO_TEST_SERVER "Run the database tests on a PostgreSQL server too (KAPRO_TEST_PG)" OFF)
 function(kapro_server_test name)
-  if(NOT KAPRO_TEST_SERVER)
+  if(NOT KAPRO_TEST_SERVER OR KAPRO_SANITIZE)  # the server cannot load an instrumented module
     return()
   endif()
-  set(environment "QT_QPA_PLATFORM=offscreen;TZ=America/Sao_Paulo;KAPRO_PASSWORD_ITERATIONS=1000")
-  list(APPEND environment "KAPRO_TEST_ON_SERVER=1")
+  # The same environment as the program's own run (of a list, only the first entry reaches a
+  # discovered test), and the switch as a modification of its own.
   if(KAPRO_TEST_PROGRAMS)
+    set(environment "QT_QPA_PLATFORM=offscreen;TZ=America/Sao_Paulo;KAPRO_PASSWORD_ITERATIONS=1000")
+    list(APPEND environment "KAPRO_TEST_ON_SERVER=1")
     add_test(NAME server:${name} COMMAND ${name} --gtest_shuffle)
     set_tests_properties(server:${name} PROPERTIES ENVIRONMENT "${environment}")
   else()
-    gtest_discover_tests(${name} TEST_PREFIX "server:" PROPERTIES ENVIRONMENT "${environment}"
+    gtest_discover_tests(${name} TEST_PREFIX "server:"
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                                    ENVIRONMENT_MODIFICATION "KAPRO_TEST_ON_SERVER=set:1"
                          DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()

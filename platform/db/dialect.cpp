@@ -137,7 +137,7 @@ struct Mapper {
       std::string canonical;
       const RoutineKind kind = resolve(Join(parts, 0, parts.size(), "."), canonical);
       if (kind != RoutineKind::None) {
-        out.Text += SqliteName(canonical);
+        out.Text += pg ? ServerName(canonical) : SqliteName(canonical);
         if (!call) out.Text += "()";
         return;
       }
@@ -493,22 +493,44 @@ std::string RewriteConcat(const std::vector<Token>& tokens, bool pg) {
   }
 }
 
-bool IsDecode(const std::vector<Token>& tokens, size_t i) {
-  return tokens[i].Kind == TokenKind::Ident && IsWord(tokens[i], "DECODE") &&
+bool IsCall(const std::vector<Token>& tokens, size_t i, std::string_view word) {
+  return tokens[i].Kind == TokenKind::Ident && IsWord(tokens[i], word) &&
          IsSymbol(tokens, NextCode(tokens, i), "(") &&
          (i == 0 || !IsSymbol(tokens, PrevCode(tokens, i), "."));
 }
 
+// `value` given the type of `anchor`, as DECODE and NVL give their results the type of the
+// first (the server would refuse texts and numbers in one CASE); a Null anchor types nothing.
+std::string AsAnchor(const std::string& anchor, const std::string& value) {
+  const std::string word = UpperAscii(anchor);
+  const size_t first = word.find_first_not_of(" \t\r\n");
+  const size_t last = word.find_last_not_of(" \t\r\n");
+  const std::string bare = first == std::string::npos ? "" : word.substr(first, last - first + 1);
+  if (bare == "NULL" || bare == "''") return value;
+  // A literal has no type of its own to the server: a text or a number.
+  const bool text = bare.starts_with("'");
+  const bool number =
+      !bare.empty() && bare.find_first_not_of("0123456789.-+ ") == std::string::npos;
+  const std::string typed = text     ? "CAST((" + anchor + ") AS TEXT)"
+                            : number ? "CAST((" + anchor + ") AS NUMERIC)"
+                                     : "(" + anchor + ")";
+  return "KAPRO_SYS.KAS(" + typed + ", " + value + ")";
+}
+
 // DECODE(x, s1, r1, ..., default) as CASE for the server, which has no function taking
-// values of any type: a search value matches x when both are Null, as DECODE compares.
-std::string RewriteDecode(const std::vector<Token>& tokens) {
+// values of any type: a search value matches x when both are Null, as DECODE compares. With
+// `cast`, the results after the first take its type, and NVL(a, b) is COALESCE(a, b as a).
+std::string RewriteDecode(const std::vector<Token>& tokens, bool cast) {
   std::string text;
   for (const Token& t : tokens) text += t.Text;
   for (;;) {
     const std::vector<Token> current = Tokenize(text);
     size_t at = 0;
-    while (at < current.size() && !IsDecode(current, at)) ++at;
+    while (at < current.size() && !IsCall(current, at, "DECODE") &&
+           !(cast && IsCall(current, at, "NVL")))
+      ++at;
     if (at == current.size()) return text;
+    const bool nvl = IsWord(current[at], "NVL");
     const size_t open = NextCode(current, at);
     const size_t close = Match(current, open, true);
     if (close == open) return text;
@@ -523,14 +545,20 @@ std::string RewriteDecode(const std::vector<Token>& tokens) {
       else
         args.back() += t.Text;
     }
-    if (args.size() < 3) return text;  // the server names the fault
+    if (args.size() < (nvl ? 2u : 3u)) return text;  // the server names the fault
     std::string out;
     for (size_t k = 0; k < at; ++k) out += current[k].Text;
-    out += "(CASE";
-    for (size_t k = 1; k + 1 < args.size(); k += 2)
-      out += " WHEN (" + args[0] + ") IS NOT DISTINCT FROM (" + args[k] + ") THEN " + args[k + 1];
-    if (args.size() % 2 == 0) out += " ELSE " + args.back();
-    out += " END)";
+    if (nvl) {
+      out += "COALESCE(" + args[0] + ", " + AsAnchor(args[0], args[1]) + ")";
+    } else {
+      out += "(CASE";
+      for (size_t k = 1; k + 1 < args.size(); k += 2)
+        out += " WHEN (" + args[0] + ") IS NOT DISTINCT FROM (" + args[k] + ") THEN " +
+               (cast && k > 1 ? AsAnchor(args[2], args[k + 1]) : args[k + 1]);
+      if (args.size() % 2 == 0)
+        out += " ELSE " + (cast ? AsAnchor(args[2], args.back()) : args.back());
+      out += " END)";
+    }
     for (size_t k = close + 1; k < current.size(); ++k) out += current[k].Text;
     text = std::move(out);
   }
@@ -558,11 +586,14 @@ MappedSql MapToSqlite(const std::vector<Token>& tokens, const RoutineResolver& r
 }
 
 MappedSql MapToPostgres(const std::vector<Token>& tokens,
-                        const std::vector<std::string>& temporaries) {
-  const RoutineResolver none = [](const std::string&, std::string&) { return RoutineKind::None; };
-  if (std::any_of(tokens.begin(), tokens.end(),
-                  [](const Token& t) { return IsWord(t, "DECODE"); })) {
-    const std::string rewritten = RewriteDecode(tokens);
+                        const std::vector<std::string>& temporaries, const RoutineResolver& resolve,
+                        bool cast) {
+  const RoutineResolver none =
+      resolve ? resolve : [](const std::string&, std::string&) { return RoutineKind::None; };
+  if (std::any_of(tokens.begin(), tokens.end(), [&](const Token& t) {
+        return IsWord(t, "DECODE") || (cast && IsWord(t, "NVL"));
+      })) {
+    const std::string rewritten = RewriteDecode(tokens, cast);
     return Map(Tokenize(rewritten), none, true, temporaries);
   }
   return Map(tokens, none, true, temporaries);
@@ -575,6 +606,20 @@ std::string SqliteName(std::string_view fullName) {
       s += "__";
     else
       s += c;
+  }
+  return s;
+}
+
+std::string ServerName(std::string_view fullName) {
+  const std::string upper = UpperAscii(fullName);
+  const size_t dot = upper.find('.');
+  if (dot == std::string::npos) return upper;
+  std::string s = upper.substr(0, dot + 1);
+  for (size_t k = dot + 1; k < upper.size(); ++k) {
+    if (upper[k] == '.')
+      s += "__";
+    else
+      s += upper[k];
   }
   return s;
 }

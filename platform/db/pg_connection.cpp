@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "platform/db/dialect.h"
 
@@ -199,8 +201,15 @@ void PgConnection::EnsureSchemas(const std::vector<std::string>& schemas) {
   }
 }
 
-std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql) {
+std::shared_ptr<const PgPrepared> PgConnection::Recast(const PgPrepared& p) {
+  std::shared_ptr<const PgPrepared> again = Build(p.sql, true);
+  if (p.kind == PgPrepared::Kind::Plain && !p.readOnly) cache_[p.sql] = again;
+  return again;
+}
+
+std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql, bool cast) {
   auto p = std::make_shared<PgPrepared>();
+  p->cast = cast;
   p->sql = std::string(sql);
   const std::vector<Token> tokens = Tokenize(sql);
   if (OnlyComments(tokens)) {
@@ -236,7 +245,12 @@ std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql) {
   }
   MappedSql mapped;
   try {
-    mapped = MapToPostgres(tokens, temporaries_);
+    mapped = MapToPostgres(
+        tokens, temporaries_,
+        [this](const std::string& name, std::string& canonical) {
+          return routines_.Resolve(name, canonical);
+        },
+        cast);
   } catch (const EDatabaseError& e) {
     throw EDatabaseError(e.what(), e.Code(), p->sql);
   }
@@ -284,6 +298,23 @@ std::unique_ptr<Statement> PgConnection::PrepareReadOnly(std::string_view sql) {
   return std::make_unique<PgStatement>(*this, std::move(p));
 }
 
+// Roles belong to the whole server: two databases changing one at once make the later change
+// fail without effect ("tuple concurrently updated"); it is made again once the other is done.
+PGresult* PgConnection::Send(const std::string& text, int count, const Oid* types,
+                             const char* const* values, const int* lengths, const int* formats,
+                             bool savepoint) {
+  for (int tries = 0;; ++tries) {
+    PGresult* res = PQexecParams(pg_, text.c_str(), count, types, values, lengths, formats, 0);
+    const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+    if (tries == 50 || !state || std::string_view(state) != "XX000" ||
+        std::string_view(PQresultErrorMessage(res)).find("concurrently") == std::string::npos)
+      return res;
+    PQclear(res);
+    if (savepoint) Exec("ROLLBACK TO SAVEPOINT KAPRO_ST");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& values) {
   SyncSession();
   EnsureSchemas(p.schemas);
@@ -312,8 +343,8 @@ PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& val
   if (own) Exec("BEGIN READ ONLY");
   if (guard) Exec("SAVEPOINT KAPRO_ST");
   if (guard && p.readOnly && !own) Exec("SET LOCAL transaction_read_only = on");
-  PGresult* res = PQexecParams(pg_, p.text.c_str(), static_cast<int>(count), types.data(),
-                               data.data(), lengths.data(), formats.data(), 0);
+  PGresult* res = Send(p.text, static_cast<int>(count), types.data(), data.data(), lengths.data(),
+                       formats.data(), guard);
   const ExecStatusType status = PQresultStatus(res);
   const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
   if (!ok) {
@@ -387,15 +418,29 @@ void PgConnection::SaveServerRole(std::string_view role, std::string_view passwo
   const std::string verifier = hash;
   PQfreemem(hash);
   if (verifier.find('\'') != std::string::npos) throw EDatabaseError("invalid password hash");
-  // Roles belong to the whole server: one desk at a time makes them.
-  Exec(("SELECT pg_advisory_xact_lock(" + std::to_string(kInstallLock + 1) + ")").c_str());
   const char* values[] = {lower.c_str()};
   PGresult* res = PQexecParams(pg_, "SELECT 1 FROM pg_roles WHERE rolname = $1", 1, nullptr, values,
                                nullptr, nullptr, 0);
   const bool exists = PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1;
   PQclear(res);
-  if (!exists) Exec(("CREATE ROLE " + name + (login ? " LOGIN" : " NOLOGIN")).c_str());
-  Exec(("ALTER ROLE " + name + " PASSWORD '" + verifier + "'").c_str());
+  const bool transaction = InTransaction();
+  for (const std::string& sql :
+       {exists ? std::string() : "CREATE ROLE " + name + (login ? " LOGIN" : " NOLOGIN"),
+        "ALTER ROLE " + name + " PASSWORD '" + verifier + "'"}) {
+    if (sql.empty()) continue;
+    if (transaction) Exec("SAVEPOINT KAPRO_ST");
+    PGresult* done = Send(sql, 0, nullptr, nullptr, nullptr, nullptr, transaction);
+    const char* state = PQresultErrorField(done, PG_DIAG_SQLSTATE);
+    // Another database may have made the role in between.
+    const bool made =
+        state && (std::string_view(state) == "42710" || std::string_view(state) == "23505");
+    const bool ok = PQresultStatus(done) == PGRES_COMMAND_OK || made;
+    const EDatabaseError error = ok ? EDatabaseError("") : ResultError(done, pg_, "ROLE", false);
+    PQclear(done);
+    if (transaction)
+      Exec(ok && !made ? "RELEASE SAVEPOINT KAPRO_ST" : "ROLLBACK TO SAVEPOINT KAPRO_ST");
+    if (!ok) throw error;
+  }
 }
 
 void PgConnection::SetServerRole(const std::string& role) {
@@ -413,6 +458,7 @@ void PgConnection::SetServerRole(const std::string& role) {
 
 void PgConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec) {
   routines_.Register(fullName, std::move(spec));
+  cache_.clear();  // statements naming it call the server's function of that name
 }
 
 // A table function is called in FROM, so on this back end it must be a function of the server;
@@ -498,7 +544,16 @@ void PgStatement::Run() {
     case PgPrepared::Kind::Plain:
       break;
   }
-  result_ = conn_.Run(*p_, values_);
+  try {
+    result_ = conn_.Run(*p_, values_);
+  } catch (const EDatabaseError& e) {
+    if (e.Code() != -932 || p_->cast) throw;
+    const bool readOnly = p_->readOnly;
+    auto again = std::const_pointer_cast<PgPrepared>(conn_.Recast(*p_));
+    if (readOnly) again->readOnly = true;
+    p_ = std::move(again);
+    result_ = conn_.Run(*p_, values_);
+  }
   const char* tuples = PQcmdTuples(result_);
   rowsAffected_ = *tuples ? std::atoll(tuples) : 0;
   if (PQresultStatus(result_) == PGRES_TUPLES_OK && PQnfields(result_) > 0) {

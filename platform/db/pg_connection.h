@@ -42,6 +42,7 @@ struct PgPrepared {
   bool ddl = false;
   bool readOnly = false;
   bool sequences = false;  // names NEXTVAL or CURRVAL
+  bool cast = false;       // DECODE's and NVL's results take the type of their first
   Block block;
   SetRoleStatement role;
 };
@@ -121,6 +122,9 @@ class PgConnection final : public Connection {
   // Runs a mapped statement with its values; the result is the caller's. Inside a transaction
   // the statement runs under a savepoint, so its failure undoes only its own writes.
   PGresult* Run(const PgPrepared& p, const std::vector<Variant>& values);
+  // The statement mapped again with DECODE's and NVL's results typed as their first, after the
+  // server refused it for mixing texts and numbers; kept in the cache in its place.
+  std::shared_ptr<const PgPrepared> Recast(const PgPrepared& p);
   // Runs `work` under a savepoint (or a transaction of its own outside one): on failure its
   // writes are undone, unless it committed.
   void Atomically(const std::function<void()>& work);
@@ -137,8 +141,10 @@ class PgConnection final : public Connection {
   void InstallFunctions();
   void SyncSession();
   void Exec(const char* sql);
+  PGresult* Send(const std::string& text, int count, const Oid* types, const char* const* values,
+                 const int* lengths, const int* formats, bool savepoint);
   void EnsureSchemas(const std::vector<std::string>& schemas);
-  std::shared_ptr<const PgPrepared> Build(std::string_view sql);
+  std::shared_ptr<const PgPrepared> Build(std::string_view sql, bool cast = false);
 
   PGconn* pg_ = nullptr;
   PgHandle handle_;

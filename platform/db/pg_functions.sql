@@ -345,3 +345,12 @@ CREATE OR REPLACE FUNCTION kapro_sys.months_between(a timestamp, b timestamp) RE
               + kapro_sys.date_diff(a, date_trunc('day', a))
               - kapro_sys.date_diff(b, date_trunc('day', b))) / 31
     END $$;
+
+-- A value in the type of an anchor: DECODE's and NVL's results typed as their first.
+CREATE OR REPLACE FUNCTION kapro_sys.kas(anyelement, "any") RETURNS anyelement
+  AS 'kapro_pg', 'kx_as' LANGUAGE C IMMUTABLE;
+
+-- The database's routines as functions of the server (the module's kx_declare).
+CREATE OR REPLACE FUNCTION kapro_sys.kx_declare() RETURNS void
+  AS 'kapro_pg', 'kx_declare' LANGUAGE C VOLATILE;
+SELECT kapro_sys.kx_declare();

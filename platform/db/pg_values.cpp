@@ -67,6 +67,8 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
     code = -6550;
   } else if (s == "42601") {
     code = -900;
+  } else if (s == "42804" && message.find("cannot be matched") != std::string::npos) {
+    code = -932;  // inconsistent datatypes
   } else if (s == "22012") {
     code = -1476;
   } else if (s == "28P01" || s == "28000") {
@@ -233,6 +235,15 @@ const RoutineSpec* RoutineRegistry::Find(std::string_view name) const {
   auto it = routines_.find(key);
   if (it == routines_.end()) it = routines_.find("KAPRO." + key);
   return it == routines_.end() ? nullptr : &it->second;
+}
+
+RoutineKind RoutineRegistry::Resolve(const std::string& name, std::string& canonical) const {
+  for (const std::string& key : {name, "KAPRO." + name}) {
+    if (!routines_.count(key)) continue;
+    canonical = key;
+    return RoutineKind::Scalar;
+  }
+  return RoutineKind::None;
 }
 
 Variant RoutineRegistry::Call(Connection& conn, std::string_view fullName,

@@ -55,6 +55,8 @@ class RoutineRegistry {
  public:
   void Register(std::string_view fullName, RoutineSpec spec);
   const RoutineSpec* Find(std::string_view name) const;
+  // For the dialect: Scalar and the registered full name when the name is a routine's.
+  RoutineKind Resolve(const std::string& name, std::string& canonical) const;
   Variant Call(Connection& conn, std::string_view fullName, std::vector<Variant>& args) const;
   std::vector<ParamMode> ModesOf(const std::string& routine) const;
   const std::map<std::string, RoutineSpec>& All() const { return routines_; }

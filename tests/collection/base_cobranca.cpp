@@ -18,7 +18,7 @@ BaseCobranca::BaseCobranca() {
   std::filesystem::create_directories(Pasta);
   Saida = Pasta / "remessas";
   std::filesystem::create_directories(Saida);
-  const std::string arquivo = (Pasta / "base.db").string();
+  const std::string arquivo = db::testing::LoaderTarget((Pasta / "base.db").string(), Servidor);
   database::CreateDatabase(arquivo, {});
   db::ConnectParams params;
   params.Database = arquivo;

@@ -101,6 +101,14 @@ class TestDatabase {
   std::unique_ptr<Connection> admin_;
 };
 
+// Where a fixture has the loader create its database: the file `path`, or on the server a
+// database of its own, which `server` keeps until the fixture ends.
+inline std::string LoaderTarget(const std::string& path, std::unique_ptr<TestDatabase>& server) {
+  if (!OnServer()) return path;
+  server = std::make_unique<TestDatabase>("loader");
+  return server->Params().Database;
+}
+
 inline std::string CurrentTestName() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   return std::string(info->test_suite_name()) + "_" + info->name();
