@@ -564,6 +564,46 @@ std::string RewriteDecode(const std::vector<Token>& tokens, bool cast) {
   }
 }
 
+// CASE results after the first take its type (the server would refuse texts and numbers in
+// one CASE, which the system's SQL mixes); nested CASEs likewise.
+std::string TypeCaseResults(const std::string& sql) {
+  const std::vector<Token> tokens = Tokenize(sql);
+  std::string out;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const size_t end = IsWord(tokens[i], "CASE") ? Match(tokens, i, true) : i;
+    if (end == i) {
+      out += tokens[i].Text;
+      continue;
+    }
+    std::string result, anchor;
+    bool collecting = false, first = true;
+    int depth = 0;
+    for (size_t k = i; k <= end; ++k) {
+      const Token& t = tokens[k];
+      const bool boundary =
+          k > i && depth == 0 && (IsWord(t, "WHEN") || IsWord(t, "ELSE") || k == end);
+      if (collecting && boundary) {
+        const std::string typed = TypeCaseResults(result);
+        out += first ? typed : " " + AsAnchor(anchor, typed) + " ";
+        if (first) anchor = typed;
+        first = false;
+        collecting = false;
+        result.clear();
+      }
+      if (k > i && (IsWord(t, "CASE") || IsSymbol(tokens, k, "("))) ++depth;
+      if (k < end && (IsWord(t, "END") || IsSymbol(tokens, k, ")"))) --depth;
+      if (collecting) {
+        result += t.Text;
+      } else {
+        out += t.Text;
+        if (depth == 0 && (IsWord(t, "THEN") || IsWord(t, "ELSE"))) collecting = true;
+      }
+    }
+    i = end;
+  }
+  return out;
+}
+
 MappedSql Map(const std::vector<Token>& tokens, const RoutineResolver& resolve, bool pg,
               const std::vector<std::string>& temporaries) {
   if (std::any_of(tokens.begin(), tokens.end(), IsConcat)) {
@@ -594,7 +634,13 @@ MappedSql MapToPostgres(const std::vector<Token>& tokens,
         return IsWord(t, "DECODE") || (cast && IsWord(t, "NVL"));
       })) {
     const std::string rewritten = RewriteDecode(tokens, cast);
+    if (cast) return Map(Tokenize(TypeCaseResults(rewritten)), none, true, temporaries);
     return Map(Tokenize(rewritten), none, true, temporaries);
+  }
+  if (cast) {
+    std::string text;
+    for (const Token& t : tokens) text += t.Text;
+    return Map(Tokenize(TypeCaseResults(text)), none, true, temporaries);
   }
   return Map(tokens, none, true, temporaries);
 }

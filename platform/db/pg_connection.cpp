@@ -345,6 +345,16 @@ PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& val
   if (guard && p.readOnly && !own) Exec("SET LOCAL transaction_read_only = on");
   PGresult* res = Send(p.text, static_cast<int>(count), types.data(), data.data(), lengths.data(),
                        formats.data(), guard);
+  const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+  if (state && std::string_view(state) == "42P18") {
+    // A text or Null given where nothing tells its type (a routine's argument): a text.
+    PQclear(res);
+    if (guard) Exec("ROLLBACK TO SAVEPOINT KAPRO_ST");
+    for (size_t k = 0; k < count; ++k)
+      if (types[k] == 0) types[k] = pg::kText;
+    res = Send(p.text, static_cast<int>(count), types.data(), data.data(), lengths.data(),
+               formats.data(), guard);
+  }
   const ExecStatusType status = PQresultStatus(res);
   const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
   if (!ok) {

@@ -9,7 +9,6 @@ namespace {
 using DatabaseRoutines = testing::DatabaseTest;
 
 TEST_F(DatabaseRoutines, PkgKaproKeepsTheSessionCompanyAndFlags) {
-  KAPRO_SQLITE_ONLY("a routine inside a statement is not yet a function of the server");
   auto conn = Open();
   auto st = conn->Prepare("BEGIN KAPRO.PKG_KAPRO.SET_EMPRESA(:empresa); END;");
   st->SetParam("empresa", 5.0);
@@ -35,7 +34,6 @@ TEST_F(DatabaseRoutines, PkgKaproKeepsTheSessionCompanyAndFlags) {
 }
 
 TEST_F(DatabaseRoutines, SoNumeroKeepsTheDigits) {
-  KAPRO_SQLITE_ONLY("a routine inside a statement is not yet a function of the server");
   auto conn = Open();
   EXPECT_EQ(conn->SelectValue("SELECT KAPRO.SO_NUMERO('11.222.333/0001-81') FROM DUAL").AsString(),
             "11222333000181");
@@ -61,7 +59,6 @@ TEST(MensagemErro, ShowsTheApplicationTextWithoutTheErrorStack) {
 }
 
 TEST_F(DatabaseRoutines, MensagemErroFromSql) {
-  KAPRO_SQLITE_ONLY("a routine inside a statement is not yet a function of the server");
   auto conn = Open();
   EXPECT_EQ(conn->SelectValue("select KAPRO.pkg_erro.mensagem_erro(:1) mensagem from dual",
                               {Variant("ORA-20001: Texto\nORA-06512: at line 1")})
