@@ -113,6 +113,7 @@ Datum kx_format_number(PG_FUNCTION_ARGS) {
 }
 
 Datum kx_text_number(PG_FUNCTION_ARGS) {
+  if (PG_ARGISNULL(0)) PG_RETURN_NULL();  // not strict: the picture may be Null alone
   const text* value = PG_GETARG_TEXT_PP(0);
   const text* picture = PG_ARGISNULL(1) ? nullptr : PG_GETARG_TEXT_PP(1);
   return Guarded([&] {

@@ -176,6 +176,7 @@ TEST_F(OracleFunctions, TextsAndDates) {
   }
   EXPECT_TRUE(Value("SELECT LPAD('', 3, '0') FROM DUAL").IsNull());
   EXPECT_TRUE(Value("SELECT SUBSTR('abc', 5) FROM DUAL").IsNull());
+  EXPECT_TRUE(Value("SELECT TO_NUMBER(TRIM(' ')) FROM DUAL").IsNull()) << "a Null made at run time";
   // A Null replacement removes the pattern; an empty pattern gives the value as it is.
   EXPECT_EQ(Text("SELECT REPLACE('a-b', '-', NULL) FROM DUAL"), "ab");
   // SQLite hands the number back as it is; the server's REPLACE gives a text.
