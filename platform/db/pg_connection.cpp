@@ -373,9 +373,17 @@ PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& val
   return res;
 }
 
+// A transaction writes alone, as on the embedded back end (BEGIN IMMEDIATE): the system reads
+// a counter (a nosso número, a file number) and writes it back in one transaction, which two
+// desks at once on the server would otherwise both read before either writes.
+void PgConnection::Begin() {
+  Exec("BEGIN");
+  Exec(("SELECT pg_advisory_xact_lock(" + std::to_string(kInstallLock + 1) + ")").c_str());
+}
+
 void PgConnection::StartTransaction() {
   if (InTransaction()) throw EDatabaseError("a transaction is already active", 0, "BEGIN");
-  Exec("BEGIN");
+  Begin();
 }
 
 void PgConnection::Commit() {
@@ -392,7 +400,10 @@ bool PgConnection::InTransaction() const {
 
 void PgConnection::Atomically(const std::function<void()>& work) {
   const bool own = !InTransaction();
-  Exec(own ? "BEGIN" : "SAVEPOINT KAPRO_BLOCK");
+  if (own)
+    Begin();
+  else
+    Exec("SAVEPOINT KAPRO_BLOCK");
   try {
     work();
   } catch (...) {

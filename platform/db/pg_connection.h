@@ -141,6 +141,7 @@ class PgConnection final : public Connection {
   void InstallFunctions();
   void SyncSession();
   void Exec(const char* sql);
+  void Begin();
   PGresult* Send(const std::string& text, int count, const Oid* types, const char* const* values,
                  const int* lengths, const int* formats, bool savepoint);
   void EnsureSchemas(const std::vector<std::string>& schemas);

@@ -18,6 +18,7 @@ struct BaseCobranca {
   std::filesystem::path Pasta;                          // temporary folder, removed at the end
   std::filesystem::path Saida;                          // Pasta / "remessas", created empty
   std::unique_ptr<db::testing::TestDatabase> Servidor;  // on a server: its database
+  std::string Alvo;  // the database file, or the server's connection text
   std::unique_ptr<db::Connection> Conn;
 };
 
