@@ -1,9 +1,7 @@
 #include "platform/db/pg_connection.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -15,7 +13,10 @@ extern const char* const kPgFunctionsSql;  // pg_functions.sql, embedded at buil
 
 namespace {
 
-constexpr int64_t kInstallLock = 0x4B41505253595331LL;  // advisory lock of the installation
+// Advisory locks of the database: the functions schema's installation, and the write lock of
+// transactions.
+constexpr int64_t kInstallLock = 0x4B41505253595331LL;
+constexpr int64_t kWriteLock = kInstallLock + 1;
 
 // The error of a failed call.
 EDatabaseError ResultError(const PGresult* res, PGconn* conn, const std::string& sql,
@@ -50,9 +51,31 @@ bool IsServerDatabase(std::string_view database) {
 
 // ---- PgConnection -------------------------------------------------------------------------
 
+namespace {
+
+// A password written in the connection text (postgresql://user:secret@host) would travel in
+// command lines and settings shown to users: it is refused.
+void RefusePasswordInText(const std::string& database) {
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(database.c_str(), &error);
+  if (error) PQfreemem(error);
+  bool password = false;
+  for (PQconninfoOption* o = options; o && o->keyword; ++o)
+    if (std::strcmp(o->keyword, "password") == 0 && o->val && *o->val) password = true;
+  PQconninfoFree(options);
+  if (password)
+    throw EDatabaseError(
+        "the connection text holds a password: give it in the settings (Password), the "
+        "password file or the service file instead",
+        -1017);
+}
+
+}  // namespace
+
 PgConnection::PgConnection(const ConnectParams& params) {
   // The password travels as a connection keyword, never in a command line or the URL; without
   // one libpq reads its password file or the service file.
+  RefusePasswordInText(params.Database);
   std::vector<const char*> keys{"dbname", "options", "client_encoding", "application_name"};
   std::vector<const char*> values{
       params.Database.c_str(),
@@ -378,7 +401,7 @@ PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& val
 // desks at once on the server would otherwise both read before either writes.
 void PgConnection::Begin() {
   Exec("BEGIN");
-  Exec(("SELECT pg_advisory_xact_lock(" + std::to_string(kInstallLock + 1) + ")").c_str());
+  Exec(("SELECT pg_advisory_xact_lock(" + std::to_string(kWriteLock) + ")").c_str());
 }
 
 void PgConnection::StartTransaction() {

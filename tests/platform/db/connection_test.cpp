@@ -377,6 +377,18 @@ TEST(ConnectionText, ReadsNameValueLines) {
   EXPECT_EQ(p.DefaultCompany, "5");
 }
 
+TEST(OpenConnection, AServerTextWithAPasswordIsRefused) {
+  ConnectParams params;
+  params.Database = "postgresql://kapro:segredo@127.0.0.1:1/x";
+  try {
+    Connection::Open(params);
+    ADD_FAILURE();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(std::string(e.what()).find("segredo"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("settings"), std::string::npos);
+  }
+}
+
 TEST(OpenConnection, AMissingFileIsAnErrorUnlessCreating) {
   ConnectParams params;
   params.Database = ::testing::TempDir() + "nao-existe/nada.db";
