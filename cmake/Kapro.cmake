@@ -28,3 +28,33 @@ function(kapro_test name)
   endif()
 endfunction()
 include(GoogleTest)
+
+# kapro_server_test(NAME [EXCLUDE FILTER]): runs the test program NAME a second time on the
+# PostgreSQL server that KAPRO_TEST_PG names when the tests run (scripts/pg-cluster starts one),
+# its tests named "server:..."; EXCLUDE is a gtest filter of the tests left to SQLite (each with
+# its reason beside the call). Registered when KAPRO_TEST_SERVER is on (scripts/test turns it
+# on), never in a sanitizer build: the server cannot load an instrumented module.
+option(KAPRO_TEST_SERVER "Run the database tests on a PostgreSQL server too (KAPRO_TEST_PG)" OFF)
+function(kapro_server_test name)
+  cmake_parse_arguments(ARG "" "EXCLUDE" "" ${ARGN})
+  if(NOT KAPRO_TEST_SERVER OR KAPRO_SANITIZE)
+    return()
+  endif()
+  set(filter "*")
+  if(ARG_EXCLUDE)
+    set(filter "-${ARG_EXCLUDE}")
+  endif()
+  # The same environment as the program's own run (of a list, only the first entry reaches a
+  # discovered test), and the switch as a modification of its own.
+  if(KAPRO_TEST_PROGRAMS)
+    set(environment "QT_QPA_PLATFORM=offscreen;TZ=America/Sao_Paulo;KAPRO_PASSWORD_ITERATIONS=1000")
+    list(APPEND environment "KAPRO_TEST_ON_SERVER=1")
+    add_test(NAME server:${name} COMMAND ${name} --gtest_shuffle --gtest_filter=${filter})
+    set_tests_properties(server:${name} PROPERTIES ENVIRONMENT "${environment}")
+  else()
+    gtest_discover_tests(${name} TEST_PREFIX "server:" TEST_FILTER "${filter}"
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                                    ENVIRONMENT_MODIFICATION "KAPRO_TEST_ON_SERVER=set:1"
+                         DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()

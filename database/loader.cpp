@@ -1,6 +1,8 @@
 #include "database/loader.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "database/routines/routines.h"
 #include "platform/db/auth.h"
@@ -21,38 +23,84 @@ bool IsTemporary(std::string_view statement) {
          words[2] == "TEMPORARY";
 }
 
-void RunScript(db::Connection& conn, const Script& script, bool temporary) {
-  for (const std::string& statement : db::SplitStatements(script.Text)) {
-    if (IsTemporary(statement) != temporary) continue;
-    try {
-      conn.ExecSQL(statement);
-    } catch (const EDatabaseError& e) {
-      throw EDatabaseError(std::string(script.Path) + ": " + e.what(), e.Code(), e.Statement());
+// Runs the statements of the scripts whose path starts with `folder`. A server refuses a view
+// or a reference to a table that a later script creates (-942): such a statement runs again
+// after the others, until a pass makes no progress.
+void RunScripts(db::Connection& conn, std::string_view folder, bool temporary) {
+  std::vector<std::pair<const Script*, std::string>> pending;
+  for (const Script& script : Scripts())
+    if (script.Path.starts_with(folder))
+      for (std::string& statement : db::SplitStatements(script.Text))
+        if (IsTemporary(statement) == temporary)
+          pending.emplace_back(&script, std::move(statement));
+  while (!pending.empty()) {
+    std::vector<std::pair<const Script*, std::string>> later;
+    std::optional<EDatabaseError> first;
+    for (auto& [script, statement] : pending) {
+      try {
+        conn.ExecSQL(statement);
+      } catch (const EDatabaseError& e) {
+        EDatabaseError error(std::string(script->Path) + ": " + e.what(), e.Code(), e.Statement());
+        if (e.Code() != -942) throw error;
+        if (!first) first = error;
+        later.emplace_back(script, std::move(statement));
+      }
     }
+    if (later.size() == pending.size()) throw *first;
+    pending = std::move(later);
   }
+}
+
+// On a server: the application role's rights on every schema of the system, and the demo user
+// a member of it.
+void GrantRole(db::Connection& conn, const CreateOptions& options) {
+  std::vector<std::string> schemas;
+  for (const Script& script : Scripts()) {
+    if (!script.Path.starts_with("schema/")) continue;
+    const std::string_view rest = script.Path.substr(7);
+    const std::string schema(rest.substr(0, rest.find('/')));
+    if (std::find(schemas.begin(), schemas.end(), schema) == schemas.end())
+      schemas.push_back(schema);
+  }
+  for (const std::string& schema : schemas) {
+    if (!db::IsSqlName(schema)) continue;
+    conn.ExecSQL("GRANT USAGE ON SCHEMA " + schema + " TO KAPRO_USER");
+    conn.ExecSQL("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + schema +
+                 " TO KAPRO_USER");
+    conn.ExecSQL("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA " + schema + " TO KAPRO_USER");
+  }
+  if (!options.DemoPassword.empty() && db::IsSqlName(options.DemoUser))
+    conn.ExecSQL("GRANT KAPRO_USER TO " + options.DemoUser);
 }
 
 }  // namespace
 
 void CreateDatabase(const std::string& path, const CreateOptions& options) {
   namespace fs = std::filesystem;
-  if (fs::exists(path)) throw EDatabaseError("database file already exists: " + path);
+  const bool server = db::IsServerDatabase(path);
+  if (!server && fs::exists(path)) throw EDatabaseError("database file already exists: " + path);
   try {
     db::ConnectParams params;
     params.Database = path;
     params.Create = true;
+    params.Password = options.ServerPassword;
     auto conn = db::Connection::Open(params);
+    // On a server the schema is made in one transaction too, so a failure leaves nothing.
+    if (server && conn->SelectValue("SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE "
+                                    "TABLE_SCHEMA = 'kapro' AND TABLE_NAME = 'config_kapro'")
+                          .AsInteger() != 0)
+      throw EDatabaseError("the database already holds the system's tables: " + path);
     db::Transaction tx(*conn);
-    for (const Script& script : Scripts())
-      if (script.Path.starts_with("schema/")) RunScript(*conn, script, false);
+    RunScripts(*conn, "schema/", false);
     if (!options.RolePassword.empty()) db::SaveRole(*conn, "KAPRO_USER", options.RolePassword);
     if (!options.DemoPassword.empty()) {
-      for (const Script& script : Scripts())
-        if (script.Path.starts_with("demo/")) RunScript(*conn, script, false);
+      RunScripts(*conn, "demo/", false);
       db::SaveUser(*conn, options.DemoUser, 1, options.DemoPassword);
     }
+    if (server && !options.RolePassword.empty()) GrantRole(*conn, options);
     tx.Commit();
   } catch (...) {
+    if (server) throw;
     std::error_code ignored;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(path + suffix, ignored);
     throw;
@@ -60,13 +108,12 @@ void CreateDatabase(const std::string& path, const CreateOptions& options) {
 }
 
 void RegisterDatabase(db::Connection& conn) {
-  for (const Script& script : Scripts())
-    if (script.Path.starts_with("schema/")) RunScript(conn, script, true);
+  RunScripts(conn, "schema/", true);
   routines::RegisterAll(conn);
 }
 
 std::unique_ptr<db::Connection> OpenDatabase(db::ConnectParams params) {
-  if (!std::filesystem::exists(params.Database))
+  if (!db::IsServerDatabase(params.Database) && !std::filesystem::exists(params.Database))
     throw EDatabaseError("database file not found: " + params.Database);
   params.Create = false;
   auto conn = db::Connection::Open(params);

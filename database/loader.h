@@ -25,18 +25,22 @@ struct CreateOptions {
   // Load demo/*.sql and create the demo user with this password (a setting; empty: no demo).
   std::string DemoPassword;
   std::string DemoUser = "DEMO";
+  // The password of the server's user that creates the schema (a setting; empty: libpq's
+  // password file or service file).
+  std::string ServerPassword;
 };
 
 // Creates a new database file from every DDL script in one transaction. Refuses a file that
-// already exists; a failure leaves no file behind.
+// already exists; a failure leaves no file behind. On a server (db::IsServerDatabase) the
+// schemas, tables, views and sequences are made in its database, which must not hold them yet.
 void CreateDatabase(const std::string& path, const CreateOptions& options = {});
 
 // Registers the database's routines on a connection its caller opened, and creates the
 // per-connection scratch tables (global temporary tables) on it.
 void RegisterDatabase(db::Connection& conn);
 
-// Opens an existing database file (a missing file is an error, never a new empty file) and
-// registers the database's routines on the new connection.
+// Opens an existing database file (a missing file is an error, never a new empty file) or a
+// server's database, and registers the database's routines on the new connection.
 std::unique_ptr<db::Connection> OpenDatabase(db::ConnectParams params);
 
 }  // namespace kapro::database

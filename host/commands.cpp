@@ -24,6 +24,10 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
   erp-host init DB [--demo]
       Creates the embedded database file DB from the schema (with --demo, also the
       demonstration data). DB must not exist yet.
+      Wherever a command takes DB it also takes a PostgreSQL server: postgresql://HOST:PORT/NAME
+      or service=NAME (libpq's service file); init then creates the schemas, tables and
+      sequences in that database, which must not hold them yet. The server's password is the
+      setting Password below, else libpq's password file or service file.
 
   erp-host sql DB "STATEMENT"
       Runs one statement on DB through the database layer and prints the result rows as
@@ -130,8 +134,14 @@ Exit status: 0 done, 1 the command failed, 2 wrong command line, library, export
 
 namespace {
 
+// A database file as an absolute path; a server's connection text as it is.
+std::string DatabaseTarget(const std::string& database) {
+  if (db::IsServerDatabase(database)) return database;
+  return std::filesystem::absolute(database).string();
+}
+
 void RequireDatabase(const std::string& path) {
-  if (!std::filesystem::is_regular_file(path))
+  if (!db::IsServerDatabase(path) && !std::filesystem::is_regular_file(path))
     throw UsageError("database not found: " + path + " (create it with: erp-host init " + path +
                      " --demo)");
 }
@@ -165,7 +175,7 @@ int Init(const std::vector<std::string>& args, std::ostream& out) {
       positional.push_back(a);
   }
   if (positional.size() != 1) throw UsageError("init takes one database path");
-  if (std::filesystem::exists(positional[0]))
+  if (!db::IsServerDatabase(positional[0]) && std::filesystem::exists(positional[0]))
     throw UsageError("database already exists: " + positional[0]);
   CreateDatabase(positional[0], demo);
   out << "created " << positional[0] << (demo ? " with the demonstration data" : "") << "\n";
@@ -228,7 +238,7 @@ CallOptions ParseCall(const std::vector<std::string>& args) {
   o.args.assign(positional.begin() + 3, positional.end());
   if (o.screenshot) o.offscreen = true;
   if (o.session.user.empty()) o.session.user = "DEMO";
-  o.session.database = std::filesystem::absolute(o.database).string();
+  o.session.database = DatabaseTarget(o.database);
   o.session.password = UserPassword();
   return o;
 }
@@ -301,7 +311,7 @@ void SemTela(CallOptions& o, const std::string& database, const char* library) {
   o.library = library;
   o.offscreen = true;
   if (o.session.user.empty()) o.session.user = "DEMO";
-  o.session.database = std::filesystem::absolute(o.database).string();
+  o.session.database = DatabaseTarget(o.database);
   o.session.password = UserPassword();
 }
 

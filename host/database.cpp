@@ -12,6 +12,7 @@ std::string UserPassword() {
 
 void CreateDatabase(const std::string& path, bool demo) {
   database::CreateOptions options;
+  options.ServerPassword = UserPassword();
   options.RolePassword = RolePassword();
   if (options.RolePassword.empty())
     throw Exception("no role password: set KAPRO_ROLE_PASSWORD (or RolePassword in kapro.ini)");

@@ -24,6 +24,8 @@ std::string Texto(const Variant& v) {
   return v.IsNullOrEmpty() ? std::string() : v.AsString();
 }
 
+constexpr db::FieldType kNumero = db::FieldType::Float;
+
 // Registration (1) carries the title's own rebate and those given in the same remittance (their
 // own rows are left out of the file); a rebate instruction (4) carries the amount in its
 // complement.
@@ -260,11 +262,14 @@ std::string DigitoKobold(std::string_view chave) {
 }
 
 void RegisterCobranca(db::Connection& conn) {
-  conn.RegisterRoutine("KAPRO_FIN.VALOR_ABATIMENTO_REMESSA", Funcao(4, ValorAbatimentoRemessa));
-  conn.RegisterRoutine("KAPRO_FIN.VALOR_COMPLEMENTO", Funcao(2, ValorComplementoInstrucao));
-  conn.RegisterRoutine("KAPRO_FIN.POSSUE_INSTRUCAO_REMESSA", Funcao(3, PossueInstrucaoRemessa));
+  conn.RegisterRoutine("KAPRO_FIN.VALOR_ABATIMENTO_REMESSA",
+                       Funcao(4, ValorAbatimentoRemessa, kNumero));
+  conn.RegisterRoutine("KAPRO_FIN.VALOR_COMPLEMENTO",
+                       Funcao(2, ValorComplementoInstrucao, kNumero));
+  conn.RegisterRoutine("KAPRO_FIN.POSSUE_INSTRUCAO_REMESSA",
+                       Funcao(3, PossueInstrucaoRemessa, kNumero));
   conn.RegisterRoutine("KAPRO_FIN.APENAS_INSTRUCAO_ABATIMENTO",
-                       Funcao(3, ApenasInstrucaoAbatimento));
+                       Funcao(3, ApenasInstrucaoAbatimento, kNumero));
   conn.RegisterRoutine("KAPRO_FIN.PARCELA", Funcao(1, Parcela));
   conn.RegisterRoutine("KAPRO_FIN.PKG_INSTRUCAO_COBRANCA.TROCA_INSTRUCAO_COBRANCA",
                        Funcao(3, TrocaInstrucaoCobranca));
@@ -272,14 +277,15 @@ void RegisterCobranca(db::Connection& conn) {
   remove.MaxArgs = 1;
   conn.RegisterRoutine("KAPRO_FIN.PKG_INSTRUCAO_TITULO.REMOVE_INSTRUCAO_REMESSA",
                        std::move(remove));
-  db::RoutineSpec aberto = Funcao(1, ValorAberto);
+  db::RoutineSpec aberto = Funcao(1, ValorAberto, kNumero);
   aberto.MaxArgs = 2;
   conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", std::move(aberto));
-  db::RoutineSpec atualizado = Funcao(1, ValorAtualizado);
+  db::RoutineSpec atualizado = Funcao(1, ValorAtualizado, kNumero);
   atualizado.MaxArgs = 2;
   conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", std::move(atualizado));
-  conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO", Funcao(2, CodigoTransacao));
-  conn.RegisterRoutine("KAPRO_FIN.VALOR_INDICE", Funcao(2, ValorIndice));
+  conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO",
+                       Funcao(2, CodigoTransacao, kNumero));
+  conn.RegisterRoutine("KAPRO_FIN.VALOR_INDICE", Funcao(2, ValorIndice, kNumero));
   conn.RegisterRoutine(
       "KAPRO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE",
       Funcao(2, [](db::RoutineCall& c) { return Variant(SoNumeros(Texto(c.Arg(1)))); }));

@@ -38,9 +38,10 @@ Variant VencimentoProrrogado(db::RoutineCall& call) {
 }  // namespace
 
 void RegisterFinanceiro(db::Connection& conn) {
-  conn.RegisterRoutine("KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS", Funcao(1, PossuiFilhos));
+  conn.RegisterRoutine("KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS",
+                       Funcao(1, PossuiFilhos, db::FieldType::Float));
   conn.RegisterRoutine("KAPRO_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO",
-                       Funcao(2, VencimentoProrrogado));
+                       Funcao(2, VencimentoProrrogado, db::FieldType::Date));
 }
 
 }  // namespace kapro::database::routines

@@ -14,6 +14,7 @@ db::RoutineSpec Tributo(const char* agregado, const char* coluna, int imposto, i
   spec.Body = [sql](db::RoutineCall& call) { return call.Conn.SelectValue(sql, {call.Arg(0)}); };
   spec.MinArgs = 1;
   spec.MaxArgs = 1;
+  spec.Returns = db::FieldType::Float;
   return spec;
 }
 

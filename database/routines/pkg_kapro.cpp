@@ -26,25 +26,38 @@ void RegisterPkgKapro(db::Connection& conn) {
                         1,
                         1,
                         {}});
-  conn.RegisterRoutine(
-      "KAPRO.PKG_KAPRO.GET_EMPRESA",
-      {[](db::RoutineCall& call) { return Number(call.Conn.Session().Company); }, 0, 0, {}});
-  conn.RegisterRoutine(
-      "KAPRO.PKG_KAPRO.GET_NO_INSERT",
-      {[](db::RoutineCall& call) { return Flag(call.Conn.Session().NoInsert); }, 0, 0, {}});
-  conn.RegisterRoutine(
-      "KAPRO.PKG_KAPRO.GET_NO_UPDATE",
-      {[](db::RoutineCall& call) { return Flag(call.Conn.Session().NoUpdate); }, 0, 0, {}});
-  conn.RegisterRoutine(
-      "KAPRO.PKG_KAPRO.GET_NO_DELETE",
-      {[](db::RoutineCall& call) { return Flag(call.Conn.Session().NoDelete); }, 0, 0, {}});
+  conn.RegisterRoutine("KAPRO.PKG_KAPRO.GET_EMPRESA",
+                       {[](db::RoutineCall& call) { return Number(call.Conn.Session().Company); },
+                        0,
+                        0,
+                        {},
+                        db::FieldType::Float});
+  conn.RegisterRoutine("KAPRO.PKG_KAPRO.GET_NO_INSERT",
+                       {[](db::RoutineCall& call) { return Flag(call.Conn.Session().NoInsert); },
+                        0,
+                        0,
+                        {},
+                        db::FieldType::Integer});
+  conn.RegisterRoutine("KAPRO.PKG_KAPRO.GET_NO_UPDATE",
+                       {[](db::RoutineCall& call) { return Flag(call.Conn.Session().NoUpdate); },
+                        0,
+                        0,
+                        {},
+                        db::FieldType::Integer});
+  conn.RegisterRoutine("KAPRO.PKG_KAPRO.GET_NO_DELETE",
+                       {[](db::RoutineCall& call) { return Flag(call.Conn.Session().NoDelete); },
+                        0,
+                        0,
+                        {},
+                        db::FieldType::Integer});
 }
 
-db::RoutineSpec Funcao(int args, db::RoutineBody body) {
+db::RoutineSpec Funcao(int args, db::RoutineBody body, db::FieldType returns) {
   db::RoutineSpec spec;
   spec.Body = std::move(body);
   spec.MinArgs = args;
   spec.MaxArgs = args;
+  spec.Returns = returns;
   return spec;
 }
 

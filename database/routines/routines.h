@@ -8,8 +8,10 @@ namespace kapro::database::routines {
 
 void RegisterAll(db::Connection& conn);
 
-// A routine of exactly `args` arguments.
-db::RoutineSpec Funcao(int args, db::RoutineBody body);
+// A routine of exactly `args` arguments; `returns` declares its result's type where the server
+// must know it.
+db::RoutineSpec Funcao(int args, db::RoutineBody body,
+                       db::FieldType returns = db::FieldType::Unknown);
 
 // KAPRO.PKG_KAPRO: the session's company and restriction flags.
 void RegisterPkgKapro(db::Connection& conn);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/db/dialect.h"
+#include "platform/db/pg_connection.h"
 #include "platform/db/sql_lexer.h"
 
 namespace kapro::db {
@@ -194,6 +195,8 @@ bool CheckRolePassword(Connection& conn, std::string_view role, std::string_view
 }
 
 void SaveUser(Connection& conn, std::string_view user, int64_t userId, std::string_view password) {
+  if (auto* server = dynamic_cast<PgConnection*>(&conn))
+    server->SaveServerRole(user, password, true);
   conn.ExecSQL("DELETE FROM KAPRO.DB_USER WHERE USERNAME = :1", {Variant(UpperAscii(user))});
   conn.ExecSQL("INSERT INTO KAPRO.DB_USER (USERNAME, USER_ID, PASSWORD_HASH) VALUES (:1, :2, :3)",
                {Variant(UpperAscii(user)), Variant(static_cast<long long>(userId)),
@@ -201,6 +204,8 @@ void SaveUser(Connection& conn, std::string_view user, int64_t userId, std::stri
 }
 
 void SaveRole(Connection& conn, std::string_view role, std::string_view password) {
+  if (auto* server = dynamic_cast<PgConnection*>(&conn))
+    server->SaveServerRole(role, password, false);
   conn.ExecSQL("DELETE FROM KAPRO.DB_ROLE WHERE ROLE_NAME = :1", {Variant(UpperAscii(role))});
   conn.ExecSQL("INSERT INTO KAPRO.DB_ROLE (ROLE_NAME, PASSWORD_HASH) VALUES (:1, :2)",
                {Variant(UpperAscii(role)), Variant(HashPassword(password))});

@@ -1,6 +1,8 @@
 #include "platform/db/connection.h"
 
+#include "platform/db/pg_connection.h"
 #include "platform/db/sql_lexer.h"
+#include "platform/db/sqlite_connection.h"
 
 namespace kapro::db {
 
@@ -89,6 +91,18 @@ int64_t Connection::ExecSQL(std::string_view sql, const std::vector<Variant>& pa
 Variant Connection::SelectValue(std::string_view sql, const std::vector<Variant>& params) {
   auto st = Bound(*this, sql, params);
   return st->Next() ? st->Value(0) : Variant::Null();
+}
+
+std::unique_ptr<Connection> Connection::Open(const ConnectParams& params) {
+  if (IsServerDatabase(params.Database)) return std::make_unique<PgConnection>(params);
+  return std::make_unique<SqliteConnection>(params);
+}
+
+std::unique_ptr<Connection> Connection::Attach(void* nativeHandle) {
+  // A server connection's handle is tagged; a SQLite handle begins with a pointer.
+  const auto* pg = static_cast<const PgHandle*>(nativeHandle);
+  if (pg && pg->Magic == PgHandle::kMagic) return std::make_unique<PgConnection>(pg->Conn);
+  return std::make_unique<SqliteConnection>(static_cast<sqlite3*>(nativeHandle));
 }
 
 Transaction::~Transaction() {

@@ -137,6 +137,8 @@ struct RoutineSpec {
   // Modes by position; missing positions are IN. An OUT argument of a block call must be
   // a bare parameter (":x"), which receives the value the routine left in Args.
   std::vector<ParamMode> Modes;
+  // The type of a function's value where a server declares it (Unknown: a text).
+  FieldType Returns = FieldType::Unknown;
 };
 
 // A table function: the rows for one call, with the columns declared at registration.
@@ -157,13 +159,19 @@ struct TableFunctionSpec {
 
 // Connection parameters, as the NAME=VALUE lines of a connection text give them.
 struct ConnectParams {
-  std::string Database;        // "SERVER NAME": the database file of the SQLite back end
+  std::string Database;        // "SERVER NAME": a SQLite file, or a server (IsServerDatabase)
   std::string UserName;        // "USER NAME"
   std::string Password;        // "PASSWORD"; never logged nor shown
   std::string DefaultCompany;  // "DEFAULT COMPANY", empty when absent
   bool Create = false;         // create the file when it does not exist
   int BusyTimeoutMs = 5000;
 };
+
+// True when a connection's database names a PostgreSQL server rather than a SQLite file:
+// "postgresql://...", "postgres://..." or a libpq connection text ("service=...", "host=...",
+// "dbname=..."). The password comes from the connection's PASSWORD, libpq's password file or
+// its service file, never from the text itself.
+bool IsServerDatabase(std::string_view database);
 
 // Reads "NAME=VALUE" lines (CR, LF or CR LF); names compared without regard to case, the
 // value is everything after the first "="; unknown names are ignored.
@@ -175,8 +183,9 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  // Opens a SQLite database file (WAL, busy timeout, DUAL, the Oracle functions). When a
-  // user name is given and the database holds users, the password is checked.
+  // Opens a SQLite database file (WAL, busy timeout, DUAL, the Oracle functions), or a
+  // connection to a PostgreSQL server (IsServerDatabase). When a user name is given and the
+  // file holds users, the password is checked; the server checks its own users.
   static std::unique_ptr<Connection> Open(const ConnectParams& params);
 
   // Wraps a native handle (sqlite3*) that another Connection opened, possibly in another

@@ -19,10 +19,14 @@ bool EndsOrderBy(const Token& t) {
 struct Mapper {
   const std::vector<Token>& tokens;
   const RoutineResolver& resolve;
+  bool pg;  // PostgreSQL: real schemas and sequences, $N parameters, the server's types
+  const std::vector<std::string>& temporaries;  // the server's global temporary tables
   MappedSql out;
   int depth = 0;
   std::vector<int> dropClose;      // depths whose closing ")" belongs to a removed TABLE(
+  std::vector<int> aliasClose;     // depths whose ")" closes a subquery in FROM (the server's)
   std::vector<std::string> drawn;  // sequences whose NEXTVAL the statement already named
+  int subqueries = 0;              // names given to subqueries in FROM
 
   // An ORDER BY being copied (one per query level or window): its depth, and of the current
   // term whether it sorts descending, names its Nulls' place, and where its text ends.
@@ -66,7 +70,7 @@ struct Mapper {
       out.Params.push_back(std::move(name));
       index = static_cast<int>(out.Params.size()) - 1;
     }
-    out.Text += '?' + std::to_string(index + 1);
+    out.Text += (pg ? '$' : '?') + std::to_string(index + 1);
   }
 
   // A dotted chain of words starting at i; returns the index after it.
@@ -126,38 +130,92 @@ struct Mapper {
       const std::string key = seq.find('.') == std::string::npos ? "KAPRO." + seq : seq;
       const bool again = std::find(drawn.begin(), drawn.end(), key) != drawn.end();
       if (last == "NEXTVAL" && !again) drawn.push_back(key);
-      out.Text += (again ? "CURRVAL" : last) + "('" + seq + "')";
+      out.Text += (again ? "CURRVAL" : last) + "('" + (pg ? key : seq) + "')";
       return;
     }
     if (!quoted.front()) {
       std::string canonical;
       const RoutineKind kind = resolve(Join(parts, 0, parts.size(), "."), canonical);
       if (kind != RoutineKind::None) {
-        out.Text += SqliteName(canonical);
+        out.Text += pg ? ServerName(canonical) : SqliteName(canonical);
         if (!call) out.Text += "()";
         return;
       }
     }
     if (parts.size() == 1 && !quoted.front() && !call &&
         (last == "SYSDATE" || last == "USER" || last == "UID")) {
-      out.Text += last + "()";
+      // On the server they are values of the session, bound with each execution.
+      out.Text += pg ? kSessionValueMark + last + kSessionValueMark : last + "()";
       return;
     }
     if (parts.size() == 2 && !quoted.front() && IsSchemaName(parts[0]) && parts[1] == "DUAL") {
-      out.Text += "DUAL";
+      out.Text += pg ? "KAPRO_SYS.DUAL" : "DUAL";
+      return;
+    }
+    if (pg && !quoted.front() && PgWord(parts, call, start)) return;
+    if (pg && parts.size() == 2 && !quoted.front() &&
+        std::find(temporaries.begin(), temporaries.end(), parts[0] + "." + parts[1]) !=
+            temporaries.end()) {
+      out.Text += "PG_TEMP." + parts[1];
       return;
     }
     // A dotted name called is a routine (a package's, or one of a schema): none is registered.
-    if (call && parts.size() >= 2 && !quoted.front() &&
+    if (!pg && call && parts.size() >= 2 && !quoted.front() &&
         (parts.size() > 2 || !IsSchemaName(parts[0]) || !NamesTable(start)))
       throw EDatabaseError("routine " + Join(parts, 0, parts.size(), ".") + " is not available",
                            -6550);
-    if (parts.size() >= 2 && !quoted.front() && IsSchemaName(parts[0])) {
+    if (!pg && parts.size() >= 2 && !quoted.front() && IsSchemaName(parts[0])) {
       out.Text += parts[0] + "__" + parts[1];
       for (size_t k = 2; k < parts.size(); ++k) out.Text += "." + parts[k];
       return;
     }
     out.Text += Join(parts, 0, parts.size(), ".");
+  }
+
+  // The server's names for the system's types and functions: the types of the columns, a
+  // package's routine (KAPRO.PKG.F -> KAPRO.PKG__F, the server has no packages), NVL and
+  // TRIM(x), whose '' the server would keep.
+  bool PgWord(const std::vector<std::string>& parts, bool call, size_t start) {
+    const std::string& word = parts.back();
+    if (parts.size() == 1) {
+      static const std::pair<const char*, const char*> kTypes[] = {{"NUMBER", "NUMERIC"},
+                                                                   {"VARCHAR2", "VARCHAR"},
+                                                                   {"NVARCHAR2", "VARCHAR"},
+                                                                   {"CLOB", "TEXT"},
+                                                                   {"BLOB", "BYTEA"},
+                                                                   {"DATE", "TIMESTAMP(0)"},
+                                                                   {"NVL", "COALESCE"},
+                                                                   {"NOCACHE", ""},
+                                                                   {"NOORDER", ""},
+                                                                   {"NOCYCLE", "NO CYCLE"},
+                                                                   {"NOMAXVALUE", "NO MAXVALUE"},
+                                                                   {"NOMINVALUE", "NO MINVALUE"}};
+      for (const auto& [from, to] : kTypes) {
+        if (word != from || (word == "NVL" && !call)) continue;
+        out.Text += to;
+        return true;
+      }
+      if (word == "TRIM" && call) {
+        out.Text += "KAPRO_SYS.KTRIM";
+        return true;
+      }
+      return false;
+    }
+    if (call && parts.size() >= 3) {
+      out.Text += parts[0] + "." + Join(parts, 1, parts.size(), "__");
+      return true;
+    }
+    if (call && !IsSchemaName(parts[0])) {  // a package of the schema KAPRO
+      out.Text += "KAPRO." + Join(parts, 0, parts.size(), "__");
+      return true;
+    }
+    // CREATE INDEX S.I ON S.T (...): the server keeps an index in its table's schema.
+    const size_t before = PrevCode(tokens, start);
+    if (before < tokens.size() && IsWord(tokens[before], "INDEX") && IsSchemaName(parts[0])) {
+      out.Text += Join(parts, 1, parts.size(), ".");
+      return true;
+    }
+    return false;
   }
 
   // TABLE( name(args) ) with a registered table function: drop "TABLE(" and its ")".
@@ -174,6 +232,18 @@ struct Mapper {
     dropClose.push_back(depth);
     ++depth;
     i = name;
+    return true;
+  }
+
+  // True when the token at i names what comes before it (an alias, AS).
+  bool Named(size_t i) const {
+    if (i >= tokens.size()) return false;
+    if (tokens[i].Kind == TokenKind::QuotedIdent) return true;
+    if (tokens[i].Kind != TokenKind::Ident) return false;
+    for (const char* word : {"WHERE", "GROUP",  "ORDER", "UNION",  "INTERSECT", "EXCEPT", "MINUS",
+                             "JOIN",  "LEFT",   "RIGHT", "INNER",  "FULL",      "CROSS",  "NATURAL",
+                             "ON",    "HAVING", "LIMIT", "OFFSET", "FETCH",     "FOR",    "WINDOW"})
+      if (IsWord(tokens[i], word)) return false;
     return true;
   }
 
@@ -231,7 +301,7 @@ struct Mapper {
       }
       // A whole-number key column becomes the table's row id: one search instead of its
       // index and then the row.
-      if (createTable && depth == 1 && IsWord(t, "NUMBER")) {
+      if (!pg && createTable && depth == 1 && IsWord(t, "NUMBER")) {
         if (const size_t after = IntegerKey(i)) {
           out.Text += "INTEGER";
           i = after;
@@ -241,9 +311,15 @@ struct Mapper {
       if (globalTemp && i == second) {
         out.Text += "TEMP TABLE IF NOT EXISTS ";
         i = NextCode(tokens, NextCode(tokens, third));  // past TEMPORARY TABLE
+        if (pg) {  // the server's temporary tables live in the session's own schema
+          std::vector<std::string> parts;
+          std::vector<bool> quoted;
+          i = Chain(i, parts, quoted);
+          out.Text += parts.back();
+        }
         continue;
       }
-      if (globalTemp && IsWord(t, "ON") && depth == 0) {
+      if (!pg && globalTemp && IsWord(t, "ON") && depth == 0) {
         size_t k = NextCode(tokens, i);
         if (k < tokens.size() && IsWord(tokens[k], "COMMIT")) {
           k = NextCode(tokens, NextCode(tokens, k));  // PRESERVE | DELETE
@@ -259,7 +335,7 @@ struct Mapper {
           break;
         case TokenKind::Question:
           out.Params.push_back(std::to_string(out.Params.size() + 1));
-          out.Text += '?' + std::to_string(out.Params.size());
+          out.Text += (pg ? '$' : '?') + std::to_string(out.Params.size());
           ++i;
           break;
         case TokenKind::Ident:
@@ -296,6 +372,23 @@ struct Mapper {
               ++i;
               break;
             }
+            if (!aliasClose.empty() && aliasClose.back() == depth) {
+              // The server (before version 16) wants a name for a subquery in FROM.
+              aliasClose.pop_back();
+              out.Text += ")";
+              if (!Named(NextCode(tokens, i)))
+                out.Text += " KAPRO_Q" + std::to_string(++subqueries);
+              ++i;
+              break;
+            }
+          }
+          if (pg && t.Text == "(" && i > 0) {
+            const size_t before = PrevCode(tokens, i);
+            const size_t after = NextCode(tokens, i);
+            if (before < tokens.size() &&
+                (IsWord(tokens[before], "FROM") || IsWord(tokens[before], "JOIN")) &&
+                (WordAt(after, "SELECT") || WordAt(after, "WITH")))
+              aliasClose.push_back(depth - 1);
           }
           if (t.Text == "(" && OuterJoinMark(i))
             throw EDatabaseError(
@@ -358,7 +451,7 @@ size_t RightOperandEnd(const std::vector<Token>& tokens, size_t start) {
 
 // The first "a || b || c" of the tokens as KAPRO_CONCAT(a, b, c); empty when it has no
 // operands to take.
-std::string RewriteFirstConcat(const std::vector<Token>& tokens, size_t at) {
+std::string RewriteFirstConcat(const std::vector<Token>& tokens, size_t at, bool pg) {
   const size_t left = PrevCode(tokens, at);
   if (left >= tokens.size()) return {};
   const size_t first = LeftOperandStart(tokens, left);
@@ -371,10 +464,13 @@ std::string RewriteFirstConcat(const std::vector<Token>& tokens, size_t at) {
   }
   std::string out;
   for (size_t t = 0; t < first; ++t) out += tokens[t].Text;
-  out += "KAPRO_CONCAT(";
+  // The server's concatenation takes texts: each operand is written as the system writes it.
+  out += pg ? "KAPRO_SYS.KCAT(" : "KAPRO_CONCAT(";
   for (size_t n = 0; n < operands.size(); ++n) {
     if (n) out += ",";
+    if (pg) out += "KAPRO_SYS.KTEXT(";
     for (size_t t = operands[n].first; t <= operands[n].second; ++t) out += tokens[t].Text;
+    if (pg) out += ")";
   }
   out += ")";
   for (size_t t = operands.back().second + 1; t < tokens.size(); ++t) out += tokens[t].Text;
@@ -384,30 +480,169 @@ std::string RewriteFirstConcat(const std::vector<Token>& tokens, size_t at) {
 // a || b || c -> KAPRO_CONCAT(a, b, c), one chain at a time from the left: the database the
 // system was written for treats Null as an empty text in a concatenation and writes numbers
 // and dates as texts. A "||" without operands is left to SQLite to refuse.
-std::string RewriteConcat(const std::vector<Token>& tokens) {
+std::string RewriteConcat(const std::vector<Token>& tokens, bool pg) {
   std::string text;
   for (const Token& t : tokens) text += t.Text;
   for (;;) {
     const std::vector<Token> current = Tokenize(text);
     const auto it = std::find_if(current.begin(), current.end(), IsConcat);
     if (it == current.end()) return text;
-    std::string next = RewriteFirstConcat(current, static_cast<size_t>(it - current.begin()));
+    std::string next = RewriteFirstConcat(current, static_cast<size_t>(it - current.begin()), pg);
     if (next.empty()) return text;
     text = std::move(next);
   }
 }
 
-}  // namespace
+bool IsCall(const std::vector<Token>& tokens, size_t i, std::string_view word) {
+  return tokens[i].Kind == TokenKind::Ident && IsWord(tokens[i], word) &&
+         IsSymbol(tokens, NextCode(tokens, i), "(") &&
+         (i == 0 || !IsSymbol(tokens, PrevCode(tokens, i), "."));
+}
 
-MappedSql MapToSqlite(const std::vector<Token>& tokens, const RoutineResolver& resolve) {
-  if (std::any_of(tokens.begin(), tokens.end(), IsConcat)) {
-    const std::string rewritten = RewriteConcat(tokens);
-    const std::vector<Token> again = Tokenize(rewritten);
-    if (std::none_of(again.begin(), again.end(), IsConcat)) return MapToSqlite(again, resolve);
+// `value` given the type of `anchor`, as DECODE and NVL give their results the type of the
+// first (the server would refuse texts and numbers in one CASE); a Null anchor types nothing.
+std::string AsAnchor(const std::string& anchor, const std::string& value) {
+  const std::string word = UpperAscii(anchor);
+  const size_t first = word.find_first_not_of(" \t\r\n");
+  const size_t last = word.find_last_not_of(" \t\r\n");
+  const std::string bare = first == std::string::npos ? "" : word.substr(first, last - first + 1);
+  if (bare == "NULL" || bare == "''") return value;
+  // A literal has no type of its own to the server: a text or a number.
+  const bool text = bare.starts_with("'");
+  const bool number =
+      !bare.empty() && bare.find_first_not_of("0123456789.-+ ") == std::string::npos;
+  const std::string typed = text     ? "CAST((" + anchor + ") AS TEXT)"
+                            : number ? "CAST((" + anchor + ") AS NUMERIC)"
+                                     : "(" + anchor + ")";
+  return "KAPRO_SYS.KAS(" + typed + ", " + value + ")";
+}
+
+// DECODE(x, s1, r1, ..., default) as CASE for the server, which has no function taking
+// values of any type: a search value matches x when both are Null, as DECODE compares. With
+// `cast`, the results after the first take its type, and NVL(a, b) is COALESCE(a, b as a).
+std::string RewriteDecode(const std::vector<Token>& tokens, bool cast) {
+  std::string text;
+  for (const Token& t : tokens) text += t.Text;
+  for (;;) {
+    const std::vector<Token> current = Tokenize(text);
+    size_t at = 0;
+    while (at < current.size() && !IsCall(current, at, "DECODE") &&
+           !(cast && IsCall(current, at, "NVL")))
+      ++at;
+    if (at == current.size()) return text;
+    const bool nvl = IsWord(current[at], "NVL");
+    const size_t open = NextCode(current, at);
+    const size_t close = Match(current, open, true);
+    if (close == open) return text;
+    std::vector<std::string> args(1);
+    int depth = 0;
+    for (size_t k = open + 1; k < close; ++k) {
+      const Token& t = current[k];
+      if (IsSymbol(current, k, "(")) ++depth;
+      if (IsSymbol(current, k, ")")) --depth;
+      if (depth == 0 && IsSymbol(current, k, ","))
+        args.emplace_back();
+      else
+        args.back() += t.Text;
+    }
+    if (args.size() < (nvl ? 2u : 3u)) return text;  // the server names the fault
+    std::string out;
+    for (size_t k = 0; k < at; ++k) out += current[k].Text;
+    if (nvl) {
+      out += "COALESCE(" + args[0] + ", " + AsAnchor(args[0], args[1]) + ")";
+    } else {
+      out += "(CASE";
+      for (size_t k = 1; k + 1 < args.size(); k += 2)
+        out += " WHEN (" + args[0] + ") IS NOT DISTINCT FROM (" + args[k] + ") THEN " +
+               (cast && k > 1 ? AsAnchor(args[2], args[k + 1]) : args[k + 1]);
+      if (args.size() % 2 == 0)
+        out += " ELSE " + (cast ? AsAnchor(args[2], args.back()) : args.back());
+      out += " END)";
+    }
+    for (size_t k = close + 1; k < current.size(); ++k) out += current[k].Text;
+    text = std::move(out);
   }
-  Mapper m{tokens, resolve, {}, 0, {}, {}, {}};
+}
+
+// CASE results after the first take its type (the server would refuse texts and numbers in
+// one CASE, which the system's SQL mixes); nested CASEs likewise.
+std::string TypeCaseResults(const std::string& sql) {
+  const std::vector<Token> tokens = Tokenize(sql);
+  std::string out;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const size_t end = IsWord(tokens[i], "CASE") ? Match(tokens, i, true) : i;
+    if (end == i) {
+      out += tokens[i].Text;
+      continue;
+    }
+    std::string result, anchor;
+    bool collecting = false, first = true;
+    int depth = 0;
+    for (size_t k = i; k <= end; ++k) {
+      const Token& t = tokens[k];
+      const bool boundary =
+          k > i && depth == 0 && (IsWord(t, "WHEN") || IsWord(t, "ELSE") || k == end);
+      if (collecting && boundary) {
+        const std::string typed = TypeCaseResults(result);
+        out += first ? typed : " " + AsAnchor(anchor, typed) + " ";
+        if (first) anchor = typed;
+        first = false;
+        collecting = false;
+        result.clear();
+      }
+      if (k > i && (IsWord(t, "CASE") || IsSymbol(tokens, k, "("))) ++depth;
+      if (k < end && (IsWord(t, "END") || IsSymbol(tokens, k, ")"))) --depth;
+      if (collecting) {
+        result += t.Text;
+      } else {
+        out += t.Text;
+        if (depth == 0 && (IsWord(t, "THEN") || IsWord(t, "ELSE"))) collecting = true;
+      }
+    }
+    i = end;
+  }
+  return out;
+}
+
+MappedSql Map(const std::vector<Token>& tokens, const RoutineResolver& resolve, bool pg,
+              const std::vector<std::string>& temporaries) {
+  if (std::any_of(tokens.begin(), tokens.end(), IsConcat)) {
+    const std::string rewritten = RewriteConcat(tokens, pg);
+    const std::vector<Token> again = Tokenize(rewritten);
+    if (std::none_of(again.begin(), again.end(), IsConcat))
+      return Map(again, resolve, pg, temporaries);
+  }
+  Mapper m{tokens, resolve, pg, temporaries, {}, 0, {}, {}, {}, 0, {}};
   m.Run();
   return std::move(m.out);
+}
+
+}  // namespace
+
+const std::string kSessionValueMark = "\x01";
+
+MappedSql MapToSqlite(const std::vector<Token>& tokens, const RoutineResolver& resolve) {
+  return Map(tokens, resolve, false, {});
+}
+
+MappedSql MapToPostgres(const std::vector<Token>& tokens,
+                        const std::vector<std::string>& temporaries, const RoutineResolver& resolve,
+                        bool cast) {
+  const RoutineResolver none =
+      resolve ? resolve : [](const std::string&, std::string&) { return RoutineKind::None; };
+  if (std::any_of(tokens.begin(), tokens.end(), [&](const Token& t) {
+        return IsWord(t, "DECODE") || (cast && IsWord(t, "NVL"));
+      })) {
+    const std::string rewritten = RewriteDecode(tokens, cast);
+    if (cast) return Map(Tokenize(TypeCaseResults(rewritten)), none, true, temporaries);
+    return Map(Tokenize(rewritten), none, true, temporaries);
+  }
+  if (cast) {
+    std::string text;
+    for (const Token& t : tokens) text += t.Text;
+    return Map(Tokenize(TypeCaseResults(text)), none, true, temporaries);
+  }
+  return Map(tokens, none, true, temporaries);
 }
 
 std::string SqliteName(std::string_view fullName) {
@@ -417,6 +652,20 @@ std::string SqliteName(std::string_view fullName) {
       s += "__";
     else
       s += c;
+  }
+  return s;
+}
+
+std::string ServerName(std::string_view fullName) {
+  const std::string upper = UpperAscii(fullName);
+  const size_t dot = upper.find('.');
+  if (dot == std::string::npos) return upper;
+  std::string s = upper.substr(0, dot + 1);
+  for (size_t k = dot + 1; k < upper.size(); ++k) {
+    if (upper[k] == '.')
+      s += "__";
+    else
+      s += upper[k];
   }
   return s;
 }

@@ -27,6 +27,28 @@ struct MappedSql {
 
 MappedSql MapToSqlite(const std::vector<Token>& tokens, const RoutineResolver& resolve);
 
+// The same for the PostgreSQL back end: schemas and sequences are the server's own
+// (KAPRO.SEQ_X.NEXTVAL -> NEXTVAL('KAPRO.SEQ_X')), parameters $N, the column types the server's
+// (NUMBER -> NUMERIC, VARCHAR2 -> VARCHAR, DATE -> TIMESTAMP(0), CLOB -> TEXT, BLOB -> BYTEA),
+// DECODE as CASE, "a || b" -> KAPRO_SYS.KCAT(KAPRO_SYS.KTEXT(a), ...), NVL -> COALESCE, a
+// package's routine KAPRO.PKG.F -> KAPRO.PKG__F. SYSDATE, USER and UID come out as the word
+// between two kSessionValueMark: the connection binds the session's value there.
+// Global temporary tables are the session's own temporary tables there: CREATE GLOBAL
+// TEMPORARY TABLE S.T -> CREATE TEMP TABLE IF NOT EXISTS T, and a name in `temporaries`
+// ("KAPRO.CLAUSULA_IN") -> PG_TEMP.T.
+// Routines `resolve` knows are the server's functions of the same name (KAPRO.PKG.F ->
+// KAPRO.PKG__F(...), "()" added where the SQL calls one without arguments).
+// With `cast`, DECODE's and NVL's results take the type of their first
+// (KAPRO_SYS.KAS(first, value)), as the database the system was written for converts them; the
+// connection maps so a statement the server refused for mixing texts and numbers there.
+MappedSql MapToPostgres(const std::vector<Token>& tokens,
+                        const std::vector<std::string>& temporaries = {},
+                        const RoutineResolver& resolve = {}, bool cast = false);
+// The server's name of a routine: "KAPRO_FIN.PKG_REMESSA.NUMERO" ->
+// "KAPRO_FIN.PKG_REMESSA__NUMERO".
+std::string ServerName(std::string_view fullName);
+extern const std::string kSessionValueMark;
+
 // The SQLite name of a dotted full name: "KAPRO.PKG_KAPRO.SET_EMPRESA" ->
 // "KAPRO__PKG_KAPRO__SET_EMPRESA".
 std::string SqliteName(std::string_view fullName);

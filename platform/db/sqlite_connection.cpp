@@ -3,6 +3,7 @@
 #include "platform/db/auth.h"
 #include "platform/db/oracle_functions.h"
 #include "platform/db/sqlite_values.h"
+#include "platform/db/statement_words.h"
 #include "platform/db/table_function.h"
 
 namespace kapro::db {
@@ -34,25 +35,6 @@ Variant Scalar(sqlite3* db, const char* sql, const std::vector<Variant>& args) {
 
 char ModeChar(ParamMode mode) {
   return mode == ParamMode::In ? 'I' : mode == ParamMode::Out ? 'O' : 'B';
-}
-
-// The statement's code words, upper-cased (quoted ones keep their text without quotes).
-std::vector<std::string> Words(const std::vector<Token>& tokens) {
-  std::vector<std::string> words;
-  for (const Token& t : tokens) {
-    if (t.Kind == TokenKind::Space || t.Kind == TokenKind::Comment) continue;
-    if (t.Kind == TokenKind::QuotedIdent)
-      words.emplace_back(t.Text.substr(1, t.Text.size() - 2));
-    else if (t.Kind == TokenKind::Symbol && t.Text == ";")
-      continue;
-    else if (t.Kind == TokenKind::Symbol && t.Text == "." && !words.empty())
-      words.back() += ".";
-    else if (!words.empty() && words.back().ends_with("."))
-      words.back() += UpperAscii(t.Text);
-    else
-      words.push_back(t.Kind == TokenKind::Ident ? UpperAscii(t.Text) : std::string(t.Text));
-  }
-  return words;
 }
 
 }  // namespace
@@ -136,14 +118,6 @@ SqliteConnection::~SqliteConnection() {
     }
     sqlite3_close_v2(db_);
   }
-}
-
-std::unique_ptr<Connection> Connection::Open(const ConnectParams& params) {
-  return std::make_unique<SqliteConnection>(params);
-}
-
-std::unique_ptr<Connection> Connection::Attach(void* nativeHandle) {
-  return std::make_unique<SqliteConnection>(static_cast<sqlite3*>(nativeHandle));
 }
 
 void SqliteConnection::Fail(const std::string& sql) {
@@ -281,26 +255,11 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
     return p;
   }
   std::vector<std::string> words = Words(tokens);
-  if (words.size() >= 2 && words[0] == "SET" && words[1] == "ROLE") {
-    // SET ROLE r IDENTIFIED BY secret: the secret (as written, or a bound parameter) never
-    // reaches the statement text kept for errors.
+  SetRoleStatement role;
+  if (ParseSetRole(tokens, words, role)) {
     p->kind = Prepared::Kind::SetRole;
-    std::string password;
-    int code = 0;
-    for (const Token& t : tokens) {
-      if (code >= 5) password += t.Text;
-      if (t.Kind != TokenKind::Space && t.Kind != TokenKind::Comment) ++code;
-    }
-    const size_t first = password.find_first_not_of(" \t\r\n");
-    const size_t last = password.find_last_not_of(" \t\r\n;");
-    password =
-        first == std::string::npos ? std::string() : password.substr(first, last - first + 1);
-    if (password.size() >= 2 && password.front() == '"' && password.back() == '"')
-      password = password.substr(1, password.size() - 2);
-    const bool valid = words.size() >= 6 && words[3] == "IDENTIFIED" && words[4] == "BY";
-    p->words = {valid ? words[2] : std::string(), password};
-    p->sql =
-        "SET ROLE " + (words.size() > 2 ? words[2] : std::string()) + " IDENTIFIED BY ********";
+    p->words = {role.Role, role.Password};
+    p->sql = role.Masked;
     return p;
   }
   if (words.size() >= 3 && words[0] == "CREATE" && words[1] == "SEQUENCE") {
@@ -890,13 +849,7 @@ void SqliteStatement::ReadValues(std::pmr::vector<Variant>& out) const {
 }
 
 void SqliteStatement::ExecuteSetRole() {
-  const std::string& role = p_->words[0];
-  if (role.empty()) throw EDatabaseError("missing or invalid role password", -988, p_->sql);
-  const std::string password = values_.empty() ? p_->words[1] : values_[0].AsString();
-  if (!CheckRolePassword(conn_, role, password))
-    throw EDatabaseError("invalid password for role " + role, -1979, p_->sql);
-  auto& roles = conn_.Session().Roles;
-  if (std::find(roles.begin(), roles.end(), role) == roles.end()) roles.push_back(role);
+  EnableRole(conn_, {p_->words[0], p_->words[1], p_->sql}, values_);
 }
 
 void SqliteStatement::ExecuteCreateSequence() {

@@ -18,7 +18,8 @@ BaseCobranca::BaseCobranca() {
   std::filesystem::create_directories(Pasta);
   Saida = Pasta / "remessas";
   std::filesystem::create_directories(Saida);
-  const std::string arquivo = (Pasta / "base.db").string();
+  Alvo = db::testing::LoaderTarget((Pasta / "base.db").string(), Servidor);
+  const std::string& arquivo = Alvo;
   database::CreateDatabase(arquivo, {});
   db::ConnectParams params;
   params.Database = arquivo;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/db/connection.h"
+#include "tests/platform/db/db_fixture.h"
 
 namespace kapro::teste {
 
@@ -14,8 +15,10 @@ struct BaseCobranca {
   BaseCobranca(const BaseCobranca&) = delete;
   BaseCobranca& operator=(const BaseCobranca&) = delete;
 
-  std::filesystem::path Pasta;  // temporary folder, removed at the end
-  std::filesystem::path Saida;  // Pasta / "remessas", created empty
+  std::filesystem::path Pasta;                          // temporary folder, removed at the end
+  std::filesystem::path Saida;                          // Pasta / "remessas", created empty
+  std::unique_ptr<db::testing::TestDatabase> Servidor;  // on a server: its database
+  std::string Alvo;  // the database file, or the server's connection text
   std::unique_ptr<db::Connection> Conn;
 };
 

@@ -116,7 +116,7 @@ BaseRetorno::BaseRetorno() {
           ("kapro-retorno-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
   std::filesystem::remove_all(Pasta);
   std::filesystem::create_directories(Pasta);
-  const std::string arquivo = (Pasta / "base.db").string();
+  const std::string arquivo = db::testing::LoaderTarget((Pasta / "base.db").string(), Servidor);
   database::CreateOptions opcoes;
   opcoes.RolePassword = "papel";
   opcoes.DemoPassword = "demo";

@@ -11,6 +11,7 @@
 #include "collection/returns/importa_retorno.h"
 #include "collection/returns/processa_retorno.h"
 #include "platform/db/connection.h"
+#include "tests/platform/db/db_fixture.h"
 
 namespace kapro::teste {
 
@@ -45,6 +46,7 @@ struct BaseRetorno {
   int64_t Conta(const std::string& sql, const std::vector<Variant>& params = {});
 
   std::filesystem::path Pasta;
+  std::unique_ptr<db::testing::TestDatabase> Servidor;  // on a server: its database
   std::unique_ptr<db::Connection> Conn;
   std::vector<std::string> Mensagens;  // every message shown, in order
   bool Recusa = false;                 // answer No to every question

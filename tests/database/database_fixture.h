@@ -1,11 +1,13 @@
 #pragma once
-// A demo database in a fresh temporary file, created once per test.
+// A demo database in a fresh temporary file (or with KAPRO_TEST_ON_SERVER=1 in a database of its
+// own on the server), created once per test.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "database/loader.h"
+#include "tests/platform/db/db_fixture.h"
 
 namespace kapro::database::testing {
 
@@ -15,19 +17,15 @@ inline constexpr const char* kDemoPassword = "demo-password";
 class DatabaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path = ::testing::TempDir() + "kapro_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
-    Remove();
+    database = std::make_unique<db::testing::TestDatabase>(
+        "kapro_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    path = database->Params().Database;
     CreateOptions options;
     options.RolePassword = kRolePassword;
     options.DemoPassword = kDemoPassword;
     CreateDatabase(path, options);
   }
-  void TearDown() override { Remove(); }
-
-  void Remove() {
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
-  }
+  void TearDown() override { database.reset(); }
 
   std::unique_ptr<db::Connection> Open(const std::string& user = "",
                                        const std::string& password = "") {
@@ -38,7 +36,8 @@ class DatabaseTest : public ::testing::Test {
     return OpenDatabase(params);
   }
 
-  std::string path;
+  std::unique_ptr<db::testing::TestDatabase> database;
+  std::string path;  // the file, or the server's connection text
 };
 
 }  // namespace kapro::database::testing

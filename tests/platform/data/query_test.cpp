@@ -10,6 +10,7 @@
 #include "platform/data/query.h"
 #include "platform/data/stored_proc.h"
 #include "platform/data/update_sql.h"
+#include "tests/platform/db/db_fixture.h"
 
 namespace kapro::data {
 namespace {
@@ -17,13 +18,7 @@ namespace {
 class QueryTest : public testing::Test {
  protected:
   void SetUp() override {
-    path = testing::TempDir() + "query_test_" +
-           testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
-    std::remove(path.c_str());
-    db::ConnectParams params;
-    params.Database = path;
-    params.Create = true;
-    conn = db::Connection::Open(params);
+    conn = database.Open();
     conn->ExecSQL(
         "CREATE TABLE KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO NUMBER(10) PRIMARY KEY, "
         "CLIENTE VARCHAR2(40) NOT NULL, VALOR NUMBER(15,2), DATA_ENTREGA DATE)");
@@ -31,10 +26,7 @@ class QueryTest : public testing::Test {
       conn->ExecSQL("INSERT INTO KAPRO_VEN.PEDIDO VALUES (:1, :2, :3, :4)",
                     {i, "Cliente " + std::to_string(i), i * 10.5, TDateTime(45000 + i)});
   }
-  void TearDown() override {
-    conn.reset();
-    std::remove(path.c_str());
-  }
+  void TearDown() override { conn.reset(); }
   std::vector<std::string> Clientes() {
     std::vector<std::string> out;
     Query q(conn.get());
@@ -43,7 +35,7 @@ class QueryTest : public testing::Test {
     return out;
   }
 
-  std::string path;
+  db::testing::TestDatabase database{"query_test_" + db::testing::CurrentTestName()};
   std::unique_ptr<db::Connection> conn;
 };
 
@@ -438,7 +430,9 @@ TEST_F(QueryTest, UpdateErrorSeesTheDatabaseError) {
   q.OnUpdateError = [&](DataSet& ds, const EDatabaseError& error, UpdateKind,
                         UpdateAction& action) {
     ++calls;
-    EXPECT_NE(std::string(error.what()).find("NOT NULL"), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find(db::testing::OnServer() ? "not-null" : "NOT NULL"),
+              std::string::npos)
+        << error.what();
     ds.FieldByName("CLIENTE");  // the record stays readable
     action = calls == 1 ? UpdateAction::Retry : UpdateAction::Fail;
   };

@@ -128,24 +128,32 @@ TEST_F(ConnectionTest, FailuresCarryTheStatementAndTheDatabaseMessage) {
   struct Case {
     std::string sql;
     std::vector<Variant> params;
-    std::string message;
+    std::string message;  // SQLite's
+    std::string server;   // the server's
   };
   const std::vector<Case> cases = {
-      {"SELEC * FROM KAPRO_FIN.TITULO", {}, "syntax error"},
-      {"SELECT * FROM KAPRO_FIN.NADA", {}, "no such table: KAPRO_FIN__NADA"},
+      {"SELEC * FROM KAPRO_FIN.TITULO", {}, "syntax error", "syntax error"},
+      {"SELECT * FROM KAPRO_FIN.NADA",
+       {},
+       "no such table: KAPRO_FIN__NADA",
+       "relation \"kapro_fin.nada\" does not exist"},
       {"INSERT INTO KAPRO_FIN.TITULO (ID, NOME) VALUES (:id, 'x')",
        {Variant(1)},
-       "UNIQUE constraint failed"},
+       "UNIQUE constraint failed",
+       "duplicate key"},
       {"INSERT INTO KAPRO_FIN.TITULO (ID) VALUES (:id)",
        {Variant(7)},
-       "NOT NULL constraint failed"},
+       "NOT NULL constraint failed",
+       "not-null constraint"},
   };
   for (const Case& c : cases) {
     try {
       conn->ExecSQL(c.sql, c.params);
       ADD_FAILURE() << c.sql;
     } catch (const EDatabaseError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(testing::OnServer() ? c.server : c.message),
+                std::string::npos)
+          << e.what();
       EXPECT_EQ(e.Statement(), c.sql);
     }
   }
@@ -183,13 +191,9 @@ TEST_F(ConnectionTest, AFailedTransactionCanBeRolledBackWhole) {
 }
 
 TEST_F(ConnectionTest, AutocommitOutsideATransactionIsVisibleToASecondConnection) {
-  const std::string path = ::testing::TempDir() + "autocommit.db";
-  std::remove(path.c_str());
-  ConnectParams params;
-  params.Database = path;
-  params.Create = true;
-  auto first = Connection::Open(params);
-  auto second = Connection::Open(params);
+  testing::TestDatabase shared("autocommit");
+  auto first = shared.Open();
+  auto second = shared.Open();
   first->ExecSQL("CREATE TABLE T (A NUMBER(10))");
   first->ExecSQL("INSERT INTO T VALUES (1)");
   EXPECT_EQ(second->SelectValue("SELECT COUNT(*) FROM T").AsInteger(), 1);
@@ -198,6 +202,7 @@ TEST_F(ConnectionTest, AutocommitOutsideATransactionIsVisibleToASecondConnection
   EXPECT_EQ(second->SelectValue("SELECT COUNT(*) FROM T").AsInteger(), 1);
   first->Commit();
   EXPECT_EQ(second->SelectValue("SELECT COUNT(*) FROM T").AsInteger(), 2);
+  if (testing::OnServer()) return;
   EXPECT_EQ(Text("PRAGMA journal_mode"), "memory") << "in-memory databases keep their own journal";
   EXPECT_EQ(first->SelectValue("PRAGMA journal_mode").AsString(), "wal");
 }
@@ -370,6 +375,18 @@ TEST(ConnectionText, ReadsNameValueLines) {
   EXPECT_EQ(p.UserName, "demo");
   EXPECT_EQ(p.Password, "x=y");
   EXPECT_EQ(p.DefaultCompany, "5");
+}
+
+TEST(OpenConnection, AServerTextWithAPasswordIsRefused) {
+  ConnectParams params;
+  params.Database = "postgresql://kapro:segredo@127.0.0.1:1/x";
+  try {
+    Connection::Open(params);
+    ADD_FAILURE();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(std::string(e.what()).find("segredo"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("settings"), std::string::npos);
+  }
 }
 
 TEST(OpenConnection, AMissingFileIsAnErrorUnlessCreating) {

@@ -1,26 +1,129 @@
 #pragma once
-// An in-memory database with a fixed clock, for the tests of the connection layer.
+// Databases for the tests of the connection layer: SQLite, or with KAPRO_TEST_ON_SERVER=1 a
+// database of its own on the PostgreSQL server that KAPRO_TEST_PG names (a connection text
+// such as postgresql://kapro@127.0.0.1:5432/postgres), dropped when the test ends.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/db/connection.h"
 
 namespace kapro::db::testing {
 
-inline std::unique_ptr<Connection> OpenMemory() {
-  ConnectParams params;
-  params.Database = ":memory:";
-  params.Create = true;
-  auto conn = Connection::Open(params);
-  conn->SetClock([] { return EncodeDateTime({2024, 3, 15}, {10, 30, 0, 0}); });
-  return conn;
+// The server the tests run on, empty for SQLite.
+inline std::string TestServer() {
+  const char* on = std::getenv("KAPRO_TEST_ON_SERVER");
+  if (!on || std::string(on) != "1") return {};
+  const char* server = std::getenv("KAPRO_TEST_PG");
+  if (!server || !*server) {
+    ADD_FAILURE() << "KAPRO_TEST_ON_SERVER=1 needs KAPRO_TEST_PG naming the server";
+    return {};
+  }
+  return server;
+}
+
+inline bool OnServer() {
+  return !TestServer().empty();
+}
+
+// Skips a test of what only the SQLite back end has (its files, its pragmas, its handle).
+#define KAPRO_SQLITE_ONLY(why) \
+  if (::kapro::db::testing::OnServer()) GTEST_SKIP() << "SQLite only: " << why
+
+// One test's database. On SQLite a file in the test folder (or ":memory:" when no second
+// connection needs it).
+class TestDatabase {
+ public:
+  explicit TestDatabase(const std::string& name, bool file = true) : server_(TestServer()) {
+    if (server_.empty()) {
+      path_ = file ? ::testing::TempDir() + name + ".db" : ":memory:";
+      Remove();
+      return;
+    }
+    static std::atomic<int> counter{0};
+    name_ = "kapro_t" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+    Admin().ExecSQL("CREATE DATABASE " + name_);
+  }
+  ~TestDatabase() {
+    if (server_.empty()) {
+      Remove();
+      return;
+    }
+    try {
+      Admin().ExecSQL("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+    } catch (const EDatabaseError& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+  TestDatabase(const TestDatabase&) = delete;
+  TestDatabase& operator=(const TestDatabase&) = delete;
+
+  ConnectParams Params() const {
+    ConnectParams params;
+    params.Create = true;
+    params.BusyTimeoutMs = 20000;
+    params.Database = server_.empty() ? path_ : Target(name_);
+    return params;
+  }
+  std::unique_ptr<Connection> Open() const { return Connection::Open(Params()); }
+
+ private:
+  // The server's connection text with another database.
+  std::string Target(const std::string& database) const {
+    const size_t scheme = server_.find("://");
+    if (scheme == std::string::npos) return server_ + " dbname=" + database;
+    const size_t slash = server_.find('/', scheme + 3);
+    const size_t query = server_.find('?', scheme + 3);
+    const std::string rest = query == std::string::npos ? "" : server_.substr(query);
+    return server_.substr(0, std::min(slash, query)) + "/" + database + rest;
+  }
+  Connection& Admin() {
+    if (!admin_) {
+      ConnectParams params;
+      params.Database = server_;
+      admin_ = Connection::Open(params);
+    }
+    return *admin_;
+  }
+  void Remove() const {
+    if (path_ == ":memory:") return;
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path_ + suffix).c_str());
+  }
+
+  std::string server_;
+  std::string path_;
+  std::string name_;
+  std::unique_ptr<Connection> admin_;
+};
+
+// Where a fixture has the loader create its database: the file `path`, or on the server a
+// database of its own, which `server` keeps until the fixture ends.
+inline std::string LoaderTarget(const std::string& path, std::unique_ptr<TestDatabase>& server) {
+  if (!OnServer()) return path;
+  server = std::make_unique<TestDatabase>("loader");
+  return server->Params().Database;
+}
+
+inline std::string CurrentTestName() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::string(info->test_suite_name()) + "_" + info->name();
 }
 
 class DbTest : public ::testing::Test {
  protected:
-  std::unique_ptr<Connection> conn = OpenMemory();
+  TestDatabase db{CurrentTestName(), false};
+  std::unique_ptr<Connection> conn = OpenTest();
 
+  std::unique_ptr<Connection> OpenTest() {
+    auto c = db.Open();
+    c->SetClock([] { return EncodeDateTime({2024, 3, 15}, {10, 30, 0, 0}); });
+    return c;
+  }
   Variant Value(std::string_view sql, const std::vector<Variant>& params = {}) {
     return conn->SelectValue(sql, params);
   }

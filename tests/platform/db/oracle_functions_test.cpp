@@ -165,19 +165,23 @@ TEST_F(OracleFunctions, TextsAndDates) {
       {"'a' || NULL || 1.5 || '-' || 7", "a1,5-7"},
       {"REPLACE(REPLACE('a' || CHR(13) || CHR(10) || 'b', CHR(13), ' '), CHR(10), '')", "a b"},
       {"TRUNC(SYSDATE) || ' - ' || UPPER('x')", "15/03/2024 - X"},
-      // Results read back by SQLite's own functions, one with a NUL inside.
-      {"LENGTH(TO_CHAR(5, '000')) || LENGTH(TRIM(TO_CHAR(5, '000'))) || "
-       "LENGTH(REPLACE('a' || CHR(0) || 'b', 'x', 'y'))",
-       "433"},
+      {"LENGTH(TO_CHAR(5, '000')) || LENGTH(TRIM(TO_CHAR(5, '000')))", "43"},
   };
   for (const TextCase& c : cases)
     EXPECT_EQ(Text(std::string("SELECT ") + c.expression + " FROM DUAL"), c.expected)
         << c.expression;
+  // A text with a NUL inside, read back by SQLite's own functions (the server's texts hold none).
+  if (!testing::OnServer()) {
+    EXPECT_EQ(Text("SELECT LENGTH(REPLACE('a' || CHR(0) || 'b', 'x', 'y')) FROM DUAL"), "3");
+  }
   EXPECT_TRUE(Value("SELECT LPAD('', 3, '0') FROM DUAL").IsNull());
   EXPECT_TRUE(Value("SELECT SUBSTR('abc', 5) FROM DUAL").IsNull());
+  EXPECT_TRUE(Value("SELECT TO_NUMBER(TRIM(' ')) FROM DUAL").IsNull()) << "a Null made at run time";
   // A Null replacement removes the pattern; an empty pattern gives the value as it is.
   EXPECT_EQ(Text("SELECT REPLACE('a-b', '-', NULL) FROM DUAL"), "ab");
-  EXPECT_EQ(Value("SELECT REPLACE(123, '', 'x') FROM DUAL").Type(), VarType::Integer);
+  // SQLite hands the number back as it is; the server's REPLACE gives a text.
+  EXPECT_EQ(Value("SELECT REPLACE(123, '', 'x') FROM DUAL").Type(),
+            testing::OnServer() ? VarType::String : VarType::Integer);
 }
 
 TEST(OracleFormat, DecimalRoundingWorksOnTheShortestDecimalForm) {

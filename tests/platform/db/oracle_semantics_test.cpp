@@ -163,9 +163,9 @@ TEST_F(OracleSemantics, DatesKeepTheirTypeThroughExpressions) {
       {"SELECT T.*, D + 1 FROM KAPRO_FIN.T T WHERE ID = 1", "1|2|250|5|15/12/2026|'b'|16/12/2026"},
       // TO_CHAR of a date without a picture, and a date in a concatenation, use the session's
       // date format.
-      {"SELECT TO_CHAR(D), TO_CHAR(MAX(D)), 'Venc: ' || D, TO_CHAR(D, 'YYYY') FROM KAPRO_FIN.T "
-       "WHERE ID = 1",
-       "'15/12/2026'|'15/12/2026'|'Venc: 15/12/2026'|'2026'"},
+      {"SELECT TO_CHAR(D), 'Venc: ' || D, TO_CHAR(D, 'YYYY') FROM KAPRO_FIN.T WHERE ID = 1",
+       "'15/12/2026'|'Venc: 15/12/2026'|'2026'"},
+      {"SELECT TO_CHAR(MAX(D)) FROM KAPRO_FIN.T WHERE ID = 1", "'15/12/2026'"},
       {"SELECT TO_CHAR(TRUNC(D) + 30) || ' e ' || TO_CHAR(N) FROM KAPRO_FIN.T WHERE ID = 1",
        "'14/01/2027 e 2'"},
   };
@@ -178,11 +178,12 @@ TEST_F(OracleSemantics, DatesKeepTheirTypeThroughExpressions) {
   auto st = conn->Prepare("SELECT MAX(D) ULTIMA, COUNT(*) N FROM KAPRO_FIN.T WHERE ID > 5");
   st->Execute();
   EXPECT_EQ(st->ColumnAt(0).Type, FieldType::Date);
-  EXPECT_EQ(st->ColumnAt(1).Type, FieldType::Unknown);
-  // An alias that names two different tables types nothing rather than guess.
+  // The server types every expression; SQLite settles the others at the first row.
+  EXPECT_EQ(st->ColumnAt(1).Type, testing::OnServer() ? FieldType::Integer : FieldType::Unknown);
+  // An alias that names two different tables types nothing rather than guess (on SQLite).
   conn->ExecSQL("CREATE TABLE KAPRO_FIN.U (D NUMBER(10))");
   EXPECT_EQ(Rows("SELECT (SELECT MAX(X.D) FROM KAPRO_FIN.U X), MAX(X.D) FROM KAPRO_FIN.T X"),
-            "NULL|46397");
+            testing::OnServer() ? "NULL|10/01/2027" : "NULL|46397");
 }
 
 TEST_F(OracleSemantics, UnknownRoutinesNameThemselvesAndOracleOnlyFormsAreRefused) {
@@ -201,7 +202,7 @@ TEST_F(OracleSemantics, UnknownRoutinesNameThemselvesAndOracleOnlyFormsAreRefuse
   };
   for (const Refusal& c : cases) {
     try {
-      conn->ExecSQL(c.sql, {Variant()});
+      conn->Prepare(c.sql)->Execute();
       ADD_FAILURE() << c.sql;
     } catch (const EDatabaseError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
@@ -211,32 +212,22 @@ TEST_F(OracleSemantics, UnknownRoutinesNameThemselvesAndOracleOnlyFormsAreRefuse
   // A table and its columns are no call.
   conn->ExecSQL("CREATE TABLE KAPRO_FIN.U (A NUMBER(5), B NUMBER(5) REFERENCES KAPRO_FIN.T (ID))");
   conn->ExecSQL("INSERT INTO KAPRO_FIN.U (A, B) VALUES (1, 1)");
-  conn->ExecSQL("CREATE INDEX KAPRO_FIN.U_A ON KAPRO_FIN__U (A)");
+  conn->ExecSQL("CREATE INDEX KAPRO_FIN.U_A ON KAPRO_FIN.U (A)");
   EXPECT_EQ(Rows("SELECT COUNT(*) FROM KAPRO_FIN.U"), "1");
 }
 
 // Sequences on a database file, as several desks share it.
 class Sequences : public ::testing::Test {
  protected:
-  // One file per test: the tests may run at once.
-  std::string path = ::testing::TempDir() +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
+  // One database per test: the tests may run at once.
+  testing::TestDatabase db{testing::CurrentTestName()};
   void SetUp() override {
-    std::remove(path.c_str());
-    std::remove((path + "-wal").c_str());
-    std::remove((path + "-shm").c_str());
-    auto conn = Open(true);
+    auto conn = Open();
     conn->ExecSQL("CREATE SEQUENCE KAPRO_FIN.SQ_NOSSO_NUMERO");
     conn->ExecSQL(
         "CREATE TABLE KAPRO_FIN.TITULO (NN NUMBER(10) PRIMARY KEY, V NUMBER(5) NOT NULL)");
   }
-  std::unique_ptr<Connection> Open(bool create = false) {
-    ConnectParams params;
-    params.Database = path;
-    params.Create = create;
-    params.BusyTimeoutMs = 20000;
-    return Connection::Open(params);
-  }
+  std::unique_ptr<Connection> Open() { return db.Open(); }
   static int64_t Next(Connection& conn) {
     return conn.SelectValue("SELECT KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL FROM DUAL").AsInteger();
   }
@@ -272,6 +263,7 @@ TEST_F(Sequences, ANumberGivenIsNeverGivenAgainWhateverRollsBack) {
                              "(KAPRO_FIN.SQ_NOSSO_NUMERO.NEXTVAL, 1); KAPRO.FALHA(1); END;"),
                EDatabaseError);
   EXPECT_EQ(Next(*other), 11);
+  if (testing::OnServer()) return;  // the server's numbers are the server's to keep
   // An attached connection's rollback keeps the opener's numbers.
   auto attached = Connection::Attach(desk->NativeHandle());
   attached->StartTransaction();
@@ -281,6 +273,7 @@ TEST_F(Sequences, ANumberGivenIsNeverGivenAgainWhateverRollsBack) {
 }
 
 TEST_F(Sequences, ACommitThatFailsKeepsTheNumbersItDrew) {
+  KAPRO_SQLITE_ONLY("the fault is injected through SQLite's commit hook");
   auto desk = Open();
   auto other = Open();
   // Fault injection: the commit hook turns the desk's next COMMIT into a rollback.

@@ -54,6 +54,7 @@ class RoutinesTest : public testing::DbTest {
 };
 
 TEST_F(RoutinesTest, RoutineCalledFromSql) {
+  KAPRO_SQLITE_ONLY("a routine inside a statement is a function of the server there");
   EXPECT_EQ(Value("SELECT KAPRO.PKG_TESTE.DOBRO(:v) X FROM DUAL", {Variant(21)}).AsFloat(), 42);
   EXPECT_EQ(Value("SELECT pkg_teste.dobro(4) FROM DUAL").AsFloat(), 8) << "schema KAPRO by default";
 }
@@ -70,6 +71,7 @@ TEST_F(RoutinesTest, BlockWritesOutParametersBack) {
 }
 
 TEST_F(RoutinesTest, BlockRunsStatementsAndAssignments) {
+  KAPRO_SQLITE_ONLY("the assignment's expression calls a routine of the client");
   auto st = conn->Prepare(
       "begin\n  insert into kapro.evento values (:t);\n  null;\n  :n := "
       "kapro.pkg_teste.dobro(length(:t));\nend;");
@@ -80,6 +82,7 @@ TEST_F(RoutinesTest, BlockRunsStatementsAndAssignments) {
 }
 
 TEST_F(RoutinesTest, TableFunctionInFrom) {
+  KAPRO_SQLITE_ONLY("a table function is a function of the server there");
   for (const char* sql :
        {"SELECT * FROM TABLE(KAPRO_VEN.PKG_TESTE.PARCELAS(:v, :n)) ORDER BY NUMERO",
         "SELECT * FROM KAPRO_VEN.PKG_TESTE.PARCELAS(:v, :n) P ORDER BY P.NUMERO"}) {
@@ -112,6 +115,7 @@ TEST_F(RoutinesTest, ApplicationErrorKeepsCodeAndText) {
       EXPECT_EQ(e.Statement(), sql);
     }
   }
+  if (testing::OnServer()) return;  // a routine inside a statement is the server's there
   conn->RegisterRoutine(
       "KAPRO.FALHA",
       {[](RoutineCall&) -> Variant { RaiseApplicationError(-20005, "Falhou"); }, 0, 0, {}});
@@ -147,6 +151,7 @@ TEST_F(RoutinesTest, UnknownRoutineAndBadArgumentCountAreDatabaseErrors) {
 }
 
 TEST_F(RoutinesTest, AttachedConnectionReachesTheOpenersRoutinesAndSession) {
+  KAPRO_SQLITE_ONLY("the opener's routines are reached through SQLite functions on its handle");
   conn->RegisterRoutine("KAPRO.PKG_KAPRO.SET_EMPRESA", {[](RoutineCall& call) {
                                                           call.Conn.Session().Company =
                                                               call.Arg(0).AsFloat();

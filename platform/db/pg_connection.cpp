@@ -1,0 +1,704 @@
+#include "platform/db/pg_connection.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "platform/db/dialect.h"
+
+namespace kapro::db {
+
+extern const char* const kPgFunctionsSql;  // pg_functions.sql, embedded at build time
+
+namespace {
+
+// Advisory locks of the database: the functions schema's installation, and the write lock of
+// transactions.
+constexpr int64_t kInstallLock = 0x4B41505253595331LL;
+constexpr int64_t kWriteLock = kInstallLock + 1;
+
+// The error of a failed call.
+EDatabaseError ResultError(const PGresult* res, PGconn* conn, const std::string& sql,
+                           bool sequences) {
+  const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+  const char* primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  return pg::ServerError(state ? state : "", primary ? primary : PQerrorMessage(conn), sql,
+                         sequences);
+}
+
+// The schemas a statement names (the first part of a dotted name of the system's schemas).
+std::vector<std::string> SchemasOf(const std::vector<Token>& tokens) {
+  std::vector<std::string> schemas;
+  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].Kind != TokenKind::Ident || !IsSymbol(tokens, i + 1, ".")) continue;
+    const std::string name = UpperAscii(tokens[i].Text);
+    if (IsSchemaName(name) && std::find(schemas.begin(), schemas.end(), name) == schemas.end())
+      schemas.push_back(name);
+  }
+  return schemas;
+}
+
+}  // namespace
+
+bool IsServerDatabase(std::string_view database) {
+  for (const char* start : {"postgresql://", "postgres://", "service=", "host=", "dbname="})
+    if (database.size() >= std::strlen(start) &&
+        EqualsNoCase(database.substr(0, std::strlen(start)), start))
+      return true;
+  return false;
+}
+
+// ---- PgConnection -------------------------------------------------------------------------
+
+namespace {
+
+// A password written in the connection text (postgresql://user:secret@host) would travel in
+// command lines and settings shown to users: it is refused.
+void RefusePasswordInText(const std::string& database) {
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(database.c_str(), &error);
+  if (error) PQfreemem(error);
+  bool password = false;
+  for (PQconninfoOption* o = options; o && o->keyword; ++o)
+    if (std::strcmp(o->keyword, "password") == 0 && o->val && *o->val) password = true;
+  PQconninfoFree(options);
+  if (password)
+    throw EDatabaseError(
+        "the connection text holds a password: give it in the settings (Password), the "
+        "password file or the service file instead",
+        -1017);
+}
+
+}  // namespace
+
+PgConnection::PgConnection(const ConnectParams& params) {
+  // The password travels as a connection keyword, never in a command line or the URL; without
+  // one libpq reads its password file or the service file.
+  RefusePasswordInText(params.Database);
+  std::vector<const char*> keys{"dbname", "options", "client_encoding", "application_name"};
+  std::vector<const char*> values{
+      params.Database.c_str(),
+      "-c search_path=kapro_sys,pg_catalog,public -c DateStyle=ISO -c TimeZone=UTC "
+      "-c extra_float_digits=3",
+      "UTF8", "kapro"};
+  if (!params.UserName.empty()) {
+    keys.push_back("user");
+    values.push_back(params.UserName.c_str());
+  }
+  if (!params.Password.empty()) {
+    keys.push_back("password");
+    values.push_back(params.Password.c_str());
+  }
+  keys.push_back(nullptr);
+  values.push_back(nullptr);
+  pg_ = PQconnectdbParams(keys.data(), values.data(), 1);
+  if (PQstatus(pg_) != CONNECTION_OK) {
+    std::string message = pg_ ? PQerrorMessage(pg_) : "out of memory";
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    PQfinish(pg_);
+    pg_ = nullptr;
+    if (message.find("authentication failed") != std::string::npos ||
+        message.find("role \"") != std::string::npos)
+      throw EDatabaseError("invalid username/password; logon denied", -1017);
+    throw EDatabaseError(message, -12541);
+  }
+  handle_.Conn = pg_;
+  PQsetNoticeProcessor(
+      pg_, [](void*, const char*) {}, nullptr);  // notices are no errors
+  try {
+    Setup(params);
+  } catch (...) {
+    PQfinish(pg_);
+    pg_ = nullptr;
+    throw;
+  }
+}
+
+PgConnection::PgConnection(PGconn* conn) : pg_(conn), attached_(true) {
+  handle_.Conn = pg_;
+  session_.User = UpperAscii(PQuser(pg_));
+}
+
+PgConnection::~PgConnection() {
+  if (pg_ && !attached_) PQfinish(pg_);
+}
+
+void PgConnection::Setup(const ConnectParams&) {
+  InstallFunctions();
+  session_.User = UpperAscii(PQuser(pg_));
+  // The user's id: KAPRO.DB_USER's where the database has it (and the user may read it), else
+  // the server's.
+  for (const char* sql :
+       {"SELECT oid FROM pg_roles WHERE rolname = session_user",
+        "SELECT USER_ID FROM kapro.db_user WHERE USERNAME = upper(session_user::text)"}) {
+    PGresult* res = PQexec(pg_, sql);
+    if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1)
+      session_.UserId = std::atoll(PQgetvalue(res, 0, 0));
+    PQclear(res);
+  }
+}
+
+void PgConnection::Exec(const char* sql) {
+  PGresult* res = PQexec(pg_, sql);
+  const ExecStatusType status = PQresultStatus(res);
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    const EDatabaseError error = ResultError(res, pg_, sql, false);
+    PQclear(res);
+    throw error;
+  }
+  PQclear(res);
+}
+
+// The functions schema, installed once per database (under an advisory lock, so two desks
+// opening a new database do not install it at once).
+void PgConnection::InstallFunctions() {
+  // The schema's comment names the text it was made from.
+  const std::string version =
+      "kapro_sys " + std::to_string(std::hash<std::string_view>()(kPgFunctionsSql));
+  auto current = [&] {
+    PGresult* res = PQexec(pg_,
+                           "SELECT obj_description(oid, 'pg_namespace') FROM pg_namespace "
+                           "WHERE nspname = 'kapro_sys'");
+    const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1 &&
+                    PQgetvalue(res, 0, 0) == version;
+    PQclear(res);
+    return ok;
+  };
+  if (current()) return;
+  const std::string lock = "SELECT pg_advisory_lock(" + std::to_string(kInstallLock) + ")";
+  const std::string unlock = "SELECT pg_advisory_unlock(" + std::to_string(kInstallLock) + ")";
+  Exec(lock.c_str());
+  try {
+    if (!current()) {
+      Exec("SET client_min_messages = warning");
+      Exec("SET check_function_bodies = off");  // bodies may name functions defined later
+      Exec(kPgFunctionsSql);
+      Exec(("COMMENT ON SCHEMA kapro_sys IS '" + version + "'").c_str());
+      Exec("RESET client_min_messages");
+      Exec("RESET check_function_bodies");
+    }
+  } catch (...) {
+    PQclear(PQexec(pg_, unlock.c_str()));
+    throw;
+  }
+  Exec(unlock.c_str());
+}
+
+// The session's values as the server's settings kapro.*: what the functions schema (the
+// date format) and the routines in the server read.
+void PgConnection::SyncSession() {
+  const SessionContext& s = session_;
+  std::string roles;
+  for (const std::string& role : s.Roles) roles += (roles.empty() ? "" : ",") + role;
+  const std::string company = pg::NumberText(s.Company);
+  const std::string language = std::to_string(s.Language);
+  const std::string flags =
+      std::string(s.NoInsert ? "1" : "0") + (s.NoUpdate ? "1" : "0") + (s.NoDelete ? "1" : "0");
+  const std::string uid = std::to_string(s.UserId);
+  const std::string state = s.DateFormat + '\n' + company + '\n' + language + '\n' + flags + '\n' +
+                            roles + '\n' + s.User + '\n' + uid;
+  if (state == synced_) return;
+  const char* values[] = {s.DateFormat.c_str(), company.c_str(), language.c_str(), flags.c_str(),
+                          roles.c_str(),        s.User.c_str(),  uid.c_str()};
+  PGresult* res = PQexecParams(
+      pg_,
+      "SELECT set_config('kapro.date_format', $1, false), set_config('kapro.empresa', $2, false), "
+      "set_config('kapro.idioma', $3, false), set_config('kapro.no_dml', $4, false), "
+      "set_config('kapro.roles', $5, false), set_config('kapro.user', $6, false), "
+      "set_config('kapro.uid', $7, false)",
+      7, nullptr, values, nullptr, nullptr, 0);
+  const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
+  const EDatabaseError error = ok ? EDatabaseError("") : ResultError(res, pg_, "SET", false);
+  PQclear(res);
+  if (!ok) throw error;
+  synced_ = state;
+}
+
+void PgConnection::EnsureSchemas(const std::vector<std::string>& schemas) {
+  for (const std::string& schema : schemas) {
+    if (schemas_.count(schema)) continue;
+    if (!IsSqlName(schema)) continue;
+    Exec(("CREATE SCHEMA IF NOT EXISTS " + schema).c_str());
+    schemas_.insert(schema);
+  }
+}
+
+std::shared_ptr<const PgPrepared> PgConnection::Recast(const PgPrepared& p) {
+  std::shared_ptr<const PgPrepared> again = Build(p.sql, true);
+  if (p.kind == PgPrepared::Kind::Plain && !p.readOnly) cache_[p.sql] = again;
+  return again;
+}
+
+std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql, bool cast) {
+  auto p = std::make_shared<PgPrepared>();
+  p->cast = cast;
+  p->sql = std::string(sql);
+  const std::vector<Token> tokens = Tokenize(sql);
+  if (OnlyComments(tokens)) {
+    p->kind = PgPrepared::Kind::NoOp;
+    return p;
+  }
+  p->params = ParamNames(sql);
+  if (ParseBlock(tokens, p->params, p->sql, p->block)) {
+    p->kind = PgPrepared::Kind::Block;
+    return p;
+  }
+  const std::vector<std::string> words = Words(tokens);
+  if (ParseSetRole(tokens, words, p->role)) {
+    p->kind = PgPrepared::Kind::SetRole;
+    p->sql = p->role.Masked;
+    return p;
+  }
+  if (words.empty()) {
+    p->kind = PgPrepared::Kind::NoOp;
+    return p;
+  }
+  for (size_t k = 0; k < tokens.size(); ++k)
+    if (IsSymbol(tokens, k, ";") && NextCode(tokens, k) < tokens.size())
+      throw EDatabaseError("only one statement may be executed at a time", 0, p->sql);
+  if (words.size() >= 5 && words[0] == "CREATE" && words[1] == "GLOBAL" &&
+      words[2] == "TEMPORARY") {
+    const std::string name =
+        words[4].find('.') == std::string::npos ? "KAPRO." + words[4] : words[4];
+    if (std::find(temporaries_.begin(), temporaries_.end(), name) == temporaries_.end()) {
+      temporaries_.push_back(name);
+      cache_.clear();  // statements naming it were mapped to a table of the schema
+    }
+  }
+  MappedSql mapped;
+  try {
+    mapped = MapToPostgres(
+        tokens, temporaries_,
+        [this](const std::string& name, std::string& canonical) {
+          return routines_.Resolve(name, canonical);
+        },
+        cast);
+  } catch (const EDatabaseError& e) {
+    throw EDatabaseError(e.what(), e.Code(), p->sql);
+  }
+  // SYSDATE, USER and UID: parameters after the statement's own, bound at each execution;
+  // in a definition (a view) the server's own expressions of them.
+  const bool ddl = words[0] == "CREATE" || words[0] == "ALTER" || words[0] == "DROP";
+  std::string text = pg::PlaceSessionValues(mapped, ddl, p->session);
+  if (words.size() >= 3 && words[0] == "CREATE" && words[1] == "SEQUENCE") {
+    // A descending sequence has no upper bound, as on the embedded back end (the server's
+    // would be -1).
+    const auto has = [&](const char* w) {
+      return std::find(words.begin(), words.end(), w) != words.end();
+    };
+    const auto by = std::find(words.begin(), words.end(), "BY");
+    if (by != words.end() && by + 1 != words.end() && *(by + 1) == "-" && !has("MAXVALUE"))
+      text += std::string(" MAXVALUE 9223372036854775807") + (has("START") ? "" : " START WITH -1");
+  }
+  p->text = std::move(text);
+  p->params = std::move(mapped.Params);
+  for (const Token& t : tokens)
+    if (t.Kind == TokenKind::QuotedIdent)
+      p->quoted.insert(std::string(t.Text.substr(1, t.Text.size() - 2)));
+  p->ddl = ddl;
+  if (p->ddl && !(words.size() > 2 && words[1] == "GLOBAL")) p->schemas = SchemasOf(tokens);
+  p->sequences = p->text.find("NEXTVAL(") != std::string::npos ||
+                 p->text.find("CURRVAL(") != std::string::npos;
+  return p;
+}
+
+std::unique_ptr<Statement> PgConnection::Prepare(std::string_view sql) {
+  auto it = cache_.find(std::string(sql));
+  if (it != cache_.end()) return std::make_unique<PgStatement>(*this, it->second);
+  std::shared_ptr<const PgPrepared> p = Build(sql);
+  if (p->kind != PgPrepared::Kind::SetRole) cache_.emplace(std::string(sql), p);
+  return std::make_unique<PgStatement>(*this, std::move(p));
+}
+
+std::unique_ptr<Statement> PgConnection::PrepareReadOnly(std::string_view sql) {
+  auto p = std::const_pointer_cast<PgPrepared>(Build(sql));
+  const std::vector<std::string> words = Words(Tokenize(sql));
+  const bool query = !words.empty() && (words[0] == "SELECT" || words[0] == "WITH");
+  if (p->kind != PgPrepared::Kind::Plain || !query)
+    throw EDatabaseError("only a query that reads is allowed here", 0, std::string(sql));
+  p->readOnly = true;  // the server refuses its writes (a read-only savepoint or transaction)
+  return std::make_unique<PgStatement>(*this, std::move(p));
+}
+
+// Roles belong to the whole server: two databases changing one at once make the later change
+// fail without effect ("tuple concurrently updated"); it is made again once the other is done.
+PGresult* PgConnection::Send(const std::string& text, int count, const Oid* types,
+                             const char* const* values, const int* lengths, const int* formats,
+                             bool savepoint) {
+  for (int tries = 0;; ++tries) {
+    PGresult* res = PQexecParams(pg_, text.c_str(), count, types, values, lengths, formats, 0);
+    const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+    if (tries == 50 || !state || std::string_view(state) != "XX000" ||
+        std::string_view(PQresultErrorMessage(res)).find("concurrently") == std::string::npos)
+      return res;
+    PQclear(res);
+    if (savepoint) Exec("ROLLBACK TO SAVEPOINT KAPRO_ST");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& values) {
+  SyncSession();
+  EnsureSchemas(p.schemas);
+  const size_t count = values.size() + p.session.size();
+  std::vector<pg::Bound> bound(count);
+  std::vector<const char*> data(count, nullptr);
+  std::vector<Oid> types(count, 0);
+  std::vector<int> lengths(count, 0), formats(count, 0);
+  for (size_t k = 0; k < count; ++k) {
+    if (k < values.size()) {
+      bound[k] = pg::BindValue(values[k]);
+    } else {
+      const std::string& word = p.session[k - values.size()];
+      bound[k] = pg::BindValue(word == "SYSDATE" ? Variant(SysDate())
+                               : word == "USER"  ? Variant(session_.User)
+                                                : Variant(static_cast<long long>(session_.UserId)));
+    }
+    if (bound[k].Null) continue;
+    types[k] = bound[k].Type;
+    data[k] = bound[k].Text.c_str();
+    formats[k] = bound[k].Binary ? 1 : 0;
+    lengths[k] = static_cast<int>(bound[k].Text.size());
+  }
+  const bool guard = InTransaction() || p.readOnly;
+  const bool own = !InTransaction() && p.readOnly;
+  if (own) Exec("BEGIN READ ONLY");
+  if (guard) Exec("SAVEPOINT KAPRO_ST");
+  if (guard && p.readOnly && !own) Exec("SET LOCAL transaction_read_only = on");
+  PGresult* res = Send(p.text, static_cast<int>(count), types.data(), data.data(), lengths.data(),
+                       formats.data(), guard);
+  const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+  if (state && std::string_view(state) == "42P18") {
+    // A text or Null given where nothing tells its type (a routine's argument): a text.
+    PQclear(res);
+    if (guard) Exec("ROLLBACK TO SAVEPOINT KAPRO_ST");
+    for (size_t k = 0; k < count; ++k)
+      if (types[k] == 0) types[k] = pg::kText;
+    res = Send(p.text, static_cast<int>(count), types.data(), data.data(), lengths.data(),
+               formats.data(), guard);
+  }
+  const ExecStatusType status = PQresultStatus(res);
+  const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+  if (!ok) {
+    const EDatabaseError error = ResultError(res, pg_, p.sql, p.sequences);
+    PQclear(res);
+    if (guard) {
+      PQclear(PQexec(pg_, "ROLLBACK TO SAVEPOINT KAPRO_ST"));
+      PQclear(PQexec(pg_, "RELEASE SAVEPOINT KAPRO_ST"));
+    }
+    if (own) PQclear(PQexec(pg_, "ROLLBACK"));
+    throw error;
+  }
+  if (p.readOnly && !own) Exec("ROLLBACK TO SAVEPOINT KAPRO_ST");  // undoes the read-only mark
+  if (guard && !own) Exec("RELEASE SAVEPOINT KAPRO_ST");
+  if (own) Exec("COMMIT");
+  return res;
+}
+
+// A transaction writes alone, as on the embedded back end (BEGIN IMMEDIATE): the system reads
+// a counter (a nosso número, a file number) and writes it back in one transaction, which two
+// desks at once on the server would otherwise both read before either writes.
+void PgConnection::Begin() {
+  Exec("BEGIN");
+  Exec(("SELECT pg_advisory_xact_lock(" + std::to_string(kWriteLock) + ")").c_str());
+}
+
+void PgConnection::StartTransaction() {
+  if (InTransaction()) throw EDatabaseError("a transaction is already active", 0, "BEGIN");
+  Begin();
+}
+
+void PgConnection::Commit() {
+  if (InTransaction()) Exec("COMMIT");
+}
+
+void PgConnection::Rollback() {
+  if (InTransaction()) Exec("ROLLBACK");
+}
+
+bool PgConnection::InTransaction() const {
+  return PQtransactionStatus(pg_) != PQTRANS_IDLE;
+}
+
+void PgConnection::Atomically(const std::function<void()>& work) {
+  const bool own = !InTransaction();
+  if (own)
+    Begin();
+  else
+    Exec("SAVEPOINT KAPRO_BLOCK");
+  try {
+    work();
+  } catch (...) {
+    // A routine that committed or rolled back has ended what was opened here.
+    if (InTransaction()) {
+      if (own) {
+        PQclear(PQexec(pg_, "ROLLBACK"));
+      } else {
+        PQclear(PQexec(pg_, "ROLLBACK TO SAVEPOINT KAPRO_BLOCK"));
+        PQclear(PQexec(pg_, "RELEASE SAVEPOINT KAPRO_BLOCK"));
+      }
+    }
+    throw;
+  }
+  if (!InTransaction()) return;
+  if (own)
+    Exec("COMMIT");
+  else
+    PQclear(PQexec(pg_, "RELEASE SAVEPOINT KAPRO_BLOCK"));
+}
+
+// ---- users and roles -------------------------------------------------------------------------
+
+void PgConnection::SaveServerRole(std::string_view role, std::string_view password, bool login) {
+  const std::string name = UpperAscii(role);
+  if (!IsSqlName(name) || name.find('.') != std::string::npos)
+    throw EDatabaseError("invalid role name: " + name);
+  std::string lower;
+  for (const char c : name) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  const std::string secret(password);
+  char* hash = PQencryptPasswordConn(pg_, secret.c_str(), lower.c_str(), nullptr);
+  if (!hash) throw EDatabaseError(PQerrorMessage(pg_));
+  const std::string verifier = hash;
+  PQfreemem(hash);
+  if (verifier.find('\'') != std::string::npos) throw EDatabaseError("invalid password hash");
+  const char* values[] = {lower.c_str()};
+  PGresult* res = PQexecParams(pg_, "SELECT 1 FROM pg_roles WHERE rolname = $1", 1, nullptr, values,
+                               nullptr, nullptr, 0);
+  const bool exists = PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1;
+  PQclear(res);
+  const bool transaction = InTransaction();
+  for (const std::string& sql :
+       {exists ? std::string() : "CREATE ROLE " + name + (login ? " LOGIN" : " NOLOGIN"),
+        "ALTER ROLE " + name + " PASSWORD '" + verifier + "'"}) {
+    if (sql.empty()) continue;
+    if (transaction) Exec("SAVEPOINT KAPRO_ST");
+    PGresult* done = Send(sql, 0, nullptr, nullptr, nullptr, nullptr, transaction);
+    const char* state = PQresultErrorField(done, PG_DIAG_SQLSTATE);
+    // Another database may have made the role in between.
+    const bool made =
+        state && (std::string_view(state) == "42710" || std::string_view(state) == "23505");
+    const bool ok = PQresultStatus(done) == PGRES_COMMAND_OK || made;
+    const EDatabaseError error = ok ? EDatabaseError("") : ResultError(done, pg_, "ROLE", false);
+    PQclear(done);
+    if (transaction)
+      Exec(ok && !made ? "RELEASE SAVEPOINT KAPRO_ST" : "ROLLBACK TO SAVEPOINT KAPRO_ST");
+    if (!ok) throw error;
+  }
+}
+
+void PgConnection::SetServerRole(const std::string& role) {
+  const char* values[] = {role.c_str()};
+  PGresult* res = PQexecParams(pg_,
+                               "SELECT 1 FROM pg_roles WHERE rolname = lower($1) AND "
+                               "has_schema_privilege(rolname, 'kapro', 'USAGE')",
+                               1, nullptr, values, nullptr, nullptr, 0);
+  const bool exists = PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1;
+  PQclear(res);
+  if (exists && IsSqlName(role)) Exec(("SET ROLE " + role).c_str());
+}
+
+// ---- routines: run by the client, called from blocks and CallRoutine ------------------------
+
+void PgConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec) {
+  routines_.Register(fullName, std::move(spec));
+  cache_.clear();  // statements naming it call the server's function of that name
+}
+
+// A table function is called in FROM, so on this back end it must be a function of the server;
+// the one registered here is not reachable from SQL.
+void PgConnection::RegisterTableFunction(std::string_view, TableFunctionSpec) {}
+
+bool PgConnection::HasRoutine(std::string_view fullName) const {
+  return routines_.Find(fullName) != nullptr;
+}
+
+Variant PgConnection::CallRoutine(std::string_view fullName, std::vector<Variant>& args) {
+  return routines_.Call(*this, fullName, args);
+}
+
+std::vector<ParamMode> PgConnection::ModesOf(const std::string& routine) const {
+  return routines_.ModesOf(routine);
+}
+
+// ---- PgStatement --------------------------------------------------------------------------
+
+PgStatement::PgStatement(PgConnection& conn, std::shared_ptr<const PgPrepared> prepared)
+    : conn_(conn), p_(std::move(prepared)), values_(p_->params.size()) {}
+
+PgStatement::~PgStatement() {
+  PQclear(result_);
+}
+
+const std::string& PgStatement::ParamName(int index) const {
+  if (index < 0 || index >= ParamCount())
+    throw EDatabaseError("parameter index " + std::to_string(index) + " out of range", 0, p_->sql);
+  return p_->params[static_cast<size_t>(index)];
+}
+
+int PgStatement::FindParam(std::string_view name) const {
+  return FindName(p_->params, name);
+}
+
+void PgStatement::SetParam(int index, const Variant& value) {
+  ParamName(index);
+  values_[static_cast<size_t>(index)] = value;
+}
+
+const Variant& PgStatement::Param(int index) const {
+  ParamName(index);
+  return values_[static_cast<size_t>(index)];
+}
+
+void PgStatement::ClearParams() {
+  for (Variant& v : values_) v = Variant();
+}
+
+void PgStatement::Close() {
+  PQclear(result_);
+  result_ = nullptr;
+  row_ = -1;
+}
+
+void PgStatement::Execute() {
+  try {
+    Run();
+  } catch (const EDatabaseError& e) {
+    if (!e.Statement().empty()) throw;
+    throw EDatabaseError(e.what(), e.Code(), p_->sql);
+  }
+}
+
+void PgStatement::Run() {
+  Close();
+  rowsAffected_ = 0;
+  switch (p_->kind) {
+    case PgPrepared::Kind::NoOp:
+      return;
+    case PgPrepared::Kind::SetRole:
+      EnableRole(conn_, p_->role, values_);
+      conn_.SetServerRole(p_->role.Role);
+      return;
+    case PgPrepared::Kind::Block:
+      conn_.Atomically([&] {
+        RunBlock(conn_, p_->block, p_->params, values_,
+                 [this](const std::string& routine) { return conn_.ModesOf(routine); });
+      });
+      return;
+    case PgPrepared::Kind::Plain:
+      break;
+  }
+  try {
+    result_ = conn_.Run(*p_, values_);
+  } catch (const EDatabaseError& e) {
+    if (e.Code() != -932 || p_->cast) throw;
+    const bool readOnly = p_->readOnly;
+    auto again = std::const_pointer_cast<PgPrepared>(conn_.Recast(*p_));
+    if (readOnly) again->readOnly = true;
+    p_ = std::move(again);
+    result_ = conn_.Run(*p_, values_);
+  }
+  const char* tuples = PQcmdTuples(result_);
+  rowsAffected_ = *tuples ? std::atoll(tuples) : 0;
+  if (PQresultStatus(result_) == PGRES_TUPLES_OK && PQnfields(result_) > 0) {
+    Describe();
+  } else {
+    Close();
+    columns_.clear();
+  }
+}
+
+void PgStatement::Describe() {
+  columns_.clear();
+  settled_.clear();
+  for (int i = 0; i < PQnfields(result_); ++i) {
+    Column c;
+    c.Type = pg::ColumnType(PQftype(result_, i), PQfmod(result_, i), c);
+    const std::string name = PQfname(result_, i);
+    c.Name = p_->quoted.count(name) ? name : UpperAscii(name);
+    settled_.push_back(c.Type != FieldType::Unknown);
+    columns_.push_back(std::move(c));
+  }
+}
+
+bool PgStatement::Next() {
+  if (!result_) return false;
+  if (row_ + 1 >= PQntuples(result_)) {
+    Close();
+    return false;
+  }
+  ++row_;
+  // A numeric expression without a scale reads as its first value does.
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (settled_[i] || PQgetisnull(result_, row_, static_cast<int>(i))) continue;
+    columns_[i].Type = pg::SettleNumeric(PQgetvalue(result_, row_, static_cast<int>(i)));
+    settled_[i] = true;
+  }
+  return true;
+}
+
+void PgStatement::CheckColumn(int index) const {
+  if (!result_ || row_ < 0) throw EDatabaseError("no current row", 0, p_->sql);
+  if (index < 0 || index >= ColumnCount())
+    throw EDatabaseError("column index " + std::to_string(index) + " out of range", 0, p_->sql);
+}
+
+const char* PgStatement::Raw(int index) const {
+  CheckColumn(index);
+  return PQgetisnull(result_, row_, index) ? nullptr : PQgetvalue(result_, row_, index);
+}
+
+const Column& PgStatement::ColumnAt(int index) const {
+  if (index < 0 || index >= ColumnCount())
+    throw EDatabaseError("column index " + std::to_string(index) + " out of range", 0, p_->sql);
+  return columns_[static_cast<size_t>(index)];
+}
+
+int PgStatement::FindColumn(std::string_view name) const {
+  for (size_t i = 0; i < columns_.size(); ++i)
+    if (EqualsNoCase(columns_[i].Name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+bool PgStatement::IsNull(int index) const {
+  return Raw(index) == nullptr;
+}
+
+int64_t PgStatement::AsInteger(int index) const {
+  const Variant v = Value(index);
+  return v.IsNull() ? 0 : v.AsInteger();
+}
+
+double PgStatement::AsFloat(int index) const {
+  const Variant v = Value(index);
+  return v.IsNull() ? 0 : v.AsFloat();
+}
+
+std::string PgStatement::AsString(int index) const {
+  const Variant v = Value(index);
+  return v.IsNull() ? std::string() : v.AsString();
+}
+
+TDateTime PgStatement::AsDateTime(int index) const {
+  const Variant v = Value(index);
+  return v.IsNull() ? TDateTime(0) : v.AsDateTime();
+}
+
+std::string PgStatement::AsBlob(int index) const {
+  const char* raw = Raw(index);
+  if (!raw) return {};
+  return PQftype(result_, index) == pg::kBytea ? pg::BytesFromText(raw) : std::string(raw);
+}
+
+Variant PgStatement::Value(int index) const {
+  const char* raw = Raw(index);
+  if (!raw) return Variant::Null();
+  return pg::ValueFromText(PQftype(result_, index), columns_[static_cast<size_t>(index)].Type, raw);
+}
+
+void PgStatement::ReadValues(std::pmr::vector<Variant>& out) const {
+  if (!result_ || row_ < 0) throw EDatabaseError("no current row", 0, p_->sql);
+  for (int i = 0; i < ColumnCount(); ++i) out.push_back(Value(i));
+}
+
+}  // namespace kapro::db

@@ -1,0 +1,164 @@
+#pragma once
+// The PostgreSQL back end of Connection and Statement (libpq). The system's SQL is mapped by
+// MapToPostgres; the Oracle functions and the day arithmetic of dates live in the schema
+// kapro_sys (pg_functions.cpp), which sessions search before pg_catalog.
+#include <libpq-fe.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/db/block.h"
+#include "platform/db/connection.h"
+#include "platform/db/pg_values.h"
+#include "platform/db/statement_words.h"
+
+namespace kapro::db {
+
+// What NativeHandle gives on this back end: a tagged pointer to the server connection, so
+// Connection::Attach tells it from a SQLite handle.
+struct PgHandle {
+  static constexpr uint64_t kMagic = 0x4B4150524F50474EULL;  // not a user-space address
+  uint64_t Magic = kMagic;
+  PGconn* Conn = nullptr;
+};
+
+class PgConnection;
+
+// What a statement text turned into; shared by the statements of the same text.
+struct PgPrepared {
+  enum class Kind { NoOp, Plain, Block, SetRole };
+  Kind kind = Kind::Plain;
+  std::string sql;                   // as written (a role password masked)
+  std::string text;                  // as sent to the server
+  std::vector<std::string> params;   // distinct names in order ($1..$n)
+  std::vector<std::string> session;  // SYSDATE / USER / UID bound after them
+  std::set<std::string> quoted;      // quoted names: result columns keep their case
+  std::vector<std::string> schemas;  // schemas a DDL statement names
+  bool ddl = false;
+  bool readOnly = false;
+  bool sequences = false;  // names NEXTVAL or CURRVAL
+  bool cast = false;       // DECODE's and NVL's results take the type of their first
+  Block block;
+  SetRoleStatement role;
+};
+
+class PgStatement final : public Statement {
+ public:
+  PgStatement(PgConnection& conn, std::shared_ptr<const PgPrepared> prepared);
+  ~PgStatement() override;
+
+  const std::string& Sql() const override { return p_->sql; }
+  int ParamCount() const override { return static_cast<int>(p_->params.size()); }
+  const std::string& ParamName(int index) const override;
+  int FindParam(std::string_view name) const override;
+  void SetParam(int index, const Variant& value) override;
+  using Statement::Param;
+  using Statement::SetParam;
+  const Variant& Param(int index) const override;
+  void ClearParams() override;
+
+  void Execute() override;
+  bool Next() override;
+  int64_t RowsAffected() const override { return rowsAffected_; }
+  void Close() override;
+
+  int ColumnCount() const override { return static_cast<int>(columns_.size()); }
+  const Column& ColumnAt(int index) const override;
+  int FindColumn(std::string_view name) const override;
+
+  bool IsNull(int index) const override;
+  int64_t AsInteger(int index) const override;
+  double AsFloat(int index) const override;
+  std::string AsString(int index) const override;
+  TDateTime AsDateTime(int index) const override;
+  std::string AsBlob(int index) const override;
+  Variant Value(int index) const override;
+  void ReadValues(std::pmr::vector<Variant>& out) const override;
+
+ private:
+  void Run();
+  void Describe();
+  void CheckColumn(int index) const;
+  const char* Raw(int index) const;
+
+  PgConnection& conn_;
+  std::shared_ptr<const PgPrepared> p_;
+  std::vector<Variant> values_;
+  PGresult* result_ = nullptr;
+  std::vector<Column> columns_;
+  std::vector<bool> settled_;  // the column's type is known (a numeric without scale waits)
+  int row_ = -1;
+  int64_t rowsAffected_ = 0;
+};
+
+class PgConnection final : public Connection {
+ public:
+  explicit PgConnection(const ConnectParams& params);
+  // Attached to a server connection that another Connection opened and owns.
+  explicit PgConnection(PGconn* conn);
+  ~PgConnection() override;
+
+  void* NativeHandle() const override { return const_cast<PgHandle*>(&handle_); }
+  std::unique_ptr<Statement> Prepare(std::string_view sql) override;
+  std::unique_ptr<Statement> PrepareReadOnly(std::string_view sql) override;
+  void StartTransaction() override;
+  void Commit() override;
+  void Rollback() override;
+  bool InTransaction() const override;
+  SessionContext& Session() override { return session_; }
+  void SetClock(std::function<TDateTime()> clock) override { clock_ = std::move(clock); }
+  TDateTime SysDate() const override { return clock_ ? clock_() : Now(); }
+
+  void RegisterRoutine(std::string_view fullName, RoutineSpec spec) override;
+  void RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) override;
+  bool HasRoutine(std::string_view fullName) const override;
+  Variant CallRoutine(std::string_view fullName, std::vector<Variant>& args) override;
+
+  // Runs a mapped statement with its values; the result is the caller's. Inside a transaction
+  // the statement runs under a savepoint, so its failure undoes only its own writes.
+  PGresult* Run(const PgPrepared& p, const std::vector<Variant>& values);
+  // The statement mapped again with DECODE's and NVL's results typed as their first, after the
+  // server refused it for mixing texts and numbers; kept in the cache in its place.
+  std::shared_ptr<const PgPrepared> Recast(const PgPrepared& p);
+  // Runs `work` under a savepoint (or a transaction of its own outside one): on failure its
+  // writes are undone, unless it committed.
+  void Atomically(const std::function<void()>& work);
+  std::vector<ParamMode> ModesOf(const std::string& routine) const;
+  // A user (login) or the application role (no login, its rights only after SET ROLE) as a
+  // role of the server, with the password; the server is sent its hash, never the password.
+  void SaveServerRole(std::string_view role, std::string_view password, bool login);
+  // SET ROLE on the server, after the role's password was proved; a role the server lacks,
+  // or one without rights on the system's schemas, is the session's alone.
+  void SetServerRole(const std::string& role);
+
+ private:
+  void Setup(const ConnectParams& params);
+  void InstallFunctions();
+  void SyncSession();
+  void Exec(const char* sql);
+  void Begin();
+  PGresult* Send(const std::string& text, int count, const Oid* types, const char* const* values,
+                 const int* lengths, const int* formats, bool savepoint);
+  void EnsureSchemas(const std::vector<std::string>& schemas);
+  std::shared_ptr<const PgPrepared> Build(std::string_view sql, bool cast = false);
+
+  PGconn* pg_ = nullptr;
+  PgHandle handle_;
+  bool attached_ = false;
+  SessionContext session_;
+  std::string synced_;  // the session values last written to the server's settings
+  std::function<TDateTime()> clock_;
+  pg::RoutineRegistry routines_;
+  std::unordered_map<std::string, std::shared_ptr<const PgPrepared>> cache_;
+  std::set<std::string> schemas_;  // schemas known to exist
+  // Global temporary tables this session created ("KAPRO.CLAUSULA_IN"): its own temporary
+  // tables on the server.
+  std::vector<std::string> temporaries_;
+};
+
+}  // namespace kapro::db

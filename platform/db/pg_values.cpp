@@ -1,0 +1,266 @@
+#include "platform/db/pg_values.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace kapro::db::pg {
+
+namespace {
+
+// "YYYY-MM-DD[ HH:MM:SS[.ffffff]]" (DateStyle ISO) as a day count.
+TDateTime ParseTimestamp(const char* text) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  double second = 0;
+  std::sscanf(text, "%d-%d-%d %d:%d:%lf", &year, &month, &day, &hour, &minute, &second);
+  const int whole = static_cast<int>(second);
+  const int ms = static_cast<int>((second - whole) * 1000 + 0.5);
+  return EncodeDateTime({year, month, day}, {hour, minute, whole, std::min(ms, 999)});
+}
+
+}  // namespace
+
+EDatabaseError ServerError(std::string_view state, std::string message, const std::string& sql,
+                           bool sequences) {
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  const std::string s(state);
+  int code = 0;
+  if (s == "P0001" && message.starts_with("ORA-")) {
+    // raise_application_error of a routine in the server: "ORA-20001: text".
+    code = -std::atoi(message.c_str() + 4);
+    const size_t colon = message.find(": ");
+    if (colon != std::string::npos) message = message.substr(colon + 2);
+  } else if (s == "42P01" && sequences && message.find("relation") != std::string::npos) {
+    code = -2289;
+    const size_t quote = message.find('"');
+    message =
+        "sequence " +
+        (quote == std::string::npos
+             ? std::string()
+             : UpperAscii(message.substr(quote + 1, message.find('"', quote + 1) - quote - 1))) +
+        " does not exist";
+  } else if (s == "22P02" || s == "22003" || s == "22018") {
+    code = -1722;
+  } else if (s == "23505") {
+    code = -1;
+  } else if (s == "23502") {
+    code = -1400;
+  } else if (s == "23503") {
+    code = -2291;
+  } else if (s == "55000" && message.find("currval") != std::string::npos) {
+    code = -8002;
+  } else if (s == "42P01") {
+    code = -942;
+  } else if (s == "42703") {
+    code = -904;
+  } else if (s == "42883" && message.starts_with("function ")) {
+    // A routine the server lacks, named as the system writes it (KAPRO.PKG__F is KAPRO.PKG.F).
+    code = -6550;
+    std::string name = UpperAscii(message.substr(9, message.find('(') - 9));
+    for (size_t at; (at = name.find("__")) != std::string::npos;) name.replace(at, 2, ".");
+    if (name.starts_with("KAPRO.") && UpperAscii(sql).find(name) == std::string::npos)
+      name.erase(0, 6);  // written without its schema
+    message = "routine " + name + " is not available";
+  } else if (s == "42883") {
+    code = -6550;
+  } else if (s == "42601") {
+    code = -900;
+  } else if (s == "42804" && message.find("cannot be matched") != std::string::npos) {
+    code = -932;  // inconsistent datatypes
+  } else if (s == "22012") {
+    code = -1476;
+  } else if (s == "28P01" || s == "28000") {
+    code = -1017;
+  }
+  return EDatabaseError(message, code, sql);
+}
+
+// A number as the server reads it back exactly (the shortest text of the double).
+std::string NumberText(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string TimestampText(TDateTime value) {
+  const DateParts d = DecodeDate(value);
+  const TimeParts t = DecodeTime(value);
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.Year, d.Month, d.Day,
+                t.Hour, t.Minute, t.Second, t.MilliSecond);
+  return buffer;
+}
+
+std::string BytesFromText(const char* text) {
+  std::string out;
+  if (std::strncmp(text, "\\x", 2) != 0) return text;
+  auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+  for (const char* p = text + 2; p[0] && p[1]; p += 2)
+    out += static_cast<char>(nibble(p[0]) * 16 + nibble(p[1]));
+  return out;
+}
+
+FieldType ColumnType(unsigned type, int mod, Column& column) {
+  int& precision = column.Precision;
+  int& scale = column.Scale;
+  int& size = column.Size;
+  precision = scale = size = 0;
+  switch (type) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+    case kBool:
+      return FieldType::Integer;
+    case kNumeric:
+      if (mod < 0) return FieldType::Unknown;  // settles at the first row, as on SQLite
+      precision = ((mod - 4) >> 16) & 0xffff;
+      scale = (mod - 4) & 0xffff;
+      return scale == 0 ? FieldType::Integer : FieldType::Float;
+    case kFloat4:
+    case kFloat8:
+      return FieldType::Float;
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz:
+      return FieldType::Date;
+    case kBytea:
+      return FieldType::Blob;
+    default:
+      size = mod > 4 ? mod - 4 : 0;
+      return FieldType::String;
+  }
+}
+
+Bound BindValue(const Variant& v) {
+  Bound b;
+  switch (v.Type()) {
+    case VarType::Empty:
+    case VarType::Null:
+      return b;
+    case VarType::Boolean:
+    case VarType::Integer:
+      b.Type = kInt8;
+      b.Text = std::to_string(v.AsInteger());
+      break;
+    case VarType::Double:
+    case VarType::Currency:
+      b.Type = kNumeric;
+      b.Text = NumberText(v.AsFloat());
+      break;
+    case VarType::Date:
+      b.Type = kTimestamp;
+      b.Text = TimestampText(v.AsDateTime());
+      break;
+    case VarType::String:
+      b.Text = v.AsString();
+      if (b.Text.empty()) return b;  // '' is Null
+      if (b.Text.find('\0') != std::string::npos) {
+        b.Type = kBytea;
+        b.Binary = true;
+      }
+      break;
+  }
+  b.Null = false;
+  return b;
+}
+
+FieldType SettleNumeric(const char* text) {
+  return std::strpbrk(text, ".eEN") ? FieldType::Float : FieldType::Integer;
+}
+
+Variant ValueFromText(unsigned type, FieldType column, const char* raw) {
+  switch (type) {
+    case kBool:
+      return Variant(static_cast<long long>(raw[0] == 't'));
+    case kBytea:
+      return Variant(BytesFromText(raw));
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz:
+      return Variant(ParseTimestamp(raw));
+    default:
+      break;
+  }
+  switch (column) {
+    case FieldType::Integer: {
+      long long value = 0;
+      const auto r = std::from_chars(raw, raw + std::strlen(raw), value);
+      if (r.ec == std::errc() && *r.ptr == '\0') return Variant(value);
+      return Variant(std::strtod(raw, nullptr));
+    }
+    case FieldType::Float:
+    case FieldType::Unknown: {
+      double value = 0;
+      std::from_chars(raw, raw + std::strlen(raw), value);
+      return Variant(value);
+    }
+    default:
+      return Variant(std::string(raw));
+  }
+}
+
+std::string PlaceSessionValues(const MappedSql& mapped, bool inline_,
+                               std::vector<std::string>& session) {
+  std::string text;
+  for (size_t at = 0;;) {
+    const size_t mark = mapped.Text.find(kSessionValueMark, at);
+    if (mark == std::string::npos) return text + mapped.Text.substr(at);
+    const size_t end = mapped.Text.find(kSessionValueMark, mark + kSessionValueMark.size());
+    const std::string word =
+        mapped.Text.substr(mark + kSessionValueMark.size(), end - mark - kSessionValueMark.size());
+    text += mapped.Text.substr(at, mark - at);
+    if (inline_) {
+      text += word == "SYSDATE" ? "LOCALTIMESTAMP(0)"
+              : word == "USER"  ? "KAPRO_SYS.KUSER()"
+                                : "KAPRO_SYS.KUID()";
+    } else {
+      auto it = std::find(session.begin(), session.end(), word);
+      if (it == session.end()) it = session.insert(session.end(), word);
+      text += "$" +
+              std::to_string(mapped.Params.size() + static_cast<size_t>(it - session.begin()) + 1);
+    }
+    at = end + kSessionValueMark.size();
+  }
+}
+
+void RoutineRegistry::Register(std::string_view fullName, RoutineSpec spec) {
+  routines_[UpperAscii(fullName)] = std::move(spec);
+}
+
+const RoutineSpec* RoutineRegistry::Find(std::string_view name) const {
+  const std::string key = UpperAscii(name);
+  auto it = routines_.find(key);
+  if (it == routines_.end()) it = routines_.find("KAPRO." + key);
+  return it == routines_.end() ? nullptr : &it->second;
+}
+
+RoutineKind RoutineRegistry::Resolve(const std::string& name, std::string& canonical) const {
+  for (const std::string& key : {name, "KAPRO." + name}) {
+    if (!routines_.count(key)) continue;
+    canonical = key;
+    return RoutineKind::Scalar;
+  }
+  return RoutineKind::None;
+}
+
+Variant RoutineRegistry::Call(Connection& conn, std::string_view fullName,
+                              std::vector<Variant>& args) const {
+  const RoutineSpec* spec = Find(fullName);
+  if (!spec) throw EDatabaseError("routine " + UpperAscii(fullName) + " is not available", -6550);
+  const int n = static_cast<int>(args.size());
+  if (n < spec->MinArgs || (spec->MaxArgs >= 0 && n > spec->MaxArgs))
+    throw EDatabaseError(
+        "wrong number or types of arguments in call to '" + std::string(fullName) + "'", -6550);
+  RoutineCall call{conn, args};
+  return spec->Body(call);
+}
+
+std::vector<ParamMode> RoutineRegistry::ModesOf(const std::string& routine) const {
+  const RoutineSpec* spec = Find(routine);
+  return spec ? spec->Modes : std::vector<ParamMode>{};
+}
+
+}  // namespace kapro::db::pg

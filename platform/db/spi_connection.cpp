@@ -1,0 +1,307 @@
+#include "platform/db/spi_connection.h"
+
+extern "C" {
+#include <postgres.h>
+// postgres.h first
+#include <access/xact.h>
+#include <catalog/pg_type.h>
+#include <executor/spi.h>
+#include <utils/builtins.h>
+#include <utils/elog.h>
+#include <utils/guc.h>
+#include <utils/lsyscache.h>
+#include <utils/memutils.h>
+#include <utils/resowner.h>
+}
+
+#include <optional>
+
+#include "platform/db/block.h"
+#include "platform/db/sql_lexer.h"
+
+namespace kapro::db {
+
+namespace {
+
+// A statement of a routine in the server: its rows are read whole when it runs.
+class SpiStatement final : public Statement {
+ public:
+  SpiStatement(SpiConnection& conn, std::string sql) : conn_(conn), sql_(std::move(sql)) {
+    const std::vector<Token> tokens = Tokenize(sql_);
+    params_ = ParamNames(sql_);
+    if (OnlyComments(tokens)) {
+      noop_ = true;
+    } else if (!ParseBlock(tokens, params_, sql_, block_)) {
+      const RoutineResolver resolve = [this](const std::string& name, std::string& canonical) {
+        return conn_.Routines().Resolve(name, canonical);
+      };
+      const MappedSql mapped = MapToPostgres(tokens, {}, resolve);
+      std::vector<std::string> none;
+      text_ = pg::PlaceSessionValues(mapped, true, none);
+      params_ = mapped.Params;
+      plain_ = true;
+    }
+    values_.resize(params_.size());
+  }
+
+  const std::string& Sql() const override { return sql_; }
+  int ParamCount() const override { return static_cast<int>(params_.size()); }
+  const std::string& ParamName(int index) const override {
+    Check(index, ParamCount(), "parameter");
+    return params_[static_cast<size_t>(index)];
+  }
+  int FindParam(std::string_view name) const override { return FindName(params_, name); }
+  using Statement::Param;
+  using Statement::SetParam;
+  void SetParam(int index, const Variant& value) override {
+    Check(index, ParamCount(), "parameter");
+    values_[static_cast<size_t>(index)] = value;
+  }
+  const Variant& Param(int index) const override {
+    Check(index, ParamCount(), "parameter");
+    return values_[static_cast<size_t>(index)];
+  }
+  void ClearParams() override {
+    for (Variant& v : values_) v = Variant();
+  }
+
+  void Execute() override {
+    Close();
+    if (noop_) return;
+    if (!plain_) {
+      RunBlock(conn_, block_, params_, values_,
+               [this](const std::string& r) { return conn_.Routines().ModesOf(r); });
+      return;
+    }
+    result_ = conn_.Run(text_, values_, sql_, text_.find("NEXTVAL(") != std::string::npos);
+  }
+  bool Next() override {
+    if (row_ + 1 >= static_cast<int>(result_.Rows.size())) {
+      Close();
+      return false;
+    }
+    ++row_;
+    return true;
+  }
+  int64_t RowsAffected() const override { return result_.Processed; }
+  void Close() override {
+    row_ = -1;
+    result_.Rows.clear();
+  }
+  int ColumnCount() const override { return static_cast<int>(result_.Columns.size()); }
+  const Column& ColumnAt(int index) const override {
+    Check(index, ColumnCount(), "column");
+    return result_.Columns[static_cast<size_t>(index)];
+  }
+  int FindColumn(std::string_view name) const override {
+    for (size_t i = 0; i < result_.Columns.size(); ++i)
+      if (EqualsNoCase(result_.Columns[i].Name, name)) return static_cast<int>(i);
+    return -1;
+  }
+  bool IsNull(int index) const override { return Value(index).IsNull(); }
+  int64_t AsInteger(int index) const override {
+    const Variant& v = Value(index);
+    return v.IsNull() ? 0 : v.AsInteger();
+  }
+  double AsFloat(int index) const override {
+    const Variant& v = Value(index);
+    return v.IsNull() ? 0 : v.AsFloat();
+  }
+  std::string AsString(int index) const override {
+    const Variant& v = Value(index);
+    return v.IsNull() ? std::string() : v.AsString();
+  }
+  TDateTime AsDateTime(int index) const override {
+    const Variant& v = Value(index);
+    return v.IsNull() ? TDateTime(0) : v.AsDateTime();
+  }
+  std::string AsBlob(int index) const override { return AsString(index); }
+  Variant Value(int index) const override {
+    if (row_ < 0) throw EDatabaseError("no current row", 0, sql_);
+    Check(index, ColumnCount(), "column");
+    return result_.Rows[static_cast<size_t>(row_)][static_cast<size_t>(index)];
+  }
+  void ReadValues(std::pmr::vector<Variant>& out) const override {
+    for (int i = 0; i < ColumnCount(); ++i) out.push_back(Value(i));
+  }
+
+ private:
+  void Check(int index, int count, const char* what) const {
+    if (index < 0 || index >= count)
+      throw EDatabaseError(std::string(what) + " index " + std::to_string(index) + " out of range",
+                           0, sql_);
+  }
+
+  SpiConnection& conn_;
+  std::string sql_;
+  std::string text_;
+  std::vector<std::string> params_;
+  std::vector<Variant> values_;
+  Block block_;
+  bool noop_ = false;
+  bool plain_ = false;
+  SpiConnection::Result result_;
+  int row_ = -1;
+};
+
+std::string Setting(const char* name, const char* fallback) {
+  const char* value = GetConfigOption(name, true, false);
+  return value && *value ? value : fallback;
+}
+
+}  // namespace
+
+SpiConnection::SpiConnection() = default;
+
+std::unique_ptr<Statement> SpiConnection::Prepare(std::string_view sql) {
+  return std::make_unique<SpiStatement>(*this, std::string(sql));
+}
+
+std::unique_ptr<Statement> SpiConnection::PrepareReadOnly(std::string_view sql) {
+  return Prepare(sql);
+}
+
+SessionContext& SpiConnection::Session() {
+  SessionContext s;
+  s.User = Setting("kapro.user", "");
+  s.UserId = std::atoll(Setting("kapro.uid", "0").c_str());
+  s.Company = std::atof(Setting("kapro.empresa", "0").c_str());
+  s.Language = std::atoi(Setting("kapro.idioma", "1").c_str());
+  const std::string flags = Setting("kapro.no_dml", "000");
+  s.NoInsert = flags.size() > 0 && flags[0] == '1';
+  s.NoUpdate = flags.size() > 1 && flags[1] == '1';
+  s.NoDelete = flags.size() > 2 && flags[2] == '1';
+  s.DateFormat = Setting("kapro.date_format", "DD/MM/YYYY");
+  session_ = s;
+  read_ = std::move(s);
+  return session_;
+}
+
+void SpiConnection::WriteSession() {
+  const SessionContext& s = session_;
+  if (s.Company == read_.Company && s.Language == read_.Language && s.NoInsert == read_.NoInsert &&
+      s.NoUpdate == read_.NoUpdate && s.NoDelete == read_.NoDelete &&
+      s.DateFormat == read_.DateFormat)
+    return;
+  const std::string flags =
+      std::string(s.NoInsert ? "1" : "0") + (s.NoUpdate ? "1" : "0") + (s.NoDelete ? "1" : "0");
+  Run("SELECT set_config('kapro.empresa', $1, false), set_config('kapro.idioma', $2, false), "
+      "set_config('kapro.no_dml', $3, false), set_config('kapro.date_format', $4, false)",
+      {Variant(pg::NumberText(s.Company)), Variant(std::to_string(s.Language)), Variant(flags),
+       Variant(s.DateFormat)},
+      "SET", false);
+  read_ = s;
+}
+
+void SpiConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec) {
+  routines_.Register(fullName, std::move(spec));
+}
+
+bool SpiConnection::HasRoutine(std::string_view fullName) const {
+  return routines_.Find(fullName) != nullptr;
+}
+
+Variant SpiConnection::CallRoutine(std::string_view fullName, std::vector<Variant>& args) {
+  return routines_.Call(*this, fullName, args);
+}
+
+// Each statement runs in a subtransaction of its own: the server's error is caught, the
+// subtransaction rolled back, and the error raised again as an EDatabaseError once the
+// server's long jump is over.
+SpiConnection::Result SpiConnection::Run(const std::string& text,
+                                         const std::vector<Variant>& values, const std::string& sql,
+                                         bool sequences) {
+  const int count = static_cast<int>(values.size());
+  std::vector<pg::Bound> bound;
+  for (const Variant& v : values) bound.push_back(pg::BindValue(v));
+  std::vector<Oid> types(static_cast<size_t>(count), TEXTOID);
+  std::vector<Datum> datums(static_cast<size_t>(count), 0);
+  std::string nulls(static_cast<size_t>(count), ' ');
+  Result result;
+  std::vector<unsigned> columnTypes;
+  std::vector<std::vector<std::optional<std::string>>> texts;
+  char* volatile message = nullptr;  // set after the long jump
+  char state[6] = {0};
+  MemoryContext context = CurrentMemoryContext;
+  ResourceOwner owner = CurrentResourceOwner;
+  BeginInternalSubTransaction(nullptr);
+  MemoryContextSwitchTo(context);
+  PG_TRY();
+  {
+    for (int k = 0; k < count; ++k) {
+      const pg::Bound& b = bound[static_cast<size_t>(k)];
+      if (b.Null) {
+        nulls[static_cast<size_t>(k)] = 'n';
+        continue;
+      }
+      const Oid type = b.Binary ? BYTEAOID : b.Type ? b.Type : TEXTOID;
+      types[static_cast<size_t>(k)] = type;
+      if (b.Binary) {
+        bytea* bytes = static_cast<bytea*>(palloc(VARHDRSZ + b.Text.size()));
+        SET_VARSIZE(bytes, VARHDRSZ + b.Text.size());
+        memcpy(VARDATA(bytes), b.Text.data(), b.Text.size());
+        datums[static_cast<size_t>(k)] = PointerGetDatum(bytes);
+      } else {
+        Oid input = InvalidOid, ioparam = InvalidOid;
+        getTypeInputInfo(type, &input, &ioparam);
+        datums[static_cast<size_t>(k)] =
+            OidInputFunctionCall(input, const_cast<char*>(b.Text.c_str()), ioparam, -1);
+      }
+    }
+    const int rc = SPI_execute_with_args(text.c_str(), count, types.data(), datums.data(),
+                                         nulls.data(), false, 0);
+    if (rc < 0) elog(ERROR, "SPI_execute_with_args: %s", SPI_result_code_string(rc));
+    result.Processed = static_cast<int64_t>(SPI_processed);
+    if (SPI_tuptable) {
+      TupleDesc desc = SPI_tuptable->tupdesc;
+      for (int i = 0; i < desc->natts; ++i) {
+        const Form_pg_attribute a = TupleDescAttr(desc, i);
+        Column c;
+        c.Name = NameStr(a->attname);
+        c.Type = pg::ColumnType(a->atttypid, a->atttypmod, c);
+        columnTypes.push_back(a->atttypid);
+        result.Columns.push_back(std::move(c));
+      }
+      for (uint64 r = 0; r < SPI_processed; ++r) {
+        std::vector<std::optional<std::string>>& row = texts.emplace_back();
+        for (int i = 0; i < desc->natts; ++i) {
+          char* value = SPI_getvalue(SPI_tuptable->vals[r], desc, i + 1);
+          row.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        }
+      }
+      SPI_freetuptable(SPI_tuptable);
+    }
+    ReleaseCurrentSubTransaction();
+    MemoryContextSwitchTo(context);
+    CurrentResourceOwner = owner;
+  }
+  PG_CATCH();
+  {
+    MemoryContextSwitchTo(context);
+    ErrorData* error = CopyErrorData();
+    FlushErrorState();
+    RollbackAndReleaseCurrentSubTransaction();
+    MemoryContextSwitchTo(context);
+    CurrentResourceOwner = owner;
+    message = error->message ? error->message : pstrdup("error");
+    memcpy(state, unpack_sql_state(error->sqlerrcode), 5);
+  }
+  PG_END_TRY();
+  if (message) throw pg::ServerError(state, std::string(message), sql, sequences);
+  for (auto& row : texts) {
+    std::vector<Variant>& out = result.Rows.emplace_back();
+    for (size_t i = 0; i < row.size(); ++i) {
+      Column& c = result.Columns[i];
+      if (!row[i]) {
+        out.push_back(Variant::Null());
+        continue;
+      }
+      if (c.Type == FieldType::Unknown) c.Type = pg::SettleNumeric(row[i]->c_str());
+      out.push_back(pg::ValueFromText(columnTypes[i], c.Type, row[i]->c_str()));
+    }
+  }
+  for (Column& c : result.Columns) c.Name = UpperAscii(c.Name);
+  return result;
+}
+
+}  // namespace kapro::db

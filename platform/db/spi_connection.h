@@ -1,0 +1,53 @@
+#pragma once
+// The connection of the routines that run in the server (the module kapro_pg): statements go
+// through the server's SPI inside the calling statement's transaction, each under a
+// subtransaction so that its failure becomes an EDatabaseError the routine may catch. The
+// session's values are the server session's settings (kapro.empresa, ...). Transactions belong
+// to the caller: StartTransaction, Commit and Rollback do nothing here.
+#include <string>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "platform/db/pg_values.h"
+
+namespace kapro::db {
+
+class SpiConnection final : public Connection {
+ public:
+  SpiConnection();
+
+  void* NativeHandle() const override { return nullptr; }
+  std::unique_ptr<Statement> Prepare(std::string_view sql) override;
+  std::unique_ptr<Statement> PrepareReadOnly(std::string_view sql) override;
+  void StartTransaction() override {}
+  void Commit() override {}
+  void Rollback() override {}
+  bool InTransaction() const override { return true; }
+  // Read from the server session's settings; WriteSession puts back what a routine changed.
+  SessionContext& Session() override;
+  void WriteSession();
+  void SetClock(std::function<TDateTime()>) override {}
+  TDateTime SysDate() const override { return Now(); }
+
+  void RegisterRoutine(std::string_view fullName, RoutineSpec spec) override;
+  void RegisterTableFunction(std::string_view, TableFunctionSpec) override {}
+  bool HasRoutine(std::string_view fullName) const override;
+  Variant CallRoutine(std::string_view fullName, std::vector<Variant>& args) override;
+  const pg::RoutineRegistry& Routines() const { return routines_; }
+
+  // Runs a statement of the server's SQL with its values; the rows and columns are copied out.
+  struct Result {
+    std::vector<Column> Columns;
+    std::vector<std::vector<Variant>> Rows;
+    int64_t Processed = 0;
+  };
+  Result Run(const std::string& text, const std::vector<Variant>& values, const std::string& sql,
+             bool sequences);
+
+ private:
+  pg::RoutineRegistry routines_;
+  SessionContext session_;
+  SessionContext read_;  // as read from the settings
+};
+
+}  // namespace kapro::db
