@@ -42,6 +42,8 @@ class Variant {
 
   // Null and Empty give ""; numbers and dates are written with the settings.
   std::string AsString(const FormatSettings& fs = DefaultFormatSettings()) const;
+  // The text a String holds, read in place (no copy); null for every other type.
+  const std::string* StringIf() const { return std::get_if<std::string>(&value_); }
   // Empty gives 0; Null raises. Doubles are rounded (ties to even); texts are parsed.
   int64_t AsInteger() const;
   double AsFloat(const FormatSettings& fs = DefaultFormatSettings()) const;
