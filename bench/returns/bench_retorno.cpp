@@ -4,7 +4,7 @@
 // nosso números alone; lines per second. Target for the import: at least 100,000 lines per
 // second. KAPRO_BENCH_LINHAS sets a smaller count for profiling runs.
 // Measured (Release, the 15-core machine with a load of 7 to 10 from other builds): import about
-// 76,000 lines/s by key and 64,000 lines/s by nosso número, processing about 19,000 lines/s, linear
+// 75,000 lines/s by key and 65,000 lines/s by nosso número, processing about 18,500 lines/s, linear
 // in the number of lines. Not met. Before: 58,000 and 48,000 (16,000 processing), and before that
 // 27,000 and 6,500 lines/s at rest. Titles are read in lots of 256 of the file's keys, or in one
 // pass for the file's nosso números, their open value computed in the lot's own query (the
