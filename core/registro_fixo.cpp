@@ -1,6 +1,7 @@
 #include "core/registro_fixo.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "core/encoding.h"
@@ -9,8 +10,24 @@ namespace kapro {
 
 namespace {
 
+constexpr uint64_t kUns = 0x0101010101010101ULL;
+constexpr uint64_t kAltos = 0x80 * kUns;
+
+bool Digito(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Digits only; eight bytes at a time: each is 0x3N, and stays so with 6 added (N at most 9).
 bool Digitos(std::string_view texto) {
-  return std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+  size_t i = 0;
+  for (; i + 8 <= texto.size(); i += 8) {
+    uint64_t x;
+    std::memcpy(&x, texto.data() + i, 8);
+    if ((x & (0xF0 * kUns)) != 0x30 * kUns || ((x + 0x06 * kUns) & (0xF0 * kUns)) != 0x30 * kUns) {
+      return false;
+    }
+  }
+  return std::all_of(texto.begin() + static_cast<std::ptrdiff_t>(i), texto.end(), Digito);
 }
 
 std::string Prefixo(std::string_view titulo) {
@@ -23,66 +40,118 @@ bool Controle(char c) {
   return b < 0x20 || b == 0x7F;
 }
 
+// Whether a text holds a byte Controle refuses, looked at eight bytes at a time: records are
+// clean but for a fault.
+bool TemControle(std::string_view texto) {
+  size_t i = 0;
+  for (; i + 8 <= texto.size(); i += 8) {
+    uint64_t x;
+    std::memcpy(&x, texto.data() + i, 8);
+    const uint64_t del = x ^ (0x7F * kUns);
+    // A byte below 0x20, or a byte equal to 0x7F (zero after the xor).
+    if (((x - 0x20 * kUns) & ~x & kAltos) != 0 || ((del - kUns) & ~del & kAltos) != 0) return true;
+  }
+  return std::any_of(texto.begin() + static_cast<std::ptrdiff_t>(i), texto.end(), Controle);
+}
+
 std::string Recusa(std::string_view titulo, const CampoFixo& c, std::string_view valor) {
   return Prefixo(titulo) + "Valor \"" + std::string(valor) + "\" não cabe no campo " +
          std::string(c.nome) + " (" + std::to_string(c.largura) + " posições)";
 }
 
-// The value of a field of a value kind appended at its width.
-void Acrescentar(std::string& linha, const CampoFixo& c, std::string_view valor,
-                 std::string_view original, std::string_view titulo) {
+// Text copied to `destino`, each character the code page does not print made a blank, so a
+// line break or a tab inside a name or an address can never split or shift a record.
+void CopiaTexto(char* destino, std::string_view valor) {
+  std::memcpy(destino, valor.data(), valor.size());
+  if (TemControle(valor)) std::replace_if(destino, destino + valor.size(), Controle, ' ');
+}
+
+// The value (Windows-1252) of a field of a value kind written at its place, at its width;
+// false when the field refuses it.
+bool Escreve(char* destino, const CampoFixo& c, std::string_view valor) {
   const auto largura = static_cast<size_t>(c.largura);
   switch (c.tipo) {
     case TipoCampo::Numero:
     case TipoCampo::NumeroEsquerda:
-    case TipoCampo::NumeroCortado:
+    case TipoCampo::NumeroCortado: {
       if (!Digitos(valor) || (valor.size() > largura && c.tipo != TipoCampo::NumeroCortado)) {
-        throw ECampoRegistro(Recusa(titulo, c, original));
+        return false;
       }
       if (valor.size() > largura) valor.remove_prefix(valor.size() - largura);
-      if (c.tipo != TipoCampo::NumeroEsquerda) linha.append(largura - valor.size(), '0');
-      linha += valor;
-      if (c.tipo == TipoCampo::NumeroEsquerda) linha.append(largura - valor.size(), '0');
-      return;
+      const size_t zeros = largura - valor.size();
+      if (c.tipo == TipoCampo::NumeroEsquerda) {
+        std::memcpy(destino, valor.data(), valor.size());
+        std::memset(destino + valor.size(), '0', zeros);
+      } else {
+        std::memset(destino, '0', zeros);
+        std::memcpy(destino + zeros, valor.data(), valor.size());
+      }
+      return true;
+    }
     case TipoCampo::Codigo:
       // A code or key is refused whole: a tab or a line break inside is not a blank.
-      if (valor.size() > largura) throw ECampoRegistro(Recusa(titulo, c, original));
-      if (std::any_of(valor.begin(), valor.end(), Controle)) {
-        throw ECampoRegistro(Prefixo(titulo) + "campo " + std::string(c.nome) +
-                             " com caractere de controle");
+      if (valor.size() > largura || TemControle(valor)) {
+        return false;
       }
-      linha += valor;
-      linha.append(largura - valor.size(), ' ');
-      return;
+      std::memcpy(destino, valor.data(), valor.size());
+      std::memset(destino + valor.size(), ' ', largura - valor.size());
+      return true;
     case TipoCampo::TextoDireita:
       if (valor.size() > largura) valor.remove_prefix(valor.size() - largura);
-      linha.append(largura - valor.size(), ' ');
-      break;
+      std::memset(destino, ' ', largura - valor.size());
+      CopiaTexto(destino + largura - valor.size(), valor);
+      return true;
     default:
       valor = valor.substr(0, largura);
+      CopiaTexto(destino, valor);
+      std::memset(destino + valor.size(), ' ', largura - valor.size());
+      return true;
   }
-  // Free text: each character the code page does not print is a blank, so a line break or a
-  // tab inside a name or an address can never split or shift a record.
-  const size_t inicio = linha.size();
-  linha += valor;
-  std::replace_if(linha.begin() + static_cast<std::ptrdiff_t>(inicio), linha.end(), Controle, ' ');
-  if (c.tipo != TipoCampo::TextoDireita) linha.append(largura - valor.size(), ' ');
+}
+
+// Why a field refused its value (`convertido` in Windows-1252, `original` as given).
+[[noreturn]] void Recusar(const CampoFixo& c, std::string_view convertido,
+                          std::string_view original, std::string_view titulo) {
+  if (c.tipo == TipoCampo::Codigo && convertido.size() <= static_cast<size_t>(c.largura)) {
+    throw ECampoRegistro(Prefixo(titulo) + "campo " + std::string(c.nome) +
+                         " com caractere de controle");
+  }
+  throw ECampoRegistro(Recusa(titulo, c, original));
 }
 
 }  // namespace
 
 RegistroFixo::RegistroFixo(const LayoutFixo& layout)
-    : layout_(&layout), valores_(layout.campos.size()), definidos_(layout.campos.size()) {}
+    : layout_(&layout),
+      estados_(layout.campos.size(), kSemValor),
+      recusados_(layout.campos.size()) {
+  size_t largura = static_cast<size_t>(std::max(layout.largura, 0));
+  for (const CampoFixo& c : layout.campos)
+    largura = std::max(largura, static_cast<size_t>(c.fim()));
+  bytes_.assign(largura, ' ');
+  for (const CampoFixo& c : layout.campos) {
+    char* destino = bytes_.data() + c.inicio - 1;
+    if (c.tipo == TipoCampo::Constante) {
+      std::memcpy(destino, c.constante.data(),
+                  std::min(c.constante.size(), static_cast<size_t>(c.largura)));
+    } else if (c.tipo == TipoCampo::Zeros) {
+      std::memset(destino, '0', static_cast<size_t>(c.largura));
+    }
+    if (c.TemValor()) ++comValor_;
+  }
+  semValor_ = comValor_;
+}
 
 // Fields are mostly filled in layout order: the search starts after the last field found (names
 // are unique in a sound layout, so where it starts does not change the answer).
-size_t RegistroFixo::Indice(std::string_view nome) const {
+size_t RegistroFixo::Busca(std::string_view nome) const {
   const auto& campos = layout_->campos;
   Dica& dica = dicas_[(reinterpret_cast<uintptr_t>(nome.data()) >> 3) % kDicas];
   if (dica.endereco == nome.data()) {
     // The layout's own name (the same text at the same address) needs no comparing.
     const std::string_view achado = campos[dica.indice].nome;
     if ((achado.data() == nome.data() && achado.size() == nome.size()) || achado == nome) {
+      proximo_ = dica.indice + 1;
       return dica.indice;
     }
   }
@@ -98,19 +167,42 @@ size_t RegistroFixo::Indice(std::string_view nome) const {
                        std::string(layout_->nome));
 }
 
-RegistroFixo& RegistroFixo::Set(std::string_view campo, std::string_view valor) {
-  const size_t i = Indice(campo);
-  if (!layout_->campos[i].TemValor()) {
-    throw ECampoRegistro("Campo " + std::string(campo) + " do registro " +
+RegistroFixo& RegistroFixo::SetIndice(size_t i, std::string_view valor) {
+  const CampoFixo& c = layout_->campos[i];
+  if (!c.TemValor()) {
+    throw ECampoRegistro("Campo " + std::string(c.nome) + " do registro " +
                          std::string(layout_->nome) + " não recebe valor");
   }
-  valores_[i] = valor;
-  definidos_[i] = 1;
+  bool aceito = false;
+  // Digits are ASCII: a number of other characters is refused as it stands, and its refusal
+  // worked out when the record is built.
+  const bool numero = c.tipo == TipoCampo::Numero || c.tipo == TipoCampo::NumeroEsquerda ||
+                      c.tipo == TipoCampo::NumeroCortado;
+  if (numero || IsAscii(valor)) {
+    aceito = Escreve(bytes_.data() + c.inicio - 1, c, valor);
+  } else {
+    try {
+      convertido_ = Utf8ToCp1252(valor);
+      aceito = Escreve(bytes_.data() + c.inicio - 1, c, convertido_);
+    } catch (const EConvertError&) {
+      aceito = false;
+    }
+  }
+  Estado& estado = estados_[i];
+  if (estado == kSemValor) --semValor_;
+  if (estado == kRecusado) --recusas_;
+  estado = aceito ? kDefinido : kRecusado;
+  if (!aceito) {
+    ++recusas_;
+    recusados_[i] = valor;
+  }
   return *this;
 }
 
 void RegistroFixo::Limpa() {
-  std::fill(definidos_.begin(), definidos_.end(), 0);
+  std::fill(estados_.begin(), estados_.end(), kSemValor);
+  semValor_ = comValor_;
+  recusas_ = 0;
   proximo_ = 0;
 }
 
@@ -120,48 +212,35 @@ const CampoFixo& RegistroFixo::Campo(std::string_view nome) const {
 
 std::string RegistroFixo::Monta(std::string_view titulo) const {
   std::string linha;
-  linha.reserve(static_cast<size_t>(layout_->largura));
   MontaEm(linha, titulo);
   return linha;
 }
 
 void RegistroFixo::MontaEm(std::string& linha, std::string_view titulo) const {
-  const size_t base = linha.size();
-  std::string convertido;
+  if (semValor_ != 0 || recusas_ != 0) Recusa(titulo);
+  linha.append(bytes_.data(), static_cast<size_t>(layout_->largura));
+}
+
+void RegistroFixo::Recusa(std::string_view titulo) const {
   for (size_t i = 0; i < layout_->campos.size(); ++i) {
     const CampoFixo& c = layout_->campos[i];
-    const auto largura = static_cast<size_t>(c.largura);
-    if (linha.size() < base + static_cast<size_t>(c.inicio - 1)) {
-      linha.resize(base + static_cast<size_t>(c.inicio - 1), ' ');
-    }
-    switch (c.tipo) {
-      case TipoCampo::Constante:
-        linha += c.constante;
-        continue;
-      case TipoCampo::Brancos:
-      case TipoCampo::Zeros:
-        linha.append(largura, c.tipo == TipoCampo::Brancos ? ' ' : '0');
-        continue;
-      default:
-        break;
-    }
-    if (!definidos_[i]) {
+    if (!c.TemValor() || estados_[i] == kDefinido) continue;
+    if (estados_[i] == kSemValor) {
       throw ECampoRegistro(Prefixo(titulo) + "campo " + std::string(c.nome) + " do registro " +
                            std::string(layout_->nome) + " sem valor");
     }
-    const std::string& valor = valores_[i];
-    if (IsAscii(valor)) {
-      Acrescentar(linha, c, valor, valor, titulo);
-      continue;
-    }
+    const std::string& valor = recusados_[i];
+    if (IsAscii(valor)) Recusar(c, valor, valor, titulo);
+    std::string convertido;
     try {
       convertido = Utf8ToCp1252(valor);
     } catch (const EConvertError& e) {
       throw ECampoRegistro(Prefixo(titulo) + "campo " + std::string(c.nome) + ": " + e.what());
     }
-    Acrescentar(linha, c, convertido, valor, titulo);
+    Recusar(c, convertido, valor, titulo);
   }
-  linha.resize(base + static_cast<size_t>(layout_->largura), ' ');
+  // Not reached: Recusa is called only with a field left without value or refused.
+  throw ECampoRegistro("Registro " + std::string(layout_->nome) + " incompleto");
 }
 
 std::string ArquivoRegistros(std::span<const std::string> registros, int largura) {
@@ -184,15 +263,17 @@ void VerificarArquivo(std::string_view bytes, std::span<const int> larguras) {
     const size_t fim = std::min(bytes.find("\r\n", inicio), bytes.size());
     const std::string_view r = bytes.substr(inicio, fim - inicio);
     inicio = fim + 2;
-    const std::string registro = "Registro " + std::to_string(++numero);
-    if (const auto c = std::find_if(r.begin(), r.end(), Controle); c != r.end()) {
-      throw ECampoRegistro(registro + ": caractere de controle na posição " +
+    ++numero;
+    if (TemControle(r)) {
+      const auto c = std::find_if(r.begin(), r.end(), Controle);
+      throw ECampoRegistro("Registro " + std::to_string(numero) +
+                           ": caractere de controle na posição " +
                            std::to_string(c - r.begin() + 1) + ". Nada foi gravado.");
     }
     if (std::find(larguras.begin(), larguras.end(), static_cast<int>(r.size())) == larguras.end()) {
-      throw ECampoRegistro(registro + " com " + std::to_string(r.size()) +
-                           " posições; o leiaute tem " + std::to_string(larguras.front()) +
-                           ". Nada foi gravado.");
+      throw ECampoRegistro("Registro " + std::to_string(numero) + " com " +
+                           std::to_string(r.size()) + " posições; o leiaute tem " +
+                           std::to_string(larguras.front()) + ". Nada foi gravado.");
     }
   }
 }

@@ -66,13 +66,20 @@ class ECampoRegistro : public Exception {
   using Exception::Exception;
 };
 
+// The record is kept as its bytes: constants, blanks and zeros are laid once, and each value is
+// formatted in place as it is set, so a record filled again for each title allocates nothing
+// and is handed over by one copy. A value the field refuses is kept and refused when the record
+// is built, naming the title, in the order of the layout's fields.
 class RegistroFixo {
  public:
   explicit RegistroFixo(const LayoutFixo& layout);
   // Values are UTF-8. A field the layout lacks, or one without value, raises ECampoRegistro.
-  RegistroFixo& Set(std::string_view campo, std::string_view valor);
-  // Forgets every value set, keeping their storage: a record filled again for each title
-  // allocates nothing once its values have reached their sizes.
+  RegistroFixo& Set(std::string_view campo, std::string_view valor) {
+    return SetIndice(Indice(campo), valor);
+  }
+  // The same for the layout's field at `indice` (its position in layout.campos).
+  RegistroFixo& SetIndice(size_t indice, std::string_view valor);
+  // Forgets every value set: each field of value must be set again before the record is built.
   void Limpa();
   // The record in Windows-1252, exactly the layout's width; positions a partial layout skips
   // are blanks. `titulo` names the title in refusals ("" for header and trailer records).
@@ -83,7 +90,24 @@ class RegistroFixo {
   const LayoutFixo& Layout() const { return *layout_; }
 
  private:
-  size_t Indice(std::string_view nome) const;
+  enum Estado : uint8_t { kSemValor, kDefinido, kRecusado };
+
+  size_t Indice(std::string_view nome) const {
+    // A record filled in layout order by the layout's own names: the next field, at once.
+    const auto& campos = layout_->campos;
+    size_t i = proximo_;
+    while (i < campos.size() && !campos[i].TemValor()) ++i;
+    if (i < campos.size() && campos[i].nome.data() == nome.data() &&
+        campos[i].nome.size() == nome.size()) {
+      proximo_ = i + 1;
+      return i;
+    }
+    return Busca(nome);
+  }
+  // Indice for any other name.
+  size_t Busca(std::string_view nome) const;
+  // Raises the refusal of the first field, in layout order, left without value or refused.
+  [[noreturn]] void Recusa(std::string_view titulo) const;
 
   // The field last found for the text at a name's address: callers name fields by literals,
   // so the same address asks for the same field (the name is still compared).
@@ -94,9 +118,14 @@ class RegistroFixo {
   static constexpr size_t kDicas = 64;
 
   const LayoutFixo* layout_;
-  std::vector<std::string> valores_;
-  std::vector<char> definidos_;  // not vector<bool>: read for every field of every record
-  mutable size_t proximo_ = 0;   // where the next search by name starts
+  std::string bytes_;                   // the record as filled so far (at least the layout's width)
+  std::vector<Estado> estados_;         // of each field
+  std::vector<std::string> recusados_;  // the values refused, as given
+  size_t comValor_ = 0;                 // fields of value kinds
+  size_t semValor_ = 0;                 // fields of value not set since Limpa
+  size_t recusas_ = 0;                  // fields whose value was refused
+  std::string convertido_;              // a value of other than ASCII in Windows-1252
+  mutable size_t proximo_ = 0;          // where the next search by name starts
   mutable std::array<Dica, kDicas> dicas_{};
 };
 

@@ -39,11 +39,11 @@ class Variant {
   // Null or Empty: the value a field or parameter has when nothing was given.
   bool IsNullOrEmpty() const { return IsNull() || IsEmpty(); }
   bool IsNumeric() const;
+  // The text of a String, read in place; null for any other type.
+  const std::string* StringIf() const { return std::get_if<std::string>(&value_); }
 
   // Null and Empty give ""; numbers and dates are written with the settings.
   std::string AsString(const FormatSettings& fs = DefaultFormatSettings()) const;
-  // The text a String holds, read in place (no copy); null for every other type.
-  const std::string* StringIf() const { return std::get_if<std::string>(&value_); }
   // Empty gives 0; Null raises. Doubles are rounded (ties to even); texts are parsed.
   int64_t AsInteger() const;
   double AsFloat(const FormatSettings& fs = DefaultFormatSettings()) const;

@@ -3,17 +3,23 @@
 // remittance of 100,000 instructions is generated end to end (query, writer, file) at at
 // least 50,000 instructions per second. Also measured: a bank's writer over rows already read
 // (Sicoob's CNAB 400). KAPRO_BENCH_INSTRUCOES sets a smaller count for profiling runs.
-// Measured on the shared 15-core machine under a load of 9 to 26 (Release): the engine about
-// 550,000 to 825,000 records/s (1.2 to 1.8 us a record of 35 fields); end to end about 31,000
-// to 46,000 instructions/s, from 11,600/s when every writer of 400 positions opened all 125
-// columns of the title query (each writer now opens the columns it reads, Sicoob's its CNAB 240
-// columns only for CNAB 240, and writers without records of their own count their lines, so
-// the query computes no line numbers); Sicoob's writer over rows in memory about 100,000
-// records/s, from 52,000/s before each column was found by name once. Run back to back with
-// the CNAB 240 bench (bench_collection, 55,000/s on a quiet machine), which gave 39,000 to
-// 40,500/s, this one gave 45,400 to 46,400/s. Neither target was seen met on this machine; the
-// writer spends about 10 us a record on its rules' texts (a string per field read, kept and
-// copied into the record).
+// Measured on the shared 15-core machine under a load of 10 to 12 (Release), runs alternated
+// with the build before this work: the engine 1.27 to 1.43 million records/s (0.7 us a record
+// of 35 fields), from 475,000 to 850,000/s; end to end 51,000 to 65,000 instructions/s (median
+// 61,000), from 32,000 to 52,000/s (median 49,000); Sicoob's writer over rows in memory
+// 207,000 to 238,000 records/s. Instructions counted by callgrind: 87,000 an instruction end to
+// end (from 111,000), 23,000 a record for the writer in memory (from 43,000). What changed: the
+// engine formats each value into the record's bytes as it is set (constants laid once, no
+// string kept per field, the record appended by one copy; a refusal is kept and raised when the
+// record is built, in layout order as before), finds the next field of a record filled in
+// layout order at once and checks digits and control bytes eight at a time; the writers read
+// columns in place as views of the row, find each column once in a probed table (two literals
+// of one slot used to search the row's fields in turn), trim without copies and upper-case and
+// fold ASCII and Latin-1 by table; Sicoob's CNAB 400 opens only the 43 columns it reads. Where
+// the time goes now, per instruction: the title query's step (~56,000 instructions: its
+// expression columns, TO_CHAR above all, and joins), reading its rows into fields (~5,000), the
+// writer (~22,000) and the file check (~1,000); preparing the query and the homologation
+// check cost about 75 million instructions a run.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -108,7 +114,8 @@ void BM_Escritor400EmMemoria(benchmark::State& state) {
   form.rgLayout = kLayoutCnab400;
   form.nome_arquivo = (base.Saida / "sicoob.rem").string();
   data::Query& q = form.qryRemessaCNAB400;
-  q.SQL.SetText(SqlRemessaCNAB400(ColunasRemessa400()));
+  q.SQL.SetText(
+      SqlRemessaCNAB400(UsoConsultaDeclarado("ex_gera_remessa_cobranca_sicoob")->Colunas));
   q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(kRemessa));
   q.ParamByName("CODIGO_BANCO").SetValue(Variant(756));
   q.Open();

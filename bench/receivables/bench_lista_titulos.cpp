@@ -1,15 +1,20 @@
 // Opening the receivable title list over 100,000 titles with every situation ticked: the raw
 // list statement walked to its end, the data set alone, and the list form's search (criteria,
 // data set, grid model and the totals under the grid). Target: the search within 1 s.
-// Measured (Release, the 15-core machine at a load average of 19 to 28): raw statement 320 to
-// 385 ms, data set 920 to 1,010 ms, the list's search 1,030 to 1,340 ms. Earlier steps: the
-// invoice link, the boleto and inconsistency counts as joins instead of correlated subqueries
-// (raw 520 -> 390 ms); the permitted-company test no longer drives the title index, so the
-// titles are read in one scan instead of an index search plus a row lookup each (-> 330 ms);
-// the totals read the records without moving the cursor (list 1,250 -> 1,040 ms). Where the
-// time goes now: the data set's copy of 100,000 rows of 104 columns, above all the text
-// columns (about 22 ms per 100,000 texts: the names of client, agent, account, companies,
-// species, bank and account are half of it).
+// Measured (Release, the 15-core machine at a load average of 6 to 14, 112 columns since the
+// detail's tabs added theirs): raw statement 320 to 600 ms, data set 860 to 980 ms (run first,
+// it pays the first faults of its rows' memory), the list's search 650 to 880 ms after it and
+// 880 to 1,000 ms when it runs alone. Earlier steps: the invoice link, the boleto and
+// inconsistency counts as joins instead of correlated subqueries (raw 520 -> 390 ms); the
+// permitted-company test no longer drives the title index, so the titles are read in one scan
+// instead of an index search plus a row lookup each (-> 330 ms); the totals read the records
+// without moving the cursor (list 1,250 -> 1,040 ms); the grid's columns have fixed widths, so
+// a reset no longer measures the text of a thousand rows per column (list 1,400 -> 700 to
+// 800 ms). Where the time goes now: the statement's Oracle functions (NVL, SUBSTR, DECODE) row
+// by row, and the data set's copy of 100,000 rows of 112 columns (about 450 MB of values,
+// more than the 256 MiB of row blocks the data layer keeps between openings). Listing the
+// title's columns instead of all of them (T.*) would save about 150 ms, but the detail's tabs
+// and the boleto forms read the title's columns through this data set, so it stays T.*.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

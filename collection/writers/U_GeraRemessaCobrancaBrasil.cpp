@@ -120,7 +120,7 @@ std::string DiasProtesto06(const Linha400& l) {
   throw ECampoRegistro(
       "Dias de Protesto Inválido para a Instrução 01 - Registro de titulos\nTítulo: " +
       TInterfaceRemessa::RetSpace(Primeiros(Maiusculas(l.Texto("NUMERO_TITULO")), 10), 10) +
-      "\nDias Protesto informado: " + l.Texto("DIAS_PROTESTO") +
+      "\nDias Protesto informado: " + std::string(l.Texto("DIAS_PROTESTO")) +
       "\nDias Protesto Permitido: 0,3,4,5,6 a 30,35,40 e 45");
 }
 

@@ -197,7 +197,7 @@ const RegraCampo kRegras[] = {
     {"INSTRUCAO_1_CORTADA", [](const Linha400& l) {
        return F::FormataCampo(l.Texto("INSTRUCAO_1"), 'N', 2, true); }},
     {"OBSERVACAO_UNIBANCO", [](const Linha400& l) {
-       return l.Inteiro("IMPRIME_BOLETO") == 1 ? l.Texto("OBSERVACAO") : std::string(); }},
+       return l.Inteiro("IMPRIME_BOLETO") == 1 ? std::string(l.Texto("OBSERVACAO")) : std::string(); }},
 };
 // clang-format on
 

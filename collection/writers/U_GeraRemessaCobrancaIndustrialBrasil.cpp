@@ -191,7 +191,7 @@ const RegraCampo kRegrasAbc[] = {
        return MultaPercentual(l) ? NossoNumeroAte(l, "PORCENTAGEM_MULTA_4C", 13, 13) : std::string(); }},
     {"INDICADOR_MULTA_ABC", [](const Linha400& l) { return std::string(MultaPercentual(l) ? "01" : ""); }},
     {"CARTEIRA_ABC", [](const Linha400& l) {
-       return BancoRemessa(l) == 341 ? std::string("A") : l.Texto("CARTEIRA_IMPRESSAO"); }},
+       return BancoRemessa(l) == 341 ? std::string("A") : std::string(l.Texto("CARTEIRA_IMPRESSAO")); }},
     {"BANCO_ABC", [](const Linha400& l) {
        return BancoRemessa(l) == 341 || l.Inteiro("CODIGO_BANCO") == 237
                   ? Aparado(l.Texto("CODIGO_BANCO")) : std::string("246"); }},
@@ -201,7 +201,7 @@ const RegraCampo kRegrasAbc[] = {
        return BancoRemessa(l) == 341 || BancoRemessa(l) == 212 ? std::string("1")
                                                                : Aparado(l.Texto("MOEDA")); }},
     {"IDENTIFICACAO_AUTBANK", [](const Linha400& l) {
-       const std::string id = l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA");
+       const std::string id(l.Texto("IDENTIFICACAO_EMPRESA_COBRANCA"));
        return BancoRemessa(l) == 212 ? id : TInterfaceRemessa::RetZero(id, 20); }},
     {"BANCO_AUTBANK", [](const Linha400& l) {
        const bool proprio = BancoRemessa(l) == 623 ||

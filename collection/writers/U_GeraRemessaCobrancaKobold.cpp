@@ -81,11 +81,11 @@ const LayoutDerivado kDetalheZFAC("ZFAC_DETALHE", kDetalheKobold,
 // The nosso número followed by the check digit the database gives for agency, account, wallet
 // and number; "." and "0" go without one.
 std::string NossoNumeroKobold(const Linha400& l) {
-  const std::string numero = l.Texto("NOSSO_NUMERO");
+  const std::string numero(l.Texto("NOSSO_NUMERO"));
   if (numero == "." || numero == "0") return TInterfaceRemessa::RetZero(numero, 10);
-  const std::string chave = l.Texto("PREFIXO_AGENCIA") +
+  const std::string chave = std::string(l.Texto("PREFIXO_AGENCIA")) +
                             TInterfaceRemessa::RetZero(l.Texto("CONTA_CORRENTE"), 5) +
-                            l.Texto("CODIGO_CARTEIRA") + numero;
+                            std::string(l.Texto("CODIGO_CARTEIRA")) + numero;
   const Variant digito = l.Form().qryRemessaCNAB400.CheckedConnection().SelectValue(
       "SELECT KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_KOBOLD(:P_NUMERO) DIGITO FROM DUAL",
       {Variant(chave)});

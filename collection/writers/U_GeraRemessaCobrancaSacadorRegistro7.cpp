@@ -76,7 +76,7 @@ std::string NossoNumeroZeros(const Linha400& l) {
 
 // The species by code: the first of each pair is compared with ESPECIE_BOLETO as it is.
 std::string Especie(const Linha400& l, std::initializer_list<std::string_view> pares) {
-  const std::string especie = l.Texto("ESPECIE_BOLETO");
+  const std::string_view especie = l.Texto("ESPECIE_BOLETO");
   for (auto par = pares.begin(); par != pares.end(); par += 2) {
     if (especie == *par) return std::string(*(par + 1));
   }

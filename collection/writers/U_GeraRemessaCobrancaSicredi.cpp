@@ -149,7 +149,7 @@ std::string NossoNumero9(const Linha400& l) {
 
 // Characters `de` (1-based) to de + 9 of the title's number, zero-filled to ten.
 std::string NumeroTitulo(const Linha400& l, size_t de) {
-  const std::string numero = l.Texto("NUMERO_TITULO");
+  const std::string_view numero = l.Texto("NUMERO_TITULO");
   const size_t tamanho = Utf8Length(numero);
   return F::RetZero(Primeiros(Ultimos(numero, tamanho - std::min(tamanho, de - 1)), 10), 10);
 }

@@ -65,7 +65,6 @@ constexpr std::string_view kColunasComuns[] = {
     "CARTEIRA_IMPRESSAO",
     "CEP_CLIENTE",
     "CIDADE_CLIENTE",
-    "CODIGO_EMPRESA_BANCO",
     "CODIGO_INSTRUCAO_COBRANCA",
     "CONTA_CORRENTE",
     "CPF_CNPJ_CLIENTE",
@@ -77,9 +76,6 @@ constexpr std::string_view kColunasComuns[] = {
     "DIGITO_AGENCIA",
     "DIGITO_CONTA_CORRENTE",
     "ENDERECO_CLIENTE",
-    "ESPECIE_BOLETO",
-    "IDENTIFICACAO_EMPRESA_COBRANCA",
-    "IMPRIME_BOLETO",
     "IMPRIME_SACADOR_AVALISTA",
     "INSCRICAO_EMPRESA",
     "INSTRUCAO_1",
@@ -89,20 +85,24 @@ constexpr std::string_view kColunasComuns[] = {
     "NOSSO_NUMERO",
     "NUMERO_REMESSA",
     "NUMERO_TITULO",
-    "NUMERO_TITULO_BANCO",
     "PORCENTAGEM_MORA_DIARIA",
     "PORCENTAGEM_MULTA",
     "PREFIXO_AGENCIA",
     "RAZAO_SOCIAL_CLIENTE",
     "SACADOR_AVALISTA",
     "SEU_NUMERO",
-    "TIPO_COBRANCA",
     "TIPO_INSCRICAO_CLIENTE",
     "TIPO_INSCRICAO_EMPRESA",
     "UF_CLIENTE",
     "VALOR",
     "VALOR_ABATIMENTO",
     "VALOR_DESCONTO",
+};
+
+// The columns every one of them but Sicoob's reads.
+constexpr std::string_view kColunasForaSicoob[] = {
+    "CODIGO_EMPRESA_BANCO", "ESPECIE_BOLETO",      "IDENTIFICACAO_EMPRESA_COBRANCA",
+    "IMPRIME_BOLETO",       "NUMERO_TITULO_BANCO", "TIPO_COBRANCA",
     "VALOR_MORA_DIARIA",
 };
 
@@ -182,6 +182,9 @@ std::vector<std::pair<std::string, std::vector<std::string>>> ColunasBancos400()
   std::vector<std::pair<std::string, std::vector<std::string>>> rotinas;
   for (const RotinaBancos400& r : kRotinas) {
     std::vector<std::string> colunas(std::begin(kColunasComuns), std::end(kColunasComuns));
+    if (r.Nome != "ex_gera_remessa_cobranca_sicoob") {
+      colunas.insert(colunas.end(), std::begin(kColunasForaSicoob), std::end(kColunasForaSicoob));
+    }
     colunas.insert(colunas.end(), r.Extras.begin(), r.Extras.end());
     rotinas.emplace_back(std::string(r.Nome), std::move(colunas));
   }

@@ -35,6 +35,8 @@ std::vector<std::string> Busca(db::Connection& conn, const char* sql, double tit
 }  // namespace
 
 std::string SubstituiNumeroNota(db::Connection& conn, std::string texto, double titulo) {
+  // Looked up only for a text that asks for it: most titles' messages do not.
+  if (texto.find("<numero nota>") == std::string::npos) return texto;
   try {
     const auto v = Busca(conn,
                          "SELECT /*PRG# 4048*/ NVL(NS.NOTA_SAIDA, '') NOTA_SAIDA "
@@ -50,6 +52,7 @@ std::string SubstituiNumeroNota(db::Connection& conn, std::string texto, double 
 }
 
 std::string SubstituiNumeroPedido(db::Connection& conn, std::string texto, double titulo) {
+  if (texto.find("<numero pedido>") == std::string::npos) return texto;
   try {
     const auto v = Busca(conn,
                          "SELECT /*PRG# 4048*/ NVL(PED.NUMERO_PEDIDO, '') NUMERO_PEDIDO "
@@ -65,6 +68,10 @@ std::string SubstituiNumeroPedido(db::Connection& conn, std::string texto, doubl
 }
 
 std::string SubstituiCodigoClienteAgente(db::Connection& conn, std::string texto, double titulo) {
+  if (texto.find("<codigo cliente>") == std::string::npos &&
+      texto.find("<codigo agente>") == std::string::npos) {
+    return texto;
+  }
   try {
     const auto v = Busca(conn,
                          "SELECT /*PRG# 4048*/ NVL(TR.CODIGO_CLIENTE, '') CODIGO_CLIENTE, "

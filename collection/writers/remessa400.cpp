@@ -64,7 +64,7 @@ const RegraCampo kRegrasComuns[] = {
     {"VENCIMENTO", [](const Linha400& l) { return Coluna(l, "DATA_VENCIMENTO"); }},
     {"VALOR", [](const Linha400& l) { return Coluna(l, "VALOR"); }},
     {"ESPECIE", [](const Linha400& l) {
-       const std::string e = l.Texto("ESPECIE_BOLETO");
+       const std::string_view e = l.Texto("ESPECIE_BOLETO");
        return std::string(e == "DM" ? "01" : e == "NP" ? "02" : "99"); }},
     {"ACEITE",
      [](const Linha400& l) { return std::string(l.Texto("ACEITE_COBRANCA") == "S" ? "A" : "N"); }},
@@ -179,8 +179,8 @@ class Montador {
     for (size_t i = 0; i < layout.campos.size(); ++i) {
       const CampoFixo& c = layout.campos[i];
       if (!c.TemValor()) continue;
-      r.Set(c.nome,
-            registro.Regras[i] == nullptr ? std::to_string(numero) : registro.Regras[i](linha_));
+      r.SetIndice(
+          i, registro.Regras[i] == nullptr ? std::to_string(numero) : registro.Regras[i](linha_));
     }
     r.MontaEm(saida, linha_.Titulo());
     saida += "\r\n";
@@ -220,12 +220,18 @@ class Montador {
 
 }  // namespace
 
+std::string_view Aparada(std::string_view texto) {
+  const size_t inicio = texto.find_first_not_of(' ');
+  if (inicio == std::string_view::npos) return {};
+  return texto.substr(inicio, texto.find_last_not_of(' ') - inicio + 1);
+}
+
 std::string Aparado(std::string_view texto) {
-  return RetiraEspacos(texto);
+  return std::string(Aparada(texto));
 }
 
 std::string Livre(std::string_view texto) {
-  return TextoNome(RetiraEspacos(texto));
+  return TextoNome(Aparada(texto));
 }
 
 std::string SemZerosAEsquerda(const Linha400& l, std::string_view coluna) {
@@ -313,7 +319,7 @@ std::string Inteiro(double valor, const Linha400& linha, std::string_view campo)
 
 Linha400::Linha400(TInterfaceRemessa& form, data::Query& consulta, bool enderecoAvalista,
                    std::span<const std::string_view> colunasPrimeiraLinha)
-    : form_(form), q_(consulta) {
+    : form_(form), q_(consulta), textos_(static_cast<size_t>(consulta.FieldCount())) {
   Avanca();
   // Writers that count their records themselves leave the query's totals out.
   if (q_.FindField("TOTAL_LINHAS") != nullptr) totalLinhas_ = Inteiro("TOTAL_LINHAS");
@@ -347,25 +353,38 @@ std::string Linha400::Identificacao(int carteira) const {
 const data::Field* Linha400::Campo(std::string_view coluna) const {
   if (q_.Eof() && q_.Bof()) return nullptr;  // no rows: every column empty
   // Rules name columns by literals: the same address asks for the same column (the name is
-  // still compared), so each is looked up by name once.
-  CampoLido& lido = campos_[(reinterpret_cast<uintptr_t>(coluna.data()) >> 3) % campos_.size()];
-  if (lido.Endereco != coluna.data() || lido.Nome != coluna) {
-    lido = {coluna.data(), std::string(coluna), &q_.FieldByName(std::string(coluna))};
+  // still compared), so each is looked up by name once, in a table probed from its address.
+  const auto endereco = reinterpret_cast<uintptr_t>(coluna.data());
+  size_t i = static_cast<size_t>((endereco * 0x9E3779B97F4A7C15ULL) >> 32) % campos_.size();
+  for (size_t k = 0; k < campos_.size(); ++k, i = (i + 1) % campos_.size()) {
+    CampoLido& lido = campos_[i];
+    if (lido.Endereco == coluna.data() && lido.Nome == coluna) return lido.Campo;
+    // A free entry, or the same address holding another name now.
+    if (lido.Endereco == nullptr || lido.Endereco == coluna.data()) {
+      lido = {coluna.data(), std::string(coluna), &q_.FieldByName(std::string(coluna))};
+      return lido.Campo;
+    }
   }
-  return lido.Campo;
+  return &q_.FieldByName(std::string(coluna));
 }
 
-std::string Linha400::Texto(std::string_view coluna) const {
+std::string_view Linha400::Texto(std::string_view coluna) const {
   const data::Field* f = Campo(coluna);
   if (f == nullptr) return {};
-  // A whole number held as a double reads as its digits, as AsString writes it, without the
-  // general float formatting.
   const Variant& v = f->Value();
+  if (const std::string* texto = v.StringIf()) return *texto;
+  // Other values are written once into the column's own text. A whole number held as a double
+  // reads as its digits, as AsString writes it, without the general float formatting.
+  std::string& texto = textos_.at(static_cast<size_t>(f->Index()));
   if (v.Type() == VarType::Double) {
     const double d = v.AsFloat();
-    if (d == std::trunc(d) && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
+    if (d == std::trunc(d) && std::fabs(d) < 1e15) {
+      texto = std::to_string(static_cast<long long>(d));
+      return texto;
+    }
   }
-  return f->AsString();
+  texto = v.AsString();
+  return texto;
 }
 
 bool Linha400::Nulo(std::string_view coluna) const {
@@ -377,14 +396,20 @@ double Linha400::Numero(std::string_view coluna) const {
   const data::Field* f = Campo(coluna);
   if (f == nullptr || f->IsNull()) return 0;
   if (f->DataType() != data::FieldType::String) return f->AsFloat();
-  std::string texto = Aparado(f->AsString());
+  std::string_view texto = Aparada(Texto(coluna));
   if (texto.empty()) return 0;
-  std::replace(texto.begin(), texto.end(), ',', '.');
+  // A decimal comma reads as a point.
+  std::string ponto;
+  if (texto.find(',') != std::string_view::npos) {
+    ponto = texto;
+    std::replace(ponto.begin(), ponto.end(), ',', '.');
+    texto = ponto;
+  }
   double valor = 0;
   const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
   if (erro != std::errc() || fim != texto.data() + texto.size()) {
-    throw ECampoRegistro(Prefixo(titulo_) + "o campo " + std::string(coluna) + " (\"" + texto +
-                         "\") não é um número");
+    throw ECampoRegistro(Prefixo(titulo_) + "o campo " + std::string(coluna) + " (\"" +
+                         std::string(texto) + "\") não é um número");
   }
   return valor;
 }
@@ -395,7 +420,7 @@ long long Linha400::Inteiro(std::string_view coluna) const {
 
 void Linha400::Avanca() {
   dados_.clear();
-  titulo_ = Aparado(Texto("NUMERO_TITULO"));
+  titulo_ = Aparada(Texto("NUMERO_TITULO"));
 }
 
 bool Linha400::TemEnderecoAvalista() const {
@@ -693,18 +718,25 @@ constexpr std::array<std::pair<std::string_view, Rotina400>, 82> kRotinas = {{
 
 // Each writer walks the rows once, from the first to the last, and hands its file over whole.
 [[maybe_unused]] const bool kDeclaradas = [] {
-  for (const auto& [nome, rotina] : kRotinas) {
-    DeclaraUsoConsulta(std::string(nome), {ColunasRemessa400(), true, {}});
-  }
-  // The major banks' writers read fewer columns; Sicoob's also writes CNAB 240.
+  // The major banks' writers read fewer columns, declared with their layouts; Sicoob's also
+  // writes CNAB 240.
+  std::vector<std::string> bancos;
   for (auto& [nome, colunas] : ColunasBancos400()) {
     const bool sicoob = nome == "ex_gera_remessa_cobranca_sicoob";
+    bancos.push_back(nome);
     DeclaraUsoConsulta(nome, {std::move(colunas), true,
                               sicoob ? ColunasRemessaCnab240() : std::vector<std::string>()});
   }
   // The older Itaú layout and Banco Real read queries of their own.
   for (const char* nome : {"ex_gera_remessa_cobranca_itau", "ex_gera_remessa_cobranca_real"}) {
+    bancos.emplace_back(nome);
     DeclaraUsoConsulta(nome, {{}, false, {}});
+  }
+  // The others read any column of the query.
+  for (const auto& [nome, rotina] : kRotinas) {
+    if (std::find(bancos.begin(), bancos.end(), nome) == bancos.end()) {
+      DeclaraUsoConsulta(std::string(nome), {ColunasRemessa400(), true, {}});
+    }
   }
   return true;
 }();

@@ -80,8 +80,8 @@ class Linha400 {
   Linha400(TInterfaceRemessa& form, data::Query& consulta, bool enderecoAvalista,
            std::span<const std::string_view> colunasPrimeiraLinha);
 
-  // A column as text ("" for Null).
-  std::string Texto(std::string_view coluna) const;
+  // A column as text ("" for Null), read in place: valid until the row changes.
+  std::string_view Texto(std::string_view coluna) const;
   // A column read as a number: an amount of digits with implied decimals is its whole number
   // of hundredths; empty is 0. Text that is not a number refuses the title naming the column.
   double Numero(std::string_view coluna) const;
@@ -124,13 +124,15 @@ class Linha400 {
   std::vector<std::pair<std::string_view, std::string>> primeiraLinha_;
   long long totalLinhas_ = 0;
   mutable std::vector<std::string> dados_;
+  // The texts of columns that are not texts (numbers), by column, for the current row.
+  mutable std::vector<std::string> textos_;
   // The columns found so far, by the address of the name they were asked by.
   struct CampoLido {
     const char* Endereco = nullptr;
     std::string Nome;
     const data::Field* Campo = nullptr;
   };
-  mutable std::array<CampoLido, 256> campos_{};
+  mutable std::array<CampoLido, 512> campos_{};
 };
 
 // Runs the frame for a writer: refuses a layout not accepted with its message and writes
@@ -139,6 +141,7 @@ class Linha400 {
 void GeraRemessa400(const Escritor400& escritor, TInterfaceRemessa& form);
 
 // Text fields: trimmed; free text also upper-cased and accents folded.
+std::string_view Aparada(std::string_view texto);
 std::string Aparado(std::string_view texto);
 std::string Livre(std::string_view texto);
 // A discounted title (TIPO_COBRANCA 2) whose instruction is more than a rebate: the rebate

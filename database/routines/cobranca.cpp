@@ -6,6 +6,7 @@
 #include "boleto/bkTexto.h"
 #include "core/Rotinas.h"
 #include "core/format.h"
+#include "database/routines/routines.h"
 
 namespace kapro::database::routines {
 
@@ -21,14 +22,6 @@ std::string Zeros(std::string_view texto, size_t largura) {
 
 std::string Texto(const Variant& v) {
   return v.IsNullOrEmpty() ? std::string() : v.AsString();
-}
-
-db::RoutineSpec Funcao(int args, db::RoutineBody body) {
-  db::RoutineSpec spec;
-  spec.Body = std::move(body);
-  spec.MinArgs = args;
-  spec.MaxArgs = args;
-  return spec;
 }
 
 // Registration (1) carries the title's own rebate and those given in the same remittance (their

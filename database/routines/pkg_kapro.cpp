@@ -40,6 +40,14 @@ void RegisterPkgKapro(db::Connection& conn) {
       {[](db::RoutineCall& call) { return Flag(call.Conn.Session().NoDelete); }, 0, 0, {}});
 }
 
+db::RoutineSpec Funcao(int args, db::RoutineBody body) {
+  db::RoutineSpec spec;
+  spec.Body = std::move(body);
+  spec.MinArgs = args;
+  spec.MaxArgs = args;
+  return spec;
+}
+
 void RegisterAll(db::Connection& conn) {
   RegisterPkgKapro(conn);
   RegisterPkgErro(conn);
@@ -48,6 +56,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterCobranca(conn);
   RegisterCheques(conn);
   RegisterNotaEntrada(conn);
+  RegisterFinanceiro(conn);
 }
 
 }  // namespace kapro::database::routines

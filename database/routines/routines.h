@@ -8,6 +8,9 @@ namespace kapro::database::routines {
 
 void RegisterAll(db::Connection& conn);
 
+// A routine of exactly `args` arguments.
+db::RoutineSpec Funcao(int args, db::RoutineBody body);
+
 // KAPRO.PKG_KAPRO: the session's company and restriction flags.
 void RegisterPkgKapro(db::Connection& conn);
 // KAPRO.PKG_ERRO: the user-facing text of a database message.
@@ -22,6 +25,9 @@ void RegisterNotaEntrada(db::Connection& conn);
 void RegisterCobranca(db::Connection& conn);
 // KAPRO_FIN.DESCRICAO_TITULO and F_TITULOS_PAGOS_CHEQUE (the cheque prints and receipts).
 void RegisterCheques(db::Connection& conn);
+// KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS and KAPRO_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO
+// (the receivable title's save).
+void RegisterFinanceiro(db::Connection& conn);
 
 // The text a user sees for a database message: the text of the first application error
 // ("ORA-20001: text" lines), without the error stack lines that follow it; other messages

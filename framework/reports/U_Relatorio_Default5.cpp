@@ -71,9 +71,13 @@ TF_Relatorio_Default::TF_Relatorio_Default(std::function<std::string()> logotipo
 }
 
 void TF_Relatorio_Default5::Paisagem() {
-  if (Landscape()) return;
+  if (!Landscape()) Pagina(pageHeight, pageWidth);
+}
+
+void TF_Relatorio_Default5::Pagina(double largura, double altura) {
   const double antes = BandWidth();
-  SetLandscape(true);
+  pageWidth = largura;
+  pageHeight = altura;
   const double deslocamento = BandWidth() - antes;
   for (const char* nome : kRodapeDireita) pageFooter.Item(nome).rect.translate(deslocamento, 0);
   for (const char* nome : {"QRShape1", "QRShape2", "ShapeRodape"})

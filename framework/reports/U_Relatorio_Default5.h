@@ -23,6 +23,8 @@ class TF_Relatorio_Default5 : public print::BandReport {
 
   // Turns the page to landscape and keeps the footer's date and page number at the right edge.
   void Paisagem();
+  // Another paper size (millimetres), the footer's right side and the lines following it.
+  void Pagina(double largura, double altura);
 
   // One column of a list: caption, field, width in millimetres (0: the room the others leave)
   // and whether it is an amount (right-aligned in `formatoValor`, summed after "Total").

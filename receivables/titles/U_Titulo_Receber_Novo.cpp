@@ -1,6 +1,8 @@
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QShortcut>
 #include <cmath>
 #include <fstream>
@@ -21,6 +23,7 @@
 #include "platform/ui/layout.h"
 #include "receivables/titles/U_Titulo_Receber_Inconsistencias.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "receivables/titles/relatorio_titulo_manual.h"
 #include "receivables/titles/relatorio_titulos.h"
 
 namespace kapro {
@@ -84,11 +87,14 @@ bool ColunaDaTabela(const std::string& nome) {
   return false;
 }
 
-ui::GridColumn Coluna(const char* campo, const char* legenda, const char* banda = "",
-                      const char* formato = "") {
+// A grid column `caracteres` wide: fixed widths spare the grid from measuring its rows
+// each time the list is opened.
+ui::GridColumn Coluna(const char* campo, const char* legenda, int caracteres,
+                      const char* banda = "", const char* formato = "") {
   ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
   c.Band = banda;
   c.DisplayFormat = formato;
+  c.Width = caracteres * QFontMetrics(QApplication::font()).averageCharWidth() + 12;
   return c;
 }
 
@@ -149,34 +155,34 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
   grd_TituloReceber = new ui::DBGrid("grd_TituloReceber", Client());
   grd_TituloReceber->SetDataSource(&DS_Titulo_Receber);
   const char* dinheiro = ",0.00;-R$ ,0.00";
-  ui::GridColumn gerar = Coluna("check", "Gerar", "Boleto");
+  ui::GridColumn gerar = Coluna("check", "Gerar", 5, "Boleto");
   gerar.CheckBox = true;
   std::vector<ui::GridColumn> colunas = {
-      Coluna("CODIGO_EMPRESA", "Empresa", "", "0"),
-      Coluna("CHAVE", "Chave", "", "0"),
-      Coluna("CODIGO_ESPECIE", "Esp."),
-      Coluna("NUMERO_TITULO", "Número"),
-      Coluna("CODIGO_CLIENTE", "Cliente", "", "0"),
-      Coluna("DESCRICAO_TITULO", "Favorecido"),
-      Coluna("CIDADE_CLIENTE", "Cidade"),
-      Coluna("DATA_VENCIMENTO", "Vencimento"),
-      Coluna("CIFRA", "Moeda"),
-      Coluna("VALOR", "Valor", "", dinheiro),
+      Coluna("CODIGO_EMPRESA", "Empresa", 7, "", "0"),
+      Coluna("CHAVE", "Chave", 10, "", "0"),
+      Coluna("CODIGO_ESPECIE", "Esp.", 5),
+      Coluna("NUMERO_TITULO", "Número", 14),
+      Coluna("CODIGO_CLIENTE", "Cliente", 8, "", "0"),
+      Coluna("DESCRICAO_TITULO", "Favorecido", 32),
+      Coluna("CIDADE_CLIENTE", "Cidade", 18),
+      Coluna("DATA_VENCIMENTO", "Vencimento", 10),
+      Coluna("CIFRA", "Moeda", 5),
+      Coluna("VALOR", "Valor", 13, "", dinheiro),
       gerar,
-      Coluna("GERADO", "Gerado", "Boleto"),
-      Coluna("DESCRICAO_ESPECIE_COBRANCA", "Espécie Cobrança", "Boleto"),
-      Coluna("VALOR_CANCELADO", "Valor Cancelado", "", dinheiro),
-      Coluna("VALOR_RECEBIDO_GRID", "Valor Recebido", "", dinheiro),
-      Coluna("VALOR_ATUALIZADO", "Valor Atualizado", "", dinheiro),
-      Coluna("DATA_EMISSAO", "Emissão"),
-      Coluna("CODIGO_TIPO_BAIXA", "Tipo Baixa", "", "0"),
-      Coluna("CODIGO_EMPENHO", "Empenho", "", "0"),
-      Coluna("DATA_BAIXA", "Liquidacao"),
-      Coluna("SEQUENCIAL_BORDERO", "Borderô", "", "0"),
-      Coluna("NUMERO_ORDEM_VENDA", "No. Ordem Venda", "Ordem Venda"),
-      Coluna("NUMERO_REFERENCIA_FRIGORIFICO", "No. Referência Frigorífico", "Ordem Venda"),
-      Coluna("NUMERO_REFERENCIA_CLIENTE", "No. Referência Cliente", "Ordem Venda"),
-      Coluna("DATA_BAIXA", "", "")};
+      Coluna("GERADO", "Gerado", 6, "Boleto"),
+      Coluna("DESCRICAO_ESPECIE_COBRANCA", "Espécie Cobrança", 20, "Boleto"),
+      Coluna("VALOR_CANCELADO", "Valor Cancelado", 13, "", dinheiro),
+      Coluna("VALOR_RECEBIDO_GRID", "Valor Recebido", 13, "", dinheiro),
+      Coluna("VALOR_ATUALIZADO", "Valor Atualizado", 13, "", dinheiro),
+      Coluna("DATA_EMISSAO", "Emissão", 10),
+      Coluna("CODIGO_TIPO_BAIXA", "Tipo Baixa", 8, "", "0"),
+      Coluna("CODIGO_EMPENHO", "Empenho", 10, "", "0"),
+      Coluna("DATA_BAIXA", "Liquidacao", 10),
+      Coluna("SEQUENCIAL_BORDERO", "Borderô", 8, "", "0"),
+      Coluna("NUMERO_ORDEM_VENDA", "No. Ordem Venda", 12, "Ordem Venda"),
+      Coluna("NUMERO_REFERENCIA_FRIGORIFICO", "No. Referência Frigorífico", 18, "Ordem Venda"),
+      Coluna("NUMERO_REFERENCIA_CLIENTE", "No. Referência Cliente", 18, "Ordem Venda"),
+      Coluna("DATA_BAIXA", "", 1)};
   colunas.back().Name = "colDATA_BAIXA";
   colunas.back().Visible = false;
   colunas[19].Name = "colLIQUIDACAO";
@@ -226,7 +232,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
   Q_Titulo_Receber.BeforeDelete = [this](data::DataSet&) {
     if (!VerificaDireito(false, false, true)) Abort();
   };
-  Q_Titulo_Receber.AfterPost = [this](data::DataSet&) { vSelecao = false; };
+  Q_Titulo_Receber.AfterPost = [this](data::DataSet&) { Q_Titulo_ReceberAfterPost(); };
   Q_Empresa.SQL.SetText(kSqlEmpresa);
 
   B_Novo->OnClick = [this] { B_NovoClick(); };
@@ -449,6 +455,14 @@ void TF_Titulo_Receber_Novo::B_PrintClick() {
   preview.Execute(relatorio);
 }
 
+void TF_Titulo_Receber_Novo::GeraRelatorio(double Chave, TDateTime Data, int GeraArquivo) {
+  if (GeraArquivo != 1) return;
+  GravaRelatorioTituloManual(conn_, Chave, Data, [this] {
+    if (!logotipo_) logotipo_ = LogotipoEmpresa(conn_);
+    return *logotipo_;
+  });
+}
+
 void TF_Titulo_Receber_Novo::b_exportarClick() {
   ui::FileRequest pedido;
   pedido.kind = ui::FileRequest::Kind::Save;
@@ -546,6 +560,11 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost() {
   q.FieldByName("SEQUENCIAL_ESPECIE_TITULO")
       .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.ESPECIE_TITULO", "SEQUENCIAL_ESPECIE_TITULO",
                                 "CODIGO_ESPECIE", "", q.FieldByName("CODIGO_ESPECIE").Value()));
+  const Variant empresa = q.FieldByName("CODIGO_EMPRESA").Value();
+  const bool objetoObrigatorio =
+      BuscaValorCampo(conn_, "KAPRO_FIN.PARAMETROS", "OBRIGATORIO_OBJETO_CUSTO", "CODIGO_EMPRESA",
+                      "", empresa)
+          .AsString() == "1";
   if (inserindo && q.FieldByName("ORIGEM").AsString() == "F" && !F_Detalhe->NotaSaidaAberta) {
     ui::MessageDlg("Não é possível incluir títulos com a Origem Faturamento!",
                    ui::MsgDlgType::Information, {ui::ModalResult::Ok});
@@ -557,15 +576,58 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost() {
     descricao = BuscaValorCampo(conn_, "KAPRO_GER.EMPENHO", "DESCRICAO", "CODIGO_EMPENHO", "",
                                 q.FieldByName("CODIGO_EMPENHO").Value());
   q.FieldByName("DESCRICAO_TITULO").SetValue(descricao);
+  const Variant planoUnificado = LeConfiguracao(conn_, "PLANO_CONTAS_UNIFICADO");
+  const bool unificado = planoUnificado.AsString() == "1";
+  const Variant empenho = q.FieldByName("CODIGO_EMPENHO").Value();
   const Variant grupo = conn_.SelectValue(
       "SELECT 1 FROM KAPRO_GER.EMPENHO E INNER JOIN KAPRO_GER.GRUPO_EMPENHO G "
       "ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO "
       "WHERE E.CODIGO_EMPENHO = :EMPENHO AND G.TIPO IN ('R', 'I')",
-      {q.FieldByName("CODIGO_EMPENHO").Value()});
+      {empenho});
   if (grupo.IsNullOrEmpty()) {
-    ExibeMensagem(
-        "O empenho deve pertencer a um grupo de empenho do tipo 'Receitas' ou 'Não Operacionais' !",
-        TtipoMensagem::erro);
+    ExibeMensagem(!planoUnificado.IsNullOrEmpty() && planoUnificado.AsString() != "0"
+                      ? "A Conta Contábil deve pertencer a um grupo do tipo 'Receitas' ou 'Não "
+                        "Operacionais' !"
+                      : "O empenho deve pertencer a um grupo de empenho do tipo 'Receitas' ou 'Não "
+                        "Operacionais' !",
+                  TtipoMensagem::erro);
+    Abort();
+  }
+  data::Field& objeto = q.FieldByName("CODIGO_OBJETO_CUSTO");
+  if (unificado) {
+    const ContaContabil conta = F_Detalhe->verifica_conta_contabil(empenho.AsFloat());
+    if (conta.PossuiObjetoCusto >= 1) {
+      if (inserindo && objetoObrigatorio && objeto.IsNull()) {
+        ui::ShowMessage("Objeto de Custo Obrigatório");
+        Abort();
+      }
+      auto st = conn_.Prepare(
+          "SELECT 1 FROM KAPRO_GER.OBJETO_CUSTO O INNER JOIN "
+          "KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO C ON C.CODIGO_OBJETO_CUSTO = "
+          "O.CODIGO_OBJETO_CUSTO WHERE O.CODIGO_OBJETO_CUSTO = :OBJETO AND O.ATIVO = 1 "
+          "AND C.CODIGO_CONTA_CONTABIL = :CONTA");
+      st->SetParam("OBJETO", Variant(objeto.IsNull() ? 0.0 : objeto.AsFloat()));
+      st->SetParam("CONTA", conta.Codigo);
+      st->Execute();
+      const bool permitido = st->Next();
+      st->Close();
+      if (!permitido) {
+        ExibeMensagem(
+            "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ",
+            TtipoMensagem::erro);
+        Abort();
+      }
+    }
+    if (conta.PossuiCentroCusto == 0 && !objeto.IsNull()) objeto.Clear();
+    if (!empenho.IsNullOrEmpty() && !ContaContabilValida(conn_, empenho, empresa)) {
+      ExibeMensagem(
+          "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
+          "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! ",
+          TtipoMensagem::erro);
+      Abort();
+    }
+  } else if (inserindo && objetoObrigatorio && objeto.IsNull()) {
+    ui::ShowMessage("Objeto de Custo Obrigatório");
     Abort();
   }
   q.FieldByName("TIPO_COBRANCA")
@@ -577,6 +639,90 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost() {
                   recusa.starts_with("Número") ? TtipoMensagem::alerta : TtipoMensagem::erro);
     Abort();
   }
+  const double chave = q.FieldByName("CHAVE").AsFloat();
+  const Variant adiantamento =
+      BuscaValorCampo(conn_, "KAPRO_FIN.ADIANTAMENTO_RESARCIMENTO", "ID_ADIANTAMENTO_FORNECEDOR",
+                      "SEQUENCIAL_TITULO_RECEBER", "", Variant(chave));
+  if (!adiantamento.IsNullOrEmpty()) id_adiantamento_fornecedor = adiantamento.AsFloat();
+  const std::string excesso = VerificaAdiantamento(conn_, id_adiantamento_fornecedor, chave,
+                                                   q.FieldByName("VALOR").AsFloat());
+  if (!excesso.empty()) {
+    ui::ShowMessage(excesso);
+    Abort();
+  }
+  VerificaEntidade("CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE", "KAPRO_FIN.CLIENTE", "Cliente");
+  VerificaEntidade("CODIGO_CLIENTE_EMITENTE", "EMITENTE", "KAPRO_FIN.CLIENTE", "Emitente");
+  VerificaEntidade("CODIGO_REPRESENTANTE", "RAZAO_SOCIAL_REPRESENTANTE", "KAPRO_FIN.REPRESENTANTE",
+                   "Agente");
+  ValidaDataEmissao();
+  if (q.FieldByName("ORIGEM").AsString() != "F") {
+    data::Field& usuario = q.FieldByName("USUARIO_APROVA");
+    data::Field& dataAprova = q.FieldByName("DATA_APROVA");
+    if (RetiraEspacos(usuario.AsString()).empty() &&
+        !q.FieldByName("USUARIO_CRIACAO").AsString().empty())
+      usuario.SetValue(q.FieldByName("USUARIO_CRIACAO").Value());
+    if (dataAprova.IsNull() && !q.FieldByName("DATA_CRIACAO").IsNull())
+      dataAprova.SetValue(q.FieldByName("DATA_CRIACAO").Value());
+  }
+}
+
+void TF_Titulo_Receber_Novo::VerificaEntidade(const char* codigo, const char* nome,
+                                              const char* tabela, const char* papel) {
+  data::DataSet& q = Q_Titulo_Receber;
+  const data::Field& campo = q.FieldByName(codigo);
+  if (campo.IsNull() || campo.AsFloat() == 0 || q.FieldByName(nome).AsString().empty()) return;
+  const char* chave =
+      std::string(tabela) == "KAPRO_FIN.CLIENTE" ? "CODIGO_CLIENTE" : "CODIGO_REPRESENTANTE";
+  if (!EntidadeInativa(conn_, tabela, chave, campo.Value())) return;
+  ExibeMensagem(MensagemEntidadeInativa(papel), TtipoMensagem::erro);
+  Abort();
+}
+
+bool TF_Titulo_Receber_Novo::habilitarDataEmissao(data::DataSet& q) {
+  return q.State() == data::DataSetState::Insert && q.FieldByName("ORIGEM").AsString() == "D" &&
+         DiasEmissaoTituloAvulso(conn_) > 0;
+}
+
+void TF_Titulo_Receber_Novo::ValidaDataEmissao() {
+  data::DataSet& q = Q_Titulo_Receber;
+  if (!habilitarDataEmissao(q)) return;
+  const double hoje = std::floor(ui::Env().Now().Value);
+  const double inicio = hoje - DiasEmissaoTituloAvulso(conn_);
+  const double emissao = std::floor(q.FieldByName("DATA_EMISSAO").AsDateTime().Value);
+  if (emissao >= inicio && emissao <= hoje) {
+    F_Detalhe->TravaDataEmissao();
+    return;
+  }
+  ui::MessageBox("Data de Emissão não permitida!\r Informe uma data entre " +
+                     DateToStr(TDateTime(inicio)) + " e " + DateToStr(TDateTime(hoje)),
+                 "Atenção", ui::MsgIcon::Warning);
+  Abort();
+}
+
+void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterPost() {
+  data::DataSet& q = Q_Titulo_Receber;
+  if (vSelecao) {
+    vSelecao = false;
+    return;
+  }
+  id_adiantamento_fornecedor = 0;
+  if (!q.FieldByName("CODIGO_EMPRESA").IsNull() &&
+      LeConfiguracao(conn_, "UTILIZA_REPLICACAO_DADOS").AsString() == "1")
+    F_Detalhe->TravaEmpresa();
+  F_Detalhe->Conta.AntigoBanco = q.FieldByName("CODIGO_BANCO").AsFloat();
+  F_Detalhe->Conta.AntigaConta = q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat();
+  // A due date on a day without business moves to the next business day.
+  const Variant vencimento = q.FieldByName("DATA_VENCIMENTO").Value();
+  const Variant prorrogado = conn_.SelectValue(
+      "SELECT KAPRO_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO(:EMPRESA, :VENCIMENTO) FROM DUAL",
+      {q.FieldByName("CODIGO_EMPRESA_LOCAL").Value(), vencimento});
+  if (!prorrogado.IsNullOrEmpty() && !vencimento.IsNullOrEmpty() &&
+      prorrogado.AsDateTime().Value != vencimento.AsDateTime().Value) {
+    if (q.State() == data::DataSetState::Browse) q.Edit();
+    q.FieldByName("DATA_VENCIMENTO").SetValue(prorrogado);
+    q.Post();
+  }
+  vSelecao = false;
 }
 
 }  // namespace kapro

@@ -78,8 +78,25 @@ class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
 
   void Q_Titulo_ReceberAfterInsert();
   void Q_Titulo_ReceberBeforePost();
+  // Clears the advance, locks the company under data replication and moves a due date that
+  // falls on a holiday; inside the save's transaction.
+  void Q_Titulo_ReceberAfterPost();
+  // A new manual title while the back-dating parameter is set: its emission date may be chosen.
+  bool habilitarDataEmissao(data::DataSet& q);
+
+  // "Título a Receber Manual" of title `Chave` (updated value at `Data`) stored with the title
+  // as a PDF (`GeraArquivo` 1, the only use).
+  void GeraRelatorio(double Chave, TDateTime Data, int GeraArquivo);
+
+  // Supplier advance the current title reimburses (found by the save's checks).
+  double id_adiantamento_fornecedor = 0;
 
  private:
+  // Refuses a client, issuer or agent whose entity is inactive.
+  void VerificaEntidade(const char* codigo, const char* nome, const char* tabela,
+                        const char* papel);
+  // The emission date of a back-dated manual title lies within the parameter's days.
+  void ValidaDataEmissao();
   db::Connection& conn_;
   std::vector<double> empresas_;
   std::optional<std::string> logotipo_;

@@ -1,6 +1,9 @@
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 
+#include <QHBoxLayout>
 #include <QShortcut>
+#include <cmath>
+#include <utility>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -37,7 +40,8 @@ const CampoTitulo kCampos[] = {
      "CODIGO_EMPENHO"},
     {"DBEdit16", "CODIGO_REPRESENTANTE", "Agente", "RAZAO_SOCIAL_REPRESENTANTE",
      "KAPRO_FIN.REPRESENTANTE", "RAZAO_SOCIAL", "CODIGO_REPRESENTANTE"},
-    {"DBEdit15", "CODIGO_OBJETO_CUSTO", "Objeto de Custo"},
+    {"DBEdit15", "CODIGO_OBJETO_CUSTO", "Objeto de Custo", "DESCRICAO_OBJETO_CUSTO",
+     "KAPRO_GER.OBJETO_CUSTO", "DESCRICAO", "CODIGO_OBJETO_CUSTO"},
     {"DBEdit12", "CODIGO_ESPECIE", "Espécie", "DESCRICAO_ESPECIE_TITULO",
      "KAPRO_FIN.ESPECIE_TITULO", "DESCRICAO", "CODIGO_ESPECIE"},
     {"DBEdit8", "ID_ESPECIE_COBRANCA", "Espécie Cobrança", "DESCRICAO_ESPECIE_COBRANCA",
@@ -52,6 +56,8 @@ const CampoTitulo kCampos[] = {
      "CODIGO_INDICE"},
     {"DBEdit14", "CODIGO_CLIENTE_EMITENTE", "Emitente", "EMITENTE", "KAPRO_FIN.CLIENTE",
      "RAZAO_SOCIAL", "CODIGO_CLIENTE"},
+    {"edtCedente", "CODIGO_CEDENTE", "Cedente", "RAZAO_SOCIAL_CEDENTE", "KAPRO_FIN.CLIENTE",
+     "RAZAO_SOCIAL", "CODIGO_CLIENTE"},
     {"RadiveDBDateTimeEdit1", "DATA_EMISSAO", "Emissão"},
     {"RadiveDBDateTimeEdit2", "DATA_VENCIMENTO_ORIGINAL", "Vencimento Original"},
     {"RadiveDBDateTimeEdit3", "DATA_VENCIMENTO", "Vencimento"},
@@ -59,10 +65,15 @@ const CampoTitulo kCampos[] = {
     {"DBEdit5", "MULTA", "Multa"},
     {"DBEdit6", "MORA_DIARIA", "Mora Diária"},
     {"DBEdit7", "DESCONTO", "Desconto"},
+    {"DBDateEdit4", "DATA_DESCONTO", "Data Desconto"},
     {"DBEdit9", "DESPESAS", "Despesas"},
 };
 
 const char* const kSemDireito = "Usuário sem permissão para esta operação.";
+
+std::string Texto(const Variant& v) {
+  return v.IsNullOrEmpty() ? std::string() : v.AsString();
+}
 
 // A configuration or parameter flag: set when it holds 1 (null or missing is unset).
 bool Ligado(const Variant& v) {
@@ -90,6 +101,9 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
       ToolBar1->AddButton("B_EnviarAprovacao", "Enviar Aprovação", "Enviar Título para Aprovação");
   pnlSituacaoAprovacao = new ui::Label("pnlSituacaoAprovacao", "", Client());
   pnlSituacaoAprovacao->setAlignment(Qt::AlignCenter);
+  // The banner's caption on its left; the situation's text centred.
+  Label36 = new ui::Label("Label36", "Aprovação", pnlSituacaoAprovacao);
+  (new QHBoxLayout(pnlSituacaoAprovacao))->addWidget(Label36, 0, Qt::AlignLeft);
   PageControl1 = new QTabWidget(Client());
   PageControl1->setObjectName("PageControl1");
 
@@ -106,24 +120,25 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
     nome->SetDataField(c.Descricao);
     nomes[c.Controle] = nome;
     if (c.Tabela == nullptr) continue;
-    e->OnExit = [this, &c] { RunAction([this, &c] { LeNome(c); }); };
+    e->OnExit = [this, &c] { RunAction([this, &c] { SaidaCampo(c); }); };
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), e);
     f3->setContext(Qt::WidgetShortcut);
     QObject::connect(f3, &QShortcut::activated, this,
                      [this, &c] { RunAction([this, &c] { PesquisaCodigo(c); }); });
   }
-  Edits["DBEdit17"]->OnExit = [this] { RunAction([this] { DBEdit17Exit(); }); };
   RadiveDBRadioGroup1 = new ui::DBRadioGroup("RadiveDBRadioGroup1", "Origem", documento);
   RadiveDBRadioGroup1->SetItems(
       {"Diversos", "Previsões", "Faturamento", "Contrato", "Adiantamento", "Conversão"});
   RadiveDBRadioGroup1->Values = {"D", "P", "F", "T", "A", "O"};
   RadiveDBRadioGroup1->SetDataSource(&lista_.DS_Titulo_Receber);
   RadiveDBRadioGroup1->SetDataField("ORIGEM");
+  LigaCampos();
   Edit_Parcelas = new ui::Edit("Edit1", documento);
   Edit_Parcelas->SetText("1");
   Edit_Dias = new ui::Edit("Edit2", documento);
   Edit_Dias->SetText("30");
   CheckBox_Fixo = new ui::CheckBox("RadiveRadioGroup1", "Prazo fixo", documento);
+  Label32 = new ui::Label("Label32", "", documento);
   auto campo = [&](const char* controle) {
     std::vector<ui::Item> itens{ui::Chars(Edits.at(controle), nomes.contains(controle) ? 8 : 14)};
     if (nomes.contains(controle)) itens.push_back(ui::Chars(nomes.at(controle), 24));
@@ -132,23 +147,29 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
         return ui::Field{std::string("lbl") + controle, c.Legenda, itens};
     throw Exception(controle);
   };
-  ui::Lay(
-      documento,
-      ui::Column(
-          {ui::Row(
-               {ui::Fields({campo("DBEdit1"), campo("DBEdit2"), campo("DBEdit3"), campo("DBEdit16"),
-                            campo("DBEdit15"), campo("DBEdit12"), campo("DBEdit8")}),
-                ui::Fields({campo("DBEdit27"), campo("DBEdit17"), campo("DBEdit30"),
-                            campo("DBEdit11"), campo("DBEdit13"), campo("DBEdit14")}),
-                ui::Fields({campo("RadiveDBDateTimeEdit1"), campo("RadiveDBDateTimeEdit2"),
-                            campo("RadiveDBDateTimeEdit3"), campo("DBEdit4"), campo("DBEdit5"),
-                            campo("DBEdit6"), campo("DBEdit7"), campo("DBEdit9")}),
-                RadiveDBRadioGroup1}),
-           ui::Fields({{"lblParcelas",
-                        "Parcelas",
-                        {ui::Chars(Edit_Parcelas, 4), ui::Caption("lblDias", "Dias"),
-                         ui::Chars(Edit_Dias, 4), CheckBox_Fixo}}}),
-           ui::Stretch()}));
+  ui::Lay(documento,
+          ui::Column(
+              {ui::Row({ui::Fields({campo("DBEdit1"), campo("DBEdit2"), campo("DBEdit3"),
+                                    campo("DBEdit16"), campo("DBEdit15"), campo("DBEdit12"),
+                                    campo("DBEdit8")}),
+                        ui::Fields({campo("DBEdit27"),
+                                    campo("DBEdit17"),
+                                    campo("DBEdit30"),
+                                    campo("DBEdit11"),
+                                    campo("DBEdit13"),
+                                    campo("DBEdit14"),
+                                    campo("edtCedente"),
+                                    {"lblLabel32", "CNPJ", {ui::Chars(Label32, 18)}}}),
+                        ui::Fields({campo("RadiveDBDateTimeEdit1"), campo("RadiveDBDateTimeEdit2"),
+                                    campo("RadiveDBDateTimeEdit3"), campo("DBEdit4"),
+                                    campo("DBEdit5"), campo("DBEdit6"), campo("DBEdit7"),
+                                    campo("DBDateEdit4"), campo("DBEdit9")}),
+                        RadiveDBRadioGroup1}),
+               ui::Fields({{"lblParcelas",
+                            "Parcelas",
+                            {ui::Chars(Edit_Parcelas, 4), ui::Caption("lblDias", "Dias"),
+                             ui::Chars(Edit_Dias, 4), CheckBox_Fixo}}}),
+               ui::Stretch()}));
   PageControl1->addTab(documento, "Documento");
   PageControl1->addTab(
       AbaIndisponivel("TabBoleto", "Boletos ainda não disponíveis: as ações ficam desabilitadas."),
@@ -253,52 +274,99 @@ void TF_Titulo_Receber_Novo_Detalhe::LeNome(const CampoTitulo& c) {
                     : BuscaValorCampo(conn_, c.Tabela, c.ColunaNome, c.Chave, "", codigo));
 }
 
+void TF_Titulo_Receber_Novo_Detalhe::SaidaCampo(const CampoTitulo& campo) {
+  using Passo = void (TF_Titulo_Receber_Novo_Detalhe::*)();
+  static const std::map<std::string, Passo> kPassos = {
+      {"DBEdit2", &TF_Titulo_Receber_Novo_Detalhe::DBEdit2Exit},
+      {"edtCedente", &TF_Titulo_Receber_Novo_Detalhe::edtCedenteExit},
+      {"DBEdit3", &TF_Titulo_Receber_Novo_Detalhe::DBEdit3Exit},
+      {"DBEdit16", &TF_Titulo_Receber_Novo_Detalhe::DBEdit16Exit},
+      {"DBEdit30", &TF_Titulo_Receber_Novo_Detalhe::DBEdit30Exit},
+      {"DBEdit8", &TF_Titulo_Receber_Novo_Detalhe::DBEdit8Exit},
+      {"DBEdit27", &TF_Titulo_Receber_Novo_Detalhe::DBEdit27Exit},
+      {"DBEdit14", &TF_Titulo_Receber_Novo_Detalhe::DBEdit14Exit}};
+  const auto passo = kPassos.find(campo.Controle);
+  if (passo != kPassos.end()) {
+    (this->*(passo->second))();
+  } else {
+    LeNome(campo);
+  }
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::PesquisaCodigo(const CampoTitulo& c) {
   data::Query& q = lista_.Q_Titulo_Receber;
   ui::DBEdit* edit = Edits.at(c.Controle);
   if (q.State() == data::DataSetState::Browse || edit->ReadOnly() || !edit->isEnabled()) return;
   TF_PesquisaGlobal7 pesquisa(&conn_, this);
-  PesquisaArgs args;
-  args.SQL = std::string("SELECT ") + c.Chave + " \"Código\", " + c.ColunaNome + " \"Nome\" FROM " +
-             c.Tabela;
-  pesquisa.Query.SQL.SetText(args.SQL);
-  args.ResultField = 1;
-  args.DefaultField = 2;
+  const PesquisaArgs args = PesquisaDoCampo(c.Controle);
   const Variant codigo = pesquisa.Open(args);
   if (codigo.IsNullOrEmpty()) return;
   q.FieldByName(c.Coluna).SetValue(codigo);
-  LeNome(c);
+  SaidaCampo(c);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit17Exit() {
   data::Query& q = lista_.Q_Titulo_Receber;
-  if (q.State() == data::DataSetState::Browse) return;
+  if (!std::exchange(PesquisarConta, false) || q.State() == data::DataSetState::Browse) return;
   const Variant numero = q.FieldByName("NUMERO_CONTA").Value();
   if (numero.IsNullOrEmpty()) {
     q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Clear();
     q.FieldByName("NOME_CONTA_CORRENTE").Clear();
     return;
   }
-  // The account must belong to the title's bank.
-  auto st = conn_.Prepare(
-      "SELECT C.SEQUENCIAL_CONTA_CORRENTE, C.NOME_CONTA_CORRENTE FROM KAPRO_FIN.CONTA_CORRENTE C "
-      "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
-      "WHERE C.NUMERO_CONTA = :NUMERO AND A.CODIGO_BANCO = :BANCO AND C.ATIVA = 'S' "
-      "ORDER BY C.SEQUENCIAL_CONTA_CORRENTE");
-  st->SetParam("NUMERO", Variant(numero.AsString()));
-  st->SetParam("BANCO", q.FieldByName("CODIGO_BANCO").Value());
-  st->Execute();
-  if (!st->Next()) {
+  try {
+    // The accounts of that number at the title's bank (of the local company or a company it
+    // is a branch of, when accounts are kept per local company).
+    std::string sql =
+        "SELECT C.SEQUENCIAL_CONTA_CORRENTE, C.NOME_CONTA_CORRENTE FROM KAPRO_FIN.CONTA_CORRENTE "
+        "C INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
+        "WHERE C.NUMERO_CONTA = :NUMERO AND A.CODIGO_BANCO = :BANCO";
+    if (Conta.UtilizaEmpresaLocal)
+      sql +=
+          " AND (C.CODIGO_EMPRESA = :LOCAL OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM "
+          "KAPRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :LOCAL))";
+    auto st = conn_.Prepare(sql + " ORDER BY C.SEQUENCIAL_CONTA_CORRENTE");
+    st->SetParam("NUMERO", Variant(numero.AsString()));
+    st->SetParam("BANCO", q.FieldByName("CODIGO_BANCO").Value());
+    if (Conta.UtilizaEmpresaLocal)
+      st->SetParam("LOCAL", q.FieldByName("CODIGO_EMPRESA_LOCAL").Value());
+    st->Execute();
+    std::vector<std::pair<Variant, Variant>> contas;
+    while (st->Next()) contas.emplace_back(st->Value(0), st->Value(1));
     st->Close();
-    q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Clear();
-    q.FieldByName("NOME_CONTA_CORRENTE").Clear();
-    ExibeMensagem("Conta corrente inválida ou não pertence ao banco informado!",
-                  TtipoMensagem::erro);
-    Abort();
+    // An account of another bank is refused, never taken by its number alone.
+    if (contas.empty()) {
+      q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Clear();
+      q.FieldByName("NOME_CONTA_CORRENTE").Clear();
+      ExibeMensagem("Conta corrente inválida ou não pertence ao banco informado!",
+                    TtipoMensagem::erro);
+      Abort();
+    }
+    if (contas.size() == 1) {
+      q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(contas[0].first);
+      q.FieldByName("NOME_CONTA_CORRENTE").SetValue(contas[0].second);
+      return;
+    }
+    ExibeMensagem(
+        "Existem várias contas correntes com o número informado..\r Informe a conta corrente "
+        "desejada na pesquisa a seguir!",
+        TtipoMensagem::alerta);
+    const Variant escolhida = pesquisaContaCorrente(5);
+    q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(escolhida);
+    if (escolhida.IsNullOrEmpty()) {
+      q.FieldByName("NUMERO_CONTA").Clear();
+      q.FieldByName("NOME_CONTA_CORRENTE").Clear();
+    } else {
+      q.FieldByName("NOME_CONTA_CORRENTE")
+          .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.CONTA_CORRENTE", "NOME_CONTA_CORRENTE",
+                                    "SEQUENCIAL_CONTA_CORRENTE", "", escolhida));
+    }
+  } catch (const EAbort&) {
+    throw;
+  } catch (...) {
+    LimpaContaCorrente();
+    throw;
   }
-  q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(st->Value(0));
-  q.FieldByName("NOME_CONTA_CORRENTE").SetValue(st->Value(1));
-  st->Close();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::AbreSubTabelas() {
@@ -325,14 +393,33 @@ void TF_Titulo_Receber_Novo_Detalhe::GravaSubTabelas() {
 void TF_Titulo_Receber_Novo_Detalhe::FormShow() {
   TF_DetailGrid2::FormShow();
   gerou_parcela = 0;
+  gerou_abatimento_integral = 0;
+  mora = 0;
+  multa = 0;
   data::Query& q = lista_.Q_Titulo_Receber;
+  const Variant plano = LeConfiguracao(conn_, "PLANO_CONTAS_UNIFICADO");
+  plano_contas_unificado = plano.IsNullOrEmpty() ? 0 : static_cast<int>(plano.AsInteger());
+  if (q.State() == data::DataSetState::Edit && plano_contas_unificado == 1)
+    verifica_conta_contabil(q.FieldByName("CODIGO_EMPENHO").AsFloat());
   Conta.AntigoBanco = q.FieldByName("CODIGO_BANCO").AsFloat();
   Conta.AntigaConta = q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat();
   Conta.UtilizaEmpresaLocal = Ligado(LeConfiguracao(conn_, "UTILIZA_EMPRESA_LOCAL"));
   AbreSubTabelas();
   Abas->Abre();
+  Label32->setText(
+      QString::fromStdString(BuscaValorCampo(conn_, "KAPRO_FIN.CLIENTE", "CGC", "CODIGO_CLIENTE",
+                                             "", q.FieldByName("CODIGO_CLIENTE").Value())
+                                 .AsString()));
   PageControl1->setCurrentIndex(0);
+  DBEdit27Enter();
+  DBEdit30Exit();
+  HabilitaDesconto(!PossuiInstrucaoModificacao("T"));
+  AjustaDataDesconto();
   if (q.State() != data::DataSetState::Browse) AplicaRegras(RegrasEdicao(EntradaAtual()));
+  HabilitaItensOrigem();
+  HabilitaEmpresaLocal(!PossuiInstrucaoModificacao("L"));
+  FocaPrimeiroCampoEditavel();
+  HabilitaDataEmissao();
   ConfiguraEnvioAprovacao();
 }
 
@@ -355,6 +442,34 @@ EntradaRegras TF_Titulo_Receber_Novo_Detalhe::EntradaAtual() {
   e.AprovacaoObrigatoria = AprovacaoObrigatoria();
   e.SituacaoAprovacao = q.FieldByName("SITUACAO_APROVACAO").AsString();
   e.Manual = q.FieldByName("MANUAL").AsInteger() == 1;
+  // Variant comparisons: a null is never equal to 0 and always differs from it.
+  const Variant padrao =
+      BuscaValorCampo(conn_, "KAPRO_FIN.PARAMETROS", "CODIGO_ESPECIE_COBRANCA", "CODIGO_EMPRESA",
+                      "", q.FieldByName("CODIGO_EMPRESA").Value());
+  e.SemEspecieCobrancaPadrao = !padrao.IsNullOrEmpty() && padrao.AsFloat() == 0;
+  e.Integrado = !q.FieldByName("DATA_INTEGRACAO").IsNull() &&
+                !q.FieldByName("NUMERO_RECNO_DATAFLEX").IsNull();
+  const Variant especie = q.FieldByName("ID_ESPECIE_COBRANCA").Value();
+  e.RegraBancoCobranca = e.Origem == "D" && !especie.IsNullOrEmpty();
+  e.BancoDaCobranca = e.RegraBancoCobranca &&
+                      BuscaValorCampo(conn_, "KAPRO_FIN.ESPECIE_COBRANCA", "TIPO",
+                                      "ID_ESPECIE_COBRANCA", "", especie)
+                              .AsString() == "CO" &&
+                      q.FieldByName("BANCO_CORRESPONDENTE").IsNull();
+  if (Texto(LeConfiguracao(conn_, "CALCULO_FATURAMENTO")) == "METODO_C") {
+    auto st = conn_.Prepare(
+        "SELECT NUMERO_RECNO_DATAFLEX, DATA_INTEGRACAO, ORIGEM FROM KAPRO_FIN.TITULO_RECEBER "
+        "WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE");
+    st->SetParam("CHAVE", chave);
+    st->Execute();
+    if (st->Next()) {
+      e.NumeroImportado = !st->Value(0).IsNullOrEmpty() ||
+                          (!st->Value(1).IsNullOrEmpty() && st->Value(2).AsString() == "F");
+    }
+    st->Close();
+  }
+  const Variant emitente = LeConfiguracao(conn_, "UTILIZA_EMITENTE_TITULO");
+  e.UtilizaEmitente = emitente.IsNullOrEmpty() || emitente.AsFloat() != 0;
   return e;
 }
 
@@ -397,13 +512,13 @@ bool TF_Titulo_Receber_Novo_Detalhe::AprovacaoObrigatoria() {
 
 void TF_Titulo_Receber_Novo_Detalhe::ConfiguraEnvioAprovacao() {
   data::Query& q = lista_.Q_Titulo_Receber;
-  const bool obrigatoria = AprovacaoObrigatoria();
-  const bool manual = q.FieldByName("ORIGEM").AsString() == "D";
-  B_EnviarAprovacao->setVisible(obrigatoria && manual);
-  pnlSituacaoAprovacao->setVisible(obrigatoria && manual);
-  const std::string letra = q.FieldByName("SITUACAO_APROVACAO").AsString();
-  pnlSituacaoAprovacao->setText(QString::fromStdString(DescricaoSituacaoAprovacao(letra)));
-  const bool pendente = letra == "P";
+  const bool mostra = AprovacaoObrigatoria() && q.FieldByName("MANUAL").AsInteger() == 1 &&
+                      RadiveDBRadioGroup1->ItemIndex() == 0;
+  B_EnviarAprovacao->setVisible(mostra);
+  pnlSituacaoAprovacao->setVisible(mostra);
+  if (!mostra) return;
+  ExibeSituacaoAprovacao();
+  const bool pendente = q.FieldByName("SITUACAO_APROVACAO").AsString() == "P";
   B_EnviarAprovacao->setText(pendente ? "Enviar Aprovação" : "Retornar Edição");
   B_EnviarAprovacao->setToolTip(pendente ? "Enviar Título para Aprovação"
                                          : "Retornar Enviar Título Edição");
@@ -442,6 +557,9 @@ void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick() {
   try {
     const std::string recusa = SolicitaAprovacao(conn_, q.FieldByName("CHAVE").AsFloat(), modo);
     if (!recusa.empty()) throw Exception(recusa);
+    if (modo == 'F')
+      lista_.GeraRelatorio(q.FieldByName("CHAVE").AsFloat(),
+                           TDateTime(std::floor(DataServidor(conn_).Value)), 1);
     const std::string nova = modo == 'F' ? "N" : "P";
     q.FieldByName("SITUACAO_APROVACAO").SetAsString(nova);
     q.FieldByName("DESCRICAO_SITUACAO_APROVACAO").SetAsString(DescricaoSituacaoAprovacao(nova));
@@ -514,6 +632,14 @@ void TF_Titulo_Receber_Novo_Detalhe::B_NovoClick() {
   if (!lista_.VerificaDireito(true, false, false)) return;
   TF_DetailGrid2::B_NovoClick();
   b_parcela->setEnabled(true);
+  Label32->clear();
+  mora = 0;
+  multa = 0;
+  ui::DBEdit* empresa = Edits.at("DBEdit30");
+  empresa->setEnabled(true);
+  empresa->SetReadOnly(false);
+  empresa->setStyleSheet("");
+  lista_.id_adiantamento_fornecedor = 0;
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::b_add_pagarClick() {
@@ -556,6 +682,41 @@ void TF_Titulo_Receber_Novo_Detalhe::FormClose(ui::CloseAction& action) {
     lista_.ComboBox1Change();
     lista_.B_PesquisaClick();
   }
+  // An instruction left the title without value: the list shows it again as it is now.
+  if (gerou_abatimento_integral == 1 && gerou_parcela != 1) lista_.B_PesquisaClick();
+  lista_.id_adiantamento_fornecedor = 0;
+}
+
+ContaContabil TF_Titulo_Receber_Novo_Detalhe::verifica_conta_contabil(double empenho) {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  const ContaContabil conta =
+      LeContaContabil(conn_, Variant(empenho), q.FieldByName("CODIGO_EMPRESA").Value());
+  if (q.State() == data::DataSetState::Browse) q.Edit();
+  ui::DBEdit* objeto = Edits.at("DBEdit15");
+  if (conta.PossuiCentroCusto == 1 && conta.PossuiObjetoCusto == 1) {
+    q.FieldByName("CODIGO_OBJETO_CUSTO").SetValue(conta.ObjetoCusto);
+    q.FieldByName("DESCRICAO_OBJETO_CUSTO").SetValue(conta.DescricaoObjetoCusto);
+    objeto->SetReadOnly(true);
+  } else if (conta.PossuiCentroCusto != 0) {
+    objeto->SetReadOnly(false);
+  } else {
+    q.FieldByName("CODIGO_OBJETO_CUSTO").Clear();
+    q.FieldByName("DESCRICAO_OBJETO_CUSTO").Clear();
+    objeto->SetReadOnly(true);
+  }
+  return conta;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::TravaDataEmissao() {
+  ui::DBEdit* emissao = Edits.at("RadiveDBDateTimeEdit1");
+  emissao->SetReadOnly(true);
+  emissao->setStyleSheet("background-color: #f0f0f0;");
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::TravaEmpresa() {
+  ui::DBEdit* empresa = Edits.at("DBEdit30");
+  empresa->SetReadOnly(true);
+  empresa->setStyleSheet("background-color: #f0f0f0;");
 }
 
 }  // namespace kapro

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/forms/C_DetailGrid2.h"
+#include "framework/forms/search_dialog.h"
 #include "platform/data/data_source.h"
 #include "platform/data/update_sql.h"
 #include "platform/ui/controls.h"
@@ -53,6 +54,8 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   std::unique_ptr<AbasTituloReceber> Abas;
 
   int gerou_parcela = 0;
+  // 1 once an instruction left the title with nothing to receive (closing searches again).
+  int gerou_abatimento_integral = 0;
   ContaValidada Conta;
   // Set by billing while its outgoing-invoice detail form exists.
   bool NotaSaidaAberta = false;
@@ -77,11 +80,71 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   void LeNome(const CampoTitulo& campo);
   // F3 in a code field: the search of its table; the chosen code is written and its name read.
   void PesquisaCodigo(const CampoTitulo& campo);
-  // Leaving the account number: the account of that number at the title's bank; another
-  // bank's account is refused.
+  // Leaving a typed account number: the account of that number at the title's bank (chosen in
+  // a search when there are several); another bank's account is refused.
   void DBEdit17Exit();
+  bool PesquisarConta = false;  // the account number was typed
+  // The accounts of the title's bank in the search form; column `colunaRetorno` of the chosen
+  // one, Null when cancelled.
+  Variant pesquisaContaCorrente(int colunaRetorno);
+  void b_conta_correnteClick();
+
+  // Cost-object rule of the account's accounting account (unified chart): the only cost
+  // object is filled and locked; an account without cost centre takes none.
+  ContaContabil verifica_conta_contabil(double empenho);
+  // Field lookups and value steps (campos_titulo_receber.cpp).
+  ui::Label* Label32;          // the client's CNPJ
+  ui::Label* Label36;          // "Aprovação" or "Reprovação" on the approval banner
+  double mora = 0, multa = 0;  // interest and fine of the collection kind
+  double OldCodBanco = 0, NewCodBanco = 0;
+  int plano_contas_unificado = 0;
+  // Leaving a field: its own step, or its name read into the row.
+  void SaidaCampo(const CampoTitulo& campo);
+  void DBEdit2Exit();     // client
+  void edtCedenteExit();  // beneficiary
+  void DBEdit3Exit();     // account
+  void DBEdit16Exit();    // agent
+  void DBEdit30Exit();    // company
+  void DBEdit8Exit();     // collection kind
+  void DBEdit27Enter();   // bank
+  void DBEdit27Exit();
+  void DBEdit4Exit();   // value: interest and fine of the collection kind
+  void DBEdit7Enter();  // discount
+  void DBEdit7Exit();
+  void AjustaDataDesconto();
+  void RadiveDBDateTimeEdit2Exit();  // first due date
+  void DBEdit14Exit();               // issuer
+  void DBEdit15Exit();               // cost object
+  // The user chose another origin: approval button, client, account, bank and issuer.
+  void RadiveDBRadioGroup1Change();
+  // On a new title only the manual origins can be chosen.
+  void HabilitaItensOrigem();
+  // The search that F3 opens in a coded field: its statement and the column it returns.
+  PesquisaArgs PesquisaDoCampo(const std::string& controle);
+  bool PossuiInstrucaoModificacao(const std::string& campo);
+  void HabilitaDesconto(bool habilita);
+  void HabilitaEmpresaLocal(bool habilita);
+  void HabilitaDataEmissao();
+  void FocaPrimeiroCampoEditavel();
+  void LimpaContaCorrente();
+  void ExibeSituacaoAprovacao();
+  std::string CifraMoeda(double indice);
+
+  // The list's row takes the stored values of the title (after an instruction was written in
+  // the running transaction) and has no pending change; a title no longer stored leaves the
+  // row as it was. The row is left in edit.
+  void RecarregaTituloReceber(bool);
+
+  // The emission date accepted by the save's check turns read-only.
+  void TravaDataEmissao();
+  // Under data replication the company of a saved title no longer changes.
+  void TravaEmpresa();
 
  private:
+  void LigaCampos();
+  // A client, beneficiary, issuer or agent of an inactive entity: message and silent stop.
+  void RecusaInativo(const char* tabela, const char* chave, const Variant& codigo,
+                     const char* papel);
   void AbreSubTabelas();
   void GravaSubTabelas();
   db::Connection& conn_;

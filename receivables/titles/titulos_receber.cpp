@@ -49,7 +49,8 @@ const char* const kSqlTituloReceber =
     "  WHEN T.SITUACAO_APROVACAO = 'P' THEN NULL ELSE T.USUARIO_APROVACAO END AS USUARIO_APROVA,\n"
     " NVL(T.RETORNADO_CARTEIRA_COBRANCA, 0) AS RETORNADO_CARTEIRA_COBRANC,\n"
     " CASE WHEN BI.QTDE IS NULL AND BB.QTDE > 0 THEN 'Sim' ELSE 'Não' END AS GERADO,\n"
-    " NVL(BI.QTDE, 0) AS QTDE_INCONSISTENCIAS, NVL(BB.QTDE, 0) AS QTDE_BOLETOS\n"
+    " NVL(BI.QTDE, 0) AS QTDE_INCONSISTENCIAS, NVL(BB.QTDE, 0) AS QTDE_BOLETOS,\n"
+    " OC.DESCRICAO AS DESCRICAO_OBJETO_CUSTO\n"
     "FROM KAPRO_FIN.TITULO_RECEBER T\n"
     "INNER JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = T.CODIGO_EMPRESA\n"
     " AND +T.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS)\n"
@@ -67,6 +68,7 @@ const char* const kSqlTituloReceber =
     "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CR\n"
     " ON CR.SEQUENCIAL_CONTA_CORRENTE = T.SEQ_CONTA_CORRESPONDENTE\n"
     "LEFT JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO\n"
+    "LEFT JOIN KAPRO_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = T.CODIGO_OBJETO_CUSTO\n"
     "LEFT JOIN KAPRO_FIN.BANCO BC ON BC.CODIGO_BANCO = T.BANCO_CORRESPONDENTE\n"
     "LEFT JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT\n"
     " ON RT.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER\n"
@@ -490,6 +492,102 @@ std::string SolicitaAprovacao(db::Connection& conn, double chave, char modo) {
   return {};
 }
 
+ContaContabil LeContaContabil(db::Connection& conn, const Variant& empenho,
+                              const Variant& empresa) {
+  auto st = conn.Prepare(
+      "SELECT CC.CODIGO_CONTA_CONTABIL, NVL(CC.POSSUI_CENTRO_CUSTO, 0), "
+      "(SELECT COUNT(*) FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO O "
+      "WHERE O.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL), "
+      "(SELECT MAX(O.CODIGO_OBJETO_CUSTO) FROM KAPRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO O "
+      "WHERE O.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL) "
+      "FROM KAPRO_GER.EMPENHO E INNER JOIN KAPRO_FIS.CONTA_CONTABIL CC "
+      "ON CC.CONTA = E.CODIGO_EMPENHO AND (CC.CODIGO_EMPRESA = :EMPRESA OR CC.CODIGO_EMPRESA IN "
+      "(SELECT F.CODIGO_EMPRESA FROM KAPRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA)) "
+      "WHERE E.CODIGO_EMPENHO = :EMPENHO ORDER BY CC.CODIGO_CONTA_CONTABIL");
+  st->SetParam("EMPRESA", empresa);
+  st->SetParam("EMPENHO", empenho);
+  st->Execute();
+  ContaContabil c;
+  if (st->Next()) {
+    c.Achou = true;
+    c.Codigo = st->Value(0);
+    c.PossuiCentroCusto = static_cast<int>(st->Value(1).AsInteger());
+    c.PossuiObjetoCusto = static_cast<int>(st->Value(2).AsInteger());
+    if (c.PossuiObjetoCusto == 1) c.ObjetoCusto = st->Value(3);
+  }
+  st->Close();
+  if (!c.ObjetoCusto.IsNullOrEmpty())
+    c.DescricaoObjetoCusto = BuscaValorCampo(conn, "KAPRO_GER.OBJETO_CUSTO", "DESCRICAO",
+                                             "CODIGO_OBJETO_CUSTO", "", c.ObjetoCusto);
+  return c;
+}
+
+bool ContaContabilValida(db::Connection& conn, const Variant& empenho, const Variant& empresa) {
+  auto st = conn.Prepare(
+      "SELECT 1 FROM KAPRO_GER.EMPENHO E INNER JOIN KAPRO_FIS.CONTA_CONTABIL CC "
+      "ON CC.CONTA = E.CODIGO_EMPENHO AND (CC.CODIGO_EMPRESA = :EMPRESA OR CC.CODIGO_EMPRESA IN "
+      "(SELECT F.CODIGO_EMPRESA FROM KAPRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA)) "
+      "WHERE E.CODIGO_EMPENHO = :EMPENHO AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 "
+      "AND KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0");
+  st->SetParam("EMPRESA", empresa);
+  st->SetParam("EMPENHO", empenho);
+  st->Execute();
+  const bool valida = st->Next();
+  st->Close();
+  return valida;
+}
+
+int DiasEmissaoTituloAvulso(db::Connection& conn) {
+  const Variant v = conn.SelectValue(
+      "SELECT VALOR_N FROM KAPRO_FIS.PARAMETRO_CONTABIL "
+      "WHERE NOME = 'p$dias_emissao_titulo_avulso'");
+  return v.IsNullOrEmpty() ? 0 : static_cast<int16_t>(v.AsInteger());
+}
+
+std::string VerificaAdiantamento(db::Connection& conn, double adiantamento, double chave,
+                                 double valor) {
+  auto st = conn.Prepare(
+      "SELECT ROUND(NVL((SELECT SUM(NVL(V.VALOR_PAGO, 0)) FROM KAPRO_MAT.VENCIMENTOS_NOTA V "
+      "WHERE V.SEQUENCIAL_TITULO_PAGAR = A.SEQUENCIAL_TITULO_PAGAR), 0), 2), "
+      "ROUND(NVL((SELECT SUM(T.VALOR) FROM KAPRO_FIN.ADIANTAMENTO_RESARCIMENTO R "
+      "INNER JOIN KAPRO_FIN.TITULO_RECEBER T "
+      "ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER "
+      "WHERE R.ID_ADIANTAMENTO_FORNECEDOR = A.ID_ADIANTAMENTO_FORNECEDOR "
+      "AND R.SEQUENCIAL_TITULO_RECEBER <> :CHAVE), 0), 2), A.DATA_CRIACAO, "
+      "A.VALOR_ADIANTAMENTO FROM KAPRO_FIN.ADIANTAMENTO_FORNECEDOR A "
+      "WHERE A.ID_ADIANTAMENTO_FORNECEDOR = :ADIANTAMENTO");
+  st->SetParam("CHAVE", Variant(chave));
+  st->SetParam("ADIANTAMENTO", Variant(adiantamento));
+  st->Execute();
+  if (!st->Next()) {
+    st->Close();
+    return {};
+  }
+  const double pago = st->Value(0).AsFloat();
+  const double titulos = st->Value(1).AsFloat();
+  const Variant criacao = st->Value(2);
+  const double limite = st->Value(3).IsNullOrEmpty() ? 0 : st->Value(3).AsFloat();
+  st->Close();
+  if (Arredonda(2, valor + Arredonda(2, pago + titulos)) <= Arredonda(2, limite)) return {};
+  return "Este título pertence a um Adiantamento de Fornecedores do dia " +
+         (criacao.IsNullOrEmpty() ? std::string() : DateToStr(criacao.AsDateTime())) +
+         ".A somatória dos ressarcimentos: " + FormatFloat("####0.00", titulos + valor) +
+         " com valor compensado :" + FormatFloat("####0.00", pago) +
+         ", ultrapassa o valor do adiantamento:" + FormatFloat("####0.00", limite) +
+         ". Por Favor, verifique!";
+}
+
+bool EntidadeInativa(db::Connection& conn, const char* tabela, const char* chave,
+                     const Variant& codigo) {
+  const Variant entidade = BuscaValorCampo(conn, tabela, "ID_ENTIDADE", chave, "", codigo);
+  return !entidade.IsNullOrEmpty() && EntidadeAtiva(conn, entidade.AsFloat()) == 0;
+}
+
+std::string MensagemEntidadeInativa(const std::string& papel) {
+  return "Atenção! Esse " + papel +
+         " encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
+}
+
 bool PodeAlterarTitulo(db::Connection& conn) {
   const Variant v = BuscaValorCampo(conn, "KAPRO_RH.FUNCIONARIO", "ALTERAR_TITULO", "USERNAME", "",
                                     Variant(UsuarioBanco(conn)));
@@ -595,8 +693,9 @@ void Poe(Regras& r, std::initializer_list<const char*> campos, EstadoCampo estad
     r[c] = estado;
     const auto b = kBotoes.find(c);
     if (comBotao && b != kBotoes.end())
-      r[b->second] =
-          estado == EstadoCampo::Aberto ? EstadoCampo::Habilitado : EstadoCampo::Desabilitado;
+      r[b->second] = estado == EstadoCampo::Aberto || estado == EstadoCampo::Habilitado
+                         ? EstadoCampo::Habilitado
+                         : EstadoCampo::Desabilitado;
   }
 }
 void Datas(Regras& r, EstadoCampo estado) {
@@ -607,6 +706,16 @@ void RegraEmpresa(Regras& r, const EntradaRegras& e) {
 }
 void RegraValor(Regras& r, const EntradaRegras& e) {
   Poe(r, {"DBEdit4"}, e.NotaSaidaAberta ? EstadoCampo::Aberto : EstadoCampo::Travado);
+}
+// The company names no default collection kind: interest and kind are locked, except on an
+// imported invoice title, where client, agent, kind and interest stay open.
+void RegraEspecieCobranca(Regras& r, const EntradaRegras& e) {
+  if (!e.SemEspecieCobrancaPadrao) return;
+  if (e.Origem == "F" && e.Integrado) {
+    Poe(r, {"DBEdit2", "DBEdit16", "DBEdit8", "DBEdit6"}, EstadoCampo::Aberto);
+  } else {
+    Poe(r, {"DBEdit6", "DBEdit8"}, EstadoCampo::Travado);
+  }
 }
 void Insercao(Regras& r) {
   Poe(r,
@@ -629,6 +738,7 @@ std::map<std::string, EstadoCampo> RegrasEdicao(const EntradaRegras& e) {
     Poe(r, {"DBEdit13"}, EstadoCampo::Desabilitado);
     RegraEmpresa(r, e);
     RegraValor(r, e);
+    RegraEspecieCobranca(r, e);
   } else if (e.Origem == "P" || e.DireitoAlterar) {
     Poe(r,
         {"DBEdit1", "DBEdit3", "DBEdit4", "DBEdit6", "DBEdit8", "DBEdit12", "DBEdit13", "DBEdit15",
@@ -644,6 +754,13 @@ std::map<std::string, EstadoCampo> RegrasEdicao(const EntradaRegras& e) {
         EstadoCampo::Travado);
     Datas(r, EstadoCampo::Travado);
     RegraEmpresa(r, e);
+  }
+  if (e.RegraBancoCobranca) {
+    Poe(r, {"DBEdit27"}, e.BancoDaCobranca ? EstadoCampo::Desabilitado : EstadoCampo::Habilitado);
+  }
+  if (e.NumeroImportado) Poe(r, {"DBEdit1"}, EstadoCampo::Aberto);
+  if (e.Origem == "D") {
+    Poe(r, {"DBEdit14"}, e.UtilizaEmitente ? EstadoCampo::Habilitado : EstadoCampo::Desabilitado);
   }
   if (r.count("b_indice") && r["b_indice"] == EstadoCampo::Habilitado && e.TemBaixas)
     Poe(r, {"DBEdit13"}, EstadoCampo::Desabilitado);
@@ -671,6 +788,7 @@ std::map<std::string, EstadoCampo> TravaTitulo(const EntradaRegras& e) {
       e.Origem == "D" && !e.AprovacaoObrigatoria ? EstadoCampo::Aberto : EstadoCampo::Travado);
   RegraEmpresa(r, e);
   RegraValor(r, e);
+  RegraEspecieCobranca(r, e);
   return r;
 }
 

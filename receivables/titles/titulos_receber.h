@@ -83,6 +83,35 @@ ResultadoParcelas GeraParcelas(db::Connection& conn, double origem, int quantida
 // with the message returned; empty when done.
 std::string SolicitaAprovacao(db::Connection& conn, double chave, char modo);
 
+// The accounting account that an account code ("empenho") stands for in the unified chart, in
+// the company or in a company of which it is a branch.
+struct ContaContabil {
+  bool Achou = false;
+  Variant Codigo;  // codigo_conta_contabil
+  int PossuiCentroCusto = 0;
+  int PossuiObjetoCusto = 0;     // cost objects listed for the account
+  Variant ObjetoCusto;           // the only one, when there is exactly one
+  Variant DescricaoObjetoCusto;  // its description
+};
+ContaContabil LeContaContabil(db::Connection& conn, const Variant& empenho, const Variant& empresa);
+// The account is an active financial account of the company's unified chart without children.
+bool ContaContabilValida(db::Connection& conn, const Variant& empenho, const Variant& empresa);
+// Days a manual title may be dated back ('p$dias_emissao_titulo_avulso'); 0 for none.
+int DiasEmissaoTituloAvulso(db::Connection& conn);
+
+// Supplier advance that a title reimburses: the refusal when the title's value brings the
+// reimbursements and what was paid above the advance; empty when accepted. `adiantamento` is
+// the advance of the title (0 for none).
+std::string VerificaAdiantamento(db::Connection& conn, double adiantamento, double chave,
+                                 double valor);
+
+// The entity of a client or agent (row of `tabela` whose `chave` is `codigo`) is inactive. A
+// row not linked to an entity has no activity to check.
+bool EntidadeInativa(db::Connection& conn, const char* tabela, const char* chave,
+                     const Variant& codigo);
+// "Atenção! Esse <papel> encontra-se inativado no Sistema. ..."
+std::string MensagemEntidadeInativa(const std::string& papel);
+
 // The user's right to change titles (ALTERAR_TITULO of his employee row).
 bool PodeAlterarTitulo(db::Connection& conn);
 
@@ -108,6 +137,18 @@ struct EntradaRegras {
   bool AprovacaoObrigatoria = false;
   std::string SituacaoAprovacao;  // letter; empty = approved
   bool Manual = false;
+  // The company's CODIGO_ESPECIE_COBRANCA is 0: interest and collection kind are locked.
+  bool SemEspecieCobrancaPadrao = false;
+  // DATA_INTEGRACAO and NUMERO_RECNO_DATAFLEX of the row are both set.
+  bool Integrado = false;
+  // A "Diversos" title with a collection kind: its TIPO is "CO" and the row has no
+  // correspondent bank (the bank comes from the kind and is locked), or not.
+  bool RegraBancoCobranca = false;
+  bool BancoDaCobranca = false;
+  // CALCULO_FATURAMENTO "METODO_C" and the stored title was imported (a legacy record number,
+  // or an integration date on an invoice title): its number may be corrected.
+  bool NumeroImportado = false;
+  bool UtilizaEmitente = false;  // UTILIZA_EMITENTE_TITULO not 0
 };
 std::map<std::string, EstadoCampo> RegrasEdicao(const EntradaRegras& e);
 // HabilitaEdicaoTitulo(false): the lock of a title sent for approval.

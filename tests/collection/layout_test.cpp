@@ -10,6 +10,7 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "payments/remittance/layouts_pagamento240.h"
+#include "platform/db/oracle_format.h"
 
 namespace kapro {
 namespace {
@@ -70,10 +71,20 @@ TEST(TextoRemessa, UpperCasesTheWholeTextBeforeFoldingAccents) {
   EXPECT_EQ(TextoNome("maria ângela d'ávila"), "MARIA ANGELA D AVILA");
   EXPECT_EQ(TextoNome("Açúcar & Cia"), "ACUCAR & CIA");
   // One pass over the characters, the same text as the two routines one after the other.
-  for (const char* texto :
-       {"\"Aspas\" e 'apóstrofo'", "ÿ œ š ž ß ñ", "łódź", "αβγ жук", "ascii 123"})
+  // Latin-1 characters and runs of ASCII go by table: the same text as a character at a time.
+  for (const char* texto : {"\"Aspas\" e 'apóstrofo'", "ÿ œ š ž ß ñ", "łódź", "αβγ жук",
+                            "ascii 123", "\xC2\x80\xC2\xA0ÀÉÎÕÜçãé·×÷þ", "Ação №1 “x”"}) {
     EXPECT_EQ(TextoNome(texto), RemoveAcentos(Maiusculas(texto))) << texto;
-  EXPECT_THROW(TextoNome("\xC3"), EConvertError);  // malformed UTF-8, as Maiusculas refuses it
+    EXPECT_EQ(Maiusculas(texto), db::UnicodeUpper(texto)) << texto;
+  }
+  // Malformed UTF-8, as Maiusculas refuses it.
+  for (const char* texto : {"\xC3",
+                            "A\xC3"
+                            "B",
+                            "\xC0\x80", "\xBF"}) {
+    EXPECT_THROW(TextoNome(texto), EConvertError) << texto;
+    EXPECT_THROW(Maiusculas(texto), EConvertError) << texto;
+  }
 }
 
 TEST(InterfaceRemessa, FixedWidthHelpers) {

@@ -72,6 +72,12 @@ TEST(RegistroFixo, RefusesWhatDoesNotFitNamingTitleAndField) {
       {"CODIGO", "ABCD", "Título 12345/01: Valor \"ABCD\" não cabe no campo CODIGO (3 posições)"},
       {"CEP", "89801", "Título 12345/01: Valor \"89801\" não cabe no campo CEP (4 posições)"},
       {"SEQUENCIA", "1x", "Título 12345/01: Valor \"1x\" não cabe no campo SEQUENCIA (3 posições)"},
+      // Long values are looked at eight bytes at a time: the bytes beside the digits.
+      {"SEQUENCIA", "12345678:0",
+       "Título 12345/01: Valor \"12345678:0\" não cabe no campo SEQUENCIA (3 posições)"},
+      {"SEQUENCIA", "1234/678901",
+       "Título 12345/01: Valor \"1234/678901\" não cabe no campo SEQUENCIA (3 posições)"},
+      {"SEQUENCIA", "00000000012345", "no error"},
       {"NOME", "€ ok", "no error"},
       {"NOME", "\xE2\x82\xAC\xF0\x9F\x98\x80",
        "Título 12345/01: campo NOME: Caractere \"\xF0\x9F\x98\x80\" não pode ser gravado em "
@@ -120,14 +126,31 @@ TEST(RegistroFixo, FileOfRecordsChecksEachRecord) {
   EXPECT_THROW(VerificarArquivo("ABCDEF\r\nAB\nCDE\r\n"), ECampoRegistro);
   EXPECT_THROW(VerificarArquivo("ABC\r\nABCD\r\n"), ECampoRegistro);
   EXPECT_THROW(VerificarArquivo("ABC\r\nABC\r"), ECampoRegistro);
+  // Long records are looked at several bytes at a time: each control byte is found wherever it
+  // stands, and the bytes of the code page above 0x7F are no controls.
+  const std::string limpo = "A\x80\xFF\xC9 ~!0123456789ABCDEFGHIJKLMNOPQRS";
+  EXPECT_NO_THROW(VerificarArquivo(limpo + "\r\n" + limpo + "\r\n"));
+  for (const char controle : {'\0', '\t', '\x1F', '\x7F'}) {
+    for (size_t posicao = 0; posicao < limpo.size(); ++posicao) {
+      std::string registro = limpo;
+      registro[posicao] = controle;
+      try {
+        VerificarArquivo(limpo + "\r\n" + registro + "\r\n");
+        ADD_FAILURE() << int(controle) << " at " << posicao;
+      } catch (const ECampoRegistro& e) {
+        EXPECT_EQ(e.what(), "Registro 2: caractere de controle na posição " +
+                                std::to_string(posicao + 1) + ". Nada foi gravado.");
+      }
+    }
+  }
 }
 
 // Numbers read from bank files: digits only, never a sign, blanks or hexadecimal.
 TEST(RegistroFixo, NumbersReadAreDigitsOnly) {
   EXPECT_EQ(LerDigitos("000123"), 123);
   EXPECT_EQ(LerDigitos("999999999999999999"), 999999999999999999);
-  for (const char* texto :
-       {"", " 12", "+12", "-12", "$7FFF", "0x7FFF", "1 2", "1234567890123456789"}) {
+  for (const char* texto : {"", " 12", "+12", "-12", "$7FFF", "0x7FFF", "1 2",
+                            "1234567890123456789", "1234567:9", "123456/89", "12345678\xB9"}) {
     EXPECT_THROW(LerDigitos(texto), EConvertError) << texto;
   }
   const std::string registro = "0004200000";

@@ -18,31 +18,28 @@
 #include "receivables/titles/abas_titulo_receber.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/receivables/base_receber.h"
+#include "tests/receivables/tela_receber.h"
 
 namespace kapro {
 namespace {
 
 namespace fs = std::filesystem;
 
-const TDateTime kHoje = EncodeDate(2025, 3, 10);
+const TDateTime kHoje = teste::kHojeReceber;
 
-class Abas : public ::testing::Test {
+class Abas : public teste::TelaReceber {
  protected:
-  static void SetUpTestSuite() { EnsureQtApp(); }
   Abas() {
-    ambiente.now = TDateTime(kHoje.Value + 0.6);
     const fs::path raiz(KAPRO_SOURCE_DIR);
     for (const fs::path& p :
          {raiz / "database/demo/demo_rtabs.sql", raiz / "tests/receivables/fixtures/abas.sql"})
       for (const std::string& c : db::SplitStatements(ReadFileBytes(p))) base.Conn->ExecSQL(c);
-    lista = std::make_unique<TF_Titulo_Receber_Novo>(*base.Conn);
-    lista->FormShow();
+    AbreLista();
     lista->CheckBox1->setChecked(true);
     lista->CheckBox2->setChecked(true);
     lista->CheckBox3->setChecked(true);
     lista->B_PesquisaClick();
   }
-  ~Abas() override { lista.reset(); }
 
   // Opens the detail form on the title and runs `passo` while it shows.
   void Abre(int chave, const std::function<void(TF_Titulo_Receber_Novo_Detalhe&)>& passo) {
@@ -70,13 +67,6 @@ class Abas : public ::testing::Test {
     }
     return r;
   }
-
-  teste::BaseReceber base{kHoje};
-  ui::RecordingDialogs dialogs;
-  ui::ScopedDialogs scoped{dialogs};
-  ui::FixedEnvironment ambiente;
-  ui::ScopedEnvironment ambienteAtivo{ambiente};
-  std::unique_ptr<TF_Titulo_Receber_Novo> lista;
 };
 
 TEST_F(Abas, TabsStandInTheFormsOrder) {

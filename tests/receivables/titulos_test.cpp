@@ -23,32 +23,23 @@
 #include "receivables/titles/relatorio_titulos.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/receivables/base_receber.h"
+#include "tests/receivables/tela_receber.h"
 
 namespace kapro {
 namespace {
 
 namespace fs = std::filesystem;
 
-const TDateTime kHoje = EncodeDate(2025, 3, 10);
+const TDateTime kHoje = teste::kHojeReceber;
 const char* const kSemDireito = "Usuário sem permissão para esta operação.";
 
-class Titulos : public ::testing::Test {
+class Titulos : public teste::TelaReceber {
  protected:
-  static void SetUpTestSuite() { EnsureQtApp(); }
-  Titulos() {
-    ambiente.now = TDateTime(kHoje.Value + 0.6);
-    lista = std::make_unique<TF_Titulo_Receber_Novo>(*base.Conn);
-    lista->FormShow();
-  }
-  ~Titulos() override { lista.reset(); }
-  data::Query& Q() { return lista->Q_Titulo_Receber; }
+  Titulos() { AbreLista(); }
   std::set<int> Chaves() {
     std::set<int> r;
     for (Q().First(); !Q().Eof(); Q().Next()) r.insert(Q().FieldByName("CHAVE").AsInteger());
     return r;
-  }
-  Variant Valor(const std::string& sql, const std::vector<Variant>& p = {}) {
-    return base.Conn->SelectValue(sql, p);
   }
   void Situacao(bool a, bool l, bool v) {
     lista->CheckBox1->setChecked(a);
@@ -60,13 +51,6 @@ class Titulos : public ::testing::Test {
       if (m.text.find(texto) != std::string::npos) return true;
     return false;
   }
-
-  teste::BaseReceber base{kHoje};
-  ui::RecordingDialogs dialogs;
-  ui::ScopedDialogs scoped{dialogs};
-  ui::FixedEnvironment ambiente;
-  ui::ScopedEnvironment ambienteAtivo{ambiente};
-  std::unique_ptr<TF_Titulo_Receber_Novo> lista;
 };
 
 TEST_F(Titulos, SituationBoxesChooseTheTitlesAndTheTotalsFollow) {
@@ -609,10 +593,12 @@ TEST_F(Titulos, BankAccountValidation) {
   EXPECT_TRUE(Q().FieldByName("BANCO_CORRESPONDENTE").IsNull());
   // A typed account number is looked up at the title's bank only.
   prepara(5106, Variant(341.0), Variant::Null(), Variant("12345"));
+  lista->F_Detalhe->PesquisarConta = true;  // typed
   EXPECT_THROW(lista->F_Detalhe->DBEdit17Exit(), EAbort);
   EXPECT_TRUE(Mostrou("Conta corrente inválida ou não pertence ao banco informado!"));
   EXPECT_TRUE(Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").IsNull());
   Q().FieldByName("CODIGO_BANCO").SetAsFloat(756);
+  lista->F_Detalhe->PesquisarConta = true;
   lista->F_Detalhe->DBEdit17Exit();
   EXPECT_EQ(Q().FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 10);
   EXPECT_EQ(Q().FieldByName("NOME_CONTA_CORRENTE").AsString(), "Sicoob Cobrança");

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "database/loader.h"
 #include "platform/db/connection.h"
 
@@ -14,8 +16,10 @@ namespace kapro {
 class DatabaseTest : public testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps runs of other build folders on the same machine apart.
     path_ = testing::TempDir() + "framework_db_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
+            testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+            std::to_string(getpid()) + ".db";
     std::remove(path_.c_str());
     database::CreateOptions options;
     options.DemoPassword = "demo-test";
@@ -28,7 +32,7 @@ class DatabaseTest : public testing::Test {
   }
   void TearDown() override {
     conn_.reset();
-    std::remove(path_.c_str());
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path_ + suffix).c_str());
   }
   db::Connection& conn() { return *conn_; }
 
