@@ -278,16 +278,22 @@ void VerificarArquivo(std::string_view bytes, std::span<const int> larguras) {
   }
 }
 
-std::string LerCampo(const LayoutFixo& layout, std::string_view registro, std::string_view nome) {
-  for (const CampoFixo& c : layout.campos) {
-    if (c.nome != nome) continue;
-    const auto inicio = static_cast<size_t>(c.inicio - 1);
-    if (inicio >= registro.size()) return {};
-    const std::string_view texto = registro.substr(inicio, static_cast<size_t>(c.largura));
-    return IsAscii(texto) ? std::string(texto) : Cp1252ToUtf8(texto);
-  }
+const CampoFixo& CampoDoLayout(const LayoutFixo& layout, std::string_view nome) {
+  for (const CampoFixo& c : layout.campos)
+    if (c.nome == nome) return c;
   throw ECampoRegistro("Campo " + std::string(nome) + " inexistente no registro " +
                        std::string(layout.nome));
+}
+
+std::string LerCampo(const CampoFixo& campo, std::string_view registro) {
+  const auto inicio = static_cast<size_t>(campo.inicio - 1);
+  if (inicio >= registro.size()) return {};
+  const std::string_view texto = registro.substr(inicio, static_cast<size_t>(campo.largura));
+  return IsAscii(texto) ? std::string(texto) : Cp1252ToUtf8(texto);
+}
+
+std::string LerCampo(const LayoutFixo& layout, std::string_view registro, std::string_view nome) {
+  return LerCampo(CampoDoLayout(layout, nome), registro);
 }
 
 int64_t LerDigitos(std::string_view texto) {

@@ -132,6 +132,10 @@ class RegistroFixo {
 // The text of a named field of a record held in Windows-1252, as UTF-8; a short record gives
 // what there is of the field.
 std::string LerCampo(const LayoutFixo& layout, std::string_view registro, std::string_view nome);
+// The same for a field found once, for readers of many records.
+std::string LerCampo(const CampoFixo& campo, std::string_view registro);
+// A layout's field by name; ECampoRegistro when the layout lacks it.
+const CampoFixo& CampoDoLayout(const LayoutFixo& layout, std::string_view nome);
 
 // A number read from a bank file: digits only, at most 18 of them; a sign, a blank, "$" or "0x"
 // raises EConvertError ("'x' is not a valid integer value").

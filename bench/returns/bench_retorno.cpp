@@ -4,17 +4,23 @@
 // nosso números alone; lines per second. Target for the import: at least 100,000 lines per
 // second. KAPRO_BENCH_LINHAS sets a smaller count for profiling runs.
 // Measured (Release, the 15-core machine with a load of 7 to 10 from other builds): import about
-// 58,000 lines/s by key and 48,000 lines/s by nosso número, processing about 16,000 lines/s, linear
-// in the number of lines. Not met. Before: 27,000 and 6,500 lines/s at rest, and the import by
-// nosso número grew with lines times titles (500 lines/s at 8,000 lines), each line reading the
-// whole title table. Now the titles are read in lots of 256 of the file's keys, or in one pass for
-// the file's nosso números; accounts, wallet settings, instruction translations and account
-// searches once per import; sequence numbers after a sequence's first in a transaction are
-// counted in memory (BM_Sequencia, was about 3 us). Where the import's time goes now (callgrind,
-// about 95,000 instructions a line): the row's insert, 57 columns bound as values and three
-// indexes, about 40%; the title lots with the open value through the VALOR_ABERTO routine, 20%;
-// cutting the record's fields by name, 10%; the row's key from its sequence through a statement,
-// 6%. Processing still runs eight to ten statements a line.
+// 75,000 lines/s by key and 65,000 lines/s by nosso número, processing about 18,500 lines/s, linear
+// in the number of lines. Not met. Before: 58,000 and 48,000 (16,000 processing), and before that
+// 27,000 and 6,500 lines/s at rest. Titles are read in lots of 256 of the file's keys, or in one
+// pass for the file's nosso números, their open value computed in the lot's own query (the
+// VALOR_ABERTO routine ran a query per title); accounts, wallet settings, instruction
+// translations and account searches once per import; sequence numbers after a sequence's first in
+// a transaction are counted in memory (BM_Sequencia); each record's fields are found in its
+// layout once per import; a statement that writes binds its texts in place. Where the import's
+// time goes now (callgrind, about 84,000 instructions a line, from 97,000): the row's insert, 57
+// columns and two indexes besides the key, about 42% (SQLite's own work 25%, binding the values
+// 11%, copying them into the statement 5%); the title lots 17% (the lot query itself 9%); the
+// nosso-número search 9%; cutting and converting the fields 10%; the row's key from its sequence
+// through a statement 6%. The three indexes stay (the key; the return's lines in order, which the
+// forms and processing read; a title's rows, which processing marks line by line) and each
+// column is written once; the columns the import leaves empty cost little beside them.
+// Processing: about 250,000 instructions a line (from 258,000), eight to ten statements, most of
+// it SQLite updating the wide title and return rows.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

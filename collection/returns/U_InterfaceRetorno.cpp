@@ -108,8 +108,9 @@ std::string SqlTitulos(int quantas) {
          "T.BANCO_CORRESPONDENTE, CASE WHEN " +
          EmpresaDoRetorno("T.CODIGO_EMPRESA") +
          " THEN 1 ELSE 0 END AS DA_EMPRESA, T.CODIGO_EMPRESA, T.NUMERO_TITULO, "
-         "NVL(T.NUMERO_TITULO_BANCO, '.') AS NOSSO_NUMERO, "
-         "KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) AS VALOR, "
+         "NVL(T.NUMERO_TITULO_BANCO, '.') AS NOSSO_NUMERO, " +
+         SqlValorAberto("T.") +
+         " AS VALOR, "
          "T.DATA_DESCONTO, T.DESCONTO, T.DATA_VENCIMENTO, "
          "(SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO R "
          "WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER) AS QTD_RECEBIMENTO, "
@@ -775,6 +776,11 @@ double LogDoRetorno(db::Connection& conn, double sequencialRetorno) {
       "0)",
       {Inteiro(id), Inteiro(sequencialRetorno)});
   return id;
+}
+
+std::string SqlValorAberto(std::string_view t) {
+  const std::string a(t);
+  return a + "VALOR - NVL(" + a + "ABATIMENTO, 0) - NVL(" + a + "VALOR_RECEBIDO, 0)";
 }
 
 double TInterfaceRetorno::IdLogRetorno() {

@@ -36,6 +36,10 @@ struct DadosRetorno {
 DadosRetorno LeRetorno(db::Connection& conn, double sequencialRetorno);
 // The return's log row (KAPRO_FIN.LOG_RETORNO), created when it has none.
 double LogDoRetorno(db::Connection& conn, double sequencialRetorno);
+// The open value of a title row as KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO gives it without a
+// date, in SQL over the row's columns (`t`: the row's alias and its dot, or none), so that a
+// statement reads it without the routine's own query per title.
+std::string SqlValorAberto(std::string_view t);
 
 class TInterfaceRetorno {
  public:

@@ -47,20 +47,23 @@ bool Texto(std::string_view bytes) {
   return true;
 }
 
-std::string Campo(const RegistroRetorno& r, std::string_view linha, std::string_view campo) {
-  return LerCampo(*r.layout, linha, campo);
+// A record's fields found in its layout once: its tests' and its cuts' (null for a constant).
+struct CamposDoRegistro {
+  std::vector<const CampoFixo*> testes, cortes;
+};
+
+CamposDoRegistro CamposDe(const RegistroRetorno& r) {
+  CamposDoRegistro campos;
+  for (const Teste& t : r.testes) campos.testes.push_back(&CampoDoLayout(*r.layout, t.campo));
+  for (const Corte& c : r.cortes)
+    campos.cortes.push_back(c.campo.empty() ? nullptr : &CampoDoLayout(*r.layout, c.campo));
+  return campos;
 }
 
-bool Casa(const RegistroRetorno& r, std::string_view linha) {
-  for (const Teste& t : r.testes)
-    if (Apara(Campo(r, linha, t.campo)) != t.valor) return false;
+bool Casa(const RegistroRetorno& r, const CamposDoRegistro& campos, std::string_view linha) {
+  for (size_t i = 0; i < r.testes.size(); ++i)
+    if (Apara(LerCampo(*campos.testes[i], linha)) != r.testes[i].valor) return false;
   return true;
-}
-
-const RegistroRetorno* TipoDaLinha(const VarianteRetorno& v, std::string_view linha) {
-  for (const RegistroRetorno& r : v.registros)
-    if (Casa(r, linha)) return &r;
-  return nullptr;
 }
 
 const RegistroRetorno* RegistroDe(const VarianteRetorno& v, Papel papel) {
@@ -78,6 +81,7 @@ class Leitura {
  public:
   Leitura(TInterfaceRetorno& form, const ImportadorRetorno& imp, const VarianteRetorno& v)
       : form_(form), imp_(imp), v_(v) {
+    for (const RegistroRetorno& r : v.registros) campos_.push_back(CamposDe(r));
     int mes = 0, dia = 0;
     DecodeDate(form.Conexao().SysDate(), ano_, mes, dia);
     banco_ = static_cast<int>(form.codigo_banco);
@@ -92,7 +96,7 @@ class Leitura {
     std::vector<std::string> nossosNumeros;
     tipos_.clear();
     for (std::string_view linha : linhas) {
-      const RegistroRetorno* r = tipos_.emplace_back(TipoDaLinha(v_, linha));
+      const RegistroRetorno* r = tipos_.emplace_back(TipoDaLinha(linha));
       if (!r) continue;
       for (const Corte& c : r->cortes)
         if (c.destino == Destino::ContaArquivo) {
@@ -159,9 +163,24 @@ class Leitura {
  private:
   int Banco(int codigo) const { return codigo ? codigo : banco_; }
 
+  const CamposDoRegistro& Campos(const RegistroRetorno& r) const {
+    return campos_[static_cast<size_t>(&r - v_.registros.data())];
+  }
+
+  const RegistroRetorno* TipoDaLinha(std::string_view linha) const {
+    for (const RegistroRetorno& r : v_.registros)
+      if (Casa(r, Campos(r), linha)) return &r;
+    return nullptr;
+  }
+
+  // The whole field of a cut.
+  std::string Campo(const RegistroRetorno& r, std::string_view linha, const Corte& c) const {
+    return LerCampo(*Campos(r).cortes[static_cast<size_t>(&c - r.cortes.data())], linha);
+  }
+
   std::string Corta(const RegistroRetorno& r, std::string_view linha, const Corte& c) const {
     if (c.campo.empty()) return std::string(c.constante);
-    std::string campo = Campo(r, linha, c.campo);
+    std::string campo = Campo(r, linha, c);
     if (c.desde > 0) {
       const size_t desde = static_cast<size_t>(c.desde - 1);
       campo = desde < campo.size() ? campo.substr(desde, static_cast<size_t>(c.largura)) : "";
@@ -228,7 +247,7 @@ class Leitura {
           break;
         case Destino::Motivos:
           // Flags are counted from the field's first column.
-          motivos_ = imp_.formaMotivos.largura == 0 ? Campo(r, linha, c.campo) : texto;
+          motivos_ = imp_.formaMotivos.largura == 0 ? Campo(r, linha, c) : texto;
           break;
         case Destino::SegundoNossoNumero:
           segundoNossoNumero_ = texto;
@@ -353,6 +372,7 @@ class Leitura {
   TInterfaceRetorno& form_;
   const ImportadorRetorno& imp_;
   const VarianteRetorno& v_;
+  std::vector<CamposDoRegistro> campos_;       // those of each of v_'s records
   std::vector<const RegistroRetorno*> tipos_;  // each line's record, as Prepara found it
   int ano_ = 0, banco_ = 0;
   double detalhes_ = 0;
@@ -477,17 +497,17 @@ std::string VerificaArquivoRetorno(std::string_view bytes, const VarianteRetorno
              std::to_string(variante.largura) + ".";
   }
   const RegistroRetorno& primeiro = variante.registros.front();
-  if (linhas.empty() || !Casa(primeiro, linhas.front()))
+  if (linhas.empty() || !Casa(primeiro, CamposDe(primeiro), linhas.front()))
     return "O arquivo não começa pelo registro header do layout do retorno.";
   for (const Corte& c : primeiro.cortes) {
     if (c.destino != Destino::BancoArquivo) continue;
-    const double doArquivo = NumeroRetorno(Campo(primeiro, linhas.front(), c.campo));
+    const double doArquivo = NumeroRetorno(LerCampo(*primeiro.layout, linhas.front(), c.campo));
     if (doArquivo != banco)
       return "O arquivo é do banco " + Codigo(doArquivo) + "; este retorno é do banco " +
              Codigo(banco) + ".";
   }
   const RegistroRetorno* trailer = RegistroDe(variante, Papel::Trailer);
-  if (trailer && !Casa(*trailer, linhas[ultima]))
+  if (trailer && !Casa(*trailer, CamposDe(*trailer), linhas[ultima]))
     return "O arquivo está incompleto: falta o registro trailer no fim.";
   return {};
 }

@@ -434,8 +434,8 @@ class Processo {
         {Variant(std::round(liquidado * 100) / 100), Inteiro(titulo)});
     conn_.ExecSQL(
         "UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_BAIXA = :DATA "
-        "WHERE SEQUENCIAL_TITULO_RECEBER = :T AND DATA_BAIXA IS NULL "
-        "AND KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(SEQUENCIAL_TITULO_RECEBER) < 0.005",
+        "WHERE SEQUENCIAL_TITULO_RECEBER = :T AND DATA_BAIXA IS NULL AND " +
+            SqlValorAberto("") + " < 0.005",
         {data, Inteiro(titulo)});
   }
 
@@ -457,8 +457,9 @@ class Processo {
 std::vector<Linha> LeLinhas(db::Connection& conn, double retorno) {
   auto q = conn.Prepare(
       "SELECT A.*, CASE WHEN NVL(CC.VALOR_LIQUIDAR_RETORNO, 0) = 1 THEN 'A' ELSE 'P' END "
-      "AS VALOR_LIQUIDAR_CONTA, KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO("
-      "A.SEQUENCIAL_TITULO_RECEBER) AS VALOR_ABERTO_TITULO, T.DATA_BAIXA AS DATA_BAIXA_TITULO "
+      "AS VALOR_LIQUIDAR_CONTA, " +
+      SqlValorAberto("T.") +
+      " AS VALOR_ABERTO_TITULO, T.DATA_BAIXA AS DATA_BAIXA_TITULO "
       "FROM KAPRO_FIN.ARQUIVO_RETORNO A "
       "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CC "
       "ON CC.SEQUENCIAL_CONTA_CORRENTE = A.SEQUENCIAL_CONTA_CORRENTE "

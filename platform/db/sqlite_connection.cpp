@@ -705,9 +705,21 @@ void SqliteStatement::Run() {
       break;
   }
   sqlite3_stmt* stmt = p_->stmt;
+  // A query steps later, after SetParam may have changed its values: SQLite copies its texts. A
+  // statement stepped here reads them in place from values_, and its bindings are cleared before
+  // it returns, so no pointer outlives the step (the prepared statement may serve another).
+  const bool query = sqlite3_column_count(stmt) > 0;
+  struct Cleared {
+    sqlite3_stmt* stmt;
+    ~Cleared() {
+      if (stmt) sqlite3_clear_bindings(stmt);
+    }
+  } cleared{query ? nullptr : stmt};
   for (size_t k = 0; k < values_.size(); ++k)
-    if (BindVariant(stmt, static_cast<int>(k + 1), values_[k]) != SQLITE_OK) conn_.Fail(p_->sql);
-  if (sqlite3_column_count(stmt) > 0) {
+    if (BindVariant(stmt, static_cast<int>(k + 1), values_[k],
+                    query ? SQLITE_TRANSIENT : SQLITE_STATIC) != SQLITE_OK)
+      conn_.Fail(p_->sql);
+  if (query) {
     active_ = true;
     return;
   }

@@ -13,7 +13,8 @@ int TerminatedLength(const std::string& text) {
   return text.find('\0') == std::string::npos ? -1 : static_cast<int>(text.size());
 }
 
-int BindVariant(sqlite3_stmt* stmt, int index, const Variant& value) {
+int BindVariant(sqlite3_stmt* stmt, int index, const Variant& value,
+                sqlite3_destructor_type texts) {
   switch (value.Type()) {
     case VarType::Empty:
     case VarType::Null:
@@ -29,9 +30,9 @@ int BindVariant(sqlite3_stmt* stmt, int index, const Variant& value) {
     case VarType::Date:
       return sqlite3_bind_double(stmt, index, value.AsDateTime().Value);
     case VarType::String: {
-      std::string text = value.AsString();
+      const std::string& text = *value.StringIf();
       if (text.empty()) return sqlite3_bind_null(stmt, index);
-      return sqlite3_bind_text(stmt, index, text.c_str(), TerminatedLength(text), SQLITE_TRANSIENT);
+      return sqlite3_bind_text(stmt, index, text.c_str(), TerminatedLength(text), texts);
     }
   }
   return SQLITE_MISUSE;

@@ -18,8 +18,10 @@ inline constexpr unsigned kDateSubtype = 'D';
 // and keeps its terminator (reading it back as a C string, as SQLite's own TRIM or LENGTH do,
 // then needs no copy); else its size.
 int TerminatedLength(const std::string& text);
-// Empty, Null and "" bind as NULL.
-int BindVariant(sqlite3_stmt* stmt, int index, const Variant& value);
+// Empty, Null and "" bind as NULL. Texts are copied by SQLite unless `texts` is SQLITE_STATIC,
+// for a value that outlives every step of the statement until it is bound again or cleared.
+int BindVariant(sqlite3_stmt* stmt, int index, const Variant& value,
+                sqlite3_destructor_type texts = SQLITE_TRANSIENT);
 void ResultVariant(sqlite3_context* ctx, const Variant& value);
 // The bytes of a TEXT or BLOB value as stored: read as a blob, no terminated copy is made.
 std::string_view StoredBytes(sqlite3_value* value);

@@ -127,6 +127,22 @@ TEST(RetornoLayouts, EveryReaderLayoutIsSound) {
     EXPECT_EQ(VerificarLayout(*layout), std::vector<std::string>{}) << layout->nome;
 }
 
+// The import finds each record's fields once, before reading a line: a name its layout lacks
+// would stop every import of the importer.
+TEST(RetornoLayouts, EveryTestAndCutNamesAFieldOfItsLayout) {
+  for (const ImportadorRetorno* imp : Importadores())
+    for (const VarianteRetorno& v : imp->variantes)
+      for (const RegistroRetorno& r : v.registros) {
+        for (const Teste& t : r.testes)
+          EXPECT_NO_THROW(CampoDoLayout(*r.layout, t.campo)) << imp->exportacao;
+        for (const Corte& c : r.cortes) {
+          if (!c.campo.empty()) {
+            EXPECT_NO_THROW(CampoDoLayout(*r.layout, c.campo)) << imp->exportacao;
+          }
+        }
+      }
+}
+
 class Retorno : public ::testing::Test {
  protected:
   teste::BaseRetorno base;

@@ -124,6 +124,30 @@ TEST_F(ConnectionTest, EmptyTextBindsAsNull) {
   EXPECT_EQ(Count("OBS IS NULL"), 1);
 }
 
+// A statement that writes reads its texts in place from its own values: a value replaced, the
+// statement destroyed and its SQL prepared again by another, each write keeps what it was given.
+TEST_F(ConnectionTest, TextsWrittenInPlaceOutliveNoStep) {
+  const std::string sql = "INSERT INTO KAPRO_FIN.TITULO (ID, NOME, OBS) VALUES (:ID, :NOME, :OBS)";
+  auto insere = conn->Prepare(sql);
+  for (int id = 2; id <= 3; ++id) {
+    insere->SetParam("ID", Variant(id));
+    insere->SetParam("NOME", Variant(std::string(30, static_cast<char>('a' + id))));
+    insere->SetParam("OBS", Variant(std::string(90, static_cast<char>('A' + id))));
+    insere->Execute();
+  }
+  insere->SetParam("NOME", Variant("curto"));
+  insere.reset();
+  auto outra = conn->Prepare(sql);
+  outra->SetParam("ID", Variant(4));
+  outra->SetParam("NOME", Variant(std::string(40, 'z')));
+  outra->Execute();
+  EXPECT_EQ(Value("SELECT NOME || '/' || OBS FROM KAPRO_FIN.TITULO WHERE ID = 3").AsString(),
+            std::string(30, 'd') + "/" + std::string(90, 'D'));
+  EXPECT_EQ(Value("SELECT NOME FROM KAPRO_FIN.TITULO WHERE ID = 4").AsString(),
+            std::string(40, 'z'));
+  EXPECT_EQ(Count("ID = 4 AND OBS IS NULL"), 1);
+}
+
 TEST_F(ConnectionTest, FailuresCarryTheStatementAndTheDatabaseMessage) {
   struct Case {
     std::string sql;
