@@ -9,22 +9,22 @@ function(kapro_library name)
 endfunction()
 
 # kapro_test(NAME SOURCES... LINKS ...): a GoogleTest program registered with CTest.
-# Tests run offscreen, find their fixtures through KAPRO_SOURCE_DIR and hash passwords with
-# few iterations (KAPRO_PASSWORD_ITERATIONS). Each test is one CTest test, unless
+# Tests run offscreen, in the companies' time zone, find their fixtures through
+# KAPRO_SOURCE_DIR and hash passwords with few iterations (tests/test_environment.cpp sets the
+# variables in the program itself: a list of variables reaches no test that CTest discovers).
+# Each test is one CTest test, unless
 # KAPRO_TEST_PROGRAMS registers each program whole, its tests shuffled, as one CTest test
 # (scripts/test does so in one build, to find tests that depend on the order of others).
 option(KAPRO_TEST_PROGRAMS "Register each test program whole, its tests shuffled" OFF)
 function(kapro_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/test_environment.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE KAPRO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  set(environment "QT_QPA_PLATFORM=offscreen;TZ=America/Sao_Paulo;KAPRO_PASSWORD_ITERATIONS=1000")
   if(KAPRO_TEST_PROGRAMS)
     add_test(NAME ${name} COMMAND ${name} --gtest_shuffle)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
   else()
-    gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "${environment}" DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
 include(GoogleTest)
@@ -44,17 +44,11 @@ function(kapro_server_test name)
   if(ARG_EXCLUDE)
     set(filter "-${ARG_EXCLUDE}")
   endif()
-  # The same environment as the program's own run (of a list, only the first entry reaches a
-  # discovered test), and the switch as a modification of its own.
   if(KAPRO_TEST_PROGRAMS)
-    set(environment "QT_QPA_PLATFORM=offscreen;TZ=America/Sao_Paulo;KAPRO_PASSWORD_ITERATIONS=1000")
-    list(APPEND environment "KAPRO_TEST_ON_SERVER=1")
     add_test(NAME server:${name} COMMAND ${name} --gtest_shuffle --gtest_filter=${filter})
-    set_tests_properties(server:${name} PROPERTIES ENVIRONMENT "${environment}")
+    set_tests_properties(server:${name} PROPERTIES ENVIRONMENT "KAPRO_TEST_ON_SERVER=1")
   else()
     gtest_discover_tests(${name} TEST_PREFIX "server:" TEST_FILTER "${filter}"
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                                    ENVIRONMENT_MODIFICATION "KAPRO_TEST_ON_SERVER=set:1"
-                         DISCOVERY_TIMEOUT 60)
+                         PROPERTIES ENVIRONMENT "KAPRO_TEST_ON_SERVER=1" DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
