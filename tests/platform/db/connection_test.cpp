@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "platform/db/auth.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -295,7 +297,8 @@ TEST_F(ConnectionTest, RolePasswordIsCheckedAndNeverShown) {
 class LogonTest : public ::testing::Test {
  protected:
   std::string path = ::testing::TempDir() + "logon_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                     std::to_string(getpid()) + ".db";
   void SetUp() override {
     std::remove(path.c_str());
     auto conn = Open("");

@@ -41,7 +41,9 @@ class TestDatabase {
  public:
   explicit TestDatabase(const std::string& name, bool file = true) : server_(TestServer()) {
     if (server_.empty()) {
-      path_ = file ? ::testing::TempDir() + name + ".db" : ":memory:";
+      // The process id keeps runs of other build folders on the same machine apart.
+      path_ =
+          file ? ::testing::TempDir() + name + "_" + std::to_string(getpid()) + ".db" : ":memory:";
       Remove();
       return;
     }
