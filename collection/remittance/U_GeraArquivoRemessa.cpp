@@ -11,6 +11,7 @@
 #include "collection/remittance/sql_remessa.h"
 #include "core/Rotinas.h"
 #include "core/format.h"
+#include "core/textfile.h"
 #include "framework/db/boleto_liberacao.h"
 
 namespace kapro {
@@ -339,6 +340,42 @@ void AbreConsultaRemessa(TInterfaceRemessa& form, double sequencialRemessa, int 
   q.Open();
 }
 
+// Stamps the remittance, with the homologation keys the check noted, in one transaction that
+// claims it first: when another desk stamped it meanwhile, false with the message and nothing
+// changed. `grava` (when set) writes the file inside the transaction, unset the file is
+// written already; an error rolls the transaction back and removes the file once written
+// (never what stood in its place).
+bool CarimbaRemessa(TInterfaceRemessa& form, db::Connection& conn, double sequencialRemessa,
+                    const std::vector<ChaveHomologacaoPendente>& chaves,
+                    const std::function<void()>& grava) {
+  bool escrito = !grava;
+  try {
+    db::Transaction escrita(conn);
+    if (conn.ExecSQL(
+            "UPDATE KAPRO_FIN.REMESSA SET NOME_ARQUIVO = :NOME, USUARIO = USER, "
+            "DATA_ENVIO = :DATA WHERE SEQUENCIAL_REMESSA = :SEQ AND DATA_ENVIO IS NULL",
+            {Variant(form.nome_arquivo), Variant(TDateTime(std::floor(conn.SysDate().Value))),
+             Variant(sequencialRemessa)}) == 0) {
+      form.ExibeMensagem(
+          "Esta remessa foi gerada em outra estação enquanto esta a gerava. O arquivo desta "
+          "estação não foi gravado.",
+          TtipoMensagem::alerta);
+      return false;
+    }
+    GravaChavesHomologacao(conn, chaves);
+    if (grava) {
+      grava();
+      escrito = true;
+    }
+    escrita.Commit();
+    return true;
+  } catch (...) {
+    std::error_code ignorado;
+    if (escrito) std::filesystem::remove(form.nome_arquivo, ignorado);
+    throw;
+  }
+}
+
 }  // namespace
 
 ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemessa,
@@ -455,6 +492,11 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
     ComponenteBoletoAusente ausente;
     IComponenteBoleto& componente = opcoes.Componente ? *opcoes.Componente : ausente;
     if (!componente.GeraRemessa(form)) return fim({}, TtipoMensagem::erro);
+    // The component wrote its file: it is not kept when another desk stamped the remittance.
+    if (!CarimbaRemessa(form, conn, sequencialRemessa, chaves, nullptr)) {
+      std::filesystem::remove(form.nome_arquivo);
+      return fim({}, TtipoMensagem::alerta);
+    }
   } else {
     // The homologation check, before the file is written: after a one-pass writer's walk,
     // over the rows it walked; else before the writer runs, by a walk of its own.
@@ -465,6 +507,12 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
       }
       divergencia = ExisteDivergenciaHomologacao(conn);
       return !divergencia;
+    };
+    // The writer's bytes are written once the remittance is claimed, in the stamp's
+    // transaction.
+    form.Grava = [&](const std::string& bytes) {
+      return CarimbaRemessa(form, conn, sequencialRemessa, chaves,
+                            [&] { WriteFileBytes(form.nome_arquivo, bytes); });
     };
     bool gerado = false;
     if (uso != nullptr && uso->UmaPassada) {
@@ -486,20 +534,6 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
       return resultado;
     }
     if (!gerado) return fim({}, TtipoMensagem::erro);
-  }
-  // The stamp and the homologation keys the check noted, together, once the file exists.
-  try {
-    db::Transaction escrita(conn);
-    conn.ExecSQL(
-        "UPDATE KAPRO_FIN.REMESSA SET NOME_ARQUIVO = :NOME, USUARIO = USER, DATA_ENVIO = :DATA "
-        "WHERE SEQUENCIAL_REMESSA = :SEQ",
-        {Variant(form.nome_arquivo), Variant(TDateTime(std::floor(conn.SysDate().Value))),
-         Variant(sequencialRemessa)});
-    GravaChavesHomologacao(conn, chaves);
-    escrita.Commit();
-  } catch (...) {
-    std::filesystem::remove(form.nome_arquivo);
-    throw;
   }
   if (destino.PelaCaixaSalvar) {
     const Variant pasta(std::filesystem::path(form.nome_arquivo).parent_path().string());

@@ -35,9 +35,9 @@ bool TInterfaceRemessa::GravaArquivo(const std::string& bytes, std::span<const i
   } else {
     VerificarArquivo(bytes, larguras);
   }
-  GravacaoRecusada = AntesDeGravar && !AntesDeGravar();
+  GravacaoRecusada = (AntesDeGravar && !AntesDeGravar()) || (Grava && !Grava(bytes));
   if (GravacaoRecusada) return false;
-  WriteFileBytes(nome_arquivo, bytes);
+  if (!Grava) WriteFileBytes(nome_arquivo, bytes);
   return true;
 }
 

@@ -46,6 +46,10 @@ class TInterfaceRemessa {
   // anything is written.
   bool GravaArquivo(const std::string& bytes, std::span<const int> larguras = {});
   std::function<bool()> AntesDeGravar;
+  // Writes the checked bytes in place of GravaArquivo's own write (the generation stamps the
+  // remittance and writes the file in one transaction); false, nothing written, when it
+  // refused with its message.
+  std::function<bool(const std::string& bytes)> Grava;
   int rgLayout = kLayoutCnab400;
   data::Query qryRemessaCNAB400;
   data::Query Q_Banco;
@@ -61,7 +65,7 @@ class TInterfaceRemessa {
   // error has refused the file.
   std::vector<std::string> Mensagens;
   bool ErroExibido = false;
-  // AntesDeGravar refused the file.
+  // AntesDeGravar or Grava refused the file.
   bool GravacaoRecusada = false;
   // An exception a writer raised, carried back across the exported call.
   std::exception_ptr FalhaRotina;

@@ -501,6 +501,8 @@ bool IsCall(const std::vector<Token>& tokens, size_t i, std::string_view word) {
 
 // `value` given the type of `anchor`, as DECODE and NVL give their results the type of the
 // first (the server would refuse texts and numbers in one CASE); a Null anchor types nothing.
+// Only the anchor's type is read, never its value: a first result that would fail on this row
+// (TO_DATE of a complement that is no date) raises nothing in the branch that is taken.
 std::string AsAnchor(const std::string& anchor, const std::string& value) {
   const std::string word = UpperAscii(anchor);
   const size_t first = word.find_first_not_of(" \t\r\n");
@@ -514,7 +516,7 @@ std::string AsAnchor(const std::string& anchor, const std::string& value) {
   const std::string typed = text     ? "CAST((" + anchor + ") AS TEXT)"
                             : number ? "CAST((" + anchor + ") AS NUMERIC)"
                                      : "(" + anchor + ")";
-  return "KAPRO_SYS.KAS(" + typed + ", " + value + ")";
+  return "KAPRO_SYS.KAS((CASE WHEN FALSE THEN " + typed + " END), " + value + ")";
 }
 
 // DECODE(x, s1, r1, ..., default) as CASE for the server, which has no function taking

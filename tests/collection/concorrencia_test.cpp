@@ -52,10 +52,10 @@ TEST_F(Concorrencia, NossoNumerosReservedAtOnceAreNeverShared) {
   EXPECT_EQ(todos.size(), static_cast<size_t>(2 * kVezes)) << "a number was given twice";
 }
 
-// Fails on both back ends: the generation checks the stamp before it writes the file and stamps
-// without checking again, so two desks at once both write and stamp the remittance. Enabled when
-// the generation claims the remittance before it writes.
-TEST_F(Concorrencia, DISABLED_ARemittanceGeneratedAtOnceByTwoDesksIsWrittenOnce) {
+// Both desks pass the check of the stamp before either writes: the stamp claims the remittance
+// again in the transaction that writes the file, so only one desk writes it and the other is
+// told why.
+TEST_F(Concorrencia, ARemittanceGeneratedAtOnceByTwoDesksIsWrittenOnce) {
   ResultadoGeracao resultados[2];
   std::vector<std::thread> mesas;
   for (int m = 0; m < 2; ++m) {
@@ -74,6 +74,9 @@ TEST_F(Concorrencia, DISABLED_ARemittanceGeneratedAtOnceByTwoDesksIsWrittenOnce)
   for (const auto& entrada : fs::recursive_directory_iterator(base.Saida))
     arquivos += entrada.is_regular_file();
   EXPECT_EQ(arquivos, 1);
+  const auto& perdedora = resultados[resultados[0].Gerada ? 1 : 0];
+  ASSERT_FALSE(perdedora.Mensagens.empty());
+  EXPECT_NE(perdedora.Mensagens.back().find("gerada"), std::string::npos);
 }
 
 }  // namespace

@@ -153,6 +153,11 @@ TEST_F(OracleSemantics, DatesKeepTheirTypeThroughExpressions) {
       {"SELECT DECODE(N, 2, D), CASE WHEN N = 2 THEN D ELSE NULL END, (D + 2) FROM KAPRO_FIN.T "
        "WHERE ID = 1",
        "15/12/2026|15/12/2026|17/12/2026"},
+      // A first result that is no date for this row types the others without being computed
+      // (the text and the number of the second CASE have the server type every CASE).
+      {"SELECT CASE WHEN N = 9 THEN TO_DATE('12.34.' || N, 'DD/MM/YYYY') ELSE D END, "
+       "CASE WHEN N = 2 THEN S ELSE N END FROM KAPRO_FIN.T WHERE ID = 1",
+       "15/12/2026|'b'"},
       {"SELECT D - D, D - TO_DATE('14/12/2026', 'DD/MM/YYYY'), N + 1 FROM KAPRO_FIN.T WHERE ID = 1",
        "0|1|3"},
       {"SELECT X.ULTIMA, X.ULTIMA + 1 FROM (SELECT MAX(D) ULTIMA FROM KAPRO_FIN.T) X",
