@@ -275,7 +275,7 @@ TEST_F(Abas, SettledTitleLosesTheDayQuotation) {
     titulo.Open();
     abas.Abre();
     pages.setCurrentWidget(abas.TabSheet9);
-    abas.MudouAba();
+    abas.ZeraCotacaoLiquidado();
     EXPECT_DOUBLE_EQ(titulo.FieldByName("COTACAO_HOJE").AsFloat(), c.cotacao) << c.chave;
     if (titulo.State() != data::DataSetState::Browse) titulo.Cancel();
     abas.Fecha();
