@@ -527,6 +527,7 @@ class Moeda : public Abas {
   Moeda() {
     const fs::path demo = fs::path(KAPRO_SOURCE_DIR) / "database/demo/demo_rcurrency.sql";
     for (const std::string& c : db::SplitStatements(ReadFileBytes(demo))) base.Conn->ExecSQL(c);
+    lista->B_PesquisaClick();
   }
   void Pesquisa(int chave) {
     lista->B_PesquisaClick();
@@ -595,6 +596,96 @@ TEST_F(Moeda, ListConvertsByTheTitlesIndex) {
             {Variant(5600)})
           .AsFloat(),
       12500 * 6.0872, 1e-6);
+}
+
+// The detail of a title in euros shows the day's quotation, the symbols and the summary in both
+// currencies; a national title hides them. Any settlement freezes the index.
+TEST_F(Moeda, DetailShowsTheQuotationAndFreezesTheIndexOnceSettled) {
+  Abre(5600, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_TRUE(d.pnCotacaoDia->isVisibleTo(&d));
+    EXPECT_TRUE(d.DBTextMoeda1->isVisibleTo(&d));
+    EXPECT_EQ(d.DBText28->text().toStdString(), "10/03/2025 - 6,08720");
+    EXPECT_TRUE(d.Abas->pMoedaEstrangeira->isVisibleTo(d.Abas->TabSheet2));
+    EXPECT_TRUE(d.Abas->pCotacao->isVisibleTo(d.Abas->TabSheet2));
+    EXPECT_EQ(Texto(d.Abas->Valores["VALOR_ABERTO"]), "76.090,00");
+    EXPECT_EQ(Texto(d.Abas->Valores["VALOR_ABERTO_DOLAR"]), "12.500,00");
+    EXPECT_TRUE(d.Edits["DBEdit13"]->isEnabled());
+  });
+  Abre(5200, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_FALSE(d.pnCotacaoDia->isVisibleTo(&d));
+    EXPECT_FALSE(d.DBTextMoeda1->isVisibleTo(&d));
+    EXPECT_FALSE(d.Abas->pMoedaEstrangeira->isVisibleTo(d.Abas->TabSheet2));
+  });
+  // A cheque is a settlement too.
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO_CHEQUE (ID_RECEBIMENTO_TITULO_CHEQUE, "
+      "SEQUENCIAL_TITULO_RECEBER, DATA, VALOR_BRUTO, VALOR_LIQUIDO) "
+      "SELECT 5600, 5600, TRUNC(SYSDATE), 100, 100 FROM DUAL");
+  Abre(5600,
+       [](TF_Titulo_Receber_Novo_Detalhe& d) { EXPECT_FALSE(d.Edits["DBEdit13"]->isEnabled()); });
+}
+
+// Changing tabs applies the locks of the instructions that change the discount ('T') or the
+// local company ('L').
+TEST_F(Moeda, TabChangeLocksDiscountAndLocalCompanyByInstruction) {
+  db::Connection& c = *base.Conn;
+  Abre(5600, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_TRUE(d.Edits["DBEdit7"]->isEnabled());
+    c.ExecSQL(
+        "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+        "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, USUARIO) "
+        "SELECT 5600, 4, 5600, TRUNC(SYSDATE), 'DEMO' FROM DUAL");
+    c.ExecSQL(
+        "UPDATE KAPRO_FIN.INSTRUCAO_COBRANCA SET CAMPO_MODIFICACAO = 'T' "
+        "WHERE CODIGO_INSTRUCAO_COBRANCA = 4");
+    Ativa(d, d.Abas->TabSheet6);
+    EXPECT_FALSE(d.Edits["DBEdit7"]->isEnabled());
+    EXPECT_TRUE(d.Edits["DBEdit11"]->isEnabled());
+    c.ExecSQL(
+        "UPDATE KAPRO_FIN.INSTRUCAO_COBRANCA SET CAMPO_MODIFICACAO = 'L' "
+        "WHERE CODIGO_INSTRUCAO_COBRANCA = 4");
+    Ativa(d, d.Abas->TabSheet2);
+    EXPECT_TRUE(d.Edits["DBEdit7"]->isEnabled());
+    EXPECT_FALSE(d.Edits["DBEdit11"]->isEnabled());
+  });
+}
+
+// A new title: leaving the index reads the day's quotation; leaving the value converts it at
+// today's quotation and takes the exchange rate of the emission date. A title in the index 1
+// keeps its open value.
+TEST_F(Moeda, NewTitleConvertsItsValue) {
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    Q().FieldByName("DATA_EMISSAO").SetAsDateTime(kHoje - 20);
+    Q().FieldByName("VALOR").SetAsFloat(1000);
+    Q().FieldByName("CODIGO_INDICE").SetAsFloat(5600);
+    d.DBEdit13Exit();
+    EXPECT_EQ(Q().FieldByName("DESCRICAO_INDICE").AsString(), "Euro");
+    EXPECT_EQ(Q().FieldByName("COTACAO_DIA").AsString(), "10/03/2025 - R$ 6,08720");
+    EXPECT_TRUE(d.pnCotacaoDia->isVisibleTo(&d));
+    d.DBEdit4Exit();
+    for (const char* campo : {"VALOR_CONVERTIDO", "VALOR_ATUALIZADO", "VALOR_ABERTO"})
+      EXPECT_NEAR(Q().FieldByName(campo).AsFloat(), 6087.2, 1e-9) << campo;
+    EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_TOTAL_CONVERTIDO").AsFloat(), 1000);
+    EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_CAMBIO").AsFloat(), 5.9123);
+    EXPECT_DOUBLE_EQ(Q().FieldByName("COTACAO_HOJE").AsFloat(), 5.9123);
+    EXPECT_EQ(d.Abas->lbMoedaEstrangeira->text().toStdString(), "€");
+    EXPECT_TRUE(d.Abas->pMoedaEstrangeira->isVisibleTo(d.Abas->TabSheet2));
+    EXPECT_EQ(Texto(d.Abas->Valores["VALOR_CONVERTIDO"]), "6.087,20");
+    Q().FieldByName("VALOR_ABERTO").Clear();
+    Q().FieldByName("CODIGO_INDICE").SetAsFloat(1);
+    d.DBEdit13Exit();
+    EXPECT_FALSE(d.pnCotacaoDia->isVisibleTo(&d));
+    d.DBEdit4Exit();
+    EXPECT_TRUE(Q().FieldByName("VALOR_ABERTO").IsNull());
+    EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_CONVERTIDO").AsFloat(), 1000);
+    EXPECT_FALSE(d.Abas->pMoedaEstrangeira->isVisibleTo(d.Abas->TabSheet2));
+    Q().Cancel();
+    w->close();
+  });
+  lista->B_NovoClick();
+  EXPECT_TRUE(runner.Done());
 }
 
 }  // namespace
