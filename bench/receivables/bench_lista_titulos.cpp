@@ -15,6 +15,10 @@
 // more than the 256 MiB of row blocks the data layer keeps between openings). Listing the
 // title's columns instead of all of them (T.*) would save about 150 ms, but the detail's tabs
 // and the boleto forms read the title's columns through this data set, so it stays T.*.
+// The currency columns (one title in a hundred in euros; the configuration joined only to
+// titles in another index, so national titles never call the quotation routines): raw
+// statement 425 -> 420 to 560 ms, data set 950 -> 890 to 1,080 ms, the list's search
+// 700 -> 810 to 870 ms, at a load average of 11 to 13.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
