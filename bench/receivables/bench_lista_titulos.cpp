@@ -15,6 +15,10 @@
 // more than the 256 MiB of row blocks the data layer keeps between openings). Listing the
 // title's columns instead of all of them (T.*) would save about 150 ms, but the detail's tabs
 // and the boleto forms read the title's columns through this data set, so it stays T.*.
+// The currency columns (one title in a hundred in euros; the configuration joined only to
+// titles in another index, so national titles never call the quotation routines): raw
+// statement 425 -> 420 to 560 ms, data set 950 -> 890 to 1,080 ms, the list's search
+// 700 -> 810 to 870 ms, at a load average of 11 to 13.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -35,6 +39,15 @@ teste::BaseReceber& Base() {
     auto* b = new teste::BaseReceber(kHoje);
     db::Connection& conn = *b->Conn;
     conn.ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET VISUALIZAR_TITULO_RECEBER = 1");
+    // Reais are the national currency; one title in a hundred is in euros, quoted daily.
+    conn.ExecSQL(
+        "INSERT INTO KAPRO.CONFIG_KAPRO (MOEDA_NACIONAL, MOEDA_ESTRANGEIRA1) VALUES (1, 2)");
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_FIN.INDICE (CODIGO_INDICE, DESCRICAO, CIFRA) VALUES (3, 'Euro', '€')");
+    for (int d = 0; d < 120; ++d)
+      conn.ExecSQL(
+          "INSERT INTO KAPRO_FIN.COTACAO_INDICE (CODIGO_INDICE, DATA, VALOR) VALUES (3, :D, :V)",
+          {Variant(kHoje + (-d)), Variant(5.9 + d / 1000.0)});
     db::Transaction tx(conn);
     auto st = conn.Prepare(
         "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
@@ -43,7 +56,7 @@ teste::BaseReceber& Base() {
         "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, VALOR_RECEBIDO, DATA_BAIXA, "
         "CODIGO_EMPENHO, ORIGEM, MANUAL, CODIGO_REPRESENTANTE, CODIGO_INDICE, USUARIO_CRIACAO) "
         "VALUES (:SEQ, 1, 1, :CLIENTE, :NUMERO, 'DM', 5000, 756, 10, :EMISSAO, :VENC, :VENC, "
-        ":VALOR, :RECEBIDO, :BAIXA, 5001, 'D', 1, 5000, 1, 'DEMO')");
+        ":VALOR, :RECEBIDO, :BAIXA, 5001, 'D', 1, 5000, :INDICE, 'DEMO')");
     for (int i = 0; i < kTitulos; ++i) {
       const bool liquidado = i % 10 == 0;
       const double valor = 100 + (i % 997);
@@ -55,6 +68,7 @@ teste::BaseReceber& Base() {
       st->SetParam("VALOR", Variant(valor));
       st->SetParam("RECEBIDO", liquidado ? Variant(valor) : Variant(0.0));
       st->SetParam("BAIXA", liquidado ? Variant(kHoje + (-1)) : Variant::Null());
+      st->SetParam("INDICE", Variant(i % 100 == 7 ? 3.0 : 1.0));
       st->Execute();
     }
     tx.Commit();

@@ -180,6 +180,18 @@ Variant ValorAberto(db::RoutineCall& call) {
   return AbertoEm(call.Conn, call.Arg(0), call.Arg(1));
 }
 
+// What was received of a title up to a date (everything without one), in the title's own
+// index: its value less its rebate and what was still open that day.
+Variant ValorLiquidado(db::RoutineCall& call) {
+  const Variant aberto = AbertoEm(call.Conn, call.Arg(0), call.Arg(1));
+  if (aberto.IsNullOrEmpty()) return Variant::Null();
+  const Variant base = call.Conn.SelectValue(
+      "SELECT VALOR - NVL(ABATIMENTO, 0) FROM KAPRO_FIN.TITULO_RECEBER "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+      {call.Arg(0)});
+  return Variant(base.AsFloat() - aberto.AsFloat());
+}
+
 // The open value of a title at a date (today when none is given) with the late charges of
 // the days past due: the fine, a percentage of the open value, once, and the daily interest
 // for each day.
@@ -283,6 +295,9 @@ void RegisterCobranca(db::Connection& conn) {
   db::RoutineSpec atualizado = Funcao(1, ValorAtualizado, kNumero);
   atualizado.MaxArgs = 2;
   conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", std::move(atualizado));
+  db::RoutineSpec liquidado = Funcao(1, ValorLiquidado, kNumero);
+  liquidado.MaxArgs = 3;  // the third argument, the index, is the title's own
+  conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO", std::move(liquidado));
   conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO",
                        Funcao(2, CodigoTransacao, kNumero));
   conn.RegisterRoutine("KAPRO_FIN.VALOR_INDICE", Funcao(2, ValorIndice, kNumero));

@@ -92,7 +92,12 @@ QWidget* AbaIndisponivel(const std::string& nome, const std::string& texto) {
 TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& conn,
                                                                TF_Titulo_Receber_Novo& lista,
                                                                QWidget* owner)
-    : TF_DetailGrid2(owner), Q_Observacao(&conn), Q_Comissao(&conn), conn_(conn), lista_(lista) {
+    : TF_DetailGrid2(owner),
+      Q_Observacao(&conn),
+      Q_Comissao(&conn),
+      Q_Cotacao(&conn),
+      conn_(conn),
+      lista_(lista) {
   setObjectName("F_Titulo_Receber_Novo_Detalhe");
   SetCaption("Detalhes do Título a Receber");
   resize(900, 600);
@@ -147,29 +152,48 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
         return ui::Field{std::string("lbl") + controle, c.Legenda, itens};
     throw Exception(controle);
   };
-  ui::Lay(documento,
-          ui::Column(
-              {ui::Row({ui::Fields({campo("DBEdit1"), campo("DBEdit2"), campo("DBEdit3"),
-                                    campo("DBEdit16"), campo("DBEdit15"), campo("DBEdit12"),
-                                    campo("DBEdit8")}),
-                        ui::Fields({campo("DBEdit27"),
-                                    campo("DBEdit17"),
-                                    campo("DBEdit30"),
-                                    campo("DBEdit11"),
-                                    campo("DBEdit13"),
-                                    campo("DBEdit14"),
-                                    campo("edtCedente"),
-                                    {"lblLabel32", "CNPJ", {ui::Chars(Label32, 18)}}}),
-                        ui::Fields({campo("RadiveDBDateTimeEdit1"), campo("RadiveDBDateTimeEdit2"),
-                                    campo("RadiveDBDateTimeEdit3"), campo("DBEdit4"),
-                                    campo("DBEdit5"), campo("DBEdit6"), campo("DBEdit7"),
-                                    campo("DBDateEdit4"), campo("DBEdit9")}),
-                        RadiveDBRadioGroup1}),
-               ui::Fields({{"lblParcelas",
-                            "Parcelas",
-                            {ui::Chars(Edit_Parcelas, 4), ui::Caption("lblDias", "Dias"),
-                             ui::Chars(Edit_Dias, 4), CheckBox_Fixo}}}),
-               ui::Stretch()}));
+  DBTextMoeda1 = new ui::DBText("DBTextMoeda1", documento);
+  DBTextMoeda2 = new ui::DBText("DBTextMoeda2", documento);
+  for (ui::DBText* cifra : {DBTextMoeda1, DBTextMoeda2}) {
+    cifra->SetDataSource(&lista_.DS_Titulo_Receber);
+    cifra->SetDataField("CIFRA");
+  }
+  auto comCifra = [&](const char* controle, ui::DBText* cifra) {
+    ui::Field f = campo(controle);
+    f.controls.push_back(ui::Chars(cifra, 3));
+    return f;
+  };
+  pnCotacaoDia = new ui::Panel("pnCotacaoDia", documento);
+  Label45 = new ui::Label("Label45", "Cotação do Dia", pnCotacaoDia);
+  DBText28 = new ui::DBText("DBText28", pnCotacaoDia);
+  DBText28->SetDataSource(&lista_.DS_Titulo_Receber);
+  DBText28->SetDataField("COTACAO_DIA");
+  ui::Lay(pnCotacaoDia, ui::Fields({{Label45, {ui::Chars(DBText28, 30)}}}));
+  ui::Lay(
+      documento,
+      ui::Column(
+          {ui::Row(
+               {ui::Fields({campo("DBEdit1"), campo("DBEdit2"), campo("DBEdit3"), campo("DBEdit16"),
+                            campo("DBEdit15"), campo("DBEdit12"), campo("DBEdit8")}),
+                ui::Fields({campo("DBEdit27"),
+                            campo("DBEdit17"),
+                            campo("DBEdit30"),
+                            campo("DBEdit11"),
+                            campo("DBEdit13"),
+                            campo("DBEdit14"),
+                            campo("edtCedente"),
+                            {"lblLabel32", "CNPJ", {ui::Chars(Label32, 18)}}}),
+                ui::Fields({campo("RadiveDBDateTimeEdit1"), campo("RadiveDBDateTimeEdit2"),
+                            campo("RadiveDBDateTimeEdit3"), comCifra("DBEdit4", DBTextMoeda1),
+                            campo("DBEdit5"), campo("DBEdit6"), campo("DBEdit7"),
+                            campo("DBDateEdit4"), comCifra("DBEdit9", DBTextMoeda2)}),
+                RadiveDBRadioGroup1}),
+           pnCotacaoDia,
+           ui::Fields({{"lblParcelas",
+                        "Parcelas",
+                        {ui::Chars(Edit_Parcelas, 4), ui::Caption("lblDias", "Dias"),
+                         ui::Chars(Edit_Dias, 4), CheckBox_Fixo}}}),
+           ui::Stretch()}));
   PageControl1->addTab(documento, "Documento");
   PageControl1->addTab(
       AbaIndisponivel("TabBoleto", "Boletos ainda não disponíveis: as ações ficam desabilitadas."),
@@ -200,9 +224,28 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
   Abas = std::make_unique<AbasTituloReceber>(conn, lista_.DS_Titulo_Receber, *this);
   Abas->Monta(PageControl1);
   QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
-                   [this] { RunAction([this] { Abas->MudouAba(); }); });
+                   [this] { RunAction([this] { PageControl1Change(); }); });
   ui::Lay(Client(), ui::Column({pnlSituacaoAprovacao, ui::Grow(PageControl1)}));
 
+  // HOJE is the title's emission date; VALOR its billing exchange rate.
+  Q_Cotacao.SQL.SetText(
+      "SELECT /*PRG #4050*/ NVL(SUM(M.VALOR), 0) AS VALOR_LIQUIDADO_CONVERSAO,\n"
+      " NVL(:VALOR_TOTAL, 0) - NVL(SUM(M.VALOR), 0) AS VALOR_ABERTO_CONVERSAO,\n"
+      " ROUND((NVL(:VALOR_TOTAL, 0) - NVL(SUM(M.VALOR), 0)) * NVL(:COTACAO_HOJE, 0), 2)\n"
+      "  AS VALOR_LIQUIDADO,\n"
+      " ROUND(NVL(:VALOR_LIQUIDO_E1, 0) * NVL(:COTACAO_HOJE, 0), 2) AS VALOR_LIQE1_CONVERSAO,\n"
+      " ROUND(NVL(:VALOR_LIQUIDO_E2, 0) * NVL(:COTACAO_HOJE, 0), 2) AS VALOR_LIQE2_CONVERSAO,\n"
+      " CASE WHEN :ORIGEM = 'F' THEN NVL(:VALOR, KAPRO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE))\n"
+      "  ELSE KAPRO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE) END AS VALOR_CAMBIO,\n"
+      " NVL(NULLIF(KAPRO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE), 0),\n"
+      "  KAPRO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE - 1)) AS COTACAO_HOJE\n"
+      "FROM KAPRO_FIN.RECEBIMENTO_FATURA F\n"
+      "INNER JOIN KAPRO_FIN.MOVIMENTO_CONTRATO_CAMBIO M\n"
+      " ON M.ID_MOVIMENTO_CONTRATO_CAMBIO = F.ID_MOVIMENTO_CONTRATO_CAMBIO\n"
+      "WHERE F.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER");
+  Q_Cotacao.AfterOpen = [](data::DataSet& d) {
+    for (int i = 0; i < d.FieldCount(); ++i) d.Fields(i).DisplayFormat = ",0.00";
+  };
   Q_Observacao.SQL.SetText(
       "SELECT ID_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, DATA, OBSERVACAO "
       "FROM KAPRO_FIN.OBSERVACAO_TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL "
@@ -284,7 +327,8 @@ void TF_Titulo_Receber_Novo_Detalhe::SaidaCampo(const CampoTitulo& campo) {
       {"DBEdit30", &TF_Titulo_Receber_Novo_Detalhe::DBEdit30Exit},
       {"DBEdit8", &TF_Titulo_Receber_Novo_Detalhe::DBEdit8Exit},
       {"DBEdit27", &TF_Titulo_Receber_Novo_Detalhe::DBEdit27Exit},
-      {"DBEdit14", &TF_Titulo_Receber_Novo_Detalhe::DBEdit14Exit}};
+      {"DBEdit14", &TF_Titulo_Receber_Novo_Detalhe::DBEdit14Exit},
+      {"DBEdit13", &TF_Titulo_Receber_Novo_Detalhe::DBEdit13Exit}};
   const auto passo = kPassos.find(campo.Controle);
   if (passo != kPassos.end()) {
     (this->*(passo->second))();
@@ -416,9 +460,11 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow() {
   HabilitaDesconto(!PossuiInstrucaoModificacao("T"));
   AjustaDataDesconto();
   if (q.State() != data::DataSetState::Browse) AplicaRegras(RegrasEdicao(EntradaAtual()));
+  pnCotacaoDia->setVisible(!MoedaNacional());
   HabilitaItensOrigem();
   HabilitaEmpresaLocal(!PossuiInstrucaoModificacao("L"));
   FocaPrimeiroCampoEditavel();
+  for (ui::DBText* cifra : {DBTextMoeda1, DBTextMoeda2}) cifra->setVisible(!MoedaNacional());
   HabilitaDataEmissao();
   ConfiguraEnvioAprovacao();
 }
@@ -431,13 +477,8 @@ EntradaRegras TF_Titulo_Receber_Novo_Detalhe::EntradaAtual() {
   e.DireitoAlterar = PodeAlterarTitulo(conn_);
   e.ReplicacaoDados = Ligado(LeConfiguracao(conn_, "UTILIZA_REPLICACAO_DADOS"));
   e.NotaSaidaAberta = NotaSaidaAberta;
-  const Variant chave = q.FieldByName("CHAVE").Value();
-  e.TemBaixas = !conn_
-                     .SelectValue(
-                         "SELECT 1 FROM KAPRO_FIN.RECEBIMENTO_TITULO "
-                         "WHERE SEQUENCIAL_TITULO_RECEBER = :C",
-                         {chave})
-                     .IsNullOrEmpty();
+  // Any settlement of the history (bank, cheque, invoice, awaiting approval, on the title).
+  e.TemBaixas = Abas->Q_Baixa.Active() && !Abas->Q_Baixa.IsEmpty();
   e.TemRomaneio = q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat() != 0;
   e.AprovacaoObrigatoria = AprovacaoObrigatoria();
   e.SituacaoAprovacao = q.FieldByName("SITUACAO_APROVACAO").AsString();
@@ -460,7 +501,7 @@ EntradaRegras TF_Titulo_Receber_Novo_Detalhe::EntradaAtual() {
     auto st = conn_.Prepare(
         "SELECT NUMERO_RECNO_DATAFLEX, DATA_INTEGRACAO, ORIGEM FROM KAPRO_FIN.TITULO_RECEBER "
         "WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE");
-    st->SetParam("CHAVE", chave);
+    st->SetParam("CHAVE", q.FieldByName("CHAVE").Value());
     st->Execute();
     if (st->Next()) {
       e.NumeroImportado = !st->Value(0).IsNullOrEmpty() ||

@@ -43,8 +43,17 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   ui::Button* b_add_pagar;
   ui::Button* b_modifica_pagar;
   ui::Button* b_add_comissao;
+  // The currency symbol beside the value fields, and the day's quotation of the title's index.
+  ui::DBText* DBTextMoeda1;
+  ui::DBText* DBTextMoeda2;
+  ui::Panel* pnCotacaoDia;
+  ui::Label* Label45;
+  ui::DBText* DBText28;
   data::Query Q_Observacao;
   data::Query Q_Comissao;
+  // Exchange rate and quotation of a new title at its emission date, and what exchange-contract
+  // movements settled of it.
+  data::Query Q_Cotacao;
   data::UpdateSQL UPD_Observacao;
   data::UpdateSQL UPD_Comissao;
   data::DataSource DS_Observacao{&Q_Observacao};
@@ -108,7 +117,8 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   void DBEdit8Exit();     // collection kind
   void DBEdit27Enter();   // bank
   void DBEdit27Exit();
-  void DBEdit4Exit();   // value: interest and fine of the collection kind
+  void DBEdit4Exit();   // value: conversion at the day's quotation, interest and fine
+  void DBEdit13Exit();  // currency index: symbols and the day's quotation
   void DBEdit7Enter();  // discount
   void DBEdit7Exit();
   void AjustaDataDesconto();
@@ -129,6 +139,14 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   void LimpaContaCorrente();
   void ExibeSituacaoAprovacao();
   std::string CifraMoeda(double indice);
+  // The quotation of an index at the server's date; the national currency (or no index) is 1.
+  double CotacaoIndiceHoje(const Variant& indice);
+  // The title's index is the national currency (a title without an index counts as such).
+  bool MoedaNacional();
+  void ExibePaineisMoeda(bool exibe);
+  // Tab change: the tabs' own steps, the discount and local-company locks, then the quotation
+  // of a fully settled title.
+  void PageControl1Change();
 
   // The list's row takes the stored values of the title (after an instruction was written in
   // the running transaction) and has no pending change; a title no longer stored leaves the

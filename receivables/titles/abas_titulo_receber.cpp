@@ -843,6 +843,10 @@ void AbasTituloReceber::AbreResumo() {
                        : Variant::Null());
   Q_Resumo.ParamByName("sequencial").SetValue(Chave());
   Q_Resumo.Open();
+  MostraResumo();
+}
+
+void AbasTituloReceber::MostraResumo() {
   data::DataSet& t = *titulo_.GetDataSet();
   auto mostra = [&](const std::string& rotulo, data::DataSet& fonte, const std::string& coluna) {
     const data::Field* f = fonte.Active() && !fonte.IsEmpty() ? fonte.FindField(coluna) : nullptr;
@@ -884,10 +888,8 @@ void AbasTituloReceber::LegendasMoeda() {
   acrescenta(lbMoedaNacional, c.FieldByName("CIFRA_NACIONAL").Value());
   lbMoedaEstrangeira->setText(QString::fromStdString(t.FieldByName("CIFRA").AsString()));
   // The foreign-currency panels stand beside the national one for a title in another currency.
-  const bool estrangeira =
-      !Igual(t.FieldByName("CODIGO_INDICE").Value(), c.FieldByName("MOEDA_NACIONAL").Value());
-  pMoedaEstrangeira->setVisible(estrangeira);
-  pCotacao->setVisible(estrangeira);
+  ExibePaineisMoeda(
+      !Igual(t.FieldByName("CODIGO_INDICE").Value(), c.FieldByName("MOEDA_NACIONAL").Value()));
   const Variant i1 = c.FieldByName("CIFRA_INTERNACIONAL1").Value();
   const Variant i2 = c.FieldByName("CIFRA_INTERNACIONAL2").Value();
   const bool conta = c.FieldByName("CONTA_MOEDA_INTERNACIONAL").AsInteger() == 1;
@@ -909,6 +911,12 @@ void AbasTituloReceber::LegendasMoeda() {
   linhas(!i1.IsNullOrEmpty(), !i2.IsNullOrEmpty());
   const int visiveis = (i1.IsNullOrEmpty() ? 0 : 1) + (i2.IsNullOrEmpty() ? 0 : 1);
   LayoutResumo = visiveis == 2 ? 'C' : visiveis == 1 ? 'D' : 'E';
+}
+
+void AbasTituloReceber::ExibePaineisMoeda(bool exibe) {
+  pMoedaNacional->show();
+  pMoedaEstrangeira->setVisible(exibe);
+  pCotacao->setVisible(exibe);
 }
 
 void AbasTituloReceber::Fecha() {
@@ -956,7 +964,9 @@ void AbasTituloReceber::MudouAba() {
       Pnl_ComissaoConversao->show();
     }
   }
-  // A fully settled title keeps no quotation of the day.
+}
+
+void AbasTituloReceber::ZeraCotacaoLiquidado() {
   data::DataSet& t = *titulo_.GetDataSet();
   data::Field* cotacao = t.FindField("COTACAO_HOJE");
   if (cotacao == nullptr || !Q_Resumo.Active() || Q_Resumo.IsEmpty()) return;

@@ -38,8 +38,14 @@ class AbasTituloReceber {
   // Closing: the captions the opening extended are put back.
   void Fecha();
   // The active tab changed: the tab's rows are read again (comments, conversions, credit
-  // bureau) and a fully settled title loses its day's quotation.
+  // bureau, commissions).
   void MudouAba();
+  // Last of the tab change: a fully settled title loses its day's quotation.
+  void ZeraCotacaoLiquidado();
+  // The foreign-currency and quotation panels beside the national one, or the national alone.
+  void ExibePaineisMoeda(bool exibe);
+  // The title's values and the settled totals shown again in the currency summary.
+  void MostraResumo();
   // Leaving the profit/loss index: its value is the open value at the index's quotation of
   // the due date.
   void IndiceLucroPerdaExit();

@@ -15,6 +15,7 @@
 #include "framework/forms/search_dialog.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "receivables/titles/abas_titulo_receber.h"
 
 namespace kapro {
 
@@ -210,6 +211,7 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit8Exit() {
   if (RadiveDBRadioGroup1->ItemIndex() != 0) {
     abreBanco();
     abreJurosMulta();
+    PageControl1Change();
     return;
   }
   auto st = conn_.Prepare(
@@ -223,6 +225,7 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit8Exit() {
     mora = 0;
     multa = 0;
     abreJurosMulta();
+    PageControl1Change();
     return;
   }
   q.FieldByName("CODIGO_BANCO").SetValue(k[1]);
@@ -232,6 +235,7 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit8Exit() {
   Pinta(banco, false);
   mora = Numero(k[2]);
   multa = Numero(k[3]);
+  PageControl1Change();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit27Enter() {
@@ -276,8 +280,37 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit27Exit() {
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit4Exit() {
   data::Query& q = lista_.Q_Titulo_Receber;
-  if (RadiveDBRadioGroup1->ItemIndex() != 0 || q.State() == data::DataSetState::Browse) return;
   const double valor = Numero(q.FieldByName("VALOR").Value());
+  const Variant indice = q.FieldByName("CODIGO_INDICE").Value();
+  if (q.State() == data::DataSetState::Insert) {
+    Q_Cotacao.Close();
+    Q_Cotacao.ParamByName("HOJE").SetValue(q.FieldByName("DATA_EMISSAO").Value());
+    Q_Cotacao.ParamByName("ORIGEM").SetValue(q.FieldByName("ORIGEM").Value());
+    Q_Cotacao.ParamByName("VALOR").SetValue(q.FieldByName("VALOR_CAMBIO_FATURAMENTO").Value());
+    Q_Cotacao.ParamByName("CODIGO_INDICE").SetValue(indice);
+    Q_Cotacao.ParamByName("COTACAO_HOJE").SetValue(q.FieldByName("COTACAO_HOJE").Value());
+    Q_Cotacao.ParamByName("SEQUENCIAL_TITULO_RECEBER").SetValue(q.FieldByName("CHAVE").Value());
+    const bool resumo = Abas->Q_Resumo.Active() && !Abas->Q_Resumo.IsEmpty();
+    for (const char* e : {"VALOR_LIQUIDO_E1", "VALOR_LIQUIDO_E2"})
+      Q_Cotacao.ParamByName(e).SetValue(resumo ? Abas->Q_Resumo.FieldByName(e).Value()
+                                               : Variant::Null());
+    Q_Cotacao.ParamByName("VALOR_TOTAL").SetValue(q.FieldByName("VALOR_TOTAL_CONVERTIDO").Value());
+    Q_Cotacao.Open();
+    const double cotacao = CotacaoIndiceHoje(indice);
+    if (Numero(indice) != 1) {
+      q.FieldByName("VALOR_ABERTO").SetAsFloat(valor * cotacao);
+      q.FieldByName("VALOR_TOTAL_CONVERTIDO").SetAsFloat(valor);
+    }
+    q.FieldByName("VALOR_CONVERTIDO").SetAsFloat(valor * cotacao);
+    q.FieldByName("VALOR_ATUALIZADO").SetAsFloat(valor * cotacao);
+    for (const char* c : {"VALOR_CAMBIO", "COTACAO_HOJE"})
+      q.FieldByName(c).SetValue(Q_Cotacao.FieldByName(c).Value());
+  }
+  ExibePaineisMoeda(!MoedaNacional());
+  if (!MoedaNacional())
+    Abas->lbMoedaEstrangeira->setText(QString::fromStdString(CifraMoeda(Numero(indice))));
+  Abas->MostraResumo();
+  if (RadiveDBRadioGroup1->ItemIndex() != 0 || q.State() == data::DataSetState::Browse) return;
   ui::DBEdit* juros = Edits.at("DBEdit6");
   ui::DBEdit* edMulta = Edits.at("DBEdit5");
   // "METODO_C" keeps the interest as an amount and the fine as a percentage of the value;
@@ -298,6 +331,34 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit4Exit() {
   }
   edMulta->setEnabled(multa == 0);
   Pinta(edMulta, multa == 0);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit13Exit() {
+  data::Query& q = lista_.Q_Titulo_Receber;
+  const bool estrangeira = !MoedaNacional();
+  for (ui::DBText* cifra : {DBTextMoeda1, DBTextMoeda2}) cifra->setVisible(estrangeira);
+  if (q.State() != data::DataSetState::Browse) {
+    const Variant indice = q.FieldByName("CODIGO_INDICE").Value();
+    q.FieldByName("DESCRICAO_INDICE")
+        .SetValue(indice.IsNullOrEmpty() ? Variant::Null()
+                                         : BuscaValorCampo(conn_, "KAPRO_FIN.INDICE", "DESCRICAO",
+                                                           "CODIGO_INDICE", "", indice));
+    if (estrangeira)
+      q.FieldByName("COTACAO_DIA")
+          .SetValue(conn_.SelectValue(
+              "SELECT TO_CHAR(TRUNC(SYSDATE), 'DD/MM/YYYY') || ' - R$ ' || "
+              "TO_CHAR(KAPRO_FIN.VALOR_INDICE(:INDICE, TRUNC(SYSDATE)), 'FM9999D00000') "
+              "FROM DUAL",
+              {indice}));
+    // The panel holds only the day's quotation, shown with it.
+    pnCotacaoDia->setVisible(estrangeira);
+    Label45->setVisible(estrangeira);
+    DBText28->setVisible(estrangeira);
+  }
+  const std::string formato = q.FieldByName("VALOR").DisplayFormat;
+  for (const char* c :
+       {"MULTA", "VALOR_ATUALIZADO", "VALOR_CONVERTIDO", "VALOR_ABERTO", "DESPESAS", "ABATIMENTO"})
+    q.FieldByName(c).DisplayFormat = formato;
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit7Enter() {
@@ -623,6 +684,36 @@ void TF_Titulo_Receber_Novo_Detalhe::b_conta_correnteClick() {
                                                 "SEQUENCIAL_CONTA_CORRENTE", "", escolhida));
   }
   PesquisarConta = false;
+}
+
+bool TF_Titulo_Receber_Novo_Detalhe::MoedaNacional() {
+  const Variant indice = lista_.Q_Titulo_Receber.FieldByName("CODIGO_INDICE").Value();
+  if (indice.IsNullOrEmpty()) return true;
+  const Variant nacional = LeConfiguracao(conn_, "MOEDA_NACIONAL");
+  return !nacional.IsNullOrEmpty() && indice.AsFloat() == nacional.AsFloat();
+}
+
+double TF_Titulo_Receber_Novo_Detalhe::CotacaoIndiceHoje(const Variant& indice) {
+  const Variant nacional = LeConfiguracao(conn_, "MOEDA_NACIONAL");
+  if (indice.IsNullOrEmpty() ||
+      (!nacional.IsNullOrEmpty() && indice.AsFloat() == nacional.AsFloat()))
+    return 1;
+  auto st = conn_.Prepare("SELECT KAPRO_FIN.VALOR_INDICE(:INDICE, :HOJE) FROM DUAL");
+  st->SetParam("INDICE", indice);
+  st->SetParam("HOJE", Variant(DateOf(DataServidor(conn_))));
+  const Variant cotacao = PrimeiraLinha(*st)[0];
+  return cotacao.IsNullOrEmpty() ? 1 : cotacao.AsFloat();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::ExibePaineisMoeda(bool exibe) {
+  Abas->ExibePaineisMoeda(exibe);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change() {
+  Abas->MudouAba();
+  HabilitaDesconto(!PossuiInstrucaoModificacao("T"));
+  HabilitaEmpresaLocal(!PossuiInstrucaoModificacao("L"));
+  Abas->ZeraCotacaoLiquidado();
 }
 
 std::string TF_Titulo_Receber_Novo_Detalhe::CifraMoeda(double indice) {

@@ -16,6 +16,7 @@
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Observacao_Instrucao.h"
 #include "receivables/titles/abas_titulo_receber.h"
+#include "receivables/titles/relatorio_titulo_manual.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/receivables/base_receber.h"
 #include "tests/receivables/tela_receber.h"
@@ -275,7 +276,7 @@ TEST_F(Abas, SettledTitleLosesTheDayQuotation) {
     titulo.Open();
     abas.Abre();
     pages.setCurrentWidget(abas.TabSheet9);
-    abas.MudouAba();
+    abas.ZeraCotacaoLiquidado();
     EXPECT_DOUBLE_EQ(titulo.FieldByName("COTACAO_HOJE").AsFloat(), c.cotacao) << c.chave;
     if (titulo.State() != data::DataSetState::Browse) titulo.Cancel();
     abas.Fecha();
@@ -516,6 +517,175 @@ TEST_F(Abas, FilledTabsAreReadable) {
   Abre(5201, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
     fotografa(d, d.PageControl1->findChild<QWidget*>("TabSheet8"));
   });
+}
+
+// The currency side of a title: the list's converted values, the day's quotation and the
+// conversion of a new title's value. Title 5600 is in euros (quoted 5.9123 at its emission,
+// 6.1045 yesterday and 6.0872 today), an index that is none of the company's currencies.
+class Moeda : public Abas {
+ protected:
+  Moeda() {
+    const fs::path demo = fs::path(KAPRO_SOURCE_DIR) / "database/demo/demo_rcurrency.sql";
+    for (const std::string& c : db::SplitStatements(ReadFileBytes(demo))) base.Conn->ExecSQL(c);
+    lista->B_PesquisaClick();
+  }
+  void Pesquisa(int chave) {
+    lista->B_PesquisaClick();
+    ASSERT_TRUE(Q().Locate("CHAVE", {Variant(chave)}));
+  }
+  static std::string Texto(QWidget* w) { return dynamic_cast<ui::Label*>(w)->text().toStdString(); }
+};
+
+TEST_F(Moeda, ListConvertsByTheTitlesIndex) {
+  struct Caso {
+    const char* nome;
+    const char* ajuste;  // run on title 5600 before the search
+    int chave;
+    double cambio, convertido, cotacao, aberto, abertoDolar;
+  } const casos[] = {
+      {"national", "", 5200, 1, 9800, 1, 9800, 9800},
+      {"euro", "", 5600, 5.9123, 12500 * 5.9123, 6.0872, 12500 * 6.0872, 12500},
+      // Received up to today counts; a receipt dated tomorrow does not.
+      {"euro received",
+       "INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, "
+       "SEQUENCIAL_TITULO_RECEBER, "
+       "DATA, VALOR_BRUTO, VALOR_LIQUIDO) SELECT 5600, 5600, TRUNC(SYSDATE) + 1, 500, 500 FROM "
+       "DUAL; "
+       "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = 2500 "
+       "WHERE SEQUENCIAL_TITULO_RECEBER = 5600",
+       5600, 5.9123, 12500 * 5.9123, 6.0872, 10500 * 6.0872, 10500},
+      // Billing fixed the exchange rate.
+      {"billed",
+       "UPDATE KAPRO_FIN.TITULO_RECEBER SET ORIGEM = 'F', VALOR_CAMBIO_FATURAMENTO = 6 "
+       "WHERE SEQUENCIAL_TITULO_RECEBER = 5600",
+       5600, 6, 75000, 6.0872, 12500 * 6.0872, 12500},
+      // A quotation of 0 today: the day's quotation is yesterday's.
+      {"no quotation today",
+       "UPDATE KAPRO_FIN.COTACAO_INDICE SET VALOR = 0 WHERE CODIGO_INDICE = 5600 "
+       "AND DATA = TRUNC(SYSDATE)",
+       5600, 5.9123, 12500 * 5.9123, 6.1045, 0, 12500},
+      // The first foreign currency: the package's open value, and in that currency divided by
+      // the quotation of the emission date.
+      {"dollar",
+       "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_INDICE = 2 WHERE SEQUENCIAL_TITULO_RECEBER = "
+       "5600",
+       5600, 5.10, 12500 * 5.10, 5.10, 12500, 12500 / 5.10},
+  };
+  for (const Caso& c : casos) {
+    // Each case changes the stored rows only until its end.
+    db::Transaction tx(*base.Conn);
+    for (const std::string& s : db::SplitStatements(c.ajuste)) base.Conn->ExecSQL(s);
+    Pesquisa(c.chave);
+    EXPECT_NEAR(Q().FieldByName("VALOR_CAMBIO").AsFloat(), c.cambio, 1e-9) << c.nome;
+    EXPECT_NEAR(Q().FieldByName("VALOR_CONVERTIDO").AsFloat(), c.convertido, 1e-6) << c.nome;
+    EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_TOTAL_CONVERTIDO").AsFloat(),
+                     Q().FieldByName("VALOR").AsFloat())
+        << c.nome;
+    EXPECT_NEAR(Q().FieldByName("COTACAO_HOJE").AsFloat(), c.cotacao, 1e-9) << c.nome;
+    for (const char* campo : {"VALOR_ABERTO", "VALOR_ATUALIZADO"})
+      EXPECT_NEAR(Q().FieldByName(campo).AsFloat(), c.aberto, 1e-6) << c.nome << campo;
+    for (const char* campo : {"VALOR_ABERTO_DOLAR", "VALOR_ATUALIZADO_DOLAR"})
+      EXPECT_NEAR(Q().FieldByName(campo).AsFloat(), c.abertoDolar, 1e-6) << c.nome << campo;
+  }
+  Pesquisa(5600);
+  EXPECT_EQ(Q().FieldByName("COTACAO_DIA").AsString(), "10/03/2025 - 6,08720");
+  EXPECT_EQ(Q().FieldByName("COTACAO_EMISSAO").AsString(), "18/02/2025 - 5,91230");
+  // The approval page shows the same updated value.
+  EXPECT_NEAR(
+      Valor("SELECT VALOR_ATUALIZADO FROM (" + std::string(kSqlRelatorioTituloReceber) + ") R",
+            {Variant(5600)})
+          .AsFloat(),
+      12500 * 6.0872, 1e-6);
+}
+
+// The detail of a title in euros shows the day's quotation, the symbols and the summary in both
+// currencies; a national title hides them. Any settlement freezes the index.
+TEST_F(Moeda, DetailShowsTheQuotationAndFreezesTheIndexOnceSettled) {
+  Abre(5600, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_TRUE(d.pnCotacaoDia->isVisibleTo(&d));
+    EXPECT_TRUE(d.DBTextMoeda1->isVisibleTo(&d));
+    EXPECT_EQ(d.DBText28->text().toStdString(), "10/03/2025 - 6,08720");
+    EXPECT_TRUE(d.Abas->pMoedaEstrangeira->isVisibleTo(d.Abas->TabSheet2));
+    EXPECT_TRUE(d.Abas->pCotacao->isVisibleTo(d.Abas->TabSheet2));
+    EXPECT_EQ(Texto(d.Abas->Valores["VALOR_ABERTO"]), "76.090,00");
+    EXPECT_EQ(Texto(d.Abas->Valores["VALOR_ABERTO_DOLAR"]), "12.500,00");
+    EXPECT_TRUE(d.Edits["DBEdit13"]->isEnabled());
+  });
+  Abre(5200, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_FALSE(d.pnCotacaoDia->isVisibleTo(&d));
+    EXPECT_FALSE(d.DBTextMoeda1->isVisibleTo(&d));
+    EXPECT_FALSE(d.Abas->pMoedaEstrangeira->isVisibleTo(d.Abas->TabSheet2));
+  });
+  // A cheque is a settlement too.
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO_CHEQUE (ID_RECEBIMENTO_TITULO_CHEQUE, "
+      "SEQUENCIAL_TITULO_RECEBER, DATA, VALOR_BRUTO, VALOR_LIQUIDO) "
+      "SELECT 5600, 5600, TRUNC(SYSDATE), 100, 100 FROM DUAL");
+  Abre(5600,
+       [](TF_Titulo_Receber_Novo_Detalhe& d) { EXPECT_FALSE(d.Edits["DBEdit13"]->isEnabled()); });
+}
+
+// Changing tabs applies the locks of the instructions that change the discount ('T') or the
+// local company ('L').
+TEST_F(Moeda, TabChangeLocksDiscountAndLocalCompanyByInstruction) {
+  db::Connection& c = *base.Conn;
+  Abre(5600, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_TRUE(d.Edits["DBEdit7"]->isEnabled());
+    c.ExecSQL(
+        "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+        "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, USUARIO) "
+        "SELECT 5600, 4, 5600, TRUNC(SYSDATE), 'DEMO' FROM DUAL");
+    c.ExecSQL(
+        "UPDATE KAPRO_FIN.INSTRUCAO_COBRANCA SET CAMPO_MODIFICACAO = 'T' "
+        "WHERE CODIGO_INSTRUCAO_COBRANCA = 4");
+    Ativa(d, d.Abas->TabSheet6);
+    EXPECT_FALSE(d.Edits["DBEdit7"]->isEnabled());
+    EXPECT_TRUE(d.Edits["DBEdit11"]->isEnabled());
+    c.ExecSQL(
+        "UPDATE KAPRO_FIN.INSTRUCAO_COBRANCA SET CAMPO_MODIFICACAO = 'L' "
+        "WHERE CODIGO_INSTRUCAO_COBRANCA = 4");
+    Ativa(d, d.Abas->TabSheet2);
+    EXPECT_TRUE(d.Edits["DBEdit7"]->isEnabled());
+    EXPECT_FALSE(d.Edits["DBEdit11"]->isEnabled());
+  });
+}
+
+// A new title: leaving the index reads the day's quotation; leaving the value converts it at
+// today's quotation and takes the exchange rate of the emission date. A title in the index 1
+// keeps its open value.
+TEST_F(Moeda, NewTitleConvertsItsValue) {
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    Q().FieldByName("DATA_EMISSAO").SetAsDateTime(kHoje - 20);
+    Q().FieldByName("VALOR").SetAsFloat(1000);
+    Q().FieldByName("CODIGO_INDICE").SetAsFloat(5600);
+    d.DBEdit13Exit();
+    EXPECT_EQ(Q().FieldByName("DESCRICAO_INDICE").AsString(), "Euro");
+    EXPECT_EQ(Q().FieldByName("COTACAO_DIA").AsString(), "10/03/2025 - R$ 6,08720");
+    EXPECT_TRUE(d.pnCotacaoDia->isVisibleTo(&d));
+    d.DBEdit4Exit();
+    for (const char* campo : {"VALOR_CONVERTIDO", "VALOR_ATUALIZADO", "VALOR_ABERTO"})
+      EXPECT_NEAR(Q().FieldByName(campo).AsFloat(), 6087.2, 1e-9) << campo;
+    EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_TOTAL_CONVERTIDO").AsFloat(), 1000);
+    EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_CAMBIO").AsFloat(), 5.9123);
+    EXPECT_DOUBLE_EQ(Q().FieldByName("COTACAO_HOJE").AsFloat(), 5.9123);
+    EXPECT_EQ(d.Abas->lbMoedaEstrangeira->text().toStdString(), "€");
+    EXPECT_TRUE(d.Abas->pMoedaEstrangeira->isVisibleTo(d.Abas->TabSheet2));
+    EXPECT_EQ(Texto(d.Abas->Valores["VALOR_CONVERTIDO"]), "6.087,20");
+    Q().FieldByName("VALOR_ABERTO").Clear();
+    Q().FieldByName("CODIGO_INDICE").SetAsFloat(1);
+    d.DBEdit13Exit();
+    EXPECT_FALSE(d.pnCotacaoDia->isVisibleTo(&d));
+    d.DBEdit4Exit();
+    EXPECT_TRUE(Q().FieldByName("VALOR_ABERTO").IsNull());
+    EXPECT_DOUBLE_EQ(Q().FieldByName("VALOR_CONVERTIDO").AsFloat(), 1000);
+    EXPECT_FALSE(d.Abas->pMoedaEstrangeira->isVisibleTo(d.Abas->TabSheet2));
+    Q().Cancel();
+    w->close();
+  });
+  lista->B_NovoClick();
+  EXPECT_TRUE(runner.Done());
 }
 
 }  // namespace
