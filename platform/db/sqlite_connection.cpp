@@ -759,9 +759,9 @@ void SqliteStatement::SettleTypes() {
     if (p_->typeKnown[i]) continue;
     sqlite3_value* v = sqlite3_column_value(p_->stmt, static_cast<int>(i));
     switch (sqlite3_value_type(v)) {
+      // A number an expression gives is a NUMBER without a scale, as on the server: a whole
+      // first value must not make a later row's fraction an integer column's.
       case SQLITE_INTEGER:
-        p_->columns[i].Type = FieldType::Integer;
-        break;
       case SQLITE_FLOAT:
         p_->columns[i].Type =
             sqlite3_value_subtype(v) == kDateSubtype ? FieldType::Date : FieldType::Float;

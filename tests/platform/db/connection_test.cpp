@@ -34,15 +34,28 @@ TEST_F(ConnectionTest, ReadsTypedColumnsWithUpperCaseNamesAndQuotedAliasesAsWrit
   st->Execute();
   ASSERT_TRUE(st->Next());
   const std::vector<std::pair<std::string, FieldType>> expected = {
-      {"ID", FieldType::Integer},  {"NOME", FieldType::String}, {"VENCIMENTO", FieldType::Date},
-      {"VALOR", FieldType::Float}, {"OBS", FieldType::String},  {"Data", FieldType::Date},
-      {"DOIS", FieldType::Integer}};
+      {"ID", FieldType::Integer},
+      {"NOME", FieldType::String},
+      {"VENCIMENTO", FieldType::Date},
+      {"VALOR", FieldType::Float},
+      {"OBS", FieldType::String},
+      {"Data", FieldType::Date},
+      // The server types a sum of whole literals as whole; SQLite, which types an expression by
+      // its first value, takes any number an expression gives as NUMBER.
+      {"DOIS", testing::OnServer() ? FieldType::Integer : FieldType::Float}};
   ASSERT_EQ(st->ColumnCount(), static_cast<int>(expected.size()));
   for (int i = 0; i < st->ColumnCount(); ++i) {
     EXPECT_EQ(st->ColumnAt(i).Name, expected[static_cast<size_t>(i)].first);
     EXPECT_EQ(st->ColumnAt(i).Type, expected[static_cast<size_t>(i)].second) << i;
   }
   EXPECT_EQ(st->ColumnAt(1).Size, 40);
+  // A whole first value never makes a later row's fraction a whole number.
+  auto mixed = conn->Prepare("SELECT 6087 V FROM DUAL UNION ALL SELECT 6087.2 FROM DUAL");
+  mixed->Execute();
+  ASSERT_TRUE(mixed->Next());
+  EXPECT_EQ(mixed->ColumnAt(0).Type, FieldType::Float);
+  ASSERT_TRUE(mixed->Next());
+  EXPECT_DOUBLE_EQ(mixed->AsFloat(0), 6087.2);
   EXPECT_EQ(st->AsInteger(0), 1);
   EXPECT_EQ(st->AsDateTime(2), EncodeDate(2024, 3, 1));
   EXPECT_EQ(st->Value(2).Type(), VarType::Date);

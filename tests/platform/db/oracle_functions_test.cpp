@@ -181,7 +181,7 @@ TEST_F(OracleFunctions, TextsAndDates) {
   EXPECT_EQ(Text("SELECT REPLACE('a-b', '-', NULL) FROM DUAL"), "ab");
   // SQLite hands the number back as it is; the server's REPLACE gives a text.
   EXPECT_EQ(Value("SELECT REPLACE(123, '', 'x') FROM DUAL").Type(),
-            testing::OnServer() ? VarType::String : VarType::Integer);
+            testing::OnServer() ? VarType::String : VarType::Double);
 }
 
 TEST(OracleFormat, DecimalRoundingWorksOnTheShortestDecimalForm) {
