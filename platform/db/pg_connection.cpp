@@ -610,13 +610,11 @@ void PgStatement::Run() {
 
 void PgStatement::Describe() {
   columns_.clear();
-  settled_.clear();
   for (int i = 0; i < PQnfields(result_); ++i) {
     Column c;
     c.Type = pg::ColumnType(PQftype(result_, i), PQfmod(result_, i), c);
     const std::string name = PQfname(result_, i);
     c.Name = p_->quoted.count(name) ? name : UpperAscii(name);
-    settled_.push_back(c.Type != FieldType::Unknown);
     columns_.push_back(std::move(c));
   }
 }
@@ -628,12 +626,6 @@ bool PgStatement::Next() {
     return false;
   }
   ++row_;
-  // A numeric expression without a scale reads as its first value does.
-  for (size_t i = 0; i < columns_.size(); ++i) {
-    if (settled_[i] || PQgetisnull(result_, row_, static_cast<int>(i))) continue;
-    columns_[i].Type = pg::SettleNumeric(PQgetvalue(result_, row_, static_cast<int>(i)));
-    settled_[i] = true;
-  }
   return true;
 }
 

@@ -91,7 +91,6 @@ class PgStatement final : public Statement {
   std::vector<Variant> values_;
   PGresult* result_ = nullptr;
   std::vector<Column> columns_;
-  std::vector<bool> settled_;  // the column's type is known (a numeric without scale waits)
   int row_ = -1;
   int64_t rowsAffected_ = 0;
 };

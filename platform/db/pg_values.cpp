@@ -115,7 +115,8 @@ FieldType ColumnType(unsigned type, int mod, Column& column) {
     case kBool:
       return FieldType::Integer;
     case kNumeric:
-      if (mod < 0) return FieldType::Unknown;  // settles at the first row, as on SQLite
+      // A NUMBER without a scale, as the embedded back end types a number an expression gives.
+      if (mod < 0) return FieldType::Float;
       precision = ((mod - 4) >> 16) & 0xffff;
       scale = (mod - 4) & 0xffff;
       return scale == 0 ? FieldType::Integer : FieldType::Float;

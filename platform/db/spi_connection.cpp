@@ -296,7 +296,6 @@ SpiConnection::Result SpiConnection::Run(const std::string& text,
         out.push_back(Variant::Null());
         continue;
       }
-      if (c.Type == FieldType::Unknown) c.Type = pg::SettleNumeric(row[i]->c_str());
       out.push_back(pg::ValueFromText(columnTypes[i], c.Type, row[i]->c_str()));
     }
   }
