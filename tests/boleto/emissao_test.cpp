@@ -24,11 +24,13 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/boleto/provedor_pix_falso.h"
+#include "tests/platform/db/db_fixture.h"
 
 namespace kapro {
 namespace {
 
-// A demo database (titles 9101-9106 of database/demo/demo_issuing.sql) in a folder of its own.
+// A demo database (titles 9101-9106 of database/demo/demo_issuing.sql) in a folder of its own
+// (with KAPRO_TEST_ON_SERVER=1 a database of its own on the server).
 class Emissao : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -43,7 +45,7 @@ class Emissao : public ::testing::Test {
             ("kapro-emissao-" + std::to_string(getpid()) + "-" + std::to_string(n++));
     std::filesystem::remove_all(pasta);
     std::filesystem::create_directories(pasta);
-    arquivo = (pasta / "base.db").string();
+    arquivo = db::testing::LoaderTarget((pasta / "base.db").string(), servidor);
     database::CreateOptions opcoes;
     opcoes.DemoPassword = "demo";
     database::CreateDatabase(arquivo, opcoes);
@@ -51,6 +53,7 @@ class Emissao : public ::testing::Test {
   }
   void TearDown() override {
     conn.reset();
+    servidor.reset();
     std::error_code e;
     std::filesystem::remove_all(pasta, e);
   }
@@ -90,6 +93,7 @@ class Emissao : public ::testing::Test {
 
   std::filesystem::path pasta;
   std::string arquivo;
+  std::unique_ptr<db::testing::TestDatabase> servidor;  // the database on the server
   std::unique_ptr<db::Connection> conn;
   ui::RecordingDialogs dialogos;
   ui::ScopedDialogs escopo{dialogos};
@@ -525,8 +529,9 @@ TEST_F(Emissao, TheAccountsBankAndSpeciesSetUpReachesTheModel) {
 TEST_F(Emissao, TheValueOptionChoosesValueOpenValueOrUpdatedValue) {
   conn->ExecSQL(
       "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR = 1000, ABATIMENTO = 50, VALOR_RECEBIDO = 150, "
-      "MULTA = 2, MORA_DIARIA = 1.5, DATA_VENCIMENTO = 46000 WHERE SEQUENCIAL_TITULO_RECEBER = "
-      "9101");
+      "MULTA = 2, MORA_DIARIA = 1.5, DATA_VENCIMENTO = :D WHERE SEQUENCIAL_TITULO_RECEBER = "
+      "9101",
+      {Variant(TDateTime{46000})});
   LimpaClausulaIn(*conn, 10);
   InsereClausulaIn(*conn, 10, Variant(9101));
   const struct {
@@ -557,19 +562,24 @@ TEST_F(Emissao, TheValueOptionChoosesValueOpenValueOrUpdatedValue) {
 // without a price index, or in index 1, are valued at the database date, the others at the
 // base date.
 TEST_F(Emissao, TheOpenValueIsReadAtTheDateOfTheTitlesIndex) {
-  for (const char* sql : {
-           "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR = 1000, ABATIMENTO = 50, "
-           "VALOR_RECEBIDO = 200 WHERE SEQUENCIAL_TITULO_RECEBER = 9101",
-           "INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, "
-           "SEQUENCIAL_TITULO_RECEBER, DATA, VALOR_BRUTO, DESCONTO1) VALUES (9450, 9101, 46005, "
-           "90, 10)",
-           "INSERT INTO KAPRO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
-           "SEQUENCIAL_TITULO_RECEBER, DATA, VALOR_BRUTO) VALUES (9450, 9101, 46020.6, 50)",
-           "INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO_CHEQUE (ID_RECEBIMENTO_TITULO_CHEQUE, "
-           "SEQUENCIAL_TITULO_RECEBER, DATA, VALOR_BRUTO, DESCONTO2) VALUES (9450, 9101, 46030, "
-           "45, 5)",
-       })
-    conn->ExecSQL(sql);
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR = 1000, ABATIMENTO = 50, "
+      "VALOR_RECEBIDO = 200 WHERE SEQUENCIAL_TITULO_RECEBER = 9101");
+  const struct {
+    const char* sql;
+    double data;
+  } recebimentos[] = {
+      {"INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, "
+       "SEQUENCIAL_TITULO_RECEBER, DATA, VALOR_BRUTO, DESCONTO1) VALUES (9450, 9101, :D, 90, 10)",
+       46005},
+      {"INSERT INTO KAPRO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
+       "SEQUENCIAL_TITULO_RECEBER, DATA, VALOR_BRUTO) VALUES (9450, 9101, :D, 50)",
+       46020.6},
+      {"INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO_CHEQUE (ID_RECEBIMENTO_TITULO_CHEQUE, "
+       "SEQUENCIAL_TITULO_RECEBER, DATA, VALOR_BRUTO, DESCONTO2) VALUES (9450, 9101, :D, 45, 5)",
+       46030},
+  };
+  for (const auto& r : recebimentos) conn->ExecSQL(r.sql, {Variant(TDateTime{r.data})});
   EXPECT_DOUBLE_EQ(
       Valor("SELECT KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(9101) FROM DUAL").AsFloat(), 750);
   LimpaClausulaIn(*conn, 10);

@@ -204,8 +204,10 @@ TEST(ValoresAtraso, LateFeesRebateDiscountAndDailyDiscount) {
   };
   for (const Caso& caso : casos) {
     teste::BasePagamentos base;
-    base.Conn->ExecSQL(std::string("UPDATE KAPRO_FIN.TITULO_PAGAR SET VALOR_MORA = 0, ") +
-                       caso.titulo + " WHERE SEQUENCIAL_TITULO_PAGAR = 901");
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.TITULO_PAGAR SET VALOR_MORA = 0 WHERE SEQUENCIAL_TITULO_PAGAR = 901");
+    base.Conn->ExecSQL(std::string("UPDATE KAPRO_FIN.TITULO_PAGAR SET ") + caso.titulo +
+                       " WHERE SEQUENCIAL_TITULO_PAGAR = 901");
     base.Conn->ExecSQL(
         "UPDATE KAPRO_FIN.PAGAMENTO_ELETRONICO SET DATA_PAGAMENTO = TO_DATE(:D, 'DD/MM/YYYY') "
         "WHERE SEQUENCIAL_PAGAMENTO = 710",

@@ -18,7 +18,7 @@ BasePagamentos::BasePagamentos() {
   std::filesystem::remove_all(Pasta);
   Saida = Pasta / "pagamentos";
   std::filesystem::create_directories(Saida);
-  const std::string arquivo = (Pasta / "base.db").string();
+  const std::string arquivo = db::testing::LoaderTarget((Pasta / "base.db").string(), Servidor);
   database::CreateDatabase(arquivo, {});
   db::ConnectParams params;
   params.Database = arquivo;
@@ -34,6 +34,7 @@ BasePagamentos::BasePagamentos() {
 
 BasePagamentos::~BasePagamentos() {
   Conn.reset();
+  Servidor.reset();
   std::error_code erro;
   std::filesystem::remove_all(Pasta, erro);
 }

@@ -24,6 +24,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "tests/platform/db/db_fixture.h"
 
 namespace kapro {
 namespace {
@@ -172,7 +173,7 @@ class Cheques : public ::testing::Test {
             ("kapro-cheques-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
     fs::remove_all(pasta);
     fs::create_directories(pasta);
-    arquivo = (pasta / "base.db").string();
+    arquivo = db::testing::LoaderTarget((pasta / "base.db").string(), servidor);
     database::CreateDatabase(arquivo, {});
     db::ConnectParams params;
     params.Database = arquivo;
@@ -198,6 +199,7 @@ class Cheques : public ::testing::Test {
     form.reset();
     print::SetDefaultTextPrinterServices(nullptr);
     conn.reset();
+    servidor.reset();
     std::error_code erro;
     fs::remove_all(pasta, erro);
   }
@@ -236,6 +238,7 @@ class Cheques : public ::testing::Test {
 
   fs::path pasta;
   std::string arquivo;
+  std::unique_ptr<db::testing::TestDatabase> servidor;  // the database on the server
   std::unique_ptr<db::Connection> conn;
   std::shared_ptr<print::RecordingTextPrinterServices> impressora =
       std::make_shared<print::RecordingTextPrinterServices>();

@@ -160,7 +160,8 @@ TEST(PagamentoCNAB240, FolderAndFileName) {
                 ->SelectValue("SELECT NOME_ARQUIVO || '/' || SEQUENCIAL_PAGA_ELETRONICO "
                               "FROM KAPRO_FIN.V_PAGAMENTO_ELETRONICO P "
                               "JOIN KAPRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO X "
-                              "ON X.SEQUENCIAL_CONTA_CORRENTE = P.SEQUENCIAL_CONTA_CORRENTE")
+                              "ON X.SEQUENCIAL_CONTA_CORRENTE = P.SEQUENCIAL_CONTA_CORRENTE "
+                              "WHERE P.SEQUENCIAL_PAGAMENTO = 700")
                 .AsString(),
             "PG080302/5");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A database with the demo returns of database/demo/demo_prints.sql, a stand-in for the host's
-// return list form and a text printer that keeps what it prints.
+// return list form and a text printer that keeps what it prints (with KAPRO_TEST_ON_SERVER=1 the
+// database is one of its own on the server).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/print/testing/recording_services.h"
 #include "prints/returns/chamador.h"
+#include "tests/platform/db/db_fixture.h"
 
 namespace kapro::teste {
 
@@ -41,6 +43,7 @@ class BaseDevolucoes : public ::testing::Test {
   std::string Sql(const std::string& select);  // the first value as text
 
   std::filesystem::path pasta;
+  std::unique_ptr<db::testing::TestDatabase> servidor;  // the database on the server
   std::unique_ptr<db::Connection> conn;
   ListaDevolucoes lista;
   std::shared_ptr<print::RecordingTextPrinterServices> servicos;

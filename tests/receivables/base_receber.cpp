@@ -18,7 +18,7 @@ BaseReceber::BaseReceber(TDateTime hoje) {
           ("kapro-receber-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
   fs::remove_all(Pasta);
   fs::create_directories(Pasta);
-  const std::string arquivo = (Pasta / "base.db").string();
+  const std::string arquivo = db::testing::LoaderTarget((Pasta / "base.db").string(), Servidor);
   database::CreateDatabase(arquivo, {});
   db::ConnectParams params;
   params.Database = arquivo;
@@ -36,6 +36,7 @@ BaseReceber::BaseReceber(TDateTime hoje) {
 
 BaseReceber::~BaseReceber() {
   Conn.reset();
+  Servidor.reset();
   std::error_code erro;
   fs::remove_all(Pasta, erro);
 }
