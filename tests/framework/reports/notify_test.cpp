@@ -12,6 +12,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/reports/qt_app.h"
+#include "tests/platform/db/db_fixture.h"
 
 namespace kapro {
 namespace {
@@ -45,9 +46,10 @@ class NotifyTest : public ::testing::Test {
            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir / "outra");
-    database::CreateDatabase((dir / "base.db").string());
+    const std::string target = db::testing::LoaderTarget((dir / "base.db").string(), database_);
+    database::CreateDatabase(target);
     db::ConnectParams params;
-    params.Database = (dir / "base.db").string();
+    params.Database = target;
     conn = database::OpenDatabase(params);
     conn->Session().User = "ANA";
     conn->ExecSQL(
@@ -73,6 +75,7 @@ class NotifyTest : public ::testing::Test {
   }
   void TearDown() override {
     conn.reset();
+    database_.reset();
     fs::remove_all(dir);
   }
 
@@ -84,6 +87,7 @@ class NotifyTest : public ::testing::Test {
   }
 
   fs::path dir;
+  std::unique_ptr<db::testing::TestDatabase> database_;  // on a server: its database
   std::unique_ptr<db::Connection> conn;
   TEntidade a, b;
   TListaEntidades entidades;
