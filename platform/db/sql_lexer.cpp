@@ -179,7 +179,7 @@ bool IsWordToken(const Token& t) {
 // First token of the operand that ends at `end` (a code token).
 // Words a parenthesis may follow without being a call's name.
 constexpr const char* kNotCalls[] = {"IN",   "AND", "OR",    "SELECT", "THEN", "ELSE",
-                                     "WHEN", "NOT", "WHERE", "ON",     "BY",   "IS"};
+                                     "WHEN", "NOT", "WHERE", "ON",     "BY",   "LIKE"};
 
 size_t OperandStart(const std::vector<Token>& tokens, size_t end) {
   size_t k = end;

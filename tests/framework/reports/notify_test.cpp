@@ -1,6 +1,7 @@
 #include "framework/reports/U_Notify.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -43,7 +44,8 @@ class NotifyTest : public ::testing::Test {
     EnsureQtApp();
     dir = fs::temp_directory_path() /
           ("kapro-notify-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+           std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "outra");
     const std::string target = db::testing::LoaderTarget((dir / "base.db").string(), database_);
