@@ -176,11 +176,11 @@ bool IsWordToken(const Token& t) {
   return t.Kind == TokenKind::Ident || t.Kind == TokenKind::QuotedIdent;
 }
 
-// First token of the operand that ends at `end` (a code token).
 // Words a parenthesis may follow without being a call's name.
 constexpr const char* kNotCalls[] = {"IN",   "AND", "OR",    "SELECT", "THEN", "ELSE",
                                      "WHEN", "NOT", "WHERE", "ON",     "BY",   "LIKE"};
 
+// First token of the operand that ends at `end` (a code token).
 size_t OperandStart(const std::vector<Token>& tokens, size_t end) {
   size_t k = end;
   if (IsSymbol(tokens, k, ")") || IsWord(tokens[k], "END")) k = Match(tokens, k, false);
