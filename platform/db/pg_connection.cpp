@@ -196,18 +196,20 @@ void PgConnection::SyncSession() {
   const std::string flags =
       std::string(s.NoInsert ? "1" : "0") + (s.NoUpdate ? "1" : "0") + (s.NoDelete ? "1" : "0");
   const std::string uid = std::to_string(s.UserId);
+  // A clock of its own (SetClock) is SYSDATE for the views and the routines in the server too.
+  const std::string clock = clock_ ? pg::TimestampText(SysDate()) : "";
   const std::string state = s.DateFormat + '\n' + company + '\n' + language + '\n' + flags + '\n' +
-                            roles + '\n' + s.User + '\n' + uid;
+                            roles + '\n' + s.User + '\n' + uid + '\n' + clock;
   if (state == synced_) return;
   const char* values[] = {s.DateFormat.c_str(), company.c_str(), language.c_str(), flags.c_str(),
-                          roles.c_str(),        s.User.c_str(),  uid.c_str()};
+                          roles.c_str(),        s.User.c_str(),  uid.c_str(),      clock.c_str()};
   PGresult* res = PQexecParams(
       pg_,
       "SELECT set_config('kapro.date_format', $1, false), set_config('kapro.empresa', $2, false), "
       "set_config('kapro.idioma', $3, false), set_config('kapro.no_dml', $4, false), "
       "set_config('kapro.roles', $5, false), set_config('kapro.user', $6, false), "
-      "set_config('kapro.uid', $7, false)",
-      7, nullptr, values, nullptr, nullptr, 0);
+      "set_config('kapro.uid', $7, false), set_config('kapro.sysdate', $8, false)",
+      8, nullptr, values, nullptr, nullptr, 0);
   const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
   const EDatabaseError error = ok ? EDatabaseError("") : ResultError(res, pg_, "SET", false);
   PQclear(res);
@@ -293,6 +295,7 @@ std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql, bool
   }
   p->text = std::move(text);
   p->params = std::move(mapped.Params);
+  p->dateWhenNull = std::move(mapped.DateWhenNull);
   for (const Token& t : tokens)
     if (t.Kind == TokenKind::QuotedIdent)
       p->quoted.insert(std::string(t.Text.substr(1, t.Text.size() - 2)));
@@ -355,7 +358,10 @@ PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& val
                                : word == "USER"  ? Variant(session_.User)
                                                 : Variant(static_cast<long long>(session_.UserId)));
     }
-    if (bound[k].Null) continue;
+    if (bound[k].Null) {
+      if (k < p.dateWhenNull.size() && p.dateWhenNull[k]) types[k] = pg::kTimestamp;
+      continue;
+    }
     types[k] = bound[k].Type;
     data[k] = bound[k].Text.c_str();
     formats[k] = bound[k].Binary ? 1 : 0;
@@ -368,13 +374,24 @@ PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& val
   if (guard && p.readOnly && !own) Exec("SET LOCAL transaction_read_only = on");
   PGresult* res = Send(p.text, static_cast<int>(count), types.data(), data.data(), lengths.data(),
                        formats.data(), guard);
-  const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
-  if (state && std::string_view(state) == "42P18") {
-    // A text or Null given where nothing tells its type (a routine's argument): a text.
+  for (;;) {
+    // A text or Null given where nothing tells its type (a routine's argument), or where two
+    // uses tell two types (":o = 'D'" beside a VARCHAR2 column): a text.
+    const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+    const std::string_view code = state ? state : "";
+    bool retyped = false;
+    if (code == "42P18") {
+      for (size_t k = 0; k < count; ++k)
+        if (types[k] == 0) types[k] = pg::kText, retyped = true;
+    } else if (code == "42P08") {
+      const char* message = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
+      const char* dollar = message ? std::strrchr(message, '$') : nullptr;
+      const size_t k = dollar ? std::strtoul(dollar + 1, nullptr, 10) - 1 : count;
+      if (k < count && types[k] == 0) types[k] = pg::kText, retyped = true;
+    }
+    if (!retyped) break;
     PQclear(res);
     if (guard) Exec("ROLLBACK TO SAVEPOINT KAPRO_ST");
-    for (size_t k = 0; k < count; ++k)
-      if (types[k] == 0) types[k] = pg::kText;
     res = Send(p.text, static_cast<int>(count), types.data(), data.data(), lengths.data(),
                formats.data(), guard);
   }

@@ -214,7 +214,7 @@ std::string PlaceSessionValues(const MappedSql& mapped, bool inline_,
         mapped.Text.substr(mark + kSessionValueMark.size(), end - mark - kSessionValueMark.size());
     text += mapped.Text.substr(at, mark - at);
     if (inline_) {
-      text += word == "SYSDATE" ? "LOCALTIMESTAMP(0)"
+      text += word == "SYSDATE" ? "KAPRO_SYS.KSYSDATE()"
               : word == "USER"  ? "KAPRO_SYS.KUSER()"
                                 : "KAPRO_SYS.KUID()";
     } else {

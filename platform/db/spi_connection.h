@@ -41,8 +41,9 @@ class SpiConnection final : public Connection {
     std::vector<std::vector<Variant>> Rows;
     int64_t Processed = 0;
   };
+  // `dateWhenNull`: per value, a Null sent as a date (MappedSql::DateWhenNull).
   Result Run(const std::string& text, const std::vector<Variant>& values, const std::string& sql,
-             bool sequences);
+             bool sequences, const std::vector<bool>& dateWhenNull = {});
 
  private:
   pg::RoutineRegistry routines_;
