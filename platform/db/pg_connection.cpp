@@ -522,9 +522,12 @@ void PgConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec) 
   cache_.clear();  // statements naming it call the server's function of that name
 }
 
-// A table function is called in FROM, so on this back end it must be a function of the server;
-// the one registered here is not reachable from SQL.
-void PgConnection::RegisterTableFunction(std::string_view, TableFunctionSpec) {}
+// A table function in FROM is the server's function of that name (the module's copy, built from
+// the same source); the registration tells the dialect the name.
+void PgConnection::RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) {
+  routines_.RegisterTable(fullName, std::move(spec));
+  cache_.clear();
+}
 
 bool PgConnection::HasRoutine(std::string_view fullName) const {
   return routines_.Find(fullName) != nullptr;

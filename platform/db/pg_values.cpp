@@ -231,18 +231,38 @@ void RoutineRegistry::Register(std::string_view fullName, RoutineSpec spec) {
   routines_[UpperAscii(fullName)] = std::move(spec);
 }
 
-const RoutineSpec* RoutineRegistry::Find(std::string_view name) const {
+void RoutineRegistry::RegisterTable(std::string_view fullName, TableFunctionSpec spec) {
+  tables_[UpperAscii(fullName)] = std::move(spec);
+}
+
+namespace {
+
+template <typename Spec>
+const Spec* FindIn(const std::map<std::string, Spec>& specs, std::string_view name) {
   const std::string key = UpperAscii(name);
-  auto it = routines_.find(key);
-  if (it == routines_.end()) it = routines_.find("KAPRO." + key);
-  return it == routines_.end() ? nullptr : &it->second;
+  auto it = specs.find(key);
+  if (it == specs.end()) it = specs.find("KAPRO." + key);
+  return it == specs.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+const RoutineSpec* RoutineRegistry::Find(std::string_view name) const {
+  return FindIn(routines_, name);
+}
+
+const TableFunctionSpec* RoutineRegistry::FindTable(std::string_view name) const {
+  return FindIn(tables_, name);
 }
 
 RoutineKind RoutineRegistry::Resolve(const std::string& name, std::string& canonical) const {
   for (const std::string& key : {name, "KAPRO." + name}) {
-    if (!routines_.count(key)) continue;
+    const RoutineKind kind = routines_.count(key) ? RoutineKind::Scalar
+                             : tables_.count(key) ? RoutineKind::Table
+                                                  : RoutineKind::None;
+    if (kind == RoutineKind::None) continue;
     canonical = key;
-    return RoutineKind::Scalar;
+    return kind;
   }
   return RoutineKind::None;
 }

@@ -50,19 +50,24 @@ std::string TimestampText(TDateTime value);
 std::string PlaceSessionValues(const MappedSql& mapped, bool inline_,
                                std::vector<std::string>& session);
 
-// Routines of the client's registry: by full name, a name without schema also under KAPRO.
+// Routines and table functions of a registry: by full name, a name without schema also under
+// KAPRO.
 class RoutineRegistry {
  public:
   void Register(std::string_view fullName, RoutineSpec spec);
+  void RegisterTable(std::string_view fullName, TableFunctionSpec spec);
   const RoutineSpec* Find(std::string_view name) const;
-  // For the dialect: Scalar and the registered full name when the name is a routine's.
+  const TableFunctionSpec* FindTable(std::string_view name) const;
+  // For the dialect: Scalar or Table and the registered full name when the name is one's.
   RoutineKind Resolve(const std::string& name, std::string& canonical) const;
   Variant Call(Connection& conn, std::string_view fullName, std::vector<Variant>& args) const;
   std::vector<ParamMode> ModesOf(const std::string& routine) const;
   const std::map<std::string, RoutineSpec>& All() const { return routines_; }
+  const std::map<std::string, TableFunctionSpec>& Tables() const { return tables_; }
 
  private:
   std::map<std::string, RoutineSpec> routines_;
+  std::map<std::string, TableFunctionSpec> tables_;
 };
 
 }  // namespace kapro::db::pg

@@ -214,6 +214,10 @@ void SpiConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec)
   routines_.Register(fullName, std::move(spec));
 }
 
+void SpiConnection::RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) {
+  routines_.RegisterTable(fullName, std::move(spec));
+}
+
 bool SpiConnection::HasRoutine(std::string_view fullName) const {
   return routines_.Find(fullName) != nullptr;
 }

@@ -30,7 +30,7 @@ class SpiConnection final : public Connection {
   TDateTime SysDate() const override { return Now(); }
 
   void RegisterRoutine(std::string_view fullName, RoutineSpec spec) override;
-  void RegisterTableFunction(std::string_view, TableFunctionSpec) override {}
+  void RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) override;
   bool HasRoutine(std::string_view fullName) const override;
   Variant CallRoutine(std::string_view fullName, std::vector<Variant>& args) override;
   const pg::RoutineRegistry& Routines() const { return routines_; }
@@ -50,5 +50,8 @@ class SpiConnection final : public Connection {
   SessionContext session_;
   SessionContext read_;  // as read from the settings
 };
+
+// The routines a server module runs, defined once per module (kapro_pg: the database's).
+void RegisterModuleRoutines(Connection& conn);
 
 }  // namespace kapro::db
