@@ -378,16 +378,14 @@ PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& val
     // A text or Null given where nothing tells its type (a routine's argument), or where two
     // uses tell two types (":o = 'D'" beside a VARCHAR2 column): a text.
     const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+    const char* message = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
     const std::string_view code = state ? state : "";
+    const size_t inconsistent = pg::InconsistentParameter(code, message ? message : "");
     bool retyped = false;
-    if (code == "42P18") {
-      for (size_t k = 0; k < count; ++k)
-        if (types[k] == 0) types[k] = pg::kText, retyped = true;
-    } else if (code == "42P08") {
-      const char* message = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
-      const char* dollar = message ? std::strrchr(message, '$') : nullptr;
-      const size_t k = dollar ? std::strtoul(dollar + 1, nullptr, 10) - 1 : count;
-      if (k < count && types[k] == 0) types[k] = pg::kText, retyped = true;
+    for (size_t k = 0; k < count; ++k) {
+      if (types[k] != 0 || (code != "42P18" && k != inconsistent)) continue;
+      types[k] = pg::kText;
+      retyped = true;
     }
     if (!retyped) break;
     PQclear(res);

@@ -77,6 +77,13 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
   return EDatabaseError(message, code, sql);
 }
 
+size_t InconsistentParameter(std::string_view state, std::string_view message) {
+  const size_t dollar = message.rfind('$');
+  if (state != "42P08" || dollar == std::string_view::npos) return std::string_view::npos;
+  const size_t number = std::strtoul(std::string(message.substr(dollar + 1)).c_str(), nullptr, 10);
+  return number > 0 ? number - 1 : std::string_view::npos;
+}
+
 // A number as the server reads it back exactly (the shortest text of the double).
 std::string NumberText(double value) {
   char buffer[64];

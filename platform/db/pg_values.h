@@ -22,6 +22,10 @@ constexpr unsigned kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, 
 EDatabaseError ServerError(std::string_view state, std::string message, const std::string& sql,
                            bool sequences);
 
+// The index of the parameter the server deduced two types for (SQLSTATE 42P08, "inconsistent
+// types deduced for parameter $N"); npos for another error.
+size_t InconsistentParameter(std::string_view state, std::string_view message);
+
 // A value as a parameter: its type (0: let the server decide, a text), its text; `null` for
 // Null, Empty and "".
 struct Bound {

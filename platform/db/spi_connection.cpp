@@ -235,102 +235,114 @@ SpiConnection::Result SpiConnection::Run(const std::string& text,
   const int count = static_cast<int>(values.size());
   std::vector<pg::Bound> bound;
   for (const Variant& v : values) bound.push_back(pg::BindValue(v));
-  Result result;
-  std::vector<unsigned> columnTypes;
-  std::vector<std::vector<std::optional<std::string>>> texts;
-  char* volatile message = nullptr;  // set after the long jump
-  char state[6] = {0};
-  MemoryContext context = CurrentMemoryContext;
-  ResourceOwner owner = CurrentResourceOwner;
-  BeginInternalSubTransaction(nullptr);
-  MemoryContextSwitchTo(context);
-  PG_TRY();
-  {
-    VariableParams params{static_cast<Oid*>(palloc0(sizeof(Oid) * (count + 1))), count};
-    for (int k = 0; k < count; ++k) {
-      const pg::Bound& b = bound[static_cast<size_t>(k)];
-      const bool date =
-          static_cast<size_t>(k) < dateWhenNull.size() && dateWhenNull[static_cast<size_t>(k)];
-      params.types[k] = b.Null     ? (date ? TIMESTAMPOID : InvalidOid)
-                        : b.Binary ? BYTEAOID
-                        : b.Type   ? b.Type
-                                   : TEXTOID;
-    }
-    SPIPlanPtr plan = SPI_prepare_params(text.c_str(), SetupVariableParams, &params, 0);
-    if (!plan) elog(ERROR, "SPI_prepare_params: %s", SPI_result_code_string(SPI_result));
-    ParamListInfo list = makeParamList(count);
-    for (int k = 0; k < count; ++k) {
-      const pg::Bound& b = bound[static_cast<size_t>(k)];
-      ParamExternData& param = list->params[k];
-      param.ptype = k < params.count ? params.types[k] : UNKNOWNOID;
-      param.pflags = PARAM_FLAG_CONST;
-      param.isnull = b.Null;
-      param.value = 0;
-      if (b.Null) continue;
-      if (b.Binary) {
-        bytea* bytes = static_cast<bytea*>(palloc(VARHDRSZ + b.Text.size()));
-        SET_VARSIZE(bytes, VARHDRSZ + b.Text.size());
-        memcpy(VARDATA(bytes), b.Text.data(), b.Text.size());
-        param.value = PointerGetDatum(bytes);
-      } else {
-        Oid input = InvalidOid, ioparam = InvalidOid;
-        getTypeInputInfo(param.ptype, &input, &ioparam);
-        param.value = OidInputFunctionCall(input, const_cast<char*>(b.Text.c_str()), ioparam, -1);
-      }
-    }
-    const int rc = SPI_execute_plan_with_paramlist(plan, list, false, 0);
-    if (rc < 0) elog(ERROR, "SPI_execute_plan_with_paramlist: %s", SPI_result_code_string(rc));
-    SPI_freeplan(plan);
-    result.Processed = static_cast<int64_t>(SPI_processed);
-    if (SPI_tuptable) {
-      TupleDesc desc = SPI_tuptable->tupdesc;
-      for (int i = 0; i < desc->natts; ++i) {
-        const Form_pg_attribute a = TupleDescAttr(desc, i);
-        Column c;
-        c.Name = NameStr(a->attname);
-        c.Type = pg::ColumnType(a->atttypid, a->atttypmod, c);
-        columnTypes.push_back(a->atttypid);
-        result.Columns.push_back(std::move(c));
-      }
-      for (uint64 r = 0; r < SPI_processed; ++r) {
-        std::vector<std::optional<std::string>>& row = texts.emplace_back();
-        for (int i = 0; i < desc->natts; ++i) {
-          char* value = SPI_getvalue(SPI_tuptable->vals[r], desc, i + 1);
-          row.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+  // The types sent: a Null's is the server's to infer (a date's in TRUNC(:p)), and a text where
+  // its uses gave it two.
+  std::vector<Oid> types;
+  for (size_t k = 0; k < bound.size(); ++k) {
+    const pg::Bound& b = bound[k];
+    const bool date = k < dateWhenNull.size() && dateWhenNull[k];
+    types.push_back(b.Null     ? (date ? TIMESTAMPOID : InvalidOid)
+                    : b.Binary ? BYTEAOID
+                    : b.Type   ? b.Type
+                               : TEXTOID);
+  }
+  for (;;) {
+    Result result;
+    std::vector<unsigned> columnTypes;
+    std::vector<std::vector<std::optional<std::string>>> texts;
+    char* volatile message = nullptr;  // set after the long jump
+    char state[6] = {0};
+    MemoryContext context = CurrentMemoryContext;
+    ResourceOwner owner = CurrentResourceOwner;
+    BeginInternalSubTransaction(nullptr);
+    MemoryContextSwitchTo(context);
+    PG_TRY();
+    {
+      VariableParams params{static_cast<Oid*>(palloc0(sizeof(Oid) * (count + 1))), count};
+      for (int k = 0; k < count; ++k) params.types[k] = types[static_cast<size_t>(k)];
+      SPIPlanPtr plan = SPI_prepare_params(text.c_str(), SetupVariableParams, &params, 0);
+      if (!plan) elog(ERROR, "SPI_prepare_params: %s", SPI_result_code_string(SPI_result));
+      ParamListInfo list = makeParamList(count);
+      for (int k = 0; k < count; ++k) {
+        const pg::Bound& b = bound[static_cast<size_t>(k)];
+        ParamExternData& param = list->params[k];
+        param.ptype = k < params.count ? params.types[k] : UNKNOWNOID;
+        param.pflags = PARAM_FLAG_CONST;
+        param.isnull = b.Null;
+        param.value = 0;
+        if (b.Null) continue;
+        if (b.Binary) {
+          bytea* bytes = static_cast<bytea*>(palloc(VARHDRSZ + b.Text.size()));
+          SET_VARSIZE(bytes, VARHDRSZ + b.Text.size());
+          memcpy(VARDATA(bytes), b.Text.data(), b.Text.size());
+          param.value = PointerGetDatum(bytes);
+        } else {
+          Oid input = InvalidOid, ioparam = InvalidOid;
+          getTypeInputInfo(param.ptype, &input, &ioparam);
+          param.value = OidInputFunctionCall(input, const_cast<char*>(b.Text.c_str()), ioparam, -1);
         }
       }
-      SPI_freetuptable(SPI_tuptable);
+      const int rc = SPI_execute_plan_with_paramlist(plan, list, false, 0);
+      if (rc < 0) elog(ERROR, "SPI_execute_plan_with_paramlist: %s", SPI_result_code_string(rc));
+      SPI_freeplan(plan);
+      result.Processed = static_cast<int64_t>(SPI_processed);
+      if (SPI_tuptable) {
+        TupleDesc desc = SPI_tuptable->tupdesc;
+        for (int i = 0; i < desc->natts; ++i) {
+          const Form_pg_attribute a = TupleDescAttr(desc, i);
+          Column c;
+          c.Name = NameStr(a->attname);
+          c.Type = pg::ColumnType(a->atttypid, a->atttypmod, c);
+          columnTypes.push_back(a->atttypid);
+          result.Columns.push_back(std::move(c));
+        }
+        for (uint64 r = 0; r < SPI_processed; ++r) {
+          std::vector<std::optional<std::string>>& row = texts.emplace_back();
+          for (int i = 0; i < desc->natts; ++i) {
+            char* value = SPI_getvalue(SPI_tuptable->vals[r], desc, i + 1);
+            row.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+          }
+        }
+        SPI_freetuptable(SPI_tuptable);
+      }
+      ReleaseCurrentSubTransaction();
+      MemoryContextSwitchTo(context);
+      CurrentResourceOwner = owner;
     }
-    ReleaseCurrentSubTransaction();
-    MemoryContextSwitchTo(context);
-    CurrentResourceOwner = owner;
-  }
-  PG_CATCH();
-  {
-    MemoryContextSwitchTo(context);
-    ErrorData* error = CopyErrorData();
-    FlushErrorState();
-    RollbackAndReleaseCurrentSubTransaction();
-    MemoryContextSwitchTo(context);
-    CurrentResourceOwner = owner;
-    message = error->message ? error->message : pstrdup("error");
-    memcpy(state, unpack_sql_state(error->sqlerrcode), 5);
-  }
-  PG_END_TRY();
-  if (message) throw pg::ServerError(state, std::string(message), sql, sequences);
-  for (auto& row : texts) {
-    std::vector<Variant>& out = result.Rows.emplace_back();
-    for (size_t i = 0; i < row.size(); ++i) {
-      Column& c = result.Columns[i];
-      if (!row[i]) {
-        out.push_back(Variant::Null());
+    PG_CATCH();
+    {
+      MemoryContextSwitchTo(context);
+      ErrorData* error = CopyErrorData();
+      FlushErrorState();
+      RollbackAndReleaseCurrentSubTransaction();
+      MemoryContextSwitchTo(context);
+      CurrentResourceOwner = owner;
+      message = error->message ? error->message : pstrdup("error");
+      memcpy(state, unpack_sql_state(error->sqlerrcode), 5);
+    }
+    PG_END_TRY();
+    if (message) {
+      const size_t k = pg::InconsistentParameter(state, message);
+      if (k < types.size() && types[k] == InvalidOid) {
+        types[k] = TEXTOID;
         continue;
       }
-      out.push_back(pg::ValueFromText(columnTypes[i], c.Type, row[i]->c_str()));
+      throw pg::ServerError(state, std::string(message), sql, sequences);
     }
+    for (auto& row : texts) {
+      std::vector<Variant>& out = result.Rows.emplace_back();
+      for (size_t i = 0; i < row.size(); ++i) {
+        Column& c = result.Columns[i];
+        if (!row[i]) {
+          out.push_back(Variant::Null());
+          continue;
+        }
+        out.push_back(pg::ValueFromText(columnTypes[i], c.Type, row[i]->c_str()));
+      }
+    }
+    for (Column& c : result.Columns) c.Name = UpperAscii(c.Name);
+    return result;
   }
-  for (Column& c : result.Columns) c.Name = UpperAscii(c.Name);
-  return result;
 }
 
 }  // namespace kapro::db
