@@ -67,6 +67,12 @@ TEST_F(RoutinesTest, TableFunctionInFrom) {
     EXPECT_EQ(rows, 3) << sql;
     EXPECT_EQ(st->ColumnCount(), 3);
   }
+  // Arguments from the rows of the tables before it, once per row.
+  conn->ExecSQL("INSERT INTO KAPRO.EVENTO VALUES ('ab')");
+  conn->ExecSQL("INSERT INTO KAPRO.EVENTO VALUES ('abcd')");
+  EXPECT_EQ(Text("SELECT COUNT(*) || '/' || SUM(P.VALOR) FROM KAPRO.EVENTO E "
+                 "CROSS JOIN KAPRO_VEN.PKG_TESTE.PARCELAS(100, LENGTH(E.TEXTO)) P"),
+            "6/200");
 }
 
 TEST_F(RoutinesTest, ApplicationErrorKeepsCodeAndText) {
