@@ -75,15 +75,19 @@ struct Mapper {
     MarkDate(static_cast<size_t>(index), at);
   }
 
-  // TRUNC(:p) on the server: a Null there is a date's.
+  // TRUNC(:p) and TO_CHAR(:p, ...) on the server: a Null there is a date's.
   void MarkDate(size_t index, size_t at) {
     if (!pg) return;
     out.DateWhenNull.resize(out.Params.size());
     const size_t open = PrevCode(tokens, at);
     const size_t call = PrevCode(tokens, open);
-    if (IsSymbol(tokens, open, "(") && IsSymbol(tokens, NextCode(tokens, at), ")") &&
-        call < tokens.size() && IsWord(tokens[call], "TRUNC") &&
-        !IsSymbol(tokens, PrevCode(tokens, call), "."))
+    const size_t next = NextCode(tokens, at);
+    if (!IsSymbol(tokens, open, "(") || call >= tokens.size() ||
+        IsSymbol(tokens, PrevCode(tokens, call), "."))
+      return;
+    if ((IsWord(tokens[call], "TRUNC") && IsSymbol(tokens, next, ")")) ||
+        (IsWord(tokens[call], "TO_CHAR") &&
+         (IsSymbol(tokens, next, ")") || IsSymbol(tokens, next, ","))))
       out.DateWhenNull[index] = true;
   }
 

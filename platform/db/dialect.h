@@ -23,8 +23,9 @@ using RoutineResolver = std::function<RoutineKind(const std::string& name, std::
 struct MappedSql {
   std::string Text;
   std::vector<std::string> Params;  // distinct names in order; ?N is Params[N-1]
-  // Per parameter (PostgreSQL): the lone argument of TRUNC, whose Null is sent as a date (the
-  // server cannot choose between TRUNC's date and number forms for a Null without a type).
+  // Per parameter (PostgreSQL): the lone argument of TRUNC or the first of TO_CHAR, whose Null
+  // is sent as a date (the server cannot choose between their date and number forms for a Null
+  // without a type; the system's SQL gives them dates).
   std::vector<bool> DateWhenNull;
 };
 

@@ -215,6 +215,11 @@ TEST_F(OracleSemantics, UntypedNullsTakeTheTypeOfTheOtherBranches) {
       {"SELECT COUNT(*) FROM (SELECT NULL X FROM DUAL UNION ALL SELECT NULL FROM DUAL "
        "UNION ALL SELECT NULL FROM DUAL) Q",
        "3"},
+      // NVL, CASE and DECODE, also when a text and a number in the statement have the server
+      // map it again with the results typed as their first.
+      {"SELECT NVL(NULL, D), NVL('', D), CASE WHEN ID = 1 THEN NULL ELSE D END, "
+       "DECODE(ID, 1, '', D), CASE WHEN N = 2 THEN S ELSE N END FROM KAPRO_FIN.T WHERE ID = 2",
+       "10/01/2027|10/01/2027|10/01/2027|10/01/2027|NULL"},
   };
   for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
   // A later branch's parameter is its own in the copy the type is taken from.
@@ -237,9 +242,10 @@ TEST_F(OracleSemantics, ParametersTakeTheTypeTheirValueOrTheirPlaceGives) {
        "'15/12/2026 00:00'"},
       {"SELECT TRUNC(:d) FROM DUAL", Variant(-2.7), "-2"},
       {"SELECT TRUNC(:d) FROM DUAL", Variant(), "NULL"},
-      // A Null in TRUNC goes where a date does.
-      {"SELECT COUNT(*) FROM KAPRO_FIN.T WHERE D > TRUNC(:d) OR TRUNC(:d) IS NULL", Variant(),
-       "3"},
+      {"SELECT NVL(TO_CHAR(:d, 'MM'), '-') FROM DUAL", Variant(), "'-'"},
+      {"SELECT TO_CHAR(:d, 'MM') FROM DUAL", Variant(tarde), "'12'"},
+      // A Null in TRUNC or TO_CHAR goes where a date does.
+      {"SELECT COUNT(*) FROM KAPRO_FIN.T WHERE D > TRUNC(:d) OR TRUNC(:d) IS NULL", Variant(), "3"},
       {"SELECT NVL(:d, D) FROM KAPRO_FIN.T WHERE ID = 1", Variant(), "15/12/2026"},
   };
   for (const Bound& c : cases) EXPECT_EQ(Rows(c.sql, {c.value}), c.expected) << c.sql;
@@ -256,7 +262,8 @@ TEST_F(OracleSemantics, ParametersTakeTheTypeTheirValueOrTheirPlaceGives) {
 }
 
 TEST_F(OracleSemantics, ViewsAndRoutinesInTheServerReadTheConnectionsClock) {
-  conn->ExecSQL("CREATE VIEW KAPRO_FIN.V_HOJE AS SELECT SYSDATE AGORA FROM KAPRO_FIN.T WHERE ID = 1");
+  conn->ExecSQL(
+      "CREATE VIEW KAPRO_FIN.V_HOJE AS SELECT SYSDATE AGORA FROM KAPRO_FIN.T WHERE ID = 1");
   EXPECT_EQ(Rows("SELECT TO_CHAR(AGORA, 'DD/MM/YYYY HH24:MI') FROM KAPRO_FIN.V_HOJE"),
             "'15/03/2024 10:30'");
 }
