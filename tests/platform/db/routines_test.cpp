@@ -88,16 +88,18 @@ TEST_F(RoutinesTest, ApplicationErrorKeepsCodeAndText) {
       EXPECT_EQ(e.Statement(), sql);
     }
   }
-  if (testing::OnServer()) return;  // a routine inside a statement is the server's there
-  conn->RegisterRoutine(
-      "KAPRO.FALHA",
-      {[](RoutineCall&) -> Variant { RaiseApplicationError(-20005, "Falhou"); }, 0, 0, {}});
-  try {
-    Value("SELECT KAPRO.FALHA FROM DUAL");
-    ADD_FAILURE();
-  } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Code(), -20005);
-    EXPECT_STREQ(e.what(), "Falhou");
+  // Raised inside a statement, by a routine and by a table function.
+  const std::pair<const char*, int> raised[] = {
+      {"SELECT KAPRO.FALHA FROM DUAL", -20005},
+      {"SELECT COUNT(*) FROM TABLE(KAPRO_VEN.PKG_TESTE.PARCELAS(100, 0))", -20002}};
+  for (const auto& [sql, code] : raised) {
+    try {
+      Value(sql);
+      ADD_FAILURE() << sql;
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Code(), code) << sql;
+      EXPECT_STREQ(e.what(), code == -20005 ? "Falhou" : "Informe ao menos uma parcela.");
+    }
   }
 }
 

@@ -30,7 +30,10 @@ void RegisterTestRoutines(Connection& conn) {
                         1,
                         1,
                         {}});
-  // n installments of valor, due every 30 days after 10/01/2024.
+  conn.RegisterRoutine(
+      "KAPRO.FALHA",
+      {[](RoutineCall&) -> Variant { RaiseApplicationError(-20005, "Falhou"); }, 0, 0, {}});
+  // n installments of valor, due every 30 days after 10/01/2024; at least one.
   conn.RegisterTableFunction(
       "KAPRO_VEN.PKG_TESTE.PARCELAS",
       {{{"NUMERO", FieldType::Integer},
@@ -40,6 +43,7 @@ void RegisterTestRoutines(Connection& conn) {
        [](RoutineCall& call) {
          RowSet rows;
          const int64_t n = call.Arg(1).AsInteger();
+         if (n < 1) RaiseApplicationError(-20002, "Informe ao menos uma parcela.");
          for (int64_t k = 1; k <= n; ++k)
            rows.Rows.push_back({Variant(static_cast<long long>(k)),
                                 Variant(EncodeDate(2024, 1, 10) + 30.0 * k),

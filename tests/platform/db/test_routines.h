@@ -5,8 +5,9 @@
 
 namespace kapro::db::testing {
 
-// KAPRO.PKG_TESTE.DOBRO(x), DIVIDE(a, b, quociente OUT, resto IN OUT), REGISTRA_E_CONFIRMA(t)
-// and the table function KAPRO_VEN.PKG_TESTE.PARCELAS(valor, n).
+// KAPRO.PKG_TESTE.DOBRO(x), DIVIDE(a, b, quociente OUT, resto IN OUT), REGISTRA_E_CONFIRMA(t),
+// KAPRO.FALHA (an application error) and the table function
+// KAPRO_VEN.PKG_TESTE.PARCELAS(valor, n).
 void RegisterTestRoutines(Connection& conn);
 
 }  // namespace kapro::db::testing
