@@ -20,9 +20,11 @@
 #include "framework/reports/U_Preview7.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
+#include "platform/ui/guard.h"
 #include "platform/ui/layout.h"
 #include "receivables/titles/U_Titulo_Receber_Inconsistencias.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "receivables/titles/notas_titulo.h"
 #include "receivables/titles/relatorio_titulo_manual.h"
 #include "receivables/titles/relatorio_titulos.h"
 
@@ -286,7 +288,24 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
 }
 
 TF_Titulo_Receber_Novo::~TF_Titulo_Receber_Novo() {
+  if (vSeqNotaSaida > 0) ui::Guard([this] { RelacionaTitulosNota(); });
   DestroyControls();
+}
+
+void TF_Titulo_Receber_Novo::RelacionaTitulosNota() {
+  // Inside a caller's transaction the links join it.
+  std::optional<db::Transaction> tx;
+  if (!conn_.InTransaction()) tx.emplace(conn_);
+  auto titulos = conn_.Prepare(
+      "SELECT C.NUMERO FROM KAPRO.CLAUSULA_IN C WHERE C.CHAVE = 33 AND EXISTS (SELECT 1 "
+      "FROM KAPRO_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = C.NUMERO)");
+  titulos->Execute();
+  std::vector<Variant> chaves;
+  while (titulos->Next()) chaves.push_back(titulos->Value(0));
+  titulos->Close();
+  for (const Variant& titulo : chaves)
+    RelacionaTituloNota(conn_, titulo, Variant(vSeqNotaSaida), Variant::Null(), false);
+  if (tx) tx->Commit();
 }
 
 void TF_Titulo_Receber_Novo::FormShow() {
@@ -524,9 +543,10 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert() {
       EmpresaSelecionada() != 0 ? EmpresaSelecionada() : EmpresaAtual(conn_).AsFloat();
   q.FieldByName("CODIGO_EMPRESA").SetAsFloat(empresa);
   q.FieldByName("CODIGO_EMPRESA_LOCAL").SetAsFloat(empresa);
-  q.FieldByName("RAZAO_SOCIAL_EMPRESA_ORIGEM")
-      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "",
-                                Variant(empresa)));
+  if (F_Nota_Faturada == nullptr)
+    q.FieldByName("RAZAO_SOCIAL_EMPRESA_ORIGEM")
+        .SetValue(BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "",
+                                  Variant(empresa)));
   q.FieldByName("ORIGEM").SetAsString("D");
   q.FieldByName("MANUAL").SetAsFloat(1);
   q.FieldByName("SITUACAO_APROVACAO").SetAsString("P");
@@ -565,7 +585,8 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost() {
       BuscaValorCampo(conn_, "KAPRO_FIN.PARAMETROS", "OBRIGATORIO_OBJETO_CUSTO", "CODIGO_EMPRESA",
                       "", empresa)
           .AsString() == "1";
-  if (inserindo && q.FieldByName("ORIGEM").AsString() == "F" && !F_Detalhe->NotaSaidaAberta) {
+  if (inserindo && q.FieldByName("ORIGEM").AsString() == "F" &&
+      F_Faturamento_Nota_Saida == nullptr) {
     ui::MessageDlg("Não é possível incluir títulos com a Origem Faturamento!",
                    ui::MsgDlgType::Information, {ui::ModalResult::Ok});
     Abort();
@@ -706,6 +727,17 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterPost() {
     return;
   }
   id_adiantamento_fornecedor = 0;
+  // A title saved from an invoice's form belongs to that invoice (and to its order, for a
+  // billed one).
+  const Variant chave = q.FieldByName("CHAVE").Value();
+  if (F_Nota_Faturada != nullptr && !avulsa)
+    RelacionaTituloNota(
+        conn_, chave, F_Nota_Faturada->Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value(),
+        F_Nota_Faturada->Q_Nota_Fiscal.FieldByName("SEQUENCIAL_PEDIDO").Value(), false);
+  if (F_Nota_Avulsa != nullptr && avulsa)
+    RelacionaTituloNota(conn_, chave,
+                        F_Nota_Avulsa->Q_Nota_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value(),
+                        Variant::Null(), true);
   if (!q.FieldByName("CODIGO_EMPRESA").IsNull() &&
       LeConfiguracao(conn_, "UTILIZA_REPLICACAO_DADOS").AsString() == "1")
     F_Detalhe->TravaEmpresa();
