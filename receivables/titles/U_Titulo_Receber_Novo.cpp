@@ -83,7 +83,26 @@ bool ColunaDaTabela(const std::string& nome) {
                                         "DESPESAS",
                                         "JUSTIFICATIVA",
                                         "NUMERO_RECNO_DATAFLEX",
-                                        "CODIGO_CEDENTE"};
+                                        "CODIGO_CEDENTE",
+                                        "USUARIO_BAIXA",
+                                        "DATA_LUCRO_PERDA",
+                                        "CODIGO_INDICE_LUCRO_PERDA",
+                                        "VALOR_LUCRO_PERDA",
+                                        "SEQUENCIAL_COBRANCA",
+                                        "SEQUENCIAL_TRANSPORTADORA",
+                                        "SEQUENCIAL_TITULO_ANTERIOR",
+                                        "COMISSAO",
+                                        "TERMO_RESPONSABILIDADE",
+                                        "USUARIO_REABERTURA",
+                                        "DATA_REABERTURA",
+                                        "DATA_COMISSAO",
+                                        "NUMERO_COBRANCA",
+                                        "CODIGO_REPRESENTANTE_BAIXA",
+                                        "SEQUENCIAL_AD",
+                                        "ID_CONTRATO",
+                                        "DATA_FECHAMENTO_CAMBIO",
+                                        "VALOR_FECHAMENTO_CAMBIO",
+                                        "SEQUENCIAL_ROMANEIO"};
   for (const char* c : kTabela)
     if (nome == c) return true;
   return false;
@@ -227,6 +246,15 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
       data::Field& f = q.Fields(i);
       if (!ColunaDaTabela(f.FieldName())) f.ProviderFlags = 0;
     }
+    for (const char* campo :
+         {"VALOR", "VALOR_CONVERTIDO", "VALOR_CANCELADO", "VALOR_RECEBIDO", "VALOR_LUCRO_PERDA",
+          "ABATIMENTO", "DESCONTO", "MULTA", "VALOR_ATUALIZADO", "VALOR_ABERTO",
+          "VALOR_RECEBIDO_GRID", "VALOR_TOTAL_CONVERTIDO", "VALOR_ATUALIZADO_DOLAR",
+          "VALOR_ABERTO_DOLAR"})
+      if (data::Field* f = q.FindField(campo)) f->DisplayFormat = ",0.00";
+    for (const char* campo :
+         {"MORA_DIARIA", "VALOR_FECHAMENTO_CAMBIO", "VALOR_CAMBIO", "COTACAO_HOJE"})
+      if (data::Field* f = q.FindField(campo)) f->DisplayFormat = ",0.0000";
     AtualizaTotais();
   };
   Q_Titulo_Receber.AfterInsert = [this](data::DataSet&) { Q_Titulo_ReceberAfterInsert(); };
@@ -561,6 +589,10 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert() {
   q.FieldByName("DESCRICAO_ESPECIE_TITULO")
       .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.ESPECIE_TITULO", "DESCRICAO", "CODIGO_ESPECIE",
                                 "", especie));
+  q.FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsFloat(0);
+  q.FieldByName("CIFRA_MOEDA_NACIONAL")
+      .SetValue(conn_.SelectValue("SELECT N.CIFRA FROM KAPRO_FIN.INDICE N WHERE N.CODIGO_INDICE = "
+                                  "(SELECT MAX(MOEDA_NACIONAL) FROM KAPRO.CONFIG_KAPRO)"));
   q.FieldByName("NUMERO_TITULO_BANCO").SetAsString(".");
   q.FieldByName("check").SetAsFloat(0);
 }

@@ -28,6 +28,8 @@ const char* const kSqlTituloReceber =
     " NVL(T.VALOR - T.VALOR_RECEBIDO, 0) AS VALOR_LIQUIDO,\n"
     " EC.TIPO AS TIPO_COBRANCA, EC.DESCRICAO AS DESCRICAO_ESPECIE_COBRANCA,\n"
     " I.DESCRICAO AS DESCRICAO_INDICE, I.MASCARA, I.CIFRA,\n"
+    " (SELECT N.CIFRA FROM KAPRO_FIN.INDICE N WHERE N.CODIGO_INDICE =\n"
+    "  (SELECT MAX(MOEDA_NACIONAL) FROM KAPRO.CONFIG_KAPRO)) AS CIFRA_MOEDA_NACIONAL,\n"
     " 0 AS VALOR_CANCELADO, NVL(T.VALOR_RECEBIDO, 0) AS VALOR_RECEBIDO_GRID,\n"
     // K joins only titles in an index other than the national currency's; the others (nearly
     // all) take the cheap branch, whose quotation is 1. An index that is none of the company's
@@ -377,11 +379,29 @@ void ComandosGravacaoTitulo(std::string& insere, std::string& altera, std::strin
                                          "BANCO_CORRESPONDENTE",
                                          "CODIGO_CEDENTE",
                                          "USUARIO_BAIXA",
-                                         "CODIGO_INDICE_LUCRO_PERDA"};
+                                         "CODIGO_INDICE_LUCRO_PERDA",
+                                         "SEQUENCIAL_COBRANCA",
+                                         "SEQUENCIAL_TRANSPORTADORA",
+                                         "SEQUENCIAL_TITULO_ANTERIOR",
+                                         "USUARIO_REABERTURA",
+                                         "DATA_REABERTURA",
+                                         "DATA_COMISSAO",
+                                         "CODIGO_REPRESENTANTE_BAIXA",
+                                         "SEQUENCIAL_AD",
+                                         "DATA_FECHAMENTO_CAMBIO"};
   static const char* const kTruncadas[] = {"DATA_EMISSAO", "DATA_VENCIMENTO_ORIGINAL",
                                            "DATA_VENCIMENTO", "DATA_DESCONTO", "DATA_LUCRO_PERDA"};
-  static const char* const kZeros[] = {"VALOR",          "MULTA",    "MORA_DIARIA",      "DESCONTO",
-                                       "VALOR_RECEBIDO", "DESPESAS", "VALOR_LUCRO_PERDA"};
+  static const char* const kZeros[] = {"VALOR",
+                                       "MULTA",
+                                       "MORA_DIARIA",
+                                       "DESCONTO",
+                                       "VALOR_RECEBIDO",
+                                       "DESPESAS",
+                                       "VALOR_LUCRO_PERDA",
+                                       "COMISSAO",
+                                       "TERMO_RESPONSABILIDADE",
+                                       "NUMERO_COBRANCA",
+                                       "VALOR_FECHAMENTO_CAMBIO"};
   std::string colunas, valores, sets;
   auto junta = [&](const std::string& coluna, const std::string& valor) {
     colunas += ", " + coluna;
@@ -391,13 +411,14 @@ void ComandosGravacaoTitulo(std::string& insere, std::string& altera, std::strin
   for (const char* c : kColunas) junta(c, std::string(":") + c);
   for (const char* c : kTruncadas) junta(c, std::string("TRUNC(:") + c + ")");
   for (const char* c : kZeros) junta(c, std::string("NVL(:") + c + ", 0)");
-  insere = "INSERT /*PRG #4049*/ INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER" +
-           colunas +
-           ", DATA_BAIXA, ABATIMENTO, MANUAL, SITUACAO_APROVACAO, NUMERO_TITULO_BANCO, "
-           "USUARIO_CRIACAO, DATA_CRIACAO) VALUES (:CHAVE" +
-           valores +
-           ", :DATA_BAIXA, NVL(:ABATIMENTO, 0), CASE WHEN :ORIGEM = 'D' THEN 1 ELSE 0 END, "
-           ":SITUACAO_APROVACAO, :NUMERO_TITULO_BANCO, USER, SYSDATE)";
+  insere =
+      "INSERT /*PRG #4049*/ INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER" + colunas +
+      ", DATA_BAIXA, ID_CONTRATO, SEQUENCIAL_ROMANEIO, ABATIMENTO, MANUAL, "
+      "SITUACAO_APROVACAO, NUMERO_TITULO_BANCO, USUARIO_CRIACAO, DATA_CRIACAO) VALUES (:CHAVE" +
+      valores +
+      ", :DATA_BAIXA, :ID_CONTRATO, :SEQUENCIAL_ROMANEIO, NVL(:ABATIMENTO, 0), "
+      "CASE WHEN :ORIGEM = 'D' THEN 1 ELSE 0 END, "
+      ":SITUACAO_APROVACAO, :NUMERO_TITULO_BANCO, USER, SYSDATE)";
   altera = "UPDATE /*PRG #4049*/ KAPRO_FIN.TITULO_RECEBER SET " + sets +
            " WHERE SEQUENCIAL_TITULO_RECEBER = :OLD_CHAVE";
   exclui =
@@ -467,7 +488,11 @@ const std::string kColunasCopiadas =
     "VALOR_RECEBIDO, ORIGEM, JUSTIFICATIVA, NUMERO_TITULO_BANCO, ABATIMENTO, DESPESAS, "
     "NUMERO_RECNO_DATAFLEX, CODIGO_INDICE, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, "
     "BANCO_CORRESPONDENTE, OBSERVACAO, ID_ESPECIE_COBRANCA, CODIGO_EMPRESA_LOCAL, "
-    "CODIGO_CLIENTE_EMITENTE, CODIGO_OBJETO_CUSTO, MANUAL, SITUACAO_APROVACAO";
+    "CODIGO_CLIENTE_EMITENTE, CODIGO_OBJETO_CUSTO, MANUAL, SITUACAO_APROVACAO, "
+    "SEQUENCIAL_COBRANCA, SEQUENCIAL_TRANSPORTADORA, SEQUENCIAL_TITULO_ANTERIOR, USUARIO_BAIXA, "
+    "COMISSAO, TERMO_RESPONSABILIDADE, USUARIO_REABERTURA, DATA_REABERTURA, DATA_COMISSAO, "
+    "NUMERO_COBRANCA, CODIGO_REPRESENTANTE_BAIXA, SEQUENCIAL_AD, DATA_LUCRO_PERDA, "
+    "CODIGO_INDICE_LUCRO_PERDA, VALOR_LUCRO_PERDA, ID_CONTRATO";
 
 // One installment: the source's stored row with its own key, number and due dates.
 const std::string kCopiaParcela =

@@ -327,6 +327,30 @@ TEST_F(GravacaoTitulo, InstallmentsAreLinkedToTheInvoiceWhenTheListGoes) {
             5710);
 }
 
+// The contract and the load list are written when the title is created only; an empty
+// exchange-closing value is stored as 0; a new title shows the national currency's symbol.
+TEST_F(GravacaoTitulo, RecordColumnsFollowTheirWriteRules) {
+  Novo("5700/1");
+  EXPECT_EQ(Q().FieldByName("CIFRA_MOEDA_NACIONAL").AsString(), "R$");
+  EXPECT_EQ(Q().FieldByName("VALOR_FECHAMENTO_CAMBIO").AsFloat(), 0);
+  Q().FieldByName("VALOR_FECHAMENTO_CAMBIO").Clear();
+  Q().FieldByName("ID_CONTRATO").SetAsFloat(9);
+  Q().FieldByName("SEQUENCIAL_ROMANEIO").SetAsFloat(7);
+  Q().FieldByName("DATA_FECHAMENTO_CAMBIO").SetAsDateTime(kHoje + 0.5);
+  Grava();
+  const std::string registro =
+      "SELECT ID_CONTRATO || '|' || SEQUENCIAL_ROMANEIO || '|' || VALOR_FECHAMENTO_CAMBIO || "
+      "'|' || TO_CHAR(DATA_FECHAMENTO_CAMBIO, 'DD/MM/YYYY HH24:MI') FROM "
+      "KAPRO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '5700/1'";
+  EXPECT_EQ(Valor(registro).AsString(), "9|7|0|10/03/2025 12:00");
+  Q().Edit();
+  Q().FieldByName("ID_CONTRATO").SetAsFloat(10);
+  Q().FieldByName("SEQUENCIAL_ROMANEIO").SetAsFloat(8);
+  Q().FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsFloat(5.4321);
+  Grava();
+  EXPECT_EQ(Valor(registro).AsString(), "9|7|5,4321|10/03/2025 12:00");
+}
+
 TEST_F(GravacaoTitulo, SupplierAdvanceCapsTheReimbursements) {
   // Advance 5400 of 1,500.00 with 300.00 paid: a reimbursing title of 1,200.00 fits, one of
   // 1,200.01 goes above; 1,200.004 rounds to the limit and is accepted.

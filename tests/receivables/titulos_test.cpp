@@ -296,6 +296,31 @@ TEST_F(Titulos, InstallmentsAreAllOrNothing) {
             0);
 }
 
+// An installment carries the source's whole record but for its key, number and due dates.
+TEST_F(Titulos, InstallmentCopiesTheSourcesRecord) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET SEQUENCIAL_COBRANCA = 11, SEQUENCIAL_TRANSPORTADORA = "
+      "12, SEQUENCIAL_TITULO_ANTERIOR = 13, USUARIO_BAIXA = 'COBRANCA', COMISSAO = 14.5, "
+      "TERMO_RESPONSABILIDADE = 1, USUARIO_REABERTURA = 15, DATA_REABERTURA = TRUNC(SYSDATE) - 1, "
+      "DATA_COMISSAO = TRUNC(SYSDATE) - 2, NUMERO_COBRANCA = 16, CODIGO_REPRESENTANTE_BAIXA = "
+      "5000, SEQUENCIAL_AD = 17, DATA_LUCRO_PERDA = TRUNC(SYSDATE) - 3, "
+      "CODIGO_INDICE_LUCRO_PERDA = 1, VALOR_LUCRO_PERDA = 18.25, ID_CONTRATO = 19 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 5110");
+  const ResultadoParcelas r = GeraParcelas(*base.Conn, 5110, 1, true, 30);
+  ASSERT_EQ(r.Chaves.size(), 1u);
+  const std::string registro =
+      "SELECT SEQUENCIAL_COBRANCA || '|' || SEQUENCIAL_TRANSPORTADORA || '|' || "
+      "SEQUENCIAL_TITULO_ANTERIOR || '|' || USUARIO_BAIXA || '|' || COMISSAO || '|' || "
+      "TERMO_RESPONSABILIDADE || '|' || USUARIO_REABERTURA || '|' || "
+      "TO_CHAR(DATA_REABERTURA, 'DD/MM/YYYY') || '|' || TO_CHAR(DATA_COMISSAO, 'DD/MM/YYYY') || "
+      "'|' || NUMERO_COBRANCA || '|' || CODIGO_REPRESENTANTE_BAIXA || '|' || SEQUENCIAL_AD || "
+      "'|' || TO_CHAR(DATA_LUCRO_PERDA, 'DD/MM/YYYY') || '|' || CODIGO_INDICE_LUCRO_PERDA || '|' "
+      "|| VALOR_LUCRO_PERDA || '|' || ID_CONTRATO FROM KAPRO_FIN.TITULO_RECEBER "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = :T";
+  EXPECT_EQ(Valor(registro, {Variant(r.Chaves[0])}).AsString(),
+            "11|12|13|COBRANCA|14,5|1|15|09/03/2025|08/03/2025|16|5000|17|07/03/2025|1|18,25|19");
+}
+
 TEST_F(Titulos, RefusedInstallmentLeavesTheNewTitleUnsaved) {
   // 5008-2 exists for client 5003 on the emission date of the new title: refused.
   base.Conn->ExecSQL("UPDATE KAPRO_FIN.TITULO_RECEBER SET SEQUENCIAL_ESPECIE_TITULO = 1");
