@@ -346,6 +346,14 @@ void TF_Titulo_Receber_Novo::FormShow() {
   edtDataFinal->SetText(hoje);
   ToggleSwitchFiltros->setChecked(false);
   B_PesquisaClick();
+  const Variant plano = LeConfiguracao(conn_, "PLANO_CONTAS_UNIFICADO");
+  plano_contas_unificado = plano.IsNullOrEmpty() ? 0 : static_cast<int>(plano.AsInteger());
+  std::vector<ui::GridColumn> colunas = grd_TituloReceber->Model()->Columns();
+  for (ui::GridColumn& c : colunas)
+    if (c.Name == "colCODIGO_EMPENHO")
+      c.Caption = plano_contas_unificado != 0 ? "Conta Contábil" : "Empenho";
+  grd_TituloReceber->SetColumns(std::move(colunas));
+  setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 double TF_Titulo_Receber_Novo::EmpresaSelecionada() const {

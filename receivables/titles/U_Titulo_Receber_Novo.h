@@ -91,6 +91,9 @@ class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
 
   // Supplier advance the current title reimburses (found by the save's checks).
   double id_adiantamento_fornecedor = 0;
+  // PLANO_CONTAS_UNIFICADO of the configuration, read at show: the account column then reads
+  // "Conta Contábil".
+  int plano_contas_unificado = 0;
   // Set by the standalone-invoice form: the title belongs to the invoice it edits.
   bool avulsa = false;
   // Invoice to which the installments made meanwhile are linked when the list is destroyed;

@@ -161,6 +161,26 @@ TEST_F(Titulos, OpenTitlesBlueOverdueRedSettledBlack) {
   EXPECT_EQ(cor(5103), QColor(Qt::black));
 }
 
+// With the unified chart of accounts the account column is the accounting account; the
+// colours survive the new caption.
+TEST_F(Titulos, AccountColumnFollowsTheChartOfAccounts) {
+  auto legenda = [&] {
+    for (const ui::GridColumn& c : lista->grd_TituloReceber->Model()->Columns())
+      if (c.Name == "colCODIGO_EMPENHO") return c.Caption;
+    return std::string();
+  };
+  EXPECT_EQ(legenda(), "Empenho");
+  base.Conn->ExecSQL("DELETE FROM KAPRO.CONFIG_KAPRO");
+  base.Conn->ExecSQL("INSERT INTO KAPRO.CONFIG_KAPRO (PLANO_CONTAS_UNIFICADO) VALUES (1)");
+  lista->FormShow();
+  EXPECT_EQ(lista->plano_contas_unificado, 1);
+  EXPECT_EQ(legenda(), "Conta Contábil");
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5101)}));
+  QColor texto(Qt::black), fundo(Qt::white);
+  lista->grd_TituloReceber->Model()->OnCellColor(Q().RecNo() - 1, 0, texto, fundo);
+  EXPECT_EQ(texto, QColor(Qt::blue));
+}
+
 TEST_F(Titulos, LastSituationBoxStaysTicked) {
   Situacao(false, false, false);
   lista->SituacaoClick(lista->CheckBox1);
