@@ -598,9 +598,6 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert() {
       .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.ESPECIE_TITULO", "DESCRICAO", "CODIGO_ESPECIE",
                                 "", especie));
   q.FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsFloat(0);
-  q.FieldByName("CIFRA_MOEDA_NACIONAL")
-      .SetValue(conn_.SelectValue("SELECT N.CIFRA FROM KAPRO_FIN.INDICE N WHERE N.CODIGO_INDICE = "
-                                  "(SELECT MAX(MOEDA_NACIONAL) FROM KAPRO.CONFIG_KAPRO)"));
   q.FieldByName("NUMERO_TITULO_BANCO").SetAsString(".");
   q.FieldByName("check").SetAsFloat(0);
 }

@@ -28,8 +28,7 @@ const char* const kSqlTituloReceber =
     " NVL(T.VALOR - T.VALOR_RECEBIDO, 0) AS VALOR_LIQUIDO,\n"
     " EC.TIPO AS TIPO_COBRANCA, EC.DESCRICAO AS DESCRICAO_ESPECIE_COBRANCA,\n"
     " I.DESCRICAO AS DESCRICAO_INDICE, I.MASCARA, I.CIFRA,\n"
-    " (SELECT N.CIFRA FROM KAPRO_FIN.INDICE N WHERE N.CODIGO_INDICE =\n"
-    "  (SELECT MAX(MOEDA_NACIONAL) FROM KAPRO.CONFIG_KAPRO)) AS CIFRA_MOEDA_NACIONAL,\n"
+
     " 0 AS VALOR_CANCELADO, NVL(T.VALOR_RECEBIDO, 0) AS VALOR_RECEBIDO_GRID,\n"
     // K joins only titles in an index other than the national currency's; the others (nearly
     // all) take the cheap branch, whose quotation is 1. An index that is none of the company's

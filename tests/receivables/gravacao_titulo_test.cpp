@@ -328,10 +328,9 @@ TEST_F(GravacaoTitulo, InstallmentsAreLinkedToTheInvoiceWhenTheListGoes) {
 }
 
 // The contract and the load list are written when the title is created only; an empty
-// exchange-closing value is stored as 0; a new title shows the national currency's symbol.
+// exchange-closing value is stored as 0.
 TEST_F(GravacaoTitulo, RecordColumnsFollowTheirWriteRules) {
   Novo("5700/1");
-  EXPECT_EQ(Q().FieldByName("CIFRA_MOEDA_NACIONAL").AsString(), "R$");
   EXPECT_EQ(Q().FieldByName("VALOR_FECHAMENTO_CAMBIO").AsFloat(), 0);
   Q().FieldByName("VALOR_FECHAMENTO_CAMBIO").Clear();
   Q().FieldByName("ID_CONTRATO").SetAsFloat(9);
