@@ -277,6 +277,9 @@ TEST_F(GravacaoTitulo, SavedTitleIsLinkedToTheOpenInvoiceForm) {
     if (c.avulsaAberta) avulsa = std::make_unique<TF_Nota_Avulsa>(*base.Conn, 5710);
     lista->avulsa = c.avulsa;
     Novo("5700/" + std::to_string(++n));
+    // Billing fills the local company itself; its invoice detail opens the value.
+    EXPECT_EQ(Q().FieldByName("RAZAO_SOCIAL_EMPRESA_ORIGEM").IsNull(), c.faturada);
+    EXPECT_EQ(lista->F_Detalhe->EntradaAtual().NotaSaidaAberta, c.faturada);
     if (c.faturada) Q().FieldByName("ORIGEM").SetAsString("F");
     Grava();
     EXPECT_EQ(ligacoes(Q().FieldByName("CHAVE").Value()), c.ligacao);
