@@ -69,6 +69,7 @@ TF_Nota_Avulsa::~TF_Nota_Avulsa() {
 
 void RelacionaTituloNota(db::Connection& conn, const Variant& titulo, const Variant& nota,
                          const Variant& pedido, bool mantemPedido) {
+  if (nota.IsNullOrEmpty()) return;  // a form without a current invoice links nothing
   auto altera = conn.Prepare(
       mantemPedido ? "UPDATE KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER "
                      "SET SEQUENCIAL_TITULO_RECEBER = :TITULO "

@@ -41,7 +41,8 @@ extern TF_Nota_Avulsa* F_Nota_Avulsa;
 extern QWidget* F_Faturamento_Nota_Saida;
 
 // Links title `titulo` to invoice `nota`: their link row takes the order `pedido` (keeps its
-// order when `mantemPedido`); without a link row one is inserted with `pedido`.
+// order when `mantemPedido`); without a link row one is inserted with `pedido`. Without an
+// invoice nothing is linked.
 void RelacionaTituloNota(db::Connection& conn, const Variant& titulo, const Variant& nota,
                          const Variant& pedido, bool mantemPedido);
 

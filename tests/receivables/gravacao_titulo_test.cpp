@@ -268,6 +268,14 @@ TEST_F(GravacaoTitulo, SavedTitleIsLinkedToTheOpenInvoiceForm) {
       {"both forms, standalone title", true, true, true, "5710|\n"},
       {"no invoice form", false, false, false, ""},
   };
+  // A billed-invoice form on an invoice that is not stored links nothing.
+  {
+    TF_Nota_Faturada semNota(*base.Conn, 5799);
+    lista->avulsa = false;
+    Novo("5799/1");
+    Grava();
+    EXPECT_EQ(ligacoes(Q().FieldByName("CHAVE").Value()), "");
+  }
   int n = 0;
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
