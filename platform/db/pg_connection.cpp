@@ -202,18 +202,20 @@ void PgConnection::SyncSession() {
   const std::string flags =
       std::string(s.NoInsert ? "1" : "0") + (s.NoUpdate ? "1" : "0") + (s.NoDelete ? "1" : "0");
   const std::string uid = std::to_string(s.UserId);
+  // A clock of its own (SetClock) is SYSDATE for the views and the routines in the server too.
+  const std::string clock = clock_ ? pg::TimestampText(SysDate()) : "";
   const std::string state = s.DateFormat + '\n' + company + '\n' + language + '\n' + flags + '\n' +
-                            roles + '\n' + s.User + '\n' + uid;
+                            roles + '\n' + s.User + '\n' + uid + '\n' + clock;
   if (state == synced_) return;
   const char* values[] = {s.DateFormat.c_str(), company.c_str(), language.c_str(), flags.c_str(),
-                          roles.c_str(),        s.User.c_str(),  uid.c_str()};
+                          roles.c_str(),        s.User.c_str(),  uid.c_str(),      clock.c_str()};
   PGresult* res = PQexecParams(
       pg_,
       "SELECT set_config('kapro.date_format', $1, false), set_config('kapro.empresa', $2, false), "
       "set_config('kapro.idioma', $3, false), set_config('kapro.no_dml', $4, false), "
       "set_config('kapro.roles', $5, false), set_config('kapro.user', $6, false), "
-      "set_config('kapro.uid', $7, false)",
-      7, nullptr, values, nullptr, nullptr, 0);
+      "set_config('kapro.uid', $7, false), set_config('kapro.sysdate', $8, false)",
+      8, nullptr, values, nullptr, nullptr, 0);
   const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
   const EDatabaseError error = ok ? EDatabaseError("") : ResultError(res, pg_, "SET", false);
   PQclear(res);
@@ -299,6 +301,7 @@ std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql, bool
   }
   p->text = std::move(text);
   p->params = std::move(mapped.Params);
+  p->dateWhenNull = std::move(mapped.DateWhenNull);
   for (const Token& t : tokens)
     if (t.Kind == TokenKind::QuotedIdent)
       p->quoted.insert(std::string(t.Text.substr(1, t.Text.size() - 2)));
@@ -361,7 +364,10 @@ PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& val
                                : word == "USER"  ? Variant(session_.User)
                                                 : Variant(static_cast<long long>(session_.UserId)));
     }
-    if (bound[k].Null) continue;
+    if (bound[k].Null) {
+      if (k < p.dateWhenNull.size() && p.dateWhenNull[k]) types[k] = pg::kTimestamp;
+      continue;
+    }
     types[k] = bound[k].Type;
     data[k] = bound[k].Text.c_str();
     formats[k] = bound[k].Binary ? 1 : 0;
@@ -374,26 +380,20 @@ PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& val
   if (guard && p.readOnly && !own) Exec("SET LOCAL transaction_read_only = on");
   PGresult* res = Send(p.text, static_cast<int>(count), types.data(), data.data(), lengths.data(),
                        formats.data(), guard);
-  const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
-  if (state && std::string_view(state) == "42P18") {
-    // A text or Null given where nothing tells its type (a routine's argument): a text.
-    PQclear(res);
-    if (guard) Exec("ROLLBACK TO SAVEPOINT KAPRO_ST");
-    for (size_t k = 0; k < count; ++k)
-      if (types[k] == 0) types[k] = pg::kText;
-    res = Send(p.text, static_cast<int>(count), types.data(), data.data(), lengths.data(),
-               formats.data(), guard);
-  }
-  // A text parameter where the server deduces two types (a VARCHAR2 column and a text
-  // function's argument, `:N` and `'x' || :N`): a text.
-  for (const char* again = PQresultErrorField(res, PG_DIAG_SQLSTATE);
-       again && std::string_view(again) == "42P08";
-       again = PQresultErrorField(res, PG_DIAG_SQLSTATE)) {
+  for (;;) {
+    // A text or Null given where nothing tells its type (a routine's argument), or where two
+    // uses tell two types (":o = 'D'" beside a VARCHAR2 column): a text.
+    const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
     const char* message = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
-    const char* dollar = message ? std::strrchr(message, '$') : nullptr;
-    const size_t n = dollar ? std::strtoul(dollar + 1, nullptr, 10) : 0;
-    if (n == 0 || n > count || types[n - 1] != 0 || bound[n - 1].Null) break;
-    types[n - 1] = pg::kText;
+    const std::string_view code = state ? state : "";
+    const size_t inconsistent = pg::InconsistentParameter(code, message ? message : "");
+    bool retyped = false;
+    for (size_t k = 0; k < count; ++k) {
+      if (types[k] != 0 || (code != "42P18" && k != inconsistent)) continue;
+      types[k] = pg::kText;
+      retyped = true;
+    }
+    if (!retyped) break;
     PQclear(res);
     if (guard) Exec("ROLLBACK TO SAVEPOINT KAPRO_ST");
     res = Send(p.text, static_cast<int>(count), types.data(), data.data(), lengths.data(),
@@ -525,9 +525,12 @@ void PgConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec) 
   cache_.clear();  // statements naming it call the server's function of that name
 }
 
-// A table function is called in FROM, so on this back end it must be a function of the server;
-// the one registered here is not reachable from SQL.
-void PgConnection::RegisterTableFunction(std::string_view, TableFunctionSpec) {}
+// A table function in FROM is the server's function of that name (the module's copy, built from
+// the same source); the registration tells the dialect the name.
+void PgConnection::RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) {
+  routines_.RegisterTable(fullName, std::move(spec));
+  cache_.clear();
+}
 
 bool PgConnection::HasRoutine(std::string_view fullName) const {
   return routines_.Find(fullName) != nullptr;

@@ -39,6 +39,7 @@ struct PgPrepared {
   std::string sql;                   // as written (a role password masked)
   std::string text;                  // as sent to the server
   std::vector<std::string> params;   // distinct names in order ($1..$n)
+  std::vector<bool> dateWhenNull;    // per parameter: a Null is sent as a date (TRUNC(:p))
   std::vector<std::string> session;  // SYSDATE / USER / UID bound after them
   std::set<std::string> quoted;      // quoted names: result columns keep their case
   std::vector<std::string> schemas;  // schemas a DDL statement names

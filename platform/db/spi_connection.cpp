@@ -6,6 +6,8 @@ extern "C" {
 #include <access/xact.h>
 #include <catalog/pg_type.h>
 #include <executor/spi.h>
+#include <nodes/params.h>
+#include <parser/parse_param.h>
 #include <utils/builtins.h>
 #include <utils/elog.h>
 #include <utils/guc.h>
@@ -39,6 +41,7 @@ class SpiStatement final : public Statement {
       std::vector<std::string> none;
       text_ = pg::PlaceSessionValues(mapped, true, none);
       params_ = mapped.Params;
+      dateWhenNull_ = mapped.DateWhenNull;
       plain_ = true;
     }
     values_.resize(params_.size());
@@ -73,7 +76,8 @@ class SpiStatement final : public Statement {
                [this](const std::string& r) { return conn_.Routines().ModesOf(r); });
       return;
     }
-    result_ = conn_.Run(text_, values_, sql_, text_.find("NEXTVAL(") != std::string::npos);
+    result_ =
+        conn_.Run(text_, values_, sql_, text_.find("NEXTVAL(") != std::string::npos, dateWhenNull_);
   }
   bool Next() override {
     if (row_ + 1 >= static_cast<int>(result_.Rows.size())) {
@@ -136,6 +140,7 @@ class SpiStatement final : public Statement {
   std::string sql_;
   std::string text_;
   std::vector<std::string> params_;
+  std::vector<bool> dateWhenNull_;
   std::vector<Variant> values_;
   Block block_;
   bool noop_ = false;
@@ -143,6 +148,18 @@ class SpiStatement final : public Statement {
   SpiConnection::Result result_;
   int row_ = -1;
 };
+
+// The parameters' types: those given stay, the others (a Null's) the server infers from where
+// the statement uses them, as it does for the client's statements.
+struct VariableParams {
+  Oid* types;
+  int count;
+};
+
+void SetupVariableParams(ParseState* state, void* arg) {
+  auto* params = static_cast<VariableParams*>(arg);
+  setup_parse_variable_parameters(state, &params->types, &params->count);
+}
 
 std::string Setting(const char* name, const char* fallback) {
   const char* value = GetConfigOption(name, true, false);
@@ -197,6 +214,10 @@ void SpiConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec)
   routines_.Register(fullName, std::move(spec));
 }
 
+void SpiConnection::RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) {
+  routines_.RegisterTable(fullName, std::move(spec));
+}
+
 bool SpiConnection::HasRoutine(std::string_view fullName) const {
   return routines_.Find(fullName) != nullptr;
 }
@@ -210,97 +231,118 @@ Variant SpiConnection::CallRoutine(std::string_view fullName, std::vector<Varian
 // server's long jump is over.
 SpiConnection::Result SpiConnection::Run(const std::string& text,
                                          const std::vector<Variant>& values, const std::string& sql,
-                                         bool sequences) {
+                                         bool sequences, const std::vector<bool>& dateWhenNull) {
   const int count = static_cast<int>(values.size());
   std::vector<pg::Bound> bound;
   for (const Variant& v : values) bound.push_back(pg::BindValue(v));
-  std::vector<Oid> types(static_cast<size_t>(count), TEXTOID);
-  std::vector<Datum> datums(static_cast<size_t>(count), 0);
-  std::string nulls(static_cast<size_t>(count), ' ');
-  Result result;
-  std::vector<unsigned> columnTypes;
-  std::vector<std::vector<std::optional<std::string>>> texts;
-  char* volatile message = nullptr;  // set after the long jump
-  char state[6] = {0};
-  MemoryContext context = CurrentMemoryContext;
-  ResourceOwner owner = CurrentResourceOwner;
-  BeginInternalSubTransaction(nullptr);
-  MemoryContextSwitchTo(context);
-  PG_TRY();
-  {
-    for (int k = 0; k < count; ++k) {
-      const pg::Bound& b = bound[static_cast<size_t>(k)];
-      if (b.Null) {
-        nulls[static_cast<size_t>(k)] = 'n';
-        continue;
-      }
-      const Oid type = b.Binary ? BYTEAOID : b.Type ? b.Type : TEXTOID;
-      types[static_cast<size_t>(k)] = type;
-      if (b.Binary) {
-        bytea* bytes = static_cast<bytea*>(palloc(VARHDRSZ + b.Text.size()));
-        SET_VARSIZE(bytes, VARHDRSZ + b.Text.size());
-        memcpy(VARDATA(bytes), b.Text.data(), b.Text.size());
-        datums[static_cast<size_t>(k)] = PointerGetDatum(bytes);
-      } else {
-        Oid input = InvalidOid, ioparam = InvalidOid;
-        getTypeInputInfo(type, &input, &ioparam);
-        datums[static_cast<size_t>(k)] =
-            OidInputFunctionCall(input, const_cast<char*>(b.Text.c_str()), ioparam, -1);
-      }
-    }
-    const int rc = SPI_execute_with_args(text.c_str(), count, types.data(), datums.data(),
-                                         nulls.data(), false, 0);
-    if (rc < 0) elog(ERROR, "SPI_execute_with_args: %s", SPI_result_code_string(rc));
-    result.Processed = static_cast<int64_t>(SPI_processed);
-    if (SPI_tuptable) {
-      TupleDesc desc = SPI_tuptable->tupdesc;
-      for (int i = 0; i < desc->natts; ++i) {
-        const Form_pg_attribute a = TupleDescAttr(desc, i);
-        Column c;
-        c.Name = NameStr(a->attname);
-        c.Type = pg::ColumnType(a->atttypid, a->atttypmod, c);
-        columnTypes.push_back(a->atttypid);
-        result.Columns.push_back(std::move(c));
-      }
-      for (uint64 r = 0; r < SPI_processed; ++r) {
-        std::vector<std::optional<std::string>>& row = texts.emplace_back();
-        for (int i = 0; i < desc->natts; ++i) {
-          char* value = SPI_getvalue(SPI_tuptable->vals[r], desc, i + 1);
-          row.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+  // The types sent: a Null's is the server's to infer (a date's in TRUNC(:p)), and a text where
+  // its uses gave it two.
+  std::vector<Oid> types;
+  for (size_t k = 0; k < bound.size(); ++k) {
+    const pg::Bound& b = bound[k];
+    const bool date = k < dateWhenNull.size() && dateWhenNull[k];
+    types.push_back(b.Null     ? (date ? TIMESTAMPOID : InvalidOid)
+                    : b.Binary ? BYTEAOID
+                    : b.Type   ? b.Type
+                               : TEXTOID);
+  }
+  for (;;) {
+    Result result;
+    std::vector<unsigned> columnTypes;
+    std::vector<std::vector<std::optional<std::string>>> texts;
+    char* volatile message = nullptr;  // set after the long jump
+    char state[6] = {0};
+    MemoryContext context = CurrentMemoryContext;
+    ResourceOwner owner = CurrentResourceOwner;
+    BeginInternalSubTransaction(nullptr);
+    MemoryContextSwitchTo(context);
+    PG_TRY();
+    {
+      VariableParams params{static_cast<Oid*>(palloc0(sizeof(Oid) * (count + 1))), count};
+      for (int k = 0; k < count; ++k) params.types[k] = types[static_cast<size_t>(k)];
+      SPIPlanPtr plan = SPI_prepare_params(text.c_str(), SetupVariableParams, &params, 0);
+      if (!plan) elog(ERROR, "SPI_prepare_params: %s", SPI_result_code_string(SPI_result));
+      ParamListInfo list = makeParamList(count);
+      for (int k = 0; k < count; ++k) {
+        const pg::Bound& b = bound[static_cast<size_t>(k)];
+        ParamExternData& param = list->params[k];
+        param.ptype = k < params.count ? params.types[k] : UNKNOWNOID;
+        param.pflags = PARAM_FLAG_CONST;
+        param.isnull = b.Null;
+        param.value = 0;
+        if (b.Null) continue;
+        if (b.Binary) {
+          bytea* bytes = static_cast<bytea*>(palloc(VARHDRSZ + b.Text.size()));
+          SET_VARSIZE(bytes, VARHDRSZ + b.Text.size());
+          memcpy(VARDATA(bytes), b.Text.data(), b.Text.size());
+          param.value = PointerGetDatum(bytes);
+        } else {
+          Oid input = InvalidOid, ioparam = InvalidOid;
+          getTypeInputInfo(param.ptype, &input, &ioparam);
+          param.value = OidInputFunctionCall(input, const_cast<char*>(b.Text.c_str()), ioparam, -1);
         }
       }
-      SPI_freetuptable(SPI_tuptable);
+      const int rc = SPI_execute_plan_with_paramlist(plan, list, false, 0);
+      if (rc < 0) elog(ERROR, "SPI_execute_plan_with_paramlist: %s", SPI_result_code_string(rc));
+      SPI_freeplan(plan);
+      result.Processed = static_cast<int64_t>(SPI_processed);
+      if (SPI_tuptable) {
+        TupleDesc desc = SPI_tuptable->tupdesc;
+        for (int i = 0; i < desc->natts; ++i) {
+          const Form_pg_attribute a = TupleDescAttr(desc, i);
+          Column c;
+          c.Name = NameStr(a->attname);
+          c.Type = pg::ColumnType(a->atttypid, a->atttypmod, c);
+          columnTypes.push_back(a->atttypid);
+          result.Columns.push_back(std::move(c));
+        }
+        for (uint64 r = 0; r < SPI_processed; ++r) {
+          std::vector<std::optional<std::string>>& row = texts.emplace_back();
+          for (int i = 0; i < desc->natts; ++i) {
+            char* value = SPI_getvalue(SPI_tuptable->vals[r], desc, i + 1);
+            row.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+          }
+        }
+        SPI_freetuptable(SPI_tuptable);
+      }
+      ReleaseCurrentSubTransaction();
+      MemoryContextSwitchTo(context);
+      CurrentResourceOwner = owner;
     }
-    ReleaseCurrentSubTransaction();
-    MemoryContextSwitchTo(context);
-    CurrentResourceOwner = owner;
-  }
-  PG_CATCH();
-  {
-    MemoryContextSwitchTo(context);
-    ErrorData* error = CopyErrorData();
-    FlushErrorState();
-    RollbackAndReleaseCurrentSubTransaction();
-    MemoryContextSwitchTo(context);
-    CurrentResourceOwner = owner;
-    message = error->message ? error->message : pstrdup("error");
-    memcpy(state, unpack_sql_state(error->sqlerrcode), 5);
-  }
-  PG_END_TRY();
-  if (message) throw pg::ServerError(state, std::string(message), sql, sequences);
-  for (auto& row : texts) {
-    std::vector<Variant>& out = result.Rows.emplace_back();
-    for (size_t i = 0; i < row.size(); ++i) {
-      Column& c = result.Columns[i];
-      if (!row[i]) {
-        out.push_back(Variant::Null());
+    PG_CATCH();
+    {
+      MemoryContextSwitchTo(context);
+      ErrorData* error = CopyErrorData();
+      FlushErrorState();
+      RollbackAndReleaseCurrentSubTransaction();
+      MemoryContextSwitchTo(context);
+      CurrentResourceOwner = owner;
+      message = error->message ? error->message : pstrdup("error");
+      memcpy(state, unpack_sql_state(error->sqlerrcode), 5);
+    }
+    PG_END_TRY();
+    if (message) {
+      const size_t k = pg::InconsistentParameter(state, message);
+      if (k < types.size() && types[k] == InvalidOid) {
+        types[k] = TEXTOID;
         continue;
       }
-      out.push_back(pg::ValueFromText(columnTypes[i], c.Type, row[i]->c_str()));
+      throw pg::ServerError(state, std::string(message), sql, sequences);
     }
+    for (auto& row : texts) {
+      std::vector<Variant>& out = result.Rows.emplace_back();
+      for (size_t i = 0; i < row.size(); ++i) {
+        Column& c = result.Columns[i];
+        if (!row[i]) {
+          out.push_back(Variant::Null());
+          continue;
+        }
+        out.push_back(pg::ValueFromText(columnTypes[i], c.Type, row[i]->c_str()));
+      }
+    }
+    for (Column& c : result.Columns) c.Name = UpperAscii(c.Name);
+    return result;
   }
-  for (Column& c : result.Columns) c.Name = UpperAscii(c.Name);
-  return result;
 }
 
 }  // namespace kapro::db

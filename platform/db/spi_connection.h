@@ -30,7 +30,7 @@ class SpiConnection final : public Connection {
   TDateTime SysDate() const override { return Now(); }
 
   void RegisterRoutine(std::string_view fullName, RoutineSpec spec) override;
-  void RegisterTableFunction(std::string_view, TableFunctionSpec) override {}
+  void RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) override;
   bool HasRoutine(std::string_view fullName) const override;
   Variant CallRoutine(std::string_view fullName, std::vector<Variant>& args) override;
   const pg::RoutineRegistry& Routines() const { return routines_; }
@@ -41,13 +41,17 @@ class SpiConnection final : public Connection {
     std::vector<std::vector<Variant>> Rows;
     int64_t Processed = 0;
   };
+  // `dateWhenNull`: per value, a Null sent as a date (MappedSql::DateWhenNull).
   Result Run(const std::string& text, const std::vector<Variant>& values, const std::string& sql,
-             bool sequences);
+             bool sequences, const std::vector<bool>& dateWhenNull = {});
 
  private:
   pg::RoutineRegistry routines_;
   SessionContext session_;
   SessionContext read_;  // as read from the settings
 };
+
+// The routines a server module runs, defined once per module (kapro_pg: the database's).
+void RegisterModuleRoutines(Connection& conn);
 
 }  // namespace kapro::db
