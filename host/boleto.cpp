@@ -179,8 +179,7 @@ std::vector<double> TitulosReceber(const std::vector<std::string>& positional) {
       throw UsageError("not a SEQUENCIAL_TITULO_RECEBER: " + positional[i]);
     titulos.push_back(sequencial);
   }
-  if (!std::filesystem::is_regular_file(positional[0]))
-    throw UsageError("database not found: " + positional[0]);
+  RequireDatabase(positional[0]);
   return titulos;
 }
 

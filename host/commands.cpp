@@ -140,12 +140,6 @@ std::string DatabaseTarget(const std::string& database) {
   return std::filesystem::absolute(database).string();
 }
 
-void RequireDatabase(const std::string& path) {
-  if (!db::IsServerDatabase(path) && !std::filesystem::is_regular_file(path))
-    throw UsageError("database not found: " + path + " (create it with: erp-host init " + path +
-                     " --demo)");
-}
-
 std::string Escaped(std::string text) {
   std::string result;
   for (char c : text) {
@@ -305,6 +299,12 @@ std::function<void()> ExportCall(const HostLibrary& library, const CallOptions& 
 }
 
 }  // namespace
+
+void RequireDatabase(const std::string& path) {
+  if (!db::IsServerDatabase(path) && !std::filesystem::is_regular_file(path))
+    throw UsageError("database not found: " + path + " (create it with: erp-host init " + path +
+                     " --demo)");
+}
 
 void SemTela(CallOptions& o, const std::string& database, const char* library) {
   o.database = database;

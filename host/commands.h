@@ -34,6 +34,9 @@ struct CallOptions {
   std::vector<std::string> args;
 };
 
+// Refuses a database file that does not exist (a server's connection text is taken as it is).
+void RequireDatabase(const std::string& path);
+
 // The options of a duty of `library` run without a display on `database` for the session's user
 // (DEMO when none was given).
 void SemTela(CallOptions& o, const std::string& database, const char* library);

@@ -94,6 +94,8 @@ int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, 
       TF_ArquivoRetornoDetalhe form(conn, retorno, empresa);
       form.B_ImportarArquivo->Click();
       if (!form.UltimaImportacao.Importado) return;
+      // The Nulls of the errors are typed as the columns beside them, so the server keeps
+      // those whole numbers.
       Linhas(conn,
              "SELECT 'linha', A.LINHA, A.CODIGO_OCORRENCIA, A.NOSSO_NUMERO, "
              "A.SEQUENCIAL_TITULO_RECEBER, A.VALOR_PAGO, "
@@ -101,7 +103,8 @@ int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, 
              "WHEN A.EXECUTA_MOV_BANCARIO = 1 THEN 'liquida' ELSE 'instrução' END, "
              "A.OBS_IMPORTACAO, A.ID_ARQUIVO_RETORNO AS ORDEM "
              "FROM KAPRO_FIN.ARQUIVO_RETORNO A WHERE A.SEQUENCIAL_RETORNO = :R "
-             "UNION ALL SELECT 'erro', E.LINHA, NULL, NULL, NULL, NULL, 'erro', E.MENSAGEM, "
+             "UNION ALL SELECT 'erro', E.LINHA, CAST(NULL AS NUMBER(4)), NULL, "
+             "CAST(NULL AS NUMBER(15)), NULL, 'erro', E.MENSAGEM, "
              "E.ID_LOG_RETORNO_ERRO FROM KAPRO_FIN.LOG_RETORNO_ERRO E "
              "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = E.ID_LOG_RETORNO "
              "WHERE L.SEQUENCIAL_RETORNO = :R ORDER BY 2, 1 DESC, 9",

@@ -101,7 +101,7 @@ std::unique_ptr<Connection> Connection::Open(const ConnectParams& params) {
 std::unique_ptr<Connection> Connection::Attach(void* nativeHandle) {
   // A server connection's handle is tagged; a SQLite handle begins with a pointer.
   const auto* pg = static_cast<const PgHandle*>(nativeHandle);
-  if (pg && pg->Magic == PgHandle::kMagic) return std::make_unique<PgConnection>(pg->Conn);
+  if (pg && pg->Magic == PgHandle::kMagic) return std::make_unique<PgConnection>(*pg);
   return std::make_unique<SqliteConnection>(static_cast<sqlite3*>(nativeHandle));
 }
 

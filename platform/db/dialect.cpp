@@ -91,11 +91,20 @@ struct Mapper {
       out.DateWhenNull[index] = true;
   }
 
+  // A quoted name without lower-case letters is the unquoted name ("NOME" is NOME), which the
+  // server keeps in lower case.
+  static std::string ServerQuoted(std::string_view quoted) {
+    return std::any_of(quoted.begin(), quoted.end(), [](char c) { return c >= 'a' && c <= 'z'; })
+               ? std::string(quoted)
+               : LowerAscii(quoted);
+  }
+
   // A dotted chain of words starting at i; returns the index after it.
   size_t Chain(size_t i, std::vector<std::string>& parts, std::vector<bool>& quoted) {
     for (;;) {
-      parts.push_back(tokens[i].Kind == TokenKind::QuotedIdent ? std::string(tokens[i].Text)
-                                                               : UpperAscii(tokens[i].Text));
+      parts.push_back(tokens[i].Kind != TokenKind::QuotedIdent ? UpperAscii(tokens[i].Text)
+                      : pg                                     ? ServerQuoted(tokens[i].Text)
+                                                               : std::string(tokens[i].Text));
       quoted.push_back(tokens[i].Kind == TokenKind::QuotedIdent);
       if (i + 2 < tokens.size() && tokens[i + 1].Kind == TokenKind::Symbol &&
           tokens[i + 1].Text == "." &&

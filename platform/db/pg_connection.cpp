@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -82,9 +83,11 @@ PgConnection::PgConnection(const ConnectParams& params) {
       "-c search_path=kapro_sys,pg_catalog,public -c DateStyle=ISO -c TimeZone=UTC "
       "-c extra_float_digits=3",
       "UTF8", "kapro"};
-  if (!params.UserName.empty()) {
+  // A user name is a role's name, unquoted: the server keeps it in lower case.
+  const std::string user = LowerAscii(params.UserName);
+  if (!user.empty()) {
     keys.push_back("user");
-    values.push_back(params.UserName.c_str());
+    values.push_back(user.c_str());
   }
   if (!params.Password.empty()) {
     keys.push_back("password");
@@ -104,6 +107,7 @@ PgConnection::PgConnection(const ConnectParams& params) {
     throw EDatabaseError(message, -12541);
   }
   handle_.Conn = pg_;
+  handle_.Temporaries = &temporaries_;
   PQsetNoticeProcessor(
       pg_, [](void*, const char*) {}, nullptr);  // notices are no errors
   try {
@@ -115,8 +119,10 @@ PgConnection::PgConnection(const ConnectParams& params) {
   }
 }
 
-PgConnection::PgConnection(PGconn* conn) : pg_(conn), attached_(true) {
+PgConnection::PgConnection(const PgHandle& owner) : pg_(owner.Conn), attached_(true) {
+  if (owner.Temporaries) temporaries_ = *owner.Temporaries;
   handle_.Conn = pg_;
+  handle_.Temporaries = &temporaries_;
   session_.User = UpperAscii(PQuser(pg_));
 }
 
@@ -469,8 +475,7 @@ void PgConnection::SaveServerRole(std::string_view role, std::string_view passwo
   const std::string name = UpperAscii(role);
   if (!IsSqlName(name) || name.find('.') != std::string::npos)
     throw EDatabaseError("invalid role name: " + name);
-  std::string lower;
-  for (const char c : name) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  const std::string lower = LowerAscii(name);
   const std::string secret(password);
   char* hash = PQencryptPasswordConn(pg_, secret.c_str(), lower.c_str(), nullptr);
   if (!hash) throw EDatabaseError(PQerrorMessage(pg_));

@@ -25,6 +25,9 @@ struct PgHandle {
   static constexpr uint64_t kMagic = 0x4B4150524F50474EULL;  // not a user-space address
   uint64_t Magic = kMagic;
   PGconn* Conn = nullptr;
+  // The global temporary tables of the connection's session, which an attached connection
+  // maps to the session's own tables as the opener does.
+  const std::vector<std::string>* Temporaries = nullptr;
 };
 
 class PgConnection;
@@ -100,7 +103,7 @@ class PgConnection final : public Connection {
  public:
   explicit PgConnection(const ConnectParams& params);
   // Attached to a server connection that another Connection opened and owns.
-  explicit PgConnection(PGconn* conn);
+  explicit PgConnection(const PgHandle& owner);
   ~PgConnection() override;
 
   void* NativeHandle() const override { return const_cast<PgHandle*>(&handle_); }

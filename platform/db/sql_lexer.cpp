@@ -1,6 +1,7 @@
 #include "platform/db/sql_lexer.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kapro::db {
 
@@ -108,6 +109,13 @@ std::string UpperAscii(std::string_view text) {
   return out;
 }
 
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return out;
+}
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -168,6 +176,10 @@ bool IsWordToken(const Token& t) {
   return t.Kind == TokenKind::Ident || t.Kind == TokenKind::QuotedIdent;
 }
 
+// Words a parenthesis may follow without being a call's name.
+constexpr const char* kNotCalls[] = {"IN",   "AND", "OR",    "SELECT", "THEN", "ELSE",
+                                     "WHEN", "NOT", "WHERE", "ON",     "BY",   "LIKE"};
+
 // First token of the operand that ends at `end` (a code token).
 size_t OperandStart(const std::vector<Token>& tokens, size_t end) {
   size_t k = end;
@@ -178,8 +190,9 @@ size_t OperandStart(const std::vector<Token>& tokens, size_t end) {
     while (prev > 0 && !IsCode(tokens[prev - 1])) --prev;
     if (prev == 0) return k;
     const Token& before = tokens[prev - 1];
-    const bool call = IsSymbol(tokens, k, "(") && IsWordToken(before) && !IsWord(before, "IN") &&
-                      !IsWord(before, "AND") && !IsWord(before, "OR") && !IsWord(before, "SELECT");
+    const bool call = IsSymbol(tokens, k, "(") && IsWordToken(before) &&
+                      std::none_of(std::begin(kNotCalls), std::end(kNotCalls),
+                                   [&](const char* w) { return IsWord(before, w); });
     const bool dotted = (IsWordToken(tokens[k]) && IsSymbol(tokens, prev - 1, ".")) ||
                         (IsSymbol(tokens, k, ".") && IsWordToken(before));
     if (!call && !dotted) return k;

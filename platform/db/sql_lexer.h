@@ -27,8 +27,9 @@ struct Token {
 
 std::vector<Token> Tokenize(std::string_view sql);
 
-// ASCII upper case; other bytes untouched.
+// ASCII upper (lower) case; other bytes untouched.
 std::string UpperAscii(std::string_view text);
+std::string LowerAscii(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 // True when the token is the word `word` (case-insensitive).
 bool IsWord(const Token& token, std::string_view word);

@@ -47,7 +47,7 @@ class Emissao : public ::testing::Test {
     std::filesystem::create_directories(pasta);
     arquivo = db::testing::LoaderTarget((pasta / "base.db").string(), servidor);
     database::CreateOptions opcoes;
-    opcoes.DemoPassword = "demo";
+    opcoes.DemoPassword = db::testing::kDemoPassword;
     database::CreateDatabase(arquivo, opcoes);
     conn = Abre();
   }

@@ -119,7 +119,7 @@ BaseRetorno::BaseRetorno() {
   const std::string arquivo = db::testing::LoaderTarget((Pasta / "base.db").string(), Servidor);
   database::CreateOptions opcoes;
   opcoes.RolePassword = "papel";
-  opcoes.DemoPassword = "demo";
+  opcoes.DemoPassword = db::testing::kDemoPassword;
   database::CreateDatabase(arquivo, opcoes);
   db::ConnectParams params;
   params.Database = arquivo;

@@ -12,7 +12,7 @@
 namespace kapro::database::testing {
 
 inline constexpr const char* kRolePassword = "ROLE4TESTS";
-inline constexpr const char* kDemoPassword = "demo-password";
+inline constexpr const char* kDemoPassword = db::testing::kDemoPassword;
 
 class DatabaseTest : public ::testing::Test {
  protected:

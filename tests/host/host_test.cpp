@@ -21,6 +21,7 @@
 #include "platform/ui/modal.h"
 #include "tests/collection/retornos_bancos.h"
 #include "tests/collection/servico_falso.h"
+#include "tests/platform/db/db_fixture.h"
 
 namespace kapro::host {
 namespace {
@@ -45,7 +46,7 @@ QProcessEnvironment HostEnvironment(const QString& rolePassword, const Settings&
     env.insert("DISPLAY", display);
   }
   env.insert("KAPRO_ROLE_PASSWORD", rolePassword);
-  env.insert("KAPRO_DB_PASSWORD", "senha-demo");
+  env.insert("KAPRO_DB_PASSWORD", db::testing::kDemoPassword);
   for (const auto& [name, value] : settings) env.insert(name, value);
   return env;
 }
@@ -66,9 +67,13 @@ Result RunHost(const QStringList& args, const QString& rolePassword = "R0LE-HOST
   return Finished(process);
 }
 
+// The database of a test: a file in its folder, or with KAPRO_TEST_ON_SERVER=1 the connection
+// text of an empty database of its own on the server.
 struct HostTest : ::testing::Test {
   QTemporaryDir dir;
-  QString db = dir.filePath("kapro.db");
+  std::unique_ptr<kapro::db::testing::TestDatabase> server;
+  QString db = QString::fromStdString(
+      kapro::db::testing::LoaderTarget(dir.filePath("kapro.db").toStdString(), server));
 };
 
 TEST_F(HostTest, HelpDocumentsEveryCommand) {
@@ -95,6 +100,7 @@ TEST_F(HostTest, InitCreatesTheDemoDatabaseAndSqlPrintsRowsAsTabSeparatedText) {
 
 TEST_F(HostTest, WrongCommandLinesGiveAClearMessageAndANonZeroExit) {
   ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const bool server = db::testing::OnServer();
   struct Case {
     QStringList args;
     int code;
@@ -103,7 +109,10 @@ TEST_F(HostTest, WrongCommandLinesGiveAClearMessageAndANonZeroExit) {
   const Case cases[] = {
       {{}, 2, "usage: erp-host"},
       {{"desconhecido"}, 2, "unknown command: desconhecido"},
-      {{"init", db}, 2, "database already exists"},
+      // A server's database is there before init: the loader finds the system's tables.
+      {{"init", db},
+       server ? 1 : 2,
+       server ? "already holds the system's tables" : "database already exists"},
       {{"sql", dir.filePath("nada.db"), "select 1 from dual"}, 2, "database not found"},
       {{"sql", db, "select * from KAPRO.NAO_EXISTE"}, 1, "NAO_EXISTE"},
       {{"call", dir.filePath("nada.db"), "Vendrix", "ex_x"}, 2, "database not found"},
@@ -118,7 +127,8 @@ TEST_F(HostTest, WrongCommandLinesGiveAClearMessageAndANonZeroExit) {
     const Result r = RunHost(c.args);
     EXPECT_FALSE(r.crashed);
     EXPECT_EQ(r.code, c.code);
-    EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+    // The server names a missing table in lower case.
+    EXPECT_TRUE(r.err.contains(c.message, Qt::CaseInsensitive)) << r.err.toStdString();
   }
   EXPECT_FALSE(QFile::exists(dir.filePath("nada.db")));
 }

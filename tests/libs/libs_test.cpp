@@ -1,5 +1,5 @@
-// Loads the real shared libraries with dlopen, hands them a database as the host does and
-// calls their exports.
+// Loads the real shared libraries with dlopen, hands them a database as the host does (with
+// KAPRO_TEST_ON_SERVER=1 one of its own on the server) and calls their exports.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -16,12 +16,13 @@
 #include "host/library.h"
 #include "host/session.h"
 #include "platform/ui/modal.h"
+#include "tests/platform/db/db_fixture.h"
 
 namespace kapro::host {
 namespace {
 
 constexpr const char* kRole = "R0LEDETESTE42";
-constexpr const char* kPassword = "demo-senha";
+constexpr const char* kPassword = db::testing::kDemoPassword;
 
 using SyncFn = void (*)(void*, void*, void*);
 using SyncXEFn = void (*)(void*, void*, const char*);
@@ -34,7 +35,8 @@ struct Seen {
 
 struct LibsTest : ::testing::Test {
   QTemporaryDir dir;
-  std::string path = dir.filePath("kapro.db").toStdString();
+  std::unique_ptr<db::testing::TestDatabase> server;  // on a server: its database
+  std::string path = db::testing::LoaderTarget(dir.filePath("kapro.db").toStdString(), server);
   std::unique_ptr<db::Connection> session;
   SessionOptions options;
   std::vector<Seen> seen;  // windows the libraries showed

@@ -20,7 +20,7 @@ BasePedidos::BasePedidos() {
           ("kapro-pedidos-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
   std::filesystem::remove_all(pasta);
   std::filesystem::create_directories(pasta);
-  const std::string arquivo = (pasta / "base.db").string();
+  const std::string arquivo = db::testing::LoaderTarget((pasta / "base.db").string(), servidor);
   database::CreateDatabase(arquivo, {});
   db::ConnectParams params;
   params.Database = arquivo;
@@ -37,6 +37,7 @@ BasePedidos::~BasePedidos() {
   itens.reset();
   pedidos.reset();
   conn.reset();
+  servidor.reset();
   std::error_code erro;
   std::filesystem::remove_all(pasta, erro);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A database with two orders (tests/sales/pedidos.sql) and the order print's queries on it.
+// A database with two orders (tests/sales/pedidos.sql) and the order print's queries on it (with
+// KAPRO_TEST_ON_SERVER=1 a database of its own on the server).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "platform/data/query.h"
 #include "platform/db/connection.h"
+#include "tests/platform/db/db_fixture.h"
 
 namespace kapro::teste {
 
@@ -23,6 +25,7 @@ class BasePedidos : public ::testing::Test {
   void CriaPedidoLongo(int sequencial, int itens);
 
   std::filesystem::path pasta;
+  std::unique_ptr<db::testing::TestDatabase> servidor;  // on a server: its database
   std::unique_ptr<db::Connection> conn;
   std::unique_ptr<data::Query> pedidos;
   std::unique_ptr<data::Query> itens;

@@ -12,6 +12,7 @@
 #include "database/loader.h"
 #include "framework/app/library_database.h"
 #include "platform/db/connection.h"
+#include "tests/platform/db/db_fixture.h"
 
 namespace kapro::testing {
 
@@ -43,17 +44,19 @@ inline void PrepareSession(db::Connection& c, std::vector<std::string>& log) {
                     }));
 }
 
-// A new database in a temporary folder (role password kRolePassword, demo data). Every
-// connection a LibraryDatabase opens goes to it, and `prepare` runs on it first.
+// A new database in a temporary folder (with KAPRO_TEST_ON_SERVER=1 a database of its own on
+// the server; role password kRolePassword, demo data). Every connection a LibraryDatabase
+// opens goes to it, and `prepare` runs on it first.
 struct TempDatabase {
   QTemporaryDir dir;
-  std::string path = dir.filePath("kapro.db").toStdString();
+  std::unique_ptr<db::testing::TestDatabase> server;  // on a server: its database
+  std::string path = db::testing::LoaderTarget(dir.filePath("kapro.db").toStdString(), server);
   std::function<void(db::Connection&)> prepare;
 
   TempDatabase() {
     database::CreateOptions options;
     options.RolePassword = kRolePassword;
-    options.DemoPassword = "demo-senha";
+    options.DemoPassword = db::testing::kDemoPassword;
     database::CreateDatabase(path, options);
     LibraryDatabase::SetOpener([this](const db::ConnectParams& params) {
       db::ConnectParams own = params;

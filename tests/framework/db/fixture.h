@@ -19,7 +19,7 @@ class DatabaseTest : public testing::Test {
                                                             db::testing::CurrentTestName());
     const std::string target = database_->Params().Database;
     database::CreateOptions options;
-    options.DemoPassword = "demo-test";
+    options.DemoPassword = db::testing::kDemoPassword;
     database::CreateDatabase(target, options);
     db::ConnectParams params;
     params.Database = target;

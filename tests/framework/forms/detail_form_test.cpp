@@ -143,7 +143,10 @@ TEST_F(DetailForm, FailedSaveRollsBackTheCallersTransactionAndStaysInEdit) {
   });
   form->AlteraRegistro(clientes.query);
   ASSERT_GE(dialogs.Messages().size(), 1u);
-  EXPECT_NE(dialogs.Messages()[0].text.find("UNIQUE"), std::string::npos);
+  // SQLite's text of the duplicate key ("UNIQUE constraint failed") or the server's.
+  EXPECT_NE(
+      QString::fromStdString(dialogs.Messages()[0].text).indexOf("unique", 0, Qt::CaseInsensitive),
+      -1);
   EXPECT_FALSE(db.conn->InTransaction());
   EXPECT_EQ(db.Count("UF = 'XX' OR CODIGO = 99 OR NOME LIKE '%Z'"), 0);
 }

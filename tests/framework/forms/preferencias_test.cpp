@@ -1,5 +1,7 @@
 #include "framework/forms/preferencias.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -16,9 +18,11 @@ using PreferenciasTest = DatabaseTest;
 TEST_F(PreferenciasTest, PreferencesOfCheckBoxesRoundTrip) {
   EnsureQtApp();
   ui::FixedEnvironment env;
-  env.tempFolder = testing::TempDir() + "temp_shared/";
-  env.configFolder = testing::TempDir() + "preferencias_config/kapro/";
-  std::filesystem::remove_all(env.configFolder);
+  // Folders of this process: the run on the server goes at the same time.
+  const std::string pasta = testing::TempDir() + "preferencias_" + std::to_string(getpid()) + "/";
+  env.tempFolder = pasta + "temp_shared/";
+  env.configFolder = pasta + "config/kapro/";
+  std::filesystem::remove_all(pasta);
   std::filesystem::create_directories(env.tempFolder);
   ui::ScopedEnvironment scope(env);
   ui::GroupBox grupo("GroupBox1", "Situação", nullptr);
@@ -59,6 +63,7 @@ TEST_F(PreferenciasTest, PreferencesOfCheckBoxesRoundTrip) {
                  {"[CB_Abertos]\r\nChecked=talvez\r\n"});
   LePreferenciaUsuario(conn(), "F_Teste", grupo);
   EXPECT_TRUE(abertos->isChecked());  // not a Boolean: ignored
+  std::filesystem::remove_all(pasta);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// A database of the system in a temporary file, with a small customer table for the forms.
-#include <filesystem>
+// A database of the system in a temporary file (with KAPRO_TEST_ON_SERVER=1 a database of its own
+// on the server), with a small customer table for the forms.
 #include <memory>
 #include <string>
 
@@ -8,20 +8,20 @@
 #include "platform/data/query.h"
 #include "platform/data/update_sql.h"
 #include "platform/db/connection.h"
+#include "tests/platform/db/db_fixture.h"
 
 struct TestDb {
-  std::string path;
+  std::unique_ptr<kapro::db::testing::TestDatabase> database;
   std::unique_ptr<kapro::db::Connection> conn;
 
   TestDb() {
     static int counter = 0;
-    path = (std::filesystem::temp_directory_path() /
-            ("forms_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".db"))
-               .string();
-    std::filesystem::remove(path);
-    kapro::database::CreateDatabase(path);
+    database = std::make_unique<kapro::db::testing::TestDatabase>("forms_test_" +
+                                                                  std::to_string(counter++));
+    const std::string target = database->Params().Database;
+    kapro::database::CreateDatabase(target);
     kapro::db::ConnectParams params;
-    params.Database = path;
+    params.Database = target;
     conn = kapro::database::OpenDatabase(params);
     conn->ExecSQL(
         "CREATE TABLE KAPRO.CLIENTE_TESTE (CODIGO INTEGER PRIMARY KEY, NOME VARCHAR(40) NOT NULL,"
@@ -38,9 +38,7 @@ struct TestDb {
   }
   ~TestDb() {
     conn.reset();
-    std::filesystem::remove(path);
-    std::filesystem::remove(path + "-wal");
-    std::filesystem::remove(path + "-shm");
+    database.reset();
   }
 
   long long Count(const std::string& where = "1 = 1") {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "database/loader.h"
 #include "framework/forms/C_FiltroGlobal2.h"
 #include "framework/reports/C_EntryGrid.h"
@@ -10,23 +8,21 @@
 #include "platform/db/connection.h"
 #include "platform/ui/modal.h"
 #include "tests/framework/reports/qt_app.h"
+#include "tests/platform/db/db_fixture.h"
 
 namespace kapro {
 namespace {
-
-namespace fs = std::filesystem;
 
 class BrowseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureQtApp();
-    file = fs::temp_directory_path() /
-           ("kapro-browse-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".db");
-    fs::remove(file);
-    database::CreateDatabase(file.string());
+    database_ = std::make_unique<db::testing::TestDatabase>("kapro-browse-" +
+                                                            db::testing::CurrentTestName());
+    const std::string target = database_->Params().Database;
+    database::CreateDatabase(target);
     db::ConnectParams params;
-    params.Database = file.string();
+    params.Database = target;
     conn = database::OpenDatabase(params);
     for (auto [id, nome] : {std::pair{1, "Bravo"}, std::pair{2, "Alfa"}, std::pair{3, "Charlie"}})
       conn->ExecSQL("INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (:1, :2)",
@@ -38,7 +34,7 @@ class BrowseTest : public ::testing::Test {
   void TearDown() override {
     query.reset();
     conn.reset();
-    fs::remove(file);
+    database_.reset();
   }
 
   std::vector<std::string> Names() {
@@ -48,7 +44,7 @@ class BrowseTest : public ::testing::Test {
     return names;
   }
 
-  fs::path file;
+  std::unique_ptr<db::testing::TestDatabase> database_;
   std::unique_ptr<db::Connection> conn;
   std::unique_ptr<data::Query> query;
   data::DataSource source;

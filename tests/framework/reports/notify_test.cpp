@@ -1,6 +1,7 @@
 #include "framework/reports/U_Notify.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/reports/qt_app.h"
+#include "tests/platform/db/db_fixture.h"
 
 namespace kapro {
 namespace {
@@ -42,12 +44,14 @@ class NotifyTest : public ::testing::Test {
     EnsureQtApp();
     dir = fs::temp_directory_path() /
           ("kapro-notify-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+           std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "outra");
-    database::CreateDatabase((dir / "base.db").string());
+    const std::string target = db::testing::LoaderTarget((dir / "base.db").string(), database_);
+    database::CreateDatabase(target);
     db::ConnectParams params;
-    params.Database = (dir / "base.db").string();
+    params.Database = target;
     conn = database::OpenDatabase(params);
     conn->Session().User = "ANA";
     conn->ExecSQL(
@@ -73,6 +77,7 @@ class NotifyTest : public ::testing::Test {
   }
   void TearDown() override {
     conn.reset();
+    database_.reset();
     fs::remove_all(dir);
   }
 
@@ -84,6 +89,7 @@ class NotifyTest : public ::testing::Test {
   }
 
   fs::path dir;
+  std::unique_ptr<db::testing::TestDatabase> database_;  // on a server: its database
   std::unique_ptr<db::Connection> conn;
   TEntidade a, b;
   TListaEntidades entidades;

@@ -27,6 +27,10 @@ inline std::string TestServer() {
   return server;
 }
 
+// The demo user's password in every test database: on a server the user is one role of the
+// whole cluster, whose password each test database's loader sets again while others log on.
+inline constexpr const char* kDemoPassword = "demo-senha";
+
 inline bool OnServer() {
   return !TestServer().empty();
 }

@@ -78,6 +78,10 @@ TEST(Dialect, MapsNamesButNeverCommentsOrLiterals) {
        "(KAPRO_CONCAT(A,B)) = ?1"},
       {"select case when a = 1 then 'x' end || (b + 1) || -- c\n d from t",
        "SELECT KAPRO_CONCAT(CASE WHEN A = 1 THEN 'x' END, (B + 1), -- c\n D) FROM T"},
+      {"select case when a = 1 then (b) || c else (d) || e end from t where not (f) || g = h "
+       "and i like (j) || '%'",
+       "SELECT CASE WHEN A = 1 THEN KAPRO_CONCAT((B), C) ELSE KAPRO_CONCAT((D), E) END FROM T "
+       "WHERE NOT KAPRO_CONCAT((F), G) = H AND I LIKE KAPRO_CONCAT((J), '%')"},
       {"CREATE GLOBAL TEMPORARY TABLE KAPRO.L (A NUMBER) ON COMMIT PRESERVE ROWS",
        "CREATE TEMP TABLE IF NOT EXISTS KAPRO__L (A NUMBER) "},
   });

@@ -128,6 +128,17 @@ TEST_F(OracleSemantics, NullsSortLastAscendingAndFirstDescending) {
   for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
 }
 
+TEST_F(OracleSemantics, AQuotedUpperCaseNameIsTheUnquotedName) {
+  EXPECT_EQ(Rows("SELECT \"S\", X.\"VALOR\" \"Valor\" FROM KAPRO_FIN.T X WHERE \"ID\" = 1 "
+                 "ORDER BY \"N\""),
+            "'b'|250");
+  auto st = conn->Prepare("SELECT S \"S\", S \"Nome\", S \"VALOR TOTAL\" FROM KAPRO_FIN.T");
+  st->Execute();
+  EXPECT_EQ(st->ColumnAt(0).Name, "S");
+  EXPECT_EQ(st->ColumnAt(1).Name, "Nome");
+  EXPECT_EQ(st->ColumnAt(2).Name, "VALOR TOTAL");
+}
+
 TEST_F(OracleSemantics, ConcatenationBindsAsLooselyAsPlusAndMinus) {
   const Case cases[] = {
       {"SELECT 1 + 2 || 'x', 10 - 2 || 'x', 'a' || 2 * 3, 'x' || -1 FROM DUAL",
@@ -138,8 +149,14 @@ TEST_F(OracleSemantics, ConcatenationBindsAsLooselyAsPlusAndMinus) {
        "CASE WHEN N IS NULL THEN '' ELSE 'N: ' || N END) FROM KAPRO_FIN.T ORDER BY ID",
        "'S: b N: 2';NULL;'S: a N: 1'"},
       {"SELECT COUNT(*) FROM KAPRO_FIN.T WHERE S || N = 'b2' AND N + 1 || '' = '3'", "1"},
+      {"SELECT CASE WHEN N = 2 THEN (S) || '!' ELSE DECODE(N, 1, 'um') || S END FROM KAPRO_FIN.T "
+       "WHERE N IS NOT NULL ORDER BY ID",
+       "'b!';'uma'"},
   };
   for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
+  // One text parameter as a column's value and as an operand.
+  conn->ExecSQL("UPDATE KAPRO_FIN.T SET S = :S WHERE 'x' || :S <> S AND ID = 3", {Variant("c")});
+  EXPECT_EQ(Rows("SELECT S FROM KAPRO_FIN.T WHERE ID = 3"), "'c'");
 }
 
 TEST_F(OracleSemantics, DatesKeepTheirTypeThroughExpressions) {
