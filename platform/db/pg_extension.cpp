@@ -185,7 +185,8 @@ Datum kx_declare(PG_FUNCTION_ARGS) {
       const std::string server = kapro::db::ServerName(name);
       const std::string schema = server.substr(0, server.find('.'));
       const std::string tail = std::string(" RETURNS ") + SqlType(spec.Returns) +
-                               " AS 'kapro_pg', 'kx_call' LANGUAGE C VOLATILE";
+                               " AS 'kapro_pg', 'kx_call' LANGUAGE C " +
+                               (spec.ReadsOnly ? "STABLE" : "VOLATILE");
       statements.push_back("CREATE SCHEMA IF NOT EXISTS " + schema);
       statements.push_back("CREATE OR REPLACE FUNCTION " + server + "(VARIADIC \"any\")" + tail);
       if (spec.MinArgs == 0)
