@@ -116,6 +116,8 @@ struct SessionContext {
   // The date format of texts without a picture: TO_CHAR(date), a date in ||, TO_DATE(text).
   std::string DateFormat = "DD/MM/YYYY";
   std::vector<std::string> Roles;  // roles enabled with SET ROLE
+
+  bool operator==(const SessionContext&) const = default;
 };
 
 // A stored routine of the database, written in C++. Args holds the call's arguments in

@@ -190,6 +190,7 @@ void PgConnection::InstallFunctions() {
 // date format) and the routines in the server read.
 void PgConnection::SyncSession() {
   const SessionContext& s = session_;
+  if (synced_ && *synced_ == s) return;
   std::string roles;
   for (const std::string& role : s.Roles) roles += (roles.empty() ? "" : ",") + role;
   const std::string company = pg::NumberText(s.Company);
@@ -197,9 +198,6 @@ void PgConnection::SyncSession() {
   const std::string flags =
       std::string(s.NoInsert ? "1" : "0") + (s.NoUpdate ? "1" : "0") + (s.NoDelete ? "1" : "0");
   const std::string uid = std::to_string(s.UserId);
-  const std::string state = s.DateFormat + '\n' + company + '\n' + language + '\n' + flags + '\n' +
-                            roles + '\n' + s.User + '\n' + uid;
-  if (state == synced_) return;
   const char* values[] = {s.DateFormat.c_str(), company.c_str(), language.c_str(), flags.c_str(),
                           roles.c_str(),        s.User.c_str(),  uid.c_str()};
   PGresult* res = PQexecParams(
@@ -213,7 +211,7 @@ void PgConnection::SyncSession() {
   const EDatabaseError error = ok ? EDatabaseError("") : ResultError(res, pg_, "SET", false);
   PQclear(res);
   if (!ok) throw error;
-  synced_ = state;
+  synced_ = s;
 }
 
 void PgConnection::EnsureSchemas(const std::vector<std::string>& schemas) {

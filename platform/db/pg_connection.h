@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -155,7 +156,7 @@ class PgConnection final : public Connection {
   PgHandle handle_;
   bool attached_ = false;
   SessionContext session_;
-  std::string synced_;  // the session values last written to the server's settings
+  std::optional<SessionContext> synced_;  // last written to the server's settings
   std::function<TDateTime()> clock_;
   pg::RoutineRegistry routines_;
   std::unordered_map<std::string, std::shared_ptr<const PgPrepared>> cache_;
