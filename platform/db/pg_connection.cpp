@@ -378,15 +378,17 @@ PGresult* PgConnection::Send(const std::string& text, bool savepoint) {
 }
 
 // Sends the statement with what guards it in one round trip: the savepoint (and the read-only
-// mark) before it, the statement's preparation the first time, its release after. On failure
+// mark) before it, the statement's preparation at its second run, its release after. On failure
 // what ran is undone before the error result is given back.
 PGresult* PgConnection::Pipeline(const PgPrepared& p, Guard guard, const Parameters& params) {
   std::string key, name;
   bool parse = false;
   if (!p.ddl) {  // a definition runs once: not kept
     key = StatementKey(p.text, params.Types);
-    const auto it = statements_.find(key);
-    parse = it == statements_.end();
+    // A statement run once (a loader's insert) is not kept on the server: its first run is
+    // unnamed and marks it; the second prepares it.
+    const auto [it, first] = statements_.try_emplace(key);
+    parse = !first && it->second.empty();
     name = parse ? "kapro_" + std::to_string(++statementNames) : it->second;
   }
   enum class Step { Utility, Parse, Statement };
@@ -426,7 +428,7 @@ PGresult* PgConnection::Pipeline(const PgPrepared& p, Guard guard, const Paramet
     PGresult* res = PQgetResult(pg_);
     if (!res) break;
     while (PGresult* more = PQgetResult(pg_)) PQclear(more);
-    if (step == Step::Parse && Succeeded(res)) statements_.emplace(key, name);
+    if (step == Step::Parse && Succeeded(res)) statements_[key] = name;
     if (!failure && !Succeeded(res) && PQresultStatus(res) != PGRES_PIPELINE_ABORTED) {
       failure = res;
     } else if (step == Step::Statement && !failure) {

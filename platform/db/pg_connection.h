@@ -160,7 +160,8 @@ class PgConnection final : public Connection {
   std::function<TDateTime()> clock_;
   pg::RoutineRegistry routines_;
   std::unordered_map<std::string, std::shared_ptr<const PgPrepared>> cache_;
-  // Statements prepared on the server: the mapped text and its parameters' types, the name.
+  // Statements prepared on the server: the mapped text and its parameters' types, the name
+  // (empty: run once, unnamed).
   std::unordered_map<std::string, std::string> statements_;
   std::set<std::string> schemas_;  // schemas known to exist
   // Global temporary tables this session created ("KAPRO.CLAUSULA_IN"): its own temporary

@@ -79,7 +79,7 @@ TEST_F(ConnectionTest, DateArithmeticAndComparisonsWorkOnDayCounts) {
 
 TEST_F(ConnectionTest, CachedStatementSeesColumnsAddedLater) {
   const char* sql = "SELECT * FROM KAPRO_FIN.TITULO";
-  {
+  for (int vez = 0; vez < 2; ++vez) {  // prepared on the server at the second run
     auto st = conn->Prepare(sql);
     st->Execute();
     EXPECT_EQ(st->ColumnCount(), 5);
@@ -238,7 +238,7 @@ TEST_F(ConnectionTest, AFailedStatementInsideATransactionUndoesOnlyItself) {
        {"INSERT INTO KAPRO_FIN.TITULO (ID, NOME) VALUES (1, 'dup')",
         "UPDATE KAPRO_FIN.TITULO SET NOME = NULL", "SELECT * FROM KAPRO_FIN.NADA",
         "UPDATE KAPRO_FIN.TITULO SET VALOR = TO_NUMBER('x')", "SELEC 1 FROM DUAL"}) {
-    for (int vez = 0; vez < 2; ++vez)  // prepared at the first, reused at the second
+    for (int vez = 0; vez < 3; ++vez)  // once as it is, then prepared, then reused
       EXPECT_THROW(conn->ExecSQL(sql), EDatabaseError) << sql;
     EXPECT_TRUE(conn->InTransaction()) << sql;
   }
@@ -260,7 +260,7 @@ TEST_F(ConnectionTest, AStatementRunsAgainWithValuesOfOtherTypes) {
   auto st = conn->Prepare("SELECT :V FROM DUAL");
   const std::vector<Variant> values = {Variant(7), Variant("abc"), Variant(2.5),
                                        Variant(EncodeDate(2024, 3, 1)), Variant::Null()};
-  for (int volta = 0; volta < 2; ++volta) {
+  for (int volta = 0; volta < 3; ++volta) {
     for (const Variant& v : values) {
       st->SetParam("V", v);
       st->Execute();
