@@ -219,6 +219,13 @@ SpiConnection::Result SpiConnection::Run(const std::string& text,
   std::vector<pg::Bound> bound;
   for (const Variant& v : values) bound.push_back(pg::BindValue(v));
   std::vector<Oid> types(static_cast<size_t>(count), TEXTOID);
+  std::string key = text;  // the plan's: text and parameter types, made before any long jump
+  for (size_t k = 0; k < bound.size(); ++k) {
+    const pg::Bound& b = bound[k];
+    if (!b.Null) types[k] = b.Binary ? BYTEAOID : b.Type ? b.Type : TEXTOID;
+    key += ',' + std::to_string(types[k]);
+  }
+  SPIPlanPtr& plan = plans_[key];
   std::vector<Datum> datums(static_cast<size_t>(count), 0);
   std::string nulls(static_cast<size_t>(count), ' ');
   Result result;
@@ -238,8 +245,7 @@ SpiConnection::Result SpiConnection::Run(const std::string& text,
         nulls[static_cast<size_t>(k)] = 'n';
         continue;
       }
-      const Oid type = b.Binary ? BYTEAOID : b.Type ? b.Type : TEXTOID;
-      types[static_cast<size_t>(k)] = type;
+      const Oid type = types[static_cast<size_t>(k)];
       if (b.Binary) {
         bytea* bytes = static_cast<bytea*>(palloc(VARHDRSZ + b.Text.size()));
         SET_VARSIZE(bytes, VARHDRSZ + b.Text.size());
@@ -252,9 +258,6 @@ SpiConnection::Result SpiConnection::Run(const std::string& text,
             OidInputFunctionCall(input, const_cast<char*>(b.Text.c_str()), ioparam, -1);
       }
     }
-    std::string key = text;
-    for (const Oid type : types) key += ',' + std::to_string(type);
-    SPIPlanPtr& plan = plans_[key];
     if (!plan) {
       SPIPlanPtr made = SPI_prepare(text.c_str(), count, types.data());
       if (!made) elog(ERROR, "SPI_prepare: %s", SPI_result_code_string(SPI_result));
