@@ -35,6 +35,26 @@ Variant VencimentoProrrogado(db::RoutineCall& call) {
   return Variant(TDateTime(std::floor(call.Arg(1).AsDateTime().Value)));
 }
 
+// The value of a title whose profit or loss is kept in another index (argument 0) at a date
+// (argument 1): its profit/loss value, fixed at the quotation of that index on the due date,
+// carried to the date by the same index. Without a quotation on the due date the value stays as
+// it was fixed; a title without a profit/loss index has none.
+Variant ValorTituloLucroPerda(db::RoutineCall& call) {
+  auto st = call.Conn.Prepare(
+      "SELECT T.VALOR_LUCRO_PERDA, KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE_LUCRO_PERDA, "
+      "T.DATA_VENCIMENTO), KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE_LUCRO_PERDA, :DIA) "
+      "FROM KAPRO_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = :TITULO "
+      "AND T.CODIGO_INDICE_LUCRO_PERDA IS NOT NULL");
+  st->SetParam("TITULO", call.Arg(0));
+  st->SetParam("DIA", call.Arg(1));
+  st->Execute();
+  if (!st->Next() || st->IsNull(0)) return Variant::Null();
+  const double valor = st->AsFloat(0);
+  const double vencimento = st->AsFloat(1);
+  if (vencimento == 0 || call.Arg(1).IsNullOrEmpty()) return Variant(valor);
+  return Variant(valor * st->AsFloat(2) / vencimento);
+}
+
 }  // namespace
 
 void RegisterFinanceiro(db::Connection& conn) {
@@ -42,6 +62,8 @@ void RegisterFinanceiro(db::Connection& conn) {
                        Funcao(1, PossuiFilhos, db::FieldType::Float));
   conn.RegisterRoutine("KAPRO_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO",
                        Funcao(2, VencimentoProrrogado, db::FieldType::Date));
+  conn.RegisterRoutine("KAPRO_FIN.VALOR_TITULO_LUCRO_PERDA",
+                       Funcao(2, ValorTituloLucroPerda, db::FieldType::Float));
 }
 
 }  // namespace kapro::database::routines

@@ -1,6 +1,7 @@
 #include "platform/db/dialect.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/db/connection.h"
 
@@ -64,13 +65,30 @@ struct Mapper {
     }
   }
 
-  void AddParam(std::string name) {
+  void AddParam(std::string name, size_t at) {
     int index = FindName(out.Params, name);
     if (index < 0) {
       out.Params.push_back(std::move(name));
       index = static_cast<int>(out.Params.size()) - 1;
     }
     out.Text += (pg ? '$' : '?') + std::to_string(index + 1);
+    MarkDate(static_cast<size_t>(index), at);
+  }
+
+  // TRUNC(:p) and TO_CHAR(:p, ...) on the server: a Null there is a date's.
+  void MarkDate(size_t index, size_t at) {
+    if (!pg) return;
+    out.DateWhenNull.resize(out.Params.size());
+    const size_t open = PrevCode(tokens, at);
+    const size_t call = PrevCode(tokens, open);
+    const size_t next = NextCode(tokens, at);
+    if (!IsSymbol(tokens, open, "(") || call >= tokens.size() ||
+        IsSymbol(tokens, PrevCode(tokens, call), "."))
+      return;
+    if ((IsWord(tokens[call], "TRUNC") && IsSymbol(tokens, next, ")")) ||
+        (IsWord(tokens[call], "TO_CHAR") &&
+         (IsSymbol(tokens, next, ")") || IsSymbol(tokens, next, ","))))
+      out.DateWhenNull[index] = true;
   }
 
   // A dotted chain of words starting at i; returns the index after it.
@@ -330,12 +348,13 @@ struct Mapper {
       }
       switch (t.Kind) {
         case TokenKind::Param:
-          AddParam(std::string(t.Text.substr(1)));
+          AddParam(std::string(t.Text.substr(1)), i);
           ++i;
           break;
         case TokenKind::Question:
           out.Params.push_back(std::to_string(out.Params.size() + 1));
           out.Text += (pg ? '$' : '?') + std::to_string(out.Params.size());
+          MarkDate(out.Params.size() - 1, i);
           ++i;
           break;
         case TokenKind::Ident:
@@ -606,6 +625,153 @@ std::string TypeCaseResults(const std::string& sql) {
   return out;
 }
 
+bool IsSetOperator(const Token& t) {
+  return IsWord(t, "UNION") || IsWord(t, "INTERSECT") || IsWord(t, "EXCEPT") || IsWord(t, "MINUS");
+}
+
+// A branch of a set operation: its select list's items (first and last code token of each)
+// and where its FROM ... begins and the branch ends.
+struct Branch {
+  std::vector<std::pair<size_t, size_t>> items;
+  size_t from = 0, end = 0;
+};
+
+// The text of tokens [from, to).
+std::string Slice(const std::vector<Token>& tokens, size_t from, size_t to) {
+  std::string s;
+  for (size_t k = from; k < to && k < tokens.size(); ++k) s += tokens[k].Text;
+  return s;
+}
+
+// "NULL" or "''", alone or with its alias.
+bool IsBareNull(const std::vector<Token>& tokens, std::pair<size_t, size_t> item) {
+  const Token& first = tokens[item.first];
+  if (!IsWord(first, "NULL") && !(first.Kind == TokenKind::String && first.Text == "''"))
+    return false;
+  if (item.first == item.second) return true;
+  size_t k = NextCode(tokens, item.first);
+  if (IsWord(tokens[k], "AS")) k = NextCode(tokens, k);
+  return k == item.second && IsWordToken(tokens[k]);
+}
+
+// The select list of the SELECT at `select` up to `end`; false when it is not one to line up
+// with other branches (a "*").
+bool ReadBranch(const std::vector<Token>& tokens, const std::vector<int>& depth, size_t select,
+                size_t end, Branch& b) {
+  size_t k = NextCode(tokens, select);
+  while (k < end && (IsWord(tokens[k], "DISTINCT") || IsWord(tokens[k], "ALL")))
+    k = NextCode(tokens, k);
+  b.end = end;
+  b.from = end;
+  size_t first = k, last = k;
+  for (; k < end; k = NextCode(tokens, k)) {
+    const bool here = depth[k] == depth[select];
+    if (here && (IsSymbol(tokens, k, ",") || IsWord(tokens[k], "FROM"))) {
+      b.items.emplace_back(first, last);
+      first = NextCode(tokens, k);
+      if (IsWord(tokens[k], "FROM")) {
+        b.from = k;
+        break;
+      }
+      continue;
+    }
+    last = k;
+  }
+  if (b.from == end && first < end) b.items.emplace_back(first, last);
+  for (const auto& [f, l] : b.items)
+    if (f >= end || IsSymbol(tokens, l, "*")) return false;
+  return true;
+}
+
+// A NULL of the type a later branch gives the column: a number literal's, or its expression's
+// through the branch's FROM without reading a row. Empty when the branch types nothing.
+std::string TypedNull(const std::vector<Token>& tokens, const Branch& b, size_t column) {
+  const auto [first, last] = b.items[column];
+  if (IsBareNull(tokens, b.items[column])) return {};
+  if (first == last) {
+    if (tokens[first].Kind == TokenKind::Number) return "CAST(NULL AS NUMERIC)";
+    if (tokens[first].Kind != TokenKind::Ident && tokens[first].Kind != TokenKind::QuotedIdent)
+      return {};  // a text literal or a parameter: no type of its own either
+  }
+  const std::string rest = b.from < b.end ? Slice(tokens, b.from, b.end) : "";
+  // A copied "?" would be a parameter more.
+  for (size_t k = b.from; k < b.end; ++k)
+    if (tokens[k].Kind == TokenKind::Question) return {};
+  for (size_t k = first; k <= last; ++k)
+    if (tokens[k].Kind == TokenKind::Question) return {};
+  return "(SELECT " + Slice(tokens, first, last + 1) + " " + rest + "\n LIMIT 0)";
+}
+
+// The server types a set operation's columns two branches at a time, from the left: two
+// untyped NULLs first make a text, which a later date or number then cannot join (the
+// database the system was written for takes the type of the branches that give one). Such a
+// column's first NULL is given the type of the first later branch that has one. Empty when
+// nothing changes.
+std::string TypeSetOperationNulls(const std::vector<Token>& tokens) {
+  std::vector<int> depth(tokens.size());
+  std::vector<size_t> enclosing(tokens.size());  // the "(" around each token, or npos
+  std::vector<size_t> open;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (IsSymbol(tokens, i, ")") && !open.empty()) open.pop_back();
+    depth[i] = static_cast<int>(open.size());
+    enclosing[i] = open.empty() ? std::string::npos : open.back();
+    if (IsSymbol(tokens, i, "(")) open.push_back(i);
+  }
+  // The set operators of each bracket, in order.
+  std::map<size_t, std::vector<size_t>> operators;
+  for (size_t i = 0; i < tokens.size(); ++i)
+    if (IsSetOperator(tokens[i])) operators[enclosing[i]].push_back(i);
+  std::map<size_t, std::string> replace;
+  for (const auto& [bracket, ops] : operators) {
+    const size_t start = bracket == std::string::npos ? 0 : bracket + 1;
+    const size_t stop = bracket == std::string::npos ? tokens.size() : Match(tokens, bracket, true);
+    const int level = depth[ops.front()];
+    // The branches' SELECTs: the last one before the first operator, then one after each.
+    std::vector<size_t> selects;
+    for (size_t k = start; k < ops.front(); ++k)
+      if (depth[k] == level && IsWord(tokens[k], "SELECT")) selects.assign(1, k);
+    for (const size_t op : ops) {
+      size_t k = NextCode(tokens, op);
+      if (k < stop && (IsWord(tokens[k], "ALL") || IsWord(tokens[k], "DISTINCT")))
+        k = NextCode(tokens, k);
+      if (k < stop && IsWord(tokens[k], "SELECT")) selects.push_back(k);
+    }
+    if (selects.size() != ops.size() + 1) continue;  // a branch in brackets
+    std::vector<Branch> branches(selects.size());
+    bool lined = true;
+    for (size_t b = 0; b < selects.size() && lined; ++b) {
+      size_t end = b < ops.size() ? ops[b] : stop;
+      for (size_t k = selects[b]; b == ops.size() && k < end; ++k) {
+        const bool tail = IsWord(tokens[k], "ORDER") || IsWord(tokens[k], "LIMIT") ||
+                          IsWord(tokens[k], "OFFSET") || IsWord(tokens[k], "FETCH") ||
+                          IsWord(tokens[k], "FOR") || IsSymbol(tokens, k, ";");
+        if (depth[k] == level && tail) end = k;
+      }
+      lined = ReadBranch(tokens, depth, selects[b], end, branches[b]) &&
+              branches[b].items.size() == branches[0].items.size();
+    }
+    if (!lined || branches.size() < 3) continue;
+    for (size_t column = 0; column < branches[0].items.size(); ++column) {
+      if (!IsBareNull(tokens, branches[0].items[column]) ||
+          !IsBareNull(tokens, branches[1].items[column]))
+        continue;
+      for (size_t b = 2; b < branches.size(); ++b) {
+        std::string typed = TypedNull(tokens, branches[b], column);
+        if (typed.empty()) continue;
+        replace[branches[0].items[column].first] = std::move(typed);
+        break;
+      }
+    }
+  }
+  if (replace.empty()) return {};
+  std::string out;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const auto it = replace.find(i);
+    out += it == replace.end() ? std::string(tokens[i].Text) : it->second;
+  }
+  return out;
+}
+
 MappedSql Map(const std::vector<Token>& tokens, const RoutineResolver& resolve, bool pg,
               const std::vector<std::string>& temporaries) {
   if (std::any_of(tokens.begin(), tokens.end(), IsConcat)) {
@@ -616,6 +782,7 @@ MappedSql Map(const std::vector<Token>& tokens, const RoutineResolver& resolve, 
   }
   Mapper m{tokens, resolve, pg, temporaries, {}, 0, {}, {}, {}, 0, {}};
   m.Run();
+  if (pg) m.out.DateWhenNull.resize(m.out.Params.size());
   return std::move(m.out);
 }
 
@@ -630,6 +797,8 @@ MappedSql MapToSqlite(const std::vector<Token>& tokens, const RoutineResolver& r
 MappedSql MapToPostgres(const std::vector<Token>& tokens,
                         const std::vector<std::string>& temporaries, const RoutineResolver& resolve,
                         bool cast) {
+  const std::string typed = TypeSetOperationNulls(tokens);
+  if (!typed.empty()) return MapToPostgres(Tokenize(typed), temporaries, resolve, cast);
   const RoutineResolver none =
       resolve ? resolve : [](const std::string&, std::string&) { return RoutineKind::None; };
   if (std::any_of(tokens.begin(), tokens.end(), [&](const Token& t) {

@@ -23,6 +23,10 @@ using RoutineResolver = std::function<RoutineKind(const std::string& name, std::
 struct MappedSql {
   std::string Text;
   std::vector<std::string> Params;  // distinct names in order; ?N is Params[N-1]
+  // Per parameter (PostgreSQL): the lone argument of TRUNC or the first of TO_CHAR, whose Null
+  // is sent as a date (the server cannot choose between their date and number forms for a Null
+  // without a type; the system's SQL gives them dates).
+  std::vector<bool> DateWhenNull;
 };
 
 MappedSql MapToSqlite(const std::vector<Token>& tokens, const RoutineResolver& resolve);
@@ -38,6 +42,9 @@ MappedSql MapToSqlite(const std::vector<Token>& tokens, const RoutineResolver& r
 // ("KAPRO.CLAUSULA_IN") -> PG_TEMP.T.
 // Routines `resolve` knows are the server's functions of the same name (KAPRO.PKG.F ->
 // KAPRO.PKG__F(...), "()" added where the SQL calls one without arguments).
+// A column of a UNION (INTERSECT, EXCEPT) whose first two branches give an untyped NULL takes
+// its type from a later branch's expression (a NULL of that type), as the server would type
+// the first two NULLs as a text.
 // With `cast`, DECODE's and NVL's results take the type of their first
 // (KAPRO_SYS.KAS(first, value)), as the database the system was written for converts them; the
 // connection maps so a statement the server refused for mixing texts and numbers there.

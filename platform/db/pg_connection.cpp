@@ -190,7 +190,9 @@ void PgConnection::InstallFunctions() {
 // date format) and the routines in the server read.
 void PgConnection::SyncSession() {
   const SessionContext& s = session_;
-  if (synced_ && *synced_ == s) return;
+  // A clock of its own (SetClock) is SYSDATE for the views and the routines in the server too.
+  const std::string clock = clock_ ? pg::TimestampText(SysDate()) : "";
+  if (synced_ && synced_->first == s && synced_->second == clock) return;
   std::string roles;
   for (const std::string& role : s.Roles) roles += (roles.empty() ? "" : ",") + role;
   const std::string company = pg::NumberText(s.Company);
@@ -199,19 +201,19 @@ void PgConnection::SyncSession() {
       std::string(s.NoInsert ? "1" : "0") + (s.NoUpdate ? "1" : "0") + (s.NoDelete ? "1" : "0");
   const std::string uid = std::to_string(s.UserId);
   const char* values[] = {s.DateFormat.c_str(), company.c_str(), language.c_str(), flags.c_str(),
-                          roles.c_str(),        s.User.c_str(),  uid.c_str()};
+                          roles.c_str(),        s.User.c_str(),  uid.c_str(),      clock.c_str()};
   PGresult* res = PQexecParams(
       pg_,
       "SELECT set_config('kapro.date_format', $1, false), set_config('kapro.empresa', $2, false), "
       "set_config('kapro.idioma', $3, false), set_config('kapro.no_dml', $4, false), "
       "set_config('kapro.roles', $5, false), set_config('kapro.user', $6, false), "
-      "set_config('kapro.uid', $7, false)",
-      7, nullptr, values, nullptr, nullptr, 0);
+      "set_config('kapro.uid', $7, false), set_config('kapro.sysdate', $8, false)",
+      8, nullptr, values, nullptr, nullptr, 0);
   const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
   const EDatabaseError error = ok ? EDatabaseError("") : ResultError(res, pg_, "SET", false);
   PQclear(res);
   if (!ok) throw error;
-  synced_ = s;
+  synced_.emplace(s, clock);
 }
 
 void PgConnection::EnsureSchemas(const std::vector<std::string>& schemas) {
@@ -292,6 +294,7 @@ std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql, bool
   }
   p->text = std::move(text);
   p->params = std::move(mapped.Params);
+  p->dateWhenNull = std::move(mapped.DateWhenNull);
   for (const Token& t : tokens)
     if (t.Kind == TokenKind::QuotedIdent)
       p->quoted.insert(std::string(t.Text.substr(1, t.Text.size() - 2)));
@@ -342,6 +345,21 @@ std::string_view StateOf(const PGresult* res) {
 
 bool MessageHas(const PGresult* res, std::string_view part) {
   return std::string_view(PQresultErrorMessage(res)).find(part) != std::string_view::npos;
+}
+
+// A text or Null given where nothing tells its type (a routine's argument), or where two uses
+// tell two types (":o = 'D'" beside a VARCHAR2 column): a text. False when none was retyped.
+bool RetypeAsText(const PGresult* res, std::vector<Oid>& types) {
+  const std::string_view state = StateOf(res);
+  const char* message = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
+  const size_t inconsistent = pg::InconsistentParameter(state, message ? message : "");
+  bool retyped = false;
+  for (size_t k = 0; k < types.size(); ++k) {
+    if (types[k] != 0 || (state != "42P18" && k != inconsistent)) continue;
+    types[k] = pg::kText;
+    retyped = true;
+  }
+  return retyped;
 }
 
 // Roles belong to the whole server: two databases changing one at once make the later change
@@ -469,7 +487,10 @@ PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& val
                             : word == "USER"  ? Variant(session_.User)
                                               : Variant(static_cast<long long>(session_.UserId)));
     }
-    if (bound.Null) continue;
+    if (bound.Null) {
+      if (k < p.dateWhenNull.size() && p.dateWhenNull[k]) params.Types[k] = pg::kTimestamp;
+      continue;
+    }
     params.Types[k] = bound.Type;
     params.Data[k] = bound.Text.c_str();
     params.Formats[k] = bound.Binary ? 1 : 0;
@@ -479,17 +500,14 @@ PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& val
   const Guard guard = p.readOnly    ? (transaction ? Guard::ReadOnly : Guard::ReadOnlyTransaction)
                       : transaction ? Guard::Savepoint
                                     : Guard::None;
-  bool retyped = false, replanned = false;
+  bool replanned = false;
   for (int tries = 0;; ++tries) {
     PGresult* res = Pipeline(p, guard, params);
     if (Succeeded(res)) return res;
     const std::string_view state = StateOf(res);
     bool again = false;
-    if (state == "42P18" && !retyped) {
-      // A text or Null given where nothing tells its type (a routine's argument): a text.
-      retyped = again = true;
-      for (Oid& type : params.Types)
-        if (type == 0) type = pg::kText;
+    if (RetypeAsText(res, params.Types)) {
+      again = true;
     } else if (state == "0A000" && !replanned && MessageHas(res, "cached plan")) {
       // A table the statement reads was changed since it was prepared.
       replanned = again = true;
@@ -615,9 +633,12 @@ void PgConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec) 
   cache_.clear();  // statements naming it call the server's function of that name
 }
 
-// A table function is called in FROM, so on this back end it must be a function of the server;
-// the one registered here is not reachable from SQL.
-void PgConnection::RegisterTableFunction(std::string_view, TableFunctionSpec) {}
+// A table function in FROM is the server's function of that name (the module's copy, built from
+// the same source); the registration tells the dialect the name.
+void PgConnection::RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) {
+  routines_.RegisterTable(fullName, std::move(spec));
+  cache_.clear();
+}
 
 bool PgConnection::HasRoutine(std::string_view fullName) const {
   return routines_.Find(fullName) != nullptr;

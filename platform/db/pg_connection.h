@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/db/block.h"
@@ -37,6 +38,7 @@ struct PgPrepared {
   std::string sql;                   // as written (a role password masked)
   std::string text;                  // as sent to the server
   std::vector<std::string> params;   // distinct names in order ($1..$n)
+  std::vector<bool> dateWhenNull;    // per parameter: a Null is sent as a date (TRUNC(:p))
   std::vector<std::string> session;  // SYSDATE / USER / UID bound after them
   std::set<std::string> quoted;      // quoted names: result columns keep their case
   std::vector<std::string> schemas;  // schemas a DDL statement names
@@ -156,7 +158,8 @@ class PgConnection final : public Connection {
   PgHandle handle_;
   bool attached_ = false;
   SessionContext session_;
-  std::optional<SessionContext> synced_;  // last written to the server's settings
+  // The session's values and the clock's text last written to the server's settings.
+  std::optional<std::pair<SessionContext, std::string>> synced_;
   std::function<TDateTime()> clock_;
   pg::RoutineRegistry routines_;
   std::unordered_map<std::string, std::shared_ptr<const PgPrepared>> cache_;

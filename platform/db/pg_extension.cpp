@@ -9,11 +9,15 @@
 extern "C" {
 #include <postgres.h>
 // postgres.h first
+#include <catalog/pg_proc.h>
 #include <catalog/pg_type.h>
 #include <executor/spi.h>
 #include <fmgr.h>
+#include <funcapi.h>
 #include <utils/builtins.h>
 #include <utils/lsyscache.h>
+#include <utils/syscache.h>
+#include <utils/tuplestore.h>
 PG_MODULE_MAGIC;
 }
 
@@ -26,7 +30,6 @@ PG_MODULE_MAGIC;
 
 #include "core/datetime.h"
 #include "core/exceptions.h"
-#include "database/routines/routines.h"
 #include "platform/db/dialect.h"
 #include "platform/db/oracle_format.h"
 #include "platform/db/spi_connection.h"
@@ -62,11 +65,11 @@ Datum Guarded(Body&& body) {
   return result;
 }
 
-// The database's routines as the server runs them, registered once per server process.
+// The module's routines as the server runs them, registered once per server process.
 kapro::db::SpiConnection& Routines() {
   static kapro::db::SpiConnection* conn = [] {
     auto* c = new kapro::db::SpiConnection;
-    kapro::database::routines::RegisterAll(*c);
+    kapro::db::RegisterModuleRoutines(*c);
     return c;
   }();
   return *conn;
@@ -85,6 +88,92 @@ const char* SqlType(kapro::db::FieldType type) {
   }
 }
 
+// A table function's column as the server declares it.
+const char* ColumnSqlType(kapro::db::FieldType type) {
+  switch (type) {
+    case kapro::db::FieldType::Integer:
+      return "bigint";
+    case kapro::db::FieldType::Blob:
+      return "bytea";
+    default:
+      return SqlType(type);
+  }
+}
+
+// The library a function of this module was declared from (kapro_pg, or a test module's path):
+// the routines are declared from the same.
+std::string Library(Oid function) {
+  HeapTuple tuple = SearchSysCache1(PROCOID, ObjectIdGetDatum(function));
+  if (!HeapTupleIsValid(tuple)) elog(ERROR, "function %u not found", function);
+  bool null = false;
+  const Datum bin = SysCacheGetAttr(PROCOID, tuple, Anum_pg_proc_probin, &null);
+  std::string library = null ? "kapro_pg" : TextDatumGetCString(bin);
+  ReleaseSysCache(tuple);
+  std::string quoted;
+  for (const char c : library) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return quoted;
+}
+
+// A call of a routine's function by the server: the routine's full name (kapro_fin.pkg__f is
+// KAPRO_FIN.PKG.F) and its arguments as the server's texts of their values.
+struct ServerCall {
+  std::string name;
+  std::vector<const char*> texts;
+  std::vector<Oid> types;
+};
+
+ServerCall ReadCall(FunctionCallInfo fcinfo) {
+  ServerCall call;
+  const Oid function = fcinfo->flinfo->fn_oid;
+  call.name =
+      std::string(get_namespace_name(get_func_namespace(function))) + "." + get_func_name(function);
+  const int count = PG_NARGS();
+  call.texts.assign(static_cast<size_t>(count), nullptr);
+  call.types.assign(static_cast<size_t>(count), InvalidOid);
+  for (int k = 0; k < count; ++k) {
+    call.types[static_cast<size_t>(k)] = get_fn_expr_argtype(fcinfo->flinfo, k);
+    if (PG_ARGISNULL(k)) continue;
+    Oid output = InvalidOid;
+    bool varlena = false;
+    getTypeOutputInfo(call.types[static_cast<size_t>(k)], &output, &varlena);
+    call.texts[static_cast<size_t>(k)] = OidOutputFunctionCall(output, PG_GETARG_DATUM(k));
+  }
+  return call;
+}
+
+// Runs the routine `run` finds under the call's name on the module's connection, with the
+// session's values read before and written back after; SPI is left however it ends (the caller
+// finishes it when `connected` is still set).
+template <typename Run>
+void RunCall(const ServerCall& call, bool& connected, Run&& run) {
+  std::string full = kapro::db::UpperAscii(call.name);
+  for (size_t at; (at = full.find("__")) != std::string::npos;) full.replace(at, 2, ".");
+  std::vector<kapro::Variant> args;
+  for (size_t k = 0; k < call.texts.size(); ++k) {
+    const char* t = call.texts[k];
+    args.push_back(t ? kapro::db::pg::ValueFromText(call.types[k],
+                                                    call.types[k] == kapro::db::pg::kNumeric
+                                                        ? kapro::db::pg::SettleNumeric(t)
+                                                        : kapro::db::FieldType::String,
+                                                    t)
+                     : kapro::Variant::Null());
+  }
+  if (SPI_connect() != SPI_OK_CONNECT) throw kapro::EDatabaseError("SPI_connect failed");
+  connected = true;
+  kapro::db::SpiConnection& conn = Routines();
+  conn.Session();
+  run(conn, full, args);
+  conn.WriteSession();
+  connected = false;
+  SPI_finish();
+}
+
+// A value as the text the server reads for a result; null for Null.
+char* ResultText(const kapro::Variant& value) {
+  const kapro::db::pg::Bound bound = kapro::db::pg::BindValue(value);
+  return bound.Null ? nullptr : pstrdup(bound.Text.c_str());
+}
+
 }  // namespace
 
 extern "C" {
@@ -97,6 +186,7 @@ PG_FUNCTION_INFO_V1(kx_parse_date);
 PG_FUNCTION_INFO_V1(kx_upper);
 PG_FUNCTION_INFO_V1(kx_lower);
 PG_FUNCTION_INFO_V1(kx_call);
+PG_FUNCTION_INFO_V1(kx_table);
 PG_FUNCTION_INFO_V1(kx_declare);
 PG_FUNCTION_INFO_V1(kx_as);
 
@@ -175,22 +265,39 @@ Datum kx_as(PG_FUNCTION_ARGS) {
   return OidInputFunctionCall(input, value, ioparam, -1);
 }
 
-// Every routine of the database: the function S.F (a package's S.PKG.F is S.PKG__F) taking any
-// arguments, and one without arguments where the routine may be called so.
+// Every routine of the module: the function S.F (a package's S.PKG.F is S.PKG__F) taking any
+// arguments, and one without arguments where the routine may be called so; a table function
+// returns its columns' rows. They are declared from the library this function was; a routine
+// that only reads is STABLE.
 Datum kx_declare(PG_FUNCTION_ARGS) {
-  (void)fcinfo;
+  const std::string library = Library(fcinfo->flinfo->fn_oid);
   return Guarded([&] {
     std::vector<std::string> statements;
-    for (const auto& [name, spec] : Routines().Routines().All()) {
+    const auto declare = [&](const std::string& name, const std::string& returns,
+                             const char* symbol, bool stable, bool none, bool some) {
       const std::string server = kapro::db::ServerName(name);
-      const std::string schema = server.substr(0, server.find('.'));
-      const std::string tail = std::string(" RETURNS ") + SqlType(spec.Returns) +
-                               " AS 'kapro_pg', 'kx_call' LANGUAGE C " +
-                               (spec.ReadsOnly ? "STABLE" : "VOLATILE");
-      statements.push_back("CREATE SCHEMA IF NOT EXISTS " + schema);
-      statements.push_back("CREATE OR REPLACE FUNCTION " + server + "(VARIADIC \"any\")" + tail);
-      if (spec.MinArgs == 0)
-        statements.push_back("CREATE OR REPLACE FUNCTION " + server + "()" + tail);
+      const std::string tail = " RETURNS " + returns + " AS '" + library + "', '" + symbol +
+                               "' LANGUAGE C " + (stable ? "STABLE" : "VOLATILE");
+      statements.push_back("CREATE SCHEMA IF NOT EXISTS " + server.substr(0, server.find('.')));
+      if (some)
+        statements.push_back("CREATE OR REPLACE FUNCTION " + server + "(VARIADIC \"any\")" + tail);
+      if (none) statements.push_back("CREATE OR REPLACE FUNCTION " + server + "()" + tail);
+    };
+    const kapro::db::pg::RoutineRegistry& registry = Routines().Routines();
+    for (const auto& [name, spec] : registry.All())
+      declare(name, SqlType(spec.Returns), "kx_call", spec.ReadsOnly, spec.MinArgs == 0, true);
+    for (const auto& [name, spec] : registry.Tables()) {
+      std::string columns;
+      for (const kapro::db::Column& c : spec.Columns) {
+        if (!kapro::db::IsSqlName(c.Name) || c.Name.find('.') != std::string::npos)
+          throw kapro::EDatabaseError("invalid column name: " + c.Name);
+        columns += (columns.empty() ? "" : ", ") + c.Name + " " + ColumnSqlType(c.Type);
+      }
+      // Its columns may have changed since it was declared.
+      const std::string server = kapro::db::ServerName(name);
+      statements.push_back("DROP FUNCTION IF EXISTS " + server +
+                           (spec.Args == 0 ? "()" : "(VARIADIC \"any\")"));
+      declare(name, "TABLE(" + columns + ")", "kx_table", false, spec.Args == 0, spec.Args > 0);
     }
     if (SPI_connect() != SPI_OK_CONNECT) throw kapro::EDatabaseError("SPI_connect failed");
     for (const std::string& statement : statements) {
@@ -207,47 +314,16 @@ Datum kx_declare(PG_FUNCTION_ARGS) {
 // A routine called by the server: its name is its function's (kapro_fin.pkg_remessa__numero ->
 // KAPRO_FIN.PKG_REMESSA.NUMERO), its arguments arrive as the server's texts of their values.
 Datum kx_call(PG_FUNCTION_ARGS) {
-  const Oid function = fcinfo->flinfo->fn_oid;
-  const char* schema = get_namespace_name(get_func_namespace(function));
-  const char* name = get_func_name(function);
-  const int count = PG_NARGS();
-  std::vector<const char*> texts(static_cast<size_t>(count), nullptr);
-  std::vector<Oid> types(static_cast<size_t>(count), InvalidOid);
-  for (int k = 0; k < count; ++k) {
-    types[static_cast<size_t>(k)] = get_fn_expr_argtype(fcinfo->flinfo, k);
-    if (PG_ARGISNULL(k)) continue;
-    Oid output = InvalidOid;
-    bool varlena = false;
-    getTypeOutputInfo(types[static_cast<size_t>(k)], &output, &varlena);
-    texts[static_cast<size_t>(k)] = OidOutputFunctionCall(output, PG_GETARG_DATUM(k));
-  }
+  const ServerCall call = ReadCall(fcinfo);
   const Oid returns = get_fn_expr_rettype(fcinfo->flinfo);
   char* value = nullptr;
   bool connected = false;
   Guarded([&] {
-    std::string full = kapro::db::UpperAscii(std::string(schema) + "." + name);
-    for (size_t at; (at = full.find("__")) != std::string::npos;) full.replace(at, 2, ".");
-    std::vector<kapro::Variant> args;
-    for (int k = 0; k < count; ++k) {
-      const char* t = texts[static_cast<size_t>(k)];
-      args.push_back(
-          t ? kapro::db::pg::ValueFromText(types[static_cast<size_t>(k)],
-                                           types[static_cast<size_t>(k)] == kapro::db::pg::kNumeric
-                                               ? kapro::db::pg::SettleNumeric(t)
-                                               : kapro::db::FieldType::String,
-                                           t)
-            : kapro::Variant::Null());
-    }
-    if (SPI_connect() != SPI_OK_CONNECT) throw kapro::EDatabaseError("SPI_connect failed");
-    connected = true;
-    kapro::db::SpiConnection& conn = Routines();
-    conn.Session();
-    const kapro::Variant result = conn.CallRoutine(full, args);
-    conn.WriteSession();
-    connected = false;
-    SPI_finish();
-    const kapro::db::pg::Bound bound = kapro::db::pg::BindValue(result);
-    if (!bound.Null) value = pstrdup(bound.Text.c_str());
+    RunCall(call, connected,
+            [&](kapro::db::SpiConnection& conn, const std::string& full,
+                std::vector<kapro::Variant>& args) {
+              value = ResultText(conn.CallRoutine(full, args));
+            });
     return Datum(0);
   });
   if (connected) SPI_finish();
@@ -255,6 +331,57 @@ Datum kx_call(PG_FUNCTION_ARGS) {
   Oid input = InvalidOid, ioparam = InvalidOid;
   getTypeInputInfo(returns, &input, &ioparam);
   return OidInputFunctionCall(input, value, ioparam, -1);
+}
+
+// A table function in FROM: the rows its body gives for the call, as the server's texts of
+// their values, then read into the result's columns.
+Datum kx_table(PG_FUNCTION_ARGS) {
+  const ServerCall call = ReadCall(fcinfo);
+  InitMaterializedSRF(fcinfo, 0);
+  auto* result = reinterpret_cast<ReturnSetInfo*>(fcinfo->resultinfo);
+  const TupleDesc desc = result->setDesc;
+  const int columns = desc->natts;
+  char** texts = nullptr;  // row by row, `columns` texts each (null for Null)
+  size_t rows = 0;
+  bool connected = false;
+  Guarded([&] {
+    RunCall(call, connected,
+            [&](kapro::db::SpiConnection& conn, const std::string& full,
+                std::vector<kapro::Variant>& args) {
+              const kapro::db::TableFunctionSpec* spec = conn.Routines().FindTable(full);
+              if (!spec)
+                throw kapro::EDatabaseError("routine " + full + " is not available", -6550);
+              if (static_cast<int>(args.size()) != spec->Args)
+                throw kapro::EDatabaseError(
+                    "wrong number or types of arguments in call to '" + full + "'", -6550);
+              kapro::db::RoutineCall routine{conn, args};
+              const kapro::db::RowSet set = spec->Body(routine);
+              rows = set.Rows.size();
+              texts = static_cast<char**>(palloc0(sizeof(char*) * (rows * columns + 1)));
+              for (size_t r = 0; r < rows; ++r)
+                for (int c = 0; c < columns && c < static_cast<int>(set.Rows[r].size()); ++c)
+                  texts[r * columns + c] = ResultText(set.Rows[r][static_cast<size_t>(c)]);
+            });
+    return Datum(0);
+  });
+  if (connected) SPI_finish();
+  // The server's allocations: an error of a value's input leaves by a long jump.
+  Datum* values = static_cast<Datum*>(palloc(sizeof(Datum) * (columns + 1)));
+  bool* isnull = static_cast<bool*>(palloc(sizeof(bool) * (columns + 1)));
+  for (size_t r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const char* text = texts[r * columns + c];
+      isnull[c] = text == nullptr;
+      values[c] = 0;
+      if (!text) continue;
+      Oid input = InvalidOid, ioparam = InvalidOid;
+      getTypeInputInfo(TupleDescAttr(desc, c)->atttypid, &input, &ioparam);
+      values[c] = OidInputFunctionCall(input, const_cast<char*>(text), ioparam,
+                                       TupleDescAttr(desc, c)->atttypmod);
+    }
+    tuplestore_putvalues(result->setResult, desc, values, isnull);
+  }
+  return Datum(0);
 }
 
 }  // extern "C"

@@ -12,7 +12,13 @@ CREATE SCHEMA IF NOT EXISTS kapro;
 CREATE OR REPLACE VIEW kapro_sys.dual AS SELECT 'X'::varchar(1) AS dummy;
 GRANT SELECT ON kapro_sys.dual TO PUBLIC;
 
--- USER and UID of the session in views (statements bind the session's values instead).
+-- SYSDATE, USER and UID of the session in views and in the routines the server runs
+-- (statements bind the session's values instead): SYSDATE is the client's own clock where it
+-- set one (kapro.sysdate), else the server's.
+CREATE OR REPLACE FUNCTION kapro_sys.ksysdate() RETURNS timestamp
+  LANGUAGE sql STABLE AS $$
+    SELECT coalesce(nullif(current_setting('kapro.sysdate', true), '')::timestamp(0),
+                    localtimestamp(0)) $$;
 CREATE OR REPLACE FUNCTION kapro_sys.kuser() RETURNS text
   LANGUAGE sql STABLE AS $$
     SELECT coalesce(nullif(current_setting('kapro.user', true), ''), upper(session_user::text)) $$;

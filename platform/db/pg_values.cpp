@@ -77,6 +77,13 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
   return EDatabaseError(message, code, sql);
 }
 
+size_t InconsistentParameter(std::string_view state, std::string_view message) {
+  const size_t dollar = message.rfind('$');
+  if (state != "42P08" || dollar == std::string_view::npos) return std::string_view::npos;
+  const size_t number = std::strtoul(std::string(message.substr(dollar + 1)).c_str(), nullptr, 10);
+  return number > 0 ? number - 1 : std::string_view::npos;
+}
+
 // A number as the server reads it back exactly (the shortest text of the double).
 std::string NumberText(double value) {
   char buffer[64];
@@ -214,7 +221,7 @@ std::string PlaceSessionValues(const MappedSql& mapped, bool inline_,
         mapped.Text.substr(mark + kSessionValueMark.size(), end - mark - kSessionValueMark.size());
     text += mapped.Text.substr(at, mark - at);
     if (inline_) {
-      text += word == "SYSDATE" ? "LOCALTIMESTAMP(0)"
+      text += word == "SYSDATE" ? "KAPRO_SYS.KSYSDATE()"
               : word == "USER"  ? "KAPRO_SYS.KUSER()"
                                 : "KAPRO_SYS.KUID()";
     } else {
@@ -231,18 +238,38 @@ void RoutineRegistry::Register(std::string_view fullName, RoutineSpec spec) {
   routines_[UpperAscii(fullName)] = std::move(spec);
 }
 
-const RoutineSpec* RoutineRegistry::Find(std::string_view name) const {
+void RoutineRegistry::RegisterTable(std::string_view fullName, TableFunctionSpec spec) {
+  tables_[UpperAscii(fullName)] = std::move(spec);
+}
+
+namespace {
+
+template <typename Spec>
+const Spec* FindIn(const std::map<std::string, Spec>& specs, std::string_view name) {
   const std::string key = UpperAscii(name);
-  auto it = routines_.find(key);
-  if (it == routines_.end()) it = routines_.find("KAPRO." + key);
-  return it == routines_.end() ? nullptr : &it->second;
+  auto it = specs.find(key);
+  if (it == specs.end()) it = specs.find("KAPRO." + key);
+  return it == specs.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+const RoutineSpec* RoutineRegistry::Find(std::string_view name) const {
+  return FindIn(routines_, name);
+}
+
+const TableFunctionSpec* RoutineRegistry::FindTable(std::string_view name) const {
+  return FindIn(tables_, name);
 }
 
 RoutineKind RoutineRegistry::Resolve(const std::string& name, std::string& canonical) const {
   for (const std::string& key : {name, "KAPRO." + name}) {
-    if (!routines_.count(key)) continue;
+    const RoutineKind kind = routines_.count(key) ? RoutineKind::Scalar
+                             : tables_.count(key) ? RoutineKind::Table
+                                                  : RoutineKind::None;
+    if (kind == RoutineKind::None) continue;
     canonical = key;
-    return RoutineKind::Scalar;
+    return kind;
   }
   return RoutineKind::None;
 }

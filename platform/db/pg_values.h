@@ -22,6 +22,10 @@ constexpr unsigned kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, 
 EDatabaseError ServerError(std::string_view state, std::string message, const std::string& sql,
                            bool sequences);
 
+// The index of the parameter the server deduced two types for (SQLSTATE 42P08, "inconsistent
+// types deduced for parameter $N"); npos for another error.
+size_t InconsistentParameter(std::string_view state, std::string_view message);
+
 // A value as a parameter: its type (0: let the server decide, a text), its text; `null` for
 // Null, Empty and "".
 struct Bound {
@@ -50,19 +54,24 @@ std::string TimestampText(TDateTime value);
 std::string PlaceSessionValues(const MappedSql& mapped, bool inline_,
                                std::vector<std::string>& session);
 
-// Routines of the client's registry: by full name, a name without schema also under KAPRO.
+// Routines and table functions of a registry: by full name, a name without schema also under
+// KAPRO.
 class RoutineRegistry {
  public:
   void Register(std::string_view fullName, RoutineSpec spec);
+  void RegisterTable(std::string_view fullName, TableFunctionSpec spec);
   const RoutineSpec* Find(std::string_view name) const;
-  // For the dialect: Scalar and the registered full name when the name is a routine's.
+  const TableFunctionSpec* FindTable(std::string_view name) const;
+  // For the dialect: Scalar or Table and the registered full name when the name is one's.
   RoutineKind Resolve(const std::string& name, std::string& canonical) const;
   Variant Call(Connection& conn, std::string_view fullName, std::vector<Variant>& args) const;
   std::vector<ParamMode> ModesOf(const std::string& routine) const;
   const std::map<std::string, RoutineSpec>& All() const { return routines_; }
+  const std::map<std::string, TableFunctionSpec>& Tables() const { return tables_; }
 
  private:
   std::map<std::string, RoutineSpec> routines_;
+  std::map<std::string, TableFunctionSpec> tables_;
 };
 
 }  // namespace kapro::db::pg

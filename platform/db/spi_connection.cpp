@@ -6,6 +6,8 @@ extern "C" {
 #include <access/xact.h>
 #include <catalog/pg_type.h>
 #include <executor/spi.h>
+#include <nodes/params.h>
+#include <parser/parse_param.h>
 #include <utils/builtins.h>
 #include <utils/elog.h>
 #include <utils/guc.h>
@@ -58,7 +60,7 @@ class SpiStatement final : public Statement {
                [this](const std::string& r) { return conn_.Routines().ModesOf(r); });
       return;
     }
-    result_ = conn_.Run(m_->Text, values_, m_->Sql, m_->Sequences);
+    result_ = conn_.Run(m_->Text, values_, m_->Sql, m_->Sequences, m_->DateWhenNull);
   }
   bool Next() override {
     if (row_ + 1 >= static_cast<int>(result_.Rows.size())) {
@@ -124,6 +126,18 @@ class SpiStatement final : public Statement {
   int row_ = -1;
 };
 
+// The parameters' types: those given stay, the others (a Null's) the server infers from where
+// the statement uses them, as it does for the client's statements.
+struct VariableParams {
+  Oid* types;
+  int count;
+};
+
+void SetupVariableParams(ParseState* state, void* arg) {
+  auto* params = static_cast<VariableParams*>(arg);
+  setup_parse_variable_parameters(state, &params->types, &params->count);
+}
+
 std::string Setting(const char* name, const char* fallback) {
   const char* value = GetConfigOption(name, true, false);
   return value && *value ? value : fallback;
@@ -151,6 +165,7 @@ std::unique_ptr<Statement> SpiConnection::Prepare(std::string_view sql) {
       std::vector<std::string> none;
       m->Text = pg::PlaceSessionValues(mapped, true, none);
       m->Params = mapped.Params;
+      m->DateWhenNull = mapped.DateWhenNull;
       m->Plain = true;
       m->Sequences = m->Text.find("NEXTVAL(") != std::string::npos;
     }
@@ -200,6 +215,11 @@ void SpiConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec)
   mapped_.clear();  // statements naming it call the routine
 }
 
+void SpiConnection::RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) {
+  routines_.RegisterTable(fullName, std::move(spec));
+  mapped_.clear();  // statements naming it call the server's function
+}
+
 bool SpiConnection::HasRoutine(std::string_view fullName) const {
   return routines_.Find(fullName) != nullptr;
 }
@@ -210,112 +230,137 @@ Variant SpiConnection::CallRoutine(std::string_view fullName, std::vector<Varian
 
 // Each statement runs in a subtransaction of its own: the server's error is caught, the
 // subtransaction rolled back, and the error raised again as an EDatabaseError once the
-// server's long jump is over. Its plan is made once per text and parameter types and kept for
-// the session (the server plans it again when a table it reads changes).
+// server's long jump is over. Its plan is made once per text and parameter types (a Null's
+// left to the server or a date's) and kept for the session (the server plans it again when a
+// table it reads changes).
 SpiConnection::Result SpiConnection::Run(const std::string& text,
                                          const std::vector<Variant>& values, const std::string& sql,
-                                         bool sequences) {
+                                         bool sequences, const std::vector<bool>& dateWhenNull) {
   const int count = static_cast<int>(values.size());
   std::vector<pg::Bound> bound;
   for (const Variant& v : values) bound.push_back(pg::BindValue(v));
-  std::vector<Oid> types(static_cast<size_t>(count), TEXTOID);
-  std::string key = text;  // the plan's: text and parameter types, made before any long jump
+  // The types sent: a Null's is the server's to infer (a date's in TRUNC(:p)), and a text where
+  // its uses gave it two.
+  std::vector<Oid> types;
   for (size_t k = 0; k < bound.size(); ++k) {
     const pg::Bound& b = bound[k];
-    if (!b.Null) types[k] = b.Binary ? BYTEAOID : b.Type ? b.Type : TEXTOID;
-    key += ',' + std::to_string(types[k]);
+    const bool date = k < dateWhenNull.size() && dateWhenNull[k];
+    types.push_back(b.Null     ? (date ? TIMESTAMPOID : InvalidOid)
+                    : b.Binary ? BYTEAOID
+                    : b.Type   ? b.Type
+                               : TEXTOID);
   }
-  SPIPlanPtr& plan = plans_[key];
-  std::vector<Datum> datums(static_cast<size_t>(count), 0);
-  std::string nulls(static_cast<size_t>(count), ' ');
-  Result result;
-  std::vector<unsigned> columnTypes;
-  std::vector<std::vector<std::optional<std::string>>> texts;
-  char* volatile message = nullptr;  // set after the long jump
-  char state[6] = {0};
-  MemoryContext context = CurrentMemoryContext;
-  ResourceOwner owner = CurrentResourceOwner;
-  BeginInternalSubTransaction(nullptr);
-  MemoryContextSwitchTo(context);
-  PG_TRY();
-  {
-    for (int k = 0; k < count; ++k) {
-      const pg::Bound& b = bound[static_cast<size_t>(k)];
-      if (b.Null) {
-        nulls[static_cast<size_t>(k)] = 'n';
-        continue;
+  for (;;) {
+    std::string key = text;  // the plan's: text and parameter types, made before any long jump
+    for (const Oid type : types) key += ',' + std::to_string(type);
+    Plan& plan = plans_[key];
+    plan.Types.resize(static_cast<size_t>(count), InvalidOid);
+    std::vector<Datum> datums(static_cast<size_t>(count), 0);
+    std::string nulls(static_cast<size_t>(count), ' ');
+    Result result;
+    std::vector<unsigned> columnTypes;
+    std::vector<std::vector<std::optional<std::string>>> texts;
+    char* volatile message = nullptr;  // set after the long jump
+    char state[6] = {0};
+    MemoryContext context = CurrentMemoryContext;
+    ResourceOwner owner = CurrentResourceOwner;
+    BeginInternalSubTransaction(nullptr);
+    MemoryContextSwitchTo(context);
+    PG_TRY();
+    {
+      if (!plan.Kept) {
+        // The server infers the types of the Nulls' parameters from the text once; the plan
+        // kept is made with those types, so planning it again needs nothing of this call.
+        VariableParams params{static_cast<Oid*>(palloc0(sizeof(Oid) * (count + 1))), count};
+        for (int k = 0; k < count; ++k) params.types[k] = types[static_cast<size_t>(k)];
+        SPIPlanPtr inferred = SPI_prepare_params(text.c_str(), SetupVariableParams, &params, 0);
+        if (!inferred) elog(ERROR, "SPI_prepare_params: %s", SPI_result_code_string(SPI_result));
+        SPI_freeplan(inferred);
+        for (int k = 0; k < count; ++k)
+          plan.Types[static_cast<size_t>(k)] = k < params.count ? params.types[k] : UNKNOWNOID;
+        SPIPlanPtr made = SPI_prepare(text.c_str(), count, plan.Types.data());
+        if (!made) elog(ERROR, "SPI_prepare: %s", SPI_result_code_string(SPI_result));
+        SPI_keepplan(made);
+        plan.Kept = made;
       }
-      const Oid type = types[static_cast<size_t>(k)];
-      if (b.Binary) {
-        bytea* bytes = static_cast<bytea*>(palloc(VARHDRSZ + b.Text.size()));
-        SET_VARSIZE(bytes, VARHDRSZ + b.Text.size());
-        memcpy(VARDATA(bytes), b.Text.data(), b.Text.size());
-        datums[static_cast<size_t>(k)] = PointerGetDatum(bytes);
-      } else {
-        Oid input = InvalidOid, ioparam = InvalidOid;
-        getTypeInputInfo(type, &input, &ioparam);
-        datums[static_cast<size_t>(k)] =
-            OidInputFunctionCall(input, const_cast<char*>(b.Text.c_str()), ioparam, -1);
-      }
-    }
-    if (!plan) {
-      SPIPlanPtr made = SPI_prepare(text.c_str(), count, types.data());
-      if (!made) elog(ERROR, "SPI_prepare: %s", SPI_result_code_string(SPI_result));
-      SPI_keepplan(made);
-      plan = made;
-    }
-    const int rc = SPI_execute_plan(plan, datums.data(), nulls.data(), false, 0);
-    if (rc < 0) elog(ERROR, "SPI_execute_plan: %s", SPI_result_code_string(rc));
-    result.Processed = static_cast<int64_t>(SPI_processed);
-    if (SPI_tuptable) {
-      TupleDesc desc = SPI_tuptable->tupdesc;
-      for (int i = 0; i < desc->natts; ++i) {
-        const Form_pg_attribute a = TupleDescAttr(desc, i);
-        Column c;
-        c.Name = NameStr(a->attname);
-        c.Type = pg::ColumnType(a->atttypid, a->atttypmod, c);
-        columnTypes.push_back(a->atttypid);
-        result.Columns.push_back(std::move(c));
-      }
-      for (uint64 r = 0; r < SPI_processed; ++r) {
-        std::vector<std::optional<std::string>>& row = texts.emplace_back();
-        for (int i = 0; i < desc->natts; ++i) {
-          char* value = SPI_getvalue(SPI_tuptable->vals[r], desc, i + 1);
-          row.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+      for (int k = 0; k < count; ++k) {
+        const pg::Bound& b = bound[static_cast<size_t>(k)];
+        if (b.Null) {
+          nulls[static_cast<size_t>(k)] = 'n';
+          continue;
+        }
+        if (b.Binary) {
+          bytea* bytes = static_cast<bytea*>(palloc(VARHDRSZ + b.Text.size()));
+          SET_VARSIZE(bytes, VARHDRSZ + b.Text.size());
+          memcpy(VARDATA(bytes), b.Text.data(), b.Text.size());
+          datums[static_cast<size_t>(k)] = PointerGetDatum(bytes);
+        } else {
+          Oid input = InvalidOid, ioparam = InvalidOid;
+          getTypeInputInfo(plan.Types[static_cast<size_t>(k)], &input, &ioparam);
+          datums[static_cast<size_t>(k)] =
+              OidInputFunctionCall(input, const_cast<char*>(b.Text.c_str()), ioparam, -1);
         }
       }
-      SPI_freetuptable(SPI_tuptable);
+      const int rc = SPI_execute_plan(plan.Kept, datums.data(), nulls.data(), false, 0);
+      if (rc < 0) elog(ERROR, "SPI_execute_plan: %s", SPI_result_code_string(rc));
+      result.Processed = static_cast<int64_t>(SPI_processed);
+      if (SPI_tuptable) {
+        TupleDesc desc = SPI_tuptable->tupdesc;
+        for (int i = 0; i < desc->natts; ++i) {
+          const Form_pg_attribute a = TupleDescAttr(desc, i);
+          Column c;
+          c.Name = NameStr(a->attname);
+          c.Type = pg::ColumnType(a->atttypid, a->atttypmod, c);
+          columnTypes.push_back(a->atttypid);
+          result.Columns.push_back(std::move(c));
+        }
+        for (uint64 r = 0; r < SPI_processed; ++r) {
+          std::vector<std::optional<std::string>>& row = texts.emplace_back();
+          for (int i = 0; i < desc->natts; ++i) {
+            char* value = SPI_getvalue(SPI_tuptable->vals[r], desc, i + 1);
+            row.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+          }
+        }
+        SPI_freetuptable(SPI_tuptable);
+      }
+      ReleaseCurrentSubTransaction();
+      MemoryContextSwitchTo(context);
+      CurrentResourceOwner = owner;
     }
-    ReleaseCurrentSubTransaction();
-    MemoryContextSwitchTo(context);
-    CurrentResourceOwner = owner;
-  }
-  PG_CATCH();
-  {
-    MemoryContextSwitchTo(context);
-    ErrorData* error = CopyErrorData();
-    FlushErrorState();
-    RollbackAndReleaseCurrentSubTransaction();
-    MemoryContextSwitchTo(context);
-    CurrentResourceOwner = owner;
-    message = error->message ? error->message : pstrdup("error");
-    memcpy(state, unpack_sql_state(error->sqlerrcode), 5);
-  }
-  PG_END_TRY();
-  if (message) throw pg::ServerError(state, std::string(message), sql, sequences);
-  for (auto& row : texts) {
-    std::vector<Variant>& out = result.Rows.emplace_back();
-    for (size_t i = 0; i < row.size(); ++i) {
-      Column& c = result.Columns[i];
-      if (!row[i]) {
-        out.push_back(Variant::Null());
+    PG_CATCH();
+    {
+      MemoryContextSwitchTo(context);
+      ErrorData* error = CopyErrorData();
+      FlushErrorState();
+      RollbackAndReleaseCurrentSubTransaction();
+      MemoryContextSwitchTo(context);
+      CurrentResourceOwner = owner;
+      message = error->message ? error->message : pstrdup("error");
+      memcpy(state, unpack_sql_state(error->sqlerrcode), 5);
+    }
+    PG_END_TRY();
+    if (message) {
+      const size_t k = pg::InconsistentParameter(state, message);
+      if (k < types.size() && types[k] == InvalidOid) {
+        types[k] = TEXTOID;
         continue;
       }
-      out.push_back(pg::ValueFromText(columnTypes[i], c.Type, row[i]->c_str()));
+      throw pg::ServerError(state, std::string(message), sql, sequences);
     }
+    for (auto& row : texts) {
+      std::vector<Variant>& out = result.Rows.emplace_back();
+      for (size_t i = 0; i < row.size(); ++i) {
+        Column& c = result.Columns[i];
+        if (!row[i]) {
+          out.push_back(Variant::Null());
+          continue;
+        }
+        out.push_back(pg::ValueFromText(columnTypes[i], c.Type, row[i]->c_str()));
+      }
+    }
+    for (Column& c : result.Columns) c.Name = UpperAscii(c.Name);
+    return result;
   }
-  for (Column& c : result.Columns) c.Name = UpperAscii(c.Name);
-  return result;
 }
 
 }  // namespace kapro::db

@@ -35,7 +35,7 @@ class SpiConnection final : public Connection {
   TDateTime SysDate() const override { return Now(); }
 
   void RegisterRoutine(std::string_view fullName, RoutineSpec spec) override;
-  void RegisterTableFunction(std::string_view, TableFunctionSpec) override {}
+  void RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) override;
   bool HasRoutine(std::string_view fullName) const override;
   Variant CallRoutine(std::string_view fullName, std::vector<Variant>& args) override;
   const pg::RoutineRegistry& Routines() const { return routines_; }
@@ -46,15 +46,17 @@ class SpiConnection final : public Connection {
     std::vector<std::vector<Variant>> Rows;
     int64_t Processed = 0;
   };
+  // `dateWhenNull`: per value, a Null sent as a date (MappedSql::DateWhenNull).
   Result Run(const std::string& text, const std::vector<Variant>& values, const std::string& sql,
-             bool sequences);
+             bool sequences, const std::vector<bool>& dateWhenNull = {});
 
   // A statement text as the routines write it, mapped once.
   struct Mapped {
     std::string Sql;
     std::string Text;  // the server's SQL of a plain statement
     std::vector<std::string> Params;
-    Block Body;  // of a block
+    std::vector<bool> DateWhenNull;  // per parameter (MappedSql::DateWhenNull)
+    Block Body;                      // of a block
     bool NoOp = false;
     bool Plain = false;
     bool Sequences = false;  // names NEXTVAL
@@ -63,10 +65,19 @@ class SpiConnection final : public Connection {
  private:
   pg::RoutineRegistry routines_;
   std::unordered_map<std::string, std::shared_ptr<const Mapped>> mapped_;
-  // The server's plans kept for the session (SPI_keepplan), by text and parameter types.
-  std::unordered_map<std::string, ::_SPI_plan*> plans_;
+  // A plan of the server kept for the session (SPI_keepplan) with its parameters' types, those
+  // of Nulls as the server inferred them.
+  struct Plan {
+    ::_SPI_plan* Kept = nullptr;
+    std::vector<unsigned> Types;
+  };
+  // By text and parameter types as sent.
+  std::unordered_map<std::string, Plan> plans_;
   SessionContext session_;
   SessionContext read_;  // as read from the settings
 };
+
+// The routines a server module runs, defined once per module (kapro_pg: the database's).
+void RegisterModuleRoutines(Connection& conn);
 
 }  // namespace kapro::db

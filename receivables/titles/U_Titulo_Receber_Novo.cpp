@@ -20,9 +20,11 @@
 #include "framework/reports/U_Preview7.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
+#include "platform/ui/guard.h"
 #include "platform/ui/layout.h"
 #include "receivables/titles/U_Titulo_Receber_Inconsistencias.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "receivables/titles/notas_titulo.h"
 #include "receivables/titles/relatorio_titulo_manual.h"
 #include "receivables/titles/relatorio_titulos.h"
 
@@ -81,7 +83,26 @@ bool ColunaDaTabela(const std::string& nome) {
                                         "DESPESAS",
                                         "JUSTIFICATIVA",
                                         "NUMERO_RECNO_DATAFLEX",
-                                        "CODIGO_CEDENTE"};
+                                        "CODIGO_CEDENTE",
+                                        "USUARIO_BAIXA",
+                                        "DATA_LUCRO_PERDA",
+                                        "CODIGO_INDICE_LUCRO_PERDA",
+                                        "VALOR_LUCRO_PERDA",
+                                        "SEQUENCIAL_COBRANCA",
+                                        "SEQUENCIAL_TRANSPORTADORA",
+                                        "SEQUENCIAL_TITULO_ANTERIOR",
+                                        "COMISSAO",
+                                        "TERMO_RESPONSABILIDADE",
+                                        "USUARIO_REABERTURA",
+                                        "DATA_REABERTURA",
+                                        "DATA_COMISSAO",
+                                        "NUMERO_COBRANCA",
+                                        "CODIGO_REPRESENTANTE_BAIXA",
+                                        "SEQUENCIAL_AD",
+                                        "ID_CONTRATO",
+                                        "DATA_FECHAMENTO_CAMBIO",
+                                        "VALOR_FECHAMENTO_CAMBIO",
+                                        "SEQUENCIAL_ROMANEIO"};
   for (const char* c : kTabela)
     if (nome == c) return true;
   return false;
@@ -225,6 +246,15 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
       data::Field& f = q.Fields(i);
       if (!ColunaDaTabela(f.FieldName())) f.ProviderFlags = 0;
     }
+    for (const char* campo :
+         {"VALOR", "VALOR_CONVERTIDO", "VALOR_CANCELADO", "VALOR_RECEBIDO", "VALOR_LUCRO_PERDA",
+          "ABATIMENTO", "DESCONTO", "MULTA", "VALOR_ATUALIZADO", "VALOR_ABERTO",
+          "VALOR_RECEBIDO_GRID", "VALOR_TOTAL_CONVERTIDO", "VALOR_ATUALIZADO_DOLAR",
+          "VALOR_ABERTO_DOLAR"})
+      if (data::Field* f = q.FindField(campo)) f->DisplayFormat = ",0.00";
+    for (const char* campo :
+         {"MORA_DIARIA", "VALOR_FECHAMENTO_CAMBIO", "VALOR_CAMBIO", "COTACAO_HOJE"})
+      if (data::Field* f = q.FindField(campo)) f->DisplayFormat = ",0.0000";
     AtualizaTotais();
   };
   Q_Titulo_Receber.AfterInsert = [this](data::DataSet&) { Q_Titulo_ReceberAfterInsert(); };
@@ -286,7 +316,24 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
 }
 
 TF_Titulo_Receber_Novo::~TF_Titulo_Receber_Novo() {
+  if (vSeqNotaSaida > 0) ui::Guard([this] { RelacionaTitulosNota(); });
   DestroyControls();
+}
+
+void TF_Titulo_Receber_Novo::RelacionaTitulosNota() {
+  // Inside a caller's transaction the links join it.
+  std::optional<db::Transaction> tx;
+  if (!conn_.InTransaction()) tx.emplace(conn_);
+  auto titulos = conn_.Prepare(
+      "SELECT C.NUMERO FROM KAPRO.CLAUSULA_IN C WHERE C.CHAVE = 33 AND EXISTS (SELECT 1 "
+      "FROM KAPRO_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = C.NUMERO)");
+  titulos->Execute();
+  std::vector<Variant> chaves;
+  while (titulos->Next()) chaves.push_back(titulos->Value(0));
+  titulos->Close();
+  for (const Variant& titulo : chaves)
+    RelacionaTituloNota(conn_, titulo, Variant(vSeqNotaSaida), Variant::Null(), false);
+  if (tx) tx->Commit();
 }
 
 void TF_Titulo_Receber_Novo::FormShow() {
@@ -299,6 +346,14 @@ void TF_Titulo_Receber_Novo::FormShow() {
   edtDataFinal->SetText(hoje);
   ToggleSwitchFiltros->setChecked(false);
   B_PesquisaClick();
+  const Variant plano = LeConfiguracao(conn_, "PLANO_CONTAS_UNIFICADO");
+  plano_contas_unificado = plano.IsNullOrEmpty() ? 0 : static_cast<int>(plano.AsInteger());
+  std::vector<ui::GridColumn> colunas = grd_TituloReceber->Model()->Columns();
+  for (ui::GridColumn& c : colunas)
+    if (c.Name == "colCODIGO_EMPENHO")
+      c.Caption = plano_contas_unificado != 0 ? "Conta Contábil" : "Empenho";
+  grd_TituloReceber->SetColumns(std::move(colunas));
+  setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 double TF_Titulo_Receber_Novo::EmpresaSelecionada() const {
@@ -524,9 +579,10 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert() {
       EmpresaSelecionada() != 0 ? EmpresaSelecionada() : EmpresaAtual(conn_).AsFloat();
   q.FieldByName("CODIGO_EMPRESA").SetAsFloat(empresa);
   q.FieldByName("CODIGO_EMPRESA_LOCAL").SetAsFloat(empresa);
-  q.FieldByName("RAZAO_SOCIAL_EMPRESA_ORIGEM")
-      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "",
-                                Variant(empresa)));
+  if (F_Nota_Faturada == nullptr)
+    q.FieldByName("RAZAO_SOCIAL_EMPRESA_ORIGEM")
+        .SetValue(BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "",
+                                  Variant(empresa)));
   q.FieldByName("ORIGEM").SetAsString("D");
   q.FieldByName("MANUAL").SetAsFloat(1);
   q.FieldByName("SITUACAO_APROVACAO").SetAsString("P");
@@ -541,6 +597,7 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert() {
   q.FieldByName("DESCRICAO_ESPECIE_TITULO")
       .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.ESPECIE_TITULO", "DESCRICAO", "CODIGO_ESPECIE",
                                 "", especie));
+  q.FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsFloat(0);
   q.FieldByName("NUMERO_TITULO_BANCO").SetAsString(".");
   q.FieldByName("check").SetAsFloat(0);
 }
@@ -565,7 +622,8 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost() {
       BuscaValorCampo(conn_, "KAPRO_FIN.PARAMETROS", "OBRIGATORIO_OBJETO_CUSTO", "CODIGO_EMPRESA",
                       "", empresa)
           .AsString() == "1";
-  if (inserindo && q.FieldByName("ORIGEM").AsString() == "F" && !F_Detalhe->NotaSaidaAberta) {
+  if (inserindo && q.FieldByName("ORIGEM").AsString() == "F" &&
+      F_Faturamento_Nota_Saida == nullptr) {
     ui::MessageDlg("Não é possível incluir títulos com a Origem Faturamento!",
                    ui::MsgDlgType::Information, {ui::ModalResult::Ok});
     Abort();
@@ -706,6 +764,17 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterPost() {
     return;
   }
   id_adiantamento_fornecedor = 0;
+  // A title saved from an invoice's form belongs to that invoice (and to its order, for a
+  // billed one).
+  const Variant chave = q.FieldByName("CHAVE").Value();
+  if (F_Nota_Faturada != nullptr && !avulsa)
+    RelacionaTituloNota(
+        conn_, chave, F_Nota_Faturada->Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value(),
+        F_Nota_Faturada->Q_Nota_Fiscal.FieldByName("SEQUENCIAL_PEDIDO").Value(), false);
+  if (F_Nota_Avulsa != nullptr && avulsa)
+    RelacionaTituloNota(conn_, chave,
+                        F_Nota_Avulsa->Q_Nota_Saida.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value(),
+                        Variant::Null(), true);
   if (!q.FieldByName("CODIGO_EMPRESA").IsNull() &&
       LeConfiguracao(conn_, "UTILIZA_REPLICACAO_DADOS").AsString() == "1")
     F_Detalhe->TravaEmpresa();

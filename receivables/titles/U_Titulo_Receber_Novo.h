@@ -78,8 +78,9 @@ class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
 
   void Q_Titulo_ReceberAfterInsert();
   void Q_Titulo_ReceberBeforePost();
-  // Clears the advance, locks the company under data replication and moves a due date that
-  // falls on a holiday; inside the save's transaction.
+  // Clears the advance, links the title to the open billed or standalone invoice, locks the
+  // company under data replication and moves a due date that falls on a holiday; inside the
+  // save's transaction.
   void Q_Titulo_ReceberAfterPost();
   // A new manual title while the back-dating parameter is set: its emission date may be chosen.
   bool habilitarDataEmissao(data::DataSet& q);
@@ -90,6 +91,17 @@ class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
 
   // Supplier advance the current title reimburses (found by the save's checks).
   double id_adiantamento_fornecedor = 0;
+  // PLANO_CONTAS_UNIFICADO of the configuration, read at show: the account column then reads
+  // "Conta Contábil".
+  int plano_contas_unificado = 0;
+  // Set by the standalone-invoice form: the title belongs to the invoice it edits.
+  bool avulsa = false;
+  // Invoice to which the installments made meanwhile are linked when the list is destroyed;
+  // 0 for none.
+  double vSeqNotaSaida = 0;
+  // Links the titles listed under key 33 (installments) to invoice vSeqNotaSaida, in one
+  // transaction.
+  void RelacionaTitulosNota();
 
  private:
   // Refuses a client, issuer or agent whose entity is inactive.

@@ -16,6 +16,7 @@
 #include "platform/ui/layout.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/abas_titulo_receber.h"
+#include "receivables/titles/notas_titulo.h"
 
 namespace kapro {
 
@@ -476,7 +477,7 @@ EntradaRegras TF_Titulo_Receber_Novo_Detalhe::EntradaAtual() {
   e.Origem = q.FieldByName("ORIGEM").AsString();
   e.DireitoAlterar = PodeAlterarTitulo(conn_);
   e.ReplicacaoDados = Ligado(LeConfiguracao(conn_, "UTILIZA_REPLICACAO_DADOS"));
-  e.NotaSaidaAberta = NotaSaidaAberta;
+  e.NotaSaidaAberta = F_Faturamento_Nota_Saida != nullptr;
   // Any settlement of the history (bank, cheque, invoice, awaiting approval, on the title).
   e.TemBaixas = Abas->Q_Baixa.Active() && !Abas->Q_Baixa.IsEmpty();
   e.TemRomaneio = q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat() != 0;

@@ -66,8 +66,6 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   // 1 once an instruction left the title with nothing to receive (closing searches again).
   int gerou_abatimento_integral = 0;
   ContaValidada Conta;
-  // Set by billing while its outgoing-invoice detail form exists.
-  bool NotaSaidaAberta = false;
 
   void FormShow() override;
   void FormClose(ui::CloseAction& action) override;

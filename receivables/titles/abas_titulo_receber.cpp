@@ -1,6 +1,7 @@
 #include "receivables/titles/abas_titulo_receber.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <cmath>
 #include <vector>
 
@@ -704,8 +705,9 @@ void AbasTituloReceber::MontaHistorico() {
   ui::Lay(pCotacao, ui::Column({ui::Fields({{"lbCotacaoHoje", "Cotação", {valor("COTACAO_HOJE")}},
                                             {"lbValorCambio", "Câmbio", {valor("VALOR_CAMBIO")}}}),
                                 ui::Stretch()}));
-  ui::Lay(TabSheet2, ui::Column({ui::Grow(DBGrid1), ui::Row({pMoedaNacional, pMoedaEstrangeira,
-                                                             pCotacao, ui::Stretch()})}));
+  // Left to right: the national panel, the quotation, the title's own currency.
+  ui::Lay(TabSheet2, ui::Column({ui::Grow(DBGrid1), ui::Row({pMoedaNacional, pCotacao,
+                                                             pMoedaEstrangeira, ui::Stretch()})}));
 }
 
 void AbasTituloReceber::MontaConversao() {
@@ -917,6 +919,12 @@ void AbasTituloReceber::ExibePaineisMoeda(bool exibe) {
   pMoedaNacional->show();
   pMoedaEstrangeira->setVisible(exibe);
   pCotacao->setVisible(exibe);
+  // Alone, the national panel spans the room the three take together.
+  int largura = 0;
+  if (!exibe)
+    for (QWidget* p : {pMoedaNacional, pCotacao, pMoedaEstrangeira})
+      largura += p->layout()->sizeHint().width();
+  pMoedaNacional->setMinimumWidth(largura);
 }
 
 void AbasTituloReceber::Fecha() {

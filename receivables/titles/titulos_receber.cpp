@@ -28,19 +28,33 @@ const char* const kSqlTituloReceber =
     " NVL(T.VALOR - T.VALOR_RECEBIDO, 0) AS VALOR_LIQUIDO,\n"
     " EC.TIPO AS TIPO_COBRANCA, EC.DESCRICAO AS DESCRICAO_ESPECIE_COBRANCA,\n"
     " I.DESCRICAO AS DESCRICAO_INDICE, I.MASCARA, I.CIFRA,\n"
+
     " 0 AS VALOR_CANCELADO, NVL(T.VALOR_RECEBIDO, 0) AS VALOR_RECEBIDO_GRID,\n"
     // K joins only titles in an index other than the national currency's; the others (nearly
     // all) take the cheap branch, whose quotation is 1. An index that is none of the company's
-    // currencies counts what is still owed in it, at today's quotation.
+    // currencies counts what is still owed in it, at today's quotation. The package gives a
+    // title's amounts in its own index: those of the company's foreign currencies are worth
+    // them, in the national currency, at the emission day's quotation (today's when that day
+    // has none), and in their own currency what the package gives.
     " CASE WHEN T.ORIGEM = 'F' AND T.VALOR_CAMBIO_FATURAMENTO IS NOT NULL\n"
     "  THEN T.VALOR_CAMBIO_FATURAMENTO WHEN K.MN IS NULL THEN 1.0\n"
     "  ELSE KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO) END AS VALOR_CAMBIO,\n"
-    " CASE WHEN K.MN IS NULL THEN T.VALOR ELSE T.VALOR *\n"
+    // A title whose profit or loss is kept in another index is worth, in the national
+    // currency, its profit/loss value carried to today (to its settlement day once settled).
+    " CASE WHEN T.CODIGO_INDICE_LUCRO_PERDA IS NOT NULL AND NVL(T.VALOR_LUCRO_PERDA, 0) <> 0\n"
+    "  AND (T.CODIGO_INDICE IS NULL OR T.CODIGO_INDICE_LUCRO_PERDA <> T.CODIGO_INDICE)\n"
+    "  THEN KAPRO_FIN.VALOR_TITULO_LUCRO_PERDA(T.SEQUENCIAL_TITULO_RECEBER,\n"
+    "  TRUNC(NVL(T.DATA_BAIXA, SYSDATE)))\n"
+    "  WHEN K.MN IS NULL THEN T.VALOR ELSE T.VALOR *\n"
     "  CASE WHEN T.ORIGEM = 'F' AND T.VALOR_CAMBIO_FATURAMENTO IS NOT NULL\n"
     "  THEN T.VALOR_CAMBIO_FATURAMENTO\n"
     "  ELSE KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO) END END\n"
     "  AS VALOR_CONVERTIDO,\n"
-    " T.VALOR AS VALOR_TOTAL_CONVERTIDO,\n"
+    " CASE WHEN T.CODIGO_INDICE_LUCRO_PERDA IS NOT NULL AND NVL(T.VALOR_LUCRO_PERDA, 0) <> 0\n"
+    "  AND (T.CODIGO_INDICE IS NULL OR T.CODIGO_INDICE_LUCRO_PERDA <> T.CODIGO_INDICE)\n"
+    "  THEN KAPRO_FIN.VALOR_TITULO_LUCRO_PERDA(T.SEQUENCIAL_TITULO_RECEBER,\n"
+    "  TRUNC(NVL(T.DATA_BAIXA, SYSDATE)))\n"
+    "  ELSE T.VALOR END AS VALOR_TOTAL_CONVERTIDO,\n"
     " CASE WHEN K.MN IS NULL THEN 1.0 ELSE NVL(NULLIF(\n"
     "  KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, TRUNC(SYSDATE)), 0),\n"
     "  KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, TRUNC(SYSDATE) - 1)) END AS COTACAO_HOJE,\n"
@@ -53,7 +67,9 @@ const char* const kSqlTituloReceber =
     " CASE WHEN K.MN IS NULL THEN CASE WHEN T.DATA_BAIXA IS NULL\n"
     "  THEN (T.VALOR - NVL(T.ABATIMENTO, 0) - NVL(T.VALOR_RECEBIDO, 0)) ELSE 0.0 END\n"
     "  WHEN T.CODIGO_INDICE IN (NVL(K.E1, -1), NVL(K.E2, -1))\n"
-    "  THEN KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER)\n"
+    "  THEN KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER) * NVL(\n"
+    "  NULLIF(KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO), 0),\n"
+    "  NULLIF(KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, TRUNC(SYSDATE)), 0))\n"
     "  ELSE ROUND(T.VALOR - KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO(\n"
     "  T.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE), T.CODIGO_INDICE), 2)\n"
     "  * KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, TRUNC(SYSDATE)) END\n"
@@ -61,7 +77,9 @@ const char* const kSqlTituloReceber =
     " CASE WHEN K.MN IS NULL THEN CASE WHEN T.DATA_BAIXA IS NULL\n"
     "  THEN (T.VALOR - NVL(T.ABATIMENTO, 0) - NVL(T.VALOR_RECEBIDO, 0)) ELSE 0.0 END\n"
     "  WHEN T.CODIGO_INDICE IN (NVL(K.E1, -1), NVL(K.E2, -1))\n"
-    "  THEN KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)\n"
+    "  THEN KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) * NVL(\n"
+    "  NULLIF(KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO), 0),\n"
+    "  NULLIF(KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, TRUNC(SYSDATE)), 0))\n"
     "  ELSE ROUND(T.VALOR - KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO(\n"
     "  T.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE), T.CODIGO_INDICE), 2)\n"
     "  * KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, TRUNC(SYSDATE)) END\n"
@@ -69,18 +87,14 @@ const char* const kSqlTituloReceber =
     " CASE WHEN K.MN IS NULL THEN CASE WHEN T.DATA_BAIXA IS NULL\n"
     "  THEN (T.VALOR - NVL(T.ABATIMENTO, 0) - NVL(T.VALOR_RECEBIDO, 0)) ELSE 0.0 END\n"
     "  WHEN T.CODIGO_INDICE IN (NVL(K.E1, -1), NVL(K.E2, -1))\n"
-    "  THEN KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER) / NVL(\n"
-    "  NULLIF(KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO), 0),\n"
-    "  NULLIF(KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, TRUNC(SYSDATE)), 0))\n"
+    "  THEN KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER)\n"
     "  ELSE ROUND(T.VALOR - KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO(\n"
     "  T.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE), T.CODIGO_INDICE), 2) END\n"
     "  AS VALOR_ATUALIZADO_DOLAR,\n"
     " CASE WHEN K.MN IS NULL THEN CASE WHEN T.DATA_BAIXA IS NULL\n"
     "  THEN (T.VALOR - NVL(T.ABATIMENTO, 0) - NVL(T.VALOR_RECEBIDO, 0)) ELSE 0.0 END\n"
     "  WHEN T.CODIGO_INDICE IN (NVL(K.E1, -1), NVL(K.E2, -1))\n"
-    "  THEN KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) / NVL(\n"
-    "  NULLIF(KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO), 0),\n"
-    "  NULLIF(KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, TRUNC(SYSDATE)), 0))\n"
+    "  THEN KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)\n"
     "  ELSE ROUND(T.VALOR - KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO(\n"
     "  T.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE), T.CODIGO_INDICE), 2) END\n"
     "  AS VALOR_ABERTO_DOLAR,\n"
@@ -364,11 +378,29 @@ void ComandosGravacaoTitulo(std::string& insere, std::string& altera, std::strin
                                          "BANCO_CORRESPONDENTE",
                                          "CODIGO_CEDENTE",
                                          "USUARIO_BAIXA",
-                                         "CODIGO_INDICE_LUCRO_PERDA"};
+                                         "CODIGO_INDICE_LUCRO_PERDA",
+                                         "SEQUENCIAL_COBRANCA",
+                                         "SEQUENCIAL_TRANSPORTADORA",
+                                         "SEQUENCIAL_TITULO_ANTERIOR",
+                                         "USUARIO_REABERTURA",
+                                         "DATA_REABERTURA",
+                                         "DATA_COMISSAO",
+                                         "CODIGO_REPRESENTANTE_BAIXA",
+                                         "SEQUENCIAL_AD",
+                                         "DATA_FECHAMENTO_CAMBIO"};
   static const char* const kTruncadas[] = {"DATA_EMISSAO", "DATA_VENCIMENTO_ORIGINAL",
                                            "DATA_VENCIMENTO", "DATA_DESCONTO", "DATA_LUCRO_PERDA"};
-  static const char* const kZeros[] = {"VALOR",          "MULTA",    "MORA_DIARIA",      "DESCONTO",
-                                       "VALOR_RECEBIDO", "DESPESAS", "VALOR_LUCRO_PERDA"};
+  static const char* const kZeros[] = {"VALOR",
+                                       "MULTA",
+                                       "MORA_DIARIA",
+                                       "DESCONTO",
+                                       "VALOR_RECEBIDO",
+                                       "DESPESAS",
+                                       "VALOR_LUCRO_PERDA",
+                                       "COMISSAO",
+                                       "TERMO_RESPONSABILIDADE",
+                                       "NUMERO_COBRANCA",
+                                       "VALOR_FECHAMENTO_CAMBIO"};
   std::string colunas, valores, sets;
   auto junta = [&](const std::string& coluna, const std::string& valor) {
     colunas += ", " + coluna;
@@ -378,13 +410,14 @@ void ComandosGravacaoTitulo(std::string& insere, std::string& altera, std::strin
   for (const char* c : kColunas) junta(c, std::string(":") + c);
   for (const char* c : kTruncadas) junta(c, std::string("TRUNC(:") + c + ")");
   for (const char* c : kZeros) junta(c, std::string("NVL(:") + c + ", 0)");
-  insere = "INSERT /*PRG #4049*/ INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER" +
-           colunas +
-           ", DATA_BAIXA, ABATIMENTO, MANUAL, SITUACAO_APROVACAO, NUMERO_TITULO_BANCO, "
-           "USUARIO_CRIACAO, DATA_CRIACAO) VALUES (:CHAVE" +
-           valores +
-           ", :DATA_BAIXA, NVL(:ABATIMENTO, 0), CASE WHEN :ORIGEM = 'D' THEN 1 ELSE 0 END, "
-           ":SITUACAO_APROVACAO, :NUMERO_TITULO_BANCO, USER, SYSDATE)";
+  insere =
+      "INSERT /*PRG #4049*/ INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER" + colunas +
+      ", DATA_BAIXA, ID_CONTRATO, SEQUENCIAL_ROMANEIO, ABATIMENTO, MANUAL, "
+      "SITUACAO_APROVACAO, NUMERO_TITULO_BANCO, USUARIO_CRIACAO, DATA_CRIACAO) VALUES (:CHAVE" +
+      valores +
+      ", :DATA_BAIXA, :ID_CONTRATO, :SEQUENCIAL_ROMANEIO, NVL(:ABATIMENTO, 0), "
+      "CASE WHEN :ORIGEM = 'D' THEN 1 ELSE 0 END, "
+      ":SITUACAO_APROVACAO, :NUMERO_TITULO_BANCO, USER, SYSDATE)";
   altera = "UPDATE /*PRG #4049*/ KAPRO_FIN.TITULO_RECEBER SET " + sets +
            " WHERE SEQUENCIAL_TITULO_RECEBER = :OLD_CHAVE";
   exclui =
@@ -454,7 +487,11 @@ const std::string kColunasCopiadas =
     "VALOR_RECEBIDO, ORIGEM, JUSTIFICATIVA, NUMERO_TITULO_BANCO, ABATIMENTO, DESPESAS, "
     "NUMERO_RECNO_DATAFLEX, CODIGO_INDICE, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, "
     "BANCO_CORRESPONDENTE, OBSERVACAO, ID_ESPECIE_COBRANCA, CODIGO_EMPRESA_LOCAL, "
-    "CODIGO_CLIENTE_EMITENTE, CODIGO_OBJETO_CUSTO, MANUAL, SITUACAO_APROVACAO";
+    "CODIGO_CLIENTE_EMITENTE, CODIGO_OBJETO_CUSTO, MANUAL, SITUACAO_APROVACAO, "
+    "SEQUENCIAL_COBRANCA, SEQUENCIAL_TRANSPORTADORA, SEQUENCIAL_TITULO_ANTERIOR, USUARIO_BAIXA, "
+    "COMISSAO, TERMO_RESPONSABILIDADE, USUARIO_REABERTURA, DATA_REABERTURA, DATA_COMISSAO, "
+    "NUMERO_COBRANCA, CODIGO_REPRESENTANTE_BAIXA, SEQUENCIAL_AD, DATA_LUCRO_PERDA, "
+    "CODIGO_INDICE_LUCRO_PERDA, VALOR_LUCRO_PERDA, ID_CONTRATO";
 
 // One installment: the source's stored row with its own key, number and due dates.
 const std::string kCopiaParcela =

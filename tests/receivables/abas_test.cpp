@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLayout>
 #include <QPixmap>
 #include <filesystem>
 #include <functional>
@@ -564,12 +566,20 @@ TEST_F(Moeda, ListConvertsByTheTitlesIndex) {
        "UPDATE KAPRO_FIN.COTACAO_INDICE SET VALOR = 0 WHERE CODIGO_INDICE = 5600 "
        "AND DATA = TRUNC(SYSDATE)",
        5600, 5.9123, 12500 * 5.9123, 6.1045, 0, 12500},
-      // The first foreign currency: the package's open value, and in that currency divided by
-      // the quotation of the emission date.
+      // The company's foreign currencies: what the package leaves open in the title's own
+      // index, worth the emission day's quotation in reais.
       {"dollar",
        "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_INDICE = 2 WHERE SEQUENCIAL_TITULO_RECEBER = "
        "5600",
-       5600, 5.10, 12500 * 5.10, 5.10, 12500, 12500 / 5.10},
+       5600, 5.10, 12500 * 5.10, 5.10, 12500 * 5.10, 12500},
+      {"euro as second foreign currency", "UPDATE KAPRO.CONFIG_KAPRO SET MOEDA_ESTRANGEIRA2 = 5600",
+       5600, 5.9123, 12500 * 5.9123, 6.0872, 12500 * 5.9123, 12500},
+      // No quotation on the emission day: today's.
+      {"euro as second foreign currency, not quoted at emission",
+       "UPDATE KAPRO.CONFIG_KAPRO SET MOEDA_ESTRANGEIRA2 = 5600; "
+       "DELETE FROM KAPRO_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = 5600 "
+       "AND DATA = TRUNC(SYSDATE) - 20",
+       5600, 0, 0, 6.0872, 12500 * 6.0872, 12500},
   };
   for (const Caso& c : casos) {
     // Each case changes the stored rows only until its end.
@@ -598,6 +608,52 @@ TEST_F(Moeda, ListConvertsByTheTitlesIndex) {
       12500 * 6.0872, 1e-6);
 }
 
+// A title whose profit or loss is kept in another index is worth its profit/loss value, fixed
+// at that index's quotation on the due date and carried by the index to today (to the
+// settlement day once settled). Title 5200 is in reais; its profit/loss is kept in euros.
+TEST_F(Moeda, ProfitOrLossInAnotherIndexCarriesTheConvertedValue) {
+  const std::string lucroPerda =
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_INDICE_LUCRO_PERDA = 5600, "
+      "VALOR_LUCRO_PERDA = 1000, DATA_VENCIMENTO = TRUNC(SYSDATE) - 10 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 5200; ";
+  struct Caso {
+    const char* nome;
+    std::string ajuste;
+    double convertido;
+  } const casos[] = {
+      {"open: today", lucroPerda, 1000 * 6.0872 / 5.9123},
+      {"settled: the settlement day",
+       lucroPerda + "UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_BAIXA = TRUNC(SYSDATE) - 1 "
+                    "WHERE SEQUENCIAL_TITULO_RECEBER = 5200",
+       1000 * 6.1045 / 5.9123},
+      {"index not quoted on the due date: as fixed",
+       lucroPerda + "UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = TRUNC(SYSDATE) - 30 "
+                    "WHERE SEQUENCIAL_TITULO_RECEBER = 5200",
+       1000},
+      {"kept in the title's own index",
+       lucroPerda + "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_INDICE_LUCRO_PERDA = 1 "
+                    "WHERE SEQUENCIAL_TITULO_RECEBER = 5200",
+       9800},
+      {"no profit/loss value",
+       lucroPerda + "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR_LUCRO_PERDA = 0 "
+                    "WHERE SEQUENCIAL_TITULO_RECEBER = 5200",
+       9800},
+  };
+  for (const Caso& c : casos) {
+    db::Transaction tx(*base.Conn);
+    for (const std::string& s : db::SplitStatements(c.ajuste)) base.Conn->ExecSQL(s);
+    Pesquisa(5200);
+    EXPECT_NEAR(Q().FieldByName("VALOR_CONVERTIDO").AsFloat(), c.convertido, 1e-9) << c.nome;
+    EXPECT_NEAR(Q().FieldByName("VALOR_TOTAL_CONVERTIDO").AsFloat(), c.convertido, 1e-9) << c.nome;
+  }
+  // The detail's summary shows it as the title's original value in reais.
+  for (const std::string& s : db::SplitStatements(lucroPerda)) base.Conn->ExecSQL(s);
+  Pesquisa(5200);
+  Abre(5200, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_EQ(Texto(d.Abas->Valores["VALOR_CONVERTIDO"]), "1.029,58");
+  });
+}
+
 // The detail of a title in euros shows the day's quotation, the symbols and the summary in both
 // currencies; a national title hides them. Any settlement freezes the index.
 TEST_F(Moeda, DetailShowsTheQuotationAndFreezesTheIndexOnceSettled) {
@@ -610,12 +666,29 @@ TEST_F(Moeda, DetailShowsTheQuotationAndFreezesTheIndexOnceSettled) {
     EXPECT_EQ(Texto(d.Abas->Valores["VALOR_ABERTO"]), "76.090,00");
     EXPECT_EQ(Texto(d.Abas->Valores["VALOR_ABERTO_DOLAR"]), "12.500,00");
     EXPECT_TRUE(d.Edits["DBEdit13"]->isEnabled());
+    // Left to right: reais, the quotation, euros.
+    Ativa(d, d.Abas->TabSheet2);
+    QApplication::sendPostedEvents();
+    EXPECT_LT(d.Abas->pMoedaNacional->x(), d.Abas->pCotacao->x());
+    EXPECT_LT(d.Abas->pCotacao->x(), d.Abas->pMoedaEstrangeira->x());
   });
   Abre(5200, [](TF_Titulo_Receber_Novo_Detalhe& d) {
     EXPECT_FALSE(d.pnCotacaoDia->isVisibleTo(&d));
     EXPECT_FALSE(d.DBTextMoeda1->isVisibleTo(&d));
     EXPECT_FALSE(d.Abas->pMoedaEstrangeira->isVisibleTo(d.Abas->TabSheet2));
+    // Alone, the national panel takes the others' room.
+    ui::Panel* nacional = d.Abas->pMoedaNacional;
+    EXPECT_GT(nacional->minimumWidth(), nacional->layout()->sizeHint().width() +
+                                            d.Abas->pCotacao->layout()->sizeHint().width());
   });
+  // As one of the company's foreign currencies the euro is worth its emission day's quotation.
+  base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET MOEDA_ESTRANGEIRA2 = 5600");
+  Pesquisa(5600);
+  Abre(5600, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_EQ(Texto(d.Abas->Valores["VALOR_ABERTO"]), "73.903,75");
+    EXPECT_EQ(Texto(d.Abas->Valores["VALOR_ABERTO_DOLAR"]), "12.500,00");
+  });
+  base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET MOEDA_ESTRANGEIRA2 = NULL");
   // A cheque is a settlement too.
   base.Conn->ExecSQL(
       "INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO_CHEQUE (ID_RECEBIMENTO_TITULO_CHEQUE, "

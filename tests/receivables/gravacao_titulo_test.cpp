@@ -20,6 +20,7 @@
 #include "platform/ui/recording_dialogs.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "receivables/titles/notas_titulo.h"
 #include "receivables/titles/relatorio_titulo_manual.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/receivables/base_receber.h"
@@ -164,6 +165,10 @@ TEST_F(GravacaoTitulo, RefusalsLeaveTheRowUnsavedWithTheirMessage) {
        },
        "Atenção! Esse Emitente encontra-se inativado no Sistema. Verificar o Cadastro de "
        "Entidades! "},
+      {"invoice origin outside billing",
+       {},
+       [](data::Query& q) { q.FieldByName("ORIGEM").SetAsString("F"); },
+       "Não é possível incluir títulos com a Origem Faturamento!"},
       {"emission date before the window",
        {"INSERT INTO KAPRO_FIS.PARAMETRO_CONTABIL (NOME, VALOR_N) VALUES "
         "('p$dias_emissao_titulo_avulso', 5)"},
@@ -228,6 +233,132 @@ TEST_F(GravacaoTitulo, AcceptedSavesTakeTheirDerivedValues) {
   EXPECT_TRUE(Valor("SELECT CODIGO_OBJETO_CUSTO FROM KAPRO_FIN.TITULO_RECEBER "
                     "WHERE NUMERO_TITULO = '5402/1'")
                   .IsNullOrEmpty());
+}
+
+// A title saved while an invoice's form is open belongs to that invoice: billed invoice 5700
+// (order 5701) unless the title is a standalone one, standalone invoice 5710 (no order) only
+// for a standalone title. Billing's invoice detail lives with the billed-invoice form, so an
+// invoice-origin title is accepted there.
+TEST_F(GravacaoTitulo, SavedTitleIsLinkedToTheOpenInvoiceForm) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, "
+      "SEQUENCIAL_PEDIDO) VALUES (5700, 1, '5700', '1', 5701)");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE) "
+      "VALUES (5710, 1, '5710', '2')");
+  auto ligacoes = [&](const Variant& chave) {
+    std::string r;
+    auto st = base.Conn->Prepare(
+        "SELECT SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO FROM "
+        "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T");
+    st->SetParam("T", chave);
+    st->Execute();
+    while (st->Next()) r += st->Value(0).AsString() + "|" + st->Value(1).AsString() + "\n";
+    return r;
+  };
+  struct Caso {
+    const char* nome;
+    bool faturada, avulsaAberta, avulsa;
+    std::string ligacao;
+  } const casos[] = {
+      {"billed invoice", true, false, false, "5700|5701\n"},
+      {"billed invoice, standalone title", true, false, true, ""},
+      {"standalone invoice", false, true, true, "5710|\n"},
+      {"standalone invoice, title of another caller", false, true, false, ""},
+      {"both forms, standalone title", true, true, true, "5710|\n"},
+      {"no invoice form", false, false, false, ""},
+  };
+  // A billed-invoice form on an invoice that is not stored links nothing.
+  {
+    TF_Nota_Faturada semNota(*base.Conn, 5799);
+    lista->avulsa = false;
+    Novo("5799/1");
+    Grava();
+    EXPECT_EQ(ligacoes(Q().FieldByName("CHAVE").Value()), "");
+  }
+  int n = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::unique_ptr<TF_Nota_Faturada> faturada;
+    std::unique_ptr<TF_Nota_Avulsa> avulsa;
+    if (c.faturada) faturada = std::make_unique<TF_Nota_Faturada>(*base.Conn, 5700);
+    if (c.avulsaAberta) avulsa = std::make_unique<TF_Nota_Avulsa>(*base.Conn, 5710);
+    lista->avulsa = c.avulsa;
+    Novo("5700/" + std::to_string(++n));
+    // Billing fills the local company itself; its invoice detail opens the value.
+    EXPECT_EQ(Q().FieldByName("RAZAO_SOCIAL_EMPRESA_ORIGEM").IsNull(), c.faturada);
+    EXPECT_EQ(lista->F_Detalhe->EntradaAtual().NotaSaidaAberta, c.faturada);
+    if (c.faturada) Q().FieldByName("ORIGEM").SetAsString("F");
+    Grava();
+    EXPECT_EQ(ligacoes(Q().FieldByName("CHAVE").Value()), c.ligacao);
+  }
+  EXPECT_EQ(F_Nota_Faturada, nullptr);
+  EXPECT_EQ(F_Faturamento_Nota_Saida, nullptr);
+  EXPECT_EQ(F_Nota_Avulsa, nullptr);
+
+  // Saved again from the billed invoice, the title keeps its one link and the invoice's order.
+  TF_Nota_Faturada faturada(*base.Conn, 5700);
+  lista->avulsa = false;
+  Novo("5700/9");
+  Grava();
+  const Variant chave = Q().FieldByName("CHAVE").Value();
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER SET SEQUENCIAL_PEDIDO = 1 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+      {chave});
+  Q().Edit();
+  Q().FieldByName("VALOR").SetAsFloat(1200);
+  Grava();
+  EXPECT_EQ(ligacoes(chave), "5700|5701\n");
+}
+
+// Installments made from a standalone invoice's title are linked to the invoice when the list
+// goes; a number under the list key that is no title is passed over.
+TEST_F(GravacaoTitulo, InstallmentsAreLinkedToTheInvoiceWhenTheListGoes) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+      "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) "
+      "VALUES (5700, 5102, 5710, 5701)");
+  for (const char* numero : {"5101", "5102", "5799"})
+    base.Conn->ExecSQL(std::string("INSERT INTO KAPRO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (33, ") +
+                       numero + ")");
+  lista->vSeqNotaSaida = 5710;
+  lista.reset();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER "
+                  "WHERE SEQUENCIAL_NOTA_SAIDA = 5710")
+                .AsInteger(),
+            2);
+  // The link that was there loses its order; the new one has none.
+  EXPECT_TRUE(Valor("SELECT MAX(SEQUENCIAL_PEDIDO) FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER "
+                    "WHERE SEQUENCIAL_NOTA_SAIDA = 5710")
+                  .IsNullOrEmpty());
+  EXPECT_EQ(Valor("SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 5101")
+                .AsInteger(),
+            5710);
+}
+
+// The contract and the load list are written when the title is created only; an empty
+// exchange-closing value is stored as 0.
+TEST_F(GravacaoTitulo, RecordColumnsFollowTheirWriteRules) {
+  Novo("5700/1");
+  EXPECT_EQ(Q().FieldByName("VALOR_FECHAMENTO_CAMBIO").AsFloat(), 0);
+  Q().FieldByName("VALOR_FECHAMENTO_CAMBIO").Clear();
+  Q().FieldByName("ID_CONTRATO").SetAsFloat(9);
+  Q().FieldByName("SEQUENCIAL_ROMANEIO").SetAsFloat(7);
+  Q().FieldByName("DATA_FECHAMENTO_CAMBIO").SetAsDateTime(kHoje + 0.5);
+  Grava();
+  const std::string registro =
+      "SELECT ID_CONTRATO || '|' || SEQUENCIAL_ROMANEIO || '|' || VALOR_FECHAMENTO_CAMBIO || "
+      "'|' || TO_CHAR(DATA_FECHAMENTO_CAMBIO, 'DD/MM/YYYY HH24:MI') FROM "
+      "KAPRO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '5700/1'";
+  EXPECT_EQ(Valor(registro).AsString(), "9|7|0|10/03/2025 12:00");
+  Q().Edit();
+  Q().FieldByName("ID_CONTRATO").SetAsFloat(10);
+  Q().FieldByName("SEQUENCIAL_ROMANEIO").SetAsFloat(8);
+  Q().FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsFloat(5.4321);
+  Grava();
+  EXPECT_EQ(Valor(registro).AsString(), "9|7|5,4321|10/03/2025 12:00");
 }
 
 TEST_F(GravacaoTitulo, SupplierAdvanceCapsTheReimbursements) {

@@ -161,6 +161,26 @@ TEST_F(Titulos, OpenTitlesBlueOverdueRedSettledBlack) {
   EXPECT_EQ(cor(5103), QColor(Qt::black));
 }
 
+// With the unified chart of accounts the account column is the accounting account; the
+// colours survive the new caption.
+TEST_F(Titulos, AccountColumnFollowsTheChartOfAccounts) {
+  auto legenda = [&] {
+    for (const ui::GridColumn& c : lista->grd_TituloReceber->Model()->Columns())
+      if (c.Name == "colCODIGO_EMPENHO") return c.Caption;
+    return std::string();
+  };
+  EXPECT_EQ(legenda(), "Empenho");
+  base.Conn->ExecSQL("DELETE FROM KAPRO.CONFIG_KAPRO");
+  base.Conn->ExecSQL("INSERT INTO KAPRO.CONFIG_KAPRO (PLANO_CONTAS_UNIFICADO) VALUES (1)");
+  lista->FormShow();
+  EXPECT_EQ(lista->plano_contas_unificado, 1);
+  EXPECT_EQ(legenda(), "Conta Contábil");
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5101)}));
+  QColor texto(Qt::black), fundo(Qt::white);
+  lista->grd_TituloReceber->Model()->OnCellColor(Q().RecNo() - 1, 0, texto, fundo);
+  EXPECT_EQ(texto, QColor(Qt::blue));
+}
+
 TEST_F(Titulos, LastSituationBoxStaysTicked) {
   Situacao(false, false, false);
   lista->SituacaoClick(lista->CheckBox1);
@@ -294,6 +314,31 @@ TEST_F(Titulos, InstallmentsAreAllOrNothing) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '5008-6'")
                 .AsInteger(),
             0);
+}
+
+// An installment carries the source's whole record but for its key, number and due dates.
+TEST_F(Titulos, InstallmentCopiesTheSourcesRecord) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET SEQUENCIAL_COBRANCA = 11, SEQUENCIAL_TRANSPORTADORA = "
+      "12, SEQUENCIAL_TITULO_ANTERIOR = 13, USUARIO_BAIXA = 'COBRANCA', COMISSAO = 14.5, "
+      "TERMO_RESPONSABILIDADE = 1, USUARIO_REABERTURA = 15, DATA_REABERTURA = TRUNC(SYSDATE) - 1, "
+      "DATA_COMISSAO = TRUNC(SYSDATE) - 2, NUMERO_COBRANCA = 16, CODIGO_REPRESENTANTE_BAIXA = "
+      "5000, SEQUENCIAL_AD = 17, DATA_LUCRO_PERDA = TRUNC(SYSDATE) - 3, "
+      "CODIGO_INDICE_LUCRO_PERDA = 1, VALOR_LUCRO_PERDA = 18.25, ID_CONTRATO = 19 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 5110");
+  const ResultadoParcelas r = GeraParcelas(*base.Conn, 5110, 1, true, 30);
+  ASSERT_EQ(r.Chaves.size(), 1u);
+  const std::string registro =
+      "SELECT SEQUENCIAL_COBRANCA || '|' || SEQUENCIAL_TRANSPORTADORA || '|' || "
+      "SEQUENCIAL_TITULO_ANTERIOR || '|' || USUARIO_BAIXA || '|' || COMISSAO || '|' || "
+      "TERMO_RESPONSABILIDADE || '|' || USUARIO_REABERTURA || '|' || "
+      "TO_CHAR(DATA_REABERTURA, 'DD/MM/YYYY') || '|' || TO_CHAR(DATA_COMISSAO, 'DD/MM/YYYY') || "
+      "'|' || NUMERO_COBRANCA || '|' || CODIGO_REPRESENTANTE_BAIXA || '|' || SEQUENCIAL_AD || "
+      "'|' || TO_CHAR(DATA_LUCRO_PERDA, 'DD/MM/YYYY') || '|' || CODIGO_INDICE_LUCRO_PERDA || '|' "
+      "|| VALOR_LUCRO_PERDA || '|' || ID_CONTRATO FROM KAPRO_FIN.TITULO_RECEBER "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = :T";
+  EXPECT_EQ(Valor(registro, {Variant(r.Chaves[0])}).AsString(),
+            "11|12|13|COBRANCA|14,5|1|15|09/03/2025|08/03/2025|16|5000|17|07/03/2025|1|18,25|19");
 }
 
 TEST_F(Titulos, RefusedInstallmentLeavesTheNewTitleUnsaved) {

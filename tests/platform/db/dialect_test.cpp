@@ -104,6 +104,39 @@ TEST(Dialect, WritesOraclesResultsIntoTheStatement) {
   });
 }
 
+TEST(Dialect, ServerTypesASetOperationsFirstNullsFromALaterBranch) {
+  const auto server = [](std::string_view sql) { return MapToPostgres(Tokenize(sql)).Text; };
+  EXPECT_EQ(server("select null a, 0 from t union all select '', null from u union all "
+                   "select v.d, 1 from v where v.x = :p union all select null, null from w "
+                   "order by 1"),
+            "SELECT (SELECT V.D FROM V WHERE V.X = $1 \n LIMIT 0) A, 0 FROM T UNION ALL SELECT "
+            "NULL, NULL FROM U UNION ALL SELECT V.D, 1 FROM V WHERE V.X = $1 UNION ALL SELECT "
+            "NULL, NULL FROM W ORDER BY 1 NULLS LAST");
+  EXPECT_EQ(server("select null x from dual union select null from dual union select 5 from dual"),
+            "SELECT CAST(NULL AS NUMERIC) X FROM DUAL UNION SELECT NULL FROM DUAL UNION SELECT 5 "
+            "FROM DUAL");
+  // Left as written: what the server types itself, what has no type, what cannot be lined up
+  // or copied.
+  for (const char* sql : {
+           "select null from t union all select d from u",
+           "select d from t union all select null from u union all select null from v",
+           "select null from t union all select ' ' from u union all select :p from v",
+           "(select null from t) union all select null from u union all select d from v",
+           "select null, t.* from t union all select null, u.* from u union all select d, v.* "
+           "from v",
+           "select null from t union all select null from u union all select d from v where x = ?",
+       }) {
+    const std::string mapped = server(sql);
+    EXPECT_TRUE(mapped.find("CAST(NULL") == std::string::npos &&
+                mapped.find("LIMIT 0") == std::string::npos)
+        << mapped;
+  }
+  EXPECT_EQ(MapToPostgres(Tokenize("select trunc(:a), trunc(:b, 'MM'), to_char(:c, 'MM'), "
+                                   "x.trunc(:d), trunc(:e + 1), nvl(:f, 0), to_char(:a) from t"))
+                .DateWhenNull,
+            (std::vector<bool>{true, false, true, false, false, false}));
+}
+
 TEST(Dialect, NamesFromDataAreCheckedBeforeTheyBecomeSqlText) {
   for (const char* name : {"KAPRO_FIN.SQ_REMESSA", "SQ_X", "a$b#1", "_X.Y_"})
     EXPECT_TRUE(IsSqlName(name)) << name;

@@ -28,8 +28,9 @@ class OracleSemantics : public testing::DbTest {
 
   // The rows of a query, values separated by "|" and rows by ";": Null as NULL, numbers in
   // the shortest form, dates as dd/mm/yyyy (marking a date column that arrives as a number).
-  std::string Rows(std::string_view sql) {
+  std::string Rows(std::string_view sql, const std::vector<Variant>& params = {}) {
     auto st = conn->Prepare(sql);
+    for (size_t k = 0; k < params.size(); ++k) st->SetParam(static_cast<int>(k), params[k]);
     st->Execute();
     std::string out;
     while (st->Next()) {
@@ -189,6 +190,87 @@ TEST_F(OracleSemantics, DatesKeepTheirTypeThroughExpressions) {
   conn->ExecSQL("CREATE TABLE KAPRO_FIN.U (D NUMBER(10))");
   EXPECT_EQ(Rows("SELECT (SELECT MAX(X.D) FROM KAPRO_FIN.U X), MAX(X.D) FROM KAPRO_FIN.T X"),
             testing::OnServer() ? "NULL|10/01/2027" : "NULL|46397");
+}
+
+TEST_F(OracleSemantics, UntypedNullsTakeTheTypeOfTheOtherBranches) {
+  // The server would type the first two NULLs of a column as a text and refuse the date or
+  // number of a later branch.
+  const Case cases[] = {
+      {"SELECT TO_CHAR(X, 'DD/MM/YYYY') FROM (SELECT NULL X FROM DUAL UNION ALL "
+       "SELECT '' FROM DUAL UNION ALL SELECT D FROM KAPRO_FIN.T WHERE ID = 1) Q ORDER BY 1",
+       "'15/12/2026';NULL;NULL"},
+      {"SELECT NULL A, NULL AS B, S FROM KAPRO_FIN.T WHERE ID = 1 UNION ALL "
+       "SELECT NULL, NULL, 'x' FROM DUAL UNION ALL "
+       "SELECT DISTINCT N, VALOR + 1, S FROM KAPRO_FIN.T WHERE ID = 3 ORDER BY 3",
+       "1|91|'a';NULL|NULL|'b';NULL|NULL|'x'"},
+      {"SELECT NULL FROM DUAL UNION SELECT NULL FROM DUAL UNION SELECT 0 FROM DUAL "
+       "MINUS SELECT 5 FROM DUAL ORDER BY 1",
+       "0;NULL"},
+      // A later branch's column that is no NULL sets the type, a first branch's date stays.
+      {"WITH H AS (SELECT D PRIMEIRA, NULL ULTIMA FROM KAPRO_FIN.T WHERE ID = 1 UNION ALL "
+       "SELECT NULL, NULL FROM DUAL UNION ALL SELECT NULL, MAX(D) FROM KAPRO_FIN.T GROUP BY N "
+       "HAVING N = 2) "
+       "SELECT TO_CHAR(PRIMEIRA, 'DD/MM/YYYY'), TO_CHAR(ULTIMA, 'DD/MM/YYYY') FROM H ORDER BY 1",
+       "'15/12/2026'|NULL;NULL|NULL;NULL|'15/12/2026'"},
+      {"SELECT COUNT(*) FROM (SELECT NULL X FROM DUAL UNION ALL SELECT NULL FROM DUAL "
+       "UNION ALL SELECT NULL FROM DUAL) Q",
+       "3"},
+      // NVL, CASE and DECODE, also when a text and a number in the statement have the server
+      // map it again with the results typed as their first.
+      {"SELECT NVL(NULL, D), NVL('', D), CASE WHEN ID = 1 THEN NULL ELSE D END, "
+       "DECODE(ID, 1, '', D), CASE WHEN N = 2 THEN S ELSE N END FROM KAPRO_FIN.T WHERE ID = 2",
+       "10/01/2027|10/01/2027|10/01/2027|10/01/2027|NULL"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
+  // A later branch's parameter is its own in the copy the type is taken from.
+  EXPECT_EQ(Rows("SELECT TO_CHAR(X, 'DD/MM/YYYY') FROM (SELECT NULL X FROM DUAL UNION ALL "
+                 "SELECT NULL FROM DUAL UNION ALL SELECT D FROM KAPRO_FIN.T WHERE ID = :id) Q "
+                 "ORDER BY 1",
+                 {Variant(2)}),
+            "'10/01/2027';NULL;NULL");
+}
+
+TEST_F(OracleSemantics, ParametersTakeTheTypeTheirValueOrTheirPlaceGives) {
+  const TDateTime tarde = EncodeDateTime({2026, 12, 15}, {17, 45, 0, 0});
+  struct Bound {
+    const char* sql;
+    Variant value;
+    const char* expected;
+  };
+  const Bound cases[] = {
+      {"SELECT TO_CHAR(TRUNC(:d), 'DD/MM/YYYY HH24:MI') FROM DUAL", Variant(tarde),
+       "'15/12/2026 00:00'"},
+      {"SELECT TRUNC(:d) FROM DUAL", Variant(-2.7), "-2"},
+      {"SELECT TRUNC(:d) FROM DUAL", Variant(), "NULL"},
+      {"SELECT NVL(TO_CHAR(:d, 'MM'), '-') FROM DUAL", Variant(), "'-'"},
+      {"SELECT TO_CHAR(:d, 'MM') FROM DUAL", Variant(tarde), "'12'"},
+      // A Null in TRUNC or TO_CHAR goes where a date does.
+      {"SELECT COUNT(*) FROM KAPRO_FIN.T WHERE D > TRUNC(:d) OR TRUNC(:d) IS NULL", Variant(), "3"},
+      {"SELECT NVL(:d, D) FROM KAPRO_FIN.T WHERE ID = 1", Variant(), "15/12/2026"},
+  };
+  for (int vez = 0; vez < 3; ++vez)  // once as it is, then prepared, then reused
+    for (const Bound& c : cases) EXPECT_EQ(Rows(c.sql, {c.value}), c.expected) << c.sql;
+  // Null values where one parameter is a column's value and a text compared.
+  for (const int id : {8, 9, 10, 11}) {
+    const Variant data = id % 2 == 0 ? Variant() : Variant(tarde);
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_FIN.T (ID, D, S, N) VALUES (:id, TRUNC(:d), :o, "
+        "CASE WHEN :o = 'D' THEN 1 ELSE 0 END)",
+        {Variant(id), data, Variant()});
+  }
+  EXPECT_EQ(Rows("SELECT ID, D, S, N FROM KAPRO_FIN.T WHERE ID > 7 ORDER BY ID"),
+            "8|NULL|NULL|0;9|15/12/2026|NULL|0;10|NULL|NULL|0;11|15/12/2026|NULL|0");
+}
+
+TEST_F(OracleSemantics, ViewsAndRoutinesInTheServerReadTheConnectionsClock) {
+  conn->ExecSQL(
+      "CREATE VIEW KAPRO_FIN.V_HOJE AS SELECT SYSDATE AGORA FROM KAPRO_FIN.T WHERE ID = 1");
+  EXPECT_EQ(Rows("SELECT TO_CHAR(AGORA, 'DD/MM/YYYY HH24:MI') FROM KAPRO_FIN.V_HOJE"),
+            "'15/03/2024 10:30'");
+  // The clock moves while nothing else of the session changes.
+  conn->SetClock([] { return EncodeDateTime({2024, 3, 16}, {8, 5, 0, 0}); });
+  EXPECT_EQ(Rows("SELECT TO_CHAR(AGORA, 'DD/MM/YYYY HH24:MI') FROM KAPRO_FIN.V_HOJE"),
+            "'16/03/2024 08:05'");
 }
 
 TEST_F(OracleSemantics, UnknownRoutinesNameThemselvesAndOracleOnlyFormsAreRefused) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/db/db_fixture.h"
+#include "tests/platform/db/test_routines.h"
 
 namespace kapro::db {
 namespace {
@@ -9,52 +10,20 @@ class RoutinesTest : public testing::DbTest {
  protected:
   void SetUp() override {
     conn->ExecSQL("CREATE TABLE KAPRO.EVENTO (TEXTO VARCHAR2(100))");
-    conn->RegisterRoutine(
-        "KAPRO.PKG_TESTE.DOBRO",
-        {[](RoutineCall& call) { return Variant(call.Arg(0).AsFloat() * 2); }, 1, 1, {}});
-    // DIVIDE(a IN, b IN, quociente OUT, resto IN OUT): resto enters as a label and leaves as the
-    // rest.
-    conn->RegisterRoutine("KAPRO.PKG_TESTE.DIVIDE",
-                          {[](RoutineCall& call) {
-                             const int64_t a = call.Arg(0).AsInteger(), b = call.Arg(1).AsInteger();
-                             if (b == 0) RaiseApplicationError(-20001, "Divisão por zero!");
-                             call.Args[2] = Variant(static_cast<long long>(a / b));
-                             call.Args[3] = Variant(call.Arg(3).AsString() + std::to_string(a % b));
-                             return Variant();
-                           },
-                           4,
-                           4,
-                           {ParamMode::In, ParamMode::In, ParamMode::Out, ParamMode::InOut}});
-    conn->RegisterRoutine("KAPRO.PKG_TESTE.REGISTRA_E_CONFIRMA",
-                          {[](RoutineCall& call) {
-                             call.Conn.ExecSQL("INSERT INTO KAPRO.EVENTO VALUES (:t)",
-                                               {call.Arg(0)});
-                             call.Conn.Commit();
-                             return Variant();
-                           },
-                           1,
-                           1,
-                           {}});
-    conn->RegisterTableFunction(
-        "KAPRO_VEN.PKG_TESTE.PARCELAS",
-        {{{"NUMERO", FieldType::Integer},
-          {"VENCIMENTO", FieldType::Date},
-          {"VALOR", FieldType::Float}},
-         2,
-         [](RoutineCall& call) {
-           RowSet rows;
-           const int64_t n = call.Arg(1).AsInteger();
-           for (int64_t k = 1; k <= n; ++k)
-             rows.Rows.push_back({Variant(static_cast<long long>(k)),
-                                  Variant(EncodeDate(2024, 1, 10) + 30.0 * k),
-                                  Variant(call.Arg(0).AsFloat() / static_cast<double>(n))});
-           return rows;
-         }});
+    testing::RegisterTestRoutines(*conn);
+    if (!testing::OnServer()) return;
+#ifdef KAPRO_PG_TEST_MODULE
+    // The server runs the module's copy of them, declared in this test's database.
+    conn->ExecSQL("CREATE FUNCTION KAPRO.KX_DECLARE_TESTE() RETURNS VOID AS '" KAPRO_PG_TEST_MODULE
+                  "', 'kx_declare' LANGUAGE C");
+    conn->ExecSQL("SELECT KAPRO.KX_DECLARE_TESTE() FROM DUAL");
+#else
+    GTEST_SKIP() << "the server module of the test routines is not built";
+#endif
   }
 };
 
 TEST_F(RoutinesTest, RoutineCalledFromSql) {
-  KAPRO_SQLITE_ONLY("a routine inside a statement is a function of the server there");
   EXPECT_EQ(Value("SELECT KAPRO.PKG_TESTE.DOBRO(:v) X FROM DUAL", {Variant(21)}).AsFloat(), 42);
   EXPECT_EQ(Value("SELECT pkg_teste.dobro(4) FROM DUAL").AsFloat(), 8) << "schema KAPRO by default";
 }
@@ -71,7 +40,6 @@ TEST_F(RoutinesTest, BlockWritesOutParametersBack) {
 }
 
 TEST_F(RoutinesTest, BlockRunsStatementsAndAssignments) {
-  KAPRO_SQLITE_ONLY("the assignment's expression calls a routine of the client");
   auto st = conn->Prepare(
       "begin\n  insert into kapro.evento values (:t);\n  null;\n  :n := "
       "kapro.pkg_teste.dobro(length(:t));\nend;");
@@ -81,8 +49,33 @@ TEST_F(RoutinesTest, BlockRunsStatementsAndAssignments) {
   EXPECT_EQ(Text("SELECT TEXTO FROM KAPRO.EVENTO"), "abc");
 }
 
+// A routine's statements run again and again, also after their table changed, with Nulls: one
+// where a date goes, one that two uses give two types.
+TEST_F(RoutinesTest, RoutineStatementsRunAgainWithNullsAndAfterTheirTableChanged) {
+  conn->ExecSQL("CREATE TABLE KAPRO.ANOTACAO (TEXTO VARCHAR2(10), DIA DATE, DEBITO NUMBER(1))");
+  const TDateTime tarde = EncodeDateTime({2026, 12, 15}, {17, 45, 0, 0});
+  const Variant calls[][2] = {{Variant(), Variant()},
+                              {Variant("D"), Variant(tarde)},
+                              {Variant(), Variant(tarde)},
+                              {Variant("x"), Variant()}};
+  int semDia = 0, noDia = 0;
+  for (int volta = 0; volta < 2; ++volta) {
+    if (volta == 1) conn->ExecSQL("ALTER TABLE KAPRO.ANOTACAO ADD OBS VARCHAR2(10)");
+    for (int vez = 0; vez < 3; ++vez) {
+      for (const auto& [texto, dia] : calls) {
+        const int esperado = dia.IsNullOrEmpty() ? ++semDia : ++noDia;
+        EXPECT_EQ(Value("SELECT KAPRO.PKG_TESTE.ANOTA(:t, :d) FROM DUAL", {texto, dia}).AsFloat(),
+                  esperado)
+            << volta << "/" << vez << " " << texto.AsString();
+      }
+    }
+  }
+  EXPECT_EQ(Text("SELECT COUNT(*) || '/' || SUM(DEBITO) || '/' || TO_CHAR(MAX(DIA), "
+                 "'DD/MM/YYYY HH24:MI') FROM KAPRO.ANOTACAO"),
+            "24/6/15/12/2026 00:00");
+}
+
 TEST_F(RoutinesTest, TableFunctionInFrom) {
-  KAPRO_SQLITE_ONLY("a table function is a function of the server there");
   for (const char* sql :
        {"SELECT * FROM TABLE(KAPRO_VEN.PKG_TESTE.PARCELAS(:v, :n)) ORDER BY NUMERO",
         "SELECT * FROM KAPRO_VEN.PKG_TESTE.PARCELAS(:v, :n) P ORDER BY P.NUMERO"}) {
@@ -100,6 +93,12 @@ TEST_F(RoutinesTest, TableFunctionInFrom) {
     EXPECT_EQ(rows, 3) << sql;
     EXPECT_EQ(st->ColumnCount(), 3);
   }
+  // Arguments from the rows of the tables before it, once per row.
+  conn->ExecSQL("INSERT INTO KAPRO.EVENTO VALUES ('ab')");
+  conn->ExecSQL("INSERT INTO KAPRO.EVENTO VALUES ('abcd')");
+  EXPECT_EQ(Text("SELECT COUNT(*) || '/' || SUM(P.VALOR) FROM KAPRO.EVENTO E "
+                 "CROSS JOIN KAPRO_VEN.PKG_TESTE.PARCELAS(100, LENGTH(E.TEXTO)) P"),
+            "6/200");
 }
 
 TEST_F(RoutinesTest, ApplicationErrorKeepsCodeAndText) {
@@ -115,16 +114,18 @@ TEST_F(RoutinesTest, ApplicationErrorKeepsCodeAndText) {
       EXPECT_EQ(e.Statement(), sql);
     }
   }
-  if (testing::OnServer()) return;  // a routine inside a statement is the server's there
-  conn->RegisterRoutine(
-      "KAPRO.FALHA",
-      {[](RoutineCall&) -> Variant { RaiseApplicationError(-20005, "Falhou"); }, 0, 0, {}});
-  try {
-    Value("SELECT KAPRO.FALHA FROM DUAL");
-    ADD_FAILURE();
-  } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Code(), -20005);
-    EXPECT_STREQ(e.what(), "Falhou");
+  // Raised inside a statement, by a routine and by a table function.
+  const std::pair<const char*, int> raised[] = {
+      {"SELECT KAPRO.FALHA FROM DUAL", -20005},
+      {"SELECT COUNT(*) FROM TABLE(KAPRO_VEN.PKG_TESTE.PARCELAS(100, 0))", -20002}};
+  for (const auto& [sql, code] : raised) {
+    try {
+      Value(sql);
+      ADD_FAILURE() << sql;
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Code(), code) << sql;
+      EXPECT_STREQ(e.what(), code == -20005 ? "Falhou" : "Informe ao menos uma parcela.");
+    }
   }
 }
 

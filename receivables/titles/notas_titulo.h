@@ -1,0 +1,49 @@
+#pragma once
+// The billed-invoice form and the standalone-invoice form as the receivable titles see them:
+// while one exists, a title saved from it is linked to its current invoice. Neither form is
+// built yet; each stands as a small window that says so and holds the invoice it was opened
+// on, reached through the same global instance the receivables forms read.
+#include <QWidget>
+
+#include "framework/forms/C_Global_Form7.h"
+#include "platform/data/query.h"
+#include "platform/db/connection.h"
+#include "platform/ui/controls.h"
+
+namespace kapro {
+
+class TF_Nota_Faturada : public TCF_Global_Form7 {
+ public:
+  // Becomes F_Nota_Faturada and creates billing's outgoing-invoice detail form.
+  TF_Nota_Faturada(db::Connection& conn, double sequencialNotaSaida, QWidget* owner = nullptr);
+  ~TF_Nota_Faturada() override;
+
+  ui::Label* lblAviso;
+  // The current invoice: SEQUENCIAL_NOTA_SAIDA and its sales order SEQUENCIAL_PEDIDO.
+  data::Query Q_Nota_Fiscal;
+};
+
+class TF_Nota_Avulsa : public TCF_Global_Form7 {
+ public:
+  // Becomes F_Nota_Avulsa.
+  TF_Nota_Avulsa(db::Connection& conn, double sequencialNotaSaida, QWidget* owner = nullptr);
+  ~TF_Nota_Avulsa() override;
+
+  ui::Label* lblAviso;
+  // The current standalone invoice: SEQUENCIAL_NOTA_SAIDA.
+  data::Query Q_Nota_Saida;
+};
+
+// Null while the form does not exist.
+extern TF_Nota_Faturada* F_Nota_Faturada;
+extern TF_Nota_Avulsa* F_Nota_Avulsa;
+// Billing's outgoing-invoice detail ("Detalhes Nota Fiscal"): lives with the billed-invoice form.
+extern QWidget* F_Faturamento_Nota_Saida;
+
+// Links title `titulo` to invoice `nota`: their link row takes the order `pedido` (keeps its
+// order when `mantemPedido`); without a link row one is inserted with `pedido`. Without an
+// invoice nothing is linked.
+void RelacionaTituloNota(db::Connection& conn, const Variant& titulo, const Variant& nota,
+                         const Variant& pedido, bool mantemPedido);
+
+}  // namespace kapro
