@@ -23,6 +23,23 @@
 // beyond the noise: non-integer keys stored by key (WITHOUT ROWID); rows read over the
 // previous row's values to keep their texts' storage; the file built as one buffer instead of
 // one string per record; TO_CHAR's picture kind cached per statement.
+//
+// On the PostgreSQL back end: KAPRO_TEST_ON_SERVER=1 with KAPRO_TEST_PG naming a server (the
+// text `scripts/pg-cluster start` prints, KAPRO_PG_LIBDIR at build-rel/platform/db), e.g.
+// KAPRO_BENCH_INSTRUCOES=20000. 20,000 instructions, Release, wall clock, the machine under a
+// load of 8 to 10, runs alternated: SQLite about 45,000/s (26,000/s to 49,000/s), the server
+// about 14,500/s (10,000/s to 15,000/s; 1.4 s), from about 2,300/s (8.6 s). The steps, each
+// measured on RelWithDebInfo: statements prepared once per connection and their savepoint and
+// release sent with them in one round trip (the bench's filling, 40,000 inserts in one
+// transaction, from about 13 s to 5 s; the generation itself runs few statements); the
+// routines' statements in the server mapped once with their plans kept (6.8 s to 5.4 s);
+// KCAT, REPLACE and INSTR's first and last searches written so the server puts them in place
+// of the call instead of running a SQL or PL/pgSQL function per row (to 3.7 s); the routines
+// that only read declared STABLE, so the homologation check's WITH is no longer computed whole
+// for one row and the writer query skips the routines of columns the writer does not read
+// (to 1.2 s to 1.7 s). Where the server's time goes now: the writer query's joins and
+// subqueries, a dozen index probes per row on NUMBER keys (~30 us), its expression columns
+// (~40 us); the client reads and writes for ~17 us per instruction.
 #include <benchmark/benchmark.h>
 
 #include "bench/collection/remessas_bench.h"
@@ -66,7 +83,8 @@ void BM_RemessaCnab240(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(kInstrucoes) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RemessaCnab240)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Wall clock: on the server most of the time is the server's.
+BENCHMARK(BM_RemessaCnab240)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

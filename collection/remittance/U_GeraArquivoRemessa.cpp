@@ -341,14 +341,14 @@ void AbreConsultaRemessa(TInterfaceRemessa& form, double sequencialRemessa, int 
 }
 
 // Stamps the remittance, with the homologation keys the check noted, in one transaction that
-// claims it first: when another desk stamped it meanwhile, false with the message and nothing
-// changed. `grava` (when set) writes the file inside the transaction, unset the file is
-// written already; an error rolls the transaction back and removes the file once written
-// (never what stood in its place).
+// claims it first: when another desk stamped it meanwhile, false with the message, no file
+// written and nothing changed. `grava` then writes the file inside the transaction; when it
+// refuses (false, having said why) the transaction rolls back and the result is false. An error
+// rolls the transaction back and removes the file once written (never what stood in its place).
 bool CarimbaRemessa(TInterfaceRemessa& form, db::Connection& conn, double sequencialRemessa,
                     const std::vector<ChaveHomologacaoPendente>& chaves,
-                    const std::function<void()>& grava) {
-  bool escrito = !grava;
+                    const std::function<bool()>& grava) {
+  bool escrito = false;
   try {
     db::Transaction escrita(conn);
     if (conn.ExecSQL(
@@ -363,10 +363,8 @@ bool CarimbaRemessa(TInterfaceRemessa& form, db::Connection& conn, double sequen
       return false;
     }
     GravaChavesHomologacao(conn, chaves);
-    if (grava) {
-      grava();
-      escrito = true;
-    }
+    if (!grava()) return false;
+    escrito = true;
     escrita.Commit();
     return true;
   } catch (...) {
@@ -491,12 +489,11 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
     if (uso != nullptr) AbreConsultaRemessa(form, sequencialRemessa, r.Banco, nullptr);
     ComponenteBoletoAusente ausente;
     IComponenteBoleto& componente = opcoes.Componente ? *opcoes.Componente : ausente;
-    if (!componente.GeraRemessa(form)) return fim({}, TtipoMensagem::erro);
-    // The component wrote its file: it is not kept when another desk stamped the remittance.
-    if (!CarimbaRemessa(form, conn, sequencialRemessa, chaves, nullptr)) {
-      std::filesystem::remove(form.nome_arquivo);
-      return fim({}, TtipoMensagem::alerta);
-    }
+    // The component writes its file once the remittance is claimed, in the stamp's
+    // transaction, as the writers do.
+    if (!CarimbaRemessa(form, conn, sequencialRemessa, chaves,
+                        [&] { return componente.GeraRemessa(form); }))
+      return fim({}, TtipoMensagem::erro);
   } else {
     // The homologation check, before the file is written: after a one-pass writer's walk,
     // over the rows it walked; else before the writer runs, by a walk of its own.
@@ -511,8 +508,10 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
     // The writer's bytes are written once the remittance is claimed, in the stamp's
     // transaction.
     form.Grava = [&](const std::string& bytes) {
-      return CarimbaRemessa(form, conn, sequencialRemessa, chaves,
-                            [&] { WriteFileBytes(form.nome_arquivo, bytes); });
+      return CarimbaRemessa(form, conn, sequencialRemessa, chaves, [&] {
+        WriteFileBytes(form.nome_arquivo, bytes);
+        return true;
+      });
     };
     bool gerado = false;
     if (uso != nullptr && uso->UmaPassada) {

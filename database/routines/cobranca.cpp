@@ -275,27 +275,27 @@ std::string DigitoKobold(std::string_view chave) {
 
 void RegisterCobranca(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_FIN.VALOR_ABATIMENTO_REMESSA",
-                       Funcao(4, ValorAbatimentoRemessa, kNumero));
+                       SoLeitura(Funcao(4, ValorAbatimentoRemessa, kNumero)));
   conn.RegisterRoutine("KAPRO_FIN.VALOR_COMPLEMENTO",
-                       Funcao(2, ValorComplementoInstrucao, kNumero));
+                       SoLeitura(Funcao(2, ValorComplementoInstrucao, kNumero)));
   conn.RegisterRoutine("KAPRO_FIN.POSSUE_INSTRUCAO_REMESSA",
-                       Funcao(3, PossueInstrucaoRemessa, kNumero));
+                       SoLeitura(Funcao(3, PossueInstrucaoRemessa, kNumero)));
   conn.RegisterRoutine("KAPRO_FIN.APENAS_INSTRUCAO_ABATIMENTO",
-                       Funcao(3, ApenasInstrucaoAbatimento, kNumero));
-  conn.RegisterRoutine("KAPRO_FIN.PARCELA", Funcao(1, Parcela));
+                       SoLeitura(Funcao(3, ApenasInstrucaoAbatimento, kNumero)));
+  conn.RegisterRoutine("KAPRO_FIN.PARCELA", SoLeitura(Funcao(1, Parcela)));
   conn.RegisterRoutine("KAPRO_FIN.PKG_INSTRUCAO_COBRANCA.TROCA_INSTRUCAO_COBRANCA",
                        Funcao(3, TrocaInstrucaoCobranca));
   db::RoutineSpec remove = Funcao(0, RemoveInstrucaoRemessa);
   remove.MaxArgs = 1;
   conn.RegisterRoutine("KAPRO_FIN.PKG_INSTRUCAO_TITULO.REMOVE_INSTRUCAO_REMESSA",
                        std::move(remove));
-  db::RoutineSpec aberto = Funcao(1, ValorAberto, kNumero);
+  db::RoutineSpec aberto = SoLeitura(Funcao(1, ValorAberto, kNumero));
   aberto.MaxArgs = 2;
   conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", std::move(aberto));
   db::RoutineSpec atualizado = Funcao(1, ValorAtualizado, kNumero);
   atualizado.MaxArgs = 2;
   conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", std::move(atualizado));
-  db::RoutineSpec liquidado = Funcao(1, ValorLiquidado, kNumero);
+  db::RoutineSpec liquidado = SoLeitura(Funcao(1, ValorLiquidado, kNumero));
   liquidado.MaxArgs = 3;  // the third argument, the index, is the title's own
   conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO", std::move(liquidado));
   conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO",
@@ -303,42 +303,43 @@ void RegisterCobranca(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_FIN.VALOR_INDICE", Funcao(2, ValorIndice, kNumero));
   conn.RegisterRoutine(
       "KAPRO_FIN.PKG_REMESSA.FORMATA_CODIGO_CEDENTE",
-      Funcao(2, [](db::RoutineCall& c) { return Variant(SoNumeros(Texto(c.Arg(1)))); }));
+      SoLeitura(Funcao(2, [](db::RoutineCall& c) { return Variant(SoNumeros(Texto(c.Arg(1)))); })));
   conn.RegisterRoutine(
-      "KAPRO_FIN.PKG_REMESSA.FORMATA_DATA_REMESSA", Funcao(2, [](db::RoutineCall& c) {
+      "KAPRO_FIN.PKG_REMESSA.FORMATA_DATA_REMESSA", SoLeitura(Funcao(2, [](db::RoutineCall& c) {
         if (c.Arg(1).IsNullOrEmpty()) return Variant::Null();
         // Sicredi (748) takes the year in four digits, first.
         const bool sicredi = !c.Arg(0).IsNullOrEmpty() && c.Arg(0).AsInteger() == 748;
         return Variant(FormatDateTime(sicredi ? "yyyymmdd" : "ddmmyy", c.Arg(1).AsDateTime()));
-      }));
+      })));
   conn.RegisterRoutine(
-      "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRASIL", Funcao(2, [](db::RoutineCall& c) {
+      "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRASIL", SoLeitura(Funcao(2, [](db::RoutineCall& c) {
         return Variant(NumeroTituloBrasil(Texto(c.Arg(0)), static_cast<int>(c.Arg(1).AsInteger())));
-      }));
+      })));
   conn.RegisterRoutine("KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRADESCO",
-                       Funcao(2, [](db::RoutineCall& c) {
+                       SoLeitura(Funcao(2, [](db::RoutineCall& c) {
                          return Variant(NumeroTituloBradesco(Texto(c.Arg(0)), Texto(c.Arg(1))));
-                       }));
+                       })));
   conn.RegisterRoutine(
-      "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SICOOB", Funcao(3, [](db::RoutineCall& c) {
+      "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SICOOB", SoLeitura(Funcao(3, [](db::RoutineCall& c) {
         return Variant(NumeroTituloSicoob(Texto(c.Arg(0)), Texto(c.Arg(1)), Texto(c.Arg(2))));
-      }));
+      })));
   conn.RegisterRoutine("KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_FINAXIS",
-                       Funcao(2, [](db::RoutineCall& c) {
+                       SoLeitura(Funcao(2, [](db::RoutineCall& c) {
                          return Variant(NumeroTituloFinaxis(Texto(c.Arg(0)), Texto(c.Arg(1))));
-                       }));
+                       })));
   conn.RegisterRoutine(
-      "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_ITAU", Funcao(4, [](db::RoutineCall& c) {
+      "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_ITAU", SoLeitura(Funcao(4, [](db::RoutineCall& c) {
         return Variant(
             NumeroTituloItau(Texto(c.Arg(0)), Texto(c.Arg(1)), Texto(c.Arg(2)), Texto(c.Arg(3))));
-      }));
-  conn.RegisterRoutine(
-      "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_KOBOLD",
-      Funcao(1, [](db::RoutineCall& c) { return Variant(DigitoKobold(Texto(c.Arg(0)))); }));
+      })));
+  conn.RegisterRoutine("KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_KOBOLD",
+                       SoLeitura(Funcao(1, [](db::RoutineCall& c) {
+                         return Variant(DigitoKobold(Texto(c.Arg(0))));
+                       })));
   conn.RegisterRoutine("KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SANTANDER",
-                       Funcao(1, [](db::RoutineCall& c) {
+                       SoLeitura(Funcao(1, [](db::RoutineCall& c) {
                          return Variant(NumeroTituloSantander(Texto(c.Arg(0))));
-                       }));
+                       })));
   // One exchange with the boleto web service: title, sent, answer, result, message.
   conn.RegisterRoutine("KAPRO_FIN.PKG_HISTORICO_PLUGBOLETO.INSERIR_LOG",
                        Funcao(5, [](db::RoutineCall& c) {

@@ -61,6 +61,11 @@ db::RoutineSpec Funcao(int args, db::RoutineBody body, db::FieldType returns) {
   return spec;
 }
 
+db::RoutineSpec SoLeitura(db::RoutineSpec spec) {
+  spec.ReadsOnly = true;
+  return spec;
+}
+
 void RegisterAll(db::Connection& conn) {
   RegisterPkgKapro(conn);
   RegisterPkgErro(conn);

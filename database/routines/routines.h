@@ -12,6 +12,8 @@ void RegisterAll(db::Connection& conn);
 // must know it.
 db::RoutineSpec Funcao(int args, db::RoutineBody body,
                        db::FieldType returns = db::FieldType::Unknown);
+// The routine marked as one that only reads (RoutineSpec::ReadsOnly).
+db::RoutineSpec SoLeitura(db::RoutineSpec spec);
 
 // KAPRO.PKG_KAPRO: the session's company and restriction flags.
 void RegisterPkgKapro(db::Connection& conn);

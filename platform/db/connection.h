@@ -116,6 +116,8 @@ struct SessionContext {
   // The date format of texts without a picture: TO_CHAR(date), a date in ||, TO_DATE(text).
   std::string DateFormat = "DD/MM/YYYY";
   std::vector<std::string> Roles;  // roles enabled with SET ROLE
+
+  bool operator==(const SessionContext&) const = default;
 };
 
 // A stored routine of the database, written in C++. Args holds the call's arguments in
@@ -139,6 +141,10 @@ struct RoutineSpec {
   std::vector<ParamMode> Modes;
   // The type of a function's value where a server declares it (Unknown: a text).
   FieldType Returns = FieldType::Unknown;
+  // Reads only: writes nothing, draws no number, changes no session value and reads no clock,
+  // so within one statement its value follows from its arguments. A server then declares it
+  // STABLE and may call it less often (a query naming it in a WITH is not computed whole).
+  bool ReadsOnly = false;
 };
 
 // A table function: the rows for one call, with the columns declared at registration.

@@ -1,6 +1,7 @@
 #include "platform/db/pg_connection.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -195,6 +196,9 @@ void PgConnection::InstallFunctions() {
 // date format) and the routines in the server read.
 void PgConnection::SyncSession() {
   const SessionContext& s = session_;
+  // A clock of its own (SetClock) is SYSDATE for the views and the routines in the server too.
+  const std::string clock = clock_ ? pg::TimestampText(SysDate()) : "";
+  if (synced_ && synced_->first == s && synced_->second == clock) return;
   std::string roles;
   for (const std::string& role : s.Roles) roles += (roles.empty() ? "" : ",") + role;
   const std::string company = pg::NumberText(s.Company);
@@ -202,11 +206,6 @@ void PgConnection::SyncSession() {
   const std::string flags =
       std::string(s.NoInsert ? "1" : "0") + (s.NoUpdate ? "1" : "0") + (s.NoDelete ? "1" : "0");
   const std::string uid = std::to_string(s.UserId);
-  // A clock of its own (SetClock) is SYSDATE for the views and the routines in the server too.
-  const std::string clock = clock_ ? pg::TimestampText(SysDate()) : "";
-  const std::string state = s.DateFormat + '\n' + company + '\n' + language + '\n' + flags + '\n' +
-                            roles + '\n' + s.User + '\n' + uid + '\n' + clock;
-  if (state == synced_) return;
   const char* values[] = {s.DateFormat.c_str(), company.c_str(), language.c_str(), flags.c_str(),
                           roles.c_str(),        s.User.c_str(),  uid.c_str(),      clock.c_str()};
   PGresult* res = PQexecParams(
@@ -220,7 +219,7 @@ void PgConnection::SyncSession() {
   const EDatabaseError error = ok ? EDatabaseError("") : ResultError(res, pg_, "SET", false);
   PQclear(res);
   if (!ok) throw error;
-  synced_ = state;
+  synced_.emplace(s, clock);
 }
 
 void PgConnection::EnsureSchemas(const std::vector<std::string>& schemas) {
@@ -330,99 +329,213 @@ std::unique_ptr<Statement> PgConnection::PrepareReadOnly(std::string_view sql) {
   return std::make_unique<PgStatement>(*this, std::move(p));
 }
 
+struct PgConnection::Parameters {
+  std::vector<pg::Bound> Bound;
+  std::vector<const char*> Data;
+  std::vector<Oid> Types;
+  std::vector<int> Lengths, Formats;
+  int Count() const { return static_cast<int>(Data.size()); }
+};
+
+namespace {
+
+bool Succeeded(const PGresult* res) {
+  const ExecStatusType status = PQresultStatus(res);
+  return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+std::string_view StateOf(const PGresult* res) {
+  const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+  return state ? state : "";
+}
+
+bool MessageHas(const PGresult* res, std::string_view part) {
+  return std::string_view(PQresultErrorMessage(res)).find(part) != std::string_view::npos;
+}
+
+// A text or Null given where nothing tells its type (a routine's argument), or where two uses
+// tell two types (":o = 'D'" beside a VARCHAR2 column): a text. False when none was retyped.
+bool RetypeAsText(const PGresult* res, std::vector<Oid>& types) {
+  const std::string_view state = StateOf(res);
+  const char* message = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
+  const size_t inconsistent = pg::InconsistentParameter(state, message ? message : "");
+  bool retyped = false;
+  for (size_t k = 0; k < types.size(); ++k) {
+    if (types[k] != 0 || (state != "42P18" && k != inconsistent)) continue;
+    types[k] = pg::kText;
+    retyped = true;
+  }
+  return retyped;
+}
+
 // Roles belong to the whole server: two databases changing one at once make the later change
 // fail without effect ("tuple concurrently updated"); it is made again once the other is done.
-PGresult* PgConnection::Send(const std::string& text, int count, const Oid* types,
-                             const char* const* values, const int* lengths, const int* formats,
-                             bool savepoint) {
+constexpr int kConcurrentTries = 50;
+constexpr auto kConcurrentPause = std::chrono::milliseconds(20);
+bool ChangedConcurrently(const PGresult* res) {
+  return StateOf(res) == "XX000" && MessageHas(res, "concurrently");
+}
+
+// A statement prepared on the server is one text with its parameters' types: the server settles
+// the type of a parameter given none (a Null, a text) from the text, so values of other types
+// need a statement of their own.
+std::string StatementKey(const std::string& text, const std::vector<Oid>& types) {
+  std::string key = text;
+  for (const Oid type : types) key += ',' + std::to_string(type);
+  return key;
+}
+
+// Names of prepared statements, unique in the process: an attached connection shares the
+// server session of the one that opened it.
+std::atomic<uint64_t> statementNames{0};
+
+}  // namespace
+
+PGresult* PgConnection::Send(const std::string& text, bool savepoint) {
   for (int tries = 0;; ++tries) {
-    PGresult* res = PQexecParams(pg_, text.c_str(), count, types, values, lengths, formats, 0);
-    const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
-    if (tries == 50 || !state || std::string_view(state) != "XX000" ||
-        std::string_view(PQresultErrorMessage(res)).find("concurrently") == std::string::npos)
-      return res;
+    PGresult* res = PQexecParams(pg_, text.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    if (tries == kConcurrentTries || !ChangedConcurrently(res)) return res;
     PQclear(res);
     if (savepoint) Exec("ROLLBACK TO SAVEPOINT KAPRO_ST");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(kConcurrentPause);
   }
+}
+
+// Sends the statement with what guards it in one round trip: the savepoint (and the read-only
+// mark) before it, the statement's preparation at its second run, its release after. On failure
+// what ran is undone before the error result is given back.
+PGresult* PgConnection::Pipeline(const PgPrepared& p, Guard guard, const Parameters& params) {
+  std::string key, name;
+  bool parse = false;
+  if (!p.ddl) {  // a definition runs once: not kept
+    key = StatementKey(p.text, params.Types);
+    // A statement run once (a loader's insert) is not kept on the server: its first run is
+    // unnamed and marks it; the second prepares it.
+    const auto [it, first] = statements_.try_emplace(key);
+    parse = !first && it->second.empty();
+    name = parse ? "kapro_" + std::to_string(++statementNames) : it->second;
+  }
+  enum class Step { Utility, Parse, Statement };
+  std::vector<Step> steps;
+  bool sent = PQenterPipelineMode(pg_) == 1;
+  const auto utility = [&](const char* sql) {
+    sent = sent && PQsendQueryParams(pg_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    steps.push_back(Step::Utility);
+  };
+  if (guard == Guard::ReadOnlyTransaction) utility("BEGIN READ ONLY");
+  if (guard == Guard::Savepoint || guard == Guard::ReadOnly) utility("SAVEPOINT KAPRO_ST");
+  if (guard == Guard::ReadOnly) utility("SET LOCAL transaction_read_only = on");
+  if (parse) {
+    sent = sent && PQsendPrepare(pg_, name.c_str(), p.text.c_str(), params.Count(),
+                                 params.Types.data()) == 1;
+    steps.push_back(Step::Parse);
+  }
+  if (name.empty())
+    sent = sent && PQsendQueryParams(pg_, p.text.c_str(), params.Count(), params.Types.data(),
+                                     params.Data.data(), params.Lengths.data(),
+                                     params.Formats.data(), 0) == 1;
+  else
+    sent = sent && PQsendQueryPrepared(pg_, name.c_str(), params.Count(), params.Data.data(),
+                                       params.Lengths.data(), params.Formats.data(), 0) == 1;
+  steps.push_back(Step::Statement);
+  if (guard == Guard::ReadOnlyTransaction) utility("COMMIT");
+  if (guard == Guard::Savepoint) utility("RELEASE SAVEPOINT KAPRO_ST");
+  if (guard == Guard::ReadOnly) {
+    utility("ROLLBACK TO SAVEPOINT KAPRO_ST");  // undoes the read-only mark
+    utility("RELEASE SAVEPOINT KAPRO_ST");
+  }
+  sent = sent && PQpipelineSync(pg_) == 1;
+  // Each command gives its result and then a null; the sync ends the round trip.
+  PGresult* statement = nullptr;
+  PGresult* failure = nullptr;
+  for (const Step step : sent ? steps : std::vector<Step>()) {
+    PGresult* res = PQgetResult(pg_);
+    if (!res) break;
+    while (PGresult* more = PQgetResult(pg_)) PQclear(more);
+    if (step == Step::Parse && Succeeded(res)) statements_[key] = name;
+    if (!failure && !Succeeded(res) && PQresultStatus(res) != PGRES_PIPELINE_ABORTED) {
+      failure = res;
+    } else if (step == Step::Statement && !failure) {
+      statement = res;
+    } else {
+      PQclear(res);
+    }
+  }
+  while (PGresult* rest = PQgetResult(pg_)) PQclear(rest);  // the sync
+  PQexitPipelineMode(pg_);
+  if (!sent && !failure) failure = PQmakeEmptyPGresult(pg_, PGRES_FATAL_ERROR);
+  if (!failure) return statement;
+  PQclear(statement);
+  if (guard == Guard::ReadOnlyTransaction)
+    PQclear(PQexec(pg_, "ROLLBACK"));
+  else if (guard != Guard::None)
+    PQclear(PQexec(pg_, "ROLLBACK TO SAVEPOINT KAPRO_ST; RELEASE SAVEPOINT KAPRO_ST"));
+  return failure;
 }
 
 PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& values) {
   SyncSession();
   EnsureSchemas(p.schemas);
   const size_t count = values.size() + p.session.size();
-  std::vector<pg::Bound> bound(count);
-  std::vector<const char*> data(count, nullptr);
-  std::vector<Oid> types(count, 0);
-  std::vector<int> lengths(count, 0), formats(count, 0);
+  Parameters params;
+  params.Bound.resize(count);
+  params.Data.assign(count, nullptr);
+  params.Types.assign(count, 0);
+  params.Lengths.assign(count, 0);
+  params.Formats.assign(count, 0);
   for (size_t k = 0; k < count; ++k) {
+    pg::Bound& bound = params.Bound[k];
     if (k < values.size()) {
-      bound[k] = pg::BindValue(values[k]);
+      bound = pg::BindValue(values[k]);
     } else {
       const std::string& word = p.session[k - values.size()];
-      bound[k] = pg::BindValue(word == "SYSDATE" ? Variant(SysDate())
-                               : word == "USER"  ? Variant(session_.User)
-                                                : Variant(static_cast<long long>(session_.UserId)));
+      bound = pg::BindValue(word == "SYSDATE" ? Variant(SysDate())
+                            : word == "USER"  ? Variant(session_.User)
+                                              : Variant(static_cast<long long>(session_.UserId)));
     }
-    if (bound[k].Null) {
-      if (k < p.dateWhenNull.size() && p.dateWhenNull[k]) types[k] = pg::kTimestamp;
+    if (bound.Null) {
+      if (k < p.dateWhenNull.size() && p.dateWhenNull[k]) params.Types[k] = pg::kTimestamp;
       continue;
     }
-    types[k] = bound[k].Type;
-    data[k] = bound[k].Text.c_str();
-    formats[k] = bound[k].Binary ? 1 : 0;
-    lengths[k] = static_cast<int>(bound[k].Text.size());
+    params.Types[k] = bound.Type;
+    params.Data[k] = bound.Text.c_str();
+    params.Formats[k] = bound.Binary ? 1 : 0;
+    params.Lengths[k] = static_cast<int>(bound.Text.size());
   }
-  const bool guard = InTransaction() || p.readOnly;
-  const bool own = !InTransaction() && p.readOnly;
-  if (own) Exec("BEGIN READ ONLY");
-  if (guard) Exec("SAVEPOINT KAPRO_ST");
-  if (guard && p.readOnly && !own) Exec("SET LOCAL transaction_read_only = on");
-  PGresult* res = Send(p.text, static_cast<int>(count), types.data(), data.data(), lengths.data(),
-                       formats.data(), guard);
-  for (;;) {
-    // A text or Null given where nothing tells its type (a routine's argument), or where two
-    // uses tell two types (":o = 'D'" beside a VARCHAR2 column): a text.
-    const char* state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
-    const char* message = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
-    const std::string_view code = state ? state : "";
-    const size_t inconsistent = pg::InconsistentParameter(code, message ? message : "");
-    bool retyped = false;
-    for (size_t k = 0; k < count; ++k) {
-      if (types[k] != 0 || (code != "42P18" && k != inconsistent)) continue;
-      types[k] = pg::kText;
-      retyped = true;
+  const bool transaction = InTransaction();
+  const Guard guard = p.readOnly    ? (transaction ? Guard::ReadOnly : Guard::ReadOnlyTransaction)
+                      : transaction ? Guard::Savepoint
+                                    : Guard::None;
+  bool replanned = false;
+  for (int tries = 0;; ++tries) {
+    PGresult* res = Pipeline(p, guard, params);
+    if (Succeeded(res)) return res;
+    const std::string_view state = StateOf(res);
+    bool again = false;
+    if (RetypeAsText(res, params.Types)) {
+      again = true;
+    } else if (state == "0A000" && !replanned && MessageHas(res, "cached plan")) {
+      // A table the statement reads was changed since it was prepared.
+      replanned = again = true;
+      statements_.erase(StatementKey(p.text, params.Types));
+    } else if (tries < kConcurrentTries && ChangedConcurrently(res)) {
+      again = true;
+      std::this_thread::sleep_for(kConcurrentPause);
     }
-    if (!retyped) break;
-    PQclear(res);
-    if (guard) Exec("ROLLBACK TO SAVEPOINT KAPRO_ST");
-    res = Send(p.text, static_cast<int>(count), types.data(), data.data(), lengths.data(),
-               formats.data(), guard);
-  }
-  const ExecStatusType status = PQresultStatus(res);
-  const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-  if (!ok) {
-    const EDatabaseError error = ResultError(res, pg_, p.sql, p.sequences);
-    PQclear(res);
-    if (guard) {
-      PQclear(PQexec(pg_, "ROLLBACK TO SAVEPOINT KAPRO_ST"));
-      PQclear(PQexec(pg_, "RELEASE SAVEPOINT KAPRO_ST"));
+    if (!again) {
+      const EDatabaseError error = ResultError(res, pg_, p.sql, p.sequences);
+      PQclear(res);
+      throw error;
     }
-    if (own) PQclear(PQexec(pg_, "ROLLBACK"));
-    throw error;
+    PQclear(res);
   }
-  if (p.readOnly && !own) Exec("ROLLBACK TO SAVEPOINT KAPRO_ST");  // undoes the read-only mark
-  if (guard && !own) Exec("RELEASE SAVEPOINT KAPRO_ST");
-  if (own) Exec("COMMIT");
-  return res;
 }
 
 // A transaction writes alone, as on the embedded back end (BEGIN IMMEDIATE): the system reads
 // a counter (a nosso número, a file number) and writes it back in one transaction, which two
 // desks at once on the server would otherwise both read before either writes.
 void PgConnection::Begin() {
-  Exec("BEGIN");
-  Exec(("SELECT pg_advisory_xact_lock(" + std::to_string(kWriteLock) + ")").c_str());
+  Exec(("BEGIN; SELECT pg_advisory_xact_lock(" + std::to_string(kWriteLock) + ")").c_str());
 }
 
 void PgConnection::StartTransaction() {
@@ -493,7 +606,7 @@ void PgConnection::SaveServerRole(std::string_view role, std::string_view passwo
         "ALTER ROLE " + name + " PASSWORD '" + verifier + "'"}) {
     if (sql.empty()) continue;
     if (transaction) Exec("SAVEPOINT KAPRO_ST");
-    PGresult* done = Send(sql, 0, nullptr, nullptr, nullptr, nullptr, transaction);
+    PGresult* done = Send(sql, transaction);
     const char* state = PQresultErrorField(done, PG_DIAG_SQLSTATE);
     // Another database may have made the role in between.
     const bool made =

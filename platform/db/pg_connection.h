@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/db/block.h"
@@ -123,7 +125,9 @@ class PgConnection final : public Connection {
   Variant CallRoutine(std::string_view fullName, std::vector<Variant>& args) override;
 
   // Runs a mapped statement with its values; the result is the caller's. Inside a transaction
-  // the statement runs under a savepoint, so its failure undoes only its own writes.
+  // the statement runs under a savepoint, so its failure undoes only its own writes. The
+  // statement is prepared on the server once per text and parameter types, and the savepoint,
+  // the statement and its release travel in one round trip.
   PGresult* Run(const PgPrepared& p, const std::vector<Variant>& values);
   // The statement mapped again with DECODE's and NVL's results typed as their first, after the
   // server refused it for mixing texts and numbers; kept in the cache in its place.
@@ -145,8 +149,11 @@ class PgConnection final : public Connection {
   void SyncSession();
   void Exec(const char* sql);
   void Begin();
-  PGresult* Send(const std::string& text, int count, const Oid* types, const char* const* values,
-                 const int* lengths, const int* formats, bool savepoint);
+  // A role's change, made again while another database changes the role at once.
+  PGresult* Send(const std::string& text, bool savepoint);
+  struct Parameters;
+  enum class Guard { None, Savepoint, ReadOnly, ReadOnlyTransaction };
+  PGresult* Pipeline(const PgPrepared& p, Guard guard, const Parameters& params);
   void EnsureSchemas(const std::vector<std::string>& schemas);
   std::shared_ptr<const PgPrepared> Build(std::string_view sql, bool cast = false);
 
@@ -154,10 +161,14 @@ class PgConnection final : public Connection {
   PgHandle handle_;
   bool attached_ = false;
   SessionContext session_;
-  std::string synced_;  // the session values last written to the server's settings
+  // The session's values and the clock's text last written to the server's settings.
+  std::optional<std::pair<SessionContext, std::string>> synced_;
   std::function<TDateTime()> clock_;
   pg::RoutineRegistry routines_;
   std::unordered_map<std::string, std::shared_ptr<const PgPrepared>> cache_;
+  // Statements prepared on the server: the mapped text and its parameters' types, the name
+  // (empty: run once, unnamed).
+  std::unordered_map<std::string, std::string> statements_;
   std::set<std::string> schemas_;  // schemas known to exist
   // Global temporary tables this session created ("KAPRO.CLAUSULA_IN"): its own temporary
   // tables on the server.

@@ -267,16 +267,17 @@ Datum kx_as(PG_FUNCTION_ARGS) {
 
 // Every routine of the module: the function S.F (a package's S.PKG.F is S.PKG__F) taking any
 // arguments, and one without arguments where the routine may be called so; a table function
-// returns its columns' rows. They are declared from the library this function was.
+// returns its columns' rows. They are declared from the library this function was; a routine
+// that only reads is STABLE.
 Datum kx_declare(PG_FUNCTION_ARGS) {
   const std::string library = Library(fcinfo->flinfo->fn_oid);
   return Guarded([&] {
     std::vector<std::string> statements;
     const auto declare = [&](const std::string& name, const std::string& returns,
-                             const char* symbol, bool none, bool some) {
+                             const char* symbol, bool stable, bool none, bool some) {
       const std::string server = kapro::db::ServerName(name);
-      const std::string tail =
-          " RETURNS " + returns + " AS '" + library + "', '" + symbol + "' LANGUAGE C VOLATILE";
+      const std::string tail = " RETURNS " + returns + " AS '" + library + "', '" + symbol +
+                               "' LANGUAGE C " + (stable ? "STABLE" : "VOLATILE");
       statements.push_back("CREATE SCHEMA IF NOT EXISTS " + server.substr(0, server.find('.')));
       if (some)
         statements.push_back("CREATE OR REPLACE FUNCTION " + server + "(VARIADIC \"any\")" + tail);
@@ -284,7 +285,7 @@ Datum kx_declare(PG_FUNCTION_ARGS) {
     };
     const kapro::db::pg::RoutineRegistry& registry = Routines().Routines();
     for (const auto& [name, spec] : registry.All())
-      declare(name, SqlType(spec.Returns), "kx_call", spec.MinArgs == 0, true);
+      declare(name, SqlType(spec.Returns), "kx_call", spec.ReadsOnly, spec.MinArgs == 0, true);
     for (const auto& [name, spec] : registry.Tables()) {
       std::string columns;
       for (const kapro::db::Column& c : spec.Columns) {
@@ -296,7 +297,7 @@ Datum kx_declare(PG_FUNCTION_ARGS) {
       const std::string server = kapro::db::ServerName(name);
       statements.push_back("DROP FUNCTION IF EXISTS " + server +
                            (spec.Args == 0 ? "()" : "(VARIADIC \"any\")"));
-      declare(name, "TABLE(" + columns + ")", "kx_table", spec.Args == 0, spec.Args > 0);
+      declare(name, "TABLE(" + columns + ")", "kx_table", false, spec.Args == 0, spec.Args > 0);
     }
     if (SPI_connect() != SPI_OK_CONNECT) throw kapro::EDatabaseError("SPI_connect failed");
     for (const std::string& statement : statements) {

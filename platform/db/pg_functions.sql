@@ -80,9 +80,10 @@ CREATE OR REPLACE FUNCTION kapro_sys.ktext(x double precision) RETURNS text
   LANGUAGE sql IMMUTABLE AS $$ SELECT kapro_sys.kx_number_text(x) $$;
 CREATE OR REPLACE FUNCTION kapro_sys.ktext(x timestamp) RETURNS text
   LANGUAGE sql STABLE AS $$ SELECT kapro_sys.kx_format_date(kapro_sys.days(x), kapro_sys.date_format()) $$;
--- a || b || c: Null is an empty text, and an empty result is Null.
+-- a || b || c: Null is an empty text, and an empty result is Null. STABLE as array_to_string
+-- is, so the server puts the body in place of the call.
 CREATE OR REPLACE FUNCTION kapro_sys.kcat(VARIADIC parts text[]) RETURNS text
-  LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(array_to_string(parts, ''), '') $$;
+  LANGUAGE sql STABLE AS $$ SELECT nullif(array_to_string(parts, ''), '') $$;
 
 -- Texts: an empty result is Null.
 CREATE OR REPLACE FUNCTION kapro_sys.ktrim(x text) RETURNS text
@@ -97,13 +98,13 @@ CREATE OR REPLACE FUNCTION kapro_sys.rtrim(x text) RETURNS text
   LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(pg_catalog.rtrim(x), '') $$;
 CREATE OR REPLACE FUNCTION kapro_sys.rtrim(x text, s text) RETURNS text
   LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(pg_catalog.rtrim(x, s), '') $$;
+-- Each argument once (the server's REPLACE of an empty text gives x), so the server puts the
+-- body in place of the call whatever the arguments cost.
 CREATE OR REPLACE FUNCTION kapro_sys.replace(x text, s text) RETURNS text
-  LANGUAGE sql IMMUTABLE AS $$
-    SELECT nullif(CASE WHEN s IS NULL THEN x ELSE pg_catalog.replace(x, s, '') END, '') $$;
+  LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(pg_catalog.replace(x, coalesce(s, ''), ''), '') $$;
 CREATE OR REPLACE FUNCTION kapro_sys.replace(x text, s text, r text) RETURNS text
   LANGUAGE sql IMMUTABLE AS $$
-    SELECT nullif(CASE WHEN s IS NULL THEN x ELSE pg_catalog.replace(x, s, coalesce(r, '')) END,
-                  '') $$;
+    SELECT nullif(pg_catalog.replace(x, coalesce(s, ''), coalesce(r, '')), '') $$;
 CREATE OR REPLACE FUNCTION kapro_sys.lpad(x text, n integer) RETURNS text
   LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(pg_catalog.lpad(x, n), '') $$;
 CREATE OR REPLACE FUNCTION kapro_sys.lpad(x text, n integer, p text) RETURNS text
@@ -141,9 +142,21 @@ CREATE OR REPLACE FUNCTION kapro_sys.substr(x text, p integer, n integer) RETURN
   LANGUAGE sql IMMUTABLE AS $$ SELECT kapro_sys.substr(x, p::numeric, n::numeric) $$;
 CREATE OR REPLACE FUNCTION kapro_sys.length(x numeric) RETURNS integer
   LANGUAGE sql IMMUTABLE AS $$ SELECT pg_catalog.length(kapro_sys.ktext(x)) $$;
--- INSTR(x, s [, start [, occurrence]]): a negative start searches backwards from the end.
+-- INSTR(x, s [, start [, occurrence]]): a negative start searches backwards from the end. The
+-- first occurrence from the start or the last one (start -1) is the server's STRPOS, which the
+-- server puts in place of the call; other searches walk the text (instr_scan).
 CREATE OR REPLACE FUNCTION kapro_sys.instr(x text, s text, start integer DEFAULT 1,
                                            occurrence integer DEFAULT 1)
+  RETURNS integer LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE
+      WHEN occurrence IS DISTINCT FROM 1 OR start IS NULL OR start NOT IN (1, -1) OR s = ''
+        THEN kapro_sys.instr_scan(x, s, start, occurrence)
+      WHEN start = 1 THEN pg_catalog.strpos(x, s)
+      WHEN pg_catalog.strpos(pg_catalog.reverse(x), pg_catalog.reverse(s)) = 0 THEN 0
+      ELSE pg_catalog.length(x) - pg_catalog.strpos(pg_catalog.reverse(x), pg_catalog.reverse(s))
+           - pg_catalog.length(s) + 2
+    END $$;
+CREATE OR REPLACE FUNCTION kapro_sys.instr_scan(x text, s text, start integer, occurrence integer)
   RETURNS integer LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
   pos integer;

@@ -28,32 +28,16 @@ namespace {
 // A statement of a routine in the server: its rows are read whole when it runs.
 class SpiStatement final : public Statement {
  public:
-  SpiStatement(SpiConnection& conn, std::string sql) : conn_(conn), sql_(std::move(sql)) {
-    const std::vector<Token> tokens = Tokenize(sql_);
-    params_ = ParamNames(sql_);
-    if (OnlyComments(tokens)) {
-      noop_ = true;
-    } else if (!ParseBlock(tokens, params_, sql_, block_)) {
-      const RoutineResolver resolve = [this](const std::string& name, std::string& canonical) {
-        return conn_.Routines().Resolve(name, canonical);
-      };
-      const MappedSql mapped = MapToPostgres(tokens, {}, resolve);
-      std::vector<std::string> none;
-      text_ = pg::PlaceSessionValues(mapped, true, none);
-      params_ = mapped.Params;
-      dateWhenNull_ = mapped.DateWhenNull;
-      plain_ = true;
-    }
-    values_.resize(params_.size());
-  }
+  SpiStatement(SpiConnection& conn, std::shared_ptr<const SpiConnection::Mapped> mapped)
+      : conn_(conn), m_(std::move(mapped)), values_(m_->Params.size()) {}
 
-  const std::string& Sql() const override { return sql_; }
-  int ParamCount() const override { return static_cast<int>(params_.size()); }
+  const std::string& Sql() const override { return m_->Sql; }
+  int ParamCount() const override { return static_cast<int>(m_->Params.size()); }
   const std::string& ParamName(int index) const override {
     Check(index, ParamCount(), "parameter");
-    return params_[static_cast<size_t>(index)];
+    return m_->Params[static_cast<size_t>(index)];
   }
-  int FindParam(std::string_view name) const override { return FindName(params_, name); }
+  int FindParam(std::string_view name) const override { return FindName(m_->Params, name); }
   using Statement::Param;
   using Statement::SetParam;
   void SetParam(int index, const Variant& value) override {
@@ -70,14 +54,13 @@ class SpiStatement final : public Statement {
 
   void Execute() override {
     Close();
-    if (noop_) return;
-    if (!plain_) {
-      RunBlock(conn_, block_, params_, values_,
+    if (m_->NoOp) return;
+    if (!m_->Plain) {
+      RunBlock(conn_, m_->Body, m_->Params, values_,
                [this](const std::string& r) { return conn_.Routines().ModesOf(r); });
       return;
     }
-    result_ =
-        conn_.Run(text_, values_, sql_, text_.find("NEXTVAL(") != std::string::npos, dateWhenNull_);
+    result_ = conn_.Run(m_->Text, values_, m_->Sql, m_->Sequences, m_->DateWhenNull);
   }
   bool Next() override {
     if (row_ + 1 >= static_cast<int>(result_.Rows.size())) {
@@ -121,7 +104,7 @@ class SpiStatement final : public Statement {
   }
   std::string AsBlob(int index) const override { return AsString(index); }
   Variant Value(int index) const override {
-    if (row_ < 0) throw EDatabaseError("no current row", 0, sql_);
+    if (row_ < 0) throw EDatabaseError("no current row", 0, m_->Sql);
     Check(index, ColumnCount(), "column");
     return result_.Rows[static_cast<size_t>(row_)][static_cast<size_t>(index)];
   }
@@ -133,18 +116,12 @@ class SpiStatement final : public Statement {
   void Check(int index, int count, const char* what) const {
     if (index < 0 || index >= count)
       throw EDatabaseError(std::string(what) + " index " + std::to_string(index) + " out of range",
-                           0, sql_);
+                           0, m_->Sql);
   }
 
   SpiConnection& conn_;
-  std::string sql_;
-  std::string text_;
-  std::vector<std::string> params_;
-  std::vector<bool> dateWhenNull_;
+  std::shared_ptr<const SpiConnection::Mapped> m_;
   std::vector<Variant> values_;
-  Block block_;
-  bool noop_ = false;
-  bool plain_ = false;
   SpiConnection::Result result_;
   int row_ = -1;
 };
@@ -171,7 +148,30 @@ std::string Setting(const char* name, const char* fallback) {
 SpiConnection::SpiConnection() = default;
 
 std::unique_ptr<Statement> SpiConnection::Prepare(std::string_view sql) {
-  return std::make_unique<SpiStatement>(*this, std::string(sql));
+  const std::string key(sql);
+  auto it = mapped_.find(key);
+  if (it == mapped_.end()) {
+    auto m = std::make_shared<Mapped>();
+    m->Sql = key;
+    const std::vector<Token> tokens = Tokenize(m->Sql);
+    m->Params = ParamNames(m->Sql);
+    if (OnlyComments(tokens)) {
+      m->NoOp = true;
+    } else if (!ParseBlock(tokens, m->Params, m->Sql, m->Body)) {
+      const RoutineResolver resolve = [this](const std::string& name, std::string& canonical) {
+        return routines_.Resolve(name, canonical);
+      };
+      const MappedSql mapped = MapToPostgres(tokens, {}, resolve);
+      std::vector<std::string> none;
+      m->Text = pg::PlaceSessionValues(mapped, true, none);
+      m->Params = mapped.Params;
+      m->DateWhenNull = mapped.DateWhenNull;
+      m->Plain = true;
+      m->Sequences = m->Text.find("NEXTVAL(") != std::string::npos;
+    }
+    it = mapped_.emplace(key, std::move(m)).first;
+  }
+  return std::make_unique<SpiStatement>(*this, it->second);
 }
 
 std::unique_ptr<Statement> SpiConnection::PrepareReadOnly(std::string_view sql) {
@@ -212,10 +212,12 @@ void SpiConnection::WriteSession() {
 
 void SpiConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec) {
   routines_.Register(fullName, std::move(spec));
+  mapped_.clear();  // statements naming it call the routine
 }
 
 void SpiConnection::RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) {
   routines_.RegisterTable(fullName, std::move(spec));
+  mapped_.clear();  // statements naming it call the server's function
 }
 
 bool SpiConnection::HasRoutine(std::string_view fullName) const {
@@ -228,7 +230,9 @@ Variant SpiConnection::CallRoutine(std::string_view fullName, std::vector<Varian
 
 // Each statement runs in a subtransaction of its own: the server's error is caught, the
 // subtransaction rolled back, and the error raised again as an EDatabaseError once the
-// server's long jump is over.
+// server's long jump is over. Its plan is made once per text and parameter types (a Null's
+// left to the server or a date's) and kept for the session (the server plans it again when a
+// table it reads changes).
 SpiConnection::Result SpiConnection::Run(const std::string& text,
                                          const std::vector<Variant>& values, const std::string& sql,
                                          bool sequences, const std::vector<bool>& dateWhenNull) {
@@ -247,6 +251,12 @@ SpiConnection::Result SpiConnection::Run(const std::string& text,
                                : TEXTOID);
   }
   for (;;) {
+    std::string key = text;  // the plan's: text and parameter types, made before any long jump
+    for (const Oid type : types) key += ',' + std::to_string(type);
+    Plan& plan = plans_[key];
+    plan.Types.resize(static_cast<size_t>(count), InvalidOid);
+    std::vector<Datum> datums(static_cast<size_t>(count), 0);
+    std::string nulls(static_cast<size_t>(count), ' ');
     Result result;
     std::vector<unsigned> columnTypes;
     std::vector<std::vector<std::optional<std::string>>> texts;
@@ -258,33 +268,41 @@ SpiConnection::Result SpiConnection::Run(const std::string& text,
     MemoryContextSwitchTo(context);
     PG_TRY();
     {
-      VariableParams params{static_cast<Oid*>(palloc0(sizeof(Oid) * (count + 1))), count};
-      for (int k = 0; k < count; ++k) params.types[k] = types[static_cast<size_t>(k)];
-      SPIPlanPtr plan = SPI_prepare_params(text.c_str(), SetupVariableParams, &params, 0);
-      if (!plan) elog(ERROR, "SPI_prepare_params: %s", SPI_result_code_string(SPI_result));
-      ParamListInfo list = makeParamList(count);
+      if (!plan.Kept) {
+        // The server infers the types of the Nulls' parameters from the text once; the plan
+        // kept is made with those types, so planning it again needs nothing of this call.
+        VariableParams params{static_cast<Oid*>(palloc0(sizeof(Oid) * (count + 1))), count};
+        for (int k = 0; k < count; ++k) params.types[k] = types[static_cast<size_t>(k)];
+        SPIPlanPtr inferred = SPI_prepare_params(text.c_str(), SetupVariableParams, &params, 0);
+        if (!inferred) elog(ERROR, "SPI_prepare_params: %s", SPI_result_code_string(SPI_result));
+        SPI_freeplan(inferred);
+        for (int k = 0; k < count; ++k)
+          plan.Types[static_cast<size_t>(k)] = k < params.count ? params.types[k] : UNKNOWNOID;
+        SPIPlanPtr made = SPI_prepare(text.c_str(), count, plan.Types.data());
+        if (!made) elog(ERROR, "SPI_prepare: %s", SPI_result_code_string(SPI_result));
+        SPI_keepplan(made);
+        plan.Kept = made;
+      }
       for (int k = 0; k < count; ++k) {
         const pg::Bound& b = bound[static_cast<size_t>(k)];
-        ParamExternData& param = list->params[k];
-        param.ptype = k < params.count ? params.types[k] : UNKNOWNOID;
-        param.pflags = PARAM_FLAG_CONST;
-        param.isnull = b.Null;
-        param.value = 0;
-        if (b.Null) continue;
+        if (b.Null) {
+          nulls[static_cast<size_t>(k)] = 'n';
+          continue;
+        }
         if (b.Binary) {
           bytea* bytes = static_cast<bytea*>(palloc(VARHDRSZ + b.Text.size()));
           SET_VARSIZE(bytes, VARHDRSZ + b.Text.size());
           memcpy(VARDATA(bytes), b.Text.data(), b.Text.size());
-          param.value = PointerGetDatum(bytes);
+          datums[static_cast<size_t>(k)] = PointerGetDatum(bytes);
         } else {
           Oid input = InvalidOid, ioparam = InvalidOid;
-          getTypeInputInfo(param.ptype, &input, &ioparam);
-          param.value = OidInputFunctionCall(input, const_cast<char*>(b.Text.c_str()), ioparam, -1);
+          getTypeInputInfo(plan.Types[static_cast<size_t>(k)], &input, &ioparam);
+          datums[static_cast<size_t>(k)] =
+              OidInputFunctionCall(input, const_cast<char*>(b.Text.c_str()), ioparam, -1);
         }
       }
-      const int rc = SPI_execute_plan_with_paramlist(plan, list, false, 0);
-      if (rc < 0) elog(ERROR, "SPI_execute_plan_with_paramlist: %s", SPI_result_code_string(rc));
-      SPI_freeplan(plan);
+      const int rc = SPI_execute_plan(plan.Kept, datums.data(), nulls.data(), false, 0);
+      if (rc < 0) elog(ERROR, "SPI_execute_plan: %s", SPI_result_code_string(rc));
       result.Processed = static_cast<int64_t>(SPI_processed);
       if (SPI_tuptable) {
         TupleDesc desc = SPI_tuptable->tupdesc;

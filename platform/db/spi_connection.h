@@ -4,11 +4,16 @@
 // subtransaction so that its failure becomes an EDatabaseError the routine may catch. The
 // session's values are the server session's settings (kapro.empresa, ...). Transactions belong
 // to the caller: StartTransaction, Commit and Rollback do nothing here.
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/db/block.h"
 #include "platform/db/connection.h"
 #include "platform/db/pg_values.h"
+
+struct _SPI_plan;  // the server's SPIPlanPtr
 
 namespace kapro::db {
 
@@ -45,8 +50,29 @@ class SpiConnection final : public Connection {
   Result Run(const std::string& text, const std::vector<Variant>& values, const std::string& sql,
              bool sequences, const std::vector<bool>& dateWhenNull = {});
 
+  // A statement text as the routines write it, mapped once.
+  struct Mapped {
+    std::string Sql;
+    std::string Text;  // the server's SQL of a plain statement
+    std::vector<std::string> Params;
+    std::vector<bool> DateWhenNull;  // per parameter (MappedSql::DateWhenNull)
+    Block Body;                      // of a block
+    bool NoOp = false;
+    bool Plain = false;
+    bool Sequences = false;  // names NEXTVAL
+  };
+
  private:
   pg::RoutineRegistry routines_;
+  std::unordered_map<std::string, std::shared_ptr<const Mapped>> mapped_;
+  // A plan of the server kept for the session (SPI_keepplan) with its parameters' types, those
+  // of Nulls as the server inferred them.
+  struct Plan {
+    ::_SPI_plan* Kept = nullptr;
+    std::vector<unsigned> Types;
+  };
+  // By text and parameter types as sent.
+  std::unordered_map<std::string, Plan> plans_;
   SessionContext session_;
   SessionContext read_;  // as read from the settings
 };

@@ -497,19 +497,44 @@ TEST_F(Remessa, OutsideBoletoComponentAccounts) {
 
   struct Componente : IComponenteBoleto {
     bool GeraRemessa(TInterfaceRemessa& form) override {
+      ++chamadas;
       valor = form.qryRemessaCNAB400.FieldByName("VALOR").AsString();  // unformatted for it
+      reivindicada = estampada();
       WriteAnsiLines(form.nome_arquivo, {"COMPONENTE"});
       return true;
     }
+    std::function<bool()> estampada;
+    int chamadas = 0;
+    bool reivindicada = false;
     std::string valor;
   } componente;
+  componente.estampada = [this] { return Estampada(1); };
   OpcoesGeracao opcoes;
   opcoes.Pasta = base.Saida;
   opcoes.Componente = &componente;
   r = GeraArquivoRemessa(*base.Conn, 1, opcoes);
   EXPECT_TRUE(r.Gerada);
   EXPECT_EQ(componente.valor, "1500,5");
+  EXPECT_TRUE(componente.reivindicada) << "the component wrote before the remittance was claimed";
   EXPECT_TRUE(Estampada(1));
+
+  // Another desk generates it while this one confirms the file's name: the component does not
+  // run, and the other desk's file stays as it wrote it.
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL WHERE SEQUENCIAL_REMESSA = 1");
+  fs::remove(r.NomeArquivo);
+  opcoes.EscolheNome = [&](const std::string& pasta, std::string& nome) {
+    WriteFileBytes(fs::path(pasta) / nome, "OUTRA");
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = SYSDATE WHERE SEQUENCIAL_REMESSA = 1");
+    return true;
+  };
+  r = GeraArquivoRemessa(*base.Conn, 1, opcoes);
+  EXPECT_FALSE(r.Gerada);
+  EXPECT_EQ(componente.chamadas, 1);
+  ASSERT_FALSE(r.Mensagens.empty());
+  EXPECT_NE(r.Mensagens.back().find("gerada em outra estação"), std::string::npos);
+  ASSERT_EQ(std::distance(fs::directory_iterator(base.Saida), fs::directory_iterator()), 1);
+  EXPECT_EQ(ReadFileBytes(fs::directory_iterator(base.Saida)->path()), "OUTRA");
 }
 
 TEST_F(Remessa, AGeneratedRemittanceIsNotGeneratedTwice) {

@@ -79,7 +79,7 @@ TEST_F(ConnectionTest, DateArithmeticAndComparisonsWorkOnDayCounts) {
 
 TEST_F(ConnectionTest, CachedStatementSeesColumnsAddedLater) {
   const char* sql = "SELECT * FROM KAPRO_FIN.TITULO";
-  {
+  for (int vez = 0; vez < 2; ++vez) {  // prepared on the server at the second run
     auto st = conn->Prepare(sql);
     st->Execute();
     EXPECT_EQ(st->ColumnCount(), 5);
@@ -227,6 +227,53 @@ TEST_F(ConnectionTest, AFailedTransactionCanBeRolledBackWhole) {
     guard.Commit();
   }
   EXPECT_EQ(Count(), 2);
+}
+
+// Inside a transaction a statement that fails, whether the database refuses its text or its
+// run, undoes only itself: what ran before and after it stays, and the transaction goes on.
+TEST_F(ConnectionTest, AFailedStatementInsideATransactionUndoesOnlyItself) {
+  Transaction tx(*conn);
+  conn->ExecSQL("INSERT INTO KAPRO_FIN.TITULO (ID, NOME) VALUES (2, 'b')");
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIN.TITULO (ID, NOME) VALUES (1, 'dup')",
+        "UPDATE KAPRO_FIN.TITULO SET NOME = NULL", "SELECT * FROM KAPRO_FIN.NADA",
+        "UPDATE KAPRO_FIN.TITULO SET VALOR = TO_NUMBER('x')", "SELEC 1 FROM DUAL"}) {
+    for (int vez = 0; vez < 3; ++vez)  // once as it is, then prepared, then reused
+      EXPECT_THROW(conn->ExecSQL(sql), EDatabaseError) << sql;
+    EXPECT_TRUE(conn->InTransaction()) << sql;
+  }
+  auto leitura = conn->PrepareReadOnly("SELECT TO_NUMBER('x') FROM DUAL");
+  EXPECT_THROW(
+      {
+        leitura->Execute();
+        leitura->Next();
+      },
+      EDatabaseError);
+  conn->ExecSQL("INSERT INTO KAPRO_FIN.TITULO (ID, NOME) VALUES (3, 'c')");
+  tx.Commit();
+  EXPECT_EQ(Count(), 3);
+  EXPECT_EQ(Count("NOME IS NULL"), 0);
+}
+
+// One statement run with values of different types: each run reads its value as given.
+TEST_F(ConnectionTest, AStatementRunsAgainWithValuesOfOtherTypes) {
+  auto st = conn->Prepare("SELECT :V FROM DUAL");
+  const std::vector<Variant> values = {Variant(7), Variant("abc"), Variant(2.5),
+                                       Variant(EncodeDate(2024, 3, 1)), Variant::Null()};
+  for (int volta = 0; volta < 3; ++volta) {
+    for (const Variant& v : values) {
+      st->SetParam("V", v);
+      st->Execute();
+      ASSERT_TRUE(st->Next());
+      if (v.IsNull()) {
+        EXPECT_TRUE(st->IsNull(0));
+      } else if (v.Type() == VarType::Date) {
+        EXPECT_EQ(st->AsDateTime(0), v.AsDateTime());
+      } else {
+        EXPECT_EQ(st->AsString(0), v.AsString());
+      }
+    }
+  }
 }
 
 TEST_F(ConnectionTest, AutocommitOutsideATransactionIsVisibleToASecondConnection) {

@@ -265,17 +265,18 @@ TEST_F(OracleSemantics, ParametersTakeTheTypeTheirValueOrTheirPlaceGives) {
       {"SELECT COUNT(*) FROM KAPRO_FIN.T WHERE D > TRUNC(:d) OR TRUNC(:d) IS NULL", Variant(), "3"},
       {"SELECT NVL(:d, D) FROM KAPRO_FIN.T WHERE ID = 1", Variant(), "15/12/2026"},
   };
-  for (const Bound& c : cases) EXPECT_EQ(Rows(c.sql, {c.value}), c.expected) << c.sql;
+  for (int vez = 0; vez < 3; ++vez)  // once as it is, then prepared, then reused
+    for (const Bound& c : cases) EXPECT_EQ(Rows(c.sql, {c.value}), c.expected) << c.sql;
   // Null values where one parameter is a column's value and a text compared.
-  for (const int id : {8, 9}) {
-    const Variant data = id == 8 ? Variant() : Variant(tarde);
+  for (const int id : {8, 9, 10, 11}) {
+    const Variant data = id % 2 == 0 ? Variant() : Variant(tarde);
     conn->ExecSQL(
         "INSERT INTO KAPRO_FIN.T (ID, D, S, N) VALUES (:id, TRUNC(:d), :o, "
         "CASE WHEN :o = 'D' THEN 1 ELSE 0 END)",
         {Variant(id), data, Variant()});
   }
   EXPECT_EQ(Rows("SELECT ID, D, S, N FROM KAPRO_FIN.T WHERE ID > 7 ORDER BY ID"),
-            "8|NULL|NULL|0;9|15/12/2026|NULL|0");
+            "8|NULL|NULL|0;9|15/12/2026|NULL|0;10|NULL|NULL|0;11|15/12/2026|NULL|0");
 }
 
 TEST_F(OracleSemantics, ViewsAndRoutinesInTheServerReadTheConnectionsClock) {
@@ -283,6 +284,10 @@ TEST_F(OracleSemantics, ViewsAndRoutinesInTheServerReadTheConnectionsClock) {
       "CREATE VIEW KAPRO_FIN.V_HOJE AS SELECT SYSDATE AGORA FROM KAPRO_FIN.T WHERE ID = 1");
   EXPECT_EQ(Rows("SELECT TO_CHAR(AGORA, 'DD/MM/YYYY HH24:MI') FROM KAPRO_FIN.V_HOJE"),
             "'15/03/2024 10:30'");
+  // The clock moves while nothing else of the session changes.
+  conn->SetClock([] { return EncodeDateTime({2024, 3, 16}, {8, 5, 0, 0}); });
+  EXPECT_EQ(Rows("SELECT TO_CHAR(AGORA, 'DD/MM/YYYY HH24:MI') FROM KAPRO_FIN.V_HOJE"),
+            "'16/03/2024 08:05'");
 }
 
 TEST_F(OracleSemantics, UnknownRoutinesNameThemselvesAndOracleOnlyFormsAreRefused) {

@@ -49,6 +49,32 @@ TEST_F(RoutinesTest, BlockRunsStatementsAndAssignments) {
   EXPECT_EQ(Text("SELECT TEXTO FROM KAPRO.EVENTO"), "abc");
 }
 
+// A routine's statements run again and again, also after their table changed, with Nulls: one
+// where a date goes, one that two uses give two types.
+TEST_F(RoutinesTest, RoutineStatementsRunAgainWithNullsAndAfterTheirTableChanged) {
+  conn->ExecSQL("CREATE TABLE KAPRO.ANOTACAO (TEXTO VARCHAR2(10), DIA DATE, DEBITO NUMBER(1))");
+  const TDateTime tarde = EncodeDateTime({2026, 12, 15}, {17, 45, 0, 0});
+  const Variant calls[][2] = {{Variant(), Variant()},
+                              {Variant("D"), Variant(tarde)},
+                              {Variant(), Variant(tarde)},
+                              {Variant("x"), Variant()}};
+  int semDia = 0, noDia = 0;
+  for (int volta = 0; volta < 2; ++volta) {
+    if (volta == 1) conn->ExecSQL("ALTER TABLE KAPRO.ANOTACAO ADD OBS VARCHAR2(10)");
+    for (int vez = 0; vez < 3; ++vez) {
+      for (const auto& [texto, dia] : calls) {
+        const int esperado = dia.IsNullOrEmpty() ? ++semDia : ++noDia;
+        EXPECT_EQ(Value("SELECT KAPRO.PKG_TESTE.ANOTA(:t, :d) FROM DUAL", {texto, dia}).AsFloat(),
+                  esperado)
+            << volta << "/" << vez << " " << texto.AsString();
+      }
+    }
+  }
+  EXPECT_EQ(Text("SELECT COUNT(*) || '/' || SUM(DEBITO) || '/' || TO_CHAR(MAX(DIA), "
+                 "'DD/MM/YYYY HH24:MI') FROM KAPRO.ANOTACAO"),
+            "24/6/15/12/2026 00:00");
+}
+
 TEST_F(RoutinesTest, TableFunctionInFrom) {
   for (const char* sql :
        {"SELECT * FROM TABLE(KAPRO_VEN.PKG_TESTE.PARCELAS(:v, :n)) ORDER BY NUMERO",

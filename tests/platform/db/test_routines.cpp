@@ -33,6 +33,23 @@ void RegisterTestRoutines(Connection& conn) {
   conn.RegisterRoutine(
       "KAPRO.FALHA",
       {[](RoutineCall&) -> Variant { RaiseApplicationError(-20005, "Falhou"); }, 0, 0, {}});
+  // ANOTA(texto, dia): notes the text on the day (without its time), a debit when it is 'D';
+  // gives the number of notes of that day (of no day when it is Null).
+  RoutineSpec anota{[](RoutineCall& call) {
+                      call.Conn.ExecSQL(
+                          "INSERT INTO KAPRO.ANOTACAO (TEXTO, DIA, DEBITO) VALUES (:t, "
+                          "TRUNC(:d), CASE WHEN :t = 'D' THEN 1 ELSE 0 END)",
+                          {call.Arg(0), call.Arg(1)});
+                      return call.Conn.SelectValue(
+                          "SELECT COUNT(*) FROM KAPRO.ANOTACAO WHERE DIA = TRUNC(:d) OR "
+                          "(TRUNC(:d) IS NULL AND DIA IS NULL)",
+                          {call.Arg(1)});
+                    },
+                    2,
+                    2,
+                    {}};
+  anota.Returns = FieldType::Float;
+  conn.RegisterRoutine("KAPRO.PKG_TESTE.ANOTA", std::move(anota));
   // n installments of valor, due every 30 days after 10/01/2024; at least one.
   conn.RegisterTableFunction(
       "KAPRO_VEN.PKG_TESTE.PARCELAS",
