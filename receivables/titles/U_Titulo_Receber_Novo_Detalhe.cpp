@@ -176,6 +176,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
   DBText28->SetDataField("COTACAO_DIA");
   ui::Lay(pnCotacaoDia, ui::Fields({{Label45, {ui::Chars(DBText28, 30)}}}));
   pnNotaEntrada = new ui::Panel("pnNotaEntrada", documento);
+  pnNotaEntrada->hide();  // shown on activation for a title with a return invoice
   for (const char* c : {"DBEdit21", "DBEdit22", "DBEdit23"}) Edits.at(c)->SetReadOnly(true);
   ui::Lay(pnNotaEntrada, ui::Row({ui::Fields({campo("DBEdit21")}), ui::Fields({campo("DBEdit22")}),
                                   ui::Fields({campo("DBEdit23")}), ui::Stretch()}));
