@@ -19,6 +19,12 @@
 // titles in another index, so national titles never call the quotation routines): raw
 // statement 425 -> 420 to 560 ms, data set 950 -> 890 to 1,080 ms, the list's search
 // 700 -> 810 to 870 ms, at a load average of 11 to 13.
+// The cancelled and settled values and the return invoice (three joins of sums over the
+// settlement and return tables; each settled title with its receipt, one in a hundred written
+// off by a cancellation), with the numeric NVLs of the statement as COALESCE (SQLite's own,
+// not a function call of ours per value), against the statement before them on the same
+// machine at a load average of 5 to 8: raw 432 to 481 -> 475 to 508 ms, data set 890 to 960 ->
+// 986 to 1,078 ms, the list's search 821 to 892 -> 882 to 980 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -57,6 +63,18 @@ teste::BaseReceber& Base() {
         "CODIGO_EMPENHO, ORIGEM, MANUAL, CODIGO_REPRESENTANTE, CODIGO_INDICE, USUARIO_CRIACAO) "
         "VALUES (:SEQ, 1, 1, :CLIENTE, :NUMERO, 'DM', 5000, 756, 10, :EMISSAO, :VENC, :VENC, "
         ":VALOR, :RECEBIDO, :BAIXA, 5001, 'D', 1, 5000, :INDICE, 'DEMO')");
+    // Every settled title has its receipt; one in a hundred was written off by a cancellation.
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA, DESCRICAO, TIPO) "
+        "SELECT 1, 'Banco', 'B' FROM DUAL UNION ALL SELECT 2, 'Cancelamento', 'N' FROM DUAL");
+    auto recebimento = conn.Prepare(
+        "INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, "
+        "SEQUENCIAL_TITULO_RECEBER, CODIGO_TIPO_BAIXA, DATA, VALOR_BRUTO, VALOR_LIQUIDO) "
+        "VALUES (:SEQ, :SEQ, 1, :DATA, :VALOR, :VALOR)");
+    auto cancelamento = conn.Prepare(
+        "INSERT INTO KAPRO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
+        "SEQUENCIAL_TITULO_RECEBER, CODIGO_TIPO_BAIXA, DATA, VALOR_BRUTO, VALOR_LIQUIDO) "
+        "VALUES (:SEQ, :SEQ, 2, :DATA, :VALOR, :VALOR)");
     for (int i = 0; i < kTitulos; ++i) {
       const bool liquidado = i % 10 == 0;
       const double valor = 100 + (i % 997);
@@ -70,6 +88,12 @@ teste::BaseReceber& Base() {
       st->SetParam("BAIXA", liquidado ? Variant(kHoje + (-1)) : Variant::Null());
       st->SetParam("INDICE", Variant(i % 100 == 7 ? 3.0 : 1.0));
       st->Execute();
+      if (!liquidado) continue;
+      db::Statement& baixa = i % 100 == 0 ? *cancelamento : *recebimento;
+      baixa.SetParam("SEQ", Variant(static_cast<double>(1000000 + i)));
+      baixa.SetParam("DATA", Variant(kHoje + (-1)));
+      baixa.SetParam("VALOR", Variant(valor));
+      baixa.Execute();
     }
     tx.Commit();
     return b;

@@ -192,6 +192,17 @@ Variant ValorLiquidado(db::RoutineCall& call) {
   return Variant(base.AsFloat() - aberto.AsFloat());
 }
 
+// What settlements of a cancellation type (TIPO 'N' of TIPO_BAIXA) wrote off a title: their
+// gross amounts. Such settlements are invoice receipts; a settlement that was itself cancelled
+// is no longer a receipt and counts for nothing.
+Variant ValorCancelado(db::RoutineCall& call) {
+  return call.Conn.SelectValue(
+      "SELECT NVL(SUM(F.VALOR_BRUTO), 0) FROM KAPRO_FIN.RECEBIMENTO_FATURA F "
+      "INNER JOIN KAPRO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = F.CODIGO_TIPO_BAIXA "
+      "WHERE F.SEQUENCIAL_TITULO_RECEBER = :TITULO AND TB.TIPO = 'N'",
+      {call.Arg(0)});
+}
+
 // The open value of a title at a date (today when none is given) with the late charges of
 // the days past due: the fine, a percentage of the open value, once, and the daily interest
 // for each day.
@@ -298,6 +309,8 @@ void RegisterCobranca(db::Connection& conn) {
   db::RoutineSpec liquidado = SoLeitura(Funcao(1, ValorLiquidado, kNumero));
   liquidado.MaxArgs = 3;  // the third argument, the index, is the title's own
   conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO", std::move(liquidado));
+  conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_CANCELADO",
+                       Funcao(1, ValorCancelado, kNumero));
   conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO",
                        Funcao(2, CodigoTransacao, kNumero));
   conn.RegisterRoutine("KAPRO_FIN.VALOR_INDICE", Funcao(2, ValorIndice, kNumero));

@@ -290,14 +290,11 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
   QObject::connect(btnDesmarcarTodos, &QPushButton::clicked, this, [this] { MarcaTodos(0); });
   QObject::connect(btnInverterSelecao, &QPushButton::clicked, this, [this] { MarcaTodos(-1); });
   grd_TituloReceber->OnTitleClick = [this](int coluna) {
-    RunAction([this, coluna] {
-      const auto& cols = grd_TituloReceber->Model()->Columns();
-      if (coluna < 0 || coluna >= static_cast<int>(cols.size()) || cols[coluna].CheckBox) return;
-      const std::string campo = cols[static_cast<size_t>(coluna)].FieldName;
-      const bool desc = OrdenacaoCxGrid == campo + " ASC";
-      OrdenacaoCxGrid = campo + (desc ? " DESC " : " ASC");
-      AbreTitulos();
-    });
+    const Qt::KeyboardModifiers teclas = QGuiApplication::keyboardModifiers();
+    const CliqueOrdenacao clique = teclas & Qt::ControlModifier ? CliqueOrdenacao::Retira
+                                   : teclas & Qt::ShiftModifier ? CliqueOrdenacao::Acrescenta
+                                                                : CliqueOrdenacao::Sozinha;
+    RunAction([this, coluna, clique] { OrdenaColuna(coluna, clique); });
   };
 
   Q_Empresa.Open();
@@ -339,6 +336,7 @@ void TF_Titulo_Receber_Novo::RelacionaTitulosNota() {
 void TF_Titulo_Receber_Novo::FormShow() {
   vSelecao = false;
   OrdenacaoCxGrid.clear();
+  ColunasOrdenadas.clear();
   ComboBox1->SetItemIndex(0);
   ComboBox1Change();
   const std::string hoje = FormatDateTime("dd/mm/yyyy", DataServidor(conn_));
@@ -374,6 +372,16 @@ void TF_Titulo_Receber_Novo::ComboBox1Change() {
     edtDataInicial->SetText(hoje);
     edtDataFinal->SetText(hoje);
   }
+}
+
+void TF_Titulo_Receber_Novo::OrdenaColuna(int coluna, CliqueOrdenacao clique) {
+  const auto& cols = grd_TituloReceber->Model()->Columns();
+  if (coluna < 0 || coluna >= static_cast<int>(cols.size()) ||
+      cols[static_cast<size_t>(coluna)].CheckBox)
+    return;
+  OrdenaPorColuna(ColunasOrdenadas, cols[static_cast<size_t>(coluna)].FieldName, clique);
+  OrdenacaoCxGrid = ClausulaOrdenacao(ColunasOrdenadas);
+  AbreTitulos();
 }
 
 void TF_Titulo_Receber_Novo::SituacaoClick(ui::CheckBox* clicada) {

@@ -48,6 +48,7 @@ class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
   std::string sql_anterior;
   bool vSelecao = false;
   std::string OrdenacaoCxGrid;
+  std::vector<ColunaOrdenada> ColunasOrdenadas;
   // Filter of the next opening; the search fills it from the panel, callers set it directly.
   FiltroTitulos Filtro;
 
@@ -57,6 +58,9 @@ class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
   // Opens the list with Filtro as it is.
   void AbreTitulos();
   void ComboBox1Change();
+  // A click on the title of grid column `coluna`: the sorting changes and the list reopens in
+  // the new order (the selection column does not sort).
+  void OrdenaColuna(int coluna, CliqueOrdenacao clique);
   void SituacaoClick(ui::CheckBox* clicada);
   void B_NovoClick();
   void B_AlteraClick();

@@ -68,6 +68,11 @@ const CampoTitulo kCampos[] = {
     {"DBEdit7", "DESCONTO", "Desconto"},
     {"DBDateEdit4", "DATA_DESCONTO", "Data Desconto"},
     {"DBEdit9", "DESPESAS", "Despesas"},
+    {"DBEdit20", "VALOR_FECHAMENTO_CAMBIO", "Fechamento Câmbio"},
+    // The return invoice of the title's outgoing invoice, read-only.
+    {"DBEdit21", "NOTA_ENTRADA", "Nota Entrada"},
+    {"DBEdit22", "ESPECIE", "Espécie"},
+    {"DBEdit23", "SERIE", "Série"},
 };
 
 const char* const kSemDireito = "Usuário sem permissão para esta operação.";
@@ -170,31 +175,36 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
   DBText28->SetDataSource(&lista_.DS_Titulo_Receber);
   DBText28->SetDataField("COTACAO_DIA");
   ui::Lay(pnCotacaoDia, ui::Fields({{Label45, {ui::Chars(DBText28, 30)}}}));
-  ui::Lay(
-      documento,
-      ui::Column(
-          {ui::Row(
-               {ui::Fields({campo("DBEdit1"), campo("DBEdit2"), campo("DBEdit3"), campo("DBEdit16"),
-                            campo("DBEdit15"), campo("DBEdit12"), campo("DBEdit8")}),
-                ui::Fields({campo("DBEdit27"),
-                            campo("DBEdit17"),
-                            campo("DBEdit30"),
-                            campo("DBEdit11"),
-                            campo("DBEdit13"),
-                            campo("DBEdit14"),
-                            campo("edtCedente"),
-                            {"lblLabel32", "CNPJ", {ui::Chars(Label32, 18)}}}),
-                ui::Fields({campo("RadiveDBDateTimeEdit1"), campo("RadiveDBDateTimeEdit2"),
-                            campo("RadiveDBDateTimeEdit3"), comCifra("DBEdit4", DBTextMoeda1),
-                            campo("DBEdit5"), campo("DBEdit6"), campo("DBEdit7"),
-                            campo("DBDateEdit4"), comCifra("DBEdit9", DBTextMoeda2)}),
-                RadiveDBRadioGroup1}),
-           pnCotacaoDia,
-           ui::Fields({{"lblParcelas",
-                        "Parcelas",
-                        {ui::Chars(Edit_Parcelas, 4), ui::Caption("lblDias", "Dias"),
-                         ui::Chars(Edit_Dias, 4), CheckBox_Fixo}}}),
-           ui::Stretch()}));
+  pnNotaEntrada = new ui::Panel("pnNotaEntrada", documento);
+  pnNotaEntrada->hide();  // shown on activation for a title with a return invoice
+  for (const char* c : {"DBEdit21", "DBEdit22", "DBEdit23"}) Edits.at(c)->SetReadOnly(true);
+  ui::Lay(pnNotaEntrada, ui::Row({ui::Fields({campo("DBEdit21")}), ui::Fields({campo("DBEdit22")}),
+                                  ui::Fields({campo("DBEdit23")}), ui::Stretch()}));
+  ui::Lay(documento,
+          ui::Column(
+              {ui::Row({ui::Fields({campo("DBEdit1"), campo("DBEdit2"), campo("DBEdit3"),
+                                    campo("DBEdit16"), campo("DBEdit15"), campo("DBEdit12"),
+                                    campo("DBEdit8")}),
+                        ui::Fields({campo("DBEdit27"),
+                                    campo("DBEdit17"),
+                                    campo("DBEdit30"),
+                                    campo("DBEdit11"),
+                                    campo("DBEdit13"),
+                                    campo("DBEdit14"),
+                                    campo("edtCedente"),
+                                    {"lblLabel32", "CNPJ", {ui::Chars(Label32, 18)}}}),
+                        ui::Fields({campo("RadiveDBDateTimeEdit1"), campo("RadiveDBDateTimeEdit2"),
+                                    campo("RadiveDBDateTimeEdit3"),
+                                    comCifra("DBEdit4", DBTextMoeda1), campo("DBEdit5"),
+                                    campo("DBEdit6"), campo("DBEdit7"), campo("DBDateEdit4"),
+                                    comCifra("DBEdit9", DBTextMoeda2), campo("DBEdit20")}),
+                        RadiveDBRadioGroup1}),
+               pnCotacaoDia, pnNotaEntrada,
+               ui::Fields({{"lblParcelas",
+                            "Parcelas",
+                            {ui::Chars(Edit_Parcelas, 4), ui::Caption("lblDias", "Dias"),
+                             ui::Chars(Edit_Dias, 4), CheckBox_Fixo}}}),
+               ui::Stretch()}));
   PageControl1->addTab(documento, "Documento");
   PageControl1->addTab(
       AbaIndisponivel("TabBoleto", "Boletos ainda não disponíveis: as ações ficam desabilitadas."),
@@ -433,6 +443,11 @@ void TF_Titulo_Receber_Novo_Detalhe::GravaSubTabelas() {
   (void)chave;
   Q_Observacao.CommitUpdates();
   Q_Comissao.CommitUpdates();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::FormActivate() {
+  TF_DetailGrid2::FormActivate();
+  pnNotaEntrada->setVisible(!lista_.Q_Titulo_Receber.FieldByName("NOTA_ENTRADA").IsNull());
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::FormShow() {

@@ -49,6 +49,9 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   ui::Panel* pnCotacaoDia;
   ui::Label* Label45;
   ui::DBText* DBText28;
+  // Number, species and series of the return invoice (DBEdit21 to DBEdit23), shown when the
+  // title has one.
+  ui::Panel* pnNotaEntrada;
   data::Query Q_Observacao;
   data::Query Q_Comissao;
   // Exchange rate and quotation of a new title at its emission date, and what exchange-contract
@@ -68,6 +71,7 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   ContaValidada Conta;
 
   void FormShow() override;
+  void FormActivate() override;
   void FormClose(ui::CloseAction& action) override;
   void B_NovoClick() override;
   // The rules in force for the current row.

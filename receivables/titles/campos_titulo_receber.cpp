@@ -61,21 +61,26 @@ void TF_Titulo_Receber_Novo_Detalhe::LigaCampos() {
   auto liga = [this](const char* controle, void (TF_Titulo_Receber_Novo_Detalhe::*passo)()) {
     Edits.at(controle)->OnExit = [this, passo] { RunAction([this, passo] { (this->*passo)(); }); };
   };
-  liga("DBEdit17", &TF_Titulo_Receber_Novo_Detalhe::DBEdit17Exit);
   std::function<void()> escreve = RadiveDBRadioGroup1->OnClick;
   RadiveDBRadioGroup1->OnClick = [this, escreve] {
     if (escreve) escreve();
     RadiveDBRadioGroup1Change();
   };
-  // Typing an account number (not the row's own changes) asks for its lookup on leaving.
-  QObject::connect(Edits.at("DBEdit17"), &QLineEdit::textEdited, this, [this] {
-    if (lista_.Q_Titulo_Receber.State() != data::DataSetState::Browse) PesquisarConta = true;
-  });
-  auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), Edits.at("DBEdit17"));
-  f3->setContext(Qt::WidgetShortcut);
-  QObject::connect(f3, &QShortcut::activated, this,
-                   [this] { RunAction([this] { b_conta_correnteClick(); }); });
+  // The account number's handlers also serve the read-only return-invoice edits. Typing an
+  // account number (not the row's own changes) asks for its lookup on leaving.
+  for (const char* controle : {"DBEdit17", "DBEdit21", "DBEdit22", "DBEdit23"}) {
+    liga(controle, &TF_Titulo_Receber_Novo_Detalhe::DBEdit17Exit);
+    QObject::connect(Edits.at(controle), &QLineEdit::textEdited, this, [this] {
+      if (lista_.Q_Titulo_Receber.State() != data::DataSetState::Browse) PesquisarConta = true;
+    });
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), Edits.at(controle));
+    f3->setContext(Qt::WidgetShortcut);
+    QObject::connect(f3, &QShortcut::activated, this,
+                     [this] { RunAction([this] { b_conta_correnteClick(); }); });
+  }
+  // The exchange-closing value leaves as the discount does.
   liga("DBEdit7", &TF_Titulo_Receber_Novo_Detalhe::DBEdit7Exit);
+  liga("DBEdit20", &TF_Titulo_Receber_Novo_Detalhe::DBEdit7Exit);
   liga("DBEdit4", &TF_Titulo_Receber_Novo_Detalhe::DBEdit4Exit);
   liga("DBEdit15", &TF_Titulo_Receber_Novo_Detalhe::DBEdit15Exit);
   liga("RadiveDBDateTimeEdit2", &TF_Titulo_Receber_Novo_Detalhe::RadiveDBDateTimeEdit2Exit);
@@ -491,9 +496,10 @@ void TF_Titulo_Receber_Novo_Detalhe::HabilitaDataEmissao() {
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::FocaPrimeiroCampoEditavel() {
-  for (const char* c : {"DBEdit11", "DBEdit30", "DBEdit12", "DBEdit1", "DBEdit2", "DBEdit14",
-                        "DBEdit16", "DBEdit3", "DBEdit15", "DBEdit8", "DBEdit27", "DBEdit17",
-                        "DBEdit13", "DBEdit4", "DBEdit5", "DBEdit6"}) {
+  for (const char* c :
+       {"DBEdit11", "DBEdit30", "DBEdit12", "DBEdit1", "DBEdit2", "DBEdit14", "DBEdit16", "DBEdit3",
+        "DBEdit15", "DBEdit8", "DBEdit27", "DBEdit17", "DBEdit21", "DBEdit22", "DBEdit23",
+        "DBEdit13", "DBEdit4", "DBEdit5", "DBEdit6"}) {
     ui::DBEdit* e = Edits.at(c);
     if (e->isEnabled() && e->isVisible() && !e->ReadOnly()) {
       e->setFocus();

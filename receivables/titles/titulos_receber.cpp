@@ -1,6 +1,7 @@
 #include "receivables/titles/titulos_receber.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
 
 #include "core/Rotinas.h"
@@ -25,11 +26,15 @@ const char* const kSqlTituloReceber =
     " CED.RAZAO_SOCIAL AS RAZAO_SOCIAL_CEDENTE,\n"
     " R.RAZAO_SOCIAL AS RAZAO_SOCIAL_REPRESENTANTE, EM.DESCRICAO AS DESCRICAO_EMPENHO,\n"
     " EL.RAZAO_SOCIAL AS RAZAO_SOCIAL_EMPRESA_ORIGEM, E.RAZAO_SOCIAL AS RAZAO_SOCIAL_EMPRESA,\n"
-    " NVL(T.VALOR - T.VALOR_RECEBIDO, 0) AS VALOR_LIQUIDO,\n"
+    " COALESCE(T.VALOR - T.VALOR_RECEBIDO, 0) AS VALOR_LIQUIDO,\n"
     " EC.TIPO AS TIPO_COBRANCA, EC.DESCRICAO AS DESCRICAO_ESPECIE_COBRANCA,\n"
     " I.DESCRICAO AS DESCRICAO_INDICE, I.MASCARA, I.CIFRA,\n"
 
-    " 0 AS VALOR_CANCELADO, NVL(T.VALOR_RECEBIDO, 0) AS VALOR_RECEBIDO_GRID,\n"
+    // What cancellation settlements wrote off, and what was settled up to today: what the
+    // title records as received less the settlements dated after today (never below nothing).
+    " COALESCE(CAN.VALOR, 0.0) AS VALOR_CANCELADO,\n"
+    " CASE WHEN T.VALOR_RECEBIDO - COALESCE(POS.VALOR, 0) > 0\n"
+    "  THEN T.VALOR_RECEBIDO - COALESCE(POS.VALOR, 0) ELSE 0.0 END AS VALOR_RECEBIDO_GRID,\n"
     // K joins only titles in an index other than the national currency's; the others (nearly
     // all) take the cheap branch, whose quotation is 1. An index that is none of the company's
     // currencies counts what is still owed in it, at today's quotation. The package gives a
@@ -65,7 +70,7 @@ const char* const kSqlTituloReceber =
     "  || ' - ' || TO_CHAR(KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO),\n"
     "  'FM9990D00000') END AS COTACAO_EMISSAO,\n"
     " CASE WHEN K.MN IS NULL THEN CASE WHEN T.DATA_BAIXA IS NULL\n"
-    "  THEN (T.VALOR - NVL(T.ABATIMENTO, 0) - NVL(T.VALOR_RECEBIDO, 0)) ELSE 0.0 END\n"
+    "  THEN (T.VALOR - COALESCE(T.ABATIMENTO, 0) - COALESCE(T.VALOR_RECEBIDO, 0)) ELSE 0.0 END\n"
     "  WHEN T.CODIGO_INDICE IN (NVL(K.E1, -1), NVL(K.E2, -1))\n"
     "  THEN KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER) * NVL(\n"
     "  NULLIF(KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO), 0),\n"
@@ -75,7 +80,7 @@ const char* const kSqlTituloReceber =
     "  * KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, TRUNC(SYSDATE)) END\n"
     "  AS VALOR_ATUALIZADO,\n"
     " CASE WHEN K.MN IS NULL THEN CASE WHEN T.DATA_BAIXA IS NULL\n"
-    "  THEN (T.VALOR - NVL(T.ABATIMENTO, 0) - NVL(T.VALOR_RECEBIDO, 0)) ELSE 0.0 END\n"
+    "  THEN (T.VALOR - COALESCE(T.ABATIMENTO, 0) - COALESCE(T.VALOR_RECEBIDO, 0)) ELSE 0.0 END\n"
     "  WHEN T.CODIGO_INDICE IN (NVL(K.E1, -1), NVL(K.E2, -1))\n"
     "  THEN KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) * NVL(\n"
     "  NULLIF(KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO), 0),\n"
@@ -85,14 +90,14 @@ const char* const kSqlTituloReceber =
     "  * KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, TRUNC(SYSDATE)) END\n"
     "  AS VALOR_ABERTO,\n"
     " CASE WHEN K.MN IS NULL THEN CASE WHEN T.DATA_BAIXA IS NULL\n"
-    "  THEN (T.VALOR - NVL(T.ABATIMENTO, 0) - NVL(T.VALOR_RECEBIDO, 0)) ELSE 0.0 END\n"
+    "  THEN (T.VALOR - COALESCE(T.ABATIMENTO, 0) - COALESCE(T.VALOR_RECEBIDO, 0)) ELSE 0.0 END\n"
     "  WHEN T.CODIGO_INDICE IN (NVL(K.E1, -1), NVL(K.E2, -1))\n"
     "  THEN KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER)\n"
     "  ELSE ROUND(T.VALOR - KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO(\n"
     "  T.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE), T.CODIGO_INDICE), 2) END\n"
     "  AS VALOR_ATUALIZADO_DOLAR,\n"
     " CASE WHEN K.MN IS NULL THEN CASE WHEN T.DATA_BAIXA IS NULL\n"
-    "  THEN (T.VALOR - NVL(T.ABATIMENTO, 0) - NVL(T.VALOR_RECEBIDO, 0)) ELSE 0.0 END\n"
+    "  THEN (T.VALOR - COALESCE(T.ABATIMENTO, 0) - COALESCE(T.VALOR_RECEBIDO, 0)) ELSE 0.0 END\n"
     "  WHEN T.CODIGO_INDICE IN (NVL(K.E1, -1), NVL(K.E2, -1))\n"
     "  THEN KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)\n"
     "  ELSE ROUND(T.VALOR - KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO(\n"
@@ -101,7 +106,8 @@ const char* const kSqlTituloReceber =
     " CC.NUMERO_CONTA, CC.NOME_CONTA_CORRENTE, CR.NUMERO_CONTA AS NUMERO_CONTA_CORRES,\n"
     " CR.NOME_CONTA_CORRENTE AS NOME_CONTA_CORRES, B.NOME AS NOME_BANCO,\n"
     " BC.NOME AS NOME_BANCO_CORRESPONDENTE,\n"
-    " N.NOTA_SAIDA, N.SERIE AS SERIE_NOTA,\n"
+    " N.NOTA_SAIDA, N.ESPECIE AS ESPECIE_NOTA, N.SERIE AS SERIE_NOTA,\n"
+    " DEV.NOTA_ENTRADA, DEV.ESPECIE, DEV.SERIE,\n"
     " NULL AS NUMERO_INVOICE, NULL AS NUMERO_ORDEM_VENDA,\n"
     " NULL AS NUMERO_REFERENCIA_FRIGORIFICO, NULL AS NUMERO_REFERENCIA_CLIENTE,\n"
     " DECODE(T.SITUACAO_APROVACAO, 'P', 'Pendente', 'N', 'Aguardando Aprovação',\n"
@@ -111,9 +117,9 @@ const char* const kSqlTituloReceber =
     "  WHEN T.SITUACAO_APROVACAO = 'P' THEN NULL ELSE T.DATA_APROVACAO END AS DATA_APROVA,\n"
     " CASE WHEN T.SITUACAO_APROVACAO IS NULL THEN T.USUARIO_CRIACAO\n"
     "  WHEN T.SITUACAO_APROVACAO = 'P' THEN NULL ELSE T.USUARIO_APROVACAO END AS USUARIO_APROVA,\n"
-    " NVL(T.RETORNADO_CARTEIRA_COBRANCA, 0) AS RETORNADO_CARTEIRA_COBRANC,\n"
+    " COALESCE(T.RETORNADO_CARTEIRA_COBRANCA, 0) AS RETORNADO_CARTEIRA_COBRANC,\n"
     " CASE WHEN BI.QTDE IS NULL AND BB.QTDE > 0 THEN 'Sim' ELSE 'Não' END AS GERADO,\n"
-    " NVL(BI.QTDE, 0) AS QTDE_INCONSISTENCIAS, NVL(BB.QTDE, 0) AS QTDE_BOLETOS,\n"
+    " COALESCE(BI.QTDE, 0) AS QTDE_INCONSISTENCIAS, COALESCE(BB.QTDE, 0) AS QTDE_BOLETOS,\n"
     " OC.DESCRICAO AS DESCRICAO_OBJETO_CUSTO\n"
     "FROM KAPRO_FIN.TITULO_RECEBER T\n"
     "INNER JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = T.CODIGO_EMPRESA\n"
@@ -139,6 +145,37 @@ const char* const kSqlTituloReceber =
     "LEFT JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT\n"
     " ON RT.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER\n"
     "LEFT JOIN KAPRO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = RT.SEQUENCIAL_NOTA_SAIDA\n"
+    // The highest return invoice of the outgoing invoice (numbers compared as numbers).
+    "LEFT JOIN (SELECT D.SEQUENCIAL_NOTA_SAIDA, NE.NOTA_ENTRADA, NE.ESPECIE, NE.SERIE,\n"
+    " ROW_NUMBER() OVER (PARTITION BY D.SEQUENCIAL_NOTA_SAIDA\n"
+    "  ORDER BY LENGTH(LTRIM(NE.NOTA_ENTRADA, '0')) DESC, LTRIM(NE.NOTA_ENTRADA, '0') DESC,\n"
+    "  NE.SEQUENCIAL_NOTA_ENTRADA DESC) AS ORDEM\n"
+    " FROM KAPRO_MAT.NOTA_DEVOLUCAO D\n"
+    " INNER JOIN KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO ED ON ED.ID_NOTA_DEVOLUCAO = "
+    "D.ID_NOTA_DEVOLUCAO\n"
+    " INNER JOIN KAPRO_MAT.NOTA_ENTRADA NE\n"
+    "  ON NE.SEQUENCIAL_NOTA_ENTRADA = ED.SEQUENCIAL_NOTA_ENTRADA) DEV\n"
+    " ON DEV.SEQUENCIAL_NOTA_SAIDA = RT.SEQUENCIAL_NOTA_SAIDA AND DEV.ORDEM = 1\n"
+    // Per title: the gross amounts of its settlements of a cancellation type (TIPO 'N'), and
+    // what its settlements dated after today are worth (gross and discounts, as the open value
+    // counts them).
+    "LEFT JOIN (SELECT F.SEQUENCIAL_TITULO_RECEBER, SUM(F.VALOR_BRUTO) AS VALOR\n"
+    " FROM KAPRO_FIN.RECEBIMENTO_FATURA F INNER JOIN KAPRO_FIN.TIPO_BAIXA TB\n"
+    "  ON TB.CODIGO_TIPO_BAIXA = F.CODIGO_TIPO_BAIXA AND TB.TIPO = 'N'\n"
+    " GROUP BY F.SEQUENCIAL_TITULO_RECEBER) CAN\n"
+    " ON CAN.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER\n"
+    "LEFT JOIN (SELECT P.SEQUENCIAL_TITULO_RECEBER, SUM(P.VALOR) AS VALOR FROM (\n"
+    " SELECT R.SEQUENCIAL_TITULO_RECEBER,\n"
+    "  COALESCE(R.VALOR_BRUTO, 0) + COALESCE(R.DESCONTO1, 0) AS VALOR\n"
+    "  FROM KAPRO_FIN.RECEBIMENTO_TITULO R WHERE R.DATA >= TRUNC(SYSDATE) + 1\n"
+    " UNION ALL SELECT F.SEQUENCIAL_TITULO_RECEBER,\n"
+    "  COALESCE(F.VALOR_BRUTO, 0) + COALESCE(F.DESCONTO1, 0) + COALESCE(F.DESCONTO2, 0)\n"
+    "  FROM KAPRO_FIN.RECEBIMENTO_FATURA F WHERE F.DATA >= TRUNC(SYSDATE) + 1\n"
+    " UNION ALL SELECT C.SEQUENCIAL_TITULO_RECEBER,\n"
+    "  COALESCE(C.VALOR_BRUTO, 0) + COALESCE(C.DESCONTO1, 0) + COALESCE(C.DESCONTO2, 0)\n"
+    "  FROM KAPRO_FIN.RECEBIMENTO_TITULO_CHEQUE C WHERE C.DATA >= TRUNC(SYSDATE) + 1) P\n"
+    " GROUP BY P.SEQUENCIAL_TITULO_RECEBER) POS\n"
+    " ON POS.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER\n"
     "LEFT JOIN (SELECT SEQUENCIAL_TITULO_RECEBER, COUNT(*) AS QTDE\n"
     " FROM KAPRO_FIN.TITULO_RECEB_INCONSISTENCIA GROUP BY SEQUENCIAL_TITULO_RECEBER) BI\n"
     " ON BI.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER\n"
@@ -292,6 +329,34 @@ std::string NormalizaBoletoGerado(const std::string& texto) {
   if (minusculo == "sim") return "Sim";
   if (minusculo == "não" || minusculo == "nao") return "Não";
   return texto;
+}
+
+void OrdenaPorColuna(std::vector<ColunaOrdenada>& ordem, const std::string& campo,
+                     CliqueOrdenacao clique) {
+  auto coluna = std::find_if(ordem.begin(), ordem.end(),
+                             [&](const ColunaOrdenada& c) { return c.Campo == campo; });
+  const bool ordenada = coluna != ordem.end();
+  if (clique == CliqueOrdenacao::Retira) {
+    if (ordenada) ordem.erase(coluna);
+  } else if (clique == CliqueOrdenacao::Acrescenta) {
+    if (ordenada) {
+      coluna->Descendente = !coluna->Descendente;
+    } else {
+      ordem.push_back({campo, false});
+    }
+  } else {
+    const bool descendente = ordenada && ordem.size() == 1 && !coluna->Descendente;
+    ordem = {{campo, descendente}};
+  }
+}
+
+std::string ClausulaOrdenacao(const std::vector<ColunaOrdenada>& ordem) {
+  std::string clausula;
+  for (const ColunaOrdenada& c : ordem) {
+    if (!clausula.empty()) clausula += ",";
+    clausula += c.Campo + (c.Descendente ? " DESC " : " ASC");
+  }
+  return clausula;
 }
 
 void MontaCriterios(db::Connection& conn, data::Query& q, const std::string& original,

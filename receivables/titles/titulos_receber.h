@@ -38,6 +38,20 @@ struct FiltroTitulos {
   std::string Ordenacao;  // order-by list of the grid; empty for none
 };
 
+// The grid's sorted columns, in sort order.
+struct ColunaOrdenada {
+  std::string Campo;
+  bool Descendente = false;
+};
+// How a click on a column title changes the sorting: alone (the column becomes the only one,
+// its direction turning when it already was), added (appended, or its direction turned when
+// already sorted; Shift) or removed (Ctrl).
+enum class CliqueOrdenacao { Sozinha, Acrescenta, Retira };
+void OrdenaPorColuna(std::vector<ColunaOrdenada>& ordem, const std::string& campo,
+                     CliqueOrdenacao clique);
+// The order-by list: each field followed by " ASC" or " DESC ", joined by ",".
+std::string ClausulaOrdenacao(const std::vector<ColunaOrdenada>& ordem);
+
 // Puts `original` back into the query, activates the blocks the filter asks for, substitutes
 // the operator and binds the parameters. A search value that does not convert raises.
 void MontaCriterios(db::Connection& conn, data::Query& q, const std::string& original,

@@ -500,6 +500,13 @@ TEST_F(GravacaoTitulo, LeavingFieldsLooksUpFillsAndRefuses) {
     EXPECT_TRUE(d.Edits["DBDateEdit4"]->ReadOnly());
     d.DBEdit7Enter();
     EXPECT_FALSE(d.Edits["DBDateEdit4"]->ReadOnly());
+    // Leaving the exchange-closing value runs the same step.
+    EXPECT_EQ(d.Edits["DBEdit20"]->Link.FieldName(), "VALOR_FECHAMENTO_CAMBIO");
+    Q().FieldByName("DESCONTO").Clear();
+    d.Edits["DBEdit20"]->OnExit();
+    EXPECT_EQ(Q().FieldByName("DESCONTO").AsFloat(), 0);
+    EXPECT_TRUE(d.Edits["DBDateEdit4"]->ReadOnly());
+    d.DBEdit7Enter();
 
     // The first due date of a new title is its due date too.
     Q().FieldByName("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(kHoje + 45);

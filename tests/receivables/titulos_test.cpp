@@ -146,6 +146,183 @@ TEST_F(Titulos, SearchFieldsCompanyKeyAndOrder) {
   EXPECT_EQ(Q().FieldByName("CHAVE").AsInteger(), 5104);
 }
 
+// The grid's title clicks: a click sorts by one column (a second click descends), Shift adds
+// a column, Ctrl takes one out; the selection column never sorts.
+TEST_F(Titulos, GridSortsByOneOrSeveralColumns) {
+  Situacao(true, true, true);
+  lista->B_PesquisaClick();
+  const ui::DataSetModel* m = lista->grd_TituloReceber->Model();
+  const int valor = m->ColumnIndex("colVALOR");
+  const int cliente = m->ColumnIndex("colCODIGO_CLIENTE");
+  const int chave = m->ColumnIndex("colCHAVE");
+  struct Passo {
+    int coluna;
+    CliqueOrdenacao clique;
+    std::string ordem;
+  };
+  const Passo passos[] = {
+      {valor, CliqueOrdenacao::Sozinha, "VALOR ASC"},
+      {valor, CliqueOrdenacao::Sozinha, "VALOR DESC "},
+      {cliente, CliqueOrdenacao::Sozinha, "CODIGO_CLIENTE ASC"},
+      {chave, CliqueOrdenacao::Acrescenta, "CODIGO_CLIENTE ASC,CHAVE ASC"},
+      {chave, CliqueOrdenacao::Acrescenta, "CODIGO_CLIENTE ASC,CHAVE DESC "},
+      {m->ColumnIndex("colcheck"), CliqueOrdenacao::Acrescenta, "CODIGO_CLIENTE ASC,CHAVE DESC "},
+      {cliente, CliqueOrdenacao::Retira, "CHAVE DESC "},
+      {valor, CliqueOrdenacao::Acrescenta, "CHAVE DESC ,VALOR ASC"},
+      {valor, CliqueOrdenacao::Sozinha, "VALOR ASC"},
+  };
+  for (const Passo& p : passos) {
+    lista->OrdenaColuna(p.coluna, p.clique);
+    EXPECT_EQ(lista->OrdenacaoCxGrid, p.ordem);
+  }
+  // Client ascending, key descending: the database returns the rows in that order.
+  lista->OrdenaColuna(cliente, CliqueOrdenacao::Sozinha);
+  lista->OrdenaColuna(chave, CliqueOrdenacao::Acrescenta);
+  lista->OrdenaColuna(chave, CliqueOrdenacao::Acrescenta);
+  EXPECT_NE(Q().SQL.Text().find(" ORDER BY CODIGO_CLIENTE ASC,CHAVE DESC   "), std::string::npos);
+  std::vector<int> chaves;
+  for (Q().First(); !Q().Eof(); Q().Next()) chaves.push_back(Q().FieldByName("CHAVE").AsInteger());
+  EXPECT_EQ(chaves, (std::vector<int>{5106, 5101, 5107, 5102, 5110, 5109, 5108, 5103, 5105, 5104}));
+  // Showing the list again starts unsorted.
+  lista->FormShow();
+  EXPECT_TRUE(lista->OrdenacaoCxGrid.empty());
+  lista->OrdenaColuna(chave, CliqueOrdenacao::Acrescenta);
+  EXPECT_EQ(lista->OrdenacaoCxGrid, "CHAVE ASC");
+}
+
+// "Valor Cancelado" is what settlements of a cancellation type wrote off; "Valor Recebido" what
+// was settled up to today. The list computes both in its statement and agrees with the
+// database's functions, title by title.
+TEST_F(Titulos, CancelledAndReceivedValuesAgreeWithTheDatabase) {
+  db::Connection& c = *base.Conn;
+  c.ExecSQL(
+      "INSERT INTO KAPRO_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA, DESCRICAO, TIPO) "
+      "SELECT 5800, 'Cancelamento', 'N' FROM DUAL "
+      "UNION ALL SELECT 5801, 'Banco', 'B' FROM DUAL");
+  struct Caso {
+    int chave;
+    const char* titulo;  // what the title went through
+    Variant recebido;    // VALOR_RECEBIDO of the title row
+    double cancelado, liquidado;
+  };
+  const Caso casos[] = {
+      {5801, "open", Variant::Null(), 0, 0},
+      {5802, "partly received", Variant(300.0), 0, 300},
+      {5803, "received", Variant(1000.0), 0, 1000},
+      {5804, "written off in part, the rest received", Variant(1000.0), 600, 1000},
+      {5805, "its settlement cancelled", Variant::Null(), 0, 0},
+      {5806, "a settlement dated after today", Variant(700.0), 0, 200},
+      {5807, "written off with a date after today", Variant(250.0), 250, 0},
+  };
+  auto titulo = c.Prepare(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_EMPRESA_LOCAL, CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, "
+      "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, VALOR_RECEBIDO, CODIGO_EMPENHO, ORIGEM, "
+      "MANUAL, CODIGO_INDICE, USUARIO_CRIACAO) VALUES (:CHAVE, 1, 1, 5001, :NUMERO, 'DM', :DIA, "
+      ":DIA, :DIA, 1000, :RECEBIDO, 5001, 'D', 1, 1, 'DEMO')");
+  for (const Caso& k : casos) {
+    titulo->SetParam("CHAVE", Variant(k.chave));
+    titulo->SetParam("NUMERO", Variant(std::to_string(k.chave) + "/1"));
+    titulo->SetParam("DIA", Variant(kHoje + (-10)));
+    titulo->SetParam("RECEBIDO", k.recebido);
+    titulo->Execute();
+  }
+  c.ExecSQL(
+      "INSERT INTO KAPRO_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, SEQUENCIAL_TITULO_RECEBER, "
+      "CODIGO_TIPO_BAIXA, DATA, VALOR_BRUTO, VALOR_LIQUIDO) "
+      "SELECT 5801, 5802, 5801, TRUNC(SYSDATE) - 2, 300, 300 FROM DUAL "
+      "UNION ALL SELECT 5802, 5803, 5801, TRUNC(SYSDATE) - 1, 1000, 1000 FROM DUAL "
+      "UNION ALL SELECT 5803, 5804, 5801, TRUNC(SYSDATE) - 1, 400, 400 FROM DUAL "
+      "UNION ALL SELECT 5804, 5806, 5801, TRUNC(SYSDATE) - 3, 200, 200 FROM DUAL");
+  c.ExecSQL(
+      "INSERT INTO KAPRO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
+      "SEQUENCIAL_TITULO_RECEBER, CODIGO_TIPO_BAIXA, DATA, VALOR_BRUTO, VALOR_LIQUIDO, DESCONTO1) "
+      "SELECT 5801, 5804, 5800, TRUNC(SYSDATE) - 1, 600, 600, 0 FROM DUAL "
+      "UNION ALL SELECT 5802, 5806, 5801, TRUNC(SYSDATE) + 2, 450, 450, 50 FROM DUAL "
+      "UNION ALL SELECT 5803, 5807, 5800, TRUNC(SYSDATE) + 1, 250, 250, 0 FROM DUAL");
+  c.ExecSQL(
+      "INSERT INTO KAPRO_FIN.CANCELAMENTO_BAIXA_RECEBER (ID_CANCELAMENTO_BAIXA_RECEBER, "
+      "SEQUENCIAL_TITULO_RECEBER, DATA_CANCELAMENTO, USUARIO, DATA_BAIXA, VALOR) "
+      "SELECT 5801, 5805, TRUNC(SYSDATE) - 1, 'DEMO', TRUNC(SYSDATE) - 4, 500 FROM DUAL");
+  Situacao(true, true, true);
+  lista->B_PesquisaClick();
+  for (const Caso& k : casos) {
+    ASSERT_TRUE(Q().Locate("CHAVE", {Variant(k.chave)})) << k.titulo;
+    EXPECT_NEAR(Q().FieldByName("VALOR_CANCELADO").AsFloat(), k.cancelado, 1e-9) << k.titulo;
+    EXPECT_NEAR(Q().FieldByName("VALOR_RECEBIDO_GRID").AsFloat(), k.liquidado, 1e-9) << k.titulo;
+    EXPECT_NEAR(Valor("SELECT KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_CANCELADO(:T) FROM DUAL",
+                      {Variant(k.chave)})
+                    .AsFloat(),
+                k.cancelado, 1e-9)
+        << k.titulo;
+    EXPECT_NEAR(Valor("SELECT KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO(:T, TRUNC(SYSDATE), 1) "
+                      "FROM DUAL",
+                      {Variant(k.chave)})
+                    .AsFloat(),
+                k.liquidado, 1e-9)
+        << k.titulo;
+  }
+  EXPECT_EQ(Q().FieldByName("VALOR_CANCELADO").DisplayText(), "250,00");
+}
+
+// The return invoices of a title's outgoing invoice: the list shows the highest number (as a
+// number) with its species and series, and the detail shows them in its return-invoice panel.
+TEST_F(Titulos, ReturnInvoiceOfTheOutgoingInvoice) {
+  db::Connection& c = *base.Conn;
+  c.ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, "
+      "ESPECIE) SELECT 5801, 1, '7001', '1', 'NFE' FROM DUAL "
+      "UNION ALL SELECT 5802, 1, '7002', '1', 'NFE' FROM DUAL");
+  c.ExecSQL(
+      "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+      "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) "
+      "SELECT 5801, 5101, 5801 FROM DUAL UNION ALL SELECT 5802, 5102, 5802 FROM DUAL");
+  c.ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, NOTA_ENTRADA, "
+      "SERIE, ESPECIE) SELECT 5801, 1, '985', '2', 'NF' FROM DUAL "
+      "UNION ALL SELECT 5802, 1, '01207', '3', 'NFE' FROM DUAL "
+      "UNION ALL SELECT 5803, 1, '999', '2', 'NF' FROM DUAL");
+  c.ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA) "
+      "SELECT 5801, 5801 FROM DUAL");
+  c.ExecSQL(
+      "INSERT INTO KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_ENTRADA) "
+      "SELECT 5801, 5801 FROM DUAL UNION ALL SELECT 5801, 5802 FROM DUAL "
+      "UNION ALL SELECT 5801, 5803 FROM DUAL");
+  Situacao(true, true, true);
+  lista->B_PesquisaClick();
+  EXPECT_EQ(Q().RecordCount(), 10);  // one row per title: the return invoices add none
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5101)}));
+  EXPECT_EQ(Q().FieldByName("NOTA_SAIDA").AsString(), "7001");
+  EXPECT_EQ(Q().FieldByName("ESPECIE_NOTA").AsString(), "NFE");
+  EXPECT_EQ(Q().FieldByName("NOTA_ENTRADA").AsString(), "01207");
+  EXPECT_EQ(Q().FieldByName("ESPECIE").AsString(), "NFE");
+  EXPECT_EQ(Q().FieldByName("SERIE").AsString(), "3");
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5102)}));
+  EXPECT_EQ(Q().FieldByName("NOTA_SAIDA").AsString(), "7002");
+  EXPECT_TRUE(Q().FieldByName("NOTA_ENTRADA").IsNull());
+
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  for (const int chave : {5101, 5102}) {
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      d.FormActivate();
+      EXPECT_EQ(!d.pnNotaEntrada->isHidden(), chave == 5101);
+      if (chave == 5101) {
+        EXPECT_EQ(d.Edits["DBEdit21"]->Text(), "01207");
+        EXPECT_EQ(d.Edits["DBEdit22"]->Text(), "NFE");
+        EXPECT_EQ(d.Edits["DBEdit23"]->Text(), "3");
+      }
+      for (const char* e : {"DBEdit21", "DBEdit22", "DBEdit23"})
+        EXPECT_TRUE(d.Edits[e]->ReadOnly()) << e;
+      w->hide();
+    });
+    ASSERT_TRUE(Q().Locate("CHAVE", {Variant(chave)}));
+    lista->B_AlteraClick();
+    EXPECT_TRUE(runner.Done());
+  }
+}
+
 TEST_F(Titulos, OpenTitlesBlueOverdueRedSettledBlack) {
   Situacao(true, true, true);
   lista->B_PesquisaClick();
