@@ -1,7 +1,6 @@
 #include "platform/db/pg_connection.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -109,6 +108,7 @@ PgConnection::PgConnection(const ConnectParams& params) {
   }
   handle_.Conn = pg_;
   handle_.Temporaries = &temporaries_;
+  handle_.StatementNames = &statementNames_;
   PQsetNoticeProcessor(
       pg_, [](void*, const char*) {}, nullptr);  // notices are no errors
   try {
@@ -124,6 +124,7 @@ PgConnection::PgConnection(const PgHandle& owner) : pg_(owner.Conn), attached_(t
   if (owner.Temporaries) temporaries_ = *owner.Temporaries;
   handle_.Conn = pg_;
   handle_.Temporaries = &temporaries_;
+  handle_.StatementNames = owner.StatementNames ? owner.StatementNames : &statementNames_;
   session_.User = UpperAscii(PQuser(pg_));
 }
 
@@ -385,10 +386,6 @@ std::string StatementKey(const std::string& text, const std::vector<Oid>& types)
   return key;
 }
 
-// Names of prepared statements, unique in the process: an attached connection shares the
-// server session of the one that opened it.
-std::atomic<uint64_t> statementNames{0};
-
 }  // namespace
 
 PGresult* PgConnection::Send(const std::string& text, bool savepoint) {
@@ -413,7 +410,7 @@ PGresult* PgConnection::Pipeline(const PgPrepared& p, Guard guard, const Paramet
     // unnamed and marks it; the second prepares it.
     const auto [it, first] = statements_.try_emplace(key);
     parse = !first && it->second.empty();
-    name = parse ? "kapro_" + std::to_string(++statementNames) : it->second;
+    name = parse ? "kapro_" + std::to_string(++*handle_.StatementNames) : it->second;
   }
   enum class Step { Utility, Parse, Statement };
   std::vector<Step> steps;

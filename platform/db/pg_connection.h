@@ -30,6 +30,9 @@ struct PgHandle {
   // The global temporary tables of the connection's session, which an attached connection
   // maps to the session's own tables as the opener does.
   const std::vector<std::string>* Temporaries = nullptr;
+  // How many statements were named on the session: every connection attached to it names its
+  // statements from this count, a library loaded with its own copy of this code too.
+  uint64_t* StatementNames = nullptr;
 };
 
 class PgConnection;
@@ -169,6 +172,7 @@ class PgConnection final : public Connection {
   // Statements prepared on the server: the mapped text and its parameters' types, the name
   // (empty: run once, unnamed).
   std::unordered_map<std::string, std::string> statements_;
+  uint64_t statementNames_ = 0;    // the session's count (PgHandle::StatementNames) when opened
   std::set<std::string> schemas_;  // schemas known to exist
   // Global temporary tables this session created ("KAPRO.CLAUSULA_IN"): its own temporary
   // tables on the server.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-
-#include <unistd.h>
+#include <filesystem>
 
 #include "platform/db/auth.h"
 #include "tests/platform/db/db_fixture.h"
@@ -291,6 +293,35 @@ TEST_F(ConnectionTest, AutocommitOutsideATransactionIsVisibleToASecondConnection
   if (testing::OnServer()) return;
   EXPECT_EQ(Text("PRAGMA journal_mode"), "memory") << "in-memory databases keep their own journal";
   EXPECT_EQ(first->SelectValue("PRAGMA journal_mode").AsString(), "wal");
+}
+
+// Each plug-in library runs its own copy of the back end on the connection the host attaches it
+// to: what the copies keep on the server's session must not collide.
+TEST_F(ConnectionTest, LibrariesWithCopiesOfTheBackEndRunTheirQueriesOnTheAttachedSession) {
+  namespace fs = std::filesystem;
+  using QueryFn = long long (*)(void*, const char*, char*, size_t);
+  const fs::path dir = fs::temp_directory_path() / ("kapro_copies_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::vector<void*> copies;
+  for (const char* name : {"first.so", "second.so"}) {
+    fs::copy_file(KAPRO_ATTACHED_COPY, dir / name, fs::copy_options::overwrite_existing);
+    copies.push_back(dlopen((dir / name).c_str(), RTLD_NOW | RTLD_LOCAL));
+    ASSERT_NE(copies.back(), nullptr) << dlerror();
+  }
+  fs::remove_all(dir);
+  for (int run = 0; run < 2; ++run) EXPECT_EQ(Count(), 1);
+  for (size_t k = 0; k < copies.size(); ++k) {
+    auto query = reinterpret_cast<QueryFn>(dlsym(copies[k], "KaproAttachedQuery"));
+    ASSERT_NE(query, nullptr);
+    const std::string sql =
+        "SELECT COUNT(*) + " + std::to_string(k) + " FROM KAPRO_FIN.TITULO WHERE VALOR > 0";
+    char error[512] = "";
+    EXPECT_EQ(query(conn->NativeHandle(), sql.c_str(), error, sizeof error),
+              static_cast<long long>(k + 1))
+        << error;
+  }
+  for (int run = 0; run < 2; ++run) EXPECT_EQ(Count("ID > 0"), 1);
+  for (void* copy : copies) dlclose(copy);
 }
 
 TEST_F(ConnectionTest, SequencesGiveNextAndCurrentValues) {
