@@ -53,10 +53,11 @@ const std::string kSqlTituloPorDigitos = "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITU
                                          " = :DIGITOS AND (:CONTA = 0 OR "
                                          "T.SEQUENCIAL_CONTA_CORRENTE = :CONTA OR "
                                          "T.SEQ_CONTA_CORRESPONDENTE = :CONTA)";
+// The nosso números as written: their digits are taken here, as DigitosNossoNumero takes them.
 const std::string kSqlDigitosDosTitulos =
-    "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER, " + kDigitosTitulo +
-    ", T.SEQUENCIAL_CONTA_CORRENTE, T.SEQ_CONTA_CORRESPONDENTE " + kTitulosDoBanco +
-    " ORDER BY T.SEQUENCIAL_TITULO_RECEBER";
+    "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO_BANCO, "
+    "T.SEQUENCIAL_CONTA_CORRENTE, T.SEQ_CONTA_CORRESPONDENTE " +
+    kTitulosDoBanco + " ORDER BY T.SEQUENCIAL_TITULO_RECEBER";
 
 // The nosso número the bank prints for a title whose wallet has the company print it, of the
 // open titles of the bank.
@@ -137,14 +138,50 @@ const char* const kSqlDadosConta =
     "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA "
     "WHERE CC.SEQUENCIAL_CONTA_CORRENTE = :CONTA";
 
-// The insert and the update of a row, over every column in the order of Col.
-std::string SqlInsereLinha() {
-  std::string colunas, valores;
-  for (std::string_view c : kColunasRetorno) {
-    colunas += (colunas.empty() ? "" : ", ") + std::string(c);
+// A set of a row's columns, one bit per position in Col.
+using ColunasLinha = uint64_t;
+static_assert(static_cast<size_t>(Col::Quantidade) <= 64);
+
+// The columns a new row starts with a value in, as the table's defaults give them: written
+// even when left Null, so that the default never replaces the Null.
+const std::pair<Col, Variant> kPadroesLinha[] = {{Col::EXECUTA_MOV_BANCARIO, Variant(0)},
+                                                 {Col::EXECUTA_RET_INSTRUCAO, Variant(0)},
+                                                 {Col::ATUALIZA_NOSSO_NUMERO, Variant(0)},
+                                                 {Col::REJEITADO, Variant(0)},
+                                                 {Col::PROCESSADO, Variant(0)},
+                                                 {Col::VALOR_PAGO, Variant(0)},
+                                                 {Col::VALOR_DESPESA, Variant(0)},
+                                                 {Col::VALOR_ENCARGOS, Variant(0)},
+                                                 {Col::VALOR_ACRESCIMO, Variant(0)},
+                                                 {Col::VALOR_DESCONTO, Variant(0)},
+                                                 {Col::VALOR_BRUTO, Variant(0)},
+                                                 {Col::SELECIONA, Variant(0)},
+                                                 {Col::EXCLUIDO, Variant(0)},
+                                                 {Col::VENCIDO, Variant(0)},
+                                                 {Col::CONCILIADO, Variant("S")}};
+const ColunasLinha kColunasComPadrao = [] {
+  ColunasLinha c = 0;
+  for (const auto& [coluna, valor] : kPadroesLinha)
+    c |= ColunasLinha{1} << static_cast<int>(coluna);
+  return c;
+}();
+
+// A value the statements bind as Null (an empty text too).
+bool BindNulo(const Variant& v) {
+  const std::string* texto = v.StringIf();
+  return v.IsNullOrEmpty() || (texto && texto->empty());
+}
+
+// The insert of a row's columns in `colunas`, in the order of Col: a column left out takes
+// Null, so only those with a value are written.
+std::string SqlInsereLinha(ColunasLinha colunas) {
+  std::string nomes, valores;
+  for (size_t i = 0; i < kColunasRetorno.size(); ++i) {
+    if (!(colunas >> i & 1)) continue;
+    nomes += (nomes.empty() ? "" : ", ") + std::string(kColunasRetorno[i]);
     valores += valores.empty() ? "?" : ", ?";
   }
-  return "INSERT INTO KAPRO_FIN.ARQUIVO_RETORNO (" + colunas + ") VALUES (" + valores + ")";
+  return "INSERT INTO KAPRO_FIN.ARQUIVO_RETORNO (" + nomes + ") VALUES (" + valores + ")";
 }
 std::string SqlAtualizaLinha() {
   std::string sets;
@@ -357,7 +394,7 @@ const std::vector<TInterfaceRetorno::TituloDoNumero>& TInterfaceRetorno::Titulos
     q->Execute();
     const auto chave = [&](int c) { return q->IsNull(c) ? std::nan("") : q->AsFloat(c); };
     while (q->Next())
-      if (const std::string d = q->AsString(1); digitosArquivo_.contains(d))
+      if (const std::string d = DigitosNossoNumero(q->AsString(1)); digitosArquivo_.contains(d))
         banco->second[d].push_back({q->AsFloat(0), chave(2), chave(3)});
     // Their data is then read in lots too, in the order of the file's lines.
     for (const std::string& d : nossosArquivo_)
@@ -711,12 +748,7 @@ LinhaRetorno& TInterfaceRetorno::Append() {
   l[Col::ID_ARQUIVO_RETORNO] = proximoId_->Value(0);
   proximoId_->Close();
   l[Col::SEQUENCIAL_RETORNO] = Inteiro(retorno_.SEQUENCIAL_RETORNO);
-  for (Col c : {Col::EXECUTA_MOV_BANCARIO, Col::EXECUTA_RET_INSTRUCAO, Col::ATUALIZA_NOSSO_NUMERO,
-                Col::REJEITADO, Col::PROCESSADO, Col::VALOR_PAGO, Col::VALOR_DESPESA,
-                Col::VALOR_ENCARGOS, Col::VALOR_ACRESCIMO, Col::VALOR_DESCONTO, Col::VALOR_BRUTO,
-                Col::SELECIONA, Col::EXCLUIDO, Col::VENCIDO})
-    l[c] = Variant(0);
-  l[Col::CONCILIADO] = Variant("S");
+  for (const auto& [coluna, valor] : kPadroesLinha) l[coluna] = valor;
   l[Col::COMPLEMENTO] = Variant("");
   recusa_.clear();
   editando_ = true;
@@ -728,19 +760,24 @@ void TInterfaceRetorno::Post() {
   if (!editando_) return;
   LinhaRetorno& l = Atual();
   if (l.Numero(Col::CODIGO_EMPRESA) == 0) l[Col::CODIGO_EMPRESA] = Inteiro(retorno_.CODIGO_EMPRESA);
-  static const std::string kInsere = SqlInsereLinha();
-  static const std::string kAtualiza = SqlAtualizaLinha();
-  std::unique_ptr<db::Statement>& guardado = inserido_ ? atualiza_ : insere_;
-  if (!guardado) guardado = conn_.Prepare(inserido_ ? kAtualiza : kInsere);
-  db::Statement* s = guardado.get();
   const size_t n = l.valores.size();
   if (inserido_) {
-    for (size_t i = 1; i < n; ++i) s->SetParam(static_cast<int>(i - 1), l.valores[i]);
-    s->SetParam(static_cast<int>(n - 1), l.valores[0]);
+    static const std::string kAtualiza = SqlAtualizaLinha();
+    if (!atualiza_) atualiza_ = conn_.Prepare(kAtualiza);
+    for (size_t i = 1; i < n; ++i) atualiza_->SetParam(static_cast<int>(i - 1), l.valores[i]);
+    atualiza_->SetParam(static_cast<int>(n - 1), l.valores[0]);
+    atualiza_->Execute();
   } else {
-    for (size_t i = 0; i < n; ++i) s->SetParam(static_cast<int>(i), l.valores[i]);
+    ColunasLinha colunas = kColunasComPadrao;
+    for (size_t i = 0; i < n; ++i)
+      if (!BindNulo(l.valores[i])) colunas |= ColunasLinha{1} << i;
+    std::unique_ptr<db::Statement>& s = insere_[colunas];
+    if (!s) s = conn_.Prepare(SqlInsereLinha(colunas));
+    int p = 0;
+    for (size_t i = 0; i < n; ++i)
+      if (colunas >> i & 1) s->SetParam(p++, l.valores[i]);
+    s->Execute();
   }
-  s->Execute();
   if (!inserido_) ++gravadas_;
   editando_ = false;
   inserido_ = true;

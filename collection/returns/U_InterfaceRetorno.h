@@ -199,7 +199,9 @@ class TInterfaceRetorno {
   std::map<double, std::unordered_map<std::string, double>> titulosImpressos_;
   std::map<double, std::optional<DadosConta>> dadosContas_;
   // The statements every line runs, prepared once.
-  std::unique_ptr<db::Statement> titulosLote_, tituloSo_, insere_, atualiza_, proximoId_;
+  std::unique_ptr<db::Statement> titulosLote_, tituloSo_, atualiza_, proximoId_;
+  // The inserts of a row by the set of its columns that hold a value.
+  std::unordered_map<uint64_t, std::unique_ptr<db::Statement>> insere_;
 };
 
 // An importer as exported: the address of a variable holding the interface.

@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -76,6 +83,88 @@ std::string Codigo(double codigo) {
   return FormatFloat("0", codigo);
 }
 
+// One cut of a line: its text, its value for a column, or its number for a lookup.
+struct CorteLido {
+  std::string texto;
+  Variant valor;
+  double numero = 0;
+};
+// A line's cuts in the order of its record's, or what cutting it raised.
+struct LinhaCortada {
+  std::vector<CorteLido> cortes;
+  std::exception_ptr falha;
+};
+
+// Lines cut on a thread of their own, a block ahead of the reading: cutting touches no
+// database, so the connection's thread only matches and writes. Lines are taken in order.
+class CortesAdiante {
+ public:
+  using Corta = std::function<void(size_t linha, LinhaCortada& cortada)>;
+
+  CortesAdiante(size_t linhas, Corta corta)
+      : linhas_(linhas), corta_(std::move(corta)), trabalho_([this] { Trabalha(); }) {}
+  ~CortesAdiante() {
+    {
+      std::lock_guard trava(mutex_);
+      parar_ = true;
+    }
+    mudou_.notify_all();
+    trabalho_.join();
+  }
+  CortesAdiante(const CortesAdiante&) = delete;
+  CortesAdiante& operator=(const CortesAdiante&) = delete;
+
+  // Line `linha`'s cuts, waiting for them; a later call never asks for an earlier line.
+  LinhaCortada& Da(size_t linha) {
+    const size_t bloco = linha / kBloco;
+    while (atual_ != bloco || !temAtual_) {
+      std::unique_lock trava(mutex_);
+      mudou_.wait(trava, [this] { return !prontos_.empty(); });
+      atualBloco_ = std::move(prontos_.front());
+      prontos_.pop_front();
+      trava.unlock();
+      mudou_.notify_all();
+      atual_ = temAtual_ ? atual_ + 1 : 0;
+      temAtual_ = true;
+    }
+    return atualBloco_[linha % kBloco];
+  }
+
+ private:
+  static constexpr size_t kBloco = 512, kBlocosAdiante = 16;
+
+  void Trabalha() {
+    for (size_t inicio = 0; inicio < linhas_; inicio += kBloco) {
+      std::vector<LinhaCortada> bloco(std::min(kBloco, linhas_ - inicio));
+      for (size_t i = 0; i < bloco.size(); ++i) {
+        try {
+          corta_(inicio + i, bloco[i]);
+        } catch (...) {
+          bloco[i].falha = std::current_exception();
+        }
+      }
+      std::unique_lock trava(mutex_);
+      mudou_.wait(trava, [this] { return parar_ || prontos_.size() < kBlocosAdiante; });
+      if (parar_) return;
+      prontos_.push_back(std::move(bloco));
+      trava.unlock();
+      mudou_.notify_all();
+    }
+  }
+
+  const size_t linhas_;
+  const Corta corta_;
+  std::mutex mutex_;
+  std::condition_variable mudou_;
+  std::deque<std::vector<LinhaCortada>> prontos_;  // guarded by mutex_
+  bool parar_ = false;                             // guarded by mutex_
+  // The reader's block (its own thread only).
+  std::vector<LinhaCortada> atualBloco_;
+  size_t atual_ = 0;
+  bool temAtual_ = false;
+  std::thread trabalho_;  // last: starts once the rest is built
+};
+
 // The state of one import: what lives from line to line, and what one record collects.
 class Leitura {
  public:
@@ -131,6 +220,9 @@ class Leitura {
 
   // The lines Prepara went through.
   void Le(const std::vector<std::string_view>& linhas) {
+    CortesAdiante adiante(linhas.size(), [this, &linhas](size_t i, LinhaCortada& lida) {
+      CortaLinha(tipos_[i], linhas[i], lida);
+    });
     for (size_t i = 0; i < linhas.size(); ++i) {
       const std::string_view linha = linhas[i];
       const RegistroRetorno* r = tipos_[i];
@@ -143,10 +235,10 @@ class Leitura {
             Cabecalho(*r, linha);
             break;
           case Papel::Detalhe:
-            Detalhe(*r, linha);
+            Detalhe(*r, adiante.Da(i));
             break;
           case Papel::Complemento:
-            Complemento(*r, linha, numero);
+            Complemento(*r, adiante.Da(i), numero);
             break;
           case Papel::Arquivo:
           case Papel::Trailer:
@@ -214,47 +306,34 @@ class Leitura {
     }
   }
 
-  // The values of the cuts into the row and into the record's lookup inputs.
-  void Aplica(const RegistroRetorno& r, std::string_view linha) {
-    LinhaRetorno& l = form_.Atual();
-    for (const Corte& c : r.cortes) {
-      const std::string texto = Corta(r, linha, c);
+  // A detail's or a complement's cuts (on the cutting thread): the texts, the columns' values
+  // and the numbers of the lookup inputs.
+  void CortaLinha(const RegistroRetorno* r, std::string_view linha, LinhaCortada& lida) const {
+    if (!r || (r->papel != Papel::Detalhe && r->papel != Papel::Complemento)) return;
+    lida.cortes.resize(r->cortes.size());
+    for (size_t k = 0; k < r->cortes.size(); ++k) {
+      const Corte& c = r->cortes[k];
+      CorteLido& corte = lida.cortes[k];
       switch (c.destino) {
         case Destino::Coluna:
-          l[c.coluna] = Converte(texto, c.conversao);
-          break;
         case Destino::SomaColuna:
-          l[c.coluna] = Variant(l.Numero(c.coluna) + Converte(texto, c.conversao).AsFloat());
+          corte.valor = Converte(Corta(*r, linha, c), c.conversao);
           break;
         case Destino::ChaveTitulo:
-          chaveTitulo_ = NumeroRetorno(texto);
-          break;
         case Destino::ChaveConta:
-          chaveConta_ = NumeroRetorno(texto);
-          break;
         case Destino::NumeroConta:
-          numeroConta_ = NumeroRetorno(texto);
-          break;
-        case Destino::Identificacao:
-          identificacao_ = texto;
-          break;
-        case Destino::TextoCredito:
-          textoCredito_ = texto;
-          conversaoCredito_ = c.conversao;
-          break;
-        case Destino::TextoOcorrencia:
-          textoOcorrencia_ = texto;
+        case Destino::IdentificadorTitulo:
+          corte.numero = NumeroRetorno(Corta(*r, linha, c));
           break;
         case Destino::Motivos:
           // Flags are counted from the field's first column.
-          motivos_ = imp_.formaMotivos.largura == 0 ? Campo(r, linha, c) : texto;
+          corte.texto = imp_.formaMotivos.largura == 0 ? Campo(*r, linha, c) : Corta(*r, linha, c);
           break;
+        case Destino::Identificacao:
+        case Destino::TextoCredito:
+        case Destino::TextoOcorrencia:
         case Destino::SegundoNossoNumero:
-          segundoNossoNumero_ = texto;
-          segundoNaColuna_ = c.coluna == Col::NOSSO_NUMERO;
-          break;
-        case Destino::IdentificadorTitulo:
-          identificador_ = NumeroRetorno(texto);
+          corte.texto = Corta(*r, linha, c);
           break;
         case Destino::CreditoCabecalho:
         case Destino::BancoArquivo:
@@ -264,7 +343,58 @@ class Leitura {
     }
   }
 
-  void Detalhe(const RegistroRetorno& r, std::string_view linha) {
+  // The values of the cuts into the row and into the record's lookup inputs.
+  void Aplica(const RegistroRetorno& r, LinhaCortada& lida) {
+    if (lida.falha) std::rethrow_exception(lida.falha);
+    LinhaRetorno& l = form_.Atual();
+    for (size_t k = 0; k < r.cortes.size(); ++k) {
+      const Corte& c = r.cortes[k];
+      CorteLido& corte = lida.cortes[k];
+      switch (c.destino) {
+        case Destino::Coluna:
+          l[c.coluna] = std::move(corte.valor);
+          break;
+        case Destino::SomaColuna:
+          l[c.coluna] = Variant(l.Numero(c.coluna) + corte.valor.AsFloat());
+          break;
+        case Destino::ChaveTitulo:
+          chaveTitulo_ = corte.numero;
+          break;
+        case Destino::ChaveConta:
+          chaveConta_ = corte.numero;
+          break;
+        case Destino::NumeroConta:
+          numeroConta_ = corte.numero;
+          break;
+        case Destino::Identificacao:
+          identificacao_ = std::move(corte.texto);
+          break;
+        case Destino::TextoCredito:
+          textoCredito_ = std::move(corte.texto);
+          conversaoCredito_ = c.conversao;
+          break;
+        case Destino::TextoOcorrencia:
+          textoOcorrencia_ = std::move(corte.texto);
+          break;
+        case Destino::Motivos:
+          motivos_ = std::move(corte.texto);
+          break;
+        case Destino::SegundoNossoNumero:
+          segundoNossoNumero_ = std::move(corte.texto);
+          segundoNaColuna_ = c.coluna == Col::NOSSO_NUMERO;
+          break;
+        case Destino::IdentificadorTitulo:
+          identificador_ = corte.numero;
+          break;
+        case Destino::CreditoCabecalho:
+        case Destino::BancoArquivo:
+        case Destino::ContaArquivo:
+          break;
+      }
+    }
+  }
+
+  void Detalhe(const RegistroRetorno& r, LinhaCortada& linha) {
     form_.EsqueceUltima();
     LinhaRetorno& l = form_.Append();
     chaveTitulo_ = chaveConta_ = chaveOriginal_ = identificador_ = 0;
@@ -298,7 +428,7 @@ class Leitura {
     Conclui(r, detalhes_);
   }
 
-  void Complemento(const RegistroRetorno& r, std::string_view linha, double numero) {
+  void Complemento(const RegistroRetorno& r, LinhaCortada& linha, double numero) {
     // A segment whose opening segment is missing or was refused completes no row.
     if (!form_.Edit()) {
       if (detalhes_ == 0) throw Exception("Segmento U sem segmento T anterior: linha ignorada.");
@@ -314,7 +444,7 @@ class Leitura {
     LinhaRetorno& l = form_.Atual();
     if (HaCredito(r)) Credito(l);
     l[Col::MOTIVO_REJEICAO] =
-        Variant(TextoMotivos(imp_, static_cast<int>(l.Numero(Col::CODIGO_OCORRENCIA)), motivos_));
+        Variant(Motivos(static_cast<int>(l.Numero(Col::CODIGO_OCORRENCIA)), motivos_));
     if (imp_.linhaPorContagem) l[Col::LINHA] = Variant(numero);
     form_.BuscaDadosTitulo(chaveConta_, chaveOriginal_, titulo_, true, true, true, true, true);
     l[Col::EXECUTA_RET_INSTRUCAO] = Variant(1);
@@ -328,6 +458,18 @@ class Leitura {
     if (erro && ocorrencia == erro->ocorrencia &&
         l.Texto(Col::MOTIVO_REJEICAO).starts_with(erro->motivo))
       form_.RegistraErro(l.Numero(Col::LINHA), std::string(erro->mensagem), false);
+  }
+
+  // TextoMotivos of an occurrence and a motive field, worked out once per import: a file
+  // repeats a few of them on every line.
+  const std::string& Motivos(int ocorrencia, const std::string& campo) {
+    std::string chave = std::to_string(ocorrencia);
+    chave += '\x1f';
+    chave += campo;
+    auto it = motivosLidos_.find(chave);
+    if (it == motivosLidos_.end())
+      it = motivosLidos_.emplace(std::move(chave), TextoMotivos(imp_, ocorrencia, campo)).first;
+    return it->second;
   }
 
   static bool HaCredito(const RegistroRetorno& r) {
@@ -384,6 +526,7 @@ class Leitura {
   double caucionada_ = 0, titulo_ = 0, identificador_ = 0;
   std::string identificacao_, textoCredito_, textoOcorrencia_, motivos_, segundoNossoNumero_;
   bool segundoNaColuna_ = false;
+  std::unordered_map<std::string, std::string> motivosLidos_;  // see Motivos
   // The file's account number and its key (ContaArquivo).
   double contaArquivo_ = 0, seqArquivo_ = 0;
 };
