@@ -117,7 +117,7 @@ void BM_ImportaEProcessa(benchmark::State& state) {
   }
   state.counters["processing lines/s"] = kLinhas / segundos;
 }
-BENCHMARK(BM_ImportaEProcessa)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportaEProcessa)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // The same lines matched by their nosso números alone.
 void BM_ImportaPeloNossoNumero(benchmark::State& state) {
@@ -141,7 +141,7 @@ void BM_ImportaPeloNossoNumero(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(kLinhas) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ImportaPeloNossoNumero)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportaPeloNossoNumero)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // What one sequence value costs: every return row takes its key from KAPRO_FIN.SQ_ARQUIVO_RETORNO.
 void BM_Sequencia(benchmark::State& state) {

@@ -142,8 +142,7 @@ const char* const kSqlDadosConta =
 using ColunasLinha = uint64_t;
 static_assert(static_cast<size_t>(Col::Quantidade) <= 64);
 
-// The columns a new row starts with a value in, as the table's defaults give them: written
-// even when left Null, so that the default never replaces the Null.
+// The columns a new row starts with a value in, as the table's defaults give them.
 const std::pair<Col, Variant> kPadroesLinha[] = {{Col::EXECUTA_MOV_BANCARIO, Variant(0)},
                                                  {Col::EXECUTA_RET_INSTRUCAO, Variant(0)},
                                                  {Col::ATUALIZA_NOSSO_NUMERO, Variant(0)},
@@ -159,11 +158,11 @@ const std::pair<Col, Variant> kPadroesLinha[] = {{Col::EXECUTA_MOV_BANCARIO, Var
                                                  {Col::EXCLUIDO, Variant(0)},
                                                  {Col::VENCIDO, Variant(0)},
                                                  {Col::CONCILIADO, Variant("S")}};
-const ColunasLinha kColunasComPadrao = [] {
-  ColunasLinha c = 0;
-  for (const auto& [coluna, valor] : kPadroesLinha)
-    c |= ColunasLinha{1} << static_cast<int>(coluna);
-  return c;
+// The default of each column that has one (null for the others).
+const std::array<const Variant*, static_cast<size_t>(Col::Quantidade)> kPadraoDaColuna = [] {
+  std::array<const Variant*, static_cast<size_t>(Col::Quantidade)> p{};
+  for (const auto& [coluna, valor] : kPadroesLinha) p[static_cast<size_t>(coluna)] = &valor;
+  return p;
 }();
 
 // A value the statements bind as Null (an empty text too).
@@ -172,8 +171,21 @@ bool BindNulo(const Variant& v) {
   return v.IsNullOrEmpty() || (texto && texto->empty());
 }
 
-// The insert of a row's columns in `colunas`, in the order of Col: a column left out takes
-// Null, so only those with a value are written.
+// True when the insert may leave the column out: the table then stores the same value, Null
+// for a column without a default, the default for one with it (a number of the same value is
+// stored as the same number).
+bool ValorDaTabela(const Variant& v, const Variant* padrao) {
+  if (!padrao) return BindNulo(v);
+  if (const std::string* texto = padrao->StringIf()) {
+    const std::string* valor = v.StringIf();
+    return valor && *valor == *texto;
+  }
+  return (v.Type() == VarType::Integer || v.Type() == VarType::Double) &&
+         v.AsFloat() == padrao->AsFloat();
+}
+
+// The insert of a row's columns in `colunas`, in the order of Col: those left out take what
+// ValorDaTabela says.
 std::string SqlInsereLinha(ColunasLinha colunas) {
   std::string nomes, valores;
   for (size_t i = 0; i < kColunasRetorno.size(); ++i) {
@@ -740,7 +752,8 @@ LinhaRetorno& TInterfaceRetorno::Append() {
   if (!gravando_) throw Exception("O retorno não foi preparado para gravar linhas.");
   atual_ = 1 - ultima_;
   LinhaRetorno& l = Atual();
-  for (Variant& v : l.valores) v = Variant::Null();
+  for (Variant& v : l.valores)
+    if (!v.IsNull()) v = Variant::Null();
   if (!proximoId_)
     proximoId_ = conn_.Prepare("SELECT KAPRO_FIN.SQ_ARQUIVO_RETORNO.NEXTVAL FROM DUAL");
   proximoId_->Execute();
@@ -768,9 +781,9 @@ void TInterfaceRetorno::Post() {
     atualiza_->SetParam(static_cast<int>(n - 1), l.valores[0]);
     atualiza_->Execute();
   } else {
-    ColunasLinha colunas = kColunasComPadrao;
+    ColunasLinha colunas = 0;
     for (size_t i = 0; i < n; ++i)
-      if (!BindNulo(l.valores[i])) colunas |= ColunasLinha{1} << i;
+      if (!ValorDaTabela(l.valores[i], kPadraoDaColuna[i])) colunas |= ColunasLinha{1} << i;
     std::unique_ptr<db::Statement>& s = insere_[colunas];
     if (!s) s = conn_.Prepare(SqlInsereLinha(colunas));
     int p = 0;

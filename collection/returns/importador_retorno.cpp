@@ -4,11 +4,16 @@
 #include <array>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -49,8 +54,18 @@ bool Texto(std::string_view bytes) {
     for (int c : {0x81, 0x8d, 0x8f, 0x90, 0x9d}) r[c] = true;
     return r;
   }();
-  for (unsigned char c : bytes)
-    if (recusado[c]) return false;
+  // Eight bytes at a time: a word of printable ASCII needs no look at its bytes.
+  constexpr uint64_t kUns = 0x0101010101010101, kAltos = 0x8080808080808080;
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t palavra;
+    std::memcpy(&palavra, bytes.data() + i, 8);
+    if (((palavra - 0x20 * kUns) | palavra) & kAltos)
+      for (size_t k = i; k < i + 8; ++k)
+        if (recusado[static_cast<unsigned char>(bytes[k])]) return false;
+  }
+  for (; i < bytes.size(); ++i)
+    if (recusado[static_cast<unsigned char>(bytes[i])]) return false;
   return true;
 }
 
@@ -179,26 +194,37 @@ class Leitura {
   // The file's account, checked against the return's when the importer asks; false when the
   // user chose not to go on.
   bool Prepara(const std::vector<std::string_view>& linhas) {
+    // Each part of the file is gone through on a thread of its own, then joined in order.
+    const size_t partes = std::clamp<size_t>(
+        (linhas.size() + kLinhasPorParte - 1) / kLinhasPorParte, 1, kPartesMaximas);
+    std::vector<Achados> achados(partes);
+    {
+      std::vector<std::jthread> threads;
+      const auto parte = [&](size_t p) {
+        const size_t inicio = linhas.size() * p / partes, fim = linhas.size() * (p + 1) / partes;
+        try {
+          Acha(std::span(linhas).subspan(inicio, fim - inicio), achados[p]);
+        } catch (...) {
+          achados[p].falha = std::current_exception();
+        }
+      };
+      for (size_t p = 1; p < partes; ++p) threads.emplace_back(parte, p);
+      parte(0);
+    }
     bool temConta = false;
     // The keys and nosso números the lines carry, for the titles to be read all at once.
     std::vector<double> chaves;
     std::vector<std::string> nossosNumeros;
     tipos_.clear();
-    for (std::string_view linha : linhas) {
-      const RegistroRetorno* r = tipos_.emplace_back(TipoDaLinha(linha));
-      if (!r) continue;
-      for (const Corte& c : r->cortes)
-        if (c.destino == Destino::ContaArquivo) {
-          contaArquivo_ = NumeroRetorno(Corta(*r, linha, c));
-          temConta = true;
-        } else if (c.destino == Destino::ChaveTitulo) {
-          chaves.push_back(NumeroRetorno(Corta(*r, linha, c)));
-        } else if (c.destino == Destino::SegundoNossoNumero) {
-          nossosNumeros.push_back(Corta(*r, linha, c));
-        } else if (c.destino == Destino::Coluna && c.coluna == Col::NOSSO_NUMERO) {
-          const Variant v = Converte(Corta(*r, linha, c), c.conversao);
-          nossosNumeros.push_back(v.IsNullOrEmpty() ? std::string() : v.AsString());
-        }
+    for (Achados& a : achados) {
+      if (a.falha) std::rethrow_exception(a.falha);
+      tipos_.insert(tipos_.end(), a.tipos.begin(), a.tipos.end());
+      chaves.insert(chaves.end(), a.chaves.begin(), a.chaves.end());
+      std::move(a.nossosNumeros.begin(), a.nossosNumeros.end(), std::back_inserter(nossosNumeros));
+      if (a.conta) {
+        contaArquivo_ = *a.conta;
+        temConta = true;
+      }
     }
     form_.ChavesDoArquivo(chaves);
     form_.NossosNumerosDoArquivo(nossosNumeros);
@@ -216,6 +242,34 @@ class Leitura {
                "esta: " +
                    Codigo(contaArquivo_) + "! Deseja Continuar?",
                TtipoMensagem::confirmacao);
+  }
+
+  // What Prepara finds in a part of the file's lines.
+  struct Achados {
+    std::vector<const RegistroRetorno*> tipos;  // each line's record
+    std::vector<double> chaves;
+    std::vector<std::string> nossosNumeros;
+    std::optional<double> conta;  // the last account number of the part's lines
+    std::exception_ptr falha;
+  };
+  static constexpr size_t kLinhasPorParte = 2048, kPartesMaximas = 4;
+
+  void Acha(std::span<const std::string_view> linhas, Achados& a) const {
+    for (std::string_view linha : linhas) {
+      const RegistroRetorno* r = a.tipos.emplace_back(TipoDaLinha(linha));
+      if (!r) continue;
+      for (const Corte& c : r->cortes)
+        if (c.destino == Destino::ContaArquivo) {
+          a.conta = NumeroRetorno(Corta(*r, linha, c));
+        } else if (c.destino == Destino::ChaveTitulo) {
+          a.chaves.push_back(NumeroRetorno(Corta(*r, linha, c)));
+        } else if (c.destino == Destino::SegundoNossoNumero) {
+          a.nossosNumeros.push_back(Corta(*r, linha, c));
+        } else if (c.destino == Destino::Coluna && c.coluna == Col::NOSSO_NUMERO) {
+          const Variant v = Converte(Corta(*r, linha, c), c.conversao);
+          a.nossosNumeros.push_back(v.IsNullOrEmpty() ? std::string() : v.AsString());
+        }
+    }
   }
 
   // The lines Prepara went through.
