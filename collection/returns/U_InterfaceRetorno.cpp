@@ -1,9 +1,15 @@
 #include "collection/returns/U_InterfaceRetorno.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "collection/returns/processa_retorno.h"
 #include "core/Rotinas.h"
@@ -302,7 +308,7 @@ const TInterfaceRetorno::TituloLido* TInterfaceRetorno::TituloDaChave(double cha
           std::span<const double>(chavesArquivo_)
               .subspan(inicio, std::min<size_t>(kTitulosPorLote, chavesArquivo_.size() - inicio));
     }
-    LeTitulos(lote);
+    NoBanco([&] { LeTitulos(lote); });
     it = titulos_.find(chave);
   }
   return it->second ? &*it->second : nullptr;
@@ -355,8 +361,10 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
   const Variant banco = Inteiro(codigoBanco), empresa = Inteiro(retorno_.CODIGO_EMPRESA);
   const auto porDigitos = [&](double conta) {
     if (!digitosArquivo_.contains(digitos)) {
-      const Variant v = conn_.SelectValue(kSqlTituloPorDigitos,
-                                          {banco, empresa, Variant(digitos), Inteiro(conta)});
+      const Variant v = NoBanco([&] {
+        return conn_.SelectValue(kSqlTituloPorDigitos,
+                                 {banco, empresa, Variant(digitos), Inteiro(conta)});
+      });
       return v.IsNull() ? 0.0 : v.AsFloat();
     }
     const double c = std::trunc(conta);
@@ -372,9 +380,11 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
   const std::string impresso(Apara(nossoNumero));
   if (impressosArquivo_.contains(impresso)) {
     if (const double t = TituloImpresso(codigoBanco, impresso); t > 0) return t;
-  } else if (const Variant v = conn_.SelectValue(kSqlTituloPorNumeroImpresso,
-                                                 {banco, empresa, Variant(impresso)});
-             !v.IsNull()) {
+  } else if (
+      const Variant v = NoBanco([&] {
+        return conn_.SelectValue(kSqlTituloPorNumeroImpresso, {banco, empresa, Variant(impresso)});
+      });
+      !v.IsNull()) {
     return v.AsFloat();
   }
   return SeqConta != 0 ? porDigitos(0) : 0;
@@ -400,14 +410,16 @@ const std::vector<TInterfaceRetorno::TituloDoNumero>& TInterfaceRetorno::Titulos
     double codigoBanco, const std::string& digitos) {
   auto [banco, novo] = titulosDosDigitos_.try_emplace(std::trunc(codigoBanco));
   if (novo) {
-    auto q = conn_.Prepare(kSqlDigitosDosTitulos);
-    q->SetParam("BANCO", Inteiro(codigoBanco));
-    q->SetParam("EMPRESA", Inteiro(retorno_.CODIGO_EMPRESA));
-    q->Execute();
-    const auto chave = [&](int c) { return q->IsNull(c) ? std::nan("") : q->AsFloat(c); };
-    while (q->Next())
-      if (const std::string d = DigitosNossoNumero(q->AsString(1)); digitosArquivo_.contains(d))
-        banco->second[d].push_back({q->AsFloat(0), chave(2), chave(3)});
+    NoBanco([&] {
+      auto q = conn_.Prepare(kSqlDigitosDosTitulos);
+      q->SetParam("BANCO", Inteiro(codigoBanco));
+      q->SetParam("EMPRESA", Inteiro(retorno_.CODIGO_EMPRESA));
+      q->Execute();
+      const auto chave = [&](int c) { return q->IsNull(c) ? std::nan("") : q->AsFloat(c); };
+      while (q->Next())
+        if (const std::string d = DigitosNossoNumero(q->AsString(1)); digitosArquivo_.contains(d))
+          banco->second[d].push_back({q->AsFloat(0), chave(2), chave(3)});
+    });
     // Their data is then read in lots too, in the order of the file's lines.
     for (const std::string& d : nossosArquivo_)
       if (auto t = banco->second.find(d); t != banco->second.end())
@@ -420,15 +432,16 @@ const std::vector<TInterfaceRetorno::TituloDoNumero>& TInterfaceRetorno::Titulos
 
 double TInterfaceRetorno::TituloImpresso(double codigoBanco, const std::string& impresso) {
   auto [banco, novo] = titulosImpressos_.try_emplace(std::trunc(codigoBanco));
-  if (novo) {
-    auto q = conn_.Prepare(kSqlNumerosImpressos);
-    q->SetParam("BANCO", Inteiro(codigoBanco));
-    q->SetParam("EMPRESA", Inteiro(retorno_.CODIGO_EMPRESA));
-    q->Execute();
-    while (q->Next())
-      if (const std::string n = q->AsString(1); impressosArquivo_.contains(n))
-        banco->second.try_emplace(n, q->AsFloat(0));  // the first title of the number
-  }
+  if (novo)
+    NoBanco([&] {
+      auto q = conn_.Prepare(kSqlNumerosImpressos);
+      q->SetParam("BANCO", Inteiro(codigoBanco));
+      q->SetParam("EMPRESA", Inteiro(retorno_.CODIGO_EMPRESA));
+      q->Execute();
+      while (q->Next())
+        if (const std::string n = q->AsString(1); impressosArquivo_.contains(n))
+          banco->second.try_emplace(n, q->AsFloat(0));  // the first title of the number
+    });
   auto it = banco->second.find(impresso);
   return it == banco->second.end() ? 0 : it->second;
 }
@@ -436,11 +449,13 @@ double TInterfaceRetorno::TituloImpresso(double codigoBanco, const std::string& 
 double TInterfaceRetorno::LocalizaTituloFactoring(double /*codigoBanco*/,
                                                   double identificadorTitulo) {
   if (identificadorTitulo <= 0) return 0;
-  const Variant v = conn_.SelectValue(
-      "SELECT T.SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.TITULO_RECEBER T "
-      "WHERE T.IDENTIFICADOR_TITULO_BANCO = :ID AND " +
-          EmpresaDoRetorno("T.CODIGO_EMPRESA"),
-      {Variant(Chave(identificadorTitulo)), Inteiro(retorno_.CODIGO_EMPRESA)});
+  const Variant v = NoBanco([&] {
+    return conn_.SelectValue(
+        "SELECT T.SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.TITULO_RECEBER T "
+        "WHERE T.IDENTIFICADOR_TITULO_BANCO = :ID AND " +
+            EmpresaDoRetorno("T.CODIGO_EMPRESA"),
+        {Variant(Chave(identificadorTitulo)), Inteiro(retorno_.CODIGO_EMPRESA)});
+  });
   return v.IsNull() ? 0 : v.AsFloat();
 }
 
@@ -449,26 +464,29 @@ double TInterfaceRetorno::LocalizaTituloFactoring(double /*codigoBanco*/,
 std::optional<TInterfaceRetorno::Conta> TInterfaceRetorno::ContaPorChave(double chave) {
   auto it = contas_.find(chave);
   if (it != contas_.end()) return it->second;
-  auto q = conn_.Prepare(
-      "SELECT SEQUENCIAL_CONTA_CORRENTE, NVL(SEQ_CONTA_CREDITO, SEQUENCIAL_CONTA_CORRENTE), "
-      "NVL(COBRANCA_CAUCIONADA, 0) FROM KAPRO_FIN.CONTA_CORRENTE "
-      "WHERE SEQUENCIAL_CONTA_CORRENTE = :CONTA");
-  q->SetParam("CONTA", Inteiro(chave));
-  q->Execute();
-  std::optional<Conta> conta;
-  if (q->Next()) conta = Conta{q->AsFloat(0), q->AsFloat(1), q->AsFloat(2)};
-  return contas_[chave] = conta;
+  return contas_[chave] = NoBanco([&] {
+           auto q = conn_.Prepare(
+               "SELECT SEQUENCIAL_CONTA_CORRENTE, NVL(SEQ_CONTA_CREDITO, "
+               "SEQUENCIAL_CONTA_CORRENTE), NVL(COBRANCA_CAUCIONADA, 0) "
+               "FROM KAPRO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :CONTA");
+           q->SetParam("CONTA", Inteiro(chave));
+           q->Execute();
+           std::optional<Conta> conta;
+           if (q->Next()) conta = Conta{q->AsFloat(0), q->AsFloat(1), q->AsFloat(2)};
+           return conta;
+         });
 }
 
 bool TInterfaceRetorno::ContaAceita(double chave, double codigoBanco) {
   const auto par = std::make_pair(chave, codigoBanco);
   auto it = contasAceitas_.find(par);
   if (it != contasAceitas_.end()) return it->second;
-  return contasAceitas_[par] =
-             conn_
-                 .SelectValue(kSqlContaAceita, {Inteiro(chave), Inteiro(codigoBanco),
-                                                Inteiro(retorno_.CODIGO_EMPRESA)})
-                 .AsInteger() > 0;
+  return contasAceitas_[par] = NoBanco([&] {
+           return conn_
+                      .SelectValue(kSqlContaAceita, {Inteiro(chave), Inteiro(codigoBanco),
+                                                     Inteiro(retorno_.CODIGO_EMPRESA)})
+                      .AsInteger() > 0;
+         });
 }
 
 // The accounts do not change during an import: each search runs once per import.
@@ -478,7 +496,7 @@ double TInterfaceRetorno::PrimeiraConta(const std::string& sql,
   for (const Variant& p : params) chave += '\x1f' + p.AsString();
   auto it = primeirasContas_.find(chave);
   if (it != primeirasContas_.end()) return it->second;
-  const Variant v = conn_.SelectValue(kSqlContasAtivas + sql, params);
+  const Variant v = NoBanco([&] { return conn_.SelectValue(kSqlContasAtivas + sql, params); });
   return primeirasContas_[std::move(chave)] = v.IsNull() ? 0 : v.AsFloat();
 }
 
@@ -541,33 +559,39 @@ const TInterfaceRetorno::RetornoConta& TInterfaceRetorno::RetornoDaConta(double 
   auto it = retornosConta_.find(par);
   if (it != retornosConta_.end()) return it->second;
   // The wallet's own row, else the account's row for every wallet (0).
-  auto q = conn_.Prepare(
-      "SELECT NVL(R1.SEQUENCIAL_CONTA_LIQUIDACAO, R0.SEQUENCIAL_CONTA_LIQUIDACAO), "
-      "NVL(R1.CODIGO_HISTORICO_BANCARIO, R0.CODIGO_HISTORICO_BANCARIO), "
-      "NVL(R1.CODIGO_TIPO_BAIXA, R0.CODIGO_TIPO_BAIXA) "
-      "FROM DUAL LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R1 "
-      "ON R1.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND R1.CODIGO_CARTEIRA = :CARTEIRA "
-      "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R0 "
-      "ON R0.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND R0.CODIGO_CARTEIRA = 0");
-  q->SetParam("CONTA", Inteiro(conta));
-  q->SetParam("CARTEIRA", Inteiro(carteira));
-  q->Execute();
-  RetornoConta r;
-  if (q->Next()) r = {q->IsNull(0) ? 0 : q->AsFloat(0), q->Value(1), q->Value(2)};
+  RetornoConta r = NoBanco([&] {
+    auto q = conn_.Prepare(
+        "SELECT NVL(R1.SEQUENCIAL_CONTA_LIQUIDACAO, R0.SEQUENCIAL_CONTA_LIQUIDACAO), "
+        "NVL(R1.CODIGO_HISTORICO_BANCARIO, R0.CODIGO_HISTORICO_BANCARIO), "
+        "NVL(R1.CODIGO_TIPO_BAIXA, R0.CODIGO_TIPO_BAIXA) "
+        "FROM DUAL LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R1 "
+        "ON R1.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND R1.CODIGO_CARTEIRA = :CARTEIRA "
+        "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R0 "
+        "ON R0.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND R0.CODIGO_CARTEIRA = 0");
+    q->SetParam("CONTA", Inteiro(conta));
+    q->SetParam("CARTEIRA", Inteiro(carteira));
+    q->Execute();
+    RetornoConta lido;
+    if (q->Next()) lido = {q->IsNull(0) ? 0 : q->AsFloat(0), q->Value(1), q->Value(2)};
+    return lido;
+  });
   return retornosConta_.emplace(par, std::move(r)).first->second;
 }
 
 const TInterfaceRetorno::DadosConta* TInterfaceRetorno::DadosDaConta(double chave) {
   auto it = dadosContas_.find(chave);
   if (it != dadosContas_.end()) return it->second ? &*it->second : nullptr;
-  auto c = conn_.Prepare(kSqlDadosConta);
-  c->SetParam("CONTA", Inteiro(chave));
-  c->Execute();
-  std::optional<DadosConta> dados;
-  if (c->Next())
-    dados =
-        DadosConta{c->AsString(0), c->AsString(1), c->AsString(2), c->AsString(3), c->AsString(4)};
-  auto& slot = dadosContas_[chave] = dados;
+  std::optional<DadosConta> dados = NoBanco([&] {
+    auto c = conn_.Prepare(kSqlDadosConta);
+    c->SetParam("CONTA", Inteiro(chave));
+    c->Execute();
+    std::optional<DadosConta> lidos;
+    if (c->Next())
+      lidos = DadosConta{c->AsString(0), c->AsString(1), c->AsString(2), c->AsString(3),
+                         c->AsString(4)};
+    return lidos;
+  });
+  auto& slot = dadosContas_[chave] = std::move(dados);
   return slot ? &*slot : nullptr;
 }
 
@@ -575,8 +599,9 @@ int TInterfaceRetorno::BuscaInstrucaoBanco(int InstrucaoRecebida, int Banco) {
   const auto par = std::make_pair(Banco, InstrucaoRecebida);
   auto it = instrucoes_.find(par);
   if (it != instrucoes_.end()) return it->second;
-  return instrucoes_[par] =
-             std::max(0, kapro::BuscaInstrucaoBanco(conn_, InstrucaoRecebida, Banco));
+  const int instrucao =
+      NoBanco([&] { return kapro::BuscaInstrucaoBanco(conn_, InstrucaoRecebida, Banco); });
+  return instrucoes_[par] = std::max(0, instrucao);
 }
 
 int TInterfaceRetorno::BuscaInstrucaoBancoLiquida(int InstrucaoRecebida, int Banco) {
@@ -585,14 +610,16 @@ int TInterfaceRetorno::BuscaInstrucaoBancoLiquida(int InstrucaoRecebida, int Ban
   auto it = liquidacoes_.find(par);
   if (it != liquidacoes_.end()) return it->second;
   // The bank's code is kept as text ("06"): compared by its digits value.
-  const Variant v = conn_.SelectValue(
-      "SELECT /*PRG #7885*/ MAX(NVL(IB.LIQUIDA_TITULO, 0)) FROM KAPRO_FIN.INSTRUCAO_BANCO IB "
-      "INNER JOIN KAPRO_FIN.INSTRUCAO_COBRANCA IC "
-      "ON IC.CODIGO_INSTRUCAO_COBRANCA = IB.CODIGO_INSTRUCAO_COBRANCA "
-      "WHERE IB.CODIGO_BANCO = :BANCO "
-      "AND TO_NUMBER(KAPRO.SO_NUMERO(IB.CODIGO_INSTRUCAO_BANCO)) = :INSTRUCAO "
-      "AND NVL(IC.GERA_REMESSA, 0) = 0",
-      {Variant(Banco), Variant(InstrucaoRecebida)});
+  const Variant v = NoBanco([&] {
+    return conn_.SelectValue(
+        "SELECT /*PRG #7885*/ MAX(NVL(IB.LIQUIDA_TITULO, 0)) FROM KAPRO_FIN.INSTRUCAO_BANCO IB "
+        "INNER JOIN KAPRO_FIN.INSTRUCAO_COBRANCA IC "
+        "ON IC.CODIGO_INSTRUCAO_COBRANCA = IB.CODIGO_INSTRUCAO_COBRANCA "
+        "WHERE IB.CODIGO_BANCO = :BANCO "
+        "AND TO_NUMBER(KAPRO.SO_NUMERO(IB.CODIGO_INSTRUCAO_BANCO)) = :INSTRUCAO "
+        "AND NVL(IC.GERA_REMESSA, 0) = 0",
+        {Variant(Banco), Variant(InstrucaoRecebida)});
+  });
   return liquidacoes_[par] = v.IsNullOrEmpty() ? 0 : static_cast<int>(v.AsInteger());
 }
 
@@ -625,9 +652,12 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
   if (SetarDadosOcorrencia) {
     auto d = descricoes_.find(instrucao);
     if (d == descricoes_.end()) {
-      const Variant v = conn_.SelectValue(
-          "SELECT DESCRICAO FROM KAPRO_FIN.INSTRUCAO_COBRANCA WHERE CODIGO_INSTRUCAO_COBRANCA = :I",
-          {Variant(instrucao)});
+      const Variant v = NoBanco([&] {
+        return conn_.SelectValue(
+            "SELECT DESCRICAO FROM KAPRO_FIN.INSTRUCAO_COBRANCA "
+            "WHERE CODIGO_INSTRUCAO_COBRANCA = :I",
+            {Variant(instrucao)});
+      });
       d = descricoes_.emplace(instrucao, v.IsNullOrEmpty() ? std::string() : v.AsString()).first;
     }
     l[Col::DESCRICAO_OCORRENCIA] = Variant(d->second);
@@ -754,12 +784,6 @@ LinhaRetorno& TInterfaceRetorno::Append() {
   LinhaRetorno& l = Atual();
   for (Variant& v : l.valores)
     if (!v.IsNull()) v = Variant::Null();
-  if (!proximoId_)
-    proximoId_ = conn_.Prepare("SELECT KAPRO_FIN.SQ_ARQUIVO_RETORNO.NEXTVAL FROM DUAL");
-  proximoId_->Execute();
-  proximoId_->Next();
-  l[Col::ID_ARQUIVO_RETORNO] = proximoId_->Value(0);
-  proximoId_->Close();
   l[Col::SEQUENCIAL_RETORNO] = Inteiro(retorno_.SEQUENCIAL_RETORNO);
   for (const auto& [coluna, valor] : kPadroesLinha) l[coluna] = valor;
   l[Col::COMPLEMENTO] = Variant("");
@@ -773,29 +797,46 @@ void TInterfaceRetorno::Post() {
   if (!editando_) return;
   LinhaRetorno& l = Atual();
   if (l.Numero(Col::CODIGO_EMPRESA) == 0) l[Col::CODIGO_EMPRESA] = Inteiro(retorno_.CODIGO_EMPRESA);
+  const bool insere = !inserido_;
+  if (Remoto())
+    EnviaLinha(l, insere);
+  else
+    GravaLinha(l, insere);
+  editando_ = false;
+  inserido_ = true;
+  ultima_ = atual_;
+  ultimaGravada_ = true;
+}
+
+// A new row takes the next key; an edited row is the last one inserted.
+void TInterfaceRetorno::GravaLinha(LinhaRetorno& l, bool insere) {
   const size_t n = l.valores.size();
-  if (inserido_) {
+  if (!insere) {
+    l[Col::ID_ARQUIVO_RETORNO] = ultimoId_;
     static const std::string kAtualiza = SqlAtualizaLinha();
     if (!atualiza_) atualiza_ = conn_.Prepare(kAtualiza);
     for (size_t i = 1; i < n; ++i) atualiza_->SetParam(static_cast<int>(i - 1), l.valores[i]);
     atualiza_->SetParam(static_cast<int>(n - 1), l.valores[0]);
     atualiza_->Execute();
-  } else {
-    ColunasLinha colunas = 0;
-    for (size_t i = 0; i < n; ++i)
-      if (!ValorDaTabela(l.valores[i], kPadraoDaColuna[i])) colunas |= ColunasLinha{1} << i;
-    std::unique_ptr<db::Statement>& s = insere_[colunas];
-    if (!s) s = conn_.Prepare(SqlInsereLinha(colunas));
-    int p = 0;
-    for (size_t i = 0; i < n; ++i)
-      if (colunas >> i & 1) s->SetParam(p++, l.valores[i]);
-    s->Execute();
+    return;
   }
-  if (!inserido_) ++gravadas_;
-  editando_ = false;
-  inserido_ = true;
-  ultima_ = atual_;
-  ultimaGravada_ = true;
+  if (!proximoId_)
+    proximoId_ = conn_.Prepare("SELECT KAPRO_FIN.SQ_ARQUIVO_RETORNO.NEXTVAL FROM DUAL");
+  proximoId_->Execute();
+  proximoId_->Next();
+  l[Col::ID_ARQUIVO_RETORNO] = proximoId_->Value(0);
+  proximoId_->Close();
+  ColunasLinha colunas = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (!ValorDaTabela(l.valores[i], kPadraoDaColuna[i])) colunas |= ColunasLinha{1} << i;
+  std::unique_ptr<db::Statement>& s = insere_[colunas];
+  if (!s) s = conn_.Prepare(SqlInsereLinha(colunas));
+  int p = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (colunas >> i & 1) s->SetParam(p++, l.valores[i]);
+  s->Execute();
+  ultimoId_ = l[Col::ID_ARQUIVO_RETORNO];
+  ++gravadas_;
 }
 
 void TInterfaceRetorno::Cancel() {
@@ -839,12 +880,171 @@ double TInterfaceRetorno::IdLogRetorno() {
 }
 
 void TInterfaceRetorno::RegistraErro(double linha, const std::string& mensagem, bool leitura) {
+  if (Remoto())
+    Envia([this, linha, mensagem, leitura] { GravaErro(linha, mensagem, leitura); });
+  else
+    GravaErro(linha, mensagem, leitura);
+}
+
+void TInterfaceRetorno::GravaErro(double linha, const std::string& mensagem, bool leitura) {
   conn_.ExecSQL(
       "INSERT INTO KAPRO_FIN.LOG_RETORNO_ERRO (ID_LOG_RETORNO_ERRO, ID_LOG_RETORNO, LINHA, "
       "MENSAGEM) VALUES (:ID, :LOG, :LINHA, :MENSAGEM)",
       {Inteiro(ProximoSequencial(conn_, "KAPRO_FIN.SQ_LOG_RETORNO_ERRO")), Inteiro(IdLogRetorno()),
        Inteiro(linha), Variant(mensagem.substr(0, 4000))});
   if (leitura) ++erros_;
+}
+
+// ---- A reading on another thread ----
+
+void ApagaGravado(db::Connection& conn, double sequencialRetorno) {
+  const std::vector<Variant> retorno{Inteiro(sequencialRetorno)};
+  conn.ExecSQL("DELETE FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R", retorno);
+  conn.ExecSQL(
+      "DELETE FROM KAPRO_FIN.LOG_RETORNO_ERRO WHERE ID_LOG_RETORNO IN "
+      "(SELECT ID_LOG_RETORNO FROM KAPRO_FIN.LOG_RETORNO WHERE SEQUENCIAL_RETORNO = :R)",
+      retorno);
+}
+
+// The work a reading sends to the connection's thread, in the order sent.
+struct TInterfaceRetorno::Fila {
+  struct Pedido {
+    std::function<void()> trabalho;
+    bool aguardado = false;  // the reading waits for it (NoBanco)
+    // Or a row to write.
+    std::unique_ptr<LinhaRetorno> linha;
+    bool insere = false;
+  };
+  static constexpr size_t kMaximo = 4096;  // rows and errors sent ahead of the writing
+  std::mutex mutex;
+  std::condition_variable paraBanco, paraLeitura;
+  std::deque<Pedido> pedidos;  // guarded by mutex
+  // Rows written, for the reading to fill again: their texts stay the reading thread's.
+  std::vector<std::unique_ptr<LinhaRetorno>> livres;  // guarded by mutex
+  bool fim = false, feito = false;                    // guarded by mutex
+  std::exception_ptr falhaAguardado;                  // guarded by mutex
+  std::atomic<bool> interrompida{false};              // a write failed
+
+  // Queues work the reading does not wait for, once there is room.
+  void Envia(Pedido pedido) {
+    std::unique_lock trava(mutex);
+    paraLeitura.wait(trava, [&] { return pedidos.size() < kMaximo; });
+    pedidos.push_back(std::move(pedido));
+    if (pedidos.size() == 1) paraBanco.notify_one();
+  }
+};
+
+bool TInterfaceRetorno::Remoto() const {
+  return fila_ && std::this_thread::get_id() != threadBanco_;
+}
+
+bool TInterfaceRetorno::LeituraInterrompida() const {
+  return fila_ && fila_->interrompida.load();
+}
+
+void TInterfaceRetorno::Pede(const std::function<void()>& trabalho) {
+  Fila& f = *fila_;
+  std::unique_lock trava(f.mutex);
+  f.feito = false;
+  Fila::Pedido pedido;
+  pedido.trabalho = trabalho;
+  pedido.aguardado = true;
+  f.pedidos.push_back(std::move(pedido));
+  f.paraBanco.notify_one();
+  f.paraLeitura.wait(trava, [&] { return f.feito; });
+  if (f.falhaAguardado) std::rethrow_exception(std::exchange(f.falhaAguardado, nullptr));
+}
+
+void TInterfaceRetorno::Envia(std::function<void()> trabalho) {
+  Fila::Pedido pedido;
+  pedido.trabalho = std::move(trabalho);
+  fila_->Envia(std::move(pedido));
+}
+
+void TInterfaceRetorno::EnviaLinha(const LinhaRetorno& l, bool insere) {
+  Fila& f = *fila_;
+  Fila::Pedido pedido;
+  pedido.insere = insere;
+  {
+    std::lock_guard trava(f.mutex);
+    if (!f.livres.empty()) {
+      pedido.linha = std::move(f.livres.back());
+      f.livres.pop_back();
+    }
+  }
+  if (!pedido.linha) pedido.linha = std::make_unique<LinhaRetorno>();
+  *pedido.linha = l;
+  f.Envia(std::move(pedido));
+}
+
+bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
+  Fila fila;
+  fila_ = &fila;
+  threadBanco_ = std::this_thread::get_id();
+  std::exception_ptr falhaLeitura;
+  std::thread lendo([&] {
+    try {
+      leitura();
+    } catch (...) {
+      falhaLeitura = std::current_exception();
+    }
+    std::lock_guard trava(fila.mutex);
+    fila.fim = true;
+    fila.paraBanco.notify_one();
+  });
+  // After a failed write nothing the reading sent is written: it is read again here.
+  bool falhou = false;
+  std::deque<Fila::Pedido> lote;
+  for (;;) {
+    {
+      std::unique_lock trava(fila.mutex);
+      fila.paraBanco.wait(trava, [&] { return !fila.pedidos.empty() || fila.fim; });
+      if (fila.pedidos.empty()) break;
+      lote.swap(fila.pedidos);
+    }
+    fila.paraLeitura.notify_one();
+    for (Fila::Pedido& p : lote) {
+      if (p.aguardado) {
+        std::exception_ptr falha;
+        try {
+          p.trabalho();
+        } catch (...) {
+          falha = std::current_exception();
+        }
+        {
+          std::lock_guard trava(fila.mutex);
+          fila.falhaAguardado = falha;
+          fila.feito = true;
+        }
+        fila.paraLeitura.notify_one();
+      } else if (!falhou) {
+        try {
+          if (p.linha)
+            GravaLinha(*p.linha, p.insere);
+          else
+            p.trabalho();
+        } catch (...) {
+          falhou = true;
+          fila.interrompida = true;
+        }
+      }
+    }
+    {
+      std::lock_guard trava(fila.mutex);
+      for (Fila::Pedido& p : lote)
+        if (p.linha) fila.livres.push_back(std::move(p.linha));
+    }
+    lote.clear();
+  }
+  lendo.join();
+  fila_ = nullptr;
+  if (falhaLeitura) std::rethrow_exception(falhaLeitura);
+  if (!falhou) return true;
+  ApagaGravado(conn_, retorno_.SEQUENCIAL_RETORNO);
+  gravadas_ = erros_ = 0;
+  editando_ = inserido_ = ultimaGravada_ = false;
+  recusa_.clear();
+  return false;
 }
 
 void ChamaImportador(TInterfaceRetorno** form, void (*rotina)(TInterfaceRetorno&)) {

@@ -11,6 +11,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -32,6 +34,8 @@ struct DadosRetorno {
   int PROCESSADO = 0;
   int EXCLUIDO = 0;
 };
+// Deletes a return's rows and the error rows of its imports.
+void ApagaGravado(db::Connection& conn, double sequencialRetorno);
 // Reads the return and its account; raises when the return does not exist.
 DadosRetorno LeRetorno(db::Connection& conn, double sequencialRetorno);
 // The return's log row (KAPRO_FIN.LOG_RETORNO), created when it has none.
@@ -110,6 +114,14 @@ class TInterfaceRetorno {
   // The import's log row, created at the first need.
   double IdLogRetorno();
 
+  // Runs `leitura` on a thread of its own while this thread, the connection's, does the work
+  // it sends (the statements of the matching services, Post, RegistraErro) in the order sent,
+  // so that one thread reads the lines while the other writes their rows. False when a row
+  // could not be written: the rows written are then deleted again, the reading stops early
+  // (LeituraInterrompida) and must run again here, where each failure is the failing line's.
+  bool LeEmParalelo(const std::function<void()>& leitura);
+  bool LeituraInterrompida() const;
+
   // An exception an importer raised, carried back across the exported call.
   std::exception_ptr FalhaRotina;
 
@@ -173,6 +185,32 @@ class TInterfaceRetorno {
   double TituloImpresso(double codigoBanco, const std::string& impresso);
   double PrimeiraConta(const std::string& sql, const std::vector<Variant>& params);
   void Recusa(const std::string& texto);
+  void GravaLinha(LinhaRetorno& l, bool insere);
+  void GravaErro(double linha, const std::string& mensagem, bool leitura);
+
+  // The parallel reading's queue to the connection's thread (LeEmParalelo).
+  struct Fila;
+  // True on the thread of a parallel reading: its statements go to the connection's thread.
+  bool Remoto() const;
+  // Runs `trabalho` on the connection's thread and waits for it; raises what it raised.
+  void Pede(const std::function<void()>& trabalho);
+  // Sends `trabalho`, or a copy of a row to write, to the connection's thread, where a failure
+  // ends the parallel reading.
+  void Envia(std::function<void()> trabalho);
+  void EnviaLinha(const LinhaRetorno& l, bool insere);
+  // The work of `trabalho` with the connection, on the connection's thread.
+  template <class F>
+  auto NoBanco(F&& trabalho) -> std::invoke_result_t<F&> {
+    using R = std::invoke_result_t<F&>;
+    if (!Remoto()) return trabalho();
+    if constexpr (std::is_void_v<R>) {
+      Pede([&] { trabalho(); });
+    } else {
+      std::optional<R> r;
+      Pede([&] { r.emplace(trabalho()); });
+      return std::move(*r);
+    }
+  }
 
   db::Connection& conn_;
   DadosRetorno retorno_;
@@ -181,6 +219,9 @@ class TInterfaceRetorno {
   bool editando_ = false, inserido_ = false, ultimaGravada_ = false, gravando_ = false;
   int gravadas_ = 0, erros_ = 0;
   double idLog_ = 0;
+  Variant ultimoId_;  // the key of the last row inserted
+  Fila* fila_ = nullptr;
+  std::thread::id threadBanco_;
   std::string recusa_;  // why a key read from the file was refused, for OBS_IMPORTACAO
   std::map<std::pair<int, int>, int> instrucoes_;   // (bank, occurrence) -> instruction
   std::map<std::pair<int, int>, int> liquidacoes_;  // (bank, occurrence) -> settles

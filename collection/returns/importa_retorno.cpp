@@ -80,12 +80,7 @@ ResultadoImportacao ImportaArquivoRetorno(
 
   form.AoComecarGravacao = [&] {
     conn.StartTransaction();
-    const std::vector<Variant> retorno{Inteiro(sequencialRetorno)};
-    conn.ExecSQL("DELETE FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R", retorno);
-    conn.ExecSQL(
-        "DELETE FROM KAPRO_FIN.LOG_RETORNO_ERRO WHERE ID_LOG_RETORNO IN "
-        "(SELECT ID_LOG_RETORNO FROM KAPRO_FIN.LOG_RETORNO WHERE SEQUENCIAL_RETORNO = :R)",
-        retorno);
+    ApagaGravado(conn, sequencialRetorno);
   };
   TInterfaceRetorno* variavel = &form;
   try {

@@ -272,12 +272,20 @@ class Leitura {
     }
   }
 
-  // The lines Prepara went through.
+  // The lines Prepara went through: matched on a thread of their own while this one writes
+  // their rows; after a row that could not be written, again here.
   void Le(const std::vector<std::string_view>& linhas) {
+    if (form_.LeEmParalelo([&] { LeLinhas(linhas); })) return;
+    detalhes_ = 0;
+    LeLinhas(linhas);
+  }
+
+ private:
+  void LeLinhas(const std::vector<std::string_view>& linhas) {
     CortesAdiante adiante(linhas.size(), [this, &linhas](size_t i, LinhaCortada& lida) {
       CortaLinha(tipos_[i], linhas[i], lida);
     });
-    for (size_t i = 0; i < linhas.size(); ++i) {
+    for (size_t i = 0; i < linhas.size() && !form_.LeituraInterrompida(); ++i) {
       const std::string_view linha = linhas[i];
       const RegistroRetorno* r = tipos_[i];
       if (!r) continue;
@@ -306,7 +314,6 @@ class Leitura {
     }
   }
 
- private:
   int Banco(int codigo) const { return codigo ? codigo : banco_; }
 
   const CamposDoRegistro& Campos(const RegistroRetorno& r) const {

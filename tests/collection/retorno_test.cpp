@@ -265,9 +265,10 @@ TEST_F(Retorno, RoundTripOfBradescoTitlesInCnab400) {
   EXPECT_FALSE(r->Next());
 }
 
-// A file of thousands of lines, gone through in parts and cut ahead of the reading in blocks,
-// gives each line's row in its place: its title, its value, the defaults of the table, and the
-// error row of the line that fails.
+// A file of thousands of lines, gone through in parts, cut ahead of the reading in blocks and
+// matched on one thread while another writes, gives each line's row in its place: its title,
+// its value, the defaults of the table; and the line that fails, whether reading it or writing
+// its row, gives its error row and no row.
 TEST_F(Retorno, ManyLinesKeepTheirOrderTitlesAndErrors) {
   base.Conn->ExecSQL(
       "INSERT INTO KAPRO_FIN.PARAMETROS (CODIGO_EMPRESA, TIPO_DESCONTO_COBRANCA) VALUES (2, 'I')");
@@ -285,50 +286,71 @@ TEST_F(Retorno, ManyLinesKeepTheirOrderTitlesAndErrors) {
   std::vector<long long> titulos;
   while (q->Next()) titulos.push_back(q->AsInteger(0));
   ASSERT_EQ(titulos.size(), 2u);
-  constexpr int kDetalhes = 5000, kFalha = 3333;
-  // Line i: a title by key, or no key and a nosso número no title has; one title that fails.
-  const auto titulo = [&](int i) -> long long {
-    return i == kFalha ? 6201 : i % 3 == 2 ? 0 : titulos[static_cast<size_t>(i % 3)];
+  struct Caso {
+    int falha;         // the failing detail
+    bool gravacao;     // its row is refused by the table (a SQLite trigger), else its title fails
+    const char* erro;  // in its error row
   };
-  std::vector<std::string> registros{
-      Registro(400, {{1, "02RETORNO01COBRANCA"}, {77, "237"}, {380, "301226"}, {395, "000001"}})};
-  for (int i = 0; i < kDetalhes; ++i)
-    registros.push_back(Registro(400, {{1, "1"},
-                                       {21, "00090123400123456"},
-                                       {38, Zeros(40, 10) + Zeros(titulo(i), 15)},
-                                       {71, "99999999999"},
-                                       {108, "9"},
-                                       {109, "06"},
-                                       {111, "281226"},
-                                       {254, Zeros(i + 1, 13)},
-                                       {296, "301226"},
-                                       {395, Zeros(i + 2, 6)}}));
-  registros.push_back(Registro(400, {{1, "9"}, {395, Zeros(kDetalhes + 2, 6)}}));
-  const double retorno = base.NovoRetorno(40);
-  const ResultadoImportacao r = base.Importa(retorno, "CB301226.RET", teste::Arquivo(registros));
-  ASSERT_TRUE(r.Importado);
-  EXPECT_EQ(r.Linhas, kDetalhes - 1);
-  EXPECT_EQ(r.Erros, 1);
-  const auto l = Linhas(*base.Conn, retorno);
-  ASSERT_EQ(l.size(), static_cast<size_t>(kDetalhes - 1));
-  double id = 0;
-  for (size_t k = 0; k < l.size(); ++k) {
-    const int i = static_cast<int>(k) + (static_cast<int>(k) >= kFalha ? 1 : 0);
-    ASSERT_EQ(N(l[k].at("LINHA")), i + 2) << k;
-    EXPECT_EQ(N(l[k].at("SEQUENCIAL_TITULO_RECEBER")), static_cast<double>(titulo(i))) << i;
-    EXPECT_DOUBLE_EQ(N(l[k].at("VALOR_PAGO")), (i + 1) / 100.0) << i;
-    EXPECT_GT(N(l[k].at("ID_ARQUIVO_RETORNO")), id) << i;
-    id = N(l[k].at("ID_ARQUIVO_RETORNO"));
-    // Columns left at the table's defaults are stored as the defaults, not Null.
-    EXPECT_FALSE(l[k].at("VALOR_DESPESA").IsNull()) << i;
-    EXPECT_EQ(T(l[k].at("CONCILIADO")), "S") << i;
-    EXPECT_EQ(l[k].at("IDENTIFICADOR_TITULO_BANCO").IsNull(), true) << i;
+  const Caso casos[] = {{3333, false, "Forma de Desconto"}, {2000, true, "falha injetada"}};
+  constexpr int kDetalhes = 5000;
+  for (const Caso& c : casos) {
+    if (c.gravacao && base.Servidor) continue;
+    // Line i: a title by key, or no key and a nosso número no title has.
+    const auto titulo = [&](int i) -> long long {
+      if (i == c.falha && !c.gravacao) return 6201;
+      return i % 3 == 2 ? 0 : titulos[static_cast<size_t>(i % 3)];
+    };
+    std::vector<std::string> registros{
+        Registro(400, {{1, "02RETORNO01COBRANCA"}, {77, "237"}, {380, "301226"}, {395, "000001"}})};
+    for (int i = 0; i < kDetalhes; ++i)
+      registros.push_back(Registro(400, {{1, "1"},
+                                         {21, "00090123400123456"},
+                                         {38, Zeros(40, 10) + Zeros(titulo(i), 15)},
+                                         {71, "99999999999"},
+                                         {108, "9"},
+                                         {109, "06"},
+                                         {111, "281226"},
+                                         {254, Zeros(i + 1, 13)},
+                                         {296, "301226"},
+                                         {395, Zeros(i + 2, 6)}}));
+    registros.push_back(Registro(400, {{1, "9"}, {395, Zeros(kDetalhes + 2, 6)}}));
+    if (c.gravacao)
+      base.Conn->ExecSQL(
+          "CREATE TEMP TRIGGER F_LINHA BEFORE INSERT ON KAPRO_FIN.ARQUIVO_RETORNO "
+          "WHEN NEW.LINHA = " +
+          std::to_string(c.falha + 2) + " BEGIN SELECT RAISE(ABORT, 'falha injetada'); END");
+    const double retorno = base.NovoRetorno(40);
+    const ResultadoImportacao r = base.Importa(retorno, "CB301226.RET", teste::Arquivo(registros));
+    if (c.gravacao) base.Conn->ExecSQL("DROP TRIGGER F_LINHA");
+    ASSERT_TRUE(r.Importado) << c.erro;
+    EXPECT_EQ(r.Linhas, kDetalhes - 1) << c.erro;
+    EXPECT_EQ(r.Erros, 1) << c.erro;
+    const auto l = Linhas(*base.Conn, retorno);
+    ASSERT_EQ(l.size(), static_cast<size_t>(kDetalhes - 1)) << c.erro;
+    double id = 0;
+    for (size_t k = 0; k < l.size(); ++k) {
+      const int i = static_cast<int>(k) + (static_cast<int>(k) >= c.falha ? 1 : 0);
+      ASSERT_EQ(N(l[k].at("LINHA")), i + 2) << c.erro << " " << k;
+      EXPECT_EQ(N(l[k].at("SEQUENCIAL_TITULO_RECEBER")), static_cast<double>(titulo(i))) << i;
+      EXPECT_DOUBLE_EQ(N(l[k].at("VALOR_PAGO")), (i + 1) / 100.0) << i;
+      EXPECT_GT(N(l[k].at("ID_ARQUIVO_RETORNO")), id) << i;
+      id = N(l[k].at("ID_ARQUIVO_RETORNO"));
+      // Columns left at the table's defaults are stored as the defaults, not Null.
+      EXPECT_FALSE(l[k].at("VALOR_DESPESA").IsNull()) << i;
+      EXPECT_EQ(T(l[k].at("CONCILIADO")), "S") << i;
+      EXPECT_TRUE(l[k].at("IDENTIFICADOR_TITULO_BANCO").IsNull()) << i;
+    }
+    auto e = base.Conn->Prepare(
+        "SELECT E.LINHA, E.MENSAGEM FROM KAPRO_FIN.LOG_RETORNO_ERRO E "
+        "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = E.ID_LOG_RETORNO "
+        "WHERE L.SEQUENCIAL_RETORNO = :R");
+    e->SetParam("R", Variant(static_cast<int64_t>(retorno)));
+    e->Execute();
+    ASSERT_TRUE(e->Next()) << c.erro;
+    EXPECT_EQ(e->AsInteger(0), c.falha + 2);
+    EXPECT_NE(e->AsString(1).find(c.erro), std::string::npos) << e->AsString(1);
+    EXPECT_FALSE(e->Next()) << c.erro;
   }
-  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.LOG_RETORNO_ERRO E "
-                       "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = E.ID_LOG_RETORNO "
-                       "WHERE L.SEQUENCIAL_RETORNO = :R AND E.LINHA = :L",
-                       {Variant(static_cast<int64_t>(retorno)), Variant(kFalha + 2)}),
-            1);
 }
 
 // Lines without a title key find their titles by the digits of the nosso número, read for
