@@ -191,13 +191,13 @@ bool ValorDaTabela(const Variant& v, const Variant* padrao) {
 }
 
 // The insert of a row's columns in `colunas`, in the order of Col: those left out take what
-// ValorDaTabela says.
+// ValorDaTabela says. The key is the sequence's next number, drawn by the insert itself.
 std::string SqlInsereLinha(ColunasLinha colunas) {
-  std::string nomes, valores;
-  for (size_t i = 0; i < kColunasRetorno.size(); ++i) {
+  std::string nomes(kColunasRetorno[0]), valores = "KAPRO_FIN.SQ_ARQUIVO_RETORNO.NEXTVAL";
+  for (size_t i = 1; i < kColunasRetorno.size(); ++i) {
     if (!(colunas >> i & 1)) continue;
-    nomes += (nomes.empty() ? "" : ", ") + std::string(kColunasRetorno[i]);
-    valores += valores.empty() ? "?" : ", ?";
+    nomes += ", " + std::string(kColunasRetorno[i]);
+    valores += ", ?";
   }
   return "INSERT INTO KAPRO_FIN.ARQUIVO_RETORNO (" + nomes + ") VALUES (" + valores + ")";
 }
@@ -808,10 +808,13 @@ void TInterfaceRetorno::Post() {
   ultimaGravada_ = true;
 }
 
-// A new row takes the next key; an edited row is the last one inserted.
+// A new row takes the sequence's next key; an edited row is the last one inserted.
 void TInterfaceRetorno::GravaLinha(LinhaRetorno& l, bool insere) {
   const size_t n = l.valores.size();
   if (!insere) {
+    // The last row inserted: the sequence's current number.
+    if (ultimoId_.IsNull())
+      ultimoId_ = conn_.SelectValue("SELECT KAPRO_FIN.SQ_ARQUIVO_RETORNO.CURRVAL FROM DUAL");
     l[Col::ID_ARQUIVO_RETORNO] = ultimoId_;
     static const std::string kAtualiza = SqlAtualizaLinha();
     if (!atualiza_) atualiza_ = conn_.Prepare(kAtualiza);
@@ -820,22 +823,16 @@ void TInterfaceRetorno::GravaLinha(LinhaRetorno& l, bool insere) {
     atualiza_->Execute();
     return;
   }
-  if (!proximoId_)
-    proximoId_ = conn_.Prepare("SELECT KAPRO_FIN.SQ_ARQUIVO_RETORNO.NEXTVAL FROM DUAL");
-  proximoId_->Execute();
-  proximoId_->Next();
-  l[Col::ID_ARQUIVO_RETORNO] = proximoId_->Value(0);
-  proximoId_->Close();
   ColunasLinha colunas = 0;
-  for (size_t i = 0; i < n; ++i)
+  for (size_t i = 1; i < n; ++i)
     if (!ValorDaTabela(l.valores[i], kPadraoDaColuna[i])) colunas |= ColunasLinha{1} << i;
   std::unique_ptr<db::Statement>& s = insere_[colunas];
   if (!s) s = conn_.Prepare(SqlInsereLinha(colunas));
   int p = 0;
-  for (size_t i = 0; i < n; ++i)
+  for (size_t i = 1; i < n; ++i)
     if (colunas >> i & 1) s->SetParam(p++, l.valores[i]);
   s->Execute();
-  ultimoId_ = l[Col::ID_ARQUIVO_RETORNO];
+  ultimoId_ = Variant::Null();
   ++gravadas_;
 }
 

@@ -219,7 +219,7 @@ class TInterfaceRetorno {
   bool editando_ = false, inserido_ = false, ultimaGravada_ = false, gravando_ = false;
   int gravadas_ = 0, erros_ = 0;
   double idLog_ = 0;
-  Variant ultimoId_;  // the key of the last row inserted
+  Variant ultimoId_;  // the key of the last row inserted, once read (Null before)
   Fila* fila_ = nullptr;
   std::thread::id threadBanco_;
   std::string recusa_;  // why a key read from the file was refused, for OBS_IMPORTACAO
@@ -240,7 +240,7 @@ class TInterfaceRetorno {
   std::map<double, std::unordered_map<std::string, double>> titulosImpressos_;
   std::map<double, std::optional<DadosConta>> dadosContas_;
   // The statements every line runs, prepared once.
-  std::unique_ptr<db::Statement> titulosLote_, tituloSo_, atualiza_, proximoId_;
+  std::unique_ptr<db::Statement> titulosLote_, tituloSo_, atualiza_;
   // The inserts of a row by the set of its columns that hold a value.
   std::unordered_map<uint64_t, std::unique_ptr<db::Statement>> insere_;
 };

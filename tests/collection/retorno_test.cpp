@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "collection/remittance/U_GeraArquivoRemessa.h"
@@ -40,6 +41,19 @@ std::vector<std::map<std::string, Variant>> Linhas(db::Connection& conn, double 
     linhas.push_back(l);
   }
   return linhas;
+}
+
+// The error rows of a return's import: line and message, in the order written.
+std::vector<std::pair<int64_t, std::string>> Erros(db::Connection& conn, double retorno) {
+  auto e = conn.Prepare(
+      "SELECT E.LINHA, E.MENSAGEM FROM KAPRO_FIN.LOG_RETORNO_ERRO E "
+      "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = E.ID_LOG_RETORNO "
+      "WHERE L.SEQUENCIAL_RETORNO = :R ORDER BY E.ID_LOG_RETORNO_ERRO");
+  e->SetParam("R", Variant(static_cast<int64_t>(retorno)));
+  e->Execute();
+  std::vector<std::pair<int64_t, std::string>> erros;
+  while (e->Next()) erros.emplace_back(e->AsInteger(0), e->AsString(1));
+  return erros;
 }
 
 double N(const Variant& v) {
@@ -286,18 +300,15 @@ TEST_F(Retorno, ManyLinesKeepTheirOrderTitlesAndErrors) {
   std::vector<long long> titulos;
   while (q->Next()) titulos.push_back(q->AsInteger(0));
   ASSERT_EQ(titulos.size(), 2u);
-  struct Caso {
-    int falha;         // the failing detail
-    bool gravacao;     // its row is refused by the table (a SQLite trigger), else its title fails
-    const char* erro;  // in its error row
-  };
-  const Caso casos[] = {{3333, false, "Forma de Desconto"}, {2000, true, "falha injetada"}};
-  constexpr int kDetalhes = 5000;
-  for (const Caso& c : casos) {
-    if (c.gravacao && base.Servidor) continue;
+  // Details 1500 and 3333 name a title whose parameters fail; with `recusa` the table refuses
+  // the row of detail 2000 (a SQLite trigger).
+  constexpr int kDetalhes = 5000, kRecusada = 2000;
+  const std::vector<int> titulosQueFalham{1500, 3333};
+  for (const bool recusa : {false, true}) {
+    if (recusa && base.Servidor) continue;
     // Line i: a title by key, or no key and a nosso número no title has.
     const auto titulo = [&](int i) -> long long {
-      if (i == c.falha && !c.gravacao) return 6201;
+      if (std::count(titulosQueFalham.begin(), titulosQueFalham.end(), i)) return 6201;
       return i % 3 == 2 ? 0 : titulos[static_cast<size_t>(i % 3)];
     };
     std::vector<std::string> registros{
@@ -314,23 +325,26 @@ TEST_F(Retorno, ManyLinesKeepTheirOrderTitlesAndErrors) {
                                          {296, "301226"},
                                          {395, Zeros(i + 2, 6)}}));
     registros.push_back(Registro(400, {{1, "9"}, {395, Zeros(kDetalhes + 2, 6)}}));
-    if (c.gravacao)
+    if (recusa)
       base.Conn->ExecSQL(
           "CREATE TEMP TRIGGER F_LINHA BEFORE INSERT ON KAPRO_FIN.ARQUIVO_RETORNO "
           "WHEN NEW.LINHA = " +
-          std::to_string(c.falha + 2) + " BEGIN SELECT RAISE(ABORT, 'falha injetada'); END");
+          std::to_string(kRecusada + 2) + " BEGIN SELECT RAISE(ABORT, 'falha injetada'); END");
     const double retorno = base.NovoRetorno(40);
     const ResultadoImportacao r = base.Importa(retorno, "CB301226.RET", teste::Arquivo(registros));
-    if (c.gravacao) base.Conn->ExecSQL("DROP TRIGGER F_LINHA");
-    ASSERT_TRUE(r.Importado) << c.erro;
-    EXPECT_EQ(r.Linhas, kDetalhes - 1) << c.erro;
-    EXPECT_EQ(r.Erros, 1) << c.erro;
+    if (recusa) base.Conn->ExecSQL("DROP TRIGGER F_LINHA");
+    std::vector<int> falhas = titulosQueFalham;
+    if (recusa) falhas.insert(falhas.begin() + 1, kRecusada);
+    ASSERT_TRUE(r.Importado) << recusa;
+    EXPECT_EQ(r.Linhas, kDetalhes - static_cast<int>(falhas.size())) << recusa;
+    EXPECT_EQ(r.Erros, static_cast<int>(falhas.size())) << recusa;
     const auto l = Linhas(*base.Conn, retorno);
-    ASSERT_EQ(l.size(), static_cast<size_t>(kDetalhes - 1)) << c.erro;
+    ASSERT_EQ(l.size(), kDetalhes - falhas.size()) << recusa;
     double id = 0;
-    for (size_t k = 0; k < l.size(); ++k) {
-      const int i = static_cast<int>(k) + (static_cast<int>(k) >= c.falha ? 1 : 0);
-      ASSERT_EQ(N(l[k].at("LINHA")), i + 2) << c.erro << " " << k;
+    size_t k = 0;
+    for (int i = 0; i < kDetalhes; ++i) {
+      if (std::count(falhas.begin(), falhas.end(), i)) continue;
+      ASSERT_EQ(N(l[k].at("LINHA")), i + 2) << recusa << " " << k;
       EXPECT_EQ(N(l[k].at("SEQUENCIAL_TITULO_RECEBER")), static_cast<double>(titulo(i))) << i;
       EXPECT_DOUBLE_EQ(N(l[k].at("VALOR_PAGO")), (i + 1) / 100.0) << i;
       EXPECT_GT(N(l[k].at("ID_ARQUIVO_RETORNO")), id) << i;
@@ -339,17 +353,16 @@ TEST_F(Retorno, ManyLinesKeepTheirOrderTitlesAndErrors) {
       EXPECT_FALSE(l[k].at("VALOR_DESPESA").IsNull()) << i;
       EXPECT_EQ(T(l[k].at("CONCILIADO")), "S") << i;
       EXPECT_TRUE(l[k].at("IDENTIFICADOR_TITULO_BANCO").IsNull()) << i;
+      ++k;
     }
-    auto e = base.Conn->Prepare(
-        "SELECT E.LINHA, E.MENSAGEM FROM KAPRO_FIN.LOG_RETORNO_ERRO E "
-        "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = E.ID_LOG_RETORNO "
-        "WHERE L.SEQUENCIAL_RETORNO = :R");
-    e->SetParam("R", Variant(static_cast<int64_t>(retorno)));
-    e->Execute();
-    ASSERT_TRUE(e->Next()) << c.erro;
-    EXPECT_EQ(e->AsInteger(0), c.falha + 2);
-    EXPECT_NE(e->AsString(1).find(c.erro), std::string::npos) << e->AsString(1);
-    EXPECT_FALSE(e->Next()) << c.erro;
+    const auto erros = Erros(*base.Conn, retorno);
+    ASSERT_EQ(erros.size(), falhas.size()) << recusa;
+    for (size_t e = 0; e < erros.size(); ++e) {
+      EXPECT_EQ(erros[e].first, falhas[e] + 2);
+      EXPECT_NE(erros[e].second.find(falhas[e] == kRecusada ? "falha injetada" : "Desconto"),
+                std::string::npos)
+          << erros[e].second;
+    }
   }
 }
 
@@ -644,16 +657,10 @@ TEST_F(Retorno, FailedRecordBecomesAnErrorRowAndItsUSegmentEditsNothing) {
   EXPECT_DOUBLE_EQ(N(l[0].at("VALOR_PAGO")), 1500.5);  // not the next U's 0
   EXPECT_EQ(l[0].at("DATA_MOVIMENTO").AsDateTime(), Dia(28, 12, 2026));
   EXPECT_EQ(N(l[1].at("LINHA")), 3);  // the failed T still counts
-  auto e = base.Conn->Prepare(
-      "SELECT E.LINHA, E.MENSAGEM FROM KAPRO_FIN.LOG_RETORNO_ERRO E "
-      "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = E.ID_LOG_RETORNO "
-      "WHERE L.SEQUENCIAL_RETORNO = :R");
-  e->SetParam("R", Variant(static_cast<int64_t>(retorno)));
-  e->Execute();
-  ASSERT_TRUE(e->Next());
-  EXPECT_EQ(e->AsInteger(0), 2);
-  EXPECT_NE(e->AsString(1).find("Forma de Desconto"), std::string::npos);
-  EXPECT_FALSE(e->Next());
+  const auto erros = Erros(*base.Conn, retorno);
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_EQ(erros[0].first, 2);
+  EXPECT_NE(erros[0].second.find("Forma de Desconto"), std::string::npos);
 
   // A U segment with no T segment before it is an error row too (1002 still fails).
   const std::string so = DemoCnab240();
