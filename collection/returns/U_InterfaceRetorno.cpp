@@ -124,7 +124,7 @@ std::string SqlTitulos(int quantas) {
          "H.CODIGO_ESPECIE_MOVIMENTO, P.CODIGO_HISTORICO, P.CODIGO_TIPO_BAIXA, "
          "P.REC_ACRESCIMO1 AS CONTA_ACRESCIMO1, P.REC_DESCONTO1 AS CONTA_DESCONTO1, "
          "P.TIPO_DESCONTO_COBRANCA, P.INSTRUCAO_ABATIMENTO_COBRANCA, "
-         "E.CODIGO_CARTEIRA AS CARTEIRA_ESP_COBRANCA "
+         "E.CODIGO_CARTEIRA AS CARTEIRA_ESP_COBRANCA, T.DATA_BAIXA "
          "FROM KAPRO_FIN.TITULO_RECEBER T "
          "LEFT JOIN KAPRO_FIN.PARAMETROS P "
          "ON P.CODIGO_EMPRESA = NVL(T.CODIGO_EMPRESA_LOCAL, T.CODIGO_EMPRESA) "
@@ -633,10 +633,11 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
   const DadosConta* conta = ContaCorrente > 0 ? DadosDaConta(ContaCorrente) : nullptr;
   const auto valor = [&t](CampoTitulo c) -> const Variant& { return (*t)[c]; };
 
-  // No title: no due date and not overdue.
+  // No title: no due date and not overdue. A title already settled gives its settlement date.
   l[Col::VENCIDO] = Variant(0);
   l[Col::DATA_VENCIMENTO] = Variant::Null();
   l[Col::CARTEIRA_TITULO] = Variant::Null();
+  l[Col::DATA_BAIXA] = titulo ? valor(CampoTitulo::DATA_BAIXA) : Variant::Null();
   if (titulo) {
     Variant referencia = l[Col::DATA_OPERACAO];
     if (referencia.IsNullOrEmpty()) referencia = l[Col::DATA_MOVIMENTO];

@@ -154,6 +154,7 @@ class TInterfaceRetorno {
     TIPO_DESCONTO,
     ABATIMENTO,
     CARTEIRA,
+    DATA_BAIXA,
     Quantidade
   };
   struct TituloLido {

@@ -281,8 +281,8 @@ TEST_F(Retorno, RoundTripOfBradescoTitlesInCnab400) {
 
 // A file of thousands of lines, gone through in parts, cut ahead of the reading in blocks and
 // matched on one thread while another writes, gives each line's row in its place: its title,
-// its value, the defaults of the table; and the line that fails, whether reading it or writing
-// its row, gives its error row and no row.
+// its value, the defaults of the table, the settlement date of a title already settled; and the
+// line that fails, whether reading it or writing its row, gives its error row and no row.
 TEST_F(Retorno, ManyLinesKeepTheirOrderTitlesAndErrors) {
   base.Conn->ExecSQL(
       "INSERT INTO KAPRO_FIN.PARAMETROS (CODIGO_EMPRESA, TIPO_DESCONTO_COBRANCA) VALUES (2, 'I')");
@@ -300,6 +300,11 @@ TEST_F(Retorno, ManyLinesKeepTheirOrderTitlesAndErrors) {
   std::vector<long long> titulos;
   while (q->Next()) titulos.push_back(q->AsInteger(0));
   ASSERT_EQ(titulos.size(), 2u);
+  // The first title is already settled: its rows take its settlement date.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_BAIXA = TO_DATE('15/12/2026', 'DD/MM/YYYY') "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+      {Variant(static_cast<int64_t>(titulos[0]))});
   // Details 1500 and 3333 name a title whose parameters fail; with `recusa` the table refuses
   // the row of detail 2000 (a SQLite trigger).
   constexpr int kDetalhes = 5000, kRecusada = 2000;
@@ -353,6 +358,10 @@ TEST_F(Retorno, ManyLinesKeepTheirOrderTitlesAndErrors) {
       EXPECT_FALSE(l[k].at("VALOR_DESPESA").IsNull()) << i;
       EXPECT_EQ(T(l[k].at("CONCILIADO")), "S") << i;
       EXPECT_TRUE(l[k].at("IDENTIFICADOR_TITULO_BANCO").IsNull()) << i;
+      if (titulo(i) == titulos[0])
+        EXPECT_EQ(l[k].at("DATA_BAIXA").AsDateTime(), Dia(15, 12, 2026)) << i;
+      else
+        EXPECT_TRUE(l[k].at("DATA_BAIXA").IsNull()) << i;
       ++k;
     }
     const auto erros = Erros(*base.Conn, retorno);
