@@ -190,6 +190,14 @@ bool ValorDaTabela(const Variant& v, const Variant* padrao) {
          v.AsFloat() == padrao->AsFloat();
 }
 
+// The columns of a new row the insert writes.
+ColunasLinha ColunasAGravar(const LinhaRetorno& l) {
+  ColunasLinha colunas = 0;
+  for (size_t i = 1; i < l.valores.size(); ++i)
+    if (!ValorDaTabela(l.valores[i], kPadraoDaColuna[i])) colunas |= ColunasLinha{1} << i;
+  return colunas;
+}
+
 // The insert of a row's columns in `colunas`, in the order of Col: those left out take what
 // ValorDaTabela says. The key is the sequence's next number, drawn by the insert itself.
 std::string SqlInsereLinha(ColunasLinha colunas) {
@@ -308,14 +316,19 @@ const TInterfaceRetorno::TituloLido* TInterfaceRetorno::TituloDaChave(double cha
           std::span<const double>(chavesArquivo_)
               .subspan(inicio, std::min<size_t>(kTitulosPorLote, chavesArquivo_.size() - inicio));
     }
-    NoBanco([&] { LeTitulos(lote); });
+    // The statement on the connection's thread, the titles kept on this one.
+    std::vector<TituloLido> lidos = NoBanco([&] { return LeTitulos(lote); });
+    titulos_.clear();
+    for (double c : lote) titulos_.emplace(c, std::nullopt);
+    for (TituloLido& t : lidos) titulos_[t[CampoTitulo::SEQUENCIAL].AsFloat()] = std::move(t);
     it = titulos_.find(chave);
   }
   return it->second ? &*it->second : nullptr;
 }
 
-// Reads the titles of up to kTitulosPorLote keys into titulos_, in place of the lot read before.
-void TInterfaceRetorno::LeTitulos(std::span<const double> chaves) {
+// The titles of up to kTitulosPorLote keys.
+std::vector<TInterfaceRetorno::TituloLido> TInterfaceRetorno::LeTitulos(
+    std::span<const double> chaves) {
   const bool lote = chaves.size() > 1;
   std::unique_ptr<db::Statement>& guardado = lote ? titulosLote_ : tituloSo_;
   if (!guardado) guardado = conn_.Prepare(SqlTitulos(lote ? kTitulosPorLote : 1));
@@ -324,15 +337,14 @@ void TInterfaceRetorno::LeTitulos(std::span<const double> chaves) {
   s->SetParam(0, Inteiro(retorno_.CODIGO_EMPRESA));
   for (size_t k = 0; k < static_cast<size_t>(s->ParamCount() - 1); ++k)
     s->SetParam(static_cast<int>(k + 1), Inteiro(chaves[std::min(k, chaves.size() - 1)]));
-  titulos_.clear();
-  for (double chave : chaves) titulos_.emplace(chave, std::nullopt);
+  std::vector<TituloLido> lidos;
+  lidos.reserve(chaves.size());
   s->Execute();
   while (s->Next()) {
-    TituloLido t;
+    TituloLido& t = lidos.emplace_back();
     for (size_t i = 0; i < t.campos.size(); ++i) t.campos[i] = s->Value(static_cast<int>(i));
-    const double chave = t[CampoTitulo::SEQUENCIAL].AsFloat();
-    titulos_[chave] = std::move(t);
   }
+  return lidos;
 }
 
 bool TInterfaceRetorno::TituloAceito(const TituloLido& titulo, double codigoBanco) const {
@@ -798,21 +810,23 @@ void TInterfaceRetorno::Post() {
   if (!editando_) return;
   LinhaRetorno& l = Atual();
   if (l.Numero(Col::CODIGO_EMPRESA) == 0) l[Col::CODIGO_EMPRESA] = Inteiro(retorno_.CODIGO_EMPRESA);
-  const bool insere = !inserido_;
+  // The columns an insert writes are found on the reading's thread.
+  const ColunasLinha colunas = inserido_ ? 0 : ColunasAGravar(l);
   if (Remoto())
-    EnviaLinha(l, insere);
+    EnviaLinha(l, colunas);
   else
-    GravaLinha(l, insere);
+    GravaLinha(l, colunas);
   editando_ = false;
   inserido_ = true;
   ultima_ = atual_;
   ultimaGravada_ = true;
 }
 
-// A new row takes the sequence's next key; an edited row is the last one inserted.
-void TInterfaceRetorno::GravaLinha(LinhaRetorno& l, bool insere) {
+// A new row (its `colunas`) takes the sequence's next key; an edited row (no columns) is the
+// last one inserted.
+void TInterfaceRetorno::GravaLinha(LinhaRetorno& l, uint64_t colunas) {
   const size_t n = l.valores.size();
-  if (!insere) {
+  if (colunas == 0) {
     // The last row inserted: the sequence's current number.
     if (ultimoId_.IsNull())
       ultimoId_ = conn_.SelectValue("SELECT KAPRO_FIN.SQ_ARQUIVO_RETORNO.CURRVAL FROM DUAL");
@@ -824,9 +838,6 @@ void TInterfaceRetorno::GravaLinha(LinhaRetorno& l, bool insere) {
     atualiza_->Execute();
     return;
   }
-  ColunasLinha colunas = 0;
-  for (size_t i = 1; i < n; ++i)
-    if (!ValorDaTabela(l.valores[i], kPadraoDaColuna[i])) colunas |= ColunasLinha{1} << i;
   std::unique_ptr<db::Statement>& s = insere_[colunas];
   if (!s) s = conn_.Prepare(SqlInsereLinha(colunas));
   int p = 0;
@@ -909,9 +920,9 @@ struct TInterfaceRetorno::Fila {
   struct Pedido {
     std::function<void()> trabalho;
     bool aguardado = false;  // the reading waits for it (NoBanco)
-    // Or a row to write.
+    // Or a row to write, and the columns of its insert (none for an update).
     std::unique_ptr<LinhaRetorno> linha;
-    bool insere = false;
+    uint64_t colunas = 0;
   };
   static constexpr size_t kMaximo = 4096;  // rows and errors sent ahead of the writing
   std::mutex mutex;
@@ -959,10 +970,10 @@ void TInterfaceRetorno::Envia(std::function<void()> trabalho) {
   fila_->Envia(std::move(pedido));
 }
 
-void TInterfaceRetorno::EnviaLinha(const LinhaRetorno& l, bool insere) {
+void TInterfaceRetorno::EnviaLinha(const LinhaRetorno& l, uint64_t colunas) {
   Fila& f = *fila_;
   Fila::Pedido pedido;
-  pedido.insere = insere;
+  pedido.colunas = colunas;
   {
     std::lock_guard trava(f.mutex);
     if (!f.livres.empty()) {
@@ -1018,7 +1029,7 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
       } else if (!falhou) {
         try {
           if (p.linha)
-            GravaLinha(*p.linha, p.insere);
+            GravaLinha(*p.linha, p.colunas);
           else
             p.trabalho();
         } catch (...) {

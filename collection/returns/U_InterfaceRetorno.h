@@ -178,7 +178,7 @@ class TInterfaceRetorno {
   // the next call.
   const TituloLido* TituloDaChave(double chave);
   void AcrescentaChave(double chave);
-  void LeTitulos(std::span<const double> chaves);
+  std::vector<TituloLido> LeTitulos(std::span<const double> chaves);
   bool TituloAceito(const TituloLido& titulo, double codigoBanco) const;
   const RetornoConta& RetornoDaConta(double conta, double carteira);
   const std::vector<TituloDoNumero>& TitulosDosDigitos(double codigoBanco,
@@ -186,7 +186,7 @@ class TInterfaceRetorno {
   double TituloImpresso(double codigoBanco, const std::string& impresso);
   double PrimeiraConta(const std::string& sql, const std::vector<Variant>& params);
   void Recusa(const std::string& texto);
-  void GravaLinha(LinhaRetorno& l, bool insere);
+  void GravaLinha(LinhaRetorno& l, uint64_t colunas);
   void GravaErro(double linha, const std::string& mensagem, bool leitura);
 
   // The parallel reading's queue to the connection's thread (LeEmParalelo).
@@ -198,7 +198,7 @@ class TInterfaceRetorno {
   // Sends `trabalho`, or a copy of a row to write, to the connection's thread, where a failure
   // ends the parallel reading.
   void Envia(std::function<void()> trabalho);
-  void EnviaLinha(const LinhaRetorno& l, bool insere);
+  void EnviaLinha(const LinhaRetorno& l, uint64_t colunas);
   // The work of `trabalho` with the connection, on the connection's thread.
   template <class F>
   auto NoBanco(F&& trabalho) -> std::invoke_result_t<F&> {
