@@ -291,11 +291,17 @@ bool TInterfaceRetorno::NomeArquivoPadraoBanco(double CodigoBanco, const std::st
 
 // ---- Titles ----
 
-void TInterfaceRetorno::ChavesDoArquivo(const std::vector<double>& chaves) {
+void TInterfaceRetorno::ChavesDoArquivo(std::vector<double> chaves) {
   chavesArquivo_.clear();
   loteDaChave_.clear();
   titulos_.clear();
-  for (double c : chaves) AcrescentaChave(c);
+  chavesPendentes_ = std::move(chaves);
+}
+
+// The file's keys into their lots, at the first need (on the reading's thread).
+void TInterfaceRetorno::ChavesProntas() {
+  for (double c : chavesPendentes_) AcrescentaChave(c);
+  chavesPendentes_.clear();
 }
 
 void TInterfaceRetorno::AcrescentaChave(double c) {
@@ -306,6 +312,7 @@ void TInterfaceRetorno::AcrescentaChave(double c) {
 }
 
 const TInterfaceRetorno::TituloLido* TInterfaceRetorno::TituloDaChave(double chave) {
+  ChavesProntas();
   chave = std::trunc(chave);  // keys are bound as whole numbers
   auto it = titulos_.find(chave);
   if (it == titulos_.end()) {
@@ -369,6 +376,7 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
       Recusa("Chave Tít(" + Chave(chaveTitulo) + ") de outra empresa ou banco: recusada.");
   }
   if (SoNumeros(nossoNumero).empty()) return 0;
+  NumerosProntos();
   const std::string digitos = DigitosNossoNumero(nossoNumero);
   const Variant banco = Inteiro(codigoBanco), empresa = Inteiro(retorno_.CODIGO_EMPRESA);
   const auto porDigitos = [&](double conta) {
@@ -390,6 +398,7 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
     return t;
   }
   const std::string impresso(Apara(nossoNumero));
+  ImpressosProntos();
   if (impressosArquivo_.contains(impresso)) {
     if (const double t = TituloImpresso(codigoBanco, impresso); t > 0) return t;
   } else if (
@@ -402,18 +411,30 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
   return SeqConta != 0 ? porDigitos(0) : 0;
 }
 
-void TInterfaceRetorno::NossosNumerosDoArquivo(const std::vector<std::string>& nossosNumeros) {
+void TInterfaceRetorno::NossosNumerosDoArquivo(std::vector<std::string> nossosNumeros) {
   digitosArquivo_.clear();
   impressosArquivo_.clear();
   titulosDosDigitos_.clear();
   titulosImpressos_.clear();
   nossosArquivo_.clear();
-  for (const std::string& n : nossosNumeros) {
+  numerosPendentes_ = std::move(nossosNumeros);
+  digitosProntos_ = impressosProntos_ = false;
+}
+
+// The file's nosso números as the searches compare them, at the first search of each kind.
+void TInterfaceRetorno::NumerosProntos() {
+  if (std::exchange(digitosProntos_, true)) return;
+  for (const std::string& n : numerosPendentes_) {
     if (SoNumeros(n).empty()) continue;
     nossosArquivo_.push_back(DigitosNossoNumero(n));
     digitosArquivo_.insert(nossosArquivo_.back());
-    impressosArquivo_.emplace(Apara(n));
   }
+}
+
+void TInterfaceRetorno::ImpressosProntos() {
+  if (std::exchange(impressosProntos_, true)) return;
+  for (const std::string& n : numerosPendentes_)
+    if (!SoNumeros(n).empty()) impressosArquivo_.emplace(Apara(n));
 }
 
 // The titles of the bank whose nosso número is one of the file's, read in one pass on the first
@@ -433,6 +454,7 @@ const std::vector<TInterfaceRetorno::TituloDoNumero>& TInterfaceRetorno::Titulos
           banco->second[d].push_back({q->AsFloat(0), chave(2), chave(3)});
     });
     // Their data is then read in lots too, in the order of the file's lines.
+    ChavesProntas();
     for (const std::string& d : nossosArquivo_)
       if (auto t = banco->second.find(d); t != banco->second.end())
         for (const TituloDoNumero& titulo : t->second) AcrescentaChave(titulo.titulo);
@@ -925,21 +947,25 @@ struct TInterfaceRetorno::Fila {
     uint64_t colunas = 0;
   };
   static constexpr size_t kMaximo = 4096;  // rows and errors sent ahead of the writing
+  // The connection's thread is woken by this many, so that the two threads do not wake each
+  // other for every row.
+  static constexpr size_t kLote = 64;
   std::mutex mutex;
   std::condition_variable paraBanco, paraLeitura;
   std::deque<Pedido> pedidos;  // guarded by mutex
   // Rows written, for the reading to fill again: their texts stay the reading thread's.
   std::vector<std::unique_ptr<LinhaRetorno>> livres;  // guarded by mutex
   bool fim = false, feito = false;                    // guarded by mutex
-  std::exception_ptr falhaAguardado;                  // guarded by mutex
-  std::atomic<bool> interrompida{false};              // a write failed
+  bool aguardando = false;                // the reading waits for work it sent (guarded by mutex)
+  std::exception_ptr falhaAguardado;      // guarded by mutex
+  std::atomic<bool> interrompida{false};  // a write failed
 
   // Queues work the reading does not wait for, once there is room.
   void Envia(Pedido pedido) {
     std::unique_lock trava(mutex);
     paraLeitura.wait(trava, [&] { return pedidos.size() < kMaximo; });
     pedidos.push_back(std::move(pedido));
-    if (pedidos.size() == 1) paraBanco.notify_one();
+    if (pedidos.size() == kLote) paraBanco.notify_one();
   }
 };
 
@@ -959,6 +985,7 @@ void TInterfaceRetorno::Pede(const std::function<void()>& trabalho) {
   pedido.trabalho = trabalho;
   pedido.aguardado = true;
   f.pedidos.push_back(std::move(pedido));
+  f.aguardando = true;
   f.paraBanco.notify_one();
   f.paraLeitura.wait(trava, [&] { return f.feito; });
   if (f.falhaAguardado) std::rethrow_exception(std::exchange(f.falhaAguardado, nullptr));
@@ -1007,8 +1034,9 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
   for (;;) {
     {
       std::unique_lock trava(fila.mutex);
-      fila.paraBanco.wait(trava, [&] { return !fila.pedidos.empty() || fila.fim; });
-      if (fila.pedidos.empty()) break;
+      fila.paraBanco.wait(
+          trava, [&] { return fila.pedidos.size() >= Fila::kLote || fila.aguardando || fila.fim; });
+      if (fila.pedidos.empty() && fila.fim) break;
       lote.swap(fila.pedidos);
     }
     fila.paraLeitura.notify_one();
@@ -1024,6 +1052,7 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
           std::lock_guard trava(fila.mutex);
           fila.falhaAguardado = falha;
           fila.feito = true;
+          fila.aguardando = false;
         }
         fila.paraLeitura.notify_one();
       } else if (!falhou) {

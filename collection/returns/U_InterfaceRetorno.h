@@ -83,10 +83,10 @@ class TInterfaceRetorno {
   int BuscaInstrucaoBanco(int InstrucaoRecebida, int Banco);
   // The title keys the file's lines carry, in their order: the titles are then read a lot of
   // keys at a time when a line asks for one, instead of with statements per line.
-  void ChavesDoArquivo(const std::vector<double>& chaves);
+  void ChavesDoArquivo(std::vector<double> chaves);
   // The nosso números the file's lines carry: a search by one of them reads the bank's titles
   // once for all of them.
-  void NossosNumerosDoArquivo(const std::vector<std::string>& nossosNumeros);
+  void NossosNumerosDoArquivo(std::vector<std::string> nossosNumeros);
 
   // ---- Rows ----
   // Called by an importer once the file has passed its checks, before its first row: the
@@ -178,6 +178,9 @@ class TInterfaceRetorno {
   // the next call.
   const TituloLido* TituloDaChave(double chave);
   void AcrescentaChave(double chave);
+  void ChavesProntas();
+  void NumerosProntos();
+  void ImpressosProntos();
   std::vector<TituloLido> LeTitulos(std::span<const double> chaves);
   bool TituloAceito(const TituloLido& titulo, double codigoBanco) const;
   const RetornoConta& RetornoDaConta(double conta, double carteira);
@@ -231,6 +234,10 @@ class TInterfaceRetorno {
   std::map<int, std::string> descricoes_;
   std::map<std::pair<double, double>, RetornoConta> retornosConta_;
   std::unordered_map<std::string, double> primeirasContas_;  // search and values -> account
+  // The file's keys and nosso números as given, until their first need.
+  std::vector<double> chavesPendentes_;
+  std::vector<std::string> numerosPendentes_;
+  bool digitosProntos_ = true, impressosProntos_ = true;
   std::vector<double> chavesArquivo_;
   std::unordered_map<double, size_t> loteDaChave_;  // key -> its lot in chavesArquivo_
   std::unordered_map<double, std::optional<TituloLido>> titulos_;  // the last lot read

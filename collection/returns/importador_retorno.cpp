@@ -226,8 +226,8 @@ class Leitura {
         temConta = true;
       }
     }
-    form_.ChavesDoArquivo(chaves);
-    form_.NossosNumerosDoArquivo(nossosNumeros);
+    form_.ChavesDoArquivo(std::move(chaves));
+    form_.NossosNumerosDoArquivo(std::move(nossosNumeros));
     if (!temConta || !imp_.confereContaArquivo) return true;
     const int banco = Banco(imp_.bancoConta);
     form_.BuscaRetornoCobrancaConta(banco, contaArquivo_, seqArquivo_);
