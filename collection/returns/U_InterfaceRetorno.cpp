@@ -222,6 +222,38 @@ Variant ValorOuZero(const Variant& v) {
 
 }  // namespace
 
+// The work a reading sends to the connection's thread, in the order sent.
+struct TInterfaceRetorno::Fila {
+  struct Pedido {
+    std::function<void()> trabalho;
+    bool aguardado = false;  // the reading waits for it (NoBanco)
+    // Or a row to write, and the columns of its insert (none for an update).
+    std::unique_ptr<LinhaRetorno> linha;
+    uint64_t colunas = 0;
+  };
+  static constexpr size_t kMaximo = 4096;  // rows and errors sent ahead of the writing
+  // The connection's thread is woken by this many, so that the two threads do not wake each
+  // other for every row.
+  static constexpr size_t kLote = 64;
+  std::mutex mutex;
+  std::condition_variable paraBanco, paraLeitura;
+  std::deque<Pedido> pedidos;  // guarded by mutex
+  // Rows written, for the reading to fill again: their texts stay the reading thread's.
+  std::vector<std::unique_ptr<LinhaRetorno>> livres;  // guarded by mutex
+  bool fim = false, feito = false;                    // guarded by mutex
+  bool aguardando = false;                // the reading waits for work it sent (guarded by mutex)
+  std::exception_ptr falhaAguardado;      // guarded by mutex
+  std::atomic<bool> interrompida{false};  // a write failed
+
+  // Queues work the reading does not wait for, once there is room.
+  void Envia(Pedido pedido) {
+    std::unique_lock trava(mutex);
+    paraLeitura.wait(trava, [&] { return pedidos.size() < kMaximo; });
+    pedidos.push_back(std::move(pedido));
+    if (pedidos.size() == kLote) paraBanco.notify_one();
+  }
+};
+
 DadosRetorno LeRetorno(db::Connection& conn, double sequencialRetorno) {
   auto q = conn.Prepare(
       "SELECT /*PRG #7885*/ R.CODIGO_BANCO, R.CODIGO_EMPRESA, R.SEQUENCIAL_CONTA_CORRENTE, "
@@ -316,21 +348,74 @@ const TInterfaceRetorno::TituloLido* TInterfaceRetorno::TituloDaChave(double cha
   chave = std::trunc(chave);  // keys are bound as whole numbers
   auto it = titulos_.find(chave);
   if (it == titulos_.end()) {
-    std::span<const double> lote(&chave, 1);
-    if (auto l = loteDaChave_.find(chave); l != loteDaChave_.end()) {
-      const size_t inicio = l->second * kTitulosPorLote;
-      lote =
-          std::span<const double>(chavesArquivo_)
-              .subspan(inicio, std::min<size_t>(kTitulosPorLote, chavesArquivo_.size() - inicio));
+    std::vector<double> lote{chave};
+    std::vector<TituloLido> lidos;
+    if (auto l = loteDaChave_.find(chave); l == loteDaChave_.end()) {
+      lidos = NoBanco([&] { return LeTitulos(lote); });
+    } else {
+      lote = ChavesDoLote(l->second);
+      // A reading on another thread has the lots read ahead on the connection's thread.
+      lidos = Remoto() ? LoteAdiantado(l->second, lote) : NoBanco([&] { return LeTitulos(lote); });
     }
-    // The statement on the connection's thread, the titles kept on this one.
-    std::vector<TituloLido> lidos = NoBanco([&] { return LeTitulos(lote); });
     titulos_.clear();
     for (double c : lote) titulos_.emplace(c, std::nullopt);
     for (TituloLido& t : lidos) titulos_[t[CampoTitulo::SEQUENCIAL].AsFloat()] = std::move(t);
     it = titulos_.find(chave);
   }
   return it->second ? &*it->second : nullptr;
+}
+
+std::vector<double> TInterfaceRetorno::ChavesDoLote(size_t lote) const {
+  const size_t inicio = lote * kTitulosPorLote;
+  const size_t fim = std::min(chavesArquivo_.size(), inicio + kTitulosPorLote);
+  return {chavesArquivo_.begin() + static_cast<std::ptrdiff_t>(inicio),
+          chavesArquivo_.begin() + static_cast<std::ptrdiff_t>(fim)};
+}
+
+// The titles of the lot `lote` (its keys `chaves`), and the next lots sent to be read ahead: the
+// connection's thread reads them between the rows, so that this thread seldom waits for them.
+std::vector<TInterfaceRetorno::TituloLido> TInterfaceRetorno::LoteAdiantado(
+    size_t lote, const std::vector<double>& chaves) {
+  constexpr size_t kLotesAdiante = 4;
+  const size_t lotes = (chavesArquivo_.size() + kTitulosPorLote - 1) / kTitulosPorLote;
+  for (size_t k = lote; k < std::min(lotes, lote + kLotesAdiante); ++k) {
+    if (adiantados_.contains(k)) continue;
+    auto a = std::make_shared<LoteLido>();
+    a->chaves = ChavesDoLote(k);
+    adiantados_.emplace(k, a);
+    Envia([this, a] {
+      std::vector<TituloLido> lidos;
+      std::exception_ptr falha;
+      try {
+        lidos = LeTitulos(a->chaves);
+      } catch (...) {
+        falha = std::current_exception();
+      }
+      {
+        std::lock_guard trava(fila_->mutex);
+        a->titulos = std::move(lidos);
+        a->falha = falha;
+        a->pronto = true;
+      }
+      fila_->paraLeitura.notify_one();
+    });
+  }
+  const std::shared_ptr<LoteLido> a = adiantados_.at(lote);
+  adiantados_.erase(lote);
+  {
+    Fila& f = *fila_;
+    std::unique_lock trava(f.mutex);
+    if (!a->pronto) {
+      f.aguardando = true;
+      f.paraBanco.notify_one();
+    }
+    f.paraLeitura.wait(trava, [&] { return a->pronto || f.interrompida; });
+    if (!a->pronto) throw Exception("Leitura interrompida.");
+  }
+  if (a->falha) std::rethrow_exception(a->falha);
+  // Keys added to the lot after it was sent (searches by nosso número) are read again.
+  if (a->chaves != chaves) return NoBanco([&] { return LeTitulos(chaves); });
+  return std::move(a->titulos);
 }
 
 // The titles of up to kTitulosPorLote keys.
@@ -937,38 +1022,6 @@ void ApagaGravado(db::Connection& conn, double sequencialRetorno) {
       retorno);
 }
 
-// The work a reading sends to the connection's thread, in the order sent.
-struct TInterfaceRetorno::Fila {
-  struct Pedido {
-    std::function<void()> trabalho;
-    bool aguardado = false;  // the reading waits for it (NoBanco)
-    // Or a row to write, and the columns of its insert (none for an update).
-    std::unique_ptr<LinhaRetorno> linha;
-    uint64_t colunas = 0;
-  };
-  static constexpr size_t kMaximo = 4096;  // rows and errors sent ahead of the writing
-  // The connection's thread is woken by this many, so that the two threads do not wake each
-  // other for every row.
-  static constexpr size_t kLote = 64;
-  std::mutex mutex;
-  std::condition_variable paraBanco, paraLeitura;
-  std::deque<Pedido> pedidos;  // guarded by mutex
-  // Rows written, for the reading to fill again: their texts stay the reading thread's.
-  std::vector<std::unique_ptr<LinhaRetorno>> livres;  // guarded by mutex
-  bool fim = false, feito = false;                    // guarded by mutex
-  bool aguardando = false;                // the reading waits for work it sent (guarded by mutex)
-  std::exception_ptr falhaAguardado;      // guarded by mutex
-  std::atomic<bool> interrompida{false};  // a write failed
-
-  // Queues work the reading does not wait for, once there is room.
-  void Envia(Pedido pedido) {
-    std::unique_lock trava(mutex);
-    paraLeitura.wait(trava, [&] { return pedidos.size() < kMaximo; });
-    pedidos.push_back(std::move(pedido));
-    if (pedidos.size() == kLote) paraBanco.notify_one();
-  }
-};
-
 bool TInterfaceRetorno::Remoto() const {
   return fila_ && std::this_thread::get_id() != threadBanco_;
 }
@@ -1037,6 +1090,8 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
       fila.paraBanco.wait(
           trava, [&] { return fila.pedidos.size() >= Fila::kLote || fila.aguardando || fila.fim; });
       if (fila.pedidos.empty() && fila.fim) break;
+      // What the reading waits for was sent before it waited: it is in this lot.
+      fila.aguardando = false;
       lote.swap(fila.pedidos);
     }
     fila.paraLeitura.notify_one();
@@ -1052,7 +1107,6 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
           std::lock_guard trava(fila.mutex);
           fila.falhaAguardado = falha;
           fila.feito = true;
-          fila.aguardando = false;
         }
         fila.paraLeitura.notify_one();
       } else if (!falhou) {
@@ -1063,7 +1117,11 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
             p.trabalho();
         } catch (...) {
           falhou = true;
-          fila.interrompida = true;
+          {
+            std::lock_guard trava(fila.mutex);
+            fila.interrompida = true;
+          }
+          fila.paraLeitura.notify_one();
         }
       }
     }
@@ -1081,6 +1139,7 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
   ApagaGravado(conn_, retorno_.SEQUENCIAL_RETORNO);
   gravadas_ = erros_ = 0;
   editando_ = inserido_ = ultimaGravada_ = false;
+  adiantados_.clear();
   recusa_.clear();
   return false;
 }

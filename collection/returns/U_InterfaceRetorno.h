@@ -182,6 +182,8 @@ class TInterfaceRetorno {
   void NumerosProntos();
   void ImpressosProntos();
   std::vector<TituloLido> LeTitulos(std::span<const double> chaves);
+  std::vector<double> ChavesDoLote(size_t lote) const;
+  std::vector<TituloLido> LoteAdiantado(size_t lote, const std::vector<double>& chaves);
   bool TituloAceito(const TituloLido& titulo, double codigoBanco) const;
   const RetornoConta& RetornoDaConta(double conta, double carteira);
   const std::vector<TituloDoNumero>& TitulosDosDigitos(double codigoBanco,
@@ -241,6 +243,15 @@ class TInterfaceRetorno {
   std::vector<double> chavesArquivo_;
   std::unordered_map<double, size_t> loteDaChave_;  // key -> its lot in chavesArquivo_
   std::unordered_map<double, std::optional<TituloLido>> titulos_;  // the last lot read
+  // A lot sent to be read ahead, and what the connection's thread read (guarded by the
+  // queue's mutex until `pronto`).
+  struct LoteLido {
+    std::vector<double> chaves;
+    std::vector<TituloLido> titulos;
+    std::exception_ptr falha;
+    bool pronto = false;
+  };
+  std::map<size_t, std::shared_ptr<LoteLido>> adiantados_;  // by lot
   std::vector<std::string> nossosArquivo_;  // the digits of the file's nosso números in order
   std::unordered_set<std::string> digitosArquivo_, impressosArquivo_;
   // bank -> nosso número of the file -> its titles in key order / its first title
