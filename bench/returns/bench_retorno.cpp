@@ -3,22 +3,23 @@
 // them into receipts and bank movements; and the same import with the titles found by their
 // nosso números alone; lines per second. Target for the import: at least 100,000 lines per
 // second. KAPRO_BENCH_LINHAS sets a smaller count for profiling runs.
-// Measured (Release, the 15-core machine with a load of 7 to 10 from other builds): import about
-// 75,000 lines/s by key and 65,000 lines/s by nosso número, processing about 18,500 lines/s, linear
-// in the number of lines. Not met. Before: 58,000 and 48,000 (16,000 processing), and before that
-// 27,000 and 6,500 lines/s at rest. Titles are read in lots of 256 of the file's keys, or in one
-// pass for the file's nosso números, their open value computed in the lot's own query (the
-// VALOR_ABERTO routine ran a query per title); accounts, wallet settings, instruction
-// translations and account searches once per import; sequence numbers after a sequence's first in
-// a transaction are counted in memory (BM_Sequencia); each record's fields are found in its
-// layout once per import; a statement that writes binds its texts in place. Where the import's
-// time goes now (callgrind, about 84,000 instructions a line, from 97,000): the row's insert, 57
-// columns and two indexes besides the key, about 42% (SQLite's own work 25%, binding the values
-// 11%, copying them into the statement 5%); the title lots 17% (the lot query itself 9%); the
-// nosso-número search 9%; cutting and converting the fields 10%; the row's key from its sequence
-// through a statement 6%. The three indexes stay (the key; the return's lines in order, which the
-// forms and processing read; a title's rows, which processing marks line by line) and each
-// column is written once; the columns the import leaves empty cost little beside them.
+// Measured (Release, the 15-core machine with a load of 7 to 13 from other builds, wall clock):
+// import 88,000 to 103,000 lines/s by key and 73,000 to 88,000 by nosso número, processing about
+// 18,000 lines/s, linear in the number of lines. Not met steadily at that load. Before: 75,000 and
+// 65,000; 58,000 and 48,000; and 27,000 and 6,500 lines/s at rest. The import runs on four
+// threads: the file gone through in parts (Prepara), the lines cut a block ahead, the lines
+// matched on one thread while the connection's thread only runs statements: each row's insert
+// (its key drawn by the insert, only the columns with a value other than the table's default),
+// the error rows, the title lots (sent a few lots ahead and read between the rows) and the
+// searches missing from the caches. Instructions a line (callgrind, 20,000 lines): the
+// connection's thread 47,000 by key and 51,000 by nosso número (from 82,000 and 89,000 for the
+// whole import on one thread): the row's insert 32,400 (SQLite's step about 20,000, binding 34
+// values about 9,000), the title lots 12,500, the bank's nosso-número pass 3,200, the rest 2,400
+// to 3,000; the matching thread 16,000 to 18,000, the cutting thread 10,600, the parts of the
+// file 1,800. Wall clock, the connection's
+// thread is busy for about 80% of the import; the commit of the 100,000 rows takes about 0.2 s
+// of it. The three indexes stay (the key; the return's lines in order, which the forms and
+// processing read; a title's rows, which processing marks line by line).
 // Processing: about 250,000 instructions a line (from 258,000), eight to ten statements, most of
 // it SQLite updating the wide title and return rows.
 #include <benchmark/benchmark.h>
@@ -117,7 +118,7 @@ void BM_ImportaEProcessa(benchmark::State& state) {
   }
   state.counters["processing lines/s"] = kLinhas / segundos;
 }
-BENCHMARK(BM_ImportaEProcessa)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportaEProcessa)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // The same lines matched by their nosso números alone.
 void BM_ImportaPeloNossoNumero(benchmark::State& state) {
@@ -141,7 +142,7 @@ void BM_ImportaPeloNossoNumero(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(kLinhas) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ImportaPeloNossoNumero)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportaPeloNossoNumero)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // What one sequence value costs: every return row takes its key from KAPRO_FIN.SQ_ARQUIVO_RETORNO.
 void BM_Sequencia(benchmark::State& state) {

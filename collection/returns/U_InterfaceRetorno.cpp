@@ -1,9 +1,15 @@
 #include "collection/returns/U_InterfaceRetorno.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "collection/returns/processa_retorno.h"
 #include "core/Rotinas.h"
@@ -53,10 +59,11 @@ const std::string kSqlTituloPorDigitos = "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITU
                                          " = :DIGITOS AND (:CONTA = 0 OR "
                                          "T.SEQUENCIAL_CONTA_CORRENTE = :CONTA OR "
                                          "T.SEQ_CONTA_CORRESPONDENTE = :CONTA)";
+// The nosso números as written: their digits are taken here, as DigitosNossoNumero takes them.
 const std::string kSqlDigitosDosTitulos =
-    "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER, " + kDigitosTitulo +
-    ", T.SEQUENCIAL_CONTA_CORRENTE, T.SEQ_CONTA_CORRESPONDENTE " + kTitulosDoBanco +
-    " ORDER BY T.SEQUENCIAL_TITULO_RECEBER";
+    "SELECT /*PRG #7885*/ T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO_BANCO, "
+    "T.SEQUENCIAL_CONTA_CORRENTE, T.SEQ_CONTA_CORRESPONDENTE " +
+    kTitulosDoBanco + " ORDER BY T.SEQUENCIAL_TITULO_RECEBER";
 
 // The nosso número the bank prints for a title whose wallet has the company print it, of the
 // open titles of the bank.
@@ -117,7 +124,7 @@ std::string SqlTitulos(int quantas) {
          "H.CODIGO_ESPECIE_MOVIMENTO, P.CODIGO_HISTORICO, P.CODIGO_TIPO_BAIXA, "
          "P.REC_ACRESCIMO1 AS CONTA_ACRESCIMO1, P.REC_DESCONTO1 AS CONTA_DESCONTO1, "
          "P.TIPO_DESCONTO_COBRANCA, P.INSTRUCAO_ABATIMENTO_COBRANCA, "
-         "E.CODIGO_CARTEIRA AS CARTEIRA_ESP_COBRANCA "
+         "E.CODIGO_CARTEIRA AS CARTEIRA_ESP_COBRANCA, T.DATA_BAIXA "
          "FROM KAPRO_FIN.TITULO_RECEBER T "
          "LEFT JOIN KAPRO_FIN.PARAMETROS P "
          "ON P.CODIGO_EMPRESA = NVL(T.CODIGO_EMPRESA_LOCAL, T.CODIGO_EMPRESA) "
@@ -137,14 +144,70 @@ const char* const kSqlDadosConta =
     "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA "
     "WHERE CC.SEQUENCIAL_CONTA_CORRENTE = :CONTA";
 
-// The insert and the update of a row, over every column in the order of Col.
-std::string SqlInsereLinha() {
-  std::string colunas, valores;
-  for (std::string_view c : kColunasRetorno) {
-    colunas += (colunas.empty() ? "" : ", ") + std::string(c);
-    valores += valores.empty() ? "?" : ", ?";
+// A set of a row's columns, one bit per position in Col.
+using ColunasLinha = uint64_t;
+static_assert(static_cast<size_t>(Col::Quantidade) <= 64);
+
+// The columns a new row starts with a value in, as the table's defaults give them.
+const std::pair<Col, Variant> kPadroesLinha[] = {{Col::EXECUTA_MOV_BANCARIO, Variant(0)},
+                                                 {Col::EXECUTA_RET_INSTRUCAO, Variant(0)},
+                                                 {Col::ATUALIZA_NOSSO_NUMERO, Variant(0)},
+                                                 {Col::REJEITADO, Variant(0)},
+                                                 {Col::PROCESSADO, Variant(0)},
+                                                 {Col::VALOR_PAGO, Variant(0)},
+                                                 {Col::VALOR_DESPESA, Variant(0)},
+                                                 {Col::VALOR_ENCARGOS, Variant(0)},
+                                                 {Col::VALOR_ACRESCIMO, Variant(0)},
+                                                 {Col::VALOR_DESCONTO, Variant(0)},
+                                                 {Col::VALOR_BRUTO, Variant(0)},
+                                                 {Col::SELECIONA, Variant(0)},
+                                                 {Col::EXCLUIDO, Variant(0)},
+                                                 {Col::VENCIDO, Variant(0)},
+                                                 {Col::CONCILIADO, Variant("S")}};
+// The default of each column that has one (null for the others).
+const std::array<const Variant*, static_cast<size_t>(Col::Quantidade)> kPadraoDaColuna = [] {
+  std::array<const Variant*, static_cast<size_t>(Col::Quantidade)> p{};
+  for (const auto& [coluna, valor] : kPadroesLinha) p[static_cast<size_t>(coluna)] = &valor;
+  return p;
+}();
+
+// A value the statements bind as Null (an empty text too).
+bool BindNulo(const Variant& v) {
+  const std::string* texto = v.StringIf();
+  return v.IsNullOrEmpty() || (texto && texto->empty());
+}
+
+// True when the insert may leave the column out: the table then stores the same value, Null
+// for a column without a default, the default for one with it (a number of the same value is
+// stored as the same number).
+bool ValorDaTabela(const Variant& v, const Variant* padrao) {
+  if (!padrao) return BindNulo(v);
+  if (const std::string* texto = padrao->StringIf()) {
+    const std::string* valor = v.StringIf();
+    return valor && *valor == *texto;
   }
-  return "INSERT INTO KAPRO_FIN.ARQUIVO_RETORNO (" + colunas + ") VALUES (" + valores + ")";
+  return (v.Type() == VarType::Integer || v.Type() == VarType::Double) &&
+         v.AsFloat() == padrao->AsFloat();
+}
+
+// The columns of a new row the insert writes.
+ColunasLinha ColunasAGravar(const LinhaRetorno& l) {
+  ColunasLinha colunas = 0;
+  for (size_t i = 1; i < l.valores.size(); ++i)
+    if (!ValorDaTabela(l.valores[i], kPadraoDaColuna[i])) colunas |= ColunasLinha{1} << i;
+  return colunas;
+}
+
+// The insert of a row's columns in `colunas`, in the order of Col: those left out take what
+// ValorDaTabela says. The key is the sequence's next number, drawn by the insert itself.
+std::string SqlInsereLinha(ColunasLinha colunas) {
+  std::string nomes(kColunasRetorno[0]), valores = "KAPRO_FIN.SQ_ARQUIVO_RETORNO.NEXTVAL";
+  for (size_t i = 1; i < kColunasRetorno.size(); ++i) {
+    if (!(colunas >> i & 1)) continue;
+    nomes += ", " + std::string(kColunasRetorno[i]);
+    valores += ", ?";
+  }
+  return "INSERT INTO KAPRO_FIN.ARQUIVO_RETORNO (" + nomes + ") VALUES (" + valores + ")";
 }
 std::string SqlAtualizaLinha() {
   std::string sets;
@@ -158,6 +221,38 @@ Variant ValorOuZero(const Variant& v) {
 }
 
 }  // namespace
+
+// The work a reading sends to the connection's thread, in the order sent.
+struct TInterfaceRetorno::Fila {
+  struct Pedido {
+    std::function<void()> trabalho;
+    bool aguardado = false;  // the reading waits for it (NoBanco)
+    // Or a row to write, and the columns of its insert (none for an update).
+    std::unique_ptr<LinhaRetorno> linha;
+    uint64_t colunas = 0;
+  };
+  static constexpr size_t kMaximo = 4096;  // rows and errors sent ahead of the writing
+  // The connection's thread is woken by this many, so that the two threads do not wake each
+  // other for every row.
+  static constexpr size_t kLote = 64;
+  std::mutex mutex;
+  std::condition_variable paraBanco, paraLeitura;
+  std::deque<Pedido> pedidos;  // guarded by mutex
+  // Rows written, for the reading to fill again: their texts stay the reading thread's.
+  std::vector<std::unique_ptr<LinhaRetorno>> livres;  // guarded by mutex
+  bool fim = false, feito = false;                    // guarded by mutex
+  bool aguardando = false;                // the reading waits for work it sent (guarded by mutex)
+  std::exception_ptr falhaAguardado;      // guarded by mutex
+  std::atomic<bool> interrompida{false};  // a write failed
+
+  // Queues work the reading does not wait for, once there is room.
+  void Envia(Pedido pedido) {
+    std::unique_lock trava(mutex);
+    paraLeitura.wait(trava, [&] { return pedidos.size() < kMaximo; });
+    pedidos.push_back(std::move(pedido));
+    if (pedidos.size() == kLote) paraBanco.notify_one();
+  }
+};
 
 DadosRetorno LeRetorno(db::Connection& conn, double sequencialRetorno) {
   auto q = conn.Prepare(
@@ -228,11 +323,17 @@ bool TInterfaceRetorno::NomeArquivoPadraoBanco(double CodigoBanco, const std::st
 
 // ---- Titles ----
 
-void TInterfaceRetorno::ChavesDoArquivo(const std::vector<double>& chaves) {
+void TInterfaceRetorno::ChavesDoArquivo(std::vector<double> chaves) {
   chavesArquivo_.clear();
   loteDaChave_.clear();
   titulos_.clear();
-  for (double c : chaves) AcrescentaChave(c);
+  chavesPendentes_ = std::move(chaves);
+}
+
+// The file's keys into their lots, at the first need (on the reading's thread).
+void TInterfaceRetorno::ChavesProntas() {
+  for (double c : chavesPendentes_) AcrescentaChave(c);
+  chavesPendentes_.clear();
 }
 
 void TInterfaceRetorno::AcrescentaChave(double c) {
@@ -243,24 +344,83 @@ void TInterfaceRetorno::AcrescentaChave(double c) {
 }
 
 const TInterfaceRetorno::TituloLido* TInterfaceRetorno::TituloDaChave(double chave) {
+  ChavesProntas();
   chave = std::trunc(chave);  // keys are bound as whole numbers
   auto it = titulos_.find(chave);
   if (it == titulos_.end()) {
-    std::span<const double> lote(&chave, 1);
-    if (auto l = loteDaChave_.find(chave); l != loteDaChave_.end()) {
-      const size_t inicio = l->second * kTitulosPorLote;
-      lote =
-          std::span<const double>(chavesArquivo_)
-              .subspan(inicio, std::min<size_t>(kTitulosPorLote, chavesArquivo_.size() - inicio));
+    std::vector<double> lote{chave};
+    std::vector<TituloLido> lidos;
+    if (auto l = loteDaChave_.find(chave); l == loteDaChave_.end()) {
+      lidos = NoBanco([&] { return LeTitulos(lote); });
+    } else {
+      lote = ChavesDoLote(l->second);
+      // A reading on another thread has the lots read ahead on the connection's thread.
+      lidos = Remoto() ? LoteAdiantado(l->second, lote) : NoBanco([&] { return LeTitulos(lote); });
     }
-    LeTitulos(lote);
+    titulos_.clear();
+    for (double c : lote) titulos_.emplace(c, std::nullopt);
+    for (TituloLido& t : lidos) titulos_[t[CampoTitulo::SEQUENCIAL].AsFloat()] = std::move(t);
     it = titulos_.find(chave);
   }
   return it->second ? &*it->second : nullptr;
 }
 
-// Reads the titles of up to kTitulosPorLote keys into titulos_, in place of the lot read before.
-void TInterfaceRetorno::LeTitulos(std::span<const double> chaves) {
+std::vector<double> TInterfaceRetorno::ChavesDoLote(size_t lote) const {
+  const size_t inicio = lote * kTitulosPorLote;
+  const size_t fim = std::min(chavesArquivo_.size(), inicio + kTitulosPorLote);
+  return {chavesArquivo_.begin() + static_cast<std::ptrdiff_t>(inicio),
+          chavesArquivo_.begin() + static_cast<std::ptrdiff_t>(fim)};
+}
+
+// The titles of the lot `lote` (its keys `chaves`), and the next lots sent to be read ahead: the
+// connection's thread reads them between the rows, so that this thread seldom waits for them.
+std::vector<TInterfaceRetorno::TituloLido> TInterfaceRetorno::LoteAdiantado(
+    size_t lote, const std::vector<double>& chaves) {
+  constexpr size_t kLotesAdiante = 4;
+  const size_t lotes = (chavesArquivo_.size() + kTitulosPorLote - 1) / kTitulosPorLote;
+  for (size_t k = lote; k < std::min(lotes, lote + kLotesAdiante); ++k) {
+    if (adiantados_.contains(k)) continue;
+    auto a = std::make_shared<LoteLido>();
+    a->chaves = ChavesDoLote(k);
+    adiantados_.emplace(k, a);
+    Envia([this, a] {
+      std::vector<TituloLido> lidos;
+      std::exception_ptr falha;
+      try {
+        lidos = LeTitulos(a->chaves);
+      } catch (...) {
+        falha = std::current_exception();
+      }
+      {
+        std::lock_guard trava(fila_->mutex);
+        a->titulos = std::move(lidos);
+        a->falha = falha;
+        a->pronto = true;
+      }
+      fila_->paraLeitura.notify_one();
+    });
+  }
+  const std::shared_ptr<LoteLido> a = adiantados_.at(lote);
+  adiantados_.erase(lote);
+  {
+    Fila& f = *fila_;
+    std::unique_lock trava(f.mutex);
+    if (!a->pronto) {
+      f.aguardando = true;
+      f.paraBanco.notify_one();
+    }
+    f.paraLeitura.wait(trava, [&] { return a->pronto || f.interrompida; });
+    if (!a->pronto) throw Exception("Leitura interrompida.");
+  }
+  if (a->falha) std::rethrow_exception(a->falha);
+  // Keys added to the lot after it was sent (searches by nosso número) are read again.
+  if (a->chaves != chaves) return NoBanco([&] { return LeTitulos(chaves); });
+  return std::move(a->titulos);
+}
+
+// The titles of up to kTitulosPorLote keys.
+std::vector<TInterfaceRetorno::TituloLido> TInterfaceRetorno::LeTitulos(
+    std::span<const double> chaves) {
   const bool lote = chaves.size() > 1;
   std::unique_ptr<db::Statement>& guardado = lote ? titulosLote_ : tituloSo_;
   if (!guardado) guardado = conn_.Prepare(SqlTitulos(lote ? kTitulosPorLote : 1));
@@ -269,15 +429,14 @@ void TInterfaceRetorno::LeTitulos(std::span<const double> chaves) {
   s->SetParam(0, Inteiro(retorno_.CODIGO_EMPRESA));
   for (size_t k = 0; k < static_cast<size_t>(s->ParamCount() - 1); ++k)
     s->SetParam(static_cast<int>(k + 1), Inteiro(chaves[std::min(k, chaves.size() - 1)]));
-  titulos_.clear();
-  for (double chave : chaves) titulos_.emplace(chave, std::nullopt);
+  std::vector<TituloLido> lidos;
+  lidos.reserve(chaves.size());
   s->Execute();
   while (s->Next()) {
-    TituloLido t;
+    TituloLido& t = lidos.emplace_back();
     for (size_t i = 0; i < t.campos.size(); ++i) t.campos[i] = s->Value(static_cast<int>(i));
-    const double chave = t[CampoTitulo::SEQUENCIAL].AsFloat();
-    titulos_[chave] = std::move(t);
   }
+  return lidos;
 }
 
 bool TInterfaceRetorno::TituloAceito(const TituloLido& titulo, double codigoBanco) const {
@@ -302,12 +461,15 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
       Recusa("Chave Tít(" + Chave(chaveTitulo) + ") de outra empresa ou banco: recusada.");
   }
   if (SoNumeros(nossoNumero).empty()) return 0;
+  NumerosProntos();
   const std::string digitos = DigitosNossoNumero(nossoNumero);
   const Variant banco = Inteiro(codigoBanco), empresa = Inteiro(retorno_.CODIGO_EMPRESA);
   const auto porDigitos = [&](double conta) {
     if (!digitosArquivo_.contains(digitos)) {
-      const Variant v = conn_.SelectValue(kSqlTituloPorDigitos,
-                                          {banco, empresa, Variant(digitos), Inteiro(conta)});
+      const Variant v = NoBanco([&] {
+        return conn_.SelectValue(kSqlTituloPorDigitos,
+                                 {banco, empresa, Variant(digitos), Inteiro(conta)});
+      });
       return v.IsNull() ? 0.0 : v.AsFloat();
     }
     const double c = std::trunc(conta);
@@ -321,28 +483,43 @@ double TInterfaceRetorno::LocalizaSequencialTitulo(double codigoBanco, double ch
     return t;
   }
   const std::string impresso(Apara(nossoNumero));
+  ImpressosProntos();
   if (impressosArquivo_.contains(impresso)) {
     if (const double t = TituloImpresso(codigoBanco, impresso); t > 0) return t;
-  } else if (const Variant v = conn_.SelectValue(kSqlTituloPorNumeroImpresso,
-                                                 {banco, empresa, Variant(impresso)});
-             !v.IsNull()) {
+  } else if (
+      const Variant v = NoBanco([&] {
+        return conn_.SelectValue(kSqlTituloPorNumeroImpresso, {banco, empresa, Variant(impresso)});
+      });
+      !v.IsNull()) {
     return v.AsFloat();
   }
   return SeqConta != 0 ? porDigitos(0) : 0;
 }
 
-void TInterfaceRetorno::NossosNumerosDoArquivo(const std::vector<std::string>& nossosNumeros) {
+void TInterfaceRetorno::NossosNumerosDoArquivo(std::vector<std::string> nossosNumeros) {
   digitosArquivo_.clear();
   impressosArquivo_.clear();
   titulosDosDigitos_.clear();
   titulosImpressos_.clear();
   nossosArquivo_.clear();
-  for (const std::string& n : nossosNumeros) {
+  numerosPendentes_ = std::move(nossosNumeros);
+  digitosProntos_ = impressosProntos_ = false;
+}
+
+// The file's nosso números as the searches compare them, at the first search of each kind.
+void TInterfaceRetorno::NumerosProntos() {
+  if (std::exchange(digitosProntos_, true)) return;
+  for (const std::string& n : numerosPendentes_) {
     if (SoNumeros(n).empty()) continue;
     nossosArquivo_.push_back(DigitosNossoNumero(n));
     digitosArquivo_.insert(nossosArquivo_.back());
-    impressosArquivo_.emplace(Apara(n));
   }
+}
+
+void TInterfaceRetorno::ImpressosProntos() {
+  if (std::exchange(impressosProntos_, true)) return;
+  for (const std::string& n : numerosPendentes_)
+    if (!SoNumeros(n).empty()) impressosArquivo_.emplace(Apara(n));
 }
 
 // The titles of the bank whose nosso número is one of the file's, read in one pass on the first
@@ -351,15 +528,18 @@ const std::vector<TInterfaceRetorno::TituloDoNumero>& TInterfaceRetorno::Titulos
     double codigoBanco, const std::string& digitos) {
   auto [banco, novo] = titulosDosDigitos_.try_emplace(std::trunc(codigoBanco));
   if (novo) {
-    auto q = conn_.Prepare(kSqlDigitosDosTitulos);
-    q->SetParam("BANCO", Inteiro(codigoBanco));
-    q->SetParam("EMPRESA", Inteiro(retorno_.CODIGO_EMPRESA));
-    q->Execute();
-    const auto chave = [&](int c) { return q->IsNull(c) ? std::nan("") : q->AsFloat(c); };
-    while (q->Next())
-      if (const std::string d = q->AsString(1); digitosArquivo_.contains(d))
-        banco->second[d].push_back({q->AsFloat(0), chave(2), chave(3)});
+    NoBanco([&] {
+      auto q = conn_.Prepare(kSqlDigitosDosTitulos);
+      q->SetParam("BANCO", Inteiro(codigoBanco));
+      q->SetParam("EMPRESA", Inteiro(retorno_.CODIGO_EMPRESA));
+      q->Execute();
+      const auto chave = [&](int c) { return q->IsNull(c) ? std::nan("") : q->AsFloat(c); };
+      while (q->Next())
+        if (const std::string d = DigitosNossoNumero(q->AsString(1)); digitosArquivo_.contains(d))
+          banco->second[d].push_back({q->AsFloat(0), chave(2), chave(3)});
+    });
     // Their data is then read in lots too, in the order of the file's lines.
+    ChavesProntas();
     for (const std::string& d : nossosArquivo_)
       if (auto t = banco->second.find(d); t != banco->second.end())
         for (const TituloDoNumero& titulo : t->second) AcrescentaChave(titulo.titulo);
@@ -371,15 +551,16 @@ const std::vector<TInterfaceRetorno::TituloDoNumero>& TInterfaceRetorno::Titulos
 
 double TInterfaceRetorno::TituloImpresso(double codigoBanco, const std::string& impresso) {
   auto [banco, novo] = titulosImpressos_.try_emplace(std::trunc(codigoBanco));
-  if (novo) {
-    auto q = conn_.Prepare(kSqlNumerosImpressos);
-    q->SetParam("BANCO", Inteiro(codigoBanco));
-    q->SetParam("EMPRESA", Inteiro(retorno_.CODIGO_EMPRESA));
-    q->Execute();
-    while (q->Next())
-      if (const std::string n = q->AsString(1); impressosArquivo_.contains(n))
-        banco->second.try_emplace(n, q->AsFloat(0));  // the first title of the number
-  }
+  if (novo)
+    NoBanco([&] {
+      auto q = conn_.Prepare(kSqlNumerosImpressos);
+      q->SetParam("BANCO", Inteiro(codigoBanco));
+      q->SetParam("EMPRESA", Inteiro(retorno_.CODIGO_EMPRESA));
+      q->Execute();
+      while (q->Next())
+        if (const std::string n = q->AsString(1); impressosArquivo_.contains(n))
+          banco->second.try_emplace(n, q->AsFloat(0));  // the first title of the number
+    });
   auto it = banco->second.find(impresso);
   return it == banco->second.end() ? 0 : it->second;
 }
@@ -387,11 +568,13 @@ double TInterfaceRetorno::TituloImpresso(double codigoBanco, const std::string& 
 double TInterfaceRetorno::LocalizaTituloFactoring(double /*codigoBanco*/,
                                                   double identificadorTitulo) {
   if (identificadorTitulo <= 0) return 0;
-  const Variant v = conn_.SelectValue(
-      "SELECT T.SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.TITULO_RECEBER T "
-      "WHERE T.IDENTIFICADOR_TITULO_BANCO = :ID AND " +
-          EmpresaDoRetorno("T.CODIGO_EMPRESA"),
-      {Variant(Chave(identificadorTitulo)), Inteiro(retorno_.CODIGO_EMPRESA)});
+  const Variant v = NoBanco([&] {
+    return conn_.SelectValue(
+        "SELECT T.SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.TITULO_RECEBER T "
+        "WHERE T.IDENTIFICADOR_TITULO_BANCO = :ID AND " +
+            EmpresaDoRetorno("T.CODIGO_EMPRESA"),
+        {Variant(Chave(identificadorTitulo)), Inteiro(retorno_.CODIGO_EMPRESA)});
+  });
   return v.IsNull() ? 0 : v.AsFloat();
 }
 
@@ -400,26 +583,29 @@ double TInterfaceRetorno::LocalizaTituloFactoring(double /*codigoBanco*/,
 std::optional<TInterfaceRetorno::Conta> TInterfaceRetorno::ContaPorChave(double chave) {
   auto it = contas_.find(chave);
   if (it != contas_.end()) return it->second;
-  auto q = conn_.Prepare(
-      "SELECT SEQUENCIAL_CONTA_CORRENTE, NVL(SEQ_CONTA_CREDITO, SEQUENCIAL_CONTA_CORRENTE), "
-      "NVL(COBRANCA_CAUCIONADA, 0) FROM KAPRO_FIN.CONTA_CORRENTE "
-      "WHERE SEQUENCIAL_CONTA_CORRENTE = :CONTA");
-  q->SetParam("CONTA", Inteiro(chave));
-  q->Execute();
-  std::optional<Conta> conta;
-  if (q->Next()) conta = Conta{q->AsFloat(0), q->AsFloat(1), q->AsFloat(2)};
-  return contas_[chave] = conta;
+  return contas_[chave] = NoBanco([&] {
+           auto q = conn_.Prepare(
+               "SELECT SEQUENCIAL_CONTA_CORRENTE, NVL(SEQ_CONTA_CREDITO, "
+               "SEQUENCIAL_CONTA_CORRENTE), NVL(COBRANCA_CAUCIONADA, 0) "
+               "FROM KAPRO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :CONTA");
+           q->SetParam("CONTA", Inteiro(chave));
+           q->Execute();
+           std::optional<Conta> conta;
+           if (q->Next()) conta = Conta{q->AsFloat(0), q->AsFloat(1), q->AsFloat(2)};
+           return conta;
+         });
 }
 
 bool TInterfaceRetorno::ContaAceita(double chave, double codigoBanco) {
   const auto par = std::make_pair(chave, codigoBanco);
   auto it = contasAceitas_.find(par);
   if (it != contasAceitas_.end()) return it->second;
-  return contasAceitas_[par] =
-             conn_
-                 .SelectValue(kSqlContaAceita, {Inteiro(chave), Inteiro(codigoBanco),
-                                                Inteiro(retorno_.CODIGO_EMPRESA)})
-                 .AsInteger() > 0;
+  return contasAceitas_[par] = NoBanco([&] {
+           return conn_
+                      .SelectValue(kSqlContaAceita, {Inteiro(chave), Inteiro(codigoBanco),
+                                                     Inteiro(retorno_.CODIGO_EMPRESA)})
+                      .AsInteger() > 0;
+         });
 }
 
 // The accounts do not change during an import: each search runs once per import.
@@ -429,7 +615,7 @@ double TInterfaceRetorno::PrimeiraConta(const std::string& sql,
   for (const Variant& p : params) chave += '\x1f' + p.AsString();
   auto it = primeirasContas_.find(chave);
   if (it != primeirasContas_.end()) return it->second;
-  const Variant v = conn_.SelectValue(kSqlContasAtivas + sql, params);
+  const Variant v = NoBanco([&] { return conn_.SelectValue(kSqlContasAtivas + sql, params); });
   return primeirasContas_[std::move(chave)] = v.IsNull() ? 0 : v.AsFloat();
 }
 
@@ -492,33 +678,39 @@ const TInterfaceRetorno::RetornoConta& TInterfaceRetorno::RetornoDaConta(double 
   auto it = retornosConta_.find(par);
   if (it != retornosConta_.end()) return it->second;
   // The wallet's own row, else the account's row for every wallet (0).
-  auto q = conn_.Prepare(
-      "SELECT NVL(R1.SEQUENCIAL_CONTA_LIQUIDACAO, R0.SEQUENCIAL_CONTA_LIQUIDACAO), "
-      "NVL(R1.CODIGO_HISTORICO_BANCARIO, R0.CODIGO_HISTORICO_BANCARIO), "
-      "NVL(R1.CODIGO_TIPO_BAIXA, R0.CODIGO_TIPO_BAIXA) "
-      "FROM DUAL LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R1 "
-      "ON R1.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND R1.CODIGO_CARTEIRA = :CARTEIRA "
-      "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R0 "
-      "ON R0.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND R0.CODIGO_CARTEIRA = 0");
-  q->SetParam("CONTA", Inteiro(conta));
-  q->SetParam("CARTEIRA", Inteiro(carteira));
-  q->Execute();
-  RetornoConta r;
-  if (q->Next()) r = {q->IsNull(0) ? 0 : q->AsFloat(0), q->Value(1), q->Value(2)};
+  RetornoConta r = NoBanco([&] {
+    auto q = conn_.Prepare(
+        "SELECT NVL(R1.SEQUENCIAL_CONTA_LIQUIDACAO, R0.SEQUENCIAL_CONTA_LIQUIDACAO), "
+        "NVL(R1.CODIGO_HISTORICO_BANCARIO, R0.CODIGO_HISTORICO_BANCARIO), "
+        "NVL(R1.CODIGO_TIPO_BAIXA, R0.CODIGO_TIPO_BAIXA) "
+        "FROM DUAL LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R1 "
+        "ON R1.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND R1.CODIGO_CARTEIRA = :CARTEIRA "
+        "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R0 "
+        "ON R0.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND R0.CODIGO_CARTEIRA = 0");
+    q->SetParam("CONTA", Inteiro(conta));
+    q->SetParam("CARTEIRA", Inteiro(carteira));
+    q->Execute();
+    RetornoConta lido;
+    if (q->Next()) lido = {q->IsNull(0) ? 0 : q->AsFloat(0), q->Value(1), q->Value(2)};
+    return lido;
+  });
   return retornosConta_.emplace(par, std::move(r)).first->second;
 }
 
 const TInterfaceRetorno::DadosConta* TInterfaceRetorno::DadosDaConta(double chave) {
   auto it = dadosContas_.find(chave);
   if (it != dadosContas_.end()) return it->second ? &*it->second : nullptr;
-  auto c = conn_.Prepare(kSqlDadosConta);
-  c->SetParam("CONTA", Inteiro(chave));
-  c->Execute();
-  std::optional<DadosConta> dados;
-  if (c->Next())
-    dados =
-        DadosConta{c->AsString(0), c->AsString(1), c->AsString(2), c->AsString(3), c->AsString(4)};
-  auto& slot = dadosContas_[chave] = dados;
+  std::optional<DadosConta> dados = NoBanco([&] {
+    auto c = conn_.Prepare(kSqlDadosConta);
+    c->SetParam("CONTA", Inteiro(chave));
+    c->Execute();
+    std::optional<DadosConta> lidos;
+    if (c->Next())
+      lidos = DadosConta{c->AsString(0), c->AsString(1), c->AsString(2), c->AsString(3),
+                         c->AsString(4)};
+    return lidos;
+  });
+  auto& slot = dadosContas_[chave] = std::move(dados);
   return slot ? &*slot : nullptr;
 }
 
@@ -526,8 +718,9 @@ int TInterfaceRetorno::BuscaInstrucaoBanco(int InstrucaoRecebida, int Banco) {
   const auto par = std::make_pair(Banco, InstrucaoRecebida);
   auto it = instrucoes_.find(par);
   if (it != instrucoes_.end()) return it->second;
-  return instrucoes_[par] =
-             std::max(0, kapro::BuscaInstrucaoBanco(conn_, InstrucaoRecebida, Banco));
+  const int instrucao =
+      NoBanco([&] { return kapro::BuscaInstrucaoBanco(conn_, InstrucaoRecebida, Banco); });
+  return instrucoes_[par] = std::max(0, instrucao);
 }
 
 int TInterfaceRetorno::BuscaInstrucaoBancoLiquida(int InstrucaoRecebida, int Banco) {
@@ -536,14 +729,16 @@ int TInterfaceRetorno::BuscaInstrucaoBancoLiquida(int InstrucaoRecebida, int Ban
   auto it = liquidacoes_.find(par);
   if (it != liquidacoes_.end()) return it->second;
   // The bank's code is kept as text ("06"): compared by its digits value.
-  const Variant v = conn_.SelectValue(
-      "SELECT /*PRG #7885*/ MAX(NVL(IB.LIQUIDA_TITULO, 0)) FROM KAPRO_FIN.INSTRUCAO_BANCO IB "
-      "INNER JOIN KAPRO_FIN.INSTRUCAO_COBRANCA IC "
-      "ON IC.CODIGO_INSTRUCAO_COBRANCA = IB.CODIGO_INSTRUCAO_COBRANCA "
-      "WHERE IB.CODIGO_BANCO = :BANCO "
-      "AND TO_NUMBER(KAPRO.SO_NUMERO(IB.CODIGO_INSTRUCAO_BANCO)) = :INSTRUCAO "
-      "AND NVL(IC.GERA_REMESSA, 0) = 0",
-      {Variant(Banco), Variant(InstrucaoRecebida)});
+  const Variant v = NoBanco([&] {
+    return conn_.SelectValue(
+        "SELECT /*PRG #7885*/ MAX(NVL(IB.LIQUIDA_TITULO, 0)) FROM KAPRO_FIN.INSTRUCAO_BANCO IB "
+        "INNER JOIN KAPRO_FIN.INSTRUCAO_COBRANCA IC "
+        "ON IC.CODIGO_INSTRUCAO_COBRANCA = IB.CODIGO_INSTRUCAO_COBRANCA "
+        "WHERE IB.CODIGO_BANCO = :BANCO "
+        "AND TO_NUMBER(KAPRO.SO_NUMERO(IB.CODIGO_INSTRUCAO_BANCO)) = :INSTRUCAO "
+        "AND NVL(IC.GERA_REMESSA, 0) = 0",
+        {Variant(Banco), Variant(InstrucaoRecebida)});
+  });
   return liquidacoes_[par] = v.IsNullOrEmpty() ? 0 : static_cast<int>(v.AsInteger());
 }
 
@@ -557,10 +752,11 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
   const DadosConta* conta = ContaCorrente > 0 ? DadosDaConta(ContaCorrente) : nullptr;
   const auto valor = [&t](CampoTitulo c) -> const Variant& { return (*t)[c]; };
 
-  // No title: no due date and not overdue.
+  // No title: no due date and not overdue. A title already settled gives its settlement date.
   l[Col::VENCIDO] = Variant(0);
   l[Col::DATA_VENCIMENTO] = Variant::Null();
   l[Col::CARTEIRA_TITULO] = Variant::Null();
+  l[Col::DATA_BAIXA] = titulo ? valor(CampoTitulo::DATA_BAIXA) : Variant::Null();
   if (titulo) {
     Variant referencia = l[Col::DATA_OPERACAO];
     if (referencia.IsNullOrEmpty()) referencia = l[Col::DATA_MOVIMENTO];
@@ -576,9 +772,12 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
   if (SetarDadosOcorrencia) {
     auto d = descricoes_.find(instrucao);
     if (d == descricoes_.end()) {
-      const Variant v = conn_.SelectValue(
-          "SELECT DESCRICAO FROM KAPRO_FIN.INSTRUCAO_COBRANCA WHERE CODIGO_INSTRUCAO_COBRANCA = :I",
-          {Variant(instrucao)});
+      const Variant v = NoBanco([&] {
+        return conn_.SelectValue(
+            "SELECT DESCRICAO FROM KAPRO_FIN.INSTRUCAO_COBRANCA "
+            "WHERE CODIGO_INSTRUCAO_COBRANCA = :I",
+            {Variant(instrucao)});
+      });
       d = descricoes_.emplace(instrucao, v.IsNullOrEmpty() ? std::string() : v.AsString()).first;
     }
     l[Col::DESCRICAO_OCORRENCIA] = Variant(d->second);
@@ -703,20 +902,10 @@ LinhaRetorno& TInterfaceRetorno::Append() {
   if (!gravando_) throw Exception("O retorno não foi preparado para gravar linhas.");
   atual_ = 1 - ultima_;
   LinhaRetorno& l = Atual();
-  for (Variant& v : l.valores) v = Variant::Null();
-  if (!proximoId_)
-    proximoId_ = conn_.Prepare("SELECT KAPRO_FIN.SQ_ARQUIVO_RETORNO.NEXTVAL FROM DUAL");
-  proximoId_->Execute();
-  proximoId_->Next();
-  l[Col::ID_ARQUIVO_RETORNO] = proximoId_->Value(0);
-  proximoId_->Close();
+  for (Variant& v : l.valores)
+    if (!v.IsNull()) v = Variant::Null();
   l[Col::SEQUENCIAL_RETORNO] = Inteiro(retorno_.SEQUENCIAL_RETORNO);
-  for (Col c : {Col::EXECUTA_MOV_BANCARIO, Col::EXECUTA_RET_INSTRUCAO, Col::ATUALIZA_NOSSO_NUMERO,
-                Col::REJEITADO, Col::PROCESSADO, Col::VALOR_PAGO, Col::VALOR_DESPESA,
-                Col::VALOR_ENCARGOS, Col::VALOR_ACRESCIMO, Col::VALOR_DESCONTO, Col::VALOR_BRUTO,
-                Col::SELECIONA, Col::EXCLUIDO, Col::VENCIDO})
-    l[c] = Variant(0);
-  l[Col::CONCILIADO] = Variant("S");
+  for (const auto& [coluna, valor] : kPadroesLinha) l[coluna] = valor;
   l[Col::COMPLEMENTO] = Variant("");
   recusa_.clear();
   editando_ = true;
@@ -728,24 +917,42 @@ void TInterfaceRetorno::Post() {
   if (!editando_) return;
   LinhaRetorno& l = Atual();
   if (l.Numero(Col::CODIGO_EMPRESA) == 0) l[Col::CODIGO_EMPRESA] = Inteiro(retorno_.CODIGO_EMPRESA);
-  static const std::string kInsere = SqlInsereLinha();
-  static const std::string kAtualiza = SqlAtualizaLinha();
-  std::unique_ptr<db::Statement>& guardado = inserido_ ? atualiza_ : insere_;
-  if (!guardado) guardado = conn_.Prepare(inserido_ ? kAtualiza : kInsere);
-  db::Statement* s = guardado.get();
-  const size_t n = l.valores.size();
-  if (inserido_) {
-    for (size_t i = 1; i < n; ++i) s->SetParam(static_cast<int>(i - 1), l.valores[i]);
-    s->SetParam(static_cast<int>(n - 1), l.valores[0]);
-  } else {
-    for (size_t i = 0; i < n; ++i) s->SetParam(static_cast<int>(i), l.valores[i]);
-  }
-  s->Execute();
-  if (!inserido_) ++gravadas_;
+  // The columns an insert writes are found on the reading's thread.
+  const ColunasLinha colunas = inserido_ ? 0 : ColunasAGravar(l);
+  if (Remoto())
+    EnviaLinha(l, colunas);
+  else
+    GravaLinha(l, colunas);
   editando_ = false;
   inserido_ = true;
   ultima_ = atual_;
   ultimaGravada_ = true;
+}
+
+// A new row (its `colunas`) takes the sequence's next key; an edited row (no columns) is the
+// last one inserted.
+void TInterfaceRetorno::GravaLinha(LinhaRetorno& l, uint64_t colunas) {
+  const size_t n = l.valores.size();
+  if (colunas == 0) {
+    // The last row inserted: the sequence's current number.
+    if (ultimoId_.IsNull())
+      ultimoId_ = conn_.SelectValue("SELECT KAPRO_FIN.SQ_ARQUIVO_RETORNO.CURRVAL FROM DUAL");
+    l[Col::ID_ARQUIVO_RETORNO] = ultimoId_;
+    static const std::string kAtualiza = SqlAtualizaLinha();
+    if (!atualiza_) atualiza_ = conn_.Prepare(kAtualiza);
+    for (size_t i = 1; i < n; ++i) atualiza_->SetParam(static_cast<int>(i - 1), l.valores[i]);
+    atualiza_->SetParam(static_cast<int>(n - 1), l.valores[0]);
+    atualiza_->Execute();
+    return;
+  }
+  std::unique_ptr<db::Statement>& s = insere_[colunas];
+  if (!s) s = conn_.Prepare(SqlInsereLinha(colunas));
+  int p = 0;
+  for (size_t i = 1; i < n; ++i)
+    if (colunas >> i & 1) s->SetParam(p++, l.valores[i]);
+  s->Execute();
+  ultimoId_ = Variant::Null();
+  ++gravadas_;
 }
 
 void TInterfaceRetorno::Cancel() {
@@ -789,12 +996,152 @@ double TInterfaceRetorno::IdLogRetorno() {
 }
 
 void TInterfaceRetorno::RegistraErro(double linha, const std::string& mensagem, bool leitura) {
+  if (Remoto())
+    Envia([this, linha, mensagem, leitura] { GravaErro(linha, mensagem, leitura); });
+  else
+    GravaErro(linha, mensagem, leitura);
+}
+
+void TInterfaceRetorno::GravaErro(double linha, const std::string& mensagem, bool leitura) {
   conn_.ExecSQL(
       "INSERT INTO KAPRO_FIN.LOG_RETORNO_ERRO (ID_LOG_RETORNO_ERRO, ID_LOG_RETORNO, LINHA, "
       "MENSAGEM) VALUES (:ID, :LOG, :LINHA, :MENSAGEM)",
       {Inteiro(ProximoSequencial(conn_, "KAPRO_FIN.SQ_LOG_RETORNO_ERRO")), Inteiro(IdLogRetorno()),
        Inteiro(linha), Variant(mensagem.substr(0, 4000))});
   if (leitura) ++erros_;
+}
+
+// ---- A reading on another thread ----
+
+void ApagaGravado(db::Connection& conn, double sequencialRetorno) {
+  const std::vector<Variant> retorno{Inteiro(sequencialRetorno)};
+  conn.ExecSQL("DELETE FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R", retorno);
+  conn.ExecSQL(
+      "DELETE FROM KAPRO_FIN.LOG_RETORNO_ERRO WHERE ID_LOG_RETORNO IN "
+      "(SELECT ID_LOG_RETORNO FROM KAPRO_FIN.LOG_RETORNO WHERE SEQUENCIAL_RETORNO = :R)",
+      retorno);
+}
+
+bool TInterfaceRetorno::Remoto() const {
+  return fila_ && std::this_thread::get_id() != threadBanco_;
+}
+
+bool TInterfaceRetorno::LeituraInterrompida() const {
+  return fila_ && fila_->interrompida.load();
+}
+
+void TInterfaceRetorno::Pede(const std::function<void()>& trabalho) {
+  Fila& f = *fila_;
+  std::unique_lock trava(f.mutex);
+  f.feito = false;
+  Fila::Pedido pedido;
+  pedido.trabalho = trabalho;
+  pedido.aguardado = true;
+  f.pedidos.push_back(std::move(pedido));
+  f.aguardando = true;
+  f.paraBanco.notify_one();
+  f.paraLeitura.wait(trava, [&] { return f.feito; });
+  if (f.falhaAguardado) std::rethrow_exception(std::exchange(f.falhaAguardado, nullptr));
+}
+
+void TInterfaceRetorno::Envia(std::function<void()> trabalho) {
+  Fila::Pedido pedido;
+  pedido.trabalho = std::move(trabalho);
+  fila_->Envia(std::move(pedido));
+}
+
+void TInterfaceRetorno::EnviaLinha(const LinhaRetorno& l, uint64_t colunas) {
+  Fila& f = *fila_;
+  Fila::Pedido pedido;
+  pedido.colunas = colunas;
+  {
+    std::lock_guard trava(f.mutex);
+    if (!f.livres.empty()) {
+      pedido.linha = std::move(f.livres.back());
+      f.livres.pop_back();
+    }
+  }
+  if (!pedido.linha) pedido.linha = std::make_unique<LinhaRetorno>();
+  *pedido.linha = l;
+  f.Envia(std::move(pedido));
+}
+
+bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
+  Fila fila;
+  fila_ = &fila;
+  threadBanco_ = std::this_thread::get_id();
+  std::exception_ptr falhaLeitura;
+  std::thread lendo([&] {
+    try {
+      leitura();
+    } catch (...) {
+      falhaLeitura = std::current_exception();
+    }
+    std::lock_guard trava(fila.mutex);
+    fila.fim = true;
+    fila.paraBanco.notify_one();
+  });
+  // After a failed write nothing the reading sent is written: it is read again here.
+  bool falhou = false;
+  std::deque<Fila::Pedido> lote;
+  for (;;) {
+    {
+      std::unique_lock trava(fila.mutex);
+      fila.paraBanco.wait(
+          trava, [&] { return fila.pedidos.size() >= Fila::kLote || fila.aguardando || fila.fim; });
+      if (fila.pedidos.empty() && fila.fim) break;
+      // What the reading waits for was sent before it waited: it is in this lot.
+      fila.aguardando = false;
+      lote.swap(fila.pedidos);
+    }
+    fila.paraLeitura.notify_one();
+    for (Fila::Pedido& p : lote) {
+      if (p.aguardado) {
+        std::exception_ptr falha;
+        try {
+          p.trabalho();
+        } catch (...) {
+          falha = std::current_exception();
+        }
+        {
+          std::lock_guard trava(fila.mutex);
+          fila.falhaAguardado = falha;
+          fila.feito = true;
+        }
+        fila.paraLeitura.notify_one();
+      } else if (!falhou) {
+        try {
+          if (p.linha)
+            GravaLinha(*p.linha, p.colunas);
+          else
+            p.trabalho();
+        } catch (...) {
+          falhou = true;
+          {
+            std::lock_guard trava(fila.mutex);
+            fila.interrompida = true;
+          }
+          fila.paraLeitura.notify_one();
+        }
+      }
+    }
+    {
+      std::lock_guard trava(fila.mutex);
+      for (Fila::Pedido& p : lote)
+        if (p.linha) fila.livres.push_back(std::move(p.linha));
+    }
+    lote.clear();
+  }
+  lendo.join();
+  fila_ = nullptr;
+  if (falhaLeitura) std::rethrow_exception(falhaLeitura);
+  if (!falhou) return true;
+  ApagaGravado(conn_, retorno_.SEQUENCIAL_RETORNO);
+  gravadas_ = erros_ = 0;
+  editando_ = inserido_ = ultimaGravada_ = false;
+  adiantados_.clear();
+  recusa_.clear();
+  return false;
 }
 
 void ChamaImportador(TInterfaceRetorno** form, void (*rotina)(TInterfaceRetorno&)) {

@@ -11,6 +11,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -32,6 +34,8 @@ struct DadosRetorno {
   int PROCESSADO = 0;
   int EXCLUIDO = 0;
 };
+// Deletes a return's rows and the error rows of its imports.
+void ApagaGravado(db::Connection& conn, double sequencialRetorno);
 // Reads the return and its account; raises when the return does not exist.
 DadosRetorno LeRetorno(db::Connection& conn, double sequencialRetorno);
 // The return's log row (KAPRO_FIN.LOG_RETORNO), created when it has none.
@@ -79,10 +83,10 @@ class TInterfaceRetorno {
   int BuscaInstrucaoBanco(int InstrucaoRecebida, int Banco);
   // The title keys the file's lines carry, in their order: the titles are then read a lot of
   // keys at a time when a line asks for one, instead of with statements per line.
-  void ChavesDoArquivo(const std::vector<double>& chaves);
+  void ChavesDoArquivo(std::vector<double> chaves);
   // The nosso números the file's lines carry: a search by one of them reads the bank's titles
   // once for all of them.
-  void NossosNumerosDoArquivo(const std::vector<std::string>& nossosNumeros);
+  void NossosNumerosDoArquivo(std::vector<std::string> nossosNumeros);
 
   // ---- Rows ----
   // Called by an importer once the file has passed its checks, before its first row: the
@@ -109,6 +113,14 @@ class TInterfaceRetorno {
   int ErrosRegistrados() const { return erros_; }
   // The import's log row, created at the first need.
   double IdLogRetorno();
+
+  // Runs `leitura` on a thread of its own while this thread, the connection's, does the work
+  // it sends (the statements of the matching services, Post, RegistraErro) in the order sent,
+  // so that one thread reads the lines while the other writes their rows. False when a row
+  // could not be written: the rows written are then deleted again, the reading stops early
+  // (LeituraInterrompida) and must run again here, where each failure is the failing line's.
+  bool LeEmParalelo(const std::function<void()>& leitura);
+  bool LeituraInterrompida() const;
 
   // An exception an importer raised, carried back across the exported call.
   std::exception_ptr FalhaRotina;
@@ -142,6 +154,7 @@ class TInterfaceRetorno {
     TIPO_DESCONTO,
     ABATIMENTO,
     CARTEIRA,
+    DATA_BAIXA,
     Quantidade
   };
   struct TituloLido {
@@ -165,7 +178,12 @@ class TInterfaceRetorno {
   // the next call.
   const TituloLido* TituloDaChave(double chave);
   void AcrescentaChave(double chave);
-  void LeTitulos(std::span<const double> chaves);
+  void ChavesProntas();
+  void NumerosProntos();
+  void ImpressosProntos();
+  std::vector<TituloLido> LeTitulos(std::span<const double> chaves);
+  std::vector<double> ChavesDoLote(size_t lote) const;
+  std::vector<TituloLido> LoteAdiantado(size_t lote, const std::vector<double>& chaves);
   bool TituloAceito(const TituloLido& titulo, double codigoBanco) const;
   const RetornoConta& RetornoDaConta(double conta, double carteira);
   const std::vector<TituloDoNumero>& TitulosDosDigitos(double codigoBanco,
@@ -173,6 +191,32 @@ class TInterfaceRetorno {
   double TituloImpresso(double codigoBanco, const std::string& impresso);
   double PrimeiraConta(const std::string& sql, const std::vector<Variant>& params);
   void Recusa(const std::string& texto);
+  void GravaLinha(LinhaRetorno& l, uint64_t colunas);
+  void GravaErro(double linha, const std::string& mensagem, bool leitura);
+
+  // The parallel reading's queue to the connection's thread (LeEmParalelo).
+  struct Fila;
+  // True on the thread of a parallel reading: its statements go to the connection's thread.
+  bool Remoto() const;
+  // Runs `trabalho` on the connection's thread and waits for it; raises what it raised.
+  void Pede(const std::function<void()>& trabalho);
+  // Sends `trabalho`, or a copy of a row to write, to the connection's thread, where a failure
+  // ends the parallel reading.
+  void Envia(std::function<void()> trabalho);
+  void EnviaLinha(const LinhaRetorno& l, uint64_t colunas);
+  // The work of `trabalho` with the connection, on the connection's thread.
+  template <class F>
+  auto NoBanco(F&& trabalho) -> std::invoke_result_t<F&> {
+    using R = std::invoke_result_t<F&>;
+    if (!Remoto()) return trabalho();
+    if constexpr (std::is_void_v<R>) {
+      Pede([&] { trabalho(); });
+    } else {
+      std::optional<R> r;
+      Pede([&] { r.emplace(trabalho()); });
+      return std::move(*r);
+    }
+  }
 
   db::Connection& conn_;
   DadosRetorno retorno_;
@@ -181,6 +225,9 @@ class TInterfaceRetorno {
   bool editando_ = false, inserido_ = false, ultimaGravada_ = false, gravando_ = false;
   int gravadas_ = 0, erros_ = 0;
   double idLog_ = 0;
+  Variant ultimoId_;  // the key of the last row inserted, once read (Null before)
+  Fila* fila_ = nullptr;
+  std::thread::id threadBanco_;
   std::string recusa_;  // why a key read from the file was refused, for OBS_IMPORTACAO
   std::map<std::pair<int, int>, int> instrucoes_;   // (bank, occurrence) -> instruction
   std::map<std::pair<int, int>, int> liquidacoes_;  // (bank, occurrence) -> settles
@@ -189,9 +236,22 @@ class TInterfaceRetorno {
   std::map<int, std::string> descricoes_;
   std::map<std::pair<double, double>, RetornoConta> retornosConta_;
   std::unordered_map<std::string, double> primeirasContas_;  // search and values -> account
+  // The file's keys and nosso números as given, until their first need.
+  std::vector<double> chavesPendentes_;
+  std::vector<std::string> numerosPendentes_;
+  bool digitosProntos_ = true, impressosProntos_ = true;
   std::vector<double> chavesArquivo_;
   std::unordered_map<double, size_t> loteDaChave_;  // key -> its lot in chavesArquivo_
   std::unordered_map<double, std::optional<TituloLido>> titulos_;  // the last lot read
+  // A lot sent to be read ahead, and what the connection's thread read (guarded by the
+  // queue's mutex until `pronto`).
+  struct LoteLido {
+    std::vector<double> chaves;
+    std::vector<TituloLido> titulos;
+    std::exception_ptr falha;
+    bool pronto = false;
+  };
+  std::map<size_t, std::shared_ptr<LoteLido>> adiantados_;  // by lot
   std::vector<std::string> nossosArquivo_;  // the digits of the file's nosso números in order
   std::unordered_set<std::string> digitosArquivo_, impressosArquivo_;
   // bank -> nosso número of the file -> its titles in key order / its first title
@@ -199,7 +259,9 @@ class TInterfaceRetorno {
   std::map<double, std::unordered_map<std::string, double>> titulosImpressos_;
   std::map<double, std::optional<DadosConta>> dadosContas_;
   // The statements every line runs, prepared once.
-  std::unique_ptr<db::Statement> titulosLote_, tituloSo_, insere_, atualiza_, proximoId_;
+  std::unique_ptr<db::Statement> titulosLote_, tituloSo_, atualiza_;
+  // The inserts of a row by the set of its columns that hold a value.
+  std::unordered_map<uint64_t, std::unique_ptr<db::Statement>> insere_;
 };
 
 // An importer as exported: the address of a variable holding the interface.

@@ -1,8 +1,5 @@
 #include "collection/returns/importa_retorno.h"
 
-#include <utility>
-#include <vector>
-
 #include "core/exceptions.h"
 #include "core/format.h"
 
@@ -80,12 +77,7 @@ ResultadoImportacao ImportaArquivoRetorno(
 
   form.AoComecarGravacao = [&] {
     conn.StartTransaction();
-    const std::vector<Variant> retorno{Inteiro(sequencialRetorno)};
-    conn.ExecSQL("DELETE FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R", retorno);
-    conn.ExecSQL(
-        "DELETE FROM KAPRO_FIN.LOG_RETORNO_ERRO WHERE ID_LOG_RETORNO IN "
-        "(SELECT ID_LOG_RETORNO FROM KAPRO_FIN.LOG_RETORNO WHERE SEQUENCIAL_RETORNO = :R)",
-        retorno);
+    ApagaGravado(conn, sequencialRetorno);
   };
   TInterfaceRetorno* variavel = &form;
   try {
@@ -98,21 +90,6 @@ ResultadoImportacao ImportaArquivoRetorno(
         ":ID",
         {Variant(arquivo), Variant(form.LinhasGravadas()), Variant(form.ErrosRegistrados()),
          Inteiro(form.IdLogRetorno())});
-    // The settlement date of the titles already settled.
-    auto baixados = conn.Prepare(
-        "SELECT A.ID_ARQUIVO_RETORNO, T.DATA_BAIXA FROM KAPRO_FIN.ARQUIVO_RETORNO A "
-        "INNER JOIN KAPRO_FIN.TITULO_RECEBER T "
-        "ON T.SEQUENCIAL_TITULO_RECEBER = A.SEQUENCIAL_TITULO_RECEBER "
-        "WHERE A.SEQUENCIAL_RETORNO = :R AND NVL(A.EXCLUIDO, 0) = 0 AND A.DATA_BAIXA IS NULL "
-        "AND T.DATA_BAIXA IS NOT NULL");
-    baixados->SetParam("R", Inteiro(sequencialRetorno));
-    baixados->Execute();
-    std::vector<std::pair<Variant, Variant>> datas;
-    while (baixados->Next()) datas.emplace_back(baixados->Value(0), baixados->Value(1));
-    for (const auto& [id, data] : datas)
-      conn.ExecSQL(
-          "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET DATA_BAIXA = :DATA WHERE ID_ARQUIVO_RETORNO = :ID",
-          {data, id});
     conn.Commit();
   } catch (...) {
     conn.Rollback();

@@ -3,7 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,8 +54,18 @@ bool Texto(std::string_view bytes) {
     for (int c : {0x81, 0x8d, 0x8f, 0x90, 0x9d}) r[c] = true;
     return r;
   }();
-  for (unsigned char c : bytes)
-    if (recusado[c]) return false;
+  // Eight bytes at a time: a word of printable ASCII needs no look at its bytes.
+  constexpr uint64_t kUns = 0x0101010101010101, kAltos = 0x8080808080808080;
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t palavra;
+    std::memcpy(&palavra, bytes.data() + i, 8);
+    if (((palavra - 0x20 * kUns) | palavra) & kAltos)
+      for (size_t k = i; k < i + 8; ++k)
+        if (recusado[static_cast<unsigned char>(bytes[k])]) return false;
+  }
+  for (; i < bytes.size(); ++i)
+    if (recusado[static_cast<unsigned char>(bytes[i])]) return false;
   return true;
 }
 
@@ -76,6 +98,88 @@ std::string Codigo(double codigo) {
   return FormatFloat("0", codigo);
 }
 
+// One cut of a line: its text, its value for a column, or its number for a lookup.
+struct CorteLido {
+  std::string texto;
+  Variant valor;
+  double numero = 0;
+};
+// A line's cuts in the order of its record's, or what cutting it raised.
+struct LinhaCortada {
+  std::vector<CorteLido> cortes;
+  std::exception_ptr falha;
+};
+
+// Lines cut on a thread of their own, a block ahead of the reading: cutting touches no
+// database, so the connection's thread only matches and writes. Lines are taken in order.
+class CortesAdiante {
+ public:
+  using Corta = std::function<void(size_t linha, LinhaCortada& cortada)>;
+
+  CortesAdiante(size_t linhas, Corta corta)
+      : linhas_(linhas), corta_(std::move(corta)), trabalho_([this] { Trabalha(); }) {}
+  ~CortesAdiante() {
+    {
+      std::lock_guard trava(mutex_);
+      parar_ = true;
+    }
+    mudou_.notify_all();
+    trabalho_.join();
+  }
+  CortesAdiante(const CortesAdiante&) = delete;
+  CortesAdiante& operator=(const CortesAdiante&) = delete;
+
+  // Line `linha`'s cuts, waiting for them; a later call never asks for an earlier line.
+  LinhaCortada& Da(size_t linha) {
+    const size_t bloco = linha / kBloco;
+    while (atual_ != bloco || !temAtual_) {
+      std::unique_lock trava(mutex_);
+      mudou_.wait(trava, [this] { return !prontos_.empty(); });
+      atualBloco_ = std::move(prontos_.front());
+      prontos_.pop_front();
+      trava.unlock();
+      mudou_.notify_all();
+      atual_ = temAtual_ ? atual_ + 1 : 0;
+      temAtual_ = true;
+    }
+    return atualBloco_[linha % kBloco];
+  }
+
+ private:
+  static constexpr size_t kBloco = 512, kBlocosAdiante = 16;
+
+  void Trabalha() {
+    for (size_t inicio = 0; inicio < linhas_; inicio += kBloco) {
+      std::vector<LinhaCortada> bloco(std::min(kBloco, linhas_ - inicio));
+      for (size_t i = 0; i < bloco.size(); ++i) {
+        try {
+          corta_(inicio + i, bloco[i]);
+        } catch (...) {
+          bloco[i].falha = std::current_exception();
+        }
+      }
+      std::unique_lock trava(mutex_);
+      mudou_.wait(trava, [this] { return parar_ || prontos_.size() < kBlocosAdiante; });
+      if (parar_) return;
+      prontos_.push_back(std::move(bloco));
+      trava.unlock();
+      mudou_.notify_all();
+    }
+  }
+
+  const size_t linhas_;
+  const Corta corta_;
+  std::mutex mutex_;
+  std::condition_variable mudou_;
+  std::deque<std::vector<LinhaCortada>> prontos_;  // guarded by mutex_
+  bool parar_ = false;                             // guarded by mutex_
+  // The reader's block (its own thread only).
+  std::vector<LinhaCortada> atualBloco_;
+  size_t atual_ = 0;
+  bool temAtual_ = false;
+  std::thread trabalho_;  // last: starts once the rest is built
+};
+
 // The state of one import: what lives from line to line, and what one record collects.
 class Leitura {
  public:
@@ -90,29 +194,40 @@ class Leitura {
   // The file's account, checked against the return's when the importer asks; false when the
   // user chose not to go on.
   bool Prepara(const std::vector<std::string_view>& linhas) {
+    // Each part of the file is gone through on a thread of its own, then joined in order.
+    const size_t partes = std::clamp<size_t>(
+        (linhas.size() + kLinhasPorParte - 1) / kLinhasPorParte, 1, kPartesMaximas);
+    std::vector<Achados> achados(partes);
+    {
+      std::vector<std::jthread> threads;
+      const auto parte = [&](size_t p) {
+        const size_t inicio = linhas.size() * p / partes, fim = linhas.size() * (p + 1) / partes;
+        try {
+          Acha(std::span(linhas).subspan(inicio, fim - inicio), achados[p]);
+        } catch (...) {
+          achados[p].falha = std::current_exception();
+        }
+      };
+      for (size_t p = 1; p < partes; ++p) threads.emplace_back(parte, p);
+      parte(0);
+    }
     bool temConta = false;
     // The keys and nosso números the lines carry, for the titles to be read all at once.
     std::vector<double> chaves;
     std::vector<std::string> nossosNumeros;
     tipos_.clear();
-    for (std::string_view linha : linhas) {
-      const RegistroRetorno* r = tipos_.emplace_back(TipoDaLinha(linha));
-      if (!r) continue;
-      for (const Corte& c : r->cortes)
-        if (c.destino == Destino::ContaArquivo) {
-          contaArquivo_ = NumeroRetorno(Corta(*r, linha, c));
-          temConta = true;
-        } else if (c.destino == Destino::ChaveTitulo) {
-          chaves.push_back(NumeroRetorno(Corta(*r, linha, c)));
-        } else if (c.destino == Destino::SegundoNossoNumero) {
-          nossosNumeros.push_back(Corta(*r, linha, c));
-        } else if (c.destino == Destino::Coluna && c.coluna == Col::NOSSO_NUMERO) {
-          const Variant v = Converte(Corta(*r, linha, c), c.conversao);
-          nossosNumeros.push_back(v.IsNullOrEmpty() ? std::string() : v.AsString());
-        }
+    for (Achados& a : achados) {
+      if (a.falha) std::rethrow_exception(a.falha);
+      tipos_.insert(tipos_.end(), a.tipos.begin(), a.tipos.end());
+      chaves.insert(chaves.end(), a.chaves.begin(), a.chaves.end());
+      std::move(a.nossosNumeros.begin(), a.nossosNumeros.end(), std::back_inserter(nossosNumeros));
+      if (a.conta) {
+        contaArquivo_ = *a.conta;
+        temConta = true;
+      }
     }
-    form_.ChavesDoArquivo(chaves);
-    form_.NossosNumerosDoArquivo(nossosNumeros);
+    form_.ChavesDoArquivo(std::move(chaves));
+    form_.NossosNumerosDoArquivo(std::move(nossosNumeros));
     if (!temConta || !imp_.confereContaArquivo) return true;
     const int banco = Banco(imp_.bancoConta);
     form_.BuscaRetornoCobrancaConta(banco, contaArquivo_, seqArquivo_);
@@ -129,9 +244,48 @@ class Leitura {
                TtipoMensagem::confirmacao);
   }
 
-  // The lines Prepara went through.
+  // What Prepara finds in a part of the file's lines.
+  struct Achados {
+    std::vector<const RegistroRetorno*> tipos;  // each line's record
+    std::vector<double> chaves;
+    std::vector<std::string> nossosNumeros;
+    std::optional<double> conta;  // the last account number of the part's lines
+    std::exception_ptr falha;
+  };
+  static constexpr size_t kLinhasPorParte = 2048, kPartesMaximas = 4;
+
+  void Acha(std::span<const std::string_view> linhas, Achados& a) const {
+    for (std::string_view linha : linhas) {
+      const RegistroRetorno* r = a.tipos.emplace_back(TipoDaLinha(linha));
+      if (!r) continue;
+      for (const Corte& c : r->cortes)
+        if (c.destino == Destino::ContaArquivo) {
+          a.conta = NumeroRetorno(Corta(*r, linha, c));
+        } else if (c.destino == Destino::ChaveTitulo) {
+          a.chaves.push_back(NumeroRetorno(Corta(*r, linha, c)));
+        } else if (c.destino == Destino::SegundoNossoNumero) {
+          a.nossosNumeros.push_back(Corta(*r, linha, c));
+        } else if (c.destino == Destino::Coluna && c.coluna == Col::NOSSO_NUMERO) {
+          const Variant v = Converte(Corta(*r, linha, c), c.conversao);
+          a.nossosNumeros.push_back(v.IsNullOrEmpty() ? std::string() : v.AsString());
+        }
+    }
+  }
+
+  // The lines Prepara went through: matched on a thread of their own while this one writes
+  // their rows; after a row that could not be written, again here.
   void Le(const std::vector<std::string_view>& linhas) {
-    for (size_t i = 0; i < linhas.size(); ++i) {
+    if (form_.LeEmParalelo([&] { LeLinhas(linhas); })) return;
+    detalhes_ = 0;
+    LeLinhas(linhas);
+  }
+
+ private:
+  void LeLinhas(const std::vector<std::string_view>& linhas) {
+    CortesAdiante adiante(linhas.size(), [this, &linhas](size_t i, LinhaCortada& lida) {
+      CortaLinha(tipos_[i], linhas[i], lida);
+    });
+    for (size_t i = 0; i < linhas.size() && !form_.LeituraInterrompida(); ++i) {
       const std::string_view linha = linhas[i];
       const RegistroRetorno* r = tipos_[i];
       if (!r) continue;
@@ -143,10 +297,10 @@ class Leitura {
             Cabecalho(*r, linha);
             break;
           case Papel::Detalhe:
-            Detalhe(*r, linha);
+            Detalhe(*r, adiante.Da(i));
             break;
           case Papel::Complemento:
-            Complemento(*r, linha, numero);
+            Complemento(*r, adiante.Da(i), numero);
             break;
           case Papel::Arquivo:
           case Papel::Trailer:
@@ -160,7 +314,6 @@ class Leitura {
     }
   }
 
- private:
   int Banco(int codigo) const { return codigo ? codigo : banco_; }
 
   const CamposDoRegistro& Campos(const RegistroRetorno& r) const {
@@ -214,47 +367,34 @@ class Leitura {
     }
   }
 
-  // The values of the cuts into the row and into the record's lookup inputs.
-  void Aplica(const RegistroRetorno& r, std::string_view linha) {
-    LinhaRetorno& l = form_.Atual();
-    for (const Corte& c : r.cortes) {
-      const std::string texto = Corta(r, linha, c);
+  // A detail's or a complement's cuts (on the cutting thread): the texts, the columns' values
+  // and the numbers of the lookup inputs.
+  void CortaLinha(const RegistroRetorno* r, std::string_view linha, LinhaCortada& lida) const {
+    if (!r || (r->papel != Papel::Detalhe && r->papel != Papel::Complemento)) return;
+    lida.cortes.resize(r->cortes.size());
+    for (size_t k = 0; k < r->cortes.size(); ++k) {
+      const Corte& c = r->cortes[k];
+      CorteLido& corte = lida.cortes[k];
       switch (c.destino) {
         case Destino::Coluna:
-          l[c.coluna] = Converte(texto, c.conversao);
-          break;
         case Destino::SomaColuna:
-          l[c.coluna] = Variant(l.Numero(c.coluna) + Converte(texto, c.conversao).AsFloat());
+          corte.valor = Converte(Corta(*r, linha, c), c.conversao);
           break;
         case Destino::ChaveTitulo:
-          chaveTitulo_ = NumeroRetorno(texto);
-          break;
         case Destino::ChaveConta:
-          chaveConta_ = NumeroRetorno(texto);
-          break;
         case Destino::NumeroConta:
-          numeroConta_ = NumeroRetorno(texto);
-          break;
-        case Destino::Identificacao:
-          identificacao_ = texto;
-          break;
-        case Destino::TextoCredito:
-          textoCredito_ = texto;
-          conversaoCredito_ = c.conversao;
-          break;
-        case Destino::TextoOcorrencia:
-          textoOcorrencia_ = texto;
+        case Destino::IdentificadorTitulo:
+          corte.numero = NumeroRetorno(Corta(*r, linha, c));
           break;
         case Destino::Motivos:
           // Flags are counted from the field's first column.
-          motivos_ = imp_.formaMotivos.largura == 0 ? Campo(r, linha, c) : texto;
+          corte.texto = imp_.formaMotivos.largura == 0 ? Campo(*r, linha, c) : Corta(*r, linha, c);
           break;
+        case Destino::Identificacao:
+        case Destino::TextoCredito:
+        case Destino::TextoOcorrencia:
         case Destino::SegundoNossoNumero:
-          segundoNossoNumero_ = texto;
-          segundoNaColuna_ = c.coluna == Col::NOSSO_NUMERO;
-          break;
-        case Destino::IdentificadorTitulo:
-          identificador_ = NumeroRetorno(texto);
+          corte.texto = Corta(*r, linha, c);
           break;
         case Destino::CreditoCabecalho:
         case Destino::BancoArquivo:
@@ -264,7 +404,58 @@ class Leitura {
     }
   }
 
-  void Detalhe(const RegistroRetorno& r, std::string_view linha) {
+  // The values of the cuts into the row and into the record's lookup inputs.
+  void Aplica(const RegistroRetorno& r, LinhaCortada& lida) {
+    if (lida.falha) std::rethrow_exception(lida.falha);
+    LinhaRetorno& l = form_.Atual();
+    for (size_t k = 0; k < r.cortes.size(); ++k) {
+      const Corte& c = r.cortes[k];
+      CorteLido& corte = lida.cortes[k];
+      switch (c.destino) {
+        case Destino::Coluna:
+          l[c.coluna] = std::move(corte.valor);
+          break;
+        case Destino::SomaColuna:
+          l[c.coluna] = Variant(l.Numero(c.coluna) + corte.valor.AsFloat());
+          break;
+        case Destino::ChaveTitulo:
+          chaveTitulo_ = corte.numero;
+          break;
+        case Destino::ChaveConta:
+          chaveConta_ = corte.numero;
+          break;
+        case Destino::NumeroConta:
+          numeroConta_ = corte.numero;
+          break;
+        case Destino::Identificacao:
+          identificacao_ = std::move(corte.texto);
+          break;
+        case Destino::TextoCredito:
+          textoCredito_ = std::move(corte.texto);
+          conversaoCredito_ = c.conversao;
+          break;
+        case Destino::TextoOcorrencia:
+          textoOcorrencia_ = std::move(corte.texto);
+          break;
+        case Destino::Motivos:
+          motivos_ = std::move(corte.texto);
+          break;
+        case Destino::SegundoNossoNumero:
+          segundoNossoNumero_ = std::move(corte.texto);
+          segundoNaColuna_ = c.coluna == Col::NOSSO_NUMERO;
+          break;
+        case Destino::IdentificadorTitulo:
+          identificador_ = corte.numero;
+          break;
+        case Destino::CreditoCabecalho:
+        case Destino::BancoArquivo:
+        case Destino::ContaArquivo:
+          break;
+      }
+    }
+  }
+
+  void Detalhe(const RegistroRetorno& r, LinhaCortada& linha) {
     form_.EsqueceUltima();
     LinhaRetorno& l = form_.Append();
     chaveTitulo_ = chaveConta_ = chaveOriginal_ = identificador_ = 0;
@@ -298,7 +489,7 @@ class Leitura {
     Conclui(r, detalhes_);
   }
 
-  void Complemento(const RegistroRetorno& r, std::string_view linha, double numero) {
+  void Complemento(const RegistroRetorno& r, LinhaCortada& linha, double numero) {
     // A segment whose opening segment is missing or was refused completes no row.
     if (!form_.Edit()) {
       if (detalhes_ == 0) throw Exception("Segmento U sem segmento T anterior: linha ignorada.");
@@ -314,7 +505,7 @@ class Leitura {
     LinhaRetorno& l = form_.Atual();
     if (HaCredito(r)) Credito(l);
     l[Col::MOTIVO_REJEICAO] =
-        Variant(TextoMotivos(imp_, static_cast<int>(l.Numero(Col::CODIGO_OCORRENCIA)), motivos_));
+        Variant(Motivos(static_cast<int>(l.Numero(Col::CODIGO_OCORRENCIA)), motivos_));
     if (imp_.linhaPorContagem) l[Col::LINHA] = Variant(numero);
     form_.BuscaDadosTitulo(chaveConta_, chaveOriginal_, titulo_, true, true, true, true, true);
     l[Col::EXECUTA_RET_INSTRUCAO] = Variant(1);
@@ -328,6 +519,18 @@ class Leitura {
     if (erro && ocorrencia == erro->ocorrencia &&
         l.Texto(Col::MOTIVO_REJEICAO).starts_with(erro->motivo))
       form_.RegistraErro(l.Numero(Col::LINHA), std::string(erro->mensagem), false);
+  }
+
+  // TextoMotivos of an occurrence and a motive field, worked out once per import: a file
+  // repeats a few of them on every line.
+  const std::string& Motivos(int ocorrencia, const std::string& campo) {
+    std::string chave = std::to_string(ocorrencia);
+    chave += '\x1f';
+    chave += campo;
+    auto it = motivosLidos_.find(chave);
+    if (it == motivosLidos_.end())
+      it = motivosLidos_.emplace(std::move(chave), TextoMotivos(imp_, ocorrencia, campo)).first;
+    return it->second;
   }
 
   static bool HaCredito(const RegistroRetorno& r) {
@@ -384,6 +587,7 @@ class Leitura {
   double caucionada_ = 0, titulo_ = 0, identificador_ = 0;
   std::string identificacao_, textoCredito_, textoOcorrencia_, motivos_, segundoNossoNumero_;
   bool segundoNaColuna_ = false;
+  std::unordered_map<std::string, std::string> motivosLidos_;  // see Motivos
   // The file's account number and its key (ContaArquivo).
   double contaArquivo_ = 0, seqArquivo_ = 0;
 };

@@ -59,6 +59,7 @@ const std::array<std::string_view, static_cast<size_t>(Col::Quantidade)> kColuna
     "CONCILIADO",
     "TIPO_COBRANCA1",
     "TIPO_COBRANCA2",
+    "DATA_BAIXA",
 };
 
 double LinhaRetorno::Numero(Col c) const {

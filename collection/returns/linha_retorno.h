@@ -64,6 +64,7 @@ enum class Col : int {
   CONCILIADO,
   TIPO_COBRANCA1,
   TIPO_COBRANCA2,
+  DATA_BAIXA,
   Quantidade
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "collection/remittance/U_GeraArquivoRemessa.h"
@@ -40,6 +41,19 @@ std::vector<std::map<std::string, Variant>> Linhas(db::Connection& conn, double 
     linhas.push_back(l);
   }
   return linhas;
+}
+
+// The error rows of a return's import: line and message, in the order written.
+std::vector<std::pair<int64_t, std::string>> Erros(db::Connection& conn, double retorno) {
+  auto e = conn.Prepare(
+      "SELECT E.LINHA, E.MENSAGEM FROM KAPRO_FIN.LOG_RETORNO_ERRO E "
+      "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = E.ID_LOG_RETORNO "
+      "WHERE L.SEQUENCIAL_RETORNO = :R ORDER BY E.ID_LOG_RETORNO_ERRO");
+  e->SetParam("R", Variant(static_cast<int64_t>(retorno)));
+  e->Execute();
+  std::vector<std::pair<int64_t, std::string>> erros;
+  while (e->Next()) erros.emplace_back(e->AsInteger(0), e->AsString(1));
+  return erros;
 }
 
 double N(const Variant& v) {
@@ -263,6 +277,102 @@ TEST_F(Retorno, RoundTripOfBradescoTitlesInCnab400) {
     EXPECT_EQ(r->AsFloat(3), 40);
   }
   EXPECT_FALSE(r->Next());
+}
+
+// A file of thousands of lines, gone through in parts, cut ahead of the reading in blocks and
+// matched on one thread while another writes, gives each line's row in its place: its title,
+// its value, the defaults of the table, the settlement date of a title already settled; and the
+// line that fails, whether reading it or writing its row, gives its error row and no row.
+TEST_F(Retorno, ManyLinesKeepTheirOrderTitlesAndErrors) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.PARAMETROS (CODIGO_EMPRESA, TIPO_DESCONTO_COBRANCA) VALUES (2, 'I')");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, "
+      "NUMERO_TITULO_BANCO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, CODIGO_EMPRESA_LOCAL) VALUES "
+      "(6201, 1, 100, '6201/01', 'DM', 237, 40, '6201', TO_DATE('01/12/2026', 'DD/MM/YYYY'), "
+      "TO_DATE('20/12/2026', 'DD/MM/YYYY'), 10, 2)");
+  auto q = base.Conn->Prepare(
+      "SELECT SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.TITULO_RECEBER WHERE CODIGO_BANCO = 237 "
+      "AND CODIGO_EMPRESA = 1 AND SEQUENCIAL_CONTA_CORRENTE = 40 "
+      "AND SEQUENCIAL_TITULO_RECEBER <> 6201 ORDER BY 1");
+  q->Execute();
+  std::vector<long long> titulos;
+  while (q->Next()) titulos.push_back(q->AsInteger(0));
+  ASSERT_EQ(titulos.size(), 2u);
+  // The first title is already settled: its rows take its settlement date.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_BAIXA = TO_DATE('15/12/2026', 'DD/MM/YYYY') "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+      {Variant(static_cast<int64_t>(titulos[0]))});
+  // Details 1500 and 3333 name a title whose parameters fail; with `recusa` the table refuses
+  // the row of detail 2000 (a SQLite trigger).
+  constexpr int kDetalhes = 5000, kRecusada = 2000;
+  const std::vector<int> titulosQueFalham{1500, 3333};
+  for (const bool recusa : {false, true}) {
+    if (recusa && base.Servidor) continue;
+    // Line i: a title by key, or no key and a nosso número no title has.
+    const auto titulo = [&](int i) -> long long {
+      if (std::count(titulosQueFalham.begin(), titulosQueFalham.end(), i)) return 6201;
+      return i % 3 == 2 ? 0 : titulos[static_cast<size_t>(i % 3)];
+    };
+    std::vector<std::string> registros{
+        Registro(400, {{1, "02RETORNO01COBRANCA"}, {77, "237"}, {380, "301226"}, {395, "000001"}})};
+    for (int i = 0; i < kDetalhes; ++i)
+      registros.push_back(Registro(400, {{1, "1"},
+                                         {21, "00090123400123456"},
+                                         {38, Zeros(40, 10) + Zeros(titulo(i), 15)},
+                                         {71, "99999999999"},
+                                         {108, "9"},
+                                         {109, "06"},
+                                         {111, "281226"},
+                                         {254, Zeros(i + 1, 13)},
+                                         {296, "301226"},
+                                         {395, Zeros(i + 2, 6)}}));
+    registros.push_back(Registro(400, {{1, "9"}, {395, Zeros(kDetalhes + 2, 6)}}));
+    if (recusa)
+      base.Conn->ExecSQL(
+          "CREATE TEMP TRIGGER F_LINHA BEFORE INSERT ON KAPRO_FIN.ARQUIVO_RETORNO "
+          "WHEN NEW.LINHA = " +
+          std::to_string(kRecusada + 2) + " BEGIN SELECT RAISE(ABORT, 'falha injetada'); END");
+    const double retorno = base.NovoRetorno(40);
+    const ResultadoImportacao r = base.Importa(retorno, "CB301226.RET", teste::Arquivo(registros));
+    if (recusa) base.Conn->ExecSQL("DROP TRIGGER F_LINHA");
+    std::vector<int> falhas = titulosQueFalham;
+    if (recusa) falhas.insert(falhas.begin() + 1, kRecusada);
+    ASSERT_TRUE(r.Importado) << recusa;
+    EXPECT_EQ(r.Linhas, kDetalhes - static_cast<int>(falhas.size())) << recusa;
+    EXPECT_EQ(r.Erros, static_cast<int>(falhas.size())) << recusa;
+    const auto l = Linhas(*base.Conn, retorno);
+    ASSERT_EQ(l.size(), kDetalhes - falhas.size()) << recusa;
+    double id = 0;
+    size_t k = 0;
+    for (int i = 0; i < kDetalhes; ++i) {
+      if (std::count(falhas.begin(), falhas.end(), i)) continue;
+      ASSERT_EQ(N(l[k].at("LINHA")), i + 2) << recusa << " " << k;
+      EXPECT_EQ(N(l[k].at("SEQUENCIAL_TITULO_RECEBER")), static_cast<double>(titulo(i))) << i;
+      EXPECT_DOUBLE_EQ(N(l[k].at("VALOR_PAGO")), (i + 1) / 100.0) << i;
+      EXPECT_GT(N(l[k].at("ID_ARQUIVO_RETORNO")), id) << i;
+      id = N(l[k].at("ID_ARQUIVO_RETORNO"));
+      // Columns left at the table's defaults are stored as the defaults, not Null.
+      EXPECT_FALSE(l[k].at("VALOR_DESPESA").IsNull()) << i;
+      EXPECT_EQ(T(l[k].at("CONCILIADO")), "S") << i;
+      EXPECT_TRUE(l[k].at("IDENTIFICADOR_TITULO_BANCO").IsNull()) << i;
+      if (titulo(i) == titulos[0])
+        EXPECT_EQ(l[k].at("DATA_BAIXA").AsDateTime(), Dia(15, 12, 2026)) << i;
+      else
+        EXPECT_TRUE(l[k].at("DATA_BAIXA").IsNull()) << i;
+      ++k;
+    }
+    const auto erros = Erros(*base.Conn, retorno);
+    ASSERT_EQ(erros.size(), falhas.size()) << recusa;
+    for (size_t e = 0; e < erros.size(); ++e) {
+      EXPECT_EQ(erros[e].first, falhas[e] + 2);
+      EXPECT_NE(erros[e].second.find(falhas[e] == kRecusada ? "falha injetada" : "Desconto"),
+                std::string::npos)
+          << erros[e].second;
+    }
+  }
 }
 
 // Lines without a title key find their titles by the digits of the nosso número, read for
@@ -556,16 +666,10 @@ TEST_F(Retorno, FailedRecordBecomesAnErrorRowAndItsUSegmentEditsNothing) {
   EXPECT_DOUBLE_EQ(N(l[0].at("VALOR_PAGO")), 1500.5);  // not the next U's 0
   EXPECT_EQ(l[0].at("DATA_MOVIMENTO").AsDateTime(), Dia(28, 12, 2026));
   EXPECT_EQ(N(l[1].at("LINHA")), 3);  // the failed T still counts
-  auto e = base.Conn->Prepare(
-      "SELECT E.LINHA, E.MENSAGEM FROM KAPRO_FIN.LOG_RETORNO_ERRO E "
-      "INNER JOIN KAPRO_FIN.LOG_RETORNO L ON L.ID_LOG_RETORNO = E.ID_LOG_RETORNO "
-      "WHERE L.SEQUENCIAL_RETORNO = :R");
-  e->SetParam("R", Variant(static_cast<int64_t>(retorno)));
-  e->Execute();
-  ASSERT_TRUE(e->Next());
-  EXPECT_EQ(e->AsInteger(0), 2);
-  EXPECT_NE(e->AsString(1).find("Forma de Desconto"), std::string::npos);
-  EXPECT_FALSE(e->Next());
+  const auto erros = Erros(*base.Conn, retorno);
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_EQ(erros[0].first, 2);
+  EXPECT_NE(erros[0].second.find("Forma de Desconto"), std::string::npos);
 
   // A U segment with no T segment before it is an error row too (1002 still fails).
   const std::string so = DemoCnab240();
