@@ -63,6 +63,10 @@ void Prepared::Describe() {
 // ---- SqliteConnection ---------------------------------------------------------------------
 
 SqliteConnection::SqliteConnection(const ConnectParams& params) {
+  // Memory statistics take a global lock on every allocation and nothing here reads them. Only
+  // possible before SQLite starts (the first open); later the call fails and changes nothing.
+  static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)noStatistics;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
   if (params.Create) flags |= SQLITE_OPEN_CREATE;
   const int rc = sqlite3_open_v2(params.Database.c_str(), &db_, flags, nullptr);
@@ -557,8 +561,12 @@ std::string SqliteConnection::SequenceName(const std::string& name) const {
 // In a transaction of StartTransaction the lock is held to its end and every way out of it
 // writes the numbers back: after a sequence's first number there, the next ones are counted
 // here without a statement.
-int64_t SqliteConnection::NextVal(const std::string& name) {
-  const std::string seq = SequenceName(name);
+int64_t SqliteConnection::NextVal(std::string_view name) {
+  if (name != lastName_) {
+    lastSequence_ = SequenceName(std::string(name));
+    lastName_ = name;
+  }
+  const std::string& seq = lastSequence_;
   if (InTransaction())
     if (auto counted = counted_.find(seq); counted != counted_.end()) {
       int64_t& given = given_.at(seq);
@@ -656,7 +664,7 @@ const std::string& SqliteStatement::ParamName(int index) const {
 }
 
 void SqliteStatement::SetParam(int index, const Variant& value) {
-  ParamName(index);
+  if (static_cast<size_t>(index) >= values_.size()) ParamName(index);  // raises the error
   values_[static_cast<size_t>(index)] = value;
 }
 
@@ -684,7 +692,7 @@ void SqliteStatement::Execute() {
 }
 
 void SqliteStatement::Run() {
-  Close();
+  if (active_) Close();  // one stepped to its end is reset already
   rowsAffected_ = 0;
   switch (p_->kind) {
     case Prepared::Kind::NoOp:
@@ -779,10 +787,9 @@ void SqliteStatement::SettleTypes() {
   }
 }
 
-void SqliteStatement::CheckColumn(int index) const {
+void SqliteStatement::FailColumn(int index) const {
   if (!row_) throw EDatabaseError("no current row", 0, p_->sql);
-  if (index < 0 || index >= ColumnCount())
-    throw EDatabaseError("column index " + std::to_string(index) + " out of range", 0, p_->sql);
+  throw EDatabaseError("column index " + std::to_string(index) + " out of range", 0, p_->sql);
 }
 
 const Column& SqliteStatement::ColumnAt(int index) const {
