@@ -107,8 +107,8 @@ const std::string kSqlContasAtivas =
     EmpresaDoRetorno("CC.CODIGO_EMPRESA") + " AND ";
 
 // The titles of a lot of keys with what the import takes of each: the columns of the title in
-// the order of CampoTitulo up to QTD_RECEBIMENTO, then the keys of its company's parameters and
-// of its collection kind (read once each, ParametrosDoTitulo) and DATA_BAIXA.
+// the order of CampoTitulo up to QTD_RECEBIMENTO, then its local company and its collection kind
+// (whose parameters and wallet ParametrosDoTitulo reads once each) and DATA_BAIXA.
 constexpr int kTitulosPorLote = 256;
 std::string SqlTitulos(int quantas) {
   std::string chaves;
@@ -123,7 +123,7 @@ std::string SqlTitulos(int quantas) {
          "T.DATA_DESCONTO, T.DESCONTO, T.DATA_VENCIMENTO, "
          "(SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO R "
          "WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER) AS QTD_RECEBIMENTO, "
-         "NVL(T.CODIGO_EMPRESA_LOCAL, T.CODIGO_EMPRESA) AS EMPRESA_PARAMETROS, "
+         "T.CODIGO_EMPRESA_LOCAL, "
          "T.ID_ESPECIE_COBRANCA, T.DATA_BAIXA "
          "FROM KAPRO_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER IN (" +
          chaves + ")";
@@ -436,13 +436,19 @@ std::vector<TInterfaceRetorno::TituloLido> TInterfaceRetorno::LeTitulos(
   std::vector<TituloLido> lidos;
   lidos.reserve(chaves.size());
   s->Execute();
-  // SqlTitulos's columns after QTD_RECEBIMENTO: the parameters' company, the kind, DATA_BAIXA.
+  // SqlTitulos's columns after QTD_RECEBIMENTO: the local company, the kind, DATA_BAIXA.
   constexpr int kEmpresa = static_cast<int>(CampoTitulo::QTD_RECEBIMENTO) + 1;
+  std::pmr::vector<Variant> linha;
   while (s->Next()) {
+    linha.clear();
+    s->ReadValues(linha);
     TituloLido& t = lidos.emplace_back();
-    for (int i = 0; i < kEmpresa; ++i) t.campos[static_cast<size_t>(i)] = s->Value(i);
-    t.campos[static_cast<size_t>(CampoTitulo::DATA_BAIXA)] = s->Value(kEmpresa + 2);
-    ParametrosDoTitulo(t, s->Value(kEmpresa), s->Value(kEmpresa + 1));
+    std::move(linha.begin(), linha.begin() + kEmpresa, t.campos.begin());
+    t.campos[static_cast<size_t>(CampoTitulo::DATA_BAIXA)] = std::move(linha[kEmpresa + 2]);
+    // The parameters are the local company's, else the title's company's.
+    const Variant& local = linha[kEmpresa];
+    ParametrosDoTitulo(t, local.IsNull() ? t[CampoTitulo::CODIGO_EMPRESA] : local,
+                       linha[kEmpresa + 1]);
   }
   return lidos;
 }
