@@ -565,14 +565,18 @@ int64_t SqliteConnection::NextVal(std::string_view name) {
   if (name != lastName_) {
     lastSequence_ = SequenceName(std::string(name));
     lastName_ = name;
+    lastCounted_ = {};
   }
   const std::string& seq = lastSequence_;
-  if (InTransaction())
-    if (auto counted = counted_.find(seq); counted != counted_.end()) {
-      int64_t& given = given_.at(seq);
-      given += counted->second;
-      return currval_[seq] = given;
+  if (InTransaction()) {
+    if (!lastCounted_.step)
+      if (auto counted = counted_.find(seq); counted != counted_.end())
+        lastCounted_ = {&given_.at(seq), &counted->second, &currval_[seq]};
+    if (lastCounted_.step) {
+      *lastCounted_.given += *lastCounted_.step;
+      return *lastCounted_.current = *lastCounted_.given;
     }
+  }
   // An UPDATE of one row by its key and no RETURNING writes in place: no statement journal and
   // no table for the returned rows, which made a number cost several times more.
   static const std::string draw = std::string("UPDATE ") + kSequenceTable +
@@ -638,6 +642,7 @@ void SqliteConnection::ForgetSequences() {
 void SqliteConnection::EndCounting() {
   ownTransaction_ = false;
   counted_.clear();
+  lastCounted_ = {};
 }
 
 int64_t SqliteConnection::CurrVal(const std::string& name) const {

@@ -172,6 +172,12 @@ class SqliteConnection final : public Connection {
   std::map<std::string, int64_t> currval_;
   // The name NEXTVAL was last given and its sequence: a statement draws row after row from one.
   std::string lastName_, lastSequence_;
+  // Its entries in given_, counted_ and currval_ once its numbers are counted (until EndCounting).
+  struct Counted {
+    int64_t* given = nullptr;
+    const int64_t* step = nullptr;
+    int64_t* current = nullptr;
+  } lastCounted_;
   // The statements that draw a sequence's next number and read it, prepared on the first draw.
   sqlite3_stmt* nextVal_ = nullptr;
   sqlite3_stmt* lastVal_ = nullptr;
