@@ -41,6 +41,12 @@ class Variant {
   bool IsNumeric() const;
   // The text of a String, read in place; null for any other type.
   const std::string* StringIf() const { return std::get_if<std::string>(&value_); }
+  // The value when its type is T (bool, int64_t, double, Currency, TDateTime), read in place
+  // without a conversion; null for any other type.
+  template <class T>
+  const T* ValueIf() const {
+    return std::get_if<T>(&value_);
+  }
 
   // Null and Empty give ""; numbers and dates are written with the settings.
   std::string AsString(const FormatSettings& fs = DefaultFormatSettings()) const;

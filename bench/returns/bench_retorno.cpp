@@ -3,23 +3,27 @@
 // them into receipts and bank movements; and the same import with the titles found by their
 // nosso números alone; lines per second. Target for the import: at least 100,000 lines per
 // second. KAPRO_BENCH_LINHAS sets a smaller count for profiling runs.
-// Measured (Release, the 15-core machine with a load of 7 to 13 from other builds, wall clock):
-// import 88,000 to 103,000 lines/s by key and 73,000 to 88,000 by nosso número, processing about
-// 18,000 lines/s, linear in the number of lines. Not met steadily at that load. Before: 75,000 and
-// 65,000; 58,000 and 48,000; and 27,000 and 6,500 lines/s at rest. The import runs on four
+// Measured (Release, the 15-core machine at rest, load under 3, wall clock, five runs): import
+// 112,000 to 122,000 lines/s by key and 108,000 to 117,000 by nosso número, processing about
+// 20,000 lines/s, linear in the number of lines. Before: 107,000 to 114,000 and 96,000 to 107,000
+// at the same rest (88,000 to 103,000 and 73,000 to 88,000 under a load of 7 to 13); 75,000 and
+// 65,000; 58,000 and 48,000; and 27,000 and 6,500 lines/s. The import runs on four
 // threads: the file gone through in parts (Prepara), the lines cut a block ahead, the lines
 // matched on one thread while the connection's thread only runs statements: each row's insert
 // (its key drawn by the insert, only the columns with a value other than the table's default),
-// the error rows, the title lots (sent a few lots ahead and read between the rows) and the
-// searches missing from the caches. Instructions a line (callgrind, 20,000 lines): the
-// connection's thread 47,000 by key and 51,000 by nosso número (from 82,000 and 89,000 for the
-// whole import on one thread): the row's insert 32,400 (SQLite's step about 20,000, binding 34
-// values about 9,000), the title lots 12,500, the bank's nosso-número pass 3,200, the rest 2,400
-// to 3,000; the matching thread 16,000 to 18,000, the cutting thread 10,600, the parts of the
-// file 1,800. Wall clock, the connection's
-// thread is busy for about 80% of the import; the commit of the 100,000 rows takes about 0.2 s
-// of it. The three indexes stay (the key; the return's lines in order, which the forms and
-// processing read; a title's rows, which processing marks line by line).
+// the error rows, the title lots (sent a few lots ahead and read between the rows; a company's
+// parameters and a collection kind's wallet read once for the return, not joined to each title)
+// and the searches missing from the caches. Instructions a line (callgrind, 20,000 lines): the
+// connection's thread 37,900 by key and 41,000 by nosso número (from 45,200 and 48,400; 82,000
+// and 89,000 for the whole import on one thread): the row's insert 28,400 (from 32,400: SQLite's
+// step about 19,500 with the sequence's number; binding 34 values about 7,800, some 135 of each
+// value's 205 instructions in SQLite's own bind and clear), the title lots 9,300 (from 12,500),
+// the bank's nosso-número pass 3,100; the matching thread 16,000 to 18,000, the cutting thread
+// 10,600, the parts of the file 1,800. SQLite's memory statistics are off: they took a global
+// lock on every allocation. Wall clock, before these changes, the connection's thread was busy
+// for about 80% of the import; the commit of the 100,000 rows takes about 0.2 s of it. The three
+// indexes stay (the key; the return's lines in order, which the forms and processing read; a
+// title's rows, which processing marks line by line).
 // Processing: about 250,000 instructions a line (from 258,000), eight to ten statements, most of
 // it SQLite updating the wide title and return rows.
 #include <benchmark/benchmark.h>

@@ -106,7 +106,9 @@ const std::string kSqlContasAtivas =
     "WHERE CC.ATIVA = 'S' AND A.CODIGO_BANCO = :BANCO AND " +
     EmpresaDoRetorno("CC.CODIGO_EMPRESA") + " AND ";
 
-// The titles of a lot of keys with what the import takes of each, in the order of CampoTitulo.
+// The titles of a lot of keys with what the import takes of each: the columns of the title in
+// the order of CampoTitulo up to QTD_RECEBIMENTO, then its local company and its collection kind
+// (whose parameters and wallet ParametrosDoTitulo reads once each) and DATA_BAIXA.
 constexpr int kTitulosPorLote = 256;
 std::string SqlTitulos(int quantas) {
   std::string chaves;
@@ -121,19 +123,21 @@ std::string SqlTitulos(int quantas) {
          "T.DATA_DESCONTO, T.DESCONTO, T.DATA_VENCIMENTO, "
          "(SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO R "
          "WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER) AS QTD_RECEBIMENTO, "
-         "H.CODIGO_ESPECIE_MOVIMENTO, P.CODIGO_HISTORICO, P.CODIGO_TIPO_BAIXA, "
-         "P.REC_ACRESCIMO1 AS CONTA_ACRESCIMO1, P.REC_DESCONTO1 AS CONTA_DESCONTO1, "
-         "P.TIPO_DESCONTO_COBRANCA, P.INSTRUCAO_ABATIMENTO_COBRANCA, "
-         "E.CODIGO_CARTEIRA AS CARTEIRA_ESP_COBRANCA, T.DATA_BAIXA "
-         "FROM KAPRO_FIN.TITULO_RECEBER T "
-         "LEFT JOIN KAPRO_FIN.PARAMETROS P "
-         "ON P.CODIGO_EMPRESA = NVL(T.CODIGO_EMPRESA_LOCAL, T.CODIGO_EMPRESA) "
-         "LEFT JOIN KAPRO_FIN.HISTORICO_BANCARIO H "
-         "ON H.CODIGO_HISTORICO_BANCARIO = P.CODIGO_HISTORICO "
-         "LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA "
-         "WHERE T.SEQUENCIAL_TITULO_RECEBER IN (" +
+         "T.CODIGO_EMPRESA_LOCAL, "
+         "T.ID_ESPECIE_COBRANCA, T.DATA_BAIXA "
+         "FROM KAPRO_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER IN (" +
          chaves + ")";
 }
+// A company's parameters as a title takes them, in the order of CampoTitulo from
+// ESPECIE_MOVIMENTO to ABATIMENTO (none when the company has no parameters).
+const char* const kSqlParametrosDaEmpresa =
+    "SELECT /*PRG #7885*/ H.CODIGO_ESPECIE_MOVIMENTO, P.CODIGO_HISTORICO, P.CODIGO_TIPO_BAIXA, "
+    "P.REC_ACRESCIMO1 AS CONTA_ACRESCIMO1, P.REC_DESCONTO1 AS CONTA_DESCONTO1, "
+    "P.TIPO_DESCONTO_COBRANCA, P.INSTRUCAO_ABATIMENTO_COBRANCA "
+    "FROM KAPRO_FIN.PARAMETROS P "
+    "LEFT JOIN KAPRO_FIN.HISTORICO_BANCARIO H "
+    "ON H.CODIGO_HISTORICO_BANCARIO = P.CODIGO_HISTORICO "
+    "WHERE P.CODIGO_EMPRESA = :EMPRESA";
 
 const char* const kSqlDadosConta =
     "SELECT /*PRG #7885*/ CC.NUMERO_CONTA, CC.DIGITO, A.CODIGO_AGENCIA, A.DIGITO AS "
@@ -432,11 +436,58 @@ std::vector<TInterfaceRetorno::TituloLido> TInterfaceRetorno::LeTitulos(
   std::vector<TituloLido> lidos;
   lidos.reserve(chaves.size());
   s->Execute();
+  // SqlTitulos's columns after QTD_RECEBIMENTO: the local company, the kind, DATA_BAIXA.
+  constexpr int kEmpresa = static_cast<int>(CampoTitulo::QTD_RECEBIMENTO) + 1;
+  std::pmr::vector<Variant> linha;
   while (s->Next()) {
+    linha.clear();
+    s->ReadValues(linha);
     TituloLido& t = lidos.emplace_back();
-    for (size_t i = 0; i < t.campos.size(); ++i) t.campos[i] = s->Value(static_cast<int>(i));
+    std::move(linha.begin(), linha.begin() + kEmpresa, t.campos.begin());
+    t.campos[static_cast<size_t>(CampoTitulo::DATA_BAIXA)] = std::move(linha[kEmpresa + 2]);
+    // The parameters are the local company's, else the title's company's.
+    const Variant& local = linha[kEmpresa];
+    ParametrosDoTitulo(t, local.IsNull() ? t[CampoTitulo::CODIGO_EMPRESA] : local,
+                       linha[kEmpresa + 1]);
   }
   return lidos;
+}
+
+// The parameters of the title's company and the wallet of its collection kind, read once each
+// for the whole return (the titles of a return share a few).
+void TInterfaceRetorno::ParametrosDoTitulo(TituloLido& titulo, const Variant& empresa,
+                                           const Variant& especie) {
+  constexpr size_t kPrimeiro = static_cast<size_t>(CampoTitulo::ESPECIE_MOVIMENTO);
+  ParametrosLidos* p = nullptr;
+  if (!empresa.IsNull()) {
+    auto [it, novo] = parametros_.try_emplace(empresa.AsFloat());
+    p = &it->second;
+    if (novo) {
+      p->fill(Variant::Null());
+      auto q = conn_.Prepare(kSqlParametrosDaEmpresa);
+      q->SetParam(0, empresa);
+      q->Execute();
+      if (q->Next())
+        for (size_t i = 0; i < p->size(); ++i) (*p)[i] = q->Value(static_cast<int>(i));
+    }
+  }
+  for (size_t i = 0; i < std::tuple_size_v<ParametrosLidos>; ++i)
+    titulo.campos[kPrimeiro + i] = p ? (*p)[i] : Variant::Null();
+  Variant& carteira = titulo.campos[static_cast<size_t>(CampoTitulo::CARTEIRA)];
+  if (especie.IsNull()) {
+    carteira = Variant::Null();
+    return;
+  }
+  auto [it, novo] = carteiras_.try_emplace(especie.AsFloat());
+  if (novo) {
+    auto q = conn_.Prepare(
+        "SELECT /*PRG #7885*/ CODIGO_CARTEIRA AS CARTEIRA_ESP_COBRANCA "
+        "FROM KAPRO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :ESPECIE");
+    q->SetParam(0, especie);
+    q->Execute();
+    it->second = q->Next() ? q->Value(0) : Variant::Null();
+  }
+  carteira = it->second;
 }
 
 bool TInterfaceRetorno::TituloAceito(const TituloLido& titulo, double codigoBanco) const {

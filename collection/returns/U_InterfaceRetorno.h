@@ -182,6 +182,7 @@ class TInterfaceRetorno {
   void NumerosProntos();
   void ImpressosProntos();
   std::vector<TituloLido> LeTitulos(std::span<const double> chaves);
+  void ParametrosDoTitulo(TituloLido& titulo, const Variant& empresa, const Variant& especie);
   std::vector<double> ChavesDoLote(size_t lote) const;
   std::vector<TituloLido> LoteAdiantado(size_t lote, const std::vector<double>& chaves);
   bool TituloAceito(const TituloLido& titulo, double codigoBanco) const;
@@ -258,6 +259,13 @@ class TInterfaceRetorno {
   std::map<double, std::unordered_map<std::string, std::vector<TituloDoNumero>>> titulosDosDigitos_;
   std::map<double, std::unordered_map<std::string, double>> titulosImpressos_;
   std::map<double, std::optional<DadosConta>> dadosContas_;
+  // A company's parameters as titles take them (ESPECIE_MOVIMENTO to ABATIMENTO of CampoTitulo),
+  // and the wallet of a collection kind.
+  using ParametrosLidos =
+      std::array<Variant, static_cast<size_t>(CampoTitulo::ABATIMENTO) -
+                              static_cast<size_t>(CampoTitulo::ESPECIE_MOVIMENTO) + 1>;
+  std::map<double, ParametrosLidos> parametros_;
+  std::map<double, Variant> carteiras_;
   // The statements every line runs, prepared once.
   std::unique_ptr<db::Statement> titulosLote_, tituloSo_, atualiza_;
   // The inserts of a row by the set of its columns that hold a value.

@@ -420,7 +420,7 @@ void Uid(sqlite3_context* ctx, int, Args) {
 }
 
 void NextVal(sqlite3_context* ctx, int, Args argv) {
-  sqlite3_result_int64(ctx, Conn(ctx).NextVal(RawText(argv[0])));
+  sqlite3_result_int64(ctx, Conn(ctx).NextVal(TextView(argv[0])));
 }
 void CurrVal(sqlite3_context* ctx, int, Args argv) {
   sqlite3_result_int64(ctx, Conn(ctx).CurrVal(RawText(argv[0])));

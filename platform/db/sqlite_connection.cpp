@@ -63,6 +63,10 @@ void Prepared::Describe() {
 // ---- SqliteConnection ---------------------------------------------------------------------
 
 SqliteConnection::SqliteConnection(const ConnectParams& params) {
+  // Memory statistics take a global lock on every allocation and nothing here reads them. Only
+  // possible before SQLite starts (the first open); later the call fails and changes nothing.
+  static const int noStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)noStatistics;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
   if (params.Create) flags |= SQLITE_OPEN_CREATE;
   const int rc = sqlite3_open_v2(params.Database.c_str(), &db_, flags, nullptr);
@@ -557,14 +561,22 @@ std::string SqliteConnection::SequenceName(const std::string& name) const {
 // In a transaction of StartTransaction the lock is held to its end and every way out of it
 // writes the numbers back: after a sequence's first number there, the next ones are counted
 // here without a statement.
-int64_t SqliteConnection::NextVal(const std::string& name) {
-  const std::string seq = SequenceName(name);
-  if (InTransaction())
-    if (auto counted = counted_.find(seq); counted != counted_.end()) {
-      int64_t& given = given_.at(seq);
-      given += counted->second;
-      return currval_[seq] = given;
+int64_t SqliteConnection::NextVal(std::string_view name) {
+  if (name != lastName_) {
+    lastSequence_ = SequenceName(std::string(name));
+    lastName_ = name;
+    lastCounted_ = {};
+  }
+  const std::string& seq = lastSequence_;
+  if (InTransaction()) {
+    if (!lastCounted_.step)
+      if (auto counted = counted_.find(seq); counted != counted_.end())
+        lastCounted_ = {&given_.at(seq), &counted->second, &currval_[seq]};
+    if (lastCounted_.step) {
+      *lastCounted_.given += *lastCounted_.step;
+      return *lastCounted_.current = *lastCounted_.given;
     }
+  }
   // An UPDATE of one row by its key and no RETURNING writes in place: no statement journal and
   // no table for the returned rows, which made a number cost several times more.
   static const std::string draw = std::string("UPDATE ") + kSequenceTable +
@@ -630,6 +642,7 @@ void SqliteConnection::ForgetSequences() {
 void SqliteConnection::EndCounting() {
   ownTransaction_ = false;
   counted_.clear();
+  lastCounted_ = {};
 }
 
 int64_t SqliteConnection::CurrVal(const std::string& name) const {
@@ -656,7 +669,7 @@ const std::string& SqliteStatement::ParamName(int index) const {
 }
 
 void SqliteStatement::SetParam(int index, const Variant& value) {
-  ParamName(index);
+  if (static_cast<size_t>(index) >= values_.size()) ParamName(index);  // raises the error
   values_[static_cast<size_t>(index)] = value;
 }
 
@@ -684,7 +697,7 @@ void SqliteStatement::Execute() {
 }
 
 void SqliteStatement::Run() {
-  Close();
+  if (active_) Close();  // one stepped to its end is reset already
   rowsAffected_ = 0;
   switch (p_->kind) {
     case Prepared::Kind::NoOp:
@@ -779,10 +792,9 @@ void SqliteStatement::SettleTypes() {
   }
 }
 
-void SqliteStatement::CheckColumn(int index) const {
+void SqliteStatement::FailColumn(int index) const {
   if (!row_) throw EDatabaseError("no current row", 0, p_->sql);
-  if (index < 0 || index >= ColumnCount())
-    throw EDatabaseError("column index " + std::to_string(index) + " out of range", 0, p_->sql);
+  throw EDatabaseError("column index " + std::to_string(index) + " out of range", 0, p_->sql);
 }
 
 const Column& SqliteStatement::ColumnAt(int index) const {

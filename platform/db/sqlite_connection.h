@@ -71,7 +71,10 @@ class SqliteStatement final : public Statement {
 
  private:
   void Run();
-  void CheckColumn(int index) const;
+  void CheckColumn(int index) const {
+    if (!row_ || static_cast<size_t>(index) >= p_->columns.size()) FailColumn(index);
+  }
+  [[noreturn]] void FailColumn(int index) const;
   void SettleTypes();
   void ExecuteSetRole();
   void ExecuteCreateSequence();
@@ -121,7 +124,7 @@ class SqliteConnection final : public Connection {
   [[noreturn]] void Fail(const std::string& sql);
   void Check(int rc, const std::string& sql);
   // Sequences: NEXTVAL and CURRVAL of a name as the SQL wrote it.
-  int64_t NextVal(const std::string& name);
+  int64_t NextVal(std::string_view name);
   int64_t CurrVal(const std::string& name) const;
   // Writes back the numbers given in the open transaction that a rollback took back from the
   // table; forgets them once the transaction has ended.
@@ -167,6 +170,14 @@ class SqliteConnection final : public Connection {
   std::vector<std::unique_ptr<ScalarGlue>> glue_;
   std::unordered_map<std::string, std::vector<std::unique_ptr<Prepared>>> cache_;
   std::map<std::string, int64_t> currval_;
+  // The name NEXTVAL was last given and its sequence: a statement draws row after row from one.
+  std::string lastName_, lastSequence_;
+  // Its entries in given_, counted_ and currval_ once its numbers are counted (until EndCounting).
+  struct Counted {
+    int64_t* given = nullptr;
+    const int64_t* step = nullptr;
+    int64_t* current = nullptr;
+  } lastCounted_;
   // The statements that draw a sequence's next number and read it, prepared on the first draw.
   sqlite3_stmt* nextVal_ = nullptr;
   sqlite3_stmt* lastVal_ = nullptr;

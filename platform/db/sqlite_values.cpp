@@ -19,16 +19,17 @@ int BindVariant(sqlite3_stmt* stmt, int index, const Variant& value,
     case VarType::Empty:
     case VarType::Null:
       return sqlite3_bind_null(stmt, index);
+    // Read in place: a statement binds every value of every row.
     case VarType::Boolean:
-      return sqlite3_bind_int64(stmt, index, value.AsBoolean() ? 1 : 0);
+      return sqlite3_bind_int64(stmt, index, *value.ValueIf<bool>() ? 1 : 0);
     case VarType::Integer:
-      return sqlite3_bind_int64(stmt, index, value.AsInteger());
+      return sqlite3_bind_int64(stmt, index, *value.ValueIf<int64_t>());
     case VarType::Double:
-      return sqlite3_bind_double(stmt, index, value.AsFloat());
+      return sqlite3_bind_double(stmt, index, *value.ValueIf<double>());
     case VarType::Currency:
-      return sqlite3_bind_double(stmt, index, value.AsCurrency().ToDouble());
+      return sqlite3_bind_double(stmt, index, value.ValueIf<Currency>()->ToDouble());
     case VarType::Date:
-      return sqlite3_bind_double(stmt, index, value.AsDateTime().Value);
+      return sqlite3_bind_double(stmt, index, value.ValueIf<TDateTime>()->Value);
     case VarType::String: {
       const std::string& text = *value.StringIf();
       if (text.empty()) return sqlite3_bind_null(stmt, index);

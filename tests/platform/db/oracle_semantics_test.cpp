@@ -418,6 +418,29 @@ TEST_F(Sequences, TwoNextvalInOneRowAreOneNumber) {
             2);
 }
 
+// Within a transaction the numbers are counted per sequence: draws that alternate between two
+// sequences, and a later transaction, each go on from their own sequence's last number.
+TEST_F(Sequences, AlternateDrawsKeepEachSequencesOwnCount) {
+  auto desk = Open();
+  desk->ExecSQL("CREATE SEQUENCE KAPRO_FIN.SQ_OUTRO START WITH 100 INCREMENT BY 10");
+  const auto outro = [&] {
+    return desk->SelectValue("SELECT kapro_fin.sq_outro.nextval FROM DUAL").AsInteger();
+  };
+  for (const auto& [primeiro, outroPrimeiro] : {std::pair{1, 100}, std::pair{4, 130}}) {
+    desk->StartTransaction();
+    EXPECT_EQ(Next(*desk), primeiro);
+    EXPECT_EQ(outro(), outroPrimeiro);
+    EXPECT_EQ(Next(*desk), primeiro + 1);
+    EXPECT_EQ(Next(*desk), primeiro + 2);
+    EXPECT_EQ(outro(), outroPrimeiro + 10);
+    EXPECT_EQ(outro(), outroPrimeiro + 20);
+    EXPECT_EQ(desk->SelectValue("SELECT KAPRO_FIN.SQ_OUTRO.CURRVAL FROM DUAL").AsInteger(),
+              outroPrimeiro + 20);
+    desk->Commit();
+  }
+  EXPECT_EQ(Next(*Open()), 7);
+}
+
 TEST_F(Sequences, DesksDrawingAtOnceNeverShareANumber) {
   constexpr int kDesks = 4, kDraws = 60;
   std::vector<std::vector<int64_t>> drawn(kDesks);
