@@ -606,6 +606,7 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert() {
       .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.ESPECIE_TITULO", "DESCRICAO", "CODIGO_ESPECIE",
                                 "", especie));
   q.FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsFloat(0);
+  q.FieldByName("CIFRA_MOEDA_NACIONAL").SetValue(CifraMoedaNacional(conn_));
   q.FieldByName("NUMERO_TITULO_BANCO").SetAsString(".");
   q.FieldByName("check").SetAsFloat(0);
 }

@@ -15,6 +15,14 @@
 
 namespace kapro {
 
+#define KAPRO_SQL_CIFRA_MOEDA_NACIONAL                                    \
+  "SELECT MAX(IX.CIFRA) FROM KAPRO_FIN.INDICE IX, KAPRO.CONFIG_KAPRO KX " \
+  "WHERE IX.CODIGO_INDICE = KX.MOEDA_NACIONAL"
+
+Variant CifraMoedaNacional(db::Connection& conn) {
+  return conn.SelectValue(KAPRO_SQL_CIFRA_MOEDA_NACIONAL);
+}
+
 const char* const kSqlTituloReceber =
     "SELECT * FROM (\n"
     "SELECT /*PRG #4049*/ 0 AS \"check\", T.SEQUENCIAL_TITULO_RECEBER AS CHAVE, T.*,\n"
@@ -29,6 +37,8 @@ const char* const kSqlTituloReceber =
     " COALESCE(T.VALOR - T.VALOR_RECEBIDO, 0) AS VALOR_LIQUIDO,\n"
     " EC.TIPO AS TIPO_COBRANCA, EC.DESCRICAO AS DESCRICAO_ESPECIE_COBRANCA,\n"
     " I.DESCRICAO AS DESCRICAO_INDICE, I.MASCARA, I.CIFRA,\n"
+    " (" KAPRO_SQL_CIFRA_MOEDA_NACIONAL
+    ") AS CIFRA_MOEDA_NACIONAL,\n"
 
     // What cancellation settlements wrote off, and what was settled up to today: what the
     // title records as received less the settlements dated after today (never below nothing).

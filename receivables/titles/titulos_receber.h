@@ -15,6 +15,9 @@ namespace kapro {
 // The list statement: the titles with their joined names and computed values.
 extern const char* const kSqlTituloReceber;
 
+// The symbol of the national currency (the configuration's MOEDA_NACIONAL); Null without one.
+Variant CifraMoedaNacional(db::Connection& conn);
+
 // Search fields of the field box, in order; the last one is the due-date period.
 extern const std::vector<std::string> kCamposPesquisaTitulo;
 constexpr int kCampoPeriodo = 21;

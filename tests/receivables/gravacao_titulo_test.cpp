@@ -338,6 +338,22 @@ TEST_F(GravacaoTitulo, InstallmentsAreLinkedToTheInvoiceWhenTheListGoes) {
             5710);
 }
 
+// The national currency's symbol on every row and on a new title; none without its index.
+TEST_F(GravacaoTitulo, NationalCurrencySymbolOnRowsAndNewTitles) {
+  Q().First();
+  EXPECT_EQ(Q().FieldByName("CIFRA_MOEDA_NACIONAL").AsString(), "R$");
+  Novo("5700/9");
+  EXPECT_EQ(Q().FieldByName("CIFRA_MOEDA_NACIONAL").AsString(), "R$");
+  Q().Cancel();
+  base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET MOEDA_NACIONAL = 9999");
+  AbreLista();
+  Q().First();
+  EXPECT_TRUE(Q().FieldByName("CIFRA_MOEDA_NACIONAL").IsNull());
+  Q().Insert();
+  EXPECT_TRUE(Q().FieldByName("CIFRA_MOEDA_NACIONAL").IsNull());
+  Q().Cancel();
+}
+
 // The contract and the load list are written when the title is created only; an empty
 // exchange-closing value is stored as 0.
 TEST_F(GravacaoTitulo, RecordColumnsFollowTheirWriteRules) {
