@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QFontMetrics>
 #include <QShortcut>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -108,14 +109,17 @@ bool ColunaDaTabela(const std::string& nome) {
   return false;
 }
 
-// A grid column `caracteres` wide: fixed widths spare the grid from measuring its rows
-// each time the list is opened.
+// A grid column `caracteres` digits wide, never narrower than its caption: fixed widths
+// spare the grid from measuring its rows each time the list is opened.
 ui::GridColumn Coluna(const char* campo, const char* legenda, int caracteres,
                       const char* banda = "", const char* formato = "") {
   ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
   c.Band = banda;
   c.DisplayFormat = formato;
-  c.Width = caracteres * QFontMetrics(QApplication::font()).averageCharWidth() + 12;
+  const QFontMetrics medida(QApplication::font());
+  c.Width = std::max(caracteres * medida.horizontalAdvance(QLatin1Char('0')),
+                     medida.horizontalAdvance(QString::fromUtf8(legenda))) +
+            12;
   return c;
 }
 
