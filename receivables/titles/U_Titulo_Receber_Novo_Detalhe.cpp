@@ -98,12 +98,7 @@ QWidget* AbaIndisponivel(const std::string& nome, const std::string& texto) {
 TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& conn,
                                                                TF_Titulo_Receber_Novo& lista,
                                                                QWidget* owner)
-    : TF_DetailGrid2(owner),
-      Q_Observacao(&conn),
-      Q_Comissao(&conn),
-      Q_Cotacao(&conn),
-      conn_(conn),
-      lista_(lista) {
+    : TF_DetailGrid2(owner), Q_Observacao(&conn), Q_Comissao(&conn), conn_(conn), lista_(lista) {
   setObjectName("F_Titulo_Receber_Novo_Detalhe");
   SetCaption("Detalhes do Título a Receber");
   resize(900, 600);
@@ -238,25 +233,6 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
                    [this] { RunAction([this] { PageControl1Change(); }); });
   ui::Lay(Client(), ui::Column({pnlSituacaoAprovacao, ui::Grow(PageControl1)}));
 
-  // HOJE is the title's emission date; VALOR its billing exchange rate.
-  Q_Cotacao.SQL.SetText(
-      "SELECT /*PRG #4050*/ NVL(SUM(M.VALOR), 0) AS VALOR_LIQUIDADO_CONVERSAO,\n"
-      " NVL(:VALOR_TOTAL, 0) - NVL(SUM(M.VALOR), 0) AS VALOR_ABERTO_CONVERSAO,\n"
-      " ROUND((NVL(:VALOR_TOTAL, 0) - NVL(SUM(M.VALOR), 0)) * NVL(:COTACAO_HOJE, 0), 2)\n"
-      "  AS VALOR_LIQUIDADO,\n"
-      " ROUND(NVL(:VALOR_LIQUIDO_E1, 0) * NVL(:COTACAO_HOJE, 0), 2) AS VALOR_LIQE1_CONVERSAO,\n"
-      " ROUND(NVL(:VALOR_LIQUIDO_E2, 0) * NVL(:COTACAO_HOJE, 0), 2) AS VALOR_LIQE2_CONVERSAO,\n"
-      " CASE WHEN :ORIGEM = 'F' THEN NVL(:VALOR, KAPRO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE))\n"
-      "  ELSE KAPRO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE) END AS VALOR_CAMBIO,\n"
-      " NVL(NULLIF(KAPRO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE), 0),\n"
-      "  KAPRO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE - 1)) AS COTACAO_HOJE\n"
-      "FROM KAPRO_FIN.RECEBIMENTO_FATURA F\n"
-      "INNER JOIN KAPRO_FIN.MOVIMENTO_CONTRATO_CAMBIO M\n"
-      " ON M.ID_MOVIMENTO_CONTRATO_CAMBIO = F.ID_MOVIMENTO_CONTRATO_CAMBIO\n"
-      "WHERE F.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER");
-  Q_Cotacao.AfterOpen = [](data::DataSet& d) {
-    for (int i = 0; i < d.FieldCount(); ++i) d.Fields(i).DisplayFormat = ",0.00";
-  };
   Q_Observacao.SQL.SetText(
       "SELECT ID_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, DATA, OBSERVACAO "
       "FROM KAPRO_FIN.OBSERVACAO_TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL "

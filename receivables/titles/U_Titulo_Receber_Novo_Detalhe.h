@@ -54,9 +54,6 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   ui::Panel* pnNotaEntrada;
   data::Query Q_Observacao;
   data::Query Q_Comissao;
-  // Exchange rate and quotation of a new title at its emission date, and what exchange-contract
-  // movements settled of it.
-  data::Query Q_Cotacao;
   data::UpdateSQL UPD_Observacao;
   data::UpdateSQL UPD_Comissao;
   data::DataSource DS_Observacao{&Q_Observacao};

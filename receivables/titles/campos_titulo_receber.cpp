@@ -288,19 +288,20 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit4Exit() {
   const double valor = Numero(q.FieldByName("VALOR").Value());
   const Variant indice = q.FieldByName("CODIGO_INDICE").Value();
   if (q.State() == data::DataSetState::Insert) {
-    Q_Cotacao.Close();
-    Q_Cotacao.ParamByName("HOJE").SetValue(q.FieldByName("DATA_EMISSAO").Value());
-    Q_Cotacao.ParamByName("ORIGEM").SetValue(q.FieldByName("ORIGEM").Value());
-    Q_Cotacao.ParamByName("VALOR").SetValue(q.FieldByName("VALOR_CAMBIO_FATURAMENTO").Value());
-    Q_Cotacao.ParamByName("CODIGO_INDICE").SetValue(indice);
-    Q_Cotacao.ParamByName("COTACAO_HOJE").SetValue(q.FieldByName("COTACAO_HOJE").Value());
-    Q_Cotacao.ParamByName("SEQUENCIAL_TITULO_RECEBER").SetValue(q.FieldByName("CHAVE").Value());
-    const bool resumo = Abas->Q_Resumo.Active() && !Abas->Q_Resumo.IsEmpty();
-    for (const char* e : {"VALOR_LIQUIDO_E1", "VALOR_LIQUIDO_E2"})
-      Q_Cotacao.ParamByName(e).SetValue(resumo ? Abas->Q_Resumo.FieldByName(e).Value()
-                                               : Variant::Null());
-    Q_Cotacao.ParamByName("VALOR_TOTAL").SetValue(q.FieldByName("VALOR_TOTAL_CONVERTIDO").Value());
-    Q_Cotacao.Open();
+    // The exchange rate (billing's, for an invoice title) and the quotation of the emission
+    // date (the day before's when that day has none).
+    auto st = conn_.Prepare(
+        "SELECT /*PRG #4050*/ CASE WHEN :ORIGEM = 'F'\n"
+        "  THEN NVL(:VALOR, KAPRO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE))\n"
+        "  ELSE KAPRO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE) END AS VALOR_CAMBIO,\n"
+        " NVL(NULLIF(KAPRO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE), 0),\n"
+        "  KAPRO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE - 1)) AS COTACAO_HOJE\n"
+        "FROM DUAL");
+    st->SetParam("HOJE", q.FieldByName("DATA_EMISSAO").Value());
+    st->SetParam("ORIGEM", q.FieldByName("ORIGEM").Value());
+    st->SetParam("VALOR", q.FieldByName("VALOR_CAMBIO_FATURAMENTO").Value());
+    st->SetParam("CODIGO_INDICE", indice);
+    const std::vector<Variant> emissao = PrimeiraLinha(*st);
     const double cotacao = CotacaoIndiceHoje(indice);
     if (Numero(indice) != 1) {
       q.FieldByName("VALOR_ABERTO").SetAsFloat(valor * cotacao);
@@ -308,8 +309,8 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit4Exit() {
     }
     q.FieldByName("VALOR_CONVERTIDO").SetAsFloat(valor * cotacao);
     q.FieldByName("VALOR_ATUALIZADO").SetAsFloat(valor * cotacao);
-    for (const char* c : {"VALOR_CAMBIO", "COTACAO_HOJE"})
-      q.FieldByName(c).SetValue(Q_Cotacao.FieldByName(c).Value());
+    q.FieldByName("VALOR_CAMBIO").SetValue(emissao[0]);
+    q.FieldByName("COTACAO_HOJE").SetValue(emissao[1]);
   }
   ExibePaineisMoeda(!MoedaNacional());
   if (!MoedaNacional())
