@@ -452,11 +452,12 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow() {
   HabilitaDesconto(!PossuiInstrucaoModificacao("T"));
   AjustaDataDesconto();
   if (q.State() != data::DataSetState::Browse) AplicaRegras(RegrasEdicao(EntradaAtual()));
-  pnCotacaoDia->setVisible(!MoedaNacional());
+  const bool estrangeira = !MoedaNacional();
+  pnCotacaoDia->setVisible(estrangeira);
   HabilitaItensOrigem();
   HabilitaEmpresaLocal(!PossuiInstrucaoModificacao("L"));
   FocaPrimeiroCampoEditavel();
-  for (ui::DBText* cifra : {DBTextMoeda1, DBTextMoeda2}) cifra->setVisible(!MoedaNacional());
+  for (ui::DBText* cifra : {DBTextMoeda1, DBTextMoeda2}) cifra->setVisible(estrangeira);
   HabilitaDataEmissao();
   ConfiguraEnvioAprovacao();
 }

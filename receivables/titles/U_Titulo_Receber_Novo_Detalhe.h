@@ -138,11 +138,10 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   void LimpaContaCorrente();
   void ExibeSituacaoAprovacao();
   std::string CifraMoeda(double indice);
-  // The quotation of an index at the server's date; the national currency (or no index) is 1.
+  // The quotation of a foreign index at the server's date; 1 when it has none.
   double CotacaoIndiceHoje(const Variant& indice);
   // The title's index is the national currency (a title without an index counts as such).
   bool MoedaNacional();
-  void ExibePaineisMoeda(bool exibe);
   // Tab change: the tabs' own steps, the discount and local-company locks, then the quotation
   // of a fully settled title.
   void PageControl1Change();

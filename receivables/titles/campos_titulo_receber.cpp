@@ -287,6 +287,7 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit4Exit() {
   data::Query& q = lista_.Q_Titulo_Receber;
   const double valor = Numero(q.FieldByName("VALOR").Value());
   const Variant indice = q.FieldByName("CODIGO_INDICE").Value();
+  const bool nacional = MoedaNacional();
   if (q.State() == data::DataSetState::Insert) {
     // The exchange rate (billing's, for an invoice title) and the quotation of the emission
     // date (the day before's when that day has none).
@@ -302,7 +303,7 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit4Exit() {
     st->SetParam("VALOR", q.FieldByName("VALOR_CAMBIO_FATURAMENTO").Value());
     st->SetParam("CODIGO_INDICE", indice);
     const std::vector<Variant> emissao = PrimeiraLinha(*st);
-    const double cotacao = CotacaoIndiceHoje(indice);
+    const double cotacao = nacional ? 1 : CotacaoIndiceHoje(indice);
     if (Numero(indice) != 1) {
       q.FieldByName("VALOR_ABERTO").SetAsFloat(valor * cotacao);
       q.FieldByName("VALOR_TOTAL_CONVERTIDO").SetAsFloat(valor);
@@ -312,8 +313,8 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit4Exit() {
     q.FieldByName("VALOR_CAMBIO").SetValue(emissao[0]);
     q.FieldByName("COTACAO_HOJE").SetValue(emissao[1]);
   }
-  ExibePaineisMoeda(!MoedaNacional());
-  if (!MoedaNacional())
+  Abas->ExibePaineisMoeda(!nacional);
+  if (!nacional)
     Abas->lbMoedaEstrangeira->setText(QString::fromStdString(CifraMoeda(Numero(indice))));
   Abas->MostraResumo();
   if (RadiveDBRadioGroup1->ItemIndex() != 0 || q.State() == data::DataSetState::Browse) return;
@@ -701,19 +702,11 @@ bool TF_Titulo_Receber_Novo_Detalhe::MoedaNacional() {
 }
 
 double TF_Titulo_Receber_Novo_Detalhe::CotacaoIndiceHoje(const Variant& indice) {
-  const Variant nacional = LeConfiguracao(conn_, "MOEDA_NACIONAL");
-  if (indice.IsNullOrEmpty() ||
-      (!nacional.IsNullOrEmpty() && indice.AsFloat() == nacional.AsFloat()))
-    return 1;
   auto st = conn_.Prepare("SELECT KAPRO_FIN.VALOR_INDICE(:INDICE, :HOJE) FROM DUAL");
   st->SetParam("INDICE", indice);
   st->SetParam("HOJE", Variant(DateOf(DataServidor(conn_))));
   const Variant cotacao = PrimeiraLinha(*st)[0];
   return cotacao.IsNullOrEmpty() ? 1 : cotacao.AsFloat();
-}
-
-void TF_Titulo_Receber_Novo_Detalhe::ExibePaineisMoeda(bool exibe) {
-  Abas->ExibePaineisMoeda(exibe);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change() {
