@@ -357,10 +357,7 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit13Exit() {
               "TO_CHAR(KAPRO_FIN.VALOR_INDICE(:INDICE, TRUNC(SYSDATE)), 'FM9999D00000') "
               "FROM DUAL",
               {indice}));
-    // The panel holds only the day's quotation, shown with it.
     pnCotacaoDia->setVisible(estrangeira);
-    Label45->setVisible(estrangeira);
-    DBText28->setVisible(estrangeira);
   }
   const std::string formato = q.FieldByName("VALOR").DisplayFormat;
   for (const char* c :

@@ -761,5 +761,20 @@ TEST_F(Moeda, NewTitleConvertsItsValue) {
   EXPECT_TRUE(runner.Done());
 }
 
+// The day's quotation hidden by a national index chosen in the detail is whole again the next
+// time a foreign title opens.
+TEST_F(Moeda, QuotationPanelComesBackWhole) {
+  Abre(5600, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
+    Q().FieldByName("CODIGO_INDICE").SetAsFloat(1);
+    d.DBEdit13Exit();
+    EXPECT_FALSE(d.pnCotacaoDia->isVisibleTo(&d));
+    Q().Cancel();
+  });
+  Abre(5600, [](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_TRUE(d.Label45->isVisibleTo(&d));
+    EXPECT_TRUE(d.DBText28->isVisibleTo(&d));
+  });
+}
+
 }  // namespace
 }  // namespace kapro
