@@ -347,14 +347,15 @@ void TF_Titulo_Receber_Novo::FormShow() {
   edtDataInicial->SetText(hoje);
   edtDataFinal->SetText(hoje);
   ToggleSwitchFiltros->setChecked(false);
-  B_PesquisaClick();
   const Variant plano = LeConfiguracao(conn_, "PLANO_CONTAS_UNIFICADO");
   plano_contas_unificado = plano.IsNullOrEmpty() ? 0 : static_cast<int>(plano.AsInteger());
+  // Before the search, so the grid is not reset again over the rows it opens.
   std::vector<ui::GridColumn> colunas = grd_TituloReceber->Model()->Columns();
   for (ui::GridColumn& c : colunas)
     if (c.Name == "colCODIGO_EMPENHO")
       c.Caption = plano_contas_unificado != 0 ? "Conta Contábil" : "Empenho";
   grd_TituloReceber->SetColumns(std::move(colunas));
+  B_PesquisaClick();
   setWindowState(windowState() | Qt::WindowMaximized);
 }
 
