@@ -377,15 +377,6 @@ bool ChangedConcurrently(const PGresult* res) {
   return StateOf(res) == "XX000" && MessageHas(res, "concurrently");
 }
 
-// A statement prepared on the server is one text with its parameters' types: the server settles
-// the type of a parameter given none (a Null, a text) from the text, so values of other types
-// need a statement of their own.
-std::string StatementKey(const std::string& text, const std::vector<Oid>& types) {
-  std::string key = text;
-  for (const Oid type : types) key += ',' + std::to_string(type);
-  return key;
-}
-
 }  // namespace
 
 PGresult* PgConnection::Send(const std::string& text, bool savepoint) {
@@ -405,7 +396,7 @@ PGresult* PgConnection::Pipeline(const PgPrepared& p, Guard guard, const Paramet
   std::string key, name;
   bool parse = false;
   if (!p.ddl) {  // a definition runs once: not kept
-    key = StatementKey(p.text, params.Types);
+    key = pg::StatementKey(p.text, params.Types);
     // A statement run once (a loader's insert) is not kept on the server: its first run is
     // unnamed and marks it; the second prepares it.
     const auto [it, first] = statements_.try_emplace(key);
@@ -514,7 +505,7 @@ PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& val
     } else if (state == "0A000" && !replanned && MessageHas(res, "cached plan")) {
       // A table the statement reads was changed since it was prepared.
       replanned = again = true;
-      statements_.erase(StatementKey(p.text, params.Types));
+      statements_.erase(pg::StatementKey(p.text, params.Types));
     } else if (tries < kConcurrentTries && ChangedConcurrently(res)) {
       again = true;
       std::this_thread::sleep_for(kConcurrentPause);
