@@ -108,7 +108,7 @@ PgConnection::PgConnection(const ConnectParams& params) {
   }
   handle_.Conn = pg_;
   handle_.Temporaries = &temporaries_;
-  handle_.StatementNames = &statementNames_;
+  handle_.Statements = &statements_;
   PQsetNoticeProcessor(
       pg_, [](void*, const char*) {}, nullptr);  // notices are no errors
   try {
@@ -124,7 +124,7 @@ PgConnection::PgConnection(const PgHandle& owner) : pg_(owner.Conn), attached_(t
   if (owner.Temporaries) temporaries_ = *owner.Temporaries;
   handle_.Conn = pg_;
   handle_.Temporaries = &temporaries_;
-  handle_.StatementNames = owner.StatementNames ? owner.StatementNames : &statementNames_;
+  handle_.Statements = owner.Statements ? owner.Statements : &statements_;
   session_.User = UpperAscii(PQuser(pg_));
 }
 
@@ -377,15 +377,6 @@ bool ChangedConcurrently(const PGresult* res) {
   return StateOf(res) == "XX000" && MessageHas(res, "concurrently");
 }
 
-// A statement prepared on the server is one text with its parameters' types: the server settles
-// the type of a parameter given none (a Null, a text) from the text, so values of other types
-// need a statement of their own.
-std::string StatementKey(const std::string& text, const std::vector<Oid>& types) {
-  std::string key = text;
-  for (const Oid type : types) key += ',' + std::to_string(type);
-  return key;
-}
-
 }  // namespace
 
 PGresult* PgConnection::Send(const std::string& text, bool savepoint) {
@@ -405,12 +396,12 @@ PGresult* PgConnection::Pipeline(const PgPrepared& p, Guard guard, const Paramet
   std::string key, name;
   bool parse = false;
   if (!p.ddl) {  // a definition runs once: not kept
-    key = StatementKey(p.text, params.Types);
+    key = pg::StatementKey(p.text, params.Types);
     // A statement run once (a loader's insert) is not kept on the server: its first run is
     // unnamed and marks it; the second prepares it.
-    const auto [it, first] = statements_.try_emplace(key);
+    const auto [it, first] = handle_.Statements->Names.try_emplace(key);
     parse = !first && it->second.empty();
-    name = parse ? "kapro_" + std::to_string(++*handle_.StatementNames) : it->second;
+    name = parse ? "kapro_" + std::to_string(++handle_.Statements->Count) : it->second;
   }
   enum class Step { Utility, Parse, Statement };
   std::vector<Step> steps;
@@ -449,7 +440,7 @@ PGresult* PgConnection::Pipeline(const PgPrepared& p, Guard guard, const Paramet
     PGresult* res = PQgetResult(pg_);
     if (!res) break;
     while (PGresult* more = PQgetResult(pg_)) PQclear(more);
-    if (step == Step::Parse && Succeeded(res)) statements_[key] = name;
+    if (step == Step::Parse && Succeeded(res)) handle_.Statements->Names[key] = name;
     if (!failure && !Succeeded(res) && PQresultStatus(res) != PGRES_PIPELINE_ABORTED) {
       failure = res;
     } else if (step == Step::Statement && !failure) {
@@ -512,9 +503,13 @@ PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& val
     if (RetypeAsText(res, params.Types)) {
       again = true;
     } else if (state == "0A000" && !replanned && MessageHas(res, "cached plan")) {
-      // A table the statement reads was changed since it was prepared.
+      // A table the statement reads was changed since it was prepared: prepared again.
       replanned = again = true;
-      statements_.erase(StatementKey(p.text, params.Types));
+      const auto kept = handle_.Statements->Names.find(pg::StatementKey(p.text, params.Types));
+      if (kept != handle_.Statements->Names.end()) {
+        if (!kept->second.empty()) PQclear(PQexec(pg_, ("DEALLOCATE " + kept->second).c_str()));
+        handle_.Statements->Names.erase(kept);
+      }
     } else if (tries < kConcurrentTries && ChangedConcurrently(res)) {
       again = true;
       std::this_thread::sleep_for(kConcurrentPause);

@@ -21,6 +21,13 @@
 
 namespace kapro::db {
 
+// The statements prepared on a server session: by the mapped text and its parameters' types,
+// the name (empty: run once, unnamed), and how many were named.
+struct PgStatements {
+  std::unordered_map<std::string, std::string> Names;
+  uint64_t Count = 0;
+};
+
 // What NativeHandle gives on this back end: a tagged pointer to the server connection, so
 // Connection::Attach tells it from a SQLite handle.
 struct PgHandle {
@@ -30,9 +37,10 @@ struct PgHandle {
   // The global temporary tables of the connection's session, which an attached connection
   // maps to the session's own tables as the opener does.
   const std::vector<std::string>* Temporaries = nullptr;
-  // How many statements were named on the session: every connection attached to it names its
-  // statements from this count, a library loaded with its own copy of this code too.
-  uint64_t* StatementNames = nullptr;
+  // The session's prepared statements: every connection attached to it runs and names its
+  // statements there, a library loaded with its own copy of this code too, so none is left on
+  // the server when an attached connection goes.
+  PgStatements* Statements = nullptr;
 };
 
 class PgConnection;
@@ -169,10 +177,7 @@ class PgConnection final : public Connection {
   std::function<TDateTime()> clock_;
   pg::RoutineRegistry routines_;
   std::unordered_map<std::string, std::shared_ptr<const PgPrepared>> cache_;
-  // Statements prepared on the server: the mapped text and its parameters' types, the name
-  // (empty: run once, unnamed).
-  std::unordered_map<std::string, std::string> statements_;
-  uint64_t statementNames_ = 0;    // the session's count (PgHandle::StatementNames) when opened
+  PgStatements statements_;        // the session's when opened here (PgHandle::Statements)
   std::set<std::string> schemas_;  // schemas known to exist
   // Global temporary tables this session created ("KAPRO.CLAUSULA_IN"): its own temporary
   // tables on the server.

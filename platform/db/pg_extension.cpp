@@ -26,6 +26,7 @@ PG_MODULE_MAGIC;
 #include <exception>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/datetime.h"
@@ -101,42 +102,43 @@ const char* ColumnSqlType(kapro::db::FieldType type) {
 }
 
 // The library a function of this module was declared from (kapro_pg, or a test module's path):
-// the routines are declared from the same.
-std::string Library(Oid function) {
+// the routines are declared from the same. The server's allocation, as an error here leaves by a
+// long jump.
+const char* Library(Oid function) {
   HeapTuple tuple = SearchSysCache1(PROCOID, ObjectIdGetDatum(function));
   if (!HeapTupleIsValid(tuple)) elog(ERROR, "function %u not found", function);
   bool null = false;
   const Datum bin = SysCacheGetAttr(PROCOID, tuple, Anum_pg_proc_probin, &null);
-  std::string library = null ? "kapro_pg" : TextDatumGetCString(bin);
+  const char* library = null ? "kapro_pg" : TextDatumGetCString(bin);
   ReleaseSysCache(tuple);
-  std::string quoted;
-  for (const char c : library) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-  return quoted;
+  return library;
 }
 
 // A call of a routine's function by the server: the routine's full name (kapro_fin.pkg__f is
-// KAPRO_FIN.PKG.F) and its arguments as the server's texts of their values.
+// KAPRO_FIN.PKG.F) and its arguments as the server's texts of their values. The server's
+// allocations only: reading them, or any later error of the call, leaves by a long jump.
 struct ServerCall {
-  std::string name;
-  std::vector<const char*> texts;
-  std::vector<Oid> types;
+  const char* name;
+  int count;
+  const char** texts;  // null for Null
+  Oid* types;
 };
+static_assert(std::is_trivially_destructible_v<ServerCall>);
 
 ServerCall ReadCall(FunctionCallInfo fcinfo) {
-  ServerCall call;
   const Oid function = fcinfo->flinfo->fn_oid;
-  call.name =
-      std::string(get_namespace_name(get_func_namespace(function))) + "." + get_func_name(function);
   const int count = PG_NARGS();
-  call.texts.assign(static_cast<size_t>(count), nullptr);
-  call.types.assign(static_cast<size_t>(count), InvalidOid);
+  ServerCall call{
+      psprintf("%s.%s", get_namespace_name(get_func_namespace(function)), get_func_name(function)),
+      count, static_cast<const char**>(palloc0(sizeof(char*) * (count + 1))),
+      static_cast<Oid*>(palloc0(sizeof(Oid) * (count + 1)))};
   for (int k = 0; k < count; ++k) {
-    call.types[static_cast<size_t>(k)] = get_fn_expr_argtype(fcinfo->flinfo, k);
+    call.types[k] = get_fn_expr_argtype(fcinfo->flinfo, k);
     if (PG_ARGISNULL(k)) continue;
     Oid output = InvalidOid;
     bool varlena = false;
-    getTypeOutputInfo(call.types[static_cast<size_t>(k)], &output, &varlena);
-    call.texts[static_cast<size_t>(k)] = OidOutputFunctionCall(output, PG_GETARG_DATUM(k));
+    getTypeOutputInfo(call.types[k], &output, &varlena);
+    call.texts[k] = OidOutputFunctionCall(output, PG_GETARG_DATUM(k));
   }
   return call;
 }
@@ -149,7 +151,7 @@ void RunCall(const ServerCall& call, bool& connected, Run&& run) {
   std::string full = kapro::db::UpperAscii(call.name);
   for (size_t at; (at = full.find("__")) != std::string::npos;) full.replace(at, 2, ".");
   std::vector<kapro::Variant> args;
-  for (size_t k = 0; k < call.texts.size(); ++k) {
+  for (int k = 0; k < call.count; ++k) {
     const char* t = call.texts[k];
     args.push_back(t ? kapro::db::pg::ValueFromText(call.types[k],
                                                     call.types[k] == kapro::db::pg::kNumeric
@@ -270,18 +272,24 @@ Datum kx_as(PG_FUNCTION_ARGS) {
 // returns its columns' rows. They are declared from the library this function was; a routine
 // that only reads is STABLE.
 Datum kx_declare(PG_FUNCTION_ARGS) {
-  const std::string library = Library(fcinfo->flinfo->fn_oid);
-  return Guarded([&] {
-    std::vector<std::string> statements;
+  const char* library = Library(fcinfo->flinfo->fn_oid);
+  // The declarations in one text of the server's, run once every C++ object here is gone: the
+  // server's error leaves by a long jump.
+  char* sql = nullptr;
+  Guarded([&] {
+    std::string quoted;
+    for (const char* c = library; *c; ++c)
+      quoted += *c == '\'' ? std::string("''") : std::string(1, *c);
+    std::string statements;
+    const auto add = [&](const std::string& statement) { statements += statement + ";\n"; };
     const auto declare = [&](const std::string& name, const std::string& returns,
                              const char* symbol, bool stable, bool none, bool some) {
       const std::string server = kapro::db::ServerName(name);
-      const std::string tail = " RETURNS " + returns + " AS '" + library + "', '" + symbol +
+      const std::string tail = " RETURNS " + returns + " AS '" + quoted + "', '" + symbol +
                                "' LANGUAGE C " + (stable ? "STABLE" : "VOLATILE");
-      statements.push_back("CREATE SCHEMA IF NOT EXISTS " + server.substr(0, server.find('.')));
-      if (some)
-        statements.push_back("CREATE OR REPLACE FUNCTION " + server + "(VARIADIC \"any\")" + tail);
-      if (none) statements.push_back("CREATE OR REPLACE FUNCTION " + server + "()" + tail);
+      add("CREATE SCHEMA IF NOT EXISTS " + server.substr(0, server.find('.')));
+      if (some) add("CREATE OR REPLACE FUNCTION " + server + "(VARIADIC \"any\")" + tail);
+      if (none) add("CREATE OR REPLACE FUNCTION " + server + "()" + tail);
     };
     const kapro::db::pg::RoutineRegistry& registry = Routines().Routines();
     for (const auto& [name, spec] : registry.All())
@@ -295,20 +303,17 @@ Datum kx_declare(PG_FUNCTION_ARGS) {
       }
       // Its columns may have changed since it was declared.
       const std::string server = kapro::db::ServerName(name);
-      statements.push_back("DROP FUNCTION IF EXISTS " + server +
-                           (spec.Args == 0 ? "()" : "(VARIADIC \"any\")"));
+      add("DROP FUNCTION IF EXISTS " + server + (spec.Args == 0 ? "()" : "(VARIADIC \"any\")"));
       declare(name, "TABLE(" + columns + ")", "kx_table", false, spec.Args == 0, spec.Args > 0);
     }
-    if (SPI_connect() != SPI_OK_CONNECT) throw kapro::EDatabaseError("SPI_connect failed");
-    for (const std::string& statement : statements) {
-      if (SPI_execute(statement.c_str(), false, 0) < 0) {
-        SPI_finish();
-        throw kapro::EDatabaseError("could not declare a routine: " + statement);
-      }
-    }
-    SPI_finish();
+    sql = pstrdup(statements.c_str());
     return Datum(0);
   });
+  if (SPI_connect() != SPI_OK_CONNECT) elog(ERROR, "SPI_connect failed");
+  const int rc = SPI_execute(sql, false, 0);
+  if (rc < 0) elog(ERROR, "could not declare the routines: %s", SPI_result_code_string(rc));
+  SPI_finish();
+  PG_RETURN_VOID();
 }
 
 // A routine called by the server: its name is its function's (kapro_fin.pkg_remessa__numero ->

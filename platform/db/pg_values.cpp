@@ -84,6 +84,12 @@ size_t InconsistentParameter(std::string_view state, std::string_view message) {
   return number > 0 ? number - 1 : std::string_view::npos;
 }
 
+std::string StatementKey(const std::string& text, const std::vector<unsigned>& types) {
+  std::string key = text;
+  for (const unsigned type : types) key += ',' + std::to_string(type);
+  return key;
+}
+
 // A number as the server reads it back exactly (the shortest text of the double).
 std::string NumberText(double value) {
   char buffer[64];

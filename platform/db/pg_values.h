@@ -26,6 +26,11 @@ EDatabaseError ServerError(std::string_view state, std::string message, const st
 // types deduced for parameter $N"); npos for another error.
 size_t InconsistentParameter(std::string_view state, std::string_view message);
 
+// A statement kept on the server is one text with its parameters' types: the server settles the
+// type of a parameter given none (a Null) from the text, so values of other types need one of
+// their own. Its key in the connection's cache.
+std::string StatementKey(const std::string& text, const std::vector<unsigned>& types);
+
 // A value as a parameter: its type (0: let the server decide, a text), its text; `null` for
 // Null, Empty and "".
 struct Bound {

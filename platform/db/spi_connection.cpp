@@ -251,9 +251,7 @@ SpiConnection::Result SpiConnection::Run(const std::string& text,
                                : TEXTOID);
   }
   for (;;) {
-    std::string key = text;  // the plan's: text and parameter types, made before any long jump
-    for (const Oid type : types) key += ',' + std::to_string(type);
-    Plan& plan = plans_[key];
+    Plan& plan = plans_[pg::StatementKey(text, types)];
     plan.Types.resize(static_cast<size_t>(count), InvalidOid);
     std::vector<Datum> datums(static_cast<size_t>(count), 0);
     std::string nulls(static_cast<size_t>(count), ' ');
