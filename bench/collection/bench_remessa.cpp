@@ -25,7 +25,7 @@
 // one string per record; TO_CHAR's picture kind cached per statement.
 //
 // On the PostgreSQL back end: KAPRO_TEST_ON_SERVER=1 with KAPRO_TEST_PG naming a server (the
-// text `scripts/pg-cluster start` prints, KAPRO_PG_LIBDIR at build-rel/platform/db), e.g.
+// text `scripts/pg-cluster start` prints, KAPRO_PG_LIBDIR at build-rel/database), e.g.
 // KAPRO_BENCH_INSTRUCOES=20000. 20,000 instructions, Release, wall clock, the machine under a
 // load of 8 to 10, runs alternated: SQLite about 45,000/s (26,000/s to 49,000/s), the server
 // about 14,500/s (10,000/s to 15,000/s; 1.4 s), from about 2,300/s (8.6 s). The steps, each

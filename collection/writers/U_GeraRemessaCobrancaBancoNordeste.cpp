@@ -3,9 +3,9 @@
 // nosso número in 8 digits) and the acceptance as "A" or "B".
 #include <cmath>
 
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

@@ -1,9 +1,9 @@
 // Banestes' CNAB 400 remittance (021): the party by the account's choice, the company's own
 // tax number for accounts that name a guarantor, and a second detail with the guarantor's name
 // and the company's address for the guarantor's instruction (24).
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

@@ -1,8 +1,8 @@
 // BIC's CNAB 400 remittance (320): 15-digit tax numbers, the wallet by who prints the boleto, a
 // daily interest that falls back on the fine, a fine block, and a record 2 after each detail.
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

@@ -1,9 +1,9 @@
 // The Bradesco CNAB 400 remittance and the writers that vary it at a few positions: Sifra,
 // Ouribank and Athena; the factoring accounts (factoring, SulInvest, guarantor, Vale Cred);
 // Sifra - Opiniao.
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "collection/writers/cnab240.h"
+#include "bankfiles/cnab240.h"
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/layouts_cnab240.h"
-#include "collection/writers/texto_remessa.h"
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "platform/db/oracle_format.h"

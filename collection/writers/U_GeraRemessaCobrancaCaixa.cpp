@@ -2,10 +2,10 @@
 // prints, a record with the bank's boleto message; records numbered by the writer. Version 2
 // sends the company's code in seven digits and the interest date, version 3 the interest
 // method and the wallet's first instruction.
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bancos400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 #include "core/Rotinas.h"
 
 namespace kapro {

@@ -3,9 +3,9 @@
 // discount); 102018 (the guarantor's kind and tax number, the correspondent bank's numbers for
 // titles of other banks, the rebate only with its own instruction); V2 (102018 with the rebate
 // within the discount and the due date for a discount without date).
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

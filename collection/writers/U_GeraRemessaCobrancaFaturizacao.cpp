@@ -1,9 +1,9 @@
 // The FATURIZACAO remittances of the factoring firms NA (V.1.5) and Credit Partners (V.2.6):
 // the company at the firm by "0001", "00" and its code, no bank in the header; Credit Partners
 // adds the invoice record (type 4) and the fine record (type 3).
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

@@ -3,9 +3,9 @@
 // the fine, the invoice record, records numbered by a counter); V5 (V4 with the guarantor's
 // kind and tax number, a 20-character company identification, wallet D, no nosso número of
 // its own for titles of bank 224). Banco Pine's remittance (643) has the shape of V4.
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

@@ -1,10 +1,10 @@
 // The CNAB 400 of HSBC (399), Citibank (745) and Unibanco (409): header, one detail per title
 // and trailer, numbered by the query. HSBC names the account by agency, account and digit;
 // Citibank by the company's code at the bank and its wallet.
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bancos400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

@@ -4,9 +4,9 @@
 // the company's own kind, the title number blank-filled, zeros in the empty invoice slots).
 // Banco ABC Brasil's (246) and the correspondent banks' remittances, whose fields change with
 // the bank the remittance goes to; ABC's V2 takes the company and invoice records of V3.
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

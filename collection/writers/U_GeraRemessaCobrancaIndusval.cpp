@@ -1,9 +1,9 @@
 // Banco Indusval's CNAB 400 remittance (653): the Bradesco header with a 5-digit remittance
 // number, and a detail of fixed values (instruction 01, wallet 5, collecting bank 037), the
 // daily interest as a percentage and the rebate's own instruction.
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

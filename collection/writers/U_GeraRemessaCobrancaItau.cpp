@@ -2,10 +2,10 @@
 // that vary it: Ondrel (the 400 header and trailer around 444-position details), QR code PIX
 // (a PIX record after each registration with a location), the new CNAB 400 (a fine record after
 // every detail and the guarantor's record) and UBS Pactual (pledged receivables).
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bancos400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

@@ -1,9 +1,9 @@
 // The factoring layout of Kobold, TrendBank and ZFAC: the company's code in 8 positions, the
 // title's own number in 32, the payer's district, city and state in fields of their own and
 // details numbered in five digits.
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

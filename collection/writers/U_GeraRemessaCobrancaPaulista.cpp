@@ -1,9 +1,9 @@
 // Banco Paulista's CNAB 400 remittance (611): the party by the account's choice, and after
 // each detail a message record with up to five lines of the title's newest boleto message.
 #include <algorithm>
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 #include "core/kapro_util.h"
 

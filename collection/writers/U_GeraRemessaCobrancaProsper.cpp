@@ -1,8 +1,8 @@
 // The remittances of Banco Prosper and Banco Cruzeiro do Sul: one CNAB 400 skeleton whose
 // header carries no service literals, only the company's code, name and the date.
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

@@ -1,9 +1,9 @@
 // Banco Rendimento's CNAB 400 remittance (633), Intercap's (630) on the same layout, and
 // Rendimento's V2 with the guarantor's registration, the fine, the title's bank, the company's
 // address record and the invoice record.
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

@@ -1,8 +1,8 @@
 // Banco Rural's CNAB 400 remittance: the company by its collection identification, the payer's
 // city and state after the postal code, no date in the header.
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

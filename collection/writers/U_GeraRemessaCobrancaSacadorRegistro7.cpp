@@ -3,9 +3,9 @@
 // Money Plus and Bocom BBM. Their records are numbered by the writer's counter.
 #include <cmath>
 
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

@@ -2,9 +2,9 @@
 // and rebate together, the bank code near the end), Safrav2 (the rebate of a registration in a
 // type-6 record, records numbered by a counter) and Safrav3 (the instruction codes by interest,
 // fine and protest, the fine in the rebate field).
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 #include "core/Rotinas.h"
 
 namespace kapro {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bancos400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 #include "core/format.h"
 
 namespace kapro {

@@ -2,11 +2,11 @@
 // 400, whose header is the Bradesco header with the agency and the company's code at the bank.
 // The company is named by the guarantor's data when the account says so (TIPO_CNPJ_REMESSA
 // "S").
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
 #include "collection/writers/layouts_bancos400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

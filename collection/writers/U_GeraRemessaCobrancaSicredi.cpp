@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bancos400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 #include "core/Rotinas.h"
 #include "core/encoding.h"
 

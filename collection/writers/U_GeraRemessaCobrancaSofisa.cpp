@@ -3,9 +3,9 @@
 // SofisaV2 adds the fine and the guarantor's address record (type 5); the "sacador" versions
 // the fine without that record; V3 and V4 name the correspondent bank in the header, V4 sends
 // the guarantor's kind by the account's boleto responsibility.
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

@@ -1,8 +1,8 @@
 // Banco Voiter's CNAB 400 remittance (653): the payer's name in 40 and address in 52, the
 // wallet's code and kind in fields of their own, a message of its own for CNAB 444.
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

@@ -1,8 +1,8 @@
 // Banco Votorantim's CNAB 400 remittance (655): a bank field of 23 in the header, "CL001" at
 // its end, and the title's data packed from position 63 on with a protest pair at 124-127.
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/layouts_bradesco400.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

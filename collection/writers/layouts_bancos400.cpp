@@ -1,7 +1,7 @@
 #include "collection/writers/layouts_bancos400.h"
 
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/mensagem_boleto.h"
-#include "collection/writers/texto_remessa.h"
 
 namespace kapro {
 

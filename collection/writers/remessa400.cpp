@@ -8,10 +8,10 @@
 #include <map>
 #include <utility>
 
+#include "bankfiles/texto_remessa.h"
 #include "collection/writers/U_GeraRemessaCobranca400.h"
 #include "collection/writers/U_GeraRemessaCobrancaCNAB240.h"
 #include "collection/writers/layouts_bancos400.h"
-#include "collection/writers/texto_remessa.h"
 #include "core/Rotinas.h"
 
 namespace kapro {

@@ -1,6 +1,6 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 
-#include "collection/writers/texto_remessa.h"
+#include "bankfiles/texto_remessa.h"
 #include "core/format.h"
 #include "payments/remittance/layouts_pagamento240.h"
 #include "payments/remittance/pagamento240.h"

@@ -1,6 +1,6 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
 
-#include "collection/writers/texto_remessa.h"
+#include "bankfiles/texto_remessa.h"
 #include "payments/frame/digitos.h"
 #include "payments/remittance/layouts_pagamento240.h"
 #include "payments/remittance/pagamento240.h"

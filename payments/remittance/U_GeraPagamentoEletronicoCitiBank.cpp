@@ -1,6 +1,6 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoCitiBank.h"
 
-#include "collection/writers/texto_remessa.h"
+#include "bankfiles/texto_remessa.h"
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "core/registro_fixo.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "collection/writers/texto_remessa.h"
+#include "bankfiles/texto_remessa.h"
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "payments/frame/digitos.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "collection/writers/texto_remessa.h"
+#include "bankfiles/texto_remessa.h"
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "core/registro_fixo.h"

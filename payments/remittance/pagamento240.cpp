@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bankfiles/texto_remessa.h"
 #include "boleto/bkCodigoBarra.h"
-#include "collection/writers/texto_remessa.h"
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "payments/frame/digitos.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "collection/writers/cnab240.h"
+#include "bankfiles/cnab240.h"
 #include "core/registro_fixo.h"
 #include "payments/remittance/gerador_pagamento.h"
 

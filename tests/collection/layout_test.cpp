@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "bankfiles/cnab240.h"
+#include "bankfiles/texto_remessa.h"
 #include "boleto/bkArquivosBanco.h"
 #include "collection/remittance/U_InterfaceRemessa.h"
-#include "collection/writers/cnab240.h"
 #include "collection/writers/layouts_bancos400.h"
 #include "collection/writers/layouts_bradesco400.h"
 #include "collection/writers/layouts_cnab240.h"
-#include "collection/writers/texto_remessa.h"
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "payments/remittance/layouts_pagamento240.h"

@@ -1,4 +1,4 @@
-#include "collection/writers/texto_remessa.h"
+#include "bankfiles/texto_remessa.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "collection/writers/cnab240.h"
+#include "bankfiles/cnab240.h"
 
 namespace kapro {
 
