@@ -4,6 +4,9 @@
 // file named by form.nome_arquivo from form.qryRemessaCNAB400; a layout choice it does not accept
 // is refused with a message and no file, and a value that does not fit its field raises
 // ECampoRegistro naming the title and the field, with no file written.
+#include <string_view>
+#include <vector>
+
 #include "collection/remittance/U_InterfaceRemessa.h"
 
 namespace kapro {
@@ -105,5 +108,7 @@ void GeraRemessaCobrancaReal(TInterfaceRemessa& form);
 // A writer by its exported name (ex_gera_remessa_cobranca_...); null for any other name.
 using Rotina400 = void (*)(TInterfaceRemessa& form);
 Rotina400 RotinaRemessa400(std::string_view exportacao);
+// The exported names of every writer above.
+std::vector<std::string_view> NomesRemessa400();
 
 }  // namespace kapro

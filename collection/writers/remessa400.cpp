@@ -750,4 +750,10 @@ Rotina400 RotinaRemessa400(std::string_view exportacao) {
   return nullptr;
 }
 
+std::vector<std::string_view> NomesRemessa400() {
+  std::vector<std::string_view> nomes;
+  for (const auto& [nome, rotina] : kRotinas) nomes.push_back(nome);
+  return nomes;
+}
+
 }  // namespace kapro

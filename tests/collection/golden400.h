@@ -4,6 +4,7 @@
 // bank's layout (tests/collection/golden/cnab400).
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "collection/remittance/U_GeraArquivoRemessa.h"
 
@@ -12,5 +13,14 @@ namespace kapro::teste {
 RotinaRemessa ResolveRemessa400(std::string_view nome);
 // A failure names the golden and keeps a copy of the file written in the temporary folder.
 void ComparaGolden400(const ResultadoGeracao& r, const std::string& golden);
+
+// A writer and the golden file one of its cases compares.
+struct CasoDeGolden {
+  std::string rotina;
+  std::string golden;
+};
+// The cases of the Bradesco family and the other banks' writers, and those of the major banks.
+std::vector<CasoDeGolden> CasosRemessa400();
+std::vector<CasoDeGolden> CasosRemessaBancos();
 
 }  // namespace kapro::teste

@@ -154,7 +154,43 @@ constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_factoring_na", 7100, 1, "factoring_na.rem", false, kCodigoNaFirma},
     {"ex_gera_remessa_cobranca_creditpartners", 7100, 1, "creditpartners.rem", true,
      kCodigoNaFirma},
+    {"ex_gera_remessa_cobranca_paulista", 7100, 1, "paulista.rem", false, kMensagens7002},
+    {"ex_gera_remessa_cobranca_bic", 7100, 1, "bic.rem", true, kAgencia3},
+    {"ex_gera_remessa_cobranca_cruzeirodosul", 7100, 1, "cruzeirodosul.rem", false},
+    {"ex_gera_remessa_cobranca_indusval", 7100, 1, "indusval.rem", false},
+    {"ex_gera_remessa_cobranca_prosper", 7100, 1, "prosper.rem", false},
+    {"ex_gera_remessa_cobranca_votorantim", 7100, 1, "votorantim.rem", true},
 };
+
+}  // namespace
+
+std::vector<teste::CasoDeGolden> teste::CasosRemessa400() {
+  std::vector<CasoDeGolden> casos;
+  for (const CasoGolden& caso : kCasos) casos.push_back({caso.rotina, caso.golden});
+  return casos;
+}
+
+namespace {
+
+// Every golden file of the folder is compared by a case, and every writer has a case.
+TEST(GoldensRemessa, EveryGoldenHasAWriterAndEveryWriterAGolden) {
+  std::vector<teste::CasoDeGolden> casos = teste::CasosRemessa400();
+  for (teste::CasoDeGolden& caso : teste::CasosRemessaBancos()) casos.push_back(std::move(caso));
+  const auto comparado = [&](const std::string& golden) {
+    return std::any_of(casos.begin(), casos.end(),
+                       [&](const teste::CasoDeGolden& c) { return c.golden == golden; });
+  };
+  for (const fs::directory_entry& arquivo :
+       fs::directory_iterator(fs::path(KAPRO_SOURCE_DIR) / "tests/collection/golden/cnab400")) {
+    EXPECT_TRUE(comparado(arquivo.path().filename().string()))
+        << arquivo.path() << " is compared by no case";
+  }
+  for (std::string_view rotina : NomesRemessa400()) {
+    EXPECT_TRUE(std::any_of(casos.begin(), casos.end(),
+                            [&](const teste::CasoDeGolden& c) { return c.rotina == rotina; }))
+        << rotina << " has no golden";
+  }
+}
 
 TEST_F(Remessa400, EveryWriterMatchesItsGolden) {
   for (const CasoGolden& caso : kCasos) {

@@ -131,6 +131,16 @@ constexpr CasoGolden kCasos[] = {
     {"ex_gera_remessa_cobranca_real", 8980, 1, "real.rem"},
 };
 
+}  // namespace
+
+std::vector<teste::CasoDeGolden> teste::CasosRemessaBancos() {
+  std::vector<CasoDeGolden> casos;
+  for (const CasoGolden& caso : kCasos) casos.push_back({caso.rotina, caso.golden});
+  return casos;
+}
+
+namespace {
+
 TEST_F(RemessaBancos, EveryWriterMatchesItsGolden) {
   for (const CasoGolden& caso : kCasos) {
     SCOPED_TRACE(caso.golden);

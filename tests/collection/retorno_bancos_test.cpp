@@ -50,7 +50,7 @@ const ImportadorRetorno& Imp(std::string_view nome) {
   return *i;
 }
 
-// The motive texts of the Parts' cases, each as the importer reads its motive field.
+// The motive texts of each bank's layout, as the importer reads its motive field.
 TEST(RetornoBancosMotivos, MotiveTextsOfEachBank) {
   const struct {
     const char* importador;
