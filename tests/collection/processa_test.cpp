@@ -299,9 +299,11 @@ TEST_F(Processa, TwoDesksAtOncePostOnce) {
     EXPECT_EQ(mesa.Conta("SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO "
                          "WHERE SEQUENCIAL_RETORNO IS NOT NULL"),
               3);
-    for (int m = 0; m < 2; ++m)
-      if (!resultados[m].Processado)
+    for (int m = 0; m < 2; ++m) {
+      if (!resultados[m].Processado) {
         EXPECT_NE(mensagens[m].find("processado"), std::string::npos) << mensagens[m];
+      }
+    }
   }
 }
 
@@ -358,8 +360,9 @@ TEST_F(Processa, WebServiceReturnPostsItsRows) {
             1);
   EXPECT_GT(conn.SelectValue("SELECT DATA FROM KAPRO_FIN.INSTRUCAO_TITULO "
                              "WHERE SEQUENCIAL_INSTRUCAO_RECEBER = 7001")
-                .AsDateTime(),
-            Dia(1, 12, 2026));
+                .AsDateTime()
+                .Value,
+            Dia(1, 12, 2026).Value);
   EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO "
                        "WHERE SEQUENCIAL_TITULO_RECEBER = 3001 AND CODIGO_INSTRUCAO_COBRANCA = 81"),
             1);
