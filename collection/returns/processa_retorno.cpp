@@ -224,7 +224,8 @@ class Processo {
       insereInstrucao = static_cast<int>(l.N("EXECUTA_RET_INSTRUCAO"));
       insereRecebimento = movimento ? 1 : 0;
       insereAbatimento = p_.tipoDesconto == "I" ? 1 : 0;
-      parcial = p_.tipoDesconto == "P" && desconto > 0 ? 1 : 0;
+      // Only a line that settles settles in part.
+      parcial = p_.tipoDesconto == "P" && desconto > 0 && movimento ? 1 : 0;
       if (parcial) item.motivo = "Liquidação Parcial";
     }
     item.liquidado = p_.tipoDesconto == "P" && desconto > 0 ? 0 : insereRecebimento;
@@ -819,10 +820,14 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
           "UPDATE KAPRO_FIN.LOG_RETORNO SET IMPORTADOS = :P, REJEITADOS = 0, PROCESSADO = 1, "
           "EXCLUIDO = :E WHERE ID_LOG_RETORNO = :ID",
           {Variant(processo.postados), Variant(processo.excluidos), Inteiro(processo.idLog)});
-      if (!resumo.empty())
-        conn.ExecSQL(
-            "UPDATE KAPRO_FIN.RETORNO SET ARQUIVO_RETORNO = :A WHERE SEQUENCIAL_RETORNO = :R",
-            {Variant(ReadFileBytes(arquivo)), retorno});
+      if (!resumo.empty()) {
+        // The file's bytes bound straight from where they were read (no further copy).
+        auto guarda = conn.Prepare(
+            "UPDATE KAPRO_FIN.RETORNO SET ARQUIVO_RETORNO = :A WHERE SEQUENCIAL_RETORNO = :R");
+        guarda->SetParam("A", Variant(ReadFileBytes(arquivo)));
+        guarda->SetParam("R", retorno);
+        guarda->Execute();
+      }
       if (servicoWeb)
         conn.ExecSQL(
             "UPDATE KAPRO_FIN.RETORNO SET SITUACAO_PLUGBOLETO = 'Processado' "
