@@ -4,7 +4,9 @@
 // resident memory before processing and the peak growth while processing, in MiB, and the
 // lines per second. The kernel's peak mark is reset just before processing (clear_refs), so
 // the peak is processing's own.
-// Measured (Release, machine under load): see the report of the change that added it.
+// Measured (RelWithDebInfo, the machine under heavy load): peak growth 139 MiB at 100,000
+// lines and 153 MiB at 200,000 (SQLite's page cache of up to 64 MiB and the file's bytes kept in
+// the return among them); reading every row at once took about 4.3 KiB a line before.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
