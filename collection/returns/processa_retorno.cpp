@@ -1,7 +1,12 @@
 #include "collection/returns/processa_retorno.h"
 
+#include <openssl/evp.h>
+
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include "collection/returns/U_InterfaceRetorno.h"
@@ -17,6 +22,9 @@ namespace {
 
 constexpr const char* kConfirmar = ".:: Confirmar Processamento do Retorno ::.";
 constexpr const char* kAdvertencia = ".:: Advertência ::.";
+constexpr const char* kJaProcessado = "ATENÇÃO: Este retorno já foi processado!";
+// Rows read and posted at a time.
+constexpr int kLinhasPorLote = 500;
 
 double Numero(const Variant& v) {
   return v.IsNullOrEmpty() ? 0 : v.AsFloat();
@@ -30,8 +38,12 @@ Variant NuloSeZero(double v) {
   return v == 0 ? Variant::Null() : Variant(v);
 }
 
+double Centavos(double v) {
+  return std::round(v * 100) / 100;
+}
+
 // A row of the return as the processing reads it: its values by column name, the names'
-// positions shared by every row.
+// positions shared by the rows of a lot.
 using Colunas = std::map<std::string, size_t, std::less<>>;
 struct Linha {
   std::shared_ptr<const Colunas> colunas;
@@ -41,8 +53,66 @@ struct Linha {
     auto it = colunas->find(c);
     return it == colunas->end() ? nulo : v[it->second];
   }
+  // Every column written here is a column of the return rows.
+  void Define(std::string_view c, Variant valor) { v[colunas->find(c)->second] = std::move(valor); }
   double N(std::string_view c) const { return Numero((*this)[c]); }
   std::string T(std::string_view c) const { return Texto((*this)[c]); }
+};
+
+// The return's rows in the order of their lines (rows without a line number last), a lot at
+// a time: each lot starts after the last row of the one before.
+class LotesDeLinhas {
+ public:
+  LotesDeLinhas(db::Connection& conn, double retorno) : conn_(conn), retorno_(Inteiro(retorno)) {}
+
+  // The next lot; empty at the end.
+  std::vector<Linha> Proximo() {
+    std::vector<Linha> lote;
+    if (!semLinha_) {
+      Le(lote,
+         "SELECT A.* FROM KAPRO_FIN.ARQUIVO_RETORNO A WHERE A.SEQUENCIAL_RETORNO = :R "
+         "AND (A.LINHA > :L OR (A.LINHA = :L AND A.ID_ARQUIVO_RETORNO > :ID)) "
+         "ORDER BY A.LINHA, A.ID_ARQUIVO_RETORNO LIMIT " +
+             std::to_string(kLinhasPorLote),
+         {retorno_, Variant(linha_), Variant(id_)});
+      if (!lote.empty()) return lote;
+      semLinha_ = true;
+      id_ = -1;
+    }
+    Le(lote,
+       "SELECT A.* FROM KAPRO_FIN.ARQUIVO_RETORNO A WHERE A.SEQUENCIAL_RETORNO = :R "
+       "AND A.LINHA IS NULL AND A.ID_ARQUIVO_RETORNO > :ID ORDER BY A.ID_ARQUIVO_RETORNO LIMIT " +
+           std::to_string(kLinhasPorLote),
+       {retorno_, Variant(id_)});
+    return lote;
+  }
+
+ private:
+  void Le(std::vector<Linha>& lote, const std::string& sql, const std::vector<Variant>& params) {
+    auto q = conn_.Prepare(sql);
+    for (size_t i = 0; i < params.size(); ++i) q->SetParam(static_cast<int>(i), params[i]);
+    q->Execute();
+    const size_t n = static_cast<size_t>(q->ColumnCount());
+    if (!colunas_) {
+      auto colunas = std::make_shared<Colunas>();
+      for (size_t c = 0; c < n; ++c) (*colunas)[q->ColumnAt(static_cast<int>(c)).Name] = c;
+      colunas_ = std::move(colunas);
+    }
+    while (q->Next()) {
+      Linha l{colunas_, std::vector<Variant>(n)};
+      for (size_t c = 0; c < n; ++c) l.v[c] = q->Value(static_cast<int>(c));
+      lote.push_back(std::move(l));
+    }
+    if (lote.empty()) return;
+    linha_ = lote.back().N("LINHA");
+    id_ = lote.back().N("ID_ARQUIVO_RETORNO");
+  }
+
+  db::Connection& conn_;
+  Variant retorno_;
+  std::shared_ptr<const Colunas> colunas_;
+  bool semLinha_ = false;
+  double linha_ = -1, id_ = -1;
 };
 
 struct ItemLog {
@@ -61,83 +131,114 @@ struct Falha {
 struct Parametros {
   double abatimento = 0;
   std::string tipoDesconto, tipoAcrescimo;
-  double idParametro = 0;
+};
+
+// What the processing reads of an account: the date a receipt takes ('C': the credit date)
+// and what a settling line settles ('P' or empty: what the bank paid; else the open value).
+struct ContaRetorno {
+  bool dataCredito = false;
+  bool valorPago = true;
 };
 
 class Processo {
  public:
-  Processo(db::Connection& conn, const DadosRetorno& r, double empresa)
+  Processo(db::Connection& conn, const DadosRetorno& r, double empresa, bool servicoWeb)
       : conn_(conn),
         r_(r),
         empresa_(empresa),
+        servicoWeb_(servicoWeb),
         usuario_(UsuarioBanco(conn)),
         codigoUsuario_(std::to_string(CodigoUsuarioBanco(conn))) {}
 
-  Parametros p;
-  std::vector<ItemLog> itens;
   std::vector<Falha> falhas;
   int postados = 0, excluidos = 0;
+  double idLog = 0;
 
   void CarregaParametros() {
     auto q = conn_.Prepare(
         "SELECT INSTRUCAO_ABATIMENTO_COBRANCA, UPPER(TIPO_DESCONTO_COBRANCA), "
-        "UPPER(TIPO_ACRESCIMO_COBRANCA), ID_PARAMETRO FROM KAPRO_FIN.PARAMETROS "
-        "WHERE CODIGO_EMPRESA = :EMPRESA");
+        "UPPER(TIPO_ACRESCIMO_COBRANCA) FROM KAPRO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA");
     q->SetParam("EMPRESA", Inteiro(empresa_));
     q->Execute();
     if (!q->Next()) return;
-    p.abatimento = q->AsFloat(0);
-    p.tipoDesconto = q->AsString(1);
-    p.tipoAcrescimo = q->AsString(2);
-    p.idParametro = q->AsFloat(3);
+    p_.abatimento = q->AsFloat(0);
+    p_.tipoDesconto = q->AsString(1);
+    p_.tipoAcrescimo = q->AsString(2);
   }
 
+  // A row of the return: an excluded line of a file is only logged; any other is posted, and a
+  // line that fails is kept for the rejection.
+  void Processa(Linha& l) {
+    if (!servicoWeb_ && l.N("EXCLUIDO") != 0) {
+      Ignorada(l);
+      return;
+    }
+    try {
+      Posta(l);
+    } catch (const std::exception& e) {
+      falhas.push_back({l.N("ID_ARQUIVO_RETORNO"), l.N("LINHA"),
+                        std::string(Apara(l.T("OBS_IMPORTACAO"))) + " Chave Tit(" +
+                            Chave(l.N("SEQUENCIAL_TITULO_RECEBER")) + ")" + e.what()});
+    }
+  }
+
+ private:
   void Ignorada(const Linha& l) {
     ++excluidos;
     if (l.N("SEQUENCIAL_TITULO_RECEBER") <= 0) return;
     ItemLog item = Item(l);
     item.motivo = "Linha Ignorada";
     item.liquidado = 0;
-    itens.push_back(item);
+    GravaItem(item);
   }
 
-  void Posta(const Linha& l) {
+  void Posta(Linha& l) {
     const double titulo = l.N("SEQUENCIAL_TITULO_RECEBER");
+    if (servicoWeb_ && titulo > 0) ValoresDoServico(l, titulo);
     ItemLog item = Item(l);
-    // The title as the lines before left it: settled, and of a bordereau.
+    // The title as the lines before left it: settled, of a bordereau, its open value.
     if (!titulo_)
-      titulo_ = conn_.Prepare(
-          "SELECT DATA_BAIXA, SEQUENCIAL_BORDERO FROM KAPRO_FIN.TITULO_RECEBER "
-          "WHERE SEQUENCIAL_TITULO_RECEBER = :T");
+      titulo_ =
+          conn_.Prepare("SELECT DATA_BAIXA, SEQUENCIAL_BORDERO, " + SqlValorAberto("") +
+                        " FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T");
     titulo_->SetParam(0, Inteiro(titulo));
     titulo_->Execute();
     const bool lido = titulo_->Next();
     const bool baixado = titulo > 0 && lido && !titulo_->IsNull(0);
-    const double bordero = lido && !titulo_->IsNull(1) ? titulo_->AsFloat(1) : 0;
+    const double bordero = lido && !servicoWeb_ && !titulo_->IsNull(1) ? titulo_->AsFloat(1) : 0;
+    const double aberto = lido ? titulo_->AsFloat(2) : 0;
     titulo_->Close();
 
-    // Decision of the line.
+    // Decision of the line. A line that settles with nothing paid (the bank wrote the title
+    // off) moves no money: it records the bank's occurrence on the title only.
     const double acrescimo = l.N("VALOR_ACRESCIMO"), desconto = l.N("VALOR_DESCONTO");
-    const bool movimento = l.N("EXECUTA_MOV_BANCARIO") == 1;
+    const bool movimento = l.N("EXECUTA_MOV_BANCARIO") == 1 && l.N("VALOR_PAGO") > 0;
     const bool retida =
-        movimento && ((p.tipoDesconto == "N" && l.N("VALOR_TITULO") > l.N("VALOR_PAGO")) ||
-                      (p.tipoAcrescimo == "N" && acrescimo > 0 && l.N("VENCIDO") == 0) ||
-                      (p.tipoAcrescimo == "T" && acrescimo > 0));
+        movimento && ((p_.tipoDesconto == "N" && l.N("VALOR_TITULO") > l.N("VALOR_PAGO")) ||
+                      (p_.tipoAcrescimo == "N" && acrescimo > 0 && l.N("VENCIDO") == 0) ||
+                      (p_.tipoAcrescimo == "T" && acrescimo > 0));
     int insereInstrucao = 0, insereRecebimento = 0, insereAbatimento = 0, parcial = 0;
     if (retida) {
       item.motivo = acrescimo <= 0 ? "Titulo com desconto" : "Titulo com acréscimo";
     } else {
       insereInstrucao = static_cast<int>(l.N("EXECUTA_RET_INSTRUCAO"));
       insereRecebimento = movimento ? 1 : 0;
-      insereAbatimento = p.tipoDesconto == "I" ? 1 : 0;
-      parcial = p.tipoDesconto == "P" && desconto > 0 ? 1 : 0;
+      insereAbatimento = p_.tipoDesconto == "I" ? 1 : 0;
+      // Only a line that settles settles in part.
+      parcial = p_.tipoDesconto == "P" && desconto > 0 && movimento ? 1 : 0;
       if (parcial) item.motivo = "Liquidação Parcial";
     }
-    item.liquidado = p.tipoDesconto == "P" && desconto > 0 ? 0 : insereRecebimento;
+    item.liquidado = p_.tipoDesconto == "P" && desconto > 0 ? 0 : insereRecebimento;
     // A line without its title cannot record an instruction nor settle anything.
     if (titulo <= 0 && (insereInstrucao || insereRecebimento))
       throw Exception("Título não localizado: a linha não pode ser processada.");
-    const int instrucao = Instrucao(static_cast<int>(l.N("CODIGO_OCORRENCIA")));
+    const int ocorrencia = static_cast<int>(l.N("CODIGO_OCORRENCIA"));
+    // The web service's rows carry the system's instruction already.
+    const int instrucao = servicoWeb_ ? ocorrencia : Instrucao(ocorrencia);
+    if (servicoWeb_ && InstrucaoJaRegistrada(l, ocorrencia)) {
+      insereInstrucao = 0;
+      insereAbatimento = 0;
+    }
 
     // Wallet-return rule for titles of a bordereau.
     Variant retornaCarteira = Variant::Null();
@@ -160,19 +261,19 @@ class Processo {
                                 ? 0
                                 : UsaRecebimentoFatura(tipoBaixa);
       }
-      if (CreditaNaDataCredito(l)) {
+      if (Conta(l).dataCredito) {
         dataCredito = l["DATA_CREDITO"];
         dataOperacao = l["DATA_OPERACAO"];
       } else {
         dataCredito = l["DATA_MOVIMENTO"];
       }
       bruto = l.N("VALOR_BRUTO");
-      if (l.T("VALOR_LIQUIDAR_RETORNO").empty() || l.T("VALOR_LIQUIDAR_RETORNO") == "P") {
+      if (servicoWeb_ || Conta(l).valorPago) {
         pago = l.N("VALOR_PAGO");
         valorDesconto = desconto;
         valorAcrescimo = acrescimo;
       } else {
-        pago = l.N("VALOR_ABERTO");
+        pago = aberto;
       }
     }
     if (l.N("EXECUTA_RET_INSTRUCAO") == 1) ValidaComplemento(instrucao, l.T("COMPLEMENTO"));
@@ -192,7 +293,7 @@ class Processo {
           "AND NOSSO_NUMERO_BCOCORRESPONDENTE IS NULL AND DATA_BAIXA IS NULL "
           "AND (NOSSO_NUMERO_BCOCORRESPONDENTE <> :NN OR CARTEIRA_RETORNO_BANCO <> :CARTEIRA)",
           {l["NOSSO_NUMERO_CORRESPONDENTE"], l["CARTEIRA_BANCO"], chave});
-      const double identificador = l.N("IDENTIFICADOR_TITULO_BANCO");
+      const double identificador = servicoWeb_ ? 0 : l.N("IDENTIFICADOR_TITULO_BANCO");
       if (identificador != 0)
         conn_.ExecSQL(
             "UPDATE KAPRO_FIN.TITULO_RECEBER SET IDENTIFICADOR_TITULO_BANCO = :ID "
@@ -231,6 +332,7 @@ class Processo {
       const Variant contaDesconto =
           reduzida || valorDesconto == 0 ? Variant::Null() : NuloSeZero(l.N("CONTA_DESCONTO1"));
       const double desconto1 = reduzida ? 0 : valorDesconto;
+      bool mudou = false;
       if (recebimentoFatura == 1) {
         conn_.ExecSQL(
             "INSERT INTO KAPRO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
@@ -242,7 +344,8 @@ class Processo {
             {Inteiro(Proximo("KAPRO_FIN.SQ_RECEBIMENTO_FATURA")), chave, Inteiro(tipoBaixa), data,
              Variant(brutoRecebido), Variant(pago), Variant(valorAcrescimo), Variant(desconto1),
              contaAcrescimo, contaDesconto});
-        Baixa(titulo, brutoRecebido + desconto1, data);
+        Recebe(titulo, brutoRecebido);
+        mudou = true;
       } else if (insereRecebimento) {
         const double movimentoBancario = Proximo("KAPRO_FIN.SQ_MOVIMENTO_BANCARIO");
         conn_.ExecSQL(
@@ -264,31 +367,38 @@ class Processo {
              NuloSeZero(tipoBaixa), data, Variant(brutoRecebido), Variant(pago),
              Variant(valorAcrescimo), contaAcrescimo, Variant(desconto1), contaDesconto,
              Variant(usuario_)});
-        Baixa(titulo, brutoRecebido + desconto1, data);
+        Recebe(titulo, brutoRecebido);
+        mudou = true;
       }
       if (insereAbatimento == 1 && valorDesconto > 0) {
-        const double abatimento = InsereInstrucao(
-            p.abatimento, titulo, FormatFloat("0.##", std::round(valorDesconto * 100) / 100), "");
+        const double abatimento = InsereInstrucao(p_.abatimento, titulo,
+                                                  FormatFloat("0.##", Centavos(valorDesconto)), "");
         conn_.ExecSQL(
             "INSERT INTO KAPRO_FIN.RELAC_ABATIMENTO_COBRANCA (ID_RELAC_ABATIMENTO_COBRANCA, "
             "SEQUENCIAL_INSTRUCAO_RECEBER, ID_RECEBIMENTO_TITULO) VALUES (:ID, :I, "
             "KAPRO_FIN.SQ_RECEB_TITULO.CURRVAL)",
             {Inteiro(Proximo("KAPRO_FIN.SQ_RELAC_ABATIMENTO_COBRANCA")), Inteiro(abatimento)});
+        // The rebate the bank granted comes off what the title owes.
+        conn_.ExecSQL(
+            "UPDATE KAPRO_FIN.TITULO_RECEBER SET ABATIMENTO = NVL(ABATIMENTO, 0) + :V "
+            "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+            {Variant(Centavos(valorDesconto)), chave});
+        mudou = true;
       }
+      if (mudou) FechaSeQuitado(titulo, data);
     }
     item.acrescimo = valorAcrescimo;
-    item.desconto = p.tipoDesconto == "P" ? 0 : std::max(0.0, valorDesconto);
+    item.desconto = p_.tipoDesconto == "P" ? 0 : std::max(0.0, valorDesconto);
     item.pago = pago;
     if (!insereRecebimento) {
       item.acrescimo = acrescimo;
-      item.desconto = p.tipoDesconto == "P" ? 0 : std::max(0.0, desconto);
+      item.desconto = p_.tipoDesconto == "P" ? 0 : std::max(0.0, desconto);
       item.pago = l.N("VALOR_PAGO");
     }
-    itens.push_back(item);
+    GravaItem(item);
     ++postados;
   }
 
- private:
   ItemLog Item(const Linha& l) {
     ItemLog item;
     item.titulo = l.N("SEQUENCIAL_TITULO_RECEBER");
@@ -296,9 +406,95 @@ class Processo {
     item.descricao = l["DESCRICAO_OCORRENCIA"];
     item.vencimento = l["DATA_VENCIMENTO"];
     item.valorTitulo = l["VALOR_TITULO"];
-    item.liquidacao = CreditaNaDataCredito(l) ? l["DATA_CREDITO"] : l["DATA_MOVIMENTO"];
-    item.carteira = l["CARTEIRA_BANCO"];
+    item.liquidacao = Conta(l).dataCredito ? l["DATA_CREDITO"] : l["DATA_MOVIMENTO"];
+    item.carteira = servicoWeb_ ? l["CARTEIRA_TITULO"] : l["CARTEIRA_BANCO"];
     return item;
+  }
+
+  void GravaItem(const ItemLog& i) {
+    if (!item_)
+      item_ = conn_.Prepare(
+          "INSERT INTO KAPRO_FIN.LOG_RETORNO_ITEM (ID_LOG_RETORNO_ITEM, ID_LOG_RETORNO, "
+          "SEQUENCIAL_TITULO_RECEBER, CODIGO_OCORRENCIA, DESCRICAO_OCORRENCIA, DATA_VENCIMENTO, "
+          "VALOR_TITULO, DATA_LIQUIDACAO, ACRESCIMO, DESCONTO, VALOR_PAGO, MOTIVO, LIQUIDADO, "
+          "CARTEIRA_BANCO) VALUES (KAPRO_FIN.SQ_LOG_RETORNO_ITEM.NEXTVAL, :LOG, :T, :O, :D, :V, "
+          ":VT, :DL, :A, :DE, :P, :M, :L, :C)");
+    const Variant valores[] = {Inteiro(idLog),  Inteiro(i.titulo),    i.ocorrencia,
+                               i.descricao,     i.vencimento,         i.valorTitulo,
+                               i.liquidacao,    Variant(i.acrescimo), Variant(i.desconto),
+                               Variant(i.pago), Variant(i.motivo),    Variant(i.liquidado),
+                               i.carteira};
+    for (int k = 0; k < static_cast<int>(std::size(valores)); ++k) item_->SetParam(k, valores[k]);
+    item_->Execute();
+  }
+
+  // The amounts of a web-service row worked out again from its title: what stays open, the
+  // title's own discount while it lasts, and the title's posting data.
+  void ValoresDoServico(Linha& l, double titulo) {
+    auto q = conn_.Prepare(
+        "SELECT " + SqlValorAberto("T.") +
+        ", T.DATA_DESCONTO, NVL(T.DESCONTO, 0), "
+        "(SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO R "
+        "WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER), "
+        "P.REC_ACRESCIMO1, P.REC_DESCONTO1, NVL(R1.CODIGO_TIPO_BAIXA, P.CODIGO_TIPO_BAIXA), "
+        "NVL(R1.CODIGO_HISTORICO_BANCARIO, P.CODIGO_HISTORICO), H.CODIGO_ESPECIE_MOVIMENTO "
+        "FROM KAPRO_FIN.TITULO_RECEBER T "
+        "LEFT JOIN KAPRO_FIN.PARAMETROS P ON P.CODIGO_EMPRESA = T.CODIGO_EMPRESA_LOCAL "
+        "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_RETORNO R1 "
+        "ON R1.SEQUENCIAL_CONTA_CORRENTE = :CONTA AND R1.CODIGO_CARTEIRA = :CARTEIRA "
+        "LEFT JOIN KAPRO_FIN.HISTORICO_BANCARIO H "
+        "ON H.CODIGO_HISTORICO_BANCARIO = NVL(R1.CODIGO_HISTORICO_BANCARIO, P.CODIGO_HISTORICO) "
+        "WHERE T.SEQUENCIAL_TITULO_RECEBER = :T");
+    q->SetParam("CONTA", Inteiro(l.N("SEQUENCIAL_CONTA_CORRENTE")));
+    q->SetParam("CARTEIRA", Inteiro(l.N("CARTEIRA_TITULO")));
+    q->SetParam("T", Inteiro(titulo));
+    q->Execute();
+    if (!q->Next()) return;
+    const double aberto = q->AsFloat(0), pago = l.N("VALOR_PAGO");
+    double bruto = pago, desconto = 0, acrescimo = 0;
+    if (pago > aberto) {
+      bruto = aberto;
+      acrescimo = Centavos(pago - aberto);
+    } else {
+      const Variant movimento = l["DATA_MOVIMENTO"];
+      const bool noPrazo = !q->IsNull(1) && (movimento.IsNullOrEmpty() ||
+                                             movimento.AsDateTime().Value <= q->AsFloat(1));
+      if (noPrazo && q->AsFloat(2) > 0 && q->AsInteger(3) == 0) {
+        desconto = Centavos(q->AsFloat(2) / 100 * aberto);
+      } else if (aberto > pago && pago != 0) {
+        desconto = Centavos(aberto - pago);
+      }
+      bruto = pago + desconto;
+    }
+    l.Define("CONTA_ACRESCIMO1", q->Value(4));
+    l.Define("CONTA_DESCONTO1", q->Value(5));
+    l.Define("CODIGO_TIPO_BAIXA", q->Value(6));
+    l.Define("CODIGO_HISTORICO", q->Value(7));
+    l.Define("CODIGO_ESPECIE_MOVIMENTO", q->Value(8));
+    l.Define("VALOR_TITULO", Variant(aberto));
+    l.Define("VALOR_DESCONTO", Variant(desconto));
+    l.Define("VALOR_ACRESCIMO", Variant(acrescimo));
+    l.Define("VALOR_BRUTO", Variant(bruto));
+  }
+
+  // An instruction the service returned that the title found by the row's nosso número
+  // already holds: its date is refreshed and the line records no instruction again.
+  bool InstrucaoJaRegistrada(const Linha& l, int ocorrencia) {
+    if (!interface_) interface_ = std::make_unique<TInterfaceRetorno>(conn_, r_);
+    const double titulo =
+        interface_->LocalizaSequencialTitulo(r_.CODIGO_BANCO, 0, l.T("NOSSO_NUMERO"), 0);
+    if (titulo <= 0 ||
+        Numero(conn_.SelectValue(
+            "SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = :T "
+            "AND CODIGO_INSTRUCAO_COBRANCA = :I",
+            {Inteiro(titulo), Variant(ocorrencia)})) == 0)
+      return false;
+    conn_.ExecSQL(
+        "UPDATE KAPRO_FIN.INSTRUCAO_TITULO SET DATA = SYSDATE WHERE SEQUENCIAL_INSTRUCAO_RECEBER = "
+        "(SELECT MIN(SEQUENCIAL_INSTRUCAO_RECEBER) FROM KAPRO_FIN.INSTRUCAO_TITULO "
+        "WHERE SEQUENCIAL_TITULO_RECEBER = :T AND CODIGO_INSTRUCAO_COBRANCA = :I)",
+        {Inteiro(l.N("SEQUENCIAL_TITULO_RECEBER")), Variant(ocorrencia)});
+    return true;
   }
 
   // What the processing reads of accounts and instructions, which it does not change, is read
@@ -310,13 +506,20 @@ class Processo {
     return it->second;
   }
 
-  bool CreditaNaDataCredito(const Linha& l) {
+  const ContaRetorno& Conta(const Linha& l) {
     const double conta = l.N("SEQUENCIAL_CONTA_CORRENTE");
-    return UmaVez(creditaNaData_, conta, [&] {
-      return Numero(
-                 conn_.SelectValue("SELECT RETORNO_DATA_BAIXA_TITULO FROM "
-                                   "KAPRO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
-                                   {Inteiro(conta)})) == 1;
+    return UmaVez(contas_, conta, [&] {
+      ContaRetorno c;
+      auto q = conn_.Prepare(
+          "SELECT UPPER(RETORNO_DATA_BAIXA_TITULO), VALOR_LIQUIDAR_RETORNO "
+          "FROM KAPRO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :C");
+      q->SetParam("C", Inteiro(conta));
+      q->Execute();
+      if (q->Next()) {
+        c.dataCredito = q->AsString(0) == "C";
+        c.valorPago = q->IsNull(1) || q->AsString(1) == "P";
+      }
+      return c;
     });
   }
 
@@ -425,13 +628,18 @@ class Processo {
     return id;
   }
 
-  // What the database does with a receipt: the title's received value grows by what the
-  // receipt settles, and the title is settled when nothing stays open.
-  void Baixa(double titulo, double liquidado, const Variant& data) {
+  // What the database does with a receipt: the title's received value grows by the part of
+  // the title it settles, its gross value, which holds the discount the bank granted (the
+  // discount is not counted again).
+  void Recebe(double titulo, double bruto) {
     conn_.ExecSQL(
         "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = NVL(VALOR_RECEBIDO, 0) + :V "
         "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
-        {Variant(std::round(liquidado * 100) / 100), Inteiro(titulo)});
+        {Variant(Centavos(bruto)), Inteiro(titulo)});
+  }
+
+  // A title is settled, on the receipt's date, once nothing of it stays open.
+  void FechaSeQuitado(double titulo, const Variant& data) {
     conn_.ExecSQL(
         "UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_BAIXA = :DATA "
         "WHERE SEQUENCIAL_TITULO_RECEBER = :T AND DATA_BAIXA IS NULL AND " +
@@ -447,40 +655,54 @@ class Processo {
   db::Connection& conn_;
   const DadosRetorno& r_;
   double empresa_;
+  bool servicoWeb_;
   std::string usuario_, codigoUsuario_;
-  std::map<double, bool> creditaNaData_;     // account -> credits on the credit date
+  Parametros p_;
+  std::map<double, ContaRetorno> contas_;
   std::map<int, int> instrucoes_;            // occurrence -> instruction
   std::map<int, std::string> complementos_;  // instruction -> kind of its complement
-  std::unique_ptr<db::Statement> titulo_;
+  std::unique_ptr<db::Statement> titulo_, item_;
+  std::unique_ptr<TInterfaceRetorno> interface_;  // the nosso-número search of the web rows
 };
 
-std::vector<Linha> LeLinhas(db::Connection& conn, double retorno) {
-  auto q = conn.Prepare(
-      "SELECT A.*, CASE WHEN NVL(CC.VALOR_LIQUIDAR_RETORNO, 0) = 1 THEN 'A' ELSE 'P' END "
-      "AS VALOR_LIQUIDAR_CONTA, " +
-      SqlValorAberto("T.") +
-      " AS VALOR_ABERTO_TITULO, T.DATA_BAIXA AS DATA_BAIXA_TITULO "
-      "FROM KAPRO_FIN.ARQUIVO_RETORNO A "
-      "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CC "
-      "ON CC.SEQUENCIAL_CONTA_CORRENTE = A.SEQUENCIAL_CONTA_CORRENTE "
-      "LEFT JOIN KAPRO_FIN.TITULO_RECEBER T "
-      "ON T.SEQUENCIAL_TITULO_RECEBER = A.SEQUENCIAL_TITULO_RECEBER "
-      "WHERE A.SEQUENCIAL_RETORNO = :R ORDER BY A.LINHA, A.ID_ARQUIVO_RETORNO");
-  q->SetParam("R", Inteiro(retorno));
-  q->Execute();
-  auto colunas = std::make_shared<Colunas>();
-  const size_t n = static_cast<size_t>(q->ColumnCount());
-  for (size_t c = 0; c < n; ++c) (*colunas)[q->ColumnAt(static_cast<int>(c)).Name] = c;
-  // The account's rule and the title's open value, as the rows' display columns give them.
-  (*colunas)["VALOR_LIQUIDAR_RETORNO"] = colunas->at("VALOR_LIQUIDAR_CONTA");
-  (*colunas)["VALOR_ABERTO"] = colunas->at("VALOR_ABERTO_TITULO");
-  std::vector<Linha> linhas;
-  while (q->Next()) {
-    Linha l{colunas, std::vector<Variant>(n)};
-    for (size_t c = 0; c < n; ++c) l.v[c] = q->Value(static_cast<int>(c));
-    linhas.push_back(std::move(l));
+// The SHA-256 of a file's bytes in hexadecimal, read a block at a time; empty when the file
+// cannot be read.
+std::string ResumoDoArquivo(const std::string& arquivo) {
+  std::ifstream in(arquivo, std::ios::binary);
+  if (!in) return {};
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return {};
+  std::vector<char> bloco(1 << 16);
+  while (in) {
+    in.read(bloco.data(), static_cast<std::streamsize>(bloco.size()));
+    if (in.gcount() > 0 &&
+        EVP_DigestUpdate(ctx.get(), bloco.data(), static_cast<size_t>(in.gcount())) != 1)
+      return {};
   }
-  return linhas;
+  if (in.bad()) return {};
+  unsigned char resumo[EVP_MAX_MD_SIZE];
+  unsigned int tamanho = 0;
+  if (EVP_DigestFinal_ex(ctx.get(), resumo, &tamanho) != 1) return {};
+  static constexpr char kHexa[] = "0123456789abcdef";
+  std::string texto;
+  for (unsigned int i = 0; i < tamanho; ++i) {
+    texto += kHexa[resumo[i] >> 4];
+    texto += kHexa[resumo[i] & 15];
+  }
+  return texto;
+}
+
+// The processed return that holds a file of this content; 0 when none.
+double RetornoDoArquivo(db::Connection& conn, const std::string& resumo) {
+  if (resumo.empty()) return 0;
+  return Numero(conn.SelectValue(
+      "SELECT MIN(SEQUENCIAL_RETORNO) FROM KAPRO_FIN.RETORNO WHERE HASH_ARQUIVO = :H",
+      {Variant(resumo)}));
+}
+
+std::string MensagemArquivoProcessado(double retorno) {
+  return "ATENÇÃO: Este arquivo de retorno já foi processado no retorno " + Chave(retorno) +
+         "! Nada foi lançado.";
 }
 
 }  // namespace
@@ -506,98 +728,116 @@ ResultadoProcessamento ProcessaRetorno(db::Connection& conn, double sequencialRe
   const std::string tipo = Texto(conn.SelectValue(
       "SELECT TIPO_REMESSA FROM KAPRO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
       {Inteiro(r.SEQUENCIAL_CONTA_CORRENTE)}));
-  if (tipo != "SM") return resultado;
+  const bool servicoWeb = tipo == "PM" || tipo == "PA";
+  if (tipo != "SM" && !servicoWeb) return resultado;
   if (r.PROCESSADO > 0 || r.EXCLUIDO > 0) {
-    mensageiro(r.PROCESSADO > 0 ? "ATENÇÃO: Este retorno já foi processado!"
-                                : "ATENÇÃO: Esse Retoro já esta Excluído/Ignorado!",
+    mensageiro(r.PROCESSADO > 0 ? kJaProcessado : "ATENÇÃO: Esse Retoro já esta Excluído/Ignorado!",
                TtipoMensagem::alerta, kAdvertencia);
     return resultado;
   }
   const Variant retorno = Inteiro(sequencialRetorno);
-  std::vector<Linha> linhas = LeLinhas(conn, sequencialRetorno);
-  if (linhas.empty()) {
+  if (Numero(conn.SelectValue(
+          "SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R",
+          {retorno})) == 0) {
     mensageiro(
         "Não existe nenhum título importado para processar o retorno.\r\rImporte algum "
         "\"arquivo retorno\" para poder processá-lo !",
         TtipoMensagem::alerta, kAdvertencia);
     return resultado;
   }
-  const Variant idLog = conn.SelectValue(
-      "SELECT MIN(ID_LOG_RETORNO) FROM KAPRO_FIN.LOG_RETORNO WHERE SEQUENCIAL_RETORNO = :R",
-      {retorno});
-  const std::string arquivo = Texto(conn.SelectValue(
-      "SELECT ARQUIVO FROM KAPRO_FIN.LOG_RETORNO WHERE ID_LOG_RETORNO = :ID", {idLog}));
-  if (!arquivo.empty())
-    conn.ExecSQL("UPDATE KAPRO_FIN.RETORNO SET NOME_ARQUIVO = :A WHERE SEQUENCIAL_RETORNO = :R",
-                 {Variant(arquivo), retorno});
-  bool ativo = false, liquidado = false;
-  for (const Linha& l : linhas) {
-    if (l.N("EXCLUIDO") != 0) continue;
-    ativo = true;
-    liquidado = liquidado || !l["DATA_BAIXA_TITULO"].IsNullOrEmpty();
+  std::string arquivo, resumo;
+  if (!servicoWeb) {
+    const Variant idLog = conn.SelectValue(
+        "SELECT MIN(ID_LOG_RETORNO) FROM KAPRO_FIN.LOG_RETORNO WHERE SEQUENCIAL_RETORNO = :R",
+        {retorno});
+    arquivo = Texto(conn.SelectValue(
+        "SELECT ARQUIVO FROM KAPRO_FIN.LOG_RETORNO WHERE ID_LOG_RETORNO = :ID", {idLog}));
+    if (!arquivo.empty())
+      conn.ExecSQL("UPDATE KAPRO_FIN.RETORNO SET NOME_ARQUIVO = :A WHERE SEQUENCIAL_RETORNO = :R",
+                   {Variant(arquivo), retorno});
+    if (Numero(conn.SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO "
+                                "WHERE SEQUENCIAL_RETORNO = :R AND NVL(EXCLUIDO, 0) = 0",
+                                {retorno})) == 0) {
+      mensageiro(
+          "Não existe item Ativo para ser processado.\r\rVerifique se não foram todos "
+          "Ignorados/Excluído!",
+          TtipoMensagem::alerta, kAdvertencia);
+      return resultado;
+    }
+    if (Numero(conn.SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO A "
+                                "INNER JOIN KAPRO_FIN.TITULO_RECEBER T "
+                                "ON T.SEQUENCIAL_TITULO_RECEBER = A.SEQUENCIAL_TITULO_RECEBER "
+                                "WHERE A.SEQUENCIAL_RETORNO = :R AND NVL(A.EXCLUIDO, 0) = 0 "
+                                "AND T.DATA_BAIXA IS NOT NULL",
+                                {retorno})) > 0 &&
+        !mensageiro("O arquivo de retorno contém títulos já liquidados (títulos destacados em "
+                    "vermelho)! Deseja continuar o processamento?",
+                    TtipoMensagem::confirmacao, kConfirmar))
+      return resultado;
+    std::error_code erro;
+    if (!arquivo.empty() && std::filesystem::is_regular_file(arquivo, erro))
+      resumo = ResumoDoArquivo(arquivo);
+    if (const double outro = RetornoDoArquivo(conn, resumo); outro > 0) {
+      mensageiro(MensagemArquivoProcessado(outro), TtipoMensagem::alerta, kAdvertencia);
+      return resultado;
+    }
   }
-  if (!ativo) {
-    mensageiro(
-        "Não existe item Ativo para ser processado.\r\rVerifique se não foram todos "
-        "Ignorados/Excluído!",
-        TtipoMensagem::alerta, kAdvertencia);
-    return resultado;
-  }
-  if (liquidado &&
-      !mensageiro("O arquivo de retorno contém títulos já liquidados (títulos destacados em "
-                  "vermelho)! Deseja continuar o processamento?",
-                  TtipoMensagem::confirmacao, kConfirmar))
-    return resultado;
 
-  Processo processo(conn, r, empresa);
+  Processo processo(conn, r, empresa, servicoWeb);
   {
     db::Transaction tx(conn);
-    // A run that another session committed meanwhile is not run again.
-    if (LeRetorno(conn, sequencialRetorno).PROCESSADO > 0) {
+    // The return, and its file's content, are claimed by the run's first write: a desk that
+    // processed the same return, or another copy of the file, meanwhile holds them, and this
+    // run then writes nothing.
+    int64_t reivindicado = 0;
+    try {
+      reivindicado = conn.ExecSQL(
+          "UPDATE KAPRO_FIN.RETORNO SET PROCESSADO = 1, HASH_ARQUIVO = :H "
+          "WHERE SEQUENCIAL_RETORNO = :R AND NVL(PROCESSADO, 0) = 0 AND NVL(EXCLUIDO, 0) = 0",
+          {resumo.empty() ? Variant::Null() : Variant(resumo), retorno});
+    } catch (const EDatabaseError&) {
+      const double outro = RetornoDoArquivo(conn, resumo);
+      if (outro <= 0) throw;
       tx.Commit();  // nothing written: the transaction ends before the message shows
-      mensageiro("ATENÇÃO: Este retorno já foi processado!", TtipoMensagem::alerta, kAdvertencia);
+      mensageiro(MensagemArquivoProcessado(outro), TtipoMensagem::alerta, kAdvertencia);
+      return resultado;
+    }
+    if (reivindicado == 0) {
+      tx.Commit();  // nothing written
+      mensageiro(
+          "ATENÇÃO: Este retorno foi processado em outra estação enquanto esta o processava! "
+          "Nada foi lançado por esta estação.",
+          TtipoMensagem::alerta, kAdvertencia);
       return resultado;
     }
     processo.CarregaParametros();
-    for (const Linha& l : linhas) {
-      if (l.N("EXCLUIDO") != 0) {
-        processo.Ignorada(l);
-        continue;
-      }
-      try {
-        processo.Posta(l);
-      } catch (const std::exception& e) {
-        processo.falhas.push_back({l.N("ID_ARQUIVO_RETORNO"), l.N("LINHA"),
-                                   std::string(Apara(l.T("OBS_IMPORTACAO"))) + " Chave Tit(" +
-                                       Chave(l.N("SEQUENCIAL_TITULO_RECEBER")) + ")" + e.what()});
-        processo.itens.clear();
-      }
-    }
+    processo.idLog = LogDoRetorno(conn, sequencialRetorno);
+    LotesDeLinhas lotes(conn, sequencialRetorno);
+    for (std::vector<Linha> lote = lotes.Proximo(); !lote.empty(); lote = lotes.Proximo())
+      for (Linha& l : lote) processo.Processa(l);
     if (processo.falhas.empty()) {
-      const double log = LogDoRetorno(conn, sequencialRetorno);
-      for (const ItemLog& i : processo.itens)
-        conn.ExecSQL(
-            "INSERT INTO KAPRO_FIN.LOG_RETORNO_ITEM (ID_LOG_RETORNO_ITEM, ID_LOG_RETORNO, "
-            "SEQUENCIAL_TITULO_RECEBER, CODIGO_OCORRENCIA, DESCRICAO_OCORRENCIA, DATA_VENCIMENTO, "
-            "VALOR_TITULO, DATA_LIQUIDACAO, ACRESCIMO, DESCONTO, VALOR_PAGO, MOTIVO, LIQUIDADO, "
-            "CARTEIRA_BANCO) VALUES (:ID, :LOG, :T, :O, :D, :V, :VT, :DL, :A, :DE, :P, :M, :L, :C)",
-            {Inteiro(ProximoSequencial(conn, "KAPRO_FIN.SQ_LOG_RETORNO_ITEM")), Inteiro(log),
-             Inteiro(i.titulo), i.ocorrencia, i.descricao, i.vencimento, i.valorTitulo,
-             i.liquidacao, Variant(i.acrescimo), Variant(i.desconto), Variant(i.pago),
-             Variant(i.motivo), Variant(i.liquidado), i.carteira});
       conn.ExecSQL(
           "UPDATE KAPRO_FIN.LOG_RETORNO SET IMPORTADOS = :P, REJEITADOS = 0, PROCESSADO = 1, "
           "EXCLUIDO = :E WHERE ID_LOG_RETORNO = :ID",
-          {Variant(processo.postados), Variant(processo.excluidos), Inteiro(log)});
-      std::error_code erro;
-      if (!arquivo.empty() && std::filesystem::is_regular_file(arquivo, erro))
+          {Variant(processo.postados), Variant(processo.excluidos), Inteiro(processo.idLog)});
+      if (!resumo.empty()) {
+        // The file's bytes bound straight from where they were read (no further copy).
+        auto guarda = conn.Prepare(
+            "UPDATE KAPRO_FIN.RETORNO SET ARQUIVO_RETORNO = :A WHERE SEQUENCIAL_RETORNO = :R");
+        guarda->SetParam("A", Variant(ReadFileBytes(arquivo)));
+        guarda->SetParam("R", retorno);
+        guarda->Execute();
+      }
+      if (servicoWeb)
         conn.ExecSQL(
-            "UPDATE KAPRO_FIN.RETORNO SET ARQUIVO_RETORNO = :A WHERE SEQUENCIAL_RETORNO = :R",
-            {Variant(ReadFileBytes(arquivo)), retorno});
+            "UPDATE KAPRO_FIN.RETORNO SET SITUACAO_PLUGBOLETO = 'Processado' "
+            "WHERE SEQUENCIAL_RETORNO = :R",
+            {retorno});
       tx.Commit();
-      if (!arquivo.empty()) {
+      if (!resumo.empty()) {
         std::filesystem::path bak(arquivo);
         bak.replace_extension(".BAK");
+        std::error_code erro;
         std::filesystem::rename(arquivo, bak, erro);  // a failed rename is not reported
       }
       resultado.Processado = true;

@@ -3,10 +3,15 @@
 // returned, the receipt with its bank movement (or the invoice receipt of a bordereau title),
 // the rebate instruction of a discount and the bank's identifiers on the title. A line that
 // fails rolls the whole run back; the failed lines are then marked rejected and their errors
-// stored. A processed return is never processed again.
+// stored. The run claims the return (and its file's content) first, in its own transaction, so
+// a return, or another copy of its file, is never posted twice.
+//
+// File returns (accounts of kind "SM") post the rows the importer read; returns of the boleto
+// web service ("PM", "PA") post the rows its consult wrote, their amounts worked out again from
+// each title. The rows are read and posted a lot at a time, so memory does not grow with the
+// return.
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "framework/app/TipoMensagem.h"
 #include "platform/db/connection.h"

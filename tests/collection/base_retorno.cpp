@@ -116,13 +116,13 @@ BaseRetorno::BaseRetorno() {
           ("kapro-retorno-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
   std::filesystem::remove_all(Pasta);
   std::filesystem::create_directories(Pasta);
-  const std::string arquivo = db::testing::LoaderTarget((Pasta / "base.db").string(), Servidor);
+  Alvo = db::testing::LoaderTarget((Pasta / "base.db").string(), Servidor);
   database::CreateOptions opcoes;
   opcoes.RolePassword = "papel";
   opcoes.DemoPassword = db::testing::kDemoPassword;
-  database::CreateDatabase(arquivo, opcoes);
+  database::CreateDatabase(Alvo, opcoes);
   db::ConnectParams params;
-  params.Database = arquivo;
+  params.Database = Alvo;
   Conn = database::OpenDatabase(params);
   const std::string sql = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) /
                                         "tests/collection/fixtures/retorno.sql");

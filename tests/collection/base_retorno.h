@@ -47,6 +47,7 @@ struct BaseRetorno {
 
   std::filesystem::path Pasta;
   std::unique_ptr<db::testing::TestDatabase> Servidor;  // on a server: its database
+  std::string Alvo;  // the database another connection opens: the file or the server's
   std::unique_ptr<db::Connection> Conn;
   std::vector<std::string> Mensagens;  // every message shown, in order
   bool Recusa = false;                 // answer No to every question

@@ -705,5 +705,45 @@ TEST_F(HostTest, RetornoImportsAFileOfEachBankFamily) {
         << r.out.toStdString();
   }
 }
+// The whole road of a hand-written return of the demo's account 10 (titles 1001 paid 1,480.50
+// of 1,500.50, 1002 written off, 1003 paid 1,000.00 of 3,210.40; the demo company accepts what
+// the bank paid, the difference a discount): erp-host imports and processes it, every title
+// and the account end as worked out by hand, and another copy of the file is refused.
+TEST_F(HostTest, RetornoProcessarPostsAHandWrittenReturnOnce) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  QStringList copias;
+  for (const char* pasta : {"a", "b"}) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(pasta));
+    copias << dir.filePath(QString(pasta) + "/CB281226.RET");
+    ASSERT_TRUE(QFile::copy(KAPRO_SOURCE_DIR "/tests/collection/fixtures/retorno_liquidacoes.ret",
+                            copias.back()));
+  }
+  Result r = RunHost({"retorno", db, copias[0], "--conta", "10", "--processar"});
+  ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("processado\t3 linha(s) postada(s)\t0 rejeitada(s)"))
+      << r.out.toStdString();
+  const QString titulos =
+      "SELECT SEQUENCIAL_TITULO_RECEBER AS T, "
+      "TO_CHAR(ROUND((VALOR - NVL(ABATIMENTO, 0) - NVL(VALOR_RECEBIDO, 0)) * 100)) AS ABERTO, "
+      "TO_CHAR(DATA_BAIXA, 'DD/MM/YYYY') AS BAIXA FROM KAPRO_FIN.TITULO_RECEBER "
+      "WHERE SEQUENCIAL_TITULO_RECEBER IN (1001, 1002, 1003) ORDER BY 1";
+  const QString movimentos =
+      "SELECT TO_CHAR(ROUND(VALOR * 100)) AS CENTAVOS, TO_CHAR(DATA, 'DD/MM/YYYY') AS DIA, "
+      "SEQUENCIAL_CONTA_CORRENTE AS CONTA FROM KAPRO_FIN.MOVIMENTO_BANCARIO "
+      "WHERE ORIGEM = 'R' ORDER BY 1";
+  const QString esperadoTitulos =
+      "T\tABERTO\tBAIXA\n1001\t0\t28/12/2026\n1002\t25000\t\n1003\t0\t28/12/2026\n";
+  const QString esperadoMovimentos =
+      "CENTAVOS\tDIA\tCONTA\n100000\t28/12/2026\t10\n148050\t28/12/2026\t10\n";
+  EXPECT_EQ(RunHost({"sql", db, titulos}).out, esperadoTitulos);
+  EXPECT_EQ(RunHost({"sql", db, movimentos}).out, esperadoMovimentos);
+
+  r = RunHost({"retorno", db, copias[1], "--conta", "10", "--processar"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE((r.out + r.err).contains("já foi processado no retorno")) << r.out.toStdString();
+  EXPECT_EQ(RunHost({"sql", db, titulos}).out, esperadoTitulos);
+  EXPECT_EQ(RunHost({"sql", db, movimentos}).out, esperadoMovimentos);
+}
+
 }  // namespace
 }  // namespace kapro::host
