@@ -83,7 +83,10 @@ class BotaoPesquisaCelula : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& opcao,
              const QModelIndex& indice) const override {
-    QStyledItemDelegate::paint(painter, opcao, indice);
+    // The value keeps the cell left of the button.
+    QStyleOptionViewItem valor = opcao;
+    valor.rect.setRight(opcao.rect.right() - kLargura);
+    QStyledItemDelegate::paint(painter, valor, indice);
     QStyleOptionButton botao;
     botao.rect = Botao(opcao.rect);
     botao.text = "...";
@@ -189,12 +192,15 @@ TF_ArquivoRetornoDetalhe::TF_ArquivoRetornoDetalhe(db::Connection& conn, double 
   DtvRetorno->SetDataSource(&DTS_Retorno);
   ui::GridColumn excluir = Coluna("SELECIONA", "Excluir");
   excluir.CheckBox = true;
+  // Room for a key and the search button.
+  ui::GridColumn chaveTitulo = Coluna("SEQUENCIAL_TITULO_RECEBER", "Chave Título");
+  chaveTitulo.Width = 120;
   ui::GridColumn oculta = Coluna("EXCLUIDO", "");
   oculta.Visible = false;
   DtvRetorno->SetColumns({
       excluir,
       Coluna("LINHA", "Linha"),
-      Coluna("SEQUENCIAL_TITULO_RECEBER", "Chave Título"),
+      chaveTitulo,
       Coluna("NUMERO_CONTA_CORRENTE", "Nº C/C"),
       Coluna("DIGITO_CONTA_CORRENTE", "Dig. C/C"),
       Coluna("NUMERO_AGENCIA", "Nº Agência"),
@@ -325,11 +331,7 @@ TF_ArquivoRetornoDetalhe::TF_ArquivoRetornoDetalhe(db::Connection& conn, double 
 
   DtvErros = new ui::DBGrid("DtvErros", Client());
   DtvErros->SetDataSource(&DTS_Erros);
-  ui::GridColumn linhaErro = Coluna("LINHA", "Linha");
-  linhaErro.Band = "Erros do Retorno";
-  ui::GridColumn mensagemErro = Coluna("MENSAGEM", "Mensagem de Erro");
-  mensagemErro.Band = "Erros do Retorno";
-  DtvErros->SetColumns({linhaErro, mensagemErro});
+  DtvErros->SetColumns({Coluna("LINHA", "Linha"), Coluna("MENSAGEM", "Mensagem de Erro")});
   // The rows take the room; the import errors keep a few lines below them.
   ui::Lay(Client(), ui::Column({ui::Row({ui::Grow(cabecalho), rgLayout}), ui::Grow(pnlTitulos, 4),
                                 ui::Grow(PNL_RetornoPlugBoleto, 4), ui::Grow(DtvErros, 1)}));

@@ -186,12 +186,13 @@ TEST_F(TelasRetorno, TitleSearchIsRefusedWhereTheLineCannotChange) {
 }
 
 TEST_F(TelasRetorno, AuditIsWrittenOnlyWhenTheConfigurationAsksForIt) {
+  base.Conn->Session().User = "DEMO";
   EXPECT_TRUE(GravaAuditoriaRetorno(*base.Conn, "F_ArquivoRetornoDetalhe", "update", "texto"));
   base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET ATIVA_LOG_AUDITORIA = 1");
   EXPECT_FALSE(GravaAuditoriaRetorno(*base.Conn, "F_ArquivoRetornoDetalhe", "update", "outro"));
   EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO"), 1);
   EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO WHERE OBSERVACAO = 'texto' AND "
-                       "USUARIO IS NOT NULL AND DATA IS NOT NULL"),
+                       "USUARIO = 'DEMO' AND DATA IS NOT NULL"),
             1);
 }
 

@@ -301,8 +301,10 @@ TEST_F(ReportTest, TextsWiderThanTheirItemsNeverLoseTheirBeginning) {
   AddRow("Frigorífico Cliente de Nome Muito Comprido", "SP", 101006);
   const ReportFont negrito{"DejaVu Sans", 9, true};
   report.columnHeader.height = 6;
-  report.columnHeader.items = {ReportItem::Label("hValor", "Valor Atualizado",
-                                                 QRectF(120, 0, 10, 5), negrito, Align::Right)};
+  report.columnHeader.items = {
+      ReportItem::Label("hValor", "Valor Atualizado", QRectF(120, 0, 10, 5), negrito, Align::Right),
+      ReportItem::Label("hAtualizado", "Vr. Atualizado", QRectF(90, 0, 20, 5),
+                        {"DejaVu Sans", 8, true}, Align::Right)};
   report.detail.height = 6;
   report.detail.items = {
       ReportItem::Field("CLIENTE", "CLIENTE", QRectF(0, 0, 30, 5), {}, Align::Right),
