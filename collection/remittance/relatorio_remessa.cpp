@@ -59,14 +59,18 @@ TRelatorioRemessa::TRelatorioRemessa(data::DataSet& linhas, std::function<std::s
   par("NumeroRemessa", "Número Remessa: ", "NUMERO_REMESSA", 55, 33, 36, 25);
   par("Data", "Data:", "DATA_REMESSA", 125, 33, 12, w - 137);
 
-  const Coluna colunas[] = {{"No. Título", "NUMERO_TITULO", 20, false},
+  // Captions, dates and amounts print whole in their columns; the customer's name and the
+  // instruction wrap within theirs.
+  const Coluna colunas[] = {{"No. Título", "NUMERO_TITULO", 22, false},
                             {"Sacado", "RAZAO_SOCIAL_CLIENTE", 0, false},
-                            {"Emissão", "DATA_EMISSAO", 18, false},
-                            {"Vencimento", "DATA_VENCIMENTO", 20, false},
-                            {"Valor", "VALOR", 20, true},
-                            {"Instrução", "DESCRICAO_INSTRUCAO", 40, false},
+                            {"Emissão", "DATA_EMISSAO", 19, false},
+                            {"Vencimento", "DATA_VENCIMENTO", 22, false},
+                            {"Valor", "VALOR", 28, true},
+                            {"Instrução", "DESCRICAO_INSTRUCAO", 34, false},
                             {"Valor Abatimento", "VALOR_ABATIMENTO", 30, true}};
   Colunas(colunas, kValor);
+  detail.Item("RAZAO_SOCIAL_CLIENTE").wordWrap = true;
+  detail.Item("DESCRICAO_INSTRUCAO").wordWrap = true;
 
   pageFooter.Item("QRLabel4").text = "KAPRO - Sistemas Corporativos";
   pageFooter.Item("QRLabel6").text = "Pag.:";

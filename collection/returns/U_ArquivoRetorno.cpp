@@ -1,14 +1,12 @@
 #include "collection/returns/U_ArquivoRetorno.h"
 
-#include <QGridLayout>
-#include <QVBoxLayout>
-
 #include "collection/returns/U_ArquivoRetornoAtencao.h"
 #include "collection/returns/U_ArquivoRetornoDetalhe.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/layout.h"
 
 namespace kapro {
 
@@ -59,36 +57,29 @@ TF_ArquivoRetorno::TF_ArquivoRetorno(db::Connection& conn, QWidget* owner)
     : TCF_EntryGrid7(&conn, owner), qryEmpresa(&conn), conn_(conn) {
   setObjectName("F_ArquivoRetorno");
   SetCaption("Arquivo de Retorno");
-  auto* layout = new QVBoxLayout(Client());
-  auto* filtro = new QGridLayout;
-  filtro->addWidget(new ui::Label("Label1", "Empresa", Client()), 0, 0);
+  resize(900, 560);
   comboEmpresas = new ui::ComboBox("comboEmpresas", Client());
-  filtro->addWidget(comboEmpresas, 0, 1, 1, 3);
-  filtro->addWidget(new ui::Label("Label2", "Banco", Client()), 1, 0);
   nedtCodBanco = new ui::Edit("nedtCodBanco", Client());
-  filtro->addWidget(nedtCodBanco, 1, 1);
   lblBanco = new ui::Label("lblBanco", "", Client());
-  filtro->addWidget(lblBanco, 1, 2, 1, 2);
-  filtro->addWidget(new ui::Label("Label3", "Período", Client()), 2, 0);
   cxDataInicial = new ui::Edit("cxDataInicial", Client());
-  filtro->addWidget(cxDataInicial, 2, 1);
-  filtro->addWidget(new ui::Label("Label4", "a", Client()), 2, 2);
   cxDataFinal = new ui::Edit("cxDataFinal", Client());
-  filtro->addWidget(cxDataFinal, 2, 3);
   grpAtencao = new ui::GroupBox("grpAtencao", " Atenção ", Client());
-  auto* atencao = new QVBoxLayout(grpAtencao);
   lblAtencao = new ui::Label("lblAtencao",
                              "Exitem arquivos de retornos pendentes de processamento.", grpAtencao);
   lblAtencao->setStyleSheet("color: red;");
-  atencao->addWidget(lblAtencao);
   btnVerAtencao = new ui::Button("btnVerAtencao", "Verificar Casos", grpAtencao);
   btnVerAtencao->OnClick = [this] {
     TF_ArquivoRetornoAtencao pendentes(conn_, *this);
     pendentes.ShowModal();
   };
-  atencao->addWidget(btnVerAtencao);
-  filtro->addWidget(grpAtencao, 0, 4, 3, 1);
-  layout->addLayout(filtro);
+  ui::Lay(grpAtencao, ui::Column({lblAtencao, ui::Row({btnVerAtencao, ui::Stretch()})}));
+  auto* filtro = ui::Fields(
+      {{"Label1", "Empresa", {ui::Grow(ui::Chars(comboEmpresas, 40))}},
+       {"Label2", "Banco", {ui::Chars(nedtCodBanco, 5), ui::Grow(ui::Chars(lblBanco, 30))}},
+       {"Label3",
+        "Período",
+        {ui::Chars(cxDataInicial, 10), ui::Caption("Label4", "a"), ui::Chars(cxDataFinal, 10),
+         ui::Stretch()}}});
 
   grdRetornoPrincipal = new ui::DBGrid("grdRetornoPrincipal", Client());
   grdRetornoPrincipal->SetDataSource(&Main_DTS);
@@ -116,7 +107,8 @@ TF_ArquivoRetorno::TF_ArquivoRetorno(db::Connection& conn, QWidget* owner)
                                             : QColor(Qt::black);
   };
   grdRetornoPrincipal->OnDblClick = [this] { B_Altera->Click(); };
-  layout->addWidget(grdRetornoPrincipal, 1);
+  ui::Lay(Client(),
+          ui::Column({ui::Row({ui::Grow(filtro), grpAtencao}), ui::Grow(grdRetornoPrincipal)}));
 
   btnIgnorado->setText("&Exclui");
   btnIgnorado->setVisible(true);

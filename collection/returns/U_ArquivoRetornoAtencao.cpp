@@ -1,10 +1,9 @@
 #include "collection/returns/U_ArquivoRetornoAtencao.h"
 
-#include <QVBoxLayout>
-
 #include "collection/returns/U_ArquivoRetorno.h"
 #include "collection/returns/linha_retorno.h"
 #include "core/format.h"
+#include "platform/ui/layout.h"
 
 namespace kapro {
 
@@ -29,7 +28,7 @@ TF_ArquivoRetornoAtencao::TF_ArquivoRetornoAtencao(db::Connection& conn, TF_Arqu
     : TCF_EntryGrid7(&conn, &lista), lista_(lista) {
   setObjectName("F_ArquivoRetornoAtencao");
   SetCaption("Arquivo de Retorno Atenção");
-  auto* layout = new QVBoxLayout(Client());
+  resize(640, 400);
   grdAtencaoTV = new ui::DBGrid("grdAtencaoTV", Client());
   grdAtencaoTV->SetDataSource(&Main_DTS);
   const auto coluna = [](const char* campo, const char* legenda) {
@@ -42,7 +41,7 @@ TF_ArquivoRetornoAtencao::TF_ArquivoRetornoAtencao(db::Connection& conn, TF_Arqu
                             coluna("NUMERO_CONTA", "Número Conta"),
                             coluna("SEQUENCIAL_RETORNO", "Número Retorno"), data});
   grdAtencaoTV->OnDblClick = [this] { grdAtencaoTVDblClick(); };
-  layout->addWidget(grdAtencaoTV);
+  ui::Lay(Client(), ui::Column({ui::Grow(grdAtencaoTV)}));
   for (ui::SpeedButton* b : {B_Novo, B_Altera, btnIgnorado, B_Exclui, B_Localiza, B_Print})
     b->setVisible(false);
   Main_QRY.SQL.SetText(kSqlPendentes);

@@ -6,16 +6,24 @@
 
 #include "collection/returns/U_ArquivoRetornoDetalheTitulo.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <QStyledItemDelegate>
 #include <filesystem>
+#include <functional>
 
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/ExibeMensagem.h"
 #include "framework/app/exports.h"
+#include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/layout.h"
 
 namespace kapro {
 
@@ -56,6 +64,57 @@ const char* const kSqlLinhasPlugBoleto =
 
 constexpr const char* kMoeda = "R$ ,0.00;R$ - ,0.00";
 
+// The titles of the return's bank for the hand-chosen title of a row. The amount's picture
+// is read with the users' conventions (decimal ",", group ".", currency "R$").
+const char* const kSqlPesquisaTitulo =
+    "SELECT T.SEQUENCIAL_TITULO_RECEBER \"Chave Título\", T.NUMERO_TITULO \"N° Titulo\", "
+    "TRIM(TO_CHAR(T.VALOR, 'L999999999999G999G999G999G999D99')) \"Valor\", "
+    "C.RAZAO_SOCIAL \"Razão Social Cliente\", C.NOME_FANTAZIA \"Nome Fantasia Cliente\" "
+    "FROM KAPRO_FIN.TITULO_RECEBER T "
+    "INNER JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE "
+    "WHERE T.CODIGO_BANCO = :CODIGO_BANCO ORDER BY T.SEQUENCIAL_TITULO_RECEBER";
+
+// A small search button at the right end of each cell of its column; a click on it runs
+// `clique` for the row just made current.
+class BotaoPesquisaCelula : public QStyledItemDelegate {
+ public:
+  BotaoPesquisaCelula(std::function<void()> clique, QObject* pai)
+      : QStyledItemDelegate(pai), clique_(std::move(clique)) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& opcao,
+             const QModelIndex& indice) const override {
+    // The value keeps the cell left of the button.
+    QStyleOptionViewItem valor = opcao;
+    valor.rect.setRight(opcao.rect.right() - kLargura);
+    QStyledItemDelegate::paint(painter, valor, indice);
+    QStyleOptionButton botao;
+    botao.rect = Botao(opcao.rect);
+    botao.text = "...";
+    botao.state = QStyle::State_Enabled | QStyle::State_Raised;
+    QApplication::style()->drawControl(QStyle::CE_PushButton, &botao, painter);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override {
+    return QStyledItemDelegate::sizeHint(opcao, indice) + QSize(kLargura, 0);
+  }
+  bool editorEvent(QEvent* evento, QAbstractItemModel* modelo, const QStyleOptionViewItem& opcao,
+                   const QModelIndex& indice) override {
+    if (evento->type() == QEvent::MouseButtonRelease &&
+        Botao(opcao.rect).contains(static_cast<QMouseEvent*>(evento)->position().toPoint())) {
+      ui::Guard(clique_);
+      return true;
+    }
+    return QStyledItemDelegate::editorEvent(evento, modelo, opcao, indice);
+  }
+
+ private:
+  static constexpr int kLargura = 18;
+  static QRect Botao(const QRect& celula) {
+    return QRect(celula.right() - kLargura + 1, celula.top() + 1, kLargura - 1,
+                 celula.height() - 2);
+  }
+  std::function<void()> clique_;
+};
+
 ui::GridColumn Coluna(const char* campo, const char* legenda, const char* formato = "") {
   ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
   c.DisplayFormat = formato;
@@ -63,6 +122,24 @@ ui::GridColumn Coluna(const char* campo, const char* legenda, const char* format
 }
 
 }  // namespace
+
+bool GravaAuditoriaRetorno(db::Connection& conn, const std::string& form, const std::string& acao,
+                           const std::string& observacao) {
+  if (!(LeConfiguracao(conn, "ativa_log_auditoria") == Variant(0))) return false;
+  const auto primeiros = [](const std::string& texto, int caracteres) {
+    return Variant(QString::fromStdString(texto).left(caracteres).toStdString());
+  };
+  try {
+    // The observation keeps the line and both keys: it is cut only to its column.
+    conn.ExecSQL(
+        "INSERT INTO KAPRO.LOG_KAPRO (USUARIO, DATA, FORM, ACTION, OBSERVACAO) "
+        "VALUES (USER, SYSDATE, :FORM, :ACTION, :OBSERVACAO)",
+        {primeiros(form, 50), primeiros(acao, 50), primeiros(observacao, 4000)});
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
 
 RotinaRetorno ImportadorExportado(std::string_view nome) {
   try {
@@ -87,44 +164,43 @@ TF_ArquivoRetornoDetalhe::TF_ArquivoRetornoDetalhe(db::Connection& conn, double 
   setObjectName("F_ArquivoRetornoDetalhe");
   SetCaption("Importação do Arquivo Retorno");
   ToolBar1->AddSeparator("ToolButton1", 8);
-  B_ImportarArquivo = ToolBar1->AddButton("B_ImportarArquivo", "&Importar Arquivo", {}, 100);
+  B_ImportarArquivo = ToolBar1->AddButton("B_ImportarArquivo", "&Importar Arquivo");
   B_ProcessarRetorno =
-      ToolBar1->AddButton("B_ProcessarRetorno", "&Processar Retorno", "Processar Retorno", 110);
+      ToolBar1->AddButton("B_ProcessarRetorno", "&Processar Retorno", "Processar Retorno");
 
-  auto* layout = new QVBoxLayout(Client());
-  auto* cabecalho = new QGridLayout;
-  cabecalho->addWidget(new ui::Label("Label1", "Data", Client()), 0, 0);
+  resize(1000, 640);
   cxDBDateEditDATA = new ui::Edit("cxDBDateEditDATA", Client());
   cxDBDateEditDATA->SetReadOnly(true);
-  cabecalho->addWidget(cxDBDateEditDATA, 0, 1);
-  cabecalho->addWidget(new ui::Label("Label2", "Banco", Client()), 1, 0);
   LBL_Banco = new ui::Label("LBL_Banco", "", Client());
-  cabecalho->addWidget(LBL_Banco, 1, 1);
-  cabecalho->addWidget(new ui::Label("Label3", "Arquivo", Client()), 2, 0);
   LBL_Arquivo = new ui::Label("LBL_Arquivo", "", Client());
-  cabecalho->addWidget(LBL_Arquivo, 2, 1);
-  cabecalho->addWidget(new ui::Label("Label5", "Conta Corrente", Client()), 3, 0);
   DBEContaCorrente = new ui::Edit("DBEContaCorrente", Client());
-  cabecalho->addWidget(DBEContaCorrente, 3, 1);
   Label6 = new ui::Label("Label6", "", Client());
-  cabecalho->addWidget(Label6, 3, 2);
   rgLayout = new ui::RadioGroup("rgLayout", "Layout do Arquivo", Client());
   rgLayout->SetItems({"CNAB240 Febraban", "CNAB 400", "CNAB 444", "CNAB240 Autbank"});
   rgLayout->SetItemIndex(1);
   rgLayout->setEnabled(false);
-  cabecalho->addWidget(rgLayout, 0, 3, 4, 1);
-  layout->addLayout(cabecalho);
+  auto* cabecalho =
+      ui::Fields({{"Label1", "Data", {ui::Chars(cxDBDateEditDATA, 16)}},
+                  {"Label2", "Banco", {ui::Grow(ui::Chars(LBL_Banco, 30))}},
+                  {"Label3", "Arquivo", {ui::Grow(ui::Chars(LBL_Arquivo, 40))}},
+                  {"Label5",
+                   "Conta Corrente",
+                   {ui::Chars(DBEContaCorrente, 12), ui::Grow(ui::Chars(Label6, 30))}}});
+  pnlTitulos = new ui::Panel("pnlTitulos", Client());
 
-  DtvRetorno = new ui::DBGrid("DtvRetorno", Client());
+  DtvRetorno = new ui::DBGrid("DtvRetorno", pnlTitulos);
   DtvRetorno->SetDataSource(&DTS_Retorno);
   ui::GridColumn excluir = Coluna("SELECIONA", "Excluir");
   excluir.CheckBox = true;
+  // Room for a key and the search button.
+  ui::GridColumn chaveTitulo = Coluna("SEQUENCIAL_TITULO_RECEBER", "Chave Título");
+  chaveTitulo.Width = 120;
   ui::GridColumn oculta = Coluna("EXCLUIDO", "");
   oculta.Visible = false;
   DtvRetorno->SetColumns({
       excluir,
       Coluna("LINHA", "Linha"),
-      Coluna("SEQUENCIAL_TITULO_RECEBER", "Chave Título"),
+      chaveTitulo,
       Coluna("NUMERO_CONTA_CORRENTE", "Nº C/C"),
       Coluna("DIGITO_CONTA_CORRENTE", "Dig. C/C"),
       Coluna("NUMERO_AGENCIA", "Nº Agência"),
@@ -170,20 +246,38 @@ TF_ArquivoRetornoDetalhe::TF_ArquivoRetornoDetalhe(db::Connection& conn, double 
     else
       texto = QColor(Qt::black);
   };
-  layout->addWidget(DtvRetorno, 3);
-  auto* botoes = new QHBoxLayout;
-  b_SelecionarTodos = new ui::Button("b_SelecionarTodos", "Selecionar Todos", Client());
-  b_DesmarcarTodos = new ui::Button("b_DesmarcarTodos", "Desmarcar Todos", Client());
-  b_InverterSelecao = new ui::Button("b_InverterSelecao", "Inverter Seleção", Client());
-  btnExcluir = new ui::Button("btnExcluir", "&Excluir", Client());
-  btnDetalhes = new ui::Button("btnDetalhes", "&Detalhes", Client());
-  B_Corrige = new ui::Button("B_Corrige", "&Corrige", Client());
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao,
-                                       btnExcluir, btnDetalhes, B_Corrige})
-    botoes->addWidget(w);
-  botoes->addStretch();
-  layout->addLayout(botoes);
+  // The title of a row is chosen by hand through the button of its "Chave Título" cell or F3.
+  const int colunaTitulo = modelo->ColumnIndex("colSEQUENCIAL_TITULO_RECEBER");
+  DtvRetorno->setItemDelegateForColumn(
+      colunaTitulo,
+      new BotaoPesquisaCelula(
+          [this] { DtvRetornoSEQUENCIAL_TITULO_RECEBERPropertiesButtonClick(); }, DtvRetorno));
+  auto* pesquisaTitulo = new QAction(DtvRetorno);
+  pesquisaTitulo->setShortcut(QKeySequence(Qt::Key_F3));
+  pesquisaTitulo->setShortcutContext(Qt::WidgetShortcut);
+  DtvRetorno->addAction(pesquisaTitulo);
+  QObject::connect(pesquisaTitulo, &QAction::triggered, DtvRetorno, [this, colunaTitulo] {
+    if (DtvRetorno->SelectedIndex() == colunaTitulo)
+      ui::Guard([this] { DtvRetornoSEQUENCIAL_TITULO_RECEBERPropertiesButtonClick(); });
+  });
+  b_SelecionarTodos = new ui::Button("b_SelecionarTodos", "Selecionar Todos", pnlTitulos);
+  b_DesmarcarTodos = new ui::Button("b_DesmarcarTodos", "Desmarcar Todos", pnlTitulos);
+  b_InverterSelecao = new ui::Button("b_InverterSelecao", "Inverter Seleção", pnlTitulos);
+  btnExcluir = new ui::Button("btnExcluir", "&Excluir", pnlTitulos);
+  btnDetalhes = new ui::Button("btnDetalhes", "&Detalhes", pnlTitulos);
+  B_Corrige = new ui::Button("B_Corrige", "&Corrige", pnlTitulos);
+  const auto legenda = [this](const char* nome, const char* texto, const char* cor) {
+    auto* amostra = new ui::Panel(std::string("shp") + nome, pnlTitulos);
+    amostra->setStyleSheet(QString("background-color: %1;").arg(cor));
+    amostra->setFixedSize(14, 14);
+    return ui::Row({amostra, ui::Caption(std::string("lbl") + nome, texto)});
+  };
+  ui::Lay(pnlTitulos,
+          ui::Column({ui::Grow(DtvRetorno),
+                      ui::Row({legenda("Liquidado", "Título já liquidado", "red"),
+                               legenda("Excluida", "Linha excluída", "gray"), ui::Stretch()}),
+                      ui::Row({b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao,
+                               ui::Stretch(), btnExcluir, btnDetalhes, B_Corrige})}));
   PNL_RetornoPlugBoleto = new ui::Panel("PNL_RetornoPlugBoleto", Client());
   CXG_RetornoPlugBoletoDBTV = new ui::DBGrid("CXG_RetornoPlugBoletoDBTV", PNL_RetornoPlugBoleto);
   CXG_RetornoPlugBoletoDBTV->SetDataSource(&DS_RetornoPlugBoleto);
@@ -218,25 +312,14 @@ TF_ArquivoRetornoDetalhe::TF_ArquivoRetornoDetalhe(db::Connection& conn, double 
   LBL_SituacaoProcessamento->setStyleSheet("color: red; font-weight: bold;");
   LBL_SituacaoProcessamento->hide();
   LBL_SituacaoPB = new ui::Label("LBL_SituacaoPB", "", PNL_RetornoPlugBoleto);
-  {
-    auto* painel = new QVBoxLayout(PNL_RetornoPlugBoleto);
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(B_ConsultaRetornoPlugBoleto);
-    topo->addWidget(B_ExcluiTituloPlugBoleto);
-    topo->addWidget(new ui::Label("LBL_SituacaoPlugBoleto", "Situação:", PNL_RetornoPlugBoleto));
-    topo->addWidget(LBL_SituacaoPB);
-    topo->addWidget(LBL_SituacaoProcessamento);
-    topo->addStretch();
-    painel->addLayout(topo);
-    painel->addWidget(CXG_RetornoPlugBoletoDBTV, 1);
-    auto* marcas = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             B_MarcarTodosPlugBoleto, B_DesmarcarTodosPlugBoleto, B_InverterSelecaoPlugBoleto})
-      marcas->addWidget(w);
-    marcas->addStretch();
-    painel->addLayout(marcas);
-  }
-  layout->addWidget(PNL_RetornoPlugBoleto, 3);
+  ui::Lay(PNL_RetornoPlugBoleto,
+          ui::Column(
+              {ui::Row({B_ConsultaRetornoPlugBoleto, B_ExcluiTituloPlugBoleto,
+                        ui::Caption("LBL_SituacaoPlugBoleto", "Situação:"),
+                        ui::Chars(LBL_SituacaoPB, 16), LBL_SituacaoProcessamento, ui::Stretch()}),
+               ui::Grow(CXG_RetornoPlugBoletoDBTV),
+               ui::Row({B_MarcarTodosPlugBoleto, B_DesmarcarTodosPlugBoleto,
+                        B_InverterSelecaoPlugBoleto, ui::Stretch()})}));
   PNL_RetornoPlugBoleto->hide();
   CDS_RetornoPlugBoleto.SQL.SetText(kSqlLinhasPlugBoleto);
   CDS_RetornoPlugBoleto.SetCachedUpdates(true);
@@ -249,7 +332,9 @@ TF_ArquivoRetornoDetalhe::TF_ArquivoRetornoDetalhe(db::Connection& conn, double 
   DtvErros = new ui::DBGrid("DtvErros", Client());
   DtvErros->SetDataSource(&DTS_Erros);
   DtvErros->SetColumns({Coluna("LINHA", "Linha"), Coluna("MENSAGEM", "Mensagem de Erro")});
-  layout->addWidget(DtvErros, 1);
+  // The rows take the room; the import errors keep a few lines below them.
+  ui::Lay(Client(), ui::Column({ui::Row({ui::Grow(cabecalho), rgLayout}), ui::Grow(pnlTitulos, 4),
+                                ui::Grow(PNL_RetornoPlugBoleto, 4), ui::Grow(DtvErros, 1)}));
 
   B_Novo->setEnabled(false);
   B_Grava->setEnabled(false);
@@ -320,11 +405,7 @@ void TF_ArquivoRetornoDetalhe::FormShow() {
   AtualizaBotoes();
   const bool web = ServicoWeb();
   PNL_RetornoPlugBoleto->setVisible(web);
-  DtvRetorno->setVisible(!web);
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao,
-                                       btnExcluir, btnDetalhes, B_Corrige})
-    w->setVisible(!web);
+  pnlTitulos->setVisible(!web);
   if (web) {
     CDS_RetornoPlugBoleto.Close();
     CDS_RetornoPlugBoleto.ParamByName("SEQUENCIAL_RETORNO").SetValue(Inteiro(sequencialRetorno_));
@@ -646,6 +727,49 @@ void TF_ArquivoRetornoDetalhe::btnDetalhesClick() {
   TF_ArquivoRetornoDetalheTitulo titulo(conn_, this);
   titulo.chave_titulo = cdsRetorno.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
   titulo.ShowModal();
+}
+
+void TF_ArquivoRetornoDetalhe::DtvRetornoSEQUENCIAL_TITULO_RECEBERPropertiesButtonClick() {
+  if (!cdsRetorno.Active() || cdsRetorno.IsEmpty()) return;
+  retorno_ = LeRetorno(conn_, sequencialRetorno_);
+  if (retorno_.PROCESSADO > 0 || retorno_.EXCLUIDO > 0) return;
+  const Variant id = cdsRetorno.FieldByName("ID_ARQUIVO_RETORNO").Value();
+  // The row as stored.
+  auto linha = conn_.Prepare(
+      "SELECT NUMERO_TITULO, NVL(SEQUENCIAL_TITULO_RECEBER, 0), LINHA FROM "
+      "KAPRO_FIN.ARQUIVO_RETORNO WHERE ID_ARQUIVO_RETORNO = :ID AND SEQUENCIAL_RETORNO = :R");
+  linha->SetParam("ID", id);
+  linha->SetParam("R", Inteiro(sequencialRetorno_));
+  linha->Execute();
+  if (!linha->Next() || !Apara(linha->AsString(0)).empty()) return;
+  const double antiga = linha->AsFloat(1);
+  const std::string numeroLinha = linha->IsNull(2) ? "" : Chave(linha->AsFloat(2));
+  linha->Close();
+
+  TF_PesquisaGlobal7 pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(kSqlPesquisaTitulo);
+  pesquisa.Query.ParamByName("CODIGO_BANCO").SetValue(Inteiro(retorno_.CODIGO_BANCO));
+  PesquisaArgs args;
+  args.SQL = kSqlPesquisaTitulo;
+  args.ResultField = 1;
+  args.DefaultField = 2;
+  args.DefaultOperator = 3;
+  args.Style = pgWordSearch;
+  const Variant escolhida = pesquisa.Open(args);
+  if (escolhida.IsNullOrEmpty()) return;
+  const double nova = escolhida.AsFloat();
+  conn_.ExecSQL(
+      "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET SEQUENCIAL_TITULO_RECEBER = :T "
+      "WHERE ID_ARQUIVO_RETORNO = :ID AND SEQUENCIAL_RETORNO = :R AND NVL(PROCESSADO, 0) = 0",
+      {Inteiro(nova), id, Inteiro(sequencialRetorno_)});
+  if (nova != antiga)
+    GravaAuditoriaRetorno(conn_, "F_ArquivoRetornoDetalhe", "update",
+                          "Alterou registro de retorno do arquivo \"" +
+                              LBL_Arquivo->text().toStdString() + "\": Linha(" + numeroLinha +
+                              "), chave Tit. Antiga(" + Chave(antiga) + "), chave Tit. Nova(" +
+                              Chave(nova) + ")");
+  FormShow();
+  cdsRetorno.Locate("ID_ARQUIVO_RETORNO", {id});
 }
 
 void TF_ArquivoRetornoDetalhe::B_CorrigeClick() {

@@ -19,6 +19,12 @@ namespace kapro {
 // The importer exported by Bancora under that name; null when the name is empty or unknown.
 RotinaRetorno ImportadorExportado(std::string_view nome);
 
+// An audit row of the return forms in KAPRO.LOG_KAPRO (the session user, the server's time),
+// written only when the configuration's ativa_log_auditoria is 0. False when it is not, or
+// when the insert fails (never shown: the audit does not stop the user).
+bool GravaAuditoriaRetorno(db::Connection& conn, const std::string& form, const std::string& acao,
+                           const std::string& observacao);
+
 class TF_ArquivoRetornoDetalhe : public TCF_DetailGrid7 {
  public:
   // `empresa`: the company filter of the list (its collection parameters are used).
@@ -41,6 +47,8 @@ class TF_ArquivoRetornoDetalhe : public TCF_DetailGrid7 {
   ui::Edit* DBEContaCorrente;
   ui::Label* Label6;
   ui::RadioGroup* rgLayout;
+  // The rows panel: the grid, its legend and its buttons.
+  ui::Panel* pnlTitulos;
   ui::DBGrid* DtvRetorno;
   ui::DBGrid* DtvErros;
   ui::Button* btnExcluir;
@@ -81,6 +89,10 @@ class TF_ArquivoRetornoDetalhe : public TCF_DetailGrid7 {
   // The title dialog for the current row's title.
   void btnDetalhesClick();
   void B_CorrigeClick();
+  // The current row's title chosen by hand in the search dialog (the button of the "Chave
+  // Título" cell, or F3 in it): only on a row without a title number of an open return. A
+  // changed key is written at once and audited.
+  void DtvRetornoSEQUENCIAL_TITULO_RECEBERPropertiesButtonClick();
   // Sets SELECIONA of every row: 1, 0, or inverted (-1).
   void MarcaTodos(int valor);
   void B_ConsultaRetornoPlugBoletoClick();

@@ -1,9 +1,8 @@
 #include "collection/returns/U_ArquivoRetornoDetalheTitulo.h"
 
-#include <QGridLayout>
-
 #include "collection/returns/linha_retorno.h"
 #include "core/format.h"
+#include "platform/ui/layout.h"
 
 namespace kapro {
 
@@ -11,25 +10,28 @@ TF_ArquivoRetornoDetalheTitulo::TF_ArquivoRetornoDetalheTitulo(db::Connection& c
     : TCF_Single_Form7(owner), cdsTitulo(&conn) {
   setObjectName("F_ArquivoRetornoDetalheTitulo");
   SetCaption("Detalhes do Título");
-  auto* grade = new QGridLayout(Client());
-  int linha = 0;
-  const auto campo = [&](const char* nome, const char* legenda, QWidget* pai, QGridLayout* onde) {
-    onde->addWidget(new ui::Label(std::string("LBL_") + nome + "Legenda", legenda, pai), linha, 0);
-    auto* valor = new ui::Label(std::string("LBL_") + nome, "", pai);
-    onde->addWidget(valor, linha++, 1);
-    return valor;
+  resize(560, 300);
+  const auto valor = [](const char* nome, QWidget* pai, int caracteres) {
+    return ui::Chars(new ui::Label(std::string("LBL_") + nome, "", pai), caracteres);
   };
-  LBL_NumeroTitulo = campo("NumeroTitulo", "N° Titulo", Client(), grade);
-  LBL_VencimentoOriginal = campo("VencimentoOriginal", "Vencimento Original", Client(), grade);
-  LBL_Vencimento = campo("Vencimento", "Vencimento", Client(), grade);
-  LBL_Valor = campo("Valor", "Valor", Client(), grade);
+  LBL_NumeroTitulo = valor("NumeroTitulo", Client(), 15);
+  LBL_VencimentoOriginal = valor("VencimentoOriginal", Client(), 10);
+  LBL_Vencimento = valor("Vencimento", Client(), 10);
+  LBL_Valor = valor("Valor", Client(), 14);
   auto* cliente = new ui::GroupBox("GB_Cliente", "Cliente", Client());
-  auto* dados = new QGridLayout(cliente);
-  const int fim = linha;
-  linha = 0;
-  LBL_RazaoSocial = campo("RazaoSocial", "Razão Social", cliente, dados);
-  LBL_NomeFantasia = campo("NomeFantasia", "Nome Fantasia", cliente, dados);
-  grade->addWidget(cliente, fim, 0, 1, 2);
+  LBL_RazaoSocial = valor("RazaoSocial", cliente, 50);
+  LBL_NomeFantasia = valor("NomeFantasia", cliente, 50);
+  ui::Lay(cliente, ui::Fields({{"LBL_RazaoSocialLegenda", "Razão Social", {LBL_RazaoSocial}},
+                               {"LBL_NomeFantasiaLegenda", "Nome Fantasia", {LBL_NomeFantasia}}}));
+  ui::Lay(
+      Client(),
+      ui::Column(
+          {ui::Fields(
+               {{"LBL_NumeroTituloLegenda", "N° Titulo", {LBL_NumeroTitulo}},
+                {"LBL_VencimentoOriginalLegenda", "Vencimento Original", {LBL_VencimentoOriginal}},
+                {"LBL_VencimentoLegenda", "Vencimento", {LBL_Vencimento}},
+                {"LBL_ValorLegenda", "Valor", {LBL_Valor}}}),
+           cliente, ui::Stretch()}));
   // A key of 0 matches every title, as the query was written; the dialog shows the first.
   cdsTitulo.SQL.SetText(
       "SELECT T.*, C.RAZAO_SOCIAL AS RAZAO_SOCIAL_CLIENTE, C.NOME_FANTAZIA AS "

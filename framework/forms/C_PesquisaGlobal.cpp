@@ -1,10 +1,9 @@
 #include "framework/forms/C_PesquisaGlobal.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include "core/exceptions.h"
+#include "platform/ui/layout.h"
 
 namespace kapro {
 
@@ -32,9 +31,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(db::Connection* connection, QWidget* owner)
   B_OK->OnClick = [this] { SetModalResult(ui::ModalResult::Ok); };
   B_Cancela->OnClick = [this] { SetModalResult(ui::ModalResult::Cancel); };
 
-  auto* layout = new QVBoxLayout(Client());
+  resize(760, 460);
   Panel1 = new ui::Panel("Panel1", Client());
-  auto* bar = new QHBoxLayout(Panel1);
   B_Pesquisa = new ui::SpeedButton("B_Pesquisa", "&Pesquisar", Panel1);
   B_Pesquisa->OnClick = [this] { B_PesquisaClick(); };
   Label1 = new ui::Label("Label1", "Modo de Pesquisa:", Panel1);
@@ -46,17 +44,14 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(db::Connection* connection, QWidget* owner)
   RadioButton2->setToolTip("Considera o início do campo para executar a pesquisa");
   RadioButton3 = new ui::RadioButton("RadioButton3", "Finalizado por", Panel1);
   RadioButton3->setToolTip("Considera o final do campo para executar a pesquisa");
-  for (QWidget* w : std::initializer_list<QWidget*>{B_Pesquisa, Word_Search, Label1, RadioButton1,
-                                                    RadioButton2, RadioButton3}) {
-    bar->addWidget(w);
-  }
-  layout->addWidget(Panel1);
+  ui::Lay(Panel1, ui::Row({B_Pesquisa, ui::Grow(ui::Chars(Word_Search, 16)), Label1, RadioButton1,
+                           RadioButton2, RadioButton3}));
   DBGrid1 = new ui::DBGrid("DBGrid1", Client());
   DBGrid1->SetReadOnly(true);
   DBGrid1->SetDataSource(&DataSource1);
   DBGrid1->OnTitleClick = [this](int column) { CliqueTituloPesquisa(*DBGrid1, column); };
   DBGrid1->OnDblClick = [this] { B_OK->Click(); };
-  layout->addWidget(DBGrid1, 1);
+  ui::Lay(Client(), ui::Column({Panel1, ui::Grow(DBGrid1)}));
 
   PopupMenu1 = new ui::PopupMenu("PopupMenu1", this);
   Pesquisar1 = PopupMenu1->Add("Pesquisar1", "&Localizar", QKeySequence(Qt::Key_F3),

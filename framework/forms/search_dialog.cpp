@@ -1,7 +1,6 @@
 #include "framework/forms/search_dialog.h"
 
 #include <QApplication>
-#include <QVBoxLayout>
 
 #include "platform/ui/layout.h"
 
@@ -56,7 +55,7 @@ SearchDialogBase::SearchDialogBase(db::Connection* connection, QWidget* owner,
   B_OK->OnClick = [this] { SetModalResult(ui::ModalResult::Ok); };
   B_Cancela->OnClick = [this] { SetModalResult(ui::ModalResult::Cancel); };
 
-  auto* layout = new QVBoxLayout(Client());
+  resize(760, 460);
   Panel1 = new ui::Panel("Panel1", Client());
   ComboBox1 = new ui::ComboBox("ComboBox1", Panel1);
   ComboBox2 = new ui::ComboBox("ComboBox2", Panel1);
@@ -78,14 +77,13 @@ SearchDialogBase::SearchDialogBase(db::Connection* connection, QWidget* owner,
   ui::Lay(Panel1, ui::Row({ComboBox1, ComboBox2, ui::Grow(ui::Chars(Word_Search, 16)),
                            RadioMaiuscula, RadioMinuscula, RadioIdentico,
                            second ? static_cast<QWidget*>(B_Localiza) : nullptr}));
-  layout->addWidget(Panel1);
 
   DBGrid1 = new ui::DBGrid("DBGrid1", Client());
   DBGrid1->SetReadOnly(true);
   DBGrid1->SetDataSource(&DataSource1);
   DBGrid1->OnTitleClick = [this](int column) { DBGrid1TitleClick(column); };
   DBGrid1->OnDblClick = [this] { B_OK->Click(); };
-  layout->addWidget(DBGrid1, 1);
+  ui::Lay(Client(), ui::Column({Panel1, ui::Grow(DBGrid1)}));
 
   PopupMenu1 = new ui::PopupMenu("PopupMenu1", this);
   Pesquisar1 = PopupMenu1->Add("Pesquisar1", "&Localizar", QKeySequence(Qt::Key_F3),

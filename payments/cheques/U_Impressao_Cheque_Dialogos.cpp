@@ -184,6 +184,7 @@ TF_Impressao_Cheque_Zamtro_Numero::TF_Impressao_Cheque_Zamtro_Numero(
     : TFilter(&cheques), cheques_(cheques) {
   setObjectName("F_Impressao_Cheque_Zamtro_Numero");
   SetCaption("Informe o número da cópia cheque...");
+  resize(360, 110);
   RadiveSpinEdit1 = new ui::Edit("RadiveSpinEdit1", Client());
   RadiveSpinEdit1->setValidator(new QIntValidator(RadiveSpinEdit1));
   RadiveSpinEdit1->SetText("0");

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <map>
 #include <utility>
@@ -29,11 +30,12 @@ QFont MakeFont(const ReportFont& f, double dpi) {
   return font;
 }
 
-int TextFlags(Align align, bool wrap) {
+int TextFlags(Align align, bool wrap, bool clip = true) {
   int flags = Qt::AlignTop;
   flags |= align == Align::Right ? Qt::AlignRight
                                  : (align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft);
   if (wrap) flags |= Qt::TextWordWrap;
+  if (!clip) flags |= Qt::TextDontClip;
   return flags;
 }
 
@@ -46,6 +48,56 @@ double WrappedHeight(const std::string& text, const ReportFont& font, double wid
   return bounds.height() / pxPerMm;
 }
 
+// A value that prints as a number or a date.
+bool NumberOrDate(const Variant& value) {
+  switch (value.Type()) {
+    case VarType::Integer:
+    case VarType::Double:
+    case VarType::Currency:
+    case VarType::Date:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A caption may print this much smaller to fit its item before the item grows.
+constexpr double kLeastCaptionScale = 0.75;
+
+// A one-line text wider than its item: a caption prints a little smaller when that makes it
+// fit, else its item grows away from its alignment, as the item of a number, date or total
+// does, so the text prints whole; a text field keeps its beginning and is cut at the right.
+void FitText(PageOp& op, bool whole) {
+  if (op.wordWrap || op.text.empty()) return;
+  const double width = TextWidth(op.text, op.font);
+  if (width <= op.rect.width()) return;
+  if (!whole) {
+    op.align = Align::Left;
+    op.clip = true;
+    return;
+  }
+  if (op.kind == ItemKind::Label && op.rect.width() >= width * kLeastCaptionScale) {
+    ReportFont smaller = op.font;
+    smaller.points = std::floor(op.font.points * op.rect.width() / width * 10) / 10;
+    if (TextWidth(op.text, smaller) <= op.rect.width()) {
+      op.font = smaller;
+      return;
+    }
+  }
+  const double extra = TextWidth(op.text, op.font) - op.rect.width();
+  switch (op.align) {
+    case Align::Right:
+      op.rect.setLeft(op.rect.left() - extra);
+      break;
+    case Align::Center:
+      op.rect.adjust(-extra / 2, 0, extra / 2, 0);
+      break;
+    case Align::Left:
+      op.rect.setRight(op.rect.right() + extra);
+      break;
+  }
+}
+
 struct Accumulator {
   double sum = 0;
   int count = 0;
@@ -53,6 +105,11 @@ struct Accumulator {
 };
 
 }  // namespace
+
+double TextWidth(const std::string& text, const ReportFont& font) {
+  QFontMetricsF metrics(MakeFont(font, kMeasureDpi));
+  return metrics.horizontalAdvance(QString::fromStdString(text)) / (kMeasureDpi / 25.4);
+}
 
 ReportItem ReportItem::Label(std::string name, std::string text, QRectF rect, ReportFont font,
                              Align align) {
@@ -263,6 +320,7 @@ class BandReport::Layout {
       if (!item.visible) continue;
       PageOp op;
       op.kind = item.kind;
+      op.name = item.name;
       op.rect = item.rect.translated(r_.marginLeft, y_);
       if (item.wordWrap) op.rect.setHeight(height - item.rect.top());
       op.text = Resolve(item);
@@ -271,6 +329,8 @@ class BandReport::Layout {
       op.color = item.color;
       op.wordWrap = item.wordWrap;
       op.image = item.image;
+      FitText(op, item.kind != ItemKind::Field || !item.format.empty() ||
+                      NumberOrDate(source_->Value(item.field)));
       page.ops.push_back(std::move(op));
     }
     y_ += height;
@@ -417,7 +477,8 @@ void BandReport::PaintPage(int index, QPainter& painter, double dpi) const {
       default:
         painter.setPen(op.color);
         painter.setFont(MakeFont(op.font, dpi));
-        painter.drawText(rect, TextFlags(op.align, op.wordWrap), QString::fromStdString(op.text));
+        painter.drawText(rect, TextFlags(op.align, op.wordWrap, op.clip || op.wordWrap),
+                         QString::fromStdString(op.text));
         break;
     }
   }

@@ -15,6 +15,11 @@
 //   running sum) that start again with the innermost group. Null values are skipped by sum
 //   and average.
 // - A report without rows has no pages.
+// - A text never loses its beginning: a caption, a number, a date, a total or a page number
+//   wider than its item prints whole, its item growing away from its alignment (a
+//   right-aligned amount to the left, a left-aligned caption to the right); a caption first
+//   prints up to a quarter smaller when that makes it fit. A text field wider than its item is
+//   cut at the item's right edge.
 #include <QColor>
 #include <QImage>
 #include <QRectF>
@@ -106,6 +111,7 @@ struct SubReport {
 // One drawing operation of a laid-out page, in millimetres from the page's corner.
 struct PageOp {
   ItemKind kind = ItemKind::Label;
+  std::string name;  // the item's
   QRectF rect;
   std::string text;
   Align align = Align::Left;
@@ -114,7 +120,11 @@ struct PageOp {
   bool wordWrap = false;
   QImage image;
   bool fill = false;  // a band background
+  bool clip = false;  // a text field cut at its right edge
 };
+
+// Width in millimetres of `text` on one line in `font`.
+double TextWidth(const std::string& text, const ReportFont& font);
 
 struct ReportPage {
   std::vector<PageOp> ops;

@@ -494,6 +494,36 @@ TEST_F(Lista, PrintRowsAndReport) {
   EXPECT_EQ(paginas, 1);
 }
 
+// The printed list at its designed widths: every caption, date and amount fits its column (no
+// item had to grow over its neighbour), and a long customer name wraps whole in its column.
+TEST_F(Lista, ReportColumnsHoldTheirCaptionsNamesAndAmounts) {
+  const std::string nome =
+      "FRIGORÍFICO E DISTRIBUIDORA DE CARNES NOBRES DO VALE DO PARAÍBA PAULISTA LTDA";
+  Exec("UPDATE KAPRO_FIN.CLIENTE SET RAZAO_SOCIAL = '" + nome +
+       "' WHERE CODIGO_CLIENTE = (SELECT CODIGO_CLIENTE FROM KAPRO_FIN.TITULO_RECEBER "
+       "WHERE SEQUENCIAL_TITULO_RECEBER = 1003)");
+  Exec(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR = 9876543.21 WHERE SEQUENCIAL_TITULO_RECEBER "
+      "IN (1002, 1003)");
+  data::Query q(base.Conn.get());
+  AbreRelatorioRemessa(q, 3);
+  TRelatorioRemessa relatorio(q);
+  ASSERT_EQ(relatorio.Prepare(), 1);
+  std::map<std::string, double> larguras;
+  for (const print::Band* faixa :
+       {&relatorio.pageHeader, &relatorio.columnHeader, &relatorio.detail, &relatorio.summary})
+    for (const print::ReportItem& item : faixa->items) larguras[item.name] = item.rect.width();
+  bool nomeInteiro = false, total = false;
+  for (const print::PageOp& op : relatorio.Pages()[0].ops) {
+    if (op.text == nome) nomeInteiro = op.wordWrap && op.rect.height() > 5;
+    if (op.text == "19.753.086,42") total = true;
+    if (op.wordWrap || op.text.empty() || !larguras.count(op.name)) continue;
+    EXPECT_DOUBLE_EQ(op.rect.width(), larguras[op.name]) << op.name << ": " << op.text;
+  }
+  EXPECT_TRUE(nomeInteiro);
+  EXPECT_TRUE(total);
+}
+
 class ListaXML : public Lista {
  protected:
   ListaXML() {

@@ -486,6 +486,9 @@ TEST_F(Cheques, CopyNumberDialogCancelledPrintsNothing) {
     auto* d = dynamic_cast<TF_Impressao_Cheque_Zamtro_Numero*>(w);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Caption(), "Informe o número da cópia cheque...");
+    EXPECT_EQ(ui::CutControls(d), std::vector<std::string>{});
+    const auto png = std::filesystem::temp_directory_path() / "kapro_cheque_copia_numero.png";
+    EXPECT_TRUE(d->grab().save(QString::fromStdString(png.string())));
     d->RadiveSpinEdit1->SetText("31");
     d->B_Cancela->Click();
   });

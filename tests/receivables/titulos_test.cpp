@@ -853,6 +853,30 @@ TEST_F(Titulos, ListReportShowsTheSearchAndTotals) {
   EXPECT_EQ(paginas, 1);
 }
 
+// A total wider than its column prints whole: its cell grows to the left, never cutting the
+// leading digits ("101.006,00", not ".01.006,00").
+TEST_F(Titulos, ListReportPrintsALargeTotalWhole) {
+  Situacao(true, false, false);
+  lista->B_PesquisaClick();
+  Q().First();
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR = VALOR + 30150 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+      {Variant(Q().FieldByName("CHAVE").AsInteger())});
+  lista->B_PesquisaClick();
+  CabecalhoTitulos cabecalho;
+  TRelatorioTitulos relatorio(Q(), cabecalho);
+  ASSERT_EQ(relatorio.Prepare(), 1);
+  const print::ReportItem& desenho = relatorio.summary.Item("somaVALOR");
+  const print::PageOp* total = nullptr;
+  for (const print::PageOp& op : relatorio.Pages()[0].ops)
+    if (op.name == "somaVALOR") total = &op;
+  ASSERT_NE(total, nullptr);
+  EXPECT_EQ(total->text, "101.006,00");
+  EXPECT_GE(total->rect.width() + 1e-9, print::TextWidth(total->text, total->font));
+  EXPECT_DOUBLE_EQ(total->rect.right(), relatorio.marginLeft + desenho.rect.right());
+}
+
 TEST_F(Titulos, CsvExportQuotesAndKeepsTheExtension) {
   base.Conn->ExecSQL(
       "UPDATE KAPRO_FIN.CLIENTE SET RAZAO_SOCIAL = 'BOA COMPRA, FILIAL' WHERE CODIGO_CLIENTE = "

@@ -10,6 +10,7 @@
 #include "framework/forms/search_dialog.h"
 #include "platform/data/data_source.h"
 #include "platform/ui/db_controls.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/framework/forms/test_db.h"
@@ -68,6 +69,8 @@ TEST(Screenshots, DetailFormAndSearchDialogOverData) {
   ui::ModalRunner runner;
   runner.Then([&](QWidget*) {
     EXPECT_EQ(search->DBGrid1->Model()->rowCount(), 5);
+    // The search bar shows every choice whole at the size the dialog opens with.
+    EXPECT_EQ(ui::CutControls(search.get()), std::vector<std::string>{});
     Shot(search.get(), "kapro_pesquisa.png");
     search->B_Cancela->Click();
   });

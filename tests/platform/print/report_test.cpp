@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "core/exceptions.h"
@@ -290,6 +291,67 @@ TEST_F(ReportTest, WordWrappedFieldStretchesItsBand) {
   ASSERT_EQ(tops.size(), 1u);
   // Header 22 + column header 7 + stretched band (more than the 6 mm of a plain row).
   EXPECT_GT(tops[0], 10 + 22 + 7 + 6 + 1 + 4);
+}
+
+// A number, a total or a caption wider than its item prints whole, its item growing away from
+// its alignment (here to the left, the amounts being right-aligned); a caption a little too
+// wide prints smaller in its item instead; a text field wider than its item keeps its
+// beginning and is cut at the item's right edge.
+TEST_F(ReportTest, TextsWiderThanTheirItemsNeverLoseTheirBeginning) {
+  AddRow("Frigorífico Cliente de Nome Muito Comprido", "SP", 101006);
+  const ReportFont negrito{"DejaVu Sans", 9, true};
+  report.columnHeader.height = 6;
+  report.columnHeader.items = {
+      ReportItem::Label("hValor", "Valor Atualizado", QRectF(120, 0, 10, 5), negrito, Align::Right),
+      ReportItem::Label("hAtualizado", "Vr. Atualizado", QRectF(90, 0, 20, 5),
+                        {"DejaVu Sans", 8, true}, Align::Right)};
+  report.detail.height = 6;
+  report.detail.items = {
+      ReportItem::Field("CLIENTE", "CLIENTE", QRectF(0, 0, 30, 5), {}, Align::Right),
+      ReportItem::Field("VALOR", "VALOR", QRectF(120, 0, 10, 5), {}, Align::Right)};
+  report.summary.height = 6;
+  ReportItem total = Summary("soma", SummaryKind::Sum, 120);
+  total.rect = QRectF(120, 0, 10, 5);
+  total.font = negrito;
+  report.summary.items = {total};
+  report.SetRows(&rows);
+  ASSERT_EQ(report.Prepare(), 1);
+  std::map<std::string, PageOp> ops;
+  for (const PageOp& op : report.Pages()[0].ops) ops[op.name] = op;
+
+  const QImage pagina = report.PageImage(0, 300);
+  const double px = 300 / 25.4;
+  // Dark pixels of the page between two horizontal positions, over the height of `op`.
+  const auto tinta = [&](const PageOp& op, double de, double ate) {
+    int escuros = 0;
+    for (int y = static_cast<int>(op.rect.top() * px); y < op.rect.bottom() * px; ++y)
+      for (int x = static_cast<int>(de * px); x < ate * px; ++x)
+        if (qGray(pagina.pixel(x, y)) < 128) ++escuros;
+    return escuros;
+  };
+  const double celula = 10 + 120;  // the items' left edge on the page
+  for (const char* nome : {"hValor", "VALOR", "soma"}) {
+    SCOPED_TRACE(nome);
+    const PageOp& op = ops.at(nome);
+    EXPECT_DOUBLE_EQ(op.rect.right(), celula + 10);
+    EXPECT_GE(op.rect.width() + 1e-9, TextWidth(op.text, op.font));
+    EXPECT_GT(tinta(op, op.rect.left(), celula), 0);
+  }
+  EXPECT_EQ(ops.at("VALOR").text, "101.006,00");
+  EXPECT_EQ(ops.at("soma").text, "101.006,00");
+  EXPECT_EQ(ops.at("hValor").text, "Valor Atualizado");
+
+  const PageOp& atualizado = ops.at("hAtualizado");
+  EXPECT_EQ(atualizado.rect, QRectF(100, atualizado.rect.top(), 20, 5));
+  EXPECT_LT(atualizado.font.points, 8);
+  EXPECT_GE(atualizado.font.points, 6);
+  EXPECT_LE(TextWidth(atualizado.text, atualizado.font), 20);
+
+  const PageOp& cliente = ops.at("CLIENTE");
+  EXPECT_EQ(cliente.rect, QRectF(10, cliente.rect.top(), 30, 5));
+  EXPECT_EQ(cliente.align, Align::Left);
+  EXPECT_TRUE(cliente.clip);
+  EXPECT_EQ(tinta(cliente, 10 + 30 + 0.5, 10 + 60), 0);
 }
 
 TEST_F(ReportTest, PrintGoesThroughTheDialogAndACancelPrintsNothing) {

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "collection/returns/U_ArquivoRetorno.h"
+#include "collection/returns/U_ArquivoRetornoAtencao.h"
+#include "collection/returns/U_ArquivoRetornoDetalhe.h"
+#include "collection/returns/U_ArquivoRetornoDetalheTitulo.h"
+#include "framework/app/exports.h"
+#include "framework/forms/search_dialog.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/collection/base_retorno.h"
+
+namespace kapro {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TelasRetorno : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char nome[] = "retorno_telas_test";
+    static char* argv[] = {nome, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    static const ExportEntry exportadas[] = {
+        {"ex_importa_retorno_cobranca_cnab240",
+         reinterpret_cast<void*>(teste::ImportadorDeTeste("ex_importa_retorno_cobranca_cnab240"))},
+    };
+    RegisterExports(exportadas);
+  }
+
+  // A return of account 10 holding the demo file's three lines.
+  double RetornoImportado() {
+    const fs::path copia = base.Pasta / "CB281226.RET";
+    fs::copy_file(fs::path(KAPRO_SOURCE_DIR) / "database/demo/CB281226.RET", copia,
+                  fs::copy_options::overwrite_existing);
+    const double retorno = base.NovoRetorno(10);
+    TF_ArquivoRetornoDetalhe form(*base.Conn, retorno, 1);
+    dialogos.AnswerFile(copia.string()).Answer(ui::ModalResult::Ok).Answer(ui::ModalResult::No);
+    form.B_ImportarArquivo->Click();
+    arquivo = copia.string();
+    return retorno;
+  }
+
+  // The window at the size it opens with: every caption, field and button whole. A picture of
+  // it goes to the temporary folder.
+  void Confere(QWidget* tela, const std::string& nome) {
+    if (!tela->isVisible()) tela->show();
+    EXPECT_EQ(ui::CutControls(tela), std::vector<std::string>{}) << nome;
+    const auto png = fs::temp_directory_path() / ("kapro_" + nome + ".png");
+    EXPECT_TRUE(tela->grab().save(QString::fromStdString(png.string())));
+  }
+
+  int64_t Chave(const std::string& condicao) {
+    return base.Conta("SELECT SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE " +
+                      condicao);
+  }
+
+  teste::BaseRetorno base;
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo{dialogos};
+  std::string arquivo;
+};
+
+TEST_F(TelasRetorno, FormsShowEveryCaptionWholeAndTheRowsAtTheirSize) {
+  const double retorno = RetornoImportado();
+  {
+    TF_ArquivoRetorno lista(*base.Conn);
+    lista.nedtCodBanco->SetText("756");
+    lista.nedtCodBanco->OnExit();
+    lista.B_LocalizaClick();
+    lista.ExibeAtencao(true);
+    Confere(&lista, "arquivo_retorno");
+    TF_ArquivoRetornoAtencao pendentes(*base.Conn, lista);
+    Confere(&pendentes, "arquivo_retorno_atencao");
+  }
+  TF_ArquivoRetornoDetalhe form(*base.Conn, retorno, 1);
+  Confere(&form, "arquivo_retorno_detalhe");
+  // The rows take most of the form: every line of the file shows, with room for more.
+  EXPECT_GE(form.DtvRetorno->viewport()->height(), 8 * form.DtvRetorno->rowHeight(0));
+  // The tool bar's captions do not run into each other.
+  EXPECT_LE(form.B_ImportarArquivo->geometry().right(), form.B_ProcessarRetorno->geometry().left());
+
+  TF_ArquivoRetornoDetalheTitulo titulo(*base.Conn);
+  titulo.chave_titulo = 1001;
+  titulo.Show();
+  Confere(&titulo, "arquivo_retorno_titulo");
+}
+
+// An unmatched line gets its title by hand: the search lists the bank's titles, the chosen key
+// is stored at once and the change is audited with the line and both keys.
+TEST_F(TelasRetorno, TitleChosenByHandIsStoredAndAudited) {
+  const double retorno = RetornoImportado();
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET SEQUENCIAL_TITULO_RECEBER = 0, NUMERO_TITULO = NULL "
+      "WHERE SEQUENCIAL_RETORNO = :R AND LINHA = 1",
+      {Variant(static_cast<int64_t>(retorno))});
+  const std::string desta = "SEQUENCIAL_RETORNO = " + std::to_string(static_cast<int64_t>(retorno));
+  TF_ArquivoRetornoDetalhe form(*base.Conn, retorno, 1);
+  ASSERT_TRUE(form.cdsRetorno.Locate("LINHA", {Variant(1)}));
+
+  std::vector<std::string> colunas;
+  std::string valor;
+  ui::ModalRunner janelas;
+  janelas.Then([&](QWidget* w) {
+    auto* pesquisa = dynamic_cast<TF_PesquisaGlobal7*>(w);
+    ASSERT_NE(pesquisa, nullptr);
+    colunas = pesquisa->Query.FieldNames();
+    EXPECT_EQ(pesquisa->ComboBox1->Text(), "N° Titulo");
+    EXPECT_EQ(pesquisa->ComboBox2->Text(), "Contendo");
+    ASSERT_TRUE(pesquisa->Query.Locate("Chave Título", {Variant(1002)}));
+    valor = pesquisa->Query.FieldByName("Valor").AsString();
+    pesquisa->Word_Search->SetText("12346");
+    pesquisa->B_LocalizaClick();  // one title: chosen at once
+  });
+  form.DtvRetornoSEQUENCIAL_TITULO_RECEBERPropertiesButtonClick();
+  ASSERT_TRUE(janelas.Done());
+  EXPECT_EQ(colunas, (std::vector<std::string>{"Chave Título", "N° Titulo", "Valor",
+                                               "Razão Social Cliente", "Nome Fantasia Cliente"}));
+  EXPECT_EQ(valor.rfind("R$", 0), 0u) << valor;
+  EXPECT_EQ(Chave(desta + " AND LINHA = 1"), 1002);
+  EXPECT_EQ(form.cdsRetorno.FieldByName("LINHA").AsInteger(), 1);
+  EXPECT_EQ(
+      base.Conta("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO WHERE FORM = 'F_ArquivoRetornoDetalhe' "
+                 "AND ACTION = 'update' AND OBSERVACAO = :O",
+                 {Variant("Alterou registro de retorno do arquivo \"" + arquivo +
+                          "\": Linha(1), chave Tit. Antiga(0), chave Tit. Nova(1002)")}),
+      1);
+
+  // Choosing the same title again, or cancelling, changes and audits nothing.
+  janelas.Then([](QWidget* w) {
+    auto* pesquisa = dynamic_cast<TF_PesquisaGlobal7*>(w);
+    ASSERT_NE(pesquisa, nullptr);
+    ASSERT_TRUE(pesquisa->Query.Locate("Chave Título", {Variant(1002)}));
+    pesquisa->B_OK->Click();
+  });
+  janelas.Then([](QWidget* w) { ui::CloseWindow(w); });
+  form.DtvRetornoSEQUENCIAL_TITULO_RECEBERPropertiesButtonClick();
+  form.DtvRetornoSEQUENCIAL_TITULO_RECEBERPropertiesButtonClick();
+  EXPECT_TRUE(janelas.Done());
+  EXPECT_EQ(Chave(desta + " AND LINHA = 1"), 1002);
+  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO"), 1);
+}
+
+// The search is not offered on a line that has its title's number, nor on a processed or an
+// ignored return.
+TEST_F(TelasRetorno, TitleSearchIsRefusedWhereTheLineCannotChange) {
+  const double retorno = RetornoImportado();
+  const Variant r(static_cast<int64_t>(retorno));
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET NUMERO_TITULO = NULL WHERE SEQUENCIAL_RETORNO = :R "
+      "AND LINHA = 2",
+      {r});
+  struct Caso {
+    const char* nome;
+    int linha;
+    std::vector<const char*> preparo;
+  };
+  const Caso casos[] = {
+      {"line with a title number", 1, {}},
+      {"ignored return",
+       2,
+       {"UPDATE KAPRO_FIN.RETORNO SET EXCLUIDO = 1 WHERE SEQUENCIAL_RETORNO = :R"}},
+      {"processed return",
+       2,
+       {"UPDATE KAPRO_FIN.RETORNO SET EXCLUIDO = 0 WHERE SEQUENCIAL_RETORNO = :R",
+        "UPDATE KAPRO_FIN.LOG_RETORNO SET PROCESSADO = 1 WHERE SEQUENCIAL_RETORNO = :R"}},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    TF_ArquivoRetornoDetalhe form(*base.Conn, retorno, 1);
+    // The state changes after the form opened: the command reads it again.
+    for (const char* sql : caso.preparo) base.Conn->ExecSQL(sql, {r});
+    ASSERT_TRUE(form.cdsRetorno.Locate("LINHA", {Variant(caso.linha)}));
+    ui::ModalRunner nenhuma;
+    form.DtvRetornoSEQUENCIAL_TITULO_RECEBERPropertiesButtonClick();
+    EXPECT_EQ(nenhuma.Unscripted(), 0);
+  }
+  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO"), 0);
+}
+
+TEST_F(TelasRetorno, AuditIsWrittenOnlyWhenTheConfigurationAsksForIt) {
+  base.Conn->Session().User = "DEMO";
+  EXPECT_TRUE(GravaAuditoriaRetorno(*base.Conn, "F_ArquivoRetornoDetalhe", "update", "texto"));
+  base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET ATIVA_LOG_AUDITORIA = 1");
+  EXPECT_FALSE(GravaAuditoriaRetorno(*base.Conn, "F_ArquivoRetornoDetalhe", "update", "outro"));
+  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO"), 1);
+  EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO WHERE OBSERVACAO = 'texto' AND "
+                       "USUARIO = 'DEMO' AND DATA IS NOT NULL"),
+            1);
+}
+
+}  // namespace
+}  // namespace kapro
