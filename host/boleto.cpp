@@ -24,13 +24,12 @@ void LinhaDeBoleto(int tipo, const char* linha, void* saida) {
   auto& s = *static_cast<SaidaBoletos*>(saida);
   if (tipo == 0)
     s.out << linha << "\n";
-  else if (tipo == 1)
-    s.err << "aviso: " << linha << "\n";
   else
-    s.falha = linha;
+    s.err << (tipo == 1 ? "aviso: " : "erp-host: ") << linha << "\n";
 }
 
-int Boleto(const std::vector<std::string>& args, std::ostream& out) {
+int Boleto(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CallOptions o;
   std::vector<std::string> positional;
   std::string pdf, png;
   for (size_t k = 0; k < args.size(); ++k) {
@@ -43,6 +42,8 @@ int Boleto(const std::vector<std::string>& args, std::ostream& out) {
       pdf = value();
     else if (a == "--png")
       png = value();
+    else if (a == "--user")
+      o.session.user = value();
     else if (a.rfind("--", 0) == 0)
       throw UsageError("unknown option for boleto: " + a);
     else
@@ -55,18 +56,17 @@ int Boleto(const std::vector<std::string>& args, std::ostream& out) {
   if (!png.empty() && !std::filesystem::is_directory(png))
     throw UsageError("--png takes an existing folder: " + png);
 
-  CallOptions o;
   SemTela(o, positional[0], "Vendrix");
   using BoletoFn = int (*)(const double*, int, const char*, const char*, LinhaBoletoFn, void*);
   return NaBiblioteca(o, [&](const HostLibrary& library) -> Corpo {
     const auto imprime = library.FindAs<BoletoFn>("Ex_Host_Boleto");
     if (!imprime) throw UsageError(library.Path() + " exports no Ex_Host_Boleto");
     return [&, imprime] {
-      SaidaBoletos saida{out, std::cerr, {}};
-      if (imprime(titulos.data(), static_cast<int>(titulos.size()), pdf.c_str(), png.c_str(),
-                  LinhaDeBoleto, &saida) != 0)
-        throw Exception(saida.falha);
-      return 0;
+      SaidaBoletos saida{out, err};
+      return imprime(titulos.data(), static_cast<int>(titulos.size()), pdf.c_str(), png.c_str(),
+                     LinhaDeBoleto, &saida) == 0
+                 ? 0
+                 : 1;
     };
   });
 }

@@ -7,14 +7,20 @@
 namespace kapro::host {
 
 int EmitirBoletos(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CallOptions o;
   std::vector<std::string> positional;
   std::string pdf;
   bool email = false;
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
+    auto value = [&]() -> std::string {
+      if (k + 1 >= args.size()) throw UsageError(a + " needs a value");
+      return args[++k];
+    };
     if (a == "--pdf") {
-      if (k + 1 >= args.size()) throw UsageError("--pdf needs a value");
-      pdf = args[++k];
+      pdf = value();
+    } else if (a == "--user") {
+      o.session.user = value();
     } else if (a == "--email") {
       email = true;
     } else if (a.rfind("--", 0) == 0) {
@@ -27,18 +33,17 @@ int EmitirBoletos(const std::vector<std::string>& args, std::ostream& out, std::
     throw UsageError("emitir-boletos takes DB SEQUENCIAL_TITULO_RECEBER... [--pdf FILE] [--email]");
   const std::vector<double> titulos = TitulosReceber(positional);
 
-  CallOptions o;
   SemTela(o, positional[0], "Finarel");
   using EmitirFn = int (*)(const double*, int, const char*, bool, LinhaBoletoFn, void*);
   return NaBiblioteca(o, [&](const HostLibrary& library) -> Corpo {
     const auto emite = library.FindAs<EmitirFn>("Ex_Host_EmitirBoletos");
     if (!emite) throw UsageError(library.Path() + " exports no Ex_Host_EmitirBoletos");
     return [&, emite] {
-      SaidaBoletos saida{out, err, {}};
-      const int resultado = emite(titulos.data(), static_cast<int>(titulos.size()), pdf.c_str(),
-                                  email, LinhaDeBoleto, &saida);
-      if (!saida.falha.empty()) err << "erp-host: " << saida.falha << "\n";
-      return resultado == 0 ? 0 : 1;
+      SaidaBoletos saida{out, err};
+      return emite(titulos.data(), static_cast<int>(titulos.size()), pdf.c_str(), email,
+                   LinhaDeBoleto, &saida) == 0
+                 ? 0
+                 : 1;
     };
   });
 }
