@@ -4,7 +4,7 @@
 #include "framework/app/exports.h"
 
 // Receives each line the call produces, in order: `tipo` 0 for a result line, 2 for the message
-// of a failure that ended the call (1, a warning, as the issuing entry of Finarel has them).
+// of a failure that ended the call (the kinds of Finarel's issuing entry, whose 1 is a warning).
 using LinhaBoletoHost = void (*)(int tipo, const char* linha, void* contexto);
 
 // Prints the boletos of the `quantidade` titles (SEQUENCIAL_TITULO_RECEBER) through the boleto
@@ -12,6 +12,6 @@ using LinhaBoletoHost = void (*)(int tipo, const char* linha, void* contexto);
 // folder `pastaPng` (exactly one of the two is given). Hands one tab-separated line per title
 // (the key, the 44-digit bar code, the digitable line, and the picture's path), then
 // "saved <pdf>". 0 when every boleto was written; 1 when a title could not be printed (the
-// engine's message is the last line; no PDF is written then).
+// engine's message, or what the title lacks, is the failure line; no PDF is written then).
 KAPRO_EXPORT int Ex_Host_Boleto(const double* titulos, int quantidade, const char* pdf,
                                 const char* pastaPng, LinhaBoletoHost linha, void* contexto);
