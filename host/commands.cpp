@@ -83,16 +83,19 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       refused or the processing rejected.
 
   erp-host boleto DB SEQUENCIAL_TITULO_RECEBER... (--pdf FILE | --png FOLDER)
-      Prints the boletos of the given receivable titles through the boleto engine: with
+                  [--user NAME]
+      Prints the boletos of the given receivable titles through Vendrix's boleto engine: with
       --pdf all of them into the one PDF FILE, with --png one picture (300 dpi) per boleto
       in FOLDER, named Tit + nosso número + document number + date and time. Prints one
       tab-separated line per title: SEQUENCIAL_TITULO_RECEBER, the 44-digit bar code, the
       digitable line (and the picture's path). Exit 1 with the engine's message when a
-      title cannot be printed; with --pdf nothing is written then.
+      title cannot be printed (one without a bank or collection account is named with what it
+      lacks); with --pdf nothing is written then.
 
   erp-host emitir-boletos DB SEQUENCIAL_TITULO_RECEBER... [--pdf FILE] [--email]
-      Issues the boletos of the given receivable titles through the boleto issuing worker,
-      as the title screens do: a title that has a stored boleto keeps it (and its nosso
+                          [--user NAME]
+      Issues the boletos of the given receivable titles through Finarel's boleto issuing
+      worker, as the title screens do: a title that has a stored boleto keeps it (and its nosso
       número); any other gets the next nosso número of its bank's or account's range
       (committed at once), its account's homologation key is checked, and its PDF and
       digitable line are stored. With --email each boleto is queued for the client's
@@ -460,7 +463,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "pagamento") return Pagamento(rest, out, err);
     if (args[0] == "retorno-pagamento") return RetornoPagamento(rest, out, err);
     if (args[0] == "retorno") return Retorno(rest, out, err);
-    if (args[0] == "boleto") return Boleto(rest, out);
+    if (args[0] == "boleto") return Boleto(rest, out, err);
     if (args[0] == "emitir-boletos") return EmitirBoletos(rest, out, err);
     if (args[0] == "imprimir") return Imprimir(rest, out, err);
     throw UsageError("unknown command: " + args[0]);

@@ -2,15 +2,12 @@
 // The commands of erp-host.
 #include <functional>
 #include <iosfwd>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/exceptions.h"
 #include "host/session.h"
-
-class QApplication;
 
 namespace kapro::host {
 
@@ -58,11 +55,18 @@ int RetornoPagamento(const std::vector<std::string>& args, std::ostream& out, st
 // The SEQUENCIAL_TITULO_RECEBER keys after the database in a command's arguments; refuses a key
 // that is not a number and a database that is not a file (host/boleto.cpp).
 std::vector<double> TitulosReceber(const std::vector<std::string>& positional);
-// The application of a command that paints or fills forms, offscreen unless a platform is set.
-std::unique_ptr<QApplication> AplicacaoSemTela();
+// Where the lines of a boleto entry of a library go: results to `out`, warnings and the message
+// of a failure to `err`.
+struct SaidaBoletos {
+  std::ostream& out;
+  std::ostream& err;
+};
+// The line sink of the boleto entries: `tipo` 0 a result line, 1 a warning, 2 the failure.
+using LinhaBoletoFn = void (*)(int tipo, const char* linha, void* saida);
+void LinhaDeBoleto(int tipo, const char* linha, void* saida);
 
 // erp-host boleto (host/boleto.cpp).
-int Boleto(const std::vector<std::string>& args, std::ostream& out);
+int Boleto(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // erp-host emitir-boletos (host/emitir_boletos.cpp).
 int EmitirBoletos(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,6 +1,7 @@
 // The export table and start-up of Vendrix.
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/library_frame.h"
+#include "libs/vendrix/host_boleto.h"
 #include "platform/ui/guard.h"
 #include "prints/returns/layouts.h"
 
@@ -150,6 +151,7 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_nota_devolucao_pranol)},
     {"ex_impressao_nota_devolucao_calvento",
      reinterpret_cast<void*>(&ex_impressao_nota_devolucao_calvento)},
+    {"Ex_Host_Boleto", reinterpret_cast<void*>(&Ex_Host_Boleto)},
 };
 
 __attribute__((constructor)) void Start() {

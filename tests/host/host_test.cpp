@@ -482,6 +482,46 @@ TEST_F(HostTest, BoletoWritesTheDemoTitlesIntoOnePdfWhoseBarCodesScan) {
   EXPECT_EQ(RunHost({"boleto", db, "3101"}).code, 2);
 }
 
+// A title that exists but lacks what its boleto is made of is named with what it lacks.
+TEST_F(HostTest, BoletoNamesWhatAStoredTitleLacks) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  for (const char* sql : {"UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_BANCO = 237 WHERE "
+                          "SEQUENCIAL_TITULO_RECEBER = 5205",
+                          "UPDATE KAPRO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = 3999 "
+                          "WHERE SEQUENCIAL_TITULO_RECEBER = 3102"})
+    ASSERT_EQ(RunHost({"sql", db, sql}).code, 0) << sql;
+  const struct {
+    const char* titulo;
+    const char* mensagem;
+  } casos[] = {
+      {"5204", "O título a receber 5204 (4920/1) não tem banco nem conta corrente de cobrança."},
+      {"5205", "O título a receber 5205 (4921/1) do banco 237 não tem conta corrente de cobrança."},
+      {"3102",
+       "A conta corrente de cobrança 3999 do título a receber 3102 (3102/01) não foi encontrada."},
+      {"99999", "Título a receber não encontrado: 99999"},
+  };
+  const QString pdf = dir.filePath("nada.pdf");
+  for (const auto& caso : casos) {
+    const Result r = RunHost({"boleto", db, "3101", caso.titulo, "--pdf", pdf});
+    EXPECT_EQ(r.code, 1) << caso.titulo;
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8("erp-host: ") + QString::fromUtf8(caso.mensagem)))
+        << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf)) << caso.titulo;
+  }
+}
+
+// The boleto output and issuing are compiled into the libraries, not into the host.
+TEST(HostProgram, HoldsNoBoletoOutputOrIssuingCode) {
+  QProcess nm;
+  nm.start("nm", {"-C", "--defined-only", KAPRO_HOST_EXE});
+  ASSERT_TRUE(nm.waitForFinished(60000));
+  ASSERT_EQ(nm.exitCode(), 0);
+  const QString simbolos = QString::fromUtf8(nm.readAllStandardOutput());
+  EXPECT_TRUE(simbolos.contains("kapro::host::Run")) << "the host keeps its symbols";
+  for (const char* nome : {"kapro::PdfBoletos::", "kapro::TF_eDocImpressaoBoleto::"})
+    EXPECT_FALSE(simbolos.contains(nome)) << nome;
+}
+
 // The 44-digit bar code a digitable line stands for, and whether its general check digit
 // (modulo 11 over the other 43 digits, weights 2 to 9) is right.
 QString CodigoDaLinha(QString linha) {

@@ -6,11 +6,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <set>
 
 #include "database/loader.h"
 #include "host/library.h"
@@ -105,6 +109,42 @@ TEST_F(LibsTest, ExportTablesListTheFrameRoutines) {
   EXPECT_EQ(bancora->Find("DBSync"), nullptr);
   bancora->FindAs<ExitFn>("LibExit")();
   EXPECT_TRUE(seen.empty());
+}
+
+// The names of the rows of a library's export table, read from its source.
+std::set<std::string> NamesOfTheExportTable(const char* library) {
+  QFile file(QString(KAPRO_SOURCE_DIR "/libs/%1/exports.cpp").arg(library));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+  const QString source = QString::fromUtf8(file.readAll());
+  const qsizetype start = source.indexOf("kExports[] = {");
+  const QString table = source.mid(start, source.indexOf("\n};", start) - start);
+  std::set<std::string> names;
+  static const QRegularExpression row(R"re(\{"([A-Za-z_]\w*)",)re");
+  for (const auto& match : row.globalMatch(table)) names.insert(match.captured(1).toStdString());
+  return names;
+}
+
+// What the dynamic loader can find in a library file: its defined dynamic symbols.
+std::set<std::string> DynamicSymbols(const QString& file) {
+  QProcess nm;
+  nm.start("nm", {"-D", "--defined-only", file});
+  EXPECT_TRUE(nm.waitForFinished(60000));
+  EXPECT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
+  std::set<std::string> names;
+  for (const QString& line : QString::fromUtf8(nm.readAllStandardOutput()).split('\n'))
+    if (const QStringList fields = line.split(' ', Qt::SkipEmptyParts); fields.size() == 3)
+      names.insert(fields[2].toStdString());
+  return names;
+}
+
+TEST(LibraryFiles, ExportExactlyTheNamesOfTheirExportTables) {
+  for (const char* library : {"vendrix", "finarel", "bancora"}) {
+    SCOPED_TRACE(library);
+    const std::set<std::string> table = NamesOfTheExportTable(library);
+    EXPECT_GT(table.size(), 2u);
+    EXPECT_EQ(DynamicSymbols(QString::fromStdString(HostLibrary::Resolve(library, KAPRO_LIB_DIR))),
+              table);
+  }
 }
 
 TEST_F(LibsTest, DBSyncTakesOverTheHostSessionAndConsumesItsRows) {
