@@ -120,8 +120,19 @@ TEST(PagamentoCNAB240, ThePaymentsOfNoBatchAreProblemsNotLeftOut) {
 // made a run's time grow with the square of its payments): in the file query's plan no
 // subquery that depends on the payment's row reads the run's items.
 TEST(PagamentoCNAB240, TheRunsTotalsAreReadOncePerFile) {
-  KAPRO_SQLITE_ONLY("the plan is SQLite's");
   Envio e;
+  const RegistroConsulta& run = e.envio.Q_Pagamento;
+  ConsultaPagamento pagamentos(*e.base.Conn, e.envio.SQLArquivo, run);
+  ASSERT_TRUE(pagamentos.Proximo());
+  EXPECT_EQ(
+      pagamentos.Numero("QTD_PAGAMENTOS"),
+      e.base.Conn
+          ->SelectValue("SELECT (SELECT COUNT(*) FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO "
+                        "WHERE SEQUENCIAL_PAGAMENTO = 700) + (SELECT COUNT(*) FROM "
+                        "KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA WHERE SEQUENCIAL_PAGAMENTO = 700) "
+                        "FROM DUAL")
+          .AsFloat());
+  KAPRO_SQLITE_ONLY("the plan is SQLite's");
   auto plano = e.base.Conn->Prepare("EXPLAIN QUERY PLAN " + e.envio.SQLArquivo);
   plano->SetParam("SEQUENCIAL_PAGAMENTO", Variant(700));
   plano->Execute();
@@ -140,17 +151,6 @@ TEST(PagamentoCNAB240, TheRunsTotalsAreReadOncePerFile) {
     }
   }
   EXPECT_NE(texto.find("ITEM_PAGAMENTO_ELETRONICO"), std::string::npos) << texto;
-  const RegistroConsulta& run = e.envio.Q_Pagamento;
-  ConsultaPagamento pagamentos(*e.base.Conn, e.envio.SQLArquivo, run);
-  ASSERT_TRUE(pagamentos.Proximo());
-  EXPECT_EQ(
-      pagamentos.Numero("QTD_PAGAMENTOS"),
-      e.base.Conn
-          ->SelectValue("SELECT (SELECT COUNT(*) FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO "
-                        "WHERE SEQUENCIAL_PAGAMENTO = 700) + (SELECT COUNT(*) FROM "
-                        "KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA WHERE SEQUENCIAL_PAGAMENTO = 700) "
-                        "FROM DUAL")
-          .AsFloat());
 }
 
 TEST(PagamentoCNAB240, ProblemRowsJoinTheCallersTransaction) {
