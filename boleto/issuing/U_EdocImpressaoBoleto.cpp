@@ -811,7 +811,11 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
             throw Exception(
                 "a conta imprime os boletos pelo componente de boletos externo, que não está "
                 "disponível nesta instalação");
-          lote.push_back({registro, resultados_.size(), enviaEmail, regerar});
+          // A title read with a stored boleto is issued again (on request, or because its
+          // stored boleto has no document to reprint); one read without is issued only if no
+          // other run stores one first.
+          lote.push_back({registro, resultados_.size(), enviaEmail,
+                          regerar || Inteiro(c, "BOLETO_ARMAZENADO") == 1});
         }
       } catch (const std::exception& e) {
         r.Recusa = "Título " + r.NumeroTitulo + ": " + e.what();

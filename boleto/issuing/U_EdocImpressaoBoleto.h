@@ -163,8 +163,8 @@ class TF_eDocImpressaoBoleto {
     int Registro;
     size_t Indice;
     bool EnviaEmail;
-    // Issued again on request: stored even when the title has a boleto already. Otherwise a
-    // boleto another run stored meanwhile is the title's, and this run reprints it.
+    // Stored even when the title has a boleto already. Otherwise a boleto another run stored
+    // since this run read the title is the title's, and this run reprints it.
     bool Regerar;
   };
   // Titles are issued in batches: one reservation and one storing transaction per batch, each

@@ -292,6 +292,13 @@ TEST_F(Emissao, AStoredBoletoIsReprintedWithoutANewNumber) {
   EXPECT_TRUE(Emite(f, {9101, 9105}, true));
   EXPECT_TRUE(f.Resultados()[0].Reaproveitado);
   EXPECT_TRUE(f.Resultados()[1].Reaproveitado);
+
+  // A stored boleto without a document (the digitable line only) is issued again.
+  f.GerarArquivo = false;
+  EXPECT_TRUE(Emite(f, {9102}));
+  f.GerarArquivo = true;
+  EXPECT_TRUE(Emite(f, {9102}));
+  EXPECT_TRUE(f.Resultados()[0].Emitido);
 }
 
 // Two desks issue the same title at once: the run that stores second finds the other's boleto
