@@ -131,6 +131,8 @@ const TbkBancoRegras* ProcurarBanco(std::string_view codigo) {
     if (c < '0' || c > '9') return nullptr;
     n = n * 10 + (c - '0');
   }
+  // Bank 229's boletos follow bank 237's rules: its bar code carries the code 237.
+  if (n == 229) n = 237;
   const Registro& r = ObterRegistro();
   return r.indice[n] < 0 ? nullptr : &r.regras[r.indice[n]];
 }

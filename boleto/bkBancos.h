@@ -40,6 +40,7 @@ struct TbkBancoRegras {
 };
 
 // The rules of a three-character code ("001"), or nullptr when the bank is not supported.
+// "229" gives bank 237's rules.
 const TbkBancoRegras* ProcurarBanco(std::string_view codigo);
 // All supported banks in code order.
 std::span<const TbkBancoRegras> BancosRegistrados();

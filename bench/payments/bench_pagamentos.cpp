@@ -4,12 +4,18 @@
 // at least 200,000 return lines per second. A CNAB 240 batch numbers its records in 5 digits,
 // so the credits go in three batches (by purpose) and the boletos, bills and taxes in their
 // own. KAPRO_BENCH_PAGAMENTOS sets a smaller count for profiling runs.
-// Measured on the 15-core machine under load from other builds (load average 14 to 23;
-// Release, built in its own folder): about 50,000/s to 71,000/s payments (1.4 s to 2.0 s for the
-// run; from 45,000/s when the checks and the file took a walk each and the file one query per
-// batch), and about 300,000 to 420,000 return lines per second. Where the run's time goes now:
-// SQLite's walk of the payments' view with its sort by batch (about half), the records (a
-// fifth), writing the file and reading it back for the checker (a sixth).
+// Measured on the 15-core machine under load from other builds (Release, built in its own
+// folder). Earlier, at load average 14 to 23: about 50,000/s to 71,000/s payments (1.4 s to
+// 2.0 s for the run) and about 300,000 to 420,000 return lines per second. When the view summed
+// the run's items again for every payment, the run grew with the square of its payments
+// (8,000 payments took 10.5 s). With the run's total and count computed once by the file's
+// query, at load average 12 to 31: 8,000 payments in 0.40 s, 25,000 in 1.0 s, 50,000 in 2.3 s,
+// 100,000 in 3.4 s to 5.7 s (17,500/s to 29,700/s), runs alternated with a build whose query
+// reads no totals at all measuring the same (20,900/s and 22,300/s against 19,900/s twice); the
+// return reader, unchanged, read 127,000 to 155,000 lines per second in the same sessions.
+// Where the run's time goes: SQLite's walk of the payments' view with its sort by batch (about
+// two thirds), the records (nearly a third), writing the file and reading it back for the
+// checker.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

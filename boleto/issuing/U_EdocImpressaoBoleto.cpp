@@ -678,15 +678,23 @@ void TF_eDocImpressaoBoleto::EmiteLote(data::DataSet& q, const std::vector<Titul
     }
   }
   // The boletos of the batch in one transaction. A title whose storing fails is taken out and
-  // the batch is stored again without it, so it leaves nothing.
-  std::vector<const TituloPendente*> gravados;
+  // the batch is stored again without it, so it leaves nothing. The transaction writes alone, so
+  // a title that another run gave a boleto since this run read it is seen here and keeps that
+  // boleto: one current boleto per title, mailed once.
+  std::vector<const TituloPendente*> gravados, deOutraEmissao;
   for (bool denovo = true; denovo;) {
     denovo = false;
     gravados.clear();
+    deOutraEmissao.clear();
     auto p = prontos.begin();
     try {
       db::Transaction tx(conn_);
       for (; p != prontos.end(); ++p) {
+        if (!p->first->Regerar && p->second.IdSerasaPefinItem == 0 &&
+            ExisteBoletoArmazenado(conn_, p->second.SequencialTitulo)) {
+          deOutraEmissao.push_back(p->first);
+          continue;
+        }
         GravaBoletoGerado(conn_, p->second);
         gravados.push_back(p->first);
       }
@@ -694,12 +702,29 @@ void TF_eDocImpressaoBoleto::EmiteLote(data::DataSet& q, const std::vector<Titul
     } catch (const std::exception& e) {
       if (p == prontos.end()) {  // the commit failed: nothing of the batch is stored
         for (const TituloPendente* g : gravados) recusa(resultados_[g->Indice], e.what());
+        for (const TituloPendente* g : deOutraEmissao) recusa(resultados_[g->Indice], e.what());
         return;
       }
       recusa(resultados_[p->first->Indice], e.what());
       prontos.erase(p);
       denovo = true;
     }
+  }
+  for (const TituloPendente* p : deOutraEmissao) {
+    ResultadoTituloBoleto& r = resultados_[p->Indice];
+    if (!r.Arquivo.empty()) {
+      std::error_code ignorado;
+      std::filesystem::remove(r.Arquivo, ignorado);
+    }
+    r.Reaproveitado = true;
+    r.Arquivo = carregarBoleto(conn_, r.SequencialTitulo);
+    r.LinhaDigitavel = conn_
+                           .SelectValue(
+                               "SELECT LINHA_DIGITAVEL_BOLETO FROM KAPRO_FIN.TITULO_RECEBER "
+                               "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+                               {Variant(r.SequencialTitulo)})
+                           .AsString();
+    if (FEnviaBoletoApenasSeNaoExistir == 1) naLista_[p->Indice] = false;
   }
   for (const TituloPendente* p : gravados) {
     ResultadoTituloBoleto& r = resultados_[p->Indice];
@@ -735,7 +760,7 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
   pix_.clear();
   bool resultado = true;
   imprimeAoFinal_ = false;
-  std::vector<bool> naLista;
+  naLista_.clear();
   const int total = q.RecordCount();
   for (int inicio = 1; inicio <= total; inicio += kLote) {
     std::vector<TituloPendente> lote;
@@ -768,10 +793,6 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
           throw Exception(
               "Não existe Conta Corrente cadastrada no título e nenhuma conta default neste "
               "banco!");
-        const double minimo = Numero(c, "VALOR_MINIMO_BOLETO");
-        if (minimo > 0 && Numero(c, "VALOR") < minimo)
-          throw Exception("o valor " + FormatFloat(",0.00", Numero(c, "VALOR")) +
-                          " está abaixo do valor mínimo de boleto " + FormatFloat(",0.00", minimo));
         std::string guardado;
         if (!regerar && Inteiro(c, "BOLETO_ARMAZENADO") == 1)
           guardado = carregarBoleto(conn_, r.SequencialTitulo);
@@ -790,13 +811,17 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
             throw Exception(
                 "a conta imprime os boletos pelo componente de boletos externo, que não está "
                 "disponível nesta instalação");
-          lote.push_back({registro, resultados_.size(), enviaEmail});
+          // A title read with a stored boleto is issued again (on request, or because its
+          // stored boleto has no document to reprint); one read without is issued only if no
+          // other run stores one first.
+          lote.push_back({registro, resultados_.size(), enviaEmail,
+                          regerar || Inteiro(c, "BOLETO_ARMAZENADO") == 1});
         }
       } catch (const std::exception& e) {
         r.Recusa = "Título " + r.NumeroTitulo + ": " + e.what();
       }
       resultados_.push_back(std::move(r));
-      naLista.push_back(adicionaLista);
+      naLista_.push_back(adicionaLista);
     }
     EmiteLote(q, lote, Origem, OpcaoValor, Justificativa);
   }
@@ -809,7 +834,7 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const std::string& Origem, const std::s
       ++recusados;
       resultado = false;
     }
-    if (naLista[i] && !r.Arquivo.empty()) boletos_.push_back(r.Arquivo);
+    if (naLista_[i] && !r.Arquivo.empty()) boletos_.push_back(r.Arquivo);
   }
   if (ImprimeAoFinal() && GerarArquivo && !ImprimeBoletosGerados(boletos_)) resultado = false;
   mensagemFinal_ = std::to_string(emitidos) + " boleto(s) gerado(s), " +

@@ -163,6 +163,9 @@ class TF_eDocImpressaoBoleto {
     int Registro;
     size_t Indice;
     bool EnviaEmail;
+    // Stored even when the title has a boleto already. Otherwise a boleto another run stored
+    // since this run read the title is the title's, and this run reprints it.
+    bool Regerar;
   };
   // Titles are issued in batches: one reservation and one storing transaction per batch, each
   // title under a savepoint of its own.
@@ -183,6 +186,7 @@ class TF_eDocImpressaoBoleto {
   bool avisoEmailRegistrado_ = false;
   bool imprimeAoFinal_ = false;
   std::vector<ResultadoTituloBoleto> resultados_;
+  std::vector<bool> naLista_;  // per result: its file goes to the final print
   std::vector<std::string> boletos_;
   std::string mensagemFinal_;
   std::string arquivoJuntado_;

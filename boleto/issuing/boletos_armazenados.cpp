@@ -108,6 +108,14 @@ bool GravaBoletoGerado(db::Connection& conn, const BoletoGerado& b) {
   return true;
 }
 
+bool ExisteBoletoArmazenado(db::Connection& conn, double SequencialTitulo) {
+  return !conn.SelectValue(
+                  "SELECT 1 FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+                  {Variant(SequencialTitulo)})
+              .IsNullOrEmpty();
+}
+
 std::string NomeArquivoBoleto(db::Connection& conn, double SequencialTitulo) {
   const Variant numero = conn.SelectValue(
       "SELECT NUMERO_TITULO FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T",

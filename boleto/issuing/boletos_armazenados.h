@@ -32,6 +32,9 @@ struct BoletoGerado {
 // raises. No transaction of its own: the caller's. Database errors propagate.
 bool GravaBoletoGerado(db::Connection& conn, const BoletoGerado& b);
 
+// ExisteBoletoArmazenado: the title has a row in KAPRO_FIN.TITULO_RECEBER_BOLETO.
+bool ExisteBoletoArmazenado(db::Connection& conn, double SequencialTitulo);
+
 // "Tit" + the title number + the digits of the current date and time + ".pdf", letters, digits,
 // "-" and "_" kept, anything else "_".
 std::string NomeArquivoBoleto(db::Connection& conn, double SequencialTitulo);

@@ -144,17 +144,33 @@ uint16_t Crc16(std::string_view dados) {
   return crc;
 }
 
-std::string Campo(const std::string& id, const std::string& valor) {
-  char tamanho[3];
-  std::snprintf(tamanho, sizeof tamanho, "%02zu", valor.size());
-  return id + tamanho + valor;
+// One EMV field: its id, its value's length in two digits and the value. A value of more
+// than 99 characters has no length the code can carry and is refused.
+std::string Campo(const char* id, const std::string& valor) {
+  if (valor.size() > 99) {
+    throw Exception("O campo " + std::string(id) + " do código PIX tem " +
+                    std::to_string(valor.size()) + " caracteres; o máximo é 99");
+  }
+  char tamanho[3] = {static_cast<char>('0' + valor.size() / 10),
+                     static_cast<char>('0' + valor.size() % 10), '\0'};
+  return id + std::string(tamanho) + valor;
 }
 
-// Plain letters and digits, cut to `n` characters (BR Code name and city).
-std::string Simples(const std::string& texto, size_t n) {
-  std::string s = RemoveAcentos(texto);
-  return s.substr(0, std::min(n, s.size()));
+// Name and city as the code carries them: accents removed, printable ASCII only, cut to `n`
+// characters. Empty, the code would be refused by the payer's bank: refused here, naming what
+// to fill in.
+std::string Simples(const std::string& texto, size_t n, const char* oQue) {
+  std::string s;
+  for (char c : RemoveAcentos(texto)) {
+    if (c >= 0x20 && c <= 0x7E) s += c;
+  }
+  s = std::string(Aparar(s.substr(0, std::min(n, s.size()))));
+  if (s.empty()) throw Exception(std::string("O código PIX precisa ") + oQue);
+  return s;
 }
+
+// The longest location field 26 can hold next to the GUI: 99 - "0014br.gov.bcb.pix" - "25nn".
+constexpr size_t kMaiorLocation = 77;
 
 }  // namespace
 
@@ -179,11 +195,17 @@ std::string QrCodeDinamico(const std::string& location, const std::string& receb
   for (const char* esquema : {"https://", "http://"}) {
     if (url.starts_with(esquema)) url.erase(0, std::string_view(esquema).size());
   }
-  std::string texto = Campo("00", "01") + Campo("01", "12") +
-                      Campo("26", Campo("00", "br.gov.bcb.pix") + Campo("25", url)) +
-                      Campo("52", "0000") + Campo("53", "986") + Campo("58", "BR") +
-                      Campo("59", Simples(recebedorNome, 25)) +
-                      Campo("60", Simples(recebedorCidade, 15));
+  if (url.size() > kMaiorLocation) {
+    throw Exception("O endereço da cobrança PIX tem " + std::to_string(url.size()) +
+                    " caracteres; o código PIX aceita no máximo " + std::to_string(kMaiorLocation));
+  }
+  std::string texto =
+      Campo("00", "01") + Campo("01", "12") +
+      Campo("26", Campo("00", "br.gov.bcb.pix") + Campo("25", url)) + Campo("52", "0000") +
+      Campo("53", "986") + Campo("58", "BR") +
+      Campo("59", Simples(recebedorNome, 25, "do nome do recebedor (nome do cedente)")) +
+      Campo("60", Simples(recebedorCidade, 15,
+                          "da cidade do recebedor (cidade do cedente da conta corrente)"));
   std::string cep;
   for (char c : recebedorCEP) {
     if (c >= '0' && c <= '9') cep += c;

@@ -53,7 +53,9 @@ class ClientePix {
 };
 
 // The PIX copy-and-paste text (BR Code) of a dynamic charge at `location` (the URL the
-// provider gave, with or without its scheme), ending with its CRC16.
+// provider gave, with or without its scheme), ending with its CRC16. Every field's length is
+// its value's; name and city are cut to 25 and 15 characters. A location of more than 77
+// characters, or an empty name or city, is refused with a message.
 std::string QrCodeDinamico(const std::string& location, const std::string& recebedorNome,
                            const std::string& recebedorCidade, const std::string& recebedorCEP);
 

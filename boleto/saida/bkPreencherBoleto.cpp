@@ -80,7 +80,8 @@ std::string LegendaLocalPagamento(const Trabalho& w) {
 }
 
 std::string CodigoNaCaixa(const Trabalho& w, int secao, const TbkBanco& banco) {
-  if (w.banco == "237" && w.correspondente == "229") return "237-2";
+  // Bank 229 prints as 237, the code its bar code carries.
+  if (w.banco == "229" || (w.banco == "237" && w.correspondente == "229")) return "237-2";
   if (w.banco == "094") return secao == kEntrega ? "094-9" : "094-1";
   if (w.banco == "748") return "748-X";
   if (w.banco == "237" && w.correspondente == "707") return "237-4";

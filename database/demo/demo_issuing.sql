@@ -1,7 +1,7 @@
 -- Demo boleto issuing: titles 9101-9105 of the banks 001, 237, 033, 756 and 104 on the demo
--- boleto accounts and a Santander account of its own, without a nosso número yet; 9106 on a species whose minimum boleto value it
--- does not reach. The Santander account is in homologation for its species, the company mails its
--- boletos to the client's financial address. Issue them with
+-- boleto accounts and a Santander account of its own, without a nosso número yet; 9106 below its
+-- species' minimum boleto value (issued all the same). The Santander account is in homologation
+-- for its species, the company mails its boletos to the client's financial address. Issue them with
 -- erp-host emitir-boletos demo.db 9101 9102 9103 9104 9105 9106 --pdf boletos.pdf --email
 INSERT INTO KAPRO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, DIGITO, NOME)
   VALUES (9001, 33, '3421', '5', 'Santander Chapecó');

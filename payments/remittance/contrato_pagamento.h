@@ -27,7 +27,8 @@ struct EnvioPagamento {
   // Q_Parametro: the account's parameters, when it has them.
   std::optional<RegistroConsulta> Q_Parametro;
   // Base statement of Q_Arquivo (parameters SEQUENCIAL_PAGAMENTO and DATA_PAGAMENTO); the
-  // payments are its rows (with the title's DATA_BAIXA), its table alias is V.
+  // payments are its rows (with the title's DATA_BAIXA and the run's VALOR_TOTAL and
+  // QTD_PAGAMENTOS), its table alias is V.
   std::string SQLArquivo;
   // Q_Lote (parameter SEQUENCIAL_PAGAMENTO): one row per batch, MODALIDADE_PAGAMENTO and
   // FINALIDADE_DOC.

@@ -55,7 +55,7 @@ TEST(Registro, ThirtyOneBanksWithNames) {
   for (const auto& b : bancos) codigos.insert(b.Codigo);
   EXPECT_EQ(codigos.size(), 31u);
   EXPECT_EQ(ProcurarBanco("212")->GetNomeBanco(), " Banco Original S/A");
-  EXPECT_EQ(ProcurarBanco("229"), nullptr);
+  EXPECT_EQ(ProcurarBanco("229"), ProcurarBanco("237"));
   EXPECT_EQ(ProcurarBanco("34"), nullptr);
 }
 

@@ -117,8 +117,6 @@ TEST(CodigoBarra, BadInputGivesTheEngineMessages) {
   };
   TbkTitulo t = TituloExemplo("999");
   EXPECT_EQ(mensagem(t), "Os boletos para o banco 999 não estão disponíveis");
-  t.Cedente.ContaBancaria.Banco.SetCodigo("229");
-  EXPECT_EQ(mensagem(t), "Os boletos para o banco 237 não estão disponíveis");
   t.Cedente.ContaBancaria.Banco.SetCodigo("");
   EXPECT_EQ(mensagem(t), "Os boletos para o banco 000 não estão disponíveis");
   t = TituloExemplo("237");
@@ -131,6 +129,16 @@ TEST(CodigoBarra, BadInputGivesTheEngineMessages) {
   t = TituloExemplo("341");
   t.Cedente.ContaBancaria.CodigoAgencia = "12-4";
   EXPECT_EQ(mensagem(t), "'-' is not a valid integer value");
+}
+
+// Bank 229 has no rules of its own: its boleto is bank 237's, code, digit and all.
+TEST(CodigoBarra, Bank229IsBank237) {
+  TbkTitulo t = TituloExemplo("229");
+  TbkTitulo bradesco = TituloExemplo("237");
+  EXPECT_EQ(t.CodigoBarra().Codigo, bradesco.CodigoBarra().Codigo);
+  EXPECT_EQ(t.CodigoBarra().Codigo.substr(0, 4), "2379");
+  EXPECT_EQ(t.DigitoNossoNumero(), bradesco.DigitoNossoNumero());
+  EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Nome(), "BRADESCO S.A.");
 }
 
 TEST(CodigoBarra, EveryBankBuildsAVerifiedCode) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <QApplication>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -164,10 +165,9 @@ TEST_F(Emissao, NoNossoNumeroIsGivenTwice) {
   EXPECT_TRUE(f.Resultados()[1].Emitido);
   EXPECT_TRUE(NadaGravadoNoTitulo(9101));
   conn->ExecSQL("DROP TRIGGER falha_boleto");
-  EXPECT_FALSE(Emite(f, {9101, 9106}, true));
+  EXPECT_TRUE(Emite(f, {9101, 9106}, true));
   EXPECT_EQ(f.Resultados()[0].NossoNumero, dado);  // the failed title keeps its number
-  EXPECT_NE(f.Resultados()[1].Recusa, "");         // 9106 is below the minimum
-  EXPECT_NE(GeraNossoNumero(*conn, 9106), dado);   // and nobody else gets it
+  EXPECT_NE(f.Resultados()[1].NossoNumero, dado);  // and nobody else gets it
 
   // Two desks, 150 titles each, drawing at the same time from bank 237's counter.
   for (int i = 0; i < 300; ++i)
@@ -195,9 +195,9 @@ TEST_F(Emissao, ARunOverSeveralBanksStoresEachBoletoAndReportsTheRefusedTitle) {
   f.ImpressaoBoletoPelaTelaTituloReceber = true;
   std::vector<std::string> avisos;
   f.Aviso = [&](const std::string& s) { avisos.push_back(s); };
-  EXPECT_FALSE(Emite(f, {9101, 9102, 9103, 9104, 9105, 9106}));
+  EXPECT_TRUE(Emite(f, {9101, 9102, 9103, 9104, 9105, 9106}));
   ASSERT_EQ(f.Resultados().size(), 6u);
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 6; ++i) {
     const ResultadoTituloBoleto& r = f.Resultados()[i];
     SCOPED_TRACE(r.NumeroTitulo);
     EXPECT_TRUE(r.Emitido) << r.Recusa;
@@ -221,14 +221,11 @@ TEST_F(Emissao, ARunOverSeveralBanksStoresEachBoletoAndReportsTheRefusedTitle) {
   // The bank's own codes: 237 prints its code in the line, 104 and 756 theirs.
   EXPECT_EQ(f.Resultados()[1].CodigoBarras.substr(0, 3), "237");
   EXPECT_EQ(f.Resultados()[4].CodigoBarras.substr(0, 3), "104");
-  EXPECT_EQ(f.Resultados()[5].Recusa,
-            "Título 9106/01: o valor 20,00 está abaixo do valor mínimo de boleto 50,00");
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
-                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9106"),
-            0);
+  // A value below the species' minimum boleto value is issued as it is.
+  EXPECT_EQ(f.Resultados()[5].CodigoBarras.substr(9, 10), "0000002000");
   EXPECT_EQ(f.MensagemFinal(),
-            "5 boleto(s) gerado(s), 0 reaproveitado(s), 1 título(s) recusado(s).");
-  EXPECT_EQ(f.Boletos().size(), 5u);
+            "6 boleto(s) gerado(s), 0 reaproveitado(s), 0 título(s) recusado(s).");
+  EXPECT_EQ(f.Boletos().size(), 6u);
   // Itaú's pair is in homologation: the key and its history row are recorded, with a warning.
   EXPECT_NE(std::find(avisos.begin(), avisos.end(), "ATENÇÃO! Conta Corrente em Homologação!"),
             avisos.end());
@@ -295,6 +292,80 @@ TEST_F(Emissao, AStoredBoletoIsReprintedWithoutANewNumber) {
   EXPECT_TRUE(Emite(f, {9101, 9105}, true));
   EXPECT_TRUE(f.Resultados()[0].Reaproveitado);
   EXPECT_TRUE(f.Resultados()[1].Reaproveitado);
+
+  // A stored boleto without a document (the digitable line only) is issued again.
+  f.GerarArquivo = false;
+  EXPECT_TRUE(Emite(f, {9102}));
+  f.GerarArquivo = true;
+  EXPECT_TRUE(Emite(f, {9102}));
+  EXPECT_TRUE(f.Resultados()[0].Emitido);
+}
+
+// Two desks issue the same title at once: the run that stores second finds the other's boleto
+// and reprints it, so the title keeps one stored boleto and its e-mail is queued once.
+TEST_F(Emissao, TwoRunsOverOneTitleStoreOneBoletoAndMailItOnce) {
+  // Drawing the number warns that bank 1's range runs out: the moment the other desk issues.
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.BANCO SET NOSSO_NUMERO_FIM = 99999999, FLAG_MENSAGEM = 1, "
+      "QUANTIDADE_RESTA_MSG = 99999999 WHERE CODIGO_BANCO = 1");
+  auto outra = Abre();
+  TF_eDocImpressaoBoleto primeira(*outra), segunda(*conn);
+  segunda.Aviso = [&](const std::string&) {
+    if (!primeira.Resultados().empty()) return;
+    LimpaClausulaIn(*outra, 10);
+    InsereClausulaIn(*outra, 10, Variant(9101));
+    EXPECT_TRUE(primeira.GerarBoleto("M", "I", 0, TDateTime{46000}, "", false, true, false));
+  };
+  EXPECT_TRUE(Emite(segunda, {9101}, false, true));
+  ASSERT_EQ(primeira.Resultados().size(), 1u);
+  EXPECT_TRUE(primeira.Resultados()[0].Emitido);
+  const ResultadoTituloBoleto& r = segunda.Resultados()[0];
+  EXPECT_FALSE(r.Emitido);
+  EXPECT_TRUE(r.Reaproveitado);
+  EXPECT_EQ(r.NossoNumero, primeira.Resultados()[0].NossoNumero);
+  EXPECT_EQ(r.LinhaDigitavel, primeira.Resultados()[0].LinhaDigitavel);
+  EXPECT_EQ(ReadFileBytes(r.Arquivo), ReadFileBytes(primeira.Resultados()[0].Arquivo));
+  EXPECT_EQ(segunda.Boletos(), std::vector<std::string>{r.Arquivo});
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+            1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAPRO.NOTIFICACAO WHERE CHAVE = 9101"), 1);
+  EXPECT_EQ(segunda.MensagemFinal(),
+            "0 boleto(s) gerado(s), 1 reaproveitado(s), 0 título(s) recusado(s).");
+}
+
+// Bank 229 issues with bank 237's rules: its code reads 237 in the bar code and on the page.
+TEST_F(Emissao, ABank229TitleIsIssuedAndPrintedAsBank237) {
+  for (const char* sql : {
+           "INSERT INTO KAPRO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, "
+           "DIGITO, NOME) VALUES (9229, 229, '0452', '9', 'Cruzeiro do Sul Chapecó')",
+           "INSERT INTO KAPRO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, "
+           "CODIGO_BANCO, SEQUENCIAL_AGENCIA, NUMERO_CONTA, DIGITO, NOME_CONTA_CORRENTE, "
+           "CODIGO_CEDENTE, DIGITO_CEDENTE, ACEITE_COBRANCA, UTILIZA_COBREBEMX) VALUES (9229, 1, "
+           "229, 9229, '0123456', '7', 'Cruzeiro Boletos', '0123456', '7', 'N', 0)",
+           "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, CODIGO_BANCO, "
+           "SEQUENCIAL_CONTA_CORRENTE, CODIGO_CARTEIRA) VALUES (9229, 'Boleto 229', 229, 9229, "
+           "'09')",
+           "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+           "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, CODIGO_BANCO, "
+           "SEQUENCIAL_CONTA_CORRENTE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) VALUES (9229, 1, "
+           "3001, '9229/01', 'DM', 9229, 229, 9229, TO_DATE('01/03/2027', 'DD/MM/YYYY'), "
+           "TO_DATE('30/04/2027', 'DD/MM/YYYY'), 1530.40)",
+       })
+    conn->ExecSQL(sql);
+  TF_eDocImpressaoBoleto f(*conn);
+  EXPECT_TRUE(Emite(f, {9229}));
+  const ResultadoTituloBoleto& r = f.Resultados()[0];
+  ASSERT_TRUE(r.Emitido) << r.Recusa;
+  EXPECT_EQ(r.CodigoBarras.substr(0, 4), "2379");
+  EXPECT_EQ(r.LinhaDigitavel.substr(0, 4), "2379");
+  std::string texto;
+  FILE* p = ::popen(("pdftotext -layout '" + r.Arquivo + "' -").c_str(), "r");
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) texto.append(buf, n);
+  ::pclose(p);
+  EXPECT_NE(texto.find("237-2"), std::string::npos) << texto;
+  EXPECT_NE(texto.find(r.LinhaDigitavel), std::string::npos) << texto;
 }
 
 TEST_F(Emissao, TheBoletoIsQueuedByEMailToTheFinancialAddresses) {

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <QImage>
 #include <QTemporaryDir>
+#include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "boleto/pix/bkPix.h"
+#include "boleto/saida/bkQrCode.h"
 #include "core/exceptions.h"
 #include "platform/ui/environment.h"
 #include "tests/boleto/provedor_pix_falso.h"
@@ -227,6 +231,103 @@ TEST(BrCode, CrcOfThePublishedExampleAndTheDynamicTextLayout) {
                      "520400005303986"
                      "5802BR5925Frigorifico Sao Joao Ltda6007Chapeco610889801000"
                      "62070503***"));
+}
+
+// The fields of an EMV text in order, each length read from the text; false when a length
+// is not two digits or runs past the end.
+using Campos = std::vector<std::pair<std::string, std::string>>;
+bool LerCampos(std::string_view texto, Campos& campos) {
+  while (!texto.empty()) {
+    if (texto.size() < 4 || !std::isdigit(static_cast<unsigned char>(texto[2])) ||
+        !std::isdigit(static_cast<unsigned char>(texto[3])))
+      return false;
+    const size_t n = static_cast<size_t>((texto[2] - '0') * 10 + (texto[3] - '0'));
+    if (texto.size() < 4 + n) return false;
+    campos.emplace_back(texto.substr(0, 2), texto.substr(4, n));
+    texto.remove_prefix(4 + n);
+  }
+  return true;
+}
+
+std::string Valor(const Campos& campos, const std::string& id) {
+  for (const auto& [i, v] : campos)
+    if (i == id) return v;
+  return "(ausente)";
+}
+
+// What zbarimg reads from the QR code the boleto prints for `texto`, drawn six pixels a module.
+std::string LerQrCode(const std::string& texto, const QTemporaryDir& pasta) {
+  const ModulosQr m = CodificarQrCode(texto);
+  constexpr int kEscala = 6, kMargem = 4;
+  QImage imagem((m.lado + 2 * kMargem) * kEscala, (m.lado + 2 * kMargem) * kEscala,
+                QImage::Format_Grayscale8);
+  imagem.fill(255);
+  for (int y = 0; y < m.lado; ++y)
+    for (int x = 0; x < m.lado; ++x)
+      if (m.Preto(x, y))
+        for (int dy = 0; dy < kEscala; ++dy)
+          for (int dx = 0; dx < kEscala; ++dx)
+            imagem.setPixel((x + kMargem) * kEscala + dx, (y + kMargem) * kEscala + dy, 0);
+  const std::string png = pasta.filePath("qr.png").toStdString();
+  imagem.save(QString::fromStdString(png));
+  std::string lido;
+  FILE* p = ::popen(("zbarimg --quiet --raw '" + png + "' 2>/dev/null").c_str(), "r");
+  char buf[1024];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) lido.append(buf, n);
+  ::pclose(p);
+  if (!lido.empty() && lido.back() == '\n') lido.pop_back();
+  return lido;
+}
+
+// The text of a dynamic charge, read back from its printed QR code: CRC16, every length, the
+// GUI and location, merchant name and city. A location too long for its field, or no name or
+// city, is refused with a message instead of a code the payer's bank would reject.
+TEST(BrCode, TheScannedCodeIsAValidBrCodeOrTheChargeIsRefused) {
+  const std::string local77 = "pix.exemplo.com/qr/v2/" + std::string(55, 'a');
+  struct Caso {
+    std::string location, nome, cidade, recusa;
+  };
+  const Caso casos[] = {
+      {"https://pix.exemplo.com/qr/v2/abc", "Frigorífico São João", "Chapecó", ""},
+      {"https://" + local77, "Açougue & Cia — 1º", "São Miguel do Oeste", ""},
+      {local77 + "b", "Frigorífico São João", "Chapecó",
+       "O endereço da cobrança PIX tem 78 caracteres; o código PIX aceita no máximo 77"},
+      {"pix.exemplo.com/qr/v2/abc", "Frigorífico São João", "",
+       "O código PIX precisa da cidade do recebedor (cidade do cedente da conta corrente)"},
+      {"pix.exemplo.com/qr/v2/abc", " ", "Chapecó",
+       "O código PIX precisa do nome do recebedor (nome do cedente)"},
+  };
+  QTemporaryDir pasta;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.location + " | " + c.nome + " | " + c.cidade);
+    std::string texto;
+    try {
+      texto = QrCodeDinamico(c.location, c.nome, c.cidade, "89801-000");
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.what(), c.recusa);
+      continue;
+    }
+    ASSERT_EQ(c.recusa, "");
+    const std::string lido = LerQrCode(texto, pasta);
+    ASSERT_EQ(lido, texto);
+    Campos campos;
+    ASSERT_TRUE(LerCampos(lido, campos)) << lido;
+    ASSERT_GE(campos.size(), 2u);
+    EXPECT_EQ(campos.front(), (std::pair<std::string, std::string>{"00", "01"}));
+    EXPECT_EQ(campos.back().first, "63");
+    EXPECT_EQ(ComCrc16(lido.substr(0, lido.size() - 8)), lido);
+    Campos conta, adicionais;
+    ASSERT_TRUE(LerCampos(Valor(campos, "26"), conta));
+    EXPECT_EQ(Valor(conta, "00"), "br.gov.bcb.pix");
+    EXPECT_EQ(c.location.ends_with(Valor(conta, "25")), true) << Valor(conta, "25");
+    ASSERT_TRUE(LerCampos(Valor(campos, "62"), adicionais));
+    for (const char* id : {"59", "60"}) {
+      const std::string v = Valor(campos, id);
+      EXPECT_FALSE(v.empty()) << id;
+      EXPECT_LE(v.size(), id == std::string("59") ? 25u : 15u) << id;
+      for (char ch : v) EXPECT_TRUE(ch >= 0x20 && ch <= 0x7E) << id << ": " << v;
+    }
+  }
 }
 
 }  // namespace

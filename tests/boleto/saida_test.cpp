@@ -150,6 +150,8 @@ TEST_F(SaidaBoleto, HeadersAndCodeBoxesByBank) {
   };
   const Caso casos[] = {
       {"237", "229", "237-2", "Local de Pagamento"},
+      {"229", "", "237-2",
+       "Local de Pagamento (Pagável preferencialmente em qualquer Agência BRADESCO S.A.)"},
       {"237", "707", "237-4", "Local de Pagamento"},
       {"748", "", "748-X",
        "Local de Pagamento (Pagável preferencialmente em qualquer Agência SICREDI)"},

@@ -548,16 +548,14 @@ TEST_F(HostTest, EmitirBoletosIssuesStoresAndReprintsTheDemoTitles) {
   const QStringList titulos = {"9101", "9102", "9103", "9104", "9105", "9106"};
   Result r =
       RunHost(QStringList{"emitir-boletos", db} + titulos + QStringList{"--pdf", pdf, "--email"});
-  EXPECT_EQ(r.code, 1) << r.err.toStdString();  // 9106 is below its species' minimum
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();  // 9106, below its species' minimum, too
   const QStringList linhas = r.out.split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(linhas.size(), 8) << r.out.toStdString();
-  EXPECT_EQ(linhas[5], QString::fromUtf8("9106\t9106/01\trecusado\tTítulo 9106/01: o valor 20,00 "
-                                         "está abaixo do valor mínimo de boleto 50,00"));
   EXPECT_EQ(linhas[6], "saved " + pdf);
   EXPECT_EQ(linhas[7], QString::fromUtf8(
-                           "5 boleto(s) gerado(s), 0 reaproveitado(s), 1 título(s) recusado(s)."));
+                           "6 boleto(s) gerado(s), 0 reaproveitado(s), 0 título(s) recusado(s)."));
   EXPECT_TRUE(r.err.contains(QString::fromUtf8("ATENÇÃO! Conta Corrente em Homologação!")));
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 6; ++i) {
     const QStringList campos = linhas[i].split('\t');
     ASSERT_EQ(campos.size(), 5) << linhas[i].toStdString();
     EXPECT_EQ(campos[0], titulos[i]);
@@ -575,7 +573,7 @@ TEST_F(HostTest, EmitirBoletosIssuesStoresAndReprintsTheDemoTitles) {
                      "WHERE SEQUENCIAL_TITULO_RECEBER BETWEEN 9101 AND 9106"})
                 .out.split('\n', Qt::SkipEmptyParts)
                 .last(),
-            "5");
+            "6");
   // A second run reprints the stored boletos with the same numbers and lines.
   r = RunHost({"emitir-boletos", db, "9101", "9102"});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();

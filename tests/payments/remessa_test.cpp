@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "core/exceptions.h"
 #include "core/textfile.h"
 #include "payments/frame/digitos.h"
@@ -7,6 +10,7 @@
 #include "payments/remittance/form_envio.h"
 #include "payments/remittance/gerador_pagamento.h"
 #include "tests/payments/base_pagamentos.h"
+#include "tests/platform/db/db_fixture.h"
 
 namespace kapro {
 namespace {
@@ -110,6 +114,43 @@ TEST(PagamentoCNAB240, ThePaymentsOfNoBatchAreProblemsNotLeftOut) {
   EXPECT_EQ(e.mensagens[e.mensagens.size() - 2],
             "907\tGPS-0325\t803\tReceita Federal\tPagamento fora de todos os lotes do arquivo!");
   EXPECT_EQ(e.Situacao(), "");
+}
+
+// The run's total and count are worked out once per file, not again for every payment (which
+// made a run's time grow with the square of its payments): in the file query's plan no
+// subquery that depends on the payment's row reads the run's items.
+TEST(PagamentoCNAB240, TheRunsTotalsAreReadOncePerFile) {
+  Envio e;
+  const RegistroConsulta& run = e.envio.Q_Pagamento;
+  ConsultaPagamento pagamentos(*e.base.Conn, e.envio.SQLArquivo, run);
+  ASSERT_TRUE(pagamentos.Proximo());
+  EXPECT_EQ(
+      pagamentos.Numero("QTD_PAGAMENTOS"),
+      e.base.Conn
+          ->SelectValue("SELECT (SELECT COUNT(*) FROM KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO "
+                        "WHERE SEQUENCIAL_PAGAMENTO = 700) + (SELECT COUNT(*) FROM "
+                        "KAPRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA WHERE SEQUENCIAL_PAGAMENTO = 700) "
+                        "FROM DUAL")
+          .AsFloat());
+  KAPRO_SQLITE_ONLY("the plan is SQLite's");
+  auto plano = e.base.Conn->Prepare("EXPLAIN QUERY PLAN " + e.envio.SQLArquivo);
+  plano->SetParam("SEQUENCIAL_PAGAMENTO", Variant(700));
+  plano->Execute();
+  std::map<int64_t, int64_t> pai;
+  std::set<int64_t> correlacionadas;
+  std::string texto;
+  while (plano->Next()) {
+    const std::string passo = plano->AsString(3);
+    texto += passo + "\n";
+    pai[plano->AsInteger(0)] = plano->AsInteger(1);
+    if (passo.starts_with("CORRELATED")) correlacionadas.insert(plano->AsInteger(0));
+    for (int64_t no = plano->AsInteger(1); no != 0; no = pai[no]) {
+      if (correlacionadas.contains(no)) {
+        EXPECT_EQ(passo.find("ITEM_PAGAMENTO"), std::string::npos) << texto;
+      }
+    }
+  }
+  EXPECT_NE(texto.find("ITEM_PAGAMENTO_ELETRONICO"), std::string::npos) << texto;
 }
 
 TEST(PagamentoCNAB240, ProblemRowsJoinTheCallersTransaction) {
