@@ -65,7 +65,7 @@ RotinaRemessa Exportadas(std::string_view nome) {
 }
 
 void BM_RemessaCnab240(benchmark::State& state) {
-  teste::BaseCobranca base;
+  teste::BaseCobranca base(bench::kPasta);
   PreencheRemessa(*base.Conn);
   OpcoesGeracao opcoes;
   opcoes.Pasta = base.Saida;

@@ -88,7 +88,7 @@ RotinaRemessa Exportadas(std::string_view nome) {
 }
 
 void BM_Remessa400PontaAPonta(benchmark::State& state) {
-  teste::BaseCobranca base;
+  teste::BaseCobranca base(bench::kPasta);
   PreencheRemessa(*base.Conn);
   OpcoesGeracao opcoes;
   opcoes.Pasta = base.Saida;
@@ -104,11 +104,12 @@ void BM_Remessa400PontaAPonta(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(kInstrucoes) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Remessa400PontaAPonta)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Wall clock: on the server most of the time is the server's, not this process's.
+BENCHMARK(BM_Remessa400PontaAPonta)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // Sicoob's writer over the rows of the remittance already read into memory.
 void BM_Escritor400EmMemoria(benchmark::State& state) {
-  teste::BaseCobranca base;
+  teste::BaseCobranca base(bench::kPasta);
   PreencheRemessa(*base.Conn);
   TInterfaceRemessa form(*base.Conn);
   form.rgLayout = kLayoutCnab400;
