@@ -73,7 +73,8 @@ std::string Zeros(const Linha400& l, std::string_view coluna, int n) {
 // clang-format off
 const RegraCampo kRegras[] = {
     {"MULTA_INTEIRA", [](const Linha400& l) {
-       return std::to_string(static_cast<long long>(std::trunc(l.Numero("PORCENTAGEM_MULTA")))); }},
+       const auto inteira = static_cast<long long>(std::trunc(l.Numero("PORCENTAGEM_MULTA")));
+       return Primeiros(std::to_string(inteira), 2); }},
     {"CARTEIRA_REMESSA", [](const Linha400& l) {
        return TInterfaceRemessa::RetZero(Primeiros(l.Texto("CARTEIRA_REMESSA"), 1), 1); }},
     {"IDENTIFICACAO_14",

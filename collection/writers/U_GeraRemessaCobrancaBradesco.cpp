@@ -93,7 +93,8 @@ const LayoutDerivado kDetalheSifraOpiniao(
 // clang-format off
 const RegraCampo kRegrasVariantes[] = {
     // The invoice's first ten characters, as written.
-    {"NOTA_SAIDA_10", [](const Linha400& l) { return Primeiros(Aparado(l.Texto("NOTA_SAIDA")), 10); }},
+    {"NOTA_SAIDA_10",
+     [](const Linha400& l) { return Primeiros(Aparado(l.Texto("NOTA_SAIDA")), 10); }},
     {"NOTA_FISCAL_10",
      [](const Linha400& l) { return Primeiros(Aparado(l.Texto("NOTA_FISCAL")), 10); }},
     {"ENDERECO_CIDADE_UF", [](const Linha400& l) {

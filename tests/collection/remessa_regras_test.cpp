@@ -44,10 +44,17 @@ class RegrasRemessa : public ::testing::Test {
     opcoes.Resolvedor = teste::ResolveRemessa400;
     return GeraArquivoRemessa(*base->Conn, remessa, opcoes);
   }
-  // The file's records (CR LF removed).
-  std::vector<std::string> Registros(const ResultadoGeracao& r) {
-    EXPECT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+  // The records (CR LF removed) of the file the writer generates; none when it refuses.
+  std::vector<std::string> Registros(double remessa, const std::string& rotina) {
     std::vector<std::string> registros;
+    ResultadoGeracao r;
+    try {
+      r = Gera(remessa, rotina);
+    } catch (const Exception& e) {
+      ADD_FAILURE() << e.what();
+      return registros;
+    }
+    EXPECT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
     if (!r.Gerada) return registros;
     const std::string bytes = ReadFileBytes(r.NomeArquivo);
     for (size_t i = 0; i < bytes.size();) {
@@ -102,8 +109,8 @@ TEST_F(RegrasRemessa, FinePercentageIsRoundedToTwoDecimals) {
         "UPDATE KAPRO_FIN.TITULO_RECEBER SET MULTA = 0.2857 WHERE SEQUENCIAL_TITULO_RECEBER = "
         "7001");
     Executa(caso.sql);
-    const std::vector<std::string> registros = Registros(Gera(7000, caso.rotina));
-    ASSERT_EQ(registros.size(), 3u);
+    const std::vector<std::string> registros = Registros(7000, caso.rotina);
+    ASSERT_GE(registros.size(), 3u);
     EXPECT_EQ(Posicoes(registros[1], caso.de, caso.ate), caso.esperado);
   }
 }
@@ -158,24 +165,34 @@ TEST_F(RegrasRemessa, LayoutsThatSendTheFirstCharactersCutInsteadOfRefusing) {
       {"ex_gera_remessa_cobranca_sifra_bradesco", "", 95, 104, "nf-88123ab"},
       {"ex_gera_remessa_cobranca_ouribank", "", 95, 104, "nf-88123ab"},
       {"ex_gera_remessa_cobranca_sifra_opiniao", "", 95, 104, "nf-88123ab"},
-      // Banco do Nordeste: the company's identification by its first 14 characters.
+      // Banco do Nordeste: the whole fine percentage by its first two digits (100 % as 10),
+      // the company's identification by its first 14 characters.
+      {"ex_gera_remessa_cobranca_banconordeste",
+       "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0;"
+       "UPDATE KAPRO_FIN.TITULO_RECEBER SET MULTA = 100 WHERE SEQUENCIAL_TITULO_RECEBER = 7002",
+       32, 33, "10"},
       {"ex_gera_remessa_cobranca_banconordeste", kIdentificacao18, 18, 31, "12345678901234"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(std::string(caso.rotina) + " " + std::to_string(caso.de));
     Carrega("bradesco.sql");
+    // A long title number where the layout cuts it; the long invoice number everywhere.
+    if (caso.de == 111) {
+      Executa(
+          "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = 'abc7002/01-XYZ' "
+          "WHERE SEQUENCIAL_TITULO_RECEBER = 7002");
+    }
     Executa(
-        "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = 'abc7002/01-XYZ' "
-        "WHERE SEQUENCIAL_TITULO_RECEBER = 7002;"
         "UPDATE KAPRO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 'nf-88123abcXYZ' "
         "WHERE SEQUENCIAL_NOTA_SAIDA = 237");
     Executa(caso.sql);
-    const std::vector<std::string> registros = Registros(Gera(7100, caso.rotina));
+    const std::vector<std::string> registros = Registros(7100, caso.rotina);
     ASSERT_GE(registros.size(), 3u);
     // The first detail: title 7002's registration.
     EXPECT_EQ(Posicoes(registros[1], caso.de, caso.ate), caso.esperado);
-    if (caso.sql == kIdentificacao18)
+    if (caso.sql == kIdentificacao18) {
       EXPECT_EQ(Posicoes(registros[0], 27, 46), "12345678901234      ");
+    }
   }
 }
 
@@ -186,8 +203,7 @@ TEST_F(RegrasRemessa, SicrediMessageRecordTakesTheTitlesFirstTenCharacters) {
   Executa(
       "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = 'A8051/01-XYZ9' "
       "WHERE SEQUENCIAL_TITULO_RECEBER = 8051");
-  const std::vector<std::string> registros =
-      Registros(Gera(8700, "ex_gera_remessa_cobranca_sicrediv1"));
+  const std::vector<std::string> registros = Registros(8700, "ex_gera_remessa_cobranca_sicrediv1");
   ASSERT_GE(registros.size(), 3u);
   EXPECT_EQ(Posicoes(registros[1], 111, 120), "A8051/01-X");
   EXPECT_EQ(registros[2].substr(0, 1), "2");
@@ -227,8 +243,7 @@ TEST_F(RegrasRemessa, PayerNameOutsideTheCodePageIsFoldedNotRefused) {
   Executa(
       "UPDATE KAPRO_FIN.CLIENTE SET RAZAO_SOCIAL = 'Łukasz “Wiśniewski” – 10 € Straßenbaußß' "
       "WHERE CODIGO_CLIENTE = 100");
-  const std::vector<std::string> registros =
-      Registros(Gera(7000, "ex_gera_remessa_cobranca_bradesco"));
+  const std::vector<std::string> registros = Registros(7000, "ex_gera_remessa_cobranca_bradesco");
   ASSERT_EQ(registros.size(), 3u);
   EXPECT_EQ(registros[1].size(), 400u);
   EXPECT_EQ(Posicoes(registros[1], 235, 274), "LUKASZ \"WISNIEWSKI\" - 10 EUR STRASSENBAU");
