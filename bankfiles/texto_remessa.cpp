@@ -159,10 +159,14 @@ std::string Dobra(std::string_view texto, const std::array<char, 128>& ascii) {
   std::string saida;
   saida.reserve(texto.size());
   for (size_t i = 0; i < texto.size();) {
-    const auto byte = static_cast<unsigned char>(texto[i]);
-    if (byte < 0x80) {
-      saida += ascii[byte];
-      ++i;
+    size_t fim = i;
+    while (fim < texto.size() && static_cast<unsigned char>(texto[fim]) < 0x80) ++fim;
+    if (fim > i) {
+      // A run of ASCII, mapped in place.
+      const size_t base = saida.size();
+      saida.resize(base + fim - i);
+      char* destino = saida.data() + base;
+      for (; i < fim; ++i) *destino++ = ascii[static_cast<unsigned char>(texto[i])];
       continue;
     }
     char32_t c = 0;
