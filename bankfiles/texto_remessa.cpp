@@ -155,18 +155,25 @@ std::array<char, 128> TabelaAscii(bool maiusculas) {
   return t;
 }
 
+// Appends the run of ASCII that starts at `i`, each byte through `tabela`, in place; returns
+// where the run ends.
+template <class Tabela>
+size_t CopiaAscii(std::string_view texto, size_t i, const Tabela& tabela, std::string& saida) {
+  size_t fim = i;
+  while (fim < texto.size() && static_cast<unsigned char>(texto[fim]) < 0x80) ++fim;
+  const size_t base = saida.size();
+  saida.resize(base + fim - i);
+  char* destino = saida.data() + base;
+  for (; i < fim; ++i) *destino++ = static_cast<char>(tabela[static_cast<unsigned char>(texto[i])]);
+  return fim;
+}
+
 std::string Dobra(std::string_view texto, const std::array<char, 128>& ascii) {
   std::string saida;
   saida.reserve(texto.size());
   for (size_t i = 0; i < texto.size();) {
-    size_t fim = i;
-    while (fim < texto.size() && static_cast<unsigned char>(texto[fim]) < 0x80) ++fim;
-    if (fim > i) {
-      // A run of ASCII, mapped in place.
-      const size_t base = saida.size();
-      saida.resize(base + fim - i);
-      char* destino = saida.data() + base;
-      for (; i < fim; ++i) *destino++ = ascii[static_cast<unsigned char>(texto[i])];
+    if (static_cast<unsigned char>(texto[i]) < 0x80) {
+      i = CopiaAscii(texto, i, ascii, saida);
       continue;
     }
     char32_t c = 0;
@@ -193,16 +200,8 @@ std::string Mapeia(std::string_view texto, const Latin1& latin1, Map map) {
   saida.reserve(texto.size());
   char32_t c = 0;
   for (size_t i = 0; i < texto.size();) {
-    size_t fim = i;
-    while (fim < texto.size() && static_cast<unsigned char>(texto[fim]) < 0x80) ++fim;
-    if (fim > i) {
-      // ASCII maps to ASCII.
-      const size_t base = saida.size();
-      saida.resize(base + fim - i);
-      char* destino = saida.data() + base;
-      for (; i < fim; ++i) {
-        *destino++ = static_cast<char>(latin1[static_cast<unsigned char>(texto[i])]);
-      }
+    if (static_cast<unsigned char>(texto[i]) < 0x80) {
+      i = CopiaAscii(texto, i, latin1, saida);  // ASCII maps to ASCII
       continue;
     }
     const auto primeiro = static_cast<unsigned char>(texto[i]);
