@@ -6,6 +6,9 @@
 #include <fstream>
 #include <random>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "core/encoding.h"
 #include "core/exceptions.h"
 
@@ -16,12 +19,74 @@ namespace {
   throw Exception(what + " \"" + path.string() + "\": " + std::strerror(errno));
 }
 
-}  // namespace
-
-void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+// The temporary name of a write of `path`: the name, ".tmp" and digits.
+std::filesystem::path TemporaryOf(const std::filesystem::path& path) {
   std::random_device rd;
   std::filesystem::path temp = path;
   temp += ".tmp" + std::to_string(rd());
+  return temp;
+}
+
+bool IsTemporaryOf(const std::string& name, const std::string& file) {
+  const std::string prefix = file + ".tmp";
+  if (name.size() <= prefix.size() || !name.starts_with(prefix)) return false;
+  return name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
+}  // namespace
+
+SyncedWriteCalls& CurrentSyncedWriteCalls() {
+  static SyncedWriteCalls calls{::fsync, ::rename};
+  return calls;
+}
+
+void WriteFileBytesSynced(const std::filesystem::path& path, const std::string& bytes) {
+  const SyncedWriteCalls& calls = CurrentSyncedWriteCalls();
+  const std::filesystem::path temp = TemporaryOf(path);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) Fail("Não foi possível criar o arquivo", path);
+  // A failed step removes the temporary (and the file once renamed) and reports the step's
+  // errno; `aberto` is closed first.
+  const auto fail = [&](int aberto, bool renamed) {
+    const int reason = errno;
+    if (aberto >= 0) ::close(aberto);
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    if (renamed) std::filesystem::remove(path, ignored);
+    errno = reason;
+    Fail("Não foi possível gravar o arquivo", path);
+  };
+  for (size_t written = 0; written < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail(fd, false);
+    written += static_cast<size_t>(n);
+  }
+  if (calls.Fsync(fd) != 0) fail(fd, false);
+  if (::close(fd) != 0) fail(-1, false);
+  if (calls.Rename(temp.c_str(), path.c_str()) != 0) fail(-1, false);
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) fail(-1, true);
+  if (calls.Fsync(dir) != 0) fail(dir, true);
+  ::close(dir);
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& path) {
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::string file = path.filename().string();
+  std::error_code ec;
+  std::vector<std::filesystem::path> stale;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (IsTemporaryOf(entry.path().filename().string(), file)) stale.push_back(entry.path());
+  }
+  for (const auto& p : stale) std::filesystem::remove(p, ec);
+}
+
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+  const std::filesystem::path temp = TemporaryOf(path);
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) Fail("Não foi possível criar o arquivo", path);

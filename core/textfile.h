@@ -13,6 +13,20 @@ namespace kapro {
 void WriteAnsiLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 // Bytes already in their final encoding, written whole or not at all as above.
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+// WriteFileBytes for a file others act on once it is reported written (a bank file stamped as
+// sent): the temporary file's bytes reach the disk (fsync) before the rename, and the folder's
+// entry after it, so a crash leaves the whole file or none. A failed step removes the temporary
+// and the file, and raises Exception with the path and the system's reason.
+void WriteFileBytesSynced(const std::filesystem::path& path, const std::string& bytes);
+// Removes the temporaries that a write of `path` left when the program stopped midway.
+void RemoveStaleTemporaries(const std::filesystem::path& path);
+// The system calls of WriteFileBytesSynced that tests replace to make a step fail (-1 and
+// errno); by default fsync and rename.
+struct SyncedWriteCalls {
+  int (*Fsync)(int fd);
+  int (*Rename)(const char* from, const char* to);
+};
+SyncedWriteCalls& CurrentSyncedWriteCalls();
 // The same for a text already in its final form (no line endings added).
 void WriteAnsiText(const std::filesystem::path& path, const std::string& utf8Text);
 // Reads a Windows-1252 file and returns its lines in UTF-8; CR LF, LF and CR all end a

@@ -6,6 +6,7 @@
 
 #include "database/routines/routines.h"
 #include "platform/db/auth.h"
+#include "platform/db/pg_connection.h"
 #include "platform/db/sql_lexer.h"
 
 namespace kapro::database {
@@ -99,12 +100,17 @@ void CreateDatabase(const std::string& path, const CreateOptions& options) {
     }
     if (server && !options.RolePassword.empty()) GrantRole(*conn, options);
     tx.Commit();
+    if (!options.DemoPassword.empty()) RefreshStatistics(*conn);
   } catch (...) {
     if (server) throw;
     std::error_code ignored;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(path + suffix, ignored);
     throw;
   }
+}
+
+void RefreshStatistics(db::Connection& conn) {
+  if (dynamic_cast<db::PgConnection*>(&conn) != nullptr) conn.ExecSQL("ANALYZE");
 }
 
 void RegisterDatabase(db::Connection& conn) {

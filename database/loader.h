@@ -35,6 +35,11 @@ struct CreateOptions {
 // schemas, tables, views and sequences are made in its database, which must not hold them yet.
 void CreateDatabase(const std::string& path, const CreateOptions& options = {});
 
+// Refreshes the planner's statistics after a bulk load (the demo rows, a bench's rows): the
+// server plans its joins from them, and tables loaded since its last ANALYZE look empty to it.
+// SQLite plans without them: nothing is done there.
+void RefreshStatistics(db::Connection& conn);
+
 // Registers the database's routines on a connection its caller opened, and creates the
 // per-connection scratch tables (global temporary tables) on it.
 void RegisterDatabase(db::Connection& conn);

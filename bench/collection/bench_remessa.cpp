@@ -39,7 +39,10 @@
 // for one row and the writer query skips the routines of columns the writer does not read
 // (to 1.2 s to 1.7 s). Where the server's time goes now: the writer query's joins and
 // subqueries, a dozen index probes per row on NUMBER keys (~30 us), its expression columns
-// (~40 us); the client reads and writes for ~17 us per instruction.
+// (~40 us); the client reads and writes for ~17 us per instruction. Measured again with the
+// server's statistics refreshed after the load (database::RefreshStatistics), Release, load 11
+// to 20: 20,000 instructions in 3.4 to 3.9 s with or without the refresh at this size; it
+// matters from about 50,000 (bench_remessa400.cpp).
 #include <benchmark/benchmark.h>
 
 #include "bench/collection/remessas_bench.h"
@@ -65,7 +68,7 @@ RotinaRemessa Exportadas(std::string_view nome) {
 }
 
 void BM_RemessaCnab240(benchmark::State& state) {
-  teste::BaseCobranca base;
+  teste::BaseCobranca base(bench::kPasta);
   PreencheRemessa(*base.Conn);
   OpcoesGeracao opcoes;
   opcoes.Pasta = base.Saida;

@@ -20,6 +20,14 @@
 // expression columns, TO_CHAR above all, and joins), reading its rows into fields (~5,000), the
 // writer (~22,000) and the file check (~1,000); preparing the query and the homologation
 // check cost about 75 million instructions a run.
+// The end-to-end rate is wall clock: counted on CPU time it left out the server's work and
+// overstated the server back end several times. Measured again that way (Release, the machine
+// under a load of 11 to 25): SQLite 100,000 instructions in 4.6 s (21,900/s); on the server
+// (KAPRO_TEST_ON_SERVER=1, KAPRO_BENCH_INSTRUCOES=50000) 50,000 instructions in 9.7 s
+// (5,150/s, 1.0 s of it this process's CPU), from 386 to 421 s while the freshly loaded tables
+// had no statistics and the server planned the title query's joins as over empty tables: the
+// load now ends with database::RefreshStatistics (ANALYZE). At 20,000 instructions the server
+// takes 1.7 to 2.2 s with or without it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -88,7 +96,7 @@ RotinaRemessa Exportadas(std::string_view nome) {
 }
 
 void BM_Remessa400PontaAPonta(benchmark::State& state) {
-  teste::BaseCobranca base;
+  teste::BaseCobranca base(bench::kPasta);
   PreencheRemessa(*base.Conn);
   OpcoesGeracao opcoes;
   opcoes.Pasta = base.Saida;
@@ -104,11 +112,12 @@ void BM_Remessa400PontaAPonta(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(kInstrucoes) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Remessa400PontaAPonta)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Wall clock: on the server most of the time is the server's, not this process's.
+BENCHMARK(BM_Remessa400PontaAPonta)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // Sicoob's writer over the rows of the remittance already read into memory.
 void BM_Escritor400EmMemoria(benchmark::State& state) {
-  teste::BaseCobranca base;
+  teste::BaseCobranca base(bench::kPasta);
   PreencheRemessa(*base.Conn);
   TInterfaceRemessa form(*base.Conn);
   form.rgLayout = kLayoutCnab400;

@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "database/loader.h"
 #include "platform/db/connection.h"
 
 namespace kapro::bench {
+
+// The folder of a bench's database and files, under the temporary folder, removed at its end.
+inline constexpr const char* kPasta = "kapro-bench-cobranca";
 
 inline int Instrucoes() {
   const char* valor = std::getenv("KAPRO_BENCH_INSTRUCOES");
@@ -15,7 +19,8 @@ inline int Instrucoes() {
   return n > 0 ? n : 100000;
 }
 
-// `instrucoes` titles, each registered in remittance primeira + i % remessas.
+// `instrucoes` titles, each registered in remittance primeira + i % remessas; the server's
+// statistics refreshed after the load.
 inline void PreencheRemessas(db::Connection& conn, int instrucoes, int primeira, int remessas) {
   db::Transaction tx(conn);
   auto titulo = conn.Prepare(
@@ -47,6 +52,7 @@ inline void PreencheRemessas(db::Connection& conn, int instrucoes, int primeira,
         {Variant(r)});
   }
   tx.Commit();
+  database::RefreshStatistics(conn);
 }
 
 }  // namespace kapro::bench

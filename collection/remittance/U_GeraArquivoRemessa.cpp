@@ -342,9 +342,11 @@ void AbreConsultaRemessa(TInterfaceRemessa& form, double sequencialRemessa, int 
 
 // Stamps the remittance, with the homologation keys the check noted, in one transaction that
 // claims it first: when another desk stamped it meanwhile, false with the message, no file
-// written and nothing changed. `grava` then writes the file inside the transaction; when it
-// refuses (false, having said why) the transaction rolls back and the result is false. An error
-// rolls the transaction back and removes the file once written (never what stood in its place).
+// written and nothing changed. The temporaries an earlier write of the same file left when it
+// stopped midway are removed; `grava` then writes the file, its bytes on the disk, and only then
+// is the stamp committed. When it refuses (false, having said why) the transaction rolls back
+// and the result is false. An error rolls the transaction back and removes the file once written
+// (never what stood in its place).
 bool CarimbaRemessa(TInterfaceRemessa& form, db::Connection& conn, double sequencialRemessa,
                     const std::vector<ChaveHomologacaoPendente>& chaves,
                     const std::function<bool()>& grava) {
@@ -363,6 +365,7 @@ bool CarimbaRemessa(TInterfaceRemessa& form, db::Connection& conn, double sequen
       return false;
     }
     GravaChavesHomologacao(conn, chaves);
+    RemoveStaleTemporaries(form.nome_arquivo);
     if (!grava()) return false;
     escrito = true;
     escrita.Commit();
@@ -509,7 +512,7 @@ ResultadoGeracao GeraArquivoRemessa(db::Connection& conn, double sequencialRemes
     // transaction.
     form.Grava = [&](const std::string& bytes) {
       return CarimbaRemessa(form, conn, sequencialRemessa, chaves, [&] {
-        WriteFileBytes(form.nome_arquivo, bytes);
+        WriteFileBytesSynced(form.nome_arquivo, bytes);
         return true;
       });
     };

@@ -40,7 +40,7 @@ constexpr CampoFixo kDetalhe[] = {
     Entre(71, 107, "", T::Brancos),
     Entre(108, 108, "TIPO_COBRANCA", T::Codigo),
     Entre(109, 110, "INSTRUCAO", T::Numero),
-    Entre(111, 120, "NUMERO_TITULO_ZEROS", T::Codigo),
+    Entre(111, 120, "NUMERO_TITULO_10_ZEROS", T::Codigo),
     Entre(121, 126, "VENCIMENTO", T::Numero),
     Entre(127, 139, "VALOR", T::Numero),
     Entre(140, 142, "", K, "320"),

@@ -23,7 +23,7 @@ bool TemNota(const Linha400& l) {
 
 // Sifra, Ouribank and Athena send the Bradesco-form nosso número.
 constexpr CampoFixo kNossoNumeroBradesco = Entre(71, 82, "NOSSO_NUMERO_BRADESCO", T::Codigo);
-constexpr CampoFixo kNotaSaida = Entre(95, 104, "NOTA_SAIDA", T::Codigo);
+constexpr CampoFixo kNotaSaida = Entre(95, 104, "NOTA_SAIDA_10", T::Codigo);
 
 const LayoutDerivado kDetalheSifra("SIFRA_DETALHE", kDetalheBradesco400,
                                    {kNossoNumeroBradesco, kNotaSaida,
@@ -83,7 +83,7 @@ const LayoutDerivado kDetalheSifraOpiniao(
     "SIFRA_OPINIAO_DETALHE", kDetalheBradesco400,
     {Entre(21, 37, "", T::Zeros), Entre(38, 62, "FONE", T::Texto), Entre(66, 70, "", T::Zeros),
      Entre(93, 93, "", K, "0"), Entre(94, 94, "", T::Brancos),
-     Entre(95, 104, "NOTA_FISCAL", T::Codigo), Entre(105, 108, "", T::Brancos),
+     Entre(95, 104, "NOTA_FISCAL_10", T::Codigo), Entre(105, 108, "", T::Brancos),
      Entre(148, 149, "", K, "01"), Entre(150, 150, "", K, "N"),
      Entre(180, 192, "DESCONTO_SOMADO", T::Numero), Entre(206, 218, "", T::Zeros),
      Entre(275, 314, "ENDERECO", T::Texto), Entre(335, 349, "CIDADE", T::Texto),
@@ -92,10 +92,15 @@ const LayoutDerivado kDetalheSifraOpiniao(
 
 // clang-format off
 const RegraCampo kRegrasVariantes[] = {
+    // The invoice's first ten characters, as written.
+    {"NOTA_SAIDA_10",
+     [](const Linha400& l) { return Primeiros(Aparado(l.Texto("NOTA_SAIDA")), 10); }},
+    {"NOTA_FISCAL_10",
+     [](const Linha400& l) { return Primeiros(Aparado(l.Texto("NOTA_FISCAL")), 10); }},
     {"ENDERECO_CIDADE_UF", [](const Linha400& l) {
-       return Livre(Primeiros(l.Texto("ENDERECO_CLIENTE"), 26) + " " +
-                    Primeiros(l.Texto("CIDADE_CLIENTE"), 10) + " " +
-                    Primeiros(l.Texto("UF_CLIENTE"), 2)); }},
+       return Aparado(Primeiros(TextoNome(l.Texto("ENDERECO_CLIENTE")), 26) + " " +
+                      Primeiros(TextoNome(l.Texto("CIDADE_CLIENTE")), 10) + " " +
+                      Primeiros(TextoNome(l.Texto("UF_CLIENTE")), 2)); }},
     {"AVALISTA_INSCRICAO", [](const Linha400& l) {
        if (l.Inteiro("IMPRIME_SACADOR_AVALISTA") != 1) return std::string();
        return Livre(Ajustado(l, "INSCRICAO_EMPRESA_SACADOR", 14) + " " +

@@ -136,7 +136,7 @@ const RegraCampo kRegras[] = {
     {"DATA_MORA", [](const Linha400& l) { return Aparado(l.Texto("DATA_MORA")); }},
     {"METODO_MORA", [](const Linha400& l) {
        return std::string(l.Texto("CALCULO_MORA") == "METODO_C" ? "3" : "1"); }},
-    {"MENSAGEM_BOLETO", [](const Linha400& l) { return RemoveAcentos(MensagemBoleto(l, 104)); }},
+    {"MENSAGEM_BOLETO", [](const Linha400& l) { return TextoBanco(MensagemBoleto(l, 104)); }},
 };
 // clang-format on
 

@@ -24,9 +24,10 @@ const LayoutDerivado kDetalheDaycoval(
     {Entre(2, 3, "TIPO_INSCRICAO_SACADOR", T::Numero),
      Entre(18, 37, "IDENTIFICACAO_EMPRESA", T::Codigo), Entre(63, 70, "", T::Zeros),
      Entre(71, 83, "NOSSO_NUMERO_CORRESPONDENTE", T::Codigo), Entre(84, 107, "USO_BANCO", T::Texto),
-     Entre(108, 108, "CARTEIRA_REMESSA", T::Codigo), Entre(140, 142, "", K, "707"),
-     Entre(148, 149, "", K, "01"), Entre(150, 150, "ACEITE_CONTA", T::Codigo),
-     Entre(157, 160, "", T::Zeros), Entre(394, 394, "MOEDA", T::Numero)});
+     Entre(108, 108, "CARTEIRA_REMESSA", T::Codigo), Entre(111, 120, "NUMERO_TITULO_10", T::Codigo),
+     Entre(140, 142, "", K, "707"), Entre(148, 149, "", K, "01"),
+     Entre(150, 150, "ACEITE_CONTA", T::Codigo), Entre(157, 160, "", T::Zeros),
+     Entre(394, 394, "MOEDA", T::Numero)});
 const LayoutDerivado kDetalheDaycovalV1("DAYCOVAL_V1_DETALHE", kDetalheDaycoval,
                                         {Entre(161, 173, "", T::Zeros),
                                          Entre(180, 192, "DESCONTO_SOMADO", T::Numero),

@@ -23,7 +23,8 @@ const LayoutDerivado kHeaderFibraV5("FIBRA_V5_HEADER", kHeaderFibra,
                                     {Entre(27, 46, "IDENTIFICACAO_EMPRESA", T::Codigo)});
 
 const LayoutDerivado kDetalheFibra("FIBRA_DETALHE", kDetalheOutrosBancos400,
-                                   {Entre(140, 142, "", K, "224")});
+                                   {Entre(111, 120, "NUMERO_TITULO_10", T::Codigo),
+                                    Entre(140, 142, "", K, "224")});
 
 const LayoutDerivado kDetalheFibraV3("FIBRA_V3_DETALHE", kDetalheFibra,
                                      {Entre(63, 70, "", T::Zeros),

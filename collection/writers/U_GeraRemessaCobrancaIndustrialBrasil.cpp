@@ -138,9 +138,9 @@ const LayoutDerivado kDetalheAbcBrasil(
      Entre(74, 86, "NOSSO_NUMERO_ABC_13", T::Codigo), Entre(87, 89, "", T::Brancos),
      Entre(90, 90, "MULTA_ABC", T::Codigo), Entre(91, 103, "PERCENTUAL_MULTA_ABC", T::Codigo),
      Entre(104, 105, "INDICADOR_MULTA_ABC", T::Codigo), Entre(106, 107, "", T::Brancos),
-     Entre(108, 108, "CARTEIRA_ABC", T::Codigo), Entre(140, 142, "BANCO_ABC", T::Numero),
-     Entre(148, 149, "", K, "01"), Entre(157, 160, "", T::Zeros),
-     Entre(394, 394, "MOEDA_ABC", T::Numero)});
+     Entre(108, 108, "CARTEIRA_ABC", T::Codigo), Entre(111, 120, "NUMERO_TITULO_10", T::Codigo),
+     Entre(140, 142, "BANCO_ABC", T::Numero), Entre(148, 149, "", K, "01"),
+     Entre(157, 160, "", T::Zeros), Entre(394, 394, "MOEDA_ABC", T::Numero)});
 const LayoutDerivado kHeaderAbc("ABC_HEADER", kHeaderBradesco400,
                                 {Entre(27, 46, "IDENTIFICACAO_EMPRESA_ZEROS", T::Codigo),
                                  Entre(77, 94, "", K, "246BANCO ABCBRASIL"),

@@ -30,7 +30,7 @@ constexpr CampoFixo kDetalhe[] = {
     Entre(93, 93, "", K, "2"),
     Entre(94, 107, "", T::Brancos),
     Entre(108, 110, "", K, "501"),
-    Entre(111, 120, "NUMERO_TITULO", T::Codigo),
+    Entre(111, 120, "NUMERO_TITULO_10", T::Codigo),
     Entre(121, 126, "VENCIMENTO", T::Numero),
     Entre(127, 139, "VALOR", T::Numero),
     Entre(140, 149, "", K, "0370000001"),

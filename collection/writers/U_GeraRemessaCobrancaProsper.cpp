@@ -39,7 +39,7 @@ constexpr CampoFixo kDetalhe[] = {
     Entre(86, 106, "", T::Brancos),
     Entre(107, 108, "CARTEIRA_IMPRESSAO", T::Numero),
     Entre(109, 110, "INSTRUCAO", T::Numero),
-    Entre(111, 120, "NUMERO_TITULO", T::Codigo),
+    Entre(111, 120, "NUMERO_TITULO_10", T::Codigo),
     Entre(121, 126, "VENCIMENTO", T::Numero),
     Entre(127, 139, "VALOR", T::Numero),
     Entre(140, 147, "", T::Brancos),

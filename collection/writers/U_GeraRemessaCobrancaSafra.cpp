@@ -48,7 +48,7 @@ constexpr CampoFixo kDetalhe[] = {
     Entre(106, 107, "PROTESTO", T::Numero),
     Entre(108, 108, "CARTEIRA_SAFRA", T::Codigo),
     Entre(109, 110, "INSTRUCAO", T::Numero),
-    Entre(111, 120, "NUMERO_TITULO", T::Codigo),
+    Entre(111, 120, "NUMERO_TITULO_10", T::Codigo),
     Entre(121, 126, "VENCIMENTO", T::Numero),
     Entre(127, 139, "VALOR", T::Numero),
     Entre(140, 142, "", K, "422"),

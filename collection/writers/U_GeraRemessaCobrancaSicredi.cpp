@@ -79,7 +79,7 @@ constexpr CampoFixo kMensagem[] = {
     Entre(2, 12, "", T::Brancos),
     Entre(13, 21, "NOSSO_NUMERO_SICREDI", T::Codigo),
     Entre(22, 341, "MENSAGEM_SICREDI", T::Texto),
-    Entre(342, 351, "NUMERO_TITULO_ZEROS", T::Codigo),
+    Entre(342, 351, "NUMERO_TITULO_1_10", T::Codigo),
     Entre(352, 394, "", T::Brancos),
     Entre(395, 400, kCampoSequencial, T::Numero),
 };
@@ -208,14 +208,14 @@ void QuebraPorPalavras(std::string_view paragrafo, size_t largura,
   linhas.push_back(linha);
 }
 
-// The message as four lines of kLinhaMensagem: broken by words and at its line breaks, the first
-// four lines that are not blank.
+// The message as four lines of kLinhaMensagem: folded, broken by words and at its line breaks,
+// the first four lines that are not blank.
 std::string LinhasMensagem(std::string_view texto) {
   std::vector<std::string> linhas;
   size_t inicio = 0;
   while (inicio <= texto.size()) {
     const size_t fim = std::min(texto.find_first_of("\r\n", inicio), texto.size());
-    QuebraPorPalavras(texto.substr(inicio, fim - inicio), kLinhaMensagem, linhas);
+    QuebraPorPalavras(TextoBanco(texto.substr(inicio, fim - inicio)), kLinhaMensagem, linhas);
     inicio = fim + (texto.substr(fim, 2) == "\r\n" ? 2 : 1);
   }
   std::string saida;
@@ -250,9 +250,9 @@ const RegraCampo kRegras[] = {
     {"PAGADOR_SICREDI", [](const Linha400& l) { return Pagador(l, PagadorV0(l), RegistroV0(l)); }},
     {"PAGADOR_SICREDI_V1", [](const Linha400& l) { return Pagador(l, PagadorV1(l), RegistroV1(l)); }},
     {"NOSSO_NUMERO_SICREDI", NossoNumero9},
-    {"MENSAGEM_SICREDI", [](const Linha400& l) { return RemoveAcentos(MensagemBoleto(l, 748)); }},
+    {"MENSAGEM_SICREDI", [](const Linha400& l) { return TextoBanco(MensagemBoleto(l, 748)); }},
     {"MENSAGEM_SICREDI_V1", [](const Linha400& l) {
-       return RemoveAcentos(LinhasMensagem(MensagemBoleto(l, 748))); }},
+       return LinhasMensagem(MensagemBoleto(l, 748)); }},
     {"PAGADOR", PagadorV0},
     {"PAGADOR_V1", PagadorV1},
     {"REGISTRO_AVALISTA", RegistroV0},

@@ -61,6 +61,13 @@ const RegraCampo kRegrasComuns[] = {
      [](const Linha400& l) { return std::string(l.Inteiro("IMPRIME_BOLETO") == 1 ? "2" : "1"); }},
     {"INSTRUCAO", [](const Linha400& l) { return Coluna(l, "CODIGO_INSTRUCAO_COBRANCA"); }},
     {"NUMERO_TITULO", [](const Linha400& l) { return Maiusculas(Coluna(l, "NUMERO_TITULO")); }},
+    // Layouts that send the title's first ten characters, the rest left out.
+    {"NUMERO_TITULO_10", [](const Linha400& l) {
+       return Primeiros(Maiusculas(Coluna(l, "NUMERO_TITULO")), 10); }},
+    {"NUMERO_TITULO_10_ORIGINAL",
+     [](const Linha400& l) { return Primeiros(Coluna(l, "NUMERO_TITULO"), 10); }},
+    {"NUMERO_TITULO_10_ZEROS", [](const Linha400& l) {
+       return TInterfaceRemessa::RetZero(Primeiros(Maiusculas(Coluna(l, "NUMERO_TITULO")), 10), 10); }},
     {"VENCIMENTO", [](const Linha400& l) { return Coluna(l, "DATA_VENCIMENTO"); }},
     {"VALOR", [](const Linha400& l) { return Coluna(l, "VALOR"); }},
     {"ESPECIE", [](const Linha400& l) {

@@ -10,10 +10,10 @@
 
 namespace kapro::teste {
 
-BaseCobranca::BaseCobranca() {
+BaseCobranca::BaseCobranca(std::string_view nome) {
   static std::atomic<int> contador{0};
   Pasta = std::filesystem::temp_directory_path() /
-          ("kapro-cobranca-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
+          (std::string(nome) + "-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
   std::filesystem::remove_all(Pasta);
   std::filesystem::create_directories(Pasta);
   Saida = Pasta / "remessas";

@@ -1,8 +1,10 @@
 #pragma once
 // A fresh database with the collection fixture (tests/collection/fixtures/cobranca.sql) and
-// the collection routines registered, in a temporary folder of its own.
+// the collection routines registered, in a temporary folder of its own, named from `nome`
+// (benches name theirs apart from the tests').
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "platform/db/connection.h"
 #include "tests/platform/db/db_fixture.h"
@@ -10,7 +12,7 @@
 namespace kapro::teste {
 
 struct BaseCobranca {
-  BaseCobranca();
+  explicit BaseCobranca(std::string_view nome = "kapro-cobranca");
   ~BaseCobranca();
   BaseCobranca(const BaseCobranca&) = delete;
   BaseCobranca& operator=(const BaseCobranca&) = delete;

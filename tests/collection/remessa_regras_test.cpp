@@ -1,0 +1,310 @@
+// Rules every remittance writer shares: the fine's percentage, the identifiers a layout sends by
+// their first characters, the folding of free text, and a file safe on the disk before the
+// remittance is stamped.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bankfiles/texto_remessa.h"
+#include "collection/remittance/U_GeraArquivoRemessa.h"
+#include "collection/remittance/sql_remessa.h"
+#include "core/exceptions.h"
+#include "core/textfile.h"
+#include "platform/db/sql_lexer.h"
+#include "tests/collection/base_cobranca.h"
+#include "tests/collection/golden400.h"
+
+namespace kapro {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A database with the collection fixture and one of the banks' fixtures on top.
+class RegrasRemessa : public ::testing::Test {
+ protected:
+  void Carrega(const char* fixture) {
+    base.emplace();
+    Executa(ReadFileBytes(fs::path(KAPRO_SOURCE_DIR) / "tests/collection/fixtures" / fixture));
+  }
+  void Executa(const std::string& sql) {
+    for (const std::string& comando : db::SplitStatements(sql)) base->Conn->ExecSQL(comando);
+  }
+  ResultadoGeracao Gera(double remessa, const std::string& rotina) {
+    base->Conn->ExecSQL(
+        "UPDATE KAPRO_FIN.CONTA_CORRENTE SET REMESSA_COBRANCA_ELETRONICA = :R, LAYOUT_REMESSA = 1 "
+        "WHERE SEQUENCIAL_CONTA_CORRENTE = (SELECT SEQUENCIAL_CONTA_CORRENTE FROM "
+        "KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = :S)",
+        {Variant(rotina), Variant(remessa)});
+    OpcoesGeracao opcoes;
+    opcoes.Pasta = base->Saida;
+    opcoes.Resolvedor = teste::ResolveRemessa400;
+    return GeraArquivoRemessa(*base->Conn, remessa, opcoes);
+  }
+  // The records (CR LF removed) of the file the writer generates; none when it refuses.
+  std::vector<std::string> Registros(double remessa, const std::string& rotina) {
+    std::vector<std::string> registros;
+    ResultadoGeracao r;
+    try {
+      r = Gera(remessa, rotina);
+    } catch (const Exception& e) {
+      ADD_FAILURE() << e.what();
+      return registros;
+    }
+    EXPECT_TRUE(r.Gerada) << (r.Mensagens.empty() ? "" : r.Mensagens.back());
+    if (!r.Gerada) return registros;
+    const std::string bytes = ReadFileBytes(r.NomeArquivo);
+    for (size_t i = 0; i < bytes.size();) {
+      const size_t fim = bytes.find("\r\n", i);
+      registros.push_back(bytes.substr(i, fim - i));
+      i = fim + 2;
+    }
+    return registros;
+  }
+  bool Estampada(double remessa) {
+    return !base->Conn
+                ->SelectValue(
+                    "SELECT DATA_ENVIO FROM KAPRO_FIN.REMESSA WHERE SEQUENCIAL_REMESSA = :S",
+                    {Variant(remessa)})
+                .IsNull();
+  }
+
+  std::optional<teste::BaseCobranca> base;
+};
+
+// Positions (1-based, inclusive) of a record.
+std::string Posicoes(const std::string& registro, size_t de, size_t ate) {
+  return registro.size() >= ate ? registro.substr(de - 1, ate - de + 1) : "<curto>";
+}
+
+// The fine's percentage is rounded to two decimals before its decimals are written: 0,2857 %
+// goes as 0,29 %, in every writer that sends it with two implied decimals.
+TEST_F(RegrasRemessa, FinePercentageIsRoundedToTwoDecimals) {
+  const struct {
+    const char* rotina;
+    const char* sql;  // wallet and printing the writer needs
+    size_t de, ate;
+    const char* esperado;
+  } casos[] = {
+      // Bradesco model, rule D1: "2" and four digits.
+      {"ex_gera_remessa_cobranca_bradesco", "", 66, 70, "20029"},
+      {"ex_gera_remessa_cobranca_sifra_bradesco", "", 66, 70, "20029"},
+      // Banestes: nine digits at 74-82.
+      {"ex_gera_remessa_cobranca_banestes",
+       "UPDATE KAPRO_FIN.CARTEIRA SET CARTEIRA_IMPRESSAO = '6', IMPRIME_BOLETO = 0", 74, 82,
+       "000000029"},
+      // Rendimento V2: the percentage and "00", thirteen digits at 91-103.
+      {"ex_gera_remessa_cobranca_rendimento_v2",
+       "UPDATE KAPRO_FIN.CARTEIRA SET CARTEIRA_IMPRESSAO = '6'", 91, 103, "0000000002900"},
+      // Bocom sends it from the rounded percentage column: the same value.
+      {"ex_gera_remessa_cobranca_bocombbm", "", 67, 70, "0029"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.rotina);
+    Carrega("bradesco.sql");
+    Executa(
+        "UPDATE KAPRO_FIN.TITULO_RECEBER SET MULTA = 0.2857 WHERE SEQUENCIAL_TITULO_RECEBER = "
+        "7001");
+    Executa(caso.sql);
+    const std::vector<std::string> registros = Registros(7000, caso.rotina);
+    ASSERT_GE(registros.size(), 3u);
+    EXPECT_EQ(Posicoes(registros[1], caso.de, caso.ate), caso.esperado);
+  }
+}
+
+// The text column of the percentage itself, at the edges of the rounding.
+TEST_F(RegrasRemessa, FinePercentageColumn) {
+  Carrega("bradesco.sql");
+  const struct {
+    const char* multa;
+    const char* esperado;
+  } casos[] = {{"2", "0200"},     {"2.5", "0250"},   {"0.2857", "0029"}, {"0.285", "0029"},
+               {"1.994", "0199"}, {"1.995", "0200"}, {"12.3456", "1235"}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.multa);
+    base->Conn->ExecSQL(std::string("UPDATE KAPRO_FIN.TITULO_RECEBER SET MULTA = ") + caso.multa +
+                        " WHERE SEQUENCIAL_TITULO_RECEBER = 7001");
+    data::Query q(base->Conn.get());
+    const std::vector<std::string> colunas = {"PORCENTAGEM_MULTA_CHAR"};
+    q.SQL.SetText(SqlRemessaCNAB400(colunas));
+    q.ParamByName("SEQUENCIAL_REMESSA").SetValue(Variant(7000));
+    q.ParamByName("CODIGO_BANCO").SetValue(Variant(237));
+    q.Open();
+    EXPECT_EQ(q.FieldByName("PORCENTAGEM_MULTA_CHAR").AsString(), caso.esperado);
+  }
+}
+
+// Where a layout sends an identifier by its first characters, the rest is left out instead of
+// refusing the remittance; the invoice number goes as it was typed.
+TEST_F(RegrasRemessa, LayoutsThatSendTheFirstCharactersCutInsteadOfRefusing) {
+  constexpr const char* kCarteira6BancoImprime =
+      "UPDATE KAPRO_FIN.CARTEIRA SET CARTEIRA_IMPRESSAO = '6', IMPRIME_BOLETO = 0";
+  constexpr const char* kBancoImprime = "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0";
+  constexpr const char* kIdentificacao18 =
+      "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0;"
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET IDENTIFICACAO_EMPRESA_COBRANCA = "
+      "'123456789012345678' WHERE SEQUENCIAL_CONTA_CORRENTE = 237";
+  const struct {
+    const char* rotina;
+    const char* sql;
+    size_t de, ate;
+    const char* esperado;
+  } casos[] = {
+      // The title's first ten characters at 111-120, upper-cased or as written.
+      {"ex_gera_remessa_cobranca_rural", "", 111, 120, "ABC7002/01"},
+      {"ex_gera_remessa_cobranca_safra", kBancoImprime, 111, 120, "ABC7002/01"},
+      {"ex_gera_remessa_cobranca_sofisa", "", 111, 120, "ABC7002/01"},
+      {"ex_gera_remessa_cobranca_daycoval", "", 111, 120, "ABC7002/01"},
+      {"ex_gera_remessa_cobranca_fibra", kCarteira6BancoImprime, 111, 120, "ABC7002/01"},
+      {"ex_gera_remessa_cobranca_abc_brasil", kCarteira6BancoImprime, 111, 120, "ABC7002/01"},
+      {"ex_gera_remessa_cobranca_banconordeste", kBancoImprime, 111, 120, "abc7002/01"},
+      // The invoice number's first ten characters at 095-104, as typed.
+      {"ex_gera_remessa_cobranca_sifra_bradesco", "", 95, 104, "nf-88123ab"},
+      {"ex_gera_remessa_cobranca_ouribank", "", 95, 104, "nf-88123ab"},
+      {"ex_gera_remessa_cobranca_sifra_opiniao", "", 95, 104, "nf-88123ab"},
+      // Banco do Nordeste: the whole fine percentage by its first two digits (100 % as 10),
+      // the company's identification by its first 14 characters.
+      {"ex_gera_remessa_cobranca_banconordeste",
+       "UPDATE KAPRO_FIN.CARTEIRA SET IMPRIME_BOLETO = 0;"
+       "UPDATE KAPRO_FIN.TITULO_RECEBER SET MULTA = 100 WHERE SEQUENCIAL_TITULO_RECEBER = 7002",
+       32, 33, "10"},
+      {"ex_gera_remessa_cobranca_banconordeste", kIdentificacao18, 18, 31, "12345678901234"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(std::string(caso.rotina) + " " + std::to_string(caso.de));
+    Carrega("bradesco.sql");
+    // A long title number where the layout cuts it; the long invoice number everywhere.
+    if (caso.de == 111) {
+      Executa(
+          "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = 'abc7002/01-XYZ' "
+          "WHERE SEQUENCIAL_TITULO_RECEBER = 7002");
+    }
+    Executa(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET NOTA_SAIDA = 'nf-88123abcXYZ' "
+        "WHERE SEQUENCIAL_NOTA_SAIDA = 237");
+    Executa(caso.sql);
+    const std::vector<std::string> registros = Registros(7100, caso.rotina);
+    ASSERT_GE(registros.size(), 3u);
+    // The first detail: title 7002's registration.
+    EXPECT_EQ(Posicoes(registros[1], caso.de, caso.ate), caso.esperado);
+    if (caso.sql == kIdentificacao18) {
+      EXPECT_EQ(Posicoes(registros[0], 27, 46), "12345678901234      ");
+    }
+  }
+}
+
+// Sicredi's message record sends the title's first ten characters; its detail characters 1 to
+// 10 (version 1).
+TEST_F(RegrasRemessa, SicrediMessageRecordTakesTheTitlesFirstTenCharacters) {
+  Carrega("bancos.sql");
+  Executa(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = 'A8051/01-XYZ9' "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 8051");
+  const std::vector<std::string> registros = Registros(8700, "ex_gera_remessa_cobranca_sicrediv1");
+  ASSERT_GE(registros.size(), 3u);
+  EXPECT_EQ(Posicoes(registros[1], 111, 120), "A8051/01-X");
+  EXPECT_EQ(registros[2].substr(0, 1), "2");
+  EXPECT_EQ(Posicoes(registros[2], 342, 351), "A8051/01-X");
+}
+
+TEST(TextoBancario, FoldsFreeTextToWhatEveryBankReads) {
+  const struct {
+    const char* texto;
+    const char* nome;   // TextoNome
+    const char* banco;  // TextoBanco
+  } casos[] = {
+      {"José da Conceição", "JOSE DA CONCEICAO", "Jose da Conceicao"},
+      {"Łukasz Øster", "LUKASZ OSTER", "Lukasz Oster"},
+      {"Straße Æbelø Œuvre", "STRASSE AEBELO OEUVRE", "Strasse AEbelo OEuvre"},
+      {"“Aspas” ‘simples’ – — …", "\"ASPAS\" 'SIMPLES' - - ...", "\"Aspas\" 'simples' - - ..."},
+      {"10 €, Nº 5, 1ª", "10 EUR, NO 5, 1A", "10 EUR, No 5, 1a"},
+      {"d'ávila & \"Cia\" (matriz) 50%", "D'AVILA & \"CIA\" (MATRIZ) 50%",
+       "d'avila & \"Cia\" (matriz) 50%"},
+      // Other scripts and symbols, control characters: a blank each.
+      {"αβγ жук ☺ ©", "           ", "           "},
+      {"a\tb\r\nc\x7F", "A B  C ", "a b  c "},
+      {"Nguyễn Đức Ħal ı", "NGUYEN DUC HAL I", "Nguyen Duc Hal i"},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.texto);
+    EXPECT_EQ(TextoNome(caso.texto), caso.nome);
+    EXPECT_EQ(TextoBanco(caso.texto), caso.banco);
+  }
+  EXPECT_THROW(TextoNome("A\xC3"), EConvertError);
+}
+
+// A payer whose name holds letters Windows-1252 lacks (and signs it holds) reaches the file
+// folded, and a fold that lengthens the name is cut to its field.
+TEST_F(RegrasRemessa, PayerNameOutsideTheCodePageIsFoldedNotRefused) {
+  Carrega("bradesco.sql");
+  Executa(
+      "UPDATE KAPRO_FIN.CLIENTE SET RAZAO_SOCIAL = 'Łukasz “Wiśniewski” – 10 € Straßenbaußß' "
+      "WHERE CODIGO_CLIENTE = 100");
+  const std::vector<std::string> registros = Registros(7000, "ex_gera_remessa_cobranca_bradesco");
+  ASSERT_EQ(registros.size(), 3u);
+  EXPECT_EQ(registros[1].size(), 400u);
+  EXPECT_EQ(Posicoes(registros[1], 235, 274), "LUKASZ \"WISNIEWSKI\" - 10 EUR STRASSENBAU");
+  EXPECT_EQ(Posicoes(registros[1], 275, 275), "R");  // the address follows in its place
+}
+
+// Injects a failure into one step of the synced write, restoring the real calls after.
+class FalhaGravacao {
+ public:
+  FalhaGravacao(bool fsync, bool rename) : antes_(CurrentSyncedWriteCalls()) {
+    if (fsync) CurrentSyncedWriteCalls().Fsync = [](int) { return errno = EIO, -1; };
+    if (rename)
+      CurrentSyncedWriteCalls().Rename = [](const char*, const char*) { return errno = EXDEV, -1; };
+  }
+  ~FalhaGravacao() { CurrentSyncedWriteCalls() = antes_; }
+  FalhaGravacao(const FalhaGravacao&) = delete;
+  FalhaGravacao& operator=(const FalhaGravacao&) = delete;
+
+ private:
+  SyncedWriteCalls antes_;
+};
+
+// The file is on the disk before the remittance is stamped: a failed fsync or rename leaves no
+// stamp and no file, temporary included.
+TEST_F(RegrasRemessa, FailedSyncOrRenameLeavesNoStampAndNoFile) {
+  Carrega("bradesco.sql");
+  for (const bool fsync : {true, false}) {
+    SCOPED_TRACE(fsync ? "fsync" : "rename");
+    {
+      const FalhaGravacao falha(fsync, !fsync);
+      EXPECT_THROW(Gera(7000, "ex_gera_remessa_cobranca_bradesco"), Exception);
+    }
+    EXPECT_FALSE(Estampada(7000));
+    EXPECT_TRUE(fs::is_empty(base->Saida));
+  }
+  const ResultadoGeracao r = Gera(7000, "ex_gera_remessa_cobranca_bradesco");
+  EXPECT_TRUE(r.Gerada);
+  EXPECT_TRUE(Estampada(7000));
+}
+
+// A temporary that a write stopped midway left beside the file is removed by the next run.
+TEST_F(RegrasRemessa, NextRunRemovesTheTemporaryACrashLeft) {
+  Carrega("bradesco.sql");
+  const ResultadoGeracao primeira = Gera(7000, "ex_gera_remessa_cobranca_bradesco");
+  ASSERT_TRUE(primeira.Gerada);
+  const fs::path arquivo = primeira.NomeArquivo;
+  fs::remove(arquivo);
+  base->Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.REMESSA SET DATA_ENVIO = NULL, NOME_ARQUIVO = NULL "
+      "WHERE SEQUENCIAL_REMESSA = 7000");
+  const fs::path orfao = arquivo.string() + ".tmp123456";
+  const fs::path outro = base->Saida / "OUTRO.REM.tmp99";
+  WriteFileBytes(orfao, "meio arquivo");
+  WriteFileBytes(outro, "de outra remessa");
+  const ResultadoGeracao segunda = Gera(7000, "ex_gera_remessa_cobranca_bradesco");
+  ASSERT_TRUE(segunda.Gerada);
+  EXPECT_EQ(segunda.NomeArquivo, primeira.NomeArquivo);
+  EXPECT_FALSE(fs::exists(orfao));
+  EXPECT_TRUE(fs::exists(outro));
+  EXPECT_EQ(ReadFileBytes(arquivo).size(), 3u * 402u);
+}
+
+}  // namespace
+}  // namespace kapro
