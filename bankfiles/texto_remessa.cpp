@@ -19,12 +19,13 @@ struct Dobra {
 
 // Characters above ASCII that fold to something other than a blank, by code point: Latin
 // letters (Latin-1, Latin Extended-A and -B, Latin Extended Additional) by their base letters,
-// the signs and punctuation by their ASCII forms.
+// ¢ ¥ ¦ § as the system's accent table reads them, dashes, spaces and signs by their ASCII
+// forms. Quotes of every kind become a blank, as the accent table does with the ASCII ones.
 // clang-format off
 constexpr Dobra kDobras[] = {
-    {0x00A0, " "}, {0x00AA, "a"}, {0x00AB, "\""}, {0x00B0, "o"}, {0x00B2, "2"}, {0x00B3, "3"},
-    {0x00B4, "'"}, {0x00B5, "u"}, {0x00B9, "1"}, {0x00BA, "o"}, {0x00BB, "\""}, {0x00BC, "1/4"},
-    {0x00BD, "1/2"}, {0x00BE, "3/4"}, {0x00C0, "A"}, {0x00C1, "A"}, {0x00C2, "A"}, {0x00C3, "A"},
+    {0x00A0, " "}, {0x00A2, "c"}, {0x00A5, "y"}, {0x00A6, "a"}, {0x00A7, "o"}, {0x00AA, "a"},
+    {0x00B0, "o"}, {0x00B2, "2"}, {0x00B3, "3"}, {0x00B5, "u"}, {0x00B9, "1"}, {0x00BA, "o"},
+    {0x00C0, "A"}, {0x00C1, "A"}, {0x00C2, "A"}, {0x00C3, "A"},
     {0x00C4, "A"}, {0x00C5, "A"}, {0x00C6, "AE"}, {0x00C7, "C"}, {0x00C8, "E"}, {0x00C9, "E"},
     {0x00CA, "E"}, {0x00CB, "E"}, {0x00CC, "I"}, {0x00CD, "I"}, {0x00CE, "I"}, {0x00CF, "I"},
     {0x00D0, "D"}, {0x00D1, "N"}, {0x00D2, "O"}, {0x00D3, "O"}, {0x00D4, "O"}, {0x00D5, "O"},
@@ -123,9 +124,7 @@ constexpr Dobra kDobras[] = {
     {0x1EF8, "Y"}, {0x1EF9, "y"}, {0x2000, " "}, {0x2001, " "}, {0x2002, " "}, {0x2003, " "},
     {0x2004, " "}, {0x2005, " "}, {0x2006, " "}, {0x2007, " "}, {0x2008, " "}, {0x2009, " "},
     {0x200A, " "}, {0x2010, "-"}, {0x2011, "-"}, {0x2012, "-"}, {0x2013, "-"}, {0x2014, "-"},
-    {0x2015, "-"}, {0x2018, "'"}, {0x2019, "'"}, {0x201A, "'"}, {0x201B, "'"}, {0x201C, "\""},
-    {0x201D, "\""}, {0x201E, "\""}, {0x201F, "\""}, {0x2026, "..."}, {0x202F, " "}, {0x2032, "'"},
-    {0x2033, "\""}, {0x2039, "'"}, {0x203A, "'"}, {0x2044, "/"}, {0x205F, " "}, {0x20AC, "EUR"},
+    {0x2015, "-"}, {0x2026, "..."}, {0x202F, " "}, {0x2044, "/"}, {0x205F, " "}, {0x20AC, "EUR"},
     {0x2212, "-"}, {0x3000, " "},
 };
 // clang-format on
@@ -143,12 +142,12 @@ std::string_view Dobrado(char32_t c) {
   return it != std::end(kDobras) && it->De == c ? it->Para : std::string_view(" ");
 }
 
-// ASCII as it stays in free text: control characters (and DEL) a blank, letters upper-cased
-// or not.
+// ASCII as it stays in free text: control characters (and DEL), quotes and apostrophes a blank,
+// letters upper-cased or not.
 std::array<char, 128> TabelaAscii(bool maiusculas) {
   std::array<char, 128> t{};
   for (int c = 0; c < 128; ++c) {
-    char saida = c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
+    char saida = c < 0x20 || c == 0x7F || c == '"' || c == '\'' ? ' ' : static_cast<char>(c);
     if (maiusculas && saida >= 'a' && saida <= 'z') saida = static_cast<char>(saida - 'a' + 'A');
     t[static_cast<size_t>(c)] = saida;
   }

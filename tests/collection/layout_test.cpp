@@ -68,7 +68,7 @@ TEST(LayoutFixo, CheckerFailsOnABrokenLayout) {
 
 TEST(TextoRemessa, UpperCasesTheWholeTextBeforeFoldingAccents) {
   EXPECT_EQ(TextoNome("José"), "JOSE");
-  EXPECT_EQ(TextoNome("maria ângela d'ávila"), "MARIA ANGELA D'AVILA");
+  EXPECT_EQ(TextoNome("maria ângela d'ávila"), "MARIA ANGELA D AVILA");
   EXPECT_EQ(TextoNome("Açúcar & Cia"), "ACUCAR & CIA");
   // Latin-1 characters and runs of ASCII go by table: the same text as a character at a time.
   for (const char* texto : {"\"Aspas\" e 'apóstrofo'", "ÿ œ š ž ß ñ", "łódź", "αβγ жук",

@@ -219,10 +219,12 @@ TEST(TextoBancario, FoldsFreeTextToWhatEveryBankReads) {
       {"José da Conceição", "JOSE DA CONCEICAO", "Jose da Conceicao"},
       {"Łukasz Øster", "LUKASZ OSTER", "Lukasz Oster"},
       {"Straße Æbelø Œuvre", "STRASSE AEBELO OEUVRE", "Strasse AEbelo OEuvre"},
-      {"“Aspas” ‘simples’ – — …", "\"ASPAS\" 'SIMPLES' - - ...", "\"Aspas\" 'simples' - - ..."},
+      {"“Aspas” ‘simples’ – — …", " ASPAS   SIMPLES  - - ...", " Aspas   simples  - - ..."},
       {"10 €, Nº 5, 1ª", "10 EUR, NO 5, 1A", "10 EUR, No 5, 1a"},
-      {"d'ávila & \"Cia\" (matriz) 50%", "D'AVILA & \"CIA\" (MATRIZ) 50%",
-       "d'avila & \"Cia\" (matriz) 50%"},
+      {"d'ávila & \"Cia\" (matriz) 50%", "D AVILA &  CIA  (MATRIZ) 50%",
+       "d avila &  Cia  (matriz) 50%"},
+      // The accent table's signs.
+      {"¢ ¥ ¦ § ¼", "C Y A O  ", "c y a o  "},
       // Other scripts and symbols, control characters: a blank each.
       {"αβγ жук ☺ ©", "           ", "           "},
       {"a\tb\r\nc\x7F", "A B  C ", "a b  c "},
@@ -246,7 +248,7 @@ TEST_F(RegrasRemessa, PayerNameOutsideTheCodePageIsFoldedNotRefused) {
   const std::vector<std::string> registros = Registros(7000, "ex_gera_remessa_cobranca_bradesco");
   ASSERT_EQ(registros.size(), 3u);
   EXPECT_EQ(registros[1].size(), 400u);
-  EXPECT_EQ(Posicoes(registros[1], 235, 274), "LUKASZ \"WISNIEWSKI\" - 10 EUR STRASSENBAU");
+  EXPECT_EQ(Posicoes(registros[1], 235, 274), "LUKASZ  WISNIEWSKI  - 10 EUR STRASSENBAU");
   EXPECT_EQ(Posicoes(registros[1], 275, 275), "R");  // the address follows in its place
 }
 
