@@ -1,4 +1,5 @@
 #include "collection/returns/U_ArquivoRetornoDetalhe.h"
+#include <QCoreApplication>
 #include "core/textfile.h"
 #include "framework/app/session_setup.h"
 #include "framework/db/clausula_in.h"
@@ -113,6 +114,11 @@ TF_ArquivoRetornoDetalhe::TF_ArquivoRetornoDetalhe(db::Connection& conn, double 
   rgLayout->SetItemIndex(1);
   rgLayout->setEnabled(false);
   cabecalho->addWidget(rgLayout, 0, 3, 4, 1);
+  ProgressaoImportacao = new QProgressBar(Client());
+  ProgressaoImportacao->setObjectName("ProgressaoImportacao");
+  ProgressaoImportacao->setFormat("%v de %m linhas");
+  ProgressaoImportacao->setVisible(false);
+  cabecalho->addWidget(ProgressaoImportacao, 4, 0, 1, 4);
   layout->addLayout(cabecalho);
 
   DtvRetorno = new ui::DBGrid("DtvRetorno", Client());
@@ -567,17 +573,28 @@ void TF_ArquivoRetornoDetalhe::B_ImportarArquivoClick() {
         "WHERE CODIGO_EMPRESA = :EMPRESA",
         {Variant(std::filesystem::path(*arquivo).parent_path().string()),
          Inteiro(retorno_.CODIGO_EMPRESA)});
+    ProgressaoImportacao->setRange(0, 0);
+    ProgressaoImportacao->setVisible(true);
+    const auto progresso = [this](size_t lidas, size_t total) {
+      ProgressaoImportacao->setRange(0, static_cast<int>(total));
+      ProgressaoImportacao->setValue(static_cast<int>(lidas));
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      if (AoProgredir) AoProgredir(lidas, total);
+    };
     try {
-      UltimaImportacao =
-          ImportaArquivoRetorno(conn_, sequencialRetorno_, *arquivo, ImportadorExportado,
-                                [this](const std::string& texto, TtipoMensagem tipo) {
-                                  const int r = Mensagem(texto, tipo);
-                                  return r == 6 || r == 1;
-                                });
+      UltimaImportacao = ImportaArquivoRetorno(
+          conn_, sequencialRetorno_, *arquivo, ImportadorExportado,
+          [this](const std::string& texto, TtipoMensagem tipo) {
+            const int r = Mensagem(texto, tipo);
+            return r == 6 || r == 1;
+          },
+          progresso);
     } catch (...) {
+      ProgressaoImportacao->setVisible(false);
       FormShow();
       throw;
     }
+    ProgressaoImportacao->setVisible(false);
   }
   FormShow();
   if (B_ProcessarRetorno->isEnabled() &&
