@@ -92,7 +92,8 @@ ResultadoImportacao ImportaArquivoRetorno(
     Abort();
   }
   // The content decides whether the file was imported before: asked before anything else, and
-  // again under the import's write lock, where another desk cannot import it meanwhile.
+  // again under the write lock before the import commits, where no other desk's import of it
+  // can commit in between.
   std::string digest;
   try {
     digest = DigestArquivoRetorno(ReadFileBytes(arquivo));
@@ -131,19 +132,23 @@ ResultadoImportacao ImportaArquivoRetorno(
     return {};
   }
 
+  // The import writes only its return's rows: until it commits it holds the return's row (its
+  // first write), which keeps another import of the return waiting, and the database's write
+  // lock only for the last check and the commit.
   form.AoComecarGravacao = [&] {
-    conn.StartTransaction();
-    recusaRepetido();
-    ApagaGravado(conn, sequencialRetorno);
+    conn.StartTransactionWithoutWriteLock();
     conn.ExecSQL(
         "UPDATE KAPRO_FIN.RETORNO SET DIGEST_ARQUIVO = :DIGEST WHERE SEQUENCIAL_RETORNO = :R",
         {Variant(digest), Inteiro(sequencialRetorno)});
+    ApagaGravado(conn, sequencialRetorno);
   };
   TInterfaceRetorno* variavel = &form;
   try {
     rotina(&variavel);
     if (form.FalhaRotina) std::rethrow_exception(form.FalhaRotina);
     if (!form.GravacaoComecada()) return {};
+    conn.TakeWriteLock();
+    recusaRepetido();
     conn.ExecSQL(
         "UPDATE KAPRO_FIN.LOG_RETORNO SET ARQUIVO = :ARQUIVO, ESTRUTURA = 'OK', "
         "REGISTROS = :REGISTROS, IMPORTADOS = 0, REJEITADOS = :REJEITADOS WHERE ID_LOG_RETORNO = "

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "collection/remittance/U_GeraArquivoRemessa.h"
@@ -11,6 +12,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/textfile.h"
+#include "database/loader.h"
 #include "tests/collection/base_retorno.h"
 #include "tests/collection/rotina_cnab240.h"
 
@@ -793,6 +795,38 @@ TEST_F(Retorno, ProgressCountsTheLinesOnTheCallersThread) {
     EXPECT_LT(passos[i - 1].first, passos[i].first);
     EXPECT_EQ(passos[i].second, total);
   }
+}
+
+// On the server an import holds its return's rows while it reads, not the database's write
+// lock: another desk's write transaction goes through in the middle of it.
+TEST_F(Retorno, AnotherDeskWritesWhileAnImportReads) {
+  if (!base.Servidor) GTEST_SKIP() << "the embedded database has one writer";
+  db::ConnectParams params;
+  params.Database = base.Servidor->Params().Database;
+  const std::unique_ptr<db::Connection> outra = database::OpenDatabase(params);
+  const double retorno = base.NovoRetorno(10);
+  const auto arquivo = base.Pasta / "CB281226.RET";
+  WriteFileBytes(arquivo, DemoCnab240());
+  std::future<void> escrita;
+  bool durante = false;
+  ASSERT_TRUE(ImportaArquivoRetorno(
+                  *base.Conn, retorno, arquivo.string(), teste::ImportadorDeTeste,
+                  [](const std::string&, TtipoMensagem) { return true; },
+                  [&](size_t, size_t) {
+                    if (escrita.valid()) return;
+                    escrita = std::async(std::launch::async, [&] {
+                      db::Transaction tx(*outra);
+                      outra->ExecSQL(
+                          "UPDATE KAPRO_FIN.BANCO SET NOME = NOME WHERE CODIGO_BANCO = 1");
+                      tx.Commit();
+                    });
+                    durante = escrita.wait_for(std::chrono::seconds(20)) ==
+                              std::future_status::ready;
+                  })
+                  .Importado);
+  ASSERT_TRUE(escrita.valid());
+  escrita.get();
+  EXPECT_TRUE(durante);
 }
 
 // A record that fails while read becomes an error row; the U segment after its T segment
