@@ -47,11 +47,11 @@ int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   using ProgressoFn = void (*)(size_t, size_t, void*);
   using ImportaFn = int (*)(double, const char*, bool, LinhaFn, void*, ProgressoFn);
   // The lines read, on a terminal only: a file or a pipe gets the result alone.
-  const ProgressoFn progresso =
-      isatty(STDERR_FILENO) ? [](size_t lidas, size_t total, void*) {
-        std::fprintf(stderr, "\r%zu de %zu linhas%s", lidas, total, lidas == total ? "\n" : "");
-        std::fflush(stderr);
-      } : nullptr;
+  const ProgressoFn escreve = [](size_t lidas, size_t total, void*) {
+    std::fprintf(stderr, "\r%zu de %zu linhas%s", lidas, total, lidas == total ? "\n" : "");
+    std::fflush(stderr);
+  };
+  const ProgressoFn progresso = isatty(STDERR_FILENO) ? escreve : nullptr;
   return NaBiblioteca(o, [&](const HostLibrary& library) -> Corpo {
     const auto importa = library.FindAs<ImportaFn>("Ex_Host_ImportaRetorno");
     if (!importa) throw UsageError(library.Path() + " exports no Ex_Host_ImportaRetorno");

@@ -320,8 +320,13 @@ TEST_F(Retorno, ManyLinesKeepTheirOrderTitlesAndErrors) {
       if (std::count(titulosQueFalham.begin(), titulosQueFalham.end(), i)) return 6201;
       return i % 3 == 2 ? 0 : titulos[static_cast<size_t>(i % 3)];
     };
-    std::vector<std::string> registros{
-        Registro(400, {{1, "02RETORNO01COBRANCA"}, {77, "237"}, {380, "301226"}, {395, "000001"}})};
+    // The file's name in the header (95-100 its date) tells the two files apart: the same
+    // content is not imported twice for an account.
+    std::vector<std::string> registros{Registro(400, {{1, "02RETORNO01COBRANCA"},
+                                                      {77, "237"},
+                                                      {95, recusa ? "291226" : "281226"},
+                                                      {380, "301226"},
+                                                      {395, "000001"}})};
     for (int i = 0; i < kDetalhes; ++i)
       registros.push_back(Registro(400, {{1, "1"},
                                          {21, "00090123400123456"},
@@ -459,7 +464,7 @@ TEST_F(Retorno, TitlesFoundByTheNossoNumeroEachBankPrints) {
       {748, "0710", "1", "NULL", "NULL", "'05'", "'12345'", "NULL", "24200015", "242000152"},
   };
   db::Connection& c = *base.Conn;
-  int chave = 9100;
+  int chave = 98100;
   for (const Caso& k : casos) {
     const std::string n = std::to_string(++chave), b = std::to_string(k.banco);
     c.ExecSQL("INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) SELECT " + b + ", 'Banco " + b +
@@ -492,7 +497,7 @@ TEST_F(Retorno, TitlesFoundByTheNossoNumeroEachBankPrints) {
         "', TO_DATE('01/12/2026', 'DD/MM/YYYY'), TO_DATE('20/12/2026', 'DD/MM/YYYY'), 10, "
         "1)");
   }
-  chave = 9100;
+  chave = 98100;
   for (const Caso& k : casos) {
     DadosRetorno r;
     r.CODIGO_BANCO = k.banco;
@@ -809,21 +814,20 @@ TEST_F(Retorno, AnotherDeskWritesWhileAnImportReads) {
   WriteFileBytes(arquivo, DemoCnab240());
   std::future<void> escrita;
   bool durante = false;
-  ASSERT_TRUE(ImportaArquivoRetorno(
-                  *base.Conn, retorno, arquivo.string(), teste::ImportadorDeTeste,
-                  [](const std::string&, TtipoMensagem) { return true; },
-                  [&](size_t, size_t) {
-                    if (escrita.valid()) return;
-                    escrita = std::async(std::launch::async, [&] {
-                      db::Transaction tx(*outra);
-                      outra->ExecSQL(
-                          "UPDATE KAPRO_FIN.BANCO SET NOME = NOME WHERE CODIGO_BANCO = 1");
-                      tx.Commit();
-                    });
-                    durante = escrita.wait_for(std::chrono::seconds(20)) ==
-                              std::future_status::ready;
-                  })
-                  .Importado);
+  ASSERT_TRUE(
+      ImportaArquivoRetorno(
+          *base.Conn, retorno, arquivo.string(), teste::ImportadorDeTeste,
+          [](const std::string&, TtipoMensagem) { return true; },
+          [&](size_t, size_t) {
+            if (escrita.valid()) return;
+            escrita = std::async(std::launch::async, [&] {
+              db::Transaction tx(*outra);
+              outra->ExecSQL("UPDATE KAPRO_FIN.BANCO SET NOME = NOME WHERE CODIGO_BANCO = 1");
+              tx.Commit();
+            });
+            durante = escrita.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+          })
+          .Importado);
   ASSERT_TRUE(escrita.valid());
   escrita.get();
   EXPECT_TRUE(durante);
