@@ -1,4 +1,7 @@
 // erp-host retorno DB FILE --conta SEQUENCIAL_CONTA_CORRENTE [--processar] [--user NAME]
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <vector>
@@ -41,7 +44,14 @@ int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   SemTela(o, positional[0], "Bancora");
 
   using LinhaFn = void (*)(const char*, void*);
-  using ImportaFn = int (*)(double, const char*, bool, LinhaFn, void*);
+  using ProgressoFn = void (*)(size_t, size_t, void*);
+  using ImportaFn = int (*)(double, const char*, bool, LinhaFn, void*, ProgressoFn);
+  // The lines read, on a terminal only: a file or a pipe gets the result alone.
+  const ProgressoFn escreve = [](size_t lidas, size_t total, void*) {
+    std::fprintf(stderr, "\r%zu de %zu linhas%s", lidas, total, lidas == total ? "\n" : "");
+    std::fflush(stderr);
+  };
+  const ProgressoFn progresso = isatty(STDERR_FILENO) ? escreve : nullptr;
   return NaBiblioteca(o, [&](const HostLibrary& library) -> Corpo {
     const auto importa = library.FindAs<ImportaFn>("Ex_Host_ImportaRetorno");
     if (!importa) throw UsageError(library.Path() + " exports no Ex_Host_ImportaRetorno");
@@ -52,7 +62,7 @@ int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostrea
           [](const char* linha, void* destino) {
             static_cast<std::vector<std::string>*>(destino)->push_back(linha);
           },
-          &linhas);
+          &linhas, progresso);
       for (const std::string& l : linhas) (resultado == 0 ? out : err) << l << "\n";
       return resultado == 0 ? 0 : 1;
     };

@@ -26,11 +26,22 @@
 // title's rows, which processing marks line by line).
 // Processing: about 250,000 instructions a line (from 258,000), eight to ten statements, most of
 // it SQLite updating the wide title and return rows.
+// Both back ends, 10,000 and 40,000 lines (Release; the server a local cluster over TCP, the
+// machine shared with other builds, load 8 to 20, so every figure is about a third of the rest
+// figures above; import seconds, by key / by nosso número / CNAB 240 pairs):
+//   SQLite  10,000: 0.32 / 0.53 / 0.69    40,000: 1.28 / 1.74 / 1.92
+//   server  10,000: 4.0 / 3.4 / 6.8       40,000: 14.0 / 18.7 / 40.0
+// Linear on both (the server costs a round trip per statement and its savepoint); the import's
+// progress and the file's digest cost nothing measurable (35,000 to 43,000 lines/s by key with
+// and without them at the same load). On the server the import holds its return's row, not the
+// database's write lock, until its last check and commit (another desk writes meanwhile).
+// KAPRO_TEST_ON_SERVER=1 and KAPRO_TEST_PG (scripts/pg-cluster) run it on the server.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 #include "core/exceptions.h"
+#include "core/textfile.h"
 #include "tests/collection/base_retorno.h"
 
 namespace {
@@ -50,7 +61,7 @@ constexpr int kPrimeiroTitulo = 100000;
 // Nosso números far above the demo titles' own, so each line finds only its title.
 constexpr int kPrimeiroNossoNumero = 80000000;
 
-void PreencheTitulos(db::Connection& conn) {
+void PreencheTitulos(db::Connection& conn, int banco = 237, int conta = 40) {
   db::Transaction tx(conn);
   // The demo's instructions and cheque movements take keys from 900 on, which the sequences
   // reach here.
@@ -61,8 +72,10 @@ void PreencheTitulos(db::Connection& conn) {
       "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
       "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, "
       "NUMERO_TITULO_BANCO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, CODIGO_EMPRESA_LOCAL) "
-      "VALUES (:SEQ, 1, 100, :NUMERO, 'DM', 237, 40, :NN, TO_DATE('01/12/2026', 'DD/MM/YYYY'), "
-      "TO_DATE('31/12/2026', 'DD/MM/YYYY'), 150.25, 1)");
+      "VALUES (:SEQ, 1, 100, :NUMERO, 'DM', :BANCO, :CONTA, :NN, "
+      "TO_DATE('01/12/2026', 'DD/MM/YYYY'), TO_DATE('31/12/2026', 'DD/MM/YYYY'), 150.25, 1)");
+  titulo->SetParam("BANCO", Variant(banco));
+  titulo->SetParam("CONTA", Variant(conta));
   for (int i = 0; i < kLinhas; ++i) {
     titulo->SetParam("SEQ", Variant(kPrimeiroTitulo + i));
     titulo->SetParam("NUMERO", Variant(std::to_string(i) + "/01"));
@@ -94,6 +107,26 @@ std::string ArquivoBradesco(bool chaves) {
                        {319, "00"},
                        {395, Zeros(i + 2, 6)}}));
   registros.push_back(Registro(400, {{1, "9"}, {395, Zeros(kLinhas + 2, 6)}}));
+  return teste::Arquivo(registros);
+}
+
+// A CNAB 240 return in the layout of the demo's (Sicoob, account 10): a T and a U segment per
+// title, the T's control number carrying the account and title keys; each U completes the row
+// its T wrote.
+std::string ArquivoCnab240() {
+  const std::string demo = ReadFileBytes(KAPRO_SOURCE_DIR "/database/demo/CB281226.RET");
+  const auto registro = [&](int n) { return demo.substr(static_cast<size_t>(n) * 242, 240); };
+  std::vector<std::string> registros{registro(0), registro(1)};
+  for (int i = 0; i < kLinhas; ++i) {
+    std::string t = registro(2), u = registro(3);
+    t.replace(8, 5, Zeros(2 * i + 1, 5));
+    t.replace(105, 25, Zeros(10, 10) + Zeros(kPrimeiroTitulo + i, 15));
+    u.replace(8, 5, Zeros(2 * i + 2, 5));
+    registros.push_back(t);
+    registros.push_back(u);
+  }
+  registros.push_back(registro(8));
+  registros.push_back(registro(9));
   return teste::Arquivo(registros);
 }
 
@@ -147,6 +180,24 @@ void BM_ImportaPeloNossoNumero(benchmark::State& state) {
                          benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ImportaPeloNossoNumero)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The CNAB 240 file: every line's row written, then completed by its U segment.
+void BM_ImportaCnab240(benchmark::State& state) {
+  teste::BaseRetorno base;
+  PreencheTitulos(*base.Conn, 756, 10);
+  const std::string arquivo = ArquivoCnab240();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const double retorno = base.NovoRetorno(10);
+    state.ResumeTiming();
+    const ResultadoImportacao r = base.Importa(retorno, "CB281226.RET", arquivo);
+    if (r.Linhas != kLinhas) state.SkipWithError("lines missing");
+  }
+  state.counters["import lines/s"] =
+      benchmark::Counter(static_cast<double>(kLinhas) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ImportaCnab240)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // What one sequence value costs: every return row takes its key from KAPRO_FIN.SQ_ARQUIVO_RETORNO.
 void BM_Sequencia(benchmark::State& state) {

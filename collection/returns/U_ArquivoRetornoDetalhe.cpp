@@ -1,4 +1,5 @@
 #include "collection/returns/U_ArquivoRetornoDetalhe.h"
+#include <QCoreApplication>
 #include "core/textfile.h"
 #include "framework/app/session_setup.h"
 #include "framework/db/clausula_in.h"
@@ -187,6 +188,10 @@ TF_ArquivoRetornoDetalhe::TF_ArquivoRetornoDetalhe(db::Connection& conn, double 
                    "Conta Corrente",
                    {ui::Chars(DBEContaCorrente, 12), ui::Grow(ui::Chars(Label6, 30))}}});
   pnlTitulos = new ui::Panel("pnlTitulos", Client());
+  ProgressaoImportacao = new QProgressBar(Client());
+  ProgressaoImportacao->setObjectName("ProgressaoImportacao");
+  ProgressaoImportacao->setFormat("%v de %m linhas");
+  ProgressaoImportacao->setVisible(false);
 
   DtvRetorno = new ui::DBGrid("DtvRetorno", pnlTitulos);
   DtvRetorno->SetDataSource(&DTS_Retorno);
@@ -333,8 +338,9 @@ TF_ArquivoRetornoDetalhe::TF_ArquivoRetornoDetalhe(db::Connection& conn, double 
   DtvErros->SetDataSource(&DTS_Erros);
   DtvErros->SetColumns({Coluna("LINHA", "Linha"), Coluna("MENSAGEM", "Mensagem de Erro")});
   // The rows take the room; the import errors keep a few lines below them.
-  ui::Lay(Client(), ui::Column({ui::Row({ui::Grow(cabecalho), rgLayout}), ui::Grow(pnlTitulos, 4),
-                                ui::Grow(PNL_RetornoPlugBoleto, 4), ui::Grow(DtvErros, 1)}));
+  ui::Lay(Client(), ui::Column({ui::Row({ui::Grow(cabecalho), rgLayout}), ProgressaoImportacao,
+                                ui::Grow(pnlTitulos, 4), ui::Grow(PNL_RetornoPlugBoleto, 4),
+                                ui::Grow(DtvErros, 1)}));
 
   B_Novo->setEnabled(false);
   B_Grava->setEnabled(false);
@@ -648,17 +654,28 @@ void TF_ArquivoRetornoDetalhe::B_ImportarArquivoClick() {
         "WHERE CODIGO_EMPRESA = :EMPRESA",
         {Variant(std::filesystem::path(*arquivo).parent_path().string()),
          Inteiro(retorno_.CODIGO_EMPRESA)});
+    ProgressaoImportacao->setRange(0, 0);
+    ProgressaoImportacao->setVisible(true);
+    const auto progresso = [this](size_t lidas, size_t total) {
+      ProgressaoImportacao->setRange(0, static_cast<int>(total));
+      ProgressaoImportacao->setValue(static_cast<int>(lidas));
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      if (AoProgredir) AoProgredir(lidas, total);
+    };
     try {
-      UltimaImportacao =
-          ImportaArquivoRetorno(conn_, sequencialRetorno_, *arquivo, ImportadorExportado,
-                                [this](const std::string& texto, TtipoMensagem tipo) {
-                                  const int r = Mensagem(texto, tipo);
-                                  return r == 6 || r == 1;
-                                });
+      UltimaImportacao = ImportaArquivoRetorno(
+          conn_, sequencialRetorno_, *arquivo, ImportadorExportado,
+          [this](const std::string& texto, TtipoMensagem tipo) {
+            const int r = Mensagem(texto, tipo);
+            return r == 6 || r == 1;
+          },
+          progresso);
     } catch (...) {
+      ProgressaoImportacao->setVisible(false);
       FormShow();
       throw;
     }
+    ProgressaoImportacao->setVisible(false);
   }
   FormShow();
   if (B_ProcessarRetorno->isEnabled() &&

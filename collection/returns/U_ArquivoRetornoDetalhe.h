@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <QProgressBar>
+
 #include "collection/returns/importa_retorno.h"
 #include "collection/returns/processa_retorno.h"
 #include "collection/webservice/retorno_plugboleto.h"
@@ -78,6 +80,10 @@ class TF_ArquivoRetornoDetalhe : public TCF_DetailGrid7 {
   bool processou = false;
   // The results of the last import and processing run.
   ResultadoImportacao UltimaImportacao;
+  // Shown during an import: lines read of the file's lines.
+  QProgressBar* ProgressaoImportacao;
+  // Also told the import's progress (the host's terminal), when set.
+  ProgressoImportacao AoProgredir;
   ResultadoProcessamento UltimoProcessamento;
 
   void FormShow();

@@ -72,15 +72,39 @@ const std::string kNumeroImpresso =
     "WHEN 1 THEN CASE "
     "WHEN :BANCO = 1 THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRASIL(T.NUMERO_TITULO_BANCO, "
     "LENGTH(TRIM(CC.CODIGO_EMPRESA_BANCO))) "
+    "WHEN :BANCO = 104 THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BANCO_CEF("
+    "NVL(TRIM(CA.CARTEIRA_REMESSA), CA.CARTEIRA_IMPRESSAO), T.NUMERO_TITULO_BANCO, "
+    "CC.UTILIZA_COBREBEMX) "
     "WHEN :BANCO IN (237, 633, 229) THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRADESCO("
     "NVL(TRIM(CA.CARTEIRA_REMESSA), CA.CARTEIRA_IMPRESSAO), T.NUMERO_TITULO_BANCO) "
+    "WHEN :BANCO = 653 THEN LPAD(NVL(KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRADESCO("
+    "NVL(TRIM(CA.CARTEIRA_REMESSA), CA.CARTEIRA_IMPRESSAO), T.NUMERO_TITULO_BANCO), ' '), 12, "
+    "' ') "
+    "WHEN :BANCO = 348 THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRADESCO(CA.CARTEIRA_IMPRESSAO, "
+    "T.NUMERO_TITULO_BANCO) "
+    "WHEN :BANCO IN (399, 637) THEN "
+    "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_HSBC(T.NUMERO_TITULO_BANCO) "
+    "WHEN :BANCO = 320 THEN '0' || KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BICBANCO(AG.CODIGO_AGENCIA, "
+    "T.NUMERO_TITULO_BANCO) "
+    "WHEN :BANCO = 707 THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BRADESCO(CA.VARIACAO, "
+    "T.NUMERO_TITULO_BANCO) "
+    "WHEN :BANCO = 409 THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_UNIBANCO(T.NUMERO_TITULO_BANCO) "
+    "WHEN :BANCO = 422 THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SAFRA(T.NUMERO_TITULO_BANCO) "
+    // The number's last seven characters (all of a shorter one).
+    "WHEN :BANCO = 453 THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_RURAL("
+    "CC.IDENTIFICACAO_EMPRESA_COBRANCA, SUBSTR(T.NUMERO_TITULO_BANCO, "
+    "GREATEST(LENGTH(T.NUMERO_TITULO_BANCO) - 6, 1), 7)) "
+    "WHEN :BANCO = 745 THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_CITIBANK(T.NUMERO_TITULO_BANCO) "
     "WHEN :BANCO IN (353, 33, 4) THEN "
     "KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SANTANDER(T.NUMERO_TITULO_BANCO) "
+    "WHEN :BANCO = 748 THEN KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SICREDI(AG.CODIGO_AGENCIA, "
+    "CC.POSTO_AGENCIA, NVL(CC.CODIGO_CEDENTE, CC.NUMERO_CONTA), T.NUMERO_TITULO_BANCO) "
     "ELSE T.NUMERO_TITULO_BANCO END END)";
 const std::string kTitulosImpressos =
     "FROM KAPRO_FIN.TITULO_RECEBER T "
     "INNER JOIN KAPRO_FIN.CONTA_CORRENTE CC "
     "ON CC.SEQUENCIAL_CONTA_CORRENTE = T.SEQUENCIAL_CONTA_CORRENTE "
+    "LEFT JOIN KAPRO_FIN.AGENCIA AG ON AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA "
     "INNER JOIN KAPRO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA "
     "INNER JOIN KAPRO_FIN.CARTEIRA CA ON CA.ID_CARTEIRA = E.ID_CARTEIRA "
     "WHERE T.CODIGO_BANCO = :BANCO AND T.DATA_BAIXA IS NULL "
@@ -1076,6 +1100,23 @@ bool TInterfaceRetorno::Remoto() const {
   return fila_ && std::this_thread::get_id() != threadBanco_;
 }
 
+void TInterfaceRetorno::Avanca(size_t lidas, size_t total) {
+  total_.store(total);
+  lidas_.store(lidas);
+  if (!Remoto()) InformaProgresso();
+}
+
+void TInterfaceRetorno::InformaProgresso() {
+  if (!Progresso) return;
+  const size_t lidas = lidas_.load(), total = total_.load();
+  if (lidas == informadas_) return;
+  const auto agora = std::chrono::steady_clock::now();
+  if (lidas < total && agora - informado_ < std::chrono::milliseconds(100)) return;
+  informadas_ = lidas;
+  informado_ = agora;
+  Progresso(lidas, total);
+}
+
 bool TInterfaceRetorno::LeituraInterrompida() const {
   return fila_ && fila_->interrompida.load();
 }
@@ -1181,8 +1222,10 @@ bool TInterfaceRetorno::LeEmParalelo(const std::function<void()>& leitura) {
         if (p.linha) fila.livres.push_back(std::move(p.linha));
     }
     lote.clear();
+    InformaProgresso();
   }
   lendo.join();
+  InformaProgresso();
   fila_ = nullptr;
   if (falhaLeitura) std::rethrow_exception(falhaLeitura);
   if (!falhou) return true;

@@ -4,6 +4,8 @@
 // variable that holds the TInterfaceRetorno of the return being imported: the file, the
 // layout, the bank, the matching services and the rows it fills.
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <map>
@@ -122,6 +124,12 @@ class TInterfaceRetorno {
   bool LeEmParalelo(const std::function<void()>& leitura);
   bool LeituraInterrompida() const;
 
+  // The import's progress: lines read of the file's lines, given to Progresso on this (the
+  // connection's) thread at most every 100 ms, and once when every line is read.
+  std::function<void(size_t lidas, size_t total)> Progresso;
+  // The reading's count (any thread); the last call, lidas == total, is always reported.
+  void Avanca(size_t lidas, size_t total);
+
   // An exception an importer raised, carried back across the exported call.
   std::exception_ptr FalhaRotina;
 
@@ -194,6 +202,8 @@ class TInterfaceRetorno {
   void Recusa(const std::string& texto);
   void GravaLinha(LinhaRetorno& l, uint64_t colunas);
   void GravaErro(double linha, const std::string& mensagem, bool leitura);
+  // Gives Progresso the count Avanca left, when it changed and the last report is old enough.
+  void InformaProgresso();
 
   // The parallel reading's queue to the connection's thread (LeEmParalelo).
   struct Fila;
@@ -228,6 +238,9 @@ class TInterfaceRetorno {
   double idLog_ = 0;
   Variant ultimoId_;  // the key of the last row inserted, once read (Null before)
   Fila* fila_ = nullptr;
+  std::atomic<size_t> lidas_{0}, total_{0};
+  size_t informadas_ = 0;
+  std::chrono::steady_clock::time_point informado_{};
   std::thread::id threadBanco_;
   std::string recusa_;  // why a key read from the file was refused, for OBS_IMPORTACAO
   std::map<std::pair<int, int>, int> instrucoes_;   // (bank, occurrence) -> instruction

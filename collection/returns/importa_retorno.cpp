@@ -1,7 +1,11 @@
 #include "collection/returns/importa_retorno.h"
 
+#include <openssl/evp.h>
+
+#include "core/datetime.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/textfile.h"
 
 namespace kapro {
 
@@ -26,7 +30,39 @@ std::string NomeImportador(db::Connection& conn, TInterfaceRetorno& form) {
   return form.BuscaRetornoCobrancaConta(r.CODIGO_BANCO, conta, form.SeqConta);
 }
 
+// The return of the account, other than this one and not ignored, that imported a file of this
+// content: its text for the refusal, empty when none.
+std::string ImportadoAntes(db::Connection& conn, const DadosRetorno& r, const std::string& digest) {
+  auto q = conn.Prepare(
+      "SELECT R.SEQUENCIAL_RETORNO, R.DATA FROM KAPRO_FIN.RETORNO R "
+      "WHERE R.DIGEST_ARQUIVO = :DIGEST AND R.SEQUENCIAL_CONTA_CORRENTE = :CONTA "
+      "AND R.SEQUENCIAL_RETORNO <> :RETORNO AND NVL(R.EXCLUIDO, 0) = 0 "
+      "ORDER BY R.SEQUENCIAL_RETORNO");
+  q->SetParam("DIGEST", Variant(digest));
+  q->SetParam("CONTA", Inteiro(r.SEQUENCIAL_CONTA_CORRENTE));
+  q->SetParam("RETORNO", Inteiro(r.SEQUENCIAL_RETORNO));
+  q->Execute();
+  if (!q->Next()) return {};
+  return "Este arquivo já foi importado no retorno " + FormatFloat("0", q->AsFloat(0)) + " de " +
+         FormatDateTime("dd/mm/yyyy", q->AsDateTime(1)) +
+         ".\rO mesmo arquivo não pode ser importado novamente.";
+}
+
 }  // namespace
+
+std::string DigestArquivoRetorno(std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int tamanho = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &tamanho, EVP_sha256(), nullptr) != 1)
+    throw Exception("Não foi possível calcular o resumo do arquivo de retorno.");
+  static constexpr char kHexa[] = "0123456789abcdef";
+  std::string texto;
+  for (unsigned int i = 0; i < tamanho; ++i) {
+    texto += kHexa[digest[i] >> 4];
+    texto += kHexa[digest[i] & 15];
+  }
+  return texto;
+}
 
 int LayoutRetornoConta(db::Connection& conn, double sequencialContaCorrente) {
   const Variant v = conn.SelectValue(
@@ -38,9 +74,11 @@ int LayoutRetornoConta(db::Connection& conn, double sequencialContaCorrente) {
 ResultadoImportacao ImportaArquivoRetorno(
     db::Connection& conn, double sequencialRetorno, const std::string& arquivo,
     const ResolvedorImportador& resolve,
-    const std::function<bool(const std::string&, TtipoMensagem)>& mensageiro) {
+    const std::function<bool(const std::string&, TtipoMensagem)>& mensageiro,
+    const ProgressoImportacao& progresso) {
   TInterfaceRetorno form(conn, LeRetorno(conn, sequencialRetorno));
   form.Mensageiro = mensageiro;
+  form.Progresso = progresso;
   const DadosRetorno& r = form.Retorno();
   if (r.NUMERO_CONTA.empty()) {
     form.ExibeMensagem("Cota Corrente não informada! Por favor, verifique! ", TtipoMensagem::erro);
@@ -53,6 +91,25 @@ ResultadoImportacao ImportaArquivoRetorno(
                        TtipoMensagem::alerta);
     Abort();
   }
+  // The content decides whether the file was imported before: asked before anything else, and
+  // again under the write lock before the import commits, where no other desk's import of it
+  // can commit in between.
+  std::string digest;
+  try {
+    digest = DigestArquivoRetorno(ReadFileBytes(arquivo));
+  } catch (const std::exception& e) {
+    form.ExibeMensagem("Não foi possível ler o arquivo " + arquivo + ": " + e.what(),
+                       TtipoMensagem::erro);
+    Abort();
+  }
+  const auto recusaRepetido = [&] {
+    const std::string anterior = ImportadoAntes(conn, r, digest);
+    if (anterior.empty()) return;
+    conn.Rollback();  // no dialog while the write lock is held
+    form.ExibeMensagem(anterior, TtipoMensagem::alerta);
+    Abort();
+  };
+  recusaRepetido();
   const Variant linhas = conn.SelectValue(
       "SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R",
       {Inteiro(sequencialRetorno)});
@@ -75,8 +132,14 @@ ResultadoImportacao ImportaArquivoRetorno(
     return {};
   }
 
+  // The import writes only its return's rows: until it commits it holds the return's row (its
+  // first write), which keeps another import of the return waiting, and the database's write
+  // lock only for the last check and the commit.
   form.AoComecarGravacao = [&] {
-    conn.StartTransaction();
+    conn.StartTransactionWithoutWriteLock();
+    conn.ExecSQL(
+        "UPDATE KAPRO_FIN.RETORNO SET DIGEST_ARQUIVO = :DIGEST WHERE SEQUENCIAL_RETORNO = :R",
+        {Variant(digest), Inteiro(sequencialRetorno)});
     ApagaGravado(conn, sequencialRetorno);
   };
   TInterfaceRetorno* variavel = &form;
@@ -84,6 +147,8 @@ ResultadoImportacao ImportaArquivoRetorno(
     rotina(&variavel);
     if (form.FalhaRotina) std::rethrow_exception(form.FalhaRotina);
     if (!form.GravacaoComecada()) return {};
+    conn.TakeWriteLock();
+    recusaRepetido();
     conn.ExecSQL(
         "UPDATE KAPRO_FIN.LOG_RETORNO SET ARQUIVO = :ARQUIVO, ESTRUTURA = 'OK', "
         "REGISTROS = :REGISTROS, IMPORTADOS = 0, REJEITADOS = :REJEITADOS WHERE ID_LOG_RETORNO = "

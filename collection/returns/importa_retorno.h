@@ -22,11 +22,20 @@ struct ResultadoImportacao {
 // The layout item of the return's account (LAYOUT_RETORNO, 1 when it has none).
 int LayoutRetornoConta(db::Connection& conn, double sequencialContaCorrente);
 
+// Lines read of the file's lines, on the caller's thread, throttled (TInterfaceRetorno).
+using ProgressoImportacao = std::function<void(size_t lidas, size_t total)>;
+
+// The SHA-256 of a file's content in 64 hexadecimal digits, kept with the return that imported
+// it (RETORNO.DIGEST_ARQUIVO).
+std::string DigestArquivoRetorno(std::string_view bytes);
+
 // Imports `arquivo` into the return. Messages (and the overwrite question, whose No ends the
-// command) go through `mensageiro`; a refusal ends with EAbort after its message.
+// command) go through `mensageiro`; a refusal ends with EAbort after its message, and a file
+// whose content another return of the account already imported is refused naming it.
 ResultadoImportacao ImportaArquivoRetorno(
     db::Connection& conn, double sequencialRetorno, const std::string& arquivo,
     const ResolvedorImportador& resolve,
-    const std::function<bool(const std::string&, TtipoMensagem)>& mensageiro);
+    const std::function<bool(const std::string&, TtipoMensagem)>& mensageiro,
+    const ProgressoImportacao& progresso = {});
 
 }  // namespace kapro

@@ -211,7 +211,6 @@ class Leitura {
       for (size_t p = 1; p < partes; ++p) threads.emplace_back(parte, p);
       parte(0);
     }
-    bool temConta = false;
     // The keys and nosso números the lines carry, for the titles to be read all at once.
     std::vector<double> chaves;
     std::vector<std::string> nossosNumeros;
@@ -221,14 +220,12 @@ class Leitura {
       tipos_.insert(tipos_.end(), a.tipos.begin(), a.tipos.end());
       chaves.insert(chaves.end(), a.chaves.begin(), a.chaves.end());
       std::move(a.nossosNumeros.begin(), a.nossosNumeros.end(), std::back_inserter(nossosNumeros));
-      if (a.conta) {
-        contaArquivo_ = *a.conta;
-        temConta = true;
-      }
+      if (a.conta) contaArquivo_ = *a.conta;
     }
     form_.ChavesDoArquivo(std::move(chaves));
     form_.NossosNumerosDoArquivo(std::move(nossosNumeros));
-    if (!temConta || !imp_.confereContaArquivo) return true;
+    // Without the record, the file's account is 0: any account of the bank.
+    if (!imp_.confereContaArquivo) return true;
     const int banco = Banco(imp_.bancoConta);
     form_.BuscaRetornoCobrancaConta(banco, contaArquivo_, seqArquivo_);
     if (seqArquivo_ == form_.SeqConta) return true;
@@ -286,6 +283,7 @@ class Leitura {
       CortaLinha(tipos_[i], linhas[i], lida);
     });
     for (size_t i = 0; i < linhas.size() && !form_.LeituraInterrompida(); ++i) {
+      form_.Avanca(i + 1, linhas.size());
       const std::string_view linha = linhas[i];
       const RegistroRetorno* r = tipos_[i];
       if (!r) continue;
@@ -691,27 +689,39 @@ std::string VerificaArquivoRetorno(std::string_view bytes, const VarianteRetorno
     return "O arquivo escolhido não é um arquivo de retorno em texto: contém caracteres de "
            "controle.";
   const std::vector<std::string_view> linhas = Linhas(bytes);
+  // A line shorter than the layout (its trailing blanks stripped) is read with its missing
+  // columns empty; a longer one belongs to another layout.
   size_t ultima = 0;
   for (size_t i = 0; i < linhas.size(); ++i) {
     if (linhas[i].empty()) continue;
     ultima = i;
-    if (static_cast<int>(linhas[i].size()) != variante.largura)
+    if (static_cast<int>(linhas[i].size()) > variante.largura)
       return "A linha " + std::to_string(i + 1) + " do arquivo tem " +
              std::to_string(linhas[i].size()) + " posições; o layout do retorno tem " +
              std::to_string(variante.largura) + ".";
   }
+  std::vector<CamposDoRegistro> campos;
+  for (const RegistroRetorno& r : variante.registros) campos.push_back(CamposDe(r));
+  const auto registro = [&](std::string_view linha) {
+    for (size_t k = 0; k < campos.size(); ++k)
+      if (Casa(variante.registros[k], campos[k], linha)) return true;
+    return false;
+  };
+  if (std::none_of(linhas.begin(), linhas.end(), registro))
+    return "O arquivo não tem nenhum registro do layout do retorno.";
   const RegistroRetorno& primeiro = variante.registros.front();
-  if (linhas.empty() || !Casa(primeiro, CamposDe(primeiro), linhas.front()))
+  const bool cabecalho = Casa(primeiro, campos.front(), linhas.front());
+  if (!cabecalho && !primeiro.opcional)
     return "O arquivo não começa pelo registro header do layout do retorno.";
   for (const Corte& c : primeiro.cortes) {
-    if (c.destino != Destino::BancoArquivo) continue;
+    if (!cabecalho || c.destino != Destino::BancoArquivo) continue;
     const double doArquivo = NumeroRetorno(LerCampo(*primeiro.layout, linhas.front(), c.campo));
     if (doArquivo != banco)
       return "O arquivo é do banco " + Codigo(doArquivo) + "; este retorno é do banco " +
              Codigo(banco) + ".";
   }
   const RegistroRetorno* trailer = RegistroDe(variante, Papel::Trailer);
-  if (trailer && !Casa(*trailer, CamposDe(*trailer), linhas[ultima]))
+  if (trailer && !trailer->opcional && !Casa(*trailer, CamposDe(*trailer), linhas[ultima]))
     return "O arquivo está incompleto: falta o registro trailer no fim.";
   return {};
 }

@@ -77,6 +77,8 @@ struct RegistroRetorno {
   // decides instead.
   std::span<const int> liquida = {};
   bool consultaLiquidacao = false;
+  // A header or trailer the bank's files may lack: the file is read without it.
+  bool opcional = false;
 };
 
 // The records a layout item reads, and the width of every line of such a file.

@@ -329,11 +329,15 @@ CORTES_CAIXA(kCortesCaixaTodos, 2);
 CORTES_CAIXA(kCortesCaixav2, 1);
 #undef CORTES_CAIXA
 constexpr std::span<const Corte> kCortesCaixa{kCortesCaixaTodos, std::size(kCortesCaixaTodos) - 1};
-#define REGISTROS_CAIXA(nome, cabecalho, cortes)                                   \
-  constexpr RegistroRetorno nome[] = {                                             \
-      {&cabecalho, kTesteCaixaCabecalho, Papel::Cabecalho, kCortesCaixaCabecalho}, \
-      {&kCaixa, kTeste400Detalhe, Papel::Detalhe, cortes, {}, true},               \
-      {&k400Trailer, kTeste400Trailer, Papel::Trailer, {}},                        \
+#define REGISTROS_CAIXA(nome, cabecalho, detalhe)                     \
+  constexpr RegistroRetorno nome[] = {                                \
+      {.layout = &cabecalho,                                          \
+       .testes = kTesteCaixaCabecalho,                                \
+       .papel = Papel::Cabecalho,                                     \
+       .cortes = kCortesCaixaCabecalho,                               \
+       .opcional = true},                                             \
+      {&kCaixa, kTeste400Detalhe, Papel::Detalhe, detalhe, {}, true}, \
+      {&k400Trailer, kTeste400Trailer, Papel::Trailer, {}},           \
   }
 REGISTROS_CAIXA(kRegistrosCaixa, kCaixaCabecalho, kCortesCaixa);
 REGISTROS_CAIXA(kRegistrosCaixav2, kCaixav2Cabecalho, kCortesCaixav2);
@@ -729,11 +733,15 @@ CORTES_SICREDI(kCortesSicredi,
 CORTES_SICREDI(kCortesSicrediv2,
                (Corte{"DATA_CREDITO_CURTA", D::Coluna, C::DataCurta, Col::DATA_CREDITO}));
 #undef CORTES_SICREDI
-#define REGISTROS_SICREDI(nome, cortes)                                                 \
+#define REGISTROS_SICREDI(nome, detalhe)                                                \
   constexpr RegistroRetorno nome[] = {                                                  \
       {&kBradescoCabecalho, kTeste400Cabecalho, Papel::Arquivo, kCortesCabecalhoBanco}, \
-      {&kSicredi, kTeste400Detalhe, Papel::Detalhe, cortes, {}, true},                  \
-      {&kSicrediTrailer, kTeste400Trailer, Papel::Trailer, kCortesSicrediTrailer},      \
+      {&kSicredi, kTeste400Detalhe, Papel::Detalhe, detalhe, {}, true},                 \
+      {.layout = &kSicrediTrailer,                                                      \
+       .testes = kTeste400Trailer,                                                      \
+       .papel = Papel::Trailer,                                                         \
+       .cortes = kCortesSicrediTrailer,                                                 \
+       .opcional = true},                                                               \
   }
 REGISTROS_SICREDI(kRegistrosSicredi, kCortesSicredi);
 REGISTROS_SICREDI(kRegistrosSicrediv2, kCortesSicrediv2);

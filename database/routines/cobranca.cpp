@@ -1,5 +1,6 @@
 #include "database/routines/cobranca.h"
 
+#include <array>
 #include <cmath>
 
 #include "boleto/bkCampoLivre.h"
@@ -280,6 +281,47 @@ std::string NumeroTituloItau(std::string_view agencia, std::string_view conta,
   return nn + DigitoModulo10(Zeros(agencia, 4) + Zeros(conta, 5) + Zeros(carteira, 3) + nn);
 }
 
+std::string NumeroTituloCaixa(std::string_view carteira, std::string_view numero) {
+  return Zeros(carteira, 2) + Zeros(numero, 15);
+}
+
+std::string NumeroTituloHsbc(std::string_view numero) {
+  const std::string nn = Zeros(numero, 10);
+  return nn + DigitoModulo11(nn, 7, false);
+}
+
+std::string NumeroTituloBicbanco(std::string_view agencia, std::string_view numero) {
+  const std::string nn = Zeros(numero, 6);
+  return nn + DigitoModulo11(Zeros(agencia, 4) + nn, 9, false);
+}
+
+std::string NumeroTituloUnibanco(std::string_view numero) {
+  const std::string nn = Zeros(numero, 10);
+  return nn + DigitoModulo11(nn, 9, false);
+}
+
+std::string NumeroTituloSafra(std::string_view numero) {
+  const std::string nn = Zeros(numero, 8);
+  return nn + DigitoModulo11Alternativo(nn);
+}
+
+std::string NumeroTituloRural(std::string_view identificacao, std::string_view numero) {
+  const std::string nn = Zeros(numero, 7);
+  return nn + DigitoPesos1973(Zeros(identificacao, 14) + nn);
+}
+
+std::string NumeroTituloCitibank(std::string_view numero) {
+  const std::string nn = Zeros(numero, 11);
+  return nn + DigitoModulo11(nn, 9, false);
+}
+
+std::string NumeroTituloSicredi(std::string_view agencia, std::string_view posto,
+                                std::string_view beneficiario, std::string_view numero) {
+  const std::string nn = Zeros(numero, 8);
+  return nn + DigitoModulo11(Zeros(agencia, 4) + Zeros(posto, 2) + Zeros(beneficiario, 5) + nn, 9,
+                             false);
+}
+
 std::string DigitoKobold(std::string_view chave) {
   return DigitoP7(SoNumeros(chave));
 }
@@ -349,6 +391,33 @@ void RegisterCobranca(db::Connection& conn) {
                        SoLeitura(Funcao(1, [](db::RoutineCall& c) {
                          return Variant(DigitoKobold(Texto(c.Arg(0))));
                        })));
+  // The nosso número as the bank prints it, from the title's bank number (and the wallet,
+  // agency or account parts each bank's digit takes).
+  const auto numero = [&conn](const char* nome, int argumentos, auto forma) {
+    conn.RegisterRoutine(nome, SoLeitura(Funcao(argumentos, [forma](db::RoutineCall& c) {
+                           std::array<std::string, 4> a;
+                           for (size_t i = 0; i < a.size(); ++i) a[i] = Texto(c.Arg(i));
+                           return Variant(forma(a));
+                         })));
+  };
+  using Args = const std::array<std::string, 4>&;
+  // The third argument (the account reads its returns through the component) numbers alike.
+  numero("KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BANCO_CEF", 3,
+         [](Args a) { return NumeroTituloCaixa(a[0], a[1]); });
+  numero("KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_HSBC", 1,
+         [](Args a) { return NumeroTituloHsbc(a[0]); });
+  numero("KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_BICBANCO", 2,
+         [](Args a) { return NumeroTituloBicbanco(a[0], a[1]); });
+  numero("KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_UNIBANCO", 1,
+         [](Args a) { return NumeroTituloUnibanco(a[0]); });
+  numero("KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SAFRA", 1,
+         [](Args a) { return NumeroTituloSafra(a[0]); });
+  numero("KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_RURAL", 2,
+         [](Args a) { return NumeroTituloRural(a[0], a[1]); });
+  numero("KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_CITIBANK", 1,
+         [](Args a) { return NumeroTituloCitibank(a[0]); });
+  numero("KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SICREDI", 4,
+         [](Args a) { return NumeroTituloSicredi(a[0], a[1], a[2], a[3]); });
   conn.RegisterRoutine("KAPRO_FIN.PKG_REMESSA.NUMERO_TITULO_SANTANDER",
                        SoLeitura(Funcao(1, [](db::RoutineCall& c) {
                          return Variant(NumeroTituloSantander(Texto(c.Arg(0))));

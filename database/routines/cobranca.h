@@ -27,6 +27,25 @@ std::string NumeroTituloFinaxis(std::string_view carteira, std::string_view nume
 // number.
 std::string NumeroTituloItau(std::string_view agencia, std::string_view conta,
                              std::string_view carteira, std::string_view numero);
+// Caixa's 17 digits: the wallet in 2 and the number in 15, no digit.
+std::string NumeroTituloCaixa(std::string_view carteira, std::string_view numero);
+// HSBC's (and Sofisa's): the number in 10 digits and its modulo-11 digit, weights 2 to 7.
+std::string NumeroTituloHsbc(std::string_view numero);
+// BIC's: the number in 6 digits and its modulo-11 digit over the agency (4) and the number.
+std::string NumeroTituloBicbanco(std::string_view agencia, std::string_view numero);
+// Unibanco's: the number in 10 digits and its modulo-11 digit.
+std::string NumeroTituloUnibanco(std::string_view numero);
+// Safra's: the number in 8 digits and its alternative modulo-11 digit.
+std::string NumeroTituloSafra(std::string_view numero);
+// Rural's: the number in 7 digits and its digit of weights 1, 9, 7, 3 over the company's
+// identification (agency, contract kind, contract and its digit: 14 digits) and the number.
+std::string NumeroTituloRural(std::string_view identificacao, std::string_view numero);
+// Citibank's: the number in 11 digits and its modulo-11 digit.
+std::string NumeroTituloCitibank(std::string_view numero);
+// Sicredi's: the number in 8 digits (year, issuer, sequence) and its modulo-11 digit over
+// cooperative (4), post (2), beneficiary (5) and the number.
+std::string NumeroTituloSicredi(std::string_view agencia, std::string_view posto,
+                                std::string_view beneficiario, std::string_view numero);
 // The check digit the Kobold factoring appends to a nosso número: modulo 11 with weights 2 to
 // 7 over the digits of agency, account, wallet and number.
 std::string DigitoKobold(std::string_view chave);

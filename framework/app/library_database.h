@@ -60,6 +60,8 @@ class LibraryDatabase : public db::Connection {
   std::unique_ptr<db::Statement> Prepare(std::string_view sql) override;
   std::unique_ptr<db::Statement> PrepareReadOnly(std::string_view sql) override;
   void StartTransaction() override { Current().StartTransaction(); }
+  void StartTransactionWithoutWriteLock() override { Current().StartTransactionWithoutWriteLock(); }
+  void TakeWriteLock() override { Current().TakeWriteLock(); }
   void Commit() override { Current().Commit(); }
   void Rollback() override { Current().Rollback(); }
   bool InTransaction() const override { return connection_ && connection_->InTransaction(); }

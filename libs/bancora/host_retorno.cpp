@@ -61,7 +61,7 @@ void Linhas(db::Connection& conn, const std::string& sql, double retorno, int co
 }  // namespace kapro
 
 int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, bool processar,
-                           LinhaRetornoHost linha, void* contexto) {
+                           LinhaRetornoHost linha, void* contexto, ProgressoRetornoHost progresso) {
   using namespace kapro;
   UsuarioRetorno usuario(arquivo ? arquivo : "", processar);
   std::vector<std::string> resultado;
@@ -92,8 +92,17 @@ int Ex_Host_ImportaRetorno(double sequencialContaCorrente, const char* arquivo, 
         retorno = lista.NovoRetorno(sequencialContaCorrente, false);
       }
       TF_ArquivoRetornoDetalhe form(conn, retorno, empresa);
+      if (progresso)
+        form.AoProgredir = [&](size_t lidas, size_t total) { progresso(lidas, total, contexto); };
       form.B_ImportarArquivo->Click();
-      if (!form.UltimaImportacao.Importado) return;
+      if (!form.UltimaImportacao.Importado) {
+        // The return was made for this file alone: a refused file leaves none behind.
+        conn.ExecSQL("DELETE FROM KAPRO_FIN.LOG_RETORNO WHERE SEQUENCIAL_RETORNO = :R",
+                     {Variant(static_cast<int64_t>(retorno))});
+        conn.ExecSQL("DELETE FROM KAPRO_FIN.RETORNO WHERE SEQUENCIAL_RETORNO = :R",
+                     {Variant(static_cast<int64_t>(retorno))});
+        return;
+      }
       // The Nulls of the errors are typed as the columns beside them, so the server keeps
       // those whole numbers.
       Linhas(conn,

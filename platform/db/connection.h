@@ -219,6 +219,13 @@ class Connection {
   virtual void Commit() = 0;    // no-op outside a transaction
   virtual void Rollback() = 0;  // no-op outside a transaction
   virtual bool InTransaction() const = 0;
+  // A transaction that leaves the database's write lock (StartTransaction's) to TakeWriteLock,
+  // for long work whose writes only touch its own rows: the server back end locks those rows
+  // alone meanwhile; the embedded one has one writer and locks the file as StartTransaction.
+  virtual void StartTransactionWithoutWriteLock() { StartTransaction(); }
+  // Takes the write lock inside such a transaction, until it ends (nothing on the embedded back
+  // end, which holds it already).
+  virtual void TakeWriteLock() {}
 
   virtual SessionContext& Session() = 0;
 

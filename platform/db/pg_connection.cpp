@@ -535,6 +535,16 @@ void PgConnection::StartTransaction() {
   Begin();
 }
 
+void PgConnection::StartTransactionWithoutWriteLock() {
+  if (InTransaction()) throw EDatabaseError("a transaction is already active", 0, "BEGIN");
+  Exec("BEGIN");
+}
+
+void PgConnection::TakeWriteLock() {
+  if (InTransaction())
+    Exec(("SELECT pg_advisory_xact_lock(" + std::to_string(kWriteLock) + ")").c_str());
+}
+
 void PgConnection::Commit() {
   if (InTransaction()) Exec("COMMIT");
 }

@@ -123,6 +123,8 @@ class PgConnection final : public Connection {
   std::unique_ptr<Statement> Prepare(std::string_view sql) override;
   std::unique_ptr<Statement> PrepareReadOnly(std::string_view sql) override;
   void StartTransaction() override;
+  void StartTransactionWithoutWriteLock() override;
+  void TakeWriteLock() override;
   void Commit() override;
   void Rollback() override;
   bool InTransaction() const override;

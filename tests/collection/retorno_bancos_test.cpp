@@ -253,10 +253,14 @@ TEST_F(RetornoBancos, PineFamily) {
   EXPECT_EQ(N(l[0], "EXECUTA_MOV_BANCARIO"), 1);
   EXPECT_EQ(T(l[1], "MOTIVO_REJEICAO"), "ENTRADA CONFIRMADA, ");
   EXPECT_TRUE(Nulo(l[1], "DATA_CREDITO"));
-  // A pledged account is credited on the occurrence date.
+  // A pledged account is credited on the occurrence date (the file again, the first return
+  // ignored).
   base.Conn->ExecSQL(
       "UPDATE KAPRO_FIN.CONTA_CORRENTE SET COBRANCA_CAUCIONADA = 1 "
       "WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
+      {Variant(static_cast<int64_t>(c.conta))});
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.RETORNO SET EXCLUIDO = 1 WHERE SEQUENCIAL_CONTA_CORRENTE = :C",
       {Variant(static_cast<int64_t>(c.conta))});
   l = Exemplo("pine");
   EXPECT_EQ(D(l[0], "DATA_CREDITO"), Dia(28, 12, 2026));
@@ -808,7 +812,7 @@ TEST_F(RetornoBancos, FileNameAndLayoutMessagesOfEachImporter) {
   }
 }
 
-// A file of the wrong width, of another bank or cut short shows why and leaves the rows of
+// A file of a wider layout, of another bank or cut short shows why and leaves the rows of
 // the earlier import as they were, in every family.
 TEST_F(RetornoBancos, BadFilesOfEachFamilyChangeNothingStored) {
   for (const teste::RetornoExemplo& e : teste::RetornosDeExemplo()) {
@@ -816,8 +820,8 @@ TEST_F(RetornoBancos, BadFilesOfEachFamilyChangeNothingStored) {
     double retorno = 0;
     const auto antes = Importa(e.exportacao, e.bytes, &retorno);
     ASSERT_EQ(antes.size(), 2u);
-    std::string estreito = e.bytes;
-    estreito.erase(402 + 100, 1);
+    std::string largo = e.bytes;
+    largo.insert(402 + 100, " ");
     std::string outroBanco = e.bytes;
     outroBanco.replace(76, 3, "999");
     const std::string cortado = e.bytes.substr(0, 402 * 3);
@@ -825,11 +829,14 @@ TEST_F(RetornoBancos, BadFilesOfEachFamilyChangeNothingStored) {
       std::string bytes;
       std::string mensagem;
     } ruins[] = {
-        {estreito, "A linha 2 do arquivo tem 399 posições; o layout do retorno tem 400."},
+        {largo, "A linha 2 do arquivo tem 401 posições; o layout do retorno tem 400."},
         {outroBanco, "O arquivo é do banco 999; este retorno é do banco"},
         {cortado, "O arquivo está incompleto: falta o registro trailer no fim."},
     };
+    // Sicredi's files may lack their trailer.
+    const bool semTrailer = e.familia.starts_with("sicredi");
     for (const auto& ruim : ruins) {
+      if (semTrailer && &ruim == &ruins[2]) continue;
       base.Mensagens.clear();
       EXPECT_THROW(base.Importa(retorno, "RETORNO.RET", ruim.bytes), EAbort);
       ASSERT_FALSE(base.Mensagens.empty());
@@ -841,6 +848,90 @@ TEST_F(RetornoBancos, BadFilesOfEachFamilyChangeNothingStored) {
       for (size_t i = 0; i < antes.size(); ++i)
         EXPECT_EQ(N(depois[i], "ID_ARQUIVO_RETORNO"), N(antes[i], "ID_ARQUIVO_RETORNO"));
     }
+  }
+}
+
+// A line whose trailing blanks were stripped is read with its missing columns empty, a Caixa
+// file without its header with account number 0 and a Sicredi file without its trailer with
+// account 0; a line longer than the layout, or a file without any record of it, is refused
+// and nothing is stored.
+TEST_F(RetornoBancos, ShortLinesAndFilesWithoutHeaderOrTrailer) {
+  const auto semFim = [](std::string linha) {
+    linha.erase(linha.find_last_not_of(' ') + 1);
+    return linha;
+  };
+  const auto semLinha = [](const std::string& bytes, bool primeira) {
+    const size_t fim = bytes.find("\r\n") + 2;
+    return primeira ? bytes.substr(fim) : bytes.substr(0, bytes.size() - 402);
+  };
+  const ContaRetorno& caixa = ContaDoImportador("ex_importa_retorno_cobranca_caixa");
+  // Caixa: the second detail ends at its credit date (299); no LINHA, no charges after it.
+  const std::string caixaBytes = teste::ArquivoDoBanco(
+      caixa,
+      {Registro(400, {{1, "1"},
+                      {57, Zeros(teste::NossoNumero(caixa, 1), 17)},
+                      {109, "06"},
+                      {111, "281226"},
+                      {117, Zeros(static_cast<long long>(teste::Titulo(caixa, 1)), 10)},
+                      {254, Zeros(teste::Centavos(caixa, 1), 13)},
+                      {395, "000002"}}),
+       semFim(Registro(400, {{1, "1"},
+                             {57, Zeros(teste::NossoNumero(caixa, 2), 17)},
+                             {109, "02"},
+                             {111, "281226"},
+                             {117, Zeros(static_cast<long long>(teste::Titulo(caixa, 2)), 10)},
+                             {294, "301226"}}))},
+      {{6, "70011"}});
+  for (const bool comCabecalho : {true, false}) {
+    const auto l = Importa("ex_importa_retorno_cobranca_caixa",
+                           comCabecalho ? caixaBytes : semLinha(caixaBytes, true));
+    ASSERT_EQ(l.size(), 2u) << comCabecalho;
+    EXPECT_EQ(N(l[0], "SEQUENCIAL_TITULO_RECEBER"), teste::Titulo(caixa, 2));
+    EXPECT_EQ(N(l[0], "LINHA"), 0);
+    EXPECT_EQ(N(l[0], "VALOR_PAGO"), 0);
+    EXPECT_EQ(D(l[0], "DATA_CREDITO"), Dia(30, 12, 2026));
+    EXPECT_EQ(T(l[0], "MOTIVO_REJEICAO"), "");
+    EXPECT_EQ(N(l[1], "SEQUENCIAL_TITULO_RECEBER"), teste::Titulo(caixa, 1));
+    // The header's account number finds the account; without a header the number is 0.
+    if (comCabecalho) {
+      EXPECT_EQ(N(l[1], "SEQUENCIAL_CONTA_CORRENTE"), caixa.conta);
+    }
+  }
+
+  const ContaRetorno& sicredi = ContaDoImportador("ex_importa_retorno_cobranca_sicredi");
+  const std::string sicrediBytes = semLinha(
+      teste::ArquivoDoBanco(
+          sicredi, {semFim(Registro(400, {{1, "1"},
+                                          {48, Zeros(teste::NossoNumero(sicredi, 1), 15)},
+                                          {109, "06"},
+                                          {111, "281226"},
+                                          {254, Zeros(teste::Centavos(sicredi, 1), 13)}}))}),
+      false);
+  const auto l = Importa("ex_importa_retorno_cobranca_sicredi", sicrediBytes);
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(N(l[0], "SEQUENCIAL_TITULO_RECEBER"), teste::Titulo(sicredi, 1));
+  EXPECT_DOUBLE_EQ(N(l[0], "VALOR_PAGO"), teste::Centavos(sicredi, 1) / 100.0);
+
+  std::string longo = caixaBytes;
+  longo.insert(402 + 399, " ");
+  const struct {
+    std::string bytes;
+    const char* mensagem;
+  } recusados[] = {
+      {longo, "A linha 2 do arquivo tem 401 posições; o layout do retorno tem 400."},
+      {teste::Arquivo({Registro(400, {{1, "5"}}), "", Registro(120, {{1, "X"}})}),
+       "O arquivo não tem nenhum registro do layout do retorno."},
+  };
+  for (const auto& r : recusados) {
+    const double retorno = base.NovoRetorno(caixa.conta);
+    base.Mensagens.clear();
+    EXPECT_THROW(base.Importa(retorno, "RETORNO.RET", r.bytes), EAbort);
+    ASSERT_FALSE(base.Mensagens.empty());
+    EXPECT_NE(base.Mensagens.back().find(r.mensagem), std::string::npos) << base.Mensagens.back();
+    EXPECT_TRUE(Linhas(retorno).empty());
+    EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.LOG_RETORNO WHERE SEQUENCIAL_RETORNO = :R",
+                         {Variant(static_cast<int64_t>(retorno))}),
+              0);
   }
 }
 

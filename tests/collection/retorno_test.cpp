@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 #include "collection/remittance/U_GeraArquivoRemessa.h"
 #include "collection/returns/importador_retorno.h"
 #include "collection/returns/layouts_retorno.h"
 #include "core/datetime.h"
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "core/textfile.h"
+#include "database/loader.h"
 #include "tests/collection/base_retorno.h"
 #include "tests/collection/rotina_cnab240.h"
 
@@ -316,8 +320,13 @@ TEST_F(Retorno, ManyLinesKeepTheirOrderTitlesAndErrors) {
       if (std::count(titulosQueFalham.begin(), titulosQueFalham.end(), i)) return 6201;
       return i % 3 == 2 ? 0 : titulos[static_cast<size_t>(i % 3)];
     };
-    std::vector<std::string> registros{
-        Registro(400, {{1, "02RETORNO01COBRANCA"}, {77, "237"}, {380, "301226"}, {395, "000001"}})};
+    // The file's name in the header (95-100 its date) tells the two files apart: the same
+    // content is not imported twice for an account.
+    std::vector<std::string> registros{Registro(400, {{1, "02RETORNO01COBRANCA"},
+                                                      {77, "237"},
+                                                      {95, recusa ? "291226" : "281226"},
+                                                      {380, "301226"},
+                                                      {395, "000001"}})};
     for (int i = 0; i < kDetalhes; ++i)
       registros.push_back(Registro(400, {{1, "1"},
                                          {21, "00090123400123456"},
@@ -421,6 +430,88 @@ TEST_F(Retorno, TitlesFoundByNossoNumeroWithoutAKey) {
   EXPECT_EQ(T(l[2].at("NUMERO_TITULO")), "6104/01");
   EXPECT_DOUBLE_EQ(N(l[2].at("VALOR_TITULO")), 10);
   EXPECT_EQ(N(l[3].at("SEQUENCIAL_TITULO_RECEBER")), 6101);
+}
+
+// A title whose wallet has the company print the boleto is found by the nosso número as the
+// bank prints it (check digits worked out by hand from each bank's rule), whatever its digits
+// value: one title per bank, each on an account, agency and wallet of its own.
+TEST_F(Retorno, TitlesFoundByTheNossoNumeroEachBankPrints) {
+  struct Caso {
+    int banco;
+    const char* agencia;
+    const char* impressao;  // CARTEIRA_IMPRESSAO
+    const char* remessa;    // CARTEIRA_REMESSA (NULL: none)
+    const char* variacao;
+    const char* posto;
+    const char* cedente;
+    const char* identificacao;
+    const char* numero;    // NUMERO_TITULO_BANCO
+    const char* impresso;  // as the return line carries it
+  };
+  const Caso casos[] = {
+      {104, "0001", "14", "NULL", "NULL", "NULL", "NULL", "NULL", "123", "14000000000000123"},
+      {653, "0001", "09", "NULL", "NULL", "NULL", "NULL", "NULL", "123", "000000001239"},
+      {348, "0001", "09", "'02'", "NULL", "NULL", "NULL", "NULL", "456", "000000004564"},
+      {399, "0001", "1", "NULL", "NULL", "NULL", "NULL", "NULL", "1234567", "00012345674"},
+      {637, "0001", "1", "NULL", "NULL", "NULL", "NULL", "NULL", "7654321", "00076543216"},
+      {320, "0123", "1", "NULL", "NULL", "NULL", "NULL", "NULL", "55", "00000558"},
+      {707, "0001", "1", "'3'", "'19'", "NULL", "NULL", "NULL", "789", "000000007898"},
+      {409, "0001", "1", "NULL", "NULL", "NULL", "NULL", "NULL", "2468", "00000024686"},
+      {422, "0001", "1", "NULL", "NULL", "NULL", "NULL", "NULL", "1357", "000013579"},
+      {453, "0001", "1", "NULL", "NULL", "NULL", "NULL", "'12340112345671'", "99887766",
+       "98877666"},
+      {745, "0001", "1", "NULL", "NULL", "NULL", "NULL", "NULL", "321", "000000003212"},
+      {748, "0710", "1", "NULL", "NULL", "'05'", "'12345'", "NULL", "24200015", "242000152"},
+  };
+  db::Connection& c = *base.Conn;
+  int chave = 98100;
+  for (const Caso& k : casos) {
+    const std::string n = std::to_string(++chave), b = std::to_string(k.banco);
+    c.ExecSQL("INSERT INTO KAPRO_FIN.BANCO (CODIGO_BANCO, NOME) SELECT " + b + ", 'Banco " + b +
+              "' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KAPRO_FIN.BANCO WHERE CODIGO_BANCO = " +
+              b + ")");
+    c.ExecSQL(
+        "INSERT INTO KAPRO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, "
+        "NOME) VALUES (" +
+        n + ", " + b + ", '" + k.agencia + "', 'Agência')");
+    c.ExecSQL(
+        "INSERT INTO KAPRO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, "
+        "CODIGO_BANCO, SEQUENCIAL_AGENCIA, NUMERO_CONTA, DIGITO, NOME_CONTA_CORRENTE, ATIVA, "
+        "POSTO_AGENCIA, CODIGO_CEDENTE, IDENTIFICACAO_EMPRESA_COBRANCA) VALUES (" +
+        n + ", 1, " + b + ", " + n + ", '" + n + "', '1', 'Cobrança', 'S', " + k.posto + ", " +
+        k.cedente + ", " + k.identificacao + ")");
+    c.ExecSQL(
+        "INSERT INTO KAPRO_FIN.CARTEIRA (ID_CARTEIRA, CODIGO_BANCO, CARTEIRA_IMPRESSAO, "
+        "CARTEIRA_REMESSA, VARIACAO, IMPRIME_BOLETO) VALUES (" +
+        n + ", " + b + ", '" + k.impressao + "', " + k.remessa + ", " + k.variacao + ", 1)");
+    c.ExecSQL(
+        "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, "
+        "CODIGO_BANCO, ID_CARTEIRA) VALUES (" +
+        n + ", 'Simples', " + b + ", " + n + ")");
+    c.ExecSQL(
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, CODIGO_BANCO, "
+        "SEQUENCIAL_CONTA_CORRENTE, ID_ESPECIE_COBRANCA, NUMERO_TITULO_BANCO, DATA_EMISSAO, "
+        "DATA_VENCIMENTO, VALOR, CODIGO_EMPRESA_LOCAL) VALUES (" +
+        n + ", 1, 100, '" + n + "/01', 'DM', " + b + ", " + n + ", " + n + ", '" + k.numero +
+        "', TO_DATE('01/12/2026', 'DD/MM/YYYY'), TO_DATE('20/12/2026', 'DD/MM/YYYY'), 10, "
+        "1)");
+  }
+  chave = 98100;
+  for (const Caso& k : casos) {
+    DadosRetorno r;
+    r.CODIGO_BANCO = k.banco;
+    r.CODIGO_EMPRESA = 1;
+    TInterfaceRetorno form(c, r);
+    // As a line gives it: blanks around it; the file announced it.
+    form.NossosNumerosDoArquivo({std::string(" ") + k.impresso + "  "});
+    EXPECT_EQ(form.LocalizaSequencialTitulo(k.banco, 0, std::string(" ") + k.impresso + "  ", 0),
+              ++chave)
+        << k.banco;
+    // Not announced: searched alone.
+    TInterfaceRetorno so(c, r);
+    EXPECT_EQ(so.LocalizaSequencialTitulo(k.banco, 0, k.impresso, 0), chave) << k.banco;
+  }
 }
 
 // The demo bank return, written field by field from the FEBRABAN layout.
@@ -612,8 +703,8 @@ TEST_F(Retorno, BadFilesChangeNothingStored) {
   const std::string bom = DemoCnab240();
   std::string outroBanco = bom;
   outroBanco.replace(0, 3, "341");
-  std::string curto = bom;
-  curto.erase(242 * 3, 1);
+  std::string longo = bom;
+  longo.insert(242 * 3, "0");
   const struct {
     const char* nome;
     std::string bytes;
@@ -621,7 +712,7 @@ TEST_F(Retorno, BadFilesChangeNothingStored) {
   } casos[] = {
       {"CB1.RET", "", "O arquivo de retorno está vazio."},
       {"CB2.RET", bom.substr(0, 242 * 4), "falta o registro trailer"},
-      {"CB3.RET", curto, "A linha 4 do arquivo tem 239 posições; o layout do retorno tem 240."},
+      {"CB3.RET", longo, "A linha 4 do arquivo tem 241 posições; o layout do retorno tem 240."},
       {"CB4.RET", outroBanco, "O arquivo é do banco 341; este retorno é do banco 756."},
       {"CB5.RET",
        std::string("\x7f"
@@ -643,6 +734,103 @@ TEST_F(Retorno, BadFilesChangeNothingStored) {
     for (size_t i = 0; i < antes.size(); ++i)
       EXPECT_EQ(N(depois[i].at("ID_ARQUIVO_RETORNO")), N(antes[i].at("ID_ARQUIVO_RETORNO")));
   }
+}
+
+// The content of a file imported by one return of the account is refused by another, naming
+// the first; the same return takes it again, an ignored return does not count, and a refused
+// import stores nothing, not even its digest.
+TEST_F(Retorno, SameFileIsImportedOnceForTheAccount) {
+  EXPECT_EQ(DigestArquivoRetorno("abc"),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  const std::string bytes = Fixture("tests/collection/fixtures/retorno_bradesco.ret");
+  const double primeiro = base.NovoRetorno(40);
+  ASSERT_TRUE(base.Importa(primeiro, "CB301226.RET", bytes).Importado);
+  const auto digest = [&](double retorno) {
+    return T(base.Conn->SelectValue(
+        "SELECT DIGEST_ARQUIVO FROM KAPRO_FIN.RETORNO WHERE SEQUENCIAL_RETORNO = :R",
+        {Variant(static_cast<int64_t>(retorno))}));
+  };
+  EXPECT_EQ(digest(primeiro), DigestArquivoRetorno(bytes));
+  ASSERT_TRUE(base.Importa(primeiro, "CB301226.RET", bytes).Importado);
+
+  const double segundo = base.NovoRetorno(40);
+  base.Mensagens.clear();
+  EXPECT_THROW(base.Importa(segundo, "CB301227.RET", bytes), EAbort);
+  const std::string data = FormatDateTime("dd/mm/yyyy", base.Conn->SysDate());
+  EXPECT_EQ(base.Mensagens,
+            std::vector<std::string>{"Este arquivo já foi importado no retorno " +
+                                     FormatFloat("0", primeiro) + " de " + data +
+                                     ".\rO mesmo arquivo não pode ser importado novamente."});
+  const std::vector<Variant> r{Variant(static_cast<int64_t>(segundo))};
+  EXPECT_EQ(
+      base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE SEQUENCIAL_RETORNO = :R", r),
+      0);
+  EXPECT_EQ(
+      base.Conta("SELECT COUNT(*) FROM KAPRO_FIN.LOG_RETORNO WHERE SEQUENCIAL_RETORNO = :R", r), 0);
+  EXPECT_EQ(digest(segundo), "");
+
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.RETORNO SET EXCLUIDO = 1 WHERE SEQUENCIAL_RETORNO = :R",
+                     {Variant(static_cast<int64_t>(primeiro))});
+  EXPECT_TRUE(base.Importa(segundo, "CB301227.RET", bytes).Importado);
+}
+
+// The import tells its progress on the caller's thread: lines read of the file's lines, never
+// backwards, ending with every line.
+TEST_F(Retorno, ProgressCountsTheLinesOnTheCallersThread) {
+  const std::string bytes = DemoCnab240();
+  const size_t total = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  const double retorno = base.NovoRetorno(10);
+  const auto arquivo = base.Pasta / "CB281226.RET";
+  WriteFileBytes(arquivo, bytes);
+  std::vector<std::pair<size_t, size_t>> passos;
+  bool outraThread = false;
+  const auto thread = std::this_thread::get_id();
+  ASSERT_TRUE(ImportaArquivoRetorno(
+                  *base.Conn, retorno, arquivo.string(), teste::ImportadorDeTeste,
+                  [](const std::string&, TtipoMensagem) { return true; },
+                  [&](size_t lidas, size_t de) {
+                    outraThread = outraThread || std::this_thread::get_id() != thread;
+                    passos.emplace_back(lidas, de);
+                  })
+                  .Importado);
+  EXPECT_FALSE(outraThread);
+  ASSERT_FALSE(passos.empty());
+  EXPECT_EQ(passos.back(), std::make_pair(total, total));
+  for (size_t i = 1; i < passos.size(); ++i) {
+    EXPECT_LT(passos[i - 1].first, passos[i].first);
+    EXPECT_EQ(passos[i].second, total);
+  }
+}
+
+// On the server an import holds its return's rows while it reads, not the database's write
+// lock: another desk's write transaction goes through in the middle of it.
+TEST_F(Retorno, AnotherDeskWritesWhileAnImportReads) {
+  if (!base.Servidor) GTEST_SKIP() << "the embedded database has one writer";
+  db::ConnectParams params;
+  params.Database = base.Servidor->Params().Database;
+  const std::unique_ptr<db::Connection> outra = database::OpenDatabase(params);
+  const double retorno = base.NovoRetorno(10);
+  const auto arquivo = base.Pasta / "CB281226.RET";
+  WriteFileBytes(arquivo, DemoCnab240());
+  std::future<void> escrita;
+  bool durante = false;
+  ASSERT_TRUE(
+      ImportaArquivoRetorno(
+          *base.Conn, retorno, arquivo.string(), teste::ImportadorDeTeste,
+          [](const std::string&, TtipoMensagem) { return true; },
+          [&](size_t, size_t) {
+            if (escrita.valid()) return;
+            escrita = std::async(std::launch::async, [&] {
+              db::Transaction tx(*outra);
+              outra->ExecSQL("UPDATE KAPRO_FIN.BANCO SET NOME = NOME WHERE CODIGO_BANCO = 1");
+              tx.Commit();
+            });
+            durante = escrita.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+          })
+          .Importado);
+  ASSERT_TRUE(escrita.valid());
+  escrita.get();
+  EXPECT_TRUE(durante);
 }
 
 // A record that fails while read becomes an error row; the U segment after its T segment

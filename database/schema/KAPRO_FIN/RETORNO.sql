@@ -10,10 +10,15 @@ CREATE TABLE KAPRO_FIN.RETORNO (
   TOKEN_RETORNO_PLUGBOLETO VARCHAR2(100),
   EXCLUIDO NUMBER(1) DEFAULT 0,
   ARQUIVO_RETORNO BLOB,
+  -- SHA-256 of the imported file's content (hexadecimal): the same file is not imported twice
+  -- for one account.
+  DIGEST_ARQUIVO VARCHAR2(64),
   -- Set by the processing's own transaction, which claims the return with it first.
   PROCESSADO NUMBER(1) DEFAULT 0,
-  -- SHA-256 of the processed file's bytes: another copy of the file is never processed again.
+  -- SHA-256 of the processed file's bytes: no copy of the file is processed again, whatever
+  -- its account.
   HASH_ARQUIVO VARCHAR2(64)
 );
+CREATE INDEX KAPRO_FIN.IX_RETORNO_DIGEST ON KAPRO_FIN.RETORNO (DIGEST_ARQUIVO);
 CREATE INDEX KAPRO_FIN.IX_RETORNO_EMPRESA_BANCO ON KAPRO_FIN.RETORNO (CODIGO_EMPRESA, CODIGO_BANCO, DATA);
 CREATE UNIQUE INDEX KAPRO_FIN.UX_RETORNO_HASH_ARQUIVO ON KAPRO_FIN.RETORNO (HASH_ARQUIVO);
