@@ -634,7 +634,16 @@ void PgConnection::EnableServerRole(const SetRoleStatement& statement,
   const std::string previous = PQgetvalue(res, 0, 1);
   const bool server = PQgetvalue(res, 0, 2)[0] == 't' && IsSqlName(role);
   PQclear(res);
-  if (server) Exec(("SET ROLE " + role).c_str());
+  if (server) {
+    // The session's temporary tables made before are the user's: the role may use them too
+    // (no other session can reach them, whatever the grant).
+    Exec(
+        "DO $$ DECLARE t record; BEGIN FOR t IN SELECT relname FROM pg_class WHERE relnamespace "
+        "= pg_my_temp_schema() AND relkind = 'r' AND relowner = (SELECT oid FROM pg_roles WHERE "
+        "rolname = current_user) LOOP EXECUTE format('GRANT ALL ON pg_temp.%I TO PUBLIC', "
+        "t.relname); END LOOP; END $$");
+    Exec(("SET ROLE " + role).c_str());
+  }
   try {
     EnableRole(*this, statement, values);
   } catch (...) {
