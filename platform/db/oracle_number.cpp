@@ -395,11 +395,20 @@ double TextToNumber(std::string_view text, std::string_view picture) {
 double RoundHalfAway(double value, int places) {
   if (!std::isfinite(value)) return value;
   if (places < 0) return ToDouble(Limit(ToDecimal(value), places, true));
+  if (value == 0) return 0.0;  // a zero positive
+  // A value that already is the double of a decimal of up to `places` decimals and 15 digits
+  // (an amount stored at its scale) is itself: its 15 digits are that decimal.
+  static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (places < 16) {
+    const double power = kPowers[places];
+    const double whole = std::nearbyint(value * power);
+    if (std::fabs(whole) < 1e15 && whole / power == value) return value;
+  }
   // Limit and ToDouble for decimals, on the same digits without building strings on the way.
   FixedDigits d;
   const auto kept = static_cast<size_t>(places);
   const bool fits = RoundedDigits(value, kept, d);
-  if (d.decimals <= kept) return value == 0 ? 0.0 : value;  // nothing to round (a zero positive)
   if (!fits) return ToDouble(Limit(ToDecimal(value), places, true));
   const bool zero = std::all_of(d.digits, d.digits + d.size, [](char c) { return c == '0'; });
   char number[620];

@@ -106,7 +106,7 @@ TEST_F(OracleSemantics, NumbersAreDecimalsAndColumnsKeepTheirScale) {
   conn->ExecSQL("UPDATE KAPRO_FIN.T SET VALOR = 100 / 3, ISS = -2.675, N = 2.5 WHERE ID = 1");
   conn->ExecSQL(
       "INSERT INTO KAPRO_FIN.T (ID, VALOR, ISS, N) VALUES (4, :v, 19.99 * 3, -2.5), "
-      "(5, 1.15 * 100 / 3, 0.005, 7)",
+      "(5, 1.15 * 100 / 3, 0.005, 7), (6, 1.15 * 100, 0, 0)",
       {Variant(2.675)});
   conn->ExecSQL(
       "INSERT INTO KAPRO_FIN.T (ISS, ID, VALOR) SELECT ISS / 3, ID + 10, VALOR * 1.0001 "
@@ -118,6 +118,10 @@ TEST_F(OracleSemantics, NumbersAreDecimalsAndColumnsKeepTheirScale) {
       {"SELECT VALOR, ISS FROM KAPRO_FIN.T WHERE ID = 11", "33.33|-0.89"},
       {"SELECT VALOR, ISS FROM KAPRO_FIN.T WHERE ID = 14", "2.68|19.99"},
       {"SELECT SUM(VALOR) * 3 FROM KAPRO_FIN.T WHERE ID IN (1, 11)", "199.98"},
+      // The nearest double of the decimal, so equal amounts compare equal.
+      {"SELECT (SELECT COUNT(*) FROM KAPRO_FIN.T WHERE VALOR = 115), "
+       "CASE WHEN ROUND(1.15 * 100, 2) = 115 THEN 1 ELSE 0 END FROM DUAL",
+       "1|1"},
   };
   for (const Case& c : stored) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
 }
