@@ -1,6 +1,5 @@
 #include "platform/db/oracle_functions.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include "platform/db/oracle_format.h"
 #include "platform/db/sqlite_connection.h"
 #include "platform/db/sqlite_values.h"
+#include "platform/db/stored_numbers.h"
 
 namespace kapro::db {
 
@@ -245,9 +245,7 @@ void StoredNumber(sqlite3_context* ctx, int, Args argv) {
     std::string owned;
     const std::string_view text = TextOf(ctx, v, owned);
     double number = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(number))
-      return ResultArgument(ctx, v);
+    if (!ReadStoredNumber(text, number)) return ResultArgument(ctx, v);
     return ResultNumber(ctx, RoundHalfAway(number, Places(2, argv)), true);
   }
   if (sqlite3_value_type(v) != SQLITE_FLOAT || IsDate(v)) return ResultArgument(ctx, v);

@@ -293,11 +293,20 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
     });
     mapped.Text = std::move(typed.Text);
     p->items = std::move(typed.Items);
-    if (words[0] != "SELECT" && words[0] != "DELETE")
-      mapped.Text = RoundStoredNumbers(mapped.Text, [this](const std::string& name) {
-        const TableInfo* table = TableOf(name);
-        return table ? &table->columns : nullptr;
-      });
+    if (words[0] != "SELECT" && words[0] != "DELETE") {
+      std::vector<ParamScale> scales;
+      mapped.Text = RoundStoredNumbers(
+          mapped.Text,
+          [this](const std::string& name) {
+            const TableInfo* table = TableOf(name);
+            return table ? &table->columns : nullptr;
+          },
+          scales);
+      for (const ParamScale& s : scales) {
+        p->paramScales.resize(mapped.Params.size());
+        p->paramScales.at(static_cast<size_t>(s.Number - 1)) = s.Scale;
+      }
+    }
   }
   const char* tail = nullptr;
   if (sqlite3_prepare_v2(db_, mapped.Text.c_str(), static_cast<int>(mapped.Text.size()), &p->stmt,
@@ -741,10 +750,14 @@ void SqliteStatement::Run() {
       if (stmt) sqlite3_clear_bindings(stmt);
     }
   } cleared{query ? nullptr : stmt};
-  for (size_t k = 0; k < values_.size(); ++k)
-    if (BindVariant(stmt, static_cast<int>(k + 1), values_[k],
-                    query ? SQLITE_TRANSIENT : SQLITE_STATIC) != SQLITE_OK)
-      conn_.Fail(p_->sql);
+  for (size_t k = 0; k < values_.size(); ++k) {
+    const int index = static_cast<int>(k + 1);
+    const sqlite3_destructor_type texts = query ? SQLITE_TRANSIENT : SQLITE_STATIC;
+    const int rc = k < p_->paramScales.size() && p_->paramScales[k]
+                       ? BindStoredNumber(stmt, index, values_[k], *p_->paramScales[k], texts)
+                       : BindVariant(stmt, index, values_[k], texts);
+    if (rc != SQLITE_OK) conn_.Fail(p_->sql);
+  }
   if (query) {
     active_ = true;
     return;

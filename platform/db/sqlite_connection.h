@@ -30,7 +30,10 @@ struct Prepared {
   std::vector<bool> typeKnown;  // column type fixed by its declaration or its expression
   std::vector<std::optional<FieldType>> items;  // types of the select list's items
   bool ddl = false;                             // changes the schema
-  Block block;                                  // Kind::Block
+  // Per parameter: the scale its value is rounded to where it is bound (a NUMBER(p, s) column
+  // it is written to alone), else none; empty when no parameter has one.
+  std::vector<std::optional<int>> paramScales;
+  Block block;  // Kind::Block
   // SET ROLE: role and password; CREATE SEQUENCE: the statement's words.
   std::vector<std::string> words;
   ~Prepared();

@@ -1,5 +1,8 @@
 #include "platform/db/stored_numbers.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "platform/db/sql_lexer.h"
 
 namespace kapro::db {
@@ -26,9 +29,30 @@ struct Rewriter {
     return std::nullopt;
   }
 
-  // Wraps the expression of code tokens [first, last] for a column of scale `scale`.
+  std::vector<ParamScale> params;  // parameters rounded where they are bound
+
+  // The parameter number of "?N" at [first, last] when the statement names it only there.
+  int OnlyParameter(size_t first, size_t last) const {
+    if (last != first + 1 || tokens[first].Kind != TokenKind::Question ||
+        tokens[last].Kind != TokenKind::Number)
+      return 0;
+    size_t uses = 0;
+    for (size_t k = 0; k + 1 < tokens.size(); ++k)
+      uses += tokens[k].Kind == TokenKind::Question && tokens[k + 1].Text == tokens[last].Text;
+    int number = 0;
+    std::from_chars(tokens[last].Text.data(), tokens[last].Text.data() + tokens[last].Text.size(),
+                    number);
+    return uses == 1 ? number : 0;
+  }
+
+  // Wraps the expression of code tokens [first, last] for a column of scale `scale`; a lone
+  // parameter is rounded where it is bound instead, without a call per row.
   bool Wrap(size_t first, size_t last, const std::optional<int>& scale) {
     if (!scale || first > last || last >= tokens.size()) return false;
+    if (const int number = OnlyParameter(first, last)) {
+      params.push_back({number, *scale});
+      return true;
+    }
     before[first].insert(0, "KAPRO_NUMBER(");
     after[last] += ", " + std::to_string(*scale) + ")";
     return true;
@@ -93,7 +117,8 @@ bool RefusedTail(const std::vector<Token>& tokens, size_t from) {
 
 }  // namespace
 
-std::string RoundStoredNumbers(const std::string& sql, const StoredColumnLookup& columns) {
+std::string RoundStoredNumbers(const std::string& sql, const StoredColumnLookup& columns,
+                               std::vector<ParamScale>& params) {
   const std::vector<Token> tokens = Tokenize(sql);
   // The statement's INSERT or UPDATE, after a WITH clause.
   size_t k = NextCode(tokens, static_cast<size_t>(-1));
@@ -138,6 +163,7 @@ std::string RoundStoredNumbers(const std::string& sql, const StoredColumnLookup&
         continue;
       changed = r.Wrap(NextCode(tokens, eq), last, r.ScaleOf(NameOf(tokens[first]))) || changed;
     }
+    params = std::move(r.params);
     return changed ? r.Text() : sql;
   }
 
@@ -166,6 +192,7 @@ std::string RoundStoredNumbers(const std::string& sql, const StoredColumnLookup&
       if (!IsSymbol(tokens, next, ",")) break;
       k = NextCode(tokens, next);
     }
+    params = std::move(r.params);
     return changed ? r.Text() : sql;
   }
   if (!IsWord(tokens[k], "SELECT") && !IsWord(tokens[k], "WITH")) return sql;
@@ -184,6 +211,11 @@ std::string RoundStoredNumbers(const std::string& sql, const StoredColumnLookup&
   r.before[k] = "WITH KAPRO_ROW(" + names + ") AS (";
   r.after[last] = ") SELECT " + select + " FROM KAPRO_ROW";
   return r.Text();
+}
+
+bool ReadStoredNumber(std::string_view text, double& value) {
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(value);
 }
 
 }  // namespace kapro::db
