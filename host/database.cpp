@@ -31,7 +31,19 @@ std::unique_ptr<db::Connection> OpenSession(const std::string& path, const std::
   params.Database = path;
   params.UserName = user;
   params.Password = password;
-  return database::OpenDatabase(params);
+  auto session = database::OpenDatabase(params);
+  // A user reaches the tables through the application role (on a server only through it),
+  // which the host's own reads need before a library takes it again. A wrong password is
+  // the library's to report, with its error form, when it takes the role.
+  const std::string role = RolePassword();
+  if (!user.empty() && !role.empty()) {
+    try {
+      session->ExecSQL("SET ROLE KAPRO_USER IDENTIFIED BY :senha", {Variant(role)});
+    } catch (const EDatabaseError& e) {
+      if (e.Code() != -1979) throw;
+    }
+  }
+  return session;
 }
 
 }  // namespace kapro::host

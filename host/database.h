@@ -13,8 +13,9 @@ std::string UserPassword();
 // Creates a new database file from the schema, with the demonstration data (and the demo
 // user DEMO) when asked. The role password and the demo user's password are settings.
 void CreateDatabase(const std::string& path, bool demo);
-// Opens the database file as the host's session (checking the user's password when the
-// database has users), with the database's routines registered.
+// Opens the database as the host's session (checking the user's password), with the
+// database's routines registered; a user's session takes the application role when its
+// password is set (KAPRO_ROLE_PASSWORD, RolePassword in kapro.ini).
 std::unique_ptr<db::Connection> OpenSession(const std::string& path, const std::string& user = {},
                                             const std::string& password = {});
 

@@ -181,7 +181,10 @@ bool VerifyPassword(std::string_view password, std::string_view hash) {
 std::optional<int64_t> CheckLogin(Connection& conn, std::string_view user,
                                   std::string_view password) {
   const Stored stored = Lookup(conn, kUsers, user);
-  if (stored.tableMissing) return 0;
+  if (stored.tableMissing)
+    throw EDatabaseError(std::string("logon denied: the database has no user table ") +
+                             kUsers.name + ", so no password can be checked",
+                         -1017);
   if (!Prove(conn, kUsers, user, password, stored)) return std::nullopt;
   return stored.id;
 }

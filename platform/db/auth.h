@@ -23,9 +23,9 @@ int HashIterations(std::string_view hash);
 std::string HashPassword(std::string_view password, int iterations = PasswordIterations());
 bool VerifyPassword(std::string_view password, std::string_view hash);
 
-// The user's id when the password is right. A database without the user table accepts
-// any user (a plain data file); a database with it accepts only its users, and a table that
-// cannot be read refuses with EDatabaseError naming it.
+// The user's id when the password is right. A user table that is missing or cannot be read
+// refuses with EDatabaseError naming it (-1017 when it is missing): nothing is let in that
+// could not be checked.
 std::optional<int64_t> CheckLogin(Connection& conn, std::string_view user,
                                   std::string_view password);
 // Proves a user's password without changing the session (approval dialogs). A proof

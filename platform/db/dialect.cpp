@@ -28,6 +28,7 @@ struct Mapper {
   std::vector<int> aliasClose;     // depths whose ")" closes a subquery in FROM (the server's)
   std::vector<std::string> drawn;  // sequences whose NEXTVAL the statement already named
   int subqueries = 0;              // names given to subqueries in FROM
+  std::vector<size_t> divisors;    // last tokens of the open KAPRO_DIVISOR( arguments
 
   // An ORDER BY being copied (one per query level or window): its depth, and of the current
   // term whether it sorts descending, names its Nulls' place, and where its text ends.
@@ -62,6 +63,14 @@ struct Mapper {
       }
       EndTerm();
       orderBy.pop_back();
+    }
+  }
+
+  // Closes the divisors that end before the token at i.
+  void CloseDivisors(size_t i) {
+    while (!divisors.empty() && divisors.back() < i) {
+      out.Text += ")";
+      divisors.pop_back();
     }
   }
 
@@ -315,6 +324,7 @@ struct Mapper {
     bool code = false;  // the token before i was code
     for (size_t i = 0; i < tokens.size();) {
       const Token& t = tokens[i];
+      CloseDivisors(i);
       if (code && !orderBy.empty()) orderBy.back().end = out.Text.size();
       code = IsCode(t);
       if (code) {
@@ -422,8 +432,19 @@ struct Mapper {
             throw EDatabaseError(
                 "outer joins with (+) are not supported: write LEFT JOIN ... ON instead", -1416);
           // Division is exact, as on the database the system was written for: the left
-          // operand turns real, so two whole numbers no longer divide as integers.
-          out.Text += t.Text == "/" ? "*1.0/" : t.Text;
+          // operand turns real, so two whole numbers no longer divide as integers. On SQLite
+          // a zero divisor raises there too, instead of giving Null.
+          if (t.Text == "/") {
+            out.Text += "*1.0/";
+            size_t start = NextCode(tokens, i);
+            while (IsSign(tokens, start)) start = NextCode(tokens, start);
+            if (!pg && start < tokens.size()) {
+              out.Text += "KAPRO_DIVISOR(";
+              divisors.push_back(OperandEnd(tokens, start));
+            }
+          } else {
+            out.Text += t.Text;
+          }
           ++i;
           break;
         case TokenKind::String:  // '' is Null
@@ -435,6 +456,7 @@ struct Mapper {
           ++i;
       }
     }
+    CloseDivisors(tokens.size());
     if (code && !orderBy.empty()) orderBy.back().end = out.Text.size();
     while (!orderBy.empty()) {
       EndTerm();
@@ -492,6 +514,10 @@ std::string RewriteFirstConcat(const std::vector<Token>& tokens, size_t at, bool
   }
   std::string out;
   for (size_t t = 0; t < first; ++t) out += tokens[t].Text;
+  // A sum after it reads the text as a number ('1' || '2' + 1 is 13), raising as that
+  // database does when it is none ('x' || 1 + 2); the server's operators do it themselves.
+  const bool summed = !pg && IsSign(tokens, NextCode(tokens, operands.back().second));
+  if (summed) out += "TO_NUMBER(";
   // The server's concatenation takes texts: each operand is written as the system writes it.
   out += pg ? "KAPRO_SYS.KCAT(" : "KAPRO_CONCAT(";
   for (size_t n = 0; n < operands.size(); ++n) {
@@ -500,7 +526,7 @@ std::string RewriteFirstConcat(const std::vector<Token>& tokens, size_t at, bool
     for (size_t t = operands[n].first; t <= operands[n].second; ++t) out += tokens[t].Text;
     if (pg) out += ")";
   }
-  out += ")";
+  out += summed ? "))" : ")";
   for (size_t t = operands.back().second + 1; t < tokens.size(); ++t) out += tokens[t].Text;
   return out;
 }
@@ -789,7 +815,7 @@ MappedSql Map(const std::vector<Token>& tokens, const RoutineResolver& resolve, 
     if (std::none_of(again.begin(), again.end(), IsConcat))
       return Map(again, resolve, pg, temporaries);
   }
-  Mapper m{tokens, resolve, pg, temporaries, {}, 0, {}, {}, {}, 0, {}};
+  Mapper m{tokens, resolve, pg, temporaries, {}, 0, {}, {}, {}, 0, {}, {}};
   m.Run();
   if (pg) m.out.DateWhenNull.resize(m.out.Params.size());
   return std::move(m.out);

@@ -12,7 +12,8 @@ namespace kapro::db {
 // Number pictures: FM, 9, 0, G, D, V, L, S, MI, PR, "," and "." (literal separators).
 bool IsNumberPicture(std::string_view picture);
 std::string FormatNumberPicture(double value, std::string_view picture);
-// TO_CHAR(n) without picture: shortest form, "," decimal, no leading zero (",5").
+// TO_CHAR(n) without picture: the decimal form (above ROUND), "," decimal, no leading zero
+// (",5").
 std::string NumberToText(double value);
 // TO_NUMBER: "," decimal; with a picture, G and "." group characters are skipped.
 // Raises EDatabaseError -1722 (invalid number).
@@ -25,9 +26,13 @@ std::string FormatDatePicture(TDateTime value, std::string_view picture);
 TDateTime ParseDatePicture(std::string_view text, std::string_view picture, TDateTime today);
 
 // ROUND half away from zero and TRUNC toward zero at `places` decimals (negative: tens...),
-// on the number's shortest decimal form.
+// FLOOR, CEIL and MOD (the dividend's sign; MOD(m, 0) is m), on the decimal a number stands
+// for: 15 significant digits below 10^15, so TRUNC(1.15 * 100) is 115.
 double RoundHalfAway(double value, int places);
 double TruncPlaces(double value, int places);
+double FloorDecimal(double value);
+double CeilDecimal(double value);
+double ModDecimal(double m, double n);
 
 // Date arithmetic of the SQL functions.
 TDateTime TruncDate(TDateTime value, std::string_view unit);  // DD, MM, YYYY, HH24, MI, Q, D

@@ -9,6 +9,7 @@
 #include "platform/db/oracle_format.h"
 #include "platform/db/sqlite_connection.h"
 #include "platform/db/sqlite_values.h"
+#include "platform/db/stored_numbers.h"
 
 namespace kapro::db {
 
@@ -199,6 +200,56 @@ void Round(sqlite3_context* ctx, int argc, Args argv) {
     return ResultDate(ctx, TDateTime(std::floor(sqlite3_value_double(argv[0]) + 0.5)));
   const int places = Places(argc, argv);
   ResultNumber(ctx, RoundHalfAway(Number(argv[0]), places), places <= 0);
+}
+
+// FLOOR, CEIL and MOD on the decimal a number stands for (SQLite's own work on the double).
+void Floor(sqlite3_context* ctx, int argc, Args argv) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) return sqlite3_result_value(ctx, argv[0]);
+  ResultNumber(ctx, FloorDecimal(Number(argv[0])), true);
+}
+
+void Ceil(sqlite3_context* ctx, int argc, Args argv) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) return sqlite3_result_value(ctx, argv[0]);
+  ResultNumber(ctx, CeilDecimal(Number(argv[0])), true);
+}
+
+void Mod(sqlite3_context* ctx, int argc, Args argv) {
+  if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
+  if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER &&
+      sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+    const sqlite3_int64 m = sqlite3_value_int64(argv[0]), n = sqlite3_value_int64(argv[1]);
+    return sqlite3_result_int64(ctx, n == 0 ? m : n == -1 ? 0 : m % n);
+  }
+  ResultNumber(ctx, ModDecimal(Number(argv[0]), Number(argv[1])), true);
+}
+
+// KAPRO_DIVISOR(x): the right operand of every "/", which raises on a zero as the database the
+// system was written for does (SQLite's division gives Null).
+void Divisor(sqlite3_context* ctx, int, Args argv) {
+  const int type = sqlite3_value_type(argv[0]);
+  const bool zero = (type == SQLITE_INTEGER && sqlite3_value_int64(argv[0]) == 0) ||
+                    ((type == SQLITE_FLOAT || type == SQLITE_TEXT) &&
+                     sqlite3_value_double(argv[0]) == 0 && !IsNull(argv[0]));
+  if (zero) throw EDatabaseError("divisor is equal to zero", -1476);
+  ResultArgument(ctx, argv[0]);
+}
+
+// KAPRO_NUMBER(x, s): a value written to a NUMBER(p, s) column, rounded half away from zero to
+// the column's scale as that column keeps it. Whole numbers and values that are no number
+// pass unchanged.
+void StoredNumber(sqlite3_context* ctx, int, Args argv) {
+  sqlite3_value* v = argv[0];
+  if (sqlite3_value_type(v) == SQLITE_TEXT && sqlite3_value_bytes(v) > 0) {
+    std::string owned;
+    const std::string_view text = TextOf(ctx, v, owned);
+    double number = 0;
+    if (!ReadStoredNumber(text, number)) return ResultArgument(ctx, v);
+    return ResultNumber(ctx, RoundHalfAway(number, Places(2, argv)), true);
+  }
+  if (sqlite3_value_type(v) != SQLITE_FLOAT || IsDate(v)) return ResultArgument(ctx, v);
+  ResultNumber(ctx, RoundHalfAway(sqlite3_value_double(v), Places(2, argv)), true);
 }
 
 // Pads or cuts `text` to n characters (code units of the string type).
@@ -458,6 +509,11 @@ const Function kFunctions[] = {
     {"TO_NUMBER", 1, 2, true, Guarded<ToNumber>},
     {"TRUNC", 1, 2, false, Guarded<Trunc>},
     {"ROUND", 1, 2, true, Guarded<Round>},
+    {"FLOOR", 1, 1, true, Guarded<Floor>},
+    {"CEIL", 1, 1, true, Guarded<Ceil>},
+    {"MOD", 2, 2, true, Guarded<Mod>},
+    {"KAPRO_DIVISOR", 1, 1, true, Guarded<Divisor>},
+    {"KAPRO_NUMBER", 2, 2, true, Guarded<StoredNumber>},
     {"LPAD", 2, 3, true, Guarded<Lpad>},
     {"RPAD", 2, 3, true, Guarded<Rpad>},
     {"INSTR", 2, 4, true, Guarded<Instr>},

@@ -24,12 +24,49 @@ struct Decimal {
   std::string frac;         // no trailing zeros
 };
 
+// The decimal a number stands for, in fixed notation: 15 significant digits below 10^15,
+// the precision a double keeps for every decimal, so 1.15 * 100 (114.99999999999999 as a
+// double) is 115 and 0.1 + 0.2 is 0.3, as the decimal arithmetic of the database the system
+// was written for gives them; whole numbers and larger ones in their shortest exact form.
+// `buf` holds at least 512 characters.
+std::string_view DecimalText(double magnitude, char* buf) {
+  if (!std::isfinite(magnitude) || magnitude >= 1e15 || std::trunc(magnitude) == magnitude) {
+    const auto r = std::to_chars(buf, buf + 512, magnitude, std::chars_format::fixed);
+    return {buf, static_cast<size_t>(r.ptr - buf)};
+  }
+  char sci[32];  // d.ddddddddddddddde[+-]x
+  const auto r = std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific, 14);
+  const char* e = std::find(sci, r.ptr, 'e');
+  int exponent = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, exponent);
+  char digits[15];
+  digits[0] = sci[0];
+  std::copy(sci + 2, sci + 16, digits + 1);
+  size_t n = 0;
+  if (exponent < 0) {
+    buf[n++] = '0';
+    buf[n++] = '.';
+    for (int k = -1; k > exponent; --k) buf[n++] = '0';
+    for (char c : digits) buf[n++] = c;
+  } else {
+    for (int k = 0; k < 15 || k <= exponent; ++k) {
+      if (k == exponent + 1) buf[n++] = '.';
+      buf[n++] = k < 15 ? digits[k] : '0';
+    }
+  }
+  const size_t point = std::string_view(buf, n).find('.');
+  if (point != std::string_view::npos) {
+    while (buf[n - 1] == '0') --n;
+    if (n - 1 == point) --n;
+  }
+  return {buf, n};
+}
+
 Decimal ToDecimal(double value) {
   Decimal d;
   d.negative = std::signbit(value) && value != 0;
   char buf[512];
-  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
-  const std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
+  const std::string_view text = DecimalText(std::fabs(value), buf);
   const size_t dot = text.find('.');
   d.whole = text.substr(0, dot);
   if (dot != std::string_view::npos) d.frac = text.substr(dot + 1);
@@ -178,9 +215,9 @@ const NumberPicture& Picture(std::string_view picture) {
   return CachedPicture<NumberPicture, ParsePicture>(picture);
 }
 
-// The digits of |value| in its shortest fixed form, kept to `places` decimals and rounded half
-// away from zero on those digits: digits[0] is a place for a carry, then the whole digits (up to
-// `point`), then exactly `places` decimals (zero-filled). `decimals` counts the value's own
+// The digits of |value| in its decimal form (DecimalText), kept to `places` decimals and rounded
+// half away from zero on those digits: digits[0] is a place for a carry, then the whole digits (up
+// to `point`), then exactly `places` decimals (zero-filled). `decimals` counts the value's own
 // decimals, trailing zeros dropped. False when they do not fit the buffer.
 struct FixedDigits {
   char digits[600];
@@ -191,9 +228,7 @@ struct FixedDigits {
 
 bool RoundedDigits(double value, size_t places, FixedDigits& d) {
   char text[512];
-  const auto r =
-      std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed);
-  const std::string_view fixed(text, static_cast<size_t>(r.ptr - text));
+  const std::string_view fixed = DecimalText(std::fabs(value), text);
   const size_t dot = std::min(fixed.find('.'), fixed.size());
   std::string_view frac = dot < fixed.size() ? fixed.substr(dot + 1) : std::string_view();
   while (!frac.empty() && frac.back() == '0') frac.remove_suffix(1);
@@ -360,11 +395,20 @@ double TextToNumber(std::string_view text, std::string_view picture) {
 double RoundHalfAway(double value, int places) {
   if (!std::isfinite(value)) return value;
   if (places < 0) return ToDouble(Limit(ToDecimal(value), places, true));
+  if (value == 0) return 0.0;  // a zero positive
+  // A value that already is the double of a decimal of up to `places` decimals and 15 digits
+  // (an amount stored at its scale) is itself: its 15 digits are that decimal.
+  static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (places < 16) {
+    const double power = kPowers[places];
+    const double whole = std::nearbyint(value * power);
+    if (std::fabs(whole) < 1e15 && whole / power == value) return value;
+  }
   // Limit and ToDouble for decimals, on the same digits without building strings on the way.
   FixedDigits d;
   const auto kept = static_cast<size_t>(places);
   const bool fits = RoundedDigits(value, kept, d);
-  if (d.decimals <= kept) return value == 0 ? 0.0 : value;  // nothing to round (a zero positive)
   if (!fits) return ToDouble(Limit(ToDecimal(value), places, true));
   const bool zero = std::all_of(d.digits, d.digits + d.size, [](char c) { return c == '0'; });
   char number[620];
@@ -382,6 +426,54 @@ double RoundHalfAway(double value, int places) {
 double TruncPlaces(double value, int places) {
   if (!std::isfinite(value)) return value;
   return ToDouble(Limit(ToDecimal(value), places, false));
+}
+
+namespace {
+
+// The whole part of a number's decimal, one further from zero when a fraction was cut on the
+// side of `direction` (-1 FLOOR, +1 CEIL).
+double WholeToward(double value, int direction) {
+  if (!std::isfinite(value)) return value;
+  Decimal d = ToDecimal(value);
+  const bool cut = !d.frac.empty() && (d.negative ? direction < 0 : direction > 0);
+  d.frac.clear();
+  if (cut) Increment(d);
+  Normalise(d);
+  return ToDouble(d);
+}
+
+}  // namespace
+
+double FloorDecimal(double value) {
+  return WholeToward(value, -1);
+}
+
+double CeilDecimal(double value) {
+  return WholeToward(value, 1);
+}
+
+double ModDecimal(double m, double n) {
+  if (!std::isfinite(m) || !std::isfinite(n)) return std::fmod(m, n);
+  const Decimal a = ToDecimal(m), b = ToDecimal(n);
+  if (IsZero(b)) return m;
+  // Both as whole numbers of the same scale; the remainder keeps the dividend's sign.
+  const size_t scale = std::max(a.frac.size(), b.frac.size());
+  const auto scaled = [scale](const Decimal& d, int64_t& out) {
+    const std::string digits = d.whole + d.frac + std::string(scale - d.frac.size(), '0');
+    if (digits.size() > 18) return false;
+    std::from_chars(digits.data(), digits.data() + digits.size(), out);
+    return true;
+  };
+  int64_t x = 0, y = 0;
+  if (!scaled(a, x) || !scaled(b, y)) return std::fmod(m, n);
+  std::string digits = std::to_string(x % y);
+  if (digits.size() <= scale) digits.insert(0, scale + 1 - digits.size(), '0');
+  Decimal r;
+  r.negative = a.negative;
+  r.whole = digits.substr(0, digits.size() - scale);
+  r.frac = digits.substr(digits.size() - scale);
+  Normalise(r);
+  return ToDouble(r);
 }
 
 }  // namespace kapro::db

@@ -135,6 +135,10 @@ PgConnection::~PgConnection() {
 void PgConnection::Setup(const ConnectParams&) {
   InstallFunctions();
   session_.User = UpperAscii(PQuser(pg_));
+  ReadUserId();
+}
+
+void PgConnection::ReadUserId() {
   // The user's id: KAPRO.DB_USER's where the database has it (and the user may read it), else
   // the server's.
   for (const char* sql :
@@ -604,8 +608,8 @@ void PgConnection::SaveServerRole(std::string_view role, std::string_view passwo
   PQclear(res);
   const bool transaction = InTransaction();
   for (const std::string& sql :
-       {exists ? std::string() : "CREATE ROLE " + name + (login ? " LOGIN" : " NOLOGIN"),
-        "ALTER ROLE " + name + " PASSWORD '" + verifier + "'"}) {
+       {exists ? std::string() : "CREATE ROLE " + name + (login ? " LOGIN NOINHERIT" : " NOLOGIN"),
+        "ALTER ROLE " + name + (login ? " NOINHERIT" : "") + " PASSWORD '" + verifier + "'"}) {
     if (sql.empty()) continue;
     if (transaction) Exec("SAVEPOINT KAPRO_ST");
     PGresult* done = Send(sql, transaction);
@@ -622,15 +626,41 @@ void PgConnection::SaveServerRole(std::string_view role, std::string_view passwo
   }
 }
 
-void PgConnection::SetServerRole(const std::string& role) {
-  const char* values[] = {role.c_str()};
+void PgConnection::EnableServerRole(const SetRoleStatement& statement,
+                                    const std::vector<Variant>& values) {
+  const std::string& role = statement.Role;
+  const char* params[] = {role.c_str()};
   PGresult* res = PQexecParams(pg_,
-                               "SELECT 1 FROM pg_roles WHERE rolname = lower($1) AND "
-                               "has_schema_privilege(rolname, 'kapro', 'USAGE')",
-                               1, nullptr, values, nullptr, nullptr, 0);
-  const bool exists = PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1;
+                               "SELECT current_user = session_user, quote_ident(current_user), "
+                               "EXISTS (SELECT 1 FROM pg_roles WHERE rolname = lower($1) AND "
+                               "has_schema_privilege(rolname, 'kapro', 'USAGE'))",
+                               1, nullptr, params, nullptr, nullptr, 0);
+  if (PQresultStatus(res) != PGRES_TUPLES_OK || PQntuples(res) != 1) {
+    const EDatabaseError error = ResultError(res, pg_, statement.Masked, false);
+    PQclear(res);
+    throw error;
+  }
+  const bool own = PQgetvalue(res, 0, 0)[0] == 't';
+  const std::string previous = PQgetvalue(res, 0, 1);
+  const bool server = PQgetvalue(res, 0, 2)[0] == 't' && IsSqlName(role);
   PQclear(res);
-  if (exists && IsSqlName(role)) Exec(("SET ROLE " + role).c_str());
+  if (server) {
+    // The session's temporary tables made before are the user's: the role may use them too
+    // (no other session can reach them, whatever the grant).
+    Exec(
+        "DO $$ DECLARE t record; BEGIN FOR t IN SELECT relname FROM pg_class WHERE relnamespace "
+        "= pg_my_temp_schema() AND relkind = 'r' AND relowner = (SELECT oid FROM pg_roles WHERE "
+        "rolname = current_user) LOOP EXECUTE format('GRANT ALL ON pg_temp.%I TO PUBLIC', "
+        "t.relname); END LOOP; END $$");
+    Exec(("SET ROLE " + role).c_str());
+  }
+  try {
+    EnableRole(*this, statement, values);
+  } catch (...) {
+    if (server) Exec(own ? "RESET ROLE" : ("SET ROLE " + previous).c_str());
+    throw;
+  }
+  if (server) ReadUserId();
 }
 
 // ---- routines: run by the client, called from blocks and CallRoutine ------------------------
@@ -714,8 +744,7 @@ void PgStatement::Run() {
     case PgPrepared::Kind::NoOp:
       return;
     case PgPrepared::Kind::SetRole:
-      EnableRole(conn_, p_->role, values_);
-      conn_.SetServerRole(p_->role.Role);
+      conn_.EnableServerRole(p_->role, values_);
       return;
     case PgPrepared::Kind::Block:
       conn_.Atomically([&] {

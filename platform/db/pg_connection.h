@@ -149,15 +149,20 @@ class PgConnection final : public Connection {
   // writes are undone, unless it committed.
   void Atomically(const std::function<void()>& work);
   std::vector<ParamMode> ModesOf(const std::string& routine) const;
-  // A user (login) or the application role (no login, its rights only after SET ROLE) as a
-  // role of the server, with the password; the server is sent its hash, never the password.
+  // A user (login, NOINHERIT) or the application role (no login) as a role of the server,
+  // with the password; the server is sent its hash, never the password. The tables are the
+  // application role's alone and a user, its member, does not inherit its rights: a user
+  // writes only after SET ROLE.
   void SaveServerRole(std::string_view role, std::string_view password, bool login);
-  // SET ROLE on the server, after the role's password was proved; a role the server lacks,
-  // or one without rights on the system's schemas, is the session's alone.
-  void SetServerRole(const std::string& role);
+  // SET ROLE r IDENTIFIED BY p: the role is taken on the server (a role the server lacks, or
+  // one without rights on the system's schemas, is the session's alone), its password is
+  // proved under it (the role's table is the role's to read) and, when it is wrong, the
+  // session is given back the role it had. The user's id is then read from KAPRO.DB_USER.
+  void EnableServerRole(const SetRoleStatement& statement, const std::vector<Variant>& values);
 
  private:
   void Setup(const ConnectParams& params);
+  void ReadUserId();
   void InstallFunctions();
   void SyncSession();
   void Exec(const char* sql);

@@ -292,12 +292,19 @@ CREATE OR REPLACE FUNCTION kapro_sys.trunc(d timestamp, unit text) RETURNS times
       WHEN 'DD' THEN date_trunc('day', d) WHEN 'DDD' THEN date_trunc('day', d)
       WHEN 'J' THEN date_trunc('day', d)
       WHEN 'MM' THEN date_trunc('month', d) WHEN 'MON' THEN date_trunc('month', d)
-      WHEN 'MONTH' THEN date_trunc('month', d)
-      WHEN 'YYYY' THEN date_trunc('year', d) WHEN 'YY' THEN date_trunc('year', d)
-      WHEN 'YEAR' THEN date_trunc('year', d)
+      WHEN 'MONTH' THEN date_trunc('month', d) WHEN 'RM' THEN date_trunc('month', d)
+      WHEN 'YYYY' THEN date_trunc('year', d) WHEN 'YYY' THEN date_trunc('year', d)
+      WHEN 'YY' THEN date_trunc('year', d) WHEN 'Y' THEN date_trunc('year', d)
+      WHEN 'YEAR' THEN date_trunc('year', d) WHEN 'SYYYY' THEN date_trunc('year', d)
+      WHEN 'RRRR' THEN date_trunc('year', d) WHEN 'RR' THEN date_trunc('year', d)
       WHEN 'Q' THEN date_trunc('quarter', d)
-      WHEN 'HH' THEN date_trunc('hour', d) WHEN 'HH24' THEN date_trunc('hour', d)
+      WHEN 'HH' THEN date_trunc('hour', d) WHEN 'HH12' THEN date_trunc('hour', d)
+      WHEN 'HH24' THEN date_trunc('hour', d)
       WHEN 'MI' THEN date_trunc('minute', d)
+      -- The week's first day, a Sunday.
+      WHEN 'D' THEN date_trunc('day', d) - extract(dow FROM d)::int * interval '1 day'
+      WHEN 'DY' THEN date_trunc('day', d) - extract(dow FROM d)::int * interval '1 day'
+      WHEN 'DAY' THEN date_trunc('day', d) - extract(dow FROM d)::int * interval '1 day'
     END $$;
 CREATE OR REPLACE FUNCTION kapro_sys.round(x double precision) RETURNS numeric
   LANGUAGE sql IMMUTABLE AS $$ SELECT pg_catalog.round(x::numeric) $$;
@@ -307,6 +314,23 @@ CREATE OR REPLACE FUNCTION kapro_sys.trunc(x double precision) RETURNS numeric
   LANGUAGE sql IMMUTABLE AS $$ SELECT pg_catalog.trunc(x::numeric) $$;
 CREATE OR REPLACE FUNCTION kapro_sys.trunc(x double precision, n integer) RETURNS numeric
   LANGUAGE sql IMMUTABLE AS $$ SELECT pg_catalog.trunc(x::numeric, n) $$;
+-- FLOOR, CEIL and MOD on decimals, a double read at 15 digits as ROUND and TRUNC read it;
+-- MOD(m, 0) is m.
+CREATE OR REPLACE FUNCTION kapro_sys.floor(x double precision) RETURNS numeric
+  LANGUAGE sql IMMUTABLE AS $$ SELECT pg_catalog.floor(x::numeric) $$;
+CREATE OR REPLACE FUNCTION kapro_sys.ceil(x double precision) RETURNS numeric
+  LANGUAGE sql IMMUTABLE AS $$ SELECT pg_catalog.ceil(x::numeric) $$;
+CREATE OR REPLACE FUNCTION kapro_sys.mod(m numeric, n numeric) RETURNS numeric
+  LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE WHEN n = 0 THEN m ELSE pg_catalog.mod(m, n) END $$;
+CREATE OR REPLACE FUNCTION kapro_sys.mod(m bigint, n bigint) RETURNS bigint
+  LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE WHEN n = 0 THEN m ELSE pg_catalog.mod(m, n) END $$;
+CREATE OR REPLACE FUNCTION kapro_sys.mod(m integer, n integer) RETURNS integer
+  LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE WHEN n = 0 THEN m ELSE pg_catalog.mod(m, n) END $$;
+CREATE OR REPLACE FUNCTION kapro_sys.mod(m double precision, n double precision) RETURNS numeric
+  LANGUAGE sql IMMUTABLE AS $$ SELECT kapro_sys.mod(m::numeric, n::numeric) $$;
 CREATE OR REPLACE FUNCTION kapro_sys.to_number(x text) RETURNS numeric
   LANGUAGE sql IMMUTABLE AS $$ SELECT kapro_sys.kx_text_number(x, NULL)::numeric $$;
 CREATE OR REPLACE FUNCTION kapro_sys.to_number(x text, picture text) RETURNS numeric

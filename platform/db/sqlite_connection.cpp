@@ -287,10 +287,26 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
     const int64_t version = Scalar(db_, "PRAGMA SCHEMA_VERSION", {}).AsInteger();
     if (version != schemaVersion_) tableColumns_.clear();
     schemaVersion_ = version;
-    TypedSql typed = TypeExpressions(
-        mapped.Text, [this](const std::string& name) { return TableColumnsOf(name); });
+    TypedSql typed = TypeExpressions(mapped.Text, [this](const std::string& name) {
+      const TableInfo* table = TableOf(name);
+      return table ? &table->types : nullptr;
+    });
     mapped.Text = std::move(typed.Text);
     p->items = std::move(typed.Items);
+    if (words[0] != "SELECT" && words[0] != "DELETE") {
+      std::vector<ParamScale> scales;
+      mapped.Text = RoundStoredNumbers(
+          mapped.Text,
+          [this](const std::string& name) {
+            const TableInfo* table = TableOf(name);
+            return table ? &table->columns : nullptr;
+          },
+          scales);
+      for (const ParamScale& s : scales) {
+        p->paramScales.resize(mapped.Params.size());
+        p->paramScales.at(static_cast<size_t>(s.Number - 1)) = s.Scale;
+      }
+    }
   }
   const char* tail = nullptr;
   if (sqlite3_prepare_v2(db_, mapped.Text.c_str(), static_cast<int>(mapped.Text.size()), &p->stmt,
@@ -308,7 +324,7 @@ std::unique_ptr<Prepared> SqliteConnection::Build(std::string_view sql) {
   return p;
 }
 
-const TableColumns* SqliteConnection::TableColumnsOf(const std::string& name) {
+const SqliteConnection::TableInfo* SqliteConnection::TableOf(const std::string& name) {
   if (tableColumns_.empty()) {
     sqlite3_stmt* stmt = nullptr;
     const char* sql =
@@ -323,18 +339,24 @@ const TableColumns* SqliteConnection::TableColumnsOf(const std::string& name) {
   const auto it = tableColumns_.find(name);
   if (it == tableColumns_.end()) return nullptr;
   if (!it->second) {
-    TableColumns columns;
+    TableInfo table;
     sqlite3_stmt* stmt = nullptr;
     std::string sql = "SELECT * FROM \"";  // a name of the catalogue, quoted
     for (const char c : name) sql += c == '"' ? std::string("\"\"") : std::string(1, c);
     sql += '"';
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-      for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-        columns.emplace(UpperAscii(sqlite3_column_name(stmt, i)),
-                        ColumnFromDecl(sqlite3_column_decltype(stmt, i)).Type);
+      for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+        const Column column = ColumnFromDecl(sqlite3_column_decltype(stmt, i));
+        std::string columnName = UpperAscii(sqlite3_column_name(stmt, i));
+        table.types.emplace(columnName, column.Type);
+        // NUMBER(p) and NUMBER(p, s) keep their scale; NUMBER, INTEGER and the rest any value.
+        const bool scaled = column.Precision > 0;
+        table.columns.push_back(
+            {std::move(columnName), scaled ? std::optional<int>(column.Scale) : std::nullopt});
+      }
     }
     sqlite3_finalize(stmt);
-    it->second = std::move(columns);
+    it->second = std::move(table);
   }
   return &*it->second;
 }
@@ -728,10 +750,14 @@ void SqliteStatement::Run() {
       if (stmt) sqlite3_clear_bindings(stmt);
     }
   } cleared{query ? nullptr : stmt};
-  for (size_t k = 0; k < values_.size(); ++k)
-    if (BindVariant(stmt, static_cast<int>(k + 1), values_[k],
-                    query ? SQLITE_TRANSIENT : SQLITE_STATIC) != SQLITE_OK)
-      conn_.Fail(p_->sql);
+  for (size_t k = 0; k < values_.size(); ++k) {
+    const int index = static_cast<int>(k + 1);
+    const sqlite3_destructor_type texts = query ? SQLITE_TRANSIENT : SQLITE_STATIC;
+    const int rc = k < p_->paramScales.size() && p_->paramScales[k]
+                       ? BindStoredNumber(stmt, index, values_[k], *p_->paramScales[k], texts)
+                       : BindVariant(stmt, index, values_[k], texts);
+    if (rc != SQLITE_OK) conn_.Fail(p_->sql);
+  }
   if (query) {
     active_ = true;
     return;

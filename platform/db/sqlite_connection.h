@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/expression_types.h"
+#include "platform/db/stored_numbers.h"
 
 namespace kapro::db {
 
@@ -29,7 +30,10 @@ struct Prepared {
   std::vector<bool> typeKnown;  // column type fixed by its declaration or its expression
   std::vector<std::optional<FieldType>> items;  // types of the select list's items
   bool ddl = false;                             // changes the schema
-  Block block;                                  // Kind::Block
+  // Per parameter: the scale its value is rounded to where it is bound (a NUMBER(p, s) column
+  // it is written to alone), else none; empty when no parameter has one.
+  std::vector<std::optional<int>> paramScales;
+  Block block;  // Kind::Block
   // SET ROLE: role and password; CREATE SEQUENCE: the statement's words.
   std::vector<std::string> words;
   ~Prepared();
@@ -140,7 +144,13 @@ class SqliteConnection final : public Connection {
   void EndCounting();
   void EndTransaction(const char* sql);
   std::unique_ptr<Prepared> Build(std::string_view sql);
-  const TableColumns* TableColumnsOf(const std::string& name);
+  // What the statements learn of a table or view: its columns' types by name and its columns
+  // in order with their scales.
+  struct TableInfo {
+    TableColumns types;
+    StoredColumns columns;
+  };
+  const TableInfo* TableOf(const std::string& name);
   const RoutineSpec* FindRoutine(std::string_view name, std::string* canonical) const;
   std::string SequenceName(const std::string& name) const;
   void RegisterBridge();
@@ -189,7 +199,7 @@ class SqliteConnection final : public Connection {
   std::map<std::string, int64_t> counted_;
   // Tables and views of the database by name, their columns read on first use, and the
   // schema version they were read at.
-  std::unordered_map<std::string, std::optional<TableColumns>> tableColumns_;
+  std::unordered_map<std::string, std::optional<TableInfo>> tableColumns_;
   int64_t schemaVersion_ = -1;
   bool attached_ = false;
   mutable std::map<std::string, Remote> remote_;

@@ -1,11 +1,14 @@
 #include "platform/db/sqlite_values.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <string>
 
+#include "platform/db/oracle_format.h"
 #include "platform/db/sql_lexer.h"
+#include "platform/db/stored_numbers.h"
 
 namespace kapro::db {
 
@@ -37,6 +40,27 @@ int BindVariant(sqlite3_stmt* stmt, int index, const Variant& value,
     }
   }
   return SQLITE_MISUSE;
+}
+
+int BindStoredNumber(sqlite3_stmt* stmt, int index, const Variant& value, int scale,
+                     sqlite3_destructor_type texts) {
+  double number = 0;
+  switch (value.Type()) {
+    case VarType::Double:
+      number = *value.ValueIf<double>();
+      break;
+    case VarType::Currency:
+      number = value.ValueIf<Currency>()->ToDouble();
+      break;
+    case VarType::String:
+      if (!ReadStoredNumber(*value.StringIf(), number))
+        return BindVariant(stmt, index, value, texts);
+      break;
+    default:
+      return BindVariant(stmt, index, value, texts);
+  }
+  if (!std::isfinite(number)) return BindVariant(stmt, index, value, texts);
+  return sqlite3_bind_double(stmt, index, RoundHalfAway(number, scale));
 }
 
 void ResultVariant(sqlite3_context* ctx, const Variant& value) {

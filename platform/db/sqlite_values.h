@@ -22,6 +22,10 @@ int TerminatedLength(const std::string& text);
 // for a value that outlives every step of the statement until it is bound again or cleared.
 int BindVariant(sqlite3_stmt* stmt, int index, const Variant& value,
                 sqlite3_destructor_type texts = SQLITE_TRANSIENT);
+// BindVariant of a value written to a NUMBER(p, `scale`) column: a number, or a text that is
+// one, rounded half away from zero to the scale.
+int BindStoredNumber(sqlite3_stmt* stmt, int index, const Variant& value, int scale,
+                     sqlite3_destructor_type texts);
 void ResultVariant(sqlite3_context* ctx, const Variant& value);
 // The bytes of a TEXT or BLOB value as stored: read as a blob, no terminated copy is made.
 std::string_view StoredBytes(sqlite3_value* value);

@@ -49,6 +49,7 @@ TEST_F(LoaderTest, CreatesEveryTableAndSequenceOfTheDdlFiles) {
 
 TEST_F(LoaderTest, DemoDataHasOneCompanyUserAndConfigurationRow) {
   auto conn = Open("demo", testing::kDemoPassword);
+  conn->ExecSQL(std::string("SET ROLE KAPRO_USER IDENTIFIED BY ") + testing::kRolePassword);
   EXPECT_EQ(conn->Session().User, "DEMO");
   EXPECT_EQ(conn->SelectValue("SELECT USER FROM DUAL").AsString(), "DEMO");
   EXPECT_EQ(conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIS.EMPRESA").AsInteger(), 1);
@@ -84,6 +85,23 @@ TEST_F(LoaderTest, RoleCheckAcceptsTheRightPasswordOnly) {
   EXPECT_THROW(
       conn->ExecSQL(std::string("SET ROLE OTHER_ROLE IDENTIFIED BY ") + testing::kRolePassword),
       EDatabaseError);
+}
+
+// On a server the tables are the application role's alone: a user's own logon reads and
+// writes none of them until SET ROLE with the role's password; a wrong password leaves the
+// session as it was.
+TEST_F(LoaderTest, OnAServerAUserReachesTheTablesOnlyThroughTheRole) {
+  if (!db::testing::OnServer()) GTEST_SKIP() << "the embedded back end has no rights per table";
+  auto conn = Open("demo", testing::kDemoPassword);
+  const char* count = "SELECT COUNT(*) FROM KAPRO.CONFIG_KAPRO";
+  EXPECT_THROW(conn->ExecSQL("DELETE FROM KAPRO.CONFIG_KAPRO"), EDatabaseError);
+  EXPECT_THROW(conn->SelectValue(count), EDatabaseError);
+  EXPECT_THROW(conn->ExecSQL("SET ROLE KAPRO_USER IDENTIFIED BY ROLE4TEST"), EDatabaseError);
+  EXPECT_THROW(conn->SelectValue(count), EDatabaseError);
+  conn->ExecSQL(std::string("SET ROLE KAPRO_USER IDENTIFIED BY ") + testing::kRolePassword);
+  EXPECT_EQ(conn->SelectValue(count).AsInteger(), 1);
+  EXPECT_EQ(conn->Session().UserId, 1);  // the id KAPRO.DB_USER gives the demo user
+  EXPECT_EQ(conn->SelectValue("SELECT USER FROM DUAL").AsString(), "DEMO");
 }
 
 TEST_F(LoaderTest, ScratchTablesArePrivateToEachConnection) {

@@ -467,11 +467,17 @@ TEST_F(LogonTest, OldHashesVerifyAndAreUpgradedAtTheNextRightLogon) {
   EXPECT_TRUE(VerifyPassword("Papel1", StoredHash(roleHash)));
 }
 
-// Only a file without the user table takes any user; a user table that cannot be read refuses
-// every logon, naming the table.
+// A user table that is missing or cannot be read refuses every logon, naming the table.
 TEST_F(LogonTest, AUserTableThatCannotBeReadRefusesTheLogon) {
   Open("")->ExecSQL("DROP TABLE KAPRO.DB_USER");
-  EXPECT_EQ(Open("qualquer", "x")->Session().UserId, 0);
+  try {
+    Open("qualquer", "x");
+    ADD_FAILURE() << "logged on without a user table";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Code(), -1017);
+    EXPECT_NE(std::string(e.what()).find("no user table KAPRO.DB_USER"), std::string::npos)
+        << e.what();
+  }
 
   Open("")->ExecSQL("CREATE TABLE KAPRO.DB_USER (USERNAME VARCHAR2(30), SENHA VARCHAR2(200))");
   try {

@@ -89,7 +89,10 @@ TEST(Dialect, MapsNamesButNeverCommentsOrLiterals) {
 
 TEST(Dialect, WritesOraclesResultsIntoTheStatement) {
   ExpectMapped({
-      {"select a / b, '' from t", "SELECT A *1.0/ B, NULL FROM T"},
+      {"select a / b, '' from t", "SELECT A *1.0/KAPRO_DIVISOR( B), NULL FROM T"},
+      {"select a / -f(x, y) / (b / c) order by a/b",
+       "SELECT A *1.0/KAPRO_DIVISOR( -F(X, Y)) *1.0/KAPRO_DIVISOR( (B *1.0/KAPRO_DIVISOR( C))) "
+       "ORDER BY A*1.0/KAPRO_DIVISOR(B) NULLS LAST"},
       {"select '''' x, 'a/b' from t /* a / b */", "SELECT '''' X, 'a/b' FROM T /* a / b */"},
       {"select a from t order by a, b desc, c nulls first",
        "SELECT A FROM T ORDER BY A NULLS LAST, B DESC NULLS FIRST, C NULLS FIRST"},
@@ -101,7 +104,7 @@ TEST(Dialect, WritesOraclesResultsIntoTheStatement) {
        "SELECT * FROM (SELECT A FROM T ORDER BY A DESC NULLS FIRST LIMIT 1) UNION SELECT 1 FROM "
        "DUAL"},
       {"select a + b || c - d, e || -f * g from t",
-       "SELECT KAPRO_CONCAT(A + B, C) - D, KAPRO_CONCAT(E, -F * G) FROM T"},
+       "SELECT TO_NUMBER(KAPRO_CONCAT(A + B, C)) - D, KAPRO_CONCAT(E, -F * G) FROM T"},
       {"insert into t values (kapro.sq.nextval, sq.nextval, kapro.sq.currval, kapro.sr.nextval)",
        "INSERT INTO T VALUES (NEXTVAL('KAPRO.SQ'), CURRVAL('SQ'), CURRVAL('KAPRO.SQ'), "
        "NEXTVAL('KAPRO.SR'))"},

@@ -86,6 +86,71 @@ TEST_F(OracleSemantics, DivisionIsExactWhateverTheOperandsStorage) {
   for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
 }
 
+// Numbers are decimals: a NUMBER(p, s) column keeps its scale (half away from zero) and the
+// rounding functions work on the decimal an expression stands for, not on its double.
+TEST_F(OracleSemantics, NumbersAreDecimalsAndColumnsKeepTheirScale) {
+  const Case cases[] = {
+      {"SELECT TRUNC(1.15 * 100), ROUND(2.675, 2), MOD(10.2, 0.1), 19.99 * 3 FROM DUAL",
+       "115|2.68|0|59.97"},
+      {"SELECT FLOOR(0.7 * 10), CEIL(0.7 * 10), FLOOR(-1.15 * 100), CEIL(-2.5) FROM DUAL",
+       "7|7|-115|-2"},
+      {"SELECT ROUND(-2.675, 2), TRUNC(-1.15 * 100), ROUND(1.005 * 1000), TRUNC(4.35 * 100) "
+       "FROM DUAL",
+       "-2.68|-115|1005|435"},
+      {"SELECT MOD(-7, 3), MOD(7, -3), MOD(7.5, 2), MOD(5, 0), MOD(-10.2, 0.1) FROM DUAL",
+       "-1|1|1.5|5|0"},
+      {"SELECT TO_CHAR(0.1 + 0.2), TO_CHAR(1.15 * 100, 'FM9990D00') FROM DUAL", "',3'|'115,00'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
+
+  conn->ExecSQL("UPDATE KAPRO_FIN.T SET VALOR = 100 / 3, ISS = -2.675, N = 2.5 WHERE ID = 1");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.T (ID, VALOR, ISS, N) VALUES (4, :v, 19.99 * 3, -2.5), "
+      "(5, 1.15 * 100 / 3, 0.005, 7), (6, 1.15 * 100, 0, 0)",
+      {Variant(2.675)});
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.T (ISS, ID, VALOR) SELECT ISS / 3, ID + 10, VALOR * 1.0001 "
+      "FROM KAPRO_FIN.T WHERE ID IN (1, 4)");
+  const Case stored[] = {
+      {"SELECT VALOR, ISS, N FROM KAPRO_FIN.T WHERE ID = 1", "33.33|-2.68|3"},
+      {"SELECT VALOR, ISS, N FROM KAPRO_FIN.T WHERE ID = 4", "2.68|59.97|-3"},
+      {"SELECT VALOR, ISS, N FROM KAPRO_FIN.T WHERE ID = 5", "38.33|0.01|7"},
+      {"SELECT VALOR, ISS FROM KAPRO_FIN.T WHERE ID = 11", "33.33|-0.89"},
+      {"SELECT VALOR, ISS FROM KAPRO_FIN.T WHERE ID = 14", "2.68|19.99"},
+      {"SELECT SUM(VALOR) * 3 FROM KAPRO_FIN.T WHERE ID IN (1, 11)", "199.98"},
+      // The nearest double of the decimal, so equal amounts compare equal.
+      {"SELECT (SELECT COUNT(*) FROM KAPRO_FIN.T WHERE VALOR = 115), "
+       "CASE WHEN ROUND(1.15 * 100, 2) = 115 THEN 1 ELSE 0 END FROM DUAL",
+       "1|1"},
+  };
+  for (const Case& c : stored) EXPECT_EQ(Rows(c.sql), c.expected) << c.sql;
+}
+
+// Where the database the system was written for raises, so do both back ends.
+TEST_F(OracleSemantics, DivisionByZeroAndTextsInSumsRaise) {
+  const struct {
+    const char* sql;
+    int code;
+  } cases[] = {
+      {"SELECT 1/0 FROM DUAL", -1476},
+      {"SELECT VALOR / (N - 2) FROM KAPRO_FIN.T WHERE ID = 1", -1476},
+      {"SELECT 'x' || 1 + 2 FROM DUAL", -1722},
+  };
+  for (const auto& c : cases) {
+    try {
+      Rows(c.sql);
+      ADD_FAILURE() << c.sql << " gave a result";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Code(), c.code) << c.sql << ": " << e.what();
+    }
+  }
+  EXPECT_EQ(Rows("SELECT '1' || '2' + 1, 0 / 5, VALOR / NULL FROM KAPRO_FIN.T WHERE ID = 1"),
+            "13|0|NULL");
+  EXPECT_EQ(Rows("SELECT TO_CHAR(TRUNC(TO_DATE('18/12/2026', 'DD/MM/YYYY'), 'D'), 'DD/MM/YYYY'), "
+                 "TO_CHAR(TRUNC(D, 'D'), 'DD/MM/YYYY') FROM KAPRO_FIN.T WHERE ID = 2"),
+            "'13/12/2026'|'10/01/2027'");
+}
+
 TEST_F(OracleSemantics, EmptyTextIsNull) {
   const Case cases[] = {
       {"SELECT CASE WHEN '' IS NULL THEN 'null' ELSE 'text' END FROM DUAL", "'null'"},

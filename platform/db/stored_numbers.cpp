@@ -1,0 +1,221 @@
+#include "platform/db/stored_numbers.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/db/sql_lexer.h"
+
+namespace kapro::db {
+
+namespace {
+
+std::string NameOf(const Token& t) {
+  if (t.Kind == TokenKind::QuotedIdent && t.Text.size() >= 2)
+    return UpperAscii(t.Text.substr(1, t.Text.size() - 2));
+  return UpperAscii(t.Text);
+}
+
+struct Rewriter {
+  const std::vector<Token>& tokens;
+  const StoredColumns& table;
+  std::vector<std::string> before, after;  // text put before / after each token
+
+  explicit Rewriter(const std::vector<Token>& t, const StoredColumns& columns)
+      : tokens(t), table(columns), before(t.size()), after(t.size()) {}
+
+  std::optional<int> ScaleOf(const std::string& name) const {
+    for (const StoredColumn& c : table)
+      if (c.Name == name) return c.Scale;
+    return std::nullopt;
+  }
+
+  std::vector<ParamScale> params;  // parameters rounded where they are bound
+
+  // The parameter number of "?N" at [first, last] when the statement names it only there.
+  int OnlyParameter(size_t first, size_t last) const {
+    if (last != first + 1 || tokens[first].Kind != TokenKind::Question ||
+        tokens[last].Kind != TokenKind::Number)
+      return 0;
+    size_t uses = 0;
+    for (size_t k = 0; k + 1 < tokens.size(); ++k)
+      uses += tokens[k].Kind == TokenKind::Question && tokens[k + 1].Text == tokens[last].Text;
+    int number = 0;
+    std::from_chars(tokens[last].Text.data(), tokens[last].Text.data() + tokens[last].Text.size(),
+                    number);
+    return uses == 1 ? number : 0;
+  }
+
+  // Wraps the expression of code tokens [first, last] for a column of scale `scale`; a lone
+  // parameter is rounded where it is bound instead, without a call per row.
+  bool Wrap(size_t first, size_t last, const std::optional<int>& scale) {
+    if (!scale || first > last || last >= tokens.size()) return false;
+    if (const int number = OnlyParameter(first, last)) {
+      params.push_back({number, *scale});
+      return true;
+    }
+    before[first].insert(0, "KAPRO_NUMBER(");
+    after[last] += ", " + std::to_string(*scale) + ")";
+    return true;
+  }
+
+  // The expressions separated by commas from `from` up to (not including) the first code token
+  // at the same depth for which `stop` holds; returns the index where it stopped.
+  template <class Stop>
+  size_t Items(size_t from, std::vector<std::pair<size_t, size_t>>& items, Stop stop) const {
+    int depth = 0;
+    size_t first = from, last = tokens.size();
+    size_t k = from;
+    for (; k < tokens.size(); k = NextCode(tokens, k)) {
+      if (depth == 0 && (stop(k) || IsSymbol(tokens, k, ","))) {
+        items.emplace_back(first, last);
+        if (!IsSymbol(tokens, k, ",")) return k;
+        first = NextCode(tokens, k);
+        last = tokens.size();
+        continue;
+      }
+      if (IsSymbol(tokens, k, "(") || IsWord(tokens[k], "CASE")) ++depth;
+      if (IsSymbol(tokens, k, ")") || IsWord(tokens[k], "END")) --depth;
+      last = k;
+    }
+    items.emplace_back(first, last);
+    return k;
+  }
+
+  std::string Text() const {
+    std::string out;
+    for (size_t k = 0; k < tokens.size(); ++k)
+      out += before[k] + std::string(tokens[k].Text) + after[k];
+    return out;
+  }
+};
+
+// Index after a table name (a dotted chain) at i; its last part in `name`.
+size_t TableName(const std::vector<Token>& tokens, size_t i, std::string& name) {
+  while (i < tokens.size() && IsWordToken(tokens[i])) {
+    name = NameOf(tokens[i]);
+    const size_t dot = NextCode(tokens, i);
+    if (!IsSymbol(tokens, dot, ".")) return dot;
+    i = NextCode(tokens, dot);
+  }
+  return i;
+}
+
+// True when the statement goes on with ON CONFLICT or RETURNING after `from`.
+bool RefusedTail(const std::vector<Token>& tokens, size_t from) {
+  int depth = 0;
+  for (size_t k = from; k < tokens.size(); k = NextCode(tokens, k)) {
+    if (IsSymbol(tokens, k, "(")) ++depth;
+    if (IsSymbol(tokens, k, ")")) --depth;
+    const size_t next = NextCode(tokens, k);
+    if (depth == 0 &&
+        (IsWord(tokens[k], "RETURNING") ||
+         (IsWord(tokens[k], "ON") && next < tokens.size() && IsWord(tokens[next], "CONFLICT"))))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string RoundStoredNumbers(const std::string& sql, const StoredColumnLookup& columns,
+                               std::vector<ParamScale>& params) {
+  const std::vector<Token> tokens = Tokenize(sql);
+  // The statement's INSERT or UPDATE, after a WITH clause.
+  size_t k = NextCode(tokens, static_cast<size_t>(-1));
+  int depth = 0;
+  for (; k < tokens.size(); k = NextCode(tokens, k)) {
+    if (IsSymbol(tokens, k, "(")) ++depth;
+    if (IsSymbol(tokens, k, ")")) --depth;
+    if (depth == 0 && (IsWord(tokens[k], "INSERT") || IsWord(tokens[k], "UPDATE"))) break;
+    if (depth == 0 && (IsWord(tokens[k], "SELECT") || IsWord(tokens[k], "DELETE"))) return sql;
+  }
+  if (k >= tokens.size()) return sql;
+  const bool insert = IsWord(tokens[k], "INSERT");
+  const auto at = [&](size_t i, std::string_view word) {
+    return i < tokens.size() && IsWord(tokens[i], word);
+  };
+  k = NextCode(tokens, k);
+  if (at(k, "OR")) k = NextCode(tokens, NextCode(tokens, k));
+  if (insert) {
+    if (!at(k, "INTO")) return sql;
+    k = NextCode(tokens, k);
+  }
+  std::string name;
+  k = TableName(tokens, k, name);
+  const StoredColumns* table = name.empty() ? nullptr : columns(name);
+  if (!table) return sql;
+  Rewriter r(tokens, *table);
+  if (at(k, "AS")) k = NextCode(tokens, NextCode(tokens, k));
+  bool changed = false;
+
+  if (!insert) {
+    while (k < tokens.size() && !at(k, "SET")) k = NextCode(tokens, k);
+    if (k >= tokens.size() || RefusedTail(tokens, k)) return sql;
+    // Each "col = expr" of the SET list; a row value "(a, b) = ..." stays as written.
+    std::vector<std::pair<size_t, size_t>> assignments;
+    r.Items(NextCode(tokens, k), assignments, [&](size_t i) {
+      return IsSymbol(tokens, i, ";") || at(i, "FROM") || at(i, "WHERE") || at(i, "ORDER") ||
+             at(i, "LIMIT");
+    });
+    for (const auto& [first, last] : assignments) {
+      const size_t eq = NextCode(tokens, first);
+      if (first >= tokens.size() || !IsWordToken(tokens[first]) || !IsSymbol(tokens, eq, "="))
+        continue;
+      changed = r.Wrap(NextCode(tokens, eq), last, r.ScaleOf(NameOf(tokens[first]))) || changed;
+    }
+    params = std::move(r.params);
+    return changed ? r.Text() : sql;
+  }
+
+  // The target columns: a list, else all the table's in order.
+  std::vector<std::optional<int>> scales;
+  if (IsSymbol(tokens, k, "(")) {
+    const size_t close = Match(tokens, k, true);
+    for (size_t c = NextCode(tokens, k); c < close; c = NextCode(tokens, c))
+      if (IsWordToken(tokens[c])) scales.push_back(r.ScaleOf(NameOf(tokens[c])));
+    k = NextCode(tokens, close);
+  } else {
+    for (const StoredColumn& c : *table) scales.push_back(c.Scale);
+  }
+  bool any = false;
+  for (const auto& s : scales) any = any || s.has_value();
+  if (!any || k >= tokens.size() || RefusedTail(tokens, k)) return sql;
+
+  if (IsWord(tokens[k], "VALUES")) {
+    for (k = NextCode(tokens, k); IsSymbol(tokens, k, "(");) {
+      const size_t close = Match(tokens, k, true);
+      std::vector<std::pair<size_t, size_t>> items;
+      r.Items(NextCode(tokens, k), items, [&](size_t at) { return at == close; });
+      for (size_t n = 0; n < items.size() && n < scales.size(); ++n)
+        changed = r.Wrap(items[n].first, items[n].second, scales[n]) || changed;
+      const size_t next = NextCode(tokens, close);
+      if (!IsSymbol(tokens, next, ",")) break;
+      k = NextCode(tokens, next);
+    }
+    params = std::move(r.params);
+    return changed ? r.Text() : sql;
+  }
+  if (!IsWord(tokens[k], "SELECT") && !IsWord(tokens[k], "WITH")) return sql;
+  // INSERT ... SELECT: the query's rows are read through a WITH that rounds its columns.
+  size_t last = tokens.size();
+  for (size_t c = k; c < tokens.size(); c = NextCode(tokens, c))
+    if (!IsSymbol(tokens, c, ";")) last = c;
+  std::string names, select;
+  for (size_t n = 0; n < scales.size(); ++n) {
+    const std::string column = "KAPRO_C" + std::to_string(n + 1);
+    names += (n ? ", " : "") + column;
+    select += n ? ", " : "";
+    select +=
+        scales[n] ? "KAPRO_NUMBER(" + column + ", " + std::to_string(*scales[n]) + ")" : column;
+  }
+  r.before[k] = "WITH KAPRO_ROW(" + names + ") AS (";
+  r.after[last] = ") SELECT " + select + " FROM KAPRO_ROW";
+  return r.Text();
+}
+
+bool ReadStoredNumber(std::string_view text, double& value) {
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(value);
+}
+
+}  // namespace kapro::db
