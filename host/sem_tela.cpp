@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTranslator>
 #include <ostream>
+#include <string_view>
 
 namespace kapro::host {
 
@@ -24,7 +25,7 @@ namespace {
 QtMessageHandler anterior = nullptr;
 
 void SemRuidoDoPlugin(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if ((context.category && QLatin1String(context.category).startsWith("qt.qpa")) ||
+  if ((context.category && std::string_view(context.category).starts_with("qt.qpa")) ||
       message.startsWith("This plugin does not support"))
     return;
   anterior(type, context, message);
