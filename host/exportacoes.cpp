@@ -78,14 +78,15 @@ std::string FormsDe(const char* biblioteca) {
 std::string ListaExportacoesForm() {
   std::string texto;
   for (const char* biblioteca : kBibliotecas) {
-    texto += std::string("  ") + biblioteca + ":\n";
+    texto += std::string("        ") + biblioteca + ":\n";
     bool algum = false;
     for (const FormExport& f : kFormExports)
       if (f.Biblioteca == std::string(biblioteca)) {
-        texto += std::string("      ") + f.Nome + "  " + f.Form + "\n";
+        texto += std::string("          ") + f.Nome + "  " + f.Form + "\n";
         algum = true;
       }
-    if (!algum) texto += "      none (its return-invoice prints run through erp-host imprimir)\n";
+    if (!algum)
+      texto += "          none (its return-invoice prints run through erp-host imprimir)\n";
   }
   return texto;
 }
