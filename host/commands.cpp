@@ -365,7 +365,15 @@ void EntregaSessao(const HostLibrary& library, db::Connection& session,
     // The session handed over is logged on as the client's is: the application role enabled
     // and the company selected.
     try {
-      SessionSetUp(session, options.company, 1);
+      if (db::IsServerDatabase(options.database)) {
+        // A server's user holds the role already; switching the session to it would leave the
+        // session's temporary tables behind. The password is checked on a connection of its own.
+        SessionSetUp(*OpenSession(options.database, options.user, options.password),
+                     options.company, 1);
+        SelectCompany(session, StrToFloatDef(options.company, 1));
+      } else {
+        SessionSetUp(session, options.company, 1);
+      }
     } catch (const std::exception& e) {
       throw Exception(std::string("the session could not be set up (the role password is the "
                                   "setting KAPRO_ROLE_PASSWORD or RolePassword): ") +
