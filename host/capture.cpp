@@ -8,15 +8,19 @@
 namespace kapro::host {
 
 QString FormCapture::NextName() const {
-  if (saved_.isEmpty()) return file_;
+  const qsizetype taken = saved_.size() + failed_.size();
+  if (taken == 0) return file_;
   QString base = file_;
   if (base.endsWith(".png", Qt::CaseInsensitive)) base.chop(4);
-  return base + "-" + QString::number(saved_.size() + 1) + ".png";
+  return base + "-" + QString::number(taken + 1) + ".png";
 }
 
 void FormCapture::operator()(QWidget* window) {
   const QString name = NextName();
-  if (window->grab().save(name, "PNG")) saved_ << name;
+  if (window->grab().save(name, "PNG"))
+    saved_ << name;
+  else
+    failed_ << name;
   ui::CloseWindow(window);
 }
 

@@ -15,11 +15,14 @@ class FormCapture {
   // Saves the window as PNG and closes it.
   void operator()(QWidget* window);
   const QStringList& Saved() const { return saved_; }
+  // The pictures that could not be written.
+  const QStringList& Failed() const { return failed_; }
 
  private:
   QString NextName() const;
   QString file_;
   QStringList saved_;
+  QStringList failed_;
 };
 
 }  // namespace kapro::host

@@ -10,14 +10,19 @@
 
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/app/session_setup.h"
 #include "host/capture.h"
 #include "host/database.h"
+#include "host/exportacoes.h"
 #include "host/library.h"
+#include "host/sem_tela.h"
 #include "host/session.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 
 namespace kapro::host {
+
+namespace {
 
 const char* const kUsage = R"(usage: erp-host COMMAND ...
 
@@ -46,6 +51,21 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
         --company N      the default company (default 1)
         --language N     1 Portuguese, 2 Spanish, 3 English (default 1)
         ARGS             SetEmpresa takes the company code
+      The form exports (called with the modal flag; Bancora also has SetEmpresa):
+%FORMS%      Any other export is refused with what runs it (a return-invoice print: imprimir).
+      Without a display and without --offscreen, each window that opens is written to
+      standard error with its text and closed, and the command ends with status 1.
+
+  erp-host abrir DB LIBRARY FORM [KEY=VALUE...] [--offscreen] [--screenshot FILE]
+                 [--user NAME] [--company N] [--language N]
+      The host's entry Ex_Host_Abrir of LIBRARY (not an export of the system): opens the form
+      of class FORM that the library holds, as the form that opens it would, with the keys
+      that form hands over, and returns when it is closed. Options as for call. The forms:
+        Finarel  TF_Titulo_Receber_Novo_Detalhe SEQUENCIAL_TITULO_RECEBER=N
+                 TF_Impressao_Cheque_Zamtro
+        Bancora  TF_ArquivoRemessaDetalhe SEQUENCIAL_REMESSA=N
+                 TF_ArquivoRetornoDetalhe SEQUENCIAL_RETORNO=N CODIGO_EMPRESA=N
+      An unknown FORM is refused with the list of the forms the library holds.
 
   erp-host remessa DB SEQUENCIAL_REMESSA [--dir FOLDER] [--user NAME]
       Generates the stored remittance through Bancora's remittance detail form without a
@@ -132,8 +152,18 @@ section [Database] of kapro.ini beside erp-host:
                                       the demo user DEMO
 The environment variable KAPRO_PASSWORD_ITERATIONS sets the PBKDF2 iterations of the
 password hashes written (default 600000); an older hash is rewritten at its next right logon.
+Qt's own dialogs (files, printing) speak Portuguese when Debian's qt6-translations-l10n is
+installed.
 Exit status: 0 done, 1 the command failed, 2 wrong command line, library, export or database.
 )";
+
+}  // namespace
+
+std::string Usage() {
+  std::string texto = kUsage;
+  texto.replace(texto.find("%FORMS%"), 7, ListaExportacoesForm());
+  return texto;
+}
 
 namespace {
 
@@ -202,7 +232,8 @@ int Sql(const std::vector<std::string>& args, std::ostream& out) {
   return 0;
 }
 
-CallOptions ParseCall(const std::vector<std::string>& args) {
+// The options of call (and of abrir, `command`, whose third argument is a form).
+CallOptions ParseCall(const std::vector<std::string>& args, const std::string& command = "call") {
   CallOptions o;
   std::vector<std::string> positional;
   for (size_t k = 0; k < args.size(); ++k) {
@@ -224,11 +255,18 @@ CallOptions ParseCall(const std::vector<std::string>& args) {
     else if (a == "--language")
       o.session.language = value();
     else if (a.rfind("--", 0) == 0)
-      throw UsageError("unknown option for call: " + a);
+      throw UsageError("unknown option for " + command + ": " + a);
     else
       positional.push_back(a);
   }
-  if (positional.size() < 3) throw UsageError("call takes DB LIBRARY EXPORT");
+  if (positional.size() < 3)
+    throw UsageError(command + " takes DB LIBRARY " + (command == "call" ? "EXPORT" : "FORM"));
+  // A picture that cannot be saved is refused before anything runs.
+  if (o.screenshot) {
+    const auto pasta = std::filesystem::absolute(*o.screenshot).parent_path();
+    if (!std::filesystem::is_directory(pasta))
+      throw UsageError("--screenshot: no folder " + pasta.string());
+  }
   o.database = positional[0];
   o.library = positional[1];
   o.exportName = positional[2];
@@ -295,6 +333,8 @@ std::function<void()> ExportCall(const HostLibrary& library, const CallOptions& 
       throw UsageError("SetEmpresa takes the company code (a number)");
     return [routine, code] { reinterpret_cast<void (*)(double)>(routine)(code); };
   }
+  if (!ExportacaoForm(o.library, o.exportName))
+    throw UsageError(UsoDaExportacao(o.library, o.exportName));
   if (!o.args.empty()) throw UsageError(o.exportName + " takes no arguments");
   return [routine, modal = o.modal] {
     reinterpret_cast<void (*)(void*, bool)>(routine)(nullptr, modal);
@@ -316,6 +356,37 @@ void SemTela(CallOptions& o, const std::string& database, const char* library) {
   if (o.session.user.empty()) o.session.user = "DEMO";
   o.session.database = DatabaseTarget(o.database);
   o.session.password = UserPassword();
+}
+
+void EntregaSessao(const HostLibrary& library, db::Connection& session,
+                   const SessionOptions& options) {
+  using SyncFn = void (*)(void*, void*, void*);
+  using SyncXEFn = void (*)(void*, void*, const char*);
+  if (auto syncXE = library.FindAs<SyncXEFn>("DBSyncXE")) {
+    syncXE(nullptr, nullptr, ConnectionText(options).c_str());
+  } else if (auto sync = library.FindAs<SyncFn>("DBSync")) {
+    // The session handed over is logged on as the client's is: the application role enabled
+    // and the company selected.
+    try {
+      if (db::IsServerDatabase(options.database)) {
+        // A server's user holds the role already; switching the session to it would leave the
+        // session's temporary tables behind. The password is checked on a connection of its own.
+        SessionSetUp(*OpenSession(options.database, options.user, options.password),
+                     options.company, 1);
+        SelectCompany(session, StrToFloatDef(options.company, 1));
+      } else {
+        SessionSetUp(session, options.company, 1);
+      }
+    } catch (const std::exception& e) {
+      throw Exception(std::string("the session could not be set up (the role password is the "
+                                  "setting KAPRO_ROLE_PASSWORD or RolePassword): ") +
+                      e.what());
+    }
+    WriteSessionRows(session, options);
+    sync(nullptr, session.NativeHandle(), nullptr);
+  } else {
+    throw UsageError(library.Path() + " exports neither DBSync nor DBSyncXE");
+  }
 }
 
 int NaBiblioteca(const CallOptions& o, const std::function<Corpo(const HostLibrary&)>& prepara) {
@@ -346,11 +417,16 @@ int NaBiblioteca(const CallOptions& o,
   QApplication app(argc, argv);
   qInstallMessageHandler(qtHandler);
   QApplication::setApplicationName("erp-host");
+  TraduzQt(app);
+  SilenciaPluginSemTela();
+  // Before the library loads, so nothing it shows waits for an answer nobody can give.
+  std::optional<NinguemResponde> ninguem;
+  if (SemDisplay()) ninguem.emplace(std::cerr);
+  if (RolePassword().empty())
+    throw Exception("no role password: set KAPRO_ROLE_PASSWORD (or RolePassword in kapro.ini)");
 
   auto session = OpenSession(o.database, o.session.user, o.session.password);
   auto library = HostLibrary::Load(libraryPath);
-  using SyncFn = void (*)(void*, void*, void*);
-  using SyncXEFn = void (*)(void*, void*, const char*);
   using ExitFn = void (*)();
   const auto libExit = library->FindAs<ExitFn>("LibExit");
   if (!libExit) throw UsageError(library->Path() + " exports no LibExit");
@@ -361,41 +437,83 @@ int NaBiblioteca(const CallOptions& o,
   } exit{libExit};
   const Corpo corpo = prepara(*library, *session);
 
-  if (auto syncXE = library->FindAs<SyncXEFn>("DBSyncXE")) {
-    syncXE(nullptr, nullptr, ConnectionText(o.session).c_str());
-  } else if (auto sync = library->FindAs<SyncFn>("DBSync")) {
-    WriteSessionRows(*session, o.session);
-    sync(nullptr, session->NativeHandle(), nullptr);
-  } else {
-    throw UsageError(library->Path() + " exports neither DBSync nor DBSyncXE");
+  EntregaSessao(*library, *session, o.session);
+  int resultado = corpo();
+  if (ninguem) {
+    ninguem->FechaAbertas();
+    if (ninguem->Falhou() && resultado == 0) resultado = 1;
   }
-  return corpo();
+  return resultado;
 }
 
 namespace {
+
+// Runs `chama` (an export or the host entry abrir) with the windows handled as `o` asks: saved
+// as pictures and closed, closed, or left to the person at the display until they are closed.
+// Without a display and without --offscreen, the host's NinguemResponde reports them.
+Corpo ComJanelas(const CallOptions& o, std::function<int()> chama) {
+  auto capture = std::make_shared<FormCapture>(QString::fromStdString(o.screenshot.value_or("")));
+  std::shared_ptr<ui::ModalRunner> runner;
+  if (o.offscreen) {
+    runner = std::make_shared<ui::ModalRunner>();
+    if (o.screenshot) runner->SetFallback([capture](QWidget* w) { (*capture)(w); });
+  } else if (!SemDisplay()) {
+    runner = std::make_shared<ui::ModalRunner>();
+    runner->SetFallback([](QWidget*) {});  // a person answers
+  }
+  return [&o, chama = std::move(chama), capture, runner] {
+    int resultado = chama();
+    if (o.offscreen)
+      runner->HandleOpenWindows();
+    else if (!SemDisplay())
+      RunWhileAWindowIsOpen();
+    // Forms freed on close go before the library does.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QString& file : capture->Saved())
+      std::cout << "saved " << file.toStdString() << "\n";
+    for (const QString& file : capture->Failed()) {
+      std::cerr << "erp-host: could not save " << file.toStdString() << "\n";
+      if (resultado == 0) resultado = 1;
+    }
+    return resultado;
+  };
+}
 
 int Call(const std::vector<std::string>& args) {
   const CallOptions o = ParseCall(args);
   return NaBiblioteca(o, [&o](const HostLibrary& library) -> Corpo {
     auto call = ExportCall(library, o);
-    auto capture = std::make_shared<FormCapture>(QString::fromStdString(o.screenshot.value_or("")));
-    auto runner = std::make_shared<ui::ModalRunner>();
-    if (o.screenshot)
-      runner->SetFallback([capture](QWidget* w) { (*capture)(w); });
-    else if (!o.offscreen)
-      runner->SetFallback([](QWidget*) {});  // a person answers
-    return [&o, call, capture, runner] {
+    return ComJanelas(o, [call] {
       call();
-      if (o.offscreen)
-        runner->HandleOpenWindows();
-      else
-        RunWhileAWindowIsOpen();
-      // Forms freed on close go before the library does.
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      for (const QString& file : capture->Saved())
-        std::cout << "saved " << file.toStdString() << "\n";
       return 0;
-    };
+    });
+  });
+}
+
+// erp-host abrir DB LIBRARY FORM [KEY=VALUE...] [options of call]
+int Abrir(const std::vector<std::string>& args) {
+  CallOptions o = ParseCall(args, "abrir");
+  if (o.modal) throw UsageError("abrir opens each form as its opener does; it takes no --modal");
+  const std::string form = o.exportName;
+  using LinhaFn = void (*)(const char*, void*);
+  using AbrirFn = int (*)(const char*, const char* const*, int, LinhaFn, void*);
+  return NaBiblioteca(o, [&](const HostLibrary& library) -> Corpo {
+    const auto abrir = library.FindAs<AbrirFn>("Ex_Host_Abrir");
+    if (!abrir) throw UsageError(library.Path() + " exports no Ex_Host_Abrir");
+    return ComJanelas(o, [&, abrir] {
+      std::vector<const char*> argumentos;
+      for (const std::string& a : o.args) argumentos.push_back(a.c_str());
+      std::vector<std::string> linhas;
+      const int resultado = abrir(
+          form.c_str(), argumentos.data(), static_cast<int>(argumentos.size()),
+          [](const char* linha, void* destino) {
+            static_cast<std::vector<std::string>*>(destino)->push_back(linha);
+          },
+          &linhas);
+      for (const std::string& l : linhas) std::cerr << "erp-host: " << l << "\n";
+      if (resultado == 2) std::cerr << "(see erp-host --help)\n";
+      return resultado;
+    });
   });
 }
 
@@ -451,7 +569,7 @@ int Remessa(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-    (args.empty() ? err : out) << kUsage;
+    (args.empty() ? err : out) << Usage();
     return args.empty() ? 2 : 0;
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -459,6 +577,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "init") return Init(rest, out);
     if (args[0] == "sql") return Sql(rest, out);
     if (args[0] == "call") return Call(rest);
+    if (args[0] == "abrir") return Abrir(rest);
     if (args[0] == "remessa") return Remessa(rest, out, err);
     if (args[0] == "pagamento") return Pagamento(rest, out, err);
     if (args[0] == "retorno-pagamento") return RetornoPagamento(rest, out, err);

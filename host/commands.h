@@ -11,7 +11,8 @@
 
 namespace kapro::host {
 
-extern const char* const kUsage;
+// The text of erp-host --help.
+std::string Usage();
 
 // Runs one command line (without the program name). Messages go to `err`, results to `out`.
 // 0 on success, 1 when the command failed, 2 for a wrong command line, library, export or
@@ -39,6 +40,11 @@ void RequireDatabase(const std::string& path);
 void SemTela(CallOptions& o, const std::string& database, const char* library);
 
 class HostLibrary;
+// Hands `library` the host's session as the client does: the connection text to DBSyncXE, or
+// the session, logged on (role enabled with the role password, the company selected) with its
+// "*BDE*" rows written, to DBSync. A role password the database refuses stops it.
+void EntregaSessao(const HostLibrary& library, db::Connection& session,
+                   const SessionOptions& options);
 // What runs once the library holds the session; built before the session is handed over.
 using Corpo = std::function<int()>;
 // Loads the library of `o`, lets `prepara` check it and build the work, hands the library the

@@ -12,6 +12,7 @@
 #include "core/format.h"
 #include "core/textfile.h"
 #include "framework/app/exports.h"
+#include "framework/app/form_registry.h"
 #include "framework/app/session_setup.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
@@ -496,5 +497,17 @@ void TF_ArquivoRemessaDetalhe::DBT_ArquivoClick() {
   if (std::filesystem::is_regular_file(arquivo) && ui::Dialogs().OpenDocument(arquivo)) return;
   Mensagem(arquivo + " não localizado.", TtipoMensagem::informacao);
 }
+
+namespace {
+
+// Opened as the remittance list opens it: on the remittance's key, modally.
+const RegistraForm kRegistro("TF_ArquivoRemessaDetalhe", {"SEQUENCIAL_REMESSA"},
+                             [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                               TF_ArquivoRemessaDetalhe detalhe(
+                                   conn, ArgumentoNumero(argumentos, "SEQUENCIAL_REMESSA"));
+                               detalhe.ShowModal();
+                             });
+
+}  // namespace
 
 }  // namespace kapro

@@ -21,6 +21,7 @@
 #include "core/format.h"
 #include "framework/app/ExibeMensagem.h"
 #include "framework/app/exports.h"
+#include "framework/app/form_registry.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guard.h"
@@ -802,5 +803,18 @@ void TF_ArquivoRetornoDetalhe::B_CorrigeClick() {
        cdsRetorno.FieldByName("ID_ARQUIVO_RETORNO").Value()});
   FormShow();
 }
+
+namespace {
+
+// Opened as the return list opens it: on the return's key with the list's company.
+const RegistraForm kRegistro("TF_ArquivoRetornoDetalhe", {"SEQUENCIAL_RETORNO", "CODIGO_EMPRESA"},
+                             [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                               TF_ArquivoRetornoDetalhe detalhe(
+                                   conn, ArgumentoNumero(argumentos, "SEQUENCIAL_RETORNO"),
+                                   ArgumentoNumero(argumentos, "CODIGO_EMPRESA"));
+                               detalhe.ShowModal();
+                             });
+
+}  // namespace
 
 }  // namespace kapro

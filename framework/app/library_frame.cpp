@@ -3,6 +3,7 @@
 #include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/U_Global_Library.h"
 #include "framework/app/U_Library.h"
+#include "framework/app/form_registry.h"
 #include "platform/ui/guard.h"
 
 namespace kapro {
@@ -31,6 +32,17 @@ void ExportSetEmpresa(double codigo_empresa) noexcept {
 }
 void ExportBancoraExit() noexcept {
   ui::Guard(BancoraExit);
+}
+
+int ExportHostAbrir(db::Connection& conn, const char* classe, const char* const* argumentos,
+                    int quantos, LinhaHost linha, void* contexto) noexcept {
+  auto resultado = ResultadoAbertura::Falhou;
+  ui::Guard([&] {
+    const std::vector<std::string> lidos(argumentos, argumentos + quantos);
+    resultado = AbreFormRegistrado(conn, classe ? classe : "", lidos,
+                                   [&](const std::string& l) { linha(l.c_str(), contexto); });
+  });
+  return static_cast<int>(resultado);
 }
 
 void StartLibrary(std::span<const ExportEntry> table) noexcept {

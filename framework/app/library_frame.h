@@ -3,8 +3,12 @@
 // exception leaves the library (a silent abort ends quietly, any other goes to the library's
 // handler).
 #include "framework/app/exports.h"
+#include "platform/db/connection.h"
 
 namespace kapro {
+
+// Receives one line of text a host entry reports.
+using LinhaHost = void (*)(const char* linha, void* contexto);
 
 // Vendrix and Finarel.
 void ExportDBSync(void* handle) noexcept;
@@ -13,6 +17,13 @@ void ExportLibExit() noexcept;
 void ExportDBSyncXE(const char* connectionText) noexcept;
 void ExportSetEmpresa(double codigo_empresa) noexcept;
 void ExportBancoraExit() noexcept;
+
+// The host's entry "abrir": opens the registered form `classe` on `conn` with `quantos` KEY=VALUE
+// `argumentos`. 0 when it was opened (and closed again), 1 when the arguments were refused or
+// it could not open (why, as lines), 2 for a class the library does not register (a line
+// lists the ones it does).
+int ExportHostAbrir(db::Connection& conn, const char* classe, const char* const* argumentos,
+                    int quantos, LinhaHost linha, void* contexto) noexcept;
 
 // Load-time start of a library: registers its export table and creates its globals.
 void StartLibrary(std::span<const ExportEntry> table) noexcept;

@@ -371,6 +371,11 @@ IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_banconordeste)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_trend_bank)
 IMPORTADOR_RETORNO(ex_importa_retorno_cobranca_creditpartners)
 #undef IMPORTADOR_RETORNO
+KAPRO_EXPORT int Ex_Host_Abrir(const char* classe, const char* const* argumentos, int quantos,
+                               kapro::LinhaHost linha, void* contexto) {
+  return kapro::ExportHostAbrir(kapro::Global_Library->DBXConnection, classe, argumentos, quantos,
+                                linha, contexto);
+}
 
 namespace {
 
@@ -551,6 +556,7 @@ const kapro::ExportEntry kExports[] = {
     {"ex_importa_retorno_cobranca_brasil",
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_brasil)},
     {"Ex_Host_ImportaRetorno", reinterpret_cast<void*>(&Ex_Host_ImportaRetorno)},
+    {"Ex_Host_Abrir", reinterpret_cast<void*>(&Ex_Host_Abrir)},
     {"ex_importa_retorno_cobranca_itau_jan00",
      reinterpret_cast<void*>(&ex_importa_retorno_cobranca_itau_jan00)},
     {"ex_importa_retorno_cobranca_itau_novoCNAB400",

@@ -119,19 +119,8 @@ KAPRO_EXPORT void ex_processar_retorno_santander(kapro::ProcessarRetornoForm** f
 }
 KAPRO_EXPORT void ex_impressao_cheque_zamtro(void* /*unused*/, bool modal) {
   kapro::ui::Guard([&] {
-    // The list lives in the session's work table: one cheque form at a time.
-    if (kapro::F_Impressao_Cheque_Zamtro != nullptr) {
-      kapro::ui::MessageDlg("A impressão dos cheques já está aberta.",
-                            kapro::ui::MsgDlgType::Information, {kapro::ui::ModalResult::Ok});
-      return;
-    }
-    auto* form = kapro::ui::CreateForm<kapro::TF_Impressao_Cheque_Zamtro>(
-        kapro::DataModule_Library->Database1);
-    form->Pesquisa = kapro::F_PesquisaGlobal;
-    // A modeless form is freed when it closes, as ExibeTela frees a modal one.
-    if (!modal)
-      form->OnClose = [](kapro::ui::CloseAction& a) { a = kapro::ui::CloseAction::caFree; };
-    kapro::ExibeTela(form, modal);
+    kapro::AbreImpressaoCheque(kapro::DataModule_Library->Database1, kapro::F_PesquisaGlobal,
+                               modal);
   });
 }
 KAPRO_EXPORT void ex_titulo_receber(void* /*unused*/, bool modal) {
@@ -141,6 +130,11 @@ KAPRO_EXPORT void ex_titulo_receber(void* /*unused*/, bool modal) {
       form->OnClose = [](kapro::ui::CloseAction& a) { a = kapro::ui::CloseAction::caFree; };
     kapro::ExibeTela(form, modal);
   });
+}
+KAPRO_EXPORT int Ex_Host_Abrir(const char* classe, const char* const* argumentos, int quantos,
+                               kapro::LinhaHost linha, void* contexto) {
+  return kapro::ExportHostAbrir(kapro::DataModule_Library->Database1, classe, argumentos, quantos,
+                                linha, contexto);
 }
 
 namespace {
@@ -188,6 +182,7 @@ const kapro::ExportEntry kExports[] = {
     {"ex_impressao_cheque_zamtro", reinterpret_cast<void*>(&ex_impressao_cheque_zamtro)},
     {"ex_titulo_receber", reinterpret_cast<void*>(&ex_titulo_receber)},
     {"Ex_Host_EmitirBoletos", reinterpret_cast<void*>(&Ex_Host_EmitirBoletos)},
+    {"Ex_Host_Abrir", reinterpret_cast<void*>(&Ex_Host_Abrir)},
 };
 
 __attribute__((constructor)) void Start() {

@@ -106,12 +106,18 @@ KAPRO_EXPORT void ex_impressao_nota_devolucao_calvento(TF_Devolucao_Nota_Saida* 
                                                        TRDprint* RDprint) {
   Devolucao(devolucao::ImprimeNotaDevolucaoCalvento, Owner, RDprint);
 }
+KAPRO_EXPORT int Ex_Host_Abrir(const char* classe, const char* const* argumentos, int quantos,
+                               kapro::LinhaHost linha, void* contexto) {
+  return kapro::ExportHostAbrir(kapro::DataModule_Library->Database1, classe, argumentos, quantos,
+                                linha, contexto);
+}
 
 namespace {
 
 const kapro::ExportEntry kExports[] = {
     {"DBSync", reinterpret_cast<void*>(&DBSync)},
     {"LibExit", reinterpret_cast<void*>(&LibExit)},
+    {"Ex_Host_Abrir", reinterpret_cast<void*>(&Ex_Host_Abrir)},
     {"ex_impressao_nota_devolucao_corvela",
      reinterpret_cast<void*>(&ex_impressao_nota_devolucao_corvela)},
     {"ex_impressao_nota_devolucao_corvelacp",

@@ -7,6 +7,9 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/app/U_ExibeTela.h"
+#include "framework/app/U_Library.h"
+#include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/reports/U_Preview.h"
@@ -695,5 +698,28 @@ void TF_Impressao_Cheque_Zamtro::SpeedButton2Click() {
   std::unique_ptr<TF_Relatorio_Recibo> recibo(ui::CreateForm<TF_Relatorio_Recibo>(*this));
   recibo->ShowModal();
 }
+
+void AbreImpressaoCheque(db::Connection& conn, TF_PesquisaGlobal* pesquisa, bool modal) {
+  if (F_Impressao_Cheque_Zamtro != nullptr) {
+    ui::MessageDlg("A impressão dos cheques já está aberta.", ui::MsgDlgType::Information,
+                   {ui::ModalResult::Ok});
+    return;
+  }
+  auto* form = ui::CreateForm<TF_Impressao_Cheque_Zamtro>(conn);
+  form->Pesquisa = pesquisa;
+  // A modeless form is freed when it closes, as ExibeTela frees a modal one.
+  if (!modal) form->OnClose = [](ui::CloseAction& a) { a = ui::CloseAction::caFree; };
+  ExibeTela(form, modal);
+}
+
+namespace {
+
+// Opened as its export opens it, modally.
+const RegistraForm kRegistro("TF_Impressao_Cheque_Zamtro", {},
+                             [](db::Connection& conn, const ArgumentosForm&) {
+                               AbreImpressaoCheque(conn, F_PesquisaGlobal, true);
+                             });
+
+}  // namespace
 
 }  // namespace kapro

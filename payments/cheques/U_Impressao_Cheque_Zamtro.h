@@ -138,4 +138,8 @@ class TF_Impressao_Cheque_Zamtro : public TF_Single_Form {
 // The open cheque form (the last one created), as the dialogs and reports reach it.
 extern TF_Impressao_Cheque_Zamtro* F_Impressao_Cheque_Zamtro;
 
+// Opens the cheque form with the library's search dialog through ExibeTela; one at a time, as
+// the list lives in the session's work table.
+void AbreImpressaoCheque(db::Connection& conn, TF_PesquisaGlobal* pesquisa, bool modal);
+
 }  // namespace kapro

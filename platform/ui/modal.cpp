@@ -26,6 +26,17 @@ class HideWatcher : public QObject {
   QEventLoop& loop_;
 };
 
+// The runner that answers modal windows now: a property of the application object, so the
+// host and each library (every one with its own copy of this code) see the same.
+constexpr const char* kRunnerAtivo = "kapro.ModalRunner";
+
+QObject* RunnerAtivo() {
+  return qApp ? qApp->property(kRunnerAtivo).value<QObject*>() : nullptr;
+}
+void DefineRunnerAtivo(QObject* runner) {
+  if (qApp) qApp->setProperty(kRunnerAtivo, QVariant::fromValue(runner));
+}
+
 }  // namespace
 
 int ShowModal(QWidget* form) {
@@ -57,13 +68,16 @@ void CloseWindow(QWidget* window) {
     window->close();
 }
 
-ModalRunner::ModalRunner() {
+ModalRunner::ModalRunner() : outer_(RunnerAtivo()) {
+  DefineRunnerAtivo(this);
   timer_.setInterval(5);
   connect(&timer_, &QTimer::timeout, this, &ModalRunner::Poll);
   timer_.start();
 }
 
-ModalRunner::~ModalRunner() = default;
+ModalRunner::~ModalRunner() {
+  if (RunnerAtivo() == this) DefineRunnerAtivo(outer_);
+}
 
 ModalRunner& ModalRunner::Then(Step step) {
   steps_.push_back(std::move(step));
@@ -71,6 +85,9 @@ ModalRunner& ModalRunner::Then(Step step) {
 }
 
 void ModalRunner::Poll() {
+  // A runner whose successor is gone answers again (none left active: every runner answers).
+  const QObject* ativo = RunnerAtivo();
+  if (ativo && ativo != this) return;
   QWidget* modal = QApplication::activeModalWidget();
   if (!modal) return;
   const bool seen = std::any_of(handled_.begin(), handled_.end(),

@@ -23,7 +23,9 @@ void CloseWindow(QWidget* window);
 // Scripts what happens inside modal windows so a test never blocks on one. Each step runs
 // once, on the next modal window that becomes active (a form under ShowModal, a message box,
 // any QDialog::exec). A modal window that appears when no step is left goes to the fallback,
-// which by default closes it and counts it in Unscripted().
+// which by default closes it and counts it in Unscripted(). While runners are nested, only the
+// one created last answers modal windows (a routine's own runner takes over from its caller's;
+// the process shares this across libraries through the application object).
 class ModalRunner : public QObject {
  public:
   using Step = std::function<void(QWidget*)>;
@@ -47,6 +49,7 @@ class ModalRunner : public QObject {
   void Handle(QWidget* window);
 
   QTimer timer_;
+  QPointer<QObject> outer_;  // the runner that answered before this one
   std::vector<Step> steps_;
   Step fallback_;
   std::vector<QPointer<QWidget>> handled_;

@@ -9,6 +9,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/ExibeMensagem.h"
+#include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
 #include "framework/forms/search_dialog.h"
@@ -752,5 +753,27 @@ void TF_Titulo_Receber_Novo_Detalhe::TravaEmpresa() {
   empresa->SetReadOnly(true);
   empresa->setStyleSheet("background-color: #f0f0f0;");
 }
+
+namespace {
+
+// Opened as the title list opens it: the list searches the title by its key and opens its
+// detail (to change it, or only to view it without the right to change).
+const RegistraForm kRegistro("TF_Titulo_Receber_Novo_Detalhe", {"SEQUENCIAL_TITULO_RECEBER"},
+                             [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                               const double chave =
+                                   ArgumentoNumero(argumentos, "SEQUENCIAL_TITULO_RECEBER");
+                               if (chave <= 0)
+                                 throw Exception("SEQUENCIAL_TITULO_RECEBER takes a title's key");
+                               TF_Titulo_Receber_Novo lista(conn);
+                               lista.FormShow();
+                               lista.Filtro.Chave = chave;
+                               lista.AbreTitulos();
+                               if (lista.Q_Titulo_Receber.IsEmpty())
+                                 throw Exception("no receivable title " + FormatFloat("0", chave) +
+                                                 " among the titles the user may see");
+                               lista.B_AlteraClick();
+                             });
+
+}  // namespace
 
 }  // namespace kapro

@@ -18,6 +18,10 @@
 #include "core/digest.h"
 #include "framework/app/U_Erro.h"
 #include "host/capture.h"
+#include "host/commands.h"
+#include "host/database.h"
+#include "host/library.h"
+#include "host/sem_tela.h"
 #include "platform/ui/modal.h"
 #include "tests/collection/retornos_bancos.h"
 #include "tests/collection/servico_falso.h"
@@ -67,6 +71,14 @@ Result RunHost(const QStringList& args, const QString& rolePassword = "R0LE-HOST
   return Finished(process);
 }
 
+// The application of the tests that show windows in this process.
+void EnsureApp() {
+  static int argc = 1;
+  static char name[] = "host_test";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
 // The database of a test: a file in its folder, or with KAPRO_TEST_ON_SERVER=1 the connection
 // text of an empty database of its own on the server.
 struct HostTest : ::testing::Test {
@@ -84,7 +96,12 @@ TEST_F(HostTest, HelpDocumentsEveryCommand) {
         "--modal", "--offscreen", "--screenshot", "erp-host remessa DB SEQUENCIAL_REMESSA",
         "erp-host pagamento DB SEQUENCIAL_PAGAMENTO", "erp-host retorno-pagamento DB FILE",
         "erp-host boleto DB SEQUENCIAL_TITULO_RECEBER...",
-        "erp-host imprimir DB LIBRARY EXPORT --devolucoes ID...", "KAPRO_ROLE_PASSWORD"})
+        "erp-host imprimir DB LIBRARY EXPORT --devolucoes ID...", "KAPRO_ROLE_PASSWORD",
+        // the form exports of each library and the host's form entry
+        "ex_titulo_receber", "ex_impressao_cheque_zamtro", "Ex_F_ArquivoRemessa",
+        "Ex_F_ArquivoRetorno", "erp-host abrir DB LIBRARY FORM [KEY=VALUE...]",
+        "TF_Titulo_Receber_Novo_Detalhe SEQUENCIAL_TITULO_RECEBER=N", "TF_ArquivoRemessaDetalhe",
+        "TF_ArquivoRetornoDetalhe", "TF_Impressao_Cheque_Zamtro"})
     EXPECT_TRUE(r.out.contains(text)) << text;
 }
 
@@ -121,6 +138,42 @@ TEST_F(HostTest, WrongCommandLinesGiveAClearMessageAndANonZeroExit) {
       {{"call", db, "Vendrix", "LibExit", "--offscreen"}, 2, "called by the host itself"},
       {{"call", db, "Bancora", "SetEmpresa", "x", "--offscreen"}, 2, "company code"},
       {{"call", db, "Vendrix"}, 2, "call takes DB LIBRARY EXPORT"},
+      // An export that opens no form says what runs it instead of being called as one.
+      {{"call", db, "Vendrix", "ex_impressao_nota_devolucao_corvela", "--offscreen"},
+       2,
+       "erp-host imprimir"},
+      {{"call", db, "Vendrix", "ex_ImpressaoNotaDevolucaoPessel", "--offscreen"},
+       2,
+       "erp-host imprimir"},
+      {{"call", db, "Finarel", "ex_gera_pagamento_eletronico_itau", "--offscreen"},
+       2,
+       "erp-host pagamento"},
+      {{"call", db, "Bancora", "ex_gera_remessa_cobranca_itau", "--offscreen"},
+       2,
+       "erp-host remessa"},
+      // A picture that could not be saved is refused before anything runs.
+      {{"call", db, "Finarel", "ex_titulo_receber", "--screenshot", dir.filePath("nada/t.png")},
+       2,
+       "--screenshot: no folder"},
+      {{"abrir", db, "Finarel", "TF_Nao_Existe", "--offscreen"},
+       2,
+       "the forms it opens: TF_Impressao_Cheque_Zamtro, TF_Titulo_Receber_Novo_Detalhe"},
+      {{"abrir", db, "Vendrix", "TF_Nao_Existe", "--offscreen"}, 2, "the forms it opens: none"},
+      {{"abrir", db, "Finarel", "TF_Titulo_Receber_Novo_Detalhe", "--offscreen"},
+       1,
+       "needs SEQUENCIAL_TITULO_RECEBER=VALUE"},
+      {{"abrir", db, "Finarel", "TF_Titulo_Receber_Novo_Detalhe", "SEQUENCIAL_TITULO_RECEBER=x",
+        "--offscreen"},
+       1,
+       "SEQUENCIAL_TITULO_RECEBER takes a number: x"},
+      {{"abrir", db, "Bancora", "TF_ArquivoRemessaDetalhe", "SEQUENCIAL_REMESSA=900", "CHAVE=1",
+        "--offscreen"},
+       1,
+       "takes no CHAVE"},
+      {{"abrir", db, "Bancora", "TF_ArquivoRemessaDetalhe", "900", "--offscreen"},
+       1,
+       "arguments are KEY=VALUE: 900"},
+      {{"abrir", db, "Finarel", "TF_Impressao_Cheque_Zamtro", "--modal"}, 2, "no --modal"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -704,10 +757,7 @@ TEST_F(HostTest, OnARealDisplayTheCallEndsWhenItsFormsAreClosed) {
 }
 
 TEST(FormCapture, SavesEachFormAsPngAndClosesIt) {
-  static int argc = 1;
-  static char name[] = "host_test";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
+  EnsureApp();
   QTemporaryDir dir;
   FormCapture capture(dir.filePath("erro.png"));
   ui::ModalRunner runner;
@@ -781,6 +831,158 @@ TEST_F(HostTest, RetornoProcessarPostsAHandWrittenReturnOnce) {
   EXPECT_TRUE((r.out + r.err).contains("já foi processado no retorno")) << r.out.toStdString();
   EXPECT_EQ(RunHost({"sql", db, titulos}).out, esperadoTitulos);
   EXPECT_EQ(RunHost({"sql", db, movimentos}).out, esperadoMovimentos);
+}
+
+// The host's form entry opens each form a library registers by its class name, with the keys
+// its opener hands over, and saves it; Qt's platform plugin adds nothing to standard error.
+TEST_F(HostTest, AbrirOpensEachRegisteredFormAsItsOpenerDoes) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const QString arquivo = dir.filePath("CB281226.RET");
+  ASSERT_TRUE(QFile::copy(KAPRO_SOURCE_DIR "/database/demo/CB281226.RET", arquivo));
+  ASSERT_EQ(RunHost({"retorno", db, arquivo, "--conta", "10"}).code, 0);
+  const QString retorno =
+      RunHost({"sql", db, "select max(SEQUENCIAL_RETORNO) R from KAPRO_FIN.RETORNO"})
+          .out.split('\n')
+          .value(1);
+  ASSERT_FALSE(retorno.isEmpty());
+  const bool server = db::testing::OnServer();
+  if (!server) {
+    const Result r = RunHost({"abrir", db, "Finarel", "TF_Titulo_Receber_Novo_Detalhe",
+                              "SEQUENCIAL_TITULO_RECEBER=99999", "--offscreen"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("no receivable title 99999")) << r.err.toStdString();
+  }
+  struct Case {
+    QStringList args;
+    QSize minimo;
+  };
+  const Case cases[] = {
+      {{"Finarel", "TF_Titulo_Receber_Novo_Detalhe", "SEQUENCIAL_TITULO_RECEBER=5101"}, {600, 400}},
+      {{"Finarel", "TF_Impressao_Cheque_Zamtro"}, {400, 300}},
+      {{"Bancora", "TF_ArquivoRemessaDetalhe", "SEQUENCIAL_REMESSA=900"}, {400, 300}},
+      {{"Bancora", "TF_ArquivoRetornoDetalhe", "SEQUENCIAL_RETORNO=" + retorno, "CODIGO_EMPRESA=1"},
+       {400, 300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    // On a server the title list of Finarel, attached to the host's session, cannot read the
+    // user's restrictions yet (a package function without brackets is not mapped there).
+    if (server && c.args[0] == "Finarel" && c.args.size() > 2) continue;
+    const QString png = dir.filePath(c.args[1] + ".png");
+    const Result r = RunHost(QStringList{"abrir", db} + c.args + QStringList{"--screenshot", png});
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "saved " + png + "\n");
+    EXPECT_FALSE(r.err.contains("This plugin does not support")) << r.err.toStdString();
+    const QImage picture(png);
+    EXPECT_GE(picture.width(), c.minimo.width());
+    EXPECT_GE(picture.height(), c.minimo.height());
+  }
+}
+
+// Without a display nobody answers a window: it is written to standard error with its text
+// and closed, and the command fails, instead of waiting forever.
+TEST_F(HostTest, WithoutADisplayEveryWindowFailsFastWithItsText) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const QString arquivo = dir.filePath("CB281226.RET");
+  ASSERT_TRUE(QFile::copy(KAPRO_SOURCE_DIR "/database/demo/CB281226.RET", arquivo));
+  struct Case {
+    QStringList args;
+    QString role;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"remessa", db, "900", "--dir", dir.path()}, "", "no role password"},
+      {{"remessa", db, "900", "--dir", dir.path()}, "ERRADA", "invalid password for role"},
+      {{"retorno", db, arquivo, "--conta", "10"}, "", "no role password"},
+      {{"retorno", db, arquivo, "--conta", "10"}, "ERRADA", "invalid password for role"},
+      // Offscreen without --offscreen: nobody sees the list form.
+      {{"call", db, "Bancora", "Ex_F_ArquivoRemessa"},
+       "R0LE-HOST-TESTE",
+       "no display to answer \"Arquivo de Remessa"},
+      {{"abrir", db, "Bancora", "TF_ArquivoRemessaDetalhe", "SEQUENCIAL_REMESSA=900"},
+       "R0LE-HOST-TESTE",
+       "no display to answer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString() + " / " + c.role.toStdString());
+    QProcess process;
+    process.setProcessEnvironment(HostEnvironment(c.role));
+    process.start(KAPRO_HOST_EXE, c.args);
+    ASSERT_TRUE(process.waitForFinished(30000)) << "erp-host waits";
+    const Result r = Finished(process);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+    process.kill();
+  }
+  // Nothing was generated meanwhile.
+  EXPECT_EQ(RunHost({"sql", db,
+                     "select count(*) N from KAPRO_FIN.REMESSA where SEQUENCIAL_REMESSA = 900 "
+                     "and DATA_ENVIO is not null"})
+                .out,
+            "N\n0\n");
+}
+
+// Finarel and Vendrix get the session as the client hands it over: logged on with the role
+// and the company selected (through the shared handle the library sees the same session); a
+// role password the database refuses is not handed over.
+// The session's current company.
+double Empresa(db::Connection& session) {
+  std::vector<Variant> nenhum;
+  return session.CallRoutine("KAPRO.PKG_KAPRO.GET_EMPRESA", nenhum).AsFloat();
+}
+
+TEST_F(HostTest, TheSessionHandedToFinarelHasTheRoleAndTheCompany) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  Result r = RunHost({"call", db, "Finarel", "ex_titulo_receber", "--offscreen"}, "ERRADA");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("invalid password for role")) << r.err.toStdString();
+
+  EnsureApp();
+  setenv("KAPRO_ROLE_PASSWORD", "R0LE-HOST-TESTE", 1);
+  SessionOptions options;
+  options.database = db.toStdString();
+  options.user = "DEMO";
+  options.password = db::testing::kDemoPassword;
+  options.company = "2";
+  auto session = OpenSession(options.database, options.user, options.password);
+  auto finarel = HostLibrary::Load(
+      HostLibrary::Resolve("Finarel", QFileInfo(KAPRO_HOST_EXE).absolutePath().toStdString()));
+  EntregaSessao(*finarel, *session, options);
+  EXPECT_EQ(Empresa(*session), 2);
+  EXPECT_EQ(
+      session->SelectValue("select count(*) from KAPRO.KAPRO_session where name like '*BDE*%'")
+          .AsInteger(),
+      0)
+      << "the library consumed the session rows";
+  setenv("KAPRO_ROLE_PASSWORD", "ERRADA", 1);
+  options.company = "3";
+  EXPECT_THROW(EntregaSessao(*finarel, *session, options), Exception);
+  EXPECT_EQ(Empresa(*session), 2);
+  unsetenv("KAPRO_ROLE_PASSWORD");
+  finarel->FindAs<void (*)()>("LibExit")();
+}
+
+TEST(FormCapture, APictureThatCannotBeSavedIsReported) {
+  EnsureApp();
+  QTemporaryDir dir;
+  FormCapture capture(dir.filePath("nada/erro.png"));
+  QWidget window;
+  window.resize(100, 100);
+  window.show();
+  capture(&window);
+  EXPECT_TRUE(capture.Saved().isEmpty());
+  EXPECT_EQ(capture.Failed(), QStringList{dir.filePath("nada/erro.png")});
+  EXPECT_FALSE(window.isVisible());
+}
+
+// Qt's own dialogs speak the system's language.
+TEST(QtTranslations, QtsOwnTextsArePortuguese) {
+  EnsureApp();
+  TraduzQt(*qApp);
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Procurar em:");
 }
 
 }  // namespace
