@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/datetime.h"
+#include "core/exceptions.h"
 #include "core/textfile.h"
 #include "database/loader.h"
 #include "tests/collection/base_retorno.h"
@@ -248,6 +249,20 @@ TEST_F(Processa, AReturnAndAnotherCopyOfItsFileArePostedOnce) {
   EXPECT_FALSE(base.Processa(retorno).Processado);
   EXPECT_EQ(base.Mensagens.back(), "ATENÇÃO: Este retorno já foi processado!");
 
+  // Another copy of the file is refused by the import already; a return stored before the
+  // import kept its file's digest (an older database) meets the processing's own guard.
+  const double recusada = base.NovoRetorno(10);
+  bool importada = false;
+  try {
+    importada = base.Importa(recusada, "CB281226.RET", ArquivoLiquidacoes()).Importado;
+  } catch (const EAbort&) {
+  }
+  EXPECT_FALSE(importada);
+  EXPECT_EQ(base.Mensagens.back().rfind(
+                "Este arquivo já foi importado no retorno " + std::to_string(Chave(retorno)), 0),
+            0u)
+      << base.Mensagens.back();
+  base.Conn->ExecSQL("UPDATE KAPRO_FIN.RETORNO SET DIGEST_ARQUIVO = NULL");
   const double copia = Importado();
   const ResultadoProcessamento p = base.Processa(copia);
   EXPECT_FALSE(p.Processado);
@@ -269,6 +284,8 @@ TEST_F(Processa, TwoDesksAtOncePostOnce) {
       const std::string pasta = "mesa" + std::to_string(m);
       fs::create_directories(mesa.Pasta / pasta);
       if (m == 0 || copias) {
+        // The copies as an older database holds them, imported before files were digested.
+        mesa.Conn->ExecSQL("UPDATE KAPRO_FIN.RETORNO SET DIGEST_ARQUIVO = NULL");
         retornos[m] = mesa.NovoRetorno(10);
         ASSERT_TRUE(
             mesa.Importa(retornos[m], pasta + "/CB281226.RET", ArquivoLiquidacoes()).Importado);

@@ -828,7 +828,8 @@ TEST_F(HostTest, RetornoProcessarPostsAHandWrittenReturnOnce) {
 
   r = RunHost({"retorno", db, copias[1], "--conta", "10", "--processar"});
   EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE((r.out + r.err).contains("já foi processado no retorno")) << r.out.toStdString();
+  EXPECT_TRUE((r.out + r.err).contains("Este arquivo já foi importado no retorno"))
+      << r.out.toStdString();
   EXPECT_EQ(RunHost({"sql", db, titulos}).out, esperadoTitulos);
   EXPECT_EQ(RunHost({"sql", db, movimentos}).out, esperadoMovimentos);
 }
