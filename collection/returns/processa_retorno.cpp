@@ -1,15 +1,13 @@
 #include "collection/returns/processa_retorno.h"
 
-#include <openssl/evp.h>
-
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
 
 #include "collection/returns/U_InterfaceRetorno.h"
+#include "collection/returns/importa_retorno.h"
 #include "core/datetime.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -668,28 +666,11 @@ class Processo {
 // The SHA-256 of a file's bytes in hexadecimal, read a block at a time; empty when the file
 // cannot be read.
 std::string ResumoDoArquivo(const std::string& arquivo) {
-  std::ifstream in(arquivo, std::ios::binary);
-  if (!in) return {};
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) return {};
-  std::vector<char> bloco(1 << 16);
-  while (in) {
-    in.read(bloco.data(), static_cast<std::streamsize>(bloco.size()));
-    if (in.gcount() > 0 &&
-        EVP_DigestUpdate(ctx.get(), bloco.data(), static_cast<size_t>(in.gcount())) != 1)
-      return {};
+  try {
+    return DigestArquivoRetorno(ReadFileBytes(arquivo));
+  } catch (const std::exception&) {
+    return {};
   }
-  if (in.bad()) return {};
-  unsigned char resumo[EVP_MAX_MD_SIZE];
-  unsigned int tamanho = 0;
-  if (EVP_DigestFinal_ex(ctx.get(), resumo, &tamanho) != 1) return {};
-  static constexpr char kHexa[] = "0123456789abcdef";
-  std::string texto;
-  for (unsigned int i = 0; i < tamanho; ++i) {
-    texto += kHexa[resumo[i] >> 4];
-    texto += kHexa[resumo[i] & 15];
-  }
-  return texto;
 }
 
 // The processed return that holds a file of this content; 0 when none.

@@ -10,6 +10,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/collection/base_retorno.h"
+#include "tests/collection/telas_retorno.h"
 
 namespace kapro {
 namespace {
@@ -18,17 +19,7 @@ namespace fs = std::filesystem;
 
 class FormsRetorno : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char nome[] = "retorno_forms_test";
-    static char* argv[] = {nome, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    static const ExportEntry exportadas[] = {
-        {"ex_importa_retorno_cobranca_cnab240",
-         reinterpret_cast<void*>(teste::ImportadorDeTeste("ex_importa_retorno_cobranca_cnab240"))},
-    };
-    RegisterExports(exportadas);
-  }
+  static void SetUpTestSuite() { teste::PreparaTelasRetorno(); }
   std::string Demo() {
     const fs::path copia = base.Pasta / "CB281226.RET";
     fs::copy_file(fs::path(KAPRO_SOURCE_DIR) / "database/demo/CB281226.RET", copia,

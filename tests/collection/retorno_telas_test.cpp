@@ -15,6 +15,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/collection/base_retorno.h"
+#include "tests/collection/telas_retorno.h"
 
 namespace kapro {
 namespace {
@@ -23,17 +24,7 @@ namespace fs = std::filesystem;
 
 class TelasRetorno : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char nome[] = "retorno_telas_test";
-    static char* argv[] = {nome, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    static const ExportEntry exportadas[] = {
-        {"ex_importa_retorno_cobranca_cnab240",
-         reinterpret_cast<void*>(teste::ImportadorDeTeste("ex_importa_retorno_cobranca_cnab240"))},
-    };
-    RegisterExports(exportadas);
-  }
+  static void SetUpTestSuite() { teste::PreparaTelasRetorno(); }
 
   // A return of account 10 holding the demo file's three lines.
   double RetornoImportado() {
