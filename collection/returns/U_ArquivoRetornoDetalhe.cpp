@@ -776,16 +776,17 @@ void TF_ArquivoRetornoDetalhe::DtvRetornoSEQUENCIAL_TITULO_RECEBERPropertiesButt
   const Variant escolhida = pesquisa.Open(args);
   if (escolhida.IsNullOrEmpty()) return;
   const double nova = escolhida.AsFloat();
-  conn_.ExecSQL(
-      "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET SEQUENCIAL_TITULO_RECEBER = :T "
-      "WHERE ID_ARQUIVO_RETORNO = :ID AND SEQUENCIAL_RETORNO = :R AND NVL(PROCESSADO, 0) = 0",
-      {Inteiro(nova), id, Inteiro(sequencialRetorno_)});
+  // The line takes what the import gives a line matched to the title, with its audit row, in
+  // one write.
+  db::Transaction tx(conn_);
+  TInterfaceRetorno(conn_, retorno_).PreencheLinhaGravada(id, nova);
   if (nova != antiga)
     GravaAuditoriaRetorno(conn_, "F_ArquivoRetornoDetalhe", "update",
                           "Alterou registro de retorno do arquivo \"" +
                               LBL_Arquivo->text().toStdString() + "\": Linha(" + numeroLinha +
                               "), chave Tit. Antiga(" + Chave(antiga) + "), chave Tit. Nova(" +
                               Chave(nova) + ")");
+  tx.Commit();
   FormShow();
   cdsRetorno.Locate("ID_ARQUIVO_RETORNO", {id});
 }

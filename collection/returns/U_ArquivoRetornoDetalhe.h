@@ -96,8 +96,9 @@ class TF_ArquivoRetornoDetalhe : public TCF_DetailGrid7 {
   void btnDetalhesClick();
   void B_CorrigeClick();
   // The current row's title chosen by hand in the search dialog (the button of the "Chave
-  // Título" cell, or F3 in it): only on a row without a title number of an open return. A
-  // changed key is written at once and audited.
+  // Título" cell, or F3 in it): only on a row without a title number of an open return. The
+  // row is filled as the import fills a line matched to that title and written at once; a
+  // changed key is audited in the same write.
   void DtvRetornoSEQUENCIAL_TITULO_RECEBERPropertiesButtonClick();
   // Sets SELECIONA of every row: 1, 0, or inverted (-1).
   void MarcaTodos(int valor);

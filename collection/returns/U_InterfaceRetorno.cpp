@@ -941,6 +941,11 @@ bool TInterfaceRetorno::BuscaDadosTitulo(double ContaCorrente, double ContaCorre
   return titulo && conta;
 }
 
+bool TInterfaceRetorno::PreencheDoTitulo(double titulo, double conta, double contaOriginal) {
+  Atual()[Col::SEQUENCIAL_TITULO_RECEBER] = Variant(titulo);
+  return BuscaDadosTitulo(conta, contaOriginal, titulo, true, true, true, true, true);
+}
+
 std::string TInterfaceRetorno::BuscaRetornoCobrancaConta(double codigo_banco, double conta,
                                                          double& seqConta) {
   auto q = conn_.Prepare(
@@ -1012,11 +1017,7 @@ void TInterfaceRetorno::GravaLinha(LinhaRetorno& l, uint64_t colunas) {
     if (ultimoId_.IsNull())
       ultimoId_ = conn_.SelectValue("SELECT KAPRO_FIN.SQ_ARQUIVO_RETORNO.CURRVAL FROM DUAL");
     l[Col::ID_ARQUIVO_RETORNO] = ultimoId_;
-    static const std::string kAtualiza = SqlAtualizaLinha();
-    if (!atualiza_) atualiza_ = conn_.Prepare(kAtualiza);
-    for (size_t i = 1; i < n; ++i) atualiza_->SetParam(static_cast<int>(i - 1), l.valores[i]);
-    atualiza_->SetParam(static_cast<int>(n - 1), l.valores[0]);
-    atualiza_->Execute();
+    AtualizaLinha(l);
     return;
   }
   std::unique_ptr<db::Statement>& s = insere_[colunas];
@@ -1027,6 +1028,42 @@ void TInterfaceRetorno::GravaLinha(LinhaRetorno& l, uint64_t colunas) {
   s->Execute();
   ultimoId_ = Variant::Null();
   ++gravadas_;
+}
+
+void TInterfaceRetorno::AtualizaLinha(const LinhaRetorno& l) {
+  static const std::string kAtualiza = SqlAtualizaLinha();
+  if (!atualiza_) atualiza_ = conn_.Prepare(kAtualiza);
+  const size_t n = l.valores.size();
+  for (size_t i = 1; i < n; ++i) atualiza_->SetParam(static_cast<int>(i - 1), l.valores[i]);
+  atualiza_->SetParam(static_cast<int>(n - 1), l.valores[0]);
+  atualiza_->Execute();
+}
+
+void TInterfaceRetorno::PreencheLinhaGravada(const Variant& idLinha, double titulo) {
+  std::string colunas;
+  for (std::string_view c : kColunasRetorno) (colunas += colunas.empty() ? "" : ", ") += c;
+  auto q = conn_.Prepare("SELECT " + colunas +
+                         " FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE ID_ARQUIVO_RETORNO = :ID "
+                         "AND SEQUENCIAL_RETORNO = :R AND NVL(PROCESSADO, 0) = 0");
+  q->SetParam("ID", idLinha);
+  q->SetParam("R", Inteiro(retorno_.SEQUENCIAL_RETORNO));
+  q->Execute();
+  if (!q->Next()) throw Exception("A linha do retorno não existe mais ou já foi processada.");
+  atual_ = 1 - ultima_;
+  LinhaRetorno& l = Atual();
+  for (size_t i = 0; i < l.valores.size(); ++i) l.valores[i] = q->Value(static_cast<int>(i));
+  q->Close();
+  recusa_.clear();
+  const TituloLido* t = titulo > 0 ? TituloDaChave(titulo) : nullptr;
+  if (!t || !TituloAceito(*t, retorno_.CODIGO_BANCO))
+    throw Exception("Chave Tít(" + Chave(titulo) +
+                    ") não é um título da empresa e do banco deste retorno.");
+  // The note of the unmatched line goes: a matched line has one only when BuscaDadosTitulo
+  // writes it.
+  l[Col::OBS_IMPORTACAO] = Variant::Null();
+  PreencheDoTitulo(titulo, l.Numero(Col::SEQUENCIAL_CONTA_CORRENTE),
+                   l.Numero(Col::SEQUENCIAL_CONTA_ORIGINAL));
+  AtualizaLinha(l);
 }
 
 void TInterfaceRetorno::Cancel() {

@@ -79,6 +79,13 @@ class TInterfaceRetorno {
   bool BuscaDadosTitulo(double ContaCorrente, double ContaCorrenteOriginal, double TituloReceber,
                         bool SetarDadosOcorrencia, bool SetarDadosParametros,
                         bool SetarValorRecebimento, bool SetarDadosConta, bool SetarDadosAgencia);
+  // The current row matched to `titulo`: its key, and BuscaDadosTitulo with every part, on the
+  // row's account and original account.
+  bool PreencheDoTitulo(double titulo, double conta, double contaOriginal);
+  // A stored, unprocessed row of the return given the title `titulo` by hand: filled as the
+  // import fills a line matched to that title and written back. Raises, writing nothing, for a
+  // title the import would refuse (another company or bank) or a row it cannot change.
+  void PreencheLinhaGravada(const Variant& idLinha, double titulo);
   int BuscaInstrucaoBancoLiquida(int InstrucaoRecebida, int Banco);
   std::string BuscaRetornoCobrancaConta(double codigo_banco, double conta, double& seqConta);
   // The collection instruction a bank's return occurrence stands for; 0 when none.
@@ -201,6 +208,8 @@ class TInterfaceRetorno {
   double PrimeiraConta(const std::string& sql, const std::vector<Variant>& params);
   void Recusa(const std::string& texto);
   void GravaLinha(LinhaRetorno& l, uint64_t colunas);
+  // Writes every column of a stored row, found by its key.
+  void AtualizaLinha(const LinhaRetorno& l);
   void GravaErro(double linha, const std::string& mensagem, bool leitura);
   // Gives Progresso the count Avanca left, when it changed and the last report is old enough.
   void InformaProgresso();

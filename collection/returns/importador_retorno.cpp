@@ -476,7 +476,6 @@ class Leitura {
       if (segundoNaColuna_) l[Col::NOSSO_NUMERO] = Variant(segundoNossoNumero_);
       titulo_ = form_.LocalizaSequencialTitulo(bancoTitulo, 0, segundoNossoNumero_, seqArquivo_);
     }
-    l[Col::SEQUENCIAL_TITULO_RECEBER] = Variant(titulo_);
     if (!imp_.semConta) {
       const double carteira = imp_.carteiraNaConta ? l.Numero(Col::CARTEIRA_BANCO) : 0;
       form_.LocalizaChaveConta(Banco(imp_.bancoConta), numeroConta_, identificacao_, titulo_,
@@ -505,7 +504,7 @@ class Leitura {
     l[Col::MOTIVO_REJEICAO] =
         Variant(Motivos(static_cast<int>(l.Numero(Col::CODIGO_OCORRENCIA)), motivos_));
     if (imp_.linhaPorContagem) l[Col::LINHA] = Variant(numero);
-    form_.BuscaDadosTitulo(chaveConta_, chaveOriginal_, titulo_, true, true, true, true, true);
+    form_.PreencheDoTitulo(titulo_, chaveConta_, chaveOriginal_);
     l[Col::EXECUTA_RET_INSTRUCAO] = Variant(1);
     const int ocorrencia = static_cast<int>(l.Numero(Col::CODIGO_OCORRENCIA));
     bool liquida = std::find(r.liquida.begin(), r.liquida.end(), ocorrencia) != r.liquida.end();

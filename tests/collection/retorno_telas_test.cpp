@@ -9,6 +9,7 @@
 #include "collection/returns/U_ArquivoRetornoAtencao.h"
 #include "collection/returns/U_ArquivoRetornoDetalhe.h"
 #include "collection/returns/U_ArquivoRetornoDetalheTitulo.h"
+#include "core/textfile.h"
 #include "framework/app/exports.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/layout.h"
@@ -124,7 +125,17 @@ TEST_F(TelasRetorno, TitleChosenByHandIsStoredAndAudited) {
                           "\": Linha(1), chave Tit. Antiga(0), chave Tit. Nova(1002)")}),
       1);
 
+  // The line now has its title's number: the search is not offered again.
+  {
+    ui::ModalRunner nenhuma;
+    form.DtvRetornoSEQUENCIAL_TITULO_RECEBERPropertiesButtonClick();
+    EXPECT_EQ(nenhuma.Unscripted(), 0);
+  }
   // Choosing the same title again, or cancelling, changes and audits nothing.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET NUMERO_TITULO = NULL WHERE SEQUENCIAL_RETORNO = :R "
+      "AND LINHA = 1",
+      {Variant(static_cast<int64_t>(retorno))});
   janelas.Then([](QWidget* w) {
     auto* pesquisa = dynamic_cast<TF_PesquisaGlobal7*>(w);
     ASSERT_NE(pesquisa, nullptr);
@@ -133,6 +144,10 @@ TEST_F(TelasRetorno, TitleChosenByHandIsStoredAndAudited) {
   });
   janelas.Then([](QWidget* w) { ui::CloseWindow(w); });
   form.DtvRetornoSEQUENCIAL_TITULO_RECEBERPropertiesButtonClick();
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.ARQUIVO_RETORNO SET NUMERO_TITULO = NULL WHERE SEQUENCIAL_RETORNO = :R "
+      "AND LINHA = 1",
+      {Variant(static_cast<int64_t>(retorno))});
   form.DtvRetornoSEQUENCIAL_TITULO_RECEBERPropertiesButtonClick();
   EXPECT_TRUE(janelas.Done());
   EXPECT_EQ(Chave(desta + " AND LINHA = 1"), 1002);
@@ -174,6 +189,85 @@ TEST_F(TelasRetorno, TitleSearchIsRefusedWhereTheLineCannotChange) {
     EXPECT_EQ(nenhuma.Unscripted(), 0);
   }
   EXPECT_EQ(base.Conta("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO"), 0);
+}
+
+// The rows a query returns, each value as text, one row a line.
+std::string Linhas(db::Connection& conn, const std::string& sql) {
+  auto q = conn.Prepare(sql);
+  q->Execute();
+  std::string texto;
+  while (q->Next()) {
+    for (int i = 0; i < q->ColumnCount(); ++i)
+      texto += q->ColumnAt(i).Name + "=" + (q->IsNull(i) ? "null" : q->AsString(i)) + " ";
+    texto += "\n";
+  }
+  return texto;
+}
+
+// What posting line 1 (title 1001, paid 1,500.50) leaves: the receipt, the title and the
+// money the account got.
+std::string Lancado(db::Connection& conn) {
+  return Linhas(conn,
+                "SELECT R.CODIGO_TIPO_BAIXA, R.DATA, R.VALOR_BRUTO, R.VALOR_LIQUIDO, R.ACRESCIMO1, "
+                "R.CONTA_ACRESCIMO1, R.DESCONTO1, R.CONTA_DESCONTO1, M.ORIGEM, "
+                "M.CODIGO_HISTORICO, M.VALOR, M.SEQUENCIAL_CONTA_CORRENTE, M.DATA AS DATA_MOV, "
+                "M.CODIGO_ESPECIE_MOVIMENTO, M.CODIGO_EMPRESA "
+                "FROM KAPRO_FIN.RECEBIMENTO_TITULO R LEFT JOIN KAPRO_FIN.MOVIMENTO_BANCARIO M "
+                "ON M.SEQUENCIAL_MOVIMENTO_BANCARIO = R.SEQUENCIAL_MOVIMENTO_BANCARIO "
+                "WHERE R.SEQUENCIAL_TITULO_RECEBER = 1001 ORDER BY R.ID_RECEBIMENTO_TITULO") +
+         Linhas(conn, "SELECT VALOR_RECEBIDO, " + SqlValorAberto("") +
+                          " AS ABERTO, DATA_BAIXA FROM KAPRO_FIN.TITULO_RECEBER "
+                          "WHERE SEQUENCIAL_TITULO_RECEBER = 1001");
+}
+
+// A line the import could not match, given its title by hand, is stored and posted as the same
+// line matched by the import: its twin, in a database of its own, imported with the title found.
+TEST_F(TelasRetorno, LineGivenItsTitleByHandPostsAsTheLineTheImportMatched) {
+  const std::string linha1 =
+      "SELECT * FROM KAPRO_FIN.ARQUIVO_RETORNO WHERE LINHA = 1 AND SEQUENCIAL_RETORNO = ";
+  teste::BaseRetorno gemeo;
+  const double retornoGemeo = gemeo.NovoRetorno(10);
+  ASSERT_TRUE(gemeo
+                  .Importa(retornoGemeo, "CB281226.RET",
+                           ReadFileBytes(fs::path(KAPRO_SOURCE_DIR) / "database/demo/CB281226.RET"))
+                  .Importado);
+  const std::string casadaGemeo =
+      Linhas(*gemeo.Conn, linha1 + std::to_string(static_cast<int64_t>(retornoGemeo)));
+
+  // Title 1001 is of another bank while the file is read: line 1 matches no title.
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_BANCO = 237 WHERE SEQUENCIAL_TITULO_RECEBER = "
+      "1001");
+  const double retorno = RetornoImportado();
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_BANCO = 756 WHERE SEQUENCIAL_TITULO_RECEBER = "
+      "1001");
+  const std::string desta = "SEQUENCIAL_RETORNO = " + std::to_string(static_cast<int64_t>(retorno));
+  ASSERT_EQ(Chave(desta + " AND LINHA = 1"), 0);
+  {
+    TF_ArquivoRetornoDetalhe form(*base.Conn, retorno, 1);
+    ASSERT_TRUE(form.cdsRetorno.Locate("LINHA", {Variant(1)}));
+    ui::ModalRunner janelas;
+    janelas.Then([](QWidget* w) {
+      auto* pesquisa = dynamic_cast<TF_PesquisaGlobal7*>(w);
+      ASSERT_NE(pesquisa, nullptr);
+      ASSERT_TRUE(pesquisa->Query.Locate("Chave Título", {Variant(1001)}));
+      pesquisa->B_OK->Click();
+    });
+    form.DtvRetornoSEQUENCIAL_TITULO_RECEBERPropertiesButtonClick();
+    ASSERT_TRUE(janelas.Done());
+  }
+  EXPECT_EQ(Linhas(*base.Conn, linha1 + std::to_string(static_cast<int64_t>(retorno))),
+            casadaGemeo);
+
+  const ResultadoProcessamento gemeoProcessado = gemeo.Processa(retornoGemeo);
+  const ResultadoProcessamento processado = base.Processa(retorno);
+  EXPECT_TRUE(processado.Processado);
+  EXPECT_EQ(processado.Postados, gemeoProcessado.Postados);
+  EXPECT_EQ(processado.Rejeitados, gemeoProcessado.Rejeitados);
+  const std::string lancado = Lancado(*gemeo.Conn);
+  EXPECT_NE(lancado.find("VALOR_BRUTO=1500.5"), std::string::npos) << lancado;
+  EXPECT_EQ(Lancado(*base.Conn), lancado);
 }
 
 TEST_F(TelasRetorno, AuditIsWrittenOnlyWhenTheConfigurationAsksForIt) {
