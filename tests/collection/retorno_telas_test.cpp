@@ -266,7 +266,7 @@ TEST_F(TelasRetorno, LineGivenItsTitleByHandPostsAsTheLineTheImportMatched) {
   EXPECT_EQ(processado.Postados, gemeoProcessado.Postados);
   EXPECT_EQ(processado.Rejeitados, gemeoProcessado.Rejeitados);
   const std::string lancado = Lancado(*gemeo.Conn);
-  EXPECT_NE(lancado.find("VALOR_BRUTO=1500.5"), std::string::npos) << lancado;
+  EXPECT_NE(lancado.find("VALOR_BRUTO=1500,5 "), std::string::npos) << lancado;
   EXPECT_EQ(Lancado(*base.Conn), lancado);
 }
 
