@@ -866,9 +866,6 @@ TEST_F(HostTest, AbrirOpensEachRegisteredFormAsItsOpenerDoes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
-    // On a server the title list of Finarel, attached to the host's session, cannot read the
-    // user's restrictions yet (a package function without brackets is not mapped there).
-    if (server && c.args[0] == "Finarel" && c.args.size() > 2) continue;
     const QString png = dir.filePath(c.args[1] + ".png");
     const Result r = RunHost(QStringList{"abrir", db} + c.args + QStringList{"--screenshot", png});
     EXPECT_FALSE(r.crashed);
