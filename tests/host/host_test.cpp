@@ -846,8 +846,7 @@ TEST_F(HostTest, AbrirOpensEachRegisteredFormAsItsOpenerDoes) {
           .out.split('\n')
           .value(1);
   ASSERT_FALSE(retorno.isEmpty());
-  const bool server = db::testing::OnServer();
-  if (!server) {
+  {
     const Result r = RunHost({"abrir", db, "Finarel", "TF_Titulo_Receber_Novo_Detalhe",
                               "SEQUENCIAL_TITULO_RECEBER=99999", "--offscreen"});
     EXPECT_EQ(r.code, 1);
@@ -927,8 +926,7 @@ TEST_F(HostTest, WithoutADisplayEveryWindowFailsFastWithItsText) {
 // role password the database refuses is not handed over.
 // The session's current company.
 double Empresa(db::Connection& session) {
-  std::vector<Variant> nenhum;
-  return session.CallRoutine("KAPRO.PKG_KAPRO.GET_EMPRESA", nenhum).AsFloat();
+  return session.SelectValue("select KAPRO.PKG_KAPRO.GET_EMPRESA from dual").AsFloat();
 }
 
 TEST_F(HostTest, TheSessionHandedToFinarelHasTheRoleAndTheCompany) {
