@@ -599,7 +599,7 @@ void PgConnection::Atomically(const std::function<void()>& work) {
   }
   if (!InTransaction()) return;
   if (own)
-    Exec("COMMIT");
+    Commit();
   else
     PQclear(PQexec(pg_, "RELEASE SAVEPOINT KAPRO_BLOCK"));
 }
