@@ -197,8 +197,8 @@ class Connection {
   // Wraps a native handle (sqlite3*) that another Connection opened, possibly in another
   // copy of this library: owns nothing and registers nothing; statements and blocks reach
   // the routines, sequences, clock and session context that the opener registered on the
-  // handle. Session() is then a snapshot read from the opener; change it through the
-  // routines (KAPRO.PKG_KAPRO.SET_EMPRESA).
+  // handle. Session() is then a snapshot read from the opener (on a server the opener's own);
+  // change it through the routines (KAPRO.PKG_KAPRO.SET_EMPRESA).
   static std::unique_ptr<Connection> Attach(void* nativeHandle);
   // The native handle to hand to Attach (sqlite3* of the SQLite back end).
   virtual void* NativeHandle() const = 0;

@@ -109,6 +109,7 @@ PgConnection::PgConnection(const ConnectParams& params) {
   handle_.Conn = pg_;
   handle_.Temporaries = &temporaries_;
   handle_.Statements = &statements_;
+  handle_.Owner = this;
   PQsetNoticeProcessor(
       pg_, [](void*, const char*) {}, nullptr);  // notices are no errors
   try {
@@ -122,10 +123,12 @@ PgConnection::PgConnection(const ConnectParams& params) {
 
 PgConnection::PgConnection(const PgHandle& owner) : pg_(owner.Conn), attached_(true) {
   if (owner.Temporaries) temporaries_ = *owner.Temporaries;
+  if (owner.Owner) owner_ = owner.Owner;
   handle_.Conn = pg_;
   handle_.Temporaries = &temporaries_;
   handle_.Statements = owner.Statements ? owner.Statements : &statements_;
-  session_.User = UpperAscii(PQuser(pg_));
+  handle_.Owner = owner_;
+  if (owner_ == this) session_.User = UpperAscii(PQuser(pg_));
 }
 
 PgConnection::~PgConnection() {
@@ -146,7 +149,7 @@ void PgConnection::ReadUserId() {
         "SELECT USER_ID FROM kapro.db_user WHERE USERNAME = upper(session_user::text)"}) {
     PGresult* res = PQexec(pg_, sql);
     if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1)
-      session_.UserId = std::atoll(PQgetvalue(res, 0, 0));
+      Session().UserId = std::atoll(PQgetvalue(res, 0, 0));
     PQclear(res);
   }
 }
@@ -199,11 +202,15 @@ void PgConnection::InstallFunctions() {
 
 // The session's values as the server's settings kapro.*: what the functions schema (the
 // date format) and the routines in the server read.
+// Every connection of the session writes the opener's values and remembers what it wrote there,
+// so an attached connection neither writes values of its own nor leaves the opener's record
+// stale.
 void PgConnection::SyncSession() {
-  const SessionContext& s = session_;
+  const SessionContext& s = Session();
   // A clock of its own (SetClock) is SYSDATE for the views and the routines in the server too.
-  const std::string clock = clock_ ? pg::TimestampText(SysDate()) : "";
-  if (synced_ && synced_->first == s && synced_->second == clock) return;
+  const std::string clock = owner_->clock_ ? pg::TimestampText(SysDate()) : "";
+  auto& synced = owner_->synced_;
+  if (synced && synced->first == s && synced->second == clock) return;
   std::string roles;
   for (const std::string& role : s.Roles) roles += (roles.empty() ? "" : ",") + role;
   const std::string company = pg::NumberText(s.Company);
@@ -224,7 +231,7 @@ void PgConnection::SyncSession() {
   const EDatabaseError error = ok ? EDatabaseError("") : ResultError(res, pg_, "SET", false);
   PQclear(res);
   if (!ok) throw error;
-  synced_.emplace(s, clock);
+  synced.emplace(s, clock);
 }
 
 void PgConnection::EnsureSchemas(const std::vector<std::string>& schemas) {
@@ -283,7 +290,7 @@ std::shared_ptr<const PgPrepared> PgConnection::Build(std::string_view sql, bool
     mapped = MapToPostgres(
         tokens, temporaries_,
         [this](const std::string& name, std::string& canonical) {
-          return routines_.Resolve(name, canonical);
+          return owner_->routines_.Resolve(name, canonical);
         },
         cast);
   } catch (const EDatabaseError& e) {
@@ -482,8 +489,8 @@ PGresult* PgConnection::Run(const PgPrepared& p, const std::vector<Variant>& val
     } else {
       const std::string& word = p.session[k - values.size()];
       bound = pg::BindValue(word == "SYSDATE" ? Variant(SysDate())
-                            : word == "USER"  ? Variant(session_.User)
-                                              : Variant(static_cast<long long>(session_.UserId)));
+                            : word == "USER"  ? Variant(Session().User)
+                                              : Variant(static_cast<long long>(Session().UserId)));
     }
     if (bound.Null) {
       if (k < p.dateWhenNull.size() && p.dateWhenNull[k]) params.Types[k] = pg::kTimestamp;
@@ -550,11 +557,19 @@ void PgConnection::TakeWriteLock() {
 }
 
 void PgConnection::Commit() {
-  if (InTransaction()) Exec("COMMIT");
+  if (!InTransaction()) return;
+  try {
+    Exec("COMMIT");
+  } catch (const EDatabaseError&) {
+    SessionSettingsUndone();  // a transaction that fails to commit is rolled back
+    throw;
+  }
 }
 
 void PgConnection::Rollback() {
-  if (InTransaction()) Exec("ROLLBACK");
+  if (!InTransaction()) return;
+  SessionSettingsUndone();
+  Exec("ROLLBACK");
 }
 
 bool PgConnection::InTransaction() const {
@@ -572,6 +587,7 @@ void PgConnection::Atomically(const std::function<void()>& work) {
   } catch (...) {
     // A routine that committed or rolled back has ended what was opened here.
     if (InTransaction()) {
+      SessionSettingsUndone();
       if (own) {
         PQclear(PQexec(pg_, "ROLLBACK"));
       } else {
@@ -583,7 +599,7 @@ void PgConnection::Atomically(const std::function<void()>& work) {
   }
   if (!InTransaction()) return;
   if (own)
-    Exec("COMMIT");
+    Commit();
   else
     PQclear(PQexec(pg_, "RELEASE SAVEPOINT KAPRO_BLOCK"));
 }
@@ -665,7 +681,18 @@ void PgConnection::EnableServerRole(const SetRoleStatement& statement,
 
 // ---- routines: run by the client, called from blocks and CallRoutine ------------------------
 
+// An attached connection uses the opener's routines and clock and changes neither.
+void PgConnection::Refuse(const char* what) const {
+  if (attached_) throw EDatabaseError(std::string("an attached connection cannot ") + what);
+}
+
+void PgConnection::SetClock(std::function<TDateTime()> clock) {
+  Refuse("set the clock");
+  clock_ = std::move(clock);
+}
+
 void PgConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec) {
+  Refuse("register routines");
   routines_.Register(fullName, std::move(spec));
   cache_.clear();  // statements naming it call the server's function of that name
 }
@@ -673,20 +700,21 @@ void PgConnection::RegisterRoutine(std::string_view fullName, RoutineSpec spec) 
 // A table function in FROM is the server's function of that name (the module's copy, built from
 // the same source); the registration tells the dialect the name.
 void PgConnection::RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) {
+  Refuse("register routines");
   routines_.RegisterTable(fullName, std::move(spec));
   cache_.clear();
 }
 
 bool PgConnection::HasRoutine(std::string_view fullName) const {
-  return routines_.Find(fullName) != nullptr;
+  return owner_->routines_.Find(fullName) != nullptr;
 }
 
 Variant PgConnection::CallRoutine(std::string_view fullName, std::vector<Variant>& args) {
-  return routines_.Call(*this, fullName, args);
+  return owner_->routines_.Call(*this, fullName, args);
 }
 
 std::vector<ParamMode> PgConnection::ModesOf(const std::string& routine) const {
-  return routines_.ModesOf(routine);
+  return owner_->routines_.ModesOf(routine);
 }
 
 // ---- PgStatement --------------------------------------------------------------------------

@@ -28,6 +28,8 @@ struct PgStatements {
   uint64_t Count = 0;
 };
 
+class PgConnection;
+
 // What NativeHandle gives on this back end: a tagged pointer to the server connection, so
 // Connection::Attach tells it from a SQLite handle.
 struct PgHandle {
@@ -41,9 +43,10 @@ struct PgHandle {
   // statements there, a library loaded with its own copy of this code too, so none is left on
   // the server when an attached connection goes.
   PgStatements* Statements = nullptr;
+  // The connection that opened the session: an attached connection maps, calls and reads the
+  // opener's routines, session values and clock, as there is one server session behind both.
+  PgConnection* Owner = nullptr;
 };
-
-class PgConnection;
 
 // What a statement text turned into; shared by the statements of the same text.
 struct PgPrepared {
@@ -119,7 +122,8 @@ class PgConnection final : public Connection {
   explicit PgConnection(const PgHandle& owner);
   ~PgConnection() override;
 
-  void* NativeHandle() const override { return const_cast<PgHandle*>(&handle_); }
+  // The opener's handle, also on an attached connection.
+  void* NativeHandle() const override { return const_cast<PgHandle*>(&owner_->handle_); }
   std::unique_ptr<Statement> Prepare(std::string_view sql) override;
   std::unique_ptr<Statement> PrepareReadOnly(std::string_view sql) override;
   void StartTransaction() override;
@@ -128,9 +132,9 @@ class PgConnection final : public Connection {
   void Commit() override;
   void Rollback() override;
   bool InTransaction() const override;
-  SessionContext& Session() override { return session_; }
-  void SetClock(std::function<TDateTime()> clock) override { clock_ = std::move(clock); }
-  TDateTime SysDate() const override { return clock_ ? clock_() : Now(); }
+  SessionContext& Session() override { return owner_->session_; }
+  void SetClock(std::function<TDateTime()> clock) override;
+  TDateTime SysDate() const override { return owner_->clock_ ? owner_->clock_() : Now(); }
 
   void RegisterRoutine(std::string_view fullName, RoutineSpec spec) override;
   void RegisterTableFunction(std::string_view fullName, TableFunctionSpec spec) override;
@@ -165,6 +169,10 @@ class PgConnection final : public Connection {
   void ReadUserId();
   void InstallFunctions();
   void SyncSession();
+  // A rollback gives the server's settings back the values they had before: the session is
+  // written again at the next statement.
+  void SessionSettingsUndone() { owner_->synced_.reset(); }
+  void Refuse(const char* what) const;
   void Exec(const char* sql);
   void Begin();
   // A role's change, made again while another database changes the role at once.
@@ -178,6 +186,7 @@ class PgConnection final : public Connection {
   PGconn* pg_ = nullptr;
   PgHandle handle_;
   bool attached_ = false;
+  PgConnection* owner_ = this;  // the opener (PgHandle::Owner); this one when opened here
   SessionContext session_;
   // The session's values and the clock's text last written to the server's settings.
   std::optional<std::pair<SessionContext, std::string>> synced_;

@@ -846,8 +846,7 @@ TEST_F(HostTest, AbrirOpensEachRegisteredFormAsItsOpenerDoes) {
           .out.split('\n')
           .value(1);
   ASSERT_FALSE(retorno.isEmpty());
-  const bool server = db::testing::OnServer();
-  if (!server) {
+  {
     const Result r = RunHost({"abrir", db, "Finarel", "TF_Titulo_Receber_Novo_Detalhe",
                               "SEQUENCIAL_TITULO_RECEBER=99999", "--offscreen"});
     EXPECT_EQ(r.code, 1);
@@ -866,9 +865,6 @@ TEST_F(HostTest, AbrirOpensEachRegisteredFormAsItsOpenerDoes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
-    // On a server the title list of Finarel, attached to the host's session, cannot read the
-    // user's restrictions yet (a package function without brackets is not mapped there).
-    if (server && c.args[0] == "Finarel" && c.args.size() > 2) continue;
     const QString png = dir.filePath(c.args[1] + ".png");
     const Result r = RunHost(QStringList{"abrir", db} + c.args + QStringList{"--screenshot", png});
     EXPECT_FALSE(r.crashed);
@@ -930,8 +926,7 @@ TEST_F(HostTest, WithoutADisplayEveryWindowFailsFastWithItsText) {
 // role password the database refuses is not handed over.
 // The session's current company.
 double Empresa(db::Connection& session) {
-  std::vector<Variant> nenhum;
-  return session.CallRoutine("KAPRO.PKG_KAPRO.GET_EMPRESA", nenhum).AsFloat();
+  return session.SelectValue("select KAPRO.PKG_KAPRO.GET_EMPRESA from dual").AsFloat();
 }
 
 TEST_F(HostTest, TheSessionHandedToFinarelHasTheRoleAndTheCompany) {

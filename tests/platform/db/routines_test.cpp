@@ -152,7 +152,6 @@ TEST_F(RoutinesTest, UnknownRoutineAndBadArgumentCountAreDatabaseErrors) {
 }
 
 TEST_F(RoutinesTest, AttachedConnectionReachesTheOpenersRoutinesAndSession) {
-  KAPRO_SQLITE_ONLY("the opener's routines are reached through SQLite functions on its handle");
   conn->RegisterRoutine("KAPRO.PKG_KAPRO.SET_EMPRESA", {[](RoutineCall& call) {
                                                           call.Conn.Session().Company =
                                                               call.Arg(0).AsFloat();
@@ -191,6 +190,52 @@ TEST_F(RoutinesTest, AttachedConnectionReachesTheOpenersRoutinesAndSession) {
   st.reset();
   attached.reset();
   EXPECT_EQ(Value("SELECT 1 FROM DUAL").AsInteger(), 1) << "the opener's handle stays open";
+}
+
+// The company a block chooses is the one SQL reads on every connection of the session: the
+// opener's and an attached one's (where a routine called without brackets is a call too), also
+// after a rollback or a failed block undid the statements that ran meanwhile.
+TEST_F(RoutinesTest, CompanyChosenByABlockIsReadBySqlOnEveryConnectionOfTheSession) {
+  auto attached = Connection::Attach(conn->NativeHandle());
+  enum class Way { Plain, RolledBack, FailedBlock };
+  struct Case {
+    const char* what;
+    Connection* chooser;
+    Connection* reader;
+    double company;
+    Way way;
+  };
+  const Case cases[] = {
+      {"chosen by the opener, read by the attached", conn.get(), attached.get(), 3, Way::Plain},
+      {"chosen by the attached, read by the opener", attached.get(), conn.get(), 4, Way::Plain},
+      {"chosen in a transaction rolled back", conn.get(), conn.get(), 7, Way::RolledBack},
+      {"the same on the attached", attached.get(), attached.get(), 8, Way::RolledBack},
+      {"chosen in a block that failed", attached.get(), conn.get(), 9, Way::FailedBlock},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Variant company(c.company);
+    if (c.way == Way::RolledBack) c.chooser->StartTransaction();
+    if (c.way == Way::FailedBlock) {
+      EXPECT_THROW(c.chooser->ExecSQL("BEGIN KAPRO.PKG_TESTE.ESCOLHE_EMPRESA(:e); :x := "
+                                      "KAPRO.PKG_TESTE.EMPRESA; KAPRO.FALHA; END;",
+                                      {company, Variant()}),
+                   EDatabaseError);
+    } else {
+      c.chooser->ExecSQL("BEGIN KAPRO.PKG_TESTE.ESCOLHE_EMPRESA(:e); END;", {company});
+    }
+    if (c.way == Way::RolledBack) {
+      EXPECT_EQ(c.reader->SelectValue("SELECT KAPRO.PKG_TESTE.EMPRESA FROM DUAL").AsFloat(),
+                c.company);
+      c.chooser->Rollback();
+    }
+    for (Connection* reader : {c.reader, c.chooser}) {
+      EXPECT_EQ(reader->SelectValue("SELECT KAPRO.PKG_TESTE.EMPRESA FROM DUAL").AsFloat(),
+                c.company);
+      EXPECT_EQ(reader->SelectValue("SELECT pkg_teste.empresa() FROM DUAL").AsFloat(), c.company);
+      EXPECT_EQ(reader->Session().Company, c.company);
+    }
+  }
 }
 
 }  // namespace

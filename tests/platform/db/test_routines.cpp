@@ -30,6 +30,19 @@ void RegisterTestRoutines(Connection& conn) {
                         1,
                         1,
                         {}});
+  // The session's company, chosen and read as KAPRO.PKG_KAPRO does.
+  conn.RegisterRoutine("KAPRO.PKG_TESTE.ESCOLHE_EMPRESA", {[](RoutineCall& call) {
+                                                             call.Conn.Session().Company =
+                                                                 call.Arg(0).AsFloat();
+                                                             return Variant();
+                                                           },
+                                                           1,
+                                                           1,
+                                                           {}});
+  RoutineSpec empresa{
+      [](RoutineCall& call) { return Variant(call.Conn.Session().Company); }, 0, 0, {}};
+  empresa.Returns = FieldType::Float;
+  conn.RegisterRoutine("KAPRO.PKG_TESTE.EMPRESA", std::move(empresa));
   conn.RegisterRoutine(
       "KAPRO.FALHA",
       {[](RoutineCall&) -> Variant { RaiseApplicationError(-20005, "Falhou"); }, 0, 0, {}});
