@@ -33,6 +33,10 @@ void RegisterCheques(db::Connection& conn);
 // (the receivable title's save).
 void RegisterFinanceiro(db::Connection& conn);
 
+// KAPRO_VEN.PKG_NOTA_SAIDA (billing and its undo), the billing-date control, the load list's
+// MDF-e and digitable lines, KAPRO.POS and KAPRO.SO_CARACTER (faturamento.cpp).
+void RegisterFaturamento(db::Connection& conn);
+
 // The text a user sees for a database message: the text of the first application error
 // ("ORA-20001: text" lines), without the error stack lines that follow it; other messages
 // unchanged.
