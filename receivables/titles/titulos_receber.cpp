@@ -615,6 +615,7 @@ ResultadoParcelas GeraParcelas(db::Connection& conn, double origem, int quantida
       if (!existe.IsNullOrEmpty()) {
         if (propria) conn.Rollback();
         r.Chaves.clear();
+        r.Numeros.clear();
         r.Recusa =
             "Operação não permitida! Já existe um título a receber com este mesmo número, "
             "cliente, data emissão, espécie e empresa!";
@@ -625,6 +626,7 @@ ResultadoParcelas GeraParcelas(db::Connection& conn, double origem, int quantida
       conn.ExecSQL(kCopiaParcela,
                    {Variant(chave), Variant(vencimento), Variant(novoNumero), Variant(origem)});
       r.Chaves.push_back(chave);
+      r.Numeros.push_back(novoNumero);
     }
     if (propria) conn.Commit();
   } catch (...) {
@@ -890,6 +892,11 @@ void Insercao(Regras& r) {
 }
 
 }  // namespace
+
+std::string BotaoPesquisa(const std::string& controle) {
+  const auto b = kBotoes.find(controle);
+  return b == kBotoes.end() ? std::string() : b->second;
+}
 
 std::map<std::string, EstadoCampo> RegrasEdicao(const EntradaRegras& e) {
   Regras r;
