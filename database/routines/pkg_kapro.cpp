@@ -75,6 +75,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterCheques(conn);
   RegisterNotaEntrada(conn);
   RegisterFinanceiro(conn);
+  RegisterTituloPagar(conn);
 }
 
 }  // namespace kapro::database::routines

@@ -32,6 +32,9 @@ void RegisterCheques(db::Connection& conn);
 // KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS and KAPRO_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO
 // (the receivable title's save).
 void RegisterFinanceiro(db::Connection& conn);
+// KAPRO_FIN.PKG_TITULO_PAGAR (paid, open, settled and updated values of a payable title),
+// PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO and PKG_CLIENTE (a customer's credit).
+void RegisterTituloPagar(db::Connection& conn);
 
 // The text a user sees for a database message: the text of the first application error
 // ("ORA-20001: text" lines), without the error stack lines that follow it; other messages
