@@ -76,6 +76,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterNotaEntrada(conn);
   RegisterFinanceiro(conn);
   RegisterFaturamento(conn);
+  RegisterTituloPagar(conn);
 }
 
 }  // namespace kapro::database::routines
