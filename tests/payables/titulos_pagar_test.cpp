@@ -386,6 +386,9 @@ TEST_F(Pagar, AnexoExecutavelSalvoENaoAberto) {
 }
 
 TEST_F(Pagar, SolicitacaoDeLimiteDeCredito) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ATIVAR_CONTROLE_ANALI_CREDITO) "
+      "VALUES (1, 1)");
   TF_Solicita_Alteracao_Limite_Credito lista(*conn_);
   EXPECT_TRUE(lista.VerificaPermissao());
   EXPECT_EQ(lista.MainTable.RecordCount(), 2);  // today's requests of every customer
