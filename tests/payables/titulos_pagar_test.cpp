@@ -43,7 +43,7 @@ class Pagar : public ::testing::Test {
     const std::string arquivo =
         db::testing::LoaderTarget((pasta_ / "pagar.db").string(), servidor_);
     database::CreateOptions opcoes;
-    opcoes.DemoPassword = "demo";
+    opcoes.DemoPassword = db::testing::kDemoPassword;
     database::CreateDatabase(arquivo, opcoes);
     db::ConnectParams params;
     params.Database = arquivo;
