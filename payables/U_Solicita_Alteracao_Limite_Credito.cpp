@@ -322,6 +322,11 @@ TF_Solicita_Alteracao_Limite_Credito::TF_Solicita_Alteracao_Limite_Credito(db::C
   B_LocalizaClick();
 }
 
+// The situation grid goes before the data source it observes.
+TF_Solicita_Alteracao_Limite_Credito_Detalhe::~TF_Solicita_Alteracao_Limite_Credito_Detalhe() {
+  DestroyControls();
+}
+
 TF_Solicita_Alteracao_Limite_Credito::~TF_Solicita_Alteracao_Limite_Credito() {
   DestroyControls();
 }

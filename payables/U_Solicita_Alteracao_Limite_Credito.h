@@ -22,6 +22,7 @@ class TF_Solicita_Alteracao_Limite_Credito_Detalhe : public TF_DetailGrid5 {
   TF_Solicita_Alteracao_Limite_Credito_Detalhe(db::Connection& conn,
                                                TF_Solicita_Alteracao_Limite_Credito& lista,
                                                QWidget* owner);
+  ~TF_Solicita_Alteracao_Limite_Credito_Detalhe() override;
   ui::DBEdit *DBE_Codigo, *DBE_LimiteSolicitado;
   ui::DBMemo* DBM_Motivo;
   ui::SpeedButton* B_ProcuraCliente;
