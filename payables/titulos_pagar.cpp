@@ -150,16 +150,6 @@ const std::vector<std::string> kTodosBlocos = [] {
   return blocos;
 }();
 
-void TrocaOperador(data::Query& q, const std::string& bloco, const std::string& operador) {
-  const std::string sql =
-      operador == "Contendo" || operador == "Iniciado" || operador == "Finalizado" ? "LIKE"
-                                                                                   : operador;
-  std::vector<std::string> linhas = q.SQL.Lines();
-  for (std::string& l : linhas)
-    if (l.find(bloco) != std::string::npos) l = SubstituiTexto(l, "==", sql);
-  q.SQL.Assign(linhas);
-}
-
 std::string AplicaCaixa(const std::string& texto, Caixa caixa) {
   const QString q = QString::fromStdString(texto);
   if (caixa == Caixa::Maiusculas) return q.toUpper().toStdString();
@@ -246,8 +236,8 @@ void MontaCriterios(db::Connection& conn, data::Query& q, const std::string& ori
                         !(f.Chave != 0 && f.Campo == 1);
   if (pesquisa) ativos.push_back(Bloco(f.Campo));
   AtivaCriterioSQL(q, ativos, true);
-  if (f.Chave != 0) TrocaOperador(q, "CRITERIO-01", "=");
-  if (pesquisa) TrocaOperador(q, Bloco(f.Campo), f.Operador);
+  if (f.Chave != 0) TrocaOperadorCriterio(q, "CRITERIO-01", "=");
+  if (pesquisa) TrocaOperadorCriterio(q, Bloco(f.Campo), f.Operador);
   q.ParamByName("HOJE").SetAsDateTime(hoje);
   q.ParamByName("USUARIO").SetAsString(RetiraEspacos(UsuarioBanco(conn)));
   if (f.Empresa != 0) q.ParamByName("EMPRESA").SetAsFloat(f.Empresa);

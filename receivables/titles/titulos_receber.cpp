@@ -298,16 +298,6 @@ const std::vector<std::string> kTodosBlocos = [] {
   return blocos;
 }();
 
-void TrocaOperadorCriterio(data::Query& q, const std::string& bloco, const std::string& operador) {
-  const std::string sql =
-      operador == "Contendo" || operador == "Iniciado" || operador == "Finalizado" ? "LIKE"
-                                                                                   : operador;
-  std::vector<std::string> linhas = q.SQL.Lines();
-  for (std::string& l : linhas)
-    if (l.find(bloco) != std::string::npos) l = SubstituiTexto(l, "==", sql);
-  q.SQL.Assign(linhas);
-}
-
 std::string AplicaCaixa(const std::string& texto, Caixa caixa) {
   const QString q = QString::fromStdString(texto);
   if (caixa == Caixa::Maiusculas) return q.toUpper().toStdString();
