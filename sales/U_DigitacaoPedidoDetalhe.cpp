@@ -7,18 +7,18 @@
 #include "core/format.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
+#include "payables/U_Solicita_Alteracao_Limite_Credito.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 
 namespace kapro {
 
 TF_DigitacaoPedidoDetalheProduto* F_DigitacaoPedidoDetalheProduto = nullptr;
-TF_Solicita_Alteracao_Limite_Credito* F_Solicita_Alteracao_Limite_Credito = nullptr;
 
 namespace {
 
 const char* const kPedido =
-    "SELECT /*PRG#270*/ P.*, C.RAZAO_SOCIAL NOME_CLIENTE, C.UF, "
+    "SELECT /*PRG#270*/ P.*, C.RAZAO_SOCIAL NOME_CLIENTE, C.UF UF_CLIENTE, "
     "R.NOME_FANTASIA NOME_FANTASIA_REPRESENTANTE, CP.DESCRICAO DESCRICAO_CATEGORIA, "
     "T.NUMERO_TABELA, T.DESCRICAO DESCRICAO_TABELA_PRECO, T.TIPO_PRECO, T.TIPO_QTDE_NEGOCIADA, "
     "T.VARIACAO_UNIDADE_VENDIDA, CO.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO, "
@@ -228,33 +228,6 @@ void TF_DigitacaoPedidoDetalheProduto::FocaEditAposMensagem() {
     Codigo_Produto->setFocus();
   else
     DBEdit2->setFocus();
-}
-
-TF_Solicita_Alteracao_Limite_Credito::TF_Solicita_Alteracao_Limite_Credito()
-    : TF_DetailGrid5(nullptr) {
-  setObjectName("F_Solicita_Alteracao_Limite_Credito");
-  SetCaption("Solicitação de Limite de Crédito");
-  F_Solicita_Alteracao_Limite_Credito = this;
-  lblAviso = new ui::Label("lblAviso", "", Client());
-  lblAviso->setWordWrap(true);
-  ui::Lay(Client(), ui::Column({lblAviso, ui::Stretch()}));
-  resize(480, 160);
-}
-
-TF_Solicita_Alteracao_Limite_Credito::~TF_Solicita_Alteracao_Limite_Credito() {
-  if (F_Solicita_Alteracao_Limite_Credito == this) F_Solicita_Alteracao_Limite_Credito = nullptr;
-  DestroyControls();
-}
-
-void TF_Solicita_Alteracao_Limite_Credito::DadosCliente(double codigoCliente,
-                                                        const std::string& origem) {
-  Cliente = codigoCliente;
-  Origem = origem;
-  lblAviso->setText(
-      QString::fromStdString("A tela de Solicitação de Limite de Crédito ainda não está disponível "
-                             "neste sistema.\nCliente " +
-                             FormatFloat("0", codigoCliente) + ", origem " + origem + "."));
-  ShowModal();
 }
 
 TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
@@ -555,7 +528,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
       "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C");
   cat->SetParam("C", categoria);
   cat->Execute();
-  bool exportacao = Txt(Pedido("UF")) == "EX", remessa = false;
+  bool exportacao = Txt(Pedido("UF_CLIENTE")) == "EX", remessa = false;
   if (cat->Next()) {
     exportacao = exportacao || cat->AsString(0) == "EXP";
     remessa = cat->AsFloat(1) == 1;
@@ -1077,8 +1050,8 @@ void TF_DigitacaoPedidoDetalhe::B_SolicitaCreditoClick() {
     Edits.at("DBEdit4")->setFocus();
     Abort();
   }
-  auto solicitacao = std::make_unique<TF_Solicita_Alteracao_Limite_Credito>();
-  solicitacao->DadosCliente(Num(Pedido("CODIGO_CLIENTE")), "PD");
+  TF_Solicita_Alteracao_Limite_Credito solicitacao(conn_);
+  solicitacao.F_Detalhe->DadosCliente(Num(Pedido("CODIGO_CLIENTE")), "PD");
 }
 
 void VinculaFormsPedido() {}

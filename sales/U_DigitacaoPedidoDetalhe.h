@@ -58,19 +58,6 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
 };
 extern TF_DigitacaoPedidoDetalheProduto* F_DigitacaoPedidoDetalheProduto;
 
-// Stand-in of the credit-limit request list (its forms belong to the payables work): it keeps
-// the customer and origin its caller hands over.
-class TF_Solicita_Alteracao_Limite_Credito : public TF_DetailGrid5 {
- public:
-  TF_Solicita_Alteracao_Limite_Credito();
-  ~TF_Solicita_Alteracao_Limite_Credito() override;
-  void DadosCliente(double codigoCliente, const std::string& origem);
-  double Cliente = 0;
-  std::string Origem;
-  ui::Label* lblAviso;
-};
-extern TF_Solicita_Alteracao_Limite_Credito* F_Solicita_Alteracao_Limite_Credito;
-
 class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
  public:
   TF_DigitacaoPedidoDetalhe(db::Connection& conn, TF_DigitacaoPedido& lista,

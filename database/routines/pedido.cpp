@@ -191,29 +191,6 @@ Variant DesfazPedidoDistribRede(db::RoutineCall& c) {
   return Variant();
 }
 
-// PKG_CLIENTE.LIMITE_CREDITO: the customer's credit limit.
-Variant LimiteCredito(db::RoutineCall& c) {
-  return Variant(Numero(c.Conn.SelectValue(
-      "SELECT LIMITE_CREDITO FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :C", {c.Arg(0)})));
-}
-
-// PKG_CLIENTE.VALOR_DEBITO: what the customer still owes on receivable titles.
-Variant ValorDebito(db::RoutineCall& c) {
-  return Variant(Numero(c.Conn.SelectValue(
-      "SELECT SUM(KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(SEQUENCIAL_TITULO_RECEBER)) "
-      "FROM KAPRO_FIN.TITULO_RECEBER WHERE CODIGO_CLIENTE = :C AND DATA_BAIXA IS NULL",
-      {c.Arg(0)})));
-}
-
-// PKG_CLIENTE.PEDIDOS_PENDENTES: the value of the customer's orders not yet billed, cancelled
-// or rejected (the two further arguments are accepted and not used).
-Variant PedidosPendentes(db::RoutineCall& c) {
-  return Variant(Numero(c.Conn.SelectValue(
-      "SELECT SUM(NVL(P.VALOR_TOTAL, 0)) FROM KAPRO_VEN.PEDIDO P "
-      "WHERE P.CODIGO_CLIENTE = :C AND NVL(P.SITUACAO, 'A') NOT IN ('F', 'C', 'R')",
-      {c.Arg(0)})));
-}
-
 // PKG_PEDIDO.VENCIMENTO_TITULOS (delivery date, condition, company): the due dates of the
 // condition's instalments counted from the delivery date (today without one), each moved past
 // the company's holidays, "dd/mm/yyyy" joined by " - ".
@@ -222,8 +199,10 @@ Variant VencimentoTitulos(db::RoutineCall& c) {
   const Variant inicio =
       c.Arg(0).IsNullOrEmpty() ? c.Conn.SelectValue("SELECT TRUNC(SYSDATE) FROM DUAL") : c.Arg(0);
   auto st = c.Conn.Prepare(
-      "SELECT KAPRO_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO(:E, :D + DIAS) "
-      "FROM KAPRO_VEN.PARCELA_CONDICAO WHERE SEQUENCIAL_CONDICAO_PAGAMENTO = :C ORDER BY PARCELA");
+      "SELECT KAPRO_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO(:E, :D + PC.DIAS) "
+      "FROM KAPRO_VEN.PARCELA_CONDICAO PC INNER JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CO "
+      "ON CO.CODIGO_CONDICAO_PAGAMENTO = PC.CODIGO_CONDICAO_PAGAMENTO "
+      "WHERE CO.SEQUENCIAL_CONDICAO_PAGAMENTO = :C ORDER BY PC.PARCELA");
   st->SetParam("E", c.Arg(2));
   st->SetParam("D", Variant(TDateTime(std::floor(inicio.AsDateTime().Value))));
   st->SetParam("C", c.Arg(1));
@@ -282,13 +261,6 @@ void RegisterPedido(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE",
                        Funcao(1, DesfazPedidoDistribRede));
   conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.VENCIMENTO_TITULOS", Funcao(3, VencimentoTitulos));
-  conn.RegisterRoutine("KAPRO_FIN.PKG_CLIENTE.LIMITE_CREDITO",
-                       SoLeitura(Funcao(1, LimiteCredito, kNumero)));
-  conn.RegisterRoutine("KAPRO_FIN.PKG_CLIENTE.VALOR_DEBITO",
-                       SoLeitura(Funcao(1, ValorDebito, kNumero)));
-  db::RoutineSpec pendentes = SoLeitura(Funcao(1, PedidosPendentes, kNumero));
-  pendentes.MaxArgs = 3;
-  conn.RegisterRoutine("KAPRO_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES", std::move(pendentes));
   conn.RegisterRoutine("KAPRO_FIN.PKG_ESPECIE_COBRANCA.ESPECIE_COBRANCA_PERMITIDA",
                        SoLeitura(Funcao(2, EspecieCobrancaPermitida, kNumero)));
 }

@@ -39,6 +39,15 @@ class BaseDigitacao : public ::testing::Test {
     for (const fs::path& p :
          {raiz / "database/demo/demo.sql", raiz / "database/demo/demo_pedidos.sql"})
       for (const std::string& c : db::SplitStatements(ReadFileBytes(p))) conn->ExecSQL(c);
+    // Company 1's sales parameters and credit permission are the tests' own.
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, FILTRO_CATEGORIA_PEDIDO, "
+        "FILTRO_DIGITACAO_PEDIDO, UTILIZA_FRETE_PEDIDO, FRETE_PADRAO, VERSAO_XML_NFE, "
+        "ATIVAR_CONTROLE_ANALI_CREDITO, ID_ESPECIE_COBRANCA_PADRAO) "
+        "VALUES (1, 0, 'R', 1, 0, '4.00', 1, 391)");
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.PERMISSAO_ANALISE_CREDITO (CODIGO_EMPRESA, USUARIO, "
+        "SOLICITAR_CREDITO) VALUES (1, 'DEMO', 1)");
   }
   ~BaseDigitacao() override {
     conn.reset();
