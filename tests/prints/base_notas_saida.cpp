@@ -26,6 +26,18 @@ BaseNotasSaida::BaseNotasSaida() {
   const std::string sql =
       ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / "database/demo/demo_notas_saida.sql");
   for (const std::string& comando : db::SplitStatements(sql)) conn->ExecSQL(comando);
+  // The demo company as the demo has it, a wholesaler as company 2, and company 1's numbers.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CGC, "
+      "TIPO_PESSOA, CIDADE, UF, RAMO_ATIVIDADE) VALUES (1, 'FRIGORIFICO DEMONSTRACAO LTDA', "
+      "'FRIGODEMO', '11222333000181', 'J', 'CAMPINAS', 'SP', 'FRIG')");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CGC, "
+      "TIPO_PESSOA, CIDADE, UF, RAMO_ATIVIDADE) VALUES (2, 'ATACADO CENTRAL DE ALIMENTOS LTDA', "
+      "'ATACENTRAL', '55666777000188', 'J', 'UBERABA', 'MG', 'ATAC')");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA_SEQUENCIA (CODIGO_EMPRESA, SEQUENCIA_NOTA) VALUES (1, "
+      "7000)");
   conn->ExecSQL(
       "INSERT INTO KAPRO.CONFIG_KAPRO (CALCULO_FATURAMENTO, CONTROLA_FORMULARIO) "
       "VALUES ('METODO_A', 0)");

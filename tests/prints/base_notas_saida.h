@@ -1,7 +1,7 @@
 #pragma once
-// A database with the demo outgoing invoices of database/demo/demo_notas_saida.sql, the host's
-// billed-invoice form over a text printer that keeps what it prints (with KAPRO_TEST_ON_SERVER=1
-// the database is one of its own on the server).
+// A database with the demo outgoing invoices of database/demo/demo_notas_saida.sql and their
+// companies (1 FRIG, 2 a wholesaler), the host's billed-invoice form over a text printer that
+// keeps what it prints (with KAPRO_TEST_ON_SERVER=1 the database is one of its own on the server).
 #include <gtest/gtest.h>
 
 #include <filesystem>

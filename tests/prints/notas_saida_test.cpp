@@ -63,7 +63,7 @@ TEST_F(NotasSaida, EachInvoiceNumberedAndMarkedAfterItsPage) {
   EXPECT_EQ(Nota(5001), "I/7001");
   EXPECT_EQ(Nota(5002), "I/7002");
   EXPECT_NE(Linha(1, 4).find("007002"), std::string::npos);
-  EXPECT_EQ(Sequencia(51), "7002");
+  EXPECT_EQ(Sequencia(1), "7002");
   EXPECT_EQ(Titulos(5001), "7001-1,7001-2,7001-3,7001-4,7001-5");
   EXPECT_EQ(Titulos(5002), "7002-1");
   EXPECT_EQ(Sql("SELECT SERIE || ESPECIE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = "
@@ -91,7 +91,7 @@ TEST_F(NotasSaida, TypedNumberAdvancesPerPrintedInvoice) {
   EXPECT_EQ(Titulos(5002), "5002-1");
   EXPECT_EQ(Nota(5006), "I/501");
   EXPECT_EQ(form->numero_nota_inicial, 502);
-  EXPECT_EQ(Sequencia(51), "501");
+  EXPECT_EQ(Sequencia(1), "501");
 }
 
 // A preview writes nothing (the titles renumbered for the page included) and keeps the number;
@@ -107,7 +107,7 @@ TEST_F(NotasSaida, PreviewAndCancelWriteNothing) {
   EXPECT_NE(servicos->previewed[0].Text().find("7001-1  15/01/2027"), std::string::npos);
   EsperaIntocadas({5001});
   EXPECT_EQ(Titulos(5001), "5001-1,5001-2,5001-3,5001-4,5001-5");
-  EXPECT_EQ(Sequencia(51), "7000");
+  EXPECT_EQ(Sequencia(1), "7000");
 
   ASSERT_TRUE(Escolhe({5001, 5002}));
   servicos->setupAnswers.push_back(print::SetupChoice{});
@@ -132,7 +132,7 @@ TEST_F(NotasSaida, InterruptedRunKeepsEarlierInvoices) {
   EXPECT_EQ(Nota(5001), "I/7001");
   EsperaIntocadas({5002, 5006});
   EXPECT_EQ(Titulos(5002), "5002-1");
-  EXPECT_EQ(Sequencia(51), "7001");
+  EXPECT_EQ(Sequencia(1), "7001");
   EXPECT_FALSE(conn->InTransaction());
   EXPECT_FALSE(form->Componente(0).Aberto());
 }
