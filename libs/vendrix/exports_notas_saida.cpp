@@ -1,0 +1,33 @@
+// The outgoing-invoice print exports of Vendrix: each runs its layout for the billed-invoice
+// form it is given, on the library's database session.
+#include "framework/app/U_Datamodule_Library.h"
+#include "framework/app/exports.h"
+#include "platform/ui/guard.h"
+#include "prints/outgoing/layouts.h"
+
+namespace {
+
+void NotaSaida(kapro::prints::saida::Rotina rotina, kapro::TF_Nota_Faturada* F_Nota_Faturada) {
+  kapro::ui::Guard([&] { rotina(kapro::DataModule_Library->Database1, *F_Nota_Faturada); });
+}
+
+}  // namespace
+
+using kapro::TF_Nota_Faturada;
+namespace saida = kapro::prints::saida;
+
+KAPRO_EXPORT void ex_ImpressaoNotaSaidaTirolha(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaTirolha, F_Nota_Faturada);
+}
+
+namespace {
+
+const kapro::ExportEntry kExports[] = {
+    {"ex_ImpressaoNotaSaidaTirolha", reinterpret_cast<void*>(&ex_ImpressaoNotaSaidaTirolha)},
+};
+
+__attribute__((constructor)) void RegistraNotasSaida() {
+  kapro::RegisterExports(kExports);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// The outgoing-invoice layouts: one routine per export (the billed-invoice form as the host
+// passes it, plus the library's database), and the declarations the routines print, for tests.
+#include "platform/db/connection.h"
+#include "prints/layout/form_layout.h"
+#include "prints/outgoing/chamador.h"
+
+namespace kapro::prints::saida {
+
+using Rotina = void (*)(db::Connection& conn, TF_Nota_Faturada& form);
+
+// Tirolha.
+extern const Geometria TirolhaPagina;
+extern const Bloco TirolhaCabecalho, TirolhaProduto, TirolhaTotais;
+void ImprimeNotaSaidaTirolha(db::Connection&, TF_Nota_Faturada&);
+
+}  // namespace kapro::prints::saida

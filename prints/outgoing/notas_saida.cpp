@@ -1,0 +1,131 @@
+#include "prints/outgoing/notas_saida.h"
+
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/kapro_util.h"
+#include "platform/db/sql_lexer.h"
+#include "platform/ui/dialogs.h"
+#include "prints/returns/devolucao.h"
+
+namespace kapro::prints::saida {
+namespace {
+
+const char* const kFiltroChave =
+    "\n AND NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE "
+    "= 0)\n ORDER BY NOTA_SAIDA.NOTA_SAIDA";
+
+const char* const kSqlProximaNota = R"(Select Max(sequencia_nota) + 1 proxima_nota
+  from kapro_mat.nota_saida_sequencia
+ where codigo_empresa = :empresa)";
+
+}  // namespace
+
+std::vector<Registro> Executa(db::Connection& conn, const std::string& sql,
+                              const Parametros& params) {
+  std::vector<Registro> linhas;
+  for (const std::string& comando : db::SplitStatements(sql)) {
+    auto st = conn.Prepare(comando);
+    for (const auto& [nome, valor] : params)
+      if (st->FindParam(nome) >= 0) st->SetParam(nome, valor);
+    st->Execute();
+    linhas.clear();
+    while (st->ColumnCount() > 0 && st->Next()) {
+      Registro r;
+      for (int c = 0; c < st->ColumnCount(); ++c) r.Define(st->ColumnAt(c).Name, st->Value(c));
+      linhas.push_back(std::move(r));
+    }
+  }
+  return linhas;
+}
+
+std::vector<Registro> Executa(db::Connection& conn, const TF_Nota_Faturada& form,
+                              TF_Nota_Faturada::Comando comando, const Parametros& params) {
+  return Executa(conn, form.Sql(comando), params);
+}
+
+std::vector<Registro> NotasDaChave(db::Connection& conn, const TF_Nota_Faturada& form) {
+  return Executa(conn, form.sql_impressao + kFiltroChave);
+}
+
+double ProximaNota(db::Connection& conn, const Variant& empresa) {
+  const Variant proxima = conn.SelectValue(kSqlProximaNota, {empresa});
+  return proxima.IsNull() ? 1 : proxima.AsFloat();
+}
+
+std::string DocumentoCliente(const Registro& r, bool estrangeiro) {
+  const std::string tipo = r.Texto("TIPO_PESSOA");
+  if (estrangeiro && tipo == "E") return "00.000.000/0000-00";
+  return devolucao::DocumentoDestinatario(r);
+}
+
+std::string InscricaoCliente(const Registro& r) {
+  return r.Texto("TIPO_PESSOA") == "E" ? "ISENTO" : r.Texto("INSCRICAO_ESTADUAL_CLIENTE");
+}
+
+std::string NaturezaComPonto(const Registro& r) {
+  const std::string codigo = r.Texto("CODIGO_NATUREZA_OPERACAO");
+  return RetiraEspacos(Trecho(codigo, 1, 1)) + "." + RetiraEspacos(Trecho(codigo, 2, 15));
+}
+
+bool Suframa(const Registro& r) {
+  if (r.Numero("VALIDA_SUFRAMA") == 0 || r.Nulo("SUFRAMA")) return false;
+  return r.Nulo("DATA_VALIDADE_SUFRAMA") ||
+         r.Valor("DATA_EMISSAO").AsDateTime() <= r.Valor("DATA_VALIDADE_SUFRAMA").AsDateTime();
+}
+
+void Corpo::TextoEmPartes(const std::string& texto, int pedaco, int coluna) {
+  const std::string junto = RemoveQuebraLinha(texto);
+  for (int inicio = 1; inicio <= 2 * pedaco + 1; inicio += pedaco) {
+    const std::string parte = Trecho(junto, inicio, pedaco);
+    if (parte.empty()) continue;
+    rd.Imp(linha, coluna, parte);
+    Avanca();
+  }
+}
+
+void Corpo::TextoPorLinha(const std::string& texto, int coluna) {
+  std::string resto = RemoveAcentos(texto);
+  if (resto.find('\r') == std::string::npos) {
+    rd.Imp(linha, coluna, resto);
+    return;
+  }
+  resto = SubstituiTexto(resto, "\n", "");
+  for (size_t cr = resto.find('\r'); cr != std::string::npos; cr = resto.find('\r')) {
+    rd.Imp(linha, coluna, resto.substr(0, cr + 1));
+    resto.erase(0, cr + 1);
+    Avanca();
+  }
+  if (!resto.empty()) rd.Imp(linha, coluna, resto);
+}
+
+void NaTransacao(db::Connection& conn, print::TRDprint& rd, const std::function<bool()>& compoe,
+                 size_t paginasAntes) {
+  // The pages of the invoices before this one are theirs: they were marked, so they go out.
+  auto fechaAntes = [&] {
+    if (!rd.Aberto()) return;
+    rd.Descarta(paginasAntes);
+    if (rd.Aberto()) rd.Fechar();
+  };
+  const bool propria = !conn.InTransaction();
+  if (propria) conn.StartTransaction();
+  try {
+    const bool imprime = compoe();
+    if (propria) {
+      if (imprime)
+        conn.Commit();
+      else
+        conn.Rollback();
+    }
+  } catch (const LimiteExcedido&) {
+    if (propria) conn.Rollback();
+    fechaAntes();
+    ui::MessageDlg(kMensagemLimite, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    Abort();
+  } catch (...) {
+    if (propria) conn.Rollback();
+    fechaAntes();
+    throw;
+  }
+}
+
+}  // namespace kapro::prints::saida

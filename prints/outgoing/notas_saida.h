@@ -1,0 +1,83 @@
+#pragma once
+// The outgoing-invoice prints: what every layout of the family shares. A layout runs on the
+// billed-invoice form it is given (its fields, its text printers and its statements) and the
+// library's database session.
+//
+// A run reads the invoices the form listed (the print query rebuilt on the form's design text),
+// then lays out each invoice and writes its number and printed mark in one short transaction of
+// its own, after its page is complete: an invoice printed for real is committed before its
+// document goes to the printer; a preview, a reprint or a refused invoice writes nothing (the
+// titles renumbered for the page are rolled back with it). A cancelled printer set-up ends the
+// run with the silent abort before anything of that invoice is written, and an error on an
+// invoice leaves the invoices before it printed and numbered and the ones after it untouched.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "prints/layout/form_layout.h"
+#include "prints/outgoing/chamador.h"
+
+namespace kapro::prints::saida {
+
+inline constexpr int CHAVE_NOTAS = 0;
+inline constexpr const char* kMensagemLimite = "A nota possui mais itens que o permitido!";
+inline constexpr const char* kClausulaFrete =
+    "VENDA SOB. CLAUSULA CIF. FRETE INCLUSO NO VALOR DA MERCADORIA......FRETE R$ ";
+
+using Parametros = std::vector<std::pair<const char*, Variant>>;
+
+// Runs the statement (every command of it, when it holds several) with the parameters it
+// names; the rows of the last command.
+std::vector<Registro> Executa(db::Connection& conn, const std::string& sql,
+                              const Parametros& params = {});
+std::vector<Registro> Executa(db::Connection& conn, const TF_Nota_Faturada& form,
+                              TF_Nota_Faturada::Comando comando, const Parametros& params = {});
+
+// The form's print query with the invoices of list key 0, in invoice-number order.
+std::vector<Registro> NotasDaChave(db::Connection& conn, const TF_Nota_Faturada& form);
+
+// The company's next form number: the last one of KAPRO_MAT.NOTA_SAIDA_SEQUENCIA plus one (1
+// without a row). Read inside the invoice's transaction, which also stores it.
+double ProximaNota(db::Connection& conn, const Variant& empresa);
+
+// The recipient's tax number: CNPJ mask for TIPO_PESSOA J, CPF mask otherwise, and
+// "00.000.000/0000-00" for a foreign customer (E) when `estrangeiro`.
+std::string DocumentoCliente(const Registro& r, bool estrangeiro = true);
+// The state registration, "ISENTO" for a foreign customer.
+std::string InscricaoCliente(const Registro& r);
+// The nature-of-operation code with a point after its first character (5101: "5.101").
+std::string NaturezaComPonto(const Registro& r);
+// The category validates the free-zone code, the customer has one and it is still valid on the
+// issue date: the items' ICMS rate is left blank.
+bool Suframa(const Registro& r);
+
+// The body-text helpers of a layout, at its line counter and body-line count.
+struct Corpo {
+  print::TRDprint& rd;
+  int linha = 0;
+  int contagem = 0;
+  void Avanca() {
+    ++linha;
+    ++contagem;
+  }
+  // The text's lines joined, then up to three pieces of `pedaco` characters at `coluna`, each
+  // advancing the counters; what passes the third piece is not printed.
+  void TextoEmPartes(const std::string& texto, int pedaco, int coluna);
+  // The text without accents, one line per carriage return at `coluna`; each line that ends in
+  // one advances the counters, the last does not.
+  void TextoPorLinha(const std::string& texto, int coluna);
+};
+
+// One invoice of a run that numbers and marks it itself: `compoe` lays out its page inside the
+// invoice's transaction and answers whether the print really goes out (its writes are then
+// committed, else rolled back). An invoice that does not fit its form (LimiteExcedido) is rolled
+// back, its pages dropped, the message shown and the run ended with the silent abort. On a
+// refusal or an error the document keeps the first `paginasAntes` pages (the invoices before
+// this one in a document of the whole run), which are printed.
+struct LimiteExcedido {};
+void NaTransacao(db::Connection& conn, print::TRDprint& rd, const std::function<bool()>& compoe,
+                 size_t paginasAntes = 0);
+
+}  // namespace kapro::prints::saida
