@@ -1,4 +1,4 @@
-// erp-host imprimir DB LIBRARY EXPORT --devolucoes ID... [--propriedade ID]
+// erp-host imprimir DB LIBRARY EXPORT (--devolucoes ID... | --avulsas ID...) [--propriedade ID]
 //                   (--texto FILE | --escp FILE | --preview) [--user NAME]
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -10,6 +10,7 @@
 #include "core/textfile.h"
 #include "framework/db/clausula_in.h"
 #include "host/commands.h"
+#include "host/imprimir_avulsas.h"
 #include "host/library.h"
 #include "platform/print/escp.h"
 #include "platform/print/plain_text.h"
@@ -90,6 +91,7 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
   CallOptions o;
   std::vector<std::string> positional;
   std::vector<double> devolucoes;
+  std::vector<double> avulsas;
   double propriedade = 0;
   std::optional<Saida> saida;
   std::filesystem::path arquivo;
@@ -112,6 +114,9 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (a == "--devolucoes") {
       while (k + 1 < args.size() && args[k + 1].rfind("--", 0) != 0)
         devolucoes.push_back(numero(args[++k], "--devolucoes"));
+    } else if (a == "--avulsas") {
+      while (k + 1 < args.size() && args[k + 1].rfind("--", 0) != 0)
+        avulsas.push_back(numero(args[++k], "--avulsas"));
     } else if (a == "--propriedade") {
       propriedade = numero(value(), "--propriedade");
     } else if (a == "--texto") {
@@ -131,7 +136,8 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
   }
   if (positional.size() != 3) throw UsageError("imprimir takes DB LIBRARY EXPORT");
-  if (devolucoes.empty()) throw UsageError("imprimir needs --devolucoes ID...");
+  if (devolucoes.empty() == avulsas.empty())
+    throw UsageError("imprimir needs --devolucoes ID... or --avulsas ID...");
   if (!saida) throw UsageError("imprimir needs --texto FILE, --escp FILE or --preview");
   SemTela(o, positional[0], positional[1].c_str());
   o.offscreen = *saida != Saida::Preview;
@@ -141,11 +147,8 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const auto exporta = library.FindAs<ExportaFn>(positional[2]);
     if (!exporta) throw UsageError("export not found in " + library.Path() + ": " + positional[2]);
     return [&, exporta] {
-      LimpaClausulaIn(sessao, 0);
-      for (double id : devolucoes) InsereClausulaIn(sessao, 0, Variant(id));
       auto impressora = std::make_shared<Impressora>(arquivo, *saida);
       print::TRDprint rd(impressora);
-      ListaDevolucoes lista(devolucoes.front(), propriedade);
       // What the layout shows (its messages, an error) is reported and closed.
       ui::ModalRunner runner;
       std::vector<std::string> mensagens;
@@ -157,7 +160,14 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
       // A person looks at the preview on a display; without one it is closed like the rest.
       if (*saida == Saida::Preview && QGuiApplication::platformName() != "offscreen")
         runner.SetFallback([](QWidget*) {});
-      exporta(&lista, &rd);
+      if (!avulsas.empty()) {
+        ImprimeAvulsas(reinterpret_cast<ExportaAvulsa>(exporta), sessao, avulsas, propriedade, rd);
+      } else {
+        LimpaClausulaIn(sessao, 0);
+        for (double id : devolucoes) InsereClausulaIn(sessao, 0, Variant(id));
+        ListaDevolucoes lista(devolucoes.front(), propriedade);
+        exporta(&lista, &rd);
+      }
       for (const std::string& m : mensagens) err << "erp-host: " << m << "\n";
       if (impressora->documentos == 0) {
         err << "erp-host: nothing was printed\n";

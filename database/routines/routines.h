@@ -32,6 +32,9 @@ void RegisterCheques(db::Connection& conn);
 // KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS and KAPRO_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO
 // (the receivable title's save).
 void RegisterFinanceiro(db::Connection& conn);
+// The outgoing invoice's fiscal functions (KAPRO_VEN.CODIGO_NATUREZA, KAPRO_FIS.BASE_ICMS, ...)
+// and KAPRO.POS, which the standalone-invoice prints call.
+void RegisterNotaSaida(db::Connection& conn);
 
 // The text a user sees for a database message: the text of the first application error
 // ("ORA-20001: text" lines), without the error stack lines that follow it; other messages
