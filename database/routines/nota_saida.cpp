@@ -1,4 +1,3 @@
-#include "core/encoding.h"
 #include "database/routines/routines.h"
 
 namespace kapro::database::routines {
@@ -54,19 +53,6 @@ void RegisterNotaSaida(db::Connection& conn) {
                        Tributo("SUM", "BASE_CALCULO", kIcms, kSubstituicao));
   conn.RegisterRoutine("KAPRO_FIS.VALOR_ICMS_SUBSTITUICAO",
                        Tributo("SUM", "IMPOSTO_DEBITADO", kIcms, kSubstituicao));
-  // The 1-based position of the first occurrence of the second text in the first; 0 when it
-  // does not occur (or either is Null).
-  conn.RegisterRoutine(
-      "KAPRO.POS",
-      SoLeitura(Funcao(
-          2,
-          [](db::RoutineCall& call) {
-            if (call.Arg(0).IsNull() || call.Arg(1).IsNull()) return Variant(int64_t{0});
-            const std::u32string texto = Utf8ToU32(call.Arg(0).AsString());
-            const size_t p = texto.find(Utf8ToU32(call.Arg(1).AsString()));
-            return Variant(static_cast<int64_t>(p == std::u32string::npos ? 0 : p + 1));
-          },
-          db::FieldType::Integer)));
 }
 
 }  // namespace kapro::database::routines

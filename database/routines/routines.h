@@ -32,8 +32,16 @@ void RegisterCheques(db::Connection& conn);
 // KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS and KAPRO_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO
 // (the receivable title's save).
 void RegisterFinanceiro(db::Connection& conn);
-// The outgoing invoice's fiscal functions (KAPRO_VEN.CODIGO_NATUREZA, KAPRO_FIS.BASE_ICMS, ...)
-// and KAPRO.POS, which the standalone-invoice prints call.
+// KAPRO_FIN.PKG_TITULO_PAGAR (paid, open, settled and updated values of a payable title),
+// PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO and PKG_CLIENTE (a customer's credit).
+void RegisterTituloPagar(db::Connection& conn);
+
+// KAPRO_VEN.PKG_NOTA_SAIDA (billing and its undo), the billing-date control, the load list's
+// MDF-e and digitable lines, KAPRO.POS and KAPRO.SO_CARACTER (faturamento.cpp).
+void RegisterFaturamento(db::Connection& conn);
+
+// The outgoing invoice's fiscal functions the standalone-invoice prints call
+// (KAPRO_VEN.CODIGO_NATUREZA, KAPRO_FIS.BASE_ICMS, ...).
 void RegisterNotaSaida(db::Connection& conn);
 
 // The text a user sees for a database message: the text of the first application error

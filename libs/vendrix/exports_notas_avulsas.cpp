@@ -39,7 +39,7 @@ const kapro::ExportEntry kExports[] = {
 };
 
 __attribute__((constructor)) void Registra() {
-  kapro::AddExports(kExports);
+  kapro::RegisterExports(kExports);
 }
 
 }  // namespace

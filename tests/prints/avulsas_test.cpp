@@ -26,11 +26,12 @@ class ListaAvulsas : public FormNotaAvulsa {
 };
 
 // The demo standalone invoices of database/demo/demo_notas_avulsas.sql over the base demo and
-// the return prints' customers, carriers and products.
+// the return prints' customers, carriers and products, and the Dunaxe plants' invoices.
 class Avulsas : public BaseDevolucoes {
  protected:
   Avulsas() {
-    for (const char* arquivo : {"database/demo/demo.sql", "database/demo/demo_notas_avulsas.sql"}) {
+    for (const char* arquivo : {"database/demo/demo.sql", "database/demo/demo_notas_avulsas.sql",
+                                "tests/prints/avulsas_plantas.sql"}) {
       const std::string sql = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / arquivo);
       for (const std::string& comando : db::SplitStatements(sql)) conn->ExecSQL(comando);
     }
@@ -60,20 +61,26 @@ std::filesystem::path GoldenAvulsa(const std::string& nome) {
   return Golden("avulsa/" + nome);
 }
 
-// Each layout's page for the demo invoice, against the page written from its position table.
-TEST_F(Avulsas, GoldenPages) {
-  const std::pair<const char*, Rotina> paginas[] = {
-      {"dunaxe_4501.txt", ImprimeNotaAvulsaDunaxe},
-      {"dunaxe_sarpio_4501.txt", ImprimeNotaAvulsaDunaxeSarpio},
-      {"dunaxe_quelba_4501.txt", ImprimeNotaAvulsaDunaxeQuelba},
-  };
-  for (const auto& [golden, rotina] : paginas) {
-    SCOPED_TRACE(golden);
-    Escolhe({4501});
-    rotina(*conn, &avulsas, *rd);
-    EXPECT_TRUE(print::MatchesGolden(Impresso(), GoldenAvulsa(golden)));
-  }
+// Each layout's page for the demo invoice's first print, against the page written from its
+// position table.
+struct Pagina {
+  const char* golden;
+  Rotina rotina;
+};
+
+class PaginasAvulsas : public Avulsas, public ::testing::WithParamInterface<Pagina> {};
+
+TEST_P(PaginasAvulsas, GoldenPage) {
+  Escolhe({4501});
+  GetParam().rotina(*conn, &avulsas, *rd);
+  EXPECT_TRUE(print::MatchesGolden(Impresso(), GoldenAvulsa(GetParam().golden)));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PaginasAvulsas,
+    ::testing::Values(Pagina{"dunaxe_4501.txt", ImprimeNotaAvulsaDunaxe},
+                      Pagina{"dunaxe_sarpio_4501.txt", ImprimeNotaAvulsaDunaxeSarpio},
+                      Pagina{"dunaxe_quelba_4501.txt", ImprimeNotaAvulsaDunaxeQuelba}));
 
 // A first print marks the invoice, renumbers its titles with the form number and moves the
 // company's last number forward; a reprint prints the same page and writes nothing.
@@ -82,12 +89,12 @@ TEST_F(Avulsas, FirstPrintWritesBackAndReprintWritesNothing) {
   ImprimeNotaAvulsaDunaxe(*conn, nullptr, *rd);
   EXPECT_EQ(Nota(4501), "I/4567");
   EXPECT_EQ(Titulos(4501), "4567-1 4567-2");
-  EXPECT_EQ(Sequencia(7), "4567");
+  EXPECT_EQ(Sequencia(1), "4567");
   const std::string primeira = Impresso();
   conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 9000");
   Escolhe({4501});
   ImprimeNotaAvulsaDunaxe(*conn, nullptr, *rd);
-  EXPECT_EQ(Sequencia(7), "9000");
+  EXPECT_EQ(Sequencia(1), "9000");
   EXPECT_EQ(Titulos(4501), "4567-1 4567-2");
   // Only the titles' numbers in the stub differ from the first print.
   EXPECT_EQ(print::Linhas(Impresso()).size(), print::Linhas(primeira).size());
@@ -99,7 +106,7 @@ TEST_F(Avulsas, SequenceMovesForwardOnly) {
   Escolhe({4501});
   ImprimeNotaAvulsaDunaxeSarpio(*conn, nullptr, *rd);
   EXPECT_EQ(Nota(4501), "I/4567");
-  EXPECT_EQ(Sequencia(7), "9000");
+  EXPECT_EQ(Sequencia(1), "9000");
 }
 
 // A cancelled printer set-up prints nothing and writes nothing; so does an invoice that is not a
@@ -145,7 +152,7 @@ TEST_F(Avulsas, SinglePageLimitStopsTheRun) {
   conn->ExecSQL(
       "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
       "CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, ORIGEM, SITUACAO, TIPO_FRETE, FRETE) "
-      "VALUES (4510, 7, '4600', 4501, 4501, 'M', 'G', 'C', 10)");
+      "VALUES (4510, 1, '4600', 4501, 4501, 'M', 'G', 'C', 10)");
   for (int i = 0; i < 20; ++i)
     conn->ExecSQL(
         "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
