@@ -78,6 +78,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterFaturamento(conn);
   RegisterTituloPagar(conn);
   RegisterPedido(conn);
+  RegisterNotaSaida(conn);
 }
 
 }  // namespace kapro::database::routines

@@ -43,6 +43,9 @@ void RegisterFaturamento(db::Connection& conn);
 // The sales order's routines (KAPRO_VEN.PKG_PEDIDO, PKG_ITEM_PEDIDO, PKG_TABELA_PRECO;
 // KAPRO_FIN.PKG_CLIENTE is RegisterTituloPagar's).
 void RegisterPedido(db::Connection& conn);
+// The outgoing invoice's fiscal functions the standalone-invoice prints call
+// (KAPRO_VEN.CODIGO_NATUREZA, KAPRO_FIS.BASE_ICMS, ...).
+void RegisterNotaSaida(db::Connection& conn);
 
 // The text a user sees for a database message: the text of the first application error
 // ("ORA-20001: text" lines), without the error stack lines that follow it; other messages

@@ -1,0 +1,6 @@
+-- Fiscal classes of products: the short code invoices print on an item line and its NCM code.
+CREATE TABLE KAPRO_FIS.CLASSIFICACAO_FISCAL (
+  ID_CLASSIFICACAO_FISCAL NUMBER(10) PRIMARY KEY,
+  CODIGO_CLASSIFICACAO VARCHAR2(10),
+  CODIGO_NCM VARCHAR2(10)
+);
