@@ -75,6 +75,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterCheques(conn);
   RegisterNotaEntrada(conn);
   RegisterFinanceiro(conn);
+  RegisterNfe(conn);
 }
 
 }  // namespace kapro::database::routines

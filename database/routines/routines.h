@@ -32,6 +32,9 @@ void RegisterCheques(db::Connection& conn);
 // KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS and KAPRO_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO
 // (the receivable title's save).
 void RegisterFinanceiro(db::Connection& conn);
+// KAPRO_NFE: DESCRICAO_SITUACAO, DESCRICAO_FORMA_EMISSAO and the PKG_NOTA_FISCAL procedures of
+// the e-document managers (nfe.cpp).
+void RegisterNfe(db::Connection& conn);
 
 // The text a user sees for a database message: the text of the first application error
 // ("ORA-20001: text" lines), without the error stack lines that follow it; other messages
