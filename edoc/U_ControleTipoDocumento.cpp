@@ -26,13 +26,18 @@ const char* const kSqlParametros =
 
 // A manager of the previous call is freed when the next one is created, unless it is still
 // showing; the one left is freed when the application ends.
+// The manager the previous call created is freed when the next one is created, unless it is
+// still showing; the one left is freed when the application ends.
 template <class T>
-void Substitui(T*& global, T* novo) {
-  if (global && !global->isVisible()) delete global;
-  global = novo;
+void Substitui(T*& criado, T* novo) {
+  if (criado && !criado->isVisible()) delete criado;
+  criado = novo;
   QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, novo,
                    [novo] { delete novo; });
 }
+
+TF_eDoc* criadoEdoc = nullptr;
+TF_eDoc_Nativo* criadoNativo = nullptr;
 
 }  // namespace
 
@@ -67,15 +72,14 @@ void obterTelaEdoc(unsigned char, IImplementsEdoc*& Tela, db::Connection& conn,
                    double CodigoEmpresa) {
   carregarParametrosEdoc(conn, CodigoEmpresa);
   if (Parametros().MENSAGEIRO == "M") {
-    TF_eDoc* anterior = F_eDoc;
     auto* tela = new TF_eDoc(conn);
-    F_eDoc = anterior;
-    Substitui(F_eDoc, tela);
+    Substitui(criadoEdoc, tela);
     Tela = tela;
     return;
   }
   auto* tela = new TF_eDoc_Nativo(conn);
-  Substitui(F_eDoc_Nativo, tela);
+  F_eDoc_Nativo = tela;
+  Substitui(criadoNativo, tela);
   Tela = tela;
 }
 
