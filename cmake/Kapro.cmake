@@ -53,21 +53,22 @@ function(kapro_server_test name)
   endif()
 endfunction()
 
-# kapro_shared_library(NAME EXPORTS TABLE SOURCES... LINKS ...): a plug-in library in bin/ whose
-# dynamic symbols are exactly the names of its export table (TABLE, which is also compiled): a
+# kapro_shared_library(NAME EXPORTS TABLE... SOURCES... LINKS ...): a plug-in library in bin/ whose
+# dynamic symbols are exactly the names of its export tables (each TABLE file is also compiled): a
 # linker version script made from the table at build time leaves everything else local, the
 # folder libraries' code included (-Bsymbolic keeps the library's calls inside it). Linked with
 # lld: GNU ld keeps a symbol that a needed library also defines (libqpdf's copy of a libstdc++
 # table) in the dynamic symbol table, as a local entry, whatever the version script says.
 function(kapro_shared_library name)
-  cmake_parse_arguments(ARG "" "EXPORTS" "SOURCES;LINKS" ${ARGN})
-  set(table ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_EXPORTS})
+  cmake_parse_arguments(ARG "" "" "EXPORTS;SOURCES;LINKS" ${ARGN})
+  list(TRANSFORM ARG_EXPORTS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE tables)
+  list(JOIN tables "|" table)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
   add_custom_command(OUTPUT ${script}
     COMMAND ${CMAKE_COMMAND} -DTABLE=${table} -DOUTPUT=${script}
             -P ${PROJECT_SOURCE_DIR}/cmake/VersionScript.cmake
-    DEPENDS ${table} ${PROJECT_SOURCE_DIR}/cmake/VersionScript.cmake
-    COMMENT "Version script of ${name} from its export table")
+    DEPENDS ${tables} ${PROJECT_SOURCE_DIR}/cmake/VersionScript.cmake
+    COMMENT "Version script of ${name} from its export tables" VERBATIM)
   add_library(${name} SHARED ${ARG_EXPORTS} ${ARG_SOURCES} ${script})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
   target_link_options(${name} PRIVATE -fuse-ld=lld -Wl,-Bsymbolic -Wl,--exclude-libs,ALL

@@ -1,26 +1,30 @@
-# cmake -DTABLE=exports.cpp -DOUTPUT=exports.map -P VersionScript.cmake
-# Writes the linker version script of a shared library from its export table (the names of the
-# rows of `kExports[] = { ... };` in TABLE): those names are global, every other symbol local.
-file(READ "${TABLE}" source)
-string(FIND "${source}" "kExports[] = {" start)
-if(start EQUAL -1)
-  message(FATAL_ERROR "${TABLE}: no export table (kExports[] = { ... };)")
-endif()
-string(SUBSTRING "${source}" ${start} -1 source)
-string(FIND "${source}" "\n};" end)
-if(end EQUAL -1)
-  message(FATAL_ERROR "${TABLE}: the export table does not end with \"};\"")
-endif()
-string(SUBSTRING "${source}" 0 ${end} table)
-string(REGEX MATCHALL "{\"[A-Za-z_][A-Za-z0-9_]*\"," rows "${table}")
-if(NOT rows)
-  message(FATAL_ERROR "${TABLE}: the export table names no routine")
-endif()
+# cmake -DTABLE=exports.cpp[|exports_area.cpp...] -DOUTPUT=exports.map -P VersionScript.cmake
+# Writes the linker version script of a shared library from its export tables (the names of the
+# rows of `kExports[] = { ... };` in each TABLE file): those names are global, every other symbol
+# local.
+string(REPLACE "|" ";" tables "${TABLE}")
 set(script "{\n  global:\n")
-foreach(row IN LISTS rows)
-  string(REGEX REPLACE "^{\"([A-Za-z0-9_]+)\",$" "\\1" name "${row}")
-  string(APPEND script "    ${name};\n")
+foreach(file IN LISTS tables)
+  file(READ "${file}" source)
+  string(FIND "${source}" "kExports[] = {" start)
+  if(start EQUAL -1)
+    message(FATAL_ERROR "${file}: no export table (kExports[] = { ... };)")
+  endif()
+  string(SUBSTRING "${source}" ${start} -1 source)
+  string(FIND "${source}" "\n};" end)
+  if(end EQUAL -1)
+    message(FATAL_ERROR "${file}: the export table does not end with \"};\"")
+  endif()
+  string(SUBSTRING "${source}" 0 ${end} table)
+  string(REGEX MATCHALL "{\"[A-Za-z_][A-Za-z0-9_]*\"," rows "${table}")
+  if(NOT rows)
+    message(FATAL_ERROR "${file}: the export table names no routine")
+  endif()
+  foreach(row IN LISTS rows)
+    string(REGEX REPLACE "^{\"([A-Za-z0-9_]+)\",$" "\\1" name "${row}")
+    string(APPEND script "    ${name};\n")
+  endforeach()
 endforeach()
 string(APPEND script "  local: *;\n};\n")
-# Rewritten only when it changes, so an edit elsewhere in TABLE relinks nothing.
+# Rewritten only when it changes, so an edit elsewhere in a TABLE relinks nothing.
 file(CONFIGURE OUTPUT "${OUTPUT}" CONTENT "${script}" @ONLY)

@@ -117,8 +117,9 @@ void TF_Inutilizacao_eDoc::inutilizarFaixa() {
   const Variant empresa = EmpresaAtual(conn_);
   data::Query p(&conn_);
   p.SQL.SetText(
-      "SELECT TO_CHAR(SYSDATE, 'YY') ANO, P.EDOC_USUARIO, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, "
-      "P.EDOC_SENHA, P.EDOC_DELIMITADOR, P.MENSAGEIRO, KAPRO.SO_NUMERO(E.CGC) CNPJ "
+      "SELECT TO_CHAR(SYSDATE, 'YY') ANO, P.XML_USUARIO EDOC_USUARIO, P.XML_HOST EDOC_HOST, "
+      "P.XML_PORTA EDOC_PORTA, P.XML_GRUPO EDOC_GRUPO, P.XML_SENHA EDOC_SENHA, P.EDOC_DELIMITADOR, "
+      "P.MENSAGEIRO, KAPRO.SO_NUMERO(E.CGC) CNPJ "
       "FROM KAPRO_FIS.EMPRESA E LEFT JOIN KAPRO_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = "
       "E.CODIGO_EMPRESA WHERE E.CODIGO_EMPRESA = :EMPRESA");
   p.ParamByName("EMPRESA").SetValue(empresa);
@@ -131,7 +132,9 @@ void TF_Inutilizacao_eDoc::inutilizarFaixa() {
     throw Exception("O componente fiscal da emissão própria não está disponível neste sistema.");
   edoc::ConfiguracaoServidor c;
   c.Host = campo("EDOC_HOST");
-  c.Porta = campo("EDOC_PORTA");
+  c.Porta = p.IsEmpty() || p.FieldByName("EDOC_PORTA").IsNull()
+                ? std::string()
+                : std::to_string(p.FieldByName("EDOC_PORTA").AsInteger());
   c.Grupo = campo("EDOC_GRUPO");
   c.Usuario = campo("EDOC_USUARIO");
   c.Senha = campo("EDOC_SENHA");

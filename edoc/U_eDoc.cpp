@@ -68,7 +68,8 @@ const char* const kSqlRomaneio =
     "ORDER BY N.NUMERO_DOCUMENTO";
 
 const char* const kSqlParametros =
-    "SELECT P.EDOC_USUARIO, P.EDOC_HOST, P.EDOC_PORTA, P.EDOC_GRUPO, P.EDOC_SENHA, "
+    "SELECT P.XML_USUARIO EDOC_USUARIO, P.XML_HOST EDOC_HOST, P.XML_PORTA EDOC_PORTA, "
+    "P.XML_GRUPO EDOC_GRUPO, P.XML_SENHA EDOC_SENHA, "
     "P.EDOC_SERIE_SCAN, P.EDOC_MOTIVOS_CONTINGENCIA, P.EDOC_DELIMITADOR, "
     "KAPRO.SO_NUMERO(E.CGC) CNPJ, P.IMPRESSORAS_EDOC, "
     "CASE WHEN E.UF IN ('AC', 'AL', 'AP', 'DF', 'ES', 'MG', 'PB', 'RJ', 'RN', 'RO', 'RR', 'RS', "
@@ -459,7 +460,7 @@ void TF_eDoc::configurarManager(const std::string& cnpj) {
         throw Exception(mensagem);
     edoc::ConfiguracaoServidor c;
     c.Host = Texto(Q_Parametros.FieldByName("EDOC_HOST"));
-    c.Porta = Texto(Q_Parametros.FieldByName("EDOC_PORTA"));
+    c.Porta = std::to_string(Q_Parametros.FieldByName("EDOC_PORTA").AsInteger());
     c.Grupo = Texto(Q_Parametros.FieldByName("EDOC_GRUPO"));
     c.Usuario = Texto(Q_Parametros.FieldByName("EDOC_USUARIO"));
     c.Senha = Texto(Q_Parametros.FieldByName("EDOC_SENHA"));

@@ -1,4 +1,9 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "database/routines/routines.h"
+#include "platform/db/oracle_format.h"
 
 namespace kapro::database::routines {
 namespace {
@@ -31,6 +36,186 @@ db::RoutineSpec Natureza() {
   return spec;
 }
 
+long long Centavos(double valor) {
+  return std::llround(db::RoundHalfAway(valor, 2) * 100.0);
+}
+
+double Soma(db::Connection& conn, const std::string& sql, const Variant& nota, bool& existe) {
+  auto st = conn.Prepare(sql);
+  st->SetParam("NOTA", nota);
+  st->Execute();
+  existe = st->Next() && !st->IsNull(0);
+  const double soma = existe ? st->AsFloat(0) : 0.0;
+  st->Close();
+  return soma;
+}
+
+// KAPRO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA: writes the invoice's open divergences again. A
+// divergence written off (SITUACAO R) stays, and the same divergence with the same values is
+// not written again beside it.
+Variant ValidarNota(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const Variant nota = call.Arg(0);
+  conn.ExecSQL(
+      "DELETE FROM KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA "
+      "AND NVL(SITUACAO, 'P') <> 'R'",
+      {nota});
+  auto cabecalho = conn.Prepare(
+      "SELECT NVL(TOTAL_PRODUTOS, 0), NVL(VALOR_TOTAL, 0) FROM KAPRO_MAT.NOTA_ENTRADA "
+      "WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA");
+  cabecalho->SetParam("NOTA", nota);
+  cabecalho->Execute();
+  if (!cabecalho->Next()) return Variant();
+  const double produtos = cabecalho->AsFloat(0);
+  const double total = cabecalho->AsFloat(1);
+  cabecalho->Close();
+  auto resolvida = conn.Prepare(
+      "SELECT 1 FROM KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA "
+      "AND SITUACAO = 'R' AND TIPO_DIVERGENCIA = :ORIGEM AND VALOR_A = :A AND VALOR_B = :B");
+  auto diverge = [&](const char* tipo, const char* origem, const char* descricao, double a,
+                     double b) {
+    if (Centavos(a) == Centavos(b)) return;
+    resolvida->SetParam("NOTA", nota);
+    resolvida->SetParam("ORIGEM", Variant(origem));
+    resolvida->SetParam("A", Variant(db::RoundHalfAway(a, 2)));
+    resolvida->SetParam("B", Variant(db::RoundHalfAway(b, 2)));
+    resolvida->Execute();
+    const bool jaBaixada = resolvida->Next();
+    resolvida->Close();
+    if (jaBaixada) return;
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA (ID_NOTA_ENTRADA_DIVERGENCIA, "
+        "SEQUENCIAL_NOTA_ENTRADA, TIPO, SITUACAO, TIPO_DIVERGENCIA, DESCRICAO, VALOR_A, VALOR_B) "
+        "VALUES (KAPRO_MAT.SQ_NOTA_ENTRADA_DIVERGENCIA.NEXTVAL, :NOTA, :TIPO, 'P', :ORIGEM, "
+        ":DESCRICAO, :A, :B)",
+        {nota, Variant(tipo), Variant(origem), Variant(descricao), Variant(db::RoundHalfAway(a, 2)),
+         Variant(db::RoundHalfAway(b, 2))});
+  };
+  bool existe = false;
+  const double itens = Soma(conn,
+                            "SELECT SUM(VALOR_TOTAL) FROM KAPRO_MAT.ITEM_ENTRADA "
+                            "WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                            nota, existe);
+  if (existe)
+    diverge("O", "IT", "Total dos itens diferente do Valor Produtos da nota", itens, produtos);
+  const double titulos = Soma(conn,
+                              "SELECT SUM(T.VALOR_TITULO) FROM KAPRO_MAT.VENCIMENTOS_NOTA V "
+                              "JOIN KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = "
+                              "V.SEQUENCIAL_TITULO_PAGAR WHERE V.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                              nota, existe);
+  if (existe)
+    diverge("O", "TP", "Soma dos títulos a pagar diferente do Valor Total da nota", titulos, total);
+  const double ordens = Soma(conn,
+                             "SELECT SUM(VALOR_ENTREGUE) FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE "
+                             "WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                             nota, existe);
+  if (existe)
+    diverge("A", "OC", "Valor entregue das ordens de compra diferente do Valor Produtos da nota",
+            ordens, produtos);
+  return Variant();
+}
+
+// KAPRO_MAT.PKG_NOTA_ENTRADA.CANCELA_NOTA_SUPRIMENTOS: the invoice is cancelled.
+Variant CancelaNota(db::RoutineCall& call) {
+  call.Conn.ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'C' WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+      {call.Arg(0)});
+  return Variant();
+}
+
+// KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_NOTA_FRETE: the system's cost row of the invoice
+// (ORIGEM A) takes what the typed rows leave of its total, on the header's cost object and
+// account; a freight invoice's value is spread over the invoices it carries in proportion to
+// their products, rounded half away from zero, the last taking the rest.
+Variant GeraCustoNotaFrete(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const Variant nota = call.Arg(0);
+  conn.ExecSQL(
+      "DELETE FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA "
+      "AND ORIGEM = 'A'",
+      {nota});
+  auto cab = conn.Prepare(
+      "SELECT NVL(N.VALOR_TOTAL, 0), N.CODIGO_OBJETO_CUSTO, N.CODIGO_EMPENHO, "
+      "(SELECT NVL(SUM(C.VALOR), 0) FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO C "
+      "WHERE C.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) "
+      "FROM KAPRO_MAT.NOTA_ENTRADA N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :NOTA");
+  cab->SetParam("NOTA", nota);
+  cab->Execute();
+  if (!cab->Next()) return Variant();
+  const double total = cab->AsFloat(0);
+  const Variant objeto = cab->IsNull(1) ? Variant::Null() : Variant(cab->AsFloat(1));
+  const Variant empenho = cab->IsNull(2) ? Variant::Null() : Variant(cab->AsFloat(2));
+  const double resto = db::RoundHalfAway(total - cab->AsFloat(3), 2);
+  cab->Close();
+  if (resto > 0 && !(objeto.IsNull() && empenho.IsNull()))
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_CUSTO (ID_NOTA_ENTRADA_CUSTO, "
+        "SEQUENCIAL_NOTA_ENTRADA, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM) VALUES "
+        "(KAPRO_MAT.SQ_NOTA_ENTRADA_CUSTO.NEXTVAL, :NOTA, :OBJETO, :EMPENHO, :VALOR, 'A')",
+        {nota, objeto, empenho, Variant(resto)});
+  auto ligadas = conn.Prepare(
+      "SELECT F.ID_FRETE_NOTA_ENTRADA, NVL(N.TOTAL_PRODUTOS, 0) FROM KAPRO_MAT.FRETE_NOTA_ENTRADA "
+      "F "
+      "JOIN KAPRO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = F.SEQUENCIAL_NOTA_RATEADA "
+      "WHERE F.SEQUENCIAL_NOTA_ENTRADA = :NOTA ORDER BY F.ID_FRETE_NOTA_ENTRADA");
+  ligadas->SetParam("NOTA", nota);
+  ligadas->Execute();
+  std::vector<std::pair<Variant, double>> linhas;
+  double pesos = 0;
+  while (ligadas->Next()) {
+    linhas.emplace_back(Variant(ligadas->AsFloat(0)), ligadas->AsFloat(1));
+    pesos += ligadas->AsFloat(1);
+  }
+  ligadas->Close();
+  double usado = 0;
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    const double parte =
+        i + 1 == linhas.size()
+            ? db::RoundHalfAway(total - usado, 2)
+            : db::RoundHalfAway(pesos == 0 ? total / static_cast<double>(linhas.size())
+                                           : total * linhas[i].second / pesos,
+                                2);
+    usado += parte;
+    conn.ExecSQL(
+        "UPDATE KAPRO_MAT.FRETE_NOTA_ENTRADA SET VALOR_FRETE = :VALOR "
+        "WHERE ID_FRETE_NOTA_ENTRADA = :ID",
+        {Variant(parte), linhas[i].first});
+  }
+  return Variant();
+}
+
+// The DIFAL of an item (KAPRO_MAT.PKG_ITEM_ENTRADA). Form "U" (single base): the base is the
+// goods value and the DIFAL the base times the rate difference. Form "D" (double base): the
+// base is the goods value without the origin's ICMS grossed up by the internal rate, and the
+// DIFAL the internal ICMS of that base less the origin's ICMS. A released base (1) is taken as
+// typed. Rounded to cents half away from zero.
+double Numero(const Variant& v) {
+  return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
+}
+
+Variant BaseDifal(db::RoutineCall& call) {
+  const std::string forma = call.Arg(0).IsNullOrEmpty() ? "U" : call.Arg(0).AsString();
+  const double valor = Numero(call.Arg(1));
+  const double origem = Numero(call.Arg(3));
+  const double interna = Numero(call.Arg(4));
+  if (Numero(call.Arg(5)) == 1) return Variant(db::RoundHalfAway(Numero(call.Arg(6)), 2));
+  if (forma == "D" && interna < 100)
+    return Variant(db::RoundHalfAway((valor - valor * origem / 100.0) / (1 - interna / 100.0), 2));
+  return Variant(db::RoundHalfAway(valor, 2));
+}
+
+Variant ValorDifal(db::RoutineCall& call) {
+  const std::string forma = call.Arg(0).IsNullOrEmpty() ? "U" : call.Arg(0).AsString();
+  const double valor = Numero(call.Arg(1));
+  const double base = Numero(call.Arg(2));
+  const double diferencial = Numero(call.Arg(3));
+  const double interna = Numero(call.Arg(4));
+  const double origem = Numero(call.Arg(5));
+  if (forma == "D")
+    return Variant(db::RoundHalfAway(base * interna / 100.0 - valor * origem / 100.0, 2));
+  return Variant(db::RoundHalfAway(base * diferencial / 100.0, 2));
+}
+
 constexpr int kIcms = 1;
 constexpr int kIpi = 2;
 constexpr int kPropria = 1;
@@ -52,6 +237,15 @@ void RegisterNotaEntrada(db::Connection& conn) {
                        Tributo("SUM", "BASE_CALCULO", kIcms, kSubstituicao));
   conn.RegisterRoutine("KAPRO_FIS.VALOR_ICMS_SUBSTITUICAO_ENTR",
                        Tributo("SUM", "IMPOSTO_CREDITADO", kIcms, kSubstituicao));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA", Funcao(1, ValidarNota));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_ENTRADA.CANCELA_NOTA_SUPRIMENTOS",
+                       Funcao(1, CancelaNota));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_NOTA_FRETE",
+                       Funcao(1, GeraCustoNotaFrete));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULA_BASE_DIF_ALIQUOTA",
+                       SoLeitura(Funcao(7, BaseDifal, db::FieldType::Float)));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_ITEM_ENTRADA.CALCULA_VALOR_DIF_ALIQUOTA",
+                       SoLeitura(Funcao(6, ValorDifal, db::FieldType::Float)));
 }
 
 }  // namespace kapro::database::routines

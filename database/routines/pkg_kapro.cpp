@@ -75,6 +75,8 @@ void RegisterAll(db::Connection& conn) {
   RegisterCheques(conn);
   RegisterNotaEntrada(conn);
   RegisterFinanceiro(conn);
+  RegisterFaturamento(conn);
+  RegisterTituloPagar(conn);
   RegisterNfe(conn);
 }
 

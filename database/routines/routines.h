@@ -32,6 +32,14 @@ void RegisterCheques(db::Connection& conn);
 // KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS and KAPRO_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO
 // (the receivable title's save).
 void RegisterFinanceiro(db::Connection& conn);
+// KAPRO_FIN.PKG_TITULO_PAGAR (paid, open, settled and updated values of a payable title),
+// PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO and PKG_CLIENTE (a customer's credit).
+void RegisterTituloPagar(db::Connection& conn);
+
+// KAPRO_VEN.PKG_NOTA_SAIDA (billing and its undo), the billing-date control, the load list's
+// MDF-e and digitable lines, KAPRO.POS and KAPRO.SO_CARACTER (faturamento.cpp).
+void RegisterFaturamento(db::Connection& conn);
+
 // KAPRO_NFE: DESCRICAO_SITUACAO, DESCRICAO_FORMA_EMISSAO and the PKG_NOTA_FISCAL procedures of
 // the e-document managers (nfe.cpp).
 void RegisterNfe(db::Connection& conn);

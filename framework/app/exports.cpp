@@ -1,29 +1,34 @@
 #include "framework/app/exports.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/exceptions.h"
 
 namespace kapro {
 
 namespace {
-std::span<const ExportEntry>& Table() {
-  static std::span<const ExportEntry> table;
-  return table;
+std::vector<std::span<const ExportEntry>>& Tables() {
+  static std::vector<std::span<const ExportEntry>> tables;
+  return tables;
 }
 }  // namespace
 
 void RegisterExports(std::span<const ExportEntry> table) {
-  Table() = table;
+  Tables().push_back(table);
 }
 
 void* FindExport(std::string_view name) {
   if (name.empty()) throw ErroCarregandoDll();
-  const auto table = Table();
-  const auto it = std::find_if(table.begin(), table.end(),
-                               [&](const ExportEntry& e) { return name == e.Name; });
-  if (it == table.end() || !it->Routine) throw ErroCarregandoDll();
-  return it->Routine;
+  for (const auto& table : Tables()) {
+    const auto it = std::find_if(table.begin(), table.end(),
+                                 [&](const ExportEntry& e) { return name == e.Name; });
+    if (it != table.end()) {
+      if (!it->Routine) break;
+      return it->Routine;
+    }
+  }
+  throw ErroCarregandoDll();
 }
 
 }  // namespace kapro

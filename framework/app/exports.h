@@ -1,7 +1,8 @@
 #pragma once
 // The export table of a library: the routines it exports, by name. The host reaches them
 // through the dynamic loader; code inside the library finds the routine a configuration
-// column names through FindExport. Each library registers its own table at load.
+// column names through FindExport. Each library registers its tables at load (one per export
+// file of the library).
 #include <span>
 #include <string_view>
 
@@ -12,7 +13,7 @@ struct ExportEntry {
   void* Routine;
 };
 
-// Installs the library's table; the entries must outlive the library.
+// Adds one of the library's tables; the entries must outlive the library.
 void RegisterExports(std::span<const ExportEntry> table);
 
 // The routine of that name (exact case). An empty or unknown name raises ErroCarregandoDll.

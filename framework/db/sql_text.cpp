@@ -81,4 +81,15 @@ void AtivaCriterioSQL(data::Query& Query, const std::vector<std::string>& Criter
   Query.SQL.SetText(AtivaCriterioTexto(Query.SQL.Text(), Criterios, Ativa));
 }
 
+void TrocaOperadorCriterio(data::Query& Query, const std::string& bloco,
+                           const std::string& operador) {
+  const std::string sql =
+      operador == "Contendo" || operador == "Iniciado" || operador == "Finalizado" ? "LIKE"
+                                                                                   : operador;
+  std::vector<std::string> linhas = Query.SQL.Lines();
+  for (std::string& l : linhas)
+    if (l.find(bloco) != std::string::npos) l = SubstituiTexto(l, "==", sql);
+  Query.SQL.Assign(linhas);
+}
+
 }  // namespace kapro

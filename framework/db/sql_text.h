@@ -36,5 +36,9 @@ void AtivaCriterioSQL(data::Query& Query, const std::vector<std::string>& Criter
 // The same switch on a text.
 std::string AtivaCriterioTexto(std::string Texto, const std::vector<std::string>& Criterios,
                                bool Ativa);
+// In the lines of criteria block `bloco`, the placeholder operator "==" becomes the search
+// operator the user chose ("Contendo", "Iniciado" and "Finalizado" are LIKE).
+void TrocaOperadorCriterio(data::Query& Query, const std::string& bloco,
+                           const std::string& operador);
 
 }  // namespace kapro

@@ -626,7 +626,7 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost() {
   const bool inserindo = q.State() == data::DataSetState::Insert;
   // The rights hold whatever the buttons showed.
   if (!VerificaDireito(inserindo, !inserindo, false)) Abort();
-  if (F_Detalhe->isVisible()) F_Detalhe->VerificaCamposTravados();
+  if (F_Detalhe->isVisible() && !prorrogando_) F_Detalhe->VerificaCamposTravados();
   if (inserindo) q.FieldByName("MANUAL").SetAsFloat(q.FieldByName("ORIGEM").AsString() == "D");
   q.FieldByName("SEQUENCIAL_ESPECIE_TITULO")
       .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.ESPECIE_TITULO", "SEQUENCIAL_ESPECIE_TITULO",
@@ -803,7 +803,14 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterPost() {
       prorrogado.AsDateTime().Value != vencimento.AsDateTime().Value) {
     if (q.State() == data::DataSetState::Browse) q.Edit();
     q.FieldByName("DATA_VENCIMENTO").SetValue(prorrogado);
-    q.Post();
+    prorrogando_ = true;
+    try {
+      q.Post();
+    } catch (...) {
+      prorrogando_ = false;
+      throw;
+    }
+    prorrogando_ = false;
   }
   vSelecao = false;
 }

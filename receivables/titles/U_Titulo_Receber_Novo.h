@@ -114,6 +114,8 @@ class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
   // The emission date of a back-dated manual title lies within the parameter's days.
   void ValidaDataEmissao();
   db::Connection& conn_;
+  // The save's own move of the due date past a holiday is posting: no lock applies to it.
+  bool prorrogando_ = false;
   std::vector<double> empresas_;
   std::optional<std::string> logotipo_;
 };

@@ -15,6 +15,7 @@
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "receivables/titles/U_GerarParcelasContasReceber.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/abas_titulo_receber.h"
 #include "receivables/titles/notas_titulo.h"
@@ -128,10 +129,19 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
     nomes[c.Controle] = nome;
     if (c.Tabela == nullptr) continue;
     e->OnExit = [this, &c] { RunAction([this, &c] { SaidaCampo(c); }); };
+    const std::string botao = BotaoPesquisa(c.Controle);
+    ui::SpeedButton* b = nullptr;
+    if (!botao.empty()) {
+      b = new ui::SpeedButton(botao, "...", documento, "Pesquisa");
+      b->OnClick = [this, &c] { PesquisaCodigo(c); };
+      Botoes[c.Controle] = b;
+    }
+    // F3 searches while the field's button is enabled.
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), e);
     f3->setContext(Qt::WidgetShortcut);
-    QObject::connect(f3, &QShortcut::activated, this,
-                     [this, &c] { RunAction([this, &c] { PesquisaCodigo(c); }); });
+    QObject::connect(f3, &QShortcut::activated, this, [this, &c, b] {
+      if (b == nullptr || b->isEnabled()) RunAction([this, &c] { PesquisaCodigo(c); });
+    });
   }
   RadiveDBRadioGroup1 = new ui::DBRadioGroup("RadiveDBRadioGroup1", "Origem", documento);
   RadiveDBRadioGroup1->SetItems(
@@ -140,14 +150,10 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
   RadiveDBRadioGroup1->SetDataSource(&lista_.DS_Titulo_Receber);
   RadiveDBRadioGroup1->SetDataField("ORIGEM");
   LigaCampos();
-  Edit_Parcelas = new ui::Edit("Edit1", documento);
-  Edit_Parcelas->SetText("1");
-  Edit_Dias = new ui::Edit("Edit2", documento);
-  Edit_Dias->SetText("30");
-  CheckBox_Fixo = new ui::CheckBox("RadiveRadioGroup1", "Prazo fixo", documento);
   Label32 = new ui::Label("Label32", "", documento);
   auto campo = [&](const char* controle) {
     std::vector<ui::Item> itens{ui::Chars(Edits.at(controle), nomes.contains(controle) ? 8 : 14)};
+    if (Botoes.contains(controle)) itens.push_back(Botoes.at(controle));
     if (nomes.contains(controle)) itens.push_back(ui::Chars(nomes.at(controle), 24));
     for (const CampoTitulo& c : kCampos)
       if (std::string(c.Controle) == controle)
@@ -195,12 +201,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
                                     campo("DBEdit6"), campo("DBEdit7"), campo("DBDateEdit4"),
                                     comCifra("DBEdit9", DBTextMoeda2), campo("DBEdit20")}),
                         RadiveDBRadioGroup1}),
-               pnCotacaoDia, pnNotaEntrada,
-               ui::Fields({{"lblParcelas",
-                            "Parcelas",
-                            {ui::Chars(Edit_Parcelas, 4), ui::Caption("lblDias", "Dias"),
-                             ui::Chars(Edit_Dias, 4), CheckBox_Fixo}}}),
-               ui::Stretch()}));
+               pnCotacaoDia, pnNotaEntrada, ui::Stretch()}));
   PageControl1->addTab(documento, "Documento");
   PageControl1->addTab(
       AbaIndisponivel("TabBoleto", "Boletos ainda não disponíveis: as ações ficam desabilitadas."),
@@ -209,24 +210,48 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
   auto* observacoes = new ui::Panel("TabSheet3", nullptr);
   DBGrid3 = new ui::DBGrid("DBGrid3", observacoes);
   DBGrid3->SetDataSource(&DS_Observacao);
-  DBGrid3->SetColumns({ui::GridColumn::Of("colData", "DATA", "Data"),
-                       ui::GridColumn::Of("colObservacao", "OBSERVACAO", "Observação")});
+  DBGrid3->SetColumns({ui::GridColumn::Of("colDia", "DIA", "Dia"),
+                       ui::GridColumn::Of("colNota", "N_NOTA", "Nota Nº"),
+                       ui::GridColumn::Of("colSerie", "SERIE", "Série"),
+                       ui::GridColumn::Of("colValor", "VALOR", "Valor")});
   b_add_pagar = new ui::Button("b_add_pagar", "Adiciona", observacoes);
   b_modifica_pagar = new ui::Button("b_modifica_pagar", "Modifica", observacoes);
-  ui::Lay(observacoes,
-          ui::Row({ui::Grow(DBGrid3), ui::Column({b_add_pagar, b_modifica_pagar, ui::Stretch()})}));
+  b_exclui_pagar = new ui::Button("b_exclui_pagar", "Exclui", observacoes);
+  ui::Lay(observacoes, ui::Row({ui::Grow(DBGrid3), ui::Column({b_add_pagar, b_modifica_pagar,
+                                                               b_exclui_pagar, ui::Stretch()})}));
   PageControl1->addTab(observacoes, "Observações");
 
   auto* comissao = new ui::Panel("TabSheet8", nullptr);
-  DBGrid_Comissao = new ui::DBGrid("DBGrid_Comissao", comissao);
-  DBGrid_Comissao->SetDataSource(&DS_Comissao);
-  DBGrid_Comissao->SetColumns(
-      {ui::GridColumn::Of("colRepresentante", "CODIGO_REPRESENTANTE", "Agente"),
-       ui::GridColumn::Of("colPercentual", "PERCENTUAL", "%"),
-       ui::GridColumn::Of("colValorComissao", "VALOR", "Valor")});
-  b_add_comissao = new ui::Button("b_add_comissao", "Adiciona", comissao);
-  ui::Lay(comissao,
-          ui::Row({ui::Grow(DBGrid_Comissao), ui::Column({b_add_comissao, ui::Stretch()})}));
+  Grd_Comissao = new ui::DBGrid("Grd_Comissao", comissao);
+  Grd_Comissao->SetDataSource(&DS_Comissao);
+  Grd_Comissao->SetReadOnly(true);
+  Grd_Comissao->SetColumns({
+      ui::GridColumn::Of("colIdConta", "ID_CONTA_CORRENTE_AGENTE", "Conta Corrente Agente"),
+      ui::GridColumn::Of("colEmpresa", "CODIGO_EMPRESA", "Empresa"),
+      ui::GridColumn::Of("colCriacao", "DATA_CRIACAO", "Criação"),
+      ui::GridColumn::Of("colLiberacao", "DATA_LIBERACAO", "Liberação"),
+      ui::GridColumn::Of("colStatus", "STATUS", "Status"),
+      ui::GridColumn::Of("colAgente", "CODIGO_REPRESENTANTE", "Agente"),
+      ui::GridColumn::Of("colRazao", "RAZAO_SOCIAL", "Razão Social"),
+      ui::GridColumn::Of("colEspecie", "ESPECIE_COMISSAO", "Cód. Especie Comissão"),
+      ui::GridColumn::Of("colDescEspecie", "DESCRICAO_ESPECIE_COMISSAO",
+                         "Descrição Espec. Comissão"),
+      ui::GridColumn::Of("colDocumento", "DOCUMENTO", "Documento"),
+      ui::GridColumn::Of("colBase", "VALOR_BASE", "Valor Base"),
+      ui::GridColumn::Of("colAliquota", "ALIQUOTA", "Aliquota"),
+      ui::GridColumn::Of("colComissao", "VALOR_COMISSAO", "Comissão"),
+      ui::GridColumn::Of("colTipo", "TIPO_COMISSAO", "Tipo Comissão"),
+      ui::GridColumn::Of("colDescTipo", "DESCRICAO_TIPO_COMISSAO", "Descrição Tipo Comissão"),
+      ui::GridColumn::Of("colOperacao", "OPERACAO", "Operação"),
+      ui::GridColumn::Of("colPedido", "NUMERO_PEDIDO", "Pedido"),
+      ui::GridColumn::Of("colInstrucao", "CODIGO_INSTRUCAO", "Cód. Instrução"),
+      ui::GridColumn::Of("colDescInstrucao", "DESCRICAO_INSTRUCAO", "Descrição Instrução"),
+      ui::GridColumn::Of("colTituloPagar", "TITULO_PAGAR", "Titulo Pagar"),
+      ui::GridColumn::Of("colEmissaoPagar", "DATA_EMISSAO_TITULO_PAGAR", "Emissão Titulo Pagar"),
+      ui::GridColumn::Of("colVencimentoPagar", "DATA_VENCIMENTO_TITULO_PAGAR",
+                         "Vencimento Titulo Pagar"),
+  });
+  ui::Lay(comissao, ui::Row({ui::Grow(Grd_Comissao)}));
   PageControl1->addTab(comissao, "Comissão");
   Abas = std::make_unique<AbasTituloReceber>(conn, lista_.DS_Titulo_Receber, *this);
   Abas->Monta(PageControl1);
@@ -235,47 +260,56 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
   ui::Lay(Client(), ui::Column({pnlSituacaoAprovacao, ui::Grow(PageControl1)}));
 
   Q_Observacao.SQL.SetText(
-      "SELECT ID_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, DATA, OBSERVACAO "
-      "FROM KAPRO_FIN.OBSERVACAO_TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL "
-      "ORDER BY ID_OBSERVACAO");
+      "SELECT ID_TITULO_RECEBER_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, OBSERVACAO1 AS DIA, "
+      "OBSERVACAO2 AS N_NOTA, OBSERVACAO3 AS SERIE, OBSERVACAO4 AS VALOR "
+      "FROM KAPRO_FIN.TITULO_RECEBER_OBSERVACAO WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL "
+      "ORDER BY ID_TITULO_RECEBER_OBSERVACAO");
   Q_Observacao.SetCachedUpdates(true);
   Q_Observacao.SetUpdateObject(&UPD_Observacao);
   UPD_Observacao.InsertSQL.SetText(
-      "INSERT INTO KAPRO_FIN.OBSERVACAO_TITULO_RECEBER (ID_OBSERVACAO, "
-      "SEQUENCIAL_TITULO_RECEBER, DATA, OBSERVACAO) VALUES (:ID_OBSERVACAO, "
-      ":SEQUENCIAL_TITULO_RECEBER, :DATA, :OBSERVACAO)");
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER_OBSERVACAO (ID_TITULO_RECEBER_OBSERVACAO, "
+      "SEQUENCIAL_TITULO_RECEBER, OBSERVACAO1, OBSERVACAO2, OBSERVACAO3, OBSERVACAO4) VALUES "
+      "(:ID_TITULO_RECEBER_OBSERVACAO, :SEQUENCIAL_TITULO_RECEBER, :DIA, :N_NOTA, :SERIE, "
+      ":VALOR)");
   UPD_Observacao.ModifySQL.SetText(
-      "UPDATE KAPRO_FIN.OBSERVACAO_TITULO_RECEBER SET DATA = :DATA, OBSERVACAO = :OBSERVACAO "
-      "WHERE ID_OBSERVACAO = :OLD_ID_OBSERVACAO");
+      "UPDATE KAPRO_FIN.TITULO_RECEBER_OBSERVACAO SET OBSERVACAO1 = :DIA, OBSERVACAO2 = :N_NOTA, "
+      "OBSERVACAO3 = :SERIE, OBSERVACAO4 = :VALOR "
+      "WHERE ID_TITULO_RECEBER_OBSERVACAO = :OLD_ID_TITULO_RECEBER_OBSERVACAO");
   UPD_Observacao.DeleteSQL.SetText(
-      "DELETE FROM KAPRO_FIN.OBSERVACAO_TITULO_RECEBER WHERE ID_OBSERVACAO = :OLD_ID_OBSERVACAO");
+      "DELETE FROM KAPRO_FIN.TITULO_RECEBER_OBSERVACAO "
+      "WHERE ID_TITULO_RECEBER_OBSERVACAO = :OLD_ID_TITULO_RECEBER_OBSERVACAO");
+  Q_Observacao.AfterInsert = [this](data::DataSet& o) {
+    o.FieldByName("ID_TITULO_RECEBER_OBSERVACAO")
+        .SetAsFloat(ProximoSequencial(conn_, "kapro_fin.sq_titulo_receber_observacao"));
+    o.FieldByName("SEQUENCIAL_TITULO_RECEBER")
+        .SetValue(lista_.Q_Titulo_Receber.FieldByName("CHAVE").Value());
+  };
+  // A row without its day or its value is not kept.
+  Q_Observacao.AfterPost = [](data::DataSet& o) {
+    if (o.FieldByName("DIA").IsNull() || o.FieldByName("VALOR").IsNull()) o.Delete();
+  };
   Q_Comissao.SQL.SetText(
-      "SELECT ID_COMISSAO, SEQUENCIAL_TITULO_RECEBER, CODIGO_REPRESENTANTE, PERCENTUAL, VALOR "
-      "FROM KAPRO_FIN.COMISSAO_TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL "
-      "ORDER BY ID_COMISSAO");
-  Q_Comissao.SetCachedUpdates(true);
-  Q_Comissao.SetUpdateObject(&UPD_Comissao);
-  UPD_Comissao.InsertSQL.SetText(
-      "INSERT INTO KAPRO_FIN.COMISSAO_TITULO_RECEBER (ID_COMISSAO, SEQUENCIAL_TITULO_RECEBER, "
-      "CODIGO_REPRESENTANTE, PERCENTUAL, VALOR) VALUES (:ID_COMISSAO, "
-      ":SEQUENCIAL_TITULO_RECEBER, :CODIGO_REPRESENTANTE, :PERCENTUAL, :VALOR)");
-  UPD_Comissao.ModifySQL.SetText(
-      "UPDATE KAPRO_FIN.COMISSAO_TITULO_RECEBER SET CODIGO_REPRESENTANTE = "
-      ":CODIGO_REPRESENTANTE, PERCENTUAL = :PERCENTUAL, VALOR = :VALOR "
-      "WHERE ID_COMISSAO = :OLD_ID_COMISSAO");
-  UPD_Comissao.DeleteSQL.SetText(
-      "DELETE FROM KAPRO_FIN.COMISSAO_TITULO_RECEBER WHERE ID_COMISSAO = :OLD_ID_COMISSAO");
+      "SELECT V.ID_CONTA_CORRENTE_AGENTE, V.CODIGO_EMPRESA, V.DATA_CRIACAO, V.DATA_LIBERACAO, "
+      "V.STATUS, V.CODIGO_REPRESENTANTE, R.RAZAO_SOCIAL, V.ESPECIE_COMISSAO, "
+      "V.DESCRICAO_ESPECIE_COMISSAO, V.DOCUMENTO, V.VALOR_BASE, V.ALIQUOTA, V.VALOR_COMISSAO, "
+      "V.TIPO_COMISSAO, V.DESCRICAO_TIPO_COMISSAO, V.OPERACAO, V.NUMERO_PEDIDO, "
+      "V.CODIGO_INSTRUCAO, V.DESCRICAO_INSTRUCAO, V.TITULO_PAGAR, V.DATA_EMISSAO_TITULO_PAGAR, "
+      "V.DATA_VENCIMENTO_TITULO_PAGAR "
+      "FROM KAPRO_FIN.V_TITULO_CONTA_CORRENTE_AGENTE V "
+      "LEFT JOIN KAPRO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = V.CODIGO_REPRESENTANTE "
+      "WHERE V.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL ORDER BY V.ID_CONTA_CORRENTE_AGENTE");
+  Q_Comissao.AfterOpen = [](data::DataSet& c) {
+    for (const char* campo : {"VALOR_BASE", "VALOR_COMISSAO"})
+      c.FieldByName(campo).DisplayFormat = ",0.00";
+  };
 
-  // The observations and commissions go in the title's save transaction.
+  // The observations go in the title's save transaction.
   OnCommit = [this](bool excluindo) {
     if (excluindo) return;
     GravaSubTabelas();
     if (parcelas_) parcelas_();
   };
-  OnCancel = [this] {
-    Q_Observacao.CancelUpdates();
-    Q_Comissao.CancelUpdates();
-  };
+  OnCancel = [this] { Q_Observacao.CancelUpdates(); };
   b_parcela->OnClick = [this] { b_parcelaClick(); };
   B_EnviarAprovacao->OnClick = [this] { B_EnviarAprovacaoClick(); };
   QObject::connect(b_add_pagar, &QPushButton::clicked, this,
@@ -286,9 +320,10 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
       DBGrid3->setFocus();
     });
   });
-  QObject::connect(b_add_comissao, &QPushButton::clicked, this,
-                   [this] { RunAction([this] { b_add_comissaoClick(); }); });
+  QObject::connect(b_exclui_pagar, &QPushButton::clicked, this,
+                   [this] { RunAction([this] { b_exclui_pagarClick(); }); });
   FirstTabField = Edits["DBEdit1"];
+  F_GerarParcelasContasReceber = new TF_GerarParcelasContasReceber(*this, lista_.DS_Titulo_Receber);
 }
 
 TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe() {
@@ -411,15 +446,12 @@ void TF_Titulo_Receber_Novo_Detalhe::AbreSubTabelas() {
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::GravaSubTabelas() {
-  const Variant chave = lista_.Q_Titulo_Receber.FieldByName("CHAVE").Value();
-  for (data::Query* q : {&Q_Observacao, &Q_Comissao}) {
-    if (!q->Active()) continue;
-    if (q->State() != data::DataSetState::Browse) q->Post();
-    q->ApplyUpdates();
-  }
-  (void)chave;
+  if (!Q_Observacao.Active()) return;
+  // The current row is posted (an empty list gets a row, which the day-and-value rule drops).
+  Q_Observacao.Edit();
+  Q_Observacao.Post();
+  Q_Observacao.ApplyUpdates();
   Q_Observacao.CommitUpdates();
-  Q_Comissao.CommitUpdates();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::FormActivate() {
@@ -622,22 +654,35 @@ void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick() {
     return;
   }
   if (!lista_.VerificaDireito(true, false, false)) return;
-  const std::string quantidade = RetiraEspacos(Edit_Parcelas->Text());
-  if (quantidade.empty()) {
-    ExibeMensagem("Digite a quantidade de parcelas !", TtipoMensagem::erro);
-    return;
-  }
-  const int n = static_cast<int>(StrToFloat(quantidade));
-  const int dias = static_cast<int>(StrToFloat(Edit_Dias->Text()));
-  if (ui::MessageDlg("Confirma a criação das parcelas?", ui::MsgDlgType::Information,
-                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
-    return;
+  TF_GerarParcelasContasReceber& f = *F_GerarParcelasContasReceber;
+  f.Label3->setText(QString::fromStdString(Edits["RadiveDBDateTimeEdit2"]->Text()));
+  f.Label7->setText(
+      QString::fromStdString(FormatFloat("##,###,##0.00", q.FieldByName("VALOR").AsFloat())));
+  f.Edit1->SetText("1");
+  for (QWidget* w : std::initializer_list<QWidget*>{f.Label5, f.Label8, f.Label6, f.DBText1})
+    w->hide();
+  f.RadiveRadioGroup1->SetItemIndex(1);
+  f.RadiveRadioGroup1Click();
+  const double origem = q.FieldByName("CHAVE").AsFloat();
+  f.ShowModal();
+  if (q.State() != data::DataSetState::Browse) return;  // nothing was saved
+  lista_.Filtro.Empresa = 0;
+  lista_.Filtro.Chave = f.v_new_sequencial == 0 ? origem : f.v_new_sequencial;
+  lista_.AbreTitulos();
+  lista_.Filtro.Chave = 0;
+  q.Edit();
+  PageControl1->setCurrentIndex(0);
+  if (f.v_new_sequencial != 0) gerou_parcela = 1;
+}
+
+ResultadoParcelas TF_Titulo_Receber_Novo_Detalhe::GeraParcelas(int n, bool fixo, int dias) {
+  data::Query& q = lista_.Q_Titulo_Receber;
   // The title being edited and its installments are saved in one transaction: a refused
   // installment leaves the title unsaved too.
   const double origem = q.FieldByName("CHAVE").AsFloat();
   ResultadoParcelas r;
   parcelas_ = [&] {
-    r = GeraParcelas(conn_, origem, n, CheckBox_Fixo->isChecked(), dias);
+    r = kapro::GeraParcelas(conn_, origem, n, fixo, dias);
     if (r.Recusa.empty()) return;
     ExibeMensagem(r.Recusa, TtipoMensagem::alerta);
     Abort();
@@ -653,14 +698,7 @@ void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick() {
     parcelas_();
     tx.Commit();
   }
-  if (!r.Chaves.empty()) ExibeMensagem("Parcelas geradas com sucesso !", TtipoMensagem::alerta);
-  lista_.Filtro.Empresa = 0;
-  lista_.Filtro.Chave = r.Chaves.empty() ? origem : r.Chaves.back();
-  lista_.AbreTitulos();
-  lista_.Filtro.Chave = 0;
-  q.Edit();
-  PageControl1->setCurrentIndex(0);
-  gerou_parcela = 1;
+  return r;
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::B_NovoClick() {
@@ -685,22 +723,14 @@ void TF_Titulo_Receber_Novo_Detalhe::b_add_pagarClick() {
     AbreSubTabelas();
   }
   Q_Observacao.Append();
-  Q_Observacao.FieldByName("ID_OBSERVACAO")
-      .SetAsFloat(ProximoSequencial(conn_, "KAPRO_FIN.SQ_OBSERVACAO_TITULO_RECEBER"));
-  Q_Observacao.FieldByName("SEQUENCIAL_TITULO_RECEBER").SetValue(q.FieldByName("CHAVE").Value());
-  Q_Observacao.FieldByName("DATA").SetAsDateTime(DataServidor(conn_));
   DBGrid3->setFocus();
 }
 
-void TF_Titulo_Receber_Novo_Detalhe::b_add_comissaoClick() {
-  data::Query& q = lista_.Q_Titulo_Receber;
-  Q_Comissao.Append();
-  Q_Comissao.FieldByName("ID_COMISSAO")
-      .SetAsFloat(ProximoSequencial(conn_, "KAPRO_FIN.SQ_COMISSAO_TITULO_RECEBER"));
-  Q_Comissao.FieldByName("SEQUENCIAL_TITULO_RECEBER").SetValue(q.FieldByName("CHAVE").Value());
-  Q_Comissao.FieldByName("CODIGO_REPRESENTANTE")
-      .SetValue(q.FieldByName("CODIGO_REPRESENTANTE").Value());
-  DBGrid_Comissao->setFocus();
+void TF_Titulo_Receber_Novo_Detalhe::b_exclui_pagarClick() {
+  if (!Q_Observacao.Active() || Q_Observacao.IsEmpty()) return;
+  Q_Observacao.Delete();
+  Q_Observacao.ApplyUpdates();
+  Q_Observacao.CommitUpdates();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::FormClose(ui::CloseAction& action) {

@@ -21,6 +21,7 @@ namespace kapro {
 
 class TF_Titulo_Receber_Novo;
 class AbasTituloReceber;
+class TF_GerarParcelasContasReceber;
 struct CampoTitulo;
 
 class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
@@ -31,18 +32,19 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
 
   QTabWidget* PageControl1;
   std::map<std::string, ui::DBEdit*> Edits;  // by control name (DBEdit1, ...)
+  // The search buttons beside the code fields, by the field's control name.
+  std::map<std::string, ui::SpeedButton*> Botoes;
   ui::DBRadioGroup* RadiveDBRadioGroup1;
   ui::Label* pnlSituacaoAprovacao;
   ui::SpeedButton* b_parcela;
   ui::SpeedButton* B_EnviarAprovacao;
-  ui::Edit* Edit_Parcelas;
-  ui::Edit* Edit_Dias;
-  ui::CheckBox* CheckBox_Fixo;
-  ui::DBGrid* DBGrid3;  // observations
-  ui::DBGrid* DBGrid_Comissao;
+  // "Gerar Parcelas" (made with the form, owned by it).
+  TF_GerarParcelasContasReceber* F_GerarParcelasContasReceber = nullptr;
+  ui::DBGrid* DBGrid3;       // observations
+  ui::DBGrid* Grd_Comissao;  // read-only: the agents' current account of the title
   ui::Button* b_add_pagar;
   ui::Button* b_modifica_pagar;
-  ui::Button* b_add_comissao;
+  ui::Button* b_exclui_pagar;
   // The currency symbol beside the value fields, and the day's quotation of the title's index.
   ui::DBText* DBTextMoeda1;
   ui::DBText* DBTextMoeda2;
@@ -55,7 +57,6 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   data::Query Q_Observacao;
   data::Query Q_Comissao;
   data::UpdateSQL UPD_Observacao;
-  data::UpdateSQL UPD_Comissao;
   data::DataSource DS_Observacao{&Q_Observacao};
   data::DataSource DS_Comissao{&Q_Comissao};
   // Instructions, negotiation, settlement history, conversions, credit bureau, profit and
@@ -77,13 +78,19 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   void AplicaRegras(const std::map<std::string, EstadoCampo>& regras);
   // Refuses (message and silent abort) a save that changed a field the rules lock.
   void VerificaCamposTravados();
+  // Opens "Gerar Parcelas Contas Receber" on the title; afterwards the list stands on the last
+  // title made.
   void b_parcelaClick();
+  // The installments of the title, saved with it when it is being edited (all or nothing); a
+  // refusal shows its message and stops silently.
+  ResultadoParcelas GeraParcelas(int n, bool fixo, int dias);
   void B_EnviarAprovacaoClick();
   void ConfiguraEnvioAprovacao();
   // The company of the title requires approval of manual titles.
   bool AprovacaoObrigatoria();
   void b_add_pagarClick();
-  void b_add_comissaoClick();
+  // "Exclui": the current observation is deleted at once.
+  void b_exclui_pagarClick();
   // Leaving a code field: its name is read into the row's name column.
   void LeNome(const CampoTitulo& campo);
   // F3 in a code field: the search of its table; the chosen code is written and its name read.

@@ -43,8 +43,8 @@ const char* const kSqlTituloReceber =
     // What cancellation settlements wrote off, and what was settled up to today: what the
     // title records as received less the settlements dated after today (never below nothing).
     " COALESCE(CAN.VALOR, 0.0) AS VALOR_CANCELADO,\n"
-    " CASE WHEN T.VALOR_RECEBIDO - COALESCE(POS.VALOR, 0) > 0\n"
-    "  THEN T.VALOR_RECEBIDO - COALESCE(POS.VALOR, 0) ELSE 0.0 END AS VALOR_RECEBIDO_GRID,\n"
+    " CASE WHEN T.VALOR_RECEBIDO - COALESCE(FUT.VALOR, 0) > 0\n"
+    "  THEN T.VALOR_RECEBIDO - COALESCE(FUT.VALOR, 0) ELSE 0.0 END AS VALOR_RECEBIDO_GRID,\n"
     // K joins only titles in an index other than the national currency's; the others (nearly
     // all) take the cheap branch, whose quotation is 1. An index that is none of the company's
     // currencies counts what is still owed in it, at today's quotation. The package gives a
@@ -184,8 +184,8 @@ const char* const kSqlTituloReceber =
     " UNION ALL SELECT C.SEQUENCIAL_TITULO_RECEBER,\n"
     "  COALESCE(C.VALOR_BRUTO, 0) + COALESCE(C.DESCONTO1, 0) + COALESCE(C.DESCONTO2, 0)\n"
     "  FROM KAPRO_FIN.RECEBIMENTO_TITULO_CHEQUE C WHERE C.DATA >= TRUNC(SYSDATE) + 1) P\n"
-    " GROUP BY P.SEQUENCIAL_TITULO_RECEBER) POS\n"
-    " ON POS.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER\n"
+    " GROUP BY P.SEQUENCIAL_TITULO_RECEBER) FUT\n"
+    " ON FUT.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER\n"
     "LEFT JOIN (SELECT SEQUENCIAL_TITULO_RECEBER, COUNT(*) AS QTDE\n"
     " FROM KAPRO_FIN.TITULO_RECEB_INCONSISTENCIA GROUP BY SEQUENCIAL_TITULO_RECEBER) BI\n"
     " ON BI.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER\n"
@@ -297,16 +297,6 @@ const std::vector<std::string> kTodosBlocos = [] {
     blocos.emplace_back(b);
   return blocos;
 }();
-
-void TrocaOperadorCriterio(data::Query& q, const std::string& bloco, const std::string& operador) {
-  const std::string sql =
-      operador == "Contendo" || operador == "Iniciado" || operador == "Finalizado" ? "LIKE"
-                                                                                   : operador;
-  std::vector<std::string> linhas = q.SQL.Lines();
-  for (std::string& l : linhas)
-    if (l.find(bloco) != std::string::npos) l = SubstituiTexto(l, "==", sql);
-  q.SQL.Assign(linhas);
-}
 
 std::string AplicaCaixa(const std::string& texto, Caixa caixa) {
   const QString q = QString::fromStdString(texto);
@@ -615,6 +605,7 @@ ResultadoParcelas GeraParcelas(db::Connection& conn, double origem, int quantida
       if (!existe.IsNullOrEmpty()) {
         if (propria) conn.Rollback();
         r.Chaves.clear();
+        r.Numeros.clear();
         r.Recusa =
             "Operação não permitida! Já existe um título a receber com este mesmo número, "
             "cliente, data emissão, espécie e empresa!";
@@ -625,6 +616,7 @@ ResultadoParcelas GeraParcelas(db::Connection& conn, double origem, int quantida
       conn.ExecSQL(kCopiaParcela,
                    {Variant(chave), Variant(vencimento), Variant(novoNumero), Variant(origem)});
       r.Chaves.push_back(chave);
+      r.Numeros.push_back(novoNumero);
     }
     if (propria) conn.Commit();
   } catch (...) {
@@ -890,6 +882,11 @@ void Insercao(Regras& r) {
 }
 
 }  // namespace
+
+std::string BotaoPesquisa(const std::string& controle) {
+  const auto b = kBotoes.find(controle);
+  return b == kBotoes.end() ? std::string() : b->second;
+}
 
 std::map<std::string, EstadoCampo> RegrasEdicao(const EntradaRegras& e) {
   Regras r;

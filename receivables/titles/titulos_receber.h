@@ -90,7 +90,8 @@ std::string FormataNumeroParcela(const std::string& prefixo, const std::string& 
 // keys are also listed under key 33 of KAPRO.CLAUSULA_IN.
 struct ResultadoParcelas {
   std::vector<double> Chaves;
-  std::string Recusa;  // message of a refusal; nothing was created
+  std::vector<std::string> Numeros;  // the numbers of the keys
+  std::string Recusa;                // message of a refusal; nothing was created
 };
 ResultadoParcelas GeraParcelas(db::Connection& conn, double origem, int quantidade, bool fixo,
                                int dias);
@@ -168,6 +169,9 @@ struct EntradaRegras {
   bool UtilizaEmitente = false;  // UTILIZA_EMITENTE_TITULO not 0
 };
 std::map<std::string, EstadoCampo> RegrasEdicao(const EntradaRegras& e);
+// The search button beside a code field of the detail form ("b_cliente" for "DBEdit2"); empty
+// for a field without one.
+std::string BotaoPesquisa(const std::string& controle);
 // HabilitaEdicaoTitulo(false): the lock of a title sent for approval.
 std::map<std::string, EstadoCampo> TravaTitulo(const EntradaRegras& e);
 

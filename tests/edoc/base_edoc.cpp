@@ -39,9 +39,9 @@ BaseEdoc::~BaseEdoc() {
 
 void BaseEdoc::ApontaServidor(int porta, const std::string& delimitador) {
   Conn->ExecSQL(
-      "UPDATE KAPRO_NFE.PARAMETROS SET EDOC_HOST = '127.0.0.1', EDOC_PORTA = :P, "
+      "UPDATE KAPRO_NFE.PARAMETROS SET XML_HOST = '127.0.0.1', XML_PORTA = :P, "
       "EDOC_DELIMITADOR = :D WHERE CODIGO_EMPRESA = 1",
-      {Variant(std::to_string(porta)), Variant(delimitador)});
+      {Variant(porta), Variant(delimitador)});
 }
 
 std::string BaseEdoc::Valor(const std::string& sql) {

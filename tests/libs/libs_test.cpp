@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -111,16 +112,20 @@ TEST_F(LibsTest, ExportTablesListTheFrameRoutines) {
   EXPECT_TRUE(seen.empty());
 }
 
-// The names of the rows of a library's export table, read from its source.
-std::set<std::string> NamesOfTheExportTable(const char* library) {
-  QFile file(QString(KAPRO_SOURCE_DIR "/libs/%1/exports.cpp").arg(library));
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-  const QString source = QString::fromUtf8(file.readAll());
-  const qsizetype start = source.indexOf("kExports[] = {");
-  const QString table = source.mid(start, source.indexOf("\n};", start) - start);
+// The names of the rows of a library's export tables (every source of its folder with one).
+std::set<std::string> NamesOfTheExportTables(const char* library) {
   std::set<std::string> names;
-  static const QRegularExpression row(R"re(\{"([A-Za-z_]\w*)",)re");
-  for (const auto& match : row.globalMatch(table)) names.insert(match.captured(1).toStdString());
+  const QDir folder(QString(KAPRO_SOURCE_DIR "/libs/%1").arg(library));
+  for (const QString& name : folder.entryList({"*.cpp"}, QDir::Files)) {
+    QFile file(folder.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QString source = QString::fromUtf8(file.readAll());
+    const qsizetype start = source.indexOf("kExports[] = {");
+    if (start < 0) continue;
+    const QString table = source.mid(start, source.indexOf("\n};", start) - start);
+    static const QRegularExpression row(R"re(\{"([A-Za-z_]\w*)",)re");
+    for (const auto& match : row.globalMatch(table)) names.insert(match.captured(1).toStdString());
+  }
   return names;
 }
 
@@ -140,7 +145,7 @@ std::set<std::string> DynamicSymbols(const QString& file) {
 TEST(LibraryFiles, ExportExactlyTheNamesOfTheirExportTables) {
   for (const char* library : {"vendrix", "finarel", "bancora"}) {
     SCOPED_TRACE(library);
-    const std::set<std::string> table = NamesOfTheExportTable(library);
+    const std::set<std::string> table = NamesOfTheExportTables(library);
     EXPECT_GT(table.size(), 2u);
     EXPECT_EQ(DynamicSymbols(QString::fromStdString(HostLibrary::Resolve(library, KAPRO_LIB_DIR))),
               table);

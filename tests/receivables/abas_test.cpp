@@ -320,7 +320,7 @@ TEST_F(Abas, ConversionOriginsAndDestinations) {
     QWidget* comissao = d.PageControl1->findChild<QWidget*>("TabSheet8");
     Ativa(d, comissao);
     EXPECT_FALSE(d.Abas->Pnl_ComissaoConversao->isVisibleTo(comissao));
-    EXPECT_TRUE(d.DBGrid_Comissao->isVisibleTo(comissao));
+    EXPECT_TRUE(d.Grd_Comissao->isVisibleTo(comissao));
   });
   Abre(5101, [](TF_Titulo_Receber_Novo_Detalhe& d) {
     Ativa(d, d.Abas->TabConversao);

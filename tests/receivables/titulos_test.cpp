@@ -17,6 +17,7 @@
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
+#include "receivables/titles/U_GerarParcelasContasReceber.h"
 #include "receivables/titles/U_Titulo_Receber_Inconsistencias.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
@@ -400,6 +401,12 @@ TEST_F(Titulos, F3InAClientFieldSearchesAndReadsTheName) {
         EXPECT_EQ(Q().FieldByName("CODIGO_CLIENTE").AsInteger(), 5004);
         EXPECT_EQ(Q().FieldByName("RAZAO_SOCIAL_CLIENTE").AsString(),
                   "DISTRIBUIDORA NORTE ALIMENTOS SA");
+        // The button beside the field runs the same search.
+        ui::SpeedButton* b = d.findChild<ui::SpeedButton*>("b_cliente");
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->isEnabled());
+        b->Click();
+        EXPECT_EQ(Q().FieldByName("CODIGO_CLIENTE").AsInteger(), 5001);
         w->hide();
       })
       .Then([&](QWidget* w) {
@@ -407,12 +414,29 @@ TEST_F(Titulos, F3InAClientFieldSearchesAndReadsTheName) {
         ASSERT_NE(pesquisa, nullptr);
         ASSERT_TRUE(pesquisa->Query.Locate("Código", {Variant(5004)}));
         pesquisa->B_OK->Click();
+      })
+      .Then([&](QWidget* w) {
+        auto* pesquisa = dynamic_cast<TF_PesquisaGlobal7*>(w);
+        ASSERT_NE(pesquisa, nullptr);
+        ASSERT_TRUE(pesquisa->Query.Locate("Código", {Variant(5001)}));
+        pesquisa->B_OK->Click();
       });
   lista->B_NovoClick();
   EXPECT_TRUE(runner.Done());
+  // An invoice title's client is locked: its button is disabled and F3 opens nothing.
+  runner.Then([&](QWidget* w) {
+    EXPECT_FALSE(d.findChild<ui::SpeedButton*>("b_cliente")->isEnabled());
+    emit d.Edits["DBEdit2"]->findChild<QShortcut*>()->activated();
+    w->hide();
+  });
+  Situacao(true, true, true);
+  lista->B_PesquisaClick();
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5106)}));
+  lista->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
 }
 
-TEST_F(Titulos, NewTitleWithInstallmentsObservationAndCommission) {
+TEST_F(Titulos, NewTitleWithInstallmentsAndObservation) {
   TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
   ui::ModalRunner runner;
   runner.Then([&](QWidget* w) {
@@ -422,15 +446,28 @@ TEST_F(Titulos, NewTitleWithInstallmentsObservationAndCommission) {
     EXPECT_FALSE(d.Edits["DBEdit1"]->ReadOnly());
     PreencheTitulo(Q(), "9001/1");
     d.b_add_pagarClick();  // saves the new title first
-    d.Q_Observacao.FieldByName("OBSERVACAO").SetAsString("Entrega parcelada");
-    d.b_add_comissaoClick();
-    d.Q_Comissao.FieldByName("VALOR").SetAsFloat(25);
+    d.Q_Observacao.FieldByName("DIA").SetAsString("15");
+    d.Q_Observacao.FieldByName("N_NOTA").SetAsString("004518");
+    d.Q_Observacao.FieldByName("VALOR").SetAsString("500,00");
+    d.b_add_pagarClick();  // a day without a value is not kept
+    d.Q_Observacao.FieldByName("DIA").SetAsString("16");
     d.Grava();
-    d.Edit_Parcelas->SetText("2");
-    dialogs.Answer(ui::ModalResult::Yes);
     d.b_parcelaClick();
     EXPECT_EQ(d.gerou_parcela, 1);
     EXPECT_EQ(Chaves().size(), 1u);  // the list shows the last installment
+    w->close();
+  });
+  runner.Then([&](QWidget* w) {
+    auto& f = dynamic_cast<TF_GerarParcelasContasReceber&>(*w);
+    EXPECT_EQ(f.Label7->text().toStdString(), "1.000,00");
+    EXPECT_EQ(f.RadiveRadioGroup1->ItemIndex(), 1);
+    EXPECT_FALSE(f.Label3->isVisibleTo(&f));
+    EXPECT_EQ(f.Edit2->Text(), "30");
+    f.Edit1->SetText("2");
+    dialogs.Answer(ui::ModalResult::Yes);
+    f.B_OKClick();
+    EXPECT_TRUE(f.isVisible());  // the form stays open
+    EXPECT_EQ(f.v_numero_titulo, "9001-3");
     w->close();
   });
   lista->B_NovoClick();
@@ -440,12 +477,13 @@ TEST_F(Titulos, NewTitleWithInstallmentsObservationAndCommission) {
                             "NUMERO_TITULO = '9001/1'")
                             .AsFloat();
   EXPECT_GT(origem, 0);
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.OBSERVACAO_TITULO_RECEBER WHERE "
+  EXPECT_EQ(Valor("SELECT OBSERVACAO1 || '|' || OBSERVACAO2 || '|' || OBSERVACAO3 || '|' || "
+                  "OBSERVACAO4 FROM KAPRO_FIN.TITULO_RECEBER_OBSERVACAO WHERE "
                   "SEQUENCIAL_TITULO_RECEBER = :T",
                   {Variant(origem)})
-                .AsInteger(),
-            1);
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.COMISSAO_TITULO_RECEBER WHERE "
+                .AsString(),
+            "15|004518||500,00");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_OBSERVACAO WHERE "
                   "SEQUENCIAL_TITULO_RECEBER = :T",
                   {Variant(origem)})
                 .AsInteger(),
@@ -529,10 +567,16 @@ TEST_F(Titulos, RefusedInstallmentLeavesTheNewTitleUnsaved) {
     Q().FieldByName("DATA_EMISSAO")
         .SetValue(Valor("SELECT DATA_EMISSAO FROM KAPRO_FIN.TITULO_RECEBER WHERE "
                         "SEQUENCIAL_TITULO_RECEBER = 5109"));
-    dialogs.Answer(ui::ModalResult::Yes);
-    EXPECT_THROW(d.b_parcelaClick(), EAbort);
+    d.b_parcelaClick();
     EXPECT_EQ(Q().State(), data::DataSetState::Edit);  // back into edit, as after any refusal
     w->hide();
+  });
+  runner.Then([&](QWidget* w) {
+    auto& f = dynamic_cast<TF_GerarParcelasContasReceber&>(*w);
+    dialogs.Answer(ui::ModalResult::Yes);
+    EXPECT_THROW(f.B_OKClick(), EAbort);
+    EXPECT_EQ(f.v_new_sequencial, 0);
+    w->close();
   });
   lista->B_NovoClick();
   EXPECT_TRUE(Mostrou("Já existe um título a receber com este mesmo número"));
@@ -561,12 +605,14 @@ TEST_F(Titulos, SavingTitleWithSubRowsIsOneTransaction) {
   runner.Then([&](QWidget* w) {
     PreencheTitulo(Q(), "9100/1");
     d.Q_Observacao.Append();
-    d.Q_Observacao.FieldByName("ID_OBSERVACAO").SetAsFloat(9100);
-    d.Q_Observacao.FieldByName("SEQUENCIAL_TITULO_RECEBER")
-        .SetValue(Q().FieldByName("CHAVE").Value());
+    d.Q_Observacao.FieldByName("ID_TITULO_RECEBER_OBSERVACAO").SetAsFloat(9100);
+    d.Q_Observacao.FieldByName("DIA").SetAsString("01");
+    d.Q_Observacao.FieldByName("VALOR").SetAsString("10,00");
     d.Q_Observacao.Post();
-    d.b_add_comissaoClick();
-    d.Q_Comissao.FieldByName("ID_COMISSAO").SetAsFloat(5101);  // taken: the write fails
+    d.Q_Observacao.Append();
+    d.Q_Observacao.FieldByName("ID_TITULO_RECEBER_OBSERVACAO").SetAsFloat(5101);  // taken
+    d.Q_Observacao.FieldByName("DIA").SetAsString("02");
+    d.Q_Observacao.FieldByName("VALOR").SetAsString("20,00");
     EXPECT_ANY_THROW(d.Grava());
     w->hide();
   });
@@ -574,10 +620,54 @@ TEST_F(Titulos, SavingTitleWithSubRowsIsOneTransaction) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '9100/1'")
                 .AsInteger(),
             0);
-  EXPECT_EQ(
-      Valor("SELECT COUNT(*) FROM KAPRO_FIN.OBSERVACAO_TITULO_RECEBER WHERE ID_OBSERVACAO = 9100")
-          .AsInteger(),
-      0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_OBSERVACAO "
+                  "WHERE ID_TITULO_RECEBER_OBSERVACAO = 9100")
+                .AsInteger(),
+            0);
+}
+
+// The observation rows of a title: "Exclui" deletes at once, a save of an empty list adds
+// nothing; the commissions come from the agents' current account and cannot be typed.
+TEST_F(Titulos, ObservationRowsAndCommissionsOfATitle) {
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  auto observacoes = [&] {
+    return Valor(
+               "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER_OBSERVACAO "
+               "WHERE SEQUENCIAL_TITULO_RECEBER = 5102")
+        .AsInteger();
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    ASSERT_EQ(d.Q_Observacao.RecordCount(), 1);
+    EXPECT_EQ(d.Q_Observacao.FieldByName("N_NOTA").AsString(), "004512");
+    EXPECT_EQ(d.DBGrid3->model()->headerData(1, Qt::Horizontal).toString().toStdString(),
+              "Nota Nº");
+    d.b_exclui_pagar->click();
+    EXPECT_EQ(observacoes(), 0);  // before any save
+    d.Grava();
+    w->hide();
+  });
+  Situacao(true, true, true);
+  lista->B_PesquisaClick();
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5102)}));
+  lista->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(observacoes(), 0);
+
+  runner.Then([&](QWidget* w) {
+    ASSERT_EQ(d.Q_Comissao.RecordCount(), 1);
+    EXPECT_EQ(d.Q_Comissao.FieldByName("RAZAO_SOCIAL").AsString(),
+              Valor("SELECT RAZAO_SOCIAL FROM KAPRO_FIN.REPRESENTANTE "
+                    "WHERE CODIGO_REPRESENTANTE = 5000")
+                  .AsString());
+    EXPECT_EQ(d.Q_Comissao.FieldByName("VALOR_COMISSAO").DisplayText(), "312,50");
+    EXPECT_TRUE(d.Grd_Comissao->ReadOnly());
+    EXPECT_EQ(d.findChild<QWidget*>("b_add_comissao"), nullptr);
+    w->hide();
+  });
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5101)}));
+  lista->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
 }
 
 TEST_F(Titulos, RightsAreCheckedWhenTheActionRuns) {
@@ -630,6 +720,35 @@ TEST_F(Titulos, LockedFieldChangedIsRefusedAtSave) {
       Valor("SELECT VALOR FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5107")
           .AsFloat(),
       640.0);
+}
+
+// An invoice title's dates are locked, yet its save still moves a due date off a holiday: the
+// move is the save's own, not the user's change.
+TEST_F(Titulos, SaveMovesALockedDueDateOffAHoliday) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.FERIADO (DATA, CODIGO_EMPRESA, DESCRICAO) VALUES "
+      "(TO_DATE('20/03/2025', 'DD/MM/YYYY'), NULL, 'Feriado')");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_TRUE(lista->F_Detalhe->Edits["RadiveDBDateTimeEdit3"]->ReadOnly());
+    lista->F_Detalhe->Grava();
+    // A change the user makes to the locked date is still refused.
+    Q().Edit();
+    Q().FieldByName("DATA_VENCIMENTO").SetAsDateTime(kHoje + 15);
+    EXPECT_THROW(lista->F_Detalhe->Grava(), EAbort);
+    Q().Cancel();
+    w->hide();
+  });
+  Situacao(true, true, true);
+  lista->B_PesquisaClick();
+  ASSERT_TRUE(Q().Locate("CHAVE", {Variant(5106)}));
+  lista->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(Valor("SELECT TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') FROM KAPRO_FIN.TITULO_RECEBER "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 5106")
+                .AsString(),
+            "21/03/2025");
 }
 
 // The detail form over an overdue demo title is filled and readable; with KAPRO_SCREENSHOTS

@@ -1,5 +1,5 @@
--- Electronic invoices (NF-e) of outgoing and inbound notes. SITUACAO: A autorizada,
--- D denegada, C cancelada, R rejeitada, P pendente. FORMA_EMISSAO 1 is the normal issue; other
+-- Electronic invoices (NF-e) of outgoing and inbound notes. SITUACAO: D digitação (billed, not
+-- sent), P processamento, A autorizada, G denegada, C cancelada, E encerrada, R rejeitada. FORMA_EMISSAO 1 is the normal issue; other
 -- values are contingency issues (4 EPEC, 5 FS-DA, 6 SVC-AN, 7 SVC-RS). ARQUIVO_NFE holds the
 -- authorised XML, ARQUIVO_TX2 the text last sent to the e-document server; TIPO_DOCUMENTO 1 is an
 -- outgoing note, 0 an inbound one; SEQUENCIAL_NOTA is the source note of ORIGEM.
@@ -17,13 +17,17 @@ CREATE TABLE KAPRO_NFE.NOTA_FISCAL (
   ORIGEM VARCHAR2(3),
   SEQUENCIAL_NOTA NUMBER(15),
   ID_ENTIDADE_DEST NUMBER(15),
-  NATUREZA_OPERACAO VARCHAR2(60),
   DATA_EMISSAO DATE,
   DATA_SAIDA_ENTRADA DATE,
-  VALOR_PRODUTOS NUMBER(15,2),
+  SEQUENCIAL_ROMANEIO NUMBER(10),
+  EMITENTE NUMBER(1) DEFAULT 0,
+  MODELO_NF VARCHAR2(2),
+  NOME_DEST VARCHAR2(200),
   VALOR_TOTAL NUMBER(15,2),
-  DATA_CRIACAO DATE,
   USUARIO_CRIACAO VARCHAR2(30),
+  DATA_CRIACAO DATE,
+  NATUREZA_OPERACAO VARCHAR2(60),
+  VALOR_PRODUTOS NUMBER(15,2),
   USUARIO_TRANSMISSAO VARCHAR2(30),
   NUMERO_PROTOCOLO VARCHAR2(20),
   DATA_AUTORIZACAO DATE,

@@ -1,5 +1,7 @@
 #include "framework/db/calcula_base_icms.h"
 
+#include <string>
+
 #include "core/exceptions.h"
 #include "tests/framework/db/fixture.h"
 
@@ -10,10 +12,6 @@ class CalculaBaseICMSTest : public DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
-    conn().ExecSQL(
-        "CREATE TABLE KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA NUMBER(10) PRIMARY KEY, "
-        "SEQUENCIAL_NOTA_ENTRADA NUMBER(10), VALOR_TOTAL NUMBER(15,2), DESCONTO_NOTA "
-        "NUMBER(15,2), DESPESAS_ACESSORIAS NUMBER(15,2))");
     conn().ExecSQL(
         "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_INDICE) VALUES (1, "
         "1)");
@@ -103,9 +101,12 @@ TEST_F(CalculaBaseICMSTest, UntaxedZeroMerchandiseAndPriceInclusiveTax) {
 }
 
 TEST_F(CalculaBaseICMSTest, RemaindersGoToTheLargestItem) {
-  conn().ExecSQL("INSERT INTO KAPRO_MAT.ITEM_ENTRADA VALUES (10, 1, 500, 0, 0)");
-  conn().ExecSQL("INSERT INTO KAPRO_MAT.ITEM_ENTRADA VALUES (11, 1, 300, 33.33, 3.33)");
-  conn().ExecSQL("INSERT INTO KAPRO_MAT.ITEM_ENTRADA VALUES (12, 1, 200, 33.33, 3.33)");
+  for (const char* linha :
+       {"10, 1, 500, 0, 0", "11, 1, 300, 33.33, 3.33", "12, 1, 200, 33.33, 3.33"})
+    conn().ExecSQL(std::string("INSERT INTO KAPRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, "
+                               "SEQUENCIAL_NOTA_ENTRADA, VALOR_TOTAL, DESCONTO_NOTA, "
+                               "DESPESAS_ACESSORIAS) VALUES (") +
+                   linha + ")");
   double desconto = 33.33, despesas = 3.33;
   RateiaDescontoItemEntrada(conn(), desconto, despesas, 500, 100, 10, 10, 1);
   EXPECT_DOUBLE_EQ(desconto, 33.34);

@@ -1,0 +1,579 @@
+// KAPRO_VEN.PKG_NOTA_SAIDA (billing a load list and undoing it), the billing-date control of
+// KAPRO_MAT.PKG_NOTA_SAIDA, the automatic MDF-e of a load list, the digitable lines of its
+// titles and the text helpers KAPRO.POS and KAPRO.SO_CARACTER. None of them commits: a call in a
+// block runs under the block's savepoint and joins the caller's transaction (docs/routines.md).
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/encoding.h"
+#include "core/format.h"
+#include "database/routines/routines.h"
+
+namespace kapro::database::routines {
+
+namespace {
+
+constexpr int kErro = -20001;
+
+std::string Texto(const Variant& v) {
+  return v.IsNullOrEmpty() ? std::string() : v.AsString();
+}
+
+double Numero(const Variant& v) {
+  return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
+}
+
+double Centavos(double valor) {
+  return std::round(valor * 100.0 + (valor >= 0 ? 1e-9 : -1e-9)) / 100.0;
+}
+
+TDateTime Dia(const Variant& v, db::Connection& conn) {
+  return TDateTime(std::floor(v.IsNullOrEmpty() ? conn.SysDate().Value : v.AsDateTime().Value));
+}
+
+// The next invoice number of the company's series: the counter row is created from the largest
+// number the series already has, and advanced in the caller's transaction.
+long long ProximoNumeroNota(db::Connection& conn, double empresa, const std::string& serie) {
+  if (conn.ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA_SERIE SET ULTIMO_NUMERO = ULTIMO_NUMERO + 1 "
+                   "WHERE CODIGO_EMPRESA = :E AND SERIE = :S",
+                   {Variant(empresa), Variant(serie)}) == 0) {
+    const Variant maior = conn.SelectValue(
+        "SELECT MAX(TO_NUMBER(KAPRO.SO_NUMERO(NOTA_SAIDA))) FROM KAPRO_MAT.NOTA_SAIDA "
+        "WHERE CODIGO_EMPRESA = :E AND SERIE = :S",
+        {Variant(empresa), Variant(serie)});
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA_SERIE (CODIGO_EMPRESA, SERIE, ULTIMO_NUMERO) "
+        "VALUES (:E, :S, :N)",
+        {Variant(empresa), Variant(serie), Variant(Numero(maior) + 1)});
+  }
+  return conn
+      .SelectValue(
+          "SELECT ULTIMO_NUMERO FROM KAPRO_MAT.NOTA_SAIDA_SERIE "
+          "WHERE CODIGO_EMPRESA = :E AND SERIE = :S",
+          {Variant(empresa), Variant(serie)})
+      .AsInteger();
+}
+
+// The billing date's control: with the company's control on, the date must be open.
+void ConfereDataAberta(db::Connection& conn, double empresa, TDateTime dia) {
+  const Variant controle = conn.SelectValue(
+      "SELECT NVL(ATIVAR_CONTROLE_DT_FATURAMENTO, 0) FROM KAPRO_VEN.PARAMETROS "
+      "WHERE CODIGO_EMPRESA = :E",
+      {Variant(empresa)});
+  if (Numero(controle) != 1) return;
+  const std::string situacao =
+      Texto(conn.SelectValue("SELECT SITUACAO FROM KAPRO_FIS.CONTROLE_DATA_FATURAMENTO "
+                             "WHERE CODIGO_EMPRESA = :E AND DATA_FATURAMENTO = :D",
+                             {Variant(empresa), Variant(dia)}));
+  if (situacao == "F")
+    db::RaiseApplicationError(
+        kErro, "Operação não permitida! A Data de Faturamento escolhida está Fechada!");
+  if (situacao != "A")
+    db::RaiseApplicationError(
+        kErro, "Operação não permitida! A Data de Faturamento escolhida não foi aberta!");
+}
+
+struct Item {
+  Variant Sequencial, Produto, Tipo;
+  double Quantidade = 0, Peso = 0, PesoBruto = 0, Unitario = 0, Desconto = 0, AliquotaIpi = 0;
+};
+
+// ICMS and IPI of the invoice's items and the invoice's totals: ICMS at the rate of the product
+// group for the order's category (the item's rate when set), IPI at the item's rate; the total
+// is products + IPI + freight − discount.
+void Tributa(db::Connection& conn, const Variant& nota) {
+  conn.ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET "
+      "BASE_CALCULO_ICMS = ROUND(NVL(VALOR_TOTAL, 0) * (100 - NVL(ALIQUOTA_REDUCAO, 0)) / 100, 2), "
+      "VALOR_ICMS = ROUND(ROUND(NVL(VALOR_TOTAL, 0) * (100 - NVL(ALIQUOTA_REDUCAO, 0)) / 100, 2) "
+      "* NVL(ALIQUOTA_ICMS, 0) / 100, 2), "
+      "VALOR_IPI = ROUND(NVL(VALOR_TOTAL, 0) * NVL(ALIQUOTA_IPI, 0) / 100, 2) "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+      {nota});
+  conn.ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET "
+      "TOTAL_PRODUTOS = (SELECT NVL(SUM(VALOR_TOTAL), 0) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = :N), "
+      "BASE_CALCULO_ICMS = (SELECT NVL(SUM(BASE_CALCULO_ICMS), 0) "
+      "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = :N), "
+      "VALOR_ICMS = (SELECT NVL(SUM(VALOR_ICMS), 0) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = :N), "
+      "VALOR_IPI = (SELECT NVL(SUM(VALOR_IPI), 0) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = :N), "
+      "PESO_LIQUIDO = (SELECT NVL(SUM(PESO), 0) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = :N), "
+      "PESO_BRUTO = (SELECT NVL(SUM(PESO_BRUTO), 0) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = :N) "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+      {nota});
+  conn.ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET VALOR_TOTAL = NVL(TOTAL_PRODUTOS, 0) + NVL(VALOR_IPI, 0) "
+      "+ NVL(FRETE, 0) - NVL(DESCONTO, 0) WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+      {nota});
+}
+
+// The receivable titles of an invoice by its order's payment condition: one per installment,
+// each its share of the total rounded to the cent, the last one taking what rounding left, so
+// the titles add up to the invoice total. A condition without installments is one title at
+// the invoice date.
+void GeraTitulos(db::Connection& conn, const Variant& nota) {
+  auto q = conn.Prepare(
+      "SELECT NS.CODIGO_EMPRESA, NS.CODIGO_CLIENTE, NS.NOTA_SAIDA, NS.DATA_EMISSAO, "
+      "NS.VALOR_TOTAL, NS.SEQUENCIAL_PEDIDO, P.CODIGO_CONDICAO_PAGAMENTO, P.ESPECIE_COBRANCA, "
+      "P.ID_ESPECIE_COBRANCA, P.CODIGO_REPRESENTANTE "
+      "FROM KAPRO_MAT.NOTA_SAIDA NS LEFT JOIN KAPRO_VEN.PEDIDO P "
+      "ON P.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO WHERE NS.SEQUENCIAL_NOTA_SAIDA = :N");
+  q->SetParam("N", nota);
+  q->Execute();
+  if (!q->Next()) return;
+  const Variant empresa = q->Value(0), cliente = q->Value(1), pedido = q->Value(5);
+  const std::string numero = Texto(q->Value(2));
+  const double emissao = q->Value(3).AsDateTime().Value;
+  const double total = Numero(q->Value(4));
+  const Variant condicao = q->Value(6), idEspecie = q->Value(8), representante = q->Value(9);
+  std::string especie = Texto(q->Value(7));
+  if (especie.empty()) especie = "DP";
+  q->Close();
+
+  struct Parcela {
+    double Dias, Percentual;
+  };
+  std::vector<Parcela> parcelas;
+  auto p = conn.Prepare(
+      "SELECT DIAS, PERCENTUAL FROM KAPRO_VEN.PARCELA_CONDICAO "
+      "WHERE CODIGO_CONDICAO_PAGAMENTO = :C ORDER BY PARCELA");
+  p->SetParam("C", condicao);
+  p->Execute();
+  while (p->Next()) parcelas.push_back({p->AsFloat(0), p->AsFloat(1)});
+  p->Close();
+  if (parcelas.empty()) parcelas.push_back({0, 100});
+
+  double restante = total;
+  for (size_t i = 0; i < parcelas.size(); ++i) {
+    const double valor = i + 1 == parcelas.size()
+                             ? Centavos(restante)
+                             : Centavos(total * parcelas[i].Percentual / 100.0);
+    restante -= valor;
+    const Variant titulo = conn.SelectValue("SELECT KAPRO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL");
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, ID_ESPECIE_COBRANCA, DATA_EMISSAO, "
+        "DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, VALOR, CODIGO_REPRESENTANTE) "
+        "VALUES (:T, :E, :C, :NUM, :ESP, :IDESP, :EM, :VENC, :VENC2, :V, :R)",
+        {titulo, empresa, cliente, Variant(numero + "-" + std::to_string(i + 1)), Variant(especie),
+         idEspecie, Variant(TDateTime(emissao)), Variant(TDateTime(emissao + parcelas[i].Dias)),
+         Variant(TDateTime(emissao + parcelas[i].Dias)), Variant(valor), representante});
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) "
+        "VALUES (KAPRO_FIN.SQ_RELACIONAMENTO_TITULO_RECEB.NEXTVAL, :T, :N, :P)",
+        {titulo, nota, pedido});
+  }
+}
+
+// One outgoing invoice for an approved order of the load list, with its items, taxes, titles
+// and its NF-e row in situation "D".
+void FaturaPedido(db::Connection& conn, const Variant& romaneio, const Variant& pedido,
+                  TDateTime dia, const std::string& horaSaida, const Variant& transportadora) {
+  auto q = conn.Prepare(
+      "SELECT CODIGO_EMPRESA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO, "
+      "SEQUENCIAL_CONDICAO_PAGAMENTO, ID_ESPECIE_COBRANCA, TIPO_FRETE, VALOR_FRETE "
+      "FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P");
+  q->SetParam("P", pedido);
+  q->Execute();
+  q->Next();
+  const Variant empresa = q->Value(0), cliente = q->Value(1), representante = q->Value(2),
+                categoria = q->Value(3), condicao = q->Value(4), especie = q->Value(5),
+                tipoFrete = q->Value(6), frete = q->Value(7);
+  q->Close();
+
+  std::string serie = Texto(conn.SelectValue(
+      "SELECT SERIE FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :E", {empresa}));
+  if (serie.empty()) serie = "1";
+  const long long numero = ProximoNumeroNota(conn, Numero(empresa), serie);
+  const Variant nota = conn.SelectValue("SELECT KAPRO_MAT.SQ_NOTA_SAIDA.NEXTVAL FROM DUAL");
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, "
+      "DATA_EMISSAO, DATA_SAIDA, HORA_SAIDA, SITUACAO, ORIGEM, SEQUENCIAL_PEDIDO, "
+      "SEQUENCIAL_ROMANEIO, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO, "
+      "SEQUENCIAL_CONDICAO_PAGAMENTO, ID_ESPECIE_COBRANCA, SEQUENCIAL_TRANSPORTADORA, TIPO_FRETE, "
+      "FRETE) VALUES (:N, :E, :NUM, :S, :D, :D2, :H, 'G', 'A', :P, :R, :C, :REP, :CAT, :COND, "
+      ":ESP, :T, :TF, :F)",
+      {nota, empresa, Variant(std::to_string(numero)), Variant(serie), Variant(dia), Variant(dia),
+       horaSaida.empty() ? Variant::Null() : Variant(horaSaida), pedido, romaneio, cliente,
+       representante, categoria, condicao, especie, transportadora, tipoFrete, frete});
+
+  std::vector<Item> itens;
+  auto i = conn.Prepare(
+      "SELECT I.SEQUENCIAL_ITEM, NVL(I.SEQUENCIAL_PRODUTO, I.CODIGO_PRODUTO), I.TIPO_UNIDADE, "
+      "NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE), NVL(I.QUANTIDADE_PESO, I.PESO_LIQUIDO), "
+      "NVL(I.QUANTIDADE_PESO_BRUTO, I.PESO_BRUTO), I.VALOR_UNITARIO, NVL(I.DESCONTO, 0) "
+      "FROM KAPRO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = :P "
+      "AND NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE) > 0 AND NVL(I.SITUACAO_ITEM, 'A') <> 'C' "
+      "ORDER BY I.SEQUENCIAL_ITEM");
+  i->SetParam("P", pedido);
+  i->Execute();
+  while (i->Next()) {
+    Item it;
+    it.Sequencial = i->Value(0);
+    it.Produto = i->Value(1);
+    it.Tipo = i->Value(2);
+    it.Quantidade = Numero(i->Value(3));
+    it.Peso = Numero(i->Value(4));
+    it.PesoBruto = Numero(i->Value(5));
+    it.Unitario = Numero(i->Value(6));
+    it.Desconto = Numero(i->Value(7));
+    itens.push_back(std::move(it));
+  }
+  i->Close();
+
+  auto ins = conn.Prepare(
+      "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+      "SEQUENCIAL_PRODUTO, SEQUENCIAL_ITEM_PEDIDO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, PESO, "
+      "PESO_BRUTO, VALOR_UNITARIO, DESCONTO, VALOR_TOTAL, ALIQUOTA_ICMS, "
+      "CODIGO_SITUACAO_TRIBUTARIA) VALUES (KAPRO_VEN.SQ_ITEM_SAIDA_PRODUTO.NEXTVAL, :N, :PR, "
+      ":IP, :TU, :Q, :PE, :PB, :VU, :DE, :VT, "
+      "(SELECT MAX(G.ALIQUOTA) FROM KAPRO_VEN.ITEM_GRUPO_ICMS G "
+      "WHERE G.SEQUENCIAL_CATEGORIA_PEDIDO = :CAT), "
+      "(SELECT MAX(G.CODIGO_SITUACAO_TRIBUTARIA) FROM KAPRO_VEN.ITEM_GRUPO_ICMS G "
+      "WHERE G.SEQUENCIAL_CATEGORIA_PEDIDO = :CAT))");
+  for (const Item& it : itens) {
+    // Net price, and the value by unit or by weight.
+    const double liquido = it.Unitario - it.Unitario * it.Desconto / 100.0;
+    const bool peso = Texto(it.Tipo) == "P";
+    const double valor = Centavos((peso ? it.Peso : it.Quantidade) * liquido);
+    ins->SetParam("N", nota);
+    ins->SetParam("PR", it.Produto);
+    ins->SetParam("IP", it.Sequencial);
+    ins->SetParam("TU", it.Tipo);
+    ins->SetParam("Q", Variant(it.Quantidade));
+    ins->SetParam("PE", Variant(it.Peso));
+    ins->SetParam("PB", Variant(it.PesoBruto));
+    ins->SetParam("VU", Variant(it.Unitario));
+    ins->SetParam("DE", Variant(it.Desconto));
+    ins->SetParam("VT", Variant(valor));
+    ins->SetParam("CAT", categoria);
+    ins->Execute();
+  }
+
+  Tributa(conn, nota);
+  GeraTitulos(conn, nota);
+
+  const Variant nfe = conn.SelectValue("SELECT KAPRO_NFE.SQ_NOTA_FISCAL.NEXTVAL FROM DUAL");
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, NUMERO_DOCUMENTO, SERIE, "
+      "SITUACAO, FORMA_EMISSAO, TIPO_DOCUMENTO, ESPECIE, ORIGEM, SEQUENCIAL_NOTA, "
+      "SEQUENCIAL_ROMANEIO, EMITENTE, MODELO_NF, DATA_EMISSAO, DATA_SAIDA_ENTRADA, VALOR_TOTAL, "
+      "USUARIO_CRIACAO, DATA_CRIACAO) "
+      "SELECT :F, CODIGO_EMPRESA, :NUM, SERIE, 'D', 1, 1, 'NF', 'NS', SEQUENCIAL_NOTA_SAIDA, "
+      "SEQUENCIAL_ROMANEIO, 0, '55', DATA_EMISSAO, DATA_SAIDA, VALOR_TOTAL, USER, SYSDATE "
+      "FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+      {nfe, Variant(static_cast<double>(numero)), nota});
+  conn.ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = :F WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+      {nfe, nota});
+  conn.ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = :D "
+      "WHERE SEQUENCIAL_PEDIDO = :P",
+      {Variant(dia), pedido});
+}
+
+// FATURAMENTO(load list [, billing date]): bills every approved order of the load list that
+// has something to bill. Refuses a load list that does not exist or has no such order.
+Variant Faturamento(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  auto r = conn.Prepare(
+      "SELECT CODIGO_EMPRESA, HORARIO_SAIDA, SEQUENCIAL_TRANSPORTADORA "
+      "FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R");
+  r->SetParam("R", call.Arg(0));
+  r->Execute();
+  if (!r->Next())
+    db::RaiseApplicationError(kErro, "Romaneio " + Texto(call.Arg(0)) + " não encontrado.");
+  const double empresa = Numero(r->Value(0));
+  const std::string hora = Texto(r->Value(1));
+  const Variant transportadora = r->Value(2);
+  r->Close();
+  const TDateTime dia = Dia(call.Arg(1), conn);
+  ConfereDataAberta(conn, empresa, dia);
+
+  std::vector<Variant> pedidos;
+  auto p = conn.Prepare(
+      "SELECT P.SEQUENCIAL_PEDIDO FROM KAPRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_ROMANEIO = :R "
+      "AND P.SITUACAO = 'A' AND EXISTS (SELECT 1 FROM KAPRO_VEN.ITEM_PEDIDO I "
+      "WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO "
+      "AND NVL(I.QUANTIDADE_FATURAR, I.QUANTIDADE) > 0) "
+      "ORDER BY NVL(P.ORDEM_CARREGAMENTO, 0), P.SEQUENCIAL_PEDIDO");
+  p->SetParam("R", call.Arg(0));
+  p->Execute();
+  while (p->Next()) pedidos.push_back(p->Value(0));
+  p->Close();
+  if (pedidos.empty())
+    db::RaiseApplicationError(
+        kErro, "O Romaneio " + Texto(call.Arg(0)) + " não possui pedidos aprovados para faturar.");
+  for (const Variant& pedido : pedidos)
+    FaturaPedido(conn, call.Arg(0), pedido, dia, hora, transportadora);
+  return Variant();
+}
+
+// DESFAZER_FATURAMENTO(load list): the exact inverse of FATURAMENTO for the invoices billing
+// made (origin "A") that no NF-e has left yet: titles, their links, items, NF-e rows and
+// invoices are deleted, the orders return to "A", and each series counter goes back when the
+// undone invoices were its last numbers. An invoice already sent (NF-e not in "D") refuses.
+Variant DesfazerFaturamento(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const Variant romaneio = call.Arg(0);
+  const Variant enviada = conn.SelectValue(
+      "SELECT MIN(NS.NOTA_SAIDA) FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_NFE.NOTA_FISCAL NF "
+      "ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL WHERE NS.SEQUENCIAL_ROMANEIO = :R "
+      "AND NS.ORIGEM = 'A' AND NVL(NF.SITUACAO, 'D') <> 'D'",
+      {romaneio});
+  if (!enviada.IsNullOrEmpty())
+    db::RaiseApplicationError(kErro, "A Nota Fiscal " + Texto(enviada) +
+                                         " do Romaneio já foi enviada. Faturamento não desfeito.");
+  const char* const notas =
+      "(SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R "
+      "AND ORIGEM = 'A')";
+  conn.ExecSQL(std::string("UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'A', DATA_FATURAMENTO = NULL "
+                           "WHERE SITUACAO = 'F' AND SEQUENCIAL_PEDIDO IN (SELECT "
+                           "SEQUENCIAL_PEDIDO FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                           "SEQUENCIAL_ROMANEIO = :R AND ORIGEM = 'A')"),
+               {romaneio});
+  conn.ExecSQL(
+      std::string("DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER "
+                  "IN (SELECT SEQUENCIAL_TITULO_RECEBER FROM "
+                  "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA IN ") +
+          notas + ")",
+      {romaneio});
+  conn.ExecSQL(std::string("DELETE FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
+                           "SEQUENCIAL_NOTA_SAIDA IN ") +
+                   notas,
+               {romaneio});
+  conn.ExecSQL(
+      std::string("DELETE FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA IN ") +
+          notas,
+      {romaneio});
+  conn.ExecSQL(
+      "DELETE FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL IN (SELECT ID_NOTA_FISCAL FROM "
+      "KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R AND ORIGEM = 'A')",
+      {romaneio});
+  // Counters step back over numbers that no remaining invoice of the series holds.
+  struct Serie {
+    Variant Empresa, Serie;
+  };
+  std::vector<Serie> series;
+  auto s = conn.Prepare(
+      "SELECT DISTINCT CODIGO_EMPRESA, SERIE FROM KAPRO_MAT.NOTA_SAIDA "
+      "WHERE SEQUENCIAL_ROMANEIO = :R AND ORIGEM = 'A'");
+  s->SetParam("R", romaneio);
+  s->Execute();
+  while (s->Next()) series.push_back({s->Value(0), s->Value(1)});
+  s->Close();
+  conn.ExecSQL("DELETE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R AND ORIGEM = 'A'",
+               {romaneio});
+  for (const Serie& serie : series)
+    conn.ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA_SERIE SET ULTIMO_NUMERO = (SELECT "
+        "NVL(MAX(TO_NUMBER(KAPRO.SO_NUMERO(NOTA_SAIDA))), 0) FROM KAPRO_MAT.NOTA_SAIDA "
+        "WHERE CODIGO_EMPRESA = :E AND SERIE = :S) WHERE CODIGO_EMPRESA = :E AND SERIE = :S",
+        {serie.Empresa, serie.Serie});
+  return Variant();
+}
+
+// TRIBUTACAO(invoice): taxes and totals of one invoice again (after its items changed).
+Variant Tributacao(db::RoutineCall& call) {
+  Tributa(call.Conn, call.Arg(0));
+  return Variant();
+}
+
+// GERA_NOTA_MARCHANT(load list, date): the marchant orders of the load list (approved orders
+// left after FATURAMENTO) billed the same way.
+Variant GeraNotaMarchant(db::RoutineCall& call) {
+  const Variant pendentes = call.Conn.SelectValue(
+      "SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = :R AND SITUACAO = 'A'",
+      {call.Arg(0)});
+  if (Numero(pendentes) > 0) return Faturamento(call);
+  return Variant();
+}
+
+// FATURAMENTO_ANTECIPADO(load list, anticipated invoice): the orders of the load list are billed
+// by the invoice issued in advance: they become billed and are linked to it, no new invoice.
+Variant FaturamentoAntecipado(db::RoutineCall& call) {
+  const Variant nota = call.Conn.SelectValue(
+      "SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+      {call.Arg(1)});
+  if (nota.IsNullOrEmpty())
+    db::RaiseApplicationError(kErro, "Nota Fiscal Antecipada não encontrada.");
+  call.Conn.ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_ROMANEIO = :R WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+      {call.Arg(0), nota});
+  call.Conn.ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'F', DATA_FATURAMENTO = TRUNC(SYSDATE) "
+      "WHERE SEQUENCIAL_ROMANEIO = :R AND SITUACAO = 'A'",
+      {call.Arg(0)});
+  return Variant();
+}
+
+// DATA_FATURAMENTO(company): the billing date: the latest open controlled date of the company
+// when its control is on and a date is open, else today.
+Variant DataFaturamento(db::RoutineCall& call) {
+  const Variant aberta = call.Conn.SelectValue(
+      "SELECT MAX(C.DATA_FATURAMENTO) FROM KAPRO_FIS.CONTROLE_DATA_FATURAMENTO C "
+      "JOIN KAPRO_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = C.CODIGO_EMPRESA "
+      "WHERE C.CODIGO_EMPRESA = :E AND C.SITUACAO = 'A' "
+      "AND NVL(P.ATIVAR_CONTROLE_DT_FATURAMENTO, 0) = 1",
+      {call.Arg(0)});
+  if (!aberta.IsNullOrEmpty()) return Variant(aberta.AsDateTime());
+  return Variant(TDateTime(std::floor(call.Conn.SysDate().Value)));
+}
+
+std::string DataTexto(TDateTime d) {
+  return FormatDateTime("dd/mm/yyyy", d);
+}
+
+// ABRIR_DATA_FATURAMENTO(company, date): opens a date. Refused for company 0, for a date
+// already open, for a closed date and while another date of the company is open.
+Variant AbrirDataFaturamento(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const double empresa = Numero(call.Arg(0));
+  if (empresa == 0) db::RaiseApplicationError(kErro, "Selecione uma empresa para abrir a data.");
+  const TDateTime dia = Dia(call.Arg(1), conn);
+  const std::string situacao = Texto(conn.SelectValue(
+      "SELECT SITUACAO FROM KAPRO_FIS.CONTROLE_DATA_FATURAMENTO WHERE CODIGO_EMPRESA = :E "
+      "AND DATA_FATURAMENTO = :D",
+      {Variant(empresa), Variant(dia)}));
+  if (situacao == "A")
+    db::RaiseApplicationError(kErro,
+                              "A Data de Faturamento " + DataTexto(dia) + " já está aberta.");
+  if (situacao == "F")
+    db::RaiseApplicationError(kErro, "A Data de Faturamento " + DataTexto(dia) +
+                                         " está fechada e não pode ser reaberta.");
+  const Variant outra = conn.SelectValue(
+      "SELECT MIN(DATA_FATURAMENTO) FROM KAPRO_FIS.CONTROLE_DATA_FATURAMENTO "
+      "WHERE CODIGO_EMPRESA = :E AND SITUACAO = 'A'",
+      {Variant(empresa)});
+  if (!outra.IsNullOrEmpty())
+    db::RaiseApplicationError(kErro, "A Data de Faturamento " + DataTexto(outra.AsDateTime()) +
+                                         " ainda está aberta. Feche-a antes de abrir outra.");
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_FIS.CONTROLE_DATA_FATURAMENTO (ID_CONTROLE_DATA_FATURAMENTO, "
+      "CODIGO_EMPRESA, DATA_FATURAMENTO, USUARIO_ABERTURA, DATA_ABERTURA, SITUACAO) "
+      "VALUES (KAPRO_FIS.SQ_CONTROLE_DATA_FATURAMENTO.NEXTVAL, :E, :D, USER, SYSDATE, 'A')",
+      {Variant(empresa), Variant(dia)});
+  return Variant();
+}
+
+// FECHAR_DATA_FATURAMENTO(company, date): closes an open date; refused when it is not open.
+Variant FecharDataFaturamento(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const TDateTime dia = Dia(call.Arg(1), conn);
+  if (conn.ExecSQL("UPDATE KAPRO_FIS.CONTROLE_DATA_FATURAMENTO SET SITUACAO = 'F', "
+                   "USUARIO_FECHAMENTO = USER, DATA_FECHAMENTO = SYSDATE "
+                   "WHERE CODIGO_EMPRESA = :E AND DATA_FATURAMENTO = :D AND SITUACAO = 'A'",
+                   {call.Arg(0), Variant(dia)}) == 0)
+    db::RaiseApplicationError(kErro,
+                              "A Data de Faturamento " + DataTexto(dia) + " não está aberta.");
+  return Variant();
+}
+
+// FATURAR_MDFE_ROMANEIO(load list, automatic): the MDF-e of the load list in situation "D",
+// with the count, value and gross weight of its invoices; a load list that has one keeps it.
+Variant FaturarMdfeRomaneio(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const Variant existe = conn.SelectValue(
+      "SELECT ID_MDFE FROM KAPRO_FIS.MDFE WHERE SEQUENCIAL_ROMANEIO = :R "
+      "AND NVL(SITUACAO_MDFE, 'D') <> 'C'",
+      {call.Arg(0)});
+  if (!existe.IsNullOrEmpty()) return Variant();
+  const Variant notas = conn.SelectValue(
+      "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R", {call.Arg(0)});
+  if (Numero(notas) == 0)
+    db::RaiseApplicationError(
+        kErro, "O Romaneio " + Texto(call.Arg(0)) + " não possui notas fiscais para gerar o MDFe.");
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, SITUACAO_MDFE, "
+      "FORMA_EMISSAO, DATA_EMISSAO, VALOR_TOTAL_MERCADORIA, PESO_BRUTO, QUANTIDADE_NFE) "
+      "SELECT KAPRO_FIS.SQ_MDFE.NEXTVAL, MAX(CODIGO_EMPRESA), :R, 'D', 1, SYSDATE, "
+      "SUM(VALOR_TOTAL), SUM(PESO_BRUTO), COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA "
+      "WHERE SEQUENCIAL_ROMANEIO = :R",
+      {call.Arg(0)});
+  return Variant();
+}
+
+// ATUALIZA_LINHA_DIGITAVEL(load list, company): the digitable lines of the titles of each
+// invoice of the load list, as the boleto run stored them on the titles, written into the
+// invoice's body observations for the DANFE ("Parcela 1: ... / Parcela 2: ..."); an invoice whose
+// titles have no line yet keeps its observations.
+Variant AtualizaLinhaDigitavel(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  auto q = conn.Prepare(
+      "SELECT NS.SEQUENCIAL_NOTA_SAIDA, T.NUMERO_TITULO, T.LINHA_DIGITAVEL_BOLETO "
+      "FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R "
+      "ON R.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA JOIN KAPRO_FIN.TITULO_RECEBER T "
+      "ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER "
+      "WHERE NS.SEQUENCIAL_ROMANEIO = :R AND NS.CODIGO_EMPRESA = :E "
+      "AND T.LINHA_DIGITAVEL_BOLETO IS NOT NULL "
+      "ORDER BY NS.SEQUENCIAL_NOTA_SAIDA, T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_RECEBER");
+  q->SetParam("R", call.Arg(0));
+  q->SetParam("E", call.Arg(1));
+  q->Execute();
+  std::vector<std::pair<Variant, std::string>> textos;
+  while (q->Next()) {
+    const std::string linha = "Parcela " + Texto(q->Value(1)) + ": " + Texto(q->Value(2));
+    if (textos.empty() || !(textos.back().first == q->Value(0)))
+      textos.emplace_back(q->Value(0), linha);
+    else
+      textos.back().second += " / " + linha;
+  }
+  q->Close();
+  for (const auto& [nota, texto] : textos)
+    conn.ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = :T "
+        "WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+        {Variant(texto), nota});
+  return Variant();
+}
+
+// KAPRO.POS(text, part): the 1-based position of part in text, 0 when absent.
+Variant Pos(db::RoutineCall& call) {
+  const std::string texto = Texto(call.Arg(0)), parte = Texto(call.Arg(1));
+  if (parte.empty()) return Variant(0);
+  const auto at = texto.find(parte);
+  if (at == std::string::npos) return Variant(0);
+  return Variant(static_cast<long long>(Utf8Length(texto.substr(0, at)) + 1));
+}
+
+// KAPRO.SO_CARACTER(text): the text without its digits.
+Variant SoCaracter(db::RoutineCall& call) {
+  std::string saida;
+  for (char c : Texto(call.Arg(0)))
+    if (c < '0' || c > '9') saida += c;
+  return saida.empty() ? Variant::Null() : Variant(saida);
+}
+
+}  // namespace
+
+void RegisterFaturamento(db::Connection& conn) {
+  db::RoutineSpec faturamento = Funcao(1, Faturamento);
+  faturamento.MaxArgs = 2;
+  conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO", std::move(faturamento));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO",
+                       Funcao(1, DesfazerFaturamento));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO", Funcao(1, Tributacao));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.GERA_NOTA_MARCHANT", Funcao(2, GeraNotaMarchant));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO_ANTECIPADO",
+                       Funcao(2, FaturamentoAntecipado));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO",
+                       Funcao(1, DataFaturamento, db::FieldType::Date));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_SAIDA.ABRIR_DATA_FATURAMENTO",
+                       Funcao(2, AbrirDataFaturamento));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_SAIDA.FECHAR_DATA_FATURAMENTO",
+                       Funcao(2, FecharDataFaturamento));
+  conn.RegisterRoutine("KAPRO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO", Funcao(2, FaturarMdfeRomaneio));
+  conn.RegisterRoutine("KAPRO_NFE.PKG_NOTA_FISCAL.ATUALIZA_LINHA_DIGITAVEL",
+                       Funcao(2, AtualizaLinhaDigitavel));
+  conn.RegisterRoutine("KAPRO.POS", SoLeitura(Funcao(2, Pos, db::FieldType::Integer)));
+  conn.RegisterRoutine("KAPRO.SO_CARACTER", SoLeitura(Funcao(1, SoCaracter)));
+}
+
+}  // namespace kapro::database::routines

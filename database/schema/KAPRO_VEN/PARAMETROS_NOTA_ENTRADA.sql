@@ -1,0 +1,3 @@
+-- The company's NF-e use and entry flow, which the inbound invoice list reads.
+ALTER TABLE KAPRO_VEN.PARAMETROS ADD TIPO_EMISSOR NUMBER(1);
+ALTER TABLE KAPRO_VEN.PARAMETROS ADD FLUXO_ENTRADA VARCHAR2(2);

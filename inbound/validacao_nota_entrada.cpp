@@ -1,0 +1,380 @@
+#include "inbound/validacao_nota_entrada.h"
+
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "core/kapro_util.h"
+#include "framework/db/helpers.h"
+#include "framework/db/regras_negocio.h"
+#include "platform/ui/dialogs.h"
+
+namespace kapro {
+
+namespace {
+
+using ui::ModalResult;
+
+// The run time's Trim: blanks and control characters go at both ends.
+std::string Trim(std::string_view texto) {
+  const size_t inicio = texto.find_first_not_of(" \t\r\n");
+  if (inicio == std::string_view::npos) return {};
+  return std::string(texto.substr(inicio, texto.find_last_not_of(" \t\r\n") - inicio + 1));
+}
+using ui::MsgDlgType;
+
+[[noreturn]] void Recusa(const std::string& texto, MsgDlgType tipo = MsgDlgType::Error) {
+  ui::MessageDlg(texto, tipo, {ModalResult::Ok});
+  Abort();
+}
+
+std::string Texto(data::DataSet& q, const char* campo) {
+  data::Field* f = q.FindField(campo);
+  return f == nullptr ? std::string() : f->AsString();
+}
+
+double Numero(data::DataSet& q, const char* campo) {
+  data::Field* f = q.FindField(campo);
+  return f == nullptr || f->IsNull() ? 0.0 : f->AsFloat();
+}
+
+bool Vazio(data::DataSet& q, const char* campo) {
+  data::Field* f = q.FindField(campo);
+  return f == nullptr || f->IsNull() || Trim(f->AsString()).empty();
+}
+
+// The number a text stands for; nullopt when it is not a whole number.
+std::optional<long long> Inteiro(const std::string& texto) {
+  const std::string t = Trim(texto);
+  if (t.empty() || SoNumeros(t) != t || t.size() > 18) return std::nullopt;
+  return std::stoll(t);
+}
+
+// Steps 6 to 9: a party whose entity is inactive.
+void VerificaEntidade(db::Connection& conn, data::DataSet& nota, const char* codigo,
+                      const char* nome, const char* tabela, const char* chave,
+                      const std::string& mensagem) {
+  if (Vazio(nota, codigo) || Numero(nota, codigo) == 0 || Vazio(nota, nome)) return;
+  const Variant entidade = BuscaValorCampo(conn, tabela, "ID_ENTIDADE", chave, "",
+                                           ValorChave(Variant(Numero(nota, codigo))));
+  // A party without an entity cannot be tested: it passes.
+  if (entidade.IsNullOrEmpty()) return;
+  if (EntidadeAtiva(conn, entidade.AsFloat()) == 0) Recusa(mensagem);
+}
+
+}  // namespace
+
+void ValidaNotaEntrada(db::Connection& conn, data::DataSet& nota, const EstadoDetalheNota& detalhe,
+                       const ParametrosListaNota& lista) {
+  const bool inserindo = nota.State() == data::DataSetState::Insert;
+  const double sequencial = Numero(nota, "SEQUENCIAL_NOTA_ENTRADA");
+  auto foca = [&](const std::string& controle) {
+    if (detalhe.Foca) detalhe.Foca(controle);
+  };
+  // 1. Documents of the accounting API.
+  if (!Vazio(nota, "IMPORTACAO_QUORVANE_API"))
+    Recusa(
+        "Esse Documento foi importado pela API Contábil e não pode ser Reaberto! Para manutenção "
+        "utilizar o cadastro de Manutenção Nota Entrada! ");
+  // 2. A key the tax authority reports cancelled or not found.
+  const std::string erroChave = Trim(detalhe.ErroChaveAcessoSefaz);
+  const std::string chave = Trim(Texto(nota, "CHAVE_ACESSO_NFE"));
+  if ((erroChave == "CANCELADA" || erroChave == "NÃO LOCALIZADA") && !chave.empty())
+    Recusa("Não é permitido gravar essa Nota com a Chave de acesso " + chave +
+           " pois ela se encontra com a situação " + detalhe.ErroChaveAcessoSefaz +
+           ", na SEFAZ! Por favor,verifique! ");
+  // 3. Series of a rural producer's NF-e.
+  if (detalhe.vNFE_Produtor_Rural == 1 && !Vazio(nota, "SERIE")) {
+    const std::optional<long long> serie = Inteiro(Texto(nota, "SERIE"));
+    if (!serie || *serie < 920 || *serie > 969)
+      Recusa(
+          "Série de NF-e Produtor Rural fora do invervalo permitido (920 a 969)! Por favor, "
+          "verifique configuração nos Parametros Comerciais, aba Faturamento!");
+  }
+  // 4. The party.
+  if (!lista.NotaImportada && Vazio(nota, detalhe.CampoParte.c_str()))
+    Recusa("Informe o " + detalhe.LegendaParte +
+           " para prosseguir com o cadastro da Nota de Entrada");
+  // 5. The same invoice already entered, but for the case of the species.
+  {
+    const bool semFornecedor = Vazio(nota, "CODIGO_FORNECEDOR");
+    const double parte =
+        semFornecedor ? Numero(nota, "CODIGO_CLIENTE") : Numero(nota, "CODIGO_FORNECEDOR");
+    const std::optional<long long> numero = Inteiro(Texto(nota, "NOTA_ENTRADA"));
+    std::string sql =
+        "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA WHERE CODIGO_EMPRESA = :EMPRESA AND " +
+        std::string(semFornecedor ? "CODIGO_FORNECEDOR IS NULL" : "CODIGO_FORNECEDOR IS NOT NULL") +
+        " AND NVL(CODIGO_FORNECEDOR, CODIGO_CLIENTE) = :PARTE AND NOTA_ENTRADA = :NUMERO "
+        "AND SERIE = :SERIE AND UPPER(ESPECIE) = UPPER(:ESPECIE) AND ORIGEM = :ORIGEM "
+        "AND SEQUENCIAL_NOTA_ENTRADA <> :SEQUENCIAL";
+    std::vector<Variant> p = {
+        ValorChave(Variant(Numero(nota, "CODIGO_EMPRESA"))),
+        ValorChave(Variant(parte)),
+        Variant(numero ? std::to_string(*numero) : Texto(nota, "NOTA_ENTRADA")),
+        Variant(Texto(nota, "SERIE")),
+        Variant(Texto(nota, "ESPECIE")),
+        Variant(Texto(nota, "ORIGEM")),
+        ValorChave(Variant(sequencial))};
+    if (!Vazio(nota, "ID_PROPRIEDADE_RURAL")) {
+      sql += " AND ID_PROPRIEDADE_RURAL = :PROPRIEDADE";
+      p.push_back(ValorChave(Variant(Numero(nota, "ID_PROPRIEDADE_RURAL"))));
+    }
+    if (conn.SelectValue(sql, p).AsFloat() > 0 &&
+        ui::MessageDlg("Já existe uma Nota Fiscal lançada com os dados informados, divergindo "
+                       "apenas caracteres em maiúsculo ou minúsculo no campo \"Espécie\".\rDeseja "
+                       "realmente gravar essa Nota Fiscal?",
+                       MsgDlgType::Confirmation,
+                       {ModalResult::Yes, ModalResult::No}) != ModalResult::Yes)
+      Abort();
+  }
+  // 6 to 9. Parties whose entity is inactive.
+  VerificaEntidade(
+      conn, nota, "CODIGO_FORNECEDOR", "RAZAO_SOCIAL_FORNECEDOR", "KAPRO_MAT.FORNECEDOR",
+      "CODIGO_FORNECEDOR",
+      "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro "
+      "de Entidades! ");
+  VerificaEntidade(
+      conn, nota, "CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE", "KAPRO_FIN.CLIENTE", "CODIGO_CLIENTE",
+      "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
+      "Entidades! ");
+  VerificaEntidade(conn, nota, "SEQUENCIAL_TRANSPORTADORA", "RAZAO_SOCIAL",
+                   "KAPRO_VEN.TRANSPORTADORA", "SEQUENCIAL_TRANSPORTADORA",
+                   "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o "
+                   "Cadastro de Entidades! ");
+  VerificaEntidade(conn, nota, "CODIGO_FUNCIONARIO", "NOME", "KAPRO_RH.FUNCIONARIO",
+                   "CODIGO_FUNCIONARIO",
+                   "Atenção! Esse Solicitante encontra-se inativado no Sistema. Verificar o "
+                   "Cadastro de Entidades! ");
+  // 10. The document model, while the invoice is open.
+  if (!detalhe.NotaFechada && Vazio(nota, "CODIGO_MODELO_DOCUMENTO")) {
+    ui::MessageDlg("É necessário informar o Modelo do Documento na Aba Dados! ", MsgDlgType::Error,
+                   {ModalResult::Ok});
+    if (detalhe.MostraItens) detalhe.MostraItens();
+    if (detalhe.Visivel) foca("DBEdtModeloDocumento");
+    Abort();
+  }
+  // 11. Category and supplier.
+  const Variant categoria = ValorChave(Variant(Numero(nota, "SEQUENCIAL_CATEGORIA_ENTRADA")));
+  auto cat = conn.Prepare(
+      "SELECT NVL(DEVOLUCAO, 0), NVL(ATIVA, 0), NVL(NOTA_COMPLEMENTO, 0), "
+      "NVL(IMPRIME_NOTA_DEVOLUCAO, 0), DESCRICAO, NVL(UTILIZA_PERMISSAO_USUARIO, 0) "
+      "FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA");
+  cat->SetParam("CATEGORIA", categoria);
+  cat->Execute();
+  const bool temCategoria = cat->Next();
+  const int devolucao = temCategoria ? static_cast<int>(cat->AsInteger(0)) : 0;
+  const int ativa = temCategoria ? static_cast<int>(cat->AsInteger(1)) : 0;
+  const int complemento = temCategoria ? static_cast<int>(cat->AsInteger(2)) : 0;
+  const int imprimeDevolucao = temCategoria ? static_cast<int>(cat->AsInteger(3)) : 0;
+  const std::string nomeCategoria = temCategoria ? cat->AsString(4) : std::string();
+  const int permissaoUsuario = temCategoria ? static_cast<int>(cat->AsInteger(5)) : 0;
+  cat->Close();
+  if (temCategoria) {
+    if (devolucao != 1) {
+      auto forn = conn.Prepare(
+          "SELECT FORMA_CALCULO_DIFAL FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :F "
+          "AND NVL(SITUACAO, 'A') = 'A'");
+      forn->SetParam("F", ValorChave(Variant(Numero(nota, "CODIGO_FORNECEDOR"))));
+      forn->Execute();
+      if (!forn->Next()) {
+        forn->Close();
+        ui::MessageDlg("Fornecedor inexistente ou inativo!", MsgDlgType::Error, {ModalResult::Ok});
+        if (detalhe.Visivel) foca("DBEdit1");
+        Abort();
+      }
+      const std::string difal = forn->IsNull(0) ? std::string() : Trim(forn->AsString(0));
+      forn->Close();
+      if (!difal.empty())
+        if (data::Field* f = nota.FindField("FORMA_CALCULO_DIFAL")) f->SetAsString(difal);
+    }
+    if (ativa == 0 && inserindo) Recusa("Categoria informada não está ativa!");
+  }
+  // 12 to 14. The access key of an electronic document.
+  const bool eletronico =
+      detalhe.ChaveHabilitada &&
+      BuscaValorCampo(conn, "KAPRO_FIS.MODELO_DOCUMENTO_EFD", "ELETRONICO",
+                      "ID_MODELO_DOCUMENTO_EFD", "",
+                      ValorChave(Variant(Numero(nota, "ID_MODELO_DOCUMENTO_EFD"))))
+              .AsString() == "1";
+  if (eletronico) {
+    if (chave.empty()) {
+      ui::MessageDlg(
+          "Para o Modelo de Documento Digitado é Obrigatório Informar a Chave de Acesso!",
+          MsgDlgType::Warning, {ModalResult::Ok});
+      foca("DBEdit_ChaveAcessoNFe");
+      Abort();
+    }
+    if (!Inteiro(Texto(nota, "SERIE"))) {
+      ui::MessageDlg(
+          "Para Documento Eletrônico é Permitido Apenas Série Numérica, Por Favor Verifique!",
+          MsgDlgType::Warning, {ModalResult::Ok});
+      foca("DBEdit3");
+      Abort();
+    }
+    const std::string uf = Texto(nota, "UF_CLIENTE_FORNECEDOR");
+    auto estado = conn.Prepare("SELECT CODIGO_ORGAO_SEFAZ FROM KAPRO_MAT.ESTADO WHERE UF = :UF");
+    estado->SetParam("UF", Variant(uf));
+    estado->Execute();
+    if (!estado->Next())
+      Recusa("Estado (" + uf +
+                 ") Informado no Cadastro do fornecedor, Não Informado no Cadastro "
+                 "de Estado, Por Favor Verifique o Cadastro!",
+             MsgDlgType::Warning);
+    const int orgao = estado->IsNull(0) ? 0 : static_cast<int>(estado->AsInteger(0));
+    estado->Close();
+    if (orgao == 0)
+      Recusa("É Necessário informar o Código do Orgão Sefaz para o Estado " + uf +
+                 ", Esse Código deve ser informado no Cadastro de estado!",
+             MsgDlgType::Warning);
+    const std::string emitente = Vazio(nota, "CODIGO_FORNECEDOR") ? Texto(nota, "CGC_CLIENTE")
+                                                                  : Texto(nota, "CGC_FORNECEDOR");
+    const std::string problemas = ValidaChaveAcesso(
+        chave, orgao, SoNumeros(emitente), nota.FieldByName("DATA_EMISSAO").AsDateTime(),
+        static_cast<int>(Inteiro(Texto(nota, "CODIGO_MODELO_DOCUMENTO")).value_or(0)),
+        static_cast<int>(*Inteiro(Texto(nota, "SERIE"))),
+        static_cast<int>(Inteiro(Texto(nota, "NOTA_ENTRADA")).value_or(0)),
+        SoNumeros(lista.CnpjEmpresaLista));
+    if (!problemas.empty()) {
+      ui::MessageDlg(problemas, MsgDlgType::Warning, {ModalResult::Ok});
+      if (detalhe.Visivel) {
+        foca("DBEdit_ChaveAcessoNFe");
+        Abort();
+      }
+    }
+  } else if (data::Field* f = nota.FindField("CHAVE_ACESSO_NFE")) {
+    if (!f->IsNull()) f->Clear();
+  }
+  // 15. An invoice may not complement itself.
+  if (Inteiro(Texto(nota, "NOTA_COMPLEMENTO")).value_or(0) ==
+          Inteiro(Texto(nota, "NOTA_ENTRADA")).value_or(0) &&
+      Texto(nota, "SERIE") == Texto(nota, "SERIE_COMPLEMENTO")) {
+    ui::MessageBox("O N° da NF(" + Texto(nota, "NOTA_ENTRADA") + "/" + Texto(nota, "SERIE") + ")" +
+                       " não pode ser igual ao N° da NF Complementar(" +
+                       Texto(nota, "NOTA_COMPLEMENTO") + "/" + Texto(nota, "SERIE_COMPLEMENTO") +
+                       ")",
+                   ".:: Advertência ::.", ui::MsgIcon::Warning);
+    Abort();
+  }
+  // 16. Purchase orders issued after the invoice.
+  if (detalhe.ValidarEmissaoCompra && !nota.FieldByName("DATA_EMISSAO").IsNull() &&
+      !conn.SelectValue("SELECT 1 FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE "
+                        "SEQUENCIAL_NOTA_ENTRADA = :NOTA AND TRUNC(DATA_EMISSAO) > TRUNC(:EMISSAO)",
+                        {ValorChave(Variant(sequencial)),
+                         Variant(nota.FieldByName("DATA_EMISSAO").AsDateTime())})
+           .IsNullOrEmpty())
+    Recusa("ATENÇÃO: Há orden(s) de compra(s) com a emissão maior que a emissão da nota !");
+  // 17. Origin of a return.
+  if (inserindo && devolucao == 1)
+    nota.FieldByName("ORIGEM").SetAsString(imprimeDevolucao == 1 ? "D" : "M");
+  // 21. A return complement needs its origin invoice when it is closed.
+  const std::string situacao = Texto(nota, "SITUACAO");
+  const std::string situacaoAnterior =
+      inserindo ? std::string() : nota.FieldByName("SITUACAO").OldValue().AsString();
+  const bool fechandoAgora = situacao == "F" && situacaoAnterior != "F";
+  if (complemento == 1 && devolucao == 1 && fechandoAgora &&
+      conn.SelectValue(
+              "SELECT SEQUENCIAL_NOTA_ENTRADA FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+              "NOTA_ENTRADA = :NUMERO AND SERIE = :SERIE AND "
+              "NVL(CODIGO_CLIENTE, CODIGO_FORNECEDOR) = :CLIENTE",
+              {Variant(Texto(nota, "NOTA_COMPLEMENTO")), Variant(Texto(nota, "SERIE_COMPLEMENTO")),
+               ValorChave(Variant(Numero(nota, "CODIGO_CLIENTE")))})
+          .IsNullOrEmpty()) {
+    ui::MessageBox("A categoria Informada (" + nomeCategoria +
+                       ") é do tipo \"Nota de Complemento\" e necessita da NF de Origem. \r"
+                       "A NF informada (" +
+                       Texto(nota, "NOTA_COMPLEMENTO") + "-" + Texto(nota, "SERIE_COMPLEMENTO") +
+                       ") não existe.",
+                   ".:: Advertência ::.", ui::MsgIcon::Warning);
+    Abort();
+  }
+  // 23. The invoice's own e-document was cancelled.
+  if (detalhe.SituacaoNfe && detalhe.SituacaoNfe(sequencial) == "C" && situacao != "C")
+    nota.FieldByName("SITUACAO").SetAsString("C");
+  // 25. Animal purchase orders.
+  if (detalhe.valida_ordem_compra_animais && detalhe.OrdensCompraAnimaisVazias &&
+      conn.SelectValue("SELECT NVL(EXIGE_ORDEM_COMPRA_ANIMAIS, 0) FROM "
+                       "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :C",
+                       {categoria})
+              .AsString() == "1")
+    Recusa(
+        "A Categoria informada exige que seja informada ao menos uma ordem de compra de "
+        "animais!!");
+  // 26. A negative total.
+  if (Numero(nota, "VALOR_TOTAL") < 0)
+    Recusa(
+        "O valor total não pode ser negativo! Por favor, verifique se já foi informado o valor "
+        "total dos Produtos ou dos Serviços ou se o valor do desconto não está deixando o total "
+        "da nota com valor Negativo!",
+        MsgDlgType::Warning);
+  // 28. Entry after the contract instalment's due date.
+  if (detalhe.contrato_despesa == 1 && !Vazio(nota, "ID_CONTRATO") &&
+      !nota.FieldByName("VENCIMENTO_PARCELA").IsNull() &&
+      !nota.FieldByName("DATA_ENTRADA").IsNull() &&
+      std::floor(nota.FieldByName("VENCIMENTO_PARCELA").AsDateTime().Value) <
+          std::floor(nota.FieldByName("DATA_ENTRADA").AsDateTime().Value))
+    Recusa(
+        "Atenção! A data de entrada da nota não pode ser maior que a data de vencimento da "
+        "parcela do título do contrato!");
+  // 29. The category is active and granted to the user.
+  const bool permitida =
+      temCategoria && ativa == 1 &&
+      (permissaoUsuario == 0 ||
+       !conn.SelectValue("SELECT 1 FROM KAPRO_MAT.CATEGORIA_ENTRADA_USUARIO WHERE "
+                         "SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA AND USUARIO = USER",
+                         {categoria})
+            .IsNullOrEmpty());
+  if (!permitida)
+    Recusa("Usuário não possui permissão para a Categoria escolhida! Por favor, verifique!");
+  // 30.2. Freight documents name their municipalities.
+  const std::string modelo = Texto(nota, "CODIGO_MODELO_DOCUMENTO");
+  if (!detalhe.NotaFechada && (modelo == "57" || modelo == "63" || modelo == "67") &&
+      (inserindo || situacaoAnterior != "F")) {
+    if (Vazio(nota, "ORIGEM_FRETE"))
+      Recusa(
+          "Atenção! Para os Modelos Documento 57, 63 e 67 é obrigatório informar o campo "
+          "Município Origem. Por favor, verifique!");
+    if (Vazio(nota, "DESTINO_FRETE"))
+      Recusa(
+          "Atenção! Para os Modelos Documento 57, 63 e 67 é obrigatório informar o campo "
+          "Município Destino. Por favor, verifique!");
+  }
+}
+
+TRetornoNFOrigem BuscaNFOrigem(db::Connection& conn, TRetornoNFOrigem NF) {
+  std::set<double> vistas{NF.sequencial_nota_entrada};
+  auto q = conn.Prepare(
+      "SELECT N.SEQUENCIAL_NOTA_ENTRADA, N.CODIGO_EMPRESA, N.NOTA_ENTRADA, N.SERIE, "
+      "N.NOTA_COMPLEMENTO, N.SERIE_COMPLEMENTO, CASE WHEN NVL(T.DEVOLUCAO, 0) = 1 THEN "
+      "N.CODIGO_CLIENTE ELSE N.CODIGO_FORNECEDOR END, NVL(T.DEVOLUCAO, 0) "
+      "FROM KAPRO_MAT.NOTA_ENTRADA N JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA T ON "
+      "T.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA "
+      "WHERE N.CODIGO_EMPRESA = :EMPRESA AND N.NOTA_ENTRADA = :NUMERO AND N.SERIE = :SERIE "
+      "AND ((:DEVOLUCAO = 0 AND N.CODIGO_FORNECEDOR = :PARTE) OR "
+      "(:DEVOLUCAO <> 0 AND N.CODIGO_CLIENTE = :PARTE))");
+  for (;;) {
+    q->SetParam("EMPRESA", ValorChave(Variant(NF.codigo_empresa)));
+    q->SetParam("NUMERO", Variant(FormatFloat("0", NF.Nota_Complemento)));
+    q->SetParam("SERIE", Variant(NF.Serie_Complemento));
+    q->SetParam("DEVOLUCAO", Variant(static_cast<int64_t>(NF.devolucao)));
+    q->SetParam("PARTE", ValorChave(Variant(NF.cod_cli_for)));
+    q->Execute();
+    if (!q->Next()) return NF;
+    TRetornoNFOrigem origem;
+    origem.sequencial_nota_entrada = q->AsFloat(0);
+    origem.codigo_empresa = q->AsFloat(1);
+    origem.Nota_Entrada = Inteiro(q->AsString(2)).value_or(0);
+    origem.Serie = q->AsString(3);
+    origem.Nota_Complemento = q->IsNull(4) ? 0 : q->AsFloat(4);
+    origem.Serie_Complemento = q->AsString(5);
+    origem.cod_cli_for = q->IsNull(6) ? 0 : q->AsFloat(6);
+    origem.devolucao = static_cast<int>(q->AsInteger(7));
+    q->Close();
+    if (!vistas.insert(origem.sequencial_nota_entrada).second) return NF;
+    NF = origem;
+  }
+}
+
+}  // namespace kapro

@@ -1,0 +1,391 @@
+#include "payables/U_Titulo_Pagar.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QShortcut>
+#include <algorithm>
+#include <cmath>
+
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/app/ExibeMensagem.h"
+#include "framework/db/helpers.h"
+#include "framework/forms/restricoes.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/environment.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/layout.h"
+
+namespace kapro {
+
+namespace {
+
+const char* const kSqlEmpresa =
+    "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM (SELECT E.CODIGO_EMPRESA, "
+    "'(' || TO_CHAR(E.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL RAZAO_SOCIAL "
+    "FROM KAPRO_FIS.EMPRESA E "
+    "WHERE E.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS) "
+    "UNION ALL SELECT 0, '<Todas>' FROM DUAL) ORDER BY 2";
+
+// Columns the update statements write; the others are the list's own.
+bool ColunaDaTabela(const std::string& nome) {
+  static const char* const kComputadas[] = {"VALOR_TITULO",
+                                            "VALOR_CAMBIO",
+                                            "COTACAO_HOJE",
+                                            "COTACAO_DIA",
+                                            "VALOR_LIQUIDO",
+                                            "VALOR_ATUALIZADO",
+                                            "VALOR_ABERTO",
+                                            "VALOR_TOTAL",
+                                            "CGC_FORNECEDOR",
+                                            "RAZAO_SOCIAL_FORNECEDOR",
+                                            "TIPO_PESSOA_FORNECEDOR",
+                                            "FAVORECIDO",
+                                            "NOME_FANTASIA_FORNECEDOR",
+                                            "CODIGO_BANCO_F",
+                                            "CODIGO_AGENCIA_F",
+                                            "DIGITO_AGENCIA_F",
+                                            "CONTA_CORRENTE_F",
+                                            "DIGITO_CONTA_CORRENTE_F",
+                                            "RAZAO_FAVORECIDO",
+                                            "CGC_FAVORECIDO",
+                                            "BANCO_FAV",
+                                            "CODIGO_AGENCIA_FAV",
+                                            "CONTA_CORRENTE_FAV",
+                                            "RAZAO_SOCIAL_EMPRESA",
+                                            "RAZAO_SOCIAL_LOCAL",
+                                            "DESCRICAO_ESPECIE_TITULO",
+                                            "MASCARA",
+                                            "CIFRA",
+                                            "DESCRICAO_INDICE",
+                                            "NOME_BANCO",
+                                            "SITUACAO",
+                                            "EXISTE_APROVACAO",
+                                            "EXISTE_VISTO",
+                                            "RETORNO",
+                                            "DESCRICAO_MODALIDADE_PAGAMENTO",
+                                            "DESC_TIPO_DESCONTO"};
+  return std::none_of(std::begin(kComputadas), std::end(kComputadas),
+                      [&](const char* c) { return nome == c; });
+}
+
+ui::GridColumn Coluna(const char* campo, const char* legenda, int caracteres,
+                      const char* formato = "") {
+  ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
+  c.DisplayFormat = formato;
+  const QFontMetrics medida(QApplication::font());
+  c.Width = std::max(caracteres * medida.horizontalAdvance(QLatin1Char('0')),
+                     medida.horizontalAdvance(QString::fromUtf8(legenda))) +
+            12;
+  return c;
+}
+
+ui::MsgDlgType TipoDialogo(pagar::TipoRecusa tipo) {
+  switch (tipo) {
+    case pagar::TipoRecusa::Aviso:
+      return ui::MsgDlgType::Warning;
+    case pagar::TipoRecusa::Informacao:
+      return ui::MsgDlgType::Information;
+    default:
+      return ui::MsgDlgType::Error;
+  }
+}
+
+}  // namespace
+
+// Shows a refusal of the rules and stops the action silently.
+[[noreturn]] void RecusaTitulo(const pagar::Recusa& r) {
+  if (r.Tipo == pagar::TipoRecusa::Atencao)
+    ui::MessageBox(r.Mensagem, "Atenção", ui::MsgIcon::Warning);
+  else
+    ui::MessageDlg(r.Mensagem, TipoDialogo(r.Tipo), {ui::ModalResult::Ok});
+  Abort();
+}
+
+TF_Titulo_Pagar::TF_Titulo_Pagar(db::Connection& conn, QWidget* owner)
+    : TF_Global_Form(owner), Q_TituloPagar(&conn), conn_(conn) {
+  setObjectName("F_Titulo_Pagar");
+  SetCaption("Título a Pagar");
+  resize(1180, 620);
+  B_Novo = ToolBar1->AddButton("B_Novo", "&Novo", "Cria um novo registro");
+  B_Altera = ToolBar1->AddButton("B_Altera", "&Altera", "Altera o registro corrente");
+  B_Exclui = ToolBar1->AddButton("B_Exclui", "&Exclui", "Exclui o registro corrente");
+  B_Sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
+
+  auto* filtro = new ui::Panel("pnlFiltro", Client());
+  Combo_Empresa = new ui::ComboBox("Combo_Empresa", filtro);
+  CheckBox1 = new ui::CheckBox("CheckBox1", "Abertos", filtro);
+  CheckBox2 = new ui::CheckBox("CheckBox2", "Liquidados", filtro);
+  CheckBox3 = new ui::CheckBox("CheckBox3", "Vencidos", filtro);
+  CheckBox4 = new ui::CheckBox("CheckBox4", "PagFor", filtro);
+  CheckBox1->setChecked(true);
+  ComboBox1 = new ui::ComboBox("ComboBox1", filtro);
+  ComboBox1->SetItems(pagar::kCamposPesquisa);
+  ComboBox2 = new ui::ComboBox("ComboBox2", filtro);
+  Word_Search = new ui::Edit("Word_Search", filtro);
+  RadioMaiuscula = new ui::RadioButton("RadioMaiuscula", "&Maiúsculas", filtro);
+  RadioMinuscula = new ui::RadioButton("RadioMinuscula", "Mi&núsculas", filtro);
+  RadioIdentico = new ui::RadioButton("RadioIdentico", "&Idêntico", filtro);
+  RadioMaiuscula->setChecked(true);
+  B_Pesquisa = new ui::SpeedButton("B_Pesquisa", "Pesquisar", filtro);
+  ui::Lay(
+      filtro,
+      ui::Row(
+          {ui::Fields({{"lblEmpresa", "Empresa", {ui::Chars(Combo_Empresa, 34)}},
+                       {"lblSituacao", "Situação", {CheckBox1, CheckBox2, CheckBox3, CheckBox4}}}),
+           ui::Fields({{"lblCampo", "Campo", {ui::Chars(ComboBox1, 24)}},
+                       {"lblOperador", "Operador", {ui::Chars(ComboBox2, 12)}}}),
+           ui::Grow(
+               ui::Fields({{"lblConteudo", "Conteúdo", {ui::Grow(Word_Search)}},
+                           {"lblCaixa", "", {RadioMaiuscula, RadioMinuscula, RadioIdentico}}})),
+           ui::Column({B_Pesquisa})}));
+
+  DBGrid1 = new ui::DBGrid("DBGrid1", Client());
+  DBGrid1->SetReadOnly(true);
+  DBGrid1->SetDataSource(&DS_TituloPagar);
+  const char* dinheiro = ",0.00";
+  DBGrid1->SetColumns(
+      {Coluna("CODIGO_EMPRESA", "Empresa", 7, "0"),
+       Coluna("SEQUENCIAL_TITULO_PAGAR", "Chave", 8, "0"), Coluna("CODIGO_ESPECIE", "Espécie", 5),
+       Coluna("NUMERO_TITULO", "Número", 12), Coluna("CODIGO_FORNECEDOR", "Fornecedor", 8, "0"),
+       Coluna("RAZAO_SOCIAL_FORNECEDOR", "Favorecido", 30),
+       Coluna("DATA_VENCIMENTO", "Vencimento", 10), Coluna("CIFRA", "Moeda", 4),
+       Coluna("VALOR", "Valor", 12, dinheiro), Coluna("SITUACAO", "Situação", 11),
+       Coluna("RETORNO", "PagFor", 5, "0"),
+       Coluna("VALOR_ATUALIZADO", "Valor Atualizado", 12, dinheiro),
+       Coluna("VALOR_PAGO", "Valor Pago", 12, dinheiro),
+       Coluna("NUMERO_TITULO_BANCO", "Nº Título Banco", 12),
+       Coluna("DATA_VENCIMENTO_ORIGINAL", "Vencto Original", 10),
+       Coluna("DATA_BAIXA", "Liquidação", 10),
+       Coluna("DESCRICAO_MODALIDADE_PAGAMENTO", "Modalidade Pagamento", 24)});
+  // Overdue open titles red, other open ones blue, settled ones as they are.
+  DBGrid1->Model()->OnCellColor = [this](int posicao, int, QColor& texto, QColor&) {
+    ui::DataSetModel* m = DBGrid1->Model();
+    const int linha = m->RowOfPosition(posicao);
+    if (linha < 0 || !m->Value(linha, m->ColumnIndex("colDATA_BAIXA")).IsNull()) return;
+    const Variant v = m->Value(linha, m->ColumnIndex("colDATA_VENCIMENTO"));
+    const double hoje = std::floor(ui::Env().Now().Value);
+    texto = !v.IsNull() && hoje > v.AsDateTime().Value ? QColor(Qt::red) : QColor(Qt::blue);
+  };
+  ui::Lay(Client(), ui::Column({filtro, ui::Grow(DBGrid1)}));
+
+  sql_titulo_pagar = pagar::kSqlTituloPagar;
+  Q_TituloPagar.SQL.SetText(sql_titulo_pagar);
+  Q_TituloPagar.SetCachedUpdates(true);
+  Q_TituloPagar.SetUpdateObject(&Upd_TituloPagar);
+  std::string insere, altera, exclui;
+  pagar::ComandosGravacao(insere, altera, exclui);
+  Upd_TituloPagar.InsertSQL.SetText(insere);
+  Upd_TituloPagar.ModifySQL.SetText(altera);
+  Upd_TituloPagar.DeleteSQL.SetText(exclui);
+  Q_TituloPagar.AfterOpen = [](data::DataSet& q) {
+    for (int i = 0; i < q.FieldCount(); ++i) {
+      data::Field& f = q.Fields(i);
+      if (!ColunaDaTabela(f.FieldName())) f.ProviderFlags = 0;
+    }
+    for (const char* c : {"VALOR", "VALOR_TITULO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESPESAS",
+                          "ABATIMENTO", "DESCONTO", "MULTA", "MORA_DIARIA", "JUROS_MULTA",
+                          "JUROS_MORA", "DESCONTO_DIARIO", "VALOR_JUROS", "VALOR_CARTEIRA",
+                          "TAXA_BOLETO", "VALOR_ATUALIZADO", "VALOR_TOTAL", "VALOR_ABERTO"})
+      if (data::Field* f = q.FindField(c)) f->DisplayFormat = ",0.00";
+    for (const char* c : {"VALOR_FECHAMENTO_CAMBIO", "VALOR_CAMBIO", "COTACAO_HOJE"})
+      if (data::Field* f = q.FindField(c)) f->DisplayFormat = ",0.0000";
+  };
+  Q_TituloPagar.AfterInsert = [this](data::DataSet&) { Q_TituloPagarAfterInsert(); };
+  Q_TituloPagar.BeforePost = [this](data::DataSet&) { Q_TituloPagarBeforePost(); };
+  Q_TituloPagar.AfterEdit = [this](data::DataSet&) { Q_TituloPagarAfterEdit(); };
+  Q_TituloPagar.BeforeDelete = [this](data::DataSet&) { Q_TituloPagarBeforeDelete(); };
+
+  B_Novo->OnClick = [this] { B_NovoClick(); };
+  B_Altera->OnClick = [this] { B_AlteraClick(); };
+  B_Exclui->OnClick = [this] { B_ExcluiClick(); };
+  B_Sair->OnClick = [this] { Close(); };
+  B_Pesquisa->OnClick = [this] { B_PesquisaClick(); };
+  DBGrid1->OnDblClick = [this] { RunAction([this] { B_AlteraClick(); }); };
+  auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
+  QObject::connect(f9, &QShortcut::activated, this,
+                   [this] { RunAction([this] { B_PesquisaClick(); }); });
+  QObject::connect(ComboBox1, qOverload<int>(&QComboBox::activated), this,
+                   [this](int) { ComboBox1Change(); });
+  // "PagFor" asks for open titles, due or not; "Liquidados" clears it.
+  QObject::connect(CheckBox4, &QCheckBox::clicked, this, [this](bool marcado) {
+    if (!marcado) return;
+    CheckBox1->setChecked(true);
+    CheckBox3->setChecked(true);
+    CheckBox2->setChecked(false);
+  });
+  QObject::connect(CheckBox2, &QCheckBox::clicked, this,
+                   [this](bool) { CheckBox4->setChecked(false); });
+
+  auto empresas = conn_.Prepare(kSqlEmpresa);
+  empresas->Execute();
+  std::vector<std::string> nomes;
+  while (empresas->Next()) {
+    empresas_.push_back(empresas->AsFloat(0));
+    nomes.push_back(empresas->AsString(1));
+  }
+  Combo_Empresa->SetItems(nomes);
+  for (size_t i = 0; i < empresas_.size(); ++i)
+    if (empresas_[i] == 0) Combo_Empresa->SetItemIndex(static_cast<int>(i));
+  ComboBox1->SetItemIndex(0);
+  ComboBox1Change();
+  F_Titulo_Pagar_Detalhe = new TF_Titulo_Pagar_Detalhe(conn_, *this, this);
+  OnShow = [this] { FormShow(); };
+}
+
+TF_Titulo_Pagar::~TF_Titulo_Pagar() {
+  DestroyControls();
+}
+
+void TF_Titulo_Pagar::FormShow() {
+  ComboBox1->SetItemIndex(0);
+  ComboBox1Change();
+  B_PesquisaClick();
+  titulo = false;
+  utiliza_devolucao = 0;
+  v_origem = "T";
+}
+
+double TF_Titulo_Pagar::EmpresaSelecionada() const {
+  const int i = Combo_Empresa->ItemIndex();
+  return i >= 0 && i < static_cast<int>(empresas_.size()) ? empresas_[static_cast<size_t>(i)] : 0;
+}
+
+void TF_Titulo_Pagar::ComboBox1Change() {
+  ComboBox2->SetItems(pagar::OperadoresCampo(ComboBox1->ItemIndex()));
+  ComboBox2->SetItemIndex(0);
+}
+
+void TF_Titulo_Pagar::B_PesquisaClick() {
+  Filtro = pagar::Filtro();
+  Filtro.Empresa = EmpresaSelecionada();
+  Filtro.Aberto = CheckBox1->isChecked();
+  Filtro.Liquidado = CheckBox2->isChecked();
+  Filtro.Vencido = CheckBox3->isChecked();
+  Filtro.RetornoPagfor = CheckBox4->isChecked();
+  Filtro.Campo = ComboBox1->ItemIndex();
+  Filtro.Operador = ComboBox2->Text();
+  Filtro.Texto = Word_Search->Text();
+  Filtro.CaixaTexto = RadioMaiuscula->isChecked()   ? pagar::Caixa::Maiusculas
+                      : RadioMinuscula->isChecked() ? pagar::Caixa::Minusculas
+                                                    : pagar::Caixa::Identico;
+  AbreTitulos();
+}
+
+void TF_Titulo_Pagar::AbreTitulos() {
+  Q_TituloPagar.Close();
+  try {
+    pagar::MontaCriterios(conn_, Q_TituloPagar, sql_titulo_pagar, Filtro);
+    Q_TituloPagar.Open();
+  } catch (...) {
+    Q_TituloPagar.Close();
+    throw;
+  }
+  const Restricoes r = LeRestricoes(&conn_);
+  const bool linha = !Q_TituloPagar.IsEmpty();
+  B_Novo->setEnabled(!r.NO_Insert);
+  B_Altera->setEnabled(linha);
+  B_Altera->setText(r.NO_Update ? "&Visualiza" : "&Altera");
+  B_Exclui->setEnabled(linha && !r.NO_Delete);
+}
+
+bool TF_Titulo_Pagar::habilitarDataEmissao(data::DataSet& q) {
+  return q.State() == data::DataSetState::Insert &&
+         q.FieldByName("ORIGEM").AsString().substr(0, 1) == "D" &&
+         pagar::DiasEmissaoTituloAvulso(conn_) > 0;
+}
+
+bool TF_Titulo_Pagar::PermiteAlterarAprovados() {
+  const Variant v =
+      BuscaValorCampo(conn_, "KAPRO_FIN.PARAMETROS", "ALTERA_TITULO_PAGAR", "CODIGO_EMPRESA", "",
+                      Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value());
+  return !v.IsNullOrEmpty() && v.AsInteger() != 0;
+}
+
+void TF_Titulo_Pagar::Q_TituloPagarAfterInsert() {
+  pagar::DefaultsNovoTitulo(conn_, Q_TituloPagar, EmpresaSelecionada(), ui::Env().Now());
+}
+
+void TF_Titulo_Pagar::Q_TituloPagarBeforePost() {
+  pagar::ContextoGravacao ctx;
+  ctx.Hoje = ui::Env().Now();
+  ctx.TemDistribuicao = F_Titulo_Pagar_Detalhe->TemDistribuicao();
+  ctx.EmissaoEditavel = habilitarDataEmissao(Q_TituloPagar);
+  if (const pagar::Recusa r = pagar::VerificaGravacao(conn_, Q_TituloPagar, ctx)) {
+    F_Titulo_Pagar_Detalhe->FocaCampo(r.Campo);
+    RecusaTitulo(r);
+  }
+}
+
+void TF_Titulo_Pagar::Q_TituloPagarAfterEdit() {
+  data::Query& q = Q_TituloPagar;
+  // The edit starts from the stored approval state and due date.
+  auto st = conn_.Prepare(
+      "SELECT SITUACAO_APROVACAO, DATA_VENCIMENTO FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = :T");
+  st->SetParam("T", q.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+  st->Execute();
+  if (!st->Next()) return;
+  const Variant situacao = st->Value(0), vencimento = st->Value(1);
+  st->Close();
+  static const std::pair<const char*, const char*> kSituacoes[] = {
+      {"N", "Pendente"}, {"V", "Vistado"}, {"A", "Aprovado"}, {"R", "Não Aprovado"}};
+  if (situacao.AsString() != q.FieldByName("SITUACAO_APROVACAO").AsString()) {
+    q.FieldByName("SITUACAO_APROVACAO").SetValue(situacao);
+    for (const auto& [letra, texto] : kSituacoes)
+      if (situacao.AsString() == letra) q.FieldByName("SITUACAO").SetValue(Variant(texto));
+  }
+  if (!vencimento.IsNullOrEmpty() &&
+      vencimento.AsString() != q.FieldByName("DATA_VENCIMENTO").AsString())
+    q.FieldByName("DATA_VENCIMENTO").SetValue(vencimento);
+}
+
+void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete() {
+  if (const pagar::Recusa r = pagar::VerificaExclusao(conn_, Q_TituloPagar, v_origem == "O"))
+    RecusaTitulo(r);
+}
+
+void TF_Titulo_Pagar::B_NovoClick() {
+  F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
+  F_Titulo_Pagar_Detalhe->b_parcela->setEnabled(true);
+  F_Titulo_Pagar_Detalhe->NovoRegistro(Q_TituloPagar);
+}
+
+void TF_Titulo_Pagar::B_AlteraClick() {
+  if (!Q_TituloPagar.Active() || Q_TituloPagar.IsEmpty()) return;
+  data::Query& q = Q_TituloPagar;
+  const bool marcado = q.FieldByName("EXISTE_APROVACAO").AsFloat() > 0 ||
+                       q.FieldByName("EXISTE_VISTO").AsFloat() > 0;
+  if (marcado && !PermiteAlterarAprovados()) {
+    F_Titulo_Pagar_Detalhe->AtivaOuDesativa = false;
+    F_Titulo_Pagar_Detalhe->ConsultaRegistro(q);
+    return;
+  }
+  F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
+  Log_Kapro = "Chave: " + q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString() +
+              "; Emissao: " + q.FieldByName("DATA_EMISSAO").DisplayText() +
+              "; Vencimento: " + q.FieldByName("DATA_VENCIMENTO").DisplayText() +
+              "; Valor: " + FormatFloat("###,###,##0.00", q.FieldByName("VALOR").AsFloat()) +
+              "; Baixa: " + q.FieldByName("DATA_BAIXA").DisplayText() + "; Valor Pago: " +
+              FormatFloat("###,###,##0.00", q.FieldByName("VALOR_PAGO").AsFloat()) +
+              "; Local de cobrança: " + q.FieldByName("CODIGO_EMPRESA_LOCAL").AsString();
+  F_Titulo_Pagar_Detalhe->b_parcela->setEnabled(false);
+  F_Titulo_Pagar_Detalhe->AlteraRegistro(q);
+}
+
+void TF_Titulo_Pagar::B_ExcluiClick() {
+  if (!Q_TituloPagar.Active() || Q_TituloPagar.IsEmpty()) return;
+  data::Query& q = Q_TituloPagar;
+  F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
+  Log_Kapro = "Número: " + q.FieldByName("NUMERO_TITULO").AsString() +
+              "; Emissao: " + q.FieldByName("DATA_EMISSAO").DisplayText() +
+              "; Vencimento: " + q.FieldByName("DATA_VENCIMENTO").DisplayText() +
+              "; Valor: " + FormatFloat("###,###,##0.00", q.FieldByName("VALOR").AsFloat()) +
+              "; Baixa: " + q.FieldByName("DATA_BAIXA").DisplayText() + "; Valor Pago: " +
+              FormatFloat("###,###,##0.00", q.FieldByName("VALOR_PAGO").AsFloat());
+  F_Titulo_Pagar_Detalhe->ExcluiRegistro(q);
+}
+
+}  // namespace kapro

@@ -1,0 +1,74 @@
+#pragma once
+// "Título a Pagar": the payable titles by company, status and one search field, overdue open
+// titles in red and other open ones in blue. Its data set Q_TituloPagar is the record every
+// form of the payables edits: the detail form works on it in place, and its events hold the
+// rules of a new, stored and deleted title. The inbound invoice form and the goods-return
+// wizard create it hidden and drive it.
+#include <string>
+#include <vector>
+
+#include "framework/forms/C_Global_Form.h"
+#include "payables/titulos_pagar.h"
+#include "platform/data/data_source.h"
+#include "platform/data/update_sql.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/grid.h"
+
+namespace kapro {
+
+class TF_Titulo_Pagar_Detalhe;
+
+class TF_Titulo_Pagar : public TF_Global_Form {
+ public:
+  explicit TF_Titulo_Pagar(db::Connection& conn, QWidget* owner = nullptr);
+  ~TF_Titulo_Pagar() override;
+
+  ui::SpeedButton *B_Novo, *B_Altera, *B_Exclui, *B_Sair;
+  ui::ComboBox* Combo_Empresa;
+  ui::CheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4;
+  ui::ComboBox *ComboBox1, *ComboBox2;
+  ui::Edit* Word_Search;
+  ui::RadioButton *RadioMaiuscula, *RadioMinuscula, *RadioIdentico;
+  ui::SpeedButton* B_Pesquisa;
+  ui::DBGrid* DBGrid1;
+
+  data::Query Q_TituloPagar;
+  data::UpdateSQL Upd_TituloPagar;
+  data::DataSource DS_TituloPagar{&Q_TituloPagar};
+  TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe = nullptr;
+
+  // "O" until shown (callers that drive the list hidden), "T" once shown.
+  std::string v_origem = "O";
+  int utiliza_devolucao = 0;
+  double v_EmpresaDevolucao = 0, v_ClienteDevolucao = 0, v_ValorDevolucao = 0;
+  bool titulo = false;
+  std::string sql_titulo_pagar;
+  // The filter of the next opening; the search fills it from the panel, callers set it.
+  pagar::Filtro Filtro;
+  std::string Log_Kapro;
+
+  void FormShow();
+  void B_PesquisaClick();
+  // Opens the list with Filtro as it is (the callers' contract).
+  void AbreTitulos();
+  void ComboBox1Change();
+  void B_NovoClick();
+  void B_AlteraClick();
+  void B_ExcluiClick();
+  double EmpresaSelecionada() const;
+  // A new stand-alone title ("D") may be dated back by the parameter's days.
+  bool habilitarDataEmissao(data::DataSet& q);
+  // ALTERA_TITULO_PAGAR of the title's company.
+  bool PermiteAlterarAprovados();
+
+  void Q_TituloPagarAfterInsert();
+  void Q_TituloPagarBeforePost();
+  void Q_TituloPagarAfterEdit();
+  void Q_TituloPagarBeforeDelete();
+
+ private:
+  db::Connection& conn_;
+  std::vector<double> empresas_;
+};
+
+}  // namespace kapro

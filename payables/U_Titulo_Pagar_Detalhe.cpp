@@ -1,0 +1,954 @@
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+
+#include <QShortcut>
+#include <cmath>
+#include <filesystem>
+
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/app/form_registry.h"
+#include "framework/db/helpers.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/anexos_titulo_pagar.h"
+#include "payables/formularios_pagar.h"
+#include "payables/titulos_pagar.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/environment.h"
+#include "platform/ui/layout.h"
+
+namespace kapro {
+
+[[noreturn]] void RecusaTitulo(const pagar::Recusa& r);
+
+namespace {
+
+struct CampoTitulo {
+  const char* Coluna;
+  const char* Legenda;
+  int Largura;
+  const char* Descricao = nullptr;
+};
+
+const CampoTitulo kCabecalho[] = {
+    {"CODIGO_EMPRESA", "Empresa", 6, "RAZAO_SOCIAL_EMPRESA"},
+    {"CODIGO_EMPRESA_LOCAL", "Local", 6, "RAZAO_SOCIAL_LOCAL"},
+    {"CODIGO_ESPECIE", "Espécie", 6, "DESCRICAO_ESPECIE_TITULO"},
+    {"NUMERO_TITULO", "Número", 16},
+    {"CODIGO_FORNECEDOR", "Fornecedor", 8, "RAZAO_SOCIAL_FORNECEDOR"},
+    {"ID_CONTRATO", "Contrato", 8},
+    {"DOCUMENTO", "Documento", 16},
+};
+
+const CampoTitulo kDocumento[] = {
+    {"SEQUENCIAL_TITULO_PAGAR", "Chave", 10},
+    {"DATA_EMISSAO", "Emissão", 10},
+    {"DATA_VENCIMENTO_ORIGINAL", "Vencimento Original", 10},
+    {"DATA_VENCIMENTO", "Vencimento", 10},
+    {"CODIGO_INDICE", "Moeda", 5, "DESCRICAO_INDICE"},
+    {"VALOR", "Valor", 14},
+    {"JUROS_MULTA", "% Multa", 8},
+    {"MULTA", "Multa", 12},
+    {"JUROS_MORA", "% Mora", 8},
+    {"MORA_DIARIA", "Mora Diária", 12},
+    {"VALOR_JUROS", "Juros", 12},
+    {"DESCONTO", "Desconto", 12},
+    {"DESC_TIPO_DESCONTO", "Tipo", 3},
+    {"DATA_DESCONTO", "Data Limite Desconto", 10},
+    {"DESCONTO_DIARIO", "Desconto Diário", 12},
+    {"ABATIMENTO", "Abatimento", 12},
+    {"DESPESAS", "Despesas", 12},
+    {"TAXA_BOLETO", "Taxa Boleto", 12},
+    {"CODIGO_BANCO", "Banco", 5, "NOME_BANCO"},
+    {"NUMERO_TITULO_BANCO", "Nº Título Banco", 16},
+    {"VALOR_ATUALIZADO", "Valor Atualizado", 14},
+    {"VALOR_LIQUIDO", "Valor Líquido", 14},
+    {"SITUACAO", "Situação", 12},
+    {"COTACAO_DIA", "Cotação Dia", 22},
+    {"DATA_FECHAMENTO_CAMBIO", "Fechamento Câmbio", 10},
+    {"VALOR_FECHAMENTO_CAMBIO", "Taxa Câmbio", 12},
+};
+
+const CampoTitulo kFavorecido[] = {
+    {"CODIGO_FAVORECIDO", "Favorecido", 8, "RAZAO_FAVORECIDO"},
+    {"CGC_FAVORECIDO", "CNPJ/CPF", 18},
+    {"BANCO_FAV", "Banco", 24},
+    {"CODIGO_AGENCIA_FAV", "Agência", 10},
+    {"CONTA_CORRENTE_FAV", "Conta Corrente", 16},
+};
+
+// Computed on screen or read from elsewhere: never typed.
+bool SoLeitura(const std::string& coluna) {
+  for (const char* c :
+       {"SEQUENCIAL_TITULO_PAGAR", "VALOR_ATUALIZADO", "VALOR_LIQUIDO", "SITUACAO", "COTACAO_DIA",
+        "CGC_FAVORECIDO", "BANCO_FAV", "CODIGO_AGENCIA_FAV", "CONTA_CORRENTE_FAV", "ABATIMENTO"})
+    if (coluna == c) return true;
+  return false;
+}
+
+ui::GridColumn Col(const char* campo, const char* legenda, int largura = 0,
+                   const char* formato = "") {
+  ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
+  c.Width = largura;
+  c.DisplayFormat = formato;
+  return c;
+}
+
+ui::DBGrid* Grade(const std::string& nome, QWidget* pai, data::DataSource* ds,
+                  std::vector<ui::GridColumn> colunas) {
+  auto* g = new ui::DBGrid(nome, pai);
+  g->SetReadOnly(true);
+  g->SetDataSource(ds);
+  g->SetColumns(std::move(colunas));
+  return g;
+}
+
+double Num(const data::Field& f) {
+  return f.IsNull() ? 0.0 : f.AsFloat();
+}
+double Num(const Variant& v) {
+  return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
+}
+
+const char* const kSqlCusto =
+    "SELECT /*PRG #4046*/ C.ID_CUSTO_TITULO_PAGAR, C.SEQUENCIAL_TITULO_PAGAR, "
+    "C.CODIGO_OBJETO_CUSTO, C.CODIGO_EMPENHO, C.VALOR, C.ORIGEM, C.OBSERVACAO, C.CODIGO_HISTORICO, "
+    "C.ID_HISTORICO, O.DESCRICAO DESCRICAO_OBJETO_CUSTO, E.DESCRICAO DESCRICAO_EMPENHO "
+    "FROM KAPRO_FIN.CUSTO_TITULO_PAGAR C "
+    "LEFT JOIN KAPRO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = C.CODIGO_OBJETO_CUSTO "
+    "LEFT JOIN KAPRO_GER.EMPENHO E ON E.CODIGO_EMPENHO = C.CODIGO_EMPENHO "
+    "WHERE C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR ORDER BY C.ID_CUSTO_TITULO_PAGAR";
+
+const char* const kSqlOcorrencia =
+    "SELECT /*PRG #4044*/ H.ID_HISTORICO_OCORRENCIA, H.ID_OCORRENCIA_PAGAR, "
+    "H.SEQUENCIAL_TITULO_PAGAR, H.DATA, H.USUARIO, H.COMPLEMENTO, H.OBSERVACAO, H.DATA_CRIACAO, "
+    "H.ORIGEM, H.SEQUENCIAL_NOTA_ENTRADA, O.DESCRICAO DESCRICAO_OCORRENCIA, O.CAMPO_MODIFICACAO, "
+    "SUBSTR(H.OBSERVACAO, 1, 250) OBSERVACAO_MOSTRAR FROM KAPRO_FIN.HISTORICO_OCORRENCIA H "
+    "LEFT JOIN KAPRO_FIN.OCORRENCIA_PAGAR O ON O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR "
+    "WHERE H.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR "
+    "ORDER BY H.DATA_CRIACAO, H.SEQUENCIAL_TITULO_PAGAR";
+
+}  // namespace
+
+// ---------------------------------------------------------------- occurrence entry
+
+TF_Titulo_Pagar_Detalhe_Ocorrencia::TF_Titulo_Pagar_Detalhe_Ocorrencia(
+    db::Connection& conn, TF_Titulo_Pagar_Detalhe& detalhe, QWidget* owner)
+    : TF_DetailGrid2(owner), conn_(conn), detalhe_(detalhe) {
+  setObjectName("F_Titulo_Pagar_Detalhe_Ocorrencia");
+  SetCaption("Detalhes Ocorrências");
+  resize(560, 300);
+  data::DataSource* ds = &detalhe_.DS_HistoricoOcorrencia;
+  DBEdit_Data = new ui::DBEdit("DBEdit_Data", Client());
+  DBEdit_Data->SetDataSource(ds);
+  DBEdit_Data->SetDataField("DATA");
+  DBEdit1 = new ui::DBEdit("DBEdit1", Client());
+  DBEdit1->SetDataSource(ds);
+  DBEdit1->SetDataField("ID_OCORRENCIA_PAGAR");
+  DBText_Descricao = new ui::DBText("DBText_Descricao", Client());
+  DBText_Descricao->SetDataSource(ds);
+  DBText_Descricao->SetDataField("DESCRICAO_OCORRENCIA");
+  RadiveMaskEdit1 = new ui::Edit("RadiveMaskEdit1", Client());
+  DBMemo_Observacao = new ui::DBMemo("DBMemo_Observacao", Client());
+  DBMemo_Observacao->SetDataSource(ds);
+  DBMemo_Observacao->SetDataField("OBSERVACAO");
+  ui::Lay(Client(),
+          ui::Column({ui::Fields(
+              {{"lblData", "Data", {ui::Chars(DBEdit_Data, 10)}},
+               {"lblOcorrencia", "Ocorrência", {ui::Chars(DBEdit1, 6), ui::Grow(DBText_Descricao)}},
+               {"lblComplemento", "Complemento", {ui::Chars(RadiveMaskEdit1, 30)}},
+               {"lblObservacao", "Observação", {ui::Grow(DBMemo_Observacao)}}})}));
+  DBEdit1->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
+  QObject::connect(RadiveMaskEdit1, &QLineEdit::textChanged, this, [this](const QString& t) {
+    data::DataSet& o = detalhe_.Q_HistoricoOcorrencia;
+    if (o.State() == data::DataSetState::Insert || o.State() == data::DataSetState::Edit)
+      o.FieldByName("COMPLEMENTO").SetValue(Variant(t.toStdString()));
+  });
+  FirstTabField = DBEdit1;
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::FormShow() {
+  TF_DetailGrid2::FormShow();
+  DBEdit_Data->setEnabled(false);
+  RadiveMaskEdit1->clear();
+  RadiveMaskEdit1->setInputMask("");
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::DBEdit1Exit() {
+  data::DataSet& o = detalhe_.Q_HistoricoOcorrencia;
+  const Variant id = o.FieldByName("ID_OCORRENCIA_PAGAR").Value();
+  auto st = conn_.Prepare(
+      "SELECT DESCRICAO, TIPO_COMPLEMENTO, CAMPO_MODIFICACAO, COMPLEMENTO FROM "
+      "KAPRO_FIN.OCORRENCIA_PAGAR WHERE ID_OCORRENCIA_PAGAR = :ID");
+  st->SetParam("ID", id);
+  st->Execute();
+  if (!st->Next()) {
+    o.FieldByName("DESCRICAO_OCORRENCIA").Clear();
+    return;
+  }
+  const std::string descricao = st->AsString(0), tipo = st->AsString(1), campo = st->AsString(2);
+  const Variant complemento = st->Value(3);
+  st->Close();
+  RadiveMaskEdit1->setInputMask("");
+  if (!pagar::PermissaoOcorrencia(conn_, id)) {
+    ui::MessageDlg(pagar::MensagemSemPermissaoOcorrencia(UsuarioBanco(conn_), descricao),
+                   ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    DBEdit1->setFocus();
+    Abort();
+  }
+  data::DataSet& t = detalhe_.Lista().Q_TituloPagar;
+  const pagar::Complemento c =
+      pagar::ConfiguraComplemento(complemento, tipo, campo, t.FieldByName("NUMERO_TITULO").Value(),
+                                  t.FieldByName("NUMERO_TITULO_BANCO").Value());
+  RadiveMaskEdit1->setEnabled(c.Habilitado);
+  if (!c.Mascara.empty()) RadiveMaskEdit1->setInputMask("99/99/9999");
+  if (!c.Valor.IsNull()) {
+    RadiveMaskEdit1->SetText(c.Valor.AsString());
+    o.FieldByName("COMPLEMENTO").SetValue(c.Valor);
+  }
+  o.FieldByName("DESCRICAO_OCORRENCIA").SetValue(Variant(descricao));
+}
+
+// ---------------------------------------------------------------- attachment entry
+
+TF_Titulo_Pagar_Detalhe_Anexos::TF_Titulo_Pagar_Detalhe_Anexos(db::Connection& conn, QWidget* owner)
+    : TF_Global_Form(owner), conn_(conn) {
+  setObjectName("F_Titulo_Pagar_Detalhe_Anexos");
+  SetCaption("Título Pagar Detalhe Anexos");
+  resize(520, 240);
+  B_Grava = ToolBar1->AddButton("B_Grava", "&Grava", "Grava o anexo");
+  edtArquivo = new ui::Edit("edtArquivo", Client());
+  edtArquivo->SetReadOnly(true);
+  B_Anexo = new ui::SpeedButton("B_Anexo", "...", Client());
+  edtDescricao = new ui::Memo("edtDescricao", Client());
+  ui::Lay(Client(),
+          ui::Column({ui::Fields({{"lblArquivo", "Arquivo", {ui::Grow(edtArquivo), B_Anexo}},
+                                  {"lblDescricao", "Descrição", {ui::Grow(edtDescricao)}}})}));
+  B_Anexo->OnClick = [this] { B_AnexoClick(); };
+  B_Grava->OnClick = [this] { B_GravaClick(); };
+}
+
+void TF_Titulo_Pagar_Detalhe_Anexos::B_AnexoClick() {
+  ui::FileRequest pedido;
+  pedido.filter = "*.*";
+  if (const auto arquivo = ui::Dialogs().ChooseFile(pedido)) {
+    arquivoAnexado = *arquivo;
+    edtArquivo->SetText(std::filesystem::path(*arquivo).filename().string());
+    edtDescricao->setFocus();
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Anexos::B_GravaClick() {
+  if (edtArquivo->Text().empty()) {
+    ui::MessageDlg("OPERAÇÃO NÃO PERMITIDA! É Obrigatório anexar um arquivo. Por favor verifique.",
+                   ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    Abort();
+  }
+  const std::string descricao = edtDescricao->Text().substr(0, 250);
+  if (RetiraEspacos(descricao).empty()) {
+    ui::MessageDlg(
+        "OPERAÇÃO NÃO PERMITIDA! É Obrigatório informar a Descrição do Arquivo. Por favor "
+        "verifique.",
+        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    Abort();
+  }
+  if (Anexo == 0)
+    Anexo = pagar::GravaAnexo(conn_, Titulo, descricao, arquivoAnexado);
+  else
+    pagar::AlteraAnexo(conn_, Anexo, descricao, arquivoAnexado);
+  arquivoAnexado.clear();
+  Gravou = true;
+  Close();
+}
+
+// ---------------------------------------------------------------- cost share
+
+TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(TF_Titulo_Pagar_Detalhe& detalhe,
+                                                             QWidget* owner)
+    : TF_DetailGrid2(owner) {
+  setObjectName("F_Titulo_Pagar_Detalhe_Custo");
+  SetCaption("Distribuição Financeira");
+  resize(560, 260);
+  data::DataSource* ds = &detalhe.DS_Custo_Titulo_Pagar;
+  auto edit = [&](const char* nome, const char* campo) {
+    auto* e = new ui::DBEdit(nome, Client());
+    e->SetDataSource(ds);
+    e->SetDataField(campo);
+    return e;
+  };
+  auto texto = [&](const char* nome, const char* campo) {
+    auto* t = new ui::DBText(nome, Client());
+    t->SetDataSource(ds);
+    t->SetDataField(campo);
+    return t;
+  };
+  ui::DBEdit* valor = edit("DBEdit1", "VALOR");
+  ui::Lay(Client(),
+          ui::Column({ui::Fields(
+              {{"lblValor", "Valor", {ui::Chars(valor, 14)}},
+               {"lblObjeto",
+                "Objeto Custo",
+                {ui::Chars(edit("DBEdit2", "CODIGO_OBJETO_CUSTO"), 8),
+                 ui::Grow(texto("DBText2", "DESCRICAO_OBJETO_CUSTO"))}},
+               {"lblEmpenho",
+                "Empenho",
+                {ui::Chars(edit("DBEdit3", "CODIGO_EMPENHO"), 8),
+                 ui::Grow(texto("DBText3", "DESCRICAO_EMPENHO"))}},
+               {"lblObservacao", "Observaçâo", {ui::Grow(edit("DBEdit5", "OBSERVACAO"))}}})}));
+  FirstTabField = valor;
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::B_GravaClick() {
+  if (MainTable != nullptr && MainTable->FieldByName("CODIGO_EMPENHO").IsNull() &&
+      MainTable->FieldByName("CODIGO_OBJETO_CUSTO").IsNull()) {
+    ui::MessageDlg("Cadastre um empenho válido!", ui::MsgDlgType::Information,
+                   {ui::ModalResult::Ok});
+    Abort();
+  }
+  TF_DetailGrid2::B_GravaClick();
+}
+
+// ---------------------------------------------------------------- installments
+
+TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(db::Connection& conn, QWidget* owner)
+    : TF_Global_Form(owner), conn_(conn) {
+  setObjectName("F_GerarParcelasContasPagar");
+  SetCaption("Gerar Parcelas Contas Pagar");
+  resize(460, 300);
+  B_OK = ToolBar1->AddButton("B_OK", "&OK", "Grava e fecha a tela");
+  Edit1 = new ui::Edit("Edit1", Client());
+  Edit1->SetText("1");
+  Label7 = new ui::Label("Label7", "", Client());
+  RadiveRadioGroup1 = new ui::RadioGroup("RadiveRadioGroup1", "Vencimento", Client());
+  RadiveRadioGroup1->SetItems({"Data Fixa", "Dia Fixo", "Projeção Dias"});
+  RadiveRadioGroup1->SetItemIndex(2);
+  cxDateEdit1 = new ui::Edit("cxDateEdit1", Client());
+  Edit2 = new ui::Edit("Edit2", Client());
+  Edit2->SetText("30");
+  cxRadioGroup1 = new ui::RadioGroup("cxRadioGroup1", "Origem", Client());
+  cxRadioGroup1->SetItems({"Manter  Origem", "Previsão"});
+  cxRadioGroup1->SetItemIndex(0);
+  EditEmpresaLocal = new ui::Edit("EditEmpresaLocal", Client());
+  cxDateEdit2 = new ui::Edit("cxDateEdit2", Client());
+  ui::Lay(Client(),
+          ui::Column({ui::Fields({{"lblParcelas", "Parcelas", {ui::Chars(Edit1, 6)}},
+                                  {"lblValor", "Valor", {ui::Chars(Label7, 16)}},
+                                  {"lblData", "Data", {ui::Chars(cxDateEdit1, 10)}},
+                                  {"lblPrazo", "Prazo", {ui::Chars(Edit2, 6)}}}),
+                      RadiveRadioGroup1, cxRadioGroup1,
+                      ui::Fields({{"lblLocal", "Local", {ui::Chars(EditEmpresaLocal, 6)}},
+                                  {"lblEmissao", "Emissão", {ui::Chars(cxDateEdit2, 10)}}})}));
+  B_OK->OnClick = [this] { B_OKClick(); };
+}
+
+void TF_GerarParcelasContasPagar::B_OKClick() {
+  if (RetiraEspacos(Edit1->Text()).empty()) {
+    ui::MessageDlg("Digite a quantidade de parcelas !", ui::MsgDlgType::Error,
+                   {ui::ModalResult::Ok});
+    Edit1->setFocus();
+    Abort();
+  }
+  pagar::PedidoParcelas p;
+  p.Origem = Titulo;
+  p.Quantidade = static_cast<int>(StrToFloat(RetiraEspacos(Edit1->Text())));
+  if (p.Quantidade <= 0) return;  // nothing to create, nothing to report
+  if (ui::MessageDlg("Confirma a criação das parcelas?", ui::MsgDlgType::Information,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  p.Modo = static_cast<pagar::ModoVencimento>(RadiveRadioGroup1->ItemIndex());
+  p.DataBase = StrToDate(cxDateEdit1->Text());
+  p.Dias = static_cast<int>(StrToFloatDef(Edit2->Text(), 30));
+  p.Previsao = cxRadioGroup1->ItemIndex() == 1;
+  if (p.Previsao) {
+    if (!RetiraEspacos(EditEmpresaLocal->Text()).empty())
+      p.EmpresaLocal = Variant(StrToFloat(EditEmpresaLocal->Text()));
+    if (!RetiraEspacos(cxDateEdit2->Text()).empty())
+      p.Emissao = Variant(StrToDate(cxDateEdit2->Text()));
+  }
+  v_new_sequencial = 0;
+  const pagar::ResultadoParcelas r = pagar::GeraParcelas(conn_, p);
+  if (r.Motivo) RecusaTitulo(r.Motivo);
+  v_new_sequencial = r.Chaves.empty() ? 0 : r.Chaves.back();
+  ui::MessageDlg("Parcelas geradas com sucesso !", ui::MsgDlgType::Information,
+                 {ui::ModalResult::Ok});
+  Edit1->setFocus();
+}
+
+// ---------------------------------------------------------------- modality stand-in
+
+TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(double titulo,
+                                                                       const Variant& modalidade,
+                                                                       QWidget* owner)
+    : TF_Global_Form(owner), Titulo(titulo), Modalidade(modalidade) {
+  setObjectName("F_Titulo_Pagar_Detalhe_Modalidade");
+  SetCaption("Modalidade de Pagamento");
+  resize(420, 160);
+  const std::string texto =
+      "A tela de modalidade de pagamento ainda não está disponível nesta versão.\nTítulo: " +
+      FormatFloat("0", titulo) +
+      (modalidade.IsNullOrEmpty() ? std::string() : "  Modalidade: " + modalidade.AsString());
+  auto* l = new ui::Label("lblAviso", texto, Client());
+  l->setWordWrap(true);
+  ui::Lay(Client(), ui::Column({l, ui::Stretch()}));
+}
+
+// ---------------------------------------------------------------- detail form
+
+TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo_Pagar& lista,
+                                                 QWidget* owner)
+    : TF_DetailGrid2(owner),
+      Q_Custo_Titulo_Pagar(&conn),
+      Q_Titulo_Modalidade(&conn),
+      Q_Baixa(&conn),
+      Q_HistoricoOcorrencia(&conn),
+      Q_TituloPagarAnexos(&conn),
+      Q_NotaEntrada(&conn),
+      Q_HistoricoAprovacao(&conn),
+      conn_(conn),
+      lista_(lista) {
+  setObjectName("F_Titulo_Pagar_Detalhe");
+  SetCaption("Título Pagar Detalhe");
+  resize(980, 640);
+  b_parcela = ToolBar1->AddButton("b_parcela", "G&erar Parcelas", "Gera as parcelas do título");
+  data::DataSource* ds = &lista_.DS_TituloPagar;
+  auto campo = [&](QWidget* pai, const CampoTitulo& c) {
+    auto* e = new ui::DBEdit(std::string("DB_") + c.Coluna, pai);
+    e->SetDataSource(ds);
+    e->SetDataField(c.Coluna);
+    if (SoLeitura(c.Coluna)) e->SetReadOnly(true);
+    Edits[c.Coluna] = e;
+    std::vector<ui::Item> itens{ui::Chars(e, c.Largura)};
+    if (c.Descricao != nullptr) {
+      auto* t = new ui::DBText(std::string("DBText_") + c.Coluna, pai);
+      t->SetDataSource(ds);
+      t->SetDataField(c.Descricao);
+      itens.push_back(ui::Chars(t, 30));
+    }
+    return ui::Field{std::string("lbl") + c.Coluna, c.Legenda, itens};
+  };
+  auto campos = [&](QWidget* pai, const CampoTitulo* inicio, const CampoTitulo* fim) {
+    std::vector<ui::Field> f;
+    for (const CampoTitulo* c = inicio; c != fim; ++c) f.push_back(campo(pai, *c));
+    return f;
+  };
+
+  auto* cabecalho = new ui::Panel("pnlCabecalho", Client());
+  RG_Origem = new ui::DBRadioGroup("RG_Origem", "Origem", cabecalho);
+  RG_Origem->SetItems({"Notas de Entradas", "Contratos", "Adiantamento", "Outras Despesas",
+                       "Previsões", "Conversão", "Folha Pagamento"});
+  RG_Origem->Values = {"M", "T", "A", "D", "P", "O", "L"};
+  RG_Origem->SetDataSource(ds);
+  RG_Origem->SetDataField("ORIGEM");
+  const auto cab = campos(cabecalho, std::begin(kCabecalho), std::end(kCabecalho));
+  ui::Lay(cabecalho, ui::Row({ui::Fields({cab[0], cab[1], cab[2], cab[3]}),
+                              ui::Fields({cab[4], cab[5], cab[6]}), RG_Origem}));
+
+  PageControl1 = new QTabWidget(Client());
+  PageControl1->setObjectName("PageControl1");
+
+  auto* documento = new ui::Panel("TabDocumento", nullptr);
+  const auto doc = campos(documento, std::begin(kDocumento), std::end(kDocumento));
+  DBMemo_Observacao = new ui::DBMemo("DBMemo_Observacao", documento);
+  DBMemo_Observacao->SetDataSource(ds);
+  DBMemo_Observacao->SetDataField("OBSERVACAO");
+  DBMemo_ObservacaoPagfor = new ui::DBMemo("DBMemo_ObservacaoPagfor", documento);
+  DBMemo_ObservacaoPagfor->SetDataSource(ds);
+  DBMemo_ObservacaoPagfor->SetDataField("OBSERVACAO_PAGFOR");
+  ui::Lay(documento,
+          ui::Column({ui::Row({ui::Fields({doc[0], doc[1], doc[2], doc[3], doc[4], doc[5], doc[20],
+                                           doc[21], doc[22]}),
+                               ui::Fields({doc[6], doc[7], doc[8], doc[9], doc[10], doc[15],
+                                           doc[16], doc[17]}),
+                               ui::Fields({doc[11], doc[12], doc[13], doc[14], doc[18], doc[19],
+                                           doc[23], doc[24], doc[25]})}),
+                      ui::Fields({{"lblObservacao", "Observação", {ui::Grow(DBMemo_Observacao)}},
+                                  {"lblObservacaoPagfor",
+                                   "Observação PagFor",
+                                   {ui::Grow(DBMemo_ObservacaoPagfor)}}})}));
+  PageControl1->addTab(documento, "Documento");
+
+  auto* custo = new ui::Panel("TabCusto", nullptr);
+  DBGrid_Custo = Grade(
+      "DBGrid_Custo", custo, &DS_Custo_Titulo_Pagar,
+      {Col("ID_CUSTO_TITULO_PAGAR", "Id", 70), Col("CODIGO_OBJETO_CUSTO", "Objeto Custo", 90),
+       Col("DESCRICAO_OBJETO_CUSTO", "Descrição Objeto", 200), Col("CODIGO_EMPENHO", "Empenho", 80),
+       Col("DESCRICAO_EMPENHO", "Descrição Empenho", 200), Col("VALOR", "Valor", 110, ",0.00"),
+       Col("OBSERVACAO", "Observação", 200)});
+  b_adiciona = new ui::Button("b_adiciona", "A&diciona", custo);
+  b_modifica = new ui::Button("b_modifica", "M&odifica", custo);
+  b_exclui = new ui::Button("b_exclui", "E&xclui", custo);
+  L_ADistribuir = new ui::Label("L_ADistribuir", "", custo);
+  ui::Lay(custo, ui::Column({ui::Row({b_adiciona, b_modifica, b_exclui, ui::Stretch(),
+                                      ui::Chars(L_ADistribuir, 40)}),
+                             ui::Grow(DBGrid_Custo)}));
+  PageControl1->addTab(custo, "Distribuição Financeira");
+
+  auto* favorecido = new ui::Panel("TabFavorecido", nullptr);
+  const auto fav = campos(favorecido, std::begin(kFavorecido), std::end(kFavorecido));
+  ui::Lay(favorecido,
+          ui::Column({ui::Fields({fav[0], fav[1], fav[2], fav[3], fav[4]}), ui::Stretch()}));
+  PageControl1->addTab(favorecido, "Favorecido");
+
+  auto* modalidade = new ui::Panel("TabModalidade", nullptr);
+  DBGrid_Modalidade = Grade(
+      "DBGrid_Modalidade", modalidade, &DS_Titulo_Modalidade,
+      {Col("ID_TITULO_PAGAR_MODALIDADE", "Id", 70), Col("MODALIDADE_PAGAMENTO", "Modalidade", 80),
+       Col("DESCRICAO_MODALIDADE", "Descrição", 220), Col("CODIGO_BANCO_FORNECEDOR", "Banco", 60),
+       Col("CODIGO_AGENCIA_FORNECEDOR", "Agência", 70), Col("CONTA_CORRENTE", "Conta", 100),
+       Col("VALOR_DOCUMENTO", "Valor", 110, ",0.00")});
+  SpeedButton1 = new ui::Button("SpeedButton1", "&Adiciona", modalidade);
+  b_modifica_modalidade = new ui::Button("b_modifica_modalidade", "&Modifica", modalidade);
+  ui::Lay(modalidade, ui::Column({ui::Row({SpeedButton1, b_modifica_modalidade, ui::Stretch()}),
+                                  ui::Grow(DBGrid_Modalidade)}));
+  PageControl1->addTab(modalidade, "Modalidade Pagamento");
+
+  auto* baixa = new ui::Panel("TabBaixa", nullptr);
+  DBGrid_Baixa = Grade(
+      "DBGrid_Baixa", baixa, &DS_Baixa,
+      {Col("DATA_PAGAMENTO", "Data", 90), Col("VALOR", "Valor Bruto", 110, ",0.00"),
+       Col("ACRESCIMOS", "Acréscimos", 100, ",0.00"), Col("DESCONTOS", "Descontos", 100, ",0.00"),
+       Col("VALOR_LIQUIDO", "Valor Líquido", 110, ",0.00"), Col("SITUACAO", "Situação", 100)});
+  ui::Lay(baixa, ui::Column({ui::Grow(DBGrid_Baixa)}));
+  PageControl1->addTab(baixa, "Histórico Pagamento");
+
+  auto* ocorrencias = new ui::Panel("TabOcorrencias", nullptr);
+  DBGrid4 =
+      Grade("DBGrid4", ocorrencias, &DS_HistoricoOcorrencia,
+            {Col("ID_HISTORICO_OCORRENCIA", "Id", 60), Col("DATA", "Data", 90),
+             Col("USUARIO", "Usuário", 90), Col("ID_OCORRENCIA_PAGAR", "Ocorrência", 80),
+             Col("DESCRICAO_OCORRENCIA", "Descrição", 200), Col("COMPLEMENTO", "Complemento", 120),
+             Col("OBSERVACAO_MOSTRAR", "Observação", 260)});
+  b_add_ocorrencia = new ui::Button("b_add_ocorrencia", "Adiciona", ocorrencias);
+  b_del_ocorrencia = new ui::Button("b_del_ocorrencia", "Exclui", ocorrencias);
+  ui::Lay(ocorrencias, ui::Column({ui::Row({b_add_ocorrencia, b_del_ocorrencia, ui::Stretch()}),
+                                   ui::Grow(DBGrid4)}));
+  PageControl1->addTab(ocorrencias, "Ocorrências");
+
+  auto* anexos = new ui::Panel("tabAnexos", nullptr);
+  cxGridAnexos = Grade("cxGridAnexos", anexos, &DS_TituloPagarAnexos,
+                       {Col("DESCRICAO", "Descrição", 380), Col("NOME_ARQUIVO", "Arquivo", 260)});
+  B_AdicionaAnexos = new ui::Button("B_AdicionaAnexos", "&Adiciona", anexos);
+  B_ModificaAnexos = new ui::Button("B_ModificaAnexos", "&Modifica", anexos);
+  B_ExcluiAnexos = new ui::Button("B_ExcluiAnexos", "E&xclui   ", anexos);
+  B_AbreAnexo = new ui::Button("B_AbreAnexo", "A&brir", anexos);
+  ui::Lay(anexos, ui::Column({ui::Row({B_AdicionaAnexos, B_ModificaAnexos, B_ExcluiAnexos,
+                                       B_AbreAnexo, ui::Stretch()}),
+                              ui::Grow(cxGridAnexos)}));
+  PageControl1->addTab(anexos, "Anexos");
+
+  auto* nota = new ui::Panel("TabNotaEntrada", nullptr);
+  DBGrid_NotaEntrada = Grade(
+      "DBGrid_NotaEntrada", nota, &DS_NotaEntrada,
+      {Col("SEQUENCIAL_TITULO_PAGAR", "Chave", 70), Col("NUMERO_TITULO", "Número Título", 120),
+       Col("DATA_EMISSAO", "Emissão", 90), Col("DATA_VENCIMENTO", "Vencimento", 90),
+       Col("VALOR", "Valor", 110, ",0.00"), Col("VALOR_ABERTO", "Aberto", 110, ",0.00"),
+       Col("VALOR_LIQUIDADO", "Liquidado", 110, ",0.00")});
+  ui::Lay(nota, ui::Column({ui::Grow(DBGrid_NotaEntrada)}));
+  PageControl1->addTab(nota, "Nota Entrada");
+
+  auto* aprovacao = new ui::Panel("TabAprovacao", nullptr);
+  DBGrid_Aprovacao = Grade("DBGrid_Aprovacao", aprovacao, &DS_HistoricoAprovacao,
+                           {Col("TIPO_DESCRICAO", "Tipo", 120), Col("USUARIO", "Usuário", 120),
+                            Col("DATA", "Data", 150)});
+  ui::Lay(aprovacao, ui::Column({ui::Grow(DBGrid_Aprovacao)}));
+  PageControl1->addTab(aprovacao, "Histórico Aprovação");
+
+  ui::Lay(Client(), ui::Column({cabecalho, ui::Grow(PageControl1)}));
+
+  Q_Custo_Titulo_Pagar.SQL.SetText(kSqlCusto);
+  Q_Custo_Titulo_Pagar.SetCachedUpdates(true);
+  Q_Custo_Titulo_Pagar.SetUpdateObject(&Upd_Custo);
+  Upd_Custo.InsertSQL.SetText(
+      "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
+      "CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM, OBSERVACAO) VALUES "
+      "(:ID_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_OBJETO_CUSTO, :CODIGO_EMPENHO, "
+      "NVL(:VALOR, 0), :ORIGEM, :OBSERVACAO)");
+  Upd_Custo.ModifySQL.SetText(
+      "UPDATE KAPRO_FIN.CUSTO_TITULO_PAGAR SET CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO, "
+      "CODIGO_EMPENHO = :CODIGO_EMPENHO, VALOR = NVL(:VALOR, 0), OBSERVACAO = :OBSERVACAO "
+      "WHERE ID_CUSTO_TITULO_PAGAR = :OLD_ID_CUSTO_TITULO_PAGAR");
+  Upd_Custo.DeleteSQL.SetText(
+      "DELETE FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE ID_CUSTO_TITULO_PAGAR = "
+      ":OLD_ID_CUSTO_TITULO_PAGAR");
+  Q_Custo_Titulo_Pagar.AfterOpen = [](data::DataSet& q) {
+    for (const char* c : {"DESCRICAO_OBJETO_CUSTO", "DESCRICAO_EMPENHO"})
+      q.FieldByName(c).ProviderFlags = 0;
+  };
+  Q_Custo_Titulo_Pagar.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("ID_CUSTO_TITULO_PAGAR")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_FIN.SQ_CUSTO_TITULO_PAGAR"));
+    q.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
+    q.FieldByName("ORIGEM").SetValue(lista_.Q_TituloPagar.FieldByName("ORIGEM").Value());
+    // A new share proposes what is still to be distributed.
+    const double distribuido = Num(conn_.SelectValue(
+        "SELECT SUM(VALOR) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+        {Variant(Chave())}));
+    q.FieldByName("VALOR").SetAsFloat(
+        std::round((Num(lista_.Q_TituloPagar.FieldByName("VALOR")) - distribuido) * 100) / 100);
+  };
+
+  Q_Titulo_Modalidade.SQL.SetText(
+      "SELECT M.* FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.SEQUENCIAL_TITULO_PAGAR = "
+      ":SEQUENCIAL_TITULO_PAGAR ORDER BY M.ID_TITULO_PAGAR_MODALIDADE");
+  Q_Baixa.SQL.SetText(
+      "SELECT P.DATA_PAGAMENTO, P.VALOR, NVL(P.ACRESCIMO1, 0) + NVL(P.ACRESCIMO2, 0) ACRESCIMOS, "
+      "NVL(P.DESCONTO1, 0) + NVL(P.DESCONTO2, 0) DESCONTOS, P.VALOR_LIQUIDO, 'Aprovado' SITUACAO "
+      "FROM KAPRO_FIN.PAGAMENTO_TITULO P WHERE P.SEQUENCIAL_TITULO_PAGAR = "
+      ":SEQUENCIAL_TITULO_PAGAR /*FILTRO*/ ORDER BY P.DATA_PAGAMENTO");
+  Q_HistoricoOcorrencia.SQL.SetText(kSqlOcorrencia);
+  Q_HistoricoOcorrencia.SetCachedUpdates(true);
+  Q_HistoricoOcorrencia.SetUpdateObject(&Upd_HistoricoOcorrencia);
+  Upd_HistoricoOcorrencia.InsertSQL.SetText(
+      "INSERT /*PRG #4044*/ INTO KAPRO_FIN.HISTORICO_OCORRENCIA (ID_HISTORICO_OCORRENCIA, "
+      "ID_OCORRENCIA_PAGAR, SEQUENCIAL_TITULO_PAGAR, DATA, USUARIO, COMPLEMENTO, OBSERVACAO, "
+      "DATA_CRIACAO) VALUES (:ID_HISTORICO_OCORRENCIA, :ID_OCORRENCIA_PAGAR, "
+      ":SEQUENCIAL_TITULO_PAGAR, :DATA, :USUARIO, :COMPLEMENTO, :OBSERVACAO, :DATA_CRIACAO)");
+  Upd_HistoricoOcorrencia.ModifySQL.SetText(
+      "UPDATE /*PRG #4044*/ KAPRO_FIN.HISTORICO_OCORRENCIA SET ID_OCORRENCIA_PAGAR = "
+      ":ID_OCORRENCIA_PAGAR, DATA = :DATA, USUARIO = :USUARIO, COMPLEMENTO = :COMPLEMENTO, "
+      "OBSERVACAO = :OBSERVACAO WHERE ID_HISTORICO_OCORRENCIA = :OLD_ID_HISTORICO_OCORRENCIA");
+  Upd_HistoricoOcorrencia.DeleteSQL.SetText(
+      "DELETE /*PRG #4044*/ FROM KAPRO_FIN.HISTORICO_OCORRENCIA WHERE ID_HISTORICO_OCORRENCIA = "
+      ":OLD_ID_HISTORICO_OCORRENCIA");
+  Q_HistoricoOcorrencia.AfterOpen = [](data::DataSet& q) {
+    for (const char* c : {"DESCRICAO_OCORRENCIA", "CAMPO_MODIFICACAO", "OBSERVACAO_MOSTRAR"})
+      q.FieldByName(c).ProviderFlags = 0;
+  };
+  Q_HistoricoOcorrencia.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("ID_HISTORICO_OCORRENCIA")
+        .SetAsFloat(ProximoSequencial(conn_, "kapro_fin.sq_historico_ocorrencia"));
+    q.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
+    q.FieldByName("USUARIO").SetAsString(UsuarioBanco(conn_));
+    const TDateTime agora = DataServidor(conn_);
+    q.FieldByName("DATA").SetValue(Variant(TDateTime(std::floor(agora.Value))));
+    q.FieldByName("DATA_CRIACAO").SetValue(Variant(agora));
+  };
+  Q_HistoricoOcorrencia.BeforePost = [this](data::DataSet& q) {
+    if (const pagar::Recusa r = pagar::VerificaOcorrencia(conn_, q)) RecusaTitulo(r);
+  };
+  Q_HistoricoOcorrencia.BeforeDelete = [this](data::DataSet& q) {
+    if (const pagar::Recusa r = pagar::VerificaExclusaoOcorrencia(conn_, q)) RecusaTitulo(r);
+  };
+  Q_TituloPagarAnexos.SQL.SetText(
+      "SELECT ID_TITULO_PAGAR_ANEXOS, SEQUENCIAL_TITULO_PAGAR, DESCRICAO, NOME_ARQUIVO FROM "
+      "KAPRO_FIN.TITULO_PAGAR_ANEXOS WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR "
+      "ORDER BY ID_TITULO_PAGAR_ANEXOS");
+  Q_NotaEntrada.SQL.SetText(
+      "SELECT /* PRG #7927 */ T.SEQUENCIAL_TITULO_PAGAR, T.NUMERO_TITULO, T.DATA_EMISSAO, "
+      "T.DATA_VENCIMENTO, T.VALOR, "
+      "KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR) "
+      "VALOR_ABERTO, KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_PAGO(T.SEQUENCIAL_TITULO_PAGAR) "
+      "VALOR_LIQUIDADO FROM KAPRO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_NOTA_ENTRADA = "
+      "(SELECT X.SEQUENCIAL_NOTA_ENTRADA FROM KAPRO_FIN.TITULO_PAGAR X WHERE "
+      "X.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR) ORDER BY T.DATA_EMISSAO, "
+      "T.DATA_VENCIMENTO");
+  Q_HistoricoAprovacao.SQL.SetText(
+      "SELECT DECODE(A.TIPO, 'A', 'Aprovado', 'V', 'Vistado', 'R', 'Não Aprovado') TIPO_DESCRICAO, "
+      "A.USUARIO, TO_CHAR(A.DATA, 'DD/MM/YYYY HH24:MI:SS') DATA FROM "
+      "KAPRO_FIN.TITULO_PAGAR_APROVACAO A WHERE A.SEQUENCIAL_TITULO_PAGAR = "
+      ":SEQUENCIAL_TITULO_PAGAR ORDER BY A.DATA");
+
+  F_Titulo_Pagar_Detalhe_Ocorrencia = new TF_Titulo_Pagar_Detalhe_Ocorrencia(conn_, *this, this);
+  F_Titulo_Pagar_Detalhe_Custo = new TF_Titulo_Pagar_Detalhe_Custo(*this, this);
+
+  b_parcela->OnClick = [this] { b_parcelaClick(); };
+  auto liga = [this](ui::Button* b, void (TF_Titulo_Pagar_Detalhe::*m)()) {
+    QObject::connect(b, &QPushButton::clicked, this,
+                     [this, m] { RunAction([this, m] { (this->*m)(); }); });
+  };
+  liga(b_adiciona, &TF_Titulo_Pagar_Detalhe::b_adicionaClick);
+  liga(b_modifica, &TF_Titulo_Pagar_Detalhe::b_modificaClick);
+  liga(b_exclui, &TF_Titulo_Pagar_Detalhe::b_excluiClick);
+  liga(SpeedButton1, &TF_Titulo_Pagar_Detalhe::SpeedButton1Click);
+  liga(b_modifica_modalidade, &TF_Titulo_Pagar_Detalhe::SpeedButton1Click);
+  liga(b_add_ocorrencia, &TF_Titulo_Pagar_Detalhe::b_add_ocorrenciaClick);
+  liga(b_del_ocorrencia, &TF_Titulo_Pagar_Detalhe::b_del_ocorrenciaClick);
+  liga(B_AdicionaAnexos, &TF_Titulo_Pagar_Detalhe::B_AdicionaAnexosClick);
+  liga(B_ModificaAnexos, &TF_Titulo_Pagar_Detalhe::B_ModificaAnexosClick);
+  liga(B_ExcluiAnexos, &TF_Titulo_Pagar_Detalhe::B_ExcluiAnexosClick);
+  liga(B_AbreAnexo, &TF_Titulo_Pagar_Detalhe::AbreAnexoCorrente);
+  cxGridAnexos->OnDblClick = [this] { RunAction([this] { AbreAnexoCorrente(); }); };
+  for (const char* c : {"VALOR", "JUROS_MULTA", "JUROS_MORA", "VALOR_JUROS", "MORA_DIARIA",
+                        "DESCONTO", "DESCONTO_DIARIO", "MULTA", "DATA_DESCONTO", "TAXA_BOLETO"})
+    Edits.at(c)->OnExit = [this] { RunAction([this] { Calcula_Valor_Liquido(); }); };
+  Edits.at("NUMERO_TITULO")->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
+  FirstTabField = Edits.at("CODIGO_EMPRESA");
+}
+
+TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {
+  DestroyControls();
+}
+
+double TF_Titulo_Pagar_Detalhe::Chave() {
+  return Num(lista_.Q_TituloPagar.FieldByName("SEQUENCIAL_TITULO_PAGAR"));
+}
+
+bool TF_Titulo_Pagar_Detalhe::TemDistribuicao() {
+  return Q_Custo_Titulo_Pagar.Active() && !Q_Custo_Titulo_Pagar.IsEmpty();
+}
+
+void TF_Titulo_Pagar_Detalhe::FocaCampo(const std::string& coluna) {
+  if (!isVisible()) return;
+  auto e = Edits.find(coluna);
+  if (e != Edits.end() && e->second->isEnabled()) e->second->setFocus();
+}
+
+void TF_Titulo_Pagar_Detalhe::AbreSubTabelas() {
+  for (data::Query* q :
+       {&Q_Custo_Titulo_Pagar, &Q_Titulo_Modalidade, &Q_Baixa, &Q_HistoricoOcorrencia,
+        &Q_TituloPagarAnexos, &Q_NotaEntrada, &Q_HistoricoAprovacao}) {
+    q->Close();
+    q->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
+    q->Open();
+  }
+  const double distribuido = Num(conn_.SelectValue(
+      "SELECT SUM(VALOR) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+      {Variant(Chave())}));
+  L_ADistribuir->setText(QString::fromStdString(
+      "A Distribuir: " +
+      FormatFloat(",0.00", Num(lista_.Q_TituloPagar.FieldByName("VALOR")) - distribuido)));
+  const bool anexos = !Q_TituloPagarAnexos.IsEmpty();
+  B_ModificaAnexos->setEnabled(anexos);
+  B_ExcluiAnexos->setEnabled(anexos);
+  B_AbreAnexo->setEnabled(anexos);
+}
+
+void TF_Titulo_Pagar_Detalhe::FormShow() {
+  data::Query& q = lista_.Q_TituloPagar;
+  const bool editando =
+      q.State() == data::DataSetState::Edit || q.State() == data::DataSetState::Insert;
+  if (editando && q.FieldByName("ORIGEM").IsNull()) q.FieldByName("ORIGEM").SetValue(Variant("M"));
+  TF_DetailGrid2::FormShow();
+  PageControl1->setCurrentIndex(0);
+  AbreSubTabelas();
+  if (Num(q.FieldByName("PEDIDO_CHEQUE")) == 1)
+    ui::MessageDlg("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !",
+                   ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+  // Restricted editing: only the number, the observations and the distribution.
+  for (const char* c : {"CODIGO_EMPRESA_LOCAL", "CODIGO_INDICE", "JUROS_MULTA", "JUROS_MORA",
+                        "VALOR_JUROS", "MULTA", "MORA_DIARIA", "DESCONTO_DIARIO", "CODIGO_BANCO",
+                        "NUMERO_TITULO_BANCO", "DESPESAS", "TAXA_BOLETO"})
+    Edits.at(c)->setEnabled(AtivaOuDesativa);
+  RG_Origem->setEnabled(AtivaOuDesativa);
+  const bool replicacao = Num(LeConfiguracao(conn_, "UTILIZA_REPLICACAO_DADOS")) == 1;
+  Edits.at("CODIGO_EMPRESA")->SetReadOnly(replicacao && q.State() != data::DataSetState::Insert);
+  Edits.at("DATA_EMISSAO")
+      ->setEnabled(lista_.habilitarDataEmissao(q) || q.State() != data::DataSetState::Insert);
+}
+
+void TF_Titulo_Pagar_Detalhe::B_GravaClick() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (RetiraEspacos(q.FieldByName("NUMERO_TITULO").AsString()).empty()) {
+    ui::MessageDlg("Numero do Titulo Precisa Ser Preenchido !", ui::MsgDlgType::Error,
+                   {ui::ModalResult::Ok});
+    Abort();
+  }
+  if (q.FieldByName("CODIGO_ESPECIE").IsNull()) {
+    ui::MessageDlg("Espécie de Título não permitida para o usuário! Por favor, verifique!",
+                   ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    Abort();
+  }
+  if (q.State() == data::DataSetState::Browse) q.Edit();
+  TF_DetailGrid2::B_GravaClick();
+}
+
+void TF_Titulo_Pagar_Detalhe::GravaSePreciso() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (q.State() == data::DataSetState::Insert ||
+      (q.State() == data::DataSetState::Edit && q.FieldByName("DATA_BAIXA").IsNull())) {
+    Grava();
+    if (q.State() == data::DataSetState::Browse) q.Edit();
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe::RecarregaTitulo() {
+  data::Query& q = lista_.Q_TituloPagar;
+  const double chave = Chave();
+  if (q.State() != data::DataSetState::Browse) q.Cancel();
+  q.Refresh();
+  if (q.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(chave)}) && q.CanModify()) q.Edit();
+}
+
+void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (q.State() != data::DataSetState::Edit && q.State() != data::DataSetState::Insert) return;
+  auto n = [&](const char* c) { return Num(q.FieldByName(c)); };
+  if (n("JUROS_MULTA") > 0)
+    q.FieldByName("MULTA").SetAsFloat(pagar::MultaDaTaxa(n("VALOR"), n("JUROS_MULTA")));
+  if (n("JUROS_MORA") > 0)
+    q.FieldByName("MORA_DIARIA").SetAsFloat(pagar::MultaDaTaxa(n("VALOR"), n("JUROS_MORA")));
+  pagar::ValoresTitulo v;
+  v.Valor = n("VALOR");
+  v.Abatimento = n("ABATIMENTO");
+  v.Multa = n("MULTA");
+  v.MoraDiaria = n("MORA_DIARIA");
+  v.ValorJuros = n("VALOR_JUROS");
+  v.Desconto = n("DESCONTO");
+  v.DescontoDiario = n("DESCONTO_DIARIO");
+  v.TaxaBoleto = n("TAXA_BOLETO");
+  v.DescontoPercentual = q.FieldByName("DESC_TIPO_DESCONTO").AsString() == "%";
+  v.VencimentoOriginal = q.FieldByName("DATA_VENCIMENTO_ORIGINAL").Value();
+  v.Vencimento = q.FieldByName("DATA_VENCIMENTO").Value();
+  v.DataDesconto = q.FieldByName("DATA_DESCONTO").Value();
+  v.DataBaixa = q.FieldByName("DATA_BAIXA").Value();
+  q.FieldByName("VALOR_LIQUIDO").SetAsFloat(pagar::CalculaValorPagarHoje(v, ui::Env().Now()));
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit1Exit() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (q.State() != data::DataSetState::Edit && q.State() != data::DataSetState::Insert) return;
+  const std::string limpo = pagar::LimpaNumeroTitulo(q.FieldByName("NUMERO_TITULO").AsString());
+  if (limpo != q.FieldByName("NUMERO_TITULO").AsString())
+    q.FieldByName("NUMERO_TITULO").SetValue(Variant(limpo));
+}
+
+void TF_Titulo_Pagar_Detalhe::b_parcelaClick() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (q.FieldByName("VALOR").IsNull()) {
+    ui::MessageDlg("Valor deve ser digitado !", ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    Abort();
+  }
+  if (AtivaOuDesativa) GravaSePreciso();
+  TF_GerarParcelasContasPagar dialogo(conn_, this);
+  dialogo.Titulo = Chave();
+  dialogo.Label7->setText(
+      QString::fromStdString(FormatFloat("##,###,##0.00", Num(q.FieldByName("VALOR")))));
+  dialogo.cxDateEdit1->SetText(q.FieldByName("DATA_VENCIMENTO_ORIGINAL").DisplayText());
+  dialogo.ShowModal();
+  const double k = dialogo.v_new_sequencial != 0 ? dialogo.v_new_sequencial : Chave();
+  if (q.State() != data::DataSetState::Browse) q.Cancel();
+  lista_.Filtro = pagar::Filtro();
+  lista_.Filtro.Chave = k;
+  lista_.AbreTitulos();
+  if (!q.IsEmpty()) q.Edit();
+  AbreSubTabelas();
+  gerou_parcela = 1;
+}
+
+void TF_Titulo_Pagar_Detalhe::b_adicionaClick() {
+  GravaSePreciso();
+  F_Titulo_Pagar_Detalhe_Custo->NovoRegistro(Q_Custo_Titulo_Pagar);
+  AbreSubTabelas();
+}
+
+void TF_Titulo_Pagar_Detalhe::b_modificaClick() {
+  if (Q_Custo_Titulo_Pagar.IsEmpty()) return;
+  F_Titulo_Pagar_Detalhe_Custo->AlteraRegistro(Q_Custo_Titulo_Pagar);
+  AbreSubTabelas();
+}
+
+void TF_Titulo_Pagar_Detalhe::b_excluiClick() {
+  if (Q_Custo_Titulo_Pagar.IsEmpty()) return;
+  F_Titulo_Pagar_Detalhe_Custo->ExcluiRegistro(Q_Custo_Titulo_Pagar);
+  AbreSubTabelas();
+  const double falta =
+      Num(lista_.Q_TituloPagar.FieldByName("VALOR")) -
+      Num(conn_.SelectValue("SELECT SUM(VALOR) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE "
+                            "SEQUENCIAL_TITULO_PAGAR = :T",
+                            {Variant(Chave())}));
+  if (std::round(falta * 100) != 0)
+    ui::MessageDlg("Atenção! Faltam " + FormatFloat(",0.00", falta) +
+                       " a serem distribuídos na apuração dos custos!!!",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton1Click() {
+  const Variant modalidade = Q_Titulo_Modalidade.IsEmpty()
+                                 ? Variant::Null()
+                                 : Q_Titulo_Modalidade.FieldByName("MODALIDADE_PAGAMENTO").Value();
+  TF_Titulo_Pagar_Detalhe_Modalidade f(Chave(), modalidade, this);
+  f.ShowModal();
+}
+
+void TF_Titulo_Pagar_Detalhe::b_add_ocorrenciaClick() {
+  GravaSePreciso();
+  F_Titulo_Pagar_Detalhe_Ocorrencia->NovoRegistro(Q_HistoricoOcorrencia);
+  RecarregaTitulo();
+  AbreSubTabelas();
+}
+
+void TF_Titulo_Pagar_Detalhe::b_del_ocorrenciaClick() {
+  if (Q_HistoricoOcorrencia.IsEmpty()) return;
+  const Variant permite = conn_.SelectValue(
+      "SELECT PERMITE_EXCLUIR_OCORRENCIA FROM KAPRO_RH.FUNCIONARIO WHERE USERNAME = TRIM(USER)");
+  if (permite.IsNullOrEmpty() || permite.AsInteger() == 0) {
+    ui::MessageDlg("Usuário não possui permissão para excluir a Ocorrência !",
+                   ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    Abort();
+  }
+  if (!pagar::PermissaoOcorrencia(
+          conn_, Q_HistoricoOcorrencia.FieldByName("ID_OCORRENCIA_PAGAR").Value())) {
+    ui::MessageDlg("Operação não permitida! Usuário: \"" + UsuarioBanco(conn_) +
+                       "\", não tem permissão na Ocorrência à pagar.  Por favor, verifique!",
+                   ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    Abort();
+  }
+  GravaSePreciso();
+  F_Titulo_Pagar_Detalhe_Ocorrencia->ExcluiRegistro(Q_HistoricoOcorrencia);
+  RecarregaTitulo();
+  AbreSubTabelas();
+}
+
+void TF_Titulo_Pagar_Detalhe::B_AdicionaAnexosClick() {
+  GravaSePreciso();
+  TF_Titulo_Pagar_Detalhe_Anexos f(conn_, this);
+  f.Titulo = Chave();
+  f.ShowModal();
+  AbreSubTabelas();
+}
+
+void TF_Titulo_Pagar_Detalhe::B_ModificaAnexosClick() {
+  if (Q_TituloPagarAnexos.IsEmpty()) return;
+  TF_Titulo_Pagar_Detalhe_Anexos f(conn_, this);
+  f.Titulo = Chave();
+  f.Anexo = Num(Q_TituloPagarAnexos.FieldByName("ID_TITULO_PAGAR_ANEXOS"));
+  f.edtArquivo->SetText(Q_TituloPagarAnexos.FieldByName("NOME_ARQUIVO").AsString());
+  f.edtDescricao->SetText(Q_TituloPagarAnexos.FieldByName("DESCRICAO").AsString());
+  f.ShowModal();
+  AbreSubTabelas();
+}
+
+void TF_Titulo_Pagar_Detalhe::B_ExcluiAnexosClick() {
+  if (Q_TituloPagarAnexos.IsEmpty()) return;
+  if (ui::MessageDlg(IDS_0, ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  conn_.ExecSQL("DELETE FROM KAPRO_FIN.TITULO_PAGAR_ANEXOS WHERE ID_TITULO_PAGAR_ANEXOS = :ID",
+                {Q_TituloPagarAnexos.FieldByName("ID_TITULO_PAGAR_ANEXOS").Value()});
+  AbreSubTabelas();
+}
+
+void TF_Titulo_Pagar_Detalhe::AbreAnexoCorrente() {
+  if (Q_TituloPagarAnexos.IsEmpty() || Q_TituloPagarAnexos.FieldByName("NOME_ARQUIVO").IsNull())
+    return;
+  pagar::AbreAnexo(conn_, Num(Q_TituloPagarAnexos.FieldByName("ID_TITULO_PAGAR_ANEXOS")));
+}
+
+namespace {
+
+// The list created hidden, as the inbound invoice form drives it: the title opened by its key.
+const RegistraForm kDetalhe("TF_Titulo_Pagar_Detalhe", {"SEQUENCIAL_TITULO_PAGAR"},
+                            [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                              const double chave =
+                                  ArgumentoNumero(argumentos, "SEQUENCIAL_TITULO_PAGAR");
+                              TF_Titulo_Pagar lista(conn);
+                              lista.Filtro = pagar::Filtro();
+                              lista.Filtro.Chave = chave;
+                              lista.AbreTitulos();
+                              if (lista.Q_TituloPagar.IsEmpty())
+                                throw Exception("no payable title " + FormatFloat("0", chave) +
+                                                " among the titles the user may see");
+                              lista.B_AlteraClick();
+                            });
+const RegistraForm kLista("TF_Titulo_Pagar", {}, [](db::Connection& conn, const ArgumentosForm&) {
+  TF_Titulo_Pagar lista(conn);
+  lista.ShowModal();
+});
+
+}  // namespace
+
+void LigaFormsPagar() {
+  LigaFormsLimiteCredito();
+}
+
+}  // namespace kapro

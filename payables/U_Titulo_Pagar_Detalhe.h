@@ -1,0 +1,159 @@
+#pragma once
+// "Título Pagar Detalhe": one payable title, edited in place on the list's Q_TituloPagar, with
+// the tabs of its document, cost distribution, favoured party, payment modalities, payment
+// history, occurrences, attachments, inbound invoice and approval history; and the small
+// dialogs it opens (occurrence, attachment, cost share, installments, the modality stand-in).
+#include <QTabWidget>
+#include <map>
+#include <string>
+
+#include "framework/forms/C_DetailGrid2.h"
+#include "framework/forms/C_Global_Form.h"
+#include "platform/data/data_source.h"
+#include "platform/data/update_sql.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "platform/ui/grid.h"
+
+namespace kapro {
+
+class TF_Titulo_Pagar;
+class TF_Titulo_Pagar_Detalhe;
+
+// One new occurrence, bound to the detail form's occurrence data set.
+class TF_Titulo_Pagar_Detalhe_Ocorrencia : public TF_DetailGrid2 {
+ public:
+  TF_Titulo_Pagar_Detalhe_Ocorrencia(db::Connection& conn, TF_Titulo_Pagar_Detalhe& detalhe,
+                                     QWidget* owner);
+  ui::DBEdit *DBEdit_Data, *DBEdit1;
+  ui::DBText* DBText_Descricao;
+  ui::Edit* RadiveMaskEdit1;
+  ui::DBMemo* DBMemo_Observacao;
+  void FormShow() override;
+  // Leaving the occurrence type: permission, complement field and description.
+  void DBEdit1Exit();
+
+ private:
+  db::Connection& conn_;
+  TF_Titulo_Pagar_Detalhe& detalhe_;
+};
+
+// One attachment: the chosen file and its description.
+class TF_Titulo_Pagar_Detalhe_Anexos : public TF_Global_Form {
+ public:
+  TF_Titulo_Pagar_Detalhe_Anexos(db::Connection& conn, QWidget* owner);
+  ui::Edit* edtArquivo;
+  ui::Memo* edtDescricao;
+  ui::SpeedButton *B_Anexo, *B_Grava;
+  std::string arquivoAnexado;  // full path of the chosen file
+  double Titulo = 0;
+  double Anexo = 0;  // 0: a new attachment
+  bool Gravou = false;
+  void B_AnexoClick();
+  void B_GravaClick();
+
+ private:
+  db::Connection& conn_;
+};
+
+// One share of the cost distribution.
+class TF_Titulo_Pagar_Detalhe_Custo : public TF_DetailGrid2 {
+ public:
+  TF_Titulo_Pagar_Detalhe_Custo(TF_Titulo_Pagar_Detalhe& detalhe, QWidget* owner);
+  void B_GravaClick() override;
+};
+
+// "Gerar Parcelas Contas Pagar".
+class TF_GerarParcelasContasPagar : public TF_Global_Form {
+ public:
+  TF_GerarParcelasContasPagar(db::Connection& conn, QWidget* owner);
+  ui::Edit *Edit1, *Edit2, *cxDateEdit1, *EditEmpresaLocal, *cxDateEdit2;
+  ui::Label* Label7;
+  ui::RadioGroup *RadiveRadioGroup1, *cxRadioGroup1;
+  ui::SpeedButton* B_OK;
+  double Titulo = 0;
+  double v_new_sequencial = 0;
+  void B_OKClick();
+
+ private:
+  db::Connection& conn_;
+};
+
+// The payment modality form is built with the modality issue: until then this window says so
+// and holds the title and modality it was opened for.
+class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_Global_Form {
+ public:
+  TF_Titulo_Pagar_Detalhe_Modalidade(double titulo, const Variant& modalidade, QWidget* owner);
+  double Titulo;
+  Variant Modalidade;
+};
+
+class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
+ public:
+  TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo_Pagar& lista, QWidget* owner);
+  ~TF_Titulo_Pagar_Detalhe() override;
+
+  QTabWidget* PageControl1;
+  std::map<std::string, ui::DBEdit*> Edits;  // by column
+  ui::DBRadioGroup* RG_Origem;
+  ui::DBMemo *DBMemo_Observacao, *DBMemo_ObservacaoPagfor;
+  ui::SpeedButton* b_parcela;
+  ui::Label* L_ADistribuir;
+  ui::Button *b_adiciona, *b_modifica, *b_exclui;
+  ui::Button *SpeedButton1, *b_modifica_modalidade;
+  ui::Button *b_add_ocorrencia, *b_del_ocorrencia;
+  ui::Button *B_AdicionaAnexos, *B_ModificaAnexos, *B_ExcluiAnexos, *B_AbreAnexo;
+  ui::DBGrid *DBGrid_Custo, *DBGrid_Modalidade, *DBGrid_Baixa, *DBGrid4, *cxGridAnexos,
+      *DBGrid_NotaEntrada, *DBGrid_Aprovacao;
+
+  data::Query Q_Custo_Titulo_Pagar, Q_Titulo_Modalidade, Q_Baixa, Q_HistoricoOcorrencia,
+      Q_TituloPagarAnexos, Q_NotaEntrada, Q_HistoricoAprovacao;
+  data::UpdateSQL Upd_Custo, Upd_HistoricoOcorrencia;
+  data::DataSource DS_Custo_Titulo_Pagar{&Q_Custo_Titulo_Pagar},
+      DS_Titulo_Modalidade{&Q_Titulo_Modalidade}, DS_Baixa{&Q_Baixa},
+      DS_HistoricoOcorrencia{&Q_HistoricoOcorrencia}, DS_TituloPagarAnexos{&Q_TituloPagarAnexos},
+      DS_NotaEntrada{&Q_NotaEntrada}, DS_HistoricoAprovacao{&Q_HistoricoAprovacao};
+
+  TF_Titulo_Pagar_Detalhe_Ocorrencia* F_Titulo_Pagar_Detalhe_Ocorrencia;
+  TF_Titulo_Pagar_Detalhe_Custo* F_Titulo_Pagar_Detalhe_Custo;
+
+  bool AtivaOuDesativa = true;
+  bool v_nota_entrada_fechado = false;
+  int gerou_parcela = 0;
+
+  void FormShow() override;
+  void B_GravaClick() override;
+  // The distribution has rows.
+  bool TemDistribuicao();
+  double Chave();
+  // Focus the control of a column, when it can take it.
+  void FocaCampo(const std::string& coluna);
+  // Reopens the sub-tables of the current title.
+  void AbreSubTabelas();
+  // The row takes the stored title again (an occurrence may have changed it), in edit.
+  void RecarregaTitulo();
+  // Saves the title when it is new or changed, so its sub-rows never point to nothing.
+  void GravaSePreciso();
+  void b_parcelaClick();
+  void b_adicionaClick();
+  void b_modificaClick();
+  void b_excluiClick();
+  void SpeedButton1Click();
+  void b_add_ocorrenciaClick();
+  void b_del_ocorrenciaClick();
+  void B_AdicionaAnexosClick();
+  void B_ModificaAnexosClick();
+  void B_ExcluiAnexosClick();
+  void AbreAnexoCorrente();
+  // Leaving a value: fine and interest from their rates, the amount payable today.
+  void Calcula_Valor_Liquido();
+  void DBEdit1Exit();  // title number clean-up
+
+  TF_Titulo_Pagar& Lista() { return lista_; }
+
+ private:
+  db::Connection& conn_;
+  TF_Titulo_Pagar& lista_;
+};
+
+}  // namespace kapro

@@ -1,0 +1,153 @@
+#include "payables/anexos_titulo_pagar.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QString>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "core/kapro_util.h"
+#include "framework/db/helpers.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/environment.h"
+
+namespace kapro::pagar {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Minusculas(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::string LeArquivo(const std::string& caminho) {
+  std::ifstream in(caminho, std::ios::binary);
+  if (!in) throw Exception("Não foi possível ler o arquivo " + caminho);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void CriaPastaPrivada(const fs::path& pasta) {
+  fs::create_directories(pasta);
+  fs::permissions(pasta, fs::perms::owner_all, fs::perm_options::replace);
+}
+
+}  // namespace
+
+std::string NomeArquivoAnexo(const std::string& nome) {
+  // Only the last part of a stored path counts.
+  std::string base = nome;
+  const size_t barra = base.find_last_of("/\\");
+  if (barra != std::string::npos) base = base.substr(barra + 1);
+  const size_t ponto = base.rfind('.');
+  std::string extensao = ponto == std::string::npos ? "" : base.substr(ponto);
+  std::string resto = extensao.empty() ? base : SubstituiTexto(base, extensao, "");
+  auto limpa = [](std::string& s) {
+    for (char& c : s) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u < 32 || u == 127 || std::string(" \"%*,./:<>?\\|").find(c) != std::string::npos)
+        c = '_';
+    }
+  };
+  limpa(resto);
+  std::string ext = extensao.size() > 1 ? extensao.substr(1) : "";
+  limpa(ext);
+  if (resto.empty()) resto = "anexo";
+  return ext.empty() ? resto : resto + "." + ext;
+}
+
+bool AnexoExecutavel(const std::string& nome) {
+  static const char* const kExtensoes[] = {
+      "exe",  "com", "bat", "cmd", "msi", "scr", "pif",      "cpl",     "ps1",
+      "vbs",  "vbe", "js",  "jse", "wsf", "wsh", "hta",      "jar",     "sh",
+      "bash", "py",  "pl",  "rb",  "run", "bin", "appimage", "desktop", "lnk",
+      "url",  "reg", "dll", "so",  "deb", "rpm", "elf",      "command", "app"};
+  const size_t ponto = nome.rfind('.');
+  if (ponto == std::string::npos) return false;
+  const std::string ext = Minusculas(nome.substr(ponto + 1));
+  return std::any_of(std::begin(kExtensoes), std::end(kExtensoes),
+                     [&](const char* e) { return ext == e; });
+}
+
+std::string PastaAnexos() {
+  const fs::path pasta = fs::path(ui::Env().TempFolder()) /
+                         ("kapro-anexos-" + std::to_string(static_cast<long>(getuid())));
+  CriaPastaPrivada(pasta);
+  return pasta.string() + "/";
+}
+
+double GravaAnexo(db::Connection& conn, double titulo, const std::string& descricao,
+                  const std::string& caminho) {
+  const std::string bytes = LeArquivo(caminho);
+  const std::string nome = fs::path(caminho).filename().string();
+  db::Transaction tx(conn);
+  const double id = ProximoSequencial(conn, "KAPRO_FIN.SQ_TITULO_PAGAR_ANEXOS");
+  conn.ExecSQL(
+      "INSERT /*PRG #4044*/ INTO KAPRO_FIN.TITULO_PAGAR_ANEXOS (ID_TITULO_PAGAR_ANEXOS, "
+      "SEQUENCIAL_TITULO_PAGAR, DESCRICAO, NOME_ARQUIVO, ARQUIVO) VALUES (:ID, :T, :D, :N, :A)",
+      {Variant(id), Variant(titulo), Variant(descricao), Variant(nome), Variant(bytes)});
+  tx.Commit();
+  return id;
+}
+
+void AlteraAnexo(db::Connection& conn, double id, const std::string& descricao,
+                 const std::string& caminho) {
+  db::Transaction tx(conn);
+  conn.ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR_ANEXOS SET DESCRICAO = :D WHERE "
+      "ID_TITULO_PAGAR_ANEXOS = :ID",
+      {Variant(descricao), Variant(id)});
+  if (!caminho.empty())
+    conn.ExecSQL(
+        "UPDATE KAPRO_FIN.TITULO_PAGAR_ANEXOS SET NOME_ARQUIVO = :N, ARQUIVO = :A "
+        "WHERE ID_TITULO_PAGAR_ANEXOS = :ID",
+        {Variant(fs::path(caminho).filename().string()), Variant(LeArquivo(caminho)), Variant(id)});
+  tx.Commit();
+}
+
+std::string SalvaAnexo(db::Connection& conn, double id) {
+  auto st = conn.Prepare(
+      "SELECT NOME_ARQUIVO, ARQUIVO FROM KAPRO_FIN.TITULO_PAGAR_ANEXOS WHERE "
+      "ID_TITULO_PAGAR_ANEXOS = :ID_TITULO_PAGAR_ANEXOS");
+  st->SetParam("ID_TITULO_PAGAR_ANEXOS", Variant(id));
+  st->Execute();
+  if (!st->Next()) throw Exception("Anexo não encontrado.");
+  const std::string nome = NomeArquivoAnexo(st->AsString(0));
+  const std::string bytes = st->IsNull(1) ? std::string() : st->AsBlob(1);
+  st->Close();
+  // A folder per attachment keeps two files of the same name apart.
+  const fs::path pasta = fs::path(PastaAnexos()) / FormatFloat("0", id);
+  CriaPastaPrivada(pasta);
+  const fs::path destino = pasta / nome;
+  const fs::path temporario = pasta / (nome + ".tmp");
+  {
+    std::ofstream out(temporario, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw Exception("Não foi possível gravar o arquivo " + destino.string());
+  }
+  fs::permissions(temporario, fs::perms::owner_read | fs::perms::owner_write,
+                  fs::perm_options::replace);
+  fs::rename(temporario, destino);
+  return destino.string();
+}
+
+void AbreAnexo(db::Connection& conn, double id) {
+  const std::string arquivo = SalvaAnexo(conn, id);
+  if (AnexoExecutavel(arquivo)) {
+    ui::MessageDlg(
+        "O arquivo é um programa, script ou atalho e não será aberto. Foi salvo em: " + arquivo,
+        ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    return;
+  }
+  ui::Dialogs().OpenDocument(arquivo);
+}
+
+}  // namespace kapro::pagar

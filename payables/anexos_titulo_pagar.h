@@ -1,0 +1,38 @@
+#pragma once
+// Attachments of payable titles: the file's bytes live in KAPRO_FIN.TITULO_PAGAR_ANEXOS.ARQUIVO.
+// Opening one writes it to the user's private temporary folder under a safe name of its own
+// and hands it to the desktop; programs, scripts and links are saved there, never opened.
+#include <string>
+
+#include "platform/db/connection.h"
+
+namespace kapro::pagar {
+
+// The stored name made safe for a file: its extension (from the last ".") removed wherever it
+// stands, blanks, quotes, "%*,./:<>?\|" and control characters made "_", the extension put
+// back; a name left empty becomes "anexo".
+std::string NomeArquivoAnexo(const std::string& nome);
+
+// Programs, scripts and links, by extension: saved, not opened.
+bool AnexoExecutavel(const std::string& nome);
+
+// The user's private folder of opened attachments (created with owner-only rights).
+std::string PastaAnexos();
+
+// Stores a new attachment of the title with the bytes of `caminho`, row and content in one
+// transaction; returns its key. A file that cannot be read raises naming it.
+double GravaAnexo(db::Connection& conn, double titulo, const std::string& descricao,
+                  const std::string& caminho);
+// Replaces the description (and, when `caminho` is not empty, the file) of an attachment.
+void AlteraAnexo(db::Connection& conn, double id, const std::string& descricao,
+                 const std::string& caminho);
+
+// Writes attachment `id` to its own folder under PastaAnexos (an earlier copy is replaced)
+// and returns the file's path.
+std::string SalvaAnexo(db::Connection& conn, double id);
+
+// Saves attachment `id` and opens it with the desktop's program, or tells where a program,
+// script or link was saved.
+void AbreAnexo(db::Connection& conn, double id);
+
+}  // namespace kapro::pagar

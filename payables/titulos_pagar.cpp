@@ -1,0 +1,825 @@
+#include "payables/titulos_pagar.h"
+
+#include <QString>
+#include <algorithm>
+#include <cmath>
+
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "core/kapro_util.h"
+#include "framework/db/helpers.h"
+#include "framework/db/sql_text.h"
+
+namespace kapro::pagar {
+
+const NotaEntradaDoTitulo* NotaEntradaAberta = nullptr;
+
+const char* const kSqlTituloPagar =
+    "SELECT /*PRG #4043*/ X.* FROM (SELECT T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_EMPRESA,\n"
+    " T.CODIGO_EMPRESA_LOCAL, T.SEQUENCIAL_ESPECIE_TITULO, T.NUMERO_TITULO, "
+    "T.NUMERO_TITULO_BANCO,\n"
+    " T.CODIGO_FORNECEDOR, T.CODIGO_CLIENTE, T.CODIGO_FAVORECIDO, T.ID_CONTA_CORRENTE_ENTIDADE,\n"
+    " T.DATA_EMISSAO, T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO, T.VALOR, T.CODIGO_INDICE,\n"
+    " T.MULTA, T.MORA_DIARIA, T.JUROS_MULTA, T.JUROS_MORA, T.VALOR_JUROS, T.DESCONTO,\n"
+    " T.TIPO_DESCONTO, T.DATA_DESCONTO, T.DESCONTO_DIARIO, T.ABATIMENTO, T.DESPESAS,\n"
+    " T.TAXA_BOLETO, T.VALOR_CARTEIRA, T.ORIGEM, T.SEQUENCIAL_NOTA_ENTRADA, "
+    "T.CODIGO_OBJETO_CUSTO,\n"
+    " T.CODIGO_EMPENHO, T.CODIGO_BANCO, T.MODALIDADE_PAGAMENTO, T.TIPO_DOCUMENTO, T.ID_CONTRATO,\n"
+    " T.DATA_FECHAMENTO_CAMBIO, T.VALOR_FECHAMENTO_CAMBIO, T.DOCUMENTO, T.OBSERVACAO,\n"
+    " T.OBSERVACAO_PAGFOR, T.ID_ORDEM_VENDA, T.CODIGO_USUARIO, T.USUARIO_CRIACAO, T.DATA_CRIACAO,\n"
+    " T.SITUACAO_APROVACAO, T.DATA_BAIXA, T.VALOR_PAGO, T.PEDIDO_CHEQUE, T.CODIGO_ESPECIE,\n"
+    " CASE WHEN T.CODIGO_INDICE = CFG.MOEDA_NACIONAL THEN T.VALOR\n"
+    "  ELSE ROUND(T.VALOR * KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE), 2) END VALOR_TITULO,\n"
+    " CASE WHEN T.CODIGO_INDICE = CFG.MOEDA_NACIONAL THEN 1\n"
+    "  ELSE KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE) END VALOR_CAMBIO,\n"
+    " KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE) COTACAO_HOJE,\n"
+    " TO_CHAR(:HOJE, 'DD/MM/YYYY') || ' - ' ||\n"
+    "  TO_CHAR(KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE), 'FM9990D000') COTACAO_DIA,\n"
+    " KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE) "
+    "VALOR_LIQUIDO,\n"
+    " KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE)\n"
+    "  VALOR_ATUALIZADO,\n"
+    " KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR) VALOR_ABERTO,\n"
+    " T.VALOR VALOR_TOTAL,\n"
+    " NVL(C.CGC, F.CGC) CGC_FORNECEDOR,\n"
+    " NVL(C.RAZAO_SOCIAL, F.RAZAO_SOCIAL) RAZAO_SOCIAL_FORNECEDOR,\n"
+    " NVL(C.TIPO_PESSOA, F.TIPO_PESSOA) TIPO_PESSOA_FORNECEDOR,\n"
+    " F.RAZAO_SOCIAL FAVORECIDO, F.NOME_FANTASIA NOME_FANTASIA_FORNECEDOR,\n"
+    " F.CODIGO_BANCO CODIGO_BANCO_F, F.CODIGO_AGENCIA CODIGO_AGENCIA_F,\n"
+    " F.DIGITO_AGENCIA DIGITO_AGENCIA_F, F.CONTA_CORRENTE_FORNECEDOR CONTA_CORRENTE_F,\n"
+    " F.DIGITO_CONTA_CORRENTE DIGITO_CONTA_CORRENTE_F,\n"
+    " FAV.RAZAO_SOCIAL RAZAO_FAVORECIDO, FAV.CGC CGC_FAVORECIDO,\n"
+    " FAV.CODIGO_BANCO || '-' || BF.NOME BANCO_FAV,\n"
+    " FAV.CODIGO_AGENCIA || '-' || FAV.DIGITO_AGENCIA CODIGO_AGENCIA_FAV,\n"
+    " FAV.CONTA_CORRENTE_FORNECEDOR || '-' || FAV.DIGITO_CONTA_CORRENTE CONTA_CORRENTE_FAV,\n"
+    " E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, EL.RAZAO_SOCIAL RAZAO_SOCIAL_LOCAL,\n"
+    " ES.DESCRICAO DESCRICAO_ESPECIE_TITULO,\n"
+    " I.MASCARA, I.CIFRA, I.DESCRICAO DESCRICAO_INDICE, B.NOME NOME_BANCO,\n"
+    " DECODE(T.SITUACAO_APROVACAO, 'N', 'Pendente', 'V', 'Vistado', 'A', 'Aprovado',\n"
+    "  'R', 'Não Aprovado') SITUACAO,\n"
+    " (SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR_APROVACAO AP\n"
+    "  WHERE AP.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND AP.TIPO = 'A')\n"
+    "  EXISTE_APROVACAO,\n"
+    " (SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR_APROVACAO AP\n"
+    "  WHERE AP.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND AP.TIPO = 'V')\n"
+    "  EXISTE_VISTO,\n"
+    " CASE WHEN T.DATA_BAIXA IS NULL AND EXISTS (SELECT 1 FROM\n"
+    "  KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO IP WHERE IP.SEQUENCIAL_TITULO_PAGAR =\n"
+    "  T.SEQUENCIAL_TITULO_PAGAR AND IP.RETORNO IS NULL) THEN 1 ELSE 0 END RETORNO,\n"
+    " (SELECT CASE WHEN COUNT(DISTINCT NVL(M.DESCRICAO_MODALIDADE, M.MODALIDADE_PAGAMENTO)) > 1\n"
+    "  THEN 'DIVERSAS' ELSE MAX(NVL(M.DESCRICAO_MODALIDADE, M.MODALIDADE_PAGAMENTO)) END\n"
+    "  FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE M\n"
+    "  WHERE M.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)\n"
+    "  DESCRICAO_MODALIDADE_PAGAMENTO,\n"
+    " DECODE(T.TIPO_DESCONTO, 'P', '%', 'V', '$') DESC_TIPO_DESCONTO\n"
+    " FROM KAPRO_FIN.TITULO_PAGAR T\n"
+    " INNER JOIN KAPRO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE\n"
+    " INNER JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = T.CODIGO_EMPRESA\n"
+    " INNER JOIN KAPRO_FIS.EMPRESA EL ON EL.CODIGO_EMPRESA = T.CODIGO_EMPRESA_LOCAL\n"
+    " INNER JOIN KAPRO_FIN.ESPECIE_TITULO ES ON ES.CODIGO_ESPECIE = T.CODIGO_ESPECIE\n"
+    " LEFT JOIN KAPRO.CONFIG_KAPRO CFG ON 1 = 1\n"
+    " LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR\n"
+    " LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE\n"
+    " LEFT JOIN KAPRO_MAT.FORNECEDOR FAV ON FAV.CODIGO_FORNECEDOR = T.CODIGO_FAVORECIDO\n"
+    " LEFT JOIN KAPRO_FIN.BANCO BF ON BF.CODIGO_BANCO = FAV.CODIGO_BANCO\n"
+    " LEFT JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO\n"
+    " WHERE T.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS P)\n"
+    " AND T.CODIGO_EMPRESA_LOCAL IN (SELECT P.CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS P)\n"
+    "/*CRITERIO-U2(I)*/ AND EXISTS (SELECT 1 FROM KAPRO_FIN.ESPECIE_TITULO_USUARIO EU\n"
+    "  WHERE EU.SEQUENCIAL_ESPECIE_TITULO = ES.SEQUENCIAL_ESPECIE_TITULO\n"
+    "  AND EU.USUARIO = UPPER(:USUARIO)) /*CRITERIO-U2(F)*/\n"
+    "/*CRITERIO-00(I)*/ AND T.NUMERO_TITULO == :NUMERO_TITULO /*CRITERIO-00(F)*/\n"
+    "/*CRITERIO-01(I)*/ AND T.SEQUENCIAL_TITULO_PAGAR == :CHAVE /*CRITERIO-01(F)*/\n"
+    "/*CRITERIO-02(I)*/ AND T.CODIGO_ESPECIE == :CODIGO_ESPECIE /*CRITERIO-02(F)*/\n"
+    "/*CRITERIO-03(I)*/ AND T.NUMERO_TITULO_BANCO == :NUMERO_TITULO_BANCO /*CRITERIO-03(F)*/\n"
+    "/*CRITERIO-04(I)*/ AND F.RAZAO_SOCIAL == :FAVORECIDO /*CRITERIO-04(F)*/\n"
+    "/*CRITERIO-05(I)*/ AND F.NOME_FANTASIA == :NOME_FANTASIA /*CRITERIO-05(F)*/\n"
+    "/*CRITERIO-06(I)*/ AND T.DATA_EMISSAO == :DATA_EMISSAO /*CRITERIO-06(F)*/\n"
+    "/*CRITERIO-07(I)*/ AND T.DATA_VENCIMENTO == :DATA_VENCIMENTO /*CRITERIO-07(F)*/\n"
+    "/*CRITERIO-08(I)*/ AND T.DATA_BAIXA == :DATA_BAIXA /*CRITERIO-08(F)*/\n"
+    "/*CRITERIO-09(I)*/ AND T.VALOR == :VALOR /*CRITERIO-09(F)*/\n"
+    "/*CRITERIO-10(I)*/ AND TO_CHAR(T.CODIGO_FORNECEDOR) == :CODIGO_FORNECEDOR "
+    "/*CRITERIO-10(F)*/\n"
+    "/*CRITERIO-A(I)*/ AND T.DATA_BAIXA IS NULL /*CRITERIO-A(F)*/\n"
+    "/*CRITERIO-B(I)*/ AND T.DATA_VENCIMENTO >= :HOJE /*CRITERIO-B(F)*/\n"
+    "/*CRITERIO-C(I)*/ AND T.DATA_VENCIMENTO < :HOJE /*CRITERIO-C(F)*/\n"
+    "/*CRITERIO-D(I)*/ AND T.DATA_BAIXA > TO_DATE('01/01/1500', 'DD/MM/YYYY') "
+    "/*CRITERIO-D(F)*/\n"
+    "/*CRITERIO-F(I)*/ AND (T.DATA_VENCIMENTO >= :HOJE "
+    "OR T.DATA_BAIXA > TO_DATE('01/01/1500', 'DD/MM/YYYY')) /*CRITERIO-F(F)*/\n"
+    "/*CRITERIO-U(I)*/ AND T.USUARIO_CRIACAO = :USUARIO /*CRITERIO-U(F)*/\n"
+    "/*CRITERIO-E(I)*/ AND T.CODIGO_EMPRESA = :EMPRESA /*CRITERIO-E(F)*/\n"
+    "/*CRITERIO-R(I)*/ AND T.DATA_BAIXA IS NULL AND EXISTS (SELECT 1 FROM\n"
+    "  KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO IP WHERE IP.SEQUENCIAL_TITULO_PAGAR =\n"
+    "  T.SEQUENCIAL_TITULO_PAGAR AND IP.RETORNO IS NULL) /*CRITERIO-R(F)*/\n"
+    ") X\n"
+    "/* Clausula ORDER BY */ ORDER BY X.DATA_VENCIMENTO, X.SEQUENCIAL_TITULO_PAGAR";
+
+const std::vector<std::string> kCamposPesquisa = {"Numero_Titulo",    "Sequencial_Titulo_Pagar",
+                                                  "Codigo_Especie",   "Numero_Titulo_Banco",
+                                                  "Favorecido",       "Nome_Fantasia_Fornecedor",
+                                                  "Data_Emissao",     "Data_Vencimento",
+                                                  "Data_Baixa",       "Valor",
+                                                  "Código Fornecedor"};
+
+namespace {
+
+const char* const kParametros[] = {
+    "NUMERO_TITULO", "CHAVE",         "CODIGO_ESPECIE",   "NUMERO_TITULO_BANCO",
+    "FAVORECIDO",    "NOME_FANTASIA", "DATA_EMISSAO",     "DATA_VENCIMENTO",
+    "DATA_BAIXA",    "VALOR",         "CODIGO_FORNECEDOR"};
+
+bool CampoNumerico(int campo) {
+  return campo == 1 || (campo >= 6 && campo <= 9);
+}
+bool CampoData(int campo) {
+  return campo >= 6 && campo <= 8;
+}
+
+std::string Bloco(int campo) {
+  return "CRITERIO-" + FormatFloat("00", campo);
+}
+
+const std::vector<std::string> kTodosBlocos = [] {
+  std::vector<std::string> blocos;
+  for (int i = 0; i <= 10; ++i) blocos.push_back(Bloco(i));
+  for (const char* b : {"CRITERIO-A", "CRITERIO-B", "CRITERIO-C", "CRITERIO-D", "CRITERIO-E",
+                        "CRITERIO-U", "CRITERIO-U2", "CRITERIO-R", "CRITERIO-F"})
+    blocos.emplace_back(b);
+  return blocos;
+}();
+
+std::string AplicaCaixa(const std::string& texto, Caixa caixa) {
+  const QString q = QString::fromStdString(texto);
+  if (caixa == Caixa::Maiusculas) return q.toUpper().toStdString();
+  if (caixa == Caixa::Minusculas) return q.toLower().toStdString();
+  return texto;
+}
+
+double Num(const Variant& v) {
+  return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
+}
+double Num(const data::DataSet& q, const char* campo) {
+  return Num(q.FieldByName(campo).Value());
+}
+std::string Txt(const data::DataSet& q, const char* campo) {
+  return q.FieldByName(campo).AsString();
+}
+double Dia(const Variant& v) {
+  return std::floor(v.AsDateTime().Value);
+}
+double Centavos(double v) {
+  return std::round(v * 100.0) / 100.0;
+}
+
+Recusa Recusou(std::string mensagem, TipoRecusa tipo = TipoRecusa::Erro, std::string campo = "") {
+  Recusa r;
+  r.Mensagem = std::move(mensagem);
+  r.Tipo = tipo;
+  r.Campo = std::move(campo);
+  return r;
+}
+
+bool EmpresaPermitida(db::Connection& conn, const Variant& empresa) {
+  return !conn.SelectValue(
+                  "SELECT 1 FROM KAPRO.EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = :EMPRESA",
+                  {empresa})
+              .IsNullOrEmpty();
+}
+
+bool EspeciePermitida(db::Connection& conn, const Variant& especie) {
+  return !conn.SelectValue(
+                  "SELECT 1 FROM KAPRO_FIN.ESPECIE_TITULO_USUARIO WHERE "
+                  "SEQUENCIAL_ESPECIE_TITULO = :ESPECIE AND USUARIO = UPPER(TRIM(USER))",
+                  {especie})
+              .IsNullOrEmpty();
+}
+
+}  // namespace
+
+std::vector<std::string> OperadoresCampo(int campo) {
+  if (CampoNumerico(campo)) return {"=", "<", "<=", ">", ">=", "<>"};
+  return {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"};
+}
+
+bool SomenteTitulosProprios(db::Connection& conn) {
+  const Variant v = conn.SelectValue(
+      "SELECT VISUALIZAR_TITULO_PAGAR FROM KAPRO_RH.FUNCIONARIO WHERE USERNAME = TRIM(USER)");
+  return v.IsNullOrEmpty() || v.AsInteger() == 0;
+}
+
+void MontaCriterios(db::Connection& conn, data::Query& q, const std::string& original,
+                    const Filtro& f) {
+  q.SQL.SetText(original);
+  AtivaCriterioSQL(q, kTodosBlocos, false);
+  const TDateTime hoje(std::floor(DataServidor(conn).Value));
+  std::vector<std::string> ativos = {"CRITERIO-U2"};
+  if (SomenteTitulosProprios(conn)) ativos.emplace_back("CRITERIO-U");
+  if (f.Empresa != 0) ativos.emplace_back("CRITERIO-E");
+  if (f.RetornoPagfor) ativos.emplace_back("CRITERIO-R");
+  if (f.Chave != 0) {
+    ativos.emplace_back("CRITERIO-01");
+  } else {
+    const std::string flags =
+        std::string(f.Aberto ? "S" : "N") + (f.Liquidado ? "S" : "N") + (f.Vencido ? "S" : "N");
+    if (flags == "SNN") ativos.insert(ativos.end(), {"CRITERIO-A", "CRITERIO-B"});
+    if (flags == "SSN") ativos.emplace_back("CRITERIO-F");
+    if (flags == "SNS") ativos.emplace_back("CRITERIO-A");
+    if (flags == "NSN") ativos.emplace_back("CRITERIO-D");
+    if (flags == "NSS") ativos.emplace_back("CRITERIO-C");
+    if (flags == "NNS") ativos.insert(ativos.end(), {"CRITERIO-A", "CRITERIO-C"});
+  }
+  const std::string texto = RetiraEspacos(f.Texto);
+  const bool pesquisa = !texto.empty() && f.Campo >= 0 &&
+                        f.Campo < static_cast<int>(kCamposPesquisa.size()) &&
+                        !(f.Chave != 0 && f.Campo == 1);
+  if (pesquisa) ativos.push_back(Bloco(f.Campo));
+  AtivaCriterioSQL(q, ativos, true);
+  if (f.Chave != 0) TrocaOperadorCriterio(q, "CRITERIO-01", "=");
+  if (pesquisa) TrocaOperadorCriterio(q, Bloco(f.Campo), f.Operador);
+  q.ParamByName("HOJE").SetAsDateTime(hoje);
+  q.ParamByName("USUARIO").SetAsString(RetiraEspacos(UsuarioBanco(conn)));
+  if (f.Empresa != 0) q.ParamByName("EMPRESA").SetAsFloat(f.Empresa);
+  if (f.Chave != 0) q.ParamByName("CHAVE").SetAsFloat(f.Chave);
+  if (!pesquisa) return;
+  data::Param& p = q.ParamByName(kParametros[f.Campo]);
+  if (CampoData(f.Campo)) {
+    p.SetAsDateTime(StrToDate(texto));
+  } else if (CampoNumerico(f.Campo)) {
+    p.SetAsFloat(StrToFloat(texto));
+  } else {
+    std::string valor = AplicaCaixa(texto, f.CaixaTexto);
+    if (f.Operador == "Contendo") valor = "%" + valor + "%";
+    if (f.Operador == "Iniciado") valor += "%";
+    if (f.Operador == "Finalizado") valor = "%" + valor;
+    p.SetAsString(valor);
+  }
+}
+
+void ComandosGravacao(std::string& insere, std::string& altera, std::string& exclui) {
+  // Written by both statements; the update leaves the key, the creator and the invoice.
+  static const char* const kColunas[] = {"CODIGO_EMPENHO",
+                                         "CODIGO_FORNECEDOR",
+                                         "NUMERO_TITULO",
+                                         "SEQUENCIAL_ESPECIE_TITULO",
+                                         "CODIGO_ESPECIE",
+                                         "ORIGEM",
+                                         "CODIGO_EMPRESA",
+                                         "CODIGO_INDICE",
+                                         "CODIGO_OBJETO_CUSTO",
+                                         "CODIGO_BANCO",
+                                         "ID_CONTRATO",
+                                         "OBSERVACAO",
+                                         "CODIGO_EMPRESA_LOCAL",
+                                         "MODALIDADE_PAGAMENTO",
+                                         "TIPO_DOCUMENTO",
+                                         "DOCUMENTO",
+                                         "TIPO_DESCONTO",
+                                         "DATA_FECHAMENTO_CAMBIO",
+                                         "CODIGO_FAVORECIDO",
+                                         "OBSERVACAO_PAGFOR",
+                                         "ID_CONTA_CORRENTE_ENTIDADE",
+                                         "ID_ORDEM_VENDA",
+                                         "DESCONTO",
+                                         "VALOR",
+                                         "VALOR_CARTEIRA",
+                                         "TAXA_BOLETO"};
+  static const char* const kTruncadas[] = {"DATA_EMISSAO", "DATA_VENCIMENTO_ORIGINAL",
+                                           "DATA_VENCIMENTO", "DATA_DESCONTO"};
+  static const char* const kZeros[] = {"MULTA",      "MORA_DIARIA",     "ABATIMENTO",
+                                       "DESPESAS",   "DESCONTO_DIARIO", "JUROS_MULTA",
+                                       "JUROS_MORA", "VALOR_JUROS"};
+  std::string colunas, valores, sets;
+  auto junta = [&](const std::string& coluna, const std::string& valor) {
+    colunas += ", " + coluna;
+    valores += ", " + valor;
+    sets += std::string(sets.empty() ? "" : ", ") + coluna + " = " + valor;
+  };
+  for (const char* c : kColunas) junta(c, std::string(":") + c);
+  for (const char* c : kTruncadas) junta(c, std::string("TRUNC(:") + c + ")");
+  for (const char* c : kZeros) junta(c, std::string("NVL(:") + c + ", 0)");
+  junta("NUMERO_TITULO_BANCO", "NVL(:NUMERO_TITULO_BANCO, '.')");
+  // The columns the payment files read follow the title's own.
+  junta("VALOR_TITULO", ":VALOR");
+  junta("DATA_DESCONTO1", "TRUNC(:DATA_DESCONTO)");
+  junta("VALOR_MORA", "NVL(:VALOR_JUROS, 0)");
+  insere = "INSERT /*PRG #4043*/ INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR" + colunas +
+           ", CODIGO_CLIENTE, CODIGO_USUARIO, USUARIO_CRIACAO, SEQUENCIAL_NOTA_ENTRADA, "
+           "VALOR_FECHAMENTO_CAMBIO, DATA_CRIACAO, SITUACAO_APROVACAO) VALUES "
+           "(:SEQUENCIAL_TITULO_PAGAR" +
+           valores +
+           ", :CODIGO_CLIENTE, :CODIGO_USUARIO, :USUARIO_CRIACAO, :SEQUENCIAL_NOTA_ENTRADA, "
+           ":VALOR_FECHAMENTO_CAMBIO, SYSDATE, 'N')";
+  altera = "UPDATE /*PRG #4043*/ KAPRO_FIN.TITULO_PAGAR SET " + sets +
+           ", VALOR_FECHAMENTO_CAMBIO = NVL(:VALOR_FECHAMENTO_CAMBIO, 0)"
+           " WHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR";
+  exclui =
+      "DELETE /*PRG #4043*/ FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = "
+      ":OLD_SEQUENCIAL_TITULO_PAGAR";
+}
+
+void DefaultsNovoTitulo(db::Connection& conn, data::DataSet& q, double empresaLista,
+                        TDateTime hoje) {
+  auto poe = [&](const char* campo, const Variant& v) { q.FieldByName(campo).SetValue(v); };
+  poe("SEQUENCIAL_TITULO_PAGAR", Variant(ProximoSequencial(conn, "KAPRO_FIN.SQ_TITULO_PAGAR")));
+  const Variant sessao = EmpresaAtual(conn);
+  const Variant empresa = empresaLista != 0 ? Variant(empresaLista) : sessao;
+  poe("CODIGO_EMPRESA", empresa);
+  poe("RAZAO_SOCIAL_EMPRESA",
+      BuscaValorCampo(conn, "KAPRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", empresa));
+  Variant local = BuscaValorCampo(conn, "KAPRO_FIN.PARAMETROS", "CODIGO_EMPRESA_LOCAL_TIT_PAGAR",
+                                  "CODIGO_EMPRESA", "", sessao);
+  if (local.IsNullOrEmpty()) local = sessao;
+  poe("CODIGO_EMPRESA_LOCAL", local);
+  poe("RAZAO_SOCIAL_LOCAL",
+      BuscaValorCampo(conn, "KAPRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", local));
+  poe("CODIGO_USUARIO", Variant(static_cast<double>(CodigoUsuarioBanco(conn))));
+  poe("ORIGEM", Variant("D"));
+  poe("USUARIO_CRIACAO", Variant(UsuarioBanco(conn)));
+  poe("MODALIDADE_PAGAMENTO", Variant("00"));
+  for (const char* c :
+       {"VALOR", "VALOR_PAGO", "VALOR_LIQUIDO", "DESPESAS", "ABATIMENTO", "DESCONTO", "MULTA",
+        "MORA_DIARIA", "JUROS_MULTA", "JUROS_MORA", "DESCONTO_DIARIO", "VALOR_JUROS",
+        "VALOR_CARTEIRA", "TAXA_BOLETO", "VALOR_FECHAMENTO_CAMBIO"})
+    poe(c, Variant(0.0));
+  poe("TIPO_DESCONTO", Variant("P"));
+  poe("DESC_TIPO_DESCONTO", Variant("%"));
+  // The first species permitted to the user: "DUP", then "TIT", then any other.
+  auto st = conn.Prepare(
+      "SELECT E.SEQUENCIAL_ESPECIE_TITULO, E.CODIGO_ESPECIE, E.DESCRICAO "
+      "FROM KAPRO_FIN.ESPECIE_TITULO E INNER JOIN KAPRO_FIN.ESPECIE_TITULO_USUARIO U "
+      "ON U.SEQUENCIAL_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO "
+      "WHERE U.USUARIO = UPPER(TRIM(USER)) ORDER BY CASE E.CODIGO_ESPECIE WHEN 'DUP' THEN 0 "
+      "WHEN 'TIT' THEN 1 ELSE 2 END, E.CODIGO_ESPECIE");
+  st->Execute();
+  if (st->Next()) {
+    poe("SEQUENCIAL_ESPECIE_TITULO", st->Value(0));
+    poe("CODIGO_ESPECIE", st->Value(1));
+    poe("DESCRICAO_ESPECIE_TITULO", st->Value(2));
+  } else {
+    poe("SEQUENCIAL_ESPECIE_TITULO", Variant(0.0));
+  }
+  st->Close();
+  const Variant indice =
+      BuscaValorCampo(conn, "KAPRO_FIS.EMPRESA", "CODIGO_INDICE", "CODIGO_EMPRESA", "", empresa);
+  poe("CODIGO_INDICE", indice);
+  poe("DESCRICAO_INDICE",
+      BuscaValorCampo(conn, "KAPRO_FIN.INDICE", "DESCRICAO", "CODIGO_INDICE", "", indice));
+  poe("CIFRA", BuscaValorCampo(conn, "KAPRO_FIN.INDICE", "CIFRA", "CODIGO_INDICE", "", indice));
+  if (const NotaEntradaDoTitulo* nota = NotaEntradaAberta) {
+    poe("SEQUENCIAL_NOTA_ENTRADA", nota->Sequencial);
+    poe("CODIGO_EMPRESA", nota->Empresa);
+    if (!nota->Fornecedor.IsNullOrEmpty())
+      poe("CODIGO_FORNECEDOR", nota->Fornecedor);
+    else
+      poe("CODIGO_FORNECEDOR", nota->Cliente);
+    poe("ORIGEM", Variant("M"));
+    poe("VALOR", nota->ValorTotal);
+    poe("NUMERO_TITULO", Variant(nota->Numero.AsString()));
+    poe("NUMERO_TITULO_BANCO", Variant(SoNumeros(nota->Numero.AsString())));
+    poe("RAZAO_SOCIAL_FORNECEDOR",
+        BuscaValorCampo(conn, "KAPRO_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "",
+                        q.FieldByName("CODIGO_FORNECEDOR").Value()));
+  }
+  poe("DATA_EMISSAO", Variant(TDateTime(std::floor(hoje.Value))));
+}
+
+int DiasEmissaoTituloAvulso(db::Connection& conn) {
+  const Variant v = conn.SelectValue(
+      "SELECT VALOR_N FROM KAPRO_FIS.PARAMETRO_CONTABIL WHERE NOME = "
+      "'p$dias_emissao_titulo_avulso'");
+  return v.IsNullOrEmpty() ? 0 : static_cast<int>(v.AsInteger());
+}
+
+double AbatimentoOcorrencias(db::Connection& conn, const Variant& chave) {
+  auto st = conn.Prepare(
+      "SELECT H.COMPLEMENTO FROM KAPRO_FIN.HISTORICO_OCORRENCIA H INNER JOIN "
+      "KAPRO_FIN.OCORRENCIA_PAGAR O ON O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR "
+      "WHERE H.SEQUENCIAL_TITULO_PAGAR = :T AND O.TIPO_COMPLEMENTO = 'N' AND "
+      "O.CAMPO_MODIFICACAO = 'A' AND O.TIPO_MODIFICACAO = 'A' AND O.ATUALIZA_TITULO = 1");
+  st->SetParam("T", chave);
+  st->Execute();
+  double soma = 0;
+  while (st->Next()) {
+    double v = 0;
+    if (TryStrToFloat(st->AsString(0), v)) soma += v;
+  }
+  return Centavos(soma);
+}
+
+Recusa VerificaGravacao(db::Connection& conn, data::DataSet& q, const ContextoGravacao& ctx) {
+  using T = TipoRecusa;
+  if (Txt(q, "MODALIDADE_PAGAMENTO").empty())
+    q.FieldByName("MODALIDADE_PAGAMENTO").SetValue(Variant("00"));
+  const Variant fornecedor = q.FieldByName("CODIGO_FORNECEDOR").Value();
+  const Variant razao =
+      !q.FieldByName("CODIGO_CLIENTE").IsNull()
+          ? BuscaValorCampo(conn, "KAPRO_FIN.CLIENTE", "RAZAO_SOCIAL", "CODIGO_CLIENTE", "",
+                            q.FieldByName("CODIGO_CLIENTE").Value())
+          : BuscaValorCampo(conn, "KAPRO_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "",
+                            fornecedor);
+  if (!razao.IsNullOrEmpty()) q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetValue(razao);
+  if (Txt(q, "RAZAO_SOCIAL_FORNECEDOR").empty() || fornecedor.IsNullOrEmpty())
+    return Recusou("Fornecedor inexistente ou inativo!", T::Erro, "CODIGO_FORNECEDOR");
+  q.FieldByName("SEQUENCIAL_ESPECIE_TITULO")
+      .SetValue(BuscaValorCampo(conn, "KAPRO_FIN.ESPECIE_TITULO", "SEQUENCIAL_ESPECIE_TITULO",
+                                "CODIGO_ESPECIE", "", q.FieldByName("CODIGO_ESPECIE").Value()));
+  if (ctx.TemDistribuicao) {
+    const Variant limite =
+        BuscaValorCampo(conn, "KAPRO_FIN.PARAMETROS", "DIAS_VENCIMENTO_FUTURO_PAGAR",
+                        "CODIGO_EMPRESA", "", q.FieldByName("CODIGO_EMPRESA_LOCAL").Value());
+    if (Num(limite) > 0 && !q.FieldByName("DATA_EMISSAO").IsNull() &&
+        !q.FieldByName("DATA_VENCIMENTO").IsNull() &&
+        Dia(q.FieldByName("DATA_VENCIMENTO").Value()) - Dia(q.FieldByName("DATA_EMISSAO").Value()) >
+            Num(limite))
+      return Recusou("Data vencimento maior que " + FormatFloat("0", Num(limite)) + " dias!",
+                     T::Informacao, "DATA_VENCIMENTO");
+  }
+  if (q.FieldByName("CODIGO_CLIENTE").IsNull()) {
+    auto st = conn.Prepare(
+        "SELECT SITUACAO, ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :F");
+    st->SetParam("F", fornecedor);
+    st->Execute();
+    if (st->Next()) {
+      if (st->AsString(0) == "I")
+        return Recusou("ATENÇÃO: Este fornecedor está inativo !", T::Erro, "CODIGO_FORNECEDOR");
+      if (!st->Value(1).IsNullOrEmpty() && EntidadeAtiva(conn, st->Value(1).AsFloat()) == 0)
+        return Recusou(
+            "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
+            "Entidades! ",
+            T::Erro, "CODIGO_FORNECEDOR");
+    }
+  }
+  if (Txt(q, "ORIGEM") == "T" && Num(q, "ID_CONTRATO") == 0)
+    return Recusou("É necessário informar o contrato !", T::Aviso, "ID_CONTRATO");
+  const double abatimento =
+      AbatimentoOcorrencias(conn, q.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+  if (Num(q, "ABATIMENTO") != abatimento) q.FieldByName("ABATIMENTO").SetAsFloat(abatimento);
+  if (!EmpresaPermitida(conn, q.FieldByName("CODIGO_EMPRESA").Value()))
+    return Recusou("Empresa não permitida para este usuário! ", T::Erro, "CODIGO_EMPRESA");
+  if (!EmpresaPermitida(conn, q.FieldByName("CODIGO_EMPRESA_LOCAL").Value()))
+    return Recusou("Local de Cobrança não permitido para este usuário! ", T::Erro,
+                   "CODIGO_EMPRESA_LOCAL");
+  if (Num(q, "DESCONTO") != 0 && q.FieldByName("DATA_DESCONTO").IsNull())
+    return Recusou(
+        "Foi informado Desconto para este Título mas não foi informado a Data Limite do "
+        "Desconto. Por favor, verifique!",
+        T::Erro, "DATA_DESCONTO");
+  if (!EspeciePermitida(conn, q.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value()))
+    return Recusou("Espécie de título não permitida para o usuário! Por favor, verifique!", T::Erro,
+                   "CODIGO_ESPECIE");
+  q.FieldByName("TIPO_DESCONTO").SetValue(Variant(Txt(q, "DESC_TIPO_DESCONTO") == "%" ? "P" : "V"));
+  if (ctx.EmissaoEditavel) {
+    const int d = DiasEmissaoTituloAvulso(conn);
+    const double hoje = std::floor(ctx.Hoje.Value);
+    const double emissao =
+        q.FieldByName("DATA_EMISSAO").IsNull() ? -1e9 : Dia(q.FieldByName("DATA_EMISSAO").Value());
+    if (emissao < hoje - d || emissao > hoje)
+      return Recusou("Data de Emissão não permitida!\r Informe uma data entre " +
+                         FormatDateTime("dd/mm/yyyy", TDateTime(hoje - d)) + " e " +
+                         FormatDateTime("dd/mm/yyyy", TDateTime(hoje)),
+                     T::Atencao, "DATA_EMISSAO");
+  }
+  if (Num(q, "CODIGO_FAVORECIDO") <= 0) q.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").Clear();
+  if (q.State() == data::DataSetState::Edit) {
+    const Variant antes = q.FieldByName("CODIGO_FAVORECIDO").OldValue();
+    const bool mudou = !(Num(antes) <= 0 && Num(q, "CODIGO_FAVORECIDO") <= 0) &&
+                       Num(antes) != Num(q, "CODIGO_FAVORECIDO");
+    if (mudou && Num(LeConfiguracao(conn, "APROVACAO_PAGAMENTO")) == 1) {
+      const Variant aprovado = conn.SelectValue(
+          "SELECT 1 FROM KAPRO_FIN.TITULO_PAGAR T INNER JOIN KAPRO_FIN.ESPECIE_TITULO E "
+          "ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO WHERE "
+          "T.SEQUENCIAL_TITULO_PAGAR = :T AND T.SITUACAO_APROVACAO = 'A' AND "
+          "E.NECESSITA_APROVACAO = 1",
+          {q.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()});
+      if (!aprovado.IsNullOrEmpty())
+        return Recusou(
+            "Atenção! O Favorecido não pode ser alterado com o Título Aprovado, caso necessário "
+            "desfaça o processo de aprovação!",
+            T::Erro, "CODIGO_FAVORECIDO");
+    }
+  }
+  return {};
+}
+
+Recusa VerificaExclusao(db::Connection& conn, const data::DataSet& q, bool origemOculta) {
+  using T = TipoRecusa;
+  const std::string origem = Txt(q, "ORIGEM");
+  if (!origemOculta && (origem == "M" || origem == "T" || origem == "A" || origem == "O"))
+    return Recusou(
+        "Atenção! Só é permitido excluir Títulos de Origem Notas de Entrada, Contratos, "
+        "Adiantamentos e Conversão por suas respectivas Telas!",
+        T::Informacao);
+  if (Num(LeConfiguracao(conn, "APROVACAO_PAGAMENTO")) != 1) return {};
+  const Variant chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value();
+  auto conta = [&](const char* tipo) {
+    return Num(
+        conn.SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR_APROVACAO WHERE "
+                         "SEQUENCIAL_TITULO_PAGAR = :T AND TIPO = :TIPO",
+                         {chave, Variant(tipo)}));
+  };
+  if (conta("A") > 0)
+    return Recusou("Atenção! Não é permitido excluir um título já aprovado!", T::Informacao);
+  if (conta("V") > 0)
+    return Recusou("Atenção! Não é permitido excluir um título já vistado!", T::Informacao);
+  if (conta("R") > 0)
+    return Recusou("Atenção! Não é permitido excluir um título reprovado!", T::Informacao);
+  return {};
+}
+
+double CalculaValorPagarHoje(const ValoresTitulo& v, TDateTime hojeData) {
+  if (!v.DataBaixa.IsNullOrEmpty()) return 0;
+  const double hoje = std::floor(hojeData.Value);
+  const double base = v.Valor - (v.Abatimento > 0 ? v.Abatimento : 0);
+  // A title without an original due date counts from its due date.
+  const Variant& origem =
+      !v.VencimentoOriginal.IsNullOrEmpty() ? v.VencimentoOriginal : v.Vencimento;
+  double d = origem.IsNullOrEmpty() ? hoje : Dia(origem);
+  const double original = d;
+  // Monday after a weekend due date: no delay.
+  const auto semana = [](double dia) { return (static_cast<long long>(dia) + 6) % 7; };  // 0 Sunday
+  if (semana(hoje) == 1) {
+    if (semana(d) == 6) d += 2;
+    if (semana(d) == 0) d += 1;
+  }
+  const double multa = hoje > d && v.Multa > 0 ? v.Multa : 0;
+  const double juros = hoje > d && v.MoraDiaria > 0 ? (hoje - d) * v.MoraDiaria : 0;
+  const double fixo = v.ValorJuros > 0 ? v.ValorJuros : 0;
+  double desconto = 0;
+  if (!v.DataDesconto.IsNullOrEmpty() && hoje <= Dia(v.DataDesconto) && v.Desconto > 0)
+    desconto = v.DescontoPercentual ? v.Desconto / 100 * v.Valor : v.Desconto;
+  const double diario =
+      original > hoje && v.DescontoDiario > 0 ? v.DescontoDiario * (original - hoje) : 0;
+  const double bruto = base + multa + juros + fixo;
+  double r;
+  if (v.Abatimento <= 0)
+    r = bruto - desconto - diario;
+  else
+    r = desconto > 0 ? bruto - desconto : bruto - diario;
+  return r + v.TaxaBoleto;
+}
+
+double MultaDaTaxa(double valor, double taxa) {
+  return valor * taxa / 100;
+}
+
+std::string LimpaNumeroTitulo(const std::string& numero) {
+  QString s = QString::fromStdString(numero);
+  QString r;
+  const QString ponto = QString::fromUtf8("$@^~ª´º`");
+  struct Troca {
+    const char* de;
+    char para;
+  };
+  static const Troca kTrocas[] = {{"ÀÁÂÃÄ", 'A'}, {"ÈÉÊË", 'E'},  {"ÌÍÎÏ", 'I'}, {"ÒÓÔÕÖ", 'O'},
+                                  {"ÙÚÛÜ", 'U'},  {"àáâãä", 'a'}, {"èéêë", 'e'}, {"ìíîï", 'i'},
+                                  {"òóôõö", 'o'}, {"ùúûü", 'u'}};
+  for (const QChar c : s) {
+    if (ponto.contains(c)) {
+      r += '.';
+      continue;
+    }
+    QChar novo = c;
+    for (const Troca& t : kTrocas)
+      if (QString::fromUtf8(t.de).contains(c)) novo = QChar(t.para);
+    r += novo;
+  }
+  return r.toStdString();
+}
+
+std::string NumeroParcela(const std::string& numero, int i) {
+  const std::string n = SubstituiTexto(numero, "/", "-");
+  const size_t primeiro = n.find('-');
+  std::string prefixo, contador, sufixo;
+  if (primeiro == std::string::npos) {
+    contador = n;
+  } else {
+    prefixo = n.substr(0, primeiro);
+    const size_t segundo = n.find('-', primeiro + 1);
+    if (segundo == std::string::npos) {
+      contador = n.substr(primeiro + 1);
+    } else {
+      contador = n.substr(primeiro + 1, segundo - primeiro - 1);
+      sufixo = n.substr(segundo + 1);
+    }
+  }
+  contador = RetiraEspacos(contador);
+  if (contador.empty()) contador = "1";
+  double c = 0;
+  const bool inteiro = TryStrToFloat(contador, c) && c == std::floor(c) &&
+                       contador.find_first_not_of("0123456789") == std::string::npos;
+  const long long proximo = inteiro ? static_cast<long long>(c) + i : i;
+  std::string r = prefixo + "-" + std::to_string(proximo);
+  if (!sufixo.empty()) r += "/" + sufixo;
+  return r;
+}
+
+void CopiaCustoTituloPagar(db::Connection& conn, double valor, double destino, double origem) {
+  if (!conn.SelectValue("SELECT 1 FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE "
+                        "SEQUENCIAL_TITULO_PAGAR = :T",
+                        {Variant(destino)})
+           .IsNullOrEmpty())
+    return;
+  struct Cota {
+    Variant objeto, empenho, origem, historico, codigoHistorico, observacao;
+    double valor;
+  };
+  std::vector<Cota> cotas;
+  auto st = conn.Prepare(
+      "SELECT CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, ORIGEM, ID_HISTORICO, CODIGO_HISTORICO, "
+      "OBSERVACAO, VALOR FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T "
+      "ORDER BY ID_CUSTO_TITULO_PAGAR");
+  st->SetParam("T", Variant(origem));
+  st->Execute();
+  double soma = 0;
+  while (st->Next()) {
+    cotas.push_back({st->Value(0), st->Value(1), st->Value(2), st->Value(3), st->Value(4),
+                     st->Value(5), Num(st->Value(6))});
+    soma += cotas.back().valor;
+  }
+  st->Close();
+  if (cotas.empty()) return;
+  // Each share keeps its part of the whole; rounding is left to the last one.
+  double distribuido = 0;
+  for (size_t i = 0; i < cotas.size(); ++i) {
+    double v;
+    if (i + 1 == cotas.size())
+      v = Centavos(valor - distribuido);
+    else
+      v = soma != 0 ? Centavos(cotas[i].valor * valor / soma) : cotas[i].valor;
+    distribuido += v;
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
+        "CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM, ID_HISTORICO, CODIGO_HISTORICO, "
+        "OBSERVACAO) VALUES (KAPRO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :T, :O, :E, :V, :OR, :H, "
+        ":CH, :OBS)",
+        {Variant(destino), cotas[i].objeto, cotas[i].empenho, Variant(v), cotas[i].origem,
+         cotas[i].historico, cotas[i].codigoHistorico, cotas[i].observacao});
+  }
+}
+
+Recusa VerificaRateio(db::Connection& conn, double chave, const std::string& especie,
+                      double valor) {
+  if (valor == 0) return {};
+  if (Num(BuscaValorCampo(conn, "KAPRO_FIN.ESPECIE_TITULO", "OBRIGATORIO_RATEIO_CUSTO_PAGAR",
+                          "CODIGO_ESPECIE", "", Variant(especie))) != 1)
+    return {};
+  const double soma = Num(conn.SelectValue(
+      "SELECT SUM(VALOR) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+      {Variant(chave)}));
+  const std::string s = FormatFloat("##,###,###,##0.00", soma);
+  const std::string v = FormatFloat("##,###,###,##0.00", valor);
+  if (s == v) return {};
+  return Recusou("O total do rateio custo ( " + s + " ) não confere com o \nvalor do título ( " +
+                 v + " ) !");
+}
+
+ResultadoParcelas GeraParcelas(db::Connection& conn, const PedidoParcelas& p) {
+  ResultadoParcelas r;
+  auto st = conn.Prepare(
+      "SELECT NUMERO_TITULO, VALOR, ORIGEM, CODIGO_EMPRESA, SEQUENCIAL_ESPECIE_TITULO, "
+      "CODIGO_FORNECEDOR, SEQUENCIAL_NOTA_ENTRADA, CODIGO_ESPECIE FROM KAPRO_FIN.TITULO_PAGAR "
+      "WHERE SEQUENCIAL_TITULO_PAGAR = :T");
+  st->SetParam("T", Variant(p.Origem));
+  st->Execute();
+  if (!st->Next()) throw Exception("Título a pagar não encontrado.");
+  const std::string numero = st->AsString(0);
+  const double valor = Num(st->Value(1));
+  const std::string origemTitulo = st->AsString(2);
+  const Variant empresa = st->Value(3), especie = st->Value(4), fornecedor = st->Value(5),
+                nota = st->Value(6), codigoEspecie = st->Value(7);
+  st->Close();
+  if (p.Previsao) {
+    if (p.EmpresaLocal.IsNullOrEmpty())
+      return {{}, Recusou("É necessário informar a Empresa Local!  ")};
+    if (p.Emissao.IsNullOrEmpty()) return {{}, Recusou("É necessário informar data de Emissão!  ")};
+  }
+  if (Recusa rateio = VerificaRateio(conn, p.Origem, codigoEspecie.AsString(), valor))
+    return {{}, rateio};
+  const std::string origem = p.Previsao ? "P" : origemTitulo;
+  db::Transaction tx(conn);
+  double vencimento = std::floor(p.DataBase.Value);
+  for (int i = 1; i <= p.Quantidade; ++i) {
+    if (p.Modo == ModoVencimento::ProjecaoDias) vencimento += p.Dias;
+    if (p.Modo == ModoVencimento::DiaFixo) vencimento = std::floor(IncMonth(p.DataBase, i).Value);
+    double valorParcela = valor;
+    if (i == p.Quantidade && origem != "P" && !nota.IsNullOrEmpty()) {
+      const double resto = Num(conn.SelectValue(
+          "SELECT N.VALOR_TOTAL - (SELECT NVL(SUM(T.VALOR), 0) FROM KAPRO_FIN.TITULO_PAGAR T "
+          "WHERE T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) FROM "
+          "KAPRO_MAT.NOTA_ENTRADA N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :N",
+          {nota}));
+      if (Centavos(resto) > 0) valorParcela = Centavos(resto);
+    }
+    const std::string novoNumero = NumeroParcela(numero, i);
+    if (!conn.SelectValue("SELECT 1 FROM KAPRO_FIN.TITULO_PAGAR WHERE NUMERO_TITULO = :N AND "
+                          "CODIGO_EMPRESA = :E AND SEQUENCIAL_ESPECIE_TITULO = :S AND "
+                          "CODIGO_FORNECEDOR = :F",
+                          {Variant(novoNumero), empresa, especie, fornecedor})
+             .IsNullOrEmpty())
+      return {{},
+              Recusou("Operação não permitida! Já existe um título a pagar com este mesmo "
+                      "número, fornecedor, espécie e empresa!",
+                      TipoRecusa::Aviso)};
+    const double chave = ProximoSequencial(conn, "KAPRO_FIN.SQ_TITULO_PAGAR");
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, DATA_EMISSAO, "
+        "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, VALOR_TITULO, NUMERO_TITULO, ORIGEM, "
+        "CODIGO_USUARIO, USUARIO_CRIACAO, CODIGO_EMPRESA_LOCAL, CODIGO_EMPENHO, CODIGO_FORNECEDOR, "
+        "CODIGO_CLIENTE, MULTA, MORA_DIARIA, DESCONTO, TIPO_DESCONTO, DATA_DESCONTO, "
+        "DATA_DESCONTO1, SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, ABATIMENTO, DESPESAS, "
+        "CODIGO_EMPRESA, CODIGO_INDICE, NUMERO_TITULO_BANCO, CODIGO_OBJETO_CUSTO, CODIGO_BANCO, "
+        "DESCONTO_DIARIO, SEQUENCIAL_NOTA_ENTRADA, JUROS_MULTA, JUROS_MORA, ID_CONTRATO, "
+        "VALOR_JUROS, VALOR_MORA, OBSERVACAO, MODALIDADE_PAGAMENTO, TIPO_DOCUMENTO, DATA_CRIACAO, "
+        "SITUACAO_APROVACAO) SELECT :CHAVE, CASE WHEN :ORIGEM = 'P' THEN TRUNC(:EMISSAO) ELSE "
+        "DATA_EMISSAO END, :VENC, :VENC, :VALOR, :VALOR, :NUMERO, :ORIGEM, UID, USER, "
+        "CASE WHEN :ORIGEM = 'P' THEN :LOCAL ELSE CODIGO_EMPRESA_LOCAL END, CODIGO_EMPENHO, "
+        "CODIGO_FORNECEDOR, CODIGO_CLIENTE, MULTA, MORA_DIARIA, DESCONTO, TIPO_DESCONTO, "
+        "DATA_DESCONTO, DATA_DESCONTO1, SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, ABATIMENTO, "
+        "DESPESAS, CODIGO_EMPRESA, CODIGO_INDICE, NUMERO_TITULO_BANCO, CODIGO_OBJETO_CUSTO, "
+        "CODIGO_BANCO, DESCONTO_DIARIO, SEQUENCIAL_NOTA_ENTRADA, JUROS_MULTA, JUROS_MORA, "
+        "ID_CONTRATO, VALOR_JUROS, VALOR_MORA, OBSERVACAO, MODALIDADE_PAGAMENTO, TIPO_DOCUMENTO, "
+        "SYSDATE, 'N' FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :ORIGEM_T",
+        {Variant(chave), Variant(origem), p.Emissao.IsNullOrEmpty() ? Variant::Null() : p.Emissao,
+         Variant(TDateTime(vencimento)), Variant(valorParcela), Variant(novoNumero),
+         p.EmpresaLocal.IsNullOrEmpty() ? Variant::Null() : p.EmpresaLocal, Variant(p.Origem)});
+    CopiaCustoTituloPagar(conn, valorParcela, chave, p.Origem);
+    r.Chaves.push_back(chave);
+  }
+  tx.Commit();
+  return r;
+}
+
+Complemento ConfiguraComplemento(const Variant& complemento, const std::string& tipo,
+                                 const std::string& campo, const Variant& numeroTitulo,
+                                 const Variant& numeroBanco) {
+  Complemento c;
+  if (Num(complemento) != 1 || tipo == "V") {
+    c.Habilitado = false;
+    c.Valor = Variant(".");
+    return c;
+  }
+  if (tipo == "D") c.Mascara = "!99/99/0000;0;";
+  if (tipo == "C") {
+    if (campo == "U") c.Valor = numeroTitulo;
+    if (campo == "R") c.Valor = numeroBanco;
+    if (campo == "G") {
+      c.Habilitado = false;
+      c.Valor = Variant(".");
+    }
+  }
+  return c;
+}
+
+bool PermissaoOcorrencia(db::Connection& conn, const Variant& id) {
+  return Num(conn.SelectValue("SELECT KAPRO_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO(:ID) "
+                              "FROM DUAL",
+                              {id})) != 0;
+}
+
+std::string MensagemSemPermissaoOcorrencia(const std::string& usuario,
+                                           const std::string& descricao) {
+  return "Operação não permitida! Usuário: \"" + usuario +
+         "\", não tem permissão na oocorrencia a pagar: \"" + descricao +
+         "\".  Por favor, verifique!";
+}
+
+Recusa VerificaOcorrencia(db::Connection& conn, const data::DataSet& o) {
+  const Variant id = o.FieldByName("ID_OCORRENCIA_PAGAR").Value();
+  const Variant descricao = BuscaValorCampo(conn, "KAPRO_FIN.OCORRENCIA_PAGAR", "DESCRICAO",
+                                            "ID_OCORRENCIA_PAGAR", "", id);
+  if (!descricao.IsNullOrEmpty() && !PermissaoOcorrencia(conn, id))
+    return Recusou(MensagemSemPermissaoOcorrencia(UsuarioBanco(conn), descricao.AsString()),
+                   TipoRecusa::Erro, "ID_OCORRENCIA_PAGAR");
+  if (o.FieldByName("COMPLEMENTO").AsString().empty())
+    return Recusou("Por Favor informe o Complemento!", TipoRecusa::Aviso, "ID_OCORRENCIA_PAGAR");
+  return {};
+}
+
+Recusa VerificaExclusaoOcorrencia(db::Connection& conn, const data::DataSet& o) {
+  if (!o.FieldByName("SEQUENCIAL_NOTA_ENTRADA").IsNull() && Txt(o, "ORIGEM") == "A" &&
+      Txt(o, "OBSERVACAO").substr(0, 5) == "(CVF)")
+    return Recusou(
+        "Operação não Permitida. A Ocorrência foi gerada automaticamente conforme Regra de "
+        "Vencimento em dias Fixo. Por favor verifique.");
+  const Variant atualiza =
+      BuscaValorCampo(conn, "KAPRO_FIN.OCORRENCIA_PAGAR", "ATUALIZA_TITULO", "ID_OCORRENCIA_PAGAR",
+                      "", o.FieldByName("ID_OCORRENCIA_PAGAR").Value());
+  if (Num(atualiza) == 1) {
+    const Variant ultima = conn.SelectValue(
+        "SELECT MAX(H.DATA_CRIACAO) FROM KAPRO_FIN.HISTORICO_OCORRENCIA H INNER JOIN "
+        "KAPRO_FIN.OCORRENCIA_PAGAR O ON O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR "
+        "WHERE H.SEQUENCIAL_TITULO_PAGAR = :T AND O.ATUALIZA_TITULO = 1",
+        {o.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()});
+    if (!ultima.IsNullOrEmpty() && !o.FieldByName("DATA_CRIACAO").IsNull() &&
+        ultima.AsDateTime().Value != o.FieldByName("DATA_CRIACAO").Value().AsDateTime().Value)
+      return Recusou(
+          "Exclusão Não Permitida! As instruções que estão configuradas para atualizar dados do "
+          "titulo devem ser excluídas de acordo com a ordem de criação das mesmas, a última "
+          "criada deverá ser a primeira a ser excluída.");
+  }
+  return {};
+}
+
+}  // namespace kapro::pagar

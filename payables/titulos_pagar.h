@@ -1,0 +1,158 @@
+#pragma once
+// The payable title record and the rules that need no form: the list statement with its
+// criterion blocks, the update statements, the defaults of a new title, the checks before a
+// title is stored or deleted, the amount payable today, installments with their cost shares,
+// the title-number clean-up and the occurrence rules.
+#include <string>
+#include <vector>
+
+#include "core/datetime.h"
+#include "core/variant.h"
+#include "platform/data/dataset.h"
+#include "platform/data/query.h"
+#include "platform/db/connection.h"
+
+namespace kapro::pagar {
+
+// The list statement: the titles with their joined names and computed values.
+extern const char* const kSqlTituloPagar;
+
+// Search fields of the field box, in order.
+extern const std::vector<std::string> kCamposPesquisa;
+// Operators offered for a field; the first is selected.
+std::vector<std::string> OperadoresCampo(int campo);
+
+enum class Caixa { Maiusculas, Minusculas, Identico };
+
+struct Filtro {
+  double Empresa = 0;  // 0: every permitted company
+  double Chave = 0;    // a title: the title alone, whatever the status flags
+  bool Aberto = true, Liquidado = false, Vencido = false;
+  bool RetornoPagfor = false;
+  int Campo = 0;
+  std::string Operador = "Contendo";
+  std::string Texto;
+  Caixa CaixaTexto = Caixa::Maiusculas;
+};
+
+// Puts `original` back into the query, switches the blocks the filter asks for, sets the
+// operator of the searched field and binds the parameters. A search value that does not
+// convert to the field's number or date raises.
+void MontaCriterios(db::Connection& conn, data::Query& q, const std::string& original,
+                    const Filtro& filtro);
+
+// The update statements of the title data set.
+void ComandosGravacao(std::string& insere, std::string& altera, std::string& exclui);
+
+// Who may see only the titles they created (VISUALIZAR_TITULO_PAGAR 0, empty, or no employee).
+bool SomenteTitulosProprios(db::Connection& conn);
+
+// The hidden inbound invoice a title is being added for (the inbound invoice form sets it
+// while it drives the list); the insert defaults read it.
+struct NotaEntradaDoTitulo {
+  Variant Sequencial, Empresa, Fornecedor, Cliente, ValorTotal, Numero, Categoria, Especie;
+};
+// Nullptr when no inbound invoice form is open.
+extern const NotaEntradaDoTitulo* NotaEntradaAberta;
+
+// Defaults of a new title, written into the inserted row of `q`: key, companies, user,
+// origin, zero amounts, species permitted to the user, the company's index, the inbound
+// invoice's data when one is open, today's date. `empresaLista` is the list's company (0: the
+// session's).
+void DefaultsNovoTitulo(db::Connection& conn, data::DataSet& q, double empresaLista,
+                        TDateTime hoje);
+
+// What refused a save or a deletion: the message, its kind and the field to focus.
+enum class TipoRecusa { Erro, Aviso, Informacao, Atencao };
+struct Recusa {
+  std::string Mensagem;  // empty: accepted
+  TipoRecusa Tipo = TipoRecusa::Erro;
+  std::string Campo;
+  explicit operator bool() const { return !Mensagem.empty(); }
+};
+
+// What the checks before storing know of the form.
+struct ContextoGravacao {
+  bool TemDistribuicao = false;  // the detail form's distribution has rows
+  TDateTime Hoje;
+  bool EmissaoEditavel = false;  // habilitarDataEmissao
+};
+
+// The checks before a title is stored, in their order; they also complete the row (species
+// key, rebate from the occurrences, discount kind, favoured party's account). Returns the
+// first refusal.
+Recusa VerificaGravacao(db::Connection& conn, data::DataSet& q, const ContextoGravacao& contexto);
+
+// The rules before a title is deleted. `origemOculta` is the list's v_origem "O".
+Recusa VerificaExclusao(db::Connection& conn, const data::DataSet& q, bool origemOculta);
+
+// Days a stand-alone title may be dated back ('p$dias_emissao_titulo_avulso'); 0 for none.
+int DiasEmissaoTituloAvulso(db::Connection& conn);
+
+// The amount payable today, from the edited values.
+struct ValoresTitulo {
+  double Valor = 0, Abatimento = 0, Multa = 0, MoraDiaria = 0, ValorJuros = 0, Desconto = 0,
+         DescontoDiario = 0, TaxaBoleto = 0;
+  bool DescontoPercentual = true;  // "%": percent of the value
+  Variant VencimentoOriginal, Vencimento, DataDesconto, DataBaixa;
+};
+double CalculaValorPagarHoje(const ValoresTitulo& v, TDateTime hoje);
+
+// Fine and interest from their rates, as the exits of the rate fields compute them.
+double MultaDaTaxa(double valor, double taxa);
+
+// The title number with "$@^~ª´º`" as "." and the accented vowels without accent.
+std::string LimpaNumeroTitulo(const std::string& numero);
+
+// Installment numbering: the number of installment `i` (1 the first new one) after `numero`.
+std::string NumeroParcela(const std::string& numero, int i);
+
+enum class ModoVencimento { DataFixa = 0, DiaFixo = 1, ProjecaoDias = 2 };
+struct PedidoParcelas {
+  double Origem = 0;  // the stored title
+  int Quantidade = 0;
+  ModoVencimento Modo = ModoVencimento::ProjecaoDias;
+  TDateTime DataBase;
+  int Dias = 30;
+  bool Previsao = false;  // the installments become forecasts ("P")
+  Variant EmpresaLocal;   // for forecasts
+  Variant Emissao;        // for forecasts
+};
+struct ResultadoParcelas {
+  std::vector<double> Chaves;
+  Recusa Motivo;  // a refusal: nothing was created
+};
+// Creates the installments and their cost shares in one transaction: a refusal or a failure
+// leaves nothing. The cost shares of each installment are the title's, scaled to its value.
+ResultadoParcelas GeraParcelas(db::Connection& conn, const PedidoParcelas& pedido);
+
+// Copies the cost shares of title `origem` to `destino`, scaled so that they add up to
+// `valor` (the last share takes the cents left by rounding); nothing when `destino` already
+// has shares.
+void CopiaCustoTituloPagar(db::Connection& conn, double valor, double destino, double origem);
+
+// The stored distribution adds up to the value for species that require it: the refusal.
+Recusa VerificaRateio(db::Connection& conn, double chave, const std::string& especie, double valor);
+
+// The complement field of an occurrence type.
+struct Complemento {
+  bool Habilitado = true;
+  std::string Mascara;
+  Variant Valor;  // pre-filled value; Null: leave it empty
+};
+Complemento ConfiguraComplemento(const Variant& complemento, const std::string& tipo,
+                                 const std::string& campo, const Variant& numeroTitulo,
+                                 const Variant& numeroBanco);
+
+// The occurrence type may be used by the session user (PERMISSAO_USUARIO).
+bool PermissaoOcorrencia(db::Connection& conn, const Variant& id);
+std::string MensagemSemPermissaoOcorrencia(const std::string& usuario,
+                                           const std::string& descricao);
+// The rules before an occurrence row is stored and deleted.
+Recusa VerificaOcorrencia(db::Connection& conn, const data::DataSet& ocorrencia);
+Recusa VerificaExclusaoOcorrencia(db::Connection& conn, const data::DataSet& ocorrencia);
+
+// The rebate of a title: the numeric complements of its title-changing rebate occurrences.
+double AbatimentoOcorrencias(db::Connection& conn, const Variant& chave);
+
+}  // namespace kapro::pagar

@@ -1,0 +1,216 @@
+// Billing load lists through the database: invoices numbered per series, titles by the payment
+// condition, one NF-e row per invoice, all or nothing; the undo; the billing-date control.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "billing/faturamento_romaneio.h"
+#include "database/routines/routines.h"
+#include "tests/database/database_fixture.h"
+
+namespace kapro::billing {
+namespace {
+
+class FaturamentoTest : public database::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    conn = Open();
+    Exec("DELETE FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 91");
+    Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE) VALUES (91, '7')");
+    Exec(
+        "INSERT INTO KAPRO_VEN.CONDICAO_PAGAMENTO (CODIGO_CONDICAO_PAGAMENTO, DESCRICAO) "
+        "VALUES (9101, '30/60/90')");
+    for (int p = 1; p <= 3; ++p)
+      Exec(
+          "INSERT INTO KAPRO_VEN.PARCELA_CONDICAO (CODIGO_CONDICAO_PAGAMENTO, PARCELA, DIAS, "
+          "PERCENTUAL) VALUES (9101, " +
+          std::to_string(p) + ", " + std::to_string(30 * p) + ", 33.3333)");
+    Romaneio(9001);
+    Romaneio(9002);
+    // Load list 9001: two approved orders, one pending; 9002: one approved order.
+    Pedido(90011, 9001, "A", 9101, {{"U", 3, 0, 10.0, 0}, {"P", 2, 12.5, 8.0, 10}});
+    Pedido(90012, 9001, "A", 0, {{"U", 1, 0, 99.99, 0}});
+    Pedido(90013, 9001, "E", 0, {{"U", 1, 0, 5.0, 0}});
+    Pedido(90021, 9002, "A", 9101, {{"U", 7, 0, 1.0, 0}});
+  }
+
+  struct ItemTeste {
+    const char* Tipo;
+    double Quantidade, Peso, Unitario, Desconto;
+  };
+  void Exec(const std::string& sql) { conn->ExecSQL(sql); }
+  Variant Valor(const std::string& sql) { return conn->SelectValue(sql); }
+  double Numero(const std::string& sql) {
+    const Variant v = Valor(sql);
+    return v.IsNullOrEmpty() ? 0 : v.AsFloat();
+  }
+  void Romaneio(int r) {
+    Exec(
+        "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, NUMERO_ROMANEIO, CODIGO_EMPRESA, "
+        "DATA, PLACA_VEICULO, UF_PLACA, NUMERO_LACRE) VALUES (" +
+        std::to_string(r) + ", " + std::to_string(r) +
+        ", 91, TRUNC(SYSDATE), 'ABC1D23', 'SP', 'L1')");
+  }
+  void Pedido(int p, int r, const char* situacao, int condicao, std::vector<ItemTeste> itens) {
+    Exec(
+        "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, CODIGO_CONDICAO_PAGAMENTO, DATA_EMISSAO, SITUACAO, "
+        "SEQUENCIAL_ROMANEIO) VALUES (" +
+        std::to_string(p) + ", " + std::to_string(p) + ", 91, 1, " +
+        (condicao ? std::to_string(condicao) : "NULL") + ", TRUNC(SYSDATE), '" + situacao + "', " +
+        std::to_string(r) + ")");
+    int n = 0;
+    for (const ItemTeste& i : itens)
+      conn->ExecSQL(
+          "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+          "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, QUANTIDADE_PESO, DESCONTO) "
+          "VALUES (:I, :P, 1, :Q, :T, :V, :PE, :D)",
+          {Variant(p * 10 + ++n), Variant(p), Variant(i.Quantidade), Variant(i.Tipo),
+           Variant(i.Unitario), Variant(i.Peso), Variant(i.Desconto)});
+  }
+  OpcoesFaturamento Opcoes() {
+    OpcoesFaturamento o;
+    o.RamoAtividade = "FRIG";
+    o.DataFaturamento = TDateTime(std::floor(conn->SysDate().Value));
+    return o;
+  }
+  // No invoice, item, title, title link or NF-e row of the test's company.
+  void ExpectNadaFaturado() {
+    for (const char* sql :
+         {"SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE CODIGO_EMPRESA = 91",
+          "SELECT COUNT(*) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_ITEM_PEDIDO "
+          "BETWEEN 900110 AND 900219",
+          "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE CODIGO_EMPRESA = 91",
+          "SELECT COUNT(*) FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_PEDIDO "
+          "BETWEEN 90011 AND 90021",
+          "SELECT COUNT(*) FROM KAPRO_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA = 91"})
+      EXPECT_EQ(Numero(sql), 0) << sql;
+  }
+  std::unique_ptr<db::Connection> conn;
+};
+
+TEST_F(FaturamentoTest, DuasCargasSeguidasNumeramPorSerieComTitulosENfe) {
+  EXPECT_TRUE(FaturaRomaneio(*conn, 9001, Opcoes()).Faturado);
+  EXPECT_TRUE(FaturaRomaneio(*conn, 9002, Opcoes()).Faturado);
+  // Three invoices for the three approved orders, numbered 1, 2, 3 in series 7.
+  EXPECT_EQ(Valor("SELECT COUNT(DISTINCT NOTA_SAIDA) || '/' || MIN(TO_NUMBER(NOTA_SAIDA)) || '/' "
+                  "|| MAX(TO_NUMBER(NOTA_SAIDA)) FROM KAPRO_MAT.NOTA_SAIDA "
+                  "WHERE CODIGO_EMPRESA = 91 AND SERIE = '7'")
+                .AsString(),
+            "3/1/3");
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 9001"),
+            2);
+  // Item values: 3 x 10,00 by unit; 12,5 kg x (8,00 - 10%) by weight.
+  EXPECT_DOUBLE_EQ(
+      Numero("SELECT VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = 90011"), 120);
+  // Each order's titles add up to its invoice total; 30/60/90 gives three titles.
+  for (int pedido : {90011, 90012, 90021}) {
+    const std::string p = std::to_string(pedido);
+    EXPECT_DOUBLE_EQ(
+        Numero("SELECT SUM(T.VALOR) FROM KAPRO_FIN.TITULO_RECEBER T JOIN "
+               "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = "
+               "T.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_PEDIDO = " +
+               p),
+        Numero("SELECT VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = " + p))
+        << p;
+  }
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
+                   "SEQUENCIAL_PEDIDO = 90021"),
+            3);
+  // One NF-e row per invoice, in situation D, linked by ID_NOTA_FISCAL.
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_NFE.NOTA_FISCAL NF "
+                   "ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL WHERE NS.CODIGO_EMPRESA = 91 "
+                   "AND NF.SITUACAO = 'D' AND NF.NUMERO_DOCUMENTO = TO_NUMBER(NS.NOTA_SAIDA)"),
+            3);
+  EXPECT_EQ(
+      Valor("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 90013").AsString(),
+      "E");
+  EXPECT_EQ(
+      Valor("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 90011").AsString(),
+      "F");
+}
+
+TEST_F(FaturamentoTest, ErroNoMdfeNaoDeixaNotaItemTituloNemNfe) {
+  // FATURAR_MDFE_ROMANEIO fails inside the billing transaction.
+  conn->RegisterRoutine("KAPRO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO",
+                        database::routines::Funcao(2, [](db::RoutineCall&) -> Variant {
+                          db::RaiseApplicationError(-20001, "MDFe indisponível");
+                        }));
+  OpcoesFaturamento o = Opcoes();
+  o.MdfeAutomatico = true;
+  EXPECT_THROW(FaturaRomaneio(*conn, 9001, o), std::exception);
+  ExpectNadaFaturado();
+}
+
+TEST_F(FaturamentoTest, BoletoFalhandoDepoisDoCommitDeixaOFaturamento) {
+  OpcoesFaturamento o = Opcoes();
+  o.GeraBoletos = [](double) { throw std::runtime_error("Faixa de nosso número esgotada"); };
+  const ResultadoFaturamento r = FaturaRomaneio(*conn, 9002, o);
+  EXPECT_TRUE(r.Faturado);
+  EXPECT_EQ(r.ErroBoletos, "Faixa de nosso número esgotada");
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 9002"),
+            1);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER T JOIN "
+                   "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = "
+                   "T.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_PEDIDO = 90021 "
+                   "AND T.LINHA_DIGITAVEL_BOLETO IS NULL"),
+            3);
+}
+
+TEST_F(FaturamentoTest, DesfazerEOInversoExatoENumeracaoVolta) {
+  FaturaRomaneio(*conn, 9001, Opcoes());
+  Exec("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(9001); END;");
+  ExpectNadaFaturado();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 9001 "
+                   "AND SITUACAO = 'A'"),
+            2);
+  FaturaRomaneio(*conn, 9002, Opcoes());
+  EXPECT_EQ(Valor("SELECT NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 9002")
+                .AsString(),
+            "1");
+  // An invoice already sent refuses the undo.
+  Exec("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE CODIGO_EMPRESA = 91");
+  EXPECT_THROW(Exec("BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(9002); END;"),
+               std::exception);
+}
+
+TEST_F(FaturamentoTest, CargaSemPedidoAprovadoERecusada) {
+  Exec("UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'E' WHERE SEQUENCIAL_ROMANEIO = 9002");
+  EXPECT_THROW(FaturaRomaneio(*conn, 9002, Opcoes()), std::exception);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA_SERIE"), 0);
+}
+
+TEST_F(FaturamentoTest, DatasDeFaturamentoAbremEFechamComAsRecusas) {
+  Exec(
+      "UPDATE KAPRO_VEN.PARAMETROS SET ATIVAR_CONTROLE_DT_FATURAMENTO = 1 "
+      "WHERE CODIGO_EMPRESA = 91");
+  const std::string abrir = "BEGIN KAPRO_MAT.PKG_NOTA_SAIDA.ABRIR_DATA_FATURAMENTO(:E, :D); END;";
+  const std::string fechar = "BEGIN KAPRO_MAT.PKG_NOTA_SAIDA.FECHAR_DATA_FATURAMENTO(:E, :D); END;";
+  const Variant hoje(TDateTime(std::floor(conn->SysDate().Value)));
+  const Variant amanha(TDateTime(std::floor(conn->SysDate().Value) + 1));
+  // Not opened: billing refused.
+  EXPECT_THROW(FaturaRomaneio(*conn, 9002, Opcoes()), std::exception);
+  EXPECT_THROW(conn->ExecSQL(fechar, {Variant(91), hoje}), std::exception);
+  EXPECT_THROW(conn->ExecSQL(abrir, {Variant(0), hoje}), std::exception);
+  conn->ExecSQL(abrir, {Variant(91), hoje});
+  EXPECT_THROW(conn->ExecSQL(abrir, {Variant(91), hoje}), std::exception);    // already open
+  EXPECT_THROW(conn->ExecSQL(abrir, {Variant(91), amanha}), std::exception);  // another open
+  EXPECT_EQ(
+      Valor("SELECT KAPRO_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO(91) FROM DUAL").AsDateTime().Value,
+      hoje.AsDateTime().Value);
+  EXPECT_TRUE(FaturaRomaneio(*conn, 9002, Opcoes()).Faturado);
+  conn->ExecSQL(fechar, {Variant(91), hoje});
+  EXPECT_EQ(Valor("SELECT SITUACAO FROM KAPRO_FIS.CONTROLE_DATA_FATURAMENTO "
+                  "WHERE CODIGO_EMPRESA = 91")
+                .AsString(),
+            "F");
+  EXPECT_THROW(conn->ExecSQL(abrir, {Variant(91), hoje}), std::exception);  // closed
+  EXPECT_THROW(FaturaRomaneio(*conn, 9001, Opcoes()), std::exception);
+  conn->ExecSQL(abrir, {Variant(91), amanha});
+}
+
+}  // namespace
+}  // namespace kapro::billing

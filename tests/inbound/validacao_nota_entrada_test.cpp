@@ -1,0 +1,249 @@
+// The checks before an inbound invoice header is stored, on a fresh database: a valid invoice
+// passes, and each refusal that matters shows its one message and stops the post.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/datetime.h"
+#include "core/exceptions.h"
+#include "database/loader.h"
+#include "inbound/validacao_nota_entrada.h"
+#include "platform/data/query.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/platform/db/db_fixture.h"
+
+namespace kapro {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kCadastros[] = {
+    "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, UF) VALUES (1, "
+    "'FRIGORIFICO MODELO LTDA', '11222333000181', 'MS')",
+    "INSERT INTO KAPRO_MAT.ESTADO (UF, NOME, CODIGO_ORGAO_SEFAZ) VALUES ('SP', 'SAO PAULO', 35)",
+    "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (10, 'EMBALAGENS', 1)",
+    "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (11, 'INATIVA', 0)",
+    "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, UF, ID_ENTIDADE, "
+    "SITUACAO, FORMA_CALCULO_DIFAL) VALUES (100, 'EMBALAGENS PAULISTA SA', '12345678000195', "
+    "'SP', 10, 'A', 'D')",
+    "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, UF, ID_ENTIDADE, "
+    "SITUACAO) VALUES (101, 'FORNECEDOR INATIVO', 'SP', 11, 'A')",
+    "INSERT INTO KAPRO_FIS.MODELO_DOCUMENTO_EFD VALUES (1, '55', 'NF-e', 1)",
+    "INSERT INTO KAPRO_FIS.MODELO_DOCUMENTO_EFD VALUES (2, '01', 'Nota Fiscal', 0)",
+    "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, "
+    "ATIVA) VALUES (1, 'COMPRA DE EMBALAGENS', 1)",
+    "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, "
+    "ATIVA) VALUES (2, 'CATEGORIA DESATIVADA', 0)",
+    "INSERT INTO KAPRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, DESCRICAO, "
+    "ATIVA, UTILIZA_PERMISSAO_USUARIO) VALUES (3, 'COMPRA RESTRITA', 1, 1)",
+    "INSERT INTO KAPRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, "
+    "CODIGO_FORNECEDOR, NOTA_ENTRADA, SERIE, ESPECIE, ORIGEM, SITUACAO) VALUES (900, 1, 100, "
+    "'4711', '1', 'nfe', 'M', 'A')",
+    "INSERT INTO KAPRO_MAT.ORDEM_COMPRA_ENTREGUE VALUES (1, 77, 5001, "
+    "TO_DATE('20/03/2025', 'DD/MM/YYYY'), 100, 100)",
+};
+
+// 35 (SP), 25/03, the supplier's CNPJ, model 55, series 1, number 4712, check digit.
+const char* const kChave = "35250312345678000195550010000047121000047120";
+
+class ValidacaoNotaEntrada : public ::testing::Test {
+ public:
+  ValidacaoNotaEntrada() {
+    static std::atomic<int> contador{0};
+    pasta_ = fs::temp_directory_path() /
+             ("kapro-entrada-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
+    fs::create_directories(pasta_);
+    const std::string arquivo = db::testing::LoaderTarget((pasta_ / "base.db").string(), servidor_);
+    database::CreateDatabase(arquivo, {});
+    db::ConnectParams params;
+    params.Database = arquivo;
+    conn_ = database::OpenDatabase(params);
+    conn_->Session().User = "DEMO";
+    conn_->Session().Company = 1;
+    for (const char* sql : kCadastros) conn_->ExecSQL(sql);
+    nota_ = std::make_unique<data::Query>(conn_.get());
+    nota_->SQL.SetText(
+        "SELECT N.*, F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR, F.CGC CGC_FORNECEDOR, "
+        "CAST(NULL AS VARCHAR2(100)) RAZAO_SOCIAL_CLIENTE, CAST(NULL AS VARCHAR2(20)) CGC_CLIENTE, "
+        "F.UF UF_CLIENTE_FORNECEDOR, CAST(NULL AS VARCHAR2(100)) RAZAO_SOCIAL, "
+        "CAST(NULL AS VARCHAR2(100)) NOME FROM KAPRO_MAT.NOTA_ENTRADA N LEFT JOIN "
+        "KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR "
+        "WHERE N.SEQUENCIAL_NOTA_ENTRADA = 0");
+    nota_->SetCachedUpdates(true);
+    nota_->Open();
+    Preenche();
+  }
+  // A new row of a valid NF-e of supplier 100.
+  void Preenche() {
+    nota_->Insert();
+    Campo("SEQUENCIAL_NOTA_ENTRADA", Variant(1.0));
+    Campo("CODIGO_EMPRESA", Variant(1.0));
+    Campo("CODIGO_FORNECEDOR", Variant(100.0));
+    Campo("RAZAO_SOCIAL_FORNECEDOR", Variant("EMBALAGENS PAULISTA SA"));
+    Campo("CGC_FORNECEDOR", Variant("12345678000195"));
+    Campo("UF_CLIENTE_FORNECEDOR", Variant("SP"));
+    Campo("NOTA_ENTRADA", Variant("4712"));
+    Campo("SERIE", Variant("1"));
+    Campo("ESPECIE", Variant("NFE"));
+    Campo("ORIGEM", Variant("M"));
+    Campo("SITUACAO", Variant("A"));
+    Campo("SEQUENCIAL_CATEGORIA_ENTRADA", Variant(1.0));
+    Campo("ID_MODELO_DOCUMENTO_EFD", Variant(1.0));
+    Campo("CODIGO_MODELO_DOCUMENTO", Variant("55"));
+    Campo("CHAVE_ACESSO_NFE", Variant(kChave));
+    Campo("DATA_EMISSAO", Variant(EncodeDate(2025, 3, 25)));
+    Campo("DATA_ENTRADA", Variant(EncodeDate(2025, 3, 26)));
+    Campo("VALOR_TOTAL", Variant(1500.0));
+  }
+  ~ValidacaoNotaEntrada() override {
+    nota_.reset();
+    conn_.reset();
+    servidor_.reset();
+    std::error_code e;
+    fs::remove_all(pasta_, e);
+  }
+  void Campo(const char* nome, const Variant& valor) { nota_->FieldByName(nome).SetValue(valor); }
+  // The chain's outcome: "" when the row may be stored, else the first message shown.
+  std::string Valida() {
+    try {
+      ValidaNotaEntrada(*conn_, *nota_, detalhe, lista);
+      return "";
+    } catch (const EAbort&) {
+      return dialogs.Messages().empty() ? "<silêncio>" : dialogs.Messages().front().text;
+    }
+  }
+
+  fs::path pasta_;
+  std::unique_ptr<db::testing::TestDatabase> servidor_;
+  std::unique_ptr<db::Connection> conn_;
+  std::unique_ptr<data::Query> nota_;
+  EstadoDetalheNota detalhe;
+  ParametrosListaNota lista;
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+};
+
+TEST_F(ValidacaoNotaEntrada, NotaValidaPassaEComplementaDoCadastro) {
+  EXPECT_EQ(Valida(), "");
+  EXPECT_TRUE(dialogs.Messages().empty());
+  EXPECT_EQ(nota_->FieldByName("FORMA_CALCULO_DIFAL").AsString(), "D");
+  EXPECT_EQ(nota_->FieldByName("CHAVE_ACESSO_NFE").AsString(), kChave);
+}
+
+TEST_F(ValidacaoNotaEntrada, ModeloNaoEletronicoLimpaAChave) {
+  Campo("ID_MODELO_DOCUMENTO_EFD", Variant(2.0));
+  Campo("CODIGO_MODELO_DOCUMENTO", Variant("01"));
+  EXPECT_EQ(Valida(), "");
+  EXPECT_TRUE(nota_->FieldByName("CHAVE_ACESSO_NFE").IsNull());
+}
+
+TEST_F(ValidacaoNotaEntrada, Recusas) {
+  struct Caso {
+    const char* nome;
+    std::function<void(ValidacaoNotaEntrada&)> prepara;
+    std::string mensagem;
+  };
+  const Caso casos[] = {
+      {"API contábil", [](auto& t) { t.Campo("IMPORTACAO_QUORVANE_API", Variant("X1")); },
+       "Esse Documento foi importado pela API Contábil e não pode ser Reaberto! Para manutenção "
+       "utilizar o cadastro de Manutenção Nota Entrada! "},
+      {"chave cancelada", [](auto& t) { t.detalhe.ErroChaveAcessoSefaz = "CANCELADA"; },
+       std::string("Não é permitido gravar essa Nota com a Chave de acesso ") + kChave +
+           " pois ela se encontra com a situação CANCELADA, na SEFAZ! Por favor,verifique! "},
+      {"chave não localizada", [](auto& t) { t.detalhe.ErroChaveAcessoSefaz = "NÃO LOCALIZADA "; },
+       std::string("Não é permitido gravar essa Nota com a Chave de acesso ") + kChave +
+           " pois ela se encontra com a situação NÃO LOCALIZADA , na SEFAZ! Por favor,verifique! "},
+      {"série de produtor rural 919",
+       [](auto& t) {
+         t.detalhe.vNFE_Produtor_Rural = 1;
+         t.Campo("SERIE", Variant("919"));
+       },
+       "Série de NF-e Produtor Rural fora do invervalo permitido (920 a 969)! Por favor, "
+       "verifique configuração nos Parametros Comerciais, aba Faturamento!"},
+      {"série de produtor rural 970",
+       [](auto& t) {
+         t.detalhe.vNFE_Produtor_Rural = 1;
+         t.Campo("SERIE", Variant("970"));
+       },
+       "Série de NF-e Produtor Rural fora do invervalo permitido (920 a 969)! Por favor, "
+       "verifique configuração nos Parametros Comerciais, aba Faturamento!"},
+      {"sem fornecedor", [](auto& t) { t.Campo("CODIGO_FORNECEDOR", Variant::Null()); },
+       "Informe o Fornecedor para prosseguir com o cadastro da Nota de Entrada"},
+      {"fornecedor inativo",
+       [](auto& t) {
+         t.Campo("CODIGO_FORNECEDOR", Variant(101.0));
+         t.Campo("RAZAO_SOCIAL_FORNECEDOR", Variant("FORNECEDOR INATIVO"));
+       },
+       "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
+       "Entidades! "},
+      {"fornecedor inexistente",
+       [](auto& t) {
+         t.Campo("CODIGO_FORNECEDOR", Variant(555.0));
+         t.Campo("RAZAO_SOCIAL_FORNECEDOR", Variant::Null());
+       },
+       "Fornecedor inexistente ou inativo!"},
+      {"sem modelo", [](auto& t) { t.Campo("CODIGO_MODELO_DOCUMENTO", Variant::Null()); },
+       "É necessário informar o Modelo do Documento na Aba Dados! "},
+      {"categoria inativa", [](auto& t) { t.Campo("SEQUENCIAL_CATEGORIA_ENTRADA", Variant(2.0)); },
+       "Categoria informada não está ativa!"},
+      {"categoria sem permissão",
+       [](auto& t) { t.Campo("SEQUENCIAL_CATEGORIA_ENTRADA", Variant(3.0)); },
+       "Usuário não possui permissão para a Categoria escolhida! Por favor, verifique!"},
+      {"eletrônico sem chave", [](auto& t) { t.Campo("CHAVE_ACESSO_NFE", Variant::Null()); },
+       "Para o Modelo de Documento Digitado é Obrigatório Informar a Chave de Acesso!"},
+      {"série não numérica", [](auto& t) { t.Campo("SERIE", Variant("A")); },
+       "Para Documento Eletrônico é Permitido Apenas Série Numérica, Por Favor Verifique!"},
+      {"chave de outro número", [](auto& t) { t.Campo("NOTA_ENTRADA", Variant("4713")); },
+       "Divergencia entre Chave de Acesso e Informação Digitada na Nota: \r\n   Número "
+       "inválido\r\nPor Favor Corrija a Informação e Tente Novamente!"},
+      {"nota complementa a si mesma",
+       [](auto& t) {
+         t.Campo("NOTA_COMPLEMENTO", Variant(4712.0));
+         t.Campo("SERIE_COMPLEMENTO", Variant("1"));
+       },
+       "O N° da NF(4712/1) não pode ser igual ao N° da NF Complementar(4712/1)"},
+      {"total negativo", [](auto& t) { t.Campo("VALOR_TOTAL", Variant(-0.01)); },
+       "O valor total não pode ser negativo! Por favor, verifique se já foi informado o valor "
+       "total dos Produtos ou dos Serviços ou se o valor do desconto não está deixando o total "
+       "da nota com valor Negativo!"},
+      {"CT-e sem município de origem",
+       [](auto& t) {
+         t.Campo("ID_MODELO_DOCUMENTO_EFD", Variant(2.0));
+         t.Campo("CODIGO_MODELO_DOCUMENTO", Variant("57"));
+       },
+       "Atenção! Para os Modelos Documento 57, 63 e 67 é obrigatório informar o campo Município "
+       "Origem. Por favor, verifique!"},
+      {"ordem de compra posterior",
+       [](auto& t) {
+         t.Campo("SEQUENCIAL_NOTA_ENTRADA", Variant(77.0));
+         t.Campo("ID_MODELO_DOCUMENTO_EFD", Variant(2.0));
+         t.Campo("CODIGO_MODELO_DOCUMENTO", Variant("01"));
+         t.Campo("DATA_EMISSAO", Variant(EncodeDate(2025, 3, 19)));
+       },
+       "ATENÇÃO: Há orden(s) de compra(s) com a emissão maior que a emissão da nota !"},
+  };
+  for (const Caso& c : casos) {
+    ui::RecordingDialogs gravados;
+    ui::ScopedDialogs caso(gravados);
+    detalhe = EstadoDetalheNota();
+    nota_->Cancel();
+    Preenche();
+    c.prepara(*this);
+    try {
+      ValidaNotaEntrada(*conn_, *nota_, detalhe, lista);
+      ADD_FAILURE() << c.nome << ": stored";
+    } catch (const EAbort&) {
+      ASSERT_EQ(gravados.Messages().size(), 1u) << c.nome;
+      EXPECT_EQ(gravados.Messages().front().text, c.mensagem) << c.nome;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kapro

@@ -1,0 +1,425 @@
+// Payable titles over the demo database: a title saved through the list's data set and the
+// detail form, the refusals of its save and delete, installments with their cost shares, a
+// title in euros, occurrences and attachments, and a credit-limit request.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "database/loader.h"
+#include "payables/U_Solicita_Alteracao_Limite_Credito.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/anexos_titulo_pagar.h"
+#include "payables/titulos_pagar.h"
+#include "platform/ui/environment.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/framework/forms/qt_app.h"
+#include "tests/platform/db/db_fixture.h"
+
+namespace kapro {
+namespace {
+
+namespace fs = std::filesystem;
+
+// 19/12/2026, a Saturday; the demo's dates count from the database clock.
+const TDateTime kHoje = EncodeDate(2026, 12, 19);
+
+class Pagar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQtApp();
+    static std::atomic<int> contador{0};
+    pasta_ = fs::temp_directory_path() /
+             ("kapro-pagar-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
+    fs::remove_all(pasta_);
+    fs::create_directories(pasta_);
+    const std::string arquivo =
+        db::testing::LoaderTarget((pasta_ / "pagar.db").string(), servidor_);
+    database::CreateOptions opcoes;
+    opcoes.DemoPassword = db::testing::kDemoPassword;
+    database::CreateDatabase(arquivo, opcoes);
+    db::ConnectParams params;
+    params.Database = arquivo;
+    conn_ = database::OpenDatabase(params);
+    conn_->Session().User = "DEMO";
+    conn_->Session().Company = 1;
+    conn_->SetClock([] { return TDateTime(kHoje.Value + 0.5); });
+    ambiente_.now = TDateTime(kHoje.Value + 0.5);
+    ambiente_.tempFolder = (pasta_ / "tmp").string() + "/";
+    fs::create_directories(ambiente_.tempFolder);
+    env_ = std::make_unique<ui::ScopedEnvironment>(ambiente_);
+    dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
+  }
+  void TearDown() override {
+    dialogos_.reset();
+    env_.reset();
+    conn_.reset();
+    servidor_.reset();
+    std::error_code erro;
+    fs::remove_all(pasta_, erro);
+  }
+  Variant Valor(const std::string& sql, const std::vector<Variant>& p = {}) {
+    return conn_->SelectValue(sql, p);
+  }
+  double Numero(const std::string& sql, const std::vector<Variant>& p = {}) {
+    const Variant v = Valor(sql, p);
+    return v.IsNullOrEmpty() ? 0 : v.AsFloat();
+  }
+  std::string UltimaMensagem() {
+    const auto m = dialogs_.Messages();
+    return m.empty() ? "" : m.back().text;
+  }
+  // A new title of supplier 9001 filled in the list's data set, not yet stored.
+  void NovoTitulo(TF_Titulo_Pagar& lista, const char* numero, double valor) {
+    data::Query& q = lista.Q_TituloPagar;
+    lista.AbreTitulos();
+    lista.F_Titulo_Pagar_Detalhe->MainTable = &q;
+    q.Insert();
+    q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9001);
+    q.FieldByName("NUMERO_TITULO").SetAsString(numero);
+    q.FieldByName("VALOR").SetAsFloat(valor);
+    q.FieldByName("DATA_VENCIMENTO_ORIGINAL").SetValue(Variant(TDateTime(kHoje.Value + 30)));
+    q.FieldByName("DATA_VENCIMENTO").SetValue(Variant(TDateTime(kHoje.Value + 30)));
+  }
+
+  fs::path pasta_;
+  std::unique_ptr<db::testing::TestDatabase> servidor_;
+  std::unique_ptr<db::Connection> conn_;
+  ui::FixedEnvironment ambiente_;
+  std::unique_ptr<ui::ScopedEnvironment> env_;
+  ui::RecordingDialogs dialogs_;
+  std::unique_ptr<ui::ScopedDialogs> dialogos_;
+};
+
+TEST_F(Pagar, NovoTituloGravadoComOsPadroesEAsColunasDosArquivosDePagamento) {
+  TF_Titulo_Pagar lista(*conn_);
+  NovoTitulo(lista, "NF$123/Ação", 1500.5);
+  data::Query& q = lista.Q_TituloPagar;
+  const double chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
+  EXPECT_GE(chave, 100000);
+  EXPECT_EQ(q.FieldByName("CODIGO_ESPECIE").AsString(), "DUP");  // DUP before TIT
+  EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "D");
+  EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "00");
+  lista.F_Titulo_Pagar_Detalhe->DBEdit1Exit();
+  lista.F_Titulo_Pagar_Detalhe->Grava();
+  EXPECT_EQ(Valor("SELECT NUMERO_TITULO FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                  "SEQUENCIAL_TITULO_PAGAR = :T",
+                  {Variant(chave)})
+                .AsString(),
+            "NF.123/Açao");
+  EXPECT_EQ(Numero("SELECT VALOR_TITULO FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                   "SEQUENCIAL_TITULO_PAGAR = :T",
+                   {Variant(chave)}),
+            1500.5);
+  EXPECT_EQ(Valor("SELECT NUMERO_TITULO_BANCO || '/' || CODIGO_EMPRESA_LOCAL || '/' || "
+                  "TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY') FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                  "SEQUENCIAL_TITULO_PAGAR = :T",
+                  {Variant(chave)})
+                .AsString(),
+            "./1/19/12/2026");
+}
+
+TEST_F(Pagar, GravacaoRecusadaNaoEscreveNada) {
+  struct Caso {
+    const char* nome;
+    std::function<void(data::Query&)> prepara;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"desconto sem data", [](data::Query& q) { q.FieldByName("DESCONTO").SetAsFloat(5); },
+       "Foi informado Desconto para este Título mas não foi informado a Data Limite do "
+       "Desconto. Por favor, verifique!"},
+      {"fornecedor inativo",
+       [](data::Query& q) { q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9004); },
+       "ATENÇÃO: Este fornecedor está inativo !"},
+      {"fornecedor inexistente",
+       [](data::Query& q) { q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(999999); },
+       "Fornecedor inexistente ou inativo!"},
+      {"espécie não permitida",
+       [](data::Query& q) { q.FieldByName("CODIGO_ESPECIE").SetAsString("DM"); },
+       "Espécie de título não permitida para o usuário! Por favor, verifique!"},
+      {"empresa não permitida",
+       [](data::Query& q) { q.FieldByName("CODIGO_EMPRESA").SetAsFloat(77); },
+       "Empresa não permitida para este usuário! "},
+      {"contrato", [](data::Query& q) { q.FieldByName("ORIGEM").SetAsString("T"); },
+       "É necessário informar o contrato !"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TF_Titulo_Pagar lista(*conn_);
+    NovoTitulo(lista, "REC-1", 100);
+    c.prepara(lista.Q_TituloPagar);
+    const double chave = lista.Q_TituloPagar.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
+    EXPECT_THROW(lista.F_Titulo_Pagar_Detalhe->Grava(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), c.mensagem);
+    EXPECT_EQ(lista.Q_TituloPagar.State(), data::DataSetState::Insert);
+    EXPECT_TRUE(Valor("SELECT 1 FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+                      {Variant(chave)})
+                    .IsNullOrEmpty());
+    lista.Q_TituloPagar.Cancel();
+  }
+}
+
+TEST_F(Pagar, ExclusaoRecusadaPelaOrigemEPelaAprovacao) {
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET APROVACAO_PAGAMENTO = 1");
+  TF_Titulo_Pagar lista(*conn_);
+  lista.v_origem = "T";
+  struct Caso {
+    double chave;
+    const char* origem;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {9101, "M",
+       "Atenção! Só é permitido excluir Títulos de Origem Notas de Entrada, Contratos, "
+       "Adiantamentos e Conversão por suas respectivas Telas!"},
+      {9106, "D", "Atenção! Não é permitido excluir um título já aprovado!"},
+      {9107, "D", "Atenção! Não é permitido excluir um título já vistado!"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.chave);
+    conn_->ExecSQL(
+        "UPDATE KAPRO_FIN.TITULO_PAGAR SET ORIGEM = :O WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+        {Variant(c.origem), Variant(c.chave)});
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Chave = c.chave;
+    lista.AbreTitulos();
+    ASSERT_FALSE(lista.Q_TituloPagar.IsEmpty());
+    EXPECT_THROW(pagar::VerificaExclusao(*conn_, lista.Q_TituloPagar, false) ? Abort() : void(),
+                 EAbort);
+    EXPECT_EQ(pagar::VerificaExclusao(*conn_, lista.Q_TituloPagar, false).Mensagem, c.mensagem);
+  }
+  // Created hidden by the inbound invoice form: the origin rule is skipped.
+  lista.Filtro.Chave = 9101;
+  lista.AbreTitulos();
+  EXPECT_FALSE(pagar::VerificaExclusao(*conn_, lista.Q_TituloPagar, true));
+}
+
+TEST_F(Pagar, ListaFiltraPorSituacaoEConverteAMoeda) {
+  TF_Titulo_Pagar lista(*conn_);
+  auto chaves = [&](bool aberto, bool liquidado, bool vencido) {
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Aberto = aberto;
+    lista.Filtro.Liquidado = liquidado;
+    lista.Filtro.Vencido = vencido;
+    lista.AbreTitulos();
+    std::vector<int> r;
+    for (lista.Q_TituloPagar.First(); !lista.Q_TituloPagar.Eof(); lista.Q_TituloPagar.Next())
+      r.push_back(
+          static_cast<int>(lista.Q_TituloPagar.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsInteger()));
+    std::sort(r.begin(), r.end());
+    return r;
+  };
+  EXPECT_EQ(chaves(true, false, false), (std::vector<int>{9101, 9102, 9103, 9106, 9107, 9108}));
+  EXPECT_EQ(chaves(false, false, true), (std::vector<int>{9104}));
+  EXPECT_EQ(chaves(false, true, false), (std::vector<int>{9105}));
+  EXPECT_EQ(chaves(true, true, true).size(), 8u);
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Chave = 9107;
+  lista.AbreTitulos();
+  // 4.000,00 euros at the day's quotation 6,0872.
+  EXPECT_DOUBLE_EQ(lista.Q_TituloPagar.FieldByName("VALOR_TITULO").AsFloat(), 24348.8);
+  EXPECT_EQ(lista.Q_TituloPagar.FieldByName("CIFRA").AsString(), "€");
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Aberto = lista.Filtro.Liquidado = lista.Filtro.Vencido = true;
+  lista.Filtro.Campo = 0;
+  lista.Filtro.Operador = "Contendo";
+  lista.Filtro.Texto = "nf-8";
+  lista.AbreTitulos();
+  EXPECT_EQ(lista.Q_TituloPagar.RecordCount(), 2);
+}
+
+TEST_F(Pagar, ParcelasCopiamADistribuicaoNumaTransacao) {
+  // 4501-1's next numbers are taken by its installments: nothing is created.
+  pagar::PedidoParcelas p;
+  p.Origem = 9101;
+  p.Quantidade = 2;
+  p.DataBase = TDateTime(kHoje.Value + 20);
+  const double antes = Numero("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR");
+  pagar::ResultadoParcelas r = pagar::GeraParcelas(*conn_, p);
+  EXPECT_EQ(r.Motivo.Mensagem,
+            "Operação não permitida! Já existe um título a pagar com este mesmo número, "
+            "fornecedor, espécie e empresa!");
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR"), antes);
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET NUMERO_TITULO = '7000/1/A' WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = 9101");
+  r = pagar::GeraParcelas(*conn_, p);
+  ASSERT_FALSE(r.Motivo) << r.Motivo.Mensagem;
+  ASSERT_EQ(r.Chaves.size(), 2u);
+  EXPECT_EQ(Valor("SELECT NUMERO_TITULO || ' ' || TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') FROM "
+                  "KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+                  {Variant(r.Chaves[1])})
+                .AsString(),
+            "7000-3/A 09/03/2027");
+  EXPECT_EQ(Numero("SELECT SUM(VALOR) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE "
+                   "SEQUENCIAL_TITULO_PAGAR = :T",
+                   {Variant(r.Chaves[0])}),
+            12500);
+}
+
+TEST_F(Pagar, CotasCopiadasSeguemOValorNovo) {
+  conn_->ExecSQL("DELETE FROM KAPRO_FIN.CUSTO_TITULO_PAGAR");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, "
+      "SEQUENCIAL_TITULO_PAGAR, VALOR) VALUES (9001, 9102, 60)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, "
+      "SEQUENCIAL_TITULO_PAGAR, VALOR) VALUES (9002, 9102, 40)");
+  pagar::CopiaCustoTituloPagar(*conn_, 30, 9103, 9102);
+  EXPECT_EQ(Numero("SELECT MIN(VALOR) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE "
+                   "SEQUENCIAL_TITULO_PAGAR = 9103"),
+            12);
+  EXPECT_EQ(Numero("SELECT MAX(VALOR) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE "
+                   "SEQUENCIAL_TITULO_PAGAR = 9103"),
+            18);
+  pagar::CopiaCustoTituloPagar(*conn_, 33.33, 9104, 9102);
+  EXPECT_EQ(Numero("SELECT SUM(VALOR) FROM KAPRO_FIN.CUSTO_TITULO_PAGAR WHERE "
+                   "SEQUENCIAL_TITULO_PAGAR = 9104"),
+            33.33);
+}
+
+TEST(NumeroParcela, SeparadoresEContador) {
+  EXPECT_EQ(pagar::NumeroParcela("1234-1", 1), "1234-2");
+  EXPECT_EQ(pagar::NumeroParcela("1234-1", 3), "1234-4");
+  EXPECT_EQ(pagar::NumeroParcela("1234/1/A", 1), "1234-2/A");
+  EXPECT_EQ(pagar::NumeroParcela("NF77-X", 1), "NF77-1");
+  EXPECT_EQ(pagar::NumeroParcela("500", 1), "-501");
+}
+
+TEST(ValorPagarHoje, MultaJurosEDescontos) {
+  const TDateTime segunda = EncodeDate(2026, 12, 21), terca = EncodeDate(2026, 12, 22);
+  pagar::ValoresTitulo v;
+  v.Valor = 1000;
+  v.Multa = 20;
+  v.MoraDiaria = 1;
+  v.VencimentoOriginal = Variant(EncodeDate(2026, 12, 19));  // a Saturday
+  EXPECT_DOUBLE_EQ(pagar::CalculaValorPagarHoje(v, segunda), 1000);
+  EXPECT_DOUBLE_EQ(pagar::CalculaValorPagarHoje(v, terca), 1023);
+  // Without an original due date the due date counts.
+  v.VencimentoOriginal = Variant::Null();
+  v.Vencimento = Variant(EncodeDate(2026, 12, 21));
+  EXPECT_DOUBLE_EQ(pagar::CalculaValorPagarHoje(v, terca), 1021);
+  pagar::ValoresTitulo d;
+  d.Valor = 1000;
+  d.Desconto = 10;
+  d.DataDesconto = Variant(segunda);
+  d.VencimentoOriginal = Variant(EncodeDate(2026, 12, 26));
+  EXPECT_DOUBLE_EQ(pagar::CalculaValorPagarHoje(d, segunda), 900);
+  EXPECT_DOUBLE_EQ(pagar::CalculaValorPagarHoje(d, terca), 1000);
+  d.Desconto = 0;
+  d.DescontoDiario = 2;
+  EXPECT_DOUBLE_EQ(pagar::CalculaValorPagarHoje(d, segunda), 990);
+  d.DataBaixa = Variant(segunda);
+  EXPECT_DOUBLE_EQ(pagar::CalculaValorPagarHoje(d, segunda), 0);
+}
+
+TEST_F(Pagar, OcorrenciaDeAbatimentoComAnexo) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Chave = 9102;
+  lista.AbreTitulos();
+  d.MainTable = &lista.Q_TituloPagar;
+  d.AbreSubTabelas();
+  data::Query& o = d.Q_HistoricoOcorrencia;
+  d.F_Titulo_Pagar_Detalhe_Ocorrencia->MainTable = &o;
+  // A restricted type is refused and nothing is written.
+  o.Insert();
+  o.FieldByName("ID_OCORRENCIA_PAGAR").SetAsFloat(5);
+  o.FieldByName("COMPLEMENTO").SetAsString("01/02/2027");
+  EXPECT_THROW(d.F_Titulo_Pagar_Detalhe_Ocorrencia->Grava(), EAbort);
+  EXPECT_NE(UltimaMensagem().find("não tem permissão na oocorrencia a pagar: \"PRORROGAÇÃO"),
+            std::string::npos);
+  o.Cancel();
+  o.Insert();
+  o.FieldByName("ID_OCORRENCIA_PAGAR").SetAsFloat(1);
+  o.FieldByName("COMPLEMENTO").SetAsString("150,25");
+  d.F_Titulo_Pagar_Detalhe_Ocorrencia->Grava();
+  // The next save of the title takes the rebate.
+  lista.Q_TituloPagar.Edit();
+  d.Grava();
+  EXPECT_EQ(Numero("SELECT ABATIMENTO FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                   "SEQUENCIAL_TITULO_PAGAR = 9102"),
+            150.25);
+
+  const fs::path arquivo = pasta_ / "Nota fiscal 12.3.pdf";
+  std::ofstream(arquivo, std::ios::binary) << std::string("%PDF-1.4\0\x01", 10);
+  const double id = pagar::GravaAnexo(*conn_, 9102, "Nota do frete", arquivo.string());
+  pagar::AbreAnexo(*conn_, id);
+  ASSERT_EQ(dialogs_.opened.size(), 1u);
+  const fs::path aberto = dialogs_.opened[0];
+  EXPECT_EQ(aberto.filename(), "Nota_fiscal_12_3.pdf");
+  EXPECT_EQ(aberto.parent_path().parent_path(), fs::path(pagar::PastaAnexos()).parent_path());
+  std::ifstream in(aberto, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("%PDF-1.4\0\x01", 10));
+  EXPECT_EQ(fs::status(aberto.parent_path().parent_path()).permissions() & fs::perms::all,
+            fs::perms::owner_all);
+}
+
+TEST(NomeAnexo, NomesSegurosEProgramasNaoAbertos) {
+  EXPECT_EQ(pagar::NomeArquivoAnexo("Nota fiscal 12.3.pdf"), "Nota_fiscal_12_3.pdf");
+  EXPECT_EQ(pagar::NomeArquivoAnexo("recibo.pdf.pdf"), "recibo.pdf");
+  EXPECT_EQ(pagar::NomeArquivoAnexo("../../etc/passwd"), "passwd");
+  EXPECT_EQ(pagar::NomeArquivoAnexo("C:\\tmp\\a:b?.txt"), "a_b_.txt");
+  EXPECT_EQ(pagar::NomeArquivoAnexo(".pdf"), "anexo.pdf");
+  EXPECT_TRUE(pagar::AnexoExecutavel("setup.EXE"));
+  EXPECT_TRUE(pagar::AnexoExecutavel("x.desktop"));
+  EXPECT_FALSE(pagar::AnexoExecutavel("nota.pdf"));
+}
+
+TEST_F(Pagar, AnexoExecutavelSalvoENaoAberto) {
+  const fs::path arquivo = pasta_ / "instala.sh";
+  std::ofstream(arquivo) << "rm -rf /\n";
+  const double id = pagar::GravaAnexo(*conn_, 9101, "script", arquivo.string());
+  pagar::AbreAnexo(*conn_, id);
+  EXPECT_TRUE(dialogs_.opened.empty());
+  EXPECT_NE(UltimaMensagem().find("não será aberto"), std::string::npos);
+  EXPECT_THROW(pagar::GravaAnexo(*conn_, 9101, "falta", (pasta_ / "nada.pdf").string()), Exception);
+}
+
+TEST_F(Pagar, SolicitacaoDeLimiteDeCredito) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ATIVAR_CONTROLE_ANALI_CREDITO) "
+      "VALUES (1, 1)");
+  TF_Solicita_Alteracao_Limite_Credito lista(*conn_);
+  EXPECT_TRUE(lista.VerificaPermissao());
+  EXPECT_EQ(lista.MainTable.RecordCount(), 2);  // today's requests of every customer
+  data::Query& q = lista.MainTable;
+  lista.F_Detalhe->MainTable = &q;
+  q.Insert();
+  q.FieldByName("CODIGO_CLIENTE").SetAsFloat(5001);
+  q.FieldByName("ORIGEM").SetAsString("PD");
+  q.FieldByName("VALOR_SOLICITADO").SetAsFloat(90000);
+  q.FieldByName("MOTIVO").SetAsString("Pedido grande");
+  const double id = q.FieldByName("ID_LIMITE_SOLICITACAO").AsFloat();
+  lista.F_Detalhe->Grava();
+  EXPECT_EQ(Valor("SELECT SITUACAO || ORIGEM || USUARIO FROM KAPRO_FIN.LIMITE_SOLICITACAO "
+                  "WHERE ID_LIMITE_SOLICITACAO = :I",
+                  {Variant(id)})
+                .AsString(),
+            "PPDDEMO");
+  // An approved request keeps its value.
+  ASSERT_TRUE(q.Locate("ID_LIMITE_SOLICITACAO", {Variant(9102.0)}));
+  q.Edit();
+  q.FieldByName("VALOR_SOLICITADO").SetAsFloat(1);
+  lista.F_Detalhe->Grava();
+  EXPECT_EQ(Numero("SELECT VALOR_SOLICITADO FROM KAPRO_FIN.LIMITE_SOLICITACAO WHERE "
+                   "ID_LIMITE_SOLICITACAO = 9102"),
+            40000);
+  conn_->ExecSQL("DELETE FROM KAPRO_VEN.PERMISSAO_ANALISE_CREDITO");
+  EXPECT_FALSE(lista.VerificaPermissao());
+  EXPECT_EQ(UltimaMensagem(),
+            "Atenção! Só é permitido utilizar esse programa se o Parâmetro de Vendas \"Ativar "
+            "Controle de Análise de Crédito\" estiver marcado. Por favor, verifique!");
+}
+
+}  // namespace
+}  // namespace kapro
