@@ -850,7 +850,8 @@ void TF_eDoc::consultarNFe(const std::string& chave, TRetornoManager& r, int64_t
       "/ManagerAPIWeb/nfe/consulta?limite=1&Campos=nprotenvio,chave,cstat,motivo,situacao,"
       "envemail,email,dtCancelamento,dtAutorizacao,numero,serie,nprotcanc&Filtro=chave=" +
       chave);
-  edoc::validaException(resposta, cliente_.Delimitador());
+  // An exception answer (a key the server does not know) is read as a row without a situation:
+  // the resolve then asks the server, which brings such a note back to typing.
   edoc::lerRetornoManager(edoc::Antes(SubstituiTexto(resposta, "\r", ""), "\n"),
                           cliente_.Delimitador(), static_cast<double>(id), edoc::AbaEdoc::NFe, r,
                           [this](const std::string& s) { return descricaoSituacaoNFe(s); });

@@ -100,8 +100,7 @@ TEST_F(Gerenciador, RejectedNoteIsDiscardedAndBackInTyping) {
       LogTem("NFe: 4201 : Código 225  Rejeição: Falha no Schema XML da NF-e", kCorVermelho));
 }
 
-// The resolve step after a failed send still leaves the note in process: to be mended.
-TEST_F(Gerenciador, DISABLED_TransportFailureAndExceptionLeaveTheNotePendingInRed) {
+TEST_F(Gerenciador, TransportFailureAndExceptionLeaveTheNotePendingInRed) {
   for (auto desfecho : {ServidorEdocLocal::Desfecho::Falha, ServidorEdocLocal::Desfecho::Excecao}) {
     base.Conn->ExecSQL(
         "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 4201");
@@ -130,14 +129,14 @@ TEST_F(Gerenciador, SendRefusesNotesNotInTypingAndMoreThanFifty) {
   EXPECT_TRUE(servidor.Pedidos().empty());
 }
 
-// The scripted cancellation dialog does not reach the manager yet: to be mended.
-TEST_F(Gerenciador, DISABLED_CancelAuthorisedNoteWithJustification) {
+TEST_F(Gerenciador, CancelAuthorisedNoteWithJustification) {
   servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Autoriza, 0});
   Marca({4201});
   tela->gerenciaEnvioNFe(tela->selecionarNFe());
   ASSERT_EQ(Situacao(4201), "A");
   Marca({4201});
-  dialogs.Answer(ui::ModalResult::Ok).Answer(ui::ModalResult::Yes);
+  // The confirmation, then the short justification's message inside the dialog.
+  dialogs.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
   ui::ModalRunner runner;
   // A short justification is refused first; the dialog stays open until a valid one.
   runner.Then([](QWidget* w) {
@@ -149,7 +148,6 @@ TEST_F(Gerenciador, DISABLED_CancelAuthorisedNoteWithJustification) {
     d->MemoJustificativaCancelamento->SetText("Pedido cancelado pelo cliente");
     d->B_OKClick();
   });
-  dialogs.Answer(ui::ModalResult::Yes);
   tela->btnCancelaClick();
   EXPECT_EQ(Situacao(4201), "C");
   EXPECT_EQ(base.Valor("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
