@@ -46,6 +46,9 @@ void RegisterPedido(db::Connection& conn);
 // The outgoing invoice's fiscal functions the standalone-invoice prints call
 // (KAPRO_VEN.CODIGO_NATUREZA, KAPRO_FIS.BASE_ICMS, ...).
 void RegisterNotaSaida(db::Connection& conn);
+// KAPRO_NFE: DESCRICAO_SITUACAO, DESCRICAO_FORMA_EMISSAO and the PKG_NOTA_FISCAL procedures of
+// the e-document managers (nfe.cpp).
+void RegisterNfe(db::Connection& conn);
 
 // The text a user sees for a database message: the text of the first application error
 // ("ORA-20001: text" lines), without the error stack lines that follow it; other messages
