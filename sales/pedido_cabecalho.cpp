@@ -434,4 +434,74 @@ std::optional<Recusa> VerificaEnderecoCliente(db::Connection& conn, const Varian
                      "Verifique o cadastro de CEP!\nCidade não informada para o CEP do cliente!");
 }
 
+std::optional<Representante> LeRepresentante(db::Connection& conn, const Variant& entidade) {
+  const std::vector<Linha> l = Linhas(
+      conn,
+      "SELECT /*PRG#270*/ R.CODIGO_REPRESENTANTE, E.ID_ENTIDADE, R.NOME_FANTASIA, R.VENDA_PADRAO "
+      " FROM KAPRO_VEN.ENTIDADE E INNER JOIN "
+      "KAPRO_FIN.REPRESENTANTE R ON R.ID_ENTIDADE = E.ID_ENTIDADE WHERE E.CODIGO_ENTIDADE = :E",
+      {{"E", Chave(entidade)}});
+  if (l.empty()) return std::nullopt;
+  return Representante{l[0][0], l[0][1], Texto(l[0][2]), Texto(l[0][3])};
+}
+
+std::optional<Recusa> RepresentanteDoUsuario(db::Connection& conn, bool porEquipe,
+                                             const Variant& representante, const Variant& regiao,
+                                             const Variant& equipe, const std::string& usuario) {
+  Parametros p{{"R", Chave(representante)}, {"U", Variant(usuario)}};
+  std::string sql;
+  const char* mensagem = nullptr;
+  if (porEquipe) {
+    sql =
+        "SELECT /*PRG#270*/ COUNT(*) FROM KAPRO_VEN.EQUIPE_VENDA_MEMBRO M INNER JOIN "
+        "KAPRO_VEN.EQUIPE_VENDA Q ON Q.ID_EQUIPE_VENDA = M.ID_EQUIPE_VENDA WHERE "
+        "M.CODIGO_REPRESENTANTE = :R AND EXISTS (SELECT 1 FROM KAPRO_VEN.EQUIPE_VENDA_MEMBRO U "
+        "WHERE U.ID_EQUIPE_VENDA = M.ID_EQUIPE_VENDA AND U.USERNAME = :U)";
+    if (Numero(equipe) != 0) {
+      sql += " AND Q.CODIGO_EQUIPE_VENDA = :Q";
+      p.emplace_back("Q", Chave(equipe));
+    }
+    mensagem =
+        "Este representante não existe ou não está relacionado\rcom a Equipe de Venda "
+        "informada !";
+  } else if (Numero(regiao) != 0) {
+    sql =
+        "SELECT /*PRG#270*/ COUNT(*) FROM KAPRO_FIN.REGIAO_REPRESENTANTE RR WHERE "
+        "RR.CODIGO_REPRESENTANTE = :R AND RR.SEQUENCIAL_REGIAO_VENDA = :G AND EXISTS (SELECT 1 "
+        "FROM KAPRO_FIN.REGIAO_USUARIO U WHERE U.SEQUENCIAL_REGIAO_VENDA = "
+        "RR.SEQUENCIAL_REGIAO_VENDA AND U.USERNAME = :U)";
+    p.emplace_back("G", Chave(regiao));
+    mensagem =
+        "Este representante não está relacionado com pelo a região de venda ou \rnão há "
+        "permissões nas região de venda para o usuário ! ";
+  } else {
+    sql =
+        "SELECT /*PRG#270*/ COUNT(*) FROM KAPRO_FIN.REGIAO_REPRESENTANTE RR WHERE "
+        "RR.CODIGO_REPRESENTANTE = :R AND EXISTS (SELECT 1 FROM KAPRO_FIN.REGIAO_USUARIO U WHERE "
+        "U.SEQUENCIAL_REGIAO_VENDA = RR.SEQUENCIAL_REGIAO_VENDA AND U.USERNAME = :U)";
+    mensagem =
+        "Este representante não está relacionado com pelo menos uma região de venda ou "
+        "\rnão há permissões nas regiões de venda para o usuário ! ";
+  }
+  if (Conta(conn, sql, p) > 0) return std::nullopt;
+  return Recusa{mensagem};
+}
+
+std::string EquipeVendaRepresentante(db::Connection& conn, const Variant& representante,
+                                     const std::string& usuario) {
+  std::string sql =
+      "SELECT /*PRG#270*/ DISTINCT Q.CODIGO_EQUIPE_VENDA FROM KAPRO_VEN.EQUIPE_VENDA Q WHERE "
+      "EXISTS (SELECT 1 FROM KAPRO_VEN.EQUIPE_VENDA_MEMBRO U WHERE U.ID_EQUIPE_VENDA = "
+      "Q.ID_EQUIPE_VENDA AND U.USERNAME = :U)";
+  Parametros p{{"U", Variant(usuario)}};
+  if (Numero(representante) != 0) {
+    sql +=
+        " AND EXISTS (SELECT 1 FROM KAPRO_VEN.EQUIPE_VENDA_MEMBRO M WHERE M.ID_EQUIPE_VENDA = "
+        "Q.ID_EQUIPE_VENDA AND M.CODIGO_REPRESENTANTE = :R)";
+    p.emplace_back("R", Chave(representante));
+  }
+  const std::vector<Linha> l = Linhas(conn, sql, p);
+  return l.size() == 1 ? FormatFloat("0", Numero(l[0][0])) : std::string();
+}
+
 }  // namespace kapro::pedido

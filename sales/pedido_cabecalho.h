@@ -132,4 +132,21 @@ double BuscaEspecieCobrancaPadrao(db::Connection& conn, const Variant& empresa,
 // then the customer's own).
 std::optional<Recusa> VerificaEnderecoCliente(db::Connection& conn, const Variant& cliente);
 
+// The representative of an entity code (DBEdit1): its code, the entity's name, its way of
+// selling; nothing for an unknown entity.
+struct Representante {
+  Variant Codigo, IdEntidade;
+  std::string Fantasia, VendaPadrao;
+};
+std::optional<Representante> LeRepresentante(db::Connection& conn, const Variant& entidade);
+// The representative typed on an order must serve the user: by region, linked to the order's
+// region (or to one of the user's regions when the order has none); by team, a member of one
+// of the user's teams (of the order's team when it has one).
+std::optional<Recusa> RepresentanteDoUsuario(db::Connection& conn, bool porEquipe,
+                                             const Variant& representante, const Variant& regiao,
+                                             const Variant& equipe, const std::string& usuario);
+// The sales team code of the representative when the user shares exactly one with him.
+std::string EquipeVendaRepresentante(db::Connection& conn, const Variant& representante,
+                                     const std::string& usuario);
+
 }  // namespace kapro::pedido
