@@ -89,9 +89,14 @@ const char* const kColunasNovoPedido[] = {"SEQUENCIAL_PEDIDO",  "NUMERO_PEDIDO",
                                           "USUARIO_DIGITACAO",  "REENTREGA",     "TIPO_FRETE",
                                           "ORDEM_CARREGAMENTO", "CRIACAO",       "DATA_CRIACAO"};
 
+// The parameter of a column; a customer order number left blank is stored as "S/N".
+std::string Valor(const std::string& coluna) {
+  return coluna == "PEDIDO_CLIENTE" ? "NVL(:PEDIDO_CLIENTE, 'S/N')" : ":" + coluna;
+}
+
 std::string AlteraPedido() {
   std::string sql = "UPDATE /*PRG#270*/ KAPRO_VEN.PEDIDO SET ";
-  for (const char* c : kColunasPedido) sql += std::string(c) + " = :" + c + ", ";
+  for (const char* c : kColunasPedido) sql += std::string(c) + " = " + Valor(c) + ", ";
   sql.resize(sql.size() - 2);
   return sql + " WHERE SEQUENCIAL_PEDIDO = :OLD_SEQUENCIAL_PEDIDO";
 }
@@ -100,7 +105,7 @@ std::string InserePedido() {
   std::string colunas, valores;
   auto junta = [&](const char* c) {
     colunas += std::string(colunas.empty() ? "" : ", ") + c;
-    valores += std::string(valores.empty() ? ":" : ", :") + c;
+    valores += std::string(valores.empty() ? "" : ", ") + Valor(c);
   };
   for (const char* c : kColunasPedido) junta(c);
   for (const char* c : kColunasNovoPedido) junta(c);
@@ -253,11 +258,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn)
     vExibirQtdeNegociadaMixProduto = false;
     vQtdeNegociadaPorItem = false;
   };
-  // A customer order number left blank is stored as "S/N".
-  MainTable.BeforePost = [this](data::DataSet&) {
-    if (Txt(MainTable.FieldByName("PEDIDO_CLIENTE").Value()).empty())
-      MainTable.FieldByName("PEDIDO_CLIENTE").SetAsString("S/N");
-  };
+
   Q_Parametros.SQL.SetText(
       "SELECT /*PRG#270*/ * FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
   vCalculoFaturamento = Txt(LeConfiguracao(conn, "CALCULO_FATURAMENTO"));
@@ -283,6 +284,18 @@ void TF_DigitacaoPedido::AbrePedido(double sequencialPedido) {
       .SetAsFloat(MainTable.IsEmpty() ? Num(Variant(Conn.Session().Company))
                                       : MainTable.FieldByName("CODIGO_EMPRESA").AsFloat());
   Q_Parametros.Open();
+  // The list reads the order with its situation texts: they are part of the row as loaded,
+  // not a change of it.
+  if (!MainTable.IsEmpty()) {
+    const pedido::Situacao s =
+        pedido::SituacaoDoPedido(Conn, MainTable.FieldByName("SEQUENCIAL_PEDIDO").Value());
+    MainTable.Edit();
+    MainTable.FieldByName("SITUACAO_PED").SetAsString(s.SituacaoPed);
+    MainTable.FieldByName("SITUACAO_PEDIDO").SetAsString(s.SituacaoPedido);
+    MainTable.FieldByName("CONDICAO_PEDIDO").SetAsString(s.CondicaoPedido);
+    MainTable.Post();
+    MainTable.CommitUpdates();
+  }
 }
 
 TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoPedidoDetalhe& p)
@@ -710,7 +723,11 @@ bool TF_DigitacaoPedidoDetalhe::alterarPedido() {
 }
 
 void TF_DigitacaoPedidoDetalhe::atualizaSituacao() {
-  const pedido::Situacao s = pedido::SituacaoDoPedido(conn_, Pedido("SEQUENCIAL_PEDIDO"));
+  // A new order not yet saved keeps the situation the list gave it.
+  const pedido::Situacao s =
+      PedidoNovo() ? pedido::Situacao{Txt(Pedido("SITUACAO_PED")), Txt(Pedido("SITUACAO_PEDIDO")),
+                                      Txt(Pedido("CONDICAO_PEDIDO"))}
+                   : pedido::SituacaoDoPedido(conn_, Pedido("SEQUENCIAL_PEDIDO"));
   data::Query& m = lista_.MainTable;
   if (m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert) {
     m.FieldByName("SITUACAO_PED").SetAsString(s.SituacaoPed);
@@ -1234,7 +1251,8 @@ void TF_DigitacaoPedidoDetalhe::CabecalhoCompleto() {
 
 void TF_DigitacaoPedidoDetalhe::DBEdit1Exit() {
   const Variant entidade = Pedido("CODIGO_ENTIDADE_REPRESENTANTE");
-  if (Num(entidade) != 0 && RegistroAlterado(&lista_.MainTable) && !sair) {
+  const bool alterado = RegistroAlterado(&lista_.MainTable);
+  if (Num(entidade) != 0 && alterado && !sair) {
     const auto representante = pedido::LeRepresentante(conn_, entidade);
     if (auto r = pedido::RepresentanteDoUsuario(
             conn_, pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao()),
@@ -1247,7 +1265,9 @@ void TF_DigitacaoPedidoDetalhe::DBEdit1Exit() {
   }
   const auto representante =
       Num(entidade) != 0 ? pedido::LeRepresentante(conn_, entidade) : std::nullopt;
-  if (representante) {
+  // The representative's columns follow a typed change only: leaving the field unchanged
+  // leaves the order as it was read.
+  if (representante && alterado) {
     Poe("CODIGO_REPRESENTANTE", representante->Codigo);
     Poe("NOME_FANTASIA_REPRESENTANTE", Variant(representante->Fantasia));
     Poe("FORMA_PEDIDO", Variant(representante->VendaPadrao));
@@ -1257,7 +1277,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit1Exit() {
           pedido::EquipeVendaRepresentante(conn_, representante->Codigo, UsuarioBanco(conn_));
       if (!equipe.empty()) Poe("CODIGO_EQUIPE_VENDA", Variant(equipe));
     }
-  } else if (lista_.MainTable.State() != data::DataSetState::Browse) {
+  } else if (!representante && alterado) {
     for (const char* c : {"CODIGO_REPRESENTANTE", "NOME_FANTASIA_REPRESENTANTE", "FORMA_PEDIDO"})
       Poe(c, Variant());
   }
