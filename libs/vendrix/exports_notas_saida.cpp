@@ -20,10 +20,21 @@ KAPRO_EXPORT void ex_ImpressaoNotaSaidaTirolha(TF_Nota_Faturada* F_Nota_Faturada
   NotaSaida(saida::ImprimeNotaSaidaTirolha, F_Nota_Faturada);
 }
 
+KAPRO_EXPORT void ex_impressao_nota_saida_polvane(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaPolvane, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_polvanenorte(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaPolvaneNorte, F_Nota_Faturada);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
     {"ex_ImpressaoNotaSaidaTirolha", reinterpret_cast<void*>(&ex_ImpressaoNotaSaidaTirolha)},
+    {"ex_impressao_nota_saida_polvane", reinterpret_cast<void*>(&ex_impressao_nota_saida_polvane)},
+    {"ex_impressao_nota_saida_polvanenorte",
+     reinterpret_cast<void*>(&ex_impressao_nota_saida_polvanenorte)},
 };
 
 __attribute__((constructor)) void RegistraNotasSaida() {

@@ -14,4 +14,8 @@ extern const Geometria TirolhaPagina;
 extern const Bloco TirolhaCabecalho, TirolhaProduto, TirolhaTotais;
 void ImprimeNotaSaidaTirolha(db::Connection&, TF_Nota_Faturada&);
 
+// Polvane and Polvane norte.
+void ImprimeNotaSaidaPolvane(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaPolvaneNorte(db::Connection&, TF_Nota_Faturada&);
+
 }  // namespace kapro::prints::saida

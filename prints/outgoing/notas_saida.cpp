@@ -2,6 +2,7 @@
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "core/kapro_util.h"
 #include "platform/db/sql_lexer.h"
 #include "platform/ui/dialogs.h"
@@ -71,6 +72,43 @@ bool Suframa(const Registro& r) {
   if (r.Numero("VALIDA_SUFRAMA") == 0 || r.Nulo("SUFRAMA")) return false;
   return r.Nulo("DATA_VALIDADE_SUFRAMA") ||
          r.Valor("DATA_EMISSAO").AsDateTime() <= r.Valor("DATA_VALIDADE_SUFRAMA").AsDateTime();
+}
+
+std::vector<std::string> QuebraEmLinhas(const std::string& texto, int largura) {
+  std::vector<std::string> linhas;
+  std::string resto = RemoveQuebraLinha(texto);
+  auto branco = [](char c) { return c == ' ' || c == '\t'; };
+  while (!resto.empty()) {
+    if (Comprimento(resto) <= largura) {
+      linhas.push_back(resto);
+      break;
+    }
+    // The last blank within the line's width, else the width itself.
+    const std::string cabe = Primeiros(resto, largura + 1);
+    size_t corte = cabe.find_last_of(" \t");
+    std::string linha;
+    if (corte == std::string::npos || corte == 0) {
+      linha = Primeiros(resto, largura);
+      corte = linha.size();
+    } else {
+      linha = cabe.substr(0, corte);
+    }
+    while (corte < resto.size() && branco(resto[corte])) ++corte;
+    resto.erase(0, corte);
+    linhas.push_back(linha);
+  }
+  return linhas;
+}
+
+double PulaMilhao(double numero) {
+  const std::string texto = FloatToStr(numero);
+  if (texto.size() > 6 && std::stod(texto.substr(texto.size() - 6)) == 0) return numero + 1;
+  return numero;
+}
+
+std::string NumeroSeisDigitos(double numero) {
+  const std::string texto = FloatToStr(numero);
+  return texto.size() > 6 ? texto.substr(texto.size() - 6) : FormatFloat("000000", numero);
 }
 
 void Corpo::TextoEmPartes(const std::string& texto, int pedaco, int coluna) {

@@ -53,6 +53,16 @@ std::string NaturezaComPonto(const Registro& r);
 // issue date: the items' ICMS rate is left blank.
 bool Suframa(const Registro& r);
 
+// The text's lines joined and word-wrapped into lines of at most `largura` characters, broken
+// at spaces and tabs (a word longer than a line is cut).
+std::vector<std::string> QuebraEmLinhas(const std::string& texto, int largura);
+
+// A form number of more than six digits whose last six are zeros is never printed: the next one.
+double PulaMilhao(double numero);
+// The number as the Polvane and Hestral forms print it: its last six characters when it has
+// more, else "000000".
+std::string NumeroSeisDigitos(double numero);
+
 // The body-text helpers of a layout, at its line counter and body-line count.
 struct Corpo {
   print::TRDprint& rd;
