@@ -178,6 +178,15 @@ FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I
 JOIN KAPRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
 WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA)";
 
+// Q_Resumo: the invoice's own-operation ICMS rows, the operation as "9999" or "9999.9".
+const char* const kSqlResumo = R"(SELECT DISTINCT
+  REPLACE(TO_CHAR(TS.CODIGO_NATUREZA_OPERACAO), ',', '.') AS CODIGO_NATUREZA_OPERACAO,
+  TS.BASE_CALCULO, TS.ALIQUOTA, TS.IMPOSTO_DEBITADO, SUBSTR(TS.OBSERVACOES, 1, 20) AS OBSERVACAO
+FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS
+WHERE TS.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA AND TS.CODIGO_TIPO_IMPOSTO = 1
+  AND TS.CODIGO_TIPO_TRIBUTACAO = 1
+ORDER BY 1, 2)";
+
 // The order's titles of the invoice get the form number before their suffix ("-1", "-2").
 #define KAPRO_RENUMERA_TITULOS(FILTRO)                                                             \
   "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = :NOTA || "                                  \
@@ -282,6 +291,8 @@ std::string NotasFaturadas::Sql(Comando comando) const {
       return kSqlFrete;
     case Comando::PesoNota:
       return kSqlPesoNota;
+    case Comando::Resumo:
+      return kSqlResumo;
     case Comando::AtualizaTitulo:
       return kSqlAtualizaTitulo;
     case Comando::AtualizaNotaC:

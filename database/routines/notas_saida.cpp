@@ -38,6 +38,10 @@ void RegisterNotasSaida(db::Connection& conn) {
                          if (uf == "MG") formatada = Mascara(digitos, "###.###.###/####");
                          return Variant(formatada.empty() ? inscricao : formatada);
                        })));
+  // KAPRO_PCP.NUMERO_CONTRATO(invoice): the production contract the invoice delivers on; no
+  // contracts are kept here, so none.
+  conn.RegisterRoutine("KAPRO_PCP.NUMERO_CONTRATO",
+                       SoLeitura(Funcao(1, [](db::RoutineCall&) { return Variant::Null(); })));
 }
 
 }  // namespace kapro::database::routines

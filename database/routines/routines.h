@@ -39,7 +39,8 @@ void RegisterTituloPagar(db::Connection& conn);
 // KAPRO_VEN.PKG_NOTA_SAIDA (billing and its undo), the billing-date control, the load list's
 // MDF-e and digitable lines, KAPRO.POS and KAPRO.SO_CARACTER (faturamento.cpp).
 void RegisterFaturamento(db::Connection& conn);
-// KAPRO.FORMATA_RG_INSCRICAO, which the outgoing-invoice prints call (notas_saida.cpp).
+// KAPRO.FORMATA_RG_INSCRICAO and KAPRO_PCP.NUMERO_CONTRATO, which the outgoing-invoice prints
+// call (notas_saida.cpp).
 void RegisterNotasSaida(db::Connection& conn);
 
 // The text a user sees for a database message: the text of the first application error

@@ -28,6 +28,10 @@ KAPRO_EXPORT void ex_impressao_nota_saida_polvanenorte(TF_Nota_Faturada* F_Nota_
   NotaSaida(saida::ImprimeNotaSaidaPolvaneNorte, F_Nota_Faturada);
 }
 
+KAPRO_EXPORT void ex_impressao_nota_saida_nuvaro(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaNuvaro, F_Nota_Faturada);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -35,6 +39,7 @@ const kapro::ExportEntry kExports[] = {
     {"ex_impressao_nota_saida_polvane", reinterpret_cast<void*>(&ex_impressao_nota_saida_polvane)},
     {"ex_impressao_nota_saida_polvanenorte",
      reinterpret_cast<void*>(&ex_impressao_nota_saida_polvanenorte)},
+    {"ex_impressao_nota_saida_nuvaro", reinterpret_cast<void*>(&ex_impressao_nota_saida_nuvaro)},
 };
 
 __attribute__((constructor)) void RegistraNotasSaida() {

@@ -18,4 +18,7 @@ void ImprimeNotaSaidaTirolha(db::Connection&, TF_Nota_Faturada&);
 void ImprimeNotaSaidaPolvane(db::Connection&, TF_Nota_Faturada&);
 void ImprimeNotaSaidaPolvaneNorte(db::Connection&, TF_Nota_Faturada&);
 
+// Nuvaro.
+void ImprimeNotaSaidaNuvaro(db::Connection&, TF_Nota_Faturada&);
+
 }  // namespace kapro::prints::saida
