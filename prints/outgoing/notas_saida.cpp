@@ -136,6 +136,50 @@ void Corpo::TextoPorLinha(const std::string& texto, int coluna) {
   if (!resto.empty()) rd.Imp(linha, coluna, resto);
 }
 
+Variant CorpoFixo(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd,
+                  const Registro& nota, const FormaCorpo& forma, std::vector<Registro>* itens) {
+  const Variant seq = nota.Valor("SEQUENCIAL_NOTA_SAIDA");
+  const std::string valor = "###,###,##0.00";
+  Corpo corpo{rd, forma.linhaAntes, 0};
+  Variant tipoFrete;
+  auto linhas = Executa(conn, form, TF_Nota_Faturada::Comando::ItemNotaFrig,
+                        {{"SEQUENCIAL_NOTA_SAIDA", seq}});
+  for (Registro& item : linhas) {
+    corpo.Avanca();
+    tipoFrete = item.Valor("TIPO_FRETE");
+    if (!item.Nulo("CODIGO_PRODUTO")) {
+      item.Define("SUFRAMA_NOTA", nota.Valor("SUFRAMA_NOTA"));
+      Imprime(rd, *forma.produto, item, corpo.linha);
+    } else if (item.Nulo("OBSERVACAO_CORPO")) {
+      rd.Imp(corpo.linha, forma.colunaTexto, Primeiros(item.Texto("DESCRICAO"), forma.corteTexto));
+      if (item.Numero("TOTAL_ITEM") > 0)
+        rd.Imp(corpo.linha, forma.colunaValor,
+               AlinhaDireita(FormatFloat(valor, item.Numero("TOTAL_ITEM")), 10));
+    } else {
+      corpo.TextoPorLinha(item.Texto("OBSERVACAO_CORPO"), forma.colunaObservacao);
+      if (item.Numero("DESCONTO_SUFRAMA") != 0)
+        rd.Imp(corpo.linha, forma.colunaValor,
+               AlinhaDireita(FormatFloat(valor, item.Numero("DESCONTO_SUFRAMA")), 10));
+    }
+  }
+  ++corpo.linha;
+  const bool marchant = form.VerificaMarchant() > 0 || form.VerificaDistribuicao() > 0;
+  using Comando = TF_Nota_Faturada::Comando;
+  for (const Registro& o :
+       Executa(conn, form, marchant ? Comando::ObservacaoMarchant : Comando::ObservacaoMetodoC,
+               {{"SEQUENCIAL_NOTA_SAIDA", seq}}))
+    corpo.TextoEmPartes(o.Texto("OBSERVACAO"), forma.pedaco, forma.colunaObservacao);
+  if (corpo.contagem < forma.limite - 1) ++corpo.linha;
+  if (nota.Numero("FRETE") > 0) {
+    ++corpo.contagem;
+    rd.Imp(corpo.linha, forma.colunaObservacao,
+           kClausulaFrete + FormatFloat("#,###,##0.00", nota.Numero("FRETE")));
+  }
+  if (corpo.contagem > forma.limite) throw LimiteExcedido{};
+  if (itens) *itens = std::move(linhas);
+  return tipoFrete;
+}
+
 void NaTransacao(db::Connection& conn, print::TRDprint& rd, const std::function<bool()>& compoe,
                  size_t paginasAntes) {
   // The pages of the invoices before this one are theirs: they were marked, so they go out.

@@ -80,6 +80,24 @@ struct Corpo {
   void TextoPorLinha(const std::string& texto, int coluna);
 };
 
+// A fixed body of the model layouts: its item rows from the line after `linhaAntes` (product
+// rows in `produto`, which may read SUFRAMA_NOTA; text rows' DESCRICAO and amount; remark rows
+// line by line with their SUFRAMA amount), the tax-rule observations in pieces, a blank line
+// when the body has room, the freight clause when the invoice has freight; more than `limite`
+// body lines refuse the invoice (LimiteExcedido).
+struct FormaCorpo {
+  int linhaAntes = 0;
+  const Bloco* produto = nullptr;
+  int colunaTexto = 0, corteTexto = 0, colunaValor = 0;
+  int colunaObservacao = 0;  // remark rows, observation pieces and the freight clause
+  int pedaco = 0;            // the observation pieces' length
+  int limite = 0;
+};
+// The freight type of the last item row; the rows in `itens` when given.
+Variant CorpoFixo(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd,
+                  const Registro& nota, const FormaCorpo& forma,
+                  std::vector<Registro>* itens = nullptr);
+
 // One invoice of a run that numbers and marks it itself: `compoe` lays out its page inside the
 // invoice's transaction and answers whether the print really goes out (its writes are then
 // committed, else rolled back). An invoice that does not fit its form (LimiteExcedido) is rolled

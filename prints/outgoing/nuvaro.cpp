@@ -3,8 +3,8 @@
 // and order remark, the fiscal classifications; the invoice marked printed with the company's
 // serie.
 #include "core/Rotinas.h"
-#include "core/kapro_util.h"
 #include "core/format.h"
+#include "core/kapro_util.h"
 #include "framework/db/helpers.h"
 #include "prints/outgoing/layouts.h"
 #include "prints/outgoing/notas_saida.h"
