@@ -32,6 +32,18 @@ KAPRO_EXPORT void ex_impressao_nota_saida_nuvaro(TF_Nota_Faturada* F_Nota_Fatura
   NotaSaida(saida::ImprimeNotaSaidaNuvaro, F_Nota_Faturada);
 }
 
+KAPRO_EXPORT void ex_impressao_nota_saida_dunaxe(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaDunaxe, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_dunaxe_sarpio(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaDunaxeSarpio, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_dunaxe_quelba(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaDunaxeQuelba, F_Nota_Faturada);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -40,6 +52,11 @@ const kapro::ExportEntry kExports[] = {
     {"ex_impressao_nota_saida_polvanenorte",
      reinterpret_cast<void*>(&ex_impressao_nota_saida_polvanenorte)},
     {"ex_impressao_nota_saida_nuvaro", reinterpret_cast<void*>(&ex_impressao_nota_saida_nuvaro)},
+    {"ex_impressao_nota_saida_dunaxe", reinterpret_cast<void*>(&ex_impressao_nota_saida_dunaxe)},
+    {"ex_impressao_nota_saida_dunaxe_sarpio",
+     reinterpret_cast<void*>(&ex_impressao_nota_saida_dunaxe_sarpio)},
+    {"ex_impressao_nota_saida_dunaxe_quelba",
+     reinterpret_cast<void*>(&ex_impressao_nota_saida_dunaxe_quelba)},
 };
 
 __attribute__((constructor)) void RegistraNotasSaida() {

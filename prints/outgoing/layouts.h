@@ -21,4 +21,10 @@ void ImprimeNotaSaidaPolvaneNorte(db::Connection&, TF_Nota_Faturada&);
 // Nuvaro.
 void ImprimeNotaSaidaNuvaro(db::Connection&, TF_Nota_Faturada&);
 
+// Dunaxe, which prints the invoices of companies 4 and 5 on the Sarpio and Quelba forms, and
+// the two plants' layouts.
+void ImprimeNotaSaidaDunaxe(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaDunaxeSarpio(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaDunaxeQuelba(db::Connection&, TF_Nota_Faturada&);
+
 }  // namespace kapro::prints::saida

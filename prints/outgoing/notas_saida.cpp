@@ -19,7 +19,19 @@ const char* const kSqlProximaNota = R"(Select Max(sequencia_nota) + 1 proxima_no
   from kapro_mat.nota_saida_sequencia
  where codigo_empresa = :empresa)";
 
+const char* const kSqlClassificacoes = R"(SELECT /*PRG#7592*/ DISTINCT CF.CODIGO_CLASSIFICACAO,
+  CF.CODIGO_NCM AS CLASSIFICACAO_FISCAL
+FROM KAPRO_FIS.CLASSIFICACAO_FISCAL CF
+JOIN KAPRO_VEN.PRODUTO P ON P.ID_CLASSIFICACAO_FISCAL = CF.ID_CLASSIFICACAO_FISCAL
+JOIN KAPRO_VEN.ITEM_SAIDA_PRODUTO I ON I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO
+WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA
+ORDER BY 1, 2)";
+
 }  // namespace
+
+std::vector<Registro> ClassificacoesDaNota(db::Connection& conn, const Variant& nota) {
+  return Executa(conn, kSqlClassificacoes, {{"SEQ_NOTA", nota}});
+}
 
 std::vector<Registro> Executa(db::Connection& conn, const std::string& sql,
                               const Parametros& params) {
@@ -208,6 +220,33 @@ void NaTransacao(db::Connection& conn, print::TRDprint& rd, const std::function<
     fechaAntes();
     throw;
   }
+}
+
+void NotaModelo(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, Registro& nota,
+                const std::function<void(double numero)>& compoe) {
+  rd.Abrir();
+  rd.Setup();
+  rd.OpcoesPreview.BotaoImprimir =
+      rd.OpcoesPreview.Preview ? print::TBotaoPreview::Inativo : print::TBotaoPreview::Ativo;
+  const bool atualiza = nota.Texto("SITUACAO") != "I";
+  NaTransacao(conn, rd, [&] {
+    if (form.controla_formulario == 0)
+      form.numero_nota_inicial = ProximaNota(conn, nota.Valor("CODIGO_EMPRESA"));
+    const double numero = form.numero_nota_inicial;
+    compoe(numero);
+    if (rd.OpcoesPreview.Preview || !atualiza) return false;
+    Executa(conn, form, TF_Nota_Faturada::Comando::AtualizaNotaC,
+            {{"NOTA", Variant(static_cast<int64_t>(numero))},
+             {"EMPRESA", nota.Valor("CODIGO_EMPRESA")},
+             {"SEQUENCIAL_PEDIDO", nota.Valor("SEQUENCIAL_PEDIDO")},
+             {"SEQUENCIAL_NOTA_SAIDA", nota.Valor("SEQUENCIAL_NOTA_SAIDA")},
+             {"SERIE", nota.Valor("SERIE_CATEGORIA")},
+             {"ESPECIE", nota.Valor("ESPECIE_CATEGORIA")}});
+    return true;
+  });
+  if (!rd.OpcoesPreview.Preview && atualiza && form.controla_formulario > 0)
+    form.numero_nota_inicial += 1;
+  rd.Fechar();
 }
 
 }  // namespace kapro::prints::saida

@@ -42,6 +42,10 @@ std::vector<Registro> NotasDaChave(db::Connection& conn, const TF_Nota_Faturada&
 // without a row). Read inside the invoice's transaction, which also stores it.
 double ProximaNota(db::Connection& conn, const Variant& empresa);
 
+// The distinct fiscal classifications of the invoice's products (CODIGO_CLASSIFICACAO and
+// CLASSIFICACAO_FISCAL, the NCM code), by code.
+std::vector<Registro> ClassificacoesDaNota(db::Connection& conn, const Variant& nota);
+
 // The recipient's tax number: CNPJ mask for TIPO_PESSOA J, CPF mask otherwise, and
 // "00.000.000/0000-00" for a foreign customer (E) when `estrangeiro`.
 std::string DocumentoCliente(const Registro& r, bool estrangeiro = true);
@@ -97,6 +101,13 @@ struct FormaCorpo {
 Variant CorpoFixo(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd,
                   const Registro& nota, const FormaCorpo& forma,
                   std::vector<Registro>* itens = nullptr);
+
+// One invoice of the model layouts (Tirolha and the Dunaxe forms): its own document and set-up
+// dialog (a preview's print button inactive), the form number (the company's next one when
+// `controla_formulario` is 0), the page `compoe` lays out with it, and Q_Atualiza_NotaC for a
+// real print of an invoice not yet printed, after which a typed number advances.
+void NotaModelo(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, Registro& nota,
+                const std::function<void(double numero)>& compoe);
 
 // One invoice of a run that numbers and marks it itself: `compoe` lays out its page inside the
 // invoice's transaction and answers whether the print really goes out (its writes are then

@@ -27,14 +27,6 @@ const char* const kSqlObservacaoPedido = R"(SELECT /*PRG#7592*/
   REPLACE(OBSERVACAO_NOTA, CHR(13), '') AS OBSERVACAO
 FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL)";
 
-const char* const kSqlClassificacoes = R"(SELECT /*PRG#7592*/ DISTINCT CF.CODIGO_CLASSIFICACAO,
-  CF.CODIGO_NCM AS CLASSIFICACAO_FISCAL
-FROM KAPRO_FIS.CLASSIFICACAO_FISCAL CF
-JOIN KAPRO_VEN.PRODUTO P ON P.ID_CLASSIFICACAO_FISCAL = CF.ID_CLASSIFICACAO_FISCAL
-JOIN KAPRO_VEN.ITEM_SAIDA_PRODUTO I ON I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO
-WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA
-ORDER BY 1, 2)";
-
 const char* const kSqlSerie = R"(SELECT /*PRG#7592*/ CONTROLA_NUMERACAO_NOTA, SERIE
 FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA)";
 
@@ -285,7 +277,7 @@ void Fechamento(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& r
   if (paginas > 1)
     rd.Imp(linha, 2, "Folha " + FormatFloat("00", paginas) + " / " + FormatFloat("00", paginas));
   ++linha;
-  const auto classificacoes = Executa(conn, kSqlClassificacoes, {{"SEQ_NOTA", seq}});
+  const auto classificacoes = ClassificacoesDaNota(conn, seq);
   constexpr int kColunas[] = {1, 18, 34, 50};
   for (size_t k = 0; k < classificacoes.size() && k < 8; ++k)
     rd.Imp(linha + static_cast<int>(k / 4), kColunas[k % 4],

@@ -123,18 +123,11 @@ void ImprimeNotaSaidaTirolha(db::Connection& conn, TF_Nota_Faturada& form) {
   AplicaGeometria(rd, TirolhaPagina);
   rd.UsaGerenciadorImpr = true;
   for (Registro& nota : NotasDaChave(conn, form)) {
-    rd.Abrir();
-    rd.Setup();
-    rd.OpcoesPreview.BotaoImprimir =
-        rd.OpcoesPreview.Preview ? print::TBotaoPreview::Inativo : print::TBotaoPreview::Ativo;
-    NaTransacao(conn, rd, [&] {
-      if (form.controla_formulario == 0)
-        form.numero_nota_inicial = ProximaNota(conn, nota.Valor("CODIGO_EMPRESA"));
-      const Variant numero(static_cast<int64_t>(form.numero_nota_inicial));
-      nota.Define("NUMERO_FORMULARIO", Variant(form.numero_nota_inicial));
+    NotaModelo(conn, form, rd, nota, [&](double numero) {
+      nota.Define("NUMERO_FORMULARIO", Variant(numero));
       Imprime(rd, TirolhaCabecalho, nota);
       nota.Define("SUFRAMA_NOTA", Variant(static_cast<int64_t>(Suframa(nota))));
-      const Parametros chaves = {{"NOTA", numero},
+      const Parametros chaves = {{"NOTA", Variant(static_cast<int64_t>(numero))},
                                  {"SEQUENCIAL_PEDIDO", nota.Valor("SEQUENCIAL_PEDIDO")},
                                  {"SEQUENCIAL_NOTA_SAIDA", nota.Valor("SEQUENCIAL_NOTA_SAIDA")}};
       Executa(conn, form, Comando::AtualizaTitulo, chaves);
@@ -151,20 +144,7 @@ void ImprimeNotaSaidaTirolha(db::Connection& conn, TF_Nota_Faturada& form) {
       nota.Define("TIPO_FRETE_DESTINO",
                   frete.empty() ? Variant::Null() : frete[0].Valor("TIPO_FRETE"));
       Imprime(rd, TirolhaTotais, nota);
-
-      if (rd.OpcoesPreview.Preview || nota.Texto("SITUACAO") == "I") return false;
-      Executa(conn, form, Comando::AtualizaNotaC,
-              {{"NOTA", numero},
-               {"EMPRESA", nota.Valor("CODIGO_EMPRESA")},
-               {"SEQUENCIAL_PEDIDO", nota.Valor("SEQUENCIAL_PEDIDO")},
-               {"SEQUENCIAL_NOTA_SAIDA", nota.Valor("SEQUENCIAL_NOTA_SAIDA")},
-               {"SERIE", nota.Valor("SERIE_CATEGORIA")},
-               {"ESPECIE", nota.Valor("ESPECIE_CATEGORIA")}});
-      return true;
     });
-    if (!rd.OpcoesPreview.Preview && nota.Texto("SITUACAO") != "I" && form.controla_formulario > 0)
-      form.numero_nota_inicial += 1;
-    rd.Fechar();
   }
 }
 
