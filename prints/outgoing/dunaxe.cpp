@@ -23,11 +23,6 @@ using print::TTipoFonte;
 
 const char* const kDinheiro = "###,###,##0.00";
 
-const char* const kSqlEmpresa = R"(SELECT RAZAO_SOCIAL, SIF FROM KAPRO_FIS.EMPRESA
-WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA)";
-
-const char* const kSqlPauta = "SELECT C.TABELA_PAUTA FROM KAPRO.CONFIG_KAPRO C";
-
 const char* const kSqlMotorista = R"(SELECT R.SEQUENCIAL_ROMANEIO, R.CODIGO_MOTORISTA,
   F.NOME AS NOME_MOTORISTA
 FROM KAPRO_VEN.ROMANEIO R
@@ -61,9 +56,7 @@ struct Membro {
       marcaV, bruto, liquido, pedido, produtor, suframa;
   // ICMS summary
   int linhaResumo, rCodigo, rBase, rObservacao, rLargura, rImposto, rAliquota;
-  // fiscal price list
-  Pos tituloPauta;
-  int cabecalhoPauta, ultimaPauta, reinicioPauta, codigoPauta, precoPauta, passoPauta;
+  FormaPauta pauta;
   // classifications, driver, stub
   int linhaClassificacao;
   int cClassificacao[4];
@@ -140,13 +133,13 @@ const Membro kDunaxe{.pagina = {86, 160, print::TLinha::Oito, print::TSize::S20c
                      .rLargura = 22,
                      .rImposto = 128,
                      .rAliquota = 145,
-                     .tituloPauta = {72, 2},
-                     .cabecalhoPauta = 73,
-                     .ultimaPauta = 77,
-                     .reinicioPauta = 73,
-                     .codigoPauta = 2,
-                     .precoPauta = 11,
-                     .passoPauta = 24,
+                     .pauta = {.colunaTitulo = 2,
+                               .cabecalho = 73,
+                               .ultima = 77,
+                               .reinicio = 73,
+                               .codigo = 2,
+                               .preco = 11,
+                               .passo = 24},
                      .linhaClassificacao = 76,
                      .cClassificacao = {84, 100, 116, 132},
                      .motorista = {78, 2},
@@ -226,13 +219,13 @@ Membro Planta(bool sarpio) {
            .rLargura = 18,
            .rImposto = 95,
            .rAliquota = 111,
-           .tituloPauta = {56, 5},
-           .cabecalhoPauta = 57,
-           .ultimaPauta = 61,
-           .reinicioPauta = 57,
-           .codigoPauta = 5,
-           .precoPauta = 14,
-           .passoPauta = 27,
+           .pauta = {.colunaTitulo = 5,
+                     .cabecalho = 57,
+                     .ultima = 61,
+                     .reinicio = 57,
+                     .codigo = 5,
+                     .preco = 14,
+                     .passo = 27},
            .linhaClassificacao = 61,
            .cClassificacao = {54, 70, 86, 102},
            .motorista = {63, 5},
@@ -280,9 +273,8 @@ Membro Planta(bool sarpio) {
   m.pedido = {50, 30};
   m.produtor = {51, 5};
   m.linhaResumo = 50;
-  m.tituloPauta = {59, 5};
-  m.cabecalhoPauta = 60;
-  m.ultimaPauta = 61;
+  m.pauta.cabecalho = 60;
+  m.pauta.ultima = 61;
   m.linhaClassificacao = 58;
   m.motorista = {61, 5};
   m.canhotoEmissao = {64, 20};
@@ -433,15 +425,10 @@ void Totais(print::TRDprint& rd, const Membro& m, const Registro& n, bool freteI
   Em(rd, m.pedido, "Pedido No. - " + n.Texto("NUMERO_PEDIDO"));
 }
 
-// The producer line of the invoice's company, when it has an S.I.F. number.
+// The producer line: whole on the model's form, in pieces of 48 on the plants'.
 void Produtor(db::Connection& conn, print::TRDprint& rd, const Membro& m, const Registro& n) {
-  const auto empresa = Executa(conn, kSqlEmpresa, {{"CODIGO_EMPRESA", n.Valor("CODIGO_EMPRESA")}});
-  if (empresa.empty() || empresa[0].Nulo("SIF")) return;
-  const double codigo = n.Numero("CODIGO_EMPRESA");
-  const std::string nome = codigo == 2   ? "FRIGORIFICO VARENZO S/A"
-                           : codigo == 6 ? "IND. COM. ALIM. PELMORO LTDA"
-                                         : empresa[0].Texto("RAZAO_SOCIAL");
-  const std::string texto = "MERCADORIA PRODUZIDA POR " + nome + " SIF " + empresa[0].Texto("SIF");
+  const std::string texto = LinhaProdutor(conn, n, false);
+  if (texto.empty()) return;
   if (m.dunaxe) {
     Em(rd, m.produtor, texto);
     return;
@@ -464,39 +451,6 @@ void Resumo(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, c
              Num(0, m.rImposto, "IMPOSTO_DEBITADO", "#,###,##0.00").Alinha(12),
              Num(0, m.rAliquota, "ALIQUOTA", "##0.00")},
             t, ++linha);
-}
-
-// The items priced below the fiscal price list: up to 12, in groups under their header.
-void Pauta(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, const Membro& m,
-           const std::vector<Registro>& itens) {
-  const Variant tabela = conn.SelectValue(kSqlPauta);
-  int linha = m.cabecalhoPauta;
-  int entradas = 0;
-  bool titulo = false;
-  int colCodigo = m.codigoPauta;
-  int colPreco = m.precoPauta;
-  for (const Registro& item : itens) {
-    const auto preco = Executa(conn, form, Comando::VerificaPauta,
-                               {{"SEQUENCIAL_PRODUTO", item.Valor("SEQUENCIAL_PRODUTO")},
-                                {"SEQUENCIAL_TABELA_PRECO", tabela}});
-    if (preco.empty() || preco[0].Numero("PRECO") <= item.Numero("VALOR_UNITARIO")) continue;
-    ++entradas;
-    if (linha >= m.ultimaPauta || entradas > 12) continue;
-    if (linha == m.cabecalhoPauta) {
-      if (!titulo) rd.Imp(m.cabecalhoPauta - 1, m.tituloPauta.c, "Pauta Fiscal:");
-      titulo = true;
-      rd.Imp(m.cabecalhoPauta, colCodigo, "Produto   Valor Pauta");
-    }
-    ++linha;
-    rd.Imp(linha, colCodigo, AlinhaDireita(item.Texto("CODIGO_PRODUTO"), 7));
-    rd.Imp(linha, colPreco,
-           AlinhaDireita(FormatFloat("#,###,##0.00", preco[0].Numero("PRECO")), 12));
-    if (linha + 1 > m.ultimaPauta) {
-      linha = m.reinicioPauta;
-      colCodigo += m.passoPauta;
-      colPreco += m.passoPauta;
-    }
-  }
 }
 
 void Classificacoes(db::Connection& conn, print::TRDprint& rd, const Membro& m,
@@ -569,7 +523,7 @@ void ImprimeNota(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& 
     } else if (!nota.Texto("UF_CLIENTE").empty()) {
       if (parametros.empty() || parametros[0].Numero("PERCENTUAL_BASE") == 0)
         Resumo(conn, form, rd, m, seq);
-      Pauta(conn, form, rd, m, itens);
+      Pauta(conn, form, rd, m.pauta, itens);
     }
     Classificacoes(conn, rd, m, seq);
     Canhoto(conn, rd, m, nota, numero, itens);

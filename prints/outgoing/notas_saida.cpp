@@ -27,7 +27,56 @@ JOIN KAPRO_VEN.ITEM_SAIDA_PRODUTO I ON I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODU
 WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA
 ORDER BY 1, 2)";
 
+const char* const kSqlPauta = "SELECT C.TABELA_PAUTA FROM KAPRO.CONFIG_KAPRO C";
+
+const char* const kSqlEmpresa = R"(SELECT RAZAO_SOCIAL, SIF FROM KAPRO_FIS.EMPRESA
+WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA)";
+
 }  // namespace
+
+void Pauta(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, const FormaPauta& p,
+           const std::vector<Registro>& itens) {
+  const Variant tabela = conn.SelectValue(kSqlPauta);
+  int linha = p.cabecalho;
+  int entradas = 0;
+  bool titulo = false;
+  int colCodigo = p.codigo;
+  int colPreco = p.preco;
+  for (const Registro& item : itens) {
+    const auto preco = Executa(conn, form, TF_Nota_Faturada::Comando::VerificaPauta,
+                               {{"SEQUENCIAL_PRODUTO", item.Valor("SEQUENCIAL_PRODUTO")},
+                                {"SEQUENCIAL_TABELA_PRECO", tabela}});
+    if (preco.empty() || preco[0].Numero("PRECO") <= item.Numero("VALOR_UNITARIO")) continue;
+    ++entradas;
+    if (linha >= p.ultima || entradas > 12) continue;
+    if (linha == p.cabecalho) {
+      if (!titulo) rd.Imp(p.cabecalho - 1, p.colunaTitulo, "Pauta Fiscal:");
+      titulo = true;
+      rd.Imp(p.cabecalho, colCodigo, "Produto   Valor Pauta");
+    }
+    ++linha;
+    rd.Imp(linha, colCodigo, AlinhaDireita(item.Texto("CODIGO_PRODUTO"), 7));
+    rd.Imp(linha, colPreco,
+           AlinhaDireita(FormatFloat("#,###,##0.00", preco[0].Numero("PRECO")), 12));
+    if (linha + 1 > p.ultima) {
+      linha = p.reinicio;
+      colCodigo += p.passo;
+      colPreco += p.passo;
+    }
+  }
+}
+
+std::string LinhaProdutor(db::Connection& conn, const Registro& nota, bool tessimo) {
+  const auto empresa =
+      Executa(conn, kSqlEmpresa, {{"CODIGO_EMPRESA", nota.Valor("CODIGO_EMPRESA")}});
+  if (empresa.empty() || empresa[0].Nulo("SIF")) return {};
+  const double codigo = nota.Numero("CODIGO_EMPRESA");
+  const std::string nome = codigo == 2              ? "FRIGORIFICO VARENZO S/A"
+                           : codigo == 6            ? "IND. COM. ALIM. PELMORO LTDA"
+                           : tessimo && codigo == 9 ? "TESSIMO IND. COM. ALIM. LTDA."
+                                                    : empresa[0].Texto("RAZAO_SOCIAL");
+  return "MERCADORIA PRODUZIDA POR " + nome + " SIF " + empresa[0].Texto("SIF");
+}
 
 std::vector<Registro> ClassificacoesDaNota(db::Connection& conn, const Variant& nota) {
   return Executa(conn, kSqlClassificacoes, {{"SEQ_NOTA", nota}});

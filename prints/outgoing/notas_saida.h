@@ -102,6 +102,23 @@ Variant CorpoFixo(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint&
                   const Registro& nota, const FormaCorpo& forma,
                   std::vector<Registro>* itens = nullptr);
 
+// The fiscal price list of the Dunaxe forms: the items whose price in the configured price
+// table is above their unit price, up to 12, each group of entries under its header line, the
+// title above the first; a group that reaches `ultima` goes on at `reinicio`, `passo` columns
+// to the right.
+struct FormaPauta {
+  int colunaTitulo = 0;
+  int cabecalho = 0, ultima = 0, reinicio = 0;
+  int codigo = 0, preco = 0, passo = 0;
+};
+void Pauta(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, const FormaPauta& p,
+           const std::vector<Registro>& itens);
+
+// "MERCADORIA PRODUZIDA POR " + the plant + " SIF " + the number, for the invoice's company when
+// it has an S.I.F. number (empty otherwise); the plant of companies 2 and 6 by name, of company
+// 9 too when `tessimo`, else the company's legal name.
+std::string LinhaProdutor(db::Connection& conn, const Registro& nota, bool tessimo);
+
 // One invoice of the model layouts (Tirolha and the Dunaxe forms): its own document and set-up
 // dialog (a preview's print button inactive), the form number (the company's next one when
 // `controla_formulario` is 0), the page `compoe` lays out with it, and Q_Atualiza_NotaC for a
