@@ -44,6 +44,18 @@ KAPRO_EXPORT void ex_impressao_nota_saida_dunaxe_quelba(TF_Nota_Faturada* F_Nota
   NotaSaida(saida::ImprimeNotaSaidaDunaxeQuelba, F_Nota_Faturada);
 }
 
+KAPRO_EXPORT void ex_impressao_nota_saida_dunaxe_continuo(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaDunaxeContinuo, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_lenfar(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaDunaxeLenfar, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_dunaxe_morvel(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaDunaxeMorvel, F_Nota_Faturada);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -57,6 +69,11 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_nota_saida_dunaxe_sarpio)},
     {"ex_impressao_nota_saida_dunaxe_quelba",
      reinterpret_cast<void*>(&ex_impressao_nota_saida_dunaxe_quelba)},
+    {"ex_impressao_nota_saida_dunaxe_continuo",
+     reinterpret_cast<void*>(&ex_impressao_nota_saida_dunaxe_continuo)},
+    {"ex_impressao_nota_saida_lenfar", reinterpret_cast<void*>(&ex_impressao_nota_saida_lenfar)},
+    {"ex_impressao_nota_saida_dunaxe_morvel",
+     reinterpret_cast<void*>(&ex_impressao_nota_saida_dunaxe_morvel)},
 };
 
 __attribute__((constructor)) void RegistraNotasSaida() {

@@ -489,6 +489,18 @@ void Canhoto(db::Connection& conn, print::TRDprint& rd, const Membro& m, const R
   }
 }
 
+void ImprimeNota(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, const Membro& m,
+                 Registro& nota);
+
+// The member's page geometry on the form's first printer, then the invoice.
+void ImprimeNoMembro(db::Connection& conn, TF_Nota_Faturada& form, const Membro& m,
+                     Registro& nota) {
+  print::TRDprint& rd = form.Componente(0);
+  AplicaGeometria(rd, m.pagina);
+  rd.UsaGerenciadorImpr = true;
+  ImprimeNota(conn, form, rd, m, nota);
+}
+
 // One invoice on a member's form (NotaModelo): the titles renumbered to the form number.
 void ImprimeNota(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, const Membro& m,
                  Registro& nota) {
@@ -533,13 +545,7 @@ void ImprimeNota(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& 
 // Every invoice of list key 0 on the form `escolhe` gives for its company.
 void ImprimeDunaxe(db::Connection& conn, TF_Nota_Faturada& form,
                    const std::function<const Membro&(const Registro&)>& escolhe) {
-  print::TRDprint& rd = form.Componente(0);
-  for (Registro& nota : NotasDaChave(conn, form)) {
-    const Membro& m = escolhe(nota);
-    AplicaGeometria(rd, m.pagina);
-    rd.UsaGerenciadorImpr = true;
-    ImprimeNota(conn, form, rd, m, nota);
-  }
+  for (Registro& nota : NotasDaChave(conn, form)) ImprimeNoMembro(conn, form, escolhe(nota), nota);
 }
 
 const Membro& MembroDunaxe(const Registro& nota) {
@@ -548,6 +554,13 @@ const Membro& MembroDunaxe(const Registro& nota) {
 }
 
 }  // namespace
+
+bool ImprimeNaPlanta(db::Connection& conn, TF_Nota_Faturada& form, Registro& nota) {
+  const Membro& m = MembroDunaxe(nota);
+  if (&m == &kDunaxe) return false;
+  ImprimeNoMembro(conn, form, m, nota);
+  return true;
+}
 
 void ImprimeNotaSaidaDunaxe(db::Connection& conn, TF_Nota_Faturada& form) {
   ImprimeDunaxe(conn, form, MembroDunaxe);

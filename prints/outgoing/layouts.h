@@ -27,4 +27,10 @@ void ImprimeNotaSaidaDunaxe(db::Connection&, TF_Nota_Faturada&);
 void ImprimeNotaSaidaDunaxeSarpio(db::Connection&, TF_Nota_Faturada&);
 void ImprimeNotaSaidaDunaxeQuelba(db::Connection&, TF_Nota_Faturada&);
 
+// The Dunaxe continuous form and its plants Lenfar and Morvel (companies 4 and 5 to their
+// plants' Dunaxe forms).
+void ImprimeNotaSaidaDunaxeContinuo(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaDunaxeLenfar(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaDunaxeMorvel(db::Connection&, TF_Nota_Faturada&);
+
 }  // namespace kapro::prints::saida

@@ -119,6 +119,10 @@ void Pauta(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, co
 // 9 too when `tessimo`, else the company's legal name.
 std::string LinhaProdutor(db::Connection& conn, const Registro& nota, bool tessimo);
 
+// An invoice of company 4 or 5 on its plant's Dunaxe form (Sarpio, Quelba); false, printing
+// nothing, for any other company.
+bool ImprimeNaPlanta(db::Connection& conn, TF_Nota_Faturada& form, Registro& nota);
+
 // One invoice of the model layouts (Tirolha and the Dunaxe forms): its own document and set-up
 // dialog (a preview's print button inactive), the form number (the company's next one when
 // `controla_formulario` is 0), the page `compoe` lays out with it, and Q_Atualiza_NotaC for a
