@@ -586,10 +586,11 @@ void ImprimeContinuo(db::Connection& conn, TF_Nota_Faturada& form, const Continu
         } else {
           const double aliquota = frete.empty() ? 0 : frete[0].Numero("ALIQUOTA_ICMS");
           rd.Imp(linha, 11, "Base C\u00e1lculo FRETE:");
-          rd.Imp(linha, 30, CompletaEsquerda(FormatFloat("#,###,##0.00", valorFrete), 9));
+          Imprime(rd, {Lit(0, 30, FormatFloat("#,###,##0.00", valorFrete)).Alinha(9)}, nota, linha);
           rd.Imp(linha, 42, "Valor ICMS Frete:");
-          rd.Imp(linha, 58,
-                 CompletaEsquerda(FormatFloat("##,##0.00", valorFrete * aliquota / 100), 9));
+          // Right-aligned into the label's last column, which keeps its colon.
+          Imprime(rd, {Lit(0, 58, FormatFloat("##,##0.00", valorFrete * aliquota / 100)).Alinha(9)},
+                  nota, linha);
           rd.Imp(linha, 67, " Aliq:");
           rd.Imp(linha, 74, FormatFloat("##0.00", aliquota));
         }

@@ -42,6 +42,9 @@ TEST_F(Dunaxe, GoldenPages) {
   };
   for (const Caso& c : {Caso{ImprimeNotaSaidaDunaxe, "dunaxe_5001.txt"},
                         Caso{ImprimeNotaSaidaDunaxeSarpio, "dunaxe_sarpio_5001.txt"},
+                        Caso{ImprimeNotaSaidaDunaxeContinuo, "dunaxe_continuo_5001.txt"},
+                        Caso{ImprimeNotaSaidaDunaxeLenfar, "dunaxe_lenfar_5001.txt"},
+                        Caso{ImprimeNotaSaidaDunaxeMorvel, "dunaxe_morvel_5001.txt"},
                         Caso{ImprimeNotaSaidaDunaxeQuelba, "dunaxe_quelba_5001.txt"}}) {
     SCOPED_TRACE(c.golden);
     conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'N', NOTA_SAIDA = '5001'");
@@ -111,6 +114,45 @@ TEST_F(Dunaxe, TwentyOneBodyLinesRefuseTheInvoice) {
   EXPECT_EQ(Sql("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO LIKE '7002%'"),
             "0");
   EXPECT_FALSE(form->Componente(0).Aberto());
+}
+
+// The continuous form with 26 item lines: 25 on the first page, the amount carried on line 53,
+// asterisks in the totals, the header again and the carried amount on line 28 of the second
+// page, the 26th line on 29, the closing blocks there only.
+TEST_F(Dunaxe, ContinuousFormCarriesToTheNextPage) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+      "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, VALOR_UNITARIO, CODIGO_UNIDADE_MEDIDA, "
+      "TIPO_UNIDADE_MEDIDA) SELECT SEQUENCIAL_ITEM_SAIDA + 20, 5003, 5101, 1, 10, 42.9, 'KG', 'P' "
+      "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_ITEM_SAIDA BETWEEN 500301 AND 500312");
+  ASSERT_TRUE(Escolhe({5003}));
+  ImprimeNotaSaidaDunaxeContinuo(*conn, *form);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  const auto& paginas = servicos->printed[0].document.pages;
+  ASSERT_EQ(paginas.size(), 2u);
+  const auto linhas = Linhas(0);
+  // The second page starts after the first page's 88 lines and the form feed line.
+  const size_t segunda = 89;
+  EXPECT_EQ(linhas.at(51).substr(0, 8), "    5101");
+  EXPECT_EQ(linhas.at(52), std::string(9, ' ') + "A TRANSPORTAR....           10.725,00");
+  EXPECT_EQ(linhas.at(56).substr(18, 8), "********");
+  EXPECT_EQ(linhas.at(84).substr(146), "007001");
+  EXPECT_EQ(linhas.at(segunda + 3).substr(146), "007001");
+  EXPECT_EQ(linhas.at(segunda + 27), std::string(9, ' ') + "DE TRANSPORTE....           10.725,00");
+  EXPECT_EQ(linhas.at(segunda + 28).substr(0, 8), "    5101");
+  EXPECT_EQ(linhas.at(segunda + 56).substr(144), "6.006,00");
+  EXPECT_EQ(Nota(5003), "I/7001");
+}
+
+// A company in Mato Grosso do Sul prints the freight's base and ICMS instead of the CIF clause.
+TEST_F(Dunaxe, FreightOfACompanyInMatoGrossoDoSul) {
+  conn->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET UF = 'MS' WHERE CODIGO_EMPRESA = 1");
+  ASSERT_TRUE(Escolhe({5001}));
+  ImprimeNotaSaidaDunaxeContinuo(*conn, *form);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  EXPECT_EQ(Linhas(0).at(34),
+            std::string(10, ' ') +
+                "Base Calculo FRETE:   120,50   Valor ICMS Frete:   14,46 Aliq: 12,00");
 }
 
 // A preview writes nothing, the titles included, and keeps the typed number.
