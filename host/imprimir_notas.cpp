@@ -78,7 +78,9 @@ WHERE NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA > 0)";
   "THEN I.QUANTIDADE ELSE I.PESO END * I.VALOR_UNITARIO * (1 - NVL(I.DESCONTO, 0) / "             \
   "100), 2) AS TOTAL_ITEM, NVL(IG.ALIQUOTA, 0) AS ALIQUOTA_ICMS, I.ALIQUOTA_IPI, I.VALOR_IPI, "   \
   "P.CLASSIFICACAO AS CODIGO_CLASSIFICACAO, P.CLASSIFICACAO_FISCAL, 0 AS DESCONTO_SUFRAMA, "      \
-  "NULL AS OBSERVACAO_CORPO "                                                                     \
+  "NULL AS OBSERVACAO_CORPO, CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' "                              \
+  "THEN NVL(I.CODIGO_UNIDADE_MEDIDA, P.CODIGO_UNIDADE_MEDIDA) END AS "                            \
+  "CODIGO_UNIDADE_MEDIDA_FATURAM "                                                                \
   "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I "                                                          \
   "JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA "           \
   "JOIN KAPRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "                      \
@@ -90,26 +92,32 @@ WHERE NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA > 0)";
   "AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO "                          \
   "WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA"
 
-// Q_Item_Nota_Frig: the products, then the invoice's discounts, its body observation in pieces
-// of 130 characters and its free-zone discount.
+// Q_Item_Nota_Frig: the products, then the invoice's discounts, the load list's seal, its body
+// observation in pieces of 130 characters and its free-zone discount.
 const char* const kSqlItemFrig = "SELECT * FROM (" KAPRO_PRODUTOS_NOTA R"(
 UNION ALL
 SELECT 2, NULL, NULL, 1,
   CASE D.TIPO WHEN 'PR' THEN 'DESCONTO PROMOCIONAL.....:  ' ELSE 'DESCONTO CONCEDIDO.......:  ' END
     || TRIM(TO_CHAR(D.PERCENTUAL, '990.00')) || '%',
-  0, NULL, NULL, 0, 0, D.VALOR, 0, 0, 0, NULL, NULL, 0, NULL
+  0, NULL, NULL, 0, 0, D.VALOR, 0, 0, 0, NULL, NULL, 0, NULL, NULL
 FROM KAPRO_MAT.NOTA_SAIDA_DESCONTO D
 WHERE D.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA AND D.TIPO IN ('PR', 'CO')
 UNION ALL
+SELECT 3, NULL, NULL, 1, 'NUMERO DO LACRE..........:  ' || R.NUMERO_LACRE,
+  0, NULL, NULL, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL, NULL
+FROM KAPRO_MAT.NOTA_SAIDA NS
+JOIN KAPRO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = NS.SEQUENCIAL_ROMANEIO
+WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA AND R.NUMERO_LACRE IS NOT NULL
+UNION ALL
 SELECT 4 + N.PARTE, NULL, NULL, 1, NULL, 0, NULL, NULL, 0, 0, 0, 0, 0, 0, NULL, NULL, 0,
-  SUBSTR(NS.OBSERVACOES_CORPO, N.PARTE * 130 + 1, 130)
+  SUBSTR(NS.OBSERVACOES_CORPO, N.PARTE * 130 + 1, 130), NULL
 FROM KAPRO_MAT.NOTA_SAIDA NS
 JOIN (SELECT 0 AS PARTE FROM DUAL UNION ALL SELECT 1 FROM DUAL UNION ALL SELECT 2 FROM DUAL) N
   ON LENGTH(NS.OBSERVACOES_CORPO) > N.PARTE * 130
 WHERE NS.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA
 UNION ALL
 SELECT 10, NULL, NULL, 1, NULL, 0, NULL, NULL, 0, 0, 0, 0, 0, 0, NULL, NULL, D.VALOR,
-  'Desconto Referente ICMS Suframa'
+  'Desconto Referente ICMS Suframa', NULL
 FROM KAPRO_MAT.NOTA_SAIDA_DESCONTO D
 JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA_SAIDA
 JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE
@@ -120,7 +128,8 @@ WHERE D.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA AND D.TIPO = 'SF'
   AND C.DATA_VALIDADE_SUFRAMA >= NS.DATA_EMISSAO) ITENS
 ORDER BY CASE WHEN CODIGO_PRODUTO IS NULL THEN 1 ELSE 0 END, CODIGO_PRODUTO, TIPO)";
 
-const char* const kSqlItem = KAPRO_PRODUTOS_NOTA;
+// In entry order, so that a page prints its rows alike on every database.
+const char* const kSqlItem = KAPRO_PRODUTOS_NOTA " ORDER BY I.SEQUENCIAL_ITEM_SAIDA";
 
 const char* const kSqlItemMetodoC =
     "SELECT * FROM (" KAPRO_PRODUTOS_NOTA ") ITENS ORDER BY CODIGO_PRODUTO";
@@ -176,6 +185,20 @@ const char* const kSqlPesoNota = R"(SELECT SUM(I.PESO) AS PESO_LIQUIDO,
 FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I
 JOIN KAPRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
 WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA)";
+
+// Q_VerificaPauta: the product's price in the price table, when above 0.
+const char* const kSqlVerificaPauta = R"(SELECT PRECO FROM KAPRO_VEN.ITEM_PRECO
+WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND SEQUENCIAL_TABELA_PRECO = :SEQUENCIAL_TABELA_PRECO
+  AND PRECO > 0)";
+
+// Q_Resumo: the invoice's own-operation ICMS rows, the operation as "9999" or "9999.9".
+const char* const kSqlResumo = R"(SELECT DISTINCT
+  REPLACE(TO_CHAR(TS.CODIGO_NATUREZA_OPERACAO), ',', '.') AS CODIGO_NATUREZA_OPERACAO,
+  TS.BASE_CALCULO, TS.ALIQUOTA, TS.IMPOSTO_DEBITADO, SUBSTR(TS.OBSERVACOES, 1, 20) AS OBSERVACAO
+FROM KAPRO_FIS.TRIBUTACAO_SAIDA TS
+WHERE TS.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA AND TS.CODIGO_TIPO_IMPOSTO = 1
+  AND TS.CODIGO_TIPO_TRIBUTACAO = 1
+ORDER BY 1, 2)";
 
 // The order's titles of the invoice get the form number before their suffix ("-1", "-2").
 #define KAPRO_RENUMERA_TITULOS(FILTRO)                                                             \
@@ -281,6 +304,10 @@ std::string NotasFaturadas::Sql(Comando comando) const {
       return kSqlFrete;
     case Comando::PesoNota:
       return kSqlPesoNota;
+    case Comando::Resumo:
+      return kSqlResumo;
+    case Comando::VerificaPauta:
+      return kSqlVerificaPauta;
     case Comando::AtualizaTitulo:
       return kSqlAtualizaTitulo;
     case Comando::AtualizaNotaC:

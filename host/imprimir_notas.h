@@ -22,8 +22,10 @@ class NotasFaturadas : public TF_Nota_Faturada {
   double NotaAtual() const override { return atual_; }
   double VerificaMarchant() const override;
   double VerificaDistribuicao() const override;
-  bool ExecutaPrintDialog() override { return true; }
+  bool ExecutaPrintDialog() override { return confirmaDialogo; }
   print::TRDprint& Componente(int numero) override;
+
+  bool confirmaDialogo = true;  // the answer of PrintDialog1
 
  private:
   db::Connection& conn_;

@@ -94,6 +94,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterPedido(conn);
   RegisterNotaSaida(conn);
   RegisterNfe(conn);
+  RegisterNotasSaida(conn);
 }
 
 }  // namespace kapro::database::routines

@@ -39,6 +39,9 @@ void RegisterTituloPagar(db::Connection& conn);
 // KAPRO_VEN.PKG_NOTA_SAIDA (billing and its undo), the billing-date control, the load list's
 // MDF-e and digitable lines, KAPRO.POS and KAPRO.SO_CARACTER (faturamento.cpp).
 void RegisterFaturamento(db::Connection& conn);
+// KAPRO.FORMATA_RG_INSCRICAO and KAPRO_PCP.NUMERO_CONTRATO, which the outgoing-invoice prints
+// call (notas_saida.cpp).
+void RegisterNotasSaida(db::Connection& conn);
 
 // The sales order's routines (KAPRO_VEN.PKG_PEDIDO, PKG_ITEM_PEDIDO, PKG_TABELA_PRECO;
 // KAPRO_FIN.PKG_CLIENTE is RegisterTituloPagar's).

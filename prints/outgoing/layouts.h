@@ -14,4 +14,23 @@ extern const Geometria TirolhaPagina;
 extern const Bloco TirolhaCabecalho, TirolhaProduto, TirolhaTotais;
 void ImprimeNotaSaidaTirolha(db::Connection&, TF_Nota_Faturada&);
 
+// Polvane and Polvane norte.
+void ImprimeNotaSaidaPolvane(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaPolvaneNorte(db::Connection&, TF_Nota_Faturada&);
+
+// Nuvaro.
+void ImprimeNotaSaidaNuvaro(db::Connection&, TF_Nota_Faturada&);
+
+// Dunaxe, which prints the invoices of companies 4 and 5 on the Sarpio and Quelba forms, and
+// the two plants' layouts.
+void ImprimeNotaSaidaDunaxe(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaDunaxeSarpio(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaDunaxeQuelba(db::Connection&, TF_Nota_Faturada&);
+
+// The Dunaxe continuous form and its plants Lenfar and Morvel (companies 4 and 5 to their
+// plants' Dunaxe forms).
+void ImprimeNotaSaidaDunaxeContinuo(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaDunaxeLenfar(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaDunaxeMorvel(db::Connection&, TF_Nota_Faturada&);
+
 }  // namespace kapro::prints::saida

@@ -16,10 +16,6 @@ Campo Dinheiro(int linha, int coluna, const char* coluna_dados) {
   return Num(linha, coluna, coluna_dados, kDinheiro);
 }
 
-bool TemProduto(const Registro& r) {
-  return !r.Nulo("CODIGO_PRODUTO");
-}
-
 }  // namespace
 
 const Geometria TirolhaPagina{66, 160, print::TLinha::Seis, print::TSize::S20cpp};
@@ -92,6 +88,16 @@ const Bloco TirolhaTotais = {
 
 namespace {
 
+// Items from line 22, 13 body lines.
+const FormaCorpo kCorpo{.linhaAntes = 21,
+                        .produto = &TirolhaProduto,
+                        .colunaTexto = 9,
+                        .corteTexto = 40,
+                        .colunaValor = 135,
+                        .colunaObservacao = 11,
+                        .pedaco = 143,
+                        .limite = 13};
+
 // Installments from line 18: number, due date and value, side by side, 10 columns apart; a
 // piece that would pass column 146 starts the next line.
 void Parcelas(print::TRDprint& rd, const std::vector<Registro>& titulos) {
@@ -110,46 +116,6 @@ void Parcelas(print::TRDprint& rd, const std::vector<Registro>& titulos) {
   }
 }
 
-// The item rows from line 22, the tax-rule observations and the freight clause; more than 13
-// body lines refuse the invoice. The freight type of the last row read.
-Variant Corpo13(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, Registro& nota) {
-  const Variant seq = nota.Valor("SEQUENCIAL_NOTA_SAIDA");
-  Corpo corpo{rd, 21, 0};
-  Variant tipoFrete;
-  for (Registro& item :
-       Executa(conn, form, Comando::ItemNotaFrig, {{"SEQUENCIAL_NOTA_SAIDA", seq}})) {
-    corpo.Avanca();
-    tipoFrete = item.Valor("TIPO_FRETE");
-    if (TemProduto(item)) {
-      item.Define("SUFRAMA_NOTA", nota.Valor("SUFRAMA_NOTA"));
-      Imprime(rd, TirolhaProduto, item, corpo.linha);
-    } else if (item.Nulo("OBSERVACAO_CORPO")) {
-      rd.Imp(corpo.linha, 9, Primeiros(item.Texto("DESCRICAO"), 40));
-      if (item.Numero("TOTAL_ITEM") > 0)
-        rd.Imp(corpo.linha, 135,
-               AlinhaDireita(FormatFloat(kDinheiro, item.Numero("TOTAL_ITEM")), 10));
-    } else {
-      corpo.TextoPorLinha(item.Texto("OBSERVACAO_CORPO"), 11);
-      if (item.Numero("DESCONTO_SUFRAMA") != 0)
-        rd.Imp(corpo.linha, 135,
-               AlinhaDireita(FormatFloat(kDinheiro, item.Numero("DESCONTO_SUFRAMA")), 10));
-    }
-  }
-  ++corpo.linha;
-  const bool marchant = form.VerificaMarchant() > 0 || form.VerificaDistribuicao() > 0;
-  for (const Registro& o :
-       Executa(conn, form, marchant ? Comando::ObservacaoMarchant : Comando::ObservacaoMetodoC,
-               {{"SEQUENCIAL_NOTA_SAIDA", seq}}))
-    corpo.TextoEmPartes(o.Texto("OBSERVACAO"), 143, 11);
-  if (corpo.contagem < 12) ++corpo.linha;
-  if (nota.Numero("FRETE") > 0) {
-    ++corpo.contagem;
-    rd.Imp(corpo.linha, 11, kClausulaFrete + FormatFloat("#,###,##0.00", nota.Numero("FRETE")));
-  }
-  if (corpo.contagem > 13) throw LimiteExcedido{};
-  return tipoFrete;
-}
-
 }  // namespace
 
 void ImprimeNotaSaidaTirolha(db::Connection& conn, TF_Nota_Faturada& form) {
@@ -157,23 +123,16 @@ void ImprimeNotaSaidaTirolha(db::Connection& conn, TF_Nota_Faturada& form) {
   AplicaGeometria(rd, TirolhaPagina);
   rd.UsaGerenciadorImpr = true;
   for (Registro& nota : NotasDaChave(conn, form)) {
-    rd.Abrir();
-    rd.Setup();
-    rd.OpcoesPreview.BotaoImprimir =
-        rd.OpcoesPreview.Preview ? print::TBotaoPreview::Inativo : print::TBotaoPreview::Ativo;
-    NaTransacao(conn, rd, [&] {
-      if (form.controla_formulario == 0)
-        form.numero_nota_inicial = ProximaNota(conn, nota.Valor("CODIGO_EMPRESA"));
-      const Variant numero(static_cast<int64_t>(form.numero_nota_inicial));
-      nota.Define("NUMERO_FORMULARIO", Variant(form.numero_nota_inicial));
+    NotaModelo(conn, form, rd, nota, [&](double numero) {
+      nota.Define("NUMERO_FORMULARIO", Variant(numero));
       Imprime(rd, TirolhaCabecalho, nota);
       nota.Define("SUFRAMA_NOTA", Variant(static_cast<int64_t>(Suframa(nota))));
-      const Parametros chaves = {{"NOTA", numero},
+      const Parametros chaves = {{"NOTA", Variant(static_cast<int64_t>(numero))},
                                  {"SEQUENCIAL_PEDIDO", nota.Valor("SEQUENCIAL_PEDIDO")},
                                  {"SEQUENCIAL_NOTA_SAIDA", nota.Valor("SEQUENCIAL_NOTA_SAIDA")}};
       Executa(conn, form, Comando::AtualizaTitulo, chaves);
       Parcelas(rd, Executa(conn, form, Comando::Fatura, chaves));
-      const Variant tipoFrete = Corpo13(conn, form, rd, nota);
+      const Variant tipoFrete = CorpoFixo(conn, form, rd, nota, kCorpo);
 
       const auto parametros =
           Executa(conn, form, Comando::Parametros, {{"CODIGO_EMPRESA", EmpresaAtual(conn)}});
@@ -185,20 +144,7 @@ void ImprimeNotaSaidaTirolha(db::Connection& conn, TF_Nota_Faturada& form) {
       nota.Define("TIPO_FRETE_DESTINO",
                   frete.empty() ? Variant::Null() : frete[0].Valor("TIPO_FRETE"));
       Imprime(rd, TirolhaTotais, nota);
-
-      if (rd.OpcoesPreview.Preview || nota.Texto("SITUACAO") == "I") return false;
-      Executa(conn, form, Comando::AtualizaNotaC,
-              {{"NOTA", numero},
-               {"EMPRESA", nota.Valor("CODIGO_EMPRESA")},
-               {"SEQUENCIAL_PEDIDO", nota.Valor("SEQUENCIAL_PEDIDO")},
-               {"SEQUENCIAL_NOTA_SAIDA", nota.Valor("SEQUENCIAL_NOTA_SAIDA")},
-               {"SERIE", nota.Valor("SERIE_CATEGORIA")},
-               {"ESPECIE", nota.Valor("ESPECIE_CATEGORIA")}});
-      return true;
     });
-    if (!rd.OpcoesPreview.Preview && nota.Texto("SITUACAO") != "I" && form.controla_formulario > 0)
-      form.numero_nota_inicial += 1;
-    rd.Fechar();
   }
 }
 

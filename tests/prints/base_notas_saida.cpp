@@ -41,6 +41,7 @@ BaseNotasSaida::BaseNotasSaida() {
   conn->ExecSQL(
       "INSERT INTO KAPRO.CONFIG_KAPRO (CALCULO_FATURAMENTO, CONTROLA_FORMULARIO) "
       "VALUES ('METODO_A', 0)");
+  conn->ExecSQL("BEGIN KAPRO.PKG_KAPRO.SET_EMPRESA(1); END;");
   servicos = std::make_shared<print::RecordingTextPrinterServices>();
 }
 
