@@ -27,6 +27,16 @@ KAPRO_EXPORT void ex_impressao_nota_avulsa_dunaxe_sarpio(FormNotaAvulsa* Owner, 
 KAPRO_EXPORT void ex_impressao_nota_avulsa_dunaxe_quelba(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaDunaxeQuelba, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_avulsa_dunaxe_continuo(FormNotaAvulsa* Owner,
+                                                           TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaDunaxeContinuo, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_dunaxe_lenfar(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaDunaxeLenfar, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_dunaxe_morvel(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaDunaxeMorvel, Owner, RDprint);
+}
 
 namespace {
 
@@ -36,6 +46,12 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dunaxe_sarpio)},
     {"ex_impressao_nota_avulsa_dunaxe_quelba",
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dunaxe_quelba)},
+    {"ex_impressao_nota_avulsa_dunaxe_continuo",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dunaxe_continuo)},
+    {"ex_impressao_nota_avulsa_dunaxe_lenfar",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dunaxe_lenfar)},
+    {"ex_impressao_nota_avulsa_dunaxe_morvel",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dunaxe_morvel)},
 };
 
 __attribute__((constructor)) void Registra() {

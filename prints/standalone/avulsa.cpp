@@ -355,13 +355,14 @@ std::string Producao(const Registro& r) {
 
 void ImprimeIcms(print::TRDprint& rd, const Registro& icms, int linha,
                  const std::array<int, 5>& colunas) {
-  rd.Imp(linha, colunas[0], CompletaEsquerda(icms.Texto("CODIGO_NATUREZA_OPERACAO"), 7));
-  rd.Imp(linha, colunas[1],
-         CompletaEsquerda(FormatFloat("#,###,##0.00", icms.Numero("BASE_CALCULO")), 12));
-  rd.Imp(linha, colunas[2], CompletaDireita(icms.Texto("OBSERVACAO"), 22));
-  rd.Imp(linha, colunas[3],
-         CompletaEsquerda(FormatFloat("#,###,##0.00", icms.Numero("IMPOSTO_DEBITADO")), 12));
-  rd.Imp(linha, colunas[4], FormatFloat("##0.00", icms.Numero("ALIQUOTA")));
+  const Bloco b = {
+      Txt(linha, colunas[0], "CODIGO_NATUREZA_OPERACAO").Alinha(7, Ajuste::CompletaEsquerda),
+      Num(linha, colunas[1], "BASE_CALCULO", "#,###,##0.00").Alinha(12, Ajuste::CompletaEsquerda),
+      Txt(linha, colunas[2], "OBSERVACAO").Alinha(22, Ajuste::CompletaDireita),
+      Num(linha, colunas[3], "IMPOSTO_DEBITADO", "#,###,##0.00")
+          .Alinha(12, Ajuste::CompletaEsquerda),
+      Num(linha, colunas[4], "ALIQUOTA", "##0.00")};
+  Imprime(rd, b, icms);
 }
 
 }  // namespace campos

@@ -111,7 +111,8 @@ inline constexpr const char* kFraseCif =
 // empty without SIF.
 std::string Producao(const Registro& r);
 // The ICMS row by operation: code (7), base (12), observation (22), amount (12), rate at the
-// five columns.
+// five columns; the blanks that pad them are not written, so a code that runs into the base's
+// column keeps its last digit.
 void ImprimeIcms(print::TRDprint& rd, const Registro& icms, int linha,
                  const std::array<int, 5>& colunas);
 }  // namespace campos

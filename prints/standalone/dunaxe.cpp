@@ -53,8 +53,9 @@ struct PosTotais {
   Pos volumes, especie, bruto, liquido;
 };
 
-// Amounts as text from their column, the carrier's plate in 12 cpi, weights "###.00".
-Bloco Totais(const PosTotais& p) {
+// Amounts as text from their column, the carrier's plate in 12 cpi, weights "###.00"
+// (right-aligned in `larguraPeso` when it is not 0).
+Bloco Totais(const PosTotais& p, int larguraPeso = 0) {
   return {Dinheiro(p.base.l, p.base.c, "BASE_ICMS"),
           Dinheiro(p.imposto.l, p.imposto.c, "IMPOSTO_ICMS"),
           Dinheiro(p.baseSubstituicao.l, p.baseSubstituicao.c, "BASE_ICMS_SUBSTITUICAO"),
@@ -75,32 +76,37 @@ Bloco Totais(const PosTotais& p) {
           Txt(p.inscricao.l, p.inscricao.c, "INSCRICAO_ESTADUAL_TRANSP"),
           Txt(p.volumes.l, p.volumes.c, "QUANTIDADE_VOLUMES"),
           Txt(p.especie.l, p.especie.c, "ESPECIE_VOLUMES"),
-          Num(p.bruto.l, p.bruto.c, "PESO_BRUTO", "###.00"),
-          Num(p.liquido.l, p.liquido.c, "PESO_LIQUIDO", "###.00")};
+          Num(p.bruto.l, p.bruto.c, "PESO_BRUTO", "###.00").Alinha(larguraPeso),
+          Num(p.liquido.l, p.liquido.c, "PESO_LIQUIDO", "###.00").Alinha(larguraPeso)};
 }
 
-// Columns of an item line (0: the form has no such box) and the unit price's width.
+// Columns of an item line (0: the form has no such box), the widths its values are aligned in
+// and the length of a description piece.
 struct ColunasItem {
   int codigo, descricao, quantidade, classificacao, situacao, unidade, peso, unitario, total, icms,
       ipi;
   int larguraUnitario;
+  int larguraCodigo = 7, pedaco = 50, larguraQuantidade = 7, corteClassificacao = 4,
+      larguraPeso = 6;
 };
 
-Campo DescricaoItem(int coluna, int inicio) {
-  return Calc(0, coluna, [inicio](const Registro& r) { return Trecho(Descricao(r), inicio, 50); });
+Campo DescricaoItem(int coluna, int inicio, int pedaco = 50) {
+  return Calc(0, coluna,
+              [inicio, pedaco](const Registro& r) { return Trecho(Descricao(r), inicio, pedaco); });
 }
 
 Bloco Item(const ColunasItem& c) {
-  Bloco b = {Txt(0, c.codigo, "CODIGO_PRODUTO").Alinha(7),
-             DescricaoItem(c.descricao, 1),
-             Num(0, c.quantidade, "QUANTIDADE", "00#.###").Alinha(7),
+  Bloco b = {Txt(0, c.codigo, "CODIGO_PRODUTO").Alinha(c.larguraCodigo),
+             DescricaoItem(c.descricao, 1, c.pedaco),
+             Num(0, c.quantidade, "QUANTIDADE", "00#.###").Alinha(c.larguraQuantidade),
              Txt(0, c.situacao, "CODIGO_SITUACAO_TRIBUTARIA"),
              Txt(0, c.unidade, "CODIGO_UNIDADE_MEDIDA").Corta(3),
-             Num(0, c.peso, "PESO", "#####.00").Alinha(6),
+             Num(0, c.peso, "PESO", "#####.00").Alinha(c.larguraPeso),
              Num(0, c.unitario, "VALOR_UNITARIO", "###,###,##0.0000").Alinha(c.larguraUnitario),
              Num(0, c.total, "VALOR_TOTAL", "###,###,##0.00").Alinha(10),
              Num(0, c.icms, "ICMS", "#0.0")};
-  if (c.classificacao > 0) b.push_back(Txt(0, c.classificacao, "CODIGO_CLASSIFICACAO").Corta(4));
+  if (c.classificacao > 0)
+    b.push_back(Txt(0, c.classificacao, "CODIGO_CLASSIFICACAO").Corta(c.corteClassificacao));
   if (c.ipi > 0) b.push_back(Num(0, c.ipi, "IPI", "#0.0"));
   return b;
 }
@@ -268,14 +274,19 @@ std::string Maiusculas(std::string texto) {
   return texto;
 }
 
+// The invoice's total in words, upper case, without accents.
+std::string Extenso(const Registro& r) {
+  TExtenso extenso;
+  extenso.Value = r.Numero("VALOR_TOTAL");
+  return Maiusculas(RemoveAcentos(extenso.Text()));
+}
+
 void CorpoDunaxe(Nota& n) {
   print::TRDprint& rd = n.rd;
   const Registro& r = n.r;
   // The amount in words, 80 characters a line from line 25 (three lines at most); the
   // installments from the line of its last piece.
-  TExtenso extenso;
-  extenso.Value = r.Numero("VALOR_TOTAL");
-  const std::string palavras = Maiusculas(RemoveAcentos(extenso.Text()));
+  const std::string palavras = Extenso(r);
   int linha = 25;
   for (int k = 0; k < 3; ++k) {
     const std::string parte = Trecho(palavras, k * 80 + 1, 80);
@@ -337,6 +348,309 @@ LayoutAvulsa CriaDunaxe() {
   return l;
 }
 
+// ---- The continuous forms: the head office's and the Lenfar and Morvel plants' ------------
+
+// A continuous form takes as many sheets as an invoice needs: the product area carries its
+// subtotal from page to page, the totals boxes of a page that continues are filled with
+// asterisks, the header repeats on every page.
+struct Continuo {
+  Bloco cabecalho;   // with the stub's form number
+  int linhaExtenso;  // the first line of the amount in words (0: the form has none)
+  int linhaTitulos, titulos;
+  std::array<int, 3> colunasTitulos;
+  int linhaReinicio, limite;  // the line before the first product-area line; lines a page holds
+  ColunasItem colunas;
+  int colunaCorpo, colunaGrupo, colunaCif;  // colunaCif 0: no CIF sentence
+  Bloco asteriscos;
+  PosTotais totais;
+  int linhaProdutor;
+  int linhaAdicionais;
+  int linhaIcms;
+  std::array<int, 5> colunasIcms;
+  int linhaClassificacao;
+  std::vector<int> colunasClassificacao;  // one line holds one code per column
+  int linhaCanhoto, colunaCliente, colunaValor;
+  Pos numeroFinal;  // Morvel: the form number once more (0: not printed)
+  bool tessimo;     // Morvel: company 9's producer name
+};
+
+constexpr int kPedacoCorpo = 150;
+constexpr int kPedacoGrupo = 145;
+
+// The lines of the product area: each line moves one down; a line past the page's limit first
+// closes the page with the subtotal and opens the next one.
+class AreaContinua {
+ public:
+  AreaContinua(Nota& n, const Continuo& f) : n_(n), f_(f), linha_(f.linhaReinicio) {}
+  int Proxima() {
+    ++linha_;
+    if (++naPagina_ > f_.limite) {
+      n_.rd.Imp(linha_, 10, "A TRANSPORTAR....           " + Subtotal());
+      Imprime(n_.rd, f_.asteriscos, n_.r);
+      n_.rd.Novapagina();
+      Imprime(n_.rd, f_.cabecalho, n_.r);
+      linha_ = f_.linhaReinicio + 1;
+      n_.rd.Imp(linha_, 10, "DE TRANSPORTE....           " + Subtotal());
+      naPagina_ = 2;
+      ++linha_;
+    }
+    return linha_;
+  }
+  // Pieces of a text, one product-area line each, while what is left of it is not blank.
+  void Pedacos(const std::string& texto, int coluna, int pedaco, bool primeiraNaLinha = false) {
+    for (int inicio = 1; !RetiraEspacos(Trecho(texto, inicio, Comprimento(texto))).empty();
+         inicio += pedaco) {
+      if (primeiraNaLinha) {
+        primeiraNaLinha = false;  // the item line printed it
+        continue;
+      }
+      n_.rd.Imp(Proxima(), coluna, Trecho(texto, inicio, pedaco));
+    }
+  }
+  void Soma(double valor) { subtotal_ += valor; }
+
+ private:
+  std::string Subtotal() const { return FormatFloat("##,###,##0.00", subtotal_); }
+  Nota& n_;
+  const Continuo& f_;
+  int linha_;
+  int naPagina_ = 0;
+  double subtotal_ = 0;
+};
+
+std::string ProducaoContinuo(const Continuo& f, const Registro& r) {
+  if (f.tessimo && r.Numero("CODIGO_EMPRESA") == 9)
+    return "MERCADORIA PRODUZIDA POR TESSIMO. IND. COM. ALIM. LTDA. SIF " + r.Texto("SIF");
+  return Producao(r);
+}
+
+void CorpoContinuo(Nota& n, const Continuo& f) {
+  print::TRDprint& rd = n.rd;
+  const Registro& r = n.r;
+  if (f.linhaExtenso > 0) {
+    const std::string palavras = Extenso(r);
+    for (int k = 0; !RetiraEspacos(Trecho(palavras, k * 80 + 1, Comprimento(palavras))).empty();
+         ++k)
+      rd.Imp(f.linhaExtenso + k, 17, Trecho(palavras, k * 80 + 1, 80));
+  }
+  const auto titulos = n.Duplicatas();
+  for (int k = 0; k < f.titulos && k < static_cast<int>(titulos.size()); ++k) {
+    const int linha = f.linhaTitulos + k;
+    rd.Imp(linha, f.colunasTitulos[0], titulos[k].Texto("NUMERO_TITULO"));
+    rd.Imp(linha, f.colunasTitulos[1], titulos[k].Texto("DATA_VENCIMENTO"));
+    rd.Imp(linha, f.colunasTitulos[2],
+           CompletaEsquerda(FormatFloat("###,###,##0.00", titulos[k].Numero("VALOR")), 10));
+  }
+
+  AreaContinua area(n, f);
+  const Bloco item = Item(f.colunas);
+  for (const Registro& i : n.Itens(true)) {
+    Imprime(rd, item, i, area.Proxima());
+    area.Soma(i.Numero("VALOR_TOTAL"));
+    area.Pedacos(Descricao(i), f.colunas.descricao, f.colunas.pedaco, true);
+  }
+  area.Pedacos(RemoveQuebraLinha(r.Texto("OBSERVACOES_CORPO")), f.colunaCorpo, kPedacoCorpo);
+  for (const Registro& o : n.ObservacoesGrupo())
+    area.Pedacos(RemoveQuebraLinha(o.Texto("OBSERVACAO")), f.colunaGrupo, kPedacoGrupo);
+  if (f.colunaCif > 0 && Cif(r))
+    rd.Imp(area.Proxima(), f.colunaCif, kFraseCif + FormatFloat("#,###,##0.00", r.Numero("FRETE")));
+
+  Imprime(rd, Totais(f.totais, 10), r);
+  if (r.Numero("CODIGO_EMPRESA") != 15 && !r.Texto("SIF").empty())
+    rd.Imp(f.linhaProdutor, 3, ProducaoContinuo(f, r));
+  const std::string adicionais = RemoveQuebraLinha(r.Texto("OBSERVACOES_ADICIONAIS"));
+  if (!adicionais.empty()) {
+    rd.Imp(f.linhaAdicionais, 3, Trecho(adicionais, 1, 70));
+    if (Comprimento(adicionais) > 70) rd.Imp(f.linhaAdicionais + 1, 3, Trecho(adicionais, 71, 70));
+  }
+  int linha = f.linhaIcms;
+  for (const Registro& icms : n.IcmsPorCfop()) ImprimeIcms(rd, icms, linha++, f.colunasIcms);
+  const auto classes = n.Classificacoes();
+  const size_t porLinha = f.colunasClassificacao.size();
+  for (size_t k = 0; k < classes.size(); ++k)
+    rd.Imp(
+        f.linhaClassificacao + static_cast<int>(k / porLinha), f.colunasClassificacao[k % porLinha],
+        classes[k].Texto("CODIGO_CLASSIFICACAO") + "-" + classes[k].Texto("CLASSIFICACAO_FISCAL"));
+  rd.Imp(f.linhaCanhoto, f.colunaCliente, Primeiros("Cliente: " + r.Texto("NOME_CLIENTE"), 60));
+  rd.Imp(f.linhaCanhoto, f.colunaValor,
+         "Valor Total: " + FormatFloat("###,###,##0.00", r.Numero("VALOR_TOTAL")));
+  if (f.numeroFinal.l > 0)
+    rd.Imp(f.numeroFinal.l, f.numeroFinal.c, FormatFloat("000000", r.Numero("NUMERO_FORMULARIO")));
+}
+
+// The header of a continuous form: the common fields and the stub's number.
+Bloco CabecalhoContinuo(const PosCabecalho& p, Pos canhoto) {
+  return Cabecalho(p) + Bloco{Numero(canhoto.l, canhoto.c, TTipoFonte::comp12)};
+}
+
+// The asterisks of a page that continues: the ten total boxes, then the carrier's and the
+// volumes' boxes.
+Bloco Asteriscos(int total1, std::initializer_list<int> colunas1, int total2,
+                 std::initializer_list<int> colunas2, Pos transportadora, Pos tipoFrete,
+                 std::initializer_list<int> placaCgc, int linhaEndereco,
+                 std::initializer_list<int> enderecoCidade, Pos uf, int colunaInscricao,
+                 int linhaVolumes, std::initializer_list<int> volumes) {
+  const std::string a = "********";
+  return Repete(total1, colunas1, a) + Repete(total2, colunas2, a) +
+         Bloco{Lit(transportadora.l, transportadora.c, a), Lit(tipoFrete.l, tipoFrete.c, "*")} +
+         Repete(transportadora.l, placaCgc, a) + Repete(linhaEndereco, enderecoCidade, a) +
+         Bloco{Lit(uf.l, uf.c, "**"), Lit(linhaEndereco, colunaInscricao, a)} +
+         Repete(linhaVolumes, volumes, a);
+}
+
+const Continuo kContinuo = {
+    CabecalhoContinuo({{3, 103},
+                       {4, 149},
+                       {10, 3},
+                       {10, 55},
+                       {13, 3},
+                       {13, 104},
+                       {13, 150},
+                       {15, 3},
+                       {15, 90},
+                       {15, 119},
+                       {15, 150},
+                       {17, 3},
+                       {17, 66},
+                       {17, 95},
+                       {17, 103},
+                       {17, 150}},
+                      {85, 149}),
+    20,
+    21,
+    4,
+    {107, 130, 149},
+    27,
+    25,
+    {2, 14, 61, 71, 79, 89, 100, 120, 140, 153, 157, 10, 8, 45, 8, 5, 10},
+    7,
+    14,
+    11,
+    Asteriscos(57, {19, 50, 85, 115, 145}, 59, {19, 50, 85, 115, 145}, {63, 3}, {63, 99},
+               {107, 133}, 65, {3, 96}, {65, 126}, 133, 67, {5, 23, 128, 151}),
+    {{57, 19},  {57, 50},  {57, 85}, {57, 115}, {57, 145}, {59, 19},  {59, 50}, {59, 85},
+     {59, 115}, {59, 145}, {63, 3},  {63, 99},  {63, 107}, {63, 133}, {65, 3},  {65, 96},
+     {65, 127}, {65, 130}, {67, 11}, {67, 23},  {67, 125}, {67, 149}},
+    71,
+    72,
+    72,
+    {87, 93, 110, 125, 143},
+    76,
+    {88, 104, 120, 136},
+    85,
+    40,
+    108,
+    {},
+    false};
+
+Bloco CabecalhoLenfar() {
+  Bloco b = CabecalhoContinuo({{3, 104},
+                               {1, 147},
+                               {9, 2},
+                               {9, 48},
+                               {13, 3},
+                               {13, 104},
+                               {13, 150},
+                               {16, 3},
+                               {16, 90},
+                               {16, 119},
+                               {16, 150},
+                               {19, 3},
+                               {19, 66},
+                               {19, 95},
+                               {19, 103},
+                               {19, 150}},
+                              {81, 147});
+  b[2] = b[2].Em(TTipoFonte::comp20);  // the nature of the operation
+  return b;
+}
+
+const Continuo kLenfar = {
+    CabecalhoLenfar(),
+    0,
+    22,
+    4,
+    {22, 34, 63},
+    27,
+    24,
+    {1, 10, 53, 64, 70, 75, 79, 88, 110, 132, 136, 10, 8, 45, 8, 5, 10},
+    7,
+    10,
+    0,
+    Asteriscos(53, {18, 45, 80, 110, 145}, 56, {19, 45, 80, 110, 145}, {60, 2}, {60, 92}, {98, 133},
+               62, {3, 80}, {62, 119}, 133, 65, {5, 23, 117, 145}),
+    {{53, 18},  {53, 45},  {53, 80}, {53, 110}, {53, 145}, {56, 19},  {56, 45}, {56, 80},
+     {56, 110}, {56, 145}, {60, 3},  {60, 92},  {60, 98},  {60, 133}, {62, 3},  {62, 80},
+     {62, 119}, {62, 133}, {65, 11}, {65, 23},  {65, 117}, {65, 145}},
+    68,
+    70,
+    71,
+    {3, 10, 26, 44, 60},
+    73,
+    {3},
+    84,
+    2,
+    68,
+    {},
+    false};
+
+const Continuo kMorvel = {
+    CabecalhoContinuo({{2, 102},
+                       {3, 147},
+                       {9, 3},
+                       {9, 55},
+                       {12, 3},
+                       {12, 104},
+                       {12, 150},
+                       {14, 3},
+                       {14, 90},
+                       {14, 119},
+                       {14, 150},
+                       {16, 3},
+                       {16, 66},
+                       {16, 95},
+                       {16, 103},
+                       {16, 150}},
+                      {83, 147}),
+    19,
+    19,
+    6,
+    {107, 130, 149},
+    26,
+    25,
+    {2, 14, 61, 71, 79, 89, 100, 120, 140, 153, 0, 10, 8, 45, 8, 5, 10},
+    7,
+    14,
+    11,
+    Asteriscos(52, {19, 50, 85, 115, 145}, 54, {19, 50, 85, 115, 145}, {58, 3}, {58, 99},
+               {107, 133}, 60, {3, 96}, {60, 126}, 133, 62, {11, 23, 125, 149}),
+    {{52, 19},  {52, 50},  {52, 85}, {52, 115}, {52, 145}, {54, 19},  {54, 50}, {54, 85},
+     {54, 115}, {54, 145}, {58, 3},  {58, 99},  {58, 107}, {58, 133}, {60, 3},  {60, 96},
+     {60, 127}, {60, 130}, {62, 11}, {62, 23},  {62, 125}, {62, 149}},
+    64,
+    66,
+    69,
+    {3, 12, 26, 46, 65},
+    71,
+    {3},
+    84,
+    40,
+    108,
+    {69, 108},
+    true};
+
+LayoutAvulsa CriaContinuo(std::string nome, const Continuo& forma) {
+  LayoutAvulsa l;
+  l.nome = std::move(nome);
+  l.pagina = {88, 165, print::TLinha::Oito, print::TSize::S20cpp};
+  l.gerenciador = true;
+  l.antes = Antes::Setup;
+  l.delegacoes = {{4, ImprimeNotaAvulsaDunaxeSarpio}, {5, ImprimeNotaAvulsaDunaxeQuelba}};
+  l.cabecalho = forma.cabecalho;
+  l.corpo = [&forma](Nota& n) { CorpoContinuo(n, forma); };
+  return l;
+}
+
 }  // namespace
 
 const LayoutAvulsa DunaxeSarpio = CriaPlanta("DunaxeSarpio", kSarpio,
@@ -374,6 +688,9 @@ const LayoutAvulsa DunaxeQuelba = CriaPlanta("DunaxeQuelba", kQuelba,
                                               {15, 92},
                                               {15, 123}});
 const LayoutAvulsa Dunaxe = CriaDunaxe();
+const LayoutAvulsa DunaxeContinuo = CriaContinuo("DunaxeContinuo", kContinuo);
+const LayoutAvulsa DunaxeLenfar = CriaContinuo("DunaxeLenfar", kLenfar);
+const LayoutAvulsa DunaxeMorvel = CriaContinuo("DunaxeMorvel", kMorvel);
 
 void ImprimeNotaAvulsaDunaxe(db::Connection& conn, FormNotaAvulsa* owner, print::TRDprint& rd) {
   ImprimeAvulsas(Dunaxe, conn, owner, rd);
@@ -385,6 +702,23 @@ void ImprimeNotaAvulsaDunaxeSarpio(db::Connection& conn, FormNotaAvulsa* owner,
 void ImprimeNotaAvulsaDunaxeQuelba(db::Connection& conn, FormNotaAvulsa* owner,
                                    print::TRDprint& rd) {
   ImprimeAvulsas(DunaxeQuelba, conn, owner, rd);
+}
+
+}  // namespace kapro::prints::avulsa
+
+namespace kapro::prints::avulsa {
+
+void ImprimeNotaAvulsaDunaxeContinuo(db::Connection& conn, FormNotaAvulsa* owner,
+                                     print::TRDprint& rd) {
+  ImprimeAvulsas(DunaxeContinuo, conn, owner, rd);
+}
+void ImprimeNotaAvulsaDunaxeLenfar(db::Connection& conn, FormNotaAvulsa* owner,
+                                   print::TRDprint& rd) {
+  ImprimeAvulsas(DunaxeLenfar, conn, owner, rd);
+}
+void ImprimeNotaAvulsaDunaxeMorvel(db::Connection& conn, FormNotaAvulsa* owner,
+                                   print::TRDprint& rd) {
+  ImprimeAvulsas(DunaxeMorvel, conn, owner, rd);
 }
 
 }  // namespace kapro::prints::avulsa

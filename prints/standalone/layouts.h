@@ -12,4 +12,12 @@ void ImprimeNotaAvulsaDunaxe(db::Connection&, FormNotaAvulsa*, print::TRDprint&)
 void ImprimeNotaAvulsaDunaxeSarpio(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 void ImprimeNotaAvulsaDunaxeQuelba(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
+// The Dunaxe continuous forms, which continue an invoice over further sheets: the head
+// office's and the Lenfar and Morvel plants'; they hand companies 4 and 5 over as the Dunaxe
+// form does.
+extern const LayoutAvulsa DunaxeContinuo, DunaxeLenfar, DunaxeMorvel;
+void ImprimeNotaAvulsaDunaxeContinuo(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaDunaxeLenfar(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaDunaxeMorvel(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
 }  // namespace kapro::prints::avulsa

@@ -80,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, PaginasAvulsas,
     ::testing::Values(Pagina{"dunaxe_4501.txt", ImprimeNotaAvulsaDunaxe},
                       Pagina{"dunaxe_sarpio_4501.txt", ImprimeNotaAvulsaDunaxeSarpio},
-                      Pagina{"dunaxe_quelba_4501.txt", ImprimeNotaAvulsaDunaxeQuelba}));
+                      Pagina{"dunaxe_quelba_4501.txt", ImprimeNotaAvulsaDunaxeQuelba},
+                      Pagina{"dunaxe_continuo_4501.txt", ImprimeNotaAvulsaDunaxeContinuo},
+                      Pagina{"dunaxe_lenfar_4501.txt", ImprimeNotaAvulsaDunaxeLenfar},
+                      Pagina{"dunaxe_morvel_4501.txt", ImprimeNotaAvulsaDunaxeMorvel}));
 
 // A first print marks the invoice, renumbers its titles with the form number and moves the
 // company's last number forward; a reprint prints the same page and writes nothing.
@@ -185,6 +188,53 @@ TEST_F(Avulsas, EscPStream) {
   EXPECT_EQ(stream.substr(0, inicio.size()), inicio);
   EXPECT_NE(stream.find("004567"), std::string::npos);
   EXPECT_NE(stream.find("MIL DUZENTOS E CINQUENTA REAIS E CINQUENTA CENTAVOS"), std::string::npos);
+}
+
+// The continuous form holds 25 product-area lines a page: a 26th closes the page with the
+// subtotal and asterisks in the total boxes, and the next page repeats the header, brings the
+// subtotal forward on line 28 and prints the 26th line below it, then the totals.
+TEST_F(Avulsas, ContinuousFormCarriesTheSubtotalToTheNextPage) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, ORIGEM, SITUACAO, TIPO_FRETE, VALOR_TOTAL) "
+      "VALUES (4510, 1, '4600', 4501, 4501, 'M', 'G', 'F', 26)");
+  auto itens = [&](int de, int ate) {
+    for (int i = de; i <= ate; ++i)
+      conn->ExecSQL(
+          "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+          "SEQUENCIAL_NOTA_SAIDA, TIPO, DESCRICAO, VALOR_TOTAL) VALUES (:I, 4510, 'P', :D, 1)",
+          {Variant(4600 + i), Variant("ITEM " + std::to_string(i))});
+  };
+  auto paginas = [&] {
+    Escolhe({4510});
+    ImprimeNotaAvulsaDunaxeContinuo(*conn, nullptr, *rd);
+    std::vector<std::vector<std::string>> folhas;
+    std::string texto = Impresso();
+    for (size_t inicio = 0;;) {
+      const size_t fim = texto.find("\f\n", inicio);
+      folhas.push_back(print::Linhas(texto.substr(inicio, fim - inicio)));
+      if (fim == std::string::npos) break;
+      inicio = fim + 2;
+    }
+    return folhas;
+  };
+  itens(1, 25);
+  auto folhas = paginas();
+  ASSERT_EQ(folhas.size(), 1u);
+  EXPECT_EQ(folhas[0][51].substr(13, 7), "ITEM 25");
+  EXPECT_EQ(folhas[0][56].substr(144), "0,00");  // the totals, no asterisks
+
+  itens(26, 26);
+  folhas = paginas();
+  ASSERT_EQ(folhas.size(), 2u);
+  EXPECT_EQ(folhas[0][52].substr(9), "A TRANSPORTAR....           25,00");
+  EXPECT_EQ(folhas[0][56].substr(18, 8), "********");
+  EXPECT_EQ(folhas[0][66].substr(150), "********");
+  for (const auto& folha : folhas) EXPECT_EQ(folha[3].substr(148), "004600");
+  EXPECT_EQ(folhas[1][27].substr(9), "DE TRANSPORTE....           25,00");
+  EXPECT_EQ(folhas[1][28].substr(13, 7), "ITEM 26");
+  EXPECT_EQ(folhas[1][58].substr(144), "26,00");
+  EXPECT_EQ(Nota(4510), "I/4600");
 }
 
 }  // namespace
