@@ -37,6 +37,9 @@ KAPRO_EXPORT void ex_impressao_nota_avulsa_dunaxe_lenfar(FormNotaAvulsa* Owner, 
 KAPRO_EXPORT void ex_impressao_nota_avulsa_dunaxe_morvel(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaDunaxeMorvel, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_ImpressaoNotaAvulsaTirolha(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaTirolha, Owner, RDprint);
+}
 
 namespace {
 
@@ -52,6 +55,7 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dunaxe_lenfar)},
     {"ex_impressao_nota_avulsa_dunaxe_morvel",
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dunaxe_morvel)},
+    {"ex_ImpressaoNotaAvulsaTirolha", reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaTirolha)},
 };
 
 __attribute__((constructor)) void Registra() {

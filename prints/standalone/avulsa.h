@@ -115,6 +115,36 @@ std::string Producao(const Registro& r);
 // column keeps its last digit.
 void ImprimeIcms(print::TRDprint& rd, const Registro& icms, int linha,
                  const std::array<int, 5>& colunas);
+
+struct Pos {
+  int l = 0, c = 0;  // l 0: the form has no such box
+};
+
+struct PosCabecalho {
+  Pos xx, numero, natureza, cfop, nome, documento, emissao, endereco, bairro, cep, saida, cidade,
+      fone, uf, inscricao, hora;
+};
+
+// The header every form prints: the exit mark "XX", the form number in `fonteNumero`, the
+// operation's name (40 characters) and code, the recipient's block and the dates.
+Bloco Cabecalho(const PosCabecalho& p, print::TFonte fonteNumero = print::TTipoFonte::comp12);
+
+struct PosTotais {
+  Pos base, imposto, baseSubstituicao, impostoSubstituicao, produtos;
+  Pos frete, seguro, despesas, ipi, total;
+  Pos transportadora, tipoFrete, placa, cgc, endereco, cidade, uf, inscricao;
+  Pos volumes, especie, bruto, liquido;
+};
+
+struct FormatoTotais {
+  int larguraPeso = 0;  // weights right-aligned in it (0: as formatted)
+  const char* formatoPeso = "###.00";
+  bool substituicao = true;  // false: "0,00" in the ICMS substitution boxes
+};
+
+// The tax totals as "###,###,##0.00" text, the carrier's block (its plate in 12 cpi) and the
+// volumes.
+Bloco Totais(const PosTotais& p, const FormatoTotais& f = {});
 }  // namespace campos
 
 }  // namespace kapro::prints::avulsa

@@ -18,68 +18,6 @@ using namespace campos;
 
 constexpr int kLimite = 20;
 
-struct Pos {
-  int l = 0, c = 0;
-};
-
-struct PosCabecalho {
-  Pos xx, numero, natureza, cfop, nome, documento, emissao, endereco, bairro, cep, saida, cidade,
-      fone, uf, inscricao, hora;
-};
-
-Bloco Cabecalho(const PosCabecalho& p) {
-  return {Lit(p.xx.l, p.xx.c, "XX"),
-          Numero(p.numero.l, p.numero.c, TTipoFonte::comp12),
-          Txt(p.natureza.l, p.natureza.c, "DESCRICAO_NATUREZA_OPERACAO").Corta(40),
-          Txt(p.cfop.l, p.cfop.c, "CFOP"),
-          Txt(p.nome.l, p.nome.c, "NOME_CLIENTE"),
-          Txt(p.documento.l, p.documento.c, "DOCUMENTO"),
-          Txt(p.emissao.l, p.emissao.c, "DATA_EMISSAO"),
-          Txt(p.endereco.l, p.endereco.c, "ENDERECO_CLIENTE"),
-          Txt(p.bairro.l, p.bairro.c, "BAIRRO_CLIENTE"),
-          Txt(p.cep.l, p.cep.c, "CEP_CLIENTE"),
-          Txt(p.saida.l, p.saida.c, "DATA_SAIDA"),
-          Txt(p.cidade.l, p.cidade.c, "CIDADE_CLIENTE"),
-          Txt(p.fone.l, p.fone.c, "FONE_CLIENTE"),
-          Txt(p.uf.l, p.uf.c, "UF_CLIENTE"),
-          Inscricao(p.inscricao.l, p.inscricao.c),
-          Txt(p.hora.l, p.hora.c, "HORA_SAIDA")};
-}
-
-struct PosTotais {
-  Pos base, imposto, baseSubstituicao, impostoSubstituicao, produtos;
-  Pos frete, seguro, despesas, ipi, total;
-  Pos transportadora, tipoFrete, placa, cgc, endereco, cidade, uf, inscricao;
-  Pos volumes, especie, bruto, liquido;
-};
-
-// Amounts as text from their column, the carrier's plate in 12 cpi, weights "###.00"
-// (right-aligned in `larguraPeso` when it is not 0).
-Bloco Totais(const PosTotais& p, int larguraPeso = 0) {
-  return {Dinheiro(p.base.l, p.base.c, "BASE_ICMS"),
-          Dinheiro(p.imposto.l, p.imposto.c, "IMPOSTO_ICMS"),
-          Dinheiro(p.baseSubstituicao.l, p.baseSubstituicao.c, "BASE_ICMS_SUBSTITUICAO"),
-          Dinheiro(p.impostoSubstituicao.l, p.impostoSubstituicao.c, "VALOR_ICMS_SUBSTITUICAO"),
-          Dinheiro(p.produtos.l, p.produtos.c, "TOTAL_PRODUTOS"),
-          Frete(p.frete.l, p.frete.c),
-          Lit(p.seguro.l, p.seguro.c, "0,00"),
-          Dinheiro(p.despesas.l, p.despesas.c, "DESPESAS_ACESSORIAS"),
-          Dinheiro(p.ipi.l, p.ipi.c, "VALOR_TOTAL_IPI"),
-          Dinheiro(p.total.l, p.total.c, "VALOR_TOTAL"),
-          Txt(p.transportadora.l, p.transportadora.c, "RAZAO_SOCIAL_TRANSPORTADORA"),
-          Txt(p.tipoFrete.l, p.tipoFrete.c, "TIPO_FRETE"),
-          Txt(p.placa.l, p.placa.c, "PLACA_VEICULO").Em(TTipoFonte::comp12),
-          Txt(p.cgc.l, p.cgc.c, "CGC_TRANSPORTADORA"),
-          Txt(p.endereco.l, p.endereco.c, "ENDERECO_TRANSPORTADORA"),
-          Txt(p.cidade.l, p.cidade.c, "CIDADE_TRANSPORTADORA"),
-          Txt(p.uf.l, p.uf.c, "UF_TRANSPORTADORA"),
-          Txt(p.inscricao.l, p.inscricao.c, "INSCRICAO_ESTADUAL_TRANSP"),
-          Txt(p.volumes.l, p.volumes.c, "QUANTIDADE_VOLUMES"),
-          Txt(p.especie.l, p.especie.c, "ESPECIE_VOLUMES"),
-          Num(p.bruto.l, p.bruto.c, "PESO_BRUTO", "###.00").Alinha(larguraPeso),
-          Num(p.liquido.l, p.liquido.c, "PESO_LIQUIDO", "###.00").Alinha(larguraPeso)};
-}
-
 // Columns of an item line (0: the form has no such box), the widths its values are aligned in
 // and the length of a description piece.
 struct ColunasItem {
@@ -455,7 +393,7 @@ void CorpoContinuo(Nota& n, const Continuo& f) {
   if (f.colunaCif > 0 && Cif(r))
     rd.Imp(area.Proxima(), f.colunaCif, kFraseCif + FormatFloat("#,###,##0.00", r.Numero("FRETE")));
 
-  Imprime(rd, Totais(f.totais, 10), r);
+  Imprime(rd, Totais(f.totais, {10}), r);
   if (r.Numero("CODIGO_EMPRESA") != 15 && !r.Texto("SIF").empty())
     rd.Imp(f.linhaProdutor, 3, ProducaoContinuo(f, r));
   const std::string adicionais = RemoveQuebraLinha(r.Texto("OBSERVACOES_ADICIONAIS"));

@@ -20,4 +20,8 @@ void ImprimeNotaAvulsaDunaxeContinuo(db::Connection&, FormNotaAvulsa*, print::TR
 void ImprimeNotaAvulsaDunaxeLenfar(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 void ImprimeNotaAvulsaDunaxeMorvel(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
+// The Tirolha firm: one sheet per invoice, the titles as running text.
+extern const LayoutAvulsa Tirolha;
+void ImprimeNotaAvulsaTirolha(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
 }  // namespace kapro::prints::avulsa

@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Pagina{"dunaxe_quelba_4501.txt", ImprimeNotaAvulsaDunaxeQuelba},
                       Pagina{"dunaxe_continuo_4501.txt", ImprimeNotaAvulsaDunaxeContinuo},
                       Pagina{"dunaxe_lenfar_4501.txt", ImprimeNotaAvulsaDunaxeLenfar},
-                      Pagina{"dunaxe_morvel_4501.txt", ImprimeNotaAvulsaDunaxeMorvel}));
+                      Pagina{"dunaxe_morvel_4501.txt", ImprimeNotaAvulsaDunaxeMorvel},
+                      Pagina{"tirolha_4501.txt", ImprimeNotaAvulsaTirolha}));
 
 // A first print marks the invoice, renumbers its titles with the form number and moves the
 // company's last number forward; a reprint prints the same page and writes nothing.
@@ -235,6 +236,39 @@ TEST_F(Avulsas, ContinuousFormCarriesTheSubtotalToTheNextPage) {
   EXPECT_EQ(folhas[1][28].substr(13, 7), "ITEM 26");
   EXPECT_EQ(folhas[1][58].substr(144), "26,00");
   EXPECT_EQ(Nota(4510), "I/4600");
+}
+
+// Tirolha's sheet holds 13 rows: 12 items and a remark print, 13 items and a remark are
+// refused with the message and write nothing.
+TEST_F(Avulsas, TirolhaHoldsThirteenRows) {
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs instalados(dialogos);
+  dialogos.Answer(ui::ModalResult::Ok);
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, ORIGEM, SITUACAO, TIPO_FRETE, "
+      "OBSERVACOES_CORPO) VALUES (4510, 1, '4600', 4501, 4501, 'M', 'G', 'F', 'OBS')");
+  for (int i = 1; i <= 13; ++i) {
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+        "SEQUENCIAL_NOTA_SAIDA, TIPO, DESCRICAO, VALOR_TOTAL) VALUES (:I, 4510, 'P', 'ITEM', 1)",
+        {Variant(4600 + i)});
+    if (i < 12) continue;
+    conn->ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'G' WHERE SEQUENCIAL_NOTA_SAIDA = 4510");
+    Escolhe({4510});
+    if (i == 12) {
+      ImprimeNotaAvulsaTirolha(*conn, nullptr, *rd);
+      EXPECT_EQ(print::Linhas(Impresso())[33].substr(8), "OBS");  // line 34, below the 12 items
+      EXPECT_EQ(Nota(4510), "I/4600");
+      EXPECT_TRUE(dialogos.Messages().empty());
+    } else {
+      EXPECT_THROW(ImprimeNotaAvulsaTirolha(*conn, nullptr, *rd), EAbort);
+      ASSERT_EQ(dialogos.Messages().size(), 1u);
+      EXPECT_EQ(dialogos.Messages()[0].text, "A nota possui mais itens que o permitido!");
+      EXPECT_EQ(Nota(4510), "G/4600");
+    }
+  }
 }
 
 }  // namespace
