@@ -40,6 +40,9 @@ KAPRO_EXPORT void ex_impressao_nota_avulsa_dunaxe_morvel(FormNotaAvulsa* Owner, 
 KAPRO_EXPORT void ex_ImpressaoNotaAvulsaTirolha(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaTirolha, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_avulsa_zentra(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaZentra, Owner, RDprint);
+}
 
 namespace {
 
@@ -56,6 +59,7 @@ const kapro::ExportEntry kExports[] = {
     {"ex_impressao_nota_avulsa_dunaxe_morvel",
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dunaxe_morvel)},
     {"ex_ImpressaoNotaAvulsaTirolha", reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaTirolha)},
+    {"ex_impressao_nota_avulsa_zentra", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_zentra)},
 };
 
 __attribute__((constructor)) void Registra() {

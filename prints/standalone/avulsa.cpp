@@ -401,7 +401,8 @@ Bloco Totais(const PosTotais& p, const FormatoTotais& f) {
           Dinheiro(p.total.l, p.total.c, "VALOR_TOTAL"),
           Txt(p.transportadora.l, p.transportadora.c, "RAZAO_SOCIAL_TRANSPORTADORA"),
           Txt(p.tipoFrete.l, p.tipoFrete.c, "TIPO_FRETE"),
-          Txt(p.placa.l, p.placa.c, "PLACA_VEICULO").Em(print::TTipoFonte::comp12),
+          f.placaComp12 ? Txt(p.placa.l, p.placa.c, "PLACA_VEICULO").Em(print::TTipoFonte::comp12)
+                        : Txt(p.placa.l, p.placa.c, "PLACA_VEICULO"),
           Txt(p.cgc.l, p.cgc.c, "CGC_TRANSPORTADORA"),
           Txt(p.endereco.l, p.endereco.c, "ENDERECO_TRANSPORTADORA"),
           Txt(p.cidade.l, p.cidade.c, "CIDADE_TRANSPORTADORA"),

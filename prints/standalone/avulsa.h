@@ -140,10 +140,10 @@ struct FormatoTotais {
   int larguraPeso = 0;  // weights right-aligned in it (0: as formatted)
   const char* formatoPeso = "###.00";
   bool substituicao = true;  // false: "0,00" in the ICMS substitution boxes
+  bool placaComp12 = true;   // the carrier's plate in 12 cpi
 };
 
-// The tax totals as "###,###,##0.00" text, the carrier's block (its plate in 12 cpi) and the
-// volumes.
+// The tax totals as "###,###,##0.00" text, the carrier's block and the volumes.
 Bloco Totais(const PosTotais& p, const FormatoTotais& f = {});
 }  // namespace campos
 

@@ -24,4 +24,9 @@ void ImprimeNotaAvulsaDunaxeMorvel(db::Connection&, FormNotaAvulsa*, print::TRDp
 extern const LayoutAvulsa Tirolha;
 void ImprimeNotaAvulsaTirolha(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
+// The Zentra firm: goods and services in blocks of their own, over further sheets; other firms'
+// layouts hand it the invoices of company 3.
+extern const LayoutAvulsa Zentra;
+void ImprimeNotaAvulsaZentra(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
 }  // namespace kapro::prints::avulsa

@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Pagina{"dunaxe_continuo_4501.txt", ImprimeNotaAvulsaDunaxeContinuo},
                       Pagina{"dunaxe_lenfar_4501.txt", ImprimeNotaAvulsaDunaxeLenfar},
                       Pagina{"dunaxe_morvel_4501.txt", ImprimeNotaAvulsaDunaxeMorvel},
-                      Pagina{"tirolha_4501.txt", ImprimeNotaAvulsaTirolha}));
+                      Pagina{"tirolha_4501.txt", ImprimeNotaAvulsaTirolha},
+                      Pagina{"zentra_4501.txt", ImprimeNotaAvulsaZentra}));
 
 // A first print marks the invoice, renumbers its titles with the form number and moves the
 // company's last number forward; a reprint prints the same page and writes nothing.
@@ -269,6 +270,80 @@ TEST_F(Avulsas, TirolhaHoldsThirteenRows) {
       EXPECT_EQ(Nota(4510), "G/4600");
     }
   }
+}
+
+// Zentra: ten goods lines a sheet, the services in their own block from line 52 with the income
+// tax line of each taxed service; a sheet that continues carries each block's amount.
+class Zentra : public Avulsas {
+ protected:
+  Zentra() {
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, ORIGEM, SITUACAO, TIPO_FRETE) "
+        "VALUES (4510, 1, '4600', 4501, 4501, 'M', 'G', 'F')");
+  }
+  void Item(int id, const char* tipo, double valor, double irrf = 0) {
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+        "SEQUENCIAL_NOTA_SAIDA, TIPO, DESCRICAO, QUANTIDADE, VALOR_TOTAL, IRRF) "
+        "VALUES (:I, 4510, :T, :D, 1, :V, :R)",
+        {Variant(id), Variant(std::string(tipo)),
+         Variant(std::string(tipo) + " " + std::to_string(id)), Variant(valor), Variant(irrf)});
+  }
+  std::vector<std::vector<std::string>> Folhas() {
+    Escolhe({4510});
+    ImprimeNotaAvulsaZentra(*conn, &avulsas, *rd);
+    std::vector<std::vector<std::string>> folhas;
+    const std::string texto = Impresso();
+    for (size_t inicio = 0;;) {
+      const size_t fim = texto.find("\f\n", inicio);
+      folhas.push_back(print::Linhas(texto.substr(inicio, fim - inicio)));
+      if (fim == std::string::npos) break;
+      inicio = fim + 2;
+    }
+    return folhas;
+  }
+};
+
+TEST_F(Zentra, GoodsAndServicesOnOneSheet) {
+  for (int i = 1; i <= 3; ++i) Item(i, "P", 10);
+  Item(11, "S", 1000, 1);
+  Item(12, "S", 1000, 1);
+  const auto folhas = Folhas();
+  ASSERT_EQ(folhas.size(), 1u);
+  EXPECT_EQ(folhas[0][31].substr(15, 3), "P 3");  // line 32
+  EXPECT_EQ(folhas[0][51].substr(19, 4), "S 11");
+  EXPECT_EQ(folhas[0][52].substr(7), "Imposto de Renda Retido na Fonte 1% : 10,00");
+  EXPECT_EQ(folhas[0][53].substr(19, 4), "S 12");
+  EXPECT_EQ(folhas[0][54].substr(7), "Imposto de Renda Retido na Fonte 1% : 20,00");
+  EXPECT_EQ(folhas[0][61].substr(143), "  2.000,00");  // the services' total
+  EXPECT_EQ(Nota(4510), "I/4600");
+}
+
+TEST_F(Zentra, TwelveGoodsTakeTwoSheets) {
+  for (int i = 1; i <= 12; ++i) Item(i, "P", 10);
+  const auto folhas = Folhas();
+  ASSERT_EQ(folhas.size(), 2u);
+  EXPECT_EQ(folhas[0][38].substr(15, 4), "P 10");  // line 39
+  EXPECT_EQ(folhas[0][39].substr(27), "A TRANSPORTAR....    100,00");
+  EXPECT_EQ(folhas[0][46].substr(1, 10), "**********");
+  EXPECT_EQ(folhas[0][68].substr(70), "004600");
+  EXPECT_EQ(folhas[0][65], "");  // no totals on a sheet that continues
+  EXPECT_EQ(folhas[1][18].substr(113), "14:30:05");
+  EXPECT_EQ(folhas[1][25].substr(7), "DE TRANSPORTE ..... 100,00");
+  EXPECT_EQ(folhas[1][26].substr(15, 4), "P 11");
+  EXPECT_EQ(folhas[1][27].substr(15, 4), "P 12");
+  EXPECT_EQ(folhas[1][65].substr(140), "0,00");
+}
+
+// One goods row and thirteen services: the goods row does not wait for ever.
+TEST_F(Zentra, ALastGoodsRowBeforeManyServicesStillPrints) {
+  Item(1, "P", 10);
+  for (int i = 11; i <= 23; ++i) Item(i, "S", 1);
+  const auto folhas = Folhas();
+  ASSERT_EQ(folhas.size(), 3u);
+  EXPECT_EQ(folhas[0][29].substr(15, 3), "P 1");
+  EXPECT_EQ(folhas.back()[55].substr(143, 10), "       0,0");
 }
 
 }  // namespace
