@@ -43,6 +43,9 @@ KAPRO_EXPORT void ex_ImpressaoNotaAvulsaTirolha(FormNotaAvulsa* Owner, TRDprint*
 KAPRO_EXPORT void ex_impressao_nota_avulsa_zentra(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaZentra, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_avulsa_nuvaro(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaNuvaro, Owner, RDprint);
+}
 
 namespace {
 
@@ -60,6 +63,7 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dunaxe_morvel)},
     {"ex_ImpressaoNotaAvulsaTirolha", reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaTirolha)},
     {"ex_impressao_nota_avulsa_zentra", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_zentra)},
+    {"ex_impressao_nota_avulsa_nuvaro", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_nuvaro)},
 };
 
 __attribute__((constructor)) void Registra() {

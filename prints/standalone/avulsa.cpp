@@ -389,29 +389,32 @@ Bloco Totais(const PosTotais& p, const FormatoTotais& f) {
   auto substituicao = [&](Pos pos, const char* coluna) {
     return f.substituicao ? Dinheiro(pos.l, pos.c, coluna) : Lit(pos.l, pos.c, "0,00");
   };
-  return {Dinheiro(p.base.l, p.base.c, "BASE_ICMS"),
-          Dinheiro(p.imposto.l, p.imposto.c, "IMPOSTO_ICMS"),
-          substituicao(p.baseSubstituicao, "BASE_ICMS_SUBSTITUICAO"),
-          substituicao(p.impostoSubstituicao, "VALOR_ICMS_SUBSTITUICAO"),
-          Dinheiro(p.produtos.l, p.produtos.c, "TOTAL_PRODUTOS"),
-          Frete(p.frete.l, p.frete.c),
-          Lit(p.seguro.l, p.seguro.c, "0,00"),
-          Dinheiro(p.despesas.l, p.despesas.c, "DESPESAS_ACESSORIAS"),
-          Dinheiro(p.ipi.l, p.ipi.c, "VALOR_TOTAL_IPI"),
-          Dinheiro(p.total.l, p.total.c, "VALOR_TOTAL"),
-          Txt(p.transportadora.l, p.transportadora.c, "RAZAO_SOCIAL_TRANSPORTADORA"),
-          Txt(p.tipoFrete.l, p.tipoFrete.c, "TIPO_FRETE"),
-          f.placaComp12 ? Txt(p.placa.l, p.placa.c, "PLACA_VEICULO").Em(print::TTipoFonte::comp12)
-                        : Txt(p.placa.l, p.placa.c, "PLACA_VEICULO"),
-          Txt(p.cgc.l, p.cgc.c, "CGC_TRANSPORTADORA"),
-          Txt(p.endereco.l, p.endereco.c, "ENDERECO_TRANSPORTADORA"),
-          Txt(p.cidade.l, p.cidade.c, "CIDADE_TRANSPORTADORA"),
-          Txt(p.uf.l, p.uf.c, "UF_TRANSPORTADORA"),
-          Txt(p.inscricao.l, p.inscricao.c, "INSCRICAO_ESTADUAL_TRANSP"),
-          Txt(p.volumes.l, p.volumes.c, "QUANTIDADE_VOLUMES"),
-          Txt(p.especie.l, p.especie.c, "ESPECIE_VOLUMES"),
-          Num(p.bruto.l, p.bruto.c, "PESO_BRUTO", f.formatoPeso).Alinha(f.larguraPeso),
-          Num(p.liquido.l, p.liquido.c, "PESO_LIQUIDO", f.formatoPeso).Alinha(f.larguraPeso)};
+  Bloco b = {Dinheiro(p.base.l, p.base.c, "BASE_ICMS"),
+             Dinheiro(p.imposto.l, p.imposto.c, "IMPOSTO_ICMS"),
+             substituicao(p.baseSubstituicao, "BASE_ICMS_SUBSTITUICAO"),
+             substituicao(p.impostoSubstituicao, "VALOR_ICMS_SUBSTITUICAO"),
+             Dinheiro(p.produtos.l, p.produtos.c, "TOTAL_PRODUTOS"),
+             f.freteDoTipo ? Frete(p.frete.l, p.frete.c) : Dinheiro(p.frete.l, p.frete.c, "FRETE"),
+             Lit(p.seguro.l, p.seguro.c, "0,00"),
+             Dinheiro(p.despesas.l, p.despesas.c, "DESPESAS_ACESSORIAS"),
+             Dinheiro(p.ipi.l, p.ipi.c, "VALOR_TOTAL_IPI"),
+             Dinheiro(p.total.l, p.total.c, "VALOR_TOTAL"),
+             Txt(p.transportadora.l, p.transportadora.c, "RAZAO_SOCIAL_TRANSPORTADORA"),
+             Txt(p.tipoFrete.l, p.tipoFrete.c, "TIPO_FRETE"),
+             f.placaComp12
+                 ? Txt(p.placa.l, p.placa.c, "PLACA_VEICULO").Em(print::TTipoFonte::comp12)
+                 : Txt(p.placa.l, p.placa.c, "PLACA_VEICULO"),
+             Txt(p.cgc.l, p.cgc.c, "CGC_TRANSPORTADORA"),
+             Txt(p.endereco.l, p.endereco.c, "ENDERECO_TRANSPORTADORA"),
+             Txt(p.cidade.l, p.cidade.c, "CIDADE_TRANSPORTADORA"),
+             Txt(p.uf.l, p.uf.c, "UF_TRANSPORTADORA"),
+             Txt(p.inscricao.l, p.inscricao.c, "INSCRICAO_ESTADUAL_TRANSP"),
+             Txt(p.volumes.l, p.volumes.c, "QUANTIDADE_VOLUMES"),
+             Txt(p.especie.l, p.especie.c, "ESPECIE_VOLUMES"),
+             Num(p.bruto.l, p.bruto.c, "PESO_BRUTO", f.formatoPeso).Alinha(f.larguraPeso),
+             Num(p.liquido.l, p.liquido.c, "PESO_LIQUIDO", f.formatoPeso).Alinha(f.larguraPeso)};
+  std::erase_if(b, [](const Campo& c) { return c.linha == 0; });
+  return b;
 }
 
 }  // namespace campos

@@ -141,9 +141,11 @@ struct FormatoTotais {
   const char* formatoPeso = "###.00";
   bool substituicao = true;  // false: "0,00" in the ICMS substitution boxes
   bool placaComp12 = true;   // the carrier's plate in 12 cpi
+  bool freteDoTipo = true;   // the freight box by the freight's type (else FRETE)
 };
 
-// The tax totals as "###,###,##0.00" text, the carrier's block and the volumes.
+// The tax totals as "###,###,##0.00" text, the carrier's block and the volumes; a box at line 0
+// is left out.
 Bloco Totais(const PosTotais& p, const FormatoTotais& f = {});
 }  // namespace campos
 

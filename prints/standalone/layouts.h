@@ -29,4 +29,8 @@ void ImprimeNotaAvulsaTirolha(db::Connection&, FormNotaAvulsa*, print::TRDprint&
 extern const LayoutAvulsa Zentra;
 void ImprimeNotaAvulsaZentra(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
+// The Nuvaro firm: 17 rows a sheet over further sheets, a receipt stub on every sheet.
+extern const LayoutAvulsa Nuvaro;
+void ImprimeNotaAvulsaNuvaro(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
 }  // namespace kapro::prints::avulsa

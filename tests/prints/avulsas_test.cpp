@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Pagina{"dunaxe_lenfar_4501.txt", ImprimeNotaAvulsaDunaxeLenfar},
                       Pagina{"dunaxe_morvel_4501.txt", ImprimeNotaAvulsaDunaxeMorvel},
                       Pagina{"tirolha_4501.txt", ImprimeNotaAvulsaTirolha},
-                      Pagina{"zentra_4501.txt", ImprimeNotaAvulsaZentra}));
+                      Pagina{"zentra_4501.txt", ImprimeNotaAvulsaZentra},
+                      Pagina{"nuvaro_4501.txt", ImprimeNotaAvulsaNuvaro}));
 
 // A first print marks the invoice, renumbers its titles with the form number and moves the
 // company's last number forward; a reprint prints the same page and writes nothing.
@@ -344,6 +345,32 @@ TEST_F(Zentra, ALastGoodsRowBeforeManyServicesStillPrints) {
   ASSERT_EQ(folhas.size(), 3u);
   EXPECT_EQ(folhas[0][29].substr(15, 3), "P 1");
   EXPECT_EQ(folhas.back()[55].substr(143, 10), "       0,0");
+}
+
+// Nuvaro: 17 rows on the first sheet; an 18th carries the amount to the next sheet, whose first
+// row follows the carried line; the remarks keep their own line breaks after the items.
+TEST_F(Zentra, NuvaroCarriesTheEighteenthRowAndKeepsTheRemarksLines) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = :O WHERE SEQUENCIAL_NOTA_SAIDA = 4510",
+      {Variant(std::string("PRIMEIRA\r\nSEGUNDA"))});
+  for (int i = 1; i <= 18; ++i) Item(i, "P", 10);
+  Escolhe({4510});
+  ImprimeNotaAvulsaNuvaro(*conn, &avulsas, *rd);
+  EXPECT_EQ(avulsas.dialogos, 1);
+  const std::string texto = Impresso();
+  const size_t quebra = texto.find("\f\n");
+  ASSERT_NE(quebra, std::string::npos);
+  const auto primeira = print::Linhas(texto.substr(0, quebra));
+  const auto segunda = print::Linhas(texto.substr(quebra + 2));
+  EXPECT_EQ(primeira[34].substr(13, 4), "P 17");  // line 35
+  EXPECT_EQ(primeira[35].substr(27), "A TRANSPORTAR....    170,00");
+  EXPECT_EQ(primeira[41].substr(11, 6), "******");
+  EXPECT_EQ(primeira[62].substr(143), "004600");
+  EXPECT_EQ(segunda[18].substr(9), "DE TRANSPORTE .....  170,00");
+  EXPECT_EQ(segunda[19].substr(13, 4), "P 18");
+  EXPECT_EQ(segunda[20], "PRIMEIRA");
+  EXPECT_EQ(segunda[21], "SEGUNDA");
+  EXPECT_EQ(segunda[43].substr(137), "0,00");  // the totals on the last sheet
 }
 
 }  // namespace
