@@ -41,7 +41,7 @@ void RegisterTituloPagar(db::Connection& conn);
 void RegisterFaturamento(db::Connection& conn);
 
 // The outgoing invoice's fiscal functions the standalone-invoice prints call
-// (KAPRO_VEN.CODIGO_NATUREZA, KAPRO_FIS.BASE_ICMS, ...).
+// (KAPRO_VEN.CODIGO_NATUREZA, KAPRO_FIS.BASE_ICMS, ...) and KAPRO.FORMATA_RG_INSCRICAO.
 void RegisterNotaSaida(db::Connection& conn);
 
 // The text a user sees for a database message: the text of the first application error

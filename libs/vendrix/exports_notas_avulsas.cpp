@@ -46,6 +46,12 @@ KAPRO_EXPORT void ex_impressao_nota_avulsa_zentra(FormNotaAvulsa* Owner, TRDprin
 KAPRO_EXPORT void ex_impressao_nota_avulsa_nuvaro(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaNuvaro, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_avulsa_polvane(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaPolvane, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_polvanenorte(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaPolvaneNorte, Owner, RDprint);
+}
 
 namespace {
 
@@ -64,6 +70,10 @@ const kapro::ExportEntry kExports[] = {
     {"ex_ImpressaoNotaAvulsaTirolha", reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaTirolha)},
     {"ex_impressao_nota_avulsa_zentra", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_zentra)},
     {"ex_impressao_nota_avulsa_nuvaro", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_nuvaro)},
+    {"ex_impressao_nota_avulsa_polvane",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_polvane)},
+    {"ex_impressao_nota_avulsa_polvanenorte",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_polvanenorte)},
 };
 
 __attribute__((constructor)) void Registra() {

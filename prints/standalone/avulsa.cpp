@@ -22,7 +22,7 @@ const char* const kSqlCabecalho = R"(SELECT N.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAID
   N.DESPESAS_ACESSORIAS, N.OBSERVACOES_CORPO, N.OBSERVACOES_ADICIONAIS, N.QUANTIDADE_VOLUMES,
   N.ESPECIE_VOLUMES, N.SITUACAO, CASE WHEN N.TIPO_FRETE = 'C' THEN '1' ELSE '2' END AS TIPO_FRETE,
   N.PESO_BRUTO, N.PESO_LIQUIDO, N.CODIGO_EMPRESA, EM.RAZAO_SOCIAL AS RAZAO_SOCIAL_EMPRESA, EM.SIF,
-  E.CODIGO_ENTIDADE || ' - ' || E.NOME AS NOME_CLIENTE, C.CODIGO_CLIENTE,
+  E.CODIGO_ENTIDADE || ' - ' || E.NOME AS NOME_CLIENTE, E.NOME AS NOME_ENTIDADE, C.CODIGO_CLIENTE,
   C.RAZAO_SOCIAL AS RAZAO_SOCIAL_CLIENTE,
   CASE WHEN N.ID_PROPRIEDADE_RURAL IS NULL THEN E.ENDERECO || ' ' || E.NUMERO
     ELSE PR.ENDERECO || ' ' || PR.NUMERO END AS ENDERECO_CLIENTE,
@@ -159,7 +159,8 @@ double NumeroFormulario(const LayoutAvulsa& layout, db::Connection& conn, const 
     if (!controla.IsNull() && controla.AsFloat() == 0) {
       // A company without a row starts at 1.
       const Variant proxima = conn.SelectValue(kSqlProximaSequencia, {r.Valor("CODIGO_EMPRESA")});
-      return proxima.IsNull() ? 1 : proxima.AsFloat();
+      const double numero = proxima.IsNull() ? 1 : proxima.AsFloat();
+      return layout.ajusteSequencia ? layout.ajusteSequencia(numero) : numero;
     }
   }
   return r.Numero("NOTA_SAIDA");

@@ -57,6 +57,7 @@ struct LayoutAvulsa {
   // Everything below the header: items, observations, totals, carrier, stub.
   std::function<void(Nota&)> corpo;
   Numeracao numeracao = Numeracao::NotaSaida;
+  std::function<double(double)> ajusteSequencia;  // a number drawn from the sequence, mended
 };
 
 // One invoice being printed: its header row and what its body reads.

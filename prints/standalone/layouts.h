@@ -33,4 +33,10 @@ void ImprimeNotaAvulsaZentra(db::Connection&, FormNotaAvulsa*, print::TRDprint&)
 extern const LayoutAvulsa Nuvaro;
 void ImprimeNotaAvulsaNuvaro(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
+// The Polvane firm's two forms: numbered from the company's sequence when the forms are
+// controlled, over further sheets.
+extern const LayoutAvulsa Polvane, PolvaneNorte;
+void ImprimeNotaAvulsaPolvane(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaPolvaneNorte(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
 }  // namespace kapro::prints::avulsa

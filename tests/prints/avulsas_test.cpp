@@ -86,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Pagina{"dunaxe_morvel_4501.txt", ImprimeNotaAvulsaDunaxeMorvel},
                       Pagina{"tirolha_4501.txt", ImprimeNotaAvulsaTirolha},
                       Pagina{"zentra_4501.txt", ImprimeNotaAvulsaZentra},
-                      Pagina{"nuvaro_4501.txt", ImprimeNotaAvulsaNuvaro}));
+                      Pagina{"nuvaro_4501.txt", ImprimeNotaAvulsaNuvaro},
+                      Pagina{"polvane_4501.txt", ImprimeNotaAvulsaPolvane},
+                      Pagina{"polvane_norte_4501.txt", ImprimeNotaAvulsaPolvaneNorte}));
 
 // A first print marks the invoice, renumbers its titles with the form number and moves the
 // company's last number forward; a reprint prints the same page and writes nothing.
@@ -371,6 +373,48 @@ TEST_F(Zentra, NuvaroCarriesTheEighteenthRowAndKeepsTheRemarksLines) {
   EXPECT_EQ(segunda[20], "PRIMEIRA");
   EXPECT_EQ(segunda[21], "SEGUNDA");
   EXPECT_EQ(segunda[43].substr(137), "0,00");  // the totals on the last sheet
+}
+
+// Polvane with controlled forms numbers the invoice from the company's sequence and stores the
+// number; a number whose last six digits are zeros takes the next one, printed by its last six.
+TEST_F(Avulsas, PolvaneNumbersFromTheCompanysSequence) {
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_FORMULARIO = 0");
+  Escolhe({4501});
+  ImprimeNotaAvulsaPolvaneNorte(*conn, &avulsas, *rd);
+  EXPECT_EQ(print::Linhas(Impresso())[1].substr(87), "001001");
+  EXPECT_EQ(Nota(4501), "I/1001");
+  EXPECT_EQ(Titulos(4501), "1001-1 1001-2");
+  EXPECT_EQ(Sequencia(1), "1001");
+
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'G' WHERE SEQUENCIAL_NOTA_SAIDA = 4501");
+  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 999999");
+  Escolhe({4501});
+  ImprimeNotaAvulsaPolvane(*conn, &avulsas, *rd);
+  const auto linhas = print::Linhas(Impresso());
+  EXPECT_EQ(linhas[2].substr(85), "000001");
+  EXPECT_EQ(linhas[60].substr(85), "000001");
+  EXPECT_EQ(Nota(4501), "I/1000001");
+  EXPECT_EQ(Sequencia(1), "1000001");
+}
+
+// Polvane Norte holds 11 rows a sheet: a 12th goes below the carried amount on the next sheet.
+TEST_F(Zentra, PolvaneNorteCarriesTheTwelfthRow) {
+  for (int i = 1; i <= 12; ++i) Item(i, "P", 10);
+  Escolhe({4510});
+  ImprimeNotaAvulsaPolvaneNorte(*conn, &avulsas, *rd);
+  const std::string texto = Impresso();
+  const size_t quebra = texto.find("\f\n");
+  ASSERT_NE(quebra, std::string::npos);
+  const auto primeira = print::Linhas(texto.substr(0, quebra));
+  const auto segunda = print::Linhas(texto.substr(quebra + 2));
+  EXPECT_EQ(primeira[31].substr(6, 4), "P 11");  // line 32
+  EXPECT_EQ(primeira[32].substr(27), "A TRANSPORTAR....    110,00");
+  for (int coluna : {14, 30, 55, 70, 82})  // the totals boxes of line 40
+    EXPECT_EQ(primeira[39].substr(coluna - 1, 6), "******");
+  EXPECT_EQ(segunda[21].substr(9), "DE TRANSPORTE .....  110,00");
+  EXPECT_EQ(segunda[22].substr(6, 4), "P 12");
+  EXPECT_EQ(texto.find("\f\n", quebra + 2), std::string::npos);
 }
 
 }  // namespace
