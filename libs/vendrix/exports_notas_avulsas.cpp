@@ -52,6 +52,9 @@ KAPRO_EXPORT void ex_impressao_nota_avulsa_polvane(FormNotaAvulsa* Owner, TRDpri
 KAPRO_EXPORT void ex_impressao_nota_avulsa_polvanenorte(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaPolvaneNorte, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_ImpressaoNotaAvulsaCambrelGotrino(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaCambrelGotrino, Owner, RDprint);
+}
 
 namespace {
 
@@ -74,6 +77,8 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_polvane)},
     {"ex_impressao_nota_avulsa_polvanenorte",
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_polvanenorte)},
+    {"ex_ImpressaoNotaAvulsaCambrelGotrino",
+     reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaCambrelGotrino)},
 };
 
 __attribute__((constructor)) void Registra() {

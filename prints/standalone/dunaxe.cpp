@@ -1,13 +1,12 @@
 // The Dunaxe firm's standalone-invoice forms: the head office's, with the amount in words, which
 // hands the invoices of companies 4 and 5 to the plants' forms, Sarpio's and Quelba's (Sarpio's
-// repeats the items on its stub). Every form takes one sheet per invoice: a body of more than 20
-// lines is refused.
-#include <cctype>
-
+// repeats the items on its stub); each takes one sheet per invoice and refuses a body of more
+// than 20 lines. The continuous forms of the head office and of the Lenfar and Morvel plants
+// hand companies 4 and 5 over the same way and go on over further sheets.
 #include "core/Rotinas.h"
-#include "core/extenso.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "prints/standalone/continuo.h"
 #include "prints/standalone/layouts.h"
 
 namespace kapro::prints::avulsa {
@@ -17,37 +16,6 @@ using print::TTipoFonte;
 using namespace campos;
 
 constexpr int kLimite = 20;
-
-// Columns of an item line (0: the form has no such box), the widths its values are aligned in
-// and the length of a description piece.
-struct ColunasItem {
-  int codigo, descricao, quantidade, classificacao, situacao, unidade, peso, unitario, total, icms,
-      ipi;
-  int larguraUnitario;
-  int larguraCodigo = 7, pedaco = 50, larguraQuantidade = 7, corteClassificacao = 4,
-      larguraPeso = 6;
-};
-
-Campo DescricaoItem(int coluna, int inicio, int pedaco = 50) {
-  return Calc(0, coluna,
-              [inicio, pedaco](const Registro& r) { return Trecho(Descricao(r), inicio, pedaco); });
-}
-
-Bloco Item(const ColunasItem& c) {
-  Bloco b = {Txt(0, c.codigo, "CODIGO_PRODUTO").Alinha(c.larguraCodigo),
-             DescricaoItem(c.descricao, 1, c.pedaco),
-             Num(0, c.quantidade, "QUANTIDADE", "00#.###").Alinha(c.larguraQuantidade),
-             Txt(0, c.situacao, "CODIGO_SITUACAO_TRIBUTARIA"),
-             Txt(0, c.unidade, "CODIGO_UNIDADE_MEDIDA").Corta(3),
-             Num(0, c.peso, "PESO", "#####.00").Alinha(c.larguraPeso),
-             Num(0, c.unitario, "VALOR_UNITARIO", "###,###,##0.0000").Alinha(c.larguraUnitario),
-             Num(0, c.total, "VALOR_TOTAL", "###,###,##0.00").Alinha(10),
-             Num(0, c.icms, "ICMS", "#0.0")};
-  if (c.classificacao > 0)
-    b.push_back(Txt(0, c.classificacao, "CODIGO_CLASSIFICACAO").Corta(c.corteClassificacao));
-  if (c.ipi > 0) b.push_back(Num(0, c.ipi, "IPI", "#0.0"));
-  return b;
-}
 
 // A text on consecutive lines in pieces of `pedaco` (at most `pedacos`), each non-empty piece a
 // counted line; `colunaSeguinte` for the pieces after the first. Returns the next line.
@@ -207,18 +175,6 @@ LayoutAvulsa CriaPlanta(std::string nome, const Planta& planta, const PosCabecal
 
 const ColunasItem kColunasDunaxe = {1, 11, 60, 70, 76, 84, 97, 113, 135, 149, 155, 10};
 
-std::string Maiusculas(std::string texto) {
-  for (char& ch : texto) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return texto;
-}
-
-// The invoice's total in words, upper case, without accents.
-std::string Extenso(const Registro& r) {
-  TExtenso extenso;
-  extenso.Value = r.Numero("VALOR_TOTAL");
-  return Maiusculas(RemoveAcentos(extenso.Text()));
-}
-
 void CorpoDunaxe(Nota& n) {
   print::TRDprint& rd = n.rd;
   const Registro& r = n.r;
@@ -288,152 +244,17 @@ LayoutAvulsa CriaDunaxe() {
 
 // ---- The continuous forms: the head office's and the Lenfar and Morvel plants' ------------
 
-// A continuous form takes as many sheets as an invoice needs: the product area carries its
-// subtotal from page to page, the totals boxes of a page that continues are filled with
-// asterisks, the header repeats on every page.
-struct Continuo {
-  Bloco cabecalho;   // with the stub's form number
-  int linhaExtenso;  // the first line of the amount in words (0: the form has none)
-  int linhaTitulos, titulos;
-  std::array<int, 3> colunasTitulos;
-  int linhaReinicio, limite;  // the line before the first product-area line; lines a page holds
-  ColunasItem colunas;
-  int colunaCorpo, colunaGrupo, colunaCif;  // colunaCif 0: no CIF sentence
-  Bloco asteriscos;
-  PosTotais totais;
-  int linhaProdutor;
-  int linhaAdicionais;
-  int linhaIcms;
-  std::array<int, 5> colunasIcms;
-  int linhaClassificacao;
-  std::vector<int> colunasClassificacao;  // one line holds one code per column
-  int linhaCanhoto, colunaCliente, colunaValor;
-  Pos numeroFinal;  // Morvel: the form number once more (0: not printed)
-  bool tessimo;     // Morvel: company 9's producer name
-};
-
-constexpr int kPedacoCorpo = 150;
-constexpr int kPedacoGrupo = 145;
-
-// The lines of the product area: each line moves one down; a line past the page's limit first
-// closes the page with the subtotal and opens the next one.
-class AreaContinua {
- public:
-  AreaContinua(Nota& n, const Continuo& f) : n_(n), f_(f), linha_(f.linhaReinicio) {}
-  int Proxima() {
-    ++linha_;
-    if (++naPagina_ > f_.limite) {
-      n_.rd.Imp(linha_, 10, "A TRANSPORTAR....           " + Subtotal());
-      Imprime(n_.rd, f_.asteriscos, n_.r);
-      n_.rd.Novapagina();
-      Imprime(n_.rd, f_.cabecalho, n_.r);
-      linha_ = f_.linhaReinicio + 1;
-      n_.rd.Imp(linha_, 10, "DE TRANSPORTE....           " + Subtotal());
-      naPagina_ = 2;
-      ++linha_;
-    }
-    return linha_;
-  }
-  // Pieces of a text, one product-area line each, while what is left of it is not blank.
-  void Pedacos(const std::string& texto, int coluna, int pedaco, bool primeiraNaLinha = false) {
-    for (int inicio = 1; !RetiraEspacos(Trecho(texto, inicio, Comprimento(texto))).empty();
-         inicio += pedaco) {
-      if (primeiraNaLinha) {
-        primeiraNaLinha = false;  // the item line printed it
-        continue;
-      }
-      n_.rd.Imp(Proxima(), coluna, Trecho(texto, inicio, pedaco));
-    }
-  }
-  void Soma(double valor) { subtotal_ += valor; }
-
- private:
-  std::string Subtotal() const { return FormatFloat("##,###,##0.00", subtotal_); }
-  Nota& n_;
-  const Continuo& f_;
-  int linha_;
-  int naPagina_ = 0;
-  double subtotal_ = 0;
-};
-
-std::string ProducaoContinuo(const Continuo& f, const Registro& r) {
-  if (f.tessimo && r.Numero("CODIGO_EMPRESA") == 9)
-    return "MERCADORIA PRODUZIDA POR TESSIMO. IND. COM. ALIM. LTDA. SIF " + r.Texto("SIF");
+// The producer line of an invoice of a company other than 15 with a SIF.
+std::string ProdutorDunaxe(const Registro& r) {
+  if (r.Numero("CODIGO_EMPRESA") == 15 || r.Texto("SIF").empty()) return {};
   return Producao(r);
 }
 
-void CorpoContinuo(Nota& n, const Continuo& f) {
-  print::TRDprint& rd = n.rd;
-  const Registro& r = n.r;
-  if (f.linhaExtenso > 0) {
-    const std::string palavras = Extenso(r);
-    for (int k = 0; !RetiraEspacos(Trecho(palavras, k * 80 + 1, Comprimento(palavras))).empty();
-         ++k)
-      rd.Imp(f.linhaExtenso + k, 17, Trecho(palavras, k * 80 + 1, 80));
-  }
-  const auto titulos = n.Duplicatas();
-  for (int k = 0; k < f.titulos && k < static_cast<int>(titulos.size()); ++k) {
-    const int linha = f.linhaTitulos + k;
-    rd.Imp(linha, f.colunasTitulos[0], titulos[k].Texto("NUMERO_TITULO"));
-    rd.Imp(linha, f.colunasTitulos[1], titulos[k].Texto("DATA_VENCIMENTO"));
-    rd.Imp(linha, f.colunasTitulos[2],
-           CompletaEsquerda(FormatFloat("###,###,##0.00", titulos[k].Numero("VALOR")), 10));
-  }
-
-  AreaContinua area(n, f);
-  const Bloco item = Item(f.colunas);
-  for (const Registro& i : n.Itens(true)) {
-    Imprime(rd, item, i, area.Proxima());
-    area.Soma(i.Numero("VALOR_TOTAL"));
-    area.Pedacos(Descricao(i), f.colunas.descricao, f.colunas.pedaco, true);
-  }
-  area.Pedacos(RemoveQuebraLinha(r.Texto("OBSERVACOES_CORPO")), f.colunaCorpo, kPedacoCorpo);
-  for (const Registro& o : n.ObservacoesGrupo())
-    area.Pedacos(RemoveQuebraLinha(o.Texto("OBSERVACAO")), f.colunaGrupo, kPedacoGrupo);
-  if (f.colunaCif > 0 && Cif(r))
-    rd.Imp(area.Proxima(), f.colunaCif, kFraseCif + FormatFloat("#,###,##0.00", r.Numero("FRETE")));
-
-  Imprime(rd, Totais(f.totais, {10}), r);
-  if (r.Numero("CODIGO_EMPRESA") != 15 && !r.Texto("SIF").empty())
-    rd.Imp(f.linhaProdutor, 3, ProducaoContinuo(f, r));
-  const std::string adicionais = RemoveQuebraLinha(r.Texto("OBSERVACOES_ADICIONAIS"));
-  if (!adicionais.empty()) {
-    rd.Imp(f.linhaAdicionais, 3, Trecho(adicionais, 1, 70));
-    if (Comprimento(adicionais) > 70) rd.Imp(f.linhaAdicionais + 1, 3, Trecho(adicionais, 71, 70));
-  }
-  int linha = f.linhaIcms;
-  for (const Registro& icms : n.IcmsPorCfop()) ImprimeIcms(rd, icms, linha++, f.colunasIcms);
-  const auto classes = n.Classificacoes();
-  const size_t porLinha = f.colunasClassificacao.size();
-  for (size_t k = 0; k < classes.size(); ++k)
-    rd.Imp(
-        f.linhaClassificacao + static_cast<int>(k / porLinha), f.colunasClassificacao[k % porLinha],
-        classes[k].Texto("CODIGO_CLASSIFICACAO") + "-" + classes[k].Texto("CLASSIFICACAO_FISCAL"));
-  rd.Imp(f.linhaCanhoto, f.colunaCliente, Primeiros("Cliente: " + r.Texto("NOME_CLIENTE"), 60));
-  rd.Imp(f.linhaCanhoto, f.colunaValor,
-         "Valor Total: " + FormatFloat("###,###,##0.00", r.Numero("VALOR_TOTAL")));
-  if (f.numeroFinal.l > 0)
-    rd.Imp(f.numeroFinal.l, f.numeroFinal.c, FormatFloat("000000", r.Numero("NUMERO_FORMULARIO")));
-}
-
-// The header of a continuous form: the common fields and the stub's number.
-Bloco CabecalhoContinuo(const PosCabecalho& p, Pos canhoto) {
-  return Cabecalho(p) + Bloco{Numero(canhoto.l, canhoto.c, TTipoFonte::comp12)};
-}
-
-// The asterisks of a page that continues: the ten total boxes, then the carrier's and the
-// volumes' boxes.
-Bloco Asteriscos(int total1, std::initializer_list<int> colunas1, int total2,
-                 std::initializer_list<int> colunas2, Pos transportadora, Pos tipoFrete,
-                 std::initializer_list<int> placaCgc, int linhaEndereco,
-                 std::initializer_list<int> enderecoCidade, Pos uf, int colunaInscricao,
-                 int linhaVolumes, std::initializer_list<int> volumes) {
-  const std::string a = "********";
-  return Repete(total1, colunas1, a) + Repete(total2, colunas2, a) +
-         Bloco{Lit(transportadora.l, transportadora.c, a), Lit(tipoFrete.l, tipoFrete.c, "*")} +
-         Repete(transportadora.l, placaCgc, a) + Repete(linhaEndereco, enderecoCidade, a) +
-         Bloco{Lit(uf.l, uf.c, "**"), Lit(linhaEndereco, colunaInscricao, a)} +
-         Repete(linhaVolumes, volumes, a);
+// Morvel's names company 9 too.
+std::string ProdutorMorvel(const Registro& r) {
+  if (r.Numero("CODIGO_EMPRESA") == 9 && !r.Texto("SIF").empty())
+    return "MERCADORIA PRODUZIDA POR TESSIMO. IND. COM. ALIM. LTDA. SIF " + r.Texto("SIF");
+  return ProdutorDunaxe(r);
 }
 
 const Continuo kContinuo = {
@@ -464,12 +285,13 @@ const Continuo kContinuo = {
     7,
     14,
     11,
-    Asteriscos(57, {19, 50, 85, 115, 145}, 59, {19, 50, 85, 115, 145}, {63, 3}, {63, 99},
-               {107, 133}, 65, {3, 96}, {65, 126}, 133, 67, {5, 23, 128, 151}),
+    AsteriscosContinuo(57, {19, 50, 85, 115, 145}, 59, {19, 50, 85, 115, 145}, {63, 3}, {63, 99},
+                       {107, 133}, 65, {3, 96}, {65, 126}, 133, 67, {5, 23, 128, 151}),
     {{57, 19},  {57, 50},  {57, 85}, {57, 115}, {57, 145}, {59, 19},  {59, 50}, {59, 85},
      {59, 115}, {59, 145}, {63, 3},  {63, 99},  {63, 107}, {63, 133}, {65, 3},  {65, 96},
      {65, 127}, {65, 130}, {67, 11}, {67, 23},  {67, 125}, {67, 149}},
     71,
+    ProdutorDunaxe,
     72,
     72,
     {87, 93, 110, 125, 143},
@@ -478,8 +300,7 @@ const Continuo kContinuo = {
     85,
     40,
     108,
-    {},
-    false};
+    {}};
 
 Bloco CabecalhoLenfar() {
   Bloco b = CabecalhoContinuo({{3, 104},
@@ -515,12 +336,13 @@ const Continuo kLenfar = {
     7,
     10,
     0,
-    Asteriscos(53, {18, 45, 80, 110, 145}, 56, {19, 45, 80, 110, 145}, {60, 2}, {60, 92}, {98, 133},
-               62, {3, 80}, {62, 119}, 133, 65, {5, 23, 117, 145}),
+    AsteriscosContinuo(53, {18, 45, 80, 110, 145}, 56, {19, 45, 80, 110, 145}, {60, 2}, {60, 92},
+                       {98, 133}, 62, {3, 80}, {62, 119}, 133, 65, {5, 23, 117, 145}),
     {{53, 18},  {53, 45},  {53, 80}, {53, 110}, {53, 145}, {56, 19},  {56, 45}, {56, 80},
      {56, 110}, {56, 145}, {60, 3},  {60, 92},  {60, 98},  {60, 133}, {62, 3},  {62, 80},
      {62, 119}, {62, 133}, {65, 11}, {65, 23},  {65, 117}, {65, 145}},
     68,
+    ProdutorDunaxe,
     70,
     71,
     {3, 10, 26, 44, 60},
@@ -529,8 +351,7 @@ const Continuo kLenfar = {
     84,
     2,
     68,
-    {},
-    false};
+    {}};
 
 const Continuo kMorvel = {
     CabecalhoContinuo({{2, 102},
@@ -560,12 +381,13 @@ const Continuo kMorvel = {
     7,
     14,
     11,
-    Asteriscos(52, {19, 50, 85, 115, 145}, 54, {19, 50, 85, 115, 145}, {58, 3}, {58, 99},
-               {107, 133}, 60, {3, 96}, {60, 126}, 133, 62, {11, 23, 125, 149}),
+    AsteriscosContinuo(52, {19, 50, 85, 115, 145}, 54, {19, 50, 85, 115, 145}, {58, 3}, {58, 99},
+                       {107, 133}, 60, {3, 96}, {60, 126}, 133, 62, {11, 23, 125, 149}),
     {{52, 19},  {52, 50},  {52, 85}, {52, 115}, {52, 145}, {54, 19},  {54, 50}, {54, 85},
      {54, 115}, {54, 145}, {58, 3},  {58, 99},  {58, 107}, {58, 133}, {60, 3},  {60, 96},
      {60, 127}, {60, 130}, {62, 11}, {62, 23},  {62, 125}, {62, 149}},
     64,
+    ProdutorMorvel,
     66,
     69,
     {3, 12, 26, 46, 65},
@@ -574,19 +396,11 @@ const Continuo kMorvel = {
     84,
     40,
     108,
-    {69, 108},
-    true};
+    {69, 108}};
 
 LayoutAvulsa CriaContinuo(std::string nome, const Continuo& forma) {
-  LayoutAvulsa l;
-  l.nome = std::move(nome);
-  l.pagina = {88, 165, print::TLinha::Oito, print::TSize::S20cpp};
-  l.gerenciador = true;
-  l.antes = Antes::Setup;
-  l.delegacoes = {{4, ImprimeNotaAvulsaDunaxeSarpio}, {5, ImprimeNotaAvulsaDunaxeQuelba}};
-  l.cabecalho = forma.cabecalho;
-  l.corpo = [&forma](Nota& n) { CorpoContinuo(n, forma); };
-  return l;
+  return LayoutContinuo(std::move(nome), forma,
+                        {{4, ImprimeNotaAvulsaDunaxeSarpio}, {5, ImprimeNotaAvulsaDunaxeQuelba}});
 }
 
 }  // namespace

@@ -39,4 +39,8 @@ extern const LayoutAvulsa Polvane, PolvaneNorte;
 void ImprimeNotaAvulsaPolvane(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 void ImprimeNotaAvulsaPolvaneNorte(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
+// The Cambrel Gotrino plant: a continuous form with the total in words.
+extern const LayoutAvulsa CambrelGotrino;
+void ImprimeNotaAvulsaCambrelGotrino(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
 }  // namespace kapro::prints::avulsa

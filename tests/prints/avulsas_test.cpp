@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Pagina{"zentra_4501.txt", ImprimeNotaAvulsaZentra},
                       Pagina{"nuvaro_4501.txt", ImprimeNotaAvulsaNuvaro},
                       Pagina{"polvane_4501.txt", ImprimeNotaAvulsaPolvane},
-                      Pagina{"polvane_norte_4501.txt", ImprimeNotaAvulsaPolvaneNorte}));
+                      Pagina{"polvane_norte_4501.txt", ImprimeNotaAvulsaPolvaneNorte},
+                      Pagina{"cambrel_gotrino_4501.txt", ImprimeNotaAvulsaCambrelGotrino}));
 
 // A first print marks the invoice, renumbers its titles with the form number and moves the
 // company's last number forward; a reprint prints the same page and writes nothing.
