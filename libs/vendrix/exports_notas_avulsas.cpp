@@ -55,6 +55,9 @@ KAPRO_EXPORT void ex_impressao_nota_avulsa_polvanenorte(FormNotaAvulsa* Owner, T
 KAPRO_EXPORT void ex_ImpressaoNotaAvulsaCambrelGotrino(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaCambrelGotrino, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_avulsa_sulmaro(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaSulmaro, Owner, RDprint);
+}
 
 namespace {
 
@@ -79,6 +82,8 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_polvanenorte)},
     {"ex_ImpressaoNotaAvulsaCambrelGotrino",
      reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaCambrelGotrino)},
+    {"ex_impressao_nota_avulsa_sulmaro",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_sulmaro)},
 };
 
 __attribute__((constructor)) void Registra() {

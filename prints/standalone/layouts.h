@@ -33,11 +33,12 @@ void ImprimeNotaAvulsaZentra(db::Connection&, FormNotaAvulsa*, print::TRDprint&)
 extern const LayoutAvulsa Nuvaro;
 void ImprimeNotaAvulsaNuvaro(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
-// The Polvane firm's two forms: numbered from the company's sequence when the forms are
-// controlled, over further sheets.
-extern const LayoutAvulsa Polvane, PolvaneNorte;
+// The Polvane firm's two forms and the Sulmaro firm's: numbered from the company's sequence when
+// the forms are controlled, over further sheets.
+extern const LayoutAvulsa Polvane, PolvaneNorte, Sulmaro;
 void ImprimeNotaAvulsaPolvane(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 void ImprimeNotaAvulsaPolvaneNorte(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaSulmaro(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
 // The Cambrel Gotrino plant: a continuous form with the total in words.
 extern const LayoutAvulsa CambrelGotrino;

@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Pagina{"nuvaro_4501.txt", ImprimeNotaAvulsaNuvaro},
                       Pagina{"polvane_4501.txt", ImprimeNotaAvulsaPolvane},
                       Pagina{"polvane_norte_4501.txt", ImprimeNotaAvulsaPolvaneNorte},
-                      Pagina{"cambrel_gotrino_4501.txt", ImprimeNotaAvulsaCambrelGotrino}));
+                      Pagina{"cambrel_gotrino_4501.txt", ImprimeNotaAvulsaCambrelGotrino},
+                      Pagina{"sulmaro_4501.txt", ImprimeNotaAvulsaSulmaro}));
 
 // A first print marks the invoice, renumbers its titles with the form number and moves the
 // company's last number forward; a reprint prints the same page and writes nothing.
@@ -416,6 +417,21 @@ TEST_F(Zentra, PolvaneNorteCarriesTheTwelfthRow) {
   EXPECT_EQ(segunda[21].substr(9), "DE TRANSPORTE .....  110,00");
   EXPECT_EQ(segunda[22].substr(6, 4), "P 12");
   EXPECT_EQ(texto.find("\f\n", quebra + 2), std::string::npos);
+}
+
+// Sulmaro names the invoice's rural property, when it has one, in place of the address.
+TEST_F(Avulsas, SulmaroNamesTheRuralProperty) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, DESCRICAO, BAIRRO) "
+      "VALUES (4501, 'SITIO', 'FAZENDA BOA ESPERANCA', 'ZONA RURAL')");
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 4501 "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 4501");
+  Escolhe({4501});
+  ImprimeNotaAvulsaSulmaro(*conn, &avulsas, *rd);
+  const std::string linha = print::Linhas(Impresso())[13];
+  EXPECT_EQ(linha.substr(1, 21), "FAZENDA BOA ESPERANCA");
+  EXPECT_EQ(linha.substr(51, 10), "ZONA RURAL");
 }
 
 }  // namespace
