@@ -58,6 +58,12 @@ KAPRO_EXPORT void ex_ImpressaoNotaAvulsaCambrelGotrino(FormNotaAvulsa* Owner, TR
 KAPRO_EXPORT void ex_impressao_nota_avulsa_sulmaro(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaSulmaro, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_avulsa_hestral(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaHestral, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_ImpressaoNotaAvulsaHestralNovo(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaHestralNovo, Owner, RDprint);
+}
 
 namespace {
 
@@ -84,6 +90,10 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaCambrelGotrino)},
     {"ex_impressao_nota_avulsa_sulmaro",
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_sulmaro)},
+    {"ex_impressao_nota_avulsa_hestral",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_hestral)},
+    {"ex_ImpressaoNotaAvulsaHestralNovo",
+     reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaHestralNovo)},
 };
 
 __attribute__((constructor)) void Registra() {

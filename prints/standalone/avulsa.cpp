@@ -135,6 +135,9 @@ WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA)";
 const char* const kSqlNumeroNota = R"(UPDATE KAPRO_MAT.NOTA_SAIDA SET NOTA_SAIDA = :NOTA
 WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA)";
 
+const char* const kSqlUfNota = R"(UPDATE KAPRO_MAT.NOTA_SAIDA SET UF = :UF
+WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA)";
+
 // The printed number followed by the old title number from its "-" (the installment).
 const char* const kSqlRenumeraTitulos = R"(UPDATE KAPRO_FIN.TITULO_RECEBER
 SET NUMERO_TITULO = :NOTA ||
@@ -151,30 +154,19 @@ WHERE CODIGO_EMPRESA = :EMPRESA AND (SEQUENCIA_NOTA IS NULL OR SEQUENCIA_NOTA < 
 const char* const kMensagemLimite = "A nota possui mais itens que o permitido!";
 const char* const kMensagemSemLista =
     "A tela de Nota Fiscal de Saída Manual não está aberta: não há diálogo de impressão.";
+const char* const kMensagemSemPropriedade =
+    "A tela de Nota Fiscal de Saída Manual não está aberta: não há propriedade rural escolhida.";
 
 // The limit of a single-page form: raised inside the invoice's transaction, reported after it.
 struct Excesso {};
 
 double NumeroFormulario(const LayoutAvulsa& layout, db::Connection& conn, const Registro& r) {
-  if (layout.numeracao == Numeracao::Sequencia && r.Texto("SITUACAO") != "I") {
-    const Variant controla = LeConfiguracao(conn, "controla_formulario");
-    if (!controla.IsNull() && controla.AsFloat() == 0) {
-      // A company without a row starts at 1.
-      const Variant proxima = conn.SelectValue(kSqlProximaSequencia, {r.Valor("CODIGO_EMPRESA")});
-      const double numero = proxima.IsNull() ? 1 : proxima.AsFloat();
-      return layout.ajusteSequencia ? layout.ajusteSequencia(numero) : numero;
-    }
+  if (layout.numeracao == Numeracao::Sequencia && r.Texto("SITUACAO") != "I" &&
+      FormulariosControlados(conn)) {
+    const double numero = ProximoNumero(conn, r);
+    return layout.ajusteSequencia ? layout.ajusteSequencia(numero) : numero;
   }
   return r.Numero("NOTA_SAIDA");
-}
-
-void Marca(const LayoutAvulsa& layout, db::Connection& conn, const Registro& r, double numero) {
-  const Variant id = r.Valor("SEQUENCIAL_NOTA_SAIDA");
-  const Variant nota(FormatFloat("0", numero));
-  conn.ExecSQL(kSqlMarcaNota, {id});
-  if (layout.numeracao == Numeracao::Sequencia) conn.ExecSQL(kSqlNumeroNota, {nota, id});
-  conn.ExecSQL(kSqlRenumeraTitulos, {nota, id});
-  conn.ExecSQL(kSqlAvancaSequencia, {Variant(numero), r.Valor("CODIGO_EMPRESA")});
 }
 
 // One invoice: its pages, then its number and mark, in one transaction.
@@ -183,14 +175,17 @@ void ImprimeNota(const LayoutAvulsa& layout, db::Connection& conn, print::TRDpri
   const bool propria = !conn.InTransaction();
   if (propria) conn.StartTransaction();
   try {
-    const double numero = NumeroFormulario(layout, conn, r);
+    const double numero = layout.numeracao == Numeracao::Propria
+                              ? r.Numero("NOTA_SAIDA")
+                              : NumeroFormulario(layout, conn, r);
     r.Define("NUMERO_FORMULARIO", Variant(numero));
     r.Define("DOCUMENTO", Variant(campos::Documento(r)));
     r.Define("CFOP", Variant(campos::Cfop(r)));
     Imprime(rd, layout.cabecalho, r);
     Nota nota(conn, rd, r);
     if (layout.corpo) layout.corpo(nota);
-    if (r.Texto("SITUACAO") != "I") Marca(layout, conn, r, numero);
+    if (layout.numeracao != Numeracao::Propria && r.Texto("SITUACAO") != "I")
+      GravaImpressao(conn, r, numero, layout.numeracao == Numeracao::Sequencia);
     if (propria) conn.Commit();
   } catch (...) {
     if (propria) conn.Rollback();
@@ -199,6 +194,28 @@ void ImprimeNota(const LayoutAvulsa& layout, db::Connection& conn, print::TRDpri
 }
 
 }  // namespace
+
+bool FormulariosControlados(db::Connection& conn) {
+  const Variant controla = LeConfiguracao(conn, "controla_formulario");
+  return !controla.IsNull() && controla.AsFloat() == 0;
+}
+
+double ProximoNumero(db::Connection& conn, const Registro& r) {
+  // A company without a row starts at 1.
+  const Variant proxima = conn.SelectValue(kSqlProximaSequencia, {r.Valor("CODIGO_EMPRESA")});
+  return proxima.IsNull() ? 1 : proxima.AsFloat();
+}
+
+void GravaImpressao(db::Connection& conn, const Registro& r, double numero, bool gravaNumero,
+                    const Variant& uf) {
+  const Variant id = r.Valor("SEQUENCIAL_NOTA_SAIDA");
+  const Variant nota(FormatFloat("0", numero));
+  conn.ExecSQL(kSqlMarcaNota, {id});
+  if (gravaNumero) conn.ExecSQL(kSqlNumeroNota, {nota, id});
+  if (!uf.IsNull()) conn.ExecSQL(kSqlUfNota, {uf, id});
+  conn.ExecSQL(kSqlRenumeraTitulos, {nota, id});
+  conn.ExecSQL(kSqlAvancaSequencia, {Variant(numero), r.Valor("CODIGO_EMPRESA")});
+}
 
 std::vector<Registro> Nota::Itens(bool unidadePeso, const char* tipo) const {
   return Consulta(conn, kSqlItens,
@@ -255,14 +272,18 @@ void ImprimeAvulsas(const LayoutAvulsa& layout, db::Connection& conn, FormNotaAv
       Abort();
     }
   }
-  if (layout.antes == Antes::DialogoImpressao || layout.antes == Antes::DialogoESetup) {
-    if (owner == nullptr) {
-      ui::MessageDlg(kMensagemSemLista, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-      Abort();
-    }
-    if (!owner->ExecutaPrintDialog()) return;
+  const bool dialogo =
+      layout.antes == Antes::DialogoImpressao || layout.antes == Antes::DialogoESetup;
+  if ((dialogo || layout.lePropriedade) && owner == nullptr) {
+    ui::MessageDlg(layout.lePropriedade ? kMensagemSemPropriedade : kMensagemSemLista,
+                   ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    Abort();
   }
-  std::vector<Registro> notas = Consulta(conn, kSqlCabecalho, {});
+  if (dialogo && !owner->ExecutaPrintDialog()) return;
+  std::vector<Registro> notas =
+      Consulta(conn, layout.sqlCabecalho ? layout.sqlCabecalho : kSqlCabecalho, {});
+  if (layout.lePropriedade)
+    for (Registro& r : notas) r.Define("ID_PROPRIEDADE_LISTA", Variant(owner->IdPropriedade()));
   AplicaGeometria(rd, layout.pagina);
   if (layout.preview) rd.OpcoesPreview.Preview = true;
   if (layout.gerenciador) rd.UsaGerenciadorImpr = true;

@@ -36,6 +36,8 @@ enum class Numeracao {
   // when controla_formulario is 0 and the invoice is not printed: the company's next number of
   // KAPRO_MAT.NOTA_SAIDA_SEQUENCIA (1 without a row), stored as the invoice's number too
   Sequencia,
+  // the layout numbers and marks the invoice itself (its body, inside the invoice's transaction)
+  Propria,
 };
 
 // The highest company code of the list hands the run to another layout.
@@ -58,6 +60,10 @@ struct LayoutAvulsa {
   std::function<void(Nota&)> corpo;
   Numeracao numeracao = Numeracao::NotaSaida;
   std::function<double(double)> ajusteSequencia;  // a number drawn from the sequence, mended
+  const char* sqlCabecalho = nullptr;  // a header query of the layout's own (no parameters)
+  // The layout reads the list form's rural property (ID_PROPRIEDADE_LISTA in the record): it
+  // needs the form, as the print dialog does.
+  bool lePropriedade = false;
 };
 
 // One invoice being printed: its header row and what its body reads.
@@ -78,6 +84,15 @@ class Nota {
   // The body holds more lines than the single-page form: the run stops with the message.
   [[noreturn]] void ItensDemais() const;
 };
+
+// controla_formulario is 0: the layouts that number forms draw from the company's sequence.
+bool FormulariosControlados(db::Connection& conn);
+// The company's next form number (1 for a company without a sequence row).
+double ProximoNumero(db::Connection& conn, const Registro& r);
+// The write-back of a first print: state 'I' (and the number, and the state's UF, when given),
+// the titles renumbered, the company's last number moved forward only.
+void GravaImpressao(db::Connection& conn, const Registro& r, double numero, bool gravaNumero,
+                    const Variant& uf = Variant::Null());
 
 // Prints the standalone invoices listed under key 0 on the layout.
 void ImprimeAvulsas(const LayoutAvulsa& layout, db::Connection& conn, FormNotaAvulsa* owner,

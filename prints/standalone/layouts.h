@@ -44,4 +44,10 @@ void ImprimeNotaAvulsaSulmaro(db::Connection&, FormNotaAvulsa*, print::TRDprint&
 extern const LayoutAvulsa CambrelGotrino;
 void ImprimeNotaAvulsaCambrelGotrino(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
+// The Hestral firm's older and newer forms: every listed invoice, the list form's rural
+// property as the address, numbered before the pages when forms are controlled.
+extern const LayoutAvulsa Hestral, HestralNovo;
+void ImprimeNotaAvulsaHestral(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaHestralNovo(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
 }  // namespace kapro::prints::avulsa

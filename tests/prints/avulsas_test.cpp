@@ -22,7 +22,8 @@ class ListaAvulsas : public FormNotaAvulsa {
     ++dialogos;
     return confirma;
   }
-  double IdPropriedade() const override { return 0; }
+  double IdPropriedade() const override { return propriedade; }
+  double propriedade = 0;
 };
 
 // The demo standalone invoices of database/demo/demo_notas_avulsas.sql over the base demo and
@@ -90,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Pagina{"polvane_4501.txt", ImprimeNotaAvulsaPolvane},
                       Pagina{"polvane_norte_4501.txt", ImprimeNotaAvulsaPolvaneNorte},
                       Pagina{"cambrel_gotrino_4501.txt", ImprimeNotaAvulsaCambrelGotrino},
-                      Pagina{"sulmaro_4501.txt", ImprimeNotaAvulsaSulmaro}));
+                      Pagina{"sulmaro_4501.txt", ImprimeNotaAvulsaSulmaro},
+                      Pagina{"hestral_4501.txt", ImprimeNotaAvulsaHestral},
+                      Pagina{"hestral_novo_4501.txt", ImprimeNotaAvulsaHestralNovo}));
 
 // A first print marks the invoice, renumbers its titles with the form number and moves the
 // company's last number forward; a reprint prints the same page and writes nothing.
@@ -432,6 +435,40 @@ TEST_F(Avulsas, SulmaroNamesTheRuralProperty) {
   const std::string linha = print::Linhas(Impresso())[13];
   EXPECT_EQ(linha.substr(1, 21), "FAZENDA BOA ESPERANCA");
   EXPECT_EQ(linha.substr(51, 10), "ZONA RURAL");
+}
+
+// Hestral: the list form's rural property is the address of every invoice; with controlled
+// forms a first print draws the next number (never one ending in six zeros) and writes it, with
+// the state, before the pages; without the list form there is no property to read.
+TEST_F(Avulsas, HestralTakesThePropertyAndNumbersBeforeThePages) {
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs instalados(dialogos);
+  dialogos.Answer(ui::ModalResult::Ok);
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_COOP.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ENDERECO, CIDADE, CEP, "
+      "UF, INSCRICAO_PRODUTOR, CNPJ) VALUES (4501, 'ESTRADA DO SOL KM 4', 'JATAI', '75800000', "
+      "'GO', 'P-778', '55666777000188')");
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_FORMULARIO = 0");
+  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 999999");
+  avulsas.propriedade = 4501;
+  Escolhe({4501});
+  ImprimeNotaAvulsaHestral(*conn, &avulsas, *rd);
+  const auto linhas = print::Linhas(Impresso());
+  EXPECT_EQ(linhas[2].substr(129), "000001");
+  EXPECT_EQ(linhas[10].substr(100, 14), "55666777000188");
+  EXPECT_EQ(linhas[12].substr(23, 19), "ESTRADA DO SOL KM 4");
+  EXPECT_EQ(linhas[12].substr(80, 1), ".");  // no district
+  EXPECT_EQ(linhas[14].substr(91, 16), "GO        P-778");
+  EXPECT_EQ(linhas[15].substr(44, 23), "Titulo : 1000001-1  VEN");
+  EXPECT_EQ(Nota(4501), "I/1000001");
+  EXPECT_EQ(Sql("SELECT UF FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 4501"), "GO");
+  EXPECT_EQ(Titulos(4501), "1000001-1 1000001-2");
+  EXPECT_EQ(Sequencia(1), "1000001");
+
+  Escolhe({4501});
+  EXPECT_THROW(ImprimeNotaAvulsaHestral(*conn, nullptr, *rd), EAbort);
+  ASSERT_EQ(dialogos.Messages().size(), 1u);
+  EXPECT_TRUE(servicos->printed.empty());
 }
 
 }  // namespace
