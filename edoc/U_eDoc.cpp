@@ -8,6 +8,7 @@
 #include "core/kapro_util.h"
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
+#include "edoc/formularios_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
@@ -137,6 +138,14 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner)
   TimerAtualizaStatus.setSingleShot(true);
   QObject::connect(&TimerAtualizaStatus, &QTimer::timeout,
                    [this] { btnAtualiza->setEnabled(true); });
+  QObject::connect(&TimerStandBy, &QTimer::timeout,
+                   [this] { TrataIndicadoresContingencia(formaEmissaoNFe()); });
+  const auto formatos = [](data::DataSet& q) {
+    q.FieldByName("VALOR_TOTAL").DisplayFormat = "#,0.00";
+  };
+  Q_NFe.AfterOpen = formatos;
+  Q_Romaneio.AfterOpen = formatos;
+  OnShow = [this] { FormShow(); };
   MontaTela();
   F_eDoc = this;
 }
@@ -188,14 +197,15 @@ void TF_eDoc::MontaTela() {
     ui::GridColumn sel = ui::GridColumn::Of("DBTVRomaneioSEL", "SEL", " ");
     sel.CheckBox = true;
     sel.Width = 28;
+    ui::GridColumn valor = ui::GridColumn::Of("DBTVRomaneioValor", "VALOR_TOTAL", "Valor");
+    valor.Width = 90;
     DBTVRomaneio->SetColumns(
         {sel, ui::GridColumn::Of("DBTVRomaneioID", "ID_NOTA_FISCAL", "ID"),
          ui::GridColumn::Of("DBTVRomaneioDoc", "NUMERO_DOCUMENTO", "Documento"),
          ui::GridColumn::Of("DBTVRomaneioSerie", "SERIE", "Série"),
          ui::GridColumn::Of("DBTVRomaneioSit", "SITUACAO_NOTA", "Situação"),
          ui::GridColumn::Of("DBTVRomaneioModo", "MODO", "Modo"),
-         ui::GridColumn::Of("DBTVRomaneioDest", "NOME_DEST", "Destinatário"),
-         ui::GridColumn::Of("DBTVRomaneioValor", "VALOR_TOTAL", "Valor"),
+         ui::GridColumn::Of("DBTVRomaneioDest", "NOME_DEST", "Destinatário"), valor,
          ui::GridColumn::Of("DBTVRomaneioChave", "CHAVE_ACESSO", "Chave de Acesso")});
   }
   Panel4 = new ui::Panel("Panel4", TabSheetRomaneio);
@@ -268,7 +278,7 @@ void TF_eDoc::MontaTela() {
   lblTextoDocumentosPendentes =
       new ui::Label("lblTextoDocumentosPendentes",
                     "Documentos em Contingência não Autorizados: %s (Transmitir)", pnlAlerta);
-  ui::Lay(pnlAlerta, ui::Row({lblTextoDocumentosPendentes, btnContingencia}));
+  ui::Lay(pnlAlerta, ui::Row({lblTextoDocumentosPendentes, btnContingencia, ui::Stretch()}));
   pnlAlerta->setVisible(false);
 
   auto* lblOperacoes = new ui::Label("LabelOperacoes", "Operações", Panel1);
@@ -304,6 +314,7 @@ bool TF_eDoc::PreparaNFe(int id) {
   Q_NFe.ParamByName("ID_NOTA_FISCAL").SetAsFloat(id);
   Q_NFe.Open();
   if (Q_NFe.IsEmpty()) return false;
+  Q_NFe.First();  // the texts again, with the formats set after the open
   AbreParametros();
   GroupCancelamento->setVisible(Texto(Q_NFe.FieldByName("SITUACAO")) == "C");
   configurarManager();
@@ -1210,6 +1221,37 @@ void TF_eDoc::alterarModoNFe(const std::string& modo) {
   }
 }
 
+void TF_eDoc::FormShow() {
+  pnlAlerta->setVisible(false);
+  pnlAlerta->setEnabled(false);
+  HabilitarControleContingenciaEPEC(true);
+  TrataIndicadoresContingencia(formaEmissaoNFe());
+  // The combo mirrors the server's current mode.
+  try {
+    atualizarStatusServico();
+  } catch (const std::exception& e) {
+    exibirLog(e.what(), kCorVermelho);
+    btnAtualiza->setEnabled(true);
+  }
+}
+
+void TF_eDoc::HabilitarControleContingenciaEPEC(bool habilitar) {
+  if (!Q_Parametros.Active() || Q_Parametros.IsEmpty()) AbreParametros();
+  TimerStandBy.stop();
+  if (!habilitar || Q_Parametros.IsEmpty() ||
+      Q_Parametros.FieldByName("ATIVA_CONTROLE_EPEC").AsFloat() != 1)
+    return;
+  const int minutos =
+      static_cast<int>(Q_Parametros.FieldByName("CONTROLE_EPEC_INTERVALO").AsFloat());
+  if (minutos <= 0) {
+    Aviso(
+        "Intervalo para o Controle de Contingência EPEC não configurado nos Parametros da NFe. Por "
+        "favor Verique!");
+    return;
+  }
+  TimerStandBy.start(minutos * 60000);
+}
+
 void TF_eDoc::TrataIndicadoresContingencia(const TFormaEmissao& forma) {
   if (!Q_Parametros.Active() || Q_Parametros.IsEmpty()) AbreParametros();
   if (forma.codigo != 1 || Q_Parametros.FieldByName("ATIVA_CONTROLE_EPEC").AsFloat() != 1) return;
@@ -1434,5 +1476,7 @@ const RegistraForm kRegistro(
     });
 
 }  // namespace
+
+void LigaFormsEdoc() {}
 
 }  // namespace kapro

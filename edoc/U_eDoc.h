@@ -102,6 +102,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   std::string validarStatus(const std::string& retorno);
   void alterarModoNFe(const std::string& modo);
   void TrataIndicadoresContingencia(const TFormaEmissao& forma);
+  // The EPEC control: the pending indicator every CONTROLE_EPEC_INTERVALO minutes while the
+  // company's ATIVA_CONTROLE_EPEC is 1.
+  void HabilitarControleContingenciaEPEC(bool habilitar);
+  void FormShow();
   void verificaSelecaoReenviarEmail(data::Query& q);
   void gerenciaReenvioemails(data::Query& q);
   void enviarEmailNFe(const std::string& chave, const std::string& nome, const std::string& numero,
@@ -156,7 +160,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::ComboBox* ComboBoxMotivoContingencia;
   ui::Panel* pnlAlerta;
   ui::Label* lblTextoDocumentosPendentes;
-  QTimer TimerAtualizaStatus;
+  QTimer TimerAtualizaStatus, TimerStandBy;
 
   data::Query Q_NFe, Q_Romaneio, Q_NFeSelecionada, Q_Parametros, Q_ParametrosVendas;
   data::DataSource DS_NFe, DS_Romaneio;
