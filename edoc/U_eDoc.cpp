@@ -8,6 +8,7 @@
 #include "core/kapro_util.h"
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
+#include "edoc/U_eDocContingenciaEPEC.h"
 #include "edoc/formularios_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/app/form_registry.h"
@@ -1274,16 +1275,8 @@ void TF_eDoc::btnContingenciaClick() {
         "Verifique");
     return;
   }
-  // The EPEC documents still pending: those of this company in process with form 4.
-  LimpaClausulaIn(conn_, 1);
-  conn_.ExecSQL(
-      "INSERT INTO KAPRO.CLAUSULA_IN (CHAVE, NUMERO) SELECT 1, ID_NOTA_FISCAL FROM "
-      "KAPRO_NFE.NOTA_FISCAL WHERE FORMA_EMISSAO = 4 AND SITUACAO IN ('P', 'R') AND CODIGO_EMPRESA "
-      "= :E",
-      {Variant(EmpresaDaLista())});
-  Q_NFeSelecionada.Close();
-  Q_NFeSelecionada.Open();
-  resolverNFeFacade(Q_NFeSelecionada);
+  TF_eDocContingenciaEPEC dialogo(*this, this);
+  dialogo.ShowModal();
 }
 
 // ---- E-mail and XML ----

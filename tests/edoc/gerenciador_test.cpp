@@ -9,6 +9,7 @@
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
+#include "edoc/U_eDocContingenciaEPEC.h"
 #include "framework/db/clausula_in.h"
 #include "platform/ui/modal.h"
 #include "tests/edoc/base_edoc.h"
@@ -200,6 +201,42 @@ TEST_F(Gerenciador, ContingencyAndBackAndTheEpecPendingCount) {
   EXPECT_EQ(tela->lblTextoDocumentosPendentes->text().toStdString(),
             "Documentos em Contingência não Autorizados: 1 (Transmitir)");
   EXPECT_TRUE(tela->pnlAlerta->isVisibleTo(tela.get()));
+}
+
+// The pending EPEC list: 4206 in process and 4205 made a rejected EPEC note; only the ticked one
+// goes to the resolve, and it stays listed (key 2) after its situation changed.
+TEST_F(Gerenciador, EpecDialogResolvesOnlyTheTickedDocuments) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 4, SITUACAO = 'R' WHERE ID_NOTA_FISCAL = "
+      "4205");
+  TF_eDocContingenciaEPEC dialogo(*tela);
+  dialogo.AbreLista();
+  data::Query& q = dialogo.Q_Nota;
+  ASSERT_EQ(q.RecordCount(), 2);
+  EXPECT_EQ(dialogo.lblEnviados->text().toStdString(), "0 / 2");
+  EXPECT_EQ(dialogo.lblErros->text().toStdString(), "2");
+  for (q.First(); !q.Eof(); q.Next()) {
+    EXPECT_EQ(q.FieldByName("SEL").AsInteger(), 1);
+    if (q.FieldByName("ID_NOTA_FISCAL").AsInteger() == 4205) {
+      q.Edit();
+      q.FieldByName("SEL").SetValue(Variant(0));
+      q.Post();
+    }
+  }
+  servidor.LimpaPedidos();
+  dialogo.transmitirNotas();
+  // The server does not know 4206: the resolve brings it back to typing.
+  EXPECT_EQ(Situacao(4206), "D");
+  EXPECT_EQ(Situacao(4205), "R");
+  for (const auto& p : servidor.Pedidos())
+    EXPECT_EQ(p.Corpo.find("35251211222333000181550010000042051104242057"), std::string::npos)
+        << p.Caminho;
+  EXPECT_TRUE(dialogo.RichProgresso->toPlainText().endsWith("Processo Concluído"));
+  EXPECT_TRUE(dialogo.B_Transmitir->isEnabled());
+  ASSERT_EQ(q.RecordCount(), 2);  // 4206 stays listed, typing and ticked
+  EXPECT_EQ(dialogo.lblEnviados->text().toStdString(), "1 / 2");
+  dialogo.marcarNotas(2);
+  for (q.First(); !q.Eof(); q.Next()) EXPECT_EQ(q.FieldByName("SEL").AsInteger(), 0);
 }
 
 TEST_F(Gerenciador, EmailOneRequestPerBillingAddressAndXmlExport) {
