@@ -9,6 +9,7 @@
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/U_eDocContingenciaEPEC.h"
+#include "edoc/U_eDocObservacao.h"
 #include "edoc/formularios_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/app/form_registry.h"
@@ -27,6 +28,13 @@ using edoc::Maiusculas;
 using edoc::Trim;
 
 namespace {
+
+// The observations of one note: the inbound invoice's ("ne") or the outgoing one's ("ns").
+const char* const kSqlObservacoes =
+    "SELECT 'ne' TIPO, OBSERVACOES_ADICIONAIS OBSERVACOES FROM KAPRO_MAT.NOTA_ENTRADA "
+    "WHERE ID_NOTA_FISCAL = :ID_ENTRADA UNION ALL "
+    "SELECT 'ns' TIPO, OBSERVACOES_CORPO OBSERVACOES FROM KAPRO_MAT.NOTA_SAIDA "
+    "WHERE ID_NOTA_FISCAL = :ID_SAIDA";
 
 const char* const kSqlSelecionadas =
     "SELECT N.ID_NOTA_FISCAL, N.SERIE, N.ESPECIE, N.NUMERO_DOCUMENTO, N.SITUACAO, N.CHAVE_ACESSO, "
@@ -123,7 +131,9 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner)
       Q_Parametros(&conn),
       Q_ParametrosVendas(&conn),
       DS_NFe(&Q_NFe),
-      DS_Romaneio(&Q_Romaneio) {
+      DS_Romaneio(&Q_Romaneio),
+      Q_Observacoes(&conn),
+      DS_Observacoes(&Q_Observacoes) {
   setObjectName("F_eDoc");
   SetCaption("Gerenciador e-Doc");
   Q_NFe.SQL.SetText(kSqlNFe);
@@ -134,6 +144,7 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner)
   Q_NFeSelecionada.SetCachedUpdates(true);
   Q_Parametros.SQL.SetText(kSqlParametros);
   Q_ParametrosVendas.SQL.SetText(kSqlParametrosVendas);
+  Q_Observacoes.SQL.SetText(kSqlObservacoes);
   edoc::LeCsrt(opcoesTx2);
   TimerAtualizaStatus.setInterval(180000);
   TimerAtualizaStatus.setSingleShot(true);
@@ -216,8 +227,10 @@ void TF_eDoc::MontaTela() {
   btnInverterSelecao->OnClick = [this] { MarcaTodos(2); };
   btnDesmarcarTodos->OnClick = [this] { MarcaTodos(0); };
   btnSelecionarTodos->OnClick = [this] { MarcaTodos(1); };
-  ui::Lay(Panel4,
-          ui::Row({btnInverterSelecao, btnDesmarcarTodos, btnSelecionarTodos, ui::Stretch()}));
+  btnObservacoes = new ui::Button("btnObservacoes", "Observações", Panel4);
+  btnObservacoes->OnClick = [this] { observacoes(); };
+  ui::Lay(Panel4, ui::Row({btnInverterSelecao, btnDesmarcarTodos, btnSelecionarTodos, ui::Stretch(),
+                           btnObservacoes}));
   ui::Lay(TabSheetRomaneio, ui::Column({ui::Grow(DBTVRomaneio), Panel4}));
 
   Panel1 = new ui::Panel("Panel1", Client());
@@ -1276,6 +1289,40 @@ void TF_eDoc::btnContingenciaClick() {
     return;
   }
   TF_eDocContingenciaEPEC dialogo(*this, this);
+  dialogo.ShowModal();
+}
+
+// ---- Observations ----
+
+bool TF_eDoc::verificaSelecaoObservacoes(data::Query& q) {
+  int linhas = 0, naoDigitacao = 0, canceladas = 0;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const std::string s = Texto(q.FieldByName("SITUACAO"));
+    ++linhas;
+    if (s != "D") ++naoDigitacao;
+    if (s == "C") ++canceladas;
+  }
+  q.First();
+  if (linhas > 0 && (naoDigitacao == 0 || canceladas > 0)) return true;
+  Aviso(linhas > 0 ? "Somente é permitido alterar observações de notas fiscais em digitaçao!"
+                   : "Selecione uma nota para prosseguir!");
+  return false;
+}
+
+void TF_eDoc::observacoes() {
+  data::Query& q = selecionarNFe();
+  if (!verificaSelecaoObservacoes(q)) return;
+  Q_Observacoes.Close();
+  Q_Observacoes.ParamByName("ID_ENTRADA").SetValue(q.FieldByName("ID_NOTA_FISCAL").Value());
+  Q_Observacoes.ParamByName("ID_SAIDA").SetValue(q.FieldByName("ID_NOTA_FISCAL").Value());
+  Q_Observacoes.Open();
+  TF_eDocObservacao dialogo(this);
+  dialogo.prc_set_situacaoDocumento(Texto(q.FieldByName("SITUACAO")));
+  dialogo.prc_set_tipoObservacao(
+      Q_Observacoes.IsEmpty() ? std::string() : Texto(Q_Observacoes.FieldByName("TIPO")));
+  dialogo.prc_set_database(conn_);
+  dialogo.prc_set_dsObservacoes(DS_Observacoes);
+  dialogo.prc_set_telaEdoc(*this);
   dialogo.ShowModal();
 }
 

@@ -113,6 +113,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void verificaSelecaoExportaXml(data::Query& q);
   void exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id);
   void gerenciaExportacao(data::Query& q, const std::string& caminho);
+  // The observations dialog for the selected notes (all in typing, or one cancelled).
+  bool verificaSelecaoObservacoes(data::Query& q);
+  void observacoes();
 
   // Database writes, each committed on its own.
   void setarSituacaoNFeProcessamento(int64_t id);
@@ -151,7 +154,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::Panel* Panel4;
   ui::Button *btnEnvia, *btnResolve, *btnCancela, *btnImprime, *btnPreview, *btnReenviaEmail,
       *btnExportaXml, *btnInutiliza, *btnAtualiza, *btnSelecionarTodos, *btnDesmarcarTodos,
-      *btnInverterSelecao, *btnContingencia;
+      *btnInverterSelecao, *btnContingencia, *btnObservacoes;
   QTextEdit* RichProgresso;
   ui::GroupBox* GroupBoxEdoc;
   ui::Label *lblAmbiente, *lblSefaz, *lblScan;
@@ -164,6 +167,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
 
   data::Query Q_NFe, Q_Romaneio, Q_NFeSelecionada, Q_Parametros, Q_ParametrosVendas;
   data::DataSource DS_NFe, DS_Romaneio;
+  data::Query Q_Observacoes;
+  data::DataSource DS_Observacoes;
 
   bool FSemControle = false;
   int vParametroDataFaturamento = 0;

@@ -10,6 +10,7 @@
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/U_eDocContingenciaEPEC.h"
+#include "edoc/U_eDocObservacao.h"
 #include "framework/db/clausula_in.h"
 #include "platform/ui/modal.h"
 #include "tests/edoc/base_edoc.h"
@@ -237,6 +238,40 @@ TEST_F(Gerenciador, EpecDialogResolvesOnlyTheTickedDocuments) {
   EXPECT_EQ(dialogo.lblEnviados->text().toStdString(), "1 / 2");
   dialogo.marcarNotas(2);
   for (q.First(); !q.Eof(); q.Next()) EXPECT_EQ(q.FieldByName("SEL").AsInteger(), 0);
+}
+
+TEST_F(Gerenciador, ObservationsGoIntoEverySelectedNoteAfterTheQuestion) {
+  const auto observacao = [&](int id) {
+    return base.Valor("SELECT OBSERVACOES_CORPO FROM KAPRO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = " +
+                      std::to_string(id));
+  };
+  // Typing and authorised together: refused.
+  Marca({4201, 4204});
+  EXPECT_FALSE(tela->verificaSelecaoObservacoes(tela->selecionarNFe()));
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Somente é permitido alterar observações de notas fiscais em digitaçao!");
+  Marca({4201, 4202});
+  data::Query& q = tela->selecionarNFe();
+  ASSERT_TRUE(tela->verificaSelecaoObservacoes(q));
+  const std::string antes = observacao(4202);
+  for (auto resposta : {ui::ModalResult::No, ui::ModalResult::Yes}) {
+    TF_eDocObservacao dialogo;
+    dialogo.prc_set_situacaoDocumento("D");
+    dialogo.prc_set_tipoObservacao("ns");
+    dialogo.prc_set_database(*base.Conn);
+    dialogo.prc_set_telaEdoc(*tela);
+    dialogo.DBMemo1->SetText("Entregar pela manhã\nDoca 2");
+    dialogs.Answer(resposta);
+    dialogo.gravaObservacoes();
+    EXPECT_EQ(dialogs.Messages().back().text,
+              "Atenção! Existe mais de uma NFe selecionada. Esta observação será aplicada em "
+              "todas NFe´s selecionadas.\rCofirma a operação?");
+    if (resposta == ui::ModalResult::No) {
+      EXPECT_EQ(observacao(4202), antes);
+    }
+  }
+  EXPECT_EQ(observacao(4201), "Entregar pela manhã\r\nDoca 2\r\n");
+  EXPECT_EQ(observacao(4202), "Entregar pela manhã\r\nDoca 2\r\n");
 }
 
 TEST_F(Gerenciador, EmailOneRequestPerBillingAddressAndXmlExport) {
