@@ -1042,11 +1042,32 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int64_t id) {
         "\"Autorizada\"!");
     return;
   }
+  // A note of a manifest still alive (neither in typing nor cancelled) stays as it is.
+  const Variant manifesto = conn_.SelectValue(
+      "SELECT KAPRO_NFE.DESCRICAO_SITUACAO(M.SITUACAO_MDFE) FROM KAPRO_MAT.NOTA_SAIDA S "
+      "JOIN KAPRO_FIS.MDFE M ON M.ID_MDFE = S.ID_MDFE WHERE S.ID_NOTA_FISCAL = :ID "
+      "AND NVL(M.SITUACAO_MDFE, 'D') NOT IN ('D', 'C')",
+      {Variant(id)});
+  if (!manifesto.IsNullOrEmpty()) {
+    Aviso(
+        "Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a um MDFe que está com "
+        "a situação \"" +
+        manifesto.AsString() + "\"!");
+    return;
+  }
   setarSituacaoNFeProcessamento(id);
   if (!cancelamento_.cancelamento_nota) return;
+  // The database cancels first, inside a transaction that the authority's answer commits or
+  // rolls back: a cancellation the database refuses never reaches the authority.
+  const bool propria = !conn_.InTransaction();
   try {
     exibirLog("Configurando Cancelamento...", kCorPreto);
-    // The server is asked first: no transaction stays open across the request.
+    if (propria) conn_.StartTransaction();
+    const Variant data = conn_.SelectValue(
+        "SELECT NVL(DATA_CANCELAMENTO, SYSDATE) FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+        "ID_NOTA_FISCAL = :ID",
+        {Variant(id)});
+    cancelarNFeBanco(id, data.AsDateTime());
     exibirLog("Carregando dados Cancelamento...", kCorPreto);
     const std::string resposta = cliente_.Post(
         "/ManagerAPIWeb/nfe/cancela", {{"ChaveNota", chave},
@@ -1062,13 +1083,16 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int64_t id) {
     TRetornoManager r;
     consultarNFe(chave, r, id);
     if (r.situacao != "C") {
+      if (propria) conn_.Rollback();
       exibirLog("", kCorVerde);
     } else {
-      setarSituacaoNFeCancelada(id, chave, r.protocoloCancelamento, r.dataCancelamento);
+      if (propria) conn_.Commit();
+      setarSituacaoNFeCancelada(id, chave, r.protocoloCancelamento, r.dataCancelamento, false);
       exibirLog("", kCorVerde);
     }
     exibirLog(mensagemRetorno, kCorVerde);
   } catch (const std::exception& e) {
+    if (propria) conn_.Rollback();
     Erro(
         "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
         "vermelho no campo \"Progresso\" !");
@@ -1098,11 +1122,13 @@ void TF_eDoc::cancelarNFeBanco(int64_t id, TDateTime data) {
 }
 
 void TF_eDoc::setarSituacaoNFeCancelada(int64_t id, const std::string& chave,
-                                        const std::string& protocolo, const std::string& data) {
+                                        const std::string& protocolo, const std::string& data,
+                                        bool cancelarBanco) {
   const std::string xml = obterXmlCancelamentoNFe(chave);
-  // The database cancellation and the cancelled state in one transaction, once.
+  // The database cancellation (unless the cancellation's own transaction made it) and the
+  // cancelled state in one transaction.
   db::Transaction t(conn_);
-  cancelarNFeBanco(id, data.empty() ? DataServidor(conn_) : StrToDateTime(data));
+  if (cancelarBanco) cancelarNFeBanco(id, data.empty() ? DataServidor(conn_) : StrToDateTime(data));
   conn_.ExecSQL(
       "UPDATE KAPRO_NFE.NOTA_FISCAL SET XML_CANCELAMENTO = :X, NUMERO_PROTOCOLO_CANCELAMENTO = :P, "
       "SITUACAO = 'C', DATA_CANCELAMENTO = TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS') "

@@ -128,7 +128,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void gravarTx2NFe(const TNFe& fe);
   void cancelarNFeBanco(int64_t id, TDateTime dataCancelamento);
   void setarSituacaoNFeCancelada(int64_t id, const std::string& chave, const std::string& protocolo,
-                                 const std::string& data);
+                                 const std::string& data, bool cancelarBanco = true);
   std::string obterXmlCancelamentoNFe(const std::string& chave);
 
   // The log as written: text and colour of each line.

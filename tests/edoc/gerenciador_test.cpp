@@ -183,6 +183,46 @@ TEST_F(Gerenciador, CancellationRefusedByTheAuthorityLeavesTheNoteInProcess) {
   EXPECT_TRUE(LogTem("Rejeição: Duplicidade de evento", kCorVerde));
 }
 
+// The database cancels first: when it refuses, the authority is never asked and the note keeps
+// nothing of the attempt; a note of a live manifest is refused before anything.
+TEST_F(Gerenciador, CancellationRefusedByTheDatabaseNeverReachesTheAuthority) {
+  servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Autoriza, 0});
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Situacao(4201), "A");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SITUACAO_MDFE) VALUES (4290, 1, 'A')");
+  base.Conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_MDFE = 4290 WHERE ID_NOTA_FISCAL = 4201");
+  tela->dadosCancelamento("Pedido cancelado pelo cliente", "D", 0, 0, 0, true);
+  servidor.LimpaPedidos();
+  tela->cancelarNFe(kChave4201, 4201);
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a um MDFe que está "
+            "com a situação \"Autorizada\"!");
+  EXPECT_EQ(Situacao(4201), "A");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'C' WHERE ID_MDFE = 4290");
+  // The routines run inside the server there: a refusing one is put in place here alone.
+  if (base.Servidor) return;
+  base.Conn->RegisterRoutine("KAPRO_NFE.PKG_NOTA_FISCAL.CANCELAR_NFE",
+                             {[](db::RoutineCall& call) -> Variant {
+                                call.Conn.ExecSQL(
+                                    "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE "
+                                    "ID_NOTA_FISCAL = 4201");
+                                db::RaiseApplicationError(-20001, "Nota com títulos baixados.");
+                              },
+                              7,
+                              7,
+                              {}});
+  dialogs.Answer(ui::ModalResult::Ok);
+  EXPECT_ANY_THROW(tela->cancelarNFe(kChave4201, 4201));
+  for (const auto& p : servidor.Pedidos()) EXPECT_NE(p.Caminho, "/ManagerAPIWeb/nfe/cancela");
+  EXPECT_EQ(servidor.Situacao(kChave4201), "AUTORIZADA");
+  // Its half-done write rolled back with it.
+  EXPECT_EQ(
+      base.Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 4201"),
+      "N");
+}
+
 TEST_F(Gerenciador, ContingencyAndBackAndTheEpecPendingCount) {
   dialogs.Answer(ui::ModalResult::Ok);
   tela->alterarModoNFe("EPEC");
