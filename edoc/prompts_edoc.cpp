@@ -123,12 +123,20 @@ void TF_eDocSetaChaveNFSe::B_OKClick() {
     return;
   }
   const TDateTime hoje = Date();
-  conn_.ExecSQL("UPDATE " + TabelaNFSe(conn_) +
-                    " SET NPROTOCOLO = :PROTOCOLO, DTAUTORIZACAO = :HOJE, NNOTA = :NUMERO, "
-                    "CODVERIFICACAO = '', SITUACAO = 'ENVIADA' "
-                    "WHERE NRPS = :RPS AND SITUACAO = 'REJEITADA'",
-                {Variant(chave + "_" + FormatDateTime("dd/mm/yyyy", hoje) + " 00:00:00_1_2705101"),
-                 Variant(hoje), Variant(numero), Variant(numero)});
+  const int64_t gravadas = conn_.ExecSQL(
+      "UPDATE " + TabelaNFSe(conn_) +
+          " SET NPROTOCOLO = :PROTOCOLO, DTAUTORIZACAO = :HOJE, NNOTA = :NUMERO, "
+          "CODVERIFICACAO = '', SITUACAO = 'ENVIADA' "
+          "WHERE NRPS = :RPS AND SITUACAO = 'REJEITADA'",
+      {Variant(chave + "_" + FormatDateTime("dd/mm/yyyy", hoje) + " 00:00:00_1_2705101"),
+       Variant(hoje), Variant(numero), Variant(numero)});
+  if (gravadas == 0) {
+    Mensagem("Nenhuma NFSe " + numero +
+                 " rejeitada foi encontrada no serviço de NFS-e! A chave "
+                 "não foi aplicada.",
+             ui::MsgDlgType::Warning);
+    return;
+  }
   Mensagem("Ok, chave aplicada!", ui::MsgDlgType::Information);
   SetModalResult(ui::ModalResult::Ok);
 }

@@ -77,17 +77,27 @@ TEST_F(Prompts, NfseKeyGoesIntoTheRejectedRowOfTheServiceTable) {
                      "NPROTOCOLO, CAST(NULL AS DATE) DTAUTORIZACAO, CAST(NULL AS VARCHAR2(20)) "
                      "NNOTA, CAST(NULL AS VARCHAR2(20)) CODVERIFICACAO FROM DUAL UNION ALL "
                      "SELECT '772', 'ENVIADA', NULL, NULL, NULL, NULL FROM DUAL");
-  for (const char* numero : {"771", "772"}) {
+  struct Caso {
+    const char* numero;
+    std::string mensagem;
+    ui::ModalResult resultado;
+  };
+  for (const Caso& c :
+       {Caso{"771", "Ok, chave aplicada!", ui::ModalResult::Ok},
+        Caso{"772",
+             "Nenhuma NFSe 772 rejeitada foi encontrada no serviço de NFS-e! A chave não foi "
+             "aplicada.",
+             ui::ModalResult::None}}) {
     TF_eDocSetaChaveNFSe d(*base.Conn);
-    d.edNFSe->setText(numero);
+    d.edNFSe->setText(c.numero);
     d.edChave->setText("ABC-XYZ");  // 7 characters
     d.B_OKClick();
     EXPECT_EQ(dialogs.Messages().back().text, "Informe a chave!");
     EXPECT_EQ(d.GetModalResult(), ui::ModalResult::None);
     d.edChave->setText("ABCD-XYZ");
     d.B_OKClick();
-    EXPECT_EQ(dialogs.Messages().back().text, "Ok, chave aplicada!");
-    EXPECT_EQ(d.GetModalResult(), ui::ModalResult::Ok);
+    EXPECT_EQ(dialogs.Messages().back().text, c.mensagem);
+    EXPECT_EQ(d.GetModalResult(), c.resultado);
   }
   const std::string hoje = FormatDateTime("dd/mm/yyyy", Date());
   EXPECT_EQ(base.Valor("SELECT NPROTOCOLO || '|' || SITUACAO || '|' || NNOTA FROM " + tabela +
