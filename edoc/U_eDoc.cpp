@@ -145,6 +145,7 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner)
   Q_Parametros.SQL.SetText(kSqlParametros);
   Q_ParametrosVendas.SQL.SetText(kSqlParametrosVendas);
   Q_Observacoes.SQL.SetText(kSqlObservacoes);
+  Q_Observacoes.SetCachedUpdates(true);  // the dialog's memo edits it; the dialog writes
   edoc::LeCsrt(opcoesTx2);
   TimerAtualizaStatus.setInterval(180000);
   TimerAtualizaStatus.setSingleShot(true);

@@ -52,6 +52,20 @@ void TF_eDocObservacao::gravaObservacoes() {
   if (!_telaEdoc || !_database) return;
   if (_tipoObservacao == "ne") gravarObservacaoEntrada(_telaEdoc->selecionarNFe());
   if (_tipoObservacao == "ns") gravarObservacaoSaida(_telaEdoc->selecionarNFe());
+  if (_tipoObservacao == "mdf") gravarObservacaoMDFe();
+}
+
+void TF_eDocObservacao::gravarObservacaoMDFe() {
+  data::DataSet* linha = _dataSource ? _dataSource->GetDataSet() : nullptr;
+  if (!linha || !linha->Active() || linha->IsEmpty()) return;
+  try {
+    _database->ExecSQL(
+        "UPDATE KAPRO_FIS.MDFE SET INFORMACAO_COMPLEMENTAR = :OBSERVACOES WHERE ID_MDFE = :ID_MDFE",
+        {Variant(Texto()), linha->FieldByName("ID_MDFE").Value()});
+  } catch (const std::exception& e) {
+    ui::MessageDlg(std::string("Problemas ao gravar Observações!\r") + e.what(),
+                   ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+  }
 }
 
 void TF_eDocObservacao::gravarObservacaoEntrada(data::Query& Q_Notas) {

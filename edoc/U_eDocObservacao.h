@@ -1,7 +1,8 @@
 #pragma once
 // TF_eDocObservacao: the observations of the documents selected in an e-document manager. The
 // same text goes into every selected document in one transaction: the body observations of
-// outgoing invoices ("ns") or the additional observations of inbound ones ("ne").
+// outgoing invoices ("ns") or the additional observations of inbound ones ("ne"); "mdf" writes the
+// complementary information of the manifest the source row shows.
 #include <string>
 
 #include "framework/forms/C_Global_Form7.h"
@@ -39,6 +40,8 @@ class TF_eDocObservacao : public TCF_Global_Form7 {
   void gravaObservacoes();
   void gravarObservacaoEntrada(data::Query& Q_Notas);
   void gravarObservacaoSaida(data::Query& Q_Notas);
+  // "mdf": the complementary information of the source row's manifest (ID_MDFE).
+  void gravarObservacaoMDFe();
 
  private:
   void Grava(data::Query& notas, const char* sql);

@@ -294,11 +294,18 @@ TEST_F(Gerenciador, ObservationsGoIntoEverySelectedNoteAfterTheQuestion) {
   data::Query& q = tela->selecionarNFe();
   ASSERT_TRUE(tela->verificaSelecaoObservacoes(q));
   const std::string antes = observacao(4202);
+  // The manager's own source: the note's observations, edited in memory by the memo.
+  tela->Q_Observacoes.Close();
+  tela->Q_Observacoes.ParamByName("ID_ENTRADA").SetValue(Variant(4201));
+  tela->Q_Observacoes.ParamByName("ID_SAIDA").SetValue(Variant(4201));
+  tela->Q_Observacoes.Open();
+  ASSERT_EQ(tela->Q_Observacoes.FieldByName("TIPO").AsString(), "ns");
   for (auto resposta : {ui::ModalResult::No, ui::ModalResult::Yes}) {
     TF_eDocObservacao dialogo;
     dialogo.prc_set_situacaoDocumento("D");
     dialogo.prc_set_tipoObservacao("ns");
     dialogo.prc_set_database(*base.Conn);
+    dialogo.prc_set_dsObservacoes(tela->DS_Observacoes);
     dialogo.prc_set_telaEdoc(*tela);
     dialogo.DBMemo1->SetText("Entregar pela manhã\nDoca 2");
     dialogs.Answer(resposta);
@@ -312,6 +319,24 @@ TEST_F(Gerenciador, ObservationsGoIntoEverySelectedNoteAfterTheQuestion) {
   }
   EXPECT_EQ(observacao(4201), "Entregar pela manhã\r\nDoca 2\r\n");
   EXPECT_EQ(observacao(4202), "Entregar pela manhã\r\nDoca 2\r\n");
+  // A manifest's complementary information, by the source row's id.
+  base.Conn->ExecSQL("INSERT INTO KAPRO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA) VALUES (4291, 1)");
+  data::Query mdfe(base.Conn.get());
+  mdfe.SQL.SetText(
+      "SELECT 'mdf' TIPO, INFORMACAO_COMPLEMENTAR OBSERVACOES, ID_MDFE FROM KAPRO_FIS.MDFE WHERE "
+      "ID_MDFE = 4291");
+  mdfe.SetCachedUpdates(true);
+  mdfe.Open();
+  data::DataSource ds(&mdfe);
+  TF_eDocObservacao dialogo;
+  dialogo.prc_set_tipoObservacao("mdf");
+  dialogo.prc_set_database(*base.Conn);
+  dialogo.prc_set_dsObservacoes(ds);
+  dialogo.prc_set_telaEdoc(*tela);
+  dialogo.DBMemo1->SetText("Carga lacrada");
+  dialogo.gravaObservacoes();
+  EXPECT_EQ(base.Valor("SELECT INFORMACAO_COMPLEMENTAR FROM KAPRO_FIS.MDFE WHERE ID_MDFE = 4291"),
+            "Carga lacrada\r\n");
 }
 
 TEST_F(Gerenciador, EmailOneRequestPerBillingAddressAndXmlExport) {
