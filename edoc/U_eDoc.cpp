@@ -42,9 +42,13 @@ const char* const kSqlSelecionadas =
     "KAPRO_NFE.DESCRICAO_FORMA_EMISSAO(N.FORMA_EMISSAO) MODO, N.ID_ENTIDADE_DEST, "
     "D.NOME NOME_DEST, N.SEQUENCIAL_NOTA, N.TIPO_DOCUMENTO, N.FORMA_EMISSAO, "
     "E.RAZAO_SOCIAL NOME_EMPRESA, E.CIDADE || ' - ' || E.UF CIDADE, N.CODIGO_EMPRESA, "
-    "0 ID_RECEPCAO_PRODUTO, 0 SEQUENCIAL_PEDIDO_DESTINO, 0 QTD_ITENS_LEITOR, N.ORIGEM "
+    "0 ID_RECEPCAO_PRODUTO, 0 SEQUENCIAL_PEDIDO_DESTINO, "
+    "(SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO IP WHERE IP.SEQUENCIAL_PEDIDO = "
+    "S.SEQUENCIAL_PEDIDO AND IP.MODO_EMBARQUE = 'L') QTD_ITENS_LEITOR, S.SEQUENCIAL_PEDIDO, "
+    "0 FINALIZADA_TRANFERENCIA_PEDIDO, N.ORIGEM "
     "FROM KAPRO_NFE.NOTA_FISCAL N "
     "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
+    "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
     "LEFT JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
     "WHERE N.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 1) "
     "ORDER BY N.DATA_CRIACAO, N.SERIE, N.ESPECIE, N.NUMERO_DOCUMENTO";
@@ -1022,13 +1026,13 @@ void TF_eDoc::verificaSelecaoCancelamento(data::Query& q) {
 
 void TF_eDoc::gerenciaCancelamento(data::Query& q) {
   configurarManager();
-  {
-    TF_eDocCancelamento dialogo(*this, Q_NFeSelecionada, this);
-    dialogo.imprime = 0;
-    dialogo.MemoJustificativaCancelamento->SetText("");
-    dialogo.validaReimpressao(tipoNotaCancelamento);
-    dialogo.ShowModal();
-  }
+  // The dialog lives while the notes are cancelled: their rows keep its per-note answers.
+  TF_eDocCancelamento dialogo(*this, Q_NFeSelecionada, this);
+  dialogo.imprime = 0;
+  dialogo.MemoJustificativaCancelamento->SetText("");
+  dialogo.validaReimpressao(tipoNotaCancelamento);
+  dialogo.ShowModal();
+  cancelamento_.variosDocumentosComLeitor = dialogo.vVariosDocumentosComLeitor;
   if (!cancelamento_.cancelamento_nota) return;
   for (q.First(); !q.Eof(); q.Next()) cancelarNFe(Texto(q.FieldByName("CHAVE_ACESSO")), Id(q));
   restaurarSelecao(q);
@@ -1108,15 +1112,26 @@ void TF_eDoc::cancelarNFeBanco(int64_t id, TDateTime data) {
   if (Trim(cancelamento_.justificativa).empty())
     cancelamento_.justificativa =
         guardada.IsNullOrEmpty() ? "Erro na Digitação da Nota Fiscal" : guardada.AsString();
-  const auto valor = [](int dialogo) { return dialogo < 1 ? Variant::Null() : Variant(dialogo); };
+  // The note's own reception and destination when the dialog asked them per note, else the
+  // dialog's; none when both are below 1.
+  const bool daLinha =
+      Q_NFeSelecionada.Active() && !Q_NFeSelecionada.IsEmpty() && Id(Q_NFeSelecionada) == id;
+  const auto valor = [&](int dialogo, const char* campo) {
+    const double linha = daLinha && !Q_NFeSelecionada.FieldByName(campo).IsNull()
+                             ? Q_NFeSelecionada.FieldByName(campo).AsFloat()
+                             : 0;
+    if (dialogo < 1 && linha < 1) return Variant::Null();
+    return cancelamento_.variosDocumentosComLeitor ? Variant(linha) : Variant(dialogo);
+  };
   try {
     conn_.ExecSQL(
         "BEGIN KAPRO.PKG_KAPRO.SET_USUARIO(USER); "
         "KAPRO_NFE.PKG_NOTA_FISCAL.CANCELAR_NFE(:ID, :REIMPRIME, :JUSTIFICATIVA, "
         ":DATA, :MOTIVO, :RECEPCAO, :DESTINO); END;",
         {Variant(id), Variant(cancelamento_.reimprime), Variant(cancelamento_.justificativa),
-         Variant(data), Variant(cancelamento_.motivo), valor(cancelamento_.id_recepcao_produto),
-         valor(cancelamento_.sequencial_pedido_destino)});
+         Variant(data), Variant(cancelamento_.motivo),
+         valor(cancelamento_.id_recepcao_produto, "ID_RECEPCAO_PRODUTO"),
+         valor(cancelamento_.sequencial_pedido_destino, "SEQUENCIAL_PEDIDO_DESTINO")});
   } catch (const std::exception& e) {
     throw Exception(TraduzMensagemErro(conn_, e.what()));
   }
