@@ -708,6 +708,7 @@ void TF_eDoc::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
     }
     setarSituacaoNFeProcessamento(fe.id_nota);
     validarRegraTransportadora(fe.id_nota);
+    atualizarNumeroNFe(q);
     edoc::montarTx2NFe(conn_, fe, opcoesTx2);
     gravarTx2NFe(fe);
     lote.insert(lote.end(), fe.NFe.begin(), fe.NFe.end());
@@ -734,6 +735,31 @@ void TF_eDoc::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
     gerenciaResultadoNFe(r, true);
     exibirResultadoNFe(r, "NFe");
   }
+}
+
+void TF_eDoc::atualizarNumeroNFe(data::Query& nota) {
+  data::Query atual(&conn_);
+  atual.SQL.SetText(
+      "SELECT NUMERO_DOCUMENTO, SERIE, CHAVE_ACESSO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+      "ID_NOTA_FISCAL = :ID");
+  atual.ParamByName("ID").SetValue(nota.FieldByName("ID_NOTA_FISCAL").Value());
+  atual.Open();
+  if (atual.IsEmpty()) return;
+  const auto copia = [&atual](data::DataSet& destino) {
+    destino.Edit();
+    for (const char* campo : {"NUMERO_DOCUMENTO", "SERIE", "CHAVE_ACESSO"})
+      destino.FieldByName(campo).SetValue(atual.FieldByName(campo).Value());
+    destino.Post();
+  };
+  data::Query* lista = listaAtiva();
+  if (lista && lista != &nota) {
+    const int antes = lista->RecNo();
+    if (lista->Locate("ID_NOTA_FISCAL", {nota.FieldByName("ID_NOTA_FISCAL").Value()}, {}))
+      copia(*lista);
+    if (antes > 0) lista->SetRecNo(antes);
+  }
+  copia(nota);
+  QApplication::processEvents();
 }
 
 void TF_eDoc::reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r) {
@@ -1238,6 +1264,7 @@ void TF_eDoc::comboModoCloseUp() {
   }
   if (!Confirma("Deseja realmente mudar o Modo de Transmissão?")) return;
   alterarModoNFe(formaEmissaoNFe().descricao);
+  HabilitarControleContingenciaEPEC(true);
   TrataIndicadoresContingencia(formaEmissaoNFe());
 }
 

@@ -89,6 +89,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void gerenciaEnvioNFe(data::Query& q);
   void enviarLoteNFe(data::Query& q, TRetornoManager& r);
   void reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r);
+  // The number, series and key the database holds now, into the row and the active list.
+  void atualizarNumeroNFe(data::Query& nota);
   void gerenciaResultadoNFe(TRetornoManager& r, bool lote);
   void exibirResultadoNFe(const TRetornoManager& r, const std::string& tipo);
   void descartarNFe(const std::string& chave);

@@ -92,6 +92,21 @@ TEST_F(Gerenciador, BatchFollowedToAuthorisedDeniedAndRejected) {
   EXPECT_TRUE(LogTem("NFe: 4201 : Autorizado o uso da NF-e", kCorVerde));
 }
 
+// The key the database holds when the batch is built is the one sent and looked up in the answer,
+// also when it changed after the list was opened.
+TEST_F(Gerenciador, BatchTakesTheNumberAndKeyTheDatabaseHoldsNow) {
+  const std::string nova = "35251211222333000181550010000042021104242999";
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :C WHERE ID_NOTA_FISCAL = 4202",
+      {Variant(nova)});
+  Marca({4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Situacao(4202), "A");
+  EXPECT_EQ(servidor.Situacao(nova), "AUTORIZADA");
+  ASSERT_TRUE(tela->Q_Romaneio.Locate("ID_NOTA_FISCAL", {Variant(4202)}, {}));
+  EXPECT_EQ(tela->Q_Romaneio.FieldByName("CHAVE_ACESSO").AsString(), nova);
+}
+
 TEST_F(Gerenciador, RejectedNoteIsDiscardedAndBackInTyping) {
   servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Rejeita, 0});
   Marca({4201});
