@@ -46,7 +46,7 @@ ui::GridColumn Coluna(const char* campo, const char* legenda, int caracteres,
 }
 
 ui::GridColumn Marca(const char* nome, const char* campo) {
-  ui::GridColumn c = ui::GridColumn::Of(nome, campo, "");
+  ui::GridColumn c = ui::GridColumn::Of(nome, campo, " ");
   c.CheckBox = true;
   c.Width = 26;
   return c;
@@ -90,6 +90,14 @@ TDateTime LeData(const ui::Edit* edit, bool& valida) {
 
 void PoeData(ui::Edit* edit, TDateTime d) {
   edit->SetText(FormatDateTime("dd/mm/yyyy", d));
+}
+
+// Shows or hides a column of a grid's model.
+void MostraColuna(ui::DBGrid* grade, const std::string& nome, bool visivel) {
+  std::vector<ui::GridColumn> colunas = grade->Model()->Columns();
+  for (ui::GridColumn& c : colunas)
+    if (c.Name == nome) c.Visible = visivel;
+  grade->SetColumns(std::move(colunas));
 }
 
 // Branch codes are ASCII.
@@ -211,7 +219,7 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
     c.texto->setAlignment(Qt::AlignCenter);
     QFont negrito = c.texto->font();
     negrito.setBold(true);
-    negrito.setPointSize(negrito.pointSize() + 3);
+    negrito.setPointSize(negrito.pointSize() + 2);
     c.texto->setFont(negrito);
     ui::Lay(c.painel, ui::Column({legenda, c.texto}));
     const std::string codigo = c.codigo;
@@ -228,11 +236,10 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
                         DBTXT_UsuarioAbertura, ui::Caption("lblFechamento", "Fechamento:"),
                         DBTXT_UsuarioFechamento, ui::Stretch()}),
                contadoresPainel}));
-  ui::Lay(
-      pnlTopoPrincipalFaturamento,
-      ui::Row({ui::Column({ui::Fields({{"lblEmpresa", "Empresa", {ui::Chars(combo_empresas, 38)}}}),
-                           pnl_dataFaturamentoOriginal, ui::Stretch()}),
-               ui::Grow(pnl_DataFaturamento)}));
+  ui::Lay(pnlTopoPrincipalFaturamento,
+          ui::Column({ui::Row({ui::Caption("lblEmpresa", "Empresa"), ui::Chars(combo_empresas, 38),
+                               pnl_dataFaturamentoOriginal, ui::Stretch()}),
+                      pnl_DataFaturamento}));
 
   pgcPrincipal = new ui::PageControl("pgcPrincipal", Client());
   tbsExpedicao = pgcPrincipal->AddPage("tbsExpedicao", " Expedição ");
@@ -288,8 +295,8 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
       Coluna("SEQUENCIAL_ROMANEIO_MESTRE", "Rom. Mestre", 8, "0"),
       Coluna("POSSUI_TRANSBORDO", "Transbordo", 4, "0"),
       Coluna("PLACA_VEICULO", "Placa", 8),
-      Coluna("DATA_ROMANEIO", "Data", 10, "dd/mm/yyyy"),
-      Coluna("DATA_FATURAMENTO", "Data Faturamento", 10, "dd/mm/yyyy"),
+      Coluna("DATA_ROMANEIO", "Data", 10),
+      Coluna("DATA_FATURAMENTO", "Data Faturamento", 10),
       Coluna("PEDIDOS", "Pedido", 4, "0"),
       Coluna("NOTAS_FISCAIS", "Notas Fiscais", 4, "0"),
       Coluna("NOTAS_IMPRESSAS", "Notas Autorizadas", 4, "0"),
@@ -300,9 +307,9 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
       Coluna("QUANTIDADE_BOLETOS", "Boletos", 4, "0"),
       Coluna("QUANTIDADE_DUPLICATAS", "Duplicatas", 4, "0"),
       Coluna("DESCRICAO_REGIAO_VENDA", "Região de Venda", 8),
-      Coluna("OBSERVACOES_ROMANEIO", "Observações", 24),
+      Coluna("OBSERVACOES_ROMANEIO", "Observações", 34),
       Coluna("CODIGO_TRANSPORTADORA", "Transportadora", 6, "0"),
-      Coluna("NOME_TRANSPORTADORA", "Razão Social", 26),
+      Coluna("NOME_TRANSPORTADORA", "Razão Social", 38),
       Coluna("GERA_MDFE_AUTOMATICO", "MDFe Automático", 4),
       Oculta("TIPO_ROMANEIO"),
       Oculta("LIBERADO"),
@@ -390,9 +397,9 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
       Marca("DBTVSelecao", "SELECAO"),
       Coluna("SEQUENCIAL_ROMANEIO", "Romaneio", 8, "0"),
       Coluna("DATA_ROMANEIO", "Data", 10, "dd/mm/yyyy"),
-      Coluna("OBS_ROMANEIO", "Observações", 20),
+      Coluna("OBS_ROMANEIO", "Observações", 34),
       Coluna("CODIGO_TRANSPORTADORA", "Transportadora", 6, "0"),
-      Coluna("NOME_TRANSPORTADORA", "Razão Social", 24),
+      Coluna("NOME_TRANSPORTADORA", "Razão Social", 38),
       Coluna("PLACA_VEICULO", "Placa", 8),
       Coluna("SITUACAO_DESCRICAO", "Situação MDFe", 10),
       chave,
@@ -402,7 +409,7 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
       Coluna("SERIE", "Série", 3),
       Coluna("DESC_FORMA_EMISSAO", "Modo", 12),
       Coluna("DATA_EMISSAO", "Emissão", 10, "dd/mm/yyyy"),
-      Coluna("EMITENTE", "Emitente", 24),
+      Coluna("EMITENTE", "Emitente", 38),
       Coluna("VALOR_TOTAL_MERCADORIA", "Valor Total", 12, ",0.00;(,0.00)"),
       Coluna("PESO_BRUTO", "Peso Total", 12, ",0.000;(,0.000)"),
       Oculta("SITUACAO_MDFE"),
@@ -464,14 +471,14 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
       Coluna("NOTA_SAIDA", "Documento", 8),
       Coluna("DESC_SITUACAO", "Situação", 12),
       Coluna("DESC_FORMA_EMISSAO", "Modo", 12),
-      Coluna("CATEGORIA", "Categoria", 16),
+      Coluna("CATEGORIA", "Categoria", 26),
       Coluna("CODIGO_CLIENTE_FORNECEDOR", "Destinatário", 6, "0"),
-      Coluna("RAZAO_SOCIAL", "Razão Social", 26),
+      Coluna("RAZAO_SOCIAL", "Razão Social", 38),
       Coluna("DATA_EMISSAO", "Emissão", 10, "dd/mm/yyyy"),
       Coluna("DATA_SAIDA", "Saída", 10, "dd/mm/yyyy"),
       Coluna("VALOR_TOTAL", "Valor Total", 12, ",0.00"),
       Coluna("CODIGO_AGENTE", "Agente", 6, "0"),
-      Coluna("NOME_AGENTE", "Nome", 20),
+      Coluna("NOME_AGENTE", "Nome", 30),
       Coluna("CRIACAO", "Criação", 22),
       Oculta("SEQUENCIAL_NOTA_SAIDA"),
       Oculta("ID_NOTA_FISCAL"),
@@ -631,6 +638,16 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
                    "VALOR_PEDAGIO", "VALOR_SEGURO", "CAPACIDADE_CARGA"},
                   "##,##0.00");
     FormataCampos(q, {"DESPESA_ADICIONAL_FRETE"}, ",0.00");
+    // The list's layers of subqueries hand some dates over as numbers: shown as days.
+    for (const char* c : {"DATA", "DATA_ROMANEIO", "DATA_FATURAMENTO", "DATA_FECHAMENTO_FRETE"}) {
+      data::Field* f = q.FindField(c);
+      if (!f || f->DataType() == data::FieldType::Date ||
+          f->DataType() == data::FieldType::DateTime)
+        continue;
+      f->OnGetText = [](const data::Field& campo, std::string& texto, bool) {
+        texto = campo.IsNull() ? "" : FormatDateTime("dd/mm/yyyy", TDateTime(campo.AsFloat()));
+      };
+    }
     Q_Parametros.Close();
     Q_Parametros.ParamByName("codigo_empresa")
         .SetValue(Q_Empresa.Active() ? Q_Empresa.FieldByName("CODIGO_EMPRESA").Value()
@@ -808,15 +825,13 @@ void TF_Faturamento::LeDataFaturamento() {
 void TF_Faturamento::AjustaBotoesIntegracao() {
   const bool multiCte = ParametroNumero("ATIVAR_INTEGRACAO_MULTI_CTE") == 1;
   b_MultiCTe->setVisible(multiCte);
-  cxGrid1DBTableView1->setColumnHidden(
-      cxGrid1DBTableView1->Model()->ColumnIndex("colSITUACAO_MULTI_CTE"), !multiCte);
+  MostraColuna(cxGrid1DBTableView1, "colSITUACAO_MULTI_CTE", multiCte);
   const std::string layout = ParametroTexto("LAYOUT_INTEGRACAO");
   const bool monitoramento =
       ParametroNumero("UTILIZA_MONITORAMENTO_VIAGEM") == 1 &&
       (layout == "P" || layout == "T" || layout == "R" || layout == "X" || layout == "A");
   b_Monitoramento->setVisible(monitoramento);
-  cxGrid1DBTableView1->setColumnHidden(
-      cxGrid1DBTableView1->Model()->ColumnIndex("colMONITORAMENTO"), !monitoramento);
+  MostraColuna(cxGrid1DBTableView1, "colMONITORAMENTO", monitoramento);
 }
 
 void TF_Faturamento::FormShow() {

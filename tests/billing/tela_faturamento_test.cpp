@@ -618,6 +618,15 @@ TEST_F(Faturamento, AbasInteirasSobreOsDadosDeDemonstracao) {
   }
   EXPECT_GT(f.Q_MDFe.RecordCount(), 0);
   EXPECT_GT(f.Q_ConsultaNFe.RecordCount(), 0);
+  // Dates read as dates in every list.
+  const std::string hoje = FormatDateTime("dd/mm/yyyy", conn_->SysDate());
+  ui::DataSetModel* m = f.cxGrid1DBTableView1->Model();
+  EXPECT_EQ(m->Text(0, m->ColumnIndex("colDATA_ROMANEIO")), hoje)
+      << static_cast<int>(f.Q_Romaneio.FieldByName("DATA_ROMANEIO").DataType());
+  m = f.grdMDFeDBTableView1->Model();
+  EXPECT_EQ(m->Text(0, m->ColumnIndex("colDATA_ROMANEIO")), hoje);
+  m = f.cxDBTConsulta->Model();
+  EXPECT_EQ(m->Text(0, m->ColumnIndex("colDATA_EMISSAO")), hoje);
 }
 
 }  // namespace
