@@ -22,6 +22,7 @@
 #include "database/routines/routines.h"
 #include "framework/app/exports.h"
 #include "framework/db/clausula_in.h"
+#include "framework/reports/U_Preview.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
@@ -543,6 +544,145 @@ TEST_F(Faturamento, EdocRecebeOsRomaneiosFaturadosEOsFilhos) {
   DefineFabricaEdoc(antes);
   EXPECT_EQ(recebidos, (std::vector<double>{3405, 3406}));
   EXPECT_EQ(f.exibindoNotasPaineis(), 0);
+}
+
+TEST_F(Faturamento, FechamentoDoRomaneioERecusas) {
+  TF_Faturamento& f = Abre();
+  std::vector<std::string> abertas;
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) {
+    abertas.push_back(w->objectName().toStdString());
+    ui::CloseWindow(w);
+  });
+  Letras(f);
+  f.b_fechamento->Click();
+  EXPECT_EQ(Textos().back(), "Não foi selecionado um romaneio para realizar o Fechamento.");
+  f.MarcaRomaneio(3402, true);
+  f.MarcaRomaneio(3403, true);
+  f.b_fechamento->Click();
+  EXPECT_EQ(Textos().back(),
+            "É permitido selecionar apenas 1 romaneio para realizar o Fechamento .");
+  f.MarcaRomaneio(3403, false);
+  // Closed by a slaughter transfer order: told so, the detail form does not open.
+  Exec(
+      "INSERT INTO KAPRO_PCP.ORDEM_TRANSFERENCIA (ID_ORDEM_TRANSFERENCIA, TRANSF_ROMANEIO) "
+      "VALUES (1, 3402)");
+  f.b_fechamento->Click();
+  EXPECT_NE(Textos().back().find("Ordem de Transferência Abate"), std::string::npos);
+  EXPECT_TRUE(abertas.empty());
+  // Freight closing when the rule is on and the modality is 0.
+  Exec("DELETE FROM KAPRO_PCP.ORDEM_TRANSFERENCIA");
+  Exec("UPDATE KAPRO_VEN.PARAMETROS SET FECHAMENTO_FRETE_FATURAMENTO = 1");
+  f.Q_Parametros.Close();
+  f.Q_Parametros.Open();
+  Letras(f);
+  f.MarcaRomaneio(3402, true);
+  f.b_fechamento->Click();
+  EXPECT_EQ(abertas, std::vector<std::string>{"F_Faturamento_Detalhe_Romaneio"});
+  EXPECT_TRUE(f.frete);
+  // Modality 3 without an order charging freight: ordinary closing.
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_MODALIDADE_FRETE = 3 WHERE SEQUENCIAL_ROMANEIO = "
+      "3402");
+  Letras(f);
+  f.MarcaRomaneio(3402, true);
+  f.b_fechamento->Click();
+  EXPECT_FALSE(f.frete);
+  // Billing with the freight rule on and the freight not closed is refused.
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_MODALIDADE_FRETE = 0 WHERE SEQUENCIAL_ROMANEIO = "
+      "3402");
+  Letras(f);
+  f.MarcaRomaneio(3402, true);
+  f.b_faturar->Click();
+  EXPECT_NE(Textos().back().find("É necessário calcular o frete na tela de fechamento"),
+            std::string::npos);
+  EXPECT_EQ(NotasDoRomaneio(3402), 0);
+}
+
+TEST_F(Faturamento, FaturamentoAntecipadoPelaNotaInformada) {
+  Exec(
+      "INSERT INTO KAPRO_VEN.CONTAINER (ID_CONTAINER, SEQUENCIAL_PEDIDO, FATURAMENTO_ANTECIPADO) "
+      "VALUES (1, 340201, 1)");
+  TF_Faturamento& f = Abre();
+  ui::ModalRunner runner;
+  runner.Then([](QWidget* w) { static_cast<TF_TelaSubstituta*>(w)->B_OK->Click(); })
+      .Then([](QWidget* w) {
+        auto* d = static_cast<TF_FaturamentoAntecipadoContainer*>(w);
+        d->edtNotaAntecipada->SetText("340401");
+        d->B_OK->Click();
+      });
+  // Confirmed without an invoice: refused, nothing billed.
+  Letras(f);
+  f.MarcaRomaneio(3402, true);
+  f.b_faturar->Click();
+  EXPECT_EQ(Textos().back(),
+            "ATENÇÃO! Nota Fiscal Antecipada não informada. O Faturamento será abortado.");
+  Letras(f);
+  f.MarcaRomaneio(3402, true);
+  f.b_faturar->Click();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 3402 AND "
+                   "SITUACAO = 'F'"),
+            2);
+  EXPECT_EQ(Numero("SELECT SEQUENCIAL_ROMANEIO FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                   "SEQUENCIAL_NOTA_SAIDA = 340401"),
+            3402);
+  EXPECT_EQ(NotasDoRomaneio(3402), 1);  // no new invoice
+}
+
+TEST_F(Faturamento, DistribuicaoPerguntadaAntesDaTransacaoEAbertaDepois) {
+  // A marchant order: its representative is the customer's own entity.
+  Exec(
+      "UPDATE KAPRO_VEN.PEDIDO SET ID_ENTIDADE_CLIENTE = 77, CODIGO_REPRESENTANTE = 77 "
+      "WHERE SEQUENCIAL_PEDIDO = 340201");
+  TF_Faturamento& f = Abre();
+  std::vector<std::string> abertas;
+  int notasNaAbertura = -1;
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) {
+    abertas.push_back(w->objectName().toStdString());
+    notasNaAbertura = static_cast<int>(NotasDoRomaneio(3402));
+    ui::CloseWindow(w);
+  });
+  Letras(f);
+  f.MarcaRomaneio(3402, true);
+  dialogs_.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+  f.b_faturar->Click();
+  EXPECT_TRUE(Mostrou("Deseja distribuir?"));
+  EXPECT_TRUE(f.distribuido);
+  EXPECT_EQ(abertas, std::vector<std::string>{"F_Gera_Nota_Saida"});
+  EXPECT_EQ(notasNaAbertura, 2);  // the billing was committed before the form opened
+}
+
+TEST_F(Faturamento, OrdemDeEntregaUmaPaginaPorRomaneio) {
+  TF_Faturamento& f = Abre();
+  int paginas = -1;
+  std::string texto;
+  ui::ModalRunner runner;
+  runner
+      .Then([](QWidget* w) {
+        auto* p = static_cast<TF_Faturamento_Impressao_Parametros*>(w);
+        p->Romaneio_Inicial->SetText("3405");
+        p->Romaneio_Final->SetText("3406");
+        p->B_OK->Click();
+      })
+      .Then([&](QWidget* w) {
+        auto* previa = static_cast<TF_Preview*>(w);
+        paginas = previa->ppViewer1->PageCount();
+        ui::CloseWindow(w);
+      })
+      .Then([](QWidget* w) {
+        auto* p = static_cast<TF_Faturamento_Impressao_Parametros*>(w);
+        p->Romaneio_Inicial->SetText("1");
+        p->Romaneio_Final->SetText("2");
+        p->B_OK->Click();
+      });
+  f.b_ordem_entregaClick();
+  EXPECT_EQ(paginas, 2);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 0"), 2);
+  f.b_ordem_entrega->setVisible(true);
+  f.b_ordem_entrega->Click();
+  EXPECT_EQ(Textos().back(), "Não há ordens de entrega a serem impressas !");
 }
 
 // A routine of the order-export kind, exported under the name the test registers.
