@@ -685,6 +685,36 @@ TEST_F(Faturamento, OrdemDeEntregaUmaPaginaPorRomaneio) {
   EXPECT_EQ(Textos().back(), "Não há ordens de entrega a serem impressas !");
 }
 
+TEST_F(Faturamento, IcmsStRetidoSemEstoquePerguntaERegistra) {
+  // Product 4001 of load list 3402 calculates the ICMS-ST retained earlier for customers of
+  // region 1 (SP); no inbound invoice holds it.
+  Exec("UPDATE KAPRO_FIN.CLIENTE SET UF = 'SP' WHERE CODIGO_CLIENTE IN (5002, 5003)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
+      "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, "
+      "CALCULA_ICMSST_RETIDO_ANT) VALUES (3401, 4001, '1', 3401, '060', 12, 1)");
+  Exec("INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (3401, 'LINGUICA')");
+  Exec("UPDATE KAPRO_VEN.PRODUTO SET CODIGO_MATERIAL = 3401 WHERE CODIGO_PRODUTO = 4001");
+  TF_Faturamento& f = Abre();
+  EXPECT_GT(f.UtilizaICMSSTRet(3402), 0);
+  EXPECT_FALSE(f.VerificaICMSRetido(3402));
+  // No: nothing billed, nothing logged.
+  Letras(f);
+  f.MarcaRomaneio(3402, true);
+  dialogs_.Answer(ui::ModalResult::No);
+  f.b_faturar->Click();
+  EXPECT_TRUE(Mostrou("ICMS-ST Retido Anteriormente"));
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO"), 0);
+  // Yes: the audit entry, then billing.
+  Letras(f);
+  f.MarcaRomaneio(3402, true);
+  dialogs_.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+  f.b_faturar->Click();
+  EXPECT_EQ(Valor("SELECT FORM || '/' || ACTION FROM KAPRO.LOG_KAPRO").AsString(),
+            "F_Faturamento/Insert");
+  EXPECT_EQ(NotasDoRomaneio(3402), 2);
+}
+
 // A routine of the order-export kind, exported under the name the test registers.
 std::vector<double> exportados;
 void ExportaPedidoTeste(data::DataSet* consulta) {
