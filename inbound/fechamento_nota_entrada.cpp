@@ -210,6 +210,23 @@ ResultadoFechamento ReabreNota(db::Connection& conn, double nota, const Contexto
           "Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor efetue "
           "o cancelamento da aprovação para depois reabrir a nota!",
           TipoRecusa::Erro);
+    // The creator may reopen only with an endorsing or approving level over the titles.
+    if (titulos && aprovados && parametro("APROVA_TITULO_FECHAMENTO_NOTA") == 0 &&
+        parametro("PERMITE_APROVACAO_CRIADOR") == 1 && necessita &&
+        Conta(conn,
+              "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR T JOIN KAPRO_FIN.ESPECIE_TITULO E ON "
+              "E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO JOIN KAPRO_GER.ALCADA A "
+              "ON A.ID_TIPO_ALCADA = E.ID_TIPO_ALCADA JOIN KAPRO_GER.ALCADA_HIERARQUIA H ON "
+              "H.ID_ALCADA = A.ID_ALCADA JOIN KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = "
+              "H.CODIGO_FUNCIONARIO WHERE F.USERNAME = USER AND H.TIPO IN ('V', 'A') AND "
+              "(T.SEQUENCIAL_NOTA_ENTRADA = :NOTA OR T.SEQUENCIAL_TITULO_PAGAR IN (SELECT "
+              "V.SEQUENCIAL_TITULO_PAGAR FROM KAPRO_MAT.VENCIMENTOS_NOTA V WHERE "
+              "V.SEQUENCIAL_NOTA_ENTRADA = :NOTA))",
+              nota) == 0)
+      throw ERecusaNota(
+          "Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor efetue "
+          "o cancelamento da aprovação para depois reabrir a nota!",
+          TipoRecusa::Erro);
   }
   conn.ExecSQL(
       "UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'A', USUARIO_BAIXA_DIVERGENCIA = NULL, "

@@ -617,7 +617,23 @@ void TF_Nota_Entrada_Detalhe_Novo::verificaWorkflow() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
-  if (lista_.Q_Nota_Entrada.State() == data::DataSetState::Inactive) return;
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (n.State() == data::DataSetState::Inactive) return;
+  if (PageControl1->ActivePage() == TabSheetCusto && n.FieldByName("SITUACAO").AsString() != "F" &&
+      !Bloqueado) {
+    GravaEAltera();
+    // From the cost-system date on, the system's cost row follows the invoice.
+    const Variant desde = LeConfiguracao(conn_, "DATA_SISTEMA_CUSTO_NE");
+    const Variant entrada = n.FieldByName("DATA_ENTRADA").Value();
+    if (!desde.IsNullOrEmpty() && !entrada.IsNullOrEmpty() &&
+        entrada.AsDateTime().Value >= std::floor(desde.AsDateTime().Value)) {
+      db::Transaction t(conn_);
+      conn_.ExecSQL("BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_NOTA_FRETE(:N); END;",
+                    {Variant(Nota())});
+      t.Commit();
+    }
+    AbreDetalhes();
+  }
   if (PageControl1->ActivePage() == TabSheetConferencia) {
     Q_Compra.Close();
     Q_Compra.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
