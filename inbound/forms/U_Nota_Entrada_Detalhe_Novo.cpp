@@ -232,7 +232,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
                  {ui::Chars(DBEdit1, 8), ui::Chars(texto(Panel1, "RAZAO_SOCIAL_FORNECEDOR"), 34)}},
                 {"lblCliente",
                  "Cliente",
-                 {ui::Chars(edit(Panel1, "DBEdit_Cliente", "CODIGO_CLIENTE"), 8),
+                 {ui::Chars(DBEdit_Cliente = edit(Panel1, "DBEdit_Cliente", "CODIGO_CLIENTE"), 8),
                   ui::Chars(texto(Panel1, "RAZAO_SOCIAL_CLIENTE"), 34)}},
                 {"lblCategoria",
                  "Categoria",
@@ -591,8 +591,12 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
   for (QWidget* w : std::initializer_list<QWidget*>{
            b_add_item, b_exclui_item, b_gera_tributacao, b_add_frete, b_exclui_frete,
            b_rateia_frete, b_AdicionaCusto, b_ExcluiCusto, b_add_vencimento, b_exclui_vencimento,
-           b_vincula_adiant, DBEdit1, DBEdit4, DBEdit8, DBEdit_ChaveAcessoNFe})
+           b_vincula_adiant, DBEdit4, DBEdit8, DBEdit_ChaveAcessoNFe})
     w->setEnabled(status);
+  // HabilitaFornecedorOuCliente: a return's party is a client, any other a supplier.
+  const bool devolucao = Num(lista_.Q_Nota_Entrada.FieldByName("DEVOLUCAO")) == 1;
+  DBEdit1->setEnabled(status && !devolucao);
+  DBEdit_Cliente->setEnabled(status && devolucao);
   b_baixar->setEnabled(s == "V" || s == "D");
   btnProtocolo->setEnabled(s == "F");
   B_Grava->setEnabled(s != "O");

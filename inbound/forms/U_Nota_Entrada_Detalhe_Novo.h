@@ -51,7 +51,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   ui::PageControl* PageControl1;
   ui::TabSheet *TabSheetItens, *TabSheetImpostos, *TabSheetFrete, *TabSheetCusto, *tabAnexos,
       *TabSheetConferencia, *tbsTransporte;
-  ui::DBEdit *DBEdit1, *DBEdit5, *DBEdit28, *DBEdit4, *DBEdit_ChaveAcessoNFe, *DBEdit8;
+  ui::DBEdit *DBEdit1, *DBEdit_Cliente = nullptr, *DBEdit5, *DBEdit28, *DBEdit4,
+                       *DBEdit_ChaveAcessoNFe, *DBEdit8;
   ui::Label* LblResultadoSefaz;
   ui::SpeedButton *SBConsultaSEFAZ, *SBSinconizaSEFAZ;
   ui::Button *b_add_item, *b_modifica_item, *b_exclui_item, *b_gera_tributacao;

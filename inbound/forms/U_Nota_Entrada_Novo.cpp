@@ -277,6 +277,12 @@ void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost() {
   detalhe.NotaFechada = d.b_conferir_nota->text() != "&Fechar Nota";
   detalhe.Visivel = d.isVisible();
   detalhe.ChaveHabilitada = d.DBEdit_ChaveAcessoNFe->isEnabled();
+  // A customer's return names the client, every other invoice the supplier.
+  const data::Field* devolucao = Q_Nota_Entrada.FindField("DEVOLUCAO");
+  if (devolucao != nullptr && !devolucao->IsNull() && devolucao->AsFloat() == 1) {
+    detalhe.CampoParte = "CODIGO_CLIENTE";
+    detalhe.LegendaParte = "Cliente";
+  }
   detalhe.Foca = [&d](const std::string& nome) {
     if (auto* w = d.findChild<QWidget*>(QString::fromStdString(nome)))
       if (w->isEnabled()) w->setFocus();

@@ -184,6 +184,18 @@ TEST_F(NotaEntrada, NotaDigitadaComItensEImpostos) {
                    {Variant(nota)}),
             50);
   EXPECT_EQ(d.Q_Grid_Tributacao.RecordCount(), 2);
+
+  // A customer's return names the client, and is stored without a supplier.
+  TF_Nota_Entrada_Detalhe_Novo& devolucao = Abre(95005);
+  EXPECT_FALSE(devolucao.DBEdit1->isEnabled());
+  devolucao.Grava();
+  EXPECT_EQ(UltimaMensagem(), "");
+  lista_->Q_Nota_Entrada.Edit();
+  lista_->Q_Nota_Entrada.FieldByName("CODIGO_CLIENTE").Clear();
+  EXPECT_THROW(devolucao.Grava(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "Informe o Cliente para prosseguir com o cadastro da Nota de Entrada");
+  lista_->Q_Nota_Entrada.Cancel();
 }
 
 TEST_F(NotaEntrada, FechamentoEReaberturaRecusados) {
