@@ -341,8 +341,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   ui::Lay(GrTitulo, ui::Row({ui::Grow(ui::Column({ui::Row({b_add_vencimento, b_modifica_vencimento,
                                                            b_exclui_vencimento, ui::Stretch()}),
                                                   ui::Grow(grd_Titulo_Pagar)})),
-                             ui::Column({ui::Row({b_vincula_adiant, ui::Stretch()}),
-                                         ui::Grow(grd_Adiantamentos)})}));
+                             ui::Grow(ui::Column({ui::Row({b_vincula_adiant, ui::Stretch()}),
+                                                  ui::Grow(grd_Adiantamentos)}))}));
   ui::Lay(TabSheetCusto, ui::Column({ui::Grow(GrCusto), ui::Grow(GrTitulo)}));
 
   tabAnexos = PageControl1->AddPage("tabAnexos", "Anexos");
@@ -420,6 +420,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   auto* observacao = new ui::DBMemo("DBMemo_Observacao", Panel3);
   observacao->SetDataSource(ds);
   observacao->SetDataField("OBSERVACOES");
+  observacao->setMaximumHeight(96);
   ui::Lay(
       Panel3,
       ui::Row({ui::Fields(
