@@ -6,6 +6,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "inbound/nota_entrada.h"
@@ -244,7 +245,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
                 {"lblResultado", "", {ui::Grow(LblResultadoSefaz)}},
                 {"lblMoeda",
                  "Moeda / Modelo",
-                 {ui::Chars(edit(Panel1, "DBEdit31", "CODIGO_INDICE"), 4),
+                 {ui::Chars(DBEdit31 = edit(Panel1, "DBEdit31", "CODIGO_INDICE"), 4),
                   ui::Chars(texto(Panel1, "DESCRICAO_INDICE"), 12),
                   ui::Chars(edit(Panel1, "DBEdit_Modelo", "CODIGO_MODELO_DOCUMENTO"), 3)}},
                 {"lblEspecie",
@@ -519,6 +520,24 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   SBConsultaSEFAZ->OnClick = [this] { RunAction([this] { SBConsultaSEFAZClick(); }); };
   SBSinconizaSEFAZ->OnClick = [this] { RunAction([this] { SBSinconizaSEFAZClick(); }); };
   DBEdit_ChaveAcessoNFe->OnExit = [this] { RunAction([this] { DBEdit_ChaveAcessoNFeExit(); }); };
+  // A refusal of an exit shows its message and gives the focus back.
+  auto saida = [this](ui::DBEdit* e, std::function<void()> f) {
+    e->OnExit = [this, e, f] {
+      RunAction([e, f] {
+        try {
+          f();
+        } catch (const entrada::ERecusaNota& r) {
+          e->setFocus();
+          Recusa(r);
+        }
+      });
+    };
+  };
+  saida(DBEdit1, [this] { entrada::CarregaFornecedor(conn_, lista_.Q_Nota_Entrada, false); });
+  saida(DBEdit_Cliente, [this] { entrada::CarregaCliente(conn_, lista_.Q_Nota_Entrada, false); });
+  saida(DBEdit5, [this] { entrada::SaidaEmpresa(conn_, lista_.Q_Nota_Entrada); });
+  saida(DBEdit28, [this] { DBEdit28Exit(); });
+  saida(DBEdit31, [this] { entrada::SaidaMoeda(conn_, lista_.Q_Nota_Entrada); });
   QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
                    [this](int) { RunAction([this] { PageControl1Change(); }); });
   FirstTabField = DBEdit1;
@@ -567,9 +586,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
                       "CODIGO_EMPRESA", "", n.FieldByName("CODIGO_EMPRESA").Value());
   V_Ressarcimento_Automatico = modo.IsNullOrEmpty() ? "N" : modo.AsString();
   AbreDetalhes();
-  // The freight apportionment belongs to freight invoices.
-  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetFrete),
-                              Num(n.FieldByName("EH_FRETE")) == 1);
+  DBEdit28Exit();
   const bool insere = n.State() == data::DataSetState::Insert;
   DBEdit28->setEnabled(insere);
   DBEdit5->setEnabled(insere);
@@ -585,6 +602,17 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   if (PaginaInicial >= 0) PageControl1->setCurrentIndex(PaginaInicial);
 }
 
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  const entrada::EfeitosCategoria e = entrada::SaidaCategoria(conn_, n);
+  const bool frete = e.Encontrada ? e.Frete : Num(n.FieldByName("EH_FRETE")) == 1;
+  // The freight apportionment belongs to freight invoices.
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetFrete), frete);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetImpostos), e.Impostos);
+  PageControl1->setTabVisible(PageControl1->indexOf(tbsTransporte), e.Transporte);
+  v_credito_icms_ativo_permanente = e.CreditoAtivo ? 1 : 0;
+}
+
 void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
   const std::string s = lista_.Q_Nota_Entrada.FieldByName("SITUACAO").AsString();
   b_conferir_nota->setText(status || s == "O" ? "&Fechar Nota" : "&Reabrir Nota");
@@ -598,6 +626,10 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
   const bool devolucao = Num(lista_.Q_Nota_Entrada.FieldByName("DEVOLUCAO")) == 1;
   DBEdit1->setEnabled(status && !devolucao);
   DBEdit_Cliente->setEnabled(status && devolucao);
+  // The fixed-asset ICMS credit pays no titles.
+  if (v_credito_icms_ativo_permanente == 1)
+    for (QWidget* w : {b_add_vencimento, b_modifica_vencimento, b_exclui_vencimento})
+      w->setEnabled(false);
   b_baixar->setEnabled(s == "V" || s == "D");
   btnProtocolo->setEnabled(s == "F");
   B_Grava->setEnabled(s != "O");

@@ -51,8 +51,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   ui::PageControl* PageControl1;
   ui::TabSheet *TabSheetItens, *TabSheetImpostos, *TabSheetFrete, *TabSheetCusto, *tabAnexos,
       *TabSheetConferencia, *tbsTransporte;
-  ui::DBEdit *DBEdit1, *DBEdit_Cliente = nullptr, *DBEdit5, *DBEdit28, *DBEdit4,
-                       *DBEdit_ChaveAcessoNFe, *DBEdit8;
+  ui::DBEdit *DBEdit1, *DBEdit_Cliente = nullptr, *DBEdit31 = nullptr, *DBEdit5, *DBEdit28,
+                       *DBEdit4, *DBEdit_ChaveAcessoNFe, *DBEdit8;
   ui::Label* LblResultadoSefaz;
   ui::SpeedButton *SBConsultaSEFAZ, *SBSinconizaSEFAZ;
   ui::Button *b_add_item, *b_modifica_item, *b_exclui_item, *b_gera_tributacao;
@@ -98,6 +98,9 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void PageControl1Change();
   // The header totals (19.141): VALOR_TOTAL from its terms.
   void AtualizaValorNota();
+  // The category exit: its name and flags into the header, and the pages it shows.
+  void DBEdit28Exit();
+  int v_credito_icms_ativo_permanente = 0;
   void b_conferir_notaClick();
   void b_baixarClick();
   void b_gera_tributacaoClick();

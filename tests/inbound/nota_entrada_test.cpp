@@ -12,6 +12,7 @@
 
 #include "core/exceptions.h"
 #include "database/loader.h"
+#include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/consulta_chave_sefaz.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
@@ -184,6 +185,40 @@ TEST_F(NotaEntrada, NotaDigitadaComItensEImpostos) {
                    {Variant(nota)}),
             50);
   EXPECT_EQ(d.Q_Grid_Tributacao.RecordCount(), 2);
+
+  // The header's exits: the supplier by CNPJ, an inactive one, a company not permitted.
+  q.Edit();
+  q.FieldByName("CGC_FORNECEDOR").SetAsString("12345678000195");
+  entrada::CarregaFornecedor(*conn_, q, true);
+  EXPECT_EQ(q.FieldByName("CODIGO_FORNECEDOR").AsFloat(), 9001);
+  EXPECT_EQ(q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").AsString(), "PECUARIA BOA VISTA LTDA");
+  EXPECT_EQ(q.FieldByName("UF_CLIENTE_FORNECEDOR").AsString(), "SP");
+  Exec("INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (95001, 'INATIVA', 0)");
+  Exec("UPDATE KAPRO_MAT.FORNECEDOR SET ID_ENTIDADE = 95001 WHERE CODIGO_FORNECEDOR = 9003");
+  q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9003);
+  try {
+    entrada::CarregaFornecedor(*conn_, q, false);
+    ADD_FAILURE() << "not refused";
+  } catch (const entrada::ERecusaNota& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
+              "Entidades! ");
+  }
+  q.FieldByName("CODIGO_EMPRESA").SetAsFloat(77);
+  EXPECT_THROW(entrada::SaidaEmpresa(*conn_, q), entrada::ERecusaNota);
+  EXPECT_TRUE(q.FieldByName("CODIGO_EMPRESA").IsNull());
+  q.Cancel();
+  // The category decides the issuer kind and the pages.
+  TF_Nota_Entrada_Detalhe_Novo& frete = Abre(95004);
+  EXPECT_TRUE(frete.PageControl1->isTabVisible(frete.PageControl1->indexOf(frete.TabSheetFrete)));
+  EXPECT_TRUE(frete.PageControl1->isTabVisible(frete.PageControl1->indexOf(frete.tbsTransporte)));
+  lista_->Q_Nota_Entrada.Cancel();
+  TF_Nota_Entrada_Detalhe_Novo& compra = Abre(95001);
+  EXPECT_FALSE(
+      compra.PageControl1->isTabVisible(compra.PageControl1->indexOf(compra.TabSheetFrete)));
+  EXPECT_FALSE(
+      compra.PageControl1->isTabVisible(compra.PageControl1->indexOf(compra.tbsTransporte)));
+  lista_->Q_Nota_Entrada.Cancel();
 
   // A customer's return names the client, and is stored without a supplier.
   TF_Nota_Entrada_Detalhe_Novo& devolucao = Abre(95005);
