@@ -6,6 +6,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/U_KAPRO.h"
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
@@ -198,7 +199,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
     return t;
   };
 
-  auto* Panel1 = new ui::Panel("Panel1", Client());
+  Panel1 = new ui::Panel("Panel1", Client());
   DBEdit5 = edit(Panel1, "DBEdit5", "CODIGO_EMPRESA");
   DBEdit1 = edit(Panel1, "DBEdit1", "CODIGO_FORNECEDOR");
   DBEdit28 = edit(Panel1, "DBEdit28", "SEQUENCIAL_CATEGORIA_ENTRADA");
@@ -413,7 +414,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
                                  12)}}})}),
            ui::Stretch()}));
 
-  auto* Panel3 = new ui::Panel("Panel3", Client());
+  Panel3 = new ui::Panel("Panel3", Client());
   DBEdit8 = edit(Panel3, "DBEdit8", "DESCONTOS");
   auto total = [&](const char* nome, const char* campo) {
     return ui::Chars(edit(Panel3, nome, campo), 12);
@@ -587,9 +588,6 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   V_Ressarcimento_Automatico = modo.IsNullOrEmpty() ? "N" : modo.AsString();
   AbreDetalhes();
   DBEdit28Exit();
-  const bool insere = n.State() == data::DataSetState::Insert;
-  DBEdit28->setEnabled(insere);
-  DBEdit5->setEnabled(insere);
   const bool modelo55 =
       entrada::ConsultaChaveAcessoSefaz(conn_, Num(n.FieldByName("CODIGO_EMPRESA")),
                                         n.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString());
@@ -622,6 +620,17 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
            b_rateia_frete, b_AdicionaCusto, b_ExcluiCusto, b_add_vencimento, b_exclui_vencimento,
            b_vincula_adiant, DBEdit4, DBEdit8, DBEdit_ChaveAcessoNFe})
     w->setEnabled(status);
+  // The header, totals and transport data are edited only while the invoice may change;
+  // what is computed or read from elsewhere stays read-only.
+  for (QWidget* area : std::initializer_list<QWidget*>{Panel1, Panel3, tbsTransporte})
+    HabilitaEdicaoControles(area, status ? 1 : 0);
+  for (const char* nome : {"DBEdit7", "DBEdit_Total", "DBEdit_DataBaixa", "DBEdit_UsuarioBaixa",
+                           "DBEdit_Justificativa"})
+    if (auto* e = findChild<ui::DBEdit*>(nome)) e->SetReadOnly(true);
+  // Company and category are chosen on a new invoice only.
+  const bool insere = lista_.Q_Nota_Entrada.State() == data::DataSetState::Insert;
+  DBEdit28->setEnabled(status && insere);
+  DBEdit5->setEnabled(status && insere);
   // HabilitaFornecedorOuCliente: a return's party is a client, any other a supplier.
   const bool devolucao = Num(lista_.Q_Nota_Entrada.FieldByName("DEVOLUCAO")) == 1;
   DBEdit1->setEnabled(status && !devolucao);

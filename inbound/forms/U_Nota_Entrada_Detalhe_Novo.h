@@ -48,6 +48,7 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   ~TF_Nota_Entrada_Detalhe_Novo() override;
 
   ui::SpeedButton *b_conferir_nota, *btnProtocolo;
+  ui::Panel *Panel1, *Panel3;
   ui::PageControl* PageControl1;
   ui::TabSheet *TabSheetItens, *TabSheetImpostos, *TabSheetFrete, *TabSheetCusto, *tabAnexos,
       *TabSheetConferencia, *tbsTransporte;
