@@ -163,6 +163,21 @@ TF_Nota_Entrada_Detalhe_Linha::TF_Nota_Entrada_Detalhe_Linha(const char* nome, c
                                 ui::Stretch()}));
 }
 
+TF_Consulta_Divergencia_Detalhe_Novo::TF_Consulta_Divergencia_Detalhe_Novo(
+    data::DataSource& divergencias, QWidget* owner)
+    : TF_Global_Form(owner) {
+  setObjectName("F_Consulta_Divergencia_Detalhe_Novo");
+  SetCaption("Divergências da Nota");
+  resize(860, 300);
+  auto* sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
+  sair->OnClick = [this] { Close(); };
+  DBGrid1 = Grade("DBGrid1", Client(), &divergencias,
+                  {Col("DESCRICAO_TIPO", "Tipo", 100), Col("DESCRICAO_SITUACAO", "Situação", 90),
+                   Col("DESCRICAO", "Ocorrência", 420), Col("VALOR_A", "Valor A", 100, ",0.00"),
+                   Col("VALOR_B", "Valor B", 100, ",0.00")});
+  ui::Lay(Client(), ui::Column({ui::Grow(DBGrid1)}));
+}
+
 // ---------------------------------------------------------------- detail form
 
 TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
@@ -500,6 +515,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   F_Nota_Entrada_Frete_Novo = new TF_Nota_Entrada_Detalhe_Linha(
       "F_Nota_Entrada_Frete_Novo", "Rateio de Frete", DS_Frete_Nota,
       {{"SEQUENCIAL_NOTA_RATEADA", "Senha da nota", 10}}, nullptr);
+  F_Consulta_Divergencia_Detalhe_Novo =
+      new TF_Consulta_Divergencia_Detalhe_Novo(DS_Compra, nullptr);
   ServicosSefaz = entrada::ServicosReais(entrada::EnderecoXmlDb());
 
   b_conferir_nota->OnClick = [this] { RunAction([this] { b_conferir_notaClick(); }); };
@@ -548,6 +565,7 @@ TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() {
   delete F_Nota_Entrada_Detalhe_Item_Novo;
   delete F_Nota_Entrada_Detalhe_Custo_Novo;
   delete F_Nota_Entrada_Frete_Novo;
+  delete F_Consulta_Divergencia_Detalhe_Novo;
   DestroyControls();
 }
 
@@ -784,8 +802,51 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
   EnviaWebHookPendente();
   ativaDesativaTela(r.Situacao != "F" && r.Situacao != "C" && r.Situacao != "R" &&
                     r.Situacao != "O");
-  if ((r.Situacao == "D" || r.Situacao == "V") && !ctx.Importacao)
+  if ((r.Situacao == "D" || r.Situacao == "V") && !ctx.Importacao) {
     PageControl1->SetActivePage(TabSheetConferencia);
+    if (lista_.utiliza_console_divergencia == 0 && !Q_Compra.IsEmpty())
+      F_Consulta_Divergencia_Detalhe_Novo->ShowModal();
+  }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::B_NovoClick() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  const std::string s = n.FieldByName("SITUACAO").AsString();
+  if (s != "F" && s != "C" && s != "R" && n.FieldByName("DATA_BAIXA_DIVERGENCIA").IsNull() &&
+      b_conferir_nota->isEnabled() && b_conferir_nota->text() == "&Fechar Nota") {
+    b_conferir_notaClick();
+    // An invoice left with divergences stays on screen.
+    if (n.FieldByName("SITUACAO").AsString() == "D") {
+      if (n.State() == data::DataSetState::Browse) n.Edit();
+      Abort();
+    }
+  }
+  TF_DetailGrid2::B_NovoClick();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::FormClose(ui::CloseAction& action) {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (!lista_.v_AprovacaoTituloPagar && n.Active() && n.FieldByName("SITUACAO").AsString() == "D" &&
+      ui::MessageDlg("Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?",
+                     ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes) {
+    if (n.State() == data::DataSetState::Browse) n.Edit();
+    action = ui::CloseAction::caNone;
+    return;
+  }
+  // The pending change is asked for first; the data sets close only when the form does.
+  TF_DetailGrid2::FormClose(action);
+  if (action == ui::CloseAction::caNone) return;
+  for (data::Query* q : {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto,
+                         &Q_Titulo_Pagar, &Q_Adiantamentos, &Q_NotaEntradaAnexos, &Q_Compra})
+    q->Close();
+  if (n.State() != data::DataSetState::Insert && n.Active() && !n.IsEmpty()) {
+    const double nota = Nota();
+    if (n.State() == data::DataSetState::Edit) n.Cancel();
+    // The list shows the stored state again, on the same invoice when its filter keeps it.
+    lista_.B_PesquisaClick();
+    n.Locate("SEQUENCIAL_NOTA_ENTRADA", {Variant(nota)});
+  }
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_baixarClick() {

@@ -42,6 +42,13 @@ class TF_Nota_Entrada_Detalhe_Linha : public TF_DetailGrid2 {
                                 std::initializer_list<Campo> campos, QWidget* owner);
 };
 
+// "Divergências da Nota": the invoice's divergences after a close left some open.
+class TF_Consulta_Divergencia_Detalhe_Novo : public TF_Global_Form {
+ public:
+  TF_Consulta_Divergencia_Detalhe_Novo(data::DataSource& divergencias, QWidget* owner);
+  ui::DBGrid* DBGrid1;
+};
+
 class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
  public:
   TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn, TF_Nota_Entrada_Novo& lista, QWidget* owner);
@@ -75,6 +82,7 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
 
   TF_Nota_Entrada_Detalhe_Item_Novo* F_Nota_Entrada_Detalhe_Item_Novo;
   TF_Nota_Entrada_Detalhe_Linha *F_Nota_Entrada_Detalhe_Custo_Novo, *F_Nota_Entrada_Frete_Novo;
+  TF_Consulta_Divergencia_Detalhe_Novo* F_Consulta_Divergencia_Detalhe_Novo;
 
   // Pending reclassification webhook: "I" closed, "D" reopened; "S" to send.
   std::string Tipo_Operacao = "N", EnviaWebHooks = "N";
@@ -90,6 +98,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
 
   void FormShow() override;
   void B_GravaClick() override;
+  void B_NovoClick() override;
+  void FormClose(ui::CloseAction& action) override;
   void Grava() override;
   double Nota();
   // Whole-form enabling by the situation.

@@ -416,9 +416,20 @@ TEST_F(NotaEntrada, FechaEReabre) {
   EXPECT_EQ(d.Tipo_Operacao, "D");
   EXPECT_EQ(d.b_conferir_nota->text().toStdString(), "&Fechar Nota");
 
-  // Items below the products: an obligatory divergence, the conference comes to the front.
+  // Items below the products: an obligatory divergence, the conference comes to the front and
+  // the divergence list is shown.
   TF_Nota_Entrada_Detalhe_Novo& div = Abre(95003);
+  ui::ModalRunner runner;
+  int linhas = -1;
+  runner.Then([&](QWidget* w) {
+    auto* lista = dynamic_cast<TF_Consulta_Divergencia_Detalhe_Novo*>(w);
+    ASSERT_NE(lista, nullptr);
+    linhas = lista->DBGrid1->Model()->rowCount();
+    lista->Close();
+  });
   div.b_conferir_notaClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(linhas, 2);
   EXPECT_EQ(Situacao(95003), "D");
   EXPECT_EQ(div.EnviaWebHooks, "N");
   EXPECT_EQ(div.PageControl1->ActivePage(), div.TabSheetConferencia);
@@ -433,6 +444,17 @@ TEST_F(NotaEntrada, FechaEReabre) {
   const entrada::ResultadoFechamento r = entrada::FechaNota(*conn_, 95003, ctx);
   EXPECT_EQ(r.Situacao, "F");
   EXPECT_EQ(r.EnviaWebHooks, "S");
+
+  // Leaving an invoice with divergences asks first; "No" keeps the form open.
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'D' WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  TF_Nota_Entrada_Detalhe_Novo& aberta = Abre(95001);
+  dialogs_.Answer(ui::ModalResult::No);
+  ui::CloseAction acao = ui::CloseAction::caHide;
+  aberta.FormClose(acao);
+  EXPECT_EQ(acao, ui::CloseAction::caNone);
+  EXPECT_EQ(UltimaMensagem(),
+            "Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?");
+  EXPECT_TRUE(aberta.Q_Item_Entrada.Active());
 }
 
 TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
@@ -653,7 +675,12 @@ TEST_F(NotaEntrada, DivergenciaBaixadaPeloWorkflow) {
       "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_TOTAL = 5000 WHERE SEQUENCIAL_NOTA_ENTRADA = 95003");
   Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET FORMA_BAIXAR_DIVERGENCIA = 1");
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95003);
-  d.b_conferir_notaClick();
+  {
+    // The divergence list comes up and is closed.
+    ui::ModalRunner runner;
+    d.b_conferir_notaClick();
+    EXPECT_EQ(runner.Unscripted(), 1);
+  }
   ASSERT_EQ(Situacao(95003), "V");
   EXPECT_TRUE(d.b_baixar->isEnabled());
   d.PedeJustificativa = [] {
