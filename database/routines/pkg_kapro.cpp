@@ -77,6 +77,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterFinanceiro(conn);
   RegisterFaturamento(conn);
   RegisterTituloPagar(conn);
+  RegisterLiquidacao(conn);
 }
 
 }  // namespace kapro::database::routines
