@@ -577,8 +577,8 @@ TituloPendente TF_Recebimento_Titulo::PendenteAtual() {
 }
 
 void TF_Recebimento_Titulo::AbreLinhas(const std::string& filtro) {
+  if (Q_Recebimento_Titulo.Active()) Q_Recebimento_Titulo.CancelUpdates();
   Q_Recebimento_Titulo.Close();
-  Q_Recebimento_Titulo.CancelUpdates();
   Q_Recebimento_Titulo.SQL.SetText(sql_anterior + filtro);
   Q_Recebimento_Titulo.SetUpdateObject(&Upd_Recebimento_Titulo);
   Q_Recebimento_Titulo.Open();
@@ -843,8 +843,8 @@ void TF_Recebimento_Titulo::b_modificaClick() {
   data::DataSet* linha = DS_Linhas.GetDataSet();
   if (linha == nullptr || !linha->Active() || linha->IsEmpty()) return;
   const TipoLiquidacao tipo = TipoLinhaBaixa();
+  if (Q_Recebimento_Titulo.Active()) Q_Recebimento_Titulo.CancelUpdates();
   Q_Recebimento_Titulo.Close();
-  Q_Recebimento_Titulo.CancelUpdates();
   if (tipo == TipoLiquidacao::SemMovimento) {
     Q_Recebimento_Titulo.SQL.SetText(
         SqlLinhas("KAPRO_FIN.RECEBIMENTO_FATURA",

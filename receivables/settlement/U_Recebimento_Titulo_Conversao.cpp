@@ -244,7 +244,7 @@ void TF_Recebimento_Titulo_Conversao::NovoTitulo(data::DataSet& q) {
   q.FieldByName("NUMERO_TITULO").SetAsString(FormatFloat("0", chave));
   const Variant empresa = o.FieldByName("CODIGO_EMPRESA").Value();
   for (const char* f : {"CODIGO_EMPRESA", "CODIGO_EMPRESA_LOCAL", "CODIGO_EMPRESA_ORIGEM"})
-    q.FieldByName(f).SetValue(empresa);
+    if (data::Field* campo = q.FindField(f)) campo->SetValue(empresa);
   q.FieldByName("ORIGEM").SetAsString("D");
   q.FieldByName("CODIGO_INDICE").SetValue(o.FieldByName("CODIGO_INDICE").Value());
   q.FieldByName("DATA_EMISSAO").SetValue(o.FieldByName("DATA").Value());
