@@ -411,12 +411,13 @@ void TF_Recebimento_Titulo::MontaLiquidados() {
   DBGrid1 = Grade("DBGrid1", t, &DS_Baixa,
                   {Coluna("DATA", "Data"), Coluna("CODIGO_TIPO_BAIXA", "Tipo"),
                    Coluna("ESPECIE", "Esp."), Coluna("DOCUMENTO", "Documento"),
-                   Coluna("DESCRICAO_HISTORICO", "Histórico"), Coluna("VALOR", "Valor")});
-  DBGrid2 = Grade("DBGrid2", t, &DS_Linhas,
-                  {Coluna("CODIGO_ESPECIE", "Espécie"), Coluna("NUMERO_TITULO", "Título"),
-                   Coluna("CODIGO_CLIENTE", "Cliente"), Coluna("DESCRICAO", "Sacado"),
-                   Coluna("VALOR_BRUTO", "Bruto"), Coluna("ACRESCIMOS", "Acrésc."),
-                   Coluna("DESCONTOS", "Desc."), Coluna("VALOR_LIQUIDO", "Líquido")});
+                   Coluna("DESCRICAO_HISTORICO", "Histórico"), Coluna("VALOR", "Valor", kValor)});
+  DBGrid2 =
+      Grade("DBGrid2", t, &DS_Linhas,
+            {Coluna("CODIGO_ESPECIE", "Espécie"), Coluna("NUMERO_TITULO", "Título"),
+             Coluna("CODIGO_CLIENTE", "Cliente"), Coluna("DESCRICAO", "Sacado"),
+             Coluna("VALOR_BRUTO", "Bruto", ",0.00"), Coluna("ACRESCIMOS", "Acrésc.", ",0.00"),
+             Coluna("DESCONTOS", "Desc.", ",0.00"), Coluna("VALOR_LIQUIDO", "Líquido", ",0.00")});
   DBGrid2->OnDblClick = [this] {
     if (b_modifica->isEnabled() && b_modifica->isVisible()) b_modifica->Click();
   };

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <filesystem>
 
 #include "core/kapro_util.h"
 #include "platform/ui/environment.h"
@@ -54,6 +55,13 @@ class TelaLiquidacao : public ::testing::Test {
     form->Edit3Exit();
   }
   std::string Texto(const std::string& sql) { return base.Texto(sql); }
+  // The window shown whole at its size, its picture kept as kapro_<name>.png in the temporary
+  // folder.
+  static void Foto(QWidget* w, const std::string& nome) {
+    EXPECT_EQ(ui::CutControls(w), std::vector<std::string>{}) << nome;
+    w->grab().save(QString::fromStdString(
+        (std::filesystem::temp_directory_path() / ("kapro_" + nome + ".png")).string()));
+  }
   std::string Mensagens() {
     std::string r;
     for (const ui::MessageRequest& m : dialogs.Messages()) r += m.text + "|";
@@ -77,6 +85,8 @@ TEST_F(TelaLiquidacao, BancoTresTitulosMarcados) {
   ui::ModalRunner runner;
   runner.Then([&](QWidget*) {
     TF_Recebimento_Titulo_Banco* b = F_Recebimento_Titulo_Banco;
+    b->Edit3Exit(false);
+    Foto(b, "recebimento_titulo_banco");
     documento = b->Edit7->Text();
     total = b->Label9->text().toStdString();
     conta = b->Edit3->Text();
@@ -122,6 +132,7 @@ TEST_F(TelaLiquidacao, AVistaComOValorDigitadoNaLinha) {
   runner.Then([&](QWidget*) {
     TF_Recebimento_Titulo_Banco_Detalhe* d = F_Recebimento_Titulo_Banco_Detalhe;
     EXPECT_TRUE(d->DBEdit11->isEnabled());
+    Foto(d, "recebimento_titulo_banco_detalhe");
     // The line is entered net: 105,00 with the surcharges of 2,00 and 5,00 gives 98,00 gross.
     d->Radio_Liquido->setChecked(true);
     form->Q_Recebimento_Titulo.FieldByName("VALOR_LIQUIDO").SetAsFloat(105);
@@ -223,6 +234,7 @@ TEST_F(TelaLiquidacao, ChequeLidoDoLeitorSerial) {
     TF_Recebimento_Titulo_Cheque* c = F_Recebimento_Titulo_Cheque;
     c->Edit3->SetText("12345");
     c->AdicionaClick();
+    Foto(c, "recebimento_titulo_cheque");
     c->B_OK->Click();
   });
   runner.Then([&](QWidget*) {
@@ -238,6 +250,7 @@ TEST_F(TelaLiquidacao, ChequeLidoDoLeitorSerial) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     q.FieldByName("VENCIMENTO_ORIGINAL").SetValue(Variant(EncodeDate(2025, 4, 10)));
     q.FieldByName("VENCIMENTO").SetValue(Variant(EncodeDate(2025, 4, 10)));
+    Foto(d, "recebimento_titulo_cheque_detalhe");
     d->B_Grava->Click();
   });
   form->b_baixarClick();
@@ -288,6 +301,7 @@ TEST_F(TelaLiquidacao, ConversaoEmTresNovosTitulos) {
   runner.Then([&](QWidget*) {
     TF_Recebimento_Titulo_Conversao* c = F_Recebimento_Titulo_Conversao;
     for (int i = 0; i < 3; ++i) c->b_adicionaClick();
+    Foto(c, "recebimento_titulo_conversao");
     c->B_OK->Click();
   });
   for (int i = 0; i < 3; ++i)
@@ -299,6 +313,7 @@ TEST_F(TelaLiquidacao, ConversaoEmTresNovosTitulos) {
       q.FieldByName("VALOR").SetAsFloat(50);
       q.FieldByName("DATA_VENCIMENTO_ORIGINAL").SetValue(Variant(EncodeDate(2025, 4 + i, 10)));
       q.FieldByName("DATA_VENCIMENTO").SetValue(Variant(EncodeDate(2025, 4 + i, 10)));
+      if (i == 0) Foto(c->Detalhe(), "recebimento_titulo_conversao_detalhe");
       c->Detalhe()->B_Grava->Click();
     });
   form->b_baixarClick();
@@ -320,12 +335,18 @@ TEST_F(TelaLiquidacao, ConversaoEmTresNovosTitulos) {
   EXPECT_EQ(form->Q_Baixa.FieldByName("VALOR").AsFloat(), 150);
   EXPECT_FALSE(form->B_Imprime->isHidden());
   EXPECT_FALSE(form->b_modifica->isEnabled());
+  form->show();
+  Foto(form.get(), "recebimento_titulo_liquidados");
+  form->hide();
 }
 
 TEST_F(TelaLiquidacao, TelasCabemEmSeusTamanhos) {
   form->show();
-  EXPECT_EQ(ui::CutControls(form.get()), std::vector<std::string>{});
+  Foto(form.get(), "recebimento_titulo");
   form->hide();
+  TF_DevolucaoMercadoria devolucao(*base.Conn);
+  devolucao.show();
+  Foto(&devolucao, "devolucao_mercadoria");
 }
 
 }  // namespace
