@@ -95,6 +95,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterNotaSaida(conn);
   RegisterNfe(conn);
   RegisterNotasSaida(conn);
+  RegisterLiquidacao(conn);
 }
 
 }  // namespace kapro::database::routines
