@@ -103,16 +103,24 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   ui::Button *SpeedButton1, *b_modifica_modalidade;
   ui::Button *b_add_ocorrencia, *b_del_ocorrencia;
   ui::Button *B_AdicionaAnexos, *B_ModificaAnexos, *B_ExcluiAnexos, *B_AbreAnexo;
+  ui::Button* b_imprimir;
+  ui::Label* L_TotalPago;
   ui::DBGrid *DBGrid_Custo, *DBGrid_Modalidade, *DBGrid_Baixa, *DBGrid4, *cxGridAnexos,
-      *DBGrid_NotaEntrada, *DBGrid_Aprovacao;
+      *DBGrid_NotaEntrada, *DBGrid_Aprovacao, *DBGrid_TitulosAdiantamento, *DBGrid_Conversao,
+      *dbg_Origem, *dbg_Destino, *DBGrid_HistoricoCancelamento, *DBGrid_CancelamentoPagFor;
 
   data::Query Q_Custo_Titulo_Pagar, Q_Titulo_Modalidade, Q_Baixa, Q_HistoricoOcorrencia,
-      Q_TituloPagarAnexos, Q_NotaEntrada, Q_HistoricoAprovacao;
+      Q_TituloPagarAnexos, Q_NotaEntrada, Q_HistoricoAprovacao, Q_TitulosAdiantamento, Q_Conversao,
+      Q_ConversaoOrigem, Q_ConversaoDestino, Q_HistoricoCancelamento, Q_HistoricoCancelamentoPagFor;
   data::UpdateSQL Upd_Custo, Upd_HistoricoOcorrencia;
   data::DataSource DS_Custo_Titulo_Pagar{&Q_Custo_Titulo_Pagar},
       DS_Titulo_Modalidade{&Q_Titulo_Modalidade}, DS_Baixa{&Q_Baixa},
       DS_HistoricoOcorrencia{&Q_HistoricoOcorrencia}, DS_TituloPagarAnexos{&Q_TituloPagarAnexos},
-      DS_NotaEntrada{&Q_NotaEntrada}, DS_HistoricoAprovacao{&Q_HistoricoAprovacao};
+      DS_NotaEntrada{&Q_NotaEntrada}, DS_HistoricoAprovacao{&Q_HistoricoAprovacao},
+      DS_TitulosAdiantamento{&Q_TitulosAdiantamento}, DS_Conversao{&Q_Conversao},
+      DS_ConversaoOrigem{&Q_ConversaoOrigem}, DS_ConversaoDestino{&Q_ConversaoDestino},
+      DS_HistoricoCancelamento{&Q_HistoricoCancelamento},
+      DS_HistoricoCancelamentoPagFor{&Q_HistoricoCancelamentoPagFor};
 
   TF_Titulo_Pagar_Detalhe_Ocorrencia* F_Titulo_Pagar_Detalhe_Ocorrencia;
   TF_Titulo_Pagar_Detalhe_Custo* F_Titulo_Pagar_Detalhe_Custo;
@@ -145,6 +153,10 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   void B_ModificaAnexosClick();
   void B_ExcluiAnexosClick();
   void AbreAnexoCorrente();
+  // "Histórico Pagamento" of the title, in a preview.
+  void b_imprimirClick();
+  // The origin and destination titles of the current conversion item.
+  void AbreConversao();
   // Leaving a value: fine and interest from their rates, the amount payable today.
   void Calcula_Valor_Liquido();
   void DBEdit1Exit();  // title number clean-up

@@ -574,5 +574,48 @@ TEST_F(Recibos, PaginaDoLayoutFTrazAsFormasDePagamento) {
   }
 }
 
+TEST_F(Recibos, AbasDeHistoricoEImpressaoDoPagamento) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  auto abre = [&](double chave) {
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Chave = chave;
+    lista.AbreTitulos();
+    d.AbreSubTabelas();
+  };
+  abre(9104);
+  ASSERT_EQ(d.Q_TitulosAdiantamento.RecordCount(), 1);
+  EXPECT_EQ(d.Q_TitulosAdiantamento.FieldByName("NUMERO_TITULO").AsString(), "ADT-17");
+  EXPECT_EQ(d.L_TotalPago->text().toStdString(), "Total Pago: 500,00");
+  EXPECT_EQ(d.Q_HistoricoCancelamento.RecordCount(), 1);
+  ASSERT_EQ(d.Q_HistoricoCancelamentoPagFor.RecordCount(), 1);
+  EXPECT_EQ(d.Q_HistoricoCancelamentoPagFor.FieldByName("RETORNO").AsString(), "Rejeitado");
+  EXPECT_EQ(d.Q_HistoricoAprovacao.FieldByName("TIPO_DESCRICAO").AsString(), "Criação");
+  EXPECT_THROW(d.b_imprimirClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), "Não há Dados para Imprimir! ");
+
+  // 9111 came from 9102: the origin with the item's value, the destination with its own.
+  abre(9111);
+  ASSERT_EQ(d.Q_ConversaoOrigem.RecordCount(), 1);
+  EXPECT_EQ(d.Q_ConversaoOrigem.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsInteger(), 9102);
+  EXPECT_DOUBLE_EQ(d.Q_ConversaoOrigem.FieldByName("VALOR").AsFloat(), 6000);
+  ASSERT_EQ(d.Q_ConversaoDestino.RecordCount(), 1);
+  EXPECT_EQ(d.Q_ConversaoDestino.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsInteger(), 9111);
+
+  abre(9109);
+  ASSERT_EQ(d.Q_Baixa.RecordCount(), 2);
+  EXPECT_EQ(d.Q_Baixa.FieldByName("DESCRICAO_TIPO_BAIXA").AsString(), "Cheque");
+  EXPECT_EQ(d.Q_Baixa.FieldByName("DOCUMENTO").AsString(), "(CHQ) 104455");
+  ui::ModalRunner runner;
+  std::string texto;
+  runner.Then([&](QWidget* w) {
+    if (auto* preview = dynamic_cast<TF_Preview*>(w))
+      if (preview->ppViewer1->PageCount() > 0) texto = "ok";
+    w->close();
+  });
+  d.b_imprimirClick();
+  EXPECT_EQ(texto, "ok");
+}
+
 }  // namespace
 }  // namespace kapro
