@@ -279,9 +279,7 @@ void TF_Titulo_Pagar::B_PesquisaClick() {
   Filtro.Campo = ComboBox1->ItemIndex();
   Filtro.Operador = ComboBox2->Text();
   Filtro.Texto = Word_Search->Text();
-  Filtro.CaixaTexto = RadioMaiuscula->isChecked()   ? pagar::Caixa::Maiusculas
-                      : RadioMinuscula->isChecked() ? pagar::Caixa::Minusculas
-                                                    : pagar::Caixa::Identico;
+  Filtro.CaixaTexto = CaixaEscolhida(*RadioMaiuscula, *RadioMinuscula);
   AbreTitulos();
 }
 

@@ -150,13 +150,6 @@ const std::vector<std::string> kTodosBlocos = [] {
   return blocos;
 }();
 
-std::string AplicaCaixa(const std::string& texto, Caixa caixa) {
-  const QString q = QString::fromStdString(texto);
-  if (caixa == Caixa::Maiusculas) return q.toUpper().toStdString();
-  if (caixa == Caixa::Minusculas) return q.toLower().toStdString();
-  return texto;
-}
-
 double Num(const Variant& v) {
   return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
 }
@@ -199,8 +192,7 @@ bool EspeciePermitida(db::Connection& conn, const Variant& especie) {
 }  // namespace
 
 std::vector<std::string> OperadoresCampo(int campo) {
-  if (CampoNumerico(campo)) return {"=", "<", "<=", ">", ">=", "<>"};
-  return {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"};
+  return OperadoresPesquisa(CampoNumerico(campo));
 }
 
 bool SomenteTitulosProprios(db::Connection& conn) {
@@ -221,14 +213,8 @@ void MontaCriterios(db::Connection& conn, data::Query& q, const std::string& ori
   if (f.Chave != 0) {
     ativos.emplace_back("CRITERIO-01");
   } else {
-    const std::string flags =
-        std::string(f.Aberto ? "S" : "N") + (f.Liquidado ? "S" : "N") + (f.Vencido ? "S" : "N");
-    if (flags == "SNN") ativos.insert(ativos.end(), {"CRITERIO-A", "CRITERIO-B"});
-    if (flags == "SSN") ativos.emplace_back("CRITERIO-F");
-    if (flags == "SNS") ativos.emplace_back("CRITERIO-A");
-    if (flags == "NSN") ativos.emplace_back("CRITERIO-D");
-    if (flags == "NSS") ativos.emplace_back("CRITERIO-C");
-    if (flags == "NNS") ativos.insert(ativos.end(), {"CRITERIO-A", "CRITERIO-C"});
+    for (std::string& b : BlocosSituacao(f.Aberto, f.Liquidado, f.Vencido))
+      ativos.push_back(std::move(b));
   }
   const std::string texto = RetiraEspacos(f.Texto);
   const bool pesquisa = !texto.empty() && f.Campo >= 0 &&
@@ -249,11 +235,7 @@ void MontaCriterios(db::Connection& conn, data::Query& q, const std::string& ori
   } else if (CampoNumerico(f.Campo)) {
     p.SetAsFloat(StrToFloat(texto));
   } else {
-    std::string valor = AplicaCaixa(texto, f.CaixaTexto);
-    if (f.Operador == "Contendo") valor = "%" + valor + "%";
-    if (f.Operador == "Iniciado") valor += "%";
-    if (f.Operador == "Finalizado") valor = "%" + valor;
-    p.SetAsString(valor);
+    p.SetAsString(ValorPesquisa(texto, f.CaixaTexto, f.Operador));
   }
 }
 
