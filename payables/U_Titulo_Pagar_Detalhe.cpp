@@ -491,6 +491,15 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
 
   PageControl1 = new QTabWidget(Client());
   PageControl1->setObjectName("PageControl1");
+  // A tab that holds one read-only grid.
+  auto AbaGrade = [this](const char* aba, const char* titulo, const char* nome,
+                         data::DataSource* ds, std::vector<ui::GridColumn> colunas) {
+    auto* painel = new ui::Panel(aba, nullptr);
+    ui::DBGrid* g = Grade(nome, painel, ds, std::move(colunas));
+    ui::Lay(painel, ui::Column({ui::Grow(g)}));
+    PageControl1->addTab(painel, QString::fromUtf8(titulo));
+    return g;
+  };
 
   auto* documento = new ui::Panel("TabDocumento", nullptr);
   const auto doc = campos(documento, std::begin(kDocumento), std::end(kDocumento));
@@ -594,22 +603,17 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
                               ui::Grow(cxGridAnexos)}));
   PageControl1->addTab(anexos, "Anexos");
 
-  auto* nota = new ui::Panel("TabNotaEntrada", nullptr);
-  DBGrid_NotaEntrada = Grade(
-      "DBGrid_NotaEntrada", nota, &DS_NotaEntrada,
+  DBGrid_NotaEntrada = AbaGrade(
+      "TabNotaEntrada", "Nota Entrada", "DBGrid_NotaEntrada", &DS_NotaEntrada,
       {Col("SEQUENCIAL_TITULO_PAGAR", "Chave", 70), Col("NUMERO_TITULO", "Número Título", 120),
        Col("DATA_EMISSAO", "Emissão", 90), Col("DATA_VENCIMENTO", "Vencimento", 90),
        Col("VALOR", "Valor", 110, ",0.00"), Col("VALOR_ABERTO", "Aberto", 110, ",0.00"),
        Col("VALOR_LIQUIDADO", "Liquidado", 110, ",0.00")});
-  ui::Lay(nota, ui::Column({ui::Grow(DBGrid_NotaEntrada)}));
-  PageControl1->addTab(nota, "Nota Entrada");
 
-  auto* aprovacao = new ui::Panel("TabAprovacao", nullptr);
-  DBGrid_Aprovacao = Grade("DBGrid_Aprovacao", aprovacao, &DS_HistoricoAprovacao,
-                           {Col("TIPO_DESCRICAO", "Tipo", 120), Col("USUARIO", "Usuário", 120),
-                            Col("DATA", "Data", 150)});
-  ui::Lay(aprovacao, ui::Column({ui::Grow(DBGrid_Aprovacao)}));
-  PageControl1->addTab(aprovacao, "Histórico Aprovação");
+  DBGrid_Aprovacao =
+      AbaGrade("TabAprovacao", "Histórico Aprovação", "DBGrid_Aprovacao", &DS_HistoricoAprovacao,
+               {Col("TIPO_DESCRICAO", "Tipo", 120), Col("USUARIO", "Usuário", 120),
+                Col("DATA", "Data", 150)});
 
   auto* adiantamento = new ui::Panel("TabTitulosAdiantamento", nullptr);
   DBGrid_TitulosAdiantamento = Grade(
@@ -660,23 +664,19 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
                                   {"lblDestino", "Destino", {ui::Grow(dbg_Destino)}}})}));
   PageControl1->addTab(conversao, "Conversão");
 
-  auto* cancelamento = new ui::Panel("TabHistoricoCancelamento", nullptr);
   DBGrid_HistoricoCancelamento =
-      Grade("DBGrid_HistoricoCancelamento", cancelamento, &DS_HistoricoCancelamento,
-            {Col("DATA_CRIACAO", "Cancelamento", 140), Col("USUARIO", "Usuário", 100),
-             Col("DATA", "Baixa", 90), Col("VALOR", "Valor", 110, "##,###,##0.00")});
-  ui::Lay(cancelamento, ui::Column({ui::Grow(DBGrid_HistoricoCancelamento)}));
-  PageControl1->addTab(cancelamento, "Hist. Cancelamento Baixa");
+      AbaGrade("TabHistoricoCancelamento", "Hist. Cancelamento Baixa",
+               "DBGrid_HistoricoCancelamento", &DS_HistoricoCancelamento,
+               {Col("DATA_CRIACAO", "Cancelamento", 140), Col("USUARIO", "Usuário", 100),
+                Col("DATA", "Baixa", 90), Col("VALOR", "Valor", 110, "##,###,##0.00")});
 
-  auto* pagfor = new ui::Panel("TabHistoricoCancelamentoPagFor", nullptr);
-  DBGrid_CancelamentoPagFor = Grade(
-      "DBGrid_CancelamentoPagFor", pagfor, &DS_HistoricoCancelamentoPagFor,
+  DBGrid_CancelamentoPagFor = AbaGrade(
+      "TabHistoricoCancelamentoPagFor", "Histórico Cancelamento PagFor",
+      "DBGrid_CancelamentoPagFor", &DS_HistoricoCancelamentoPagFor,
       {Col("SEQUENCIAL_PAGAMENTO", "Chave", 70), Col("NUMERO_PAGAMENTO", "Número Pagamento", 120),
        Col("DATA_PAGAMENTO", "Data Pagamento", 100), Col("MODALIDADE", "Modalidade", 160),
        Col("RETORNO", "Retorno", 90), Col("DATA_BAIXA", "Data Baixa", 90),
        Col("USUARIO_CANCELAMENTO", "Usuário", 100), Col("DATA_CANCELAMENTO", "Data", 140)});
-  ui::Lay(pagfor, ui::Column({ui::Grow(DBGrid_CancelamentoPagFor)}));
-  PageControl1->addTab(pagfor, "Histórico Cancelamento PagFor");
 
   ui::Lay(Client(), ui::Column({cabecalho, ui::Grow(PageControl1)}));
 
