@@ -69,7 +69,18 @@ bool ColunaDaTabela(const std::string& nome) {
                                             "EXISTE_VISTO",
                                             "RETORNO",
                                             "DESCRICAO_MODALIDADE_PAGAMENTO",
-                                            "DESC_TIPO_DESCONTO"};
+                                            "DESC_TIPO_DESCONTO",
+                                            "TIPO_PESSOA_FAVORECIDO_CCE",
+                                            "CODIGO_BANCO_FAVORECIDO_CCE",
+                                            "CONTA_FAVORECIDO_CCE",
+                                            "DIGITO_CONTA_FAVORECIDO_CCE",
+                                            "AGENCIA_FAVORECIDO_CCE",
+                                            "DIGITO_AGENCIA_CCE",
+                                            "CONTRATO_CAMBIO",
+                                            "CODIGO_BANCO_PAGAMENTO",
+                                            "CODIGO_AGENCIA_PAGAMENTO",
+                                            "NUMERO_CONTA_PAGAMENTO",
+                                            "DOCUMENTO_PAGAMENTO"};
   return std::none_of(std::begin(kComputadas), std::end(kComputadas),
                       [&](const char* c) { return nome == c; });
 }
@@ -152,20 +163,27 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(db::Connection& conn, QWidget* owner)
   DBGrid1->SetReadOnly(true);
   DBGrid1->SetDataSource(&DS_TituloPagar);
   const char* dinheiro = ",0.00";
-  DBGrid1->SetColumns(
-      {Coluna("CODIGO_EMPRESA", "Empresa", 7, "0"),
-       Coluna("SEQUENCIAL_TITULO_PAGAR", "Chave", 8, "0"), Coluna("CODIGO_ESPECIE", "Espécie", 5),
-       Coluna("NUMERO_TITULO", "Número", 12), Coluna("CODIGO_FORNECEDOR", "Fornecedor", 8, "0"),
-       Coluna("RAZAO_SOCIAL_FORNECEDOR", "Favorecido", 30),
-       Coluna("DATA_VENCIMENTO", "Vencimento", 10), Coluna("CIFRA", "Moeda", 4),
-       Coluna("VALOR", "Valor", 12, dinheiro), Coluna("SITUACAO", "Situação", 11),
-       Coluna("RETORNO", "PagFor", 5, "0"),
-       Coluna("VALOR_ATUALIZADO", "Valor Atualizado", 12, dinheiro),
-       Coluna("VALOR_PAGO", "Valor Pago", 12, dinheiro),
-       Coluna("NUMERO_TITULO_BANCO", "Nº Título Banco", 12),
-       Coluna("DATA_VENCIMENTO_ORIGINAL", "Vencto Original", 10),
-       Coluna("DATA_BAIXA", "Liquidação", 10),
-       Coluna("DESCRICAO_MODALIDADE_PAGAMENTO", "Modalidade Pagamento", 24)});
+  DBGrid1->SetColumns({Coluna("CODIGO_EMPRESA", "Empresa", 7, "0"),
+                       Coluna("SEQUENCIAL_TITULO_PAGAR", "Chave", 8, "0"),
+                       Coluna("CODIGO_ESPECIE", "Espécie", 5),
+                       Coluna("NUMERO_TITULO", "Número", 12),
+                       Coluna("CODIGO_FORNECEDOR", "Fornecedor", 8, "0"),
+                       Coluna("RAZAO_SOCIAL_FORNECEDOR", "Favorecido", 30),
+                       Coluna("DATA_VENCIMENTO", "Vencimento", 10),
+                       Coluna("CIFRA", "Moeda", 4),
+                       Coluna("VALOR", "Valor", 12, dinheiro),
+                       Coluna("SITUACAO", "Situação", 11),
+                       Coluna("RETORNO", "PagFor", 5, "0"),
+                       Coluna("VALOR_ATUALIZADO", "Valor Atualizado", 12, dinheiro),
+                       Coluna("VALOR_PAGO", "Valor Pago", 12, dinheiro),
+                       Coluna("NUMERO_TITULO_BANCO", "Nº Título Banco", 12),
+                       Coluna("DATA_VENCIMENTO_ORIGINAL", "Vencto Original", 10),
+                       Coluna("DATA_BAIXA", "Liquidação", 10),
+                       Coluna("DESCRICAO_MODALIDADE_PAGAMENTO", "Modalidade Pagamento", 24),
+                       Coluna("CODIGO_BANCO_PAGAMENTO", "Banco Pagamento", 8),
+                       Coluna("CODIGO_AGENCIA_PAGAMENTO", "Agência Pagamento", 8),
+                       Coluna("NUMERO_CONTA_PAGAMENTO", "Conta Corrente Pagamento", 10),
+                       Coluna("DOCUMENTO_PAGAMENTO", "Documento Pagamento", 16)});
   // Overdue open titles red, other open ones blue, settled ones as they are.
   DBGrid1->Model()->OnCellColor = [this](int posicao, int, QColor& texto, QColor&) {
     ui::DataSetModel* m = DBGrid1->Model();

@@ -31,15 +31,16 @@ struct CampoTitulo {
   const char* Legenda;
   int Largura;
   const char* Descricao = nullptr;
+  const char* Botao = nullptr;  // the search button beside the edit
 };
 
 const CampoTitulo kCabecalho[] = {
-    {"CODIGO_EMPRESA", "Empresa", 6, "RAZAO_SOCIAL_EMPRESA"},
-    {"CODIGO_EMPRESA_LOCAL", "Local", 6, "RAZAO_SOCIAL_LOCAL"},
-    {"CODIGO_ESPECIE", "Espécie", 6, "DESCRICAO_ESPECIE_TITULO"},
+    {"CODIGO_EMPRESA", "Empresa", 6, "RAZAO_SOCIAL_EMPRESA", "b_Empresa"},
+    {"CODIGO_EMPRESA_LOCAL", "Local", 6, "RAZAO_SOCIAL_LOCAL", "B_Local"},
+    {"CODIGO_ESPECIE", "Espécie", 6, "DESCRICAO_ESPECIE_TITULO", "B_Especie"},
     {"NUMERO_TITULO", "Número", 16},
-    {"CODIGO_FORNECEDOR", "Fornecedor", 8, "RAZAO_SOCIAL_FORNECEDOR"},
-    {"ID_CONTRATO", "Contrato", 8},
+    {"CODIGO_FORNECEDOR", "Fornecedor", 8, "RAZAO_SOCIAL_FORNECEDOR", "b_Fornecedor"},
+    {"ID_CONTRATO", "Contrato", 8, nullptr, "B_Contrato"},
     {"DOCUMENTO", "Documento", 16},
 };
 
@@ -62,7 +63,7 @@ const CampoTitulo kDocumento[] = {
     {"ABATIMENTO", "Abatimento", 12},
     {"DESPESAS", "Despesas", 12},
     {"TAXA_BOLETO", "Taxa Boleto", 12},
-    {"CODIGO_BANCO", "Banco", 5, "NOME_BANCO"},
+    {"CODIGO_BANCO", "Banco", 5, "NOME_BANCO", "b_Banco"},
     {"NUMERO_TITULO_BANCO", "Nº Título Banco", 16},
     {"VALOR_ATUALIZADO", "Valor Atualizado", 14},
     {"VALOR_LIQUIDO", "Valor Líquido", 14},
@@ -73,7 +74,7 @@ const CampoTitulo kDocumento[] = {
 };
 
 const CampoTitulo kFavorecido[] = {
-    {"CODIGO_FAVORECIDO", "Favorecido", 8, "RAZAO_FAVORECIDO"},
+    {"CODIGO_FAVORECIDO", "Favorecido", 8, "RAZAO_FAVORECIDO", "btnFavorecido"},
     {"CGC_FAVORECIDO", "CNPJ/CPF", 18},
     {"BANCO_FAV", "Banco", 24},
     {"CODIGO_AGENCIA_FAV", "Agência", 10},
@@ -130,6 +131,36 @@ const char* const kSqlOcorrencia =
     "LEFT JOIN KAPRO_FIN.OCORRENCIA_PAGAR O ON O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR "
     "WHERE H.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR "
     "ORDER BY H.DATA_CRIACAO, H.SEQUENCIAL_TITULO_PAGAR";
+
+// The inbound invoices the title pays: its own invoice when that has no maturities, else the
+// invoices whose maturities point to the title.
+#define NOTA_ENTRADA_COLUNAS                                                                  \
+  "N.SEQUENCIAL_NOTA_ENTRADA, N.NOTA_ENTRADA, N.ESPECIE, N.SERIE, N.DATA_ENTRADA, "           \
+  "N.DATA_EMISSAO, CN.SEQUENCIAL_CATEGORIA_ENTRADA || ' - ' || CN.DESCRICAO DESC_CATEGORIA, " \
+  "N.VALOR_TOTAL, "
+#define NOTA_ENTRADA_ORDEM                                               \
+  ", SUBSTR(KAPRO_MAT.PKG_ORDEM_COMPRA_ENTREGUE.CONCATENA_ORDEM_COMPRA(" \
+  "N.SEQUENCIAL_NOTA_ENTRADA), 1, 250) ORDEM_COMPRA FROM "
+const char* const kSqlNotaEntrada =
+    "SELECT /* PRG #7927 */ " NOTA_ENTRADA_COLUNAS
+    "N.VALOR_TOTAL VALOR_PAGO, CASE WHEN T.ORIGEM = 'A' THEN T.VALOR ELSE 0 END "
+    "ADIANTAMENTO" NOTA_ENTRADA_ORDEM
+    "KAPRO_FIN.TITULO_PAGAR T INNER JOIN KAPRO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = "
+    "T.SEQUENCIAL_NOTA_ENTRADA LEFT JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA CN ON "
+    "CN.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA WHERE "
+    "T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR AND NOT EXISTS (SELECT 1 FROM "
+    "KAPRO_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) "
+    "UNION ALL SELECT " NOTA_ENTRADA_COLUNAS
+    "V.VALOR_PAGO, NVL((SELECT SUM(V2.VALOR_PAGO) FROM KAPRO_MAT.VENCIMENTOS_NOTA V2 INNER JOIN "
+    "KAPRO_FIN.TITULO_PAGAR TA ON TA.SEQUENCIAL_TITULO_PAGAR = V2.SEQUENCIAL_TITULO_PAGAR WHERE "
+    "V2.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND TA.ORIGEM = 'A'), 0) "
+    "ADIANTAMENTO" NOTA_ENTRADA_ORDEM
+    "KAPRO_MAT.VENCIMENTOS_NOTA V INNER JOIN KAPRO_MAT.NOTA_ENTRADA N ON "
+    "N.SEQUENCIAL_NOTA_ENTRADA = V.SEQUENCIAL_NOTA_ENTRADA LEFT JOIN "
+    "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA CN ON CN.SEQUENCIAL_CATEGORIA_ENTRADA = "
+    "N.SEQUENCIAL_CATEGORIA_ENTRADA WHERE V.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR";
+#undef NOTA_ENTRADA_COLUNAS
+#undef NOTA_ENTRADA_ORDEM
 
 const char* const kSqlBaixa =
     "SELECT /*PRG #4044*/ P.DATA_PAGAMENTO, P.VALOR, NVL(P.ACRESCIMO1, 0) + NVL(P.ACRESCIMO2, 0) "
@@ -464,6 +495,11 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
     if (SoLeitura(c.Coluna)) e->SetReadOnly(true);
     Edits[c.Coluna] = e;
     std::vector<ui::Item> itens{ui::Chars(e, c.Largura)};
+    if (c.Botao != nullptr) {
+      auto* b = new ui::SpeedButton(c.Botao, "...", pai);
+      Botoes[c.Coluna] = b;
+      itens.push_back(b);
+    }
     if (c.Descricao != nullptr) {
       auto* t = new ui::DBText(std::string("DBText_") + c.Coluna, pai);
       t->SetDataSource(ds);
@@ -480,9 +516,16 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
 
   auto* cabecalho = new ui::Panel("pnlCabecalho", Client());
   RG_Origem = new ui::DBRadioGroup("RG_Origem", "Origem", cabecalho);
-  RG_Origem->SetItems({"Notas de Entradas", "Contratos", "Adiantamento", "Outras Despesas",
-                       "Previsões", "Conversão", "Folha Pagamento"});
-  RG_Origem->Values = {"M", "T", "A", "D", "P", "O", "L"};
+  // "Acadêmico" only where the academic origin is used.
+  if (Num(LeConfiguracao(conn_, "UTILIZA_ACADEMICO")) == 1) {
+    RG_Origem->SetItems({"Notas de Entradas", "Contratos", "Adiantamento", "Outras Despesas",
+                         "Previsões", "Acadêmico", "Conversão", "Folha Pagamento"});
+    RG_Origem->Values = {"M", "T", "A", "D", "P", "C", "O", "L"};
+  } else {
+    RG_Origem->SetItems({"Notas de Entradas", "Contratos", "Adiantamento", "Outras Despesas",
+                         "Previsões", "Conversão", "Folha Pagamento"});
+    RG_Origem->Values = {"M", "T", "A", "D", "P", "O", "L"};
+  }
   RG_Origem->SetDataSource(ds);
   RG_Origem->SetDataField("ORIGEM");
   const auto cab = campos(cabecalho, std::begin(kCabecalho), std::end(kCabecalho));
@@ -543,6 +586,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   ui::Lay(favorecido,
           ui::Column({ui::Fields({fav[0], fav[1], fav[2], fav[3], fav[4]}), ui::Stretch()}));
   PageControl1->addTab(favorecido, "Favorecido");
+  lblCNPJ = favorecido->findChild<QLabel*>("lblCGC_FAVORECIDO");
 
   auto* modalidade = new ui::Panel("TabModalidade", nullptr);
   DBGrid_Modalidade = Grade(
@@ -605,10 +649,13 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
 
   DBGrid_NotaEntrada = AbaGrade(
       "TabNotaEntrada", "Nota Entrada", "DBGrid_NotaEntrada", &DS_NotaEntrada,
-      {Col("SEQUENCIAL_TITULO_PAGAR", "Chave", 70), Col("NUMERO_TITULO", "Número Título", 120),
-       Col("DATA_EMISSAO", "Emissão", 90), Col("DATA_VENCIMENTO", "Vencimento", 90),
-       Col("VALOR", "Valor", 110, ",0.00"), Col("VALOR_ABERTO", "Aberto", 110, ",0.00"),
-       Col("VALOR_LIQUIDADO", "Liquidado", 110, ",0.00")});
+      {Col("NOTA_ENTRADA", "Nota", 80), Col("ESPECIE", "Espécie", 55), Col("SERIE", "Série", 45),
+       Col("DATA_ENTRADA", "Entrada", 85), Col("DATA_EMISSAO", "Emissão", 85),
+       Col("DESC_CATEGORIA", "Categoria", 180), Col("VALOR_TOTAL", "Valor Total", 100, ",0.00"),
+       Col("VALOR_PAGO", "Valor Pago", 100, ",0.00"),
+       Col("ADIANTAMENTO", "Adiantamento", 100, ",0.00"),
+       Col("ORDEM_COMPRA", "Ordem Compra", 160)});
+  TabNotaEntrada = PageControl1->widget(PageControl1->count() - 1);
 
   DBGrid_Aprovacao =
       AbaGrade("TabAprovacao", "Histórico Aprovação", "DBGrid_Aprovacao", &DS_HistoricoAprovacao,
@@ -780,15 +827,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
       "SELECT ID_TITULO_PAGAR_ANEXOS, SEQUENCIAL_TITULO_PAGAR, DESCRICAO, NOME_ARQUIVO FROM "
       "KAPRO_FIN.TITULO_PAGAR_ANEXOS WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR "
       "ORDER BY ID_TITULO_PAGAR_ANEXOS");
-  Q_NotaEntrada.SQL.SetText(
-      "SELECT /* PRG #7927 */ T.SEQUENCIAL_TITULO_PAGAR, T.NUMERO_TITULO, T.DATA_EMISSAO, "
-      "T.DATA_VENCIMENTO, T.VALOR, "
-      "KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR) "
-      "VALOR_ABERTO, KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_PAGO(T.SEQUENCIAL_TITULO_PAGAR) "
-      "VALOR_LIQUIDADO FROM KAPRO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_NOTA_ENTRADA = "
-      "(SELECT X.SEQUENCIAL_NOTA_ENTRADA FROM KAPRO_FIN.TITULO_PAGAR X WHERE "
-      "X.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR) ORDER BY T.DATA_EMISSAO, "
-      "T.DATA_VENCIMENTO");
+  Q_NotaEntrada.SQL.SetText(kSqlNotaEntrada);
   // The creation first, then the approval steps.
   Q_HistoricoAprovacao.SQL.SetText(
       "SELECT TIPO_DESCRICAO, USUARIO, TO_CHAR(DATA, 'DD/MM/YYYY HH24:MI:SS') DATA FROM ("
@@ -826,6 +865,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
                         "DESCONTO", "DESCONTO_DIARIO", "MULTA", "DATA_DESCONTO", "TAXA_BOLETO"})
     Edits.at(c)->OnExit = [this] { RunAction([this] { Calcula_Valor_Liquido(); }); };
   Edits.at("NUMERO_TITULO")->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
+  LigaCampos();
   FirstTabField = Edits.at("CODIGO_EMPRESA");
 }
 
@@ -890,6 +930,35 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
                         "NUMERO_TITULO_BANCO", "DESPESAS", "TAXA_BOLETO"})
     Edits.at(c)->setEnabled(AtivaOuDesativa);
   RG_Origem->setEnabled(AtivaOuDesativa);
+  // Tabs of what happened to the title show when they have something; an advance's invoices
+  // are its compensation.
+  auto aba = [this](const char* nome) { return PageControl1->indexOf(findChild<QWidget*>(nome)); };
+  PageControl1->setTabVisible(aba("TabHistoricoCancelamentoPagFor"),
+                              !Q_HistoricoCancelamentoPagFor.IsEmpty());
+  PageControl1->setTabVisible(aba("TabConversao"), !Q_ConversaoDestino.IsEmpty());
+  PageControl1->setTabVisible(aba("TabTitulosAdiantamento"), !Q_TitulosAdiantamento.IsEmpty());
+  const std::string origem = q.FieldByName("ORIGEM").AsString();
+  PageControl1->setTabText(aba("TabNotaEntrada"), origem == "A" ? "Compensação" : "Nota Entrada");
+  RG_OrigemChange();
+  MascaraFavorecido();
+  // A payroll title is read-only but for its electronic-payment remark; an advance keeps its
+  // origin and supplier.
+  if (origem == "L") {
+    for (auto& [coluna, e] : Edits)
+      if (!SoLeitura(coluna)) e->setEnabled(false);
+    for (auto& [coluna, b] : Botoes) b->setEnabled(false);
+    DBMemo_Observacao->setEnabled(false);
+    RG_Origem->setEnabled(false);
+  } else {
+    for (auto& [coluna, b] : Botoes) b->setEnabled(Edits.at(coluna)->isEnabled());
+  }
+  if (origem == "A") {
+    RG_Origem->setEnabled(false);
+    Edits.at("CODIGO_FORNECEDOR")->setEnabled(false);
+    Botoes.at("CODIGO_FORNECEDOR")->setEnabled(false);
+    b_parcela->setEnabled(false);
+  }
+  if (origem == "O") RG_Origem->setEnabled(false);
   const bool replicacao = Num(LeConfiguracao(conn_, "UTILIZA_REPLICACAO_DADOS")) == 1;
   Edits.at("CODIGO_EMPRESA")->SetReadOnly(replicacao && q.State() != data::DataSetState::Insert);
   Edits.at("DATA_EMISSAO")

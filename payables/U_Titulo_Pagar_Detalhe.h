@@ -3,6 +3,7 @@
 // the tabs of its document, cost distribution, favoured party, payment modalities, payment
 // history, occurrences, attachments, inbound invoice and approval history; and the small
 // dialogs it opens (occurrence, attachment, cost share, installments, the modality stand-in).
+#include <QLabel>
 #include <QTabWidget>
 #include <map>
 #include <string>
@@ -94,7 +95,8 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   ~TF_Titulo_Pagar_Detalhe() override;
 
   QTabWidget* PageControl1;
-  std::map<std::string, ui::DBEdit*> Edits;  // by column
+  std::map<std::string, ui::DBEdit*> Edits;        // by column
+  std::map<std::string, ui::SpeedButton*> Botoes;  // search buttons, by column
   ui::DBRadioGroup* RG_Origem;
   ui::DBMemo *DBMemo_Observacao, *DBMemo_ObservacaoPagfor;
   ui::SpeedButton* b_parcela;
@@ -161,6 +163,30 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   void Calcula_Valor_Liquido();
   void DBEdit1Exit();  // title number clean-up
 
+  // The header's lookups: each search button fills its column and runs the column's exit;
+  // F3 in the edit runs the button.
+  void LigaCampos();
+  void Pesquisa(const std::string& coluna);
+  void DBEdit20Exit();       // company: permitted, name
+  void DBEdit13Exit();       // local company: permitted, name
+  void DBEdit15Exit();       // species permitted to the user
+  void DBEdit2Exit();        // supplier: active supplier and entity
+  void DBEdit10Exit();       // bank name
+  void DBDateEdit2Exit();    // an empty due date takes the original one
+  void DBEdit18Exit();       // a contract title's contract belongs to the supplier
+  void edtFavorecidoExit();  // the favoured party among the supplier's account holders
+  // The origin's tabs and fields: the invoice tab for "M", "T" and "A", the contract for "T",
+  // the document for "C".
+  void RG_OrigemChange();
+  // The favoured party's document caption by its person type.
+  void MascaraFavorecido();
+  QWidget* TabNotaEntrada = nullptr;
+  QLabel* lblCNPJ = nullptr;
+
+ private:
+  void VerificaEmpresaPermitida(const Variant& empresa, const std::string& coluna);
+
+ public:
   TF_Titulo_Pagar& Lista() { return lista_; }
 
  private:

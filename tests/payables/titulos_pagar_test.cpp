@@ -222,10 +222,10 @@ TEST_F(Pagar, ListaFiltraPorSituacaoEConverteAMoeda) {
     return r;
   };
   EXPECT_EQ(chaves(true, false, false),
-            (std::vector<int>{9101, 9102, 9103, 9106, 9107, 9108, 9111}));
+            (std::vector<int>{9101, 9102, 9103, 9106, 9107, 9108, 9111, 9112, 9113}));
   EXPECT_EQ(chaves(false, false, true), (std::vector<int>{9104}));
   EXPECT_EQ(chaves(false, true, false), (std::vector<int>{9105, 9109, 9110}));
-  EXPECT_EQ(chaves(true, true, true).size(), 11u);
+  EXPECT_EQ(chaves(true, true, true).size(), 13u);
   lista.Filtro = pagar::Filtro();
   lista.Filtro.Chave = 9107;
   lista.AbreTitulos();
@@ -615,6 +615,90 @@ TEST_F(Recibos, AbasDeHistoricoEImpressaoDoPagamento) {
   });
   d.b_imprimirClick();
   EXPECT_EQ(texto, "ok");
+}
+
+// The header's lookups on an existing title in edit: what each exit accepts, fills or refuses.
+TEST_F(Pagar, CamposDoCabecalhoConferemOQueSeDigita) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  auto edita = [&](double chave) {
+    if (q.Active() && q.State() != data::DataSetState::Browse) q.Cancel();
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Chave = chave;
+    lista.AbreTitulos();
+    d.MainTable = &q;
+    q.Edit();
+  };
+  auto txt = [&](const char* c) { return q.FieldByName(c).AsString(); };
+  edita(9112);
+  EXPECT_EQ(txt("CGC_FAVORECIDO"), "");
+  struct Caso {
+    const char* coluna;
+    const char* valor;
+    void (TF_Titulo_Pagar_Detalhe::*saida)();
+    const char* mensagem;  // empty: accepted
+  };
+  const Caso casos[] = {
+      {"CODIGO_ESPECIE", "XYZ", &TF_Titulo_Pagar_Detalhe::DBEdit15Exit,
+       "Espécie de título não permitida para o usuário! Por favor, verifique!"},
+      {"CODIGO_ESPECIE", "TIT", &TF_Titulo_Pagar_Detalhe::DBEdit15Exit, ""},
+      {"ID_CONTRATO", "9101", &TF_Titulo_Pagar_Detalhe::DBEdit18Exit, ""},
+      {"CODIGO_FAVORECIDO", "9003", &TF_Titulo_Pagar_Detalhe::edtFavorecidoExit,
+       "Favorecido inválido, ou não ativo no Sistema!"},
+  };
+  for (const Caso& c : casos) {
+    q.FieldByName(c.coluna).SetAsString(c.valor);
+    d.Edits.at(c.coluna)->SetText(c.valor);
+    if (*c.mensagem == 0) {
+      EXPECT_NO_THROW((d.*c.saida)()) << c.coluna << c.valor;
+    } else {
+      EXPECT_THROW((d.*c.saida)(), EAbort) << c.coluna << c.valor;
+      EXPECT_EQ(UltimaMensagem(), c.mensagem);
+    }
+  }
+  EXPECT_EQ(txt("DESCRICAO_ESPECIE_TITULO"), "Título");
+  // The contract belongs to supplier 9002, not to 9001.
+  q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9001);
+  EXPECT_THROW(d.DBEdit18Exit(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), "Este contrato não pertence a este fornecedor !");
+  // 9001's account pays 9003.
+  q.FieldByName("CODIGO_FAVORECIDO").SetAsFloat(9003);
+  d.edtFavorecidoExit();
+  EXPECT_EQ(txt("RAZAO_FAVORECIDO"), "JOSE CARLOS PEREIRA");
+  EXPECT_EQ(txt("BANCO_FAV").substr(0, 2), "1-");
+  EXPECT_EQ(txt("CODIGO_AGENCIA_FAV"), "3344-X");
+  EXPECT_EQ(txt("CONTA_CORRENTE_FAV"), "556677-8");
+  EXPECT_EQ(d.lblCNPJ->text().toStdString(), "CPF");
+  // A company outside the permitted ones; an inactive supplier; one that is not active at all.
+  q.FieldByName("CODIGO_EMPRESA").SetAsFloat(987);
+  d.Edits.at("CODIGO_EMPRESA")->SetText("987");
+  EXPECT_THROW(d.DBEdit20Exit(), Exception);
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 9302");
+  q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9002);
+  d.Edits.at("CODIGO_FORNECEDOR")->SetText("9002");
+  EXPECT_THROW(d.DBEdit2Exit(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
+            "Entidades! ");
+  q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9004);
+  d.Edits.at("CODIGO_FORNECEDOR")->SetText("9004");
+  d.DBEdit2Exit();
+  EXPECT_EQ(txt("RAZAO_SOCIAL_FORNECEDOR"), "");
+  q.Cancel();
+
+  // Saving the favoured party stores its account; the invoice tab lists the title's invoice.
+  edita(9101);
+  d.Grava();
+  EXPECT_EQ(Numero("SELECT ID_CONTA_CORRENTE_ENTIDADE FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                   "SEQUENCIAL_TITULO_PAGAR = 9101"),
+            9101);
+  edita(9113);
+  d.AbreSubTabelas();
+  ASSERT_EQ(d.Q_NotaEntrada.RecordCount(), 1);
+  EXPECT_EQ(d.Q_NotaEntrada.FieldByName("ORDEM_COMPRA").AsString(), "770, 771");
+  EXPECT_DOUBLE_EQ(d.Q_NotaEntrada.FieldByName("VALOR_PAGO").AsFloat(), 7800);
+  q.Cancel();
 }
 
 }  // namespace
