@@ -502,9 +502,9 @@ TEST_F(Recibos, ReciboDatadoDizParcialFinalOuTotal) {
   }
   pagar::RecibosPagar r;
   Monta(r, pagar::LayoutRecibo::C, {9109}, Variant(primeiro));
-  EXPECT_EQ(Texto(r.Recibos, "FORMAS"), "Cheque Nº (CHQ) 104455 do Banco 341 - " +
+  EXPECT_EQ(Texto(r.Recibos, "FORMAS"), "Cheque Nº (CHQ) 104455 do Banco 41 - " +
                                             Valor("SELECT NOME FROM KAPRO_FIN.BANCO WHERE "
-                                                  "CODIGO_BANCO = 341")
+                                                  "CODIGO_BANCO = 41")
                                                 .AsString());
   EXPECT_EQ(Texto(r.Recibos, "OBSERVACOES"), "Título No. RPA-298: Adiantamento do frete.");
   // Titles without a payment that day give no receipt.
