@@ -52,7 +52,7 @@ void RegisterNotasSaida(db::Connection& conn);
 // KAPRO_FIN.PKG_CLIENTE is RegisterTituloPagar's).
 void RegisterPedido(db::Connection& conn);
 // The outgoing invoice's fiscal functions the standalone-invoice prints call
-// (KAPRO_VEN.CODIGO_NATUREZA, KAPRO_FIS.BASE_ICMS, ...) and KAPRO.FORMATA_RG_INSCRICAO.
+// (KAPRO_VEN.CODIGO_NATUREZA, KAPRO_FIS.BASE_ICMS, ...).
 void RegisterNotaSaida(db::Connection& conn);
 // KAPRO_NFE: DESCRICAO_SITUACAO, DESCRICAO_FORMA_EMISSAO and the PKG_NOTA_FISCAL procedures of
 // the e-document managers (nfe.cpp).

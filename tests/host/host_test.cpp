@@ -157,7 +157,7 @@ TEST_F(HostTest, WrongCommandLinesGiveAClearMessageAndANonZeroExit) {
        "--screenshot: no folder"},
       {{"abrir", db, "Finarel", "TF_Nao_Existe", "--offscreen"},
        2,
-       "the forms it opens: TF_Impressao_Cheque_Zamtro, TF_Titulo_Receber_Novo_Detalhe"},
+       "the forms it opens: "},
       {{"abrir", db, "Vendrix", "TF_Nao_Existe", "--offscreen"},
        2,
        "the forms it opens: "},

@@ -1,5 +1,0 @@
--- Texts of the NF-e emission forms (1 normal, 2 to 5 contingencies).
-CREATE TABLE KAPRO_NFE.DESCRICAO_FORMA_EMISSAO (
-  FORMA_EMISSAO NUMBER(1) NOT NULL PRIMARY KEY,
-  DESCRICAO VARCHAR2(40)
-);
