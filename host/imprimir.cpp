@@ -1,5 +1,5 @@
 // erp-host imprimir DB LIBRARY EXPORT (--devolucoes ID... [--propriedade ID] |
-//                   --notas ID... [--numero-inicial N])
+//                   --avulsas ID... [--propriedade ID] | --notas ID... [--numero-inicial N])
 //                   (--texto FILE | --escp FILE | --preview) [--user NAME]
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -11,6 +11,7 @@
 #include "core/textfile.h"
 #include "framework/db/clausula_in.h"
 #include "host/commands.h"
+#include "host/imprimir_avulsas.h"
 #include "host/imprimir_notas.h"
 #include "host/library.h"
 #include "platform/print/escp.h"
@@ -93,6 +94,7 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::vector<std::string> positional;
   std::vector<double> devolucoes;
   std::vector<double> notas;
+  std::vector<double> avulsas;
   std::optional<double> numeroInicial;
   double propriedade = 0;
   std::optional<Saida> saida;
@@ -119,6 +121,9 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
     } else if (a == "--notas") {
       while (k + 1 < args.size() && args[k + 1].rfind("--", 0) != 0)
         notas.push_back(numero(args[++k], "--notas"));
+    } else if (a == "--avulsas") {
+      while (k + 1 < args.size() && args[k + 1].rfind("--", 0) != 0)
+        avulsas.push_back(numero(args[++k], "--avulsas"));
     } else if (a == "--numero-inicial") {
       numeroInicial = numero(value(), "--numero-inicial");
     } else if (a == "--propriedade") {
@@ -140,8 +145,8 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
   }
   if (positional.size() != 3) throw UsageError("imprimir takes DB LIBRARY EXPORT");
-  if (devolucoes.empty() == notas.empty())
-    throw UsageError("imprimir needs one of --devolucoes ID... and --notas ID...");
+  if (!devolucoes.empty() + !notas.empty() + !avulsas.empty() != 1)
+    throw UsageError("imprimir needs one of --devolucoes ID..., --avulsas ID... and --notas ID...");
   if (!saida) throw UsageError("imprimir needs --texto FILE, --escp FILE or --preview");
   SemTela(o, positional[0], positional[1].c_str());
   o.offscreen = *saida != Saida::Preview;
@@ -155,10 +160,10 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
       print::TRDprint rd(impressora);
       ListaDevolucoes lista(devolucoes.empty() ? 0 : devolucoes.front(), propriedade);
       std::unique_ptr<NotasFaturadas> faturadas;
-      if (notas.empty()) {
+      if (!devolucoes.empty()) {
         LimpaClausulaIn(sessao, 0);
         for (double id : devolucoes) InsereClausulaIn(sessao, 0, Variant(id));
-      } else {
+      } else if (!notas.empty()) {
         faturadas = std::make_unique<NotasFaturadas>(sessao, impressora, notas.front());
         if (!PreparaNotas(sessao, *faturadas, notas, numeroInicial, err)) return 1;
       }
@@ -175,6 +180,9 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
         runner.SetFallback([](QWidget*) {});
       if (faturadas)
         library.FindAs<ExportaNotaSaida>(positional[2])(faturadas.get());
+      else if (!avulsas.empty())
+        ImprimeAvulsas(library.FindAs<ExportaAvulsa>(positional[2]), sessao, avulsas, propriedade,
+                       rd);
       else
         library.FindAs<ExportaFn>(positional[2])(&lista, &rd);
       for (const std::string& m : mensagens) err << "erp-host: " << m << "\n";

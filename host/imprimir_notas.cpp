@@ -68,28 +68,29 @@ WHERE NOTA_SAIDA.SEQUENCIAL_NOTA_SAIDA > 0)";
 // The product rows of Q_Item_Nota and Q_Item_Nota_MetodoC: the ICMS treatment of the product's
 // group for the customer's region and the invoice's category; the total by quantity for goods
 // sold by unit, else by weight, less the item's discount.
-#define KAPRO_PRODUTOS_NOTA                                                                       \
-  "SELECT 1 AS TIPO, P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, "                                    \
-  "CASE PE.TIPO_FRETE WHEN 'F' THEN 2 WHEN 'S' THEN 3 ELSE 1 END AS TIPO_FRETE, "                 \
-  "SUBSTR(P.DESCRICAO_FATURAMENTO, 1, 50) AS DESCRICAO, I.PESO AS PESO_LIQUIDO, "                 \
-  "IG.CODIGO_SITUACAO_TRIBUTARIA, NVL(I.CODIGO_UNIDADE_MEDIDA, P.CODIGO_UNIDADE_MEDIDA) "         \
-  "AS CODIGO_UNIDADE_MEDIDA, I.QUANTIDADE, I.VALOR_UNITARIO, "                                    \
-  "ROUND(CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' "                                                  \
-  "THEN I.QUANTIDADE ELSE I.PESO END * I.VALOR_UNITARIO * (1 - NVL(I.DESCONTO, 0) / "             \
-  "100), 2) AS TOTAL_ITEM, NVL(IG.ALIQUOTA, 0) AS ALIQUOTA_ICMS, I.ALIQUOTA_IPI, I.VALOR_IPI, "   \
-  "P.CLASSIFICACAO AS CODIGO_CLASSIFICACAO, P.CLASSIFICACAO_FISCAL, 0 AS DESCONTO_SUFRAMA, "      \
-  "NULL AS OBSERVACAO_CORPO, CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' "                              \
-  "THEN NVL(I.CODIGO_UNIDADE_MEDIDA, P.CODIGO_UNIDADE_MEDIDA) END AS "                            \
-  "CODIGO_UNIDADE_MEDIDA_FATURAM "                                                                \
-  "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I "                                                          \
-  "JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA "           \
-  "JOIN KAPRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "                      \
-  "LEFT JOIN KAPRO_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO "                 \
-  "LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE "                        \
-  "LEFT JOIN KAPRO_MAT.ESTADO ES ON ES.UF = C.UF "                                                \
-  "LEFT JOIN KAPRO_VEN.ITEM_GRUPO_ICMS IG ON IG.SEQUENCIAL_GRUPO_ICMS = P.SEQUENCIAL_GRUPO_ICMS " \
-  "AND IG.DESTINO = ES.CODIGO_REGIAO_UF "                                                         \
-  "AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO "                          \
+#define KAPRO_PRODUTOS_NOTA                                                                        \
+  "SELECT 1 AS TIPO, P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, "                                     \
+  "CASE PE.TIPO_FRETE WHEN 'F' THEN 2 WHEN 'S' THEN 3 ELSE 1 END AS TIPO_FRETE, "                  \
+  "SUBSTR(P.DESCRICAO_FATURAMENTO, 1, 50) AS DESCRICAO, I.PESO AS PESO_LIQUIDO, "                  \
+  "IG.CODIGO_SITUACAO_TRIBUTARIA, COALESCE(I.CODIGO_UNIDADE_MEDIDA, P.CODIGO_UNIDADE_PESO, "       \
+  "P.CODIGO_UNIDADE_MEDIDA) "                                                                      \
+  "AS CODIGO_UNIDADE_MEDIDA, I.QUANTIDADE, I.VALOR_UNITARIO, "                                     \
+  "ROUND(CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' "                                                   \
+  "THEN I.QUANTIDADE ELSE I.PESO END * I.VALOR_UNITARIO * (1 - NVL(I.DESCONTO, 0) / "              \
+  "100), 2) AS TOTAL_ITEM, NVL(IG.ALIQUOTA, 0) AS ALIQUOTA_ICMS, I.ALIQUOTA_IPI, I.VALOR_IPI, "    \
+  "P.CLASSIFICACAO AS CODIGO_CLASSIFICACAO, P.CLASSIFICACAO_FISCAL, 0 AS DESCONTO_SUFRAMA, "       \
+  "NULL AS OBSERVACAO_CORPO, CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U' "                               \
+  "THEN COALESCE(I.CODIGO_UNIDADE_MEDIDA, P.CODIGO_UNIDADE_PESO, P.CODIGO_UNIDADE_MEDIDA) END AS " \
+  "CODIGO_UNIDADE_MEDIDA_FATURAM "                                                                 \
+  "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO I "                                                           \
+  "JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA "            \
+  "JOIN KAPRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "                       \
+  "LEFT JOIN KAPRO_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO "                  \
+  "LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = NS.CODIGO_CLIENTE "                         \
+  "LEFT JOIN KAPRO_MAT.ESTADO ES ON ES.UF = C.UF "                                                 \
+  "LEFT JOIN KAPRO_VEN.ITEM_GRUPO_ICMS IG ON IG.SEQUENCIAL_GRUPO_ICMS = P.SEQUENCIAL_GRUPO_ICMS "  \
+  "AND IG.DESTINO = ES.CODIGO_REGIAO_UF "                                                          \
+  "AND IG.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO "                           \
   "WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA"
 
 // Q_Item_Nota_Frig: the products, then the invoice's discounts, the load list's seal, its body
@@ -187,9 +188,9 @@ JOIN KAPRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
 WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA)";
 
 // Q_VerificaPauta: the product's price in the price table, when above 0.
-const char* const kSqlVerificaPauta = R"(SELECT PRECO FROM KAPRO_VEN.ITEM_PRECO
+const char* const kSqlVerificaPauta = R"(SELECT PRECO_TABELA AS PRECO FROM KAPRO_VEN.ITEM_PRECO
 WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND SEQUENCIAL_TABELA_PRECO = :SEQUENCIAL_TABELA_PRECO
-  AND PRECO > 0)";
+  AND PRECO_TABELA > 0)";
 
 // Q_Resumo: the invoice's own-operation ICMS rows, the operation as "9999" or "9999.9".
 const char* const kSqlResumo = R"(SELECT DISTINCT

@@ -116,7 +116,7 @@ void RegisterTituloPagar(db::Connection& conn) {
           },
           db::FieldType::Float)));
   // A customer's credit limit, its debt (the open receivable titles) and its pending orders
-  // (no order of this system is pending credit: 0).
+  // (the total of its orders not billed, cancelled or rejected; the two flags are not used).
   conn.RegisterRoutine("KAPRO_FIN.PKG_CLIENTE.LIMITE_CREDITO",
                        SoLeitura(Funcao(
                            1,
@@ -143,7 +143,14 @@ void RegisterTituloPagar(db::Connection& conn) {
   conn.RegisterRoutine(
       "KAPRO_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES",
       SoLeitura(Funcao(
-          3, [](db::RoutineCall&) { return Variant(0.0); }, db::FieldType::Float)));
+          3,
+          [](db::RoutineCall& c) {
+            return Variant(Numero(c.Conn.SelectValue(
+                "SELECT SUM(NVL(P.VALOR_TOTAL, 0)) FROM KAPRO_VEN.PEDIDO P "
+                "WHERE P.CODIGO_CLIENTE = :C AND NVL(P.SITUACAO, 'A') NOT IN ('F', 'C', 'R')",
+                {c.Arg(0)})));
+          },
+          db::FieldType::Float)));
 }
 
 }  // namespace kapro::database::routines

@@ -17,5 +17,7 @@ CREATE TABLE KAPRO.CONFIG_KAPRO (
   -- 1: title instructions must be approved before they go to a bank.
   APROVACAO_PAGAMENTO NUMBER(1) DEFAULT 0,
   -- 1: the payment files check the check digits of each supplier's CNPJ or CPF.
-  VALIDAR_CNPJ_CPF NUMBER(1) DEFAULT 0
+  VALIDAR_CNPJ_CPF NUMBER(1) DEFAULT 0,
+  -- O: invoices print their titles' original due dates.
+  IMPRESSAO_VENCIMENTO_FAT CHAR(1)
 );

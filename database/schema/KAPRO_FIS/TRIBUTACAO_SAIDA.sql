@@ -1,6 +1,5 @@
--- Taxes of an outgoing invoice by nature of operation. CODIGO_TIPO_IMPOSTO: 1 ICMS, 2 IPI.
--- CODIGO_TIPO_TRIBUTACAO: 1 own operation, 2 tax substitution. The printed invoices' ICMS
--- summary lists the ICMS rows of the own operation.
+-- Taxes of an outgoing invoice. CODIGO_TIPO_IMPOSTO: 1 ICMS, 2 IPI, 11 ISS. CODIGO_TIPO_TRIBUTACAO:
+-- 1 own operation, 2 tax substitution.
 CREATE TABLE KAPRO_FIS.TRIBUTACAO_SAIDA (
   SEQUENCIAL_TRIBUTACAO_SAIDA NUMBER(15) PRIMARY KEY,
   SEQUENCIAL_NOTA_SAIDA NUMBER(15) NOT NULL,
