@@ -56,6 +56,14 @@ KAPRO_EXPORT void ex_impressao_nota_saida_dunaxe_morvel(TF_Nota_Faturada* F_Nota
   NotaSaida(saida::ImprimeNotaSaidaDunaxeMorvel, F_Nota_Faturada);
 }
 
+KAPRO_EXPORT void ex_ImpressaoNotaSaidaHestralNovo(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaHestralNovo, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_hestral(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaHestral, F_Nota_Faturada);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -63,6 +71,9 @@ const kapro::ExportEntry kExports[] = {
     {"ex_impressao_nota_saida_polvane", reinterpret_cast<void*>(&ex_impressao_nota_saida_polvane)},
     {"ex_impressao_nota_saida_polvanenorte",
      reinterpret_cast<void*>(&ex_impressao_nota_saida_polvanenorte)},
+    {"ex_ImpressaoNotaSaidaHestralNovo",
+     reinterpret_cast<void*>(&ex_ImpressaoNotaSaidaHestralNovo)},
+    {"ex_impressao_nota_saida_hestral", reinterpret_cast<void*>(&ex_impressao_nota_saida_hestral)},
     {"ex_impressao_nota_saida_nuvaro", reinterpret_cast<void*>(&ex_impressao_nota_saida_nuvaro)},
     {"ex_impressao_nota_saida_dunaxe", reinterpret_cast<void*>(&ex_impressao_nota_saida_dunaxe)},
     {"ex_impressao_nota_saida_dunaxe_sarpio",
