@@ -155,6 +155,27 @@ TEST_F(Dunaxe, FreightOfACompanyInMatoGrossoDoSul) {
                 "Base Calculo FRETE:   120,50   Valor ICMS Frete:   14,46 Aliq: 12,00");
 }
 
+// The ESC/P streams up to the form number: 8 lines per inch, the form's length, 20 cpi
+// condensed, the number expanded (Dunaxe: line 4; the continuous form: "XX" on line 3, the
+// number on line 4).
+TEST_F(Dunaxe, EscP) {
+  const std::string esc = "\x1B";
+  const std::string inicio = esc + "@" + esc + "0" + esc + "C";
+  ASSERT_TRUE(Escolhe({5001}));
+  ImprimeNotaSaidaDunaxe(*conn, *form);
+  std::string esperado = inicio + "V" + "\r\n\r\n\r\n" + esc + "M\x0F" + std::string(97, ' ') +
+                         esc + "W\x01" + "007001\r\n";
+  EXPECT_EQ(servicos->printed.at(0).EscP().substr(0, esperado.size()), esperado);
+
+  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'N', NOTA_SAIDA = '5001'");
+  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 7000");
+  ASSERT_TRUE(Escolhe({5001}));
+  ImprimeNotaSaidaDunaxeContinuo(*conn, *form);
+  esperado = inicio + "X" + "\r\n\r\n" + esc + "M\x0F" + std::string(101, ' ') + "XX\r\n" +
+             std::string(146, ' ') + esc + "W\x01" + "007001\r\n";
+  EXPECT_EQ(servicos->printed.at(0).EscP().substr(0, esperado.size()), esperado);
+}
+
 // A preview writes nothing, the titles included, and keeps the typed number.
 TEST_F(Dunaxe, PreviewWritesNothing) {
   conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_FORMULARIO = 1");

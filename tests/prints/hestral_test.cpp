@@ -49,6 +49,18 @@ TEST_F(Hestral, GoldenPages) {
   }
 }
 
+// The ESC/P stream up to the form number: 8 lines per inch, 68 lines, 17 cpi condensed, the
+// mark and the number past the form's 80 declared columns.
+TEST_F(Hestral, EscP) {
+  ASSERT_TRUE(Escolhe({5001}));
+  ImprimeNotaSaidaHestralNovo(*conn, *form);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  const std::string esc = "\x1B";
+  const std::string esperado = esc + "@" + esc + "0" + esc + "C" + "\x44" + "\r\n\r\n" + "\x0F" +
+                               std::string(103, ' ') + "X" + std::string(25, ' ') + "101\r\n";
+  EXPECT_EQ(servicos->printed[0].EscP().substr(0, esperado.size()), esperado);
+}
+
 // One document for the invoices of the list, in number order; a reprint carries its own number
 // and writes nothing; an invoice without a representative is not selected; a typed number
 // advances per invoice numbered.
