@@ -25,6 +25,9 @@ void ImprimeNotaSaidaNuvaro(db::Connection&, TF_Nota_Faturada&);
 void ImprimeNotaSaidaHestralNovo(db::Connection&, TF_Nota_Faturada&);
 void ImprimeNotaSaidaHestral(db::Connection&, TF_Nota_Faturada&);
 
+// Cambrel: the standalone service invoices of list key 3, on the component the caller gives.
+void ImprimeNotaSaidaAvulsaServicoCambrels(db::Connection&, print::TRDprint& rd);
+
 // Dunaxe, which prints the invoices of companies 4 and 5 on the Sarpio and Quelba forms, and
 // the two plants' layouts.
 void ImprimeNotaSaidaDunaxe(db::Connection&, TF_Nota_Faturada&);
