@@ -1584,6 +1584,38 @@ const RegistraForm kRegistro(
       }
     });
 
+// The manager's dialogs, each as the manager opens it over a load list's notes ticked by the
+// list's rule (for trying and screenshots).
+void SobreRomaneio(db::Connection& conn, const ArgumentosForm& argumentos,
+                   const std::function<void(TF_eDoc&)>& abre) {
+  LimpaClausulaIn(conn, 14);
+  InsereClausulaIn(conn, 14, Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_ROMANEIO")));
+  TF_eDoc tela(conn);
+  if (!tela.PreparaRomaneio()) throw Exception("no notes on the load list");
+  abre(tela);
+  LimpaClausulaIn(conn, 14);
+}
+
+const RegistraForm kEpec("TF_eDocContingenciaEPEC", {"SEQUENCIAL_ROMANEIO"},
+                         [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                           SobreRomaneio(conn, argumentos, [](TF_eDoc& tela) {
+                             TF_eDocContingenciaEPEC dialogo(tela, &tela);
+                             dialogo.ShowModal();
+                           });
+                         });
+const RegistraForm kCancelamento("TF_eDocCancelamento", {"SEQUENCIAL_ROMANEIO"},
+                                 [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                                   SobreRomaneio(conn, argumentos, [](TF_eDoc& tela) {
+                                     TF_eDocCancelamento dialogo(tela, tela.selecionarNFe(), &tela);
+                                     dialogo.ShowModal();
+                                   });
+                                 });
+const RegistraForm kObservacao("TF_eDocObservacao", {"SEQUENCIAL_ROMANEIO"},
+                               [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                                 SobreRomaneio(conn, argumentos,
+                                               [](TF_eDoc& tela) { tela.observacoes(); });
+                               });
+
 }  // namespace
 
 void LigaFormsEdoc() {}

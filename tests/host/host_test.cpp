@@ -177,6 +177,9 @@ TEST_F(HostTest, WrongCommandLinesGiveAClearMessageAndANonZeroExit) {
        1,
        "arguments are KEY=VALUE: 900"},
       {{"abrir", db, "Finarel", "TF_Impressao_Cheque_Zamtro", "--modal"}, 2, "no --modal"},
+      {{"edoc-servidor"}, 2, "edoc-servidor takes one PORT"},
+      {{"edoc-servidor", "x"}, 2, "PORT must be a number: x"},
+      {{"edoc-servidor", "8765", "--delimitador"}, 2, "--delimitador needs a value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
