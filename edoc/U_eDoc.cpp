@@ -1606,6 +1606,16 @@ const RegistraForm kEpec("TF_eDocContingenciaEPEC", {"SEQUENCIAL_ROMANEIO"},
 const RegistraForm kCancelamento("TF_eDocCancelamento", {"SEQUENCIAL_ROMANEIO"},
                                  [](db::Connection& conn, const ArgumentosForm& argumentos) {
                                    SobreRomaneio(conn, argumentos, [](TF_eDoc& tela) {
+                                     // The authorised notes: the ones a user ticks to cancel.
+                                     data::Query& lista = tela.Q_Romaneio;
+                                     for (lista.First(); !lista.Eof(); lista.Next()) {
+                                       const bool autorizada =
+                                           Texto(lista.FieldByName("SITUACAO")) == "A";
+                                       lista.Edit();
+                                       lista.FieldByName("SEL").SetValue(
+                                           Variant(autorizada ? 1 : 0));
+                                       lista.Post();
+                                     }
                                      TF_eDocCancelamento dialogo(tela, tela.selecionarNFe(), &tela);
                                      dialogo.ShowModal();
                                    });

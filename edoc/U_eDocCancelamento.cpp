@@ -162,6 +162,9 @@ TF_eDocCancelamento::TF_eDocCancelamento(TF_eDoc& manager, data::Query& notas, Q
                                "Pedido Destino",
                                {edtGridDestino, btnGridPesquisaPedido, btnGridTransferencia}}})}));
 
+  for (ui::Button* b :
+       {btnPesquisaRecepcao, btnPesquisaPedido, btnGridPesquisaRecepcao, btnGridPesquisaPedido})
+    b->setFixedWidth(32);
   ui::Lay(Client(), ui::Column({ui::Grow(grupo, 1), pnlMotivoCancelamento, pnlRecepcaoFisica,
                                 pnlPedidoDestino, pnlRealizouTransferencia,
                                 ui::Grow(pnlDocumentosItensLeitor, 2)}));
