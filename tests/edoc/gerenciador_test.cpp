@@ -107,6 +107,36 @@ TEST_F(Gerenciador, BatchTakesTheNumberAndKeyTheDatabaseHoldsNow) {
   EXPECT_EQ(tela->Q_Romaneio.FieldByName("CHAVE_ACESSO").AsString(), nova);
 }
 
+// An EPEC note the batch finds rejected is discarded and sent once more, alone and without the
+// server's mode; Resolve is refused outside the normal mode.
+TEST_F(Gerenciador, RejectedEpecNoteIsSentOnceMoreIgnoringTheMode) {
+  const std::string chave4206 = "35251211222333000181550010000042064104242067";
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 4206");
+  tela->PreparaRomaneio();
+  servidor.Roteiriza(chave4206, {ServidorEdocLocal::Desfecho::Rejeita, 0});
+  Marca({4206});
+  servidor.LimpaPedidos();
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  int envios = 0, descartes = 0;
+  std::string ultimo;
+  for (const auto& p : servidor.Pedidos()) {
+    if (p.Caminho == "/ManagerAPIWeb/nfe/envia") {
+      ++envios;
+      ultimo = p.Campo("arquivo");
+    }
+    if (p.Caminho == "/ManagerAPIWeb/nfe/descarta") ++descartes;
+  }
+  EXPECT_EQ(envios, 2);
+  EXPECT_EQ(descartes, 1);
+  EXPECT_NE(ultimo.find("ignorarmodo=true"), std::string::npos);
+  EXPECT_EQ(Situacao(4206), "P");
+  tela->comboModo->SetItemIndex(3);  // EPEC
+  Marca({4206});
+  tela->resolverNFeFacade(tela->selecionarNFe());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Atenção! Somente é possível utilizar o Resolve no modo Normal!");
+}
+
 TEST_F(Gerenciador, RejectedNoteIsDiscardedAndBackInTyping) {
   servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Rejeita, 0});
   Marca({4201});
