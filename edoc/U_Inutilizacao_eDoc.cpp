@@ -61,8 +61,10 @@ TF_Inutilizacao_eDoc::TF_Inutilizacao_eDoc(db::Connection& conn, QWidget* owner)
   Q_Historico.SQL.SetText(
       "SELECT SERIE, NUMERO_INICIAL, NUMERO_FINAL, SUBSTR(MOTIVO, 1, 250) MOTIVO_FORMATADO, "
       "DATA_CRIACAO, NUMERO_PROTOCOLO, USUARIO_CRIACAO, INDICADOR_OPERACAO "
-      "FROM KAPRO_MAT.INUTILIZACAO_NFE WHERE CODIGO_EMPRESA = :EMPRESA AND NUMERO_PROTOCOLO IS "
-      "NOT NULL ORDER BY DATA_CRIACAO DESC");
+      "FROM KAPRO_MAT.INUTILIZACAO_NFE I WHERE I.CODIGO_EMPRESA = :EMPRESA AND "
+      "I.NUMERO_PROTOCOLO IS NOT NULL AND (:TIPO = 0 OR I.SERIE = (SELECT V.SERIE_NFSE FROM "
+      "KAPRO_VEN.PARAMETROS V WHERE V.CODIGO_EMPRESA = :EMPRESA_NFSE)) "
+      "ORDER BY I.DATA_CRIACAO DESC");
   resize(720, 420);
   OnShow = [this] { FormShow(); };
 }
@@ -77,7 +79,10 @@ void TF_Inutilizacao_eDoc::setarTipoInutilizacao(double tipo) {
 
 void TF_Inutilizacao_eDoc::FormShow() {
   Q_Historico.Close();
+  // NF-e: the company's voidings; NFS-e: those of its NFS-e series.
   Q_Historico.ParamByName("EMPRESA").SetValue(EmpresaAtual(conn_));
+  Q_Historico.ParamByName("EMPRESA_NFSE").SetValue(EmpresaAtual(conn_));
+  Q_Historico.ParamByName("TIPO").SetValue(Variant(tipo_ == 0 ? 0 : 1));
   Q_Historico.Open();
 }
 

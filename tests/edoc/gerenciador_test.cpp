@@ -446,6 +446,23 @@ TEST_F(Gerenciador, VoidingAcceptedRejectedAndException) {
   EXPECT_EQ(dialogs.Messages().back().text,
             "Problemas ao inutilizar faixa de numeração!\rServiço de inutilização indisponível");
   EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_MAT.INUTILIZACAO_NFE"), "1");
+  // NFS-e: always the server's NFS-e path; its history lists the company's NFS-e series alone.
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE_NFSE) VALUES (1, '9')");
+  servidor.RoteirizaInutilizacao(ServidorEdocLocal::Inutilizacao::Aceita);
+  TF_Inutilizacao_eDoc nfse(*base.Conn);
+  nfse.setarTipoInutilizacao(1);
+  nfse.FormShow();
+  EXPECT_EQ(nfse.Q_Historico.RecordCount(), 0);
+  nfse.edtSerie->SetText("9");
+  nfse.edtFaixaInicial->SetText("15");
+  nfse.edtFaixaFinal->SetText("16");
+  nfse.edtMotivo->SetText("RPS perdidos na troca de série");
+  EXPECT_TRUE(nfse.inutiliza());
+  EXPECT_EQ(servidor.Pedidos().back().Caminho, "/ManagerAPIWeb/nfse/inutiliza");
+  EXPECT_EQ(nfse.Q_Historico.RecordCount(), 1);
+  d.FormShow();
+  EXPECT_EQ(d.Q_Historico.RecordCount(), 2);
 }
 
 TEST_F(Gerenciador, FactoryPicksTheManagerByTheMessengerCode) {
