@@ -6,6 +6,7 @@
 
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "edoc/U_Inutilizacao_CTe.h"
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/U_eDocContingenciaEPEC.h"
@@ -1625,6 +1626,13 @@ const RegistraForm kObservacao("TF_eDocObservacao", {"SEQUENCIAL_ROMANEIO"},
                                  SobreRomaneio(conn, argumentos,
                                                [](TF_eDoc& tela) { tela.observacoes(); });
                                });
+
+// The CT-e voiding dialog, as the CT-e tab opens it.
+const RegistraForm kInutilizacaoCTe("TF_Inutilizacao_CTe", {},
+                                    [](db::Connection& conn, const ArgumentosForm&) {
+                                      TF_Inutilizacao_CTe dialogo(conn);
+                                      dialogo.ShowModal();
+                                    });
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/textfile.h"
+#include "edoc/U_Inutilizacao_CTe.h"
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
@@ -463,6 +464,56 @@ TEST_F(Gerenciador, VoidingAcceptedRejectedAndException) {
   EXPECT_EQ(nfse.Q_Historico.RecordCount(), 1);
   d.FormShow();
   EXPECT_EQ(d.Q_Historico.RecordCount(), 2);
+}
+
+// CT-e voiding: the company's own carrier is the default emitter; the range goes to the
+// server's CT-e path and is kept for that emitter; a company not in server mode is refused.
+TEST_F(Gerenciador, CteVoidingOfTheCompanysOwnEmitter) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO.USUARIO_EMPRESA (USERNAME, CODIGO_EMPRESA) VALUES ('DEMO', 1)");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE, "
+      "CODIGO_ENTIDADE) VALUES (4280, 'FRIGODEMO TRANSPORTES', '11222333000181', 'J', 777)");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+      "GERAR_CONHECIMENTO_TRANSPORTE) VALUES (4280, 4280, 1)");
+  TF_Inutilizacao_CTe d(*base.Conn);
+  d.FormShow();
+  EXPECT_EQ(d.edtEmitente->text().toStdString(), "777");
+  EXPECT_EQ(d.lblNomeEmitente->text().toStdString(), "FRIGODEMO TRANSPORTES");
+  EXPECT_EQ(d.idEmitente, 4280);
+  d.edtSerie->SetText("1");
+  d.edtFaixaInicial->SetText("30");
+  d.edtFaixaFinal->SetText("31");
+  d.edtMotivo->SetText("Numeração pulada por falha");
+  servidor.LimpaPedidos();
+  EXPECT_TRUE(d.inutiliza());
+  ASSERT_FALSE(servidor.Pedidos().empty());
+  const auto pedido = servidor.Pedidos().back();
+  EXPECT_EQ(pedido.Caminho, "/ManagerAPIWeb/cte/inutiliza");
+  EXPECT_EQ(pedido.Campo("cnpj"), "11222333000181");
+  EXPECT_EQ(pedido.Campo("CTIni"), "30");
+  EXPECT_EQ(
+      base.Valor("SELECT CODIGO_EMPRESA || '|' || ID_ENTIDADE_EMIT || '|' || NUMERO_FINAL FROM "
+                 "KAPRO_FIS.CTE_INUTILIZACAO"),
+      "1|4280|31");
+  EXPECT_EQ(d.Q_Historico.RecordCount(), 1);
+  // Without an emitter the entry is refused; out of server mode the voiding is.
+  d.edtEmitente->setText("999");
+  d.edtEmitenteExit();
+  d.edtSerie->SetText("1");
+  d.edtFaixaInicial->SetText("32");
+  d.edtFaixaFinal->SetText("32");
+  d.edtMotivo->SetText("Numeração pulada por falha");
+  EXPECT_FALSE(d.inutiliza());
+  EXPECT_EQ(dialogs.Messages().back().text, "O Emitente deve ser preenchido!");
+  d.edtEmitente->setText("777");
+  d.edtEmitenteExit();
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET MENSAGEIRO = 'N' WHERE CODIGO_EMPRESA = 1");
+  servidor.LimpaPedidos();
+  EXPECT_FALSE(d.inutiliza());
+  EXPECT_NE(dialogs.Messages().back().text.find("Norma Técnica 2023.001"), std::string::npos);
+  EXPECT_TRUE(servidor.Pedidos().empty());
 }
 
 TEST_F(Gerenciador, FactoryPicksTheManagerByTheMessengerCode) {
