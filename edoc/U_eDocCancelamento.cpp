@@ -475,7 +475,7 @@ bool TF_eDocCancelamento::ValidarRecepcaoFisica() {
   return false;
 }
 
-void TF_eDocCancelamento::LimpaDestinoLinha(bool) {
+void TF_eDocCancelamento::LimpaDestinoLinha() {
   if (Visivel(pnlPedidoDestino) && edtPedidoDestino->isEnabled() &&
       !edtPedidoDestino->text().isEmpty()) {
     edtPedidoDestino->clear();
@@ -507,14 +507,14 @@ bool TF_eDocCancelamento::ValidaPedidoDestino() {
     Aviso(
         "Não é possível cancelar a Nota porque o Pedido informado possui Romaneio Expedido! Por "
         "favor, verifique!");
-    LimpaDestinoLinha(true);
+    LimpaDestinoLinha();
     return false;
   }
   if (e.Expedido == 1 && e.ExpedidoPedidoAtual > 0) {
     Aviso(
         "Não é possível cancelar a Nota porque o Pedido informado possui expedição! Por favor, "
         "verifique!");
-    LimpaDestinoLinha(true);
+    LimpaDestinoLinha();
     return false;
   }
   const Variant similares = manager_.conn_.SelectValue(
