@@ -10,6 +10,7 @@
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
+#include "inbound/lancamento_item_entrada.h"
 #include "inbound/nota_entrada.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -52,16 +53,36 @@ const char* const kSqlItens =
     "M.DESCRICAO DESCRICAO_MATERIAL, M.UNIDADE, I.CODIGO_NATUREZA_OPERACAO, I.QUANTIDADE, "
     "I.VALOR_UNITARIO, I.VALOR_TOTAL, I.VALOR_DESCONTO_ITEM, I.BASE_CALCULO_ICMS, "
     "I.ALIQUOTA_ICMS, I.VALOR_ICMS, I.ALIQUOTA_IPI, I.VALOR_IPI, I.VALOR_FRETE, "
-    "I.SITUACAO_TRIBUTARIA FROM KAPRO_MAT.ITEM_ENTRADA I LEFT JOIN KAPRO_MAT.MATERIAL M ON "
-    "M.CODIGO_MATERIAL = I.CODIGO_MATERIAL WHERE I.SEQUENCIAL_NOTA_ENTRADA = "
+    "I.SITUACAO_TRIBUTARIA, I.UTILIZACAO, I.QUANTIDADE_UND, I.ICMS_DIFERIDO, I.UF_DESEMBARACO, "
+    "I.CODIGO_ALMOXARIFADO, A.NOME NOME_ALMOXARIFADO, I.CODIGO_SITUACAO_TRIBUTARIA, "
+    "I.REDUCAO_ICMS, I.DIFERENCIAL_ALIQUOTA, I.ALIQUOTA_ICMS_INTERNO FROM KAPRO_MAT.ITEM_ENTRADA "
+    "I LEFT JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL LEFT JOIN "
+    "KAPRO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO WHERE "
+    "I.SEQUENCIAL_NOTA_ENTRADA = "
     ":SEQUENCIAL_NOTA_ENTRADA ORDER BY I.SEQUENCIAL_ITEM_ENTRADA";
-const char* const kItemColunas[] = {"CODIGO_MATERIAL",     "CODIGO_NATUREZA_OPERACAO",
-                                    "QUANTIDADE",          "VALOR_UNITARIO",
-                                    "VALOR_TOTAL",         "VALOR_DESCONTO_ITEM",
-                                    "BASE_CALCULO_ICMS",   "ALIQUOTA_ICMS",
-                                    "VALOR_ICMS",          "ALIQUOTA_IPI",
-                                    "VALOR_IPI",           "VALOR_FRETE",
-                                    "SITUACAO_TRIBUTARIA", "SEQUENCIAL_NOTA_ENTRADA"};
+const char* const kItemColunas[] = {"CODIGO_MATERIAL",
+                                    "CODIGO_NATUREZA_OPERACAO",
+                                    "QUANTIDADE",
+                                    "VALOR_UNITARIO",
+                                    "VALOR_TOTAL",
+                                    "VALOR_DESCONTO_ITEM",
+                                    "BASE_CALCULO_ICMS",
+                                    "ALIQUOTA_ICMS",
+                                    "VALOR_ICMS",
+                                    "ALIQUOTA_IPI",
+                                    "VALOR_IPI",
+                                    "VALOR_FRETE",
+                                    "SITUACAO_TRIBUTARIA",
+                                    "SEQUENCIAL_NOTA_ENTRADA",
+                                    "UTILIZACAO",
+                                    "QUANTIDADE_UND",
+                                    "ICMS_DIFERIDO",
+                                    "UF_DESEMBARACO",
+                                    "CODIGO_ALMOXARIFADO",
+                                    "CODIGO_SITUACAO_TRIBUTARIA",
+                                    "REDUCAO_ICMS",
+                                    "DIFERENCIAL_ALIQUOTA",
+                                    "ALIQUOTA_ICMS_INTERNO"};
 
 const char* const kSqlTributacao =
     "SELECT T.SEQUENCIAL_TRIBUTACAO_ENTRADA, T.CODIGO_TIPO_IMPOSTO, CASE T.CODIGO_TIPO_IMPOSTO "
@@ -282,7 +303,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   grd_Itens =
       Grade("grd_Itens", TabSheetItens, &DS_Item_Entrada,
             {Col("CODIGO_MATERIAL", "Material", 70), Col("DESCRICAO_MATERIAL", "Descrição", 220),
-             Col("UNIDADE", "Un.", 40), Col("CODIGO_NATUREZA_OPERACAO", "CFOP", 60, "0.0"),
+             Col("UNIDADE", "Un.", 40), Col("NOME_ALMOXARIFADO", "Almoxarifado", 120),
+             Col("CODIGO_NATUREZA_OPERACAO", "CFOP", 60, "0.0"),
              Col("QUANTIDADE", "Quantidade", 90, ",0.0000"),
              Col("VALOR_UNITARIO", "Valor Unitário", 100, ",0.000000"),
              Col("VALOR_TOTAL", "Valor Total", 100, ",0.00"),
@@ -463,12 +485,26 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   Comandos(Upd_Item_Entrada, "KAPRO_MAT.ITEM_ENTRADA", "SEQUENCIAL_ITEM_ENTRADA",
            std::vector<const char*>(std::begin(kItemColunas), std::end(kItemColunas)));
   Q_Item_Entrada.AfterOpen = [](data::DataSet& q) {
-    for (const char* c : {"DESCRICAO_MATERIAL", "UNIDADE"}) q.FieldByName(c).ProviderFlags = 0;
+    for (const char* c : {"DESCRICAO_MATERIAL", "UNIDADE", "NOME_ALMOXARIFADO"})
+      q.FieldByName(c).ProviderFlags = 0;
   };
   Q_Item_Entrada.AfterInsert = [this](data::DataSet& q) {
     q.FieldByName("SEQUENCIAL_ITEM_ENTRADA")
         .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_ITEM_ENTRADA"));
     q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  };
+  Q_Item_Entrada.BeforePost = [this](data::DataSet& q) {
+    entrada::ContextoItem ctx;
+    ctx.ImportandoMultiCTe = ImportandoMultiCTe;
+    std::string controle;
+    try {
+      entrada::ChecaLancamentoItem(conn_, q, lista_.Q_Nota_Entrada, ctx, &controle);
+    } catch (const entrada::ERecusaNota& e) {
+      if (auto* w = F_Nota_Entrada_Detalhe_Item_Novo->findChild<QWidget*>(
+              QString::fromStdString(controle)))
+        if (w->isEnabled()) w->setFocus();
+      Recusa(e);
+    }
   };
   Q_Grid_Tributacao.SQL.SetText(kSqlTributacao);
   Q_Frete_Nota.SQL.SetText(kSqlFrete);

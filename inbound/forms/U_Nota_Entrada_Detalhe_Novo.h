@@ -87,6 +87,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   // Pending reclassification webhook: "I" closed, "D" reopened; "S" to send.
   std::string Tipo_Operacao = "N", EnviaWebHooks = "N";
   bool encontrouDivergencia = false;
+  // The freight-platform import writes invoices without a user (ImportandoMultiCTe).
+  bool ImportandoMultiCTe = false;
   std::string V_Ressarcimento_Automatico = "N";
   entrada::EstadoChave ChaveSefaz;
   std::string v_ChaveAcessoNfe;
