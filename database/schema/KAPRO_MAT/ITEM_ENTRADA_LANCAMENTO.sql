@@ -1,6 +1,6 @@
 -- What the checks before an inbound item line is posted read: the line's purchase quantity,
 -- deferral, customs state, warehouse, ICMS reduction and rate difference; the warehouses of
--- the companies with the materials they stock; the ICMS tax situations.
+-- the companies with the materials they stock.
 ALTER TABLE KAPRO_MAT.ITEM_ENTRADA ADD UTILIZACAO CHAR(1) DEFAULT 'C';
 ALTER TABLE KAPRO_MAT.ITEM_ENTRADA ADD QUANTIDADE_UND NUMBER(15,4);
 ALTER TABLE KAPRO_MAT.ITEM_ENTRADA ADD ICMS_DIFERIDO NUMBER(7,4) DEFAULT 0;
@@ -21,12 +21,4 @@ CREATE TABLE KAPRO_MAT.ESTOQUE (
   CODIGO_MATERIAL NUMBER(10) NOT NULL,
   ATIVO NUMBER(1) DEFAULT 1,
   PRIMARY KEY (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL)
-);
--- ICMS tax situations: a reduction kind above 0 asks for the reduction rate; 1: with tax
--- substitution.
-CREATE TABLE KAPRO_FIS.SITUACAO_TRIBUTARIA (
-  CODIGO_SITUACAO_TRIBUTARIA VARCHAR2(3) NOT NULL PRIMARY KEY,
-  DESCRICAO VARCHAR2(100),
-  CODIGO_TIPO_REDUCAO NUMBER(2) DEFAULT 0,
-  SUBSTITUICAO_TRIBUTARIA NUMBER(1) DEFAULT 0
 );
