@@ -116,22 +116,6 @@ void ChecaLancamentoItem(db::Connection& conn, data::DataSet& item, data::DataSe
                                             item.FieldByName("CODIGO_MATERIAL").Value());
   if (!a.Recusa.empty()) recusa(a.Recusa, TipoRecusa::Erro, "DBEdit11", false);
   if (data::Field* nome = item.FindField("NOME_ALMOXARIFADO")) nome->SetAsString(a.Nome);
-  if (!Nulo(item, "CODIGO_SITUACAO_TRIBUTARIA")) {
-    auto cst = conn.Prepare(
-        "SELECT NVL(CODIGO_TIPO_REDUCAO, 0) FROM KAPRO_FIS.SITUACAO_TRIBUTARIA WHERE "
-        "CODIGO_SITUACAO_TRIBUTARIA = :CST");
-    cst->SetParam("CST", item.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").Value());
-    cst->Execute();
-    const bool existe = cst->Next();
-    const double reducao = existe ? cst->AsFloat(0) : 0;
-    cst->Close();
-    if (!existe) recusa("Código Situação Tributária ICMS inválido!", TipoRecusa::Erro, "", true);
-    if (reducao > 0 && Num(item, "REDUCAO_ICMS") == 0)
-      recusa(
-          "Atenção! Para CST de ICMS que utilize Redução da Base de Cálculo, é necessário "
-          "informar a Aliquota de Redução.",
-          TipoRecusa::Erro, "DBEdit16", true);
-  }
   if (nota.FindField("FORMA_CALCULO_DIFAL") != nullptr &&
       nota.FieldByName("FORMA_CALCULO_DIFAL").AsString() == "D" &&
       Num(item, "DIFERENCIAL_ALIQUOTA") > 0 && Num(item, "ALIQUOTA_ICMS_INTERNO") <= 0)

@@ -213,6 +213,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       Q_Adiantamentos(&conn),
       Q_NotaEntradaAnexos(&conn),
       Q_Compra(&conn),
+      Q_Ordem_Compra_Entregue(&conn),
+      Q_BO(&conn),
       conn_(conn),
       lista_(lista) {
   setObjectName("F_Nota_Entrada_Detalhe_Novo");
@@ -246,6 +248,27 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   SBSinconizaSEFAZ = new ui::SpeedButton("SBSinconizaSEFAZ", "Sincronizar", Panel1);
   SBSinconizaSEFAZ->setToolTip("Sincronizar com SEFAZ.");
   LblResultadoSefaz = new ui::Label("LblResultadoSefaz", "", Panel1);
+  // The purchase orders the invoice delivers, and the occurrence reports of a return with its
+  // financial rule.
+  GroupBox1 = new ui::GroupBox("GroupBox1", "Ordem Compra", Panel1);
+  grd_Ordens = Grade("grd_Ordens", GroupBox1, &DS_Ordem_Compra_Entregue,
+                     {Col("NUMERO_ORDEM_COMPRA", "Ordem", 70), Col("DATA_EMISSAO", "Emissão", 85),
+                      Col("VALOR_ORDEM", "Valor Ordem", 95, ",0.00"),
+                      Col("VALOR_ENTREGUE", "Entregue", 95, ",0.00")});
+  grd_Ordens->setMaximumHeight(90);
+  ui::Lay(GroupBox1, ui::Column({ui::Grow(grd_Ordens)}));
+  GroupBox6 = new ui::GroupBox("GroupBox6", "Boletim Ocorrência", Panel1);
+  grd_BO = Grade("grd_BO", GroupBox6, &DS_BO,
+                 {Col("ID_BOLETIM_OCORRENCIA_DEV", "Boletim", 70), Col("DATA", "Data", 85),
+                  Col("SEQUENCIAL_PEDIDO", "Pedido", 70), Col("DESC_OPERACAO", "Operação", 80)});
+  grd_BO->setMaximumHeight(70);
+  cxDB_RegraFinanceira =
+      new ui::DBRadioGroup("cxDB_RegraFinanceira", "Regra Financeira", GroupBox6);
+  cxDB_RegraFinanceira->SetItems({"Reembolso", "Compensação"});
+  cxDB_RegraFinanceira->Values = {"R", "C"};
+  cxDB_RegraFinanceira->SetDataSource(&lista_.DS_Nota_Entrada);
+  cxDB_RegraFinanceira->SetDataField("REGRA_FINANCEIRA_DEVOLUCAO");
+  ui::Lay(GroupBox6, ui::Column({ui::Grow(grd_BO), cxDB_RegraFinanceira}));
   auto* situacao = new ui::GroupBox("GroupBox5", "Situação", Panel1);
   auto* descricao = texto(situacao, "DESCRICAO_SITUACAO");
   descricao->setStyleSheet("font-weight: bold");
@@ -296,7 +319,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
                 {"lblNumero",
                  "Nota / Documento",
                  {ui::Chars(DBEdit4, 10), ui::Chars(edit(Panel1, "DBEdit25", "DOCUMENTO"), 12)}}}),
-           ui::Column({situacao, ui::Stretch()})}));
+           ui::Grow(ui::Column({situacao, GroupBox1, GroupBox6, ui::Stretch()}))}));
 
   PageControl1 = new ui::PageControl("PageControl1", Client());
   TabSheetItens = PageControl1->AddPage("TabSheetItens", "I&tens");
@@ -540,6 +563,15 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   Q_Adiantamentos.SQL.SetText(entrada::kSqlAdiantamentos);
   Q_NotaEntradaAnexos.SQL.SetText(kSqlAnexos);
   Q_Compra.SQL.SetText(kSqlDivergencias);
+  Q_Ordem_Compra_Entregue.SQL.SetText(
+      "SELECT ID_ORDEM_COMPRA_ENTREGUE, NUMERO_ORDEM_COMPRA, DATA_EMISSAO, VALOR_ORDEM, "
+      "VALOR_ENTREGUE FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE SEQUENCIAL_NOTA_ENTRADA = "
+      ":SEQUENCIAL_NOTA_ENTRADA ORDER BY NUMERO_ORDEM_COMPRA");
+  Q_BO.SQL.SetText(
+      "SELECT ID_BOLETIM_OCORRENCIA_DEV, DATA, SEQUENCIAL_PEDIDO, CASE OPERACAO WHEN 'I' THEN "
+      "'Integral' WHEN 'R' THEN 'Reentrega' ELSE 'Parcial' END DESC_OPERACAO FROM "
+      "KAPRO_VEN.BOLETIM_OCORRENCIA_DEV WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA "
+      "ORDER BY ID_BOLETIM_OCORRENCIA_DEV");
 
   F_Nota_Entrada_Detalhe_Item_Novo = new TF_Nota_Entrada_Detalhe_Item_Novo(nullptr);
   F_Nota_Entrada_Detalhe_Custo_Novo = new TF_Nota_Entrada_Detalhe_Linha(
@@ -610,8 +642,9 @@ double TF_Nota_Entrada_Detalhe_Novo::Nota() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::AbreDetalhes() {
-  for (data::Query* q : {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto,
-                         &Q_Titulo_Pagar, &Q_NotaEntradaAnexos, &Q_Compra}) {
+  for (data::Query* q :
+       {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto, &Q_Titulo_Pagar,
+        &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue, &Q_BO}) {
     q->Close();
     q->ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
     q->Open();
@@ -663,6 +696,10 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheetImpostos), e.Impostos);
   PageControl1->setTabVisible(PageControl1->indexOf(tbsTransporte), e.Transporte);
   v_credito_icms_ativo_permanente = e.CreditoAtivo ? 1 : 0;
+  // A return shows its occurrence reports and financial rule, any other invoice its orders.
+  const bool devolucao = e.Encontrada ? e.Devolucao : Num(n.FieldByName("DEVOLUCAO")) == 1;
+  GroupBox6->setVisible(devolucao);
+  GroupBox1->setVisible(!devolucao);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
@@ -873,8 +910,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormClose(ui::CloseAction& action) {
   // The pending change is asked for first; the data sets close only when the form does.
   TF_DetailGrid2::FormClose(action);
   if (action == ui::CloseAction::caNone) return;
-  for (data::Query* q : {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto,
-                         &Q_Titulo_Pagar, &Q_Adiantamentos, &Q_NotaEntradaAnexos, &Q_Compra})
+  for (data::Query* q :
+       {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto, &Q_Titulo_Pagar,
+        &Q_Adiantamentos, &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue, &Q_BO})
     q->Close();
   if (n.State() != data::DataSetState::Insert && n.Active() && !n.IsEmpty()) {
     const double nota = Nota();

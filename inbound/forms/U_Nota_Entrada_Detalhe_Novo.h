@@ -74,6 +74,11 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
 
   data::Query Q_Item_Entrada, Q_Grid_Tributacao, Q_Frete_Nota, Q_DistribuicaoCusto, Q_Titulo_Pagar,
       Q_Adiantamentos, Q_NotaEntradaAnexos, Q_Compra;
+  data::Query Q_Ordem_Compra_Entregue, Q_BO;
+  data::DataSource DS_Ordem_Compra_Entregue{&Q_Ordem_Compra_Entregue}, DS_BO{&Q_BO};
+  ui::GroupBox *GroupBox1, *GroupBox6;
+  ui::DBGrid *grd_Ordens, *grd_BO;
+  ui::DBRadioGroup* cxDB_RegraFinanceira;
   data::UpdateSQL Upd_Item_Entrada, Upd_Frete_Nota, Upd_DistribuicaoCusto;
   data::DataSource DS_Item_Entrada{&Q_Item_Entrada}, DS_Grid_Tributacao{&Q_Grid_Tributacao},
       DS_Frete_Nota{&Q_Frete_Nota}, DS_DistribuicaoCusto{&Q_DistribuicaoCusto},

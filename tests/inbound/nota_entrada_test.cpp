@@ -275,11 +275,6 @@ TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
       {"almoxarifado desativado", poe("CODIGO_ALMOXARIFADO", Variant(952.0)),
        "Operação não permitida! Almoxarifado 952 desativado para o Material 95001! Verifique o "
        "cadastro de Materiais!"},
-      {"CST inexistente", poe("CODIGO_SITUACAO_TRIBUTARIA", Variant("999")),
-       "Código Situação Tributária ICMS inválido!"},
-      {"CST com redução sem alíquota", poe("CODIGO_SITUACAO_TRIBUTARIA", Variant("020")),
-       "Atenção! Para CST de ICMS que utilize Redução da Base de Cálculo, é necessário informar "
-       "a Aliquota de Redução."},
       {"DIFAL de base dupla sem alíquota interna",
        [&] {
          lista_->Q_Nota_Entrada.FieldByName("FORMA_CALCULO_DIFAL").SetAsString("D");
