@@ -219,7 +219,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       lista_(lista) {
   setObjectName("F_Nota_Entrada_Detalhe_Novo");
   SetCaption("Detalhes Nota Entrada");
-  resize(1180, 720);
+  resize(1180, 780);
   b_conferir_nota = ToolBar1->AddButton("b_conferir_nota", "&Fechar Nota", "Fecha/Reabre a Nota");
   btnProtocolo = ToolBar1->AddButton("btnProtocolo", "Protocolo", "Protocolo de pagamento");
   data::DataSource* ds = &lista_.DS_Nota_Entrada;
@@ -250,25 +250,27 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   LblResultadoSefaz = new ui::Label("LblResultadoSefaz", "", Panel1);
   // The purchase orders the invoice delivers, and the occurrence reports of a return with its
   // financial rule.
-  GroupBox1 = new ui::GroupBox("GroupBox1", "Ordem Compra", Panel1);
+  auto* grupos = new ui::Panel("pnGrupos", Client());
+  GroupBox1 = new ui::GroupBox("GroupBox1", "Ordem Compra", grupos);
   grd_Ordens = Grade("grd_Ordens", GroupBox1, &DS_Ordem_Compra_Entregue,
                      {Col("NUMERO_ORDEM_COMPRA", "Ordem", 70), Col("DATA_EMISSAO", "Emissão", 85),
                       Col("VALOR_ORDEM", "Valor Ordem", 95, ",0.00"),
                       Col("VALOR_ENTREGUE", "Entregue", 95, ",0.00")});
-  grd_Ordens->setMaximumHeight(90);
+  grd_Ordens->setMaximumHeight(64);
   ui::Lay(GroupBox1, ui::Column({ui::Grow(grd_Ordens)}));
-  GroupBox6 = new ui::GroupBox("GroupBox6", "Boletim Ocorrência", Panel1);
+  GroupBox6 = new ui::GroupBox("GroupBox6", "Boletim Ocorrência", grupos);
   grd_BO = Grade("grd_BO", GroupBox6, &DS_BO,
                  {Col("ID_BOLETIM_OCORRENCIA_DEV", "Boletim", 70), Col("DATA", "Data", 85),
                   Col("SEQUENCIAL_PEDIDO", "Pedido", 70), Col("DESC_OPERACAO", "Operação", 80)});
-  grd_BO->setMaximumHeight(70);
+  grd_BO->setMaximumHeight(64);
   cxDB_RegraFinanceira =
       new ui::DBRadioGroup("cxDB_RegraFinanceira", "Regra Financeira", GroupBox6);
   cxDB_RegraFinanceira->SetItems({"Reembolso", "Compensação"});
   cxDB_RegraFinanceira->Values = {"R", "C"};
   cxDB_RegraFinanceira->SetDataSource(&lista_.DS_Nota_Entrada);
   cxDB_RegraFinanceira->SetDataField("REGRA_FINANCEIRA_DEVOLUCAO");
-  ui::Lay(GroupBox6, ui::Column({ui::Grow(grd_BO), cxDB_RegraFinanceira}));
+  ui::Lay(GroupBox6, ui::Row({ui::Grow(grd_BO), cxDB_RegraFinanceira}));
+  ui::Lay(grupos, ui::Row({ui::Grow(GroupBox1), ui::Grow(GroupBox6)}));
   auto* situacao = new ui::GroupBox("GroupBox5", "Situação", Panel1);
   auto* descricao = texto(situacao, "DESCRICAO_SITUACAO");
   descricao->setStyleSheet("font-weight: bold");
@@ -319,7 +321,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
                 {"lblNumero",
                  "Nota / Documento",
                  {ui::Chars(DBEdit4, 10), ui::Chars(edit(Panel1, "DBEdit25", "DOCUMENTO"), 12)}}}),
-           ui::Grow(ui::Column({situacao, GroupBox1, GroupBox6, ui::Stretch()}))}));
+           ui::Column({situacao, ui::Stretch()})}));
 
   PageControl1 = new ui::PageControl("PageControl1", Client());
   TabSheetItens = PageControl1->AddPage("TabSheetItens", "I&tens");
@@ -500,7 +502,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
                             "Valor Total",
                             {ui::Chars(edit(Panel3, "DBEdit_Total", "VALOR_TOTAL", true), 12)}}}),
                ui::Grow(ui::Fields({{"lblObservacao", " Observação ", {ui::Grow(observacao)}}}))}));
-  ui::Lay(Client(), ui::Column({Panel1, ui::Grow(PageControl1), Panel3}));
+  ui::Lay(Client(), ui::Column({Panel1, grupos, ui::Grow(PageControl1), Panel3}));
 
   Q_Item_Entrada.SQL.SetText(kSqlItens);
   Q_Item_Entrada.SetCachedUpdates(true);
