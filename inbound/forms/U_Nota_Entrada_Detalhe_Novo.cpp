@@ -5,6 +5,7 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/db/auditoria.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/U_KAPRO.h"
 #include "inbound/cabecalho_nota_entrada.h"
@@ -668,6 +669,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   TF_DetailGrid2::FormShow();
   data::DataSet& n = lista_.Q_Nota_Entrada;
   Tipo_Operacao = "N";
+  // The number the invoice had when it was shown, for the audit of a changed number.
+  if (n.State() == data::DataSetState::Edit)
+    numero_antigo = n.FieldByName("NOTA_ENTRADA").AsString();
   ChaveSefaz = entrada::EstadoChave();
   v_ChaveAcessoNfe.clear();
   LblResultadoSefaz->setText("");
@@ -680,6 +684,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   const bool modelo55 =
       entrada::ConsultaChaveAcessoSefaz(conn_, Num(n.FieldByName("CODIGO_EMPRESA")),
                                         n.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString());
+  PainelConsultaChave = modelo55;
   SBConsultaSEFAZ->setVisible(modelo55);
   SBSinconizaSEFAZ->setVisible(modelo55);
   PageControl1->SetActivePage(encontrouDivergencia ? TabSheetConferencia : TabSheetItens);
@@ -844,6 +849,15 @@ void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick() {
   if (s != "F" && s != "C" && s != "R" && n.FieldByName("DATA_BAIXA_DIVERGENCIA").IsNull() &&
       b_conferir_nota->isEnabled() && b_conferir_nota->text() == "&Fechar Nota")
     b_conferir_notaClick();
+  if (n.State() != data::DataSetState::Insert &&
+      n.FieldByName("NOTA_ENTRADA").AsString() != numero_antigo) {
+    Usuario = UsuarioBanco(conn_);
+    Log_Kapro = "(Alteração) Numero Antigo da Nota: " + numero_antigo + " - " +
+                "Numero Novo da Nota: " + n.FieldByName("NOTA_ENTRADA").AsString() +
+                " - Usuário: " + Usuario +
+                " - Data: " + FormatDateTime("dd/mm/yyyy", DataServidor(conn_));
+    GravaLogAuditoria(conn_, Log_Kapro, "update", "F_Nota_Entrada_Detalhe");
+  }
   Grava();
   Close();
 }
@@ -1154,7 +1168,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit_ChaveAcessoNFeExit() {
     ChaveSefaz.ErroChaveAcessoSefaz = "N";
     return;
   }
-  if (SBConsultaSEFAZ->isVisible() && DBEdit_ChaveAcessoNFe->Text() != v_ChaveAcessoNfe) {
+  if (PainelConsultaChave && DBEdit_ChaveAcessoNFe->Text() != v_ChaveAcessoNfe) {
     ChaveSefaz.SincronizaTecnoSpeed = 0;
     SBSinconizaSEFAZClick();
   }

@@ -97,6 +97,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   std::string V_Ressarcimento_Automatico = "N";
   entrada::EstadoChave ChaveSefaz;
   std::string v_ChaveAcessoNfe;
+  // The key is checked at the tax authority (model 55, CONSULTA_CHAVE_ACESSO_SEFAZ).
+  bool PainelConsultaChave = false;
   // The outside services of the access-key check and of the closing's consult; tests set fakes.
   entrada::ServicosChave ServicosSefaz;
   std::function<std::string(const std::string&, const std::string&)> ConsultaSefazFechamento;
@@ -144,6 +146,7 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void EnviaWebHookPendente();
   void verificaWorkflow();
   bool Bloqueado = false;  // a workflow request waits for approval
+  std::string numero_antigo, Usuario, Log_Kapro;
   // The page the opener brings to the front after the show (-1: "I&tens").
   int PaginaInicial = -1;
 

@@ -499,6 +499,14 @@ TEST_F(NotaEntrada, FechaEReabre) {
   EXPECT_EQ(Situacao(95001), "A");
   EXPECT_EQ(d.Tipo_Operacao, "D");
   EXPECT_EQ(d.b_conferir_nota->text().toStdString(), "&Fechar Nota");
+  // Saving with a changed number closes the invoice and writes one audit line.
+  lista_->Q_Nota_Entrada.FieldByName("NOTA_ENTRADA").SetAsString("18735");
+  d.B_GravaClick();
+  EXPECT_EQ(Situacao(95001), "F");
+  EXPECT_EQ(Valor("SELECT OBSERVACAO FROM KAPRO.LOG_KAPRO WHERE FORM = 'F_Nota_Entrada_Detalhe'")
+                .AsString(),
+            "(Alteração) Numero Antigo da Nota: 18734 - Numero Novo da Nota: 18735 - Usuário: "
+            "DEMO - Data: 19/12/2026");
 
   // Items below the products: an obligatory divergence, the conference comes to the front and
   // the divergence list is shown.
@@ -554,7 +562,9 @@ TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
   d.ServicosSefaz = entrada::ServicosReais(endereco);
   lista_->Q_Nota_Entrada.FieldByName("CHAVE_ACESSO_NFE").SetAsString(kChave);
-  d.SBSinconizaSEFAZClick();
+  // Leaving the key edit consults it; leaving it again unchanged does not.
+  d.DBEdit_ChaveAcessoNFeExit();
+  d.DBEdit_ChaveAcessoNFeExit();
   EXPECT_EQ(UltimaMensagem(),
             "Não é permitido gravar essa Nota pois ela se encontra CANCELADA na SEFAZ! Por favor, "
             "verifique!");
