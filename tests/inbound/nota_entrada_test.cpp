@@ -234,6 +234,34 @@ TEST_F(NotaEntrada, NotaDigitadaComItensEImpostos) {
   lista_->Q_Nota_Entrada.Cancel();
 }
 
+TEST_F(NotaEntrada, ListaNovaExclusaoECancelamento) {
+  lista_->FormShow();
+  data::Query& q = lista_->Q_Nota_Entrada;
+  // Open, with divergences and with warnings by default; closed ones when asked.
+  EXPECT_EQ(q.RecordCount(), 6);
+  lista_->CkbFechadas->setChecked(true);
+  lista_->B_PesquisaClick();
+  EXPECT_EQ(q.RecordCount(), 7);
+  ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", {Variant(95003.0)}));
+  EXPECT_EQ(q.FieldByName("DESCRICAO_SITUACAO").AsString(), "DIVERGÊNCIAS");
+  // A new invoice needs a company.
+  lista_->Combo_Empresa->SetItemIndex(lista_->Combo_Empresa->findText("<Todas>"));
+  EXPECT_THROW(lista_->B_NovoClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), "Empresa não foi selecionada.");
+  // An invoice with a delivered purchase order is not deleted.
+  dialogs_.Answer(ui::ModalResult::Yes);
+  EXPECT_THROW(lista_->B_ExcluiClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "NÃO FOI POSSÍVEL EXCLUIR A NOTA PORQUE POSSUI ORDEM DE COMPRA. EXCLUA A ORDEM DE "
+            "COMPRA ANTES DE EXCLUIR A NOTA");
+  EXPECT_EQ(Situacao(95003), "D");
+  // Cancelling asks and reopens the list on the invoice.
+  dialogs_.Answer(ui::ModalResult::Yes);
+  lista_->b_cancela_notaClick();
+  EXPECT_EQ(Situacao(95003), "C");
+  EXPECT_EQ(q.FieldByName("DESCRICAO_SITUACAO").AsString(), "CANCELADA");
+}
+
 TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
   data::Query& itens = d.Q_Item_Entrada;
