@@ -638,6 +638,16 @@ TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
                                          "na sefaz de CANCELADA!");
   }
   EXPECT_EQ(consultada, std::string(kChave) + "/NFE");
+  // An answer that is no authorised status is not a check: the close waits for a retry.
+  Exec("UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'AUTORIZADA'");
+  ctx.ConsultaSefaz = [](const std::string&, const std::string&) { return std::string("656"); };
+  EXPECT_THROW(entrada::FechaNota(*conn_, 95001, ctx), entrada::ERecusaNota);
+  EXPECT_EQ(Valor("SELECT SITUACAO_NFE FROM KAPRO_FIS.MDE_CONSULTARETORNO").AsString(),
+            "AUTORIZADA");
+  ctx.ConsultaSefaz = [](const std::string&, const std::string&) { return std::string("100"); };
+  EXPECT_EQ(entrada::FechaNota(*conn_, 95001, ctx).Situacao, "F");
+  Exec("UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'CANCELADA'");
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'A' WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
   EXPECT_EQ(Valor("SELECT SITUACAO_NFE FROM KAPRO_FIS.MDE_CONSULTARETORNO").AsString(),
             "CANCELADA");
   EXPECT_EQ(Situacao(95001), "A");
