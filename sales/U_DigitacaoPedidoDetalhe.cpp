@@ -365,7 +365,9 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
       {"DBEdit4", &TF_DigitacaoPedidoDetalhe::DBEdit4Exit},
       {"DBEdit3", &TF_DigitacaoPedidoDetalhe::DBEdit3Exit},
       {"DBEdit6", &TF_DigitacaoPedidoDetalhe::DBEdit6Exit},
-      {"DBEdit11", &TF_DigitacaoPedidoDetalhe::DBEdit11Exit}};
+      {"DBEdit11", &TF_DigitacaoPedidoDetalhe::DBEdit11Exit},
+      {"DBEdit5", &TF_DigitacaoPedidoDetalhe::DBEdit5Exit},
+      {"DBEdit9", &TF_DigitacaoPedidoDetalhe::DBEdit9Exit}};
   for (const auto& [controle, saida] : saidas)
     Edits.at(controle)->OnExit = [this, saida] { RunAction([this, saida] { (this->*saida)(); }); };
   ui::DBEdit* numero = Edit(Edits, ds, "DBEditNumero", "NUMERO_PEDIDO", cabecalho);
@@ -686,6 +688,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
     lbLocalEntrega->setText(QString::fromStdString("Endereço Principal"));
   }
   B_SolicitaCredito->setVisible(Parametro("ATIVAR_CONTROLE_ANALI_CREDITO") == 1);
+  ValidaIndiceDolar();
   AbreItens();
   AtualizaCreditoCliente();
   atualizaSituacao();
@@ -699,7 +702,7 @@ void TF_DigitacaoPedidoDetalhe::FormClose(ui::CloseAction& action) {
 
 void TF_DigitacaoPedidoDetalhe::AbreItens() {
   Q_Item_Pedido.Close();
-  Q_Item_Pedido.ParamByName("V_INDICE_DOLAR").SetAsFloat(0);
+  Q_Item_Pedido.ParamByName("V_INDICE_DOLAR").SetAsFloat(vIndiceDolar);
   Q_Item_Pedido.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Pedido("SEQUENCIAL_PEDIDO"));
   Q_Item_Pedido.Open();
   const Variant peso = conn_.SelectValue(
@@ -761,11 +764,12 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido() {
   Edits.at("DBEdit1")->SetReadOnly(!(aberto && novo));
   Edits.at("DBEdit4")->SetReadOnly(!(aberto && novo));
   Edits.at("DBEdit3")->SetReadOnly(!(aberto && sit != "F"));
+  Edits.at("DBEdit9")->SetReadOnly(!(aberto && novo));
   Edits.at("DBEdit11")->SetReadOnly(!(aberto && Parametro("BUSCA_ESPECIE_COBRANCA_VENDA") == 0));
   if (aberto)
     HabilitaCondicaoPagamento();
   else
-    Edits.at("DBEdit6")->SetReadOnly(true);
+    for (const char* e : {"DBEdit5", "DBEdit6"}) Edits.at(e)->SetReadOnly(true);
 }
 
 void TF_DigitacaoPedidoDetalhe::HabilitaCondicaoPagamento() {
@@ -773,6 +777,7 @@ void TF_DigitacaoPedidoDetalhe::HabilitaCondicaoPagamento() {
       conn_.SelectValue("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
                         {Pedido("SEQUENCIAL_PEDIDO")}));
   Edits.at("DBEdit6")->SetReadOnly(itens > 0);
+  Edits.at("DBEdit5")->SetReadOnly(itens > 0);
 }
 
 void TF_DigitacaoPedidoDetalhe::AtualizaBotaoFechar() {
@@ -1564,6 +1569,63 @@ void TF_DigitacaoPedidoDetalhe::DBEdit11Exit() {
   EspeciePagamento_OK = true;
   CabecalhoCompleto();
   if (CheckBox1->isVisible() && CheckBox1->isEnabled()) CheckBox1->setFocus();
+}
+
+void TF_DigitacaoPedidoDetalhe::ValidaIndiceDolar() {
+  vIndiceDolar = 0;
+  if (Num(LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA")) != 5860) return;
+  if (const auto indice =
+          pedido::IndiceDaTabela(conn_, Txt(Pedido("NUMERO_TABELA")), Pedido("CODIGO_EMPRESA")))
+    vIndiceDolar = indice->Codigo;
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit5Exit() {
+  data::Query& m = lista_.MainTable;
+  const std::string numero = Txt(Pedido("NUMERO_TABELA"));
+  if (numero.empty()) {
+    if (m.State() != data::DataSetState::Browse) Poe("DESCRICAO_TABELA_PRECO", Variant());
+    return;
+  }
+  if (numero == "0" || !RegistroAlterado(&m)) return;
+  const pedido::TabelaDigitada r = pedido::ValidaTabelaPreco(
+      conn_, numero, Pedido("CODIGO_CLIENTE"), Pedido("CODIGO_REPRESENTANTE"),
+      Pedido("CODIGO_EMPRESA"), Parametro("TABELA_PRECO_DESCENTRALIZADA") == 1);
+  if (r.Motivo) {
+    ui::MessageDlg(r.Motivo->Mensagem, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Foca("DBEdit5");
+    Abort();
+  }
+  const pedido::Tabela& t = *r.Valor;
+  lista_.vExibirQtdeNegociadaMixProduto =
+      t.TipoQtdeNegociada == "P" && Num(t.VariacaoUnidadeVendida) == 1;
+  lista_.vQtdeNegociadaPorItem = t.TipoQtdeNegociada == "I" && Num(t.VariacaoUnidadeVendida) == 1;
+  Poe("SEQUENCIAL_TABELA_PRECO", t.Sequencial);
+  Poe("TIPO_PRECO", Variant(r.TipoPreco));
+  Poe("VARIACAO_UNIDADE_VENDIDA", t.VariacaoUnidadeVendida);
+  Poe("TIPO_QTDE_NEGOCIADA", Variant(t.TipoQtdeNegociada));
+  std::string descricao = t.Descricao;
+  if (Num(LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA")) == 5860) {
+    const auto indice = pedido::IndiceDaTabela(conn_, numero, Pedido("CODIGO_EMPRESA"));
+    vIndiceDolar = indice ? indice->Codigo : 0;
+    if (indice) descricao += " - " + indice->Descricao;
+  }
+  Poe("DESCRICAO_TABELA_PRECO", Variant(descricao));
+  TabelaPreco_OK = true;
+  AtualizaBotaoFechar();
+  CabecalhoCompleto();
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit9Exit() {
+  if (Pedido("ID_SECAO_COMERCIAL").IsNullOrEmpty() || !RegistroAlterado(&lista_.MainTable)) return;
+  const auto secao =
+      pedido::SecaoDoCliente(conn_, Pedido("CODIGO_CLIENTE"), Pedido("ID_SECAO_COMERCIAL"));
+  if (!secao) return;
+  Poe("DESCRICAO_SECAO_COMERCIAL", Variant(secao->Descricao));
+  Poe("SEQUENCIAL_TABELA_PRECO", secao->TabelaPreco.Sequencial);
+  Poe("NUMERO_TABELA", Variant(secao->TabelaPreco.Numero));
+  Poe("DESCRICAO_TABELA_PRECO", Variant(secao->TabelaPreco.Descricao));
+  Secao_OK = TabelaPreco_OK = true;
+  CabecalhoCompleto();
 }
 
 void VinculaFormsPedido() {}

@@ -129,6 +129,12 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void DBEdit3Exit();
   void DBEdit6Exit();
   void DBEdit11Exit();
+  // Price table and commercial section typed on the header.
+  void DBEdit5Exit();
+  void DBEdit9Exit();
+  // The dollar index of the order's table (companies of country 5860; 0 otherwise).
+  void ValidaIndiceDolar();
+  double vIndiceDolar = 0;
   // The payment condition is typed only while the order has no saved item.
   void HabilitaCondicaoPagamento();
   void B_AdicionaClick();

@@ -241,8 +241,12 @@ TEST_F(DigitacaoPedidoTest, EntersANewOrderThroughItsHeaderAndItems) {
   EXPECT_TRUE(form->Cliente_OK && form->Categoria_OK && form->Secao_OK);
   EXPECT_FALSE(form->TabelaPreco_OK);
   EXPECT_EQ(form->Credito["dbLimiteCreditoC"]->text().toStdString(), "150.000,00");
-  lista->MainTable.FieldByName("SEQUENCIAL_TABELA_PRECO").SetAsFloat(391);
-  lista->MainTable.FieldByName("NUMERO_TABELA").SetAsString("101");
+  EXPECT_EQ(Digita("NUMERO_TABELA", Variant("555"), &F::DBEdit5Exit),
+            "Essa Tabela de Preço não pertence ao Cliente ou ao Representante!");
+  EXPECT_EQ(Digita("NUMERO_TABELA", Variant("101"), &F::DBEdit5Exit), "");
+  EXPECT_EQ(Campo("SEQUENCIAL_TABELA_PRECO"), "391");
+  EXPECT_EQ(Campo("DESCRICAO_TABELA_PRECO"), "TABELA VAREJO SP");
+  EXPECT_TRUE(form->TabelaPreco_OK);
 
   // Payment condition and charge kind refusals, then the accepted ones.
   struct Caso {
@@ -268,9 +272,17 @@ TEST_F(DigitacaoPedidoTest, EntersANewOrderThroughItsHeaderAndItems) {
        "Representante, ou se está ativa!"},
       {"SEQUENCIAL_CATEGORIA_PEDIDO", Variant(391.0), &F::DBEdit3Exit, ""},
   };
+  // Once the header is complete (the charge kind 392), item entry opens by itself.
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_NE(dynamic_cast<TF_DigitacaoPedidoDetalheProduto*>(w), nullptr);
+    form->Q_Item_Pedido.Cancel();
+    w->close();
+  });
   for (const Caso& c : casos)
     EXPECT_EQ(Digita(c.campo, c.valor, c.saida), c.mensagem)
         << c.campo << " " << c.valor.AsString();
+  EXPECT_TRUE(runner.Done());
   EXPECT_EQ(Campo("SEQUENCIAL_CONDICAO_PAGAMENTO"), "391");
   EXPECT_EQ(Campo("DESCRICAO_ESPECIE_COBRANCA"), "CARTEIRA");
   EXPECT_EQ(Campo("DESCR_VALOR_MIN_PARCELA"), "Não há");
