@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdlib>
 #include <memory>
 
 #include "core/exceptions.h"
@@ -353,6 +354,32 @@ TEST_F(DigitacaoPedidoTest, TheCustomerExitRefusesAndTheCreditRequestOpens) {
   dialogos.Answer(ui::ModalResult::No);
   form->B_SolicitaCreditoClick();
   EXPECT_TRUE(runner.Done());
+}
+
+// The tabs each demo order shows; with KAPRO_CAPTURAS naming a folder, a picture of each.
+TEST_F(DigitacaoPedidoTest, TheTabsOfTheDemoOrders) {
+  const char* const pasta = std::getenv("KAPRO_CAPTURAS");
+  struct Caso {
+    double pedido;
+    std::vector<std::string> abas;
+  } casos[] = {
+      {39001, {"&Produtos", "&Descontos", "&Entrega", "&Fretes", "Comissão"}},
+      {39006, {"&Produtos", "&Descontos", "&Entrega", "&Fretes", "E&xportação", "Comissão"}},
+  };
+  for (const Caso& c : casos) {
+    Abre(c.pedido);
+    form->resize(1100, 720);
+    std::vector<std::string> visiveis;
+    for (int i = 0; i < form->PageControl1->count(); ++i) {
+      if (!form->PageControl1->isTabVisible(i)) continue;
+      visiveis.push_back(form->PageControl1->tabText(i).toStdString());
+      if (pasta == nullptr) continue;
+      form->PageControl1->setCurrentIndex(i);
+      form->grab().save(
+          QString("%1/pedido-%2-aba-%3.png").arg(pasta).arg(static_cast<int>(c.pedido)).arg(i + 1));
+    }
+    EXPECT_EQ(visiveis, c.abas) << c.pedido;
+  }
 }
 
 }  // namespace
