@@ -258,6 +258,19 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn)
     vExibirQtdeNegociadaMixProduto = false;
     vQtdeNegociadaPorItem = false;
   };
+  // The checks of the save; a refusal cancels it.
+  MainTable.BeforePost = [this](data::DataSet&) {
+    if (lendo_) return;
+    const bool porEquipe = pedido::DigitacaoPorEquipe(FiltroDigitacao());
+    if (!porEquipe) MainTable.FieldByName("ID_EQUIPE_VENDA").Clear();
+    if (auto r = pedido::VerificaGravacao(
+            porEquipe, MainTable.FieldByName("CODIGO_EQUIPE_VENDA").Value(),
+            MainTable.FieldByName("COBRAR_FRETE_VENDA").Value(),
+            MainTable.FieldByName("CODIGO_MODALIDADE_FRETE").Value())) {
+      ui::MessageDlg(r->Mensagem, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+      Abort();
+    }
+  };
 
   Q_Parametros.SQL.SetText(
       "SELECT /*PRG#270*/ * FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
@@ -289,12 +302,14 @@ void TF_DigitacaoPedido::AbrePedido(double sequencialPedido) {
   if (!MainTable.IsEmpty()) {
     const pedido::Situacao s =
         pedido::SituacaoDoPedido(Conn, MainTable.FieldByName("SEQUENCIAL_PEDIDO").Value());
+    lendo_ = true;
     MainTable.Edit();
     MainTable.FieldByName("SITUACAO_PED").SetAsString(s.SituacaoPed);
     MainTable.FieldByName("SITUACAO_PEDIDO").SetAsString(s.SituacaoPedido);
     MainTable.FieldByName("CONDICAO_PEDIDO").SetAsString(s.CondicaoPedido);
     MainTable.Post();
     MainTable.CommitUpdates();
+    lendo_ = false;
   }
 }
 

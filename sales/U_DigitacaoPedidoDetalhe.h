@@ -38,6 +38,9 @@ class TF_DigitacaoPedido {
   std::string origem = "CA";
   bool vExibirQtdeNegociadaMixProduto = false, vQtdeNegociadaPorItem = false;
   std::string vCalculoFaturamento;
+
+ private:
+  bool lendo_ = false;  // the order is being read: its save checks do not apply
 };
 
 class TF_DigitacaoPedidoDetalhe;

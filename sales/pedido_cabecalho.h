@@ -175,4 +175,9 @@ struct Indice {
 std::optional<Indice> IndiceDaTabela(db::Connection& conn, const std::string& numero,
                                      const Variant& empresa);
 
+// The checks of the order's save that need no lookup: the sales team when orders are typed by
+// team, and a freight charged to the customer only with freight mode 0 or 3.
+std::optional<Recusa> VerificaGravacao(bool porEquipe, const Variant& equipe,
+                                       const Variant& cobrarFrete, const Variant& modalidade);
+
 }  // namespace kapro::pedido

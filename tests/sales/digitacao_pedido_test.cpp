@@ -291,7 +291,14 @@ TEST_F(DigitacaoPedidoTest, EntersANewOrderThroughItsHeaderAndItems) {
   const std::string vencimentos = form->Credito["dbSitVencimento"]->text().toStdString();
   EXPECT_EQ(vencimentos.size(), 3 * 10 + 2 * 3u) << vencimentos;
 
-  // Saved, the order exists with the list's defaults; its items raise the total.
+  // The save refuses a freight charged to the customer in mode 1; saved, the order exists
+  // with the list's defaults and its items raise the total.
+  lista->MainTable.FieldByName("COBRAR_FRETE_VENDA").SetAsFloat(1);
+  lista->MainTable.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(1);
+  EXPECT_THROW(form->Grava(), EAbort);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Atenção! Só é permitido cobrar frete do cliente caso a modalidade for ZERO ou TRÊS! ");
+  lista->MainTable.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(0);
   form->Grava();
   lista->MainTable.Edit();
   const double pedido = lista->MainTable.FieldByName("SEQUENCIAL_PEDIDO").AsFloat();
