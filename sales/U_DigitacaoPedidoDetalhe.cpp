@@ -477,6 +477,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   DBText9 = Texto(ds, "DBText9", "RESTANTE_MIX_PRODUTO", gbQtdeNegociadaMixProduto);
   btnCalcular = new ui::Button("btnCalcular", "&Calcular", gbQtdeNegociadaMixProduto);
   btnCalcular->setToolTip("Calcula Preço Mínimo para os itens do pedido");
+  btnCalcular->OnClick = [this] { RunAction([this] { btnCalcularClick(); }); };
   ui::Lay(gbQtdeNegociadaMixProduto,
           ui::Row({ui::Fields(
                        {{"lblQuantidadePrevista", "Quantidade Prevista", {ui::Chars(prevista, 10)}},
@@ -1109,12 +1110,63 @@ void TF_DigitacaoPedidoDetalhe::edtQuantidadePrevistaExit() {
   if (!lista_.vExibirQtdeNegociadaMixProduto) return;
   data::Query& m = lista_.MainTable;
   if (m.State() == data::DataSetState::Browse) m.Edit();
+  const double resto = Num(Pedido("QUANTIDADE_PREVISTA")) - TotalQuantidadeItens();
+  m.FieldByName("RESTANTE_MIX_PRODUTO").SetAsFloat(resto < 0 ? 0 : resto);
+  QuantidadePrevista_OK = Num(Pedido("QUANTIDADE_PREVISTA")) > 0;
+}
+
+double TF_DigitacaoPedidoDetalhe::TotalQuantidadeItens() {
   double total = 0;
   for (Q_Item_Pedido.First(); !Q_Item_Pedido.Eof(); Q_Item_Pedido.Next())
     if (Txt(Q_Item_Pedido.FieldByName("ROTULO").Value()) != "CANCELADO")
       total += Num(Q_Item_Pedido.FieldByName("QUANTIDADE").Value());
-  const double resto = Num(Pedido("QUANTIDADE_PREVISTA")) - pedido::ArredondaDecimais(0, total);
-  m.FieldByName("RESTANTE_MIX_PRODUTO").SetAsFloat(resto < 0 ? 0 : resto);
+  return pedido::ArredondaDecimais(0, total);
+}
+
+void TF_DigitacaoPedidoDetalhe::btnCalcularClick() {
+  if (!btnCalcular->isEnabled()) return;
+  data::Query& m = lista_.MainTable;
+  auto grava = [&] {
+    if (m.State() != data::DataSetState::Edit && m.State() != data::DataSetState::Insert) return;
+    if (alterarPedido())
+      Grava();
+    else
+      m.Cancel();
+    m.Edit();
+  };
+  const double total = TotalQuantidadeItens();
+  if (Num(Pedido("RESTANTE_MIX_PRODUTO")) > 0) {
+    if (ui::MessageDlg("ATENÇÃO! A Quantidade Prevista Negociada não foi atingida. Deseja "
+                       "atualizar a quantidade prevista e prosseguir?\r\n(Obs: O Valor Unitário "
+                       "Mínimo será calculado com base na nova quantidade prevista).",
+                       ui::MsgDlgType::Confirmation,
+                       {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+      Abort();
+    grava();
+    Poe("QUANTIDADE_PREVISTA", Variant(total));
+    Poe("RESTANTE_MIX_PRODUTO", Variant(0.0));
+  }
+  grava();
+  // Every item to its minimum price for the quantity reached, all or none.
+  db::Transaction transacao(conn_);
+  for (Q_Item_Pedido.First(); !Q_Item_Pedido.Eof(); Q_Item_Pedido.Next()) {
+    auto campo = [&](const char* c) { return Q_Item_Pedido.FieldByName(c).Value(); };
+    const pedido::LinhaPreco preco = pedido::LePreco(
+        conn_,
+        {Pedido("SEQUENCIAL_TABELA_PRECO"), campo("SEQUENCIAL_PRODUTO"), Pedido("CODIGO_EMPRESA"),
+         Pedido("CODIGO_CLIENTE"), Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"), Variant(0.0),
+         Pedido("SEQUENCIAL_REGIAO_VENDA"), Pedido("CODIGO_REPRESENTANTE"),
+         Pedido("ID_ESPECIE_COBRANCA"), Pedido("ID_SECAO_COMERCIAL"), Variant(total),
+         campo("SEQUENCIAL_ITEM_PEDIDO"), campo("ID_CAMPANHA_FIFO"), Pedido("DATA_EMISSAO")});
+    if (preco.PrecoMinimo <= 0) continue;
+    conn_.ExecSQL(
+        "UPDATE /*PRG#270*/ KAPRO_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = :M, PESO_MINIMO_NEGOCIADO "
+        "= :P, VALOR_UNITARIO_TABELA = :T, VALOR_UNITARIO_MINIMO = :M WHERE SEQUENCIAL_ITEM = :I",
+        {Variant(preco.PrecoMinimo), Variant(preco.PesoMinimoNegociado),
+         Variant(preco.PrecoMinimoTabela), campo("SEQUENCIAL_ITEM_PEDIDO")});
+  }
+  transacao.Commit();
+  AbreItens();
 }
 
 void TF_DigitacaoPedidoDetalhe::ValidaPedidoMinimo() {

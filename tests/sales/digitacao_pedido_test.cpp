@@ -389,5 +389,41 @@ TEST_F(DigitacaoPedidoTest, TheTabsOfTheDemoOrders) {
   }
 }
 
+TEST_F(DigitacaoPedidoTest, NegotiatedQuantityPerOrderAndTheRepricing) {
+  Abre(39005);  // mix table 102: items of 60 and 64, forecast 100
+  ASSERT_TRUE(form->gbQtdeNegociadaMixProduto->isVisibleTo(form.get()));
+  ASSERT_TRUE(form->btnCalcular->isEnabled());
+  lista->MainTable.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(150);
+  form->edtQuantidadePrevistaExit();
+  EXPECT_EQ(Campo("RESTANTE_MIX_PRODUTO"), "26");
+  lista->MainTable.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(90);
+  form->edtQuantidadePrevistaExit();
+  EXPECT_EQ(Campo("RESTANTE_MIX_PRODUTO"), "0");  // never below zero
+  lista->MainTable.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(150);
+  form->edtQuantidadePrevistaExit();
+
+  // Short of the forecast: No leaves everything; Yes takes the quantity reached and reprices.
+  const std::string unitarios =
+      "SELECT SUM(VALOR_UNITARIO) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 39005";
+  dialogos.Answer(ui::ModalResult::No);
+  EXPECT_THROW(form->btnCalcularClick(), EAbort);
+  EXPECT_DOUBLE_EQ(Valor(unitarios).AsFloat(), 94 + 20.5);
+  dialogos.Answer(ui::ModalResult::Yes);
+  form->btnCalcularClick();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "ATENÇÃO! A Quantidade Prevista Negociada não foi atingida. Deseja atualizar a "
+            "quantidade prevista e prosseguir?\r\n(Obs: O Valor Unitário Mínimo será calculado "
+            "com base na nova quantidade prevista).");
+  EXPECT_EQ(Valor("SELECT QUANTIDADE_PREVISTA || '/' || RESTANTE_MIX_PRODUTO FROM "
+                  "KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39005")
+                .AsString(),
+            "124/0");
+  EXPECT_DOUBLE_EQ(Valor(unitarios).AsFloat(), 86 + 18.9);  // the table's minimums
+  EXPECT_DOUBLE_EQ(Valor("SELECT VALOR_UNITARIO_MINIMO FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
+                         "SEQUENCIAL_ITEM = 39052")
+                       .AsFloat(),
+                   18.9);
+}
+
 }  // namespace
 }  // namespace kapro
