@@ -503,6 +503,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   PageControl1->addTab(produtos, "&Produtos");
 
   auto* descontos = new ui::Panel("TabSheet1", nullptr);
+  TabSheet1 = descontos;
   ui::Lay(descontos,
           ui::Column(
               {ui::Fields(
@@ -705,6 +706,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
   }
   B_SolicitaCredito->setVisible(Parametro("ATIVAR_CONTROLE_ANALI_CREDITO") == 1);
   ValidaIndiceDolar();
+  Visualiza_Descontos();
   AbreItens();
   AtualizaCreditoCliente();
   atualizaSituacao();
@@ -1353,6 +1355,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit1Exit() {
     for (const char* c : {"CODIGO_REPRESENTANTE", "NOME_FANTASIA_REPRESENTANTE", "FORMA_PEDIDO"})
       Poe(c, Variant());
   }
+  Visualiza_Descontos();
   Agente_OK = representante.has_value();
   if (representante && EntidadeAtiva(conn_, Num(representante->IdEntidade)) == 0) {
     ui::MessageDlg(
@@ -1531,6 +1534,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit() {
     }
     if (!sair) CarregaCliente(alterado);
   }
+  Visualiza_Descontos();
   if (vcodClienteAntigo != vcodClienteNovo) vExecutouAtualizacaoLimiteCredCliente = false;
   vcodClienteAntigo = vcodClienteNovo;
   AtualizaCreditoCliente();
@@ -1602,6 +1606,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit6Exit() {
   }
   CondicaoPagamento_OK = true;
   CabecalhoCompleto();
+  Visualiza_Descontos();
   AtualizaCreditoCliente();
 }
 
@@ -1693,6 +1698,39 @@ void TF_DigitacaoPedidoDetalhe::DBEdit9Exit() {
   Poe("DESCRICAO_TABELA_PRECO", Variant(secao->TabelaPreco.Descricao));
   Secao_OK = TabelaPreco_OK = true;
   CabecalhoCompleto();
+}
+
+void TF_DigitacaoPedidoDetalhe::Visualiza_Descontos() {
+  auto st = conn_.Prepare(
+      "SELECT /*PRG#270*/ NVL(R.DESCONTO_PROMOCIONAL, 0), NVL(R.DESCONTO_CONCEDIDO, 0), "
+      "NVL(R.DESCONTO_ESPECIAL, 0), NVL(C.PERMITIR_DESCONTO_ESPECIAL, 0) FROM KAPRO_FIN.CLIENTE C, "
+      "KAPRO_FIN.REPRESENTANTE R WHERE C.CODIGO_CLIENTE = :C AND R.CODIGO_REPRESENTANTE = :R");
+  st->SetParam("C", ValorChave(Pedido("CODIGO_CLIENTE")));
+  st->SetParam("R", ValorChave(Pedido("CODIGO_REPRESENTANTE")));
+  st->Execute();
+  const bool linha = st->Next();
+  const bool promocional = linha && st->AsFloat(0) == 1;
+  const bool financeiro = linha && st->AsFloat(1) == 1;
+  const bool especial = linha && st->AsFloat(2) == 1 && st->AsFloat(3) == 1;
+  st->Close();
+  const int aba = PageControl1->indexOf(TabSheet1);
+  PageControl1->setTabVisible(aba, promocional || financeiro || especial);
+  if (!PageControl1->isTabVisible(aba)) return;
+  // A discount the representative may not grant is hidden and, unless the order is billed,
+  // cleared.
+  const bool podeGravar = Txt(Pedido("SITUACAO")) != "F";
+  const struct {
+    bool concedido;
+    const char *edit, *legenda, *sinal, *coluna;
+  } descontos[] = {{promocional, "DBEdit2", "Label14", "Label19", "DESCONTO_PROMOCIONAL"},
+                   {especial, "DBEdit7", "Label15", "Label21", "DESCONTO_ESPECIAL"},
+                   {financeiro, "DBEdit8", "Label16", "Label22", "DESCONTO_DUPLICATA"}};
+  for (const auto& d : descontos) {
+    Edits.at(d.edit)->setVisible(d.concedido);
+    for (const char* nome : {d.legenda, d.sinal})
+      if (auto* l = TabSheet1->findChild<QWidget*>(nome)) l->setVisible(d.concedido);
+    if (!d.concedido && podeGravar && Num(Pedido(d.coluna)) != 0) Poe(d.coluna, Variant(0.0));
+  }
 }
 
 void VinculaFormsPedido() {}

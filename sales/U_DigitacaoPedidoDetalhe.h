@@ -141,6 +141,9 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void DBEdit9Exit();
   // The dollar index of the order's table (companies of country 5860; 0 otherwise).
   void ValidaIndiceDolar();
+  // The discounts tab as the representative and the customer allow it.
+  void Visualiza_Descontos();
+  QWidget* TabSheet1;
   double vIndiceDolar = 0;
   // The payment condition is typed only while the order has no saved item.
   void HabilitaCondicaoPagamento();

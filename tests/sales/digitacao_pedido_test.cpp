@@ -372,6 +372,7 @@ TEST_F(DigitacaoPedidoTest, TheTabsOfTheDemoOrders) {
   } casos[] = {
       {39001, {"&Produtos", "&Descontos", "&Entrega", "&Fretes", "Comissão"}},
       {39006, {"&Produtos", "&Descontos", "&Entrega", "&Fretes", "E&xportação", "Comissão"}},
+      {39003, {"&Produtos", "&Entrega", "&Fretes", "Comissão"}},  // no discount to grant
   };
   for (const Caso& c : casos) {
     Abre(c.pedido);
@@ -387,6 +388,12 @@ TEST_F(DigitacaoPedidoTest, TheTabsOfTheDemoOrders) {
     }
     EXPECT_EQ(visiveis, c.abas) << c.pedido;
   }
+  // The representative of 39001 grants the promotional and the financial discounts only.
+  Abre(39001);
+  EXPECT_TRUE(form->Edits.at("DBEdit2")->isVisibleTo(form->TabSheet1));
+  EXPECT_TRUE(form->Edits.at("DBEdit8")->isVisibleTo(form->TabSheet1));
+  EXPECT_FALSE(form->Edits.at("DBEdit7")->isVisibleTo(form->TabSheet1));
+  EXPECT_FALSE(form->TabSheet1->findChild<QWidget*>("Label15")->isVisibleTo(form->TabSheet1));
 }
 
 TEST_F(DigitacaoPedidoTest, NegotiatedQuantityPerOrderAndTheRepricing) {
