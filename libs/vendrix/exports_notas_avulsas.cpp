@@ -64,6 +64,9 @@ KAPRO_EXPORT void ex_impressao_nota_avulsa_hestral(FormNotaAvulsa* Owner, TRDpri
 KAPRO_EXPORT void ex_ImpressaoNotaAvulsaHestralNovo(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaHestralNovo, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_avulsa_filcor(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaFilcor, Owner, RDprint);
+}
 
 namespace {
 
@@ -94,6 +97,7 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_hestral)},
     {"ex_ImpressaoNotaAvulsaHestralNovo",
      reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaHestralNovo)},
+    {"ex_impressao_nota_avulsa_filcor", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_filcor)},
 };
 
 __attribute__((constructor)) void Registra() {

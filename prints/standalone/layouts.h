@@ -50,4 +50,8 @@ extern const LayoutAvulsa Hestral, HestralNovo;
 void ImprimeNotaAvulsaHestral(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 void ImprimeNotaAvulsaHestralNovo(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
+// The Filcor firm: a text file with its own ESC/P codes sent to the printer port as it is
+// (RDprint's PortaComunicacao: a queue, or a file when it holds a path).
+void ImprimeNotaAvulsaFilcor(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
 }  // namespace kapro::prints::avulsa

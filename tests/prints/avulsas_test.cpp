@@ -471,5 +471,23 @@ TEST_F(Avulsas, HestralTakesThePropertyAndNumbersBeforeThePages) {
   EXPECT_TRUE(servicos->printed.empty());
 }
 
+// Filcor writes its own ESC/P file and sends it to the printer port as it is (a port holding a
+// path is that file); the invoice is marked once the file has gone out, with its own number and
+// the series "U" when forms are not controlled. A file that cannot go out marks nothing.
+TEST_F(Avulsas, FilcorSendsItsOwnFileAndMarksAfterIt) {
+  rd->PortaComunicacao = (pasta / "dir-que-nao-existe" / "nota.prn").string();
+  Escolhe({4501});
+  EXPECT_THROW(ImprimeNotaAvulsaFilcor(*conn, nullptr, *rd), Exception);
+  EXPECT_EQ(Nota(4501), "G/4567");
+
+  rd->PortaComunicacao = (pasta / "nota.prn").string();
+  ImprimeNotaAvulsaFilcor(*conn, nullptr, *rd);
+  EXPECT_TRUE(
+      print::MatchesGolden(ReadFileBytes(pasta / "nota.prn"), GoldenAvulsa("filcor_4501.prn")));
+  EXPECT_EQ(Nota(4501), "I/4567");
+  EXPECT_EQ(Sql("SELECT SERIE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 4501"), "U");
+  EXPECT_TRUE(servicos->printed.empty());  // nothing on the text printer
+}
+
 }  // namespace
 }  // namespace kapro::teste
