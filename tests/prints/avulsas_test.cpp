@@ -489,5 +489,23 @@ TEST_F(Avulsas, FilcorSendsItsOwnFileAndMarksAfterIt) {
   EXPECT_TRUE(servicos->printed.empty());  // nothing on the text printer
 }
 
+// The ESC/P stream of Zentra's form (the other family): 8 lines per inch, a page of 100 lines,
+// the form number in double width.
+TEST_F(Avulsas, ZentraEscPStream) {
+  Escolhe({4501});
+  ImprimeNotaAvulsaZentra(*conn, &avulsas, *rd);
+  ASSERT_EQ(servicos->previewed.size(), 1u);
+  const std::string esc = "\x1B";
+  const std::string stream = servicos->previewed.back().EscP();
+  EXPECT_EQ(stream.substr(0, 2), esc + "@");
+  EXPECT_NE(stream.find(esc + "0"), std::string::npos);
+  EXPECT_NE(stream.find(esc + "C" + "\x64"), std::string::npos);
+  const size_t largo = stream.find(esc + "W" + std::string(1, '\x01'));
+  ASSERT_NE(largo, std::string::npos);
+  const size_t numero = stream.find("004567", largo);
+  ASSERT_NE(numero, std::string::npos);
+  EXPECT_LT(numero, stream.find(esc + "W" + std::string(1, '\0'), largo));
+}
+
 }  // namespace
 }  // namespace kapro::teste
