@@ -149,6 +149,11 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return [&, exporta] {
       auto impressora = std::make_shared<Impressora>(arquivo, *saida);
       print::TRDprint rd(impressora);
+      // A layout that writes its own printer file (Filcor) sends it to the port: the output.
+      if (*saida != Saida::Preview) {
+        rd.PortaComunicacao = arquivo.string();
+        std::filesystem::remove(arquivo);
+      }
       // What the layout shows (its messages, an error) is reported and closed.
       ui::ModalRunner runner;
       std::vector<std::string> mensagens;
@@ -169,7 +174,7 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
         exporta(&lista, &rd);
       }
       for (const std::string& m : mensagens) err << "erp-host: " << m << "\n";
-      if (impressora->documentos == 0) {
+      if (impressora->documentos == 0 && !std::filesystem::exists(arquivo)) {
         err << "erp-host: nothing was printed\n";
         return 1;
       }
