@@ -67,6 +67,9 @@ KAPRO_EXPORT void ex_ImpressaoNotaAvulsaHestralNovo(FormNotaAvulsa* Owner, TRDpr
 KAPRO_EXPORT void ex_impressao_nota_avulsa_filcor(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaFilcor, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_avulsa_corvela(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaCorvela, Owner, RDprint);
+}
 
 namespace {
 
@@ -98,6 +101,8 @@ const kapro::ExportEntry kExports[] = {
     {"ex_ImpressaoNotaAvulsaHestralNovo",
      reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaHestralNovo)},
     {"ex_impressao_nota_avulsa_filcor", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_filcor)},
+    {"ex_impressao_nota_avulsa_corvela",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_corvela)},
 };
 
 __attribute__((constructor)) void Registra() {

@@ -109,7 +109,12 @@ JOIN KAPRO_VEN.ITEM_GRUPO_ICMS G ON G.SEQUENCIAL_GRUPO_ICMS = P.SEQUENCIAL_GRUPO
  AND G.DESTINO = ES.CODIGO_REGIAO_UF
  AND G.CODIGO_SITUACAO_TRIBUTARIA = I.CODIGO_SITUACAO_TRIBUTARIA
 WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA AND RTRIM(G.OBSERVACAO) IS NOT NULL
-ORDER BY G.OBSERVACAO)";
+)";
+// A text flagged for the RICMS decree regime applies only to customers flagged the same way.
+const char* const kSqlRegimeRicms = R"(AND ((G.REGIME_RICMS_DECRETO_49113 = 1
+  AND C.REGIME_RICMS_DECRETO_49113 = 1) OR G.REGIME_RICMS_DECRETO_49113 = 0)
+)";
+const char* const kSqlOrdemObservacoes = "ORDER BY G.OBSERVACAO";
 
 const char* const kSqlIcmsPorCfop = R"(SELECT DISTINCT CODIGO_NATUREZA_OPERACAO, BASE_CALCULO,
   ALIQUOTA, IMPOSTO_DEBITADO, SUBSTR(OBSERVACOES, 1, 20) AS OBSERVACAO
@@ -229,9 +234,10 @@ std::vector<Registro> Nota::Duplicatas() const {
                   {{"SEQUENCIAL_NOTA_SAIDA", r.Valor("SEQUENCIAL_NOTA_SAIDA")}});
 }
 
-std::vector<Registro> Nota::ObservacoesGrupo() const {
-  return Consulta(conn, kSqlObservacoesGrupo,
-                  {{"SEQUENCIAL_NOTA", r.Valor("SEQUENCIAL_NOTA_SAIDA")}});
+std::vector<Registro> Nota::ObservacoesGrupo(bool regimeRicms) const {
+  const std::string sql = std::string(kSqlObservacoesGrupo) + (regimeRicms ? kSqlRegimeRicms : "") +
+                          kSqlOrdemObservacoes;
+  return Consulta(conn, sql.c_str(), {{"SEQUENCIAL_NOTA", r.Valor("SEQUENCIAL_NOTA_SAIDA")}});
 }
 
 std::vector<Registro> Nota::IcmsPorCfop() const {

@@ -77,10 +77,11 @@ class Nota {
   // The invoice's items in the order they were typed; `unidadePeso`: the product's weight unit
   // when it has one; `tipo`: only goods ('P') or services ('S').
   std::vector<Registro> Itens(bool unidadePeso, const char* tipo = nullptr) const;
-  std::vector<Registro> Duplicatas() const;        // data_vencimento, VALOR, NUMERO_TITULO
-  std::vector<Registro> ObservacoesGrupo() const;  // OBSERVACAO
-  std::vector<Registro> IcmsPorCfop() const;       // the ICMS rows by operation
-  std::vector<Registro> Classificacoes() const;    // Codigo_Classificacao, Classificacao_Fiscal
+  std::vector<Registro> Duplicatas() const;  // data_vencimento, VALOR, NUMERO_TITULO
+  // OBSERVACAO; `regimeRicms`: the texts of the RICMS decree regime for its customers only
+  std::vector<Registro> ObservacoesGrupo(bool regimeRicms = false) const;
+  std::vector<Registro> IcmsPorCfop() const;     // the ICMS rows by operation
+  std::vector<Registro> Classificacoes() const;  // Codigo_Classificacao, Classificacao_Fiscal
   // The body holds more lines than the single-page form: the run stops with the message.
   [[noreturn]] void ItensDemais() const;
 };

@@ -54,4 +54,10 @@ void ImprimeNotaAvulsaHestralNovo(db::Connection&, FormNotaAvulsa*, print::TRDpr
 // (RDprint's PortaComunicacao: a queue, or a file when it holds a path).
 void ImprimeNotaAvulsaFilcor(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
+// The Corvela firm: its form, which hands company 6 to the Corvela Quimica one (not exported);
+// both count their rows a sheet.
+extern const LayoutAvulsa Corvela, CorvelaQuimica;
+void ImprimeNotaAvulsaCorvela(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaCorvelaQuimica(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
 }  // namespace kapro::prints::avulsa

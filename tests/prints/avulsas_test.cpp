@@ -93,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Pagina{"cambrel_gotrino_4501.txt", ImprimeNotaAvulsaCambrelGotrino},
                       Pagina{"sulmaro_4501.txt", ImprimeNotaAvulsaSulmaro},
                       Pagina{"hestral_4501.txt", ImprimeNotaAvulsaHestral},
-                      Pagina{"hestral_novo_4501.txt", ImprimeNotaAvulsaHestralNovo}));
+                      Pagina{"hestral_novo_4501.txt", ImprimeNotaAvulsaHestralNovo},
+                      Pagina{"corvela_4501.txt", ImprimeNotaAvulsaCorvela},
+                      Pagina{"corvela_quimica_4501.txt", ImprimeNotaAvulsaCorvelaQuimica}));
 
 // A first print marks the invoice, renumbers its titles with the form number and moves the
 // company's last number forward; a reprint prints the same page and writes nothing.
@@ -505,6 +507,30 @@ TEST_F(Avulsas, ZentraEscPStream) {
   const size_t numero = stream.find("004567", largo);
   ASSERT_NE(numero, std::string::npos);
   EXPECT_LT(numero, stream.find(esc + "W" + std::string(1, '\0'), largo));
+}
+
+// Corvela hands a list whose highest company is 6 to the Corvela Quimica form, which holds 13
+// item lines a sheet: a 14th goes below the carried amount on the next sheet.
+TEST_F(Zentra, CorvelaHandsCompanySixToQuimica) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, TIPO_PESSOA) "
+      "VALUES (6, 'CORVELA QUIMICA LTDA', '44555666000177', 'J')");
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_EMPRESA = 6 WHERE SEQUENCIAL_NOTA_SAIDA = 4510");
+  for (int i = 1; i <= 14; ++i) Item(i, "P", 10);
+  Escolhe({4510});
+  EXPECT_THROW(ImprimeNotaAvulsaCorvela(*conn, &avulsas, *rd), EAbort);
+  const std::string texto = Impresso();
+  const size_t quebra = texto.find("\f\n");
+  ASSERT_NE(quebra, std::string::npos);
+  const auto primeira = print::Linhas(texto.substr(0, quebra));
+  const auto segunda = print::Linhas(texto.substr(quebra + 2));
+  EXPECT_EQ(primeira[3].substr(107, 2), "XX");    // Quimica's exit box
+  EXPECT_EQ(primeira[31].substr(21, 4), "P 13");  // line 32
+  EXPECT_EQ(primeira[32].substr(27), "A TRANSPORTAR....    130,00");
+  EXPECT_EQ(segunda[19].substr(9), "DE TRANSPORTE .....  130,00");
+  EXPECT_EQ(segunda[20].substr(21, 4), "P 14");
+  EXPECT_EQ(Nota(4510), "I/4600");
 }
 
 }  // namespace
