@@ -70,6 +70,9 @@ KAPRO_EXPORT void ex_impressao_nota_avulsa_filcor(FormNotaAvulsa* Owner, TRDprin
 KAPRO_EXPORT void ex_impressao_nota_avulsa_corvela(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaCorvela, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_avulsa_corvelacp(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaCorvelaCP, Owner, RDprint);
+}
 
 namespace {
 
@@ -103,6 +106,8 @@ const kapro::ExportEntry kExports[] = {
     {"ex_impressao_nota_avulsa_filcor", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_filcor)},
     {"ex_impressao_nota_avulsa_corvela",
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_corvela)},
+    {"ex_impressao_nota_avulsa_corvelacp",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_corvelacp)},
 };
 
 __attribute__((constructor)) void Registra() {

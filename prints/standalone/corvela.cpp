@@ -23,23 +23,27 @@ GROUP BY T.DATA_VENCIMENTO
 ORDER BY T.DATA_VENCIMENTO)";
 
 struct FormaCorvela {
-  bool quimica;  // Corvela Quimica's: RICMS regime texts, due dates, priced items only
-  int capacidade, linhaReinicio;
-  Bloco cabecalho;
-  Bloco itemValores;  // the value columns of a priced item
+  bool quimica;     // Corvela Quimica's: the RICMS regime's texts and the due dates
+  bool itensTexto;  // items without quantity, of services or long: only code and text
+  int capacidade, linhaInicial, linhaReinicio;
+  Bloco cabecalho, cabecalhoSeguinte;  // the first sheet's and the following ones' header
+  Bloco itemValores;                   // the value columns of a priced item
   int colunaCodigo, colunaDescricao;
-  int colunaCorpo;
+  int linhaGrupo;  // the tax rules' texts (0: below the items, or from line 35 when they are low)
+  Pos corpo;
   PosTotais totais;
   Bloco asteriscos;
-  int linhaIcms, colunaAdicionais;
+  int linhaIcms, colunaTituloIcms, linhaAposIcms, colunaAdicionais;
+  int linhaClassificacao;
   std::array<int, 4> colunasClassificacao;
-  Pos cliente, valor;
+  Pos cliente, valor, numero;
 };
 
 // The carried amount and the line advance of a counted sheet.
 class Folhas {
  public:
-  Folhas(Nota& n, const FormaCorvela& f, int linhas) : n_(n), f_(f), total_(linhas) {}
+  Folhas(Nota& n, const FormaCorvela& f, int linhas)
+      : n_(n), f_(f), total_(linhas), linha_(f.linhaInicial) {}
 
   void Avanca() {
     print::TRDprint& rd = n_.rd;
@@ -47,10 +51,10 @@ class Folhas {
       pendente_ = true;
       rd.Imp(++linha_, 28, "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", soma_));
       Imprime(rd, f_.asteriscos, n_.r);
-      rd.ImpF(62, 142, FormatFloat("000000", n_.r.Numero("NUMERO_FORMULARIO")),
+      rd.ImpF(f_.numero.l, f_.numero.c, FormatFloat("000000", n_.r.Numero("NUMERO_FORMULARIO")),
               TTipoFonte::expandido);
       rd.Novapagina();
-      Imprime(rd, f_.cabecalho, n_.r);
+      Imprime(rd, f_.cabecalhoSeguinte, n_.r);
       linha_ = f_.linhaReinicio;
       naFolha_ = 0;
     }
@@ -65,10 +69,11 @@ class Folhas {
 
   void Item(const Registro& i) {
     const std::string descricao = Descricao(i);
-    const bool comValor = f_.quimica || (i.Numero("QUANTIDADE") != 0 && i.Texto("TIPO") == "P" &&
-                                         Comprimento(descricao) <= 200);
+    const bool comValor =
+        !f_.itensTexto ||
+        (i.Numero("QUANTIDADE") != 0 && i.Texto("TIPO") == "P" && Comprimento(descricao) <= 200);
     const int pedaco = comValor ? 40 : 140;
-    const int pedacos = f_.quimica ? 5 : (comValor ? 5 : 10);
+    const int pedacos = comValor ? 5 : 10;
     ++naFolha_;
     n_.rd.Imp(linha_, f_.colunaCodigo, AlinhaDireita(i.Texto("CODIGO_PRODUTO"), 7));
     if (comValor) {
@@ -91,7 +96,7 @@ class Folhas {
   Nota& n_;
   const FormaCorvela& f_;
   int total_;
-  int linha_ = 20;
+  int linha_;
   int naFolha_ = 0;
   int mostrado_ = 0;
   double soma_ = 0;
@@ -106,8 +111,8 @@ void CorpoCorvela(Nota& n, const FormaCorvela& f) {
   for (const Registro& i : itens) folhas.Item(i);
 
   int& linha = folhas.Linha();
-  if (!f.quimica)
-    linha = 32;
+  if (f.linhaGrupo > 0)
+    linha = f.linhaGrupo;
   else if (linha < 23)
     ++linha;
   else
@@ -120,17 +125,17 @@ void CorpoCorvela(Nota& n, const FormaCorvela& f) {
     }
   }
   const std::string corpo = RemoveQuebraLinha(r.Texto("OBSERVACOES_CORPO"));
-  rd.Imp(35, f.colunaCorpo, Trecho(corpo, 1, 150));
-  rd.Imp(36, f.colunaCorpo, Trecho(corpo, 151, 150));
+  rd.Imp(f.corpo.l, f.corpo.c, Trecho(corpo, 1, 150));
+  rd.Imp(f.corpo.l + 1, f.corpo.c, Trecho(corpo, 151, 150));
   Imprime(rd, Totais(f.totais, {0, "###.000", false, true, false}), r);
 
   linha = f.linhaIcms;
   const auto icms = n.IcmsPorCfop();
   if (!icms.empty()) {
-    rd.Imp(f.linhaIcms, f.quimica ? 3 : 2,
+    rd.Imp(f.linhaIcms, f.colunaTituloIcms,
            "Nat. Op. Base Calculo ICMS                     Valor do ICMS  Aliquota");
     for (const Registro& i : icms) ImprimeIcms(rd, i, ++linha, {2, 11, 24, 49, 66});
-    linha = f.linhaIcms + 3;
+    linha = f.linhaAposIcms;
   }
   const std::string adicionais = RemoveQuebraLinha(r.Texto("OBSERVACOES_ADICIONAIS"));
   const int tamanho = Comprimento(adicionais);
@@ -158,12 +163,13 @@ void CorpoCorvela(Nota& n, const FormaCorvela& f) {
   const auto classes = n.Classificacoes();
   for (size_t k = 0; k < classes.size() && k < 8; ++k)
     rd.Imp(
-        57 + static_cast<int>(k / 4), f.colunasClassificacao[k % 4],
+        f.linhaClassificacao + static_cast<int>(k / 4), f.colunasClassificacao[k % 4],
         classes[k].Texto("CODIGO_CLASSIFICACAO") + "-" + classes[k].Texto("CLASSIFICACAO_FISCAL"));
   rd.Imp(f.cliente.l, f.cliente.c, Primeiros("Cliente: " + r.Texto("NOME_CLIENTE"), 60));
   rd.Imp(f.valor.l, f.valor.c,
          "Valor Total: " + FormatFloat("###,###,##0.00", r.Numero("VALOR_TOTAL")));
-  rd.ImpF(62, 142, FormatFloat("000000", r.Numero("NUMERO_FORMULARIO")), TTipoFonte::expandido);
+  rd.ImpF(f.numero.l, f.numero.c, FormatFloat("000000", r.Numero("NUMERO_FORMULARIO")),
+          TTipoFonte::expandido);
 }
 
 Bloco CabecalhoCorvela(const PosCabecalho& p) {
@@ -176,44 +182,94 @@ Bloco Valores(std::initializer_list<Campo> campos) {
   return Bloco(campos);
 }
 
-Bloco AsteriscosCorvela(int colunaTransportadora, int colunaTipo, int colunaPlaca, int colunaCidade,
-                        int colunaUf, int colunaEspecie, int colunaBruto, int colunaLiquido) {
-  return Repete(39, {12, 44, 80, 110, 138}, "******") +
-         Repete(41, {12, 44, 80, 110, 138}, "******") +
-         Bloco{Lit(44, colunaTransportadora, "****************"),
-               Lit(44, colunaTipo, "**"),
-               Lit(44, colunaPlaca, "********"),
-               Lit(44, 128, "********"),
-               Lit(46, colunaTransportadora, "****************"),
-               Lit(46, colunaCidade, "****************"),
-               Lit(46, colunaUf, "***"),
-               Lit(46, 128, "*********"),
-               Lit(48, 12, "***"),
-               Lit(48, colunaEspecie, "*****"),
-               Lit(48, colunaBruto, "*******"),
-               Lit(48, colunaLiquido, "*******")};
+// The asterisks of the boxes, from the first totals line `t` (the carrier's three lines below).
+Bloco AsteriscosCorvela(int t, int colunaTransportadora, int colunaTipo, int colunaPlaca,
+                        int colunaCidade, int colunaUf, int colunaEspecie, int colunaBruto,
+                        int colunaLiquido) {
+  return Repete(t, {12, 44, 80, 110, 138}, "******") +
+         Repete(t + 2, {12, 44, 80, 110, 138}, "******") +
+         Bloco{Lit(t + 5, colunaTransportadora, "****************"),
+               Lit(t + 5, colunaTipo, "**"),
+               Lit(t + 5, colunaPlaca, "********"),
+               Lit(t + 5, 128, "********"),
+               Lit(t + 7, colunaTransportadora, "****************"),
+               Lit(t + 7, colunaCidade, "****************"),
+               Lit(t + 7, colunaUf, "***"),
+               Lit(t + 7, 128, "*********"),
+               Lit(t + 9, 12, "***"),
+               Lit(t + 9, colunaEspecie, "*****"),
+               Lit(t + 9, colunaBruto, "*******"),
+               Lit(t + 9, colunaLiquido, "*******")};
 }
+
+// The totals, carrier and volumes boxes from the first totals line `t`.
+PosTotais TotaisCorvela(int t, int colunaTransportadora, int colunaTipo, int colunaPlaca,
+                        int colunaCidade, int colunaUf, int colunaEspecie, int colunaBruto,
+                        int colunaLiquido) {
+  return {{t, 12},
+          {t, 44},
+          {t, 80},
+          {t, 110},
+          {t, 138},
+          {t + 2, 12},
+          {t + 2, 44},
+          {t + 2, 80},
+          {t + 2, 110},
+          {t + 2, 138},
+          {t + 5, colunaTransportadora},
+          {t + 5, colunaTipo},
+          {t + 5, colunaPlaca},
+          {t + 5, 128},
+          {t + 7, colunaTransportadora},
+          {t + 7, colunaCidade},
+          {t + 7, colunaUf},
+          {t + 7, 128},
+          {t + 9, 12},
+          {t + 9, colunaEspecie},
+          {t + 9, colunaBruto},
+          {t + 9, colunaLiquido}};
+}
+
+// The carrier's columns: name, freight type, plate, city, state; volumes' kind; weights.
+struct ColunasCaixas {
+  int transportadora, tipo, placa, cidade, uf, especie, bruto, liquido;
+};
+
+PosTotais TotaisCorvela(int t, const ColunasCaixas& c) {
+  return TotaisCorvela(t, c.transportadora, c.tipo, c.placa, c.cidade, c.uf, c.especie, c.bruto,
+                       c.liquido);
+}
+Bloco AsteriscosCorvela(int t, const ColunasCaixas& c) {
+  return AsteriscosCorvela(t, c.transportadora, c.tipo, c.placa, c.cidade, c.uf, c.especie, c.bruto,
+                           c.liquido);
+}
+
+PosCabecalho PosQuimica() {
+  return {{4, 108}, {4, 144},  {9, 5},    {9, 50}, {12, 5},  {12, 105}, {12, 148}, {14, 5},
+          {14, 90}, {14, 124}, {14, 148}, {16, 5}, {16, 66}, {16, 96},  {16, 106}, {}};
+}
+PosCabecalho PosCorvela() {
+  return {{4, 106}, {4, 144},  {9, 2},    {9, 49}, {12, 2},  {12, 104}, {12, 148}, {14, 4},
+          {14, 90}, {14, 124}, {14, 148}, {16, 4}, {16, 66}, {16, 95},  {16, 106}, {}};
+}
+// Corvela CP's: the district at column 79 on the first sheet, at 90 on the following ones.
+PosCabecalho PosCorvelaCP(int colunaBairro) {
+  return {
+      {8, 102},           {4, 144},  {14, 2},   {14, 49}, {17, 2},  {17, 104}, {17, 148}, {19, 4},
+      {19, colunaBairro}, {19, 124}, {19, 148}, {21, 4},  {21, 66}, {21, 95},  {21, 106}, {}};
+}
+
+const ColunasCaixas kCaixasQuimica = {4, 100, 104, 84, 122, 22, 118, 144};
+const ColunasCaixas kCaixasCorvela = {2, 98, 102, 82, 120, 20, 116, 142};
 
 const FormaCorvela kQuimica = {
     true,
+    false,
     13,
+    20,
     19,
-    CabecalhoCorvela({{4, 108},
-                      {4, 144},
-                      {9, 5},
-                      {9, 50},
-                      {12, 5},
-                      {12, 105},
-                      {12, 148},
-                      {14, 5},
-                      {14, 90},
-                      {14, 124},
-                      {14, 148},
-                      {16, 5},
-                      {16, 66},
-                      {16, 96},
-                      {16, 106},
-                      {}}),
+    CabecalhoCorvela(PosQuimica()),
+    CabecalhoCorvela(PosQuimica()),
     Valores({Txt(0, 63, "CODIGO_CLASSIFICACAO").Corta(4), Txt(0, 67, "CODIGO_SITUACAO_TRIBUTARIA"),
              Txt(0, 75, "CODIGO_UNIDADE_MEDIDA").Corta(3),
              Num(0, 82, "QUANTIDADE", "00#.###").Alinha(7),
@@ -222,37 +278,28 @@ const FormaCorvela kQuimica = {
              Num(0, 142, "IPI", "#0"), Num(0, 150, "IPI_VALOR", "###,###,##0.00")}),
     6,
     22,
-    4,
-    {{39, 12},  {39, 44},  {39, 80}, {39, 110}, {39, 138}, {41, 12},  {41, 44}, {41, 80},
-     {41, 110}, {41, 138}, {44, 4},  {44, 100}, {44, 104}, {44, 128}, {46, 4},  {46, 84},
-     {46, 122}, {46, 128}, {48, 12}, {48, 22},  {48, 118}, {48, 144}},
-    AsteriscosCorvela(4, 100, 104, 84, 122, 22, 118, 144),
+    0,
+    {35, 4},
+    TotaisCorvela(39, kCaixasQuimica),
+    AsteriscosCorvela(39, kCaixasQuimica),
     51,
     3,
+    54,
+    3,
+    57,
     {3, 18, 34, 50},
     {62, 31},
-    {62, 96}};
+    {62, 96},
+    {62, 142}};
 
 const FormaCorvela kCorvela = {
     false,
+    true,
     12,
     20,
-    CabecalhoCorvela({{4, 106},
-                      {4, 144},
-                      {9, 2},
-                      {9, 49},
-                      {12, 2},
-                      {12, 104},
-                      {12, 148},
-                      {14, 4},
-                      {14, 90},
-                      {14, 124},
-                      {14, 148},
-                      {16, 4},
-                      {16, 66},
-                      {16, 95},
-                      {16, 106},
-                      {}}),
+    20,
+    CabecalhoCorvela(PosCorvela()),
+    CabecalhoCorvela(PosCorvela()),
     Valores({Num(0, 58, "PESO", "#####.00").Alinha(6), Txt(0, 70, "CODIGO_CLASSIFICACAO").Corta(4),
              Txt(0, 75, "CODIGO_SITUACAO_TRIBUTARIA"), Txt(0, 81, "CODIGO_UNIDADE_MEDIDA").Corta(3),
              Num(0, 87, "QUANTIDADE", "00#.###").Alinha(7),
@@ -261,23 +308,57 @@ const FormaCorvela kCorvela = {
              Num(0, 142, "IPI", "#0.0"), Num(0, 150, "IPI_VALOR", "###,###,##0.00").Alinha(8)}),
     2,
     12,
-    2,
-    {{39, 12},  {39, 44},  {39, 80}, {39, 110}, {39, 138}, {41, 12},  {41, 44}, {41, 80},
-     {41, 110}, {41, 138}, {44, 2},  {44, 98},  {44, 102}, {44, 128}, {46, 2},  {46, 82},
-     {46, 120}, {46, 128}, {48, 12}, {48, 20},  {48, 116}, {48, 142}},
-    AsteriscosCorvela(2, 98, 102, 82, 120, 20, 116, 142),
+    32,
+    {35, 2},
+    TotaisCorvela(39, kCaixasCorvela),
+    AsteriscosCorvela(39, kCaixasCorvela),
     50,
     2,
+    53,
+    2,
+    57,
     {2, 18, 34, 50},
     {61, 30},
-    {61, 95}};
+    {61, 95},
+    {62, 142}};
+
+const FormaCorvela kCorvelaCP = {
+    false,
+    false,
+    10,
+    24,
+    24,
+    CabecalhoCorvela(PosCorvelaCP(79)),
+    CabecalhoCorvela(PosCorvelaCP(90)),
+    Valores({Num(0, 72, "PESO", "#####.00").Alinha(6), Txt(0, 83, "CODIGO_CLASSIFICACAO").Corta(4),
+             Txt(0, 88, "CODIGO_SITUACAO_TRIBUTARIA"), Txt(0, 94, "CODIGO_UNIDADE_MEDIDA").Corta(3),
+             Num(0, 99, "QUANTIDADE", "00#.###").Alinha(7),
+             Num(0, 119, "VALOR_UNITARIO", "###,###,##0.0000").Alinha(10),
+             Num(0, 145, "VALOR_TOTAL", "###,###,##0.00").Alinha(10), Num(0, 156, "ICMS", "#0.0")}),
+    2,
+    12,
+    35,
+    {38, 2},
+    TotaisCorvela(42, kCaixasCorvela),
+    AsteriscosCorvela(42, kCaixasCorvela),
+    53,
+    2,
+    59,
+    2,
+    60,
+    {2, 18, 34, 50},
+    {64, 30},
+    {64, 95},
+    {63, 144}};
 
 LayoutAvulsa CriaCorvela(std::string nome, const FormaCorvela& forma) {
   LayoutAvulsa l;
   l.nome = std::move(nome);
   l.pagina = {66, 166, print::TLinha::Seis, print::TSize::S20cpp};
-  l.antes = forma.quimica ? Antes::DialogoImpressao : Antes::DialogoESetup;
-  if (!forma.quimica) l.delegacoes = {{6, ImprimeNotaAvulsaCorvelaQuimica}};
+  // Corvela's form only: the printer set-up after Abrir and company 6 handed to Quimica's.
+  const bool corvela = &forma == &kCorvela;
+  l.antes = corvela ? Antes::DialogoESetup : Antes::DialogoImpressao;
+  if (corvela) l.delegacoes = {{6, ImprimeNotaAvulsaCorvelaQuimica}};
   l.cabecalho = forma.cabecalho;
   l.corpo = [&forma](Nota& n) { CorpoCorvela(n, forma); };
   return l;
@@ -287,6 +368,7 @@ LayoutAvulsa CriaCorvela(std::string nome, const FormaCorvela& forma) {
 
 const LayoutAvulsa CorvelaQuimica = CriaCorvela("CorvelaQuimica", kQuimica);
 const LayoutAvulsa Corvela = CriaCorvela("Corvela", kCorvela);
+const LayoutAvulsa CorvelaCP = CriaCorvela("CorvelaCP", kCorvelaCP);
 
 void ImprimeNotaAvulsaCorvelaQuimica(db::Connection& conn, FormNotaAvulsa* owner,
                                      print::TRDprint& rd) {
@@ -294,6 +376,9 @@ void ImprimeNotaAvulsaCorvelaQuimica(db::Connection& conn, FormNotaAvulsa* owner
 }
 void ImprimeNotaAvulsaCorvela(db::Connection& conn, FormNotaAvulsa* owner, print::TRDprint& rd) {
   ImprimeAvulsas(Corvela, conn, owner, rd);
+}
+void ImprimeNotaAvulsaCorvelaCP(db::Connection& conn, FormNotaAvulsa* owner, print::TRDprint& rd) {
+  ImprimeAvulsas(CorvelaCP, conn, owner, rd);
 }
 
 }  // namespace kapro::prints::avulsa

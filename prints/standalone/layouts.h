@@ -54,10 +54,11 @@ void ImprimeNotaAvulsaHestralNovo(db::Connection&, FormNotaAvulsa*, print::TRDpr
 // (RDprint's PortaComunicacao: a queue, or a file when it holds a path).
 void ImprimeNotaAvulsaFilcor(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
-// The Corvela firm: its form, which hands company 6 to the Corvela Quimica one (not exported);
-// both count their rows a sheet.
-extern const LayoutAvulsa Corvela, CorvelaQuimica;
+// The Corvela firm: its form, which hands company 6 to the Corvela Quimica one (not exported),
+// and the Corvela CP one; all count their rows a sheet.
+extern const LayoutAvulsa Corvela, CorvelaQuimica, CorvelaCP;
 void ImprimeNotaAvulsaCorvela(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaCorvelaCP(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 void ImprimeNotaAvulsaCorvelaQuimica(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
 }  // namespace kapro::prints::avulsa

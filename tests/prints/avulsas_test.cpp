@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Pagina{"hestral_4501.txt", ImprimeNotaAvulsaHestral},
                       Pagina{"hestral_novo_4501.txt", ImprimeNotaAvulsaHestralNovo},
                       Pagina{"corvela_4501.txt", ImprimeNotaAvulsaCorvela},
-                      Pagina{"corvela_quimica_4501.txt", ImprimeNotaAvulsaCorvelaQuimica}));
+                      Pagina{"corvela_quimica_4501.txt", ImprimeNotaAvulsaCorvelaQuimica},
+                      Pagina{"corvela_cp_4501.txt", ImprimeNotaAvulsaCorvelaCP}));
 
 // A first print marks the invoice, renumbers its titles with the form number and moves the
 // company's last number forward; a reprint prints the same page and writes nothing.
@@ -531,6 +532,24 @@ TEST_F(Zentra, CorvelaHandsCompanySixToQuimica) {
   EXPECT_EQ(segunda[19].substr(9), "DE TRANSPORTE .....  130,00");
   EXPECT_EQ(segunda[20].substr(21, 4), "P 14");
   EXPECT_EQ(Nota(4510), "I/4600");
+}
+
+// Corvela CP holds 10 item lines a sheet; the following sheet puts the district at column 90.
+TEST_F(Zentra, CorvelaCPCarriesTheEleventhItem) {
+  conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET BAIRRO = 'CENTRO' WHERE ID_ENTIDADE = 4501");
+  for (int i = 1; i <= 11; ++i) Item(i, "P", 10);
+  Escolhe({4510});
+  ImprimeNotaAvulsaCorvelaCP(*conn, &avulsas, *rd);
+  const std::string texto = Impresso();
+  const size_t quebra = texto.find("\f\n");
+  ASSERT_NE(quebra, std::string::npos);
+  const auto primeira = print::Linhas(texto.substr(0, quebra));
+  const auto segunda = print::Linhas(texto.substr(quebra + 2));
+  EXPECT_EQ(primeira[18].substr(78, 6), "CENTRO");
+  EXPECT_EQ(primeira[33].substr(27), "A TRANSPORTAR....    100,00");
+  EXPECT_EQ(segunda[18].substr(89, 6), "CENTRO");
+  EXPECT_EQ(segunda[24].substr(9), "DE TRANSPORTE .....  100,00");
+  EXPECT_EQ(segunda[25].substr(11, 4), "P 11");
 }
 
 }  // namespace
