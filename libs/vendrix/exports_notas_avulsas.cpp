@@ -73,6 +73,9 @@ KAPRO_EXPORT void ex_impressao_nota_avulsa_corvela(FormNotaAvulsa* Owner, TRDpri
 KAPRO_EXPORT void ex_impressao_nota_avulsa_corvelacp(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaCorvelaCP, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_avulsa_olmadi(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaOlmadi, Owner, RDprint);
+}
 
 namespace {
 
@@ -108,6 +111,7 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_corvela)},
     {"ex_impressao_nota_avulsa_corvelacp",
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_corvelacp)},
+    {"ex_impressao_nota_avulsa_olmadi", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_olmadi)},
 };
 
 __attribute__((constructor)) void Registra() {

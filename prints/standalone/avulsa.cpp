@@ -395,6 +395,18 @@ void ImprimeIcms(print::TRDprint& rd, const Registro& icms, int linha,
   Imprime(rd, b, icms);
 }
 
+void TitulosEmColunas(Nota& n, const std::array<int, 4>& colunas, int linhaNumero,
+                      int linhaVencimento, int linhaValor) {
+  const auto titulos = n.Duplicatas();
+  for (size_t k = 0; k < titulos.size() && k < colunas.size(); ++k) {
+    n.rd.Imp(linhaNumero, colunas[k], CompletaEsquerda(titulos[k].Texto("NUMERO_TITULO"), 20));
+    n.rd.Imp(linhaVencimento, colunas[k],
+             CompletaEsquerda(titulos[k].Texto("DATA_VENCIMENTO"), 20));
+    n.rd.Imp(linhaValor, colunas[k],
+             CompletaEsquerda(FormatFloat("###,###,##0.00", titulos[k].Numero("VALOR")), 20));
+  }
+}
+
 Bloco Cabecalho(const PosCabecalho& p, print::TFonte fonteNumero) {
   Bloco b = {Lit(p.xx.l, p.xx.c, "XX"),
              Numero(p.numero.l, p.numero.c, fonteNumero),

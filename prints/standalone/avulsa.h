@@ -137,6 +137,11 @@ struct Pos {
   int l = 0, c = 0;  // l 0: the form has no such box
 };
 
+// Up to four titles side by side, each column right-aligned in 20: the number, the due date and
+// the value on their three lines.
+void TitulosEmColunas(Nota& n, const std::array<int, 4>& colunas, int linhaNumero,
+                      int linhaVencimento, int linhaValor);
+
 struct PosCabecalho {
   Pos xx, numero, natureza, cfop, nome, documento, emissao, endereco, bairro, cep, saida, cidade,
       fone, uf, inscricao, hora;

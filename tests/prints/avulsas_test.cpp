@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Pagina{"hestral_novo_4501.txt", ImprimeNotaAvulsaHestralNovo},
                       Pagina{"corvela_4501.txt", ImprimeNotaAvulsaCorvela},
                       Pagina{"corvela_quimica_4501.txt", ImprimeNotaAvulsaCorvelaQuimica},
-                      Pagina{"corvela_cp_4501.txt", ImprimeNotaAvulsaCorvelaCP}));
+                      Pagina{"corvela_cp_4501.txt", ImprimeNotaAvulsaCorvelaCP},
+                      Pagina{"olmadi_4501.txt", ImprimeNotaAvulsaOlmadi}));
 
 // A first print marks the invoice, renumbers its titles with the form number and moves the
 // company's last number forward; a reprint prints the same page and writes nothing.
@@ -550,6 +551,23 @@ TEST_F(Zentra, CorvelaCPCarriesTheEleventhItem) {
   EXPECT_EQ(segunda[18].substr(89, 6), "CENTRO");
   EXPECT_EQ(segunda[24].substr(9), "DE TRANSPORTE .....  100,00");
   EXPECT_EQ(segunda[25].substr(11, 4), "P 11");
+}
+
+// Olmadi hands a list whose highest company is 3 to the Zentra form, then ends with the silent
+// abort.
+TEST_F(Zentra, OlmadiHandsCompanyThreeToZentra) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, TIPO_PESSOA) "
+      "VALUES (3, 'ZENTRA ALIMENTOS LTDA', '55666777000166', 'J')");
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_EMPRESA = 3 WHERE SEQUENCIAL_NOTA_SAIDA = 4510");
+  Item(1, "P", 10);
+  Escolhe({4501, 4510});
+  EXPECT_THROW(ImprimeNotaAvulsaOlmadi(*conn, &avulsas, *rd), EAbort);
+  ASSERT_EQ(servicos->previewed.size(), 1u);  // Zentra's form is previewed
+  EXPECT_EQ(servicos->previewed.back().document.pages.size(), 2u);
+  EXPECT_EQ(print::Linhas(Impresso())[6].substr(101, 2), "XX");
+  EXPECT_EQ(Nota(4510), "I/4600");
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+// The Olmadi firm's standalone-invoice form: one sheet per invoice (more than 20 lines of items,
+// remarks and the tax rules' texts refuse it); company 3's invoices go to the Zentra form.
+#include "core/Rotinas.h"
+#include "core/format.h"
+#include "core/kapro_util.h"
+#include "prints/standalone/layouts.h"
+
+namespace kapro::prints::avulsa {
+namespace {
+
+using print::TTipoFonte;
+using namespace campos;
+
+constexpr int kLimite = 20;
+
+const Bloco kItem = {Txt(0, 11, "CODIGO_PRODUTO").Alinha(7),
+                     Calc(0, 20, [](const Registro& r) { return Trecho(Descricao(r), 1, 45); }),
+                     Num(0, 79, "QUANTIDADE", "00#.###").Alinha(7),
+                     Txt(0, 91, "CODIGO_SITUACAO_TRIBUTARIA"),
+                     Txt(0, 99, "CODIGO_UNIDADE_MEDIDA").Corta(3),
+                     Num(0, 109, "PESO", "#####.00").Alinha(6),
+                     Num(0, 124, "VALOR_UNITARIO", "###,###,##0.0000").Alinha(10),
+                     Num(0, 145, "VALOR_TOTAL", "###,###,##0.00").Alinha(10),
+                     Num(0, 157, "ICMS", "#0.0")};
+
+void CorpoOlmadi(Nota& n) {
+  print::TRDprint& rd = n.rd;
+  const Registro& r = n.r;
+  TitulosEmColunas(n, {59, 85, 113, 139}, 26, 28, 29);
+  int linha = 35;
+  int linhas = 0;
+  auto pedacos = [&](const std::string& texto, int pedaco, int quantos) {
+    for (int k = 0; k < quantos; ++k) {
+      const std::string parte = Trecho(texto, k * pedaco + 1, pedaco);
+      if (parte.empty()) continue;
+      rd.Imp(linha++, 20, parte);
+      ++linhas;
+    }
+  };
+  for (const Registro& i : n.Itens(false)) {
+    Imprime(rd, kItem, i, linha++);
+    ++linhas;
+    const std::string descricao = Descricao(i);
+    pedacos(Trecho(descricao, 46, 135), 45, 3);
+  }
+  pedacos(RemoveQuebraLinha(r.Texto("OBSERVACOES_CORPO")), 133, 2);
+  for (const Registro& o : n.ObservacoesGrupo())
+    pedacos(RemoveQuebraLinha(o.Texto("OBSERVACAO")), 133, 3);
+  if (linhas > kLimite) n.ItensDemais();
+
+  Imprime(
+      rd,
+      Totais({{61, 23},  {61, 52},  {61, 83}, {61, 111}, {61, 141}, {64, 23},  {64, 52}, {64, 83},
+              {64, 111}, {64, 141}, {68, 12}, {68, 99},  {68, 104}, {68, 133}, {71, 12}, {71, 87},
+              {71, 127}, {71, 133}, {73, 15}, {73, 28},  {73, 120}, {73, 141}},
+             {0, "###.000", false}),
+      r);
+  const std::string adicionais = RemoveQuebraLinha(r.Texto("OBSERVACOES_ADICIONAIS"));
+  int linhaAdicionais = 79;
+  for (int k = 0; k < 6; ++k) {
+    const std::string parte = Trecho(adicionais, k * 70 + 1, 70);
+    if (!parte.empty()) rd.Imp(linhaAdicionais++, 12, parte);
+  }
+  const auto icms = n.IcmsPorCfop();
+  if (!icms.empty()) rd.Imp(78, 97, "Nat. Op. Base Calc. ICMS             Valor do ICMS  Aliquota");
+  int linhaIcms = 79;
+  for (const Registro& i : icms) ImprimeIcms(rd, i, linhaIcms++, {98, 104, 117, 135, 152});
+  const auto classes = n.Classificacoes();
+  static constexpr int kColunas[] = {91, 107, 123, 139};
+  for (size_t k = 0; k < classes.size() && k < 8; ++k)
+    rd.Imp(
+        85 + static_cast<int>(k / 4), kColunas[k % 4],
+        classes[k].Texto("CODIGO_CLASSIFICACAO") + "-" + classes[k].Texto("CLASSIFICACAO_FISCAL"));
+}
+
+LayoutAvulsa CriaOlmadi() {
+  LayoutAvulsa l;
+  l.nome = "Olmadi";
+  l.pagina = {100, 165, print::TLinha::Oito, print::TSize::S20cpp};
+  l.antes = Antes::Setup;
+  l.delegacoes = {{3, ImprimeNotaAvulsaZentra}};
+  l.cabecalho = Cabecalho({{6, 108},
+                           {4, 106},
+                           {14, 12},
+                           {14, 58},
+                           {18, 12},
+                           {18, 110},
+                           {18, 149},
+                           {21, 12},
+                           {21, 86},
+                           {21, 120},
+                           {20, 149},
+                           {23, 12},
+                           {23, 66},
+                           {23, 97},
+                           {23, 104},
+                           {}});
+  l.corpo = CorpoOlmadi;
+  return l;
+}
+
+}  // namespace
+
+const LayoutAvulsa Olmadi = CriaOlmadi();
+
+void ImprimeNotaAvulsaOlmadi(db::Connection& conn, FormNotaAvulsa* owner, print::TRDprint& rd) {
+  ImprimeAvulsas(Olmadi, conn, owner, rd);
+}
+
+}  // namespace kapro::prints::avulsa
