@@ -76,6 +76,9 @@ KAPRO_EXPORT void ex_impressao_nota_avulsa_corvelacp(FormNotaAvulsa* Owner, TRDp
 KAPRO_EXPORT void ex_impressao_nota_avulsa_olmadi(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaOlmadi, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_ImpressaoNotaAvulsaPessel(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaPessel, Owner, RDprint);
+}
 
 namespace {
 
@@ -112,6 +115,7 @@ const kapro::ExportEntry kExports[] = {
     {"ex_impressao_nota_avulsa_corvelacp",
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_corvelacp)},
     {"ex_impressao_nota_avulsa_olmadi", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_olmadi)},
+    {"ex_ImpressaoNotaAvulsaPessel", reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaPessel)},
 };
 
 __attribute__((constructor)) void Registra() {

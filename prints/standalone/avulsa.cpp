@@ -423,7 +423,8 @@ Bloco Cabecalho(const PosCabecalho& p, print::TFonte fonteNumero) {
              Txt(p.fone.l, p.fone.c, "FONE_CLIENTE"),
              Txt(p.uf.l, p.uf.c, "UF_CLIENTE"),
              Inscricao(p.inscricao.l, p.inscricao.c)};
-  if (p.hora.l > 0) b.push_back(Txt(p.hora.l, p.hora.c, "HORA_SAIDA"));
+  b.push_back(Txt(p.hora.l, p.hora.c, "HORA_SAIDA"));
+  std::erase_if(b, [](const Campo& c) { return c.linha == 0; });
   return b;
 }
 

@@ -148,7 +148,8 @@ struct PosCabecalho {
 };
 
 // The header every form prints: the exit mark "XX", the form number in `fonteNumero`, the
-// operation's name (40 characters) and code, the recipient's block and the dates.
+// operation's name (40 characters) and code, the recipient's block and the dates; a box at line
+// 0 is left out.
 Bloco Cabecalho(const PosCabecalho& p, print::TFonte fonteNumero = print::TTipoFonte::comp12);
 
 struct PosTotais {

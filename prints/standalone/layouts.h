@@ -61,8 +61,9 @@ void ImprimeNotaAvulsaCorvela(db::Connection&, FormNotaAvulsa*, print::TRDprint&
 void ImprimeNotaAvulsaCorvelaCP(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 void ImprimeNotaAvulsaCorvelaQuimica(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
-// The Olmadi firm: one sheet per invoice; company 3's invoices go to the Zentra form.
-extern const LayoutAvulsa Olmadi;
+// The Olmadi and Pessel firms: one sheet per invoice; company 3's invoices go to the Zentra form.
+extern const LayoutAvulsa Olmadi, Pessel;
 void ImprimeNotaAvulsaOlmadi(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaPessel(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
 }  // namespace kapro::prints::avulsa

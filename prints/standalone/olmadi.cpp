@@ -1,5 +1,6 @@
-// The Olmadi firm's standalone-invoice form: one sheet per invoice (more than 20 lines of items,
-// remarks and the tax rules' texts refuse it); company 3's invoices go to the Zentra form.
+// The Olmadi and Pessel firms' standalone-invoice forms, one design with two sets of positions:
+// one sheet per invoice (more than 20 lines of items, remarks and the tax rules' texts refuse
+// it); company 3's invoices go to the Zentra form.
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
@@ -23,11 +24,22 @@ const Bloco kItem = {Txt(0, 11, "CODIGO_PRODUTO").Alinha(7),
                      Num(0, 145, "VALOR_TOTAL", "###,###,##0.00").Alinha(10),
                      Num(0, 157, "ICMS", "#0.0")};
 
-void CorpoOlmadi(Nota& n) {
+struct FormaOlmadi {
+  std::string nome;
+  PosCabecalho cabecalho;
+  print::TFonte fonteNumero;
+  int linhaTitulos;  // the titles' numbers; their dates two lines below, their values three
+  int linhaItens;
+  PosTotais totais;
+  int linhaIcms;  // the ICMS rows' heading; the rows and the additional data below it
+  int linhaClassificacao;
+};
+
+void CorpoOlmadi(Nota& n, const FormaOlmadi& f) {
   print::TRDprint& rd = n.rd;
   const Registro& r = n.r;
-  TitulosEmColunas(n, {59, 85, 113, 139}, 26, 28, 29);
-  int linha = 35;
+  TitulosEmColunas(n, {59, 85, 113, 139}, f.linhaTitulos, f.linhaTitulos + 2, f.linhaTitulos + 3);
+  int linha = f.linhaItens;
   int linhas = 0;
   auto pedacos = [&](const std::string& texto, int pedaco, int quantos) {
     for (int k = 0; k < quantos; ++k) {
@@ -40,71 +52,109 @@ void CorpoOlmadi(Nota& n) {
   for (const Registro& i : n.Itens(false)) {
     Imprime(rd, kItem, i, linha++);
     ++linhas;
-    const std::string descricao = Descricao(i);
-    pedacos(Trecho(descricao, 46, 135), 45, 3);
+    pedacos(Trecho(Descricao(i), 46, 135), 45, 3);
   }
   pedacos(RemoveQuebraLinha(r.Texto("OBSERVACOES_CORPO")), 133, 2);
   for (const Registro& o : n.ObservacoesGrupo())
     pedacos(RemoveQuebraLinha(o.Texto("OBSERVACAO")), 133, 3);
   if (linhas > kLimite) n.ItensDemais();
 
-  Imprime(
-      rd,
-      Totais({{61, 23},  {61, 52},  {61, 83}, {61, 111}, {61, 141}, {64, 23},  {64, 52}, {64, 83},
-              {64, 111}, {64, 141}, {68, 12}, {68, 99},  {68, 104}, {68, 133}, {71, 12}, {71, 87},
-              {71, 127}, {71, 133}, {73, 15}, {73, 28},  {73, 120}, {73, 141}},
-             {0, "###.000", false}),
-      r);
+  Imprime(rd, Totais(f.totais, {0, "###.000", false}), r);
   const std::string adicionais = RemoveQuebraLinha(r.Texto("OBSERVACOES_ADICIONAIS"));
-  int linhaAdicionais = 79;
+  int linhaAdicionais = f.linhaIcms + 1;
   for (int k = 0; k < 6; ++k) {
     const std::string parte = Trecho(adicionais, k * 70 + 1, 70);
     if (!parte.empty()) rd.Imp(linhaAdicionais++, 12, parte);
   }
   const auto icms = n.IcmsPorCfop();
-  if (!icms.empty()) rd.Imp(78, 97, "Nat. Op. Base Calc. ICMS             Valor do ICMS  Aliquota");
-  int linhaIcms = 79;
+  if (!icms.empty())
+    rd.Imp(f.linhaIcms, 97, "Nat. Op. Base Calc. ICMS             Valor do ICMS  Aliquota");
+  int linhaIcms = f.linhaIcms + 1;
   for (const Registro& i : icms) ImprimeIcms(rd, i, linhaIcms++, {98, 104, 117, 135, 152});
   const auto classes = n.Classificacoes();
   static constexpr int kColunas[] = {91, 107, 123, 139};
   for (size_t k = 0; k < classes.size() && k < 8; ++k)
     rd.Imp(
-        85 + static_cast<int>(k / 4), kColunas[k % 4],
+        f.linhaClassificacao + static_cast<int>(k / 4), kColunas[k % 4],
         classes[k].Texto("CODIGO_CLASSIFICACAO") + "-" + classes[k].Texto("CLASSIFICACAO_FISCAL"));
 }
 
-LayoutAvulsa CriaOlmadi() {
+const FormaOlmadi kOlmadi = {
+    "Olmadi",
+    {{6, 108},
+     {4, 106},
+     {14, 12},
+     {14, 58},
+     {18, 12},
+     {18, 110},
+     {18, 149},
+     {21, 12},
+     {21, 86},
+     {21, 120},
+     {20, 149},
+     {23, 12},
+     {23, 66},
+     {23, 97},
+     {23, 104},
+     {}},
+    TTipoFonte::comp12,
+    26,
+    35,
+    {{61, 23},  {61, 52},  {61, 83}, {61, 111}, {61, 141}, {64, 23},  {64, 52}, {64, 83},
+     {64, 111}, {64, 141}, {68, 12}, {68, 99},  {68, 104}, {68, 133}, {71, 12}, {71, 87},
+     {71, 127}, {71, 133}, {73, 15}, {73, 28},  {73, 120}, {73, 141}},
+    78,
+    85};
+
+// Pessel's sheet has no exit box.
+const FormaOlmadi kPessel = {
+    "Pessel",
+    {{},
+     {1, 127},
+     {11, 12},
+     {11, 58},
+     {15, 12},
+     {15, 110},
+     {15, 149},
+     {18, 12},
+     {18, 86},
+     {18, 120},
+     {18, 149},
+     {20, 12},
+     {20, 66},
+     {20, 97},
+     {20, 104},
+     {}},
+    TTipoFonte::expandido,
+    23,
+    32,
+    {{58, 23},  {58, 52},  {58, 83}, {58, 111}, {58, 141}, {61, 23},  {61, 52}, {61, 83},
+     {61, 111}, {61, 141}, {65, 12}, {65, 102}, {65, 107}, {65, 133}, {67, 12}, {67, 87},
+     {67, 127}, {67, 133}, {70, 15}, {70, 28},  {70, 120}, {70, 141}},
+    75,
+    82};
+
+LayoutAvulsa CriaOlmadi(const FormaOlmadi& forma) {
   LayoutAvulsa l;
-  l.nome = "Olmadi";
+  l.nome = forma.nome;
   l.pagina = {100, 165, print::TLinha::Oito, print::TSize::S20cpp};
   l.antes = Antes::Setup;
   l.delegacoes = {{3, ImprimeNotaAvulsaZentra}};
-  l.cabecalho = Cabecalho({{6, 108},
-                           {4, 106},
-                           {14, 12},
-                           {14, 58},
-                           {18, 12},
-                           {18, 110},
-                           {18, 149},
-                           {21, 12},
-                           {21, 86},
-                           {21, 120},
-                           {20, 149},
-                           {23, 12},
-                           {23, 66},
-                           {23, 97},
-                           {23, 104},
-                           {}});
-  l.corpo = CorpoOlmadi;
+  l.cabecalho = Cabecalho(forma.cabecalho, forma.fonteNumero);
+  l.corpo = [&forma](Nota& n) { CorpoOlmadi(n, forma); };
   return l;
 }
 
 }  // namespace
 
-const LayoutAvulsa Olmadi = CriaOlmadi();
+const LayoutAvulsa Olmadi = CriaOlmadi(kOlmadi);
+const LayoutAvulsa Pessel = CriaOlmadi(kPessel);
 
 void ImprimeNotaAvulsaOlmadi(db::Connection& conn, FormNotaAvulsa* owner, print::TRDprint& rd) {
   ImprimeAvulsas(Olmadi, conn, owner, rd);
+}
+void ImprimeNotaAvulsaPessel(db::Connection& conn, FormNotaAvulsa* owner, print::TRDprint& rd) {
+  ImprimeAvulsas(Pessel, conn, owner, rd);
 }
 
 }  // namespace kapro::prints::avulsa

@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Pagina{"corvela_4501.txt", ImprimeNotaAvulsaCorvela},
                       Pagina{"corvela_quimica_4501.txt", ImprimeNotaAvulsaCorvelaQuimica},
                       Pagina{"corvela_cp_4501.txt", ImprimeNotaAvulsaCorvelaCP},
-                      Pagina{"olmadi_4501.txt", ImprimeNotaAvulsaOlmadi}));
+                      Pagina{"olmadi_4501.txt", ImprimeNotaAvulsaOlmadi},
+                      Pagina{"pessel_4501.txt", ImprimeNotaAvulsaPessel}));
 
 // A first print marks the invoice, renumbers its titles with the form number and moves the
 // company's last number forward; a reprint prints the same page and writes nothing.
