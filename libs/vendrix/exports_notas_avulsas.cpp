@@ -79,6 +79,9 @@ KAPRO_EXPORT void ex_impressao_nota_avulsa_olmadi(FormNotaAvulsa* Owner, TRDprin
 KAPRO_EXPORT void ex_ImpressaoNotaAvulsaPessel(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaPessel, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_avulsa_ombrel(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaOmbrel, Owner, RDprint);
+}
 
 namespace {
 
@@ -116,6 +119,7 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_corvelacp)},
     {"ex_impressao_nota_avulsa_olmadi", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_olmadi)},
     {"ex_ImpressaoNotaAvulsaPessel", reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaPessel)},
+    {"ex_impressao_nota_avulsa_ombrel", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_ombrel)},
 };
 
 __attribute__((constructor)) void Registra() {

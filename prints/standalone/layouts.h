@@ -61,9 +61,11 @@ void ImprimeNotaAvulsaCorvela(db::Connection&, FormNotaAvulsa*, print::TRDprint&
 void ImprimeNotaAvulsaCorvelaCP(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 void ImprimeNotaAvulsaCorvelaQuimica(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
-// The Olmadi and Pessel firms: one sheet per invoice; company 3's invoices go to the Zentra form.
-extern const LayoutAvulsa Olmadi, Pessel;
+// The Olmadi, Pessel and Ombrel firms: one sheet per invoice; company 3's invoices go to the
+// Zentra form.
+extern const LayoutAvulsa Olmadi, Pessel, Ombrel;
 void ImprimeNotaAvulsaOlmadi(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 void ImprimeNotaAvulsaPessel(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaOmbrel(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
 }  // namespace kapro::prints::avulsa

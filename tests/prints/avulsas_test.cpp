@@ -98,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Pagina{"corvela_quimica_4501.txt", ImprimeNotaAvulsaCorvelaQuimica},
                       Pagina{"corvela_cp_4501.txt", ImprimeNotaAvulsaCorvelaCP},
                       Pagina{"olmadi_4501.txt", ImprimeNotaAvulsaOlmadi},
-                      Pagina{"pessel_4501.txt", ImprimeNotaAvulsaPessel}));
+                      Pagina{"pessel_4501.txt", ImprimeNotaAvulsaPessel},
+                      Pagina{"ombrel_4501.txt", ImprimeNotaAvulsaOmbrel}));
 
 // A first print marks the invoice, renumbers its titles with the form number and moves the
 // company's last number forward; a reprint prints the same page and writes nothing.
