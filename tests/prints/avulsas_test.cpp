@@ -572,5 +572,21 @@ TEST_F(Zentra, OlmadiHandsCompanyThreeToZentra) {
   EXPECT_EQ(Nota(4510), "I/4600");
 }
 
+// The ESC/P stream of the Corvela form (the counted family): 6 lines per inch, a page of 66
+// lines, the stub's number in double width.
+TEST_F(Avulsas, CorvelaEscPStream) {
+  Escolhe({4501});
+  ImprimeNotaAvulsaCorvela(*conn, &avulsas, *rd);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  const std::string esc = "\x1B";
+  const std::string stream = servicos->printed.back().EscP();
+  EXPECT_EQ(stream.substr(0, 2), esc + "@");
+  EXPECT_NE(stream.find(esc + "2"), std::string::npos);
+  EXPECT_NE(stream.find(esc + "C" + "\x42"), std::string::npos);
+  const size_t largo = stream.rfind(esc + "W" + std::string(1, '\x01'));
+  ASSERT_NE(largo, std::string::npos);
+  EXPECT_NE(stream.find("004567", largo), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kapro::teste
