@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QPixmap>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "payables/recibos_pagar.h"
 #include "payables/titulos_pagar.h"
 #include "platform/ui/environment.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/forms/qt_app.h"
@@ -699,6 +701,50 @@ TEST_F(Pagar, CamposDoCabecalhoConferemOQueSeDigita) {
   EXPECT_EQ(d.Q_NotaEntrada.FieldByName("ORDEM_COMPRA").AsString(), "770, 771");
   EXPECT_DOUBLE_EQ(d.Q_NotaEntrada.FieldByName("VALOR_PAGO").AsFloat(), 7800);
   q.Cancel();
+}
+
+// Every tab of the detail form over the demo title that fills it: no control cut; with
+// KAPRO_SCREENSHOTS set the pictures are kept in that folder.
+TEST_F(Pagar, AbasDoDetalheLegiveisSobreODemo) {
+  TF_Titulo_Pagar lista(*conn_);
+  lista.show();
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  const std::pair<double, const char*> abas[] = {{9101, "TabDocumento"},
+                                                 {9101, "TabCusto"},
+                                                 {9101, "TabFavorecido"},
+                                                 {9101, "TabModalidade"},
+                                                 {9109, "TabBaixa"},
+                                                 {9104, "TabOcorrencias"},
+                                                 {9101, "tabAnexos"},
+                                                 {9113, "TabNotaEntrada"},
+                                                 {9110, "TabNotaEntrada"},
+                                                 {9104, "TabHistoricoCancelamentoPagFor"},
+                                                 {9111, "TabConversao"},
+                                                 {9104, "TabTitulosAdiantamento"},
+                                                 {9104, "TabHistoricoCancelamento"},
+                                                 {9106, "TabAprovacao"}};
+  for (const auto& [chave, nome] : abas) {
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Chave = chave;
+    lista.AbreTitulos();
+    d.MainTable = &q;
+    q.Edit();
+    d.FormShow();
+    d.resize(1100, 730);
+    d.show();
+    QWidget* aba = d.PageControl1->findChild<QWidget*>(nome);
+    ASSERT_NE(aba, nullptr) << nome;
+    EXPECT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(aba))) << nome << chave;
+    d.PageControl1->setCurrentWidget(aba);
+    EXPECT_EQ(ui::CutControls(&d), std::vector<std::string>{}) << nome;
+    const QPixmap imagem = d.grab();
+    if (const char* pasta = std::getenv("KAPRO_SCREENSHOTS"))
+      imagem.save(QString::fromStdString(std::string(pasta) + "/pagar_" + nome + "_" +
+                                         FormatFloat("0", chave) + ".png"));
+    d.hide();
+    q.Cancel();
+  }
 }
 
 }  // namespace
