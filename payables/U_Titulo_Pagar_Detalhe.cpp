@@ -976,6 +976,28 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
       ->setEnabled(lista_.habilitarDataEmissao(q) || q.State() != data::DataSetState::Insert);
 }
 
+void TF_Titulo_Pagar_Detalhe::FormClose(ui::CloseAction& action) {
+  TF_DetailGrid2::FormClose(action);
+  if (action == ui::CloseAction::caNone || !AtivaOuDesativa) return;
+  data::Query& q = lista_.Q_TituloPagar;
+  if (pagar::NotaEntradaAberta == nullptr && q.Active() && !q.IsEmpty()) {
+    if (const pagar::Recusa r =
+            pagar::VerificaRateio(conn_, Chave(), q.FieldByName("CODIGO_ESPECIE").AsString(),
+                                  Num(q.FieldByName("VALOR")))) {
+      if (q.State() == data::DataSetState::Browse && q.CanModify()) q.Edit();
+      ui::MessageDlg(r.Mensagem, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+      action = ui::CloseAction::caNone;
+      return;
+    }
+  }
+  if (gerou_parcela == 1) {
+    if (q.Active() && q.State() != data::DataSetState::Browse) q.Cancel();
+    lista_.Filtro = pagar::Filtro();
+    lista_.Filtro.Texto = numero;
+    lista_.AbreTitulos();
+  }
+}
+
 void TF_Titulo_Pagar_Detalhe::B_GravaClick() {
   data::Query& q = lista_.Q_TituloPagar;
   if (RetiraEspacos(q.FieldByName("NUMERO_TITULO").AsString()).empty()) {
@@ -1054,6 +1076,7 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick() {
   dialogo.Label7->setText(
       QString::fromStdString(FormatFloat("##,###,##0.00", Num(q.FieldByName("VALOR")))));
   dialogo.cxDateEdit1->SetText(q.FieldByName("DATA_VENCIMENTO_ORIGINAL").DisplayText());
+  numero = q.FieldByName("NUMERO_TITULO").AsString();
   dialogo.ShowModal();
   const double k = dialogo.v_new_sequencial != 0 ? dialogo.v_new_sequencial : Chave();
   if (q.State() != data::DataSetState::Browse) q.Cancel();

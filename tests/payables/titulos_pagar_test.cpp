@@ -747,5 +747,28 @@ TEST_F(Pagar, AbasDoDetalheLegiveisSobreODemo) {
   }
 }
 
+// Species TIT needs its distribution: the detail form stays open until it adds up.
+TEST_F(Pagar, FecharSemRateioObrigatorioMantemOFormulario) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Chave = 9107;
+  lista.AbreTitulos();
+  d.MainTable = &lista.Q_TituloPagar;
+  d.AtivaOuDesativa = true;
+  ui::CloseAction acao = ui::CloseAction::caHide;
+  d.FormClose(acao);
+  EXPECT_EQ(acao, ui::CloseAction::caNone);
+  EXPECT_EQ(UltimaMensagem(),
+            "O total do rateio custo ( 0,00 ) não confere com o \nvalor do título ( 4.000,00 ) !");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
+      "CODIGO_OBJETO_CUSTO, VALOR, ORIGEM) VALUES (9107, 9107, 9102, 4000, 'D')");
+  lista.Q_TituloPagar.Cancel();
+  acao = ui::CloseAction::caHide;
+  d.FormClose(acao);
+  EXPECT_EQ(acao, ui::CloseAction::caHide);
+}
+
 }  // namespace
 }  // namespace kapro
