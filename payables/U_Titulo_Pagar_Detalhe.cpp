@@ -942,6 +942,16 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
                               !Q_HistoricoCancelamentoPagFor.IsEmpty());
   PageControl1->setTabVisible(aba("TabConversao"), !Q_ConversaoDestino.IsEmpty());
   PageControl1->setTabVisible(aba("TabTitulosAdiantamento"), !Q_TitulosAdiantamento.IsEmpty());
+  // The approval history where payables go through more than one financial approval (every
+  // company's parameters for a title without a company).
+  const double empresa = Num(q.FieldByName("CODIGO_EMPRESA"));
+  const std::string aprovacao =
+      "SELECT MAX(NVL(QTDE_APROVACAO_FINANCEIRA, 1)) FROM KAPRO_FIN.PARAMETROS";
+  const double aprovacoes =
+      Num(empresa == 0
+              ? conn_.SelectValue(aprovacao)
+              : conn_.SelectValue(aprovacao + " WHERE CODIGO_EMPRESA = :E", {Variant(empresa)}));
+  PageControl1->setTabVisible(aba("TabAprovacao"), aprovacoes > 1);
   const std::string origem = q.FieldByName("ORIGEM").AsString();
   PageControl1->setTabText(aba("TabNotaEntrada"), origem == "A" ? "Compensação" : "Nota Entrada");
   RG_OrigemChange();
