@@ -39,16 +39,9 @@ const char* const kSqlTituloPagar =
     " TO_CHAR(:HOJE, 'DD/MM/YYYY') || ' - ' ||\n"
     "  TO_CHAR(CASE WHEN T.CODIGO_INDICE = CFG.MOEDA_NACIONAL THEN 1\n"
     "  ELSE KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE) END, 'FM9990D000') COTACAO_DIA,\n"
-    // The package's values; a settled title has nothing open, so it is not asked.
-    " CASE WHEN T.DATA_BAIXA IS NULL THEN\n"
-    "  KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE) ELSE 0 END\n"
-    "  VALOR_LIQUIDO,\n"
-    " CASE WHEN T.DATA_BAIXA IS NULL THEN\n"
-    "  KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE) ELSE 0 END\n"
-    "  VALOR_ATUALIZADO,\n"
-    " CASE WHEN T.DATA_BAIXA IS NULL THEN\n"
-    "  KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR) ELSE 0 END "
-    "VALOR_ABERTO,\n"
+    " COALESCE(VA.VALOR_ATUALIZADO, 0) VALOR_LIQUIDO,\n"
+    " COALESCE(VA.VALOR_ATUALIZADO, 0) VALOR_ATUALIZADO,\n"
+    " COALESCE(VA.VALOR_ABERTO, 0) VALOR_ABERTO,\n"
     " T.VALOR VALOR_TOTAL,\n"
     " NVL(C.CGC, F.CGC) CGC_FORNECEDOR,\n"
     " NVL(C.RAZAO_SOCIAL, F.RAZAO_SOCIAL) RAZAO_SOCIAL_FORNECEDOR,\n"
@@ -101,6 +94,12 @@ const char* const kSqlTituloPagar =
                                                                          // electronic payment items
                                                                          // and paying movements
     // add up to, each read once for the whole list.
+    // The package's values once per open title (a settled one has nothing open).
+    " LEFT JOIN (SELECT TA.SEQUENCIAL_TITULO_PAGAR,\n"
+    "  KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(TA.SEQUENCIAL_TITULO_PAGAR, :HOJE)\n"
+    "  VALOR_ATUALIZADO, KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(TA.SEQUENCIAL_TITULO_PAGAR)\n"
+    "  VALOR_ABERTO FROM KAPRO_FIN.TITULO_PAGAR TA WHERE TA.DATA_BAIXA IS NULL) VA\n"
+    "  ON VA.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR\n"
     " LEFT JOIN (SELECT AP.SEQUENCIAL_TITULO_PAGAR,\n"
     "  SUM(CASE WHEN AP.TIPO = 'A' THEN 1 ELSE 0 END) EXISTE_APROVACAO,\n"
     "  SUM(CASE WHEN AP.TIPO = 'V' THEN 1 ELSE 0 END) EXISTE_VISTO\n"
