@@ -21,6 +21,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/anexos_titulo_pagar.h"
 #include "payables/recibos_pagar.h"
+#include "payables/relatorios_pagar.h"
 #include "payables/titulos_pagar.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
@@ -768,6 +769,41 @@ TEST_F(Pagar, FecharSemRateioObrigatorioMantemOFormulario) {
   acao = ui::CloseAction::caHide;
   d.FormClose(acao);
   EXPECT_EQ(acao, ui::CloseAction::caHide);
+}
+
+TEST_F(Pagar, ListagemMostraAsCaixasEOsTotais) {
+  TF_Titulo_Pagar lista(*conn_);
+  lista.CheckBox2->setChecked(true);
+  lista.B_PesquisaClick();
+  CabecalhoTitulosPagar cabecalho;
+  cabecalho.Abertos = cabecalho.Liquidados = true;
+  cabecalho.Empresa = "<Todas>";
+  cabecalho.Usuario = "DEMO";
+  TRelatorioTitulosPagar relatorio(lista.Q_TituloPagar, cabecalho);
+  ASSERT_EQ(relatorio.Prepare(), 1);
+  const std::string texto = relatorio.Pages()[0].Text();
+  for (const char* esperado :
+       {"Listagem de Títulos a Pagar", "[X] Abertos", "[X] Liquidados", "[  ] Vencidos",
+        "[  ] PagFor", "Empresa:", "<Todas>", "Vr. Original", "Vr. Aberto", "Vr.Pago",
+        "JOSE CARLOS PEREIRA", "Total", "KAPRO - Sistemas Corporativos", "Usuário: DEMO"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+  // Not yet due or settled: the 9 open titles not due and 9105, 9109 and 9110.
+  double original = 0, pago = 0;
+  for (lista.Q_TituloPagar.First(); !lista.Q_TituloPagar.Eof(); lista.Q_TituloPagar.Next()) {
+    original += lista.Q_TituloPagar.FieldByName("VALOR").AsFloat();
+    pago += lista.Q_TituloPagar.FieldByName("VALOR_PAGO").AsFloat();
+  }
+  EXPECT_EQ(lista.Q_TituloPagar.RecordCount(), 12);
+  EXPECT_NE(texto.find(FormatFloat("##,##0.00", original)), std::string::npos);
+  EXPECT_NE(texto.find(FormatFloat("##,##0.00", pago)), std::string::npos);
+  ui::ModalRunner runner;
+  int paginas = 0;
+  runner.Then([&](QWidget* w) {
+    if (auto* preview = dynamic_cast<TF_Preview*>(w)) paginas = preview->ppViewer1->PageCount();
+    w->close();
+  });
+  lista.B_PrintClick();
+  EXPECT_EQ(paginas, 1);
 }
 
 }  // namespace
