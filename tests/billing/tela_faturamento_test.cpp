@@ -720,6 +720,7 @@ TEST_F(Faturamento, OrdemDeEntregaItinerarioMotoristaEVolumes) {
         "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, "
         "PESO) VALUES (:I, 3405011, 36)",
         {Variant(caixa)});
+  Exec("UPDATE KAPRO_FIS.EMPRESA SET FAX = '1932220000' WHERE CODIGO_EMPRESA = 1");
   LimpaClausulaIn(*conn_, 0);
   for (int nota : {340501, 340601}) InsereClausulaIn(*conn_, 0, Variant(nota));
   auto q = AbreConsulta(*conn_, faturamento::kSqlOrdemCarregamento);
@@ -727,6 +728,7 @@ TEST_F(Faturamento, OrdemDeEntregaItinerarioMotoristaEVolumes) {
     double romaneio;
     std::string itinerario, endereco, motorista, unidade, volumes;
     double convertida;
+    std::string fax;
   };
   std::vector<Linha> linhas;
   for (q->First(); !q->Eof(); q->Next())
@@ -735,7 +737,8 @@ TEST_F(Faturamento, OrdemDeEntregaItinerarioMotoristaEVolumes) {
          q->FieldByName("ENDERECO_PROPRIEDADE").AsString(),
          q->FieldByName("NOME_MOTORISTA").AsString(),
          q->FieldByName("DESCRICAO_UNIDADE").AsString(), q->FieldByName("VOLUMES").AsString(),
-         q->FieldByName("QUANTIDADE_CONVERTIDA").AsFloat()});
+         q->FieldByName("QUANTIDADE_CONVERTIDA").AsFloat(),
+         q->FieldByName("FAX_EMPRESA").AsString()});
   ASSERT_EQ(linhas.size(), 2u);
   EXPECT_EQ(linhas[0].romaneio, 3405);
   EXPECT_EQ(linhas[0].itinerario, "Pela SP-95, segunda entrada à direita");
@@ -743,6 +746,7 @@ TEST_F(Faturamento, OrdemDeEntregaItinerarioMotoristaEVolumes) {
   EXPECT_EQ(linhas[0].motorista, "JOSÉ DIGITADO");
   EXPECT_EQ(linhas[0].unidade, "QUILO");
   EXPECT_EQ(linhas[0].volumes, "3 CX");
+  EXPECT_EQ(linhas[0].fax, "1932220000");
   EXPECT_DOUBLE_EQ(linhas[0].convertida, 5);  // 10 units in boxes of 2
   EXPECT_EQ(linhas[1].itinerario, "");        // the customer's own address: no itinerary
   EXPECT_EQ(linhas[1].motorista, "ANA CADASTRADA");
