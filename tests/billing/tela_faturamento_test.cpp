@@ -466,6 +466,31 @@ TEST_F(Faturamento, PainelMdfeEConsulta) {
   f.cbDenegadasConsulta->setChecked(false);
   EXPECT_EQ(f.Q_ConsultaNFe.RecordCount(), 8);
   EXPECT_EQ(f.vTimerAtivo, 0);
+  // A return that names a supplier shows the supplier as the recipient; another, the customer.
+  Exec(
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL) "
+      "VALUES (3405, 'FORNECEDOR DA DEVOLUÇÃO LTDA')");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA, "
+      "CODIGO_FORNECEDOR) VALUES (3405, 340501, 3405)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA) "
+      "VALUES (3406, 340601)");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_TRANSPORTADORA = 3401 "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 340601");
+  f.b_executaClick();
+  data::Query& c = f.Q_ConsultaNFe;
+  ASSERT_TRUE(c.Locate("SEQUENCIAL_NOTA_SAIDA", {Variant(340501)}));
+  EXPECT_EQ(c.FieldByName("ORIGEM_DOC").AsString(), "Devolução");
+  EXPECT_EQ(c.FieldByName("CODIGO_CLIENTE_FORNECEDOR").AsFloat(), 3405);
+  EXPECT_EQ(c.FieldByName("RAZAO_SOCIAL").AsString(), "FORNECEDOR DA DEVOLUÇÃO LTDA");
+  const Variant cliente =
+      Valor("SELECT CODIGO_CLIENTE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 340601");
+  ASSERT_TRUE(c.Locate("SEQUENCIAL_NOTA_SAIDA", {Variant(340601)}));
+  EXPECT_EQ(c.FieldByName("ORIGEM_DOC").AsString(), "Devolução");
+  EXPECT_EQ(c.FieldByName("CODIGO_CLIENTE_FORNECEDOR").AsFloat(), cliente.AsFloat());
+  EXPECT_EQ(c.FieldByName("NOME_TRANSPORTADORA").AsString(), "TRANSPORTADORA CAMINHO BOM LTDA");
 }
 
 TEST_F(Faturamento, ExportaXmlDeUmaEDeVariasNotas) {
