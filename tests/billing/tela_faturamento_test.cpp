@@ -838,6 +838,18 @@ TEST_F(Faturamento, ListaCtesMultiCteMonitoramentoERegiao) {
     EXPECT_EQ(coluna(c.romaneio, "MONITORAMENTO"), c.monitoramento);
   }
   EXPECT_EQ(coluna(3405, "DESCRICAO_REGIAO_VENDA"), "GRANDE CAMPINAS");
+  // The names the load-list row carries for the detail form.
+  Exec(
+      "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME) VALUES (3499, 'RUI MOTORISTA')");
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_MOTORISTA = 3499, CODIGO_ENTREGADOR2 = 3499, "
+      "SEQ_PRODUTO_PREDOMINANTE = 4001 WHERE SEQUENCIAL_ROMANEIO = 3405");
+  Letras(f);
+  EXPECT_EQ(coluna(3405, "MOTORISTA_NOME"), "RUI MOTORISTA");
+  EXPECT_EQ(coluna(3405, "ENTREGADOR_NOME"), "");
+  EXPECT_EQ(coluna(3405, "ENTREGADOR_NOME2"), "RUI MOTORISTA");
+  EXPECT_EQ(coluna(3405, "DESCRICAO_PRODUTO_PREDOMINANTE"),
+            Valor("SELECT NOME FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = 4001").AsString());
   // Without its trip id the load list is pending again; a load list without platform items too.
   Exec(
       "UPDATE KAPRO_VEN.ROMANEIO SET ID_VIAGEM_MONITORAMENTO = NULL WHERE SEQUENCIAL_ROMANEIO = "
