@@ -306,7 +306,7 @@ TF_Faturamento::TF_Faturamento(db::Connection& conn, QWidget* owner)
       Coluna("QTD_CTE_AUTORIZADOS", "CTes Autorizados", 4, "0"),
       Coluna("QUANTIDADE_BOLETOS", "Boletos", 4, "0"),
       Coluna("QUANTIDADE_DUPLICATAS", "Duplicatas", 4, "0"),
-      Coluna("DESCRICAO_REGIAO_VENDA", "Região de Venda", 8),
+      Coluna("DESCRICAO_REGIAO_VENDA", "Região de Venda", 16),
       Coluna("OBSERVACOES_ROMANEIO", "Observações", 34),
       Coluna("CODIGO_TRANSPORTADORA", "Transportadora", 6, "0"),
       Coluna("NOME_TRANSPORTADORA", "Razão Social", 38),

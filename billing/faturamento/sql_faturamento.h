@@ -67,5 +67,7 @@ extern const char* const kSqlRomaneioMestre;
 extern const char* const kSqlTransportadoraPropria;
 extern const char* const kSqlDocumentosExportacao;
 extern const char* const kSqlNotasOrdemEntrega;
+// The delivery-order lines: one per invoice item of the invoices under key 0.
+extern const char* const kSqlOrdemCarregamento;
 
 }  // namespace kapro::faturamento

@@ -549,6 +549,20 @@ Variant ConcatenaRomaneio(db::RoutineCall& call) {
   return lista.empty() ? Variant::Null() : Variant(lista);
 }
 
+// PKG_ITEM_PEDIDO_LOTE.VOLUMES(order item, material): the boxes shipped for the item, counted,
+// with the material's unit after the count when it has one ("3 CX"); null without boxes.
+Variant Volumes(db::RoutineCall& call) {
+  const double caixas = Numero(call.Conn.SelectValue(
+      "SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_ITEM_PEDIDO = :I",
+      {call.Arg(0)}));
+  if (caixas <= 0) return Variant::Null();
+  const std::string unidade = Texto(call.Conn.SelectValue(
+      "SELECT UNIDADE FROM KAPRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = :M", {call.Arg(1)}));
+  std::string volumes = std::to_string(static_cast<long long>(caixas));
+  if (!unidade.empty()) volumes += " " + unidade;
+  return Variant(volumes);
+}
+
 // KAPRO.POS(text, part): the 1-based position of part in text, 0 when absent.
 Variant Pos(db::RoutineCall& call) {
   const std::string texto = Texto(call.Arg(0)), parte = Texto(call.Arg(1));
@@ -588,6 +602,7 @@ void RegisterFaturamento(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_NFE.PKG_NOTA_FISCAL.ATUALIZA_LINHA_DIGITAVEL",
                        Funcao(2, AtualizaLinhaDigitavel));
   conn.RegisterRoutine("KAPRO_VEN.CONCATENA_ROMANEIO", SoLeitura(Funcao(1, ConcatenaRomaneio)));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_ITEM_PEDIDO_LOTE.VOLUMES", SoLeitura(Funcao(2, Volumes)));
   conn.RegisterRoutine("KAPRO.POS", SoLeitura(Funcao(2, Pos, db::FieldType::Integer)));
   conn.RegisterRoutine("KAPRO.SO_CARACTER", SoLeitura(Funcao(1, SoCaracter)));
 }

@@ -15,6 +15,7 @@
 
 #include "billing/faturamento/U_Faturamento.h"
 #include "billing/faturamento/rotinas_configuradas.h"
+#include "billing/faturamento/sql_faturamento.h"
 #include "billing/faturamento/telas_externas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -22,6 +23,7 @@
 #include "database/routines/routines.h"
 #include "framework/app/exports.h"
 #include "framework/db/clausula_in.h"
+#include "framework/db/sql_text.h"
 #include "framework/reports/U_Preview.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
@@ -464,6 +466,31 @@ TEST_F(Faturamento, PainelMdfeEConsulta) {
   f.cbDenegadasConsulta->setChecked(false);
   EXPECT_EQ(f.Q_ConsultaNFe.RecordCount(), 8);
   EXPECT_EQ(f.vTimerAtivo, 0);
+  // A return that names a supplier shows the supplier as the recipient; another, the customer.
+  Exec(
+      "INSERT INTO KAPRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL) "
+      "VALUES (3405, 'FORNECEDOR DA DEVOLUÇÃO LTDA')");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA, "
+      "CODIGO_FORNECEDOR) VALUES (3405, 340501, 3405)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA) "
+      "VALUES (3406, 340601)");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_TRANSPORTADORA = 3401 "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 340601");
+  f.b_executaClick();
+  data::Query& c = f.Q_ConsultaNFe;
+  ASSERT_TRUE(c.Locate("SEQUENCIAL_NOTA_SAIDA", {Variant(340501)}));
+  EXPECT_EQ(c.FieldByName("ORIGEM_DOC").AsString(), "Devolução");
+  EXPECT_EQ(c.FieldByName("CODIGO_CLIENTE_FORNECEDOR").AsFloat(), 3405);
+  EXPECT_EQ(c.FieldByName("RAZAO_SOCIAL").AsString(), "FORNECEDOR DA DEVOLUÇÃO LTDA");
+  const Variant cliente =
+      Valor("SELECT CODIGO_CLIENTE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 340601");
+  ASSERT_TRUE(c.Locate("SEQUENCIAL_NOTA_SAIDA", {Variant(340601)}));
+  EXPECT_EQ(c.FieldByName("ORIGEM_DOC").AsString(), "Devolução");
+  EXPECT_EQ(c.FieldByName("CODIGO_CLIENTE_FORNECEDOR").AsFloat(), cliente.AsFloat());
+  EXPECT_EQ(c.FieldByName("NOME_TRANSPORTADORA").AsString(), "TRANSPORTADORA CAMINHO BOM LTDA");
 }
 
 TEST_F(Faturamento, ExportaXmlDeUmaEDeVariasNotas) {
@@ -683,6 +710,153 @@ TEST_F(Faturamento, OrdemDeEntregaUmaPaginaPorRomaneio) {
   f.b_ordem_entrega->setVisible(true);
   f.b_ordem_entrega->Click();
   EXPECT_EQ(Textos().back(), "Não há ordens de entrega a serem impressas !");
+}
+
+TEST_F(Faturamento, OrdemDeEntregaItinerarioMotoristaEVolumes) {
+  // 3405's invoice goes to a rural property; its driver is typed by name only. 3406 has a
+  // registered driver besides a typed name. Product 4001 comes in boxes of 2 units.
+  Exec(
+      "INSERT INTO KAPRO_AGR.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, ENDERECO, CIDADE, "
+      "CEP, UF, COMPLEMENTO) VALUES (3405, 'SÍTIO BOA VISTA', 'ESTRADA DO CAFÉ KM 4', 'AMPARO', "
+      "'13900000', 'SP', 'Pela SP-95, segunda entrada à direita')");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 3405 WHERE SEQUENCIAL_NOTA_SAIDA = "
+      "340501");
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET NOME_MOTORISTA = 'JOSÉ DIGITADO' WHERE SEQUENCIAL_ROMANEIO = "
+      "3405");
+  Exec(
+      "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME) VALUES (3406, 'ANA "
+      "CADASTRADA')");
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_MOTORISTA = 3406, NOME_MOTORISTA = 'OUTRO NOME' "
+      "WHERE SEQUENCIAL_ROMANEIO = 3406");
+  Exec(
+      "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UNIDADE) VALUES (3405, 'CAIXA', "
+      "'CX')");
+  Exec(
+      "INSERT INTO KAPRO_MAT.UNIDADE_MEDIDA (CODIGO_UNIDADE_MEDIDA, DESCRICAO) VALUES ('KGX', "
+      "'QUILO')");
+  Exec(
+      "UPDATE KAPRO_VEN.PRODUTO SET CODIGO_MATERIAL = 3405, CODIGO_UNIDADE_MEDIDA = 'KGX', "
+      "QUANTIDADE_CAIXA = 2, METODO_CONVERSAO_UNIDADE = 'E' WHERE CODIGO_PRODUTO = 4001");
+  for (int caixa = 1; caixa <= 3; ++caixa)
+    Exec(
+        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, "
+        "PESO) VALUES (:I, 3405011, 36)",
+        {Variant(caixa)});
+  Exec("UPDATE KAPRO_FIS.EMPRESA SET FAX = '1932220000' WHERE CODIGO_EMPRESA = 1");
+  LimpaClausulaIn(*conn_, 0);
+  for (int nota : {340501, 340601}) InsereClausulaIn(*conn_, 0, Variant(nota));
+  auto q = AbreConsulta(*conn_, faturamento::kSqlOrdemCarregamento);
+  struct Linha {
+    double romaneio;
+    std::string itinerario, endereco, motorista, unidade, volumes;
+    double convertida;
+    std::string fax;
+  };
+  std::vector<Linha> linhas;
+  for (q->First(); !q->Eof(); q->Next())
+    linhas.push_back(
+        {q->FieldByName("SEQUENCIAL_ROMANEIO").AsFloat(), q->FieldByName("ITINERARIO").AsString(),
+         q->FieldByName("ENDERECO_PROPRIEDADE").AsString(),
+         q->FieldByName("NOME_MOTORISTA").AsString(),
+         q->FieldByName("DESCRICAO_UNIDADE").AsString(), q->FieldByName("VOLUMES").AsString(),
+         q->FieldByName("QUANTIDADE_CONVERTIDA").AsFloat(),
+         q->FieldByName("FAX_EMPRESA").AsString()});
+  ASSERT_EQ(linhas.size(), 2u);
+  EXPECT_EQ(linhas[0].romaneio, 3405);
+  EXPECT_EQ(linhas[0].itinerario, "Pela SP-95, segunda entrada à direita");
+  EXPECT_EQ(linhas[0].endereco, "ESTRADA DO CAFÉ KM 4");
+  EXPECT_EQ(linhas[0].motorista, "JOSÉ DIGITADO");
+  EXPECT_EQ(linhas[0].unidade, "QUILO");
+  EXPECT_EQ(linhas[0].volumes, "3 CX");
+  EXPECT_EQ(linhas[0].fax, "1932220000");
+  EXPECT_DOUBLE_EQ(linhas[0].convertida, 5);  // 10 units in boxes of 2
+  EXPECT_EQ(linhas[1].itinerario, "");        // the customer's own address: no itinerary
+  EXPECT_EQ(linhas[1].motorista, "ANA CADASTRADA");
+  EXPECT_EQ(linhas[1].volumes, "");  // nothing boxed for 3406's item
+  // Multiplied by the box quantity with any other method.
+  Exec("UPDATE KAPRO_VEN.PRODUTO SET METODO_CONVERSAO_UNIDADE = 'M' WHERE CODIGO_PRODUTO = 4001");
+  EXPECT_DOUBLE_EQ(Numero("SELECT MAX(QUANTIDADE_CONVERTIDA) FROM (" +
+                          std::string(faturamento::kSqlOrdemCarregamento) + ") X"),
+                   22);
+}
+
+TEST_F(Faturamento, ListaCtesMultiCteMonitoramentoERegiao) {
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_REGIAO_VENDA = 391 WHERE SEQUENCIAL_ROMANEIO = "
+      "3405");
+  // Carrier 3401 issues freight bills: 3405's invoice has one, authorised; 3406's is typed.
+  Exec("INSERT INTO KAPRO_FIS.CTE (ID_CTE, CODIGO_EMPRESA, SITUACAO) VALUES (1, 1, 'A')");
+  Exec("INSERT INTO KAPRO_FIS.CTE (ID_CTE, CODIGO_EMPRESA, SITUACAO) VALUES (2, 1, 'D')");
+  Exec("UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_CTE = 1 WHERE SEQUENCIAL_ROMANEIO = 3405");
+  Exec("UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_CTE = 2 WHERE SEQUENCIAL_ROMANEIO = 3406");
+  // On the platform: 3405 has two bills, one authorised, both integrated; 3406 one not yet.
+  const char* item =
+      "INSERT INTO KAPRO_VEN.ITEM_MULTICTE (ID_ITEM_MULTICTE, SEQUENCIAL_ROMANEIO, INTEGRADO, "
+      "CTE_CHAVE_ACESSO, CTE_SITUACAO) VALUES (:I, :R, :N, :C, :S)";
+  Exec(item, {Variant(1), Variant(3405), Variant(1), Variant("3526"), Variant("A")});
+  Exec(item, {Variant(2), Variant(3405), Variant(1), Variant("3527"), Variant("D")});
+  Exec(item, {Variant(3), Variant(3406), Variant(0), Variant::Null(), Variant::Null()});
+  // Layout X: 3405 has every id but one invoice item's; 3406 has them all.
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET ID_INTEGRACAO_MONITORAMENTO = 'R', "
+      "ID_VIAGEM_MONITORAMENTO = 'V' WHERE SEQUENCIAL_ROMANEIO IN (3405, 3406)");
+  Exec(
+      "UPDATE KAPRO_VEN.PEDIDO SET ID_ENTREGA_MONITORAMENTO = 'E' "
+      "WHERE SEQUENCIAL_ROMANEIO IN (3405, 3406)");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_INTEGRACAO_MONITORAMENTO = 'N' "
+      "WHERE SEQUENCIAL_ROMANEIO IN (3405, 3406)");
+  Exec(
+      "UPDATE KAPRO_VEN.ITEM_SAIDA_PRODUTO SET ID_INTEGRACAO_MONITORAMENTO = 'I' "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 340601");
+  Exec("UPDATE KAPRO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'X' WHERE CODIGO_EMPRESA = 1");
+  TF_Faturamento& f = Abre();
+  auto coluna = [&](double romaneio, const char* c) {
+    EXPECT_TRUE(f.Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", {Variant(romaneio)}));
+    return f.Q_Romaneio.FieldByName(c).AsString();
+  };
+  struct Caso {
+    int multiCte;
+    double romaneio;
+    std::string cte, autorizados, multi, monitoramento;
+  };
+  for (const Caso& c : {Caso{0, 3405, "1", "1", "Integrado", "Pendente"},
+                        Caso{0, 3406, "1", "0", "Pendente", "Enviada"},
+                        Caso{1, 3405, "2", "1", "Integrado", "Pendente"},
+                        Caso{1, 3406, "0", "0", "Pendente", "Enviada"}}) {
+    SCOPED_TRACE(std::to_string(c.multiCte) + " " + std::to_string(c.romaneio));
+    Exec(
+        "UPDATE KAPRO_VEN.PARAMETROS SET ATIVAR_INTEGRACAO_MULTI_CTE = :M WHERE CODIGO_EMPRESA = 1",
+        {Variant(c.multiCte)});
+    Letras(f);
+    EXPECT_EQ(coluna(c.romaneio, "QTD_CTE"), c.cte);
+    EXPECT_EQ(coluna(c.romaneio, "QTD_CTE_AUTORIZADOS"), c.autorizados);
+    EXPECT_EQ(coluna(c.romaneio, "SITUACAO_MULTI_CTE"), c.multi);
+    EXPECT_EQ(coluna(c.romaneio, "MONITORAMENTO"), c.monitoramento);
+  }
+  EXPECT_EQ(coluna(3405, "DESCRICAO_REGIAO_VENDA"), "GRANDE CAMPINAS");
+  // The names the load-list row carries for the detail form.
+  Exec(
+      "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME) VALUES (3499, 'RUI MOTORISTA')");
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_MOTORISTA = 3499, CODIGO_ENTREGADOR2 = 3499, "
+      "SEQ_PRODUTO_PREDOMINANTE = 4001 WHERE SEQUENCIAL_ROMANEIO = 3405");
+  Letras(f);
+  EXPECT_EQ(coluna(3405, "MOTORISTA_NOME"), "RUI MOTORISTA");
+  EXPECT_EQ(coluna(3405, "ENTREGADOR_NOME"), "");
+  EXPECT_EQ(coluna(3405, "ENTREGADOR_NOME2"), "RUI MOTORISTA");
+  EXPECT_EQ(coluna(3405, "DESCRICAO_PRODUTO_PREDOMINANTE"),
+            Valor("SELECT NOME FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = 4001").AsString());
+  // Without its trip id the load list is pending again; a load list without platform items too.
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET ID_VIAGEM_MONITORAMENTO = NULL WHERE SEQUENCIAL_ROMANEIO = "
+      "3406");
+  Letras(f);
+  EXPECT_EQ(coluna(3406, "MONITORAMENTO"), "Pendente");
+  EXPECT_EQ(coluna(3402, "SITUACAO_MULTI_CTE"), "Pendente");
 }
 
 TEST_F(Faturamento, IcmsStRetidoSemEstoquePerguntaERegistra) {

@@ -14,5 +14,6 @@ CREATE TABLE KAPRO_FIS.EMPRESA (
   RAMO_ATIVIDADE VARCHAR2(10),
   LOGOTIPO BLOB,
   -- The plant's federal sanitary-inspection number.
-  SIF VARCHAR2(10)
+  SIF VARCHAR2(10),
+  FAX VARCHAR2(20)
 );

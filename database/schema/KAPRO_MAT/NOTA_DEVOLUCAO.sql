@@ -1,7 +1,9 @@
 -- Goods returns: an outgoing invoice's return record and the inbound invoices it returns.
 CREATE TABLE KAPRO_MAT.NOTA_DEVOLUCAO (
   ID_NOTA_DEVOLUCAO NUMBER(15) NOT NULL PRIMARY KEY,
-  SEQUENCIAL_NOTA_SAIDA NUMBER(15)
+  SEQUENCIAL_NOTA_SAIDA NUMBER(15),
+  -- The supplier the goods go back to, when the return names one (else the customer's).
+  CODIGO_FORNECEDOR NUMBER(10)
 );
 CREATE INDEX KAPRO_MAT.IX_NOTA_DEVOLUCAO_SAIDA ON KAPRO_MAT.NOTA_DEVOLUCAO (SEQUENCIAL_NOTA_SAIDA);
 CREATE TABLE KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO (
