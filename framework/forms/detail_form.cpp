@@ -181,13 +181,16 @@ void DetailFormBase::Grava() {
 
 void DetailFormBase::Transacao(const std::function<void()>& change, bool deleting,
                                const std::function<void()>& undo) {
+  // A transaction the caller opened is joined: a save commits only its own, so the caller's action
+  // stays one; a failure rolls the whole action back.
   db::Connection& db = MainTable->CheckedConnection();
-  if (!db.InTransaction()) db.StartTransaction();
+  const bool own = !db.InTransaction();
+  if (own) db.StartTransaction();
   try {
     change();
     if (MainTable->CachedUpdates()) MainTable->ApplyUpdates();
     if (OnCommit) OnCommit(deleting);
-    if (db.InTransaction()) db.Commit();
+    if (own && db.InTransaction()) db.Commit();
   } catch (...) {
     if (db.InTransaction()) db.Rollback();
     undo();

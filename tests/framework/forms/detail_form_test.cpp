@@ -151,6 +151,25 @@ TEST_F(DetailForm, FailedSaveRollsBackTheCallersTransactionAndStaysInEdit) {
   EXPECT_EQ(db.Count("UF = 'XX' OR CODIGO = 99 OR NOME LIKE '%Z'"), 0);
 }
 
+TEST_F(DetailForm, SaveJoinsTheCallersTransactionAndLeavesItsCommitToTheCaller) {
+  auto* form = ui::CreateForm<DetalheCliente<TF_DetailGrid5>>(&source);
+  std::unique_ptr<QWidget> owner(form);
+  db.conn->StartTransaction();
+  db.conn->ExecSQL("UPDATE KAPRO.CLIENTE_TESTE SET UF = 'XX' WHERE CODIGO = 5");
+  ui::ModalRunner runner;
+  Script(runner, [&] {
+    Type(form->edNome, " Z");
+    form->B_Grava->Click();
+  });
+  form->AlteraRegistro(clientes.query);
+  EXPECT_TRUE(dialogs.Messages().empty());
+  ASSERT_TRUE(db.conn->InTransaction());
+  EXPECT_EQ(db.Count("NOME = 'Alfa Carnes Z'"), 1);
+  // The caller's action is one: its rollback takes the form's save with it.
+  db.conn->Rollback();
+  EXPECT_EQ(db.Count("UF = 'XX' OR NOME LIKE '%Z'"), 0);
+}
+
 TEST_F(DetailForm, ReadOnlyShowingAndItsRestore) {
   auto* form = ui::CreateForm<DetalheCliente<TF_DetailGrid5>>(&source);
   std::unique_ptr<QWidget> owner(form);
