@@ -3,12 +3,14 @@
 // distributed, closing and reopening, a cancelled access key, a divergence written off through
 // the workflow and the reclassification webhook failing after the save.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "core/exceptions.h"
 #include "database/loader.h"
@@ -438,7 +440,13 @@ TEST_F(NotaEntrada, TitulosComAdiantamento) {
       "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_VENCIMENTO, VALOR, VALOR_TITULO) VALUES "
       "(95003, 1, 9002, 'ADT-2270', 'A', TRUNC(SYSDATE) + 5, 500, 500)");
   d.AbreDetalhes();
-  ASSERT_EQ(d.Q_Adiantamentos.RecordCount(), 2);
+  // The supplier's open advances: this test's two beside the demo's own.
+  std::set<double> deste;
+  for (d.Q_Adiantamentos.First(); !d.Q_Adiantamentos.Eof(); d.Q_Adiantamentos.Next())
+    if (const double t = d.Q_Adiantamentos.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
+        t >= 95000)
+      deste.insert(t);
+  ASSERT_EQ(deste, (std::set<double>{95002, 95003}));
   ASSERT_TRUE(d.Q_Adiantamentos.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(95003.0)}));
   EXPECT_THROW(d.b_vincula_adiantClick(), EAbort);
   EXPECT_EQ(UltimaMensagem(),
@@ -581,6 +589,7 @@ TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
   teste::ServicoFalso servico;
   const std::string endereco = servico.Endereco();
   const std::string porta = endereco.substr(endereco.rfind(':') + 1);
+  Exec("DELETE FROM KAPRO_NFE.PARAMETROS WHERE CODIGO_EMPRESA = 1");
   Exec(
       "INSERT INTO KAPRO_NFE.PARAMETROS (CODIGO_EMPRESA, XML_HOST, XML_PORTA, XML_GRUPO, "
       "XML_USUARIO, XML_SENHA, EDOC_DELIMITADOR) VALUES (1, 'http://127.0.0.1', " +
