@@ -15,9 +15,11 @@
 #include "core/exceptions.h"
 #include "database/loader.h"
 #include "inbound/cabecalho_nota_entrada.h"
+#include "inbound/compensacao_nota_entrada.h"
 #include "inbound/consulta_chave_sefaz.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -483,6 +485,118 @@ TEST_F(NotaEntrada, TitulosComAdiantamento) {
   EXPECT_EQ(Situacao(95001), "F");
   // Nothing more to generate: a further title is refused.
   EXPECT_EQ(entrada::ValorTituloAGerar(*conn_, 95001), 0);
+}
+
+// Supplier 9002 is also a client with open receivables: the first add compensates the two of
+// the invoice's company and currency, chosen in the dialog, against its title; a second add
+// without a choice ties the same receivables to its own title. A settled compensation shows
+// what its transaction's receipts compensated.
+TEST_F(NotaEntrada, CompensacaoComTitulosAReceber) {
+  Exec(
+      "UPDATE KAPRO_FIN.PARAMETROS SET UTILIZA_COMPENSACAO_FINANCEIRA = 1 WHERE CODIGO_EMPRESA = "
+      "1");
+  Exec(
+      "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL) SELECT 9002, 'EMBALAGENS "
+      "CLIENTE' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KAPRO_FIN.CLIENTE WHERE "
+      "CODIGO_CLIENTE = 9002)");
+  // Two open in company 1, one of company 2 (offered, not a candidate), one settled.
+  for (const char* linha : {"95101, 1, 'CR-1', TRUNC(SYSDATE) + 20, 300, NULL",
+                            "95102, 1, 'CR-2', TRUNC(SYSDATE) + 10, 200, NULL",
+                            "95103, 2, 'CR-3', TRUNC(SYSDATE) + 5, 150, NULL",
+                            "95104, 1, 'CR-4', TRUNC(SYSDATE) + 1, 90, TRUNC(SYSDATE)"})
+    Exec(std::string("INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, "
+                     "CODIGO_EMPRESA, NUMERO_TITULO, DATA_VENCIMENTO, VALOR, DATA_BAIXA, "
+                     "CODIGO_CLIENTE, CODIGO_ESPECIE, DATA_EMISSAO, CODIGO_INDICE) VALUES (") +
+         linha + ", 9002, 'DM', TRUNC(SYSDATE), 1)");
+  EXPECT_EQ(entrada::ReceberEmAberto(*conn_, 9002), 650);
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  EXPECT_TRUE(d.pgcTitulos->isTabVisible(d.pgcTitulos->indexOf(d.tbsTituloReceber)));
+  EXPECT_TRUE(d.Q_Titulo_Compensacao.IsEmpty());
+  auto titulo = [this](double valor) {
+    return [this, valor](QWidget* w) {
+      auto* t = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+      ASSERT_NE(t, nullptr);
+      data::DataSet& q = *t->MainTable;
+      q.FieldByName("VALOR").SetAsFloat(valor);
+      q.FieldByName("DATA_VENCIMENTO_ORIGINAL").SetValue(Variant(TDateTime(kHoje.Value + 28)));
+      q.FieldByName("DATA_VENCIMENTO").SetValue(Variant(TDateTime(kHoje.Value + 28)));
+      t->B_GravaClick();
+    };
+  };
+  dialogs_.Answer(ui::ModalResult::Yes);
+  ui::ModalRunner runner;
+  runner
+      .Then([this](QWidget* w) {
+        auto* c = dynamic_cast<TF_Nota_Entrada_Detalhe_Titulos_Compensacao*>(w);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->windowTitle(), "Adicionar Títulos a Receber");
+        data::DataSet& q = c->Q_Titulo_Compensacao;
+        std::vector<double> chaves;
+        for (q.First(); !q.Eof(); q.Next())
+          chaves.push_back(q.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat());
+        EXPECT_EQ(chaves, (std::vector<double>{95102, 95101}));
+        EXPECT_THROW(c->btnAdicionaClick(), EAbort);
+        EXPECT_EQ(UltimaMensagem(), "Não há Títulos selecionados!");
+        c->b_MarcarTodosClick();
+        EXPECT_EQ(c->QuantidadeSelecionados(), 2);
+        c->b_InverterSelecaoClick();
+        EXPECT_EQ(c->QuantidadeSelecionados(), 0);
+        c->b_InverterSelecaoClick();
+        c->btnAdicionaClick();
+      })
+      .Then(titulo(5000));
+  d.b_add_vencimentoClick();
+  EXPECT_TRUE(runner.Done());
+  const double primeiro = Numero(
+      "SELECT SEQUENCIAL_TITULO_PAGAR FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001 AND ORIGEM = 'M'");
+  ASSERT_NE(primeiro, 0);
+  // One row per receivable, in due-date order, tied to the new title.
+  EXPECT_EQ(
+      Numero("SELECT SEQUENCIAL_TITULO_RECEBER FROM KAPRO_MAT.NOTA_ENTRADA_COMPENSACAO "
+             "WHERE ID_NOTA_ENTRADA_COMPENSACAO = (SELECT MIN(ID_NOTA_ENTRADA_COMPENSACAO) "
+             "FROM KAPRO_MAT.NOTA_ENTRADA_COMPENSACAO WHERE SEQUENCIAL_NOTA_ENTRADA = 95001)"),
+      95102);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_COMPENSACAO WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95001 AND SEQUENCIAL_TITULO_PAGAR = :T",
+                   {Variant(primeiro)}),
+            2);
+  EXPECT_EQ(d.Q_Titulo_Compensacao.RecordCount(), 2);
+
+  // The second add compensates nothing new: the same receivables go with its title.
+  dialogs_.Answer(ui::ModalResult::No);
+  ui::ModalRunner segundo;
+  segundo.Then(titulo(3872.5));
+  d.b_add_vencimentoClick();
+  EXPECT_TRUE(segundo.Done());
+  const double outro = Numero(
+      "SELECT SEQUENCIAL_TITULO_PAGAR FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001 AND ORIGEM = 'M' AND SEQUENCIAL_TITULO_PAGAR <> :T",
+      {Variant(primeiro)});
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_COMPENSACAO WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95001 AND SEQUENCIAL_TITULO_PAGAR = :T",
+                   {Variant(outro)}),
+            2);
+  EXPECT_EQ(d.Q_Titulo_Compensacao.RecordCount(), 2);
+
+  // Receivable 95102 settled by transaction 77: its receipt in the transaction counts, another
+  // receipt of the same receivable does not.
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA_COMPENSACAO SET ID_TRANSACAO_LIQUIDACAO = 77 WHERE "
+      "SEQUENCIAL_TITULO_RECEBER = 95102");
+  Exec("INSERT INTO KAPRO_FIN.TRANSACAO_TITULO_RECEBER VALUES (1, 77, 95102)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
+      "SEQUENCIAL_TITULO_RECEBER, VALOR_LIQUIDO) VALUES (95201, 95102, 120)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
+      "SEQUENCIAL_TITULO_RECEBER, VALOR_LIQUIDO) VALUES (95202, 95102, 50)");
+  Exec("INSERT INTO KAPRO_FIN.TRANSACAO_RECEBER_PAGAR VALUES (1, 77, 95201, NULL)");
+  d.MostraCompensacao();
+  ASSERT_TRUE(d.Q_Titulo_Compensacao.Locate("SEQUENCIAL_TITULO_RECEBER", {Variant(95102.0)}));
+  EXPECT_EQ(d.Q_Titulo_Compensacao.FieldByName("VALOR_COMPENSADO").AsFloat(), 120);
+  ASSERT_TRUE(d.Q_Titulo_Compensacao.Locate("SEQUENCIAL_TITULO_RECEBER", {Variant(95101.0)}));
+  EXPECT_EQ(d.Q_Titulo_Compensacao.FieldByName("VALOR_COMPENSADO").AsFloat(), 0);
 }
 
 TEST_F(NotaEntrada, FreteRateadoECustosDistribuidos) {
