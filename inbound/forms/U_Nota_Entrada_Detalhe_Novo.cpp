@@ -1113,6 +1113,31 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
     LimpaClausulaIn(conn_, entrada::kClausulaCompensacao);
     if (compensa) OfereceCompensacao();
   }
+  double novo = 0;
+  // A freight invoice of a carrier with a parcel rule gets its titles by the rule.
+  if (const auto parcelas = entrada::ParcelasTransportadora(conn_, Nota()); !parcelas.empty()) {
+    try {
+      novo = entrada::GeraTitulosParcelas(conn_, Nota(), valor, parcelas);
+    } catch (const entrada::ERecusaNota& e) {
+      Recusa(e);
+    }
+    Q_Titulo_Pagar.Close();
+    Q_Titulo_Pagar.Open();
+    Q_Titulo_Pagar.Last();
+  } else {
+    novo = AdicionaTituloManual(valor);
+  }
+  if (!compensa || Q_Titulo_Pagar.IsEmpty()) return;
+  if (novo == 0) {
+    Q_Titulo_Pagar.Last();
+    novo = Num(Q_Titulo_Pagar.FieldByName("SEQUENCIAL_TITULO_PAGAR"));
+  }
+  entrada::VinculaCompensacaoTitulo(conn_, Nota(), novo, InseriuCompensacao);
+  MostraCompensacao();
+}
+
+double TF_Nota_Entrada_Detalhe_Novo::AdicionaTituloManual(double valor) {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
   // The title the payables form adds is the one not among the invoice's titles before it.
   std::set<double> antes;
   for (Q_Titulo_Pagar.First(); !Q_Titulo_Pagar.Eof(); Q_Titulo_Pagar.Next())
@@ -1139,18 +1164,12 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
   detalhe.NovoRegistro(titulos.Q_TituloPagar);
   Q_Titulo_Pagar.Close();
   Q_Titulo_Pagar.Open();
-  if (!compensa || Q_Titulo_Pagar.IsEmpty()) return;
   double novo = 0;
   for (Q_Titulo_Pagar.First(); !Q_Titulo_Pagar.Eof(); Q_Titulo_Pagar.Next())
     if (const double t = Num(Q_Titulo_Pagar.FieldByName("SEQUENCIAL_TITULO_PAGAR"));
         !antes.contains(t))
       novo = t;
-  if (novo == 0) {
-    Q_Titulo_Pagar.Last();
-    novo = Num(Q_Titulo_Pagar.FieldByName("SEQUENCIAL_TITULO_PAGAR"));
-  }
-  entrada::VinculaCompensacaoTitulo(conn_, Nota(), novo, InseriuCompensacao);
-  MostraCompensacao();
+  return novo;
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::OfereceCompensacao() {

@@ -164,6 +164,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   int PaginaInicial = -1;
 
  private:
+  // The title typed in the payables forms for `valor`; the key of the one added, or 0.
+  double AdicionaTituloManual(double valor);
   void MostraResultadoSefaz(const entrada::ResultadoChave& r);
   void GravaEAltera();
   db::Connection& conn_;
