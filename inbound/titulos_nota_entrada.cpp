@@ -188,6 +188,56 @@ double VinculaAdiantamento(db::Connection& conn, double nota, double titulo) {
   return parte.IsNullOrEmpty() ? 0 : parte.AsFloat();
 }
 
+std::vector<std::string> VinculaAdiantamentoOrdemCompra(db::Connection& conn, double nota,
+                                                        double valorTotal) {
+  auto st = conn.Prepare(
+      "SELECT NVL(ANO_ORDEM_COMPRA, 0), NUMERO_ORDEM_COMPRA FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE "
+      "WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA ORDER BY ID_ORDEM_COMPRA_ENTREGUE");
+  st->SetParam("NOTA", Variant(nota));
+  st->Execute();
+  std::vector<std::pair<double, double>> ordens;
+  while (st->Next()) ordens.emplace_back(st->AsFloat(0), st->AsFloat(1));
+  st->Close();
+  std::vector<std::string> mensagens;
+  for (const auto& [ano, numero] : ordens) {
+    if (Valor(conn,
+              "SELECT NVL(SUM(VALOR_PAGO), 0) FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE "
+              "SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+              nota) >= valorTotal)
+      continue;
+    // The order's first advance among the supplier's open ones for the invoice's company.
+    auto adiantamento = conn.Prepare(
+        "SELECT T.SEQUENCIAL_TITULO_PAGAR, T.NUMERO_TITULO, T.DATA_BAIXA FROM "
+        "KAPRO_FIN.ADIANTAMENTO_FORNECEDOR A JOIN KAPRO_FIN.TITULO_PAGAR T ON "
+        "T.SEQUENCIAL_TITULO_PAGAR = A.SEQUENCIAL_TITULO_PAGAR JOIN KAPRO_MAT.FORNECEDOR F ON "
+        "F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR JOIN KAPRO_MAT.NOTA_ENTRADA N ON "
+        "N.SEQUENCIAL_NOTA_ENTRADA = :NOTA JOIN KAPRO_MAT.FORNECEDOR FN ON FN.CODIGO_FORNECEDOR = "
+        "N.CODIGO_FORNECEDOR WHERE T.ORIGEM IN ('A', 'T') AND F.CGC = FN.CGC AND T.CODIGO_EMPRESA "
+        "= N.CODIGO_EMPRESA AND NVL(A.ANO_ORDEM_COMPRA, 0) = :ANO AND A.NUMERO_ORDEM_COMPRA = :OC "
+        "AND NVL(T.VALOR, T.VALOR_TITULO) > NVL((SELECT SUM(V.VALOR_PAGO) FROM "
+        "KAPRO_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_TITULO_PAGAR = "
+        "T.SEQUENCIAL_TITULO_PAGAR), 0) ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_PAGAR");
+    adiantamento->SetParam("NOTA", Variant(nota));
+    adiantamento->SetParam("ANO", Variant(ano));
+    adiantamento->SetParam("OC", Variant(numero));
+    adiantamento->Execute();
+    if (!adiantamento->Next() || adiantamento->IsNull(2)) continue;
+    const double titulo = adiantamento->AsFloat(0);
+    const std::string numeroTitulo = adiantamento->AsString(1);
+    adiantamento->Close();
+    VinculaAdiantamento(conn, nota, titulo);
+    const Variant usado = conn.SelectValue(
+        "SELECT SUM(VALOR_PAGO) FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_NOTA_ENTRADA = "
+        ":NOTA AND SEQUENCIAL_TITULO_PAGAR = :T",
+        {Variant(nota), Variant(titulo)});
+    mensagens.push_back(
+        "Atenção! Adiantamento gerado a partir da Ordem de Compra " + FormatFloat("0", ano) + "/" +
+        FormatFloat("0", numero) + " incluído automaticamente.\rTítulo: " + numeroTitulo +
+        " Valor Compensado: " + FormatFloat("0.00", usado.IsNullOrEmpty() ? 0 : usado.AsFloat()));
+  }
+  return mensagens;
+}
+
 void DesvinculaTitulo(db::Connection& conn, double nota, double titulo) {
   db::Transaction t(conn);
   conn.ExecSQL(

@@ -43,6 +43,12 @@ double GeraTitulosParcelas(db::Connection& conn, double nota, double valor,
 // invoice consumes of it.
 double VinculaAdiantamento(db::Connection& conn, double nota, double titulo);
 
+// Links the settled advance of each purchase order the invoice delivers (the first advance of
+// the order; an unsettled one is skipped) while what linked titles pay stays below
+// `valorTotal`. Returns the message of each link.
+std::vector<std::string> VinculaAdiantamentoOrdemCompra(db::Connection& conn, double nota,
+                                                        double valorTotal);
+
 // Removes the link of an advance or contract title (its invoice and its VENCIMENTOS_NOTA row).
 void DesvinculaTitulo(db::Connection& conn, double nota, double titulo);
 

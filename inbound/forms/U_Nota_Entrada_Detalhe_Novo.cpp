@@ -1101,6 +1101,12 @@ void TF_Nota_Entrada_Detalhe_Novo::b_ExcluiCustoClick() {
 void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
   GravaEAltera();
   data::DataSet& n = lista_.Q_Nota_Entrada;
+  // The settled advances of the delivered purchase orders go with the invoice by themselves.
+  const std::vector<std::string> vinculos =
+      entrada::VinculaAdiantamentoOrdemCompra(conn_, Nota(), Num(n.FieldByName("VALOR_TOTAL")));
+  for (const std::string& m : vinculos)
+    ui::MessageDlg(m, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+  if (!vinculos.empty()) AbreDetalhes();
   double valor = 0;
   try {
     valor = entrada::ValorTituloAGerar(conn_, Nota());

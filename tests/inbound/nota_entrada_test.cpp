@@ -665,6 +665,79 @@ TEST_F(NotaEntrada, ParcelasDaTransportadora) {
   EXPECT_EQ(entrada::ValorTituloAGerar(*conn_, 95004), 0);
 }
 
+// Invoice 95001 delivers orders 2026/501, 502 and 503: adding a title first links the settled
+// advance of 501 and the first advance of 503, skips the unsettled one of 502 and the second
+// of 503, and stops once the linked advances reach the amount given.
+TEST_F(NotaEntrada, AdiantamentosDasOrdensDeCompra) {
+  for (int i = 1; i <= 3; ++i)
+    Exec(
+        "INSERT INTO KAPRO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, "
+        "SEQUENCIAL_NOTA_ENTRADA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, VALOR_ORDEM, "
+        "VALOR_ENTREGUE) VALUES (9590" +
+        std::to_string(i) + ", 95001, 2026, 50" + std::to_string(i) + ", 1000, 1000)");
+  const double adt17 = Numero(
+      "SELECT SEQUENCIAL_TITULO_PAGAR FROM KAPRO_FIN.TITULO_PAGAR WHERE NUMERO_TITULO = "
+      "'ADT-17'");
+  ASSERT_NE(adt17, 0);
+  Exec(
+      "UPDATE KAPRO_FIN.ADIANTAMENTO_FORNECEDOR SET ANO_ORDEM_COMPRA = 2026, "
+      "NUMERO_ORDEM_COMPRA = 501 WHERE SEQUENCIAL_TITULO_PAGAR = 95002");
+  // 95003 unsettled (order 502), 95004 settled but second of order 503.
+  Exec(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_VENCIMENTO, VALOR, VALOR_TITULO, "
+      "DATA_BAIXA) VALUES (95003, 1, 9002, 'ADT-2270', 'A', TRUNC(SYSDATE) + 5, 500, 500, NULL)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_VENCIMENTO, VALOR, VALOR_TITULO, "
+      "DATA_BAIXA) VALUES (95004, 1, 9002, 'ADT-2271', 'A', TRUNC(SYSDATE) + 60, 700, 700, "
+      "TRUNC(SYSDATE))");
+  Exec(
+      "INSERT INTO KAPRO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, "
+      "SEQUENCIAL_TITULO_PAGAR, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) VALUES (95902, 95003, "
+      "2026, 502)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, "
+      "SEQUENCIAL_TITULO_PAGAR, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) VALUES (95903, 95004, "
+      "2026, 503)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, "
+      "SEQUENCIAL_TITULO_PAGAR, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) VALUES (95904, "
+      ":T, 2026, 503)",
+      {Variant(adt17)});
+  auto vinculados = [this] {
+    std::set<double> t;
+    auto st = conn_->Prepare(
+        "SELECT SEQUENCIAL_TITULO_PAGAR FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE "
+        "SEQUENCIAL_NOTA_ENTRADA = 95001");
+    st->Execute();
+    while (st->Next()) t.insert(st->AsFloat(0));
+    return t;
+  };
+  // Up to 1,000.00: the first order's advance reaches it, the third order is not looked at.
+  EXPECT_EQ(entrada::VinculaAdiantamentoOrdemCompra(*conn_, 95001, 1000),
+            (std::vector<std::string>{
+                "Atenção! Adiantamento gerado a partir da Ordem de Compra 2026/501 incluído "
+                "automaticamente.\rTítulo: ADT-2261 Valor Compensado: 2000,00"}));
+  EXPECT_EQ(vinculados(), (std::set<double>{95002}));
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  ui::ModalRunner runner;
+  runner.Then([](QWidget* w) {
+    auto* t = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->MainTable->FieldByName("VALOR").AsFloat(), 5372.5);
+    w->hide();  // leaves without storing
+  });
+  d.b_add_vencimentoClick();
+  EXPECT_TRUE(runner.Done());
+  const auto m = dialogs_.Messages();
+  ASSERT_FALSE(m.empty());
+  EXPECT_EQ(m.back().text,
+            "Atenção! Adiantamento gerado a partir da Ordem de Compra 2026/503 incluído "
+            "automaticamente.\rTítulo: ADT-17 Valor Compensado: 1500,00");
+  EXPECT_EQ(vinculados(), (std::set<double>{95002, adt17}));
+}
+
 TEST_F(NotaEntrada, FreteRateadoECustosDistribuidos) {
   TF_Nota_Entrada_Detalhe_Novo& frete = Abre(95004);
   frete.b_rateia_freteClick();
