@@ -1,6 +1,7 @@
 #include "host/capture.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/ui/modal.h"
@@ -21,7 +22,11 @@ void FormCapture::operator()(QWidget* window) {
     saved_ << name;
   else
     failed_ << name;
+  QPointer<QWidget> alive(window);
   ui::CloseWindow(window);
+  // A form whose close question answered "No" (as the offscreen answer is) still goes: hiding
+  // it ends its modal loop, so the run ends.
+  if (alive && alive->isVisible()) alive->hide();
 }
 
 }  // namespace kapro::host

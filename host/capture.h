@@ -12,7 +12,7 @@ class FormCapture {
  public:
   // The first form goes to `file`, the next ones to "<file>-2.png", "<file>-3.png", ...
   explicit FormCapture(QString file) : file_(std::move(file)) {}
-  // Saves the window as PNG and closes it.
+  // Saves the window as PNG and closes it; a window that refuses to close is hidden.
   void operator()(QWidget* window);
   const QStringList& Saved() const { return saved_; }
   // The pictures that could not be written.

@@ -1,7 +1,9 @@
 #include "inbound/titulos_nota_entrada.h"
 
+#include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/db/helpers.h"
 #include "framework/db/regras_negocio.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/fiscal/calculo_fiscal.h"
@@ -73,6 +75,97 @@ double ValorTituloAGerar(db::Connection& conn, double nota) {
   return fiscal::ArredondaFiscal(total - usado);
 }
 
+std::vector<ParcelaTransportadora> ParcelasTransportadora(db::Connection& conn, double nota) {
+  auto st = conn.Prepare(
+      "SELECT P.NUMERO, P.PERCENTUAL, NVL(P.DIAS_VENCIMENTO, 0), (SELECT MAX(U.NUMERO) FROM "
+      "KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS U WHERE U.ID_TRANSP_PARAMETROS_REGRAS = "
+      "T.ID_TRANSP_PARAMETROS_REGRAS), NVL(T.CRITERIO_APROVACAO_PARCELAS, 'T') FROM "
+      "KAPRO_MAT.NOTA_ENTRADA N JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON "
+      "C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA JOIN KAPRO_MAT.FORNECEDOR "
+      "F ON F.CODIGO_FORNECEDOR = N.CODIGO_FORNECEDOR JOIN KAPRO_VEN.TRANSPORTADORA T ON "
+      "T.ID_ENTIDADE = F.ID_ENTIDADE JOIN KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS P ON "
+      "P.ID_TRANSP_PARAMETROS_REGRAS = T.ID_TRANSP_PARAMETROS_REGRAS WHERE "
+      "N.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NVL(C.FRETE, 0) = 1 AND "
+      "NVL(T.ID_TRANSP_PARAMETROS_REGRAS, 0) > 0 AND (SELECT "
+      "NVL(MAX(K.UTILIZA_FECHAMENTO_FIN_FRETE), "
+      "0) FROM KAPRO.CONFIG_KAPRO K) = 1 ORDER BY P.NUMERO");
+  st->SetParam("NOTA", Variant(nota));
+  st->Execute();
+  std::vector<ParcelaTransportadora> parcelas;
+  while (st->Next())
+    parcelas.push_back({static_cast<int>(st->AsFloat(0)), st->AsFloat(1),
+                        static_cast<int>(st->AsFloat(2)), static_cast<int>(st->AsFloat(3)),
+                        st->AsString(4)});
+  return parcelas;
+}
+
+double GeraTitulosParcelas(db::Connection& conn, double nota, double valor,
+                           const std::vector<ParcelaTransportadora>& parcelas) {
+  const Variant especie = conn.SelectValue(
+      "SELECT U.SEQUENCIAL_ESPECIE_TITULO FROM KAPRO_MAT.NOTA_ENTRADA N JOIN "
+      "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = "
+      "N.SEQUENCIAL_CATEGORIA_ENTRADA JOIN KAPRO_FIN.ESPECIE_TITULO_USUARIO U ON "
+      "U.SEQUENCIAL_ESPECIE_TITULO = C.SEQUENCIAL_ESPECIE_TITULO WHERE N.SEQUENCIAL_NOTA_ENTRADA "
+      "= :NOTA AND U.USUARIO = UPPER(TRIM(USER))",
+      {Variant(nota)});
+  if (especie.IsNullOrEmpty())
+    throw ERecusaNota("Espécie de Título não permitida para o usuário! Por favor, verifique!",
+                      TipoRecusa::Advertencia);
+  const Variant sessao = EmpresaAtual(conn);
+  auto st = conn.Prepare(
+      "SELECT N.CODIGO_FORNECEDOR, N.DATA_ENTRADA, N.CODIGO_EMPRESA, N.CODIGO_INDICE, "
+      "N.NOTA_ENTRADA, N.NUMERO_COMPLEMENTO, P.SEQUENCIAL_ESPECIE_DEFAULT FROM "
+      "KAPRO_MAT.NOTA_ENTRADA N LEFT JOIN KAPRO_MAT.PARAMETRO_MATERIAIS P ON P.CODIGO_EMPRESA = "
+      "N.CODIGO_EMPRESA WHERE N.SEQUENCIAL_NOTA_ENTRADA = :NOTA");
+  st->SetParam("NOTA", Variant(nota));
+  st->Execute();
+  if (!st->Next()) throw Exception("Nota " + FloatToStr(nota) + " não encontrada.");
+  const Variant fornecedor = st->Value(0), entrada = st->Value(1), empresa = st->Value(2),
+                indice = st->Value(3), especieTitulo = st->Value(6);
+  std::string numero = st->AsString(4);
+  if (!st->IsNull(5) && !st->AsString(5).empty()) numero += " a " + st->AsString(5);
+  st->Close();
+  // The local company that pays: the financial parameter, the user's collection place, the
+  // session's company.
+  Variant local = BuscaValorCampo(conn, "KAPRO_FIN.PARAMETROS", "CODIGO_EMPRESA_LOCAL_TIT_PAGAR",
+                                  "CODIGO_EMPRESA", "", sessao);
+  if (local.IsNullOrEmpty())
+    local = conn.SelectValue(
+        "SELECT MAX(CODIGO_EMPRESA_LOCAL) FROM KAPRO_FIN.PARAMETRO_LOCAL_COBRANCA WHERE USUARIO "
+        "= UPPER(TRIM(USER)) AND CODIGO_EMPRESA = :E",
+        {empresa});
+  if (local.IsNullOrEmpty()) local = sessao;
+  db::Transaction t(conn);
+  double titulo = 0, somado = 0;
+  for (const ParcelaTransportadora& p : parcelas) {
+    titulo = ProximoSequencial(conn, "KAPRO_FIN.SQ_TITULO_PAGAR");
+    double parte = valor - somado;
+    if (p.Numero != p.UltimaParcela) {
+      parte = Arredonda(2, p.Percentual * valor / 100);
+      somado += parte;
+    }
+    const TDateTime vencimento(entrada.AsDateTime().Value + p.DiasVencimento);
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
+        "DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, "
+        "CODIGO_EMPRESA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA_LOCAL, MULTA, MORA_DIARIA, "
+        "DESCONTO, VALOR_PAGO, ABATIMENTO, DESPESAS, DESCONTO_DIARIO, JUROS_MULTA, JUROS_MORA, "
+        "ORIGEM, NUMERO_TITULO_BANCO, SEQUENCIAL_ESPECIE_TITULO, CODIGO_INDICE) VALUES (:T, :F, "
+        ":EMISSAO, :V1, :V2, :VALOR, :NUMERO, :E, :NOTA, :L, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'M', '.', "
+        ":ESPECIE, :INDICE)",
+        {Variant(titulo), fornecedor, entrada, Variant(vencimento), Variant(vencimento),
+         Variant(Arredonda(2, parte)), Variant(numero), empresa, Variant(nota), local,
+         especieTitulo, indice});
+    if (p.CriterioAprovacao == "S" && p.Numero == 1 && p.UltimaParcela > 1)
+      conn.ExecSQL(
+          "UPDATE KAPRO_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'A' WHERE "
+          "SEQUENCIAL_TITULO_PAGAR = :T AND NVL(SITUACAO_APROVACAO, 'N') <> 'A'",
+          {Variant(titulo)});
+  }
+  t.Commit();
+  return titulo;
+}
+
 double VinculaAdiantamento(db::Connection& conn, double nota, double titulo) {
   auto st = conn.Prepare(
       "SELECT NUMERO_TITULO, DATA_BAIXA FROM KAPRO_FIN.TITULO_PAGAR WHERE "
@@ -93,6 +186,56 @@ double VinculaAdiantamento(db::Connection& conn, double nota, double titulo) {
       {Variant(nota), Variant(titulo)});
   t.Commit();
   return parte.IsNullOrEmpty() ? 0 : parte.AsFloat();
+}
+
+std::vector<std::string> VinculaAdiantamentoOrdemCompra(db::Connection& conn, double nota,
+                                                        double valorTotal) {
+  auto st = conn.Prepare(
+      "SELECT NVL(ANO_ORDEM_COMPRA, 0), NUMERO_ORDEM_COMPRA FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE "
+      "WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA ORDER BY ID_ORDEM_COMPRA_ENTREGUE");
+  st->SetParam("NOTA", Variant(nota));
+  st->Execute();
+  std::vector<std::pair<double, double>> ordens;
+  while (st->Next()) ordens.emplace_back(st->AsFloat(0), st->AsFloat(1));
+  st->Close();
+  std::vector<std::string> mensagens;
+  for (const auto& [ano, numero] : ordens) {
+    if (Valor(conn,
+              "SELECT NVL(SUM(VALOR_PAGO), 0) FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE "
+              "SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+              nota) >= valorTotal)
+      continue;
+    // The order's first advance among the supplier's open ones for the invoice's company.
+    auto adiantamento = conn.Prepare(
+        "SELECT T.SEQUENCIAL_TITULO_PAGAR, T.NUMERO_TITULO, T.DATA_BAIXA FROM "
+        "KAPRO_FIN.ADIANTAMENTO_FORNECEDOR A JOIN KAPRO_FIN.TITULO_PAGAR T ON "
+        "T.SEQUENCIAL_TITULO_PAGAR = A.SEQUENCIAL_TITULO_PAGAR JOIN KAPRO_MAT.FORNECEDOR F ON "
+        "F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR JOIN KAPRO_MAT.NOTA_ENTRADA N ON "
+        "N.SEQUENCIAL_NOTA_ENTRADA = :NOTA JOIN KAPRO_MAT.FORNECEDOR FN ON FN.CODIGO_FORNECEDOR = "
+        "N.CODIGO_FORNECEDOR WHERE T.ORIGEM IN ('A', 'T') AND F.CGC = FN.CGC AND T.CODIGO_EMPRESA "
+        "= N.CODIGO_EMPRESA AND NVL(A.ANO_ORDEM_COMPRA, 0) = :ANO AND A.NUMERO_ORDEM_COMPRA = :OC "
+        "AND NVL(T.VALOR, T.VALOR_TITULO) > NVL((SELECT SUM(V.VALOR_PAGO) FROM "
+        "KAPRO_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_TITULO_PAGAR = "
+        "T.SEQUENCIAL_TITULO_PAGAR), 0) ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_PAGAR");
+    adiantamento->SetParam("NOTA", Variant(nota));
+    adiantamento->SetParam("ANO", Variant(ano));
+    adiantamento->SetParam("OC", Variant(numero));
+    adiantamento->Execute();
+    if (!adiantamento->Next() || adiantamento->IsNull(2)) continue;
+    const double titulo = adiantamento->AsFloat(0);
+    const std::string numeroTitulo = adiantamento->AsString(1);
+    adiantamento->Close();
+    VinculaAdiantamento(conn, nota, titulo);
+    const Variant usado = conn.SelectValue(
+        "SELECT SUM(VALOR_PAGO) FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_NOTA_ENTRADA = "
+        ":NOTA AND SEQUENCIAL_TITULO_PAGAR = :T",
+        {Variant(nota), Variant(titulo)});
+    mensagens.push_back(
+        "Atenção! Adiantamento gerado a partir da Ordem de Compra " + FormatFloat("0", ano) + "/" +
+        FormatFloat("0", numero) + " incluído automaticamente.\rTítulo: " + numeroTitulo +
+        " Valor Compensado: " + FormatFloat("0.00", usado.IsNullOrEmpty() ? 0 : usado.AsFloat()));
+  }
+  return mensagens;
 }
 
 void DesvinculaTitulo(db::Connection& conn, double nota, double titulo) {

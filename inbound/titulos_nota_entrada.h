@@ -3,6 +3,7 @@
 // supplier's settled advance, the titles grid and the reclassification webhook sent after a
 // save. The titles themselves are written by the payables forms.
 #include <string>
+#include <vector>
 
 #include "platform/db/connection.h"
 
@@ -18,9 +19,35 @@ extern const char* const kSqlAdiantamentos;
 // taxes withheld at source. Refuses a zero invoice and titles above its total.
 double ValorTituloAGerar(db::Connection& conn, double nota);
 
+// One parcel of the carrier rule of a freight invoice (Q_VerificaTransportadora).
+struct ParcelaTransportadora {
+  int Numero = 0;
+  double Percentual = 0;
+  int DiasVencimento = 0;
+  int UltimaParcela = 0;
+  std::string CriterioAprovacao = "T";
+};
+
+// The parcels of the invoice's carrier rule, by number; empty unless the invoice's category is
+// a freight one, its supplier's carrier has a rule and the configuration closes freight
+// financially (UTILIZA_FECHAMENTO_FIN_FRETE).
+std::vector<ParcelaTransportadora> ParcelasTransportadora(db::Connection& conn, double nota);
+
+// One open title per parcel for `valor` (each its share, the last the rest), due the parcel's
+// days after the entry; the first of several is approved at once under criterion 'S'. Refuses
+// a category species the user may not issue. Returns the key of the last title.
+double GeraTitulosParcelas(db::Connection& conn, double nota, double valor,
+                           const std::vector<ParcelaTransportadora>& parcelas);
+
 // Links an advance to the invoice; an unsettled advance is refused. Returns the amount the
 // invoice consumes of it.
 double VinculaAdiantamento(db::Connection& conn, double nota, double titulo);
+
+// Links the settled advance of each purchase order the invoice delivers (the first advance of
+// the order; an unsettled one is skipped) while what linked titles pay stays below
+// `valorTotal`. Returns the message of each link.
+std::vector<std::string> VinculaAdiantamentoOrdemCompra(db::Connection& conn, double nota,
+                                                        double valorTotal);
 
 // Removes the link of an advance or contract title (its invoice and its VENCIMENTOS_NOTA row).
 void DesvinculaTitulo(db::Connection& conn, double nota, double titulo);

@@ -1,15 +1,20 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 
+#include <QTabBar>
 #include <cmath>
+#include <set>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/auditoria.h"
+#include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/U_KAPRO.h"
 #include "inbound/cabecalho_nota_entrada.h"
+#include "inbound/compensacao_nota_entrada.h"
 #include "inbound/fiscal/calculo_fiscal.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "inbound/lancamento_item_entrada.h"
 #include "inbound/nota_entrada.h"
@@ -216,6 +221,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       Q_Compra(&conn),
       Q_Ordem_Compra_Entregue(&conn),
       Q_BO(&conn),
+      Q_Titulo_Compensacao(&conn),
       conn_(conn),
       lista_(lista) {
   setObjectName("F_Nota_Entrada_Detalhe_Novo");
@@ -384,7 +390,10 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   ui::Lay(GrCusto, ui::Column({ui::Row({b_AdicionaCusto, b_ModificaCusto, b_ExcluiCusto,
                                         ui::Stretch(), ui::Chars(L_Distribuir, 40)}),
                                ui::Grow(grd_Custo)}));
-  auto* GrTitulo = new ui::GroupBox("GrTitulo", " Títulos a Pagar ", TabSheetCusto);
+  pgcTitulos = new ui::PageControl("pgcTitulos", TabSheetCusto);
+  tbsTituloPagar = pgcTitulos->AddPage("tbsTituloPagar", " Títulos a Pagar ");
+  tbsTituloReceber = pgcTitulos->AddPage("tbsTituloReceber", " Título a Receber Compensados ");
+  GrTitulo = new ui::GroupBox("GrTitulo", " Títulos a Pagar ", tbsTituloPagar);
   grd_Titulo_Pagar =
       Grade("grd_Titulo_Pagar", GrTitulo, &DS_Titulo_Pagar,
             {Col("DATA_VENCIMENTO", "Vencimento", 90), Col("NUMERO_TITULO", "Título", 120),
@@ -408,7 +417,27 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
                                                   ui::Grow(grd_Titulo_Pagar)})),
                              ui::Grow(ui::Column({ui::Row({b_vincula_adiant, ui::Stretch()}),
                                                   ui::Grow(grd_Adiantamentos)}))}));
-  ui::Lay(TabSheetCusto, ui::Column({ui::Grow(GrCusto), ui::Grow(GrTitulo)}));
+  ui::Lay(tbsTituloPagar, ui::Column({ui::Grow(GrTitulo)}));
+  auto soma = [](ui::GridColumn c) {
+    c.Footer = ui::Summary::Sum;
+    c.FooterFormat = ",0.00";
+    return c;
+  };
+  auto* grdCompensados =
+      new ui::CxGrid("grdTitulosCompensados", "view_TitulosCompensados", tbsTituloReceber);
+  view_TitulosCompensados = grdCompensados->View;
+  view_TitulosCompensados->SetReadOnly(true);
+  view_TitulosCompensados->SetDataSource(&DS_Titulo_Compensacao);
+  view_TitulosCompensados->SetColumns(
+      {Col("DATA_VENCIMENTO", "Vencimento", 90), Col("SEQUENCIAL_TITULO_RECEBER", "Chave", 80),
+       Col("NUMERO_TITULO", "Título", 120), soma(Col("VALOR_ABERTO", "Valor Aberto", 110, ",0.00")),
+       soma(Col("VALOR", "Valor", 110, ",0.00")), Col("MORA_DIARIA", "Mora Diária", 90, ",0.00"),
+       Col("MULTA", "Multa", 90, ",0.00"), Col("CIFRA", "Moeda", 50),
+       soma(Col("VALOR_COMPENSADO", "Valor Compensado", 120, ",0.00"))});
+  grdCompensados->ShowFooter = true;
+  grdCompensados->RefreshFooter();
+  ui::Lay(tbsTituloReceber, ui::Column({ui::Grow(grdCompensados)}));
+  ui::Lay(TabSheetCusto, ui::Column({ui::Grow(GrCusto), ui::Grow(pgcTitulos)}));
 
   tabAnexos = PageControl1->AddPage("tabAnexos", "Anexos");
   grd_Anexos = Grade("grd_Anexos", tabAnexos, &DS_NotaEntradaAnexos,
@@ -563,6 +592,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
     q.FieldByName("ORIGEM").SetAsString("M");
   };
   Q_Titulo_Pagar.SQL.SetText(entrada::kSqlTitulosNota);
+  Q_Titulo_Compensacao.SQL.SetText(entrada::kSqlTitulosCompensados);
   Q_Adiantamentos.SQL.SetText(entrada::kSqlAdiantamentos);
   Q_NotaEntradaAnexos.SQL.SetText(kSqlAnexos);
   Q_Compra.SQL.SetText(kSqlDivergencias);
@@ -707,6 +737,19 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
   const bool devolucao = e.Encontrada ? e.Devolucao : Num(n.FieldByName("DEVOLUCAO")) == 1;
   GroupBox6->setVisible(devolucao);
   GroupBox1->setVisible(!devolucao);
+  MostraCompensacao();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::MostraCompensacao() {
+  const bool mostra = entrada::UtilizaCompensacao(conn_) &&
+                      Num(lista_.Q_Nota_Entrada.FieldByName("DEVOLUCAO")) == 0;
+  pgcTitulos->setTabVisible(pgcTitulos->indexOf(tbsTituloReceber), mostra);
+  pgcTitulos->tabBar()->setVisible(mostra);
+  GrTitulo->setTitle(mostra ? "" : " Títulos a Pagar ");
+  Q_Titulo_Compensacao.Close();
+  if (!mostra) return;
+  Q_Titulo_Compensacao.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  Q_Titulo_Compensacao.Open();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
@@ -1058,12 +1101,53 @@ void TF_Nota_Entrada_Detalhe_Novo::b_ExcluiCustoClick() {
 void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
   GravaEAltera();
   data::DataSet& n = lista_.Q_Nota_Entrada;
+  // The settled advances of the delivered purchase orders go with the invoice by themselves.
+  const std::vector<std::string> vinculos =
+      entrada::VinculaAdiantamentoOrdemCompra(conn_, Nota(), Num(n.FieldByName("VALOR_TOTAL")));
+  for (const std::string& m : vinculos)
+    ui::MessageDlg(m, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+  if (!vinculos.empty()) AbreDetalhes();
   double valor = 0;
   try {
     valor = entrada::ValorTituloAGerar(conn_, Nota());
   } catch (const entrada::ERecusaNota& e) {
     Recusa(e);
   }
+  InseriuCompensacao = false;
+  const bool compensa = entrada::UtilizaCompensacao(conn_);
+  if (Num(n.FieldByName("DEVOLUCAO")) == 0) {
+    LimpaClausulaIn(conn_, entrada::kClausulaCompensacao);
+    if (compensa) OfereceCompensacao();
+  }
+  double novo = 0;
+  // A freight invoice of a carrier with a parcel rule gets its titles by the rule.
+  if (const auto parcelas = entrada::ParcelasTransportadora(conn_, Nota()); !parcelas.empty()) {
+    try {
+      novo = entrada::GeraTitulosParcelas(conn_, Nota(), valor, parcelas);
+    } catch (const entrada::ERecusaNota& e) {
+      Recusa(e);
+    }
+    Q_Titulo_Pagar.Close();
+    Q_Titulo_Pagar.Open();
+    Q_Titulo_Pagar.Last();
+  } else {
+    novo = AdicionaTituloManual(valor);
+  }
+  if (!compensa || Q_Titulo_Pagar.IsEmpty()) return;
+  if (novo == 0) {
+    Q_Titulo_Pagar.Last();
+    novo = Num(Q_Titulo_Pagar.FieldByName("SEQUENCIAL_TITULO_PAGAR"));
+  }
+  entrada::VinculaCompensacaoTitulo(conn_, Nota(), novo, InseriuCompensacao);
+  MostraCompensacao();
+}
+
+double TF_Nota_Entrada_Detalhe_Novo::AdicionaTituloManual(double valor) {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  // The title the payables form adds is the one not among the invoice's titles before it.
+  std::set<double> antes;
+  for (Q_Titulo_Pagar.First(); !Q_Titulo_Pagar.Eof(); Q_Titulo_Pagar.Next())
+    antes.insert(Num(Q_Titulo_Pagar.FieldByName("SEQUENCIAL_TITULO_PAGAR")));
   pagar::NotaEntradaDoTitulo dados;
   dados.Sequencial = Variant(Nota());
   dados.Empresa = n.FieldByName("CODIGO_EMPRESA").Value();
@@ -1086,6 +1170,29 @@ void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
   detalhe.NovoRegistro(titulos.Q_TituloPagar);
   Q_Titulo_Pagar.Close();
   Q_Titulo_Pagar.Open();
+  double novo = 0;
+  for (Q_Titulo_Pagar.First(); !Q_Titulo_Pagar.Eof(); Q_Titulo_Pagar.Next())
+    if (const double t = Num(Q_Titulo_Pagar.FieldByName("SEQUENCIAL_TITULO_PAGAR"));
+        !antes.contains(t))
+      novo = t;
+  return novo;
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::OfereceCompensacao() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  const double cliente = Num(n.FieldByName("CODIGO_CLIENTE_FORNECEDOR"));
+  if (entrada::ReceberEmAberto(conn_, cliente) <= 0) return;
+  if (ui::MessageDlg("Existem Títulos a Receber abertos a compensar. Deseja utiliza-los?",
+                     ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  TF_Nota_Entrada_Detalhe_Titulos_Compensacao dialogo(conn_);
+  dialogo.vSequencialNotaEntrada = Nota();
+  dialogo.AbreCandidatos(cliente, Num(n.FieldByName("CODIGO_INDICE")),
+                         Num(n.FieldByName("CODIGO_EMPRESA")));
+  if (dialogo.Q_Titulo_Compensacao.IsEmpty()) return;
+  dialogo.ShowModal();
+  InseriuCompensacao = dialogo.InseriuCompensacao;
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_modifica_vencimentoClick() {

@@ -75,6 +75,15 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   data::Query Q_Item_Entrada, Q_Grid_Tributacao, Q_Frete_Nota, Q_DistribuicaoCusto, Q_Titulo_Pagar,
       Q_Adiantamentos, Q_NotaEntradaAnexos, Q_Compra;
   data::Query Q_Ordem_Compra_Entregue, Q_BO;
+  // The receivables compensated on the invoice (shown when the company compensates).
+  ui::PageControl* pgcTitulos;
+  ui::TabSheet *tbsTituloPagar, *tbsTituloReceber;
+  ui::GroupBox* GrTitulo;
+  ui::DBGrid* view_TitulosCompensados;
+  data::Query Q_Titulo_Compensacao;
+  data::DataSource DS_Titulo_Compensacao{&Q_Titulo_Compensacao};
+  // The user confirmed receivables in the compensation dialog during the current add.
+  bool InseriuCompensacao = false;
   data::DataSource DS_Ordem_Compra_Entregue{&Q_Ordem_Compra_Entregue}, DS_BO{&Q_BO};
   ui::GroupBox *GroupBox1, *GroupBox6;
   ui::DBGrid *grd_Ordens, *grd_BO;
@@ -137,6 +146,10 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void b_modifica_vencimentoClick();
   void b_exclui_vencimentoClick();
   void b_vincula_adiantClick();
+  // The compensation offer of an add: the question, then the dialog on the candidates.
+  void OfereceCompensacao();
+  // Shows the compensated receivables when the company compensates a non-return invoice.
+  void MostraCompensacao();
   void DBEdit_ChaveAcessoNFeExit();
   void SBConsultaSEFAZClick();
   void SBSinconizaSEFAZClick();
@@ -151,6 +164,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   int PaginaInicial = -1;
 
  private:
+  // The title typed in the payables forms for `valor`; the key of the one added, or 0.
+  double AdicionaTituloManual(double valor);
   void MostraResultadoSefaz(const entrada::ResultadoChave& r);
   void GravaEAltera();
   db::Connection& conn_;

@@ -22,6 +22,7 @@
 #include "host/database.h"
 #include "host/library.h"
 #include "host/sem_tela.h"
+#include "platform/ui/form.h"
 #include "platform/ui/modal.h"
 #include "tests/collection/retornos_bancos.h"
 #include "tests/collection/servico_falso.h"
@@ -155,12 +156,8 @@ TEST_F(HostTest, WrongCommandLinesGiveAClearMessageAndANonZeroExit) {
       {{"call", db, "Finarel", "ex_titulo_receber", "--screenshot", dir.filePath("nada/t.png")},
        2,
        "--screenshot: no folder"},
-      {{"abrir", db, "Finarel", "TF_Nao_Existe", "--offscreen"},
-       2,
-       "the forms it opens: "},
-      {{"abrir", db, "Vendrix", "TF_Nao_Existe", "--offscreen"},
-       2,
-       "the forms it opens: "},
+      {{"abrir", db, "Finarel", "TF_Nao_Existe", "--offscreen"}, 2, "the forms it opens: "},
+      {{"abrir", db, "Vendrix", "TF_Nao_Existe", "--offscreen"}, 2, "the forms it opens: "},
       {{"abrir", db, "Finarel", "TF_Titulo_Receber_Novo_Detalhe", "--offscreen"},
        1,
        "needs SEQUENCIAL_TITULO_RECEBER=VALUE"},
@@ -960,6 +957,29 @@ TEST_F(HostTest, TheSessionHandedToFinarelHasTheRoleAndTheCompany) {
   EXPECT_EQ(Empresa(*session), 2);
   unsetenv("KAPRO_ROLE_PASSWORD");
   finarel->FindAs<void (*)()>("LibExit")();
+}
+
+// A form whose close question the offscreen answer ("No") keeps open still goes after its
+// picture: its modal loop ends, and the question is saved as the next picture.
+TEST(FormCapture, AFormThatRefusesToCloseStillGoes) {
+  EnsureApp();
+  QTemporaryDir dir;
+  FormCapture capture(dir.filePath("nota.png"));
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) { capture(w); });
+  ui::Form form;
+  form.resize(200, 100);
+  int perguntas = 0;
+  form.OnCloseQuery = [&](bool& podeFechar) {
+    ++perguntas;
+    podeFechar =
+        ui::MessageDlg("Deseja realmente sair?", ui::MsgDlgType::Confirmation,
+                       {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes;
+  };
+  EXPECT_EQ(form.ShowModal(), ui::ModalResult::Cancel);
+  EXPECT_EQ(perguntas, 1);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(capture.Saved(), (QStringList{dir.filePath("nota.png"), dir.filePath("nota-2.png")}));
 }
 
 TEST(FormCapture, APictureThatCannotBeSavedIsReported) {

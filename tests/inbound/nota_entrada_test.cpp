@@ -15,9 +15,11 @@
 #include "core/exceptions.h"
 #include "database/loader.h"
 #include "inbound/cabecalho_nota_entrada.h"
+#include "inbound/compensacao_nota_entrada.h"
 #include "inbound/consulta_chave_sefaz.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -483,6 +485,257 @@ TEST_F(NotaEntrada, TitulosComAdiantamento) {
   EXPECT_EQ(Situacao(95001), "F");
   // Nothing more to generate: a further title is refused.
   EXPECT_EQ(entrada::ValorTituloAGerar(*conn_, 95001), 0);
+}
+
+// Supplier 9002 is also a client with open receivables: the first add compensates the two of
+// the invoice's company and currency, chosen in the dialog, against its title; a second add
+// without a choice ties the same receivables to its own title. A settled compensation shows
+// what its transaction's receipts compensated.
+TEST_F(NotaEntrada, CompensacaoComTitulosAReceber) {
+  Exec(
+      "UPDATE KAPRO_FIN.PARAMETROS SET UTILIZA_COMPENSACAO_FINANCEIRA = 1 WHERE CODIGO_EMPRESA = "
+      "1");
+  Exec(
+      "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL) SELECT 9002, 'EMBALAGENS "
+      "CLIENTE' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KAPRO_FIN.CLIENTE WHERE "
+      "CODIGO_CLIENTE = 9002)");
+  // Two open in company 1, one of company 2 (offered, not a candidate), one settled.
+  for (const char* linha : {"95101, 1, 'CR-1', TRUNC(SYSDATE) + 20, 300, NULL",
+                            "95102, 1, 'CR-2', TRUNC(SYSDATE) + 10, 200, NULL",
+                            "95103, 2, 'CR-3', TRUNC(SYSDATE) + 5, 150, NULL",
+                            "95104, 1, 'CR-4', TRUNC(SYSDATE) + 1, 90, TRUNC(SYSDATE)"})
+    Exec(std::string("INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, "
+                     "CODIGO_EMPRESA, NUMERO_TITULO, DATA_VENCIMENTO, VALOR, DATA_BAIXA, "
+                     "CODIGO_CLIENTE, CODIGO_ESPECIE, DATA_EMISSAO, CODIGO_INDICE) VALUES (") +
+         linha + ", 9002, 'DM', TRUNC(SYSDATE), 1)");
+  EXPECT_EQ(entrada::ReceberEmAberto(*conn_, 9002), 650);
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  EXPECT_TRUE(d.pgcTitulos->isTabVisible(d.pgcTitulos->indexOf(d.tbsTituloReceber)));
+  EXPECT_TRUE(d.Q_Titulo_Compensacao.IsEmpty());
+  auto titulo = [this](double valor) {
+    return [this, valor](QWidget* w) {
+      auto* t = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+      ASSERT_NE(t, nullptr);
+      data::DataSet& q = *t->MainTable;
+      q.FieldByName("VALOR").SetAsFloat(valor);
+      q.FieldByName("DATA_VENCIMENTO_ORIGINAL").SetValue(Variant(TDateTime(kHoje.Value + 28)));
+      q.FieldByName("DATA_VENCIMENTO").SetValue(Variant(TDateTime(kHoje.Value + 28)));
+      t->B_GravaClick();
+    };
+  };
+  dialogs_.Answer(ui::ModalResult::Yes);
+  ui::ModalRunner runner;
+  runner
+      .Then([this](QWidget* w) {
+        auto* c = dynamic_cast<TF_Nota_Entrada_Detalhe_Titulos_Compensacao*>(w);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->windowTitle(), "Adicionar Títulos a Receber");
+        data::DataSet& q = c->Q_Titulo_Compensacao;
+        std::vector<double> chaves;
+        for (q.First(); !q.Eof(); q.Next())
+          chaves.push_back(q.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat());
+        EXPECT_EQ(chaves, (std::vector<double>{95102, 95101}));
+        EXPECT_THROW(c->btnAdicionaClick(), EAbort);
+        EXPECT_EQ(UltimaMensagem(), "Não há Títulos selecionados!");
+        c->b_MarcarTodosClick();
+        EXPECT_EQ(c->QuantidadeSelecionados(), 2);
+        c->b_InverterSelecaoClick();
+        EXPECT_EQ(c->QuantidadeSelecionados(), 0);
+        c->b_InverterSelecaoClick();
+        c->btnAdicionaClick();
+      })
+      .Then(titulo(5000));
+  d.b_add_vencimentoClick();
+  EXPECT_TRUE(runner.Done());
+  const double primeiro = Numero(
+      "SELECT SEQUENCIAL_TITULO_PAGAR FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001 AND ORIGEM = 'M'");
+  ASSERT_NE(primeiro, 0);
+  // One row per receivable, in due-date order, tied to the new title.
+  EXPECT_EQ(
+      Numero("SELECT SEQUENCIAL_TITULO_RECEBER FROM KAPRO_MAT.NOTA_ENTRADA_COMPENSACAO "
+             "WHERE ID_NOTA_ENTRADA_COMPENSACAO = (SELECT MIN(ID_NOTA_ENTRADA_COMPENSACAO) "
+             "FROM KAPRO_MAT.NOTA_ENTRADA_COMPENSACAO WHERE SEQUENCIAL_NOTA_ENTRADA = 95001)"),
+      95102);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_COMPENSACAO WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95001 AND SEQUENCIAL_TITULO_PAGAR = :T",
+                   {Variant(primeiro)}),
+            2);
+  EXPECT_EQ(d.Q_Titulo_Compensacao.RecordCount(), 2);
+
+  // The second add compensates nothing new: the same receivables go with its title.
+  dialogs_.Answer(ui::ModalResult::No);
+  ui::ModalRunner segundo;
+  segundo.Then(titulo(3872.5));
+  d.b_add_vencimentoClick();
+  EXPECT_TRUE(segundo.Done());
+  const double outro = Numero(
+      "SELECT SEQUENCIAL_TITULO_PAGAR FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001 AND ORIGEM = 'M' AND SEQUENCIAL_TITULO_PAGAR <> :T",
+      {Variant(primeiro)});
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_COMPENSACAO WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95001 AND SEQUENCIAL_TITULO_PAGAR = :T",
+                   {Variant(outro)}),
+            2);
+  EXPECT_EQ(d.Q_Titulo_Compensacao.RecordCount(), 2);
+
+  // Receivable 95102 settled by transaction 77: its receipt in the transaction counts, another
+  // receipt of the same receivable does not.
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA_COMPENSACAO SET ID_TRANSACAO_LIQUIDACAO = 77 WHERE "
+      "SEQUENCIAL_TITULO_RECEBER = 95102");
+  Exec("INSERT INTO KAPRO_FIN.TRANSACAO_TITULO_RECEBER VALUES (1, 77, 95102)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
+      "SEQUENCIAL_TITULO_RECEBER, VALOR_LIQUIDO) VALUES (95201, 95102, 120)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
+      "SEQUENCIAL_TITULO_RECEBER, VALOR_LIQUIDO) VALUES (95202, 95102, 50)");
+  Exec("INSERT INTO KAPRO_FIN.TRANSACAO_RECEBER_PAGAR VALUES (1, 77, 95201, NULL)");
+  d.MostraCompensacao();
+  ASSERT_TRUE(d.Q_Titulo_Compensacao.Locate("SEQUENCIAL_TITULO_RECEBER", {Variant(95102.0)}));
+  EXPECT_EQ(d.Q_Titulo_Compensacao.FieldByName("VALOR_COMPENSADO").AsFloat(), 120);
+  ASSERT_TRUE(d.Q_Titulo_Compensacao.Locate("SEQUENCIAL_TITULO_RECEBER", {Variant(95101.0)}));
+  EXPECT_EQ(d.Q_Titulo_Compensacao.FieldByName("VALOR_COMPENSADO").AsFloat(), 0);
+}
+
+// Freight invoice 95004 of carrier supplier 9001, whose rule has three parcels: the titles
+// are generated by the rule (shares rounded, the last the rest, due 15/30/45 days after the
+// entry, the first approved under criterion 'S'), only while the configuration closes freight
+// financially and the user may issue the category's species.
+TEST_F(NotaEntrada, ParcelasDaTransportadora) {
+  Exec(
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (95901, 'PECUARIA BOA "
+      "VISTA LTDA', 1)");
+  Exec("UPDATE KAPRO_MAT.FORNECEDOR SET ID_ENTIDADE = 95901 WHERE CODIGO_FORNECEDOR = 9001");
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+      "RAZAO_SOCIAL, ID_TRANSP_PARAMETROS_REGRAS, CRITERIO_APROVACAO_PARCELAS) VALUES (95901, "
+      "95901, 'TRANSPORTES DEMO', 7, 'S')");
+  Exec("INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (1, 7, 1, 33.3333, 15)");
+  Exec("INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (2, 7, 2, 33.3333, 30)");
+  Exec("INSERT INTO KAPRO_VEN.TRANSP_PARAMETROS_PARCELAS VALUES (3, 7, 3, 33.3334, 45)");
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SEQUENCIAL_ESPECIE_TITULO = 9999 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9502");
+  EXPECT_TRUE(entrada::ParcelasTransportadora(*conn_, 95004).empty()) << "configuration off";
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET UTILIZA_FECHAMENTO_FIN_FRETE = 1");
+  EXPECT_TRUE(entrada::ParcelasTransportadora(*conn_, 95001).empty()) << "not a freight invoice";
+  ASSERT_EQ(entrada::ParcelasTransportadora(*conn_, 95004).size(), 3u);
+  auto titulos = [this] {
+    return Numero(
+        "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = "
+        "95004");
+  };
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95004);
+  EXPECT_THROW(d.b_add_vencimentoClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "Espécie de Título não permitida para o usuário! Por favor, verifique!");
+  EXPECT_EQ(titulos(), 0);
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET SEQUENCIAL_ESPECIE_TITULO = 9101 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9502");
+  ui::ModalRunner runner;  // no form opens
+  d.b_add_vencimentoClick();
+  EXPECT_EQ(runner.Unscripted(), 0);
+  struct Esperado {
+    double valor;
+    int dias;
+    const char* aprovacao;
+  };
+  const Esperado esperados[] = {{213.33, 15, "A"}, {213.33, 30, "N"}, {213.34, 45, "N"}};
+  auto st = conn_->Prepare(
+      "SELECT T.VALOR, T.DATA_VENCIMENTO - N.DATA_ENTRADA, NVL(T.SITUACAO_APROVACAO, 'N'), "
+      "T.NUMERO_TITULO, T.ORIGEM FROM KAPRO_FIN.TITULO_PAGAR T JOIN KAPRO_MAT.NOTA_ENTRADA N ON "
+      "N.SEQUENCIAL_NOTA_ENTRADA = T.SEQUENCIAL_NOTA_ENTRADA WHERE T.SEQUENCIAL_NOTA_ENTRADA = "
+      "95004 ORDER BY T.DATA_VENCIMENTO");
+  st->Execute();
+  for (const Esperado& e : esperados) {
+    ASSERT_TRUE(st->Next());
+    EXPECT_EQ(st->AsFloat(0), e.valor);
+    EXPECT_EQ(std::lround(st->AsFloat(1)), e.dias);
+    EXPECT_EQ(st->AsString(2), e.aprovacao);
+    EXPECT_EQ(st->AsString(3), "3310");
+    EXPECT_EQ(st->AsString(4), "M");
+  }
+  EXPECT_FALSE(st->Next());
+  st->Close();
+  EXPECT_EQ(d.Q_Titulo_Pagar.RecordCount(), 3);
+  // The invoice is paid: nothing more to generate.
+  EXPECT_EQ(entrada::ValorTituloAGerar(*conn_, 95004), 0);
+}
+
+// Invoice 95001 delivers orders 2026/501, 502 and 503: adding a title first links the settled
+// advance of 501 and the first advance of 503, skips the unsettled one of 502 and the second
+// of 503, and stops once the linked advances reach the amount given.
+TEST_F(NotaEntrada, AdiantamentosDasOrdensDeCompra) {
+  for (int i = 1; i <= 3; ++i)
+    Exec(
+        "INSERT INTO KAPRO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, "
+        "SEQUENCIAL_NOTA_ENTRADA, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, VALOR_ORDEM, "
+        "VALOR_ENTREGUE) VALUES (9590" +
+        std::to_string(i) + ", 95001, 2026, 50" + std::to_string(i) + ", 1000, 1000)");
+  const double adt17 = Numero(
+      "SELECT SEQUENCIAL_TITULO_PAGAR FROM KAPRO_FIN.TITULO_PAGAR WHERE NUMERO_TITULO = "
+      "'ADT-17'");
+  ASSERT_NE(adt17, 0);
+  Exec(
+      "UPDATE KAPRO_FIN.ADIANTAMENTO_FORNECEDOR SET ANO_ORDEM_COMPRA = 2026, "
+      "NUMERO_ORDEM_COMPRA = 501 WHERE SEQUENCIAL_TITULO_PAGAR = 95002");
+  // 95003 unsettled (order 502), 95004 settled but second of order 503.
+  Exec(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_VENCIMENTO, VALOR, VALOR_TITULO, "
+      "DATA_BAIXA) VALUES (95003, 1, 9002, 'ADT-2270', 'A', TRUNC(SYSDATE) + 5, 500, 500, NULL)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_VENCIMENTO, VALOR, VALOR_TITULO, "
+      "DATA_BAIXA) VALUES (95004, 1, 9002, 'ADT-2271', 'A', TRUNC(SYSDATE) + 60, 700, 700, "
+      "TRUNC(SYSDATE))");
+  Exec(
+      "INSERT INTO KAPRO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, "
+      "SEQUENCIAL_TITULO_PAGAR, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) VALUES (95902, 95003, "
+      "2026, 502)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, "
+      "SEQUENCIAL_TITULO_PAGAR, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) VALUES (95903, 95004, "
+      "2026, 503)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, "
+      "SEQUENCIAL_TITULO_PAGAR, ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA) VALUES (95904, "
+      ":T, 2026, 503)",
+      {Variant(adt17)});
+  auto vinculados = [this] {
+    std::set<double> t;
+    auto st = conn_->Prepare(
+        "SELECT SEQUENCIAL_TITULO_PAGAR FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE "
+        "SEQUENCIAL_NOTA_ENTRADA = 95001");
+    st->Execute();
+    while (st->Next()) t.insert(st->AsFloat(0));
+    return t;
+  };
+  // Up to 1,000.00: the first order's advance reaches it, the third order is not looked at.
+  EXPECT_EQ(entrada::VinculaAdiantamentoOrdemCompra(*conn_, 95001, 1000),
+            (std::vector<std::string>{
+                "Atenção! Adiantamento gerado a partir da Ordem de Compra 2026/501 incluído "
+                "automaticamente.\rTítulo: ADT-2261 Valor Compensado: 2000,00"}));
+  EXPECT_EQ(vinculados(), (std::set<double>{95002}));
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  ui::ModalRunner runner;
+  runner.Then([](QWidget* w) {
+    auto* t = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->MainTable->FieldByName("VALOR").AsFloat(), 5372.5);
+    w->hide();  // leaves without storing
+  });
+  d.b_add_vencimentoClick();
+  EXPECT_TRUE(runner.Done());
+  const auto m = dialogs_.Messages();
+  ASSERT_FALSE(m.empty());
+  EXPECT_EQ(m.back().text,
+            "Atenção! Adiantamento gerado a partir da Ordem de Compra 2026/503 incluído "
+            "automaticamente.\rTítulo: ADT-17 Valor Compensado: 1500,00");
+  EXPECT_EQ(vinculados(), (std::set<double>{95002, adt17}));
 }
 
 TEST_F(NotaEntrada, FreteRateadoECustosDistribuidos) {

@@ -1,0 +1,12 @@
+-- Receivables of a supplier that is also a client, compensated against an inbound invoice: each
+-- row is tied to the invoice's payable title (null until tied) and, once the financial side
+-- settles it, to the settlement transaction that carried it out.
+CREATE TABLE KAPRO_MAT.NOTA_ENTRADA_COMPENSACAO (
+  ID_NOTA_ENTRADA_COMPENSACAO NUMBER(15) NOT NULL PRIMARY KEY,
+  SEQUENCIAL_NOTA_ENTRADA NUMBER(15) NOT NULL,
+  SEQUENCIAL_TITULO_RECEBER NUMBER(15) NOT NULL,
+  SEQUENCIAL_TITULO_PAGAR NUMBER(15),
+  ID_TRANSACAO_LIQUIDACAO NUMBER(15)
+);
+CREATE SEQUENCE KAPRO_MAT.SQ_NOTA_ENTRADA_COMPENSACAO;
+CREATE INDEX KAPRO_MAT.IX_NOTA_ENTRADA_COMPENSACAO ON KAPRO_MAT.NOTA_ENTRADA_COMPENSACAO (SEQUENCIAL_NOTA_ENTRADA);
