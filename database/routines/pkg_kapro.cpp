@@ -91,7 +91,11 @@ void RegisterAll(db::Connection& conn) {
   RegisterFinanceiro(conn);
   RegisterFaturamento(conn);
   RegisterTituloPagar(conn);
+  RegisterPedido(conn);
+  RegisterNotaSaida(conn);
   RegisterNfe(conn);
+  RegisterNotasSaida(conn);
+  RegisterLiquidacao(conn);
 }
 
 }  // namespace kapro::database::routines
