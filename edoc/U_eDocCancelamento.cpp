@@ -529,12 +529,17 @@ bool TF_eDocCancelamento::ValidaPedidoDestino() {
     Aviso(composicao + " ");
     return false;
   }
-  const Variant composto = manager_.conn_.SelectValue(
-      "SELECT NVL(PR.ROMANEIO_COMPOSICAO, 0) FROM KAPRO_VEN.ITEM_PEDIDO I JOIN "
-      "KAPRO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO WHERE I.SEQUENCIAL_PEDIDO = "
-      ":SEQUENCIAL_PEDIDO ORDER BY I.SEQUENCIAL_ITEM",
-      {Variant(destino)});
-  if (!composto.IsNullOrEmpty() && composto.AsInteger() == 1) {
+  // Only the order's first item is looked at.
+  data::Query composto(&manager_.conn_);
+  composto.SQL.SetText(
+      "SELECT PR.SEQUENCIAL_PRODUTO, NVL(PR.ROMANEIO_COMPOSICAO, 0) ROMANEIO_COMPOSICAO, "
+      "KAPRO_MAT.COMPOSICAO_VIRTUAL(PR.CODIGO_MATERIAL) COMPOSICAO_VIRTUAL FROM "
+      "KAPRO_VEN.ITEM_PEDIDO I JOIN KAPRO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
+      "WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO ORDER BY I.SEQUENCIAL_ITEM");
+  composto.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Variant(destino));
+  composto.Open();
+  if (!composto.IsEmpty() && (composto.FieldByName("ROMANEIO_COMPOSICAO").AsInteger() == 1 ||
+                              composto.FieldByName("COMPOSICAO_VIRTUAL").AsInteger() == 1)) {
     Aviso(composicao);
     return false;
   }

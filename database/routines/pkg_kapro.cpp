@@ -96,6 +96,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterNfe(conn);
   RegisterNotasSaida(conn);
   RegisterLiquidacao(conn);
+  RegisterMaterial(conn);
 }
 
 }  // namespace kapro::database::routines

@@ -179,6 +179,67 @@ TEST_F(Cancelamento, NewBillingChecksTheDestinationAndWaitsForTheTransfer) {
   EXPECT_EQ(tela->Cancelamento().motivo, "N");
 }
 
+TEST_F(Cancelamento, ComposedOrSimilarDestinationsAreTransferredByHand) {
+  db::Connection& c = *base.Conn;
+  // 5101 billed as a composition, 5102 of a material whose product has components, 5103 similar
+  // to another product, 5104 plain.
+  for (auto [produto, romaneio, material] : {std::tuple{5101, 1, 0}, std::tuple{5102, 0, 95001},
+                                             std::tuple{5103, 0, 0}, std::tuple{5104, 0, 95002}})
+    c.ExecSQL(
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, SEQUENCIAL_PRODUTO, NOME, "
+        "ROMANEIO_COMPOSICAO, CODIGO_MATERIAL) VALUES (:P, :P2, 'PRODUTO', :R, :M)",
+        {Variant(produto), Variant(produto), Variant(romaneio),
+         material == 0 ? Variant::Null() : Variant(material)});
+  c.ExecSQL(
+      "INSERT INTO KAPRO_VEN.COMPOSICAO (SEQUENCIAL_PRODUTO, SEQUENCIAL_PRODUTO_FILHO, "
+      "QUANTIDADE) VALUES (5102, 5104, 2)");
+  c.ExecSQL(
+      "INSERT INTO KAPRO_VEN.GRUPO_PRODUTO (ID_GRUPO_PRODUTO, SEQUENCIAL_PRODUTO, "
+      "PRODUTO_SUBSTITUIDO) VALUES (1, 5103, 5105)");
+  // Each order's items in the order they were typed; only the first one counts.
+  struct Caso {
+    int pedido;
+    std::vector<int> produtos;
+    const char* mensagem;  // null: accepted
+  };
+  const char* const kM6 =
+      "O Pedido de Destino informado possui itens de Composição ou Similares e será obrigado a "
+      "fazer a transferência de produtos Expedidos manualmente!";
+  const std::string similar = std::string(kM6) + " ";
+  const Caso casos[] = {{9211, {5101}, kM6},
+                        {9212, {5102}, kM6},
+                        {9213, {5103}, similar.c_str()},
+                        {9214, {5104, 5101}, nullptr},
+                        {9215, {5104}, nullptr}};
+  for (const Caso& caso : casos) {
+    c.ExecSQL(
+        "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, DATA_EMISSAO, SITUACAO, SEQUENCIAL_ROMANEIO) VALUES (:P, :P2, 1, 4201, "
+        "SYSDATE, 'A', 4300)",
+        {Variant(caso.pedido), Variant(caso.pedido)});
+    int item = caso.pedido * 10;
+    for (int produto : caso.produtos)
+      c.ExecSQL(
+          "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+          "SEQUENCIAL_PRODUTO, QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, MODO_EMBARQUE) VALUES "
+          "(:I, :P, :PR, :PR2, 10, 'P', 20, 'L')",
+          {Variant(++item), Variant(caso.pedido), Variant(produto), Variant(produto)});
+  }
+  auto d = Dialogo({4201});
+  d->rdbNovoFaturamento->setChecked(true);
+  d->aplicaMotivo();
+  for (const Caso& caso : casos) {
+    const size_t antes = dialogs.Messages().size();
+    d->edtPedidoDestino->setText(QString::number(caso.pedido));
+    EXPECT_EQ(d->ValidaPedidoDestino(), caso.mensagem == nullptr) << caso.pedido;
+    if (caso.mensagem != nullptr)
+      EXPECT_EQ(Ultima(), caso.mensagem) << caso.pedido;
+    else
+      EXPECT_EQ(dialogs.Messages().size(), antes) << caso.pedido;
+  }
+  EXPECT_EQ(c.SelectValue("SELECT KAPRO_MAT.COMPOSICAO_VIRTUAL(NULL) FROM DUAL").AsInteger(), 0);
+}
+
 TEST_F(Cancelamento, TwoReaderInvoicesAreAskedRowByRow) {
   auto d = Dialogo({4201, 4202});
   EXPECT_TRUE(d->vVariosDocumentosComLeitor);
