@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <numeric>
@@ -353,10 +354,28 @@ std::optional<DataSetModel::CellEdit> DataSetModel::StoreTypedCell() {
   return CellEdit{typed->Column, before};
 }
 
+namespace {
+// Keeps the editor it opens, so the grid can close it from a key handler.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  CellDelegate(QObject* parent, QPointer<QWidget>& editor)
+      : QStyledItemDelegate(parent), editor_(editor) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    editor_ = QStyledItemDelegate::createEditor(parent, option, index);
+    return editor_;
+  }
+
+ private:
+  QPointer<QWidget>& editor_;
+};
+}  // namespace
+
 DBGrid::DBGrid(const std::string& name, QWidget* parent, const ComponentClass& kind)
     : QTableView(parent), kind_(kind), model_(new DataSetModel(this)) {
   setObjectName(QString::fromStdString(name));
   setModel(model_);
+  setItemDelegate(new CellDelegate(this, editor_));
   setEditTriggers(NoEditTriggers);
   setSelectionMode(ExtendedSelection);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
@@ -403,6 +422,14 @@ void DBGrid::SetColumns(std::vector<GridColumn> columns) {
       std::any_of(columns.begin(), columns.end(), [](const GridColumn& c) { return c.Editable; });
   setEditTriggers(editable ? DoubleClicked | EditKeyPressed | AnyKeyPressed : NoEditTriggers);
   model_->SetColumns(std::move(columns));
+}
+
+bool DBGrid::CommitEdit() {
+  if (state() != EditingState || editor_ == nullptr) return false;
+  QWidget* editor = editor_;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+  return true;
 }
 
 void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -4,6 +4,7 @@
 // column, footer and group summaries; the data grid view that keeps the data set's cursor
 // and the grid's current row together; and the grid-pack container with its footer.
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QTableView>
 #include <functional>
 #include <optional>
@@ -153,6 +154,9 @@ class DBGrid : public QTableView, public Component {
   std::function<void()> OnDblClick;
   // A typed cell stored, once its editor has closed: the column and the value it held before.
   std::function<void(int column, const Variant& before)> OnCellEdited;
+  // Closes the open cell editor, storing its text (and running OnCellEdited); false when no
+  // cell is being typed. For key handlers that take Enter before the editor sees it.
+  bool CommitEdit();
 
   int SelectedIndex() const;  // current column
   void SetSelectedIndex(int column);
@@ -170,6 +174,7 @@ class DBGrid : public QTableView, public Component {
 
   const ComponentClass& kind_;
   DataSetModel* model_;
+  QPointer<QWidget> editor_;  // the cell editor last opened
   int observer_ = 0;
   bool following_ = false;
 };

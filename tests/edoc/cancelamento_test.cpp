@@ -3,6 +3,9 @@
 // and the transfer the dialog waits for.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QTest>
+
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "framework/db/clausula_in.h"
@@ -260,6 +263,54 @@ TEST_F(Cancelamento, TwoReaderInvoicesAreAskedRowByRow) {
   // The rows' own values go to the database's cancellation.
   EXPECT_FALSE(q.Filtered());
   EXPECT_EQ(q.RecordCount(), 2);
+}
+
+TEST_F(Cancelamento, TwoReaderInvoicesTakeReceptionAndDestinationInTheGridCells) {
+  auto d = Dialogo({4201, 4202});
+  d->show();
+  ui::DBGrid& grid = *d->DBGridDocumentos;
+  const ui::DataSetModel& m = *grid.Model();
+  data::Query& q = tela->Q_NFeSelecionada;
+  // Types into the current row's cell of the column and confirms with Enter.
+  const auto digita = [&](const char* coluna, const QString& texto) {
+    const QModelIndex cell = m.index(m.RowOfPosition(q.RecNo() - 1), m.ColumnIndex(coluna));
+    grid.setCurrentIndex(cell);
+    grid.edit(cell);
+    auto* editor = grid.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  q.First();
+  ASSERT_TRUE(m.flags(m.index(0, m.ColumnIndex("ID_RECEPCAO_PRODUTO"))) & Qt::ItemIsEditable);
+  // An open reception is refused and the row stays; a closed one moves to the next row.
+  digita("ID_RECEPCAO_PRODUTO", "9302");
+  EXPECT_EQ(Ultima(),
+            "Documento Nº 4201, não será possível cancelar a Nota porque a Recepção Física "
+            "informada não foi Encerrado! Por favor, verifique!");
+  EXPECT_EQ(q.RecNo(), 1);
+  digita("ID_RECEPCAO_PRODUTO", "9301");
+  EXPECT_EQ(q.FieldByName("NUMERO_DOCUMENTO").AsString(), "4202");
+  q.First();
+  EXPECT_EQ(q.FieldByName("ID_RECEPCAO_PRODUTO").AsInteger(), 9301);
+
+  d->rdbNovoFaturamento->setChecked(true);
+  d->aplicaMotivo();
+  ASSERT_TRUE(m.flags(m.index(0, m.ColumnIndex("SEQUENCIAL_PEDIDO_DESTINO"))) & Qt::ItemIsEditable);
+  q.First();
+  digita("SEQUENCIAL_PEDIDO_DESTINO", "9202");
+  EXPECT_EQ(Ultima(),
+            "Não é possível cancelar a Nota porque o Pedido informado possui Romaneio Expedido! "
+            "Por favor, verifique!");
+  EXPECT_TRUE(q.FieldByName("SEQUENCIAL_PEDIDO_DESTINO").IsNull());  // taken out again
+  EXPECT_EQ(q.RecNo(), 1);
+  digita("SEQUENCIAL_PEDIDO_DESTINO", "9201");
+  EXPECT_EQ(q.RecNo(), 2);
+  q.First();
+  EXPECT_EQ(q.FieldByName("SEQUENCIAL_PEDIDO_DESTINO").AsInteger(), 9201);
+  d->B_SairClick();
 }
 
 }  // namespace
