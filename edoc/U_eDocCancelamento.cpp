@@ -143,10 +143,13 @@ TF_eDocCancelamento::TF_eDocCancelamento(TF_eDoc& manager, data::Query& notas, Q
     const std::string campo = DBGridDocumentos->Model()->Columns()[coluna].FieldName;
     DBGridDocumentosCellEdited(coluna, notas_.FieldByName(campo).Value());
   };
-  ui::Lay(pnlDocumentosItensLeitor,
-          ui::Column(
-              {ui::Grow(DBGridDocumentos), ui::Row({btnGridPesquisaRecepcao, btnGridPesquisaPedido,
-                                                    btnGridTransferencia, ui::Stretch()})}));
+  ui::Lay(
+      pnlDocumentosItensLeitor,
+      ui::Column({ui::Grow(DBGridDocumentos),
+                  ui::Fields({{"LabelGridRecepcao", "Recepção Física", {btnGridPesquisaRecepcao}},
+                              {"LabelGridDestino",
+                               "Pedido Destino",
+                               {btnGridPesquisaPedido, btnGridTransferencia}}})}));
 
   for (ui::Button* b :
        {btnPesquisaRecepcao, btnPesquisaPedido, btnGridPesquisaRecepcao, btnGridPesquisaPedido})
