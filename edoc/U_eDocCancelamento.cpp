@@ -1,6 +1,7 @@
 #include "edoc/U_eDocCancelamento.h"
 
 #include <QString>
+#include <utility>
 
 #include "core/format.h"
 #include "edoc/U_ExportacaoProdutosExpedidos.h"
@@ -122,14 +123,6 @@ TF_eDocCancelamento::TF_eDocCancelamento(TF_eDoc& manager, data::Query& notas, Q
       new ui::GroupBox("pnlDocumentosItensLeitor", "Documentos com Leitor", Client());
   DBGridDocumentos = new ui::DBGrid("DBGridDocumentos", pnlDocumentosItensLeitor);
   DBGridDocumentos->SetDataSource(&DS_Notas);
-  edtGridRecepcao = new ui::DBEdit("edtGridRecepcao", pnlDocumentosItensLeitor);
-  edtGridRecepcao->SetDataSource(&DS_Notas);
-  edtGridRecepcao->SetDataField("ID_RECEPCAO_PRODUTO");
-  edtGridDestino = new ui::DBEdit("edtGridDestino", pnlDocumentosItensLeitor);
-  edtGridDestino->SetDataSource(&DS_Notas);
-  edtGridDestino->SetDataField("SEQUENCIAL_PEDIDO_DESTINO");
-  ui::SetChars(edtGridRecepcao, 12);
-  ui::SetChars(edtGridDestino, 12);
   btnGridPesquisaRecepcao =
       new ui::Button("btnGridPesquisaRecepcao", "...", pnlDocumentosItensLeitor);
   btnGridPesquisaPedido = new ui::Button("btnGridPesquisaPedido", "...", pnlDocumentosItensLeitor);
@@ -138,29 +131,25 @@ TF_eDocCancelamento::TF_eDocCancelamento(TF_eDoc& manager, data::Query& notas, Q
   btnGridPesquisaRecepcao->OnClick = [this] { PesquisaRecepcao(true); };
   btnGridPesquisaPedido->OnClick = [this] { PesquisaPedido(true); };
   btnGridTransferencia->OnClick = [this] { TransfereLinha(); };
-  QObject::connect(edtGridRecepcao, &QLineEdit::editingFinished, [this] {
-    edtGridRecepcao->UpdateRecord();
-    ValidarRecepcaoFisica();
-  });
-  QObject::connect(edtGridDestino, &QLineEdit::editingFinished, [this] {
-    // The row's previous destination loses the boxes moved to it.
-    const Variant anterior = notas_.FieldByName("SEQUENCIAL_PEDIDO_DESTINO").Value();
-    edtGridDestino->UpdateRecord();
-    const double antes = anterior.IsNullOrEmpty() ? 0 : anterior.AsFloat();
-    if (antes > 0 && antes != Linha("SEQUENCIAL_PEDIDO_DESTINO") &&
-        !desfazTransferenciaDocumento(Linha("SEQUENCIAL_PEDIDO"), antes))
-      GravaLinha("SEQUENCIAL_PEDIDO_DESTINO", anterior);
-    ValidaPedidoDestino();
-  });
+  DBGridDocumentos->OnCellEdited = [this](int coluna, const Variant& antes) {
+    DBGridDocumentosCellEdited(coluna, antes);
+  };
+  // Enter confirms the cell (typed or not) and goes down the column, never to the next column.
+  DBGridDocumentos->OnKeyDown = [this](int& tecla, int) {
+    if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return;
+    tecla = 0;
+    if (DBGridDocumentos->CommitEdit() || !ConjuntoAberto() || notas_.IsEmpty()) return;
+    const int coluna = DBGridDocumentos->SelectedIndex();
+    const std::string campo = DBGridDocumentos->Model()->Columns()[coluna].FieldName;
+    DBGridDocumentosCellEdited(coluna, notas_.FieldByName(campo).Value());
+  };
   ui::Lay(
       pnlDocumentosItensLeitor,
       ui::Column({ui::Grow(DBGridDocumentos),
-                  ui::Fields({{"LabelGridRecepcao",
-                               "Recepção Física",
-                               {edtGridRecepcao, btnGridPesquisaRecepcao}},
+                  ui::Fields({{"LabelGridRecepcao", "Recepção Física", {btnGridPesquisaRecepcao}},
                               {"LabelGridDestino",
                                "Pedido Destino",
-                               {edtGridDestino, btnGridPesquisaPedido, btnGridTransferencia}}})}));
+                               {btnGridPesquisaPedido, btnGridTransferencia}}})}));
 
   for (ui::Button* b :
        {btnPesquisaRecepcao, btnPesquisaPedido, btnGridPesquisaRecepcao, btnGridPesquisaPedido})
@@ -199,7 +188,11 @@ double TF_eDocCancelamento::Linha(const char* campo) const {
 
 void TF_eDocCancelamento::GravaLinha(const char* campo, const Variant& valor) {
   if (notas_.State() != data::DataSetState::Edit) notas_.Edit();
-  notas_.FieldByName(campo).SetValue(valor);
+  // The transfer flag is read-only for the grid's check box, never for the dialog.
+  data::Field& f = notas_.FieldByName(campo);
+  const bool somenteLeitura = std::exchange(f.ReadOnly, false);
+  f.SetValue(valor);
+  f.ReadOnly = somenteLeitura;
   notas_.Post();
 }
 
@@ -326,11 +319,8 @@ void TF_eDocCancelamento::aplicaMotivo() {
     } else if (vQtdNfeSelecComLeitor > 1) {
       if (!desistencia || vExigeRecepcaoFisicaDesistencia || vRecepcaoAutomatica)
         pnlDocumentosItensLeitor->setVisible(true);
-      edtGridRecepcao->setVisible(desistencia);
       btnGridPesquisaRecepcao->setVisible(desistencia);
-      edtGridRecepcao->SetReadOnly(vRecepcaoAutomatica);
       btnGridPesquisaRecepcao->setEnabled(!vRecepcaoAutomatica);
-      edtGridDestino->setVisible(!desistencia);
       btnGridPesquisaPedido->setVisible(!desistencia);
     }
   }
@@ -352,7 +342,9 @@ void TF_eDocCancelamento::configuraTransferencia() {
       "DBGridDocumentosTransferencia", "FINALIZADA_TRANFERENCIA_PEDIDO", "Transferência Expedição");
   transferencia.CheckBox = true;
   colunas[1].Visible = desistencia;
+  colunas[1].Editable = !vRecepcaoAutomatica;
   colunas[2].Visible = !desistencia;
+  colunas[2].Editable = true;
   transferencia.Visible = novo && grade;
   colunas.push_back(transferencia);
   DBGridDocumentos->SetColumns(colunas);
@@ -529,12 +521,17 @@ bool TF_eDocCancelamento::ValidaPedidoDestino() {
     Aviso(composicao + " ");
     return false;
   }
-  const Variant composto = manager_.conn_.SelectValue(
-      "SELECT NVL(PR.ROMANEIO_COMPOSICAO, 0) FROM KAPRO_VEN.ITEM_PEDIDO I JOIN "
-      "KAPRO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO WHERE I.SEQUENCIAL_PEDIDO = "
-      ":SEQUENCIAL_PEDIDO ORDER BY I.SEQUENCIAL_ITEM",
-      {Variant(destino)});
-  if (!composto.IsNullOrEmpty() && composto.AsInteger() == 1) {
+  // Only the order's first item is looked at.
+  data::Query composto(&manager_.conn_);
+  composto.SQL.SetText(
+      "SELECT PR.SEQUENCIAL_PRODUTO, NVL(PR.ROMANEIO_COMPOSICAO, 0) ROMANEIO_COMPOSICAO, "
+      "KAPRO_MAT.COMPOSICAO_VIRTUAL(PR.CODIGO_MATERIAL) COMPOSICAO_VIRTUAL FROM "
+      "KAPRO_VEN.ITEM_PEDIDO I JOIN KAPRO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO "
+      "WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO ORDER BY I.SEQUENCIAL_ITEM");
+  composto.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Variant(destino));
+  composto.Open();
+  if (!composto.IsEmpty() && (composto.FieldByName("ROMANEIO_COMPOSICAO").AsInteger() == 1 ||
+                              composto.FieldByName("COMPOSICAO_VIRTUAL").AsInteger() == 1)) {
     Aviso(composicao);
     return false;
   }
@@ -555,6 +552,24 @@ bool TF_eDocCancelamento::ValidaPedido(double vOrigem, double vDestino, double v
     return false;
   }
   return true;
+}
+
+void TF_eDocCancelamento::DBGridDocumentosCellEdited(int coluna, const Variant& antes) {
+  const bool destino = !rdbDesistenciaVenda->isChecked();
+  const ui::DataSetModel& m = *DBGridDocumentos->Model();
+  if (coluna != m.ColumnIndex(destino ? "DBGridDocumentosDestino" : "DBGridDocumentosRecepcao") ||
+      !ConjuntoAberto())
+    return;
+  if (destino) {
+    // The boxes moved to the row's previous destination go back first.
+    const double anterior = antes.IsNullOrEmpty() ? 0 : antes.AsFloat();
+    if (anterior > 0 && anterior != Linha("SEQUENCIAL_PEDIDO_DESTINO") &&
+        !desfazTransferenciaDocumento(Linha("SEQUENCIAL_PEDIDO"), anterior))
+      GravaLinha("SEQUENCIAL_PEDIDO_DESTINO", antes);
+  } else if (!ValidarRecepcaoFisica()) {
+    return;
+  }
+  if (ValidaPedidoDestino()) notas_.Next();
 }
 
 void TF_eDocCancelamento::edtRecepcaoFisicaExit() {

@@ -37,9 +37,8 @@ class TF_eDocCancelamento : public TCF_Global_Form7 {
   ui::Panel* pnlRealizouTransferencia;
   ui::CheckBox* ckbRealizaTransferencia;
   ui::GroupBox* pnlDocumentosItensLeitor;
+  // The rows' reception and destination are typed in their cells.
   ui::DBGrid* DBGridDocumentos;
-  // The current row's reception and destination (the grid shows, these edit).
-  ui::DBEdit *edtGridRecepcao, *edtGridDestino;
   ui::Button *btnGridPesquisaRecepcao, *btnGridPesquisaPedido, *btnGridTransferencia;
 
   int imprime = 0;
@@ -79,6 +78,9 @@ class TF_eDocCancelamento : public TCF_Global_Form7 {
   // Leaving the reception and destination edits.
   void edtRecepcaoFisicaExit();
   void edtPedidoDestinoExit();
+  // A reception or destination typed in the grid: the previous destination's transfer undone,
+  // the row checked, the next row's cell next.
+  void DBGridDocumentosCellEdited(int coluna, const Variant& antes);
   // The searches: the chosen value goes into the edit (or the row) and is checked.
   void PesquisaRecepcao(bool daGrade);
   void PesquisaPedido(bool daGrade);

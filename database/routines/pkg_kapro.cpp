@@ -96,6 +96,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterNfe(conn);
   RegisterLiquidacao(conn);
   RegisterImpressaoSaida(conn);
+  RegisterMaterial(conn);
 }
 
 }  // namespace kapro::database::routines

@@ -57,6 +57,9 @@ void RegisterNotaSaida(db::Connection& conn);
 // KAPRO_NFE: DESCRICAO_SITUACAO, DESCRICAO_FORMA_EMISSAO and the PKG_NOTA_FISCAL procedures of
 // the e-document managers (nfe.cpp).
 void RegisterNfe(db::Connection& conn);
+// KAPRO_MAT.COMPOSICAO_VIRTUAL: whether a material's product is made of components
+// (material.cpp).
+void RegisterMaterial(db::Connection& conn);
 
 // The text a user sees for a database message: the text of the first application error
 // ("ORA-20001: text" lines), without the error stack lines that follow it; other messages

@@ -3,9 +3,11 @@
 #include <QBrush>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "core/format.h"
 #include "platform/ui/form.h"
@@ -257,6 +259,9 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       if (c.CheckBox) return {};
       return QString::fromStdString(Text(index.row(), index.column()));
+    case Qt::EditRole:
+      if (!c.Editable) return {};
+      return QString::fromStdString(Text(index.row(), index.column()));
     case Qt::CheckStateRole:
       if (!c.CheckBox) return {};
       return Value(index.row(), index.column()).AsString() == c.ValueChecked ? Qt::Checked
@@ -300,34 +305,77 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   data::Field* field = FieldOf(index.column());
-  if (Columns()[index.column()].CheckBox && !ReadOnly && field != nullptr &&
-      field->Owner().CanModify() && !field->ReadOnly) {
-    f |= Qt::ItemIsUserCheckable;
+  const GridColumn& c = Columns()[index.column()];
+  if ((c.CheckBox || c.Editable) && !ReadOnly && field != nullptr && field->Owner().CanModify() &&
+      !field->ReadOnly) {
+    f |= c.CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
   }
   return f;
 }
 
 bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role == Qt::EditRole && (flags(index) & Qt::ItemIsEditable)) {
+    // Stored once the editor has closed: writing resets the model, which would take the open
+    // editor away while it commits.
+    typed_ = TypedCell{RecordPosition(index.row()), index.column(), value.toString().toStdString()};
+    return true;
+  }
   if (role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable)) return false;
   const GridColumn c = Columns()[index.column()];
   const int position = RecordPosition(index.row());
   const bool checked = value.toInt() == Qt::Checked;
   bool done = false;
   RunUserAction(this, [&] {
-    data::DataSet& ds = *DataSet();
-    if (position >= 0) ds.SetRecNo(position + 1);
-    if (ds.State() == data::DataSetState::Browse) ds.Edit();
-    ds.FieldByName(c.FieldName).SetValue(Variant(checked ? c.ValueChecked : c.ValueUnchecked));
-    ds.Post();
+    WriteCell(position, c.FieldName, [&](data::Field& field) {
+      field.SetValue(Variant(checked ? c.ValueChecked : c.ValueUnchecked));
+    });
     done = true;
   });
   return done;
 }
 
+Variant DataSetModel::WriteCell(int position, const std::string& fieldName,
+                                const std::function<void(data::Field&)>& store) {
+  data::DataSet& ds = *DataSet();
+  if (position >= 0) ds.SetRecNo(position + 1);
+  if (ds.State() == data::DataSetState::Browse) ds.Edit();
+  data::Field& field = ds.FieldByName(fieldName);
+  const Variant before = field.Value();
+  store(field);
+  ds.Post();
+  return before;
+}
+
+std::optional<DataSetModel::CellEdit> DataSetModel::StoreTypedCell() {
+  const std::optional<TypedCell> typed = std::exchange(typed_, std::nullopt);
+  if (!typed || DataSet() == nullptr) return std::nullopt;
+  const Variant before = WriteCell(typed->Position, Columns()[typed->Column].FieldName,
+                                   [&](data::Field& field) { field.SetText(typed->Text); });
+  return CellEdit{typed->Column, before};
+}
+
+namespace {
+// Keeps the editor it opens, so the grid can close it from a key handler.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  CellDelegate(QObject* parent, QPointer<QWidget>& editor)
+      : QStyledItemDelegate(parent), editor_(editor) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    editor_ = QStyledItemDelegate::createEditor(parent, option, index);
+    return editor_;
+  }
+
+ private:
+  QPointer<QWidget>& editor_;
+};
+}  // namespace
+
 DBGrid::DBGrid(const std::string& name, QWidget* parent, const ComponentClass& kind)
     : QTableView(parent), kind_(kind), model_(new DataSetModel(this)) {
   setObjectName(QString::fromStdString(name));
   setModel(model_);
+  setItemDelegate(new CellDelegate(this, editor_));
   setEditTriggers(NoEditTriggers);
   setSelectionMode(ExtendedSelection);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
@@ -370,7 +418,26 @@ void DBGrid::SetDataSource(data::DataSource* source) {
 }
 
 void DBGrid::SetColumns(std::vector<GridColumn> columns) {
+  const bool editable =
+      std::any_of(columns.begin(), columns.end(), [](const GridColumn& c) { return c.Editable; });
+  setEditTriggers(editable ? DoubleClicked | EditKeyPressed | AnyKeyPressed : NoEditTriggers);
   model_->SetColumns(std::move(columns));
+}
+
+bool DBGrid::CommitEdit() {
+  if (state() != EditingState || editor_ == nullptr) return false;
+  QWidget* editor = editor_;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+  return true;
+}
+
+void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  QTableView::closeEditor(editor, hint);
+  RunUserAction(this, [this] {
+    const std::optional<DataSetModel::CellEdit> edit = model_->StoreTypedCell();
+    if (edit && OnCellEdited) OnCellEdited(edit->Column, edit->Before);
+  });
 }
 
 void DBGrid::FitColumns() {

@@ -4,8 +4,10 @@
 // column, footer and group summaries; the data grid view that keeps the data set's cursor
 // and the grid's current row together; and the grid-pack container with its footer.
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QTableView>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,8 @@ struct GridColumn {
   int Width = 0;
   std::string DisplayFormat;  // overrides the field's
   bool CheckBox = false;
+  // The cell's text may be typed over (Enter stores it in the field and posts the row).
+  bool Editable = false;
   std::string ValueChecked = "1", ValueUnchecked = "0";
   std::string Band;  // caption of the band the column belongs to (banded views)
   Summary Footer = Summary::None;
@@ -95,11 +99,22 @@ class DataSetModel : public QAbstractTableModel {
 
   bool ReadOnly = false;
 
+  // A typed cell (Editable columns) is kept by setData and stored in its field, with the row
+  // posted, by StoreTypedCell, which answers the column and the field's value before.
+  struct CellEdit {
+    int Column = -1;
+    Variant Before;
+  };
+  std::optional<CellEdit> StoreTypedCell();
+
  private:
   void Reload();
   void Reorder();
   data::Field* FieldOf(int column) const;
   bool InsertRow(int row) const;
+  // Puts the record in edit, stores the field through `store` and posts; the value before.
+  Variant WriteCell(int position, const std::string& fieldName,
+                    const std::function<void(data::Field&)>& store);
 
   data::DataSource* source_ = nullptr;
   int observer_ = 0;
@@ -111,6 +126,12 @@ class DataSetModel : public QAbstractTableModel {
   bool ascending_ = true;
   int groupColumn_ = -1;
   std::function<bool(int position)> rowFilter_;
+  struct TypedCell {
+    int Position = -1;
+    int Column = -1;
+    std::string Text;
+  };
+  std::optional<TypedCell> typed_;
 };
 
 // The data grid: a read-only table by default, its current row following the data set.
@@ -131,11 +152,19 @@ class DBGrid : public QTableView, public Component {
   std::function<void(int column)> OnTitleClick;
   bool SortOnTitleClick = false;
   std::function<void()> OnDblClick;
+  // A typed cell stored, once its editor has closed: the column and the value it held before.
+  std::function<void(int column, const Variant& before)> OnCellEdited;
+  // Closes the open cell editor, storing its text (and running OnCellEdited); false when no
+  // cell is being typed. For key handlers that take Enter before the editor sees it.
+  bool CommitEdit();
 
   int SelectedIndex() const;  // current column
   void SetSelectedIndex(int column);
   // Record positions of the selected rows, in display order.
   std::vector<int> SelectedPositions() const;
+
+ protected:
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
   // Columns without a width of their own fit their title and the rows read.
@@ -145,6 +174,7 @@ class DBGrid : public QTableView, public Component {
 
   const ComponentClass& kind_;
   DataSetModel* model_;
+  QPointer<QWidget> editor_;  // the cell editor last opened
   int observer_ = 0;
   bool following_ = false;
 };

@@ -3,6 +3,9 @@
 // and the transfer the dialog waits for.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QTest>
+
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "framework/db/clausula_in.h"
@@ -179,6 +182,67 @@ TEST_F(Cancelamento, NewBillingChecksTheDestinationAndWaitsForTheTransfer) {
   EXPECT_EQ(tela->Cancelamento().motivo, "N");
 }
 
+TEST_F(Cancelamento, ComposedOrSimilarDestinationsAreTransferredByHand) {
+  db::Connection& c = *base.Conn;
+  // 5101 billed as a composition, 5102 of a material whose product has components, 5103 similar
+  // to another product, 5104 plain.
+  for (auto [produto, romaneio, material] : {std::tuple{5101, 1, 0}, std::tuple{5102, 0, 95001},
+                                             std::tuple{5103, 0, 0}, std::tuple{5104, 0, 95002}})
+    c.ExecSQL(
+        "INSERT INTO KAPRO_VEN.PRODUTO (CODIGO_PRODUTO, SEQUENCIAL_PRODUTO, NOME, "
+        "ROMANEIO_COMPOSICAO, CODIGO_MATERIAL) VALUES (:P, :P2, 'PRODUTO', :R, :M)",
+        {Variant(produto), Variant(produto), Variant(romaneio),
+         material == 0 ? Variant::Null() : Variant(material)});
+  c.ExecSQL(
+      "INSERT INTO KAPRO_VEN.COMPOSICAO (SEQUENCIAL_PRODUTO, SEQUENCIAL_PRODUTO_FILHO, "
+      "QUANTIDADE) VALUES (5102, 5104, 2)");
+  c.ExecSQL(
+      "INSERT INTO KAPRO_VEN.GRUPO_PRODUTO (ID_GRUPO_PRODUTO, SEQUENCIAL_PRODUTO, "
+      "PRODUTO_SUBSTITUIDO) VALUES (1, 5103, 5105)");
+  // Each order's items in the order they were typed; only the first one counts.
+  struct Caso {
+    int pedido;
+    std::vector<int> produtos;
+    const char* mensagem;  // null: accepted
+  };
+  const char* const kM6 =
+      "O Pedido de Destino informado possui itens de Composição ou Similares e será obrigado a "
+      "fazer a transferência de produtos Expedidos manualmente!";
+  const std::string similar = std::string(kM6) + " ";
+  const Caso casos[] = {{9211, {5101}, kM6},
+                        {9212, {5102}, kM6},
+                        {9213, {5103}, similar.c_str()},
+                        {9214, {5104, 5101}, nullptr},
+                        {9215, {5104}, nullptr}};
+  for (const Caso& caso : casos) {
+    c.ExecSQL(
+        "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, DATA_EMISSAO, SITUACAO, SEQUENCIAL_ROMANEIO) VALUES (:P, :P2, 1, 4201, "
+        "SYSDATE, 'A', 4300)",
+        {Variant(caso.pedido), Variant(caso.pedido)});
+    int item = caso.pedido * 10;
+    for (int produto : caso.produtos)
+      c.ExecSQL(
+          "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+          "SEQUENCIAL_PRODUTO, QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, MODO_EMBARQUE) VALUES "
+          "(:I, :P, :PR, :PR2, 10, 'P', 20, 'L')",
+          {Variant(++item), Variant(caso.pedido), Variant(produto), Variant(produto)});
+  }
+  auto d = Dialogo({4201});
+  d->rdbNovoFaturamento->setChecked(true);
+  d->aplicaMotivo();
+  for (const Caso& caso : casos) {
+    const size_t antes = dialogs.Messages().size();
+    d->edtPedidoDestino->setText(QString::number(caso.pedido));
+    EXPECT_EQ(d->ValidaPedidoDestino(), caso.mensagem == nullptr) << caso.pedido;
+    if (caso.mensagem != nullptr)
+      EXPECT_EQ(Ultima(), caso.mensagem) << caso.pedido;
+    else
+      EXPECT_EQ(dialogs.Messages().size(), antes) << caso.pedido;
+  }
+  EXPECT_EQ(c.SelectValue("SELECT KAPRO_MAT.COMPOSICAO_VIRTUAL(NULL) FROM DUAL").AsInteger(), 0);
+}
+
 TEST_F(Cancelamento, TwoReaderInvoicesAreAskedRowByRow) {
   auto d = Dialogo({4201, 4202});
   EXPECT_TRUE(d->vVariosDocumentosComLeitor);
@@ -199,6 +263,54 @@ TEST_F(Cancelamento, TwoReaderInvoicesAreAskedRowByRow) {
   // The rows' own values go to the database's cancellation.
   EXPECT_FALSE(q.Filtered());
   EXPECT_EQ(q.RecordCount(), 2);
+}
+
+TEST_F(Cancelamento, TwoReaderInvoicesTakeReceptionAndDestinationInTheGridCells) {
+  auto d = Dialogo({4201, 4202});
+  d->show();
+  ui::DBGrid& grid = *d->DBGridDocumentos;
+  const ui::DataSetModel& m = *grid.Model();
+  data::Query& q = tela->Q_NFeSelecionada;
+  // Types into the current row's cell of the column and confirms with Enter.
+  const auto digita = [&](const char* coluna, const QString& texto) {
+    const QModelIndex cell = m.index(m.RowOfPosition(q.RecNo() - 1), m.ColumnIndex(coluna));
+    grid.setCurrentIndex(cell);
+    grid.edit(cell);
+    auto* editor = grid.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  q.First();
+  ASSERT_TRUE(m.flags(m.index(0, m.ColumnIndex("ID_RECEPCAO_PRODUTO"))) & Qt::ItemIsEditable);
+  // An open reception is refused and the row stays; a closed one moves to the next row.
+  digita("ID_RECEPCAO_PRODUTO", "9302");
+  EXPECT_EQ(Ultima(),
+            "Documento Nº 4201, não será possível cancelar a Nota porque a Recepção Física "
+            "informada não foi Encerrado! Por favor, verifique!");
+  EXPECT_EQ(q.RecNo(), 1);
+  digita("ID_RECEPCAO_PRODUTO", "9301");
+  EXPECT_EQ(q.FieldByName("NUMERO_DOCUMENTO").AsString(), "4202");
+  q.First();
+  EXPECT_EQ(q.FieldByName("ID_RECEPCAO_PRODUTO").AsInteger(), 9301);
+
+  d->rdbNovoFaturamento->setChecked(true);
+  d->aplicaMotivo();
+  ASSERT_TRUE(m.flags(m.index(0, m.ColumnIndex("SEQUENCIAL_PEDIDO_DESTINO"))) & Qt::ItemIsEditable);
+  q.First();
+  digita("SEQUENCIAL_PEDIDO_DESTINO", "9202");
+  EXPECT_EQ(Ultima(),
+            "Não é possível cancelar a Nota porque o Pedido informado possui Romaneio Expedido! "
+            "Por favor, verifique!");
+  EXPECT_TRUE(q.FieldByName("SEQUENCIAL_PEDIDO_DESTINO").IsNull());  // taken out again
+  EXPECT_EQ(q.RecNo(), 1);
+  digita("SEQUENCIAL_PEDIDO_DESTINO", "9201");
+  EXPECT_EQ(q.RecNo(), 2);
+  q.First();
+  EXPECT_EQ(q.FieldByName("SEQUENCIAL_PEDIDO_DESTINO").AsInteger(), 9201);
+  d->B_SairClick();
 }
 
 }  // namespace

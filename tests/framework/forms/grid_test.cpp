@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 
 #include "platform/data/data_source.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/db_controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/recording_dialogs.h"
 #include "tests/framework/forms/qt_app.h"
 
 namespace kapro::ui {
@@ -154,6 +156,59 @@ TEST_F(Grid, CheckBoxColumnsColoursAndBands) {
   EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Cliente\nNome");
   grid->SetReadOnly(true);
   EXPECT_FALSE(m.flags(m.index(2, 0)) & Qt::ItemIsUserCheckable);
+}
+
+TEST_F(Grid, EditableColumnsStoreTheTypedTextWhenEnterClosesTheEditor) {
+  RecordingDialogs dialogs;
+  ScopedDialogs scoped{dialogs};
+  Rows rows;
+  Form form;
+  auto* grid = new DBGrid("DBGrid1", &form);
+  grid->SetDataSource(&rows.source);
+  GridColumn valor = GridColumn::Of("grdValor", "VALOR");
+  valor.Editable = true;
+  grid->SetColumns({GridColumn::Of("grdNome", "NOME"), valor});
+  DataSetModel& m = *grid->Model();
+  EXPECT_FALSE(m.flags(m.index(1, 0)) & Qt::ItemIsEditable);
+  ASSERT_TRUE(m.flags(m.index(1, 1)) & Qt::ItemIsEditable);
+  std::vector<std::pair<int, Variant>> edited;
+  grid->OnCellEdited = [&](int column, const Variant& before) {
+    edited.emplace_back(column, before);
+  };
+  form.show();
+  // Types into the cell's editor and confirms with Enter; the editor's text is the cell's.
+  const auto type = [&](int row, const QString& text) {
+    grid->setCurrentIndex(m.index(row, 1));
+    grid->edit(m.index(row, 1));
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    if (editor == nullptr) return QString("no editor");
+    const QString shown = editor->text();
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the delegate commits on a queued call
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return shown;
+  };
+  EXPECT_EQ(type(1, "42,5"), "20");
+  EXPECT_EQ(rows.table.RecNo(), 2);
+  EXPECT_EQ(rows.table.State(), data::DataSetState::Browse);
+  EXPECT_DOUBLE_EQ(rows.table.FieldByName("VALOR").AsFloat(), 42.5);
+  ASSERT_EQ(edited.size(), 1u);
+  EXPECT_EQ(edited[0].first, 1);
+  EXPECT_DOUBLE_EQ(edited[0].second.AsFloat(), 20);
+  // An emptied cell stores null; a read-only grid or field opens no editor.
+  type(3, "");
+  EXPECT_TRUE(rows.table.FieldByName("VALOR").IsNull());
+  EXPECT_EQ(edited.size(), 2u);
+  rows.table.FieldByName("VALOR").ReadOnly = true;
+  EXPECT_FALSE(m.flags(m.index(1, 1)) & Qt::ItemIsEditable);
+  rows.table.FieldByName("VALOR").ReadOnly = false;
+  grid->SetReadOnly(true);
+  EXPECT_FALSE(m.flags(m.index(1, 1)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(m.setData(m.index(1, 1), "7", Qt::EditRole));
+  EXPECT_FALSE(m.StoreTypedCell());
+  EXPECT_EQ(edited.size(), 2u);
+  for (const auto& m : dialogs.Messages()) ADD_FAILURE() << m.text;
 }
 
 TEST_F(Grid, DataAwareControlsShowAndWriteTheirField) {
