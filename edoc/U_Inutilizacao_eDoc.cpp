@@ -22,6 +22,72 @@ void Mensagem(const std::string& texto, ui::MsgDlgType tipo) {
 
 }  // namespace
 
+namespace edoc {
+
+void ValidaRespostaInutilizacao(const std::string& retorno) {
+  const std::string maiusculas = Maiusculas(retorno);
+  if (Contem(retorno, "EXCEPTION") || Contem(maiusculas, "REJEICAO") ||
+      Contem(maiusculas, "REJEIÇÃO") || !Contem(maiusculas, "|102|")) {
+    const size_t primeira = retorno.find(',');
+    const size_t segunda =
+        primeira == std::string::npos ? primeira : retorno.find(',', primeira + 1);
+    throw Exception(segunda == std::string::npos ? retorno : retorno.substr(segunda + 1));
+  }
+}
+
+void LeRespostaInutilizacao(const std::string& retorno, bool cte, std::string& protocolo,
+                            std::string& texto) {
+  std::string s = SubstituiTexto(SubstituiTexto(Trim(retorno), "|", " "), ";", " ");
+  protocolo = Antes(s, " ");
+  s = Depois(s, " ");
+  texto = cte ? Depois(s, " ") : Depois(s, ",");
+}
+
+ConfiguracaoServidor ConfiguracaoDosParametros(data::DataSet& p) {
+  const auto campo = [&p](const char* nome) {
+    return p.IsEmpty() || p.FieldByName(nome).IsNull() ? std::string()
+                                                       : p.FieldByName(nome).AsString();
+  };
+  ConfiguracaoServidor c;
+  c.Host = campo("EDOC_HOST");
+  c.Porta = p.IsEmpty() || p.FieldByName("EDOC_PORTA").IsNull()
+                ? std::string()
+                : std::to_string(p.FieldByName("EDOC_PORTA").AsInteger());
+  c.Grupo = campo("EDOC_GRUPO");
+  c.Usuario = campo("EDOC_USUARIO");
+  c.Senha = campo("EDOC_SENHA");
+  c.Delimitador = campo("EDOC_DELIMITADOR");
+  c.Cnpj = campo("CNPJ");
+  c.TimeoutMs = TimeoutServidorEdoc();
+  return c;
+}
+
+bool ValidaEntradaInutilizacao(const std::string& serie, const std::string& inicial,
+                               const std::string& final, const std::string& motivo,
+                               std::optional<bool> temEmitente) {
+  const auto erro = [](const char* texto) {
+    Mensagem(texto, ui::MsgDlgType::Error);
+    return false;
+  };
+  if (Trim(inicial).empty()) return erro("O Campo faixa inicial deve ser preenchido!");
+  if (Trim(final).empty()) return erro("O Campo faixa final deve ser preenchido!");
+  if (Trim(serie).empty()) return erro("O Campo Série deve ser preenchido!");
+  if (temEmitente && !*temEmitente) return erro("O Emitente deve ser preenchido!");
+  double ini = 0, fim = 0;
+  if (!TryStrToFloat(Trim(inicial), ini) || !TryStrToFloat(Trim(final), fim))
+    return erro("O Campo faixa inicial deve ser preenchido!");
+  if (fim < ini) {
+    Mensagem("O campo faixa inicial não pode ser maior que o campo faixa final!",
+             ui::MsgDlgType::Warning);
+    return false;
+  }
+  if (QString::fromStdString(motivo).size() < 15)
+    return erro("O Campo motivo deve ser preenchido e ter mais de 15 caracteres!");
+  return true;
+}
+
+}  // namespace edoc
+
 TF_Inutilizacao_eDoc::TF_Inutilizacao_eDoc(db::Connection& conn, QWidget* owner)
     : TCF_Global_Form7(owner), Q_Historico(&conn), DS_Historico(&Q_Historico), conn_(conn) {
   setObjectName("F_Inutilizacao_eDoc");
@@ -61,8 +127,10 @@ TF_Inutilizacao_eDoc::TF_Inutilizacao_eDoc(db::Connection& conn, QWidget* owner)
   Q_Historico.SQL.SetText(
       "SELECT SERIE, NUMERO_INICIAL, NUMERO_FINAL, SUBSTR(MOTIVO, 1, 250) MOTIVO_FORMATADO, "
       "DATA_CRIACAO, NUMERO_PROTOCOLO, USUARIO_CRIACAO, INDICADOR_OPERACAO "
-      "FROM KAPRO_MAT.INUTILIZACAO_NFE WHERE CODIGO_EMPRESA = :EMPRESA AND NUMERO_PROTOCOLO IS "
-      "NOT NULL ORDER BY DATA_CRIACAO DESC");
+      "FROM KAPRO_MAT.INUTILIZACAO_NFE I WHERE I.CODIGO_EMPRESA = :EMPRESA AND "
+      "I.NUMERO_PROTOCOLO IS NOT NULL AND (:TIPO = 0 OR I.SERIE = (SELECT V.SERIE_NFSE FROM "
+      "KAPRO_VEN.PARAMETROS V WHERE V.CODIGO_EMPRESA = :EMPRESA_NFSE)) "
+      "ORDER BY I.DATA_CRIACAO DESC");
   resize(720, 420);
   OnShow = [this] { FormShow(); };
 }
@@ -77,30 +145,17 @@ void TF_Inutilizacao_eDoc::setarTipoInutilizacao(double tipo) {
 
 void TF_Inutilizacao_eDoc::FormShow() {
   Q_Historico.Close();
+  // NF-e: the company's voidings; NFS-e: those of its NFS-e series.
   Q_Historico.ParamByName("EMPRESA").SetValue(EmpresaAtual(conn_));
+  Q_Historico.ParamByName("EMPRESA_NFSE").SetValue(EmpresaAtual(conn_));
+  Q_Historico.ParamByName("TIPO").SetValue(Variant(tipo_ == 0 ? 0 : 1));
   Q_Historico.Open();
 }
 
 bool TF_Inutilizacao_eDoc::inutiliza() {
-  const auto erro = [](const char* texto) {
-    Mensagem(texto, ui::MsgDlgType::Error);
+  if (!edoc::ValidaEntradaInutilizacao(edtSerie->Text(), edtFaixaInicial->Text(),
+                                       edtFaixaFinal->Text(), edtMotivo->Text(), std::nullopt))
     return false;
-  };
-  if (Trim(edtFaixaInicial->Text()).empty())
-    return erro("O Campo faixa inicial deve ser preenchido!");
-  if (Trim(edtFaixaFinal->Text()).empty()) return erro("O Campo faixa final deve ser preenchido!");
-  if (Trim(edtSerie->Text()).empty()) return erro("O Campo Série deve ser preenchido!");
-  double inicial = 0, final = 0;
-  if (!TryStrToFloat(Trim(edtFaixaInicial->Text()), inicial) ||
-      !TryStrToFloat(Trim(edtFaixaFinal->Text()), final))
-    return erro("O Campo faixa inicial deve ser preenchido!");
-  if (final < inicial) {
-    Mensagem("O campo faixa inicial não pode ser maior que o campo faixa final!",
-             ui::MsgDlgType::Warning);
-    return false;
-  }
-  if (QString::fromStdString(edtMotivo->Text()).size() < 15)
-    return erro("O Campo motivo deve ser preenchido e ter mais de 15 caracteres!");
   try {
     inutilizarFaixa();
     return true;
@@ -130,17 +185,7 @@ void TF_Inutilizacao_eDoc::inutilizarFaixa() {
   };
   if (tipo_ == 0 && campo("MENSAGEIRO") != "M")
     throw Exception("O componente fiscal da emissão própria não está disponível neste sistema.");
-  edoc::ConfiguracaoServidor c;
-  c.Host = campo("EDOC_HOST");
-  c.Porta = p.IsEmpty() || p.FieldByName("EDOC_PORTA").IsNull()
-                ? std::string()
-                : std::to_string(p.FieldByName("EDOC_PORTA").AsInteger());
-  c.Grupo = campo("EDOC_GRUPO");
-  c.Usuario = campo("EDOC_USUARIO");
-  c.Senha = campo("EDOC_SENHA");
-  c.Delimitador = campo("EDOC_DELIMITADOR");
-  c.Cnpj = campo("CNPJ");
-  c.TimeoutMs = edoc::TimeoutServidorEdoc();
+  const edoc::ConfiguracaoServidor c = edoc::ConfiguracaoDosParametros(p);
   edoc::ClienteEdoc cliente;
   cliente.Configura(c);
   ServerURL = cliente.ServerURL();
@@ -159,21 +204,12 @@ void TF_Inutilizacao_eDoc::inutilizarFaixa() {
 }
 
 void TF_Inutilizacao_eDoc::validaException(const std::string& retorno) {
-  const std::string maiusculas = edoc::Maiusculas(retorno);
-  if (edoc::Contem(retorno, "EXCEPTION") || edoc::Contem(maiusculas, "REJEICAO") ||
-      edoc::Contem(maiusculas, "REJEIÇÃO") || !edoc::Contem(maiusculas, "|102|")) {
-    const size_t primeira = retorno.find(',');
-    const size_t segunda =
-        primeira == std::string::npos ? primeira : retorno.find(',', primeira + 1);
-    throw Exception(segunda == std::string::npos ? retorno : retorno.substr(segunda + 1));
-  }
+  edoc::ValidaRespostaInutilizacao(retorno);
 }
 
 void TF_Inutilizacao_eDoc::validaRetornoInutilizacao(const std::string& retorno) {
-  std::string s = SubstituiTexto(SubstituiTexto(Trim(retorno), "|", " "), ";", " ");
-  const std::string protocolo = edoc::Antes(s, " ");
-  s = edoc::Depois(s, " ");
-  s = edoc::Depois(s, ",");
+  std::string protocolo, s;
+  edoc::LeRespostaInutilizacao(retorno, false, protocolo, s);
   ultimoProtocolo = protocolo;
   ultimoRetorno = s;
   conn_.ExecSQL(

@@ -6,6 +6,7 @@
 
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "edoc/U_Inutilizacao_CTe.h"
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/U_eDocContingenciaEPEC.h"
@@ -1583,6 +1584,55 @@ const RegistraForm kRegistro(
         tela->gerenciarNFe(static_cast<int>(ArgumentoNumero(argumentos, "ID_NOTA_FISCAL")));
       }
     });
+
+// The manager's dialogs, each as the manager opens it over a load list's notes ticked by the
+// list's rule (for trying and screenshots).
+void SobreRomaneio(db::Connection& conn, const ArgumentosForm& argumentos,
+                   const std::function<void(TF_eDoc&)>& abre) {
+  LimpaClausulaIn(conn, 14);
+  InsereClausulaIn(conn, 14, Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_ROMANEIO")));
+  TF_eDoc tela(conn);
+  if (!tela.PreparaRomaneio()) throw Exception("no notes on the load list");
+  abre(tela);
+  LimpaClausulaIn(conn, 14);
+}
+
+const RegistraForm kEpec("TF_eDocContingenciaEPEC", {"SEQUENCIAL_ROMANEIO"},
+                         [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                           SobreRomaneio(conn, argumentos, [](TF_eDoc& tela) {
+                             TF_eDocContingenciaEPEC dialogo(tela, &tela);
+                             dialogo.ShowModal();
+                           });
+                         });
+const RegistraForm kCancelamento("TF_eDocCancelamento", {"SEQUENCIAL_ROMANEIO"},
+                                 [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                                   SobreRomaneio(conn, argumentos, [](TF_eDoc& tela) {
+                                     // The authorised notes: the ones a user ticks to cancel.
+                                     data::Query& lista = tela.Q_Romaneio;
+                                     for (lista.First(); !lista.Eof(); lista.Next()) {
+                                       const bool autorizada =
+                                           Texto(lista.FieldByName("SITUACAO")) == "A";
+                                       lista.Edit();
+                                       lista.FieldByName("SEL").SetValue(
+                                           Variant(autorizada ? 1 : 0));
+                                       lista.Post();
+                                     }
+                                     TF_eDocCancelamento dialogo(tela, tela.selecionarNFe(), &tela);
+                                     dialogo.ShowModal();
+                                   });
+                                 });
+const RegistraForm kObservacao("TF_eDocObservacao", {"SEQUENCIAL_ROMANEIO"},
+                               [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                                 SobreRomaneio(conn, argumentos,
+                                               [](TF_eDoc& tela) { tela.observacoes(); });
+                               });
+
+// The CT-e voiding dialog, as the CT-e tab opens it.
+const RegistraForm kInutilizacaoCTe("TF_Inutilizacao_CTe", {},
+                                    [](db::Connection& conn, const ArgumentosForm&) {
+                                      TF_Inutilizacao_CTe dialogo(conn);
+                                      dialogo.ShowModal();
+                                    });
 
 }  // namespace
 

@@ -162,6 +162,9 @@ TF_eDocCancelamento::TF_eDocCancelamento(TF_eDoc& manager, data::Query& notas, Q
                                "Pedido Destino",
                                {edtGridDestino, btnGridPesquisaPedido, btnGridTransferencia}}})}));
 
+  for (ui::Button* b :
+       {btnPesquisaRecepcao, btnPesquisaPedido, btnGridPesquisaRecepcao, btnGridPesquisaPedido})
+    b->setFixedWidth(32);
   ui::Lay(Client(), ui::Column({ui::Grow(grupo, 1), pnlMotivoCancelamento, pnlRecepcaoFisica,
                                 pnlPedidoDestino, pnlRealizouTransferencia,
                                 ui::Grow(pnlDocumentosItensLeitor, 2)}));
@@ -472,7 +475,7 @@ bool TF_eDocCancelamento::ValidarRecepcaoFisica() {
   return false;
 }
 
-void TF_eDocCancelamento::LimpaDestinoLinha(bool) {
+void TF_eDocCancelamento::LimpaDestinoLinha() {
   if (Visivel(pnlPedidoDestino) && edtPedidoDestino->isEnabled() &&
       !edtPedidoDestino->text().isEmpty()) {
     edtPedidoDestino->clear();
@@ -504,14 +507,14 @@ bool TF_eDocCancelamento::ValidaPedidoDestino() {
     Aviso(
         "Não é possível cancelar a Nota porque o Pedido informado possui Romaneio Expedido! Por "
         "favor, verifique!");
-    LimpaDestinoLinha(true);
+    LimpaDestinoLinha();
     return false;
   }
   if (e.Expedido == 1 && e.ExpedidoPedidoAtual > 0) {
     Aviso(
         "Não é possível cancelar a Nota porque o Pedido informado possui expedição! Por favor, "
         "verifique!");
-    LimpaDestinoLinha(true);
+    LimpaDestinoLinha();
     return false;
   }
   const Variant similares = manager_.conn_.SelectValue(

@@ -93,7 +93,7 @@ class TF_eDocCancelamento : public TCF_Global_Form7 {
 
  private:
   void Aviso(const std::string& texto);
-  void LimpaDestinoLinha(bool editaveis);
+  void LimpaDestinoLinha();
   double NumeroEdit(const ui::Edit* edit) const;
   // The row's field as a number (0 when null).
   double Linha(const char* campo) const;

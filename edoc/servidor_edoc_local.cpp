@@ -183,7 +183,8 @@ std::string ServidorEdocLocal::Responde(const std::string& metodo, const std::st
     return "<nfeProc><NFe Id=\"NFe" + d->second.Chave + "\"/><protNFe><infProt><nProt>" +
            d->second.Protocolo + "</nProt></infProt></protNFe></nfeProc>";
   }
-  if ((comando == "nfe/inutiliza" || comando == "nfse/inutiliza") && metodo == "POST") {
+  if ((comando == "nfe/inutiliza" || comando == "nfse/inutiliza" || comando == "cte/inutiliza") &&
+      metodo == "POST") {
     switch (inutilizacao_) {
       case Inutilizacao::Aceita:
         return std::to_string(proximoProtocolo_++) +

@@ -158,6 +158,11 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return [&] {
       auto impressora = std::make_shared<Impressora>(arquivo, *saida);
       print::TRDprint rd(impressora);
+      // A layout that writes its own printer file (Filcor) sends it to the port: the output.
+      if (*saida != Saida::Preview) {
+        rd.PortaComunicacao = arquivo.string();
+        std::filesystem::remove(arquivo);
+      }
       ListaDevolucoes lista(devolucoes.empty() ? 0 : devolucoes.front(), propriedade);
       std::unique_ptr<NotasFaturadas> faturadas;
       if (!devolucoes.empty()) {
@@ -186,7 +191,7 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
       else
         library.FindAs<ExportaFn>(positional[2])(&lista, &rd);
       for (const std::string& m : mensagens) err << "erp-host: " << m << "\n";
-      if (impressora->documentos == 0) {
+      if (impressora->documentos == 0 && !std::filesystem::exists(arquivo)) {
         err << "erp-host: nothing was printed\n";
         return 1;
       }

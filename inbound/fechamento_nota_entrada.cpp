@@ -88,7 +88,13 @@ void VerificaChaveSefaz(db::Connection& conn, const Cabecalho& c, const Contexto
   if (Configuracao(conn, "VALIDA_SITUACAO_NE_FECHAMENTO") != 1 || c.Chave.empty() ||
       (c.Especie != "NFE" && c.Especie != "CTE") || ctx.Importacao || !ctx.ConsultaSefaz)
     return;
-  if (!SituacaoSefazCancelada(ctx.ConsultaSefaz(c.Chave, c.Especie))) return;
+  const std::string situacao = RetiraEspacos(ctx.ConsultaSefaz(c.Chave, c.Especie));
+  // Only an authorised answer lets the close go on; an empty or unknown one is not a check.
+  if (situacao == "100" || situacao == "150" || situacao == "1") return;
+  if (!SituacaoSefazCancelada(situacao))
+    throw ERecusaNota("Nota de Entrada " + c.Numero + ", Chave de Acesso " + c.Chave +
+                          ": a situação na sefaz não pôde ser verificada. Tente novamente!",
+                      TipoRecusa::Erro);
   conn.ExecSQL(
       "UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'CANCELADA' WHERE CHAVE = :CHAVE",
       {Variant(c.Chave)});

@@ -26,7 +26,8 @@ struct ContextoFechamento {
   // V_Ressarcimento_Automatico: 'N' never, 'P' ask, anything else automatic.
   std::string RessarcimentoAutomatico = "N";
   // The tax authority's situation code of an access key ("NFE" or "CTE"), through the fiscal
-  // document component; unset: the key is not consulted.
+  // document component; unset: the key is not consulted. "100", "150" and "1" are authorised;
+  // the cancelled codes refuse the close, any other answer too, as not verified.
   std::function<std::string(const std::string& chave, const std::string& especie)> ConsultaSefaz;
   // A yes/no question (the reimbursement of mode 'P').
   std::function<bool(const std::string&)> Confirma;

@@ -127,9 +127,10 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(db::Connection& conn, QWidget* owner)
   B_Altera = ToolBar1->AddButton("B_Altera", "&Altera", "Altera o registro corrente");
   B_Exclui = ToolBar1->AddButton("B_Exclui", "&Exclui", "Exclui o registro corrente");
   B_Print = ToolBar1->AddButton("B_Print", "&Imprime", "Imprime a listagem dos títulos");
+  B_Sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
+  // Shown by the configuration: last, so that hidden it leaves no gap.
   B_Recibo = ToolBar1->AddButton("B_Recibo", "&Recibo", "Imprime o recibo de pagamento");
   B_Recibo->setVisible(false);
-  B_Sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
 
   auto* filtro = new ui::Panel("pnlFiltro", Client());
   Combo_Empresa = new ui::ComboBox("Combo_Empresa", filtro);

@@ -134,9 +134,10 @@ const char* const kSqlOcorrencia =
 
 // The inbound invoices the title pays: its own invoice when that has no maturities, else the
 // invoices whose maturities point to the title.
-#define NOTA_ENTRADA_COLUNAS                                                                  \
-  "N.SEQUENCIAL_NOTA_ENTRADA, N.NOTA_ENTRADA, N.ESPECIE, N.SERIE, N.DATA_ENTRADA, "           \
-  "N.DATA_EMISSAO, CN.SEQUENCIAL_CATEGORIA_ENTRADA || ' - ' || CN.DESCRICAO DESC_CATEGORIA, " \
+#define NOTA_ENTRADA_COLUNAS                                                        \
+  "N.SEQUENCIAL_NOTA_ENTRADA, N.NOTA_ENTRADA, N.ESPECIE, N.SERIE, N.DATA_ENTRADA, " \
+  "N.DATA_EMISSAO, CASE WHEN CN.SEQUENCIAL_CATEGORIA_ENTRADA IS NOT NULL THEN "     \
+  "CN.SEQUENCIAL_CATEGORIA_ENTRADA || ' - ' || CN.DESCRICAO END DESC_CATEGORIA, "   \
   "N.VALOR_TOTAL, "
 #define NOTA_ENTRADA_ORDEM                                               \
   ", SUBSTR(KAPRO_MAT.PKG_ORDEM_COMPRA_ENTREGUE.CONCATENA_ORDEM_COMPRA(" \
@@ -485,7 +486,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
       lista_(lista) {
   setObjectName("F_Titulo_Pagar_Detalhe");
   SetCaption("Título Pagar Detalhe");
-  resize(980, 640);
+  resize(1100, 730);
   b_parcela = ToolBar1->AddButton("b_parcela", "G&erar Parcelas", "Gera as parcelas do título");
   data::DataSource* ds = &lista_.DS_TituloPagar;
   auto campo = [&](QWidget* pai, const CampoTitulo& c) {
@@ -924,6 +925,10 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
   if (Num(q.FieldByName("PEDIDO_CHEQUE")) == 1)
     ui::MessageDlg("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !",
                    ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+  // The form is reused: what an earlier title's origin locked is open again.
+  for (auto& [coluna, e] : Edits)
+    if (!SoLeitura(coluna)) e->setEnabled(true);
+  DBMemo_Observacao->setEnabled(true);
   // Restricted editing: only the number, the observations and the distribution.
   for (const char* c : {"CODIGO_EMPRESA_LOCAL", "CODIGO_INDICE", "JUROS_MULTA", "JUROS_MORA",
                         "VALOR_JUROS", "MULTA", "MORA_DIARIA", "DESCONTO_DIARIO", "CODIGO_BANCO",
@@ -937,6 +942,16 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
                               !Q_HistoricoCancelamentoPagFor.IsEmpty());
   PageControl1->setTabVisible(aba("TabConversao"), !Q_ConversaoDestino.IsEmpty());
   PageControl1->setTabVisible(aba("TabTitulosAdiantamento"), !Q_TitulosAdiantamento.IsEmpty());
+  // The approval history where payables go through more than one financial approval (every
+  // company's parameters for a title without a company).
+  const double empresa = Num(q.FieldByName("CODIGO_EMPRESA"));
+  const std::string aprovacao =
+      "SELECT MAX(NVL(QTDE_APROVACAO_FINANCEIRA, 1)) FROM KAPRO_FIN.PARAMETROS";
+  const double aprovacoes =
+      Num(empresa == 0
+              ? conn_.SelectValue(aprovacao)
+              : conn_.SelectValue(aprovacao + " WHERE CODIGO_EMPRESA = :E", {Variant(empresa)}));
+  PageControl1->setTabVisible(aba("TabAprovacao"), aprovacoes > 1);
   const std::string origem = q.FieldByName("ORIGEM").AsString();
   PageControl1->setTabText(aba("TabNotaEntrada"), origem == "A" ? "Compensação" : "Nota Entrada");
   RG_OrigemChange();
@@ -959,10 +974,38 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
     b_parcela->setEnabled(false);
   }
   if (origem == "O") RG_Origem->setEnabled(false);
+  // An inbound invoice's title keeps the invoice's company and supplier.
+  if (origem == "M")
+    for (const char* c : {"CODIGO_EMPRESA", "CODIGO_FORNECEDOR"}) {
+      Edits.at(c)->setEnabled(false);
+      Botoes.at(c)->setEnabled(false);
+    }
   const bool replicacao = Num(LeConfiguracao(conn_, "UTILIZA_REPLICACAO_DADOS")) == 1;
   Edits.at("CODIGO_EMPRESA")->SetReadOnly(replicacao && q.State() != data::DataSetState::Insert);
   Edits.at("DATA_EMISSAO")
       ->setEnabled(lista_.habilitarDataEmissao(q) || q.State() != data::DataSetState::Insert);
+}
+
+void TF_Titulo_Pagar_Detalhe::FormClose(ui::CloseAction& action) {
+  TF_DetailGrid2::FormClose(action);
+  if (action == ui::CloseAction::caNone || !AtivaOuDesativa) return;
+  data::Query& q = lista_.Q_TituloPagar;
+  if (pagar::NotaEntradaAberta == nullptr && q.Active() && !q.IsEmpty()) {
+    if (const pagar::Recusa r =
+            pagar::VerificaRateio(conn_, Chave(), q.FieldByName("CODIGO_ESPECIE").AsString(),
+                                  Num(q.FieldByName("VALOR")))) {
+      if (q.State() == data::DataSetState::Browse && q.CanModify()) q.Edit();
+      ui::MessageDlg(r.Mensagem, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+      action = ui::CloseAction::caNone;
+      return;
+    }
+  }
+  if (gerou_parcela == 1) {
+    if (q.Active() && q.State() != data::DataSetState::Browse) q.Cancel();
+    lista_.Filtro = pagar::Filtro();
+    lista_.Filtro.Texto = numero;
+    lista_.AbreTitulos();
+  }
 }
 
 void TF_Titulo_Pagar_Detalhe::B_GravaClick() {
@@ -1043,6 +1086,7 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick() {
   dialogo.Label7->setText(
       QString::fromStdString(FormatFloat("##,###,##0.00", Num(q.FieldByName("VALOR")))));
   dialogo.cxDateEdit1->SetText(q.FieldByName("DATA_VENCIMENTO_ORIGINAL").DisplayText());
+  numero = q.FieldByName("NUMERO_TITULO").AsString();
   dialogo.ShowModal();
   const double k = dialogo.v_new_sequencial != 0 ? dialogo.v_new_sequencial : Chave();
   if (q.State() != data::DataSetState::Browse) q.Cancel();

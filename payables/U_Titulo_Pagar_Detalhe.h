@@ -133,6 +133,11 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
 
   void FormShow() override;
   void B_GravaClick() override;
+  // After the save question: a species that needs its distribution keeps the form open until
+  // the distribution adds up to the value; after installments, the list shows the title's.
+  void FormClose(ui::CloseAction& action) override;
+  // The title's number when its installments were generated, for the list's search on close.
+  std::string numero;
   // The distribution has rows.
   bool TemDistribuicao();
   double Chave();

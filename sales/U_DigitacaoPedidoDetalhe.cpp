@@ -258,6 +258,19 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn)
     vExibirQtdeNegociadaMixProduto = false;
     vQtdeNegociadaPorItem = false;
   };
+  // The checks of the save; a refusal cancels it.
+  MainTable.BeforePost = [this](data::DataSet&) {
+    if (lendo_) return;
+    const bool porEquipe = pedido::DigitacaoPorEquipe(FiltroDigitacao());
+    if (!porEquipe) MainTable.FieldByName("ID_EQUIPE_VENDA").Clear();
+    if (auto r = pedido::VerificaGravacao(
+            porEquipe, MainTable.FieldByName("CODIGO_EQUIPE_VENDA").Value(),
+            MainTable.FieldByName("COBRAR_FRETE_VENDA").Value(),
+            MainTable.FieldByName("CODIGO_MODALIDADE_FRETE").Value())) {
+      ui::MessageDlg(r->Mensagem, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+      Abort();
+    }
+  };
 
   Q_Parametros.SQL.SetText(
       "SELECT /*PRG#270*/ * FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
@@ -289,12 +302,14 @@ void TF_DigitacaoPedido::AbrePedido(double sequencialPedido) {
   if (!MainTable.IsEmpty()) {
     const pedido::Situacao s =
         pedido::SituacaoDoPedido(Conn, MainTable.FieldByName("SEQUENCIAL_PEDIDO").Value());
+    lendo_ = true;
     MainTable.Edit();
     MainTable.FieldByName("SITUACAO_PED").SetAsString(s.SituacaoPed);
     MainTable.FieldByName("SITUACAO_PEDIDO").SetAsString(s.SituacaoPedido);
     MainTable.FieldByName("CONDICAO_PEDIDO").SetAsString(s.CondicaoPedido);
     MainTable.Post();
     MainTable.CommitUpdates();
+    lendo_ = false;
   }
 }
 
@@ -365,7 +380,9 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
       {"DBEdit4", &TF_DigitacaoPedidoDetalhe::DBEdit4Exit},
       {"DBEdit3", &TF_DigitacaoPedidoDetalhe::DBEdit3Exit},
       {"DBEdit6", &TF_DigitacaoPedidoDetalhe::DBEdit6Exit},
-      {"DBEdit11", &TF_DigitacaoPedidoDetalhe::DBEdit11Exit}};
+      {"DBEdit11", &TF_DigitacaoPedidoDetalhe::DBEdit11Exit},
+      {"DBEdit5", &TF_DigitacaoPedidoDetalhe::DBEdit5Exit},
+      {"DBEdit9", &TF_DigitacaoPedidoDetalhe::DBEdit9Exit}};
   for (const auto& [controle, saida] : saidas)
     Edits.at(controle)->OnExit = [this, saida] { RunAction([this, saida] { (this->*saida)(); }); };
   ui::DBEdit* numero = Edit(Edits, ds, "DBEditNumero", "NUMERO_PEDIDO", cabecalho);
@@ -460,6 +477,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   DBText9 = Texto(ds, "DBText9", "RESTANTE_MIX_PRODUTO", gbQtdeNegociadaMixProduto);
   btnCalcular = new ui::Button("btnCalcular", "&Calcular", gbQtdeNegociadaMixProduto);
   btnCalcular->setToolTip("Calcula Preço Mínimo para os itens do pedido");
+  btnCalcular->OnClick = [this] { RunAction([this] { btnCalcularClick(); }); };
   ui::Lay(gbQtdeNegociadaMixProduto,
           ui::Row({ui::Fields(
                        {{"lblQuantidadePrevista", "Quantidade Prevista", {ui::Chars(prevista, 10)}},
@@ -485,6 +503,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   PageControl1->addTab(produtos, "&Produtos");
 
   auto* descontos = new ui::Panel("TabSheet1", nullptr);
+  TabSheet1 = descontos;
   ui::Lay(descontos,
           ui::Column(
               {ui::Fields(
@@ -686,6 +705,8 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
     lbLocalEntrega->setText(QString::fromStdString("Endereço Principal"));
   }
   B_SolicitaCredito->setVisible(Parametro("ATIVAR_CONTROLE_ANALI_CREDITO") == 1);
+  ValidaIndiceDolar();
+  Visualiza_Descontos();
   AbreItens();
   AtualizaCreditoCliente();
   atualizaSituacao();
@@ -699,7 +720,7 @@ void TF_DigitacaoPedidoDetalhe::FormClose(ui::CloseAction& action) {
 
 void TF_DigitacaoPedidoDetalhe::AbreItens() {
   Q_Item_Pedido.Close();
-  Q_Item_Pedido.ParamByName("V_INDICE_DOLAR").SetAsFloat(0);
+  Q_Item_Pedido.ParamByName("V_INDICE_DOLAR").SetAsFloat(vIndiceDolar);
   Q_Item_Pedido.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Pedido("SEQUENCIAL_PEDIDO"));
   Q_Item_Pedido.Open();
   const Variant peso = conn_.SelectValue(
@@ -761,11 +782,12 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido() {
   Edits.at("DBEdit1")->SetReadOnly(!(aberto && novo));
   Edits.at("DBEdit4")->SetReadOnly(!(aberto && novo));
   Edits.at("DBEdit3")->SetReadOnly(!(aberto && sit != "F"));
+  Edits.at("DBEdit9")->SetReadOnly(!(aberto && novo));
   Edits.at("DBEdit11")->SetReadOnly(!(aberto && Parametro("BUSCA_ESPECIE_COBRANCA_VENDA") == 0));
   if (aberto)
     HabilitaCondicaoPagamento();
   else
-    Edits.at("DBEdit6")->SetReadOnly(true);
+    for (const char* e : {"DBEdit5", "DBEdit6"}) Edits.at(e)->SetReadOnly(true);
 }
 
 void TF_DigitacaoPedidoDetalhe::HabilitaCondicaoPagamento() {
@@ -773,6 +795,7 @@ void TF_DigitacaoPedidoDetalhe::HabilitaCondicaoPagamento() {
       conn_.SelectValue("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
                         {Pedido("SEQUENCIAL_PEDIDO")}));
   Edits.at("DBEdit6")->SetReadOnly(itens > 0);
+  Edits.at("DBEdit5")->SetReadOnly(itens > 0);
 }
 
 void TF_DigitacaoPedidoDetalhe::AtualizaBotaoFechar() {
@@ -1089,12 +1112,63 @@ void TF_DigitacaoPedidoDetalhe::edtQuantidadePrevistaExit() {
   if (!lista_.vExibirQtdeNegociadaMixProduto) return;
   data::Query& m = lista_.MainTable;
   if (m.State() == data::DataSetState::Browse) m.Edit();
+  const double resto = Num(Pedido("QUANTIDADE_PREVISTA")) - TotalQuantidadeItens();
+  m.FieldByName("RESTANTE_MIX_PRODUTO").SetAsFloat(resto < 0 ? 0 : resto);
+  QuantidadePrevista_OK = Num(Pedido("QUANTIDADE_PREVISTA")) > 0;
+}
+
+double TF_DigitacaoPedidoDetalhe::TotalQuantidadeItens() {
   double total = 0;
   for (Q_Item_Pedido.First(); !Q_Item_Pedido.Eof(); Q_Item_Pedido.Next())
     if (Txt(Q_Item_Pedido.FieldByName("ROTULO").Value()) != "CANCELADO")
       total += Num(Q_Item_Pedido.FieldByName("QUANTIDADE").Value());
-  const double resto = Num(Pedido("QUANTIDADE_PREVISTA")) - pedido::ArredondaDecimais(0, total);
-  m.FieldByName("RESTANTE_MIX_PRODUTO").SetAsFloat(resto < 0 ? 0 : resto);
+  return pedido::ArredondaDecimais(0, total);
+}
+
+void TF_DigitacaoPedidoDetalhe::btnCalcularClick() {
+  if (!btnCalcular->isEnabled()) return;
+  data::Query& m = lista_.MainTable;
+  auto grava = [&] {
+    if (m.State() != data::DataSetState::Edit && m.State() != data::DataSetState::Insert) return;
+    if (alterarPedido())
+      Grava();
+    else
+      m.Cancel();
+    m.Edit();
+  };
+  const double total = TotalQuantidadeItens();
+  if (Num(Pedido("RESTANTE_MIX_PRODUTO")) > 0) {
+    if (ui::MessageDlg("ATENÇÃO! A Quantidade Prevista Negociada não foi atingida. Deseja "
+                       "atualizar a quantidade prevista e prosseguir?\r\n(Obs: O Valor Unitário "
+                       "Mínimo será calculado com base na nova quantidade prevista).",
+                       ui::MsgDlgType::Confirmation,
+                       {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+      Abort();
+    grava();
+    Poe("QUANTIDADE_PREVISTA", Variant(total));
+    Poe("RESTANTE_MIX_PRODUTO", Variant(0.0));
+  }
+  grava();
+  // Every item to its minimum price for the quantity reached, all or none.
+  db::Transaction transacao(conn_);
+  for (Q_Item_Pedido.First(); !Q_Item_Pedido.Eof(); Q_Item_Pedido.Next()) {
+    auto campo = [&](const char* c) { return Q_Item_Pedido.FieldByName(c).Value(); };
+    const pedido::LinhaPreco preco = pedido::LePreco(
+        conn_,
+        {Pedido("SEQUENCIAL_TABELA_PRECO"), campo("SEQUENCIAL_PRODUTO"), Pedido("CODIGO_EMPRESA"),
+         Pedido("CODIGO_CLIENTE"), Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"), Variant(0.0),
+         Pedido("SEQUENCIAL_REGIAO_VENDA"), Pedido("CODIGO_REPRESENTANTE"),
+         Pedido("ID_ESPECIE_COBRANCA"), Pedido("ID_SECAO_COMERCIAL"), Variant(total),
+         campo("SEQUENCIAL_ITEM_PEDIDO"), campo("ID_CAMPANHA_FIFO"), Pedido("DATA_EMISSAO")});
+    if (preco.PrecoMinimo <= 0) continue;
+    conn_.ExecSQL(
+        "UPDATE /*PRG#270*/ KAPRO_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = :M, PESO_MINIMO_NEGOCIADO "
+        "= :P, VALOR_UNITARIO_TABELA = :T, VALOR_UNITARIO_MINIMO = :M WHERE SEQUENCIAL_ITEM = :I",
+        {Variant(preco.PrecoMinimo), Variant(preco.PesoMinimoNegociado),
+         Variant(preco.PrecoMinimoTabela), campo("SEQUENCIAL_ITEM_PEDIDO")});
+  }
+  transacao.Commit();
+  AbreItens();
 }
 
 void TF_DigitacaoPedidoDetalhe::ValidaPedidoMinimo() {
@@ -1281,6 +1355,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit1Exit() {
     for (const char* c : {"CODIGO_REPRESENTANTE", "NOME_FANTASIA_REPRESENTANTE", "FORMA_PEDIDO"})
       Poe(c, Variant());
   }
+  Visualiza_Descontos();
   Agente_OK = representante.has_value();
   if (representante && EntidadeAtiva(conn_, Num(representante->IdEntidade)) == 0) {
     ui::MessageDlg(
@@ -1459,6 +1534,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit() {
     }
     if (!sair) CarregaCliente(alterado);
   }
+  Visualiza_Descontos();
   if (vcodClienteAntigo != vcodClienteNovo) vExecutouAtualizacaoLimiteCredCliente = false;
   vcodClienteAntigo = vcodClienteNovo;
   AtualizaCreditoCliente();
@@ -1530,6 +1606,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit6Exit() {
   }
   CondicaoPagamento_OK = true;
   CabecalhoCompleto();
+  Visualiza_Descontos();
   AtualizaCreditoCliente();
 }
 
@@ -1564,6 +1641,96 @@ void TF_DigitacaoPedidoDetalhe::DBEdit11Exit() {
   EspeciePagamento_OK = true;
   CabecalhoCompleto();
   if (CheckBox1->isVisible() && CheckBox1->isEnabled()) CheckBox1->setFocus();
+}
+
+void TF_DigitacaoPedidoDetalhe::ValidaIndiceDolar() {
+  vIndiceDolar = 0;
+  if (Num(LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA")) != 5860) return;
+  if (const auto indice =
+          pedido::IndiceDaTabela(conn_, Txt(Pedido("NUMERO_TABELA")), Pedido("CODIGO_EMPRESA")))
+    vIndiceDolar = indice->Codigo;
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit5Exit() {
+  data::Query& m = lista_.MainTable;
+  const std::string numero = Txt(Pedido("NUMERO_TABELA"));
+  if (numero.empty()) {
+    if (m.State() != data::DataSetState::Browse) Poe("DESCRICAO_TABELA_PRECO", Variant());
+    return;
+  }
+  if (numero == "0" || !RegistroAlterado(&m)) return;
+  const pedido::TabelaDigitada r = pedido::ValidaTabelaPreco(
+      conn_, numero, Pedido("CODIGO_CLIENTE"), Pedido("CODIGO_REPRESENTANTE"),
+      Pedido("CODIGO_EMPRESA"), Parametro("TABELA_PRECO_DESCENTRALIZADA") == 1);
+  if (r.Motivo) {
+    ui::MessageDlg(r.Motivo->Mensagem, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Foca("DBEdit5");
+    Abort();
+  }
+  const pedido::Tabela& t = *r.Valor;
+  lista_.vExibirQtdeNegociadaMixProduto =
+      t.TipoQtdeNegociada == "P" && Num(t.VariacaoUnidadeVendida) == 1;
+  lista_.vQtdeNegociadaPorItem = t.TipoQtdeNegociada == "I" && Num(t.VariacaoUnidadeVendida) == 1;
+  Poe("SEQUENCIAL_TABELA_PRECO", t.Sequencial);
+  Poe("TIPO_PRECO", Variant(r.TipoPreco));
+  Poe("VARIACAO_UNIDADE_VENDIDA", t.VariacaoUnidadeVendida);
+  Poe("TIPO_QTDE_NEGOCIADA", Variant(t.TipoQtdeNegociada));
+  std::string descricao = t.Descricao;
+  if (Num(LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA")) == 5860) {
+    const auto indice = pedido::IndiceDaTabela(conn_, numero, Pedido("CODIGO_EMPRESA"));
+    vIndiceDolar = indice ? indice->Codigo : 0;
+    if (indice) descricao += " - " + indice->Descricao;
+  }
+  Poe("DESCRICAO_TABELA_PRECO", Variant(descricao));
+  TabelaPreco_OK = true;
+  AtualizaBotaoFechar();
+  CabecalhoCompleto();
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit9Exit() {
+  if (Pedido("ID_SECAO_COMERCIAL").IsNullOrEmpty() || !RegistroAlterado(&lista_.MainTable)) return;
+  const auto secao =
+      pedido::SecaoDoCliente(conn_, Pedido("CODIGO_CLIENTE"), Pedido("ID_SECAO_COMERCIAL"));
+  if (!secao) return;
+  Poe("DESCRICAO_SECAO_COMERCIAL", Variant(secao->Descricao));
+  Poe("SEQUENCIAL_TABELA_PRECO", secao->TabelaPreco.Sequencial);
+  Poe("NUMERO_TABELA", Variant(secao->TabelaPreco.Numero));
+  Poe("DESCRICAO_TABELA_PRECO", Variant(secao->TabelaPreco.Descricao));
+  Secao_OK = TabelaPreco_OK = true;
+  CabecalhoCompleto();
+}
+
+void TF_DigitacaoPedidoDetalhe::Visualiza_Descontos() {
+  auto st = conn_.Prepare(
+      "SELECT /*PRG#270*/ NVL(R.DESCONTO_PROMOCIONAL, 0), NVL(R.DESCONTO_CONCEDIDO, 0), "
+      "NVL(R.DESCONTO_ESPECIAL, 0), NVL(C.PERMITIR_DESCONTO_ESPECIAL, 0) FROM KAPRO_FIN.CLIENTE C, "
+      "KAPRO_FIN.REPRESENTANTE R WHERE C.CODIGO_CLIENTE = :C AND R.CODIGO_REPRESENTANTE = :R");
+  st->SetParam("C", ValorChave(Pedido("CODIGO_CLIENTE")));
+  st->SetParam("R", ValorChave(Pedido("CODIGO_REPRESENTANTE")));
+  st->Execute();
+  const bool linha = st->Next();
+  const bool promocional = linha && st->AsFloat(0) == 1;
+  const bool financeiro = linha && st->AsFloat(1) == 1;
+  const bool especial = linha && st->AsFloat(2) == 1 && st->AsFloat(3) == 1;
+  st->Close();
+  const int aba = PageControl1->indexOf(TabSheet1);
+  PageControl1->setTabVisible(aba, promocional || financeiro || especial);
+  if (!PageControl1->isTabVisible(aba)) return;
+  // A discount the representative may not grant is hidden and, unless the order is billed,
+  // cleared.
+  const bool podeGravar = Txt(Pedido("SITUACAO")) != "F";
+  const struct {
+    bool concedido;
+    const char *edit, *legenda, *sinal, *coluna;
+  } descontos[] = {{promocional, "DBEdit2", "Label14", "Label19", "DESCONTO_PROMOCIONAL"},
+                   {especial, "DBEdit7", "Label15", "Label21", "DESCONTO_ESPECIAL"},
+                   {financeiro, "DBEdit8", "Label16", "Label22", "DESCONTO_DUPLICATA"}};
+  for (const auto& d : descontos) {
+    Edits.at(d.edit)->setVisible(d.concedido);
+    for (const char* nome : {d.legenda, d.sinal})
+      if (auto* l = TabSheet1->findChild<QWidget*>(nome)) l->setVisible(d.concedido);
+    if (!d.concedido && podeGravar && Num(Pedido(d.coluna)) != 0) Poe(d.coluna, Variant(0.0));
+  }
 }
 
 void VinculaFormsPedido() {}

@@ -38,6 +38,9 @@ class TF_DigitacaoPedido {
   std::string origem = "CA";
   bool vExibirQtdeNegociadaMixProduto = false, vQtdeNegociadaPorItem = false;
   std::string vCalculoFaturamento;
+
+ private:
+  bool lendo_ = false;  // the order is being read: its save checks do not apply
 };
 
 class TF_DigitacaoPedidoDetalhe;
@@ -122,6 +125,10 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   // Minimum order value of the charge kind; a refusal stops the action.
   void ValidaPedidoMinimo();
   void edtQuantidadePrevistaExit();
+  // Reprices every item to its minimum for the quantity the order reached (one transaction).
+  void btnCalcularClick();
+  // The quantity of the order's items that are not cancelled, to the unit (ties to even).
+  double TotalQuantidadeItens();
   void B_SolicitaCreditoClick();
   // Header exits: representative, customer, category, payment condition, charge kind.
   void DBEdit1Exit();
@@ -129,6 +136,15 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void DBEdit3Exit();
   void DBEdit6Exit();
   void DBEdit11Exit();
+  // Price table and commercial section typed on the header.
+  void DBEdit5Exit();
+  void DBEdit9Exit();
+  // The dollar index of the order's table (companies of country 5860; 0 otherwise).
+  void ValidaIndiceDolar();
+  // The discounts tab as the representative and the customer allow it.
+  void Visualiza_Descontos();
+  QWidget* TabSheet1;
+  double vIndiceDolar = 0;
   // The payment condition is typed only while the order has no saved item.
   void HabilitaCondicaoPagamento();
   void B_AdicionaClick();

@@ -504,4 +504,83 @@ std::string EquipeVendaRepresentante(db::Connection& conn, const Variant& repres
   return l.size() == 1 ? FormatFloat("0", Numero(l[0][0])) : std::string();
 }
 
+TabelaDigitada ValidaTabelaPreco(db::Connection& conn, const std::string& numero,
+                                 const Variant& cliente, const Variant& representante,
+                                 const Variant& empresa, bool descentralizada) {
+  TabelaDigitada r;
+  const std::vector<Linha> ocorrencia =
+      Linhas(conn,
+             "SELECT /*PRG#270*/ O.SITUACAO FROM KAPRO_VEN.OCORRENCIA_TABELA_PRECO O WHERE "
+             "O.NUMERO_TABELA = :N AND O.DATA = (SELECT MAX(X.DATA) FROM "
+             "KAPRO_VEN.OCORRENCIA_TABELA_PRECO X WHERE X.NUMERO_TABELA = :N)",
+             {{"N", Variant(numero)}});
+  if (!ocorrencia.empty() && Texto(ocorrencia[0][0]) == "B") {
+    r.Motivo = Recusa{"Não é possível realizar esta operação com uma Tabela Bloqueada!"};
+    return r;
+  }
+  const std::string colunas =
+      "SELECT /*PRG#270*/ T.SEQUENCIAL_TABELA_PRECO, T.NUMERO_TABELA, T.DESCRICAO, "
+      "NVL(T.TIPO_QTDE_NEGOCIADA, 'I'), NVL(T.VARIACAO_UNIDADE_VENDIDA, 0), T.TIPO_PRECO FROM "
+      "KAPRO_VEN.TABELA_PRECO T ";
+  const std::string empresaFiltro = descentralizada ? " AND T.CODIGO_EMPRESA = :E" : "";
+  Parametros p{{"N", Variant(numero)}, {"R", Chave(representante)}, {"C", Chave(cliente)}};
+  if (descentralizada) p.emplace_back("E", Chave(empresa));
+  const std::vector<Linha> l = Linhas(
+      conn,
+      colunas +
+          "INNER JOIN KAPRO_VEN.TABELA_PRECO_REPRESENTANTE V ON V.SEQUENCIAL_TABELA_PRECO = "
+          "T.SEQUENCIAL_TABELA_PRECO WHERE T.NUMERO_TABELA = :N AND V.CODIGO_REPRESENTANTE = :R "
+          "AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.CLIENTE_TABELA_PRECO X WHERE X.CODIGO_CLIENTE "
+          "= :C)" +
+          empresaFiltro + " UNION ALL " + colunas +
+          "INNER JOIN KAPRO_FIN.CLIENTE_TABELA_PRECO V ON V.SEQUENCIAL_TABELA_PRECO = "
+          "T.SEQUENCIAL_TABELA_PRECO WHERE T.NUMERO_TABELA = :N AND V.CODIGO_CLIENTE = :C" +
+          empresaFiltro,
+      p);
+  if (l.empty()) {
+    r.Motivo = Recusa{"Essa Tabela de Preço não pertence ao Cliente ou ao Representante!"};
+    return r;
+  }
+  r.Valor = Tabela{l[0][0], Texto(l[0][1]), Texto(l[0][2]), Texto(l[0][3]), l[0][4]};
+  r.TipoPreco = Texto(l[0][5]);
+  return r;
+}
+
+std::optional<Secao> SecaoDoCliente(db::Connection& conn, const Variant& cliente,
+                                    const Variant& secao) {
+  const std::vector<Linha> l = Linhas(
+      conn,
+      "SELECT /*PRG#270*/ S.DESCRICAO, T.SEQUENCIAL_TABELA_PRECO, T.NUMERO_TABELA, T.DESCRICAO, "
+      "T.TIPO_QTDE_NEGOCIADA, T.VARIACAO_UNIDADE_VENDIDA FROM KAPRO_VEN.SECAO_COMERCIAL S INNER "
+      "JOIN KAPRO_VEN.SECAO_COMERCIAL_CLIENTE SC ON SC.ID_SECAO_COMERCIAL = S.ID_SECAO_COMERCIAL "
+      "INNER JOIN KAPRO_VEN.TABELA_PRECO T ON T.SEQUENCIAL_TABELA_PRECO = "
+      "SC.SEQUENCIAL_TABELA_PRECO WHERE SC.CODIGO_CLIENTE = :C AND S.ID_SECAO_COMERCIAL = :S",
+      {{"C", Chave(cliente)}, {"S", Chave(secao)}});
+  if (l.empty()) return std::nullopt;
+  return Secao{Texto(l[0][0]), {l[0][1], Texto(l[0][2]), Texto(l[0][3]), Texto(l[0][4]), l[0][5]}};
+}
+
+std::optional<Indice> IndiceDaTabela(db::Connection& conn, const std::string& numero,
+                                     const Variant& empresa) {
+  const std::vector<Linha> l = Linhas(
+      conn,
+      "SELECT /*PRG#270*/ I.CODIGO_INDICE, I.DESCRICAO FROM KAPRO_FIN.INDICE I INNER JOIN "
+      "KAPRO_VEN.TABELA_PRECO T ON T.CODIGO_INDICE = I.CODIGO_INDICE WHERE T.NUMERO_TABELA = :N "
+      "AND T.CODIGO_EMPRESA = :E",
+      {{"N", Variant(numero)}, {"E", Chave(empresa)}});
+  if (l.empty()) return std::nullopt;
+  return Indice{Numero(l[0][0]), Texto(l[0][1])};
+}
+
+std::optional<Recusa> VerificaGravacao(bool porEquipe, const Variant& equipe,
+                                       const Variant& cobrarFrete, const Variant& modalidade) {
+  if (porEquipe && Texto(equipe).empty())
+    return Recusa{"Atenção! É Obrigatório informar a Equipe de Venda. Por favor verifique."};
+  const double modo = Numero(modalidade);
+  if (Numero(cobrarFrete) == 1 && modo != 0 && modo != 3)
+    return Recusa{
+        "Atenção! Só é permitido cobrar frete do cliente caso a modalidade for ZERO ou TRÊS! "};
+  return std::nullopt;
+}
+
 }  // namespace kapro::pedido

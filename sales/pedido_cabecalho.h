@@ -149,4 +149,35 @@ std::optional<Recusa> RepresentanteDoUsuario(db::Connection& conn, bool porEquip
 std::string EquipeVendaRepresentante(db::Connection& conn, const Variant& representante,
                                      const std::string& usuario);
 
+// The price table typed on an order (DBEdit5): refused when its latest occurrence blocks it or
+// when it is neither the customer's nor (for a customer without tables) the representative's;
+// otherwise the table with its price type (TIPO_QTDE_NEGOCIADA "I" and variation 0 when null).
+struct TabelaDigitada {
+  std::optional<Tabela> Valor;
+  std::string TipoPreco;
+  std::optional<Recusa> Motivo;
+};
+TabelaDigitada ValidaTabelaPreco(db::Connection& conn, const std::string& numero,
+                                 const Variant& cliente, const Variant& representante,
+                                 const Variant& empresa, bool descentralizada);
+// The customer's commercial section (DBEdit9): its description and the table it sets.
+struct Secao {
+  std::string Descricao;
+  Tabela TabelaPreco;
+};
+std::optional<Secao> SecaoDoCliente(db::Connection& conn, const Variant& cliente,
+                                    const Variant& secao);
+// The dollar index of a table of the company (companies of country 5860): its code and name.
+struct Indice {
+  double Codigo = 0;
+  std::string Descricao;
+};
+std::optional<Indice> IndiceDaTabela(db::Connection& conn, const std::string& numero,
+                                     const Variant& empresa);
+
+// The checks of the order's save that need no lookup: the sales team when orders are typed by
+// team, and a freight charged to the customer only with freight mode 0 or 3.
+std::optional<Recusa> VerificaGravacao(bool porEquipe, const Variant& equipe,
+                                       const Variant& cobrarFrete, const Variant& modalidade);
+
 }  // namespace kapro::pedido

@@ -1,6 +1,15 @@
 // Opening the payable title list over 100,000 titles with every situation ticked: the raw list
 // statement walked to its end, and the list form's search (criteria, data set and grid model).
 // Target: the search within 1 s.
+// Measured (Release, the 15-core machine at a load average of 8 to 11, 97 columns): raw
+// statement 1,420 ms, the list's search 1,640 to 1,840 ms: the target is not met yet. Steps so
+// far: the approvals, modalities, pending electronic items and paying movements as grouped
+// joins read once instead of correlated subqueries per row (raw 2,830 -> 2,090 ms); the
+// quotation routine asked only for titles in another index, the package's routines reading a
+// title and its payments in one statement, asked once per open title through a join and never
+// for settled ones (-> 1,420 ms; the list 2,280 -> 1,640 ms). Where the time goes now: the two
+// package calls per open title (about 450 ms of the raw statement), the statement's Oracle
+// functions row by row, and the data set's copy of 100,000 rows of 97 columns with the grid.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

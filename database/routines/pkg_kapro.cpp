@@ -94,8 +94,8 @@ void RegisterAll(db::Connection& conn) {
   RegisterPedido(conn);
   RegisterNotaSaida(conn);
   RegisterNfe(conn);
-  RegisterNotasSaida(conn);
   RegisterLiquidacao(conn);
+  RegisterImpressaoSaida(conn);
 }
 
 }  // namespace kapro::database::routines

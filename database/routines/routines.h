@@ -45,8 +45,8 @@ void RegisterLiquidacao(db::Connection& conn);
 // MDF-e and digitable lines, KAPRO.POS and KAPRO.SO_CARACTER (faturamento.cpp).
 void RegisterFaturamento(db::Connection& conn);
 // KAPRO.FORMATA_RG_INSCRICAO and KAPRO_PCP.NUMERO_CONTRATO, which the outgoing-invoice prints
-// call (notas_saida.cpp).
-void RegisterNotasSaida(db::Connection& conn);
+// call (impressao_saida.cpp).
+void RegisterImpressaoSaida(db::Connection& conn);
 
 // The sales order's routines (KAPRO_VEN.PKG_PEDIDO, PKG_ITEM_PEDIDO, PKG_TABELA_PRECO;
 // KAPRO_FIN.PKG_CLIENTE is RegisterTituloPagar's).

@@ -26,14 +26,15 @@ double Pago(db::Connection& conn, const Variant& titulo) {
 // The value, the rebate, the fine, the daily interest, the due date and the settlement date.
 struct Titulo {
   bool achou = false;
-  double valor = 0, abatimento = 0, multa = 0, mora = 0, juros = 0;
+  double valor = 0, abatimento = 0, multa = 0, mora = 0, juros = 0, pago = 0;
   Variant vencimento, baixa;
 };
 
 Titulo LeTitulo(db::Connection& conn, const Variant& chave) {
   auto st = conn.Prepare(
       "SELECT NVL(VALOR, VALOR_TITULO), ABATIMENTO, MULTA, MORA_DIARIA, VALOR_JUROS, "
-      "NVL(DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO), DATA_BAIXA "
+      "NVL(DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO), DATA_BAIXA, (SELECT SUM(P.VALOR) FROM "
+      "KAPRO_FIN.PAGAMENTO_TITULO P WHERE P.SEQUENCIAL_TITULO_PAGAR = :T) "
       "FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T");
   st->SetParam("T", chave);
   st->Execute();
@@ -47,13 +48,14 @@ Titulo LeTitulo(db::Connection& conn, const Variant& chave) {
   t.juros = Numero(st->Value(4));
   t.vencimento = st->Value(5);
   t.baixa = st->Value(6);
+  t.pago = Numero(st->Value(7));
   return t;
 }
 
 // Open value: value less rebate and payments, never below 0; 0 once settled.
-double Aberto(db::Connection& conn, const Variant& chave, const Titulo& t) {
+double Aberto(const Titulo& t) {
   if (!t.achou || !t.baixa.IsNullOrEmpty()) return 0;
-  return std::max(0.0, Centavos(t.valor - t.abatimento - Pago(conn, chave)));
+  return std::max(0.0, Centavos(t.valor - t.abatimento - t.pago));
 }
 
 }  // namespace
@@ -65,13 +67,11 @@ void RegisterTituloPagar(db::Connection& conn) {
       SoLeitura(Funcao(
           1, [](db::RoutineCall& c) { return Variant(Centavos(Pago(c.Conn, c.Arg(0)))); },
           db::FieldType::Float)));
-  conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO",
-                       SoLeitura(Funcao(
-                           1,
-                           [](db::RoutineCall& c) {
-                             return Variant(Aberto(c.Conn, c.Arg(0), LeTitulo(c.Conn, c.Arg(0))));
-                           },
-                           db::FieldType::Float)));
+  conn.RegisterRoutine(
+      "KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO",
+      SoLeitura(Funcao(
+          1, [](db::RoutineCall& c) { return Variant(Aberto(LeTitulo(c.Conn, c.Arg(0)))); },
+          db::FieldType::Float)));
   // Settled up to a day (argument 1), in the title's index (argument 2 is that index).
   conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO",
                        SoLeitura(Funcao(
@@ -91,7 +91,7 @@ void RegisterTituloPagar(db::Connection& conn) {
                            2,
                            [](db::RoutineCall& c) {
                              const Titulo t = LeTitulo(c.Conn, c.Arg(0));
-                             double v = Aberto(c.Conn, c.Arg(0), t);
+                             double v = Aberto(t);
                              if (v <= 0 || t.vencimento.IsNullOrEmpty() || c.Arg(1).IsNullOrEmpty())
                                return Variant(v);
                              const double atraso = std::floor(c.Arg(1).AsDateTime().Value) -

@@ -5,11 +5,13 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/db/auditoria.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/U_KAPRO.h"
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
+#include "inbound/lancamento_item_entrada.h"
 #include "inbound/nota_entrada.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -52,16 +54,36 @@ const char* const kSqlItens =
     "M.DESCRICAO DESCRICAO_MATERIAL, M.UNIDADE, I.CODIGO_NATUREZA_OPERACAO, I.QUANTIDADE, "
     "I.VALOR_UNITARIO, I.VALOR_TOTAL, I.VALOR_DESCONTO_ITEM, I.BASE_CALCULO_ICMS, "
     "I.ALIQUOTA_ICMS, I.VALOR_ICMS, I.ALIQUOTA_IPI, I.VALOR_IPI, I.VALOR_FRETE, "
-    "I.SITUACAO_TRIBUTARIA FROM KAPRO_MAT.ITEM_ENTRADA I LEFT JOIN KAPRO_MAT.MATERIAL M ON "
-    "M.CODIGO_MATERIAL = I.CODIGO_MATERIAL WHERE I.SEQUENCIAL_NOTA_ENTRADA = "
+    "I.SITUACAO_TRIBUTARIA, I.UTILIZACAO, I.QUANTIDADE_UND, I.ICMS_DIFERIDO, I.UF_DESEMBARACO, "
+    "I.CODIGO_ALMOXARIFADO, A.NOME NOME_ALMOXARIFADO, I.CODIGO_SITUACAO_TRIBUTARIA, "
+    "I.REDUCAO_ICMS, I.DIFERENCIAL_ALIQUOTA, I.ALIQUOTA_ICMS_INTERNO FROM KAPRO_MAT.ITEM_ENTRADA "
+    "I LEFT JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL LEFT JOIN "
+    "KAPRO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO WHERE "
+    "I.SEQUENCIAL_NOTA_ENTRADA = "
     ":SEQUENCIAL_NOTA_ENTRADA ORDER BY I.SEQUENCIAL_ITEM_ENTRADA";
-const char* const kItemColunas[] = {"CODIGO_MATERIAL",     "CODIGO_NATUREZA_OPERACAO",
-                                    "QUANTIDADE",          "VALOR_UNITARIO",
-                                    "VALOR_TOTAL",         "VALOR_DESCONTO_ITEM",
-                                    "BASE_CALCULO_ICMS",   "ALIQUOTA_ICMS",
-                                    "VALOR_ICMS",          "ALIQUOTA_IPI",
-                                    "VALOR_IPI",           "VALOR_FRETE",
-                                    "SITUACAO_TRIBUTARIA", "SEQUENCIAL_NOTA_ENTRADA"};
+const char* const kItemColunas[] = {"CODIGO_MATERIAL",
+                                    "CODIGO_NATUREZA_OPERACAO",
+                                    "QUANTIDADE",
+                                    "VALOR_UNITARIO",
+                                    "VALOR_TOTAL",
+                                    "VALOR_DESCONTO_ITEM",
+                                    "BASE_CALCULO_ICMS",
+                                    "ALIQUOTA_ICMS",
+                                    "VALOR_ICMS",
+                                    "ALIQUOTA_IPI",
+                                    "VALOR_IPI",
+                                    "VALOR_FRETE",
+                                    "SITUACAO_TRIBUTARIA",
+                                    "SEQUENCIAL_NOTA_ENTRADA",
+                                    "UTILIZACAO",
+                                    "QUANTIDADE_UND",
+                                    "ICMS_DIFERIDO",
+                                    "UF_DESEMBARACO",
+                                    "CODIGO_ALMOXARIFADO",
+                                    "CODIGO_SITUACAO_TRIBUTARIA",
+                                    "REDUCAO_ICMS",
+                                    "DIFERENCIAL_ALIQUOTA",
+                                    "ALIQUOTA_ICMS_INTERNO"};
 
 const char* const kSqlTributacao =
     "SELECT T.SEQUENCIAL_TRIBUTACAO_ENTRADA, T.CODIGO_TIPO_IMPOSTO, CASE T.CODIGO_TIPO_IMPOSTO "
@@ -192,11 +214,13 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       Q_Adiantamentos(&conn),
       Q_NotaEntradaAnexos(&conn),
       Q_Compra(&conn),
+      Q_Ordem_Compra_Entregue(&conn),
+      Q_BO(&conn),
       conn_(conn),
       lista_(lista) {
   setObjectName("F_Nota_Entrada_Detalhe_Novo");
   SetCaption("Detalhes Nota Entrada");
-  resize(1180, 720);
+  resize(1180, 780);
   b_conferir_nota = ToolBar1->AddButton("b_conferir_nota", "&Fechar Nota", "Fecha/Reabre a Nota");
   btnProtocolo = ToolBar1->AddButton("btnProtocolo", "Protocolo", "Protocolo de pagamento");
   data::DataSource* ds = &lista_.DS_Nota_Entrada;
@@ -225,6 +249,29 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   SBSinconizaSEFAZ = new ui::SpeedButton("SBSinconizaSEFAZ", "Sincronizar", Panel1);
   SBSinconizaSEFAZ->setToolTip("Sincronizar com SEFAZ.");
   LblResultadoSefaz = new ui::Label("LblResultadoSefaz", "", Panel1);
+  // The purchase orders the invoice delivers, and the occurrence reports of a return with its
+  // financial rule.
+  auto* grupos = new ui::Panel("pnGrupos", Client());
+  GroupBox1 = new ui::GroupBox("GroupBox1", "Ordem Compra", grupos);
+  grd_Ordens = Grade("grd_Ordens", GroupBox1, &DS_Ordem_Compra_Entregue,
+                     {Col("NUMERO_ORDEM_COMPRA", "Ordem", 70), Col("DATA_EMISSAO", "Emissão", 85),
+                      Col("VALOR_ORDEM", "Valor Ordem", 95, ",0.00"),
+                      Col("VALOR_ENTREGUE", "Entregue", 95, ",0.00")});
+  grd_Ordens->setMaximumHeight(64);
+  ui::Lay(GroupBox1, ui::Column({ui::Grow(grd_Ordens)}));
+  GroupBox6 = new ui::GroupBox("GroupBox6", "Boletim Ocorrência", grupos);
+  grd_BO = Grade("grd_BO", GroupBox6, &DS_BO,
+                 {Col("ID_BOLETIM_OCORRENCIA_DEV", "Boletim", 70), Col("DATA", "Data", 85),
+                  Col("SEQUENCIAL_PEDIDO", "Pedido", 70), Col("DESC_OPERACAO", "Operação", 80)});
+  grd_BO->setMaximumHeight(64);
+  cxDB_RegraFinanceira =
+      new ui::DBRadioGroup("cxDB_RegraFinanceira", "Regra Financeira", GroupBox6);
+  cxDB_RegraFinanceira->SetItems({"Reembolso", "Compensação"});
+  cxDB_RegraFinanceira->Values = {"R", "C"};
+  cxDB_RegraFinanceira->SetDataSource(&lista_.DS_Nota_Entrada);
+  cxDB_RegraFinanceira->SetDataField("REGRA_FINANCEIRA_DEVOLUCAO");
+  ui::Lay(GroupBox6, ui::Row({ui::Grow(grd_BO), cxDB_RegraFinanceira}));
+  ui::Lay(grupos, ui::Row({ui::Grow(GroupBox1), ui::Grow(GroupBox6)}));
   auto* situacao = new ui::GroupBox("GroupBox5", "Situação", Panel1);
   auto* descricao = texto(situacao, "DESCRICAO_SITUACAO");
   descricao->setStyleSheet("font-weight: bold");
@@ -282,7 +329,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   grd_Itens =
       Grade("grd_Itens", TabSheetItens, &DS_Item_Entrada,
             {Col("CODIGO_MATERIAL", "Material", 70), Col("DESCRICAO_MATERIAL", "Descrição", 220),
-             Col("UNIDADE", "Un.", 40), Col("CODIGO_NATUREZA_OPERACAO", "CFOP", 60, "0.0"),
+             Col("UNIDADE", "Un.", 40), Col("NOME_ALMOXARIFADO", "Almoxarifado", 120),
+             Col("CODIGO_NATUREZA_OPERACAO", "CFOP", 60, "0.0"),
              Col("QUANTIDADE", "Quantidade", 90, ",0.0000"),
              Col("VALOR_UNITARIO", "Valor Unitário", 100, ",0.000000"),
              Col("VALOR_TOTAL", "Valor Total", 100, ",0.00"),
@@ -455,7 +503,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
                             "Valor Total",
                             {ui::Chars(edit(Panel3, "DBEdit_Total", "VALOR_TOTAL", true), 12)}}}),
                ui::Grow(ui::Fields({{"lblObservacao", " Observação ", {ui::Grow(observacao)}}}))}));
-  ui::Lay(Client(), ui::Column({Panel1, ui::Grow(PageControl1), Panel3}));
+  ui::Lay(Client(), ui::Column({Panel1, grupos, ui::Grow(PageControl1), Panel3}));
 
   Q_Item_Entrada.SQL.SetText(kSqlItens);
   Q_Item_Entrada.SetCachedUpdates(true);
@@ -463,12 +511,26 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   Comandos(Upd_Item_Entrada, "KAPRO_MAT.ITEM_ENTRADA", "SEQUENCIAL_ITEM_ENTRADA",
            std::vector<const char*>(std::begin(kItemColunas), std::end(kItemColunas)));
   Q_Item_Entrada.AfterOpen = [](data::DataSet& q) {
-    for (const char* c : {"DESCRICAO_MATERIAL", "UNIDADE"}) q.FieldByName(c).ProviderFlags = 0;
+    for (const char* c : {"DESCRICAO_MATERIAL", "UNIDADE", "NOME_ALMOXARIFADO"})
+      q.FieldByName(c).ProviderFlags = 0;
   };
   Q_Item_Entrada.AfterInsert = [this](data::DataSet& q) {
     q.FieldByName("SEQUENCIAL_ITEM_ENTRADA")
         .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_ITEM_ENTRADA"));
     q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  };
+  Q_Item_Entrada.BeforePost = [this](data::DataSet& q) {
+    entrada::ContextoItem ctx;
+    ctx.ImportandoMultiCTe = ImportandoMultiCTe;
+    std::string controle;
+    try {
+      entrada::ChecaLancamentoItem(conn_, q, lista_.Q_Nota_Entrada, ctx, &controle);
+    } catch (const entrada::ERecusaNota& e) {
+      if (auto* w = F_Nota_Entrada_Detalhe_Item_Novo->findChild<QWidget*>(
+              QString::fromStdString(controle)))
+        if (w->isEnabled()) w->setFocus();
+      Recusa(e);
+    }
   };
   Q_Grid_Tributacao.SQL.SetText(kSqlTributacao);
   Q_Frete_Nota.SQL.SetText(kSqlFrete);
@@ -504,6 +566,15 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   Q_Adiantamentos.SQL.SetText(entrada::kSqlAdiantamentos);
   Q_NotaEntradaAnexos.SQL.SetText(kSqlAnexos);
   Q_Compra.SQL.SetText(kSqlDivergencias);
+  Q_Ordem_Compra_Entregue.SQL.SetText(
+      "SELECT ID_ORDEM_COMPRA_ENTREGUE, NUMERO_ORDEM_COMPRA, DATA_EMISSAO, VALOR_ORDEM, "
+      "VALOR_ENTREGUE FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE SEQUENCIAL_NOTA_ENTRADA = "
+      ":SEQUENCIAL_NOTA_ENTRADA ORDER BY NUMERO_ORDEM_COMPRA");
+  Q_BO.SQL.SetText(
+      "SELECT ID_BOLETIM_OCORRENCIA_DEV, DATA, SEQUENCIAL_PEDIDO, CASE OPERACAO WHEN 'I' THEN "
+      "'Integral' WHEN 'R' THEN 'Reentrega' ELSE 'Parcial' END DESC_OPERACAO FROM "
+      "KAPRO_VEN.BOLETIM_OCORRENCIA_DEV WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA "
+      "ORDER BY ID_BOLETIM_OCORRENCIA_DEV");
 
   F_Nota_Entrada_Detalhe_Item_Novo = new TF_Nota_Entrada_Detalhe_Item_Novo(nullptr);
   F_Nota_Entrada_Detalhe_Custo_Novo = new TF_Nota_Entrada_Detalhe_Linha(
@@ -574,8 +645,9 @@ double TF_Nota_Entrada_Detalhe_Novo::Nota() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::AbreDetalhes() {
-  for (data::Query* q : {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto,
-                         &Q_Titulo_Pagar, &Q_NotaEntradaAnexos, &Q_Compra}) {
+  for (data::Query* q :
+       {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto, &Q_Titulo_Pagar,
+        &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue, &Q_BO}) {
     q->Close();
     q->ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
     q->Open();
@@ -597,6 +669,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   TF_DetailGrid2::FormShow();
   data::DataSet& n = lista_.Q_Nota_Entrada;
   Tipo_Operacao = "N";
+  // The number the invoice had when it was shown, for the audit of a changed number.
+  if (n.State() == data::DataSetState::Edit)
+    numero_antigo = n.FieldByName("NOTA_ENTRADA").AsString();
   ChaveSefaz = entrada::EstadoChave();
   v_ChaveAcessoNfe.clear();
   LblResultadoSefaz->setText("");
@@ -609,6 +684,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   const bool modelo55 =
       entrada::ConsultaChaveAcessoSefaz(conn_, Num(n.FieldByName("CODIGO_EMPRESA")),
                                         n.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString());
+  PainelConsultaChave = modelo55;
   SBConsultaSEFAZ->setVisible(modelo55);
   SBSinconizaSEFAZ->setVisible(modelo55);
   PageControl1->SetActivePage(encontrouDivergencia ? TabSheetConferencia : TabSheetItens);
@@ -627,6 +703,10 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheetImpostos), e.Impostos);
   PageControl1->setTabVisible(PageControl1->indexOf(tbsTransporte), e.Transporte);
   v_credito_icms_ativo_permanente = e.CreditoAtivo ? 1 : 0;
+  // A return shows its occurrence reports and financial rule, any other invoice its orders.
+  const bool devolucao = e.Encontrada ? e.Devolucao : Num(n.FieldByName("DEVOLUCAO")) == 1;
+  GroupBox6->setVisible(devolucao);
+  GroupBox1->setVisible(!devolucao);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
@@ -769,6 +849,15 @@ void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick() {
   if (s != "F" && s != "C" && s != "R" && n.FieldByName("DATA_BAIXA_DIVERGENCIA").IsNull() &&
       b_conferir_nota->isEnabled() && b_conferir_nota->text() == "&Fechar Nota")
     b_conferir_notaClick();
+  if (n.State() != data::DataSetState::Insert &&
+      n.FieldByName("NOTA_ENTRADA").AsString() != numero_antigo) {
+    Usuario = UsuarioBanco(conn_);
+    Log_Kapro = "(Alteração) Numero Antigo da Nota: " + numero_antigo + " - " +
+                "Numero Novo da Nota: " + n.FieldByName("NOTA_ENTRADA").AsString() +
+                " - Usuário: " + Usuario +
+                " - Data: " + FormatDateTime("dd/mm/yyyy", DataServidor(conn_));
+    GravaLogAuditoria(conn_, Log_Kapro, "update", "F_Nota_Entrada_Detalhe");
+  }
   Grava();
   Close();
 }
@@ -837,8 +926,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormClose(ui::CloseAction& action) {
   // The pending change is asked for first; the data sets close only when the form does.
   TF_DetailGrid2::FormClose(action);
   if (action == ui::CloseAction::caNone) return;
-  for (data::Query* q : {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto,
-                         &Q_Titulo_Pagar, &Q_Adiantamentos, &Q_NotaEntradaAnexos, &Q_Compra})
+  for (data::Query* q :
+       {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto, &Q_Titulo_Pagar,
+        &Q_Adiantamentos, &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue, &Q_BO})
     q->Close();
   if (n.State() != data::DataSetState::Insert && n.Active() && !n.IsEmpty()) {
     const double nota = Nota();
@@ -1078,7 +1168,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit_ChaveAcessoNFeExit() {
     ChaveSefaz.ErroChaveAcessoSefaz = "N";
     return;
   }
-  if (SBConsultaSEFAZ->isVisible() && DBEdit_ChaveAcessoNFe->Text() != v_ChaveAcessoNfe) {
+  if (PainelConsultaChave && DBEdit_ChaveAcessoNFe->Text() != v_ChaveAcessoNfe) {
     ChaveSefaz.SincronizaTecnoSpeed = 0;
     SBSinconizaSEFAZClick();
   }

@@ -74,6 +74,11 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
 
   data::Query Q_Item_Entrada, Q_Grid_Tributacao, Q_Frete_Nota, Q_DistribuicaoCusto, Q_Titulo_Pagar,
       Q_Adiantamentos, Q_NotaEntradaAnexos, Q_Compra;
+  data::Query Q_Ordem_Compra_Entregue, Q_BO;
+  data::DataSource DS_Ordem_Compra_Entregue{&Q_Ordem_Compra_Entregue}, DS_BO{&Q_BO};
+  ui::GroupBox *GroupBox1, *GroupBox6;
+  ui::DBGrid *grd_Ordens, *grd_BO;
+  ui::DBRadioGroup* cxDB_RegraFinanceira;
   data::UpdateSQL Upd_Item_Entrada, Upd_Frete_Nota, Upd_DistribuicaoCusto;
   data::DataSource DS_Item_Entrada{&Q_Item_Entrada}, DS_Grid_Tributacao{&Q_Grid_Tributacao},
       DS_Frete_Nota{&Q_Frete_Nota}, DS_DistribuicaoCusto{&Q_DistribuicaoCusto},
@@ -87,9 +92,13 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   // Pending reclassification webhook: "I" closed, "D" reopened; "S" to send.
   std::string Tipo_Operacao = "N", EnviaWebHooks = "N";
   bool encontrouDivergencia = false;
+  // The freight-platform import writes invoices without a user (ImportandoMultiCTe).
+  bool ImportandoMultiCTe = false;
   std::string V_Ressarcimento_Automatico = "N";
   entrada::EstadoChave ChaveSefaz;
   std::string v_ChaveAcessoNfe;
+  // The key is checked at the tax authority (model 55, CONSULTA_CHAVE_ACESSO_SEFAZ).
+  bool PainelConsultaChave = false;
   // The outside services of the access-key check and of the closing's consult; tests set fakes.
   entrada::ServicosChave ServicosSefaz;
   std::function<std::string(const std::string&, const std::string&)> ConsultaSefazFechamento;
@@ -137,6 +146,7 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void EnviaWebHookPendente();
   void verificaWorkflow();
   bool Bloqueado = false;  // a workflow request waits for approval
+  std::string numero_antigo, Usuario, Log_Kapro;
   // The page the opener brings to the front after the show (-1: "I&tens").
   int PaginaInicial = -1;
 

@@ -5,6 +5,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/form_registry.h"
+#include "framework/db/auditoria.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/restricoes.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
@@ -42,6 +43,8 @@ TDateTime LeData(const ui::Edit& e, TDateTime padrao) {
 
 TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
     : TF_Global_Form(owner), Q_Nota_Entrada(&conn), conn_(conn) {
+  // A browse form: from its creation on, the library writes the audit log.
+  MarcaFormListaCriado();
   setObjectName("F_Nota_Entrada_Novo");
   SetCaption("Notas Entrada");
   resize(1180, 620);

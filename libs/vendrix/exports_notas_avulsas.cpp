@@ -64,6 +64,24 @@ KAPRO_EXPORT void ex_impressao_nota_avulsa_hestral(FormNotaAvulsa* Owner, TRDpri
 KAPRO_EXPORT void ex_ImpressaoNotaAvulsaHestralNovo(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaHestralNovo, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_avulsa_filcor(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaFilcor, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_corvela(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaCorvela, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_corvelacp(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaCorvelaCP, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_olmadi(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaOlmadi, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_ImpressaoNotaAvulsaPessel(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaPessel, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_ombrel(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaOmbrel, Owner, RDprint);
+}
 
 namespace {
 
@@ -94,6 +112,14 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_hestral)},
     {"ex_ImpressaoNotaAvulsaHestralNovo",
      reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaHestralNovo)},
+    {"ex_impressao_nota_avulsa_filcor", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_filcor)},
+    {"ex_impressao_nota_avulsa_corvela",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_corvela)},
+    {"ex_impressao_nota_avulsa_corvelacp",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_corvelacp)},
+    {"ex_impressao_nota_avulsa_olmadi", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_olmadi)},
+    {"ex_ImpressaoNotaAvulsaPessel", reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaPessel)},
+    {"ex_impressao_nota_avulsa_ombrel", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_ombrel)},
 };
 
 __attribute__((constructor)) void Registra() {

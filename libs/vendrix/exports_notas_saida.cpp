@@ -4,6 +4,7 @@
 #include "framework/app/exports.h"
 #include "platform/ui/guard.h"
 #include "prints/outgoing/layouts.h"
+#include "prints/standalone/nota_avulsa.h"
 
 namespace {
 
@@ -56,6 +57,22 @@ KAPRO_EXPORT void ex_impressao_nota_saida_dunaxe_morvel(TF_Nota_Faturada* F_Nota
   NotaSaida(saida::ImprimeNotaSaidaDunaxeMorvel, F_Nota_Faturada);
 }
 
+KAPRO_EXPORT void ex_ImpressaoNotaSaidaHestralNovo(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaHestralNovo, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_hestral(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaHestral, F_Nota_Faturada);
+}
+
+// The standalone-invoice form (Owner) is not read: the layout takes its invoices from list key 3.
+KAPRO_EXPORT void ex_impressao_nota_saida_avulsa_servico_Cambrels(
+    kapro::prints::avulsa::FormNotaAvulsa* /*Owner*/, kapro::print::TRDprint* RDprint) {
+  kapro::ui::Guard([&] {
+    saida::ImprimeNotaSaidaAvulsaServicoCambrels(kapro::DataModule_Library->Database1, *RDprint);
+  });
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -63,6 +80,11 @@ const kapro::ExportEntry kExports[] = {
     {"ex_impressao_nota_saida_polvane", reinterpret_cast<void*>(&ex_impressao_nota_saida_polvane)},
     {"ex_impressao_nota_saida_polvanenorte",
      reinterpret_cast<void*>(&ex_impressao_nota_saida_polvanenorte)},
+    {"ex_ImpressaoNotaSaidaHestralNovo",
+     reinterpret_cast<void*>(&ex_ImpressaoNotaSaidaHestralNovo)},
+    {"ex_impressao_nota_saida_hestral", reinterpret_cast<void*>(&ex_impressao_nota_saida_hestral)},
+    {"ex_impressao_nota_saida_avulsa_servico_Cambrels",
+     reinterpret_cast<void*>(&ex_impressao_nota_saida_avulsa_servico_Cambrels)},
     {"ex_impressao_nota_saida_nuvaro", reinterpret_cast<void*>(&ex_impressao_nota_saida_nuvaro)},
     {"ex_impressao_nota_saida_dunaxe", reinterpret_cast<void*>(&ex_impressao_nota_saida_dunaxe)},
     {"ex_impressao_nota_saida_dunaxe_sarpio",

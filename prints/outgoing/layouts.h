@@ -21,6 +21,13 @@ void ImprimeNotaSaidaPolvaneNorte(db::Connection&, TF_Nota_Faturada&);
 // Nuvaro.
 void ImprimeNotaSaidaNuvaro(db::Connection&, TF_Nota_Faturada&);
 
+// Hestral novo and Hestral: the invoices of `clausula_in`.
+void ImprimeNotaSaidaHestralNovo(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaHestral(db::Connection&, TF_Nota_Faturada&);
+
+// Cambrel: the standalone service invoices of list key 3, on the component the caller gives.
+void ImprimeNotaSaidaAvulsaServicoCambrels(db::Connection&, print::TRDprint& rd);
+
 // Dunaxe, which prints the invoices of companies 4 and 5 on the Sarpio and Quelba forms, and
 // the two plants' layouts.
 void ImprimeNotaSaidaDunaxe(db::Connection&, TF_Nota_Faturada&);

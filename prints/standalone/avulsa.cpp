@@ -109,7 +109,12 @@ JOIN KAPRO_VEN.ITEM_GRUPO_ICMS G ON G.SEQUENCIAL_GRUPO_ICMS = P.SEQUENCIAL_GRUPO
  AND G.DESTINO = ES.CODIGO_REGIAO_UF
  AND G.CODIGO_SITUACAO_TRIBUTARIA = I.CODIGO_SITUACAO_TRIBUTARIA
 WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA AND RTRIM(G.OBSERVACAO) IS NOT NULL
-ORDER BY G.OBSERVACAO)";
+)";
+// A text flagged for the RICMS decree regime applies only to customers flagged the same way.
+const char* const kSqlRegimeRicms = R"(AND ((G.REGIME_RICMS_DECRETO_49113 = 1
+  AND C.REGIME_RICMS_DECRETO_49113 = 1) OR G.REGIME_RICMS_DECRETO_49113 = 0)
+)";
+const char* const kSqlOrdemObservacoes = "ORDER BY G.OBSERVACAO";
 
 const char* const kSqlIcmsPorCfop = R"(SELECT DISTINCT CODIGO_NATUREZA_OPERACAO, BASE_CALCULO,
   ALIQUOTA, IMPOSTO_DEBITADO, SUBSTR(OBSERVACOES, 1, 20) AS OBSERVACAO
@@ -229,9 +234,10 @@ std::vector<Registro> Nota::Duplicatas() const {
                   {{"SEQUENCIAL_NOTA_SAIDA", r.Valor("SEQUENCIAL_NOTA_SAIDA")}});
 }
 
-std::vector<Registro> Nota::ObservacoesGrupo() const {
-  return Consulta(conn, kSqlObservacoesGrupo,
-                  {{"SEQUENCIAL_NOTA", r.Valor("SEQUENCIAL_NOTA_SAIDA")}});
+std::vector<Registro> Nota::ObservacoesGrupo(bool regimeRicms) const {
+  const std::string sql = std::string(kSqlObservacoesGrupo) + (regimeRicms ? kSqlRegimeRicms : "") +
+                          kSqlOrdemObservacoes;
+  return Consulta(conn, sql.c_str(), {{"SEQUENCIAL_NOTA", r.Valor("SEQUENCIAL_NOTA_SAIDA")}});
 }
 
 std::vector<Registro> Nota::IcmsPorCfop() const {
@@ -389,6 +395,18 @@ void ImprimeIcms(print::TRDprint& rd, const Registro& icms, int linha,
   Imprime(rd, b, icms);
 }
 
+void TitulosEmColunas(Nota& n, const std::array<int, 4>& colunas, int linhaNumero,
+                      int linhaVencimento, int linhaValor) {
+  const auto titulos = n.Duplicatas();
+  for (size_t k = 0; k < titulos.size() && k < colunas.size(); ++k) {
+    n.rd.Imp(linhaNumero, colunas[k], CompletaEsquerda(titulos[k].Texto("NUMERO_TITULO"), 20));
+    n.rd.Imp(linhaVencimento, colunas[k],
+             CompletaEsquerda(titulos[k].Texto("DATA_VENCIMENTO"), 20));
+    n.rd.Imp(linhaValor, colunas[k],
+             CompletaEsquerda(FormatFloat("###,###,##0.00", titulos[k].Numero("VALOR")), 20));
+  }
+}
+
 Bloco Cabecalho(const PosCabecalho& p, print::TFonte fonteNumero) {
   Bloco b = {Lit(p.xx.l, p.xx.c, "XX"),
              Numero(p.numero.l, p.numero.c, fonteNumero),
@@ -405,7 +423,8 @@ Bloco Cabecalho(const PosCabecalho& p, print::TFonte fonteNumero) {
              Txt(p.fone.l, p.fone.c, "FONE_CLIENTE"),
              Txt(p.uf.l, p.uf.c, "UF_CLIENTE"),
              Inscricao(p.inscricao.l, p.inscricao.c)};
-  if (p.hora.l > 0) b.push_back(Txt(p.hora.l, p.hora.c, "HORA_SAIDA"));
+  b.push_back(Txt(p.hora.l, p.hora.c, "HORA_SAIDA"));
+  std::erase_if(b, [](const Campo& c) { return c.linha == 0; });
   return b;
 }
 

@@ -77,10 +77,11 @@ class Nota {
   // The invoice's items in the order they were typed; `unidadePeso`: the product's weight unit
   // when it has one; `tipo`: only goods ('P') or services ('S').
   std::vector<Registro> Itens(bool unidadePeso, const char* tipo = nullptr) const;
-  std::vector<Registro> Duplicatas() const;        // data_vencimento, VALOR, NUMERO_TITULO
-  std::vector<Registro> ObservacoesGrupo() const;  // OBSERVACAO
-  std::vector<Registro> IcmsPorCfop() const;       // the ICMS rows by operation
-  std::vector<Registro> Classificacoes() const;    // Codigo_Classificacao, Classificacao_Fiscal
+  std::vector<Registro> Duplicatas() const;  // data_vencimento, VALOR, NUMERO_TITULO
+  // OBSERVACAO; `regimeRicms`: the texts of the RICMS decree regime for its customers only
+  std::vector<Registro> ObservacoesGrupo(bool regimeRicms = false) const;
+  std::vector<Registro> IcmsPorCfop() const;     // the ICMS rows by operation
+  std::vector<Registro> Classificacoes() const;  // Codigo_Classificacao, Classificacao_Fiscal
   // The body holds more lines than the single-page form: the run stops with the message.
   [[noreturn]] void ItensDemais() const;
 };
@@ -136,13 +137,19 @@ struct Pos {
   int l = 0, c = 0;  // l 0: the form has no such box
 };
 
+// Up to four titles side by side, each column right-aligned in 20: the number, the due date and
+// the value on their three lines.
+void TitulosEmColunas(Nota& n, const std::array<int, 4>& colunas, int linhaNumero,
+                      int linhaVencimento, int linhaValor);
+
 struct PosCabecalho {
   Pos xx, numero, natureza, cfop, nome, documento, emissao, endereco, bairro, cep, saida, cidade,
       fone, uf, inscricao, hora;
 };
 
 // The header every form prints: the exit mark "XX", the form number in `fonteNumero`, the
-// operation's name (40 characters) and code, the recipient's block and the dates.
+// operation's name (40 characters) and code, the recipient's block and the dates; a box at line
+// 0 is left out.
 Bloco Cabecalho(const PosCabecalho& p, print::TFonte fonteNumero = print::TTipoFonte::comp12);
 
 struct PosTotais {

@@ -50,4 +50,22 @@ extern const LayoutAvulsa Hestral, HestralNovo;
 void ImprimeNotaAvulsaHestral(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 void ImprimeNotaAvulsaHestralNovo(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
+// The Filcor firm: a text file with its own ESC/P codes sent to the printer port as it is
+// (RDprint's PortaComunicacao: a queue, or a file when it holds a path).
+void ImprimeNotaAvulsaFilcor(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
+// The Corvela firm: its form, which hands company 6 to the Corvela Quimica one (not exported),
+// and the Corvela CP one; all count their rows a sheet.
+extern const LayoutAvulsa Corvela, CorvelaQuimica, CorvelaCP;
+void ImprimeNotaAvulsaCorvela(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaCorvelaCP(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaCorvelaQuimica(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
+// The Olmadi, Pessel and Ombrel firms: one sheet per invoice; company 3's invoices go to the
+// Zentra form.
+extern const LayoutAvulsa Olmadi, Pessel, Ombrel;
+void ImprimeNotaAvulsaOlmadi(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaPessel(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaOmbrel(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
 }  // namespace kapro::prints::avulsa

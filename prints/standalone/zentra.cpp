@@ -190,15 +190,7 @@ class Folhas {
 void CorpoZentra(Nota& n) {
   print::TRDprint& rd = n.rd;
   const Registro& r = n.r;
-  // Four title slots, each column right-aligned in 20: number, due date, value.
-  const auto titulos = n.Duplicatas();
-  static constexpr int kColunas[] = {59, 85, 113, 139};
-  for (size_t k = 0; k < titulos.size() && k < 4; ++k) {
-    rd.Imp(26, kColunas[k], CompletaEsquerda(titulos[k].Texto("NUMERO_TITULO"), 20));
-    rd.Imp(28, kColunas[k], CompletaEsquerda(titulos[k].Texto("DATA_VENCIMENTO"), 20));
-    rd.Imp(29, kColunas[k],
-           CompletaEsquerda(FormatFloat("###,###,##0.00", titulos[k].Numero("VALOR")), 20));
-  }
+  TitulosEmColunas(n, {59, 85, 113, 139}, 26, 28, 29);
 
   Folhas folhas(n);
   folhas.Percorre();

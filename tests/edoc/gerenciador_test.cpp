@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/textfile.h"
+#include "edoc/U_Inutilizacao_CTe.h"
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
@@ -105,6 +106,36 @@ TEST_F(Gerenciador, BatchTakesTheNumberAndKeyTheDatabaseHoldsNow) {
   EXPECT_EQ(servidor.Situacao(nova), "AUTORIZADA");
   ASSERT_TRUE(tela->Q_Romaneio.Locate("ID_NOTA_FISCAL", {Variant(4202)}, {}));
   EXPECT_EQ(tela->Q_Romaneio.FieldByName("CHAVE_ACESSO").AsString(), nova);
+}
+
+// An EPEC note the batch finds rejected is discarded and sent once more, alone and without the
+// server's mode; Resolve is refused outside the normal mode.
+TEST_F(Gerenciador, RejectedEpecNoteIsSentOnceMoreIgnoringTheMode) {
+  const std::string chave4206 = "35251211222333000181550010000042064104242067";
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 4206");
+  tela->PreparaRomaneio();
+  servidor.Roteiriza(chave4206, {ServidorEdocLocal::Desfecho::Rejeita, 0});
+  Marca({4206});
+  servidor.LimpaPedidos();
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  int envios = 0, descartes = 0;
+  std::string ultimo;
+  for (const auto& p : servidor.Pedidos()) {
+    if (p.Caminho == "/ManagerAPIWeb/nfe/envia") {
+      ++envios;
+      ultimo = p.Campo("arquivo");
+    }
+    if (p.Caminho == "/ManagerAPIWeb/nfe/descarta") ++descartes;
+  }
+  EXPECT_EQ(envios, 2);
+  EXPECT_EQ(descartes, 1);
+  EXPECT_NE(ultimo.find("ignorarmodo=true"), std::string::npos);
+  EXPECT_EQ(Situacao(4206), "P");
+  tela->comboModo->SetItemIndex(3);  // EPEC
+  Marca({4206});
+  tela->resolverNFeFacade(tela->selecionarNFe());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Atenção! Somente é possível utilizar o Resolve no modo Normal!");
 }
 
 TEST_F(Gerenciador, RejectedNoteIsDiscardedAndBackInTyping) {
@@ -416,6 +447,73 @@ TEST_F(Gerenciador, VoidingAcceptedRejectedAndException) {
   EXPECT_EQ(dialogs.Messages().back().text,
             "Problemas ao inutilizar faixa de numeração!\rServiço de inutilização indisponível");
   EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_MAT.INUTILIZACAO_NFE"), "1");
+  // NFS-e: always the server's NFS-e path; its history lists the company's NFS-e series alone.
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE_NFSE) VALUES (1, '9')");
+  servidor.RoteirizaInutilizacao(ServidorEdocLocal::Inutilizacao::Aceita);
+  TF_Inutilizacao_eDoc nfse(*base.Conn);
+  nfse.setarTipoInutilizacao(1);
+  nfse.FormShow();
+  EXPECT_EQ(nfse.Q_Historico.RecordCount(), 0);
+  nfse.edtSerie->SetText("9");
+  nfse.edtFaixaInicial->SetText("15");
+  nfse.edtFaixaFinal->SetText("16");
+  nfse.edtMotivo->SetText("RPS perdidos na troca de série");
+  EXPECT_TRUE(nfse.inutiliza());
+  EXPECT_EQ(servidor.Pedidos().back().Caminho, "/ManagerAPIWeb/nfse/inutiliza");
+  EXPECT_EQ(nfse.Q_Historico.RecordCount(), 1);
+  d.FormShow();
+  EXPECT_EQ(d.Q_Historico.RecordCount(), 2);
+}
+
+// CT-e voiding: the company's own carrier is the default emitter; the range goes to the
+// server's CT-e path and is kept for that emitter; a company not in server mode is refused.
+TEST_F(Gerenciador, CteVoidingOfTheCompanysOwnEmitter) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO.USUARIO_EMPRESA (USERNAME, CODIGO_EMPRESA) VALUES ('DEMO', 1)");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE, "
+      "CODIGO_ENTIDADE) VALUES (4280, 'FRIGODEMO TRANSPORTES', '11222333000181', 'J', 777)");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+      "GERAR_CONHECIMENTO_TRANSPORTE) VALUES (4280, 4280, 1)");
+  TF_Inutilizacao_CTe d(*base.Conn);
+  d.FormShow();
+  EXPECT_EQ(d.edtEmitente->text().toStdString(), "777");
+  EXPECT_EQ(d.lblNomeEmitente->text().toStdString(), "FRIGODEMO TRANSPORTES");
+  EXPECT_EQ(d.idEmitente, 4280);
+  d.edtSerie->SetText("1");
+  d.edtFaixaInicial->SetText("30");
+  d.edtFaixaFinal->SetText("31");
+  d.edtMotivo->SetText("Numeração pulada por falha");
+  servidor.LimpaPedidos();
+  EXPECT_TRUE(d.inutiliza());
+  ASSERT_FALSE(servidor.Pedidos().empty());
+  const auto pedido = servidor.Pedidos().back();
+  EXPECT_EQ(pedido.Caminho, "/ManagerAPIWeb/cte/inutiliza");
+  EXPECT_EQ(pedido.Campo("cnpj"), "11222333000181");
+  EXPECT_EQ(pedido.Campo("CTIni"), "30");
+  EXPECT_EQ(
+      base.Valor("SELECT CODIGO_EMPRESA || '|' || ID_ENTIDADE_EMIT || '|' || NUMERO_FINAL FROM "
+                 "KAPRO_FIS.CTE_INUTILIZACAO"),
+      "1|4280|31");
+  EXPECT_EQ(d.Q_Historico.RecordCount(), 1);
+  // Without an emitter the entry is refused; out of server mode the voiding is.
+  d.edtEmitente->setText("999");
+  d.edtEmitenteExit();
+  d.edtSerie->SetText("1");
+  d.edtFaixaInicial->SetText("32");
+  d.edtFaixaFinal->SetText("32");
+  d.edtMotivo->SetText("Numeração pulada por falha");
+  EXPECT_FALSE(d.inutiliza());
+  EXPECT_EQ(dialogs.Messages().back().text, "O Emitente deve ser preenchido!");
+  d.edtEmitente->setText("777");
+  d.edtEmitenteExit();
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET MENSAGEIRO = 'N' WHERE CODIGO_EMPRESA = 1");
+  servidor.LimpaPedidos();
+  EXPECT_FALSE(d.inutiliza());
+  EXPECT_NE(dialogs.Messages().back().text.find("Norma Técnica 2023.001"), std::string::npos);
+  EXPECT_TRUE(servidor.Pedidos().empty());
 }
 
 TEST_F(Gerenciador, FactoryPicksTheManagerByTheMessengerCode) {

@@ -163,6 +163,7 @@ TEST_F(NotaEntrada, NotaDigitadaComItensEImpostos) {
     itens.FieldByName("ALIQUOTA_ICMS").SetAsFloat(l.aliquotaIcms);
     itens.FieldByName("VALOR_ICMS").SetAsFloat(l.icms);
     itens.FieldByName("VALOR_IPI").SetAsFloat(l.ipi);
+    itens.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(951);
     itens.Post();
   }
   d.Grava();
@@ -233,6 +234,117 @@ TEST_F(NotaEntrada, NotaDigitadaComItensEImpostos) {
   EXPECT_EQ(UltimaMensagem(),
             "Informe o Cliente para prosseguir com o cadastro da Nota de Entrada");
   lista_->Q_Nota_Entrada.Cancel();
+}
+
+TEST_F(NotaEntrada, ListaNovaExclusaoECancelamento) {
+  lista_->FormShow();
+  data::Query& q = lista_->Q_Nota_Entrada;
+  // Open, with divergences and with warnings by default; closed ones when asked.
+  EXPECT_EQ(q.RecordCount(), 6);
+  lista_->CkbFechadas->setChecked(true);
+  lista_->B_PesquisaClick();
+  EXPECT_EQ(q.RecordCount(), 7);
+  ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", {Variant(95003.0)}));
+  EXPECT_EQ(q.FieldByName("DESCRICAO_SITUACAO").AsString(), "DIVERGÊNCIAS");
+  // A new invoice needs a company.
+  lista_->Combo_Empresa->SetItemIndex(lista_->Combo_Empresa->findText("<Todas>"));
+  EXPECT_THROW(lista_->B_NovoClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), "Empresa não foi selecionada.");
+  // An invoice with a delivered purchase order is not deleted.
+  dialogs_.Answer(ui::ModalResult::Yes);
+  EXPECT_THROW(lista_->B_ExcluiClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "NÃO FOI POSSÍVEL EXCLUIR A NOTA PORQUE POSSUI ORDEM DE COMPRA. EXCLUA A ORDEM DE "
+            "COMPRA ANTES DE EXCLUIR A NOTA");
+  EXPECT_EQ(Situacao(95003), "D");
+  // Cancelling asks and reopens the list on the invoice.
+  dialogs_.Answer(ui::ModalResult::Yes);
+  lista_->b_cancela_notaClick();
+  EXPECT_EQ(Situacao(95003), "C");
+  EXPECT_EQ(q.FieldByName("DESCRICAO_SITUACAO").AsString(), "CANCELADA");
+}
+
+TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::Query& itens = d.Q_Item_Entrada;
+  auto linha = [&] {
+    itens.Insert();
+    itens.FieldByName("CODIGO_MATERIAL").SetAsFloat(95001);
+    itens.FieldByName("QUANTIDADE").SetAsFloat(10);
+    itens.FieldByName("VALOR_UNITARIO").SetAsFloat(3.2);
+    itens.FieldByName("VALOR_TOTAL").SetAsFloat(32);
+    itens.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(951);
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+  };
+  auto poe = [&](const char* campo, const Variant& v) {
+    return [&itens, campo, v] { itens.FieldByName(campo).SetValue(v); };
+  };
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    const char* mensagem;  // "" the line posts
+  };
+  const Caso casos[] = {
+      {"quantidade zero", poe("QUANTIDADE", Variant(0.0)),
+       "Quantidade de estoque deve ser maior que ZERO!\rVerifique a quantidade de compra ou o "
+       "fator de conversão(Cadastro do Material) da unidade de medida informada!"},
+      {"diferido 100", poe("ICMS_DIFERIDO", Variant(100.0)), ""},
+      {"diferido acima de 100", poe("ICMS_DIFERIDO", Variant(100.01)),
+       "Atenção! O Porcentagem de ICMS Diferido não pode ser maior 100%. Por favor verifique!"},
+      {"diferido negativo", poe("ICMS_DIFERIDO", Variant(-0.01)),
+       "Atenção! O Porcentagem de ICMS Diferido não pode ser Menor que 0(zero)%. Por favor "
+       "verifique!"},
+      {"desembaraço EX", poe("UF_DESEMBARACO", Variant("EX")),
+       "UF do desembaraço deve ser diferente de EX!"},
+      {"custo negativo", poe("VALOR_UNITARIO", Variant(-1.0)),
+       "O Custo Médio Unitário não pode ficar negativo!  Por favor, verifique se o o valor de "
+       "desconto do item não está maior que o Total de Produtos/Serviços!"},
+      {"almoxarifado de outro material", poe("CODIGO_ALMOXARIFADO", Variant(953.0)),
+       "ATENÇÃO: O almoxarifado 953 não pertence a empresa 1, ou não pertence ao material "
+       "95001! Por favor, verifique! "},
+      {"almoxarifado desativado", poe("CODIGO_ALMOXARIFADO", Variant(952.0)),
+       "Operação não permitida! Almoxarifado 952 desativado para o Material 95001! Verifique o "
+       "cadastro de Materiais!"},
+      {"DIFAL de base dupla sem alíquota interna",
+       [&] {
+         lista_->Q_Nota_Entrada.FieldByName("FORMA_CALCULO_DIFAL").SetAsString("D");
+         itens.FieldByName("DIFERENCIAL_ALIQUOTA").SetAsFloat(6);
+       },
+       "Atenção! Para Forma de Base Calculo Dupla é necessário Informar a Aliquota Interna "
+       "referente ao Diferencial de Alíquota."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    dialogs_ = ui::RecordingDialogs();
+    linha();
+    c.prepara();
+    if (std::string(c.mensagem).empty()) {
+      itens.Post();
+      EXPECT_EQ(UltimaMensagem(), "");
+      EXPECT_EQ(itens.FieldByName("NOME_ALMOXARIFADO").AsString(), "ALMOXARIFADO CENTRAL");
+      itens.Delete();
+    } else {
+      EXPECT_THROW(itens.Post(), EAbort);
+      EXPECT_EQ(UltimaMensagem(), c.mensagem);
+      EXPECT_EQ(itens.State(), data::DataSetState::Insert);
+      itens.Cancel();
+    }
+    lista_->Q_Nota_Entrada.FieldByName("FORMA_CALCULO_DIFAL").Clear();
+  }
+  // Unattended, the freight-platform import gets its own error instead of a dialog.
+  d.ImportandoMultiCTe = true;
+  linha();
+  itens.FieldByName("QUANTIDADE").SetAsFloat(0);
+  try {
+    itens.Post();
+    ADD_FAILURE() << "posted";
+  } catch (const EAbort&) {
+    ADD_FAILURE() << "a dialog";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Multi CTe importado com inconsistências.");
+  }
+  itens.Cancel();
+  d.ImportandoMultiCTe = false;
 }
 
 TEST_F(NotaEntrada, FechamentoEReaberturaRecusados) {
@@ -423,6 +535,14 @@ TEST_F(NotaEntrada, FechaEReabre) {
   EXPECT_EQ(Situacao(95001), "A");
   EXPECT_EQ(d.Tipo_Operacao, "D");
   EXPECT_EQ(d.b_conferir_nota->text().toStdString(), "&Fechar Nota");
+  // Saving with a changed number closes the invoice and writes one audit line.
+  lista_->Q_Nota_Entrada.FieldByName("NOTA_ENTRADA").SetAsString("18735");
+  d.B_GravaClick();
+  EXPECT_EQ(Situacao(95001), "F");
+  EXPECT_EQ(Valor("SELECT OBSERVACAO FROM KAPRO.LOG_KAPRO WHERE FORM = 'F_Nota_Entrada_Detalhe'")
+                .AsString(),
+            "(Alteração) Numero Antigo da Nota: 18734 - Numero Novo da Nota: 18735 - Usuário: "
+            "DEMO - Data: 19/12/2026");
 
   // Items below the products: an obligatory divergence, the conference comes to the front and
   // the divergence list is shown.
@@ -479,7 +599,9 @@ TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
   d.ServicosSefaz = entrada::ServicosReais(endereco);
   lista_->Q_Nota_Entrada.FieldByName("CHAVE_ACESSO_NFE").SetAsString(kChave);
-  d.SBSinconizaSEFAZClick();
+  // Leaving the key edit consults it; leaving it again unchanged does not.
+  d.DBEdit_ChaveAcessoNFeExit();
+  d.DBEdit_ChaveAcessoNFeExit();
   EXPECT_EQ(UltimaMensagem(),
             "Não é permitido gravar essa Nota pois ela se encontra CANCELADA na SEFAZ! Por favor, "
             "verifique!");
@@ -525,6 +647,16 @@ TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
                                          "na sefaz de CANCELADA!");
   }
   EXPECT_EQ(consultada, std::string(kChave) + "/NFE");
+  // An answer that is no authorised status is not a check: the close waits for a retry.
+  Exec("UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'AUTORIZADA'");
+  ctx.ConsultaSefaz = [](const std::string&, const std::string&) { return std::string("656"); };
+  EXPECT_THROW(entrada::FechaNota(*conn_, 95001, ctx), entrada::ERecusaNota);
+  EXPECT_EQ(Valor("SELECT SITUACAO_NFE FROM KAPRO_FIS.MDE_CONSULTARETORNO").AsString(),
+            "AUTORIZADA");
+  ctx.ConsultaSefaz = [](const std::string&, const std::string&) { return std::string("100"); };
+  EXPECT_EQ(entrada::FechaNota(*conn_, 95001, ctx).Situacao, "F");
+  Exec("UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'CANCELADA'");
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'A' WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
   EXPECT_EQ(Valor("SELECT SITUACAO_NFE FROM KAPRO_FIS.MDE_CONSULTARETORNO").AsString(),
             "CANCELADA");
   EXPECT_EQ(Situacao(95001), "A");

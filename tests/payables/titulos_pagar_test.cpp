@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QPixmap>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -20,8 +21,10 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/anexos_titulo_pagar.h"
 #include "payables/recibos_pagar.h"
+#include "payables/relatorios_pagar.h"
 #include "payables/titulos_pagar.h"
 #include "platform/ui/environment.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/forms/qt_app.h"
@@ -699,6 +702,108 @@ TEST_F(Pagar, CamposDoCabecalhoConferemOQueSeDigita) {
   EXPECT_EQ(d.Q_NotaEntrada.FieldByName("ORDEM_COMPRA").AsString(), "770, 771");
   EXPECT_DOUBLE_EQ(d.Q_NotaEntrada.FieldByName("VALOR_PAGO").AsFloat(), 7800);
   q.Cancel();
+}
+
+// Every tab of the detail form over the demo title that fills it: no control cut; with
+// KAPRO_SCREENSHOTS set the pictures are kept in that folder.
+TEST_F(Pagar, AbasDoDetalheLegiveisSobreODemo) {
+  TF_Titulo_Pagar lista(*conn_);
+  lista.show();
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  const std::pair<double, const char*> abas[] = {{9101, "TabDocumento"},
+                                                 {9101, "TabCusto"},
+                                                 {9101, "TabFavorecido"},
+                                                 {9101, "TabModalidade"},
+                                                 {9109, "TabBaixa"},
+                                                 {9104, "TabOcorrencias"},
+                                                 {9101, "tabAnexos"},
+                                                 {9113, "TabNotaEntrada"},
+                                                 {9110, "TabNotaEntrada"},
+                                                 {9104, "TabHistoricoCancelamentoPagFor"},
+                                                 {9111, "TabConversao"},
+                                                 {9104, "TabTitulosAdiantamento"},
+                                                 {9104, "TabHistoricoCancelamento"},
+                                                 {9106, "TabAprovacao"}};
+  for (const auto& [chave, nome] : abas) {
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Chave = chave;
+    lista.AbreTitulos();
+    d.MainTable = &q;
+    q.Edit();
+    d.FormShow();
+    d.resize(1100, 730);
+    d.show();
+    QWidget* aba = d.PageControl1->findChild<QWidget*>(nome);
+    ASSERT_NE(aba, nullptr) << nome;
+    EXPECT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(aba))) << nome << chave;
+    d.PageControl1->setCurrentWidget(aba);
+    EXPECT_EQ(ui::CutControls(&d), std::vector<std::string>{}) << nome;
+    const QPixmap imagem = d.grab();
+    if (const char* pasta = std::getenv("KAPRO_SCREENSHOTS"))
+      imagem.save(QString::fromStdString(std::string(pasta) + "/pagar_" + nome + "_" +
+                                         FormatFloat("0", chave) + ".png"));
+    d.hide();
+    q.Cancel();
+  }
+}
+
+// Species TIT needs its distribution: the detail form stays open until it adds up.
+TEST_F(Pagar, FecharSemRateioObrigatorioMantemOFormulario) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Chave = 9107;
+  lista.AbreTitulos();
+  d.MainTable = &lista.Q_TituloPagar;
+  d.AtivaOuDesativa = true;
+  ui::CloseAction acao = ui::CloseAction::caHide;
+  d.FormClose(acao);
+  EXPECT_EQ(acao, ui::CloseAction::caNone);
+  EXPECT_EQ(UltimaMensagem(),
+            "O total do rateio custo ( 0,00 ) não confere com o \nvalor do título ( 4.000,00 ) !");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
+      "CODIGO_OBJETO_CUSTO, VALOR, ORIGEM) VALUES (9107, 9107, 9102, 4000, 'D')");
+  lista.Q_TituloPagar.Cancel();
+  acao = ui::CloseAction::caHide;
+  d.FormClose(acao);
+  EXPECT_EQ(acao, ui::CloseAction::caHide);
+}
+
+TEST_F(Pagar, ListagemMostraAsCaixasEOsTotais) {
+  TF_Titulo_Pagar lista(*conn_);
+  lista.CheckBox2->setChecked(true);
+  lista.B_PesquisaClick();
+  CabecalhoTitulosPagar cabecalho;
+  cabecalho.Abertos = cabecalho.Liquidados = true;
+  cabecalho.Empresa = "<Todas>";
+  cabecalho.Usuario = "DEMO";
+  TRelatorioTitulosPagar relatorio(lista.Q_TituloPagar, cabecalho);
+  ASSERT_EQ(relatorio.Prepare(), 1);
+  const std::string texto = relatorio.Pages()[0].Text();
+  for (const char* esperado :
+       {"Listagem de Títulos a Pagar", "[X] Abertos", "[X] Liquidados", "[  ] Vencidos",
+        "[  ] PagFor", "Empresa:", "<Todas>", "Vr. Original", "Vr. Aberto", "Vr.Pago",
+        "JOSE CARLOS PEREIRA", "Total", "KAPRO - Sistemas Corporativos", "Usuário: DEMO"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+  // Not yet due or settled: the 9 open titles not due and 9105, 9109 and 9110.
+  double original = 0, pago = 0;
+  for (lista.Q_TituloPagar.First(); !lista.Q_TituloPagar.Eof(); lista.Q_TituloPagar.Next()) {
+    original += lista.Q_TituloPagar.FieldByName("VALOR").AsFloat();
+    pago += lista.Q_TituloPagar.FieldByName("VALOR_PAGO").AsFloat();
+  }
+  EXPECT_EQ(lista.Q_TituloPagar.RecordCount(), 12);
+  EXPECT_NE(texto.find(FormatFloat("##,##0.00", original)), std::string::npos);
+  EXPECT_NE(texto.find(FormatFloat("##,##0.00", pago)), std::string::npos);
+  ui::ModalRunner runner;
+  int paginas = 0;
+  runner.Then([&](QWidget* w) {
+    if (auto* preview = dynamic_cast<TF_Preview*>(w)) paginas = preview->ppViewer1->PageCount();
+    w->close();
+  });
+  lista.B_PrintClick();
+  EXPECT_EQ(paginas, 1);
 }
 
 }  // namespace

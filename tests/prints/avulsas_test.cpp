@@ -93,7 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Pagina{"cambrel_gotrino_4501.txt", ImprimeNotaAvulsaCambrelGotrino},
                       Pagina{"sulmaro_4501.txt", ImprimeNotaAvulsaSulmaro},
                       Pagina{"hestral_4501.txt", ImprimeNotaAvulsaHestral},
-                      Pagina{"hestral_novo_4501.txt", ImprimeNotaAvulsaHestralNovo}));
+                      Pagina{"hestral_novo_4501.txt", ImprimeNotaAvulsaHestralNovo},
+                      Pagina{"corvela_4501.txt", ImprimeNotaAvulsaCorvela},
+                      Pagina{"corvela_quimica_4501.txt", ImprimeNotaAvulsaCorvelaQuimica},
+                      Pagina{"corvela_cp_4501.txt", ImprimeNotaAvulsaCorvelaCP},
+                      Pagina{"olmadi_4501.txt", ImprimeNotaAvulsaOlmadi},
+                      Pagina{"pessel_4501.txt", ImprimeNotaAvulsaPessel},
+                      Pagina{"ombrel_4501.txt", ImprimeNotaAvulsaOmbrel}));
 
 // A first print marks the invoice, renumbers its titles with the form number and moves the
 // company's last number forward; a reprint prints the same page and writes nothing.
@@ -469,6 +475,117 @@ TEST_F(Avulsas, HestralTakesThePropertyAndNumbersBeforeThePages) {
   EXPECT_THROW(ImprimeNotaAvulsaHestral(*conn, nullptr, *rd), EAbort);
   ASSERT_EQ(dialogos.Messages().size(), 1u);
   EXPECT_TRUE(servicos->printed.empty());
+}
+
+// Filcor writes its own ESC/P file and sends it to the printer port as it is (a port holding a
+// path is that file); the invoice is marked once the file has gone out, with its own number and
+// the series "U" when forms are not controlled. A file that cannot go out marks nothing.
+TEST_F(Avulsas, FilcorSendsItsOwnFileAndMarksAfterIt) {
+  rd->PortaComunicacao = (pasta / "dir-que-nao-existe" / "nota.prn").string();
+  Escolhe({4501});
+  EXPECT_THROW(ImprimeNotaAvulsaFilcor(*conn, nullptr, *rd), Exception);
+  EXPECT_EQ(Nota(4501), "G/4567");
+
+  rd->PortaComunicacao = (pasta / "nota.prn").string();
+  ImprimeNotaAvulsaFilcor(*conn, nullptr, *rd);
+  EXPECT_TRUE(
+      print::MatchesGolden(ReadFileBytes(pasta / "nota.prn"), GoldenAvulsa("filcor_4501.prn")));
+  EXPECT_EQ(Nota(4501), "I/4567");
+  EXPECT_EQ(Sql("SELECT SERIE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 4501"), "U");
+  EXPECT_TRUE(servicos->printed.empty());  // nothing on the text printer
+}
+
+// The ESC/P stream of Zentra's form (the other family): 8 lines per inch, a page of 100 lines,
+// the form number in double width.
+TEST_F(Avulsas, ZentraEscPStream) {
+  Escolhe({4501});
+  ImprimeNotaAvulsaZentra(*conn, &avulsas, *rd);
+  ASSERT_EQ(servicos->previewed.size(), 1u);
+  const std::string esc = "\x1B";
+  const std::string stream = servicos->previewed.back().EscP();
+  EXPECT_EQ(stream.substr(0, 2), esc + "@");
+  EXPECT_NE(stream.find(esc + "0"), std::string::npos);
+  EXPECT_NE(stream.find(esc + "C" + "\x64"), std::string::npos);
+  const size_t largo = stream.find(esc + "W" + std::string(1, '\x01'));
+  ASSERT_NE(largo, std::string::npos);
+  const size_t numero = stream.find("004567", largo);
+  ASSERT_NE(numero, std::string::npos);
+  EXPECT_LT(numero, stream.find(esc + "W" + std::string(1, '\0'), largo));
+}
+
+// Corvela hands a list whose highest company is 6 to the Corvela Quimica form, which holds 13
+// item lines a sheet: a 14th goes below the carried amount on the next sheet.
+TEST_F(Zentra, CorvelaHandsCompanySixToQuimica) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, TIPO_PESSOA) "
+      "VALUES (6, 'CORVELA QUIMICA LTDA', '44555666000177', 'J')");
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_EMPRESA = 6 WHERE SEQUENCIAL_NOTA_SAIDA = 4510");
+  for (int i = 1; i <= 14; ++i) Item(i, "P", 10);
+  Escolhe({4510});
+  EXPECT_THROW(ImprimeNotaAvulsaCorvela(*conn, &avulsas, *rd), EAbort);
+  const std::string texto = Impresso();
+  const size_t quebra = texto.find("\f\n");
+  ASSERT_NE(quebra, std::string::npos);
+  const auto primeira = print::Linhas(texto.substr(0, quebra));
+  const auto segunda = print::Linhas(texto.substr(quebra + 2));
+  EXPECT_EQ(primeira[3].substr(107, 2), "XX");    // Quimica's exit box
+  EXPECT_EQ(primeira[31].substr(21, 4), "P 13");  // line 32
+  EXPECT_EQ(primeira[32].substr(27), "A TRANSPORTAR....    130,00");
+  EXPECT_EQ(segunda[19].substr(9), "DE TRANSPORTE .....  130,00");
+  EXPECT_EQ(segunda[20].substr(21, 4), "P 14");
+  EXPECT_EQ(Nota(4510), "I/4600");
+}
+
+// Corvela CP holds 10 item lines a sheet; the following sheet puts the district at column 90.
+TEST_F(Zentra, CorvelaCPCarriesTheEleventhItem) {
+  conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET BAIRRO = 'CENTRO' WHERE ID_ENTIDADE = 4501");
+  for (int i = 1; i <= 11; ++i) Item(i, "P", 10);
+  Escolhe({4510});
+  ImprimeNotaAvulsaCorvelaCP(*conn, &avulsas, *rd);
+  const std::string texto = Impresso();
+  const size_t quebra = texto.find("\f\n");
+  ASSERT_NE(quebra, std::string::npos);
+  const auto primeira = print::Linhas(texto.substr(0, quebra));
+  const auto segunda = print::Linhas(texto.substr(quebra + 2));
+  EXPECT_EQ(primeira[18].substr(78, 6), "CENTRO");
+  EXPECT_EQ(primeira[33].substr(27), "A TRANSPORTAR....    100,00");
+  EXPECT_EQ(segunda[18].substr(89, 6), "CENTRO");
+  EXPECT_EQ(segunda[24].substr(9), "DE TRANSPORTE .....  100,00");
+  EXPECT_EQ(segunda[25].substr(11, 4), "P 11");
+}
+
+// Olmadi hands a list whose highest company is 3 to the Zentra form, then ends with the silent
+// abort.
+TEST_F(Zentra, OlmadiHandsCompanyThreeToZentra) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, TIPO_PESSOA) "
+      "VALUES (3, 'ZENTRA ALIMENTOS LTDA', '55666777000166', 'J')");
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_EMPRESA = 3 WHERE SEQUENCIAL_NOTA_SAIDA = 4510");
+  Item(1, "P", 10);
+  Escolhe({4501, 4510});
+  EXPECT_THROW(ImprimeNotaAvulsaOlmadi(*conn, &avulsas, *rd), EAbort);
+  ASSERT_EQ(servicos->previewed.size(), 1u);  // Zentra's form is previewed
+  EXPECT_EQ(servicos->previewed.back().document.pages.size(), 2u);
+  EXPECT_EQ(print::Linhas(Impresso())[6].substr(101, 2), "XX");
+  EXPECT_EQ(Nota(4510), "I/4600");
+}
+
+// The ESC/P stream of the Corvela form (the counted family): 6 lines per inch, a page of 66
+// lines, the stub's number in double width.
+TEST_F(Avulsas, CorvelaEscPStream) {
+  Escolhe({4501});
+  ImprimeNotaAvulsaCorvela(*conn, &avulsas, *rd);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  const std::string esc = "\x1B";
+  const std::string stream = servicos->printed.back().EscP();
+  EXPECT_EQ(stream.substr(0, 2), esc + "@");
+  EXPECT_NE(stream.find(esc + "2"), std::string::npos);
+  EXPECT_NE(stream.find(esc + "C" + "\x42"), std::string::npos);
+  const size_t largo = stream.rfind(esc + "W" + std::string(1, '\x01'));
+  ASSERT_NE(largo, std::string::npos);
+  EXPECT_NE(stream.find("004567", largo), std::string::npos);
 }
 
 }  // namespace

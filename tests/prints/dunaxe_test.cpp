@@ -21,10 +21,10 @@ class Dunaxe : public BaseNotasSaida {
           "UPDATE KAPRO_FIS.EMPRESA SET SIF = '1234', RAZAO_SOCIAL = 'FRIGODEMO LTDA' "
           "WHERE CODIGO_EMPRESA = 1",
           "UPDATE KAPRO.CONFIG_KAPRO SET TABELA_PAUTA = 1",
-          "INSERT INTO KAPRO_VEN.ITEM_PRECO (SEQUENCIAL_ITEM_PRECO, SEQUENCIAL_TABELA_PRECO, "
-          "SEQUENCIAL_PRODUTO, PRECO) VALUES (1, 1, 5101, 45)",
-          "INSERT INTO KAPRO_VEN.ITEM_PRECO (SEQUENCIAL_ITEM_PRECO, SEQUENCIAL_TABELA_PRECO, "
-          "SEQUENCIAL_PRODUTO, PRECO) VALUES (2, 1, 5102, 30)",
+          "INSERT INTO KAPRO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, "
+          "PRECO_TABELA) VALUES (1, 5101, 45)",
+          "INSERT INTO KAPRO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, "
+          "PRECO_TABELA) VALUES (1, 5102, 30)",
           "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME) "
           "VALUES (51, 'JOSÉ DOS SANTOS')",
           "UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_MOTORISTA = 51"})
@@ -153,6 +153,27 @@ TEST_F(Dunaxe, FreightOfACompanyInMatoGrossoDoSul) {
   EXPECT_EQ(Linhas(0).at(34),
             std::string(10, ' ') +
                 "Base Calculo FRETE:   120,50   Valor ICMS Frete:   14,46 Aliq: 12,00");
+}
+
+// The ESC/P streams up to the form number: 8 lines per inch, the form's length, 20 cpi
+// condensed, the number expanded (Dunaxe: line 4; the continuous form: "XX" on line 3, the
+// number on line 4).
+TEST_F(Dunaxe, EscP) {
+  const std::string esc = "\x1B";
+  const std::string inicio = esc + "@" + esc + "0" + esc + "C";
+  ASSERT_TRUE(Escolhe({5001}));
+  ImprimeNotaSaidaDunaxe(*conn, *form);
+  std::string esperado = inicio + "V" + "\r\n\r\n\r\n" + esc + "M\x0F" + std::string(97, ' ') +
+                         esc + "W\x01" + "007001\r\n";
+  EXPECT_EQ(servicos->printed.at(0).EscP().substr(0, esperado.size()), esperado);
+
+  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'N', NOTA_SAIDA = '5001'");
+  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 7000");
+  ASSERT_TRUE(Escolhe({5001}));
+  ImprimeNotaSaidaDunaxeContinuo(*conn, *form);
+  esperado = inicio + "X" + "\r\n\r\n" + esc + "M\x0F" + std::string(101, ' ') + "XX\r\n" +
+             std::string(146, ' ') + esc + "W\x01" + "007001\r\n";
+  EXPECT_EQ(servicos->printed.at(0).EscP().substr(0, esperado.size()), esperado);
 }
 
 // A preview writes nothing, the titles included, and keeps the typed number.

@@ -74,6 +74,19 @@ TEST_F(Nuvaro, ForeignCustomerAndCompanySerie) {
   EXPECT_EQ(linhas.at(54), std::string(10, 'b'));
 }
 
+// The ESC/P stream up to the form number: the mark in 12 cpi on the 20 cpi page, the head set
+// back to the page's grid after it, the stored number expanded.
+TEST_F(Nuvaro, EscP) {
+  ASSERT_TRUE(Escolhe({5001}));
+  ImprimeNotaSaidaNuvaro(*conn, *form);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  const std::string esc = "\x1B";
+  const std::string esperado = esc + "@" + esc + "2" + esc + "C" + "\x42" + "\r\n\r\n" + esc +
+                               "M\x0F" + std::string(102, ' ') + "\x12" + "XX" + esc + "$\x38\x01" +
+                               "\x0F" + std::string(39, ' ') + esc + "W\x01" + "005001\r\n";
+  EXPECT_EQ(servicos->printed[0].EscP().substr(0, esperado.size()), esperado);
+}
+
 // A cancelled dialog prints and writes nothing; a preview writes nothing either.
 TEST_F(Nuvaro, CancelAndPreviewWriteNothing) {
   ASSERT_TRUE(Escolhe({5001}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdlib>
 #include <memory>
 
 #include "core/exceptions.h"
@@ -241,8 +242,12 @@ TEST_F(DigitacaoPedidoTest, EntersANewOrderThroughItsHeaderAndItems) {
   EXPECT_TRUE(form->Cliente_OK && form->Categoria_OK && form->Secao_OK);
   EXPECT_FALSE(form->TabelaPreco_OK);
   EXPECT_EQ(form->Credito["dbLimiteCreditoC"]->text().toStdString(), "150.000,00");
-  lista->MainTable.FieldByName("SEQUENCIAL_TABELA_PRECO").SetAsFloat(391);
-  lista->MainTable.FieldByName("NUMERO_TABELA").SetAsString("101");
+  EXPECT_EQ(Digita("NUMERO_TABELA", Variant("555"), &F::DBEdit5Exit),
+            "Essa Tabela de Preço não pertence ao Cliente ou ao Representante!");
+  EXPECT_EQ(Digita("NUMERO_TABELA", Variant("101"), &F::DBEdit5Exit), "");
+  EXPECT_EQ(Campo("SEQUENCIAL_TABELA_PRECO"), "391");
+  EXPECT_EQ(Campo("DESCRICAO_TABELA_PRECO"), "TABELA VAREJO SP");
+  EXPECT_TRUE(form->TabelaPreco_OK);
 
   // Payment condition and charge kind refusals, then the accepted ones.
   struct Caso {
@@ -268,9 +273,17 @@ TEST_F(DigitacaoPedidoTest, EntersANewOrderThroughItsHeaderAndItems) {
        "Representante, ou se está ativa!"},
       {"SEQUENCIAL_CATEGORIA_PEDIDO", Variant(391.0), &F::DBEdit3Exit, ""},
   };
+  // Once the header is complete (the charge kind 392), item entry opens by itself.
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_NE(dynamic_cast<TF_DigitacaoPedidoDetalheProduto*>(w), nullptr);
+    form->Q_Item_Pedido.Cancel();
+    w->close();
+  });
   for (const Caso& c : casos)
     EXPECT_EQ(Digita(c.campo, c.valor, c.saida), c.mensagem)
         << c.campo << " " << c.valor.AsString();
+  EXPECT_TRUE(runner.Done());
   EXPECT_EQ(Campo("SEQUENCIAL_CONDICAO_PAGAMENTO"), "391");
   EXPECT_EQ(Campo("DESCRICAO_ESPECIE_COBRANCA"), "CARTEIRA");
   EXPECT_EQ(Campo("DESCR_VALOR_MIN_PARCELA"), "Não há");
@@ -278,7 +291,14 @@ TEST_F(DigitacaoPedidoTest, EntersANewOrderThroughItsHeaderAndItems) {
   const std::string vencimentos = form->Credito["dbSitVencimento"]->text().toStdString();
   EXPECT_EQ(vencimentos.size(), 3 * 10 + 2 * 3u) << vencimentos;
 
-  // Saved, the order exists with the list's defaults; its items raise the total.
+  // The save refuses a freight charged to the customer in mode 1; saved, the order exists
+  // with the list's defaults and its items raise the total.
+  lista->MainTable.FieldByName("COBRAR_FRETE_VENDA").SetAsFloat(1);
+  lista->MainTable.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(1);
+  EXPECT_THROW(form->Grava(), EAbort);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Atenção! Só é permitido cobrar frete do cliente caso a modalidade for ZERO ou TRÊS! ");
+  lista->MainTable.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(0);
   form->Grava();
   lista->MainTable.Edit();
   const double pedido = lista->MainTable.FieldByName("SEQUENCIAL_PEDIDO").AsFloat();
@@ -341,6 +361,75 @@ TEST_F(DigitacaoPedidoTest, TheCustomerExitRefusesAndTheCreditRequestOpens) {
   dialogos.Answer(ui::ModalResult::No);
   form->B_SolicitaCreditoClick();
   EXPECT_TRUE(runner.Done());
+}
+
+// The tabs each demo order shows; with KAPRO_CAPTURAS naming a folder, a picture of each.
+TEST_F(DigitacaoPedidoTest, TheTabsOfTheDemoOrders) {
+  const char* const pasta = std::getenv("KAPRO_CAPTURAS");
+  struct Caso {
+    double pedido;
+    std::vector<std::string> abas;
+  } casos[] = {
+      {39001, {"&Produtos", "&Descontos", "&Entrega", "&Fretes", "Comissão"}},
+      {39006, {"&Produtos", "&Descontos", "&Entrega", "&Fretes", "E&xportação", "Comissão"}},
+      {39003, {"&Produtos", "&Entrega", "&Fretes", "Comissão"}},  // no discount to grant
+  };
+  for (const Caso& c : casos) {
+    Abre(c.pedido);
+    form->resize(1100, 720);
+    std::vector<std::string> visiveis;
+    for (int i = 0; i < form->PageControl1->count(); ++i) {
+      if (!form->PageControl1->isTabVisible(i)) continue;
+      visiveis.push_back(form->PageControl1->tabText(i).toStdString());
+      if (pasta == nullptr) continue;
+      form->PageControl1->setCurrentIndex(i);
+      form->grab().save(
+          QString("%1/pedido-%2-aba-%3.png").arg(pasta).arg(static_cast<int>(c.pedido)).arg(i + 1));
+    }
+    EXPECT_EQ(visiveis, c.abas) << c.pedido;
+  }
+  // The representative of 39001 grants the promotional and the financial discounts only.
+  Abre(39001);
+  EXPECT_TRUE(form->Edits.at("DBEdit2")->isVisibleTo(form->TabSheet1));
+  EXPECT_TRUE(form->Edits.at("DBEdit8")->isVisibleTo(form->TabSheet1));
+  EXPECT_FALSE(form->Edits.at("DBEdit7")->isVisibleTo(form->TabSheet1));
+  EXPECT_FALSE(form->TabSheet1->findChild<QWidget*>("Label15")->isVisibleTo(form->TabSheet1));
+}
+
+TEST_F(DigitacaoPedidoTest, NegotiatedQuantityPerOrderAndTheRepricing) {
+  Abre(39005);  // mix table 102: items of 60 and 64, forecast 100
+  ASSERT_TRUE(form->gbQtdeNegociadaMixProduto->isVisibleTo(form.get()));
+  ASSERT_TRUE(form->btnCalcular->isEnabled());
+  lista->MainTable.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(150);
+  form->edtQuantidadePrevistaExit();
+  EXPECT_EQ(Campo("RESTANTE_MIX_PRODUTO"), "26");
+  lista->MainTable.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(90);
+  form->edtQuantidadePrevistaExit();
+  EXPECT_EQ(Campo("RESTANTE_MIX_PRODUTO"), "0");  // never below zero
+  lista->MainTable.FieldByName("QUANTIDADE_PREVISTA").SetAsFloat(150);
+  form->edtQuantidadePrevistaExit();
+
+  // Short of the forecast: No leaves everything; Yes takes the quantity reached and reprices.
+  const std::string unitarios =
+      "SELECT SUM(VALOR_UNITARIO) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 39005";
+  dialogos.Answer(ui::ModalResult::No);
+  EXPECT_THROW(form->btnCalcularClick(), EAbort);
+  EXPECT_DOUBLE_EQ(Valor(unitarios).AsFloat(), 94 + 20.5);
+  dialogos.Answer(ui::ModalResult::Yes);
+  form->btnCalcularClick();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "ATENÇÃO! A Quantidade Prevista Negociada não foi atingida. Deseja atualizar a "
+            "quantidade prevista e prosseguir?\r\n(Obs: O Valor Unitário Mínimo será calculado "
+            "com base na nova quantidade prevista).");
+  EXPECT_EQ(Valor("SELECT QUANTIDADE_PREVISTA || '/' || RESTANTE_MIX_PRODUTO FROM "
+                  "KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39005")
+                .AsString(),
+            "124/0");
+  EXPECT_DOUBLE_EQ(Valor(unitarios).AsFloat(), 86 + 18.9);  // the table's minimums
+  EXPECT_DOUBLE_EQ(Valor("SELECT VALOR_UNITARIO_MINIMO FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
+                         "SEQUENCIAL_ITEM = 39052")
+                       .AsFloat(),
+                   18.9);
 }
 
 }  // namespace

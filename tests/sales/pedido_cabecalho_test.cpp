@@ -272,5 +272,89 @@ TEST_F(BaseDigitacao, AddressChecksOfTheCustomer) {
   }
 }
 
+TEST_F(BaseDigitacao, PriceTableSectionAndDollarIndexTypedOnTheOrder) {
+  const char* const alheia = "Essa Tabela de Preço não pertence ao Cliente ou ao Representante!";
+  struct Caso {
+    std::string numero;
+    double cliente, representante, empresa;
+    bool descentralizada;
+    std::string mensagem;
+  } casos[] = {
+      {"101", 3901, 391, 1, false, ""},      // the representative's, the customer has none
+      {"102", 3901, 392, 1, false, alheia},  // not the representative's
+      {"102", 3904, 391, 1, false, ""},      // the customer's own
+      {"101", 3904, 391, 1, false, alheia},  // a customer with tables sees only its own
+      {"101", 3901, 391, 2, true, alheia},   // tables kept per company
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(
+        Mensagem(ValidaTabelaPreco(*conn, c.numero, Variant(c.cliente), Variant(c.representante),
+                                   Variant(c.empresa), c.descentralizada)
+                     .Motivo),
+        c.mensagem)
+        << c.numero << " / " << c.cliente;
+  const TabelaDigitada mix =
+      ValidaTabelaPreco(*conn, "102", Variant(3904.0), Variant(391.0), Variant(1.0), false);
+  ASSERT_TRUE(mix.Valor);
+  EXPECT_EQ(mix.Valor->TipoQtdeNegociada, "P");
+  EXPECT_EQ(Num(mix.Valor->VariacaoUnidadeVendida), 1);
+  EXPECT_EQ(mix.TipoPreco, "UN");
+  // The latest occurrence decides whether the table is blocked.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.OCORRENCIA_TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, "
+      "DATA, SITUACAO) VALUES (391, '101', TO_DATE('10/12/2026', 'DD/MM/YYYY'), 'B')");
+  const std::string bloqueada = "Não é possível realizar esta operação com uma Tabela Bloqueada!";
+  EXPECT_EQ(
+      Mensagem(ValidaTabelaPreco(*conn, "101", Variant(3901.0), Variant(391.0), Variant(1.0), false)
+                   .Motivo),
+      bloqueada);
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.OCORRENCIA_TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, "
+      "DATA, SITUACAO) VALUES (391, '101', TO_DATE('15/12/2026', 'DD/MM/YYYY'), 'L')");
+  EXPECT_FALSE(
+      ValidaTabelaPreco(*conn, "101", Variant(3901.0), Variant(391.0), Variant(1.0), false).Motivo);
+
+  const auto secao = SecaoDoCliente(*conn, Variant(3903.0), Variant(392.0));
+  ASSERT_TRUE(secao);
+  EXPECT_EQ(secao->Descricao, "FRIOS E EMBUTIDOS");
+  EXPECT_EQ(secao->TabelaPreco.Numero, "102");
+  EXPECT_FALSE(SecaoDoCliente(*conn, Variant(3901.0), Variant(392.0)));
+
+  EXPECT_FALSE(IndiceDaTabela(*conn, "101", Variant(1.0)));
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INDICE (CODIGO_INDICE, DESCRICAO, CIFRA, MASCARA) VALUES (3901, "
+      "'DOLAR COMERCIAL', 'US$', ',0.00')");
+  const Variant indice(3901.0);
+  conn->ExecSQL("UPDATE KAPRO_VEN.TABELA_PRECO SET CODIGO_INDICE = :I WHERE NUMERO_TABELA = '103'",
+                {indice});
+  const auto dolar = IndiceDaTabela(*conn, "103", Variant(1.0));
+  ASSERT_TRUE(dolar);
+  EXPECT_EQ(dolar->Codigo, Num(indice));
+  EXPECT_FALSE(IndiceDaTabela(*conn, "103", Variant(2.0)));
+}
+
+TEST(GravacaoPedido, TeamAndFreightChecksOfTheSave) {
+  const std::string equipe =
+      "Atenção! É Obrigatório informar a Equipe de Venda. Por favor verifique.";
+  const std::string frete =
+      "Atenção! Só é permitido cobrar frete do cliente caso a modalidade for ZERO ou TRÊS! ";
+  struct Caso {
+    bool porEquipe;
+    Variant equipe, cobrar, modalidade;
+    std::string mensagem;
+  } casos[] = {
+      {true, Variant(), Variant(0.0), Variant(0.0), equipe},
+      {true, Variant("391"), Variant(0.0), Variant(1.0), ""},
+      {false, Variant(), Variant(1.0), Variant(0.0), ""},
+      {false, Variant(), Variant(1.0), Variant(3.0), ""},
+      {false, Variant(), Variant(1.0), Variant(1.0), frete},
+      {false, Variant(), Variant(1.0), Variant(9.0), frete},
+      {false, Variant(), Variant(), Variant(9.0), ""},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(Mensagem(VerificaGravacao(c.porEquipe, c.equipe, c.cobrar, c.modalidade)),
+              c.mensagem);
+}
+
 }  // namespace
 }  // namespace kapro::teste
