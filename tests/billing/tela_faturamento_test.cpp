@@ -472,7 +472,12 @@ TEST_F(Faturamento, PainelMdfeEConsulta) {
       "VALUES (3405, 'FORNECEDOR DA DEVOLUÇÃO LTDA')");
   Exec(
       "INSERT INTO KAPRO_MAT.NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA, "
-      "CODIGO_FORNECEDOR) VALUES (3405, 340501, 3405)");
+      "CODIGO_FORNECEDOR, REGIME_TRIBUTARIO, CONSUMIDOR_FINAL) VALUES (3405, 340501, 3405, 1, 1)");
+  // The return references another invoice's NF-e and was issued by a checkout.
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PDV = 7, ID_NOTA_FISCAL_REFERENCIA = (SELECT "
+      "ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 340601) "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 340501");
   Exec(
       "INSERT INTO KAPRO_MAT.NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA) "
       "VALUES (3406, 340601)");
@@ -485,11 +490,26 @@ TEST_F(Faturamento, PainelMdfeEConsulta) {
   EXPECT_EQ(c.FieldByName("ORIGEM_DOC").AsString(), "Devolução");
   EXPECT_EQ(c.FieldByName("CODIGO_CLIENTE_FORNECEDOR").AsFloat(), 3405);
   EXPECT_EQ(c.FieldByName("RAZAO_SOCIAL").AsString(), "FORNECEDOR DA DEVOLUÇÃO LTDA");
+  EXPECT_EQ(c.FieldByName("REGIME_TRIBUTARIO").AsFloat(), 1);
+  EXPECT_EQ(c.FieldByName("CONSUMIDOR_FINAL").AsFloat(), 1);
+  EXPECT_EQ(c.FieldByName("SEQUENCIAL_PDV").AsFloat(), 7);
+  const Variant referenciada = Valor(
+      "SELECT NF.NUMERO_DOCUMENTO || '/' || NF.SERIE FROM KAPRO_NFE.NOTA_FISCAL NF JOIN "
+      "KAPRO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL WHERE "
+      "NS.SEQUENCIAL_NOTA_SAIDA = 340601");
+  EXPECT_EQ(c.FieldByName("NOTA_REFERENCIADA").AsString() + "/" +
+                c.FieldByName("SERIE_REFERENCIADA").AsString(),
+            referenciada.AsString());
   const Variant cliente =
       Valor("SELECT CODIGO_CLIENTE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 340601");
   ASSERT_TRUE(c.Locate("SEQUENCIAL_NOTA_SAIDA", {Variant(340601)}));
   EXPECT_EQ(c.FieldByName("ORIGEM_DOC").AsString(), "Devolução");
   EXPECT_EQ(c.FieldByName("CODIGO_CLIENTE_FORNECEDOR").AsFloat(), cliente.AsFloat());
+  // A return with no framing recorded, and an invoice with no reference and no checkout.
+  EXPECT_TRUE(c.FieldByName("REGIME_TRIBUTARIO").IsNull());
+  EXPECT_EQ(c.FieldByName("CONSUMIDOR_FINAL").AsFloat(), 0);
+  EXPECT_TRUE(c.FieldByName("NOTA_REFERENCIADA").IsNull());
+  EXPECT_TRUE(c.FieldByName("SEQUENCIAL_PDV").IsNull());
   EXPECT_EQ(c.FieldByName("NOME_TRANSPORTADORA").AsString(), "TRANSPORTADORA CAMINHO BOM LTDA");
 }
 
