@@ -441,6 +441,27 @@ TEST_F(Faturamento, PainelMdfeEConsulta) {
   EXPECT_EQ(situacoes[3407], "");
   EXPECT_EQ(situacoes[3409], "Denegado");
   EXPECT_EQ(situacoes.count(3404), 0u);  // invoices not authorised
+  // The manifest's closing state, type of carrier and the load list's vehicle.
+  struct Manifesto {
+    int romaneio;
+    const char *encerramento, *tipo, *descricaoTipo;
+  };
+  for (const Manifesto& m : {Manifesto{3405, "Aberto", "ETC", "ETC"},
+                             Manifesto{3406, "Fechado", "SC", ""}, Manifesto{3407, "", "SC", ""}}) {
+    ASSERT_TRUE(f.Q_MDFe.Locate("SEQUENCIAL_ROMANEIO", {Variant(m.romaneio)})) << m.romaneio;
+    EXPECT_EQ(f.Q_MDFe.FieldByName("DESC_SITUACAO").AsString(), m.encerramento) << m.romaneio;
+    EXPECT_EQ(f.Q_MDFe.FieldByName("TIPO_TRANSPORTADOR").AsString(), m.tipo) << m.romaneio;
+    EXPECT_EQ(f.Q_MDFe.FieldByName("DESC_TIPO_TRANSPORTADOR").AsString(), m.descricaoTipo)
+        << m.romaneio;
+  }
+  Exec("UPDATE KAPRO_FIS.MDFE SET TIPO_TRANSPORTADOR = 'NS' WHERE ID_MDFE = 3406");
+  Exec("UPDATE KAPRO_FRO.EQUIPAMENTO SET RENAVAM = '00998877665' WHERE CODIGO_EQUIPAMENTO = 3401");
+  Exec("UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_VEICULO = 3401 WHERE SEQUENCIAL_ROMANEIO = 3406");
+  f.b_executaClick();
+  ASSERT_TRUE(f.Q_MDFe.Locate("SEQUENCIAL_ROMANEIO", {Variant(3406)}));
+  EXPECT_EQ(f.Q_MDFe.FieldByName("DESC_TIPO_TRANSPORTADOR").AsString(), "Não selecionado");
+  EXPECT_EQ(f.Q_MDFe.FieldByName("DESCRICAO_VEICULO").AsString(), "CAMINHAO BAU FRIGORIFICO");
+  EXPECT_EQ(f.Q_MDFe.FieldByName("RENAVAM_VEICULO").AsString(), "00998877665");
   // Generating the MDF-e of the load list without one.
   f.MarcaRomaneiosMDFe(0);
   ASSERT_TRUE(f.Q_MDFe.Locate("SEQUENCIAL_ROMANEIO", {Variant(3407)}));
