@@ -457,11 +457,29 @@ TEST_F(Faturamento, PainelMdfeEConsulta) {
   Exec("UPDATE KAPRO_FIS.MDFE SET TIPO_TRANSPORTADOR = 'NS' WHERE ID_MDFE = 3406");
   Exec("UPDATE KAPRO_FRO.EQUIPAMENTO SET RENAVAM = '00998877665' WHERE CODIGO_EQUIPAMENTO = 3401");
   Exec("UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_VEICULO = 3401 WHERE SEQUENCIAL_ROMANEIO = 3406");
+  // The predominant product and its fiscal classification, cut to 100 characters.
+  Exec(
+      "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM, DESCRICAO) "
+      "VALUES (3406, '02013000', :1)",
+      {Variant(std::string(120, 'C'))});
+  const Variant produto = Valor("SELECT MIN(CODIGO_PRODUTO) FROM KAPRO_VEN.PRODUTO");
+  Exec("UPDATE KAPRO_VEN.PRODUTO SET ID_CLASSIFICACAO_FISCAL = 3406 WHERE CODIGO_PRODUTO = :1",
+       {produto});
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET SEQ_PRODUTO_PREDOMINANTE = :1 WHERE SEQUENCIAL_ROMANEIO = "
+      "3406",
+      {produto});
   f.b_executaClick();
   ASSERT_TRUE(f.Q_MDFe.Locate("SEQUENCIAL_ROMANEIO", {Variant(3406)}));
   EXPECT_EQ(f.Q_MDFe.FieldByName("DESC_TIPO_TRANSPORTADOR").AsString(), "Não selecionado");
   EXPECT_EQ(f.Q_MDFe.FieldByName("DESCRICAO_VEICULO").AsString(), "CAMINHAO BAU FRIGORIFICO");
   EXPECT_EQ(f.Q_MDFe.FieldByName("RENAVAM_VEICULO").AsString(), "00998877665");
+  EXPECT_EQ(
+      f.Q_MDFe.FieldByName("DESCRICAO_PRODUTO_PREDOMINANTE").AsString(),
+      Valor("SELECT NOME FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :1", {produto}).AsString());
+  EXPECT_EQ(f.Q_MDFe.FieldByName("CODIGO_NCM").AsString(), "02013000");
+  EXPECT_EQ(f.Q_MDFe.FieldByName("DESCRICAO_CLASSIFICACAO_FISCAL").AsString(),
+            std::string(100, 'C'));
   // Generating the MDF-e of the load list without one.
   f.MarcaRomaneiosMDFe(0);
   ASSERT_TRUE(f.Q_MDFe.Locate("SEQUENCIAL_ROMANEIO", {Variant(3407)}));
