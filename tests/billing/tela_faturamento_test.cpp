@@ -523,6 +523,14 @@ TEST_F(Faturamento, PainelMdfeEConsulta) {
   Exec(
       "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_TRANSPORTADORA = 3401 "
       "WHERE SEQUENCIAL_NOTA_SAIDA = 340601");
+  // An NF-e without its model takes the category's.
+  Exec(
+      "INSERT INTO KAPRO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO_MODELO) "
+      "VALUES (3406, '01')");
+  Exec("UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET ID_MODELO_DOCUMENTO_EFD = 3406");
+  Exec(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET MODELO_NF = NULL WHERE ID_NOTA_FISCAL = (SELECT "
+      "ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 340601)");
   f.b_executaClick();
   data::Query& c = f.Q_ConsultaNFe;
   ASSERT_TRUE(c.Locate("SEQUENCIAL_NOTA_SAIDA", {Variant(340501)}));
@@ -532,6 +540,7 @@ TEST_F(Faturamento, PainelMdfeEConsulta) {
   EXPECT_EQ(c.FieldByName("REGIME_TRIBUTARIO").AsFloat(), 1);
   EXPECT_EQ(c.FieldByName("CONSUMIDOR_FINAL").AsFloat(), 1);
   EXPECT_EQ(c.FieldByName("SEQUENCIAL_PDV").AsFloat(), 7);
+  EXPECT_EQ(c.FieldByName("MODELO_DOCUMENTO").AsString(), "55");
   const Variant referenciada = Valor(
       "SELECT NF.NUMERO_DOCUMENTO || '/' || NF.SERIE FROM KAPRO_NFE.NOTA_FISCAL NF JOIN "
       "KAPRO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL WHERE "
@@ -544,6 +553,7 @@ TEST_F(Faturamento, PainelMdfeEConsulta) {
   ASSERT_TRUE(c.Locate("SEQUENCIAL_NOTA_SAIDA", {Variant(340601)}));
   EXPECT_EQ(c.FieldByName("ORIGEM_DOC").AsString(), "Devolução");
   EXPECT_EQ(c.FieldByName("CODIGO_CLIENTE_FORNECEDOR").AsFloat(), cliente.AsFloat());
+  EXPECT_EQ(c.FieldByName("MODELO_DOCUMENTO").AsString(), "01");
   // A return with no framing recorded, and an invoice with no reference and no checkout.
   EXPECT_TRUE(c.FieldByName("REGIME_TRIBUTARIO").IsNull());
   EXPECT_EQ(c.FieldByName("CONSUMIDOR_FINAL").AsFloat(), 0);
