@@ -441,6 +441,45 @@ TEST_F(Faturamento, PainelMdfeEConsulta) {
   EXPECT_EQ(situacoes[3407], "");
   EXPECT_EQ(situacoes[3409], "Denegado");
   EXPECT_EQ(situacoes.count(3404), 0u);  // invoices not authorised
+  // The manifest's closing state, type of carrier and the load list's vehicle.
+  struct Manifesto {
+    int romaneio;
+    const char *encerramento, *tipo, *descricaoTipo;
+  };
+  for (const Manifesto& m : {Manifesto{3405, "Aberto", "ETC", "ETC"},
+                             Manifesto{3406, "Fechado", "SC", ""}, Manifesto{3407, "", "SC", ""}}) {
+    ASSERT_TRUE(f.Q_MDFe.Locate("SEQUENCIAL_ROMANEIO", {Variant(m.romaneio)})) << m.romaneio;
+    EXPECT_EQ(f.Q_MDFe.FieldByName("DESC_SITUACAO").AsString(), m.encerramento) << m.romaneio;
+    EXPECT_EQ(f.Q_MDFe.FieldByName("TIPO_TRANSPORTADOR").AsString(), m.tipo) << m.romaneio;
+    EXPECT_EQ(f.Q_MDFe.FieldByName("DESC_TIPO_TRANSPORTADOR").AsString(), m.descricaoTipo)
+        << m.romaneio;
+  }
+  Exec("UPDATE KAPRO_FIS.MDFE SET TIPO_TRANSPORTADOR = 'NS' WHERE ID_MDFE = 3406");
+  Exec("UPDATE KAPRO_FRO.EQUIPAMENTO SET RENAVAM = '00998877665' WHERE CODIGO_EQUIPAMENTO = 3401");
+  Exec("UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_VEICULO = 3401 WHERE SEQUENCIAL_ROMANEIO = 3406");
+  // The predominant product and its fiscal classification, cut to 100 characters.
+  Exec(
+      "INSERT INTO KAPRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM, DESCRICAO) "
+      "VALUES (3406, '02013000', :1)",
+      {Variant(std::string(120, 'C'))});
+  const Variant produto = Valor("SELECT MIN(CODIGO_PRODUTO) FROM KAPRO_VEN.PRODUTO");
+  Exec("UPDATE KAPRO_VEN.PRODUTO SET ID_CLASSIFICACAO_FISCAL = 3406 WHERE CODIGO_PRODUTO = :1",
+       {produto});
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET SEQ_PRODUTO_PREDOMINANTE = :1 WHERE SEQUENCIAL_ROMANEIO = "
+      "3406",
+      {produto});
+  f.b_executaClick();
+  ASSERT_TRUE(f.Q_MDFe.Locate("SEQUENCIAL_ROMANEIO", {Variant(3406)}));
+  EXPECT_EQ(f.Q_MDFe.FieldByName("DESC_TIPO_TRANSPORTADOR").AsString(), "Não selecionado");
+  EXPECT_EQ(f.Q_MDFe.FieldByName("DESCRICAO_VEICULO").AsString(), "CAMINHAO BAU FRIGORIFICO");
+  EXPECT_EQ(f.Q_MDFe.FieldByName("RENAVAM_VEICULO").AsString(), "00998877665");
+  EXPECT_EQ(
+      f.Q_MDFe.FieldByName("DESCRICAO_PRODUTO_PREDOMINANTE").AsString(),
+      Valor("SELECT NOME FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :1", {produto}).AsString());
+  EXPECT_EQ(f.Q_MDFe.FieldByName("CODIGO_NCM").AsString(), "02013000");
+  EXPECT_EQ(f.Q_MDFe.FieldByName("DESCRICAO_CLASSIFICACAO_FISCAL").AsString(),
+            std::string(100, 'C'));
   // Generating the MDF-e of the load list without one.
   f.MarcaRomaneiosMDFe(0);
   ASSERT_TRUE(f.Q_MDFe.Locate("SEQUENCIAL_ROMANEIO", {Variant(3407)}));
@@ -472,24 +511,54 @@ TEST_F(Faturamento, PainelMdfeEConsulta) {
       "VALUES (3405, 'FORNECEDOR DA DEVOLUÇÃO LTDA')");
   Exec(
       "INSERT INTO KAPRO_MAT.NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA, "
-      "CODIGO_FORNECEDOR) VALUES (3405, 340501, 3405)");
+      "CODIGO_FORNECEDOR, REGIME_TRIBUTARIO, CONSUMIDOR_FINAL) VALUES (3405, 340501, 3405, 1, 1)");
+  // The return references another invoice's NF-e and was issued by a checkout.
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PDV = 7, ID_NOTA_FISCAL_REFERENCIA = (SELECT "
+      "ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 340601) "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 340501");
   Exec(
       "INSERT INTO KAPRO_MAT.NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA) "
       "VALUES (3406, 340601)");
   Exec(
       "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_TRANSPORTADORA = 3401 "
       "WHERE SEQUENCIAL_NOTA_SAIDA = 340601");
+  // An NF-e without its model takes the category's.
+  Exec(
+      "INSERT INTO KAPRO_FIS.MODELO_DOCUMENTO_EFD (ID_MODELO_DOCUMENTO_EFD, CODIGO_MODELO) "
+      "VALUES (3406, '01')");
+  Exec("UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET ID_MODELO_DOCUMENTO_EFD = 3406");
+  Exec(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET MODELO_NF = NULL WHERE ID_NOTA_FISCAL = (SELECT "
+      "ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 340601)");
   f.b_executaClick();
   data::Query& c = f.Q_ConsultaNFe;
   ASSERT_TRUE(c.Locate("SEQUENCIAL_NOTA_SAIDA", {Variant(340501)}));
   EXPECT_EQ(c.FieldByName("ORIGEM_DOC").AsString(), "Devolução");
   EXPECT_EQ(c.FieldByName("CODIGO_CLIENTE_FORNECEDOR").AsFloat(), 3405);
   EXPECT_EQ(c.FieldByName("RAZAO_SOCIAL").AsString(), "FORNECEDOR DA DEVOLUÇÃO LTDA");
+  EXPECT_EQ(c.FieldByName("REGIME_TRIBUTARIO").AsFloat(), 1);
+  EXPECT_EQ(c.FieldByName("CONSUMIDOR_FINAL").AsFloat(), 1);
+  EXPECT_EQ(c.FieldByName("SEQUENCIAL_PDV").AsFloat(), 7);
+  EXPECT_EQ(c.FieldByName("MODELO_DOCUMENTO").AsString(), "55");
+  const Variant referenciada = Valor(
+      "SELECT NF.NUMERO_DOCUMENTO || '/' || NF.SERIE FROM KAPRO_NFE.NOTA_FISCAL NF JOIN "
+      "KAPRO_MAT.NOTA_SAIDA NS ON NS.ID_NOTA_FISCAL = NF.ID_NOTA_FISCAL WHERE "
+      "NS.SEQUENCIAL_NOTA_SAIDA = 340601");
+  EXPECT_EQ(c.FieldByName("NOTA_REFERENCIADA").AsString() + "/" +
+                c.FieldByName("SERIE_REFERENCIADA").AsString(),
+            referenciada.AsString());
   const Variant cliente =
       Valor("SELECT CODIGO_CLIENTE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 340601");
   ASSERT_TRUE(c.Locate("SEQUENCIAL_NOTA_SAIDA", {Variant(340601)}));
   EXPECT_EQ(c.FieldByName("ORIGEM_DOC").AsString(), "Devolução");
   EXPECT_EQ(c.FieldByName("CODIGO_CLIENTE_FORNECEDOR").AsFloat(), cliente.AsFloat());
+  EXPECT_EQ(c.FieldByName("MODELO_DOCUMENTO").AsString(), "01");
+  // A return with no framing recorded, and an invoice with no reference and no checkout.
+  EXPECT_TRUE(c.FieldByName("REGIME_TRIBUTARIO").IsNull());
+  EXPECT_EQ(c.FieldByName("CONSUMIDOR_FINAL").AsFloat(), 0);
+  EXPECT_TRUE(c.FieldByName("NOTA_REFERENCIADA").IsNull());
+  EXPECT_TRUE(c.FieldByName("SEQUENCIAL_PDV").IsNull());
   EXPECT_EQ(c.FieldByName("NOME_TRANSPORTADORA").AsString(), "TRANSPORTADORA CAMINHO BOM LTDA");
 }
 

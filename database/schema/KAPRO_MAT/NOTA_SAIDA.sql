@@ -49,7 +49,9 @@ CREATE TABLE KAPRO_MAT.NOTA_SAIDA (
   -- The recipient's state as a form printed it (the Hestral forms write it back).
   UF CHAR(2),
   -- The trip-monitoring id of the invoice.
-  ID_INTEGRACAO_MONITORAMENTO VARCHAR2(60)
+  ID_INTEGRACAO_MONITORAMENTO VARCHAR2(60),
+  -- The checkout (point of sale) that issued the invoice, when a checkout did.
+  SEQUENCIAL_PDV NUMBER(10)
 );
 CREATE INDEX KAPRO_MAT.IX_NOTA_SAIDA_ROMANEIO ON KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_ROMANEIO);
 CREATE INDEX KAPRO_MAT.IX_NOTA_SAIDA_PEDIDO ON KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_PEDIDO);

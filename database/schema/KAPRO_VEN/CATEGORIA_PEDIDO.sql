@@ -9,5 +9,7 @@ CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (
   ESPECIE VARCHAR2(5),
   -- The truck of a load list with orders of the category must be weighed.
   OBRIGA_CONFERENCIA_PESAGEM NUMBER(1),
-  GERA_DOC_SEM_VALIDADE_FISCAL NUMBER(1)
+  GERA_DOC_SEM_VALIDADE_FISCAL NUMBER(1),
+  -- The fiscal document model of the category's invoices.
+  ID_MODELO_DOCUMENTO_EFD NUMBER(10)
 );
