@@ -23,6 +23,9 @@ void ImprimeAvulsas(ExportaAvulsa exporta, db::Connection& sessao, const std::ve
                     double propriedade, print::TRDprint& rd) {
   LimpaClausulaIn(sessao, 0);
   for (double id : notas) InsereClausulaIn(sessao, 0, Variant(id));
+  // The Cambrel service layout reads its invoices under key 3.
+  LimpaClausulaIn(sessao, 3);
+  for (double id : notas) InsereClausulaIn(sessao, 3, Variant(id));
   ListaNotasAvulsas lista(propriedade);
   exporta(&lista, &rd);
 }

@@ -54,16 +54,6 @@ void RegisterNotaSaida(db::Connection& conn) {
                        Tributo("SUM", "BASE_CALCULO", kIcms, kSubstituicao));
   conn.RegisterRoutine("KAPRO_FIS.VALOR_ICMS_SUBSTITUICAO",
                        Tributo("SUM", "IMPOSTO_DEBITADO", kIcms, kSubstituicao));
-  // The state registration as the forms print it (registration, person type, state): the
-  // registration as stored, trimmed; Null stays Null.
-  conn.RegisterRoutine("KAPRO.FORMATA_RG_INSCRICAO",
-                       SoLeitura(Funcao(
-                           3,
-                           [](db::RoutineCall& call) {
-                             if (call.Arg(0).IsNull()) return Variant::Null();
-                             return Variant(RetiraEspacos(call.Arg(0).AsString()));
-                           },
-                           db::FieldType::String)));
 }
 
 }  // namespace kapro::database::routines

@@ -16,6 +16,8 @@ CREATE TABLE KAPRO_FIN.CLIENTE (
   UF_COBRANCA CHAR(2),
   CEP_COBRANCA VARCHAR2(10),
   FONE_COBRANCA VARCHAR2(20),
+  -- The billing-file definition of the customer's order export (KAPRO_VEN.ARQUIVO_FATURAMENTO).
+  ID_ARQUIVO_FATURAMENTO NUMBER(10),
   -- 1: the customer is under the RICMS decree regime, which some ICMS group texts apply to.
   REGIME_RICMS_DECRETO_49113 NUMBER(1) DEFAULT 0
 );

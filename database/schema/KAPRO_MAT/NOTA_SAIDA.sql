@@ -39,11 +39,13 @@ CREATE TABLE KAPRO_MAT.NOTA_SAIDA (
   SELO_FISCAL_NUMERO VARCHAR2(20),
   SELO_FISCAL_DIGITO VARCHAR2(2),
   REIMPRIMIR_NOTA NUMBER(1),
-  -- What the standalone-invoice prints read besides: ORIGEM M is a standalone invoice typed by
-  -- hand; TIPO_FRETE C is freight paid by the issuer (CIF).
+  OBSERVACOES VARCHAR2(2000),
   DESPESAS_ACESSORIAS NUMBER(15,2),
-  PLACA_VEICULO VARCHAR2(10),
   OBSERVACOES_ADICIONAIS VARCHAR2(2000),
+  VALOR_ICMS_FRETE NUMBER(15,2),
+  BASE_ICMS_SUBSTITUICAO NUMBER(15,2),
+  VALOR_ICMS_SUBSTITUICAO NUMBER(15,2),
+  PLACA_VEICULO VARCHAR2(10),
   -- The recipient's state as a form printed it (the Hestral forms write it back).
   UF CHAR(2)
 );

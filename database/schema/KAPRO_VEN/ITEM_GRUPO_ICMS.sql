@@ -9,6 +9,8 @@ CREATE TABLE KAPRO_VEN.ITEM_GRUPO_ICMS (
   ALIQUOTA NUMBER(5,2),
   OBSERVACAO VARCHAR2(2000),
   CODIGO_NATUREZA_OPERACAO NUMBER(6,1),
+  -- 1: the item's ICMS-ST was retained earlier (taken from the inbound invoices).
+  CALCULA_ICMSST_RETIDO_ANT NUMBER(1),
   -- 1: the text applies only to customers under the RICMS decree regime.
   REGIME_RICMS_DECRETO_49113 NUMBER(1) DEFAULT 0
 );
