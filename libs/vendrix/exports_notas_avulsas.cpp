@@ -82,6 +82,9 @@ KAPRO_EXPORT void ex_ImpressaoNotaAvulsaPessel(FormNotaAvulsa* Owner, TRDprint* 
 KAPRO_EXPORT void ex_impressao_nota_avulsa_ombrel(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaOmbrel, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_avulsa_brasquel(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaBrasquel, Owner, RDprint);
+}
 
 namespace {
 
@@ -120,6 +123,8 @@ const kapro::ExportEntry kExports[] = {
     {"ex_impressao_nota_avulsa_olmadi", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_olmadi)},
     {"ex_ImpressaoNotaAvulsaPessel", reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaPessel)},
     {"ex_impressao_nota_avulsa_ombrel", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_ombrel)},
+    {"ex_impressao_nota_avulsa_brasquel",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_brasquel)},
 };
 
 __attribute__((constructor)) void Registra() {

@@ -68,4 +68,8 @@ void ImprimeNotaAvulsaOlmadi(db::Connection&, FormNotaAvulsa*, print::TRDprint&)
 void ImprimeNotaAvulsaPessel(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 void ImprimeNotaAvulsaOmbrel(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
+// The Brasquel firm: 14 rows a page over further pages, every listed invoice whatever its origin;
+// with the forms not controlled the run numbers them from 1 and marks them of series "U".
+void ImprimeNotaAvulsaBrasquel(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
 }  // namespace kapro::prints::avulsa
