@@ -47,7 +47,9 @@ CREATE TABLE KAPRO_MAT.NOTA_SAIDA (
   VALOR_ICMS_SUBSTITUICAO NUMBER(15,2),
   PLACA_VEICULO VARCHAR2(10),
   -- The recipient's state as a form printed it (the Hestral forms write it back).
-  UF CHAR(2)
+  UF CHAR(2),
+  -- The ICMS rate of a freight service the invoice carries (the Ferlux form's freight block).
+  ALIQUOTA_FRETE NUMBER(5,2)
 );
 CREATE INDEX KAPRO_MAT.IX_NOTA_SAIDA_ROMANEIO ON KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_ROMANEIO);
 CREATE INDEX KAPRO_MAT.IX_NOTA_SAIDA_PEDIDO ON KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_PEDIDO);
