@@ -85,6 +85,9 @@ KAPRO_EXPORT void ex_impressao_nota_avulsa_ombrel(FormNotaAvulsa* Owner, TRDprin
 KAPRO_EXPORT void ex_impressao_nota_avulsa_brasquel(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaBrasquel, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_avulsa_ferlux(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaFerlux, Owner, RDprint);
+}
 
 namespace {
 
@@ -125,6 +128,7 @@ const kapro::ExportEntry kExports[] = {
     {"ex_impressao_nota_avulsa_ombrel", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_ombrel)},
     {"ex_impressao_nota_avulsa_brasquel",
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_brasquel)},
+    {"ex_impressao_nota_avulsa_ferlux", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_ferlux)},
 };
 
 __attribute__((constructor)) void Registra() {

@@ -229,11 +229,7 @@ void CorpoBrasquel(Nota& n, bool controlados, double& contador) {
   print::TRDprint& rd = n.rd;
   Registro& r = n.r;
   // The mask goes by the person type alone: a foreign recipient gets the CPF one.
-  if (r.Texto("TIPO_PESSOA") == "E") {
-    Registro fisica = r;
-    fisica.Define("TIPO_PESSOA", Variant(std::string("F")));
-    r.Define("DOCUMENTO", Variant(Documento(fisica)));
-  }
+  r.Define("DOCUMENTO", Variant(DocumentoPorTipo(r)));
   static const Bloco kCabecalho = CabecalhoBrasquel(25);
   Imprime(rd, kCabecalho, r);
   const auto itens =

@@ -61,6 +61,11 @@ void ImprimeNotaAvulsaCorvela(db::Connection&, FormNotaAvulsa*, print::TRDprint&
 void ImprimeNotaAvulsaCorvelaCP(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 void ImprimeNotaAvulsaCorvelaQuimica(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
+// The Ferlux firm: the counted rows of the Corvela forms, 14 a page, on a 12-inch sheet;
+// the company's options choose the exit mark, the IPI columns and the freight-service block.
+extern const LayoutAvulsa Ferlux;
+void ImprimeNotaAvulsaFerlux(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
 // The Olmadi, Pessel and Ombrel firms: one sheet per invoice; company 3's invoices go to the
 // Zentra form.
 extern const LayoutAvulsa Olmadi, Pessel, Ombrel;

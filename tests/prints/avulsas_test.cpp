@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Pagina{"olmadi_4501.txt", ImprimeNotaAvulsaOlmadi},
                       Pagina{"pessel_4501.txt", ImprimeNotaAvulsaPessel},
                       Pagina{"ombrel_4501.txt", ImprimeNotaAvulsaOmbrel},
-                      Pagina{"brasquel_4501.txt", ImprimeNotaAvulsaBrasquel}));
+                      Pagina{"brasquel_4501.txt", ImprimeNotaAvulsaBrasquel},
+                      Pagina{"ferlux_4501.txt", ImprimeNotaAvulsaFerlux}));
 
 // A first print marks the invoice, renumbers its titles with the form number and moves the
 // company's last number forward; a reprint prints the same page and writes nothing.
@@ -634,6 +635,41 @@ TEST_F(Avulsas, BrasquelNumbersTheRunOrTakesTheInvoicesNumber) {
   EXPECT_EQ(numeros(), (std::vector<std::string>{"345678", "345678"}));
   EXPECT_EQ(Nota(4501), "I/12345678");
   EXPECT_EQ(Sql("SELECT SERIE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 4501"), "1");
+}
+
+// Ferlux with the company's options: the exit mark, the IPI columns and totals at column 116, the
+// freight-service block; 14 item lines on the first page, the 15th under the carried amount.
+TEST_F(Zentra, FerluxOptionsAndTheFifteenthItem) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_TIPO_NOTA, IMPRIME_IPI_NOTA, "
+      "PERCENTUAL_BASE, IMPRIME_FRETE_NOTA) VALUES (1, 1, 1, 20, 1)");
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET FRETE = 100, ALIQUOTA_FRETE = 12 "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 4510");
+  for (int i = 1; i <= 15; ++i) Item(i, "P", 10);
+  Escolhe({4510});
+  ImprimeNotaAvulsaFerlux(*conn, &avulsas, *rd);
+  ASSERT_EQ(servicos->previewed.size(), 1u);
+  const std::string texto = Impresso();
+  const size_t quebra = texto.find("\f\n");
+  ASSERT_NE(quebra, std::string::npos);
+  const auto primeira = print::Linhas(texto.substr(0, quebra));
+  const auto segunda = print::Linhas(texto.substr(quebra + 2));
+  EXPECT_EQ(primeira[7].substr(104), "XX");
+  EXPECT_EQ(primeira[40].substr(14, 4), "P 14");
+  EXPECT_EQ(primeira[40].substr(126, 10), "     10,00");  // the IPI layout's total column
+  EXPECT_EQ(primeira[41].substr(27), "A TRANSPORTAR....    140,00");
+  EXPECT_EQ(primeira[44].substr(25, 6), "******");
+  EXPECT_EQ(primeira[67].substr(106), "004600");
+  EXPECT_EQ(segunda[7].substr(104), "XX");
+  EXPECT_EQ(segunda[26].substr(9), "DE TRANSPORTE .....  140,00");
+  EXPECT_EQ(segunda[27].substr(14, 4), "P 15");
+  EXPECT_EQ(segunda[46].substr(115, 4), "0,00");  // the IPI total at column 116
+  EXPECT_EQ(segunda[56].substr(9), "SERVICO DE TRANSPORTE(CONV.ICMS No 25/90 CLAUSULA 2a)");
+  EXPECT_EQ(segunda[57].substr(9), "VALOR DA PRESTACAO R$              100,00");
+  EXPECT_EQ(segunda[58].substr(9), "BASE DE CALCULO    R$               20,00");
+  EXPECT_EQ(segunda[59].substr(9), "ICMS A SER RETIDO  R$                2,40");
+  EXPECT_EQ(Nota(4510), "I/4600");
 }
 
 // The ESC/P stream of the Corvela form (the counted family): 6 lines per inch, a page of 66
