@@ -82,6 +82,12 @@ KAPRO_EXPORT void ex_ImpressaoNotaAvulsaPessel(FormNotaAvulsa* Owner, TRDprint* 
 KAPRO_EXPORT void ex_impressao_nota_avulsa_ombrel(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaOmbrel, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_avulsa_brasquel(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaBrasquel, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_ferlux(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaFerlux, Owner, RDprint);
+}
 
 namespace {
 
@@ -120,6 +126,9 @@ const kapro::ExportEntry kExports[] = {
     {"ex_impressao_nota_avulsa_olmadi", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_olmadi)},
     {"ex_ImpressaoNotaAvulsaPessel", reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaPessel)},
     {"ex_impressao_nota_avulsa_ombrel", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_ombrel)},
+    {"ex_impressao_nota_avulsa_brasquel",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_brasquel)},
+    {"ex_impressao_nota_avulsa_ferlux", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_ferlux)},
 };
 
 __attribute__((constructor)) void Registra() {

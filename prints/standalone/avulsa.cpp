@@ -329,10 +329,13 @@ void ImprimeAvulsas(const LayoutAvulsa& layout, db::Connection& conn, FormNotaAv
 namespace campos {
 
 std::string Documento(const Registro& r) {
-  const std::string tipo = r.Texto("TIPO_PESSOA");
-  if (tipo == "E") return "00.000.000/0000-00";
+  if (r.Texto("TIPO_PESSOA") == "E") return "00.000.000/0000-00";
+  return DocumentoPorTipo(r);
+}
+
+std::string DocumentoPorTipo(const Registro& r) {
   const std::string cgc = r.Texto("CGC_CLIENTE");
-  if (tipo == "J")
+  if (r.Texto("TIPO_PESSOA") == "J")
     return Trecho(cgc, 1, 2) + "." + Trecho(cgc, 3, 3) + "." + Trecho(cgc, 6, 3) + "/" +
            Trecho(cgc, 9, 4) + "-" + Trecho(cgc, 13, 2);
   return Trecho(cgc, 1, 3) + "." + Trecho(cgc, 4, 3) + "." + Trecho(cgc, 7, 3) + "-" +

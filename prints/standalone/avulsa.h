@@ -109,6 +109,8 @@ namespace campos {
 // placed by position (an empty CGC gives the separators alone); "00.000.000/0000-00" for a foreign
 // recipient (E).
 std::string Documento(const Registro& r);
+// The same by the person type alone: the CNPJ mask for TIPO_PESSOA J, the CPF one otherwise.
+std::string DocumentoPorTipo(const Registro& r);
 // The operation code as "5.101": its first character, ".", characters 2 to 16.
 std::string Cfop(const Registro& r);
 // The item's description without accents, on one line.

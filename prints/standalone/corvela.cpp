@@ -1,9 +1,12 @@
 // The Corvela firm's standalone-invoice forms: the Corvela one, which hands company 6 to the
 // Corvela Quimica one. Both count their rows: a sheet holds a fixed number of item lines (the
 // carried line takes one of them), the amount carried to the next sheet.
+#include <cmath>
+
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "framework/db/helpers.h"
 #include "prints/standalone/layouts.h"
 
 namespace kapro::prints::avulsa {
@@ -23,20 +26,21 @@ GROUP BY T.DATA_VENCIMENTO
 ORDER BY T.DATA_VENCIMENTO)";
 
 struct FormaCorvela {
-  bool quimica;     // Corvela Quimica's: the RICMS regime's texts and the due dates
-  bool itensTexto;  // items without quantity, of services or long: only code and text
-  int capacidade, linhaInicial, linhaReinicio;
+  bool quimica = false;     // Corvela Quimica's: the RICMS regime's texts and the due dates
+  bool itensTexto = false;  // items without quantity, of services or long: only code and text
+  int capacidade = 0, linhaInicial = 0, linhaReinicio = 0;
   Bloco cabecalho, cabecalhoSeguinte;  // the first sheet's and the following ones' header
   Bloco itemValores;                   // the value columns of a priced item
-  int colunaCodigo, colunaDescricao;
-  int linhaGrupo;  // the tax rules' texts (0: below the items, or from line 35 when they are low)
-  Pos corpo;
-  PosTotais totais;
+  int colunaCodigo = 0, colunaDescricao = 0;
+  int linhaGrupo = 0;  // the tax rules' texts (0: below the items, or from line 35 when low)
+  Pos corpo{};
+  PosTotais totais{};
   Bloco asteriscos;
-  int linhaIcms, colunaTituloIcms, linhaAposIcms, colunaAdicionais;
-  int linhaClassificacao;
-  std::array<int, 4> colunasClassificacao;
-  Pos cliente, valor, numero;
+  int linhaIcms = 0, colunaTituloIcms = 0, linhaAposIcms = 0, colunaAdicionais = 0;
+  int linhaClassificacao = 0;
+  std::array<int, 4> colunasClassificacao{};
+  Pos cliente{}, valor{}, numero{};
+  int pedaco = 40, pedacos = 5;  // a priced item's description: its pieces, how many at most
 };
 
 // The carried amount and the line advance of a counted sheet.
@@ -72,8 +76,8 @@ class Folhas {
     const bool comValor =
         !f_.itensTexto ||
         (i.Numero("QUANTIDADE") != 0 && i.Texto("TIPO") == "P" && Comprimento(descricao) <= 200);
-    const int pedaco = comValor ? 40 : 140;
-    const int pedacos = comValor ? 5 : 10;
+    const int pedaco = comValor ? f_.pedaco : 140;
+    const int pedacos = comValor ? f_.pedacos : 10;
     ++naFolha_;
     n_.rd.Imp(linha_, f_.colunaCodigo, AlinhaDireita(i.Texto("CODIGO_PRODUTO"), 7));
     if (comValor) {
@@ -364,11 +368,193 @@ LayoutAvulsa CriaCorvela(std::string nome, const FormaCorvela& forma) {
   return l;
 }
 
+// Ferlux's form: the counted rule of 14 lines, the company's print options and freight block.
+const char* const kSqlOpcoesFerlux = R"(SELECT IMPRIME_TIPO_NOTA, IMPRIME_IPI_NOTA, PERCENTUAL_BASE,
+  IMPRIME_FRETE_NOTA
+FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA)";
+
+const char* const kSqlNotaFerlux = R"(SELECT ALIQUOTA_FRETE, ID_PROPRIEDADE_RURAL
+FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA)";
+
+// Company 6's own ICMS base: a row only when its debited ICMS adds up to more than 0.
+const char* const kSqlBaseEmpresa6 = R"(SELECT * FROM (SELECT SUM(T.BASE_CALCULO) AS BASE_CALCULO,
+  SUM(T.IMPOSTO_DEBITADO) AS IMPOSTO_DEBITADO
+FROM KAPRO_MAT.NOTA_SAIDA N
+JOIN KAPRO_FIS.TRIBUTACAO_SAIDA T ON T.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA
+WHERE T.CODIGO_TIPO_IMPOSTO = 1 AND N.CODIGO_EMPRESA = 6
+  AND N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA) V WHERE V.IMPOSTO_DEBITADO > 0)";
+
+bool Ipi(const Registro& r) {
+  return r.Numero("IMPRIME_IPI_NOTA") == 1;
+}
+
+Bloco CabecalhoFerlux() {
+  return {Numero(7, 148, TTipoFonte::expandido),
+          Lit(8, 105, "XX").Se([](const Registro& r) {
+            const double tipo = r.Numero("IMPRIME_TIPO_NOTA");
+            return tipo == 1 || tipo == 3;
+          }),
+          Txt(14, 5, "DESCRICAO_NATUREZA_OPERACAO").Corta(40).Em(TTipoFonte::comp17),
+          Txt(14, 48, "CODIGO_NATUREZA_OPERACAO"),
+          Txt(17, 5, "NOME_CLIENTE"),
+          Txt(17, 115, "DOCUMENTO"),
+          Txt(17, 150, "DATA_EMISSAO"),
+          Txt(19, 5, "ENDERECO_CLIENTE"),
+          Txt(19, 85, "BAIRRO_CLIENTE"),
+          Txt(19, 128, "CEP_CLIENTE"),
+          Txt(19, 150, "DATA_SAIDA"),
+          Txt(21, 5, "CIDADE_CLIENTE"),
+          Txt(21, 70, "FONE_CLIENTE"),
+          Txt(21, 98, "UF_CLIENTE"),
+          Calc(21, 120, [](const Registro& r) {
+            return r.Texto("TIPO_PESSOA") == "F" && r.Nulo("ID_PROPRIEDADE_RURAL")
+                       ? std::string("ISENTO")
+                       : r.Texto("INSCRICAO_ESTADUAL_CLIENTE");
+          })};
+}
+
+// The plain item columns, or the IPI ones when the company prints IPI.
+Bloco ValoresFerlux() {
+  auto plana = [](Campo c) { return c.Se([](const Registro& i) { return !Ipi(i); }); };
+  auto ipi = [](Campo c) { return c.Se(Ipi); };
+  return {plana(Num(0, 77, "PESO", "#,###,###.000").Alinha(12)),
+          plana(Txt(0, 92, "CODIGO_SITUACAO_TRIBUTARIA")),
+          plana(Txt(0, 97, "CODIGO_UNIDADE_MEDIDA").Corta(3)),
+          plana(Num(0, 105, "QUANTIDADE", "00#.###").Alinha(7)),
+          plana(Num(0, 121, "VALOR_UNITARIO", "###,###,##0.00").Alinha(10)),
+          plana(Num(0, 147, "VALOR_TOTAL", "###,###,##0.00").Alinha(10)),
+          plana(Num(0, 159, "ICMS", "##0.00")),
+          ipi(Num(0, 70, "PESO", "#,###,###.000").Alinha(12)),
+          ipi(Txt(0, 86, "CODIGO_SITUACAO_TRIBUTARIA")),
+          ipi(Txt(0, 92, "CODIGO_UNIDADE_MEDIDA").Corta(3)),
+          ipi(Num(0, 95, "QUANTIDADE", "00#.###").Alinha(7)),
+          ipi(Num(0, 103, "VALOR_UNITARIO", "###,###,##0.00").Alinha(10)),
+          ipi(Num(0, 127, "VALOR_TOTAL", "###,###,##0.00").Alinha(10)),
+          ipi(Num(0, 142, "ICMS", "##0.00")),
+          ipi(Num(0, 148, "IPI", "##0.00")),
+          ipi(Num(0, 154, "IPI_VALOR", "##0.00").Alinha(8, Ajuste::CompletaEsquerda))};
+}
+
+PosTotais TotaisFerlux(int colunaIpi) {
+  return {{45, 26},  {45, 60},  {45, 85},        {45, colunaIpi}, {45, 148}, {47, 26},
+          {47, 60},  {47, 85},  {47, colunaIpi}, {47, 148},       {50, 9},   {50, 94},
+          {50, 103}, {50, 138}, {52, 9},         {52, 79},        {52, 122}, {52, 138},
+          {54, 20},  {54, 34},  {54, 130},       {54, 152}};
+}
+
+const Bloco kAsteriscosFerlux =
+    Repete(45, {26, 60, 90, 120, 148}, "******") + Repete(47, {26, 60, 90, 120, 148}, "******") +
+    Bloco{Lit(50, 9, "****************"), Lit(50, 94, "**")} + Repete(50, {103, 138}, "********") +
+    Repete(52, {9, 79}, "****************") +
+    Bloco{Lit(52, 122, "***"), Lit(52, 138, "*********"), Lit(54, 20, "***"),
+          Lit(54, 34, "*****")} +
+    Repete(54, {130, 152}, "*******");
+
+// The code is an 8-character text from column 5 (a blank for its sign): its 7 places from 6.
+const FormaCorvela kFerlux = {.capacidade = 14,
+                              .linhaInicial = 28,
+                              .linhaReinicio = 26,
+                              .cabecalho = CabecalhoFerlux(),
+                              .cabecalhoSeguinte = CabecalhoFerlux(),
+                              .itemValores = ValoresFerlux(),
+                              .colunaCodigo = 6,
+                              .colunaDescricao = 15,
+                              .asteriscos = kAsteriscosFerlux,
+                              .numero = {68, 107},
+                              .pedaco = 53,
+                              .pedacos = 4};
+
+void CorpoFerlux(Nota& n) {
+  print::TRDprint& rd = n.rd;
+  Registro& r = n.r;
+  const Variant id = r.Valor("SEQUENCIAL_NOTA_SAIDA");
+  r.Define("DOCUMENTO", Variant(DocumentoPorTipo(r)));
+  for (const Registro& extra : Consulta(n.conn, kSqlNotaFerlux, {{"SEQUENCIAL_NOTA_SAIDA", id}}))
+    for (const char* c : {"ALIQUOTA_FRETE", "ID_PROPRIEDADE_RURAL"}) r.Define(c, extra.Valor(c));
+  const auto opcoes =
+      Consulta(n.conn, kSqlOpcoesFerlux, {{"CODIGO_EMPRESA", r.Valor("CODIGO_EMPRESA")}});
+  for (const char* c :
+       {"IMPRIME_TIPO_NOTA", "IMPRIME_IPI_NOTA", "PERCENTUAL_BASE", "IMPRIME_FRETE_NOTA"})
+    r.Define(c, opcoes.empty() ? Variant::Null() : opcoes.front().Valor(c));
+  Imprime(rd, kFerlux.cabecalho, r);
+
+  auto itens = n.Itens(false);
+  Folhas folhas(n, kFerlux, static_cast<int>(itens.size()));
+  for (Registro& i : itens) {
+    i.Define("IMPRIME_IPI_NOTA", r.Valor("IMPRIME_IPI_NOTA"));
+    folhas.Item(i);
+  }
+
+  const std::string corpo = RemoveQuebraLinha(r.Texto("OBSERVACOES_CORPO"));
+  if (Comprimento(corpo) <= 120) {
+    rd.Imp(41, 9, corpo);
+  } else {
+    rd.Imp(41, 9, Trecho(corpo, 1, 150));
+    rd.Imp(42, 9, Trecho(corpo, 151, 300));
+  }
+  // Under ICMS substitution, outside the "SOAP" branch, no own ICMS prints.
+  if (r.Numero("BASE_ICMS_SUBSTITUICAO") > 0 &&
+      RamoAtividadeEmpresa(n.conn, r.Numero("CODIGO_EMPRESA")) != "SOAP") {
+    r.Define("BASE_ICMS", Variant(0.0));
+    r.Define("IMPOSTO_ICMS", Variant(0.0));
+  }
+  Imprime(rd, Totais(TotaisFerlux(Ipi(r) ? 116 : 120), {0, "###.000", true, true, false}), r);
+
+  if (r.Numero("PERCENTUAL_BASE") > 0 && r.Numero("IMPRIME_FRETE_NOTA") == 1) {
+    const double frete = r.Numero("FRETE");
+    const double base = frete * r.Numero("PERCENTUAL_BASE") / 100;
+    auto valor = [](double v) { return CompletaEsquerda(FormatFloat("#,###,##0.00", v), 12); };
+    rd.Imp(57, 10, "SERVICO DE TRANSPORTE(CONV.ICMS No 25/90 CLAUSULA 2a)");
+    rd.Imp(58, 10, "VALOR DA PRESTACAO R$        " + valor(frete));
+    rd.Imp(59, 10, "BASE DE CALCULO    R$        " + valor(base));
+    rd.Imp(60, 10,
+           "ICMS A SER RETIDO  R$        " + valor(r.Numero("ALIQUOTA_FRETE") * base / 100));
+    rd.Imp(61, 10, "RESPONSAVEL PELO ICMS - VENTREL EXPORT. DE ALIM. E LOGISTICA LTDA.");
+  } else {
+    rd.Imp(57, 10, "Nat. Op. Base Calculo dos PRODUTOS   Valor do ICMS PRODUTOS  Aliquota");
+    int linha = 58;
+    for (Registro icms : n.IcmsPorCfop()) {
+      icms.Define("CODIGO_NATUREZA_OPERACAO",
+                  Variant(FormatFloat("0", std::trunc(icms.Numero("CODIGO_NATUREZA_OPERACAO")))));
+      ImprimeIcms(rd, icms, linha++, {10, 19, 32, 57, 74});
+    }
+  }
+
+  int linha = 61;
+  if (!r.Nulo("OBSERVACOES_ADICIONAIS")) {
+    const std::string adicionais = RemoveQuebraLinha(r.Texto("OBSERVACOES_ADICIONAIS"));
+    rd.Imp(linha, 1, Trecho(adicionais, 1, 80));
+    for (int k = 1; k < 4 && Comprimento(adicionais) > k * 80; ++k)
+      rd.Imp(++linha, 1, Trecho(adicionais, k * 80 + 1, 80));
+  }
+  for (const Registro& base : Consulta(n.conn, kSqlBaseEmpresa6, {{"SEQUENCIAL_NOTA_SAIDA", id}}))
+    rd.Imp(++linha, 10,
+           "BASE ICMS(R$ " + FormatFloat("##,###,##0.00", base.Numero("BASE_CALCULO")) + ")");
+  rd.Imp(++linha, 10, "FAVOR DEVOLVER O CANHOTO CARIMBADO E ASSINADO POR EXTENSO E DATADO.");
+  rd.ImpF(68, 107, FormatFloat("000000", r.Numero("NUMERO_FORMULARIO")), TTipoFonte::expandido);
+  if (r.Numero("CODIGO_EMPRESA") == 60)
+    rd.Imp(69, 115, "Pedido No. - " + r.Texto("SEQUENCIAL_PEDIDO"));
+}
+
+LayoutAvulsa CriaFerlux() {
+  LayoutAvulsa l;
+  l.nome = "Ferlux";
+  // A page that holds the form's fields (lines 7 to 69, columns 1 to 164): the host's default
+  // one of 66 lines would lose the foot's form number.
+  l.pagina = {72, 165, print::TLinha::Seis, print::TSize::S20cpp};
+  l.preview = true;
+  l.antes = Antes::DialogoImpressao;
+  l.numeracao = Numeracao::Sequencia;
+  l.corpo = CorpoFerlux;
+  return l;
+}
+
 }  // namespace
 
 const LayoutAvulsa CorvelaQuimica = CriaCorvela("CorvelaQuimica", kQuimica);
 const LayoutAvulsa Corvela = CriaCorvela("Corvela", kCorvela);
 const LayoutAvulsa CorvelaCP = CriaCorvela("CorvelaCP", kCorvelaCP);
+const LayoutAvulsa Ferlux = CriaFerlux();
 
 void ImprimeNotaAvulsaCorvelaQuimica(db::Connection& conn, FormNotaAvulsa* owner,
                                      print::TRDprint& rd) {
@@ -379,6 +565,9 @@ void ImprimeNotaAvulsaCorvela(db::Connection& conn, FormNotaAvulsa* owner, print
 }
 void ImprimeNotaAvulsaCorvelaCP(db::Connection& conn, FormNotaAvulsa* owner, print::TRDprint& rd) {
   ImprimeAvulsas(CorvelaCP, conn, owner, rd);
+}
+void ImprimeNotaAvulsaFerlux(db::Connection& conn, FormNotaAvulsa* owner, print::TRDprint& rd) {
+  ImprimeAvulsas(Ferlux, conn, owner, rd);
 }
 
 }  // namespace kapro::prints::avulsa

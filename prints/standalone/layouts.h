@@ -61,11 +61,20 @@ void ImprimeNotaAvulsaCorvela(db::Connection&, FormNotaAvulsa*, print::TRDprint&
 void ImprimeNotaAvulsaCorvelaCP(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 void ImprimeNotaAvulsaCorvelaQuimica(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
+// The Ferlux firm: the counted rows of the Corvela forms, 14 a page, on a 12-inch sheet;
+// the company's options choose the exit mark, the IPI columns and the freight-service block.
+extern const LayoutAvulsa Ferlux;
+void ImprimeNotaAvulsaFerlux(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
 // The Olmadi, Pessel and Ombrel firms: one sheet per invoice; company 3's invoices go to the
 // Zentra form.
 extern const LayoutAvulsa Olmadi, Pessel, Ombrel;
 void ImprimeNotaAvulsaOlmadi(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 void ImprimeNotaAvulsaPessel(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 void ImprimeNotaAvulsaOmbrel(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
+// The Brasquel firm: 14 rows a page over further pages, every listed invoice whatever its origin;
+// with the forms not controlled the run numbers them from 1 and marks them of series "U".
+void ImprimeNotaAvulsaBrasquel(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
 }  // namespace kapro::prints::avulsa

@@ -99,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Pagina{"corvela_cp_4501.txt", ImprimeNotaAvulsaCorvelaCP},
                       Pagina{"olmadi_4501.txt", ImprimeNotaAvulsaOlmadi},
                       Pagina{"pessel_4501.txt", ImprimeNotaAvulsaPessel},
-                      Pagina{"ombrel_4501.txt", ImprimeNotaAvulsaOmbrel}));
+                      Pagina{"ombrel_4501.txt", ImprimeNotaAvulsaOmbrel},
+                      Pagina{"brasquel_4501.txt", ImprimeNotaAvulsaBrasquel},
+                      Pagina{"ferlux_4501.txt", ImprimeNotaAvulsaFerlux}));
 
 // A first print marks the invoice, renumbers its titles with the form number and moves the
 // company's last number forward; a reprint prints the same page and writes nothing.
@@ -569,6 +571,104 @@ TEST_F(Zentra, OlmadiHandsCompanyThreeToZentra) {
   ASSERT_EQ(servicos->previewed.size(), 1u);  // Zentra's form is previewed
   EXPECT_EQ(servicos->previewed.back().document.pages.size(), 2u);
   EXPECT_EQ(print::Linhas(Impresso())[6].substr(101, 2), "XX");
+  EXPECT_EQ(Nota(4510), "I/4600");
+}
+
+// Brasquel: 14 item lines a page; the 15th goes below the carried amount of the next page, the
+// totals of the first page are asterisks.
+TEST_F(Zentra, BrasquelCarriesTheFifteenthItem) {
+  for (int i = 1; i <= 15; ++i) Item(i, "P", 10);
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET CODIGO_NATUREZA_OPERACAO = 5101 "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 4510");
+  const auto folhas = [&] {
+    Escolhe({4510});
+    ImprimeNotaAvulsaBrasquel(*conn, &avulsas, *rd);
+    const std::string texto = Impresso();
+    const size_t quebra = texto.find("\f\n");
+    EXPECT_EQ(texto.find("\f\n", quebra + 2), std::string::npos);  // two pages
+    return std::pair{print::Linhas(texto.substr(0, quebra)),
+                     print::Linhas(texto.substr(quebra + 2))};
+  }();
+  const auto& [primeira, segunda] = folhas;
+  EXPECT_EQ(primeira[33].substr(9, 4), "P 14");
+  EXPECT_EQ(primeira[35].substr(27), "A TRANSPORTAR....    140,00");
+  EXPECT_EQ(primeira[41].substr(13, 6), "******");
+  EXPECT_EQ(primeira[62].substr(123), "1");
+  EXPECT_EQ(primeira[6].substr(1), "VENDA DE PRODUCAO DO ESTA                    5101");
+  EXPECT_EQ(segunda[6].substr(1), "VENDA DE PRODUCAO DO ESTABELEC               5101");
+  EXPECT_EQ(segunda[19].substr(9), "DE TRANSPORTE .....  140,00");
+  EXPECT_EQ(segunda[20].substr(9, 4), "P 15");
+  EXPECT_EQ(segunda[43].substr(113), "                 0,00");  // the invoice's total
+}
+
+// Brasquel prints every listed invoice, a billed one too, and marks each again; with the forms
+// not controlled the run numbers them from 1 and gives them series "U", else the invoice's number.
+TEST_F(Avulsas, BrasquelNumbersTheRunOrTakesTheInvoicesNumber) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_NOTA_SAIDA = 4501");
+  Escolhe({4501, 4504});
+  ImprimeNotaAvulsaBrasquel(*conn, &avulsas, *rd);
+  auto numeros = [&] {
+    // Line 3 and line 63 of each page, from column 124.
+    std::vector<std::string> n;
+    const std::string texto = Impresso();
+    for (size_t inicio = 0; inicio != std::string::npos;) {
+      const size_t fim = texto.find("\f\n", inicio);
+      const auto linhas = print::Linhas(texto.substr(inicio, fim - inicio) + "\n");
+      for (size_t l : {2, 62}) n.push_back(l < linhas.size() ? linhas[l].substr(123) : "");
+      inicio = fim == std::string::npos ? fim : fim + 2;
+    }
+    return n;
+  };
+  EXPECT_EQ(numeros(), (std::vector<std::string>{"1", "1", "2", "2"}));
+  const std::string series =
+      "SELECT SITUACAO || SERIE || NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+      "SEQUENCIAL_NOTA_SAIDA IN (4501, 4504) ORDER BY 1";
+  EXPECT_EQ(Sql(series), "IU4567");
+  EXPECT_EQ(Titulos(4501), "123-1 123-2");  // the titles keep their numbers
+
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_FORMULARIO = 0");
+  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SERIE = '1', NOTA_SAIDA = '12345678'");
+  Escolhe({4501});
+  ImprimeNotaAvulsaBrasquel(*conn, &avulsas, *rd);
+  EXPECT_EQ(numeros(), (std::vector<std::string>{"345678", "345678"}));
+  EXPECT_EQ(Nota(4501), "I/12345678");
+  EXPECT_EQ(Sql("SELECT SERIE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 4501"), "1");
+}
+
+// Ferlux with the company's options: the exit mark, the IPI columns and totals at column 116, the
+// freight-service block; 14 item lines on the first page, the 15th under the carried amount.
+TEST_F(Zentra, FerluxOptionsAndTheFifteenthItem) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_TIPO_NOTA, IMPRIME_IPI_NOTA, "
+      "PERCENTUAL_BASE, IMPRIME_FRETE_NOTA) VALUES (1, 1, 1, 20, 1)");
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET FRETE = 100, ALIQUOTA_FRETE = 12 "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 4510");
+  for (int i = 1; i <= 15; ++i) Item(i, "P", 10);
+  Escolhe({4510});
+  ImprimeNotaAvulsaFerlux(*conn, &avulsas, *rd);
+  ASSERT_EQ(servicos->previewed.size(), 1u);
+  const std::string texto = Impresso();
+  const size_t quebra = texto.find("\f\n");
+  ASSERT_NE(quebra, std::string::npos);
+  const auto primeira = print::Linhas(texto.substr(0, quebra));
+  const auto segunda = print::Linhas(texto.substr(quebra + 2));
+  EXPECT_EQ(primeira[7].substr(104), "XX");
+  EXPECT_EQ(primeira[40].substr(14, 4), "P 14");
+  EXPECT_EQ(primeira[40].substr(126, 10), "     10,00");  // the IPI layout's total column
+  EXPECT_EQ(primeira[41].substr(27), "A TRANSPORTAR....    140,00");
+  EXPECT_EQ(primeira[44].substr(25, 6), "******");
+  EXPECT_EQ(primeira[67].substr(106), "004600");
+  EXPECT_EQ(segunda[7].substr(104), "XX");
+  EXPECT_EQ(segunda[26].substr(9), "DE TRANSPORTE .....  140,00");
+  EXPECT_EQ(segunda[27].substr(14, 4), "P 15");
+  EXPECT_EQ(segunda[46].substr(115, 4), "0,00");  // the IPI total at column 116
+  EXPECT_EQ(segunda[56].substr(9), "SERVICO DE TRANSPORTE(CONV.ICMS No 25/90 CLAUSULA 2a)");
+  EXPECT_EQ(segunda[57].substr(9), "VALOR DA PRESTACAO R$              100,00");
+  EXPECT_EQ(segunda[58].substr(9), "BASE DE CALCULO    R$               20,00");
+  EXPECT_EQ(segunda[59].substr(9), "ICMS A SER RETIDO  R$                2,40");
   EXPECT_EQ(Nota(4510), "I/4600");
 }
 
