@@ -8,6 +8,9 @@
 #include "core/kapro_util.h"
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
+#include "edoc/U_eDocContingenciaEPEC.h"
+#include "edoc/U_eDocObservacao.h"
+#include "edoc/formularios_edoc.h"
 #include "edoc/texto_edoc.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/clausula_in.h"
@@ -26,15 +29,26 @@ using edoc::Trim;
 
 namespace {
 
+// The observations of one note: the inbound invoice's ("ne") or the outgoing one's ("ns").
+const char* const kSqlObservacoes =
+    "SELECT 'ne' TIPO, OBSERVACOES_ADICIONAIS OBSERVACOES FROM KAPRO_MAT.NOTA_ENTRADA "
+    "WHERE ID_NOTA_FISCAL = :ID_ENTRADA UNION ALL "
+    "SELECT 'ns' TIPO, OBSERVACOES_CORPO OBSERVACOES FROM KAPRO_MAT.NOTA_SAIDA "
+    "WHERE ID_NOTA_FISCAL = :ID_SAIDA";
+
 const char* const kSqlSelecionadas =
     "SELECT N.ID_NOTA_FISCAL, N.SERIE, N.ESPECIE, N.NUMERO_DOCUMENTO, N.SITUACAO, N.CHAVE_ACESSO, "
     "KAPRO_NFE.DESCRICAO_SITUACAO(N.SITUACAO) SITUACAO_NOTA, "
     "KAPRO_NFE.DESCRICAO_FORMA_EMISSAO(N.FORMA_EMISSAO) MODO, N.ID_ENTIDADE_DEST, "
     "D.NOME NOME_DEST, N.SEQUENCIAL_NOTA, N.TIPO_DOCUMENTO, N.FORMA_EMISSAO, "
     "E.RAZAO_SOCIAL NOME_EMPRESA, E.CIDADE || ' - ' || E.UF CIDADE, N.CODIGO_EMPRESA, "
-    "0 ID_RECEPCAO_PRODUTO, 0 SEQUENCIAL_PEDIDO_DESTINO, 0 QTD_ITENS_LEITOR, N.ORIGEM "
+    "0 ID_RECEPCAO_PRODUTO, 0 SEQUENCIAL_PEDIDO_DESTINO, "
+    "(SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO IP WHERE IP.SEQUENCIAL_PEDIDO = "
+    "S.SEQUENCIAL_PEDIDO AND IP.MODO_EMBARQUE = 'L') QTD_ITENS_LEITOR, S.SEQUENCIAL_PEDIDO, "
+    "0 FINALIZADA_TRANFERENCIA_PEDIDO, N.ORIGEM "
     "FROM KAPRO_NFE.NOTA_FISCAL N "
     "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
+    "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
     "LEFT JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
     "WHERE N.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 1) "
     "ORDER BY N.DATA_CRIACAO, N.SERIE, N.ESPECIE, N.NUMERO_DOCUMENTO";
@@ -121,7 +135,9 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner)
       Q_Parametros(&conn),
       Q_ParametrosVendas(&conn),
       DS_NFe(&Q_NFe),
-      DS_Romaneio(&Q_Romaneio) {
+      DS_Romaneio(&Q_Romaneio),
+      Q_Observacoes(&conn),
+      DS_Observacoes(&Q_Observacoes) {
   setObjectName("F_eDoc");
   SetCaption("Gerenciador e-Doc");
   Q_NFe.SQL.SetText(kSqlNFe);
@@ -132,11 +148,21 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner)
   Q_NFeSelecionada.SetCachedUpdates(true);
   Q_Parametros.SQL.SetText(kSqlParametros);
   Q_ParametrosVendas.SQL.SetText(kSqlParametrosVendas);
+  Q_Observacoes.SQL.SetText(kSqlObservacoes);
+  Q_Observacoes.SetCachedUpdates(true);  // the dialog's memo edits it; the dialog writes
   edoc::LeCsrt(opcoesTx2);
   TimerAtualizaStatus.setInterval(180000);
   TimerAtualizaStatus.setSingleShot(true);
   QObject::connect(&TimerAtualizaStatus, &QTimer::timeout,
                    [this] { btnAtualiza->setEnabled(true); });
+  QObject::connect(&TimerStandBy, &QTimer::timeout,
+                   [this] { TrataIndicadoresContingencia(formaEmissaoNFe()); });
+  const auto formatos = [](data::DataSet& q) {
+    q.FieldByName("VALOR_TOTAL").DisplayFormat = "#,0.00";
+  };
+  Q_NFe.AfterOpen = formatos;
+  Q_Romaneio.AfterOpen = formatos;
+  OnShow = [this] { FormShow(); };
   MontaTela();
   F_eDoc = this;
 }
@@ -188,14 +214,15 @@ void TF_eDoc::MontaTela() {
     ui::GridColumn sel = ui::GridColumn::Of("DBTVRomaneioSEL", "SEL", " ");
     sel.CheckBox = true;
     sel.Width = 28;
+    ui::GridColumn valor = ui::GridColumn::Of("DBTVRomaneioValor", "VALOR_TOTAL", "Valor");
+    valor.Width = 90;
     DBTVRomaneio->SetColumns(
         {sel, ui::GridColumn::Of("DBTVRomaneioID", "ID_NOTA_FISCAL", "ID"),
          ui::GridColumn::Of("DBTVRomaneioDoc", "NUMERO_DOCUMENTO", "Documento"),
          ui::GridColumn::Of("DBTVRomaneioSerie", "SERIE", "Série"),
          ui::GridColumn::Of("DBTVRomaneioSit", "SITUACAO_NOTA", "Situação"),
          ui::GridColumn::Of("DBTVRomaneioModo", "MODO", "Modo"),
-         ui::GridColumn::Of("DBTVRomaneioDest", "NOME_DEST", "Destinatário"),
-         ui::GridColumn::Of("DBTVRomaneioValor", "VALOR_TOTAL", "Valor"),
+         ui::GridColumn::Of("DBTVRomaneioDest", "NOME_DEST", "Destinatário"), valor,
          ui::GridColumn::Of("DBTVRomaneioChave", "CHAVE_ACESSO", "Chave de Acesso")});
   }
   Panel4 = new ui::Panel("Panel4", TabSheetRomaneio);
@@ -205,8 +232,10 @@ void TF_eDoc::MontaTela() {
   btnInverterSelecao->OnClick = [this] { MarcaTodos(2); };
   btnDesmarcarTodos->OnClick = [this] { MarcaTodos(0); };
   btnSelecionarTodos->OnClick = [this] { MarcaTodos(1); };
-  ui::Lay(Panel4,
-          ui::Row({btnInverterSelecao, btnDesmarcarTodos, btnSelecionarTodos, ui::Stretch()}));
+  btnObservacoes = new ui::Button("btnObservacoes", "Observações", Panel4);
+  btnObservacoes->OnClick = [this] { observacoes(); };
+  ui::Lay(Panel4, ui::Row({btnInverterSelecao, btnDesmarcarTodos, btnSelecionarTodos, ui::Stretch(),
+                           btnObservacoes}));
   ui::Lay(TabSheetRomaneio, ui::Column({ui::Grow(DBTVRomaneio), Panel4}));
 
   Panel1 = new ui::Panel("Panel1", Client());
@@ -268,7 +297,7 @@ void TF_eDoc::MontaTela() {
   lblTextoDocumentosPendentes =
       new ui::Label("lblTextoDocumentosPendentes",
                     "Documentos em Contingência não Autorizados: %s (Transmitir)", pnlAlerta);
-  ui::Lay(pnlAlerta, ui::Row({lblTextoDocumentosPendentes, btnContingencia}));
+  ui::Lay(pnlAlerta, ui::Row({lblTextoDocumentosPendentes, btnContingencia, ui::Stretch()}));
   pnlAlerta->setVisible(false);
 
   auto* lblOperacoes = new ui::Label("LabelOperacoes", "Operações", Panel1);
@@ -304,6 +333,7 @@ bool TF_eDoc::PreparaNFe(int id) {
   Q_NFe.ParamByName("ID_NOTA_FISCAL").SetAsFloat(id);
   Q_NFe.Open();
   if (Q_NFe.IsEmpty()) return false;
+  Q_NFe.First();  // the texts again, with the formats set after the open
   AbreParametros();
   GroupCancelamento->setVisible(Texto(Q_NFe.FieldByName("SITUACAO")) == "C");
   configurarManager();
@@ -678,6 +708,7 @@ void TF_eDoc::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
     }
     setarSituacaoNFeProcessamento(fe.id_nota);
     validarRegraTransportadora(fe.id_nota);
+    atualizarNumeroNFe(q);
     edoc::montarTx2NFe(conn_, fe, opcoesTx2);
     gravarTx2NFe(fe);
     lote.insert(lote.end(), fe.NFe.begin(), fe.NFe.end());
@@ -704,6 +735,31 @@ void TF_eDoc::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
     gerenciaResultadoNFe(r, true);
     exibirResultadoNFe(r, "NFe");
   }
+}
+
+void TF_eDoc::atualizarNumeroNFe(data::Query& nota) {
+  data::Query atual(&conn_);
+  atual.SQL.SetText(
+      "SELECT NUMERO_DOCUMENTO, SERIE, CHAVE_ACESSO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+      "ID_NOTA_FISCAL = :ID");
+  atual.ParamByName("ID").SetValue(nota.FieldByName("ID_NOTA_FISCAL").Value());
+  atual.Open();
+  if (atual.IsEmpty()) return;
+  const auto copia = [&atual](data::DataSet& destino) {
+    destino.Edit();
+    for (const char* campo : {"NUMERO_DOCUMENTO", "SERIE", "CHAVE_ACESSO"})
+      destino.FieldByName(campo).SetValue(atual.FieldByName(campo).Value());
+    destino.Post();
+  };
+  data::Query* lista = listaAtiva();
+  if (lista && lista != &nota) {
+    const int antes = lista->RecNo();
+    if (lista->Locate("ID_NOTA_FISCAL", {nota.FieldByName("ID_NOTA_FISCAL").Value()}, {}))
+      copia(*lista);
+    if (antes > 0) lista->SetRecNo(antes);
+  }
+  copia(nota);
+  QApplication::processEvents();
 }
 
 void TF_eDoc::reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r) {
@@ -996,13 +1052,13 @@ void TF_eDoc::verificaSelecaoCancelamento(data::Query& q) {
 
 void TF_eDoc::gerenciaCancelamento(data::Query& q) {
   configurarManager();
-  {
-    TF_eDocCancelamento dialogo(*this, Q_NFeSelecionada, this);
-    dialogo.imprime = 0;
-    dialogo.MemoJustificativaCancelamento->SetText("");
-    dialogo.validaReimpressao(tipoNotaCancelamento);
-    dialogo.ShowModal();
-  }
+  // The dialog lives while the notes are cancelled: their rows keep its per-note answers.
+  TF_eDocCancelamento dialogo(*this, Q_NFeSelecionada, this);
+  dialogo.imprime = 0;
+  dialogo.MemoJustificativaCancelamento->SetText("");
+  dialogo.validaReimpressao(tipoNotaCancelamento);
+  dialogo.ShowModal();
+  cancelamento_.variosDocumentosComLeitor = dialogo.vVariosDocumentosComLeitor;
   if (!cancelamento_.cancelamento_nota) return;
   for (q.First(); !q.Eof(); q.Next()) cancelarNFe(Texto(q.FieldByName("CHAVE_ACESSO")), Id(q));
   restaurarSelecao(q);
@@ -1017,11 +1073,32 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int64_t id) {
         "\"Autorizada\"!");
     return;
   }
+  // A note of a manifest still alive (neither in typing nor cancelled) stays as it is.
+  const Variant manifesto = conn_.SelectValue(
+      "SELECT KAPRO_NFE.DESCRICAO_SITUACAO(M.SITUACAO_MDFE) FROM KAPRO_MAT.NOTA_SAIDA S "
+      "JOIN KAPRO_FIS.MDFE M ON M.ID_MDFE = S.ID_MDFE WHERE S.ID_NOTA_FISCAL = :ID "
+      "AND NVL(M.SITUACAO_MDFE, 'D') NOT IN ('D', 'C')",
+      {Variant(id)});
+  if (!manifesto.IsNullOrEmpty()) {
+    Aviso(
+        "Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a um MDFe que está com "
+        "a situação \"" +
+        manifesto.AsString() + "\"!");
+    return;
+  }
   setarSituacaoNFeProcessamento(id);
   if (!cancelamento_.cancelamento_nota) return;
+  // The database cancels first, inside a transaction that the authority's answer commits or
+  // rolls back: a cancellation the database refuses never reaches the authority.
+  const bool propria = !conn_.InTransaction();
   try {
     exibirLog("Configurando Cancelamento...", kCorPreto);
-    // The server is asked first: no transaction stays open across the request.
+    if (propria) conn_.StartTransaction();
+    const Variant data = conn_.SelectValue(
+        "SELECT NVL(DATA_CANCELAMENTO, SYSDATE) FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+        "ID_NOTA_FISCAL = :ID",
+        {Variant(id)});
+    cancelarNFeBanco(id, data.AsDateTime());
     exibirLog("Carregando dados Cancelamento...", kCorPreto);
     const std::string resposta = cliente_.Post(
         "/ManagerAPIWeb/nfe/cancela", {{"ChaveNota", chave},
@@ -1037,13 +1114,16 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int64_t id) {
     TRetornoManager r;
     consultarNFe(chave, r, id);
     if (r.situacao != "C") {
+      if (propria) conn_.Rollback();
       exibirLog("", kCorVerde);
     } else {
-      setarSituacaoNFeCancelada(id, chave, r.protocoloCancelamento, r.dataCancelamento);
+      if (propria) conn_.Commit();
+      setarSituacaoNFeCancelada(id, chave, r.protocoloCancelamento, r.dataCancelamento, false);
       exibirLog("", kCorVerde);
     }
     exibirLog(mensagemRetorno, kCorVerde);
   } catch (const std::exception& e) {
+    if (propria) conn_.Rollback();
     Erro(
         "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
         "vermelho no campo \"Progresso\" !");
@@ -1058,26 +1138,39 @@ void TF_eDoc::cancelarNFeBanco(int64_t id, TDateTime data) {
   if (Trim(cancelamento_.justificativa).empty())
     cancelamento_.justificativa =
         guardada.IsNullOrEmpty() ? "Erro na Digitação da Nota Fiscal" : guardada.AsString();
-  const auto valor = [](int dialogo) { return dialogo < 1 ? Variant::Null() : Variant(dialogo); };
+  // The note's own reception and destination when the dialog asked them per note, else the
+  // dialog's; none when both are below 1.
+  const bool daLinha =
+      Q_NFeSelecionada.Active() && !Q_NFeSelecionada.IsEmpty() && Id(Q_NFeSelecionada) == id;
+  const auto valor = [&](int dialogo, const char* campo) {
+    const double linha = daLinha && !Q_NFeSelecionada.FieldByName(campo).IsNull()
+                             ? Q_NFeSelecionada.FieldByName(campo).AsFloat()
+                             : 0;
+    if (dialogo < 1 && linha < 1) return Variant::Null();
+    return cancelamento_.variosDocumentosComLeitor ? Variant(linha) : Variant(dialogo);
+  };
   try {
     conn_.ExecSQL(
         "BEGIN KAPRO.PKG_KAPRO.SET_USUARIO(USER); "
         "KAPRO_NFE.PKG_NOTA_FISCAL.CANCELAR_NFE(:ID, :REIMPRIME, :JUSTIFICATIVA, "
         ":DATA, :MOTIVO, :RECEPCAO, :DESTINO); END;",
         {Variant(id), Variant(cancelamento_.reimprime), Variant(cancelamento_.justificativa),
-         Variant(data), Variant(cancelamento_.motivo), valor(cancelamento_.id_recepcao_produto),
-         valor(cancelamento_.sequencial_pedido_destino)});
+         Variant(data), Variant(cancelamento_.motivo),
+         valor(cancelamento_.id_recepcao_produto, "ID_RECEPCAO_PRODUTO"),
+         valor(cancelamento_.sequencial_pedido_destino, "SEQUENCIAL_PEDIDO_DESTINO")});
   } catch (const std::exception& e) {
     throw Exception(TraduzMensagemErro(conn_, e.what()));
   }
 }
 
 void TF_eDoc::setarSituacaoNFeCancelada(int64_t id, const std::string& chave,
-                                        const std::string& protocolo, const std::string& data) {
+                                        const std::string& protocolo, const std::string& data,
+                                        bool cancelarBanco) {
   const std::string xml = obterXmlCancelamentoNFe(chave);
-  // The database cancellation and the cancelled state in one transaction, once.
+  // The database cancellation (unless the cancellation's own transaction made it) and the
+  // cancelled state in one transaction.
   db::Transaction t(conn_);
-  cancelarNFeBanco(id, data.empty() ? DataServidor(conn_) : StrToDateTime(data));
+  if (cancelarBanco) cancelarNFeBanco(id, data.empty() ? DataServidor(conn_) : StrToDateTime(data));
   conn_.ExecSQL(
       "UPDATE KAPRO_NFE.NOTA_FISCAL SET XML_CANCELAMENTO = :X, NUMERO_PROTOCOLO_CANCELAMENTO = :P, "
       "SITUACAO = 'C', DATA_CANCELAMENTO = TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS') "
@@ -1171,6 +1264,7 @@ void TF_eDoc::comboModoCloseUp() {
   }
   if (!Confirma("Deseja realmente mudar o Modo de Transmissão?")) return;
   alterarModoNFe(formaEmissaoNFe().descricao);
+  HabilitarControleContingenciaEPEC(true);
   TrataIndicadoresContingencia(formaEmissaoNFe());
 }
 
@@ -1210,6 +1304,37 @@ void TF_eDoc::alterarModoNFe(const std::string& modo) {
   }
 }
 
+void TF_eDoc::FormShow() {
+  pnlAlerta->setVisible(false);
+  pnlAlerta->setEnabled(false);
+  HabilitarControleContingenciaEPEC(true);
+  TrataIndicadoresContingencia(formaEmissaoNFe());
+  // The combo mirrors the server's current mode.
+  try {
+    atualizarStatusServico();
+  } catch (const std::exception& e) {
+    exibirLog(e.what(), kCorVermelho);
+    btnAtualiza->setEnabled(true);
+  }
+}
+
+void TF_eDoc::HabilitarControleContingenciaEPEC(bool habilitar) {
+  if (!Q_Parametros.Active() || Q_Parametros.IsEmpty()) AbreParametros();
+  TimerStandBy.stop();
+  if (!habilitar || Q_Parametros.IsEmpty() ||
+      Q_Parametros.FieldByName("ATIVA_CONTROLE_EPEC").AsFloat() != 1)
+    return;
+  const int minutos =
+      static_cast<int>(Q_Parametros.FieldByName("CONTROLE_EPEC_INTERVALO").AsFloat());
+  if (minutos <= 0) {
+    Aviso(
+        "Intervalo para o Controle de Contingência EPEC não configurado nos Parametros da NFe. Por "
+        "favor Verique!");
+    return;
+  }
+  TimerStandBy.start(minutos * 60000);
+}
+
 void TF_eDoc::TrataIndicadoresContingencia(const TFormaEmissao& forma) {
   if (!Q_Parametros.Active() || Q_Parametros.IsEmpty()) AbreParametros();
   if (forma.codigo != 1 || Q_Parametros.FieldByName("ATIVA_CONTROLE_EPEC").AsFloat() != 1) return;
@@ -1232,16 +1357,42 @@ void TF_eDoc::btnContingenciaClick() {
         "Verifique");
     return;
   }
-  // The EPEC documents still pending: those of this company in process with form 4.
-  LimpaClausulaIn(conn_, 1);
-  conn_.ExecSQL(
-      "INSERT INTO KAPRO.CLAUSULA_IN (CHAVE, NUMERO) SELECT 1, ID_NOTA_FISCAL FROM "
-      "KAPRO_NFE.NOTA_FISCAL WHERE FORMA_EMISSAO = 4 AND SITUACAO IN ('P', 'R') AND CODIGO_EMPRESA "
-      "= :E",
-      {Variant(EmpresaDaLista())});
-  Q_NFeSelecionada.Close();
-  Q_NFeSelecionada.Open();
-  resolverNFeFacade(Q_NFeSelecionada);
+  TF_eDocContingenciaEPEC dialogo(*this, this);
+  dialogo.ShowModal();
+}
+
+// ---- Observations ----
+
+bool TF_eDoc::verificaSelecaoObservacoes(data::Query& q) {
+  int linhas = 0, naoDigitacao = 0, canceladas = 0;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const std::string s = Texto(q.FieldByName("SITUACAO"));
+    ++linhas;
+    if (s != "D") ++naoDigitacao;
+    if (s == "C") ++canceladas;
+  }
+  q.First();
+  if (linhas > 0 && (naoDigitacao == 0 || canceladas > 0)) return true;
+  Aviso(linhas > 0 ? "Somente é permitido alterar observações de notas fiscais em digitaçao!"
+                   : "Selecione uma nota para prosseguir!");
+  return false;
+}
+
+void TF_eDoc::observacoes() {
+  data::Query& q = selecionarNFe();
+  if (!verificaSelecaoObservacoes(q)) return;
+  Q_Observacoes.Close();
+  Q_Observacoes.ParamByName("ID_ENTRADA").SetValue(q.FieldByName("ID_NOTA_FISCAL").Value());
+  Q_Observacoes.ParamByName("ID_SAIDA").SetValue(q.FieldByName("ID_NOTA_FISCAL").Value());
+  Q_Observacoes.Open();
+  TF_eDocObservacao dialogo(this);
+  dialogo.prc_set_situacaoDocumento(Texto(q.FieldByName("SITUACAO")));
+  dialogo.prc_set_tipoObservacao(
+      Q_Observacoes.IsEmpty() ? std::string() : Texto(Q_Observacoes.FieldByName("TIPO")));
+  dialogo.prc_set_database(conn_);
+  dialogo.prc_set_dsObservacoes(DS_Observacoes);
+  dialogo.prc_set_telaEdoc(*this);
+  dialogo.ShowModal();
 }
 
 // ---- E-mail and XML ----
@@ -1434,5 +1585,7 @@ const RegistraForm kRegistro(
     });
 
 }  // namespace
+
+void LigaFormsEdoc() {}
 
 }  // namespace kapro

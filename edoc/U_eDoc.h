@@ -89,6 +89,8 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void gerenciaEnvioNFe(data::Query& q);
   void enviarLoteNFe(data::Query& q, TRetornoManager& r);
   void reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r);
+  // The number, series and key the database holds now, into the row and the active list.
+  void atualizarNumeroNFe(data::Query& nota);
   void gerenciaResultadoNFe(TRetornoManager& r, bool lote);
   void exibirResultadoNFe(const TRetornoManager& r, const std::string& tipo);
   void descartarNFe(const std::string& chave);
@@ -102,6 +104,10 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   std::string validarStatus(const std::string& retorno);
   void alterarModoNFe(const std::string& modo);
   void TrataIndicadoresContingencia(const TFormaEmissao& forma);
+  // The EPEC control: the pending indicator every CONTROLE_EPEC_INTERVALO minutes while the
+  // company's ATIVA_CONTROLE_EPEC is 1.
+  void HabilitarControleContingenciaEPEC(bool habilitar);
+  void FormShow();
   void verificaSelecaoReenviarEmail(data::Query& q);
   void gerenciaReenvioemails(data::Query& q);
   void enviarEmailNFe(const std::string& chave, const std::string& nome, const std::string& numero,
@@ -109,6 +115,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void verificaSelecaoExportaXml(data::Query& q);
   void exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id);
   void gerenciaExportacao(data::Query& q, const std::string& caminho);
+  // The observations dialog for the selected notes (all in typing, or one cancelled).
+  bool verificaSelecaoObservacoes(data::Query& q);
+  void observacoes();
 
   // Database writes, each committed on its own.
   void setarSituacaoNFeProcessamento(int64_t id);
@@ -121,7 +130,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void gravarTx2NFe(const TNFe& fe);
   void cancelarNFeBanco(int64_t id, TDateTime dataCancelamento);
   void setarSituacaoNFeCancelada(int64_t id, const std::string& chave, const std::string& protocolo,
-                                 const std::string& data);
+                                 const std::string& data, bool cancelarBanco = true);
   std::string obterXmlCancelamentoNFe(const std::string& chave);
 
   // The log as written: text and colour of each line.
@@ -147,7 +156,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::Panel* Panel4;
   ui::Button *btnEnvia, *btnResolve, *btnCancela, *btnImprime, *btnPreview, *btnReenviaEmail,
       *btnExportaXml, *btnInutiliza, *btnAtualiza, *btnSelecionarTodos, *btnDesmarcarTodos,
-      *btnInverterSelecao, *btnContingencia;
+      *btnInverterSelecao, *btnContingencia, *btnObservacoes;
   QTextEdit* RichProgresso;
   ui::GroupBox* GroupBoxEdoc;
   ui::Label *lblAmbiente, *lblSefaz, *lblScan;
@@ -156,10 +165,12 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   ui::ComboBox* ComboBoxMotivoContingencia;
   ui::Panel* pnlAlerta;
   ui::Label* lblTextoDocumentosPendentes;
-  QTimer TimerAtualizaStatus;
+  QTimer TimerAtualizaStatus, TimerStandBy;
 
   data::Query Q_NFe, Q_Romaneio, Q_NFeSelecionada, Q_Parametros, Q_ParametrosVendas;
   data::DataSource DS_NFe, DS_Romaneio;
+  data::Query Q_Observacoes;
+  data::DataSource DS_Observacoes;
 
   bool FSemControle = false;
   int vParametroDataFaturamento = 0;

@@ -7,9 +7,11 @@
 #include "core/format.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
+#include "framework/db/sql_text.h"
 #include "payables/U_Solicita_Alteracao_Limite_Credito.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "sales/pedido_cabecalho.h"
 
 namespace kapro {
 
@@ -25,6 +27,8 @@ const char* const kPedido =
     "E.DESCRICAO DESCRICAO_ESPECIE_COBRANCA, E.TIPO TIPO_ESPECIE_COBRANCA, RV.NOME REGIAO_VENDA, "
     "S.DESCRICAO DESCRICAO_SECAO_COMERCIAL, PO.DESCRICAO DESCRICAO_PORTO, "
     "RM.RAZAO_SOCIAL RAZAO_CLIENTE_REMESSA, RO.NUMERO_LACRE, MF.DESCRICAO DESC_MODALIDADE, "
+    "CASE WHEN E.ID_ESPECIE_COBRANCA IS NULL THEN NULL WHEN NVL(E.VALIDA_MINIMO_PARCELAS, 0) <> 1 "
+    "THEN 'Não há' ELSE NULL END DESCR_VALOR_MIN_PARCELA, C.ID_ENTIDADE ID_ENTIDADE_CLIENTE_CAD, "
     "' ' SITUACAO_PED, ' ' SITUACAO_PEDIDO, ' ' CONDICAO_PEDIDO "
     "FROM KAPRO_VEN.PEDIDO P "
     "LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE "
@@ -44,17 +48,69 @@ const char* const kPedido =
     "P.CODIGO_MODALIDADE_FRETE "
     "WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO";
 
-// What the order's save writes (the closing and reopening blocks write FECHADO).
-const char* const kAlteraPedido =
-    "UPDATE /*PRG#270*/ KAPRO_VEN.PEDIDO SET DATA_ENTREGA = :DATA_ENTREGA, "
-    "VALOR_TOTAL = :VALOR_TOTAL, QUANTIDADE_PREVISTA = :QUANTIDADE_PREVISTA, "
-    "RESTANTE_MIX_PRODUTO = :RESTANTE_MIX_PRODUTO, PEDIDO_CLIENTE = :PEDIDO_CLIENTE, "
-    "DESCONTO_PROMOCIONAL = :DESCONTO_PROMOCIONAL, DESCONTO_ESPECIAL = :DESCONTO_ESPECIAL, "
-    "DESCONTO_DUPLICATA = :DESCONTO_DUPLICATA, CODIGO_MODALIDADE_FRETE = :CODIGO_MODALIDADE_FRETE, "
-    "COBRAR_FRETE_VENDA = :COBRAR_FRETE_VENDA, VALOR_FRETE = :VALOR_FRETE, "
-    "SEQUENCIAL_PORTO = :SEQUENCIAL_PORTO, CODIGO_CLIENTE_REMESSA = :CODIGO_CLIENTE_REMESSA, "
-    "OBSERVACAO = :OBSERVACAO, OBSERVACAO_PEDIDO = :OBSERVACAO_PEDIDO, "
-    "SITUACAO_SINTEGRA = :SITUACAO_SINTEGRA WHERE SEQUENCIAL_PEDIDO = :OLD_SEQUENCIAL_PEDIDO";
+// The header columns the order's save writes (the closing and reopening blocks write FECHADO,
+// SITUACAO, REVALIDAR_PEDIDO and SITUACAO_PRODUCAO).
+const char* const kColunasPedido[] = {"CODIGO_CLIENTE",
+                                      "CODIGO_ENTIDADE_CLIENTE",
+                                      "CODIGO_REPRESENTANTE",
+                                      "CODIGO_ENTIDADE_REPRESENTANTE",
+                                      "FORMA_PEDIDO",
+                                      "SEQUENCIAL_CATEGORIA_PEDIDO",
+                                      "SEQUENCIAL_TABELA_PRECO",
+                                      "CODIGO_CONDICAO_PAGAMENTO",
+                                      "SEQUENCIAL_CONDICAO_PAGAMENTO",
+                                      "ID_ESPECIE_COBRANCA",
+                                      "SEQUENCIAL_REGIAO_VENDA",
+                                      "ID_SECAO_COMERCIAL",
+                                      "CODIGO_EQUIPE_VENDA",
+                                      "ID_EQUIPE_VENDA",
+                                      "NOTA_DEVOLUCAO",
+                                      "SEQUENCIAL_LOCAL_ENTREGA",
+                                      "DATA_ENTREGA",
+                                      "VALOR_TOTAL",
+                                      "QUANTIDADE_PREVISTA",
+                                      "RESTANTE_MIX_PRODUTO",
+                                      "PEDIDO_CLIENTE",
+                                      "DESCONTO_PROMOCIONAL",
+                                      "DESCONTO_ESPECIAL",
+                                      "DESCONTO_DUPLICATA",
+                                      "CODIGO_MODALIDADE_FRETE",
+                                      "COBRAR_FRETE_VENDA",
+                                      "VALOR_FRETE",
+                                      "SEQUENCIAL_PORTO",
+                                      "CODIGO_CLIENTE_REMESSA",
+                                      "OBSERVACAO",
+                                      "OBSERVACAO_PEDIDO",
+                                      "SITUACAO_SINTEGRA",
+                                      "DISTRIBUICAO_REDE"};
+// What only a new order's insert writes.
+const char* const kColunasNovoPedido[] = {"SEQUENCIAL_PEDIDO",  "NUMERO_PEDIDO", "CODIGO_EMPRESA",
+                                          "DATA_EMISSAO",       "SITUACAO",      "FECHADO",
+                                          "USUARIO_DIGITACAO",  "REENTREGA",     "TIPO_FRETE",
+                                          "ORDEM_CARREGAMENTO", "CRIACAO",       "DATA_CRIACAO"};
+
+// The parameter of a column; a customer order number left blank is stored as "S/N".
+std::string Valor(const std::string& coluna) {
+  return coluna == "PEDIDO_CLIENTE" ? "NVL(:PEDIDO_CLIENTE, 'S/N')" : ":" + coluna;
+}
+
+std::string AlteraPedido() {
+  std::string sql = "UPDATE /*PRG#270*/ KAPRO_VEN.PEDIDO SET ";
+  for (const char* c : kColunasPedido) sql += std::string(c) + " = " + Valor(c) + ", ";
+  sql.resize(sql.size() - 2);
+  return sql + " WHERE SEQUENCIAL_PEDIDO = :OLD_SEQUENCIAL_PEDIDO";
+}
+
+std::string InserePedido() {
+  std::string colunas, valores;
+  auto junta = [&](const char* c) {
+    colunas += std::string(colunas.empty() ? "" : ", ") + c;
+    valores += std::string(valores.empty() ? "" : ", ") + Valor(c);
+  };
+  for (const char* c : kColunasPedido) junta(c);
+  for (const char* c : kColunasNovoPedido) junta(c);
+  return "INSERT INTO /*PRG#270*/ KAPRO_VEN.PEDIDO (" + colunas + ") VALUES (" + valores + ")";
+}
 
 const char* const kItens =
     "SELECT /*PRG#270*/ I.SEQUENCIAL_ITEM SEQUENCIAL_ITEM_PEDIDO, I.SEQUENCIAL_PEDIDO, "
@@ -171,10 +227,52 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn)
   MainTable.SQL.SetText(kPedido);
   MainTable.SetCachedUpdates(true);
   MainTable.SetUpdateObject(&UpdMainTable);
-  UpdMainTable.ModifySQL.SetText(kAlteraPedido);
+  UpdMainTable.ModifySQL.SetText(AlteraPedido());
+  UpdMainTable.InsertSQL.SetText(InserePedido());
+  // A new order (the list's defaults of a new record).
+  MainTable.OnNewRecord = [this](data::DataSet&) {
+    data::Query& m = MainTable;
+    const Variant sequencial = Conn.SelectValue("SELECT KAPRO_VEN.SQ_PEDIDO.NEXTVAL FROM DUAL");
+    const TDateTime agora = DataServidor(Conn);
+    m.FieldByName("SEQUENCIAL_PEDIDO").SetValue(sequencial);
+    m.FieldByName("NUMERO_PEDIDO").SetValue(sequencial);
+    m.FieldByName("CODIGO_EMPRESA").SetValue(EmpresaAtual(Conn));
+    m.FieldByName("USUARIO_DIGITACAO").SetAsString(UsuarioBanco(Conn));
+    m.FieldByName("DATA_EMISSAO").SetAsDateTime(TDateTime(std::floor(agora.Value)));
+    m.FieldByName("SITUACAO").SetAsString("A");
+    m.FieldByName("FECHADO").SetAsFloat(0);
+    m.FieldByName("SITUACAO_PED").SetAsString("Incompleto");
+    for (const char* zero :
+         {"DISTRIBUICAO_REDE", "VALOR_FRETE", "REENTREGA", "ORDEM_CARREGAMENTO",
+          "DESCONTO_PROMOCIONAL", "DESCONTO_ESPECIAL", "DESCONTO_DUPLICATA", "VALOR_TOTAL"})
+      m.FieldByName(zero).SetAsFloat(0);
+    m.FieldByName("TIPO_FRETE").SetAsString("C");
+    m.FieldByName("CRIACAO").SetAsString(UsuarioBanco(Conn) + " " +
+                                         FormatDateTime("dd/mm/yyyy hh:nn:ss", agora));
+    m.FieldByName("DATA_CRIACAO").SetAsDateTime(agora);
+    if (!Q_Parametros.IsEmpty() && !Q_Parametros.FieldByName("FRETE_PADRAO").IsNull())
+      m.FieldByName("CODIGO_MODALIDADE_FRETE")
+          .SetValue(Q_Parametros.FieldByName("FRETE_PADRAO").Value());
+    novo = true;
+    altera = false;
+    vExibirQtdeNegociadaMixProduto = false;
+    vQtdeNegociadaPorItem = false;
+  };
+
   Q_Parametros.SQL.SetText(
       "SELECT /*PRG#270*/ * FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
   vCalculoFaturamento = Txt(LeConfiguracao(conn, "CALCULO_FATURAMENTO"));
+}
+
+double TF_DigitacaoPedido::Parametro(const char* campo) {
+  if (Q_Parametros.IsEmpty()) return 0;
+  return Num(Q_Parametros.FieldByName(campo).Value());
+}
+
+std::string TF_DigitacaoPedido::FiltroDigitacao() {
+  if (Q_Parametros.IsEmpty()) return "R";
+  const std::string f = Txt(Q_Parametros.FieldByName("FILTRO_DIGITACAO_PEDIDO").Value());
+  return f.empty() ? "R" : f;
 }
 
 void TF_DigitacaoPedido::AbrePedido(double sequencialPedido) {
@@ -186,6 +284,18 @@ void TF_DigitacaoPedido::AbrePedido(double sequencialPedido) {
       .SetAsFloat(MainTable.IsEmpty() ? Num(Variant(Conn.Session().Company))
                                       : MainTable.FieldByName("CODIGO_EMPRESA").AsFloat());
   Q_Parametros.Open();
+  // The list reads the order with its situation texts: they are part of the row as loaded,
+  // not a change of it.
+  if (!MainTable.IsEmpty()) {
+    const pedido::Situacao s =
+        pedido::SituacaoDoPedido(Conn, MainTable.FieldByName("SEQUENCIAL_PEDIDO").Value());
+    MainTable.Edit();
+    MainTable.FieldByName("SITUACAO_PED").SetAsString(s.SituacaoPed);
+    MainTable.FieldByName("SITUACAO_PEDIDO").SetAsString(s.SituacaoPedido);
+    MainTable.FieldByName("CONDICAO_PEDIDO").SetAsString(s.CondicaoPedido);
+    MainTable.Post();
+    MainTable.CommitUpdates();
+  }
 }
 
 TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoPedidoDetalhe& p)
@@ -250,6 +360,14 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
     linhas.push_back(
         {std::string("lbl") + c.Controle, c.Legenda, {ui::Chars(e, 8), ui::Chars(d, 36)}});
   }
+  const std::pair<const char*, void (TF_DigitacaoPedidoDetalhe::*)()> saidas[] = {
+      {"DBEdit1", &TF_DigitacaoPedidoDetalhe::DBEdit1Exit},
+      {"DBEdit4", &TF_DigitacaoPedidoDetalhe::DBEdit4Exit},
+      {"DBEdit3", &TF_DigitacaoPedidoDetalhe::DBEdit3Exit},
+      {"DBEdit6", &TF_DigitacaoPedidoDetalhe::DBEdit6Exit},
+      {"DBEdit11", &TF_DigitacaoPedidoDetalhe::DBEdit11Exit}};
+  for (const auto& [controle, saida] : saidas)
+    Edits.at(controle)->OnExit = [this, saida] { RunAction([this, saida] { (this->*saida)(); }); };
   ui::DBEdit* numero = Edit(Edits, ds, "DBEditNumero", "NUMERO_PEDIDO", cabecalho);
   numero->SetReadOnly(true);
   ui::DBEdit* emissao = Edit(Edits, ds, "DBEditEmissao", "DATA_EMISSAO", cabecalho);
@@ -288,6 +406,10 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
     Credito[nome] = new ui::Label(nome, "", gbSituacaoCliente);
     Credito[nome]->setWordWrap(true);
   }
+  Label20 = new ui::Label("Label20", "Limite p/ Pedido", gbSituacaoCliente);
+  credito.back() = {
+      Label20,
+      {ui::Chars(Credito["dbLimitePedidoC"], 14), ui::Chars(Credito["dbLimitePedidoR"], 14)}};
   credito.push_back({"lblDBText6", "Situação Cliente", {ui::Chars(Credito["DBText6"], 28)}});
   credito.push_back({"lblVencimentos", "Vencimentos", {ui::Chars(Credito["dbSitVencimento"], 28)}});
   B_SolicitaCredito = new ui::Button("B_SolicitaCredito", "Solicitar &Crédito", gbSituacaoCliente);
@@ -489,6 +611,12 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
     Q_Item_Pedido.ApplyUpdates();
     lista_.MainTable.ApplyUpdates();
     t.Commit();
+    // Applied once: a later post must not write these again.
+    Q_Item_Pedido.CommitUpdates();
+    lista_.MainTable.CommitUpdates();
+    // The order stays in edit on the form; its condition is fixed once it has items.
+    if (lista_.MainTable.State() == data::DataSetState::Browse) lista_.MainTable.Edit();
+    HabilitaCondicaoPagamento();
     vExecutouAtualizacaoLimiteCredCliente = false;
   };
 }
@@ -502,8 +630,7 @@ Variant TF_DigitacaoPedidoDetalhe::Pedido(const char* campo) {
 }
 
 double TF_DigitacaoPedidoDetalhe::Parametro(const char* campo) {
-  if (lista_.Q_Parametros.IsEmpty()) return 0;
-  return Num(lista_.Q_Parametros.FieldByName(campo).Value());
+  return lista_.Parametro(campo);
 }
 
 void TF_DigitacaoPedidoDetalhe::FormShow() {
@@ -520,6 +647,17 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
   exibeMensagem = true;
   vExecutouAtualizacaoLimiteCredCliente = false;
   CheckBox1->setChecked(!Pedido("DATA_ENTREGA").IsNullOrEmpty());
+  vcodClienteAntigo = Num(Pedido("CODIGO_ENTIDADE_CLIENTE"));
+  Agente_OK = Cliente_OK = Categoria_OK = TabelaPreco_OK = CondicaoPagamento_OK =
+      EspeciePagamento_OK = Secao_OK = false;
+  NotaDevolucao_Ok = QuantidadePrevista_OK = true;
+  DataEntrega_OK = Parametro("LAYOUT_EXPORTACAO_DADOS") != 3;
+  Label20->setText(QString::fromStdString(
+      Txt(conn_.SelectValue("SELECT TIPO_LIMITE_PEDIDO FROM KAPRO_FIN.CLIENTE WHERE "
+                            "CODIGO_CLIENTE = :C",
+                            {Pedido("CODIGO_CLIENTE")})) == "D"
+          ? "Limite p/ Dia"
+          : "Limite p/ Pedido"));
   // The export tab follows the category's sub-operation or a foreign customer; the remittance
   // tab the category's remittance flag.
   const Variant categoria = Pedido("SEQUENCIAL_CATEGORIA_PEDIDO");
@@ -585,7 +723,11 @@ bool TF_DigitacaoPedidoDetalhe::alterarPedido() {
 }
 
 void TF_DigitacaoPedidoDetalhe::atualizaSituacao() {
-  const pedido::Situacao s = pedido::SituacaoDoPedido(conn_, Pedido("SEQUENCIAL_PEDIDO"));
+  // A new order not yet saved keeps the situation the list gave it.
+  const pedido::Situacao s =
+      PedidoNovo() ? pedido::Situacao{Txt(Pedido("SITUACAO_PED")), Txt(Pedido("SITUACAO_PEDIDO")),
+                                      Txt(Pedido("CONDICAO_PEDIDO"))}
+                   : pedido::SituacaoDoPedido(conn_, Pedido("SEQUENCIAL_PEDIDO"));
   data::Query& m = lista_.MainTable;
   if (m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert) {
     m.FieldByName("SITUACAO_PED").SetAsString(s.SituacaoPed);
@@ -613,6 +755,24 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido() {
     Edits.at(nome)->SetReadOnly(!aberto);
   CheckBox1->setEnabled(aberto);
   chkCobrarFrete->setEnabled(aberto);
+  // Representative and customer are typed on a new order only; the category while the order
+  // is open and not billed; the charge kind unless the system proposes it.
+  const bool novo = PedidoNovo();
+  Edits.at("DBEdit1")->SetReadOnly(!(aberto && novo));
+  Edits.at("DBEdit4")->SetReadOnly(!(aberto && novo));
+  Edits.at("DBEdit3")->SetReadOnly(!(aberto && sit != "F"));
+  Edits.at("DBEdit11")->SetReadOnly(!(aberto && Parametro("BUSCA_ESPECIE_COBRANCA_VENDA") == 0));
+  if (aberto)
+    HabilitaCondicaoPagamento();
+  else
+    Edits.at("DBEdit6")->SetReadOnly(true);
+}
+
+void TF_DigitacaoPedidoDetalhe::HabilitaCondicaoPagamento() {
+  const double itens = Num(
+      conn_.SelectValue("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
+                        {Pedido("SEQUENCIAL_PEDIDO")}));
+  Edits.at("DBEdit6")->SetReadOnly(itens > 0);
 }
 
 void TF_DigitacaoPedidoDetalhe::AtualizaBotaoFechar() {
@@ -1054,17 +1214,376 @@ void TF_DigitacaoPedidoDetalhe::B_SolicitaCreditoClick() {
   solicitacao.F_Detalhe->DadosCliente(Num(Pedido("CODIGO_CLIENTE")), "PD");
 }
 
+void TF_DigitacaoPedidoDetalhe::Poe(const char* campo, const Variant& valor) {
+  data::Query& m = lista_.MainTable;
+  if (m.State() == data::DataSetState::Browse) m.Edit();
+  m.FieldByName(campo).SetValue(valor);
+}
+
+bool TF_DigitacaoPedidoDetalhe::PedidoNovo() {
+  return lista_.MainTable.State() == data::DataSetState::Insert;
+}
+
+void TF_DigitacaoPedidoDetalhe::Foca(const char* controle) {
+  ui::DBEdit* e = Edits.at(controle);
+  if (e->isVisible() && e->isEnabled()) e->setFocus();
+}
+
+void TF_DigitacaoPedidoDetalhe::CabecalhoCompleto() {
+  if (!PedidoNovo() || !Agente_OK) return;
+  // The field before the first one missing, in the header's order.
+  const std::pair<bool, const char*> ordem[] = {{Cliente_OK, "DBEdit1"},
+                                                {Secao_OK, "DBEdit4"},
+                                                {Categoria_OK, "DBEdit9"},
+                                                {TabelaPreco_OK, "DBEdit3"},
+                                                {CondicaoPagamento_OK, "DBEdit5"},
+                                                {EspeciePagamento_OK, "DBEdit6"},
+                                                {NotaDevolucao_Ok, "DBEdit11"},
+                                                {DataEntrega_OK, "RadiveDBDateTimeEdit1"},
+                                                {QuantidadePrevista_OK, "edtQuantidadePrevista"}};
+  for (const auto& [pronto, controle] : ordem)
+    if (!pronto) {
+      Foca(controle);
+      return;
+    }
+  B_AdicionaClick();
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit1Exit() {
+  const Variant entidade = Pedido("CODIGO_ENTIDADE_REPRESENTANTE");
+  const bool alterado = RegistroAlterado(&lista_.MainTable);
+  if (Num(entidade) != 0 && alterado && !sair) {
+    const auto representante = pedido::LeRepresentante(conn_, entidade);
+    if (auto r = pedido::RepresentanteDoUsuario(
+            conn_, pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao()),
+            representante ? representante->Codigo : Variant(), Pedido("SEQUENCIAL_REGIAO_VENDA"),
+            Pedido("CODIGO_EQUIPE_VENDA"), UsuarioBanco(conn_))) {
+      ui::MessageDlg(r->Mensagem, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+      Foca("DBEdit1");
+      Abort();
+    }
+  }
+  const auto representante =
+      Num(entidade) != 0 ? pedido::LeRepresentante(conn_, entidade) : std::nullopt;
+  // The representative's columns follow a typed change only: leaving the field unchanged
+  // leaves the order as it was read.
+  if (representante && alterado) {
+    Poe("CODIGO_REPRESENTANTE", representante->Codigo);
+    Poe("NOME_FANTASIA_REPRESENTANTE", Variant(representante->Fantasia));
+    Poe("FORMA_PEDIDO", Variant(representante->VendaPadrao));
+    if (pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao()) &&
+        Pedido("CODIGO_EQUIPE_VENDA").IsNullOrEmpty()) {
+      const std::string equipe =
+          pedido::EquipeVendaRepresentante(conn_, representante->Codigo, UsuarioBanco(conn_));
+      if (!equipe.empty()) Poe("CODIGO_EQUIPE_VENDA", Variant(equipe));
+    }
+  } else if (!representante && alterado) {
+    for (const char* c : {"CODIGO_REPRESENTANTE", "NOME_FANTASIA_REPRESENTANTE", "FORMA_PEDIDO"})
+      Poe(c, Variant());
+  }
+  Agente_OK = representante.has_value();
+  if (representante && EntidadeAtiva(conn_, Num(representante->IdEntidade)) == 0) {
+    ui::MessageDlg(
+        "Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de "
+        "Entidades! ",
+        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    Abort();
+  }
+}
+
+void TF_DigitacaoPedidoDetalhe::CarregaClienteRegiao() {
+  const auto regiao = pedido::RegiaoDoCliente(conn_, Pedido("CODIGO_ENTIDADE_CLIENTE"));
+  if (!regiao) {
+    ui::MessageDlg(pedido::kClienteSemRegiao, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    Abort();
+  }
+  Poe("SEQUENCIAL_REGIAO_VENDA", regiao->Sequencial);
+  Poe("REGIAO_VENDA", Variant(regiao->Nome));
+  const auto representantes = pedido::RepresentantesDoCliente(
+      conn_, Pedido("CODIGO_ENTIDADE_CLIENTE"), regiao->Sequencial, UsuarioBanco(conn_));
+  if (representantes.empty()) {
+    ui::MessageDlg("Não existe Representante relacionado com este cliente!",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Foca("DBEdit4");
+    Abort();
+  }
+  if (representantes.size() == 1) {
+    Poe("CODIGO_ENTIDADE_REPRESENTANTE", representantes[0]);
+    DBEdit1Exit();
+  }
+}
+
+void TF_DigitacaoPedidoDetalhe::PoeEspecie(const Variant& especie) {
+  Poe("ID_ESPECIE_COBRANCA", especie);
+  const auto e = pedido::EspeciePermitida(conn_, especie, Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"));
+  Poe("DESCRICAO_ESPECIE_COBRANCA", e ? Variant(e->Descricao) : Variant());
+  Poe("TIPO_ESPECIE_COBRANCA", e ? Variant(e->Tipo) : Variant());
+  Poe("DESCR_VALOR_MIN_PARCELA", e ? Variant(e->MinimoParcela) : Variant());
+}
+
+void TF_DigitacaoPedidoDetalhe::CarregaCliente(bool alterado) {
+  Poe("ID_ESPECIE_COBRANCA", Variant());
+  const Variant cliente = Pedido("CODIGO_ENTIDADE_CLIENTE");
+  auto st = conn_.Prepare(
+      "SELECT /*PRG#270*/ CODIGO_CLIENTE, RAZAO_SOCIAL, UF, ID_ENTIDADE, NVL(TEM_SECAO, 0), "
+      "TIPO_LIMITE_PEDIDO FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :C");
+  st->SetParam("C", ValorChave(cliente));
+  st->Execute();
+  const bool achou = st->Next();
+  const Variant codigo = achou ? st->Value(0) : Variant();
+  Poe("CODIGO_CLIENTE", codigo);
+  Poe("NOME_CLIENTE", achou ? st->Value(1) : Variant());
+  Poe("UF_CLIENTE", achou ? st->Value(2) : Variant());
+  Poe("ID_ENTIDADE_CLIENTE", achou ? st->Value(3) : Variant());
+  const bool secoes = achou && st->AsFloat(4) > 0;
+  const bool porDia = achou && st->AsString(5) == "D";
+  st->Close();
+  PageControl1->setTabVisible(PageControl1->indexOf(Tab_Exp), Txt(Pedido("UF_CLIENTE")) == "EX");
+  if (!achou) return;
+  Label20->setText(QString::fromStdString(porDia ? "Limite p/ Dia" : "Limite p/ Pedido"));
+  Cliente_OK = true;
+  // Region: kept for the same customer, else the customer's.
+  if (!(Num(Pedido("SEQUENCIAL_REGIAO_VENDA")) > 0 && vcodClienteAntigo == vcodClienteNovo)) {
+    const auto regiao = pedido::RegiaoDoCliente(conn_, codigo);
+    if (!regiao) {
+      ui::MessageDlg(pedido::kClienteSemRegiao, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+      Abort();
+    }
+    Poe("SEQUENCIAL_REGIAO_VENDA", regiao->Sequencial);
+    Poe("REGIAO_VENDA", Variant(regiao->Nome));
+  }
+  // Category.
+  if (Pedido("SEQUENCIAL_CATEGORIA_PEDIDO").IsNullOrEmpty() || alterado) {
+    const bool semCategoria = Pedido("SEQUENCIAL_CATEGORIA_PEDIDO").IsNullOrEmpty();
+    const auto categoria = pedido::CategoriaPadrao(
+        pedido::CategoriasDoFiltro(conn_, static_cast<int>(Parametro("FILTRO_CATEGORIA_PEDIDO")),
+                                   Pedido("CODIGO_REPRESENTANTE"), codigo));
+    if (categoria && (PedidoNovo() || semCategoria)) {
+      Poe("SEQUENCIAL_CATEGORIA_PEDIDO", categoria->Codigo);
+      Poe("DESCRICAO_CATEGORIA", Variant(categoria->Descricao));
+      DBEdit3Exit();
+    }
+  }
+  Categoria_OK = Num(Pedido("SEQUENCIAL_CATEGORIA_PEDIDO")) != 0;
+  // Price table, for a customer without commercial sections.
+  if (!secoes) {
+    Secao_OK = true;
+    if (Txt(Pedido("NUMERO_TABELA")).empty() || alterado) {
+      const bool descentralizada = Parametro("TABELA_PRECO_DESCENTRALIZADA") == 1;
+      auto tabelas =
+          pedido::TabelasDoCliente(conn_, codigo, Pedido("CODIGO_EMPRESA"), descentralizada);
+      bool unica = tabelas.size() == 1;
+      if (tabelas.empty()) {
+        tabelas = pedido::TabelasDoRepresentante(conn_, Pedido("CODIGO_REPRESENTANTE"),
+                                                 Pedido("CODIGO_EMPRESA"), descentralizada);
+        unica = tabelas.size() == 1;
+        if (!unica) tabelas.clear();
+      }
+      if (!tabelas.empty()) {
+        const pedido::Tabela& t = tabelas.front();
+        Poe("SEQUENCIAL_TABELA_PRECO", t.Sequencial);
+        Poe("NUMERO_TABELA", Variant(t.Numero));
+        Poe("DESCRICAO_TABELA_PRECO", Variant(t.Descricao));
+        Poe("TIPO_QTDE_NEGOCIADA", Variant(t.TipoQtdeNegociada));
+        Poe("VARIACAO_UNIDADE_VENDIDA", t.VariacaoUnidadeVendida);
+        TabelaPreco_OK = true;
+        lista_.vExibirQtdeNegociadaMixProduto =
+            t.TipoQtdeNegociada == "P" && Num(t.VariacaoUnidadeVendida) == 1;
+        lista_.vQtdeNegociadaPorItem =
+            t.TipoQtdeNegociada == "I" && Num(t.VariacaoUnidadeVendida) == 1;
+      }
+    }
+  }
+  // Payment condition.
+  if (Pedido("CODIGO_CONDICAO_PAGAMENTO").IsNullOrEmpty() || alterado) {
+    bool unica = false;
+    if (const auto condicao = pedido::CondicaoPadrao(conn_, codigo, Pedido("CODIGO_EMPRESA"),
+                                                     Txt(Pedido("NUMERO_TABELA")), unica)) {
+      Poe("CODIGO_CONDICAO_PAGAMENTO", Variant(condicao->Codigo));
+      Poe("DESCRICAO_CONDICAO_PAGAMENTO", Variant(condicao->Descricao));
+      Poe("SEQUENCIAL_CONDICAO_PAGAMENTO", condicao->Sequencial);
+      CondicaoPagamento_OK = unica;
+    }
+  }
+  // Charge kind: the customer's single one allowed with the condition, its default, the
+  // representative's single one, or the one the system proposes.
+  const Variant condicao = Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO");
+  const pedido::EspeciesCliente proprias = pedido::EspeciesDoCliente(conn_, codigo, condicao);
+  especie_pagamento_cliente = proprias.Quantidade;
+  Variant especie;
+  if (proprias.Quantidade == 1 || proprias.Padroes == 1) {
+    especie = proprias.Primeira;
+    EspeciePagamento_OK = proprias.Quantidade == 1;
+  } else if (proprias.Quantidade == 0 && Parametro("BUSCA_ESPECIE_COBRANCA_VENDA") != 0) {
+    especie = Variant(pedido::BuscaEspecieCobrancaPadrao(
+        conn_, Pedido("CODIGO_EMPRESA"), codigo, Pedido("SEQUENCIAL_CATEGORIA_PEDIDO"), condicao,
+        Parametro("ID_ESPECIE_COBRANCA_PADRAO")));
+    EspeciePagamento_OK = Num(especie) != 0;
+  } else {
+    especie = pedido::EspecieUnicaRepresentante(conn_, Pedido("CODIGO_REPRESENTANTE"));
+    EspeciePagamento_OK = proprias.Quantidade == 0 && !especie.IsNullOrEmpty();
+  }
+  if (Num(especie) != 0) PoeEspecie(especie);
+  // The customer's address.
+  if (auto r = pedido::VerificaEnderecoCliente(conn_, codigo)) {
+    ui::MessageDlg(r->Mensagem, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
+  }
+  CabecalhoCompleto();
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit4Exit() {
+  data::Query& m = lista_.MainTable;
+  if (Pedido("CODIGO_ENTIDADE_CLIENTE").IsNullOrEmpty()) {
+    if (m.State() != data::DataSetState::Browse) {
+      Poe("CODIGO_CLIENTE", Variant());
+      Poe("NOME_CLIENTE", Variant());
+      Poe("UF_CLIENTE", Variant());
+      Poe("ID_ENTIDADE_CLIENTE", Variant(0.0));
+    }
+    return;
+  }
+  const bool alterado = RegistroAlterado(&m);
+  if (Pedido("CODIGO_ENTIDADE_REPRESENTANTE").IsNullOrEmpty() && alterado && !sair)
+    CarregaClienteRegiao();
+  vcodClienteNovo = Num(Pedido("CODIGO_ENTIDADE_CLIENTE"));
+  if (!Pedido("CODIGO_ENTIDADE_REPRESENTANTE").IsNullOrEmpty() && alterado) {
+    const bool porEquipe = pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao());
+    if (auto r = pedido::ClienteDoRepresentante(
+            conn_, porEquipe, Pedido("CODIGO_ENTIDADE_CLIENTE"), Pedido("CODIGO_REPRESENTANTE"),
+            Pedido("SEQUENCIAL_REGIAO_VENDA"), vcodClienteAntigo == vcodClienteNovo)) {
+      ui::MessageDlg(r->Mensagem, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+      if (!porEquipe) Poe("CODIGO_ENTIDADE_CLIENTE", Variant());
+      Foca("DBEdit4");
+      Abort();
+    }
+    if (!sair) CarregaCliente(alterado);
+  }
+  if (vcodClienteAntigo != vcodClienteNovo) vExecutouAtualizacaoLimiteCredCliente = false;
+  vcodClienteAntigo = vcodClienteNovo;
+  AtualizaCreditoCliente();
+  if (Cliente_OK && EntidadeAtiva(conn_, Num(Pedido("ID_ENTIDADE_CLIENTE"))) == 0) {
+    ui::MessageDlg(
+        "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
+        "Entidades! ",
+        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    Abort();
+  }
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit3Exit() {
+  data::Query& m = lista_.MainTable;
+  const Variant categoria = Pedido("SEQUENCIAL_CATEGORIA_PEDIDO");
+  if (categoria.IsNullOrEmpty()) {
+    if (m.State() != data::DataSetState::Browse) Poe("DESCRICAO_CATEGORIA", Variant());
+    return;
+  }
+  if (Num(categoria) == 0 || !RegistroAlterado(&m)) return;
+  Poe("DESCRICAO_CATEGORIA",
+      conn_.SelectValue("SELECT DESCRICAO FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
+                        "SEQUENCIAL_CATEGORIA_PEDIDO = :C AND ATIVA = 1",
+                        {ValorChave(categoria)}));
+  const auto achadas = pedido::CategoriasDoFiltro(
+      conn_, static_cast<int>(Parametro("FILTRO_CATEGORIA_PEDIDO")), Pedido("CODIGO_REPRESENTANTE"),
+      Pedido("CODIGO_CLIENTE"), categoria);
+  Categoria_OK = !achadas.empty();
+  AtualizaCreditoCliente();
+  if (achadas.empty()) {
+    ui::MessageDlg(pedido::kCategoriaNaoLocalizada, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Foca("DBEdit3");
+    Abort();
+  }
+  NotaDevolucao_Ok = achadas.front().FaturamentoProdutoFalta == 1
+                         ? !Pedido("NOTA_DEVOLUCAO").IsNullOrEmpty()
+                         : true;
+  if (achadas.front().FaturamentoProdutoFalta != 1) Poe("NOTA_DEVOLUCAO", Variant());
+  if (Parametro("BUSCA_ESPECIE_COBRANCA_VENDA") == 1)
+    PoeEspecie(Variant(pedido::BuscaEspecieCobrancaPadrao(
+        conn_, Pedido("CODIGO_EMPRESA"), Pedido("CODIGO_CLIENTE"), categoria,
+        Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"), Parametro("ID_ESPECIE_COBRANCA_PADRAO"))));
+  CabecalhoCompleto();
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit6Exit() {
+  data::Query& m = lista_.MainTable;
+  const std::string codigo = Txt(Pedido("CODIGO_CONDICAO_PAGAMENTO"));
+  if (codigo.empty()) {
+    if (m.State() != data::DataSetState::Browse) {
+      Poe("DESCRICAO_CONDICAO_PAGAMENTO", Variant());
+      Poe("SEQUENCIAL_CONDICAO_PAGAMENTO", Variant());
+    }
+    return;
+  }
+  if (!RegistroAlterado(&m)) return;
+  const pedido::CondicaoDigitada r =
+      pedido::ValidaCondicaoPagamento(conn_, codigo, Pedido("CODIGO_CLIENTE"),
+                                      Pedido("CODIGO_EMPRESA"), Txt(Pedido("NUMERO_TABELA")));
+  if (!r.Altera) return;
+  Poe("DESCRICAO_CONDICAO_PAGAMENTO", Variant(r.Valor.Descricao));
+  Poe("SEQUENCIAL_CONDICAO_PAGAMENTO", r.Valor.Sequencial);
+  if (r.Motivo) {
+    ui::MessageDlg(r.Motivo->Mensagem,
+                   r.Motivo->Erro ? ui::MsgDlgType::Error : ui::MsgDlgType::Warning,
+                   {ui::ModalResult::Ok});
+    Foca("DBEdit6");
+    Abort();
+  }
+  CondicaoPagamento_OK = true;
+  CabecalhoCompleto();
+  AtualizaCreditoCliente();
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit11Exit() {
+  data::Query& m = lista_.MainTable;
+  const Variant especie = Pedido("ID_ESPECIE_COBRANCA");
+  if (especie.IsNullOrEmpty()) {
+    if (m.State() != data::DataSetState::Browse)
+      for (const char* c :
+           {"DESCRICAO_ESPECIE_COBRANCA", "TIPO_ESPECIE_COBRANCA", "DESCR_VALOR_MIN_PARCELA"})
+        Poe(c, Variant());
+    return;
+  }
+  if (Num(especie) == 0 || !RegistroAlterado(&m)) return;
+  const pedido::EspecieDigitada r = pedido::ValidaEspecieCobranca(
+      conn_, especie, Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"),
+      Parametro("BUSCA_ESPECIE_COBRANCA_VENDA") != 0, especie_pagamento_cliente,
+      Pedido("CODIGO_CLIENTE"), Pedido("CODIGO_REPRESENTANTE"));
+  if (r.Valor) {
+    Poe("DESCRICAO_ESPECIE_COBRANCA", Variant(r.Valor->Descricao));
+    Poe("TIPO_ESPECIE_COBRANCA", Variant(r.Valor->Tipo));
+    Poe("DESCR_VALOR_MIN_PARCELA", Variant(r.Valor->MinimoParcela));
+  } else if (Num(Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO")) > 0) {
+    Poe("DESCRICAO_ESPECIE_COBRANCA", Variant());
+    Poe("DESCR_VALOR_MIN_PARCELA", Variant());
+  }
+  if (r.Motivo) {
+    ui::MessageDlg(r.Motivo->Mensagem, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Foca("DBEdit11");
+    Abort();
+  }
+  EspeciePagamento_OK = true;
+  CabecalhoCompleto();
+  if (CheckBox1->isVisible() && CheckBox1->isEnabled()) CheckBox1->setFocus();
+}
+
 void VinculaFormsPedido() {}
 
 namespace {
 
-// Opened as the order list opens it to change the order on which it stands.
+// Opened as the order list opens it: to change the order on which it stands, or, with key 0,
+// for a new order.
 const RegistraForm kRegistro("TF_DigitacaoPedidoDetalhe", {"SEQUENCIAL_PEDIDO"},
                              [](db::Connection& conn, const ArgumentosForm& argumentos) {
                                const double chave =
                                    ArgumentoNumero(argumentos, "SEQUENCIAL_PEDIDO");
                                TF_DigitacaoPedido lista(conn);
                                lista.AbrePedido(chave);
+                               if (chave == 0) {
+                                 lista.novo = true;
+                                 TF_DigitacaoPedidoDetalhe detalhe(conn, lista);
+                                 detalhe.NovoRegistro(lista.MainTable);
+                                 return;
+                               }
                                if (lista.MainTable.IsEmpty())
                                  throw Exception("no sales order " + FormatFloat("0", chave));
                                lista.altera = true;

@@ -25,6 +25,10 @@ class TF_DigitacaoPedido {
   explicit TF_DigitacaoPedido(db::Connection& conn);
   // Opens the order of that key (0: none, for a new order).
   void AbrePedido(double sequencialPedido);
+  // A sales parameter of the order's company (0 without the company's row).
+  double Parametro(const char* campo);
+  // FILTRO_DIGITACAO_PEDIDO: "R" by sales region (also without the company's row), else by team.
+  std::string FiltroDigitacao();
   db::Connection& Conn;
   data::Query MainTable;
   data::UpdateSQL UpdMainTable;
@@ -95,6 +99,13 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   bool vExecutouAtualizacaoLimiteCredCliente = false;
   int especie_pagamento_cliente = 0;
   int limite_itens_pedido = 0;
+  // Readiness of a new order's header fields: once all hold, leaving a header field opens
+  // item entry.
+  bool Agente_OK = false, Cliente_OK = false, Secao_OK = false, Categoria_OK = false,
+       TabelaPreco_OK = false, CondicaoPagamento_OK = false, EspeciePagamento_OK = false,
+       NotaDevolucao_Ok = true, DataEntrega_OK = true, QuantidadePrevista_OK = true;
+  double vcodClienteAntigo = 0, vcodClienteNovo = 0;
+  ui::Label* Label20;  // "Limite p/ Pedido" or "Limite p/ Dia"
   pedido::LinhaCredito CreditoCliente;
 
   void FormShow() override;
@@ -112,6 +123,14 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void ValidaPedidoMinimo();
   void edtQuantidadePrevistaExit();
   void B_SolicitaCreditoClick();
+  // Header exits: representative, customer, category, payment condition, charge kind.
+  void DBEdit1Exit();
+  void DBEdit4Exit();
+  void DBEdit3Exit();
+  void DBEdit6Exit();
+  void DBEdit11Exit();
+  // The payment condition is typed only while the order has no saved item.
+  void HabilitaCondicaoPagamento();
   void B_AdicionaClick();
   void B_AlteraClick();
   void B_ExcluiClick();
@@ -124,6 +143,17 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
  private:
   Variant Pedido(const char* campo);
   double Parametro(const char* campo);
+  // Writes a column of the order record, in edit state.
+  void Poe(const char* campo, const Variant& valor);
+  bool PedidoNovo();
+  // The order rebuilt around the customer that passed the customer exit's checks.
+  void CarregaCliente(bool alterado);
+  void CarregaClienteRegiao();
+  void PoeEspecie(const Variant& especie);
+  // For a new order whose header is ready, item entry; else the field before the first one
+  // missing takes the focus.
+  void CabecalhoCompleto();
+  void Foca(const char* controle);
   void Recusa(const pedido::Recusa& r);
   void ComandoItem(const std::function<void(TF_DigitacaoPedidoDetalheProduto&)>& comando);
   db::Connection& conn_;

@@ -204,10 +204,15 @@ Variant ValorCancelado(db::RoutineCall& call) {
       {call.Arg(0)});
 }
 
-// The open value of a title at a date (today when none is given) with the late charges of
-// the days past due: the fine, a percentage of the open value, once, and the daily interest
-// for each day.
-Variant ValorAtualizado(db::RoutineCall& call) {
+// The late charges of a title at a date (today when none is given): the fine, a percentage
+// of the open value, once, and the daily interest for each day past due; both 0 while the
+// title is not late or nothing is open. Empty `aberto` when the title does not exist.
+struct Encargos {
+  Variant aberto;
+  double multa = 0, mora = 0;
+};
+
+Encargos EncargosAtraso(db::RoutineCall& call) {
   auto q = call.Conn.Prepare(
       "SELECT DATA_VENCIMENTO, NVL(MULTA, 0) MULTA, NVL(MORA_DIARIA, 0) MORA, "
       "TRUNC(NVL(:DATA, SYSDATE)) DATA "
@@ -215,15 +220,34 @@ Variant ValorAtualizado(db::RoutineCall& call) {
   q->SetParam("TITULO", call.Arg(0));
   q->SetParam("DATA", call.Arg(1));
   q->Execute();
-  if (!q->Next()) return Variant::Null();
+  Encargos e;
+  if (!q->Next()) return e;
   const TDateTime data = q->AsDateTime(3);
-  const Variant abertoEm = AbertoEm(call.Conn, call.Arg(0), Variant(data));
-  if (abertoEm.IsNullOrEmpty()) return Variant::Null();
-  const double aberto = abertoEm.AsFloat();
+  e.aberto = AbertoEm(call.Conn, call.Arg(0), Variant(data));
+  if (e.aberto.IsNullOrEmpty()) return e;
+  const double aberto = e.aberto.AsFloat();
   const double dias = std::floor(data.Value) - std::floor(q->AsDateTime(0).Value);
-  if (aberto <= 0 || dias <= 0) return Variant(aberto);
-  return Variant(Arredonda(
-      2, aberto + Arredonda(2, aberto * q->AsFloat(1) / 100) + Arredonda(2, q->AsFloat(2) * dias)));
+  if (aberto <= 0 || dias <= 0) return e;
+  e.multa = Arredonda(2, aberto * q->AsFloat(1) / 100);
+  e.mora = Arredonda(2, q->AsFloat(2) * dias);
+  return e;
+}
+
+// The open value of a title at a date with its late charges.
+Variant ValorAtualizado(db::RoutineCall& call) {
+  const Encargos e = EncargosAtraso(call);
+  if (e.aberto.IsNullOrEmpty()) return Variant::Null();
+  return Variant(Arredonda(2, e.aberto.AsFloat() + e.multa + e.mora));
+}
+
+Variant ValorMulta(db::RoutineCall& call) {
+  const Encargos e = EncargosAtraso(call);
+  return e.aberto.IsNullOrEmpty() ? Variant::Null() : Variant(e.multa);
+}
+
+Variant ValorMora(db::RoutineCall& call) {
+  const Encargos e = EncargosAtraso(call);
+  return e.aberto.IsNullOrEmpty() ? Variant::Null() : Variant(e.mora);
 }
 
 // The settlement transaction that a title's settlements of one kind (TIPO of TIPO_BAIXA) posted.
@@ -348,6 +372,12 @@ void RegisterCobranca(db::Connection& conn) {
   db::RoutineSpec atualizado = Funcao(1, ValorAtualizado, kNumero);
   atualizado.MaxArgs = 2;
   conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", std::move(atualizado));
+  for (auto [nome, corpo] : {std::pair{"KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_MULTA", &ValorMulta},
+                             std::pair{"KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_MORA", &ValorMora}}) {
+    db::RoutineSpec spec = SoLeitura(Funcao(1, corpo, kNumero));
+    spec.MaxArgs = 2;
+    conn.RegisterRoutine(nome, std::move(spec));
+  }
   db::RoutineSpec liquidado = SoLeitura(Funcao(1, ValorLiquidado, kNumero));
   liquidado.MaxArgs = 3;  // the third argument, the index, is the title's own
   conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO", std::move(liquidado));

@@ -1,5 +1,7 @@
 // KAPRO_NFE: the situation and emission-form texts of an NF-e and the package procedures the
 // e-document managers call on a note (PKG_NOTA_FISCAL).
+#include <span>
+
 #include "database/routines/routines.h"
 
 namespace kapro::database::routines {
@@ -10,15 +12,19 @@ std::string Texto(const Variant& v) {
   return v.IsNullOrEmpty() ? std::string() : v.AsString();
 }
 
+// DESCRICAO_SITUACAO(situation [, kind]): kind "NF" (the default) an NF-e's situation, "NS" an
+// outgoing invoice's own.
 Variant DescricaoSituacao(db::RoutineCall& call) {
   const std::string s = Texto(call.Arg(0));
-  if (s == "D") return Variant("Digitação");
-  if (s == "P") return Variant("Processamento");
-  if (s == "A") return Variant("Autorizada");
-  if (s == "G") return Variant("Denegada");
-  if (s == "C") return Variant("Cancelada");
-  if (s == "E") return Variant("Encerrada");
-  if (s == "R") return Variant("Rejeitada");
+  const bool nota = Texto(call.Arg(1)) == "NS";
+  static const std::pair<const char*, const char*> kNfe[] = {
+      {"D", "Digitação"}, {"P", "Processamento"}, {"A", "Autorizada"}, {"G", "Denegada"},
+      {"C", "Cancelada"}, {"E", "Encerrada"},     {"R", "Rejeitada"}};
+  static const std::pair<const char*, const char*> kNotaSaida[] = {
+      {"G", "Gerada"}, {"I", "Impressa"}, {"C", "Cancelada"}, {"R", "Recusada"}, {"N", "Normal"}};
+  using Textos = std::span<const std::pair<const char*, const char*>>;
+  for (const auto& [letra, texto] : nota ? Textos(kNotaSaida) : Textos(kNfe))
+    if (s == letra) return Variant(texto);
   return s.empty() ? Variant::Null() : Variant(s);
 }
 
@@ -100,7 +106,9 @@ db::RoutineSpec Procedimento(int args, db::RoutineBody body) {
 }  // namespace
 
 void RegisterNfe(db::Connection& conn) {
-  conn.RegisterRoutine("KAPRO_NFE.DESCRICAO_SITUACAO", SoLeitura(Funcao(1, DescricaoSituacao)));
+  db::RoutineSpec situacao = SoLeitura(Funcao(1, DescricaoSituacao));
+  situacao.MaxArgs = 2;
+  conn.RegisterRoutine("KAPRO_NFE.DESCRICAO_SITUACAO", std::move(situacao));
   conn.RegisterRoutine("KAPRO_NFE.DESCRICAO_FORMA_EMISSAO",
                        SoLeitura(Funcao(1, DescricaoFormaEmissao)));
   conn.RegisterRoutine("KAPRO_NFE.PKG_NOTA_FISCAL.CANCELAR_NFE", Procedimento(7, CancelarNfe));

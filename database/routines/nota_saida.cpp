@@ -1,3 +1,4 @@
+#include "core/Rotinas.h"
 #include "database/routines/routines.h"
 
 namespace kapro::database::routines {

@@ -94,7 +94,8 @@ void RegisterAll(db::Connection& conn) {
   RegisterPedido(conn);
   RegisterNotaSaida(conn);
   RegisterNfe(conn);
-  RegisterImpressaoSaida(conn);
+  RegisterNotasSaida(conn);
+  RegisterLiquidacao(conn);
 }
 
 }  // namespace kapro::database::routines

@@ -36,12 +36,17 @@ void RegisterFinanceiro(db::Connection& conn);
 // PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO and PKG_CLIENTE (a customer's credit).
 void RegisterTituloPagar(db::Connection& conn);
 
+// KAPRO_FIN.PKG_TIPO_BAIXA (who may settle with a type, into which account), the settlement
+// state of a receivable title (PKG_TITULO_RECEBER.APLICA_BAIXA), PKG_CHEQUE_PRE.EXCLUIR and
+// DESCRICAO_TITULO_RECEBER (liquidacao.cpp).
+void RegisterLiquidacao(db::Connection& conn);
+
 // KAPRO_VEN.PKG_NOTA_SAIDA (billing and its undo), the billing-date control, the load list's
 // MDF-e and digitable lines, KAPRO.POS and KAPRO.SO_CARACTER (faturamento.cpp).
 void RegisterFaturamento(db::Connection& conn);
 // KAPRO.FORMATA_RG_INSCRICAO and KAPRO_PCP.NUMERO_CONTRATO, which the outgoing-invoice prints
-// call (impressao_saida.cpp).
-void RegisterImpressaoSaida(db::Connection& conn);
+// call (notas_saida.cpp).
+void RegisterNotasSaida(db::Connection& conn);
 
 // The sales order's routines (KAPRO_VEN.PKG_PEDIDO, PKG_ITEM_PEDIDO, PKG_TABELA_PRECO;
 // KAPRO_FIN.PKG_CLIENTE is RegisterTituloPagar's).

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "database/routines/routines.h"
 
@@ -101,6 +102,22 @@ void RegisterTituloPagar(db::Connection& conn) {
                            db::FieldType::Float)));
   // 1 when the session user may use the occurrence type: a type restricted to users
   // (KAPRO_FIN.OCORRENCIA_PAGAR_USUARIO) only for them, any other for everyone.
+  // The purchase orders an inbound invoice delivered, in order, joined with ", ".
+  conn.RegisterRoutine(
+      "KAPRO_MAT.PKG_ORDEM_COMPRA_ENTREGUE.CONCATENA_ORDEM_COMPRA",
+      SoLeitura(Funcao(
+          1,
+          [](db::RoutineCall& c) {
+            auto st = c.Conn.Prepare(
+                "SELECT DISTINCT NUMERO_ORDEM_COMPRA FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE "
+                "SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY NUMERO_ORDEM_COMPRA");
+            st->SetParam("N", c.Arg(0));
+            st->Execute();
+            std::string ordens;
+            while (st->Next()) ordens += (ordens.empty() ? "" : ", ") + st->AsString(0);
+            return ordens.empty() ? Variant::Null() : Variant(ordens);
+          },
+          db::FieldType::String)));
   conn.RegisterRoutine(
       "KAPRO_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO",
       SoLeitura(Funcao(

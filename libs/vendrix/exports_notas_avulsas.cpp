@@ -27,6 +27,43 @@ KAPRO_EXPORT void ex_impressao_nota_avulsa_dunaxe_sarpio(FormNotaAvulsa* Owner, 
 KAPRO_EXPORT void ex_impressao_nota_avulsa_dunaxe_quelba(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaDunaxeQuelba, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_avulsa_dunaxe_continuo(FormNotaAvulsa* Owner,
+                                                           TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaDunaxeContinuo, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_dunaxe_lenfar(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaDunaxeLenfar, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_dunaxe_morvel(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaDunaxeMorvel, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_ImpressaoNotaAvulsaTirolha(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaTirolha, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_zentra(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaZentra, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_nuvaro(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaNuvaro, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_polvane(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaPolvane, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_polvanenorte(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaPolvaneNorte, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_ImpressaoNotaAvulsaCambrelGotrino(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaCambrelGotrino, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_sulmaro(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaSulmaro, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_hestral(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaHestral, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_ImpressaoNotaAvulsaHestralNovo(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaHestralNovo, Owner, RDprint);
+}
 
 namespace {
 
@@ -36,6 +73,27 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dunaxe_sarpio)},
     {"ex_impressao_nota_avulsa_dunaxe_quelba",
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dunaxe_quelba)},
+    {"ex_impressao_nota_avulsa_dunaxe_continuo",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dunaxe_continuo)},
+    {"ex_impressao_nota_avulsa_dunaxe_lenfar",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dunaxe_lenfar)},
+    {"ex_impressao_nota_avulsa_dunaxe_morvel",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dunaxe_morvel)},
+    {"ex_ImpressaoNotaAvulsaTirolha", reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaTirolha)},
+    {"ex_impressao_nota_avulsa_zentra", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_zentra)},
+    {"ex_impressao_nota_avulsa_nuvaro", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_nuvaro)},
+    {"ex_impressao_nota_avulsa_polvane",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_polvane)},
+    {"ex_impressao_nota_avulsa_polvanenorte",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_polvanenorte)},
+    {"ex_ImpressaoNotaAvulsaCambrelGotrino",
+     reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaCambrelGotrino)},
+    {"ex_impressao_nota_avulsa_sulmaro",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_sulmaro)},
+    {"ex_impressao_nota_avulsa_hestral",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_hestral)},
+    {"ex_ImpressaoNotaAvulsaHestralNovo",
+     reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaHestralNovo)},
 };
 
 __attribute__((constructor)) void Registra() {

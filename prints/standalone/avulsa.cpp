@@ -22,11 +22,13 @@ const char* const kSqlCabecalho = R"(SELECT N.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAID
   N.DESPESAS_ACESSORIAS, N.OBSERVACOES_CORPO, N.OBSERVACOES_ADICIONAIS, N.QUANTIDADE_VOLUMES,
   N.ESPECIE_VOLUMES, N.SITUACAO, CASE WHEN N.TIPO_FRETE = 'C' THEN '1' ELSE '2' END AS TIPO_FRETE,
   N.PESO_BRUTO, N.PESO_LIQUIDO, N.CODIGO_EMPRESA, EM.RAZAO_SOCIAL AS RAZAO_SOCIAL_EMPRESA, EM.SIF,
-  E.CODIGO_ENTIDADE || ' - ' || E.NOME AS NOME_CLIENTE, C.CODIGO_CLIENTE,
+  E.CODIGO_ENTIDADE || ' - ' || E.NOME AS NOME_CLIENTE, E.NOME AS NOME_ENTIDADE, C.CODIGO_CLIENTE,
   C.RAZAO_SOCIAL AS RAZAO_SOCIAL_CLIENTE,
   CASE WHEN N.ID_PROPRIEDADE_RURAL IS NULL THEN E.ENDERECO || ' ' || E.NUMERO
     ELSE PR.ENDERECO || ' ' || PR.NUMERO END AS ENDERECO_CLIENTE,
   CASE WHEN N.ID_PROPRIEDADE_RURAL IS NULL THEN E.BAIRRO END AS BAIRRO_CLIENTE,
+  PR.DESCRICAO AS DESCRICAO_PROPRIEDADE, PR.BAIRRO AS BAIRRO_PROPRIEDADE,
+  E.ENDERECO || ' ' || E.NUMERO AS ENDERECO_ENTIDADE, E.BAIRRO AS BAIRRO_ENTIDADE,
   CASE WHEN CF.CALCULO_FATURAMENTO = 'METODO_C'
     THEN CASE WHEN E.UF = 'EX' THEN ''
       ELSE REPLACE(REPLACE(REPLACE(E.CPF_CNPJ, '.', ''), '-', ''), '/', '') END
@@ -133,6 +135,9 @@ WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA)";
 const char* const kSqlNumeroNota = R"(UPDATE KAPRO_MAT.NOTA_SAIDA SET NOTA_SAIDA = :NOTA
 WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA)";
 
+const char* const kSqlUfNota = R"(UPDATE KAPRO_MAT.NOTA_SAIDA SET UF = :UF
+WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA)";
+
 // The printed number followed by the old title number from its "-" (the installment).
 const char* const kSqlRenumeraTitulos = R"(UPDATE KAPRO_FIN.TITULO_RECEBER
 SET NUMERO_TITULO = :NOTA ||
@@ -149,29 +154,19 @@ WHERE CODIGO_EMPRESA = :EMPRESA AND (SEQUENCIA_NOTA IS NULL OR SEQUENCIA_NOTA < 
 const char* const kMensagemLimite = "A nota possui mais itens que o permitido!";
 const char* const kMensagemSemLista =
     "A tela de Nota Fiscal de Saída Manual não está aberta: não há diálogo de impressão.";
+const char* const kMensagemSemPropriedade =
+    "A tela de Nota Fiscal de Saída Manual não está aberta: não há propriedade rural escolhida.";
 
 // The limit of a single-page form: raised inside the invoice's transaction, reported after it.
 struct Excesso {};
 
 double NumeroFormulario(const LayoutAvulsa& layout, db::Connection& conn, const Registro& r) {
-  if (layout.numeracao == Numeracao::Sequencia && r.Texto("SITUACAO") != "I") {
-    const Variant controla = LeConfiguracao(conn, "controla_formulario");
-    if (!controla.IsNull() && controla.AsFloat() == 0) {
-      // A company without a row starts at 1.
-      const Variant proxima = conn.SelectValue(kSqlProximaSequencia, {r.Valor("CODIGO_EMPRESA")});
-      return proxima.IsNull() ? 1 : proxima.AsFloat();
-    }
+  if (layout.numeracao == Numeracao::Sequencia && r.Texto("SITUACAO") != "I" &&
+      FormulariosControlados(conn)) {
+    const double numero = ProximoNumero(conn, r);
+    return layout.ajusteSequencia ? layout.ajusteSequencia(numero) : numero;
   }
   return r.Numero("NOTA_SAIDA");
-}
-
-void Marca(const LayoutAvulsa& layout, db::Connection& conn, const Registro& r, double numero) {
-  const Variant id = r.Valor("SEQUENCIAL_NOTA_SAIDA");
-  const Variant nota(FormatFloat("0", numero));
-  conn.ExecSQL(kSqlMarcaNota, {id});
-  if (layout.numeracao == Numeracao::Sequencia) conn.ExecSQL(kSqlNumeroNota, {nota, id});
-  conn.ExecSQL(kSqlRenumeraTitulos, {nota, id});
-  conn.ExecSQL(kSqlAvancaSequencia, {Variant(numero), r.Valor("CODIGO_EMPRESA")});
 }
 
 // One invoice: its pages, then its number and mark, in one transaction.
@@ -180,14 +175,17 @@ void ImprimeNota(const LayoutAvulsa& layout, db::Connection& conn, print::TRDpri
   const bool propria = !conn.InTransaction();
   if (propria) conn.StartTransaction();
   try {
-    const double numero = NumeroFormulario(layout, conn, r);
+    const double numero = layout.numeracao == Numeracao::Propria
+                              ? r.Numero("NOTA_SAIDA")
+                              : NumeroFormulario(layout, conn, r);
     r.Define("NUMERO_FORMULARIO", Variant(numero));
     r.Define("DOCUMENTO", Variant(campos::Documento(r)));
     r.Define("CFOP", Variant(campos::Cfop(r)));
     Imprime(rd, layout.cabecalho, r);
     Nota nota(conn, rd, r);
     if (layout.corpo) layout.corpo(nota);
-    if (r.Texto("SITUACAO") != "I") Marca(layout, conn, r, numero);
+    if (layout.numeracao != Numeracao::Propria && r.Texto("SITUACAO") != "I")
+      GravaImpressao(conn, r, numero, layout.numeracao == Numeracao::Sequencia);
     if (propria) conn.Commit();
   } catch (...) {
     if (propria) conn.Rollback();
@@ -196,6 +194,28 @@ void ImprimeNota(const LayoutAvulsa& layout, db::Connection& conn, print::TRDpri
 }
 
 }  // namespace
+
+bool FormulariosControlados(db::Connection& conn) {
+  const Variant controla = LeConfiguracao(conn, "controla_formulario");
+  return !controla.IsNull() && controla.AsFloat() == 0;
+}
+
+double ProximoNumero(db::Connection& conn, const Registro& r) {
+  // A company without a row starts at 1.
+  const Variant proxima = conn.SelectValue(kSqlProximaSequencia, {r.Valor("CODIGO_EMPRESA")});
+  return proxima.IsNull() ? 1 : proxima.AsFloat();
+}
+
+void GravaImpressao(db::Connection& conn, const Registro& r, double numero, bool gravaNumero,
+                    const Variant& uf) {
+  const Variant id = r.Valor("SEQUENCIAL_NOTA_SAIDA");
+  const Variant nota(FormatFloat("0", numero));
+  conn.ExecSQL(kSqlMarcaNota, {id});
+  if (gravaNumero) conn.ExecSQL(kSqlNumeroNota, {nota, id});
+  if (!uf.IsNull()) conn.ExecSQL(kSqlUfNota, {uf, id});
+  conn.ExecSQL(kSqlRenumeraTitulos, {nota, id});
+  conn.ExecSQL(kSqlAvancaSequencia, {Variant(numero), r.Valor("CODIGO_EMPRESA")});
+}
 
 std::vector<Registro> Nota::Itens(bool unidadePeso, const char* tipo) const {
   return Consulta(conn, kSqlItens,
@@ -252,14 +272,18 @@ void ImprimeAvulsas(const LayoutAvulsa& layout, db::Connection& conn, FormNotaAv
       Abort();
     }
   }
-  if (layout.antes == Antes::DialogoImpressao || layout.antes == Antes::DialogoESetup) {
-    if (owner == nullptr) {
-      ui::MessageDlg(kMensagemSemLista, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-      Abort();
-    }
-    if (!owner->ExecutaPrintDialog()) return;
+  const bool dialogo =
+      layout.antes == Antes::DialogoImpressao || layout.antes == Antes::DialogoESetup;
+  if ((dialogo || layout.lePropriedade) && owner == nullptr) {
+    ui::MessageDlg(layout.lePropriedade ? kMensagemSemPropriedade : kMensagemSemLista,
+                   ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    Abort();
   }
-  std::vector<Registro> notas = Consulta(conn, kSqlCabecalho, {});
+  if (dialogo && !owner->ExecutaPrintDialog()) return;
+  std::vector<Registro> notas =
+      Consulta(conn, layout.sqlCabecalho ? layout.sqlCabecalho : kSqlCabecalho, {});
+  if (layout.lePropriedade)
+    for (Registro& r : notas) r.Define("ID_PROPRIEDADE_LISTA", Variant(owner->IdPropriedade()));
   AplicaGeometria(rd, layout.pagina);
   if (layout.preview) rd.OpcoesPreview.Preview = true;
   if (layout.gerenciador) rd.UsaGerenciadorImpr = true;
@@ -355,13 +379,66 @@ std::string Producao(const Registro& r) {
 
 void ImprimeIcms(print::TRDprint& rd, const Registro& icms, int linha,
                  const std::array<int, 5>& colunas) {
-  rd.Imp(linha, colunas[0], CompletaEsquerda(icms.Texto("CODIGO_NATUREZA_OPERACAO"), 7));
-  rd.Imp(linha, colunas[1],
-         CompletaEsquerda(FormatFloat("#,###,##0.00", icms.Numero("BASE_CALCULO")), 12));
-  rd.Imp(linha, colunas[2], CompletaDireita(icms.Texto("OBSERVACAO"), 22));
-  rd.Imp(linha, colunas[3],
-         CompletaEsquerda(FormatFloat("#,###,##0.00", icms.Numero("IMPOSTO_DEBITADO")), 12));
-  rd.Imp(linha, colunas[4], FormatFloat("##0.00", icms.Numero("ALIQUOTA")));
+  const Bloco b = {
+      Txt(linha, colunas[0], "CODIGO_NATUREZA_OPERACAO").Alinha(7, Ajuste::CompletaEsquerda),
+      Num(linha, colunas[1], "BASE_CALCULO", "#,###,##0.00").Alinha(12, Ajuste::CompletaEsquerda),
+      Txt(linha, colunas[2], "OBSERVACAO").Alinha(22, Ajuste::CompletaDireita),
+      Num(linha, colunas[3], "IMPOSTO_DEBITADO", "#,###,##0.00")
+          .Alinha(12, Ajuste::CompletaEsquerda),
+      Num(linha, colunas[4], "ALIQUOTA", "##0.00")};
+  Imprime(rd, b, icms);
+}
+
+Bloco Cabecalho(const PosCabecalho& p, print::TFonte fonteNumero) {
+  Bloco b = {Lit(p.xx.l, p.xx.c, "XX"),
+             Numero(p.numero.l, p.numero.c, fonteNumero),
+             Txt(p.natureza.l, p.natureza.c, "DESCRICAO_NATUREZA_OPERACAO").Corta(40),
+             Txt(p.cfop.l, p.cfop.c, "CFOP"),
+             Txt(p.nome.l, p.nome.c, "NOME_CLIENTE"),
+             Txt(p.documento.l, p.documento.c, "DOCUMENTO"),
+             Txt(p.emissao.l, p.emissao.c, "DATA_EMISSAO"),
+             Txt(p.endereco.l, p.endereco.c, "ENDERECO_CLIENTE"),
+             Txt(p.bairro.l, p.bairro.c, "BAIRRO_CLIENTE"),
+             Txt(p.cep.l, p.cep.c, "CEP_CLIENTE"),
+             Txt(p.saida.l, p.saida.c, "DATA_SAIDA"),
+             Txt(p.cidade.l, p.cidade.c, "CIDADE_CLIENTE"),
+             Txt(p.fone.l, p.fone.c, "FONE_CLIENTE"),
+             Txt(p.uf.l, p.uf.c, "UF_CLIENTE"),
+             Inscricao(p.inscricao.l, p.inscricao.c)};
+  if (p.hora.l > 0) b.push_back(Txt(p.hora.l, p.hora.c, "HORA_SAIDA"));
+  return b;
+}
+
+Bloco Totais(const PosTotais& p, const FormatoTotais& f) {
+  auto substituicao = [&](Pos pos, const char* coluna) {
+    return f.substituicao ? Dinheiro(pos.l, pos.c, coluna) : Lit(pos.l, pos.c, "0,00");
+  };
+  Bloco b = {Dinheiro(p.base.l, p.base.c, "BASE_ICMS"),
+             Dinheiro(p.imposto.l, p.imposto.c, "IMPOSTO_ICMS"),
+             substituicao(p.baseSubstituicao, "BASE_ICMS_SUBSTITUICAO"),
+             substituicao(p.impostoSubstituicao, "VALOR_ICMS_SUBSTITUICAO"),
+             Dinheiro(p.produtos.l, p.produtos.c, "TOTAL_PRODUTOS"),
+             f.freteDoTipo ? Frete(p.frete.l, p.frete.c) : Dinheiro(p.frete.l, p.frete.c, "FRETE"),
+             Lit(p.seguro.l, p.seguro.c, "0,00"),
+             Dinheiro(p.despesas.l, p.despesas.c, "DESPESAS_ACESSORIAS"),
+             Dinheiro(p.ipi.l, p.ipi.c, "VALOR_TOTAL_IPI"),
+             Dinheiro(p.total.l, p.total.c, "VALOR_TOTAL"),
+             Txt(p.transportadora.l, p.transportadora.c, "RAZAO_SOCIAL_TRANSPORTADORA"),
+             Txt(p.tipoFrete.l, p.tipoFrete.c, "TIPO_FRETE"),
+             f.placaComp12
+                 ? Txt(p.placa.l, p.placa.c, "PLACA_VEICULO").Em(print::TTipoFonte::comp12)
+                 : Txt(p.placa.l, p.placa.c, "PLACA_VEICULO"),
+             Txt(p.cgc.l, p.cgc.c, "CGC_TRANSPORTADORA"),
+             Txt(p.endereco.l, p.endereco.c, "ENDERECO_TRANSPORTADORA"),
+             Txt(p.cidade.l, p.cidade.c, "CIDADE_TRANSPORTADORA"),
+             Txt(p.uf.l, p.uf.c, "UF_TRANSPORTADORA"),
+             Txt(p.inscricao.l, p.inscricao.c, "INSCRICAO_ESTADUAL_TRANSP"),
+             Txt(p.volumes.l, p.volumes.c, "QUANTIDADE_VOLUMES"),
+             Txt(p.especie.l, p.especie.c, "ESPECIE_VOLUMES"),
+             Num(p.bruto.l, p.bruto.c, "PESO_BRUTO", f.formatoPeso).Alinha(f.larguraPeso),
+             Num(p.liquido.l, p.liquido.c, "PESO_LIQUIDO", f.formatoPeso).Alinha(f.larguraPeso)};
+  std::erase_if(b, [](const Campo& c) { return c.linha == 0; });
+  return b;
 }
 
 }  // namespace campos

@@ -36,6 +36,8 @@ enum class Numeracao {
   // when controla_formulario is 0 and the invoice is not printed: the company's next number of
   // KAPRO_MAT.NOTA_SAIDA_SEQUENCIA (1 without a row), stored as the invoice's number too
   Sequencia,
+  // the layout numbers and marks the invoice itself (its body, inside the invoice's transaction)
+  Propria,
 };
 
 // The highest company code of the list hands the run to another layout.
@@ -57,6 +59,11 @@ struct LayoutAvulsa {
   // Everything below the header: items, observations, totals, carrier, stub.
   std::function<void(Nota&)> corpo;
   Numeracao numeracao = Numeracao::NotaSaida;
+  std::function<double(double)> ajusteSequencia;  // a number drawn from the sequence, mended
+  const char* sqlCabecalho = nullptr;  // a header query of the layout's own (no parameters)
+  // The layout reads the list form's rural property (ID_PROPRIEDADE_LISTA in the record): it
+  // needs the form, as the print dialog does.
+  bool lePropriedade = false;
 };
 
 // One invoice being printed: its header row and what its body reads.
@@ -77,6 +84,15 @@ class Nota {
   // The body holds more lines than the single-page form: the run stops with the message.
   [[noreturn]] void ItensDemais() const;
 };
+
+// controla_formulario is 0: the layouts that number forms draw from the company's sequence.
+bool FormulariosControlados(db::Connection& conn);
+// The company's next form number (1 for a company without a sequence row).
+double ProximoNumero(db::Connection& conn, const Registro& r);
+// The write-back of a first print: state 'I' (and the number, and the state's UF, when given),
+// the titles renumbered, the company's last number moved forward only.
+void GravaImpressao(db::Connection& conn, const Registro& r, double numero, bool gravaNumero,
+                    const Variant& uf = Variant::Null());
 
 // Prints the standalone invoices listed under key 0 on the layout.
 void ImprimeAvulsas(const LayoutAvulsa& layout, db::Connection& conn, FormNotaAvulsa* owner,
@@ -111,9 +127,42 @@ inline constexpr const char* kFraseCif =
 // empty without SIF.
 std::string Producao(const Registro& r);
 // The ICMS row by operation: code (7), base (12), observation (22), amount (12), rate at the
-// five columns.
+// five columns; the blanks that pad them are not written, so a code that runs into the base's
+// column keeps its last digit.
 void ImprimeIcms(print::TRDprint& rd, const Registro& icms, int linha,
                  const std::array<int, 5>& colunas);
+
+struct Pos {
+  int l = 0, c = 0;  // l 0: the form has no such box
+};
+
+struct PosCabecalho {
+  Pos xx, numero, natureza, cfop, nome, documento, emissao, endereco, bairro, cep, saida, cidade,
+      fone, uf, inscricao, hora;
+};
+
+// The header every form prints: the exit mark "XX", the form number in `fonteNumero`, the
+// operation's name (40 characters) and code, the recipient's block and the dates.
+Bloco Cabecalho(const PosCabecalho& p, print::TFonte fonteNumero = print::TTipoFonte::comp12);
+
+struct PosTotais {
+  Pos base, imposto, baseSubstituicao, impostoSubstituicao, produtos;
+  Pos frete, seguro, despesas, ipi, total;
+  Pos transportadora, tipoFrete, placa, cgc, endereco, cidade, uf, inscricao;
+  Pos volumes, especie, bruto, liquido;
+};
+
+struct FormatoTotais {
+  int larguraPeso = 0;  // weights right-aligned in it (0: as formatted)
+  const char* formatoPeso = "###.00";
+  bool substituicao = true;  // false: "0,00" in the ICMS substitution boxes
+  bool placaComp12 = true;   // the carrier's plate in 12 cpi
+  bool freteDoTipo = true;   // the freight box by the freight's type (else FRETE)
+};
+
+// The tax totals as "###,###,##0.00" text, the carrier's block and the volumes; a box at line 0
+// is left out.
+Bloco Totais(const PosTotais& p, const FormatoTotais& f = {});
 }  // namespace campos
 
 }  // namespace kapro::prints::avulsa

@@ -1,13 +1,12 @@
 // The Dunaxe firm's standalone-invoice forms: the head office's, with the amount in words, which
 // hands the invoices of companies 4 and 5 to the plants' forms, Sarpio's and Quelba's (Sarpio's
-// repeats the items on its stub). Every form takes one sheet per invoice: a body of more than 20
-// lines is refused.
-#include <cctype>
-
+// repeats the items on its stub); each takes one sheet per invoice and refuses a body of more
+// than 20 lines. The continuous forms of the head office and of the Lenfar and Morvel plants
+// hand companies 4 and 5 over the same way and go on over further sheets.
 #include "core/Rotinas.h"
-#include "core/extenso.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "prints/standalone/continuo.h"
 #include "prints/standalone/layouts.h"
 
 namespace kapro::prints::avulsa {
@@ -17,93 +16,6 @@ using print::TTipoFonte;
 using namespace campos;
 
 constexpr int kLimite = 20;
-
-struct Pos {
-  int l = 0, c = 0;
-};
-
-struct PosCabecalho {
-  Pos xx, numero, natureza, cfop, nome, documento, emissao, endereco, bairro, cep, saida, cidade,
-      fone, uf, inscricao, hora;
-};
-
-Bloco Cabecalho(const PosCabecalho& p) {
-  return {Lit(p.xx.l, p.xx.c, "XX"),
-          Numero(p.numero.l, p.numero.c, TTipoFonte::comp12),
-          Txt(p.natureza.l, p.natureza.c, "DESCRICAO_NATUREZA_OPERACAO").Corta(40),
-          Txt(p.cfop.l, p.cfop.c, "CFOP"),
-          Txt(p.nome.l, p.nome.c, "NOME_CLIENTE"),
-          Txt(p.documento.l, p.documento.c, "DOCUMENTO"),
-          Txt(p.emissao.l, p.emissao.c, "DATA_EMISSAO"),
-          Txt(p.endereco.l, p.endereco.c, "ENDERECO_CLIENTE"),
-          Txt(p.bairro.l, p.bairro.c, "BAIRRO_CLIENTE"),
-          Txt(p.cep.l, p.cep.c, "CEP_CLIENTE"),
-          Txt(p.saida.l, p.saida.c, "DATA_SAIDA"),
-          Txt(p.cidade.l, p.cidade.c, "CIDADE_CLIENTE"),
-          Txt(p.fone.l, p.fone.c, "FONE_CLIENTE"),
-          Txt(p.uf.l, p.uf.c, "UF_CLIENTE"),
-          Inscricao(p.inscricao.l, p.inscricao.c),
-          Txt(p.hora.l, p.hora.c, "HORA_SAIDA")};
-}
-
-struct PosTotais {
-  Pos base, imposto, baseSubstituicao, impostoSubstituicao, produtos;
-  Pos frete, seguro, despesas, ipi, total;
-  Pos transportadora, tipoFrete, placa, cgc, endereco, cidade, uf, inscricao;
-  Pos volumes, especie, bruto, liquido;
-};
-
-// Amounts as text from their column, the carrier's plate in 12 cpi, weights "###.00".
-Bloco Totais(const PosTotais& p) {
-  return {Dinheiro(p.base.l, p.base.c, "BASE_ICMS"),
-          Dinheiro(p.imposto.l, p.imposto.c, "IMPOSTO_ICMS"),
-          Dinheiro(p.baseSubstituicao.l, p.baseSubstituicao.c, "BASE_ICMS_SUBSTITUICAO"),
-          Dinheiro(p.impostoSubstituicao.l, p.impostoSubstituicao.c, "VALOR_ICMS_SUBSTITUICAO"),
-          Dinheiro(p.produtos.l, p.produtos.c, "TOTAL_PRODUTOS"),
-          Frete(p.frete.l, p.frete.c),
-          Lit(p.seguro.l, p.seguro.c, "0,00"),
-          Dinheiro(p.despesas.l, p.despesas.c, "DESPESAS_ACESSORIAS"),
-          Dinheiro(p.ipi.l, p.ipi.c, "VALOR_TOTAL_IPI"),
-          Dinheiro(p.total.l, p.total.c, "VALOR_TOTAL"),
-          Txt(p.transportadora.l, p.transportadora.c, "RAZAO_SOCIAL_TRANSPORTADORA"),
-          Txt(p.tipoFrete.l, p.tipoFrete.c, "TIPO_FRETE"),
-          Txt(p.placa.l, p.placa.c, "PLACA_VEICULO").Em(TTipoFonte::comp12),
-          Txt(p.cgc.l, p.cgc.c, "CGC_TRANSPORTADORA"),
-          Txt(p.endereco.l, p.endereco.c, "ENDERECO_TRANSPORTADORA"),
-          Txt(p.cidade.l, p.cidade.c, "CIDADE_TRANSPORTADORA"),
-          Txt(p.uf.l, p.uf.c, "UF_TRANSPORTADORA"),
-          Txt(p.inscricao.l, p.inscricao.c, "INSCRICAO_ESTADUAL_TRANSP"),
-          Txt(p.volumes.l, p.volumes.c, "QUANTIDADE_VOLUMES"),
-          Txt(p.especie.l, p.especie.c, "ESPECIE_VOLUMES"),
-          Num(p.bruto.l, p.bruto.c, "PESO_BRUTO", "###.00"),
-          Num(p.liquido.l, p.liquido.c, "PESO_LIQUIDO", "###.00")};
-}
-
-// Columns of an item line (0: the form has no such box) and the unit price's width.
-struct ColunasItem {
-  int codigo, descricao, quantidade, classificacao, situacao, unidade, peso, unitario, total, icms,
-      ipi;
-  int larguraUnitario;
-};
-
-Campo DescricaoItem(int coluna, int inicio) {
-  return Calc(0, coluna, [inicio](const Registro& r) { return Trecho(Descricao(r), inicio, 50); });
-}
-
-Bloco Item(const ColunasItem& c) {
-  Bloco b = {Txt(0, c.codigo, "CODIGO_PRODUTO").Alinha(7),
-             DescricaoItem(c.descricao, 1),
-             Num(0, c.quantidade, "QUANTIDADE", "00#.###").Alinha(7),
-             Txt(0, c.situacao, "CODIGO_SITUACAO_TRIBUTARIA"),
-             Txt(0, c.unidade, "CODIGO_UNIDADE_MEDIDA").Corta(3),
-             Num(0, c.peso, "PESO", "#####.00").Alinha(6),
-             Num(0, c.unitario, "VALOR_UNITARIO", "###,###,##0.0000").Alinha(c.larguraUnitario),
-             Num(0, c.total, "VALOR_TOTAL", "###,###,##0.00").Alinha(10),
-             Num(0, c.icms, "ICMS", "#0.0")};
-  if (c.classificacao > 0) b.push_back(Txt(0, c.classificacao, "CODIGO_CLASSIFICACAO").Corta(4));
-  if (c.ipi > 0) b.push_back(Num(0, c.ipi, "IPI", "#0.0"));
-  return b;
-}
 
 // A text on consecutive lines in pieces of `pedaco` (at most `pedacos`), each non-empty piece a
 // counted line; `colunaSeguinte` for the pieces after the first. Returns the next line.
@@ -263,19 +175,12 @@ LayoutAvulsa CriaPlanta(std::string nome, const Planta& planta, const PosCabecal
 
 const ColunasItem kColunasDunaxe = {1, 11, 60, 70, 76, 84, 97, 113, 135, 149, 155, 10};
 
-std::string Maiusculas(std::string texto) {
-  for (char& ch : texto) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return texto;
-}
-
 void CorpoDunaxe(Nota& n) {
   print::TRDprint& rd = n.rd;
   const Registro& r = n.r;
   // The amount in words, 80 characters a line from line 25 (three lines at most); the
   // installments from the line of its last piece.
-  TExtenso extenso;
-  extenso.Value = r.Numero("VALOR_TOTAL");
-  const std::string palavras = Maiusculas(RemoveAcentos(extenso.Text()));
+  const std::string palavras = Extenso(r);
   int linha = 25;
   for (int k = 0; k < 3; ++k) {
     const std::string parte = Trecho(palavras, k * 80 + 1, 80);
@@ -337,6 +242,167 @@ LayoutAvulsa CriaDunaxe() {
   return l;
 }
 
+// ---- The continuous forms: the head office's and the Lenfar and Morvel plants' ------------
+
+// The producer line of an invoice of a company other than 15 with a SIF.
+std::string ProdutorDunaxe(const Registro& r) {
+  if (r.Numero("CODIGO_EMPRESA") == 15 || r.Texto("SIF").empty()) return {};
+  return Producao(r);
+}
+
+// Morvel's names company 9 too.
+std::string ProdutorMorvel(const Registro& r) {
+  if (r.Numero("CODIGO_EMPRESA") == 9 && !r.Texto("SIF").empty())
+    return "MERCADORIA PRODUZIDA POR TESSIMO. IND. COM. ALIM. LTDA. SIF " + r.Texto("SIF");
+  return ProdutorDunaxe(r);
+}
+
+const Continuo kContinuo = {
+    CabecalhoContinuo({{3, 103},
+                       {4, 149},
+                       {10, 3},
+                       {10, 55},
+                       {13, 3},
+                       {13, 104},
+                       {13, 150},
+                       {15, 3},
+                       {15, 90},
+                       {15, 119},
+                       {15, 150},
+                       {17, 3},
+                       {17, 66},
+                       {17, 95},
+                       {17, 103},
+                       {17, 150}},
+                      {85, 149}),
+    20,
+    21,
+    4,
+    {107, 130, 149},
+    27,
+    25,
+    {2, 14, 61, 71, 79, 89, 100, 120, 140, 153, 157, 10, 8, 45, 8, 5, 10},
+    7,
+    14,
+    11,
+    AsteriscosContinuo(57, {19, 50, 85, 115, 145}, 59, {19, 50, 85, 115, 145}, {63, 3}, {63, 99},
+                       {107, 133}, 65, {3, 96}, {65, 126}, 133, 67, {5, 23, 128, 151}),
+    {{57, 19},  {57, 50},  {57, 85}, {57, 115}, {57, 145}, {59, 19},  {59, 50}, {59, 85},
+     {59, 115}, {59, 145}, {63, 3},  {63, 99},  {63, 107}, {63, 133}, {65, 3},  {65, 96},
+     {65, 127}, {65, 130}, {67, 11}, {67, 23},  {67, 125}, {67, 149}},
+    71,
+    ProdutorDunaxe,
+    72,
+    72,
+    {87, 93, 110, 125, 143},
+    76,
+    {88, 104, 120, 136},
+    85,
+    40,
+    108,
+    {}};
+
+Bloco CabecalhoLenfar() {
+  Bloco b = CabecalhoContinuo({{3, 104},
+                               {1, 147},
+                               {9, 2},
+                               {9, 48},
+                               {13, 3},
+                               {13, 104},
+                               {13, 150},
+                               {16, 3},
+                               {16, 90},
+                               {16, 119},
+                               {16, 150},
+                               {19, 3},
+                               {19, 66},
+                               {19, 95},
+                               {19, 103},
+                               {19, 150}},
+                              {81, 147});
+  b[2] = b[2].Em(TTipoFonte::comp20);  // the nature of the operation
+  return b;
+}
+
+const Continuo kLenfar = {
+    CabecalhoLenfar(),
+    0,
+    22,
+    4,
+    {22, 34, 63},
+    27,
+    24,
+    {1, 10, 53, 64, 70, 75, 79, 88, 110, 132, 136, 10, 8, 45, 8, 5, 10},
+    7,
+    10,
+    0,
+    AsteriscosContinuo(53, {18, 45, 80, 110, 145}, 56, {19, 45, 80, 110, 145}, {60, 2}, {60, 92},
+                       {98, 133}, 62, {3, 80}, {62, 119}, 133, 65, {5, 23, 117, 145}),
+    {{53, 18},  {53, 45},  {53, 80}, {53, 110}, {53, 145}, {56, 19},  {56, 45}, {56, 80},
+     {56, 110}, {56, 145}, {60, 3},  {60, 92},  {60, 98},  {60, 133}, {62, 3},  {62, 80},
+     {62, 119}, {62, 133}, {65, 11}, {65, 23},  {65, 117}, {65, 145}},
+    68,
+    ProdutorDunaxe,
+    70,
+    71,
+    {3, 10, 26, 44, 60},
+    73,
+    {3},
+    84,
+    2,
+    68,
+    {}};
+
+const Continuo kMorvel = {
+    CabecalhoContinuo({{2, 102},
+                       {3, 147},
+                       {9, 3},
+                       {9, 55},
+                       {12, 3},
+                       {12, 104},
+                       {12, 150},
+                       {14, 3},
+                       {14, 90},
+                       {14, 119},
+                       {14, 150},
+                       {16, 3},
+                       {16, 66},
+                       {16, 95},
+                       {16, 103},
+                       {16, 150}},
+                      {83, 147}),
+    19,
+    19,
+    6,
+    {107, 130, 149},
+    26,
+    25,
+    {2, 14, 61, 71, 79, 89, 100, 120, 140, 153, 0, 10, 8, 45, 8, 5, 10},
+    7,
+    14,
+    11,
+    AsteriscosContinuo(52, {19, 50, 85, 115, 145}, 54, {19, 50, 85, 115, 145}, {58, 3}, {58, 99},
+                       {107, 133}, 60, {3, 96}, {60, 126}, 133, 62, {11, 23, 125, 149}),
+    {{52, 19},  {52, 50},  {52, 85}, {52, 115}, {52, 145}, {54, 19},  {54, 50}, {54, 85},
+     {54, 115}, {54, 145}, {58, 3},  {58, 99},  {58, 107}, {58, 133}, {60, 3},  {60, 96},
+     {60, 127}, {60, 130}, {62, 11}, {62, 23},  {62, 125}, {62, 149}},
+    64,
+    ProdutorMorvel,
+    66,
+    69,
+    {3, 12, 26, 46, 65},
+    71,
+    {3},
+    84,
+    40,
+    108,
+    {69, 108}};
+
+LayoutAvulsa CriaContinuo(std::string nome, const Continuo& forma) {
+  return LayoutContinuo(std::move(nome), forma,
+                        {{4, ImprimeNotaAvulsaDunaxeSarpio}, {5, ImprimeNotaAvulsaDunaxeQuelba}});
+}
+
 }  // namespace
 
 const LayoutAvulsa DunaxeSarpio = CriaPlanta("DunaxeSarpio", kSarpio,
@@ -374,6 +440,9 @@ const LayoutAvulsa DunaxeQuelba = CriaPlanta("DunaxeQuelba", kQuelba,
                                               {15, 92},
                                               {15, 123}});
 const LayoutAvulsa Dunaxe = CriaDunaxe();
+const LayoutAvulsa DunaxeContinuo = CriaContinuo("DunaxeContinuo", kContinuo);
+const LayoutAvulsa DunaxeLenfar = CriaContinuo("DunaxeLenfar", kLenfar);
+const LayoutAvulsa DunaxeMorvel = CriaContinuo("DunaxeMorvel", kMorvel);
 
 void ImprimeNotaAvulsaDunaxe(db::Connection& conn, FormNotaAvulsa* owner, print::TRDprint& rd) {
   ImprimeAvulsas(Dunaxe, conn, owner, rd);
@@ -385,6 +454,23 @@ void ImprimeNotaAvulsaDunaxeSarpio(db::Connection& conn, FormNotaAvulsa* owner,
 void ImprimeNotaAvulsaDunaxeQuelba(db::Connection& conn, FormNotaAvulsa* owner,
                                    print::TRDprint& rd) {
   ImprimeAvulsas(DunaxeQuelba, conn, owner, rd);
+}
+
+}  // namespace kapro::prints::avulsa
+
+namespace kapro::prints::avulsa {
+
+void ImprimeNotaAvulsaDunaxeContinuo(db::Connection& conn, FormNotaAvulsa* owner,
+                                     print::TRDprint& rd) {
+  ImprimeAvulsas(DunaxeContinuo, conn, owner, rd);
+}
+void ImprimeNotaAvulsaDunaxeLenfar(db::Connection& conn, FormNotaAvulsa* owner,
+                                   print::TRDprint& rd) {
+  ImprimeAvulsas(DunaxeLenfar, conn, owner, rd);
+}
+void ImprimeNotaAvulsaDunaxeMorvel(db::Connection& conn, FormNotaAvulsa* owner,
+                                   print::TRDprint& rd) {
+  ImprimeAvulsas(DunaxeMorvel, conn, owner, rd);
 }
 
 }  // namespace kapro::prints::avulsa

@@ -9,6 +9,8 @@
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
+#include "edoc/U_eDocContingenciaEPEC.h"
+#include "edoc/U_eDocObservacao.h"
 #include "framework/db/clausula_in.h"
 #include "platform/ui/modal.h"
 #include "tests/edoc/base_edoc.h"
@@ -88,6 +90,21 @@ TEST_F(Gerenciador, BatchFollowedToAuthorisedDeniedAndRejected) {
                 .find("<nfeProc"),
             std::string::npos);
   EXPECT_TRUE(LogTem("NFe: 4201 : Autorizado o uso da NF-e", kCorVerde));
+}
+
+// The key the database holds when the batch is built is the one sent and looked up in the answer,
+// also when it changed after the list was opened.
+TEST_F(Gerenciador, BatchTakesTheNumberAndKeyTheDatabaseHoldsNow) {
+  const std::string nova = "35251211222333000181550010000042021104242999";
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :C WHERE ID_NOTA_FISCAL = 4202",
+      {Variant(nova)});
+  Marca({4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Situacao(4202), "A");
+  EXPECT_EQ(servidor.Situacao(nova), "AUTORIZADA");
+  ASSERT_TRUE(tela->Q_Romaneio.Locate("ID_NOTA_FISCAL", {Variant(4202)}, {}));
+  EXPECT_EQ(tela->Q_Romaneio.FieldByName("CHAVE_ACESSO").AsString(), nova);
 }
 
 TEST_F(Gerenciador, RejectedNoteIsDiscardedAndBackInTyping) {
@@ -181,6 +198,46 @@ TEST_F(Gerenciador, CancellationRefusedByTheAuthorityLeavesTheNoteInProcess) {
   EXPECT_TRUE(LogTem("Rejeição: Duplicidade de evento", kCorVerde));
 }
 
+// The database cancels first: when it refuses, the authority is never asked and the note keeps
+// nothing of the attempt; a note of a live manifest is refused before anything.
+TEST_F(Gerenciador, CancellationRefusedByTheDatabaseNeverReachesTheAuthority) {
+  servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Autoriza, 0});
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Situacao(4201), "A");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SITUACAO_MDFE) VALUES (4290, 1, 'A')");
+  base.Conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_MDFE = 4290 WHERE ID_NOTA_FISCAL = 4201");
+  tela->dadosCancelamento("Pedido cancelado pelo cliente", "D", 0, 0, 0, true);
+  servidor.LimpaPedidos();
+  tela->cancelarNFe(kChave4201, 4201);
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a um MDFe que está "
+            "com a situação \"Autorizada\"!");
+  EXPECT_EQ(Situacao(4201), "A");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'C' WHERE ID_MDFE = 4290");
+  // The routines run inside the server there: a refusing one is put in place here alone.
+  if (base.Servidor) return;
+  base.Conn->RegisterRoutine("KAPRO_NFE.PKG_NOTA_FISCAL.CANCELAR_NFE",
+                             {[](db::RoutineCall& call) -> Variant {
+                                call.Conn.ExecSQL(
+                                    "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE "
+                                    "ID_NOTA_FISCAL = 4201");
+                                db::RaiseApplicationError(-20001, "Nota com títulos baixados.");
+                              },
+                              7,
+                              7,
+                              {}});
+  dialogs.Answer(ui::ModalResult::Ok);
+  EXPECT_ANY_THROW(tela->cancelarNFe(kChave4201, 4201));
+  for (const auto& p : servidor.Pedidos()) EXPECT_NE(p.Caminho, "/ManagerAPIWeb/nfe/cancela");
+  EXPECT_EQ(servidor.Situacao(kChave4201), "AUTORIZADA");
+  // Its half-done write rolled back with it.
+  EXPECT_EQ(
+      base.Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 4201"),
+      "N");
+}
+
 TEST_F(Gerenciador, ContingencyAndBackAndTheEpecPendingCount) {
   dialogs.Answer(ui::ModalResult::Ok);
   tela->alterarModoNFe("EPEC");
@@ -200,6 +257,101 @@ TEST_F(Gerenciador, ContingencyAndBackAndTheEpecPendingCount) {
   EXPECT_EQ(tela->lblTextoDocumentosPendentes->text().toStdString(),
             "Documentos em Contingência não Autorizados: 1 (Transmitir)");
   EXPECT_TRUE(tela->pnlAlerta->isVisibleTo(tela.get()));
+}
+
+// The pending EPEC list: 4206 in process and 4205 made a rejected EPEC note; only the ticked one
+// goes to the resolve, and it stays listed (key 2) after its situation changed.
+TEST_F(Gerenciador, EpecDialogResolvesOnlyTheTickedDocuments) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 4, SITUACAO = 'R' WHERE ID_NOTA_FISCAL = "
+      "4205");
+  TF_eDocContingenciaEPEC dialogo(*tela);
+  dialogo.AbreLista();
+  data::Query& q = dialogo.Q_Nota;
+  ASSERT_EQ(q.RecordCount(), 2);
+  EXPECT_EQ(dialogo.lblEnviados->text().toStdString(), "0 / 2");
+  EXPECT_EQ(dialogo.lblErros->text().toStdString(), "2");
+  for (q.First(); !q.Eof(); q.Next()) {
+    EXPECT_EQ(q.FieldByName("SEL").AsInteger(), 1);
+    if (q.FieldByName("ID_NOTA_FISCAL").AsInteger() == 4205) {
+      q.Edit();
+      q.FieldByName("SEL").SetValue(Variant(0));
+      q.Post();
+    }
+  }
+  servidor.LimpaPedidos();
+  dialogo.transmitirNotas();
+  // The server does not know 4206: the resolve brings it back to typing.
+  EXPECT_EQ(Situacao(4206), "D");
+  EXPECT_EQ(Situacao(4205), "R");
+  for (const auto& p : servidor.Pedidos())
+    EXPECT_EQ(p.Corpo.find("35251211222333000181550010000042051104242057"), std::string::npos)
+        << p.Caminho;
+  EXPECT_TRUE(dialogo.RichProgresso->toPlainText().endsWith("Processo Concluído"));
+  EXPECT_TRUE(dialogo.B_Transmitir->isEnabled());
+  ASSERT_EQ(q.RecordCount(), 2);  // 4206 stays listed, typing and ticked
+  EXPECT_EQ(dialogo.lblEnviados->text().toStdString(), "1 / 2");
+  dialogo.marcarNotas(2);
+  for (q.First(); !q.Eof(); q.Next()) EXPECT_EQ(q.FieldByName("SEL").AsInteger(), 0);
+}
+
+TEST_F(Gerenciador, ObservationsGoIntoEverySelectedNoteAfterTheQuestion) {
+  const auto observacao = [&](int id) {
+    return base.Valor("SELECT OBSERVACOES_CORPO FROM KAPRO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = " +
+                      std::to_string(id));
+  };
+  // Typing and authorised together: refused.
+  Marca({4201, 4204});
+  EXPECT_FALSE(tela->verificaSelecaoObservacoes(tela->selecionarNFe()));
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Somente é permitido alterar observações de notas fiscais em digitaçao!");
+  Marca({4201, 4202});
+  data::Query& q = tela->selecionarNFe();
+  ASSERT_TRUE(tela->verificaSelecaoObservacoes(q));
+  const std::string antes = observacao(4202);
+  // The manager's own source: the note's observations, edited in memory by the memo.
+  tela->Q_Observacoes.Close();
+  tela->Q_Observacoes.ParamByName("ID_ENTRADA").SetValue(Variant(4201));
+  tela->Q_Observacoes.ParamByName("ID_SAIDA").SetValue(Variant(4201));
+  tela->Q_Observacoes.Open();
+  ASSERT_EQ(tela->Q_Observacoes.FieldByName("TIPO").AsString(), "ns");
+  for (auto resposta : {ui::ModalResult::No, ui::ModalResult::Yes}) {
+    TF_eDocObservacao dialogo;
+    dialogo.prc_set_situacaoDocumento("D");
+    dialogo.prc_set_tipoObservacao("ns");
+    dialogo.prc_set_database(*base.Conn);
+    dialogo.prc_set_dsObservacoes(tela->DS_Observacoes);
+    dialogo.prc_set_telaEdoc(*tela);
+    dialogo.DBMemo1->SetText("Entregar pela manhã\nDoca 2");
+    dialogs.Answer(resposta);
+    dialogo.gravaObservacoes();
+    EXPECT_EQ(dialogs.Messages().back().text,
+              "Atenção! Existe mais de uma NFe selecionada. Esta observação será aplicada em "
+              "todas NFe´s selecionadas.\rCofirma a operação?");
+    if (resposta == ui::ModalResult::No) {
+      EXPECT_EQ(observacao(4202), antes);
+    }
+  }
+  EXPECT_EQ(observacao(4201), "Entregar pela manhã\r\nDoca 2\r\n");
+  EXPECT_EQ(observacao(4202), "Entregar pela manhã\r\nDoca 2\r\n");
+  // A manifest's complementary information, by the source row's id.
+  base.Conn->ExecSQL("INSERT INTO KAPRO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA) VALUES (4291, 1)");
+  data::Query mdfe(base.Conn.get());
+  mdfe.SQL.SetText(
+      "SELECT 'mdf' TIPO, INFORMACAO_COMPLEMENTAR OBSERVACOES, ID_MDFE FROM KAPRO_FIS.MDFE WHERE "
+      "ID_MDFE = 4291");
+  mdfe.SetCachedUpdates(true);
+  mdfe.Open();
+  data::DataSource ds(&mdfe);
+  TF_eDocObservacao dialogo;
+  dialogo.prc_set_tipoObservacao("mdf");
+  dialogo.prc_set_database(*base.Conn);
+  dialogo.prc_set_dsObservacoes(ds);
+  dialogo.prc_set_telaEdoc(*tela);
+  dialogo.DBMemo1->SetText("Carga lacrada");
+  dialogo.gravaObservacoes();
+  EXPECT_EQ(base.Valor("SELECT INFORMACAO_COMPLEMENTAR FROM KAPRO_FIS.MDFE WHERE ID_MDFE = 4291"),
+            "Carga lacrada\r\n");
 }
 
 TEST_F(Gerenciador, EmailOneRequestPerBillingAddressAndXmlExport) {

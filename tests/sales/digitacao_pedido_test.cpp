@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "core/exceptions.h"
+#include "payables/U_Solicita_Alteracao_Limite_Credito.h"
 #include "platform/ui/form.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
 #include "tests/sales/base_digitacao.h"
@@ -49,6 +51,32 @@ class DigitacaoPedidoTest : public teste::BaseDigitacao {
       return mensagens.size() > antes ? mensagens.back().text : "(abort without message)";
     }
     return "";
+  }
+  // Opens a new order as the list's new command does, without the modal loop.
+  void AbreNovo() {
+    form.reset();
+    lista = std::make_unique<TF_DigitacaoPedido>(*conn);
+    lista->AbrePedido(0);
+    lista->MainTable.Insert();
+    form.reset(ui::CreateForm<TF_DigitacaoPedidoDetalhe>(*conn, *lista));
+    form->FormShow();
+  }
+  // Types a header field and leaves it; the message of a refusal, or "".
+  std::string Digita(const char* campo, const Variant& valor,
+                     void (TF_DigitacaoPedidoDetalhe::*saida)()) {
+    const size_t antes = dialogos.Messages().size();
+    lista->MainTable.FieldByName(campo).SetValue(valor);
+    try {
+      (form.get()->*saida)();
+    } catch (const EAbort&) {
+      const auto mensagens = dialogos.Messages();
+      return mensagens.size() > antes ? mensagens.back().text : "(abort without message)";
+    }
+    return "";
+  }
+  std::string Campo(const char* campo) {
+    const Variant v = lista->MainTable.FieldByName(campo).Value();
+    return v.IsNullOrEmpty() ? std::string() : v.AsString();
   }
   double ValorPedido(double pedido) {
     return Valor("SELECT VALOR_TOTAL FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
@@ -189,6 +217,130 @@ TEST_F(DigitacaoPedidoTest, ClosingRefusesBelowTheMinimumAndWithoutItems) {
   EXPECT_EQ(Valor("SELECT FECHADO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001").AsFloat(),
             0);
   EXPECT_EQ(form->B_FecharPedido->text().toStdString(), "&Fechar");
+}
+
+TEST_F(DigitacaoPedidoTest, EntersANewOrderThroughItsHeaderAndItems) {
+  AbreNovo();
+  using F = TF_DigitacaoPedidoDetalhe;
+  EXPECT_EQ(Campo("SITUACAO"), "A");
+  EXPECT_EQ(Campo("FECHADO"), "0");
+  EXPECT_FALSE(form->Edits.at("DBEdit4")->ReadOnly());
+  EXPECT_EQ(Digita("CODIGO_ENTIDADE_REPRESENTANTE", Variant(391.0), &F::DBEdit1Exit), "");
+  EXPECT_EQ(Campo("NOME_FANTASIA_REPRESENTANTE"), "CARLOS");
+  EXPECT_TRUE(form->Agente_OK);
+  // The customer brings its region, the representative's default category and its default
+  // charge kind; the representative has three tables, so the table stays to be chosen.
+  EXPECT_EQ(Digita("CODIGO_ENTIDADE_CLIENTE", Variant(3901.0), &F::DBEdit4Exit), "");
+  EXPECT_EQ(Campo("CODIGO_CLIENTE"), "3901");
+  EXPECT_EQ(Campo("NOME_CLIENTE"), "SUPERMERCADO PAULISTA LTDA");
+  EXPECT_EQ(Campo("REGIAO_VENDA"), "GRANDE CAMPINAS");
+  EXPECT_EQ(Campo("SEQUENCIAL_CATEGORIA_PEDIDO"), "391");
+  EXPECT_EQ(Campo("DESCRICAO_CATEGORIA"), "VENDA MERCADO INTERNO");
+  EXPECT_EQ(Campo("ID_ESPECIE_COBRANCA"), "391");
+  EXPECT_EQ(Campo("DESCR_VALOR_MIN_PARCELA"), "1.234,50");
+  EXPECT_TRUE(form->Cliente_OK && form->Categoria_OK && form->Secao_OK);
+  EXPECT_FALSE(form->TabelaPreco_OK);
+  EXPECT_EQ(form->Credito["dbLimiteCreditoC"]->text().toStdString(), "150.000,00");
+  lista->MainTable.FieldByName("SEQUENCIAL_TABELA_PRECO").SetAsFloat(391);
+  lista->MainTable.FieldByName("NUMERO_TABELA").SetAsString("101");
+
+  // Payment condition and charge kind refusals, then the accepted ones.
+  struct Caso {
+    const char* campo;
+    Variant valor;
+    void (F::*saida)();
+    std::string mensagem;
+  } casos[] = {
+      {"CODIGO_CONDICAO_PAGAMENTO", Variant("999"), &F::DBEdit6Exit,
+       "Esta Condição de Pagamento não é autorizada para este Cliente!"},
+      {"CODIGO_CONDICAO_PAGAMENTO", Variant("393"), &F::DBEdit6Exit,
+       "Esta Condição de Pagamento não possui parcelas cadastradas !"},
+      {"CODIGO_CONDICAO_PAGAMENTO", Variant("392"), &F::DBEdit6Exit, ""},
+      {"ID_ESPECIE_COBRANCA", Variant(393.0), &F::DBEdit11Exit,
+       "Essa Espécie Cobrança não é autorizada para este Cliente!"},
+      {"CODIGO_CONDICAO_PAGAMENTO", Variant("391"), &F::DBEdit6Exit, ""},
+      {"ID_ESPECIE_COBRANCA", Variant(393.0), &F::DBEdit11Exit,
+       "Essa Espécie Cobrança não localizada ou não permitida para a Condição de Pagamento!"},
+      {"ID_ESPECIE_COBRANCA", Variant(392.0), &F::DBEdit11Exit, ""},
+      {"SEQUENCIAL_CATEGORIA_PEDIDO", Variant(393.0), &F::DBEdit3Exit, ""},
+      {"SEQUENCIAL_CATEGORIA_PEDIDO", Variant(999.0), &F::DBEdit3Exit,
+       "Categoria não localizada! Verifique se a Categoria pertence a este Cliente ou "
+       "Representante, ou se está ativa!"},
+      {"SEQUENCIAL_CATEGORIA_PEDIDO", Variant(391.0), &F::DBEdit3Exit, ""},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(Digita(c.campo, c.valor, c.saida), c.mensagem)
+        << c.campo << " " << c.valor.AsString();
+  EXPECT_EQ(Campo("SEQUENCIAL_CONDICAO_PAGAMENTO"), "391");
+  EXPECT_EQ(Campo("DESCRICAO_ESPECIE_COBRANCA"), "CARTEIRA");
+  EXPECT_EQ(Campo("DESCR_VALOR_MIN_PARCELA"), "Não há");
+  // The due dates of the three instalments of 28/35/42 days.
+  const std::string vencimentos = form->Credito["dbSitVencimento"]->text().toStdString();
+  EXPECT_EQ(vencimentos.size(), 3 * 10 + 2 * 3u) << vencimentos;
+
+  // Saved, the order exists with the list's defaults; its items raise the total.
+  form->Grava();
+  lista->MainTable.Edit();
+  const double pedido = lista->MainTable.FieldByName("SEQUENCIAL_PEDIDO").AsFloat();
+  const std::string chave = std::to_string(static_cast<int>(pedido));
+  EXPECT_EQ(Valor("SELECT CODIGO_CLIENTE || '/' || SITUACAO || '/' || FECHADO || '/' || "
+                  "PEDIDO_CLIENTE || '/' || ID_ESPECIE_COBRANCA FROM KAPRO_VEN.PEDIDO WHERE "
+                  "SEQUENCIAL_PEDIDO = " +
+                  chave)
+                .AsString(),
+            "3901/A/0/S/N/392");
+  form->AbreItens();
+  EXPECT_EQ(Posta("3901", 10.125, "KG", 69.9), "");  // 707,7375 to the cent: 707,74
+  EXPECT_EQ(Posta("3903", 5, "UN", 98.00005), "");   // stored as 98,0000: 490,00
+  EXPECT_DOUBLE_EQ(ValorPedido(pedido), 707.74 + 490);
+  EXPECT_TRUE(form->Edits.at("DBEdit6")->ReadOnly());  // the condition is fixed by the items
+
+  // Closed.
+  form->B_FecharPedidoClick();
+  EXPECT_EQ(
+      Valor("SELECT FECHADO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + chave).AsFloat(),
+      1);
+}
+
+TEST_F(DigitacaoPedidoTest, TheCustomerExitRefusesAndTheCreditRequestOpens) {
+  AbreNovo();
+  using F = TF_DigitacaoPedidoDetalhe;
+  EXPECT_EQ(Digita("CODIGO_ENTIDADE_REPRESENTANTE", Variant(392.0), &F::DBEdit1Exit), "");
+  EXPECT_EQ(Digita("CODIGO_ENTIDADE_CLIENTE", Variant(3901.0), &F::DBEdit4Exit),
+            "Este Cliente não é deste Representante ou o Cliente não pertence a Região de Venda "
+            "informada!");
+  EXPECT_EQ(Campo("CODIGO_ENTIDADE_CLIENTE"), "");  // cleared, by region
+  EXPECT_EQ(Digita("CODIGO_ENTIDADE_REPRESENTANTE", Variant(9999.0), &F::DBEdit1Exit),
+            "Este representante não está relacionado com pelo menos uma região de venda ou "
+            "\rnão há permissões nas regiões de venda para o usuário ! ");
+  // Without a representative, the customer brings its region's only one.
+  lista->MainTable.FieldByName("CODIGO_ENTIDADE_REPRESENTANTE").Clear();
+  EXPECT_EQ(Digita("CODIGO_ENTIDADE_CLIENTE", Variant(3902.0), &F::DBEdit4Exit), "");
+  EXPECT_EQ(Campo("CODIGO_ENTIDADE_REPRESENTANTE"), "392");
+  EXPECT_EQ(Campo("REGIAO_VENDA"), "VALE DO PARAIBA");
+  EXPECT_EQ(form->Label20->text().toStdString(), "Limite p/ Dia");
+  conn->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET ATIVA = 0 WHERE CODIGO_ENTIDADE = 3902");
+  lista->MainTable.FieldByName("CODIGO_ENTIDADE_CLIENTE").Clear();
+  form->DBEdit4Exit();
+  EXPECT_EQ(Digita("CODIGO_ENTIDADE_CLIENTE", Variant(3902.0), &F::DBEdit4Exit),
+            "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de "
+            "Entidades! ");
+
+  // The credit request opens main's request detail for the order's customer, origin "PD".
+  Abre(39003);
+  ASSERT_TRUE(form->B_SolicitaCredito->isVisibleTo(form.get()));
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<TF_Solicita_Alteracao_Limite_Credito_Detalhe&>(*w);
+    ASSERT_NE(d.MainTable, nullptr);
+    EXPECT_EQ(d.MainTable->FieldByName("CODIGO_CLIENTE").AsFloat(), 3902);
+    EXPECT_EQ(d.MainTable->FieldByName("ORIGEM").AsString(), "PD");
+    EXPECT_FALSE(d.DBE_Codigo->isEnabled());
+    w->close();
+  });
+  dialogos.Answer(ui::ModalResult::No);
+  form->B_SolicitaCreditoClick();
+  EXPECT_TRUE(runner.Done());
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ std::string Mascara(const std::string& digitos, std::string_view mascara) {
 
 }  // namespace
 
-void RegisterImpressaoSaida(db::Connection& conn) {
+void RegisterNotasSaida(db::Connection& conn) {
   // KAPRO.FORMATA_RG_INSCRICAO(registration, person type, state): a company's state
   // registration in its state's mask (SP, MG); anything else, a person's identity card or
   // "ISENTO", trimmed as it stands.

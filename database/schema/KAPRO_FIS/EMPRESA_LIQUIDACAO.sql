@@ -1,0 +1,2 @@
+-- The bank history of the company's receipts.
+ALTER TABLE KAPRO_FIS.EMPRESA ADD CODIGO_HISTORICO_RECEBIMENTO NUMBER(5);

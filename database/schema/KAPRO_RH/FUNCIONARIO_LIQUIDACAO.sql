@@ -1,0 +1,2 @@
+-- 1: the employee may cancel settlements of receivable titles.
+ALTER TABLE KAPRO_RH.FUNCIONARIO ADD CANCELAR_LIQUIDACAO NUMBER(1) DEFAULT 0;

@@ -1,0 +1,117 @@
+#include "receivables/settlement/U_DevolucaoMercadoria.h"
+
+#include "core/Rotinas.h"
+#include "core/format.h"
+#include "framework/app/form_registry.h"
+#include "framework/db/helpers.h"
+#include "platform/ui/environment.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/modal.h"
+#include "receivables/settlement/U_Recebimento_Titulo.h"
+
+namespace kapro {
+
+TF_DevolucaoMercadoria* F_DevolucaoMercadoria = nullptr;
+
+const char* const kSqlTitulosPendentes =
+    "SELECT V.*, KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_MULTA(V.SEQUENCIAL_TITULO_RECEBER, "
+    ":DATA_BASE) AS VALOR_MULTA, KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_MORA("
+    "V.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) AS VALOR_MORA, "
+    "KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(V.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) AS "
+    "VALOR_ATUALIZADO FROM KAPRO_FIN.V_TITULO_RECEBER_ABERTO V "
+    "WHERE V.CODIGO_EMPRESA = DECODE(:EMPRESA, 0, V.CODIGO_EMPRESA, :EMPRESA) "
+    "AND V.CODIGO_EMPRESA_LOCAL = DECODE(:LOCAL, 0, V.CODIGO_EMPRESA_LOCAL, :LOCAL) "
+    "AND V.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS P) ";
+
+TF_DevolucaoMercadoria::TF_DevolucaoMercadoria(db::Connection& conn, QWidget* owner)
+    : TF_Single_Form(owner), conn_(conn) {
+  setObjectName("F_DevolucaoMercadoria");
+  SetCaption("Devolução de Produtos");
+  resize(520, 300);
+  F_DevolucaoMercadoria = this;
+  B_BaixaTitulo = ToolBar1->AddButton("B_BaixaTitulo", "&Baixa Título", "Liquida os títulos");
+  B_BaixaTitulo->OnClick = [this] { B_BaixaTituloClick(); };
+  QWidget* c = Client();
+  auto* aviso = new ui::Label(
+      "lbAviso",
+      "A devolução de mercadorias ainda não está disponível; esta tela guarda o que a "
+      "liquidação e as instruções dos títulos leem dela.",
+      c);
+  aviso->setWordWrap(true);
+  RadiveRadioGroup1 = new ui::RadioGroup("RadiveRadioGroup1", "Tipo", c);
+  RadiveRadioGroup1->SetItems({"Devolução", "Refaturamento", "Tipo 2", "Tipo 3", "Tipo 4", "Tipo 5",
+                               "Tipo 6", "Tipo 7", "Tipo 8"});
+  RadiveRadioGroup1->SetItemIndex(0);
+  RadiveRadioGroup2 = new ui::RadioGroup("RadiveRadioGroup2", "Abrangência", c);
+  RadiveRadioGroup2->SetItems({"Parcial", "Integral"});
+  RadiveRadioGroup2->SetItemIndex(0);
+  CheckBox1 = new ui::CheckBox("CheckBox1", "Quebra de Peso", c);
+  Edit_Cliente = new ui::Edit("Edit_Cliente", c);
+  Edit_Pedido = new ui::Edit("Edit_Pedido", c);
+  ui::Lay(c,
+          ui::Column({aviso,
+                      ui::Fields({{"Label1", "Cliente", {ui::Chars(Edit_Cliente, 8)}},
+                                  {"Label2", "Pedido", {ui::Chars(Edit_Pedido, 10)}}}),
+                      ui::Row({RadiveRadioGroup1, RadiveRadioGroup2}), CheckBox1, ui::Stretch()}));
+  BindSingleFormEvents(this);
+}
+
+TF_DevolucaoMercadoria::~TF_DevolucaoMercadoria() {
+  if (F_DevolucaoMercadoria == this) F_DevolucaoMercadoria = nullptr;
+  DestroyControls();
+}
+
+double TF_DevolucaoMercadoria::Cliente() const {
+  return StrToFloatDef(RetiraEspacos(Edit_Cliente->Text()), 0);
+}
+
+void TF_DevolucaoMercadoria::B_BaixaTituloClick() {
+  const int tipo = RadiveRadioGroup1->ItemIndex();
+  const bool integral = (tipo == 0 || tipo == 1) && RadiveRadioGroup2->ItemIndex() == 1;
+  AbreLiquidacaoDevolucao(conn_, Q_TitulosPendentes, Cliente(), integral, this);
+  B_BaixaTitulo->setEnabled(false);
+}
+
+void AbreLiquidacaoDevolucao(db::Connection& conn, const std::string& sqlPendentes, double cliente,
+                             bool integral, QWidget* owner) {
+  TF_Recebimento_Titulo f(conn, sqlPendentes, owner);
+  f.devolucao = true;
+  f.devolucao_integral = integral;
+  f.DataBase->SetText(FormatDateTime("dd/mm/yyyy", ui::Env().Now()));
+  f.ComboBox1->SetItemIndex(2);
+  f.ComboBox1Change();
+  f.Edit2->SetText(FormatFloat("0", cliente));
+  const Variant nome = BuscaValorCampo(conn, "KAPRO_FIN.CLIENTE", "RAZAO_SOCIAL", "CODIGO_CLIENTE",
+                                       "", Variant(cliente));
+  f.Label2->setText(QString::fromStdString(nome.IsNullOrEmpty() ? "" : nome.AsString()));
+  for (QWidget* w : {static_cast<QWidget*>(f.DBLookupComboBox1),
+                     static_cast<QWidget*>(f.DBLookupComboBox3), static_cast<QWidget*>(f.DataBase),
+                     static_cast<QWidget*>(f.ComboBox1), static_cast<QWidget*>(f.Edit2),
+                     static_cast<QWidget*>(f.Edit_Mes), static_cast<QWidget*>(f.b_cliente)})
+    w->setEnabled(false);
+  ui::ShowModal(&f);
+  f.devolucao = false;
+}
+
+void LigaFormsLiquidacao() {}
+
+namespace {
+
+const RegistraForm kDevolucao("TF_DevolucaoMercadoria", {"CODIGO_CLIENTE"},
+                              [](db::Connection& conn, const ArgumentosForm& a) {
+                                TF_DevolucaoMercadoria f(conn);
+                                f.Edit_Cliente->SetText(
+                                    FormatFloat("0", ArgumentoNumero(a, "CODIGO_CLIENTE")));
+                                ui::ShowModal(&f);
+                              });
+
+const RegistraForm kLiquidacao("TF_Recebimento_Titulo", {"CODIGO_CLIENTE"},
+                               [](db::Connection& conn, const ArgumentosForm& a) {
+                                 AbreLiquidacaoDevolucao(conn, kSqlTitulosPendentes,
+                                                         ArgumentoNumero(a, "CODIGO_CLIENTE"),
+                                                         false, nullptr);
+                               });
+
+}  // namespace
+
+}  // namespace kapro
