@@ -40,4 +40,7 @@ void ImprimeNotaSaidaDunaxeContinuo(db::Connection&, TF_Nota_Faturada&);
 void ImprimeNotaSaidaDunaxeLenfar(db::Connection&, TF_Nota_Faturada&);
 void ImprimeNotaSaidaDunaxeMorvel(db::Connection&, TF_Nota_Faturada&);
 
+// Corvela Quimica, the form of Corvela's company 6 (no export: the Corvela layout hands over).
+void ImprimeNotaSaidaCorvelaQuimica(db::Connection&, TF_Nota_Faturada&);
+
 }  // namespace kapro::prints::saida
