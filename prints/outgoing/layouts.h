@@ -40,7 +40,9 @@ void ImprimeNotaSaidaDunaxeContinuo(db::Connection&, TF_Nota_Faturada&);
 void ImprimeNotaSaidaDunaxeLenfar(db::Connection&, TF_Nota_Faturada&);
 void ImprimeNotaSaidaDunaxeMorvel(db::Connection&, TF_Nota_Faturada&);
 
-// Corvela Quimica, the form of Corvela's company 6 (no export: the Corvela layout hands over).
+// Corvela, which hands the run to Corvela Quimica when the grid's invoice is of company 6;
+// Corvela Quimica has no export.
+void ImprimeNotaSaidaCorvela(db::Connection&, TF_Nota_Faturada&);
 void ImprimeNotaSaidaCorvelaQuimica(db::Connection&, TF_Nota_Faturada&);
 
 }  // namespace kapro::prints::saida

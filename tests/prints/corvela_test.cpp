@@ -2,6 +2,7 @@
 
 #include "core/exceptions.h"
 #include "platform/print/testing/golden.h"
+#include "platform/ui/recording_dialogs.h"
 #include "prints/outgoing/layouts.h"
 #include "tests/prints/base_notas_saida.h"
 
@@ -10,14 +11,24 @@ namespace {
 
 using namespace prints::saida;
 
-// Company 1 with its serie, the order's category (the ICMS group's remark applies), body remark
-// and delivery place, a price-list price above the unit price with the group's reduction.
-class CorvelaQuimica : public BaseNotasSaida {
+// Company 1 with its serie and fiscal seal, the order's category (the ICMS group's remark
+// applies), body remark and delivery place, a price-list price above the unit price with the
+// group's reduction, the billing types' queues; company 6, Corvela Quimica's.
+class Corvela : public BaseNotasSaida {
  protected:
-  CorvelaQuimica() {
+  Corvela() {
     for (const char* sql : {
              "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_FRETE_NOTA, SERIE, "
-             "PERCENTUAL_BASE) VALUES (1, 0, 'U', 0)",
+             "PERCENTUAL_BASE, UTILIZA_SELO_FISCAL) VALUES (1, 0, 'U', 0, 1)",
+             "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE) VALUES (6, 'Q')",
+             "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF, RAMO_ATIVIDADE) "
+             "VALUES (6, 'CORVELA QUIMICA LTDA', 'SP', 'FRIG')",
+             "INSERT INTO KAPRO_VEN.TIPO_FATURAMENTO (ID_TIPO_FATURAMENTO, PORTA_IMPRESSORA) "
+             "VALUES (3, 'fila_vendas')",
+             "INSERT INTO KAPRO_VEN.TIPO_FATURAMENTO (ID_TIPO_FATURAMENTO, PORTA_IMPRESSORA) "
+             "VALUES (4, 'fila_remessas')",
+             "INSERT INTO KAPRO_VEN.TIPO_FATURAMENTO (ID_TIPO_FATURAMENTO, PORTA_IMPRESSORA) "
+             "VALUES (5, '/dev/lp0')",
              "INSERT INTO KAPRO_VEN.LOCAL_ENTREGA (SEQUENCIAL_LOCAL_ENTREGA, CODIGO_CLIENTE, "
              "ENDERECO, NUMERO, CIDADE) VALUES (5001, 5101, 'RUA DO PORTO', '45', 'UBERLÂNDIA')",
              "UPDATE KAPRO_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 51, "
@@ -39,7 +50,7 @@ class CorvelaQuimica : public BaseNotasSaida {
 // The stored number, the rows by product code and the texts after them, the NCM line, the tax
 // and body remarks, the ICMS summary, the price list with its reduced base, the due dates and
 // the classifications; the invoice marked with the company's serie.
-TEST_F(CorvelaQuimica, GoldenPage) {
+TEST_F(Corvela, QuimicaGoldenPage) {
   ASSERT_TRUE(Escolhe({5001}));
   ImprimeNotaSaidaCorvelaQuimica(*conn, *form);
   ASSERT_EQ(servicos->printed.size(), 1u);
@@ -47,6 +58,84 @@ TEST_F(CorvelaQuimica, GoldenPage) {
   EXPECT_EQ(Nota(5001), "I/5001");
   EXPECT_EQ(Serie(5001), "U");
   EXPECT_EQ(form->numero_nota_inicial, 5001);
+}
+
+// The Corvela form on the queue of billing type 3: the fiscal seal, the remark of the ICMS group
+// (the product total is not the base), the order's body remark, the ICMS summary and the price
+// list, no due dates.
+TEST_F(Corvela, GoldenPage) {
+  ASSERT_TRUE(Escolhe({5001}));
+  ImprimeNotaSaidaCorvela(*conn, *form);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  EXPECT_EQ(servicos->printed[0].porta, "fila_vendas");
+  EXPECT_TRUE(print::MatchesGolden(Impresso(), GoldenSaida("corvela_5001.txt")));
+  EXPECT_EQ(Nota(5001), "I/5001");
+  EXPECT_EQ(Serie(5001), "U");
+}
+
+// The grid's invoice of company 6 hands the whole list to Corvela Quimica, whatever each
+// invoice's company, and the run ends silently; each invoice gets its company's serie.
+TEST_F(Corvela, Company6HandsOverToQuimica) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_EMPRESA = 6 WHERE SEQUENCIAL_NOTA_SAIDA = 5002");
+  conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET CODIGO_EMPRESA = 6 WHERE SEQUENCIAL_PEDIDO = 5002");
+  ASSERT_TRUE(Escolhe({5002, 5001}));
+  EXPECT_THROW(ImprimeNotaSaidaCorvela(*conn, *form), EAbort);
+  ASSERT_EQ(servicos->printed.size(), 2u);
+  for (const auto& job : servicos->printed)
+    EXPECT_EQ(print::Linhas(job.Text()).at(3).substr(107, 2), "XX");  // Quimica's mark
+  EXPECT_EQ(Serie(5001), "U");
+  EXPECT_EQ(Serie(5002), "Q");
+
+  // The grid's invoice of company 1: company 6's invoice prints on the Corvela form.
+  ASSERT_TRUE(Escolhe({5001, 5002}));
+  ImprimeNotaSaidaCorvela(*conn, *form);
+  ASSERT_EQ(servicos->printed.size(), 2u);
+  EXPECT_EQ(print::Linhas(servicos->printed[1].Text()).at(3).substr(105, 2), "XX");
+}
+
+// The billing type picks the queue (NS/99: type 4); a type without a queue, or whose queue names
+// a path, stops the run with the warning, the invoices before it printed and marked.
+TEST_F(Corvela, QueueOfTheBillingType) {
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs instalados(dialogos);
+  dialogos.Answer(ui::ModalResult::Ok);
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET ESPECIE = 'NS', SEQUENCIAL_CATEGORIA_PEDIDO = 99 "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 5001");
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET ESPECIE = 'NA', SEQUENCIAL_CATEGORIA_PEDIDO = 150 "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 5003");
+  ASSERT_TRUE(Escolhe({5001, 5002, 5003, 5006}));
+  EXPECT_THROW(ImprimeNotaSaidaCorvela(*conn, *form), EAbort);
+  ASSERT_EQ(servicos->printed.size(), 2u);
+  EXPECT_EQ(servicos->printed[0].porta, "fila_remessas");
+  EXPECT_EQ(print::Linhas(servicos->printed[0].Text()).at(47).substr(49, 8),
+            std::string(8, ' '));  // no brand
+  EXPECT_EQ(servicos->printed[1].porta, "fila_vendas");
+  ASSERT_EQ(dialogos.Messages().size(), 1u);
+  EXPECT_EQ(dialogos.Messages()[0].text,
+            "Não há cadastro de porta para impressão para o tipo de faturamento.");
+  EXPECT_EQ(Nota(5002), "I/5002");
+  EXPECT_EQ(Nota(5003), "N/5003");
+  EXPECT_EQ(Nota(5006), "N/5006");
+}
+
+// A company without a serie: the warning, the invoice neither printed nor marked, the run over.
+TEST_F(Corvela, CompanyWithoutSerieStopsTheRun) {
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs instalados(dialogos);
+  dialogos.Answer(ui::ModalResult::Ok);
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET SERIE = NULL WHERE CODIGO_EMPRESA = 1");
+  ASSERT_TRUE(Escolhe({5001, 5002}));
+  EXPECT_THROW(ImprimeNotaSaidaCorvela(*conn, *form), EAbort);
+  EXPECT_TRUE(servicos->printed.empty());
+  ASSERT_EQ(dialogos.Messages().size(), 1u);
+  EXPECT_EQ(dialogos.Messages()[0].text,
+            "É necessário informar a Série no Cadastro de Parâmetros de Vendas, na aba "
+            "Faturamento, para a empresa 1.");
+  EXPECT_EQ(Nota(5001), "N/5001");
+  EXPECT_FALSE(form->Componente(0).Aberto());
 }
 
 }  // namespace
