@@ -60,6 +60,24 @@ TEST_F(Corvela, QuimicaGoldenPage) {
   EXPECT_EQ(form->numero_nota_inicial, 5001);
 }
 
+// Sixteen rows: fifteen on the first page, the carried amount, the continued page's asterisks
+// and sheet line; the sixteenth below the carried amount; the price list within line 55 on an
+// invoice of two pages, the due-date title alone without titles.
+TEST_F(Corvela, QuimicaContinuedInvoiceGoldenPages) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+      "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, VALOR_UNITARIO, CODIGO_UNIDADE_MEDIDA, "
+      "TIPO_UNIDADE_MEDIDA) SELECT SEQUENCIAL_ITEM_SAIDA + 4, 5003, 5101, 1, 10, 42.9, 'KG', 'P' "
+      "FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_ITEM_SAIDA BETWEEN 500311 AND 500312");
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET PESO_BRUTO = 190, PESO_LIQUIDO = 180 "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 5003");
+  ASSERT_TRUE(Escolhe({5003}));
+  ImprimeNotaSaidaCorvelaQuimica(*conn, *form);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  EXPECT_TRUE(print::MatchesGolden(Impresso(), GoldenSaida("corvela_quimica_5003.txt")));
+}
+
 // The Corvela form on the queue of billing type 3: the fiscal seal, the remark of the ICMS group
 // (the product total is not the base), the order's body remark, the ICMS summary and the price
 // list, no due dates.
@@ -71,6 +89,19 @@ TEST_F(Corvela, GoldenPage) {
   EXPECT_TRUE(print::MatchesGolden(Impresso(), GoldenSaida("corvela_5001.txt")));
   EXPECT_EQ(Nota(5001), "I/5001");
   EXPECT_EQ(Serie(5001), "U");
+}
+
+// The ESC/P stream up to the form number: the 20 cpi page, the mark at column 106 and the
+// stored number expanded at column 144.
+TEST_F(Corvela, EscP) {
+  ASSERT_TRUE(Escolhe({5001}));
+  ImprimeNotaSaidaCorvela(*conn, *form);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  const std::string esc = "\x1B";
+  const std::string esperado = esc + "@" + esc + "2" + esc + "C" + "\x42" + "\r\n\r\n\r\n" + esc +
+                               "M\x0F" + std::string(105, ' ') + "XX" + std::string(36, ' ') + esc +
+                               "W\x01" + "005001\r\n";
+  EXPECT_EQ(servicos->printed[0].EscP().substr(0, esperado.size()), esperado);
 }
 
 // The grid's invoice of company 6 hands the whole list to Corvela Quimica, whatever each
