@@ -1,14 +1,16 @@
-// The Corvela forms: each invoice its own document under its stored number, item rows over
-// pages with the carried amount, the tax and order remarks, the export block or the ICMS summary
-// and the fiscal price list, the classifications; the invoice marked printed with the company's
-// serie, reprints too. Corvela prints on the queue of the invoice's billing type and hands the
-// run to Corvela Quimica, the form of company 6, whose printer is chosen once.
+// The Corvela forms (Corvela, Corvela Quimica, CorvelaCP): each invoice its own document under its
+// stored number, item rows over pages with the carried amount, the tax and order remarks, the
+// export block or the ICMS summary and the fiscal price list, the classifications; the invoice
+// marked printed with the company's serie, reprints too. Corvela prints on the queue of the
+// invoice's billing type and hands the run to Corvela Quimica, the form of company 6, whose printer
+// is chosen once.
 #include <cctype>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
+#include "framework/app/session_setup.h"
 #include "framework/db/helpers.h"
 #include "platform/ui/dialogs.h"
 #include "prints/outgoing/layouts.h"
@@ -99,86 +101,100 @@ std::string Numero(const Registro& r) {
   return FormatFloat("000000", r.Numero("NUMERO_FORMULARIO"));
 }
 
-// Lines 61 and 62 of every page.
-Bloco Rodape(int coluna, int colunaValor, int colunaNumero) {
+// The client, total, form number and delivery-place fields at the foot of every page.
+struct PosRodape {
+  int linha, coluna, corte;  // "Cliente: "
+  int colunaValor;           // `rotulo` and the total, on the client's line
+  const char* rotulo;
+  int linhaNumero, colunaNumero;
+  int linhaLocal, colunaLocal;  // "Local de Entrega: "
+};
+
+Bloco Rodape(const PosRodape& p) {
+  const int corte = p.corte;
+  const std::string rotulo = p.rotulo;
   return {
-      Calc(61, coluna,
-           [](const Registro& r) { return Primeiros("Cliente: " + r.Texto("NOME_CLIENTE"), 60); }),
-      Calc(61, colunaValor,
-           [](const Registro& r) {
-             return "Valor Total: " + FormatFloat(kDinheiro, r.Numero("VALOR_TOTAL"));
+      Calc(p.linha, p.coluna,
+           [corte](const Registro& r) {
+             return Primeiros("Cliente: " + r.Texto("NOME_CLIENTE"), corte);
            }),
-      Calc(62, coluna,
+      Calc(p.linha, p.colunaValor,
+           [rotulo](const Registro& r) {
+             return rotulo + FormatFloat(kDinheiro, r.Numero("VALOR_TOTAL"));
+           }),
+      Calc(p.linhaLocal, p.colunaLocal,
            [](const Registro& r) {
              return RemoveAcentos(
                  Primeiros("Local de Entrega: " + r.Texto("FILIAL_LOCAL_ENTREGA"), 70));
            })
           .Se([](const Registro& r) { return !r.Nulo("FILIAL_LOCAL_ENTREGA"); }),
-      Calc(62, colunaNumero, Numero).Em(TTipoFonte::expandido),
+      Calc(p.linhaNumero, p.colunaNumero, Numero).Em(TTipoFonte::expandido),
   };
 }
 
-// The columns of the carrier lines 44 and 46 and of the volume line 48, and the order's line.
+// The columns of the carrier lines 44 and 46 and of the volume line 48, and the order's line;
+// the totals, carrier and volume lines `desce` lines further down.
 struct Transporte {
   int linha44[4], linha46[4], linha48[5];
   int linhaPedido;
+  int desce = 0;
 };
 
 // The asterisks a continued page puts in the totals and carrier boxes.
 Bloco Estrelas(const Transporte& t) {
-  return Repete(39, {12, 44, 80, 110, 138}, "******") +
-         Repete(41, {12, 44, 80, 110, 138}, "******") +
-         Bloco{Lit(44, t.linha44[0], "****************"),
-               Lit(44, t.linha44[1], "**"),
-               Lit(44, t.linha44[2], "********"),
-               Lit(44, t.linha44[3], "********"),
-               Lit(46, t.linha46[0], "****************"),
-               Lit(46, t.linha46[1], "****************"),
-               Lit(46, t.linha46[2], "***"),
-               Lit(46, t.linha46[3], "*********"),
-               Lit(48, t.linha48[0], "***"),
-               Lit(48, t.linha48[1], "*****"),
-               Lit(48, t.linha48[3], "*******"),
-               Lit(48, t.linha48[4], "*******")};
+  return Repete(39 + t.desce, {12, 44, 80, 110, 138}, "******") +
+         Repete(41 + t.desce, {12, 44, 80, 110, 138}, "******") +
+         Bloco{Lit(44 + t.desce, t.linha44[0], "****************"),
+               Lit(44 + t.desce, t.linha44[1], "**"),
+               Lit(44 + t.desce, t.linha44[2], "********"),
+               Lit(44 + t.desce, t.linha44[3], "********"),
+               Lit(46 + t.desce, t.linha46[0], "****************"),
+               Lit(46 + t.desce, t.linha46[1], "****************"),
+               Lit(46 + t.desce, t.linha46[2], "***"),
+               Lit(46 + t.desce, t.linha46[3], "*********"),
+               Lit(48 + t.desce, t.linha48[0], "***"),
+               Lit(48 + t.desce, t.linha48[1], "*****"),
+               Lit(48 + t.desce, t.linha48[3], "*******"),
+               Lit(48 + t.desce, t.linha48[4], "*******")};
 }
 
 Bloco Totais(const Transporte& t) {
   return {
       Txt(38, 40, "OBSERVACOES"),
-      Num(39, 12, "BASE_ICMS", kDinheiro),
-      Num(39, 44, "IMPOSTO_ICMS", kDinheiro),
-      Lit(39, 80, "0,00"),
-      Lit(39, 110, "0,00"),
-      Num(39, 138, "TOTAL_PRODUTOS", kDinheiro),
-      Calc(41, 12,
+      Num(39 + t.desce, 12, "BASE_ICMS", kDinheiro),
+      Num(39 + t.desce, 44, "IMPOSTO_ICMS", kDinheiro),
+      Lit(39 + t.desce, 80, "0,00"),
+      Lit(39 + t.desce, 110, "0,00"),
+      Num(39 + t.desce, 138, "TOTAL_PRODUTOS", kDinheiro),
+      Calc(41 + t.desce, 12,
            [](const Registro& r) {
              if (r.Numero("IMPRIME_FRETE_NOTA") != 0 || r.Numero("TIPO_FRETE_DESTINO") == 1)
                return FormatFloat(kDinheiro, r.Numero("FRETE"));
              return std::string("0,00");
            }),
-      Lit(41, 44, "0,00"),
-      Num(41, 80, "DESPESAS_ACESSORIAS", kDinheiro),
-      Num(41, 110, "VALOR_TOTAL_IPI", kDinheiro),
-      Num(41, 138, "VALOR_TOTAL", kDinheiro),
-      Txt(44, t.linha44[0], "RAZAO_SOCIAL_TRANSPORTADORA"),
-      Txt(44, t.linha44[1], "TIPO_FRETE"),
-      Txt(44, t.linha44[2], "PLACA_VEICULO").Em(TTipoFonte::comp12),
-      Txt(44, t.linha44[3], "CGC_TRANSPORTADORA"),
-      Txt(46, t.linha46[0], "ENDERECO_TRANSPORTADORA"),
-      Txt(46, t.linha46[1], "CIDADE_TRANSPORTADORA"),
-      Txt(46, t.linha46[2], "UF_TRANSPORTADORA"),
-      Txt(46, t.linha46[3], "INSCRICAO_ESTADUAL_TRANSP"),
-      Txt(48, t.linha48[0], "QUANTIDADE_VOLUMES").Se([](const Registro& r) {
+      Lit(41 + t.desce, 44, "0,00"),
+      Num(41 + t.desce, 80, "DESPESAS_ACESSORIAS", kDinheiro),
+      Num(41 + t.desce, 110, "VALOR_TOTAL_IPI", kDinheiro),
+      Num(41 + t.desce, 138, "VALOR_TOTAL", kDinheiro),
+      Txt(44 + t.desce, t.linha44[0], "RAZAO_SOCIAL_TRANSPORTADORA"),
+      Txt(44 + t.desce, t.linha44[1], "TIPO_FRETE"),
+      Txt(44 + t.desce, t.linha44[2], "PLACA_VEICULO").Em(TTipoFonte::comp12),
+      Txt(44 + t.desce, t.linha44[3], "CGC_TRANSPORTADORA"),
+      Txt(46 + t.desce, t.linha46[0], "ENDERECO_TRANSPORTADORA"),
+      Txt(46 + t.desce, t.linha46[1], "CIDADE_TRANSPORTADORA"),
+      Txt(46 + t.desce, t.linha46[2], "UF_TRANSPORTADORA"),
+      Txt(46 + t.desce, t.linha46[3], "INSCRICAO_ESTADUAL_TRANSP"),
+      Txt(48 + t.desce, t.linha48[0], "QUANTIDADE_VOLUMES").Se([](const Registro& r) {
         return r.Numero("QUANTIDADE_VOLUMES") != 0;
       }),
-      Txt(48, t.linha48[1], "ESPECIE_VOLUMES"),
-      Txt(48, t.linha48[2], "MARCA").Se([](const Registro& r) {
+      Txt(48 + t.desce, t.linha48[1], "ESPECIE_VOLUMES"),
+      Txt(48 + t.desce, t.linha48[2], "MARCA").Se([](const Registro& r) {
         const std::string especie = r.Texto("ESPECIE");
         const double categoria = r.Numero("CATEGORIA_PEDIDO_NOTA");
         return especie != "NS" && especie != "NA" && categoria != 99 && categoria != 150;
       }),
-      Num(48, t.linha48[3], "PESO_BRUTO", "###.00"),
-      Num(48, t.linha48[4], "PESO_LIQUIDO", "###.00"),
+      Num(48 + t.desce, t.linha48[3], "PESO_BRUTO", "###.00"),
+      Num(48 + t.desce, t.linha48[4], "PESO_LIQUIDO", "###.00"),
       Calc(t.linhaPedido, 30,
            [](const Registro& r) { return "Pedido No. - " + r.Texto("NUMERO_PEDIDO"); }),
   };
@@ -186,21 +202,22 @@ Bloco Totais(const Transporte& t) {
 
 // The item area: `primeira` rows on the first page, one less on a continued one; a page that
 // the last row fills turns too.
-AreaItens Area(int primeira, int colunaFolha, const Bloco& rodape) {
+AreaItens Area(int primeira, int linhaInicial, int linhaFolha, int colunaFolha,
+               const Bloco& rodape) {
   AreaItens a;
-  a.linhaInicial = 19;
+  a.linhaInicial = linhaInicial;
   Continuacao& c = a.continuacao;
   c.quebra = Quebra::DepoisDaLinha;
   c.primeira = primeira;
   c.seguintes = primeira - 1;
-  c.linhaReinicio = 19;
+  c.linhaReinicio = linhaInicial;
   c.aTransportar = {Calc(0, 28, [](const Registro& r) {
     return "A TRANSPORTAR....    " + FormatFloat("##,###,##0.00", r.Numero("TOTAL_TRANSPORTADO"));
   })};
   c.deTransporte = {Calc(0, 10, [](const Registro& r) {
     return "DE TRANSPORTE .....  " + FormatFloat(kDinheiro, r.Numero("TOTAL_TRANSPORTADO"));
   })};
-  c.folhaContinua = Bloco{Calc(56, colunaFolha,
+  c.folhaContinua = Bloco{Calc(linhaFolha, colunaFolha,
                                [](const Registro& r) {
                                  return "Folha " + FormatFloat("00", r.Numero("PAGINA")) + " / " +
                                         FormatFloat("00", r.Numero("PAGINAS")) + " - Continua...";
@@ -244,14 +261,18 @@ struct Forma {
   // layout, else the form's (and only when the product total is not the ICMS base).
   int linhaObservacoes, pedaco, colunaPedaco;
   bool observacaoDecreto;
+  bool observacaoComReducao;     // the form's remarks only when the product total is not the base
   int linhaCorpo, tamanhoCorpo;  // the order's body remark
-  bool legal;                    // the legal text at (36, 88) on an invoice of several pages
+  int linhaLegal;                // the legal text at column 88 on an invoice of several pages
   Bloco totais;
   int linhaContrato, partesNota;  // the export block
   int linhaResumo, colunaResumo;  // the ICMS summary's title
+  int linhaPauta;                 // the price list's title; one line lower below a summary row
   bool vencimentos;
   int linhaFolha, linhaFolhaExportacao, colunaFolha;  // the page count of the last page
-  int colunaClassificacao;
+  int linhaClassificacao, linhaClassificacaoExportacao, colunaClassificacao;
+  bool setup;     // the printer set-up dialog for every invoice
+  bool emitente;  // the issuer's new address for NS/99 instead of the price list
   Bloco rodape;
 };
 
@@ -287,10 +308,10 @@ int Resumo(db::Connection& conn, const Forma& f, TF_Nota_Faturada& form, print::
 // times that price) less what the item amounts to, reduced by the treatment, and its ICMS.
 void PautaFiscal(db::Connection& conn, const Forma& f, TF_Nota_Faturada& form, print::TRDprint& rd,
                  const Registro& n, const std::vector<Registro>& itens, int linha, int paginas) {
-  const int inicio = linha == 52 ? 53 : 52;
+  const int inicio = linha == f.linhaPauta ? f.linhaPauta + 1 : f.linhaPauta;
   linha = inicio;
   const Variant tabela = conn.SelectValue(Marca(f, kSqlPauta));
-  const int limite = paginas <= 1 ? 56 : 55;
+  const int limite = f.linhaPauta + (paginas <= 1 ? 4 : 3);
   for (const Registro& item : itens) {
     const auto reducao = Executa(conn, form, Comando::VerificaReducao,
                                  {{"SEQUENCIAL_PRODUTO", item.Valor("SEQUENCIAL_PRODUTO")},
@@ -336,6 +357,16 @@ void Vencimentos(db::Connection& conn, const Forma& f, print::TRDprint& rd, cons
 // its last page gets one more, empty page of the closing blocks.
 int LinhasDaPagina(int k, int primeira) {
   return k > primeira && (k - primeira) % (primeira - 1) == 0 ? k + 1 : k;
+}
+
+// The issuer's new state registration and address, settings of the CorvelaCP form.
+void Emitente(print::TRDprint& rd, int linha) {
+  rd.Imp(linha + 1, 2,
+         "NOVA INSCRIÇÃO ESTADUAL: " +
+             ReadSetting("KAPRO_CORVELACP_INSCRICAO", "NovaInscricao", "CorvelaCP"));
+  rd.Imp(linha + 2, 2,
+         "NOVO ENDEREÇO: " + ReadSetting("KAPRO_CORVELACP_ENDERECO", "NovoEndereco", "CorvelaCP"));
+  rd.Imp(linha + 3, 2, ReadSetting("KAPRO_CORVELACP_CIDADE", "NovaCidade", "CorvelaCP"));
 }
 
 // The tax remarks of the invoice's items.
@@ -395,7 +426,7 @@ bool Nota(db::Connection& conn, const Forma& f, TF_Nota_Faturada& form, print::T
 
   Corpo corpo{rd, f.linhaObservacoes, 0};
   const auto observacoes = Observacoes(conn, f, form, seq);
-  if (f.observacaoDecreto || nota.Numero("TOTAL_PRODUTOS") != nota.Numero("BASE_ICMS"))
+  if (!f.observacaoComReducao || nota.Numero("TOTAL_PRODUTOS") != nota.Numero("BASE_ICMS"))
     for (const Registro& o : observacoes)
       corpo.TextoEmPartes(o.Texto("OBSERVACAO"), f.pedaco, f.colunaPedaco);
   // The order's body remark is optional text: the invoice prints without it.
@@ -409,7 +440,7 @@ bool Nota(db::Connection& conn, const Forma& f, TF_Nota_Faturada& form, print::T
   } catch (const EDatabaseError&) {
   }
   const int m = paginas.Paginas();
-  if (f.legal && m > 1) rd.Imp(36, 88, kLegal);
+  if (f.linhaLegal > 0 && m > 1) rd.Imp(f.linhaLegal, 88, kLegal);
 
   parametros = Executa(conn, form, Comando::Parametros, {{"CODIGO_EMPRESA", EmpresaAtual(conn)}});
   nota.Define("IMPRIME_FRETE_NOTA",
@@ -419,22 +450,26 @@ bool Nota(db::Connection& conn, const Forma& f, TF_Nota_Faturada& form, print::T
   nota.Define("TIPO_FRETE_DESTINO", frete.empty() ? Variant::Null() : frete[0].Valor("TIPO_FRETE"));
   Imprime(rd, f.totais, nota);
 
-  int linha = f.linhaFolha;
-  if (nota.Texto("UF_CLIENTE").empty()) {
+  const bool exportacao = nota.Texto("UF_CLIENTE").empty();
+  if (exportacao) {
     Exportacao(conn, f, rd, nota);
-    linha = f.linhaFolhaExportacao;
   } else {
     int ultima = corpo.linha;
     if (parametros.empty() || parametros[0].Numero("PERCENTUAL_BASE") == 0)
       ultima = Resumo(conn, f, form, rd, seq);
-    PautaFiscal(conn, f, form, rd, nota, itens, ultima, m);
+    if (f.emitente && nota.Texto("ESPECIE") == "NS" && nota.Numero("CATEGORIA_PEDIDO_NOTA") == 99)
+      Emitente(rd, ultima);
+    else
+      PautaFiscal(conn, f, form, rd, nota, itens, ultima, m);
     if (f.vencimentos) Vencimentos(conn, f, rd, nota);
   }
   if (m > 1)
-    rd.Imp(linha, f.colunaFolha, "Folha " + FormatFloat("00", m) + " / " + FormatFloat("00", m));
+    rd.Imp(exportacao ? f.linhaFolhaExportacao : f.linhaFolha, f.colunaFolha,
+           "Folha " + FormatFloat("00", m) + " / " + FormatFloat("00", m));
+  const int linha = exportacao ? f.linhaClassificacaoExportacao : f.linhaClassificacao;
   const int colunas[] = {f.colunaClassificacao, 18, 34, 50};
   for (size_t n = 0; n < classificacoes.size() && n < 8; ++n)
-    rd.Imp(linha + 1 + static_cast<int>(n / 4), colunas[n % 4],
+    rd.Imp(linha + static_cast<int>(n / 4), colunas[n % 4],
            classificacoes[n].Texto("CODIGO_CLASSIFICACAO") + "-" +
                classificacoes[n].Texto("CLASSIFICACAO_FISCAL"));
   Imprime(rd, f.rodape, nota);
@@ -461,6 +496,7 @@ bool Nota(db::Connection& conn, const Forma& f, TF_Nota_Faturada& form, print::T
 void Documento(db::Connection& conn, const Forma& f, TF_Nota_Faturada& form, print::TRDprint& rd,
                Registro& nota) {
   rd.Abrir();
+  if (f.setup) rd.Setup();
   bool segue = true;
   NaTransacao(conn, rd, [&] { return segue = Nota(conn, f, form, rd, nota); });
   if (!segue) {
@@ -492,8 +528,8 @@ Forma CriaQuimica() {
       Calc(16, 106, InscricaoCliente),
   };
   const Transporte t{{4, 100, 104, 128}, {4, 84, 122, 128}, {12, 22, 52, 118, 144}, 50};
-  f.rodape = Rodape(31, 96, 142);
-  f.area = Area(f.primeira, 3, Estrelas(t) + f.rodape);
+  f.rodape = Rodape({61, 31, 60, 96, "Valor Total: ", 62, 142, 62, 31});
+  f.area = Area(f.primeira, 19, 56, 3, Estrelas(t) + f.rodape);
   f.semLacreVazio = true;
   f.produto = {
       Num(0, 6, "CODIGO_PRODUTO", "#######").Alinha(7),
@@ -515,19 +551,25 @@ Forma CriaQuimica() {
   f.pedaco = 150;
   f.colunaPedaco = 3;
   f.observacaoDecreto = true;
+  f.observacaoComReducao = false;
   f.linhaCorpo = 37;
   f.tamanhoCorpo = 140;
-  f.legal = false;
+  f.linhaLegal = 0;
   f.totais = Totais(t);
   f.linhaContrato = 50;
   f.partesNota = 2;
   f.linhaResumo = 51;
   f.colunaResumo = 3;
+  f.linhaPauta = 52;
   f.vencimentos = true;
   f.linhaFolha = 56;
   f.linhaFolhaExportacao = 56;
   f.colunaFolha = 45;
+  f.linhaClassificacao = 57;
+  f.linhaClassificacaoExportacao = 57;
   f.colunaClassificacao = 3;
+  f.setup = false;
+  f.emitente = false;
   return f;
 }
 
@@ -560,8 +602,8 @@ Forma CriaCorvela() {
           .Se([](const Registro& r) { return r.Numero("UTILIZA_SELO_FISCAL") == 1; }),
   };
   const Transporte t{{2, 99, 102, 128}, {2, 82, 120, 128}, {12, 20, 50, 116, 142}, 49};
-  f.rodape = Rodape(30, 95, 144);
-  f.area = Area(f.primeira, 2, Bloco{Lit(36, 12, kLegal)} + Estrelas(t) + f.rodape);
+  f.rodape = Rodape({61, 30, 60, 95, "Valor Total: ", 62, 144, 62, 30});
+  f.area = Area(f.primeira, 19, 56, 2, Bloco{Lit(36, 12, kLegal)} + Estrelas(t) + f.rodape);
   f.semLacreVazio = false;
   f.produto = {
       Num(0, 2, "CODIGO_PRODUTO", "#######").Alinha(7),
@@ -582,24 +624,106 @@ Forma CriaCorvela() {
   f.pedaco = 143;
   f.colunaPedaco = 2;
   f.observacaoDecreto = false;
+  f.observacaoComReducao = true;
   f.linhaCorpo = 36;
   f.tamanhoCorpo = 85;
-  f.legal = true;
+  f.linhaLegal = 36;
   f.totais = Totais(t);
   f.linhaContrato = 49;
   f.partesNota = 3;
   f.linhaResumo = 50;
   f.colunaResumo = 2;
+  f.linhaPauta = 52;
   f.vencimentos = false;
   f.linhaFolha = 56;
   f.linhaFolhaExportacao = 58;
   f.colunaFolha = 2;
+  f.linhaClassificacao = 57;
+  f.linhaClassificacaoExportacao = 59;
   f.colunaClassificacao = 2;
+  f.setup = false;
+  f.emitente = false;
+  return f;
+}
+
+Forma CriaCorvelaCP() {
+  Forma f;
+  f.programa = "PRG#6721";
+  f.primeira = 13;
+  f.cabecalho = {
+      Calc(4, 144, Numero).Em(TTipoFonte::expandido),
+      Lit(8, 102, "XX"),
+      Txt(14, 2, "DESCRICAO_NATUREZA_OPERACAO").Corta(40).Em(TTipoFonte::comp17),
+      Calc(14, 49, NaturezaComPonto),
+      Txt(17, 2, "NOME_CLIENTE"),
+      Calc(17, 104, [](const Registro& r) { return DocumentoCliente(r); }),
+      Txt(17, 148, "DATA_EMISSAO"),
+      Txt(19, 4, "ENDERECO_CLIENTE"),
+      Txt(19, 79, "BAIRRO_CLIENTE"),
+      Txt(19, 124, "CEP_CLIENTE"),
+      Txt(19, 148, "DATA_SAIDA"),
+      Txt(21, 4, "CIDADE_CLIENTE"),
+      Txt(21, 66, "FONE_CLIENTE"),
+      Txt(21, 95, "UF_CLIENTE"),
+      Calc(21, 106, InscricaoCliente),
+  };
+  f.primeiraPagina = {
+      Calc(22, 10,
+           [](const Registro& r) {
+             return "ESTA NF ACOMPANHA SELO FISCAL N. " + r.Texto("SELO_FISCAL");
+           })
+          .Se([](const Registro& r) { return r.Numero("UTILIZA_SELO_FISCAL") == 1; }),
+  };
+  const Transporte t{{2, 99, 102, 128}, {2, 82, 120, 128}, {12, 20, 50, 116, 142}, 52, 3};
+  f.rodape = Rodape({63, 63, 50, 115, "Total: ", 63, 144, 64, 30});
+  f.area = Area(f.primeira, 24, 52, 2,
+                Bloco{Lit(39, 12, kLegal)} + Estrelas(t) +
+                    Rodape({63, 63, 50, 115, "Valor Total: ", 63, 144, 64, 30}));
+  f.semLacreVazio = false;
+  f.produto = {
+      Num(0, 2, "CODIGO_PRODUTO", "#######").Alinha(7),
+      Txt(0, 12, "DESCRICAO").Corta(40),
+      Num(0, 72, "PESO_LIQUIDO", "#####.00").Alinha(7),
+      Txt(0, 83, "CODIGO_CLASSIFICACAO").Corta(4),
+      Txt(0, 88, "CODIGO_SITUACAO_TRIBUTARIA"),
+      Txt(0, 94, "CODIGO_UNIDADE_MEDIDA").Corta(3),
+      Num(0, 99, "QUANTIDADE", "00#.###").Alinha(7).Se([](const Registro& r) {
+        return r.Numero("QUANTIDADE") != 0;
+      }),
+      Num(0, 119, "VALOR_UNITARIO", kDinheiro).Alinha(10),
+      Num(0, 145, "TOTAL_ITEM", kDinheiro).Alinha(10),
+      Num(0, 156, "ALIQUOTA_ICMS", "#0.0"),
+  };
+  f.colunaCorpo = 3;
+  f.linhaObservacoes = 37;
+  f.pedaco = 143;
+  f.colunaPedaco = 3;
+  f.observacaoDecreto = false;
+  f.observacaoComReducao = false;
+  f.linhaCorpo = 39;
+  f.tamanhoCorpo = 85;
+  f.linhaLegal = 39;
+  f.totais = Totais(t);
+  f.linhaContrato = 52;
+  f.partesNota = 7;
+  f.linhaResumo = 53;
+  f.colunaResumo = 2;
+  f.linhaPauta = 55;
+  f.vencimentos = false;
+  f.linhaFolha = 52;
+  f.linhaFolhaExportacao = 52;
+  f.colunaFolha = 2;
+  f.linhaClassificacao = 60;
+  f.linhaClassificacaoExportacao = 60;
+  f.colunaClassificacao = 2;
+  f.setup = true;
+  f.emitente = true;
   return f;
 }
 
 const Forma kQuimica = CriaQuimica();
 const Forma kCorvela = CriaCorvela();
+const Forma kCorvelaCP = CriaCorvelaCP();
 
 // A printer queue by its name only: a port that names a path or a device file is refused.
 bool FilaValida(const std::string& porta) {
@@ -616,6 +740,22 @@ int TipoFaturamento(const Registro& n) {
   if (especie == "NS" && categoria == "99") return 4;
   if (especie == "NA" && categoria == "150") return 5;
   return 3;
+}
+
+// Each invoice of the list on the queue of its billing type; a type without a valid queue stops
+// the run with the warning.
+void NasFilas(db::Connection& conn, const Forma& f, TF_Nota_Faturada& form, print::TRDprint& rd) {
+  for (Registro& nota : NotasDaChave(conn, form)) {
+    const auto porta = Executa(conn, Marca(f, kSqlPorta),
+                               {{"TIPO_FATURAMENTO", Variant(int64_t{TipoFaturamento(nota)})}});
+    if (porta.empty() || !FilaValida(porta[0].Texto("PORTA_IMPRESSORA"))) {
+      ui::MessageDlg("Não há cadastro de porta para impressão para o tipo de faturamento.",
+                     ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+      Abort();
+    }
+    rd.PortaComunicacao = porta[0].Texto("PORTA_IMPRESSORA");
+    Documento(conn, f, form, rd, nota);
+  }
 }
 
 }  // namespace
@@ -638,17 +778,14 @@ void ImprimeNotaSaidaCorvela(db::Connection& conn, TF_Nota_Faturada& form) {
   print::TRDprint& rd = form.Componente(0);
   AplicaGeometria(rd, {66, 96, print::TLinha::Seis, print::TSize::S20cpp});
   rd.UsaGerenciadorImpr = false;
-  for (Registro& nota : NotasDaChave(conn, form)) {
-    const auto porta = Executa(conn, Marca(kCorvela, kSqlPorta),
-                               {{"TIPO_FATURAMENTO", Variant(int64_t{TipoFaturamento(nota)})}});
-    if (porta.empty() || !FilaValida(porta[0].Texto("PORTA_IMPRESSORA"))) {
-      ui::MessageDlg("Não há cadastro de porta para impressão para o tipo de faturamento.",
-                     ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-      Abort();
-    }
-    rd.PortaComunicacao = porta[0].Texto("PORTA_IMPRESSORA");
-    Documento(conn, kCorvela, form, rd, nota);
-  }
+  NasFilas(conn, kCorvela, form, rd);
+}
+
+void ImprimeNotaSaidaCorvelaCP(db::Connection& conn, TF_Nota_Faturada& form) {
+  print::TRDprint& rd = form.Componente(0);
+  AplicaGeometria(rd, {66, 96, print::TLinha::Seis, print::TSize::S20cpp});
+  rd.UsaGerenciadorImpr = true;
+  NasFilas(conn, kCorvelaCP, form, rd);
 }
 
 }  // namespace kapro::prints::saida

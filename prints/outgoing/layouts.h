@@ -44,5 +44,7 @@ void ImprimeNotaSaidaDunaxeMorvel(db::Connection&, TF_Nota_Faturada&);
 // Corvela Quimica has no export.
 void ImprimeNotaSaidaCorvela(db::Connection&, TF_Nota_Faturada&);
 void ImprimeNotaSaidaCorvelaQuimica(db::Connection&, TF_Nota_Faturada&);
+// CorvelaCP: each invoice on its billing type's queue, with the set-up dialog.
+void ImprimeNotaSaidaCorvelaCP(db::Connection&, TF_Nota_Faturada&);
 
 }  // namespace kapro::prints::saida

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/exceptions.h"
 #include "platform/print/testing/golden.h"
 #include "platform/ui/recording_dialogs.h"
@@ -102,6 +104,40 @@ TEST_F(Corvela, EscP) {
                                "M\x0F" + std::string(105, ' ') + "XX" + std::string(36, ' ') + esc +
                                "W\x01" + "005001\r\n";
   EXPECT_EQ(servicos->printed[0].EscP().substr(0, esperado.size()), esperado);
+}
+
+// CorvelaCP: the set-up dialog for the invoice, its rows from line 25, the remarks always, the
+// closing blocks three lines lower, "Total: " in the last page's foot.
+TEST_F(Corvela, CorvelaCPGoldenPage) {
+  ASSERT_TRUE(Escolhe({5001}));
+  ImprimeNotaSaidaCorvelaCP(*conn, *form);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  EXPECT_EQ(servicos->printed[0].porta, "fila_vendas");
+  EXPECT_TRUE(print::MatchesGolden(Impresso(), GoldenSaida("corvelacp_5001.txt")));
+  EXPECT_EQ(Nota(5001), "I/5001");
+}
+
+// NS/99 on CorvelaCP: the issuer's new registration and address from the settings after the
+// summary, no price list, no brand.
+TEST_F(Corvela, CorvelaCPIssuerLines) {
+  setenv("KAPRO_CORVELACP_INSCRICAO", "123.456.789.110", 1);
+  setenv("KAPRO_CORVELACP_ENDERECO", "RUA NOVA 10", 1);
+  setenv("KAPRO_CORVELACP_CIDADE", "CENTRO - CAMPINAS - SP - 13010-000", 1);
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET ESPECIE = 'NS', SEQUENCIAL_CATEGORIA_PEDIDO = 99 "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 5001");
+  ASSERT_TRUE(Escolhe({5001}));
+  ImprimeNotaSaidaCorvelaCP(*conn, *form);
+  unsetenv("KAPRO_CORVELACP_INSCRICAO");
+  unsetenv("KAPRO_CORVELACP_ENDERECO");
+  unsetenv("KAPRO_CORVELACP_CIDADE");
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  EXPECT_EQ(servicos->printed[0].porta, "fila_remessas");
+  const auto linhas = print::Linhas(Impresso());
+  EXPECT_EQ(linhas.at(54).substr(1), "NOVA INSCRICAO ESTADUAL: 123.456.789.110");
+  EXPECT_EQ(linhas.at(55).substr(1), "NOVO ENDERECO: RUA NOVA 10");
+  EXPECT_EQ(linhas.at(56).substr(1), "CENTRO - CAMPINAS - SP - 13010-000");
+  EXPECT_EQ(linhas.at(50).find("FRIGOSUL"), std::string::npos);
 }
 
 // The grid's invoice of company 6 hands the whole list to Corvela Quimica, whatever each
