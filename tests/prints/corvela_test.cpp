@@ -106,6 +106,52 @@ TEST_F(Corvela, EscP) {
   EXPECT_EQ(servicos->printed[0].EscP().substr(0, esperado.size()), esperado);
 }
 
+// A customer abroad on Corvela: zeros and ISENTO, the contract line and the order's note in three
+// pieces of 73 where the summary would be, the classifications on line 59.
+TEST_F(Corvela, ForeignCustomer) {
+  conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET OBSERVACAO_NOTA = '" + std::string(73, 'a') +
+                std::string(73, 'b') + std::string(80, 'c') + "' WHERE SEQUENCIAL_PEDIDO = 5006");
+  ASSERT_TRUE(Escolhe({5006}));
+  ImprimeNotaSaidaCorvela(*conn, *form);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  const auto linhas = print::Linhas(Impresso());
+  EXPECT_EQ(linhas.at(11).substr(103, 18), "00.000.000/0000-00");
+  EXPECT_EQ(linhas.at(15).substr(105), "ISENTO");
+  EXPECT_EQ(linhas.at(49).substr(1), std::string(73, 'a'));
+  EXPECT_EQ(linhas.at(50).substr(1), std::string(73, 'b'));
+  EXPECT_EQ(linhas.at(51).substr(1), std::string(73, 'c'));
+  EXPECT_EQ(linhas.at(58).substr(1), "02013-02013000");
+  EXPECT_EQ(linhas.at(55).find("Pauta"), std::string::npos);
+}
+
+// Twenty-seven rows fill the continued page: a third page of the closing blocks, every sheet
+// line counting three pages, the legal text on the last page.
+TEST_F(Corvela, RowsFillingTheContinuedPage) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+      "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO, VALOR_UNITARIO, CODIGO_UNIDADE_MEDIDA, "
+      "TIPO_UNIDADE_MEDIDA) SELECT SEQUENCIAL_ITEM_SAIDA + 1000, 5003, 5101, 1, 10, 42.9, 'KG', "
+      "'P' FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_ITEM_SAIDA BETWEEN 500301 AND "
+      "500313");
+  ASSERT_TRUE(Escolhe({5003}));
+  ImprimeNotaSaidaCorvela(*conn, *form);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  const auto& paginas = servicos->printed[0].document.pages;
+  ASSERT_EQ(paginas.size(), 3u);
+  const auto linhas = print::Linhas(Impresso());
+  const size_t pagina = 67;  // 66 lines and the form feed
+  EXPECT_EQ(linhas.at(33).substr(27), "A TRANSPORTAR....    6.006,00");
+  EXPECT_EQ(linhas.at(55).substr(1), "Folha 01 / 03 - Continua...");
+  EXPECT_EQ(linhas.at(pagina + 19).substr(9), "DE TRANSPORTE .....  6.006,00");
+  EXPECT_EQ(linhas.at(pagina + 32).substr(4, 4), "5101");
+  EXPECT_EQ(linhas.at(pagina + 33).substr(27), "A TRANSPORTAR....    11.583,00");
+  EXPECT_EQ(linhas.at(pagina + 55).substr(1), "Folha 02 / 03 - Continua...");
+  EXPECT_EQ(linhas.at(2 * pagina + 19).substr(1), "NCM: 02013000");  // no rows are left
+  EXPECT_EQ(linhas.at(2 * pagina + 35).substr(87),
+            "EMISSAO AUTORIZADA PELA PORTARIA CAT No. 32/96 ARTIGO 32");
+  EXPECT_EQ(linhas.at(2 * pagina + 55).substr(1), "Folha 03 / 03");
+}
+
 // CorvelaCP: the set-up dialog for the invoice, its rows from line 25, the remarks always, the
 // closing blocks three lines lower, "Total: " in the last page's foot.
 TEST_F(Corvela, CorvelaCPGoldenPage) {
