@@ -474,6 +474,8 @@ bool Nota(db::Connection& conn, const Forma& f, TF_Nota_Faturada& form, print::T
                classificacoes[n].Texto("CLASSIFICACAO_FISCAL"));
   Imprime(rd, f.rodape, nota);
 
+  // A preview marks nothing.
+  if (rd.OpcoesPreview.Preview) return true;
   const auto serie =
       Executa(conn, Marca(f, kSqlSerie), {{"EMPRESA", nota.Valor("CODIGO_EMPRESA")}});
   if (serie.empty() || serie[0].Nulo("SERIE")) {

@@ -163,6 +163,16 @@ TEST_F(Corvela, CorvelaCPGoldenPage) {
   EXPECT_EQ(Nota(5001), "I/5001");
 }
 
+// A preview chosen in CorvelaCP's set-up dialog shows the invoice and marks nothing.
+TEST_F(Corvela, CorvelaCPPreviewMarksNothing) {
+  ASSERT_TRUE(Escolhe({5001}));
+  form->Componente(0).OpcoesPreview.Preview = true;
+  ImprimeNotaSaidaCorvelaCP(*conn, *form);
+  EXPECT_TRUE(servicos->printed.empty());
+  ASSERT_EQ(servicos->previewed.size(), 1u);
+  EXPECT_EQ(Nota(5001), "N/5001");
+}
+
 // NS/99 on CorvelaCP: the issuer's new registration and address from the settings after the
 // summary, no price list, no brand.
 TEST_F(Corvela, CorvelaCPIssuerLines) {
