@@ -47,4 +47,8 @@ void ImprimeNotaSaidaCorvelaQuimica(db::Connection&, TF_Nota_Faturada&);
 // CorvelaCP: each invoice on its billing type's queue, with the set-up dialog.
 void ImprimeNotaSaidaCorvelaCP(db::Connection&, TF_Nota_Faturada&);
 
+// Olmadi and Pessel: one page of 20 body lines per invoice on the model layouts' numbering.
+void ImprimeNotaSaidaOlmadi(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaPessel(db::Connection&, TF_Nota_Faturada&);
+
 }  // namespace kapro::prints::saida
