@@ -65,6 +65,22 @@ KAPRO_EXPORT void ex_impressao_nota_saida_hestral(TF_Nota_Faturada* F_Nota_Fatur
   NotaSaida(saida::ImprimeNotaSaidaHestral, F_Nota_Faturada);
 }
 
+KAPRO_EXPORT void ex_impressao_nota_saida_corvela(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaCorvela, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_corvelacp(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaCorvelaCP, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_olmadi(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaOlmadi, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_ImpressaoNotaSaidaPessel(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaPessel, F_Nota_Faturada);
+}
+
 // The standalone-invoice form (Owner) is not read: the layout takes its invoices from list key 3.
 KAPRO_EXPORT void ex_impressao_nota_saida_avulsa_servico_Cambrels(
     kapro::prints::avulsa::FormNotaAvulsa* /*Owner*/, kapro::print::TRDprint* RDprint) {
@@ -83,6 +99,11 @@ const kapro::ExportEntry kExports[] = {
     {"ex_ImpressaoNotaSaidaHestralNovo",
      reinterpret_cast<void*>(&ex_ImpressaoNotaSaidaHestralNovo)},
     {"ex_impressao_nota_saida_hestral", reinterpret_cast<void*>(&ex_impressao_nota_saida_hestral)},
+    {"ex_impressao_nota_saida_corvela", reinterpret_cast<void*>(&ex_impressao_nota_saida_corvela)},
+    {"ex_impressao_nota_saida_olmadi", reinterpret_cast<void*>(&ex_impressao_nota_saida_olmadi)},
+    {"ex_ImpressaoNotaSaidaPessel", reinterpret_cast<void*>(&ex_ImpressaoNotaSaidaPessel)},
+    {"ex_impressao_nota_saida_corvelacp",
+     reinterpret_cast<void*>(&ex_impressao_nota_saida_corvelacp)},
     {"ex_impressao_nota_saida_avulsa_servico_Cambrels",
      reinterpret_cast<void*>(&ex_impressao_nota_saida_avulsa_servico_Cambrels)},
     {"ex_impressao_nota_saida_nuvaro", reinterpret_cast<void*>(&ex_impressao_nota_saida_nuvaro)},

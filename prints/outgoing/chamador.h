@@ -30,6 +30,7 @@ class TF_Nota_Faturada {
     PesoNota,            // Q_PesoNota: the invoice's net and gross weight
     Resumo,              // Q_Resumo: the invoice's ICMS by nature of operation
     VerificaPauta,       // Q_VerificaPauta: a product's price in a price table
+    VerificaReducao,     // Q_VerificaReducao: the ICMS rate and reduction of a product in an order
     AtualizaTitulo,      // Q_Atualiza_Titulo: the invoice's titles renumbered with the form number
     AtualizaNotaC,       // Q_Atualiza_NotaC: invoice printed with number, serie and kind
     AtualizaNota,        // Q_Atualiza_Nota: invoice printed with number and serie "1"

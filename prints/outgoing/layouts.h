@@ -40,4 +40,15 @@ void ImprimeNotaSaidaDunaxeContinuo(db::Connection&, TF_Nota_Faturada&);
 void ImprimeNotaSaidaDunaxeLenfar(db::Connection&, TF_Nota_Faturada&);
 void ImprimeNotaSaidaDunaxeMorvel(db::Connection&, TF_Nota_Faturada&);
 
+// Corvela, which hands the run to Corvela Quimica when the grid's invoice is of company 6;
+// Corvela Quimica has no export.
+void ImprimeNotaSaidaCorvela(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaCorvelaQuimica(db::Connection&, TF_Nota_Faturada&);
+// CorvelaCP: each invoice on its billing type's queue, with the set-up dialog.
+void ImprimeNotaSaidaCorvelaCP(db::Connection&, TF_Nota_Faturada&);
+
+// Olmadi and Pessel: one page of 20 body lines per invoice on the model layouts' numbering.
+void ImprimeNotaSaidaOlmadi(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaPessel(db::Connection&, TF_Nota_Faturada&);
+
 }  // namespace kapro::prints::saida

@@ -58,7 +58,7 @@ void Pauta(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, co
     rd.Imp(linha, colCodigo, AlinhaDireita(item.Texto("CODIGO_PRODUTO"), 7));
     rd.Imp(linha, colPreco,
            AlinhaDireita(FormatFloat("#,###,##0.00", preco[0].Numero("PRECO")), 12));
-    if (linha + 1 > p.ultima) {
+    if (linha + 1 > (p.quebra > 0 ? p.quebra : p.ultima)) {
       linha = p.reinicio;
       colCodigo += p.passo;
       colPreco += p.passo;

@@ -110,6 +110,7 @@ struct FormaPauta {
   int colunaTitulo = 0;
   int cabecalho = 0, ultima = 0, reinicio = 0;
   int codigo = 0, preco = 0, passo = 0;
+  int quebra = 0;  // the line past which a group goes on at `reinicio` (0: `ultima`)
 };
 void Pauta(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, const FormaPauta& p,
            const std::vector<Registro>& itens);

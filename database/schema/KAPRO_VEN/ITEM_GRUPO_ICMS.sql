@@ -11,6 +11,8 @@ CREATE TABLE KAPRO_VEN.ITEM_GRUPO_ICMS (
   CODIGO_NATUREZA_OPERACAO NUMBER(6,1),
   -- 1: the item's ICMS-ST was retained earlier (taken from the inbound invoices).
   CALCULA_ICMSST_RETIDO_ANT NUMBER(1),
-  -- 1: the text applies only to customers under the RICMS decree regime.
+  -- The ICMS base reduction (percentage) of the treatment.
+  REDUCAO NUMBER(5,2),
+  -- 1: the remark applies only to customers under the RICMS decree 49113 regime.
   REGIME_RICMS_DECRETO_49113 NUMBER(1) DEFAULT 0
 );
