@@ -384,11 +384,11 @@ void TF_Faturamento::b_eDocClick() {
   for (filhos->First(); !filhos->Eof(); filhos->Next())
     InsereClausulaIn(conn_, 14, filhos->Fields(0).Value());
   try {
-    auto tela = obterTelaEdoc(conn_, 0, Q_Empresa.FieldByName("CODIGO_EMPRESA").AsFloat());
+    IImplementsEdoc& tela = TelaEdoc(conn_, 0, Q_Empresa.FieldByName("CODIGO_EMPRESA").AsFloat());
     if (FparametroControleDataFaturamento == 1)
-      tela->parametroControleDataFaturamento(1, RadiveDateTimeEdit3_new->Text(),
-                                             static_cast<int>(EmpresaCombo()));
-    tela->gerenciarRomaneio();
+      tela.parametroControleDataFaturamento(1, RadiveDateTimeEdit3_new->Text(),
+                                            static_cast<int>(EmpresaCombo()));
+    tela.gerenciarRomaneio();
   } catch (...) {
     SetExibindoNotasPaineis(0);
     throw;
@@ -410,8 +410,7 @@ void TF_Faturamento::b_eDocMDFeClick() {
     InsereClausulaIn(conn_, 16, Variant(id.AsFloat()));
   }
   try {
-    auto tela = obterTelaEdoc(conn_, 2, Q_Empresa.FieldByName("CODIGO_EMPRESA").AsFloat());
-    tela->gerenciarMDFe();
+    TelaEdoc(conn_, 2, Q_Empresa.FieldByName("CODIGO_EMPRESA").AsFloat()).gerenciarMDFe();
   } catch (...) {
     SetExibindoNotasPaineis(0);
     throw;

@@ -197,39 +197,6 @@ TF_DocumentosInconsistentes::~TF_DocumentosInconsistentes() {
 
 namespace {
 
-// The manager stand-in: lists what is under its key and clears key 14 as the manager does.
-class GerenciadorSubstituto : public IImplementsEdoc {
- public:
-  GerenciadorSubstituto(db::Connection& conn, double empresa) : conn_(conn), empresa_(empresa) {}
-  void parametroControleDataFaturamento(int controle, const std::string& data,
-                                        int empresa) override {
-    controle_ = controle;
-    data_ = data;
-    empresa_ = empresa;
-  }
-  void gerenciarRomaneio() override {
-    Mostra("Romaneios", 14);
-    LimpaClausulaIn(conn_, 14);
-  }
-  void gerenciarMDFe() override { Mostra("MDF-e", 16); }
-
- private:
-  void Mostra(const std::string& legenda, int chave) {
-    TF_TelaSubstituta tela("F_eDoc", "Gerenciador eDoc", "gerenciamento de documentos eletrônicos");
-    tela.Recebido("Empresa", FormatFloat("0", empresa_));
-    if (controle_ == 1) tela.Recebido("Data de Faturamento", data_);
-    auto q = conn_.Prepare("SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = :C ORDER BY NUMERO");
-    q->SetParam("C", Variant(chave));
-    q->Execute();
-    while (q->Next()) tela.Recebido(legenda, FormatFloat("0", q->AsFloat(0)));
-    tela.ShowModal();
-  }
-  db::Connection& conn_;
-  double empresa_;
-  int controle_ = 0;
-  std::string data_;
-};
-
 class ComponenteNFeIndisponivel : public TspdNFe {
  public:
   std::string GetDiretorioTemplates() override { return ""; }
@@ -254,9 +221,11 @@ PostReclassificacao& Reclassificacao() {
 
 }  // namespace
 
-std::unique_ptr<IImplementsEdoc> obterTelaEdoc(db::Connection& conn, int tipo, double empresa) {
+IImplementsEdoc& TelaEdoc(db::Connection& conn, int tipo, double empresa) {
   if (Edoc()) return Edoc()(conn, tipo, empresa);
-  return std::make_unique<GerenciadorSubstituto>(conn, empresa);
+  IImplementsEdoc* tela = nullptr;
+  obterTelaEdoc(static_cast<unsigned char>(tipo), tela, conn, empresa);
+  return *tela;
 }
 
 FabricaEdoc DefineFabricaEdoc(FabricaEdoc fabrica) {

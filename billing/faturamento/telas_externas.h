@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "edoc/U_ControleTipoDocumento.h"
 #include "framework/forms/C_Filter.h"
 #include "platform/data/query.h"
 #include "platform/db/connection.h"
@@ -108,23 +109,11 @@ class TF_DocumentosInconsistentes : public TF_TelaSubstituta {
 // The twelve criteria blocks of the documents query.
 extern const std::vector<std::string> kCriteriosDocumentos;
 
-// The e-document manager as billing uses it.
-class IImplementsEdoc {
- public:
-  virtual ~IImplementsEdoc() = default;
-  virtual void parametroControleDataFaturamento(int pParametroDataFaturamento,
-                                                const std::string& pDataFaturamento,
-                                                int pCodigoEmpresa) = 0;
-  // Modal, on the load lists under key 14 of KAPRO.CLAUSULA_IN; clears key 14 when it closes.
-  virtual void gerenciarRomaneio() = 0;
-  // Modal, on the MDF-e ids under key 16.
-  virtual void gerenciarMDFe() = 0;
-};
-using FabricaEdoc =
-    std::function<std::unique_ptr<IImplementsEdoc>(db::Connection&, int tipo, double empresa)>;
-// The manager of the company's sending mode; the stand-in until the managers are built.
-std::unique_ptr<IImplementsEdoc> obterTelaEdoc(db::Connection& conn, int tipo, double empresa);
-// Replaces the factory (an empty function restores the stand-in); returns the one before.
+// The e-document manager of the company's sending mode (edoc's factory), owned by the
+// application; the factory can be replaced (an empty function restores edoc's), which returns
+// the one before.
+using FabricaEdoc = std::function<IImplementsEdoc&(db::Connection&, int tipo, double empresa)>;
+IImplementsEdoc& TelaEdoc(db::Connection& conn, int tipo, double empresa);
 FabricaEdoc DefineFabricaEdoc(FabricaEdoc fabrica);
 
 // The NF-e component: its templates folder and the DANFE of a stored XML.

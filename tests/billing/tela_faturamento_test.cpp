@@ -610,24 +610,32 @@ TEST_F(Faturamento, EdocRecebeOsRomaneiosFaturadosEOsFilhos) {
       "SEQUENCIAL_ROMANEIO = 3406");
   TF_Faturamento& f = Abre();
   Letras(f);
-  std::vector<double> recebidos;
-  const FabricaEdoc antes =
-      DefineFabricaEdoc([&](db::Connection& conn, int, double) -> std::unique_ptr<IImplementsEdoc> {
-        struct Gerenciador : IImplementsEdoc {
-          db::Connection& c;
-          std::vector<double>& r;
-          Gerenciador(db::Connection& c, std::vector<double>& r) : c(c), r(r) {}
-          void parametroControleDataFaturamento(int, const std::string&, int) override {}
-          void gerenciarRomaneio() override {
-            auto q = c.Prepare("SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 14 ORDER BY 1");
-            q->Execute();
-            while (q->Next()) r.push_back(q->AsFloat(0));
-            LimpaClausulaIn(c, 14);
-          }
-          void gerenciarMDFe() override {}
-        };
-        return std::make_unique<Gerenciador>(conn, recebidos);
-      });
+  // The manager as a recorder of the load lists billing hands it.
+  struct Gerenciador : IImplementsEdoc {
+    db::Connection& c;
+    std::vector<double> recebidos;
+    explicit Gerenciador(db::Connection& c) : c(c) {}
+    void parametroControleDataFaturamento(int, const std::string&, int) override {}
+    void gerenciarRomaneio() override {
+      auto q = c.Prepare("SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 14 ORDER BY 1");
+      q->Execute();
+      while (q->Next()) recebidos.push_back(q->AsFloat(0));
+      LimpaClausulaIn(c, 14);
+    }
+    void gerenciarCTe() override {}
+    void gerenciarMDFe() override {}
+    void gerenciarViagem() override {}
+    void gerenciarNFSe(int) override {}
+    void gerenciarOrdemCompra(int) override {}
+    TNFe gerenciarNFe(int) override { return {}; }
+    void fncSetIdentificador(const std::string&) override {}
+    void fncSetEmitenteCTe(double) override {}
+    data::Query& selecionarNFe() override { throw Exception("not used"); }
+    data::Query& selecionarCTe() override { throw Exception("not used"); }
+  } gerenciador(*conn_);
+  std::vector<double>& recebidos = gerenciador.recebidos;
+  const FabricaEdoc antes = DefineFabricaEdoc(
+      [&](db::Connection&, int, double) -> IImplementsEdoc& { return gerenciador; });
   // A ticked load list not billed stops the hand-off.
   f.MarcaRomaneio(3405, true);
   f.MarcaRomaneio(3402, true);
