@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
+#include "framework/forms/U_KAPRO.h"
 #include "payables/U_Solicita_Alteracao_Limite_Credito.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
@@ -81,6 +83,8 @@ const char* const kColunasPedido[] = {"CODIGO_CLIENTE",
                                       "CODIGO_CLIENTE_REMESSA",
                                       "OBSERVACAO",
                                       "OBSERVACAO_PEDIDO",
+                                      "OBSERVACAO_NOTA",
+                                      "OBSERVACAO_CORPO_NOTA",
                                       "SITUACAO_SINTEGRA",
                                       "DISTRIBUICAO_REDE"};
 // What only a new order's insert writes.
@@ -88,6 +92,16 @@ const char* const kColunasNovoPedido[] = {"SEQUENCIAL_PEDIDO",  "NUMERO_PEDIDO",
                                           "DATA_EMISSAO",       "SITUACAO",      "FECHADO",
                                           "USUARIO_DIGITACAO",  "REENTREGA",     "TIPO_FRETE",
                                           "ORDEM_CARREGAMENTO", "CRIACAO",       "DATA_CRIACAO"};
+
+// The order's commission entries, with their balance (credits less debits).
+const char* const kComissoes =
+    "SELECT /*PRG#270*/ C.DATA_CRIACAO, C.DATA_LIBERACAO, C.DESCRICAO_ESPECIE_COMISSAO NOME, "
+    "C.OPERACAO, C.DOCUMENTO, C.VALOR_BASE, C.ALIQUOTA ALIQUOTA_COMISSAO, C.VALOR_COMISSAO, "
+    "(SELECT SUM(CASE WHEN X.OPERACAO = 'C' THEN X.VALOR_COMISSAO ELSE -X.VALOR_COMISSAO END) "
+    "FROM KAPRO_FIN.CONTA_CORRENTE_AGENTE X WHERE X.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO) "
+    "VALOR_COMISSAO_TOTAL FROM KAPRO_FIN.CONTA_CORRENTE_AGENTE C "
+    "WHERE C.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
+    "ORDER BY C.DATA_CRIACAO, C.ID_CONTA_CORRENTE_AGENTE";
 
 // The parameter of a column; a customer order number left blank is stored as "S/N".
 std::string Valor(const std::string& coluna) {
@@ -357,7 +371,11 @@ void TF_DigitacaoPedidoDetalheProduto::FocaEditAposMensagem() {
 
 TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
                                                      TF_DigitacaoPedido& lista, QWidget* owner)
-    : TF_DetailGrid5(owner), Q_Item_Pedido(&conn), conn_(conn), lista_(lista) {
+    : TF_DetailGrid5(owner),
+      Q_ItemComissao(&conn),
+      Q_Item_Pedido(&conn),
+      conn_(conn),
+      lista_(lista) {
   setObjectName("F_DigitacaoPedidoDetalhe");
   SetCaption("Detalhe Pedido");
   resize(1100, 720);
@@ -468,7 +486,11 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   B_Altera->OnClick = [this] { RunAction([this] { B_AlteraClick(); }); };
   B_Exclui->OnClick = [this] { RunAction([this] { B_ExcluiClick(); }); };
   lblPeso = new ui::Label("lblPeso", "", painel);
-  ui::Lay(painel, ui::Row({B_Adiciona, B_Altera, B_Exclui, ui::Stretch(), lblPeso}));
+  ckbDistribuicaoRede = new ui::CheckBox("ckbDistribuicaoRede", "Distribuição Rede", painel);
+  QObject::connect(ckbDistribuicaoRede, &QCheckBox::clicked, this,
+                   [this] { RunAction([this] { ckbDistribuicaoRedeClick(); }); });
+  ui::Lay(painel,
+          ui::Row({B_Adiciona, B_Altera, B_Exclui, ckbDistribuicaoRede, ui::Stretch(), lblPeso}));
   gbQtdeNegociadaMixProduto = new ui::GroupBox(
       "gbQtdeNegociadaMixProduto", "Quantidade Negociada Por Pedido (Mix de Produtos)", produtos);
   ui::DBEdit* prevista =
@@ -483,20 +505,30 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
                        {{"lblQuantidadePrevista", "Quantidade Prevista", {ui::Chars(prevista, 10)}},
                         {"lblRestante", "Restante", {ui::Chars(DBText9, 10)}}}),
                    btnCalcular, ui::Stretch()}));
-  auto* obs1 = new ui::DBMemo("DBMemo1", produtos);
-  obs1->SetDataSource(ds);
-  obs1->SetDataField("OBSERVACAO");
-  auto* obs5 = new ui::DBMemo("DBMemo5", produtos);
-  obs5->SetDataSource(ds);
-  obs5->SetDataField("OBSERVACAO_PEDIDO");
-  auto* gbExp = new ui::GroupBox("gbObservacaoExpedicao", " Observações de Expedição ", produtos);
-  auto* gbPed = new ui::GroupBox("gbObservacaoPedido", " Observações do Pedido ", produtos);
-  obs1->setParent(gbExp);
-  obs5->setParent(gbPed);
-  ui::Lay(gbExp, ui::Column({obs1}));
-  ui::Lay(gbPed, ui::Column({obs5}));
+  // The four observation boxes share the panel's width equally (the invoice body and billing
+  // ones only when the company shows them).
   auto* pnObs = new ui::Panel("pnObervacao", produtos);
-  ui::Lay(pnObs, ui::Row({ui::Grow(gbPed), ui::Grow(gbExp)}));
+  auto observacao = [&](const char* caixa, const char* titulo, const char* memo,
+                        const char* coluna) {
+    auto* gb = new ui::GroupBox(caixa, titulo, pnObs);
+    auto* m = new ui::DBMemo(memo, gb);
+    m->SetDataSource(ds);
+    m->SetDataField(coluna);
+    ui::Lay(gb, ui::Column({m}));
+    return std::pair{gb, m};
+  };
+  ui::GroupBox* gbPed;
+  ui::GroupBox* gbExp;
+  std::tie(gbPed, DBMemo5) =
+      observacao("gbObservacaoPedido", " Observações do Pedido ", "DBMemo5", "OBSERVACAO_PEDIDO");
+  std::tie(gbExp, DBMemo1) =
+      observacao("gbObservacaoExpedicao", " Observações de Expedição ", "DBMemo1", "OBSERVACAO");
+  std::tie(gbObservacaoCorpoNota, DBMemo2) = observacao(
+      "gbObservacaoCorpoNota", " Observações Corpo da Nota ", "DBMemo2", "OBSERVACAO_CORPO_NOTA");
+  std::tie(gbObservacaoFaturamento, DBMemo3) = observacao(
+      "gbObservacaoFaturamento", " Observações Faturamento", "DBMemo3", "OBSERVACAO_NOTA");
+  ui::Lay(pnObs, ui::Row({ui::Grow(gbPed), ui::Grow(gbExp), ui::Grow(gbObservacaoCorpoNota),
+                          ui::Grow(gbObservacaoFaturamento)}));
   pnObs->setMaximumHeight(110);
   ui::Lay(produtos,
           ui::Column({gbQtdeNegociadaMixProduto, ui::Grow(cxGridItensDBTV), painel, pnObs}));
@@ -577,12 +609,39 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
                       ui::Stretch()}));
   PageControl1->addTab(tabRemessaContaOrdem, "Remessa por Conta e Ordem");
 
-  auto* comissao = new ui::Panel("tabComissao", nullptr);
-  ui::Lay(comissao, ui::Column({ui::Caption("lblComissao",
-                                            "As comissões do pedido aparecem aqui quando os "
-                                            "lançamentos de comissão estiverem disponíveis."),
-                                ui::Stretch()}));
-  PageControl1->addTab(comissao, "Comissão");
+  // The items a store-chain order distributes (the stores' columns come with the chain's
+  // distribution).
+  tabDistribuicaoRede = new ui::Panel("tabDistribuicaoRede", nullptr);
+  auto* distribuicao = new ui::DBGrid("cxGridDistribuicaoRede", tabDistribuicaoRede);
+  distribuicao->SetDataSource(&DSQ_Item_Pedido);
+  distribuicao->SetColumns({Coluna("colDistProduto", "CODIGO_PRODUTO", "Produto", 0, ""),
+                            Coluna("colDistDescricao", "NOME", "Descrição", 260, ""),
+                            Coluna("colDistQtde", "QUANTIDADE", "Qtde", 0, "###,##0.#"),
+                            Coluna("colDistPeso", "PESO_ITEM", "Peso", 0, "###,###0.000"),
+                            Coluna("colDistUnd", "TIPO_UNIDADE_MEDIDA", "Und.", 0, "")});
+  distribuicao->SetReadOnly(true);
+  ui::Lay(tabDistribuicaoRede, ui::Column({ui::Grow(distribuicao)}));
+  PageControl1->addTab(tabDistribuicaoRede, "Distribuição Rede");
+
+  tabComissao = new ui::Panel("tabComissao", nullptr);
+  cxGridComissao = new ui::DBGrid("cxGridComissao", tabComissao);
+  cxGridComissao->SetDataSource(&DS_ItemComissao);
+  cxGridComissao->SetColumns(
+      {Coluna("colComDataCriacao", "DATA_CRIACAO", "Data Criação", 0, ""),
+       Coluna("colComDataLiberacao", "DATA_LIBERACAO", "Data Liberação", 0, ""),
+       Coluna("colComEspecie", "NOME", "Espécie", 200, ""),
+       Coluna("colComOperacao", "OPERACAO", "Operação", 0, ""),
+       Coluna("colComDocumento", "DOCUMENTO", "Documento", 0, ""),
+       Coluna("colComBase", "VALOR_BASE", "Valor Base", 0, "#,###,###,##0.00"),
+       Coluna("colComAliquota", "ALIQUOTA_COMISSAO", "Alíquota", 0, "##0.0000"),
+       Coluna("colComValor", "VALOR_COMISSAO", "Valor Comissão", 0, "#,###,###,##0.00")});
+  cxGridComissao->SetReadOnly(true);
+  lblTotalComissao = new ui::Label("lblTotalComissao", "", tabComissao);
+  ui::Lay(tabComissao, ui::Column({ui::Grow(cxGridComissao), lblTotalComissao}));
+  PageControl1->addTab(tabComissao, "Comissão");
+  Q_ItemComissao.SQL.SetText(kComissoes);
+  QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
+                   [this](int) { RunAction([this] { PageControl1Change(); }); });
 
   ui::Lay(Client(),
           ui::Column({ui::Row({ui::Grow(cabecalho), gbSituacaoCliente}), ui::Grow(PageControl1)}));
@@ -705,17 +764,145 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
     lbLocalEntrega->setText(QString::fromStdString("Endereço Principal"));
   }
   B_SolicitaCredito->setVisible(Parametro("ATIVAR_CONTROLE_ANALI_CREDITO") == 1);
+  gbObservacaoCorpoNota->setVisible(Parametro("PED_EXIBIR_OBS_CORPO") == 1);
+  gbObservacaoFaturamento->setVisible(Parametro("PED_EXIBIR_OBS_FATURAMENTO") == 1);
+  ckbDistribuicaoRede->setChecked(Num(Pedido("DISTRIBUICAO_REDE")) == 1);
+  PageControl1->setTabVisible(PageControl1->indexOf(tabDistribuicaoRede),
+                              ckbDistribuicaoRede->isChecked());
   ValidaIndiceDolar();
   Visualiza_Descontos();
   AbreItens();
   AtualizaCreditoCliente();
   atualizaSituacao();
+  VerificaOrdemTransferencia();
+  BloqueiaPedidoTransferencia();
   AtualizaBotaoFechar();
+  HabilitaObservacoesDistribuicao();
+}
+
+void TF_DigitacaoPedidoDetalhe::FormActivate() {
+  TF_DetailGrid5::FormActivate();
+  const Variant especie = Pedido("ID_ESPECIE_COBRANCA");
+  if (PedidoNovo() || especie.IsNullOrEmpty() || Parametro("BUSCA_ESPECIE_COBRANCA_VENDA") != 0)
+    return;
+  if (pedido::EspecieAutorizada(conn_, especie, Pedido("CODIGO_CLIENTE"),
+                                Pedido("CODIGO_REPRESENTANTE")))
+    return;
+  ui::MessageDlg("Essa Espécie Cobrança não é autorizada para este Cliente!", ui::MsgDlgType::Error,
+                 {ui::ModalResult::Ok});
+  ui::DBEdit* e = Edits.at("DBEdit11");
+  e->SetReadOnly(false);
+  e->setEnabled(true);
+  e->setFocus();
 }
 
 void TF_DigitacaoPedidoDetalhe::FormClose(ui::CloseAction& action) {
   if (exibeMensagem) TF_DetailGrid5::FormClose(action);
+  if (!v_gerado_automatico_ordem_transferencia) ValidaFecharAutomatico();
   sair = true;
+}
+
+void TF_DigitacaoPedidoDetalhe::B_GravaClick() {
+  GravandoPedido = true;
+  ValidaPedidoMinimo();
+  ValidaPedidoCliente();
+  ValidaFecharAutomatico();
+  if (Num(Pedido("SEQUENCIAL_ROMANEIO")) <= 0 && Num(Pedido("FECHADO")) != 1 &&
+      ui::MessageDlg("Fechar o pedido?", ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes)
+    FecharPedido();
+  TF_DetailGrid5::B_GravaClick();
+  GravandoPedido = false;
+}
+
+void TF_DigitacaoPedidoDetalhe::ValidaPedidoCliente() {
+  const double exige = Num(conn_.SelectValue(
+      "SELECT EXIGE_INF_PEDIDO_COMPRA_XML FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :C",
+      {Pedido("CODIGO_CLIENTE")}));
+  if (exige != 1 || Q_Item_Pedido.IsEmpty()) return;
+  ui::DBEdit* e = Edits.at("DBEdit12");
+  if (e->hasFocus()) ExecutaOnExit();
+  const std::string numero = Txt(Pedido("PEDIDO_CLIENTE"));
+  if (!numero.empty() && numero != "S/N") {
+    sair = permiteFechar = true;
+    return;
+  }
+  ui::MessageDlg(
+      "Atenção! É obrigatório informar o Pedido Cliente na aba entrega! Por Favor "
+      "verifique!",
+      ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+  GravandoPedido = sair = permiteFechar = false;
+  Abort();
+}
+
+void TF_DigitacaoPedidoDetalhe::ValidaFecharAutomatico() {
+  if (PedidoNovo() || B_FecharPedido->text() != "&Fechar") return;
+  const double romaneio = Num(conn_.SelectValue(
+      "SELECT SEQUENCIAL_ROMANEIO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
+      {Pedido("SEQUENCIAL_PEDIDO")}));
+  if (romaneio <= 0) return;
+  data::Query& m = lista_.MainTable;
+  if (m.State() == data::DataSetState::Browse) m.Edit();
+  B_FecharPedidoClick();
+}
+
+void TF_DigitacaoPedidoDetalhe::VerificaOrdemTransferencia() {
+  v_gerado_automatico_ordem_transferencia =
+      !PedidoNovo() && pedido::GeradoPorOrdemTransferencia(conn_, Pedido("SEQUENCIAL_PEDIDO"));
+}
+
+void TF_DigitacaoPedidoDetalhe::BloqueiaPedidoTransferencia() {
+  if (!v_gerado_automatico_ordem_transferencia) return;
+  HabilitaControles(this, false);
+  B_Sair->setEnabled(true);
+  ui::MessageDlg(
+      "Pedido Gerado Automaticamente através do processo de Ordem de Transferência. Somente é "
+      "permitido visualizar os dados",
+      ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+}
+
+void TF_DigitacaoPedidoDetalhe::PageControl1Change() {
+  QWidget* aba = PageControl1->currentWidget();
+  if (aba == nullptr) return;
+  // The invoice's remarks are typed until the order is billed.
+  const bool faturado = !Pedido("DATA_FATURAMENTO").IsNullOrEmpty();
+  DBMemo5->setEnabled(!faturado);
+  DBMemo2->setEnabled(!faturado);
+  if (aba == tabComissao) AbreComissoes();
+  HabilitaObservacoesDistribuicao();
+}
+
+void TF_DigitacaoPedidoDetalhe::AbreComissoes() {
+  Q_ItemComissao.Close();
+  Q_ItemComissao.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Pedido("SEQUENCIAL_PEDIDO"));
+  Q_ItemComissao.Open();
+  const double total = Q_ItemComissao.IsEmpty()
+                           ? 0
+                           : Num(Q_ItemComissao.FieldByName("VALOR_COMISSAO_TOTAL").Value());
+  lblTotalComissao->setText(
+      QString::fromStdString("Total Comissão: " + FormatFloat("#,###,###,##0.00", total)));
+}
+
+void TF_DigitacaoPedidoDetalhe::HabilitaObservacoesDistribuicao() {
+  const Variant origem = Pedido("SEQUENCIAL_PEDIDO_ORIGEM");
+  if (origem.IsNullOrEmpty() ||
+      Num(conn_.SelectValue(
+          "SELECT DISTRIBUICAO_REDE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
+          {origem})) != 1)
+    return;
+  for (ui::DBMemo* m : {DBMemo1, DBMemo2, DBMemo3, DBMemo5}) {
+    m->setEnabled(true);
+    m->SetReadOnly(false);
+  }
+}
+
+void TF_DigitacaoPedidoDetalhe::ckbDistribuicaoRedeClick() {
+  if (!ckbDistribuicaoRede->isEnabled()) return;
+  const bool marcado = ckbDistribuicaoRede->isChecked();
+  data::Query& m = lista_.MainTable;
+  if (m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert)
+    m.FieldByName("DISTRIBUICAO_REDE").SetAsFloat(marcado ? 1 : 0);
+  PageControl1->setTabVisible(PageControl1->indexOf(tabDistribuicaoRede), marcado);
 }
 
 void TF_DigitacaoPedidoDetalhe::AbreItens() {
@@ -776,6 +963,14 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido() {
     Edits.at(nome)->SetReadOnly(!aberto);
   CheckBox1->setEnabled(aberto);
   chkCobrarFrete->setEnabled(aberto);
+  for (ui::DBMemo* m : {DBMemo1, DBMemo2, DBMemo3, DBMemo5}) m->SetReadOnly(!aberto);
+  // A chain's member may distribute an order of its own over the chain's stores.
+  ckbDistribuicaoRede->setEnabled(
+      aberto && Pedido("SEQUENCIAL_PEDIDO_ORIGEM").IsNullOrEmpty() &&
+      !Txt(conn_.SelectValue("SELECT CGC_MATRIZ FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :C "
+                             "AND NVL(IGNORAR_LIMITE_CREDITO_MATRIZ, 0) <> 1",
+                             {Pedido("CODIGO_CLIENTE")}))
+           .empty());
   // Representative and customer are typed on a new order only; the category while the order
   // is open and not billed; the charge kind unless the system proposes it.
   const bool novo = PedidoNovo();

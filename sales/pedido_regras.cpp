@@ -458,4 +458,25 @@ std::optional<Recusa> MotivoNaoReabrir(db::Connection& conn, const Variant& sequ
   return std::nullopt;
 }
 
+bool EspecieAutorizada(db::Connection& conn, const Variant& especie, const Variant& cliente,
+                       const Variant& representante) {
+  const bool proprias =
+      Numero(conn.SelectValue(
+          "SELECT COUNT(*) FROM KAPRO_FIN.ESPECIE_COBRANCA_CLIENTE WHERE CODIGO_CLIENTE = :C",
+          {cliente})) > 0;
+  if (proprias)
+    return Numero(conn.SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.ESPECIE_COBRANCA_CLIENTE "
+                                   "WHERE ID_ESPECIE_COBRANCA = :E AND CODIGO_CLIENTE = :C",
+                                   {especie, cliente})) > 0;
+  return Numero(conn.SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.ESPECIE_COBRANCA_REPRES "
+                                 "WHERE ID_ESPECIE_COBRANCA = :E AND CODIGO_REPRESENTANTE = :R",
+                                 {especie, representante})) > 0;
+}
+
+bool GeradoPorOrdemTransferencia(db::Connection& conn, const Variant& sequencialPedido) {
+  return Numero(conn.SelectValue("SELECT COUNT(*) FROM KAPRO_PCP.ORDEM_TRANSFERENCIA "
+                                 "WHERE TRANSF_SEQUENCIAL_PEDIDO = :P",
+                                 {sequencialPedido})) > 0;
+}
+
 }  // namespace kapro::pedido

@@ -131,4 +131,11 @@ bool PossuiPedidosDistribuicao(db::Connection& conn, const Variant& sequencialPe
 // The first check that forbids reopening the order for the session's user, or nothing.
 std::optional<Recusa> MotivoNaoReabrir(db::Connection& conn, const Variant& sequencialPedido);
 
+// The charge kind allowed to the order: one of the customer's kinds, or of the representative's
+// when the customer has none.
+bool EspecieAutorizada(db::Connection& conn, const Variant& especie, const Variant& cliente,
+                       const Variant& representante);
+// True when a transfer order generated the order.
+bool GeradoPorOrdemTransferencia(db::Connection& conn, const Variant& sequencialPedido);
+
 }  // namespace kapro::pedido

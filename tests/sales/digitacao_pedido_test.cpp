@@ -432,5 +432,152 @@ TEST_F(DigitacaoPedidoTest, NegotiatedQuantityPerOrderAndTheRepricing) {
                    18.9);
 }
 
+TEST_F(DigitacaoPedidoTest, AnOrderOfATransferOrderIsOnlyLookedAt) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_PCP.ORDEM_TRANSFERENCIA (ID_ORDEM_TRANSFERENCIA, "
+      "TRANSF_SEQUENCIAL_PEDIDO) VALUES (1, 39001)");
+  Abre(39001);
+  EXPECT_TRUE(form->v_gerado_automatico_ordem_transferencia);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Pedido Gerado Automaticamente através do processo de Ordem de Transferência. "
+            "Somente é permitido visualizar os dados");
+  for (QWidget* w : std::initializer_list<QWidget*>{form->B_Adiciona, form->B_Grava,
+                                                    form->B_FecharPedido, form->DBMemo5})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_TRUE(form->Edits.at("DBEdit12")->ReadOnly());
+  EXPECT_TRUE(form->B_Sair->isEnabled());
+  conn->ExecSQL("DELETE FROM KAPRO_PCP.ORDEM_TRANSFERENCIA");
+  Abre(39001);  // without it the order opens as usual
+  EXPECT_FALSE(form->v_gerado_automatico_ordem_transferencia);
+  EXPECT_TRUE(form->B_Adiciona->isEnabled());
+}
+
+TEST_F(DigitacaoPedidoTest, TheChargeKindOfAStoredOrderOnActivation) {
+  // Customer 3901 has the kinds 391 and 392; representative 391 only 391.
+  const std::string recusa = "Essa Espécie Cobrança não é autorizada para este Cliente!";
+  struct Caso {
+    const char* nome;
+    const char* preparo;
+    double especie;
+    bool recusado;
+  } casos[] = {
+      {"do cliente", "", 392, false},
+      {"fora do cliente", "", 399, true},
+      {"cliente sem especies, do representante",
+       "DELETE FROM KAPRO_FIN.ESPECIE_COBRANCA_CLIENTE WHERE CODIGO_CLIENTE = 3901", 391, false},
+      {"cliente sem especies, fora do representante", "", 392, true},
+      {"especie buscada pelo sistema",
+       "UPDATE KAPRO_VEN.PARAMETROS SET BUSCA_ESPECIE_COBRANCA_VENDA = 1 WHERE CODIGO_EMPRESA = 1",
+       392, false},
+  };
+  for (const Caso& c : casos) {
+    if (*c.preparo) conn->ExecSQL(c.preparo);
+    conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = " +
+                  std::to_string(static_cast<int>(c.especie)) + " WHERE SEQUENCIAL_PEDIDO = 39001");
+    Abre(39001);
+    const size_t antes = dialogos.Messages().size();
+    form->FormActivate();
+    const auto mensagens = dialogos.Messages();
+    const bool recusado = mensagens.size() > antes && mensagens.back().text == recusa;
+    EXPECT_EQ(recusado, c.recusado) << c.nome;
+    if (recusado) {
+      EXPECT_FALSE(form->Edits.at("DBEdit11")->ReadOnly()) << c.nome;
+    }
+  }
+  AbreNovo();  // a new order is not checked
+  const size_t antes = dialogos.Messages().size();
+  form->FormActivate();
+  EXPECT_EQ(dialogos.Messages().size(), antes);
+}
+
+TEST_F(DigitacaoPedidoTest, SavingOffersToCloseTheOrder) {
+  const std::string fechado =
+      "SELECT NVL(FECHADO, 0) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001";
+  Abre(39001);
+  lista->MainTable.FieldByName("OBSERVACAO_NOTA").SetAsString("NOTA COM PEDIDO");
+  form->B_GravaClick();  // unanswered: No
+  EXPECT_EQ(dialogos.Messages().back().text, "Fechar o pedido?");
+  EXPECT_EQ(Valor(fechado).AsFloat(), 0);
+  EXPECT_EQ(Valor("SELECT OBSERVACAO_NOTA FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001")
+                .AsString(),
+            "NOTA COM PEDIDO");
+
+  // A customer that wants its purchase order on the invoice stops the save without one.
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET EXIGE_INF_PEDIDO_COMPRA_XML = 1 WHERE CODIGO_CLIENTE = 3901");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET PEDIDO_CLIENTE = 'S/N' WHERE SEQUENCIAL_PEDIDO = 39001");
+  Abre(39001);
+  EXPECT_THROW(form->B_GravaClick(), EAbort);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Atenção! É obrigatório informar o Pedido Cliente na aba entrega! Por Favor "
+            "verifique!");
+  EXPECT_FALSE(form->GravandoPedido);
+  lista->MainTable.FieldByName("PEDIDO_CLIENTE").SetAsString("OC-77");
+
+  // Yes closes it.
+  dialogos.Answer(ui::ModalResult::Yes);
+  form->B_GravaClick();
+  EXPECT_EQ(Valor(fechado).AsFloat(), 1);
+
+  // An open order already on a load list is closed without asking.
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET FECHADO = 0, SEQUENCIAL_ROMANEIO = 3991 WHERE "
+      "SEQUENCIAL_PEDIDO = 39001");
+  Abre(39001);
+  const size_t antes = dialogos.Messages().size();
+  form->B_GravaClick();
+  EXPECT_EQ(Valor(fechado).AsFloat(), 1);
+  for (size_t i = antes; i < dialogos.Messages().size(); ++i)
+    EXPECT_NE(dialogos.Messages()[i].text, "Fechar o pedido?");
+}
+
+TEST_F(DigitacaoPedidoTest, ObservationsCommissionAndDistribution) {
+  auto visivel = [&](QWidget* w) { return w->isVisibleTo(form.get()); };
+  Abre(39001);
+  EXPECT_FALSE(visivel(form->gbObservacaoCorpoNota));
+  EXPECT_FALSE(visivel(form->gbObservacaoFaturamento));
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PARAMETROS SET PED_EXIBIR_OBS_CORPO = 1, PED_EXIBIR_OBS_FATURAMENTO = 1 "
+      "WHERE CODIGO_EMPRESA = 1");
+  Abre(39001);
+  EXPECT_TRUE(visivel(form->gbObservacaoCorpoNota));
+  EXPECT_TRUE(visivel(form->gbObservacaoFaturamento));
+  EXPECT_FALSE(form->DBMemo3->ReadOnly());
+  Abre(39002);  // closed: the observations are read-only
+  EXPECT_TRUE(form->DBMemo3->ReadOnly());
+  EXPECT_TRUE(form->DBMemo5->ReadOnly());
+
+  // The commission tab: the order's entries, credits less debits.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CONTA_CORRENTE_AGENTE (ID_CONTA_CORRENTE_AGENTE, CODIGO_EMPRESA, "
+      "CODIGO_REPRESENTANTE, DATA_CRIACAO, DESCRICAO_ESPECIE_COMISSAO, OPERACAO, VALOR_BASE, "
+      "ALIQUOTA, VALOR_COMISSAO, SEQUENCIAL_PEDIDO) VALUES "
+      "(1, 1, 391, SYSDATE, 'VENDA', 'C', 8339.75, 3, 250.19, 39001)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CONTA_CORRENTE_AGENTE (ID_CONTA_CORRENTE_AGENTE, CODIGO_EMPRESA, "
+      "CODIGO_REPRESENTANTE, DATA_CRIACAO, DESCRICAO_ESPECIE_COMISSAO, OPERACAO, VALOR_BASE, "
+      "ALIQUOTA, VALOR_COMISSAO, SEQUENCIAL_PEDIDO) VALUES "
+      "(2, 1, 391, SYSDATE, 'DEVOLUCAO', 'D', 1000, 3, 30, 39001)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CONTA_CORRENTE_AGENTE (ID_CONTA_CORRENTE_AGENTE, CODIGO_EMPRESA, "
+      "CODIGO_REPRESENTANTE, DATA_CRIACAO, OPERACAO, VALOR_COMISSAO, SEQUENCIAL_PEDIDO) VALUES "
+      "(3, 1, 391, SYSDATE, 'C', 99, 39002)");
+  Abre(39001);
+  form->PageControl1->setCurrentWidget(form->tabComissao);
+  EXPECT_EQ(form->Q_ItemComissao.RecordCount(), 2);
+  EXPECT_EQ(form->lblTotalComissao->text().toStdString(), "Total Comissão: 220,19");
+
+  // Distribution: its tab follows the order's flag and the check box.
+  EXPECT_FALSE(
+      form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->tabDistribuicaoRede)));
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET DISTRIBUICAO_REDE = 1 WHERE SEQUENCIAL_PEDIDO = 39001");
+  Abre(39001);
+  EXPECT_TRUE(form->ckbDistribuicaoRede->isChecked());
+  EXPECT_TRUE(
+      form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->tabDistribuicaoRede)));
+}
+
 }  // namespace
 }  // namespace kapro
