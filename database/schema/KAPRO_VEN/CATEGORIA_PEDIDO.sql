@@ -9,5 +9,7 @@ CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (
   ESPECIE VARCHAR2(5),
   -- The truck of a load list with orders of the category must be weighed.
   OBRIGA_CONFERENCIA_PESAGEM NUMBER(1),
-  GERA_DOC_SEM_VALIDADE_FISCAL NUMBER(1)
+  GERA_DOC_SEM_VALIDADE_FISCAL NUMBER(1),
+  -- 1: only the companies of CATEGORIA_PEDIDO_EMPRESA type orders of the category.
+  PERMISSAO_EMPRESA NUMBER(1) DEFAULT 0
 );
