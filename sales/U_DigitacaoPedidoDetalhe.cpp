@@ -8,11 +8,15 @@
 #include "core/format.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
+#include "framework/db/regras_negocio.h"
 #include "framework/db/sql_text.h"
 #include "framework/forms/U_KAPRO.h"
+#include "framework/forms/login_dialog.h"
+#include "framework/forms/search_dialog.h"
 #include "payables/U_Solicita_Alteracao_Limite_Credito.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "sales/U_MotivoSintegra.h"
 #include "sales/pedido_cabecalho.h"
 
 namespace kapro {
@@ -390,9 +394,20 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
     ui::DBEdit* e = Edit(Edits, ds, c.Controle, c.Coluna, cabecalho);
     e->SetReadOnly(true);
     ui::DBText* d = Texto(ds, std::string("DBText") + c.Controle, c.Descricao, cabecalho);
-    linhas.push_back(
-        {std::string("lbl") + c.Controle, c.Legenda, {ui::Chars(e, 8), ui::Chars(d, 36)}});
+    const std::string controle = c.Controle;
+    if (controle == "DBEdit4" || controle == "DBEdit3") {
+      auto* b = new ui::SpeedButton(controle == "DBEdit4" ? "B_Cliente" : "B_Categoria", "...",
+                                    cabecalho);
+      (controle == "DBEdit4" ? B_Cliente : B_Categoria) = b;
+      linhas.push_back(
+          {std::string("lbl") + c.Controle, c.Legenda, {ui::Chars(e, 8), b, ui::Chars(d, 36)}});
+    } else {
+      linhas.push_back(
+          {std::string("lbl") + c.Controle, c.Legenda, {ui::Chars(e, 8), ui::Chars(d, 36)}});
+    }
   }
+  B_Cliente->OnClick = [this] { RunAction([this] { B_ClienteClick(); }); };
+  B_Categoria->OnClick = [this] { RunAction([this] { B_CategoriaClick(); }); };
   const std::pair<const char*, void (TF_DigitacaoPedidoDetalhe::*)()> saidas[] = {
       {"DBEdit1", &TF_DigitacaoPedidoDetalhe::DBEdit1Exit},
       {"DBEdit4", &TF_DigitacaoPedidoDetalhe::DBEdit4Exit},
@@ -643,8 +658,15 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
                    [this](int) { RunAction([this] { PageControl1Change(); }); });
 
-  ui::Lay(Client(),
-          ui::Column({ui::Row({ui::Grow(cabecalho), gbSituacaoCliente}), ui::Grow(PageControl1)}));
+  gbConsultaSefaz = new ui::GroupBox("gbConsultaSefaz", "Situação Sefaz ", Client());
+  txtSituacaoConsultaSefaz = new ui::Label("txtSituacaoConsultaSefaz", "", gbConsultaSefaz);
+  btnHabilitaPedido = new ui::Button("btnHabilitaPedido", "&Habilitar Pedido", gbConsultaSefaz);
+  btnHabilitaPedido->OnClick = [this] { RunAction([this] { btnHabilitaPedidoClick(); }); };
+  ui::Lay(gbConsultaSefaz, ui::Row({ui::Grow(txtSituacaoConsultaSefaz), btnHabilitaPedido}));
+  ui::Lay(
+      Client(),
+      ui::Column({ui::Row({ui::Grow(cabecalho), ui::Column({gbSituacaoCliente, gbConsultaSefaz})}),
+                  ui::Grow(PageControl1)}));
 
   Q_Item_Pedido.SQL.SetText(kItens);
   Q_Item_Pedido.SetCachedUpdates(true);
@@ -767,6 +789,14 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
   gbObservacaoCorpoNota->setVisible(Parametro("PED_EXIBIR_OBS_CORPO") == 1);
   gbObservacaoFaturamento->setVisible(Parametro("PED_EXIBIR_OBS_FATURAMENTO") == 1);
   ckbDistribuicaoRede->setChecked(Num(Pedido("DISTRIBUICAO_REDE")) == 1);
+  btnHabilitaPedido->setEnabled(Txt(Pedido("SITUACAO_SINTEGRA")) == "N");
+  txtSituacaoConsultaSefaz->setText(
+      QString::fromStdString(pedido::DescricaoSituacaoSintegra(Txt(Pedido("SITUACAO_SINTEGRA")))));
+  try {
+    gbConsultaSefaz->setVisible(ativaConsultaSEFAZ(Pedido("SEQUENCIAL_CATEGORIA_PEDIDO")));
+  } catch (const std::exception&) {
+    gbConsultaSefaz->setVisible(false);
+  }
   PageControl1->setTabVisible(PageControl1->indexOf(tabDistribuicaoRede),
                               ckbDistribuicaoRede->isChecked());
   ValidaIndiceDolar();
@@ -893,6 +923,102 @@ void TF_DigitacaoPedidoDetalhe::HabilitaObservacoesDistribuicao() {
   for (ui::DBMemo* m : {DBMemo1, DBMemo2, DBMemo3, DBMemo5}) {
     m->setEnabled(true);
     m->SetReadOnly(false);
+  }
+}
+
+bool TF_DigitacaoPedidoDetalhe::ativaConsultaSEFAZ(const Variant& categoriaPedido) {
+  const double entidade =
+      Num(conn_.SelectValue("SELECT ID_ENTIDADE FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :C",
+                            {Pedido("CODIGO_CLIENTE")}));
+  if (!ConsultaSefazHabilitada(conn_, "PEDIDO", Num(Pedido("CODIGO_EMPRESA")), entidade))
+    return false;
+  if (Num(categoriaPedido) == 0) return true;
+  return Num(conn_.SelectValue("SELECT NVL(CONSULTA_SIT_CLIENTE_SEFAZ, 1) FROM "
+                               "KAPRO_VEN.CATEGORIA_PEDIDO WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C",
+                               {ValorChave(categoriaPedido)})) == 1;
+}
+
+void TF_DigitacaoPedidoDetalhe::B_ClienteClick() {
+  Edits.at("DBEdit4")->setFocus();
+  const bool porEquipe = lista_.FiltroDigitacao() != "R";
+  const double representante = Pedido("CODIGO_ENTIDADE_REPRESENTANTE").IsNullOrEmpty()
+                                   ? 0
+                                   : Num(Pedido("CODIGO_REPRESENTANTE"));
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL =
+      pedido::SqlPesquisaCliente(porEquipe, representante, Num(Pedido("SEQUENCIAL_REGIAO_VENDA")));
+  a.DefaultField = 2;
+  a.DefaultOperator = 3;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  Poe("CODIGO_ENTIDADE_CLIENTE", v);
+  if (porEquipe || representante <= 0)
+    CarregaClienteRegiao();
+  else
+    DBEdit4Exit();
+}
+
+void TF_DigitacaoPedidoDetalhe::B_CategoriaClick() {
+  Edits.at("DBEdit3")->setFocus();
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = pedido::SqlPesquisaCategoria(
+      static_cast<int>(Parametro("FILTRO_CATEGORIA_PEDIDO")), Num(Pedido("CODIGO_REPRESENTANTE")),
+      Num(Pedido("CODIGO_CLIENTE")), Num(Pedido("CODIGO_EMPRESA")));
+  a.DefaultField = 2;
+  a.DefaultOperator = 3;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  Poe("SEQUENCIAL_CATEGORIA_PEDIDO", v);
+  DBEdit3Exit();
+}
+
+void TF_DigitacaoPedidoDetalhe::btnHabilitaPedidoClick() {
+  const std::string situacao = Txt(Pedido("SITUACAO_SINTEGRA"));
+  if (situacao == "B" || situacao == "H" || situacao == "F") {
+    ui::MessageDlg("Não é possivel Habilitar o pedido por que o pedido esta com a situação: " +
+                       txtSituacaoConsultaSefaz->text().toStdString(),
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
+  }
+  if (Num(conn_.SelectValue("SELECT LIBERA_PEDIDO_SEM_SINTEGRA FROM KAPRO_RH.FUNCIONARIO "
+                            "WHERE USERNAME = TRIM(USER)")) != 1) {
+    ui::MessageDlg("Usuário sem permissão para Habilitar o Pedido", ui::MsgDlgType::Warning,
+                   {ui::ModalResult::Ok});
+    Abort();
+  }
+  std::unique_ptr<TF_Login_Confirmacao> login(ui::CreateForm<TF_Login_Confirmacao>(&conn_, this));
+  const auto hook = OnCommit;
+  try {
+    login->ShowModal();
+    if (!login->conectou) return;
+    std::unique_ptr<TF_MotivoSintegra> motivo(ui::CreateForm<TF_MotivoSintegra>(this));
+    motivo->ShowModal();
+    if (!motivo->ok) return;
+    txtSituacaoConsultaSefaz->setText(QString::fromStdString("HABILITADO PELO USUÁRIO"));
+    data::Query& m = lista_.MainTable;
+    if (m.State() == data::DataSetState::Browse) m.Edit();
+    m.FieldByName("SITUACAO_SINTEGRA").SetAsString("F");
+    // The occurrence and the order's new state are saved together.
+    const std::string historico = motivo->Memo1->Text();
+    OnCommit = [this, historico, hook](bool excluindo) {
+      if (hook) hook(excluindo);
+      if (excluindo) return;
+      conn_.ExecSQL(
+          "INSERT INTO KAPRO_FIN.OCORRENCIA_CLIENTE (SEQUENCIAL_OCORRENCIA_CLIENTE, "
+          "CODIGO_CLIENTE, "
+          "DATA, TIPO_CONSULTA, TIPO_OCORRENCIA, HISTORICO, DATA_CRIACAO, USUARIO) VALUES "
+          "(KAPRO_FIN.SQ_OCORRENCIA_CLIENTE.NEXTVAL, :C, SYSDATE, 'O', 0, :H, SYSDATE, USER)",
+          {Pedido("CODIGO_CLIENTE"), Variant(historico)});
+    };
+    btnHabilitaPedido->setEnabled(false);
+    motivo.reset();
+    Grava();
+    OnCommit = hook;
+    m.Edit();
+  } catch (const std::exception&) {
+    OnCommit = hook;  // the enabling ends without a word
   }
 }
 
@@ -1768,6 +1894,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit3Exit() {
                          ? !Pedido("NOTA_DEVOLUCAO").IsNullOrEmpty()
                          : true;
   if (achadas.front().FaturamentoProdutoFalta != 1) Poe("NOTA_DEVOLUCAO", Variant());
+  gbConsultaSefaz->setVisible(ativaConsultaSEFAZ(categoria));
   if (Parametro("BUSCA_ESPECIE_COBRANCA_VENDA") == 1)
     PoeEspecie(Variant(pedido::BuscaEspecieCobrancaPadrao(
         conn_, Pedido("CODIGO_EMPRESA"), Pedido("CODIGO_CLIENTE"), categoria,

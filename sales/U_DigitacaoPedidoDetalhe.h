@@ -106,6 +106,12 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   data::Query Q_ItemComissao;
   data::DataSource DS_ItemComissao{&Q_ItemComissao};
   bool v_gerado_automatico_ordem_transferencia = false;
+  ui::SpeedButton* B_Cliente;
+  ui::SpeedButton* B_Categoria;
+  // The customer's tax-registry situation for the order and its enabling by hand.
+  ui::GroupBox* gbConsultaSefaz;
+  ui::Label* txtSituacaoConsultaSefaz;
+  ui::Button* btnHabilitaPedido;
 
   data::Query Q_Item_Pedido;
   data::UpdateSQL UpdQ_Item_Pedido;
@@ -145,6 +151,13 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void HabilitaObservacoesDistribuicao();
   void ckbDistribuicaoRedeClick();
   void AbreComissoes();
+  // Whether the category's orders consult the customer's tax registry (the company consulting
+  // for orders at all).
+  bool ativaConsultaSEFAZ(const Variant& categoriaPedido);
+  void B_ClienteClick();
+  void B_CategoriaClick();
+  // Enables an order whose customer the consult could not confirm, with a reason.
+  void btnHabilitaPedidoClick();
   bool alterarPedido();
   void atualizaSituacao();
   void HabilitaEdicaoPedido();

@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 #include "core/exceptions.h"
+#include "framework/forms/login_dialog.h"
+#include "framework/forms/search_dialog.h"
 #include "payables/U_Solicita_Alteracao_Limite_Credito.h"
 #include "platform/ui/form.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
+#include "sales/U_MotivoSintegra.h"
+#include "sales/pedido_cabecalho.h"
 #include "tests/sales/base_digitacao.h"
 
 namespace kapro {
@@ -577,6 +582,142 @@ TEST_F(DigitacaoPedidoTest, ObservationsCommissionAndDistribution) {
   EXPECT_TRUE(form->ckbDistribuicaoRede->isChecked());
   EXPECT_TRUE(
       form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->tabDistribuicaoRede)));
+}
+
+// The codes of the first column of a statement's rows, in order.
+std::vector<int> Codigos(db::Connection& conn, const std::string& sql) {
+  std::vector<int> codigos;
+  auto st = conn.Prepare(sql);
+  st->Execute();
+  while (st->Next()) codigos.push_back(static_cast<int>(st->AsFloat(0)));
+  return codigos;
+}
+
+TEST_F(DigitacaoPedidoTest, TheHeaderSearches) {
+  using V = std::vector<int>;
+  auto ordenados = [](V v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  // Representative 391 serves 3901, 3903, 3904 and 3905 (region 391); 392 serves 3902 (392).
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE_REPRESENTANTE SET DATA_EXCLUSAO = SYSDATE WHERE CODIGO_CLIENTE = "
+      "3905");
+  struct Caso {
+    const char* nome;
+    bool porEquipe;
+    double representante, regiao;
+    V clientes;
+  } casos[] = {
+      {"equipe, do representante", true, 391, 0, {3901, 3903, 3904}},
+      {"equipe, sem representante: todo vinculo", true, 0, 0, {3901, 3902, 3903, 3904, 3905}},
+      {"regiao, sem representante", false, 0, 391, {3901, 3902, 3903, 3904, 3905}},
+      {"regiao informada", false, 391, 391, {3901, 3903, 3904}},
+      {"regiao de outro", false, 391, 392, {}},
+      {"regioes do representante", false, 392, 0, {3902}},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(ordenados(Codigos(
+                  *conn, pedido::SqlPesquisaCliente(c.porEquipe, c.representante, c.regiao))),
+              c.clientes)
+        << c.nome;
+
+  // Categories: active ones of the filter permitted to the company, the default first.
+  auto categorias = [&](int filtro) {
+    return Codigos(*conn, pedido::SqlPesquisaCategoria(filtro, 391, 3901, 1));
+  };
+  V r = categorias(0);
+  ASSERT_FALSE(r.empty());
+  EXPECT_EQ(r.front(), 391);
+  EXPECT_EQ(ordenados(r), (V{391, 392, 393}));
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET PERMISSAO_EMPRESA = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = 393");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET ATIVA = 0 WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 392");
+  EXPECT_EQ(categorias(0), (V{391}));
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO_EMPRESA (SEQUENCIAL_CATEGORIA_PEDIDO, "
+      "CODIGO_EMPRESA) VALUES (393, 1)");
+  EXPECT_EQ(ordenados(categorias(0)), (V{391, 393}));
+  EXPECT_EQ(Codigos(*conn, pedido::SqlPesquisaCategoria(0, 391, 3901, 2)), (V{391}));
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO_CLIENTE (SEQUENCIAL_CATEGORIA_PEDIDO, "
+      "CODIGO_CLIENTE, PADRAO) VALUES (393, 3901, 1)");
+  EXPECT_EQ(categorias(1), (V{393}));
+  EXPECT_EQ(categorias(2), (V{391, 393, 393}));  // representative's rows first
+  EXPECT_EQ(categorias(3), (V{393, 391, 393}));  // customer's rows first
+
+  // The category button: the chosen category goes in and its exit runs.
+  Abre(39001);
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<SearchDialogBase&>(*w);
+    EXPECT_EQ(d.Query.FieldByName("Código").AsFloat(), 391);
+    d.Query.Next();
+    d.B_OK->Click();
+  });
+  form->B_CategoriaClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Campo("SEQUENCIAL_CATEGORIA_PEDIDO"), "393");
+  EXPECT_EQ(Campo("DESCRICAO_CATEGORIA"), "VENDA CONTA E ORDEM");
+}
+
+TEST_F(DigitacaoPedidoTest, EnablingAnOrderByHandWithoutTheTaxRegistry) {
+  const std::string ocorrencias =
+      "SELECT COUNT(*) FROM KAPRO_FIN.OCORRENCIA_CLIENTE WHERE CODIGO_CLIENTE = 3901 AND "
+      "TIPO_CONSULTA = 'O' AND TIPO_OCORRENCIA = 0 AND HISTORICO = 'SEFAZ FORA DO AR'";
+  Abre(39001);  // "H": nothing to enable
+  EXPECT_FALSE(form->btnHabilitaPedido->isEnabled());
+  EXPECT_EQ(form->txtSituacaoConsultaSefaz->text().toStdString(), "HABILITADO");
+  EXPECT_THROW(form->btnHabilitaPedidoClick(), EAbort);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Não é possivel Habilitar o pedido por que o pedido esta com a situação: HABILITADO");
+
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO_SINTEGRA = 'N' WHERE SEQUENCIAL_PEDIDO = 39001");
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = 0");
+  Abre(39001);
+  EXPECT_TRUE(form->btnHabilitaPedido->isEnabled());
+  EXPECT_EQ(form->txtSituacaoConsultaSefaz->text().toStdString(), "Não foi possível consultar...");
+  EXPECT_THROW(form->btnHabilitaPedidoClick(), EAbort);
+  EXPECT_EQ(dialogos.Messages().back().text, "Usuário sem permissão para Habilitar o Pedido");
+
+  // Confirmed login and a reason: the order is enabled by the user and the occurrence kept; an
+  // empty reason is refused first.
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = 1");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    dynamic_cast<TF_Login_Confirmacao&>(*w).conectou = true;
+    w->close();
+  });
+  runner.Then([&](QWidget* w) {
+    auto& motivo = dynamic_cast<TF_MotivoSintegra&>(*w);
+    motivo.B_OK->Click();
+    EXPECT_EQ(dialogos.Messages().back().text, "Informe um Motivo!");
+    EXPECT_TRUE(motivo.isVisible());
+    motivo.Memo1->SetText("SEFAZ FORA DO AR");
+    motivo.B_OK->Click();
+  });
+  form->btnHabilitaPedidoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor(ocorrencias).AsFloat(), 1);
+  EXPECT_EQ(Valor("SELECT SITUACAO_SINTEGRA FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001")
+                .AsString(),
+            "F");
+  EXPECT_EQ(form->txtSituacaoConsultaSefaz->text().toStdString(), "HABILITADO PELO USUÁRIO");
+  EXPECT_FALSE(form->btnHabilitaPedido->isEnabled());
+
+  // A login not confirmed changes nothing.
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO_SINTEGRA = 'N' WHERE SEQUENCIAL_PEDIDO = 39001");
+  Abre(39001);
+  ui::ModalRunner recusa;
+  recusa.Then([&](QWidget* w) { w->close(); });
+  form->btnHabilitaPedidoClick();
+  EXPECT_TRUE(recusa.Done());
+  EXPECT_EQ(Valor(ocorrencias).AsFloat(), 1);
+  EXPECT_EQ(Campo("SITUACAO_SINTEGRA"), "N");
 }
 
 }  // namespace
