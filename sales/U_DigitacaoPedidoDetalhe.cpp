@@ -490,6 +490,27 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
        Coluna("colTabela", "DESCRICAO_TABELA", "Tabela de Preço", 160, "")});
   cxGridItensDBTV->SetReadOnly(true);
   cxGridItensDBTV->OnDblClick = [this] { RunAction([this] { B_AlteraClick(); }); };
+  PopupMenu5 = new ui::PopupMenu("PopupMenu5", this);
+  Adiciona2 = PopupMenu5->Add("Adiciona2", "&Adiciona", QKeySequence(Qt::Key_Insert),
+                              [this] { RunAction([this] { B_AdicionaClick(); }); });
+  Modifica2 = PopupMenu5->Add("Modifica2", "&Modifica", QKeySequence("Ctrl+Return"));
+  Exclui2 = PopupMenu5->Add("Exclui2", "Exclui", QKeySequence("Ctrl+Del"),
+                            [this] { RunAction([this] { B_ExcluiClick(); }); });
+  PopupMenu5->AddSeparator("N1");
+  ListadeCortesdeProdutos1 =
+      PopupMenu5->Add("ListadeCortesdeProdutos1", "Lista de Cortes de Produtos");
+  CortarProduto1 = PopupMenu5->Add("CortarProduto1", "Cortar Produto");
+  PopupMenu5->AddSeparator("N2");
+  IncluirProdutodoBoletimOcorrncia1 =
+      PopupMenu5->Add("IncluirProdutodoBoletimOcorrncia1", "Incluir Produto do Boletim Ocorrência");
+  IncluirProdutoComposio1 =
+      PopupMenu5->Add("IncluirProdutoComposio1", "Incluir Produto Composição");
+  for (ui::MenuItem* i : {ListadeCortesdeProdutos1, CortarProduto1,
+                          IncluirProdutodoBoletimOcorrncia1, IncluirProdutoComposio1}) {
+    i->setVisible(false);
+    i->setEnabled(false);
+  }
+  cxGridItensDBTV->Popup = PopupMenu5;
   auto* painel = new ui::Panel("Panel2", produtos);
   B_Adiciona = new ui::Button("B_Adiciona", "&Adiciona", painel);
   B_Altera = new ui::Button("B_Altera", "&Modifica", painel);
@@ -1399,6 +1420,8 @@ void TF_DigitacaoPedidoDetalhe::B_AdicionaClick() {
                    ui::MsgDlgType::Information, {ui::ModalResult::Ok});
     Abort();
   }
+  // The menu's command follows the button.
+  if (!B_Adiciona->isEnabled()) return;
   ComandoItem([this](TF_DigitacaoPedidoDetalheProduto& d) { d.NovoRegistro(Q_Item_Pedido); });
 }
 
@@ -1411,21 +1434,28 @@ void TF_DigitacaoPedidoDetalhe::B_AlteraClick() {
 }
 
 void TF_DigitacaoPedidoDetalhe::B_ExcluiClick() {
-  if (Q_Item_Pedido.IsEmpty()) return;
+  if (Q_Item_Pedido.IsEmpty() || !B_Exclui->isEnabled()) return;
   ComandoItem([this](TF_DigitacaoPedidoDetalheProduto& d) {
     const double valor = Num(Q_Item_Pedido.FieldByName("VALOR_TOTAL").Value());
     const double antes = Num(Pedido("VALOR_TOTAL"));
-    Q_Item_Pedido.AfterDelete = [this, valor, antes](data::DataSet&) {
-      data::Query& m = lista_.MainTable;
+    // The order's total is written in the deletion's own transaction.
+    data::Query& m = lista_.MainTable;
+    Q_Item_Pedido.AfterDelete = [&m, valor, antes](data::DataSet&) {
       if (m.State() == data::DataSetState::Browse) m.Edit();
       m.FieldByName("VALOR_TOTAL").SetAsFloat(antes - valor);
-      db::Transaction t(conn_);
-      Q_Item_Pedido.ApplyUpdates();
       m.ApplyUpdates();
-      t.Commit();
     };
-    d.ExcluiRegistro(Q_Item_Pedido, true, 0);
+    try {
+      d.ExcluiRegistro(Q_Item_Pedido, true, 0);
+    } catch (...) {
+      Q_Item_Pedido.AfterDelete = nullptr;
+      if (m.State() == data::DataSetState::Browse) m.Edit();
+      m.FieldByName("VALOR_TOTAL").SetAsFloat(antes);
+      throw;
+    }
     Q_Item_Pedido.AfterDelete = nullptr;
+    m.CommitUpdates();
+    if (m.State() == data::DataSetState::Browse) m.Edit();
   });
 }
 

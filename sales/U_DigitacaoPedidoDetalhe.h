@@ -14,6 +14,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/menu.h"
 #include "sales/pedido_regras.h"
 
 namespace kapro {
@@ -106,6 +107,16 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   data::Query Q_ItemComissao;
   data::DataSource DS_ItemComissao{&Q_ItemComissao};
   bool v_gerado_automatico_ordem_transferencia = false;
+  // The item grid's pop-up menu: add, change (no command of its own) and delete; the cut and
+  // occurrence-report entries stay hidden.
+  ui::PopupMenu* PopupMenu5;
+  ui::MenuItem* Adiciona2;
+  ui::MenuItem* Modifica2;
+  ui::MenuItem* Exclui2;
+  ui::MenuItem* ListadeCortesdeProdutos1;
+  ui::MenuItem* CortarProduto1;
+  ui::MenuItem* IncluirProdutodoBoletimOcorrncia1;
+  ui::MenuItem* IncluirProdutoComposio1;
   ui::SpeedButton* B_Cliente;
   ui::SpeedButton* B_Categoria;
   // The customer's tax-registry situation for the order and its enabling by hand.

@@ -720,5 +720,42 @@ TEST_F(DigitacaoPedidoTest, EnablingAnOrderByHandWithoutTheTaxRegistry) {
   EXPECT_EQ(Campo("SITUACAO_SINTEGRA"), "N");
 }
 
+TEST_F(DigitacaoPedidoTest, TheItemGridsPopUpMenu) {
+  Abre(39001);
+  ASSERT_EQ(form->cxGridItensDBTV->Popup, form->PopupMenu5);
+  std::vector<std::string> visiveis;
+  for (QAction* a : form->PopupMenu5->actions())
+    if (a->isVisible() && !a->isSeparator()) visiveis.push_back(a->text().toStdString());
+  EXPECT_EQ(visiveis, (std::vector<std::string>{"&Adiciona", "&Modifica", "Exclui"}));
+  EXPECT_EQ(form->Adiciona2->ShortCut(), QKeySequence(Qt::Key_Insert));
+  EXPECT_EQ(form->Exclui2->ShortCut(), QKeySequence("Ctrl+Del"));
+
+  // Add opens the item dialog; delete asks first (No keeps the item).
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_NE(dynamic_cast<TF_DigitacaoPedidoDetalheProduto*>(w), nullptr);
+    form->Q_Item_Pedido.Cancel();
+    w->close();
+  });
+  form->Adiciona2->Click();
+  EXPECT_TRUE(runner.Done());
+  form->Exclui2->Click();
+  EXPECT_EQ(dialogos.Messages().back().text, "Deseja excluir registro?");
+  EXPECT_EQ(form->Q_Item_Pedido.RecordCount(), 2);
+  dialogos.Answer(ui::ModalResult::Yes);
+  form->Exclui2->Click();
+  EXPECT_EQ(form->Q_Item_Pedido.RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(ValorPedido(39001), 8339.75 - 5856.75);
+
+  // On a closed order the menu does what the disabled buttons would: nothing.
+  Abre(39002);
+  const size_t antes = dialogos.Messages().size();
+  const int itens = form->Q_Item_Pedido.RecordCount();
+  form->Adiciona2->Click();
+  form->Exclui2->Click();
+  EXPECT_EQ(dialogos.Messages().size(), antes);
+  EXPECT_EQ(form->Q_Item_Pedido.RecordCount(), itens);
+}
+
 }  // namespace
 }  // namespace kapro
