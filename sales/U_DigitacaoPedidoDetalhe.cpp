@@ -89,6 +89,7 @@ const char* const kColunasPedido[] = {"CODIGO_CLIENTE",
                                       "OBSERVACAO_PEDIDO",
                                       "OBSERVACAO_NOTA",
                                       "OBSERVACAO_CORPO_NOTA",
+                                      "OBSERVACAO_NOTA_REMESSA",
                                       "SITUACAO_SINTEGRA",
                                       "DISTRIBUICAO_REDE"};
 // What only a new order's insert writes.
@@ -633,6 +634,9 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   PageControl1->addTab(Tab_Exp, "E&xportação");
 
   tabRemessaContaOrdem = new ui::Panel("tabRemessaContaOrdem", nullptr);
+  DBMemo6 = new ui::DBMemo("DBMemo6", tabRemessaContaOrdem);
+  DBMemo6->SetDataSource(ds);
+  DBMemo6->SetDataField("OBSERVACAO_NOTA_REMESSA");
   ui::Lay(tabRemessaContaOrdem,
           ui::Column({ui::Fields({{"lblClienteRemessa",
                                    "Cliente",
@@ -642,7 +646,8 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
                                     ui::Chars(Texto(ds, "DBTextRemessa", "RAZAO_CLIENTE_REMESSA",
                                                     tabRemessaContaOrdem),
                                               50)}}}),
-                      ui::Stretch()}));
+                      ui::Caption("lblObsRemessa", "Observação Dados Adic. Nota Remessa"),
+                      ui::Grow(DBMemo6), ui::Stretch()}));
   PageControl1->addTab(tabRemessaContaOrdem, "Remessa por Conta e Ordem");
 
   // The items a store-chain order distributes (the stores' columns come with the chain's
@@ -689,6 +694,13 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
       ui::Column({ui::Row({ui::Grow(cabecalho), ui::Column({gbSituacaoCliente, gbConsultaSefaz})}),
                   ui::Grow(PageControl1)}));
 
+  Edits.at("dblkModalidadeFrete")->OnExit = [this] {
+    RunAction([this] { dblkModalidadeFreteCloseUp(); });
+  };
+  Edits.at("DBEdit14")->OnExit = [this] { RunAction([this] { DBEdit14Exit(); }); };
+  Edits.at("DBEdit15")->OnExit = [this] { RunAction([this] { DBEdit15Exit(); }); };
+  QObject::connect(chkCobrarFrete, &QCheckBox::clicked, this,
+                   [this] { RunAction([this] { cxDBCheckBox1PropertiesChange(); }); });
   Q_Item_Pedido.SQL.SetText(kItens);
   Q_Item_Pedido.SetCachedUpdates(true);
   Q_Item_Pedido.SetUpdateObject(&UpdQ_Item_Pedido);
@@ -779,22 +791,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
                             {Pedido("CODIGO_CLIENTE")})) == "D"
           ? "Limite p/ Dia"
           : "Limite p/ Pedido"));
-  // The export tab follows the category's sub-operation or a foreign customer; the remittance
-  // tab the category's remittance flag.
-  const Variant categoria = Pedido("SEQUENCIAL_CATEGORIA_PEDIDO");
-  auto cat = conn_.Prepare(
-      "SELECT NVL(SUB_OPERACAO, ' '), NVL(GERAR_NOTA_REMESSA, 0) FROM KAPRO_VEN.CATEGORIA_PEDIDO "
-      "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C");
-  cat->SetParam("C", categoria);
-  cat->Execute();
-  bool exportacao = Txt(Pedido("UF_CLIENTE")) == "EX", remessa = false;
-  if (cat->Next()) {
-    exportacao = exportacao || cat->AsString(0) == "EXP";
-    remessa = cat->AsFloat(1) == 1;
-  }
-  cat->Close();
-  PageControl1->setTabVisible(PageControl1->indexOf(Tab_Exp), exportacao);
-  PageControl1->setTabVisible(PageControl1->indexOf(tabRemessaContaOrdem), remessa);
+  ConfiguraAbasCategoria();
   const Variant local = Pedido("SEQUENCIAL_LOCAL_ENTREGA");
   if (!local.IsNullOrEmpty()) {
     auto st = conn_.Prepare(
@@ -825,6 +822,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
   AbreItens();
   AtualizaCreditoCliente();
   atualizaSituacao();
+  ModalidadeFretePadrao();
   VerificaOrdemTransferencia();
   BloqueiaPedidoTransferencia();
   AtualizaBotaoFechar();
@@ -1043,6 +1041,92 @@ void TF_DigitacaoPedidoDetalhe::btnHabilitaPedidoClick() {
   }
 }
 
+void TF_DigitacaoPedidoDetalhe::ConfiguraAbasCategoria() {
+  auto cat = conn_.Prepare(
+      "SELECT NVL(SUB_OPERACAO, ' '), NVL(GERAR_NOTA_REMESSA, 0) FROM KAPRO_VEN.CATEGORIA_PEDIDO "
+      "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C");
+  cat->SetParam("C", Pedido("SEQUENCIAL_CATEGORIA_PEDIDO"));
+  cat->Execute();
+  bool exportacao = false, remessa = false;
+  if (cat->Next()) {
+    exportacao = cat->AsString(0) == "EXP" || Txt(Pedido("UF_CLIENTE")) == "EX";
+    remessa = cat->AsFloat(1) == 1;
+  }
+  cat->Close();
+  const bool editando = lista_.MainTable.State() != data::DataSetState::Browse;
+  PageControl1->setTabVisible(PageControl1->indexOf(Tab_Exp), exportacao);
+  if (!exportacao && editando && !Pedido("SEQUENCIAL_PORTO").IsNullOrEmpty())
+    Poe("SEQUENCIAL_PORTO", Variant());
+  PageControl1->setTabVisible(PageControl1->indexOf(tabRemessaContaOrdem), remessa);
+  if (!remessa && editando) {
+    if (!Pedido("CODIGO_CLIENTE_REMESSA").IsNullOrEmpty()) Poe("CODIGO_CLIENTE_REMESSA", Variant());
+    if (!Txt(Pedido("OBSERVACAO_NOTA_REMESSA")).empty()) Poe("OBSERVACAO_NOTA_REMESSA", Variant());
+  }
+}
+
+void TF_DigitacaoPedidoDetalhe::ModalidadeFretePadrao() {
+  const auto modos =
+      pedido::ModalidadesFrete(conn_, Pedido("CODIGO_EMPRESA"), Pedido("CODIGO_CLIENTE"));
+  if (modos.empty() || !PedidoNovo()) return;
+  Poe("CODIGO_MODALIDADE_FRETE", Variant(modos.front().Codigo));
+  Poe("DESC_MODALIDADE", Variant(modos.front().Descricao));
+  dblkModalidadeFreteCloseUp();
+  if (chkCobrarFrete->isEnabled()) {
+    Poe("COBRAR_FRETE_VENDA", Variant(modos.front().CobrarFrete == 1 ? 1.0 : 0.0));
+    cxDBCheckBox1PropertiesChange();
+  }
+}
+
+void TF_DigitacaoPedidoDetalhe::dblkModalidadeFreteCloseUp() {
+  const double modo = Num(Pedido("CODIGO_MODALIDADE_FRETE"));
+  const bool permite =
+      !Pedido("CODIGO_MODALIDADE_FRETE").IsNullOrEmpty() && (modo == 0 || modo == 3);
+  if (!permite) {
+    if (lista_.MainTable.State() != data::DataSetState::Browse &&
+        Num(Pedido("COBRAR_FRETE_VENDA")) != 0)
+      Poe("COBRAR_FRETE_VENDA", Variant(0.0));
+    chkCobrarFrete->setEnabled(false);
+  } else {
+    chkCobrarFrete->setEnabled(Num(Pedido("FECHADO")) == 0);
+  }
+  cxDBCheckBox1PropertiesChange();
+}
+
+void TF_DigitacaoPedidoDetalhe::cxDBCheckBox1PropertiesChange() {
+  ui::DBEdit* valor = Edits.at("edtValorFrete");
+  if (Num(Pedido("COBRAR_FRETE_VENDA")) != 1) {
+    valor->SetReadOnly(true);
+    if (lista_.MainTable.State() != data::DataSetState::Browse && Num(Pedido("VALOR_FRETE")) > 0)
+      Poe("VALOR_FRETE", Variant(0.0));
+  } else if (Num(Pedido("FECHADO")) == 0) {
+    valor->SetReadOnly(false);
+  }
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit14Exit() {
+  if (Pedido("SEQUENCIAL_PORTO").IsNullOrEmpty()) return;
+  Poe("DESCRICAO_PORTO", Variant(Txt(conn_.SelectValue(
+                             "SELECT DESCRICAO FROM KAPRO_VEN.PORTO WHERE SEQUENCIAL_PORTO = :P",
+                             {ValorChave(Pedido("SEQUENCIAL_PORTO"))}))));
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit15Exit() {
+  const Variant remessa = Pedido("CODIGO_CLIENTE_REMESSA");
+  if (remessa.IsNullOrEmpty()) return;
+  const std::string nome = Txt(conn_.SelectValue(
+      "SELECT C.RAZAO_SOCIAL FROM KAPRO_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :C AND EXISTS "
+      "(SELECT 1 FROM KAPRO_FIN.CLIENTE_REPRESENTANTE L WHERE L.CODIGO_CLIENTE = C.CODIGO_CLIENTE "
+      "AND L.CODIGO_REPRESENTANTE = :R AND L.DATA_EXCLUSAO IS NULL AND L.USUARIO_EXCLUSAO IS NULL)",
+      {ValorChave(remessa), Variant(Num(Pedido("CODIGO_REPRESENTANTE")))}));
+  if (!nome.empty()) {
+    Poe("RAZAO_CLIENTE_REMESSA", Variant(nome));
+    return;
+  }
+  ui::MessageDlg("Cliente não Encontrado", ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+  Poe("RAZAO_CLIENTE_REMESSA", Variant());
+  Poe("CODIGO_CLIENTE_REMESSA", Variant());
+}
+
 void TF_DigitacaoPedidoDetalhe::ckbDistribuicaoRedeClick() {
   if (!ckbDistribuicaoRede->isEnabled()) return;
   const bool marcado = ckbDistribuicaoRede->isChecked();
@@ -1130,6 +1214,12 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido() {
     HabilitaCondicaoPagamento();
   else
     for (const char* e : {"DBEdit5", "DBEdit6"}) Edits.at(e)->SetReadOnly(true);
+  DBMemo6->SetReadOnly(!aberto);
+  if (aberto) {
+    dblkModalidadeFreteCloseUp();
+  } else {
+    Edits.at("edtValorFrete")->SetReadOnly(true);
+  }
 }
 
 void TF_DigitacaoPedidoDetalhe::HabilitaCondicaoPagamento() {
@@ -1886,7 +1976,10 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit() {
     if (!sair) CarregaCliente(alterado);
   }
   Visualiza_Descontos();
-  if (vcodClienteAntigo != vcodClienteNovo) vExecutouAtualizacaoLimiteCredCliente = false;
+  if (vcodClienteAntigo != vcodClienteNovo) {
+    vExecutouAtualizacaoLimiteCredCliente = false;
+    ModalidadeFretePadrao();
+  }
   vcodClienteAntigo = vcodClienteNovo;
   AtualizaCreditoCliente();
   if (Cliente_OK && EntidadeAtiva(conn_, Num(Pedido("ID_ENTIDADE_CLIENTE"))) == 0) {
@@ -1906,6 +1999,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit3Exit() {
     return;
   }
   if (Num(categoria) == 0 || !RegistroAlterado(&m)) return;
+  ConfiguraAbasCategoria();
   Poe("DESCRICAO_CATEGORIA",
       conn_.SelectValue("SELECT DESCRICAO FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
                         "SEQUENCIAL_CATEGORIA_PEDIDO = :C AND ATIVA = 1",

@@ -97,6 +97,7 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   ui::DBMemo* DBMemo2;
   ui::DBMemo* DBMemo3;
   ui::DBMemo* DBMemo5;
+  ui::DBMemo* DBMemo6;  // the remittance invoice's remark
   ui::GroupBox* gbObservacaoCorpoNota;
   ui::GroupBox* gbObservacaoFaturamento;
   ui::CheckBox* ckbDistribuicaoRede;
@@ -162,6 +163,18 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void HabilitaObservacoesDistribuicao();
   void ckbDistribuicaoRedeClick();
   void AbreComissoes();
+  // The export tab (category EXP or foreign customer) and the remittance tab (category that
+  // issues a remittance invoice); a hidden tab clears what it holds.
+  void ConfiguraAbasCategoria();
+  // The first freight mode offered to a new order, with its charged-freight setting.
+  void ModalidadeFretePadrao();
+  // Freight is charged to the customer only in modes 0 and 3.
+  void dblkModalidadeFreteCloseUp();
+  // The freight value is typed only while the freight is charged.
+  void cxDBCheckBox1PropertiesChange();
+  void DBEdit14Exit();
+  // The remittance customer must be one of the order's representative.
+  void DBEdit15Exit();
   // Whether the category's orders consult the customer's tax registry (the company consulting
   // for orders at all).
   bool ativaConsultaSEFAZ(const Variant& categoriaPedido);

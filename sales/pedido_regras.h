@@ -135,6 +135,16 @@ std::optional<Recusa> MotivoNaoReabrir(db::Connection& conn, const Variant& sequ
 // when the customer has none.
 bool EspecieAutorizada(db::Connection& conn, const Variant& especie, const Variant& cliente,
                        const Variant& representante);
+// A freight mode offered to the order: the customer's own with its charged-freight setting, the
+// company's default, the others; the defaults first, then by code. Layouts before NF-e 4 offer
+// no mode 3 or 4.
+struct ModalidadeFrete {
+  double Codigo = 0;
+  std::string Descricao;
+  int Padrao = 0, CobrarFrete = 0;
+};
+std::vector<ModalidadeFrete> ModalidadesFrete(db::Connection& conn, const Variant& empresa,
+                                              const Variant& cliente);
 // True when a transfer order generated the order.
 bool GeradoPorOrdemTransferencia(db::Connection& conn, const Variant& sequencialPedido);
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "framework/forms/login_dialog.h"
 #include "framework/forms/search_dialog.h"
 #include "payables/U_Solicita_Alteracao_Limite_Credito.h"
@@ -755,6 +756,87 @@ TEST_F(DigitacaoPedidoTest, TheItemGridsPopUpMenu) {
   form->Exclui2->Click();
   EXPECT_EQ(dialogos.Messages().size(), antes);
   EXPECT_EQ(form->Q_Item_Pedido.RecordCount(), itens);
+}
+
+TEST_F(DigitacaoPedidoTest, FreightModesOfferedAndCharged) {
+  auto modos = [&](double cliente) {
+    std::vector<std::string> v;
+    for (const auto& m : pedido::ModalidadesFrete(*conn, Variant(1.0), Variant(cliente)))
+      v.push_back(FormatFloat("0", m.Codigo) + "/" + std::to_string(m.Padrao) + "/" +
+                  std::to_string(m.CobrarFrete));
+    return v;
+  };
+  using V = std::vector<std::string>;
+  // Company default 0; 3901's own mode is 0 with the freight charged.
+  EXPECT_EQ(modos(3901), (V{"0/1/1", "1/0/0", "2/0/0", "3/0/0", "4/0/0", "9/0/0"}));
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET CODIGO_MODALIDADE_FRETE = 2 WHERE CODIGO_CLIENTE = 3901");
+  EXPECT_EQ(modos(3901), (V{"0/1/0", "2/1/1", "1/0/0", "3/0/0", "4/0/0", "9/0/0"}));
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET VERSAO_XML_NFE = '3.10' WHERE CODIGO_EMPRESA = 1");
+  EXPECT_EQ(modos(3901), (V{"0/1/0", "2/1/1", "1/0/0", "9/0/0"}));
+  EXPECT_EQ(pedido::ModalidadesFrete(*conn, Variant(1.0), Variant(3902.0)).front().CobrarFrete, 0);
+
+  // Mode 1 takes the charged freight away and zeroes its value.
+  Abre(39001);
+  EXPECT_TRUE(form->chkCobrarFrete->isEnabled());
+  EXPECT_FALSE(form->Edits.at("edtValorFrete")->ReadOnly());
+  lista->MainTable.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(1);
+  form->dblkModalidadeFreteCloseUp();
+  EXPECT_FALSE(form->chkCobrarFrete->isEnabled());
+  EXPECT_EQ(Campo("COBRAR_FRETE_VENDA"), "0");
+  EXPECT_EQ(Campo("VALOR_FRETE"), "0");
+  EXPECT_TRUE(form->Edits.at("edtValorFrete")->ReadOnly());
+  lista->MainTable.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(3);
+  form->dblkModalidadeFreteCloseUp();
+  EXPECT_TRUE(form->chkCobrarFrete->isEnabled());
+  Abre(39002);  // closed: nothing to charge
+  EXPECT_FALSE(form->chkCobrarFrete->isEnabled());
+  EXPECT_TRUE(form->Edits.at("edtValorFrete")->ReadOnly());
+}
+
+TEST_F(DigitacaoPedidoTest, PortAndRemittanceFollowTheCategory) {
+  auto visivel = [&](QWidget* aba) {
+    return form->PageControl1->isTabVisible(form->PageControl1->indexOf(aba));
+  };
+  Abre(39006);  // a foreign customer's export order
+  EXPECT_TRUE(visivel(form->Tab_Exp));
+  Abre(39001);
+  EXPECT_FALSE(visivel(form->Tab_Exp));
+  lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(392);  // export
+  form->ConfiguraAbasCategoria();
+  ASSERT_TRUE(visivel(form->Tab_Exp));
+  lista->MainTable.FieldByName("SEQUENCIAL_PORTO").SetAsFloat(392);
+  form->DBEdit14Exit();
+  EXPECT_EQ(Campo("DESCRICAO_PORTO"), "PORTO DE PARANAGUA");
+  lista->MainTable.FieldByName("SEQUENCIAL_PORTO").SetAsFloat(999);
+  form->DBEdit14Exit();
+  EXPECT_EQ(Campo("DESCRICAO_PORTO"), "");
+  lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(391);
+  form->ConfiguraAbasCategoria();
+  EXPECT_FALSE(visivel(form->Tab_Exp));
+  EXPECT_EQ(Campo("SEQUENCIAL_PORTO"), "");
+
+  // The remittance customer must be one of the order's representative (391 serves 3903, not
+  // 3902); leaving the remittance category clears it with its remark.
+  Abre(39001);
+  EXPECT_FALSE(visivel(form->tabRemessaContaOrdem));
+  lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(393);
+  form->ConfiguraAbasCategoria();
+  ASSERT_TRUE(visivel(form->tabRemessaContaOrdem));
+  lista->MainTable.FieldByName("CODIGO_CLIENTE_REMESSA").SetAsFloat(3902);
+  form->DBEdit15Exit();
+  EXPECT_EQ(dialogos.Messages().back().text, "Cliente não Encontrado");
+  EXPECT_EQ(Campo("CODIGO_CLIENTE_REMESSA"), "");
+  lista->MainTable.FieldByName("CODIGO_CLIENTE_REMESSA").SetAsFloat(3903);
+  form->DBEdit15Exit();
+  EXPECT_EQ(Campo("CODIGO_CLIENTE_REMESSA"), "3903");
+  EXPECT_FALSE(Campo("RAZAO_CLIENTE_REMESSA").empty());
+  lista->MainTable.FieldByName("OBSERVACAO_NOTA_REMESSA").SetAsString("REMESSA POR CONTA E ORDEM");
+  lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(391);
+  form->ConfiguraAbasCategoria();
+  EXPECT_FALSE(visivel(form->tabRemessaContaOrdem));
+  EXPECT_EQ(Campo("CODIGO_CLIENTE_REMESSA"), "");
+  EXPECT_EQ(Campo("OBSERVACAO_NOTA_REMESSA"), "");
 }
 
 }  // namespace
