@@ -98,6 +98,18 @@ const char* const kColunasNovoPedido[] = {"SEQUENCIAL_PEDIDO",  "NUMERO_PEDIDO",
                                           "USUARIO_DIGITACAO",  "REENTREGA",     "TIPO_FRETE",
                                           "ORDEM_CARREGAMENTO", "CRIACAO",       "DATA_CRIACAO"};
 
+// The order's redelivery reports with their reason and load list, newest first.
+const char* const kHistoricoReentrega =
+    "SELECT /*PRG#270*/ C.SEQUENCIAL_ROMANEIO_REENTREGA, B.ID_BOLETIM_OCORRENCIA_DEV, "
+    "M.CODIGO || ' - ' || M.DESCRICAO MOTIVO_OCORRENCIA, B.OBSERVACAO, B.USUARIO, B.DATA "
+    "FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV B "
+    "INNER JOIN KAPRO_VEN.MOTIVO_DEVOLUCAO_VENDA M ON M.ID_MOTIVO_DEVOLUCAO_VENDA = "
+    "B.ID_MOTIVO_DEVOLUCAO_VENDA "
+    "INNER JOIN KAPRO_VEN.CONTROLE_PEDIDO_ENTREGAS C ON C.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO "
+    "AND C.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV "
+    "WHERE B.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND B.OPERACAO = 'R' "
+    "ORDER BY B.DATA DESC, B.ID_BOLETIM_OCORRENCIA_DEV";
+
 // The order's commission entries, with their balance (credits less debits).
 const char* const kComissoes =
     "SELECT /*PRG#270*/ C.DATA_CRIACAO, C.DATA_LIBERACAO, C.DESCRICAO_ESPECIE_COMISSAO NOME, "
@@ -378,6 +390,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
                                                      TF_DigitacaoPedido& lista, QWidget* owner)
     : TF_DetailGrid5(owner),
       Q_ItemComissao(&conn),
+      Q_HistoricoReentrega(&conn),
       Q_Item_Pedido(&conn),
       conn_(conn),
       lista_(lista) {
@@ -592,15 +605,33 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   PageControl1->addTab(descontos, "&Descontos");
 
   auto* entregaTab = new ui::Panel("Tab_LocalEntrega", nullptr);
-  lbLocalEntrega = new ui::Label("lb_local_entrega", "", entregaTab);
-  ui::Lay(entregaTab,
-          ui::Column({ui::Fields({{"lblLocal",
-                                   "Local de Entrega",
-                                   {ui::Chars(Edit(Edits, ds, "DBLookupComboBox2",
-                                                   "SEQUENCIAL_LOCAL_ENTREGA", entregaTab),
-                                              8),
-                                    ui::Chars(lbLocalEntrega, 60)}}}),
-                      ui::Stretch()}));
+  PgC_LocalEntrega = new QTabWidget(entregaTab);
+  PgC_LocalEntrega->setObjectName("PgC_LocalEntrega");
+  auto* local = new ui::Panel("TbS_Local", nullptr);
+  lbLocalEntrega = new ui::Label("lb_local_entrega", "", local);
+  TbS_HistoricoReentrega = new ui::Panel("TbS_HistoricoReentrega", nullptr);
+  auto* historico = new ui::DBGrid("cxGrid_HistoricoReentrega", TbS_HistoricoReentrega);
+  historico->SetDataSource(&DS_HistoricoReentrega);
+  historico->SetColumns(
+      {Coluna("colReentregaRomaneio", "SEQUENCIAL_ROMANEIO_REENTREGA", "Romaneio", 0, ""),
+       Coluna("colReentregaBoletim", "ID_BOLETIM_OCORRENCIA_DEV", "Boletim", 0, ""),
+       Coluna("colReentregaMotivo", "MOTIVO_OCORRENCIA", "Motivo Ocorrência", 240, ""),
+       Coluna("colReentregaObservacao", "OBSERVACAO", "Observação", 260, ""),
+       Coluna("colReentregaUsuario", "USUARIO", "Usuário", 0, ""),
+       Coluna("colReentregaData", "DATA", "Data", 0, "")});
+  historico->SetReadOnly(true);
+  ui::Lay(TbS_HistoricoReentrega, ui::Column({ui::Grow(historico)}));
+  Q_HistoricoReentrega.SQL.SetText(kHistoricoReentrega);
+  ui::Lay(entregaTab, ui::Column({ui::Grow(PgC_LocalEntrega)}));
+  PgC_LocalEntrega->addTab(local, "Local");
+  PgC_LocalEntrega->addTab(TbS_HistoricoReentrega, "Histórico Reentrega");
+  ui::Lay(local, ui::Column({ui::Fields({{"lblLocal",
+                                          "Local de Entrega",
+                                          {ui::Chars(Edit(Edits, ds, "DBLookupComboBox2",
+                                                          "SEQUENCIAL_LOCAL_ENTREGA", local),
+                                                     8),
+                                           ui::Chars(lbLocalEntrega, 60)}}}),
+                             ui::Stretch()}));
   PageControl1->addTab(entregaTab, "&Entrega");
 
   auto* fretes = new ui::Panel("TabFretes", nullptr);
@@ -823,6 +854,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
   AtualizaCreditoCliente();
   atualizaSituacao();
   ModalidadeFretePadrao();
+  AbreHistoricoReentrega();
   VerificaOrdemTransferencia();
   BloqueiaPedidoTransferencia();
   AtualizaBotaoFechar();
@@ -1062,6 +1094,17 @@ void TF_DigitacaoPedidoDetalhe::ConfiguraAbasCategoria() {
     if (!Pedido("CODIGO_CLIENTE_REMESSA").IsNullOrEmpty()) Poe("CODIGO_CLIENTE_REMESSA", Variant());
     if (!Txt(Pedido("OBSERVACAO_NOTA_REMESSA")).empty()) Poe("OBSERVACAO_NOTA_REMESSA", Variant());
   }
+}
+
+void TF_DigitacaoPedidoDetalhe::AbreHistoricoReentrega() {
+  PgC_LocalEntrega->setCurrentIndex(0);
+  const int aba = PgC_LocalEntrega->indexOf(TbS_HistoricoReentrega);
+  PgC_LocalEntrega->setTabVisible(aba, false);
+  Q_HistoricoReentrega.Close();
+  if (Num(Pedido("REENTREGA")) != 1) return;
+  Q_HistoricoReentrega.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Pedido("SEQUENCIAL_PEDIDO"));
+  Q_HistoricoReentrega.Open();
+  PgC_LocalEntrega->setTabVisible(aba, !Q_HistoricoReentrega.IsEmpty());
 }
 
 void TF_DigitacaoPedidoDetalhe::ModalidadeFretePadrao() {

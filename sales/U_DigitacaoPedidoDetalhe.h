@@ -107,6 +107,11 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   ui::Label* lblTotalComissao;
   data::Query Q_ItemComissao;
   data::DataSource DS_ItemComissao{&Q_ItemComissao};
+  // The redelivery reports of the order, newest first.
+  QTabWidget* PgC_LocalEntrega;
+  QWidget* TbS_HistoricoReentrega;
+  data::Query Q_HistoricoReentrega;
+  data::DataSource DS_HistoricoReentrega{&Q_HistoricoReentrega};
   bool v_gerado_automatico_ordem_transferencia = false;
   // The item grid's pop-up menu: add, change (no command of its own) and delete; the cut and
   // occurrence-report entries stay hidden.
@@ -175,6 +180,8 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void DBEdit14Exit();
   // The remittance customer must be one of the order's representative.
   void DBEdit15Exit();
+  // A redelivered order shows its redelivery reports when it has any.
+  void AbreHistoricoReentrega();
   // Whether the category's orders consult the customer's tax registry (the company consulting
   // for orders at all).
   bool ativaConsultaSEFAZ(const Variant& categoriaPedido);
