@@ -536,11 +536,14 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   B_Altera->OnClick = [this] { RunAction([this] { B_AlteraClick(); }); };
   B_Exclui->OnClick = [this] { RunAction([this] { B_ExcluiClick(); }); };
   lblPeso = new ui::Label("lblPeso", "", painel);
+  btnLiberarPrecoVenda = new ui::Button("btnLiberarPrecoVenda", "Liberar Preço de Venda", painel);
+  btnLiberarPrecoVenda->OnClick = [this] { RunAction([this] { btnLiberarPrecoVendaClick(); }); };
+  F_LiberacaoPreco = ui::CreateForm<TF_LiberacaoPreco>(this);
   ckbDistribuicaoRede = new ui::CheckBox("ckbDistribuicaoRede", "Distribuição Rede", painel);
   QObject::connect(ckbDistribuicaoRede, &QCheckBox::clicked, this,
                    [this] { RunAction([this] { ckbDistribuicaoRedeClick(); }); });
-  ui::Lay(painel,
-          ui::Row({B_Adiciona, B_Altera, B_Exclui, ckbDistribuicaoRede, ui::Stretch(), lblPeso}));
+  ui::Lay(painel, ui::Row({B_Adiciona, B_Altera, B_Exclui, btnLiberarPrecoVenda,
+                           ckbDistribuicaoRede, ui::Stretch(), lblPeso}));
   gbQtdeNegociadaMixProduto = new ui::GroupBox(
       "gbQtdeNegociadaMixProduto", "Quantidade Negociada Por Pedido (Mix de Produtos)", produtos);
   ui::DBEdit* prevista =
@@ -838,6 +841,10 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
   gbObservacaoCorpoNota->setVisible(Parametro("PED_EXIBIR_OBS_CORPO") == 1);
   gbObservacaoFaturamento->setVisible(Parametro("PED_EXIBIR_OBS_FATURAMENTO") == 1);
   ckbDistribuicaoRede->setChecked(Num(Pedido("DISTRIBUICAO_REDE")) == 1);
+  vPERMITE_LIBERAR_PRECO_VENDA =
+      Num(conn_.SelectValue("SELECT NVL(PERMITE_LIBERAR_PRECO_VENDA, 0) FROM KAPRO_RH.FUNCIONARIO "
+                            "WHERE USERNAME = USER")) == 1;
+  btnLiberarPrecoVenda->setVisible(vPERMITE_LIBERAR_PRECO_VENDA);
   btnHabilitaPedido->setEnabled(Txt(Pedido("SITUACAO_SINTEGRA")) == "N");
   txtSituacaoConsultaSefaz->setText(
       QString::fromStdString(pedido::DescricaoSituacaoSintegra(Txt(Pedido("SITUACAO_SINTEGRA")))));
@@ -1096,6 +1103,65 @@ void TF_DigitacaoPedidoDetalhe::ConfiguraAbasCategoria() {
   }
 }
 
+void TF_DigitacaoPedidoDetalhe::btnLiberarPrecoVendaClick() {
+  if (Q_Item_Pedido.IsEmpty()) return;
+  if (Num(Pedido("RESTANTE_MIX_PRODUTO")) > 0) {
+    ui::MessageDlg(
+        "Não é permitido lançar Liberação de Preço enquanto a quantidade restante for maior "
+        "que zero",
+        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    return;
+  }
+  auto campo = [this](const char* c) { return Q_Item_Pedido.FieldByName(c).Value(); };
+  // A release of this very item comes before a general one.
+  auto st = conn_.Prepare(
+      "SELECT /*PRG#270*/ ID_LIBERACAO_PRECO FROM KAPRO_VEN.LIBERACAO_PRECO WHERE "
+      "CODIGO_CLIENTE = :C AND CODIGO_REPRESENTANTE = :R AND SEQUENCIAL_TABELA_PRECO = :T AND "
+      "SEQUENCIAL_PRODUTO = :P AND CODIGO_EMPRESA = :E AND DATA_VENCIMENTO = :V AND "
+      "PESO_MINIMO_LIBERACAO = :Q AND (SEQUENCIAL_ITEM_PEDIDO IS NULL OR SEQUENCIAL_ITEM_PEDIDO = "
+      ":I) ORDER BY SEQUENCIAL_ITEM_PEDIDO");
+  st->SetParam("C", Pedido("CODIGO_CLIENTE"));
+  st->SetParam("R", Pedido("CODIGO_REPRESENTANTE"));
+  st->SetParam("T", Pedido("SEQUENCIAL_TABELA_PRECO"));
+  st->SetParam("P", campo("SEQUENCIAL_PRODUTO"));
+  st->SetParam("E", Pedido("CODIGO_EMPRESA"));
+  st->SetParam("V", Pedido("DATA_EMISSAO"));
+  st->SetParam("Q", Variant(Num(Pedido("QUANTIDADE_PREVISTA"))));
+  st->SetParam("I", campo("SEQUENCIAL_ITEM_PEDIDO"));
+  st->Execute();
+  const double encontrada = st->Next() ? st->AsFloat(0) : 0;
+  st->Close();
+  TLiberacaoTelaPedido r;
+  r.PRECO_LIBERADO = Num(campo("VALOR_UNITARIO"));
+  if (encontrada == 0) {
+    r.CODIGO_CLIENTE = Num(Pedido("CODIGO_ENTIDADE_CLIENTE"));
+    r.CODIGO_EMPRESA = Num(Pedido("CODIGO_EMPRESA"));
+    r.CODIGO_REPRESENTANTE = Num(Pedido("CODIGO_ENTIDADE_REPRESENTANTE"));
+    r.SEQUENCIAL_TABELA_PRECO = Num(Pedido("SEQUENCIAL_TABELA_PRECO"));
+    r.NUMERO_TABELA = Txt(Pedido("NUMERO_TABELA"));
+    r.CODIGO_PRODUTO = Txt(campo("CODIGO_PRODUTO"));
+    r.DATA = Txt(Pedido("DATA_EMISSAO"));
+    const std::string tipo = Txt(Pedido("TIPO_QTDE_NEGOCIADA"));
+    if (tipo == "P") r.PESO_MINIMO_LIBERACAO = Num(Pedido("QUANTIDADE_PREVISTA"));
+    if (tipo == "I") r.PESO_MINIMO_LIBERACAO = Num(campo("QUANTIDADE"));
+    r.SEQUENCIAL_CONDICAO_PAGAMENTO = Num(Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"));
+    r.CODIGO_CONDICAO_PAGAMENTO = Num(Pedido("CODIGO_CONDICAO_PAGAMENTO"));
+    r.SEQUENCIAL_ITEM_PEDIDO = Num(campo("SEQUENCIAL_ITEM_PEDIDO"));
+  }
+  F_LiberacaoPreco->vLiberacaoTelaPedido = r;
+  F_LiberacaoPreco->IdLiberacao = encontrada;
+  // The request lives only while the release runs; the items are read again in any case.
+  try {
+    F_LiberacaoPreco->Abre();
+  } catch (...) {
+    F_LiberacaoPreco->vLiberacaoTelaPedido.reset();
+    AbreItens();
+    throw;
+  }
+  F_LiberacaoPreco->vLiberacaoTelaPedido.reset();
+  AbreItens();
+}
+
 void TF_DigitacaoPedidoDetalhe::AbreHistoricoReentrega() {
   PgC_LocalEntrega->setCurrentIndex(0);
   const int aba = PgC_LocalEntrega->indexOf(TbS_HistoricoReentrega);
@@ -1280,6 +1346,8 @@ void TF_DigitacaoPedidoDetalhe::AtualizaBotaoFechar() {
   btnCalcular->setEnabled(mix && Num(Pedido("FECHADO")) != 1 && !Q_Item_Pedido.IsEmpty());
   B_FecharPedido->setText(
       QString::fromStdString(Num(Pedido("FECHADO")) != 1 ? "&Fechar" : "&Reabrir"));
+  btnLiberarPrecoVenda->setEnabled(B_FecharPedido->text() == "&Fechar" &&
+                                   Pedido("SEQUENCIAL_PEDIDO_ORIGEM").IsNullOrEmpty());
 }
 
 void TF_DigitacaoPedidoDetalhe::AtualizaCreditoCliente() {

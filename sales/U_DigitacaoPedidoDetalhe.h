@@ -15,6 +15,7 @@
 #include "platform/ui/db_controls.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/menu.h"
+#include "sales/U_LiberacaoPreco.h"
 #include "sales/pedido_regras.h"
 
 namespace kapro {
@@ -123,6 +124,11 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   ui::MenuItem* CortarProduto1;
   ui::MenuItem* IncluirProdutodoBoletimOcorrncia1;
   ui::MenuItem* IncluirProdutoComposio1;
+  // Price release of the current item, for users with the right to release sale prices.
+  ui::Button* btnLiberarPrecoVenda;
+  bool vPERMITE_LIBERAR_PRECO_VENDA = false;
+  TF_LiberacaoPreco* F_LiberacaoPreco;  // owned by the form
+  void btnLiberarPrecoVendaClick();
   ui::SpeedButton* B_Cliente;
   ui::SpeedButton* B_Categoria;
   // The customer's tax-registry situation for the order and its enabling by hand.

@@ -16,6 +16,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
+#include "sales/U_LiberacaoPreco.h"
 #include "sales/U_MotivoSintegra.h"
 #include "sales/pedido_cabecalho.h"
 #include "tests/sales/base_digitacao.h"
@@ -882,6 +883,68 @@ TEST_F(DigitacaoPedidoTest, TheRedeliveryHistory) {
   conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET REENTREGA = 1 WHERE SEQUENCIAL_PEDIDO = 39003");
   Abre(39003);  // a redelivery without reports
   EXPECT_FALSE(historico());
+}
+
+TEST_F(DigitacaoPedidoTest, ThePriceReleaseOfTheCurrentItem) {
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_LIBERAR_PRECO_VENDA = 0");
+  Abre(39001);
+  EXPECT_FALSE(form->btnLiberarPrecoVenda->isVisibleTo(form.get()));
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_LIBERAR_PRECO_VENDA = 1");
+  Abre(39002);  // closed
+  EXPECT_TRUE(form->btnLiberarPrecoVenda->isVisibleTo(form.get()));
+  EXPECT_FALSE(form->btnLiberarPrecoVenda->isEnabled());
+  Abre(39001);
+  ASSERT_TRUE(form->btnLiberarPrecoVenda->isEnabled());
+
+  // No release for the item: a new one prefilled from the order and the item.
+  double idVisto = -1;
+  TLiberacaoTelaPedido pedidoVisto;
+  auto registra = [&](QWidget* w) {
+    auto& l = dynamic_cast<TF_LiberacaoPreco&>(*w);
+    ASSERT_TRUE(l.vLiberacaoTelaPedido.has_value());
+    idVisto = l.IdLiberacao;
+    pedidoVisto = *l.vLiberacaoTelaPedido;
+    w->close();
+  };
+  ui::ModalRunner nova;
+  nova.Then(registra);
+  form->Q_Item_Pedido.First();
+  form->btnLiberarPrecoVendaClick();
+  EXPECT_TRUE(nova.Done());
+  EXPECT_EQ(idVisto, 0);
+  EXPECT_EQ(pedidoVisto.CODIGO_CLIENTE, 3901);
+  EXPECT_EQ(pedidoVisto.CODIGO_REPRESENTANTE, 391);
+  EXPECT_EQ(pedidoVisto.CODIGO_PRODUTO, "3901");
+  EXPECT_DOUBLE_EQ(pedidoVisto.PRECO_LIBERADO, 68.5);
+  EXPECT_EQ(pedidoVisto.SEQUENCIAL_ITEM_PEDIDO, 39011);
+  EXPECT_FALSE(form->F_LiberacaoPreco->vLiberacaoTelaPedido.has_value());
+
+  // A release of this item comes before a general one and is opened for change.
+  const std::string sequencial =
+      Valor("SELECT SEQUENCIAL_PRODUTO FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = '3901'")
+          .AsString();
+  for (const auto& [id, item] : {std::pair{"81", "NULL"}, std::pair{"82", "39011"}})
+    conn->ExecSQL(
+        std::string("INSERT INTO KAPRO_VEN.LIBERACAO_PRECO (ID_LIBERACAO_PRECO, "
+                    "SEQUENCIAL_ITEM_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, "
+                    "SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, DATA_VENCIMENTO, "
+                    "PESO_MINIMO_LIBERACAO) SELECT ") +
+        id + ", " + item + ", 1, 3901, 391, SEQUENCIAL_TABELA_PRECO, " + sequencial +
+        ", DATA_EMISSAO, 0 FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001");
+  ui::ModalRunner alteracao;
+  alteracao.Then(registra);
+  form->Q_Item_Pedido.First();
+  form->btnLiberarPrecoVendaClick();
+  EXPECT_TRUE(alteracao.Done());
+  EXPECT_EQ(idVisto, 82);
+  EXPECT_DOUBLE_EQ(pedidoVisto.PRECO_LIBERADO, 68.5);
+
+  // Not while the mix's remainder is open.
+  lista->MainTable.FieldByName("RESTANTE_MIX_PRODUTO").SetAsFloat(5);
+  form->btnLiberarPrecoVendaClick();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Não é permitido lançar Liberação de Preço enquanto a quantidade restante for maior "
+            "que zero");
 }
 
 }  // namespace
