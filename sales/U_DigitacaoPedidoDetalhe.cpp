@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
+#include "framework/db/regras_negocio.h"
 #include "framework/db/sql_text.h"
+#include "framework/forms/U_KAPRO.h"
+#include "framework/forms/login_dialog.h"
+#include "framework/forms/search_dialog.h"
 #include "payables/U_Solicita_Alteracao_Limite_Credito.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "sales/U_MotivoSintegra.h"
 #include "sales/pedido_cabecalho.h"
 
 namespace kapro {
@@ -81,6 +87,9 @@ const char* const kColunasPedido[] = {"CODIGO_CLIENTE",
                                       "CODIGO_CLIENTE_REMESSA",
                                       "OBSERVACAO",
                                       "OBSERVACAO_PEDIDO",
+                                      "OBSERVACAO_NOTA",
+                                      "OBSERVACAO_CORPO_NOTA",
+                                      "OBSERVACAO_NOTA_REMESSA",
                                       "SITUACAO_SINTEGRA",
                                       "DISTRIBUICAO_REDE"};
 // What only a new order's insert writes.
@@ -88,6 +97,28 @@ const char* const kColunasNovoPedido[] = {"SEQUENCIAL_PEDIDO",  "NUMERO_PEDIDO",
                                           "DATA_EMISSAO",       "SITUACAO",      "FECHADO",
                                           "USUARIO_DIGITACAO",  "REENTREGA",     "TIPO_FRETE",
                                           "ORDEM_CARREGAMENTO", "CRIACAO",       "DATA_CRIACAO"};
+
+// The order's redelivery reports with their reason and load list, newest first.
+const char* const kHistoricoReentrega =
+    "SELECT /*PRG#270*/ C.SEQUENCIAL_ROMANEIO_REENTREGA, B.ID_BOLETIM_OCORRENCIA_DEV, "
+    "M.CODIGO || ' - ' || M.DESCRICAO MOTIVO_OCORRENCIA, B.OBSERVACAO, B.USUARIO, B.DATA "
+    "FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV B "
+    "INNER JOIN KAPRO_VEN.MOTIVO_DEVOLUCAO_VENDA M ON M.ID_MOTIVO_DEVOLUCAO_VENDA = "
+    "B.ID_MOTIVO_DEVOLUCAO_VENDA "
+    "INNER JOIN KAPRO_VEN.CONTROLE_PEDIDO_ENTREGAS C ON C.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO "
+    "AND C.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV "
+    "WHERE B.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND B.OPERACAO = 'R' "
+    "ORDER BY B.DATA DESC, B.ID_BOLETIM_OCORRENCIA_DEV";
+
+// The order's commission entries, with their balance (credits less debits).
+const char* const kComissoes =
+    "SELECT /*PRG#270*/ C.DATA_CRIACAO, C.DATA_LIBERACAO, C.DESCRICAO_ESPECIE_COMISSAO NOME, "
+    "C.OPERACAO, C.DOCUMENTO, C.VALOR_BASE, C.ALIQUOTA ALIQUOTA_COMISSAO, C.VALOR_COMISSAO, "
+    "(SELECT SUM(CASE WHEN X.OPERACAO = 'C' THEN X.VALOR_COMISSAO ELSE -X.VALOR_COMISSAO END) "
+    "FROM KAPRO_FIN.CONTA_CORRENTE_AGENTE X WHERE X.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO) "
+    "VALOR_COMISSAO_TOTAL FROM KAPRO_FIN.CONTA_CORRENTE_AGENTE C "
+    "WHERE C.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO "
+    "ORDER BY C.DATA_CRIACAO, C.ID_CONTA_CORRENTE_AGENTE";
 
 // The parameter of a column; a customer order number left blank is stored as "S/N".
 std::string Valor(const std::string& coluna) {
@@ -357,7 +388,12 @@ void TF_DigitacaoPedidoDetalheProduto::FocaEditAposMensagem() {
 
 TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
                                                      TF_DigitacaoPedido& lista, QWidget* owner)
-    : TF_DetailGrid5(owner), Q_Item_Pedido(&conn), conn_(conn), lista_(lista) {
+    : TF_DetailGrid5(owner),
+      Q_ItemComissao(&conn),
+      Q_HistoricoReentrega(&conn),
+      Q_Item_Pedido(&conn),
+      conn_(conn),
+      lista_(lista) {
   setObjectName("F_DigitacaoPedidoDetalhe");
   SetCaption("Detalhe Pedido");
   resize(1100, 720);
@@ -372,9 +408,20 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
     ui::DBEdit* e = Edit(Edits, ds, c.Controle, c.Coluna, cabecalho);
     e->SetReadOnly(true);
     ui::DBText* d = Texto(ds, std::string("DBText") + c.Controle, c.Descricao, cabecalho);
-    linhas.push_back(
-        {std::string("lbl") + c.Controle, c.Legenda, {ui::Chars(e, 8), ui::Chars(d, 36)}});
+    const std::string controle = c.Controle;
+    if (controle == "DBEdit4" || controle == "DBEdit3") {
+      auto* b = new ui::SpeedButton(controle == "DBEdit4" ? "B_Cliente" : "B_Categoria", "...",
+                                    cabecalho);
+      (controle == "DBEdit4" ? B_Cliente : B_Categoria) = b;
+      linhas.push_back(
+          {std::string("lbl") + c.Controle, c.Legenda, {ui::Chars(e, 8), b, ui::Chars(d, 36)}});
+    } else {
+      linhas.push_back(
+          {std::string("lbl") + c.Controle, c.Legenda, {ui::Chars(e, 8), ui::Chars(d, 36)}});
+    }
   }
+  B_Cliente->OnClick = [this] { RunAction([this] { B_ClienteClick(); }); };
+  B_Categoria->OnClick = [this] { RunAction([this] { B_CategoriaClick(); }); };
   const std::pair<const char*, void (TF_DigitacaoPedidoDetalhe::*)()> saidas[] = {
       {"DBEdit1", &TF_DigitacaoPedidoDetalhe::DBEdit1Exit},
       {"DBEdit4", &TF_DigitacaoPedidoDetalhe::DBEdit4Exit},
@@ -457,6 +504,27 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
        Coluna("colTabela", "DESCRICAO_TABELA", "Tabela de Preço", 160, "")});
   cxGridItensDBTV->SetReadOnly(true);
   cxGridItensDBTV->OnDblClick = [this] { RunAction([this] { B_AlteraClick(); }); };
+  PopupMenu5 = new ui::PopupMenu("PopupMenu5", this);
+  Adiciona2 = PopupMenu5->Add("Adiciona2", "&Adiciona", QKeySequence(Qt::Key_Insert),
+                              [this] { RunAction([this] { B_AdicionaClick(); }); });
+  Modifica2 = PopupMenu5->Add("Modifica2", "&Modifica", QKeySequence("Ctrl+Return"));
+  Exclui2 = PopupMenu5->Add("Exclui2", "Exclui", QKeySequence("Ctrl+Del"),
+                            [this] { RunAction([this] { B_ExcluiClick(); }); });
+  PopupMenu5->AddSeparator("N1");
+  ListadeCortesdeProdutos1 =
+      PopupMenu5->Add("ListadeCortesdeProdutos1", "Lista de Cortes de Produtos");
+  CortarProduto1 = PopupMenu5->Add("CortarProduto1", "Cortar Produto");
+  PopupMenu5->AddSeparator("N2");
+  IncluirProdutodoBoletimOcorrncia1 =
+      PopupMenu5->Add("IncluirProdutodoBoletimOcorrncia1", "Incluir Produto do Boletim Ocorrência");
+  IncluirProdutoComposio1 =
+      PopupMenu5->Add("IncluirProdutoComposio1", "Incluir Produto Composição");
+  for (ui::MenuItem* i : {ListadeCortesdeProdutos1, CortarProduto1,
+                          IncluirProdutodoBoletimOcorrncia1, IncluirProdutoComposio1}) {
+    i->setVisible(false);
+    i->setEnabled(false);
+  }
+  cxGridItensDBTV->Popup = PopupMenu5;
   auto* painel = new ui::Panel("Panel2", produtos);
   B_Adiciona = new ui::Button("B_Adiciona", "&Adiciona", painel);
   B_Altera = new ui::Button("B_Altera", "&Modifica", painel);
@@ -468,7 +536,14 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   B_Altera->OnClick = [this] { RunAction([this] { B_AlteraClick(); }); };
   B_Exclui->OnClick = [this] { RunAction([this] { B_ExcluiClick(); }); };
   lblPeso = new ui::Label("lblPeso", "", painel);
-  ui::Lay(painel, ui::Row({B_Adiciona, B_Altera, B_Exclui, ui::Stretch(), lblPeso}));
+  btnLiberarPrecoVenda = new ui::Button("btnLiberarPrecoVenda", "Liberar Preço de Venda", painel);
+  btnLiberarPrecoVenda->OnClick = [this] { RunAction([this] { btnLiberarPrecoVendaClick(); }); };
+  F_LiberacaoPreco = ui::CreateForm<TF_LiberacaoPreco>(this);
+  ckbDistribuicaoRede = new ui::CheckBox("ckbDistribuicaoRede", "Distribuição Rede", painel);
+  QObject::connect(ckbDistribuicaoRede, &QCheckBox::clicked, this,
+                   [this] { RunAction([this] { ckbDistribuicaoRedeClick(); }); });
+  ui::Lay(painel, ui::Row({B_Adiciona, B_Altera, B_Exclui, btnLiberarPrecoVenda,
+                           ckbDistribuicaoRede, ui::Stretch(), lblPeso}));
   gbQtdeNegociadaMixProduto = new ui::GroupBox(
       "gbQtdeNegociadaMixProduto", "Quantidade Negociada Por Pedido (Mix de Produtos)", produtos);
   ui::DBEdit* prevista =
@@ -483,20 +558,30 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
                        {{"lblQuantidadePrevista", "Quantidade Prevista", {ui::Chars(prevista, 10)}},
                         {"lblRestante", "Restante", {ui::Chars(DBText9, 10)}}}),
                    btnCalcular, ui::Stretch()}));
-  auto* obs1 = new ui::DBMemo("DBMemo1", produtos);
-  obs1->SetDataSource(ds);
-  obs1->SetDataField("OBSERVACAO");
-  auto* obs5 = new ui::DBMemo("DBMemo5", produtos);
-  obs5->SetDataSource(ds);
-  obs5->SetDataField("OBSERVACAO_PEDIDO");
-  auto* gbExp = new ui::GroupBox("gbObservacaoExpedicao", " Observações de Expedição ", produtos);
-  auto* gbPed = new ui::GroupBox("gbObservacaoPedido", " Observações do Pedido ", produtos);
-  obs1->setParent(gbExp);
-  obs5->setParent(gbPed);
-  ui::Lay(gbExp, ui::Column({obs1}));
-  ui::Lay(gbPed, ui::Column({obs5}));
+  // The four observation boxes share the panel's width equally (the invoice body and billing
+  // ones only when the company shows them).
   auto* pnObs = new ui::Panel("pnObervacao", produtos);
-  ui::Lay(pnObs, ui::Row({ui::Grow(gbPed), ui::Grow(gbExp)}));
+  auto observacao = [&](const char* caixa, const char* titulo, const char* memo,
+                        const char* coluna) {
+    auto* gb = new ui::GroupBox(caixa, titulo, pnObs);
+    auto* m = new ui::DBMemo(memo, gb);
+    m->SetDataSource(ds);
+    m->SetDataField(coluna);
+    ui::Lay(gb, ui::Column({m}));
+    return std::pair{gb, m};
+  };
+  ui::GroupBox* gbPed;
+  ui::GroupBox* gbExp;
+  std::tie(gbPed, DBMemo5) =
+      observacao("gbObservacaoPedido", " Observações do Pedido ", "DBMemo5", "OBSERVACAO_PEDIDO");
+  std::tie(gbExp, DBMemo1) =
+      observacao("gbObservacaoExpedicao", " Observações de Expedição ", "DBMemo1", "OBSERVACAO");
+  std::tie(gbObservacaoCorpoNota, DBMemo2) = observacao(
+      "gbObservacaoCorpoNota", " Observações Corpo da Nota ", "DBMemo2", "OBSERVACAO_CORPO_NOTA");
+  std::tie(gbObservacaoFaturamento, DBMemo3) = observacao(
+      "gbObservacaoFaturamento", " Observações Faturamento", "DBMemo3", "OBSERVACAO_NOTA");
+  ui::Lay(pnObs, ui::Row({ui::Grow(gbPed), ui::Grow(gbExp), ui::Grow(gbObservacaoCorpoNota),
+                          ui::Grow(gbObservacaoFaturamento)}));
   pnObs->setMaximumHeight(110);
   ui::Lay(produtos,
           ui::Column({gbQtdeNegociadaMixProduto, ui::Grow(cxGridItensDBTV), painel, pnObs}));
@@ -523,15 +608,33 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   PageControl1->addTab(descontos, "&Descontos");
 
   auto* entregaTab = new ui::Panel("Tab_LocalEntrega", nullptr);
-  lbLocalEntrega = new ui::Label("lb_local_entrega", "", entregaTab);
-  ui::Lay(entregaTab,
-          ui::Column({ui::Fields({{"lblLocal",
-                                   "Local de Entrega",
-                                   {ui::Chars(Edit(Edits, ds, "DBLookupComboBox2",
-                                                   "SEQUENCIAL_LOCAL_ENTREGA", entregaTab),
-                                              8),
-                                    ui::Chars(lbLocalEntrega, 60)}}}),
-                      ui::Stretch()}));
+  PgC_LocalEntrega = new QTabWidget(entregaTab);
+  PgC_LocalEntrega->setObjectName("PgC_LocalEntrega");
+  auto* local = new ui::Panel("TbS_Local", nullptr);
+  lbLocalEntrega = new ui::Label("lb_local_entrega", "", local);
+  TbS_HistoricoReentrega = new ui::Panel("TbS_HistoricoReentrega", nullptr);
+  auto* historico = new ui::DBGrid("cxGrid_HistoricoReentrega", TbS_HistoricoReentrega);
+  historico->SetDataSource(&DS_HistoricoReentrega);
+  historico->SetColumns(
+      {Coluna("colReentregaRomaneio", "SEQUENCIAL_ROMANEIO_REENTREGA", "Romaneio", 0, ""),
+       Coluna("colReentregaBoletim", "ID_BOLETIM_OCORRENCIA_DEV", "Boletim", 0, ""),
+       Coluna("colReentregaMotivo", "MOTIVO_OCORRENCIA", "Motivo Ocorrência", 240, ""),
+       Coluna("colReentregaObservacao", "OBSERVACAO", "Observação", 260, ""),
+       Coluna("colReentregaUsuario", "USUARIO", "Usuário", 0, ""),
+       Coluna("colReentregaData", "DATA", "Data", 0, "")});
+  historico->SetReadOnly(true);
+  ui::Lay(TbS_HistoricoReentrega, ui::Column({ui::Grow(historico)}));
+  Q_HistoricoReentrega.SQL.SetText(kHistoricoReentrega);
+  ui::Lay(entregaTab, ui::Column({ui::Grow(PgC_LocalEntrega)}));
+  PgC_LocalEntrega->addTab(local, "Local");
+  PgC_LocalEntrega->addTab(TbS_HistoricoReentrega, "Histórico Reentrega");
+  ui::Lay(local, ui::Column({ui::Fields({{"lblLocal",
+                                          "Local de Entrega",
+                                          {ui::Chars(Edit(Edits, ds, "DBLookupComboBox2",
+                                                          "SEQUENCIAL_LOCAL_ENTREGA", local),
+                                                     8),
+                                           ui::Chars(lbLocalEntrega, 60)}}}),
+                             ui::Stretch()}));
   PageControl1->addTab(entregaTab, "&Entrega");
 
   auto* fretes = new ui::Panel("TabFretes", nullptr);
@@ -565,6 +668,9 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   PageControl1->addTab(Tab_Exp, "E&xportação");
 
   tabRemessaContaOrdem = new ui::Panel("tabRemessaContaOrdem", nullptr);
+  DBMemo6 = new ui::DBMemo("DBMemo6", tabRemessaContaOrdem);
+  DBMemo6->SetDataSource(ds);
+  DBMemo6->SetDataField("OBSERVACAO_NOTA_REMESSA");
   ui::Lay(tabRemessaContaOrdem,
           ui::Column({ui::Fields({{"lblClienteRemessa",
                                    "Cliente",
@@ -574,19 +680,61 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
                                     ui::Chars(Texto(ds, "DBTextRemessa", "RAZAO_CLIENTE_REMESSA",
                                                     tabRemessaContaOrdem),
                                               50)}}}),
-                      ui::Stretch()}));
+                      ui::Caption("lblObsRemessa", "Observação Dados Adic. Nota Remessa"),
+                      ui::Grow(DBMemo6), ui::Stretch()}));
   PageControl1->addTab(tabRemessaContaOrdem, "Remessa por Conta e Ordem");
 
-  auto* comissao = new ui::Panel("tabComissao", nullptr);
-  ui::Lay(comissao, ui::Column({ui::Caption("lblComissao",
-                                            "As comissões do pedido aparecem aqui quando os "
-                                            "lançamentos de comissão estiverem disponíveis."),
-                                ui::Stretch()}));
-  PageControl1->addTab(comissao, "Comissão");
+  // The items a store-chain order distributes (the stores' columns come with the chain's
+  // distribution).
+  tabDistribuicaoRede = new ui::Panel("tabDistribuicaoRede", nullptr);
+  auto* distribuicao = new ui::DBGrid("cxGridDistribuicaoRede", tabDistribuicaoRede);
+  distribuicao->SetDataSource(&DSQ_Item_Pedido);
+  distribuicao->SetColumns({Coluna("colDistProduto", "CODIGO_PRODUTO", "Produto", 0, ""),
+                            Coluna("colDistDescricao", "NOME", "Descrição", 260, ""),
+                            Coluna("colDistQtde", "QUANTIDADE", "Qtde", 0, "###,##0.#"),
+                            Coluna("colDistPeso", "PESO_ITEM", "Peso", 0, "###,###0.000"),
+                            Coluna("colDistUnd", "TIPO_UNIDADE_MEDIDA", "Und.", 0, "")});
+  distribuicao->SetReadOnly(true);
+  ui::Lay(tabDistribuicaoRede, ui::Column({ui::Grow(distribuicao)}));
+  PageControl1->addTab(tabDistribuicaoRede, "Distribuição Rede");
 
-  ui::Lay(Client(),
-          ui::Column({ui::Row({ui::Grow(cabecalho), gbSituacaoCliente}), ui::Grow(PageControl1)}));
+  tabComissao = new ui::Panel("tabComissao", nullptr);
+  cxGridComissao = new ui::DBGrid("cxGridComissao", tabComissao);
+  cxGridComissao->SetDataSource(&DS_ItemComissao);
+  cxGridComissao->SetColumns(
+      {Coluna("colComDataCriacao", "DATA_CRIACAO", "Data Criação", 0, ""),
+       Coluna("colComDataLiberacao", "DATA_LIBERACAO", "Data Liberação", 0, ""),
+       Coluna("colComEspecie", "NOME", "Espécie", 200, ""),
+       Coluna("colComOperacao", "OPERACAO", "Operação", 0, ""),
+       Coluna("colComDocumento", "DOCUMENTO", "Documento", 0, ""),
+       Coluna("colComBase", "VALOR_BASE", "Valor Base", 0, "#,###,###,##0.00"),
+       Coluna("colComAliquota", "ALIQUOTA_COMISSAO", "Alíquota", 0, "##0.0000"),
+       Coluna("colComValor", "VALOR_COMISSAO", "Valor Comissão", 0, "#,###,###,##0.00")});
+  cxGridComissao->SetReadOnly(true);
+  lblTotalComissao = new ui::Label("lblTotalComissao", "", tabComissao);
+  ui::Lay(tabComissao, ui::Column({ui::Grow(cxGridComissao), lblTotalComissao}));
+  PageControl1->addTab(tabComissao, "Comissão");
+  Q_ItemComissao.SQL.SetText(kComissoes);
+  QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
+                   [this](int) { RunAction([this] { PageControl1Change(); }); });
 
+  gbConsultaSefaz = new ui::GroupBox("gbConsultaSefaz", "Situação Sefaz ", Client());
+  txtSituacaoConsultaSefaz = new ui::Label("txtSituacaoConsultaSefaz", "", gbConsultaSefaz);
+  btnHabilitaPedido = new ui::Button("btnHabilitaPedido", "&Habilitar Pedido", gbConsultaSefaz);
+  btnHabilitaPedido->OnClick = [this] { RunAction([this] { btnHabilitaPedidoClick(); }); };
+  ui::Lay(gbConsultaSefaz, ui::Row({ui::Grow(txtSituacaoConsultaSefaz), btnHabilitaPedido}));
+  ui::Lay(
+      Client(),
+      ui::Column({ui::Row({ui::Grow(cabecalho), ui::Column({gbSituacaoCliente, gbConsultaSefaz})}),
+                  ui::Grow(PageControl1)}));
+
+  Edits.at("dblkModalidadeFrete")->OnExit = [this] {
+    RunAction([this] { dblkModalidadeFreteCloseUp(); });
+  };
+  Edits.at("DBEdit14")->OnExit = [this] { RunAction([this] { DBEdit14Exit(); }); };
+  Edits.at("DBEdit15")->OnExit = [this] { RunAction([this] { DBEdit15Exit(); }); };
+  QObject::connect(chkCobrarFrete, &QCheckBox::clicked, this,
+                   [this] { RunAction([this] { cxDBCheckBox1PropertiesChange(); }); });
   Q_Item_Pedido.SQL.SetText(kItens);
   Q_Item_Pedido.SetCachedUpdates(true);
   Q_Item_Pedido.SetUpdateObject(&UpdQ_Item_Pedido);
@@ -677,22 +825,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
                             {Pedido("CODIGO_CLIENTE")})) == "D"
           ? "Limite p/ Dia"
           : "Limite p/ Pedido"));
-  // The export tab follows the category's sub-operation or a foreign customer; the remittance
-  // tab the category's remittance flag.
-  const Variant categoria = Pedido("SEQUENCIAL_CATEGORIA_PEDIDO");
-  auto cat = conn_.Prepare(
-      "SELECT NVL(SUB_OPERACAO, ' '), NVL(GERAR_NOTA_REMESSA, 0) FROM KAPRO_VEN.CATEGORIA_PEDIDO "
-      "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C");
-  cat->SetParam("C", categoria);
-  cat->Execute();
-  bool exportacao = Txt(Pedido("UF_CLIENTE")) == "EX", remessa = false;
-  if (cat->Next()) {
-    exportacao = exportacao || cat->AsString(0) == "EXP";
-    remessa = cat->AsFloat(1) == 1;
-  }
-  cat->Close();
-  PageControl1->setTabVisible(PageControl1->indexOf(Tab_Exp), exportacao);
-  PageControl1->setTabVisible(PageControl1->indexOf(tabRemessaContaOrdem), remessa);
+  ConfiguraAbasCategoria();
   const Variant local = Pedido("SEQUENCIAL_LOCAL_ENTREGA");
   if (!local.IsNullOrEmpty()) {
     auto st = conn_.Prepare(
@@ -705,17 +838,411 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
     lbLocalEntrega->setText(QString::fromStdString("Endereço Principal"));
   }
   B_SolicitaCredito->setVisible(Parametro("ATIVAR_CONTROLE_ANALI_CREDITO") == 1);
+  gbObservacaoCorpoNota->setVisible(Parametro("PED_EXIBIR_OBS_CORPO") == 1);
+  gbObservacaoFaturamento->setVisible(Parametro("PED_EXIBIR_OBS_FATURAMENTO") == 1);
+  ckbDistribuicaoRede->setChecked(Num(Pedido("DISTRIBUICAO_REDE")) == 1);
+  vPERMITE_LIBERAR_PRECO_VENDA =
+      Num(conn_.SelectValue("SELECT NVL(PERMITE_LIBERAR_PRECO_VENDA, 0) FROM KAPRO_RH.FUNCIONARIO "
+                            "WHERE USERNAME = USER")) == 1;
+  btnLiberarPrecoVenda->setVisible(vPERMITE_LIBERAR_PRECO_VENDA);
+  btnHabilitaPedido->setEnabled(Txt(Pedido("SITUACAO_SINTEGRA")) == "N");
+  txtSituacaoConsultaSefaz->setText(
+      QString::fromStdString(pedido::DescricaoSituacaoSintegra(Txt(Pedido("SITUACAO_SINTEGRA")))));
+  try {
+    gbConsultaSefaz->setVisible(ativaConsultaSEFAZ(Pedido("SEQUENCIAL_CATEGORIA_PEDIDO")));
+  } catch (const std::exception&) {
+    gbConsultaSefaz->setVisible(false);
+  }
+  PageControl1->setTabVisible(PageControl1->indexOf(tabDistribuicaoRede),
+                              ckbDistribuicaoRede->isChecked());
   ValidaIndiceDolar();
   Visualiza_Descontos();
   AbreItens();
   AtualizaCreditoCliente();
   atualizaSituacao();
+  ModalidadeFretePadrao();
+  AbreHistoricoReentrega();
+  VerificaOrdemTransferencia();
+  BloqueiaPedidoTransferencia();
   AtualizaBotaoFechar();
+  HabilitaObservacoesDistribuicao();
+}
+
+void TF_DigitacaoPedidoDetalhe::FormActivate() {
+  TF_DetailGrid5::FormActivate();
+  const Variant especie = Pedido("ID_ESPECIE_COBRANCA");
+  if (PedidoNovo() || especie.IsNullOrEmpty() || Parametro("BUSCA_ESPECIE_COBRANCA_VENDA") != 0)
+    return;
+  if (pedido::EspecieAutorizada(conn_, especie, Pedido("CODIGO_CLIENTE"),
+                                Pedido("CODIGO_REPRESENTANTE")))
+    return;
+  ui::MessageDlg("Essa Espécie Cobrança não é autorizada para este Cliente!", ui::MsgDlgType::Error,
+                 {ui::ModalResult::Ok});
+  ui::DBEdit* e = Edits.at("DBEdit11");
+  e->SetReadOnly(false);
+  e->setEnabled(true);
+  e->setFocus();
 }
 
 void TF_DigitacaoPedidoDetalhe::FormClose(ui::CloseAction& action) {
   if (exibeMensagem) TF_DetailGrid5::FormClose(action);
+  if (!v_gerado_automatico_ordem_transferencia) ValidaFecharAutomatico();
   sair = true;
+}
+
+void TF_DigitacaoPedidoDetalhe::B_GravaClick() {
+  GravandoPedido = true;
+  ValidaPedidoMinimo();
+  ValidaPedidoCliente();
+  ValidaFecharAutomatico();
+  if (Num(Pedido("SEQUENCIAL_ROMANEIO")) <= 0 && Num(Pedido("FECHADO")) != 1 &&
+      ui::MessageDlg("Fechar o pedido?", ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes)
+    FecharPedido();
+  TF_DetailGrid5::B_GravaClick();
+  GravandoPedido = false;
+}
+
+void TF_DigitacaoPedidoDetalhe::ValidaPedidoCliente() {
+  const double exige = Num(conn_.SelectValue(
+      "SELECT EXIGE_INF_PEDIDO_COMPRA_XML FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :C",
+      {Pedido("CODIGO_CLIENTE")}));
+  if (exige != 1 || Q_Item_Pedido.IsEmpty()) return;
+  ui::DBEdit* e = Edits.at("DBEdit12");
+  if (e->hasFocus()) ExecutaOnExit();
+  const std::string numero = Txt(Pedido("PEDIDO_CLIENTE"));
+  if (!numero.empty() && numero != "S/N") {
+    sair = permiteFechar = true;
+    return;
+  }
+  ui::MessageDlg(
+      "Atenção! É obrigatório informar o Pedido Cliente na aba entrega! Por Favor "
+      "verifique!",
+      ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+  GravandoPedido = sair = permiteFechar = false;
+  Abort();
+}
+
+void TF_DigitacaoPedidoDetalhe::ValidaFecharAutomatico() {
+  if (PedidoNovo() || B_FecharPedido->text() != "&Fechar") return;
+  const double romaneio = Num(conn_.SelectValue(
+      "SELECT SEQUENCIAL_ROMANEIO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
+      {Pedido("SEQUENCIAL_PEDIDO")}));
+  if (romaneio <= 0) return;
+  data::Query& m = lista_.MainTable;
+  if (m.State() == data::DataSetState::Browse) m.Edit();
+  B_FecharPedidoClick();
+}
+
+void TF_DigitacaoPedidoDetalhe::VerificaOrdemTransferencia() {
+  v_gerado_automatico_ordem_transferencia =
+      !PedidoNovo() && pedido::GeradoPorOrdemTransferencia(conn_, Pedido("SEQUENCIAL_PEDIDO"));
+}
+
+void TF_DigitacaoPedidoDetalhe::BloqueiaPedidoTransferencia() {
+  if (!v_gerado_automatico_ordem_transferencia) return;
+  HabilitaControles(this, false);
+  B_Sair->setEnabled(true);
+  ui::MessageDlg(
+      "Pedido Gerado Automaticamente através do processo de Ordem de Transferência. Somente é "
+      "permitido visualizar os dados",
+      ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+}
+
+void TF_DigitacaoPedidoDetalhe::PageControl1Change() {
+  QWidget* aba = PageControl1->currentWidget();
+  if (aba == nullptr) return;
+  // The invoice's remarks are typed until the order is billed.
+  const bool faturado = !Pedido("DATA_FATURAMENTO").IsNullOrEmpty();
+  DBMemo5->setEnabled(!faturado);
+  DBMemo2->setEnabled(!faturado);
+  if (aba == tabComissao) AbreComissoes();
+  HabilitaObservacoesDistribuicao();
+}
+
+void TF_DigitacaoPedidoDetalhe::AbreComissoes() {
+  Q_ItemComissao.Close();
+  Q_ItemComissao.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Pedido("SEQUENCIAL_PEDIDO"));
+  Q_ItemComissao.Open();
+  const double total = Q_ItemComissao.IsEmpty()
+                           ? 0
+                           : Num(Q_ItemComissao.FieldByName("VALOR_COMISSAO_TOTAL").Value());
+  lblTotalComissao->setText(
+      QString::fromStdString("Total Comissão: " + FormatFloat("#,###,###,##0.00", total)));
+}
+
+void TF_DigitacaoPedidoDetalhe::HabilitaObservacoesDistribuicao() {
+  const Variant origem = Pedido("SEQUENCIAL_PEDIDO_ORIGEM");
+  if (origem.IsNullOrEmpty() ||
+      Num(conn_.SelectValue(
+          "SELECT DISTRIBUICAO_REDE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
+          {origem})) != 1)
+    return;
+  for (ui::DBMemo* m : {DBMemo1, DBMemo2, DBMemo3, DBMemo5}) {
+    m->setEnabled(true);
+    m->SetReadOnly(false);
+  }
+}
+
+bool TF_DigitacaoPedidoDetalhe::ativaConsultaSEFAZ(const Variant& categoriaPedido) {
+  const double entidade =
+      Num(conn_.SelectValue("SELECT ID_ENTIDADE FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :C",
+                            {Pedido("CODIGO_CLIENTE")}));
+  if (!ConsultaSefazHabilitada(conn_, "PEDIDO", Num(Pedido("CODIGO_EMPRESA")), entidade))
+    return false;
+  if (Num(categoriaPedido) == 0) return true;
+  return Num(conn_.SelectValue("SELECT NVL(CONSULTA_SIT_CLIENTE_SEFAZ, 1) FROM "
+                               "KAPRO_VEN.CATEGORIA_PEDIDO WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C",
+                               {ValorChave(categoriaPedido)})) == 1;
+}
+
+void TF_DigitacaoPedidoDetalhe::B_ClienteClick() {
+  Edits.at("DBEdit4")->setFocus();
+  const bool porEquipe = lista_.FiltroDigitacao() != "R";
+  const double representante = Pedido("CODIGO_ENTIDADE_REPRESENTANTE").IsNullOrEmpty()
+                                   ? 0
+                                   : Num(Pedido("CODIGO_REPRESENTANTE"));
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL =
+      pedido::SqlPesquisaCliente(porEquipe, representante, Num(Pedido("SEQUENCIAL_REGIAO_VENDA")));
+  a.DefaultField = 2;
+  a.DefaultOperator = 3;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  Poe("CODIGO_ENTIDADE_CLIENTE", v);
+  if (porEquipe || representante <= 0)
+    CarregaClienteRegiao();
+  else
+    DBEdit4Exit();
+}
+
+void TF_DigitacaoPedidoDetalhe::B_CategoriaClick() {
+  Edits.at("DBEdit3")->setFocus();
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = pedido::SqlPesquisaCategoria(
+      static_cast<int>(Parametro("FILTRO_CATEGORIA_PEDIDO")), Num(Pedido("CODIGO_REPRESENTANTE")),
+      Num(Pedido("CODIGO_CLIENTE")), Num(Pedido("CODIGO_EMPRESA")));
+  a.DefaultField = 2;
+  a.DefaultOperator = 3;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  Poe("SEQUENCIAL_CATEGORIA_PEDIDO", v);
+  DBEdit3Exit();
+}
+
+void TF_DigitacaoPedidoDetalhe::btnHabilitaPedidoClick() {
+  const std::string situacao = Txt(Pedido("SITUACAO_SINTEGRA"));
+  if (situacao == "B" || situacao == "H" || situacao == "F") {
+    ui::MessageDlg("Não é possivel Habilitar o pedido por que o pedido esta com a situação: " +
+                       txtSituacaoConsultaSefaz->text().toStdString(),
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
+  }
+  if (Num(conn_.SelectValue("SELECT LIBERA_PEDIDO_SEM_SINTEGRA FROM KAPRO_RH.FUNCIONARIO "
+                            "WHERE USERNAME = TRIM(USER)")) != 1) {
+    ui::MessageDlg("Usuário sem permissão para Habilitar o Pedido", ui::MsgDlgType::Warning,
+                   {ui::ModalResult::Ok});
+    Abort();
+  }
+  std::unique_ptr<TF_Login_Confirmacao> login(ui::CreateForm<TF_Login_Confirmacao>(&conn_, this));
+  const auto hook = OnCommit;
+  try {
+    login->ShowModal();
+    if (!login->conectou) return;
+    std::unique_ptr<TF_MotivoSintegra> motivo(ui::CreateForm<TF_MotivoSintegra>(this));
+    motivo->ShowModal();
+    if (!motivo->ok) return;
+    txtSituacaoConsultaSefaz->setText(QString::fromStdString("HABILITADO PELO USUÁRIO"));
+    data::Query& m = lista_.MainTable;
+    if (m.State() == data::DataSetState::Browse) m.Edit();
+    m.FieldByName("SITUACAO_SINTEGRA").SetAsString("F");
+    // The occurrence and the order's new state are saved together.
+    const std::string historico = motivo->Memo1->Text();
+    OnCommit = [this, historico, hook](bool excluindo) {
+      if (hook) hook(excluindo);
+      if (excluindo) return;
+      conn_.ExecSQL(
+          "INSERT INTO KAPRO_FIN.OCORRENCIA_CLIENTE (SEQUENCIAL_OCORRENCIA_CLIENTE, "
+          "CODIGO_CLIENTE, "
+          "DATA, TIPO_CONSULTA, TIPO_OCORRENCIA, HISTORICO, DATA_CRIACAO, USUARIO) VALUES "
+          "(KAPRO_FIN.SQ_OCORRENCIA_CLIENTE.NEXTVAL, :C, SYSDATE, 'O', 0, :H, SYSDATE, USER)",
+          {Pedido("CODIGO_CLIENTE"), Variant(historico)});
+    };
+    btnHabilitaPedido->setEnabled(false);
+    motivo.reset();
+    Grava();
+    OnCommit = hook;
+    m.Edit();
+  } catch (const std::exception&) {
+    OnCommit = hook;  // the enabling ends without a word
+  }
+}
+
+void TF_DigitacaoPedidoDetalhe::ConfiguraAbasCategoria() {
+  auto cat = conn_.Prepare(
+      "SELECT NVL(SUB_OPERACAO, ' '), NVL(GERAR_NOTA_REMESSA, 0) FROM KAPRO_VEN.CATEGORIA_PEDIDO "
+      "WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :C");
+  cat->SetParam("C", Pedido("SEQUENCIAL_CATEGORIA_PEDIDO"));
+  cat->Execute();
+  bool exportacao = false, remessa = false;
+  if (cat->Next()) {
+    exportacao = cat->AsString(0) == "EXP" || Txt(Pedido("UF_CLIENTE")) == "EX";
+    remessa = cat->AsFloat(1) == 1;
+  }
+  cat->Close();
+  const bool editando = lista_.MainTable.State() != data::DataSetState::Browse;
+  PageControl1->setTabVisible(PageControl1->indexOf(Tab_Exp), exportacao);
+  if (!exportacao && editando && !Pedido("SEQUENCIAL_PORTO").IsNullOrEmpty())
+    Poe("SEQUENCIAL_PORTO", Variant());
+  PageControl1->setTabVisible(PageControl1->indexOf(tabRemessaContaOrdem), remessa);
+  if (!remessa && editando) {
+    if (!Pedido("CODIGO_CLIENTE_REMESSA").IsNullOrEmpty()) Poe("CODIGO_CLIENTE_REMESSA", Variant());
+    if (!Txt(Pedido("OBSERVACAO_NOTA_REMESSA")).empty()) Poe("OBSERVACAO_NOTA_REMESSA", Variant());
+  }
+}
+
+void TF_DigitacaoPedidoDetalhe::btnLiberarPrecoVendaClick() {
+  if (Q_Item_Pedido.IsEmpty()) return;
+  if (Num(Pedido("RESTANTE_MIX_PRODUTO")) > 0) {
+    ui::MessageDlg(
+        "Não é permitido lançar Liberação de Preço enquanto a quantidade restante for maior "
+        "que zero",
+        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    return;
+  }
+  auto campo = [this](const char* c) { return Q_Item_Pedido.FieldByName(c).Value(); };
+  // A release of this very item comes before a general one.
+  auto st = conn_.Prepare(
+      "SELECT /*PRG#270*/ ID_LIBERACAO_PRECO FROM KAPRO_VEN.LIBERACAO_PRECO WHERE "
+      "CODIGO_CLIENTE = :C AND CODIGO_REPRESENTANTE = :R AND SEQUENCIAL_TABELA_PRECO = :T AND "
+      "SEQUENCIAL_PRODUTO = :P AND CODIGO_EMPRESA = :E AND DATA_VENCIMENTO = :V AND "
+      "PESO_MINIMO_LIBERACAO = :Q AND (SEQUENCIAL_ITEM_PEDIDO IS NULL OR SEQUENCIAL_ITEM_PEDIDO = "
+      ":I) ORDER BY SEQUENCIAL_ITEM_PEDIDO");
+  st->SetParam("C", Pedido("CODIGO_CLIENTE"));
+  st->SetParam("R", Pedido("CODIGO_REPRESENTANTE"));
+  st->SetParam("T", Pedido("SEQUENCIAL_TABELA_PRECO"));
+  st->SetParam("P", campo("SEQUENCIAL_PRODUTO"));
+  st->SetParam("E", Pedido("CODIGO_EMPRESA"));
+  st->SetParam("V", Pedido("DATA_EMISSAO"));
+  st->SetParam("Q", Variant(Num(Pedido("QUANTIDADE_PREVISTA"))));
+  st->SetParam("I", campo("SEQUENCIAL_ITEM_PEDIDO"));
+  st->Execute();
+  const double encontrada = st->Next() ? st->AsFloat(0) : 0;
+  st->Close();
+  TLiberacaoTelaPedido r;
+  r.PRECO_LIBERADO = Num(campo("VALOR_UNITARIO"));
+  if (encontrada == 0) {
+    r.CODIGO_CLIENTE = Num(Pedido("CODIGO_ENTIDADE_CLIENTE"));
+    r.CODIGO_EMPRESA = Num(Pedido("CODIGO_EMPRESA"));
+    r.CODIGO_REPRESENTANTE = Num(Pedido("CODIGO_ENTIDADE_REPRESENTANTE"));
+    r.SEQUENCIAL_TABELA_PRECO = Num(Pedido("SEQUENCIAL_TABELA_PRECO"));
+    r.NUMERO_TABELA = Txt(Pedido("NUMERO_TABELA"));
+    r.CODIGO_PRODUTO = Txt(campo("CODIGO_PRODUTO"));
+    r.DATA = Txt(Pedido("DATA_EMISSAO"));
+    const std::string tipo = Txt(Pedido("TIPO_QTDE_NEGOCIADA"));
+    if (tipo == "P") r.PESO_MINIMO_LIBERACAO = Num(Pedido("QUANTIDADE_PREVISTA"));
+    if (tipo == "I") r.PESO_MINIMO_LIBERACAO = Num(campo("QUANTIDADE"));
+    r.SEQUENCIAL_CONDICAO_PAGAMENTO = Num(Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"));
+    r.CODIGO_CONDICAO_PAGAMENTO = Num(Pedido("CODIGO_CONDICAO_PAGAMENTO"));
+    r.SEQUENCIAL_ITEM_PEDIDO = Num(campo("SEQUENCIAL_ITEM_PEDIDO"));
+  }
+  F_LiberacaoPreco->vLiberacaoTelaPedido = r;
+  F_LiberacaoPreco->IdLiberacao = encontrada;
+  // The request lives only while the release runs; the items are read again in any case.
+  try {
+    F_LiberacaoPreco->Abre();
+  } catch (...) {
+    F_LiberacaoPreco->vLiberacaoTelaPedido.reset();
+    AbreItens();
+    throw;
+  }
+  F_LiberacaoPreco->vLiberacaoTelaPedido.reset();
+  AbreItens();
+}
+
+void TF_DigitacaoPedidoDetalhe::AbreHistoricoReentrega() {
+  PgC_LocalEntrega->setCurrentIndex(0);
+  const int aba = PgC_LocalEntrega->indexOf(TbS_HistoricoReentrega);
+  PgC_LocalEntrega->setTabVisible(aba, false);
+  Q_HistoricoReentrega.Close();
+  if (Num(Pedido("REENTREGA")) != 1) return;
+  Q_HistoricoReentrega.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Pedido("SEQUENCIAL_PEDIDO"));
+  Q_HistoricoReentrega.Open();
+  PgC_LocalEntrega->setTabVisible(aba, !Q_HistoricoReentrega.IsEmpty());
+}
+
+void TF_DigitacaoPedidoDetalhe::ModalidadeFretePadrao() {
+  const auto modos =
+      pedido::ModalidadesFrete(conn_, Pedido("CODIGO_EMPRESA"), Pedido("CODIGO_CLIENTE"));
+  if (modos.empty() || !PedidoNovo()) return;
+  Poe("CODIGO_MODALIDADE_FRETE", Variant(modos.front().Codigo));
+  Poe("DESC_MODALIDADE", Variant(modos.front().Descricao));
+  dblkModalidadeFreteCloseUp();
+  if (chkCobrarFrete->isEnabled()) {
+    Poe("COBRAR_FRETE_VENDA", Variant(modos.front().CobrarFrete == 1 ? 1.0 : 0.0));
+    cxDBCheckBox1PropertiesChange();
+  }
+}
+
+void TF_DigitacaoPedidoDetalhe::dblkModalidadeFreteCloseUp() {
+  const double modo = Num(Pedido("CODIGO_MODALIDADE_FRETE"));
+  const bool permite =
+      !Pedido("CODIGO_MODALIDADE_FRETE").IsNullOrEmpty() && (modo == 0 || modo == 3);
+  if (!permite) {
+    if (lista_.MainTable.State() != data::DataSetState::Browse &&
+        Num(Pedido("COBRAR_FRETE_VENDA")) != 0)
+      Poe("COBRAR_FRETE_VENDA", Variant(0.0));
+    chkCobrarFrete->setEnabled(false);
+  } else {
+    chkCobrarFrete->setEnabled(Num(Pedido("FECHADO")) == 0);
+  }
+  cxDBCheckBox1PropertiesChange();
+}
+
+void TF_DigitacaoPedidoDetalhe::cxDBCheckBox1PropertiesChange() {
+  ui::DBEdit* valor = Edits.at("edtValorFrete");
+  if (Num(Pedido("COBRAR_FRETE_VENDA")) != 1) {
+    valor->SetReadOnly(true);
+    if (lista_.MainTable.State() != data::DataSetState::Browse && Num(Pedido("VALOR_FRETE")) > 0)
+      Poe("VALOR_FRETE", Variant(0.0));
+  } else if (Num(Pedido("FECHADO")) == 0) {
+    valor->SetReadOnly(false);
+  }
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit14Exit() {
+  if (Pedido("SEQUENCIAL_PORTO").IsNullOrEmpty()) return;
+  Poe("DESCRICAO_PORTO", Variant(Txt(conn_.SelectValue(
+                             "SELECT DESCRICAO FROM KAPRO_VEN.PORTO WHERE SEQUENCIAL_PORTO = :P",
+                             {ValorChave(Pedido("SEQUENCIAL_PORTO"))}))));
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit15Exit() {
+  const Variant remessa = Pedido("CODIGO_CLIENTE_REMESSA");
+  if (remessa.IsNullOrEmpty()) return;
+  const std::string nome = Txt(conn_.SelectValue(
+      "SELECT C.RAZAO_SOCIAL FROM KAPRO_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :C AND EXISTS "
+      "(SELECT 1 FROM KAPRO_FIN.CLIENTE_REPRESENTANTE L WHERE L.CODIGO_CLIENTE = C.CODIGO_CLIENTE "
+      "AND L.CODIGO_REPRESENTANTE = :R AND L.DATA_EXCLUSAO IS NULL AND L.USUARIO_EXCLUSAO IS NULL)",
+      {ValorChave(remessa), Variant(Num(Pedido("CODIGO_REPRESENTANTE")))}));
+  if (!nome.empty()) {
+    Poe("RAZAO_CLIENTE_REMESSA", Variant(nome));
+    return;
+  }
+  ui::MessageDlg("Cliente não Encontrado", ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+  Poe("RAZAO_CLIENTE_REMESSA", Variant());
+  Poe("CODIGO_CLIENTE_REMESSA", Variant());
+}
+
+void TF_DigitacaoPedidoDetalhe::ckbDistribuicaoRedeClick() {
+  if (!ckbDistribuicaoRede->isEnabled()) return;
+  const bool marcado = ckbDistribuicaoRede->isChecked();
+  data::Query& m = lista_.MainTable;
+  if (m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert)
+    m.FieldByName("DISTRIBUICAO_REDE").SetAsFloat(marcado ? 1 : 0);
+  PageControl1->setTabVisible(PageControl1->indexOf(tabDistribuicaoRede), marcado);
 }
 
 void TF_DigitacaoPedidoDetalhe::AbreItens() {
@@ -776,6 +1303,14 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido() {
     Edits.at(nome)->SetReadOnly(!aberto);
   CheckBox1->setEnabled(aberto);
   chkCobrarFrete->setEnabled(aberto);
+  for (ui::DBMemo* m : {DBMemo1, DBMemo2, DBMemo3, DBMemo5}) m->SetReadOnly(!aberto);
+  // A chain's member may distribute an order of its own over the chain's stores.
+  ckbDistribuicaoRede->setEnabled(
+      aberto && Pedido("SEQUENCIAL_PEDIDO_ORIGEM").IsNullOrEmpty() &&
+      !Txt(conn_.SelectValue("SELECT CGC_MATRIZ FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :C "
+                             "AND NVL(IGNORAR_LIMITE_CREDITO_MATRIZ, 0) <> 1",
+                             {Pedido("CODIGO_CLIENTE")}))
+           .empty());
   // Representative and customer are typed on a new order only; the category while the order
   // is open and not billed; the charge kind unless the system proposes it.
   const bool novo = PedidoNovo();
@@ -788,6 +1323,12 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido() {
     HabilitaCondicaoPagamento();
   else
     for (const char* e : {"DBEdit5", "DBEdit6"}) Edits.at(e)->SetReadOnly(true);
+  DBMemo6->SetReadOnly(!aberto);
+  if (aberto) {
+    dblkModalidadeFreteCloseUp();
+  } else {
+    Edits.at("edtValorFrete")->SetReadOnly(true);
+  }
 }
 
 void TF_DigitacaoPedidoDetalhe::HabilitaCondicaoPagamento() {
@@ -805,6 +1346,8 @@ void TF_DigitacaoPedidoDetalhe::AtualizaBotaoFechar() {
   btnCalcular->setEnabled(mix && Num(Pedido("FECHADO")) != 1 && !Q_Item_Pedido.IsEmpty());
   B_FecharPedido->setText(
       QString::fromStdString(Num(Pedido("FECHADO")) != 1 ? "&Fechar" : "&Reabrir"));
+  btnLiberarPrecoVenda->setEnabled(B_FecharPedido->text() == "&Fechar" &&
+                                   Pedido("SEQUENCIAL_PEDIDO_ORIGEM").IsNullOrEmpty());
 }
 
 void TF_DigitacaoPedidoDetalhe::AtualizaCreditoCliente() {
@@ -1078,6 +1621,8 @@ void TF_DigitacaoPedidoDetalhe::B_AdicionaClick() {
                    ui::MsgDlgType::Information, {ui::ModalResult::Ok});
     Abort();
   }
+  // The menu's command follows the button.
+  if (!B_Adiciona->isEnabled()) return;
   ComandoItem([this](TF_DigitacaoPedidoDetalheProduto& d) { d.NovoRegistro(Q_Item_Pedido); });
 }
 
@@ -1090,21 +1635,28 @@ void TF_DigitacaoPedidoDetalhe::B_AlteraClick() {
 }
 
 void TF_DigitacaoPedidoDetalhe::B_ExcluiClick() {
-  if (Q_Item_Pedido.IsEmpty()) return;
+  if (Q_Item_Pedido.IsEmpty() || !B_Exclui->isEnabled()) return;
   ComandoItem([this](TF_DigitacaoPedidoDetalheProduto& d) {
     const double valor = Num(Q_Item_Pedido.FieldByName("VALOR_TOTAL").Value());
     const double antes = Num(Pedido("VALOR_TOTAL"));
-    Q_Item_Pedido.AfterDelete = [this, valor, antes](data::DataSet&) {
-      data::Query& m = lista_.MainTable;
+    // The order's total is written in the deletion's own transaction.
+    data::Query& m = lista_.MainTable;
+    Q_Item_Pedido.AfterDelete = [&m, valor, antes](data::DataSet&) {
       if (m.State() == data::DataSetState::Browse) m.Edit();
       m.FieldByName("VALOR_TOTAL").SetAsFloat(antes - valor);
-      db::Transaction t(conn_);
-      Q_Item_Pedido.ApplyUpdates();
       m.ApplyUpdates();
-      t.Commit();
     };
-    d.ExcluiRegistro(Q_Item_Pedido, true, 0);
+    try {
+      d.ExcluiRegistro(Q_Item_Pedido, true, 0);
+    } catch (...) {
+      Q_Item_Pedido.AfterDelete = nullptr;
+      if (m.State() == data::DataSetState::Browse) m.Edit();
+      m.FieldByName("VALOR_TOTAL").SetAsFloat(antes);
+      throw;
+    }
     Q_Item_Pedido.AfterDelete = nullptr;
+    m.CommitUpdates();
+    if (m.State() == data::DataSetState::Browse) m.Edit();
   });
 }
 
@@ -1535,7 +2087,10 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit() {
     if (!sair) CarregaCliente(alterado);
   }
   Visualiza_Descontos();
-  if (vcodClienteAntigo != vcodClienteNovo) vExecutouAtualizacaoLimiteCredCliente = false;
+  if (vcodClienteAntigo != vcodClienteNovo) {
+    vExecutouAtualizacaoLimiteCredCliente = false;
+    ModalidadeFretePadrao();
+  }
   vcodClienteAntigo = vcodClienteNovo;
   AtualizaCreditoCliente();
   if (Cliente_OK && EntidadeAtiva(conn_, Num(Pedido("ID_ENTIDADE_CLIENTE"))) == 0) {
@@ -1555,6 +2110,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit3Exit() {
     return;
   }
   if (Num(categoria) == 0 || !RegistroAlterado(&m)) return;
+  ConfiguraAbasCategoria();
   Poe("DESCRICAO_CATEGORIA",
       conn_.SelectValue("SELECT DESCRICAO FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
                         "SEQUENCIAL_CATEGORIA_PEDIDO = :C AND ATIVA = 1",
@@ -1573,6 +2129,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit3Exit() {
                          ? !Pedido("NOTA_DEVOLUCAO").IsNullOrEmpty()
                          : true;
   if (achadas.front().FaturamentoProdutoFalta != 1) Poe("NOTA_DEVOLUCAO", Variant());
+  gbConsultaSefaz->setVisible(ativaConsultaSEFAZ(categoria));
   if (Parametro("BUSCA_ESPECIE_COBRANCA_VENDA") == 1)
     PoeEspecie(Variant(pedido::BuscaEspecieCobrancaPadrao(
         conn_, Pedido("CODIGO_EMPRESA"), Pedido("CODIGO_CLIENTE"), categoria,

@@ -242,6 +242,68 @@ std::vector<Categoria> CategoriasDoFiltro(db::Connection& conn, int filtro,
   return lista;
 }
 
+std::string DescricaoSituacaoSintegra(const std::string& situacao) {
+  if (situacao == "N") return "Não foi possível consultar...";
+  if (situacao == "H") return "HABILITADO";
+  if (situacao == "B") return "NÃO HABILITADO - VENDA BLOQUEADA!";
+  if (situacao == "F") return "HABILITADO PELO USUÁRIO";
+  return std::string();
+}
+
+std::string SqlPesquisaCliente(bool porEquipe, double representante, double regiao) {
+  std::string sql =
+      "SELECT /*PRG#270*/ DISTINCT E.CODIGO_ENTIDADE \"Código\", C.NOME_FANTAZIA \"Fantasia\", "
+      "E.NOME \"Razão Social\", E.CPF_CNPJ \"CNPJ\" FROM KAPRO_VEN.ENTIDADE E "
+      "INNER JOIN KAPRO_FIN.CLIENTE C ON C.ID_ENTIDADE = E.ID_ENTIDADE "
+      "INNER JOIN KAPRO_FIN.CLIENTE_REPRESENTANTE L ON L.CODIGO_CLIENTE = C.CODIGO_CLIENTE";
+  if (representante > 0) {
+    sql += " WHERE L.CODIGO_REPRESENTANTE = " + FormatFloat("0", representante) +
+           " AND L.DATA_EXCLUSAO IS NULL AND L.USUARIO_EXCLUSAO IS NULL";
+    if (!porEquipe && regiao > 0) {
+      sql += " AND C.SEQUENCIAL_REGIAO_VENDA = " + FormatFloat("0", regiao);
+    } else if (!porEquipe) {
+      const std::string r = FormatFloat("0", representante);
+      sql +=
+          " AND NVL(C.SEQUENCIAL_REGIAO_VENDA, 0) IN (SELECT RR.SEQUENCIAL_REGIAO_VENDA FROM "
+          "KAPRO_FIN.REGIAO_REPRESENTANTE RR WHERE RR.CODIGO_REPRESENTANTE = " +
+          r +
+          " UNION SELECT 0 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM "
+          "KAPRO_FIN.REGIAO_REPRESENTANTE RR WHERE RR.CODIGO_REPRESENTANTE = " +
+          r + "))";
+    }
+  }
+  return sql + " ORDER BY 2";
+}
+
+std::string SqlPesquisaCategoria(int filtro, double representante, double cliente, double empresa) {
+  const bool ambos = filtro == 2 || filtro == 3;
+  auto linhas = [&](const char* tabela, const char* chave, double valor, const char* tipo) {
+    return std::string(
+               "SELECT G.SEQUENCIAL_CATEGORIA_PEDIDO \"Código\", G.DESCRICAO "
+               "\"Descrição\", NVL(V.PADRAO, 0) \"Padrão\", "
+               "NVL(G.CATEGORIA_DEFAULT, 0) \"Principal\", '") +
+           tipo + "' \"Tipo\" FROM " + tabela +
+           " V INNER JOIN KAPRO_VEN.CATEGORIA_PEDIDO G ON G.SEQUENCIAL_CATEGORIA_PEDIDO = "
+           "V.SEQUENCIAL_CATEGORIA_PEDIDO WHERE V." +
+           chave + " = " + FormatFloat("0", valor) +
+           " AND G.ATIVA = 1 AND (NVL(G.PERMISSAO_EMPRESA, 0) = 0 OR EXISTS (SELECT 1 FROM "
+           "KAPRO_VEN.CATEGORIA_PEDIDO_EMPRESA CE WHERE CE.SEQUENCIAL_CATEGORIA_PEDIDO = "
+           "G.SEQUENCIAL_CATEGORIA_PEDIDO AND CE.CODIGO_EMPRESA = " +
+           FormatFloat("0", empresa) + "))";
+  };
+  const std::string r = linhas("KAPRO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE", "CODIGO_REPRESENTANTE",
+                               representante, "R");
+  const std::string c =
+      linhas("KAPRO_VEN.CATEGORIA_PEDIDO_CLIENTE", "CODIGO_CLIENTE", cliente, "C");
+  const std::string colunas = ambos
+                                  ? "\"Código\", \"Descrição\", \"Padrão\", \"Principal\", \"Tipo\""
+                                  : "\"Código\", \"Descrição\", \"Padrão\"";
+  const std::string origem = filtro == 0 ? r : filtro == 1 ? c : r + " UNION " + c;
+  const std::string ordem = filtro == 2 ? "\"Tipo\" DESC, " : filtro == 3 ? "\"Tipo\", " : "";
+  return std::string("SELECT /*PRG#270*/ ") + (ambos ? "DISTINCT " : "") + colunas + " FROM (" +
+         origem + ") CATEGORIAS ORDER BY " + ordem + "\"Padrão\" DESC, \"Principal\" DESC";
+}
+
 std::optional<Categoria> CategoriaPadrao(const std::vector<Categoria>& categorias) {
   if (categorias.size() == 1 || (!categorias.empty() && categorias[0].Padrao == 1))
     return categorias[0];

@@ -52,6 +52,16 @@ std::vector<Categoria> CategoriasDoFiltro(db::Connection& conn, int filtro,
 // The category a customer exit fills in: the single one, or the first when it is the default.
 std::optional<Categoria> CategoriaPadrao(const std::vector<Categoria>& categorias);
 extern const char* const kCategoriaNaoLocalizada;
+// The text of the customer's tax-registry state of the order ("N", "H", "B", "F").
+std::string DescricaoSituacaoSintegra(const std::string& situacao);
+
+// The statements of the header's searches (codes are numbers written into the text).
+// Customers: by team, the representative's linked ones (every linked one without him); by
+// region, every linked one without a representative, else his in the order's region or, without
+// one, in his regions.
+std::string SqlPesquisaCliente(bool porEquipe, double representante, double regiao);
+// The active categories of the filter permitted to the company.
+std::string SqlPesquisaCategoria(int filtro, double representante, double cliente, double empresa);
 
 // A price table of the customer or the representative.
 struct Tabela {

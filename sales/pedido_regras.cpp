@@ -433,7 +433,7 @@ std::optional<Recusa> MotivoNaoReabrir(db::Connection& conn, const Variant& sequ
     return Recusa{"Atenção! Usuário sem permissão para Reabrir pedido. Verifique!"};
   auto pedido = conn.Prepare(
       "SELECT P.NUMERO_PEDIDO, E.TIPO, P.CARTAO_SITUACAO, R.PLACA_VEICULO, R.NUMERO_LACRE, "
-      "(SELECT COUNT(*) FROM KAPRO_VEN.ORDEM_TRANSFERENCIA O WHERE O.TRANSF_SEQUENCIAL_PEDIDO = "
+      "(SELECT COUNT(*) FROM KAPRO_PCP.ORDEM_TRANSFERENCIA O WHERE O.TRANSF_SEQUENCIAL_PEDIDO = "
       "P.SEQUENCIAL_PEDIDO) FROM KAPRO_VEN.PEDIDO P "
       "LEFT JOIN KAPRO_FIN.ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA "
       "LEFT JOIN KAPRO_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
@@ -456,6 +456,76 @@ std::optional<Recusa> MotivoNaoReabrir(db::Connection& conn, const Variant& sequ
                       " já teve seu romaneio encerrado ao receber o lacre.",
                   true};
   return std::nullopt;
+}
+
+bool EspecieAutorizada(db::Connection& conn, const Variant& especie, const Variant& cliente,
+                       const Variant& representante) {
+  const bool proprias =
+      Numero(conn.SelectValue(
+          "SELECT COUNT(*) FROM KAPRO_FIN.ESPECIE_COBRANCA_CLIENTE WHERE CODIGO_CLIENTE = :C",
+          {cliente})) > 0;
+  if (proprias)
+    return Numero(conn.SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.ESPECIE_COBRANCA_CLIENTE "
+                                   "WHERE ID_ESPECIE_COBRANCA = :E AND CODIGO_CLIENTE = :C",
+                                   {especie, cliente})) > 0;
+  return Numero(conn.SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.ESPECIE_COBRANCA_REPRES "
+                                 "WHERE ID_ESPECIE_COBRANCA = :E AND CODIGO_REPRESENTANTE = :R",
+                                 {especie, representante})) > 0;
+}
+
+std::vector<ModalidadeFrete> ModalidadesFrete(db::Connection& conn, const Variant& empresa,
+                                              const Variant& cliente) {
+  auto par = conn.Prepare(
+      "SELECT NVL(SUBSTR(VERSAO_XML_NFE, 1, 1), '0'), FRETE_PADRAO FROM KAPRO_VEN.PARAMETROS "
+      "WHERE CODIGO_EMPRESA = :E");
+  par->SetParam("E", empresa);
+  par->Execute();
+  std::string versao = "0";
+  Variant padrao;
+  if (par->Next()) {
+    versao = par->AsString(0);
+    if (!par->IsNull(1)) padrao = Variant(par->AsFloat(1));
+  }
+  par->Close();
+  const bool nfe4 = !versao.empty() && versao[0] >= '4';
+  auto cli = conn.Prepare(
+      "SELECT CODIGO_MODALIDADE_FRETE, NVL(COBRAR_FRETE_VENDA, 0) FROM KAPRO_FIN.CLIENTE WHERE "
+      "CODIGO_CLIENTE = :C");
+  cli->SetParam("C", cliente);
+  cli->Execute();
+  Variant propria;
+  int cobrar = 0;
+  if (cli->Next() && !cli->IsNull(0)) {
+    propria = Variant(cli->AsFloat(0));
+    cobrar = static_cast<int>(cli->AsFloat(1));
+  }
+  cli->Close();
+  std::vector<ModalidadeFrete> modos;
+  auto st = conn.Prepare(
+      "SELECT CODIGO_MODALIDADE_FRETE, DESCRICAO FROM KAPRO_FIS.MODALIDADE_FRETE_NFE ORDER BY 1");
+  st->Execute();
+  while (st->Next()) {
+    ModalidadeFrete m;
+    m.Codigo = st->AsFloat(0);
+    if (!nfe4 && (m.Codigo == 3 || m.Codigo == 4)) continue;
+    m.Descricao = (FormatFloat("0", m.Codigo) + " - " + (st->IsNull(1) ? "" : st->AsString(1)))
+                      .substr(0, 120);
+    const bool doCliente = !propria.IsNullOrEmpty() && Numero(propria) == m.Codigo;
+    m.Padrao = doCliente || (!padrao.IsNullOrEmpty() && Numero(padrao) == m.Codigo) ? 1 : 0;
+    m.CobrarFrete = doCliente ? cobrar : 0;
+    modos.push_back(m);
+  }
+  std::stable_sort(modos.begin(), modos.end(),
+                   [](const ModalidadeFrete& a, const ModalidadeFrete& b) {
+                     return a.Padrao != b.Padrao ? a.Padrao > b.Padrao : a.Codigo < b.Codigo;
+                   });
+  return modos;
+}
+
+bool GeradoPorOrdemTransferencia(db::Connection& conn, const Variant& sequencialPedido) {
+  return Numero(conn.SelectValue("SELECT COUNT(*) FROM KAPRO_PCP.ORDEM_TRANSFERENCIA "
+                                 "WHERE TRANSF_SEQUENCIAL_PEDIDO = :P",
+                                 {sequencialPedido})) > 0;
 }
 
 }  // namespace kapro::pedido

@@ -131,4 +131,21 @@ bool PossuiPedidosDistribuicao(db::Connection& conn, const Variant& sequencialPe
 // The first check that forbids reopening the order for the session's user, or nothing.
 std::optional<Recusa> MotivoNaoReabrir(db::Connection& conn, const Variant& sequencialPedido);
 
+// The charge kind allowed to the order: one of the customer's kinds, or of the representative's
+// when the customer has none.
+bool EspecieAutorizada(db::Connection& conn, const Variant& especie, const Variant& cliente,
+                       const Variant& representante);
+// A freight mode offered to the order: the customer's own with its charged-freight setting, the
+// company's default, the others; the defaults first, then by code. Layouts before NF-e 4 offer
+// no mode 3 or 4.
+struct ModalidadeFrete {
+  double Codigo = 0;
+  std::string Descricao;
+  int Padrao = 0, CobrarFrete = 0;
+};
+std::vector<ModalidadeFrete> ModalidadesFrete(db::Connection& conn, const Variant& empresa,
+                                              const Variant& cliente);
+// True when a transfer order generated the order.
+bool GeradoPorOrdemTransferencia(db::Connection& conn, const Variant& sequencialPedido);
+
 }  // namespace kapro::pedido

@@ -3,15 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 #include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/forms/login_dialog.h"
+#include "framework/forms/search_dialog.h"
 #include "payables/U_Solicita_Alteracao_Limite_Credito.h"
 #include "platform/ui/form.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "sales/U_DigitacaoPedidoDetalhe.h"
+#include "sales/U_LiberacaoPreco.h"
+#include "sales/U_MotivoSintegra.h"
+#include "sales/pedido_cabecalho.h"
 #include "tests/sales/base_digitacao.h"
 
 namespace kapro {
@@ -430,6 +437,514 @@ TEST_F(DigitacaoPedidoTest, NegotiatedQuantityPerOrderAndTheRepricing) {
                          "SEQUENCIAL_ITEM = 39052")
                        .AsFloat(),
                    18.9);
+}
+
+TEST_F(DigitacaoPedidoTest, AnOrderOfATransferOrderIsOnlyLookedAt) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_PCP.ORDEM_TRANSFERENCIA (ID_ORDEM_TRANSFERENCIA, "
+      "TRANSF_SEQUENCIAL_PEDIDO) VALUES (1, 39001)");
+  Abre(39001);
+  EXPECT_TRUE(form->v_gerado_automatico_ordem_transferencia);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Pedido Gerado Automaticamente através do processo de Ordem de Transferência. "
+            "Somente é permitido visualizar os dados");
+  for (QWidget* w : std::initializer_list<QWidget*>{form->B_Adiciona, form->B_Grava,
+                                                    form->B_FecharPedido, form->DBMemo5})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_TRUE(form->Edits.at("DBEdit12")->ReadOnly());
+  EXPECT_TRUE(form->B_Sair->isEnabled());
+  conn->ExecSQL("DELETE FROM KAPRO_PCP.ORDEM_TRANSFERENCIA");
+  Abre(39001);  // without it the order opens as usual
+  EXPECT_FALSE(form->v_gerado_automatico_ordem_transferencia);
+  EXPECT_TRUE(form->B_Adiciona->isEnabled());
+}
+
+TEST_F(DigitacaoPedidoTest, TheChargeKindOfAStoredOrderOnActivation) {
+  // Customer 3901 has the kinds 391 and 392; representative 391 only 391.
+  const std::string recusa = "Essa Espécie Cobrança não é autorizada para este Cliente!";
+  struct Caso {
+    const char* nome;
+    const char* preparo;
+    double especie;
+    bool recusado;
+  } casos[] = {
+      {"do cliente", "", 392, false},
+      {"fora do cliente", "", 399, true},
+      {"cliente sem especies, do representante",
+       "DELETE FROM KAPRO_FIN.ESPECIE_COBRANCA_CLIENTE WHERE CODIGO_CLIENTE = 3901", 391, false},
+      {"cliente sem especies, fora do representante", "", 392, true},
+      {"especie buscada pelo sistema",
+       "UPDATE KAPRO_VEN.PARAMETROS SET BUSCA_ESPECIE_COBRANCA_VENDA = 1 WHERE CODIGO_EMPRESA = 1",
+       392, false},
+  };
+  for (const Caso& c : casos) {
+    if (*c.preparo) conn->ExecSQL(c.preparo);
+    conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = " +
+                  std::to_string(static_cast<int>(c.especie)) + " WHERE SEQUENCIAL_PEDIDO = 39001");
+    Abre(39001);
+    const size_t antes = dialogos.Messages().size();
+    form->FormActivate();
+    const auto mensagens = dialogos.Messages();
+    const bool recusado = mensagens.size() > antes && mensagens.back().text == recusa;
+    EXPECT_EQ(recusado, c.recusado) << c.nome;
+    if (recusado) {
+      EXPECT_FALSE(form->Edits.at("DBEdit11")->ReadOnly()) << c.nome;
+    }
+  }
+  AbreNovo();  // a new order is not checked
+  const size_t antes = dialogos.Messages().size();
+  form->FormActivate();
+  EXPECT_EQ(dialogos.Messages().size(), antes);
+}
+
+TEST_F(DigitacaoPedidoTest, SavingOffersToCloseTheOrder) {
+  const std::string fechado =
+      "SELECT NVL(FECHADO, 0) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001";
+  Abre(39001);
+  lista->MainTable.FieldByName("OBSERVACAO_NOTA").SetAsString("NOTA COM PEDIDO");
+  form->B_GravaClick();  // unanswered: No
+  EXPECT_EQ(dialogos.Messages().back().text, "Fechar o pedido?");
+  EXPECT_EQ(Valor(fechado).AsFloat(), 0);
+  EXPECT_EQ(Valor("SELECT OBSERVACAO_NOTA FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001")
+                .AsString(),
+            "NOTA COM PEDIDO");
+
+  // A customer that wants its purchase order on the invoice stops the save without one.
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET EXIGE_INF_PEDIDO_COMPRA_XML = 1 WHERE CODIGO_CLIENTE = 3901");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET PEDIDO_CLIENTE = 'S/N' WHERE SEQUENCIAL_PEDIDO = 39001");
+  Abre(39001);
+  EXPECT_THROW(form->B_GravaClick(), EAbort);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Atenção! É obrigatório informar o Pedido Cliente na aba entrega! Por Favor "
+            "verifique!");
+  EXPECT_FALSE(form->GravandoPedido);
+  lista->MainTable.FieldByName("PEDIDO_CLIENTE").SetAsString("OC-77");
+
+  // Yes closes it.
+  dialogos.Answer(ui::ModalResult::Yes);
+  form->B_GravaClick();
+  EXPECT_EQ(Valor(fechado).AsFloat(), 1);
+
+  // An open order already on a load list is closed without asking.
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET FECHADO = 0, SEQUENCIAL_ROMANEIO = 3991 WHERE "
+      "SEQUENCIAL_PEDIDO = 39001");
+  Abre(39001);
+  const size_t antes = dialogos.Messages().size();
+  form->B_GravaClick();
+  EXPECT_EQ(Valor(fechado).AsFloat(), 1);
+  for (size_t i = antes; i < dialogos.Messages().size(); ++i)
+    EXPECT_NE(dialogos.Messages()[i].text, "Fechar o pedido?");
+}
+
+TEST_F(DigitacaoPedidoTest, ObservationsCommissionAndDistribution) {
+  auto visivel = [&](QWidget* w) { return w->isVisibleTo(form.get()); };
+  Abre(39001);
+  EXPECT_FALSE(visivel(form->gbObservacaoCorpoNota));
+  EXPECT_FALSE(visivel(form->gbObservacaoFaturamento));
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PARAMETROS SET PED_EXIBIR_OBS_CORPO = 1, PED_EXIBIR_OBS_FATURAMENTO = 1 "
+      "WHERE CODIGO_EMPRESA = 1");
+  Abre(39001);
+  EXPECT_TRUE(visivel(form->gbObservacaoCorpoNota));
+  EXPECT_TRUE(visivel(form->gbObservacaoFaturamento));
+  EXPECT_FALSE(form->DBMemo3->ReadOnly());
+  Abre(39002);  // closed: the observations are read-only
+  EXPECT_TRUE(form->DBMemo3->ReadOnly());
+  EXPECT_TRUE(form->DBMemo5->ReadOnly());
+
+  // The commission tab: the order's entries, credits less debits.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CONTA_CORRENTE_AGENTE (ID_CONTA_CORRENTE_AGENTE, CODIGO_EMPRESA, "
+      "CODIGO_REPRESENTANTE, DATA_CRIACAO, DESCRICAO_ESPECIE_COMISSAO, OPERACAO, VALOR_BASE, "
+      "ALIQUOTA, VALOR_COMISSAO, SEQUENCIAL_PEDIDO) VALUES "
+      "(1, 1, 391, SYSDATE, 'VENDA', 'C', 8339.75, 3, 250.19, 39001)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CONTA_CORRENTE_AGENTE (ID_CONTA_CORRENTE_AGENTE, CODIGO_EMPRESA, "
+      "CODIGO_REPRESENTANTE, DATA_CRIACAO, DESCRICAO_ESPECIE_COMISSAO, OPERACAO, VALOR_BASE, "
+      "ALIQUOTA, VALOR_COMISSAO, SEQUENCIAL_PEDIDO) VALUES "
+      "(2, 1, 391, SYSDATE, 'DEVOLUCAO', 'D', 1000, 3, 30, 39001)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CONTA_CORRENTE_AGENTE (ID_CONTA_CORRENTE_AGENTE, CODIGO_EMPRESA, "
+      "CODIGO_REPRESENTANTE, DATA_CRIACAO, OPERACAO, VALOR_COMISSAO, SEQUENCIAL_PEDIDO) VALUES "
+      "(3, 1, 391, SYSDATE, 'C', 99, 39002)");
+  Abre(39001);
+  form->PageControl1->setCurrentWidget(form->tabComissao);
+  EXPECT_EQ(form->Q_ItemComissao.RecordCount(), 2);
+  EXPECT_EQ(form->lblTotalComissao->text().toStdString(), "Total Comissão: 220,19");
+
+  // Distribution: its tab follows the order's flag and the check box.
+  EXPECT_FALSE(
+      form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->tabDistribuicaoRede)));
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET DISTRIBUICAO_REDE = 1 WHERE SEQUENCIAL_PEDIDO = 39001");
+  Abre(39001);
+  EXPECT_TRUE(form->ckbDistribuicaoRede->isChecked());
+  EXPECT_TRUE(
+      form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->tabDistribuicaoRede)));
+}
+
+// The codes of the first column of a statement's rows, in order.
+std::vector<int> Codigos(db::Connection& conn, const std::string& sql) {
+  std::vector<int> codigos;
+  auto st = conn.Prepare(sql);
+  st->Execute();
+  while (st->Next()) codigos.push_back(static_cast<int>(st->AsFloat(0)));
+  return codigos;
+}
+
+TEST_F(DigitacaoPedidoTest, TheHeaderSearches) {
+  using V = std::vector<int>;
+  auto ordenados = [](V v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  // Representative 391 serves 3901, 3903, 3904 and 3905 (region 391); 392 serves 3902 (392).
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE_REPRESENTANTE SET DATA_EXCLUSAO = SYSDATE WHERE CODIGO_CLIENTE = "
+      "3905");
+  struct Caso {
+    const char* nome;
+    bool porEquipe;
+    double representante, regiao;
+    V clientes;
+  } casos[] = {
+      {"equipe, do representante", true, 391, 0, {3901, 3903, 3904}},
+      {"equipe, sem representante: todo vinculo", true, 0, 0, {3901, 3902, 3903, 3904, 3905}},
+      {"regiao, sem representante", false, 0, 391, {3901, 3902, 3903, 3904, 3905}},
+      {"regiao informada", false, 391, 391, {3901, 3903, 3904}},
+      {"regiao de outro", false, 391, 392, {}},
+      {"regioes do representante", false, 392, 0, {3902}},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(ordenados(Codigos(
+                  *conn, pedido::SqlPesquisaCliente(c.porEquipe, c.representante, c.regiao))),
+              c.clientes)
+        << c.nome;
+
+  // Categories: active ones of the filter permitted to the company, the default first.
+  auto categorias = [&](int filtro) {
+    return Codigos(*conn, pedido::SqlPesquisaCategoria(filtro, 391, 3901, 1));
+  };
+  V r = categorias(0);
+  ASSERT_FALSE(r.empty());
+  EXPECT_EQ(r.front(), 391);
+  EXPECT_EQ(ordenados(r), (V{391, 392, 393}));
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET PERMISSAO_EMPRESA = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_PEDIDO = 393");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.CATEGORIA_PEDIDO SET ATIVA = 0 WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 392");
+  EXPECT_EQ(categorias(0), (V{391}));
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO_EMPRESA (SEQUENCIAL_CATEGORIA_PEDIDO, "
+      "CODIGO_EMPRESA) VALUES (393, 1)");
+  EXPECT_EQ(ordenados(categorias(0)), (V{391, 393}));
+  EXPECT_EQ(Codigos(*conn, pedido::SqlPesquisaCategoria(0, 391, 3901, 2)), (V{391}));
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO_CLIENTE (SEQUENCIAL_CATEGORIA_PEDIDO, "
+      "CODIGO_CLIENTE, PADRAO) VALUES (393, 3901, 1)");
+  EXPECT_EQ(categorias(1), (V{393}));
+  EXPECT_EQ(categorias(2), (V{391, 393, 393}));  // representative's rows first
+  EXPECT_EQ(categorias(3), (V{393, 391, 393}));  // customer's rows first
+
+  // The category button: the chosen category goes in and its exit runs.
+  Abre(39001);
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<SearchDialogBase&>(*w);
+    EXPECT_EQ(d.Query.FieldByName("Código").AsFloat(), 391);
+    d.Query.Next();
+    d.B_OK->Click();
+  });
+  form->B_CategoriaClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Campo("SEQUENCIAL_CATEGORIA_PEDIDO"), "393");
+  EXPECT_EQ(Campo("DESCRICAO_CATEGORIA"), "VENDA CONTA E ORDEM");
+}
+
+TEST_F(DigitacaoPedidoTest, EnablingAnOrderByHandWithoutTheTaxRegistry) {
+  const std::string ocorrencias =
+      "SELECT COUNT(*) FROM KAPRO_FIN.OCORRENCIA_CLIENTE WHERE CODIGO_CLIENTE = 3901 AND "
+      "TIPO_CONSULTA = 'O' AND TIPO_OCORRENCIA = 0 AND HISTORICO = 'SEFAZ FORA DO AR'";
+  Abre(39001);  // "H": nothing to enable
+  EXPECT_FALSE(form->btnHabilitaPedido->isEnabled());
+  EXPECT_EQ(form->txtSituacaoConsultaSefaz->text().toStdString(), "HABILITADO");
+  EXPECT_THROW(form->btnHabilitaPedidoClick(), EAbort);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Não é possivel Habilitar o pedido por que o pedido esta com a situação: HABILITADO");
+
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO_SINTEGRA = 'N' WHERE SEQUENCIAL_PEDIDO = 39001");
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = 0");
+  Abre(39001);
+  EXPECT_TRUE(form->btnHabilitaPedido->isEnabled());
+  EXPECT_EQ(form->txtSituacaoConsultaSefaz->text().toStdString(), "Não foi possível consultar...");
+  EXPECT_THROW(form->btnHabilitaPedidoClick(), EAbort);
+  EXPECT_EQ(dialogos.Messages().back().text, "Usuário sem permissão para Habilitar o Pedido");
+
+  // Confirmed login and a reason: the order is enabled by the user and the occurrence kept; an
+  // empty reason is refused first.
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = 1");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    dynamic_cast<TF_Login_Confirmacao&>(*w).conectou = true;
+    w->close();
+  });
+  runner.Then([&](QWidget* w) {
+    auto& motivo = dynamic_cast<TF_MotivoSintegra&>(*w);
+    motivo.B_OK->Click();
+    EXPECT_EQ(dialogos.Messages().back().text, "Informe um Motivo!");
+    EXPECT_TRUE(motivo.isVisible());
+    motivo.Memo1->SetText("SEFAZ FORA DO AR");
+    motivo.B_OK->Click();
+  });
+  form->btnHabilitaPedidoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor(ocorrencias).AsFloat(), 1);
+  EXPECT_EQ(Valor("SELECT SITUACAO_SINTEGRA FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001")
+                .AsString(),
+            "F");
+  EXPECT_EQ(form->txtSituacaoConsultaSefaz->text().toStdString(), "HABILITADO PELO USUÁRIO");
+  EXPECT_FALSE(form->btnHabilitaPedido->isEnabled());
+
+  // A login not confirmed changes nothing.
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO_SINTEGRA = 'N' WHERE SEQUENCIAL_PEDIDO = 39001");
+  Abre(39001);
+  ui::ModalRunner recusa;
+  recusa.Then([&](QWidget* w) { w->close(); });
+  form->btnHabilitaPedidoClick();
+  EXPECT_TRUE(recusa.Done());
+  EXPECT_EQ(Valor(ocorrencias).AsFloat(), 1);
+  EXPECT_EQ(Campo("SITUACAO_SINTEGRA"), "N");
+}
+
+TEST_F(DigitacaoPedidoTest, TheItemGridsPopUpMenu) {
+  Abre(39001);
+  ASSERT_EQ(form->cxGridItensDBTV->Popup, form->PopupMenu5);
+  std::vector<std::string> visiveis;
+  for (QAction* a : form->PopupMenu5->actions())
+    if (a->isVisible() && !a->isSeparator()) visiveis.push_back(a->text().toStdString());
+  EXPECT_EQ(visiveis, (std::vector<std::string>{"&Adiciona", "&Modifica", "Exclui"}));
+  EXPECT_EQ(form->Adiciona2->ShortCut(), QKeySequence(Qt::Key_Insert));
+  EXPECT_EQ(form->Exclui2->ShortCut(), QKeySequence("Ctrl+Del"));
+
+  // Add opens the item dialog; delete asks first (No keeps the item).
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_NE(dynamic_cast<TF_DigitacaoPedidoDetalheProduto*>(w), nullptr);
+    form->Q_Item_Pedido.Cancel();
+    w->close();
+  });
+  form->Adiciona2->Click();
+  EXPECT_TRUE(runner.Done());
+  form->Exclui2->Click();
+  EXPECT_EQ(dialogos.Messages().back().text, "Deseja excluir registro?");
+  EXPECT_EQ(form->Q_Item_Pedido.RecordCount(), 2);
+  dialogos.Answer(ui::ModalResult::Yes);
+  form->Exclui2->Click();
+  EXPECT_EQ(form->Q_Item_Pedido.RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(ValorPedido(39001), 8339.75 - 5856.75);
+
+  // On a closed order the menu does what the disabled buttons would: nothing.
+  Abre(39002);
+  const size_t antes = dialogos.Messages().size();
+  const int itens = form->Q_Item_Pedido.RecordCount();
+  form->Adiciona2->Click();
+  form->Exclui2->Click();
+  EXPECT_EQ(dialogos.Messages().size(), antes);
+  EXPECT_EQ(form->Q_Item_Pedido.RecordCount(), itens);
+}
+
+TEST_F(DigitacaoPedidoTest, FreightModesOfferedAndCharged) {
+  auto modos = [&](double cliente) {
+    std::vector<std::string> v;
+    for (const auto& m : pedido::ModalidadesFrete(*conn, Variant(1.0), Variant(cliente)))
+      v.push_back(FormatFloat("0", m.Codigo) + "/" + std::to_string(m.Padrao) + "/" +
+                  std::to_string(m.CobrarFrete));
+    return v;
+  };
+  using V = std::vector<std::string>;
+  // Company default 0; 3901's own mode is 0 with the freight charged.
+  EXPECT_EQ(modos(3901), (V{"0/1/1", "1/0/0", "2/0/0", "3/0/0", "4/0/0", "9/0/0"}));
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET CODIGO_MODALIDADE_FRETE = 2 WHERE CODIGO_CLIENTE = 3901");
+  EXPECT_EQ(modos(3901), (V{"0/1/0", "2/1/1", "1/0/0", "3/0/0", "4/0/0", "9/0/0"}));
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET VERSAO_XML_NFE = '3.10' WHERE CODIGO_EMPRESA = 1");
+  EXPECT_EQ(modos(3901), (V{"0/1/0", "2/1/1", "1/0/0", "9/0/0"}));
+  EXPECT_EQ(pedido::ModalidadesFrete(*conn, Variant(1.0), Variant(3902.0)).front().CobrarFrete, 0);
+
+  // Mode 1 takes the charged freight away and zeroes its value.
+  Abre(39001);
+  EXPECT_TRUE(form->chkCobrarFrete->isEnabled());
+  EXPECT_FALSE(form->Edits.at("edtValorFrete")->ReadOnly());
+  lista->MainTable.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(1);
+  form->dblkModalidadeFreteCloseUp();
+  EXPECT_FALSE(form->chkCobrarFrete->isEnabled());
+  EXPECT_EQ(Campo("COBRAR_FRETE_VENDA"), "0");
+  EXPECT_EQ(Campo("VALOR_FRETE"), "0");
+  EXPECT_TRUE(form->Edits.at("edtValorFrete")->ReadOnly());
+  lista->MainTable.FieldByName("CODIGO_MODALIDADE_FRETE").SetAsFloat(3);
+  form->dblkModalidadeFreteCloseUp();
+  EXPECT_TRUE(form->chkCobrarFrete->isEnabled());
+  Abre(39002);  // closed: nothing to charge
+  EXPECT_FALSE(form->chkCobrarFrete->isEnabled());
+  EXPECT_TRUE(form->Edits.at("edtValorFrete")->ReadOnly());
+}
+
+TEST_F(DigitacaoPedidoTest, PortAndRemittanceFollowTheCategory) {
+  auto visivel = [&](QWidget* aba) {
+    return form->PageControl1->isTabVisible(form->PageControl1->indexOf(aba));
+  };
+  Abre(39006);  // a foreign customer's export order
+  EXPECT_TRUE(visivel(form->Tab_Exp));
+  Abre(39001);
+  EXPECT_FALSE(visivel(form->Tab_Exp));
+  lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(392);  // export
+  form->ConfiguraAbasCategoria();
+  ASSERT_TRUE(visivel(form->Tab_Exp));
+  lista->MainTable.FieldByName("SEQUENCIAL_PORTO").SetAsFloat(392);
+  form->DBEdit14Exit();
+  EXPECT_EQ(Campo("DESCRICAO_PORTO"), "PORTO DE PARANAGUA");
+  lista->MainTable.FieldByName("SEQUENCIAL_PORTO").SetAsFloat(999);
+  form->DBEdit14Exit();
+  EXPECT_EQ(Campo("DESCRICAO_PORTO"), "");
+  lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(391);
+  form->ConfiguraAbasCategoria();
+  EXPECT_FALSE(visivel(form->Tab_Exp));
+  EXPECT_EQ(Campo("SEQUENCIAL_PORTO"), "");
+
+  // The remittance customer must be one of the order's representative (391 serves 3903, not
+  // 3902); leaving the remittance category clears it with its remark.
+  Abre(39001);
+  EXPECT_FALSE(visivel(form->tabRemessaContaOrdem));
+  lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(393);
+  form->ConfiguraAbasCategoria();
+  ASSERT_TRUE(visivel(form->tabRemessaContaOrdem));
+  lista->MainTable.FieldByName("CODIGO_CLIENTE_REMESSA").SetAsFloat(3902);
+  form->DBEdit15Exit();
+  EXPECT_EQ(dialogos.Messages().back().text, "Cliente não Encontrado");
+  EXPECT_EQ(Campo("CODIGO_CLIENTE_REMESSA"), "");
+  lista->MainTable.FieldByName("CODIGO_CLIENTE_REMESSA").SetAsFloat(3903);
+  form->DBEdit15Exit();
+  EXPECT_EQ(Campo("CODIGO_CLIENTE_REMESSA"), "3903");
+  EXPECT_FALSE(Campo("RAZAO_CLIENTE_REMESSA").empty());
+  lista->MainTable.FieldByName("OBSERVACAO_NOTA_REMESSA").SetAsString("REMESSA POR CONTA E ORDEM");
+  lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(391);
+  form->ConfiguraAbasCategoria();
+  EXPECT_FALSE(visivel(form->tabRemessaContaOrdem));
+  EXPECT_EQ(Campo("CODIGO_CLIENTE_REMESSA"), "");
+  EXPECT_EQ(Campo("OBSERVACAO_NOTA_REMESSA"), "");
+}
+
+TEST_F(DigitacaoPedidoTest, TheRedeliveryHistory) {
+  auto historico = [&] {
+    return form->PgC_LocalEntrega->isTabVisible(
+        form->PgC_LocalEntrega->indexOf(form->TbS_HistoricoReentrega));
+  };
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.MOTIVO_DEVOLUCAO_VENDA (ID_MOTIVO_DEVOLUCAO_VENDA, CODIGO, DESCRICAO) "
+      "VALUES (1, 12, 'CLIENTE FECHADO')");
+  for (const char* sql :
+       {"INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, DATA, "
+        "SEQUENCIAL_PEDIDO, OPERACAO, ID_MOTIVO_DEVOLUCAO_VENDA, OBSERVACAO, USUARIO) VALUES "
+        "(71, TO_DATE('18/12/2026', 'DD/MM/YYYY'), 39001, 'R', 1, 'PORTAO FECHADO', 'DEMO')",
+        "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, DATA, "
+        "SEQUENCIAL_PEDIDO, OPERACAO, ID_MOTIVO_DEVOLUCAO_VENDA, USUARIO) VALUES "
+        "(72, TO_DATE('19/12/2026', 'DD/MM/YYYY'), 39001, 'R', 1, 'DEMO')",
+        "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, DATA, "
+        "SEQUENCIAL_PEDIDO, OPERACAO, ID_MOTIVO_DEVOLUCAO_VENDA) VALUES "
+        "(73, TO_DATE('19/12/2026', 'DD/MM/YYYY'), 39001, 'P', 1)",
+        "INSERT INTO KAPRO_VEN.CONTROLE_PEDIDO_ENTREGAS (ID_CONTROLE_PEDIDO_ENTREGAS, "
+        "SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO_REENTREGA, ID_BOLETIM_OCORRENCIA_DEV) VALUES "
+        "(1, 39001, 3981, 71)",
+        "INSERT INTO KAPRO_VEN.CONTROLE_PEDIDO_ENTREGAS (ID_CONTROLE_PEDIDO_ENTREGAS, "
+        "SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO_REENTREGA, ID_BOLETIM_OCORRENCIA_DEV) VALUES "
+        "(2, 39001, 3982, 72)",
+        "INSERT INTO KAPRO_VEN.CONTROLE_PEDIDO_ENTREGAS (ID_CONTROLE_PEDIDO_ENTREGAS, "
+        "SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO_REENTREGA, ID_BOLETIM_OCORRENCIA_DEV) VALUES "
+        "(3, 39001, 3983, 73)"})
+    conn->ExecSQL(sql);
+  Abre(39001);  // not a redelivery: no history
+  EXPECT_FALSE(historico());
+  conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET REENTREGA = 1 WHERE SEQUENCIAL_PEDIDO = 39001");
+  Abre(39001);
+  ASSERT_TRUE(historico());
+  data::Query& h = form->Q_HistoricoReentrega;
+  ASSERT_EQ(h.RecordCount(), 2);  // the partial return is no redelivery
+  h.First();
+  EXPECT_EQ(h.FieldByName("SEQUENCIAL_ROMANEIO_REENTREGA").AsFloat(), 3982);  // newest first
+  EXPECT_EQ(h.FieldByName("MOTIVO_OCORRENCIA").AsString(), "12 - CLIENTE FECHADO");
+  h.Next();
+  EXPECT_EQ(h.FieldByName("OBSERVACAO").AsString(), "PORTAO FECHADO");
+  conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET REENTREGA = 1 WHERE SEQUENCIAL_PEDIDO = 39003");
+  Abre(39003);  // a redelivery without reports
+  EXPECT_FALSE(historico());
+}
+
+TEST_F(DigitacaoPedidoTest, ThePriceReleaseOfTheCurrentItem) {
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_LIBERAR_PRECO_VENDA = 0");
+  Abre(39001);
+  EXPECT_FALSE(form->btnLiberarPrecoVenda->isVisibleTo(form.get()));
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_LIBERAR_PRECO_VENDA = 1");
+  Abre(39002);  // closed
+  EXPECT_TRUE(form->btnLiberarPrecoVenda->isVisibleTo(form.get()));
+  EXPECT_FALSE(form->btnLiberarPrecoVenda->isEnabled());
+  Abre(39001);
+  ASSERT_TRUE(form->btnLiberarPrecoVenda->isEnabled());
+
+  // No release for the item: a new one prefilled from the order and the item.
+  double idVisto = -1;
+  TLiberacaoTelaPedido pedidoVisto;
+  auto registra = [&](QWidget* w) {
+    auto& l = dynamic_cast<TF_LiberacaoPreco&>(*w);
+    ASSERT_TRUE(l.vLiberacaoTelaPedido.has_value());
+    idVisto = l.IdLiberacao;
+    pedidoVisto = *l.vLiberacaoTelaPedido;
+    w->close();
+  };
+  ui::ModalRunner nova;
+  nova.Then(registra);
+  form->Q_Item_Pedido.First();
+  form->btnLiberarPrecoVendaClick();
+  EXPECT_TRUE(nova.Done());
+  EXPECT_EQ(idVisto, 0);
+  EXPECT_EQ(pedidoVisto.CODIGO_CLIENTE, 3901);
+  EXPECT_EQ(pedidoVisto.CODIGO_REPRESENTANTE, 391);
+  EXPECT_EQ(pedidoVisto.CODIGO_PRODUTO, "3901");
+  EXPECT_DOUBLE_EQ(pedidoVisto.PRECO_LIBERADO, 68.5);
+  EXPECT_EQ(pedidoVisto.SEQUENCIAL_ITEM_PEDIDO, 39011);
+  EXPECT_FALSE(form->F_LiberacaoPreco->vLiberacaoTelaPedido.has_value());
+
+  // A release of this item comes before a general one and is opened for change.
+  const std::string sequencial =
+      Valor("SELECT SEQUENCIAL_PRODUTO FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = '3901'")
+          .AsString();
+  for (const auto& [id, item] : {std::pair{"81", "NULL"}, std::pair{"82", "39011"}})
+    conn->ExecSQL(
+        std::string("INSERT INTO KAPRO_VEN.LIBERACAO_PRECO (ID_LIBERACAO_PRECO, "
+                    "SEQUENCIAL_ITEM_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, "
+                    "SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, DATA_VENCIMENTO, "
+                    "PESO_MINIMO_LIBERACAO) SELECT ") +
+        id + ", " + item + ", 1, 3901, 391, SEQUENCIAL_TABELA_PRECO, " + sequencial +
+        ", DATA_EMISSAO, 0 FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39001");
+  ui::ModalRunner alteracao;
+  alteracao.Then(registra);
+  form->Q_Item_Pedido.First();
+  form->btnLiberarPrecoVendaClick();
+  EXPECT_TRUE(alteracao.Done());
+  EXPECT_EQ(idVisto, 82);
+  EXPECT_DOUBLE_EQ(pedidoVisto.PRECO_LIBERADO, 68.5);
+
+  // Not while the mix's remainder is open.
+  lista->MainTable.FieldByName("RESTANTE_MIX_PRODUTO").SetAsFloat(5);
+  form->btnLiberarPrecoVendaClick();
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Não é permitido lançar Liberação de Preço enquanto a quantidade restante for maior "
+            "que zero");
 }
 
 }  // namespace

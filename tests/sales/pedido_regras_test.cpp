@@ -329,7 +329,7 @@ TEST_F(BaseDigitacao, ReopeningRefusals) {
        "Pagamento por meio de Cartão de Crédito, porque já foi enviado Requisição de "
        "Pré-Autorização para a Operadora do Cartão!"},
       {"ordem de transferencia",
-       "INSERT INTO KAPRO_VEN.ORDEM_TRANSFERENCIA (ID_ORDEM_TRANSFERENCIA, "
+       "INSERT INTO KAPRO_PCP.ORDEM_TRANSFERENCIA (ID_ORDEM_TRANSFERENCIA, "
        "TRANSF_SEQUENCIAL_PEDIDO) VALUES (1, 39002)",
        "Operação não permitida! O Pedido 7002 é proveniente de uma transferência e não pode ser "
        "alterado nesta tela."},

@@ -1,0 +1,6 @@
+-- Reasons of the sales returns and redeliveries an occurrence report gives.
+CREATE TABLE KAPRO_VEN.MOTIVO_DEVOLUCAO_VENDA (
+  ID_MOTIVO_DEVOLUCAO_VENDA NUMBER(10) NOT NULL PRIMARY KEY,
+  CODIGO NUMBER(5),
+  DESCRICAO VARCHAR2(100)
+);

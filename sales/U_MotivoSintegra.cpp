@@ -1,0 +1,31 @@
+#include "sales/U_MotivoSintegra.h"
+
+#include <QString>
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/layout.h"
+
+namespace kapro {
+
+TF_MotivoSintegra::TF_MotivoSintegra(QWidget* owner) : TCF_Dialog_Form7(owner) {
+  setObjectName("F_MotivoSintegra");
+  SetCaption("Motivo para Liberação do Pedido");
+  B_OK->setText("&Ok");
+  B_Cancela->setText("&Cancelar");
+  Memo1 = new ui::Memo("Memo1", Client());
+  ui::Lay(Client(), ui::Column({ui::Grow(Memo1)}));
+  resize(420, 220);
+  OnShow = [this] { FormShow(); };
+}
+
+void TF_MotivoSintegra::B_OKClick() {
+  ok = true;
+  if (QString::fromStdString(Memo1->Text()).trimmed().isEmpty()) {
+    ui::MessageDlg("Informe um Motivo!", ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    ok = false;
+    return;
+  }
+  TCF_Dialog_Form7::B_OKClick();
+}
+
+}  // namespace kapro
