@@ -255,6 +255,14 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
   PageControl1->addTab(comissao, "Comissão");
   Abas = std::make_unique<AbasTituloReceber>(conn, lista_.DS_Titulo_Receber, *this);
   Abas->Monta(PageControl1);
+  // An instruction is given on the saved title: an add saves it when it was changed, a change
+  // always; the title is then in edit again.
+  Abas->AntesInstrucao = [this](bool adicionando) {
+    data::Query& q = lista_.Q_Titulo_Receber;
+    if (q.State() != data::DataSetState::Edit && q.State() != data::DataSetState::Insert) return;
+    if (!adicionando || RegistroAlterado(&q)) Grava();
+    if (q.State() == data::DataSetState::Browse) q.Edit();
+  };
   QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
                    [this] { RunAction([this] { PageControl1Change(); }); });
   ui::Lay(Client(), ui::Column({pnlSituacaoAprovacao, ui::Grow(PageControl1)}));
