@@ -23,6 +23,7 @@
 #include "receivables/settlement/U_Recebimento_Titulo_Cheque.h"
 #include "receivables/settlement/U_Recebimento_Titulo_Cheque_Detalhe.h"
 #include "receivables/settlement/U_Recebimento_Titulo_Conversao.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/receivables/base_liquidacao.h"
 
@@ -338,6 +339,25 @@ TEST_F(TelaLiquidacao, ConversaoEmTresNovosTitulos) {
   form->show();
   Foto(form.get(), "recebimento_titulo_liquidados");
   form->hide();
+}
+
+TEST_F(TelaLiquidacao, DetalhesMostraOTituloSemEdicao) {
+  form->Q_Titulo_Aberto.SetRecNo(2);  // 6102
+  std::string numero;
+  bool grava = true;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe*>(w);
+    ASSERT_NE(d, nullptr);
+    numero = d->MainTable->FieldByName("NUMERO_TITULO").AsString();
+    grava = d->B_Grava->isEnabled();
+    EXPECT_TRUE(d->B_Sair->isEnabled());
+    d->B_Sair->Click();
+  });
+  form->b_detalhes->Click();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(numero, "6102/1");
+  EXPECT_FALSE(grava);
 }
 
 TEST_F(TelaLiquidacao, TelasCabemEmSeusTamanhos) {
