@@ -100,7 +100,12 @@ QWidget* AbaIndisponivel(const std::string& nome, const std::string& texto) {
 TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& conn,
                                                                TF_Titulo_Receber_Novo& lista,
                                                                QWidget* owner)
-    : TF_DetailGrid2(owner), Q_Observacao(&conn), Q_Comissao(&conn), conn_(conn), lista_(lista) {
+    : TF_DetailGrid2(owner),
+      Q_Documento(&conn),
+      Q_Observacao(&conn),
+      Q_Comissao(&conn),
+      conn_(conn),
+      lista_(lista) {
   setObjectName("F_Titulo_Receber_Novo_Detalhe");
   SetCaption("Detalhes do Título a Receber");
   resize(900, 600);
@@ -144,9 +149,24 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
     });
   }
   RadiveDBRadioGroup1 = new ui::DBRadioGroup("RadiveDBRadioGroup1", "Origem", documento);
-  RadiveDBRadioGroup1->SetItems(
-      {"Diversos", "Previsões", "Faturamento", "Contrato", "Adiantamento", "Conversão"});
-  RadiveDBRadioGroup1->Values = {"D", "P", "F", "T", "A", "O"};
+  // "Mensalidades" sits before "Conversão" when the company keeps academic fees.
+  if (Ligado(LeConfiguracao(conn, "UTILIZA_ACADEMICO"))) {
+    RadiveDBRadioGroup1->SetItems({"Diversos", "Previsões", "Faturamento", "Contrato",
+                                   "Adiantamento", "Mensalidades", "Conversão"});
+    RadiveDBRadioGroup1->Values = {"D", "P", "F", "T", "A", "M", "O"};
+  } else {
+    RadiveDBRadioGroup1->SetItems(
+        {"Diversos", "Previsões", "Faturamento", "Contrato", "Adiantamento", "Conversão"});
+    RadiveDBRadioGroup1->Values = {"D", "P", "F", "T", "A", "O"};
+  }
+  Q_Documento.SQL.SetText(
+      "SELECT SEQUENCIAL_TITULO_RECEBER, NUMERO_DOCUMENTO FROM "
+      "KAPRO_FIN.V_RELACIONAMENTO_TITULO_RECEB WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL "
+      "ORDER BY SEQUENCIAL_NOTA_SAIDA");
+  Label40 = new ui::Label("Label40", "Documento Origem", documento);
+  DBText26 = new ui::DBText("DBText26", documento);
+  DBText26->SetDataSource(&DS_Documento);
+  DBText26->SetDataField("NUMERO_DOCUMENTO");
   RadiveDBRadioGroup1->SetDataSource(&lista_.DS_Titulo_Receber);
   RadiveDBRadioGroup1->SetDataField("ORIGEM");
   LigaCampos();
@@ -201,7 +221,8 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
                                     campo("DBEdit6"), campo("DBEdit7"), campo("DBDateEdit4"),
                                     comCifra("DBEdit9", DBTextMoeda2), campo("DBEdit20")}),
                         RadiveDBRadioGroup1}),
-               pnCotacaoDia, pnNotaEntrada, ui::Stretch()}));
+               ui::Row({Label40, ui::Chars(DBText26, 20), ui::Stretch()}), pnCotacaoDia,
+               pnNotaEntrada, ui::Stretch()}));
   PageControl1->addTab(documento, "Documento");
   PageControl1->addTab(
       AbaIndisponivel("TabBoleto", "Boletos ainda não disponíveis: as ações ficam desabilitadas."),
@@ -482,6 +503,10 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow() {
   Conta.AntigaConta = q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat();
   Conta.UtilizaEmpresaLocal = Ligado(LeConfiguracao(conn_, "UTILIZA_EMPRESA_LOCAL"));
   AbreSubTabelas();
+  Q_Documento.Close();
+  Q_Documento.ParamByName("SEQUENCIAL").SetValue(q.FieldByName("CHAVE").Value());
+  Q_Documento.Open();
+  MostraDocumentoOrigem();
   Abas->Abre();
   Label32->setText(
       QString::fromStdString(BuscaValorCampo(conn_, "KAPRO_FIN.CLIENTE", "CGC", "CODIGO_CLIENTE",

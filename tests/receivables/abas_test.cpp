@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QPixmap>
+#include <QRadioButton>
 #include <filesystem>
 #include <functional>
 
@@ -868,6 +869,38 @@ TEST_F(Abas, InstructionsAddedChangedAndDeletedFromTheTab) {
                   "SEQUENCIAL_TITULO_RECEBER = 5200")
                 .AsInteger(),
             2);
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// "Documento Origem" shows the invoice of a billed title only; "Mensalidades" is an origin
+// before "Conversão" when the company keeps academic fees.
+TEST_F(Abas, OriginDocumentAndMonthlyFees) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE) "
+      "VALUES (7201, 1, '98765', '1')");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+      "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (7201, 5200, 7201)");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET ORIGEM = 'F' WHERE SEQUENCIAL_TITULO_RECEBER = 5200");
+  lista->B_PesquisaClick();
+  Abre(5200, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_TRUE(d.Label40->isVisibleTo(&d));
+    EXPECT_EQ(d.DBText26->text().toStdString(), "98765");
+  });
+  Abre(5101, [&](TF_Titulo_Receber_Novo_Detalhe& d) { EXPECT_FALSE(d.Label40->isVisibleTo(&d)); });
+  base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET UTILIZA_ACADEMICO = 1");
+  TF_Titulo_Receber_Novo academica(*base.Conn);
+  std::vector<std::string> itens;
+  for (QRadioButton* r : academica.F_Detalhe->RadiveDBRadioGroup1->findChildren<QRadioButton*>())
+    itens.push_back(r->text().toStdString());
+  EXPECT_EQ(itens, (std::vector<std::string>{"Diversos", "Previsões", "Faturamento", "Contrato",
+                                             "Adiantamento", "Mensalidades", "Conversão"}));
 }
 
 }  // namespace
