@@ -163,6 +163,18 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
       "SELECT SEQUENCIAL_TITULO_RECEBER, NUMERO_DOCUMENTO FROM "
       "KAPRO_FIN.V_RELACIONAMENTO_TITULO_RECEB WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL "
       "ORDER BY SEQUENCIAL_NOTA_SAIDA");
+  {
+    const ui::Binder u{&lista_.DS_Titulo_Receber};
+    GroupBoxUsuarios = new ui::GroupBox("GroupBoxUsuarios", "Usuários", documento);
+    ui::Lay(
+        GroupBoxUsuarios,
+        ui::Row({ui::Caption("lblUsuarioCriacao", "Criação"),
+                 ui::Chars(u.Text("DBTextUsuarioCriacao", "USUARIO_CRIACAO"), 16),
+                 ui::Chars(u.Text("DBTextDataCriacao", "DATA_CRIACAO"), 16),
+                 ui::Caption("lblUsuarioAprovacao", "Aprovação"),
+                 ui::Chars(u.Text("DBTextUsuarioAprovacao", "USUARIO_APROVACAO"), 16),
+                 ui::Chars(u.Text("DBTextDataAprovacao", "DATA_APROVACAO"), 16), ui::Stretch()}));
+  }
   Label40 = new ui::Label("Label40", "Documento Origem", documento);
   DBText26 = new ui::DBText("DBText26", documento);
   DBText26->SetDataSource(&DS_Documento);
@@ -221,8 +233,8 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
                                     campo("DBEdit6"), campo("DBEdit7"), campo("DBDateEdit4"),
                                     comCifra("DBEdit9", DBTextMoeda2), campo("DBEdit20")}),
                         RadiveDBRadioGroup1}),
-               ui::Row({Label40, ui::Chars(DBText26, 20), ui::Stretch()}), pnCotacaoDia,
-               pnNotaEntrada, ui::Stretch()}));
+               ui::Row({Label40, ui::Chars(DBText26, 20), ui::Stretch()}), GroupBoxUsuarios,
+               pnCotacaoDia, pnNotaEntrada, ui::Stretch()}));
   PageControl1->addTab(documento, "Documento");
   PageControl1->addTab(
       AbaIndisponivel("TabBoleto", "Boletos ainda não disponíveis: as ações ficam desabilitadas."),
@@ -286,7 +298,20 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
   };
   QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
                    [this] { RunAction([this] { PageControl1Change(); }); });
-  ui::Lay(Client(), ui::Column({pnlSituacaoAprovacao, ui::Grow(PageControl1)}));
+  {
+    Panel8 = new ui::Panel("Panel8", Client());
+    const ui::Binder u{&lista_.DS_Titulo_Receber};
+    ui::Lay(Panel8,
+            ui::Row({ui::Caption("lblBancoCorrespondente", "Banco Correspondente"),
+                     ui::Chars(u.Text("DBTextBancoCorrespondente", "BANCO_CORRESPONDENTE"), 5),
+                     ui::Chars(u.Text("DBTextNomeBancoCorrespondente", "NOME_BANCO_CORRESPONDENTE"),
+                               24),
+                     ui::Caption("lblContaCorrespondente", "Conta"),
+                     ui::Chars(u.Text("DBTextContaCorrespondente", "NUMERO_CONTA_CORRES"), 10),
+                     ui::Chars(u.Text("DBTextNomeContaCorrespondente", "NOME_CONTA_CORRES"), 24),
+                     ui::Stretch()}));
+  }
+  ui::Lay(Client(), ui::Column({pnlSituacaoAprovacao, ui::Grow(PageControl1), Panel8}));
 
   Q_Observacao.SQL.SetText(
       "SELECT ID_TITULO_RECEBER_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, OBSERVACAO1 AS DIA, "
