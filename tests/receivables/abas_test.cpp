@@ -840,6 +840,9 @@ TEST_F(Abas, InstructionsAddedChangedAndDeletedFromTheTab) {
     EXPECT_EQ(q.FieldByName("COMPLEMENTO").AsString(), ".");
     EXPECT_TRUE(i.DBEdit2->ReadOnly());
     q.FieldByName("OBSERVACAO").SetAsString("Protesto pedido pelo cliente.");
+    EXPECT_EQ(ui::CutControls(&i), std::vector<std::string>{});
+    i.grab().save(QString::fromStdString(
+        (fs::temp_directory_path() / "kapro_titulo_receber_novo_detalhe_instrucao.png").string()));
     i.B_Grava->Click();
   });
   runner.Then([&](QWidget*) {  // the change: only the observation is open
