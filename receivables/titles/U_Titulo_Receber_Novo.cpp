@@ -17,6 +17,7 @@
 #include "framework/app/ExibeMensagem.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/C_FiltroGlobal.h"
 #include "framework/forms/restricoes.h"
 #include "framework/reports/U_Preview7.h"
 #include "platform/ui/dialogs.h"
@@ -139,6 +140,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
   B_Novo = ToolBar1->AddButton("B_Novo", "&Novo", "Cria um novo registro");
   B_Altera = ToolBar1->AddButton("B_Altera", "&Altera", "Altera o registro corrente");
   B_Exclui = ToolBar1->AddButton("B_Exclui", "&Exclui", "Exclui o registro corrente");
+  B_Filtro = ToolBar1->AddButton("B_Filtro", "&Filtro", "Filtra os títulos listados");
   B_Print = ToolBar1->AddButton("B_Print", "&Imprime", "Imprime a listagem dos títulos");
   b_exportar = ToolBar1->AddButton("b_exportar", "E&xportar", "Exportar");
   b_Boleto = ToolBar1->AddButton("b_Boleto", "&Boleto", "Boletos: ainda não disponível");
@@ -272,6 +274,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
   B_Novo->OnClick = [this] { B_NovoClick(); };
   B_Altera->OnClick = [this] { B_AlteraClick(); };
   B_Exclui->OnClick = [this] { B_ExcluiClick(); };
+  B_Filtro->OnClick = [this] { B_FiltroClick(); };
   b_exportar->OnClick = [this] { b_exportarClick(); };
   B_Print->OnClick = [this] { B_PrintClick(); };
   B_Sair->OnClick = [this] { Close(); };
@@ -475,6 +478,30 @@ void TF_Titulo_Receber_Novo::B_ExcluiClick() {
   if (!Q_Titulo_Receber.Active() || Q_Titulo_Receber.IsEmpty()) return;
   if (!VerificaDireito(false, false, true)) return;
   F_Detalhe->ExcluiRegistro(Q_Titulo_Receber);
+  AtualizaTotais();
+}
+
+void TF_Titulo_Receber_Novo::B_FiltroClick() {
+  if (!Q_Titulo_Receber.Active()) return;
+  const std::string atual = Q_Titulo_Receber.SQL.Text();
+  std::unique_ptr<TF_FiltroGlobal> filtro(ui::CreateForm<TF_FiltroGlobal>(nullptr));
+  filtro->SQL_MAINTABLE = atual;
+  const std::string novo = filtro->Filtro(Q_Titulo_Receber, false);
+  const std::vector<ParametroFiltro> parametros = filtro->ParametersValues;
+  filtro.reset();
+  if (novo.empty() || QString::fromStdString(novo).trimmed().compare(
+                          QString::fromStdString(atual).trimmed(), Qt::CaseInsensitive) == 0)
+    return;
+  Q_Titulo_Receber.Close();
+  Q_Titulo_Receber.SQL.SetText(novo);
+  for (const ParametroFiltro& p : parametros)
+    for (int i = 0; i < Q_Titulo_Receber.ParamCount(); ++i) {
+      data::Param& destino = Q_Titulo_Receber.GetParams()[i];
+      if (destino.Name() != p.Nome) continue;
+      destino.DataType = static_cast<data::FieldType>(p.Tipo);
+      destino.SetValue(p.Valor);
+    }
+  Q_Titulo_Receber.Open();
   AtualizaTotais();
 }
 

@@ -23,7 +23,8 @@ class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
   explicit TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* owner = nullptr);
   ~TF_Titulo_Receber_Novo() override;
 
-  ui::SpeedButton *B_Novo, *B_Altera, *B_Exclui, *B_Print, *b_exportar, *b_Boleto, *B_Sair;
+  ui::SpeedButton *B_Novo, *B_Altera, *B_Exclui, *B_Filtro, *B_Print, *b_exportar, *b_Boleto,
+      *B_Sair;
   ui::ComboBox* DBLookupComboBox1;
   ui::CheckBox *CheckBox1, *CheckBox2, *CheckBox3;
   ui::ComboBox* ComboBox1;
@@ -65,6 +66,8 @@ class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
   void B_NovoClick();
   void B_AlteraClick();
   void B_ExcluiClick();
+  // The typed-criterion filter over the listed titles; the next search lists them afresh.
+  void B_FiltroClick();
   // CSV export of the listed titles into `arquivo` (".csv" added when missing).
   void ExportaCSV(const std::string& arquivo);
   void b_exportarClick();
