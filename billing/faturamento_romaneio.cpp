@@ -55,14 +55,67 @@ void ChamaMdfe(db::Connection& conn, double romaneio, const OpcoesFaturamento& o
   }
 }
 
+// Receivable titles to renumber after their invoice, with their new number: the invoice number
+// followed by the old number from its "-", prefixed for the anticipated ICMS-ST title.
+const char* const kSqlAtualizaNrTitulo =
+    "SELECT /*PRG#8110*/ TR.SEQUENCIAL_TITULO_RECEBER, CASE WHEN TR.VALOR = "
+    "TR.VALOR_ICMSST_ANTECIPADO THEN 'ICMS Antecipado / ' ELSE '' END || NS.NOTA_SAIDA || "
+    "SUBSTR(TR.NUMERO_TITULO, KAPRO.POS(TR.NUMERO_TITULO, '-')) NUMERO FROM "
+    "KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = "
+    "NS.CODIGO_EMPRESA JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON "
+    "RT.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA AND RT.SEQUENCIAL_PEDIDO = "
+    "NS.SEQUENCIAL_PEDIDO JOIN KAPRO_FIN.TITULO_RECEBER TR ON TR.SEQUENCIAL_TITULO_RECEBER = "
+    "RT.SEQUENCIAL_TITULO_RECEBER LEFT JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP ON "
+    "CP.SEQUENCIAL_CATEGORIA_PEDIDO = NS.SEQUENCIAL_CATEGORIA_PEDIDO WHERE "
+    "NS.SEQUENCIAL_ROMANEIO IN (SELECT RO.SEQUENCIAL_ROMANEIO FROM KAPRO_VEN.ROMANEIO RO WHERE "
+    "RO.SEQUENCIAL_ROMANEIO = :ROMANEIO OR RO.SEQUENCIAL_ROMANEIO_MESTRE = :ROMANEIO) "
+    "AND NVL(NS.SITUACAO, 'G') <> 'I' AND PA.IDENTIFICACAO_AMBIENTE_NFE = 1 AND "
+    "NVL(CP.GERA_DOC_SEM_VALIDADE_FISCAL, 0) = 0 AND KAPRO.POS(TR.NUMERO_TITULO, '-') > 0 AND "
+    "NOT EXISTS (SELECT 1 FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE ATX WHERE ATX.SEQUENCIAL_NOTA_SAIDA = "
+    "NS.SEQUENCIAL_NOTA_SAIDA)";
+
+// The marchant variant: the titles of the order of the first invoice of the load list's own
+// orders (whatever their invoice).
+const char* const kSqlAtualizaNrTituloMarchant =
+    "SELECT /*PRG#8110*/ TR.SEQUENCIAL_TITULO_RECEBER, NS.NOTA_SAIDA || "
+    "SUBSTR(TR.NUMERO_TITULO, KAPRO.POS(TR.NUMERO_TITULO, '-')) NUMERO FROM (SELECT "
+    "N1.SEQUENCIAL_NOTA_SAIDA, N1.NOTA_SAIDA, N1.SEQUENCIAL_PEDIDO FROM KAPRO_MAT.NOTA_SAIDA N1 "
+    "JOIN KAPRO_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = N1.CODIGO_EMPRESA WHERE "
+    "N1.SEQUENCIAL_ROMANEIO = :ROMANEIO AND NVL(N1.SITUACAO, 'G') <> 'I' AND "
+    "PA.IDENTIFICACAO_AMBIENTE_NFE = 1 AND NOT EXISTS (SELECT 1 FROM KAPRO_MAT.ARQUIVO_TEXTO_NFE "
+    "ATX WHERE ATX.SEQUENCIAL_NOTA_SAIDA = N1.SEQUENCIAL_NOTA_SAIDA) ORDER BY "
+    "N1.SEQUENCIAL_NOTA_SAIDA LIMIT 1) NS JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT ON "
+    "RT.SEQUENCIAL_PEDIDO = NS.SEQUENCIAL_PEDIDO JOIN KAPRO_FIN.TITULO_RECEBER TR ON "
+    "TR.SEQUENCIAL_TITULO_RECEBER = RT.SEQUENCIAL_TITULO_RECEBER WHERE "
+    "KAPRO.POS(TR.NUMERO_TITULO, '-') > 0";
+
 }  // namespace
+
+void AtualizaNumeroTitulos(db::Connection& conn, double romaneio, bool marchant) {
+  auto q = conn.Prepare(marchant ? kSqlAtualizaNrTituloMarchant : kSqlAtualizaNrTitulo);
+  q->SetParam("ROMANEIO", Variant(romaneio));
+  q->Execute();
+  std::vector<std::pair<Variant, Variant>> novos;
+  while (q->Next()) novos.emplace_back(q->Value(0), q->Value(1));
+  q->Close();
+  auto st = conn.Prepare(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO = :N WHERE "
+      "SEQUENCIAL_TITULO_RECEBER = :T AND NVL(NUMERO_TITULO, ' ') <> :N");
+  for (const auto& [titulo, numero] : novos) {
+    st->SetParam("N", numero);
+    st->SetParam("T", titulo);
+    st->Execute();
+  }
+}
 
 ResultadoFaturamento FaturaRomaneio(db::Connection& conn, double romaneio,
                                     const OpcoesFaturamento& opcoes) {
   ResultadoFaturamento resultado;
   {
     db::Transaction tx(conn);
+    if (opcoes.AntesDoFaturamento) opcoes.AntesDoFaturamento();
     ChamaFaturamento(conn, romaneio, opcoes);
+    if (opcoes.DepoisDoFaturamento) opcoes.DepoisDoFaturamento();
     if (opcoes.MdfeAutomatico) ChamaMdfe(conn, romaneio, opcoes);
     tx.Commit();
   }
@@ -83,6 +136,13 @@ ResultadoFaturamento FaturaRomaneio(db::Connection& conn, double romaneio,
       st->Execute();
     } catch (const std::exception& e) {
       resultado.ErroBoletos = e.what();
+    }
+  }
+  if (opcoes.DepoisDoCommit) {
+    try {
+      opcoes.DepoisDoCommit(romaneio);
+    } catch (const std::exception& e) {
+      resultado.ErroDepoisDoCommit = e.what();
     }
   }
   return resultado;

@@ -67,6 +67,12 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
                  TF_ArquivoRetornoDetalhe SEQUENCIAL_RETORNO=N CODIGO_EMPRESA=N
       An unknown FORM is refused with the list of the forms the library holds.
 
+  erp-host edoc-servidor PORT [--delimitador D]
+      Runs the local e-document server on 127.0.0.1:PORT until interrupted, so the
+      e-document managers can be tried by hand (the demo's company 1 points at port 8765):
+      documents are authorised at once and answers use the delimiter D (default "|").
+      Prints the address it listens on.
+
   erp-host remessa DB SEQUENCIAL_REMESSA [--dir FOLDER] [--user NAME]
       Generates the stored remittance through Bancora's remittance detail form without a
       display, every dialog answered as a user who confirms; prints the messages shown and
@@ -585,6 +591,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args[0] == "boleto") return Boleto(rest, out, err);
     if (args[0] == "emitir-boletos") return EmitirBoletos(rest, out, err);
     if (args[0] == "imprimir") return Imprimir(rest, out, err);
+    if (args[0] == "edoc-servidor") return EdocServidor(rest, out);
     throw UsageError("unknown command: " + args[0]);
   } catch (const UsageError& e) {
     err << "erp-host: " << e.what() << "\n(see erp-host --help)\n";

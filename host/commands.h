@@ -80,6 +80,9 @@ int EmitirBoletos(const std::vector<std::string>& args, std::ostream& out, std::
 // erp-host imprimir (host/imprimir.cpp).
 int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// erp-host edoc-servidor (host/edoc_servidor.cpp).
+int EdocServidor(const std::vector<std::string>& args, std::ostream& out);
+
 // erp-host retorno (host/retorno.cpp).
 int Retorno(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -17,6 +17,7 @@ struct FormExport {
 };
 
 constexpr FormExport kFormExports[] = {
+    {"Vendrix", "executa_faturamento", "the billing desk (Faturamento de Saída)"},
     {"Finarel", "ex_titulo_receber", "the receivable titles (Títulos a Receber)"},
     {"Finarel", "ex_impressao_cheque_zamtro", "the cheque printing (Impressão dos Cheques)"},
     {"Bancora", "Ex_F_ArquivoRemessa", "the collection remittances (Arquivo de Remessa)"},

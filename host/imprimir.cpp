@@ -1,4 +1,5 @@
-// erp-host imprimir DB LIBRARY EXPORT --devolucoes ID... [--propriedade ID]
+// erp-host imprimir DB LIBRARY EXPORT (--devolucoes ID... [--propriedade ID] |
+//                   --avulsas ID... [--propriedade ID] | --notas ID... [--numero-inicial N])
 //                   (--texto FILE | --escp FILE | --preview) [--user NAME]
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -10,6 +11,8 @@
 #include "core/textfile.h"
 #include "framework/db/clausula_in.h"
 #include "host/commands.h"
+#include "host/imprimir_avulsas.h"
+#include "host/imprimir_notas.h"
 #include "host/library.h"
 #include "platform/print/escp.h"
 #include "platform/print/plain_text.h"
@@ -90,6 +93,9 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
   CallOptions o;
   std::vector<std::string> positional;
   std::vector<double> devolucoes;
+  std::vector<double> notas;
+  std::vector<double> avulsas;
+  std::optional<double> numeroInicial;
   double propriedade = 0;
   std::optional<Saida> saida;
   std::filesystem::path arquivo;
@@ -112,6 +118,14 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (a == "--devolucoes") {
       while (k + 1 < args.size() && args[k + 1].rfind("--", 0) != 0)
         devolucoes.push_back(numero(args[++k], "--devolucoes"));
+    } else if (a == "--notas") {
+      while (k + 1 < args.size() && args[k + 1].rfind("--", 0) != 0)
+        notas.push_back(numero(args[++k], "--notas"));
+    } else if (a == "--avulsas") {
+      while (k + 1 < args.size() && args[k + 1].rfind("--", 0) != 0)
+        avulsas.push_back(numero(args[++k], "--avulsas"));
+    } else if (a == "--numero-inicial") {
+      numeroInicial = numero(value(), "--numero-inicial");
     } else if (a == "--propriedade") {
       propriedade = numero(value(), "--propriedade");
     } else if (a == "--texto") {
@@ -131,21 +145,28 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
   }
   if (positional.size() != 3) throw UsageError("imprimir takes DB LIBRARY EXPORT");
-  if (devolucoes.empty()) throw UsageError("imprimir needs --devolucoes ID...");
+  if (!devolucoes.empty() + !notas.empty() + !avulsas.empty() != 1)
+    throw UsageError("imprimir needs one of --devolucoes ID..., --avulsas ID... and --notas ID...");
   if (!saida) throw UsageError("imprimir needs --texto FILE, --escp FILE or --preview");
   SemTela(o, positional[0], positional[1].c_str());
   o.offscreen = *saida != Saida::Preview;
 
   using ExportaFn = void (*)(TF_Devolucao_Nota_Saida*, print::TRDprint*);
   return NaBiblioteca(o, [&](const HostLibrary& library, db::Connection& sessao) -> Corpo {
-    const auto exporta = library.FindAs<ExportaFn>(positional[2]);
-    if (!exporta) throw UsageError("export not found in " + library.Path() + ": " + positional[2]);
-    return [&, exporta] {
-      LimpaClausulaIn(sessao, 0);
-      for (double id : devolucoes) InsereClausulaIn(sessao, 0, Variant(id));
+    if (!library.Find(positional[2]))
+      throw UsageError("export not found in " + library.Path() + ": " + positional[2]);
+    return [&] {
       auto impressora = std::make_shared<Impressora>(arquivo, *saida);
       print::TRDprint rd(impressora);
-      ListaDevolucoes lista(devolucoes.front(), propriedade);
+      ListaDevolucoes lista(devolucoes.empty() ? 0 : devolucoes.front(), propriedade);
+      std::unique_ptr<NotasFaturadas> faturadas;
+      if (!devolucoes.empty()) {
+        LimpaClausulaIn(sessao, 0);
+        for (double id : devolucoes) InsereClausulaIn(sessao, 0, Variant(id));
+      } else if (!notas.empty()) {
+        faturadas = std::make_unique<NotasFaturadas>(sessao, impressora, notas.front());
+        if (!PreparaNotas(sessao, *faturadas, notas, numeroInicial, err)) return 1;
+      }
       // What the layout shows (its messages, an error) is reported and closed.
       ui::ModalRunner runner;
       std::vector<std::string> mensagens;
@@ -157,7 +178,13 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
       // A person looks at the preview on a display; without one it is closed like the rest.
       if (*saida == Saida::Preview && QGuiApplication::platformName() != "offscreen")
         runner.SetFallback([](QWidget*) {});
-      exporta(&lista, &rd);
+      if (faturadas)
+        library.FindAs<ExportaNotaSaida>(positional[2])(faturadas.get());
+      else if (!avulsas.empty())
+        ImprimeAvulsas(library.FindAs<ExportaAvulsa>(positional[2]), sessao, avulsas, propriedade,
+                       rd);
+      else
+        library.FindAs<ExportaFn>(positional[2])(&lista, &rd);
       for (const std::string& m : mensagens) err << "erp-host: " << m << "\n";
       if (impressora->documentos == 0) {
         err << "erp-host: nothing was printed\n";

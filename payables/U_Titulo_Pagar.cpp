@@ -12,7 +12,10 @@
 #include "framework/app/ExibeMensagem.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/restricoes.h"
+#include "framework/reports/U_Preview7.h"
+#include "payables/U_Titulo_Pagar_DataPagamento.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/relatorios_pagar.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/guard.h"
@@ -66,7 +69,18 @@ bool ColunaDaTabela(const std::string& nome) {
                                             "EXISTE_VISTO",
                                             "RETORNO",
                                             "DESCRICAO_MODALIDADE_PAGAMENTO",
-                                            "DESC_TIPO_DESCONTO"};
+                                            "DESC_TIPO_DESCONTO",
+                                            "TIPO_PESSOA_FAVORECIDO_CCE",
+                                            "CODIGO_BANCO_FAVORECIDO_CCE",
+                                            "CONTA_FAVORECIDO_CCE",
+                                            "DIGITO_CONTA_FAVORECIDO_CCE",
+                                            "AGENCIA_FAVORECIDO_CCE",
+                                            "DIGITO_AGENCIA_CCE",
+                                            "CONTRATO_CAMBIO",
+                                            "CODIGO_BANCO_PAGAMENTO",
+                                            "CODIGO_AGENCIA_PAGAMENTO",
+                                            "NUMERO_CONTA_PAGAMENTO",
+                                            "DOCUMENTO_PAGAMENTO"};
   return std::none_of(std::begin(kComputadas), std::end(kComputadas),
                       [&](const char* c) { return nome == c; });
 }
@@ -112,6 +126,9 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(db::Connection& conn, QWidget* owner)
   B_Novo = ToolBar1->AddButton("B_Novo", "&Novo", "Cria um novo registro");
   B_Altera = ToolBar1->AddButton("B_Altera", "&Altera", "Altera o registro corrente");
   B_Exclui = ToolBar1->AddButton("B_Exclui", "&Exclui", "Exclui o registro corrente");
+  B_Print = ToolBar1->AddButton("B_Print", "&Imprime", "Imprime a listagem dos títulos");
+  B_Recibo = ToolBar1->AddButton("B_Recibo", "&Recibo", "Imprime o recibo de pagamento");
+  B_Recibo->setVisible(false);
   B_Sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
 
   auto* filtro = new ui::Panel("pnlFiltro", Client());
@@ -146,20 +163,27 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(db::Connection& conn, QWidget* owner)
   DBGrid1->SetReadOnly(true);
   DBGrid1->SetDataSource(&DS_TituloPagar);
   const char* dinheiro = ",0.00";
-  DBGrid1->SetColumns(
-      {Coluna("CODIGO_EMPRESA", "Empresa", 7, "0"),
-       Coluna("SEQUENCIAL_TITULO_PAGAR", "Chave", 8, "0"), Coluna("CODIGO_ESPECIE", "Espécie", 5),
-       Coluna("NUMERO_TITULO", "Número", 12), Coluna("CODIGO_FORNECEDOR", "Fornecedor", 8, "0"),
-       Coluna("RAZAO_SOCIAL_FORNECEDOR", "Favorecido", 30),
-       Coluna("DATA_VENCIMENTO", "Vencimento", 10), Coluna("CIFRA", "Moeda", 4),
-       Coluna("VALOR", "Valor", 12, dinheiro), Coluna("SITUACAO", "Situação", 11),
-       Coluna("RETORNO", "PagFor", 5, "0"),
-       Coluna("VALOR_ATUALIZADO", "Valor Atualizado", 12, dinheiro),
-       Coluna("VALOR_PAGO", "Valor Pago", 12, dinheiro),
-       Coluna("NUMERO_TITULO_BANCO", "Nº Título Banco", 12),
-       Coluna("DATA_VENCIMENTO_ORIGINAL", "Vencto Original", 10),
-       Coluna("DATA_BAIXA", "Liquidação", 10),
-       Coluna("DESCRICAO_MODALIDADE_PAGAMENTO", "Modalidade Pagamento", 24)});
+  DBGrid1->SetColumns({Coluna("CODIGO_EMPRESA", "Empresa", 7, "0"),
+                       Coluna("SEQUENCIAL_TITULO_PAGAR", "Chave", 8, "0"),
+                       Coluna("CODIGO_ESPECIE", "Espécie", 5),
+                       Coluna("NUMERO_TITULO", "Número", 12),
+                       Coluna("CODIGO_FORNECEDOR", "Fornecedor", 8, "0"),
+                       Coluna("RAZAO_SOCIAL_FORNECEDOR", "Favorecido", 30),
+                       Coluna("DATA_VENCIMENTO", "Vencimento", 10),
+                       Coluna("CIFRA", "Moeda", 4),
+                       Coluna("VALOR", "Valor", 12, dinheiro),
+                       Coluna("SITUACAO", "Situação", 11),
+                       Coluna("RETORNO", "PagFor", 5, "0"),
+                       Coluna("VALOR_ATUALIZADO", "Valor Atualizado", 12, dinheiro),
+                       Coluna("VALOR_PAGO", "Valor Pago", 12, dinheiro),
+                       Coluna("NUMERO_TITULO_BANCO", "Nº Título Banco", 12),
+                       Coluna("DATA_VENCIMENTO_ORIGINAL", "Vencto Original", 10),
+                       Coluna("DATA_BAIXA", "Liquidação", 10),
+                       Coluna("DESCRICAO_MODALIDADE_PAGAMENTO", "Modalidade Pagamento", 24),
+                       Coluna("CODIGO_BANCO_PAGAMENTO", "Banco Pagamento", 8),
+                       Coluna("CODIGO_AGENCIA_PAGAMENTO", "Agência Pagamento", 8),
+                       Coluna("NUMERO_CONTA_PAGAMENTO", "Conta Corrente Pagamento", 10),
+                       Coluna("DOCUMENTO_PAGAMENTO", "Documento Pagamento", 16)});
   // Overdue open titles red, other open ones blue, settled ones as they are.
   DBGrid1->Model()->OnCellColor = [this](int posicao, int, QColor& texto, QColor&) {
     ui::DataSetModel* m = DBGrid1->Model();
@@ -201,6 +225,8 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(db::Connection& conn, QWidget* owner)
   B_Novo->OnClick = [this] { B_NovoClick(); };
   B_Altera->OnClick = [this] { B_AlteraClick(); };
   B_Exclui->OnClick = [this] { B_ExcluiClick(); };
+  B_Print->OnClick = [this] { B_PrintClick(); };
+  B_Recibo->OnClick = [this] { B_ReciboClick(); };
   B_Sair->OnClick = [this] { Close(); };
   B_Pesquisa->OnClick = [this] { B_PesquisaClick(); };
   DBGrid1->OnDblClick = [this] { RunAction([this] { B_AlteraClick(); }); };
@@ -232,6 +258,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(db::Connection& conn, QWidget* owner)
   ComboBox1->SetItemIndex(0);
   ComboBox1Change();
   F_Titulo_Pagar_Detalhe = new TF_Titulo_Pagar_Detalhe(conn_, *this, this);
+  F_Titulo_Pagar_DataPagamento = new TF_Titulo_Pagar_DataPagamento(conn_, this);
   OnShow = [this] { FormShow(); };
 }
 
@@ -243,6 +270,8 @@ void TF_Titulo_Pagar::FormShow() {
   ComboBox1->SetItemIndex(0);
   ComboBox1Change();
   B_PesquisaClick();
+  const Variant recibo = LeConfiguracao(conn_, "RECIBO_TITULO_PAGAR");
+  B_Recibo->setVisible(!recibo.IsNullOrEmpty() && recibo.AsInteger() == 1);
   titulo = false;
   utiliza_devolucao = 0;
   v_origem = "T";
@@ -268,9 +297,7 @@ void TF_Titulo_Pagar::B_PesquisaClick() {
   Filtro.Campo = ComboBox1->ItemIndex();
   Filtro.Operador = ComboBox2->Text();
   Filtro.Texto = Word_Search->Text();
-  Filtro.CaixaTexto = RadioMaiuscula->isChecked()   ? pagar::Caixa::Maiusculas
-                      : RadioMinuscula->isChecked() ? pagar::Caixa::Minusculas
-                                                    : pagar::Caixa::Identico;
+  Filtro.CaixaTexto = CaixaEscolhida(*RadioMaiuscula, *RadioMinuscula);
   AbreTitulos();
 }
 
@@ -386,6 +413,60 @@ void TF_Titulo_Pagar::B_ExcluiClick() {
               "; Baixa: " + q.FieldByName("DATA_BAIXA").DisplayText() + "; Valor Pago: " +
               FormatFloat("###,###,##0.00", q.FieldByName("VALOR_PAGO").AsFloat());
   F_Titulo_Pagar_Detalhe->ExcluiRegistro(q);
+}
+
+void TF_Titulo_Pagar::B_PrintClick() {
+  CabecalhoTitulosPagar cabecalho;
+  cabecalho.Abertos = CheckBox1->isChecked();
+  cabecalho.Liquidados = CheckBox2->isChecked();
+  cabecalho.Vencidos = CheckBox3->isChecked();
+  cabecalho.PagFor = CheckBox4->isChecked();
+  cabecalho.Empresa = Combo_Empresa->Text();
+  cabecalho.Usuario = RetiraEspacos(UsuarioBanco(conn_));
+  if (!Q_TituloPagar.Active()) AbreTitulos();
+  if (!logotipo_) logotipo_ = LogotipoEmpresa(conn_);
+  TRelatorioTitulosPagar relatorio(Q_TituloPagar, cabecalho, [this] { return *logotipo_; });
+  // The grid stays where it was while the report walks the rows.
+  const data::Bookmark atual = Q_TituloPagar.GetBookmark();
+  Q_TituloPagar.DisableControls();
+  auto volta = [&] {
+    Q_TituloPagar.GotoBookmark(atual);
+    Q_TituloPagar.EnableControls();
+  };
+  try {
+    TCF_Preview7 preview(this);
+    preview.Execute(relatorio);
+  } catch (...) {
+    volta();
+    throw;
+  }
+  volta();
+}
+
+std::vector<double> TF_Titulo_Pagar::ChavesSelecionadas() {
+  std::vector<int> posicoes = DBGrid1->SelectedPositions();
+  std::sort(posicoes.begin(), posicoes.end());
+  std::vector<double> chaves;
+  const int campo = Q_TituloPagar.FieldByName("SEQUENCIAL_TITULO_PAGAR").Index();
+  for (int posicao : posicoes)
+    if (const data::Record* r = Q_TituloPagar.VisibleRecord(posicao))
+      chaves.push_back(r->values[campo].AsFloat());
+  return chaves;
+}
+
+void TF_Titulo_Pagar::B_ReciboClick() {
+  if (!Q_TituloPagar.Active() || Q_TituloPagar.IsEmpty()) Abort();
+  const std::vector<double> chaves = ChavesSelecionadas();
+  const double atual = Q_TituloPagar.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
+  if (std::find(chaves.begin(), chaves.end(), atual) == chaves.end()) {
+    ui::MessageDlg("ATENÇÃO: É necessário selecionar o(s) Título(s) !", ui::MsgDlgType::Information,
+                   {ui::ModalResult::Ok});
+    DBGrid1->setFocus();
+    Abort();
+  }
+  F_Titulo_Pagar_DataPagamento->ImprimeRecibos(
+      chaves, atual, Q_TituloPagar.FieldByName("CODIGO_EMPRESA").Value(),
+      Q_TituloPagar.FieldByName("NUMERO_TITULO").AsString());
 }
 
 }  // namespace kapro

@@ -4,6 +4,7 @@
 // form of the payables edits: the detail form works on it in place, and its events hold the
 // rules of a new, stored and deleted title. The inbound invoice form and the goods-return
 // wizard create it hidden and drive it.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,14 @@
 namespace kapro {
 
 class TF_Titulo_Pagar_Detalhe;
+class TF_Titulo_Pagar_DataPagamento;
 
 class TF_Titulo_Pagar : public TF_Global_Form {
  public:
   explicit TF_Titulo_Pagar(db::Connection& conn, QWidget* owner = nullptr);
   ~TF_Titulo_Pagar() override;
 
-  ui::SpeedButton *B_Novo, *B_Altera, *B_Exclui, *B_Sair;
+  ui::SpeedButton *B_Novo, *B_Altera, *B_Exclui, *B_Print, *B_Recibo, *B_Sair;
   ui::ComboBox* Combo_Empresa;
   ui::CheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4;
   ui::ComboBox *ComboBox1, *ComboBox2;
@@ -36,6 +38,7 @@ class TF_Titulo_Pagar : public TF_Global_Form {
   data::UpdateSQL Upd_TituloPagar;
   data::DataSource DS_TituloPagar{&Q_TituloPagar};
   TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe = nullptr;
+  TF_Titulo_Pagar_DataPagamento* F_Titulo_Pagar_DataPagamento = nullptr;
 
   // "O" until shown (callers that drive the list hidden), "T" once shown.
   std::string v_origem = "O";
@@ -55,6 +58,12 @@ class TF_Titulo_Pagar : public TF_Global_Form {
   void B_NovoClick();
   void B_AlteraClick();
   void B_ExcluiClick();
+  // "Listagem de Títulos a Pagar" of the listed titles, in a preview.
+  void B_PrintClick();
+  // The payment receipts of the selected rows.
+  void B_ReciboClick();
+  // Keys of the grid's selected rows, in the list's order.
+  std::vector<double> ChavesSelecionadas();
   double EmpresaSelecionada() const;
   // A new stand-alone title ("D") may be dated back by the parameter's days.
   bool habilitarDataEmissao(data::DataSet& q);
@@ -69,6 +78,7 @@ class TF_Titulo_Pagar : public TF_Global_Form {
  private:
   db::Connection& conn_;
   std::vector<double> empresas_;
+  std::optional<std::string> logotipo_;
 };
 
 }  // namespace kapro

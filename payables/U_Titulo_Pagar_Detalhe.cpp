@@ -7,11 +7,14 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "core/kapro_util.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
+#include "framework/reports/U_Preview7.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/anexos_titulo_pagar.h"
 #include "payables/formularios_pagar.h"
+#include "payables/relatorios_pagar.h"
 #include "payables/titulos_pagar.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
@@ -28,15 +31,16 @@ struct CampoTitulo {
   const char* Legenda;
   int Largura;
   const char* Descricao = nullptr;
+  const char* Botao = nullptr;  // the search button beside the edit
 };
 
 const CampoTitulo kCabecalho[] = {
-    {"CODIGO_EMPRESA", "Empresa", 6, "RAZAO_SOCIAL_EMPRESA"},
-    {"CODIGO_EMPRESA_LOCAL", "Local", 6, "RAZAO_SOCIAL_LOCAL"},
-    {"CODIGO_ESPECIE", "Espécie", 6, "DESCRICAO_ESPECIE_TITULO"},
+    {"CODIGO_EMPRESA", "Empresa", 6, "RAZAO_SOCIAL_EMPRESA", "b_Empresa"},
+    {"CODIGO_EMPRESA_LOCAL", "Local", 6, "RAZAO_SOCIAL_LOCAL", "B_Local"},
+    {"CODIGO_ESPECIE", "Espécie", 6, "DESCRICAO_ESPECIE_TITULO", "B_Especie"},
     {"NUMERO_TITULO", "Número", 16},
-    {"CODIGO_FORNECEDOR", "Fornecedor", 8, "RAZAO_SOCIAL_FORNECEDOR"},
-    {"ID_CONTRATO", "Contrato", 8},
+    {"CODIGO_FORNECEDOR", "Fornecedor", 8, "RAZAO_SOCIAL_FORNECEDOR", "b_Fornecedor"},
+    {"ID_CONTRATO", "Contrato", 8, nullptr, "B_Contrato"},
     {"DOCUMENTO", "Documento", 16},
 };
 
@@ -59,7 +63,7 @@ const CampoTitulo kDocumento[] = {
     {"ABATIMENTO", "Abatimento", 12},
     {"DESPESAS", "Despesas", 12},
     {"TAXA_BOLETO", "Taxa Boleto", 12},
-    {"CODIGO_BANCO", "Banco", 5, "NOME_BANCO"},
+    {"CODIGO_BANCO", "Banco", 5, "NOME_BANCO", "b_Banco"},
     {"NUMERO_TITULO_BANCO", "Nº Título Banco", 16},
     {"VALOR_ATUALIZADO", "Valor Atualizado", 14},
     {"VALOR_LIQUIDO", "Valor Líquido", 14},
@@ -70,7 +74,7 @@ const CampoTitulo kDocumento[] = {
 };
 
 const CampoTitulo kFavorecido[] = {
-    {"CODIGO_FAVORECIDO", "Favorecido", 8, "RAZAO_FAVORECIDO"},
+    {"CODIGO_FAVORECIDO", "Favorecido", 8, "RAZAO_FAVORECIDO", "btnFavorecido"},
     {"CGC_FAVORECIDO", "CNPJ/CPF", 18},
     {"BANCO_FAV", "Banco", 24},
     {"CODIGO_AGENCIA_FAV", "Agência", 10},
@@ -127,6 +131,73 @@ const char* const kSqlOcorrencia =
     "LEFT JOIN KAPRO_FIN.OCORRENCIA_PAGAR O ON O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR "
     "WHERE H.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR "
     "ORDER BY H.DATA_CRIACAO, H.SEQUENCIAL_TITULO_PAGAR";
+
+// The inbound invoices the title pays: its own invoice when that has no maturities, else the
+// invoices whose maturities point to the title.
+#define NOTA_ENTRADA_COLUNAS                                                                  \
+  "N.SEQUENCIAL_NOTA_ENTRADA, N.NOTA_ENTRADA, N.ESPECIE, N.SERIE, N.DATA_ENTRADA, "           \
+  "N.DATA_EMISSAO, CN.SEQUENCIAL_CATEGORIA_ENTRADA || ' - ' || CN.DESCRICAO DESC_CATEGORIA, " \
+  "N.VALOR_TOTAL, "
+#define NOTA_ENTRADA_ORDEM                                               \
+  ", SUBSTR(KAPRO_MAT.PKG_ORDEM_COMPRA_ENTREGUE.CONCATENA_ORDEM_COMPRA(" \
+  "N.SEQUENCIAL_NOTA_ENTRADA), 1, 250) ORDEM_COMPRA FROM "
+const char* const kSqlNotaEntrada =
+    "SELECT /* PRG #7927 */ " NOTA_ENTRADA_COLUNAS
+    "N.VALOR_TOTAL VALOR_PAGO, CASE WHEN T.ORIGEM = 'A' THEN T.VALOR ELSE 0 END "
+    "ADIANTAMENTO" NOTA_ENTRADA_ORDEM
+    "KAPRO_FIN.TITULO_PAGAR T INNER JOIN KAPRO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = "
+    "T.SEQUENCIAL_NOTA_ENTRADA LEFT JOIN KAPRO_MAT.CATEGORIA_NOTA_ENTRADA CN ON "
+    "CN.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA WHERE "
+    "T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR AND NOT EXISTS (SELECT 1 FROM "
+    "KAPRO_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) "
+    "UNION ALL SELECT " NOTA_ENTRADA_COLUNAS
+    "V.VALOR_PAGO, NVL((SELECT SUM(V2.VALOR_PAGO) FROM KAPRO_MAT.VENCIMENTOS_NOTA V2 INNER JOIN "
+    "KAPRO_FIN.TITULO_PAGAR TA ON TA.SEQUENCIAL_TITULO_PAGAR = V2.SEQUENCIAL_TITULO_PAGAR WHERE "
+    "V2.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA AND TA.ORIGEM = 'A'), 0) "
+    "ADIANTAMENTO" NOTA_ENTRADA_ORDEM
+    "KAPRO_MAT.VENCIMENTOS_NOTA V INNER JOIN KAPRO_MAT.NOTA_ENTRADA N ON "
+    "N.SEQUENCIAL_NOTA_ENTRADA = V.SEQUENCIAL_NOTA_ENTRADA LEFT JOIN "
+    "KAPRO_MAT.CATEGORIA_NOTA_ENTRADA CN ON CN.SEQUENCIAL_CATEGORIA_ENTRADA = "
+    "N.SEQUENCIAL_CATEGORIA_ENTRADA WHERE V.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR";
+#undef NOTA_ENTRADA_COLUNAS
+#undef NOTA_ENTRADA_ORDEM
+
+const char* const kSqlBaixa =
+    "SELECT /*PRG #4044*/ P.DATA_PAGAMENTO, P.VALOR, NVL(P.ACRESCIMO1, 0) + NVL(P.ACRESCIMO2, 0) "
+    "ACRESCIMOS, NVL(P.DESCONTO1, 0) + NVL(P.DESCONTO2, 0) DESCONTOS, P.VALOR_LIQUIDO, "
+    "NVL(P.ESTORNO, 0) ESTORNO, TB.DESCRICAO DESCRICAO_TIPO_BAIXA, IX.CIFRA, CC.CODIGO_BANCO, "
+    "AG.CODIGO_AGENCIA, CC.NUMERO_CONTA, '(' || MB.CODIGO_ESPECIE_MOVIMENTO || ') ' || "
+    "MB.DOCUMENTO DOCUMENTO, P.USUARIO, '' CONCILIADO FROM KAPRO_FIN.PAGAMENTO_TITULO P "
+    "INNER JOIN KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR "
+    "LEFT JOIN KAPRO_FIN.INDICE IX ON IX.CODIGO_INDICE = T.CODIGO_INDICE "
+    "LEFT JOIN KAPRO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = P.CODIGO_TIPO_BAIXA "
+    "LEFT JOIN KAPRO_FIN.MOVIMENTO_BANCARIO MB ON MB.SEQUENCIAL_MOVIMENTO_BANCARIO = "
+    "P.SEQUENCIAL_MOVIMENTO_BANCARIO LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CC ON "
+    "CC.SEQUENCIAL_CONTA_CORRENTE = MB.SEQUENCIAL_CONTA_CORRENTE LEFT JOIN KAPRO_FIN.AGENCIA AG "
+    "ON AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA WHERE P.SEQUENCIAL_TITULO_PAGAR = "
+    ":SEQUENCIAL_TITULO_PAGAR ORDER BY P.DATA_PAGAMENTO, P.SEQUENCIAL_PAGAMENTO_TITULO";
+
+// The advances that paid the title, with their total.
+const char* const kSqlTitulosAdiantamento =
+    "SELECT A.SEQUENCIAL_TITULO_PAGAR, A.NUMERO_TITULO, A.VALOR, A.DATA_BAIXA, "
+    "A.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, P.VALOR_PAGO, (SELECT SUM(X.VALOR_PAGO) FROM "
+    "KAPRO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO X WHERE X.SEQUENCIAL_TITULO_PAGAR = "
+    ":SEQUENCIAL_TITULO_PAGAR) TOTAL_PAGO FROM KAPRO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO P "
+    "INNER JOIN KAPRO_FIN.TITULO_PAGAR A ON A.SEQUENCIAL_TITULO_PAGAR = "
+    "P.SEQUENCIAL_TITULO_ADIANTAMENTO LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = "
+    "A.CODIGO_FORNECEDOR WHERE P.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR "
+    "ORDER BY A.SEQUENCIAL_TITULO_PAGAR";
+
+// Titles of a conversion, joined to its items by the column that ends the text.
+const char* const kSqlConversao =
+    "SELECT /*PRG #4044*/ T.SEQUENCIAL_TITULO_PAGAR, F.RAZAO_SOCIAL, T.DATA_EMISSAO, "
+    "T.DATA_VENCIMENTO, I.VALOR, T.CODIGO_EMPRESA_LOCAL, T.CODIGO_EMPRESA, T.NUMERO_TITULO, "
+    "C.SEQUENCIAL_CONVERSAO, C.DATA, ES.CODIGO_ESPECIE FROM KAPRO_FIN.CONVERSAO_TITULO_PAGAR C "
+    "INNER JOIN KAPRO_FIN.ITEM_CONVERSAO_PAGAR I ON I.SEQUENCIAL_CONVERSAO = "
+    "C.SEQUENCIAL_CONVERSAO INNER JOIN KAPRO_FIN.TITULO_PAGAR T ON T.CODIGO_EMPRESA = "
+    "C.CODIGO_EMPRESA LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = "
+    "T.CODIGO_FORNECEDOR LEFT JOIN KAPRO_FIN.ESPECIE_TITULO ES ON ES.SEQUENCIAL_ESPECIE_TITULO = "
+    "T.SEQUENCIAL_ESPECIE_TITULO WHERE T.SEQUENCIAL_TITULO_PAGAR = ";
 
 }  // namespace
 
@@ -404,6 +475,12 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
       Q_TituloPagarAnexos(&conn),
       Q_NotaEntrada(&conn),
       Q_HistoricoAprovacao(&conn),
+      Q_TitulosAdiantamento(&conn),
+      Q_Conversao(&conn),
+      Q_ConversaoOrigem(&conn),
+      Q_ConversaoDestino(&conn),
+      Q_HistoricoCancelamento(&conn),
+      Q_HistoricoCancelamentoPagFor(&conn),
       conn_(conn),
       lista_(lista) {
   setObjectName("F_Titulo_Pagar_Detalhe");
@@ -418,6 +495,11 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
     if (SoLeitura(c.Coluna)) e->SetReadOnly(true);
     Edits[c.Coluna] = e;
     std::vector<ui::Item> itens{ui::Chars(e, c.Largura)};
+    if (c.Botao != nullptr) {
+      auto* b = new ui::SpeedButton(c.Botao, "...", pai);
+      Botoes[c.Coluna] = b;
+      itens.push_back(b);
+    }
     if (c.Descricao != nullptr) {
       auto* t = new ui::DBText(std::string("DBText_") + c.Coluna, pai);
       t->SetDataSource(ds);
@@ -434,9 +516,16 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
 
   auto* cabecalho = new ui::Panel("pnlCabecalho", Client());
   RG_Origem = new ui::DBRadioGroup("RG_Origem", "Origem", cabecalho);
-  RG_Origem->SetItems({"Notas de Entradas", "Contratos", "Adiantamento", "Outras Despesas",
-                       "Previsões", "Conversão", "Folha Pagamento"});
-  RG_Origem->Values = {"M", "T", "A", "D", "P", "O", "L"};
+  // "Acadêmico" only where the academic origin is used.
+  if (Num(LeConfiguracao(conn_, "UTILIZA_ACADEMICO")) == 1) {
+    RG_Origem->SetItems({"Notas de Entradas", "Contratos", "Adiantamento", "Outras Despesas",
+                         "Previsões", "Acadêmico", "Conversão", "Folha Pagamento"});
+    RG_Origem->Values = {"M", "T", "A", "D", "P", "C", "O", "L"};
+  } else {
+    RG_Origem->SetItems({"Notas de Entradas", "Contratos", "Adiantamento", "Outras Despesas",
+                         "Previsões", "Conversão", "Folha Pagamento"});
+    RG_Origem->Values = {"M", "T", "A", "D", "P", "O", "L"};
+  }
   RG_Origem->SetDataSource(ds);
   RG_Origem->SetDataField("ORIGEM");
   const auto cab = campos(cabecalho, std::begin(kCabecalho), std::end(kCabecalho));
@@ -445,6 +534,15 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
 
   PageControl1 = new QTabWidget(Client());
   PageControl1->setObjectName("PageControl1");
+  // A tab that holds one read-only grid.
+  auto AbaGrade = [this](const char* aba, const char* titulo, const char* nome,
+                         data::DataSource* ds, std::vector<ui::GridColumn> colunas) {
+    auto* painel = new ui::Panel(aba, nullptr);
+    ui::DBGrid* g = Grade(nome, painel, ds, std::move(colunas));
+    ui::Lay(painel, ui::Column({ui::Grow(g)}));
+    PageControl1->addTab(painel, QString::fromUtf8(titulo));
+    return g;
+  };
 
   auto* documento = new ui::Panel("TabDocumento", nullptr);
   const auto doc = campos(documento, std::begin(kDocumento), std::end(kDocumento));
@@ -488,6 +586,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   ui::Lay(favorecido,
           ui::Column({ui::Fields({fav[0], fav[1], fav[2], fav[3], fav[4]}), ui::Stretch()}));
   PageControl1->addTab(favorecido, "Favorecido");
+  lblCNPJ = favorecido->findChild<QLabel*>("lblCGC_FAVORECIDO");
 
   auto* modalidade = new ui::Panel("TabModalidade", nullptr);
   DBGrid_Modalidade = Grade(
@@ -505,10 +604,22 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   auto* baixa = new ui::Panel("TabBaixa", nullptr);
   DBGrid_Baixa = Grade(
       "DBGrid_Baixa", baixa, &DS_Baixa,
-      {Col("DATA_PAGAMENTO", "Data", 90), Col("VALOR", "Valor Bruto", 110, ",0.00"),
-       Col("ACRESCIMOS", "Acréscimos", 100, ",0.00"), Col("DESCONTOS", "Descontos", 100, ",0.00"),
-       Col("VALOR_LIQUIDO", "Valor Líquido", 110, ",0.00"), Col("SITUACAO", "Situação", 100)});
-  ui::Lay(baixa, ui::Column({ui::Grow(DBGrid_Baixa)}));
+      {Col("DATA_PAGAMENTO", "Data", 90), Col("DESCRICAO_TIPO_BAIXA", "Tipo", 140),
+       Col("CIFRA", "Moeda", 50), Col("VALOR", "Bruto", 100, ",0.00"),
+       Col("ACRESCIMOS", "Acréscimos", 90, ",0.00"), Col("DESCONTOS", "Descontos", 90, ",0.00"),
+       Col("VALOR_LIQUIDO", "Líquido", 100, ",0.00"), Col("CODIGO_BANCO", "Banco", 55),
+       Col("CODIGO_AGENCIA", "Agência", 65), Col("NUMERO_CONTA", "Conta", 90),
+       Col("DOCUMENTO", "Documento", 130), Col("USUARIO", "Usuário", 80)});
+  // A reversal in red.
+  DBGrid_Baixa->Model()->OnCellColor = [this](int posicao, int, QColor& texto, QColor&) {
+    ui::DataSetModel* m = DBGrid_Baixa->Model();
+    const int linha = m->RowOfPosition(posicao);
+    const data::Record* r = linha < 0 ? nullptr : Q_Baixa.VisibleRecord(posicao);
+    if (r != nullptr && Num(r->values[Q_Baixa.FieldByName("ESTORNO").Index()]) == 1)
+      texto = QColor(Qt::red);
+  };
+  b_imprimir = new ui::Button("b_imprimir", "Im&prime", baixa);
+  ui::Lay(baixa, ui::Column({ui::Row({b_imprimir, ui::Stretch()}), ui::Grow(DBGrid_Baixa)}));
   PageControl1->addTab(baixa, "Histórico Pagamento");
 
   auto* ocorrencias = new ui::Panel("TabOcorrencias", nullptr);
@@ -536,22 +647,83 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
                               ui::Grow(cxGridAnexos)}));
   PageControl1->addTab(anexos, "Anexos");
 
-  auto* nota = new ui::Panel("TabNotaEntrada", nullptr);
-  DBGrid_NotaEntrada = Grade(
-      "DBGrid_NotaEntrada", nota, &DS_NotaEntrada,
-      {Col("SEQUENCIAL_TITULO_PAGAR", "Chave", 70), Col("NUMERO_TITULO", "Número Título", 120),
-       Col("DATA_EMISSAO", "Emissão", 90), Col("DATA_VENCIMENTO", "Vencimento", 90),
-       Col("VALOR", "Valor", 110, ",0.00"), Col("VALOR_ABERTO", "Aberto", 110, ",0.00"),
-       Col("VALOR_LIQUIDADO", "Liquidado", 110, ",0.00")});
-  ui::Lay(nota, ui::Column({ui::Grow(DBGrid_NotaEntrada)}));
-  PageControl1->addTab(nota, "Nota Entrada");
+  DBGrid_NotaEntrada = AbaGrade(
+      "TabNotaEntrada", "Nota Entrada", "DBGrid_NotaEntrada", &DS_NotaEntrada,
+      {Col("NOTA_ENTRADA", "Nota", 80), Col("ESPECIE", "Espécie", 55), Col("SERIE", "Série", 45),
+       Col("DATA_ENTRADA", "Entrada", 85), Col("DATA_EMISSAO", "Emissão", 85),
+       Col("DESC_CATEGORIA", "Categoria", 180), Col("VALOR_TOTAL", "Valor Total", 100, ",0.00"),
+       Col("VALOR_PAGO", "Valor Pago", 100, ",0.00"),
+       Col("ADIANTAMENTO", "Adiantamento", 100, ",0.00"),
+       Col("ORDEM_COMPRA", "Ordem Compra", 160)});
+  TabNotaEntrada = PageControl1->widget(PageControl1->count() - 1);
 
-  auto* aprovacao = new ui::Panel("TabAprovacao", nullptr);
-  DBGrid_Aprovacao = Grade("DBGrid_Aprovacao", aprovacao, &DS_HistoricoAprovacao,
-                           {Col("TIPO_DESCRICAO", "Tipo", 120), Col("USUARIO", "Usuário", 120),
-                            Col("DATA", "Data", 150)});
-  ui::Lay(aprovacao, ui::Column({ui::Grow(DBGrid_Aprovacao)}));
-  PageControl1->addTab(aprovacao, "Histórico Aprovação");
+  DBGrid_Aprovacao =
+      AbaGrade("TabAprovacao", "Histórico Aprovação", "DBGrid_Aprovacao", &DS_HistoricoAprovacao,
+               {Col("TIPO_DESCRICAO", "Tipo", 120), Col("USUARIO", "Usuário", 120),
+                Col("DATA", "Data", 150)});
+
+  auto* adiantamento = new ui::Panel("TabTitulosAdiantamento", nullptr);
+  DBGrid_TitulosAdiantamento = Grade(
+      "DBGrid_TitulosAdiantamento", adiantamento, &DS_TitulosAdiantamento,
+      {Col("SEQUENCIAL_TITULO_PAGAR", "Chave", 70), Col("NUMERO_TITULO", "Número Título", 120),
+       Col("VALOR", "Valor Título", 110, ",0.00;-,0.00"), Col("DATA_BAIXA", "Data Baixa", 90),
+       Col("RAZAO_SOCIAL", "Fornecedor", 260),
+       Col("VALOR_PAGO", "Valor Pago", 110, ",0.00;-,0.00")});
+  L_TotalPago = new ui::Label("L_TotalPago", "Total Pago", adiantamento);
+  ui::Lay(adiantamento, ui::Column({ui::Grow(DBGrid_TitulosAdiantamento),
+                                    ui::Row({ui::Stretch(), ui::Chars(L_TotalPago, 36)})}));
+  PageControl1->addTab(adiantamento, "Títulos de Adiantamento");
+
+  auto* conversao = new ui::Panel("TabConversao", nullptr);
+  auto colunasConversao = [] {
+    return std::vector<ui::GridColumn>{Col("SEQUENCIAL_TITULO_PAGAR", "Chave", 70),
+                                       Col("RAZAO_SOCIAL", "Fornecedor", 200),
+                                       Col("DATA_EMISSAO", "Emissão", 85),
+                                       Col("DATA_VENCIMENTO", "Vencimento", 85),
+                                       Col("VALOR", "Valor", 100, ",0.00;-,0.00"),
+                                       Col("CODIGO_EMPRESA_LOCAL", "Local", 50),
+                                       Col("CODIGO_EMPRESA", "Empresa", 60),
+                                       Col("NUMERO_TITULO", "Número Título", 110),
+                                       Col("SEQUENCIAL_CONVERSAO", "Conversão", 75),
+                                       Col("DATA", "Data", 85),
+                                       Col("CODIGO_ESPECIE", "Esp", 45)};
+  };
+  DBGrid_Conversao = Grade(
+      "DBGrid_Conversao", conversao, &DS_Conversao,
+      {Col("SEQUENCIAL_CONVERSAO", "Conversão", 80), Col("SEQUENCIAL_TITULO_ORIGEM", "Origem", 80),
+       Col("SEQUENCIAL_TITULO_DESTINO", "Destino", 80),
+       Col("VALOR", "Valor", 100, ",0.00;-,0.00")});
+  dbg_Origem = Grade("dbg_Origem", conversao, &DS_ConversaoOrigem, colunasConversao());
+  dbg_Destino = Grade("dbg_Destino", conversao, &DS_ConversaoDestino, colunasConversao());
+  // The edited title in navy bold.
+  for (ui::DBGrid* g : {dbg_Origem, dbg_Destino}) {
+    g->Model()->OnCellColor = [this, g](int posicao, int, QColor& texto, QColor&) {
+      ui::DataSetModel* m = g->Model();
+      const int linha = m->RowOfPosition(posicao);
+      if (linha >= 0 &&
+          Num(m->Value(linha, m->ColumnIndex("colSEQUENCIAL_TITULO_PAGAR"))) == Chave())
+        texto = QColor(Qt::darkBlue);
+    };
+  }
+  ui::Lay(conversao,
+          ui::Column({ui::Grow(DBGrid_Conversao),
+                      ui::Fields({{"lblOrigem", "Origem", {ui::Grow(dbg_Origem)}},
+                                  {"lblDestino", "Destino", {ui::Grow(dbg_Destino)}}})}));
+  PageControl1->addTab(conversao, "Conversão");
+
+  DBGrid_HistoricoCancelamento =
+      AbaGrade("TabHistoricoCancelamento", "Hist. Cancelamento Baixa",
+               "DBGrid_HistoricoCancelamento", &DS_HistoricoCancelamento,
+               {Col("DATA_CRIACAO", "Cancelamento", 140), Col("USUARIO", "Usuário", 100),
+                Col("DATA", "Baixa", 90), Col("VALOR", "Valor", 110, "##,###,##0.00")});
+
+  DBGrid_CancelamentoPagFor = AbaGrade(
+      "TabHistoricoCancelamentoPagFor", "Histórico Cancelamento PagFor",
+      "DBGrid_CancelamentoPagFor", &DS_HistoricoCancelamentoPagFor,
+      {Col("SEQUENCIAL_PAGAMENTO", "Chave", 70), Col("NUMERO_PAGAMENTO", "Número Pagamento", 120),
+       Col("DATA_PAGAMENTO", "Data Pagamento", 100), Col("MODALIDADE", "Modalidade", 160),
+       Col("RETORNO", "Retorno", 90), Col("DATA_BAIXA", "Data Baixa", 90),
+       Col("USUARIO_CANCELAMENTO", "Usuário", 100), Col("DATA_CANCELAMENTO", "Data", 140)});
 
   ui::Lay(Client(), ui::Column({cabecalho, ui::Grow(PageControl1)}));
 
@@ -590,11 +762,33 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   Q_Titulo_Modalidade.SQL.SetText(
       "SELECT M.* FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.SEQUENCIAL_TITULO_PAGAR = "
       ":SEQUENCIAL_TITULO_PAGAR ORDER BY M.ID_TITULO_PAGAR_MODALIDADE");
-  Q_Baixa.SQL.SetText(
-      "SELECT P.DATA_PAGAMENTO, P.VALOR, NVL(P.ACRESCIMO1, 0) + NVL(P.ACRESCIMO2, 0) ACRESCIMOS, "
-      "NVL(P.DESCONTO1, 0) + NVL(P.DESCONTO2, 0) DESCONTOS, P.VALOR_LIQUIDO, 'Aprovado' SITUACAO "
-      "FROM KAPRO_FIN.PAGAMENTO_TITULO P WHERE P.SEQUENCIAL_TITULO_PAGAR = "
-      ":SEQUENCIAL_TITULO_PAGAR /*FILTRO*/ ORDER BY P.DATA_PAGAMENTO");
+  Q_Baixa.SQL.SetText(kSqlBaixa);
+  Q_TitulosAdiantamento.SQL.SetText(kSqlTitulosAdiantamento);
+  Q_Conversao.SQL.SetText(
+      "SELECT /*PRG #4044*/ I.ID_ITEM_CONVERSAO_PAGAR, I.SEQUENCIAL_CONVERSAO, "
+      "I.SEQUENCIAL_TITULO_ORIGEM, I.SEQUENCIAL_TITULO_DESTINO, I.VALOR FROM "
+      "KAPRO_FIN.ITEM_CONVERSAO_PAGAR I WHERE I.SEQUENCIAL_TITULO_DESTINO = "
+      ":SEQUENCIAL_TITULO_PAGAR ORDER BY I.ID_ITEM_CONVERSAO_PAGAR");
+  Q_ConversaoOrigem.SQL.SetText(std::string(kSqlConversao) +
+                                "I.SEQUENCIAL_TITULO_ORIGEM AND I.SEQUENCIAL_CONVERSAO = "
+                                ":SEQUENCIAL_CONVERSAO ORDER BY T.SEQUENCIAL_TITULO_PAGAR");
+  Q_ConversaoDestino.SQL.SetText(
+      "SELECT DISTINCT * FROM (" + SubstituiTexto(kSqlConversao, "I.VALOR,", "T.VALOR,") +
+      "I.SEQUENCIAL_TITULO_DESTINO AND I.SEQUENCIAL_CONVERSAO = :SEQUENCIAL_CONVERSAO) X "
+      "ORDER BY SEQUENCIAL_TITULO_PAGAR");
+  Q_HistoricoCancelamento.SQL.SetText(
+      "SELECT DATA_CRIACAO, USUARIO, DATA, VALOR FROM KAPRO_FIN.HISTORICO_CANCELAMENTO_LIQUIDA "
+      "WHERE TIPO = 'P' AND ID_DOCUMENTO = :SEQUENCIAL_TITULO_PAGAR ORDER BY DATA_CRIACAO DESC");
+  Q_HistoricoCancelamentoPagFor.SQL.SetText(
+      "SELECT H.SEQUENCIAL_PAGAMENTO, PE.NUMERO_PAGAMENTO, PE.DATA_PAGAMENTO, "
+      "M.DESCRICAO_MODALIDADE MODALIDADE, DECODE(H.RETORNO, 'E', 'Enviado', 'O', 'OK', 'R', "
+      "'Rejeitado', 'F', 'Finalizado') RETORNO, CASE WHEN H.DATA_BAIXA < TO_DATE('01/01/1900', "
+      "'DD/MM/YYYY') THEN NULL ELSE H.DATA_BAIXA END DATA_BAIXA, H.USUARIO_CANCELAMENTO, "
+      "H.DATA_CANCELAMENTO FROM KAPRO_FIN.HISTORICO_CANCELAMENTO_PAGFOR H "
+      "LEFT JOIN KAPRO_FIN.PAGAMENTO_ELETRONICO PE ON PE.SEQUENCIAL_PAGAMENTO = "
+      "H.SEQUENCIAL_PAGAMENTO LEFT JOIN KAPRO_FIN.TITULO_PAGAR_MODALIDADE M ON "
+      "M.ID_TITULO_PAGAR_MODALIDADE = H.ID_TITULO_PAGAR_MODALIDADE WHERE "
+      "H.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR ORDER BY H.DATA_CANCELAMENTO DESC");
   Q_HistoricoOcorrencia.SQL.SetText(kSqlOcorrencia);
   Q_HistoricoOcorrencia.SetCachedUpdates(true);
   Q_HistoricoOcorrencia.SetUpdateObject(&Upd_HistoricoOcorrencia);
@@ -633,20 +827,16 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
       "SELECT ID_TITULO_PAGAR_ANEXOS, SEQUENCIAL_TITULO_PAGAR, DESCRICAO, NOME_ARQUIVO FROM "
       "KAPRO_FIN.TITULO_PAGAR_ANEXOS WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR "
       "ORDER BY ID_TITULO_PAGAR_ANEXOS");
-  Q_NotaEntrada.SQL.SetText(
-      "SELECT /* PRG #7927 */ T.SEQUENCIAL_TITULO_PAGAR, T.NUMERO_TITULO, T.DATA_EMISSAO, "
-      "T.DATA_VENCIMENTO, T.VALOR, "
-      "KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR) "
-      "VALOR_ABERTO, KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_PAGO(T.SEQUENCIAL_TITULO_PAGAR) "
-      "VALOR_LIQUIDADO FROM KAPRO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_NOTA_ENTRADA = "
-      "(SELECT X.SEQUENCIAL_NOTA_ENTRADA FROM KAPRO_FIN.TITULO_PAGAR X WHERE "
-      "X.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR) ORDER BY T.DATA_EMISSAO, "
-      "T.DATA_VENCIMENTO");
+  Q_NotaEntrada.SQL.SetText(kSqlNotaEntrada);
+  // The creation first, then the approval steps.
   Q_HistoricoAprovacao.SQL.SetText(
-      "SELECT DECODE(A.TIPO, 'A', 'Aprovado', 'V', 'Vistado', 'R', 'Não Aprovado') TIPO_DESCRICAO, "
-      "A.USUARIO, TO_CHAR(A.DATA, 'DD/MM/YYYY HH24:MI:SS') DATA FROM "
-      "KAPRO_FIN.TITULO_PAGAR_APROVACAO A WHERE A.SEQUENCIAL_TITULO_PAGAR = "
-      ":SEQUENCIAL_TITULO_PAGAR ORDER BY A.DATA");
+      "SELECT TIPO_DESCRICAO, USUARIO, TO_CHAR(DATA, 'DD/MM/YYYY HH24:MI:SS') DATA FROM ("
+      "SELECT 1 ORDEM, 0 ID, 'Criação' TIPO_DESCRICAO, T.USUARIO_CRIACAO USUARIO, "
+      "T.DATA_CRIACAO DATA FROM KAPRO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = "
+      ":SEQUENCIAL_TITULO_PAGAR UNION ALL SELECT 2, A.ID_TITULO_PAGAR_APROVACAO, "
+      "DECODE(A.TIPO, 'V', 'Visto', 'A', 'Aprovação', 'R', 'Redirecionada', 'N', 'Não Aprovado', "
+      "'Pendente'), A.USUARIO, A.DATA FROM KAPRO_FIN.TITULO_PAGAR_APROVACAO A WHERE "
+      "A.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR) X ORDER BY ORDEM, ID, DATA");
 
   F_Titulo_Pagar_Detalhe_Ocorrencia = new TF_Titulo_Pagar_Detalhe_Ocorrencia(conn_, *this, this);
   F_Titulo_Pagar_Detalhe_Custo = new TF_Titulo_Pagar_Detalhe_Custo(*this, this);
@@ -668,10 +858,14 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   liga(B_ExcluiAnexos, &TF_Titulo_Pagar_Detalhe::B_ExcluiAnexosClick);
   liga(B_AbreAnexo, &TF_Titulo_Pagar_Detalhe::AbreAnexoCorrente);
   cxGridAnexos->OnDblClick = [this] { RunAction([this] { AbreAnexoCorrente(); }); };
+  liga(b_imprimir, &TF_Titulo_Pagar_Detalhe::b_imprimirClick);
+  QObject::connect(DBGrid_Conversao->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                   this, [this] { RunAction([this] { AbreConversao(); }); });
   for (const char* c : {"VALOR", "JUROS_MULTA", "JUROS_MORA", "VALOR_JUROS", "MORA_DIARIA",
                         "DESCONTO", "DESCONTO_DIARIO", "MULTA", "DATA_DESCONTO", "TAXA_BOLETO"})
     Edits.at(c)->OnExit = [this] { RunAction([this] { Calcula_Valor_Liquido(); }); };
   Edits.at("NUMERO_TITULO")->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
+  LigaCampos();
   FirstTabField = Edits.at("CODIGO_EMPRESA");
 }
 
@@ -696,7 +890,8 @@ void TF_Titulo_Pagar_Detalhe::FocaCampo(const std::string& coluna) {
 void TF_Titulo_Pagar_Detalhe::AbreSubTabelas() {
   for (data::Query* q :
        {&Q_Custo_Titulo_Pagar, &Q_Titulo_Modalidade, &Q_Baixa, &Q_HistoricoOcorrencia,
-        &Q_TituloPagarAnexos, &Q_NotaEntrada, &Q_HistoricoAprovacao}) {
+        &Q_TituloPagarAnexos, &Q_NotaEntrada, &Q_HistoricoAprovacao, &Q_TitulosAdiantamento,
+        &Q_Conversao, &Q_HistoricoCancelamento, &Q_HistoricoCancelamentoPagFor}) {
     q->Close();
     q->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
     q->Open();
@@ -707,6 +902,11 @@ void TF_Titulo_Pagar_Detalhe::AbreSubTabelas() {
   L_ADistribuir->setText(QString::fromStdString(
       "A Distribuir: " +
       FormatFloat(",0.00", Num(lista_.Q_TituloPagar.FieldByName("VALOR")) - distribuido)));
+  AbreConversao();
+  const Variant total = Q_TitulosAdiantamento.IsEmpty()
+                            ? Variant(0.0)
+                            : Q_TitulosAdiantamento.FieldByName("TOTAL_PAGO").Value();
+  L_TotalPago->setText(QString::fromStdString("Total Pago: " + FormatFloat(",0.00", Num(total))));
   const bool anexos = !Q_TituloPagarAnexos.IsEmpty();
   B_ModificaAnexos->setEnabled(anexos);
   B_ExcluiAnexos->setEnabled(anexos);
@@ -730,6 +930,35 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
                         "NUMERO_TITULO_BANCO", "DESPESAS", "TAXA_BOLETO"})
     Edits.at(c)->setEnabled(AtivaOuDesativa);
   RG_Origem->setEnabled(AtivaOuDesativa);
+  // Tabs of what happened to the title show when they have something; an advance's invoices
+  // are its compensation.
+  auto aba = [this](const char* nome) { return PageControl1->indexOf(findChild<QWidget*>(nome)); };
+  PageControl1->setTabVisible(aba("TabHistoricoCancelamentoPagFor"),
+                              !Q_HistoricoCancelamentoPagFor.IsEmpty());
+  PageControl1->setTabVisible(aba("TabConversao"), !Q_ConversaoDestino.IsEmpty());
+  PageControl1->setTabVisible(aba("TabTitulosAdiantamento"), !Q_TitulosAdiantamento.IsEmpty());
+  const std::string origem = q.FieldByName("ORIGEM").AsString();
+  PageControl1->setTabText(aba("TabNotaEntrada"), origem == "A" ? "Compensação" : "Nota Entrada");
+  RG_OrigemChange();
+  MascaraFavorecido();
+  // A payroll title is read-only but for its electronic-payment remark; an advance keeps its
+  // origin and supplier.
+  if (origem == "L") {
+    for (auto& [coluna, e] : Edits)
+      if (!SoLeitura(coluna)) e->setEnabled(false);
+    for (auto& [coluna, b] : Botoes) b->setEnabled(false);
+    DBMemo_Observacao->setEnabled(false);
+    RG_Origem->setEnabled(false);
+  } else {
+    for (auto& [coluna, b] : Botoes) b->setEnabled(Edits.at(coluna)->isEnabled());
+  }
+  if (origem == "A") {
+    RG_Origem->setEnabled(false);
+    Edits.at("CODIGO_FORNECEDOR")->setEnabled(false);
+    Botoes.at("CODIGO_FORNECEDOR")->setEnabled(false);
+    b_parcela->setEnabled(false);
+  }
+  if (origem == "O") RG_Origem->setEnabled(false);
   const bool replicacao = Num(LeConfiguracao(conn_, "UTILIZA_REPLICACAO_DADOS")) == 1;
   Edits.at("CODIGO_EMPRESA")->SetReadOnly(replicacao && q.State() != data::DataSetState::Insert);
   Edits.at("DATA_EMISSAO")
@@ -922,6 +1151,50 @@ void TF_Titulo_Pagar_Detalhe::AbreAnexoCorrente() {
   if (Q_TituloPagarAnexos.IsEmpty() || Q_TituloPagarAnexos.FieldByName("NOME_ARQUIVO").IsNull())
     return;
   pagar::AbreAnexo(conn_, Num(Q_TituloPagarAnexos.FieldByName("ID_TITULO_PAGAR_ANEXOS")));
+}
+
+void TF_Titulo_Pagar_Detalhe::AbreConversao() {
+  const Variant item = Q_Conversao.Active() && !Q_Conversao.IsEmpty()
+                           ? Q_Conversao.FieldByName("SEQUENCIAL_CONVERSAO").Value()
+                           : Variant(0.0);
+  for (data::Query* q : {&Q_ConversaoOrigem, &Q_ConversaoDestino}) {
+    q->Close();
+    q->ParamByName("SEQUENCIAL_CONVERSAO").SetAsFloat(Num(item));
+    q->Open();
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe::b_imprimirClick() {
+  if (Q_Baixa.IsEmpty()) {
+    ui::MessageDlg("Não há Dados para Imprimir! ", ui::MsgDlgType::Information,
+                   {ui::ModalResult::Ok});
+    Abort();
+  }
+  data::Query& t = lista_.Q_TituloPagar;
+  ResumoHistoricoPagamento r;
+  r.Empresa = t.FieldByName("CODIGO_EMPRESA").AsString() + " - " +
+              t.FieldByName("RAZAO_SOCIAL_EMPRESA").AsString();
+  r.Numero = t.FieldByName("NUMERO_TITULO").AsString();
+  r.Fornecedor = t.FieldByName("CODIGO_FORNECEDOR").AsString() + " - " +
+                 t.FieldByName("RAZAO_SOCIAL_FORNECEDOR").AsString();
+  r.Vencimento = t.FieldByName("DATA_VENCIMENTO").DisplayText();
+  r.Valor = Num(t.FieldByName("VALOR"));
+  r.Atualizado = Num(t.FieldByName("VALOR_ATUALIZADO"));
+  r.Aberto = Num(t.FieldByName("VALOR_ABERTO"));
+  // Payments in the national currency and in the title's foreign one.
+  const Variant nacional = LeConfiguracao(conn_, "MOEDA_NACIONAL");
+  const bool estrangeira =
+      !nacional.IsNullOrEmpty() && Num(t.FieldByName("CODIGO_INDICE")) != Num(nacional);
+  for (Q_Baixa.First(); !Q_Baixa.Eof(); Q_Baixa.Next())
+    (estrangeira ? r.LiquidadoEstrangeiro : r.LiquidadoNacional) +=
+        Num(Q_Baixa.FieldByName("VALOR_LIQUIDO"));
+  Q_Baixa.First();
+  r.MostraNacional = !estrangeira;
+  r.MostraEstrangeiro = estrangeira;
+  r.LegendaEstrangeiro = "Liquidado " + t.FieldByName("CIFRA").AsString();
+  TRelatorioHistoricoPagamento relatorio(Q_Baixa, r, [this] { return LogotipoEmpresa(conn_); });
+  TCF_Preview7 preview(this);
+  preview.Execute(relatorio);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // the tabs of its document, cost distribution, favoured party, payment modalities, payment
 // history, occurrences, attachments, inbound invoice and approval history; and the small
 // dialogs it opens (occurrence, attachment, cost share, installments, the modality stand-in).
+#include <QLabel>
 #include <QTabWidget>
 #include <map>
 #include <string>
@@ -94,7 +95,8 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   ~TF_Titulo_Pagar_Detalhe() override;
 
   QTabWidget* PageControl1;
-  std::map<std::string, ui::DBEdit*> Edits;  // by column
+  std::map<std::string, ui::DBEdit*> Edits;        // by column
+  std::map<std::string, ui::SpeedButton*> Botoes;  // search buttons, by column
   ui::DBRadioGroup* RG_Origem;
   ui::DBMemo *DBMemo_Observacao, *DBMemo_ObservacaoPagfor;
   ui::SpeedButton* b_parcela;
@@ -103,16 +105,24 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   ui::Button *SpeedButton1, *b_modifica_modalidade;
   ui::Button *b_add_ocorrencia, *b_del_ocorrencia;
   ui::Button *B_AdicionaAnexos, *B_ModificaAnexos, *B_ExcluiAnexos, *B_AbreAnexo;
+  ui::Button* b_imprimir;
+  ui::Label* L_TotalPago;
   ui::DBGrid *DBGrid_Custo, *DBGrid_Modalidade, *DBGrid_Baixa, *DBGrid4, *cxGridAnexos,
-      *DBGrid_NotaEntrada, *DBGrid_Aprovacao;
+      *DBGrid_NotaEntrada, *DBGrid_Aprovacao, *DBGrid_TitulosAdiantamento, *DBGrid_Conversao,
+      *dbg_Origem, *dbg_Destino, *DBGrid_HistoricoCancelamento, *DBGrid_CancelamentoPagFor;
 
   data::Query Q_Custo_Titulo_Pagar, Q_Titulo_Modalidade, Q_Baixa, Q_HistoricoOcorrencia,
-      Q_TituloPagarAnexos, Q_NotaEntrada, Q_HistoricoAprovacao;
+      Q_TituloPagarAnexos, Q_NotaEntrada, Q_HistoricoAprovacao, Q_TitulosAdiantamento, Q_Conversao,
+      Q_ConversaoOrigem, Q_ConversaoDestino, Q_HistoricoCancelamento, Q_HistoricoCancelamentoPagFor;
   data::UpdateSQL Upd_Custo, Upd_HistoricoOcorrencia;
   data::DataSource DS_Custo_Titulo_Pagar{&Q_Custo_Titulo_Pagar},
       DS_Titulo_Modalidade{&Q_Titulo_Modalidade}, DS_Baixa{&Q_Baixa},
       DS_HistoricoOcorrencia{&Q_HistoricoOcorrencia}, DS_TituloPagarAnexos{&Q_TituloPagarAnexos},
-      DS_NotaEntrada{&Q_NotaEntrada}, DS_HistoricoAprovacao{&Q_HistoricoAprovacao};
+      DS_NotaEntrada{&Q_NotaEntrada}, DS_HistoricoAprovacao{&Q_HistoricoAprovacao},
+      DS_TitulosAdiantamento{&Q_TitulosAdiantamento}, DS_Conversao{&Q_Conversao},
+      DS_ConversaoOrigem{&Q_ConversaoOrigem}, DS_ConversaoDestino{&Q_ConversaoDestino},
+      DS_HistoricoCancelamento{&Q_HistoricoCancelamento},
+      DS_HistoricoCancelamentoPagFor{&Q_HistoricoCancelamentoPagFor};
 
   TF_Titulo_Pagar_Detalhe_Ocorrencia* F_Titulo_Pagar_Detalhe_Ocorrencia;
   TF_Titulo_Pagar_Detalhe_Custo* F_Titulo_Pagar_Detalhe_Custo;
@@ -145,10 +155,38 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   void B_ModificaAnexosClick();
   void B_ExcluiAnexosClick();
   void AbreAnexoCorrente();
+  // "Histórico Pagamento" of the title, in a preview.
+  void b_imprimirClick();
+  // The origin and destination titles of the current conversion item.
+  void AbreConversao();
   // Leaving a value: fine and interest from their rates, the amount payable today.
   void Calcula_Valor_Liquido();
   void DBEdit1Exit();  // title number clean-up
 
+  // The header's lookups: each search button fills its column and runs the column's exit;
+  // F3 in the edit runs the button.
+  void LigaCampos();
+  void Pesquisa(const std::string& coluna);
+  void DBEdit20Exit();       // company: permitted, name
+  void DBEdit13Exit();       // local company: permitted, name
+  void DBEdit15Exit();       // species permitted to the user
+  void DBEdit2Exit();        // supplier: active supplier and entity
+  void DBEdit10Exit();       // bank name
+  void DBDateEdit2Exit();    // an empty due date takes the original one
+  void DBEdit18Exit();       // a contract title's contract belongs to the supplier
+  void edtFavorecidoExit();  // the favoured party among the supplier's account holders
+  // The origin's tabs and fields: the invoice tab for "M", "T" and "A", the contract for "T",
+  // the document for "C".
+  void RG_OrigemChange();
+  // The favoured party's document caption by its person type.
+  void MascaraFavorecido();
+  QWidget* TabNotaEntrada = nullptr;
+  QLabel* lblCNPJ = nullptr;
+
+ private:
+  void VerificaEmpresaPermitida(const Variant& empresa, const std::string& coluna);
+
+ public:
   TF_Titulo_Pagar& Lista() { return lista_; }
 
  private:

@@ -15,6 +15,15 @@ namespace kapro::pagar {
 
 const NotaEntradaDoTitulo* NotaEntradaAberta = nullptr;
 
+// The bank movements that paid a title, for the list's payment columns.
+#define PAGAMENTOS_TITULO                                                                  \
+  " FROM KAPRO_FIN.PAGAMENTO_TITULO PP LEFT JOIN KAPRO_FIN.MOVIMENTO_BANCARIO MP ON\n"     \
+  "  MP.SEQUENCIAL_MOVIMENTO_BANCARIO = PP.SEQUENCIAL_MOVIMENTO_BANCARIO\n"                \
+  "  LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CCP ON\n"                                          \
+  "  CCP.SEQUENCIAL_CONTA_CORRENTE = MP.SEQUENCIAL_CONTA_CORRENTE\n"                       \
+  "  LEFT JOIN KAPRO_FIN.AGENCIA AGP ON AGP.SEQUENCIAL_AGENCIA = CCP.SEQUENCIAL_AGENCIA\n" \
+  "  WHERE PP.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR"
+
 const char* const kSqlTituloPagar =
     "SELECT /*PRG #4043*/ X.* FROM (SELECT T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_EMPRESA,\n"
     " T.CODIGO_EMPRESA_LOCAL, T.SEQUENCIAL_ESPECIE_TITULO, T.NUMERO_TITULO, "
@@ -50,9 +59,32 @@ const char* const kSqlTituloPagar =
     " F.DIGITO_AGENCIA DIGITO_AGENCIA_F, F.CONTA_CORRENTE_FORNECEDOR CONTA_CORRENTE_F,\n"
     " F.DIGITO_CONTA_CORRENTE DIGITO_CONTA_CORRENTE_F,\n"
     " FAV.RAZAO_SOCIAL RAZAO_FAVORECIDO, FAV.CGC CGC_FAVORECIDO,\n"
-    " FAV.CODIGO_BANCO || '-' || BF.NOME BANCO_FAV,\n"
-    " FAV.CODIGO_AGENCIA || '-' || FAV.DIGITO_AGENCIA CODIGO_AGENCIA_FAV,\n"
-    " FAV.CONTA_CORRENTE_FORNECEDOR || '-' || FAV.DIGITO_CONTA_CORRENTE CONTA_CORRENTE_FAV,\n"
+    " NVL(CCE.CODIGO_BANCO, FAV.CODIGO_BANCO) || '-' || BF.NOME BANCO_FAV,\n"
+    " NVL(CCE.AGENCIA, FAV.CODIGO_AGENCIA) || '-' || NVL(CCE.DIGITO_AGENCIA, FAV.DIGITO_AGENCIA)\n"
+    "  CODIGO_AGENCIA_FAV,\n"
+    " NVL(CCE.CONTA, FAV.CONTA_CORRENTE_FORNECEDOR) || '-' ||\n"
+    "  NVL(CCE.DIGITO_CONTA, FAV.DIGITO_CONTA_CORRENTE) CONTA_CORRENTE_FAV,\n"
+    " NVL(CCE.TIPO_PESSOA_FAVORECIDO, FAV.TIPO_PESSOA) TIPO_PESSOA_FAVORECIDO_CCE,\n"
+    " NVL(CCE.CODIGO_BANCO, FAV.CODIGO_BANCO) CODIGO_BANCO_FAVORECIDO_CCE,\n"
+    " NVL(CCE.CONTA, FAV.CONTA_CORRENTE_FORNECEDOR) CONTA_FAVORECIDO_CCE,\n"
+    " NVL(CCE.DIGITO_CONTA, FAV.DIGITO_CONTA_CORRENTE) DIGITO_CONTA_FAVORECIDO_CCE,\n"
+    " NVL(CCE.AGENCIA, FAV.CODIGO_AGENCIA) AGENCIA_FAVORECIDO_CCE,\n"
+    " NVL(CCE.DIGITO_AGENCIA, FAV.DIGITO_AGENCIA) DIGITO_AGENCIA_CCE,\n"
+    " 0 CONTRATO_CAMBIO,\n"
+    " (SELECT CASE WHEN COUNT(DISTINCT NVL(TO_CHAR(CCP.CODIGO_BANCO), '0')) > 1 THEN 'DIVERSOS'\n"
+    "  ELSE MAX(NVL(TO_CHAR(CCP.CODIGO_BANCO), '0')) END" PAGAMENTOS_TITULO
+    ") CODIGO_BANCO_PAGAMENTO,\n"
+    " (SELECT CASE WHEN COUNT(DISTINCT NVL(AGP.CODIGO_AGENCIA, '0')) > 1 THEN 'DIVERSAS'\n"
+    "  ELSE MAX(NVL(AGP.CODIGO_AGENCIA, '0')) END" PAGAMENTOS_TITULO
+    ") CODIGO_AGENCIA_PAGAMENTO,\n"
+    " (SELECT CASE WHEN COUNT(DISTINCT NVL(CCP.NUMERO_CONTA, '0')) > 1 THEN 'DIVERSAS'\n"
+    "  ELSE MAX(NVL(CCP.NUMERO_CONTA, '0')) END" PAGAMENTOS_TITULO
+    ") NUMERO_CONTA_PAGAMENTO,\n"
+    " (SELECT CASE WHEN COUNT(DISTINCT NVL(MP.DOCUMENTO, '0')) > 1 THEN 'DIVERSOS'\n"
+    "  ELSE MAX(CASE WHEN MP.SEQUENCIAL_MOVIMENTO_BANCARIO IS NULL THEN '0' ELSE '(' ||\n"
+    "  MP.CODIGO_ESPECIE_MOVIMENTO || ') ' || MP.DOCUMENTO END) END" PAGAMENTOS_TITULO
+    ")\n"
+    "  DOCUMENTO_PAGAMENTO,\n"
     " E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, EL.RAZAO_SOCIAL RAZAO_SOCIAL_LOCAL,\n"
     " ES.DESCRICAO DESCRICAO_ESPECIE_TITULO,\n"
     " I.MASCARA, I.CIFRA, I.DESCRICAO DESCRICAO_INDICE, B.NOME NOME_BANCO,\n"
@@ -82,7 +114,9 @@ const char* const kSqlTituloPagar =
     " LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR\n"
     " LEFT JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE\n"
     " LEFT JOIN KAPRO_MAT.FORNECEDOR FAV ON FAV.CODIGO_FORNECEDOR = T.CODIGO_FAVORECIDO\n"
-    " LEFT JOIN KAPRO_FIN.BANCO BF ON BF.CODIGO_BANCO = FAV.CODIGO_BANCO\n"
+    " LEFT JOIN KAPRO_FIN.CONTA_CORRENTE_ENTIDADE CCE\n"
+    "  ON CCE.ID_CONTA_CORRENTE_ENTIDADE = T.ID_CONTA_CORRENTE_ENTIDADE\n"
+    " LEFT JOIN KAPRO_FIN.BANCO BF ON BF.CODIGO_BANCO = NVL(CCE.CODIGO_BANCO, FAV.CODIGO_BANCO)\n"
     " LEFT JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO\n"
     " WHERE T.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS P)\n"
     " AND T.CODIGO_EMPRESA_LOCAL IN (SELECT P.CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS P)\n"
@@ -115,6 +149,7 @@ const char* const kSqlTituloPagar =
     "  T.SEQUENCIAL_TITULO_PAGAR AND IP.RETORNO IS NULL) /*CRITERIO-R(F)*/\n"
     ") X\n"
     "/* Clausula ORDER BY */ ORDER BY X.DATA_VENCIMENTO, X.SEQUENCIAL_TITULO_PAGAR";
+#undef PAGAMENTOS_TITULO
 
 const std::vector<std::string> kCamposPesquisa = {"Numero_Titulo",    "Sequencial_Titulo_Pagar",
                                                   "Codigo_Especie",   "Numero_Titulo_Banco",
@@ -149,13 +184,6 @@ const std::vector<std::string> kTodosBlocos = [] {
     blocos.emplace_back(b);
   return blocos;
 }();
-
-std::string AplicaCaixa(const std::string& texto, Caixa caixa) {
-  const QString q = QString::fromStdString(texto);
-  if (caixa == Caixa::Maiusculas) return q.toUpper().toStdString();
-  if (caixa == Caixa::Minusculas) return q.toLower().toStdString();
-  return texto;
-}
 
 double Num(const Variant& v) {
   return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
@@ -199,8 +227,7 @@ bool EspeciePermitida(db::Connection& conn, const Variant& especie) {
 }  // namespace
 
 std::vector<std::string> OperadoresCampo(int campo) {
-  if (CampoNumerico(campo)) return {"=", "<", "<=", ">", ">=", "<>"};
-  return {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"};
+  return OperadoresPesquisa(CampoNumerico(campo));
 }
 
 bool SomenteTitulosProprios(db::Connection& conn) {
@@ -221,14 +248,8 @@ void MontaCriterios(db::Connection& conn, data::Query& q, const std::string& ori
   if (f.Chave != 0) {
     ativos.emplace_back("CRITERIO-01");
   } else {
-    const std::string flags =
-        std::string(f.Aberto ? "S" : "N") + (f.Liquidado ? "S" : "N") + (f.Vencido ? "S" : "N");
-    if (flags == "SNN") ativos.insert(ativos.end(), {"CRITERIO-A", "CRITERIO-B"});
-    if (flags == "SSN") ativos.emplace_back("CRITERIO-F");
-    if (flags == "SNS") ativos.emplace_back("CRITERIO-A");
-    if (flags == "NSN") ativos.emplace_back("CRITERIO-D");
-    if (flags == "NSS") ativos.emplace_back("CRITERIO-C");
-    if (flags == "NNS") ativos.insert(ativos.end(), {"CRITERIO-A", "CRITERIO-C"});
+    for (std::string& b : BlocosSituacao(f.Aberto, f.Liquidado, f.Vencido))
+      ativos.push_back(std::move(b));
   }
   const std::string texto = RetiraEspacos(f.Texto);
   const bool pesquisa = !texto.empty() && f.Campo >= 0 &&
@@ -249,11 +270,7 @@ void MontaCriterios(db::Connection& conn, data::Query& q, const std::string& ori
   } else if (CampoNumerico(f.Campo)) {
     p.SetAsFloat(StrToFloat(texto));
   } else {
-    std::string valor = AplicaCaixa(texto, f.CaixaTexto);
-    if (f.Operador == "Contendo") valor = "%" + valor + "%";
-    if (f.Operador == "Iniciado") valor += "%";
-    if (f.Operador == "Finalizado") valor = "%" + valor;
-    p.SetAsString(valor);
+    p.SetAsString(ValorPesquisa(texto, f.CaixaTexto, f.Operador));
   }
 }
 
@@ -481,7 +498,18 @@ Recusa VerificaGravacao(db::Connection& conn, data::DataSet& q, const ContextoGr
                          FormatDateTime("dd/mm/yyyy", TDateTime(hoje)),
                      T::Atencao, "DATA_EMISSAO");
   }
-  if (Num(q, "CODIGO_FAVORECIDO") <= 0) q.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").Clear();
+  // The favoured party's account: the first the supplier's entity registered for it.
+  if (Num(q, "CODIGO_FAVORECIDO") <= 0)
+    q.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").Clear();
+  else
+    q.FieldByName("ID_CONTA_CORRENTE_ENTIDADE")
+        .SetValue(conn.SelectValue(
+            "SELECT MIN(CCE.ID_CONTA_CORRENTE_ENTIDADE) FROM KAPRO_FIN.CONTA_CORRENTE_ENTIDADE "
+            "CCE INNER JOIN KAPRO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = CCE.ID_ENTIDADE INNER "
+            "JOIN KAPRO_MAT.FORNECEDOR FV ON FV.ID_ENTIDADE = CCE.ID_ENTIDADE_FAVORECIDO WHERE "
+            "F.CODIGO_FORNECEDOR = :F AND FV.CODIGO_FORNECEDOR = :FAV",
+            {q.FieldByName("CODIGO_FORNECEDOR").Value(),
+             q.FieldByName("CODIGO_FAVORECIDO").Value()}));
   if (q.State() == data::DataSetState::Edit) {
     const Variant antes = q.FieldByName("CODIGO_FAVORECIDO").OldValue();
     const bool mudou = !(Num(antes) <= 0 && Num(q, "CODIGO_FAVORECIDO") <= 0) &&

@@ -8,6 +8,7 @@
 
 #include "core/datetime.h"
 #include "core/variant.h"
+#include "framework/forms/pesquisa_campo.h"
 #include "platform/data/dataset.h"
 #include "platform/data/query.h"
 #include "platform/db/connection.h"
@@ -22,7 +23,7 @@ extern const std::vector<std::string> kCamposPesquisa;
 // Operators offered for a field; the first is selected.
 std::vector<std::string> OperadoresCampo(int campo);
 
-enum class Caixa { Maiusculas, Minusculas, Identico };
+using kapro::Caixa;
 
 struct Filtro {
   double Empresa = 0;  // 0: every permitted company

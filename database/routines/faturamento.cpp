@@ -490,12 +490,15 @@ Variant FaturarMdfeRomaneio(db::RoutineCall& call) {
   if (Numero(notas) == 0)
     db::RaiseApplicationError(
         kErro, "O Romaneio " + Texto(call.Arg(0)) + " não possui notas fiscais para gerar o MDFe.");
+  // Numbered after the company's largest MDF-e number, in the caller's transaction.
   conn.ExecSQL(
-      "INSERT INTO KAPRO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, SITUACAO_MDFE, "
-      "FORMA_EMISSAO, DATA_EMISSAO, VALOR_TOTAL_MERCADORIA, PESO_BRUTO, QUANTIDADE_NFE) "
-      "SELECT KAPRO_FIS.SQ_MDFE.NEXTVAL, MAX(CODIGO_EMPRESA), :R, 'D', 1, SYSDATE, "
-      "SUM(VALOR_TOTAL), SUM(PESO_BRUTO), COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA "
-      "WHERE SEQUENCIAL_ROMANEIO = :R",
+      "INSERT INTO KAPRO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, NUMERO_MDFE, "
+      "SERIE, SITUACAO_MDFE, FORMA_EMISSAO, DATA_EMISSAO, VALOR_TOTAL_MERCADORIA, PESO_BRUTO, "
+      "QUANTIDADE_NFE) SELECT KAPRO_FIS.SQ_MDFE.NEXTVAL, MAX(NS.CODIGO_EMPRESA), :R, "
+      "(SELECT NVL(MAX(M.NUMERO_MDFE), 0) + 1 FROM KAPRO_FIS.MDFE M "
+      "WHERE M.CODIGO_EMPRESA = MAX(NS.CODIGO_EMPRESA)), '1', 'D', 1, SYSDATE, "
+      "SUM(NS.VALOR_TOTAL), SUM(NS.PESO_BRUTO), COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA NS "
+      "WHERE NS.SEQUENCIAL_ROMANEIO = :R",
       {call.Arg(0)});
   return Variant();
 }
@@ -532,6 +535,18 @@ Variant AtualizaLinhaDigitavel(db::RoutineCall& call) {
         "WHERE SEQUENCIAL_NOTA_SAIDA = :N",
         {Variant(texto), nota});
   return Variant();
+}
+
+// KAPRO_VEN.CONCATENA_ROMANEIO(weighing): the load lists of a weighing, ", " between them.
+Variant ConcatenaRomaneio(db::RoutineCall& call) {
+  auto q = call.Conn.Prepare(
+      "SELECT SEQUENCIAL_ROMANEIO FROM KAPRO_VEN.ROMANEIO WHERE ID_PESAGEM = :P "
+      "ORDER BY SEQUENCIAL_ROMANEIO");
+  q->SetParam("P", call.Arg(0));
+  q->Execute();
+  std::string lista;
+  while (q->Next()) lista += (lista.empty() ? "" : ", ") + Texto(q->Value(0));
+  return lista.empty() ? Variant::Null() : Variant(lista);
 }
 
 // KAPRO.POS(text, part): the 1-based position of part in text, 0 when absent.
@@ -572,6 +587,7 @@ void RegisterFaturamento(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO", Funcao(2, FaturarMdfeRomaneio));
   conn.RegisterRoutine("KAPRO_NFE.PKG_NOTA_FISCAL.ATUALIZA_LINHA_DIGITAVEL",
                        Funcao(2, AtualizaLinhaDigitavel));
+  conn.RegisterRoutine("KAPRO_VEN.CONCATENA_ROMANEIO", SoLeitura(Funcao(1, ConcatenaRomaneio)));
   conn.RegisterRoutine("KAPRO.POS", SoLeitura(Funcao(2, Pos, db::FieldType::Integer)));
   conn.RegisterRoutine("KAPRO.SO_CARACTER", SoLeitura(Funcao(1, SoCaracter)));
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ db::RoutineSpec Natureza() {
   spec.MinArgs = 1;
   spec.MaxArgs = 1;
   return spec;
+}
+
+double Numero(const Variant& v) {
+  return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
 }
 
 long long Centavos(double valor) {
@@ -98,10 +103,15 @@ Variant ValidarNota(db::RoutineCall& call) {
                             nota, existe);
   if (existe)
     diverge("O", "IT", "Total dos itens diferente do Valor Produtos da nota", itens, produtos);
+  // A title made for the invoice counts its value; a title linked through VENCIMENTOS_NOTA (an
+  // advance, a contract title) counts what the invoice consumes of it.
   const double titulos = Soma(conn,
-                              "SELECT SUM(T.VALOR_TITULO) FROM KAPRO_MAT.VENCIMENTOS_NOTA V "
-                              "JOIN KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = "
-                              "V.SEQUENCIAL_TITULO_PAGAR WHERE V.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                              "SELECT SUM(VALOR) FROM (SELECT NVL(T.VALOR, T.VALOR_TITULO) VALOR "
+                              "FROM KAPRO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_NOTA_ENTRADA = "
+                              ":NOTA AND NOT EXISTS (SELECT 1 FROM KAPRO_MAT.VENCIMENTOS_NOTA X "
+                              "WHERE X.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) "
+                              "UNION ALL SELECT V.VALOR_PAGO FROM KAPRO_MAT.VENCIMENTOS_NOTA V "
+                              "WHERE V.SEQUENCIAL_NOTA_ENTRADA = :NOTA) TITULOS",
                               nota, existe);
   if (existe)
     diverge("O", "TP", "Soma dos títulos a pagar diferente do Valor Total da nota", titulos, total);
@@ -113,6 +123,81 @@ Variant ValidarNota(db::RoutineCall& call) {
     diverge("A", "OC", "Valor entregue das ordens de compra diferente do Valor Produtos da nota",
             ordens, produtos);
   return Variant();
+}
+
+// KAPRO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM: the invoice's own ICMS and IPI tax
+// lines again from its items, one line per tax and operation (base and amount summed, the
+// greatest rate). Lines of other taxes and treatments stay.
+Variant GeraTributacaoItem(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const Variant nota = call.Arg(0);
+  conn.ExecSQL(
+      "DELETE FROM KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA "
+      "AND CODIGO_TIPO_IMPOSTO IN (1, 2) AND CODIGO_TIPO_TRIBUTACAO = 1",
+      {nota});
+  const char* const kLinhas[] = {
+      "SELECT CODIGO_NATUREZA_OPERACAO, SUM(NVL(BASE_CALCULO_ICMS, 0)), MAX(NVL(ALIQUOTA_ICMS, "
+      "0)), SUM(NVL(VALOR_ICMS, 0)) FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = "
+      ":NOTA GROUP BY CODIGO_NATUREZA_OPERACAO ORDER BY CODIGO_NATUREZA_OPERACAO",
+      "SELECT CODIGO_NATUREZA_OPERACAO, SUM(CASE WHEN NVL(VALOR_IPI, 0) <> 0 THEN "
+      "NVL(VALOR_TOTAL, 0) ELSE 0 END), MAX(NVL(ALIQUOTA_IPI, 0)), SUM(NVL(VALOR_IPI, 0)) FROM "
+      "KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA GROUP BY "
+      "CODIGO_NATUREZA_OPERACAO ORDER BY CODIGO_NATUREZA_OPERACAO"};
+  for (int imposto = 1; imposto <= 2; ++imposto) {
+    auto st = conn.Prepare(kLinhas[imposto - 1]);
+    st->SetParam("NOTA", nota);
+    st->Execute();
+    std::vector<std::vector<Variant>> linhas;
+    while (st->Next())
+      linhas.push_back({st->Value(0), Variant(st->AsFloat(1)), Variant(st->AsFloat(2)),
+                        Variant(st->AsFloat(3))});
+    st->Close();
+    for (const auto& l : linhas) {
+      if (l[1].AsFloat() == 0 && l[3].AsFloat() == 0) continue;
+      conn.ExecSQL(
+          "INSERT INTO KAPRO_MAT.TRIBUTACAO_ENTRADA (SEQUENCIAL_TRIBUTACAO_ENTRADA, "
+          "SEQUENCIAL_NOTA_ENTRADA, CODIGO_TIPO_IMPOSTO, CODIGO_TIPO_TRIBUTACAO, "
+          "CODIGO_NATUREZA_OPERACAO, BASE_CALCULO, ALIQUOTA, IMPOSTO_CREDITADO) VALUES "
+          "(KAPRO_MAT.SQ_TRIBUTACAO_ENTRADA.NEXTVAL, :NOTA, :IMPOSTO, 1, :NATUREZA, :BASE, "
+          ":ALIQUOTA, :VALOR)",
+          {nota, Variant(imposto), l[0], Variant(db::RoundHalfAway(l[1].AsFloat(), 2)), l[2],
+           Variant(db::RoundHalfAway(l[3].AsFloat(), 2))});
+    }
+  }
+  return Variant();
+}
+
+// KAPRO_MAT.PKG_NOTA_ENTRADA.VINCULA_ADIANTAMENTO(nota, titulo): an advance or contract title
+// pays the invoice: it takes the invoice, and the invoice consumes of it what is still open,
+// at most what the invoice has not yet covered. Returns the amount consumed.
+Variant VinculaAdiantamento(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const Variant nota = call.Arg(0), titulo = call.Arg(1);
+  const double total = Numero(conn.SelectValue(
+      "SELECT NVL(VALOR_TOTAL, 0) FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = "
+      ":NOTA",
+      {nota}));
+  const double usado = Numero(
+      conn.SelectValue("SELECT NVL(SUM(VALOR_PAGO), 0) FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE "
+                       "SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                       {nota}));
+  const double aberto = Numero(conn.SelectValue(
+      "SELECT NVL(T.VALOR, T.VALOR_TITULO) - NVL((SELECT SUM(V.VALOR_PAGO) FROM "
+      "KAPRO_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), "
+      "0) FROM KAPRO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :TITULO",
+      {titulo}));
+  const double parte = db::RoundHalfAway(std::max(0.0, std::min(aberto, total - usado)), 2);
+  conn.ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = :NOTA WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = :TITULO",
+      {nota, titulo});
+  if (parte > 0)
+    conn.ExecSQL(
+        "INSERT INTO KAPRO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR, "
+        "VALOR_PAGO, SEQUENCIAL_NOTA_ENTRADA) VALUES (KAPRO_MAT.SQ_VENCIMENTOS_NOTA.NEXTVAL, "
+        ":TITULO, :VALOR, :NOTA)",
+        {titulo, Variant(parte), nota});
+  return Variant(parte);
 }
 
 // KAPRO_MAT.PKG_NOTA_ENTRADA.CANCELA_NOTA_SUPRIMENTOS: the invoice is cancelled.
@@ -189,10 +274,6 @@ Variant GeraCustoNotaFrete(db::RoutineCall& call) {
 // base is the goods value without the origin's ICMS grossed up by the internal rate, and the
 // DIFAL the internal ICMS of that base less the origin's ICMS. A released base (1) is taken as
 // typed. Rounded to cents half away from zero.
-double Numero(const Variant& v) {
-  return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
-}
-
 Variant BaseDifal(db::RoutineCall& call) {
   const std::string forma = call.Arg(0).IsNullOrEmpty() ? "U" : call.Arg(0).AsString();
   const double valor = Numero(call.Arg(1));
@@ -238,6 +319,10 @@ void RegisterNotaEntrada(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_FIS.VALOR_ICMS_SUBSTITUICAO_ENTR",
                        Tributo("SUM", "IMPOSTO_CREDITADO", kIcms, kSubstituicao));
   conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA", Funcao(1, ValidarNota));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM",
+                       Funcao(1, GeraTributacaoItem));
+  conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_ENTRADA.VINCULA_ADIANTAMENTO",
+                       Funcao(2, VinculaAdiantamento, db::FieldType::Float));
   conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_ENTRADA.CANCELA_NOTA_SUPRIMENTOS",
                        Funcao(1, CancelaNota));
   conn.RegisterRoutine("KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_NOTA_FRETE",

@@ -1,4 +1,5 @@
 #include "database/routines/routines.h"
+#include "platform/db/sql_lexer.h"
 
 namespace kapro::database::routines {
 
@@ -32,6 +33,19 @@ void RegisterPkgKapro(db::Connection& conn) {
                         0,
                         {},
                         db::FieldType::Float});
+  // SET_USUARIO(USER): the user the packages' audit columns record is the session's own, so the
+  // only name it takes is that one.
+  conn.RegisterRoutine(
+      "KAPRO.PKG_KAPRO.SET_USUARIO",
+      {[](db::RoutineCall& call) {
+         const std::string nome = call.Arg(0).IsNullOrEmpty() ? "" : call.Arg(0).AsString();
+         if (!db::EqualsNoCase(nome, call.Conn.Session().User))
+           db::RaiseApplicationError(-20001, "O usuário " + nome + " não é o usuário da sessão.");
+         return Variant();
+       },
+       1,
+       1,
+       {}});
   conn.RegisterRoutine("KAPRO.PKG_KAPRO.GET_NO_INSERT",
                        {[](db::RoutineCall& call) { return Flag(call.Conn.Session().NoInsert); },
                         0,
@@ -77,7 +91,11 @@ void RegisterAll(db::Connection& conn) {
   RegisterFinanceiro(conn);
   RegisterFaturamento(conn);
   RegisterTituloPagar(conn);
+  RegisterPedido(conn);
+  RegisterNotaSaida(conn);
+  RegisterNfe(conn);
   RegisterLiquidacao(conn);
+  RegisterImpressaoSaida(conn);
 }
 
 }  // namespace kapro::database::routines

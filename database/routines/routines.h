@@ -44,6 +44,19 @@ void RegisterLiquidacao(db::Connection& conn);
 // KAPRO_VEN.PKG_NOTA_SAIDA (billing and its undo), the billing-date control, the load list's
 // MDF-e and digitable lines, KAPRO.POS and KAPRO.SO_CARACTER (faturamento.cpp).
 void RegisterFaturamento(db::Connection& conn);
+// KAPRO.FORMATA_RG_INSCRICAO and KAPRO_PCP.NUMERO_CONTRATO, which the outgoing-invoice prints
+// call (impressao_saida.cpp).
+void RegisterImpressaoSaida(db::Connection& conn);
+
+// The sales order's routines (KAPRO_VEN.PKG_PEDIDO, PKG_ITEM_PEDIDO, PKG_TABELA_PRECO;
+// KAPRO_FIN.PKG_CLIENTE is RegisterTituloPagar's).
+void RegisterPedido(db::Connection& conn);
+// The outgoing invoice's fiscal functions the standalone-invoice prints call
+// (KAPRO_VEN.CODIGO_NATUREZA, KAPRO_FIS.BASE_ICMS, ...).
+void RegisterNotaSaida(db::Connection& conn);
+// KAPRO_NFE: DESCRICAO_SITUACAO, DESCRICAO_FORMA_EMISSAO and the PKG_NOTA_FISCAL procedures of
+// the e-document managers (nfe.cpp).
+void RegisterNfe(db::Connection& conn);
 
 // The text a user sees for a database message: the text of the first application error
 // ("ORA-20001: text" lines), without the error stack lines that follow it; other messages

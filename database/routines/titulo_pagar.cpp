@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "database/routines/routines.h"
 
@@ -101,6 +102,22 @@ void RegisterTituloPagar(db::Connection& conn) {
                            db::FieldType::Float)));
   // 1 when the session user may use the occurrence type: a type restricted to users
   // (KAPRO_FIN.OCORRENCIA_PAGAR_USUARIO) only for them, any other for everyone.
+  // The purchase orders an inbound invoice delivered, in order, joined with ", ".
+  conn.RegisterRoutine(
+      "KAPRO_MAT.PKG_ORDEM_COMPRA_ENTREGUE.CONCATENA_ORDEM_COMPRA",
+      SoLeitura(Funcao(
+          1,
+          [](db::RoutineCall& c) {
+            auto st = c.Conn.Prepare(
+                "SELECT DISTINCT NUMERO_ORDEM_COMPRA FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE "
+                "SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY NUMERO_ORDEM_COMPRA");
+            st->SetParam("N", c.Arg(0));
+            st->Execute();
+            std::string ordens;
+            while (st->Next()) ordens += (ordens.empty() ? "" : ", ") + st->AsString(0);
+            return ordens.empty() ? Variant::Null() : Variant(ordens);
+          },
+          db::FieldType::String)));
   conn.RegisterRoutine(
       "KAPRO_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO",
       SoLeitura(Funcao(
@@ -116,7 +133,7 @@ void RegisterTituloPagar(db::Connection& conn) {
           },
           db::FieldType::Float)));
   // A customer's credit limit, its debt (the open receivable titles) and its pending orders
-  // (no order of this system is pending credit: 0).
+  // (the total of its orders not billed, cancelled or rejected; the two flags are not used).
   conn.RegisterRoutine("KAPRO_FIN.PKG_CLIENTE.LIMITE_CREDITO",
                        SoLeitura(Funcao(
                            1,
@@ -143,7 +160,14 @@ void RegisterTituloPagar(db::Connection& conn) {
   conn.RegisterRoutine(
       "KAPRO_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES",
       SoLeitura(Funcao(
-          3, [](db::RoutineCall&) { return Variant(0.0); }, db::FieldType::Float)));
+          3,
+          [](db::RoutineCall& c) {
+            return Variant(Numero(c.Conn.SelectValue(
+                "SELECT SUM(NVL(P.VALOR_TOTAL, 0)) FROM KAPRO_VEN.PEDIDO P "
+                "WHERE P.CODIGO_CLIENTE = :C AND NVL(P.SITUACAO, 'A') NOT IN ('F', 'C', 'R')",
+                {c.Arg(0)})));
+          },
+          db::FieldType::Float)));
 }
 
 }  // namespace kapro::database::routines

@@ -15,6 +15,8 @@ struct ExportEntry {
 
 // Adds one of the library's tables; the entries must outlive the library.
 void RegisterExports(std::span<const ExportEntry> table);
+// Adds the table of another export file of the library (kept beside the main one).
+void AddExports(std::span<const ExportEntry> table);
 
 // The routine of that name (exact case). An empty or unknown name raises ErroCarregandoDll.
 void* FindExport(std::string_view name);

@@ -169,7 +169,7 @@ struct Mapper {
       out.Text += (again ? "CURRVAL" : last) + "('" + (pg ? key : seq) + "')";
       return;
     }
-    if (!quoted.front()) {
+    if (!quoted.front() && !(parts.size() == 1 && !call && Alias(start))) {
       std::string canonical;
       const RoutineKind kind = resolve(Join(parts, 0, parts.size(), "."), canonical);
       if (kind != RoutineKind::None) {
@@ -206,6 +206,22 @@ struct Mapper {
       return;
     }
     out.Text += Join(parts, 0, parts.size(), ".");
+  }
+
+  // True when the word at i names what comes before it: it follows AS, a closing ")" or a name
+  // that is no keyword ("FROM T POS"). Such a word is never a routine called without "()".
+  bool Alias(size_t i) const {
+    const size_t before = PrevCode(tokens, i);
+    if (before >= tokens.size()) return false;
+    const Token& t = tokens[before];
+    if (IsSymbol(tokens, before, ")") || t.Kind == TokenKind::QuotedIdent) return true;
+    if (t.Kind != TokenKind::Ident) return false;
+    for (const char* word : {"SELECT", "WHERE",   "AND",      "OR",    "NOT",    "THEN",  "ELSE",
+                             "WHEN",   "CASE",    "BY",       "ON",    "SET",    "IN",    "IS",
+                             "LIKE",   "BETWEEN", "DISTINCT", "ALL",   "ANY",    "SOME",  "HAVING",
+                             "RETURN", "VALUES",  "DEFAULT",  "PRIOR", "ESCAPE", "EXISTS"})
+      if (IsWord(t, word)) return false;
+    return true;
   }
 
   // The server's names for the system's types and functions: the types of the columns, a

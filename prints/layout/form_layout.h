@@ -153,6 +153,8 @@ class Paginador {
     linha_ += linhas;
     naPagina_ += linhas;
   }
+  // A row that weighs more than one line on the page without taking more lines.
+  void Pesa(int linhas) { naPagina_ += linhas; }
   int Paginas() const { return paginas_; }
 
  private:

@@ -408,9 +408,7 @@ void TF_Titulo_Receber_Novo::B_PesquisaClick() {
   Filtro.Campo = ComboBox1->ItemIndex();
   Filtro.Operador = ComboBox2->Text();
   Filtro.Texto = Word_Search->Text();
-  Filtro.CaixaTexto = rbMaiusculas->isChecked()   ? Caixa::Maiusculas
-                      : rbMinusculas->isChecked() ? Caixa::Minusculas
-                                                  : Caixa::Identico;
+  Filtro.CaixaTexto = CaixaEscolhida(*rbMaiusculas, *rbMinusculas);
   if (Filtro.Campo == kCampoPeriodo) {
     Filtro.DataInicial = StrToDate(edtDataInicial->Text());
     Filtro.DataFinal = StrToDate(edtDataFinal->Text());

@@ -298,13 +298,6 @@ const std::vector<std::string> kTodosBlocos = [] {
   return blocos;
 }();
 
-std::string AplicaCaixa(const std::string& texto, Caixa caixa) {
-  const QString q = QString::fromStdString(texto);
-  if (caixa == Caixa::Maiusculas) return q.toUpper().toStdString();
-  if (caixa == Caixa::Minusculas) return q.toLower().toStdString();
-  return texto;
-}
-
 bool RestringeTitulosUsuario(db::Connection& conn) {
   const Variant v = conn.SelectValue(
       "SELECT visualizar_titulo_receber FROM kapro_rh.funcionario WHERE username = trim(user)");
@@ -320,8 +313,7 @@ double NumeroOuZero(const std::string& texto) {
 
 std::vector<std::string> OperadoresCampo(int campo) {
   if (campo == kCampoPeriodo) return {"Entre"};
-  if (CampoNumerico(campo)) return {"=", "<", "<=", ">", ">=", "<>"};
-  return {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"};
+  return OperadoresPesquisa(CampoNumerico(campo));
 }
 
 std::string NormalizaBoletoGerado(const std::string& texto) {
@@ -370,14 +362,8 @@ void MontaCriterios(db::Connection& conn, data::Query& q, const std::string& ori
   if (f.Chave != 0) {
     ativos.emplace_back("CRITERIO-01");
   } else {
-    const std::string flags =
-        std::string(f.Aberto ? "S" : "N") + (f.Liquidado ? "S" : "N") + (f.Vencido ? "S" : "N");
-    if (flags == "SNN") ativos.insert(ativos.end(), {"CRITERIO-A", "CRITERIO-B"});
-    if (flags == "SSN") ativos.emplace_back("CRITERIO-F");
-    if (flags == "SNS") ativos.emplace_back("CRITERIO-A");
-    if (flags == "NSN") ativos.emplace_back("CRITERIO-D");
-    if (flags == "NSS") ativos.emplace_back("CRITERIO-C");
-    if (flags == "NNS") ativos.insert(ativos.end(), {"CRITERIO-A", "CRITERIO-C"});
+    for (std::string& b : BlocosSituacao(f.Aberto, f.Liquidado, f.Vencido))
+      ativos.push_back(std::move(b));
   }
   const std::string texto = RetiraEspacos(f.Texto);
   const bool pesquisaCampo = f.Chave == 0 && f.Campo != kCampoPeriodo && !texto.empty();
@@ -409,11 +395,8 @@ void MontaCriterios(db::Connection& conn, data::Query& q, const std::string& ori
   } else if (CampoNumerico(f.Campo)) {
     p.SetAsFloat(StrToFloat(texto));
   } else {
-    std::string valor = f.Campo == kCampoBoletoGerado ? texto : AplicaCaixa(texto, f.CaixaTexto);
-    if (f.Operador == "Contendo") valor = "%" + valor + "%";
-    if (f.Operador == "Iniciado") valor += "%";
-    if (f.Operador == "Finalizado") valor = "%" + valor;
-    p.SetAsString(valor);
+    p.SetAsString(ValorPesquisa(
+        texto, f.Campo == kCampoBoletoGerado ? Caixa::Identico : f.CaixaTexto, f.Operador));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/datetime.h"
+#include "framework/forms/pesquisa_campo.h"
 #include "platform/data/query.h"
 #include "platform/db/connection.h"
 
@@ -26,8 +27,6 @@ constexpr int kCampoBoletoGerado = 20;
 std::vector<std::string> OperadoresCampo(int campo);
 // "sim" becomes "Sim", "não"/"nao" "Não"; other texts stay.
 std::string NormalizaBoletoGerado(const std::string& texto);
-
-enum class Caixa { Maiusculas, Minusculas, Identico };
 
 struct FiltroTitulos {
   double Empresa = 0;  // 0: every permitted company

@@ -33,6 +33,13 @@ TEST_F(DatabaseRoutines, PkgKaproKeepsTheSessionCompanyAndFlags) {
       "05/03/2024");
 }
 
+TEST_F(DatabaseRoutines, SetUsuarioTakesOnlyTheSessionUser) {
+  auto conn = Open();
+  EXPECT_NO_THROW(conn->ExecSQL("BEGIN KAPRO.PKG_KAPRO.SET_USUARIO(USER); END;"));
+  EXPECT_THROW(conn->ExecSQL("BEGIN KAPRO.PKG_KAPRO.SET_USUARIO(:U); END;", {Variant("OUTRO")}),
+               std::exception);
+}
+
 TEST_F(DatabaseRoutines, SoNumeroKeepsTheDigits) {
   auto conn = Open();
   EXPECT_EQ(conn->SelectValue("SELECT KAPRO.SO_NUMERO('11.222.333/0001-81') FROM DUAL").AsString(),

@@ -13,12 +13,16 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "database/loader.h"
+#include "framework/db/clausula_in.h"
+#include "framework/reports/U_Preview.h"
 #include "payables/U_Solicita_Alteracao_Limite_Credito.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/anexos_titulo_pagar.h"
+#include "payables/recibos_pagar.h"
 #include "payables/titulos_pagar.h"
 #include "platform/ui/environment.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/platform/db/db_fixture.h"
@@ -217,10 +221,11 @@ TEST_F(Pagar, ListaFiltraPorSituacaoEConverteAMoeda) {
     std::sort(r.begin(), r.end());
     return r;
   };
-  EXPECT_EQ(chaves(true, false, false), (std::vector<int>{9101, 9102, 9103, 9106, 9107, 9108}));
+  EXPECT_EQ(chaves(true, false, false),
+            (std::vector<int>{9101, 9102, 9103, 9106, 9107, 9108, 9111, 9112, 9113}));
   EXPECT_EQ(chaves(false, false, true), (std::vector<int>{9104}));
-  EXPECT_EQ(chaves(false, true, false), (std::vector<int>{9105}));
-  EXPECT_EQ(chaves(true, true, true).size(), 8u);
+  EXPECT_EQ(chaves(false, true, false), (std::vector<int>{9105, 9109, 9110}));
+  EXPECT_EQ(chaves(true, true, true).size(), 13u);
   lista.Filtro = pagar::Filtro();
   lista.Filtro.Chave = 9107;
   lista.AbreTitulos();
@@ -419,6 +424,281 @@ TEST_F(Pagar, SolicitacaoDeLimiteDeCredito) {
   EXPECT_EQ(UltimaMensagem(),
             "Atenção! Só é permitido utilizar esse programa se o Parâmetro de Vendas \"Ativar "
             "Controle de Análise de Crédito\" estiver marcado. Por favor, verifique!");
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// Receipts of the demo's payments: 9105 (supplier 9002, settled at once by TED), 9109 (9003,
+// paid by cheque and then by TED, settled by the second), 9104 (9002, open, an 80,00 rebate).
+class Recibos : public Pagar {
+ protected:
+  void Monta(pagar::RecibosPagar& r, pagar::LayoutRecibo layout, std::vector<double> chaves,
+             const Variant& data = Variant::Null()) {
+    LimpaClausulaIn(*conn_, 0);
+    for (double c : chaves) InsereClausulaIn(*conn_, 0, Variant(c));
+    r.Monta(*conn_, layout, data, TDateTime(kHoje.Value + 0.5));
+  }
+  static std::string Texto(data::DataSet& d, const char* campo) {
+    return d.FieldByName(campo).AsString();
+  }
+};
+
+TEST_F(Recibos, UmReciboPorFavorecidoEUmPorTitulo) {
+  pagar::RecibosPagar r;
+  Monta(r, pagar::LayoutRecibo::B, {9105, 9109, 9104});
+  data::MemTable& m = r.Recibos;
+  // 9002's settled and open titles give two receipts.
+  ASSERT_EQ(m.RecordCount(), 3);
+  struct Esperado {
+    double favorecido, pago, liquidada;
+    const char* numeros;
+  };
+  const Esperado esperados[] = {
+      {9002, 80, 0, "NF-8812"}, {9002, 1980, 1, "NF-8790"}, {9003, 3000, 1, "RPA-298"}};
+  for (const Esperado& e : esperados) {
+    ASSERT_TRUE(m.Locate("CODIGO_FORNECEDOR;BAIXA_LIQUIDADA",
+                         {Variant(e.favorecido), Variant(e.liquidada)}))
+        << e.numeros;
+    EXPECT_DOUBLE_EQ(m.FieldByName("VALOR_RECIBO").AsFloat(), e.pago) << e.numeros;
+    EXPECT_EQ(Texto(m, "NUMERO_TITULO"), e.numeros);
+  }
+  ASSERT_TRUE(m.Locate("CODIGO_FORNECEDOR", {Variant(9003.0)}));
+  EXPECT_EQ(Texto(m, "CNPJ"), "123.456.789-09");
+  EXPECT_EQ(Texto(m, "ATUAL_EMISSAO"), "19 de Dezembro de 2026");
+  EXPECT_EQ(Texto(m, "EXTENSO"), "(três mil reais)");
+
+  pagar::RecibosPagar a;
+  Monta(a, pagar::LayoutRecibo::A, {9105, 9109, 9104});
+  EXPECT_EQ(a.Recibos.RecordCount(), 3);
+  ASSERT_TRUE(a.Recibos.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(9104.0)}));
+  // 10 days late: fine 10 x 69,62 and interest 10 x 1,16; the rebate as a deduction.
+  EXPECT_DOUBLE_EQ(a.Recibos.FieldByName("ACRESCIMOS").AsFloat(), 10 * 69.62 + 10 * 1.16);
+  EXPECT_DOUBLE_EQ(a.Recibos.FieldByName("DESCONTOS").AsFloat(), 80);
+  EXPECT_EQ(Texto(a.Recibos, "RECEBEMOS_DE").rfind("Recebemos de ", 0), 0u);
+}
+
+TEST_F(Recibos, ReciboDatadoDizParcialFinalOuTotal) {
+  const TDateTime primeiro(kHoje.Value - 20), segundo(kHoje.Value - 5);
+  struct Caso {
+    std::vector<double> chaves;
+    TDateTime data;
+    const char* referencia;
+    double valor;
+  };
+  const Caso casos[] = {
+      {{9109}, primeiro, "referente ao pagamento parcial do(s):", 1000},
+      {{9109}, segundo, "referente ao pagamento final do(s):", 2000},
+      {{9105}, TDateTime(kHoje.Value - 30), "referente ao pagamento total do(s):", 1980}};
+  for (const Caso& c : casos) {
+    pagar::RecibosPagar r;
+    Monta(r, pagar::LayoutRecibo::C, c.chaves, Variant(c.data));
+    ASSERT_EQ(r.Recibos.RecordCount(), 1) << c.referencia;
+    EXPECT_EQ(Texto(r.Recibos, "REFERENCIA"), c.referencia);
+    EXPECT_DOUBLE_EQ(r.Recibos.FieldByName("VALOR_RECIBO").AsFloat(), c.valor);
+  }
+  pagar::RecibosPagar r;
+  Monta(r, pagar::LayoutRecibo::C, {9109}, Variant(primeiro));
+  EXPECT_EQ(Texto(r.Recibos, "FORMAS"), "Cheque Nº (CHQ) 104455 do Banco 41 - " +
+                                            Valor("SELECT NOME FROM KAPRO_FIN.BANCO WHERE "
+                                                  "CODIGO_BANCO = 41")
+                                                .AsString());
+  EXPECT_EQ(Texto(r.Recibos, "OBSERVACOES"), "Título No. RPA-298: Adiantamento do frete.");
+  // Titles without a payment that day give no receipt.
+  pagar::RecibosPagar d;
+  Monta(d, pagar::LayoutRecibo::D, {9105}, Variant(primeiro));
+  EXPECT_TRUE(d.Recibos.IsEmpty());
+}
+
+TEST_F(Recibos, ListaImprimeOsSelecionadosOuRecusa) {
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_RECIBO_PAGAR = 'LAYOUT_F'");
+  TF_Titulo_Pagar lista(*conn_);
+  lista.Filtro.Aberto = lista.Filtro.Liquidado = lista.Filtro.Vencido = true;
+  lista.AbreTitulos();
+  data::Query& q = lista.Q_TituloPagar;
+  // The current row first (moving it selects it), then the rows of `chaves` alone.
+  auto seleciona = [&](double atual, std::vector<double> chaves) {
+    std::vector<int> linhas;
+    for (int linha = 0; linha < lista.DBGrid1->model()->rowCount(); ++linha) {
+      q.SetRecNo(linha + 1);
+      if (std::find(chaves.begin(), chaves.end(),
+                    q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat()) != chaves.end())
+        linhas.push_back(linha);
+    }
+    ASSERT_TRUE(q.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(atual)}));
+    lista.DBGrid1->clearSelection();
+    for (int linha : linhas)
+      lista.DBGrid1->selectionModel()->select(
+          lista.DBGrid1->model()->index(linha, 0),
+          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  };
+  seleciona(9101, {9105, 9109});
+  EXPECT_THROW(lista.B_ReciboClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), "ATENÇÃO: É necessário selecionar o(s) Título(s) !");
+
+  seleciona(9105, {9105, 9109});
+  ui::ModalRunner runner;
+  int paginas = 0;
+  runner.Then([&](QWidget* w) {
+    if (auto* preview = dynamic_cast<TF_Preview*>(w)) paginas = preview->ppViewer1->PageCount();
+    w->close();
+  });
+  lista.B_ReciboClick();
+  EXPECT_EQ(paginas, 2);  // one receipt per supplier
+
+  // A dated layout on a title never paid.
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_RECIBO_PAGAR = 'LAYOUT_C'");
+  seleciona(9101, {9101});
+  EXPECT_THROW(lista.B_ReciboClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), "Não existe Pagamento nesta data!");
+}
+
+TEST_F(Recibos, PaginaDoLayoutFTrazAsFormasDePagamento) {
+  pagar::RecibosPagar r;
+  Monta(r, pagar::LayoutRecibo::F, {9109});
+  pagar::EmpresaRecibo empresa = pagar::LeEmpresaRecibo(*conn_, Variant(1.0));
+  pagar::RelatorioRecibo relatorio(r, empresa);
+  ASSERT_EQ(relatorio.Prepare(), 1);
+  const std::string texto = relatorio.Pages()[0].Text();
+  for (const char* esperado :
+       {"  Recibo", "1ª Via", "2ª Via", "Valor Recebido", "3.000,00",
+        "DECLARO, para os devidos fins de direito, ter recebido da empresa ", "(três mil reais)",
+        "Através das formas de Pagamento:", "Tipo: Cheque\nTipo: Pagamento Bancário",
+        "Documento: (CHQ) 104455\nDocumento: (TED) 000901", "Valor : 1.000,00\nValor : 2.000,00",
+        "Observação:", "Frete de novembro.", "dando ampla, geral e irrevogável quitação",
+        "JOSE CARLOS PEREIRA", "CPF/CNPJ:", "123.456.789-09", "Assinatura"}) {
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+  }
+}
+
+TEST_F(Recibos, AbasDeHistoricoEImpressaoDoPagamento) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  auto abre = [&](double chave) {
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Chave = chave;
+    lista.AbreTitulos();
+    d.AbreSubTabelas();
+  };
+  abre(9104);
+  ASSERT_EQ(d.Q_TitulosAdiantamento.RecordCount(), 1);
+  EXPECT_EQ(d.Q_TitulosAdiantamento.FieldByName("NUMERO_TITULO").AsString(), "ADT-17");
+  EXPECT_EQ(d.L_TotalPago->text().toStdString(), "Total Pago: 500,00");
+  EXPECT_EQ(d.Q_HistoricoCancelamento.RecordCount(), 1);
+  ASSERT_EQ(d.Q_HistoricoCancelamentoPagFor.RecordCount(), 1);
+  EXPECT_EQ(d.Q_HistoricoCancelamentoPagFor.FieldByName("RETORNO").AsString(), "Rejeitado");
+  EXPECT_EQ(d.Q_HistoricoAprovacao.FieldByName("TIPO_DESCRICAO").AsString(), "Criação");
+  EXPECT_THROW(d.b_imprimirClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), "Não há Dados para Imprimir! ");
+
+  // 9111 came from 9102: the origin with the item's value, the destination with its own.
+  abre(9111);
+  ASSERT_EQ(d.Q_ConversaoOrigem.RecordCount(), 1);
+  EXPECT_EQ(d.Q_ConversaoOrigem.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsInteger(), 9102);
+  EXPECT_DOUBLE_EQ(d.Q_ConversaoOrigem.FieldByName("VALOR").AsFloat(), 6000);
+  ASSERT_EQ(d.Q_ConversaoDestino.RecordCount(), 1);
+  EXPECT_EQ(d.Q_ConversaoDestino.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsInteger(), 9111);
+
+  abre(9109);
+  ASSERT_EQ(d.Q_Baixa.RecordCount(), 2);
+  EXPECT_EQ(d.Q_Baixa.FieldByName("DESCRICAO_TIPO_BAIXA").AsString(), "Cheque");
+  EXPECT_EQ(d.Q_Baixa.FieldByName("DOCUMENTO").AsString(), "(CHQ) 104455");
+  ui::ModalRunner runner;
+  std::string texto;
+  runner.Then([&](QWidget* w) {
+    if (auto* preview = dynamic_cast<TF_Preview*>(w))
+      if (preview->ppViewer1->PageCount() > 0) texto = "ok";
+    w->close();
+  });
+  d.b_imprimirClick();
+  EXPECT_EQ(texto, "ok");
+}
+
+// The header's lookups on an existing title in edit: what each exit accepts, fills or refuses.
+TEST_F(Pagar, CamposDoCabecalhoConferemOQueSeDigita) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  auto edita = [&](double chave) {
+    if (q.Active() && q.State() != data::DataSetState::Browse) q.Cancel();
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Chave = chave;
+    lista.AbreTitulos();
+    d.MainTable = &q;
+    q.Edit();
+  };
+  auto txt = [&](const char* c) { return q.FieldByName(c).AsString(); };
+  edita(9112);
+  EXPECT_EQ(txt("CGC_FAVORECIDO"), "");
+  struct Caso {
+    const char* coluna;
+    const char* valor;
+    void (TF_Titulo_Pagar_Detalhe::*saida)();
+    const char* mensagem;  // empty: accepted
+  };
+  const Caso casos[] = {
+      {"CODIGO_ESPECIE", "XYZ", &TF_Titulo_Pagar_Detalhe::DBEdit15Exit,
+       "Espécie de título não permitida para o usuário! Por favor, verifique!"},
+      {"CODIGO_ESPECIE", "TIT", &TF_Titulo_Pagar_Detalhe::DBEdit15Exit, ""},
+      {"ID_CONTRATO", "9101", &TF_Titulo_Pagar_Detalhe::DBEdit18Exit, ""},
+      {"CODIGO_FAVORECIDO", "9003", &TF_Titulo_Pagar_Detalhe::edtFavorecidoExit,
+       "Favorecido inválido, ou não ativo no Sistema!"},
+  };
+  for (const Caso& c : casos) {
+    q.FieldByName(c.coluna).SetAsString(c.valor);
+    d.Edits.at(c.coluna)->SetText(c.valor);
+    if (*c.mensagem == 0) {
+      EXPECT_NO_THROW((d.*c.saida)()) << c.coluna << c.valor;
+    } else {
+      EXPECT_THROW((d.*c.saida)(), EAbort) << c.coluna << c.valor;
+      EXPECT_EQ(UltimaMensagem(), c.mensagem);
+    }
+  }
+  EXPECT_EQ(txt("DESCRICAO_ESPECIE_TITULO"), "Título");
+  // The contract belongs to supplier 9002, not to 9001.
+  q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9001);
+  EXPECT_THROW(d.DBEdit18Exit(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), "Este contrato não pertence a este fornecedor !");
+  // 9001's account pays 9003.
+  q.FieldByName("CODIGO_FAVORECIDO").SetAsFloat(9003);
+  d.edtFavorecidoExit();
+  EXPECT_EQ(txt("RAZAO_FAVORECIDO"), "JOSE CARLOS PEREIRA");
+  EXPECT_EQ(txt("BANCO_FAV").substr(0, 2), "1-");
+  EXPECT_EQ(txt("CODIGO_AGENCIA_FAV"), "3344-X");
+  EXPECT_EQ(txt("CONTA_CORRENTE_FAV"), "556677-8");
+  EXPECT_EQ(d.lblCNPJ->text().toStdString(), "CPF");
+  // A company outside the permitted ones; an inactive supplier; one that is not active at all.
+  q.FieldByName("CODIGO_EMPRESA").SetAsFloat(987);
+  d.Edits.at("CODIGO_EMPRESA")->SetText("987");
+  EXPECT_THROW(d.DBEdit20Exit(), Exception);
+  conn_->ExecSQL("UPDATE KAPRO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 9302");
+  q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9002);
+  d.Edits.at("CODIGO_FORNECEDOR")->SetText("9002");
+  EXPECT_THROW(d.DBEdit2Exit(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
+            "Entidades! ");
+  q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9004);
+  d.Edits.at("CODIGO_FORNECEDOR")->SetText("9004");
+  d.DBEdit2Exit();
+  EXPECT_EQ(txt("RAZAO_SOCIAL_FORNECEDOR"), "");
+  q.Cancel();
+
+  // Saving the favoured party stores its account; the invoice tab lists the title's invoice.
+  edita(9101);
+  d.Grava();
+  EXPECT_EQ(Numero("SELECT ID_CONTA_CORRENTE_ENTIDADE FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                   "SEQUENCIAL_TITULO_PAGAR = 9101"),
+            9101);
+  edita(9113);
+  d.AbreSubTabelas();
+  ASSERT_EQ(d.Q_NotaEntrada.RecordCount(), 1);
+  EXPECT_EQ(d.Q_NotaEntrada.FieldByName("ORDEM_COMPRA").AsString(), "770, 771");
+  EXPECT_DOUBLE_EQ(d.Q_NotaEntrada.FieldByName("VALOR_PAGO").AsFloat(), 7800);
+  q.Cancel();
 }
 
 }  // namespace

@@ -17,5 +17,12 @@ CREATE TABLE KAPRO.CONFIG_KAPRO (
   -- 1: title instructions must be approved before they go to a bank.
   APROVACAO_PAGAMENTO NUMBER(1) DEFAULT 0,
   -- 1: the payment files check the check digits of each supplier's CNPJ or CPF.
-  VALIDAR_CNPJ_CPF NUMBER(1) DEFAULT 0
+  VALIDAR_CNPJ_CPF NUMBER(1) DEFAULT 0,
+  -- O: invoices print their titles' original due dates.
+  IMPRESSAO_VENCIMENTO_FAT CHAR(1),
+  -- 1: a load list must be released before it is billed.
+  UTILIZA_LIBERACAO_ROMANEIO NUMBER(1),
+  UTILIZA_PEDIDO_BALCAO NUMBER(1),
+  -- How a load list is billed: "P" through the orders dialog, "R" by reader, ...
+  FORMA_FATURAMENTO VARCHAR2(5)
 );

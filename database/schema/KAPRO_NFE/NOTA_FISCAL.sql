@@ -1,6 +1,8 @@
--- Electronic invoices (NF-e) of outgoing and inbound notes. SITUACAO: A autorizada,
--- D denegada, C cancelada, R rejeitada, P pendente. FORMA_EMISSAO 1 is the normal issue; other
--- values are contingency issues. ARQUIVO_NFE holds the authorised XML.
+-- Electronic invoices (NF-e) of outgoing and inbound notes. SITUACAO: D digitação (billed, not
+-- sent), P processamento, A autorizada, G denegada, C cancelada, E encerrada, R rejeitada. FORMA_EMISSAO 1 is the normal issue; other
+-- values are contingency issues (4 EPEC, 5 FS-DA, 6 SVC-AN, 7 SVC-RS). ARQUIVO_NFE holds the
+-- authorised XML, ARQUIVO_TX2 the text last sent to the e-document server; TIPO_DOCUMENTO 1 is an
+-- outgoing note, 0 an inbound one; SEQUENCIAL_NOTA is the source note of ORIGEM.
 CREATE TABLE KAPRO_NFE.NOTA_FISCAL (
   ID_NOTA_FISCAL NUMBER(15) NOT NULL PRIMARY KEY,
   CODIGO_EMPRESA NUMBER(6),
@@ -23,5 +25,17 @@ CREATE TABLE KAPRO_NFE.NOTA_FISCAL (
   NOME_DEST VARCHAR2(200),
   VALOR_TOTAL NUMBER(15,2),
   USUARIO_CRIACAO VARCHAR2(30),
-  DATA_CRIACAO DATE
+  DATA_CRIACAO DATE,
+  NATUREZA_OPERACAO VARCHAR2(60),
+  VALOR_PRODUTOS NUMBER(15,2),
+  USUARIO_TRANSMISSAO VARCHAR2(30),
+  NUMERO_PROTOCOLO VARCHAR2(20),
+  DATA_AUTORIZACAO DATE,
+  MOTIVO_CONTINGENCIA VARCHAR2(255),
+  ARQUIVO_TX2 CLOB,
+  JUSTIFICATIVA_CANCELAMENTO VARCHAR2(255),
+  NUMERO_PROTOCOLO_CANCELAMENTO VARCHAR2(20),
+  DATA_CANCELAMENTO DATE,
+  USUARIO_CANCELAMENTO VARCHAR2(30),
+  XML_CANCELAMENTO CLOB
 );

@@ -13,5 +13,9 @@ CREATE TABLE KAPRO_VEN.TRANSPORTADORA (
   INSCRICAO_ESTADUAL VARCHAR2(20),
   FONE VARCHAR2(20),
   FAX VARCHAR2(20),
-  PLACA_VEICULO VARCHAR2(10)
+  PLACA_VEICULO VARCHAR2(10),
+  -- 1: billing issues the MDF-e of the company's load lists (the company's own carrier).
+  GERA_MDFE_AUTOMATICO NUMBER(1),
+  -- 1: the carrier issues its own freight bills (CT-e).
+  GERAR_CONHECIMENTO_TRANSPORTE NUMBER(1) DEFAULT 0
 );

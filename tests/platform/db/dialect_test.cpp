@@ -8,7 +8,7 @@ namespace kapro::db {
 namespace {
 
 RoutineKind Resolve(const std::string& name, std::string& canonical) {
-  if (name == "KAPRO.SO_NUMERO" || name == "KAPRO.PKG_KAPRO.GET_EMPRESA") {
+  if (name == "KAPRO.SO_NUMERO" || name == "KAPRO.PKG_KAPRO.GET_EMPRESA" || name == "POS") {
     canonical = name;
     return RoutineKind::Scalar;
   }
@@ -57,6 +57,9 @@ TEST(Dialect, MapsNamesButNeverCommentsOrLiterals) {
       {"delete kapro.clausula_in where chave = 1",
        "DELETE FROM KAPRO__CLAUSULA_IN WHERE CHAVE = 1"},
       {"delete from t", "DELETE FROM T"},
+      // A routine's name given as an alias stays the alias; called bare elsewhere, it is called.
+      {"select pos.a, (b) pos, c as pos from t pos, (select 1 from dual) pos where x = pos",
+       "SELECT POS.A, (B) POS, C AS POS FROM T POS, (SELECT 1 FROM DUAL) POS WHERE X = POS()"},
       {"create table t (a number references u (b) on delete cascade)",
        "CREATE TABLE T (A NUMBER REFERENCES U (B) ON DELETE CASCADE)"},
       {"create table t (a number(15) not null primary key, b number(10))",

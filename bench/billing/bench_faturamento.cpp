@@ -1,0 +1,103 @@
+// Billing 1,000 load lists of 20 items each (two orders of ten items, a 30/60/90 payment
+// condition, so six titles per load list) on the embedded database, each as the billing desk
+// bills it: one transaction with the invoices, items, taxes, titles and NF-e rows, the titles
+// renumbered, the automatic MDF-e. Target: at least 200 load lists a second.
+// Measured (Release, the shared machine at a load average of about 8): 316 load lists a second
+// (3.2 s) on its disk, where each billing's commit waits for the disk's sync; 1,259 a second
+// (0.8 s) with the database on a memory file system. Before the titles' renumbering drove by the
+// load list's invoices and the title links had an index by invoice, each billing read every
+// invoice and link so far: 177 and 413 a second.
+#include <unistd.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "billing/faturamento_romaneio.h"
+#include "database/loader.h"
+
+int main() {
+  using namespace kapro;
+  namespace fs = std::filesystem;
+  constexpr int kRomaneios = 1000, kPedidos = 2, kItens = 10;
+  const fs::path pasta =
+      fs::temp_directory_path() / ("kapro-bench-faturamento-" + std::to_string(getpid()));
+  fs::create_directories(pasta);
+  const std::string arquivo = (pasta / "bench.db").string();
+  database::CreateOptions criar;
+  database::CreateDatabase(arquivo, criar);
+  db::ConnectParams params;
+  params.Database = arquivo;
+  auto conn = database::OpenDatabase(params);
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE, "
+      "IDENTIFICACAO_AMBIENTE_NFE) VALUES (91, '1', 1)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.CONDICAO_PAGAMENTO (CODIGO_CONDICAO_PAGAMENTO, DESCRICAO) "
+      "VALUES (1, '30/60/90')");
+  for (int p = 1; p <= 3; ++p)
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_VEN.PARCELA_CONDICAO (CODIGO_CONDICAO_PAGAMENTO, PARCELA, "
+        "DIAS, PERCENTUAL) VALUES (1, :P, :D, 33.3333)",
+        {Variant(p), Variant(30 * p)});
+  {
+    db::Transaction tx(*conn);
+    auto romaneio = conn->Prepare(
+        "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, NUMERO_ROMANEIO, CODIGO_EMPRESA, "
+        "DATA, PLACA_VEICULO, UF_PLACA, NUMERO_LACRE) VALUES (:R, :R, 91, TRUNC(SYSDATE), "
+        "'ABC1D23', 'SP', 'L1')");
+    auto pedido = conn->Prepare(
+        "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, CODIGO_CONDICAO_PAGAMENTO, DATA_EMISSAO, SITUACAO, SEQUENCIAL_ROMANEIO) "
+        "VALUES (:P, :P, 91, 1, 1, TRUNC(SYSDATE), 'A', :R)");
+    auto item = conn->Prepare(
+        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+        "QUANTIDADE, QUANTIDADE_FATURAR, TIPO_UNIDADE, VALOR_UNITARIO, QUANTIDADE_PESO) "
+        "VALUES (:I, :P, :PR, :Q, :Q, 'P', :V, :PE)");
+    for (int r = 1; r <= kRomaneios; ++r) {
+      romaneio->SetParam("R", Variant(r));
+      romaneio->Execute();
+      for (int p = 0; p < kPedidos; ++p) {
+        const long long codigo = r * 10LL + p;
+        pedido->SetParam("P", Variant(codigo));
+        pedido->SetParam("R", Variant(r));
+        pedido->Execute();
+        for (int i = 0; i < kItens; ++i) {
+          item->SetParam("I", Variant(codigo * 100 + i));
+          item->SetParam("P", Variant(codigo));
+          item->SetParam("PR", Variant(1 + i));
+          item->SetParam("Q", Variant(1.0 + i));
+          item->SetParam("V", Variant(10.5 + i));
+          item->SetParam("PE", Variant(12.25 + i));
+          item->Execute();
+        }
+      }
+    }
+    tx.Commit();
+  }
+  database::RefreshStatistics(*conn);
+  billing::OpcoesFaturamento opcoes;
+  opcoes.RamoAtividade = "FRIG";
+  opcoes.DataFaturamento = TDateTime(std::floor(conn->SysDate().Value));
+  opcoes.MdfeAutomatico = true;
+  double atual = 0;
+  opcoes.DepoisDoFaturamento = [&] { billing::AtualizaNumeroTitulos(*conn, atual, false); };
+  const auto inicio = std::chrono::steady_clock::now();
+  for (int r = 1; r <= kRomaneios; ++r) {
+    atual = r;
+    billing::FaturaRomaneio(*conn, r, opcoes);
+  }
+  const double segundos =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+  const Variant notas = conn->SelectValue("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA");
+  const Variant titulos = conn->SelectValue("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER");
+  std::printf(
+      "%d load lists of %d items billed in %.2f s: %.0f load lists/s (%s invoices, %s "
+      "titles)\n",
+      kRomaneios, kPedidos * kItens, segundos, kRomaneios / segundos, notas.AsString().c_str(),
+      titulos.AsString().c_str());
+  conn.reset();
+  fs::remove_all(pasta);
+  return 0;
+}

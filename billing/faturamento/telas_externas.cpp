@@ -1,0 +1,307 @@
+#include "billing/faturamento/telas_externas.h"
+
+#include <cmath>
+
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/db/clausula_in.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/modal.h"
+
+namespace kapro {
+
+TF_TelaSubstituta::TF_TelaSubstituta(const std::string& nome, const std::string& titulo,
+                                     const std::string& tela, QWidget* owner)
+    : TFilter(owner) {
+  setObjectName(QString::fromStdString(nome));
+  SetCaption(titulo);
+  lblAviso = new ui::Label(
+      "lblAviso", "A tela de " + tela + " ainda não está disponível neste sistema.", Client());
+  lblAviso->setWordWrap(true);
+  pnlCampos = new ui::Panel("pnlCampos", Client());
+  lstRecebido = new ui::ListBox("lstRecebido", Client());
+  ui::Lay(Client(), ui::Column({lblAviso, pnlCampos, ui::Grow(lstRecebido)}));
+  resize(520, 220);
+}
+
+TF_TelaSubstituta::~TF_TelaSubstituta() {
+  DestroyControls();
+}
+
+void TF_TelaSubstituta::Recebido(const std::string& legenda, const std::string& valor) {
+  lstRecebido->Add(legenda + ": " + valor);
+}
+
+void TF_TelaSubstituta::B_OKClick() {
+  SetModalResult(ui::ModalResult::Ok);
+}
+
+namespace {
+
+std::string Numero(double valor) {
+  return FormatFloat("0.###", valor);
+}
+
+}  // namespace
+
+TF_Faturamento_Detalhe_Romaneio::TF_Faturamento_Detalhe_Romaneio(QWidget* owner)
+    : TF_TelaSubstituta("F_Faturamento_Detalhe_Romaneio", "Fechamento do Romaneio",
+                        "fechamento do romaneio", owner) {}
+
+ui::ModalResult TF_Faturamento_Detalhe_Romaneio::AlteraRegistro(data::DataSet& romaneio,
+                                                                bool frete) {
+  Recebido("Romaneio", romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsString());
+  Recebido("Modo", frete ? "Fechamento de frete" : "Fechamento");
+  romaneio.Edit();
+  const ui::ModalResult r = ShowModal();
+  if (romaneio.State() == data::DataSetState::Edit) romaneio.Cancel();
+  return r;
+}
+
+TF_Gera_Nota_Saida::TF_Gera_Nota_Saida(double romaneio, QWidget* owner)
+    : TF_TelaSubstituta("F_Gera_Nota_Saida", "Gera Nota Saída", "geração manual de notas fiscais",
+                        owner) {
+  Recebido("Romaneio", Numero(romaneio));
+}
+
+TF_Faturamento_Impressao_Parametros::TF_Faturamento_Impressao_Parametros(QWidget* owner)
+    : TF_TelaSubstituta("F_Faturamento_Impressao_Parametros", "Parâmetros de Impressão",
+                        "parâmetros de impressão", owner) {
+  Romaneio_Inicial = new ui::Edit("Romaneio_Inicial", pnlCampos);
+  Romaneio_Final = new ui::Edit("Romaneio_Final", pnlCampos);
+  ui::Lay(pnlCampos,
+          ui::Fields({{"lblRomaneioInicial", "Romaneio Inicial", {ui::Chars(Romaneio_Inicial, 10)}},
+                      {"lblRomaneioFinal", "Romaneio Final", {ui::Chars(Romaneio_Final, 10)}}}));
+  lblAviso->setText("Informe o primeiro e o último romaneio.");
+  lstRecebido->hide();
+}
+
+TF_VerificaPeso::TF_VerificaPeso(double diferenca, const std::string& romaneios, QWidget* owner)
+    : TF_TelaSubstituta("F_VerificaPeso", "Verificação de Pesos", "verificação de pesos", owner) {
+  Recebido("Romaneios da pesagem", romaneios);
+  Recebido("Diferença de peso", FormatFloat("###,###,##0.000", diferenca));
+}
+
+TF_FaturamentoConsultaClienteSefaz::TF_FaturamentoConsultaClienteSefaz(QWidget* owner)
+    : TF_TelaSubstituta("F_FaturamentoConsultaClienteSefaz", "Consulta Cliente Sefaz",
+                        "consulta de clientes na Sefaz", owner) {}
+
+void TF_FaturamentoConsultaClienteSefaz::gerenciaConsultaClienteSefaz(double romaneio) {
+  romaneioConsulta = romaneio;
+  bloqueado = false;
+  sMsg.clear();
+  qtdeNaoConsultado = 0;
+}
+
+bool TF_FaturamentoConsultaClienteSefaz::validarPedidosSemConsulta() {
+  Recebido("Romaneio", Numero(romaneioConsulta));
+  return ShowModal() == ui::ModalResult::Ok;
+}
+
+TF_FaturamentoAntecipadoContainer::TF_FaturamentoAntecipadoContainer(QWidget* owner)
+    : TF_TelaSubstituta("F_FaturamentoAntecipadoContainer", "Faturamento Antecipado",
+                        "faturamento antecipado", owner) {
+  edtNotaAntecipada = new ui::Edit("edtNotaAntecipada", pnlCampos);
+  ui::Lay(
+      pnlCampos,
+      ui::Fields({{"lblNotaAntecipada", "Nota Antecipada", {ui::Chars(edtNotaAntecipada, 12)}}}));
+}
+
+void TF_FaturamentoAntecipadoContainer::B_OKClick() {
+  double valor = 0;
+  SequencialNotaFiscalAntecipada =
+      TryStrToFloat(edtNotaAntecipada->Text(), valor) ? std::floor(valor) : 0;
+  TF_TelaSubstituta::B_OKClick();
+}
+
+TF_Faturamento_Consulta_Pedidos::TF_Faturamento_Consulta_Pedidos(db::Connection& conn,
+                                                                 std::function<void()> faturar,
+                                                                 QWidget* owner)
+    : TF_TelaSubstituta("F_Faturamento_Consulta_Pedidos", "Pedidos", "pedidos do romaneio", owner),
+      Q_Pedidos(&conn) {
+  Q_Pedidos.SQL.SetText(
+      "SELECT PE.SEQUENCIAL_PEDIDO, PE.NUMERO_PEDIDO, PE.SEQUENCIAL_CATEGORIA_PEDIDO, "
+      "PE.CODIGO_CLIENTE, PE.DATA_EMISSAO, PE.SITUACAO, PE.CODIGO_REPRESENTANTE FROM "
+      "KAPRO_VEN.PEDIDO PE JOIN KAPRO_VEN.ROMANEIO RO ON RO.SEQUENCIAL_ROMANEIO = "
+      "PE.SEQUENCIAL_ROMANEIO WHERE NVL(RO.SEQUENCIAL_ROMANEIO_MESTRE, RO.SEQUENCIAL_ROMANEIO) "
+      "= :sequencial_romaneio ORDER BY PE.NUMERO_PEDIDO");
+  Q_Pedidos.AfterOpen = [this](data::DataSet& q) {
+    lstRecebido->clear();
+    for (q.First(); !q.Eof(); q.Next())
+      Recebido("Pedido " + q.FieldByName("NUMERO_PEDIDO").AsString(),
+               "situação " + q.FieldByName("SITUACAO").AsString());
+  };
+  B_Faturar = ToolBar1->AddButton("B_Faturar", "&Faturar");
+  B_Faturar->OnClick = [this, faturar = std::move(faturar)] {
+    faturar();
+    Q_Pedidos.Close();
+    Q_Pedidos.Open();
+    Close();
+  };
+}
+
+TF_Faturamento_Consulta_Pedidos::~TF_Faturamento_Consulta_Pedidos() {
+  DestroyControls();
+}
+
+const std::vector<std::string> kCriteriosDocumentos = {"CRITERIO-DATA-SAIDA",
+                                                       "CRITERIO-EMISSAO-NORMAL",
+                                                       "CRITERIO-AUTORIZADO",
+                                                       "CRITERIO-DIGITACAO",
+                                                       "CRITERIO-PROCESSAMENTO",
+                                                       "CRITERIO-CONTINGENCIA",
+                                                       "CRITERIO-EMISSAO-CONTINGENCIA",
+                                                       "CRITERIO-CONTINGENCIA-ANTERIORES",
+                                                       "CRITERIO-DENEGADO",
+                                                       "CRITERIO-CANCELADA",
+                                                       "CRITERIO-FATURADO",
+                                                       "CRITERIO-FATURADO-02"};
+
+TF_DocumentosInconsistentes::TF_DocumentosInconsistentes(db::Connection& conn, QWidget* owner)
+    : TF_TelaSubstituta("F_DocumentosInconsistentes", "Documentos Inconsistentes",
+                        "documentos inconsistentes", owner),
+      Q_DocumentosInconsistentes(&conn) {
+  Q_DocumentosInconsistentes.SQL.SetText(
+      "SELECT NS.SEQUENCIAL_ROMANEIO, NS.NOTA_SAIDA, NS.SERIE, NS.DATA_SAIDA, NF.SITUACAO, "
+      "NF.FORMA_EMISSAO FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_NFE.NOTA_FISCAL NF ON "
+      "NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL JOIN KAPRO_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = "
+      "NS.SEQUENCIAL_PEDIDO WHERE NS.ORIGEM = 'A' AND NS.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+      "/*CRITERIO-DATA-SAIDA(I)*/ AND TRUNC(NS.DATA_SAIDA) = :DATA_FATURAMENTO "
+      "/*CRITERIO-DATA-SAIDA(F)*/\n"
+      "/*CRITERIO-EMISSAO-NORMAL(I)*/ AND NF.FORMA_EMISSAO = 1 /*CRITERIO-EMISSAO-NORMAL(F)*/\n"
+      "/*CRITERIO-AUTORIZADO(I)*/ AND NF.SITUACAO = 'A' /*CRITERIO-AUTORIZADO(F)*/\n"
+      "/*CRITERIO-DIGITACAO(I)*/ AND NF.SITUACAO = 'D' /*CRITERIO-DIGITACAO(F)*/\n"
+      "/*CRITERIO-PROCESSAMENTO(I)*/ AND NF.SITUACAO = 'P' /*CRITERIO-PROCESSAMENTO(F)*/\n"
+      "/*CRITERIO-CONTINGENCIA(I)*/ AND NF.FORMA_EMISSAO <> 1 /*CRITERIO-CONTINGENCIA(F)*/\n"
+      "/*CRITERIO-EMISSAO-CONTINGENCIA(I)*/ AND NF.FORMA_EMISSAO IN (2, 3, 4, 5) "
+      "/*CRITERIO-EMISSAO-CONTINGENCIA(F)*/\n"
+      "/*CRITERIO-CONTINGENCIA-ANTERIORES(I)*/ AND TRUNC(NS.DATA_SAIDA) < :DATA_FATURAMENTO "
+      "/*CRITERIO-CONTINGENCIA-ANTERIORES(F)*/\n"
+      "/*CRITERIO-DENEGADO(I)*/ AND NF.SITUACAO = 'G' /*CRITERIO-DENEGADO(F)*/\n"
+      "/*CRITERIO-CANCELADA(I)*/ AND NF.SITUACAO = 'C' /*CRITERIO-CANCELADA(F)*/\n"
+      "/*CRITERIO-FATURADO(I)*/ AND PD.SITUACAO = 'F' /*CRITERIO-FATURADO(F)*/\n"
+      "/*CRITERIO-FATURADO-02(I)*/ AND NS.SITUACAO <> 'C' /*CRITERIO-FATURADO-02(F)*/\n"
+      "ORDER BY NS.SEQUENCIAL_ROMANEIO, NS.NOTA_SAIDA");
+  Q_DocumentosInconsistentes.AfterOpen = [this](data::DataSet& q) {
+    lstRecebido->clear();
+    for (q.First(); !q.Eof(); q.Next())
+      Recebido("Romaneio " + q.FieldByName("SEQUENCIAL_ROMANEIO").AsString(),
+               "nota " + q.FieldByName("NOTA_SAIDA").AsString() + " série " +
+                   q.FieldByName("SERIE").AsString());
+  };
+}
+
+TF_DocumentosInconsistentes::~TF_DocumentosInconsistentes() {
+  DestroyControls();
+}
+
+namespace {
+
+// The manager stand-in: lists what is under its key and clears key 14 as the manager does.
+class GerenciadorSubstituto : public IImplementsEdoc {
+ public:
+  GerenciadorSubstituto(db::Connection& conn, double empresa) : conn_(conn), empresa_(empresa) {}
+  void parametroControleDataFaturamento(int controle, const std::string& data,
+                                        int empresa) override {
+    controle_ = controle;
+    data_ = data;
+    empresa_ = empresa;
+  }
+  void gerenciarRomaneio() override {
+    Mostra("Romaneios", 14);
+    LimpaClausulaIn(conn_, 14);
+  }
+  void gerenciarMDFe() override { Mostra("MDF-e", 16); }
+
+ private:
+  void Mostra(const std::string& legenda, int chave) {
+    TF_TelaSubstituta tela("F_eDoc", "Gerenciador eDoc", "gerenciamento de documentos eletrônicos");
+    tela.Recebido("Empresa", FormatFloat("0", empresa_));
+    if (controle_ == 1) tela.Recebido("Data de Faturamento", data_);
+    auto q = conn_.Prepare("SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = :C ORDER BY NUMERO");
+    q->SetParam("C", Variant(chave));
+    q->Execute();
+    while (q->Next()) tela.Recebido(legenda, FormatFloat("0", q->AsFloat(0)));
+    tela.ShowModal();
+  }
+  db::Connection& conn_;
+  double empresa_;
+  int controle_ = 0;
+  std::string data_;
+};
+
+class ComponenteNFeIndisponivel : public TspdNFe {
+ public:
+  std::string GetDiretorioTemplates() override { return ""; }
+  void ExportarDanfe(const std::string&, const std::string&, int, const std::string&, int,
+                     const std::string&) override {
+    throw Exception("O componente de documentos fiscais não está disponível neste sistema.");
+  }
+};
+
+FabricaEdoc& Edoc() {
+  static FabricaEdoc fabrica;
+  return fabrica;
+}
+FabricaNFe& NFe() {
+  static FabricaNFe fabrica;
+  return fabrica;
+}
+PostReclassificacao& Reclassificacao() {
+  static PostReclassificacao post;
+  return post;
+}
+
+}  // namespace
+
+std::unique_ptr<IImplementsEdoc> obterTelaEdoc(db::Connection& conn, int tipo, double empresa) {
+  if (Edoc()) return Edoc()(conn, tipo, empresa);
+  return std::make_unique<GerenciadorSubstituto>(conn, empresa);
+}
+
+FabricaEdoc DefineFabricaEdoc(FabricaEdoc fabrica) {
+  std::swap(Edoc(), fabrica);
+  return fabrica;
+}
+
+std::unique_ptr<TspdNFe> criarNFe(db::Connection& conn, int empresa) {
+  if (NFe()) return NFe()(conn, empresa);
+  return std::make_unique<ComponenteNFeIndisponivel>();
+}
+
+FabricaNFe DefineFabricaNFe(FabricaNFe fabrica) {
+  std::swap(NFe(), fabrica);
+  return fabrica;
+}
+
+std::string Post_Reclassificacao(const std::string& AId_Reclassificacao,
+                                 const std::string& AOperacao,
+                                 const std::string& ATipoReclassificacao,
+                                 const std::string& AJsonRetorno) {
+  if (Reclassificacao())
+    return Reclassificacao()(AId_Reclassificacao, AOperacao, ATipoReclassificacao, AJsonRetorno);
+  return "O serviço de reclassificação ainda não está disponível neste sistema.";
+}
+
+PostReclassificacao DefineReclassificacao(PostReclassificacao post) {
+  std::swap(Reclassificacao(), post);
+  return post;
+}
+
+TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget* owner)
+    : TF_TelaSubstituta("F_IntegracaoMonitoramentoViagens", "Monitoramento de Viagens",
+                        "monitoramento de viagens", owner) {
+  btnCorrige = ToolBar1->AddButton("btnCorrige", "Corrige");
+  btnCancela = ToolBar1->AddButton("btnCancela", "Cancela");
+}
+
+void TF_IntegracaoMonitoramentoViagens::Prepara() {
+  Recebido("Empresa", std::to_string(vCodigoEmpresa));
+  Recebido("Romaneio", Numero(vSequencialRomaneio));
+  if (!vForm.empty()) Recebido("Origem", vForm);
+}
+
+TF_MultiCTe::TF_MultiCTe(QWidget* owner)
+    : TF_TelaSubstituta("F_MultiCTe", "Multi CTe", "integração Multi CTe", owner) {}
+
+}  // namespace kapro

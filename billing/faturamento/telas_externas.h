@@ -1,0 +1,173 @@
+#pragma once
+// What the billing form opens of other areas, as the billing form calls it: the load-list
+// detail form, the manual invoice form, the print-parameters dialog, the load-list dialogs of
+// billing (weight check, tax-registry consult, anticipated invoice, orders, documents,
+// grouping, distribution by weight), the e-document manager, the trip-monitoring and CT-e
+// platform forms, the NF-e component's DANFE export and the reclassification webhook. Until
+// their own areas build them, each is a small stand-in that says so and holds what billing
+// hands over; the factories let those areas put the real ones in place.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/forms/C_Filter.h"
+#include "platform/data/query.h"
+#include "platform/db/connection.h"
+#include "platform/ui/controls.h"
+
+namespace kapro {
+
+// A stand-in: a dialog that names the screen that is still to come and lists what its caller
+// handed over. "&OK" ends it with OK, "&Cancela" with Cancel.
+class TF_TelaSubstituta : public TFilter {
+ public:
+  TF_TelaSubstituta(const std::string& nome, const std::string& titulo, const std::string& tela,
+                    QWidget* owner = nullptr);
+  ~TF_TelaSubstituta() override;
+  // Adds a line "caption: value" to the list of what the caller handed over.
+  void Recebido(const std::string& legenda, const std::string& valor);
+  void B_OKClick() override;
+
+  ui::Label* lblAviso;
+  // Where a stand-in puts the fields its caller reads.
+  ui::Panel* pnlCampos;
+  ui::ListBox* lstRecebido;
+};
+
+// Load-list detail form (closing and freight closing): edits the focused row of the list it is
+// given; `frete` opens it in freight-closing mode.
+class TF_Faturamento_Detalhe_Romaneio : public TF_TelaSubstituta {
+ public:
+  explicit TF_Faturamento_Detalhe_Romaneio(QWidget* owner = nullptr);
+  // The base forms' AlteraRegistro: the row in edit, shown modally, a pending edit cancelled.
+  ui::ModalResult AlteraRegistro(data::DataSet& romaneio, bool frete);
+};
+
+// Manual invoice form of the marchant distribution.
+class TF_Gera_Nota_Saida : public TF_TelaSubstituta {
+ public:
+  TF_Gera_Nota_Saida(double romaneio, QWidget* owner = nullptr);
+};
+
+// First and last load list of a print.
+class TF_Faturamento_Impressao_Parametros : public TF_TelaSubstituta {
+ public:
+  explicit TF_Faturamento_Impressao_Parametros(QWidget* owner = nullptr);
+  ui::Edit *Romaneio_Inicial, *Romaneio_Final;
+};
+
+// Weight verification: OK only when a divergence was released.
+class TF_VerificaPeso : public TF_TelaSubstituta {
+ public:
+  TF_VerificaPeso(double diferenca, const std::string& romaneios, QWidget* owner = nullptr);
+};
+
+// Customer tax-registry consult of billing.
+class TF_FaturamentoConsultaClienteSefaz : public TF_TelaSubstituta {
+ public:
+  explicit TF_FaturamentoConsultaClienteSefaz(QWidget* owner = nullptr);
+  // Consults the customers of the load list's orders; nothing is consulted by the stand-in,
+  // so no customer is blocked and none is left unconsulted.
+  void gerenciaConsultaClienteSefaz(double romaneio);
+  bool validarPedidosSemConsulta();
+  double romaneioConsulta = 0;
+  bool bloqueado = false;
+  std::string sMsg;
+  int qtdeNaoConsultado = 0;
+};
+
+// The invoice issued in advance for container orders.
+class TF_FaturamentoAntecipadoContainer : public TF_TelaSubstituta {
+ public:
+  explicit TF_FaturamentoAntecipadoContainer(QWidget* owner = nullptr);
+  // The SEQUENCIAL_NOTA_SAIDA typed in the stand-in; 0 when none.
+  double SequencialNotaFiscalAntecipada = 0;
+  ui::Edit* edtNotaAntecipada;
+  void B_OKClick() override;
+};
+
+// Orders of a load list; "&Faturar" bills through the billing form.
+class TF_Faturamento_Consulta_Pedidos : public TF_TelaSubstituta {
+ public:
+  TF_Faturamento_Consulta_Pedidos(db::Connection& conn, std::function<void()> faturar,
+                                  QWidget* owner = nullptr);
+  ~TF_Faturamento_Consulta_Pedidos() override;
+  data::Query Q_Pedidos;
+  ui::SpeedButton* B_Faturar;
+};
+
+// Documents of a panel counter, by the criteria blocks of its query.
+class TF_DocumentosInconsistentes : public TF_TelaSubstituta {
+ public:
+  explicit TF_DocumentosInconsistentes(db::Connection& conn, QWidget* owner = nullptr);
+  ~TF_DocumentosInconsistentes() override;
+  data::Query Q_DocumentosInconsistentes;
+};
+
+// The twelve criteria blocks of the documents query.
+extern const std::vector<std::string> kCriteriosDocumentos;
+
+// The e-document manager as billing uses it.
+class IImplementsEdoc {
+ public:
+  virtual ~IImplementsEdoc() = default;
+  virtual void parametroControleDataFaturamento(int pParametroDataFaturamento,
+                                                const std::string& pDataFaturamento,
+                                                int pCodigoEmpresa) = 0;
+  // Modal, on the load lists under key 14 of KAPRO.CLAUSULA_IN; clears key 14 when it closes.
+  virtual void gerenciarRomaneio() = 0;
+  // Modal, on the MDF-e ids under key 16.
+  virtual void gerenciarMDFe() = 0;
+};
+using FabricaEdoc =
+    std::function<std::unique_ptr<IImplementsEdoc>(db::Connection&, int tipo, double empresa)>;
+// The manager of the company's sending mode; the stand-in until the managers are built.
+std::unique_ptr<IImplementsEdoc> obterTelaEdoc(db::Connection& conn, int tipo, double empresa);
+// Replaces the factory (an empty function restores the stand-in); returns the one before.
+FabricaEdoc DefineFabricaEdoc(FabricaEdoc fabrica);
+
+// The NF-e component: its templates folder and the DANFE of a stored XML.
+class TspdNFe {
+ public:
+  virtual ~TspdNFe() = default;
+  virtual std::string GetDiretorioTemplates() = 0;
+  // Writes the DANFE PDF of `xml` with the template into `arquivoPdf`; raises on a failure.
+  virtual void ExportarDanfe(const std::string& tipo, const std::string& xml, int opcao,
+                             const std::string& arquivoPdf, int formato,
+                             const std::string& modelo) = 0;
+};
+using FabricaNFe = std::function<std::unique_ptr<TspdNFe>(db::Connection&, int empresa)>;
+// The component is not available here: its DANFE export raises that it is not.
+std::unique_ptr<TspdNFe> criarNFe(db::Connection& conn, int empresa);
+FabricaNFe DefineFabricaNFe(FabricaNFe fabrica);
+
+// The reclassification webhook: "OK" or the error's text.
+using PostReclassificacao = std::function<std::string(
+    const std::string& AId_Reclassificacao, const std::string& AOperacao,
+    const std::string& ATipoReclassificacao, const std::string& AJsonRetorno)>;
+std::string Post_Reclassificacao(const std::string& AId_Reclassificacao,
+                                 const std::string& AOperacao,
+                                 const std::string& ATipoReclassificacao,
+                                 const std::string& AJsonRetorno);
+PostReclassificacao DefineReclassificacao(PostReclassificacao post);
+
+// Trip monitoring and the CT-e platform of one load list.
+class TF_IntegracaoMonitoramentoViagens : public TF_TelaSubstituta {
+ public:
+  explicit TF_IntegracaoMonitoramentoViagens(QWidget* owner = nullptr);
+  int vCodigoEmpresa = 0;
+  double vSequencialRomaneio = 0;
+  std::string vForm;
+  ui::SpeedButton *btnCorrige, *btnCancela;
+  // Lists what the caller set, before showing.
+  void Prepara();
+};
+
+class TF_MultiCTe : public TF_TelaSubstituta {
+ public:
+  explicit TF_MultiCTe(QWidget* owner = nullptr);
+  double FSequencialRomaneio = 0;
+};
+
+}  // namespace kapro

@@ -1,0 +1,268 @@
+// The sales order's routines: the value of an item, the price list of a product for an order,
+// the quantity factor, the validation that closing asks, the customer's credit and the due
+// dates an order's titles would get.
+#include <cmath>
+#include <string>
+
+#include "core/format.h"
+#include "database/routines/routines.h"
+
+namespace kapro::database::routines {
+
+namespace {
+
+const db::FieldType kNumero = db::FieldType::Float;
+
+double Numero(const Variant& v) {
+  return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
+}
+
+std::string Texto(const Variant& v) {
+  return v.IsNullOrEmpty() ? std::string() : v.AsString();
+}
+
+// SQL's ROUND: half away from zero.
+double Arredonda(double v, int casas) {
+  const double escala = std::pow(10.0, casas);
+  return std::round(v * escala) / escala;
+}
+
+// The value of one item (14 arguments, see docs/routines.md): what the item weighs or counts
+// times its unit price. A shipped item counts what was shipped; a unit item of a product sold
+// by the kilo counts its units times the average weight. Rounded to the last argument's
+// decimals, or to 3 when a country-5860 company prices in its foreign currency.
+Variant CalcularValorTotal(db::RoutineCall& c) {
+  const bool expedido = Numero(c.Arg(0)) == 1;
+  const std::string tipo = Texto(c.Arg(1));
+  const bool unidade = tipo == "U" || tipo == "UN";
+  const double quantidadePeso = Numero(c.Arg(2));
+  const double unitario = Numero(c.Arg(3));
+  const double quantidadeExpedido = Numero(c.Arg(4));
+  const double quantidade = Numero(c.Arg(5));
+  const std::string unidadeProduto = !c.Arg(7).IsNullOrEmpty() ? Texto(c.Arg(7)) : Texto(c.Arg(8));
+  const double pesoMedio = !c.Arg(6).IsNullOrEmpty() ? Numero(c.Arg(6)) : Numero(c.Arg(9));
+  const bool porQuilo = unidade && unidadeProduto == "KG";
+  double base;
+  if (expedido) {
+    if (porQuilo)
+      base = quantidadePeso != 0 ? quantidadePeso : quantidade * pesoMedio;
+    else if (unidade)
+      base = quantidadeExpedido != 0 ? quantidadeExpedido : quantidade;
+    else
+      base = quantidadePeso != 0 ? quantidadePeso : quantidade;
+  } else {
+    base = porQuilo ? quantidade * pesoMedio : quantidade;
+  }
+  int casas = c.Arg(13).IsNullOrEmpty() ? 2 : static_cast<int>(Numero(c.Arg(13)));
+  if (Numero(c.Arg(10)) == 5860 && Numero(c.Arg(11)) != 0 && Numero(c.Arg(11)) == Numero(c.Arg(12)))
+    casas = 3;
+  return Variant(Arredonda(base * unitario, casas));
+}
+
+// The quantity of the price list for a quantity sold: times the product's factor on the
+// table, unchanged without one.
+Variant CalculaFator(db::RoutineCall& c) {
+  const Variant fator = c.Conn.SelectValue(
+      "SELECT FATOR_QUANTIDADE FROM KAPRO_VEN.ITEM_PRECO WHERE SEQUENCIAL_TABELA_PRECO = :T "
+      "AND SEQUENCIAL_PRODUTO = :P AND FATOR_QUANTIDADE IS NOT NULL",
+      {c.Arg(0), c.Arg(1)});
+  return Variant(Numero(c.Arg(2)) * (fator.IsNullOrEmpty() ? 1.0 : fator.AsFloat()));
+}
+
+// The product's price row on a table for the payment condition: the row of that condition,
+// else the one without condition.
+const char* const kItemPreco =
+    "SELECT VENDA_LIBERADA, PRECO_TABELA, PRECO_MINIMO, PRECO_MAXIMO, PRECO_PROMOCAO, "
+    "PRECO_ACORDO, PRECO_FIFO, PESO_MINIMO_NEGOCIADO FROM KAPRO_VEN.ITEM_PRECO "
+    "WHERE SEQUENCIAL_TABELA_PRECO = :T AND SEQUENCIAL_PRODUTO = :P "
+    "AND (SEQUENCIAL_CONDICAO_PAGAMENTO = :C OR SEQUENCIAL_CONDICAO_PAGAMENTO IS NULL) "
+    "ORDER BY CASE WHEN SEQUENCIAL_CONDICAO_PAGAMENTO IS NULL THEN 1 ELSE 0 END";
+
+// PPL_TABELA_PRECO: one row for the product of an order (arguments: table, product, company,
+// customer, condition, date, line, region, representative, charge kind, section, weight,
+// forecast quantity, item, FIFO campaign). A product missing from the table is not released
+// (VENDA_LIBERADA 0, prices 0). A table with a base table names the base's price as PRECO_BASE
+// and leaves SEQUENCIAL_PRODUTO_BASE null when the base lacks the product. No price release is
+// kept in this database, so PRECO_LIBERADO is 0.
+db::RowSet PplTabelaPreco(db::RoutineCall& c) {
+  auto st = c.Conn.Prepare(kItemPreco);
+  st->SetParam("T", c.Arg(0));
+  st->SetParam("P", c.Arg(1));
+  st->SetParam("C", c.Arg(4));
+  st->Execute();
+  std::vector<Variant> linha(15, Variant(0.0));
+  if (st->Next()) {
+    for (int i = 0; i < 8; ++i)
+      linha[static_cast<size_t>(i)] = Variant(st->IsNull(i) ? 0.0 : st->AsFloat(i));
+  }
+  st->Close();
+  // VENDA_LIBERADA, PRECO_TABELA, PRECO_MINIMO, PRECO_MAXIMO, PRECO_PROMOCAO, PRECO_ACORDO,
+  // PRECO_FIFO, PESO_MINIMO_NEGOCIADO, PRECO_LIBERADO, PRECO_MINIMO_TABELA, PRECO_BASE,
+  // TABELA_PRECO_BASE, SEQUENCIAL_PRODUTO_BASE, NUMERO_TABELA_BASE, QUANTIDADE (the
+  // forecast quantity the prices were read for).
+  linha[8] = Variant(0.0);
+  linha[9] = linha[2];
+  linha[13] = Variant::Null();
+  linha[12] = Variant::Null();
+  linha[14] = Variant(Numero(c.Arg(12)));
+  auto base = c.Conn.Prepare(
+      "SELECT B.SEQUENCIAL_TABELA_PRECO, B.NUMERO_TABELA FROM KAPRO_VEN.TABELA_PRECO T "
+      "INNER JOIN KAPRO_VEN.TABELA_PRECO B ON B.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_BASE "
+      "WHERE T.SEQUENCIAL_TABELA_PRECO = :T");
+  base->SetParam("T", c.Arg(0));
+  base->Execute();
+  if (base->Next()) {
+    const Variant tabelaBase = base->Value(0);
+    linha[11] = tabelaBase;
+    linha[13] = base->Value(1);
+    base->Close();
+    auto preco = c.Conn.Prepare(kItemPreco);
+    preco->SetParam("T", tabelaBase);
+    preco->SetParam("P", c.Arg(1));
+    preco->SetParam("C", c.Arg(4));
+    preco->Execute();
+    if (preco->Next()) {
+      linha[12] = c.Arg(1);
+      linha[10] = Variant(preco->IsNull(2) ? 0.0 : preco->AsFloat(2));
+    }
+  }
+  return db::RowSet{{linha}};
+}
+
+// VALOR_UNITARIO_TABELA: the product's table price for the condition (0 without one).
+Variant ValorUnitarioTabela(db::RoutineCall& c) {
+  auto st = c.Conn.Prepare(kItemPreco);
+  st->SetParam("T", c.Arg(0));
+  st->SetParam("P", c.Arg(1));
+  st->SetParam("C", c.Arg(3));
+  st->Execute();
+  return Variant(st->Next() && !st->IsNull(1) ? st->AsFloat(1) : 0.0);
+}
+
+// VALIDAR_PEDIDO: why an order may not be closed, or null.
+Variant ValidarPedido(db::RoutineCall& c) {
+  auto st = c.Conn.Prepare(
+      "SELECT P.SITUACAO, P.SITUACAO_SINTEGRA, P.SEQUENCIAL_CONDICAO_PAGAMENTO, "
+      "P.ID_ESPECIE_COBRANCA, P.SEQUENCIAL_CATEGORIA_PEDIDO, "
+      "(SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = "
+      "P.SEQUENCIAL_PEDIDO AND NVL(I.ROTULO, ' ') <> 'CANCELADO') "
+      "FROM KAPRO_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :P");
+  st->SetParam("P", c.Arg(0));
+  st->Execute();
+  if (!st->Next()) return Variant("Pedido não encontrado.");
+  const std::string situacao = st->IsNull(0) ? "" : st->AsString(0);
+  if (situacao == "C") return Variant("Pedido cancelado não pode ser fechado.");
+  if (situacao == "F") return Variant("Pedido faturado não pode ser fechado.");
+  if (!st->IsNull(1) && st->AsString(1) == "B")
+    return Variant("Cliente com a Situação Bloqueado na Sefaz.");
+  if (st->IsNull(4) || st->AsFloat(4) == 0) return Variant("Informe a Categoria do pedido.");
+  if (st->IsNull(2) || st->AsFloat(2) == 0)
+    return Variant("Informe a Condição de Pagamento do pedido.");
+  if (st->IsNull(3) || st->AsFloat(3) == 0) return Variant("Informe a Espécie Cobrança do pedido.");
+  if (st->AsFloat(5) == 0) return Variant("Pedido sem itens.");
+  return Variant::Null();
+}
+
+// GERA_PEDIDO_DISTRIBUICAO_REDE: the store orders of a distribution are not generated by this
+// database; a distribution order is refused rather than closed without them.
+Variant GeraPedidoDistribuicaoRede(db::RoutineCall& c) {
+  const Variant rede = c.Conn.SelectValue(
+      "SELECT NVL(DISTRIBUICAO_REDE, 0) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
+      {c.Arg(0)});
+  if (Numero(rede) == 1)
+    db::RaiseApplicationError(-20001,
+                              "A geração dos pedidos da Distribuição Rede não está disponível.");
+  return Variant();
+}
+
+// DESFAZ_PEDIDO_DISTRIB_REDE: removes the store orders generated from the order (those not on
+// a load list) with their items.
+Variant DesfazPedidoDistribRede(db::RoutineCall& c) {
+  const char* const filhos =
+      "SELECT SEQUENCIAL_PEDIDO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO_ORIGEM = :P "
+      "AND SEQUENCIAL_ROMANEIO IS NULL";
+  c.Conn.ExecSQL(
+      std::string("DELETE FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO IN (") + filhos + ")",
+      {c.Arg(0)});
+  c.Conn.ExecSQL(
+      "DELETE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO_ORIGEM = :P "
+      "AND SEQUENCIAL_ROMANEIO IS NULL",
+      {c.Arg(0)});
+  return Variant();
+}
+
+// PKG_PEDIDO.VENCIMENTO_TITULOS (delivery date, condition, company): the due dates of the
+// condition's instalments counted from the delivery date (today without one), each moved past
+// the company's holidays, "dd/mm/yyyy" joined by " - ".
+Variant VencimentoTitulos(db::RoutineCall& c) {
+  if (c.Arg(1).IsNullOrEmpty()) return Variant::Null();
+  const Variant inicio =
+      c.Arg(0).IsNullOrEmpty() ? c.Conn.SelectValue("SELECT TRUNC(SYSDATE) FROM DUAL") : c.Arg(0);
+  auto st = c.Conn.Prepare(
+      "SELECT KAPRO_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO(:E, :D + PC.DIAS) "
+      "FROM KAPRO_VEN.PARCELA_CONDICAO PC INNER JOIN KAPRO_VEN.CONDICAO_PAGAMENTO CO "
+      "ON CO.CODIGO_CONDICAO_PAGAMENTO = PC.CODIGO_CONDICAO_PAGAMENTO "
+      "WHERE CO.SEQUENCIAL_CONDICAO_PAGAMENTO = :C ORDER BY PC.PARCELA");
+  st->SetParam("E", c.Arg(2));
+  st->SetParam("D", Variant(TDateTime(std::floor(inicio.AsDateTime().Value))));
+  st->SetParam("C", c.Arg(1));
+  st->Execute();
+  std::string texto;
+  while (st->Next()) {
+    if (!texto.empty()) texto += " - ";
+    texto += FormatDateTime("dd/mm/yyyy", st->Value(0).AsDateTime());
+  }
+  return texto.empty() ? Variant::Null() : Variant(texto);
+}
+
+// PKG_ESPECIE_COBRANCA.ESPECIE_COBRANCA_PERMITIDA (kind, condition): 1 when the kind exists
+// and lists no conditions or lists this one.
+Variant EspecieCobrancaPermitida(db::RoutineCall& c) {
+  const Variant permitida = c.Conn.SelectValue(
+      "SELECT 1 FROM KAPRO_FIN.ESPECIE_COBRANCA E WHERE E.ID_ESPECIE_COBRANCA = :E "
+      "AND (NOT EXISTS (SELECT 1 FROM KAPRO_FIN.ESPECIE_COBRANCA_CONDICAO X "
+      "WHERE X.ID_ESPECIE_COBRANCA = E.ID_ESPECIE_COBRANCA) OR EXISTS (SELECT 1 FROM "
+      "KAPRO_FIN.ESPECIE_COBRANCA_CONDICAO X WHERE X.ID_ESPECIE_COBRANCA = E.ID_ESPECIE_COBRANCA "
+      "AND X.SEQUENCIAL_CONDICAO_PAGAMENTO = :C))",
+      {c.Arg(0), c.Arg(1)});
+  return Variant(permitida.IsNullOrEmpty() ? 0.0 : 1.0);
+}
+
+}  // namespace
+
+void RegisterPedido(db::Connection& conn) {
+  conn.RegisterRoutine("KAPRO_VEN.PKG_ITEM_PEDIDO.CALCULAR_VALOR_TOTAL",
+                       SoLeitura(Funcao(14, CalcularValorTotal, kNumero)));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_ITEM_PRECO.CALCULA_FATOR",
+                       SoLeitura(Funcao(3, CalculaFator, kNumero)));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_TABELA_PRECO.VALOR_UNITARIO_TABELA",
+                       SoLeitura(Funcao(6, ValorUnitarioTabela, kNumero)));
+  conn.RegisterTableFunction("KAPRO_VEN.PKG_TABELA_PRECO.PPL_TABELA_PRECO",
+                             {{{"VENDA_LIBERADA", kNumero},
+                               {"PRECO_TABELA", kNumero},
+                               {"PRECO_MINIMO", kNumero},
+                               {"PRECO_MAXIMO", kNumero},
+                               {"PRECO_PROMOCAO", kNumero},
+                               {"PRECO_ACORDO", kNumero},
+                               {"PRECO_FIFO", kNumero},
+                               {"PESO_MINIMO_NEGOCIADO", kNumero},
+                               {"PRECO_LIBERADO", kNumero},
+                               {"PRECO_MINIMO_TABELA", kNumero},
+                               {"PRECO_BASE", kNumero},
+                               {"TABELA_PRECO_BASE", kNumero},
+                               {"SEQUENCIAL_PRODUTO_BASE", kNumero},
+                               {"NUMERO_TABELA_BASE", db::FieldType::String},
+                               {"QUANTIDADE", kNumero}},
+                              15,
+                              PplTabelaPreco});
+  conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.VALIDAR_PEDIDO", SoLeitura(Funcao(1, ValidarPedido)));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE",
+                       Funcao(1, GeraPedidoDistribuicaoRede));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE",
+                       Funcao(1, DesfazPedidoDistribRede));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.VENCIMENTO_TITULOS", Funcao(3, VencimentoTitulos));
+  conn.RegisterRoutine("KAPRO_FIN.PKG_ESPECIE_COBRANCA.ESPECIE_COBRANCA_PERMITIDA",
+                       SoLeitura(Funcao(2, EspecieCobrancaPermitida, kNumero)));
+}
+
+}  // namespace kapro::database::routines

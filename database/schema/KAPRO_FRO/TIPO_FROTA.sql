@@ -1,0 +1,7 @@
+-- Fleet types; the weighing tolerances of their vehicles at billing (kg above and below).
+CREATE TABLE KAPRO_FRO.TIPO_FROTA (
+  CODIGO_TIPO NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO VARCHAR2(60),
+  PESO_MAXIMO_FROTA_BALANCAO NUMBER(15,3),
+  PESO_MINIMO_FROTA_BALANCAO NUMBER(15,3)
+);

@@ -1,0 +1,5 @@
+-- Slaughter transfer orders; TRANSF_ROMANEIO is the load list the order closed by itself.
+CREATE TABLE KAPRO_PCP.ORDEM_TRANSFERENCIA (
+  ID_ORDEM_TRANSFERENCIA NUMBER(10) NOT NULL PRIMARY KEY,
+  TRANSF_ROMANEIO NUMBER(10)
+);

@@ -1,0 +1,1641 @@
+#include "edoc/U_eDoc.h"
+
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+
+#include "core/format.h"
+#include "core/kapro_util.h"
+#include "edoc/U_Inutilizacao_CTe.h"
+#include "edoc/U_Inutilizacao_eDoc.h"
+#include "edoc/U_eDocCancelamento.h"
+#include "edoc/U_eDocContingenciaEPEC.h"
+#include "edoc/U_eDocObservacao.h"
+#include "edoc/formularios_edoc.h"
+#include "edoc/texto_edoc.h"
+#include "framework/app/form_registry.h"
+#include "framework/db/clausula_in.h"
+#include "framework/db/helpers.h"
+#include "platform/net/http.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/layout.h"
+
+namespace kapro {
+
+TF_eDoc* F_eDoc = nullptr;
+
+using edoc::Contem;
+using edoc::Maiusculas;
+using edoc::Trim;
+
+namespace {
+
+// The observations of one note: the inbound invoice's ("ne") or the outgoing one's ("ns").
+const char* const kSqlObservacoes =
+    "SELECT 'ne' TIPO, OBSERVACOES_ADICIONAIS OBSERVACOES FROM KAPRO_MAT.NOTA_ENTRADA "
+    "WHERE ID_NOTA_FISCAL = :ID_ENTRADA UNION ALL "
+    "SELECT 'ns' TIPO, OBSERVACOES_CORPO OBSERVACOES FROM KAPRO_MAT.NOTA_SAIDA "
+    "WHERE ID_NOTA_FISCAL = :ID_SAIDA";
+
+const char* const kSqlSelecionadas =
+    "SELECT N.ID_NOTA_FISCAL, N.SERIE, N.ESPECIE, N.NUMERO_DOCUMENTO, N.SITUACAO, N.CHAVE_ACESSO, "
+    "KAPRO_NFE.DESCRICAO_SITUACAO(N.SITUACAO) SITUACAO_NOTA, "
+    "KAPRO_NFE.DESCRICAO_FORMA_EMISSAO(N.FORMA_EMISSAO) MODO, N.ID_ENTIDADE_DEST, "
+    "D.NOME NOME_DEST, N.SEQUENCIAL_NOTA, N.TIPO_DOCUMENTO, N.FORMA_EMISSAO, "
+    "E.RAZAO_SOCIAL NOME_EMPRESA, E.CIDADE || ' - ' || E.UF CIDADE, N.CODIGO_EMPRESA, "
+    "0 ID_RECEPCAO_PRODUTO, 0 SEQUENCIAL_PEDIDO_DESTINO, "
+    "(SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO IP WHERE IP.SEQUENCIAL_PEDIDO = "
+    "S.SEQUENCIAL_PEDIDO AND IP.MODO_EMBARQUE = 'L') QTD_ITENS_LEITOR, S.SEQUENCIAL_PEDIDO, "
+    "0 FINALIZADA_TRANFERENCIA_PEDIDO, N.ORIGEM "
+    "FROM KAPRO_NFE.NOTA_FISCAL N "
+    "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
+    "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
+    "LEFT JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+    "WHERE N.ID_NOTA_FISCAL IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 1) "
+    "ORDER BY N.DATA_CRIACAO, N.SERIE, N.ESPECIE, N.NUMERO_DOCUMENTO";
+
+const char* const kSqlNFe =
+    "SELECT 1 SEL, N.ID_NOTA_FISCAL, N.CODIGO_EMPRESA, N.CHAVE_ACESSO, N.NUMERO_DOCUMENTO, "
+    "N.SERIE, N.SITUACAO, N.FORMA_EMISSAO, N.TIPO_DOCUMENTO, N.ORIGEM, N.ID_ENTIDADE_DEST, "
+    "D.NOME NOME_DEST, N.DATA_EMISSAO, N.VALOR_TOTAL, N.USUARIO_CRIACAO, N.USUARIO_CANCELAMENTO, "
+    "CASE WHEN N.TIPO_DOCUMENTO = 1 THEN 'Saída' ELSE 'Entrada' END TIPO, "
+    "SUBSTR(KAPRO_NFE.DESCRICAO_SITUACAO(N.SITUACAO), 1, 100) SITUACAO_NOTA, "
+    "SUBSTR(KAPRO_NFE.DESCRICAO_FORMA_EMISSAO(N.FORMA_EMISSAO), 1, 100) MODO, "
+    "CASE WHEN N.NUMERO_PROTOCOLO IS NOT NULL THEN N.NUMERO_PROTOCOLO || ' - ' || "
+    "TO_CHAR(N.DATA_AUTORIZACAO, 'DD/MM/YYYY HH24:MI:SS') END PROTOCOLO, "
+    "CASE WHEN N.NUMERO_PROTOCOLO_CANCELAMENTO IS NOT NULL THEN N.NUMERO_PROTOCOLO_CANCELAMENTO "
+    "|| ' - ' || TO_CHAR(N.DATA_CANCELAMENTO, 'DD/MM/YYYY HH24:MI:SS') END PROTOCOLO_CANCELAMENTO "
+    "FROM KAPRO_NFE.NOTA_FISCAL N "
+    "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
+    "WHERE N.ID_NOTA_FISCAL = :ID_NOTA_FISCAL";
+
+const char* const kSqlRomaneio =
+    "SELECT CASE WHEN N.SITUACAO IN ('P', 'D') THEN 1 ELSE 0 END SEL, N.ID_NOTA_FISCAL, "
+    "N.NUMERO_DOCUMENTO, N.SERIE, SUBSTR(KAPRO_NFE.DESCRICAO_SITUACAO(N.SITUACAO), 1, 100) "
+    "SITUACAO_NOTA, SUBSTR(KAPRO_NFE.DESCRICAO_FORMA_EMISSAO(N.FORMA_EMISSAO), 1, 100) MODO, "
+    "D.NOME NOME_DEST, N.DATA_EMISSAO, N.VALOR_TOTAL, N.CHAVE_ACESSO, N.SITUACAO, "
+    "N.FORMA_EMISSAO, N.TIPO_DOCUMENTO, N.CODIGO_EMPRESA, S.SEQUENCIAL_ROMANEIO, "
+    "S.SEQUENCIAL_NOTA_SAIDA, S.SEQUENCIAL_PEDIDO "
+    "FROM KAPRO_MAT.NOTA_SAIDA S "
+    "JOIN KAPRO_NFE.NOTA_FISCAL N ON N.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL "
+    "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
+    "WHERE S.SEQUENCIAL_ROMANEIO IN (SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 14) "
+    "ORDER BY N.NUMERO_DOCUMENTO";
+
+const char* const kSqlParametros =
+    "SELECT P.XML_USUARIO EDOC_USUARIO, P.XML_HOST EDOC_HOST, P.XML_PORTA EDOC_PORTA, "
+    "P.XML_GRUPO EDOC_GRUPO, P.XML_SENHA EDOC_SENHA, "
+    "P.EDOC_SERIE_SCAN, P.EDOC_MOTIVOS_CONTINGENCIA, P.EDOC_DELIMITADOR, "
+    "KAPRO.SO_NUMERO(E.CGC) CNPJ, P.IMPRESSORAS_EDOC, "
+    "CASE WHEN E.UF IN ('AC', 'AL', 'AP', 'DF', 'ES', 'MG', 'PB', 'RJ', 'RN', 'RO', 'RR', 'RS', "
+    "'SC', 'SE', 'SP', 'TO') THEN 'SVC-AN' ELSE 'SVC-RS' END SVC, "
+    "NVL(P.QTD_DIAS_NOTIFICACAO, 50) QTD_DIAS_NOTIFICACAO, E.CIDADE, E.CODIGO_EMPRESA, "
+    "NVL(P.IDENTIFICACAO_AMBIENTE_NFE, 2) IDENTIFICACAO_AMBIENTE_NFE, P.ID_CSRT_RESP_TECNICO, "
+    "NVL(P.ENVIA_HASH_RESP_TECNICO, 0) ENVIA_HASH_RESP_TECNICO, "
+    "NVL(P.ATIVA_CONTROLE_EPEC, 0) ATIVA_CONTROLE_EPEC, "
+    "NVL(P.CONTROLE_EPEC_INTERVALO, 0) CONTROLE_EPEC_INTERVALO "
+    "FROM KAPRO_FIS.EMPRESA E LEFT JOIN KAPRO_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = "
+    "E.CODIGO_EMPRESA WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA";
+
+const char* const kSqlParametrosVendas =
+    "SELECT NVL(V.UTILIZA_NFE, 0) UTILIZA_NFE, NVL(V.PERMITE_CONTIGENCIA_FSDA, 1) "
+    "PERMITE_CONTIGENCIA_FSDA, NVL(V.NAO_ENVIAR_TRANSP_OP_INTERMUN, 0) "
+    "NAO_ENVIAR_TRANSP_OP_INTERMUN, E.TIPO_PESSOA FROM KAPRO_FIS.EMPRESA E "
+    "LEFT JOIN KAPRO_VEN.PARAMETROS V ON V.CODIGO_EMPRESA = E.CODIGO_EMPRESA "
+    "WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA";
+
+void Aviso(const std::string& texto) {
+  ui::MessageDlg(texto, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+}
+
+void Erro(const std::string& texto) {
+  ui::MessageDlg(texto, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+}
+
+bool Confirma(const std::string& texto) {
+  return ui::MessageDlg(texto, ui::MsgDlgType::Confirmation,
+                        {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes;
+}
+
+std::string Texto(const data::Field& f) {
+  return f.IsNull() ? std::string() : f.AsString();
+}
+
+int64_t Id(data::DataSet& q) {
+  return static_cast<int64_t>(q.FieldByName("ID_NOTA_FISCAL").AsFloat());
+}
+
+}  // namespace
+
+TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner)
+    : TCF_Global_Form7(owner),
+      conn_(conn),
+      Q_NFe(&conn),
+      Q_Romaneio(&conn),
+      Q_NFeSelecionada(&conn),
+      Q_Parametros(&conn),
+      Q_ParametrosVendas(&conn),
+      DS_NFe(&Q_NFe),
+      DS_Romaneio(&Q_Romaneio),
+      Q_Observacoes(&conn),
+      DS_Observacoes(&Q_Observacoes) {
+  setObjectName("F_eDoc");
+  SetCaption("Gerenciador e-Doc");
+  Q_NFe.SQL.SetText(kSqlNFe);
+  Q_NFe.SetCachedUpdates(true);
+  Q_Romaneio.SQL.SetText(kSqlRomaneio);
+  Q_Romaneio.SetCachedUpdates(true);
+  Q_NFeSelecionada.SQL.SetText(kSqlSelecionadas);
+  Q_NFeSelecionada.SetCachedUpdates(true);
+  Q_Parametros.SQL.SetText(kSqlParametros);
+  Q_ParametrosVendas.SQL.SetText(kSqlParametrosVendas);
+  Q_Observacoes.SQL.SetText(kSqlObservacoes);
+  Q_Observacoes.SetCachedUpdates(true);  // the dialog's memo edits it; the dialog writes
+  edoc::LeCsrt(opcoesTx2);
+  TimerAtualizaStatus.setInterval(180000);
+  TimerAtualizaStatus.setSingleShot(true);
+  QObject::connect(&TimerAtualizaStatus, &QTimer::timeout,
+                   [this] { btnAtualiza->setEnabled(true); });
+  QObject::connect(&TimerStandBy, &QTimer::timeout,
+                   [this] { TrataIndicadoresContingencia(formaEmissaoNFe()); });
+  const auto formatos = [](data::DataSet& q) {
+    q.FieldByName("VALOR_TOTAL").DisplayFormat = "#,0.00";
+  };
+  Q_NFe.AfterOpen = formatos;
+  Q_Romaneio.AfterOpen = formatos;
+  OnShow = [this] { FormShow(); };
+  MontaTela();
+  F_eDoc = this;
+}
+
+TF_eDoc::~TF_eDoc() {
+  if (F_eDoc == this) F_eDoc = nullptr;
+  DestroyControls();
+}
+
+void TF_eDoc::MontaTela() {
+  PageControl1 = new ui::PageControl("PageControl1", Client());
+  TabSheetNFe = PageControl1->AddPage("TabSheetNFe", "NFe");
+  TabSheetRomaneio = PageControl1->AddPage("TabSheetRomaneio", "Romaneio");
+  const auto texto = [this](const char* nome, const char* campo, int chars) {
+    auto* t = new ui::DBText(nome, TabSheetNFe);
+    t->SetDataSource(&DS_NFe);
+    t->SetDataField(campo);
+    ui::SetChars(t, chars);
+    return t;
+  };
+  GroupCancelamento = new ui::GroupBox("GroupCancelamento", "Cancelamento", TabSheetNFe);
+  auto* protCanc = new ui::DBText("DBTextProtocoloCancelamento", GroupCancelamento);
+  protCanc->SetDataSource(&DS_NFe);
+  protCanc->SetDataField("PROTOCOLO_CANCELAMENTO");
+  auto* usuCanc = new ui::DBText("DBTextUsuarioCancelamento", GroupCancelamento);
+  usuCanc->SetDataSource(&DS_NFe);
+  usuCanc->SetDataField("USUARIO_CANCELAMENTO");
+  ui::Lay(GroupCancelamento, ui::Fields({{"LabelProtCanc", "Protocolo", {ui::Grow(protCanc)}},
+                                         {"LabelUsuCanc", "Feito por", {ui::Grow(usuCanc)}}}));
+  ui::Lay(TabSheetNFe,
+          ui::Column(
+              {ui::Fields({{"Label1", "ID", {texto("DBText1", "ID_NOTA_FISCAL", 10)}},
+                           {"Label2", "Tipo", {texto("DBText2", "TIPO", 10)}},
+                           {"Label3", "Documento", {texto("DBText3", "NUMERO_DOCUMENTO", 10)}},
+                           {"Label4", "Entidade", {texto("DBText5", "ID_ENTIDADE_DEST", 10)}},
+                           {"Label5", "Razão Social", {texto("DBText6", "NOME_DEST", 50)}},
+                           {"Label6", "Data Emissão", {texto("DBText7", "DATA_EMISSAO", 12)}},
+                           {"Label7", "Valor", {texto("DBText8", "VALOR_TOTAL", 14)}},
+                           {"Label8", "Chave de Acesso", {texto("DBText4", "CHAVE_ACESSO", 46)}},
+                           {"Label9", "Situação", {texto("DBText9", "SITUACAO_NOTA", 20)}},
+                           {"Label10", "Modo", {texto("DBText10", "MODO", 20)}},
+                           {"Label11", "Protocolo", {texto("DBText11", "PROTOCOLO", 40)}},
+                           {"Label12", "Feito por", {texto("DBText12", "USUARIO_CRIACAO", 20)}}}),
+               GroupCancelamento, ui::Stretch()}));
+
+  DBTVRomaneio = new ui::DBGrid("DBTVRomaneio", TabSheetRomaneio);
+  DBTVRomaneio->SetDataSource(&DS_Romaneio);
+  {
+    ui::GridColumn sel = ui::GridColumn::Of("DBTVRomaneioSEL", "SEL", " ");
+    sel.CheckBox = true;
+    sel.Width = 28;
+    ui::GridColumn valor = ui::GridColumn::Of("DBTVRomaneioValor", "VALOR_TOTAL", "Valor");
+    valor.Width = 90;
+    DBTVRomaneio->SetColumns(
+        {sel, ui::GridColumn::Of("DBTVRomaneioID", "ID_NOTA_FISCAL", "ID"),
+         ui::GridColumn::Of("DBTVRomaneioDoc", "NUMERO_DOCUMENTO", "Documento"),
+         ui::GridColumn::Of("DBTVRomaneioSerie", "SERIE", "Série"),
+         ui::GridColumn::Of("DBTVRomaneioSit", "SITUACAO_NOTA", "Situação"),
+         ui::GridColumn::Of("DBTVRomaneioModo", "MODO", "Modo"),
+         ui::GridColumn::Of("DBTVRomaneioDest", "NOME_DEST", "Destinatário"), valor,
+         ui::GridColumn::Of("DBTVRomaneioChave", "CHAVE_ACESSO", "Chave de Acesso")});
+  }
+  Panel4 = new ui::Panel("Panel4", TabSheetRomaneio);
+  btnInverterSelecao = new ui::Button("btnInverterSelecao", "Inverter Seleção", Panel4);
+  btnDesmarcarTodos = new ui::Button("btnDesmarcarTodos", "Desmarcar Todos", Panel4);
+  btnSelecionarTodos = new ui::Button("btnSelecionarTodos", "Selecionar Todos", Panel4);
+  btnInverterSelecao->OnClick = [this] { MarcaTodos(2); };
+  btnDesmarcarTodos->OnClick = [this] { MarcaTodos(0); };
+  btnSelecionarTodos->OnClick = [this] { MarcaTodos(1); };
+  btnObservacoes = new ui::Button("btnObservacoes", "Observações", Panel4);
+  btnObservacoes->OnClick = [this] { observacoes(); };
+  ui::Lay(Panel4, ui::Row({btnInverterSelecao, btnDesmarcarTodos, btnSelecionarTodos, ui::Stretch(),
+                           btnObservacoes}));
+  ui::Lay(TabSheetRomaneio, ui::Column({ui::Grow(DBTVRomaneio), Panel4}));
+
+  Panel1 = new ui::Panel("Panel1", Client());
+  const auto botao = [this](const char* nome, const char* texto) {
+    return new ui::Button(nome, texto, Panel1);
+  };
+  btnEnvia = botao("btnEnvia", "Envia");
+  btnResolve = botao("btnResolve", "Resolve");
+  btnCancela = botao("btnCancela", "Cancela");
+  btnImprime = botao("btnImprime", "Imprime");
+  btnPreview = botao("btnPreview", "Preview");
+  btnReenviaEmail = botao("btnReenviaEmail", "Reenvia Email");
+  btnExportaXml = botao("btnExportaXml", "Exporta XML");
+  btnInutiliza = botao("btnInutiliza", "Inutiliza");
+  btnContingencia = botao("btnContingencia", "EPEC");
+  btnContingencia->setToolTip("Visualizar e Transmitir Documentos EPEC não Autorizados");
+  btnImprime->setEnabled(false);
+  btnPreview->setEnabled(false);
+  btnEnvia->OnClick = [this] { btnEnviaClick(); };
+  btnResolve->OnClick = [this] { btnResolveClick(); };
+  btnCancela->OnClick = [this] { btnCancelaClick(); };
+  btnInutiliza->OnClick = [this] { btnInutilizaClick(); };
+  btnReenviaEmail->OnClick = [this] { btnReenviaEmailClick(); };
+  btnExportaXml->OnClick = [this] { btnExportaXmlClick(); };
+  btnContingencia->OnClick = [this] { btnContingenciaClick(); };
+
+  auto* grupoProgresso = new ui::GroupBox("GroupBoxProgresso", "Progresso", Panel1);
+  RichProgresso = new QTextEdit(grupoProgresso);
+  RichProgresso->setObjectName("RichProgresso");
+  RichProgresso->setReadOnly(true);
+  ui::Lay(grupoProgresso, ui::Column({ui::Grow(RichProgresso)}));
+
+  GroupBoxEdoc = new ui::GroupBox("GroupBoxEdoc", "Gerenciador e-Doc", Panel1);
+  lblAmbiente = new ui::Label("lblAmbiente", "", GroupBoxEdoc);
+  lblSefaz = new ui::Label("lblSefaz", "", GroupBoxEdoc);
+  lblScan = new ui::Label("lblScan", "", GroupBoxEdoc);
+  comboModo = new ui::ComboBox("comboModo", GroupBoxEdoc);
+  comboModo->SetItems({"Normal", "FS-DA", "SCAN", "EPEC"});
+  comboModo->SetItemIndex(0);
+  QObject::connect(comboModo, QOverload<int>::of(&QComboBox::activated),
+                   [this](int) { comboModoCloseUp(); });
+  btnAtualiza = new ui::Button("btnAtualiza", "Atualiza", GroupBoxEdoc);
+  btnAtualiza->setToolTip("Consulta e Atualiza Status Serviço");
+  btnAtualiza->OnClick = [this] { btnAtualizaClick(); };
+  GroupBoxMotivoContingencia =
+      new ui::GroupBox("GroupBoxMotivoContingencia", "Motivo Contingência", GroupBoxEdoc);
+  ComboBoxMotivoContingencia =
+      new ui::ComboBox("ComboBoxMotivoContingencia", GroupBoxMotivoContingencia);
+  ui::Lay(GroupBoxMotivoContingencia, ui::Column({ui::Grow(ComboBoxMotivoContingencia)}));
+  GroupBoxMotivoContingencia->setVisible(false);
+  ui::Lay(GroupBoxEdoc,
+          ui::Column({ui::Fields({{"LabelAmbiente", "Ambiente", {ui::Grow(lblAmbiente)}},
+                                  {"LabelModo", "Modo", {ui::Grow(comboModo)}},
+                                  {"LabelSefaz", "Situação SEFAZ", {ui::Grow(lblSefaz)}},
+                                  {"LabelScan", "Situação SCAN", {ui::Grow(lblScan)}}}),
+                      btnAtualiza, GroupBoxMotivoContingencia, ui::Stretch()}));
+
+  pnlAlerta = new ui::Panel("pnlAlerta", Panel1);
+  lblTextoDocumentosPendentes =
+      new ui::Label("lblTextoDocumentosPendentes",
+                    "Documentos em Contingência não Autorizados: %s (Transmitir)", pnlAlerta);
+  ui::Lay(pnlAlerta, ui::Row({lblTextoDocumentosPendentes, btnContingencia, ui::Stretch()}));
+  pnlAlerta->setVisible(false);
+
+  auto* lblOperacoes = new ui::Label("LabelOperacoes", "Operações", Panel1);
+  ui::Lay(
+      Panel1,
+      ui::Column({ui::Row({lblOperacoes, btnEnvia, btnResolve, btnCancela, btnImprime, btnPreview,
+                           btnReenviaEmail, btnExportaXml, btnInutiliza, ui::Stretch()}),
+                  pnlAlerta, ui::Row({ui::Grow(grupoProgresso, 3), ui::Grow(GroupBoxEdoc, 2)})}));
+  ui::Lay(Client(), ui::Column({ui::Grow(PageControl1), Panel1}));
+  resize(900, 605);
+}
+
+std::vector<ui::Button*> TF_eDoc::Comandos() const {
+  return {btnEnvia,        btnResolve,    btnCancela,   btnImprime, btnPreview,
+          btnReenviaEmail, btnExportaXml, btnInutiliza, btnAtualiza};
+}
+
+// ---- IImplementsEdoc ----
+
+void TF_eDoc::parametroControleDataFaturamento(int p, const std::string& data, int empresa) {
+  vParametroDataFaturamento = p;
+  vDataFaturamento = data;
+  vCodigoEmpresa = empresa;
+}
+
+bool TF_eDoc::PreparaNFe(int id) {
+  TabSheetRomaneio->setVisible(false);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetRomaneio), false);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetNFe), true);
+  PageControl1->SetActivePage(TabSheetNFe);
+  Q_Romaneio.Close();
+  Q_NFe.Close();
+  Q_NFe.ParamByName("ID_NOTA_FISCAL").SetAsFloat(id);
+  Q_NFe.Open();
+  if (Q_NFe.IsEmpty()) return false;
+  Q_NFe.First();  // the texts again, with the formats set after the open
+  AbreParametros();
+  GroupCancelamento->setVisible(Texto(Q_NFe.FieldByName("SITUACAO")) == "C");
+  configurarManager();
+  carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
+  return true;
+}
+
+TNFe TF_eDoc::gerenciarNFe(int id) {
+  TNFe fe;
+  if (!PreparaNFe(id)) {
+    Aviso("Nenhum documento eletrônico (Próprio) a ser gerenciado");
+    return fe;
+  }
+  ShowModal();
+  fe.id_nota = Id(Q_NFe);
+  fe.situacao = Texto(Q_NFe.FieldByName("SITUACAO"));
+  fe.descricao_situacao = Texto(Q_NFe.FieldByName("SITUACAO_NOTA"));
+  return fe;
+}
+
+bool TF_eDoc::PreparaRomaneio() {
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetNFe), false);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetRomaneio), true);
+  PageControl1->SetActivePage(TabSheetRomaneio);
+  Q_NFe.Close();
+  Q_Romaneio.Close();
+  Q_Romaneio.Open();
+  if (Q_Romaneio.IsEmpty()) return false;
+  AbreParametros();
+  configurarManager();
+  carregarMotivosContingencia(Texto(Q_Parametros.FieldByName("EDOC_MOTIVOS_CONTINGENCIA")));
+  return true;
+}
+
+void TF_eDoc::gerenciarRomaneio() {
+  if (PreparaRomaneio()) ShowModal();
+  LimpaClausulaIn(conn_, 14);
+}
+
+void TF_eDoc::gerenciarCTe() {
+  Aviso("O gerenciamento de CT-e ainda não está disponível neste sistema.");
+}
+void TF_eDoc::gerenciarMDFe() {
+  Aviso("O gerenciamento de MDF-e ainda não está disponível neste sistema.");
+}
+void TF_eDoc::gerenciarViagem() {
+  Aviso("O gerenciamento de viagens ainda não está disponível neste sistema.");
+}
+void TF_eDoc::gerenciarNFSe(int) {
+  Aviso("O gerenciamento de NFS-e ainda não está disponível neste sistema.");
+}
+void TF_eDoc::gerenciarOrdemCompra(int) {
+  Aviso("O gerenciamento de ordens de compra ainda não está disponível neste sistema.");
+}
+void TF_eDoc::fncSetIdentificador(const std::string& p) {
+  vIdentificador = p;
+}
+void TF_eDoc::fncSetEmitenteCTe(double) {}
+
+data::Query& TF_eDoc::selecionarNFe() {
+  LimpaClausulaIn(conn_, 1);
+  LimpaClausulaIn(conn_, 10);
+  if (Q_NFe.Active() && !Q_NFe.IsEmpty()) {
+    InsereClausulaIn(conn_, 1, Q_NFe.FieldByName("ID_NOTA_FISCAL").Value());
+  } else if (Q_Romaneio.Active()) {
+    const auto pos = Q_Romaneio.RecNo();
+    for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next())
+      if (Texto(Q_Romaneio.FieldByName("SEL")) == "1")
+        InsereClausulaIn(conn_, 1, Q_Romaneio.FieldByName("ID_NOTA_FISCAL").Value());
+    Q_Romaneio.SetRecNo(pos);
+  }
+  Q_NFeSelecionada.Close();
+  Q_NFeSelecionada.Open();
+  return Q_NFeSelecionada;
+}
+
+data::Query& TF_eDoc::selecionarCTe() {
+  return selecionarNFe();
+}
+
+void TF_eDoc::MarcaTodos(int modo) {
+  if (!Q_Romaneio.Active()) return;
+  for (Q_Romaneio.First(); !Q_Romaneio.Eof(); Q_Romaneio.Next()) {
+    const bool marcado = Texto(Q_Romaneio.FieldByName("SEL")) == "1";
+    Q_Romaneio.Edit();
+    Q_Romaneio.FieldByName("SEL").SetValue(Variant(modo == 2 ? (marcado ? 0 : 1) : modo));
+    Q_Romaneio.Post();
+  }
+  Q_Romaneio.First();
+}
+
+// ---- Shared routines ----
+
+void TF_eDoc::exibirLog(const std::string& texto, int cor) {
+  log_.push_back({texto, cor});
+  const QColor c(cor & 0xFF, (cor >> 8) & 0xFF, (cor >> 16) & 0xFF);
+  QTextCharFormat formato;
+  formato.setForeground(c);
+  formato.setFontWeight(cor != 0 ? QFont::Bold : QFont::Normal);
+  QTextCursor cursor(RichProgresso->document());
+  cursor.movePosition(QTextCursor::End);
+  if (!RichProgresso->document()->isEmpty()) cursor.insertBlock();
+  cursor.insertText(QString::fromStdString(texto), formato);
+  if (Variant v = LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA");
+      !v.IsNullOrEmpty() && v.AsString() == "5860" && !texto.empty())
+    Aviso(
+        "Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro "
+        "retornado.\r" +
+        texto);
+  QApplication::processEvents();
+}
+
+void TF_eDoc::LimpaLog() {
+  log_.clear();
+  RichProgresso->clear();
+}
+
+double TF_eDoc::EmpresaDaLista() {
+  data::Query* lista = listaAtiva();
+  if (!lista) return EmpresaAtual(conn_).AsFloat();
+  return lista->FieldByName("CODIGO_EMPRESA").AsFloat();
+}
+
+void TF_eDoc::AbreParametros() {
+  const double empresa = EmpresaDaLista();
+  Q_Parametros.Close();
+  Q_Parametros.ParamByName("CODIGO_EMPRESA").SetAsFloat(empresa);
+  Q_Parametros.Open();
+  Q_ParametrosVendas.Close();
+  Q_ParametrosVendas.ParamByName("CODIGO_EMPRESA").SetAsFloat(empresa);
+  Q_ParametrosVendas.Open();
+  opcoesTx2.NaoEnviaTransp =
+      static_cast<int>(Q_ParametrosVendas.FieldByName("NAO_ENVIAR_TRANSP_OP_INTERMUN").AsFloat());
+}
+
+data::Query* TF_eDoc::listaAtiva() {
+  for (data::Query* q : {&Q_NFe, &Q_Romaneio})
+    if (q->Active() && !q->IsEmpty()) return q;
+  return nullptr;
+}
+
+void TF_eDoc::configurarManager(const std::string& cnpj) {
+  try {
+    AbreParametros();
+    const std::vector<std::pair<const char*, const char*>> exigidos = {
+        {"EDOC_HOST", "Atenção! Host não configurado!"},
+        {"EDOC_PORTA", "Atenção! Porta não configurada!"},
+        {"EDOC_GRUPO", "Atenção! Grupo não configurado!"},
+        {"EDOC_USUARIO", "Atenção! Usuario não configurado!"},
+        {"EDOC_SENHA", "Atenção! Senha não configurada!"},
+        {"EDOC_DELIMITADOR", "Atenção! Delimitador não configurado!"}};
+    for (const auto& [campo, mensagem] : exigidos)
+      if (Q_Parametros.IsEmpty() || Q_Parametros.FieldByName(campo).IsNull())
+        throw Exception(mensagem);
+    edoc::ConfiguracaoServidor c;
+    c.Host = Texto(Q_Parametros.FieldByName("EDOC_HOST"));
+    c.Porta = std::to_string(Q_Parametros.FieldByName("EDOC_PORTA").AsInteger());
+    c.Grupo = Texto(Q_Parametros.FieldByName("EDOC_GRUPO"));
+    c.Usuario = Texto(Q_Parametros.FieldByName("EDOC_USUARIO"));
+    c.Senha = Texto(Q_Parametros.FieldByName("EDOC_SENHA"));
+    c.Delimitador = Texto(Q_Parametros.FieldByName("EDOC_DELIMITADOR"));
+    c.Cnpj = cnpj.empty() ? Texto(Q_Parametros.FieldByName("CNPJ")) : cnpj;
+    c.TimeoutMs = edoc::TimeoutServidorEdoc();
+    cliente_.Configura(c);
+  } catch (const std::exception& e) {
+    ui::MessageBox(
+        std::string("Ocorreu um erro ao configurar os Parâmetros do eDoc. Segue abaixo o erro "
+                    "retornado.\r") +
+            e.what(),
+        Caption(), ui::MsgIcon::Error);
+    // The flow stops here rather than talk to the previous or an empty address.
+    throw;
+  }
+}
+
+void TF_eDoc::habilitaBotoes(bool habilitar, bool manterExtras) {
+  for (ui::Button* b : Comandos()) b->setEnabled(habilitar);
+  btnImprime->setEnabled(false);
+  btnPreview->setEnabled(false);
+  (void)manterExtras;
+}
+
+TFormaEmissao TF_eDoc::formaEmissaoNFe() const {
+  TFormaEmissao f;
+  const std::string texto = comboModo->Text();
+  if (comboModo->ItemIndex() == 1) {
+    f.codigo = 5;
+    f.descricao = "FS-DA";
+  } else if (texto == "SVC-AN") {
+    f.codigo = 6;
+    f.descricao = texto;
+  } else if (texto == "SVC-RS") {
+    f.codigo = 7;
+    f.descricao = texto;
+  } else if (texto == "EPEC") {
+    f.codigo = 4;
+    f.descricao = texto;
+  }
+  f.MotivoContingencia = motivoContingencia();
+  return f;
+}
+
+std::string TF_eDoc::motivoContingencia() const {
+  return ComboBoxMotivoContingencia->currentIndex() < 0 ? std::string()
+                                                        : ComboBoxMotivoContingencia->Text();
+}
+
+void TF_eDoc::carregarMotivosContingencia(const std::string& lista) {
+  std::vector<std::string> itens;
+  for (const std::string& m : edoc::Campos(lista, ";"))
+    if (!Trim(m).empty()) itens.push_back(Trim(m));
+  ComboBoxMotivoContingencia->SetItems(itens);
+  ComboBoxMotivoContingencia->setCurrentIndex(-1);
+}
+
+void TF_eDoc::restaurarSelecao(data::DataSet& selecao) {
+  try {
+    std::vector<Variant> ids;
+    if (selecao.Active())
+      for (selecao.First(); !selecao.Eof(); selecao.Next())
+        ids.push_back(selecao.FieldByName("ID_NOTA_FISCAL").Value());
+    data::Query* lista = listaAtiva();
+    if (!lista) return;
+    lista->Close();
+    lista->Open();
+    for (const Variant& id : ids)
+      if (lista->Locate("ID_NOTA_FISCAL", {id}, {})) {
+        lista->Edit();
+        lista->FieldByName("SEL").SetValue(Variant(1));
+        lista->Post();
+        if (lista == &Q_NFe)
+          GroupCancelamento->setVisible(Texto(lista->FieldByName("SITUACAO")) == "C");
+      }
+  } catch (const std::exception& e) {
+    exibirLog(e.what(), kCorPreto);
+  }
+}
+
+void TF_eDoc::dadosCancelamento(const std::string& justificativa, const std::string& motivo,
+                                int reimprime, int recepcao, int destino, bool cancelamento) {
+  cancelamento_.justificativa = justificativa;
+  cancelamento_.motivo = motivo;
+  cancelamento_.reimprime = reimprime;
+  cancelamento_.id_recepcao_produto = recepcao;
+  cancelamento_.sequencial_pedido_destino = destino;
+  cancelamento_.cancelamento_nota = cancelamento;
+}
+
+std::string TF_eDoc::descricaoSituacaoNFe(const std::string& letra) {
+  const Variant v =
+      conn_.SelectValue("SELECT KAPRO_NFE.DESCRICAO_SITUACAO(:S) FROM DUAL", {Variant(letra)});
+  return v.IsNullOrEmpty() ? std::string() : v.AsString();
+}
+
+void TF_eDoc::tratarRetornoDocumento(int64_t id, const std::string& chave, TRetornoManager& r,
+                                     bool consultar, const std::string& forma,
+                                     const std::string& linha) {
+  try {
+    if (consultar)
+      consultarNFe(chave, r, id);
+    else
+      edoc::lerRetornoManager(linha, cliente_.Delimitador(), static_cast<double>(id),
+                              edoc::AbaEdoc::NFe, r,
+                              [this](const std::string& s) { return descricaoSituacaoNFe(s); });
+    r.id_documento = static_cast<double>(id);
+    edoc::aplicaRegrasContingencia(r, consultar ? r.retorno_completo : linha, forma);
+  } catch (const std::exception& e) {
+    throw Exception(
+        std::string("Atenção! O Manager eDoc encontrou problemas com esta NFe! Verifique! \r") +
+        e.what());
+  }
+}
+
+// ---- Sending, consulting, resolving ----
+
+bool TF_eDoc::validaSelecaoNFe(char op) {
+  data::Query& q = Q_NFeSelecionada;
+  bool resultado = true;
+  if (q.IsEmpty()) {
+    Aviso("Atenção! Selecione uma nota para prosseguir! ");
+    resultado = false;
+  }
+  if (op == 'E' && q.RecordCount() > 50) {
+    Aviso("Atenção! Envio não permitido, selecione no máximo 50 NFe´s");
+    return false;
+  }
+  const char* esperada = op == 'E' ? "D" : "P";
+  for (q.First(); !q.Eof(); q.Next())
+    if (Texto(q.FieldByName("SITUACAO")) != esperada) {
+      Aviso(op == 'E' ? "Atenção! Somente é permitido enviar NFe em Digitação!\rUtilize o botão "
+                        "resolver caso tenha NFe em Processamento."
+                      : "Atenção! Somente é permitido resolver NFe em Processamento!\rUtilize o "
+                        "botão enviar caso tenha NFe em Digitação.");
+      q.First();
+      return false;
+    }
+  q.First();
+  if (op == 'E' && formaEmissaoNFe().codigo != 1 && Trim(motivoContingencia()).empty()) {
+    Aviso("Atenção! Informe o motivo da Contingência para prosseguir! ");
+    return false;
+  }
+  return resultado;
+}
+
+void TF_eDoc::btnEnviaClick() {
+  if (FSemControle) {
+    Aviso(
+        "Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem Controle.");
+    return;
+  }
+  habilitaBotoes(false, false);
+  try {
+    gerenciaEnvioNFe(selecionarNFe());
+  } catch (...) {
+    habilitaBotoes(true, false);
+    throw;
+  }
+  habilitaBotoes(true, false);
+}
+
+void TF_eDoc::btnResolveClick() {
+  if (FSemControle) {
+    Aviso("Atenção! \"Não poder ser efetuado o Evento de Resolver\"! Processo sem Controle.");
+    return;
+  }
+  habilitaBotoes(false, false);
+  try {
+    resolverNFeFacade(selecionarNFe());
+  } catch (...) {
+    habilitaBotoes(true, false);
+    throw;
+  }
+  habilitaBotoes(true, false);
+}
+
+void TF_eDoc::gerenciaEnvioNFe(data::Query& q) {
+  if (!validaSelecaoNFe('E')) return;
+  LimpaLog();
+  try {
+    configurarManager();
+    TRetornoManager r;
+    enviarLoteNFe(q, r);
+    exibirLog("", kCorPreto);
+    restaurarSelecao(q);
+  } catch (const std::exception& e) {
+    restaurarSelecao(q);
+    exibirLog("", kCorVermelho);
+    exibirLog(e.what(), kCorVermelho);
+  }
+}
+
+void TF_eDoc::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
+  const std::string d = cliente_.Delimitador();
+  const std::string config = cliente_.Get("/ManagerAPIWeb/nfe/modo?GetConfig=1");
+  for (const std::string& l : edoc::Campos(SubstituiTexto(config, "\r", ""), "\n"))
+    if (Trim(l) == "NumeroAutomatico=1")
+      throw Exception(
+          "Atenção! Operação não permitida!\r    O ducumento NF-e está com numeração\r      "
+          "automática ativa no ManagerEdoc.");
+  exibirLog("Montando lote de envio NFe...", kCorPreto);
+  std::vector<std::string> lote;
+  edoc::gerarNumeroLoteNFe(conn_, lote);
+  const std::string numeroLote = lote.front().substr(8);
+  lote.push_back("Formato=tx2");
+  const TFormaEmissao forma = formaEmissaoNFe();
+  TNFe fe;
+  for (q.First(); !q.Eof(); q.Next()) {
+    fe.id_nota = Id(q);
+    if (q.FieldByName("FORMA_EMISSAO").AsFloat() == 1) {
+      fe.descricaoFormaEmissao = forma.descricao;
+      setarFormaEmissaoNFe(fe.id_nota, forma.codigo);
+    }
+    setarSituacaoNFeProcessamento(fe.id_nota);
+    validarRegraTransportadora(fe.id_nota);
+    atualizarNumeroNFe(q);
+    edoc::montarTx2NFe(conn_, fe, opcoesTx2);
+    gravarTx2NFe(fe);
+    lote.insert(lote.end(), fe.NFe.begin(), fe.NFe.end());
+    exibirLog("NFe " + Texto(q.FieldByName("NUMERO_DOCUMENTO")) + " adicionado ao lote.",
+              kCorPreto);
+  }
+  exibirLog("Enviando Lote...aguardando retorno da SEFAZ", kCorPreto);
+  const std::string resposta =
+      cliente_.Post("/ManagerAPIWeb/nfe/envia", {{"arquivo", edoc::TextoTx2(lote)}});
+  edoc::validaException(resposta, d);
+  exibirLog("Processando retorno...", kCorPreto);
+  const std::string consulta = cliente_.Get(
+      "/ManagerAPIWeb/nfe/consulta?Campos=nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,"
+      "dtCancelamento,dtAutorizacao,nnf,serie,nprotcanc,xmldestinatario&Visao=TspdNFe&Filtro="
+      "lote=" +
+      numeroLote);
+  edoc::validaException(consulta, d);
+  for (const std::string& bruta : edoc::Campos(SubstituiTexto(consulta, "\r", ""), "\n")) {
+    if (Trim(bruta).empty()) continue;
+    const std::vector<std::string> campos = edoc::Campos(bruta, d);
+    if (campos.size() < 2) continue;
+    if (!q.Locate("CHAVE_ACESSO", {Variant(campos[1])}, {})) continue;
+    tratarRetornoDocumento(Id(q), campos[1], r, false, forma.descricao, bruta);
+    gerenciaResultadoNFe(r, true);
+    exibirResultadoNFe(r, "NFe");
+  }
+}
+
+void TF_eDoc::atualizarNumeroNFe(data::Query& nota) {
+  data::Query atual(&conn_);
+  atual.SQL.SetText(
+      "SELECT NUMERO_DOCUMENTO, SERIE, CHAVE_ACESSO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+      "ID_NOTA_FISCAL = :ID");
+  atual.ParamByName("ID").SetValue(nota.FieldByName("ID_NOTA_FISCAL").Value());
+  atual.Open();
+  if (atual.IsEmpty()) return;
+  const auto copia = [&atual](data::DataSet& destino) {
+    destino.Edit();
+    for (const char* campo : {"NUMERO_DOCUMENTO", "SERIE", "CHAVE_ACESSO"})
+      destino.FieldByName(campo).SetValue(atual.FieldByName(campo).Value());
+    destino.Post();
+  };
+  data::Query* lista = listaAtiva();
+  if (lista && lista != &nota) {
+    const int antes = lista->RecNo();
+    if (lista->Locate("ID_NOTA_FISCAL", {nota.FieldByName("ID_NOTA_FISCAL").Value()}, {}))
+      copia(*lista);
+    if (antes > 0) lista->SetRecNo(antes);
+  }
+  copia(nota);
+  QApplication::processEvents();
+}
+
+void TF_eDoc::reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r) {
+  exibirLog("Envio NFe...", kCorPreto);
+  std::vector<std::string> lote;
+  edoc::gerarNumeroLoteNFe(conn_, lote);
+  const std::string numeroLote = lote.front().substr(8);
+  lote.push_back("Formato=tx2");
+  setarSituacaoNFeProcessamento(id);
+  TNFe fe;
+  fe.id_nota = id;
+  edoc::montarTx2NFe(conn_, fe, opcoesTx2);
+  gravarTx2NFe(fe);
+  lote.insert(lote.end(), fe.NFe.begin(), fe.NFe.end());
+  lote.push_back("ignorarmodo=true");
+  exibirLog("Enviando NFe...aguardando retorno da SEFAZ", kCorPreto);
+  const std::string resposta =
+      cliente_.Post("/ManagerAPIWeb/nfe/envia", {{"arquivo", edoc::TextoTx2(lote)}});
+  edoc::validaException(resposta, cliente_.Delimitador());
+  exibirLog("Processando retorno...", kCorPreto);
+  const std::string consulta = cliente_.Get(
+      "/ManagerAPIWeb/nfe/consulta?Campos=nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,"
+      "dtCancelamento,dtAutorizacao,nnf,serie,nprotcanc,xmldestinatario&Visao=TspdNFe&Filtro="
+      "lote=" +
+      numeroLote);
+  edoc::validaException(consulta, cliente_.Delimitador());
+  const std::string primeira = edoc::Antes(SubstituiTexto(consulta, "\r", ""), "\n");
+  tratarRetornoDocumento(id, chave, r, false, formaEmissaoNFe().descricao, primeira);
+  gerenciaResultadoNFe(r, false);
+  exibirResultadoNFe(r, "NFe");
+}
+
+void TF_eDoc::gerenciaResultadoNFe(TRetornoManager& r, bool lote) {
+  const auto id = static_cast<int64_t>(r.id_documento);
+  if (r.situacao == "A") {
+    setarSituacaoNFeAutorizada(r);
+    gravarXmlNFe(r);
+  } else if (r.situacao == "G") {
+    setarSituacaoNFeDenegada(id);
+  } else if (r.situacao == "C") {
+    setarSituacaoNFeCancelada(id, r.chaveAcesso, r.protocoloCancelamento, r.dataCancelamento);
+  } else if (r.situacao == "P") {
+    setarSituacaoNFeProcessamento(id);
+    validarRegraTransportadora(id);
+    if (r.EPEC && lote) {
+      descartarNFe(r.chaveAcesso);
+      TRetornoManager outro;
+      reenviarNFe(id, r.chaveAcesso, outro);
+    }
+  } else if (r.situacao == "D") {
+    descartarNFe(r.chaveAcesso);
+    setarSituacaoNFeDigitacao(id);
+    setarFormaEmissaoNFe(id, 1);
+  }
+}
+
+void TF_eDoc::exibirResultadoNFe(const TRetornoManager& r, const std::string& tipo) {
+  const std::string f = r.descricaoFormaEmissao;
+  const std::string inicio = tipo + ": " + r.numero_documento + " : ";
+  const std::string codigo = inicio + "Código " + Trim(r.codigoRetorno) + "  " + r.descricaoRetorno;
+  if ((r.situacao == "P" && (f == "FS-DA" || f == "DPEC" || f == "SCAN" || f == "EPEC")) ||
+      r.situacao == "C")
+    exibirLog(inicio + r.descricaoRetorno, kCorVerde);
+  else if (r.situacao == "P" || r.situacao == "D" || r.situacao == "G")
+    exibirLog(codigo, kCorVermelho);
+  else if (r.situacao != "A")
+    exibirLog(codigo, kCorPreto);
+  else
+    exibirLog(inicio + r.descricaoRetorno, kCorVerde);
+}
+
+void TF_eDoc::descartarNFe(const std::string& chave) {
+  try {
+    const std::string r = cliente_.Post("/ManagerAPIWeb/nfe/descarta", {{"chaveNota", chave}});
+    edoc::validaException(r, cliente_.Delimitador());
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Problemas ao descartar NFe do Manager e-Doc!") + e.what());
+  }
+}
+
+void TF_eDoc::resolverNFeFacade(data::Query& notas) {
+  LimpaLog();
+  const int forma = formaEmissaoNFe().codigo;
+  if (forma != 1 && forma != 3) {
+    Aviso("Atenção! Somente é possível utilizar o Resolve no modo Normal!");
+    return;
+  }
+  if (!validaSelecaoNFe('R')) return;
+  try {
+    configurarManager();
+    for (; !notas.Eof(); notas.Next()) {
+      const std::string chave = Texto(notas.FieldByName("CHAVE_ACESSO"));
+      if (!chave.empty()) {
+        TRetornoManager r;
+        resolverNFe(Id(notas), chave, r);
+      } else {
+        exibirLog("Resolvendo NFe...", kCorPreto);
+        setarSituacaoNFeDigitacao(Id(notas));
+        exibirLog("NFe Resolvida!!", kCorPreto);
+      }
+      exibirLog("", kCorPreto);
+    }
+    restaurarSelecao(notas);
+  } catch (const std::exception& e) {
+    restaurarSelecao(notas);
+    exibirLog(e.what(), kCorVermelho);
+  }
+}
+
+void TF_eDoc::resolverNFe(int64_t id, const std::string& chave, TRetornoManager& r) {
+  try {
+    exibirLog("Consultando NFe ...", kCorPreto);
+    consultarNFe(chave, r, id);
+    const std::string s = r.situacao;
+    if (s == "P" || s.empty() || s == "REGISTRADA" || s == "ENVIADA" || s == "RECEBIDA") {
+      exibirLog("Setando parâmetros ...", kCorPreto);
+      exibirLog("Resolvendo NFe...", kCorPreto);
+      try {
+        const std::string resposta =
+            cliente_.Post("/ManagerAPIWeb/nfe/resolve", {{"chaveNota", chave}});
+        edoc::validaException(resposta, cliente_.Delimitador());
+      } catch (const std::exception& e) {
+        const std::string m = e.what();
+        if (!Contem(m, "EspdManNFeHandleNotFoundException") &&
+            !Contem(Maiusculas(m), "CERTIFICADO VENCIDO")) {
+          descartarNFe(chave);
+          setarFormaEmissaoNFe(id, 1);
+        }
+        setarSituacaoNFeDigitacao(id);
+        throw;
+      }
+      tratarRetornoDocumento(id, chave, r, true, "", "");
+    }
+    exibirLog("Processando retorno...", kCorPreto);
+    gerenciaResultadoNFe(r, true);
+    exibirResultadoNFe(r, "NFe");
+  } catch (const std::exception& e) {
+    exibirLog(e.what(), kCorVermelho);
+  }
+}
+
+void TF_eDoc::consultarNFe(const std::string& chave, TRetornoManager& r, int64_t id) {
+  const std::string resposta = cliente_.Get(
+      "/ManagerAPIWeb/nfe/consulta?limite=1&Campos=nprotenvio,chave,cstat,motivo,situacao,"
+      "envemail,email,dtCancelamento,dtAutorizacao,numero,serie,nprotcanc&Filtro=chave=" +
+      chave);
+  // An exception answer (a key the server does not know) is read as a row without a situation:
+  // the resolve then asks the server, which brings such a note back to typing.
+  edoc::lerRetornoManager(edoc::Antes(SubstituiTexto(resposta, "\r", ""), "\n"),
+                          cliente_.Delimitador(), static_cast<double>(id), edoc::AbaEdoc::NFe, r,
+                          [this](const std::string& s) { return descricaoSituacaoNFe(s); });
+}
+
+// ---- Database writes ----
+
+namespace {
+
+void Grava(db::Connection& conn, const std::string& sql, const std::vector<Variant>& valores,
+           const std::string& prefixo) {
+  try {
+    conn.ExecSQL(sql, valores);
+    conn.Commit();
+  } catch (const std::exception& e) {
+    throw Exception(prefixo + e.what());
+  }
+}
+
+}  // namespace
+
+void TF_eDoc::setarSituacaoNFeProcessamento(int64_t id) {
+  Grava(conn_,
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P', USUARIO_TRANSMISSAO = :U "
+        "WHERE ID_NOTA_FISCAL = :ID",
+        {Variant(Trim(UsuarioBanco(conn_))), Variant(id)},
+        "Problemas ao setar a NFe em processamento\r");
+}
+
+void TF_eDoc::setarSituacaoNFeAutorizada(const TRetornoManager& r) {
+  if (r.situacao != "A") return;
+  Grava(conn_,
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A', "
+        "DATA_AUTORIZACAO = TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS'), NUMERO_PROTOCOLO = :P "
+        "WHERE ID_NOTA_FISCAL = :ID",
+        {r.dataAutorizacao.empty() ? Variant::Null() : Variant(r.dataAutorizacao),
+         Variant(r.protocolo), Variant(static_cast<int64_t>(r.id_documento))},
+        "Problemas ao setar a NFe para Autorizada\r");
+}
+
+void TF_eDoc::setarSituacaoNFeDigitacao(int64_t id) {
+  Grava(conn_, "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = :ID",
+        {Variant(id)}, "Problemas ao setar a NFe em digitação\r");
+}
+
+void TF_eDoc::setarSituacaoNFeDenegada(int64_t id) {
+  Grava(conn_, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.DENEGAR_NFE_FACADE(:ID); END;", {Variant(id)},
+        "Problemas ao setar a situação da NFe para Denegada!\r");
+}
+
+void TF_eDoc::setarFormaEmissaoNFe(int64_t id, int forma) {
+  Grava(conn_, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.SETARFORMAEMISSAO(:ID, :F, :J); END;",
+        {Variant(id), Variant(forma),
+         motivoContingencia().empty() ? Variant::Null() : Variant(motivoContingencia())},
+        "Problemas ao setar a forma de Emissão para Contingência! ");
+}
+
+void TF_eDoc::validarRegraTransportadora(int64_t id) {
+  Grava(conn_, "BEGIN KAPRO_NFE.PKG_NOTA_FISCAL.VALIDAREGRATRANSPORTADORA(:ID); END;",
+        {Variant(id)}, "Problemas na Validação\r");
+}
+
+void TF_eDoc::gravarXmlNFe(const TRetornoManager& r) {
+  std::string xml = r.xmlDestinatario;
+  if (xml.empty()) {
+    xml = cliente_.Get("/ManagerAPIWeb/nfe/xml?ChaveNota=" + r.chaveAcesso);
+    if (edoc::validaExceptionSemRetornarExcecao(xml)) xml = "  ";
+  }
+  conn_.ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = :X WHERE ID_NOTA_FISCAL = :ID",
+                {Variant(xml), Variant(static_cast<int64_t>(r.id_documento))});
+  conn_.Commit();
+}
+
+void TF_eDoc::gravarTx2NFe(const TNFe& fe) {
+  try {
+    conn_.ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_TX2 = :T WHERE ID_NOTA_FISCAL = :ID",
+                  {Variant(edoc::TextoTx2(fe.NFe)), Variant(fe.id_nota)});
+    conn_.Commit();
+  } catch (const std::exception&) {
+    // The stored text is a copy for reference only; the send goes on without it.
+  }
+}
+
+// ---- Cancellation ----
+
+void TF_eDoc::btnCancelaClick() {
+  if (FSemControle) {
+    Aviso(
+        "Atenção! \"Não poder ser efetuado o Cancelamento do Documento Fiscal\"! Processo sem "
+        "Controle.");
+    return;
+  }
+  data::Query& q = selecionarNFe();
+  try {
+    verificaSelecaoCancelamento(q);
+  } catch (const EAbort&) {
+    return;
+  }
+  if (!Confirma("Deseja realmente Cancelar esta(s) NFe(s)?")) return;
+  LimpaLog();
+  cancelamento_.cancelamento_nota = false;
+  habilitaBotoes(false, false);
+  try {
+    gerenciaCancelamento(q);
+    if (cancelamento_.cancelamento_nota && PageControl1->ActivePage() == TabSheetNFe)
+      GroupCancelamento->setVisible(true);
+  } catch (const std::exception& e) {
+    restaurarSelecao(q);
+    exibirLog(e.what(), kCorVermelho);
+  }
+  habilitaBotoes(true, false);
+}
+
+void TF_eDoc::verificaSelecaoCancelamento(data::Query& q) {
+  tipoNotaCancelamento = "0";
+  std::string lista;
+  int linhas = 0, scan = 0;
+  for (q.First(); !q.Eof(); q.Next()) {
+    if (Texto(q.FieldByName("SITUACAO")) != "A")
+      lista += (lista.empty() ? "" : ",") + Texto(q.FieldByName("NUMERO_DOCUMENTO"));
+    if (Texto(q.FieldByName("TIPO_DOCUMENTO")) == "1") tipoNotaCancelamento = "1";
+    ++linhas;
+    if (q.FieldByName("FORMA_EMISSAO").AsFloat() == 3) ++scan;
+  }
+  q.First();
+  if (!lista.empty()) {
+    Aviso("Não é permitido o cancelamento da(s) nota(s) " + lista +
+          " pois somente é permitido o cancelamento de notas fiscais Autorizadas! ");
+    Abort();
+  }
+  if (linhas == 0) {
+    Aviso("Atenção! Selecione uma nota para prosseguir! ");
+    Abort();
+  }
+  if (scan > 0 && formaEmissaoNFe().codigo != 3) {
+    Aviso(
+        "Atenção! Para prosseguir altere o modo de emissão para SCAN, pois existe NFe "
+        "selecionada transmitida em Contigência SCAN ");
+    Abort();
+  }
+}
+
+void TF_eDoc::gerenciaCancelamento(data::Query& q) {
+  configurarManager();
+  // The dialog lives while the notes are cancelled: their rows keep its per-note answers.
+  TF_eDocCancelamento dialogo(*this, Q_NFeSelecionada, this);
+  dialogo.imprime = 0;
+  dialogo.MemoJustificativaCancelamento->SetText("");
+  dialogo.validaReimpressao(tipoNotaCancelamento);
+  dialogo.ShowModal();
+  cancelamento_.variosDocumentosComLeitor = dialogo.vVariosDocumentosComLeitor;
+  if (!cancelamento_.cancelamento_nota) return;
+  for (q.First(); !q.Eof(); q.Next()) cancelarNFe(Texto(q.FieldByName("CHAVE_ACESSO")), Id(q));
+  restaurarSelecao(q);
+}
+
+void TF_eDoc::cancelarNFe(const std::string& chave, int64_t id) {
+  const Variant situacao = conn_.SelectValue(
+      "SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID", {Variant(id)});
+  if (situacao.IsNullOrEmpty() || situacao.AsString() != "A") {
+    Aviso(
+        "Atenção! Somente é permitido cancelar uma nota fiscal eletrônica na situação "
+        "\"Autorizada\"!");
+    return;
+  }
+  // A note of a manifest still alive (neither in typing nor cancelled) stays as it is.
+  const Variant manifesto = conn_.SelectValue(
+      "SELECT KAPRO_NFE.DESCRICAO_SITUACAO(M.SITUACAO_MDFE) FROM KAPRO_MAT.NOTA_SAIDA S "
+      "JOIN KAPRO_FIS.MDFE M ON M.ID_MDFE = S.ID_MDFE WHERE S.ID_NOTA_FISCAL = :ID "
+      "AND NVL(M.SITUACAO_MDFE, 'D') NOT IN ('D', 'C')",
+      {Variant(id)});
+  if (!manifesto.IsNullOrEmpty()) {
+    Aviso(
+        "Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a um MDFe que está com "
+        "a situação \"" +
+        manifesto.AsString() + "\"!");
+    return;
+  }
+  setarSituacaoNFeProcessamento(id);
+  if (!cancelamento_.cancelamento_nota) return;
+  // The database cancels first, inside a transaction that the authority's answer commits or
+  // rolls back: a cancellation the database refuses never reaches the authority.
+  const bool propria = !conn_.InTransaction();
+  try {
+    exibirLog("Configurando Cancelamento...", kCorPreto);
+    if (propria) conn_.StartTransaction();
+    const Variant data = conn_.SelectValue(
+        "SELECT NVL(DATA_CANCELAMENTO, SYSDATE) FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+        "ID_NOTA_FISCAL = :ID",
+        {Variant(id)});
+    cancelarNFeBanco(id, data.AsDateTime());
+    exibirLog("Carregando dados Cancelamento...", kCorPreto);
+    const std::string resposta = cliente_.Post(
+        "/ManagerAPIWeb/nfe/cancela", {{"ChaveNota", chave},
+                                       {"Justificativa", cancelamento_.justificativa},
+                                       {"CNPJ", cliente_.Cnpj()},
+                                       {"Grupo", Texto(Q_Parametros.FieldByName("EDOC_GRUPO"))}});
+    exibirLog("Recebendo Retorno...", kCorPreto);
+    edoc::validaException(resposta, cliente_.Delimitador());
+    const std::vector<std::string> campos = edoc::Campos(resposta, cliente_.Delimitador());
+    mensagemRetorno.clear();
+    for (size_t i = 2; i < campos.size(); ++i)
+      mensagemRetorno += (i > 2 ? cliente_.Delimitador() : "") + campos[i];
+    TRetornoManager r;
+    consultarNFe(chave, r, id);
+    if (r.situacao != "C") {
+      if (propria) conn_.Rollback();
+      exibirLog("", kCorVerde);
+    } else {
+      if (propria) conn_.Commit();
+      setarSituacaoNFeCancelada(id, chave, r.protocoloCancelamento, r.dataCancelamento, false);
+      exibirLog("", kCorVerde);
+    }
+    exibirLog(mensagemRetorno, kCorVerde);
+  } catch (const std::exception& e) {
+    if (propria) conn_.Rollback();
+    Erro(
+        "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
+        "vermelho no campo \"Progresso\" !");
+    throw Exception(e.what());
+  }
+}
+
+void TF_eDoc::cancelarNFeBanco(int64_t id, TDateTime data) {
+  const Variant guardada = conn_.SelectValue(
+      "SELECT JUSTIFICATIVA_CANCELAMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+      {Variant(id)});
+  if (Trim(cancelamento_.justificativa).empty())
+    cancelamento_.justificativa =
+        guardada.IsNullOrEmpty() ? "Erro na Digitação da Nota Fiscal" : guardada.AsString();
+  // The note's own reception and destination when the dialog asked them per note, else the
+  // dialog's; none when both are below 1.
+  const bool daLinha =
+      Q_NFeSelecionada.Active() && !Q_NFeSelecionada.IsEmpty() && Id(Q_NFeSelecionada) == id;
+  const auto valor = [&](int dialogo, const char* campo) {
+    const double linha = daLinha && !Q_NFeSelecionada.FieldByName(campo).IsNull()
+                             ? Q_NFeSelecionada.FieldByName(campo).AsFloat()
+                             : 0;
+    if (dialogo < 1 && linha < 1) return Variant::Null();
+    return cancelamento_.variosDocumentosComLeitor ? Variant(linha) : Variant(dialogo);
+  };
+  try {
+    conn_.ExecSQL(
+        "BEGIN KAPRO.PKG_KAPRO.SET_USUARIO(USER); "
+        "KAPRO_NFE.PKG_NOTA_FISCAL.CANCELAR_NFE(:ID, :REIMPRIME, :JUSTIFICATIVA, "
+        ":DATA, :MOTIVO, :RECEPCAO, :DESTINO); END;",
+        {Variant(id), Variant(cancelamento_.reimprime), Variant(cancelamento_.justificativa),
+         Variant(data), Variant(cancelamento_.motivo),
+         valor(cancelamento_.id_recepcao_produto, "ID_RECEPCAO_PRODUTO"),
+         valor(cancelamento_.sequencial_pedido_destino, "SEQUENCIAL_PEDIDO_DESTINO")});
+  } catch (const std::exception& e) {
+    throw Exception(TraduzMensagemErro(conn_, e.what()));
+  }
+}
+
+void TF_eDoc::setarSituacaoNFeCancelada(int64_t id, const std::string& chave,
+                                        const std::string& protocolo, const std::string& data,
+                                        bool cancelarBanco) {
+  const std::string xml = obterXmlCancelamentoNFe(chave);
+  // The database cancellation (unless the cancellation's own transaction made it) and the
+  // cancelled state in one transaction.
+  db::Transaction t(conn_);
+  if (cancelarBanco) cancelarNFeBanco(id, data.empty() ? DataServidor(conn_) : StrToDateTime(data));
+  conn_.ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET XML_CANCELAMENTO = :X, NUMERO_PROTOCOLO_CANCELAMENTO = :P, "
+      "SITUACAO = 'C', DATA_CANCELAMENTO = TO_DATE(:D, 'DD/MM/YYYY HH24:MI:SS') "
+      "WHERE ID_NOTA_FISCAL = :ID",
+      {Variant(xml), Variant(protocolo), data.empty() ? Variant::Null() : Variant(data),
+       Variant(id)});
+  t.Commit();
+}
+
+std::string TF_eDoc::obterXmlCancelamentoNFe(const std::string& chave) {
+  try {
+    const std::string r = cliente_.Get(
+        "/ManagerAPIWeb/nfe/consulta?limite=1&Campos=xmlcancdestinatario&Visao=TspdNFe&Filtro="
+        "chave=" +
+        chave);
+    edoc::validaException(r, cliente_.Delimitador());
+    if (r.size() <= 9) return {};
+    const std::string xml = r.substr(9);
+    const size_t fim = xml.find("</procCancNFe>");
+    return fim == std::string::npos ? xml : xml.substr(0, fim + 14);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+// ---- Emission mode and status ----
+
+void TF_eDoc::btnAtualizaClick() {
+  try {
+    atualizarStatusServico();
+  } catch (const std::exception& e) {
+    exibirLog(e.what(), kCorVermelho);
+  }
+}
+
+void TF_eDoc::atualizarStatusServico() {
+  const Variant pais = LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA");
+  if (!pais.IsNullOrEmpty() && pais.AsString() == "5860") return;
+  if (!btnAtualiza->isEnabled()) return;
+  const int forma = formaEmissaoNFe().codigo;
+  if (forma == 5 || forma == 4) return;
+  btnAtualiza->setEnabled(false);
+  exibirLog("Consultando Status do Serviço...", kCorPreto);
+  const std::string resposta = cliente_.Get("/ManagerAPIWeb/nfe/status");
+  const std::string modo = validarStatus(resposta);
+  if (modo != "EPEC") {
+    edoc::validaException(resposta, cliente_.Delimitador());
+    TimerAtualizaStatus.start();
+  } else {
+    TimerAtualizaStatus.stop();
+  }
+  LimpaLog();
+}
+
+std::string TF_eDoc::validarStatus(const std::string& retorno) {
+  const auto limpa = [](std::string t) {
+    t = SubstituiTexto(SubstituiTexto(t, "|", " "), ";", " ");
+    return Trim(t);
+  };
+  std::string s = Trim(SubstituiTexto(retorno, "\r\n", " "));
+  s = edoc::Depois(s, "AMBIENTE=");
+  lblAmbiente->setText(QString::fromStdString(limpa(edoc::Antes(s, "MODOATUAL"))));
+  s = edoc::Depois(s, "MODOATUAL=");
+  const std::string modo = limpa(edoc::Antes(s, "SCAN="));
+  if (modo == "Normal")
+    comboModo->SetItemIndex(0);
+  else if (modo == "FSDA" || modo == "FS")
+    comboModo->SetItemIndex(1);
+  else if (modo == "SVCAN" || modo == "SVCRS")
+    comboModo->SetItemIndex(2);
+  else if (modo == "EPEC")
+    comboModo->SetItemIndex(3);
+  GroupBoxMotivoContingencia->setVisible(comboModo->ItemIndex() != 0);
+  s = edoc::Depois(s, "SCAN=");
+  s = s.size() > 3 ? s.substr(3) : std::string();
+  lblScan->setText(QString::fromStdString(limpa(edoc::Antes(s, "NORMAL="))));
+  s = edoc::Depois(s, "NORMAL=");
+  s = s.size() > 3 ? s.substr(3) : std::string();
+  lblSefaz->setText(QString::fromStdString(limpa(edoc::Antes(s, "[Estatística]"))));
+  return modo;
+}
+
+void TF_eDoc::comboModoCloseUp() {
+  const bool fsdaPermitido =
+      Q_ParametrosVendas.Active() && !Q_ParametrosVendas.IsEmpty() &&
+      Q_ParametrosVendas.FieldByName("PERMITE_CONTIGENCIA_FSDA").AsFloat() == 1;
+  if (!fsdaPermitido && comboModo->ItemIndex() == 1) {
+    comboModo->SetItemIndex(0);
+    Aviso("O Modo \"FS-DA\" está desabilitado nos Parâmetros Comerciais.");
+    return;
+  }
+  if (!Confirma("Deseja realmente mudar o Modo de Transmissão?")) return;
+  alterarModoNFe(formaEmissaoNFe().descricao);
+  HabilitarControleContingenciaEPEC(true);
+  TrataIndicadoresContingencia(formaEmissaoNFe());
+}
+
+void TF_eDoc::alterarModoNFe(const std::string& modo) {
+  std::string palavra = modo;
+  if (modo == "FS-DA") palavra = "FSDA";
+  if (modo == "SVC-AN") palavra = "SVCAN";
+  if (modo == "SVC-RS") palavra = "SVCRS";
+  try {
+    LimpaLog();
+    exibirLog("Solicitando alteração de modo ...", kCorPreto);
+    const std::string r = cliente_.Get("/ManagerAPIWeb/nfe/modo?Modo=" + net::FormEncode(palavra));
+    exibirLog("recuperando retorno ...", kCorPreto);
+    edoc::validaException(r, cliente_.Delimitador());
+    exibirLog(Trim(edoc::Depois(r, cliente_.Delimitador())), kCorPreto);
+    if (Maiusculas(modo) != "NORMAL") {
+      GroupBoxMotivoContingencia->setVisible(true);
+      ui::MessageDlg("Modo de Emissão alterado com sucesso para Contingência " + modo + "\r" +
+                         "Informe o Motivo da Contingência.",
+                     ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    } else {
+      GroupBoxMotivoContingencia->setVisible(false);
+      ui::MessageDlg("Modo de Emissão alterado com sucesso para " + modo,
+                     ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    }
+  } catch (const std::exception& e) {
+    exibirLog(e.what(), kCorVermelho);
+    Erro(std::string("Problemas ao alterar Modo! Verifique a mensagem em vermelho no campo "
+                     "Progresso!\r") +
+         e.what());
+    try {
+      btnAtualiza->setEnabled(true);
+      atualizarStatusServico();
+    } catch (const std::exception& status) {
+      exibirLog(status.what(), kCorVermelho);
+    }
+  }
+}
+
+void TF_eDoc::FormShow() {
+  pnlAlerta->setVisible(false);
+  pnlAlerta->setEnabled(false);
+  HabilitarControleContingenciaEPEC(true);
+  TrataIndicadoresContingencia(formaEmissaoNFe());
+  // The combo mirrors the server's current mode.
+  try {
+    atualizarStatusServico();
+  } catch (const std::exception& e) {
+    exibirLog(e.what(), kCorVermelho);
+    btnAtualiza->setEnabled(true);
+  }
+}
+
+void TF_eDoc::HabilitarControleContingenciaEPEC(bool habilitar) {
+  if (!Q_Parametros.Active() || Q_Parametros.IsEmpty()) AbreParametros();
+  TimerStandBy.stop();
+  if (!habilitar || Q_Parametros.IsEmpty() ||
+      Q_Parametros.FieldByName("ATIVA_CONTROLE_EPEC").AsFloat() != 1)
+    return;
+  const int minutos =
+      static_cast<int>(Q_Parametros.FieldByName("CONTROLE_EPEC_INTERVALO").AsFloat());
+  if (minutos <= 0) {
+    Aviso(
+        "Intervalo para o Controle de Contingência EPEC não configurado nos Parametros da NFe. Por "
+        "favor Verique!");
+    return;
+  }
+  TimerStandBy.start(minutos * 60000);
+}
+
+void TF_eDoc::TrataIndicadoresContingencia(const TFormaEmissao& forma) {
+  if (!Q_Parametros.Active() || Q_Parametros.IsEmpty()) AbreParametros();
+  if (forma.codigo != 1 || Q_Parametros.FieldByName("ATIVA_CONTROLE_EPEC").AsFloat() != 1) return;
+  const Variant n = conn_.SelectValue(
+      "SELECT COUNT(*) FROM KAPRO_NFE.NOTA_FISCAL WHERE CODIGO_EMPRESA = :E AND CHAVE_ACESSO IS "
+      "NOT NULL AND SUBSTR(CHAVE_ACESSO, 21, 2) = '55' AND SITUACAO = 'P' AND FORMA_EMISSAO = 4",
+      {Q_Parametros.FieldByName("CODIGO_EMPRESA").Value()});
+  const int64_t quantos = n.IsNullOrEmpty() ? 0 : n.AsInteger();
+  lblTextoDocumentosPendentes->setText(QString::fromStdString(
+      SubstituiTexto("Documentos em Contingência não Autorizados: %s (Transmitir)", "%s",
+                     std::to_string(quantos))));
+  pnlAlerta->setVisible(quantos > 0);
+  pnlAlerta->setEnabled(quantos > 0);
+}
+
+void TF_eDoc::btnContingenciaClick() {
+  if (Maiusculas(formaEmissaoNFe().descricao) != "NORMAL") {
+    Aviso(
+        "A forma de emissão deve estar no Modo Normal para realizar as transmissões. Por Favor "
+        "Verifique");
+    return;
+  }
+  TF_eDocContingenciaEPEC dialogo(*this, this);
+  dialogo.ShowModal();
+}
+
+// ---- Observations ----
+
+bool TF_eDoc::verificaSelecaoObservacoes(data::Query& q) {
+  int linhas = 0, naoDigitacao = 0, canceladas = 0;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const std::string s = Texto(q.FieldByName("SITUACAO"));
+    ++linhas;
+    if (s != "D") ++naoDigitacao;
+    if (s == "C") ++canceladas;
+  }
+  q.First();
+  if (linhas > 0 && (naoDigitacao == 0 || canceladas > 0)) return true;
+  Aviso(linhas > 0 ? "Somente é permitido alterar observações de notas fiscais em digitaçao!"
+                   : "Selecione uma nota para prosseguir!");
+  return false;
+}
+
+void TF_eDoc::observacoes() {
+  data::Query& q = selecionarNFe();
+  if (!verificaSelecaoObservacoes(q)) return;
+  Q_Observacoes.Close();
+  Q_Observacoes.ParamByName("ID_ENTRADA").SetValue(q.FieldByName("ID_NOTA_FISCAL").Value());
+  Q_Observacoes.ParamByName("ID_SAIDA").SetValue(q.FieldByName("ID_NOTA_FISCAL").Value());
+  Q_Observacoes.Open();
+  TF_eDocObservacao dialogo(this);
+  dialogo.prc_set_situacaoDocumento(Texto(q.FieldByName("SITUACAO")));
+  dialogo.prc_set_tipoObservacao(
+      Q_Observacoes.IsEmpty() ? std::string() : Texto(Q_Observacoes.FieldByName("TIPO")));
+  dialogo.prc_set_database(conn_);
+  dialogo.prc_set_dsObservacoes(DS_Observacoes);
+  dialogo.prc_set_telaEdoc(*this);
+  dialogo.ShowModal();
+}
+
+// ---- E-mail and XML ----
+
+void TF_eDoc::verificaSelecaoReenviarEmail(data::Query& q) {
+  std::string lista;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const std::string s = Texto(q.FieldByName("SITUACAO")).substr(0, 1);
+    if (s != "A" && s != "C")
+      lista += (lista.empty() ? "" : ",") + Texto(q.FieldByName("NUMERO_DOCUMENTO"));
+  }
+  const bool vazia = q.IsEmpty();
+  q.First();
+  if (!lista.empty()) {
+    Aviso("Para a(s) nota(s) " + lista +
+          " selecionada(s) não é permitido envio de email! Somente é permitido enviar e-mail de "
+          "notas fiscais Autorizadas ou Canceladas! ");
+    Abort();
+  }
+  if (vazia) {
+    Aviso("Atenção! Selecione uma nota para prosseguir! ");
+    Abort();
+  }
+}
+
+void TF_eDoc::btnReenviaEmailClick() {
+  data::Query& q = selecionarNFe();
+  try {
+    verificaSelecaoReenviarEmail(q);
+  } catch (const EAbort&) {
+    return;
+  }
+  if (!Confirma("Deseja reenviar o email da nota Fiscal eletrônica?")) return;
+  LimpaLog();
+  habilitaBotoes(false, false);
+  try {
+    configurarManager();
+    gerenciaReenvioemails(q);
+  } catch (const std::exception& e) {
+    exibirLog(e.what(), kCorVermelho);
+  }
+  habilitaBotoes(true, false);
+}
+
+void TF_eDoc::gerenciaReenvioemails(data::Query& q) {
+  for (q.First(); !q.Eof(); q.Next())
+    enviarEmailNFe(Texto(q.FieldByName("CHAVE_ACESSO")), Texto(q.FieldByName("NOME_DEST")),
+                   Texto(q.FieldByName("NUMERO_DOCUMENTO")),
+                   q.FieldByName("ID_ENTIDADE_DEST").Value());
+}
+
+void TF_eDoc::enviarEmailNFe(const std::string& chave, const std::string& nome,
+                             const std::string& numero, const Variant& entidade) {
+  const std::string assunto = "NOTA FISCAL ELETRÔNICA : " + numero;
+  const std::string corpo = "Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica";
+  exibirLog("Configurando envio de email...", kCorPreto);
+  exibirLog("Carregando parâmetros...", kCorPreto);
+  data::Query emails(&conn_);
+  emails.SQL.SetText(
+      "SELECT DISTINCT EMAIL FROM KAPRO_VEN.ENTIDADE_EMAIL WHERE ID_ENTIDADE = :ID AND TIPO_MAIL "
+      "= 'FA' ORDER BY EMAIL");
+  emails.ParamByName("ID").SetValue(entidade);
+  emails.Open();
+  if (emails.IsEmpty()) {
+    exibirLog("Não  existe email cadastrado para destinatário: " + nome + ", nota :" + numero,
+              kCorVermelho);
+    return;
+  }
+  try {
+    for (emails.First(); !emails.Eof(); emails.Next()) {
+      const std::string conteudo =
+          edoc::CorpoLinhas({{"EmailDestinatario", Texto(emails.FieldByName("EMAIL"))},
+                             {"EmailCCo", ""},
+                             {"EmailCC", ""},
+                             {"ChaveNota", chave},
+                             {"Assunto", assunto},
+                             {"Texto", corpo},
+                             {"AnexaPDF", "1"}});
+      exibirLog("Enviando email...", kCorPreto);
+      const std::string r = cliente_.PostCorpo("/ManagerAPIWeb/nfe/email", conteudo);
+      exibirLog("Recuperando retorno...", kCorPreto);
+      edoc::validaException(r, cliente_.Delimitador());
+      exibirLog(SubstituiTexto(r, "OK,", "") + "! Nota: " + numero + " ! Destinatário :" + nome,
+                kCorVerde);
+    }
+  } catch (const std::exception& e) {
+    habilitaBotoes(true, true);
+    exibirLog(e.what(), kCorVermelho);
+  }
+}
+
+void TF_eDoc::verificaSelecaoExportaXml(data::Query& q) {
+  std::string lista;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const std::string s = Texto(q.FieldByName("SITUACAO")).substr(0, 1);
+    if (s != "A" && s != "C")
+      lista += (lista.empty() ? "" : ",") + Texto(q.FieldByName("NUMERO_DOCUMENTO"));
+  }
+  const bool vazia = q.IsEmpty();
+  q.First();
+  if (!lista.empty()) {
+    Aviso("A(s) nota(s) " + lista +
+          " selecionada(s) não podem ser exportadas! Somente é permitido exportar XML de notas "
+          "fiscais Autorizadas ou Canceladas! ");
+    Abort();
+  }
+  if (vazia) {
+    Aviso("Atenção! Selecione uma nota para prosseguir! ");
+    Abort();
+  }
+}
+
+void TF_eDoc::btnExportaXmlClick() {
+  data::Query& q = selecionarNFe();
+  try {
+    verificaSelecaoExportaXml(q);
+  } catch (const EAbort&) {
+    return;
+  }
+  if (!Confirma("Deseja realmente Exportar o XML?")) return;
+  habilitaBotoes(false, false);
+  ui::FileRequest pedido;
+  pedido.kind = ui::FileRequest::Kind::Folder;
+  pedido.title = "Exporta XML";
+  const std::optional<std::string> pasta = ui::Dialogs().ChooseFile(pedido);
+  try {
+    if (pasta) {
+      LimpaLog();
+      configurarManager();
+      gerenciaExportacao(q, *pasta);
+      exibirLog("", kCorVerde);
+      exibirLog("Xml gerado com Sucesso no caminho: " + *pasta, kCorVerde);
+    }
+  } catch (const std::exception& e) {
+    exibirLog("", kCorVermelho);
+    exibirLog(e.what(), kCorVermelho);
+  }
+  habilitaBotoes(true, false);
+}
+
+void TF_eDoc::gerenciaExportacao(data::Query& q, const std::string& caminho) {
+  for (q.First(); !q.Eof(); q.Next())
+    exportarXmlNFe(Texto(q.FieldByName("CHAVE_ACESSO")), caminho, Id(q));
+}
+
+void TF_eDoc::exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t) {
+  try {
+    exibirLog("Recuperando XML", kCorPreto);
+    const std::string xml = cliente_.Get("/ManagerAPIWeb/nfe/xml?ChaveNota=" + chave);
+    edoc::validaException(xml, cliente_.Delimitador());
+    // The key names the file: digits only, so it never leaves the folder.
+    if (chave.empty() || chave.find_first_not_of("0123456789") != std::string::npos)
+      throw Exception("Chave de acesso inválida: " + chave);
+    const std::filesystem::path destino = std::filesystem::path(pasta) / (chave + ".xml");
+    std::ofstream out(destino, std::ios::binary);
+    out << xml;
+    out.close();
+    if (!out) throw Exception("Não foi possível gravar " + destino.string());
+  } catch (const std::exception& e) {
+    const std::string texto = std::string("Problemas ao exportar XML!\r") + e.what();
+    Erro(texto);
+    habilitaBotoes(true, true);
+    throw Exception(texto);
+  }
+}
+
+void TF_eDoc::btnInutilizaClick() {
+  LimpaLog();
+  TF_Inutilizacao_eDoc dialogo(conn_, this);
+  dialogo.setarTipoInutilizacao(0);
+  dialogo.ShowModal();
+}
+
+namespace {
+
+// Opened as billing opens it: the load list given into list key 14, or one note by its id.
+const RegistraForm kRegistro(
+    "TF_eDoc", {"CODIGO_EMPRESA", "ID_NOTA_FISCAL", "SEQUENCIAL_ROMANEIO"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      IImplementsEdoc* tela = nullptr;
+      obterTelaEdoc(0, tela, conn, ArgumentoNumero(argumentos, "CODIGO_EMPRESA"));
+      const double romaneio = ArgumentoNumero(argumentos, "SEQUENCIAL_ROMANEIO");
+      if (romaneio > 0) {
+        LimpaClausulaIn(conn, 14);
+        InsereClausulaIn(conn, 14, Variant(romaneio));
+        tela->gerenciarRomaneio();
+      } else {
+        tela->gerenciarNFe(static_cast<int>(ArgumentoNumero(argumentos, "ID_NOTA_FISCAL")));
+      }
+    });
+
+// The manager's dialogs, each as the manager opens it over a load list's notes ticked by the
+// list's rule (for trying and screenshots).
+void SobreRomaneio(db::Connection& conn, const ArgumentosForm& argumentos,
+                   const std::function<void(TF_eDoc&)>& abre) {
+  LimpaClausulaIn(conn, 14);
+  InsereClausulaIn(conn, 14, Variant(ArgumentoNumero(argumentos, "SEQUENCIAL_ROMANEIO")));
+  TF_eDoc tela(conn);
+  if (!tela.PreparaRomaneio()) throw Exception("no notes on the load list");
+  abre(tela);
+  LimpaClausulaIn(conn, 14);
+}
+
+const RegistraForm kEpec("TF_eDocContingenciaEPEC", {"SEQUENCIAL_ROMANEIO"},
+                         [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                           SobreRomaneio(conn, argumentos, [](TF_eDoc& tela) {
+                             TF_eDocContingenciaEPEC dialogo(tela, &tela);
+                             dialogo.ShowModal();
+                           });
+                         });
+const RegistraForm kCancelamento("TF_eDocCancelamento", {"SEQUENCIAL_ROMANEIO"},
+                                 [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                                   SobreRomaneio(conn, argumentos, [](TF_eDoc& tela) {
+                                     // The authorised notes: the ones a user ticks to cancel.
+                                     data::Query& lista = tela.Q_Romaneio;
+                                     for (lista.First(); !lista.Eof(); lista.Next()) {
+                                       const bool autorizada =
+                                           Texto(lista.FieldByName("SITUACAO")) == "A";
+                                       lista.Edit();
+                                       lista.FieldByName("SEL").SetValue(
+                                           Variant(autorizada ? 1 : 0));
+                                       lista.Post();
+                                     }
+                                     TF_eDocCancelamento dialogo(tela, tela.selecionarNFe(), &tela);
+                                     dialogo.ShowModal();
+                                   });
+                                 });
+const RegistraForm kObservacao("TF_eDocObservacao", {"SEQUENCIAL_ROMANEIO"},
+                               [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                                 SobreRomaneio(conn, argumentos,
+                                               [](TF_eDoc& tela) { tela.observacoes(); });
+                               });
+
+// The CT-e voiding dialog, as the CT-e tab opens it.
+const RegistraForm kInutilizacaoCTe("TF_Inutilizacao_CTe", {},
+                                    [](db::Connection& conn, const ArgumentosForm&) {
+                                      TF_Inutilizacao_CTe dialogo(conn);
+                                      dialogo.ShowModal();
+                                    });
+
+}  // namespace
+
+void LigaFormsEdoc() {}
+
+}  // namespace kapro

@@ -1,0 +1,198 @@
+#pragma once
+// TF_eDoc: the server-mode e-document manager. It shows the notes of one note or of the load
+// lists billing hands over, and sends, consults, resolves, cancels, e-mails and exports them
+// through the company's e-document server, writing one log line per step.
+#include <QTextEdit>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "edoc/U_ControleTipoDocumento.h"
+#include "edoc/servidor_edoc.h"
+#include "edoc/tx2_nfe.h"
+#include "framework/forms/C_Global_Form7.h"
+#include "platform/data/data_source.h"
+#include "platform/data/query.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "platform/ui/grid.h"
+
+namespace kapro {
+
+// Log colours: progress, success, error.
+inline constexpr int kCorPreto = 0;
+inline constexpr int kCorVerde = 0x8000;
+inline constexpr int kCorVermelho = 255;
+
+// The answers of the cancellation dialog (dadosCancelamento).
+struct DadosCancelamento {
+  std::string justificativa, motivo = "D";
+  int reimprime = 0, id_recepcao_produto = 0, sequencial_pedido_destino = 0;
+  bool cancelamento_nota = false;
+  bool variosDocumentosComLeitor = false;
+};
+
+class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
+ public:
+  TF_eDoc(db::Connection& conn, QWidget* owner = nullptr);
+  ~TF_eDoc() override;
+
+  // IImplementsEdoc
+  void parametroControleDataFaturamento(int pParametroDataFaturamento,
+                                        const std::string& pDataFaturamento,
+                                        int pCodigoEmpresa) override;
+  void gerenciarRomaneio() override;
+  void gerenciarCTe() override;
+  void gerenciarMDFe() override;
+  void gerenciarViagem() override;
+  void gerenciarNFSe(int id_nota_fiscal) override;
+  void gerenciarOrdemCompra(int id_ordem_compra) override;
+  TNFe gerenciarNFe(int id_nota_fiscal) override;
+  void fncSetIdentificador(const std::string& pIdentificador) override;
+  void fncSetEmitenteCTe(double pEmitente) override;
+  data::Query& selecionarNFe() override;
+  data::Query& selecionarCTe() override;
+
+  // Prepares a view without showing it (the entry points show it after this).
+  bool PreparaNFe(int id_nota_fiscal);
+  bool PreparaRomaneio();
+
+  // Buttons.
+  void btnEnviaClick();
+  void btnResolveClick();
+  void btnCancelaClick();
+  void btnInutilizaClick();
+  void btnAtualizaClick();
+  void btnReenviaEmailClick();
+  void btnExportaXmlClick();
+  void btnContingenciaClick();
+  void comboModoCloseUp();
+
+  // Shared routines.
+  void exibirLog(const std::string& texto, int cor);
+  void configurarManager(const std::string& cnpj = {});
+  void habilitaBotoes(bool habilitar, bool manterExtras);
+  TFormaEmissao formaEmissaoNFe() const;
+  std::string motivoContingencia() const;
+  void carregarMotivosContingencia(const std::string& lista);
+  data::Query* listaAtiva();
+  void restaurarSelecao(data::DataSet& selecao);
+  void dadosCancelamento(const std::string& justificativa, const std::string& motivo, int reimprime,
+                         int id_recepcao_produto, int sequencial_pedido_destino,
+                         bool cancelamento_nota);
+  std::string descricaoSituacaoNFe(const std::string& letra);
+  void tratarRetornoDocumento(int64_t id, const std::string& chave, TRetornoManager& r,
+                              bool consultar, const std::string& forma, const std::string& linha);
+
+  // NF-e flows.
+  bool validaSelecaoNFe(char op);
+  void gerenciaEnvioNFe(data::Query& q);
+  void enviarLoteNFe(data::Query& q, TRetornoManager& r);
+  void reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r);
+  // The number, series and key the database holds now, into the row and the active list.
+  void atualizarNumeroNFe(data::Query& nota);
+  void gerenciaResultadoNFe(TRetornoManager& r, bool lote);
+  void exibirResultadoNFe(const TRetornoManager& r, const std::string& tipo);
+  void descartarNFe(const std::string& chave);
+  void resolverNFeFacade(data::Query& notas);
+  void resolverNFe(int64_t id, const std::string& chave, TRetornoManager& r);
+  void consultarNFe(const std::string& chave, TRetornoManager& r, int64_t id);
+  void verificaSelecaoCancelamento(data::Query& q);
+  void gerenciaCancelamento(data::Query& q);
+  void cancelarNFe(const std::string& chave, int64_t id);
+  void atualizarStatusServico();
+  std::string validarStatus(const std::string& retorno);
+  void alterarModoNFe(const std::string& modo);
+  void TrataIndicadoresContingencia(const TFormaEmissao& forma);
+  // The EPEC control: the pending indicator every CONTROLE_EPEC_INTERVALO minutes while the
+  // company's ATIVA_CONTROLE_EPEC is 1.
+  void HabilitarControleContingenciaEPEC(bool habilitar);
+  void FormShow();
+  void verificaSelecaoReenviarEmail(data::Query& q);
+  void gerenciaReenvioemails(data::Query& q);
+  void enviarEmailNFe(const std::string& chave, const std::string& nome, const std::string& numero,
+                      const Variant& entidade);
+  void verificaSelecaoExportaXml(data::Query& q);
+  void exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id);
+  void gerenciaExportacao(data::Query& q, const std::string& caminho);
+  // The observations dialog for the selected notes (all in typing, or one cancelled).
+  bool verificaSelecaoObservacoes(data::Query& q);
+  void observacoes();
+
+  // Database writes, each committed on its own.
+  void setarSituacaoNFeProcessamento(int64_t id);
+  void setarSituacaoNFeAutorizada(const TRetornoManager& r);
+  void setarSituacaoNFeDigitacao(int64_t id);
+  void setarSituacaoNFeDenegada(int64_t id);
+  void setarFormaEmissaoNFe(int64_t id, int forma);
+  void validarRegraTransportadora(int64_t id);
+  void gravarXmlNFe(const TRetornoManager& r);
+  void gravarTx2NFe(const TNFe& fe);
+  void cancelarNFeBanco(int64_t id, TDateTime dataCancelamento);
+  void setarSituacaoNFeCancelada(int64_t id, const std::string& chave, const std::string& protocolo,
+                                 const std::string& data, bool cancelarBanco = true);
+  std::string obterXmlCancelamentoNFe(const std::string& chave);
+
+  // The log as written: text and colour of each line.
+  struct LinhaLog {
+    std::string Texto;
+    int Cor;
+  };
+  const std::vector<LinhaLog>& Log() const { return log_; }
+  void LimpaLog();
+  const edoc::ClienteEdoc& Cliente() const { return cliente_; }
+  const DadosCancelamento& Cancelamento() const { return cancelamento_; }
+
+  db::Connection& conn_;
+  edoc::ClienteEdoc cliente_;
+  edoc::OpcoesTx2 opcoesTx2;
+
+  ui::PageControl* PageControl1;
+  ui::TabSheet* TabSheetNFe;
+  ui::TabSheet* TabSheetRomaneio;
+  ui::DBGrid* DBTVRomaneio;
+  ui::GroupBox* GroupCancelamento;
+  ui::Panel* Panel1;
+  ui::Panel* Panel4;
+  ui::Button *btnEnvia, *btnResolve, *btnCancela, *btnImprime, *btnPreview, *btnReenviaEmail,
+      *btnExportaXml, *btnInutiliza, *btnAtualiza, *btnSelecionarTodos, *btnDesmarcarTodos,
+      *btnInverterSelecao, *btnContingencia, *btnObservacoes;
+  QTextEdit* RichProgresso;
+  ui::GroupBox* GroupBoxEdoc;
+  ui::Label *lblAmbiente, *lblSefaz, *lblScan;
+  ui::ComboBox* comboModo;
+  ui::GroupBox* GroupBoxMotivoContingencia;
+  ui::ComboBox* ComboBoxMotivoContingencia;
+  ui::Panel* pnlAlerta;
+  ui::Label* lblTextoDocumentosPendentes;
+  QTimer TimerAtualizaStatus, TimerStandBy;
+
+  data::Query Q_NFe, Q_Romaneio, Q_NFeSelecionada, Q_Parametros, Q_ParametrosVendas;
+  data::DataSource DS_NFe, DS_Romaneio;
+  data::Query Q_Observacoes;
+  data::DataSource DS_Observacoes;
+
+  bool FSemControle = false;
+  int vParametroDataFaturamento = 0;
+  std::string vDataFaturamento;
+  int vCodigoEmpresa = 0;
+  std::string vIdentificador;
+  std::string mensagemRetorno;
+  std::string tipoNotaCancelamento = "0";
+
+ private:
+  void MontaTela();
+  void AbreParametros();
+  void MarcaTodos(int modo);
+  double EmpresaDaLista();
+  std::vector<ui::Button*> Comandos() const;
+  std::string Corpo(const std::string& caminho) const;
+
+  DadosCancelamento cancelamento_;
+  std::vector<LinhaLog> log_;
+};
+
+// The manager the last factory call created (null before).
+extern TF_eDoc* F_eDoc;
+
+}  // namespace kapro

@@ -1,0 +1,199 @@
+#include "edoc/U_eDocContingenciaEPEC.h"
+
+#include <QTextCursor>
+
+#include "edoc/U_eDoc.h"
+#include "framework/db/clausula_in.h"
+#include "platform/ui/layout.h"
+
+namespace kapro {
+
+namespace {
+
+// EPEC documents in process or rejected, and those a run of this dialog handled (key 2).
+const char* const kSqlNota =
+    "SELECT CASE WHEN NF.SITUACAO IN ('P', 'D', 'R') THEN 1 ELSE 0 END SEL, "
+    "NVL(NF.MODELO_NF, '55') MODELO, NF.ESPECIE, NF.SERIE, NF.NUMERO_DOCUMENTO, "
+    "SUBSTR(KAPRO_NFE.DESCRICAO_SITUACAO(NF.SITUACAO), 1, 100) SITUACAO_NOTA, "
+    "SUBSTR(KAPRO_NFE.DESCRICAO_FORMA_EMISSAO(NF.FORMA_EMISSAO), 1, 100) MODO, "
+    "NF.ID_ENTIDADE_DEST, D.NOME NOME_DEST, NF.DATA_EMISSAO, NF.DATA_SAIDA_ENTRADA, "
+    "NF.VALOR_TOTAL, NF.USUARIO_CRIACAO || ' ' || TO_CHAR(NF.DATA_CRIACAO, 'DD/MM/YYYY') CRIACAO, "
+    "NF.ID_NOTA_FISCAL, NF.CHAVE_ACESSO, NF.SITUACAO, NF.CODIGO_EMPRESA, NF.TIPO_DOCUMENTO, "
+    "NF.FORMA_EMISSAO FROM KAPRO_NFE.NOTA_FISCAL NF "
+    "JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = NF.ID_ENTIDADE_DEST "
+    "WHERE NF.FORMA_EMISSAO = 4 AND (NF.SITUACAO IN ('P', 'R') OR NF.ID_NOTA_FISCAL IN "
+    "(SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 2)) ORDER BY NF.NUMERO_DOCUMENTO";
+
+std::string Texto(const data::Field& f) {
+  return f.IsNull() ? std::string() : f.AsString();
+}
+
+}  // namespace
+
+TF_eDocContingenciaEPEC::TF_eDocContingenciaEPEC(TF_eDoc& manager, QWidget* owner)
+    : TCF_Global_Form7(owner), Q_Nota(&manager.conn_), DS_Nota(&Q_Nota), manager_(manager) {
+  setObjectName("F_eDocContingenciaEPEC");
+  SetCaption("Documentos em Contingência EPEC não Autorizados");
+  Q_Nota.SQL.SetText(kSqlNota);
+  Q_Nota.SetCachedUpdates(true);
+  Q_Nota.AfterOpen = [](data::DataSet& q) {
+    q.FieldByName("VALOR_TOTAL").DisplayFormat = "#,0.00";
+  };
+  LimpaClausulaIn(manager_.conn_, 2);
+
+  B_Transmitir = ToolBar1->AddButton("B_Transmitir", "&Transmitir", "Transmitir NFe");
+  B_Localiza = ToolBar1->AddButton("B_Localiza", "&Localiza", "Localizar NFe");
+  B_Sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
+  B_Transmitir->OnClick = [this] { transmitirNotas(); };
+  B_Localiza->OnClick = [this] { AbreLista(); };
+  B_Sair->OnClick = [this] { Close(); };
+
+  lblEnviados = new ui::Label("lblEnviados", "", Client());
+  lblAutorizados = new ui::Label("lblAutorizados", "", Client());
+  lblErros = new ui::Label("lblErros", "", Client());
+  DBGridNotas = new ui::DBGrid("DBGridNotas", Client());
+  DBGridNotas->SetDataSource(&DS_Nota);
+  ui::GridColumn sel = ui::GridColumn::Of("DBGridNotasSEL", "SEL", " ");
+  sel.CheckBox = true;
+  sel.Width = 28;
+  ui::GridColumn valor = ui::GridColumn::Of("DBGridNotasValor", "VALOR_TOTAL", "Valor Total");
+  valor.Width = 90;
+  DBGridNotas->SetColumns(
+      {sel, ui::GridColumn::Of("DBGridNotasMod", "MODELO", "Mod."),
+       ui::GridColumn::Of("DBGridNotasEsp", "ESPECIE", "Esp."),
+       ui::GridColumn::Of("DBGridNotasSerie", "SERIE", "Serie "),
+       ui::GridColumn::Of("DBGridNotasDoc", "NUMERO_DOCUMENTO", "Documento"),
+       ui::GridColumn::Of("DBGridNotasChave", "ID_NOTA_FISCAL", "Chave"),
+       ui::GridColumn::Of("DBGridNotasModo", "MODO", "Modo "),
+       ui::GridColumn::Of("DBGridNotasSit", "SITUACAO_NOTA", "Situação"),
+       ui::GridColumn::Of("DBGridNotasDest", "ID_ENTIDADE_DEST", "Destinatário"),
+       ui::GridColumn::Of("DBGridNotasNome", "NOME_DEST", "Razão Social"),
+       ui::GridColumn::Of("DBGridNotasEmissao", "DATA_EMISSAO", "Emissão"),
+       ui::GridColumn::Of("DBGridNotasSaida", "DATA_SAIDA_ENTRADA", "Saída/Entrada"), valor,
+       ui::GridColumn::Of("DBGridNotasCriacao", "CRIACAO", "Usuário Criação"),
+       ui::GridColumn::Of("DBGridNotasChaveAcesso", "CHAVE_ACESSO", "Chave de Acesso")});
+  btnSelecionarTodos = new ui::Button("btnSelecionarTodos", "Selecionar Todos", Client());
+  btnDesmarcarTodos = new ui::Button("btnDesmarcarTodos", "Desmarcar Todos", Client());
+  btnInverterSelecao = new ui::Button("btnInverterSelecao", "Inverter Seleção", Client());
+  btnSelecionarTodos->OnClick = [this] { marcarNotas(1); };
+  btnDesmarcarTodos->OnClick = [this] { marcarNotas(0); };
+  btnInverterSelecao->OnClick = [this] { marcarNotas(2); };
+  auto* grupo = new ui::GroupBox("GroupBoxProgresso", "Progresso", Client());
+  RichProgresso = new QTextEdit(grupo);
+  RichProgresso->setObjectName("RichProgresso");
+  RichProgresso->setReadOnly(true);
+  ui::Lay(grupo, ui::Column({ui::Grow(RichProgresso)}));
+  ui::Lay(
+      Client(),
+      ui::Column(
+          {ui::Row({new ui::Label("LabelEnviados", "Documentos Enviados:", Client()), lblEnviados,
+                    new ui::Label("LabelAutorizados", "Autorizados:", Client()), lblAutorizados,
+                    new ui::Label("LabelErros", "Com Erro:", Client()), lblErros, ui::Stretch()}),
+           ui::Grow(DBGridNotas, 3),
+           ui::Row({btnSelecionarTodos, btnDesmarcarTodos, btnInverterSelecao, ui::Stretch()}),
+           ui::Grow(grupo, 2)}));
+  // The manager walks its selection: each document it reaches is one more passed.
+  // The manager walks its selection: each document it reaches is one more passed (its walks
+  // back over the selection afterwards count nothing new).
+  manager_.Q_NFeSelecionada.AfterScroll = [this](data::DataSet& q) {
+    if (!vEnviandoSefaz || q.Eof()) return;
+    passados_.insert(q.FieldByName("ID_NOTA_FISCAL").AsInteger());
+    qtdEnvio =
+        std::min(static_cast<int>(passados_.size()), Q_Nota.Active() ? Q_Nota.RecordCount() : 0);
+    AtualizaContadores();
+  };
+  OnShow = [this] { FormShow(); };
+  resize(980, 560);
+}
+
+TF_eDocContingenciaEPEC::~TF_eDocContingenciaEPEC() {
+  manager_.Q_NFeSelecionada.AfterScroll = nullptr;
+  DestroyControls();
+}
+
+void TF_eDocContingenciaEPEC::FormShow() {
+  AbreLista();
+}
+
+void TF_eDocContingenciaEPEC::AbreLista() {
+  Q_Nota.Close();
+  Q_Nota.Open();
+  AtualizaContadores();
+}
+
+void TF_eDocContingenciaEPEC::AtualizaContadores() {
+  int total = 0, autorizados = 0, erros = 0;
+  if (Q_Nota.Active()) {
+    total = Q_Nota.RecordCount();
+    const int atual = Q_Nota.RecNo();
+    Q_Nota.DisableControls();
+    for (Q_Nota.First(); !Q_Nota.Eof(); Q_Nota.Next()) {
+      const std::string s = Texto(Q_Nota.FieldByName("SITUACAO"));
+      if (s == "A") ++autorizados;
+      if (s == "R" || s == "P") ++erros;
+    }
+    if (atual > 0) Q_Nota.SetRecNo(atual);
+    Q_Nota.EnableControls();
+  }
+  lblEnviados->setText(
+      QString::fromStdString(std::to_string(qtdEnvio) + " / " + std::to_string(total)));
+  lblAutorizados->setText(QString::number(autorizados));
+  lblErros->setText(QString::number(erros));
+}
+
+void TF_eDocContingenciaEPEC::marcarNotas(int modo) {
+  if (!Q_Nota.Active()) AbreLista();
+  for (Q_Nota.First(); !Q_Nota.Eof(); Q_Nota.Next()) {
+    const bool marcado = Texto(Q_Nota.FieldByName("SEL")) == "1";
+    Q_Nota.Edit();
+    Q_Nota.FieldByName("SEL").SetValue(Variant(modo == 2 ? (marcado ? 0 : 1) : modo));
+    Q_Nota.Post();
+  }
+  Q_Nota.First();
+}
+
+void TF_eDocContingenciaEPEC::transmitirNotas() {
+  B_Transmitir->setEnabled(false);
+  vEnviandoSefaz = true;
+  try {
+    if (!Q_Nota.Active()) AbreLista();
+    db::Connection& conn = manager_.conn_;
+    LimpaClausulaIn(conn, 1);
+    LimpaClausulaIn(conn, 10);
+    for (Q_Nota.First(); !Q_Nota.Eof(); Q_Nota.Next()) {
+      if (Texto(Q_Nota.FieldByName("SEL")) != "1") continue;
+      const Variant id = Q_Nota.FieldByName("ID_NOTA_FISCAL").Value();
+      InsereClausulaIn(conn, 1, id);
+      InsereClausulaIn(conn, 2, id);
+    }
+    qtdEnvio = 0;
+    passados_.clear();
+    RichProgresso->clear();
+    QTextCharFormat aviso;
+    aviso.setForeground(QColor(255, 0, 0));
+    aviso.setFontWeight(QFont::Bold);
+    QTextCursor(RichProgresso->document()).insertText("Aguarde o processamento em vermelho", aviso);
+    manager_.Q_NFeSelecionada.Close();
+    manager_.Q_NFeSelecionada.Open();
+    manager_.Q_NFeSelecionada.First();
+    // Only the ticked documents: the manager's selection, never the whole list.
+    manager_.resolverNFeFacade(manager_.Q_NFeSelecionada);
+    RichProgresso->setHtml(manager_.RichProgresso->toHtml());
+    QTextCharFormat normal;
+    QTextCursor fim(RichProgresso->document());
+    fim.movePosition(QTextCursor::End);
+    fim.insertBlock();
+    fim.insertText("Processo Concluído", normal);
+    AbreLista();
+  } catch (...) {
+    B_Transmitir->setEnabled(true);
+    vEnviandoSefaz = false;
+    RichProgresso->setFocus();
+    throw;
+  }
+  B_Transmitir->setEnabled(true);
+  vEnviandoSefaz = false;
+  RichProgresso->setFocus();
+}
+
+}  // namespace kapro

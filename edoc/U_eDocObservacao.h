@@ -1,0 +1,56 @@
+#pragma once
+// TF_eDocObservacao: the observations of the documents selected in an e-document manager. The
+// same text goes into every selected document in one transaction: the body observations of
+// outgoing invoices ("ns") or the additional observations of inbound ones ("ne"); "mdf" writes the
+// complementary information of the manifest the source row shows.
+#include <string>
+
+#include "framework/forms/C_Global_Form7.h"
+#include "platform/data/data_source.h"
+#include "platform/data/query.h"
+#include "platform/db/connection.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+
+namespace kapro {
+
+class IImplementsEdoc;
+
+class TF_eDocObservacao : public TCF_Global_Form7 {
+ public:
+  explicit TF_eDocObservacao(QWidget* owner = nullptr);
+  ~TF_eDocObservacao() override;
+
+  ui::SpeedButton* B_Grava;
+  ui::SpeedButton* B_Sair;
+  ui::DBMemo* DBMemo1;
+
+  void prc_set_database(db::Connection& p_database) { _database = &p_database; }
+  // The memo edits the field OBSERVACOES of this source.
+  void prc_set_dsObservacoes(data::DataSource& p_dataSource);
+  // "C" (cancelled) leaves the memo read-only.
+  void prc_set_situacaoDocumento(const std::string& p_situacao) { _situacao = p_situacao; }
+  void prc_set_telaEdoc(IImplementsEdoc& p_telaEdoc) { _telaEdoc = &p_telaEdoc; }
+  void prc_set_tipoObservacao(const std::string& p_tipoObservacao) {
+    _tipoObservacao = p_tipoObservacao;
+  }
+
+  void FormShow();
+  // Writes by kind; any error rolls the whole run back and is shown.
+  void gravaObservacoes();
+  void gravarObservacaoEntrada(data::Query& Q_Notas);
+  void gravarObservacaoSaida(data::Query& Q_Notas);
+  // "mdf": the complementary information of the source row's manifest (ID_MDFE).
+  void gravarObservacaoMDFe();
+
+ private:
+  void Grava(data::Query& notas, const char* sql);
+  std::string Texto() const;
+
+  db::Connection* _database = nullptr;
+  data::DataSource* _dataSource = nullptr;
+  std::string _situacao, _tipoObservacao;
+  IImplementsEdoc* _telaEdoc = nullptr;
+};
+
+}  // namespace kapro

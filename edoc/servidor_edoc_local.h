@@ -1,0 +1,102 @@
+#pragma once
+// A local e-document server for the tests and for trying the managers by hand: it keeps the
+// documents it receives by access key, handle and integration id, answers in the company's
+// delimiter, plays a scripted outcome per document and records every request.
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace kapro::edoc {
+
+class ServidorEdocLocal {
+ public:
+  enum class Desfecho {
+    Autoriza,      // authorised
+    Denega,        // denied (302)
+    Rejeita,       // rejected in its schema (225): back to typing
+    Duplicidade,   // rejected as a duplicate (204): stays in process
+    Contingencia,  // registered in EPEC, waiting for the authority
+    Excecao,       // the send answers the server's exception
+    Falha,         // the send fails in transport (HTTP 500)
+  };
+  struct Roteiro {
+    Desfecho Envio = Desfecho::Autoriza;
+    int ConsultasEmProcesso = 0;  // consults answered "in process" before the outcome
+    bool CancelamentoAceito = true;
+  };
+  struct Pedido {
+    std::string Metodo, Caminho, Consulta, Corpo, Cookie;
+    // A form field of the body (or of the query), decoded.
+    std::string Campo(const std::string& nome) const;
+  };
+
+  // Listens on 127.0.0.1:porta (0: a free port) until destroyed.
+  explicit ServidorEdocLocal(std::string delimitador = "|", int porta = 0);
+  ~ServidorEdocLocal();
+  ServidorEdocLocal(const ServidorEdocLocal&) = delete;
+  ServidorEdocLocal& operator=(const ServidorEdocLocal&) = delete;
+
+  int Porta() const { return porta_; }
+  // Scripts the outcome of the document of this access key (others: authorised at once).
+  void Roteiriza(const std::string& chave, Roteiro roteiro);
+  // The outcome of the next number-range voiding: accepted, rejected or the server's exception.
+  enum class Inutilizacao { Aceita, Rejeitada, Excecao };
+  void RoteirizaInutilizacao(Inutilizacao i);
+  // The server's current NF-e mode ("Normal", "FSDA", "SVCAN", "SVCRS", "EPEC").
+  std::string Modo() const;
+  void DefineModo(const std::string& modo);
+  // Whether the server numbers the documents itself (refused by the send).
+  void DefineNumeracaoAutomatica(bool automatica);
+
+  std::vector<Pedido> Pedidos() const;
+  void LimpaPedidos();
+  // The situation word the server holds for a key ("" when unknown).
+  std::string Situacao(const std::string& chave) const;
+  // The TX2 block last received for a key.
+  std::string Tx2(const std::string& chave) const;
+
+ private:
+  struct Documento {
+    std::string Chave, Numero, Serie, Lote, Tx2, TipoEmissao;
+    long Handle = 0;
+    Roteiro Script;
+    int Consultas = 0;
+    std::string Situacao = "RECEBIDA", CStat = "103", Motivo = "Lote recebido com sucesso";
+    std::string Protocolo, DataAutorizacao, ProtocoloCancelamento, DataCancelamento;
+  };
+  void Atende(const httplib::Request& req, httplib::Response& res);
+  std::string Responde(const std::string& metodo, const std::string& caminho, const Pedido& pedido,
+                       int& status);
+  std::string Recebe(const std::string& arquivo, int& status);
+  std::string Consulta(const Pedido& pedido);
+  // One consult row; a document still in process moves one consult on.
+  std::string Linha(Documento& d, const std::vector<std::string>& campos);
+  void Conclui(Documento& d);
+  Documento* Acha(const std::string& filtro);
+
+  std::string d_;
+  std::unique_ptr<httplib::Server> servidor_;
+  std::thread linha_;
+  int porta_ = 0;
+  mutable std::mutex mutex_;
+  std::vector<Pedido> pedidos_;
+  std::map<std::string, Roteiro> roteiros_;
+  std::map<std::string, Documento> documentos_;
+  Inutilizacao inutilizacao_ = Inutilizacao::Aceita;
+  std::string modo_ = "Normal";
+  bool numeracaoAutomatica_ = false;
+  long proximoHandle_ = 1;
+  long proximoProtocolo_ = 135250000000001;
+};
+
+}  // namespace kapro::edoc

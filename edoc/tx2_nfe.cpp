@@ -1,0 +1,308 @@
+#include "edoc/tx2_nfe.h"
+
+#include "core/digest.h"
+#include "core/format.h"
+#include "core/kapro_util.h"
+#include "edoc/texto_edoc.h"
+#include "framework/app/session_setup.h"
+#include "framework/db/helpers.h"
+#include "platform/data/query.h"
+
+namespace kapro::edoc {
+
+namespace {
+
+struct CampoTx2 {
+  const char* Id;
+  const char* Expressao;  // nullptr: the layout's field is not filled (NULL, not written)
+};
+
+const char* const kDinheiro = "'FM999999999990.00'";
+
+// The header's fields in the layout's order.
+const std::vector<CampoTx2>& CamposCabecalho() {
+  static const std::vector<CampoTx2> campos = {
+      {"versao_A02", "'4.00'"},
+      {"ID_A03", "'NFe' || N.CHAVE_ACESSO"},
+      {"cUF_B02", "SUBSTR(N.CHAVE_ACESSO, 1, 2)"},
+      {"cNF_B03", "NVL(SUBSTR(N.CHAVE_ACESSO, 36, 8), TO_CHAR(N.ID_NOTA_FISCAL))"},
+      {"natOp_B04", "N.NATUREZA_OPERACAO"},
+      {"indPag_B05", nullptr},
+      {"mod_B06", "NVL(SUBSTR(N.CHAVE_ACESSO, 21, 2), '55')"},
+      {"serie_B07", "N.SERIE"},
+      {"nNF_B08", "N.NUMERO_DOCUMENTO"},
+      {"dEmi_B09", nullptr},
+      {"dhEmi_B09",
+       "TO_CHAR(N.DATA_EMISSAO, 'YYYY-MM-DD') || 'T' || TO_CHAR(N.DATA_EMISSAO, 'HH24:MI:SS') || "
+       "'-03:00'"},
+      {"dSaiEnt_B10", nullptr},
+      {"dhSaiEnt_B10",
+       "CASE WHEN N.DATA_SAIDA_ENTRADA IS NOT NULL THEN TO_CHAR(N.DATA_SAIDA_ENTRADA, "
+       "'YYYY-MM-DD') || 'T' || TO_CHAR(N.DATA_SAIDA_ENTRADA, 'HH24:MI:SS') || '-03:00' END"},
+      {"hSaiEnt_B10a", nullptr},
+      {"tpNF_B11", "N.TIPO_DOCUMENTO"},
+      {"cMunFG_B12", nullptr},
+      {"tpImp_B21", "1"},
+      {"tpEmis_B22", "NVL(N.FORMA_EMISSAO, 1)"},
+      {"cDV_B23", "SUBSTR(N.CHAVE_ACESSO, 44, 1)"},
+      {"tpAmb_B24", "NVL(P.IDENTIFICACAO_AMBIENTE_NFE, 2)"},
+      {"finNFe_B25", "1"},
+      {"indFinal_B25a", "CASE WHEN D.RG_INSCRICAO IS NULL THEN 1 ELSE 0 END"},
+      {"indPres_B25b", "9"},
+      {"indIntermed_b25c", "0"},
+      {"procEmi_B26", "0"},
+      {"verProc_B27", "'KAPRO'"},
+      {"dhCont_B28", nullptr},
+      {"xJust_B29", "CASE WHEN NVL(N.FORMA_EMISSAO, 1) <> 1 THEN N.MOTIVO_CONTINGENCIA END"},
+      {"CNPJ_C02", "KAPRO.SO_NUMERO(E.CGC)"},
+      {"CPF_C02a", nullptr},
+      {"xNome_C03", "E.RAZAO_SOCIAL"},
+      {"xFant_C04", "E.NOME_FANTASIA"},
+      {"xLgr_C06", "E.ENDERECO"},
+      {"nro_C07", "NVL(E.NUMERO, 'S/N')"},
+      {"xCpl_C08", nullptr},
+      {"xBairro_C09", "E.BAIRRO"},
+      {"cMun_C10", nullptr},
+      {"xMun_C11", "E.CIDADE"},
+      {"UF_C12", "E.UF"},
+      {"CEP_C13", "E.CEP"},
+      {"cPais_C14", "1058"},
+      {"xPais_C15", "'BRASIL'"},
+      {"fone_C16", nullptr},
+      {"IE_C17", nullptr},
+      {"IEST_C18", nullptr},
+      {"CRT_C21", "3"},
+      {"CNPJ_E02",
+       "CASE WHEN KAPRO.SO_NUMERO(D.CPF_CNPJ) IS NULL THEN ' ' "
+       "WHEN LENGTH(KAPRO.SO_NUMERO(D.CPF_CNPJ)) = 14 THEN KAPRO.SO_NUMERO(D.CPF_CNPJ) END"},
+      {"CPF_E03",
+       "CASE WHEN LENGTH(KAPRO.SO_NUMERO(D.CPF_CNPJ)) < 14 "
+       "THEN KAPRO.SO_NUMERO(D.CPF_CNPJ) END"},
+      {"idEstrangeiro_E03a", nullptr},
+      {"xNome_E04", "D.NOME"},
+      {"indIEDest_E16a", "CASE WHEN D.RG_INSCRICAO IS NULL THEN 9 ELSE 1 END"},
+      {"xLgr_E06", "D.ENDERECO"},
+      {"nro_E07", "NVL(D.NUMERO, 'S/N')"},
+      {"xCpl_E08", nullptr},
+      {"xBairro_E09", "D.BAIRRO"},
+      {"cMun_E10", nullptr},
+      {"xMun_E11", nullptr},
+      {"UF_E12", nullptr},
+      {"CEP_E13", "D.CEP"},
+      {"cPais_E14", "1058"},
+      {"xPais_E15", "'BRASIL'"},
+      {"fone_E16", nullptr},
+      {"IE_E17", "D.RG_INSCRICAO"},
+      {"ISUF_E18", nullptr},
+      {"email_E19", nullptr},
+      // The note keeps no ICMS totals: the base and the tax are sent as "0".
+      {"vBC_W03", "'0'"},
+      {"vICMS_W04", "'0'"},
+      {"vICMSDeson_W04a", nullptr},
+      {"vBCST_W05", nullptr},
+      {"vST_W06", nullptr},
+      {"vFCPST_W06a", nullptr},
+      {"vFCPSTRet_W06b", nullptr},
+      {"qBCMono_W06b1", nullptr},
+      {"vICMSMono_W06c", nullptr},
+      {"qBCMonoReten_W06c1", nullptr},
+      {"vICMSMonoReten_W06d", nullptr},
+      {"qBCMonoRet_W06d1", nullptr},
+      {"vICMSMonoRet_W06e", nullptr},
+      {"vProd_W07", "TO_CHAR(N.VALOR_PRODUTOS, 'FM999999999990.00')"},
+      {"vFrete_W08", nullptr},
+      {"vSeg_W09", nullptr},
+      {"vDesc_W10", nullptr},
+      {"vII_W11", nullptr},
+      {"vIPI_W12", nullptr},
+      {"vIPIDevol_W12a", nullptr},
+      {"vPIS_W13", nullptr},
+      {"vCOFINS_W14", nullptr},
+      {"vOutro_W15", nullptr},
+      {"vNF_W16", "TO_CHAR(N.VALOR_TOTAL, 'FM999999999990.00')"},
+      {"vTotTrib_W16a", nullptr},
+      {"modFrete_X02", "9"},
+      {"CNPJ_X04", nullptr},
+      {"CPF_X05", nullptr},
+      {"xNome_X06", nullptr},
+      {"IE_X07", nullptr},
+      {"xEnder_X08", nullptr},
+      {"xMun_X09", nullptr},
+      {"UF_X10", nullptr},
+      {"placa_X19", nullptr},
+      {"UF_X20", nullptr},
+      {"RNTC_X21", nullptr},
+      {"placa_X23", nullptr},
+      {"UF_X24", nullptr},
+      {"qVol_X27", nullptr},
+      {"esp_X28", nullptr},
+      {"marca_X29", nullptr},
+      {"pesoL_X31", nullptr},
+      {"pesoB_X32", nullptr},
+      {"nLacre_X34", nullptr},
+      {"infAdFisco_Z02", nullptr},
+      {"infCpl_Z03", "S.OBSERVACOES_CORPO"},
+      {"impressora", ":IMPRESSORA_EDOC"},
+      {"idDest_B11a", nullptr},
+      {"vFCPUFDest_W04c", nullptr},
+      {"vICMSUFDest_W04e", nullptr},
+      {"vICMSUFRemet_W04g", nullptr},
+      {"vFCP_W04h", nullptr},
+      {"vServ_X12", nullptr},
+      {"vBCRet_X13", nullptr},
+      {"pICMSRet_X14", nullptr},
+      {"vICMSRet_X15", nullptr},
+      {"CFOP_X16", nullptr},
+      {"cMunFG_X17", nullptr},
+      {"CNPJ_ZD02", nullptr},
+      {"XCONTATO_ZD04", nullptr},
+      {"EMAIL_ZD05", nullptr},
+      {"FONE_ZD06", nullptr},
+      {"idCSRT_ZD08", ":ID_CSRT"},
+      {"hashCSRT_ZD09", ":HASH_CSRT"},
+  };
+  return campos;
+}
+
+const std::vector<CampoTx2>& CamposItem() {
+  static const std::vector<CampoTx2> campos = {
+      {"nItem_H02", "I.NUMERO_ITEM"},
+      {"cProd_I02", "I.CODIGO_PRODUTO"},
+      {"cEAN_I03", "'SEM GTIN'"},
+      {"xProd_I04", "I.DESCRICAO"},
+      {"NCM_I05", "I.NCM"},
+      {"CFOP_I08", "I.CFOP"},
+      {"uCom_I09", "I.UNIDADE"},
+      {"qCom_I10", "TO_CHAR(I.QUANTIDADE, 'FM99999999990.0000')"},
+      {"vUnCom_I10a", "TO_CHAR(I.VALOR_UNITARIO, 'FM99999999990.0000000000')"},
+      {"vProd_I11", "TO_CHAR(I.VALOR_TOTAL, 'FM999999999990.00')"},
+      {"cEANTrib_I12", "'SEM GTIN'"},
+      {"uTrib_I13", "I.UNIDADE"},
+      {"qTrib_I14", "TO_CHAR(I.QUANTIDADE, 'FM99999999990.0000')"},
+      {"vUnTrib_I14a", "TO_CHAR(I.VALOR_UNITARIO, 'FM99999999990.0000000000')"},
+      {"indTot_I17b", "1"},
+      {"orig_N11", "NVL(I.ORIGEM_MERCADORIA, 0)"},
+      {"CST_N12", "SUBSTR(I.CST_ICMS, 2, 2)"},
+      {"CST_Q06", "I.CST_PIS"},
+      {"CST_S06", "I.CST_COFINS"},
+  };
+  return campos;
+}
+
+std::string Selecao(const std::vector<CampoTx2>& campos, const char* chave) {
+  std::string sql = "SELECT ";
+  for (const CampoTx2& c : campos)
+    sql += std::string(c.Expressao ? c.Expressao : "NULL") + " \"" + c.Id + "\", ";
+  return sql + chave;
+}
+
+void MontarItensNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id) {
+  data::Query q(&conn);
+  q.SQL.SetText(Selecao(CamposItem(), "I.ID_ITEM_NOTA") +
+                " FROM KAPRO_NFE.ITEM_NOTA I WHERE I.ID_NOTA_FISCAL = :ID_NOTA_FISCAL "
+                "ORDER BY I.NUMERO_ITEM");
+  q.ParamByName("ID_NOTA_FISCAL").SetValue(Variant(id));
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next()) {
+    linhas.push_back("INCLUIRITEM");
+    incluirTagsTx2(linhas, q);
+    linhas.push_back("SALVARITEM");
+  }
+}
+
+// The recipient's billing e-mails ("FA"), joined with ",".
+void MontarEmailNFe(db::Connection& conn, std::vector<std::string>& linhas, int64_t id) {
+  data::Query q(&conn);
+  q.SQL.SetText(
+      "SELECT DISTINCT M.EMAIL, N.NUMERO_DOCUMENTO FROM KAPRO_NFE.NOTA_FISCAL N "
+      "JOIN KAPRO_VEN.ENTIDADE_EMAIL M ON M.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
+      "WHERE N.ID_NOTA_FISCAL = :ID AND M.TIPO_MAIL = 'FA' ORDER BY M.EMAIL");
+  q.ParamByName("ID").SetValue(Variant(id));
+  q.Open();
+  if (q.IsEmpty()) return;
+  std::string emails, numero;
+  for (q.First(); !q.Eof(); q.Next()) {
+    if (!emails.empty()) emails += ",";
+    emails += q.FieldByName("EMAIL").AsString();
+    numero = q.FieldByName("NUMERO_DOCUMENTO").AsString();
+  }
+  linhas.push_back("EmailDestinatario=" + emails);
+  linhas.push_back("Assunto=NOTA FISCAL ELETRÔNICA : " + numero);
+  linhas.push_back("Texto=Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica ");
+  linhas.push_back("AnexaPDF=1");
+}
+
+}  // namespace
+
+void incluirTagsTx2(std::vector<std::string>& linhas, data::DataSet& q) {
+  for (int i = 0; i + 1 < q.FieldCount(); ++i) {
+    const data::Field& f = q.Fields(i);
+    if (f.IsNull()) continue;
+    linhas.push_back(f.FieldName() + "=" + Trim(RemoveQuebraLinha(f.AsString())));
+  }
+}
+
+void LeCsrt(OpcoesTx2& opcoes) {
+  opcoes.Csrt = ReadSetting("KAPRO_EDOC_CSRT", "Csrt", "eDoc");
+  opcoes.IdCsrt = ReadSetting("KAPRO_EDOC_ID_CSRT", "IdCsrt", "eDoc");
+}
+
+std::string HashCsrt(const std::string& csrt, const std::string& chaveAcesso) {
+  TSHA1Digest digest{};
+  CalculaSHA1(csrt + chaveAcesso, digest);
+  return CodificaBase64Bytes(
+      std::string(reinterpret_cast<const char*>(digest.data()), digest.size()));
+}
+
+void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes) {
+  fe.NFe.clear();
+  fe.NFe.push_back("INCLUIR");
+  data::Query q(&conn);
+  q.SQL.SetText(Selecao(CamposCabecalho(), "N.ID_NOTA_FISCAL") +
+                " FROM KAPRO_NFE.NOTA_FISCAL N "
+                "JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                "LEFT JOIN KAPRO_NFE.PARAMETROS P ON P.CODIGO_EMPRESA = N.CODIGO_EMPRESA "
+                "LEFT JOIN KAPRO_VEN.ENTIDADE D ON D.ID_ENTIDADE = N.ID_ENTIDADE_DEST "
+                "LEFT JOIN KAPRO_MAT.NOTA_SAIDA S ON S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL "
+                "WHERE N.ID_NOTA_FISCAL = :ID_NOTA");
+  // The key first: the hash covers this note's own key.
+  const Variant chave =
+      conn.SelectValue("SELECT CHAVE_ACESSO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+                       {Variant(fe.id_nota)});
+  fe.chave_acesso = chave.IsNullOrEmpty() ? std::string() : Trim(chave.AsString());
+  if (fe.chave_acesso.empty())
+    throw Exception("Atenção! A Chave de acesso não foi gerada corretamente!");
+  const Variant envia = conn.SelectValue(
+      "SELECT P.ENVIA_HASH_RESP_TECNICO FROM KAPRO_NFE.PARAMETROS P JOIN KAPRO_NFE.NOTA_FISCAL N "
+      "ON N.CODIGO_EMPRESA = P.CODIGO_EMPRESA WHERE N.ID_NOTA_FISCAL = :ID",
+      {Variant(fe.id_nota)});
+  const bool hash = !envia.IsNullOrEmpty() && envia.AsInteger() == 1 && !opcoes.Csrt.empty() &&
+                    !opcoes.IdCsrt.empty();
+  q.ParamByName("ID_NOTA").SetValue(Variant(fe.id_nota));
+  q.ParamByName("IMPRESSORA_EDOC")
+      .SetValue(opcoes.ImpressoraEdoc.empty() ? Variant::Null() : Variant(opcoes.ImpressoraEdoc));
+  q.ParamByName("ID_CSRT").SetValue(hash ? Variant(opcoes.IdCsrt) : Variant::Null());
+  q.ParamByName("HASH_CSRT")
+      .SetValue(hash ? Variant(HashCsrt(opcoes.Csrt, fe.chave_acesso)) : Variant::Null());
+  q.Open();
+  if (q.IsEmpty()) throw Exception("Atenção! A Chave de acesso não foi gerada corretamente!");
+  for (q.First(); !q.Eof(); q.Next()) incluirTagsTx2(fe.NFe, q);
+  q.Close();
+  MontarItensNFe(conn, fe.NFe, fe.id_nota);
+  MontarEmailNFe(conn, fe.NFe, fe.id_nota);
+  fe.NFe.push_back("SALVAR");
+}
+
+double gerarNumeroLoteNFe(db::Connection& conn, std::vector<std::string>& linhas) {
+  const double lote = ProximoSequencial(conn, "KAPRO_NFE.SQ_NUMERO_LOTE");
+  linhas.push_back("NumLote=" + FormatFloat("0", lote));
+  return lote;
+}
+
+std::string TextoTx2(const std::vector<std::string>& linhas) {
+  std::string texto;
+  for (const std::string& l : linhas) texto += l + "\r\n";
+  return texto;
+}
+
+}  // namespace kapro::edoc

@@ -1,0 +1,46 @@
+#pragma once
+// The NF-e's block of the e-document server's TX2 text: "INCLUIR", the header's field lines,
+// the items between "INCLUIRITEM" and "SALVARITEM", the e-mail lines, "SALVAR". Field lines come
+// from queries whose column aliases are the layout's field identifiers; the last column of each
+// query is the row's key and is never written.
+#include <string>
+#include <vector>
+
+#include "edoc/U_ControleTipoDocumento.h"
+
+namespace kapro::data {
+class DataSet;
+}
+
+namespace kapro::edoc {
+
+// Appends the current row of `q`: alias=value for every column but the last, when not null,
+// the value's line breaks folded and trimmed.
+void incluirTagsTx2(std::vector<std::string>& linhas, data::DataSet& q);
+
+struct OpcoesTx2 {
+  std::string ImpressoraEdoc;  // the user's e-document printer; empty: none
+  int NaoEnviaTransp = 0;      // NAO_ENVIAR_TRANSP_OP_INTERMUN of the company
+  std::string Ambiente = "P";  // first letter of the environment shown by the status
+  // The technical responsible's CSRT and its id (installation settings, secret): with both set
+  // and the company's ENVIA_HASH_RESP_TECNICO 1, the note carries idCSRT and hashCSRT.
+  std::string Csrt, IdCsrt;
+};
+
+// The CSRT settings of the installation (KAPRO_EDOC_CSRT / KAPRO_EDOC_ID_CSRT, or Csrt and
+// IdCsrt of [eDoc] in kapro.ini).
+void LeCsrt(OpcoesTx2& opcoes);
+
+// Base64 of the SHA-1 digest of CSRT + access key (28 characters).
+std::string HashCsrt(const std::string& csrt, const std::string& chaveAcesso);
+
+// Builds the block of fe.id_nota into fe.NFe and sets fe.chave_acesso.
+void montarTx2NFe(db::Connection& conn, TNFe& fe, const OpcoesTx2& opcoes);
+
+// The next batch number of KAPRO_NFE.SQ_NUMERO_LOTE; appends "NumLote=" + number.
+double gerarNumeroLoteNFe(db::Connection& conn, std::vector<std::string>& linhas);
+
+// The lines joined with CR LF.
+std::string TextoTx2(const std::vector<std::string>& linhas);
+
+}  // namespace kapro::edoc

@@ -1,0 +1,160 @@
+#include "inbound/cabecalho_nota_entrada.h"
+
+#include "core/Rotinas.h"
+#include "framework/db/helpers.h"
+#include "inbound/fechamento_nota_entrada.h"
+
+namespace kapro::entrada {
+namespace {
+
+bool Editando(const data::DataSet& q) {
+  return q.State() == data::DataSetState::Edit || q.State() == data::DataSetState::Insert;
+}
+
+void Poe(data::DataSet& q, const char* campo, const Variant& v) {
+  if (data::Field* f = q.FindField(campo)) f->SetValue(v);
+}
+
+void Limpa(data::DataSet& q, std::initializer_list<const char*> campos) {
+  for (const char* c : campos)
+    if (data::Field* f = q.FindField(c)) f->Clear();
+}
+
+// The issuer of `tabela` by code or CNPJ into the header's fields of that kind.
+void CarregaParte(db::Connection& conn, data::DataSet& nota, bool porCnpj, bool cliente) {
+  if (!Editando(nota)) return;
+  const char* codigo = cliente ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR";
+  const char* cgc = cliente ? "CGC_CLIENTE" : "CGC_FORNECEDOR";
+  const char* nome = cliente ? "RAZAO_SOCIAL_CLIENTE" : "RAZAO_SOCIAL_FORNECEDOR";
+  const std::string sql =
+      std::string("SELECT ") + codigo + ", RAZAO_SOCIAL, UF, CGC, ID_ENTIDADE FROM " +
+      (cliente ? "KAPRO_FIN.CLIENTE" : "KAPRO_MAT.FORNECEDOR") + " WHERE " +
+      (porCnpj ? "CGC = :VALOR" : std::string(codigo) + " = :VALOR") + " ORDER BY 1";
+  const Variant valor = nota.FieldByName(porCnpj ? cgc : codigo).Value();
+  // The other kind of issuer and the expense contract do not go with this one.
+  if (cliente)
+    Limpa(nota, {"CODIGO_FORNECEDOR", "RAZAO_SOCIAL_FORNECEDOR", "CGC_FORNECEDOR"});
+  else
+    Limpa(nota, {"CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE", "CGC_CLIENTE", "ID_CONTRATO",
+                 "NUMERO_TITULO", "VALOR_TITULO", "VENCIMENTO_PARCELA"});
+  Limpa(nota, {codigo, nome, cgc, "CODIGO_CLIENTE_FORNECEDOR", "NOME_CLIENTE_FORNECEDOR",
+               "UF_CLIENTE_FORNECEDOR"});
+  if (valor.IsNullOrEmpty()) return;
+  auto st = conn.Prepare(sql);
+  st->SetParam("VALOR", ValorChave(valor));
+  st->Execute();
+  if (!st->Next()) return;
+  const Variant c = st->Value(0), n = st->Value(1), uf = st->Value(2), g = st->Value(3),
+                entidade = st->Value(4);
+  st->Close();
+  if (!entidade.IsNullOrEmpty() && EntidadeAtiva(conn, entidade.AsFloat()) == 0)
+    throw ERecusaNota(cliente ? "Atenção! Esse Cliente encontra-se inativado no Sistema. "
+                                "Verificar o Cadastro de Entidades! "
+                              : "Atenção! Esse Fornecedor encontra-se inativado no Sistema. "
+                                "Verificar o Cadastro de Entidades! ",
+                      TipoRecusa::Erro);
+  Poe(nota, codigo, c);
+  Poe(nota, "CODIGO_CLIENTE_FORNECEDOR", c);
+  Poe(nota, nome, n);
+  Poe(nota, "NOME_CLIENTE_FORNECEDOR", n);
+  Poe(nota, "UF_CLIENTE_FORNECEDOR", uf);
+  Poe(nota, cgc, g);
+}
+
+}  // namespace
+
+void CarregaFornecedor(db::Connection& conn, data::DataSet& nota, bool porCnpj) {
+  CarregaParte(conn, nota, porCnpj, false);
+}
+
+void CarregaCliente(db::Connection& conn, data::DataSet& nota, bool porCnpj) {
+  CarregaParte(conn, nota, porCnpj, true);
+}
+
+void SaidaEmpresa(db::Connection& conn, data::DataSet& nota) {
+  if (!Editando(nota)) return;
+  auto st = conn.Prepare(
+      "SELECT RAZAO_SOCIAL, UF FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :EMPRESA AND "
+      "CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS)");
+  st->SetParam("EMPRESA", ValorChave(nota.FieldByName("CODIGO_EMPRESA").Value()));
+  st->Execute();
+  if (!st->Next()) {
+    nota.FieldByName("CODIGO_EMPRESA").Clear();
+    throw ERecusaNota("Empresa não permitida ou não cadastrada!", TipoRecusa::Erro);
+  }
+  Poe(nota, "RAZAO_SOCIAL_EMPRESA", st->Value(0));
+  Poe(nota, "UF_EMPRESA", st->Value(1));
+}
+
+void SaidaMoeda(db::Connection& conn, data::DataSet& nota) {
+  if (!Editando(nota)) return;
+  Poe(nota, "DESCRICAO_INDICE",
+      BuscaValorCampo(conn, "KAPRO_FIN.INDICE", "DESCRICAO", "CODIGO_INDICE", "",
+                      nota.FieldByName("CODIGO_INDICE").Value()));
+}
+
+EfeitosCategoria SaidaCategoria(db::Connection& conn, data::DataSet& nota) {
+  EfeitosCategoria e;
+  auto st = conn.Prepare(
+      "SELECT C.DESCRICAO, NVL(C.DEVOLUCAO, 0), NVL(C.FRETE, 0), NVL(C.LIVRO_FISCAL, 0), "
+      "C.CONTA_DEBITO, NVL(C.IMPORTACAO, 0), NVL(C.IMPRIME_NOTA_DEVOLUCAO, 0), "
+      "NVL(C.CREDITO_ICMS_ATIVO_PERMANENTE, 0), C.CODIGO_MODELO_DOCUMENTO, "
+      "C.ID_MODELO_DOCUMENTO_EFD, NVL(C.EXIGE_ORDEM_COMPRA_ANIMAIS, 0), "
+      "NVL(C.NOTA_COMPLEMENTO, 0) FROM KAPRO_MAT.CATEGORIA_NOTA_ENTRADA C WHERE "
+      "C.SEQUENCIAL_CATEGORIA_ENTRADA = :CATEGORIA AND (NVL(C.ATIVA, 1) = 1 OR :INSERINDO = 0) "
+      "AND (NVL(C.UTILIZA_PERMISSAO_USUARIO, 0) = 0 OR EXISTS (SELECT 1 FROM "
+      "KAPRO_MAT.CATEGORIA_ENTRADA_USUARIO U WHERE U.SEQUENCIAL_CATEGORIA_ENTRADA = "
+      "C.SEQUENCIAL_CATEGORIA_ENTRADA AND U.USUARIO = USER))");
+  const bool inserindo = nota.State() == data::DataSetState::Insert;
+  st->SetParam("CATEGORIA", ValorChave(nota.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").Value()));
+  st->SetParam("INSERINDO", Variant(inserindo ? 1 : 0));
+  st->Execute();
+  if (!st->Next()) {
+    if (Editando(nota)) Limpa(nota, {"NOME_CATEGORIA"});
+    return e;
+  }
+  e.Encontrada = true;
+  e.Devolucao = st->AsFloat(1) == 1;
+  e.Frete = st->AsFloat(2) == 1;
+  e.Impostos = st->AsFloat(3) == 1 || (!st->IsNull(4) && st->AsFloat(4) != 0);
+  const bool importacao = st->AsFloat(5) == 1;
+  e.ImprimeNota = st->AsFloat(6) == 1;
+  e.CreditoAtivo = st->AsFloat(7) == 1;
+  const Variant nome = st->Value(0), modelo = st->Value(8), idModelo = st->Value(9),
+                animais = st->Value(10), complemento = st->Value(11);
+  const Variant devolucao(st->AsFloat(1)), frete(st->AsFloat(2)), imprime(st->AsFloat(6)),
+      impo(st->AsFloat(5));
+  st->Close();
+  const std::string modeloNota = Editando(nota) && inserindo && !modelo.IsNullOrEmpty()
+                                     ? modelo.AsString()
+                                     : nota.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
+  e.Transporte = importacao || modeloNota == "57" || modeloNota == "63" || modeloNota == "67";
+  if (!Editando(nota)) return e;
+  Poe(nota, "NOME_CATEGORIA", Variant(nome.AsString().substr(0, 40)));
+  Poe(nota, "DEVOLUCAO", devolucao);
+  Poe(nota, "IMPRIME_NOTA", imprime);
+  Poe(nota, "IMPORTACAO", impo);
+  Poe(nota, "EXIGE_ORDEM_COMPRA_ANIMAIS", animais);
+  Poe(nota, "CATEGORIA_NOTA_COMPLEMENTO", complemento);
+  if (inserindo) {
+    Poe(nota, "EH_FRETE", frete);
+    Poe(nota, "ORIGEM", Variant("M"));
+    if (!modelo.IsNullOrEmpty()) Poe(nota, "CODIGO_MODELO_DOCUMENTO", modelo);
+    if (!idModelo.IsNullOrEmpty()) Poe(nota, "ID_MODELO_DOCUMENTO_EFD", idModelo);
+    if (modeloNota == "55") Poe(nota, "ESPECIE", Variant("NFe"));
+  }
+  // Only a freight invoice has a destination state; the fixed-asset credit has no totals.
+  if (!e.Frete) Limpa(nota, {"UF_DESTINO"});
+  if (e.CreditoAtivo)
+    for (const char* c :
+         {"TOTAL_PRODUTOS", "DESCONTOS", "DESPESAS_ACESSORIAS", "VALOR_SERVICO", "VALOR_TOTAL"})
+      Poe(nota, c, Variant(0.0));
+  // The issuer kind follows the return flag: the other kind's code goes.
+  if (e.Devolucao)
+    Limpa(nota, {"CODIGO_FORNECEDOR", "RAZAO_SOCIAL_FORNECEDOR", "CGC_FORNECEDOR"});
+  else
+    Limpa(nota, {"CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE", "CGC_CLIENTE"});
+  return e;
+}
+
+}  // namespace kapro::entrada

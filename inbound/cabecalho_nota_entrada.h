@@ -1,0 +1,30 @@
+#pragma once
+// The exits of the inbound invoice header, without widgets: the issuer (supplier, or client
+// on a customer's return) by code or CNPJ, the company, the currency and the category, which
+// completes the header and tells the form which groups and pages it shows.
+#include "platform/data/dataset.h"
+#include "platform/db/connection.h"
+
+namespace kapro::entrada {
+
+// carregaFornecedor: the supplier by code (or by CNPJ) fills the issuer fields and empties the
+// client's; an unknown supplier leaves them empty, an inactive entity is refused.
+void CarregaFornecedor(db::Connection& conn, data::DataSet& nota, bool porCnpj);
+// carregaCliente: the same for the client of a customer's return.
+void CarregaCliente(db::Connection& conn, data::DataSet& nota, bool porCnpj);
+// DBEdit5Exit: a company the user may not use is refused; else its name and state.
+void SaidaEmpresa(db::Connection& conn, data::DataSet& nota);
+// DBEdit31Exit: the currency's description.
+void SaidaMoeda(db::Connection& conn, data::DataSet& nota);
+
+// What the category tells the form.
+struct EfeitosCategoria {
+  bool Encontrada = false;
+  bool Devolucao = false, Frete = false, Impostos = true, Transporte = false, CreditoAtivo = false,
+       ImprimeNota = false;
+};
+// DBEdit28Exit: the category's name and flags into the header; on a new invoice the model
+// and species defaults and the origin "M"; the issuer kind follows the return flag.
+EfeitosCategoria SaidaCategoria(db::Connection& conn, data::DataSet& nota);
+
+}  // namespace kapro::entrada

@@ -1,0 +1,379 @@
+#include "inbound/fechamento_nota_entrada.h"
+
+#include <cmath>
+
+#include "core/Rotinas.h"
+#include "core/format.h"
+#include "framework/db/helpers.h"
+#include "inbound/fiscal/calculo_fiscal.h"
+#include "inbound/nota_entrada.h"
+
+namespace kapro::entrada {
+namespace {
+
+struct Cabecalho {
+  double Empresa = 0;
+  std::string Numero, Especie, Chave, Origem, Situacao, Api, Regra;
+  bool TemEmissao = false, Importada = false, TemBoletim = false;
+};
+
+Cabecalho LeCabecalho(db::Connection& conn, double nota) {
+  auto st = conn.Prepare(
+      "SELECT N.CODIGO_EMPRESA, N.NOTA_ENTRADA, UPPER(N.ESPECIE), N.CHAVE_ACESSO_NFE, N.ORIGEM, "
+      "N.SITUACAO, N.IMPORTACAO_QUORVANE_API, N.REGRA_FINANCEIRA_DEVOLUCAO, N.DATA_EMISSAO, "
+      "NVL(N.IMPORTADA, 0), (SELECT COUNT(*) FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV B WHERE "
+      "B.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA) FROM KAPRO_MAT.NOTA_ENTRADA N "
+      "WHERE N.SEQUENCIAL_NOTA_ENTRADA = :NOTA");
+  st->SetParam("NOTA", Variant(nota));
+  st->Execute();
+  Cabecalho c;
+  if (!st->Next()) throw Exception("Nota de entrada " + FloatToStr(nota) + " não encontrada.");
+  c.Empresa = st->IsNull(0) ? 0 : st->AsFloat(0);
+  c.Numero = st->AsString(1);
+  c.Especie = st->AsString(2);
+  c.Chave = RetiraEspacos(st->AsString(3));
+  c.Origem = st->AsString(4);
+  c.Situacao = st->AsString(5);
+  c.Api = st->AsString(6);
+  c.Regra = RetiraEspacos(st->AsString(7));
+  c.TemEmissao = !st->IsNull(8);
+  c.Importada = st->AsFloat(9) == 1;
+  c.TemBoletim = st->AsFloat(10) > 0;
+  st->Close();
+  return c;
+}
+
+// The checks both commands run (B1 to B3, B6).
+void VerificacoesComuns(const Cabecalho& c, const ContextoFechamento& ctx) {
+  if (!c.Api.empty())
+    throw ERecusaNota(
+        "Esse Documento foi importado pela API Contábil e não pode ser Reaberto! Para "
+        "manutenção utilizar o cadastro de Manutenção Nota Entrada! ",
+        TipoRecusa::Erro);
+  if (c.TemBoletim && c.Regra.empty())
+    throw ERecusaNota("Atenção! Para continuar escolha a Regra Financeira na aba Dados!",
+                      TipoRecusa::Advertencia);
+  if (!c.TemEmissao && !ctx.Importacao)
+    throw ERecusaNota("Data de Emissão deve ser preenchida! ", TipoRecusa::Erro);
+  if (c.Origem == "A")
+    throw ERecusaNota(
+        "Essa Nota de Entrada foi gerada automaticamente pelo sistema e não poderá ser "
+        "reaberta. Por favor Verifique.",
+        TipoRecusa::Advertencia);
+}
+
+// B7.1: the outgoing return invoice that returns this one.
+void VerificaNotaDevolucao(db::Connection& conn, double nota, const Cabecalho& c) {
+  const Variant situacao = conn.SelectValue(
+      "SELECT NFE.SITUACAO FROM KAPRO_MAT.ENTRADA_NOTA_DEVOLUCAO E JOIN KAPRO_MAT.NOTA_DEVOLUCAO "
+      "D ON D.ID_NOTA_DEVOLUCAO = E.ID_NOTA_DEVOLUCAO JOIN KAPRO_MAT.NOTA_SAIDA S ON "
+      "S.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA_SAIDA JOIN KAPRO_NFE.NOTA_FISCAL NFE ON "
+      "NFE.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL WHERE E.SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+      {Variant(nota)});
+  if (situacao.IsNull()) return;
+  if (situacao.AsString() != "C" && c.Situacao == "F")
+    throw ERecusaNota(
+        "Atenção! Não é possivel reabrir a Nota, pois a mesma esta vinculada a uma Nota de "
+        "Devolução. \r\nPor favor, verifique!",
+        TipoRecusa::Erro);
+  if (situacao.AsString() == "C")
+    conn.ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_ENTRADA SET IMPORTADA = 0 WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+        {Variant(nota)});
+}
+
+// C1: the access key at the tax authority. The inbox's situation is written at once and
+// stays, also when the close is refused.
+void VerificaChaveSefaz(db::Connection& conn, const Cabecalho& c, const ContextoFechamento& ctx) {
+  if (Configuracao(conn, "VALIDA_SITUACAO_NE_FECHAMENTO") != 1 || c.Chave.empty() ||
+      (c.Especie != "NFE" && c.Especie != "CTE") || ctx.Importacao || !ctx.ConsultaSefaz)
+    return;
+  const std::string situacao = RetiraEspacos(ctx.ConsultaSefaz(c.Chave, c.Especie));
+  // Only an authorised answer lets the close go on; an empty or unknown one is not a check.
+  if (situacao == "100" || situacao == "150" || situacao == "1") return;
+  if (!SituacaoSefazCancelada(situacao))
+    throw ERecusaNota("Nota de Entrada " + c.Numero + ", Chave de Acesso " + c.Chave +
+                          ": a situação na sefaz não pôde ser verificada. Tente novamente!",
+                      TipoRecusa::Erro);
+  conn.ExecSQL(
+      "UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'CANCELADA' WHERE CHAVE = :CHAVE",
+      {Variant(c.Chave)});
+  throw ERecusaNota("Nota de Entrada " + c.Numero + ", Chave de Acesso " + c.Chave +
+                        " não pode ser fechada, pois encontra-se com a situação na sefaz de "
+                        "CANCELADA!",
+                    TipoRecusa::Erro);
+}
+
+int Conta(db::Connection& conn, const char* sql, double nota) {
+  const Variant v = conn.SelectValue(sql, {Variant(nota)});
+  return v.IsNullOrEmpty() ? 0 : static_cast<int>(v.AsInteger());
+}
+
+void GravaSituacao(db::Connection& conn, double nota, const std::string& situacao) {
+  conn.ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = :S WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+      {Variant(situacao), Variant(nota)});
+}
+
+void GravaRessarcimento(db::Connection& conn, double nota, const ContextoFechamento& ctx) {
+  if (ctx.RessarcimentoAutomatico == "N") return;
+  const double valor =
+      CalculaValorRessarcimento(conn, nota, ctx.RessarcimentoAutomatico, ctx.Confirma);
+  conn.ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET VALOR_RESSARCIMENTO = :V WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+      {Variant(valor), Variant(nota)});
+}
+
+// Verifica_Divergencia inside the caller's transaction.
+ResultadoFechamento VerificaDivergencia(db::Connection& conn, double nota,
+                                        const ContextoFechamento& ctx) {
+  conn.ExecSQL("BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:NOTA); END;", {Variant(nota)});
+  ResultadoFechamento r;
+  r.Obrigatorias = Conta(conn,
+                         "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE "
+                         "SEQUENCIAL_NOTA_ENTRADA = :NOTA AND TIPO = 'O' AND NVL(SITUACAO, 'P') "
+                         "<> 'R'",
+                         nota);
+  r.Advertencias = Conta(conn,
+                         "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE "
+                         "SEQUENCIAL_NOTA_ENTRADA = :NOTA AND TIPO = 'A' AND NVL(SITUACAO, 'P') "
+                         "<> 'R'",
+                         nota);
+  if (r.Obrigatorias > 0) {
+    r.Situacao = "D";
+  } else if (r.Advertencias > 0) {
+    r.Situacao = "V";
+  } else {
+    r.Situacao = "F";
+    r.EnviaWebHooks = "S";
+  }
+  r.Descricao = DescricaoSituacao(r.Situacao);
+  r.EncontrouDivergencia = ctx.Importacao && r.Situacao != "F";
+  GravaSituacao(conn, nota, r.Situacao);
+  GravaRessarcimento(conn, nota, ctx);
+  return r;
+}
+
+}  // namespace
+
+bool SituacaoSefazCancelada(const std::string& codigo) {
+  for (const char* c : {"653", "101", "135", "151", "2", "3"})
+    if (RetiraEspacos(codigo) == c) return true;
+  return false;
+}
+
+ResultadoFechamento FechaNota(db::Connection& conn, double nota, const ContextoFechamento& ctx) {
+  const Cabecalho c = LeCabecalho(conn, nota);
+  VerificaChaveSefaz(conn, c, ctx);
+  VerificacoesComuns(c, ctx);
+  db::Transaction t(conn);
+  if (c.Importada)
+    conn.ExecSQL("BEGIN KAPRO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:N); END;",
+                 {Variant(nota)});
+  VerificaNotaDevolucao(conn, nota, c);
+  ResultadoFechamento r = VerificaDivergencia(conn, nota, ctx);
+  r.TipoOperacao = "I";
+  t.Commit();
+  return r;
+}
+
+ResultadoFechamento ReabreNota(db::Connection& conn, double nota, const ContextoFechamento& ctx) {
+  const Cabecalho c = LeCabecalho(conn, nota);
+  VerificacoesComuns(c, ctx);
+  db::Transaction t(conn);
+  VerificaNotaDevolucao(conn, nota, c);
+  if (Configuracao(conn, "APROVACAO_PAGAMENTO") == 1 &&
+      (c.Origem == "M" || c.Origem == "D" || c.Origem == "R")) {
+    // The invoice's titles: linked through VENCIMENTOS_NOTA, else its own.
+    auto st = conn.Prepare(
+        "SELECT T.SITUACAO_APROVACAO, NVL(E.NECESSITA_APROVACAO, 0) FROM KAPRO_FIN.TITULO_PAGAR "
+        "T LEFT JOIN KAPRO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = "
+        "T.SEQUENCIAL_ESPECIE_TITULO WHERE NVL(T.SITUACAO_APROVACAO, 'N') <> 'C' AND "
+        "NVL(T.ORIGEM, 'M') NOT IN ('A', 'T') AND (T.SEQUENCIAL_TITULO_PAGAR IN (SELECT "
+        "V.SEQUENCIAL_TITULO_PAGAR FROM KAPRO_MAT.VENCIMENTOS_NOTA V WHERE "
+        "V.SEQUENCIAL_NOTA_ENTRADA = :NOTA) OR (T.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NOT "
+        "EXISTS (SELECT 1 FROM KAPRO_MAT.VENCIMENTOS_NOTA X WHERE X.SEQUENCIAL_NOTA_ENTRADA = "
+        ":NOTA)))");
+    st->SetParam("NOTA", Variant(nota));
+    st->Execute();
+    bool titulos = false, aprovados = false, necessita = false;
+    while (st->Next()) {
+      titulos = true;
+      const std::string a = st->AsString(0);
+      aprovados = aprovados || a == "V" || a == "A";
+      necessita = necessita || st->AsFloat(1) == 1;
+    }
+    st->Close();
+    auto parametro = [&](const char* coluna) {
+      const Variant v = BuscaValorCampo(conn, "KAPRO_FIN.PARAMETROS", coluna, "CODIGO_EMPRESA", "",
+                                        Variant(c.Empresa));
+      return v.IsNullOrEmpty() ? 0 : v.AsInteger();
+    };
+    if (titulos && aprovados && parametro("APROVA_TITULO_FECHAMENTO_NOTA") == 0 &&
+        parametro("PERMITE_APROVACAO_CRIADOR") == 0 && !necessita)
+      throw ERecusaNota(
+          "Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor efetue "
+          "o cancelamento da aprovação para depois reabrir a nota!",
+          TipoRecusa::Erro);
+    // The creator may reopen only with an endorsing or approving level over the titles.
+    if (titulos && aprovados && parametro("APROVA_TITULO_FECHAMENTO_NOTA") == 0 &&
+        parametro("PERMITE_APROVACAO_CRIADOR") == 1 && necessita &&
+        Conta(conn,
+              "SELECT COUNT(*) FROM KAPRO_FIN.TITULO_PAGAR T JOIN KAPRO_FIN.ESPECIE_TITULO E ON "
+              "E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO JOIN KAPRO_GER.ALCADA A "
+              "ON A.ID_TIPO_ALCADA = E.ID_TIPO_ALCADA JOIN KAPRO_GER.ALCADA_HIERARQUIA H ON "
+              "H.ID_ALCADA = A.ID_ALCADA JOIN KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = "
+              "H.CODIGO_FUNCIONARIO WHERE F.USERNAME = USER AND H.TIPO IN ('V', 'A') AND "
+              "(T.SEQUENCIAL_NOTA_ENTRADA = :NOTA OR T.SEQUENCIAL_TITULO_PAGAR IN (SELECT "
+              "V.SEQUENCIAL_TITULO_PAGAR FROM KAPRO_MAT.VENCIMENTOS_NOTA V WHERE "
+              "V.SEQUENCIAL_NOTA_ENTRADA = :NOTA))",
+              nota) == 0)
+      throw ERecusaNota(
+          "Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor efetue "
+          "o cancelamento da aprovação para depois reabrir a nota!",
+          TipoRecusa::Erro);
+  }
+  conn.ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'A', USUARIO_BAIXA_DIVERGENCIA = NULL, "
+      "DATA_BAIXA_DIVERGENCIA = NULL, JUSTIFICATIVA_BAIXA_DIVERGEN = NULL, "
+      "VALOR_RESSARCIMENTO = 0 WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+      {Variant(nota)});
+  t.Commit();
+  ResultadoFechamento r;
+  r.Situacao = "A";
+  r.Descricao = "Aberta";
+  r.TipoOperacao = "D";
+  r.EnviaWebHooks = "S";
+  return r;
+}
+
+double CalculaValorRessarcimento(db::Connection& conn, double nota, const std::string& modo,
+                                 const std::function<bool(const std::string&)>& confirma) {
+  if (modo == "N") return 0;
+  // The advances linked to the invoice and what is left of them beyond it.
+  auto st = conn.Prepare(
+      "SELECT NVL(T.VALOR, T.VALOR_TITULO), NVL(T.VALOR, T.VALOR_TITULO) - NVL((SELECT "
+      "SUM(V.VALOR_PAGO) FROM KAPRO_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_TITULO_PAGAR = "
+      "T.SEQUENCIAL_TITULO_PAGAR), 0) FROM KAPRO_FIN.TITULO_PAGAR T WHERE "
+      "T.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND T.ORIGEM IN ('A', 'T') ORDER BY "
+      "T.SEQUENCIAL_TITULO_PAGAR");
+  st->SetParam("NOTA", Variant(nota));
+  st->Execute();
+  double saldo = 0, primeiro = 0;
+  bool linhas = false;
+  while (st->Next()) {
+    const double s = st->AsFloat(1);
+    if (s <= 0) continue;
+    if (!linhas) primeiro = st->AsFloat(0);
+    linhas = true;
+    saldo += s;
+  }
+  st->Close();
+  if (!linhas) return 0;
+  saldo = fiscal::ArredondaFiscal(saldo);
+  if (modo == "P") {
+    const Variant atual = conn.SelectValue(
+        "SELECT NVL(VALOR_RESSARCIMENTO, 0) FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+        "SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+        {Variant(nota)});
+    if (atual.IsNullOrEmpty() || atual.AsFloat() == 0) {
+      const double total = conn.SelectValue(
+                                   "SELECT NVL(VALOR_TOTAL, 0) FROM "
+                                   "KAPRO_MAT.NOTA_ENTRADA WHERE "
+                                   "SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+                                   {Variant(nota)})
+                               .AsFloat();
+      const std::string pergunta =
+          "O(s) adiantamentos(s) selecionados(s) de (R$ " + FormatFloat("#,###,##0.00", primeiro) +
+          ") ultrapassam o Valor do Acerto (R$ " + FormatFloat("#,###,##0.00", total) +
+          "), restando um Saldo a Compensar de (R$ " + FormatFloat("#,###,##0.00", saldo) +
+          ").  Deseja gerar um ressarcimento neste valor?";
+      if (!confirma || !confirma(pergunta)) return 0;
+    }
+  }
+  return saldo;
+}
+
+int FormaBaixarDivergencia(db::Connection& conn, double empresa) {
+  const Variant v =
+      BuscaValorCampo(conn, "KAPRO_MAT.NOTA_ENTRADA_PARAMETROS", "FORMA_BAIXAR_DIVERGENCIA",
+                      "CODIGO_EMPRESA", "", Variant(empresa));
+  return v.IsNullOrEmpty() ? 0 : static_cast<int>(v.AsInteger());
+}
+
+namespace {
+
+int ObrigatoriasQuaisquer(db::Connection& conn, double nota) {
+  conn.ExecSQL("BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA.VALIDAR_NOTA(:NOTA); END;", {Variant(nota)});
+  return Conta(conn,
+               "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE "
+               "SEQUENCIAL_NOTA_ENTRADA = :NOTA AND TIPO = 'O'",
+               nota);
+}
+
+}  // namespace
+
+ResultadoFechamento BaixaDivergencias(db::Connection& conn, double nota,
+                                      const std::string& justificativa,
+                                      const ContextoFechamento& ctx) {
+  db::Transaction t(conn);
+  if (ObrigatoriasQuaisquer(conn, nota) > 0)
+    throw ERecusaNota("É necessário resolver todas as divergências do tipo \"Obrigatório!\"",
+                      TipoRecusa::Informacao);
+  conn.ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET USUARIO_BAIXA_DIVERGENCIA = USER, "
+      "DATA_BAIXA_DIVERGENCIA = SYSDATE, JUSTIFICATIVA_BAIXA_DIVERGEN = :J, SITUACAO = 'F' "
+      "WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+      {Variant(justificativa.substr(0, 250)), Variant(nota)});
+  GravaRessarcimento(conn, nota, ctx);
+  t.Commit();
+  ResultadoFechamento r;
+  r.Situacao = "F";
+  r.Descricao = "FECHADA";
+  r.TipoOperacao = "I";
+  r.EnviaWebHooks = "S";
+  return r;
+}
+
+bool SolicitaBaixaWorkflow(db::Connection& conn, double nota, const std::string& justificativa) {
+  db::Transaction t(conn);
+  if (ObrigatoriasQuaisquer(conn, nota) > 0)
+    throw ERecusaNota(
+        "Para baixar divergências pelo workflow é necessário resolver todas as divergências do "
+        "tipo \"Obrigatório!\"",
+        TipoRecusa::Informacao);
+  if (Conta(conn,
+            "SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA WHERE "
+            "SEQUENCIAL_NOTA_ENTRADA = :NOTA AND TIPO = 'A'",
+            nota) == 0) {
+    t.Commit();
+    return false;
+  }
+  conn.ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET JUSTIFICATIVA_BAIXA_DIVERGEN = :J WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = :NOTA",
+      {Variant(justificativa.substr(0, 250)), Variant(nota)});
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW (ID_APROVACAO_DIVERG_WORKFLOW, "
+      "SEQUENCIAL_NOTA_ENTRADA, DATA, USUARIO, SITUACAO) VALUES (:ID, :NOTA, SYSDATE, USER, "
+      "'P')",
+      {Variant(ProximoSequencial(conn, "KAPRO_MAT.SQ_APROVACAO_DIVERG_WORKFLOW")), Variant(nota)});
+  t.Commit();
+  return true;
+}
+
+std::string SituacaoWorkflow(db::Connection& conn, double nota) {
+  const Variant v = conn.SelectValue(
+      "SELECT SITUACAO FROM KAPRO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = :NOTA ORDER BY ID_APROVACAO_DIVERG_WORKFLOW",
+      {Variant(nota)});
+  if (v.IsNull()) return "";
+  const std::string s = RetiraEspacos(v.AsString());
+  if (s == "R") return "Reprovado";
+  if (s == "A") return "Aprovado";
+  if (s == "V") return "Vistado";
+  return "Pendente";
+}
+
+}  // namespace kapro::entrada

@@ -1,0 +1,70 @@
+#pragma once
+// Closing and reopening an inbound invoice, the write-off of its divergences and the
+// workflow request, without widgets. The checks run in their fixed order; the validation and
+// the new situation are written in one transaction, so a failure leaves the invoice as it was.
+// A refusal raises ERecusaNota with its message; the form shows it and aborts.
+#include <functional>
+#include <string>
+
+#include "core/exceptions.h"
+#include "platform/db/connection.h"
+
+namespace kapro::entrada {
+
+enum class TipoRecusa { Erro, Advertencia, Informacao };
+
+class ERecusaNota : public Exception {
+ public:
+  ERecusaNota(const std::string& mensagem, TipoRecusa tipo) : Exception(mensagem), Tipo(tipo) {}
+  TipoRecusa Tipo;
+};
+
+struct ContextoFechamento {
+  // An XML import closes the invoice it wrote (NotaGeradaImportacao): the tax-authority check
+  // and the emission date are skipped and divergences only mark EncontrouDivergencia.
+  bool Importacao = false;
+  // V_Ressarcimento_Automatico: 'N' never, 'P' ask, anything else automatic.
+  std::string RessarcimentoAutomatico = "N";
+  // The tax authority's situation code of an access key ("NFE" or "CTE"), through the fiscal
+  // document component; unset: the key is not consulted. "100", "150" and "1" are authorised;
+  // the cancelled codes refuse the close, any other answer too, as not verified.
+  std::function<std::string(const std::string& chave, const std::string& especie)> ConsultaSefaz;
+  // A yes/no question (the reimbursement of mode 'P').
+  std::function<bool(const std::string&)> Confirma;
+};
+
+struct ResultadoFechamento {
+  std::string Situacao, Descricao;
+  std::string TipoOperacao = "N", EnviaWebHooks = "N";
+  int Obrigatorias = 0, Advertencias = 0;
+  bool EncontrouDivergencia = false;
+};
+
+// b_conferir_nota captioned "&Fechar Nota": the checks, then the validation and the situation
+// ("F", "D" or "V") in one transaction.
+ResultadoFechamento FechaNota(db::Connection& conn, double nota, const ContextoFechamento& ctx);
+// "&Reabrir Nota": the checks, then the invoice back to "A" in one transaction.
+ResultadoFechamento ReabreNota(db::Connection& conn, double nota, const ContextoFechamento& ctx);
+
+// The situation codes of the tax authority that mean a cancelled document.
+bool SituacaoSefazCancelada(const std::string& codigo);
+
+// The balance of the linked advances beyond the invoice, as VALOR_RESSARCIMENTO takes it.
+double CalculaValorRessarcimento(db::Connection& conn, double nota, const std::string& modo,
+                                 const std::function<bool(const std::string&)>& confirma);
+
+// Write-off of the divergences (19.153): FORMA_BAIXAR_DIVERGENCIA of the company.
+int FormaBaixarDivergencia(db::Connection& conn, double empresa);
+// Direct write-off: refused while an obligatory divergence exists; closes the invoice with
+// the user, the date and the justification, in one transaction.
+ResultadoFechamento BaixaDivergencias(db::Connection& conn, double nota,
+                                      const std::string& justificativa,
+                                      const ContextoFechamento& ctx);
+// Workflow: refused while an obligatory divergence exists; with warnings files a request
+// ("P") with the justification; returns false when there was nothing to file.
+bool SolicitaBaixaWorkflow(db::Connection& conn, double nota, const std::string& justificativa);
+// The situation text of the invoice's first request: "", "Pendente", "Vistado", "Aprovado",
+// "Reprovado". A pending or endorsed request locks the form.
+std::string SituacaoWorkflow(db::Connection& conn, double nota);
+
+}  // namespace kapro::entrada

@@ -1,0 +1,1200 @@
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
+
+#include <cmath>
+
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/db/auditoria.h"
+#include "framework/db/helpers.h"
+#include "framework/forms/U_KAPRO.h"
+#include "inbound/cabecalho_nota_entrada.h"
+#include "inbound/fiscal/calculo_fiscal.h"
+#include "inbound/forms/U_Nota_Entrada_Novo.h"
+#include "inbound/lancamento_item_entrada.h"
+#include "inbound/nota_entrada.h"
+#include "inbound/titulos_nota_entrada.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/titulos_pagar.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/layout.h"
+
+namespace kapro {
+namespace {
+
+using entrada::TipoRecusa;
+
+[[noreturn]] void Recusa(const entrada::ERecusaNota& e) {
+  const ui::MsgDlgType tipo = e.Tipo == TipoRecusa::Erro          ? ui::MsgDlgType::Error
+                              : e.Tipo == TipoRecusa::Advertencia ? ui::MsgDlgType::Warning
+                                                                  : ui::MsgDlgType::Information;
+  ui::MessageDlg(e.what(), tipo, {ui::ModalResult::Ok});
+  Abort();
+}
+
+ui::GridColumn Col(const char* campo, const char* legenda, int largura, const char* formato = "") {
+  ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
+  c.Width = largura;
+  c.DisplayFormat = formato;
+  return c;
+}
+
+ui::DBGrid* Grade(const std::string& nome, QWidget* pai, data::DataSource* ds,
+                  std::vector<ui::GridColumn> colunas) {
+  auto* g = new ui::DBGrid(nome, pai);
+  g->SetReadOnly(true);
+  g->SetDataSource(ds);
+  g->SetColumns(std::move(colunas));
+  return g;
+}
+
+const char* const kSqlItens =
+    "SELECT I.SEQUENCIAL_ITEM_ENTRADA, I.SEQUENCIAL_NOTA_ENTRADA, I.CODIGO_MATERIAL, "
+    "M.DESCRICAO DESCRICAO_MATERIAL, M.UNIDADE, I.CODIGO_NATUREZA_OPERACAO, I.QUANTIDADE, "
+    "I.VALOR_UNITARIO, I.VALOR_TOTAL, I.VALOR_DESCONTO_ITEM, I.BASE_CALCULO_ICMS, "
+    "I.ALIQUOTA_ICMS, I.VALOR_ICMS, I.ALIQUOTA_IPI, I.VALOR_IPI, I.VALOR_FRETE, "
+    "I.SITUACAO_TRIBUTARIA, I.UTILIZACAO, I.QUANTIDADE_UND, I.ICMS_DIFERIDO, I.UF_DESEMBARACO, "
+    "I.CODIGO_ALMOXARIFADO, A.NOME NOME_ALMOXARIFADO, I.CODIGO_SITUACAO_TRIBUTARIA, "
+    "I.REDUCAO_ICMS, I.DIFERENCIAL_ALIQUOTA, I.ALIQUOTA_ICMS_INTERNO FROM KAPRO_MAT.ITEM_ENTRADA "
+    "I LEFT JOIN KAPRO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL LEFT JOIN "
+    "KAPRO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = I.CODIGO_ALMOXARIFADO WHERE "
+    "I.SEQUENCIAL_NOTA_ENTRADA = "
+    ":SEQUENCIAL_NOTA_ENTRADA ORDER BY I.SEQUENCIAL_ITEM_ENTRADA";
+const char* const kItemColunas[] = {"CODIGO_MATERIAL",
+                                    "CODIGO_NATUREZA_OPERACAO",
+                                    "QUANTIDADE",
+                                    "VALOR_UNITARIO",
+                                    "VALOR_TOTAL",
+                                    "VALOR_DESCONTO_ITEM",
+                                    "BASE_CALCULO_ICMS",
+                                    "ALIQUOTA_ICMS",
+                                    "VALOR_ICMS",
+                                    "ALIQUOTA_IPI",
+                                    "VALOR_IPI",
+                                    "VALOR_FRETE",
+                                    "SITUACAO_TRIBUTARIA",
+                                    "SEQUENCIAL_NOTA_ENTRADA",
+                                    "UTILIZACAO",
+                                    "QUANTIDADE_UND",
+                                    "ICMS_DIFERIDO",
+                                    "UF_DESEMBARACO",
+                                    "CODIGO_ALMOXARIFADO",
+                                    "CODIGO_SITUACAO_TRIBUTARIA",
+                                    "REDUCAO_ICMS",
+                                    "DIFERENCIAL_ALIQUOTA",
+                                    "ALIQUOTA_ICMS_INTERNO"};
+
+const char* const kSqlTributacao =
+    "SELECT T.SEQUENCIAL_TRIBUTACAO_ENTRADA, T.CODIGO_TIPO_IMPOSTO, CASE T.CODIGO_TIPO_IMPOSTO "
+    "WHEN 1 THEN 'ICMS' WHEN 2 THEN 'IPI' WHEN 3 THEN 'PIS' WHEN 4 THEN 'COFINS' ELSE 'ISS' END "
+    "IMPOSTO, CASE T.CODIGO_TIPO_TRIBUTACAO WHEN 2 THEN 'Substituição' ELSE 'Própria' END "
+    "TRIBUTACAO, T.CODIGO_NATUREZA_OPERACAO, T.BASE_CALCULO, T.ALIQUOTA, T.IMPOSTO_CREDITADO, "
+    "T.OBSERVACOES FROM KAPRO_MAT.TRIBUTACAO_ENTRADA T WHERE T.SEQUENCIAL_NOTA_ENTRADA = "
+    ":SEQUENCIAL_NOTA_ENTRADA ORDER BY T.CODIGO_TIPO_IMPOSTO, T.CODIGO_NATUREZA_OPERACAO";
+
+const char* const kSqlFrete =
+    "SELECT F.ID_FRETE_NOTA_ENTRADA, F.SEQUENCIAL_NOTA_ENTRADA, F.SEQUENCIAL_NOTA_RATEADA, "
+    "F.VALOR_FRETE, N.NOTA_ENTRADA, N.SERIE, N.DATA_ENTRADA, N.TOTAL_PRODUTOS FROM "
+    "KAPRO_MAT.FRETE_NOTA_ENTRADA F LEFT JOIN KAPRO_MAT.NOTA_ENTRADA N ON "
+    "N.SEQUENCIAL_NOTA_ENTRADA = F.SEQUENCIAL_NOTA_RATEADA WHERE F.SEQUENCIAL_NOTA_ENTRADA = "
+    ":SEQUENCIAL_NOTA_ENTRADA ORDER BY F.ID_FRETE_NOTA_ENTRADA";
+
+const char* const kSqlCusto =
+    "SELECT C.ID_NOTA_ENTRADA_CUSTO, C.SEQUENCIAL_NOTA_ENTRADA, C.CODIGO_OBJETO_CUSTO, "
+    "O.DESCRICAO DESCRICAO_OBJETO_CUSTO, C.CODIGO_EMPENHO, E.DESCRICAO DESCRICAO_EMPENHO, "
+    "C.VALOR, C.ORIGEM FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO C LEFT JOIN KAPRO_GER.OBJETO_CUSTO O ON "
+    "O.CODIGO_OBJETO_CUSTO = C.CODIGO_OBJETO_CUSTO LEFT JOIN KAPRO_GER.EMPENHO E ON "
+    "E.CODIGO_EMPENHO = C.CODIGO_EMPENHO WHERE C.SEQUENCIAL_NOTA_ENTRADA = "
+    ":SEQUENCIAL_NOTA_ENTRADA ORDER BY C.ID_NOTA_ENTRADA_CUSTO";
+
+const char* const kSqlAnexos =
+    "SELECT ID_NOTA_ENTRADA_ANEXOS, TIPO, DESCRICAO, NOME_ARQUIVO, USUARIO, DATA_CRIACAO FROM "
+    "KAPRO_MAT.NOTA_ENTRADA_ANEXOS WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA "
+    "ORDER BY ID_NOTA_ENTRADA_ANEXOS";
+
+const char* const kSqlDivergencias =
+    "SELECT ID_NOTA_ENTRADA_DIVERGENCIA, CASE TIPO WHEN 'O' THEN 'Obrigatória' ELSE 'Advertência' "
+    "END DESCRICAO_TIPO, CASE NVL(SITUACAO, 'P') WHEN 'R' THEN 'Resolvida' ELSE 'Pendente' END "
+    "DESCRICAO_SITUACAO, DESCRICAO, VALOR_A, VALOR_B FROM KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA "
+    "WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA ORDER BY TIPO DESC, "
+    "ID_NOTA_ENTRADA_DIVERGENCIA";
+
+// Insert, change and delete of a cached detail table keyed by `chave`.
+void Comandos(data::UpdateSQL& upd, const std::string& tabela, const std::string& chave,
+              const std::vector<const char*>& colunas) {
+  std::string lista = chave, valores = ":" + chave, sets;
+  for (const char* c : colunas) {
+    lista += std::string(", ") + c;
+    valores += std::string(", :") + c;
+    sets += std::string(sets.empty() ? "" : ", ") + c + " = :" + c;
+  }
+  upd.InsertSQL.SetText("INSERT INTO " + tabela + " (" + lista + ") VALUES (" + valores + ")");
+  upd.ModifySQL.SetText("UPDATE " + tabela + " SET " + sets + " WHERE " + chave + " = :OLD_" +
+                        chave);
+  upd.DeleteSQL.SetText("DELETE FROM " + tabela + " WHERE " + chave + " = :OLD_" + chave);
+}
+
+double Num(const data::Field& f) {
+  return f.IsNull() ? 0.0 : f.AsFloat();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- stand-ins and line dialogs
+
+TF_Nota_Entrada_Detalhe_Item_Novo::TF_Nota_Entrada_Detalhe_Item_Novo(QWidget* owner)
+    : TF_Global_Form(owner) {
+  setObjectName("F_Nota_Entrada_Detalhe_Item_Novo");
+  SetCaption("Item da Nota de Entrada");
+  resize(520, 160);
+  auto* aviso = new ui::Label("lblAviso",
+                              "O formulário do item da nota de entrada ainda não está disponível "
+                              "nesta versão.\nA linha do item permanece como está.",
+                              Client());
+  ui::Lay(Client(), ui::Column({aviso, ui::Stretch()}));
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::NovoRegistro(data::Query& q) {
+  MainTable = &q;
+  ShowModal();
+}
+
+void TF_Nota_Entrada_Detalhe_Item_Novo::AlteraRegistro(data::Query& q) {
+  MainTable = &q;
+  ShowModal();
+}
+
+TF_Nota_Entrada_Detalhe_Linha::TF_Nota_Entrada_Detalhe_Linha(const char* nome, const char* legenda,
+                                                             data::DataSource& ds,
+                                                             std::initializer_list<Campo> campos,
+                                                             QWidget* owner)
+    : TF_DetailGrid2(owner) {
+  setObjectName(nome);
+  SetCaption(legenda);
+  resize(520, 80 + 34 * static_cast<int>(campos.size()));
+  std::vector<ui::Field> f;
+  for (const Campo& c : campos) {
+    auto* e = new ui::DBEdit(std::string("DB_") + c.Coluna, Client());
+    e->SetDataSource(&ds);
+    e->SetDataField(c.Coluna);
+    if (FirstTabField == nullptr) FirstTabField = e;
+    f.push_back({std::string("lbl") + c.Coluna, c.Legenda, {ui::Chars(e, c.Largura)}});
+  }
+  ui::Lay(Client(), ui::Column({f.size() == 1 ? ui::Fields({f[0]}) : ui::Fields({f[0], f[1], f[2]}),
+                                ui::Stretch()}));
+}
+
+TF_Consulta_Divergencia_Detalhe_Novo::TF_Consulta_Divergencia_Detalhe_Novo(
+    data::DataSource& divergencias, QWidget* owner)
+    : TF_Global_Form(owner) {
+  setObjectName("F_Consulta_Divergencia_Detalhe_Novo");
+  SetCaption("Divergências da Nota");
+  resize(860, 300);
+  auto* sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
+  sair->OnClick = [this] { Close(); };
+  DBGrid1 = Grade("DBGrid1", Client(), &divergencias,
+                  {Col("DESCRICAO_TIPO", "Tipo", 100), Col("DESCRICAO_SITUACAO", "Situação", 90),
+                   Col("DESCRICAO", "Ocorrência", 420), Col("VALOR_A", "Valor A", 100, ",0.00"),
+                   Col("VALOR_B", "Valor B", 100, ",0.00")});
+  ui::Lay(Client(), ui::Column({ui::Grow(DBGrid1)}));
+}
+
+// ---------------------------------------------------------------- detail form
+
+TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
+                                                           TF_Nota_Entrada_Novo& lista,
+                                                           QWidget* owner)
+    : TF_DetailGrid2(owner),
+      Q_Item_Entrada(&conn),
+      Q_Grid_Tributacao(&conn),
+      Q_Frete_Nota(&conn),
+      Q_DistribuicaoCusto(&conn),
+      Q_Titulo_Pagar(&conn),
+      Q_Adiantamentos(&conn),
+      Q_NotaEntradaAnexos(&conn),
+      Q_Compra(&conn),
+      Q_Ordem_Compra_Entregue(&conn),
+      Q_BO(&conn),
+      conn_(conn),
+      lista_(lista) {
+  setObjectName("F_Nota_Entrada_Detalhe_Novo");
+  SetCaption("Detalhes Nota Entrada");
+  resize(1180, 780);
+  b_conferir_nota = ToolBar1->AddButton("b_conferir_nota", "&Fechar Nota", "Fecha/Reabre a Nota");
+  btnProtocolo = ToolBar1->AddButton("btnProtocolo", "Protocolo", "Protocolo de pagamento");
+  data::DataSource* ds = &lista_.DS_Nota_Entrada;
+  auto edit = [&](QWidget* pai, const char* nome, const char* campo, bool leitura = false) {
+    auto* e = new ui::DBEdit(nome, pai);
+    e->SetDataSource(ds);
+    e->SetDataField(campo);
+    if (leitura) e->SetReadOnly(true);
+    return e;
+  };
+  auto texto = [&](QWidget* pai, const char* campo) {
+    auto* t = new ui::DBText(std::string("txt") + campo, pai);
+    t->SetDataSource(ds);
+    t->SetDataField(campo);
+    return t;
+  };
+
+  Panel1 = new ui::Panel("Panel1", Client());
+  DBEdit5 = edit(Panel1, "DBEdit5", "CODIGO_EMPRESA");
+  DBEdit1 = edit(Panel1, "DBEdit1", "CODIGO_FORNECEDOR");
+  DBEdit28 = edit(Panel1, "DBEdit28", "SEQUENCIAL_CATEGORIA_ENTRADA");
+  DBEdit4 = edit(Panel1, "DBEdit4", "NOTA_ENTRADA");
+  DBEdit_ChaveAcessoNFe = edit(Panel1, "DBEdit_ChaveAcessoNFe", "CHAVE_ACESSO_NFE");
+  SBConsultaSEFAZ = new ui::SpeedButton("SBConsultaSEFAZ", "Consultar", Panel1);
+  SBConsultaSEFAZ->setToolTip("Consultar situação da Nota na SEFAZ.");
+  SBSinconizaSEFAZ = new ui::SpeedButton("SBSinconizaSEFAZ", "Sincronizar", Panel1);
+  SBSinconizaSEFAZ->setToolTip("Sincronizar com SEFAZ.");
+  LblResultadoSefaz = new ui::Label("LblResultadoSefaz", "", Panel1);
+  // The purchase orders the invoice delivers, and the occurrence reports of a return with its
+  // financial rule.
+  auto* grupos = new ui::Panel("pnGrupos", Client());
+  GroupBox1 = new ui::GroupBox("GroupBox1", "Ordem Compra", grupos);
+  grd_Ordens = Grade("grd_Ordens", GroupBox1, &DS_Ordem_Compra_Entregue,
+                     {Col("NUMERO_ORDEM_COMPRA", "Ordem", 70), Col("DATA_EMISSAO", "Emissão", 85),
+                      Col("VALOR_ORDEM", "Valor Ordem", 95, ",0.00"),
+                      Col("VALOR_ENTREGUE", "Entregue", 95, ",0.00")});
+  grd_Ordens->setMaximumHeight(64);
+  ui::Lay(GroupBox1, ui::Column({ui::Grow(grd_Ordens)}));
+  GroupBox6 = new ui::GroupBox("GroupBox6", "Boletim Ocorrência", grupos);
+  grd_BO = Grade("grd_BO", GroupBox6, &DS_BO,
+                 {Col("ID_BOLETIM_OCORRENCIA_DEV", "Boletim", 70), Col("DATA", "Data", 85),
+                  Col("SEQUENCIAL_PEDIDO", "Pedido", 70), Col("DESC_OPERACAO", "Operação", 80)});
+  grd_BO->setMaximumHeight(64);
+  cxDB_RegraFinanceira =
+      new ui::DBRadioGroup("cxDB_RegraFinanceira", "Regra Financeira", GroupBox6);
+  cxDB_RegraFinanceira->SetItems({"Reembolso", "Compensação"});
+  cxDB_RegraFinanceira->Values = {"R", "C"};
+  cxDB_RegraFinanceira->SetDataSource(&lista_.DS_Nota_Entrada);
+  cxDB_RegraFinanceira->SetDataField("REGRA_FINANCEIRA_DEVOLUCAO");
+  ui::Lay(GroupBox6, ui::Row({ui::Grow(grd_BO), cxDB_RegraFinanceira}));
+  ui::Lay(grupos, ui::Row({ui::Grow(GroupBox1), ui::Grow(GroupBox6)}));
+  auto* situacao = new ui::GroupBox("GroupBox5", "Situação", Panel1);
+  auto* descricao = texto(situacao, "DESCRICAO_SITUACAO");
+  descricao->setStyleSheet("font-weight: bold");
+  ui::Lay(
+      situacao,
+      ui::Fields({{"lblSit", "", {ui::Chars(descricao, 16)}},
+                  {"lblSenha",
+                   "Senha",
+                   {ui::Chars(edit(situacao, "DBEdit7", "SEQUENCIAL_NOTA_ENTRADA", true), 10)}}}));
+  ui::Lay(
+      Panel1,
+      ui::Row(
+          {ui::Fields(
+               {{"lblEmpresa",
+                 "Empresa",
+                 {ui::Chars(DBEdit5, 5), ui::Chars(texto(Panel1, "RAZAO_SOCIAL_EMPRESA"), 34)}},
+                {"lblEntrada",
+                 "Data Entrada",
+                 {ui::Chars(edit(Panel1, "DBDateEdit1", "DATA_ENTRADA"), 10)}},
+                {"Label1",
+                 "Fornecedor",
+                 {ui::Chars(DBEdit1, 8), ui::Chars(texto(Panel1, "RAZAO_SOCIAL_FORNECEDOR"), 34)}},
+                {"lblCliente",
+                 "Cliente",
+                 {ui::Chars(DBEdit_Cliente = edit(Panel1, "DBEdit_Cliente", "CODIGO_CLIENTE"), 8),
+                  ui::Chars(texto(Panel1, "RAZAO_SOCIAL_CLIENTE"), 34)}},
+                {"lblCategoria",
+                 "Categoria",
+                 {ui::Chars(DBEdit28, 5), ui::Chars(texto(Panel1, "NOME_CATEGORIA"), 34)}}}),
+           ui::Fields(
+               {{"lblChave",
+                 "Chave de acesso",
+                 {ui::Chars(DBEdit_ChaveAcessoNFe, 44), SBConsultaSEFAZ, SBSinconizaSEFAZ}},
+                {"lblResultado", "", {ui::Grow(LblResultadoSefaz)}},
+                {"lblMoeda",
+                 "Moeda / Modelo",
+                 {ui::Chars(DBEdit31 = edit(Panel1, "DBEdit31", "CODIGO_INDICE"), 4),
+                  ui::Chars(texto(Panel1, "DESCRICAO_INDICE"), 12),
+                  ui::Chars(edit(Panel1, "DBEdit_Modelo", "CODIGO_MODELO_DOCUMENTO"), 3)}},
+                {"lblEspecie",
+                 "Espécie / Série",
+                 {ui::Chars(edit(Panel1, "DBEdit2", "ESPECIE"), 5),
+                  ui::Chars(edit(Panel1, "DBEdit3", "SERIE"), 4)}},
+                {"lblEmissao",
+                 "Emissão / UF Destino",
+                 {ui::Chars(edit(Panel1, "dbDataEmissao", "DATA_EMISSAO"), 10),
+                  ui::Chars(edit(Panel1, "DBEdit_UF", "UF_DESTINO"), 3)}},
+                {"lblNumero",
+                 "Nota / Documento",
+                 {ui::Chars(DBEdit4, 10), ui::Chars(edit(Panel1, "DBEdit25", "DOCUMENTO"), 12)}}}),
+           ui::Column({situacao, ui::Stretch()})}));
+
+  PageControl1 = new ui::PageControl("PageControl1", Client());
+  TabSheetItens = PageControl1->AddPage("TabSheetItens", "I&tens");
+  grd_Itens =
+      Grade("grd_Itens", TabSheetItens, &DS_Item_Entrada,
+            {Col("CODIGO_MATERIAL", "Material", 70), Col("DESCRICAO_MATERIAL", "Descrição", 220),
+             Col("UNIDADE", "Un.", 40), Col("NOME_ALMOXARIFADO", "Almoxarifado", 120),
+             Col("CODIGO_NATUREZA_OPERACAO", "CFOP", 60, "0.0"),
+             Col("QUANTIDADE", "Quantidade", 90, ",0.0000"),
+             Col("VALOR_UNITARIO", "Valor Unitário", 100, ",0.000000"),
+             Col("VALOR_TOTAL", "Valor Total", 100, ",0.00"),
+             Col("BASE_CALCULO_ICMS", "Base ICMS", 100, ",0.00"),
+             Col("ALIQUOTA_ICMS", "% ICMS", 60, ",0.00"), Col("VALOR_ICMS", "ICMS", 90, ",0.00"),
+             Col("ALIQUOTA_IPI", "% IPI", 60, ",0.00"), Col("VALOR_IPI", "IPI", 90, ",0.00")});
+  b_add_item = new ui::Button("b_add_item", "&Adiciona", TabSheetItens);
+  b_modifica_item = new ui::Button("b_modifica_item", "&Modifica", TabSheetItens);
+  b_exclui_item = new ui::Button("b_exclui_item", "E&xclui", TabSheetItens);
+  ui::Lay(TabSheetItens,
+          ui::Column({ui::Row({b_add_item, b_modifica_item, b_exclui_item, ui::Stretch()}),
+                      ui::Grow(grd_Itens)}));
+
+  TabSheetImpostos = PageControl1->AddPage("TabSheetImpostos", "Imp&ostos");
+  grd_Tributacao = Grade("grd_Tributacao", TabSheetImpostos, &DS_Grid_Tributacao,
+                         {Col("IMPOSTO", "Imposto", 80), Col("TRIBUTACAO", "Tributação", 100),
+                          Col("CODIGO_NATUREZA_OPERACAO", "CFOP", 60, "0.0"),
+                          Col("BASE_CALCULO", "Base de Cálculo", 120, "#,###,###,##0.00"),
+                          Col("ALIQUOTA", "Alíquota", 80, "#,###,###,##0.0000"),
+                          Col("IMPOSTO_CREDITADO", "Imposto Creditado", 120, "#,###,###,##0.00"),
+                          Col("OBSERVACOES", "Observações", 260)});
+  b_gera_tributacao = new ui::Button("b_gera_tributacao", "&Gera Tributação", TabSheetImpostos);
+  ui::Lay(TabSheetImpostos,
+          ui::Column({ui::Row({b_gera_tributacao, ui::Stretch()}), ui::Grow(grd_Tributacao)}));
+
+  TabSheetFrete = PageControl1->AddPage("TabSheetFrete", "Rateio de Frete");
+  grd_Frete = Grade("grd_Frete", TabSheetFrete, &DS_Frete_Nota,
+                    {Col("SEQUENCIAL_NOTA_RATEADA", "Senha", 80), Col("NOTA_ENTRADA", "Nota", 90),
+                     Col("SERIE", "Série", 50), Col("DATA_ENTRADA", "Entrada", 90),
+                     Col("TOTAL_PRODUTOS", "Produtos", 110, ",0.00"),
+                     Col("VALOR_FRETE", "Valor Frete", 110, ",0.00")});
+  b_add_frete = new ui::Button("b_add_frete", "&Adiciona", TabSheetFrete);
+  b_exclui_frete = new ui::Button("b_exclui_frete", "E&xclui", TabSheetFrete);
+  b_rateia_frete = new ui::Button("b_rateia_frete", "&Ratear Frete", TabSheetFrete);
+  ui::Lay(TabSheetFrete,
+          ui::Column({ui::Row({b_add_frete, b_exclui_frete, b_rateia_frete, ui::Stretch()}),
+                      ui::Grow(grd_Frete)}));
+
+  TabSheetCusto = PageControl1->AddPage("TabSheetCusto", "Fin&anceiro");
+  auto* GrCusto = new ui::GroupBox("GrCusto", " Distribuição Financeira ", TabSheetCusto);
+  grd_Custo =
+      Grade("grd_Custo", GrCusto, &DS_DistribuicaoCusto,
+            {Col("CODIGO_OBJETO_CUSTO", "Objeto Custo", 90),
+             Col("DESCRICAO_OBJETO_CUSTO", "Descrição", 220), Col("CODIGO_EMPENHO", "Empenho", 80),
+             Col("DESCRICAO_EMPENHO", "Descrição", 220), Col("VALOR", "Valor", 110, ",0.00"),
+             Col("ORIGEM", "Origem", 50)});
+  b_AdicionaCusto = new ui::Button("b_AdicionaCusto", "Adiciona", GrCusto);
+  b_ModificaCusto = new ui::Button("b_ModificaCusto", "Modifica", GrCusto);
+  b_ExcluiCusto = new ui::Button("b_ExcluiCusto", "Exclui", GrCusto);
+  L_Distribuir = new ui::Label("L_Distribuir", "", GrCusto);
+  ui::Lay(GrCusto, ui::Column({ui::Row({b_AdicionaCusto, b_ModificaCusto, b_ExcluiCusto,
+                                        ui::Stretch(), ui::Chars(L_Distribuir, 40)}),
+                               ui::Grow(grd_Custo)}));
+  auto* GrTitulo = new ui::GroupBox("GrTitulo", " Títulos a Pagar ", TabSheetCusto);
+  grd_Titulo_Pagar =
+      Grade("grd_Titulo_Pagar", GrTitulo, &DS_Titulo_Pagar,
+            {Col("DATA_VENCIMENTO", "Vencimento", 90), Col("NUMERO_TITULO", "Título", 120),
+             Col("CIFRA", "Moeda", 50), Col("ORIGEM", "Origem", 50),
+             Col("MORA_DIARIA", "Mora Diária", 90, ",0.00"), Col("MULTA", "Multa", 90, ",0.00"),
+             Col("VALOR_TITULO", "Valor", 110, ",0.00")});
+  b_add_vencimento = new ui::Button("b_add_vencimento", "Adiciona", GrTitulo);
+  b_add_vencimento->setToolTip("Adiciona um novo registro");
+  b_modifica_vencimento = new ui::Button("b_modifica_vencimento", "Modifica", GrTitulo);
+  b_modifica_vencimento->setToolTip("Edita o registro corrente");
+  b_exclui_vencimento = new ui::Button("b_exclui_vencimento", "Exclui", GrTitulo);
+  b_exclui_vencimento->setToolTip("Exclui o registro corrente");
+  b_vincula_adiant = new ui::Button("b_vincula_adiant", "Adiciona no Vencimento", GrTitulo);
+  grd_Adiantamentos =
+      Grade("grd_Adiantamentos", GrTitulo, &DS_Adiantamentos,
+            {Col("NUMERO_TITULO", "Adiantamento", 120), Col("DATA_EMISSAO", "Emissão", 90),
+             Col("DATA_BAIXA", "Liquidação", 90), Col("VALOR", "Valor", 100, ",0.00"),
+             Col("VALOR_ABERTO", "Saldo", 100, ",0.00")});
+  ui::Lay(GrTitulo, ui::Row({ui::Grow(ui::Column({ui::Row({b_add_vencimento, b_modifica_vencimento,
+                                                           b_exclui_vencimento, ui::Stretch()}),
+                                                  ui::Grow(grd_Titulo_Pagar)})),
+                             ui::Grow(ui::Column({ui::Row({b_vincula_adiant, ui::Stretch()}),
+                                                  ui::Grow(grd_Adiantamentos)}))}));
+  ui::Lay(TabSheetCusto, ui::Column({ui::Grow(GrCusto), ui::Grow(GrTitulo)}));
+
+  tabAnexos = PageControl1->AddPage("tabAnexos", "Anexos");
+  grd_Anexos = Grade("grd_Anexos", tabAnexos, &DS_NotaEntradaAnexos,
+                     {Col("DESCRICAO", "Descrição", 380), Col("NOME_ARQUIVO", "Arquivo", 260),
+                      Col("USUARIO", "Usuário", 100), Col("DATA_CRIACAO", "Data", 90)});
+  ui::Lay(tabAnexos, ui::Column({ui::Grow(grd_Anexos)}));
+
+  TabSheetConferencia = PageControl1->AddPage("TabSheetConferencia", "Conferência");
+  grd_Divergencias =
+      Grade("grd_Divergencias", TabSheetConferencia, &DS_Compra,
+            {Col("DESCRICAO_TIPO", "Tipo", 100), Col("DESCRICAO_SITUACAO", "Situação", 90),
+             Col("DESCRICAO", "Ocorrência", 420), Col("VALOR_A", "Valor A", 110, ",0.00"),
+             Col("VALOR_B", "Valor B", 110, ",0.00")});
+  b_baixar = new ui::Button("b_baixar", "&Baixar Divergências da Nota", TabSheetConferencia);
+  b_baixar->setToolTip("Baixa as divergências da nota");
+  lblWorkflow = new ui::Label("lblWorkflow", "", TabSheetConferencia);
+  auto* baixa = new ui::Panel("Panel36", TabSheetConferencia);
+  ui::Lay(
+      baixa,
+      ui::Row(
+          {ui::Fields(
+               {{"lblDataBaixa",
+                 "Data da Baixa",
+                 {ui::Chars(edit(baixa, "DBEdit_DataBaixa", "DATA_BAIXA_DIVERGENCIA", true), 16)}},
+                {"lblUsuarioBaixa",
+                 "Usuário",
+                 {ui::Chars(edit(baixa, "DBEdit_UsuarioBaixa", "USUARIO_BAIXA_DIVERGENCIA", true),
+                            16)}}}),
+           ui::Grow(ui::Fields({{"lblJustificativa",
+                                 "Justificativa",
+                                 {ui::Grow(edit(baixa, "DBEdit_Justificativa",
+                                                "JUSTIFICATIVA_BAIXA_DIVERGEN", true))}}}))}));
+  ui::Lay(TabSheetConferencia,
+          ui::Column({ui::Row({b_baixar, ui::Chars(lblWorkflow, 40), ui::Stretch()}),
+                      ui::Grow(grd_Divergencias), baixa}));
+
+  tbsTransporte = PageControl1->AddPage("tbsTransporte", "Transporte");
+  ui::Lay(
+      tbsTransporte,
+      ui::Column(
+          {ui::Row(
+               {ui::Fields(
+                    {{"lblTipoFrete",
+                      "Tipo Frete",
+                      {ui::Chars(edit(tbsTransporte, "DBEdit_TipoFrete", "TIPO_FRETE"), 3)}},
+                     {"lblTransportadora",
+                      "Transportadora",
+                      {ui::Chars(edit(tbsTransporte, "DBEdit_Transp", "SEQUENCIAL_TRANSPORTADORA"),
+                                 8),
+                       ui::Chars(texto(tbsTransporte, "RAZAO_SOCIAL"), 34)}},
+                     {"lblPlaca",
+                      "Placa Veículo / UF",
+                      {ui::Chars(edit(tbsTransporte, "DBEdit_Placa", "PLACA_VEICULO"), 8),
+                       ui::Chars(edit(tbsTransporte, "DBEdit_UFPlaca", "UF_PLACA"), 3)}}}),
+                ui::Fields(
+                    {{"lblPesoBruto",
+                      "Peso Bruto",
+                      {ui::Chars(edit(tbsTransporte, "DBEdit_PesoBruto", "PESO_BRUTO"), 12)}},
+                     {"lblPesoLiquido",
+                      "Peso Líquido",
+                      {ui::Chars(edit(tbsTransporte, "DBEdit_PesoLiquido", "PESO_LIQUIDO"), 12)}},
+                     {"lblVolumes",
+                      "Volumes / Espécie",
+                      {ui::Chars(edit(tbsTransporte, "DBEdit_Volumes", "QUANTIDADE_VOLUMES"), 8),
+                       ui::Chars(edit(tbsTransporte, "DBEdit_Especie", "ESPECIE_VOLUMES"),
+                                 12)}}})}),
+           ui::Stretch()}));
+
+  Panel3 = new ui::Panel("Panel3", Client());
+  DBEdit8 = edit(Panel3, "DBEdit8", "DESCONTOS");
+  auto total = [&](const char* nome, const char* campo) {
+    return ui::Chars(edit(Panel3, nome, campo), 12);
+  };
+  auto* observacao = new ui::DBMemo("DBMemo_Observacao", Panel3);
+  observacao->SetDataSource(ds);
+  observacao->SetDataField("OBSERVACOES");
+  observacao->setMaximumHeight(96);
+  ui::Lay(
+      Panel3,
+      ui::Row({ui::Fields(
+                   {{"lblProdutos", "Total Produtos", {total("DBEdit_Produtos", "TOTAL_PRODUTOS")}},
+                    {"lblFrete", "Frete", {total("DBEdit6", "FRETE")}},
+                    {"lblDespesas",
+                     "Despesas Acessórias",
+                     {total("DBEdit_Despesas", "DESPESAS_ACESSORIAS")}}}),
+               ui::Fields(
+                   {{"lblIpi", "Valor IPI", {total("DBEdit27", "VALOR_IPI")}},
+                    {"lblSt", "ICMS Substituição", {total("DBEdit26", "SUBSTITUICAO_ICMS")}},
+                    {"lblServico", "Valor Serviço", {total("DBEdit_Servico", "VALOR_SERVICO")}}}),
+               ui::Fields({{"lblDescontos", "Descontos", {ui::Chars(DBEdit8, 12)}},
+                           {"lblTotal",
+                            "Valor Total",
+                            {ui::Chars(edit(Panel3, "DBEdit_Total", "VALOR_TOTAL", true), 12)}}}),
+               ui::Grow(ui::Fields({{"lblObservacao", " Observação ", {ui::Grow(observacao)}}}))}));
+  ui::Lay(Client(), ui::Column({Panel1, grupos, ui::Grow(PageControl1), Panel3}));
+
+  Q_Item_Entrada.SQL.SetText(kSqlItens);
+  Q_Item_Entrada.SetCachedUpdates(true);
+  Q_Item_Entrada.SetUpdateObject(&Upd_Item_Entrada);
+  Comandos(Upd_Item_Entrada, "KAPRO_MAT.ITEM_ENTRADA", "SEQUENCIAL_ITEM_ENTRADA",
+           std::vector<const char*>(std::begin(kItemColunas), std::end(kItemColunas)));
+  Q_Item_Entrada.AfterOpen = [](data::DataSet& q) {
+    for (const char* c : {"DESCRICAO_MATERIAL", "UNIDADE", "NOME_ALMOXARIFADO"})
+      q.FieldByName(c).ProviderFlags = 0;
+  };
+  Q_Item_Entrada.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("SEQUENCIAL_ITEM_ENTRADA")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_ITEM_ENTRADA"));
+    q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  };
+  Q_Item_Entrada.BeforePost = [this](data::DataSet& q) {
+    entrada::ContextoItem ctx;
+    ctx.ImportandoMultiCTe = ImportandoMultiCTe;
+    std::string controle;
+    try {
+      entrada::ChecaLancamentoItem(conn_, q, lista_.Q_Nota_Entrada, ctx, &controle);
+    } catch (const entrada::ERecusaNota& e) {
+      if (auto* w = F_Nota_Entrada_Detalhe_Item_Novo->findChild<QWidget*>(
+              QString::fromStdString(controle)))
+        if (w->isEnabled()) w->setFocus();
+      Recusa(e);
+    }
+  };
+  Q_Grid_Tributacao.SQL.SetText(kSqlTributacao);
+  Q_Frete_Nota.SQL.SetText(kSqlFrete);
+  Q_Frete_Nota.SetCachedUpdates(true);
+  Q_Frete_Nota.SetUpdateObject(&Upd_Frete_Nota);
+  Comandos(Upd_Frete_Nota, "KAPRO_MAT.FRETE_NOTA_ENTRADA", "ID_FRETE_NOTA_ENTRADA",
+           {"SEQUENCIAL_NOTA_ENTRADA", "SEQUENCIAL_NOTA_RATEADA", "VALOR_FRETE"});
+  Q_Frete_Nota.AfterOpen = [](data::DataSet& q) {
+    for (const char* c : {"NOTA_ENTRADA", "SERIE", "DATA_ENTRADA", "TOTAL_PRODUTOS"})
+      q.FieldByName(c).ProviderFlags = 0;
+  };
+  Q_Frete_Nota.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("ID_FRETE_NOTA_ENTRADA")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_FRETE_NOTA_ENTRADA"));
+    q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  };
+  Q_DistribuicaoCusto.SQL.SetText(kSqlCusto);
+  Q_DistribuicaoCusto.SetCachedUpdates(true);
+  Q_DistribuicaoCusto.SetUpdateObject(&Upd_DistribuicaoCusto);
+  Comandos(Upd_DistribuicaoCusto, "KAPRO_MAT.NOTA_ENTRADA_CUSTO", "ID_NOTA_ENTRADA_CUSTO",
+           {"SEQUENCIAL_NOTA_ENTRADA", "CODIGO_OBJETO_CUSTO", "CODIGO_EMPENHO", "VALOR", "ORIGEM"});
+  Q_DistribuicaoCusto.AfterOpen = [](data::DataSet& q) {
+    for (const char* c : {"DESCRICAO_OBJETO_CUSTO", "DESCRICAO_EMPENHO"})
+      q.FieldByName(c).ProviderFlags = 0;
+  };
+  Q_DistribuicaoCusto.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("ID_NOTA_ENTRADA_CUSTO")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_NOTA_ENTRADA_CUSTO"));
+    q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+    q.FieldByName("ORIGEM").SetAsString("M");
+  };
+  Q_Titulo_Pagar.SQL.SetText(entrada::kSqlTitulosNota);
+  Q_Adiantamentos.SQL.SetText(entrada::kSqlAdiantamentos);
+  Q_NotaEntradaAnexos.SQL.SetText(kSqlAnexos);
+  Q_Compra.SQL.SetText(kSqlDivergencias);
+  Q_Ordem_Compra_Entregue.SQL.SetText(
+      "SELECT ID_ORDEM_COMPRA_ENTREGUE, NUMERO_ORDEM_COMPRA, DATA_EMISSAO, VALOR_ORDEM, "
+      "VALOR_ENTREGUE FROM KAPRO_MAT.ORDEM_COMPRA_ENTREGUE WHERE SEQUENCIAL_NOTA_ENTRADA = "
+      ":SEQUENCIAL_NOTA_ENTRADA ORDER BY NUMERO_ORDEM_COMPRA");
+  Q_BO.SQL.SetText(
+      "SELECT ID_BOLETIM_OCORRENCIA_DEV, DATA, SEQUENCIAL_PEDIDO, CASE OPERACAO WHEN 'I' THEN "
+      "'Integral' WHEN 'R' THEN 'Reentrega' ELSE 'Parcial' END DESC_OPERACAO FROM "
+      "KAPRO_VEN.BOLETIM_OCORRENCIA_DEV WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA "
+      "ORDER BY ID_BOLETIM_OCORRENCIA_DEV");
+
+  F_Nota_Entrada_Detalhe_Item_Novo = new TF_Nota_Entrada_Detalhe_Item_Novo(nullptr);
+  F_Nota_Entrada_Detalhe_Custo_Novo = new TF_Nota_Entrada_Detalhe_Linha(
+      "F_Nota_Entrada_Detalhe_Custo_Novo", "Distribuição Financeira", DS_DistribuicaoCusto,
+      {{"VALOR", "Valor", 14},
+       {"CODIGO_OBJETO_CUSTO", "Objeto Custo", 8},
+       {"CODIGO_EMPENHO", "Empenho", 8}},
+      nullptr);
+  F_Nota_Entrada_Frete_Novo = new TF_Nota_Entrada_Detalhe_Linha(
+      "F_Nota_Entrada_Frete_Novo", "Rateio de Frete", DS_Frete_Nota,
+      {{"SEQUENCIAL_NOTA_RATEADA", "Senha da nota", 10}}, nullptr);
+  F_Consulta_Divergencia_Detalhe_Novo =
+      new TF_Consulta_Divergencia_Detalhe_Novo(DS_Compra, nullptr);
+  ServicosSefaz = entrada::ServicosReais(entrada::EnderecoXmlDb());
+
+  b_conferir_nota->OnClick = [this] { RunAction([this] { b_conferir_notaClick(); }); };
+  b_baixar->OnClick = [this] { RunAction([this] { b_baixarClick(); }); };
+  b_gera_tributacao->OnClick = [this] { RunAction([this] { b_gera_tributacaoClick(); }); };
+  b_add_item->OnClick = [this] { RunAction([this] { b_add_itemClick(); }); };
+  b_modifica_item->OnClick = [this] { RunAction([this] { b_modifica_itemClick(); }); };
+  b_exclui_item->OnClick = [this] { RunAction([this] { b_exclui_itemClick(); }); };
+  b_add_frete->OnClick = [this] { RunAction([this] { b_add_freteClick(); }); };
+  b_exclui_frete->OnClick = [this] { RunAction([this] { b_exclui_freteClick(); }); };
+  b_rateia_frete->OnClick = [this] { RunAction([this] { b_rateia_freteClick(); }); };
+  b_AdicionaCusto->OnClick = [this] { RunAction([this] { b_AdicionaCustoClick(); }); };
+  b_ModificaCusto->OnClick = [this] { RunAction([this] { b_ModificaCustoClick(); }); };
+  b_ExcluiCusto->OnClick = [this] { RunAction([this] { b_ExcluiCustoClick(); }); };
+  b_add_vencimento->OnClick = [this] { RunAction([this] { b_add_vencimentoClick(); }); };
+  b_modifica_vencimento->OnClick = [this] { RunAction([this] { b_modifica_vencimentoClick(); }); };
+  b_exclui_vencimento->OnClick = [this] { RunAction([this] { b_exclui_vencimentoClick(); }); };
+  b_vincula_adiant->OnClick = [this] { RunAction([this] { b_vincula_adiantClick(); }); };
+  SBConsultaSEFAZ->OnClick = [this] { RunAction([this] { SBConsultaSEFAZClick(); }); };
+  SBSinconizaSEFAZ->OnClick = [this] { RunAction([this] { SBSinconizaSEFAZClick(); }); };
+  DBEdit_ChaveAcessoNFe->OnExit = [this] { RunAction([this] { DBEdit_ChaveAcessoNFeExit(); }); };
+  // A refusal of an exit shows its message and gives the focus back.
+  auto saida = [this](ui::DBEdit* e, std::function<void()> f) {
+    e->OnExit = [this, e, f] {
+      RunAction([e, f] {
+        try {
+          f();
+        } catch (const entrada::ERecusaNota& r) {
+          e->setFocus();
+          Recusa(r);
+        }
+      });
+    };
+  };
+  saida(DBEdit1, [this] { entrada::CarregaFornecedor(conn_, lista_.Q_Nota_Entrada, false); });
+  saida(DBEdit_Cliente, [this] { entrada::CarregaCliente(conn_, lista_.Q_Nota_Entrada, false); });
+  saida(DBEdit5, [this] { entrada::SaidaEmpresa(conn_, lista_.Q_Nota_Entrada); });
+  saida(DBEdit28, [this] { DBEdit28Exit(); });
+  saida(DBEdit31, [this] { entrada::SaidaMoeda(conn_, lista_.Q_Nota_Entrada); });
+  QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
+                   [this](int) { RunAction([this] { PageControl1Change(); }); });
+  FirstTabField = DBEdit1;
+}
+
+TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() {
+  delete F_Nota_Entrada_Detalhe_Item_Novo;
+  delete F_Nota_Entrada_Detalhe_Custo_Novo;
+  delete F_Nota_Entrada_Frete_Novo;
+  delete F_Consulta_Divergencia_Detalhe_Novo;
+  DestroyControls();
+}
+
+double TF_Nota_Entrada_Detalhe_Novo::Nota() {
+  return Num(lista_.Q_Nota_Entrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA"));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::AbreDetalhes() {
+  for (data::Query* q :
+       {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto, &Q_Titulo_Pagar,
+        &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue, &Q_BO}) {
+    q->Close();
+    q->ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+    q->Open();
+  }
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  Q_Adiantamentos.Close();
+  Q_Adiantamentos.ParamByName("CGC_FORNECEDOR").SetValue(n.FieldByName("CGC_FORNECEDOR").Value());
+  Q_Adiantamentos.ParamByName("CODIGO_EMPRESA").SetValue(n.FieldByName("CODIGO_EMPRESA").Value());
+  Q_Adiantamentos.Open();
+  double distribuido = 0;
+  for (Q_DistribuicaoCusto.First(); !Q_DistribuicaoCusto.Eof(); Q_DistribuicaoCusto.Next())
+    distribuido += Num(Q_DistribuicaoCusto.FieldByName("VALOR"));
+  Q_DistribuicaoCusto.First();
+  L_Distribuir->setText(QString::fromStdString(
+      "A distribuir: " + FormatFloat(",0.00", Num(n.FieldByName("VALOR_TOTAL")) - distribuido)));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
+  TF_DetailGrid2::FormShow();
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  Tipo_Operacao = "N";
+  // The number the invoice had when it was shown, for the audit of a changed number.
+  if (n.State() == data::DataSetState::Edit)
+    numero_antigo = n.FieldByName("NOTA_ENTRADA").AsString();
+  ChaveSefaz = entrada::EstadoChave();
+  v_ChaveAcessoNfe.clear();
+  LblResultadoSefaz->setText("");
+  const Variant modo =
+      BuscaValorCampo(conn_, "KAPRO_MAT.PARAMETRO_MATERIAIS", "RESSARCIMENTO_AUTOMATICO",
+                      "CODIGO_EMPRESA", "", n.FieldByName("CODIGO_EMPRESA").Value());
+  V_Ressarcimento_Automatico = modo.IsNullOrEmpty() ? "N" : modo.AsString();
+  AbreDetalhes();
+  DBEdit28Exit();
+  const bool modelo55 =
+      entrada::ConsultaChaveAcessoSefaz(conn_, Num(n.FieldByName("CODIGO_EMPRESA")),
+                                        n.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString());
+  PainelConsultaChave = modelo55;
+  SBConsultaSEFAZ->setVisible(modelo55);
+  SBSinconizaSEFAZ->setVisible(modelo55);
+  PageControl1->SetActivePage(encontrouDivergencia ? TabSheetConferencia : TabSheetItens);
+  const std::string s = n.FieldByName("SITUACAO").AsString();
+  ativaDesativaTela(s != "F" && s != "C" && s != "R" && s != "O");
+  verificaWorkflow();
+  if (PaginaInicial >= 0) PageControl1->setCurrentIndex(PaginaInicial);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  const entrada::EfeitosCategoria e = entrada::SaidaCategoria(conn_, n);
+  const bool frete = e.Encontrada ? e.Frete : Num(n.FieldByName("EH_FRETE")) == 1;
+  // The freight apportionment belongs to freight invoices.
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetFrete), frete);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetImpostos), e.Impostos);
+  PageControl1->setTabVisible(PageControl1->indexOf(tbsTransporte), e.Transporte);
+  v_credito_icms_ativo_permanente = e.CreditoAtivo ? 1 : 0;
+  // A return shows its occurrence reports and financial rule, any other invoice its orders.
+  const bool devolucao = e.Encontrada ? e.Devolucao : Num(n.FieldByName("DEVOLUCAO")) == 1;
+  GroupBox6->setVisible(devolucao);
+  GroupBox1->setVisible(!devolucao);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
+  const std::string s = lista_.Q_Nota_Entrada.FieldByName("SITUACAO").AsString();
+  b_conferir_nota->setText(status || s == "O" ? "&Fechar Nota" : "&Reabrir Nota");
+  b_conferir_nota->setEnabled(s != "C" && s != "R");
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           b_add_item, b_exclui_item, b_gera_tributacao, b_add_frete, b_exclui_frete,
+           b_rateia_frete, b_AdicionaCusto, b_ExcluiCusto, b_add_vencimento, b_exclui_vencimento,
+           b_vincula_adiant, DBEdit4, DBEdit8, DBEdit_ChaveAcessoNFe})
+    w->setEnabled(status);
+  // The header, totals and transport data are edited only while the invoice may change;
+  // what is computed or read from elsewhere stays read-only.
+  for (QWidget* area : std::initializer_list<QWidget*>{Panel1, Panel3, tbsTransporte})
+    HabilitaEdicaoControles(area, status ? 1 : 0);
+  for (const char* nome : {"DBEdit7", "DBEdit_Total", "DBEdit_DataBaixa", "DBEdit_UsuarioBaixa",
+                           "DBEdit_Justificativa"})
+    if (auto* e = findChild<ui::DBEdit*>(nome)) e->SetReadOnly(true);
+  // Company and category are chosen on a new invoice only.
+  const bool insere = lista_.Q_Nota_Entrada.State() == data::DataSetState::Insert;
+  DBEdit28->setEnabled(status && insere);
+  DBEdit5->setEnabled(status && insere);
+  // HabilitaFornecedorOuCliente: a return's party is a client, any other a supplier.
+  const bool devolucao = Num(lista_.Q_Nota_Entrada.FieldByName("DEVOLUCAO")) == 1;
+  DBEdit1->setEnabled(status && !devolucao);
+  DBEdit_Cliente->setEnabled(status && devolucao);
+  // The fixed-asset ICMS credit pays no titles.
+  if (v_credito_icms_ativo_permanente == 1)
+    for (QWidget* w : {b_add_vencimento, b_modifica_vencimento, b_exclui_vencimento})
+      w->setEnabled(false);
+  b_baixar->setEnabled(s == "V" || s == "D");
+  btnProtocolo->setEnabled(s == "F");
+  B_Grava->setEnabled(s != "O");
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::verificaWorkflow() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  Bloqueado = false;
+  lblWorkflow->setText("");
+  if (entrada::FormaBaixarDivergencia(conn_, Num(n.FieldByName("CODIGO_EMPRESA"))) == 0) return;
+  const std::string w = entrada::SituacaoWorkflow(conn_, Nota());
+  if (!w.empty()) lblWorkflow->setText(QString::fromStdString("Workflow: " + w));
+  if (w == "Pendente" || w == "Vistado") {
+    // A request waits for approval: nothing of the invoice may change meanwhile.
+    Bloqueado = true;
+    ativaDesativaTela(false);
+    b_conferir_nota->setEnabled(false);
+    b_baixar->setEnabled(false);
+    B_Grava->setEnabled(false);
+    B_Novo->setEnabled(false);
+  }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (n.State() == data::DataSetState::Inactive) return;
+  if (PageControl1->ActivePage() == TabSheetCusto && n.FieldByName("SITUACAO").AsString() != "F" &&
+      !Bloqueado) {
+    GravaEAltera();
+    // From the cost-system date on, the system's cost row follows the invoice.
+    const Variant desde = LeConfiguracao(conn_, "DATA_SISTEMA_CUSTO_NE");
+    const Variant entrada = n.FieldByName("DATA_ENTRADA").Value();
+    if (!desde.IsNullOrEmpty() && !entrada.IsNullOrEmpty() &&
+        entrada.AsDateTime().Value >= std::floor(desde.AsDateTime().Value)) {
+      db::Transaction t(conn_);
+      conn_.ExecSQL("BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_NOTA_FRETE(:N); END;",
+                    {Variant(Nota())});
+      t.Commit();
+    }
+    AbreDetalhes();
+  }
+  if (PageControl1->ActivePage() == TabSheetConferencia) {
+    Q_Compra.Close();
+    Q_Compra.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+    Q_Compra.Open();
+  }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::AtualizaValorNota() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (n.State() != data::DataSetState::Insert && n.State() != data::DataSetState::Edit) return;
+  auto v = [&](const char* c) -> std::optional<double> {
+    const data::Field& f = n.FieldByName(c);
+    return f.IsNull() ? std::nullopt : std::optional<double>(f.AsFloat());
+  };
+  fiscal::TotaisNota t;
+  t.TotalProdutos = v("TOTAL_PRODUTOS");
+  t.Frete = v("FRETE");
+  t.DespesasAcessorias = v("DESPESAS_ACESSORIAS");
+  t.ValorIpi = v("VALOR_IPI");
+  t.IcmsMonofasicoRetido = v("VICMSMONORETEN");
+  t.SubstituicaoIcms = v("SUBSTITUICAO_ICMS");
+  t.ValorServico = v("VALOR_SERVICO");
+  t.Descontos = v("DESCONTOS");
+  n.FieldByName("VALOR_TOTAL").SetAsFloat(fiscal::ArredondaFiscal(fiscal::ValorTotalNota(t)));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::Grava() {
+  if (Bloqueado) {
+    ui::MessageDlg("A nota aguarda a aprovação do workflow e não pode ser alterada.",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
+  }
+  AtualizaValorNota();
+  // The detail tables are written in the header's transaction, after it.
+  OnCommit = [this](bool excluindo) {
+    if (excluindo) return;
+    for (data::Query* q : {&Q_Item_Entrada, &Q_Frete_Nota, &Q_DistribuicaoCusto})
+      if (q->Active()) q->ApplyUpdates();
+  };
+  TF_DetailGrid2::Grava();
+  for (data::Query* q : {&Q_Item_Entrada, &Q_Frete_Nota, &Q_DistribuicaoCusto})
+    if (q->Active()) q->CommitUpdates();
+  EnviaWebHookPendente();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::GravaEAltera() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (n.State() == data::DataSetState::Browse) n.Edit();
+  Grava();
+  if (n.State() == data::DataSetState::Browse) n.Edit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::EnviaWebHookPendente() {
+  if (EnviaWebHooks != "S" || (Tipo_Operacao != "I" && Tipo_Operacao != "D")) return;
+  try {
+    entrada::PostReclassificacao(conn_, Nota(), Tipo_Operacao);
+    EnviaWebHooks = "N";
+  } catch (const std::exception& e) {
+    // The invoice is stored; the post is sent again with the next save.
+    ui::MessageDlg(
+        std::string(e.what()) + "\rA nota foi gravada; o envio será repetido na próxima gravação.",
+        ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+  }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::B_GravaClick() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  const std::string s = n.FieldByName("SITUACAO").AsString();
+  if (s != "F" && s != "C" && s != "R" && n.FieldByName("DATA_BAIXA_DIVERGENCIA").IsNull() &&
+      b_conferir_nota->isEnabled() && b_conferir_nota->text() == "&Fechar Nota")
+    b_conferir_notaClick();
+  if (n.State() != data::DataSetState::Insert &&
+      n.FieldByName("NOTA_ENTRADA").AsString() != numero_antigo) {
+    Usuario = UsuarioBanco(conn_);
+    Log_Kapro = "(Alteração) Numero Antigo da Nota: " + numero_antigo + " - " +
+                "Numero Novo da Nota: " + n.FieldByName("NOTA_ENTRADA").AsString() +
+                " - Usuário: " + Usuario +
+                " - Data: " + FormatDateTime("dd/mm/yyyy", DataServidor(conn_));
+    GravaLogAuditoria(conn_, Log_Kapro, "update", "F_Nota_Entrada_Detalhe");
+  }
+  Grava();
+  Close();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
+  const bool fechar = b_conferir_nota->text() == "&Fechar Nota";
+  Tipo_Operacao = "N";
+  EnviaWebHooks = "N";
+  GravaEAltera();
+  entrada::ContextoFechamento ctx;
+  ctx.Importacao = lista_.NotaImportada;
+  ctx.RessarcimentoAutomatico = V_Ressarcimento_Automatico;
+  ctx.ConsultaSefaz = ConsultaSefazFechamento;
+  ctx.Confirma = [](const std::string& pergunta) {
+    return ui::MessageDlg(pergunta, ui::MsgDlgType::Confirmation,
+                          {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes;
+  };
+  entrada::ResultadoFechamento r;
+  const double nota = Nota();
+  try {
+    r = fechar ? entrada::FechaNota(conn_, nota, ctx) : entrada::ReabreNota(conn_, nota, ctx);
+  } catch (const entrada::ERecusaNota& e) {
+    Recusa(e);
+  }
+  encontrouDivergencia = r.EncontrouDivergencia;
+  lista_.AtualizaConsulta(nota);
+  lista_.Q_Nota_Entrada.Edit();
+  AbreDetalhes();
+  Tipo_Operacao = r.TipoOperacao;
+  EnviaWebHooks = r.EnviaWebHooks;
+  EnviaWebHookPendente();
+  ativaDesativaTela(r.Situacao != "F" && r.Situacao != "C" && r.Situacao != "R" &&
+                    r.Situacao != "O");
+  if ((r.Situacao == "D" || r.Situacao == "V") && !ctx.Importacao) {
+    PageControl1->SetActivePage(TabSheetConferencia);
+    if (lista_.utiliza_console_divergencia == 0 && !Q_Compra.IsEmpty())
+      F_Consulta_Divergencia_Detalhe_Novo->ShowModal();
+  }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::B_NovoClick() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  const std::string s = n.FieldByName("SITUACAO").AsString();
+  if (s != "F" && s != "C" && s != "R" && n.FieldByName("DATA_BAIXA_DIVERGENCIA").IsNull() &&
+      b_conferir_nota->isEnabled() && b_conferir_nota->text() == "&Fechar Nota") {
+    b_conferir_notaClick();
+    // An invoice left with divergences stays on screen.
+    if (n.FieldByName("SITUACAO").AsString() == "D") {
+      if (n.State() == data::DataSetState::Browse) n.Edit();
+      Abort();
+    }
+  }
+  TF_DetailGrid2::B_NovoClick();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::FormClose(ui::CloseAction& action) {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (!lista_.v_AprovacaoTituloPagar && n.Active() && n.FieldByName("SITUACAO").AsString() == "D" &&
+      ui::MessageDlg("Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?",
+                     ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes) {
+    if (n.State() == data::DataSetState::Browse) n.Edit();
+    action = ui::CloseAction::caNone;
+    return;
+  }
+  // The pending change is asked for first; the data sets close only when the form does.
+  TF_DetailGrid2::FormClose(action);
+  if (action == ui::CloseAction::caNone) return;
+  for (data::Query* q :
+       {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto, &Q_Titulo_Pagar,
+        &Q_Adiantamentos, &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue, &Q_BO})
+    q->Close();
+  if (n.State() != data::DataSetState::Insert && n.Active() && !n.IsEmpty()) {
+    const double nota = Nota();
+    if (n.State() == data::DataSetState::Edit) n.Cancel();
+    // The list shows the stored state again, on the same invoice when its filter keeps it.
+    lista_.B_PesquisaClick();
+    n.Locate("SEQUENCIAL_NOTA_ENTRADA", {Variant(nota)});
+  }
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_baixarClick() {
+  EnviaWebHooks = "N";
+  GravaEAltera();
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  const double nota = Nota();
+  const bool workflow =
+      entrada::FormaBaixarDivergencia(conn_, Num(n.FieldByName("CODIGO_EMPRESA"))) != 0;
+  std::optional<std::string> justificativa;
+  if (PedeJustificativa) {
+    justificativa = PedeJustificativa();
+  } else {
+    justificativa = ui::Dialogs().Input("Informe uma Justificativa...", "Justificativa", "");
+  }
+  if (!justificativa) return;
+  if (justificativa->empty()) {
+    ui::MessageDlg("Justificativa inválida !", ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    Abort();
+  }
+  entrada::ContextoFechamento ctx;
+  ctx.RessarcimentoAutomatico = V_Ressarcimento_Automatico;
+  try {
+    if (workflow) {
+      entrada::SolicitaBaixaWorkflow(conn_, nota, *justificativa);
+    } else {
+      const entrada::ResultadoFechamento r =
+          entrada::BaixaDivergencias(conn_, nota, *justificativa, ctx);
+      Tipo_Operacao = r.TipoOperacao;
+      EnviaWebHooks = r.EnviaWebHooks;
+    }
+  } catch (const entrada::ERecusaNota& e) {
+    Recusa(e);
+  }
+  lista_.AtualizaConsulta(nota);
+  lista_.Q_Nota_Entrada.Edit();
+  AbreDetalhes();
+  EnviaWebHookPendente();
+  const std::string s = n.FieldByName("SITUACAO").AsString();
+  ativaDesativaTela(s != "F" && s != "C" && s != "R");
+  verificaWorkflow();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_gera_tributacaoClick() {
+  GravaEAltera();
+  {
+    db::Transaction t(conn_);
+    conn_.ExecSQL("BEGIN KAPRO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_ITEM(:N); END;",
+                  {Variant(Nota())});
+    t.Commit();
+  }
+  Q_Grid_Tributacao.Close();
+  Q_Grid_Tributacao.Open();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_add_itemClick() {
+  GravaEAltera();
+  Q_Item_Entrada.Insert();
+  F_Nota_Entrada_Detalhe_Item_Novo->NovoRegistro(Q_Item_Entrada);
+  if (Q_Item_Entrada.State() == data::DataSetState::Insert) Q_Item_Entrada.Cancel();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_modifica_itemClick() {
+  if (Q_Item_Entrada.IsEmpty()) return;
+  F_Nota_Entrada_Detalhe_Item_Novo->AlteraRegistro(Q_Item_Entrada);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_exclui_itemClick() {
+  if (Q_Item_Entrada.IsEmpty()) return;
+  if (ui::MessageDlg(IDS_0, ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  Q_Item_Entrada.Delete();
+  GravaEAltera();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_add_freteClick() {
+  GravaEAltera();
+  F_Nota_Entrada_Frete_Novo->NovoRegistro(Q_Frete_Nota);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_exclui_freteClick() {
+  if (Q_Frete_Nota.IsEmpty()) return;
+  Q_Frete_Nota.Delete();
+  GravaEAltera();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_rateia_freteClick() {
+  GravaEAltera();
+  {
+    db::Transaction t(conn_);
+    conn_.ExecSQL("BEGIN KAPRO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_NOTA_FRETE(:N); END;",
+                  {Variant(Nota())});
+    t.Commit();
+  }
+  AbreDetalhes();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_AdicionaCustoClick() {
+  GravaEAltera();
+  F_Nota_Entrada_Detalhe_Custo_Novo->NovoRegistro(Q_DistribuicaoCusto);
+  AbreDetalhes();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_ModificaCustoClick() {
+  if (Q_DistribuicaoCusto.IsEmpty()) return;
+  F_Nota_Entrada_Detalhe_Custo_Novo->AlteraRegistro(Q_DistribuicaoCusto);
+  AbreDetalhes();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_ExcluiCustoClick() {
+  if (Q_DistribuicaoCusto.IsEmpty()) return;
+  // The system's own row (ORIGEM A) is rebuilt by the cost routine, never deleted by hand.
+  if (Q_DistribuicaoCusto.FieldByName("ORIGEM").AsString() == "A") return;
+  F_Nota_Entrada_Detalhe_Custo_Novo->ExcluiRegistro(Q_DistribuicaoCusto);
+  AbreDetalhes();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
+  GravaEAltera();
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  double valor = 0;
+  try {
+    valor = entrada::ValorTituloAGerar(conn_, Nota());
+  } catch (const entrada::ERecusaNota& e) {
+    Recusa(e);
+  }
+  pagar::NotaEntradaDoTitulo dados;
+  dados.Sequencial = Variant(Nota());
+  dados.Empresa = n.FieldByName("CODIGO_EMPRESA").Value();
+  dados.Fornecedor = n.FieldByName("CODIGO_FORNECEDOR").Value();
+  dados.Cliente = n.FieldByName("CODIGO_CLIENTE").Value();
+  dados.ValorTotal = Variant(valor);
+  dados.Numero = n.FieldByName("NOTA_ENTRADA").Value();
+  dados.Categoria = n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").Value();
+  struct Restaura {
+    ~Restaura() { pagar::NotaEntradaAberta = nullptr; }
+  } restaura;
+  pagar::NotaEntradaAberta = &dados;
+  TF_Titulo_Pagar titulos(conn_);
+  titulos.Filtro = pagar::Filtro();
+  titulos.Filtro.Chave = 1;
+  titulos.AbreTitulos();
+  TF_Titulo_Pagar_Detalhe& detalhe = *titulos.F_Titulo_Pagar_Detalhe;
+  detalhe.B_Novo->setVisible(false);
+  detalhe.RG_Origem->setEnabled(false);
+  detalhe.NovoRegistro(titulos.Q_TituloPagar);
+  Q_Titulo_Pagar.Close();
+  Q_Titulo_Pagar.Open();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_modifica_vencimentoClick() {
+  if (Q_Titulo_Pagar.IsEmpty()) return;
+  lista_.NotaImportada = false;
+  TF_Titulo_Pagar titulos(conn_);
+  titulos.Filtro = pagar::Filtro();
+  titulos.Filtro.Chave = Num(Q_Titulo_Pagar.FieldByName("SEQUENCIAL_TITULO_PAGAR"));
+  titulos.AbreTitulos();
+  if (titulos.Q_TituloPagar.IsEmpty()) {
+    ui::MessageDlg("Usuário não possui direitos para alterar este vencimento !",
+                   ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    return;
+  }
+  const std::string s = lista_.Q_Nota_Entrada.FieldByName("SITUACAO").AsString();
+  titulos.F_Titulo_Pagar_Detalhe->B_Novo->setVisible(false);
+  titulos.F_Titulo_Pagar_Detalhe->RG_Origem->setEnabled(false);
+  titulos.F_Titulo_Pagar_Detalhe->v_nota_entrada_fechado = s == "C" || s == "F" || s == "R";
+  titulos.B_AlteraClick();
+  Q_Titulo_Pagar.Close();
+  Q_Titulo_Pagar.Open();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick() {
+  if (Q_Titulo_Pagar.IsEmpty()) return;
+  const double titulo = Num(Q_Titulo_Pagar.FieldByName("SEQUENCIAL_TITULO_PAGAR"));
+  const std::string origem = Q_Titulo_Pagar.FieldByName("ORIGEM").AsString();
+  if (origem == "A" || origem == "T") {
+    if (origem == "A" &&
+        ui::MessageDlg("Deseja DESVINCULAR o título de adiantamento da Nota?",
+                       ui::MsgDlgType::Confirmation,
+                       {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+      Abort();
+    entrada::DesvinculaTitulo(conn_, Nota(), titulo);
+  } else {
+    TF_Titulo_Pagar titulos(conn_);
+    titulos.Filtro = pagar::Filtro();
+    titulos.Filtro.Chave = titulo;
+    titulos.AbreTitulos();
+    if (titulos.Q_TituloPagar.IsEmpty()) {
+      ui::MessageDlg("Usuário não possui direitos para excluir este vencimento !",
+                     ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    } else {
+      titulos.v_origem = "O";
+      titulos.F_Titulo_Pagar_Detalhe->ExcluiRegistro(titulos.Q_TituloPagar);
+    }
+  }
+  Q_Titulo_Pagar.Close();
+  Q_Titulo_Pagar.Open();
+  AbreDetalhes();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_vincula_adiantClick() {
+  if (Q_Adiantamentos.IsEmpty()) {
+    ui::MessageDlg("ATENÇÃO: É necessário selecionar o(s) Titulo(s) !", ui::MsgDlgType::Error,
+                   {ui::ModalResult::Ok});
+    Abort();
+  }
+  GravaEAltera();
+  try {
+    entrada::VinculaAdiantamento(conn_, Nota(),
+                                 Num(Q_Adiantamentos.FieldByName("SEQUENCIAL_TITULO_PAGAR")));
+  } catch (const entrada::ERecusaNota& e) {
+    Recusa(e);
+  }
+  AbreDetalhes();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::MostraResultadoSefaz(const entrada::ResultadoChave& r) {
+  LblResultadoSefaz->setText(QString::fromStdString(
+      r.Sinal == entrada::Marca::Autorizada ? "Nota autorizada na SEFAZ." : r.Rotulo));
+  LblResultadoSefaz->setStyleSheet(r.Vermelho ? "color: #FF0000" : "color: #0000FF");
+  if (!r.Dialogo.empty()) ui::MessageDlg(r.Dialogo, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdit_ChaveAcessoNFeExit() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  const std::string chave = RetiraEspacos(n.FieldByName("CHAVE_ACESSO_NFE").AsString());
+  if (chave.empty() || Num(n.FieldByName("IMPORTADA")) != 0) {
+    ChaveSefaz.ErroChaveAcessoSefaz = "N";
+    return;
+  }
+  if (PainelConsultaChave && DBEdit_ChaveAcessoNFe->Text() != v_ChaveAcessoNfe) {
+    ChaveSefaz.SincronizaTecnoSpeed = 0;
+    SBSinconizaSEFAZClick();
+  }
+  v_ChaveAcessoNfe = DBEdit_ChaveAcessoNFe->Text();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::SBSinconizaSEFAZClick() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  const entrada::ParametrosEDoc p = entrada::LeParametrosEDoc(conn_);
+  const entrada::ServidorXml s = entrada::ConfiguraServidorXML(p);
+  LblResultadoSefaz->setText(QString::fromStdString(s.Aviso));
+  MostraResultadoSefaz(entrada::ConsultaSituacaoChave(
+      p, n.FieldByName("CHAVE_ACESSO_NFE").AsString(), n.FieldByName("DATA_ENTRADA").Value(),
+      n.FieldByName("DATA_EMISSAO").Value(), ChaveSefaz, ServicosSefaz));
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::SBConsultaSEFAZClick() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  const entrada::ParametrosEDoc p = entrada::LeParametrosEDoc(conn_);
+  MostraResultadoSefaz(entrada::SincronizaDocumentosSefaz(
+      p, n.FieldByName("CHAVE_ACESSO_NFE").AsString(), n.FieldByName("DATA_ENTRADA").Value(),
+      n.FieldByName("DATA_EMISSAO").Value(), ChaveSefaz, ServicosSefaz));
+}
+
+std::string TF_Nota_Entrada_Detalhe_Novo::retornaSituacaoNfe(double nota) {
+  return entrada::RetornaSituacaoNfe(conn_, nota);
+}
+
+}  // namespace kapro

@@ -1,0 +1,160 @@
+#pragma once
+// "Detalhes Nota Entrada": one inbound invoice, edited in place on the list's Q_Nota_Entrada:
+// header, item lines, taxes, freight apportionment, cost distribution and payable titles,
+// attachments, the conference of its divergences and its transport data; closing and
+// reopening, the divergence write-off and the access-key check at the tax authority.
+#include <string>
+
+#include "framework/forms/C_DetailGrid2.h"
+#include "framework/forms/C_Global_Form.h"
+#include "inbound/consulta_chave_sefaz.h"
+#include "inbound/fechamento_nota_entrada.h"
+#include "platform/data/data_source.h"
+#include "platform/data/update_sql.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "platform/ui/grid.h"
+
+namespace kapro {
+
+class TF_Nota_Entrada_Novo;
+class TF_Nota_Entrada_Detalhe_Novo;
+
+// The item form is built with the inbound items issue: until then this window says so and
+// holds the item line it was opened for.
+class TF_Nota_Entrada_Detalhe_Item_Novo : public TF_Global_Form {
+ public:
+  explicit TF_Nota_Entrada_Detalhe_Item_Novo(QWidget* owner = nullptr);
+  data::Query* MainTable = nullptr;
+  void NovoRegistro(data::Query& q);
+  void AlteraRegistro(data::Query& q);
+};
+
+// One line of the cost distribution, or one invoice a freight invoice apportions.
+class TF_Nota_Entrada_Detalhe_Linha : public TF_DetailGrid2 {
+ public:
+  struct Campo {
+    const char* Coluna;
+    const char* Legenda;
+    int Largura;
+  };
+  TF_Nota_Entrada_Detalhe_Linha(const char* nome, const char* legenda, data::DataSource& ds,
+                                std::initializer_list<Campo> campos, QWidget* owner);
+};
+
+// "Divergências da Nota": the invoice's divergences after a close left some open.
+class TF_Consulta_Divergencia_Detalhe_Novo : public TF_Global_Form {
+ public:
+  TF_Consulta_Divergencia_Detalhe_Novo(data::DataSource& divergencias, QWidget* owner);
+  ui::DBGrid* DBGrid1;
+};
+
+class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
+ public:
+  TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn, TF_Nota_Entrada_Novo& lista, QWidget* owner);
+  ~TF_Nota_Entrada_Detalhe_Novo() override;
+
+  ui::SpeedButton *b_conferir_nota, *btnProtocolo;
+  ui::Panel *Panel1, *Panel3;
+  ui::PageControl* PageControl1;
+  ui::TabSheet *TabSheetItens, *TabSheetImpostos, *TabSheetFrete, *TabSheetCusto, *tabAnexos,
+      *TabSheetConferencia, *tbsTransporte;
+  ui::DBEdit *DBEdit1, *DBEdit_Cliente = nullptr, *DBEdit31 = nullptr, *DBEdit5, *DBEdit28,
+                       *DBEdit4, *DBEdit_ChaveAcessoNFe, *DBEdit8;
+  ui::Label* LblResultadoSefaz;
+  ui::SpeedButton *SBConsultaSEFAZ, *SBSinconizaSEFAZ;
+  ui::Button *b_add_item, *b_modifica_item, *b_exclui_item, *b_gera_tributacao;
+  ui::Button *b_add_frete, *b_exclui_frete, *b_rateia_frete;
+  ui::Button *b_AdicionaCusto, *b_ModificaCusto, *b_ExcluiCusto;
+  ui::Button *b_add_vencimento, *b_modifica_vencimento, *b_exclui_vencimento, *b_vincula_adiant;
+  ui::Button* b_baixar;
+  ui::Label *L_Distribuir, *lblWorkflow;
+  ui::DBGrid *grd_Itens, *grd_Tributacao, *grd_Frete, *grd_Custo, *grd_Titulo_Pagar,
+      *grd_Adiantamentos, *grd_Anexos, *grd_Divergencias;
+
+  data::Query Q_Item_Entrada, Q_Grid_Tributacao, Q_Frete_Nota, Q_DistribuicaoCusto, Q_Titulo_Pagar,
+      Q_Adiantamentos, Q_NotaEntradaAnexos, Q_Compra;
+  data::Query Q_Ordem_Compra_Entregue, Q_BO;
+  data::DataSource DS_Ordem_Compra_Entregue{&Q_Ordem_Compra_Entregue}, DS_BO{&Q_BO};
+  ui::GroupBox *GroupBox1, *GroupBox6;
+  ui::DBGrid *grd_Ordens, *grd_BO;
+  ui::DBRadioGroup* cxDB_RegraFinanceira;
+  data::UpdateSQL Upd_Item_Entrada, Upd_Frete_Nota, Upd_DistribuicaoCusto;
+  data::DataSource DS_Item_Entrada{&Q_Item_Entrada}, DS_Grid_Tributacao{&Q_Grid_Tributacao},
+      DS_Frete_Nota{&Q_Frete_Nota}, DS_DistribuicaoCusto{&Q_DistribuicaoCusto},
+      DS_Titulo_Pagar{&Q_Titulo_Pagar}, DS_Adiantamentos{&Q_Adiantamentos},
+      DS_NotaEntradaAnexos{&Q_NotaEntradaAnexos}, DS_Compra{&Q_Compra};
+
+  TF_Nota_Entrada_Detalhe_Item_Novo* F_Nota_Entrada_Detalhe_Item_Novo;
+  TF_Nota_Entrada_Detalhe_Linha *F_Nota_Entrada_Detalhe_Custo_Novo, *F_Nota_Entrada_Frete_Novo;
+  TF_Consulta_Divergencia_Detalhe_Novo* F_Consulta_Divergencia_Detalhe_Novo;
+
+  // Pending reclassification webhook: "I" closed, "D" reopened; "S" to send.
+  std::string Tipo_Operacao = "N", EnviaWebHooks = "N";
+  bool encontrouDivergencia = false;
+  // The freight-platform import writes invoices without a user (ImportandoMultiCTe).
+  bool ImportandoMultiCTe = false;
+  std::string V_Ressarcimento_Automatico = "N";
+  entrada::EstadoChave ChaveSefaz;
+  std::string v_ChaveAcessoNfe;
+  // The key is checked at the tax authority (model 55, CONSULTA_CHAVE_ACESSO_SEFAZ).
+  bool PainelConsultaChave = false;
+  // The outside services of the access-key check and of the closing's consult; tests set fakes.
+  entrada::ServicosChave ServicosSefaz;
+  std::function<std::string(const std::string&, const std::string&)> ConsultaSefazFechamento;
+  // The justification of a divergence write-off (the dialog's memo); tests answer it.
+  std::function<std::optional<std::string>()> PedeJustificativa;
+
+  void FormShow() override;
+  void B_GravaClick() override;
+  void B_NovoClick() override;
+  void FormClose(ui::CloseAction& action) override;
+  void Grava() override;
+  double Nota();
+  // Whole-form enabling by the situation.
+  void ativaDesativaTela(bool status);
+  // Reopens the detail data sets of the current invoice.
+  void AbreDetalhes();
+  void PageControl1Change();
+  // The header totals (19.141): VALOR_TOTAL from its terms.
+  void AtualizaValorNota();
+  // The category exit: its name and flags into the header, and the pages it shows.
+  void DBEdit28Exit();
+  int v_credito_icms_ativo_permanente = 0;
+  void b_conferir_notaClick();
+  void b_baixarClick();
+  void b_gera_tributacaoClick();
+  void b_add_itemClick();
+  void b_modifica_itemClick();
+  void b_exclui_itemClick();
+  void b_add_freteClick();
+  void b_exclui_freteClick();
+  void b_rateia_freteClick();
+  void b_AdicionaCustoClick();
+  void b_ModificaCustoClick();
+  void b_ExcluiCustoClick();
+  void b_add_vencimentoClick();
+  void b_modifica_vencimentoClick();
+  void b_exclui_vencimentoClick();
+  void b_vincula_adiantClick();
+  void DBEdit_ChaveAcessoNFeExit();
+  void SBConsultaSEFAZClick();
+  void SBSinconizaSEFAZClick();
+  // retornaSituacaoNfe of the list's save.
+  std::string retornaSituacaoNfe(double nota);
+  // Sends the webhook after the save committed; a failure keeps it pending and says so.
+  void EnviaWebHookPendente();
+  void verificaWorkflow();
+  bool Bloqueado = false;  // a workflow request waits for approval
+  std::string numero_antigo, Usuario, Log_Kapro;
+  // The page the opener brings to the front after the show (-1: "I&tens").
+  int PaginaInicial = -1;
+
+ private:
+  void MostraResultadoSefaz(const entrada::ResultadoChave& r);
+  void GravaEAltera();
+  db::Connection& conn_;
+  TF_Nota_Entrada_Novo& lista_;
+};
+
+}  // namespace kapro

@@ -1,0 +1,340 @@
+#include "inbound/forms/U_Nota_Entrada_Novo.h"
+
+#include <cmath>
+
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/app/form_registry.h"
+#include "framework/db/auditoria.h"
+#include "framework/db/helpers.h"
+#include "framework/forms/restricoes.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
+#include "inbound/forms/formularios_entrada.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/environment.h"
+#include "platform/ui/layout.h"
+
+namespace kapro {
+namespace {
+
+const char* const kSqlEmpresa =
+    "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM (SELECT E.CODIGO_EMPRESA, "
+    "'(' || TO_CHAR(E.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL RAZAO_SOCIAL "
+    "FROM KAPRO_FIS.EMPRESA E "
+    "WHERE E.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS) "
+    "UNION ALL SELECT 0, '<Todas>' FROM DUAL) ORDER BY 2";
+
+ui::GridColumn Col(const char* campo, const char* legenda, int largura, const char* formato = "") {
+  ui::GridColumn c = ui::GridColumn::Of(std::string("col") + campo, campo, legenda);
+  c.Width = largura;
+  c.DisplayFormat = formato;
+  return c;
+}
+
+TDateTime LeData(const ui::Edit& e, TDateTime padrao) {
+  try {
+    return StrToDate(e.Text());
+  } catch (const std::exception&) {
+    return padrao;
+  }
+}
+
+}  // namespace
+
+TF_Nota_Entrada_Novo::TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner)
+    : TF_Global_Form(owner), Q_Nota_Entrada(&conn), conn_(conn) {
+  // A browse form: from its creation on, the library writes the audit log.
+  MarcaFormListaCriado();
+  setObjectName("F_Nota_Entrada_Novo");
+  SetCaption("Notas Entrada");
+  resize(1180, 620);
+  B_Novo = ToolBar1->AddButton("B_Novo", "&Novo", "Cria um novo registro");
+  B_Altera = ToolBar1->AddButton("B_Altera", "&Altera", "Altera o registro corrente");
+  B_Exclui = ToolBar1->AddButton("B_Exclui", "&Exclui", "Exclui o registro corrente");
+  b_cancela_nota = ToolBar1->AddButton("b_cancela_nota", "&Cancela Nota", "Cancela a nota");
+  B_Sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
+
+  auto* filtro = new ui::Panel("pnlFiltro", Client());
+  Combo_Empresa = new ui::ComboBox("Combo_Empresa", filtro);
+  edtDataInicial = new ui::Edit("edtDataInicial", filtro);
+  edtDataFinal = new ui::Edit("edtDataFinal", filtro);
+  auto caixa = [&](const char* nome, const char* legenda, bool marcada) {
+    auto* c = new ui::CheckBox(nome, legenda, filtro);
+    c->setChecked(marcada);
+    return c;
+  };
+  CkbAbertas = caixa("CkbAbertas", "* Abertas", true);
+  CkbAdvertencia = caixa("CkbAdvertencia", "* Advertências", true);
+  CkbDivergentes = caixa("CkbDivergentes", "* Divergentes", true);
+  CkbCanceladas = caixa("CkbCanceladas", "* Canceladas", false);
+  CkbDenegadas = caixa("CkbDenegadas", "* Denegadas", false);
+  CkbFechadas = caixa("CkbFechadas", "* Fechadas", false);
+  ChkAgAnalise = caixa("ChkAgAnalise", "* Ag. Análise", true);
+  ChkAnalisado = caixa("ChkAnalisado", "* Analisado", true);
+  CkbAdvertencia->setStyleSheet("color: #C08000");
+  CkbDivergentes->setStyleSheet("color: #FF0000");
+  CkbCanceladas->setStyleSheet("color: #808080");
+  CkbFechadas->setStyleSheet("color: #0000FF");
+  B_Pesquisa = new ui::SpeedButton("B_Pesquisa", "Pesquisar", filtro);
+  ui::Lay(
+      filtro,
+      ui::Row({ui::Fields({{"lblEmpresa", "Empresa", {ui::Chars(Combo_Empresa, 34)}},
+                           {"lblPeriodo",
+                            "Entrada",
+                            {ui::Chars(edtDataInicial, 10), ui::Chars(edtDataFinal, 10)}}}),
+               ui::Fields(
+                   {{"lblSituacao",
+                     "Situação",
+                     {CkbAbertas, CkbAdvertencia, CkbDivergentes, CkbCanceladas}},
+                    {"lblSituacao2", "", {CkbDenegadas, ChkAgAnalise, ChkAnalisado, CkbFechadas}}}),
+               ui::Stretch(), ui::Column({B_Pesquisa})}));
+
+  DBGrid1 = new ui::DBGrid("DBGrid1", Client());
+  DBGrid1->SetReadOnly(true);
+  DBGrid1->SetDataSource(&DS_Nota_Entrada);
+  DBGrid1->SetColumns(
+      {Col("CODIGO_EMPRESA", "Empresa", 66, "0"), Col("SEQUENCIAL_NOTA_ENTRADA", "Senha", 70, "0"),
+       Col("NOTA_ENTRADA", "Documento", 90), Col("SERIE", "Série", 45),
+       Col("ESPECIE", "Espécie", 55), Col("DATA_EMISSAO", "Emissão", 85),
+       Col("DATA_ENTRADA", "Entrada", 85), Col("CODIGO_CLIENTE_FORNECEDOR", "Código", 65, "0"),
+       Col("NOME_CLIENTE_FORNECEDOR", "Fornecedor / Cliente", 210),
+       Col("NOME_CATEGORIA", "Categoria", 170),
+       Col("VALOR_TOTAL", "Valor Total", 110, "###,###,##0.00"),
+       Col("DESCRICAO_SITUACAO", "Situação", 110), Col("IMPORTADA_D", "Importada", 70)});
+  // The situation colours of the check boxes.
+  DBGrid1->Model()->OnCellColor = [this](int posicao, int, QColor& texto, QColor&) {
+    ui::DataSetModel* m = DBGrid1->Model();
+    const int linha = m->RowOfPosition(posicao);
+    if (linha < 0) return;
+    const std::string s = m->Value(linha, m->ColumnIndex("colDESCRICAO_SITUACAO")).AsString();
+    if (s == "DIVERGÊNCIAS") texto = QColor(0xFF, 0, 0);
+    if (s == "ADVERTÊNCIAS") texto = QColor(0xC0, 0x80, 0);
+    if (s == "CANCELADA" || s == "DENEGADA") texto = QColor(0x80, 0x80, 0x80);
+    if (s == "FECHADA") texto = QColor(0, 0, 0xFF);
+  };
+  ui::Lay(Client(), ui::Column({filtro, ui::Grow(DBGrid1)}));
+
+  SQLOriginalNotaEntrada = entrada::kSqlNotaEntrada;
+  Q_Nota_Entrada.SQL.SetText(SQLOriginalNotaEntrada);
+  Q_Nota_Entrada.SetCachedUpdates(true);
+  Q_Nota_Entrada.SetUpdateObject(&Upd_Nota_Entrada);
+  std::string insere, altera, exclui;
+  entrada::ComandosGravacaoNota(insere, altera, exclui);
+  Upd_Nota_Entrada.InsertSQL.SetText(insere);
+  Upd_Nota_Entrada.ModifySQL.SetText(altera);
+  Upd_Nota_Entrada.DeleteSQL.SetText(exclui);
+  Q_Nota_Entrada.AfterOpen = [](data::DataSet& q) {
+    for (int i = 0; i < q.FieldCount(); ++i) {
+      data::Field& f = q.Fields(i);
+      // IMPRIME_NOTA is read by the change statement, never written.
+      if (!entrada::ColunaDaNota(f.FieldName()) && f.FieldName() != "IMPRIME_NOTA")
+        f.ProviderFlags = 0;
+    }
+    for (const char* c : {"TOTAL_PRODUTOS", "DESCONTOS", "FRETE", "DESPESAS_ACESSORIAS",
+                          "VALOR_TOTAL", "VALOR_IPI", "VALOR_SERVICO", "VALOR_TITULO"})
+      if (data::Field* f = q.FindField(c)) f->DisplayFormat = "###,###,##0.00";
+    for (const char* c : {"SUBSTITUICAO_ICMS", "PESO_BRUTO", "PESO_LIQUIDO", "QUANTIDADE_VOLUMES"})
+      if (data::Field* f = q.FindField(c)) f->DisplayFormat = ",0.00";
+  };
+  Q_Nota_Entrada.AfterInsert = [this](data::DataSet&) { Q_Nota_EntradaAfterInsert(); };
+  Q_Nota_Entrada.BeforePost = [this](data::DataSet&) { Q_Nota_EntradaBeforePost(); };
+  Q_Nota_Entrada.BeforeDelete = [this](data::DataSet&) { Q_Nota_EntradaBeforeDelete(); };
+
+  B_Novo->OnClick = [this] { RunAction([this] { B_NovoClick(); }); };
+  B_Altera->OnClick = [this] { RunAction([this] { B_AlteraClick(); }); };
+  B_Exclui->OnClick = [this] { RunAction([this] { B_ExcluiClick(); }); };
+  b_cancela_nota->OnClick = [this] { RunAction([this] { b_cancela_notaClick(); }); };
+  B_Sair->OnClick = [this] { Close(); };
+  B_Pesquisa->OnClick = [this] { RunAction([this] { B_PesquisaClick(); }); };
+  DBGrid1->OnDblClick = [this] { RunAction([this] { B_AlteraClick(); }); };
+
+  auto empresas = conn_.Prepare(kSqlEmpresa);
+  empresas->Execute();
+  std::vector<std::string> nomes;
+  while (empresas->Next()) {
+    empresas_.push_back(empresas->AsFloat(0));
+    nomes.push_back(empresas->AsString(1));
+  }
+  empresas->Close();
+  Combo_Empresa->SetItems(nomes);
+  const Variant atual = EmpresaAtual(conn_);
+  for (size_t i = 0; i < empresas_.size(); ++i)
+    if (empresas_[i] == (atual.IsNullOrEmpty() ? 0 : atual.AsFloat()))
+      Combo_Empresa->SetItemIndex(static_cast<int>(i));
+  const TDateTime hoje(std::floor(DataServidor(conn_).Value));
+  edtDataInicial->SetText(FormatDateTime("dd/mm/yyyy", TDateTime(hoje.Value - 60)));
+  edtDataFinal->SetText(FormatDateTime("dd/mm/yyyy", hoje));
+  F_Nota_Entrada_Detalhe_Novo = new TF_Nota_Entrada_Detalhe_Novo(conn_, *this, this);
+  OnShow = [this] { FormShow(); };
+}
+
+TF_Nota_Entrada_Novo::~TF_Nota_Entrada_Novo() {
+  DestroyControls();
+}
+
+double TF_Nota_Entrada_Novo::EmpresaSelecionada() const {
+  const int i = Combo_Empresa->ItemIndex();
+  return i >= 0 && i < static_cast<int>(empresas_.size()) ? empresas_[static_cast<size_t>(i)] : 0;
+}
+
+void TF_Nota_Entrada_Novo::FormShow() {
+  v_AprovacaoTituloPagar = false;
+  auto st = conn_.Prepare(
+      "SELECT UTILIZA_NFE, IDENTIFICACAO_AMBIENTE_NFE, TIPO_EMISSOR FROM KAPRO_VEN.PARAMETROS "
+      "WHERE CODIGO_EMPRESA = KAPRO.PKG_KAPRO.GET_EMPRESA");
+  st->Execute();
+  if (st->Next()) {
+    utiliza_nfe = st->IsNull(0) ? 0 : static_cast<int>(st->AsFloat(0));
+    tipo_ambiente = st->IsNull(1) ? 0 : static_cast<int>(st->AsFloat(1));
+    tipo_emissor = st->IsNull(2) ? 0 : static_cast<int>(st->AsFloat(2));
+  }
+  st->Close();
+  B_PesquisaClick();
+}
+
+void TF_Nota_Entrada_Novo::B_PesquisaClick() {
+  entrada::SituacoesLista s;
+  s.Aberta = CkbAbertas->isChecked();
+  s.Advertencia = CkbAdvertencia->isChecked();
+  s.Divergente = CkbDivergentes->isChecked();
+  s.Cancelada = CkbCanceladas->isChecked();
+  s.Denegada = CkbDenegadas->isChecked();
+  s.Fechada = CkbFechadas->isChecked();
+  s.AgAnalise = ChkAgAnalise->isChecked();
+  s.Analisado = ChkAnalisado->isChecked();
+  const TDateTime hoje(std::floor(DataServidor(conn_).Value));
+  entrada::ParametrosLista(Q_Nota_Entrada, SQLOriginalNotaEntrada, EmpresaSelecionada(), s,
+                           LeData(*edtDataInicial, TDateTime(hoje.Value - 60)),
+                           LeData(*edtDataFinal, hoje));
+  Q_Nota_Entrada.Open();
+  const Variant console =
+      BuscaValorCampo(conn_, "KAPRO_MAT.NOTA_ENTRADA_PARAMETROS", "UTILIZA_CONSOLE_DIVERGENCIA",
+                      "CODIGO_EMPRESA", "", EmpresaAtual(conn_));
+  utiliza_console_divergencia = console.IsNullOrEmpty() ? 0 : static_cast<int>(console.AsInteger());
+  const Restricoes r = LeRestricoes(&conn_);
+  const bool linha = !Q_Nota_Entrada.IsEmpty();
+  B_Novo->setEnabled(!r.NO_Insert);
+  B_Altera->setEnabled(linha);
+  B_Altera->setText(r.NO_Update ? "&Visualiza" : "&Altera");
+  B_Exclui->setEnabled(linha && !r.NO_Delete);
+}
+
+void TF_Nota_Entrada_Novo::AtualizaConsulta(double chave) {
+  if (chave == 0 && Q_Nota_Entrada.Active() && !Q_Nota_Entrada.IsEmpty())
+    chave = Q_Nota_Entrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat();
+  entrada::SituacoesLista todas;
+  todas.Fechada = todas.Cancelada = todas.Denegada = true;
+  entrada::ParametrosLista(Q_Nota_Entrada, SQLOriginalNotaEntrada, 0, todas, TDateTime(0),
+                           TDateTime(0), chave);
+  Q_Nota_Entrada.Open();
+}
+
+void TF_Nota_Entrada_Novo::B_NovoClick() {
+  if (EmpresaSelecionada() == 0) {
+    ui::MessageBox("Empresa não foi selecionada.", "Informação", ui::MsgIcon::Information);
+    Combo_Empresa->setFocus();
+    Abort();
+  }
+  F_Nota_Entrada_Detalhe_Novo->DBEdit5->setEnabled(true);
+  F_Nota_Entrada_Detalhe_Novo->NovoRegistro(Q_Nota_Entrada);
+}
+
+void TF_Nota_Entrada_Novo::B_AlteraClick() {
+  if (Q_Nota_Entrada.IsEmpty()) return;
+  NotaImportada = false;
+  F_Nota_Entrada_Detalhe_Novo->DBEdit5->setEnabled(false);
+  F_Nota_Entrada_Detalhe_Novo->AlteraRegistro(Q_Nota_Entrada);
+}
+
+void TF_Nota_Entrada_Novo::B_ExcluiClick() {
+  if (Q_Nota_Entrada.IsEmpty()) return;
+  F_Nota_Entrada_Detalhe_Novo->ExcluiRegistro(Q_Nota_Entrada);
+}
+
+void TF_Nota_Entrada_Novo::b_cancela_notaClick() {
+  if (Q_Nota_Entrada.IsEmpty()) return;
+  const double nota = Q_Nota_Entrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat();
+  const Variant emitente = conn_.SelectValue(
+      "SELECT EMITENTE FROM KAPRO_NFE.NOTA_FISCAL WHERE SEQUENCIAL_NOTA = :NOTA", {Variant(nota)});
+  const int e = emitente.IsNullOrEmpty() ? 1 : static_cast<int>(emitente.AsInteger());
+  if (utiliza_nfe == 1 && tipo_ambiente == 1 && tipo_emissor == 1 && e == 0) {
+    ui::MessageDlg("Para cancelar a(s) nota(s) selecionada(s) utilize o Emissor KAPRO.",
+                   ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    return;
+  }
+  if (ui::MessageDlg("Confirma o cancelamento da Nota de Entrada? ", ui::MsgDlgType::Information,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  entrada::CancelaNota(conn_, nota);
+  AtualizaConsulta(nota);
+}
+
+void TF_Nota_Entrada_Novo::Q_Nota_EntradaAfterInsert() {
+  entrada::DefaultsNovaNota(conn_, Q_Nota_Entrada, EmpresaSelecionada());
+}
+
+void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforePost() {
+  TF_Nota_Entrada_Detalhe_Novo& d = *F_Nota_Entrada_Detalhe_Novo;
+  EstadoDetalheNota detalhe;
+  detalhe.ErroChaveAcessoSefaz = d.ChaveSefaz.ErroChaveAcessoSefaz;
+  detalhe.NotaFechada = d.b_conferir_nota->text() != "&Fechar Nota";
+  detalhe.Visivel = d.isVisible();
+  detalhe.ChaveHabilitada = d.DBEdit_ChaveAcessoNFe->isEnabled();
+  // A customer's return names the client, every other invoice the supplier.
+  const data::Field* devolucao = Q_Nota_Entrada.FindField("DEVOLUCAO");
+  if (devolucao != nullptr && !devolucao->IsNull() && devolucao->AsFloat() == 1) {
+    detalhe.CampoParte = "CODIGO_CLIENTE";
+    detalhe.LegendaParte = "Cliente";
+  }
+  detalhe.Foca = [&d](const std::string& nome) {
+    if (auto* w = d.findChild<QWidget*>(QString::fromStdString(nome)))
+      if (w->isEnabled()) w->setFocus();
+  };
+  detalhe.MostraItens = [&d] { d.PageControl1->SetActivePage(d.TabSheetItens); };
+  detalhe.SituacaoNfe = [&d](double nota) { return d.retornaSituacaoNfe(nota); };
+  ParametrosListaNota lista;
+  lista.utiliza_nfe = utiliza_nfe;
+  lista.tipo_ambiente = tipo_ambiente;
+  lista.NotaImportada = NotaImportada;
+  const Variant cgc = BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "CGC", "CODIGO_EMPRESA", "",
+                                      Variant(EmpresaSelecionada()));
+  lista.CnpjEmpresaLista = cgc.IsNullOrEmpty() ? "" : cgc.AsString();
+  ValidaNotaEntrada(conn_, Q_Nota_Entrada, detalhe, lista);
+}
+
+void TF_Nota_Entrada_Novo::Q_Nota_EntradaBeforeDelete() {
+  const std::string recusa = entrada::VerificaExclusaoNota(
+      conn_, Q_Nota_Entrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat());
+  if (!recusa.empty()) {
+    ui::MessageDlg(recusa, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    Abort();
+  }
+}
+
+namespace {
+
+const RegistraForm kLista("TF_Nota_Entrada_Novo", {},
+                          [](db::Connection& conn, const ArgumentosForm&) {
+                            TF_Nota_Entrada_Novo lista(conn);
+                            lista.ShowModal();
+                          });
+// ABA: the page brought to the front (0 "I&tens", 1 "Imp&ostos", ...), as the opener does.
+const RegistraForm kDetalhe("TF_Nota_Entrada_Detalhe_Novo", {"SEQUENCIAL_NOTA_ENTRADA", "ABA"},
+                            [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                              const double chave =
+                                  ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_ENTRADA");
+                              TF_Nota_Entrada_Novo lista(conn);
+                              lista.AtualizaConsulta(chave);
+                              if (lista.Q_Nota_Entrada.IsEmpty())
+                                throw Exception("no inbound invoice " + FormatFloat("0", chave) +
+                                                " among the invoices the user may see");
+                              lista.F_Nota_Entrada_Detalhe_Novo->PaginaInicial =
+                                  static_cast<int>(ArgumentoNumero(argumentos, "ABA"));
+                              lista.B_AlteraClick();
+                            });
+
+}  // namespace
+
+void LigaFormsEntrada() {}
+
+}  // namespace kapro

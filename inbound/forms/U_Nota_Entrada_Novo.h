@@ -1,0 +1,64 @@
+#pragma once
+// "Notas Entrada": the inbound invoices of a company by situation and entry period. Its data set
+// Q_Nota_Entrada is the record the detail form edits in place; its events hold the defaults
+// of a new invoice, the checks before it is stored and the rule before a deletion.
+#include <string>
+#include <vector>
+
+#include "framework/forms/C_Global_Form.h"
+#include "inbound/nota_entrada.h"
+#include "inbound/validacao_nota_entrada.h"
+#include "platform/data/data_source.h"
+#include "platform/data/update_sql.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/grid.h"
+
+namespace kapro {
+
+class TF_Nota_Entrada_Detalhe_Novo;
+
+class TF_Nota_Entrada_Novo : public TF_Global_Form {
+ public:
+  explicit TF_Nota_Entrada_Novo(db::Connection& conn, QWidget* owner = nullptr);
+  ~TF_Nota_Entrada_Novo() override;
+
+  ui::SpeedButton *B_Novo, *B_Altera, *B_Exclui, *b_cancela_nota, *B_Sair;
+  ui::ComboBox* Combo_Empresa;
+  ui::Edit *edtDataInicial, *edtDataFinal;
+  ui::CheckBox *CkbAbertas, *CkbAdvertencia, *CkbDivergentes, *CkbCanceladas, *CkbDenegadas,
+      *CkbFechadas, *ChkAgAnalise, *ChkAnalisado;
+  ui::SpeedButton* B_Pesquisa;
+  ui::DBGrid* DBGrid1;
+
+  data::Query Q_Nota_Entrada;
+  data::UpdateSQL Upd_Nota_Entrada;
+  data::DataSource DS_Nota_Entrada{&Q_Nota_Entrada};
+  TF_Nota_Entrada_Detalhe_Novo* F_Nota_Entrada_Detalhe_Novo = nullptr;
+
+  std::string SQLOriginalNotaEntrada;
+  int utiliza_nfe = 0, tipo_ambiente = 0, tipo_emissor = 0;
+  int utiliza_console_divergencia = 0;
+  bool v_AprovacaoTituloPagar = false;
+  // An XML import stored the invoice and no change command ran since.
+  bool NotaImportada = false;
+
+  void FormShow();
+  void B_PesquisaClick();
+  // The list again on the current invoice (or on `chave`).
+  void AtualizaConsulta(double chave = 0);
+  void B_NovoClick();
+  void B_AlteraClick();
+  void B_ExcluiClick();
+  void b_cancela_notaClick();
+  double EmpresaSelecionada() const;
+
+  void Q_Nota_EntradaAfterInsert();
+  void Q_Nota_EntradaBeforePost();
+  void Q_Nota_EntradaBeforeDelete();
+
+ private:
+  db::Connection& conn_;
+  std::vector<double> empresas_;
+};
+
+}  // namespace kapro

@@ -1,0 +1,6 @@
+#pragma once
+// A library that links the inbound invoice forms calls this once, so the linker keeps the
+// forms that register themselves for the host's "abrir".
+namespace kapro {
+void LigaFormsEntrada();
+}  // namespace kapro

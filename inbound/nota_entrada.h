@@ -1,0 +1,56 @@
+#pragma once
+// The inbound invoice record of the list: the list statement with its situation and period
+// blocks, the update statements, the defaults of a new invoice, the rules before a deletion,
+// the cancellation and the situation captions. No widgets: the list and detail forms and the
+// tests share it.
+#include <string>
+
+#include "core/datetime.h"
+#include "core/variant.h"
+#include "platform/data/dataset.h"
+#include "platform/data/query.h"
+#include "platform/db/connection.h"
+
+namespace kapro::entrada {
+
+// The list statement (tag "/* PRG# 1753 */"): every column of the invoice with its joined
+// names; parameters CODIGO_EMPRESA (0: all permitted), the eight situation switches ("S"
+// includes), SEQUENCIAL_NOTA_ENTRADA (null: any), CHAVE and the entry period.
+extern const char* const kSqlNotaEntrada;
+
+// The situations of the list's filter, in the order of their switches.
+struct SituacoesLista {
+  bool Aberta = true, Divergente = true, Advertencia = true, AgAnalise = true, Analisado = true,
+       Fechada = false, Cancelada = false, Denegada = false;
+};
+
+// Binds the list's parameters; a key other than 0 opens that invoice alone, whatever the period.
+void ParametrosLista(data::Query& q, const std::string& original, double empresa,
+                     const SituacoesLista& situacoes, TDateTime inicial, TDateTime final,
+                     double chave = 0);
+
+// The update statements of the header data set.
+void ComandosGravacaoNota(std::string& insere, std::string& altera, std::string& exclui);
+// Columns that come from joins or are computed: never written.
+bool ColunaDaNota(const std::string& coluna);
+
+// Defaults of a new invoice of company `empresa` (the list's, else the session's), written
+// into the inserted row of `q`: keys, company data, entry date (server date), situation 'A'.
+void DefaultsNovaNota(db::Connection& conn, data::DataSet& q, double empresa);
+
+// The caption of a situation code as the list shows it; a divergence write-off reads "FECHADA".
+std::string DescricaoSituacao(const std::string& situacao, bool baixaDivergencia = false);
+
+// The refusal before an invoice is deleted ("" when it may be).
+std::string VerificaExclusaoNota(db::Connection& conn, double nota);
+
+// KAPRO_MAT.PKG_NOTA_ENTRADA.CANCELA_NOTA_SUPRIMENTOS, in a transaction of its own.
+void CancelaNota(db::Connection& conn, double nota);
+
+// retornaSituacaoNfe: the situation of the invoice's own e-document, "D" without one.
+std::string RetornaSituacaoNfe(db::Connection& conn, double nota);
+
+// Reads one configuration switch of KAPRO.CONFIG_KAPRO as an integer (0 for null).
+int Configuracao(db::Connection& conn, std::string_view campo);
+
+}  // namespace kapro::entrada

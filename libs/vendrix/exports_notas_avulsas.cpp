@@ -1,0 +1,103 @@
+// The standalone-invoice print exports of Vendrix. The host calls them with the standalone-invoice
+// list form as Owner (nil when the list form is not open) and its text printer as RDprint, after
+// listing the invoices under key 0 of KAPRO.CLAUSULA_IN.
+#include "framework/app/U_Datamodule_Library.h"
+#include "framework/app/exports.h"
+#include "platform/ui/guard.h"
+#include "prints/standalone/layouts.h"
+
+namespace {
+
+using kapro::print::TRDprint;
+using kapro::prints::avulsa::FormNotaAvulsa;
+namespace avulsa = kapro::prints::avulsa;
+
+void Avulsa(avulsa::Rotina rotina, FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  kapro::ui::Guard([&] { rotina(kapro::DataModule_Library->Database1, Owner, *RDprint); });
+}
+
+}  // namespace
+
+KAPRO_EXPORT void ex_impressao_nota_avulsa_dunaxe(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaDunaxe, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_dunaxe_sarpio(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaDunaxeSarpio, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_dunaxe_quelba(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaDunaxeQuelba, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_dunaxe_continuo(FormNotaAvulsa* Owner,
+                                                           TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaDunaxeContinuo, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_dunaxe_lenfar(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaDunaxeLenfar, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_dunaxe_morvel(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaDunaxeMorvel, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_ImpressaoNotaAvulsaTirolha(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaTirolha, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_zentra(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaZentra, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_nuvaro(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaNuvaro, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_polvane(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaPolvane, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_polvanenorte(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaPolvaneNorte, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_ImpressaoNotaAvulsaCambrelGotrino(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaCambrelGotrino, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_sulmaro(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaSulmaro, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_hestral(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaHestral, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_ImpressaoNotaAvulsaHestralNovo(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaHestralNovo, Owner, RDprint);
+}
+
+namespace {
+
+const kapro::ExportEntry kExports[] = {
+    {"ex_impressao_nota_avulsa_dunaxe", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dunaxe)},
+    {"ex_impressao_nota_avulsa_dunaxe_sarpio",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dunaxe_sarpio)},
+    {"ex_impressao_nota_avulsa_dunaxe_quelba",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dunaxe_quelba)},
+    {"ex_impressao_nota_avulsa_dunaxe_continuo",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dunaxe_continuo)},
+    {"ex_impressao_nota_avulsa_dunaxe_lenfar",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dunaxe_lenfar)},
+    {"ex_impressao_nota_avulsa_dunaxe_morvel",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dunaxe_morvel)},
+    {"ex_ImpressaoNotaAvulsaTirolha", reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaTirolha)},
+    {"ex_impressao_nota_avulsa_zentra", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_zentra)},
+    {"ex_impressao_nota_avulsa_nuvaro", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_nuvaro)},
+    {"ex_impressao_nota_avulsa_polvane",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_polvane)},
+    {"ex_impressao_nota_avulsa_polvanenorte",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_polvanenorte)},
+    {"ex_ImpressaoNotaAvulsaCambrelGotrino",
+     reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaCambrelGotrino)},
+    {"ex_impressao_nota_avulsa_sulmaro",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_sulmaro)},
+    {"ex_impressao_nota_avulsa_hestral",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_hestral)},
+    {"ex_ImpressaoNotaAvulsaHestralNovo",
+     reinterpret_cast<void*>(&ex_ImpressaoNotaAvulsaHestralNovo)},
+};
+
+__attribute__((constructor)) void Registra() {
+  kapro::RegisterExports(kExports);
+}
+
+}  // namespace

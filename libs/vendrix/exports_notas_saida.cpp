@@ -1,0 +1,105 @@
+// The outgoing-invoice print exports of Vendrix: each runs its layout for the billed-invoice
+// form it is given, on the library's database session.
+#include "framework/app/U_Datamodule_Library.h"
+#include "framework/app/exports.h"
+#include "platform/ui/guard.h"
+#include "prints/outgoing/layouts.h"
+#include "prints/standalone/nota_avulsa.h"
+
+namespace {
+
+void NotaSaida(kapro::prints::saida::Rotina rotina, kapro::TF_Nota_Faturada* F_Nota_Faturada) {
+  kapro::ui::Guard([&] { rotina(kapro::DataModule_Library->Database1, *F_Nota_Faturada); });
+}
+
+}  // namespace
+
+using kapro::TF_Nota_Faturada;
+namespace saida = kapro::prints::saida;
+
+KAPRO_EXPORT void ex_ImpressaoNotaSaidaTirolha(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaTirolha, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_polvane(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaPolvane, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_polvanenorte(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaPolvaneNorte, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_nuvaro(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaNuvaro, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_dunaxe(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaDunaxe, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_dunaxe_sarpio(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaDunaxeSarpio, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_dunaxe_quelba(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaDunaxeQuelba, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_dunaxe_continuo(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaDunaxeContinuo, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_lenfar(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaDunaxeLenfar, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_dunaxe_morvel(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaDunaxeMorvel, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_ImpressaoNotaSaidaHestralNovo(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaHestralNovo, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_hestral(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaHestral, F_Nota_Faturada);
+}
+
+// The standalone-invoice form (Owner) is not read: the layout takes its invoices from list key 3.
+KAPRO_EXPORT void ex_impressao_nota_saida_avulsa_servico_Cambrels(
+    kapro::prints::avulsa::FormNotaAvulsa* /*Owner*/, kapro::print::TRDprint* RDprint) {
+  kapro::ui::Guard([&] {
+    saida::ImprimeNotaSaidaAvulsaServicoCambrels(kapro::DataModule_Library->Database1, *RDprint);
+  });
+}
+
+namespace {
+
+const kapro::ExportEntry kExports[] = {
+    {"ex_ImpressaoNotaSaidaTirolha", reinterpret_cast<void*>(&ex_ImpressaoNotaSaidaTirolha)},
+    {"ex_impressao_nota_saida_polvane", reinterpret_cast<void*>(&ex_impressao_nota_saida_polvane)},
+    {"ex_impressao_nota_saida_polvanenorte",
+     reinterpret_cast<void*>(&ex_impressao_nota_saida_polvanenorte)},
+    {"ex_ImpressaoNotaSaidaHestralNovo",
+     reinterpret_cast<void*>(&ex_ImpressaoNotaSaidaHestralNovo)},
+    {"ex_impressao_nota_saida_hestral", reinterpret_cast<void*>(&ex_impressao_nota_saida_hestral)},
+    {"ex_impressao_nota_saida_avulsa_servico_Cambrels",
+     reinterpret_cast<void*>(&ex_impressao_nota_saida_avulsa_servico_Cambrels)},
+    {"ex_impressao_nota_saida_nuvaro", reinterpret_cast<void*>(&ex_impressao_nota_saida_nuvaro)},
+    {"ex_impressao_nota_saida_dunaxe", reinterpret_cast<void*>(&ex_impressao_nota_saida_dunaxe)},
+    {"ex_impressao_nota_saida_dunaxe_sarpio",
+     reinterpret_cast<void*>(&ex_impressao_nota_saida_dunaxe_sarpio)},
+    {"ex_impressao_nota_saida_dunaxe_quelba",
+     reinterpret_cast<void*>(&ex_impressao_nota_saida_dunaxe_quelba)},
+    {"ex_impressao_nota_saida_dunaxe_continuo",
+     reinterpret_cast<void*>(&ex_impressao_nota_saida_dunaxe_continuo)},
+    {"ex_impressao_nota_saida_lenfar", reinterpret_cast<void*>(&ex_impressao_nota_saida_lenfar)},
+    {"ex_impressao_nota_saida_dunaxe_morvel",
+     reinterpret_cast<void*>(&ex_impressao_nota_saida_dunaxe_morvel)},
+};
+
+__attribute__((constructor)) void RegistraNotasSaida() {
+  kapro::RegisterExports(kExports);
+}
+
+}  // namespace

@@ -1,0 +1,305 @@
+// The header's lookups of the payable title detail form, the favoured party and the contract.
+#include <QShortcut>
+
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/db/helpers.h"
+#include "framework/forms/search_dialog.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/ui/dialogs.h"
+
+namespace kapro {
+
+namespace {
+
+double Num(const Variant& v) {
+  return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
+}
+
+bool Editando(const data::DataSet& q) {
+  return q.State() == data::DataSetState::Edit || q.State() == data::DataSetState::Insert;
+}
+
+// A number from the row written into a search statement (never typed text).
+std::string Numero(const Variant& v) {
+  return FormatFloat("0", Num(v));
+}
+
+const char* const kSqlEmpresas =
+    "SELECT E.CODIGO_EMPRESA \"Código Empresa\", E.RAZAO_SOCIAL \"Razão Social\" FROM "
+    "KAPRO_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM "
+    "KAPRO.EMPRESAS_PERMITIDAS P)";
+
+// The species permitted to the session user.
+const char* const kEspeciePermitida =
+    "EXISTS (SELECT 1 FROM KAPRO_FIN.ESPECIE_TITULO_USUARIO EU WHERE "
+    "EU.SEQUENCIAL_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO AND EU.USUARIO = "
+    "UPPER(TRIM(USER)))";
+
+// The favoured parties of a supplier: the holders of the accounts its entity registered.
+const char* const kFavorecidosDe =
+    "FROM KAPRO_FIN.CONTA_CORRENTE_ENTIDADE CCE INNER JOIN KAPRO_MAT.FORNECEDOR F ON "
+    "F.ID_ENTIDADE = CCE.ID_ENTIDADE_FAVORECIDO INNER JOIN KAPRO_MAT.FORNECEDOR F2 ON "
+    "F2.ID_ENTIDADE = CCE.ID_ENTIDADE ";
+
+}  // namespace
+
+void TF_Titulo_Pagar_Detalhe::LigaCampos() {
+  const std::pair<const char*, void (TF_Titulo_Pagar_Detalhe::*)()> saidas[] = {
+      {"CODIGO_EMPRESA", &TF_Titulo_Pagar_Detalhe::DBEdit20Exit},
+      {"CODIGO_EMPRESA_LOCAL", &TF_Titulo_Pagar_Detalhe::DBEdit13Exit},
+      {"CODIGO_ESPECIE", &TF_Titulo_Pagar_Detalhe::DBEdit15Exit},
+      {"CODIGO_FORNECEDOR", &TF_Titulo_Pagar_Detalhe::DBEdit2Exit},
+      {"CODIGO_BANCO", &TF_Titulo_Pagar_Detalhe::DBEdit10Exit},
+      {"DATA_VENCIMENTO_ORIGINAL", &TF_Titulo_Pagar_Detalhe::DBDateEdit2Exit},
+      {"ID_CONTRATO", &TF_Titulo_Pagar_Detalhe::DBEdit18Exit},
+      {"CODIGO_FAVORECIDO", &TF_Titulo_Pagar_Detalhe::edtFavorecidoExit}};
+  for (const auto& [coluna, saida] : saidas)
+    Edits.at(coluna)->OnExit = [this, saida] { RunAction([this, saida] { (this->*saida)(); }); };
+  for (const auto& [coluna, botao] : Botoes) {
+    const std::string c = coluna;
+    botao->OnClick = [this, c] { RunAction([this, c] { Pesquisa(c); }); };
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), Edits.at(coluna));
+    f3->setContext(Qt::WidgetShortcut);
+    QObject::connect(f3, &QShortcut::activated, this, [this, c] {
+      if (Botoes.at(c)->isEnabled()) RunAction([this, c] { Pesquisa(c); });
+    });
+  }
+  const std::function<void()> escreve = RG_Origem->OnClick;
+  RG_Origem->OnClick = [this, escreve] {
+    if (escreve) escreve();
+    RG_OrigemChange();
+  };
+}
+
+void TF_Titulo_Pagar_Detalhe::Pesquisa(const std::string& coluna) {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (!Editando(q)) return;
+  PesquisaArgs a;
+  if (coluna == "CODIGO_EMPRESA" || coluna == "CODIGO_EMPRESA_LOCAL") {
+    a.SQL = kSqlEmpresas;
+  } else if (coluna == "CODIGO_ESPECIE") {
+    a.SQL = std::string(
+                "SELECT E.DESCRICAO \"Descrição\", E.CODIGO_ESPECIE \"Código\" FROM "
+                "KAPRO_FIN.ESPECIE_TITULO E WHERE ") +
+            kEspeciePermitida;
+    a.ResultField = 2;
+    a.OrderField = "1";
+  } else if (coluna == "CODIGO_FORNECEDOR") {
+    a.SQL =
+        "SELECT F.RAZAO_SOCIAL \"Nome\", F.CODIGO_FORNECEDOR \"Código\", F.CGC \"CNPJ\", "
+        "F.NOME_FANTASIA \"Nome Fantasia\" FROM KAPRO_MAT.FORNECEDOR F WHERE F.SITUACAO = 'A' "
+        "AND F.ID_ENTIDADE IN (SELECT V.ID_ENTIDADE FROM KAPRO_VEN.ENTIDADE V)";
+    a.ResultField = 2;
+  } else if (coluna == "CODIGO_BANCO") {
+    a.SQL = "SELECT B.NOME \"Banco\", B.CODIGO_BANCO \"Código\" FROM KAPRO_FIN.BANCO B";
+    a.ResultField = 2;
+  } else if (coluna == "ID_CONTRATO") {
+    a.SQL =
+        "SELECT /*PRG #4044*/ C.CODIGO_EMPRESA \"Empresa\", C.ID_CONTRATO \"Contrato\", "
+        "F.RAZAO_SOCIAL \"Fornecedor\", C.DATA_EMISSAO \"Emissão\", C.DATA_VENCIMENTO "
+        "\"Vencimento\", C.VALOR \"Valor\" FROM KAPRO_FIN.CONTRATO C INNER JOIN "
+        "KAPRO_FIN.TIPO_CONTRATO TC ON TC.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO INNER JOIN "
+        "KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NVL(C.CODIGO_FORNECEDOR, "
+        "TC.CODIGO_FORNECEDOR_TIT) WHERE TC.TIPO IN ('FO', 'DP', 'CG') AND "
+        "(C.CODIGO_FORNECEDOR IS NULL OR C.CODIGO_FORNECEDOR = " +
+        Numero(q.FieldByName("CODIGO_FORNECEDOR").Value()) + ")";
+    a.ResultField = 2;
+    a.OrderField = "2";
+  } else if (coluna == "CODIGO_FAVORECIDO") {
+    if (q.FieldByName("CODIGO_FORNECEDOR").IsNull()) {
+      ui::MessageDlg("Informe o Fornecedor!", ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+      Abort();
+    }
+    a.SQL = std::string(
+                "SELECT F.CODIGO_FORNECEDOR \"Código\", F.RAZAO_SOCIAL \"Razão Social\", "
+                "CCE.CONTA || '-' || CCE.DIGITO_CONTA \"Conta\", CCE.AGENCIA || '-' || "
+                "CCE.DIGITO_AGENCIA \"Agência\", F.CGC \"CNPJ\" ") +
+            kFavorecidosDe +
+            "WHERE F2.CODIGO_FORNECEDOR = " + Numero(q.FieldByName("CODIGO_FORNECEDOR").Value());
+    a.DefaultField = 2;
+    a.DefaultOperator = 3;
+  } else {
+    return;
+  }
+  Edits.at(coluna)->setFocus();
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  const Variant escolhido = pesquisa.Open(a);
+  if (escolhido.IsNull()) return;
+  q.FieldByName(coluna).SetValue(escolhido);
+  if (Edits.at(coluna)->OnExit) Edits.at(coluna)->OnExit();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit20Exit() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (!Editando(q) || RetiraEspacos(Edits.at("CODIGO_EMPRESA")->Text()).empty()) return;
+  VerificaEmpresaPermitida(q.FieldByName("CODIGO_EMPRESA").Value(), "CODIGO_EMPRESA");
+  q.FieldByName("RAZAO_SOCIAL_EMPRESA")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "",
+                                q.FieldByName("CODIGO_EMPRESA").Value()));
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit13Exit() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (!Editando(q) || RetiraEspacos(Edits.at("CODIGO_EMPRESA_LOCAL")->Text()).empty()) return;
+  VerificaEmpresaPermitida(q.FieldByName("CODIGO_EMPRESA_LOCAL").Value(), "CODIGO_EMPRESA_LOCAL");
+  q.FieldByName("RAZAO_SOCIAL_LOCAL")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "",
+                                q.FieldByName("CODIGO_EMPRESA_LOCAL").Value()));
+}
+
+void TF_Titulo_Pagar_Detalhe::VerificaEmpresaPermitida(const Variant& empresa,
+                                                       const std::string& coluna) {
+  if (!conn_
+           .SelectValue("SELECT 1 FROM KAPRO.EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = :E",
+                        {empresa})
+           .IsNullOrEmpty())
+    return;
+  FocaCampo(coluna);
+  throw Exception("Empresa não permitida!");
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit15Exit() {
+  data::Query& q = lista_.Q_TituloPagar;
+  const std::string codigo = RetiraEspacos(Edits.at("CODIGO_ESPECIE")->Text());
+  Variant descricao;
+  if (!codigo.empty() && Editando(q))
+    descricao = conn_.SelectValue(std::string("SELECT E.DESCRICAO FROM KAPRO_FIN.ESPECIE_TITULO "
+                                              "E WHERE E.CODIGO_ESPECIE = :C AND ") +
+                                      kEspeciePermitida,
+                                  {Variant(codigo)});
+  if (descricao.IsNullOrEmpty()) {
+    ui::MessageDlg("Espécie de título não permitida para o usuário! Por favor, verifique!",
+                   ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    if (Editando(q)) {
+      q.FieldByName("CODIGO_ESPECIE").Clear();
+      q.FieldByName("DESCRICAO_ESPECIE_TITULO").Clear();
+    }
+    FocaCampo("CODIGO_ESPECIE");
+    Abort();
+  }
+  q.FieldByName("DESCRICAO_ESPECIE_TITULO").SetValue(descricao);
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit2Exit() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (!Editando(q) || RetiraEspacos(Edits.at("CODIGO_FORNECEDOR")->Text()).empty()) return;
+  auto st = conn_.Prepare(
+      "SELECT RAZAO_SOCIAL, CGC, TIPO_PESSOA, ID_ENTIDADE FROM KAPRO_MAT.FORNECEDOR WHERE "
+      "CODIGO_FORNECEDOR = :F AND SITUACAO = 'A'");
+  st->SetParam("F", q.FieldByName("CODIGO_FORNECEDOR").Value());
+  st->Execute();
+  if (!st->Next()) {
+    q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").Clear();
+    return;
+  }
+  q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetValue(st->Value(0));
+  q.FieldByName("CGC_FORNECEDOR").SetValue(st->Value(1));
+  q.FieldByName("TIPO_PESSOA_FORNECEDOR").SetValue(st->Value(2));
+  const Variant entidade = st->Value(3);
+  st->Close();
+  if (!entidade.IsNullOrEmpty() && EntidadeAtiva(conn_, entidade.AsFloat()) == 0) {
+    ui::MessageDlg(
+        "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
+        "Entidades! ",
+        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    FocaCampo("CODIGO_FORNECEDOR");
+    Abort();
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit10Exit() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (!Editando(q) || RetiraEspacos(Edits.at("CODIGO_BANCO")->Text()).empty()) return;
+  q.FieldByName("NOME_BANCO")
+      .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO", "",
+                                q.FieldByName("CODIGO_BANCO").Value()));
+}
+
+void TF_Titulo_Pagar_Detalhe::DBDateEdit2Exit() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (!Editando(q) || !Edits.at("DATA_VENCIMENTO")->isEnabled()) return;
+  if (q.FieldByName("DATA_VENCIMENTO").IsNull() &&
+      !q.FieldByName("DATA_VENCIMENTO_ORIGINAL").IsNull())
+    q.FieldByName("DATA_VENCIMENTO").SetValue(q.FieldByName("DATA_VENCIMENTO_ORIGINAL").Value());
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit18Exit() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (!Editando(q) || q.FieldByName("ORIGEM").AsString() != "T" ||
+      RetiraEspacos(Edits.at("ID_CONTRATO")->Text()).empty())
+    return;
+  const Variant pertence = conn_.SelectValue(
+      "SELECT 1 FROM KAPRO_FIN.CONTRATO C INNER JOIN KAPRO_FIN.TIPO_CONTRATO TC ON "
+      "TC.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO WHERE C.ID_CONTRATO = :C AND TC.TIPO IN ('FO', "
+      "'DP', 'CG') AND (C.CODIGO_FORNECEDOR IS NULL OR C.CODIGO_FORNECEDOR = :F)",
+      {q.FieldByName("ID_CONTRATO").Value(), q.FieldByName("CODIGO_FORNECEDOR").Value()});
+  if (pertence.IsNullOrEmpty()) {
+    ui::MessageDlg("Este contrato não pertence a este fornecedor !", ui::MsgDlgType::Warning,
+                   {ui::ModalResult::Ok});
+    FocaCampo("ID_CONTRATO");
+    Abort();
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe::edtFavorecidoExit() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (!Editando(q) || Num(q.FieldByName("CODIGO_FAVORECIDO").Value()) <= 0) return;
+  auto st = conn_.Prepare(
+      std::string("SELECT F.RAZAO_SOCIAL, F.CGC, CCE.CODIGO_BANCO, CCE.AGENCIA, "
+                  "CCE.DIGITO_AGENCIA, CCE.CONTA, CCE.DIGITO_CONTA, BC.NOME, "
+                  "CCE.TIPO_PESSOA_FAVORECIDO, CCE.ID_CONTA_CORRENTE_ENTIDADE ") +
+      kFavorecidosDe +
+      "LEFT JOIN KAPRO_FIN.BANCO BC ON BC.CODIGO_BANCO = CCE.CODIGO_BANCO WHERE "
+      "F.CODIGO_FORNECEDOR = :FAVORECIDO AND F2.CODIGO_FORNECEDOR = :FORNECEDOR ORDER BY "
+      "CCE.ID_CONTA_CORRENTE_ENTIDADE");
+  st->SetParam("FAVORECIDO", q.FieldByName("CODIGO_FAVORECIDO").Value());
+  st->SetParam("FORNECEDOR", q.FieldByName("CODIGO_FORNECEDOR").Value());
+  st->Execute();
+  if (!st->Next()) {
+    for (const char* c : {"RAZAO_FAVORECIDO", "CGC_FAVORECIDO", "BANCO_FAV", "CODIGO_AGENCIA_FAV",
+                          "CONTA_CORRENTE_FAV"})
+      q.FieldByName(c).Clear();
+    ui::MessageDlg("Favorecido inválido, ou não ativo no Sistema!", ui::MsgDlgType::Warning,
+                   {ui::ModalResult::Ok});
+    FocaCampo("CODIGO_FAVORECIDO");
+    Abort();
+  }
+  auto txt = [&](int i) { return st->AsString(i); };
+  q.FieldByName("RAZAO_FAVORECIDO").SetValue(st->Value(0));
+  q.FieldByName("CGC_FAVORECIDO").SetValue(st->Value(1));
+  q.FieldByName("BANCO_FAV").SetAsString(txt(2) + "-" + txt(7));
+  q.FieldByName("CODIGO_AGENCIA_FAV").SetAsString(txt(3) + "-" + txt(4));
+  q.FieldByName("CONTA_CORRENTE_FAV").SetAsString(txt(5) + "-" + txt(6));
+  q.FieldByName("CODIGO_BANCO_FAVORECIDO_CCE").SetValue(st->Value(2));
+  q.FieldByName("AGENCIA_FAVORECIDO_CCE").SetValue(st->Value(3));
+  q.FieldByName("DIGITO_AGENCIA_CCE").SetValue(st->Value(4));
+  q.FieldByName("CONTA_FAVORECIDO_CCE").SetValue(st->Value(5));
+  q.FieldByName("DIGITO_CONTA_FAVORECIDO_CCE").SetValue(st->Value(6));
+  q.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").SetValue(st->Value(8));
+  MascaraFavorecido();
+}
+
+void TF_Titulo_Pagar_Detalhe::MascaraFavorecido() {
+  const std::string tipo =
+      lista_.Q_TituloPagar.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString();
+  if (lblCNPJ != nullptr) lblCNPJ->setText(tipo == "J" ? "CNPJ" : "CPF");
+}
+
+void TF_Titulo_Pagar_Detalhe::RG_OrigemChange() {
+  data::Query& q = lista_.Q_TituloPagar;
+  const std::string origem = q.FieldByName("ORIGEM").AsString();
+  const int nota = PageControl1->indexOf(TabNotaEntrada);
+  PageControl1->setTabVisible(nota, origem == "M" || origem == "T" || origem == "A");
+  const bool contrato = origem == "T" && Num(q.FieldByName("CONTRATO_CAMBIO").Value()) == 0;
+  Edits.at("ID_CONTRATO")->setVisible(contrato);
+  Botoes.at("ID_CONTRATO")->setVisible(contrato);
+  if (QWidget* l = findChild<QWidget*>("lblID_CONTRATO")) l->setVisible(contrato);
+  const bool documento = origem == "C";
+  Edits.at("DOCUMENTO")->setVisible(documento);
+  if (QWidget* l = findChild<QWidget*>("lblDOCUMENTO")) l->setVisible(documento);
+}
+
+}  // namespace kapro

@@ -1,0 +1,43 @@
+#pragma once
+// The outgoing-invoice layouts: one routine per export (the billed-invoice form as the host
+// passes it, plus the library's database), and the declarations the routines print, for tests.
+#include "platform/db/connection.h"
+#include "prints/layout/form_layout.h"
+#include "prints/outgoing/chamador.h"
+
+namespace kapro::prints::saida {
+
+using Rotina = void (*)(db::Connection& conn, TF_Nota_Faturada& form);
+
+// Tirolha.
+extern const Geometria TirolhaPagina;
+extern const Bloco TirolhaCabecalho, TirolhaProduto, TirolhaTotais;
+void ImprimeNotaSaidaTirolha(db::Connection&, TF_Nota_Faturada&);
+
+// Polvane and Polvane norte.
+void ImprimeNotaSaidaPolvane(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaPolvaneNorte(db::Connection&, TF_Nota_Faturada&);
+
+// Nuvaro.
+void ImprimeNotaSaidaNuvaro(db::Connection&, TF_Nota_Faturada&);
+
+// Hestral novo and Hestral: the invoices of `clausula_in`.
+void ImprimeNotaSaidaHestralNovo(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaHestral(db::Connection&, TF_Nota_Faturada&);
+
+// Cambrel: the standalone service invoices of list key 3, on the component the caller gives.
+void ImprimeNotaSaidaAvulsaServicoCambrels(db::Connection&, print::TRDprint& rd);
+
+// Dunaxe, which prints the invoices of companies 4 and 5 on the Sarpio and Quelba forms, and
+// the two plants' layouts.
+void ImprimeNotaSaidaDunaxe(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaDunaxeSarpio(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaDunaxeQuelba(db::Connection&, TF_Nota_Faturada&);
+
+// The Dunaxe continuous form and its plants Lenfar and Morvel (companies 4 and 5 to their
+// plants' Dunaxe forms).
+void ImprimeNotaSaidaDunaxeContinuo(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaDunaxeLenfar(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaDunaxeMorvel(db::Connection&, TF_Nota_Faturada&);
+
+}  // namespace kapro::prints::saida

@@ -1,0 +1,53 @@
+#pragma once
+// The standalone-invoice layouts: one routine per export (arguments as the host passes them,
+// plus the library's database), and the declarations the routines print, for tests.
+#include "prints/standalone/avulsa.h"
+
+namespace kapro::prints::avulsa {
+
+// The Dunaxe firm: the head office's form, which hands companies 4 and 5 to their plants'
+// forms (Sarpio, Quelba).
+extern const LayoutAvulsa Dunaxe, DunaxeSarpio, DunaxeQuelba;
+void ImprimeNotaAvulsaDunaxe(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaDunaxeSarpio(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaDunaxeQuelba(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
+// The Dunaxe continuous forms, which continue an invoice over further sheets: the head
+// office's and the Lenfar and Morvel plants'; they hand companies 4 and 5 over as the Dunaxe
+// form does.
+extern const LayoutAvulsa DunaxeContinuo, DunaxeLenfar, DunaxeMorvel;
+void ImprimeNotaAvulsaDunaxeContinuo(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaDunaxeLenfar(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaDunaxeMorvel(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
+// The Tirolha firm: one sheet per invoice, the titles as running text.
+extern const LayoutAvulsa Tirolha;
+void ImprimeNotaAvulsaTirolha(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
+// The Zentra firm: goods and services in blocks of their own, over further sheets; other firms'
+// layouts hand it the invoices of company 3.
+extern const LayoutAvulsa Zentra;
+void ImprimeNotaAvulsaZentra(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
+// The Nuvaro firm: 17 rows a sheet over further sheets, a receipt stub on every sheet.
+extern const LayoutAvulsa Nuvaro;
+void ImprimeNotaAvulsaNuvaro(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
+// The Polvane firm's two forms and the Sulmaro firm's: numbered from the company's sequence when
+// the forms are controlled, over further sheets.
+extern const LayoutAvulsa Polvane, PolvaneNorte, Sulmaro;
+void ImprimeNotaAvulsaPolvane(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaPolvaneNorte(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaSulmaro(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
+// The Cambrel Gotrino plant: a continuous form with the total in words.
+extern const LayoutAvulsa CambrelGotrino;
+void ImprimeNotaAvulsaCambrelGotrino(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
+// The Hestral firm's older and newer forms: every listed invoice, the list form's rural
+// property as the address, numbered before the pages when forms are controlled.
+extern const LayoutAvulsa Hestral, HestralNovo;
+void ImprimeNotaAvulsaHestral(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaHestralNovo(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
+}  // namespace kapro::prints::avulsa

@@ -1,0 +1,183 @@
+#pragma once
+// "Detalhe Pedido": one sales order typed, priced, checked against the customer's credit,
+// closed and reopened. The order record is the list's current row (TF_DigitacaoPedido, whose
+// full list form is still to come: here it holds the order's query and the company's
+// settings); the items are posted through the posting rules and written at once.
+#include <QTabWidget>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "framework/forms/C_DetailGrid5.h"
+#include "platform/data/data_source.h"
+#include "platform/data/update_sql.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "platform/ui/grid.h"
+#include "sales/pedido_regras.h"
+
+namespace kapro {
+
+// Stand-in of the order list (its form belongs to the order list's own work): the order's
+// query with its update statement, the company's sales parameters and the list's flags.
+class TF_DigitacaoPedido {
+ public:
+  explicit TF_DigitacaoPedido(db::Connection& conn);
+  // Opens the order of that key (0: none, for a new order).
+  void AbrePedido(double sequencialPedido);
+  // A sales parameter of the order's company (0 without the company's row).
+  double Parametro(const char* campo);
+  // FILTRO_DIGITACAO_PEDIDO: "R" by sales region (also without the company's row), else by team.
+  std::string FiltroDigitacao();
+  db::Connection& Conn;
+  data::Query MainTable;
+  data::UpdateSQL UpdMainTable;
+  data::DataSource DS_MainTable{&MainTable};
+  data::Query Q_Parametros;
+  bool novo = false, altera = false;
+  std::string origem = "CA";
+  bool vExibirQtdeNegociadaMixProduto = false, vQtdeNegociadaPorItem = false;
+  std::string vCalculoFaturamento;
+
+ private:
+  bool lendo_ = false;  // the order is being read: its save checks do not apply
+};
+
+class TF_DigitacaoPedidoDetalhe;
+
+// Stand-in of the order item dialog (its form belongs to the load-list billing work): the
+// product, quantity, unit and unit value of the item being posted.
+class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
+ public:
+  explicit TF_DigitacaoPedidoDetalheProduto(TF_DigitacaoPedidoDetalhe& pedido);
+  ~TF_DigitacaoPedidoDetalheProduto() override;
+  ui::DBEdit* Codigo_Produto;
+  ui::DBEdit* DBEdit2;  // quantity
+  ui::DBEdit* DBEdit3;  // unit value
+  ui::DBEdit* DBEditUnidade;
+  ui::Label* lbMedia;
+  int MediaQuantidade = 0;
+  double MediaPeso = 0;
+  double Quantidade = 0;
+  double xPeso = 0;
+  // After a refusal: the product code while inserting, the quantity while editing.
+  void FocaEditAposMensagem();
+};
+extern TF_DigitacaoPedidoDetalheProduto* F_DigitacaoPedidoDetalheProduto;
+
+class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
+ public:
+  TF_DigitacaoPedidoDetalhe(db::Connection& conn, TF_DigitacaoPedido& lista,
+                            QWidget* owner = nullptr);
+  ~TF_DigitacaoPedidoDetalhe() override;
+
+  QTabWidget* PageControl1;
+  std::map<std::string, ui::DBEdit*> Edits;  // header and tab edits by control name
+  ui::Label* txtSituacaoPedido;
+  ui::SpeedButton* B_FecharPedido;
+  ui::CheckBox* CheckBox1;  // "Data Entrega"
+  ui::GroupBox* gbSituacaoCliente;
+  std::map<std::string, ui::Label*> Credito;  // dbLimiteCreditoC, dbSaldoC, ...
+  ui::Button* B_SolicitaCredito;
+  ui::GroupBox* gbQtdeNegociadaMixProduto;
+  ui::DBText* DBText9;  // remainder of the mix
+  ui::Button* btnCalcular;
+  ui::DBGrid* cxGridItensDBTV;
+  ui::Button* B_Adiciona;
+  ui::Button* B_Altera;
+  ui::Button* B_Exclui;
+  ui::Label* lblPeso;
+  ui::DBCheckBox* chkCobrarFrete;
+  ui::Label* lbLocalEntrega;
+  QWidget* Tab_Exp;
+  QWidget* tabRemessaContaOrdem;
+
+  data::Query Q_Item_Pedido;
+  data::UpdateSQL UpdQ_Item_Pedido;
+  data::DataSource DSQ_Item_Pedido{&Q_Item_Pedido};
+
+  // Form state (see the order's lifecycle).
+  bool sair = false, GravandoPedido = false, FechandoPedido = false, permiteFechar = true;
+  bool exibeMensagem = true;
+  bool vExecutouAtualizacaoLimiteCredCliente = false;
+  int especie_pagamento_cliente = 0;
+  int limite_itens_pedido = 0;
+  // Readiness of a new order's header fields: once all hold, leaving a header field opens
+  // item entry.
+  bool Agente_OK = false, Cliente_OK = false, Secao_OK = false, Categoria_OK = false,
+       TabelaPreco_OK = false, CondicaoPagamento_OK = false, EspeciePagamento_OK = false,
+       NotaDevolucao_Ok = true, DataEntrega_OK = true, QuantidadePrevista_OK = true;
+  double vcodClienteAntigo = 0, vcodClienteNovo = 0;
+  ui::Label* Label20;  // "Limite p/ Pedido" or "Limite p/ Dia"
+  pedido::LinhaCredito CreditoCliente;
+
+  void FormShow() override;
+  void FormClose(ui::CloseAction& action) override;
+  bool alterarPedido();
+  void atualizaSituacao();
+  void HabilitaEdicaoPedido();
+  void AtualizaBotaoFechar();
+  void AtualizaCreditoCliente();
+  void AbreItens();
+  void B_FecharPedidoClick();
+  void FecharPedido();
+  void ReabrirPedido();
+  // Minimum order value of the charge kind; a refusal stops the action.
+  void ValidaPedidoMinimo();
+  void edtQuantidadePrevistaExit();
+  // Reprices every item to its minimum for the quantity the order reached (one transaction).
+  void btnCalcularClick();
+  // The quantity of the order's items that are not cancelled, to the unit (ties to even).
+  double TotalQuantidadeItens();
+  void B_SolicitaCreditoClick();
+  // Header exits: representative, customer, category, payment condition, charge kind.
+  void DBEdit1Exit();
+  void DBEdit4Exit();
+  void DBEdit3Exit();
+  void DBEdit6Exit();
+  void DBEdit11Exit();
+  // Price table and commercial section typed on the header.
+  void DBEdit5Exit();
+  void DBEdit9Exit();
+  // The dollar index of the order's table (companies of country 5860; 0 otherwise).
+  void ValidaIndiceDolar();
+  // The discounts tab as the representative and the customer allow it.
+  void Visualiza_Descontos();
+  QWidget* TabSheet1;
+  double vIndiceDolar = 0;
+  // The payment condition is typed only while the order has no saved item.
+  void HabilitaCondicaoPagamento();
+  void B_AdicionaClick();
+  void B_AlteraClick();
+  void B_ExcluiClick();
+  // The posting rules of an item (BeforePost of Q_Item_Pedido).
+  void Q_Item_PedidoBeforePost();
+  bool UltrapassouLimiteCredito(double valorPendente, bool atualizaItem);
+  bool UltrapassouLimitePedido(double valorPendente);
+  bool UltrapassouLimiteDia(double valorPendente);
+
+ private:
+  Variant Pedido(const char* campo);
+  double Parametro(const char* campo);
+  // Writes a column of the order record, in edit state.
+  void Poe(const char* campo, const Variant& valor);
+  bool PedidoNovo();
+  // The order rebuilt around the customer that passed the customer exit's checks.
+  void CarregaCliente(bool alterado);
+  void CarregaClienteRegiao();
+  void PoeEspecie(const Variant& especie);
+  // For a new order whose header is ready, item entry; else the field before the first one
+  // missing takes the focus.
+  void CabecalhoCompleto();
+  void Foca(const char* controle);
+  void Recusa(const pedido::Recusa& r);
+  void ComandoItem(const std::function<void(TF_DigitacaoPedidoDetalheProduto&)>& comando);
+  db::Connection& conn_;
+  TF_DigitacaoPedido& lista_;
+  double valorAntes_ = 0;  // the item's value before the change being posted
+};
+
+// Keeps the order forms' registration in a library that links this folder.
+void VinculaFormsPedido();
+
+}  // namespace kapro

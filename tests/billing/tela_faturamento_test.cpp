@@ -1,0 +1,803 @@
+// The billing desk over the demo database, offscreen: billing load lists from the form (numbers,
+// titles, NF-e rows, the list's letters), the refusals of its checks, the truck weighing, the
+// billing dates, a failure inside the billing transaction and one after it, the hand-offs, the
+// configured routines and the form's tabs shown whole.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <zip.h>
+
+#include <QDir>
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "billing/faturamento/U_Faturamento.h"
+#include "billing/faturamento/rotinas_configuradas.h"
+#include "billing/faturamento/telas_externas.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "database/loader.h"
+#include "database/routines/routines.h"
+#include "framework/app/exports.h"
+#include "framework/db/clausula_in.h"
+#include "framework/reports/U_Preview.h"
+#include "platform/ui/environment.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/framework/forms/qt_app.h"
+#include "tests/platform/db/db_fixture.h"
+
+namespace kapro {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Faturamento : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQtApp();
+    static std::atomic<int> contador{0};
+    pasta_ = fs::temp_directory_path() /
+             ("kapro-faturamento-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
+    fs::remove_all(pasta_);
+    fs::create_directories(pasta_);
+    const std::string arquivo =
+        db::testing::LoaderTarget((pasta_ / "faturamento.db").string(), servidor_);
+    database::CreateOptions opcoes;
+    opcoes.DemoPassword = db::testing::kDemoPassword;
+    database::CreateDatabase(arquivo, opcoes);
+    db::ConnectParams params;
+    params.Database = arquivo;
+    conn_ = database::OpenDatabase(params);
+    conn_->Session().User = "DEMO";
+    conn_->Session().Company = 1;
+    ambiente_.now = conn_->SysDate();
+    ambiente_.tempFolder = (pasta_ / "tmp").string() + "/";
+    fs::create_directories(ambiente_.tempFolder);
+    env_ = std::make_unique<ui::ScopedEnvironment>(ambiente_);
+    dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
+    Exec(
+        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, IDENTIFICACAO_AMBIENTE_NFE) "
+        "VALUES (1, 1)");
+  }
+  void TearDown() override {
+    form_.reset();
+    dialogos_.reset();
+    env_.reset();
+    conn_.reset();
+    servidor_.reset();
+    std::error_code erro;
+    fs::remove_all(pasta_, erro);
+  }
+  void Exec(const std::string& sql, const std::vector<Variant>& p = {}) { conn_->ExecSQL(sql, p); }
+  Variant Valor(const std::string& sql, const std::vector<Variant>& p = {}) {
+    return conn_->SelectValue(sql, p);
+  }
+  double Numero(const std::string& sql, const std::vector<Variant>& p = {}) {
+    const Variant v = Valor(sql, p);
+    return v.IsNullOrEmpty() ? 0 : v.AsFloat();
+  }
+  std::vector<std::string> Textos() {
+    std::vector<std::string> t;
+    for (const auto& m : dialogs_.Messages()) t.push_back(m.text);
+    return t;
+  }
+  bool Mostrou(const std::string& texto) {
+    for (const auto& t : Textos())
+      if (t.find(texto) != std::string::npos) return true;
+    return false;
+  }
+  TF_Faturamento& Abre() {
+    form_.reset(ui::CreateForm<TF_Faturamento>(*conn_));
+    form_->Show();
+    return *form_;
+  }
+  // The state letter of each listed load list, all four boxes ticked.
+  std::map<int, std::string> Letras(TF_Faturamento& f) {
+    for (ui::CheckBox* c : {f.cbPendentes, f.cbAptosFaturar, f.cbFaturados, f.cbAutorizados})
+      c->setChecked(true);
+    f.b_executaClick();
+    std::map<int, std::string> letras;
+    data::Query& q = f.Q_Romaneio;
+    for (q.First(); !q.Eof(); q.Next())
+      letras[static_cast<int>(q.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat())] =
+          q.FieldByName("TIPO_ROMANEIO").AsString();
+    return letras;
+  }
+  // Ticks the load list alone and presses "&Faturar", confirming the billing.
+  void Fatura(TF_Faturamento& f, double romaneio) {
+    Letras(f);
+    f.MarcaRomaneio(romaneio, true);
+    dialogs_.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+    f.b_faturar->Click();
+  }
+  double NotasDoRomaneio(int romaneio) {
+    return Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R",
+                  {Variant(romaneio)});
+  }
+
+  fs::path pasta_;
+  std::unique_ptr<db::testing::TestDatabase> servidor_;
+  std::unique_ptr<db::Connection> conn_;
+  ui::FixedEnvironment ambiente_;
+  std::unique_ptr<ui::ScopedEnvironment> env_;
+  ui::RecordingDialogs dialogs_;
+  std::unique_ptr<ui::ScopedDialogs> dialogos_;
+  std::unique_ptr<TF_Faturamento> form_;
+};
+
+TEST_F(Faturamento, LetrasDosRomaneiosPorPedidosENotas) {
+  TF_Faturamento& f = Abre();
+  // 3404: three orders, one cancelled and two billed, invoices not authorised yet.
+  std::map<int, std::string> letras = Letras(f);
+  EXPECT_EQ(letras[3401], "P");  // no plate
+  EXPECT_EQ(letras[3402], "A");
+  EXPECT_EQ(letras[3404], "F");
+  EXPECT_EQ(letras[3405], "I");
+  EXPECT_EQ(letras[3411], "I");  // a cancelled and a denied invoice count as printed
+  ASSERT_TRUE(f.Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", {Variant(3404)}));
+  EXPECT_EQ(f.Q_Romaneio.FieldByName("PEDIDOS").AsFloat(), 2);
+  EXPECT_EQ(f.Q_Romaneio.FieldByName("PEDIDOS_FATURADOS").AsFloat(), 2);
+  Exec("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE SEQUENCIAL_ROMANEIO = 3404");
+  // A billing-release user makes a load list without invoices apt; an order with a return
+  // invoice hides its load list.
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET USUARIO_LIBERACAO_FATURAMENTO = 'DEMO' "
+      "WHERE SEQUENCIAL_ROMANEIO = 3401");
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA) "
+      "VALUES (1, 340501)");
+  letras = Letras(f);
+  EXPECT_EQ(letras[3404], "I");
+  EXPECT_EQ(letras[3401], "A");
+  EXPECT_EQ(letras.count(3405), 0u);
+  // Only the ticked letters are listed.
+  f.cbAptosFaturar->setChecked(false);
+  f.cbFaturados->setChecked(false);
+  f.cbAutorizados->setChecked(false);
+  f.b_executaClick();
+  EXPECT_TRUE(f.Q_Romaneio.IsEmpty());
+}
+
+TEST_F(Faturamento, DuasCargasSeguidasNumeradasComTitulosENfeEALetraF) {
+  TF_Faturamento& f = Abre();
+  const double ultima = Numero(
+      "SELECT MAX(TO_NUMBER(NOTA_SAIDA)) FROM KAPRO_MAT.NOTA_SAIDA WHERE CODIGO_EMPRESA = 1 "
+      "AND SERIE = '1'");
+  Fatura(f, 3402);
+  Fatura(f, 3403);
+  EXPECT_TRUE(Mostrou("Processamento Concluído!"));
+  EXPECT_EQ(NotasDoRomaneio(3402), 2);
+  EXPECT_EQ(NotasDoRomaneio(3403), 1);
+  // Consecutive numbers after the series' last, none repeated.
+  EXPECT_EQ(Valor("SELECT MIN(TO_NUMBER(NOTA_SAIDA)) || '/' || MAX(TO_NUMBER(NOTA_SAIDA)) || '/' "
+                  "|| COUNT(DISTINCT NOTA_SAIDA) FROM KAPRO_MAT.NOTA_SAIDA "
+                  "WHERE SEQUENCIAL_ROMANEIO IN (3402, 3403)")
+                .AsString(),
+            FormatFloat("0", ultima + 1) + "/" + FormatFloat("0", ultima + 3) + "/3");
+  for (int pedido : {340201, 340202, 340301}) {
+    const Variant p(pedido);
+    EXPECT_DOUBLE_EQ(
+        Numero("SELECT SUM(T.VALOR) FROM KAPRO_FIN.TITULO_RECEBER T JOIN "
+               "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = "
+               "T.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_PEDIDO = :P",
+               {p}),
+        Numero("SELECT VALOR_TOTAL FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_PEDIDO = :P", {p}))
+        << pedido;
+  }
+  // 28/56 gives two titles, "a vista" one.
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
+                   "SEQUENCIAL_PEDIDO = 340201"),
+            2);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
+                   "SEQUENCIAL_PEDIDO = 340202"),
+            1);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_NFE.NOTA_FISCAL NF "
+                   "ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL WHERE NF.SITUACAO = 'D' AND "
+                   "NS.SEQUENCIAL_ROMANEIO IN (3402, 3403)"),
+            3);
+  // The weighing was within the fleet type's tolerance: stored as 0, no release asked.
+  EXPECT_EQ(Numero("SELECT DIFERENCA_PESO FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = "
+                   "3403"),
+            0);
+  const std::map<int, std::string> letras = Letras(f);
+  EXPECT_EQ(letras.at(3402), "F");
+  EXPECT_EQ(letras.at(3403), "F");
+}
+
+TEST_F(Faturamento, RecusasAntesDoFaturamento) {
+  TF_Faturamento& f = Abre();
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    std::vector<double> marcados;
+    const char* mensagem;
+  };
+  const std::vector<Caso> casos = {
+      {"nenhum", [] {}, {}, "Não foi selecionado um romaneio para gerar as notas fiscais."},
+      {"dois", [] {}, {3402, 3403}, "É permitido selecionar apenas 1 romaneio para gerar"},
+      {"pendente", [] {}, {3401}, "Para faturar o Romaneio deve estar com a situação"},
+      {"hora de saida",
+       [this] { Exec("UPDATE KAPRO_VEN.PARAMETROS SET HORA_SAIDA_FATURAMENTO = 1"); },
+       {3402},
+       "O horário de saída deve ser preenchido manualmente"},
+      {"pesagem obrigatoria",
+       [this] {
+         Exec("UPDATE KAPRO_VEN.PARAMETROS SET HORA_SAIDA_FATURAMENTO = 0");
+         Exec("UPDATE KAPRO_VEN.ROMANEIO SET ID_PESAGEM = NULL WHERE SEQUENCIAL_ROMANEIO = 3403");
+       },
+       {3403},
+       "é obrigatório a pesagem do caminhão"},
+      {"sem peso bruto",
+       [this] {
+         Exec("UPDATE KAPRO_VEN.ROMANEIO SET ID_PESAGEM = 3401 WHERE SEQUENCIAL_ROMANEIO = 3403");
+         Exec("UPDATE KAPRO_PEC.PESAGEM SET PESO_BRUTO = 0 WHERE ID_PESAGEM = 3401");
+       },
+       {3403},
+       "não possui \"Peso Bruto\" informado!"},
+  };
+  for (const Caso& c : casos) {
+    c.prepara();
+    Letras(f);
+    for (double r : c.marcados) f.MarcaRomaneio(r, true);
+    const size_t antes = dialogs_.Messages().size();
+    f.b_faturar->Click();
+    ASSERT_GT(dialogs_.Messages().size(), antes) << c.nome;
+    EXPECT_NE(dialogs_.Messages().back().text.find(c.mensagem), std::string::npos)
+        << c.nome << ": " << dialogs_.Messages().back().text;
+  }
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO IN "
+                   "(3401, 3402, 3403)"),
+            0);
+}
+
+TEST_F(Faturamento, ErroNoMdfeDentroDaTransacaoNaoDeixaNada) {
+  // The company's own carrier issues the MDF-e, and the MDF-e fails.
+  Exec(
+      "UPDATE KAPRO_VEN.TRANSPORTADORA SET GERA_MDFE_AUTOMATICO = 1 "
+      "WHERE CGC = '11222333000181'");
+  conn_->RegisterRoutine("KAPRO_FIS.PKG_MDFE.FATURAR_MDFE_ROMANEIO",
+                         database::routines::Funcao(2, [](db::RoutineCall&) -> Variant {
+                           db::RaiseApplicationError(-20001, "MDFe indisponível");
+                         }));
+  TF_Faturamento& f = Abre();
+  Fatura(f, 3402);
+  EXPECT_TRUE(Mostrou("MDFe indisponível"));
+  EXPECT_FALSE(Mostrou("Processamento Concluído!"));
+  EXPECT_EQ(NotasDoRomaneio(3402), 0);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
+                   "SEQUENCIAL_PEDIDO IN (340201, 340202)"),
+            0);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_NFE.NOTA_FISCAL WHERE SEQUENCIAL_ROMANEIO = 3402"),
+            0);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE "
+                   "SEQUENCIAL_ITEM_PEDIDO IN (3402011, 3402012, 3402021)"),
+            0);
+  EXPECT_EQ(Letras(f).at(3402), "A");
+}
+
+TEST_F(Faturamento, BoletoFalhandoDepoisDoCommitDeixaOFaturamento) {
+  Exec("UPDATE KAPRO_VEN.PARAMETROS SET INCLUIR_LINHA_DIGITAVEL_DANFE = 1");
+  conn_->RegisterRoutine("KAPRO_NFE.PKG_NOTA_FISCAL.ATUALIZA_LINHA_DIGITAVEL",
+                         database::routines::Funcao(2, [](db::RoutineCall&) -> Variant {
+                           db::RaiseApplicationError(-20001, "Linha digitável indisponível");
+                         }));
+  TF_Faturamento& f = Abre();
+  Fatura(f, 3402);
+  EXPECT_TRUE(Mostrou("Linha digitável indisponível"));
+  EXPECT_TRUE(Mostrou("Processamento Concluído!"));
+  EXPECT_EQ(NotasDoRomaneio(3402), 2);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER T JOIN "
+                   "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = "
+                   "T.SEQUENCIAL_TITULO_RECEBER WHERE R.SEQUENCIAL_PEDIDO IN (340201, 340202) "
+                   "AND T.LINHA_DIGITAVEL_BOLETO IS NULL"),
+            3);
+}
+
+TEST_F(Faturamento, WebhookFalhandoDepoisDoCommitDeixaOFaturamento) {
+  Exec(
+      "INSERT INTO KAPRO_VEN.CONTA_CORRENTE_PRODUTO (SEQUENCIAL_CONTA_CORRENTE, "
+      "SEQUENCIAL_PRODUTO) VALUES (3401, 4001)");
+  Exec(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET SEQ_CONTA_CORRENTE_ENTRADA = 3401 "
+      "WHERE SEQUENCIAL_PEDIDO = 340201");
+  Exec(
+      "INSERT INTO KAPRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL) "
+      "VALUES (3401, 'QuorvaneWebhooks', 'https://127.0.0.1:1')");
+  Exec(
+      "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
+      "NOME_RECURSO) VALUES (3401, 3401, 'Reclassificacao')");
+  std::vector<std::string> enviados;
+  const PostReclassificacao antes =
+      DefineReclassificacao([&](const std::string& id, const std::string& op,
+                                const std::string& tipo, const std::string& json) {
+        enviados.push_back(id + "/" + op + "/" + tipo + "/" + json);
+        return std::string("Servidor fora do ar");
+      });
+  TF_Faturamento& f = Abre();
+  Fatura(f, 3402);
+  DefineReclassificacao(antes);
+  EXPECT_EQ(enviados, std::vector<std::string>{"3402/I/FAT/N"});
+  EXPECT_TRUE(Mostrou("Erro ao comunicar com o WebHooks \rServidor fora do ar"));
+  EXPECT_EQ(NotasDoRomaneio(3402), 2);
+}
+
+TEST_F(Faturamento, PesagemDentroEForaDaTolerancia) {
+  TF_Faturamento& f = Abre();
+  // Net 8 000 kg against 7 750 kg shipped: 250 kg over the fleet type's 200.
+  Exec("UPDATE KAPRO_PEC.PESAGEM SET PESO_LIQUIDO = 8000 WHERE ID_PESAGEM = 3401");
+  Letras(f);
+  f.MarcaRomaneio(3403, true);
+  ui::ModalRunner runner;
+  std::string liberacao;
+  runner.Then([&](QWidget* w) {
+    liberacao = w->objectName().toStdString();
+    ui::CloseWindow(w);
+  });
+  f.b_faturar->Click();
+  EXPECT_EQ(liberacao, "F_VerificaPeso");
+  // Declined: nothing billed and, inside the billing transaction, nothing stored.
+  EXPECT_EQ(NotasDoRomaneio(3403), 0);
+  EXPECT_TRUE(Valor("SELECT DIFERENCA_PESO FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = "
+                    "3403")
+                  .IsNullOrEmpty());
+  // Released: billed with the difference stored.
+  ui::ModalRunner libera;
+  libera.Then([](QWidget* w) { static_cast<TF_TelaSubstituta*>(w)->B_OK->Click(); });
+  Fatura(f, 3403);
+  EXPECT_EQ(NotasDoRomaneio(3403), 1);
+  EXPECT_EQ(Numero("SELECT DIFERENCA_PESO FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = "
+                   "3403"),
+            250);
+  // Without the fleet type the company's tolerances (none) hold: even 100 kg is outside.
+  Exec("UPDATE KAPRO_FRO.TIPO_FROTA SET PESO_MINIMO_FROTA_BALANCAO = 0");
+  double diferenca = 0, pesagem = 0;
+  Exec("UPDATE KAPRO_PEC.PESAGEM SET PESO_LIQUIDO = 7850 WHERE ID_PESAGEM = 3401");
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET DATA_LIBERACAO_PESO = SYSDATE, USUARIO_LIBERACAO_PESO = "
+      "'DEMO' WHERE SEQUENCIAL_ROMANEIO = 3403");
+  Letras(f);
+  ASSERT_TRUE(f.Q_Romaneio.Locate("SEQUENCIAL_ROMANEIO", {Variant(3403)}));
+  f.ConferePesagem(diferenca, pesagem);
+  EXPECT_EQ(diferenca, 100);
+  EXPECT_EQ(pesagem, 3401);
+}
+
+TEST_F(Faturamento, DatasDeFaturamentoAbremEFecham) {
+  Exec("UPDATE KAPRO_VEN.PARAMETROS SET ATIVAR_CONTROLE_DT_FATURAMENTO = 1");
+  TF_Faturamento& f = Abre();
+  ASSERT_EQ(f.FparametroControleDataFaturamento, 1);
+  EXPECT_EQ(f.pnl_EtiquetaSituacaoFat->text().toStdString(), "ABERTO");
+  EXPECT_FALSE(f.btn_abrir->isEnabled());
+  EXPECT_TRUE(f.btn_Fechar->isEnabled());
+  // Closing today's date; the contingency invoice of yesterday does not count for today.
+  dialogs_.Answer(ui::ModalResult::Yes);
+  f.btn_Fechar->Click();
+  EXPECT_EQ(f.pnl_EtiquetaSituacaoFat->text().toStdString(), "FECHADO");
+  EXPECT_TRUE(f.btn_abrir->isEnabled());
+  // Billing on a closed date is refused.
+  Letras(f);
+  f.MarcaRomaneio(3402, true);
+  f.b_faturar->Click();
+  EXPECT_EQ(Textos().back(),
+            "Operação não permitida! A Data de Faturamento escolhida está Fechada!");
+  // A closed date is not opened again: the routine's refusal as information.
+  dialogs_.Answer(ui::ModalResult::Yes);
+  f.btn_abrir->Click();
+  EXPECT_EQ(dialogs_.Messages().back().text.rfind("Erro: ", 0), 0u);
+  EXPECT_EQ(f.pnl_EtiquetaSituacaoFat->text().toStdString(), "FECHADO");
+  // Tomorrow has no row: not opened, then opened.
+  const TDateTime amanha(std::floor(conn_->SysDate().Value) + 1);
+  f.RadiveDateTimeEdit3_new->SetText(FormatDateTime("dd/mm/yyyy", amanha));
+  EXPECT_FALSE(f.pnl_EtiquetaSituacaoFat->isVisible());
+  f.b_faturar->Click();
+  EXPECT_EQ(Textos().back(),
+            "Operação não permitida! A Data de Faturamento escolhida não foi aberta!");
+  dialogs_.Answer(ui::ModalResult::Yes);
+  f.btn_abrir->Click();
+  EXPECT_EQ(f.pnl_EtiquetaSituacaoFat->text().toStdString(), "ABERTO");
+  EXPECT_EQ(Valor("SELECT SITUACAO FROM KAPRO_FIS.CONTROLE_DATA_FATURAMENTO WHERE CODIGO_EMPRESA "
+                  "= 1 AND DATA_FATURAMENTO = :D",
+                  {Variant(amanha)})
+                .AsString(),
+            "A");
+  // The counters of the open date; "<Todas>" matches no control row.
+  f.AtualizaPainel();
+  EXPECT_EQ(f.Q_Painel.FieldByName("QTD_FATURADA").AsFloat(), 0);
+}
+
+TEST_F(Faturamento, PainelMdfeEConsulta) {
+  Exec("UPDATE KAPRO_VEN.PARAMETROS SET ATIVAR_CONTROLE_DT_FATURAMENTO = 1");
+  // Only the billing desk's demo invoices count.
+  Exec(
+      "DELETE FROM KAPRO_MAT.NOTA_SAIDA WHERE NVL(SEQUENCIAL_ROMANEIO, 0) NOT BETWEEN 3401 AND "
+      "3411");
+  TF_Faturamento& f = Abre();
+  EXPECT_EQ(f.Q_Painel.FieldByName("QTD_AUTORIZADA").AsFloat(), 6);
+  EXPECT_EQ(f.Q_Painel.FieldByName("QTD_DIGITACAO").AsFloat(), 1);
+  EXPECT_EQ(f.Q_Painel.FieldByName("QTD_ANTERIORES").AsFloat(), 1);
+  EXPECT_EQ(f.Q_Painel.FieldByName("QTD_CANCELADA").AsFloat(), 1);
+  EXPECT_EQ(f.Q_Painel.FieldByName("QTD_DENEGADA").AsFloat(), 1);
+  // The drill-down of a counter with nothing to show.
+  f.ExibeDocumentosPainel("P");
+  EXPECT_EQ(Textos().back(), "Sem dados para exibir!");
+  // MDF-e tab: every box ticked lists the authorised load lists with and without MDF-e.
+  f.pgcPrincipal->SetActivePage(f.tbsMDFe);
+  for (ui::CheckBox* c : {f.cbMDFeAbertos, f.cbMDFeEmitidos, f.cbMDFeDenegados, f.cbMDFeEncerrados,
+                          f.cbSemMDFe, f.cbMDFeCancelados})
+    c->setChecked(true);
+  f.b_executaClick();
+  std::map<int, std::string> situacoes;
+  for (f.Q_MDFe.First(); !f.Q_MDFe.Eof(); f.Q_MDFe.Next())
+    situacoes[static_cast<int>(f.Q_MDFe.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat())] =
+        f.Q_MDFe.FieldByName("SITUACAO_DESCRICAO").AsString();
+  EXPECT_EQ(situacoes[3405], "Emitido");
+  EXPECT_EQ(situacoes[3406], "Encerrado");
+  EXPECT_EQ(situacoes[3407], "");
+  EXPECT_EQ(situacoes[3409], "Denegado");
+  EXPECT_EQ(situacoes.count(3404), 0u);  // invoices not authorised
+  // Generating the MDF-e of the load list without one.
+  f.MarcaRomaneiosMDFe(0);
+  ASSERT_TRUE(f.Q_MDFe.Locate("SEQUENCIAL_ROMANEIO", {Variant(3407)}));
+  f.Q_MDFe.Edit();
+  f.Q_MDFe.FieldByName("SELECAO").SetAsInteger(1);
+  f.Q_MDFe.Post();
+  f.btnGerarMDFe->Click();
+  EXPECT_EQ(Textos().back(), "Operação concluída.");
+  EXPECT_EQ(Valor("SELECT SITUACAO_MDFE || '/' || NUMERO_MDFE FROM KAPRO_FIS.MDFE WHERE "
+                  "SEQUENCIAL_ROMANEIO = 3407")
+                .AsString(),
+            "D/11");
+  // Consulta: authorised invoices by default, cancelled and denied when ticked.
+  f.pgcPrincipal->SetActivePage(f.tbsConsulta);
+  f.vTimerAtivo = 0;
+  f.b_executaClick();
+  EXPECT_EQ(f.Q_ConsultaNFe.RecordCount(), 6);
+  f.cbCanceladasConsulta->setChecked(true);
+  f.cbDenegadasConsulta->setChecked(true);
+  EXPECT_EQ(f.Q_ConsultaNFe.RecordCount(), 8);
+  // A timer tick since the last search keeps the list once.
+  f.vTimerAtivo = 1;
+  f.cbDenegadasConsulta->setChecked(false);
+  EXPECT_EQ(f.Q_ConsultaNFe.RecordCount(), 8);
+  EXPECT_EQ(f.vTimerAtivo, 0);
+}
+
+TEST_F(Faturamento, ExportaXmlDeUmaEDeVariasNotas) {
+  TF_Faturamento& f = Abre();
+  f.pgcPrincipal->SetActivePage(f.tbsConsulta);
+  f.b_executaClick();
+  ASSERT_GE(f.Q_ConsultaNFe.RecordCount(), 3);
+  const fs::path destino = pasta_ / "exportados";
+  fs::create_directories(destino);
+  f.Q_ConsultaNFe.First();
+  f.Q_ConsultaNFe.Edit();
+  f.Q_ConsultaNFe.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+  f.Q_ConsultaNFe.Post();
+  const std::string chave = f.Q_ConsultaNFe.FieldByName("CHAVE_ACESSO").AsString();
+  dialogs_.AnswerFile(destino.string());
+  f.btnXMLConsulta->Click();
+  EXPECT_EQ(Textos().back(), "XML(s) exportado(s) com sucesso!");
+  std::ifstream um(destino / (chave + ".xml"));
+  std::string xml((std::istreambuf_iterator<char>(um)), {});
+  EXPECT_NE(xml.find("NFe" + chave), std::string::npos);
+  // Three notes: one archive named by the kind, the files by their keys.
+  f.MarcaNotasConsulta(0);
+  for (int i = 0; i < 3; ++i) {
+    f.Q_ConsultaNFe.SetRecNo(i + 1);
+    f.Q_ConsultaNFe.Edit();
+    f.Q_ConsultaNFe.FieldByName("SELECAO_EDOC").SetAsInteger(1);
+    f.Q_ConsultaNFe.Post();
+  }
+  EXPECT_EQ(f.QuantidadeNotasSelecionadas(), 3);
+  dialogs_.AnswerFile(destino.string());
+  f.btnXMLConsulta->Click();
+  int erro = 0;
+  zip_t* zip = zip_open((destino / "ArquivosCompactados - XML.zip").c_str(), ZIP_RDONLY, &erro);
+  ASSERT_NE(zip, nullptr);
+  EXPECT_EQ(zip_get_num_entries(zip, 0), 3);
+  EXPECT_GE(zip_name_locate(zip, (chave + ".xml").c_str(), 0), 0);
+  zip_close(zip);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 22"), 0);
+  // The DANFE needs the NF-e component, which is not available: nothing is reported written.
+  dialogs_.AnswerFile(destino.string());
+  f.cxButton7->Click();
+  EXPECT_EQ(Textos().back().rfind(" Falha ao obter a DANFE da NFe!\r", 0), 0u);
+}
+
+TEST_F(Faturamento, EdocRecebeOsRomaneiosFaturadosEOsFilhos) {
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_ROMANEIO_MESTRE = 3405 WHERE "
+      "SEQUENCIAL_ROMANEIO = 3406");
+  TF_Faturamento& f = Abre();
+  Letras(f);
+  std::vector<double> recebidos;
+  const FabricaEdoc antes =
+      DefineFabricaEdoc([&](db::Connection& conn, int, double) -> std::unique_ptr<IImplementsEdoc> {
+        struct Gerenciador : IImplementsEdoc {
+          db::Connection& c;
+          std::vector<double>& r;
+          Gerenciador(db::Connection& c, std::vector<double>& r) : c(c), r(r) {}
+          void parametroControleDataFaturamento(int, const std::string&, int) override {}
+          void gerenciarRomaneio() override {
+            auto q = c.Prepare("SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 14 ORDER BY 1");
+            q->Execute();
+            while (q->Next()) r.push_back(q->AsFloat(0));
+            LimpaClausulaIn(c, 14);
+          }
+          void gerenciarMDFe() override {}
+        };
+        return std::make_unique<Gerenciador>(conn, recebidos);
+      });
+  // A ticked load list not billed stops the hand-off.
+  f.MarcaRomaneio(3405, true);
+  f.MarcaRomaneio(3402, true);
+  f.b_eDoc->Click();
+  EXPECT_NE(Textos().back().find("devem estar na situação \"Faturado\" ou \"Autorizado\""),
+            std::string::npos);
+  EXPECT_TRUE(recebidos.empty());
+  f.MarcaRomaneio(3402, false);
+  f.b_eDoc->Click();
+  DefineFabricaEdoc(antes);
+  EXPECT_EQ(recebidos, (std::vector<double>{3405, 3406}));
+  EXPECT_EQ(f.exibindoNotasPaineis(), 0);
+}
+
+TEST_F(Faturamento, FechamentoDoRomaneioERecusas) {
+  TF_Faturamento& f = Abre();
+  std::vector<std::string> abertas;
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) {
+    abertas.push_back(w->objectName().toStdString());
+    ui::CloseWindow(w);
+  });
+  Letras(f);
+  f.b_fechamento->Click();
+  EXPECT_EQ(Textos().back(), "Não foi selecionado um romaneio para realizar o Fechamento.");
+  f.MarcaRomaneio(3402, true);
+  f.MarcaRomaneio(3403, true);
+  f.b_fechamento->Click();
+  EXPECT_EQ(Textos().back(),
+            "É permitido selecionar apenas 1 romaneio para realizar o Fechamento .");
+  f.MarcaRomaneio(3403, false);
+  // Closed by a slaughter transfer order: told so, the detail form does not open.
+  Exec(
+      "INSERT INTO KAPRO_PCP.ORDEM_TRANSFERENCIA (ID_ORDEM_TRANSFERENCIA, TRANSF_ROMANEIO) "
+      "VALUES (1, 3402)");
+  f.b_fechamento->Click();
+  EXPECT_NE(Textos().back().find("Ordem de Transferência Abate"), std::string::npos);
+  EXPECT_TRUE(abertas.empty());
+  // Freight closing when the rule is on and the modality is 0.
+  Exec("DELETE FROM KAPRO_PCP.ORDEM_TRANSFERENCIA");
+  Exec("UPDATE KAPRO_VEN.PARAMETROS SET FECHAMENTO_FRETE_FATURAMENTO = 1");
+  f.Q_Parametros.Close();
+  f.Q_Parametros.Open();
+  Letras(f);
+  f.MarcaRomaneio(3402, true);
+  f.b_fechamento->Click();
+  EXPECT_EQ(abertas, std::vector<std::string>{"F_Faturamento_Detalhe_Romaneio"});
+  EXPECT_TRUE(f.frete);
+  // Modality 3 without an order charging freight: ordinary closing.
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_MODALIDADE_FRETE = 3 WHERE SEQUENCIAL_ROMANEIO = "
+      "3402");
+  Letras(f);
+  f.MarcaRomaneio(3402, true);
+  f.b_fechamento->Click();
+  EXPECT_FALSE(f.frete);
+  // Billing with the freight rule on and the freight not closed is refused.
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_MODALIDADE_FRETE = 0 WHERE SEQUENCIAL_ROMANEIO = "
+      "3402");
+  Letras(f);
+  f.MarcaRomaneio(3402, true);
+  f.b_faturar->Click();
+  EXPECT_NE(Textos().back().find("É necessário calcular o frete na tela de fechamento"),
+            std::string::npos);
+  EXPECT_EQ(NotasDoRomaneio(3402), 0);
+}
+
+TEST_F(Faturamento, FaturamentoAntecipadoPelaNotaInformada) {
+  Exec(
+      "INSERT INTO KAPRO_VEN.CONTAINER (ID_CONTAINER, SEQUENCIAL_PEDIDO, FATURAMENTO_ANTECIPADO) "
+      "VALUES (1, 340201, 1)");
+  TF_Faturamento& f = Abre();
+  ui::ModalRunner runner;
+  runner.Then([](QWidget* w) { static_cast<TF_TelaSubstituta*>(w)->B_OK->Click(); })
+      .Then([](QWidget* w) {
+        auto* d = static_cast<TF_FaturamentoAntecipadoContainer*>(w);
+        d->edtNotaAntecipada->SetText("340401");
+        d->B_OK->Click();
+      });
+  // Confirmed without an invoice: refused, nothing billed.
+  Letras(f);
+  f.MarcaRomaneio(3402, true);
+  f.b_faturar->Click();
+  EXPECT_EQ(Textos().back(),
+            "ATENÇÃO! Nota Fiscal Antecipada não informada. O Faturamento será abortado.");
+  Letras(f);
+  f.MarcaRomaneio(3402, true);
+  f.b_faturar->Click();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 3402 AND "
+                   "SITUACAO = 'F'"),
+            2);
+  EXPECT_EQ(Numero("SELECT SEQUENCIAL_ROMANEIO FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                   "SEQUENCIAL_NOTA_SAIDA = 340401"),
+            3402);
+  EXPECT_EQ(NotasDoRomaneio(3402), 1);  // no new invoice
+}
+
+TEST_F(Faturamento, DistribuicaoPerguntadaAntesDaTransacaoEAbertaDepois) {
+  // A marchant order: its representative is the customer's own entity.
+  Exec(
+      "UPDATE KAPRO_VEN.PEDIDO SET ID_ENTIDADE_CLIENTE = 77, CODIGO_REPRESENTANTE = 77 "
+      "WHERE SEQUENCIAL_PEDIDO = 340201");
+  TF_Faturamento& f = Abre();
+  std::vector<std::string> abertas;
+  int notasNaAbertura = -1;
+  ui::ModalRunner runner;
+  runner.SetFallback([&](QWidget* w) {
+    abertas.push_back(w->objectName().toStdString());
+    notasNaAbertura = static_cast<int>(NotasDoRomaneio(3402));
+    ui::CloseWindow(w);
+  });
+  Letras(f);
+  f.MarcaRomaneio(3402, true);
+  dialogs_.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+  f.b_faturar->Click();
+  EXPECT_TRUE(Mostrou("Deseja distribuir?"));
+  EXPECT_TRUE(f.distribuido);
+  EXPECT_EQ(abertas, std::vector<std::string>{"F_Gera_Nota_Saida"});
+  EXPECT_EQ(notasNaAbertura, 2);  // the billing was committed before the form opened
+}
+
+TEST_F(Faturamento, OrdemDeEntregaUmaPaginaPorRomaneio) {
+  TF_Faturamento& f = Abre();
+  int paginas = -1;
+  std::string texto;
+  ui::ModalRunner runner;
+  runner
+      .Then([](QWidget* w) {
+        auto* p = static_cast<TF_Faturamento_Impressao_Parametros*>(w);
+        p->Romaneio_Inicial->SetText("3405");
+        p->Romaneio_Final->SetText("3406");
+        p->B_OK->Click();
+      })
+      .Then([&](QWidget* w) {
+        auto* previa = static_cast<TF_Preview*>(w);
+        paginas = previa->ppViewer1->PageCount();
+        ui::CloseWindow(w);
+      })
+      .Then([](QWidget* w) {
+        auto* p = static_cast<TF_Faturamento_Impressao_Parametros*>(w);
+        p->Romaneio_Inicial->SetText("1");
+        p->Romaneio_Final->SetText("2");
+        p->B_OK->Click();
+      });
+  f.b_ordem_entregaClick();
+  EXPECT_EQ(paginas, 2);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 0"), 2);
+  f.b_ordem_entrega->setVisible(true);
+  f.b_ordem_entrega->Click();
+  EXPECT_EQ(Textos().back(), "Não há ordens de entrega a serem impressas !");
+}
+
+TEST_F(Faturamento, IcmsStRetidoSemEstoquePerguntaERegistra) {
+  // Product 4001 of load list 3402 calculates the ICMS-ST retained earlier for customers of
+  // region 1 (SP); no inbound invoice holds it.
+  Exec("UPDATE KAPRO_FIN.CLIENTE SET UF = 'SP' WHERE CODIGO_CLIENTE IN (5002, 5003)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_ITEM_GRUPO_ICMS, SEQUENCIAL_GRUPO_ICMS, "
+      "DESTINO, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, "
+      "CALCULA_ICMSST_RETIDO_ANT) VALUES (3401, 4001, '1', 3401, '060', 12, 1)");
+  Exec("INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (3401, 'LINGUICA')");
+  Exec("UPDATE KAPRO_VEN.PRODUTO SET CODIGO_MATERIAL = 3401 WHERE CODIGO_PRODUTO = 4001");
+  TF_Faturamento& f = Abre();
+  EXPECT_GT(f.UtilizaICMSSTRet(3402), 0);
+  EXPECT_FALSE(f.VerificaICMSRetido(3402));
+  // No: nothing billed, nothing logged.
+  Letras(f);
+  f.MarcaRomaneio(3402, true);
+  dialogs_.Answer(ui::ModalResult::No);
+  f.b_faturar->Click();
+  EXPECT_TRUE(Mostrou("ICMS-ST Retido Anteriormente"));
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO"), 0);
+  // Yes: the audit entry, then billing.
+  Letras(f);
+  f.MarcaRomaneio(3402, true);
+  dialogs_.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+  f.b_faturar->Click();
+  EXPECT_EQ(Valor("SELECT FORM || '/' || ACTION FROM KAPRO.LOG_KAPRO").AsString(),
+            "F_Faturamento/Insert");
+  EXPECT_EQ(NotasDoRomaneio(3402), 2);
+}
+
+// A routine of the order-export kind, exported under the name the test registers.
+std::vector<double> exportados;
+void ExportaPedidoTeste(data::DataSet* consulta) {
+  exportados.push_back(consulta->FieldByName("SEQUENCIAL_PEDIDO").AsFloat());
+}
+const ExportEntry kExportacoesTeste[] = {
+    {"ex_exporta_pedido_teste", reinterpret_cast<void*>(&ExportaPedidoTeste)},
+    {"ex_impressao_nota_saida_teste", reinterpret_cast<void*>(&ExportaPedidoTeste)},
+};
+const RegistraRotinaConfigurada kRotinaTeste(TipoRotina::ExportacaoPedido,
+                                             "ex_exporta_pedido_teste");
+const RegistraRotinaConfigurada kImpressaoTeste(TipoRotina::ImpressaoNotaSaida,
+                                                "ex_impressao_nota_saida_teste");
+
+TEST(RotinasConfiguradas, ResolvemSoPeloNomeExatoDoSeuTipo) {
+  static const bool registrado = (RegisterExports(kExportacoesTeste), true);
+  (void)registrado;
+  const void* rotina = reinterpret_cast<void*>(&ExportaPedidoTeste);
+  EXPECT_EQ(ResolveRotina(TipoRotina::ExportacaoPedido, "  ex_exporta_pedido_teste "), rotina);
+  // Empty, another case, another kind, blanks around a bank name, not exported.
+  EXPECT_THROW(ResolveRotina(TipoRotina::ExportacaoPedido, "  "), ErroCarregandoDll);
+  EXPECT_THROW(ResolveRotina(TipoRotina::ExportacaoPedido, "EX_EXPORTA_PEDIDO_TESTE"),
+               ErroCarregandoDll);
+  EXPECT_THROW(ResolveRotina(TipoRotina::ExportacaoPedido, "ex_impressao_nota_saida_teste"),
+               ErroCarregandoDll);
+  EXPECT_THROW(ResolveRotina(TipoRotina::ImpressaoDuplicata, "ex_exporta_pedido_teste"),
+               ErroCarregandoDll);
+  EXPECT_THROW(ResolveRotina(TipoRotina::BoletoBanco, " ex_exporta_pedido_teste"),
+               ErroCarregandoDll);
+  EXPECT_EQ(ResolveRotina(TipoRotina::ImpressaoNotaSaida, "ex_impressao_nota_saida_teste "),
+            rotina);
+  EXPECT_STREQ(MensagemFalhaRotina(TipoRotina::ImpressaoDuplicata),
+               "Não foi possível executar a impressão da(s) duplicata(s)!");
+}
+
+TEST_F(Faturamento, ExportacaoDePedidosSegueDepoisDeUmaRotinaQueFalta) {
+  static const bool registrado = (RegisterExports(kExportacoesTeste), true);
+  (void)registrado;
+  exportados.clear();
+  Exec(
+      "INSERT INTO KAPRO_VEN.ARQUIVO_FATURAMENTO (ID_ARQUIVO_FATURAMENTO, COMANDO) VALUES "
+      "(1, 'ex_nao_existe'), (2, ' ex_exporta_pedido_teste ')");
+  Exec("UPDATE KAPRO_FIN.CLIENTE SET ID_ARQUIVO_FATURAMENTO = 1 WHERE CODIGO_CLIENTE = 5001");
+  Exec("UPDATE KAPRO_FIN.CLIENTE SET ID_ARQUIVO_FATURAMENTO = 2 WHERE CODIGO_CLIENTE = 5002");
+  TF_Faturamento& f = Abre();
+  f.GeraArquivosExportacaoPedido(3404);
+  EXPECT_EQ(Textos(), std::vector<std::string>{
+                          "Não foi possível gerar os arquivos de Exportação de Pedido!"});
+  EXPECT_EQ(exportados, std::vector<double>{340402});
+  // The unsent requests of the load list go; sent ones stay.
+  Exec(
+      "INSERT INTO KAPRO_VEN.ENVIO_ARQUIVO_FATURAMENTO (ID_ENVIO_ARQUIVO_FATURAMENTO, "
+      "SEQUENCIAL_PEDIDO, SITUACAO_ENVIO) VALUES (1, 340401, 0), (2, 340402, 1)");
+  f.ExcluiEnvioArquivoFaturamento(3404);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ENVIO_ARQUIVO_FATURAMENTO"), 1);
+}
+
+TEST_F(Faturamento, AbasInteirasSobreOsDadosDeDemonstracao) {
+  Exec("UPDATE KAPRO_VEN.PARAMETROS SET ATIVAR_CONTROLE_DT_FATURAMENTO = 1");
+  TF_Faturamento& f = Abre();
+  for (ui::CheckBox* c : {f.cbPendentes, f.cbAptosFaturar, f.cbFaturados, f.cbAutorizados})
+    c->setChecked(true);
+  for (ui::TabSheet* aba : {f.tbsFaturamento, f.tbsMDFe, f.tbsConsulta}) {
+    f.pgcPrincipal->SetActivePage(aba);
+    f.vTimerAtivo = 0;
+    f.b_executaClick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui::CutControls(&f), std::vector<std::string>{}) << aba->objectName().toStdString();
+    f.grab().save(
+        QDir::temp().filePath(QString("kapro_faturamento_%1.png").arg(aba->objectName())));
+  }
+  EXPECT_GT(f.Q_MDFe.RecordCount(), 0);
+  EXPECT_GT(f.Q_ConsultaNFe.RecordCount(), 0);
+  // Dates read as dates in every list.
+  const std::string hoje = FormatDateTime("dd/mm/yyyy", conn_->SysDate());
+  ui::DataSetModel* m = f.cxGrid1DBTableView1->Model();
+  EXPECT_EQ(m->Text(0, m->ColumnIndex("colDATA_ROMANEIO")), hoje)
+      << static_cast<int>(f.Q_Romaneio.FieldByName("DATA_ROMANEIO").DataType());
+  m = f.grdMDFeDBTableView1->Model();
+  EXPECT_EQ(m->Text(0, m->ColumnIndex("colDATA_ROMANEIO")), hoje);
+  m = f.cxDBTConsulta->Model();
+  EXPECT_EQ(m->Text(0, m->ColumnIndex("colDATA_EMISSAO")), hoje);
+}
+
+}  // namespace
+}  // namespace kapro

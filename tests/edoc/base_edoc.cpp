@@ -1,0 +1,52 @@
+#include "tests/edoc/base_edoc.h"
+
+#include <unistd.h>
+
+#include <atomic>
+
+#include "core/textfile.h"
+#include "database/loader.h"
+#include "platform/db/sql_lexer.h"
+
+namespace kapro::teste {
+
+namespace fs = std::filesystem;
+
+BaseEdoc::BaseEdoc() {
+  static std::atomic<int> contador{0};
+  Pasta = fs::temp_directory_path() /
+          ("kapro-edoc-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
+  fs::remove_all(Pasta);
+  fs::create_directories(Pasta);
+  const std::string arquivo = db::testing::LoaderTarget((Pasta / "base.db").string(), Servidor);
+  database::CreateDatabase(arquivo, {});
+  db::ConnectParams params;
+  params.Database = arquivo;
+  Conn = database::OpenDatabase(params);
+  Conn->Session().User = "DEMO";
+  Conn->Session().Company = 1;
+  const fs::path raiz(KAPRO_SOURCE_DIR);
+  for (const fs::path& p : {raiz / "database/demo/demo.sql", raiz / "database/demo/demo_edoc.sql"})
+    for (const std::string& c : db::SplitStatements(ReadFileBytes(p))) Conn->ExecSQL(c);
+}
+
+BaseEdoc::~BaseEdoc() {
+  Conn.reset();
+  Servidor.reset();
+  std::error_code erro;
+  fs::remove_all(Pasta, erro);
+}
+
+void BaseEdoc::ApontaServidor(int porta, const std::string& delimitador) {
+  Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.PARAMETROS SET XML_HOST = '127.0.0.1', XML_PORTA = :P, "
+      "EDOC_DELIMITADOR = :D WHERE CODIGO_EMPRESA = 1",
+      {Variant(porta), Variant(delimitador)});
+}
+
+std::string BaseEdoc::Valor(const std::string& sql) {
+  const Variant v = Conn->SelectValue(sql, {});
+  return v.IsNullOrEmpty() ? std::string() : v.AsString();
+}
+
+}  // namespace kapro::teste

@@ -1,0 +1,33 @@
+#pragma once
+// A fresh database with the rows the e-document demo stands on (database/demo/demo.sql and
+// demo_edoc.sql), the demo user's session, and the company's e-document server moved to a local
+// server of the test (with KAPRO_TEST_ON_SERVER=1 the database is one of its own on the server).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "edoc/servidor_edoc_local.h"
+#include "platform/db/connection.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/framework/forms/qt_app.h"
+#include "tests/platform/db/db_fixture.h"
+
+namespace kapro::teste {
+
+struct BaseEdoc {
+  BaseEdoc();
+  ~BaseEdoc();
+  BaseEdoc(const BaseEdoc&) = delete;
+  BaseEdoc& operator=(const BaseEdoc&) = delete;
+  // Points company 1 at `porta` of 127.0.0.1 with delimiter `delimitador`.
+  void ApontaServidor(int porta, const std::string& delimitador = "|");
+  std::string Valor(const std::string& sql);
+
+  std::filesystem::path Pasta;
+  std::unique_ptr<db::testing::TestDatabase> Servidor;
+  std::unique_ptr<db::Connection> Conn;
+};
+
+}  // namespace kapro::teste

@@ -1,0 +1,205 @@
+// The cancellation dialog of the server manager over the demo's load list: the justification,
+// the reason of billed invoices with reader-shipped items, the reception and destination checks
+// and the transfer the dialog waits for.
+#include <gtest/gtest.h>
+
+#include "edoc/U_eDoc.h"
+#include "edoc/U_eDocCancelamento.h"
+#include "framework/db/clausula_in.h"
+#include "platform/ui/modal.h"
+#include "tests/edoc/base_edoc.h"
+
+namespace kapro::teste {
+namespace {
+
+class Cancelamento : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureQtApp(); }
+  Cancelamento() {
+    base.ApontaServidor(servidor.Porta());
+    db::Connection& c = *base.Conn;
+    c.ExecSQL(
+        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, UTILIZA_NFE, "
+        "EXIGE_RECEPCAO_CANCELAMENTO, REALIZA_RECEPCAO_AUTO) VALUES (1, 1, 1, 0)");
+    c.ExecSQL(
+        "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, EXPEDIDO) "
+        "VALUES (4300, 1, 0)");
+    c.ExecSQL(
+        "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, EXPEDIDO) "
+        "VALUES (4301, 1, 1)");
+    // 9101 and 9102 billed the notes 4201 and 4202; 9201 is a free destination, 9202 sits on a
+    // shipped load list where 9203 has boxes.
+    for (auto [pedido, romaneio, situacao] :
+         {std::tuple{9101, 4200, "F"}, std::tuple{9102, 4200, "F"}, std::tuple{9201, 4300, "A"},
+          std::tuple{9202, 4301, "A"}, std::tuple{9203, 4301, "A"}}) {
+      c.ExecSQL(
+          "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+          "CODIGO_CLIENTE, DATA_EMISSAO, SITUACAO, SEQUENCIAL_ROMANEIO) VALUES (:P, :P2, 1, "
+          "4201, SYSDATE, :S, :R)",
+          {Variant(pedido), Variant(pedido), Variant(situacao), Variant(romaneio)});
+      c.ExecSQL(
+          "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+          "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, MODO_EMBARQUE) VALUES (:I, :P, 1001, 10, "
+          "'P', 20, 'L')",
+          {Variant(pedido * 10 + 1), Variant(pedido)});
+    }
+    c.ExecSQL(
+        "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) "
+        "VALUES (1, 92031)");
+    c.ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = 9101 WHERE "
+        "SEQUENCIAL_NOTA_SAIDA = 4201");
+    c.ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET SEQUENCIAL_PEDIDO = 9102 WHERE "
+        "SEQUENCIAL_NOTA_SAIDA = 4202");
+    // 9301 a closed reception of 4201's goods; 9302 still open.
+    for (auto [recepcao, encerrada] : {std::pair{9301, true}, std::pair{9302, false}}) {
+      c.ExecSQL(
+          "INSERT INTO KAPRO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, "
+          "TIPO_RECEPCAO, DATA_RECEPCAO, DATA_ENCERRAMENTO, SEQUENCIAL_NOTA_SAIDA) VALUES (:R, 1, "
+          "'N', SYSDATE, " +
+              std::string(encerrada ? "SYSDATE" : "NULL") + ", 4201)",
+          {Variant(recepcao)});
+      c.ExecSQL(
+          "INSERT INTO KAPRO_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, "
+          "ID_RECEPCAO_PRODUTO) VALUES (:R, :R2)",
+          {Variant(recepcao), Variant(recepcao)});
+    }
+    LimpaClausulaIn(c, 14);
+    InsereClausulaIn(c, 14, Variant(4200));
+    tela = std::make_unique<TF_eDoc>(c);
+    EXPECT_TRUE(tela->PreparaRomaneio());
+  }
+  // The dialog over exactly these notes of the load list, opened.
+  std::unique_ptr<TF_eDocCancelamento> Dialogo(const std::vector<int>& ids) {
+    data::Query& q = tela->Q_Romaneio;
+    for (q.First(); !q.Eof(); q.Next()) {
+      const int id = static_cast<int>(q.FieldByName("ID_NOTA_FISCAL").AsFloat());
+      q.Edit();
+      q.FieldByName("SEL").SetValue(
+          Variant(std::find(ids.begin(), ids.end(), id) != ids.end() ? 1 : 0));
+      q.Post();
+    }
+    auto d = std::make_unique<TF_eDocCancelamento>(*tela, tela->selecionarNFe());
+    d->FormShow();
+    d->MemoJustificativaCancelamento->SetText("Pedido cancelado pelo cliente");
+    return d;
+  }
+  std::string Ultima() const { return dialogs.Messages().back().text; }
+
+  BaseEdoc base;
+  edoc::ServidorEdocLocal servidor;
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  std::unique_ptr<TF_eDoc> tela;
+};
+
+TEST_F(Cancelamento, JustificationOfFifteenCharactersPasses) {
+  for (auto [texto, aceita] :
+       {std::pair{"12345678901234", false}, std::pair{"123456789012345", true},
+        std::pair{"              .", true}}) {
+    auto d = Dialogo({4203});  // no reader items: only the justification is asked
+    d->MemoJustificativaCancelamento->SetText(texto);
+    d->B_OKClick();
+    EXPECT_EQ(d->vConfirma, aceita) << texto;
+    if (!aceita) {
+      EXPECT_EQ(Ultima(), "A justificativa deve conter mais de 15 caracteres!");
+    }
+  }
+  EXPECT_EQ(tela->Cancelamento().motivo, "D");
+  EXPECT_EQ(tela->Cancelamento().id_recepcao_produto, 0);
+  EXPECT_TRUE(tela->Cancelamento().cancelamento_nota);
+}
+
+TEST_F(Cancelamento, OneReaderInvoiceGivingUpTheSaleNeedsAClosedReception) {
+  auto d = Dialogo({4201});
+  EXPECT_TRUE(d->vNotaFaturamento);
+  EXPECT_TRUE(d->vExistePedidoItensLeitor);
+  EXPECT_EQ(d->vQtdNfeSelecComLeitor, 1);
+  EXPECT_FALSE(d->pnlMotivoCancelamento->isHidden());
+  EXPECT_FALSE(d->pnlRecepcaoFisica->isHidden());
+  EXPECT_TRUE(d->pnlDocumentosItensLeitor->isHidden());
+  d->B_OKClick();
+  EXPECT_EQ(Ultima(),
+            "ATENÇÃO! Para o motivo \"Desistência da Venda\" é obrigatório informar uma Recepção "
+            "Física encerrada e a mesma se encontra sem preenchimento! Por favor, verifique!");
+  d->edtRecepcaoFisica->setText("9302");
+  EXPECT_FALSE(d->ValidarRecepcaoFisica());
+  EXPECT_EQ(Ultima(),
+            "Não é possível cancelar a Nota porque a Recepção Física informada não foi "
+            "Encerrado! Por favor, verifique!");
+  d->edtRecepcaoFisica->setText("9301");
+  EXPECT_TRUE(d->ValidarRecepcaoFisica());
+  d->B_OKClick();
+  ASSERT_TRUE(d->vConfirma);
+  EXPECT_EQ(tela->Cancelamento().motivo, "D");
+  EXPECT_EQ(tela->Cancelamento().id_recepcao_produto, 9301);
+}
+
+TEST_F(Cancelamento, NewBillingChecksTheDestinationAndWaitsForTheTransfer) {
+  auto d = Dialogo({4201});
+  d->rdbNovoFaturamento->setChecked(true);
+  d->aplicaMotivo();
+  EXPECT_TRUE(d->edtPedidoDestino->isEnabled());
+  EXPECT_FALSE(d->btnTranferenciaExpedicao->isHidden());
+  struct Caso {
+    const char* destino;
+    std::string mensagem;
+  };
+  for (const Caso& c :
+       {Caso{"9101",
+             "Não é possível cancelar a Nota porque o Pedido informado não é valido, não possui "
+             "Romaneio ou não está na situação de Aprovado! Por favor, verifique!"},
+        Caso{"9202",
+             "Não é possível cancelar a Nota porque o Pedido informado possui Romaneio Expedido! "
+             "Por favor, verifique!"}}) {
+    d->edtPedidoDestino->setText(c.destino);
+    EXPECT_FALSE(d->ValidaPedidoDestino()) << c.destino;
+    EXPECT_EQ(Ultima(), c.mensagem);
+  }
+  EXPECT_TRUE(d->edtPedidoDestino->text().isEmpty());  // the shipped one was taken out
+  EXPECT_FALSE(d->ValidaPedido(9101, 9101, 0));
+  EXPECT_EQ(Ultima(), "O Pedido de Destino informado não pode ser o mesmo que o Pedido Origem! ");
+  d->edtPedidoDestino->setText("9201");
+  d->edtPedidoDestinoExit();
+  EXPECT_EQ(d->oldPedido, 9201);
+  // The transfer form is not there yet: the transfer does not finish and OK waits for it.
+  ui::ModalRunner runner;
+  d->btnTranferenciaExpedicaoClick();
+  EXPECT_EQ(runner.Unscripted(), 1);
+  EXPECT_FALSE(d->ckbRealizaTransferencia->isChecked());
+  d->B_OKClick();
+  EXPECT_FALSE(d->vConfirma);
+  EXPECT_EQ(Ultima(),
+            "ATENÇÃO!\rNão é possível prosseguir com o Cancelamento porque restaram itens da "
+            "expedição pra serem transferidos para o Pedido de Destino! Por favor, clique "
+            "novamente em \"Transferência Expedição.");
+  d->B_SairClick();
+  EXPECT_FALSE(tela->Cancelamento().cancelamento_nota);
+  EXPECT_EQ(tela->Cancelamento().motivo, "N");
+}
+
+TEST_F(Cancelamento, TwoReaderInvoicesAreAskedRowByRow) {
+  auto d = Dialogo({4201, 4202});
+  EXPECT_TRUE(d->vVariosDocumentosComLeitor);
+  EXPECT_FALSE(d->pnlDocumentosItensLeitor->isHidden());
+  d->B_OKClick();
+  EXPECT_EQ(Ultima(),
+            "ATENÇÃO!\rPara o motivo \"Desistência da Venda\" é obrigatório informar uma "
+            "Recepção Física encerrada para Documento Nº 4201,\r e a mesma se encontra sem "
+            "preenchimento! Por favor, verifique!");
+  data::Query& q = tela->Q_NFeSelecionada;
+  for (q.First(); !q.Eof(); q.Next()) {
+    q.Edit();
+    q.FieldByName("ID_RECEPCAO_PRODUTO").SetValue(Variant(9301));
+    q.Post();
+  }
+  d->B_OKClick();
+  EXPECT_TRUE(d->vConfirma);
+  // The rows' own values go to the database's cancellation.
+  EXPECT_FALSE(q.Filtered());
+  EXPECT_EQ(q.RecordCount(), 2);
+}
+
+}  // namespace
+}  // namespace kapro::teste

@@ -1,0 +1,531 @@
+// The server-mode manager over the demo's load list against the local e-document server: send,
+// follow, resolve, cancel, void, mode, e-mail and XML export, and the failures that must leave a
+// note pending.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/textfile.h"
+#include "edoc/U_Inutilizacao_CTe.h"
+#include "edoc/U_Inutilizacao_eDoc.h"
+#include "edoc/U_eDoc.h"
+#include "edoc/U_eDocCancelamento.h"
+#include "edoc/U_eDocContingenciaEPEC.h"
+#include "edoc/U_eDocObservacao.h"
+#include "framework/db/clausula_in.h"
+#include "platform/ui/modal.h"
+#include "tests/edoc/base_edoc.h"
+
+namespace kapro::teste {
+namespace {
+
+using edoc::ServidorEdocLocal;
+
+const std::string kChave4201 = "35251211222333000181550010000042011104242015";
+const std::string kChave4202 = "35251211222333000181550010000042021104242020";
+const std::string kChave4203 = "35251211222333000181550010000042031104242036";
+const std::string kChave4204 = "35251211222333000181550010000042041104242041";
+
+class Gerenciador : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureQtApp(); }
+  Gerenciador() {
+    base.ApontaServidor(servidor.Porta());
+    LimpaClausulaIn(*base.Conn, 14);
+    InsereClausulaIn(*base.Conn, 14, Variant(4200));
+    tela = std::make_unique<TF_eDoc>(*base.Conn);
+    EXPECT_TRUE(tela->PreparaRomaneio());
+  }
+  // Marks exactly these notes of the load list.
+  void Marca(const std::vector<int>& ids) {
+    data::Query& q = tela->Q_Romaneio;
+    for (q.First(); !q.Eof(); q.Next()) {
+      const int id = static_cast<int>(q.FieldByName("ID_NOTA_FISCAL").AsFloat());
+      q.Edit();
+      q.FieldByName("SEL").SetValue(
+          Variant(std::find(ids.begin(), ids.end(), id) != ids.end() ? 1 : 0));
+      q.Post();
+    }
+  }
+  std::string Situacao(int id) {
+    return base.Valor("SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = " +
+                      std::to_string(id));
+  }
+  bool LogTem(const std::string& texto, int cor) {
+    for (const auto& l : tela->Log())
+      if (l.Texto.find(texto) != std::string::npos && l.Cor == cor) return true;
+    return false;
+  }
+
+  BaseEdoc base;
+  ServidorEdocLocal servidor;
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  std::unique_ptr<TF_eDoc> tela;
+};
+
+TEST_F(Gerenciador, BatchFollowedToAuthorisedDeniedAndRejected) {
+  servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Autoriza, 2});
+  servidor.Roteiriza(kChave4202, {ServidorEdocLocal::Desfecho::Denega, 0});
+  Marca({4201, 4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  // 4201 was still in process at the batch's consult; 4202 was denied.
+  EXPECT_EQ(Situacao(4201), "P");
+  EXPECT_EQ(Situacao(4202), "G");
+  EXPECT_EQ(
+      base.Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 4202"),
+      "R");
+  EXPECT_TRUE(LogTem("NFe 4201 adicionado ao lote.", kCorPreto));
+  EXPECT_TRUE(LogTem("NFe: 4202 : Código 302  Uso Denegado", kCorVermelho));
+  EXPECT_NE(base.Valor("SELECT ARQUIVO_TX2 FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201")
+                .find("ID_A03=NFe" + kChave4201),
+            std::string::npos);
+  // Resolve settles it: consulted, resolved at the server, authorised with its XML.
+  Marca({4201});
+  tela->resolverNFeFacade(tela->selecionarNFe());
+  EXPECT_EQ(Situacao(4201), "A");
+  EXPECT_FALSE(
+      base.Valor("SELECT NUMERO_PROTOCOLO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201")
+          .empty());
+  EXPECT_NE(base.Valor("SELECT ARQUIVO_NFE FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201")
+                .find("<nfeProc"),
+            std::string::npos);
+  EXPECT_TRUE(LogTem("NFe: 4201 : Autorizado o uso da NF-e", kCorVerde));
+}
+
+// The key the database holds when the batch is built is the one sent and looked up in the answer,
+// also when it changed after the list was opened.
+TEST_F(Gerenciador, BatchTakesTheNumberAndKeyTheDatabaseHoldsNow) {
+  const std::string nova = "35251211222333000181550010000042021104242999";
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = :C WHERE ID_NOTA_FISCAL = 4202",
+      {Variant(nova)});
+  Marca({4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Situacao(4202), "A");
+  EXPECT_EQ(servidor.Situacao(nova), "AUTORIZADA");
+  ASSERT_TRUE(tela->Q_Romaneio.Locate("ID_NOTA_FISCAL", {Variant(4202)}, {}));
+  EXPECT_EQ(tela->Q_Romaneio.FieldByName("CHAVE_ACESSO").AsString(), nova);
+}
+
+// An EPEC note the batch finds rejected is discarded and sent once more, alone and without the
+// server's mode; Resolve is refused outside the normal mode.
+TEST_F(Gerenciador, RejectedEpecNoteIsSentOnceMoreIgnoringTheMode) {
+  const std::string chave4206 = "35251211222333000181550010000042064104242067";
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 4206");
+  tela->PreparaRomaneio();
+  servidor.Roteiriza(chave4206, {ServidorEdocLocal::Desfecho::Rejeita, 0});
+  Marca({4206});
+  servidor.LimpaPedidos();
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  int envios = 0, descartes = 0;
+  std::string ultimo;
+  for (const auto& p : servidor.Pedidos()) {
+    if (p.Caminho == "/ManagerAPIWeb/nfe/envia") {
+      ++envios;
+      ultimo = p.Campo("arquivo");
+    }
+    if (p.Caminho == "/ManagerAPIWeb/nfe/descarta") ++descartes;
+  }
+  EXPECT_EQ(envios, 2);
+  EXPECT_EQ(descartes, 1);
+  EXPECT_NE(ultimo.find("ignorarmodo=true"), std::string::npos);
+  EXPECT_EQ(Situacao(4206), "P");
+  tela->comboModo->SetItemIndex(3);  // EPEC
+  Marca({4206});
+  tela->resolverNFeFacade(tela->selecionarNFe());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Atenção! Somente é possível utilizar o Resolve no modo Normal!");
+}
+
+TEST_F(Gerenciador, RejectedNoteIsDiscardedAndBackInTyping) {
+  servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Rejeita, 0});
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Situacao(4201), "D");
+  EXPECT_TRUE(servidor.Situacao(kChave4201).empty());  // discarded at the server
+  EXPECT_TRUE(
+      LogTem("NFe: 4201 : Código 225  Rejeição: Falha no Schema XML da NF-e", kCorVermelho));
+}
+
+TEST_F(Gerenciador, TransportFailureAndExceptionLeaveTheNotePendingInRed) {
+  for (auto desfecho : {ServidorEdocLocal::Desfecho::Falha, ServidorEdocLocal::Desfecho::Excecao}) {
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 4201");
+    tela->PreparaRomaneio();
+    servidor.Roteiriza(kChave4201, {desfecho, 0});
+    Marca({4201});
+    tela->gerenciaEnvioNFe(tela->selecionarNFe());
+    EXPECT_EQ(Situacao(4201), "P");
+    EXPECT_FALSE(tela->Log().empty());
+    EXPECT_EQ(tela->Log().back().Cor, kCorVermelho);
+  }
+  EXPECT_TRUE(LogTem("EspdManNFeException Falha na assinatura do documento 4201", kCorVermelho));
+  // The note a failed send left in process comes back to typing: the server does not know it.
+  Marca({4201});
+  tela->resolverNFeFacade(tela->selecionarNFe());
+  EXPECT_EQ(Situacao(4201), "D");
+}
+
+TEST_F(Gerenciador, SendRefusesNotesNotInTypingAndMoreThanFifty) {
+  Marca({4201, 4203});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Atenção! Somente é permitido enviar NFe em Digitação!\rUtilize o botão resolver caso "
+            "tenha NFe em Processamento.");
+  EXPECT_TRUE(servidor.Pedidos().empty());
+}
+
+TEST_F(Gerenciador, CancelAuthorisedNoteWithJustification) {
+  servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Autoriza, 0});
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Situacao(4201), "A");
+  Marca({4201});
+  // The confirmation, then the short justification's message inside the dialog.
+  dialogs.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+  ui::ModalRunner runner;
+  // A short justification is refused first; the dialog stays open until a valid one.
+  runner.Then([](QWidget* w) {
+    auto* d = dynamic_cast<TF_eDocCancelamento*>(w);
+    ASSERT_NE(d, nullptr);
+    d->MemoJustificativaCancelamento->SetText("curta demais");
+    d->B_OKClick();
+    EXPECT_FALSE(d->vConfirma);
+    d->MemoJustificativaCancelamento->SetText("Pedido cancelado pelo cliente");
+    d->B_OKClick();
+  });
+  tela->btnCancelaClick();
+  EXPECT_EQ(Situacao(4201), "C");
+  EXPECT_EQ(base.Valor("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+                       "ID_NOTA_FISCAL = 4201"),
+            "Pedido cancelado pelo cliente");
+  EXPECT_NE(
+      base.Valor("SELECT XML_CANCELAMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 4201")
+          .find("</procCancNFe>"),
+      std::string::npos);
+  EXPECT_EQ(
+      base.Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 4201"),
+      "C");
+  EXPECT_TRUE(LogTem("Cancelamento homologado", kCorVerde));
+  bool pediuCurta = false;
+  for (const auto& m : dialogs.Messages())
+    if (m.text == "A justificativa deve conter mais de 15 caracteres!") pediuCurta = true;
+  EXPECT_TRUE(pediuCurta);
+}
+
+TEST_F(Gerenciador, CancellationRefusedByTheAuthorityLeavesTheNoteInProcess) {
+  servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Autoriza, 0, false});
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Situacao(4201), "A");
+  tela->dadosCancelamento("Pedido cancelado pelo cliente", "D", 0, 0, 0, true);
+  tela->cancelarNFe(kChave4201, 4201);
+  EXPECT_EQ(Situacao(4201), "P");
+  EXPECT_TRUE(base.Valor("SELECT JUSTIFICATIVA_CANCELAMENTO FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+                         "ID_NOTA_FISCAL = 4201")
+                  .empty());
+  EXPECT_TRUE(LogTem("Rejeição: Duplicidade de evento", kCorVerde));
+}
+
+// The database cancels first: when it refuses, the authority is never asked and the note keeps
+// nothing of the attempt; a note of a live manifest is refused before anything.
+TEST_F(Gerenciador, CancellationRefusedByTheDatabaseNeverReachesTheAuthority) {
+  servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Autoriza, 0});
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Situacao(4201), "A");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SITUACAO_MDFE) VALUES (4290, 1, 'A')");
+  base.Conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_MDFE = 4290 WHERE ID_NOTA_FISCAL = 4201");
+  tela->dadosCancelamento("Pedido cancelado pelo cliente", "D", 0, 0, 0, true);
+  servidor.LimpaPedidos();
+  tela->cancelarNFe(kChave4201, 4201);
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a um MDFe que está "
+            "com a situação \"Autorizada\"!");
+  EXPECT_EQ(Situacao(4201), "A");
+  base.Conn->ExecSQL("UPDATE KAPRO_FIS.MDFE SET SITUACAO_MDFE = 'C' WHERE ID_MDFE = 4290");
+  // The routines run inside the server there: a refusing one is put in place here alone.
+  if (base.Servidor) return;
+  base.Conn->RegisterRoutine("KAPRO_NFE.PKG_NOTA_FISCAL.CANCELAR_NFE",
+                             {[](db::RoutineCall& call) -> Variant {
+                                call.Conn.ExecSQL(
+                                    "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE "
+                                    "ID_NOTA_FISCAL = 4201");
+                                db::RaiseApplicationError(-20001, "Nota com títulos baixados.");
+                              },
+                              7,
+                              7,
+                              {}});
+  dialogs.Answer(ui::ModalResult::Ok);
+  EXPECT_ANY_THROW(tela->cancelarNFe(kChave4201, 4201));
+  for (const auto& p : servidor.Pedidos()) EXPECT_NE(p.Caminho, "/ManagerAPIWeb/nfe/cancela");
+  EXPECT_EQ(servidor.Situacao(kChave4201), "AUTORIZADA");
+  // Its half-done write rolled back with it.
+  EXPECT_EQ(
+      base.Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 4201"),
+      "N");
+}
+
+TEST_F(Gerenciador, ContingencyAndBackAndTheEpecPendingCount) {
+  dialogs.Answer(ui::ModalResult::Ok);
+  tela->alterarModoNFe("EPEC");
+  EXPECT_EQ(servidor.Modo(), "EPEC");
+  EXPECT_TRUE(tela->GroupBoxMotivoContingencia->isVisibleTo(tela.get()));
+  tela->btnAtualiza->setEnabled(true);
+  tela->atualizarStatusServico();
+  EXPECT_EQ(tela->comboModo->Text(), "EPEC");
+  EXPECT_EQ(tela->lblAmbiente->text().toStdString(), "Homologação");
+  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "Serviço em Operação");
+  dialogs.Answer(ui::ModalResult::Ok);
+  tela->alterarModoNFe("Normal");
+  EXPECT_EQ(servidor.Modo(), "Normal");
+  EXPECT_EQ(dialogs.Messages().back().text, "Modo de Emissão alterado com sucesso para Normal");
+  tela->comboModo->SetItemIndex(0);
+  tela->TrataIndicadoresContingencia(tela->formaEmissaoNFe());
+  EXPECT_EQ(tela->lblTextoDocumentosPendentes->text().toStdString(),
+            "Documentos em Contingência não Autorizados: 1 (Transmitir)");
+  EXPECT_TRUE(tela->pnlAlerta->isVisibleTo(tela.get()));
+}
+
+// The pending EPEC list: 4206 in process and 4205 made a rejected EPEC note; only the ticked one
+// goes to the resolve, and it stays listed (key 2) after its situation changed.
+TEST_F(Gerenciador, EpecDialogResolvesOnlyTheTickedDocuments) {
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 4, SITUACAO = 'R' WHERE ID_NOTA_FISCAL = "
+      "4205");
+  TF_eDocContingenciaEPEC dialogo(*tela);
+  dialogo.AbreLista();
+  data::Query& q = dialogo.Q_Nota;
+  ASSERT_EQ(q.RecordCount(), 2);
+  EXPECT_EQ(dialogo.lblEnviados->text().toStdString(), "0 / 2");
+  EXPECT_EQ(dialogo.lblErros->text().toStdString(), "2");
+  for (q.First(); !q.Eof(); q.Next()) {
+    EXPECT_EQ(q.FieldByName("SEL").AsInteger(), 1);
+    if (q.FieldByName("ID_NOTA_FISCAL").AsInteger() == 4205) {
+      q.Edit();
+      q.FieldByName("SEL").SetValue(Variant(0));
+      q.Post();
+    }
+  }
+  servidor.LimpaPedidos();
+  dialogo.transmitirNotas();
+  // The server does not know 4206: the resolve brings it back to typing.
+  EXPECT_EQ(Situacao(4206), "D");
+  EXPECT_EQ(Situacao(4205), "R");
+  for (const auto& p : servidor.Pedidos())
+    EXPECT_EQ(p.Corpo.find("35251211222333000181550010000042051104242057"), std::string::npos)
+        << p.Caminho;
+  EXPECT_TRUE(dialogo.RichProgresso->toPlainText().endsWith("Processo Concluído"));
+  EXPECT_TRUE(dialogo.B_Transmitir->isEnabled());
+  ASSERT_EQ(q.RecordCount(), 2);  // 4206 stays listed, typing and ticked
+  EXPECT_EQ(dialogo.lblEnviados->text().toStdString(), "1 / 2");
+  dialogo.marcarNotas(2);
+  for (q.First(); !q.Eof(); q.Next()) EXPECT_EQ(q.FieldByName("SEL").AsInteger(), 0);
+}
+
+TEST_F(Gerenciador, ObservationsGoIntoEverySelectedNoteAfterTheQuestion) {
+  const auto observacao = [&](int id) {
+    return base.Valor("SELECT OBSERVACOES_CORPO FROM KAPRO_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = " +
+                      std::to_string(id));
+  };
+  // Typing and authorised together: refused.
+  Marca({4201, 4204});
+  EXPECT_FALSE(tela->verificaSelecaoObservacoes(tela->selecionarNFe()));
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Somente é permitido alterar observações de notas fiscais em digitaçao!");
+  Marca({4201, 4202});
+  data::Query& q = tela->selecionarNFe();
+  ASSERT_TRUE(tela->verificaSelecaoObservacoes(q));
+  const std::string antes = observacao(4202);
+  // The manager's own source: the note's observations, edited in memory by the memo.
+  tela->Q_Observacoes.Close();
+  tela->Q_Observacoes.ParamByName("ID_ENTRADA").SetValue(Variant(4201));
+  tela->Q_Observacoes.ParamByName("ID_SAIDA").SetValue(Variant(4201));
+  tela->Q_Observacoes.Open();
+  ASSERT_EQ(tela->Q_Observacoes.FieldByName("TIPO").AsString(), "ns");
+  for (auto resposta : {ui::ModalResult::No, ui::ModalResult::Yes}) {
+    TF_eDocObservacao dialogo;
+    dialogo.prc_set_situacaoDocumento("D");
+    dialogo.prc_set_tipoObservacao("ns");
+    dialogo.prc_set_database(*base.Conn);
+    dialogo.prc_set_dsObservacoes(tela->DS_Observacoes);
+    dialogo.prc_set_telaEdoc(*tela);
+    dialogo.DBMemo1->SetText("Entregar pela manhã\nDoca 2");
+    dialogs.Answer(resposta);
+    dialogo.gravaObservacoes();
+    EXPECT_EQ(dialogs.Messages().back().text,
+              "Atenção! Existe mais de uma NFe selecionada. Esta observação será aplicada em "
+              "todas NFe´s selecionadas.\rCofirma a operação?");
+    if (resposta == ui::ModalResult::No) {
+      EXPECT_EQ(observacao(4202), antes);
+    }
+  }
+  EXPECT_EQ(observacao(4201), "Entregar pela manhã\r\nDoca 2\r\n");
+  EXPECT_EQ(observacao(4202), "Entregar pela manhã\r\nDoca 2\r\n");
+  // A manifest's complementary information, by the source row's id.
+  base.Conn->ExecSQL("INSERT INTO KAPRO_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA) VALUES (4291, 1)");
+  data::Query mdfe(base.Conn.get());
+  mdfe.SQL.SetText(
+      "SELECT 'mdf' TIPO, INFORMACAO_COMPLEMENTAR OBSERVACOES, ID_MDFE FROM KAPRO_FIS.MDFE WHERE "
+      "ID_MDFE = 4291");
+  mdfe.SetCachedUpdates(true);
+  mdfe.Open();
+  data::DataSource ds(&mdfe);
+  TF_eDocObservacao dialogo;
+  dialogo.prc_set_tipoObservacao("mdf");
+  dialogo.prc_set_database(*base.Conn);
+  dialogo.prc_set_dsObservacoes(ds);
+  dialogo.prc_set_telaEdoc(*tela);
+  dialogo.DBMemo1->SetText("Carga lacrada");
+  dialogo.gravaObservacoes();
+  EXPECT_EQ(base.Valor("SELECT INFORMACAO_COMPLEMENTAR FROM KAPRO_FIS.MDFE WHERE ID_MDFE = 4291"),
+            "Carga lacrada\r\n");
+}
+
+TEST_F(Gerenciador, EmailOneRequestPerBillingAddressAndXmlExport) {
+  Marca({4204});
+  data::Query& q = tela->selecionarNFe();
+  tela->gerenciaReenvioemails(q);
+  int emails = 0;
+  for (const auto& p : servidor.Pedidos())
+    if (p.Caminho == "/ManagerAPIWeb/nfe/email") {
+      ++emails;
+      EXPECT_EQ(p.Campo("ChaveNota"), kChave4204);
+      EXPECT_EQ(p.Campo("AnexaPDF"), "1");
+      EXPECT_TRUE(p.Corpo.find("EmailCC") == std::string::npos);
+    }
+  EXPECT_EQ(emails, 2);
+  EXPECT_TRUE(LogTem("E-mail enviado para compras@boacompra.com.br! Nota: 4204 ! Destinatário :",
+                     kCorVerde));
+  // The XML export of a note the server does not hold fails in red and writes no file.
+  EXPECT_THROW(tela->exportarXmlNFe(kChave4204, base.Pasta.string(), 4204), Exception);
+  EXPECT_FALSE(std::filesystem::exists(base.Pasta / (kChave4204 + ".xml")));
+  servidor.Roteiriza(kChave4201, {ServidorEdocLocal::Desfecho::Autoriza, 0});
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  tela->exportarXmlNFe(kChave4201, base.Pasta.string(), 4201);
+  EXPECT_NE(ReadFileBytes((base.Pasta / (kChave4201 + ".xml")).string()).find("<nfeProc>"),
+            std::string::npos);
+}
+
+TEST_F(Gerenciador, VoidingAcceptedRejectedAndException) {
+  TF_Inutilizacao_eDoc d(*base.Conn);
+  d.setarTipoInutilizacao(0);
+  const auto preenche = [&d] {
+    d.edtSerie->SetText("1");
+    d.edtFaixaInicial->SetText("4300");
+    d.edtFaixaFinal->SetText("4300");
+    d.edtMotivo->SetText("Numeração pulada por falha");
+  };
+  preenche();
+  d.edtMotivo->SetText("curto");
+  EXPECT_FALSE(d.inutiliza());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "O Campo motivo deve ser preenchido e ter mais de 15 caracteres!");
+  preenche();
+  EXPECT_TRUE(d.inutiliza());
+  EXPECT_EQ(dialogs.Messages().back().text, "Inutilização de número homologado");
+  EXPECT_EQ(
+      base.Valor(
+          "SELECT COUNT(*) FROM KAPRO_MAT.INUTILIZACAO_NFE WHERE NUMERO_PROTOCOLO IS NOT NULL"),
+      "1");
+  const auto pedidos = servidor.Pedidos();
+  EXPECT_EQ(pedidos.back().Caminho, "/ManagerAPIWeb/nfe/inutiliza");
+  EXPECT_EQ(pedidos.back().Campo("NFIni"), "4300");
+  EXPECT_EQ(pedidos.back().Campo("Justificativa"), "Numeração pulada por falha");
+  servidor.RoteirizaInutilizacao(ServidorEdocLocal::Inutilizacao::Rejeitada);
+  preenche();
+  EXPECT_FALSE(d.inutiliza());
+  EXPECT_EQ(
+      dialogs.Messages().back().text,
+      "Problemas ao inutilizar faixa de numeração!\rRejeição: Um número da faixa já foi utilizado");
+  servidor.RoteirizaInutilizacao(ServidorEdocLocal::Inutilizacao::Excecao);
+  EXPECT_FALSE(d.inutiliza());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Problemas ao inutilizar faixa de numeração!\rServiço de inutilização indisponível");
+  EXPECT_EQ(base.Valor("SELECT COUNT(*) FROM KAPRO_MAT.INUTILIZACAO_NFE"), "1");
+  // NFS-e: always the server's NFS-e path; its history lists the company's NFS-e series alone.
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE_NFSE) VALUES (1, '9')");
+  servidor.RoteirizaInutilizacao(ServidorEdocLocal::Inutilizacao::Aceita);
+  TF_Inutilizacao_eDoc nfse(*base.Conn);
+  nfse.setarTipoInutilizacao(1);
+  nfse.FormShow();
+  EXPECT_EQ(nfse.Q_Historico.RecordCount(), 0);
+  nfse.edtSerie->SetText("9");
+  nfse.edtFaixaInicial->SetText("15");
+  nfse.edtFaixaFinal->SetText("16");
+  nfse.edtMotivo->SetText("RPS perdidos na troca de série");
+  EXPECT_TRUE(nfse.inutiliza());
+  EXPECT_EQ(servidor.Pedidos().back().Caminho, "/ManagerAPIWeb/nfse/inutiliza");
+  EXPECT_EQ(nfse.Q_Historico.RecordCount(), 1);
+  d.FormShow();
+  EXPECT_EQ(d.Q_Historico.RecordCount(), 2);
+}
+
+// CT-e voiding: the company's own carrier is the default emitter; the range goes to the
+// server's CT-e path and is kept for that emitter; a company not in server mode is refused.
+TEST_F(Gerenciador, CteVoidingOfTheCompanysOwnEmitter) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO.USUARIO_EMPRESA (USERNAME, CODIGO_EMPRESA) VALUES ('DEMO', 1)");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE, "
+      "CODIGO_ENTIDADE) VALUES (4280, 'FRIGODEMO TRANSPORTES', '11222333000181', 'J', 777)");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+      "GERAR_CONHECIMENTO_TRANSPORTE) VALUES (4280, 4280, 1)");
+  TF_Inutilizacao_CTe d(*base.Conn);
+  d.FormShow();
+  EXPECT_EQ(d.edtEmitente->text().toStdString(), "777");
+  EXPECT_EQ(d.lblNomeEmitente->text().toStdString(), "FRIGODEMO TRANSPORTES");
+  EXPECT_EQ(d.idEmitente, 4280);
+  d.edtSerie->SetText("1");
+  d.edtFaixaInicial->SetText("30");
+  d.edtFaixaFinal->SetText("31");
+  d.edtMotivo->SetText("Numeração pulada por falha");
+  servidor.LimpaPedidos();
+  EXPECT_TRUE(d.inutiliza());
+  ASSERT_FALSE(servidor.Pedidos().empty());
+  const auto pedido = servidor.Pedidos().back();
+  EXPECT_EQ(pedido.Caminho, "/ManagerAPIWeb/cte/inutiliza");
+  EXPECT_EQ(pedido.Campo("cnpj"), "11222333000181");
+  EXPECT_EQ(pedido.Campo("CTIni"), "30");
+  EXPECT_EQ(
+      base.Valor("SELECT CODIGO_EMPRESA || '|' || ID_ENTIDADE_EMIT || '|' || NUMERO_FINAL FROM "
+                 "KAPRO_FIS.CTE_INUTILIZACAO"),
+      "1|4280|31");
+  EXPECT_EQ(d.Q_Historico.RecordCount(), 1);
+  // Without an emitter the entry is refused; out of server mode the voiding is.
+  d.edtEmitente->setText("999");
+  d.edtEmitenteExit();
+  d.edtSerie->SetText("1");
+  d.edtFaixaInicial->SetText("32");
+  d.edtFaixaFinal->SetText("32");
+  d.edtMotivo->SetText("Numeração pulada por falha");
+  EXPECT_FALSE(d.inutiliza());
+  EXPECT_EQ(dialogs.Messages().back().text, "O Emitente deve ser preenchido!");
+  d.edtEmitente->setText("777");
+  d.edtEmitenteExit();
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET MENSAGEIRO = 'N' WHERE CODIGO_EMPRESA = 1");
+  servidor.LimpaPedidos();
+  EXPECT_FALSE(d.inutiliza());
+  EXPECT_NE(dialogs.Messages().back().text.find("Norma Técnica 2023.001"), std::string::npos);
+  EXPECT_TRUE(servidor.Pedidos().empty());
+}
+
+TEST_F(Gerenciador, FactoryPicksTheManagerByTheMessengerCode) {
+  IImplementsEdoc* a = nullptr;
+  obterTelaEdoc(0, a, *base.Conn, 1);
+  EXPECT_NE(dynamic_cast<TF_eDoc*>(a), nullptr);
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET MENSAGEIRO = 'm' WHERE CODIGO_EMPRESA = 1");
+  IImplementsEdoc* b = nullptr;
+  obterTelaEdoc(2, b, *base.Conn, 1);
+  EXPECT_EQ(dynamic_cast<TF_eDoc*>(b), nullptr);
+  EXPECT_EQ(ParametrosEdocCarregados().MENSAGEIRO, "m");
+}
+
+}  // namespace
+}  // namespace kapro::teste

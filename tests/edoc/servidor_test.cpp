@@ -1,0 +1,103 @@
+// The e-document server client against the local server: the Cookie, the form fields, the
+// exception convention and the consult rows.
+#include <gtest/gtest.h>
+
+#include "edoc/servidor_edoc.h"
+#include "edoc/servidor_edoc_local.h"
+#include "platform/net/http.h"
+
+namespace kapro::edoc {
+namespace {
+
+ClienteEdoc Cliente(int porta, const std::string& d = "|") {
+  ClienteEdoc c;
+  c.Configura({"127.0.0.1", std::to_string(porta), "GRUPO 1", "edoc", "s&nha=1;", d,
+               "11222333000181", 2000, 5000});
+  return c;
+}
+
+TEST(ServidorEdoc, CookieCarriesEncodedCredentialsAndFieldsAreFormEncoded) {
+  ServidorEdocLocal servidor;
+  const ClienteEdoc c = Cliente(servidor.Porta());
+  EXPECT_EQ(c.ServerURL(), "http://127.0.0.1:" + std::to_string(servidor.Porta()));
+  c.Post("/ManagerAPIWeb/nfe/resolve", {{"chaveNota", "1&2=3"}});
+  const auto pedidos = servidor.Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_TRUE(pedidos[0].Cookie.starts_with("ManagerAPIWeb=cnpj=11222333000181&grupo="));
+  EXPECT_NE(pedidos[0].Cookie.find("&usuario=edoc&senha="), std::string::npos);
+  EXPECT_EQ(pedidos[0].Campo("chaveNota"), "1&2=3");
+}
+
+TEST(ServidorEdoc, ExceptionAnswerBecomesClassAndMessage) {
+  EXPECT_NO_THROW(validaException("OK|123|Lote recebido", "|"));
+  try {
+    validaException("EXCEPTION|EspdManNFeException|Falha na assinatura", "|");
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "EspdManNFeException Falha na assinatura");
+  }
+  EXPECT_TRUE(validaExceptionSemRetornarExcecao("erro: exception"));
+}
+
+TEST(ServidorEdoc, TransportFailureNamesNoPassword) {
+  const ClienteEdoc c = Cliente(1);  // nothing listens on port 1
+  try {
+    c.Get("/ManagerAPIWeb/nfe/status");
+    FAIL();
+  } catch (const net::ENetError& e) {
+    EXPECT_EQ(std::string(e.what()).find("s&nha"), std::string::npos);
+    EXPECT_EQ(std::string(e.what()).find("nha%3D"), std::string::npos);
+  }
+}
+
+TEST(ServidorEdoc, ConsultRowsMapToSituations) {
+  const auto desc = [](const std::string& s) { return "desc " + s; };
+  struct Caso {
+    std::string linha;
+    std::string situacao;
+    bool epec;
+  };
+  const std::string chave = "35251211222333000181550010000042011104242015";
+  const std::string epec = "35251211222333000181550010000042064104242067";
+  const std::vector<Caso> casos = {
+      {"1|" + chave + "|100|Autorizado o uso|AUTORIZADA|0||||4201|1|", "A", false},
+      {"|" + chave + "|302|Uso Denegado|DENEGADA|0||||4201|1|", "G", false},
+      {"|" + chave + "|225|Rejeição: Falha no Schema|REJEITADA|0||||4201|1|", "D", false},
+      {"|" + chave + "|204|Rejeição: Duplicidade de NF-e|REJEITADA|0||||4201|1|", "P", false},
+      {"1|" + chave + "|100|Lote em processamento|AUTORIZADA|0||||4201|1|", "P", false},
+      {"|" + epec + "|225|Rejeição|REJEITADA|0||||4206|1|", "P", true},
+      {"|" + chave + "|105|Em espera|ENVIADA|0||||4201|1|", "ENVIADA", false},
+      {"|" + chave + "|135|Cancelada|CANCELADA|0||16/12/2025 11:30:00||4201|1|99", "C", false},
+  };
+  for (const Caso& c : casos) {
+    TRetornoManager r;
+    lerRetornoManager(c.linha, "|", 7, AbaEdoc::NFe, r, desc);
+    EXPECT_EQ(r.situacao, c.situacao) << c.linha;
+    EXPECT_EQ(r.EPEC, c.epec) << c.linha;
+    EXPECT_EQ(r.id_documento, 7);
+  }
+  TRetornoManager r;
+  lerRetornoManager(
+      "9|" + chave + "|100|ok|AUTORIZADA|0||||4201|1||<![CDATA[<nfeProc>x</nfeProc>]]>", "|", 1,
+      AbaEdoc::NFe, r, desc);
+  EXPECT_EQ(r.xmlDestinatario, "<nfeProc>x</nfeProc>");
+  EXPECT_EQ(r.descricaoSituacao, "desc A");
+  EXPECT_EQ(r.modeloDocumento, "55");
+  EXPECT_EQ(r.digitoChaveAcesso, "5");
+}
+
+TEST(ServidorEdoc, EpecRegistrationBecomesProcessingInContingency) {
+  TRetornoManager r;
+  const std::string linha =
+      "|35251211222333000181550010000042064104242067|124|Evento EPEC recebido pelo Sistema|"
+      "REGISTRADA|0||||4206|1|";
+  lerRetornoManager(linha, "|", 1, AbaEdoc::NFe, r, [](const std::string&) { return ""; });
+  aplicaRegrasContingencia(r, linha, "EPEC");
+  EXPECT_EQ(r.situacao, "P");
+  EXPECT_EQ(r.codigoRetorno, "124");
+  EXPECT_EQ(r.descricaoRetorno, "NFe emitida em Contingência EPEC");
+  EXPECT_FALSE(registradaEmContingencia(linha, "Normal"));
+}
+
+}  // namespace
+}  // namespace kapro::edoc

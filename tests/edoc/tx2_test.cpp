@@ -1,0 +1,72 @@
+// The NF-e block of the TX2 text of demo note 4201, compared with a golden written from the
+// layout's field lists; the technical responsible's group follows the CSRT setting.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "core/textfile.h"
+#include "edoc/tx2_nfe.h"
+#include "tests/edoc/base_edoc.h"
+
+namespace kapro::teste {
+namespace {
+
+std::vector<std::string> LinhasGolden(const std::string& nome) {
+  std::istringstream in(
+      ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / "tests/edoc/golden" / nome));
+  std::vector<std::string> linhas;
+  for (std::string l; std::getline(in, l);) linhas.push_back(l);
+  return linhas;
+}
+
+TEST(Tx2NFe, DemoNoteEqualsTheGolden) {
+  BaseEdoc base;
+  edoc::OpcoesTx2 opcoes;
+  opcoes.Csrt = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+  opcoes.IdCsrt = "01";
+  TNFe fe;
+  fe.id_nota = 4201;
+  edoc::montarTx2NFe(*base.Conn, fe, opcoes);
+  EXPECT_EQ(fe.chave_acesso, "35251211222333000181550010000042011104242015");
+  EXPECT_EQ(fe.NFe, LinhasGolden("nfe_4201.tx2"));
+  EXPECT_EQ(edoc::TextoTx2({"INCLUIR", "SALVAR"}), "INCLUIR\r\nSALVAR\r\n");
+}
+
+TEST(Tx2NFe, WithoutCsrtOrWithTheCompanyFlagOffTheGroupIsLeftOut) {
+  BaseEdoc base;
+  const auto temGrupo = [&](const edoc::OpcoesTx2& opcoes) {
+    TNFe fe;
+    fe.id_nota = 4201;
+    edoc::montarTx2NFe(*base.Conn, fe, opcoes);
+    for (const std::string& l : fe.NFe)
+      if (l.starts_with("idCSRT_ZD08=") || l.starts_with("hashCSRT_ZD09=")) return true;
+    return false;
+  };
+  edoc::OpcoesTx2 opcoes;
+  EXPECT_FALSE(temGrupo(opcoes));
+  opcoes.Csrt = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+  opcoes.IdCsrt = "01";
+  EXPECT_TRUE(temGrupo(opcoes));
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.PARAMETROS SET ENVIA_HASH_RESP_TECNICO = 0 WHERE CODIGO_EMPRESA = 1");
+  EXPECT_FALSE(temGrupo(opcoes));
+}
+
+TEST(Tx2NFe, NoteWithoutKeyIsRefusedBeforeAnyLine) {
+  BaseEdoc base;
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = NULL WHERE ID_NOTA_FISCAL = 4201");
+  TNFe fe;
+  fe.id_nota = 4201;
+  try {
+    edoc::montarTx2NFe(*base.Conn, fe, {});
+    FAIL() << "no refusal";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Atenção! A Chave de acesso não foi gerada corretamente!");
+  }
+  EXPECT_EQ(fe.NFe, std::vector<std::string>{"INCLUIR"});
+}
+
+}  // namespace
+}  // namespace kapro::teste

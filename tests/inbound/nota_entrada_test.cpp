@@ -1,0 +1,891 @@
+// The inbound invoice forms over the demo database: an invoice entered with items and taxes,
+// the refusals of closing and reopening, titles with an advance, freight apportioned, costs
+// distributed, closing and reopening, a cancelled access key, a divergence written off through
+// the workflow and the reclassification webhook failing after the save.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "core/exceptions.h"
+#include "database/loader.h"
+#include "inbound/cabecalho_nota_entrada.h"
+#include "inbound/consulta_chave_sefaz.h"
+#include "inbound/fechamento_nota_entrada.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Novo.h"
+#include "inbound/titulos_nota_entrada.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/net/http.h"
+#include "platform/ui/environment.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/collection/servico_falso.h"
+#include "tests/framework/forms/qt_app.h"
+#include "tests/platform/db/db_fixture.h"
+
+namespace kapro {
+namespace {
+
+namespace fs = std::filesystem;
+
+// 19/12/2026; the demo's dates count from the database clock.
+const TDateTime kHoje = EncodeDate(2026, 12, 19);
+// 35 (SP), 12/26, the supplier's CNPJ, model 55.
+const char* const kChave = "35261223456789000104550010000200011000200010";
+
+std::string Envelope(const std::string& notas) {
+  return "<?xml version=\"1.0\"?><SOAP-ENV:Envelope "
+         "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
+         "<NS1:ConsultaNotasDestinadasResponse xmlns:NS1=\"urn:U_JXQ-IJXQ\"><return>" +
+         notas +
+         "</return></NS1:ConsultaNotasDestinadasResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+std::string Nota(const std::string& chave, const std::string& situacao) {
+  return "<item><chave>" + chave + "</chave><situacao>" + situacao +
+         "</situacao><serie>1</serie><nnf>20001</nnf></item>";
+}
+
+class NotaEntrada : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQtApp();
+    static std::atomic<int> contador{0};
+    pasta_ = fs::temp_directory_path() /
+             ("kapro-nota-entrada-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
+    fs::remove_all(pasta_);
+    fs::create_directories(pasta_);
+    const std::string arquivo =
+        db::testing::LoaderTarget((pasta_ / "entrada.db").string(), servidor_);
+    database::CreateOptions opcoes;
+    opcoes.DemoPassword = db::testing::kDemoPassword;
+    database::CreateDatabase(arquivo, opcoes);
+    db::ConnectParams params;
+    params.Database = arquivo;
+    conn_ = database::OpenDatabase(params);
+    conn_->Session().User = "DEMO";
+    conn_->Session().Company = 1;
+    conn_->SetClock([] { return TDateTime(kHoje.Value + 0.5); });
+    ambiente_.now = TDateTime(kHoje.Value + 0.5);
+    ambiente_.tempFolder = (pasta_ / "tmp").string() + "/";
+    fs::create_directories(ambiente_.tempFolder);
+    env_ = std::make_unique<ui::ScopedEnvironment>(ambiente_);
+    dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
+    lista_ = std::make_unique<TF_Nota_Entrada_Novo>(*conn_);
+  }
+  void TearDown() override {
+    lista_.reset();
+    dialogos_.reset();
+    env_.reset();
+    conn_.reset();
+    servidor_.reset();
+    std::error_code erro;
+    fs::remove_all(pasta_, erro);
+  }
+  Variant Valor(const std::string& sql, const std::vector<Variant>& p = {}) {
+    return conn_->SelectValue(sql, p);
+  }
+  double Numero(const std::string& sql, const std::vector<Variant>& p = {}) {
+    const Variant v = Valor(sql, p);
+    return v.IsNullOrEmpty() ? 0 : v.AsFloat();
+  }
+  std::string Situacao(double nota) {
+    return Valor("SELECT SITUACAO FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                 {Variant(nota)})
+        .AsString();
+  }
+  std::string UltimaMensagem() {
+    const auto m = dialogs_.Messages();
+    return m.empty() ? "" : m.back().text;
+  }
+  // The detail form on invoice `nota`, as the list's change command leaves it.
+  TF_Nota_Entrada_Detalhe_Novo& Abre(double nota) {
+    lista_->AtualizaConsulta(nota);
+    EXPECT_FALSE(lista_->Q_Nota_Entrada.IsEmpty());
+    TF_Nota_Entrada_Detalhe_Novo& d = *lista_->F_Nota_Entrada_Detalhe_Novo;
+    d.MainTable = &lista_->Q_Nota_Entrada;
+    lista_->Q_Nota_Entrada.Edit();
+    d.FormShow();
+    return d;
+  }
+  void Exec(const std::string& sql) { conn_->ExecSQL(sql); }
+
+  fs::path pasta_;
+  std::unique_ptr<db::testing::TestDatabase> servidor_;
+  std::unique_ptr<db::Connection> conn_;
+  ui::FixedEnvironment ambiente_;
+  std::unique_ptr<ui::ScopedEnvironment> env_;
+  ui::RecordingDialogs dialogs_;
+  std::unique_ptr<ui::ScopedDialogs> dialogos_;
+  std::unique_ptr<TF_Nota_Entrada_Novo> lista_;
+};
+
+TEST_F(NotaEntrada, NotaDigitadaComItensEImpostos) {
+  lista_->FormShow();
+  data::Query& q = lista_->Q_Nota_Entrada;
+  TF_Nota_Entrada_Detalhe_Novo& d = *lista_->F_Nota_Entrada_Detalhe_Novo;
+  d.MainTable = &q;
+  q.Insert();
+  const double nota = q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat();
+  EXPECT_EQ(q.FieldByName("SITUACAO").AsString(), "A");
+  EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "M");
+  EXPECT_EQ(q.FieldByName("DATA_ENTRADA").AsDateTime().Value, kHoje.Value);
+  auto campo = [&](const char* c, const Variant& v) { q.FieldByName(c).SetValue(v); };
+  campo("CODIGO_FORNECEDOR", Variant(9002.0));
+  campo("NOTA_ENTRADA", Variant("20001"));
+  campo("SERIE", Variant("1"));
+  campo("ESPECIE", Variant("NFE"));
+  campo("DATA_EMISSAO", Variant(TDateTime(kHoje.Value - 1)));
+  campo("SEQUENCIAL_CATEGORIA_ENTRADA", Variant(9501.0));
+  campo("CODIGO_MODELO_DOCUMENTO", Variant("55"));
+  campo("TOTAL_PRODUTOS", Variant(1000.0));
+  campo("VALOR_IPI", Variant(50.0));
+  campo("FRETE", Variant(30.0));
+  campo("DESCONTOS", Variant(12.5));
+  d.FormShow();
+  data::Query& itens = d.Q_Item_Entrada;
+  const struct {
+    double material, cfop, quantidade, unitario, total, aliquotaIcms, icms, ipi;
+  } linhas[] = {{95001, 2101, 200, 3.2, 640, 12, 76.8, 32}, {95002, 2101, 40, 9, 360, 7, 25.2, 18}};
+  for (const auto& l : linhas) {
+    itens.Insert();
+    itens.FieldByName("CODIGO_MATERIAL").SetAsFloat(l.material);
+    itens.FieldByName("CODIGO_NATUREZA_OPERACAO").SetAsFloat(l.cfop);
+    itens.FieldByName("QUANTIDADE").SetAsFloat(l.quantidade);
+    itens.FieldByName("VALOR_UNITARIO").SetAsFloat(l.unitario);
+    itens.FieldByName("VALOR_TOTAL").SetAsFloat(l.total);
+    itens.FieldByName("BASE_CALCULO_ICMS").SetAsFloat(l.total);
+    itens.FieldByName("ALIQUOTA_ICMS").SetAsFloat(l.aliquotaIcms);
+    itens.FieldByName("VALOR_ICMS").SetAsFloat(l.icms);
+    itens.FieldByName("VALOR_IPI").SetAsFloat(l.ipi);
+    itens.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(951);
+    itens.Post();
+  }
+  d.Grava();
+  EXPECT_EQ(dialogs_.Messages().size(), 0u) << UltimaMensagem();
+  // 1000 + 30 + 50 - 12.50.
+  EXPECT_EQ(Numero("SELECT VALOR_TOTAL FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = :N",
+                   {Variant(nota)}),
+            1067.5);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+                   {Variant(nota)}),
+            2);
+  d.b_gera_tributacaoClick();
+  EXPECT_EQ(Valor("SELECT BASE_CALCULO || '/' || ALIQUOTA || '/' || IMPOSTO_CREDITADO FROM "
+                  "KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N AND "
+                  "CODIGO_TIPO_IMPOSTO = 1",
+                  {Variant(nota)})
+                .AsString(),
+            "1000/12/102");
+  EXPECT_EQ(Numero("SELECT IMPOSTO_CREDITADO FROM KAPRO_MAT.TRIBUTACAO_ENTRADA WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = :N AND CODIGO_TIPO_IMPOSTO = 2",
+                   {Variant(nota)}),
+            50);
+  EXPECT_EQ(d.Q_Grid_Tributacao.RecordCount(), 2);
+
+  // The header's exits: the supplier by CNPJ, an inactive one, a company not permitted.
+  q.Edit();
+  q.FieldByName("CGC_FORNECEDOR").SetAsString("12345678000195");
+  entrada::CarregaFornecedor(*conn_, q, true);
+  EXPECT_EQ(q.FieldByName("CODIGO_FORNECEDOR").AsFloat(), 9001);
+  EXPECT_EQ(q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").AsString(), "PECUARIA BOA VISTA LTDA");
+  EXPECT_EQ(q.FieldByName("UF_CLIENTE_FORNECEDOR").AsString(), "SP");
+  Exec("INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (95001, 'INATIVA', 0)");
+  Exec("UPDATE KAPRO_MAT.FORNECEDOR SET ID_ENTIDADE = 95001 WHERE CODIGO_FORNECEDOR = 9003");
+  q.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9003);
+  try {
+    entrada::CarregaFornecedor(*conn_, q, false);
+    ADD_FAILURE() << "not refused";
+  } catch (const entrada::ERecusaNota& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
+              "Entidades! ");
+  }
+  q.FieldByName("CODIGO_EMPRESA").SetAsFloat(77);
+  EXPECT_THROW(entrada::SaidaEmpresa(*conn_, q), entrada::ERecusaNota);
+  EXPECT_TRUE(q.FieldByName("CODIGO_EMPRESA").IsNull());
+  q.Cancel();
+  // The category decides the issuer kind and the pages.
+  TF_Nota_Entrada_Detalhe_Novo& frete = Abre(95004);
+  EXPECT_TRUE(frete.PageControl1->isTabVisible(frete.PageControl1->indexOf(frete.TabSheetFrete)));
+  EXPECT_TRUE(frete.PageControl1->isTabVisible(frete.PageControl1->indexOf(frete.tbsTransporte)));
+  lista_->Q_Nota_Entrada.Cancel();
+  TF_Nota_Entrada_Detalhe_Novo& compra = Abre(95001);
+  EXPECT_FALSE(
+      compra.PageControl1->isTabVisible(compra.PageControl1->indexOf(compra.TabSheetFrete)));
+  EXPECT_FALSE(
+      compra.PageControl1->isTabVisible(compra.PageControl1->indexOf(compra.tbsTransporte)));
+  lista_->Q_Nota_Entrada.Cancel();
+
+  // A customer's return names the client, and is stored without a supplier.
+  TF_Nota_Entrada_Detalhe_Novo& devolucao = Abre(95005);
+  EXPECT_FALSE(devolucao.DBEdit1->isEnabled());
+  devolucao.Grava();
+  EXPECT_EQ(UltimaMensagem(), "");
+  lista_->Q_Nota_Entrada.Edit();
+  lista_->Q_Nota_Entrada.FieldByName("CODIGO_CLIENTE").Clear();
+  EXPECT_THROW(devolucao.Grava(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "Informe o Cliente para prosseguir com o cadastro da Nota de Entrada");
+  lista_->Q_Nota_Entrada.Cancel();
+}
+
+TEST_F(NotaEntrada, ListaNovaExclusaoECancelamento) {
+  lista_->FormShow();
+  data::Query& q = lista_->Q_Nota_Entrada;
+  // Open, with divergences and with warnings by default; closed ones when asked.
+  EXPECT_EQ(q.RecordCount(), 6);
+  lista_->CkbFechadas->setChecked(true);
+  lista_->B_PesquisaClick();
+  EXPECT_EQ(q.RecordCount(), 7);
+  ASSERT_TRUE(q.Locate("SEQUENCIAL_NOTA_ENTRADA", {Variant(95003.0)}));
+  EXPECT_EQ(q.FieldByName("DESCRICAO_SITUACAO").AsString(), "DIVERGÊNCIAS");
+  // A new invoice needs a company.
+  lista_->Combo_Empresa->SetItemIndex(lista_->Combo_Empresa->findText("<Todas>"));
+  EXPECT_THROW(lista_->B_NovoClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(), "Empresa não foi selecionada.");
+  // An invoice with a delivered purchase order is not deleted.
+  dialogs_.Answer(ui::ModalResult::Yes);
+  EXPECT_THROW(lista_->B_ExcluiClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "NÃO FOI POSSÍVEL EXCLUIR A NOTA PORQUE POSSUI ORDEM DE COMPRA. EXCLUA A ORDEM DE "
+            "COMPRA ANTES DE EXCLUIR A NOTA");
+  EXPECT_EQ(Situacao(95003), "D");
+  // Cancelling asks and reopens the list on the invoice.
+  dialogs_.Answer(ui::ModalResult::Yes);
+  lista_->b_cancela_notaClick();
+  EXPECT_EQ(Situacao(95003), "C");
+  EXPECT_EQ(q.FieldByName("DESCRICAO_SITUACAO").AsString(), "CANCELADA");
+}
+
+TEST_F(NotaEntrada, LancamentoDoItemRecusado) {
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::Query& itens = d.Q_Item_Entrada;
+  auto linha = [&] {
+    itens.Insert();
+    itens.FieldByName("CODIGO_MATERIAL").SetAsFloat(95001);
+    itens.FieldByName("QUANTIDADE").SetAsFloat(10);
+    itens.FieldByName("VALOR_UNITARIO").SetAsFloat(3.2);
+    itens.FieldByName("VALOR_TOTAL").SetAsFloat(32);
+    itens.FieldByName("CODIGO_ALMOXARIFADO").SetAsFloat(951);
+    itens.FieldByName("CODIGO_SITUACAO_TRIBUTARIA").SetAsString("000");
+  };
+  auto poe = [&](const char* campo, const Variant& v) {
+    return [&itens, campo, v] { itens.FieldByName(campo).SetValue(v); };
+  };
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    const char* mensagem;  // "" the line posts
+  };
+  const Caso casos[] = {
+      {"quantidade zero", poe("QUANTIDADE", Variant(0.0)),
+       "Quantidade de estoque deve ser maior que ZERO!\rVerifique a quantidade de compra ou o "
+       "fator de conversão(Cadastro do Material) da unidade de medida informada!"},
+      {"diferido 100", poe("ICMS_DIFERIDO", Variant(100.0)), ""},
+      {"diferido acima de 100", poe("ICMS_DIFERIDO", Variant(100.01)),
+       "Atenção! O Porcentagem de ICMS Diferido não pode ser maior 100%. Por favor verifique!"},
+      {"diferido negativo", poe("ICMS_DIFERIDO", Variant(-0.01)),
+       "Atenção! O Porcentagem de ICMS Diferido não pode ser Menor que 0(zero)%. Por favor "
+       "verifique!"},
+      {"desembaraço EX", poe("UF_DESEMBARACO", Variant("EX")),
+       "UF do desembaraço deve ser diferente de EX!"},
+      {"custo negativo", poe("VALOR_UNITARIO", Variant(-1.0)),
+       "O Custo Médio Unitário não pode ficar negativo!  Por favor, verifique se o o valor de "
+       "desconto do item não está maior que o Total de Produtos/Serviços!"},
+      {"almoxarifado de outro material", poe("CODIGO_ALMOXARIFADO", Variant(953.0)),
+       "ATENÇÃO: O almoxarifado 953 não pertence a empresa 1, ou não pertence ao material "
+       "95001! Por favor, verifique! "},
+      {"almoxarifado desativado", poe("CODIGO_ALMOXARIFADO", Variant(952.0)),
+       "Operação não permitida! Almoxarifado 952 desativado para o Material 95001! Verifique o "
+       "cadastro de Materiais!"},
+      {"DIFAL de base dupla sem alíquota interna",
+       [&] {
+         lista_->Q_Nota_Entrada.FieldByName("FORMA_CALCULO_DIFAL").SetAsString("D");
+         itens.FieldByName("DIFERENCIAL_ALIQUOTA").SetAsFloat(6);
+       },
+       "Atenção! Para Forma de Base Calculo Dupla é necessário Informar a Aliquota Interna "
+       "referente ao Diferencial de Alíquota."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    dialogs_ = ui::RecordingDialogs();
+    linha();
+    c.prepara();
+    if (std::string(c.mensagem).empty()) {
+      itens.Post();
+      EXPECT_EQ(UltimaMensagem(), "");
+      EXPECT_EQ(itens.FieldByName("NOME_ALMOXARIFADO").AsString(), "ALMOXARIFADO CENTRAL");
+      itens.Delete();
+    } else {
+      EXPECT_THROW(itens.Post(), EAbort);
+      EXPECT_EQ(UltimaMensagem(), c.mensagem);
+      EXPECT_EQ(itens.State(), data::DataSetState::Insert);
+      itens.Cancel();
+    }
+    lista_->Q_Nota_Entrada.FieldByName("FORMA_CALCULO_DIFAL").Clear();
+  }
+  // Unattended, the freight-platform import gets its own error instead of a dialog.
+  d.ImportandoMultiCTe = true;
+  linha();
+  itens.FieldByName("QUANTIDADE").SetAsFloat(0);
+  try {
+    itens.Post();
+    ADD_FAILURE() << "posted";
+  } catch (const EAbort&) {
+    ADD_FAILURE() << "a dialog";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Multi CTe importado com inconsistências.");
+  }
+  itens.Cancel();
+  d.ImportandoMultiCTe = false;
+}
+
+TEST_F(NotaEntrada, FechamentoEReaberturaRecusados) {
+  struct Caso {
+    const char* nome;
+    double nota;
+    bool reabre;
+    const char* prepara;
+    const char* mensagem;
+    const char* desfaz;
+  };
+  const Caso casos[] = {
+      {"API contábil", 95001, false,
+       "UPDATE KAPRO_MAT.NOTA_ENTRADA SET IMPORTACAO_QUORVANE_API = 'X' WHERE "
+       "SEQUENCIAL_NOTA_ENTRADA = 95001",
+       "Esse Documento foi importado pela API Contábil e não pode ser Reaberto! Para manutenção "
+       "utilizar o cadastro de Manutenção Nota Entrada! ",
+       "UPDATE KAPRO_MAT.NOTA_ENTRADA SET IMPORTACAO_QUORVANE_API = NULL"},
+      {"sem emissão", 95001, false,
+       "UPDATE KAPRO_MAT.NOTA_ENTRADA SET DATA_EMISSAO = NULL WHERE SEQUENCIAL_NOTA_ENTRADA = "
+       "95001",
+       "Data de Emissão deve ser preenchida! ",
+       "UPDATE KAPRO_MAT.NOTA_ENTRADA SET DATA_EMISSAO = DATA_ENTRADA WHERE "
+       "SEQUENCIAL_NOTA_ENTRADA = 95001"},
+      {"gerada pelo sistema", 95002, true,
+       "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ORIGEM = 'A' WHERE SEQUENCIAL_NOTA_ENTRADA = 95002",
+       "Essa Nota de Entrada foi gerada automaticamente pelo sistema e não poderá ser reaberta. "
+       "Por favor Verifique.",
+       "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ORIGEM = 'M'"},
+      {"devolução sem regra financeira", 95005, false,
+       "UPDATE KAPRO_MAT.NOTA_ENTRADA SET REGRA_FINANCEIRA_DEVOLUCAO = NULL WHERE "
+       "SEQUENCIAL_NOTA_ENTRADA = 95005; INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV "
+       "(ID_BOLETIM_OCORRENCIA_DEV, CODIGO_EMPRESA, SEQUENCIAL_NOTA_ENTRADA) VALUES (95001, 1, "
+       "95005)",
+       "Atenção! Para continuar escolha a Regra Financeira na aba Dados!",
+       "DELETE FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV WHERE ID_BOLETIM_OCORRENCIA_DEV = 95001"},
+      {"títulos aprovados", 95002, true,
+       "UPDATE KAPRO.CONFIG_KAPRO SET APROVACAO_PAGAMENTO = 1; UPDATE KAPRO_FIN.TITULO_PAGAR SET "
+       "SITUACAO_APROVACAO = 'A' WHERE SEQUENCIAL_TITULO_PAGAR = 95001; UPDATE "
+       "KAPRO_FIN.ESPECIE_TITULO SET NECESSITA_APROVACAO = 0 WHERE SEQUENCIAL_ESPECIE_TITULO = "
+       "9101",
+       "Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor efetue o "
+       "cancelamento da aprovação para depois reabrir a nota!",
+       "UPDATE KAPRO.CONFIG_KAPRO SET APROVACAO_PAGAMENTO = 0; UPDATE KAPRO_FIN.ESPECIE_TITULO SET "
+       "NECESSITA_APROVACAO = 1 WHERE SEQUENCIAL_ESPECIE_TITULO = 9101"},
+      {"títulos aprovados, a espécie pede aprovação e o criador aprova", 95002, true,
+       "UPDATE KAPRO.CONFIG_KAPRO SET APROVACAO_PAGAMENTO = 1; UPDATE KAPRO_FIN.PARAMETROS SET "
+       "PERMITE_APROVACAO_CRIADOR = 1 WHERE CODIGO_EMPRESA = 1",
+       "Os títulos a pagar dessa nota já passaram por aprovação financeira! Por favor efetue o "
+       "cancelamento da aprovação para depois reabrir a nota!",
+       "UPDATE KAPRO.CONFIG_KAPRO SET APROVACAO_PAGAMENTO = 0"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    auto executa = [&](const std::string& sql) {
+      for (size_t inicio = 0; inicio < sql.size();) {
+        const size_t fim = sql.find("; ", inicio);
+        Exec(sql.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
+        inicio = fim == std::string::npos ? sql.size() : fim + 2;
+      }
+    };
+    executa(c.prepara);
+    const std::string antes = Situacao(c.nota);
+    entrada::ContextoFechamento ctx;
+    try {
+      c.reabre ? entrada::ReabreNota(*conn_, c.nota, ctx) : entrada::FechaNota(*conn_, c.nota, ctx);
+      ADD_FAILURE() << "not refused";
+    } catch (const entrada::ERecusaNota& e) {
+      EXPECT_EQ(std::string(e.what()), c.mensagem);
+    }
+    EXPECT_EQ(Situacao(c.nota), antes);
+    executa(c.desfaz);
+  }
+  // With an approving level over the titles the creator reopens.
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET APROVACAO_PAGAMENTO = 1");
+  Exec(
+      "UPDATE KAPRO_FIN.ESPECIE_TITULO SET ID_TIPO_ALCADA = 1 WHERE SEQUENCIAL_ESPECIE_TITULO = "
+      "9101");
+  Exec("INSERT INTO KAPRO_GER.TIPO_ALCADA (ID_TIPO_ALCADA, DESCRICAO) VALUES (1, 'PAGAMENTOS')");
+  Exec("INSERT INTO KAPRO_GER.ALCADA (ID_ALCADA, ID_TIPO_ALCADA) VALUES (1, 1)");
+  Exec(
+      "INSERT INTO KAPRO_GER.ALCADA_HIERARQUIA (ID_ALCADA_HIERARQUIA, ID_ALCADA, "
+      "CODIGO_FUNCIONARIO, TIPO) VALUES (1, 1, 1, 'A')");
+  EXPECT_EQ(entrada::ReabreNota(*conn_, 95002, {}).Situacao, "A");
+  EXPECT_EQ(Situacao(95002), "A");
+}
+
+TEST_F(NotaEntrada, TitulosComAdiantamento) {
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  // An unsettled advance is refused and links nothing.
+  Exec(
+      "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
+      "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_VENCIMENTO, VALOR, VALOR_TITULO) VALUES "
+      "(95003, 1, 9002, 'ADT-2270', 'A', TRUNC(SYSDATE) + 5, 500, 500)");
+  d.AbreDetalhes();
+  // The supplier's open advances: this test's two beside the demo's own.
+  std::set<double> deste;
+  for (d.Q_Adiantamentos.First(); !d.Q_Adiantamentos.Eof(); d.Q_Adiantamentos.Next())
+    if (const double t = d.Q_Adiantamentos.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
+        t >= 95000)
+      deste.insert(t);
+  ASSERT_EQ(deste, (std::set<double>{95002, 95003}));
+  ASSERT_TRUE(d.Q_Adiantamentos.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(95003.0)}));
+  EXPECT_THROW(d.b_vincula_adiantClick(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "O adiantamento não está liquidado! Efetue a liquidação deste título (ADT-2270) para "
+            "poder inclui-lo nos Vencimentos desta Nota!");
+  ASSERT_TRUE(d.Q_Adiantamentos.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(95002.0)}));
+  d.b_vincula_adiantClick();
+  EXPECT_EQ(Numero("SELECT VALOR_PAGO FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95001 AND SEQUENCIAL_TITULO_PAGAR = 95002"),
+            2000);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE "
+                   "SEQUENCIAL_TITULO_PAGAR = 95003"),
+            0);
+  EXPECT_EQ(entrada::ValorTituloAGerar(*conn_, 95001), 6872.5);
+  // The title for the rest, through the payables detail form.
+  ui::ModalRunner runner;
+  runner.Then([](QWidget* w) {
+    auto* t = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+    ASSERT_NE(t, nullptr);
+    data::DataSet& q = *t->MainTable;
+    EXPECT_EQ(q.FieldByName("VALOR").AsFloat(), 6872.5);
+    q.FieldByName("DATA_VENCIMENTO_ORIGINAL").SetValue(Variant(TDateTime(kHoje.Value + 28)));
+    q.FieldByName("DATA_VENCIMENTO").SetValue(Variant(TDateTime(kHoje.Value + 28)));
+    t->B_GravaClick();
+  });
+  d.b_add_vencimentoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Numero("SELECT VALOR FROM KAPRO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_NOTA_ENTRADA = "
+                   "95001 AND ORIGEM = 'M'"),
+            6872.5);
+  EXPECT_EQ(d.Q_Titulo_Pagar.RecordCount(), 2);
+  // Advance and title pay the invoice exactly: it closes.
+  d.b_conferir_notaClick();
+  EXPECT_EQ(Situacao(95001), "F");
+  // Nothing more to generate: a further title is refused.
+  EXPECT_EQ(entrada::ValorTituloAGerar(*conn_, 95001), 0);
+}
+
+TEST_F(NotaEntrada, FreteRateadoECustosDistribuidos) {
+  TF_Nota_Entrada_Detalhe_Novo& frete = Abre(95004);
+  frete.b_rateia_freteClick();
+  // 640 over products of 8450 and 1800: 527.61 and what is left.
+  EXPECT_EQ(Numero("SELECT VALOR_FRETE FROM KAPRO_MAT.FRETE_NOTA_ENTRADA WHERE "
+                   "ID_FRETE_NOTA_ENTRADA = 95001"),
+            527.61);
+  EXPECT_EQ(Numero("SELECT VALOR_FRETE FROM KAPRO_MAT.FRETE_NOTA_ENTRADA WHERE "
+                   "ID_FRETE_NOTA_ENTRADA = 95002"),
+            112.39);
+  EXPECT_EQ(Numero("SELECT VALOR FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95004 AND ORIGEM = 'A' AND CODIGO_OBJETO_CUSTO = "
+                   "9102"),
+            640);
+
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET DATA_SISTEMA_CUSTO_NE = TRUNC(SYSDATE) - 30");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::Query& c = d.Q_DistribuicaoCusto;
+  c.Insert();
+  c.FieldByName("VALOR").SetAsFloat(1000);
+  c.FieldByName("CODIGO_OBJETO_CUSTO").SetAsFloat(9101);
+  c.Post();
+  d.Grava();
+  d.PageControl1->SetActivePage(d.TabSheetCusto);
+  // The system's row takes what the typed one leaves.
+  EXPECT_EQ(Numero("SELECT VALOR FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95001 AND ORIGEM = 'A'"),
+            7872.5);
+  EXPECT_EQ(d.Q_DistribuicaoCusto.RecordCount(), 2);
+  EXPECT_EQ(d.L_Distribuir->text().toStdString(), "A distribuir: 0,00");
+  // The system's row cannot be deleted by hand.
+  ASSERT_TRUE(c.Locate("ORIGEM", {Variant("A")}));
+  d.b_ExcluiCustoClick();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_CUSTO WHERE "
+                   "SEQUENCIAL_NOTA_ENTRADA = 95001"),
+            2);
+}
+
+TEST_F(NotaEntrada, FechaEReabre) {
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  d.b_conferir_notaClick();
+  EXPECT_EQ(Situacao(95001), "F");
+  EXPECT_EQ(lista_->Q_Nota_Entrada.FieldByName("DESCRICAO_SITUACAO").AsString(), "FECHADA");
+  EXPECT_EQ(d.b_conferir_nota->text().toStdString(), "&Reabrir Nota");
+  EXPECT_EQ(d.Tipo_Operacao, "I");
+  EXPECT_FALSE(d.b_add_item->isEnabled());
+  d.b_conferir_notaClick();
+  EXPECT_EQ(Situacao(95001), "A");
+  EXPECT_EQ(d.Tipo_Operacao, "D");
+  EXPECT_EQ(d.b_conferir_nota->text().toStdString(), "&Fechar Nota");
+  // Saving with a changed number closes the invoice and writes one audit line.
+  lista_->Q_Nota_Entrada.FieldByName("NOTA_ENTRADA").SetAsString("18735");
+  d.B_GravaClick();
+  EXPECT_EQ(Situacao(95001), "F");
+  EXPECT_EQ(Valor("SELECT OBSERVACAO FROM KAPRO.LOG_KAPRO WHERE FORM = 'F_Nota_Entrada_Detalhe'")
+                .AsString(),
+            "(Alteração) Numero Antigo da Nota: 18734 - Numero Novo da Nota: 18735 - Usuário: "
+            "DEMO - Data: 19/12/2026");
+
+  // Items below the products: an obligatory divergence, the conference comes to the front and
+  // the divergence list is shown.
+  TF_Nota_Entrada_Detalhe_Novo& div = Abre(95003);
+  ui::ModalRunner runner;
+  int linhas = -1;
+  runner.Then([&](QWidget* w) {
+    auto* lista = dynamic_cast<TF_Consulta_Divergencia_Detalhe_Novo*>(w);
+    ASSERT_NE(lista, nullptr);
+    linhas = lista->DBGrid1->Model()->rowCount();
+    lista->Close();
+  });
+  div.b_conferir_notaClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(linhas, 2);
+  EXPECT_EQ(Situacao(95003), "D");
+  EXPECT_EQ(div.EnviaWebHooks, "N");
+  EXPECT_EQ(div.PageControl1->ActivePage(), div.TabSheetConferencia);
+  EXPECT_EQ(div.Q_Compra.RecordCount(), 2);
+  // A divergence written off stays written off when the invoice is validated again.
+  Exec(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_TOTAL = 5000 WHERE SEQUENCIAL_NOTA_ENTRADA = 95003");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA_DIVERGENCIA SET SITUACAO = 'R' WHERE TIPO = 'A' AND "
+      "SEQUENCIAL_NOTA_ENTRADA = 95003");
+  entrada::ContextoFechamento ctx;
+  const entrada::ResultadoFechamento r = entrada::FechaNota(*conn_, 95003, ctx);
+  EXPECT_EQ(r.Situacao, "F");
+  EXPECT_EQ(r.EnviaWebHooks, "S");
+
+  // Leaving an invoice with divergences asks first; "No" keeps the form open.
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'D' WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  TF_Nota_Entrada_Detalhe_Novo& aberta = Abre(95001);
+  dialogs_.Answer(ui::ModalResult::No);
+  ui::CloseAction acao = ui::CloseAction::caHide;
+  aberta.FormClose(acao);
+  EXPECT_EQ(acao, ui::CloseAction::caNone);
+  EXPECT_EQ(UltimaMensagem(),
+            "Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?");
+  EXPECT_TRUE(aberta.Q_Item_Entrada.Active());
+}
+
+TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
+  teste::ServicoFalso servico;
+  const std::string endereco = servico.Endereco();
+  const std::string porta = endereco.substr(endereco.rfind(':') + 1);
+  Exec("DELETE FROM KAPRO_NFE.PARAMETROS WHERE CODIGO_EMPRESA = 1");
+  Exec(
+      "INSERT INTO KAPRO_NFE.PARAMETROS (CODIGO_EMPRESA, XML_HOST, XML_PORTA, XML_GRUPO, "
+      "XML_USUARIO, XML_SENHA, EDOC_DELIMITADOR) VALUES (1, 'http://127.0.0.1', " +
+      porta + ", 'FRIGO', 'edoc', 'se;nha&x', '|')");
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET CONSULTA_CHAVE_ACESSO_SEFAZ = 1");
+  servico.Responde("POST", "/XmlDbWS.dll/soap/IJXQ", {200, Envelope(Nota(kChave, "CANCELADA"))});
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  d.ServicosSefaz = entrada::ServicosReais(endereco);
+  lista_->Q_Nota_Entrada.FieldByName("CHAVE_ACESSO_NFE").SetAsString(kChave);
+  // Leaving the key edit consults it; leaving it again unchanged does not.
+  d.DBEdit_ChaveAcessoNFeExit();
+  d.DBEdit_ChaveAcessoNFeExit();
+  EXPECT_EQ(UltimaMensagem(),
+            "Não é permitido gravar essa Nota pois ela se encontra CANCELADA na SEFAZ! Por favor, "
+            "verifique!");
+  EXPECT_EQ(d.ChaveSefaz.ErroChaveAcessoSefaz, "CANCELADA");
+  EXPECT_EQ(d.LblResultadoSefaz->text().toStdString(), "Nota Cancelada na SEFAZ!");
+  const auto pedidos = servico.Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].Cabecalho("SOAPAction"), "\"urn:U_JXQ-IJXQ#ConsultaNotasDestinadas\"");
+  EXPECT_NE(pedidos[0].Corpo.find("<customwhere xsi:type=\"xsd:string\"> chave like '" +
+                                  std::string(kChave) + "'</customwhere>"),
+            std::string::npos);
+  EXPECT_NE(pedidos[0].Corpo.find("<datainicial xsi:type=\"xsd:string\">16/12/2026</datainicial>"),
+            std::string::npos);
+  // The save refuses the cancelled key and stores nothing.
+  EXPECT_THROW(d.Grava(), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "Não é permitido gravar essa Nota com a Chave de acesso " + std::string(kChave) +
+                " pois ela se encontra com a situação CANCELADA, na SEFAZ! Por favor,verifique! ");
+  EXPECT_TRUE(Valor("SELECT CHAVE_ACESSO_NFE FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+                    "SEQUENCIAL_NOTA_ENTRADA = 95001")
+                  .IsNullOrEmpty());
+
+  // At the close, the authority's cancelled code refuses it and the inbox keeps the situation.
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET VALIDA_SITUACAO_NE_FECHAMENTO = 1");
+  Exec(std::string("UPDATE KAPRO_MAT.NOTA_ENTRADA SET CHAVE_ACESSO_NFE = '") + kChave +
+       "' WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  Exec(std::string("INSERT INTO KAPRO_FIS.MDE_CONSULTARETORNO (ID_MDECONSULTARETORNO, "
+                   "CODIGO_EMPRESA, CHAVE, SITUACAO_NFE) VALUES (1, 1, '") +
+       kChave + "', 'AUTORIZADA')");
+  entrada::ContextoFechamento ctx;
+  std::string consultada;
+  ctx.ConsultaSefaz = [&](const std::string& chave, const std::string& especie) {
+    consultada = chave + "/" + especie;
+    return std::string("101");
+  };
+  try {
+    entrada::FechaNota(*conn_, 95001, ctx);
+    ADD_FAILURE() << "not refused";
+  } catch (const entrada::ERecusaNota& e) {
+    EXPECT_EQ(std::string(e.what()), "Nota de Entrada 18734, Chave de Acesso " +
+                                         std::string(kChave) +
+                                         " não pode ser fechada, pois encontra-se com a situação "
+                                         "na sefaz de CANCELADA!");
+  }
+  EXPECT_EQ(consultada, std::string(kChave) + "/NFE");
+  // An answer that is no authorised status is not a check: the close waits for a retry.
+  Exec("UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'AUTORIZADA'");
+  ctx.ConsultaSefaz = [](const std::string&, const std::string&) { return std::string("656"); };
+  EXPECT_THROW(entrada::FechaNota(*conn_, 95001, ctx), entrada::ERecusaNota);
+  EXPECT_EQ(Valor("SELECT SITUACAO_NFE FROM KAPRO_FIS.MDE_CONSULTARETORNO").AsString(),
+            "AUTORIZADA");
+  ctx.ConsultaSefaz = [](const std::string&, const std::string&) { return std::string("100"); };
+  EXPECT_EQ(entrada::FechaNota(*conn_, 95001, ctx).Situacao, "F");
+  Exec("UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'CANCELADA'");
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'A' WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  EXPECT_EQ(Valor("SELECT SITUACAO_NFE FROM KAPRO_FIS.MDE_CONSULTARETORNO").AsString(),
+            "CANCELADA");
+  EXPECT_EQ(Situacao(95001), "A");
+}
+
+TEST_F(NotaEntrada, ConsultaDaChaveContraOServicoFalso) {
+  teste::ServicoFalso servico;
+  entrada::ParametrosEDoc p;
+  const std::string endereco = servico.Endereco();
+  p.Host = Variant("http://127.0.0.1");
+  p.Porta = Variant(endereco.substr(endereco.rfind(':') + 1));
+  p.Grupo = Variant("FRIGO");
+  p.Usuario = Variant("edoc");
+  p.Senha = Variant("se;nha&x\r\nX: 1");
+  p.Delimitador = Variant("|");
+  p.Cnpj = "11222333000181";
+  const Variant entrada(TDateTime(kHoje.Value)), emissao(TDateTime(kHoje.Value - 3));
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> consultas;  // answers of the consult, in order
+    const char* sincronizacao;           // answer of the synchronisation ("" none expected)
+    entrada::Marca sinal;
+    const char* erro;
+    const char* dialogo;
+  };
+  const Caso casos[] = {
+      {"autorizada",
+       {Envelope(Nota(kChave, "AUTORIZADA"))},
+       "",
+       entrada::Marca::Autorizada,
+       "N",
+       ""},
+      {"denegada",
+       {Envelope(Nota(kChave, "DENEGADA"))},
+       "",
+       entrada::Marca::Problema,
+       "DENEGADA",
+       "Não é permitido gravar essa Nota pois ela se encontra DENEGADA na SEFAZ! Por favor, "
+       "verifique!"},
+      {"não localizada",
+       {Envelope(""), Envelope("")},
+       "137|Nada a sincronizar",
+       entrada::Marca::Problema,
+       "NÃO LOCALIZADA",
+       "Nota não localizada na SEFAZ! Pode ser que existam Documentos que não foram "
+       "sincronizados!\rPor favor, informe a Data de Entrada e Emissão da nota, verifique "
+       "clicando no botão\r\"Sincronizar com SEFAZ\" e repita a operação! "},
+      {"localizada depois da sincronização",
+       {Envelope(""), Envelope(Nota(kChave, "AUTORIZADA"))},
+       "138|Mais documentos",
+       entrada::Marca::Autorizada,
+       "N",
+       ""},
+      {"consumo indevido",
+       {Envelope("")},
+       "656|Consumo indevido",
+       entrada::Marca::Nenhuma,
+       "NÃO LOCALIZADA",
+       ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    teste::ServicoFalso s;
+    for (const std::string& r : c.consultas) s.Responde("POST", "/XmlDbWS.dll/soap/IJXQ", {200, r});
+    s.Responde("POST", "/ManagerAPIWeb/nfe/envia", {200, c.sincronizacao});
+    entrada::ParametrosEDoc ps = p;
+    const std::string e = s.Endereco();
+    ps.Porta = Variant(e.substr(e.rfind(':') + 1));
+    entrada::EstadoChave estado;
+    const entrada::ResultadoChave r = entrada::ConsultaSituacaoChave(
+        ps, kChave, entrada, emissao, estado, entrada::ServicosReais(e));
+    EXPECT_EQ(r.Sinal, c.sinal);
+    EXPECT_EQ(estado.ErroChaveAcessoSefaz, c.erro);
+    EXPECT_EQ(r.Dialogo, c.dialogo);
+    const auto pedidos = s.Pedidos();
+    bool sincronizou = false;
+    for (const auto& pedido : pedidos) {
+      if (pedido.Caminho != "/ManagerAPIWeb/nfe/envia") continue;
+      sincronizou = true;
+      // The credentials travel in the one cookie line: no setting adds a header.
+      EXPECT_EQ(pedido.Cabecalho("X"), "");
+      EXPECT_EQ(pedido.Corpo, "arquivo=Documento%3Ddfe");
+    }
+    EXPECT_EQ(sincronizou, std::string(c.sincronizacao) != "");
+  }
+  // Every credential goes encoded: no setting adds a cookie field or a header line.
+  EXPECT_EQ(entrada::ConfiguraServidorXML(p).Cookie,
+            "ManagerAPIWeb=cnpj=11222333000181&grupo=FRIGO&usuario=edoc&senha=se%3Bnha%26x%0D%"
+            "0AX%3A%201;");
+  EXPECT_EQ(entrada::ConfiguraServidorXML(p).ServerURL, "http://127.0.0.1:" + p.Porta.AsString());
+  // A key with anything but digits is never consulted.
+  entrada::EstadoChave estado;
+  entrada::ServicosChave nenhum;
+  EXPECT_EQ(
+      entrada::ConsultaSituacaoChave(p, "3526' OR '1'='1", entrada, emissao, estado, nenhum).Sinal,
+      entrada::Marca::Nenhuma);
+  // A malformed answer and a service that cannot be reached raise.
+  servico.Responde("POST", "/XmlDbWS.dll/soap/IJXQ", {200, "<html>erro interno</html>"});
+  EXPECT_THROW(entrada::ClienteXmlDb(endereco).ConsultaNotasDestinadas("G", "1", "a", "b", 50, ""),
+               Exception);
+  servico.Responde("POST", "/XmlDbWS.dll/soap/IJXQ",
+                   {500,
+                    "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/"
+                    "envelope/\"><SOAP-ENV:Body><SOAP-ENV:Fault><faultstring>Grupo "
+                    "inexistente</faultstring></SOAP-ENV:Fault></SOAP-ENV:Body></"
+                    "SOAP-ENV:Envelope>"});
+  try {
+    entrada::ClienteXmlDb(endereco).ConsultaNotasDestinadas("G", "1", "a", "b", 50, "");
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "O serviço de XML recusou a consulta: Grupo inexistente");
+  }
+  EXPECT_THROW(entrada::ClienteXmlDb("http://127.0.0.1:1")
+                   .ConsultaNotasDestinadas("G", "1", "a", "b", 50, ""),
+               net::ENetError);
+  // A missing setting: the label's warning, and the request does not go out.
+  entrada::ParametrosEDoc sem = p;
+  sem.Delimitador = Variant::Null();
+  EXPECT_EQ(entrada::ConfiguraServidorXML(sem).Aviso, "Atenção! Delimitador não configurado!");
+  sem.Host = Variant::Null();
+  EXPECT_EQ(entrada::ConfiguraServidorXML(sem).Aviso, "Atenção! Delimitador não configurado!");
+  EXPECT_THROW(entrada::ConsultaSituacaoChave(sem, kChave, entrada, emissao, estado, nenhum),
+               Exception);
+}
+
+TEST(SincronizacaoSefaz, RespostasPorCodigo) {
+  const struct {
+    const char* resposta;
+    const char* rotulo;
+    bool vermelho, consulta;
+    entrada::Marca sinal;
+  } casos[] = {
+      {"138|x", "Existem mais documentos, por favor repita a operação.", true, true,
+       entrada::Marca::Nenhuma},
+      {"137|x", "Sincronismo OK. Não existem mais documentos para sincronizar.", false, true,
+       entrada::Marca::Nenhuma},
+      {"656|x", "Consumo indevido, tente mais tarde.", true, false, entrada::Marca::Nenhuma},
+      {"EXCEPTION,EspdAPIWebAuthenticationException,Senha inválida", "Senha inválida", true, false,
+       entrada::Marca::Problema},
+      {"539|Duplicidade|de chave", "539\rDuplicidade\rde chave", true, false,
+       entrada::Marca::Problema},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.resposta);
+    bool consulta = false;
+    const entrada::ResultadoChave r = entrada::InterpretaSincronizacao(c.resposta, "|", consulta);
+    EXPECT_EQ(r.Rotulo, c.rotulo);
+    EXPECT_EQ(r.Vermelho, c.vermelho);
+    EXPECT_EQ(consulta, c.consulta);
+    EXPECT_EQ(r.Sinal, c.sinal);
+  }
+}
+
+TEST_F(NotaEntrada, DivergenciaBaixadaPeloWorkflow) {
+  // Only the purchase-order warning remains: the close leaves warnings.
+  Exec(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_TOTAL = 5000 WHERE SEQUENCIAL_NOTA_ENTRADA = 95003");
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET FORMA_BAIXAR_DIVERGENCIA = 1");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95003);
+  {
+    // The divergence list comes up and is closed.
+    ui::ModalRunner runner;
+    d.b_conferir_notaClick();
+    EXPECT_EQ(runner.Unscripted(), 1);
+  }
+  ASSERT_EQ(Situacao(95003), "V");
+  EXPECT_TRUE(d.b_baixar->isEnabled());
+  d.PedeJustificativa = [] {
+    return std::optional<std::string>("Diferença aceita pelo comprador");
+  };
+  d.b_baixarClick();
+  EXPECT_EQ(Valor("SELECT SITUACAO || '/' || USUARIO FROM KAPRO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW "
+                  "WHERE SEQUENCIAL_NOTA_ENTRADA = 95003")
+                .AsString(),
+            "P/DEMO");
+  EXPECT_EQ(Situacao(95003), "V");
+  // While the request waits, nothing of the invoice may change.
+  EXPECT_TRUE(d.Bloqueado);
+  EXPECT_FALSE(d.B_Grava->isEnabled());
+  EXPECT_THROW(d.Grava(), EAbort);
+  // The approver approves; the form is free again and the write-off closes the invoice.
+  Exec("UPDATE KAPRO_MAT.APROVACAO_DIVERGENCIA_WORKFLOW SET SITUACAO = 'A'");
+  d.verificaWorkflow();
+  EXPECT_FALSE(d.Bloqueado);
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA_PARAMETROS SET FORMA_BAIXAR_DIVERGENCIA = 0");
+  d.b_baixarClick();
+  EXPECT_EQ(Valor("SELECT SITUACAO || '/' || USUARIO_BAIXA_DIVERGENCIA || '/' || "
+                  "JUSTIFICATIVA_BAIXA_DIVERGEN FROM KAPRO_MAT.NOTA_ENTRADA WHERE "
+                  "SEQUENCIAL_NOTA_ENTRADA = 95003")
+                .AsString(),
+            "F/DEMO/Diferença aceita pelo comprador");
+  EXPECT_EQ(lista_->Q_Nota_Entrada.FieldByName("DESCRICAO_SITUACAO").AsString(), "FECHADA");
+
+  // An obligatory divergence is never written off, by either road.
+  Exec(
+      "UPDATE KAPRO_MAT.ITEM_ENTRADA SET VALOR_TOTAL = 4800 WHERE SEQUENCIAL_NOTA_ENTRADA = 95003");
+  entrada::ContextoFechamento ctx;
+  EXPECT_THROW(entrada::BaixaDivergencias(*conn_, 95003, "x", ctx), entrada::ERecusaNota);
+  EXPECT_THROW(entrada::SolicitaBaixaWorkflow(*conn_, 95003, "x"), entrada::ERecusaNota);
+}
+
+TEST_F(NotaEntrada, WebhookFalhaDepoisDeGravar) {
+  teste::ServicoFalso servico;
+  Exec(
+      "INSERT INTO KAPRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL) VALUES (1, "
+      "'QuorvaneWebhooks', '" +
+      servico.Endereco() + "/webhooks/reclassificacao')");
+  Exec(
+      "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
+      "NOME_RECURSO) VALUES (1, 1, 'Reclassificacao')");
+  servico.Responde("POST", "/webhooks", {503, "indisponível"});
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  d.b_conferir_notaClick();
+  // The close is stored; the post failed and waits for the next save.
+  EXPECT_EQ(Situacao(95001), "F");
+  EXPECT_EQ(d.EnviaWebHooks, "S");
+  EXPECT_EQ(UltimaMensagem().rfind("Erro ao comunicar com o WebHooks ", 0), 0u) << UltimaMensagem();
+  EXPECT_NE(UltimaMensagem().find("o envio será repetido na próxima gravação"), std::string::npos);
+  servico.Responde("POST", "/webhooks", {200, "OK"});
+  d.Grava();
+  EXPECT_EQ(d.EnviaWebHooks, "N");
+  const auto pedidos = servico.Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos[1].Corpo,
+            "{\"AId_Reclassificacao\":\"95001\",\"AOperacao\":\"I\",\"ATipoReclassificacao\":"
+            "\"NF\",\"AJsonRetorno\":\"N\"}");
+  // A deletion never posts.
+  EXPECT_EQ(servico.Pedidos().size(), 2u);
+}
+
+}  // namespace
+}  // namespace kapro

@@ -1,0 +1,475 @@
+#include <gtest/gtest.h>
+
+#include "core/exceptions.h"
+#include "core/textfile.h"
+#include "platform/db/sql_lexer.h"
+#include "platform/print/testing/golden.h"
+#include "platform/ui/recording_dialogs.h"
+#include "prints/standalone/layouts.h"
+#include "tests/prints/base_devolucoes.h"
+
+namespace kapro::teste {
+namespace {
+
+using namespace prints::avulsa;
+
+// The standalone-invoice list form: its print dialog answered from the test.
+class ListaAvulsas : public FormNotaAvulsa {
+ public:
+  bool confirma = true;
+  int dialogos = 0;
+  bool ExecutaPrintDialog() override {
+    ++dialogos;
+    return confirma;
+  }
+  double IdPropriedade() const override { return propriedade; }
+  double propriedade = 0;
+};
+
+// The demo standalone invoices of database/demo/demo_notas_avulsas.sql over the base demo and
+// the return prints' customers, carriers and products, and the Dunaxe plants' invoices.
+class Avulsas : public BaseDevolucoes {
+ protected:
+  Avulsas() {
+    for (const char* arquivo : {"database/demo/demo.sql", "database/demo/demo_notas_avulsas.sql",
+                                "tests/prints/avulsas_plantas.sql"}) {
+      const std::string sql = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / arquivo);
+      for (const std::string& comando : db::SplitStatements(sql)) conn->ExecSQL(comando);
+    }
+  }
+  std::string Nota(int id) {
+    return Sql(
+        "SELECT SITUACAO || '/' || NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA "
+        "WHERE SEQUENCIAL_NOTA_SAIDA = " +
+        std::to_string(id));
+  }
+  std::string Titulos(int id) {
+    return Sql(
+        "SELECT MIN(T.NUMERO_TITULO) || ' ' || MAX(T.NUMERO_TITULO) "
+        "FROM KAPRO_FIN.TITULO_RECEBER T JOIN KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R "
+        "ON R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER "
+        "WHERE R.SEQUENCIAL_NOTA_SAIDA = " +
+        std::to_string(id));
+  }
+  std::string Sequencia(int empresa) {
+    return Sql("SELECT SEQUENCIA_NOTA FROM KAPRO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = " +
+               std::to_string(empresa));
+  }
+  ListaAvulsas avulsas;
+};
+
+std::filesystem::path GoldenAvulsa(const std::string& nome) {
+  return Golden("avulsa/" + nome);
+}
+
+// Each layout's page for the demo invoice's first print, against the page written from its
+// position table.
+struct Pagina {
+  const char* golden;
+  Rotina rotina;
+};
+
+class PaginasAvulsas : public Avulsas, public ::testing::WithParamInterface<Pagina> {};
+
+TEST_P(PaginasAvulsas, GoldenPage) {
+  Escolhe({4501});
+  GetParam().rotina(*conn, &avulsas, *rd);
+  EXPECT_TRUE(print::MatchesGolden(Impresso(), GoldenAvulsa(GetParam().golden)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PaginasAvulsas,
+    ::testing::Values(Pagina{"dunaxe_4501.txt", ImprimeNotaAvulsaDunaxe},
+                      Pagina{"dunaxe_sarpio_4501.txt", ImprimeNotaAvulsaDunaxeSarpio},
+                      Pagina{"dunaxe_quelba_4501.txt", ImprimeNotaAvulsaDunaxeQuelba},
+                      Pagina{"dunaxe_continuo_4501.txt", ImprimeNotaAvulsaDunaxeContinuo},
+                      Pagina{"dunaxe_lenfar_4501.txt", ImprimeNotaAvulsaDunaxeLenfar},
+                      Pagina{"dunaxe_morvel_4501.txt", ImprimeNotaAvulsaDunaxeMorvel},
+                      Pagina{"tirolha_4501.txt", ImprimeNotaAvulsaTirolha},
+                      Pagina{"zentra_4501.txt", ImprimeNotaAvulsaZentra},
+                      Pagina{"nuvaro_4501.txt", ImprimeNotaAvulsaNuvaro},
+                      Pagina{"polvane_4501.txt", ImprimeNotaAvulsaPolvane},
+                      Pagina{"polvane_norte_4501.txt", ImprimeNotaAvulsaPolvaneNorte},
+                      Pagina{"cambrel_gotrino_4501.txt", ImprimeNotaAvulsaCambrelGotrino},
+                      Pagina{"sulmaro_4501.txt", ImprimeNotaAvulsaSulmaro},
+                      Pagina{"hestral_4501.txt", ImprimeNotaAvulsaHestral},
+                      Pagina{"hestral_novo_4501.txt", ImprimeNotaAvulsaHestralNovo}));
+
+// A first print marks the invoice, renumbers its titles with the form number and moves the
+// company's last number forward; a reprint prints the same page and writes nothing.
+TEST_F(Avulsas, FirstPrintWritesBackAndReprintWritesNothing) {
+  Escolhe({4501});
+  ImprimeNotaAvulsaDunaxe(*conn, nullptr, *rd);
+  EXPECT_EQ(Nota(4501), "I/4567");
+  EXPECT_EQ(Titulos(4501), "4567-1 4567-2");
+  EXPECT_EQ(Sequencia(1), "4567");
+  const std::string primeira = Impresso();
+  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 9000");
+  Escolhe({4501});
+  ImprimeNotaAvulsaDunaxe(*conn, nullptr, *rd);
+  EXPECT_EQ(Sequencia(1), "9000");
+  EXPECT_EQ(Titulos(4501), "4567-1 4567-2");
+  // Only the titles' numbers in the stub differ from the first print.
+  EXPECT_EQ(print::Linhas(Impresso()).size(), print::Linhas(primeira).size());
+}
+
+// The sequence only moves forward: a first print of an older number leaves it.
+TEST_F(Avulsas, SequenceMovesForwardOnly) {
+  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 9000");
+  Escolhe({4501});
+  ImprimeNotaAvulsaDunaxeSarpio(*conn, nullptr, *rd);
+  EXPECT_EQ(Nota(4501), "I/4567");
+  EXPECT_EQ(Sequencia(1), "9000");
+}
+
+// A cancelled printer set-up prints nothing and writes nothing; so does an invoice that is not a
+// standalone one, or an empty list.
+TEST_F(Avulsas, CancelledSetupAndNothingToPrint) {
+  servicos->setupAnswers.push_back(std::nullopt);
+  Escolhe({4501});
+  EXPECT_THROW(ImprimeNotaAvulsaDunaxe(*conn, nullptr, *rd), EAbort);
+  EXPECT_TRUE(servicos->printed.empty());
+  EXPECT_FALSE(rd->Aberto());
+  EXPECT_EQ(Nota(4501), "G/4567");
+  EXPECT_EQ(Titulos(4501), "123-1 123-2");
+  for (auto lista : {std::initializer_list<int>{4504}, std::initializer_list<int>{}}) {
+    Escolhe(lista);
+    ImprimeNotaAvulsaDunaxe(*conn, nullptr, *rd);
+    EXPECT_TRUE(servicos->printed.empty());
+    EXPECT_FALSE(rd->Aberto());
+  }
+  EXPECT_EQ(Nota(4504), "N/4570");
+}
+
+// The highest company of the list chooses the plant's form, which prints the whole list; the
+// Dunaxe routine then ends with the silent abort.
+TEST_F(Avulsas, DunaxeHandsCompaniesFourAndFiveToThePlants) {
+  Escolhe({4501, 4502});
+  EXPECT_THROW(ImprimeNotaAvulsaDunaxe(*conn, nullptr, *rd), EAbort);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  ASSERT_EQ(servicos->printed.back().document.pages.size(), 2u);
+  EXPECT_EQ(print::Linhas(Impresso())[2].substr(86, 2), "XX");  // Sarpio's exit box
+  EXPECT_EQ(Nota(4501), "I/4567");
+  EXPECT_EQ(Nota(4502), "I/880");
+  Escolhe({4503});
+  EXPECT_THROW(ImprimeNotaAvulsaDunaxe(*conn, nullptr, *rd), EAbort);
+  EXPECT_EQ(print::Linhas(Impresso())[1].substr(84, 2), "XX");  // Quelba's
+}
+
+// A body of more than 20 lines stops the run: the invoices before it print and stay marked, the
+// refused one is neither printed nor marked.
+TEST_F(Avulsas, SinglePageLimitStopsTheRun) {
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs instalados(dialogos);
+  dialogos.Answer(ui::ModalResult::Ok);
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, ORIGEM, SITUACAO, TIPO_FRETE, FRETE) "
+      "VALUES (4510, 1, '4600', 4501, 4501, 'M', 'G', 'C', 10)");
+  for (int i = 0; i < 20; ++i)
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+        "SEQUENCIAL_NOTA_SAIDA, TIPO, DESCRICAO, VALOR_TOTAL) VALUES (:I, 4510, 'P', 'ITEM', 1)",
+        {Variant(4600 + i)});
+  Escolhe({4501, 4510});
+  EXPECT_THROW(ImprimeNotaAvulsaDunaxe(*conn, nullptr, *rd), EAbort);
+  ASSERT_EQ(dialogos.Messages().size(), 1u);
+  EXPECT_EQ(dialogos.Messages()[0].text, "A nota possui mais itens que o permitido!");
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  EXPECT_EQ(servicos->printed.back().document.pages.size(), 1u);
+  EXPECT_EQ(Nota(4501), "I/4567");
+  EXPECT_EQ(Nota(4510), "G/4600");
+  // Twenty item lines without the CIF sentence fit.
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET TIPO_FRETE = 'F' WHERE SEQUENCIAL_NOTA_SAIDA = 4510");
+  Escolhe({4510});
+  ImprimeNotaAvulsaDunaxe(*conn, nullptr, *rd);
+  EXPECT_EQ(Nota(4510), "I/4600");
+}
+
+// The ESC/P stream of the head office's form: reset, 8 lines per inch, the page length, the
+// default 20 cpi pitch, the condensed 12 cpi form number.
+TEST_F(Avulsas, EscPStream) {
+  Escolhe({4501});
+  ImprimeNotaAvulsaDunaxe(*conn, nullptr, *rd);
+  const std::string esc = "\x1B";
+  const std::string stream = servicos->printed.back().EscP();
+  const std::string inicio = esc + "@" + esc + "0" + esc + "C" + "\x56";
+  EXPECT_EQ(stream.substr(0, inicio.size()), inicio);
+  EXPECT_NE(stream.find("004567"), std::string::npos);
+  EXPECT_NE(stream.find("MIL DUZENTOS E CINQUENTA REAIS E CINQUENTA CENTAVOS"), std::string::npos);
+}
+
+// The continuous form holds 25 product-area lines a page: a 26th closes the page with the
+// subtotal and asterisks in the total boxes, and the next page repeats the header, brings the
+// subtotal forward on line 28 and prints the 26th line below it, then the totals.
+TEST_F(Avulsas, ContinuousFormCarriesTheSubtotalToTheNextPage) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, ORIGEM, SITUACAO, TIPO_FRETE, VALOR_TOTAL) "
+      "VALUES (4510, 1, '4600', 4501, 4501, 'M', 'G', 'F', 26)");
+  auto itens = [&](int de, int ate) {
+    for (int i = de; i <= ate; ++i)
+      conn->ExecSQL(
+          "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+          "SEQUENCIAL_NOTA_SAIDA, TIPO, DESCRICAO, VALOR_TOTAL) VALUES (:I, 4510, 'P', :D, 1)",
+          {Variant(4600 + i), Variant("ITEM " + std::to_string(i))});
+  };
+  auto paginas = [&] {
+    Escolhe({4510});
+    ImprimeNotaAvulsaDunaxeContinuo(*conn, nullptr, *rd);
+    std::vector<std::vector<std::string>> folhas;
+    std::string texto = Impresso();
+    for (size_t inicio = 0;;) {
+      const size_t fim = texto.find("\f\n", inicio);
+      folhas.push_back(print::Linhas(texto.substr(inicio, fim - inicio)));
+      if (fim == std::string::npos) break;
+      inicio = fim + 2;
+    }
+    return folhas;
+  };
+  itens(1, 25);
+  auto folhas = paginas();
+  ASSERT_EQ(folhas.size(), 1u);
+  EXPECT_EQ(folhas[0][51].substr(13, 7), "ITEM 25");
+  EXPECT_EQ(folhas[0][56].substr(144), "0,00");  // the totals, no asterisks
+
+  itens(26, 26);
+  folhas = paginas();
+  ASSERT_EQ(folhas.size(), 2u);
+  EXPECT_EQ(folhas[0][52].substr(9), "A TRANSPORTAR....           25,00");
+  EXPECT_EQ(folhas[0][56].substr(18, 8), "********");
+  EXPECT_EQ(folhas[0][66].substr(150), "********");
+  for (const auto& folha : folhas) EXPECT_EQ(folha[3].substr(148), "004600");
+  EXPECT_EQ(folhas[1][27].substr(9), "DE TRANSPORTE....           25,00");
+  EXPECT_EQ(folhas[1][28].substr(13, 7), "ITEM 26");
+  EXPECT_EQ(folhas[1][58].substr(144), "26,00");
+  EXPECT_EQ(Nota(4510), "I/4600");
+}
+
+// Tirolha's sheet holds 13 rows: 12 items and a remark print, 13 items and a remark are
+// refused with the message and write nothing.
+TEST_F(Avulsas, TirolhaHoldsThirteenRows) {
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs instalados(dialogos);
+  dialogos.Answer(ui::ModalResult::Ok);
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, ORIGEM, SITUACAO, TIPO_FRETE, "
+      "OBSERVACOES_CORPO) VALUES (4510, 1, '4600', 4501, 4501, 'M', 'G', 'F', 'OBS')");
+  for (int i = 1; i <= 13; ++i) {
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+        "SEQUENCIAL_NOTA_SAIDA, TIPO, DESCRICAO, VALOR_TOTAL) VALUES (:I, 4510, 'P', 'ITEM', 1)",
+        {Variant(4600 + i)});
+    if (i < 12) continue;
+    conn->ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'G' WHERE SEQUENCIAL_NOTA_SAIDA = 4510");
+    Escolhe({4510});
+    if (i == 12) {
+      ImprimeNotaAvulsaTirolha(*conn, nullptr, *rd);
+      EXPECT_EQ(print::Linhas(Impresso())[33].substr(8), "OBS");  // line 34, below the 12 items
+      EXPECT_EQ(Nota(4510), "I/4600");
+      EXPECT_TRUE(dialogos.Messages().empty());
+    } else {
+      EXPECT_THROW(ImprimeNotaAvulsaTirolha(*conn, nullptr, *rd), EAbort);
+      ASSERT_EQ(dialogos.Messages().size(), 1u);
+      EXPECT_EQ(dialogos.Messages()[0].text, "A nota possui mais itens que o permitido!");
+      EXPECT_EQ(Nota(4510), "G/4600");
+    }
+  }
+}
+
+// Zentra: ten goods lines a sheet, the services in their own block from line 52 with the income
+// tax line of each taxed service; a sheet that continues carries each block's amount.
+class Zentra : public Avulsas {
+ protected:
+  Zentra() {
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, ORIGEM, SITUACAO, TIPO_FRETE) "
+        "VALUES (4510, 1, '4600', 4501, 4501, 'M', 'G', 'F')");
+  }
+  void Item(int id, const char* tipo, double valor, double irrf = 0) {
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_MAT.ITEM_NOTA_SERVICO (SEQUENCIAL_ITEM_NOTA_SERVICO, "
+        "SEQUENCIAL_NOTA_SAIDA, TIPO, DESCRICAO, QUANTIDADE, VALOR_TOTAL, IRRF) "
+        "VALUES (:I, 4510, :T, :D, 1, :V, :R)",
+        {Variant(id), Variant(std::string(tipo)),
+         Variant(std::string(tipo) + " " + std::to_string(id)), Variant(valor), Variant(irrf)});
+  }
+  std::vector<std::vector<std::string>> Folhas() {
+    Escolhe({4510});
+    ImprimeNotaAvulsaZentra(*conn, &avulsas, *rd);
+    std::vector<std::vector<std::string>> folhas;
+    const std::string texto = Impresso();
+    for (size_t inicio = 0;;) {
+      const size_t fim = texto.find("\f\n", inicio);
+      folhas.push_back(print::Linhas(texto.substr(inicio, fim - inicio)));
+      if (fim == std::string::npos) break;
+      inicio = fim + 2;
+    }
+    return folhas;
+  }
+};
+
+TEST_F(Zentra, GoodsAndServicesOnOneSheet) {
+  for (int i = 1; i <= 3; ++i) Item(i, "P", 10);
+  Item(11, "S", 1000, 1);
+  Item(12, "S", 1000, 1);
+  const auto folhas = Folhas();
+  ASSERT_EQ(folhas.size(), 1u);
+  EXPECT_EQ(folhas[0][31].substr(15, 3), "P 3");  // line 32
+  EXPECT_EQ(folhas[0][51].substr(19, 4), "S 11");
+  EXPECT_EQ(folhas[0][52].substr(7), "Imposto de Renda Retido na Fonte 1% : 10,00");
+  EXPECT_EQ(folhas[0][53].substr(19, 4), "S 12");
+  EXPECT_EQ(folhas[0][54].substr(7), "Imposto de Renda Retido na Fonte 1% : 20,00");
+  EXPECT_EQ(folhas[0][61].substr(143), "  2.000,00");  // the services' total
+  EXPECT_EQ(Nota(4510), "I/4600");
+}
+
+TEST_F(Zentra, TwelveGoodsTakeTwoSheets) {
+  for (int i = 1; i <= 12; ++i) Item(i, "P", 10);
+  const auto folhas = Folhas();
+  ASSERT_EQ(folhas.size(), 2u);
+  EXPECT_EQ(folhas[0][38].substr(15, 4), "P 10");  // line 39
+  EXPECT_EQ(folhas[0][39].substr(27), "A TRANSPORTAR....    100,00");
+  EXPECT_EQ(folhas[0][46].substr(1, 10), "**********");
+  EXPECT_EQ(folhas[0][68].substr(70), "004600");
+  EXPECT_EQ(folhas[0][65], "");  // no totals on a sheet that continues
+  EXPECT_EQ(folhas[1][18].substr(113), "14:30:05");
+  EXPECT_EQ(folhas[1][25].substr(7), "DE TRANSPORTE ..... 100,00");
+  EXPECT_EQ(folhas[1][26].substr(15, 4), "P 11");
+  EXPECT_EQ(folhas[1][27].substr(15, 4), "P 12");
+  EXPECT_EQ(folhas[1][65].substr(140), "0,00");
+}
+
+// One goods row and thirteen services: the goods row does not wait for ever.
+TEST_F(Zentra, ALastGoodsRowBeforeManyServicesStillPrints) {
+  Item(1, "P", 10);
+  for (int i = 11; i <= 23; ++i) Item(i, "S", 1);
+  const auto folhas = Folhas();
+  ASSERT_EQ(folhas.size(), 3u);
+  EXPECT_EQ(folhas[0][29].substr(15, 3), "P 1");
+  EXPECT_EQ(folhas.back()[55].substr(143, 10), "       0,0");
+}
+
+// Nuvaro: 17 rows on the first sheet; an 18th carries the amount to the next sheet, whose first
+// row follows the carried line; the remarks keep their own line breaks after the items.
+TEST_F(Zentra, NuvaroCarriesTheEighteenthRowAndKeepsTheRemarksLines) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = :O WHERE SEQUENCIAL_NOTA_SAIDA = 4510",
+      {Variant(std::string("PRIMEIRA\r\nSEGUNDA"))});
+  for (int i = 1; i <= 18; ++i) Item(i, "P", 10);
+  Escolhe({4510});
+  ImprimeNotaAvulsaNuvaro(*conn, &avulsas, *rd);
+  EXPECT_EQ(avulsas.dialogos, 1);
+  const std::string texto = Impresso();
+  const size_t quebra = texto.find("\f\n");
+  ASSERT_NE(quebra, std::string::npos);
+  const auto primeira = print::Linhas(texto.substr(0, quebra));
+  const auto segunda = print::Linhas(texto.substr(quebra + 2));
+  EXPECT_EQ(primeira[34].substr(13, 4), "P 17");  // line 35
+  EXPECT_EQ(primeira[35].substr(27), "A TRANSPORTAR....    170,00");
+  EXPECT_EQ(primeira[41].substr(11, 6), "******");
+  EXPECT_EQ(primeira[62].substr(143), "004600");
+  EXPECT_EQ(segunda[18].substr(9), "DE TRANSPORTE .....  170,00");
+  EXPECT_EQ(segunda[19].substr(13, 4), "P 18");
+  EXPECT_EQ(segunda[20], "PRIMEIRA");
+  EXPECT_EQ(segunda[21], "SEGUNDA");
+  EXPECT_EQ(segunda[43].substr(137), "0,00");  // the totals on the last sheet
+}
+
+// Polvane with controlled forms numbers the invoice from the company's sequence and stores the
+// number; a number whose last six digits are zeros takes the next one, printed by its last six.
+TEST_F(Avulsas, PolvaneNumbersFromTheCompanysSequence) {
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_FORMULARIO = 0");
+  Escolhe({4501});
+  ImprimeNotaAvulsaPolvaneNorte(*conn, &avulsas, *rd);
+  EXPECT_EQ(print::Linhas(Impresso())[1].substr(87), "001001");
+  EXPECT_EQ(Nota(4501), "I/1001");
+  EXPECT_EQ(Titulos(4501), "1001-1 1001-2");
+  EXPECT_EQ(Sequencia(1), "1001");
+
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'G' WHERE SEQUENCIAL_NOTA_SAIDA = 4501");
+  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 999999");
+  Escolhe({4501});
+  ImprimeNotaAvulsaPolvane(*conn, &avulsas, *rd);
+  const auto linhas = print::Linhas(Impresso());
+  EXPECT_EQ(linhas[2].substr(85), "000001");
+  EXPECT_EQ(linhas[60].substr(85), "000001");
+  EXPECT_EQ(Nota(4501), "I/1000001");
+  EXPECT_EQ(Sequencia(1), "1000001");
+}
+
+// Polvane Norte holds 11 rows a sheet: a 12th goes below the carried amount on the next sheet.
+TEST_F(Zentra, PolvaneNorteCarriesTheTwelfthRow) {
+  for (int i = 1; i <= 12; ++i) Item(i, "P", 10);
+  Escolhe({4510});
+  ImprimeNotaAvulsaPolvaneNorte(*conn, &avulsas, *rd);
+  const std::string texto = Impresso();
+  const size_t quebra = texto.find("\f\n");
+  ASSERT_NE(quebra, std::string::npos);
+  const auto primeira = print::Linhas(texto.substr(0, quebra));
+  const auto segunda = print::Linhas(texto.substr(quebra + 2));
+  EXPECT_EQ(primeira[31].substr(6, 4), "P 11");  // line 32
+  EXPECT_EQ(primeira[32].substr(27), "A TRANSPORTAR....    110,00");
+  for (int coluna : {14, 30, 55, 70, 82})  // the totals boxes of line 40
+    EXPECT_EQ(primeira[39].substr(coluna - 1, 6), "******");
+  EXPECT_EQ(segunda[21].substr(9), "DE TRANSPORTE .....  110,00");
+  EXPECT_EQ(segunda[22].substr(6, 4), "P 12");
+  EXPECT_EQ(texto.find("\f\n", quebra + 2), std::string::npos);
+}
+
+// Sulmaro names the invoice's rural property, when it has one, in place of the address.
+TEST_F(Avulsas, SulmaroNamesTheRuralProperty) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, NOME, DESCRICAO, BAIRRO) "
+      "VALUES (4501, 'SITIO', 'FAZENDA BOA ESPERANCA', 'ZONA RURAL')");
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET ID_PROPRIEDADE_RURAL = 4501 "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 4501");
+  Escolhe({4501});
+  ImprimeNotaAvulsaSulmaro(*conn, &avulsas, *rd);
+  const std::string linha = print::Linhas(Impresso())[13];
+  EXPECT_EQ(linha.substr(1, 21), "FAZENDA BOA ESPERANCA");
+  EXPECT_EQ(linha.substr(51, 10), "ZONA RURAL");
+}
+
+// Hestral: the list form's rural property is the address of every invoice; with controlled
+// forms a first print draws the next number (never one ending in six zeros) and writes it, with
+// the state, before the pages; without the list form there is no property to read.
+TEST_F(Avulsas, HestralTakesThePropertyAndNumbersBeforeThePages) {
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs instalados(dialogos);
+  dialogos.Answer(ui::ModalResult::Ok);
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_COOP.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, ENDERECO, CIDADE, CEP, "
+      "UF, INSCRICAO_PRODUTOR, CNPJ) VALUES (4501, 'ESTRADA DO SOL KM 4', 'JATAI', '75800000', "
+      "'GO', 'P-778', '55666777000188')");
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_FORMULARIO = 0");
+  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 999999");
+  avulsas.propriedade = 4501;
+  Escolhe({4501});
+  ImprimeNotaAvulsaHestral(*conn, &avulsas, *rd);
+  const auto linhas = print::Linhas(Impresso());
+  EXPECT_EQ(linhas[2].substr(129), "000001");
+  EXPECT_EQ(linhas[10].substr(100, 14), "55666777000188");
+  EXPECT_EQ(linhas[12].substr(23, 19), "ESTRADA DO SOL KM 4");
+  EXPECT_EQ(linhas[12].substr(80, 1), ".");  // no district
+  EXPECT_EQ(linhas[14].substr(91, 16), "GO        P-778");
+  EXPECT_EQ(linhas[15].substr(44, 23), "Titulo : 1000001-1  VEN");
+  EXPECT_EQ(Nota(4501), "I/1000001");
+  EXPECT_EQ(Sql("SELECT UF FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 4501"), "GO");
+  EXPECT_EQ(Titulos(4501), "1000001-1 1000001-2");
+  EXPECT_EQ(Sequencia(1), "1000001");
+
+  Escolhe({4501});
+  EXPECT_THROW(ImprimeNotaAvulsaHestral(*conn, nullptr, *rd), EAbort);
+  ASSERT_EQ(dialogos.Messages().size(), 1u);
+  EXPECT_TRUE(servicos->printed.empty());
+}
+
+}  // namespace
+}  // namespace kapro::teste
