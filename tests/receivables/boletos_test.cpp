@@ -10,6 +10,7 @@
 #include "boleto/bkCodigoBarra.h"
 #include "database/loader.h"
 #include "platform/ui/environment.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
@@ -170,6 +171,10 @@ ui::ModalRunner::Step Visualiza(const std::string& justificativa) {
     auto* d = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto*>(w);
     ASSERT_NE(d, nullptr);
     d->mmJustificativa->SetText(justificativa);
+    // Shown whole at its size; its picture kept in the temporary folder.
+    EXPECT_EQ(ui::CutControls(d), std::vector<std::string>{});
+    d->grab().save(QString::fromStdString(
+        (fs::temp_directory_path() / "kapro_titulo_receber_novo_detalhe_boleto.png").string()));
     d->B_Visualiza->click();
   };
 }
