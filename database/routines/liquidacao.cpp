@@ -35,6 +35,17 @@ Variant PermissaoContaCorrente(db::RoutineCall& c) {
       {c.Arg(0), c.Arg(1)})));
 }
 
+// 1 when the instruction kind lists no users (KAPRO_FIN.INSTRUCAO_COBRANCA_USUARIO) or lists
+// the session's user, else 0.
+Variant PermissaoInstrucao(db::RoutineCall& c) {
+  return Variant(Numero(c.Conn.SelectValue(
+      "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM KAPRO_FIN.INSTRUCAO_COBRANCA_USUARIO U "
+      "WHERE U.CODIGO_INSTRUCAO_COBRANCA = :I) THEN 1 WHEN EXISTS (SELECT 1 FROM "
+      "KAPRO_FIN.INSTRUCAO_COBRANCA_USUARIO U WHERE U.CODIGO_INSTRUCAO_COBRANCA = :I "
+      "AND U.USERNAME = UPPER(USER)) THEN 1 ELSE 0 END FROM DUAL",
+      {c.Arg(0)})));
+}
+
 // The payer of a receivable title: its client's legal name.
 Variant DescricaoTituloReceber(db::RoutineCall& c) {
   return c.Conn.SelectValue(
@@ -120,6 +131,8 @@ void RegisterLiquidacao(db::Connection& conn) {
                        SoLeitura(Funcao(1, PermissaoUsuario, kNumero)));
   conn.RegisterRoutine("KAPRO_FIN.PKG_TIPO_BAIXA.PERMISSAO_CONTA_CORRENTE",
                        SoLeitura(Funcao(2, PermissaoContaCorrente, kNumero)));
+  conn.RegisterRoutine("KAPRO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO",
+                       SoLeitura(Funcao(1, PermissaoInstrucao, kNumero)));
   conn.RegisterRoutine("KAPRO_FIN.DESCRICAO_TITULO_RECEBER",
                        SoLeitura(Funcao(1, DescricaoTituloReceber)));
   conn.RegisterRoutine("KAPRO_FIN.PKG_TITULO_RECEBER.APLICA_BAIXA", Funcao(4, AplicaBaixa));

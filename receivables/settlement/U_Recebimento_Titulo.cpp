@@ -10,6 +10,7 @@
 #include "framework/app/ExibeMensagem.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/U_KAPRO.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/modal.h"
@@ -19,6 +20,8 @@
 #include "receivables/settlement/U_Recebimento_Titulo_Cheque.h"
 #include "receivables/settlement/U_Recebimento_Titulo_Conversao.h"
 #include "receivables/settlement/pesquisa.h"
+#include "receivables/titles/U_Titulo_Receber_Novo.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 
 namespace kapro {
 
@@ -199,6 +202,7 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(db::Connection& conn, std::string s
   F_Recebimento_Titulo = this;
   b_detalhes = ToolBar1->AddButton("b_detalhes", "&Detalhes", "Detalhes do título");
   b_detalhes->setEnabled(false);
+  b_detalhes->OnClick = [this] { b_detalhesClick(); };
   QWidget* c = Client();
   DBLookupComboBox1 = new ui::ComboBox("DBLookupComboBox1", c);
   DBLookupComboBox3 = new ui::ComboBox("DBLookupComboBox3", c);
@@ -716,6 +720,20 @@ void TF_Recebimento_Titulo::b_baixarClick() {
   }
   AbreLinhas();
   Reativa_Sql();
+}
+
+void TF_Recebimento_Titulo::b_detalhesClick() {
+  if (!b_detalhes->isEnabled() || !Q_Titulo_Aberto.Active() || Q_Titulo_Aberto.IsEmpty()) return;
+  TF_Titulo_Receber_Novo lista(conn_, this);
+  lista.Filtro.Empresa = Q_Titulo_Aberto.FieldByName("CODIGO_EMPRESA").AsFloat();
+  lista.Filtro.Chave = Q_Titulo_Aberto.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
+  lista.Filtro.Aberto = lista.Filtro.Liquidado = lista.Filtro.Vencido = true;
+  lista.AbreTitulos();
+  if (lista.Q_Titulo_Receber.IsEmpty()) return;
+  TF_Titulo_Receber_Novo_Detalhe& detalhe = *lista.F_Detalhe;
+  HabilitaControles(&detalhe, false);
+  detalhe.B_Sair->setEnabled(true);
+  detalhe.ConsultaRegistro(lista.Q_Titulo_Receber);
 }
 
 void TF_Recebimento_Titulo::PageControl1Change() {

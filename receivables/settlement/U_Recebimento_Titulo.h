@@ -71,6 +71,8 @@ class TF_Recebimento_Titulo : public TF_Single_Form {
   bool Edit3Exit();
   void b_tipobaixaClick();
   void b_baixarClick();
+  // The current pending title in the title detail, every control disabled but "&Sair".
+  void b_detalhesClick();
   void PageControl1Change();
   void SpeedButton1Click();
   void Q_BaixaAfterScroll();

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "boleto/issuing/U_EdocImpressaoBoleto.h"
+#include "boleto/issuing/relatorio_divergencia_boleto.h"
 #include "core/Rotinas.h"
 #include "core/encoding.h"
 #include "core/exceptions.h"
@@ -17,14 +19,18 @@
 #include "framework/app/ExibeMensagem.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/C_FiltroGlobal.h"
+#include "framework/forms/boleto_impressao.h"
 #include "framework/forms/restricoes.h"
 #include "framework/reports/U_Preview7.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/modal.h"
 #include "receivables/titles/U_Titulo_Receber_Inconsistencias.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "receivables/titles/boletos_titulo.h"
 #include "receivables/titles/notas_titulo.h"
 #include "receivables/titles/relatorio_titulo_manual.h"
 #include "receivables/titles/relatorio_titulos.h"
@@ -139,10 +145,10 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
   B_Novo = ToolBar1->AddButton("B_Novo", "&Novo", "Cria um novo registro");
   B_Altera = ToolBar1->AddButton("B_Altera", "&Altera", "Altera o registro corrente");
   B_Exclui = ToolBar1->AddButton("B_Exclui", "&Exclui", "Exclui o registro corrente");
+  B_Filtro = ToolBar1->AddButton("B_Filtro", "&Filtro", "Filtra os títulos listados");
   B_Print = ToolBar1->AddButton("B_Print", "&Imprime", "Imprime a listagem dos títulos");
   b_exportar = ToolBar1->AddButton("b_exportar", "E&xportar", "Exportar");
-  b_Boleto = ToolBar1->AddButton("b_Boleto", "&Boleto", "Boletos: ainda não disponível");
-  b_Boleto->setEnabled(false);
+  b_Boleto = ToolBar1->AddButton("b_Boleto", "&Boleto", "Boletos dos títulos marcados");
   B_Sair = ToolBar1->AddButton("B_Sair", "&Sair", "Fechar a janela");
 
   auto* filtro = new ui::Panel("pnlFiltro", Client());
@@ -272,8 +278,10 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* ow
   B_Novo->OnClick = [this] { B_NovoClick(); };
   B_Altera->OnClick = [this] { B_AlteraClick(); };
   B_Exclui->OnClick = [this] { B_ExcluiClick(); };
+  B_Filtro->OnClick = [this] { B_FiltroClick(); };
   b_exportar->OnClick = [this] { b_exportarClick(); };
   B_Print->OnClick = [this] { B_PrintClick(); };
+  b_Boleto->OnClick = [this] { RunAction([this] { b_BoletoClick(); }); };
   B_Sair->OnClick = [this] { Close(); };
   B_Pesquisa->OnClick = [this] { B_PesquisaClick(); };
   auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
@@ -476,6 +484,30 @@ void TF_Titulo_Receber_Novo::B_ExcluiClick() {
   AtualizaTotais();
 }
 
+void TF_Titulo_Receber_Novo::B_FiltroClick() {
+  if (!Q_Titulo_Receber.Active()) return;
+  const std::string atual = Q_Titulo_Receber.SQL.Text();
+  std::unique_ptr<TF_FiltroGlobal> filtro(ui::CreateForm<TF_FiltroGlobal>(nullptr));
+  filtro->SQL_MAINTABLE = atual;
+  const std::string novo = filtro->Filtro(Q_Titulo_Receber, false);
+  const std::vector<ParametroFiltro> parametros = filtro->ParametersValues;
+  filtro.reset();
+  if (novo.empty() || QString::fromStdString(novo).trimmed().compare(
+                          QString::fromStdString(atual).trimmed(), Qt::CaseInsensitive) == 0)
+    return;
+  Q_Titulo_Receber.Close();
+  Q_Titulo_Receber.SQL.SetText(novo);
+  for (const ParametroFiltro& p : parametros)
+    for (int i = 0; i < Q_Titulo_Receber.ParamCount(); ++i) {
+      data::Param& destino = Q_Titulo_Receber.GetParams()[i];
+      if (destino.Name() != p.Nome) continue;
+      destino.DataType = static_cast<data::FieldType>(p.Tipo);
+      destino.SetValue(p.Valor);
+    }
+  Q_Titulo_Receber.Open();
+  AtualizaTotais();
+}
+
 bool TF_Titulo_Receber_Novo::TemInconsistencias() {
   return Q_Titulo_Receber.Active() && !Q_Titulo_Receber.IsEmpty() &&
          Q_Titulo_Receber.FieldByName("GERADO").AsString() == "Não" &&
@@ -487,6 +519,161 @@ void TF_Titulo_Receber_Novo::MostraInconsistencias() {
   TF_Titulo_Receber_Inconsistencias dialogo(
       conn_, Q_Titulo_Receber.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat(), this);
   dialogo.ShowModal();
+}
+
+void TF_Titulo_Receber_Novo::InsereInconsistencia(double titulo, const std::string& mensagem) {
+  conn_.ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEB_INCONSISTENCIA (ID_TITULO_RECEB_INCONSISTENCIA, "
+      "SEQUENCIAL_TITULO_RECEBER, MENSAGEM) VALUES "
+      "(KAPRO_FIN.SQ_TITULO_RECEB_INCONSISTENCIA.NEXTVAL, :T, :M)",
+      {Variant(titulo), Variant(mensagem)});
+}
+
+bool TF_Titulo_Receber_Novo::TituloAptoBoleto(double titulo) {
+  conn_.ExecSQL(
+      "DELETE FROM KAPRO_FIN.TITULO_RECEB_INCONSISTENCIA WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+      {Variant(titulo)});
+  const data::DataSet& q = Q_Titulo_Receber;
+  if (q.FieldByName("TIPO_COBRANCA").AsString() != "CO") {
+    InsereInconsistencia(titulo,
+                         "Somente é permitido gerar boletos para títulos de Espécie Cobrança do "
+                         "Tipo Cobrança!");
+    return false;
+  }
+  if (!q.FieldByName("DATA_BAIXA").IsNull()) {
+    InsereInconsistencia(titulo, "Não é permitido gerar boleto de títulos liquidados!");
+    return false;
+  }
+  return true;
+}
+
+void TF_Titulo_Receber_Novo::GeraBoletosNovos() {
+  data::DataSet& q = Q_Titulo_Receber;
+  TF_Titulo_Receber_Novo_Detalhe_Boleto dialogo(conn_, &Boletos, this);
+  for (q.First(); !q.Eof(); q.Next()) {
+    if (q.FieldByName("check").AsInteger() != 1 || q.FieldByName("QTDE_BOLETOS").AsInteger() != 0)
+      continue;
+    const double titulo = q.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
+    if (!TituloAptoBoleto(titulo)) continue;
+    bool recusado = false;
+    const std::string nota = NotaNaoAutorizada(conn_, titulo);
+    if (!nota.empty()) {
+      InsereInconsistencia(titulo, "Só é possível visualizar o boleto se a Nota Fiscal " + nota +
+                                       " estiver Autorizada!");
+      recusado = true;
+    }
+    if (PossuiHistoricoRecebimento(conn_, titulo)) throw Exception(kTituloComRecebimento);
+    if (ValorModificadoPorInstrucao(conn_, titulo)) throw Exception(kValorTituloModificado);
+    const double conta = q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat();
+    if (conta <= 0) {
+      InsereInconsistencia(titulo, "Não foi informado a Conta Corrente no Título a Receber!");
+      Boletos.ErroHomologacao = false;
+      recusado = true;
+    } else {
+      const double correspondente = q.FieldByName("SEQ_CONTA_CORRESPONDENTE").AsFloat();
+      const double especie = q.FieldByName("ID_ESPECIE_COBRANCA").AsFloat();
+      const std::string numero = q.FieldByName("NUMERO_CONTA").AsString();
+      if (!BoletoHomologado(conn_, numero, false, correspondente > 0 ? correspondente : conta,
+                            especie)) {
+        Boletos.ErroHomologacao = true;
+        recusado = true;
+        InsereInconsistencia(
+            titulo, "ATENÇÃO: Não está homologada a impressão de boleto para a conta \" " + numero +
+                        " \", espécie de cobrança " + FormatFloat("00000", especie) +
+                        " e não será possível a emissão do boleto, por favor, contacte o "
+                        "administrador do sistema!");
+      }
+    }
+    if (recusado) continue;
+    dialogo.ImpressaoBoletoPelaTelaTituloReceber = true;
+    dialogo.setSequencialTitulo(titulo);
+    try {
+      if (!Boletos.MostrouTelaImpressaoBoleto) {
+        Boletos.MostrouTelaImpressaoBoleto = true;
+        dialogo.FormShow();
+        dialogo.HabilitaDesabilitaComponentes(Boletos.BoletosNovos > 0);
+        dialogo.ShowModal();
+      } else {
+        dialogo.Repete(Boletos);
+      }
+    } catch (const std::exception& e) {
+      InsereInconsistencia(titulo, e.what());
+    }
+  }
+}
+
+void TF_Titulo_Receber_Novo::b_BoletoClick() {
+  data::DataSet& q = Q_Titulo_Receber;
+  if (!q.Active()) return;
+  int marcados = 0, semBoleto = 0;
+  for (q.First(); !q.Eof(); q.Next())
+    if (q.FieldByName("check").AsInteger() == 1) {
+      ++marcados;
+      if (q.FieldByName("QTDE_BOLETOS").AsInteger() == 0) ++semBoleto;
+    }
+  if (marcados == 0) {
+    ui::MessageDlg("Nenhum título foi selecionado.", ui::MsgDlgType::Warning,
+                   {ui::ModalResult::Ok});
+    return;
+  }
+  const std::string s = marcados >= 2 ? "s" : "";
+  if (ui::MessageDlg("Confirma a geração do" + s + " boleto" + s + " do" + s + " Título" + s +
+                         " selecionado" + s + "?",
+                     ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  q.DisableControls();
+  Boletos = ExecucaoBoletos{};
+  Boletos.BoletosNovos = semBoleto;
+  Boletos.InsereInconsistencia = [this](double t, const std::string& m) {
+    InsereInconsistencia(t, m);
+  };
+  const auto reabre = [&q] {
+    q.Close();
+    q.Open();
+    q.EnableControls();
+  };
+  try {
+    BoletosMarcados();
+  } catch (...) {
+    reabre();
+    throw;
+  }
+  reabre();
+}
+
+void TF_Titulo_Receber_Novo::BoletosMarcados() {
+  data::DataSet& q = Q_Titulo_Receber;
+  if (Boletos.BoletosNovos > 0) GeraBoletosNovos();
+  // The stored boletos of the other marked titles (those issued above still read 0 here).
+  for (q.First(); !q.Eof(); q.Next()) {
+    if (q.FieldByName("check").AsInteger() != 1 || q.FieldByName("QTDE_BOLETOS").AsInteger() == 0)
+      continue;
+    const double titulo = q.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
+    try {
+      if (!TituloAptoBoleto(titulo)) continue;
+      if (!Boletos.MostrouTelaImpressaoBoleto) {
+        TF_Titulo_Receber_Novo_Detalhe_Boleto dialogo(conn_, &Boletos, this);
+        dialogo.ImpressaoBoletoPelaTelaTituloReceber = true;
+        dialogo.setSequencialTitulo(titulo);
+        dialogo.FormShow();
+        dialogo.HabilitaDesabilitaComponentes(Boletos.BoletosNovos > 0);
+        dialogo.ShowModal();
+        Boletos.MostrouTelaImpressaoBoleto = true;
+      } else {
+        TF_eDocImpressaoBoleto emissor(conn_);
+        emissor.ImpressaoBoletoPelaTelaTituloReceber = true;
+        emissor.Empresa = q.FieldByName("CODIGO_EMPRESA").AsFloat();
+        emissor.ImprimeBoletoGerado(titulo, Boletos.ImprimeVisualiza == "V");
+      }
+    } catch (const std::exception& e) {
+      InsereInconsistencia(titulo, e.what());
+    }
+  }
+  if (Boletos.ErroHomologacao) {
+    TF_Rel_DivergenciaHomologacao relatorio(conn_, this);
+    relatorio.Pr_ImprimeDivergenciaHomologacao();
+  }
 }
 
 void TF_Titulo_Receber_Novo::MarcaTodos(int modo) {

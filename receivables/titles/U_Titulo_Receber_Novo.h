@@ -12,6 +12,7 @@
 #include "platform/data/update_sql.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "receivables/titles/titulos_receber.h"
 
 namespace kapro {
@@ -23,7 +24,8 @@ class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
   explicit TF_Titulo_Receber_Novo(db::Connection& conn, QWidget* owner = nullptr);
   ~TF_Titulo_Receber_Novo() override;
 
-  ui::SpeedButton *B_Novo, *B_Altera, *B_Exclui, *B_Print, *b_exportar, *b_Boleto, *B_Sair;
+  ui::SpeedButton *B_Novo, *B_Altera, *B_Exclui, *B_Filtro, *B_Print, *b_exportar, *b_Boleto,
+      *B_Sair;
   ui::ComboBox* DBLookupComboBox1;
   ui::CheckBox *CheckBox1, *CheckBox2, *CheckBox3;
   ui::ComboBox* ComboBox1;
@@ -65,12 +67,21 @@ class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
   void B_NovoClick();
   void B_AlteraClick();
   void B_ExcluiClick();
+  // The typed-criterion filter over the listed titles; the next search lists them afresh.
+  void B_FiltroClick();
   // CSV export of the listed titles into `arquivo` (".csv" added when missing).
   void ExportaCSV(const std::string& arquivo);
   void b_exportarClick();
   // "Listagem de Títulos a Receber" of the listed titles, in a preview.
   void B_PrintClick();
   void MarcaTodos(int modo);
+  // "&Boleto": new boletos for the marked titles without one (the dialog shown once), then the
+  // stored boletos of the others viewed or printed as chosen; refusals become inconsistencies.
+  void b_BoletoClick();
+  // One row of KAPRO_FIN.TITULO_RECEB_INCONSISTENCIA, written at once.
+  void InsereInconsistencia(double titulo, const std::string& mensagem);
+  // The boleto run in progress (its first dialog's choices).
+  ExecucaoBoletos Boletos;
   // The current title's "Gerado" is "Não" and its last boleto run left problems.
   bool TemInconsistencias();
   // "Detalhes Inconsistência" of the current title, when it has any.
@@ -108,6 +119,12 @@ class TF_Titulo_Receber_Novo : public TCF_Global_Form7 {
   void RelacionaTitulosNota();
 
  private:
+  // The new boletos of the marked titles without a stored one.
+  void GeraBoletosNovos();
+  // Steps of b_BoletoClick after the question, the list reopened afterwards by the caller.
+  void BoletosMarcados();
+  // Title `titulo` may have a boleto; else its inconsistency is recorded (its old ones gone).
+  bool TituloAptoBoleto(double titulo);
   // Refuses a client, issuer or agent whose entity is inactive.
   void VerificaEntidade(const char* codigo, const char* nome, const char* tabela,
                         const char* papel);

@@ -100,7 +100,12 @@ QWidget* AbaIndisponivel(const std::string& nome, const std::string& texto) {
 TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& conn,
                                                                TF_Titulo_Receber_Novo& lista,
                                                                QWidget* owner)
-    : TF_DetailGrid2(owner), Q_Observacao(&conn), Q_Comissao(&conn), conn_(conn), lista_(lista) {
+    : TF_DetailGrid2(owner),
+      Q_Documento(&conn),
+      Q_Observacao(&conn),
+      Q_Comissao(&conn),
+      conn_(conn),
+      lista_(lista) {
   setObjectName("F_Titulo_Receber_Novo_Detalhe");
   SetCaption("Detalhes do Título a Receber");
   resize(900, 600);
@@ -144,9 +149,36 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
     });
   }
   RadiveDBRadioGroup1 = new ui::DBRadioGroup("RadiveDBRadioGroup1", "Origem", documento);
-  RadiveDBRadioGroup1->SetItems(
-      {"Diversos", "Previsões", "Faturamento", "Contrato", "Adiantamento", "Conversão"});
-  RadiveDBRadioGroup1->Values = {"D", "P", "F", "T", "A", "O"};
+  // "Mensalidades" sits before "Conversão" when the company keeps academic fees.
+  if (Ligado(LeConfiguracao(conn, "UTILIZA_ACADEMICO"))) {
+    RadiveDBRadioGroup1->SetItems({"Diversos", "Previsões", "Faturamento", "Contrato",
+                                   "Adiantamento", "Mensalidades", "Conversão"});
+    RadiveDBRadioGroup1->Values = {"D", "P", "F", "T", "A", "M", "O"};
+  } else {
+    RadiveDBRadioGroup1->SetItems(
+        {"Diversos", "Previsões", "Faturamento", "Contrato", "Adiantamento", "Conversão"});
+    RadiveDBRadioGroup1->Values = {"D", "P", "F", "T", "A", "O"};
+  }
+  Q_Documento.SQL.SetText(
+      "SELECT SEQUENCIAL_TITULO_RECEBER, NUMERO_DOCUMENTO FROM "
+      "KAPRO_FIN.V_RELACIONAMENTO_TITULO_RECEB WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL "
+      "ORDER BY SEQUENCIAL_NOTA_SAIDA");
+  {
+    const ui::Binder u{&lista_.DS_Titulo_Receber};
+    GroupBoxUsuarios = new ui::GroupBox("GroupBoxUsuarios", "Usuários", documento);
+    ui::Lay(
+        GroupBoxUsuarios,
+        ui::Row({ui::Caption("lblUsuarioCriacao", "Criação"),
+                 ui::Chars(u.Text("DBTextUsuarioCriacao", "USUARIO_CRIACAO"), 16),
+                 ui::Chars(u.Text("DBTextDataCriacao", "DATA_CRIACAO"), 16),
+                 ui::Caption("lblUsuarioAprovacao", "Aprovação"),
+                 ui::Chars(u.Text("DBTextUsuarioAprovacao", "USUARIO_APROVACAO"), 16),
+                 ui::Chars(u.Text("DBTextDataAprovacao", "DATA_APROVACAO"), 16), ui::Stretch()}));
+  }
+  Label40 = new ui::Label("Label40", "Documento Origem", documento);
+  DBText26 = new ui::DBText("DBText26", documento);
+  DBText26->SetDataSource(&DS_Documento);
+  DBText26->SetDataField("NUMERO_DOCUMENTO");
   RadiveDBRadioGroup1->SetDataSource(&lista_.DS_Titulo_Receber);
   RadiveDBRadioGroup1->SetDataField("ORIGEM");
   LigaCampos();
@@ -201,6 +233,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
                                     campo("DBEdit6"), campo("DBEdit7"), campo("DBDateEdit4"),
                                     comCifra("DBEdit9", DBTextMoeda2), campo("DBEdit20")}),
                         RadiveDBRadioGroup1}),
+               ui::Row({Label40, ui::Chars(DBText26, 20), ui::Stretch()}), GroupBoxUsuarios,
                pnCotacaoDia, pnNotaEntrada, ui::Stretch()}));
   PageControl1->addTab(documento, "Documento");
   PageControl1->addTab(
@@ -255,9 +288,30 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
   PageControl1->addTab(comissao, "Comissão");
   Abas = std::make_unique<AbasTituloReceber>(conn, lista_.DS_Titulo_Receber, *this);
   Abas->Monta(PageControl1);
+  // An instruction is given on the saved title: an add saves it when it was changed, a change
+  // always; the title is then in edit again.
+  Abas->AntesInstrucao = [this](bool adicionando) {
+    data::Query& q = lista_.Q_Titulo_Receber;
+    if (q.State() != data::DataSetState::Edit && q.State() != data::DataSetState::Insert) return;
+    if (!adicionando || RegistroAlterado(&q)) Grava();
+    if (q.State() == data::DataSetState::Browse) q.Edit();
+  };
   QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
                    [this] { RunAction([this] { PageControl1Change(); }); });
-  ui::Lay(Client(), ui::Column({pnlSituacaoAprovacao, ui::Grow(PageControl1)}));
+  {
+    Panel8 = new ui::Panel("Panel8", Client());
+    const ui::Binder u{&lista_.DS_Titulo_Receber};
+    ui::Lay(Panel8,
+            ui::Row({ui::Caption("lblBancoCorrespondente", "Banco Correspondente"),
+                     ui::Chars(u.Text("DBTextBancoCorrespondente", "BANCO_CORRESPONDENTE"), 5),
+                     ui::Chars(u.Text("DBTextNomeBancoCorrespondente", "NOME_BANCO_CORRESPONDENTE"),
+                               24),
+                     ui::Caption("lblContaCorrespondente", "Conta"),
+                     ui::Chars(u.Text("DBTextContaCorrespondente", "NUMERO_CONTA_CORRES"), 10),
+                     ui::Chars(u.Text("DBTextNomeContaCorrespondente", "NOME_CONTA_CORRES"), 24),
+                     ui::Stretch()}));
+  }
+  ui::Lay(Client(), ui::Column({pnlSituacaoAprovacao, ui::Grow(PageControl1), Panel8}));
 
   Q_Observacao.SQL.SetText(
       "SELECT ID_TITULO_RECEBER_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, OBSERVACAO1 AS DIA, "
@@ -474,6 +528,10 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow() {
   Conta.AntigaConta = q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat();
   Conta.UtilizaEmpresaLocal = Ligado(LeConfiguracao(conn_, "UTILIZA_EMPRESA_LOCAL"));
   AbreSubTabelas();
+  Q_Documento.Close();
+  Q_Documento.ParamByName("SEQUENCIAL").SetValue(q.FieldByName("CHAVE").Value());
+  Q_Documento.Open();
+  MostraDocumentoOrigem();
   Abas->Abre();
   Label32->setText(
       QString::fromStdString(BuscaValorCampo(conn_, "KAPRO_FIN.CLIENTE", "CGC", "CODIGO_CLIENTE",

@@ -54,6 +54,16 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   // Number, species and series of the return invoice (DBEdit21 to DBEdit23), shown when the
   // title has one.
   ui::Panel* pnNotaEntrada;
+  // The correspondent bank and account under the tabs (read-only), and who created and who
+  // approved the title, when.
+  ui::Panel* Panel8;
+  ui::GroupBox* GroupBoxUsuarios;
+  // "Documento Origem": the invoice a billed title comes from, shown for that origin.
+  ui::Label* Label40;
+  ui::DBText* DBText26;
+  data::Query Q_Documento;
+  data::DataSource DS_Documento{&Q_Documento};
+  void MostraDocumentoOrigem();
   data::Query Q_Observacao;
   data::Query Q_Comissao;
   data::UpdateSQL UPD_Observacao;

@@ -491,7 +491,9 @@ AbasTituloReceber::AbasTituloReceber(db::Connection& conn, data::DataSource& tit
                    Coluna("colDataAprovacao", "DATA_APROVACAO", "Data Aprovação"),
                    Coluna("colDataCriacao", "DATA_CRIACAO", "Data Criação")});
   DBGrid2->setToolTip("Duplo clique para mostrar a observação");
-  ui::Lay(TabSheet5, ui::Column({ui::Grow(DBGrid2)}));
+  MontaInstrucoes();
+  ui::Lay(TabSheet5, ui::Row({ui::Grow(DBGrid2), ui::Column({b_add_instrucao, b_mod_Instrucao,
+                                                             b_del_instrucao, ui::Stretch()})}));
 
   MontaNegociacao();
   MontaHistorico();

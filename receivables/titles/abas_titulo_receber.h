@@ -5,6 +5,7 @@
 // the collection comments and the cancelled settlements. They read the title row of the list
 // (its data source) and are put among the form's own tabs in the form's order.
 #include <QTabWidget>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -22,6 +23,7 @@
 namespace kapro {
 
 class TF_Acompanhamento_Titulo_Receber;
+class TF_Titulo_Receber_Novo_Detalhe_Instrucao;
 
 class AbasTituloReceber {
  public:
@@ -57,11 +59,22 @@ class AbasTituloReceber {
   void b_Mod_ComentarioClick();
   void b_exclui_comentarioClick();
 
-  // "Instruções"
+  // "Instruções": the title's instructions, added, changed (the observation) and deleted
+  // through "Detalhes Instrução"; each write is one transaction of the dialog.
   ui::Panel* TabSheet5;
   ui::DBGrid* DBGrid2;
+  ui::Button *b_add_instrucao, *b_mod_Instrucao, *b_del_instrucao;
   data::Query Q_Instrucao;
+  data::UpdateSQL Upd_Instrucao;
   data::DataSource DSQ_Instrucao_Titulo{&Q_Instrucao};
+  // Before an instruction is added (true) or changed: the detail form saves the title.
+  std::function<void(bool adicionando)> AntesInstrucao;
+  void b_add_instrucaoClick();
+  void b_mod_InstrucaoClick();
+  void b_del_instrucaoClick();
+  void EstadoBotoesInstrucao();
+  TF_Titulo_Receber_Novo_Detalhe_Instrucao& DialogoInstrucao();
+  static const char* const kDevolucaoFinanceira;
 
   // "Negociação"
   ui::Panel* TabSheet4;
@@ -148,6 +161,8 @@ class AbasTituloReceber {
   void MontaConversao();
   void MontaSerasa();
   void MontaLucroPerda();
+  void MontaInstrucoes();
+  void InstrucaoAntesGravar(data::DataSet& q);
   void AbreResumo();
   void LegendasMoeda();
   void Reabre(data::Query& q, const std::string& parametro);
@@ -160,6 +175,7 @@ class AbasTituloReceber {
   QTabWidget* pages_ = nullptr;
   std::vector<std::pair<QWidget*, QString>> legendas_;
   TF_Acompanhamento_Titulo_Receber* acompanhamento_ = nullptr;
+  TF_Titulo_Receber_Novo_Detalhe_Instrucao* instrucao_ = nullptr;
 };
 
 }  // namespace kapro

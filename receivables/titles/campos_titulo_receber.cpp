@@ -428,6 +428,7 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit15Exit() {
 
 void TF_Titulo_Receber_Novo_Detalhe::RadiveDBRadioGroup1Change() {
   ConfiguraEnvioAprovacao();
+  MostraDocumentoOrigem();
   const int origem = RadiveDBRadioGroup1->ItemIndex();
   data::Query& q = lista_.Q_Titulo_Receber;
   if (origem == 1 && q.State() != data::DataSetState::Browse)
@@ -458,6 +459,12 @@ void TF_Titulo_Receber_Novo_Detalhe::HabilitaItensOrigem() {
   const bool novo = lista_.Q_Titulo_Receber.State() == data::DataSetState::Insert;
   const QList<QRadioButton*> itens = RadiveDBRadioGroup1->findChildren<QRadioButton*>();
   for (qsizetype i = 0; i < itens.size(); ++i) itens[i]->setEnabled(!novo || i < 2);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::MostraDocumentoOrigem() {
+  const bool faturamento = RadiveDBRadioGroup1->ItemIndex() == 2;
+  Label40->setVisible(faturamento);
+  DBText26->setVisible(faturamento);
 }
 
 bool TF_Titulo_Receber_Novo_Detalhe::PossuiInstrucaoModificacao(const std::string& campo) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QPixmap>
+#include <QRadioButton>
 #include <filesystem>
 #include <functional>
 
@@ -16,6 +17,7 @@
 #include "receivables/titles/U_Acompanhamento_Titulo_Receber.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Observacao_Instrucao.h"
 #include "receivables/titles/abas_titulo_receber.h"
 #include "receivables/titles/relatorio_titulo_manual.h"
@@ -774,6 +776,134 @@ TEST_F(Moeda, QuotationPanelComesBackWhole) {
     EXPECT_TRUE(d.Label45->isVisibleTo(&d));
     EXPECT_TRUE(d.DBText28->isVisibleTo(&d));
   });
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// The instruction tab: a row added through "Detalhes Instrução", its observation changed, the
+// refusals of the dialog and of deletion, and a row deleted by an employee with the right.
+TEST_F(Abas, InstructionsAddedChangedAndDeletedFromTheTab) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO, "
+      "GERA_REMESSA, TIPO_COMPLEMENTO, COMPLEMENTO) VALUES (9, 'Protestar', 1, 'V', 1)");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO, "
+      "GERA_REMESSA, TIPO_COMPLEMENTO, COMPLEMENTO) VALUES (12, 'Só do gerente', 1, 'C', 1)");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_COBRANCA_USUARIO (CODIGO_INSTRUCAO_COBRANCA, USERNAME) "
+      "VALUES (12, 'GERENTE')");
+  TF_Titulo_Receber_Novo_Detalhe& d = *lista->F_Detalhe;
+  std::vector<std::string> mensagens;
+  auto ultima = [&] { return dialogs.Messages().empty() ? "" : dialogs.Messages().back().text; };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    AbasTituloReceber& a = *d.Abas;
+    ASSERT_TRUE(a.Q_Instrucao.Locate("SEQUENCIAL_INSTRUCAO_RECEBER", {Variant(5210)}));
+    EXPECT_FALSE(a.b_del_instrucao->isEnabled());  // sent in a remittance
+    ASSERT_TRUE(a.Q_Instrucao.Locate("SEQUENCIAL_INSTRUCAO_RECEBER", {Variant(5211)}));
+    EXPECT_TRUE(a.b_del_instrucao->isEnabled());
+    a.b_add_instrucaoClick();  // refused without a kind, then a kind of another user, then saved
+    EXPECT_EQ(Valor("SELECT COMPLEMENTO || '|' || USUARIO_CRIACAO || '|' || OBSERVACAO FROM "
+                    "KAPRO_FIN.INSTRUCAO_TITULO WHERE CODIGO_INSTRUCAO_COBRANCA = 9")
+                  .AsString(),
+              ".|DEMO|Protesto pedido pelo cliente.");
+    ASSERT_TRUE(a.Q_Instrucao.Locate("SEQUENCIAL_INSTRUCAO_RECEBER", {Variant(5211)}));
+    a.b_del_instrucaoClick();  // no right to delete
+    mensagens.push_back(ultima());
+    base.Conn->ExecSQL(
+        "UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_EXCLUIR_INSTRUCOES = 1 WHERE USERNAME = 'DEMO'");
+    a.Q_Instrucao.Last();
+    a.b_mod_InstrucaoClick();
+    EXPECT_EQ(Valor("SELECT OBSERVACAO FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE "
+                    "CODIGO_INSTRUCAO_COBRANCA = 9")
+                  .AsString(),
+              "Protestar já.");
+    dialogs.Answer(ui::ModalResult::Yes);
+    a.b_del_instrucaoClick();
+    w->close();
+  });
+  runner.Then([&](QWidget*) {
+    TF_Titulo_Receber_Novo_Detalhe_Instrucao& i = *F_Titulo_Receber_Novo_Detalhe_Instrucao;
+    data::DataSet& q = *d.Abas->DSQ_Instrucao_Titulo.GetDataSet();
+    EXPECT_TRUE(i.DBEdit1->isEnabled());
+    i.B_Grava->Click();
+    mensagens.push_back(ultima());
+    q.FieldByName("CODIGO_INSTRUCAO_COBRANCA").SetAsInteger(12);
+    i.RunAction([&] { i.DBEdit1Exit(); });
+    mensagens.push_back(ultima());
+    q.FieldByName("CODIGO_INSTRUCAO_COBRANCA").SetAsInteger(9);
+    i.RunAction([&] { i.DBEdit1Exit(); });
+    EXPECT_EQ(q.FieldByName("COMPLEMENTO").AsString(), ".");
+    EXPECT_TRUE(i.DBEdit2->ReadOnly());
+    q.FieldByName("OBSERVACAO").SetAsString("Protesto pedido pelo cliente.");
+    EXPECT_EQ(ui::CutControls(&i), std::vector<std::string>{});
+    i.grab().save(QString::fromStdString(
+        (fs::temp_directory_path() / "kapro_titulo_receber_novo_detalhe_instrucao.png").string()));
+    i.B_Grava->Click();
+  });
+  runner.Then([&](QWidget*) {  // the change: only the observation is open
+    TF_Titulo_Receber_Novo_Detalhe_Instrucao& i = *F_Titulo_Receber_Novo_Detalhe_Instrucao;
+    EXPECT_FALSE(i.DBEdit1->isEnabled());
+    EXPECT_FALSE(i.RadiveDBDateTimeEdit1->isEnabled());
+    d.Abas->DSQ_Instrucao_Titulo.GetDataSet()
+        ->FieldByName("OBSERVACAO")
+        .SetAsString("Protestar já.");
+    i.B_Grava->Click();
+  });
+  ASSERT_TRUE(lista->Q_Titulo_Receber.Locate("CHAVE", {Variant(5200)}));
+  lista->B_AlteraClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(mensagens,
+            (std::vector<std::string>{
+                "É necessário informar uma instrução de cobrança! Por Favor verifique! .",
+                "Operação não permitida! Usuário: \"DEMO\", não tem permissão na instrução de "
+                "cobrança: \"Só do gerente\".  Por favor, verifique",
+                "Usuário não possui permissão para excluir a Instrução !"}));
+  // The new row was written (its observation changed after) and then deleted.
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE "
+                  "CODIGO_INSTRUCAO_COBRANCA = 9")
+                .AsInteger(),
+            0);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.INSTRUCAO_TITULO WHERE "
+                  "SEQUENCIAL_TITULO_RECEBER = 5200")
+                .AsInteger(),
+            2);
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// "Documento Origem" shows the invoice of a billed title only; "Mensalidades" is an origin
+// before "Conversão" when the company keeps academic fees.
+TEST_F(Abas, OriginDocumentAndMonthlyFees) {
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE) "
+      "VALUES (7201, 1, '98765', '1')");
+  base.Conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+      "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA) VALUES (7201, 5200, 7201)");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET ORIGEM = 'F' WHERE SEQUENCIAL_TITULO_RECEBER = 5200");
+  lista->B_PesquisaClick();
+  Abre(5200, [&](TF_Titulo_Receber_Novo_Detalhe& d) {
+    EXPECT_TRUE(d.Label40->isVisibleTo(&d));
+    EXPECT_EQ(d.DBText26->text().toStdString(), "98765");
+  });
+  Abre(5101, [&](TF_Titulo_Receber_Novo_Detalhe& d) { EXPECT_FALSE(d.Label40->isVisibleTo(&d)); });
+  base.Conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET UTILIZA_ACADEMICO = 1");
+  TF_Titulo_Receber_Novo academica(*base.Conn);
+  std::vector<std::string> itens;
+  for (QRadioButton* r : academica.F_Detalhe->RadiveDBRadioGroup1->findChildren<QRadioButton*>())
+    itens.push_back(r->text().toStdString());
+  EXPECT_EQ(itens, (std::vector<std::string>{"Diversos", "Previsões", "Faturamento", "Contrato",
+                                             "Adiantamento", "Mensalidades", "Conversão"}));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "receivables/settlement/U_Recebimento_Titulo_Cheque.h"
 #include "receivables/settlement/U_Recebimento_Titulo_Cheque_Detalhe.h"
 #include "receivables/settlement/U_Recebimento_Titulo_Conversao.h"
+#include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
 #include "tests/framework/forms/qt_app.h"
 #include "tests/receivables/base_liquidacao.h"
 
@@ -338,6 +339,69 @@ TEST_F(TelaLiquidacao, ConversaoEmTresNovosTitulos) {
   form->show();
   Foto(form.get(), "recebimento_titulo_liquidados");
   form->hide();
+}
+
+TEST_F(TelaLiquidacao, DetalhesMostraOTituloSemEdicao) {
+  form->Q_Titulo_Aberto.SetRecNo(2);  // 6102
+  std::string numero;
+  bool grava = true;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe*>(w);
+    ASSERT_NE(d, nullptr);
+    numero = d->MainTable->FieldByName("NUMERO_TITULO").AsString();
+    grava = d->B_Grava->isEnabled();
+    EXPECT_TRUE(d->B_Sair->isEnabled());
+    d->B_Sair->Click();
+  });
+  form->b_detalhes->Click();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(numero, "6102/1");
+  EXPECT_FALSE(grava);
+}
+
+TEST_F(TelaLiquidacao, TituloRetiradoDoMovimentoEContasModificadas) {
+  Tipo("61");
+  Marca({0, 3});  // 107,00 and 1.250,50
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget*) { F_Recebimento_Titulo_Banco->B_OK->Click(); });
+  form->b_baixarClick();
+  ASSERT_TRUE(runner.Done());
+  form->PageControl1->SetActivePage(form->TabSheet2);
+  form->RadiveDateTimeEdit1->SetText("10/03/2025");
+  form->RadiveDateTimeEdit2->SetText("10/03/2025");
+  form->SpeedButton1Click();
+  ASSERT_EQ(form->Q_Baixa.RecordCount(), 1);
+  data::DataSet& linhas = *form->DS_Linhas.GetDataSet();
+  ASSERT_EQ(linhas.RecordCount(), 2);
+  // "&Modifica": the amounts stay, the account typed is stored.
+  ASSERT_TRUE(linhas.Locate("SEQUENCIAL_TITULO_RECEBER", {Variant(6101)}));
+  ui::ModalRunner modifica;
+  modifica.Then([&](QWidget*) {
+    TF_Recebimento_Titulo_Banco_Detalhe* d = F_Recebimento_Titulo_Banco_Detalhe;
+    EXPECT_TRUE(d->DBEdit1->ReadOnly());
+    form->Q_Recebimento_Titulo.FieldByName("CONTA_CA1").SetAsString("3101");
+    d->B_Grava->Click();
+  });
+  form->b_modificaClick();
+  EXPECT_TRUE(modifica.Done());
+  EXPECT_EQ(Texto("SELECT CONTA_ACRESCIMO1 || '|' || VALOR_LIQUIDO FROM "
+                  "KAPRO_FIN.RECEBIMENTO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = 6101"),
+            "6101|107");
+  // "Ca&ncelar": 6101 leaves the movement, which keeps the other's net amount.
+  ASSERT_TRUE(form->Q_Recebimento.Locate("SEQUENCIAL_TITULO_RECEBER", {Variant(6101)}));
+  EXPECT_TRUE(form->SpeedButton2->isEnabled());
+  form->SpeedButton2Click();
+  EXPECT_EQ(Texto("SELECT VALOR FROM KAPRO_FIN.MOVIMENTO_BANCARIO WHERE ORIGEM = 'R'"), "1250,5");
+  EXPECT_EQ(Texto("SELECT NVL(VALOR_RECEBIDO, 0) FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                  "SEQUENCIAL_TITULO_RECEBER = 6101"),
+            "0");
+  EXPECT_EQ(form->Q_Recebimento.RecordCount(), 1);
+  // Without the employee's right, nothing is cancelled even when the command runs.
+  form->permite_cancelar = 0;
+  form->SpeedButton2Click();
+  form->b_cancelarClick();
+  EXPECT_EQ(Texto("SELECT COUNT(*) FROM KAPRO_FIN.RECEBIMENTO_TITULO"), "1");
 }
 
 TEST_F(TelaLiquidacao, TelasCabemEmSeusTamanhos) {

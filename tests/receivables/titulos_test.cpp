@@ -12,6 +12,7 @@
 #include "core/format.h"
 #include "core/textfile.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/C_FiltroGlobal.h"
 #include "framework/forms/search_dialog.h"
 #include "framework/reports/U_Preview.h"
 #include "platform/ui/environment.h"
@@ -1012,6 +1013,31 @@ TEST_F(Titulos, CsvExportQuotesAndKeepsTheExtension) {
   const std::string texto = ReadFileBytes(arquivo);
   EXPECT_NE(texto.find(",\"BOA COMPRA, FILIAL\",5001,5001,"), std::string::npos) << texto;
   EXPECT_NE(texto.find(",12500.00,,0.00,"), std::string::npos) << texto;
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// "Filtro": a typed criterion narrows the listed titles; the next search lists them afresh.
+TEST_F(Titulos, FilterNarrowsTheListedTitles) {
+  Situacao(true, false, false);
+  lista->B_PesquisaClick();
+  ASSERT_EQ(Chaves().size(), 7u);
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* f = dynamic_cast<TF_FiltroGlobal*>(w);
+    ASSERT_NE(f, nullptr);
+    f->MemoWhere->SetText("CHAVE IN (5101, 5104)");
+    f->B_OK->Click();
+  });
+  lista->B_Filtro->Click();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Chaves(), (std::set<int>{5101, 5104}));
+  lista->B_PesquisaClick();
+  EXPECT_EQ(Chaves().size(), 7u);
 }
 
 }  // namespace

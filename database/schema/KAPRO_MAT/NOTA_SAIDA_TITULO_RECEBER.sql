@@ -1,0 +1,6 @@
+-- The documents a receivable title comes from: the outgoing invoices it is related to (the
+-- title detail's "Documento Origem"). Declared beside the invoices, which it reads.
+CREATE VIEW KAPRO_FIN.V_RELACIONAMENTO_TITULO_RECEB AS
+SELECT R.SEQUENCIAL_TITULO_RECEBER, N.NOTA_SAIDA AS NUMERO_DOCUMENTO, N.SEQUENCIAL_NOTA_SAIDA
+FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R
+INNER JOIN KAPRO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = R.SEQUENCIAL_NOTA_SAIDA;
