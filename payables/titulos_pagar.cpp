@@ -94,11 +94,23 @@ const char* const kSqlTituloPagar =
                                                                          // electronic payment items
                                                                          // and paying movements
     // add up to, each read once for the whole list.
-    // The package's values once per open title (a settled one has nothing open).
-    " LEFT JOIN (SELECT TA.SEQUENCIAL_TITULO_PAGAR,\n"
-    "  KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(TA.SEQUENCIAL_TITULO_PAGAR, :HOJE)\n"
-    "  VALOR_ATUALIZADO, KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(TA.SEQUENCIAL_TITULO_PAGAR)\n"
-    "  VALOR_ABERTO FROM KAPRO_FIN.TITULO_PAGAR TA WHERE TA.DATA_BAIXA IS NULL) VA\n"
+    // The package's open and updated values worked out here for every open title at once (a
+    // settled one has nothing open): the value less the rebate and the payments, never below
+    // 0; after the due date the fine and the daily interest for every day late, and the fixed
+    // interest, rounded to cents as the package does.
+    " LEFT JOIN (SELECT TA.SEQUENCIAL_TITULO_PAGAR, TA.ABERTO VALOR_ABERTO,\n"
+    "  CASE WHEN TA.ABERTO <= 0 OR TA.VENCIMENTO IS NULL THEN TA.ABERTO\n"
+    "  ELSE ROUND((TA.ABERTO + CASE WHEN TRUNC(:HOJE) - TA.VENCIMENTO > 0 THEN TA.MULTA +\n"
+    "  TA.MORA * (TRUNC(:HOJE) - TA.VENCIMENTO) ELSE 0 END + TA.JUROS) * 100) / 100 END\n"
+    "  VALOR_ATUALIZADO FROM (SELECT TB.SEQUENCIAL_TITULO_PAGAR,\n"
+    "  GREATEST(0, ROUND((NVL(NVL(TB.VALOR, TB.VALOR_TITULO), 0) - NVL(TB.ABATIMENTO, 0) -\n"
+    "  NVL(PS.PAGO, 0)) * 100) / 100) ABERTO,\n"
+    "  TRUNC(NVL(TB.DATA_VENCIMENTO_ORIGINAL, TB.DATA_VENCIMENTO)) VENCIMENTO,\n"
+    "  NVL(TB.MULTA, 0) MULTA, NVL(TB.MORA_DIARIA, 0) MORA, NVL(TB.VALOR_JUROS, 0) JUROS\n"
+    "  FROM KAPRO_FIN.TITULO_PAGAR TB LEFT JOIN (SELECT PS.SEQUENCIAL_TITULO_PAGAR,\n"
+    "  SUM(PS.VALOR) PAGO FROM KAPRO_FIN.PAGAMENTO_TITULO PS GROUP BY\n"
+    "  PS.SEQUENCIAL_TITULO_PAGAR) PS ON PS.SEQUENCIAL_TITULO_PAGAR = TB.SEQUENCIAL_TITULO_PAGAR\n"
+    "  WHERE TB.DATA_BAIXA IS NULL) TA) VA\n"
     "  ON VA.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR\n"
     " LEFT JOIN (SELECT AP.SEQUENCIAL_TITULO_PAGAR,\n"
     "  SUM(CASE WHEN AP.TIPO = 'A' THEN 1 ELSE 0 END) EXISTE_APROVACAO,\n"

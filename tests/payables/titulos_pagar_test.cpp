@@ -244,6 +244,45 @@ TEST_F(Pagar, ListaFiltraPorSituacaoEConverteAMoeda) {
   EXPECT_EQ(lista.Q_TituloPagar.RecordCount(), 2);
 }
 
+// The list works the open and updated values out for all titles at once: they must be what
+// the package gives for each title, late ones with fine, daily and fixed interest, rebates,
+// payments short of and over the value, a title without its original due date.
+TEST_F(Pagar, ListaCalculaOsValoresComoOPacote) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET MULTA = 12.5, MORA_DIARIA = 0.333, VALOR_JUROS = 1.115, "
+      "DATA_VENCIMENTO_ORIGINAL = NULL WHERE SEQUENCIAL_TITULO_PAGAR = 9104");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET ABATIMENTO = 10.01, MULTA = 3, VALOR_JUROS = 0.125 "
+      "WHERE SEQUENCIAL_TITULO_PAGAR = 9101");
+  const char* pagamento =
+      "INSERT INTO KAPRO_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO_TITULO, "
+      "SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_MOVIMENTO_BANCARIO, DATA_PAGAMENTO, VALOR, "
+      "VALOR_LIQUIDO, CODIGO_TIPO_BAIXA) VALUES (:P, :T, 9105, :D, :V, :V, 9101)";
+  const Variant ontem(TDateTime(kHoje.Value - 1));
+  conn_->ExecSQL(pagamento, {Variant(990001.0), Variant(9102.0), ontem, Variant(0.37)});
+  conn_->ExecSQL(pagamento, {Variant(990002.0), Variant(9103.0), ontem, Variant(1e7)});
+  TF_Titulo_Pagar lista(*conn_);
+  lista.Filtro.Aberto = lista.Filtro.Liquidado = lista.Filtro.Vencido = true;
+  lista.AbreTitulos();
+  data::Query& q = lista.Q_TituloPagar;
+  int titulos = 0;
+  for (q.First(); !q.Eof(); q.Next(), ++titulos) {
+    const Variant chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value();
+    SCOPED_TRACE(chave.AsString());
+    const double aberto =
+        Numero("SELECT KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(:T) FROM DUAL", {chave});
+    const double atualizado =
+        Numero("SELECT KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(:T, :H) FROM DUAL",
+               {chave, Variant(kHoje)});
+    EXPECT_NEAR(q.FieldByName("VALOR_ABERTO").AsFloat(), aberto, 1e-9);
+    EXPECT_NEAR(q.FieldByName("VALOR_ATUALIZADO").AsFloat(), atualizado, 1e-9);
+    EXPECT_NEAR(q.FieldByName("VALOR_LIQUIDO").AsFloat(), atualizado, 1e-9);
+  }
+  EXPECT_EQ(titulos, 13);
+  ASSERT_TRUE(q.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(9104.0)}));
+  EXPECT_GT(q.FieldByName("VALOR_ATUALIZADO").AsFloat(), q.FieldByName("VALOR_ABERTO").AsFloat());
+}
+
 TEST_F(Pagar, ParcelasCopiamADistribuicaoNumaTransacao) {
   // 4501-1's next numbers are taken by its installments: nothing is created.
   pagar::PedidoParcelas p;
