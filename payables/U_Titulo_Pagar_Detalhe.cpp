@@ -10,6 +10,7 @@
 #include "core/kapro_util.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
+#include "framework/db/sql_text.h"
 #include "framework/reports/U_Preview7.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/anexos_titulo_pagar.h"
@@ -1006,6 +1007,20 @@ void TF_Titulo_Pagar_Detalhe::FormClose(ui::CloseAction& action) {
     lista_.Filtro.Texto = numero;
     lista_.AbreTitulos();
   }
+  if (!q.Active() || q.IsEmpty()) return;
+  // A title converted from others keeps the due date the conversion gave it.
+  const int prazo =
+      pagar::PrazoVencimentoCurto(conn_, q, q.UpdatesPending() || RegistroAlterado(&q));
+  if (prazo <= 0) return;
+  Q_Conversao.Close();
+  Q_Conversao.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
+  Q_Conversao.Open();
+  if (!Q_Conversao.IsEmpty() || q.Modified()) return;
+  ui::MessageDlg("O prazo de vencimento deve ser maior que " + std::to_string(prazo) + " dias!",
+                 ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+  PageControl1->setCurrentIndex(PageControl1->indexOf(findChild<QWidget*>("TabDocumento")));
+  FocaCampo("DATA_VENCIMENTO_ORIGINAL");
+  action = ui::CloseAction::caNone;
 }
 
 void TF_Titulo_Pagar_Detalhe::B_GravaClick() {

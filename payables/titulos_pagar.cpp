@@ -727,6 +727,34 @@ Recusa VerificaRateio(db::Connection& conn, double chave, const std::string& esp
                  v + " ) !");
 }
 
+int PrazoVencimentoCurto(db::Connection& conn, const data::DataSet& titulo, bool alterado) {
+  auto st = conn.Prepare(
+      "SELECT NVL(P.DIAS_MINIMO_VENCIMENTO, 0) FROM KAPRO_FIN.PARAMETROS P "
+      "WHERE P.CODIGO_EMPRESA = :E");
+  st->SetParam("E", titulo.FieldByName("CODIGO_EMPRESA_LOCAL").Value());
+  st->Execute();
+  if (!st->Next()) return 0;
+  double minimo = Num(st->Value(0));
+  st->Close();
+  const Variant emissao = titulo.FieldByName("DATA_EMISSAO").Value();
+  const Variant vencimento = titulo.FieldByName("DATA_VENCIMENTO").Value();
+  const double dias =
+      emissao.IsNullOrEmpty() || vencimento.IsNullOrEmpty()
+          ? 0
+          : std::floor(vencimento.AsDateTime().Value) - std::floor(emissao.AsDateTime().Value);
+  if (alterado) {
+    const Variant item = conn.SelectValue(
+        "SELECT MIN(PE.DIAS_MINIMO_VENCIMENTO) FROM KAPRO_FIN.PARAMETROS_EMPENHO PE "
+        "INNER JOIN KAPRO_FIN.PARAMETROS P ON P.CODIGO_EMPRESA = PE.CODIGO_EMPRESA "
+        "WHERE PE.CODIGO_EMPRESA = :E AND PE.CODIGO_EMPENHO IN (SELECT C.CODIGO_EMPENHO FROM "
+        "KAPRO_FIN.CUSTO_TITULO_PAGAR C WHERE C.SEQUENCIAL_TITULO_PAGAR = :T)",
+        {titulo.FieldByName("CODIGO_EMPRESA").Value(),
+         titulo.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()});
+    if (!item.IsNullOrEmpty() && item.AsFloat() >= 0) minimo = item.AsFloat();
+  }
+  return minimo > 0 && dias < minimo ? static_cast<int>(minimo) : 0;
+}
+
 ResultadoParcelas GeraParcelas(db::Connection& conn, const PedidoParcelas& p) {
   ResultadoParcelas r;
   auto st = conn.Prepare(

@@ -810,6 +810,60 @@ TEST_F(Pagar, FecharSemRateioObrigatorioMantemOFormulario) {
   EXPECT_EQ(acao, ui::CloseAction::caHide);
 }
 
+// The due-date window on close: the local company's minimum, an expense item's minimum while
+// the title has unsaved changes, and a title converted from others let through.
+TEST_F(Pagar, FecharRecusaVencimentoAntesDoPrazoMinimo) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET CODIGO_EMPRESA_LOCAL = 1, DATA_EMISSAO = :E, "
+      "DATA_VENCIMENTO = :V WHERE SEQUENCIAL_TITULO_PAGAR = 9101",
+      {Variant(TDateTime(kHoje.Value + 0.7)), Variant(TDateTime(kHoje.Value + 20.2))});
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.CUSTO_TITULO_PAGAR SET CODIGO_EMPENHO = 77 WHERE "
+      "ID_CUSTO_TITULO_PAGAR = 9101");
+  TF_Titulo_Pagar lista(*conn_);
+  lista.Filtro.Chave = 9101;
+  lista.AbreTitulos();
+  data::Query& q = lista.Q_TituloPagar;
+  struct Caso {
+    const char* parametro;  // the company's minimum; nullptr: no parameter row
+    const char* item;       // the expense item's minimum; nullptr: none
+    bool alterado;
+    int esperado;
+  } casos[] = {{nullptr, nullptr, false, 0}, {"30", nullptr, false, 30}, {"20", nullptr, false, 0},
+               {"30", "10", false, 30},      {"30", "10", true, 0},      {"0", "45", true, 45},
+               {"30", "0", true, 0}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.parametro ? c.parametro : "-") + "/" + (c.item ? c.item : "-"));
+    conn_->ExecSQL("DELETE FROM KAPRO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = 1");
+    conn_->ExecSQL("DELETE FROM KAPRO_FIN.PARAMETROS_EMPENHO");
+    if (c.parametro)
+      conn_->ExecSQL(
+          std::string("INSERT INTO KAPRO_FIN.PARAMETROS (CODIGO_EMPRESA, DIAS_MINIMO_VENCIMENTO) "
+                      "VALUES (1, ") +
+          c.parametro + ")");
+    if (c.item)
+      conn_->ExecSQL(std::string("INSERT INTO KAPRO_FIN.PARAMETROS_EMPENHO (CODIGO_EMPRESA, "
+                                 "CODIGO_EMPENHO, DIAS_MINIMO_VENCIMENTO) VALUES (1, 77, ") +
+                     c.item + ")");
+    EXPECT_EQ(pagar::PrazoVencimentoCurto(*conn_, q, c.alterado), c.esperado);
+  }
+  conn_->ExecSQL("UPDATE KAPRO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 30");
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  d.MainTable = &q;
+  d.AtivaOuDesativa = true;
+  ui::CloseAction acao = ui::CloseAction::caHide;
+  d.FormClose(acao);
+  EXPECT_EQ(acao, ui::CloseAction::caNone);
+  EXPECT_EQ(UltimaMensagem(), "O prazo de vencimento deve ser maior que 30 dias!");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ITEM_CONVERSAO_PAGAR (ID_ITEM_CONVERSAO_PAGAR, SEQUENCIAL_CONVERSAO, "
+      "SEQUENCIAL_TITULO_ORIGEM, SEQUENCIAL_TITULO_DESTINO, VALOR) VALUES (9901, 9901, 9104, "
+      "9101, 10)");
+  acao = ui::CloseAction::caHide;
+  d.FormClose(acao);
+  EXPECT_EQ(acao, ui::CloseAction::caHide);
+}
+
 TEST_F(Pagar, ListagemMostraAsCaixasEOsTotais) {
   TF_Titulo_Pagar lista(*conn_);
   lista.CheckBox2->setChecked(true);
