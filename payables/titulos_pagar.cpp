@@ -755,6 +755,17 @@ int PrazoVencimentoCurto(db::Connection& conn, const data::DataSet& titulo, bool
   return minimo > 0 && dias < minimo ? static_cast<int>(minimo) : 0;
 }
 
+void DesvinculaNotas(db::Connection& conn, double chave) {
+  db::Transaction tx(conn);
+  conn.ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = :T",
+      {Variant(chave)});
+  conn.ExecSQL("DELETE FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+               {Variant(chave)});
+  tx.Commit();
+}
+
 ResultadoParcelas GeraParcelas(db::Connection& conn, const PedidoParcelas& p) {
   ResultadoParcelas r;
   auto st = conn.Prepare(

@@ -141,6 +141,10 @@ Recusa VerificaRateio(db::Connection& conn, double chave, const std::string& esp
 // minimum when the title falls short of it, else 0.
 int PrazoVencimentoCurto(db::Connection& conn, const data::DataSet& titulo, bool alterado);
 
+// Unlinks the inbound invoices from a title whose origin left them: its invoice and its
+// invoice maturities, at once and together.
+void DesvinculaNotas(db::Connection& conn, double chave);
+
 // The complement field of an occurrence type.
 struct Complemento {
   bool Habilitado = true;

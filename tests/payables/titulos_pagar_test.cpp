@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QPixmap>
+#include <QRadioButton>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -785,6 +786,51 @@ TEST_F(Pagar, AbasDoDetalheLegiveisSobreODemo) {
     d.hide();
     q.Cancel();
   }
+}
+
+// An inbound invoice's title given an origin without invoices: refused, it keeps its origin and
+// its invoice; confirmed, the invoice and the maturities are unlinked at once.
+TEST_F(Pagar, OrigemSemNotaDesvinculaAsNotasSeConfirmado) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR, "
+      "VALOR_PAGO, SEQUENCIAL_NOTA_ENTRADA) VALUES (9901, 9113, 100, 9101)");
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  lista.Filtro.Chave = 9113;
+  lista.AbreTitulos();
+  data::Query& q = lista.Q_TituloPagar;
+  d.MainTable = &q;
+  d.AtivaOuDesativa = true;
+  q.Edit();
+  d.FormShow();
+  ASSERT_FALSE(d.Q_NotaEntrada.IsEmpty());
+  const auto botoes = d.RG_Origem->findChildren<QRadioButton*>();
+  ASSERT_GT(botoes.size(), 3);
+  auto nota = [&] {
+    return Valor(
+        "SELECT SEQUENCIAL_NOTA_ENTRADA FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+        "SEQUENCIAL_TITULO_PAGAR = 9113");
+  };
+  auto vencimentos = [&] {
+    return Numero(
+        "SELECT COUNT(*) FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = 9113");
+  };
+  dialogs_.Answer(ui::ModalResult::No);
+  botoes[3]->click();
+  EXPECT_EQ(UltimaMensagem(),
+            "As notas relacionadas ao título serão excluidas!\nConfirma a exclusão?");
+  EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "M");
+  EXPECT_EQ(d.RG_Origem->ItemIndex(), 0);
+  EXPECT_FALSE(nota().IsNullOrEmpty());
+  EXPECT_EQ(vencimentos(), 1);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  botoes[4]->click();
+  EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "P");
+  EXPECT_TRUE(nota().IsNullOrEmpty());
+  EXPECT_EQ(vencimentos(), 0);
+  EXPECT_TRUE(d.Q_NotaEntrada.IsEmpty());
+  EXPECT_FALSE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.TabNotaEntrada)));
+  q.Cancel();
 }
 
 // Species TIT needs its distribution: the detail form stays open until it adds up.
