@@ -956,6 +956,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
   const std::string origem = q.FieldByName("ORIGEM").AsString();
   PageControl1->setTabText(aba("TabNotaEntrada"), origem == "A" ? "Compensação" : "Nota Entrada");
   RG_OrigemChange();
+  const bool aprovado = RegrasAprovacao();
   MascaraFavorecido();
   // A payroll title is read-only but for its electronic-payment remark; an advance keeps its
   // origin and supplier.
@@ -983,8 +984,63 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
     }
   const bool replicacao = Num(LeConfiguracao(conn_, "UTILIZA_REPLICACAO_DADOS")) == 1;
   Edits.at("CODIGO_EMPRESA")->SetReadOnly(replicacao && q.State() != data::DataSetState::Insert);
-  Edits.at("DATA_EMISSAO")
-      ->setEnabled(lista_.habilitarDataEmissao(q) || q.State() != data::DataSetState::Insert);
+  if (!aprovado)
+    Edits.at("DATA_EMISSAO")
+        ->setEnabled(lista_.habilitarDataEmissao(q) || q.State() != data::DataSetState::Insert);
+}
+
+bool TF_Titulo_Pagar_Detalhe::RegrasAprovacao() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (q.State() != data::DataSetState::Edit ||
+      Num(LeConfiguracao(conn_, "APROVACAO_PAGAMENTO")) != 1)
+    return false;
+  auto habilita = [this](std::initializer_list<const char*> colunas, bool sim) {
+    for (const char* c : colunas) Edits.at(c)->setEnabled(sim);
+  };
+  const std::string situacao = q.FieldByName("SITUACAO_APROVACAO").AsString();
+  const bool aprovado = situacao == "A" || situacao == "V";
+  const bool previsao = q.FieldByName("ORIGEM").AsString() == "P";
+  const bool semNota = pagar::NotaEntradaAberta == nullptr;
+  const int aba = PageControl1->indexOf(TabNotaEntrada);
+  if (!aprovado) {
+    if (semNota) RG_Origem->setEnabled(true);
+    habilita({"CODIGO_ESPECIE", "NUMERO_TITULO", "DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO",
+              "CODIGO_INDICE", "VALOR", "CODIGO_FORNECEDOR", "DESCONTO", "DESC_TIPO_DESCONTO",
+              "DATA_DESCONTO"},
+             true);
+  } else if (!previsao) {
+    // What was approved or seen stays as it was; the number and the remarks may still change.
+    if (semNota) RG_Origem->setEnabled(false);
+    habilita({"CODIGO_EMPRESA_LOCAL", "CODIGO_ESPECIE", "DATA_EMISSAO", "DATA_VENCIMENTO_ORIGINAL",
+              "DATA_VENCIMENTO", "CODIGO_INDICE", "VALOR", "CODIGO_FORNECEDOR", "DESCONTO",
+              "DESC_TIPO_DESCONTO", "DATA_DESCONTO"},
+             false);
+    habilita({"NUMERO_TITULO"}, true);
+    PageControl1->setTabVisible(aba, true);
+    for (ui::DBMemo* m : {DBMemo_Observacao, DBMemo_ObservacaoPagfor}) {
+      m->setEnabled(true);
+      m->SetReadOnly(false);
+    }
+  } else {
+    if (semNota) RG_Origem->setEnabled(true);
+    habilita({"CODIGO_ESPECIE", "NUMERO_TITULO", "DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO",
+              "CODIGO_INDICE", "VALOR"},
+             true);
+    PageControl1->setTabVisible(aba, false);
+  }
+  const bool replicacao = Num(LeConfiguracao(conn_, "UTILIZA_REPLICACAO_DADOS")) == 1;
+  Edits.at("CODIGO_EMPRESA")->setEnabled(!replicacao);
+  Edits.at("CODIGO_EMPRESA")->SetReadOnly(replicacao);
+  if (!aprovado) return false;
+  // The employee's right to change the distribution of what was approved.
+  auto st = conn_.Prepare(
+      "SELECT NVL(ALTERAR_DISTRIBUICAO, 0) FROM KAPRO_RH.FUNCIONARIO WHERE USERNAME = USER");
+  st->Execute();
+  if (st->Next()) {
+    const bool altera = Num(st->Value(0)) != 0;
+    for (ui::Button* b : {b_adiciona, b_modifica, b_exclui}) b->setEnabled(altera);
+  }
+  return !previsao;
 }
 
 void TF_Titulo_Pagar_Detalhe::FormClose(ui::CloseAction& action) {

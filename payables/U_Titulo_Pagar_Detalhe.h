@@ -183,6 +183,9 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   // The origin's tabs and fields: the invoice tab for "M", "T" and "A", the contract for "T",
   // the document for "C".
   void RG_OrigemChange();
+  // The show's rules under payment approval for a title in edit; true when what was approved
+  // or seen is locked.
+  bool RegrasAprovacao();
   // A click on the origin group; `anterior` is the origin before it.
   void RG_OrigemClick(const Variant& anterior);
   // The favoured party's document caption by its person type.

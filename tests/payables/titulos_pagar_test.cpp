@@ -833,6 +833,47 @@ TEST_F(Pagar, OrigemSemNotaDesvinculaAsNotasSeConfirmado) {
   q.Cancel();
 }
 
+// Under payment approval an approved title in edit keeps its approved values but its number and
+// remarks, and the employee's right decides its distribution; a pending one stays open.
+TEST_F(Pagar, TituloAprovadoTravaOQueFoiAprovado) {
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET APROVACAO_PAGAMENTO = 1");
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  d.MainTable = &q;
+  d.AtivaOuDesativa = true;
+  auto mostra = [&](double chave) {
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Chave = chave;
+    lista.AbreTitulos();
+    q.Edit();
+    d.FormShow();
+  };
+  const auto nota = [&] {
+    return d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.TabNotaEntrada));
+  };
+  for (const char* direito : {"0", "1"}) {
+    SCOPED_TRACE(direito);
+    conn_->ExecSQL(std::string("UPDATE KAPRO_RH.FUNCIONARIO SET ALTERAR_DISTRIBUICAO = ") +
+                   direito + " WHERE USERNAME = 'DEMO'");
+    mostra(9106);
+    for (const char* c : {"VALOR", "CODIGO_FORNECEDOR", "DATA_VENCIMENTO", "DATA_EMISSAO",
+                          "CODIGO_ESPECIE", "DESCONTO"})
+      EXPECT_FALSE(d.Edits.at(c)->isEnabled()) << c;
+    EXPECT_FALSE(d.Botoes.at("CODIGO_FORNECEDOR")->isEnabled());
+    EXPECT_TRUE(d.Edits.at("NUMERO_TITULO")->isEnabled());
+    EXPECT_FALSE(d.RG_Origem->isEnabled());
+    EXPECT_TRUE(nota());
+    EXPECT_EQ(d.b_adiciona->isEnabled(), std::string(direito) == "1");
+    q.Cancel();
+  }
+  mostra(9101);
+  for (const char* c : {"VALOR", "CODIGO_FORNECEDOR", "DATA_VENCIMENTO", "CODIGO_ESPECIE"})
+    EXPECT_TRUE(d.Edits.at(c)->isEnabled()) << c;
+  EXPECT_TRUE(d.RG_Origem->isEnabled());
+  q.Cancel();
+}
+
 // Species TIT needs its distribution: the detail form stays open until it adds up.
 TEST_F(Pagar, FecharSemRateioObrigatorioMantemOFormulario) {
   TF_Titulo_Pagar lista(*conn_);
