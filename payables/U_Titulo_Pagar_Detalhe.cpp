@@ -957,6 +957,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
   PageControl1->setTabText(aba("TabNotaEntrada"), origem == "A" ? "Compensação" : "Nota Entrada");
   RG_OrigemChange();
   const bool aprovado = RegrasAprovacao();
+  RegrasFaturamento();
   MascaraFavorecido();
   // A payroll title is read-only but for its electronic-payment remark; an advance keeps its
   // origin and supplier.
@@ -987,6 +988,42 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
   if (!aprovado)
     Edits.at("DATA_EMISSAO")
         ->setEnabled(lista_.habilitarDataEmissao(q) || q.State() != data::DataSetState::Insert);
+}
+
+void TF_Titulo_Pagar_Detalhe::RegrasFaturamento() {
+  data::Query& q = lista_.Q_TituloPagar;
+  const bool metodoC = LeConfiguracao(conn_, "CALCULO_FATURAMENTO").AsString() == "METODO_C";
+  if (auto* l = findChild<QLabel*>("lblDATA_EMISSAO"))
+    l->setText(metodoC ? "Movimento" : "Emissão");
+  if (!metodoC || !q.Active() || q.IsEmpty()) return;
+  // What the billing integration stored: an integrated title may change its local company and
+  // supplier; one not yet integrated only while its due date is more than a day away, or
+  // while it is still pending approval or takes an invoice's new maturities.
+  auto st = conn_.Prepare(
+      "SELECT NUMERO_RECNO_DATAFLEX, SITUACAO_APROVACAO FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = :T");
+  st->SetParam("T", Variant(Chave()));
+  st->Execute();
+  const bool lido = st->Next();
+  const bool integrado = lido && !st->Value(0).IsNullOrEmpty();
+  const std::string situacao = lido ? st->AsString(1) : "";
+  st->Close();
+  if (integrado)
+    for (const char* c : {"CODIGO_EMPRESA_LOCAL", "CODIGO_FORNECEDOR"})
+      Edits.at(c)->setEnabled(true);
+  const bool editando = q.State() == data::DataSetState::Edit;
+  if (!editando && q.State() != data::DataSetState::Insert) return;
+  ui::DBEdit* local = Edits.at("CODIGO_EMPRESA_LOCAL");
+  if (integrado) {
+    local->setEnabled(true);
+  } else if (editando) {
+    const Variant vencimento = q.FieldByName("DATA_VENCIMENTO_ORIGINAL").Value();
+    const double dias = vencimento.IsNullOrEmpty() ? 0
+                                                   : std::floor(vencimento.AsDateTime().Value) -
+                                                         std::floor(DataServidor(conn_).Value);
+    local->setEnabled(dias > 1);
+  }
+  if (editando && (lista_.titulo || situacao == "N")) local->setEnabled(true);
 }
 
 bool TF_Titulo_Pagar_Detalhe::RegrasAprovacao() {

@@ -186,6 +186,8 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   // The show's rules under payment approval for a title in edit; true when what was approved
   // or seen is locked.
   bool RegrasAprovacao();
+  // The show's rules of the billing integration (CALCULO_FATURAMENTO "METODO_C").
+  void RegrasFaturamento();
   // A click on the origin group; `anterior` is the origin before it.
   void RG_OrigemClick(const Variant& anterior);
   // The favoured party's document caption by its person type.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
 #include <atomic>
@@ -872,6 +873,43 @@ TEST_F(Pagar, TituloAprovadoTravaOQueFoiAprovado) {
     EXPECT_TRUE(d.Edits.at(c)->isEnabled()) << c;
   EXPECT_TRUE(d.RG_Origem->isEnabled());
   q.Cancel();
+}
+
+// Billing integration: the issue date reads as the movement's; a title not integrated may move
+// its local company while due more than a day away or still pending, an integrated one always.
+TEST_F(Pagar, IntegracaoDoFaturamentoLiberaAEmpresaLocal) {
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_C'");
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  d.MainTable = &q;
+  d.AtivaOuDesativa = true;
+  struct Caso {
+    double diasAteVencer;
+    const char* situacao;
+    const char* recno;
+    bool local;
+  } casos[] = {{20, "R", "NULL", true},
+               {1, "R", "NULL", false},
+               {1, "N", "NULL", true},
+               {1, "R", "5", true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.diasAteVencer) + c.situacao + c.recno);
+    conn_->ExecSQL(std::string("UPDATE KAPRO_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = '") +
+                       c.situacao + "', NUMERO_RECNO_DATAFLEX = " + c.recno +
+                       ", DATA_VENCIMENTO_ORIGINAL = :V WHERE SEQUENCIAL_TITULO_PAGAR = 9101",
+                   {Variant(TDateTime(kHoje.Value + c.diasAteVencer))});
+    lista.Filtro.Chave = 9101;
+    lista.AbreTitulos();
+    q.Edit();
+    d.FormShow();
+    EXPECT_EQ(d.Edits.at("CODIGO_EMPRESA_LOCAL")->isEnabled(), c.local);
+    EXPECT_EQ(d.Botoes.at("CODIGO_EMPRESA_LOCAL")->isEnabled(), c.local);
+    q.Cancel();
+  }
+  const auto* rotulo = d.findChild<QLabel*>("lblDATA_EMISSAO");
+  ASSERT_NE(rotulo, nullptr);
+  EXPECT_EQ(rotulo->text().toStdString(), "Movimento");
 }
 
 // Species TIT needs its distribution: the detail form stays open until it adds up.
