@@ -863,9 +863,11 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   liga(b_imprimir, &TF_Titulo_Pagar_Detalhe::b_imprimirClick);
   QObject::connect(DBGrid_Conversao->selectionModel(), &QItemSelectionModel::currentRowChanged,
                    this, [this] { RunAction([this] { AbreConversao(); }); });
-  for (const char* c : {"VALOR", "JUROS_MULTA", "JUROS_MORA", "VALOR_JUROS", "MORA_DIARIA",
-                        "DESCONTO", "DESCONTO_DIARIO", "MULTA", "DATA_DESCONTO", "TAXA_BOLETO"})
+  for (const char* c : {"JUROS_MULTA", "JUROS_MORA", "VALOR_JUROS", "MORA_DIARIA", "DESCONTO",
+                        "DESCONTO_DIARIO", "MULTA", "DATA_DESCONTO", "TAXA_BOLETO"})
     Edits.at(c)->OnExit = [this] { RunAction([this] { Calcula_Valor_Liquido(); }); };
+  for (const char* c : {"VALOR", "VALOR_FECHAMENTO_CAMBIO"})
+    Edits.at(c)->OnExit = [this] { RunAction([this] { DBEdit7Exit(); }); };
   Edits.at("NUMERO_TITULO")->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
   LigaCampos();
   FirstTabField = Edits.at("CODIGO_EMPRESA");
@@ -1147,6 +1149,12 @@ void TF_Titulo_Pagar_Detalhe::RecarregaTitulo() {
   if (q.State() != data::DataSetState::Browse) q.Cancel();
   q.Refresh();
   if (q.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(chave)}) && q.CanModify()) q.Edit();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit7Exit() {
+  Calcula_Valor_Liquido();
+  data::Query& q = lista_.Q_TituloPagar;
+  if (q.State() == data::DataSetState::Insert) pagar::ConverteValorNovoTitulo(conn_, q);
 }
 
 void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido() {

@@ -188,6 +188,7 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   bool RegrasAprovacao();
   // The show's rules of the billing integration (CALCULO_FATURAMENTO "METODO_C").
   void RegrasFaturamento();
+  void DBEdit7Exit();  // value: the new title's amounts in both currencies
   // A click on the origin group; `anterior` is the origin before it.
   void RG_OrigemClick(const Variant& anterior);
   // The favoured party's document caption by its person type.

@@ -766,6 +766,32 @@ void DesvinculaNotas(db::Connection& conn, double chave) {
   tx.Commit();
 }
 
+void ConverteValorNovoTitulo(db::Connection& conn, data::DataSet& q) {
+  const Variant indice = q.FieldByName("CODIGO_INDICE").Value();
+  const bool nacional =
+      !indice.IsNullOrEmpty() && Num(indice) == Num(LeConfiguracao(conn, "MOEDA_NACIONAL"));
+  const double hoje = Num(
+      conn.SelectValue("SELECT KAPRO_FIN.VALOR_INDICE(:I, TRUNC(SYSDATE)) FROM DUAL", {indice}));
+  const double r = nacional ? 1 : hoje;
+  const double valor = Num(q.FieldByName("VALOR").Value());
+  const bool moedaUm = Num(indice) == 1;
+  q.FieldByName("VALOR_TOTAL").SetAsFloat(moedaUm ? valor * r : valor);
+  q.FieldByName("VALOR_TITULO").SetAsFloat(moedaUm ? valor : valor * r);
+  q.FieldByName("VALOR_ATUALIZADO").SetAsFloat(valor * r);
+  q.FieldByName("VALOR_ABERTO").SetAsFloat(valor);
+  auto st = conn.Prepare(
+      "SELECT DECODE(:ORIGEM, 'T', :VALOR, KAPRO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE)) "
+      "VALOR_CAMBIO, KAPRO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE) COTACAO_HOJE FROM DUAL");
+  st->SetParam("ORIGEM", q.FieldByName("ORIGEM").Value());
+  st->SetParam("VALOR", q.FieldByName("VALOR_CAMBIO").Value());
+  st->SetParam("CODIGO_INDICE", indice);
+  st->SetParam("HOJE", q.FieldByName("DATA_EMISSAO").Value());
+  st->Execute();
+  if (!st->Next()) return;
+  q.FieldByName("VALOR_CAMBIO").SetValue(st->Value(0));
+  q.FieldByName("COTACAO_HOJE").SetValue(st->Value(1));
+}
+
 ResultadoParcelas GeraParcelas(db::Connection& conn, const PedidoParcelas& p) {
   ResultadoParcelas r;
   auto st = conn.Prepare(

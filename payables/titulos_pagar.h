@@ -145,6 +145,11 @@ int PrazoVencimentoCurto(db::Connection& conn, const data::DataSet& titulo, bool
 // invoice maturities, at once and together.
 void DesvinculaNotas(db::Connection& conn, double chave);
 
+// The amounts a new title shows once its value is typed: in its index and in the national
+// currency at the index value of today (the national currency itself quoted 1), and the
+// exchange rate of its issue date (a contract title's own rate).
+void ConverteValorNovoTitulo(db::Connection& conn, data::DataSet& q);
+
 // The complement field of an occurrence type.
 struct Complemento {
   bool Habilitado = true;

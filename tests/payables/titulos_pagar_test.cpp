@@ -912,6 +912,29 @@ TEST_F(Pagar, IntegracaoDoFaturamentoLiberaAEmpresaLocal) {
   EXPECT_EQ(rotulo->text().toStdString(), "Movimento");
 }
 
+// A new title's value leaving its edit: in euros the national amount at today's quotation and
+// the issue date's rate; in the national currency the value as it is.
+TEST_F(Pagar, ValorDoNovoTituloConvertidoNaSaida) {
+  TF_Titulo_Pagar lista(*conn_);
+  data::Query& q = lista.Q_TituloPagar;
+  NovoTitulo(lista, "NF-CONV", 100);
+  q.FieldByName("CODIGO_INDICE").SetAsFloat(5600);
+  q.FieldByName("DATA_EMISSAO").SetValue(Variant(TDateTime(kHoje.Value - 1)));
+  lista.F_Titulo_Pagar_Detalhe->Edits.at("VALOR")->OnExit();
+  EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_TOTAL").AsFloat(), 100);
+  EXPECT_NEAR(q.FieldByName("VALOR_TITULO").AsFloat(), 608.72, 1e-9);
+  EXPECT_NEAR(q.FieldByName("VALOR_ATUALIZADO").AsFloat(), 608.72, 1e-9);
+  EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_ABERTO").AsFloat(), 100);
+  EXPECT_NEAR(q.FieldByName("VALOR_CAMBIO").AsFloat(), 6.1045, 1e-9);
+  EXPECT_NEAR(q.FieldByName("COTACAO_HOJE").AsFloat(), 6.1045, 1e-9);
+  q.FieldByName("CODIGO_INDICE").SetAsFloat(1);
+  q.FieldByName("VALOR").SetAsFloat(250);
+  lista.F_Titulo_Pagar_Detalhe->Edits.at("VALOR")->OnExit();
+  for (const char* c : {"VALOR_TOTAL", "VALOR_TITULO", "VALOR_ATUALIZADO", "VALOR_ABERTO"})
+    EXPECT_DOUBLE_EQ(q.FieldByName(c).AsFloat(), 250) << c;
+  q.Cancel();
+}
+
 // Species TIT needs its distribution: the detail form stays open until it adds up.
 TEST_F(Pagar, FecharSemRateioObrigatorioMantemOFormulario) {
   TF_Titulo_Pagar lista(*conn_);
