@@ -334,6 +334,60 @@ void TF_Titulo_Pagar_Detalhe_Anexos::B_GravaClick() {
   Close();
 }
 
+// ---------------------------------------------------------------- invoice maturities
+
+namespace {
+
+// One title of the invoice: its origin written out, its species and its open and paid values.
+std::string VencimentoNota(const char* origem) {
+  return std::string(
+             "SELECT DECODE(T.ORIGEM, 'M', 'Notas de Entradas', 'T', 'Contatos', 'A', "
+             "'Adiantamentos', 'D', 'Outras Despesas', 'P', 'Previsões', 'C', 'Acadêmico', 'O', "
+             "'Conversão', 'L', 'Folha de Pagamento') ORIGEM, T.SEQUENCIAL_TITULO_PAGAR, "
+             "E.CODIGO_ESPECIE, E.DESCRICAO, T.NUMERO_TITULO, T.DATA_EMISSAO, T.DATA_VENCIMENTO, "
+             "T.VALOR, KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR) "
+             "VALOR_ABERTO, KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_PAGO(T.SEQUENCIAL_TITULO_PAGAR) "
+             "VALOR_LIQUIDADO FROM ") +
+         origem +
+         " INNER JOIN KAPRO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = "
+         "T.SEQUENCIAL_ESPECIE_TITULO WHERE ";
+}
+
+}  // namespace
+
+TF_Titulo_Pagar_Vencimentos_Notas_Entrada::TF_Titulo_Pagar_Vencimentos_Notas_Entrada(
+    db::Connection& conn, QWidget* owner)
+    : TF_Single_Form5(owner), Q_VencimentosNotaEntrada(&conn) {
+  setObjectName("F_Titulo_Pagar_Vencimentos_Notas_Entrada");
+  SetCaption("Vencimentos da Nota de Entrada");
+  resize(900, 320);
+  // The invoice's own titles outside its split maturities, then the titles of its maturities.
+  Q_VencimentosNotaEntrada.SQL.SetText(
+      "SELECT /* PRG #7927 */ X.* FROM (" + VencimentoNota("KAPRO_FIN.TITULO_PAGAR T") +
+      "T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND NOT EXISTS (SELECT 1 FROM "
+      "KAPRO_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) "
+      "UNION " +
+      VencimentoNota("KAPRO_MAT.VENCIMENTOS_NOTA V INNER JOIN KAPRO_FIN.TITULO_PAGAR T ON "
+                     "T.SEQUENCIAL_TITULO_PAGAR = V.SEQUENCIAL_TITULO_PAGAR") +
+      "V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA) X ORDER BY X.DATA_EMISSAO, "
+      "X.DATA_VENCIMENTO");
+  cxGrid1 = Grade("cxGrid1", Client(), &DS_VencimentosNotaEntrada,
+                  {Col("ORIGEM", "Origem", 130), Col("SEQUENCIAL_TITULO_PAGAR", "Chave", 70),
+                   Col("CODIGO_ESPECIE", "Espécie", 60), Col("NUMERO_TITULO", "Número Título", 120),
+                   Col("DATA_EMISSAO", "Emissão", 85), Col("DATA_VENCIMENTO", "Vencimento", 85),
+                   Col("VALOR", "Valor", 100, ",0.00"), Col("VALOR_ABERTO", "Aberto", 100, ",0.00"),
+                   Col("VALOR_LIQUIDADO", "Liquidado", 100, ",0.00")});
+  ui::Lay(Client(), ui::Column({ui::Grow(cxGrid1)}));
+}
+
+void TF_Titulo_Pagar_Vencimentos_Notas_Entrada::FormShow() {
+  TF_Single_Form5::FormShow();
+  Q_VencimentosNotaEntrada.Close();
+  Q_VencimentosNotaEntrada.ParamByName("SEQUENCIAL_NOTA_ENTRADA")
+      .SetAsFloat(pb_Sequencial_Nota_Entrada);
+  Q_VencimentosNotaEntrada.Open();
+}
+
 // ---------------------------------------------------------------- cost share
 
 TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(TF_Titulo_Pagar_Detalhe& detalhe,
@@ -649,15 +703,20 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
                               ui::Grow(cxGridAnexos)}));
   PageControl1->addTab(anexos, "Anexos");
 
-  DBGrid_NotaEntrada = AbaGrade(
-      "TabNotaEntrada", "Nota Entrada", "DBGrid_NotaEntrada", &DS_NotaEntrada,
+  auto* notas = new ui::Panel("TabNotaEntrada", nullptr);
+  DBGrid_NotaEntrada = Grade(
+      "DBGrid_NotaEntrada", notas, &DS_NotaEntrada,
       {Col("NOTA_ENTRADA", "Nota", 80), Col("ESPECIE", "Espécie", 55), Col("SERIE", "Série", 45),
        Col("DATA_ENTRADA", "Entrada", 85), Col("DATA_EMISSAO", "Emissão", 85),
        Col("DESC_CATEGORIA", "Categoria", 180), Col("VALOR_TOTAL", "Valor Total", 100, ",0.00"),
        Col("VALOR_PAGO", "Valor Pago", 100, ",0.00"),
        Col("ADIANTAMENTO", "Adiantamento", 100, ",0.00"),
        Col("ORDEM_COMPRA", "Ordem Compra", 160)});
-  TabNotaEntrada = PageControl1->widget(PageControl1->count() - 1);
+  SpeedButton6 = new ui::Button("SpeedButton6", "&Vencimentos", notas);
+  ui::Lay(notas,
+          ui::Column({ui::Row({SpeedButton6, ui::Stretch()}), ui::Grow(DBGrid_NotaEntrada)}));
+  PageControl1->addTab(notas, "Nota Entrada");
+  TabNotaEntrada = notas;
 
   DBGrid_Aprovacao =
       AbaGrade("TabAprovacao", "Histórico Aprovação", "DBGrid_Aprovacao", &DS_HistoricoAprovacao,
@@ -861,6 +920,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   liga(B_AbreAnexo, &TF_Titulo_Pagar_Detalhe::AbreAnexoCorrente);
   cxGridAnexos->OnDblClick = [this] { RunAction([this] { AbreAnexoCorrente(); }); };
   liga(b_imprimir, &TF_Titulo_Pagar_Detalhe::b_imprimirClick);
+  liga(SpeedButton6, &TF_Titulo_Pagar_Detalhe::SpeedButton6Click);
   QObject::connect(DBGrid_Conversao->selectionModel(), &QItemSelectionModel::currentRowChanged,
                    this, [this] { RunAction([this] { AbreConversao(); }); });
   for (const char* c : {"JUROS_MULTA", "JUROS_MORA", "VALOR_JUROS", "MORA_DIARIA", "DESCONTO",
@@ -1149,6 +1209,15 @@ void TF_Titulo_Pagar_Detalhe::RecarregaTitulo() {
   if (q.State() != data::DataSetState::Browse) q.Cancel();
   q.Refresh();
   if (q.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(chave)}) && q.CanModify()) q.Edit();
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton6Click() {
+  if (!Q_NotaEntrada.Active() || Q_NotaEntrada.IsEmpty()) return;
+  const double nota = Num(Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA"));
+  if (nota < 1) return;
+  TF_Titulo_Pagar_Vencimentos_Notas_Entrada vencimentos(conn_, this);
+  vencimentos.pb_Sequencial_Nota_Entrada = nota;
+  vencimentos.ShowModal();
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit7Exit() {

@@ -935,6 +935,36 @@ TEST_F(Pagar, ValorDoNovoTituloConvertidoNaSaida) {
   q.Cancel();
 }
 
+// The invoice's maturities: its own title once even when a split maturity lists it too, the
+// other maturities' titles, with the package's open and paid values.
+TEST_F(Pagar, VencimentosDaNotaListamCadaTituloUmaVez) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR, "
+      "VALOR_PAGO, SEQUENCIAL_NOTA_ENTRADA) VALUES (9901, 9113, 100, 9101)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR, "
+      "VALOR_PAGO, SEQUENCIAL_NOTA_ENTRADA) VALUES (9902, 9105, 50, 9101)");
+  TF_Titulo_Pagar_Vencimentos_Notas_Entrada f(*conn_, nullptr);
+  f.pb_Sequencial_Nota_Entrada = 9101;
+  f.FormShow();
+  data::Query& q = f.Q_VencimentosNotaEntrada;
+  std::vector<int> chaves;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const Variant chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value();
+    chaves.push_back(static_cast<int>(chave.AsInteger()));
+    EXPECT_DOUBLE_EQ(
+        q.FieldByName("VALOR_ABERTO").AsFloat(),
+        Numero("SELECT KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(:T) FROM DUAL", {chave}));
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_LIQUIDADO").AsFloat(),
+                     Numero("SELECT KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_PAGO(:T) FROM DUAL", {chave}));
+  }
+  std::sort(chaves.begin(), chaves.end());
+  EXPECT_EQ(chaves, (std::vector<int>{9105, 9113}));
+  ASSERT_TRUE(q.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(9113.0)}));
+  EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "Notas de Entradas");
+  EXPECT_EQ(f.windowTitle().toStdString(), "Vencimentos da Nota de Entrada");
+}
+
 // Species TIT needs its distribution: the detail form stays open until it adds up.
 TEST_F(Pagar, FecharSemRateioObrigatorioMantemOFormulario) {
   TF_Titulo_Pagar lista(*conn_);
