@@ -10,6 +10,7 @@
 #include "core/kapro_util.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
+#include "framework/db/sql_text.h"
 #include "framework/reports/U_Preview7.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/anexos_titulo_pagar.h"
@@ -333,6 +334,60 @@ void TF_Titulo_Pagar_Detalhe_Anexos::B_GravaClick() {
   Close();
 }
 
+// ---------------------------------------------------------------- invoice maturities
+
+namespace {
+
+// One title of the invoice: its origin written out, its species and its open and paid values.
+std::string VencimentoNota(const char* origem) {
+  return std::string(
+             "SELECT DECODE(T.ORIGEM, 'M', 'Notas de Entradas', 'T', 'Contatos', 'A', "
+             "'Adiantamentos', 'D', 'Outras Despesas', 'P', 'Previsões', 'C', 'Acadêmico', 'O', "
+             "'Conversão', 'L', 'Folha de Pagamento') ORIGEM, T.SEQUENCIAL_TITULO_PAGAR, "
+             "E.CODIGO_ESPECIE, E.DESCRICAO, T.NUMERO_TITULO, T.DATA_EMISSAO, T.DATA_VENCIMENTO, "
+             "T.VALOR, KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR) "
+             "VALOR_ABERTO, KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_PAGO(T.SEQUENCIAL_TITULO_PAGAR) "
+             "VALOR_LIQUIDADO FROM ") +
+         origem +
+         " INNER JOIN KAPRO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = "
+         "T.SEQUENCIAL_ESPECIE_TITULO WHERE ";
+}
+
+}  // namespace
+
+TF_Titulo_Pagar_Vencimentos_Notas_Entrada::TF_Titulo_Pagar_Vencimentos_Notas_Entrada(
+    db::Connection& conn, QWidget* owner)
+    : TF_Single_Form5(owner), Q_VencimentosNotaEntrada(&conn) {
+  setObjectName("F_Titulo_Pagar_Vencimentos_Notas_Entrada");
+  SetCaption("Vencimentos da Nota de Entrada");
+  resize(900, 320);
+  // The invoice's own titles outside its split maturities, then the titles of its maturities.
+  Q_VencimentosNotaEntrada.SQL.SetText(
+      "SELECT /* PRG #7927 */ X.* FROM (" + VencimentoNota("KAPRO_FIN.TITULO_PAGAR T") +
+      "T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND NOT EXISTS (SELECT 1 FROM "
+      "KAPRO_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) "
+      "UNION " +
+      VencimentoNota("KAPRO_MAT.VENCIMENTOS_NOTA V INNER JOIN KAPRO_FIN.TITULO_PAGAR T ON "
+                     "T.SEQUENCIAL_TITULO_PAGAR = V.SEQUENCIAL_TITULO_PAGAR") +
+      "V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA) X ORDER BY X.DATA_EMISSAO, "
+      "X.DATA_VENCIMENTO");
+  cxGrid1 = Grade("cxGrid1", Client(), &DS_VencimentosNotaEntrada,
+                  {Col("ORIGEM", "Origem", 130), Col("SEQUENCIAL_TITULO_PAGAR", "Chave", 70),
+                   Col("CODIGO_ESPECIE", "Espécie", 60), Col("NUMERO_TITULO", "Número Título", 120),
+                   Col("DATA_EMISSAO", "Emissão", 85), Col("DATA_VENCIMENTO", "Vencimento", 85),
+                   Col("VALOR", "Valor", 100, ",0.00"), Col("VALOR_ABERTO", "Aberto", 100, ",0.00"),
+                   Col("VALOR_LIQUIDADO", "Liquidado", 100, ",0.00")});
+  ui::Lay(Client(), ui::Column({ui::Grow(cxGrid1)}));
+}
+
+void TF_Titulo_Pagar_Vencimentos_Notas_Entrada::FormShow() {
+  TF_Single_Form5::FormShow();
+  Q_VencimentosNotaEntrada.Close();
+  Q_VencimentosNotaEntrada.ParamByName("SEQUENCIAL_NOTA_ENTRADA")
+      .SetAsFloat(pb_Sequencial_Nota_Entrada);
+  Q_VencimentosNotaEntrada.Open();
+}
+
 // ---------------------------------------------------------------- cost share
 
 TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(TF_Titulo_Pagar_Detalhe& detalhe,
@@ -648,15 +703,20 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
                               ui::Grow(cxGridAnexos)}));
   PageControl1->addTab(anexos, "Anexos");
 
-  DBGrid_NotaEntrada = AbaGrade(
-      "TabNotaEntrada", "Nota Entrada", "DBGrid_NotaEntrada", &DS_NotaEntrada,
+  auto* notas = new ui::Panel("TabNotaEntrada", nullptr);
+  DBGrid_NotaEntrada = Grade(
+      "DBGrid_NotaEntrada", notas, &DS_NotaEntrada,
       {Col("NOTA_ENTRADA", "Nota", 80), Col("ESPECIE", "Espécie", 55), Col("SERIE", "Série", 45),
        Col("DATA_ENTRADA", "Entrada", 85), Col("DATA_EMISSAO", "Emissão", 85),
        Col("DESC_CATEGORIA", "Categoria", 180), Col("VALOR_TOTAL", "Valor Total", 100, ",0.00"),
        Col("VALOR_PAGO", "Valor Pago", 100, ",0.00"),
        Col("ADIANTAMENTO", "Adiantamento", 100, ",0.00"),
        Col("ORDEM_COMPRA", "Ordem Compra", 160)});
-  TabNotaEntrada = PageControl1->widget(PageControl1->count() - 1);
+  SpeedButton6 = new ui::Button("SpeedButton6", "&Vencimentos", notas);
+  ui::Lay(notas,
+          ui::Column({ui::Row({SpeedButton6, ui::Stretch()}), ui::Grow(DBGrid_NotaEntrada)}));
+  PageControl1->addTab(notas, "Nota Entrada");
+  TabNotaEntrada = notas;
 
   DBGrid_Aprovacao =
       AbaGrade("TabAprovacao", "Histórico Aprovação", "DBGrid_Aprovacao", &DS_HistoricoAprovacao,
@@ -860,11 +920,14 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   liga(B_AbreAnexo, &TF_Titulo_Pagar_Detalhe::AbreAnexoCorrente);
   cxGridAnexos->OnDblClick = [this] { RunAction([this] { AbreAnexoCorrente(); }); };
   liga(b_imprimir, &TF_Titulo_Pagar_Detalhe::b_imprimirClick);
+  liga(SpeedButton6, &TF_Titulo_Pagar_Detalhe::SpeedButton6Click);
   QObject::connect(DBGrid_Conversao->selectionModel(), &QItemSelectionModel::currentRowChanged,
                    this, [this] { RunAction([this] { AbreConversao(); }); });
-  for (const char* c : {"VALOR", "JUROS_MULTA", "JUROS_MORA", "VALOR_JUROS", "MORA_DIARIA",
-                        "DESCONTO", "DESCONTO_DIARIO", "MULTA", "DATA_DESCONTO", "TAXA_BOLETO"})
+  for (const char* c : {"JUROS_MULTA", "JUROS_MORA", "VALOR_JUROS", "MORA_DIARIA", "DESCONTO",
+                        "DESCONTO_DIARIO", "MULTA", "DATA_DESCONTO", "TAXA_BOLETO"})
     Edits.at(c)->OnExit = [this] { RunAction([this] { Calcula_Valor_Liquido(); }); };
+  for (const char* c : {"VALOR", "VALOR_FECHAMENTO_CAMBIO"})
+    Edits.at(c)->OnExit = [this] { RunAction([this] { DBEdit7Exit(); }); };
   Edits.at("NUMERO_TITULO")->OnExit = [this] { RunAction([this] { DBEdit1Exit(); }); };
   LigaCampos();
   FirstTabField = Edits.at("CODIGO_EMPRESA");
@@ -955,6 +1018,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
   const std::string origem = q.FieldByName("ORIGEM").AsString();
   PageControl1->setTabText(aba("TabNotaEntrada"), origem == "A" ? "Compensação" : "Nota Entrada");
   RG_OrigemChange();
+  const bool aprovado = RegrasAprovacao();
+  RegrasFaturamento();
   MascaraFavorecido();
   // A payroll title is read-only but for its electronic-payment remark; an advance keeps its
   // origin and supplier.
@@ -982,8 +1047,99 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
     }
   const bool replicacao = Num(LeConfiguracao(conn_, "UTILIZA_REPLICACAO_DADOS")) == 1;
   Edits.at("CODIGO_EMPRESA")->SetReadOnly(replicacao && q.State() != data::DataSetState::Insert);
-  Edits.at("DATA_EMISSAO")
-      ->setEnabled(lista_.habilitarDataEmissao(q) || q.State() != data::DataSetState::Insert);
+  if (!aprovado)
+    Edits.at("DATA_EMISSAO")
+        ->setEnabled(lista_.habilitarDataEmissao(q) || q.State() != data::DataSetState::Insert);
+}
+
+void TF_Titulo_Pagar_Detalhe::RegrasFaturamento() {
+  data::Query& q = lista_.Q_TituloPagar;
+  const bool metodoC = LeConfiguracao(conn_, "CALCULO_FATURAMENTO").AsString() == "METODO_C";
+  if (auto* l = findChild<QLabel*>("lblDATA_EMISSAO"))
+    l->setText(metodoC ? "Movimento" : "Emissão");
+  if (!metodoC || !q.Active() || q.IsEmpty()) return;
+  // What the billing integration stored: an integrated title may change its local company and
+  // supplier; one not yet integrated only while its due date is more than a day away, or
+  // while it is still pending approval or takes an invoice's new maturities.
+  auto st = conn_.Prepare(
+      "SELECT NUMERO_RECNO_DATAFLEX, SITUACAO_APROVACAO FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = :T");
+  st->SetParam("T", Variant(Chave()));
+  st->Execute();
+  const bool lido = st->Next();
+  const bool integrado = lido && !st->Value(0).IsNullOrEmpty();
+  const std::string situacao = lido ? st->AsString(1) : "";
+  st->Close();
+  if (integrado)
+    for (const char* c : {"CODIGO_EMPRESA_LOCAL", "CODIGO_FORNECEDOR"})
+      Edits.at(c)->setEnabled(true);
+  const bool editando = q.State() == data::DataSetState::Edit;
+  if (!editando && q.State() != data::DataSetState::Insert) return;
+  ui::DBEdit* local = Edits.at("CODIGO_EMPRESA_LOCAL");
+  if (integrado) {
+    local->setEnabled(true);
+  } else if (editando) {
+    const Variant vencimento = q.FieldByName("DATA_VENCIMENTO_ORIGINAL").Value();
+    const double dias = vencimento.IsNullOrEmpty() ? 0
+                                                   : std::floor(vencimento.AsDateTime().Value) -
+                                                         std::floor(DataServidor(conn_).Value);
+    local->setEnabled(dias > 1);
+  }
+  if (editando && (lista_.titulo || situacao == "N")) local->setEnabled(true);
+}
+
+bool TF_Titulo_Pagar_Detalhe::RegrasAprovacao() {
+  data::Query& q = lista_.Q_TituloPagar;
+  if (q.State() != data::DataSetState::Edit ||
+      Num(LeConfiguracao(conn_, "APROVACAO_PAGAMENTO")) != 1)
+    return false;
+  auto habilita = [this](std::initializer_list<const char*> colunas, bool sim) {
+    for (const char* c : colunas) Edits.at(c)->setEnabled(sim);
+  };
+  const std::string situacao = q.FieldByName("SITUACAO_APROVACAO").AsString();
+  const bool aprovado = situacao == "A" || situacao == "V";
+  const bool previsao = q.FieldByName("ORIGEM").AsString() == "P";
+  const bool semNota = pagar::NotaEntradaAberta == nullptr;
+  const int aba = PageControl1->indexOf(TabNotaEntrada);
+  if (!aprovado) {
+    if (semNota) RG_Origem->setEnabled(true);
+    habilita({"CODIGO_ESPECIE", "NUMERO_TITULO", "DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO",
+              "CODIGO_INDICE", "VALOR", "CODIGO_FORNECEDOR", "DESCONTO", "DESC_TIPO_DESCONTO",
+              "DATA_DESCONTO"},
+             true);
+  } else if (!previsao) {
+    // What was approved or seen stays as it was; the number and the remarks may still change.
+    if (semNota) RG_Origem->setEnabled(false);
+    habilita({"CODIGO_EMPRESA_LOCAL", "CODIGO_ESPECIE", "DATA_EMISSAO", "DATA_VENCIMENTO_ORIGINAL",
+              "DATA_VENCIMENTO", "CODIGO_INDICE", "VALOR", "CODIGO_FORNECEDOR", "DESCONTO",
+              "DESC_TIPO_DESCONTO", "DATA_DESCONTO"},
+             false);
+    habilita({"NUMERO_TITULO"}, true);
+    PageControl1->setTabVisible(aba, true);
+    for (ui::DBMemo* m : {DBMemo_Observacao, DBMemo_ObservacaoPagfor}) {
+      m->setEnabled(true);
+      m->SetReadOnly(false);
+    }
+  } else {
+    if (semNota) RG_Origem->setEnabled(true);
+    habilita({"CODIGO_ESPECIE", "NUMERO_TITULO", "DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO",
+              "CODIGO_INDICE", "VALOR"},
+             true);
+    PageControl1->setTabVisible(aba, false);
+  }
+  const bool replicacao = Num(LeConfiguracao(conn_, "UTILIZA_REPLICACAO_DADOS")) == 1;
+  Edits.at("CODIGO_EMPRESA")->setEnabled(!replicacao);
+  Edits.at("CODIGO_EMPRESA")->SetReadOnly(replicacao);
+  if (!aprovado) return false;
+  // The employee's right to change the distribution of what was approved.
+  auto st = conn_.Prepare(
+      "SELECT NVL(ALTERAR_DISTRIBUICAO, 0) FROM KAPRO_RH.FUNCIONARIO WHERE USERNAME = USER");
+  st->Execute();
+  if (st->Next()) {
+    const bool altera = Num(st->Value(0)) != 0;
+    for (ui::Button* b : {b_adiciona, b_modifica, b_exclui}) b->setEnabled(altera);
+  }
+  return !previsao;
 }
 
 void TF_Titulo_Pagar_Detalhe::FormClose(ui::CloseAction& action) {
@@ -1006,6 +1162,20 @@ void TF_Titulo_Pagar_Detalhe::FormClose(ui::CloseAction& action) {
     lista_.Filtro.Texto = numero;
     lista_.AbreTitulos();
   }
+  if (!q.Active() || q.IsEmpty()) return;
+  // A title converted from others keeps the due date the conversion gave it.
+  const int prazo =
+      pagar::PrazoVencimentoCurto(conn_, q, q.UpdatesPending() || RegistroAlterado(&q));
+  if (prazo <= 0) return;
+  Q_Conversao.Close();
+  Q_Conversao.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
+  Q_Conversao.Open();
+  if (!Q_Conversao.IsEmpty() || q.Modified()) return;
+  ui::MessageDlg("O prazo de vencimento deve ser maior que " + std::to_string(prazo) + " dias!",
+                 ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+  PageControl1->setCurrentIndex(PageControl1->indexOf(findChild<QWidget*>("TabDocumento")));
+  FocaCampo("DATA_VENCIMENTO_ORIGINAL");
+  action = ui::CloseAction::caNone;
 }
 
 void TF_Titulo_Pagar_Detalhe::B_GravaClick() {
@@ -1039,6 +1209,21 @@ void TF_Titulo_Pagar_Detalhe::RecarregaTitulo() {
   if (q.State() != data::DataSetState::Browse) q.Cancel();
   q.Refresh();
   if (q.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(chave)}) && q.CanModify()) q.Edit();
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton6Click() {
+  if (!Q_NotaEntrada.Active() || Q_NotaEntrada.IsEmpty()) return;
+  const double nota = Num(Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA"));
+  if (nota < 1) return;
+  TF_Titulo_Pagar_Vencimentos_Notas_Entrada vencimentos(conn_, this);
+  vencimentos.pb_Sequencial_Nota_Entrada = nota;
+  vencimentos.ShowModal();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit7Exit() {
+  Calcula_Valor_Liquido();
+  data::Query& q = lista_.Q_TituloPagar;
+  if (q.State() == data::DataSetState::Insert) pagar::ConverteValorNovoTitulo(conn_, q);
 }
 
 void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido() {

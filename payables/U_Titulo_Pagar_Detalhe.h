@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/forms/C_DetailGrid2.h"
+#include "framework/forms/C_Form.h"
 #include "framework/forms/C_Global_Form.h"
 #include "platform/data/data_source.h"
 #include "platform/data/update_sql.h"
@@ -64,6 +65,19 @@ class TF_Titulo_Pagar_Detalhe_Custo : public TF_DetailGrid2 {
   void B_GravaClick() override;
 };
 
+// "Vencimentos da Nota de Entrada": every payable title of an inbound invoice with its open and
+// paid amounts.
+class TF_Titulo_Pagar_Vencimentos_Notas_Entrada : public TF_Single_Form5 {
+ public:
+  TF_Titulo_Pagar_Vencimentos_Notas_Entrada(db::Connection& conn, QWidget* owner);
+  ~TF_Titulo_Pagar_Vencimentos_Notas_Entrada() override { DestroyControls(); }
+  double pb_Sequencial_Nota_Entrada = 0;
+  data::Query Q_VencimentosNotaEntrada;
+  data::DataSource DS_VencimentosNotaEntrada{&Q_VencimentosNotaEntrada};
+  ui::DBGrid* cxGrid1;
+  void FormShow() override;
+};
+
 // "Gerar Parcelas Contas Pagar".
 class TF_GerarParcelasContasPagar : public TF_Global_Form {
  public:
@@ -105,7 +119,7 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   ui::Button *SpeedButton1, *b_modifica_modalidade;
   ui::Button *b_add_ocorrencia, *b_del_ocorrencia;
   ui::Button *B_AdicionaAnexos, *B_ModificaAnexos, *B_ExcluiAnexos, *B_AbreAnexo;
-  ui::Button* b_imprimir;
+  ui::Button *b_imprimir, *SpeedButton6;
   ui::Label* L_TotalPago;
   ui::DBGrid *DBGrid_Custo, *DBGrid_Modalidade, *DBGrid_Baixa, *DBGrid4, *cxGridAnexos,
       *DBGrid_NotaEntrada, *DBGrid_Aprovacao, *DBGrid_TitulosAdiantamento, *DBGrid_Conversao,
@@ -183,6 +197,15 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   // The origin's tabs and fields: the invoice tab for "M", "T" and "A", the contract for "T",
   // the document for "C".
   void RG_OrigemChange();
+  // The show's rules under payment approval for a title in edit; true when what was approved
+  // or seen is locked.
+  bool RegrasAprovacao();
+  // The show's rules of the billing integration (CALCULO_FATURAMENTO "METODO_C").
+  void RegrasFaturamento();
+  void DBEdit7Exit();        // value: the new title's amounts in both currencies
+  void SpeedButton6Click();  // the maturities of the current inbound invoice
+  // A click on the origin group; `anterior` is the origin before it.
+  void RG_OrigemClick(const Variant& anterior);
   // The favoured party's document caption by its person type.
   void MascaraFavorecido();
   QWidget* TabNotaEntrada = nullptr;

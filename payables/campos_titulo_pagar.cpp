@@ -1,5 +1,6 @@
 // The header's lookups of the payable title detail form, the favoured party and the contract.
 #include <QShortcut>
+#include <algorithm>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -69,9 +70,45 @@ void TF_Titulo_Pagar_Detalhe::LigaCampos() {
   }
   const std::function<void()> escreve = RG_Origem->OnClick;
   RG_Origem->OnClick = [this, escreve] {
+    const Variant anterior = lista_.Q_TituloPagar.FieldByName("ORIGEM").Value();
     if (escreve) escreve();
+    RG_OrigemClick(anterior);
     RG_OrigemChange();
   };
+}
+
+void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(const Variant& anterior) {
+  data::Query& q = lista_.Q_TituloPagar;
+  const int item = RG_Origem->ItemIndex();
+  if (item < 0) return;
+  const std::string& origem = RG_Origem->Values[static_cast<size_t>(item)];
+  const bool nota = origem == "M" || origem == "T" || origem == "A";
+  PageControl1->setTabVisible(PageControl1->indexOf(TabNotaEntrada), nota);
+  ui::DBEdit* empresa = Edits.at("CODIGO_EMPRESA");
+  empresa->setEnabled(!nota);
+  if (q.State() == data::DataSetState::Edit) {
+    const bool replicacao = Num(LeConfiguracao(conn_, "UTILIZA_REPLICACAO_DADOS")) == 1;
+    empresa->setEnabled(!replicacao);
+    empresa->SetReadOnly(replicacao);
+    Botoes.at("CODIGO_EMPRESA")->setEnabled(!replicacao);
+  }
+  // "Outras Despesas" and the later origins have no invoice: the linked ones go, if so confirmed.
+  if (item < 3 || !Q_NotaEntrada.Active() || Q_NotaEntrada.IsEmpty()) return;
+  if (ui::MessageDlg("As notas relacionadas ao título serão excluidas!\nConfirma a exclusão?",
+                     ui::MsgDlgType::Warning,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes) {
+    pagar::DesvinculaNotas(conn_, Chave());
+    Q_NotaEntrada.Close();
+    Q_NotaEntrada.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
+    Q_NotaEntrada.Open();
+    return;
+  }
+  if (Editando(q)) q.FieldByName("ORIGEM").SetValue(anterior);
+  const auto volta =
+      std::find(RG_Origem->Values.begin(), RG_Origem->Values.end(), anterior.AsString());
+  if (volta != RG_Origem->Values.end())
+    RG_Origem->SetItemIndex(static_cast<int>(volta - RG_Origem->Values.begin()));
+  RG_Origem->setFocus();
 }
 
 void TF_Titulo_Pagar_Detalhe::Pesquisa(const std::string& coluna) {

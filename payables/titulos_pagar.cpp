@@ -94,11 +94,23 @@ const char* const kSqlTituloPagar =
                                                                          // electronic payment items
                                                                          // and paying movements
     // add up to, each read once for the whole list.
-    // The package's values once per open title (a settled one has nothing open).
-    " LEFT JOIN (SELECT TA.SEQUENCIAL_TITULO_PAGAR,\n"
-    "  KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(TA.SEQUENCIAL_TITULO_PAGAR, :HOJE)\n"
-    "  VALOR_ATUALIZADO, KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(TA.SEQUENCIAL_TITULO_PAGAR)\n"
-    "  VALOR_ABERTO FROM KAPRO_FIN.TITULO_PAGAR TA WHERE TA.DATA_BAIXA IS NULL) VA\n"
+    // The package's open and updated values worked out here for every open title at once (a
+    // settled one has nothing open): the value less the rebate and the payments, never below
+    // 0; after the due date the fine and the daily interest for every day late, and the fixed
+    // interest, rounded to cents as the package does.
+    " LEFT JOIN (SELECT TA.SEQUENCIAL_TITULO_PAGAR, TA.ABERTO VALOR_ABERTO,\n"
+    "  CASE WHEN TA.ABERTO <= 0 OR TA.VENCIMENTO IS NULL THEN TA.ABERTO\n"
+    "  ELSE ROUND((TA.ABERTO + CASE WHEN TRUNC(:HOJE) - TA.VENCIMENTO > 0 THEN TA.MULTA +\n"
+    "  TA.MORA * (TRUNC(:HOJE) - TA.VENCIMENTO) ELSE 0 END + TA.JUROS) * 100) / 100 END\n"
+    "  VALOR_ATUALIZADO FROM (SELECT TB.SEQUENCIAL_TITULO_PAGAR,\n"
+    "  GREATEST(0, ROUND((NVL(NVL(TB.VALOR, TB.VALOR_TITULO), 0) - NVL(TB.ABATIMENTO, 0) -\n"
+    "  NVL(PS.PAGO, 0)) * 100) / 100) ABERTO,\n"
+    "  TRUNC(NVL(TB.DATA_VENCIMENTO_ORIGINAL, TB.DATA_VENCIMENTO)) VENCIMENTO,\n"
+    "  NVL(TB.MULTA, 0) MULTA, NVL(TB.MORA_DIARIA, 0) MORA, NVL(TB.VALOR_JUROS, 0) JUROS\n"
+    "  FROM KAPRO_FIN.TITULO_PAGAR TB LEFT JOIN (SELECT PS.SEQUENCIAL_TITULO_PAGAR,\n"
+    "  SUM(PS.VALOR) PAGO FROM KAPRO_FIN.PAGAMENTO_TITULO PS GROUP BY\n"
+    "  PS.SEQUENCIAL_TITULO_PAGAR) PS ON PS.SEQUENCIAL_TITULO_PAGAR = TB.SEQUENCIAL_TITULO_PAGAR\n"
+    "  WHERE TB.DATA_BAIXA IS NULL) TA) VA\n"
     "  ON VA.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR\n"
     " LEFT JOIN (SELECT AP.SEQUENCIAL_TITULO_PAGAR,\n"
     "  SUM(CASE WHEN AP.TIPO = 'A' THEN 1 ELSE 0 END) EXISTE_APROVACAO,\n"
@@ -713,6 +725,71 @@ Recusa VerificaRateio(db::Connection& conn, double chave, const std::string& esp
   if (s == v) return {};
   return Recusou("O total do rateio custo ( " + s + " ) não confere com o \nvalor do título ( " +
                  v + " ) !");
+}
+
+int PrazoVencimentoCurto(db::Connection& conn, const data::DataSet& titulo, bool alterado) {
+  auto st = conn.Prepare(
+      "SELECT NVL(P.DIAS_MINIMO_VENCIMENTO, 0) FROM KAPRO_FIN.PARAMETROS P "
+      "WHERE P.CODIGO_EMPRESA = :E");
+  st->SetParam("E", titulo.FieldByName("CODIGO_EMPRESA_LOCAL").Value());
+  st->Execute();
+  if (!st->Next()) return 0;
+  double minimo = Num(st->Value(0));
+  st->Close();
+  const Variant emissao = titulo.FieldByName("DATA_EMISSAO").Value();
+  const Variant vencimento = titulo.FieldByName("DATA_VENCIMENTO").Value();
+  const double dias =
+      emissao.IsNullOrEmpty() || vencimento.IsNullOrEmpty()
+          ? 0
+          : std::floor(vencimento.AsDateTime().Value) - std::floor(emissao.AsDateTime().Value);
+  if (alterado) {
+    const Variant item = conn.SelectValue(
+        "SELECT MIN(PE.DIAS_MINIMO_VENCIMENTO) FROM KAPRO_FIN.PARAMETROS_EMPENHO PE "
+        "INNER JOIN KAPRO_FIN.PARAMETROS P ON P.CODIGO_EMPRESA = PE.CODIGO_EMPRESA "
+        "WHERE PE.CODIGO_EMPRESA = :E AND PE.CODIGO_EMPENHO IN (SELECT C.CODIGO_EMPENHO FROM "
+        "KAPRO_FIN.CUSTO_TITULO_PAGAR C WHERE C.SEQUENCIAL_TITULO_PAGAR = :T)",
+        {titulo.FieldByName("CODIGO_EMPRESA").Value(),
+         titulo.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()});
+    if (!item.IsNullOrEmpty() && item.AsFloat() >= 0) minimo = item.AsFloat();
+  }
+  return minimo > 0 && dias < minimo ? static_cast<int>(minimo) : 0;
+}
+
+void DesvinculaNotas(db::Connection& conn, double chave) {
+  db::Transaction tx(conn);
+  conn.ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = :T",
+      {Variant(chave)});
+  conn.ExecSQL("DELETE FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+               {Variant(chave)});
+  tx.Commit();
+}
+
+void ConverteValorNovoTitulo(db::Connection& conn, data::DataSet& q) {
+  const Variant indice = q.FieldByName("CODIGO_INDICE").Value();
+  const bool nacional =
+      !indice.IsNullOrEmpty() && Num(indice) == Num(LeConfiguracao(conn, "MOEDA_NACIONAL"));
+  const double hoje = Num(
+      conn.SelectValue("SELECT KAPRO_FIN.VALOR_INDICE(:I, TRUNC(SYSDATE)) FROM DUAL", {indice}));
+  const double r = nacional ? 1 : hoje;
+  const double valor = Num(q.FieldByName("VALOR").Value());
+  const bool moedaUm = Num(indice) == 1;
+  q.FieldByName("VALOR_TOTAL").SetAsFloat(moedaUm ? valor * r : valor);
+  q.FieldByName("VALOR_TITULO").SetAsFloat(moedaUm ? valor : valor * r);
+  q.FieldByName("VALOR_ATUALIZADO").SetAsFloat(valor * r);
+  q.FieldByName("VALOR_ABERTO").SetAsFloat(valor);
+  auto st = conn.Prepare(
+      "SELECT DECODE(:ORIGEM, 'T', :VALOR, KAPRO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE)) "
+      "VALOR_CAMBIO, KAPRO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE) COTACAO_HOJE FROM DUAL");
+  st->SetParam("ORIGEM", q.FieldByName("ORIGEM").Value());
+  st->SetParam("VALOR", q.FieldByName("VALOR_CAMBIO").Value());
+  st->SetParam("CODIGO_INDICE", indice);
+  st->SetParam("HOJE", q.FieldByName("DATA_EMISSAO").Value());
+  st->Execute();
+  if (!st->Next()) return;
+  q.FieldByName("VALOR_CAMBIO").SetValue(st->Value(0));
+  q.FieldByName("COTACAO_HOJE").SetValue(st->Value(1));
 }
 
 ResultadoParcelas GeraParcelas(db::Connection& conn, const PedidoParcelas& p) {

@@ -135,6 +135,21 @@ void CopiaCustoTituloPagar(db::Connection& conn, double valor, double destino, d
 // The stored distribution adds up to the value for species that require it: the refusal.
 Recusa VerificaRateio(db::Connection& conn, double chave, const std::string& especie, double valor);
 
+// The due-date window of a title being closed: the smallest number of whole days from its
+// issue to its due date set for its local company (an expense item of its distribution may
+// set another for its company while the title has unsaved changes, `alterado`); that
+// minimum when the title falls short of it, else 0.
+int PrazoVencimentoCurto(db::Connection& conn, const data::DataSet& titulo, bool alterado);
+
+// Unlinks the inbound invoices from a title whose origin left them: its invoice and its
+// invoice maturities, at once and together.
+void DesvinculaNotas(db::Connection& conn, double chave);
+
+// The amounts a new title shows once its value is typed: in its index and in the national
+// currency at the index value of today (the national currency itself quoted 1), and the
+// exchange rate of its issue date (a contract title's own rate).
+void ConverteValorNovoTitulo(db::Connection& conn, data::DataSet& q);
+
 // The complement field of an occurrence type.
 struct Complemento {
   bool Habilitado = true;

@@ -1,15 +1,18 @@
 // Opening the payable title list over 100,000 titles with every situation ticked: the raw list
 // statement walked to its end, and the list form's search (criteria, data set and grid model).
 // Target: the search within 1 s.
-// Measured (Release, the 15-core machine at a load average of 8 to 11, 97 columns): raw
-// statement 1,420 ms, the list's search 1,640 to 1,840 ms: the target is not met yet. Steps so
-// far: the approvals, modalities, pending electronic items and paying movements as grouped
-// joins read once instead of correlated subqueries per row (raw 2,830 -> 2,090 ms); the
-// quotation routine asked only for titles in another index, the package's routines reading a
-// title and its payments in one statement, asked once per open title through a join and never
-// for settled ones (-> 1,420 ms; the list 2,280 -> 1,640 ms). Where the time goes now: the two
-// package calls per open title (about 450 ms of the raw statement), the statement's Oracle
-// functions row by row, and the data set's copy of 100,000 rows of 97 columns with the grid.
+// Measured (Release, the 15-core machine at a load average of 8 to 15, 97 columns, the two
+// benchmarks in the same run): raw statement 1,120 to 1,280 ms of processor time, the list's
+// search 1,590 to 1,770 ms: the target is not met. Steps so far: the approvals, modalities,
+// pending electronic items and paying movements as grouped joins read once instead of
+// correlated subqueries per row (raw 2,830 -> 2,090 ms); the quotation routine asked only for
+// titles in another index (-> 1,420 ms); the package's open and updated values worked out in
+// the statement for all open titles at once instead of two package calls per open title (raw
+// 1,615 -> 1,130 to 1,280 ms, the list 1,905 -> 1,590 to 1,770 ms in the same runs). Where the
+// time goes now: the 97 columns evaluated and sorted (the statement with two columns and the
+// same joins takes 330 to 450 ms) and the data set's copy of 100,000 rows of 97 columns (the
+// list's 450 ms over the raw statement); the detail form edits the list's own data set, so
+// the list keeps every column, and a query reads all its rows when it opens.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QLabel>
 #include <QPixmap>
+#include <QRadioButton>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -242,6 +244,45 @@ TEST_F(Pagar, ListaFiltraPorSituacaoEConverteAMoeda) {
   lista.Filtro.Texto = "nf-8";
   lista.AbreTitulos();
   EXPECT_EQ(lista.Q_TituloPagar.RecordCount(), 2);
+}
+
+// The list works the open and updated values out for all titles at once: they must be what
+// the package gives for each title, late ones with fine, daily and fixed interest, rebates,
+// payments short of and over the value, a title without its original due date.
+TEST_F(Pagar, ListaCalculaOsValoresComoOPacote) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET MULTA = 12.5, MORA_DIARIA = 0.333, VALOR_JUROS = 1.115, "
+      "DATA_VENCIMENTO_ORIGINAL = NULL WHERE SEQUENCIAL_TITULO_PAGAR = 9104");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET ABATIMENTO = 10.01, MULTA = 3, VALOR_JUROS = 0.125 "
+      "WHERE SEQUENCIAL_TITULO_PAGAR = 9101");
+  const char* pagamento =
+      "INSERT INTO KAPRO_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO_TITULO, "
+      "SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_MOVIMENTO_BANCARIO, DATA_PAGAMENTO, VALOR, "
+      "VALOR_LIQUIDO, CODIGO_TIPO_BAIXA) VALUES (:P, :T, 9105, :D, :V, :V, 9101)";
+  const Variant ontem(TDateTime(kHoje.Value - 1));
+  conn_->ExecSQL(pagamento, {Variant(990001.0), Variant(9102.0), ontem, Variant(0.37)});
+  conn_->ExecSQL(pagamento, {Variant(990002.0), Variant(9103.0), ontem, Variant(1e7)});
+  TF_Titulo_Pagar lista(*conn_);
+  lista.Filtro.Aberto = lista.Filtro.Liquidado = lista.Filtro.Vencido = true;
+  lista.AbreTitulos();
+  data::Query& q = lista.Q_TituloPagar;
+  int titulos = 0;
+  for (q.First(); !q.Eof(); q.Next(), ++titulos) {
+    const Variant chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value();
+    SCOPED_TRACE(chave.AsString());
+    const double aberto =
+        Numero("SELECT KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(:T) FROM DUAL", {chave});
+    const double atualizado =
+        Numero("SELECT KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(:T, :H) FROM DUAL",
+               {chave, Variant(kHoje)});
+    EXPECT_NEAR(q.FieldByName("VALOR_ABERTO").AsFloat(), aberto, 1e-9);
+    EXPECT_NEAR(q.FieldByName("VALOR_ATUALIZADO").AsFloat(), atualizado, 1e-9);
+    EXPECT_NEAR(q.FieldByName("VALOR_LIQUIDO").AsFloat(), atualizado, 1e-9);
+  }
+  EXPECT_EQ(titulos, 13);
+  ASSERT_TRUE(q.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(9104.0)}));
+  EXPECT_GT(q.FieldByName("VALOR_ATUALIZADO").AsFloat(), q.FieldByName("VALOR_ABERTO").AsFloat());
 }
 
 TEST_F(Pagar, ParcelasCopiamADistribuicaoNumaTransacao) {
@@ -748,6 +789,182 @@ TEST_F(Pagar, AbasDoDetalheLegiveisSobreODemo) {
   }
 }
 
+// An inbound invoice's title given an origin without invoices: refused, it keeps its origin and
+// its invoice; confirmed, the invoice and the maturities are unlinked at once.
+TEST_F(Pagar, OrigemSemNotaDesvinculaAsNotasSeConfirmado) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR, "
+      "VALOR_PAGO, SEQUENCIAL_NOTA_ENTRADA) VALUES (9901, 9113, 100, 9101)");
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  lista.Filtro.Chave = 9113;
+  lista.AbreTitulos();
+  data::Query& q = lista.Q_TituloPagar;
+  d.MainTable = &q;
+  d.AtivaOuDesativa = true;
+  q.Edit();
+  d.FormShow();
+  ASSERT_FALSE(d.Q_NotaEntrada.IsEmpty());
+  const auto botoes = d.RG_Origem->findChildren<QRadioButton*>();
+  ASSERT_GT(botoes.size(), 3);
+  auto nota = [&] {
+    return Valor(
+        "SELECT SEQUENCIAL_NOTA_ENTRADA FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+        "SEQUENCIAL_TITULO_PAGAR = 9113");
+  };
+  auto vencimentos = [&] {
+    return Numero(
+        "SELECT COUNT(*) FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = 9113");
+  };
+  dialogs_.Answer(ui::ModalResult::No);
+  botoes[3]->click();
+  EXPECT_EQ(UltimaMensagem(),
+            "As notas relacionadas ao título serão excluidas!\nConfirma a exclusão?");
+  EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "M");
+  EXPECT_EQ(d.RG_Origem->ItemIndex(), 0);
+  EXPECT_FALSE(nota().IsNullOrEmpty());
+  EXPECT_EQ(vencimentos(), 1);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  botoes[4]->click();
+  EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "P");
+  EXPECT_TRUE(nota().IsNullOrEmpty());
+  EXPECT_EQ(vencimentos(), 0);
+  EXPECT_TRUE(d.Q_NotaEntrada.IsEmpty());
+  EXPECT_FALSE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.TabNotaEntrada)));
+  q.Cancel();
+}
+
+// Under payment approval an approved title in edit keeps its approved values but its number and
+// remarks, and the employee's right decides its distribution; a pending one stays open.
+TEST_F(Pagar, TituloAprovadoTravaOQueFoiAprovado) {
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET APROVACAO_PAGAMENTO = 1");
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  d.MainTable = &q;
+  d.AtivaOuDesativa = true;
+  auto mostra = [&](double chave) {
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Chave = chave;
+    lista.AbreTitulos();
+    q.Edit();
+    d.FormShow();
+  };
+  const auto nota = [&] {
+    return d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.TabNotaEntrada));
+  };
+  for (const char* direito : {"0", "1"}) {
+    SCOPED_TRACE(direito);
+    conn_->ExecSQL(std::string("UPDATE KAPRO_RH.FUNCIONARIO SET ALTERAR_DISTRIBUICAO = ") +
+                   direito + " WHERE USERNAME = 'DEMO'");
+    mostra(9106);
+    for (const char* c : {"VALOR", "CODIGO_FORNECEDOR", "DATA_VENCIMENTO", "DATA_EMISSAO",
+                          "CODIGO_ESPECIE", "DESCONTO"})
+      EXPECT_FALSE(d.Edits.at(c)->isEnabled()) << c;
+    EXPECT_FALSE(d.Botoes.at("CODIGO_FORNECEDOR")->isEnabled());
+    EXPECT_TRUE(d.Edits.at("NUMERO_TITULO")->isEnabled());
+    EXPECT_FALSE(d.RG_Origem->isEnabled());
+    EXPECT_TRUE(nota());
+    EXPECT_EQ(d.b_adiciona->isEnabled(), std::string(direito) == "1");
+    q.Cancel();
+  }
+  mostra(9101);
+  for (const char* c : {"VALOR", "CODIGO_FORNECEDOR", "DATA_VENCIMENTO", "CODIGO_ESPECIE"})
+    EXPECT_TRUE(d.Edits.at(c)->isEnabled()) << c;
+  EXPECT_TRUE(d.RG_Origem->isEnabled());
+  q.Cancel();
+}
+
+// Billing integration: the issue date reads as the movement's; a title not integrated may move
+// its local company while due more than a day away or still pending, an integrated one always.
+TEST_F(Pagar, IntegracaoDoFaturamentoLiberaAEmpresaLocal) {
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_C'");
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  d.MainTable = &q;
+  d.AtivaOuDesativa = true;
+  struct Caso {
+    double diasAteVencer;
+    const char* situacao;
+    const char* recno;
+    bool local;
+  } casos[] = {{20, "R", "NULL", true},
+               {1, "R", "NULL", false},
+               {1, "N", "NULL", true},
+               {1, "R", "5", true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.diasAteVencer) + c.situacao + c.recno);
+    conn_->ExecSQL(std::string("UPDATE KAPRO_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = '") +
+                       c.situacao + "', NUMERO_RECNO_DATAFLEX = " + c.recno +
+                       ", DATA_VENCIMENTO_ORIGINAL = :V WHERE SEQUENCIAL_TITULO_PAGAR = 9101",
+                   {Variant(TDateTime(kHoje.Value + c.diasAteVencer))});
+    lista.Filtro.Chave = 9101;
+    lista.AbreTitulos();
+    q.Edit();
+    d.FormShow();
+    EXPECT_EQ(d.Edits.at("CODIGO_EMPRESA_LOCAL")->isEnabled(), c.local);
+    EXPECT_EQ(d.Botoes.at("CODIGO_EMPRESA_LOCAL")->isEnabled(), c.local);
+    q.Cancel();
+  }
+  const auto* rotulo = d.findChild<QLabel*>("lblDATA_EMISSAO");
+  ASSERT_NE(rotulo, nullptr);
+  EXPECT_EQ(rotulo->text().toStdString(), "Movimento");
+}
+
+// A new title's value leaving its edit: in euros the national amount at today's quotation and
+// the issue date's rate; in the national currency the value as it is.
+TEST_F(Pagar, ValorDoNovoTituloConvertidoNaSaida) {
+  TF_Titulo_Pagar lista(*conn_);
+  data::Query& q = lista.Q_TituloPagar;
+  NovoTitulo(lista, "NF-CONV", 100);
+  q.FieldByName("CODIGO_INDICE").SetAsFloat(5600);
+  q.FieldByName("DATA_EMISSAO").SetValue(Variant(TDateTime(kHoje.Value - 1)));
+  lista.F_Titulo_Pagar_Detalhe->Edits.at("VALOR")->OnExit();
+  EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_TOTAL").AsFloat(), 100);
+  EXPECT_NEAR(q.FieldByName("VALOR_TITULO").AsFloat(), 608.72, 1e-9);
+  EXPECT_NEAR(q.FieldByName("VALOR_ATUALIZADO").AsFloat(), 608.72, 1e-9);
+  EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_ABERTO").AsFloat(), 100);
+  EXPECT_NEAR(q.FieldByName("VALOR_CAMBIO").AsFloat(), 6.1045, 1e-9);
+  EXPECT_NEAR(q.FieldByName("COTACAO_HOJE").AsFloat(), 6.1045, 1e-9);
+  q.FieldByName("CODIGO_INDICE").SetAsFloat(1);
+  q.FieldByName("VALOR").SetAsFloat(250);
+  lista.F_Titulo_Pagar_Detalhe->Edits.at("VALOR")->OnExit();
+  for (const char* c : {"VALOR_TOTAL", "VALOR_TITULO", "VALOR_ATUALIZADO", "VALOR_ABERTO"})
+    EXPECT_DOUBLE_EQ(q.FieldByName(c).AsFloat(), 250) << c;
+  q.Cancel();
+}
+
+// The invoice's maturities: its own title once even when a split maturity lists it too, the
+// other maturities' titles, with the package's open and paid values.
+TEST_F(Pagar, VencimentosDaNotaListamCadaTituloUmaVez) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR, "
+      "VALOR_PAGO, SEQUENCIAL_NOTA_ENTRADA) VALUES (9901, 9113, 100, 9101)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR, "
+      "VALOR_PAGO, SEQUENCIAL_NOTA_ENTRADA) VALUES (9902, 9105, 50, 9101)");
+  TF_Titulo_Pagar_Vencimentos_Notas_Entrada f(*conn_, nullptr);
+  f.pb_Sequencial_Nota_Entrada = 9101;
+  f.FormShow();
+  data::Query& q = f.Q_VencimentosNotaEntrada;
+  std::vector<int> chaves;
+  for (q.First(); !q.Eof(); q.Next()) {
+    const Variant chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value();
+    chaves.push_back(static_cast<int>(chave.AsInteger()));
+    EXPECT_DOUBLE_EQ(
+        q.FieldByName("VALOR_ABERTO").AsFloat(),
+        Numero("SELECT KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(:T) FROM DUAL", {chave}));
+    EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_LIQUIDADO").AsFloat(),
+                     Numero("SELECT KAPRO_FIN.PKG_TITULO_PAGAR.VALOR_PAGO(:T) FROM DUAL", {chave}));
+  }
+  std::sort(chaves.begin(), chaves.end());
+  EXPECT_EQ(chaves, (std::vector<int>{9105, 9113}));
+  ASSERT_TRUE(q.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(9113.0)}));
+  EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "Notas de Entradas");
+  EXPECT_EQ(f.windowTitle().toStdString(), "Vencimentos da Nota de Entrada");
+}
+
 // Species TIT needs its distribution: the detail form stays open until it adds up.
 TEST_F(Pagar, FecharSemRateioObrigatorioMantemOFormulario) {
   TF_Titulo_Pagar lista(*conn_);
@@ -766,6 +983,60 @@ TEST_F(Pagar, FecharSemRateioObrigatorioMantemOFormulario) {
       "INSERT INTO KAPRO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
       "CODIGO_OBJETO_CUSTO, VALOR, ORIGEM) VALUES (9107, 9107, 9102, 4000, 'D')");
   lista.Q_TituloPagar.Cancel();
+  acao = ui::CloseAction::caHide;
+  d.FormClose(acao);
+  EXPECT_EQ(acao, ui::CloseAction::caHide);
+}
+
+// The due-date window on close: the local company's minimum, an expense item's minimum while
+// the title has unsaved changes, and a title converted from others let through.
+TEST_F(Pagar, FecharRecusaVencimentoAntesDoPrazoMinimo) {
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET CODIGO_EMPRESA_LOCAL = 1, DATA_EMISSAO = :E, "
+      "DATA_VENCIMENTO = :V WHERE SEQUENCIAL_TITULO_PAGAR = 9101",
+      {Variant(TDateTime(kHoje.Value + 0.7)), Variant(TDateTime(kHoje.Value + 20.2))});
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.CUSTO_TITULO_PAGAR SET CODIGO_EMPENHO = 77 WHERE "
+      "ID_CUSTO_TITULO_PAGAR = 9101");
+  TF_Titulo_Pagar lista(*conn_);
+  lista.Filtro.Chave = 9101;
+  lista.AbreTitulos();
+  data::Query& q = lista.Q_TituloPagar;
+  struct Caso {
+    const char* parametro;  // the company's minimum; nullptr: no parameter row
+    const char* item;       // the expense item's minimum; nullptr: none
+    bool alterado;
+    int esperado;
+  } casos[] = {{nullptr, nullptr, false, 0}, {"30", nullptr, false, 30}, {"20", nullptr, false, 0},
+               {"30", "10", false, 30},      {"30", "10", true, 0},      {"0", "45", true, 45},
+               {"30", "0", true, 0}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.parametro ? c.parametro : "-") + "/" + (c.item ? c.item : "-"));
+    conn_->ExecSQL("DELETE FROM KAPRO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = 1");
+    conn_->ExecSQL("DELETE FROM KAPRO_FIN.PARAMETROS_EMPENHO");
+    if (c.parametro)
+      conn_->ExecSQL(
+          std::string("INSERT INTO KAPRO_FIN.PARAMETROS (CODIGO_EMPRESA, DIAS_MINIMO_VENCIMENTO) "
+                      "VALUES (1, ") +
+          c.parametro + ")");
+    if (c.item)
+      conn_->ExecSQL(std::string("INSERT INTO KAPRO_FIN.PARAMETROS_EMPENHO (CODIGO_EMPRESA, "
+                                 "CODIGO_EMPENHO, DIAS_MINIMO_VENCIMENTO) VALUES (1, 77, ") +
+                     c.item + ")");
+    EXPECT_EQ(pagar::PrazoVencimentoCurto(*conn_, q, c.alterado), c.esperado);
+  }
+  conn_->ExecSQL("UPDATE KAPRO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 30");
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  d.MainTable = &q;
+  d.AtivaOuDesativa = true;
+  ui::CloseAction acao = ui::CloseAction::caHide;
+  d.FormClose(acao);
+  EXPECT_EQ(acao, ui::CloseAction::caNone);
+  EXPECT_EQ(UltimaMensagem(), "O prazo de vencimento deve ser maior que 30 dias!");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ITEM_CONVERSAO_PAGAR (ID_ITEM_CONVERSAO_PAGAR, SEQUENCIAL_CONVERSAO, "
+      "SEQUENCIAL_TITULO_ORIGEM, SEQUENCIAL_TITULO_DESTINO, VALOR) VALUES (9901, 9901, 9104, "
+      "9101, 10)");
   acao = ui::CloseAction::caHide;
   d.FormClose(acao);
   EXPECT_EQ(acao, ui::CloseAction::caHide);
