@@ -192,16 +192,7 @@ bool TF_Inutilizacao_CTe::inutiliza() {
   if (!edoc::ValidaEntradaInutilizacao(edtSerie->Text(), edtFaixaInicial->Text(),
                                        edtFaixaFinal->Text(), edtMotivo->Text(), idEmitente > 0))
     return false;
-  try {
-    inutilizarFaixa();
-    return true;
-  } catch (const EAbort&) {
-    return false;
-  } catch (const std::exception& e) {
-    Mensagem(std::string("Problemas ao inutilizar faixa de numeração!\r") + e.what(),
-             ui::MsgDlgType::Error);
-    return false;
-  }
+  return edoc::ExecutaInutilizacao([this] { inutilizarFaixa(); });
 }
 
 void TF_Inutilizacao_CTe::inutilizarFaixa() {

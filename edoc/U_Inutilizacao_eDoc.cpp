@@ -86,6 +86,19 @@ bool ValidaEntradaInutilizacao(const std::string& serie, const std::string& inic
   return true;
 }
 
+bool ExecutaInutilizacao(const std::function<void()>& inutilizar) {
+  try {
+    inutilizar();
+    return true;
+  } catch (const EAbort&) {
+    return false;
+  } catch (const std::exception& e) {
+    Mensagem(std::string("Problemas ao inutilizar faixa de numeração!\r") + e.what(),
+             ui::MsgDlgType::Error);
+    return false;
+  }
+}
+
 }  // namespace edoc
 
 TF_Inutilizacao_eDoc::TF_Inutilizacao_eDoc(db::Connection& conn, QWidget* owner)
@@ -156,16 +169,7 @@ bool TF_Inutilizacao_eDoc::inutiliza() {
   if (!edoc::ValidaEntradaInutilizacao(edtSerie->Text(), edtFaixaInicial->Text(),
                                        edtFaixaFinal->Text(), edtMotivo->Text(), std::nullopt))
     return false;
-  try {
-    inutilizarFaixa();
-    return true;
-  } catch (const EAbort&) {
-    return false;
-  } catch (const std::exception& e) {
-    Mensagem(std::string("Problemas ao inutilizar faixa de numeração!\r") + e.what(),
-             ui::MsgDlgType::Error);
-    return false;
-  }
+  return edoc::ExecutaInutilizacao([this] { inutilizarFaixa(); });
 }
 
 void TF_Inutilizacao_eDoc::inutilizarFaixa() {

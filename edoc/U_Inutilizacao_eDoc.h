@@ -1,6 +1,7 @@
 #pragma once
 // TF_Inutilizacao_eDoc: voids a range of NF-e (or NFS-e) numbers at the tax authority through
 // the e-document server and keeps the accepted voidings in KAPRO_MAT.INUTILIZACAO_NFE.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,14 +23,17 @@ void ValidaRespostaInutilizacao(const std::string& retorno);
 // protocol is the first word; the text follows the first comma (NF-e) or the next word (CT-e).
 void LeRespostaInutilizacao(const std::string& retorno, bool cte, std::string& protocolo,
                             std::string& texto);
-// The entry checks of both voiding dialogs, each failure shown: initial, final, series, the
-// emitter (CT-e: `temEmitente` given), final not below initial, a reason of 15 characters.
 // The e-document server of a parameters row (EDOC_HOST, EDOC_PORTA, EDOC_GRUPO, EDOC_USUARIO,
 // EDOC_SENHA, EDOC_DELIMITADOR, CNPJ).
 ConfiguracaoServidor ConfiguracaoDosParametros(data::DataSet& p);
+// The entry checks of both voiding dialogs, each failure shown: initial, final, series, the
+// emitter (CT-e: `temEmitente` given), final not below initial, a reason of 15 characters.
 bool ValidaEntradaInutilizacao(const std::string& serie, const std::string& inicial,
                                const std::string& final, const std::string& motivo,
                                std::optional<bool> temEmitente);
+// Runs a dialog's voiding: true when it went through; an abort, or a failure shown with its
+// cause, gives false.
+bool ExecutaInutilizacao(const std::function<void()>& inutilizar);
 }  // namespace edoc
 
 class TF_Inutilizacao_eDoc : public TCF_Global_Form7 {
