@@ -88,6 +88,9 @@ KAPRO_EXPORT void ex_impressao_nota_avulsa_brasquel(FormNotaAvulsa* Owner, TRDpr
 KAPRO_EXPORT void ex_impressao_nota_avulsa_ferlux(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaFerlux, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_avulsa_calvento(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaCalvento, Owner, RDprint);
+}
 
 namespace {
 
@@ -129,6 +132,8 @@ const kapro::ExportEntry kExports[] = {
     {"ex_impressao_nota_avulsa_brasquel",
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_brasquel)},
     {"ex_impressao_nota_avulsa_ferlux", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_ferlux)},
+    {"ex_impressao_nota_avulsa_calvento",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_calvento)},
 };
 
 __attribute__((constructor)) void Registra() {

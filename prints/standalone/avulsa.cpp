@@ -134,6 +134,17 @@ ORDER BY 1, 2)";
 const char* const kSqlProximaSequencia = R"(SELECT MAX(SEQUENCIA_NOTA) + 1
 FROM KAPRO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = :EMPRESA)";
 
+const char* const kSqlTitulos = R"(SELECT T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO,
+  T.DATA_VENCIMENTO, T.VALOR
+FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER R
+JOIN KAPRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER
+WHERE R.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA
+ORDER BY T.DATA_VENCIMENTO, T.NUMERO_TITULO)";
+
+const char* const kSqlInscricao =
+    "Select KAPRO.formata_rg_inscricao(:inscricao, :tipo_pessoa, :uf ) "
+    "INSCRICAO_ESTADUAL_CLIENTE From DUAL";
+
 const char* const kSqlMarcaNota = R"(UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'I'
 WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA)";
 
@@ -211,6 +222,22 @@ double ProximoNumero(db::Connection& conn, const Registro& r) {
   return proxima.IsNull() ? 1 : proxima.AsFloat();
 }
 
+void MarcaImpressa(db::Connection& conn, const Registro& r) {
+  conn.ExecSQL(kSqlMarcaNota, {r.Valor("SEQUENCIAL_NOTA_SAIDA")});
+}
+
+double SemSeisZeros(double numero) {
+  const std::string texto = FormatFloat("0", numero);
+  const int tamanho = Comprimento(texto);
+  return tamanho > 6 && StrToFloatDef(Trecho(texto, tamanho - 5, 6), 1) == 0 ? numero + 1 : numero;
+}
+
+std::string UltimosSeis(double numero) {
+  const std::string texto = FormatFloat("0", numero);
+  const int tamanho = Comprimento(texto);
+  return tamanho > 6 ? Trecho(texto, tamanho - 5, 6) : texto;
+}
+
 void GravaImpressao(db::Connection& conn, const Registro& r, double numero, bool gravaNumero,
                     const Variant& uf) {
   const Variant id = r.Valor("SEQUENCIAL_NOTA_SAIDA");
@@ -247,6 +274,17 @@ std::vector<Registro> Nota::IcmsPorCfop() const {
 
 std::vector<Registro> Nota::Classificacoes() const {
   return Consulta(conn, kSqlClassificacoes, {{"SEQ_NOTA", r.Valor("SEQUENCIAL_NOTA_SAIDA")}});
+}
+
+std::vector<Registro> Nota::Titulos() const {
+  return Consulta(conn, kSqlTitulos, {{"SEQUENCIAL_NOTA_SAIDA", r.Valor("SEQUENCIAL_NOTA_SAIDA")}});
+}
+
+std::string Nota::Inscricao() const {
+  return conn
+      .SelectValue(kSqlInscricao, {Variant(r.Texto("INSCRICAO_ESTADUAL_CLIENTE")),
+                                   Variant(r.Texto("TIPO_PESSOA")), Variant(r.Texto("UF_CLIENTE"))})
+      .AsString();
 }
 
 void Nota::ItensDemais() const {

@@ -82,6 +82,11 @@ class Nota {
   std::vector<Registro> ObservacoesGrupo(bool regimeRicms = false) const;
   std::vector<Registro> IcmsPorCfop() const;     // the ICMS rows by operation
   std::vector<Registro> Classificacoes() const;  // Codigo_Classificacao, Classificacao_Fiscal
+  // Every receivable title of the invoice, whatever its kind, with its current due date, by due
+  // date and title number: SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, DATA_VENCIMENTO, VALOR.
+  std::vector<Registro> Titulos() const;
+  // The recipient's state registration in its state's mask (KAPRO.FORMATA_RG_INSCRICAO).
+  std::string Inscricao() const;
   // The body holds more lines than the single-page form: the run stops with the message.
   [[noreturn]] void ItensDemais() const;
 };
@@ -94,6 +99,13 @@ double ProximoNumero(db::Connection& conn, const Registro& r);
 // the titles renumbered, the company's last number moved forward only.
 void GravaImpressao(db::Connection& conn, const Registro& r, double numero, bool gravaNumero,
                     const Variant& uf = Variant::Null());
+
+// State 'I' alone: the number, the titles and the sequence as they are.
+void MarcaImpressa(db::Connection& conn, const Registro& r);
+// A number drawn from the sequence whose last six digits are zeros (1000000) gives the next one.
+double SemSeisZeros(double numero);
+// The number in plain digits, its last six when it has more (the stubs of continued sheets).
+std::string UltimosSeis(double numero);
 
 // Prints the standalone invoices listed under key 0 on the layout.
 void ImprimeAvulsas(const LayoutAvulsa& layout, db::Connection& conn, FormNotaAvulsa* owner,

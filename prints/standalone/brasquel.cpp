@@ -68,8 +68,6 @@ WHERE R.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA
 ORDER BY CASE WHEN C.IMPRESSAO_VENCIMENTO_FAT = 'O' THEN T.DATA_VENCIMENTO_ORIGINAL
   ELSE T.DATA_VENCIMENTO END, T.SEQUENCIAL_TITULO_RECEBER)";
 
-const char* const kSqlMarca = R"(UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'I'
-WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA)";
 const char* const kSqlMarcaSerie = R"(UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'I', SERIE = 'U'
 WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA)";
 
@@ -77,9 +75,7 @@ constexpr int kLinhasPagina = 14;
 
 // The form number: the shortest decimal text of the number, its last six characters.
 std::string NumeroBrasquel(const Registro& r) {
-  const std::string texto = FloatToStr(r.Numero("NUMERO_FORMULARIO"));
-  const int tamanho = Comprimento(texto);
-  return tamanho > 6 ? Trecho(texto, tamanho - 5, 6) : texto;
+  return UltimosSeis(r.Numero("NUMERO_FORMULARIO"));
 }
 
 Bloco CabecalhoBrasquel(int natureza) {
@@ -260,7 +256,10 @@ void CorpoBrasquel(Nota& n, bool controlados, double& contador) {
     rd.Imp(36 + k, 7, Trecho(corpo, k * 90 + 1, 90));
   Imprime(rd, kTotais, r);
 
-  n.conn.ExecSQL(controlados ? kSqlMarca : kSqlMarcaSerie, {r.Valor("SEQUENCIAL_NOTA_SAIDA")});
+  if (controlados)
+    MarcaImpressa(n.conn, r);
+  else
+    n.conn.ExecSQL(kSqlMarcaSerie, {r.Valor("SEQUENCIAL_NOTA_SAIDA")});
   if (!controlados) ++contador;
 }
 

@@ -88,19 +88,14 @@ void Propriedade(Nota& n) {
 void Numera(Nota& n) {
   Registro& r = n.r;
   if (!FormulariosControlados(n.conn) || r.Texto("SITUACAO") == "I") return;
-  double numero = ProximoNumero(n.conn, r);
-  const std::string texto = FormatFloat("0", numero);
-  const int tamanho = Comprimento(texto);
-  if (tamanho > 6 && StrToFloatDef(Trecho(texto, tamanho - 5, 6), 1) == 0) ++numero;
+  const double numero = SemSeisZeros(ProximoNumero(n.conn, r));
   GravaImpressao(n.conn, r, numero, true, Variant(r.Texto("UF_CLIENTE")));
   r.Define("NUMERO_FORMULARIO", Variant(numero));
 }
 
 // The number without leading zeros; its last six characters when longer.
 std::string TextoNumero(const Registro& r) {
-  const std::string texto = FormatFloat("0", r.Numero("NUMERO_FORMULARIO"));
-  const int tamanho = Comprimento(texto);
-  return tamanho > 6 ? Trecho(texto, tamanho - 5, 6) : texto;
+  return UltimosSeis(r.Numero("NUMERO_FORMULARIO"));
 }
 
 void Cabecalho(Nota& n, bool primeira) {

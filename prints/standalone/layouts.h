@@ -77,4 +77,12 @@ void ImprimeNotaAvulsaOmbrel(db::Connection&, FormNotaAvulsa*, print::TRDprint&)
 // with the forms not controlled the run numbers them from 1 and marks them of series "U".
 void ImprimeNotaAvulsaBrasquel(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
+// The Calvento firm: 13 item lines a page, numbered from the company's sequence when the forms
+// are controlled; it hands company 3 to the Ulmeno form (goods and services, 8 item lines) and
+// company 7 to the Grendo one (19), neither exported, which number every first print.
+extern const LayoutAvulsa Calvento, Ulmeno, Grendo;
+void ImprimeNotaAvulsaCalvento(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaUlmeno(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaGrendo(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
 }  // namespace kapro::prints::avulsa

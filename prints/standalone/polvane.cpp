@@ -15,10 +15,6 @@ namespace {
 using print::TTipoFonte;
 using namespace campos;
 
-const char* const kSqlInscricao =
-    "Select KAPRO.formata_rg_inscricao(:inscricao, :tipo_pessoa, :uf ) "
-    "INSCRICAO_ESTADUAL_CLIENTE From DUAL";
-
 struct FormaPolvane {
   bool norte;  // everything in the default font, the number always "000000"
   int linhas;  // rows a sheet holds
@@ -71,12 +67,7 @@ void Cabecalho(const FormaPolvane& f, Nota& n) {
     if (!f.lugarDaPropriedade) return r.Texto(cliente);
     return r.Nulo(propriedade) ? r.Texto(entidade) : r.Texto(propriedade);
   };
-  const std::string inscricao =
-      n.conn
-          .SelectValue(kSqlInscricao,
-                       {Variant(r.Texto("INSCRICAO_ESTADUAL_CLIENTE")),
-                        Variant(r.Texto("TIPO_PESSOA")), Variant(r.Texto("UF_CLIENTE"))})
-          .AsString();
+  const std::string inscricao = n.Inscricao();
   const std::pair<Pos, std::string> campos[] = {
       {f.xx, "XX"},
       {f.natureza, natureza},
@@ -325,12 +316,7 @@ LayoutAvulsa CriaPolvane(std::string nome, const FormaPolvane& forma, int coluna
   l.antes = Antes::DialogoImpressao;
   l.numeracao = Numeracao::Sequencia;
   if (&forma == &kPolvane)  // a number whose last six digits are zeros takes the next one
-    l.ajusteSequencia = [](double numero) {
-      const std::string texto = FormatFloat("0", numero);
-      const int tamanho = Comprimento(texto);
-      return tamanho > 6 && StrToFloatDef(Trecho(texto, tamanho - 5, 6), 1) == 0 ? numero + 1
-                                                                                 : numero;
-    };
+    l.ajusteSequencia = SemSeisZeros;
   l.corpo = [&forma](Nota& n) { CorpoPolvane(forma, n); };
   return l;
 }

@@ -101,7 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Pagina{"pessel_4501.txt", ImprimeNotaAvulsaPessel},
                       Pagina{"ombrel_4501.txt", ImprimeNotaAvulsaOmbrel},
                       Pagina{"brasquel_4501.txt", ImprimeNotaAvulsaBrasquel},
-                      Pagina{"ferlux_4501.txt", ImprimeNotaAvulsaFerlux}));
+                      Pagina{"ferlux_4501.txt", ImprimeNotaAvulsaFerlux},
+                      Pagina{"calvento_4501.txt", ImprimeNotaAvulsaCalvento},
+                      Pagina{"ulmeno_4501.txt", ImprimeNotaAvulsaUlmeno},
+                      Pagina{"grendo_4501.txt", ImprimeNotaAvulsaGrendo}));
 
 // A first print marks the invoice, renumbers its titles with the form number and moves the
 // company's last number forward; a reprint prints the same page and writes nothing.
