@@ -691,5 +691,162 @@ TEST_F(Avulsas, CorvelaEscPStream) {
   EXPECT_NE(stream.find("004567", largo), std::string::npos);
 }
 
+// The pages of the last job, each as its lines.
+std::vector<std::vector<std::string>> Paginas(const std::string& texto) {
+  std::vector<std::vector<std::string>> paginas;
+  for (size_t inicio = 0;;) {
+    const size_t fim = texto.find("\f\n", inicio);
+    paginas.push_back(print::Linhas(texto.substr(inicio, fim - inicio)));
+    if (fim == std::string::npos) break;
+    inicio = fim + 2;
+  }
+  return paginas;
+}
+
+// Calvento hands a list whose highest company is 3 to the Ulmeno form and one whose highest is 7
+// to the Grendo form, which print the whole list and number every first print; the run ends with
+// the silent abort.
+TEST_F(Zentra, CalventoHandsCompaniesThreeAndSevenOver) {
+  for (int empresa : {3, 7})
+    conn->ExecSQL(
+        "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, TIPO_PESSOA) "
+        "VALUES (:E, 'FILIAL', '55666777000166', 'J')",
+        {Variant(empresa)});
+  Item(1, "P", 10);
+  auto imprime = [&](int empresa) {
+    conn->ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET CODIGO_EMPRESA = :E, SITUACAO = 'G' "
+        "WHERE SEQUENCIAL_NOTA_SAIDA = 4510",
+        {Variant(empresa)});
+    conn->ExecSQL(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'G' WHERE SEQUENCIAL_NOTA_SAIDA = 4501");
+    Escolhe({4501, 4510});
+    EXPECT_THROW(ImprimeNotaAvulsaCalvento(*conn, &avulsas, *rd), EAbort);
+    EXPECT_EQ(servicos->printed.size(), 1u);
+    return Paginas(Impresso());
+  };
+  const auto ulmeno = imprime(3);
+  ASSERT_EQ(ulmeno.size(), 2u);
+  EXPECT_EQ(ulmeno[0][0].substr(62), "XX");         // Ulmeno's exit mark, line 1
+  EXPECT_EQ(ulmeno[0][15].substr(1, 6), "1001-1");  // its titles renumbered
+  EXPECT_EQ(Nota(4501), "I/1001");
+  EXPECT_EQ(Nota(4510), "I/1");  // company 3 has no sequence yet
+  const auto grendo = imprime(7);
+  ASSERT_EQ(grendo.size(), 2u);
+  EXPECT_EQ(grendo[0][7].substr(1, 25), "VENDA DE PRODUCAO DO ESTA");  // Grendo's, line 8
+  EXPECT_EQ(grendo[0][0], "");                                         // no exit mark
+  EXPECT_EQ(Nota(4501), "I/1002");
+}
+
+// Ulmeno numbers every first print from the company's sequence, passing over a number whose last
+// six digits are zeros, with the recipient's state; a reprint writes nothing, and a cancelled
+// printer set-up neither prints nor numbers.
+TEST_F(Avulsas, UlmenoNumbersEveryFirstPrint) {
+  conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = 999999");
+  Escolhe({4501});
+  ImprimeNotaAvulsaUlmeno(*conn, nullptr, *rd);
+  EXPECT_EQ(Nota(4501), "I/1000001");
+  EXPECT_EQ(Titulos(4501), "1000001-1 1000001-2");
+  EXPECT_EQ(Sequencia(1), "1000001");
+  EXPECT_EQ(Sql("SELECT UF FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 4501"), "SP");
+  ImprimeNotaAvulsaUlmeno(*conn, nullptr, *rd);
+  EXPECT_EQ(Nota(4501), "I/1000001");
+  EXPECT_EQ(Sequencia(1), "1000001");
+
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'G' WHERE SEQUENCIAL_NOTA_SAIDA = 4501");
+  servicos->setupAnswers.push_back(std::nullopt);
+  Escolhe({4501});
+  EXPECT_THROW(ImprimeNotaAvulsaGrendo(*conn, nullptr, *rd), EAbort);
+  EXPECT_TRUE(servicos->printed.empty());
+  EXPECT_EQ(Nota(4501), "G/1000001");
+  EXPECT_EQ(Sequencia(1), "1000001");
+}
+
+// Calvento numbers only when the forms are controlled; otherwise it marks the invoice and keeps
+// its number and titles. A lot-controlled product with a remark puts the packaging declaration in
+// place of the additional information.
+TEST_F(Avulsas, CalventoNumbersControlledFormsAndDeclaresThePackaging) {
+  Escolhe({4501});
+  ImprimeNotaAvulsaCalvento(*conn, nullptr, *rd);
+  EXPECT_EQ(Nota(4501), "I/4567");
+  EXPECT_EQ(Titulos(4501), "123-1 123-2");
+
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_FORMULARIO = 0");
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'G' WHERE SEQUENCIAL_NOTA_SAIDA = 4501");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, UTILIZA_LOTE_VALIDADE) "
+      "VALUES (4001, 'DEFENSIVO', 'S')");
+  conn->ExecSQL("UPDATE KAPRO_VEN.PRODUTO SET CODIGO_MATERIAL = 4001 WHERE CODIGO_PRODUTO = 4001");
+  Escolhe({4501});
+  ImprimeNotaAvulsaCalvento(*conn, nullptr, *rd);
+  EXPECT_EQ(Nota(4501), "I/1001");
+  EXPECT_EQ(Titulos(4501), "1001-1 1001-2");
+  const auto linhas = print::Linhas(Impresso());
+  EXPECT_EQ(linhas[53].substr(1), "Declaramos que o(s) produto(s) esta(ao) adequadamente embala");
+  EXPECT_EQ(linhas[59].substr(1), "064) 3611-0000");
+  EXPECT_EQ(Impresso().find("Entrega no periodo"), std::string::npos);
+}
+
+// Calvento: 13 item lines on the first page; the 14th goes below the brought-forward amount of the
+// next page, whose header carries the number and the operation's code before its name.
+TEST_F(Zentra, CalventoCarriesTheFourteenthItem) {
+  for (int i = 1; i <= 14; ++i) Item(i, "P", 10);
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET CODIGO_NATUREZA_OPERACAO = 5101 "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 4510");
+  Escolhe({4510});
+  ImprimeNotaAvulsaCalvento(*conn, nullptr, *rd);
+  const auto paginas = Paginas(Impresso());
+  ASSERT_EQ(paginas.size(), 2u);
+  const auto& [primeira, segunda] = std::pair{paginas[0], paginas[1]};
+  EXPECT_EQ(primeira[33].substr(6, 4), "P 13");  // line 34
+  EXPECT_EQ(primeira[34].substr(27), "A TRANSPORTAR....    130,00");
+  EXPECT_EQ(primeira[41].substr(7, 6), "******");
+  EXPECT_EQ(primeira[62].substr(4), "4600");
+  EXPECT_EQ(primeira[1].size(), 64u);  // no number on the first page
+  EXPECT_EQ(segunda[1].substr(62), "XX                     004600");
+  EXPECT_EQ(segunda[6].substr(0, 25), "5101-VENDA DE PRODUCAO DO");
+  EXPECT_EQ(segunda[21], "DE TRANSPORTE ..... 130,00");
+  EXPECT_EQ(segunda[22].substr(6, 4), "P 14");
+  EXPECT_EQ(segunda[43].substr(81), "0,00");  // the invoice's total on the last page
+}
+
+// Grendo: 19 item lines on the first page, the 20th on the next one under the brought-forward
+// amount at column 28.
+TEST_F(Zentra, GrendoCarriesTheTwentiethItem) {
+  for (int i = 1; i <= 20; ++i) Item(i, "P", 10);
+  Escolhe({4510});
+  ImprimeNotaAvulsaGrendo(*conn, nullptr, *rd);
+  const auto paginas = Paginas(Impresso());
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_EQ(paginas[0][35].substr(13, 4), "P 19");  // line 36
+  EXPECT_EQ(paginas[0][36].substr(27), "A TRANSPORTAR....    190,00");
+  EXPECT_EQ(paginas[0][45].substr(1, 40), std::string(40, '*'));
+  EXPECT_EQ(paginas[1][17].substr(27), "DE TRANSPORTE ..... 190,00");
+  EXPECT_EQ(paginas[1][18].substr(13, 4), "P 20");
+  EXPECT_EQ(Nota(4510), "I/1001");
+}
+
+// Ulmeno: the services from line 33 to 37; a sixth one turns the page, where it follows the
+// brought-forward amount on line 35.
+TEST_F(Zentra, UlmenoTurnsThePageAfterFiveServices) {
+  for (int i = 1; i <= 6; ++i) Item(i, "S", 100);
+  Escolhe({4510});
+  ImprimeNotaAvulsaUlmeno(*conn, nullptr, *rd);
+  const auto paginas = Paginas(Impresso());
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_EQ(paginas[0][32].substr(1), "S 1");
+  EXPECT_EQ(paginas[0][36].substr(1, 3), "S 5");
+  EXPECT_EQ(paginas[0][20].substr(27), "A TRANSPORTAR....    500,00");
+  EXPECT_EQ(paginas[0][34].substr(81), "*****");
+  EXPECT_EQ(paginas[0][61].substr(4), "1001");
+  EXPECT_EQ(paginas[1][0].substr(62), "XX                     001001");
+  EXPECT_EQ(paginas[1][20], "DE TRANSPORTE ..... 500,00");
+  EXPECT_EQ(paginas[1][34].substr(1), "S 6");
+  EXPECT_EQ(paginas[1][37].substr(81), "600,00");  // the services' total
+}
+
 }  // namespace
 }  // namespace kapro::teste
