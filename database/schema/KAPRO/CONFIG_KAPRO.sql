@@ -24,5 +24,7 @@ CREATE TABLE KAPRO.CONFIG_KAPRO (
   UTILIZA_LIBERACAO_ROMANEIO NUMBER(1),
   UTILIZA_PEDIDO_BALCAO NUMBER(1),
   -- How a load list is billed: "P" through the orders dialog, "R" by reader, ...
-  FORMA_FATURAMENTO VARCHAR2(5)
+  FORMA_FATURAMENTO VARCHAR2(5),
+  -- 1: the IPI is recovered (a public-body sale discounts its share of ICMS too).
+  RECUPERA_IPI NUMBER(1)
 );
