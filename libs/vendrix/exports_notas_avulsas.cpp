@@ -91,6 +91,12 @@ KAPRO_EXPORT void ex_impressao_nota_avulsa_ferlux(FormNotaAvulsa* Owner, TRDprin
 KAPRO_EXPORT void ex_impressao_nota_avulsa_calvento(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaCalvento, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_avulsa_gelvaro(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaGelvaro, Owner, RDprint);
+}
+KAPRO_EXPORT void ex_impressao_nota_avulsa_pranol(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaPranol, Owner, RDprint);
+}
 
 namespace {
 
@@ -134,6 +140,9 @@ const kapro::ExportEntry kExports[] = {
     {"ex_impressao_nota_avulsa_ferlux", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_ferlux)},
     {"ex_impressao_nota_avulsa_calvento",
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_calvento)},
+    {"ex_impressao_nota_avulsa_gelvaro",
+     reinterpret_cast<void*>(&ex_impressao_nota_avulsa_gelvaro)},
+    {"ex_impressao_nota_avulsa_pranol", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_pranol)},
 };
 
 __attribute__((constructor)) void Registra() {

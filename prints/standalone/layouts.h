@@ -85,4 +85,10 @@ void ImprimeNotaAvulsaCalvento(db::Connection&, FormNotaAvulsa*, print::TRDprint
 void ImprimeNotaAvulsaUlmeno(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 void ImprimeNotaAvulsaGrendo(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
+// The Gelvaro and Pranol firms: goods and services in areas of their own over further sheets,
+// in preview, marked printed only when the preview was switched off in the printer set-up.
+extern const LayoutAvulsa Gelvaro, Pranol;
+void ImprimeNotaAvulsaGelvaro(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+void ImprimeNotaAvulsaPranol(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
 }  // namespace kapro::prints::avulsa
