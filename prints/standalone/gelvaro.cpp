@@ -84,8 +84,10 @@ FROM KAPRO_MAT.ITEM_NOTA_SERVICO I
 JOIN KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO
 WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL)";
 
+// A sum of the invoice's rows; 0 without rows.
 double Valor(Nota& n, const char* sql) {
-  return n.conn.SelectValue(sql, {n.r.Valor("SEQUENCIAL_NOTA_SAIDA")}).AsFloat();
+  const Variant v = n.conn.SelectValue(sql, {n.r.Valor("SEQUENCIAL_NOTA_SAIDA")});
+  return v.IsNull() ? 0 : v.AsFloat();
 }
 
 // The item's operation code as the column's text: whole when its first decimal is 0, else with

@@ -850,5 +850,104 @@ TEST_F(Zentra, UlmenoTurnsThePageAfterFiveServices) {
   EXPECT_EQ(paginas[1][37].substr(81), "600,00");  // the services' total
 }
 
+// Gelvaro left in preview marks nothing and its preview cannot print; with the preview switched
+// off in the set-up the same invoice prints and is marked.
+TEST_F(Avulsas, GelvaroMarksOnlyWhatIsPrinted) {
+  Escolhe({4501});
+  ImprimeNotaAvulsaGelvaro(*conn, nullptr, *rd);
+  ASSERT_EQ(servicos->previewed.size(), 1u);
+  EXPECT_TRUE(servicos->printed.empty());
+  EXPECT_EQ(rd->OpcoesPreview.BotaoImprimir, print::TBotaoPreview::Inativo);
+  EXPECT_EQ(Nota(4501), "G/4567");
+  EXPECT_EQ(Titulos(4501), "123-1 123-2");
+
+  print::SetupChoice semPreview;
+  semPreview.preview = false;
+  servicos->setupAnswers.push_back(semPreview);
+  Escolhe({4501});
+  ImprimeNotaAvulsaGelvaro(*conn, nullptr, *rd);
+  EXPECT_EQ(servicos->printed.size(), 1u);
+  EXPECT_EQ(Nota(4501), "I/4567");
+}
+
+// Gelvaro: ten product lines a sheet; the eleventh goods row goes to the next sheet after the
+// carried amount.
+TEST_F(Zentra, GelvaroCarriesTheEleventhProduct) {
+  for (int i = 1; i <= 11; ++i) Item(i, "P", 10);
+  Escolhe({4510});
+  ImprimeNotaAvulsaGelvaro(*conn, nullptr, *rd);
+  const auto paginas = Paginas(Impresso());
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_EQ(paginas[0][33].substr(7, 4), "P 10");  // line 34
+  EXPECT_EQ(paginas[0][34].substr(27), "A TRANSPORTAR....    100,00");
+  EXPECT_EQ(paginas[0][46].substr(1, 10), std::string(10, '*'));
+  EXPECT_EQ(paginas[0][41].size(), 0u);  // no services: no asterisks in their boxes
+  EXPECT_EQ(paginas[1][17].substr(73), "14:30:05");
+  EXPECT_EQ(paginas[1][24].substr(7), "DE TRANSPORTE ..... 100,00");
+  EXPECT_EQ(paginas[1][25].substr(7, 4), "P 11");
+}
+
+// Gelvaro's services: five lines a pass from line 39, the tax withheld as a running total under
+// each taxed service (not counted as a line); the sixth and seventh on the next sheet.
+TEST_F(Zentra, GelvaroServicesFiveAPassWithTheWithheldTax) {
+  Item(1, "S", 1000, 1.5);
+  for (int i = 2; i <= 6; ++i) Item(i, "S", 100);
+  Item(7, "S", 1000, 1.5);
+  Escolhe({4510});
+  ImprimeNotaAvulsaGelvaro(*conn, nullptr, *rd);
+  const auto paginas = Paginas(Impresso());
+  ASSERT_EQ(paginas.size(), 2u);
+  const auto& primeira = paginas[0];
+  EXPECT_EQ(primeira[38].substr(7), "S 1");
+  EXPECT_EQ(primeira[39].substr(7), "Imposto de Renda Retido na Fonte 15,00");
+  EXPECT_EQ(primeira[43].substr(7, 3), "S 5");  // line 44, after the tax line
+  EXPECT_EQ(primeira[44].substr(27), "A TRANSPORTAR....    1.400,00");
+  EXPECT_EQ(primeira[41].substr(69), "******");  // the ISS box
+  EXPECT_EQ(paginas[1][38].substr(1), "DE TRANSPORTE ..... 1.400,00");
+  EXPECT_EQ(paginas[1][39].substr(7), "S 6");
+  EXPECT_EQ(paginas[1][40].substr(7), "S 7");
+  EXPECT_EQ(paginas[1][41].substr(7, 38), "Imposto de Renda Retido na Fonte 30,00");
+  EXPECT_EQ(paginas[1][43].substr(69), "  2.500,00");  // the services' total
+}
+
+// The last goods row waits while more than 12 services are left; when nothing else can move it
+// prints, and every row prints.
+TEST_F(Zentra, GelvaroLastProductBeforeManyServicesStillPrints) {
+  Item(1, "P", 10);
+  for (int i = 2; i <= 14; ++i) Item(i, "S", 100);
+  Escolhe({4510});
+  ImprimeNotaAvulsaGelvaro(*conn, nullptr, *rd);
+  const std::string texto = Impresso();
+  EXPECT_EQ(Paginas(texto)[0][24].substr(7, 3), "P 1");
+  EXPECT_NE(texto.find("S 14"), std::string::npos);
+}
+
+// Pranol: one product and six services; the sixth service and both brought-forward amounts on the
+// second page.
+TEST_F(Zentra, PranolCarriesGoodsAndServices) {
+  Item(1, "P", 10);
+  for (int i = 2; i <= 7; ++i) Item(i, "S", 100);
+  Escolhe({4510});
+  ImprimeNotaAvulsaPranol(*conn, &avulsas, *rd);
+  EXPECT_EQ(avulsas.dialogos, 1);
+  const auto paginas = Paginas(Impresso());
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_EQ(paginas[0][30].substr(10, 3), "P 1");
+  EXPECT_EQ(paginas[0][44].substr(7), "S 2");
+  EXPECT_EQ(paginas[0][48].substr(7), "S 6");
+  EXPECT_EQ(paginas[0][31].substr(27), "A TRANSPORTAR....    10,00");
+  EXPECT_EQ(paginas[0][49].substr(27), "A TRANSPORTAR....    500,00");
+  EXPECT_EQ(paginas[0][59].substr(2, 10), std::string(10, '*'));
+  EXPECT_EQ(paginas[1][30].substr(7), "DE TRANSPORTE ..... 10,00");
+  EXPECT_EQ(paginas[1][44].substr(1), "DE TRANSPORTE ..... 500,00");
+  EXPECT_EQ(paginas[1][45].substr(7), "S 7");
+  EXPECT_EQ(Nota(4510), "G/4600");  // left in preview
+
+  avulsas.confirma = false;
+  Escolhe({4510});
+  ImprimeNotaAvulsaPranol(*conn, &avulsas, *rd);
+  EXPECT_TRUE(servicos->previewed.empty());
+}
+
 }  // namespace
 }  // namespace kapro::teste
