@@ -97,6 +97,9 @@ KAPRO_EXPORT void ex_impressao_nota_avulsa_gelvaro(FormNotaAvulsa* Owner, TRDpri
 KAPRO_EXPORT void ex_impressao_nota_avulsa_pranol(FormNotaAvulsa* Owner, TRDprint* RDprint) {
   Avulsa(avulsa::ImprimeNotaAvulsaPranol, Owner, RDprint);
 }
+KAPRO_EXPORT void ex_impressao_nota_avulsa_dabrel(FormNotaAvulsa* Owner, TRDprint* RDprint) {
+  Avulsa(avulsa::ImprimeNotaAvulsaDabrel, Owner, RDprint);
+}
 
 namespace {
 
@@ -143,6 +146,7 @@ const kapro::ExportEntry kExports[] = {
     {"ex_impressao_nota_avulsa_gelvaro",
      reinterpret_cast<void*>(&ex_impressao_nota_avulsa_gelvaro)},
     {"ex_impressao_nota_avulsa_pranol", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_pranol)},
+    {"ex_impressao_nota_avulsa_dabrel", reinterpret_cast<void*>(&ex_impressao_nota_avulsa_dabrel)},
 };
 
 __attribute__((constructor)) void Registra() {

@@ -226,6 +226,11 @@ void MarcaImpressa(db::Connection& conn, const Registro& r) {
   conn.ExecSQL(kSqlMarcaNota, {r.Valor("SEQUENCIAL_NOTA_SAIDA")});
 }
 
+void RenumeraTitulos(db::Connection& conn, const Registro& r, double numero) {
+  conn.ExecSQL(kSqlRenumeraTitulos,
+               {Variant(FormatFloat("0", numero)), r.Valor("SEQUENCIAL_NOTA_SAIDA")});
+}
+
 double SemSeisZeros(double numero) {
   const std::string texto = FormatFloat("0", numero);
   const int tamanho = Comprimento(texto);
@@ -245,7 +250,7 @@ void GravaImpressao(db::Connection& conn, const Registro& r, double numero, bool
   conn.ExecSQL(kSqlMarcaNota, {id});
   if (gravaNumero) conn.ExecSQL(kSqlNumeroNota, {nota, id});
   if (!uf.IsNull()) conn.ExecSQL(kSqlUfNota, {uf, id});
-  conn.ExecSQL(kSqlRenumeraTitulos, {nota, id});
+  RenumeraTitulos(conn, r, numero);
   conn.ExecSQL(kSqlAvancaSequencia, {Variant(numero), r.Valor("CODIGO_EMPRESA")});
 }
 

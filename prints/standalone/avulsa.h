@@ -102,6 +102,8 @@ void GravaImpressao(db::Connection& conn, const Registro& r, double numero, bool
 
 // State 'I' alone: the number, the titles and the sequence as they are.
 void MarcaImpressa(db::Connection& conn, const Registro& r);
+// The invoice's titles numbered `numero` followed by their installment ("-1").
+void RenumeraTitulos(db::Connection& conn, const Registro& r, double numero);
 // A number drawn from the sequence whose last six digits are zeros (1000000) gives the next one.
 double SemSeisZeros(double numero);
 // The number in plain digits, its last six when it has more (the stubs of continued sheets).

@@ -9,6 +9,19 @@
 namespace kapro::prints::avulsa {
 namespace {
 
+const char* const kSqlTotalServicos = R"(SELECT SUM(I.VALOR_TOTAL)
+FROM KAPRO_MAT.ITEM_NOTA_SERVICO I WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL AND I.TIPO = 'S')";
+const char* const kSqlTotalProdutos = R"(SELECT SUM(I.VALOR_TOTAL)
+FROM KAPRO_MAT.ITEM_NOTA_SERVICO I WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL AND I.TIPO = 'P')";
+const char* const kSqlIss = R"(SELECT SUM(NVL(IMPOSTO_DEBITADO, 0))
+FROM KAPRO_FIS.TRIBUTACAO_SAIDA
+WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL AND CODIGO_TIPO_IMPOSTO = 11)";
+
+double Soma(Nota& n, const char* sql) {
+  const Variant v = n.conn.SelectValue(sql, {n.r.Valor("SEQUENCIAL_NOTA_SAIDA")});
+  return v.IsNull() ? 0 : v.AsFloat();
+}
+
 class DuasAreas {
  public:
   DuasAreas(Nota& n, const FormaDuasAreas& f, const std::vector<Registro>& produtos,
@@ -170,6 +183,16 @@ class DuasAreas {
 };
 
 }  // namespace
+
+double TotalProdutos(Nota& n) {
+  return Soma(n, kSqlTotalProdutos);
+}
+double TotalServicos(Nota& n) {
+  return Soma(n, kSqlTotalServicos);
+}
+double TotalIss(Nota& n) {
+  return Soma(n, kSqlIss);
+}
 
 int PedacosEstimados(const std::string& texto, int pedaco) {
   const int tamanho = Comprimento(texto);

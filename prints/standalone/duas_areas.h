@@ -56,6 +56,11 @@ struct FormaDuasAreas {
 int ImprimeDuasAreas(Nota& n, const FormaDuasAreas& f, const std::vector<Registro>& produtos,
                      const std::vector<Registro>& servicos);
 
+// The sums of the invoice's items of each kind and of its ISS entries (0 without rows).
+double TotalProdutos(Nota& n);
+double TotalServicos(Nota& n);
+double TotalIss(Nota& n);
+
 // The pieces of `texto` counted for the line estimate: ceil(length / piece) when longer than a
 // piece, else 0.
 int PedacosEstimados(const std::string& texto, int pedaco);

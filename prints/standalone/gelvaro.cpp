@@ -25,14 +25,6 @@ JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE
 JOIN KAPRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO
 WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA)";
 
-const char* const kSqlTotalServicos = R"(SELECT SUM(I.VALOR_TOTAL) AS VALOR_TOTAL_SERVICO
-FROM KAPRO_MAT.ITEM_NOTA_SERVICO I WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL AND I.TIPO = 'S')";
-const char* const kSqlTotalProdutos = R"(SELECT SUM(I.VALOR_TOTAL) AS VALOR_TOTAL_PRODUTO
-FROM KAPRO_MAT.ITEM_NOTA_SERVICO I WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL AND I.TIPO = 'P')";
-const char* const kSqlIss = R"(SELECT SUM(NVL(IMPOSTO_DEBITADO, 0)) AS VALOR_ISS
-FROM KAPRO_FIS.TRIBUTACAO_SAIDA
-WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL AND CODIGO_TIPO_IMPOSTO = 11)";
-
 // The ICMS a sale to a public body discounts: each item's base (less its reduction and the
 // invoice's discounts) at its ICMS rate, at its IPI rate when the IPI is recovered, at its ISS
 // rate when it has one; each share rounded to the cent.
@@ -304,10 +296,10 @@ void CorpoGelvaro(Nota& n) {
   rd.ImpF(36, 2, Trecho(corpo, 1, 95), TTipoFonte::comp12);
   rd.ImpF(37, 2, Trecho(corpo, 96, 95), TTipoFonte::comp12);
   if (!servicos.empty()) {
-    r.Define("VALOR_ISS", Variant(Valor(n, kSqlIss)));
-    r.Define("VALOR_TOTAL_SERVICO", Variant(Valor(n, kSqlTotalServicos)));
+    r.Define("VALOR_ISS", Variant(TotalIss(n)));
+    r.Define("VALOR_TOTAL_SERVICO", Variant(TotalServicos(n)));
   }
-  r.Define("VALOR_TOTAL_PRODUTO", Variant(Valor(n, kSqlTotalProdutos)));
+  r.Define("VALOR_TOTAL_PRODUTO", Variant(TotalProdutos(n)));
   const auto servico = [](Campo c) {
     return c.Se([](const Registro& r) { return r.Numero("SERVICOS") > 0; });
   };
@@ -430,7 +422,7 @@ void CorpoPranol(Nota& n) {
   pedacos(RemoveQuebraLinha(r.Texto("OBSERVACOES_CORPO")), 150);
   for (const Registro& o : observacoes) pedacos(RemoveQuebraLinha(o.Texto("OBSERVACAO")), 145);
 
-  r.Define("VALOR_TOTAL_PRODUTO", Variant(Valor(n, kSqlTotalProdutos)));
+  r.Define("VALOR_TOTAL_PRODUTO", Variant(TotalProdutos(n)));
   const Bloco fim = Bloco{Direita10(60, 3, "BASE_ICMS"),
                           Direita10(60, 40, "IMPOSTO_ICMS"),
                           Direita10(60, 145, "VALOR_TOTAL_PRODUTO"),

@@ -91,4 +91,9 @@ extern const LayoutAvulsa Gelvaro, Pranol;
 void ImprimeNotaAvulsaGelvaro(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 void ImprimeNotaAvulsaPranol(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
 
+// The Dabrel firm: goods (12 lines a sheet) and services (13) in areas of their own with the
+// invoice's discounts, over further sheets, in preview.
+extern const LayoutAvulsa Dabrel;
+void ImprimeNotaAvulsaDabrel(db::Connection&, FormNotaAvulsa*, print::TRDprint&);
+
 }  // namespace kapro::prints::avulsa

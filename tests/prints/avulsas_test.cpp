@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Pagina{"ulmeno_4501.txt", ImprimeNotaAvulsaUlmeno},
                       Pagina{"grendo_4501.txt", ImprimeNotaAvulsaGrendo},
                       Pagina{"gelvaro_4501.txt", ImprimeNotaAvulsaGelvaro},
-                      Pagina{"pranol_4501.txt", ImprimeNotaAvulsaPranol}));
+                      Pagina{"pranol_4501.txt", ImprimeNotaAvulsaPranol},
+                      Pagina{"dabrel_4501.txt", ImprimeNotaAvulsaDabrel}));
 
 // A first print marks the invoice, renumbers its titles with the form number and moves the
 // company's last number forward; a reprint prints the same page and writes nothing.
