@@ -950,5 +950,63 @@ TEST_F(Zentra, PranolCarriesGoodsAndServices) {
   EXPECT_TRUE(servicos->previewed.empty());
 }
 
+// Dabrel: 12 product lines a sheet; the 13th goods row goes below the brought-forward amount of
+// the next sheet, whose header cuts the operation to 25 characters; the stub of the first sheet
+// has the number without zeros.
+TEST_F(Zentra, DabrelCarriesTheThirteenthProduct) {
+  for (int i = 1; i <= 13; ++i) Item(i, "P", 10);
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET CODIGO_NATUREZA_OPERACAO = 5101 "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 4510");
+  Escolhe({4510});
+  ImprimeNotaAvulsaDabrel(*conn, &avulsas, *rd);
+  ASSERT_EQ(servicos->previewed.size(), 1u);
+  const auto paginas = Paginas(Impresso());
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_EQ(paginas[0][10].substr(0, 30), "5101-VENDA DE PRODUCAO DO ESTA");
+  EXPECT_EQ(paginas[0][36].substr(7, 4), "P 12");  // line 37
+  EXPECT_EQ(paginas[0][37].substr(27), "A TRANSPORTAR....    120,00");
+  EXPECT_EQ(paginas[0][57].substr(7, 6), "******");
+  EXPECT_EQ(paginas[0][83].substr(86), "4600");
+  EXPECT_EQ(paginas[1][10].substr(0, 26), "5101-VENDA DE PRODUCAO DO ");
+  EXPECT_EQ(paginas[1][25].substr(1), "DE TRANSPORTE ..... 120,00");
+  EXPECT_EQ(paginas[1][26].substr(7, 4), "P 13");
+  EXPECT_EQ(paginas[1][83].substr(86), "004600");
+  EXPECT_EQ(Nota(4510), "I/4600");
+}
+
+// An invoice with goods and services shows its discount among the services only, a line below
+// the last one; a services-only invoice has its body remarks under the services.
+TEST_F(Zentra, DabrelDiscountsAndRemarksGoWithTheServices) {
+  Item(1, "P", 10);
+  Item(2, "S", 100);
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA_DESCONTO (SEQUENCIAL_NOTA_SAIDA_DESCONTO, "
+      "SEQUENCIAL_NOTA_SAIDA, TIPO, PERCENTUAL, VALOR) VALUES (4510, 4510, 'CO', 2, 2.2)");
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = 'Servico prestado no local' "
+      "WHERE SEQUENCIAL_NOTA_SAIDA = 4510");
+  Escolhe({4510});
+  ImprimeNotaAvulsaDabrel(*conn, &avulsas, *rd);
+  auto linhas = print::Linhas(Impresso());
+  EXPECT_EQ(linhas[25].substr(7, 3), "P 1");
+  EXPECT_EQ(linhas[26], "");  // the goods' discount line stays blank
+  EXPECT_EQ(linhas[28].substr(6), "Servico prestado no local");  // a line below the goods
+  EXPECT_EQ(linhas[41].substr(4, 3), "S 2");
+  EXPECT_EQ(linhas[41].substr(64), "    0,0000   100,00");  // the total's box starts at 74
+  EXPECT_EQ(linhas[43].substr(7, 18), "DESCONTO CONCEDIDO");
+  EXPECT_EQ(linhas[43].substr(64), "     2,00%     2,20");
+  EXPECT_EQ(linhas[52].substr(83), "    100,00");  // the services' total
+
+  conn->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE TIPO = 'P'");
+  Escolhe({4510});
+  ImprimeNotaAvulsaDabrel(*conn, &avulsas, *rd);
+  linhas = print::Linhas(Impresso());
+  EXPECT_EQ(linhas[41].substr(4, 3), "S 2");
+  EXPECT_EQ(linhas[43].substr(7, 18), "DESCONTO CONCEDIDO");
+  EXPECT_EQ(linhas[44].substr(6), "Servico prestado no local");
+  EXPECT_EQ(linhas[25], "");
+}
+
 }  // namespace
 }  // namespace kapro::teste
