@@ -26,6 +26,10 @@ namespace kapro::prints::avulsa {
 
 inline constexpr int CHAVE_AVULSAS = 0;
 
+// The invoice (N), its customer (C) and state (ES), items (I), products (P) and the ICMS rules
+// (G) that apply to them: the FROM of the tax rules' queries.
+extern const char* const kJuncaoGrupoIcms;
+
 using Rotina = void (*)(db::Connection& conn, FormNotaAvulsa* owner, print::TRDprint& rd);
 
 // What comes before the job: the list form's print dialog, the printer set-up after `Abrir`.

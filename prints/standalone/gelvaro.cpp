@@ -53,17 +53,10 @@ FROM (SELECT I.VALOR_TOTAL - I.VALOR_TOTAL * (NVL(I.REDUCAO_BASE_ICMS, 0) / 100)
 
 // The reduced ICMS bases of the invoice's tax book, one row per rate, when a reduced-base tax rule
 // applies to its items.
-const char* const kSqlBasesReduzidas = R"(SELECT V.ALIQUOTA, SUM(V.BASE_CALCULO) AS BASE_CALCULO
+const std::string kSqlBasesReduzidas = std::string(
+                                           R"(SELECT V.ALIQUOTA, SUM(V.BASE_CALCULO) AS BASE_CALCULO
 FROM (SELECT DISTINCT TS.ALIQUOTA, TS.BASE_CALCULO
-  FROM KAPRO_MAT.NOTA_SAIDA N
-  JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE
-  JOIN KAPRO_MAT.ESTADO ES ON ES.UF = C.UF
-  JOIN KAPRO_MAT.ITEM_NOTA_SERVICO I ON I.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA
-  JOIN KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO
-  JOIN KAPRO_VEN.ITEM_GRUPO_ICMS G ON G.SEQUENCIAL_GRUPO_ICMS = P.SEQUENCIAL_GRUPO_ICMS
-   AND G.SEQUENCIAL_CATEGORIA_PEDIDO = N.SEQUENCIAL_CATEGORIA_PEDIDO
-   AND G.DESTINO = ES.CODIGO_REGIAO_UF
-   AND G.CODIGO_SITUACAO_TRIBUTARIA = I.CODIGO_SITUACAO_TRIBUTARIA
+)") + kJuncaoGrupoIcms + R"(
   JOIN KAPRO_FIS.TRIBUTACAO_SAIDA TS ON TS.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA
   WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL AND I.REDUCAO_BASE_ICMS > 0 AND TS.ALIQUOTA > 0
     AND G.REDUCAO > 0) V
@@ -216,29 +209,36 @@ Bloco AsteriscosGelvaro() {
          Repete(56, {15, 33, 44, 57, 71}, dez) + Bloco{Numero(69, 71, TTipoFonte::expandido)};
 }
 
-const FormaDuasAreas kGelvaro = {
-    .linhaProdutos = 25,
-    .produtosFolha = 10,
-    .linhaServicos = 39,
-    .linhasServico = 5,
-    .pedacoServico = 27,
-    .colunaServico = 8,
-    .fonteServico = TTipoFonte::comp12,
-    .estimativaPedaco = 27,
-    .colunaDeTransporteProdutos = 8,
-    .colunaDeTransporteServicos = 2,
-    .pedacos = PedacosProduto,
-    .colunaDescricao = 8,
-    .fonteDescricao = TTipoFonte::comp12,
-    .itemProduto = [](Nota& n, const Registro& p,
-                      int linha) { Imprime(n.rd, kItemGelvaro, p, linha); },
-    .folhaContinua = [](Nota& n) { Imprime(n.rd, AsteriscosGelvaro(), n.r); },
-    .cabecalhoSeguinte =
-        [](Nota& n) {
-          DefineHora(n);
-          Imprime(n.rd, CabecalhoGelvaro(true), n.r);
-        },
-};
+// The two forms' areas: 10 product lines a sheet, five 27-character service lines a pass in
+// 12 cpi, the carried goods brought forward at column 8 and the services at 2.
+FormaDuasAreas FormaDezProdutos(int linhaProdutos, int linhaServicos, int colunaDescricao,
+                                std::optional<print::TFonte> fonteDescricao, const Bloco& item,
+                                Bloco (*asteriscos)(), Bloco (*cabecalho)(bool)) {
+  return {.linhaProdutos = linhaProdutos,
+          .produtosFolha = 10,
+          .linhaServicos = linhaServicos,
+          .linhasServico = 5,
+          .pedacoServico = 27,
+          .colunaServico = 8,
+          .fonteServico = TTipoFonte::comp12,
+          .estimativaPedaco = 27,
+          .colunaDeTransporteProdutos = 8,
+          .colunaDeTransporteServicos = 2,
+          .pedacos = PedacosProduto,
+          .colunaDescricao = colunaDescricao,
+          .fonteDescricao = fonteDescricao,
+          .itemProduto = [&item](Nota& n, const Registro& p,
+                                 int linha) { Imprime(n.rd, item, p, linha); },
+          .folhaContinua = [asteriscos](Nota& n) { Imprime(n.rd, asteriscos(), n.r); },
+          .cabecalhoSeguinte =
+              [cabecalho](Nota& n) {
+                DefineHora(n);
+                Imprime(n.rd, cabecalho(true), n.r);
+              }};
+}
+
+const FormaDuasAreas kGelvaro = FormaDezProdutos(25, 39, 8, TTipoFonte::comp12, kItemGelvaro,
+                                                 AsteriscosGelvaro, CabecalhoGelvaro);
 
 // The lower block from line 59: the ICMS a public body is spared, or the reduced bases; the
 // additional information; the tax rules' texts.
@@ -254,8 +254,8 @@ void BlocoInferiorGelvaro(Nota& n) {
               TTipoFonte::comp12);
     adicionais = true;
   } else {
-    const auto bases =
-        Consulta(n.conn, kSqlBasesReduzidas, {{"SEQUENCIAL", r.Valor("SEQUENCIAL_NOTA_SAIDA")}});
+    const auto bases = Consulta(n.conn, kSqlBasesReduzidas.c_str(),
+                                {{"SEQUENCIAL", r.Valor("SEQUENCIAL_NOTA_SAIDA")}});
     for (const Registro& b : bases) {
       rd.ImpF(linha, 2, "Base Calc.Reduzida" + FloatToStr(b.Numero("ALIQUOTA")) + "%.R$",
               TTipoFonte::comp17);
@@ -379,28 +379,8 @@ Bloco AsteriscosPranol() {
          Repete(72, {30, 45, 75, 105, 150}, dez) + kRodapePranol;
 }
 
-const FormaDuasAreas kPranol = {
-    .linhaProdutos = 31,
-    .produtosFolha = 10,
-    .linhaServicos = 45,
-    .linhasServico = 5,
-    .pedacoServico = 27,
-    .colunaServico = 8,
-    .fonteServico = TTipoFonte::comp12,
-    .estimativaPedaco = 27,
-    .colunaDeTransporteProdutos = 8,
-    .colunaDeTransporteServicos = 2,
-    .pedacos = PedacosProduto,
-    .colunaDescricao = 11,
-    .itemProduto = [](Nota& n, const Registro& p,
-                      int linha) { Imprime(n.rd, kItemPranol, p, linha); },
-    .folhaContinua = [](Nota& n) { Imprime(n.rd, AsteriscosPranol(), n.r); },
-    .cabecalhoSeguinte =
-        [](Nota& n) {
-          DefineHora(n);
-          Imprime(n.rd, CabecalhoPranol(true), n.r);
-        },
-};
+const FormaDuasAreas kPranol =
+    FormaDezProdutos(31, 45, 11, std::nullopt, kItemPranol, AsteriscosPranol, CabecalhoPranol);
 
 void CorpoPranol(Nota& n) {
   print::TRDprint& rd = n.rd;

@@ -294,6 +294,18 @@ TEST_F(Avulsas, TirolhaHoldsThirteenRows) {
   }
 }
 
+// The pages of the last job, each as its lines.
+std::vector<std::vector<std::string>> Paginas(const std::string& texto) {
+  std::vector<std::vector<std::string>> paginas;
+  for (size_t inicio = 0;;) {
+    const size_t fim = texto.find("\f\n", inicio);
+    paginas.push_back(print::Linhas(texto.substr(inicio, fim - inicio)));
+    if (fim == std::string::npos) break;
+    inicio = fim + 2;
+  }
+  return paginas;
+}
+
 // Zentra: ten goods lines a sheet, the services in their own block from line 52 with the income
 // tax line of each taxed service; a sheet that continues carries each block's amount.
 class Zentra : public Avulsas {
@@ -315,15 +327,7 @@ class Zentra : public Avulsas {
   std::vector<std::vector<std::string>> Folhas() {
     Escolhe({4510});
     ImprimeNotaAvulsaZentra(*conn, &avulsas, *rd);
-    std::vector<std::vector<std::string>> folhas;
-    const std::string texto = Impresso();
-    for (size_t inicio = 0;;) {
-      const size_t fim = texto.find("\f\n", inicio);
-      folhas.push_back(print::Linhas(texto.substr(inicio, fim - inicio)));
-      if (fim == std::string::npos) break;
-      inicio = fim + 2;
-    }
-    return folhas;
+    return Paginas(Impresso());
   }
 };
 
@@ -692,18 +696,6 @@ TEST_F(Avulsas, CorvelaEscPStream) {
   const size_t largo = stream.rfind(esc + "W" + std::string(1, '\x01'));
   ASSERT_NE(largo, std::string::npos);
   EXPECT_NE(stream.find("004567", largo), std::string::npos);
-}
-
-// The pages of the last job, each as its lines.
-std::vector<std::vector<std::string>> Paginas(const std::string& texto) {
-  std::vector<std::vector<std::string>> paginas;
-  for (size_t inicio = 0;;) {
-    const size_t fim = texto.find("\f\n", inicio);
-    paginas.push_back(print::Linhas(texto.substr(inicio, fim - inicio)));
-    if (fim == std::string::npos) break;
-    inicio = fim + 2;
-  }
-  return paginas;
 }
 
 // Calvento hands a list whose highest company is 3 to the Ulmeno form and one whose highest is 7
