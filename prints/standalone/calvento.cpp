@@ -472,10 +472,13 @@ void CorpoCalvento(Nota& n) {
   Pedacos(rd, RemoveQuebraLinha(r.Texto("OBSERVACOES_CORPO")), 36, 7, 90, 4);
   Imprime(rd, Totais(TotaisCalvento(42), kFormatoCalvento), r);
   if (ControleLote(itens)) {
-    // The declaration in seven lines of 60 characters, each after a blank but the first.
+    // The declaration in seven pieces of 60 characters, one text broken into lines (each after
+    // a blank but the first).
     const std::string declaracao = Declaracao();
+    std::string texto;
     for (int k = 0; k < 7; ++k)
-      rd.ImpF(54 + k, 2, Trecho(declaracao, k * 60 + 1, 60), TTipoFonte::comp17);
+      texto += Trecho(declaracao, k * 60 + 1, 60) + (k < 6 ? "\r\n " : "\r\n");
+    rd.ImpF(54, 2, texto, TTipoFonte::comp17);
   } else {
     Adicionais(n, 54, 1, 42, false);
   }
