@@ -81,6 +81,10 @@ KAPRO_EXPORT void ex_ImpressaoNotaSaidaPessel(TF_Nota_Faturada* F_Nota_Faturada)
   NotaSaida(saida::ImprimeNotaSaidaPessel, F_Nota_Faturada);
 }
 
+KAPRO_EXPORT void ex_impressao_nota_saida_ombrel(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaOmbrel, F_Nota_Faturada);
+}
+
 // The standalone-invoice form (Owner) is not read: the layout takes its invoices from list key 3.
 KAPRO_EXPORT void ex_impressao_nota_saida_avulsa_servico_Cambrels(
     kapro::prints::avulsa::FormNotaAvulsa* /*Owner*/, kapro::print::TRDprint* RDprint) {
@@ -104,6 +108,7 @@ const kapro::ExportEntry kExports[] = {
     {"ex_ImpressaoNotaSaidaPessel", reinterpret_cast<void*>(&ex_ImpressaoNotaSaidaPessel)},
     {"ex_impressao_nota_saida_corvelacp",
      reinterpret_cast<void*>(&ex_impressao_nota_saida_corvelacp)},
+    {"ex_impressao_nota_saida_ombrel", reinterpret_cast<void*>(&ex_impressao_nota_saida_ombrel)},
     {"ex_impressao_nota_saida_avulsa_servico_Cambrels",
      reinterpret_cast<void*>(&ex_impressao_nota_saida_avulsa_servico_Cambrels)},
     {"ex_impressao_nota_saida_nuvaro", reinterpret_cast<void*>(&ex_impressao_nota_saida_nuvaro)},

@@ -50,5 +50,7 @@ void ImprimeNotaSaidaCorvelaCP(db::Connection&, TF_Nota_Faturada&);
 // Olmadi and Pessel: one page of 20 body lines per invoice on the model layouts' numbering.
 void ImprimeNotaSaidaOlmadi(db::Connection&, TF_Nota_Faturada&);
 void ImprimeNotaSaidaPessel(db::Connection&, TF_Nota_Faturada&);
+// Ombrel: the same design with the load list's driver and the invoice's substitution tax.
+void ImprimeNotaSaidaOmbrel(db::Connection&, TF_Nota_Faturada&);
 
 }  // namespace kapro::prints::saida
