@@ -85,6 +85,10 @@ KAPRO_EXPORT void ex_impressao_nota_saida_ombrel(TF_Nota_Faturada* F_Nota_Fatura
   NotaSaida(saida::ImprimeNotaSaidaOmbrel, F_Nota_Faturada);
 }
 
+KAPRO_EXPORT void ex_impressao_nota_saida_ferlux(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaFerlux, F_Nota_Faturada);
+}
+
 // The standalone-invoice form (Owner) is not read: the layout takes its invoices from list key 3.
 KAPRO_EXPORT void ex_impressao_nota_saida_avulsa_servico_Cambrels(
     kapro::prints::avulsa::FormNotaAvulsa* /*Owner*/, kapro::print::TRDprint* RDprint) {
@@ -109,6 +113,7 @@ const kapro::ExportEntry kExports[] = {
     {"ex_impressao_nota_saida_corvelacp",
      reinterpret_cast<void*>(&ex_impressao_nota_saida_corvelacp)},
     {"ex_impressao_nota_saida_ombrel", reinterpret_cast<void*>(&ex_impressao_nota_saida_ombrel)},
+    {"ex_impressao_nota_saida_ferlux", reinterpret_cast<void*>(&ex_impressao_nota_saida_ferlux)},
     {"ex_impressao_nota_saida_avulsa_servico_Cambrels",
      reinterpret_cast<void*>(&ex_impressao_nota_saida_avulsa_servico_Cambrels)},
     {"ex_impressao_nota_saida_nuvaro", reinterpret_cast<void*>(&ex_impressao_nota_saida_nuvaro)},

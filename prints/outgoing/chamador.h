@@ -28,6 +28,7 @@ class TF_Nota_Faturada {
     Parametros,          // Q_Parametros: a company's sales parameters
     Frete,               // Q_Frete: the freight price of the invoice's destination
     PesoNota,            // Q_PesoNota: the invoice's net and gross weight
+    PesquisaEmpresa,     // Q_PesquisaEmpresa: the company's state and the invoice's
     Resumo,              // Q_Resumo: the invoice's ICMS by nature of operation
     VerificaPauta,       // Q_VerificaPauta: a product's price in a price table
     VerificaReducao,     // Q_VerificaReducao: the ICMS rate and reduction of a product in an order
@@ -47,6 +48,8 @@ class TF_Nota_Faturada {
 
   // SEQUENCIAL_NOTA_SAIDA of the grid's current row (Q_Nota_Fiscal).
   virtual double NotaAtual() const = 0;
+  // TIPO_FRETE of the grid's current row ("C", "F").
+  virtual std::string TipoFreteAtual() const = 0;
   // Q_VerificaMarchant and Q_VerificaDistribuicao, open for the load list the form shows.
   virtual double VerificaMarchant() const = 0;
   virtual double VerificaDistribuicao() const = 0;

@@ -53,4 +53,7 @@ void ImprimeNotaSaidaPessel(db::Connection&, TF_Nota_Faturada&);
 // Ombrel: the same design with the load list's driver and the invoice's substitution tax.
 void ImprimeNotaSaidaOmbrel(db::Connection&, TF_Nota_Faturada&);
 
+// Ferlux: every invoice in one document after the print dialog, on the component's geometry.
+void ImprimeNotaSaidaFerlux(db::Connection&, TF_Nota_Faturada&);
+
 }  // namespace kapro::prints::saida
