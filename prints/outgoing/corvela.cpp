@@ -4,8 +4,6 @@
 // marked printed with the company's serie, reprints too. Corvela prints on the queue of the
 // invoice's billing type and hands the run to Corvela Quimica, the form of company 6, whose printer
 // is chosen once.
-#include <cctype>
-
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -68,10 +66,6 @@ const char* const kSqlPauta = "SELECT /*PRG#0000*/ C.TABELA_PAUTA FROM KAPRO.CON
 const char* const kSqlEmpresa = R"(SELECT /*PRG#0000*/ CODIGO_EMPRESA FROM KAPRO_MAT.NOTA_SAIDA
 WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA_SAIDA)";
 
-const char* const kSqlPorta =
-    R"(SELECT /*PRG#0000*/ PORTA_IMPRESSORA FROM KAPRO_VEN.TIPO_FATURAMENTO
-WHERE ID_TIPO_FATURAMENTO = :TIPO_FATURAMENTO)";
-
 // One row per due date of the invoice's titles, by date; NUM counts the titles from the last
 // date back, so the first row's NUM is the number of titles.
 const char* const kSqlVencimentos = R"(SELECT /*PRG#0000*/ V.DATA_VENCIMENTO, MAX(V.NUM) AS NUM
@@ -86,14 +80,6 @@ FROM (SELECT TR.DATA_VENCIMENTO,
         AND NS.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA) V
 GROUP BY V.DATA_VENCIMENTO
 ORDER BY V.DATA_VENCIMENTO)";
-
-const char* const kSqlSerie = R"(SELECT /*PRG#0000*/ CONTROLA_NUMERACAO_NOTA, SERIE
-FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA)";
-
-const char* const kSqlMarcaImpressa = R"(UPDATE /*PRG#0000*/ KAPRO_MAT.NOTA_SAIDA
-SET SITUACAO = 'I', SERIE = :SERIE WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA;
-UPDATE /*PRG#0000*/ KAPRO_VEN.PEDIDO SET DATA_IMPRESSAO_NOTA = SYSDATE
-WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)";
 
 const char* const kLegal = "EMISSAO AUTORIZADA PELA PORTARIA CAT No. 32/96 ARTIGO 32";
 
@@ -277,7 +263,7 @@ struct Forma {
 };
 
 std::string Marca(const Forma& f, const char* sql) {
-  return SubstituiTexto(sql, "PRG#0000", f.programa);
+  return Programa(sql, f.programa);
 }
 
 // A customer abroad: the contract and the order's note in pieces of 73 below it.
@@ -476,8 +462,7 @@ bool Nota(db::Connection& conn, const Forma& f, TF_Nota_Faturada& form, print::T
 
   // A preview marks nothing.
   if (rd.OpcoesPreview.Preview) return true;
-  const auto serie =
-      Executa(conn, Marca(f, kSqlSerie), {{"EMPRESA", nota.Valor("CODIGO_EMPRESA")}});
+  const auto serie = SerieDaEmpresa(conn, nota.Valor("CODIGO_EMPRESA"), f.programa);
   if (serie.empty() || serie[0].Nulo("SERIE")) {
     ui::MessageDlg(
         "É necessário informar a Série no Cadastro de Parâmetros de Vendas, na aba "
@@ -486,10 +471,7 @@ bool Nota(db::Connection& conn, const Forma& f, TF_Nota_Faturada& form, print::T
         ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
     return false;
   }
-  Executa(conn, Marca(f, kSqlMarcaImpressa),
-          {{"SERIE", serie[0].Valor("SERIE")},
-           {"SEQUENCIAL_NOTA_SAIDA", seq},
-           {"SEQUENCIAL_PEDIDO", nota.Valor("SEQUENCIAL_PEDIDO")}});
+  MarcaImpressa(conn, nota, serie[0].Valor("SERIE"), f.programa);
   return true;
 }
 
@@ -727,35 +709,11 @@ const Forma kQuimica = CriaQuimica();
 const Forma kCorvela = CriaCorvela();
 const Forma kCorvelaCP = CriaCorvelaCP();
 
-// A printer queue by its name only: a port that names a path or a device file is refused.
-bool FilaValida(const std::string& porta) {
-  if (porta.empty() || porta[0] == '.') return false;
-  for (unsigned char c : porta)
-    if (!std::isalnum(c) && c != '_' && c != '-' && c != '.') return false;
-  return true;
-}
-
-// The billing type whose queue the invoice prints on: 4 for NS/99, 5 for NA/150, else 3.
-int TipoFaturamento(const Registro& n) {
-  const std::string especie = n.Texto("ESPECIE");
-  const std::string categoria = n.Texto("CATEGORIA_PEDIDO_NOTA");
-  if (especie == "NS" && categoria == "99") return 4;
-  if (especie == "NA" && categoria == "150") return 5;
-  return 3;
-}
-
 // Each invoice of the list on the queue of its billing type; a type without a valid queue stops
 // the run with the warning.
 void NasFilas(db::Connection& conn, const Forma& f, TF_Nota_Faturada& form, print::TRDprint& rd) {
   for (Registro& nota : NotasDaChave(conn, form)) {
-    const auto porta = Executa(conn, Marca(f, kSqlPorta),
-                               {{"TIPO_FATURAMENTO", Variant(int64_t{TipoFaturamento(nota)})}});
-    if (porta.empty() || !FilaValida(porta[0].Texto("PORTA_IMPRESSORA"))) {
-      ui::MessageDlg("Não há cadastro de porta para impressão para o tipo de faturamento.",
-                     ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-      Abort();
-    }
-    rd.PortaComunicacao = porta[0].Texto("PORTA_IMPRESSORA");
+    rd.PortaComunicacao = FilaDoFaturamento(conn, nota, f.programa);
     Documento(conn, f, form, rd, nota);
   }
 }

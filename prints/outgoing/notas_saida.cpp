@@ -1,5 +1,7 @@
 #include "prints/outgoing/notas_saida.h"
 
+#include <cctype>
+
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -32,7 +34,63 @@ const char* const kSqlPauta = "SELECT C.TABELA_PAUTA FROM KAPRO.CONFIG_KAPRO C";
 const char* const kSqlEmpresa = R"(SELECT RAZAO_SOCIAL, SIF FROM KAPRO_FIS.EMPRESA
 WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA)";
 
+const char* const kSqlPorta =
+    R"(SELECT /*PRG#0000*/ PORTA_IMPRESSORA FROM KAPRO_VEN.TIPO_FATURAMENTO
+WHERE ID_TIPO_FATURAMENTO = :TIPO_FATURAMENTO)";
+
+const char* const kSqlSerie = R"(SELECT /*PRG#0000*/ CONTROLA_NUMERACAO_NOTA, SERIE
+FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA)";
+
+const char* const kSqlMarcaImpressa = R"(UPDATE /*PRG#0000*/ KAPRO_MAT.NOTA_SAIDA
+SET SITUACAO = 'I', SERIE = :SERIE WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA;
+UPDATE /*PRG#0000*/ KAPRO_VEN.PEDIDO SET DATA_IMPRESSAO_NOTA = SYSDATE
+WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)";
+
+// A printer queue by its name only: a port that names a path or a device file is refused.
+bool FilaValida(const std::string& porta) {
+  if (porta.empty() || porta[0] == '.') return false;
+  for (unsigned char c : porta)
+    if (!std::isalnum(c) && c != '_' && c != '-' && c != '.') return false;
+  return true;
+}
+
+int TipoFaturamento(const Registro& n) {
+  const std::string especie = n.Texto("ESPECIE");
+  const std::string categoria = n.Texto("CATEGORIA_PEDIDO_NOTA");
+  if (especie == "NS" && categoria == "99") return 4;
+  if (especie == "NA" && categoria == "150") return 5;
+  return 3;
+}
+
 }  // namespace
+
+std::string Programa(const char* sql, const char* programa) {
+  return SubstituiTexto(sql, "PRG#0000", programa);
+}
+
+std::string FilaDoFaturamento(db::Connection& conn, const Registro& nota, const char* programa) {
+  const auto porta = Executa(conn, Programa(kSqlPorta, programa),
+                             {{"TIPO_FATURAMENTO", Variant(int64_t{TipoFaturamento(nota)})}});
+  if (porta.empty() || !FilaValida(porta[0].Texto("PORTA_IMPRESSORA"))) {
+    ui::MessageDlg("Não há cadastro de porta para impressão para o tipo de faturamento.",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
+  }
+  return porta[0].Texto("PORTA_IMPRESSORA");
+}
+
+std::vector<Registro> SerieDaEmpresa(db::Connection& conn, const Variant& empresa,
+                                     const char* programa) {
+  return Executa(conn, Programa(kSqlSerie, programa), {{"EMPRESA", empresa}});
+}
+
+void MarcaImpressa(db::Connection& conn, const Registro& nota, const Variant& serie,
+                   const char* programa) {
+  Executa(conn, Programa(kSqlMarcaImpressa, programa),
+          {{"SERIE", serie},
+           {"SEQUENCIAL_NOTA_SAIDA", nota.Valor("SEQUENCIAL_NOTA_SAIDA")},
+           {"SEQUENCIAL_PEDIDO", nota.Valor("SEQUENCIAL_PEDIDO")}});
+}
 
 void Pauta(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, const FormaPauta& p,
            const std::vector<Registro>& itens) {

@@ -42,6 +42,21 @@ std::vector<Registro> NotasDaChave(db::Connection& conn, const TF_Nota_Faturada&
 // without a row). Read inside the invoice's transaction, which also stores it.
 double ProximaNota(db::Connection& conn, const Variant& empresa);
 
+// The statement with its program's mark: "PRG#0000" in its comment becomes `programa`.
+std::string Programa(const char* sql, const char* programa);
+
+// The printer queue of the invoice's billing type (KAPRO_VEN.TIPO_FATURAMENTO: 4 for NS/99, 5
+// for NA/150, else 3). A type without a queue, or whose queue names a path or a device file,
+// shows the warning and ends the run with the silent abort.
+std::string FilaDoFaturamento(db::Connection& conn, const Registro& nota, const char* programa);
+
+// The company's sales parameters' CONTROLA_NUMERACAO_NOTA and SERIE (no row without them).
+std::vector<Registro> SerieDaEmpresa(db::Connection& conn, const Variant& empresa,
+                                     const char* programa);
+// The invoice marked printed with the serie, its order's print date stamped.
+void MarcaImpressa(db::Connection& conn, const Registro& nota, const Variant& serie,
+                   const char* programa);
+
 // The distinct fiscal classifications of the invoice's products (CODIGO_CLASSIFICACAO and
 // CLASSIFICACAO_FISCAL, the NCM code), by code.
 std::vector<Registro> ClassificacoesDaNota(db::Connection& conn, const Variant& nota);
