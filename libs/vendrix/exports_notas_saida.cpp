@@ -85,6 +85,14 @@ KAPRO_EXPORT void ex_impressao_nota_saida_ombrel(TF_Nota_Faturada* F_Nota_Fatura
   NotaSaida(saida::ImprimeNotaSaidaOmbrel, F_Nota_Faturada);
 }
 
+KAPRO_EXPORT void ex_impressao_nota_saida_gelvaro(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaGelvaro, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_pranol(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaPranol, F_Nota_Faturada);
+}
+
 KAPRO_EXPORT void ex_impressao_nota_saida_ferlux(TF_Nota_Faturada* F_Nota_Faturada) {
   NotaSaida(saida::ImprimeNotaSaidaFerlux, F_Nota_Faturada);
 }
@@ -113,6 +121,8 @@ const kapro::ExportEntry kExports[] = {
     {"ex_impressao_nota_saida_corvelacp",
      reinterpret_cast<void*>(&ex_impressao_nota_saida_corvelacp)},
     {"ex_impressao_nota_saida_ombrel", reinterpret_cast<void*>(&ex_impressao_nota_saida_ombrel)},
+    {"ex_impressao_nota_saida_gelvaro", reinterpret_cast<void*>(&ex_impressao_nota_saida_gelvaro)},
+    {"ex_impressao_nota_saida_pranol", reinterpret_cast<void*>(&ex_impressao_nota_saida_pranol)},
     {"ex_impressao_nota_saida_ferlux", reinterpret_cast<void*>(&ex_impressao_nota_saida_ferlux)},
     {"ex_impressao_nota_saida_avulsa_servico_Cambrels",
      reinterpret_cast<void*>(&ex_impressao_nota_saida_avulsa_servico_Cambrels)},

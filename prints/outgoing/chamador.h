@@ -22,6 +22,8 @@ class TF_Nota_Faturada {
     ItemNotaFrig,        // Q_Item_Nota_Frig: products, discounts, seal, body texts, free-zone texts
     ItemNotaMetodoC,     // Q_Item_Nota_MetodoC: one row per item, by product code
     ItemNotaHestral,     // Q_Item_Nota_Hestral: products, discounts, ICMS-group remarks
+    ItemNotaGelvaro,     // Q_Item_Nota_Gelvaro: Q_Item_Nota_Frig's rows, the products' operation
+    ItemNotaGeral,       // Q_Item_Nota_Geral: Q_Item_Nota_Gelvaro's and the ICMS-group remarks
     Fatura,              // Q_Fatura: the invoice's installments
     ObservacaoMetodoC,   // Q_Observacao_MetodoC: the ICMS groups' remarks of the items
     ObservacaoMarchant,  // Q_ObservacaoMarchant: the same, the customer taken from the order

@@ -53,6 +53,11 @@ void ImprimeNotaSaidaPessel(db::Connection&, TF_Nota_Faturada&);
 // Ombrel: the same design with the load list's driver and the invoice's substitution tax.
 void ImprimeNotaSaidaOmbrel(db::Connection&, TF_Nota_Faturada&);
 
+// Gelvaro (on its billing type's queue) and Pranol: each invoice under its stored number, the
+// preview on, the rows over pages.
+void ImprimeNotaSaidaGelvaro(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaPranol(db::Connection&, TF_Nota_Faturada&);
+
 // Ferlux: every invoice in one document after the print dialog, on the component's geometry.
 void ImprimeNotaSaidaFerlux(db::Connection&, TF_Nota_Faturada&);
 
