@@ -244,94 +244,71 @@ void ImprimeNotaSaidaFerlux(db::Connection& conn, TF_Nota_Faturada& form) {
   if (!form.ExecutaPrintDialog()) return;
   print::TRDprint& rd = form.Componente(0);
   rd.Abrir();
-  const std::vector<Registro> notas = NotasDaChave(conn, form);
   const Comando itens =
       calculo == "METODO_C" || calculo == "METODO_F" ? Comando::ItemNotaMetodoC : Comando::ItemNota;
-  for (size_t k = 0; k < notas.size(); ++k) {
-    Registro n = notas[k];
-    const Variant seq = n.Valor("SEQUENCIAL_NOTA_SAIDA");
-    const Parametros daNota = {{"SEQUENCIAL_NOTA_SAIDA", seq}};
-    NaTransacao(
-        conn, rd,
-        [&] {
-          if (form.controla_formulario == 0)
-            form.numero_nota_inicial = ProximaNota(conn, n.Valor("CODIGO_EMPRESA"));
-          const double numero = form.numero_nota_inicial;
-          n.Define("NUMERO_FORMULARIO", Variant(numero));
-          const Parametros empresa = {{"CODIGO_EMPRESA", EmpresaAtual(conn)}};
-          auto parametros = Executa(conn, form, Comando::Parametros, empresa);
-          Registro param = parametros.empty() ? Registro() : parametros[0];
-          n.Define("IMPRIME_TIPO_NOTA", param.Valor("IMPRIME_TIPO_NOTA"));
-          n.Define("UTILIZA_SELO_FISCAL", param.Valor("UTILIZA_SELO_FISCAL"));
-          Imprime(rd, kCabecalho, n);
+  PaginaPorNota(
+      conn, form, rd, NotasDaChave(conn, form), Comando::AtualizaNotaC, false,
+      [&](Registro& n, double numero) {
+        const Variant seq = n.Valor("SEQUENCIAL_NOTA_SAIDA");
+        const Parametros daNota = {{"SEQUENCIAL_NOTA_SAIDA", seq}};
+        n.Define("NUMERO_FORMULARIO", Variant(numero));
+        const Parametros empresa = {{"CODIGO_EMPRESA", EmpresaAtual(conn)}};
+        auto parametros = Executa(conn, form, Comando::Parametros, empresa);
+        Registro param = parametros.empty() ? Registro() : parametros[0];
+        n.Define("IMPRIME_TIPO_NOTA", param.Valor("IMPRIME_TIPO_NOTA"));
+        n.Define("UTILIZA_SELO_FISCAL", param.Valor("UTILIZA_SELO_FISCAL"));
+        Imprime(rd, kCabecalho, n);
 
-          const bool ipi = param.Numero("IMPRIME_IPI_NOTA") == 1;
-          int linha = 28;
-          int contagem = 0;
-          Registro ultimo;
-          for (const Registro& i : Executa(conn, form, itens, daNota)) {
-            Imprime(rd, ipi ? kProdutoIpi : kProduto, i, linha++);
-            ++contagem;
-            ultimo = i;
-          }
-          linha = Desconto(rd, n, linha, contagem, ultimo.Numero("TOTAL_PRODUTOS"));
-          if (!n.Nulo("OBSERVACOES_CORPO"))
-            EmPartes(rd, linha, n.Texto("OBSERVACOES_CORPO"), 150, 3);
-          const bool marchant = form.VerificaMarchant() > 0 || form.VerificaDistribuicao() > 0;
-          for (const Registro& o :
-               Executa(conn, form,
-                       marchant ? Comando::ObservacaoMarchant : Comando::ObservacaoMetodoC, daNota))
-            EmPartes(rd, linha, o.Texto("OBSERVACAO"), 139, 3);
+        const bool ipi = param.Numero("IMPRIME_IPI_NOTA") == 1;
+        int linha = 28;
+        int contagem = 0;
+        Registro ultimo;
+        for (const Registro& i : Executa(conn, form, itens, daNota)) {
+          Imprime(rd, ipi ? kProdutoIpi : kProduto, i, linha++);
+          ++contagem;
+          ultimo = i;
+        }
+        linha = Desconto(rd, n, linha, contagem, ultimo.Numero("TOTAL_PRODUTOS"));
+        if (!n.Nulo("OBSERVACOES_CORPO")) EmPartes(rd, linha, n.Texto("OBSERVACOES_CORPO"), 150, 3);
+        const bool marchant = form.VerificaMarchant() > 0 || form.VerificaDistribuicao() > 0;
+        for (const Registro& o :
+             Executa(conn, form,
+                     marchant ? Comando::ObservacaoMarchant : Comando::ObservacaoMetodoC, daNota))
+          EmPartes(rd, linha, o.Texto("OBSERVACAO"), 139, 3);
 
-          parametros = Executa(conn, form, Comando::Parametros, empresa);
-          param = parametros.empty() ? Registro() : parametros[0];
-          const auto frete =
-              Executa(conn, form, Comando::Frete,
-                      {{"SEQUENCIAL_NOTA_SAIDA", seq}, {"TIPO_FRETE", ultimo.Valor("TIPO_FRETE")}});
-          const auto peso = Executa(conn, form, Comando::PesoNota, daNota);
-          const std::string ramo = RamoAtividadeEmpresa(conn, n.Numero("CODIGO_EMPRESA"));
-          n.Define("RAMO_ATIVIDADE", Variant(ramo));
-          n.Define("PESO_NOTA", peso.empty() ? Variant::Null() : peso[0].Valor("PESO_LIQUIDO"));
-          Imprime(rd, ipi ? kTotaisIpi : kTotais, n);
+        parametros = Executa(conn, form, Comando::Parametros, empresa);
+        param = parametros.empty() ? Registro() : parametros[0];
+        const auto frete =
+            Executa(conn, form, Comando::Frete,
+                    {{"SEQUENCIAL_NOTA_SAIDA", seq}, {"TIPO_FRETE", ultimo.Valor("TIPO_FRETE")}});
+        const auto peso = Executa(conn, form, Comando::PesoNota, daNota);
+        const std::string ramo = RamoAtividadeEmpresa(conn, n.Numero("CODIGO_EMPRESA"));
+        n.Define("RAMO_ATIVIDADE", Variant(ramo));
+        n.Define("PESO_NOTA", peso.empty() ? Variant::Null() : peso[0].Valor("PESO_LIQUIDO"));
+        Imprime(rd, ipi ? kTotaisIpi : kTotais, n);
 
-          linha = Adicionais(conn, form, rd, n, param, frete.empty() ? Registro() : frete[0]);
-          const auto base6 = Executa(conn, kSqlBaseEmpresa6, daNota);
-          if (!base6.empty() && !base6[0].Nulo("BASE_CALCULO"))
-            rd.Imp(++linha, 10,
-                   "BASE ICMS(R$ " + FormatFloat("##,###,##0.00", base6[0].Numero("BASE_CALCULO")) +
-                       ")");
-          if (ramo == "SOAP") {
-            rd.Imp(++linha, 10,
-                   "O DESTINATARIO DEVERA, COM RELACAO AS OPERACOES C/ MERCADORIAS RECEBIDAS");
-            rd.Imp(++linha, 10,
-                   "COM IMPOSTO RETIDO, ESCRITURAR O DOCUMENTO FISCAL NOS TERMOS DO ARTIGO 278");
-            rd.Imp(++linha, 10, "DO RICMS.");
-          }
+        linha = Adicionais(conn, form, rd, n, param, frete.empty() ? Registro() : frete[0]);
+        const auto base6 = Executa(conn, kSqlBaseEmpresa6, daNota);
+        if (!base6.empty() && !base6[0].Nulo("BASE_CALCULO"))
           rd.Imp(++linha, 10,
-                 "FAVOR DEVOLVER O CANHOTO CARIMBADO E ASSINADO POR EXTENSO E DATADO.");
-          ++linha;
-          rd.Imp(linha, 10, "Pedido No. - " + n.Texto("NUMERO_PEDIDO"));
-          rd.Imp(linha, 33, " - " + n.Texto("SEQUENCIAL_REGIAO_VENDA"));
-          rd.Imp(linha, 38, " - " + n.Texto("DATA_PEDIDO"));
-          if (n.Numero("CODIGO_EMPRESA") == 60)
-            rd.Imp(69, 115, "Pedido No. - " + n.Texto("NUMERO_PEDIDO"));
-          rd.ImpF(68, 107, Numero(n), TTipoFonte::expandido);
-
-          // A preview writes nothing; a printed sheet is numbered and marked, reprint or not.
-          if (rd.OpcoesPreview.Preview) return false;
-          Executa(conn, form, Comando::AtualizaNotaC,
-                  {{"NOTA", Variant(static_cast<int64_t>(numero))},
-                   {"EMPRESA", n.Valor("CODIGO_EMPRESA")},
-                   {"SEQUENCIAL_PEDIDO", n.Valor("SEQUENCIAL_PEDIDO")},
-                   {"SEQUENCIAL_NOTA_SAIDA", seq},
-                   {"SERIE", n.Valor("SERIE_CATEGORIA")},
-                   {"ESPECIE", n.Valor("ESPECIE_CATEGORIA")}});
-          return true;
-        },
-        k);
-    if (form.controla_formulario > 0 && !rd.OpcoesPreview.Preview) form.numero_nota_inicial += 1;
-    if (k + 1 < notas.size()) rd.Novapagina();
-  }
+                 "BASE ICMS(R$ " + FormatFloat("##,###,##0.00", base6[0].Numero("BASE_CALCULO")) +
+                     ")");
+        if (ramo == "SOAP") {
+          rd.Imp(++linha, 10,
+                 "O DESTINATARIO DEVERA, COM RELACAO AS OPERACOES C/ MERCADORIAS RECEBIDAS");
+          rd.Imp(++linha, 10,
+                 "COM IMPOSTO RETIDO, ESCRITURAR O DOCUMENTO FISCAL NOS TERMOS DO ARTIGO 278");
+          rd.Imp(++linha, 10, "DO RICMS.");
+        }
+        rd.Imp(++linha, 10, "FAVOR DEVOLVER O CANHOTO CARIMBADO E ASSINADO POR EXTENSO E DATADO.");
+        ++linha;
+        rd.Imp(linha, 10, "Pedido No. - " + n.Texto("NUMERO_PEDIDO"));
+        rd.Imp(linha, 33, " - " + n.Texto("SEQUENCIAL_REGIAO_VENDA"));
+        rd.Imp(linha, 38, " - " + n.Texto("DATA_PEDIDO"));
+        if (n.Numero("CODIGO_EMPRESA") == 60)
+          rd.Imp(69, 115, "Pedido No. - " + n.Texto("NUMERO_PEDIDO"));
+        rd.ImpF(68, 107, Numero(n), TTipoFonte::expandido);
+      });
   rd.Fechar();
 }
 

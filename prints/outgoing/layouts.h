@@ -58,6 +58,9 @@ void ImprimeNotaSaidaOmbrel(db::Connection&, TF_Nota_Faturada&);
 void ImprimeNotaSaidaGelvaro(db::Connection&, TF_Nota_Faturada&);
 void ImprimeNotaSaidaPranol(db::Connection&, TF_Nota_Faturada&);
 
+// Valdemor: every invoice on its page of one document after the print dialog, numbered.
+void ImprimeNotaSaidaValdemor(db::Connection&, TF_Nota_Faturada&);
+
 // Ferlux: every invoice in one document after the print dialog, on the component's geometry.
 void ImprimeNotaSaidaFerlux(db::Connection&, TF_Nota_Faturada&);
 

@@ -29,6 +29,10 @@ JOIN KAPRO_VEN.ITEM_SAIDA_PRODUTO I ON I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODU
 WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA
 ORDER BY 1, 2)";
 
+const char* const kSqlInscricao =
+    "Select kapro.formata_rg_inscricao(:inscricao, :tipo_pessoa, :uf ) "
+    "INSCRICAO_ESTADUAL_CLIENTE From DUAL ";
+
 const char* const kSqlPauta = "SELECT C.TABELA_PAUTA FROM KAPRO.CONFIG_KAPRO C";
 
 const char* const kSqlEmpresa = R"(SELECT RAZAO_SOCIAL, SIF FROM KAPRO_FIS.EMPRESA
@@ -182,6 +186,13 @@ std::string InscricaoCliente(const Registro& r) {
   return r.Texto("TIPO_PESSOA") == "E" ? "ISENTO" : r.Texto("INSCRICAO_ESTADUAL_CLIENTE");
 }
 
+std::string InscricaoFormatada(db::Connection& conn, const Registro& r) {
+  const Variant inscricao = conn.SelectValue(
+      kSqlInscricao,
+      {r.Valor("INSCRICAO_ESTADUAL_CLIENTE"), r.Valor("TIPO_PESSOA"), r.Valor("UF_CLIENTE")});
+  return inscricao.IsNull() ? std::string() : inscricao.AsString();
+}
+
 std::string NaturezaComPonto(const Registro& r) {
   const std::string codigo = r.Texto("CODIGO_NATUREZA_OPERACAO");
   return RetiraEspacos(Trecho(codigo, 1, 1)) + "." + RetiraEspacos(Trecho(codigo, 2, 15));
@@ -326,6 +337,37 @@ void NaTransacao(db::Connection& conn, print::TRDprint& rd, const std::function<
     if (propria) conn.Rollback();
     fechaAntes();
     throw;
+  }
+}
+
+void PaginaPorNota(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd,
+                   const std::vector<Registro>& notas, TF_Nota_Faturada::Comando atualiza,
+                   bool pulaMilhao,
+                   const std::function<void(Registro& nota, double numero)>& compoe) {
+  for (size_t k = 0; k < notas.size(); ++k) {
+    Registro n = notas[k];
+    NaTransacao(
+        conn, rd,
+        [&] {
+          if (form.controla_formulario == 0) {
+            const double proxima = ProximaNota(conn, n.Valor("CODIGO_EMPRESA"));
+            form.numero_nota_inicial = pulaMilhao ? PulaMilhao(proxima) : proxima;
+          }
+          const double numero = form.numero_nota_inicial;
+          compoe(n, numero);
+          if (rd.OpcoesPreview.Preview) return false;
+          Executa(conn, form, atualiza,
+                  {{"NOTA", Variant(static_cast<int64_t>(numero))},
+                   {"EMPRESA", n.Valor("CODIGO_EMPRESA")},
+                   {"SEQUENCIAL_PEDIDO", n.Valor("SEQUENCIAL_PEDIDO")},
+                   {"SEQUENCIAL_NOTA_SAIDA", n.Valor("SEQUENCIAL_NOTA_SAIDA")},
+                   {"SERIE", n.Valor("SERIE_CATEGORIA")},
+                   {"ESPECIE", n.Valor("ESPECIE_CATEGORIA")}});
+          return true;
+        },
+        k);
+    if (form.controla_formulario > 0 && !rd.OpcoesPreview.Preview) form.numero_nota_inicial += 1;
+    if (k + 1 < notas.size()) rd.Novapagina();
   }
 }
 

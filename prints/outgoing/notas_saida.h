@@ -66,6 +66,9 @@ std::vector<Registro> ClassificacoesDaNota(db::Connection& conn, const Variant& 
 std::string DocumentoCliente(const Registro& r, bool estrangeiro = true);
 // The state registration, "ISENTO" for a foreign customer.
 std::string InscricaoCliente(const Registro& r);
+// The state registration as the database formats it for the person type and state
+// (KAPRO.FORMATA_RG_INSCRICAO).
+std::string InscricaoFormatada(db::Connection& conn, const Registro& r);
 // The nature-of-operation code with a point after its first character (5101: "5.101").
 std::string NaturezaComPonto(const Registro& r);
 // The category validates the free-zone code, the customer has one and it is still valid on the
@@ -145,6 +148,16 @@ bool ImprimeNaPlanta(db::Connection& conn, TF_Nota_Faturada& form, Registro& not
 // real print of an invoice not yet printed, after which a typed number advances.
 void NotaModelo(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, Registro& nota,
                 const std::function<void(double numero)>& compoe);
+
+// The invoices of a run on one document, a page each: `compoe` lays out each invoice with its
+// form number (the company's next one when `controla_formulario` is 0, past a number ending in
+// six zeros when `pulaMilhao`), then a real print writes `atualiza` (Q_Atualiza_Nota or
+// Q_Atualiza_NotaC) for the invoice, a reprint too, in the invoice's transaction, and a typed
+// number advances; a preview writes nothing.
+void PaginaPorNota(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd,
+                   const std::vector<Registro>& notas, TF_Nota_Faturada::Comando atualiza,
+                   bool pulaMilhao,
+                   const std::function<void(Registro& nota, double numero)>& compoe);
 
 // One invoice of a run that numbers and marks it itself: `compoe` lays out its page inside the
 // invoice's transaction and answers whether the print really goes out (its writes are then
