@@ -93,6 +93,10 @@ KAPRO_EXPORT void ex_impressao_nota_saida_pranol(TF_Nota_Faturada* F_Nota_Fatura
   NotaSaida(saida::ImprimeNotaSaidaPranol, F_Nota_Faturada);
 }
 
+KAPRO_EXPORT void ex_impressao_nota_saida_brasquel(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaBrasquel, F_Nota_Faturada);
+}
+
 KAPRO_EXPORT void ex_impressao_nota_saida_valdemor(TF_Nota_Faturada* F_Nota_Faturada) {
   NotaSaida(saida::ImprimeNotaSaidaValdemor, F_Nota_Faturada);
 }
@@ -127,6 +131,8 @@ const kapro::ExportEntry kExports[] = {
     {"ex_impressao_nota_saida_ombrel", reinterpret_cast<void*>(&ex_impressao_nota_saida_ombrel)},
     {"ex_impressao_nota_saida_gelvaro", reinterpret_cast<void*>(&ex_impressao_nota_saida_gelvaro)},
     {"ex_impressao_nota_saida_pranol", reinterpret_cast<void*>(&ex_impressao_nota_saida_pranol)},
+    {"ex_impressao_nota_saida_brasquel",
+     reinterpret_cast<void*>(&ex_impressao_nota_saida_brasquel)},
     {"ex_impressao_nota_saida_valdemor",
      reinterpret_cast<void*>(&ex_impressao_nota_saida_valdemor)},
     {"ex_impressao_nota_saida_ferlux", reinterpret_cast<void*>(&ex_impressao_nota_saida_ferlux)},

@@ -25,6 +25,8 @@ class TF_Nota_Faturada {
     ItemNotaGelvaro,     // Q_Item_Nota_Gelvaro: Q_Item_Nota_Frig's rows, the products' operation
     ItemNotaGeral,       // Q_Item_Nota_Geral: Q_Item_Nota_Gelvaro's and the ICMS-group remarks
     Fatura,              // Q_Fatura: the invoice's installments
+    ItemPedido,          // Q_Item_Pedido: products by unit, then discounts, remarks (:SEQ_NOTA)
+    TituloNota,          // Q_TituloNota: the titles numbered after the invoice
     ObservacaoMetodoC,   // Q_Observacao_MetodoC: the ICMS groups' remarks of the items
     ObservacaoMarchant,  // Q_ObservacaoMarchant: the same, the customer taken from the order
     Parametros,          // Q_Parametros: a company's sales parameters

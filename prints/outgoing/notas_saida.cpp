@@ -1,5 +1,6 @@
 #include "prints/outgoing/notas_saida.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "core/Rotinas.h"
@@ -171,6 +172,22 @@ std::vector<Registro> NotasDaChave(db::Connection& conn, const TF_Nota_Faturada&
   return Executa(conn, form.sql_impressao + kFiltroChave);
 }
 
+std::vector<Registro> NotasDaLista(db::Connection& conn, const TF_Nota_Faturada& form,
+                                   const char* sql) {
+  std::vector<Registro> notas;
+  if (RetiraEspacos(form.clausula_in).empty()) return notas;
+  for (const std::string& id : SeparaTexto(form.clausula_in, ",")) {
+    const std::string numero = RetiraEspacos(id);
+    if (numero.empty() || SoNumeros(numero) != numero) return {};
+    for (Registro& r : Executa(conn, sql, {{"SEQUENCIAL_NOTA_SAIDA", Variant(std::stod(numero))}}))
+      notas.push_back(std::move(r));
+  }
+  std::stable_sort(notas.begin(), notas.end(), [](const Registro& a, const Registro& b) {
+    return a.Texto("NOTA_SAIDA") < b.Texto("NOTA_SAIDA");
+  });
+  return notas;
+}
+
 double ProximaNota(db::Connection& conn, const Variant& empresa) {
   const Variant proxima = conn.SelectValue(kSqlProximaNota, {empresa});
   return proxima.IsNull() ? 1 : proxima.AsFloat();
@@ -234,6 +251,11 @@ double PulaMilhao(double numero) {
   const std::string texto = FloatToStr(numero);
   if (texto.size() > 6 && std::stod(texto.substr(texto.size() - 6)) == 0) return numero + 1;
   return numero;
+}
+
+std::string TextoNumero(double numero) {
+  const std::string texto = FloatToStr(numero);
+  return texto.size() > 6 ? texto.substr(texto.size() - 6) : texto;
 }
 
 std::string NumeroSeisDigitos(double numero) {

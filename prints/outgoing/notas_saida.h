@@ -38,6 +38,12 @@ std::vector<Registro> Executa(db::Connection& conn, const TF_Nota_Faturada& form
 // The form's print query with the invoices of list key 0, in invoice-number order.
 std::vector<Registro> NotasDaChave(db::Connection& conn, const TF_Nota_Faturada& form);
 
+// The invoices of the form's `clausula_in`, each read by `sql` (its one parameter
+// :SEQUENCIAL_NOTA_SAIDA), in invoice-number order; a list that holds anything but invoice keys
+// selects nothing.
+std::vector<Registro> NotasDaLista(db::Connection& conn, const TF_Nota_Faturada& form,
+                                   const char* sql);
+
 // The company's next form number: the last one of KAPRO_MAT.NOTA_SAIDA_SEQUENCIA plus one (1
 // without a row). Read inside the invoice's transaction, which also stores it.
 double ProximaNota(db::Connection& conn, const Variant& empresa);
@@ -84,6 +90,10 @@ double PulaMilhao(double numero);
 // The number as the Polvane and Hestral forms print it: its last six characters when it has
 // more, else "000000".
 std::string NumeroSeisDigitos(double numero);
+
+// The number's decimal text, its last six characters when it has more (the Hestral and Brasquel
+// forms).
+std::string TextoNumero(double numero);
 
 // The body-text helpers of a layout, at its line counter and body-line count.
 struct Corpo {
