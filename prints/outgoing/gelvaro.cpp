@@ -342,40 +342,64 @@ Forma CriaGelvaro() {
 
 const Forma kGelvaro = CriaGelvaro();
 
-const Bloco kTotaisGelvaro = {
-    Calc(47, 3, [](const Registro& r) { return Dinheiro10(r, "BASE_ICMS"); }),
-    Calc(47, 20, [](const Registro& r) { return Dinheiro10(r, "IMPOSTO_ICMS"); }),
-    Calc(47, 70, [](const Registro& r) { return Dinheiro10(r, "TOTAL_PRODUTOS"); }),
-    Frete(49, 3),
-    Calc(49, 36, [](const Registro& r) { return Dinheiro10(r, "DESPESAS_ACESSORIAS"); }),
-    Calc(49, 50, [](const Registro& r) { return Dinheiro10(r, "VALOR_TOTAL_IPI"); }),
-    Calc(49, 70, [](const Registro& r) { return Dinheiro10(r, "VALOR_TOTAL"); }),
-    Txt(52, 2, "RAZAO_SOCIAL_TRANSPORTADORA"),
-    Txt(52, 50, "TIPO_FRETE"),
-    Txt(52, 53, "PLACA_VEICULO").Em(TTipoFonte::comp12),
-    DocumentoTransportadora(52, 65),
-    Txt(54, 2, "ENDERECO_TRANSPORTADORA"),
-    Txt(54, 44, "CIDADE_TRANSPORTADORA"),
-    Txt(54, 63, "UF_TRANSPORTADORA"),
-    InscricaoTransportadora(54, 66),
-    Txt(56, 6, "QUANTIDADE_VOLUMES"),
-    Txt(56, 19, "ESPECIE_VOLUMES"),
-    Txt(56, 33, "MARCA"),
-    PesoBruto(56, 56),
-    Num(56, 70, "PESO_LIQUIDO", "###.00").Alinha(10),
-    Calc(57, 13,
-         [](const Registro& r) {
-           return "Vendedor: " + Primeiros(r.Texto("NOME_FANTASIA_REPRESENTANTE"), 30) +
-                  r.Texto("FONE_REPRESENTANTE");
-         })
-        .Em(TTipoFonte::comp17),
-    Txt(58, 7, "NUMERO_PEDIDO").Em(TTipoFonte::comp17),
-    Txt(58, 28, "CODIGO_REPRESENTANTE").Em(TTipoFonte::comp17),
-    Calc(58, 35,
-         [](const Registro& r) {
-           return "Seq." + FormatFloat("000", r.Numero("ORDEM_CARREGAMENTO"));
-         }),
+// The totals, carrier and volume lines of the two forms: money right-aligned to 10.
+struct PosTotais {
+  int linha1, base, icms, produtos;
+  int linha2, frete, despesas, ipi, total;
+  int linha3, transportadora, tipoFrete, placa, documento;
+  std::optional<print::TFonte> fontePlaca;
+  int linha4, endereco, cidade, uf, inscricao;
+  int linha5, volumes, especie, marca, bruto, liquido;
 };
+
+Campo Dinheiro(int linha, int coluna, const char* coluna_dados) {
+  return Num(linha, coluna, coluna_dados, kDinheiro).Alinha(10);
+}
+
+Bloco Totais(const PosTotais& p) {
+  Campo placa = Txt(p.linha3, p.placa, "PLACA_VEICULO");
+  if (p.fontePlaca) placa = placa.Em(*p.fontePlaca);
+  return {
+      Dinheiro(p.linha1, p.base, "BASE_ICMS"),
+      Dinheiro(p.linha1, p.icms, "IMPOSTO_ICMS"),
+      Dinheiro(p.linha1, p.produtos, "TOTAL_PRODUTOS"),
+      Frete(p.linha2, p.frete),
+      Dinheiro(p.linha2, p.despesas, "DESPESAS_ACESSORIAS"),
+      Dinheiro(p.linha2, p.ipi, "VALOR_TOTAL_IPI"),
+      Dinheiro(p.linha2, p.total, "VALOR_TOTAL"),
+      Txt(p.linha3, p.transportadora, "RAZAO_SOCIAL_TRANSPORTADORA"),
+      Txt(p.linha3, p.tipoFrete, "TIPO_FRETE"),
+      placa,
+      DocumentoTransportadora(p.linha3, p.documento),
+      Txt(p.linha4, p.endereco, "ENDERECO_TRANSPORTADORA"),
+      Txt(p.linha4, p.cidade, "CIDADE_TRANSPORTADORA"),
+      Txt(p.linha4, p.uf, "UF_TRANSPORTADORA"),
+      InscricaoTransportadora(p.linha4, p.inscricao),
+      Txt(p.linha5, p.volumes, "QUANTIDADE_VOLUMES"),
+      Txt(p.linha5, p.especie, "ESPECIE_VOLUMES"),
+      Txt(p.linha5, p.marca, "MARCA"),
+      PesoBruto(p.linha5, p.bruto),
+      Num(p.linha5, p.liquido, "PESO_LIQUIDO", "###.00").Alinha(10),
+  };
+}
+
+const Bloco kTotaisGelvaro =
+    Totais({47, 3, 20, 70, 49, 3,  36, 50, 70, 52, 2, 50, 53, 65, TTipoFonte::comp12,
+            54, 2, 44, 63, 66, 56, 6,  19, 33, 56, 70}) +
+    Bloco{
+        Calc(57, 13,
+             [](const Registro& r) {
+               return "Vendedor: " + Primeiros(r.Texto("NOME_FANTASIA_REPRESENTANTE"), 30) +
+                      r.Texto("FONE_REPRESENTANTE");
+             })
+            .Em(TTipoFonte::comp17),
+        Txt(58, 7, "NUMERO_PEDIDO").Em(TTipoFonte::comp17),
+        Txt(58, 28, "CODIGO_REPRESENTANTE").Em(TTipoFonte::comp17),
+        Calc(58, 35,
+             [](const Registro& r) {
+               return "Seq." + FormatFloat("000", r.Numero("ORDEM_CARREGAMENTO"));
+             }),
+    };
 
 // The ICMS summary of line 59: the ICMS a public body's sale discounts, or the reduced bases by
 // rate (a third rate over the second).
@@ -475,28 +499,9 @@ Forma CriaPranol() {
 
 const Forma kPranol = CriaPranol();
 
-const Bloco kTotaisPranol = {
-    Calc(60, 3, [](const Registro& r) { return Dinheiro10(r, "BASE_ICMS"); }),
-    Calc(60, 40, [](const Registro& r) { return Dinheiro10(r, "IMPOSTO_ICMS"); }),
-    Calc(60, 145, [](const Registro& r) { return Dinheiro10(r, "TOTAL_PRODUTOS"); }),
-    Frete(63, 3),
-    Calc(63, 40, [](const Registro& r) { return Dinheiro10(r, "DESPESAS_ACESSORIAS"); }),
-    Calc(63, 110, [](const Registro& r) { return Dinheiro10(r, "VALOR_TOTAL_IPI"); }),
-    Calc(63, 145, [](const Registro& r) { return Dinheiro10(r, "VALOR_TOTAL"); }),
-    Txt(67, 2, "RAZAO_SOCIAL_TRANSPORTADORA"),
-    Txt(67, 89, "TIPO_FRETE"),
-    Txt(67, 105, "PLACA_VEICULO"),
-    DocumentoTransportadora(67, 135),
-    Txt(69, 2, "ENDERECO_TRANSPORTADORA"),
-    Txt(69, 75, "CIDADE_TRANSPORTADORA"),
-    Txt(69, 124, "UF_TRANSPORTADORA"),
-    InscricaoTransportadora(69, 135),
-    Txt(72, 6, "QUANTIDADE_VOLUMES"),
-    Txt(72, 30, "ESPECIE_VOLUMES"),
-    Txt(72, 50, "MARCA"),
-    PesoBruto(72, 90),
-    Num(72, 150, "PESO_LIQUIDO", "###.00").Alinha(10),
-};
+const Bloco kTotaisPranol =
+    Totais({60,           3,  40, 145, 63,  3,   40, 110, 145, 67, 2,  89, 105, 135,
+            std::nullopt, 69, 2,  75,  124, 135, 72, 6,   30,  50, 90, 150});
 
 }  // namespace
 
