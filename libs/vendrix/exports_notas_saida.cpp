@@ -97,6 +97,10 @@ KAPRO_EXPORT void ex_impressao_nota_saida_brasquel(TF_Nota_Faturada* F_Nota_Fatu
   NotaSaida(saida::ImprimeNotaSaidaBrasquel, F_Nota_Faturada);
 }
 
+KAPRO_EXPORT void ex_impressao_nota_saida_calvento(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaCalvento, F_Nota_Faturada);
+}
+
 KAPRO_EXPORT void ex_impressao_nota_saida_valdemor(TF_Nota_Faturada* F_Nota_Faturada) {
   NotaSaida(saida::ImprimeNotaSaidaValdemor, F_Nota_Faturada);
 }
@@ -133,6 +137,8 @@ const kapro::ExportEntry kExports[] = {
     {"ex_impressao_nota_saida_pranol", reinterpret_cast<void*>(&ex_impressao_nota_saida_pranol)},
     {"ex_impressao_nota_saida_brasquel",
      reinterpret_cast<void*>(&ex_impressao_nota_saida_brasquel)},
+    {"ex_impressao_nota_saida_calvento",
+     reinterpret_cast<void*>(&ex_impressao_nota_saida_calvento)},
     {"ex_impressao_nota_saida_valdemor",
      reinterpret_cast<void*>(&ex_impressao_nota_saida_valdemor)},
     {"ex_impressao_nota_saida_ferlux", reinterpret_cast<void*>(&ex_impressao_nota_saida_ferlux)},

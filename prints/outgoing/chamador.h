@@ -27,6 +27,7 @@ class TF_Nota_Faturada {
     Fatura,              // Q_Fatura: the invoice's installments
     ItemPedido,          // Q_Item_Pedido: products by unit, then discounts, remarks (:SEQ_NOTA)
     TituloNota,          // Q_TituloNota: the titles numbered after the invoice
+    ObsCalvento,         // Q_Obs_Calvento: the ICMS groups' remarks and the invoice's (:SEQ_NOTA)
     ObservacaoMetodoC,   // Q_Observacao_MetodoC: the ICMS groups' remarks of the items
     ObservacaoMarchant,  // Q_ObservacaoMarchant: the same, the customer taken from the order
     Parametros,          // Q_Parametros: a company's sales parameters

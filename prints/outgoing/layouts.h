@@ -60,6 +60,8 @@ void ImprimeNotaSaidaPranol(db::Connection&, TF_Nota_Faturada&);
 
 // Brasquel: the invoices of `clausula_in` in one document after the set-up dialog, over pages.
 void ImprimeNotaSaidaBrasquel(db::Connection&, TF_Nota_Faturada&);
+// Calvento: the same way, the installments by their index, the packaging declaration.
+void ImprimeNotaSaidaCalvento(db::Connection&, TF_Nota_Faturada&);
 
 // Valdemor: every invoice on its page of one document after the print dialog, numbered.
 void ImprimeNotaSaidaValdemor(db::Connection&, TF_Nota_Faturada&);
