@@ -339,7 +339,7 @@ const char* const kSqlContaCorrenteProduto = R"(UPDATE /*PRG #6467*/
   KAPRO_VEN.CONTA_CORRENTE_PRODUTO SET DOCUMENTO = :NOTA_SAIDA
 WHERE SEQUENCIAL_CONTA_CORRENTE IN (SELECT L.SEQUENCIAL_CONTA_CORRENTE
   FROM KAPRO_VEN.ITEM_PEDIDO_LOTE L
-  JOIN KAPRO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO
+  JOIN KAPRO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_ITEM = L.SEQUENCIAL_ITEM_PEDIDO
   JOIN KAPRO_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO
   WHERE N.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA))";
 
@@ -530,6 +530,7 @@ void ImprimeNotaSaidaBrasquel(db::Connection& conn, TF_Nota_Faturada& form) {
   rd.TamanhoQteLinhas = 66;
   rd.TamanhoQteColunas = 136;
   rd.FonteTamanhoPadrao = print::TSize::S17cpp;
+  rd.CortaColunas = false;
   DaLista(conn, form, rd, kSqlNota, [&](Registro& n) {
     if (form.controla_formulario == 0) form.numero_nota_inicial = n.Numero("NOTA_SAIDA");
     n.Define("NUMERO_FORMULARIO", Variant(form.numero_nota_inicial));
@@ -549,6 +550,7 @@ void ImprimeNotaSaidaCalvento(db::Connection& conn, TF_Nota_Faturada& form) {
   rd.TamanhoQteLinhas = 66;
   rd.TamanhoQteColunas = 80;
   rd.FonteTamanhoPadrao = print::TSize::S12cpp;
+  rd.CortaColunas = false;
   const std::string registro =
       ReadSetting("KAPRO_CALVENTO_REGISTRO", "RegistroEmitente", "Calvento");
   const std::string devolucao =

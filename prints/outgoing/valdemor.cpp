@@ -152,6 +152,7 @@ void ImprimeNotaSaidaValdemor(db::Connection& conn, TF_Nota_Faturada& form) {
   rd.TamanhoQteLinhas = 66;
   rd.TamanhoQteColunas = 166;
   rd.FonteTamanhoPadrao = print::TSize::S12cpp;
+  rd.CortaColunas = false;
   rd.Abrir();
   PaginaPorNota(
       conn, form, rd, NotasDaChave(conn, form), Comando::AtualizaNota, false,

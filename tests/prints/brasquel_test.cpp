@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 
+#include "core/exceptions.h"
 #include "platform/print/testing/golden.h"
+#include "platform/ui/recording_dialogs.h"
 #include "prints/outgoing/layouts.h"
 #include "tests/prints/base_notas_saida.h"
 
@@ -81,6 +84,76 @@ TEST_F(Brasquel, ContinuedPagesAndTypedNumbers) {
   EXPECT_EQ(Nota(5004), "I/5004");
   EXPECT_EQ(Sql("SELECT SERIE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 5004"), "U");
   EXPECT_EQ(form->numero_nota_inicial, 702);
+}
+
+// Calvento's settings, the order's box on the product current account and the dollar index.
+class Calvento : public Brasquel {
+ protected:
+  Calvento() {
+    setenv("KAPRO_CALVENTO_REGISTRO", "Reg. MAPA SP-001234", 1);
+    setenv("KAPRO_CALVENTO_DEVOLUCAO",
+           "RUA DAS EMBALAGENS 100 CAMPINAS SP TELEFONE PARA AGENDAMENTO (19) 3333-4444", 1);
+    for (const char* sql : {
+             "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, "
+             "CODIGO_PRODUTO, QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO) VALUES (500401, 5004, "
+             "5101, 1, 'P', 42.9)",
+             "INSERT INTO KAPRO_VEN.CONTA_CORRENTE_PRODUTO (SEQUENCIAL_CONTA_CORRENTE, "
+             "SEQUENCIAL_PRODUTO, NUMERO_LOTE) VALUES (500401, 5101, 'L1')",
+             "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, "
+             "SEQUENCIAL_CONTA_CORRENTE) VALUES (500401, 500401, 500401)",
+             "INSERT INTO KAPRO_FIN.INDICE (CODIGO_INDICE, DESCRICAO) VALUES (2, 'DOLAR')",
+         })
+      conn->ExecSQL(sql);
+  }
+  ~Calvento() override {
+    unsetenv("KAPRO_CALVENTO_REGISTRO");
+    unsetenv("KAPRO_CALVENTO_DEVOLUCAO");
+  }
+};
+
+// The company's next number drawn and stored, never printed; the titles' positions, the item
+// row, the ICMS group's remark from line 34, the totals with the carrier and driver, the issuer's
+// registration and the packaging declaration; the number on the product current account.
+TEST_F(Calvento, GoldenPage) {
+  ASSERT_TRUE(Escolhe({5004}));
+  ImprimeNotaSaidaCalvento(*conn, *form);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  EXPECT_TRUE(print::MatchesGolden(Impresso(), GoldenSaida("calvento_5004.txt")));
+  EXPECT_EQ(Nota(5004), "I/101");
+  EXPECT_EQ(Sql("SELECT DOCUMENTO FROM KAPRO_VEN.CONTA_CORRENTE_PRODUTO "
+                "WHERE SEQUENCIAL_CONTA_CORRENTE = 500401"),
+            "101");
+}
+
+// Titles in dollars print their value at the issue date's rate; a rate missing on that date
+// refuses the invoice with the warning, and nothing is written; a preview writes nothing.
+TEST_F(Calvento, IndexAndRefusal) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_INDICE = 2 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER BETWEEN 500401 AND 500403");
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs instalados(dialogos);
+  dialogos.Answer(ui::ModalResult::Ok);
+  ASSERT_TRUE(Escolhe({5004}));
+  EXPECT_THROW(ImprimeNotaSaidaCalvento(*conn, *form), EAbort);
+  ASSERT_EQ(dialogos.Messages().size(), 1u);
+  EXPECT_EQ(dialogos.Messages()[0].text,
+            "O índice DOLAR não tem valor na data de emissão da nota 5004.");
+  EXPECT_EQ(Nota(5004), "N/5004");
+
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.COTACAO_INDICE (CODIGO_INDICE, DATA, VALOR) "
+      "VALUES (2, TO_DATE('17/12/2026', 'DD/MM/YYYY'), 5.5)");
+  ASSERT_TRUE(Escolhe({5004}));
+  servicos->setupAnswers.push_back(print::SetupChoice{"LPT1", 1, true});
+  ImprimeNotaSaidaCalvento(*conn, *form);
+  ASSERT_EQ(servicos->previewed.size(), 1u);
+  const auto linhas = print::Linhas(Impresso());
+  // The titles took the number drawn for the invoice.
+  EXPECT_EQ(linhas.at(16).substr(30), std::string(9, ' ') + "786,50" + std::string(4, ' ') +
+                                          "101-3" + std::string(10, ' ') + "18/03/2027" +
+                                          std::string(18, ' ') + "786,50");
+  EXPECT_EQ(Nota(5004), "N/5004");
 }
 
 }  // namespace
