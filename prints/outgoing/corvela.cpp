@@ -61,6 +61,18 @@ const char* const kSqlObservacaoPedido = R"(SELECT /*PRG#0000*/
   REPLACE(OBSERVACAO_NOTA, CHR(13), '') AS OBSERVACAO
 FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL)";
 
+// The exchange rate of the order's containers, in the currency of their commercial invoice's
+// sales order.
+const char* const kSqlCotacao = R"(SELECT /*PRG#0000*/
+  'COTACAO ' || M.DESCRICAO || ' R$' AS DESC_COTACAO, C.VALOR_TAXA_CAMBIO AS VALOR_COTACAO
+FROM KAPRO_VEN.CONTAINER_PRODUTO CP
+JOIN KAPRO_VEN.CONTAINER C ON C.ID_CONTAINER = CP.ID_CONTAINER
+JOIN KAPRO_VEN.INVOICE I ON I.ID_INVOICE = CP.ID_INVOICE
+JOIN KAPRO_VEN.ORDEM_VENDA O ON O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA
+JOIN KAPRO_FIN.INDICE M ON M.CODIGO_INDICE = O.CODIGO_MOEDA
+WHERE C.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO
+ORDER BY CP.ID_CONTAINER_PRODUTO)";
+
 const char* const kSqlPauta = "SELECT /*PRG#0000*/ C.TABELA_PAUTA FROM KAPRO.CONFIG_KAPRO C";
 
 const char* const kSqlEmpresa = R"(SELECT /*PRG#0000*/ CODIGO_EMPRESA FROM KAPRO_MAT.NOTA_SAIDA
@@ -252,6 +264,7 @@ struct Forma {
   int linhaLegal;                // the legal text at column 88 on an invoice of several pages
   Bloco totais;
   int linhaContrato, partesNota;  // the export block
+  int linhaCotacao;               // its exchange rate
   int linhaResumo, colunaResumo;  // the ICMS summary's title
   int linhaPauta;                 // the price list's title; one line lower below a summary row
   bool vencimentos;
@@ -266,7 +279,8 @@ std::string Marca(const Forma& f, const char* sql) {
   return Programa(sql, f.programa);
 }
 
-// A customer abroad: the contract and the order's note in pieces of 73 below it.
+// A customer abroad: the contract, the order's note in pieces of 73 below it and the exchange
+// rate of the order's containers.
 void Exportacao(db::Connection& conn, const Forma& f, print::TRDprint& rd, const Registro& n) {
   const auto contrato =
       Executa(conn, Marca(f, kSqlContrato), {{"SEQ_NOTA_SAIDA", n.Valor("SEQUENCIAL_NOTA_SAIDA")}});
@@ -274,10 +288,17 @@ void Exportacao(db::Connection& conn, const Forma& f, print::TRDprint& rd, const
     rd.Imp(f.linhaContrato, 60, contrato[0].Texto("NUMERO_CONTRATO"));
   const auto pedido =
       Executa(conn, Marca(f, kSqlObservacaoPedido), {{"SEQUENCIAL", n.Valor("SEQUENCIAL_PEDIDO")}});
-  if (pedido.empty()) return;
-  const std::string nota = pedido[0].Texto("OBSERVACAO");
-  for (int k = 0; k < f.partesNota && (k == 0 || Comprimento(nota) > 73 * k); ++k)
-    rd.Imp(f.linhaContrato + 1 + k, 2, Trecho(nota, 73 * k + 1, 73));
+  if (!pedido.empty()) {
+    const std::string nota = pedido[0].Texto("OBSERVACAO");
+    for (int k = 0; k < f.partesNota && (k == 0 || Comprimento(nota) > 73 * k); ++k)
+      rd.Imp(f.linhaContrato + 1 + k, 2, Trecho(nota, 73 * k + 1, 73));
+  }
+  const auto cotacao =
+      Executa(conn, Marca(f, kSqlCotacao), {{"SEQUENCIAL_PEDIDO", n.Valor("SEQUENCIAL_PEDIDO")}});
+  if (!cotacao.empty())
+    rd.Imp(f.linhaCotacao, 2,
+           cotacao[0].Texto("DESC_COTACAO") +
+               FormatFloat("###,###,##0.000", cotacao[0].Numero("VALOR_COTACAO")));
 }
 
 // The ICMS summary below its title; the line of its last row.
@@ -542,6 +563,7 @@ Forma CriaQuimica() {
   f.totais = Totais(t);
   f.linhaContrato = 50;
   f.partesNota = 2;
+  f.linhaCotacao = 53;
   f.linhaResumo = 51;
   f.colunaResumo = 3;
   f.linhaPauta = 52;
@@ -615,6 +637,7 @@ Forma CriaCorvela() {
   f.totais = Totais(t);
   f.linhaContrato = 49;
   f.partesNota = 3;
+  f.linhaCotacao = 53;
   f.linhaResumo = 50;
   f.colunaResumo = 2;
   f.linhaPauta = 52;
@@ -690,6 +713,7 @@ Forma CriaCorvelaCP() {
   f.totais = Totais(t);
   f.linhaContrato = 52;
   f.partesNota = 7;
+  f.linhaCotacao = 55;
   f.linhaResumo = 53;
   f.colunaResumo = 2;
   f.linhaPauta = 55;
