@@ -20,6 +20,7 @@ class NotasFaturadas : public TF_Nota_Faturada {
                  double atual);
   std::string Sql(Comando comando) const override;
   double NotaAtual() const override { return atual_; }
+  std::string TipoFreteAtual() const override;
   double VerificaMarchant() const override;
   double VerificaDistribuicao() const override;
   bool ExecutaPrintDialog() override { return confirmaDialogo; }

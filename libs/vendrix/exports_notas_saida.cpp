@@ -81,6 +81,34 @@ KAPRO_EXPORT void ex_ImpressaoNotaSaidaPessel(TF_Nota_Faturada* F_Nota_Faturada)
   NotaSaida(saida::ImprimeNotaSaidaPessel, F_Nota_Faturada);
 }
 
+KAPRO_EXPORT void ex_impressao_nota_saida_ombrel(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaOmbrel, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_gelvaro(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaGelvaro, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_pranol(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaPranol, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_brasquel(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaBrasquel, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_calvento(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaCalvento, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_valdemor(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaValdemor, F_Nota_Faturada);
+}
+
+KAPRO_EXPORT void ex_impressao_nota_saida_ferlux(TF_Nota_Faturada* F_Nota_Faturada) {
+  NotaSaida(saida::ImprimeNotaSaidaFerlux, F_Nota_Faturada);
+}
+
 // The standalone-invoice form (Owner) is not read: the layout takes its invoices from list key 3.
 KAPRO_EXPORT void ex_impressao_nota_saida_avulsa_servico_Cambrels(
     kapro::prints::avulsa::FormNotaAvulsa* /*Owner*/, kapro::print::TRDprint* RDprint) {
@@ -104,6 +132,16 @@ const kapro::ExportEntry kExports[] = {
     {"ex_ImpressaoNotaSaidaPessel", reinterpret_cast<void*>(&ex_ImpressaoNotaSaidaPessel)},
     {"ex_impressao_nota_saida_corvelacp",
      reinterpret_cast<void*>(&ex_impressao_nota_saida_corvelacp)},
+    {"ex_impressao_nota_saida_ombrel", reinterpret_cast<void*>(&ex_impressao_nota_saida_ombrel)},
+    {"ex_impressao_nota_saida_gelvaro", reinterpret_cast<void*>(&ex_impressao_nota_saida_gelvaro)},
+    {"ex_impressao_nota_saida_pranol", reinterpret_cast<void*>(&ex_impressao_nota_saida_pranol)},
+    {"ex_impressao_nota_saida_brasquel",
+     reinterpret_cast<void*>(&ex_impressao_nota_saida_brasquel)},
+    {"ex_impressao_nota_saida_calvento",
+     reinterpret_cast<void*>(&ex_impressao_nota_saida_calvento)},
+    {"ex_impressao_nota_saida_valdemor",
+     reinterpret_cast<void*>(&ex_impressao_nota_saida_valdemor)},
+    {"ex_impressao_nota_saida_ferlux", reinterpret_cast<void*>(&ex_impressao_nota_saida_ferlux)},
     {"ex_impressao_nota_saida_avulsa_servico_Cambrels",
      reinterpret_cast<void*>(&ex_impressao_nota_saida_avulsa_servico_Cambrels)},
     {"ex_impressao_nota_saida_nuvaro", reinterpret_cast<void*>(&ex_impressao_nota_saida_nuvaro)},

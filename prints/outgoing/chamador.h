@@ -22,12 +22,18 @@ class TF_Nota_Faturada {
     ItemNotaFrig,        // Q_Item_Nota_Frig: products, discounts, seal, body texts, free-zone texts
     ItemNotaMetodoC,     // Q_Item_Nota_MetodoC: one row per item, by product code
     ItemNotaHestral,     // Q_Item_Nota_Hestral: products, discounts, ICMS-group remarks
+    ItemNotaGelvaro,     // Q_Item_Nota_Gelvaro: Q_Item_Nota_Frig's rows, the products' operation
+    ItemNotaGeral,       // Q_Item_Nota_Geral: Q_Item_Nota_Gelvaro's and the ICMS-group remarks
     Fatura,              // Q_Fatura: the invoice's installments
+    ItemPedido,          // Q_Item_Pedido: products by unit, then discounts, remarks (:SEQ_NOTA)
+    TituloNota,          // Q_TituloNota: the titles numbered after the invoice
+    ObsCalvento,         // Q_Obs_Calvento: the ICMS groups' remarks and the invoice's (:SEQ_NOTA)
     ObservacaoMetodoC,   // Q_Observacao_MetodoC: the ICMS groups' remarks of the items
     ObservacaoMarchant,  // Q_ObservacaoMarchant: the same, the customer taken from the order
     Parametros,          // Q_Parametros: a company's sales parameters
     Frete,               // Q_Frete: the freight price of the invoice's destination
     PesoNota,            // Q_PesoNota: the invoice's net and gross weight
+    PesquisaEmpresa,     // Q_PesquisaEmpresa: the company's state and the invoice's
     Resumo,              // Q_Resumo: the invoice's ICMS by nature of operation
     VerificaPauta,       // Q_VerificaPauta: a product's price in a price table
     VerificaReducao,     // Q_VerificaReducao: the ICMS rate and reduction of a product in an order
@@ -47,6 +53,8 @@ class TF_Nota_Faturada {
 
   // SEQUENCIAL_NOTA_SAIDA of the grid's current row (Q_Nota_Fiscal).
   virtual double NotaAtual() const = 0;
+  // TIPO_FRETE of the grid's current row ("C", "F").
+  virtual std::string TipoFreteAtual() const = 0;
   // Q_VerificaMarchant and Q_VerificaDistribuicao, open for the load list the form shows.
   virtual double VerificaMarchant() const = 0;
   virtual double VerificaDistribuicao() const = 0;

@@ -4,8 +4,6 @@
 // marked printed with the company's serie, reprints too. Corvela prints on the queue of the
 // invoice's billing type and hands the run to Corvela Quimica, the form of company 6, whose printer
 // is chosen once.
-#include <cctype>
-
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -63,14 +61,22 @@ const char* const kSqlObservacaoPedido = R"(SELECT /*PRG#0000*/
   REPLACE(OBSERVACAO_NOTA, CHR(13), '') AS OBSERVACAO
 FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL)";
 
+// The exchange rate of the order's containers, in the currency of their commercial invoice's
+// sales order.
+const char* const kSqlCotacao = R"(SELECT /*PRG#0000*/
+  'COTACAO ' || M.DESCRICAO || ' R$' AS DESC_COTACAO, C.VALOR_TAXA_CAMBIO AS VALOR_COTACAO
+FROM KAPRO_VEN.CONTAINER_PRODUTO CP
+JOIN KAPRO_VEN.CONTAINER C ON C.ID_CONTAINER = CP.ID_CONTAINER
+JOIN KAPRO_VEN.INVOICE I ON I.ID_INVOICE = CP.ID_INVOICE
+JOIN KAPRO_VEN.ORDEM_VENDA O ON O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA
+JOIN KAPRO_FIN.INDICE M ON M.CODIGO_INDICE = O.CODIGO_MOEDA
+WHERE C.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO
+ORDER BY CP.ID_CONTAINER_PRODUTO)";
+
 const char* const kSqlPauta = "SELECT /*PRG#0000*/ C.TABELA_PAUTA FROM KAPRO.CONFIG_KAPRO C";
 
 const char* const kSqlEmpresa = R"(SELECT /*PRG#0000*/ CODIGO_EMPRESA FROM KAPRO_MAT.NOTA_SAIDA
 WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA_SAIDA)";
-
-const char* const kSqlPorta =
-    R"(SELECT /*PRG#0000*/ PORTA_IMPRESSORA FROM KAPRO_VEN.TIPO_FATURAMENTO
-WHERE ID_TIPO_FATURAMENTO = :TIPO_FATURAMENTO)";
 
 // One row per due date of the invoice's titles, by date; NUM counts the titles from the last
 // date back, so the first row's NUM is the number of titles.
@@ -86,14 +92,6 @@ FROM (SELECT TR.DATA_VENCIMENTO,
         AND NS.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA) V
 GROUP BY V.DATA_VENCIMENTO
 ORDER BY V.DATA_VENCIMENTO)";
-
-const char* const kSqlSerie = R"(SELECT /*PRG#0000*/ CONTROLA_NUMERACAO_NOTA, SERIE
-FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA)";
-
-const char* const kSqlMarcaImpressa = R"(UPDATE /*PRG#0000*/ KAPRO_MAT.NOTA_SAIDA
-SET SITUACAO = 'I', SERIE = :SERIE WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA;
-UPDATE /*PRG#0000*/ KAPRO_VEN.PEDIDO SET DATA_IMPRESSAO_NOTA = SYSDATE
-WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)";
 
 const char* const kLegal = "EMISSAO AUTORIZADA PELA PORTARIA CAT No. 32/96 ARTIGO 32";
 
@@ -266,6 +264,7 @@ struct Forma {
   int linhaLegal;                // the legal text at column 88 on an invoice of several pages
   Bloco totais;
   int linhaContrato, partesNota;  // the export block
+  int linhaCotacao;               // its exchange rate
   int linhaResumo, colunaResumo;  // the ICMS summary's title
   int linhaPauta;                 // the price list's title; one line lower below a summary row
   bool vencimentos;
@@ -277,10 +276,11 @@ struct Forma {
 };
 
 std::string Marca(const Forma& f, const char* sql) {
-  return SubstituiTexto(sql, "PRG#0000", f.programa);
+  return Programa(sql, f.programa);
 }
 
-// A customer abroad: the contract and the order's note in pieces of 73 below it.
+// A customer abroad: the contract, the order's note in pieces of 73 below it and the exchange
+// rate of the order's containers.
 void Exportacao(db::Connection& conn, const Forma& f, print::TRDprint& rd, const Registro& n) {
   const auto contrato =
       Executa(conn, Marca(f, kSqlContrato), {{"SEQ_NOTA_SAIDA", n.Valor("SEQUENCIAL_NOTA_SAIDA")}});
@@ -288,10 +288,17 @@ void Exportacao(db::Connection& conn, const Forma& f, print::TRDprint& rd, const
     rd.Imp(f.linhaContrato, 60, contrato[0].Texto("NUMERO_CONTRATO"));
   const auto pedido =
       Executa(conn, Marca(f, kSqlObservacaoPedido), {{"SEQUENCIAL", n.Valor("SEQUENCIAL_PEDIDO")}});
-  if (pedido.empty()) return;
-  const std::string nota = pedido[0].Texto("OBSERVACAO");
-  for (int k = 0; k < f.partesNota && (k == 0 || Comprimento(nota) > 73 * k); ++k)
-    rd.Imp(f.linhaContrato + 1 + k, 2, Trecho(nota, 73 * k + 1, 73));
+  if (!pedido.empty()) {
+    const std::string nota = pedido[0].Texto("OBSERVACAO");
+    for (int k = 0; k < f.partesNota && (k == 0 || Comprimento(nota) > 73 * k); ++k)
+      rd.Imp(f.linhaContrato + 1 + k, 2, Trecho(nota, 73 * k + 1, 73));
+  }
+  const auto cotacao =
+      Executa(conn, Marca(f, kSqlCotacao), {{"SEQUENCIAL_PEDIDO", n.Valor("SEQUENCIAL_PEDIDO")}});
+  if (!cotacao.empty())
+    rd.Imp(f.linhaCotacao, 2,
+           cotacao[0].Texto("DESC_COTACAO") +
+               FormatFloat("###,###,##0.000", cotacao[0].Numero("VALOR_COTACAO")));
 }
 
 // The ICMS summary below its title; the line of its last row.
@@ -476,8 +483,7 @@ bool Nota(db::Connection& conn, const Forma& f, TF_Nota_Faturada& form, print::T
 
   // A preview marks nothing.
   if (rd.OpcoesPreview.Preview) return true;
-  const auto serie =
-      Executa(conn, Marca(f, kSqlSerie), {{"EMPRESA", nota.Valor("CODIGO_EMPRESA")}});
+  const auto serie = SerieDaEmpresa(conn, nota.Valor("CODIGO_EMPRESA"), f.programa);
   if (serie.empty() || serie[0].Nulo("SERIE")) {
     ui::MessageDlg(
         "É necessário informar a Série no Cadastro de Parâmetros de Vendas, na aba "
@@ -486,10 +492,7 @@ bool Nota(db::Connection& conn, const Forma& f, TF_Nota_Faturada& form, print::T
         ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
     return false;
   }
-  Executa(conn, Marca(f, kSqlMarcaImpressa),
-          {{"SERIE", serie[0].Valor("SERIE")},
-           {"SEQUENCIAL_NOTA_SAIDA", seq},
-           {"SEQUENCIAL_PEDIDO", nota.Valor("SEQUENCIAL_PEDIDO")}});
+  MarcaImpressa(conn, nota, serie[0].Valor("SERIE"), f.programa);
   return true;
 }
 
@@ -560,6 +563,7 @@ Forma CriaQuimica() {
   f.totais = Totais(t);
   f.linhaContrato = 50;
   f.partesNota = 2;
+  f.linhaCotacao = 53;
   f.linhaResumo = 51;
   f.colunaResumo = 3;
   f.linhaPauta = 52;
@@ -633,6 +637,7 @@ Forma CriaCorvela() {
   f.totais = Totais(t);
   f.linhaContrato = 49;
   f.partesNota = 3;
+  f.linhaCotacao = 53;
   f.linhaResumo = 50;
   f.colunaResumo = 2;
   f.linhaPauta = 52;
@@ -708,6 +713,7 @@ Forma CriaCorvelaCP() {
   f.totais = Totais(t);
   f.linhaContrato = 52;
   f.partesNota = 7;
+  f.linhaCotacao = 55;
   f.linhaResumo = 53;
   f.colunaResumo = 2;
   f.linhaPauta = 55;
@@ -727,35 +733,11 @@ const Forma kQuimica = CriaQuimica();
 const Forma kCorvela = CriaCorvela();
 const Forma kCorvelaCP = CriaCorvelaCP();
 
-// A printer queue by its name only: a port that names a path or a device file is refused.
-bool FilaValida(const std::string& porta) {
-  if (porta.empty() || porta[0] == '.') return false;
-  for (unsigned char c : porta)
-    if (!std::isalnum(c) && c != '_' && c != '-' && c != '.') return false;
-  return true;
-}
-
-// The billing type whose queue the invoice prints on: 4 for NS/99, 5 for NA/150, else 3.
-int TipoFaturamento(const Registro& n) {
-  const std::string especie = n.Texto("ESPECIE");
-  const std::string categoria = n.Texto("CATEGORIA_PEDIDO_NOTA");
-  if (especie == "NS" && categoria == "99") return 4;
-  if (especie == "NA" && categoria == "150") return 5;
-  return 3;
-}
-
 // Each invoice of the list on the queue of its billing type; a type without a valid queue stops
 // the run with the warning.
 void NasFilas(db::Connection& conn, const Forma& f, TF_Nota_Faturada& form, print::TRDprint& rd) {
   for (Registro& nota : NotasDaChave(conn, form)) {
-    const auto porta = Executa(conn, Marca(f, kSqlPorta),
-                               {{"TIPO_FATURAMENTO", Variant(int64_t{TipoFaturamento(nota)})}});
-    if (porta.empty() || !FilaValida(porta[0].Texto("PORTA_IMPRESSORA"))) {
-      ui::MessageDlg("Não há cadastro de porta para impressão para o tipo de faturamento.",
-                     ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
-      Abort();
-    }
-    rd.PortaComunicacao = porta[0].Texto("PORTA_IMPRESSORA");
+    rd.PortaComunicacao = FilaDoFaturamento(conn, nota, f.programa);
     Documento(conn, f, form, rd, nota);
   }
 }

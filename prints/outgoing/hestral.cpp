@@ -1,7 +1,6 @@
 // Hestral and Hestral novo: the invoices of the other lines of business (the form's
 // `clausula_in`) in one document, each on its own form pages: 20 item lines to the first page,
 // 19 after a carried amount, the totals and the transport on the last page.
-#include <algorithm>
 
 #include "core/Rotinas.h"
 #include "core/format.h"
@@ -82,11 +81,6 @@ const Membro kNovo{true, 80, 88, 89, 96, 111, 123, 3, "##%"};
 const Membro kAntigo{false, 89, 93, 95, 107, 122, 133, 5, "###%"};
 
 // The number as the form prints it: its plain text, the last six characters of a longer one.
-std::string TextoNumero(double numero) {
-  const std::string texto = FloatToStr(numero);
-  return texto.size() > 6 ? texto.substr(texto.size() - 6) : texto;
-}
-
 std::string Documento(const Membro& m, const Registro& n) {
   std::string cgc = n.Texto("CGC_CLIENTE");
   const bool cpf = n.Texto("TIPO_PESSOA") != "J" && (!m.novo || n.Texto("CNPJ_PR").empty());
@@ -246,24 +240,6 @@ AreaItens CriaArea() {
 
 const AreaItens kArea = CriaArea();
 
-// The invoices of `clausula_in` in invoice-number order; a list that holds anything but
-// invoice numbers selects nothing.
-std::vector<Registro> NotasDaLista(db::Connection& conn, const TF_Nota_Faturada& form) {
-  std::vector<Registro> notas;
-  if (RetiraEspacos(form.clausula_in).empty()) return notas;
-  for (const std::string& id : SeparaTexto(form.clausula_in, ",")) {
-    const std::string numero = RetiraEspacos(id);
-    if (numero.empty() || SoNumeros(numero) != numero) return {};
-    for (Registro& r :
-         Executa(conn, kSqlNota, {{"SEQUENCIAL_NOTA_SAIDA", Variant(std::stod(numero))}}))
-      notas.push_back(std::move(r));
-  }
-  std::stable_sort(notas.begin(), notas.end(), [](const Registro& a, const Registro& b) {
-    return a.Texto("NOTA_SAIDA") < b.Texto("NOTA_SAIDA");
-  });
-  return notas;
-}
-
 // The first title by due date: the form number and the title's own suffix.
 std::string LinhaTitulo(const Registro& t, double numero) {
   const std::string titulo = t.Texto("NUMERO_TITULO");
@@ -274,7 +250,7 @@ std::string LinhaTitulo(const Registro& t, double numero) {
 }
 
 void ImprimeHestral(db::Connection& conn, TF_Nota_Faturada& form, const Membro& m) {
-  std::vector<Registro> notas = NotasDaLista(conn, form);
+  std::vector<Registro> notas = NotasDaLista(conn, form, kSqlNota);
   if (notas.empty()) return;
   print::TRDprint& rd = form.Componente(1);
   AplicaGeometria(rd, {68, 80, print::TLinha::Oito, print::TSize::S17cpp});

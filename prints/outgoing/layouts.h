@@ -50,5 +50,23 @@ void ImprimeNotaSaidaCorvelaCP(db::Connection&, TF_Nota_Faturada&);
 // Olmadi and Pessel: one page of 20 body lines per invoice on the model layouts' numbering.
 void ImprimeNotaSaidaOlmadi(db::Connection&, TF_Nota_Faturada&);
 void ImprimeNotaSaidaPessel(db::Connection&, TF_Nota_Faturada&);
+// Ombrel: the same design with the load list's driver and the invoice's substitution tax.
+void ImprimeNotaSaidaOmbrel(db::Connection&, TF_Nota_Faturada&);
+
+// Gelvaro (on its billing type's queue) and Pranol: each invoice under its stored number, the
+// preview on, the rows over pages.
+void ImprimeNotaSaidaGelvaro(db::Connection&, TF_Nota_Faturada&);
+void ImprimeNotaSaidaPranol(db::Connection&, TF_Nota_Faturada&);
+
+// Brasquel: the invoices of `clausula_in` in one document after the set-up dialog, over pages.
+void ImprimeNotaSaidaBrasquel(db::Connection&, TF_Nota_Faturada&);
+// Calvento: the same way, the installments by their index, the packaging declaration.
+void ImprimeNotaSaidaCalvento(db::Connection&, TF_Nota_Faturada&);
+
+// Valdemor: every invoice on its page of one document after the print dialog, numbered.
+void ImprimeNotaSaidaValdemor(db::Connection&, TF_Nota_Faturada&);
+
+// Ferlux: every invoice in one document after the print dialog, on the component's geometry.
+void ImprimeNotaSaidaFerlux(db::Connection&, TF_Nota_Faturada&);
 
 }  // namespace kapro::prints::saida

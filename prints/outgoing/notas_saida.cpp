@@ -1,5 +1,8 @@
 #include "prints/outgoing/notas_saida.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -27,12 +30,72 @@ JOIN KAPRO_VEN.ITEM_SAIDA_PRODUTO I ON I.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODU
 WHERE I.SEQUENCIAL_NOTA_SAIDA = :SEQ_NOTA
 ORDER BY 1, 2)";
 
+const char* const kSqlInscricao =
+    "Select kapro.formata_rg_inscricao(:inscricao, :tipo_pessoa, :uf ) "
+    "INSCRICAO_ESTADUAL_CLIENTE From DUAL ";
+
 const char* const kSqlPauta = "SELECT C.TABELA_PAUTA FROM KAPRO.CONFIG_KAPRO C";
 
 const char* const kSqlEmpresa = R"(SELECT RAZAO_SOCIAL, SIF FROM KAPRO_FIS.EMPRESA
 WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA)";
 
+const char* const kSqlPorta =
+    R"(SELECT /*PRG#0000*/ PORTA_IMPRESSORA FROM KAPRO_VEN.TIPO_FATURAMENTO
+WHERE ID_TIPO_FATURAMENTO = :TIPO_FATURAMENTO)";
+
+const char* const kSqlSerie = R"(SELECT /*PRG#0000*/ CONTROLA_NUMERACAO_NOTA, SERIE
+FROM KAPRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA)";
+
+const char* const kSqlMarcaImpressa = R"(UPDATE /*PRG#0000*/ KAPRO_MAT.NOTA_SAIDA
+SET SITUACAO = 'I', SERIE = :SERIE WHERE SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA;
+UPDATE /*PRG#0000*/ KAPRO_VEN.PEDIDO SET DATA_IMPRESSAO_NOTA = SYSDATE
+WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)";
+
+// A printer queue by its name only: a port that names a path or a device file is refused.
+bool FilaValida(const std::string& porta) {
+  if (porta.empty() || porta[0] == '.') return false;
+  for (unsigned char c : porta)
+    if (!std::isalnum(c) && c != '_' && c != '-' && c != '.') return false;
+  return true;
+}
+
+int TipoFaturamento(const Registro& n) {
+  const std::string especie = n.Texto("ESPECIE");
+  const std::string categoria = n.Texto("CATEGORIA_PEDIDO_NOTA");
+  if (especie == "NS" && categoria == "99") return 4;
+  if (especie == "NA" && categoria == "150") return 5;
+  return 3;
+}
+
 }  // namespace
+
+std::string Programa(const char* sql, const char* programa) {
+  return SubstituiTexto(sql, "PRG#0000", programa);
+}
+
+std::string FilaDoFaturamento(db::Connection& conn, const Registro& nota, const char* programa) {
+  const auto porta = Executa(conn, Programa(kSqlPorta, programa),
+                             {{"TIPO_FATURAMENTO", Variant(int64_t{TipoFaturamento(nota)})}});
+  if (porta.empty() || !FilaValida(porta[0].Texto("PORTA_IMPRESSORA"))) {
+    ui::MessageDlg("Não há cadastro de porta para impressão para o tipo de faturamento.",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
+  }
+  return porta[0].Texto("PORTA_IMPRESSORA");
+}
+
+std::vector<Registro> SerieDaEmpresa(db::Connection& conn, const Variant& empresa,
+                                     const char* programa) {
+  return Executa(conn, Programa(kSqlSerie, programa), {{"EMPRESA", empresa}});
+}
+
+void MarcaImpressa(db::Connection& conn, const Registro& nota, const Variant& serie,
+                   const char* programa) {
+  Executa(conn, Programa(kSqlMarcaImpressa, programa),
+          {{"SERIE", serie},
+           {"SEQUENCIAL_NOTA_SAIDA", nota.Valor("SEQUENCIAL_NOTA_SAIDA")},
+           {"SEQUENCIAL_PEDIDO", nota.Valor("SEQUENCIAL_PEDIDO")}});
+}
 
 void Pauta(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, const FormaPauta& p,
            const std::vector<Registro>& itens) {
@@ -109,6 +172,22 @@ std::vector<Registro> NotasDaChave(db::Connection& conn, const TF_Nota_Faturada&
   return Executa(conn, form.sql_impressao + kFiltroChave);
 }
 
+std::vector<Registro> NotasDaLista(db::Connection& conn, const TF_Nota_Faturada& form,
+                                   const char* sql) {
+  std::vector<Registro> notas;
+  if (RetiraEspacos(form.clausula_in).empty()) return notas;
+  for (const std::string& id : SeparaTexto(form.clausula_in, ",")) {
+    const std::string numero = RetiraEspacos(id);
+    if (numero.empty() || SoNumeros(numero) != numero) return {};
+    for (Registro& r : Executa(conn, sql, {{"SEQUENCIAL_NOTA_SAIDA", Variant(std::stod(numero))}}))
+      notas.push_back(std::move(r));
+  }
+  std::stable_sort(notas.begin(), notas.end(), [](const Registro& a, const Registro& b) {
+    return a.Texto("NOTA_SAIDA") < b.Texto("NOTA_SAIDA");
+  });
+  return notas;
+}
+
 double ProximaNota(db::Connection& conn, const Variant& empresa) {
   const Variant proxima = conn.SelectValue(kSqlProximaNota, {empresa});
   return proxima.IsNull() ? 1 : proxima.AsFloat();
@@ -122,6 +201,13 @@ std::string DocumentoCliente(const Registro& r, bool estrangeiro) {
 
 std::string InscricaoCliente(const Registro& r) {
   return r.Texto("TIPO_PESSOA") == "E" ? "ISENTO" : r.Texto("INSCRICAO_ESTADUAL_CLIENTE");
+}
+
+std::string InscricaoFormatada(db::Connection& conn, const Registro& r) {
+  const Variant inscricao = conn.SelectValue(
+      kSqlInscricao,
+      {r.Valor("INSCRICAO_ESTADUAL_CLIENTE"), r.Valor("TIPO_PESSOA"), r.Valor("UF_CLIENTE")});
+  return inscricao.IsNull() ? std::string() : inscricao.AsString();
 }
 
 std::string NaturezaComPonto(const Registro& r) {
@@ -165,6 +251,11 @@ double PulaMilhao(double numero) {
   const std::string texto = FloatToStr(numero);
   if (texto.size() > 6 && std::stod(texto.substr(texto.size() - 6)) == 0) return numero + 1;
   return numero;
+}
+
+std::string TextoNumero(double numero) {
+  const std::string texto = FloatToStr(numero);
+  return texto.size() > 6 ? texto.substr(texto.size() - 6) : texto;
 }
 
 std::string NumeroSeisDigitos(double numero) {
@@ -268,6 +359,37 @@ void NaTransacao(db::Connection& conn, print::TRDprint& rd, const std::function<
     if (propria) conn.Rollback();
     fechaAntes();
     throw;
+  }
+}
+
+void PaginaPorNota(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd,
+                   const std::vector<Registro>& notas, TF_Nota_Faturada::Comando atualiza,
+                   bool pulaMilhao,
+                   const std::function<void(Registro& nota, double numero)>& compoe) {
+  for (size_t k = 0; k < notas.size(); ++k) {
+    Registro n = notas[k];
+    NaTransacao(
+        conn, rd,
+        [&] {
+          if (form.controla_formulario == 0) {
+            const double proxima = ProximaNota(conn, n.Valor("CODIGO_EMPRESA"));
+            form.numero_nota_inicial = pulaMilhao ? PulaMilhao(proxima) : proxima;
+          }
+          const double numero = form.numero_nota_inicial;
+          compoe(n, numero);
+          if (rd.OpcoesPreview.Preview) return false;
+          Executa(conn, form, atualiza,
+                  {{"NOTA", Variant(static_cast<int64_t>(numero))},
+                   {"EMPRESA", n.Valor("CODIGO_EMPRESA")},
+                   {"SEQUENCIAL_PEDIDO", n.Valor("SEQUENCIAL_PEDIDO")},
+                   {"SEQUENCIAL_NOTA_SAIDA", n.Valor("SEQUENCIAL_NOTA_SAIDA")},
+                   {"SERIE", n.Valor("SERIE_CATEGORIA")},
+                   {"ESPECIE", n.Valor("ESPECIE_CATEGORIA")}});
+          return true;
+        },
+        k);
+    if (form.controla_formulario > 0 && !rd.OpcoesPreview.Preview) form.numero_nota_inicial += 1;
+    if (k + 1 < notas.size()) rd.Novapagina();
   }
 }
 

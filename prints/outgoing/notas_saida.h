@@ -38,9 +38,30 @@ std::vector<Registro> Executa(db::Connection& conn, const TF_Nota_Faturada& form
 // The form's print query with the invoices of list key 0, in invoice-number order.
 std::vector<Registro> NotasDaChave(db::Connection& conn, const TF_Nota_Faturada& form);
 
+// The invoices of the form's `clausula_in`, each read by `sql` (its one parameter
+// :SEQUENCIAL_NOTA_SAIDA), in invoice-number order; a list that holds anything but invoice keys
+// selects nothing.
+std::vector<Registro> NotasDaLista(db::Connection& conn, const TF_Nota_Faturada& form,
+                                   const char* sql);
+
 // The company's next form number: the last one of KAPRO_MAT.NOTA_SAIDA_SEQUENCIA plus one (1
 // without a row). Read inside the invoice's transaction, which also stores it.
 double ProximaNota(db::Connection& conn, const Variant& empresa);
+
+// The statement with its program's mark: "PRG#0000" in its comment becomes `programa`.
+std::string Programa(const char* sql, const char* programa);
+
+// The printer queue of the invoice's billing type (KAPRO_VEN.TIPO_FATURAMENTO: 4 for NS/99, 5
+// for NA/150, else 3). A type without a queue, or whose queue names a path or a device file,
+// shows the warning and ends the run with the silent abort.
+std::string FilaDoFaturamento(db::Connection& conn, const Registro& nota, const char* programa);
+
+// The company's sales parameters' CONTROLA_NUMERACAO_NOTA and SERIE (no row without them).
+std::vector<Registro> SerieDaEmpresa(db::Connection& conn, const Variant& empresa,
+                                     const char* programa);
+// The invoice marked printed with the serie, its order's print date stamped.
+void MarcaImpressa(db::Connection& conn, const Registro& nota, const Variant& serie,
+                   const char* programa);
 
 // The distinct fiscal classifications of the invoice's products (CODIGO_CLASSIFICACAO and
 // CLASSIFICACAO_FISCAL, the NCM code), by code.
@@ -51,6 +72,9 @@ std::vector<Registro> ClassificacoesDaNota(db::Connection& conn, const Variant& 
 std::string DocumentoCliente(const Registro& r, bool estrangeiro = true);
 // The state registration, "ISENTO" for a foreign customer.
 std::string InscricaoCliente(const Registro& r);
+// The state registration as the database formats it for the person type and state
+// (KAPRO.FORMATA_RG_INSCRICAO).
+std::string InscricaoFormatada(db::Connection& conn, const Registro& r);
 // The nature-of-operation code with a point after its first character (5101: "5.101").
 std::string NaturezaComPonto(const Registro& r);
 // The category validates the free-zone code, the customer has one and it is still valid on the
@@ -66,6 +90,10 @@ double PulaMilhao(double numero);
 // The number as the Polvane and Hestral forms print it: its last six characters when it has
 // more, else "000000".
 std::string NumeroSeisDigitos(double numero);
+
+// The number's decimal text, its last six characters when it has more (the Hestral and Brasquel
+// forms).
+std::string TextoNumero(double numero);
 
 // The body-text helpers of a layout, at its line counter and body-line count.
 struct Corpo {
@@ -130,6 +158,16 @@ bool ImprimeNaPlanta(db::Connection& conn, TF_Nota_Faturada& form, Registro& not
 // real print of an invoice not yet printed, after which a typed number advances.
 void NotaModelo(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, Registro& nota,
                 const std::function<void(double numero)>& compoe);
+
+// The invoices of a run on one document, a page each: `compoe` lays out each invoice with its
+// form number (the company's next one when `controla_formulario` is 0, past a number ending in
+// six zeros when `pulaMilhao`), then a real print writes `atualiza` (Q_Atualiza_Nota or
+// Q_Atualiza_NotaC) for the invoice, a reprint too, in the invoice's transaction, and a typed
+// number advances; a preview writes nothing.
+void PaginaPorNota(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd,
+                   const std::vector<Registro>& notas, TF_Nota_Faturada::Comando atualiza,
+                   bool pulaMilhao,
+                   const std::function<void(Registro& nota, double numero)>& compoe);
 
 // One invoice of a run that numbers and marks it itself: `compoe` lays out its page inside the
 // invoice's transaction and answers whether the print really goes out (its writes are then

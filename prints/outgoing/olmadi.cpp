@@ -1,7 +1,8 @@
-// Olmadi and Pessel: one page of 100 lines per invoice on the model layouts' numbering, the
-// installments with the renumbered titles, a fixed body of 20 lines, the totals, the SUFRAMA
+// Olmadi, Pessel and Ombrel: one page of 100 lines per invoice on the model layouts' numbering,
+// the installments with the renumbered titles, a fixed body of 20 lines, the totals, the SUFRAMA
 // registration or the ICMS summary beside the fiscal price list, the classifications. Pessel is
-// Olmadi with other lines and without the mark.
+// Olmadi with other lines and without the mark; Ombrel prints the invoice's substitution tax,
+// the load list's driver in the carrier's place, and no ICMS summary or classifications.
 #include "core/Rotinas.h"
 #include "core/format.h"
 #include "core/kapro_util.h"
@@ -17,86 +18,28 @@ using print::TTipoFonte;
 
 const char* const kDinheiro = "###,###,##0.00";
 
-// The lines (and the few columns) where the two forms differ.
+// The totals, carrier and volume lines of the Olmadi and Pessel forms.
+struct PosTotais {
+  int totais1, totais2;
+  int transportadora, colunaTipoFrete, colunaPlaca, transportadora2, volumes;
+  int linhaPedido, colunaPedido;
+};
+
+// The lines (and the few columns) where the forms differ.
 struct Membro {
   bool marca;
   int linhaNumero, colunaNumero;
   int natureza, nome, endereco, saida, cidade;
   int parcelas, vencimento, valor;  // the installments' line; the due date and value below it
   int linhaAntes;
-  int totais1, totais2;
-  int transportadora, colunaTipoFrete, colunaPlaca, transportadora2, volumes;
-  int linhaPedido, colunaPedido;
+  const Bloco* produto;
+  Bloco totais;
+  bool motorista;  // the load list's driver in the carrier's place
   int suframa;
-  int resumo;
+  int resumo;  // the ICMS summary's title line (0: none)
   FormaPauta pauta;
-  int classificacao;
+  int classificacao;  // 0: none
 };
-
-const Membro kOlmadi{true,
-                     4,
-                     106,
-                     14,
-                     18,
-                     21,
-                     20,
-                     23,
-                     26,
-                     2,
-                     3,
-                     34,
-                     61,
-                     64,
-                     68,
-                     99,
-                     104,
-                     71,
-                     73,
-                     75,
-                     23,
-                     79,
-                     78,
-                     {.colunaTitulo = 12,
-                      .cabecalho = 79,
-                      .ultima = 85,
-                      .reinicio = 80,
-                      .codigo = 12,
-                      .preco = 21,
-                      .passo = 24,
-                      .quebra = 78},
-                     85};
-const Membro kPessel{false,
-                     1,
-                     127,
-                     11,
-                     15,
-                     18,
-                     18,
-                     20,
-                     23,
-                     1,
-                     3,
-                     31,
-                     58,
-                     61,
-                     65,
-                     102,
-                     107,
-                     67,
-                     70,
-                     71,
-                     43,
-                     76,
-                     75,
-                     {.colunaTitulo = 12,
-                      .cabecalho = 76,
-                      .ultima = 82,
-                      .reinicio = 77,
-                      .codigo = 12,
-                      .preco = 21,
-                      .passo = 24,
-                      .quebra = 76},
-                     82};
 
 std::string Numero(const Registro& r) {
   return FormatFloat("000000", r.Numero("NUMERO_FORMULARIO"));
@@ -123,19 +66,21 @@ Bloco Cabecalho(const Membro& m) {
   return b;
 }
 
-Bloco Totais(const Membro& m) {
+// The freight, as "0,00" unless the company prints it or the destination's freight is CIF.
+std::string Frete(const Registro& r) {
+  if (r.Numero("IMPRIME_FRETE_NOTA") != 0 || r.Numero("TIPO_FRETE_DESTINO") == 1)
+    return FormatFloat(kDinheiro, r.Numero("FRETE"));
+  return "0,00";
+}
+
+Bloco Totais(const PosTotais& m) {
   return {
       Num(m.totais1, 23, "BASE_ICMS", kDinheiro),
       Num(m.totais1, 52, "IMPOSTO_ICMS", kDinheiro),
       Lit(m.totais1, 83, "0,00"),
       Lit(m.totais1, 111, "0,00"),
       Num(m.totais1, 141, "TOTAL_PRODUTOS", kDinheiro),
-      Calc(m.totais2, 23,
-           [](const Registro& r) {
-             if (r.Numero("IMPRIME_FRETE_NOTA") != 0 || r.Numero("TIPO_FRETE_DESTINO") == 1)
-               return FormatFloat(kDinheiro, r.Numero("FRETE"));
-             return std::string("0,00");
-           }),
+      Calc(m.totais2, 23, Frete),
       Lit(m.totais2, 52, "0,00"),
       Num(m.totais2, 83, "DESPESAS_ACESSORIAS", kDinheiro),
       Num(m.totais2, 111, "VALOR_TOTAL_IPI", kDinheiro),
@@ -193,6 +138,148 @@ const Bloco kResumo = {
     Num(0, 152, "ALIQUOTA", "##0.00"),
 };
 
+// Ombrel's item columns.
+const Bloco kProdutoOmbrel = {
+    Num(0, 10, "CODIGO_PRODUTO", "#######").Alinha(7),
+    Txt(0, 20, "DESCRICAO").Corta(45),
+    Num(0, 79, "QUANTIDADE", "00#.###").Alinha(7).Se([](const Registro& r) {
+      return r.Numero("QUANTIDADE") != 0;
+    }),
+    Txt(0, 91, "CODIGO_SITUACAO_TRIBUTARIA"),
+    Txt(0, 98, "CODIGO_UNIDADE_MEDIDA").Corta(3),
+    Num(0, 109, "PESO_LIQUIDO", "#####.00").Alinha(7),
+    Num(0, 115, "VALOR_UNITARIO", kDinheiro).Alinha(10),
+    Num(0, 143, "TOTAL_ITEM", kDinheiro).Alinha(10),
+    Num(0, 156, "ALIQUOTA_ICMS", "#0.0").Se([](const Registro& r) {
+      return r.Numero("SUFRAMA_NOTA") == 0;
+    }),
+};
+
+// Ombrel's totals with the invoice's own substitution tax, the load list's driver in the
+// carrier's place, the volumes and the order.
+const Bloco kTotaisOmbrel = {
+    Num(60, 23, "BASE_ICMS", kDinheiro),
+    Num(60, 52, "IMPOSTO_ICMS", kDinheiro),
+    Num(60, 83, "BASE_ICMS_SUBSTITUICAO", kDinheiro),
+    Num(60, 111, "IMPOSTO_ICMS_SUBSTITUICAO", kDinheiro),
+    Num(60, 141, "TOTAL_PRODUTOS", kDinheiro),
+    Calc(63, 23, Frete),
+    Lit(63, 52, "0,00"),
+    Num(63, 83, "DESPESAS_ACESSORIAS", kDinheiro),
+    Num(63, 111, "VALOR_TOTAL_IPI", kDinheiro),
+    Num(63, 141, "VALOR_TOTAL", kDinheiro),
+    Txt(67, 12, "NOME_MOTORISTA"),
+    Txt(67, 133, "DOCUMENTO_MOTORISTA"),
+    Txt(67, 99, "TIPO_FRETE"),
+    Txt(67, 104, "PLACA_VEICULO").Em(TTipoFonte::comp12),
+    Txt(72, 15, "QUANTIDADE_VOLUMES").Se([](const Registro& r) {
+      return r.Numero("QUANTIDADE_VOLUMES") != 0;
+    }),
+    Txt(72, 45, "ESPECIE_VOLUMES"),
+    Num(72, 125, "PESO_BRUTO", "###.00"),
+    Num(72, 145, "PESO_LIQUIDO", "###.00"),
+    Calc(76, 10, [](const Registro& r) { return "Pedido No. - " + r.Texto("NUMERO_PEDIDO"); }),
+};
+
+const FormaPauta kPauta{.colunaTitulo = 12,
+                        .cabecalho = 79,
+                        .ultima = 85,
+                        .reinicio = 80,
+                        .codigo = 12,
+                        .preco = 21,
+                        .passo = 24,
+                        .quebra = 78};
+
+const Membro kOlmadi{
+    .marca = true,
+    .linhaNumero = 4,
+    .colunaNumero = 106,
+    .natureza = 14,
+    .nome = 18,
+    .endereco = 21,
+    .saida = 20,
+    .cidade = 23,
+    .parcelas = 26,
+    .vencimento = 2,
+    .valor = 3,
+    .linhaAntes = 34,
+    .produto = &kProduto,
+    .totais = Totais({61, 64, 68, 99, 104, 71, 73, 75, 23}),
+    .motorista = false,
+    .suframa = 79,
+    .resumo = 78,
+    .pauta = kPauta,
+    .classificacao = 85,
+};
+const Membro kPessel{
+    .marca = false,
+    .linhaNumero = 1,
+    .colunaNumero = 127,
+    .natureza = 11,
+    .nome = 15,
+    .endereco = 18,
+    .saida = 18,
+    .cidade = 20,
+    .parcelas = 23,
+    .vencimento = 1,
+    .valor = 3,
+    .linhaAntes = 31,
+    .produto = &kProduto,
+    .totais = Totais({58, 61, 65, 102, 107, 67, 70, 71, 43}),
+    .motorista = false,
+    .suframa = 76,
+    .resumo = 75,
+    .pauta = {.colunaTitulo = 12,
+              .cabecalho = 76,
+              .ultima = 82,
+              .reinicio = 77,
+              .codigo = 12,
+              .preco = 21,
+              .passo = 24,
+              .quebra = 76},
+    .classificacao = 82,
+};
+const Membro kOmbrel{
+    .marca = false,
+    .linhaNumero = 7,
+    .colunaNumero = 106,
+    .natureza = 13,
+    .nome = 17,
+    .endereco = 19,
+    .saida = 19,
+    .cidade = 22,
+    .parcelas = 25,
+    .vencimento = 2,
+    .valor = 3,
+    .linhaAntes = 33,
+    .produto = &kProdutoOmbrel,
+    .totais = kTotaisOmbrel,
+    .motorista = true,
+    .suframa = 76,
+    .resumo = 0,
+    .pauta = kPauta,
+    .classificacao = 0,
+};
+
+// The load list's driver: the employee's name and the tax number of the entity.
+const char* const kSqlMotorista = R"(SELECT /*PRG#8163*/ F.NOME AS NOME_MOTORISTA, E.TIPO_ENTIDADE,
+  E.CPF_CNPJ
+FROM KAPRO_VEN.ROMANEIO R
+JOIN KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA
+JOIN KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE
+WHERE R.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO)";
+
+void Motorista(db::Connection& conn, Registro& nota) {
+  const auto motorista =
+      Executa(conn, kSqlMotorista, {{"SEQUENCIAL_ROMANEIO", nota.Valor("SEQUENCIAL_ROMANEIO")}});
+  if (motorista.empty()) return;
+  Registro documento;
+  documento.Define("TIPO_PESSOA", motorista[0].Valor("TIPO_ENTIDADE"));
+  documento.Define("CGC_CLIENTE", motorista[0].Valor("CPF_CNPJ"));
+  nota.Define("NOME_MOTORISTA", motorista[0].Valor("NOME_MOTORISTA"));
+  nota.Define("DOCUMENTO_MOTORISTA", Variant(DocumentoCliente(documento, false)));
+}
+
 // The first four installments, the number, due date and value of each in its column.
 void Parcelas(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, const Membro& m,
               const Variant& seq) {
@@ -220,7 +307,7 @@ std::vector<Registro> Corpo20(db::Connection& conn, TF_Nota_Faturada& form, prin
     tipoFrete = i.Valor("TIPO_FRETE");
     if (!i.Nulo("CODIGO_PRODUTO")) {
       i.Define("SUFRAMA_NOTA", nota.Valor("SUFRAMA_NOTA"));
-      Imprime(rd, kProduto, i, corpo.linha);
+      Imprime(rd, *m.produto, i, corpo.linha);
     } else if (i.Nulo("OBSERVACAO_CORPO")) {
       Imprime(rd, kTexto, i, corpo.linha);
     } else {
@@ -261,12 +348,13 @@ void Compoe(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, c
   const auto frete = Executa(conn, form, Comando::Frete,
                              {{"SEQUENCIAL_NOTA_SAIDA", seq}, {"TIPO_FRETE", tipoFrete}});
   nota.Define("TIPO_FRETE_DESTINO", frete.empty() ? Variant::Null() : frete[0].Valor("TIPO_FRETE"));
-  Imprime(rd, Totais(m), nota);
+  if (m.motorista) Motorista(conn, nota);
+  Imprime(rd, m.totais, nota);
 
   if (nota.Numero("SUFRAMA_NOTA") != 0) {
     rd.Imp(m.suframa, 12, "CADASTRO SUFRAMA Nº " + nota.Texto("SUFRAMA"));
   } else if (!nota.Texto("UF_CLIENTE").empty()) {
-    if (parametros.empty() || parametros[0].Numero("PERCENTUAL_BASE") == 0) {
+    if (m.resumo > 0 && (parametros.empty() || parametros[0].Numero("PERCENTUAL_BASE") == 0)) {
       int linha = m.resumo;
       for (const Registro& t :
            Executa(conn, form, Comando::Resumo, {{"SEQUENCIAL_NOTA_SAIDA", seq}})) {
@@ -276,6 +364,7 @@ void Compoe(db::Connection& conn, TF_Nota_Faturada& form, print::TRDprint& rd, c
     }
     Pauta(conn, form, rd, m.pauta, itens);
   }
+  if (m.classificacao == 0) return;
   const auto classificacoes = ClassificacoesDaNota(conn, seq);
   constexpr int kColunas[] = {97, 113, 129, 145};
   for (size_t k = 0; k < classificacoes.size() && k < 8; ++k)
@@ -301,6 +390,10 @@ void ImprimeNotaSaidaOlmadi(db::Connection& conn, TF_Nota_Faturada& form) {
 
 void ImprimeNotaSaidaPessel(db::Connection& conn, TF_Nota_Faturada& form) {
   Imprime(conn, form, kPessel);
+}
+
+void ImprimeNotaSaidaOmbrel(db::Connection& conn, TF_Nota_Faturada& form) {
+  Imprime(conn, form, kOmbrel);
 }
 
 }  // namespace kapro::prints::saida

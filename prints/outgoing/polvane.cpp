@@ -16,10 +16,6 @@ using print::TTipoFonte;
 
 const char* const kDinheiro = "###,###,##0.00";
 
-const char* const kSqlInscricao =
-    "Select kapro.formata_rg_inscricao(:inscricao, :tipo_pessoa, :uf ) "
-    "INSCRICAO_ESTADUAL_CLIENTE From DUAL ";
-
 const char* const kSqlEmpresa =
     "SELECT CIDADE, UF, CGC FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA";
 
@@ -107,10 +103,7 @@ void Cabecalho(db::Connection& conn, print::TRDprint& rd, const Posicoes& p, con
   f.Em(l + 12, 2, n.Texto("CIDADE_CLIENTE"), normal);
   f.Em(l + 12, p.norte ? 37 : 38, n.Texto("FONE_CLIENTE"), normal);
   f.Em(l + 12, p.norte ? 56 : 57, n.Texto("UF_CLIENTE"), normal);
-  const Variant inscricao = conn.SelectValue(
-      kSqlInscricao,
-      {n.Valor("INSCRICAO_ESTADUAL_CLIENTE"), n.Valor("TIPO_PESSOA"), n.Valor("UF_CLIENTE")});
-  f.Em(l + 12, 62, inscricao.IsNull() ? std::string() : inscricao.AsString(), normal);
+  f.Em(l + 12, 62, InscricaoFormatada(conn, n), normal);
   rd.Imp(14, 86, Primeiros(TimeToStr(DataServidor(conn)), 5));
   if (selo) f.Em(l + 13, 10, "ESTA NF ACOMPANHA SELO FISCAL N. " + n.Texto("SELO_FISCAL"), normal);
 }
@@ -199,93 +192,73 @@ void ImprimePolvane(db::Connection& conn, TF_Nota_Faturada& form, const Posicoes
     if (rd.Aberto()) rd.Descarta(0);
     Abort();
   }
-  const std::vector<Registro> notas = NotasDaChave(conn, form);
-  for (size_t k = 0; k < notas.size(); ++k) {
-    const Registro& n = notas[k];
-    const Variant seq = n.Valor("SEQUENCIAL_NOTA_SAIDA");
-    const Parametros daNota = {{"SEQUENCIAL_NOTA_SAIDA", seq}};
-    NaTransacao(
-        conn, rd,
-        [&] {
-          if (form.controla_formulario == 0)
-            form.numero_nota_inicial = PulaMilhao(ProximaNota(conn, n.Valor("CODIGO_EMPRESA")));
-          const double numero = form.numero_nota_inicial;
-          const Parametros empresa = {{"CODIGO_EMPRESA", EmpresaAtual(conn)}};
-          auto parametros = Executa(conn, form, Comando::Parametros, empresa);
-          const Registro param = parametros.empty() ? Registro() : parametros[0];
-          Cabecalho(conn, rd, p, n, numero, param.Numero("UTILIZA_SELO_FISCAL") == 1);
+  PaginaPorNota(
+      conn, form, rd, NotasDaChave(conn, form), Comando::AtualizaNota, true,
+      [&](const Registro& n, double numero) {
+        const Variant seq = n.Valor("SEQUENCIAL_NOTA_SAIDA");
+        const Parametros daNota = {{"SEQUENCIAL_NOTA_SAIDA", seq}};
+        const Parametros empresa = {{"CODIGO_EMPRESA", EmpresaAtual(conn)}};
+        auto parametros = Executa(conn, form, Comando::Parametros, empresa);
+        const Registro param = parametros.empty() ? Registro() : parametros[0];
+        Cabecalho(conn, rd, p, n, numero, param.Numero("UTILIZA_SELO_FISCAL") == 1);
 
-          int linha = p.itens;
-          int contagem = 0;
-          Registro ultimo;
-          for (const Registro& i : Executa(
-                   conn, form, calculo == "METODO_E" ? Comando::ItemNotaMetodoC : Comando::ItemNota,
-                   daNota)) {
-            Item(rd, p, i, linha);
-            ++linha;
-            ++contagem;
-            ultimo = i;
-          }
-          if (contagem <= 10)
-            linha = p.corpoAte10;
-          else if (contagem <= 12)
-            linha = p.corpo11e12;
-          else
-            linha = p.corpoMais;
-          const bool marchant = form.VerificaMarchant() > 0 || form.VerificaDistribuicao() > 0;
-          const auto observacoes =
-              Executa(conn, form,
-                      marchant ? Comando::ObservacaoMarchant : Comando::ObservacaoMetodoC, daNota);
-          if (!n.Nulo("OBSERVACOES_CORPO"))
-            for (const std::string& l : QuebraEmLinhas(n.Texto("OBSERVACOES_CORPO"), 61))
-              rd.Imp(linha++, 11, l);
+        int linha = p.itens;
+        int contagem = 0;
+        Registro ultimo;
+        for (const Registro& i : Executa(
+                 conn, form, calculo == "METODO_E" ? Comando::ItemNotaMetodoC : Comando::ItemNota,
+                 daNota)) {
+          Item(rd, p, i, linha);
+          ++linha;
+          ++contagem;
+          ultimo = i;
+        }
+        if (contagem <= 10)
+          linha = p.corpoAte10;
+        else if (contagem <= 12)
+          linha = p.corpo11e12;
+        else
+          linha = p.corpoMais;
+        const bool marchant = form.VerificaMarchant() > 0 || form.VerificaDistribuicao() > 0;
+        const auto observacoes =
+            Executa(conn, form, marchant ? Comando::ObservacaoMarchant : Comando::ObservacaoMetodoC,
+                    daNota);
+        if (!n.Nulo("OBSERVACOES_CORPO"))
+          for (const std::string& l : QuebraEmLinhas(n.Texto("OBSERVACOES_CORPO"), 61))
+            rd.Imp(linha++, 11, l);
 
-          parametros = Executa(conn, form, Comando::Parametros, empresa);
-          const auto frete =
-              Executa(conn, form, Comando::Frete,
-                      {{"SEQUENCIAL_NOTA_SAIDA", seq}, {"TIPO_FRETE", ultimo.Valor("TIPO_FRETE")}});
-          const auto peso = Executa(conn, form, Comando::PesoNota, daNota);
-          if (!n.Nulo("OBSERVACOES")) rd.Imp(p.observacao, 40, n.Texto("OBSERVACOES"));
-          const bool freteImpresso =
-              (!parametros.empty() && parametros[0].Numero("IMPRIME_FRETE_NOTA") != 0) ||
-              (!frete.empty() && frete[0].Numero("TIPO_FRETE") == 1);
-          Totais(rd, p, n, freteImpresso,
-                 ultimo.Numero("QUANTIDADE") <= 1 ? n.Texto("ESPECIE_VOLUMES") : "DIVERSOS",
-                 peso.empty() ? 0 : peso[0].Numero("PESO_LIQUIDO"));
+        parametros = Executa(conn, form, Comando::Parametros, empresa);
+        const auto frete =
+            Executa(conn, form, Comando::Frete,
+                    {{"SEQUENCIAL_NOTA_SAIDA", seq}, {"TIPO_FRETE", ultimo.Valor("TIPO_FRETE")}});
+        const auto peso = Executa(conn, form, Comando::PesoNota, daNota);
+        if (!n.Nulo("OBSERVACOES")) rd.Imp(p.observacao, 40, n.Texto("OBSERVACOES"));
+        const bool freteImpresso =
+            (!parametros.empty() && parametros[0].Numero("IMPRIME_FRETE_NOTA") != 0) ||
+            (!frete.empty() && frete[0].Numero("TIPO_FRETE") == 1);
+        Totais(rd, p, n, freteImpresso,
+               ultimo.Numero("QUANTIDADE") <= 1 ? n.Texto("ESPECIE_VOLUMES") : "DIVERSOS",
+               peso.empty() ? 0 : peso[0].Numero("PESO_LIQUIDO"));
 
-          linha = p.tributos;
-          for (const Registro& o : observacoes)
-            for (const std::string& l : QuebraEmLinhas(o.Texto("OBSERVACAO"), 61))
-              if (linha <= p.tributos + 3) rd.ImpF(linha++, 2, l, TTipoFonte::comp17);
-          const bool emissor = Emissor(conn, rd, p, n);
-          if (p.norte &&
-              conn.SelectValue(kSqlCobrancaCarteira, {n.Valor("SEQUENCIAL_PEDIDO")}).AsFloat() >
-                  0) {
-            std::string vencimentos = "Venc. ";
-            for (const Registro& t : Executa(conn, form, Comando::Fatura, daNota))
-              vencimentos += t.Texto("DATA_VENCIMENTO") + "  ";
-            rd.ImpF(emissor ? 55 : 57, 1, vencimentos, TTipoFonte::comp17);
-          }
+        linha = p.tributos;
+        for (const Registro& o : observacoes)
+          for (const std::string& l : QuebraEmLinhas(o.Texto("OBSERVACAO"), 61))
+            if (linha <= p.tributos + 3) rd.ImpF(linha++, 2, l, TTipoFonte::comp17);
+        const bool emissor = Emissor(conn, rd, p, n);
+        if (p.norte &&
+            conn.SelectValue(kSqlCobrancaCarteira, {n.Valor("SEQUENCIAL_PEDIDO")}).AsFloat() > 0) {
+          std::string vencimentos = "Venc. ";
+          for (const Registro& t : Executa(conn, form, Comando::Fatura, daNota))
+            vencimentos += t.Texto("DATA_VENCIMENTO") + "  ";
+          rd.ImpF(emissor ? 55 : 57, 1, vencimentos, TTipoFonte::comp17);
+        }
 
-          Impressao f{rd, p.norte};
-          f.Em(p.canhoto, 54, "RG:", TTipoFonte::comp12);
-          Numero(rd, p, p.canhoto, 86, numero, TTipoFonte::comp12);
-          f.Em(p.canhoto + 2, 20, n.Texto("NOME_CLIENTE"), TTipoFonte::comp12);
-          f.Em(p.canhoto + 2, 75, "R$ " + Dinheiro(n, "VALOR_TOTAL"), TTipoFonte::comp12);
-
-          // A preview writes nothing; a printed sheet is numbered, reprint or not.
-          if (rd.OpcoesPreview.Preview) return false;
-          Executa(conn, form, Comando::AtualizaNota,
-                  {{"NOTA", Variant(static_cast<int64_t>(numero))},
-                   {"EMPRESA", n.Valor("CODIGO_EMPRESA")},
-                   {"SEQUENCIAL_PEDIDO", n.Valor("SEQUENCIAL_PEDIDO")},
-                   {"SEQUENCIAL_NOTA_SAIDA", seq}});
-          return true;
-        },
-        k);
-    if (form.controla_formulario > 0 && !rd.OpcoesPreview.Preview) form.numero_nota_inicial += 1;
-    if (k + 1 < notas.size()) rd.Novapagina();
-  }
+        Impressao f{rd, p.norte};
+        f.Em(p.canhoto, 54, "RG:", TTipoFonte::comp12);
+        Numero(rd, p, p.canhoto, 86, numero, TTipoFonte::comp12);
+        f.Em(p.canhoto + 2, 20, n.Texto("NOME_CLIENTE"), TTipoFonte::comp12);
+        f.Em(p.canhoto + 2, 75, "R$ " + Dinheiro(n, "VALOR_TOTAL"), TTipoFonte::comp12);
+      });
   rd.Fechar();
 }
 

@@ -106,11 +106,24 @@ TEST_F(Corvela, EscP) {
   EXPECT_EQ(servicos->printed[0].EscP().substr(0, esperado.size()), esperado);
 }
 
-// A customer abroad on Corvela: zeros and ISENTO, the contract line and the order's note in three
-// pieces of 73 where the summary would be, the classifications on line 59.
+// A customer abroad on Corvela: zeros and ISENTO, the contract line, the order's note in three
+// pieces of 73 where the summary would be and the containers' exchange rate, the classifications
+// on line 59.
 TEST_F(Corvela, ForeignCustomer) {
   conn->ExecSQL("UPDATE KAPRO_VEN.PEDIDO SET OBSERVACAO_NOTA = '" + std::string(73, 'a') +
                 std::string(73, 'b') + std::string(80, 'c') + "' WHERE SEQUENCIAL_PEDIDO = 5006");
+  for (const char* sql : {
+           "INSERT INTO KAPRO_FIN.INDICE (CODIGO_INDICE, DESCRICAO) VALUES (2, 'DOLAR')",
+           "INSERT INTO KAPRO_VEN.ORDEM_VENDA (ID_ORDEM_VENDA, NUMERO_ORDEM, CODIGO_MOEDA) "
+           "VALUES (1, 'OV-1', 2)",
+           "INSERT INTO KAPRO_VEN.INVOICE (ID_INVOICE, ID_ORDEM_VENDA, NUMERO_INVOICE) "
+           "VALUES (1, 1, 'INV-1')",
+           "INSERT INTO KAPRO_VEN.CONTAINER (ID_CONTAINER, SEQUENCIAL_PEDIDO, NUMERO_CONTAINER, "
+           "VALOR_TAXA_CAMBIO) VALUES (1, 5006, 'MSKU1234567', 5.4321)",
+           "INSERT INTO KAPRO_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, "
+           "ID_INVOICE, SEQUENCIAL_PRODUTO) VALUES (1, 1, 1, 5101)",
+       })
+    conn->ExecSQL(sql);
   ASSERT_TRUE(Escolhe({5006}));
   ImprimeNotaSaidaCorvela(*conn, *form);
   ASSERT_EQ(servicos->printed.size(), 1u);
@@ -120,6 +133,7 @@ TEST_F(Corvela, ForeignCustomer) {
   EXPECT_EQ(linhas.at(49).substr(1), std::string(73, 'a'));
   EXPECT_EQ(linhas.at(50).substr(1), std::string(73, 'b'));
   EXPECT_EQ(linhas.at(51).substr(1), std::string(73, 'c'));
+  EXPECT_EQ(linhas.at(52).substr(1), "COTACAO DOLAR R$5,432");
   EXPECT_EQ(linhas.at(58).substr(1), "02013-02013000");
   EXPECT_EQ(linhas.at(55).find("Pauta"), std::string::npos);
 }

@@ -11,7 +11,8 @@ namespace {
 
 using namespace prints::saida;
 
-// Company 1's freight parameters and a price-list price above the picanha's unit price.
+// Company 1's freight parameters, a price-list price above the picanha's unit price and the load
+// list's driver.
 class Olmadi : public BaseNotasSaida {
  protected:
   Olmadi() {
@@ -21,6 +22,13 @@ class Olmadi : public BaseNotasSaida {
              "UPDATE KAPRO.CONFIG_KAPRO SET TABELA_PAUTA = 9",
              "INSERT INTO KAPRO_VEN.ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, "
              "PRECO_TABELA) VALUES (9, 5101, 45)",
+             "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE, "
+             "CODIGO_ENTIDADE) VALUES (5020, 'JOSÉ APARECIDO DOS SANTOS', '98765432100', 'F', "
+             "5020)",
+             "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, ID_ENTIDADE) "
+             "VALUES (5020, 'JOSÉ APARECIDO DOS SANTOS', 5020)",
+             "UPDATE KAPRO_VEN.ROMANEIO SET CODIGO_MOTORISTA = 5020 WHERE SEQUENCIAL_ROMANEIO = "
+             "5001",
          })
       conn->ExecSQL(sql);
   }
@@ -28,14 +36,16 @@ class Olmadi : public BaseNotasSaida {
 
 // The company's next form number, the titles renumbered with it in the installments, the body
 // rows and the tax remark, the totals, the ICMS summary beside the price list, the
-// classifications; the invoice marked with the number. Pessel: the same on its own lines.
+// classifications; the invoice marked with the number. Pessel: the same on its own lines; Ombrel
+// with the substitution tax, the driver and the price list alone.
 TEST_F(Olmadi, GoldenPages) {
   struct Caso {
     Rotina rotina;
     const char* golden;
   };
   for (const Caso& c : {Caso{ImprimeNotaSaidaOlmadi, "olmadi_5001.txt"},
-                        Caso{ImprimeNotaSaidaPessel, "pessel_5001.txt"}}) {
+                        Caso{ImprimeNotaSaidaPessel, "pessel_5001.txt"},
+                        Caso{ImprimeNotaSaidaOmbrel, "ombrel_5001.txt"}}) {
     SCOPED_TRACE(c.golden);
     conn->ExecSQL("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'N', NOTA_SAIDA = '5001'");
     conn->ExecSQL(

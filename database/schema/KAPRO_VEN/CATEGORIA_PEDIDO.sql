@@ -14,6 +14,10 @@ CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (
   ID_MODELO_DOCUMENTO_EFD NUMBER(10),
   -- 1: only the companies of CATEGORIA_PEDIDO_EMPRESA type orders of the category.
   PERMISSAO_EMPRESA NUMBER(1) DEFAULT 0,
-  -- 1: the category sells to a public body (the invoice shows the ICMS discounted).
+  -- The invoices' prints: 1 shows the ICMS amount, 1 takes the ICMS on the freight, 1 is a
+  -- category of the serosa trade (freight in the totals), 1 a sale to a public body.
+  DESTACA_ICMS NUMBER(1) DEFAULT 1,
+  CALCULA_ICMS_SOBRE_FRETE NUMBER(1) DEFAULT 0,
+  CATEGORIA_SEROSA NUMBER(1) DEFAULT 0,
   VENDA_ORGAO_PUBLICO NUMBER(1) DEFAULT 0
 );
