@@ -24,5 +24,8 @@ CREATE TABLE KAPRO.CONFIG_KAPRO (
   UTILIZA_LIBERACAO_ROMANEIO NUMBER(1),
   UTILIZA_PEDIDO_BALCAO NUMBER(1),
   -- How a load list is billed: "P" through the orders dialog, "R" by reader, ...
-  FORMA_FATURAMENTO VARCHAR2(5)
+  FORMA_FATURAMENTO VARCHAR2(5),
+  -- Billed invoices: added, changed and deleted by hand (1); freight bills offered (1).
+  FATURAMENTO_MANUAL NUMBER(1) DEFAULT 0,
+  EXPORTACAO_FRETE NUMBER(1) DEFAULT 0
 );
