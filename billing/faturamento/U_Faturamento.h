@@ -19,7 +19,9 @@
 
 namespace kapro {
 
+namespace faturamento {
 class TF_Nota_Faturada;
+}
 class TF_Faturamento_Impressao_Parametros;
 
 class TF_Faturamento : public TF_Single_Form {
@@ -99,6 +101,8 @@ class TF_Faturamento : public TF_Single_Form {
       DsPesoRomaneios{&Q_PesoRomaneios};
 
   TF_Faturamento_Impressao_Parametros* F_Faturamento_Impressao_Parametros = nullptr;
+  // The billed-invoice list, created hidden with the form; it shows the current load list.
+  faturamento::TF_Nota_Faturada* NotaFaturada() const { return notaFaturada_; }
 
   // Frame (creation, show, company, search, timer).
   void FormCreate() override;
@@ -198,7 +202,7 @@ class TF_Faturamento : public TF_Single_Form {
   db::Connection& conn_;
   int FexibindoNotasPaineis = 0;
   std::vector<double> empresas_;
-  TF_Nota_Faturada* notaFaturada_ = nullptr;
+  faturamento::TF_Nota_Faturada* notaFaturada_ = nullptr;
   std::string pastaTemporaria_;
 };
 
