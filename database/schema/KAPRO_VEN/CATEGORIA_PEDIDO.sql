@@ -13,5 +13,7 @@ CREATE TABLE KAPRO_VEN.CATEGORIA_PEDIDO (
   -- The fiscal document model of the category's invoices.
   ID_MODELO_DOCUMENTO_EFD NUMBER(10),
   -- 1: only the companies of CATEGORIA_PEDIDO_EMPRESA type orders of the category.
-  PERMISSAO_EMPRESA NUMBER(1) DEFAULT 0
+  PERMISSAO_EMPRESA NUMBER(1) DEFAULT 0,
+  -- The category's operation: V sale, R return, B bonus, ... (prescriptions skip returns).
+  OPERACAO CHAR(1)
 );
