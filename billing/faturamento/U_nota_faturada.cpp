@@ -113,7 +113,7 @@ const char* const kSqlRomaneio =
     "SELECT /*PRG#4492*/ R.SEQUENCIAL_ROMANEIO FROM KAPRO_VEN.ROMANEIO R JOIN "
     "KAPRO_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = R.SEQUENCIAL_TRANSPORTADORA "
     "JOIN KAPRO_FIS.EMPRESA E ON E.CGC = T.CGC WHERE R.SEQUENCIAL_ROMANEIO = "
-    ":sequencial_romaneio AND KAPRO.RAMO_ATIVIDADE_EMPRESA(E.CODIGO_EMPRESA) = 'TRAN'";
+    ":sequencial_romaneio AND E.RAMO_ATIVIDADE = 'TRAN'";
 
 const char* const kSqlVerificaFreteCTRC =
     "SELECT /*PRG#4492*/ NS.SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA NS WHERE "
@@ -303,7 +303,7 @@ TF_Nota_Faturada::TF_Nota_Faturada(db::Connection& conn,
     m->setEnabled(false);
   }
   auto botao = [this](const char* nome, const char* legenda, const char* dica = "") {
-    return ToolBar1->AddButton(nome, legenda, dica, 82);
+    return ToolBar1->AddButton(nome, legenda, dica);
   };
   B_Desfazer = botao("B_Desfazer", "&Desfazer",
                      "Exclui as Notas Fiscais geradas e volta a situação do Pedido para Aprovado.");
@@ -321,7 +321,6 @@ TF_Nota_Faturada::TF_Nota_Faturada(db::Connection& conn,
   b_excluir = botao("b_excluir", "&Exclui");
   b_Cancelar = botao("b_Cancelar", "&Cancela");
   b_receituario = botao("b_receituario", "&Receituário");
-  ToolBar1->AddControl(B_Sair, 67);
 
   B_Desfazer->OnClick = [this] { B_DesfazerClick(); };
   b_imprime_nota->OnClick = [this] { b_imprime_notaClick(); };
@@ -402,6 +401,7 @@ TF_Nota_Faturada::TF_Nota_Faturada(db::Connection& conn,
       const std::vector<int> marcadas = DBGrid1->SelectedPositions();
       if (std::find(marcadas.begin(), marcadas.end(), posicao) != marcadas.end()) {
         texto = Qt::white;
+        fundo = DBGrid1->palette().color(QPalette::Highlight);
         return;
       }
       const std::string situacao =
@@ -587,6 +587,23 @@ void TF_Nota_Faturada::FormShow() {
   Q_Nota_FiscalAfterScroll();
 }
 
+void TF_Nota_Faturada::ArrumaBarra() {
+  int esquerda = 0;
+  for (QWidget* c :
+       {static_cast<QWidget*>(B_Desfazer), static_cast<QWidget*>(b_imprime_nota),
+        static_cast<QWidget*>(b_imprime_boleto), static_cast<QWidget*>(b_imprime_duplicata),
+        static_cast<QWidget*>(b_Selecionar), static_cast<QWidget*>(b_volumes),
+        static_cast<QWidget*>(b_Exportacao_Frete), static_cast<QWidget*>(SpeedButton2),
+        static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(b_ordem_entrega),
+        static_cast<QWidget*>(b_Adiciona), static_cast<QWidget*>(b_modifica),
+        static_cast<QWidget*>(b_excluir), static_cast<QWidget*>(b_Cancelar),
+        static_cast<QWidget*>(b_receituario), static_cast<QWidget*>(B_Sair)}) {
+    if (c->isHidden()) continue;
+    c->move(esquerda, 0);
+    esquerda += c->width();
+  }
+}
+
 void TF_Nota_Faturada::PosicionaReceituario() {
   const double empresaNota =
       Q_Nota_Fiscal.IsEmpty() ? 0 : Numero(Q_Nota_Fiscal.FieldByName("CODIGO_EMPRESA"));
@@ -683,6 +700,7 @@ void TF_Nota_Faturada::Q_Nota_FiscalAfterScroll() {
                                     Q_Nota_Fiscal.FieldByName("DUPLICATA").AsString() == "Sim");
   if (vazio) b_imprime_nota->setEnabled(false);
   if (Ramo(empresaNota) == "AGRI") PosicionaReceituario();
+  ArrumaBarra();
 }
 
 std::string TF_Nota_Faturada::LinhaAuditoria(const std::string& acao, bool comNota, bool comValor) {
@@ -813,6 +831,8 @@ void TF_Nota_Faturada::Q_Nota_FiscalAfterPost() {
                     "(Gravação) -  Nota Saída: ");
   GravaLogAuditoria(conn_, Log_Kapro, "A", "F_Nota_Faturada");
   if (Q_Nota_Fiscal.FieldByName("NOTA_SAIDA").AsString().empty()) Q_Nota_Fiscal.Delete();
+  // Written before the cache is committed: a commit alone would drop the change unwritten.
+  Q_Nota_Fiscal.ApplyUpdates();
   Q_Nota_Fiscal.CommitUpdates();
 }
 

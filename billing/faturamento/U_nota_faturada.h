@@ -127,6 +127,8 @@ class TF_Nota_Faturada : public TNotaFaturadaTitulos, public TF_EntryGrid2 {
   void TelaSubstituta(const std::string& nome, const std::string& titulo, const std::string& tela);
   bool SeloUsado();
   void PosicionaReceituario();
+  // The tool bar's shown buttons side by side, "&Sair" last.
+  void ArrumaBarra();
 
   db::Connection& conn_;
   std::function<RomaneioNotaFaturada()> origem_;

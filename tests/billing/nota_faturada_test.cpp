@@ -1,0 +1,304 @@
+// The billed-invoice list over the demo database, offscreen: the invoices of a load list with
+// their state, totals and counters, the commands each row allows, manual addition (numbering,
+// refusals, a row without number removed) and the billing form holding the list.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "billing/faturamento/U_Faturamento.h"
+#include "billing/faturamento/U_nota_faturada.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "database/loader.h"
+#include "platform/ui/environment.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/framework/forms/qt_app.h"
+#include "tests/platform/db/db_fixture.h"
+
+namespace kapro {
+namespace {
+
+namespace fs = std::filesystem;
+using faturamento::TF_Faturamento_Nota_Saida;
+using faturamento::TF_Nota_Faturada;
+
+class NotaFaturada : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQtApp();
+    static std::atomic<int> contador{0};
+    pasta_ = fs::temp_directory_path() /
+             ("kapro-nota-faturada-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
+    fs::remove_all(pasta_);
+    fs::create_directories(pasta_);
+    const std::string arquivo =
+        db::testing::LoaderTarget((pasta_ / "notas.db").string(), servidor_);
+    database::CreateOptions opcoes;
+    opcoes.DemoPassword = db::testing::kDemoPassword;
+    database::CreateDatabase(arquivo, opcoes);
+    db::ConnectParams params;
+    params.Database = arquivo;
+    conn_ = database::OpenDatabase(params);
+    conn_->Session().User = "DEMO";
+    conn_->Session().Company = 1;
+    ambiente_.now = conn_->SysDate();
+    ambiente_.tempFolder = (pasta_ / "tmp").string() + "/";
+    fs::create_directories(ambiente_.tempFolder);
+    env_ = std::make_unique<ui::ScopedEnvironment>(ambiente_);
+    dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
+    Exec("INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, SERIE) VALUES (1, '1')");
+  }
+  void TearDown() override {
+    form_.reset();
+    dialogos_.reset();
+    env_.reset();
+    conn_.reset();
+    servidor_.reset();
+    std::error_code erro;
+    fs::remove_all(pasta_, erro);
+  }
+  void Exec(const std::string& sql, const std::vector<Variant>& p = {}) { conn_->ExecSQL(sql, p); }
+  double Numero(const std::string& sql, const std::vector<Variant>& p = {}) {
+    const Variant v = conn_->SelectValue(sql, p);
+    return v.IsNullOrEmpty() ? 0 : v.AsFloat();
+  }
+  bool Mostrou(const std::string& texto) {
+    for (const auto& m : dialogs_.Messages())
+      if (m.text.find(texto) != std::string::npos) return true;
+    return false;
+  }
+  // The list shown on `romaneio` of company 1 as the billing form would hand it over.
+  TF_Nota_Faturada& Abre(double romaneio, bool distribuido = false) {
+    RomaneioNotaFaturada r;
+    r.romaneio = romaneio;
+    r.empresa = r.empresaCombo = 1;
+    r.distribuido = distribuido;
+    form_ = std::make_unique<TF_Nota_Faturada>(*conn_, [r] { return r; });
+    form_->Show();
+    return *form_;
+  }
+  void Vai(TF_Nota_Faturada& f, const char* nota) {
+    ASSERT_TRUE(f.Q_Nota_Fiscal.Locate("NOTA_SAIDA", {Variant(std::string(nota))})) << nota;
+  }
+
+  fs::path pasta_;
+  std::unique_ptr<db::testing::TestDatabase> servidor_;
+  std::unique_ptr<db::Connection> conn_;
+  ui::FixedEnvironment ambiente_;
+  std::unique_ptr<ui::ScopedEnvironment> env_;
+  ui::RecordingDialogs dialogs_;
+  std::unique_ptr<ui::ScopedDialogs> dialogos_;
+  std::unique_ptr<TF_Nota_Faturada> form_;
+};
+
+TEST_F(NotaFaturada, ListaAsNotasDoRomaneioComSituacaoTotaisEContadores) {
+  // A standalone invoice on the same load list is never listed (a cancelled one: the total
+  // leaves it out too).
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, "
+      "SEQUENCIAL_ROMANEIO, ORIGEM, CODIGO_CLIENTE, SEQUENCIAL_CATEGORIA_PEDIDO, VALOR_TOTAL, "
+      "SITUACAO) VALUES (341199, 1, '9999', '1', 3411, 'M', 5001, 3401, 50, 'C')");
+  TF_Nota_Faturada& f = Abre(3411);
+  EXPECT_EQ(f.windowTitle().toStdString(), "Notas Faturadas  -  Romaneio: 3411");
+  data::Query& q = f.Q_Nota_Fiscal;
+  ASSERT_EQ(q.RecordCount(), 2);
+  struct Linha {
+    const char *nota, *situacao, *fantasia, *boleto, *duplicata;
+  } linhas[] = {{"9009", "Cancelada", "SABOR DO CAMPO", "", ""},
+                {"9010", "Denegada", "NORTE ALIMENTOS", "", ""}};
+  for (const Linha& l : linhas) {
+    Vai(f, l.nota);
+    EXPECT_EQ(q.FieldByName("DESCRICAO_SITUACAO").AsString(), l.situacao) << l.nota;
+    EXPECT_EQ(q.FieldByName("NOME_FANTAZIA").AsString(), l.fantasia) << l.nota;
+    EXPECT_EQ(q.FieldByName("LINHA").AsFloat(), 2);
+    EXPECT_EQ(q.FieldByName("MAIOR_NOTA").AsFloat(), 9010);
+    // Cancelled and denied invoices print nothing and cannot be cancelled.
+    EXPECT_FALSE(f.b_imprime_nota->isEnabled()) << l.nota;
+    EXPECT_FALSE(f.b_Cancelar->isEnabled()) << l.nota;
+    EXPECT_FALSE(f.NotaFiscal1->isEnabled()) << l.nota;
+  }
+  // Neither counts in the total; the quantity counts both.
+  EXPECT_EQ(f.Label3->text().toStdString(), "2");
+  EXPECT_EQ(f.Label4->text().toStdString(), "0,00");
+  // FRIG: the trade name instead of the company name.
+  EXPECT_FALSE(f.DBGrid1->Model()->Columns()[4].Visible);
+  EXPECT_TRUE(f.DBGrid1->Model()->Columns()[5].Visible);
+
+  // 3404: two generated invoices, boleto and duplicata by their orders' collection species.
+  TF_Nota_Faturada& g = Abre(3404);
+  EXPECT_EQ(g.Label4->text().toStdString(),
+            FormatFloat("###,###,##0.00",
+                        Numero("SELECT SUM(VALOR_TOTAL) FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+                               "SEQUENCIAL_ROMANEIO = 3404")));
+  Vai(g, "9001");
+  EXPECT_EQ(g.Q_Nota_Fiscal.FieldByName("DESCRICAO_SITUACAO").AsString(), "Gerada");
+  EXPECT_TRUE(g.b_imprime_nota->isEnabled());
+  EXPECT_TRUE(g.SpeedButton2->isEnabled());
+}
+
+TEST_F(NotaFaturada, UsuarioSemFuncionarioVeListaVazia) {
+  Exec("UPDATE KAPRO_RH.FUNCIONARIO SET USERNAME = 'OUTRO' WHERE USERNAME = 'DEMO'");
+  TF_Nota_Faturada& f = Abre(3404);
+  EXPECT_TRUE(f.Q_Nota_Fiscal.IsEmpty());
+  EXPECT_FALSE(f.b_imprime_nota->isEnabled());
+  EXPECT_EQ(f.Label3->text().toStdString(), "0");
+}
+
+TEST_F(NotaFaturada, ComandosPorLinha) {
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET FORMA_FATURAMENTO = 'P', FATURAMENTO_MANUAL = 1");
+  Exec(
+      "UPDATE KAPRO_RH.FUNCIONARIO SET CANCELAR_PEDIDO = 1, ALTERAR_NOTA_SAIDA = 1 "
+      "WHERE USERNAME = 'DEMO'");
+  TF_Nota_Faturada& f = Abre(3404);
+  ASSERT_TRUE(f.B_Desfazer->isVisible());
+  ASSERT_TRUE(f.b_Adiciona->isVisible());
+  // Only the highest invoice of the list starts an undo.
+  Vai(f, "9001");
+  EXPECT_FALSE(f.B_Desfazer->isEnabled());
+  EXPECT_TRUE(f.b_modifica->isEnabled());
+  EXPECT_TRUE(f.b_excluir->isEnabled());
+  Vai(f, "9002");
+  EXPECT_TRUE(f.B_Desfazer->isEnabled());
+  // A sister invoice of the order cancelled: this one cannot be deleted here.
+  Exec(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, "
+      "SEQUENCIAL_PEDIDO, SITUACAO) VALUES (340499, 1, '8999', '1', 340402, 'C')");
+  f.Ativa_Query(3404);
+  Vai(f, "9002");
+  EXPECT_FALSE(f.b_excluir->isEnabled());
+  EXPECT_TRUE(f.b_modifica->isEnabled());
+
+  // Printed: no change or deletion, cancellation by the user's right, no undo.
+  Exec("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE NOTA_SAIDA = '9002'");
+  f.Ativa_Query(3404);
+  Vai(f, "9002");
+  EXPECT_FALSE(f.b_modifica->isEnabled());
+  EXPECT_FALSE(f.b_excluir->isEnabled());
+  EXPECT_TRUE(f.b_Cancelar->isEnabled());
+  EXPECT_FALSE(f.B_Desfazer->isEnabled());
+  EXPECT_TRUE(f.SpeedButton1->isEnabled() || !f.SpeedButton1->isVisible());
+
+  // Without the right to change invoices nothing is added, changed or deleted.
+  Exec(
+      "UPDATE KAPRO_RH.FUNCIONARIO SET ALTERAR_NOTA_SAIDA = 0, CANCELAR_PEDIDO = 0 "
+      "WHERE USERNAME = 'DEMO'");
+  TF_Nota_Faturada& g = Abre(3404);
+  Vai(g, "9001");
+  EXPECT_FALSE(g.b_Adiciona->isEnabled());
+  EXPECT_FALSE(g.b_modifica->isEnabled());
+  Vai(g, "9002");
+  EXPECT_FALSE(g.b_Cancelar->isEnabled());
+}
+
+TEST_F(NotaFaturada, AdicionaNumeraNaSerieERemoveASemNumero) {
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET FATURAMENTO_MANUAL = 1, ATIVA_LOG_AUDITORIA = 0");
+  Exec("UPDATE KAPRO_RH.FUNCIONARIO SET ALTERAR_NOTA_SAIDA = 1 WHERE USERNAME = 'DEMO'");
+  Exec("UPDATE KAPRO_VEN.PARAMETROS SET SEQUENCIAL_TRANSPORTADORA = 3401 WHERE CODIGO_EMPRESA = 1");
+  struct Caso {
+    const char* serie;
+    const char* esperado;
+  } casos[] = {{"1", nullptr}, {"77", "1"}};
+  for (const Caso& c : casos) {
+    Exec("UPDATE KAPRO_VEN.PARAMETROS SET SERIE = :1 WHERE CODIGO_EMPRESA = 1",
+         {Variant(std::string(c.serie))});
+    const std::string esperado =
+        c.esperado ? c.esperado
+                   : FormatFloat("0", Numero("SELECT MAX(TO_NUMBER(KAPRO.SO_NUMERO(NOTA_SAIDA))) "
+                                             "FROM KAPRO_MAT.NOTA_SAIDA WHERE SERIE = '1'") +
+                                          1);
+    TF_Nota_Faturada& f = Abre(3404);
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto* detalhe = dynamic_cast<TF_Faturamento_Nota_Saida*>(w);
+      ASSERT_NE(detalhe, nullptr);
+      data::Query& q = f.Q_Nota_Fiscal;
+      EXPECT_EQ(q.FieldByName("SITUACAO").AsString(), "G");
+      EXPECT_EQ(q.FieldByName("ESPECIE_VOLUMES").AsString(), "CARNE BOVINA");
+      q.FieldByName("CODIGO_CLIENTE").SetAsFloat(5001);
+      q.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(3401);
+      q.FieldByName("SEQUENCIAL_PEDIDO").SetAsFloat(340401);
+      q.FieldByName("VALOR_TOTAL").SetAsFloat(10);
+      detalhe->B_Grava->Click();
+      ui::CloseWindow(w);
+    });
+    f.b_Adiciona->Click();
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SERIE = :1 AND NOTA_SAIDA "
+                     "= :2 AND SEQUENCIAL_ROMANEIO = 3404 AND SITUACAO = 'G' AND "
+                     "SEQUENCIAL_TRANSPORTADORA = 3401",
+                     {Variant(std::string(c.serie)), Variant(esperado)}),
+              1)
+        << c.serie;
+    EXPECT_TRUE(f.Q_Nota_Fiscal.Locate("NOTA_SAIDA", {Variant(esperado)}));
+  }
+  // Each addition is audited before the detail opens, each save after it.
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO WHERE FORM = 'F_Nota_Faturada' AND "
+                   "OBSERVACAO LIKE '(Inclusão) - Usuário: DEMO - Data: %'"),
+            2);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO WHERE FORM = 'F_Nota_Faturada' AND "
+                   "OBSERVACAO LIKE '(Gravação) -  Nota Saída: % - Valor Total: 10 - Usuário: "
+                   "DEMO - Data: %'"),
+            2);
+
+  // A row saved without number is removed again; an order of another load list is refused.
+  TF_Nota_Faturada& f = Abre(3404);
+  const double antes = Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA");
+  f.novo_registro = 1;
+  f.Q_Nota_Fiscal.Insert();
+  f.Q_Nota_Fiscal.FieldByName("NOTA_SAIDA").SetAsString("");
+  f.Q_Nota_Fiscal.Post();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA"), antes);
+  f.Q_Nota_Fiscal.Insert();
+  f.Q_Nota_Fiscal.FieldByName("SEQUENCIAL_PEDIDO").SetAsFloat(340501);
+  EXPECT_THROW(f.Q_Nota_Fiscal.Post(), EAbort);
+  EXPECT_TRUE(Mostrou("O Pedido digitado não consta no Romaneio a ser Faturado !"));
+  f.Q_Nota_Fiscal.Cancel();
+  // Without "Adiciona" no row is inserted.
+  f.novo_registro = 0;
+  EXPECT_THROW(f.Q_Nota_Fiscal.Insert(), EAbort);
+  EXPECT_NE(f.Q_Nota_Fiscal.State(), data::DataSetState::Insert);
+}
+
+TEST_F(NotaFaturada, SeloJaImpressoRecusaAGravacao) {
+  Exec("UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_SELO_FISCAL = 1 WHERE CODIGO_EMPRESA = 1");
+  Exec("UPDATE KAPRO_MAT.NOTA_SAIDA SET SELO_FISCAL = 'SF123' WHERE NOTA_SAIDA = '9003'");
+  TF_Nota_Faturada& f = Abre(3404);
+  EXPECT_TRUE(f.DBGrid1->Model()->Columns()[10].Visible);
+  Vai(f, "9001");
+  EXPECT_FALSE(f.DBGrid1->ReadOnly());
+  f.Q_Nota_Fiscal.Edit();
+  f.Q_Nota_Fiscal.FieldByName("SELO_FISCAL").SetAsString("SF123");
+  EXPECT_THROW(f.Q_Nota_Fiscal.Post(), EAbort);
+  EXPECT_TRUE(Mostrou(
+      "Este número de Selo Fiscal já foi impresso em outra nota! Informe o número correto! "));
+  f.Q_Nota_Fiscal.FieldByName("SELO_FISCAL").SetAsString("SF124");
+  f.Q_Nota_Fiscal.Post();
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT SELO_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = "
+                              "'9001'")
+                .AsString(),
+            "SF124");
+}
+
+TEST(NotaFaturadaTextos, RetZeroRetRecRetSpace) {
+  EXPECT_EQ(RetZero("7", 3), "007");
+  EXPECT_EQ(RetZero("1234", 3), "1234");
+  EXPECT_EQ(RetRec("7", 3), "  7");
+  EXPECT_EQ(RetRec("abc", 2), "abc");
+  EXPECT_EQ(RetSpace("abc", 2), "ab");
+  EXPECT_EQ(RetSpace("a", 3), "a  ");
+}
+
+TEST_F(NotaFaturada, FormularioDeFaturamentoGuardaALista) {
+  std::unique_ptr<TF_Faturamento> fat(ui::CreateForm<TF_Faturamento>(*conn_));
+  ASSERT_NE(fat->NotaFaturada(), nullptr);
+  EXPECT_EQ(F_Nota_Faturada, static_cast<TNotaFaturadaTitulos*>(fat->NotaFaturada()));
+  EXPECT_FALSE(fat->NotaFaturada()->isVisible());
+  fat.reset();
+  EXPECT_EQ(F_Nota_Faturada, nullptr);
+}
+
+}  // namespace
+}  // namespace kapro
