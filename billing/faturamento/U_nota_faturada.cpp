@@ -1,5 +1,7 @@
 #include "billing/faturamento/U_nota_faturada.h"
 
+#include "billing/faturamento/U_Nota_Fiscal_Cancela.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <algorithm>
@@ -921,11 +923,44 @@ void TF_Nota_Faturada::b_imprime_boletoClick() {
 }
 
 void TF_Nota_Faturada::B_DesfazerClick() {
-  TelaSubstituta("F_Nota_Faturada_Desfazer", "Desfazer Faturamento", "desfazer o faturamento");
+  if (ui::MessageDlg("Deseja desfazer faturamento?", ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  const double romaneio = Romaneio().romaneio;
+  if (!conn_.InTransaction()) conn_.StartTransaction();
+  try {
+    conn_.ExecSQL(
+        "BEGIN KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(:seq_romaneio, :sequencial_pedido); "
+        "END;",
+        {Variant(romaneio), Q_Nota_Fiscal.FieldByName("SEQUENCIAL_PEDIDO").Value()});
+    conn_.Commit();
+  } catch (...) {
+    if (conn_.InTransaction()) conn_.Rollback();
+    throw;
+  }
+  ui::MessageDlg("Processamento Concluído!", ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+  Ativa_Query(romaneio);
+  Q_Nota_Fiscal.Last();
+  Label3->setText(QString::fromStdString(
+      FormatFloat("0", Q_Nota_Fiscal.IsEmpty() ? 0 : Numero(Q_Nota_Fiscal.FieldByName("LINHA")))));
+  Label4->setText(QString::fromStdString(
+      FormatFloat("###,###,##0.00", Numero(Q_Total.FieldByName("VALOR_TOTAL")))));
 }
 
 void TF_Nota_Faturada::b_CancelarClick() {
-  TelaSubstituta("F_Nota_Faturada_Cancelamento", "Cancelamento", "cancelamento da nota faturada");
+  if (utiliza_nfe == 1 && tipo_ambiente == 1 && tipo_emissor == 1) {
+    ui::MessageDlg("Para cancelar a(s) nota(s) selecionada(s) utilize o Emissor KAPRO.",
+                   ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    return;
+  }
+  Log_Kapro = LinhaAuditoria("(Cancelamento)", true, false);
+  GravaLogAuditoria(conn_, Log_Kapro, "A", "F_Nota_Faturada");
+  {
+    TF_Nota_Fiscal_Cancela dialogo(conn_, *this);
+    dialogo.ShowModal();
+  }
+  Ativa_Query(Romaneio().romaneio);
+  CalculaPeso();
 }
 
 void TF_Nota_Faturada::b_imprime_notaClick() {

@@ -105,9 +105,10 @@ class TF_Nota_Faturada : public TNotaFaturadaTitulos, public TF_EntryGrid2 {
   void b_imprime_boletoClick();
   void DBGrid1DblClick();
 
-  // The actions other parts of billing build: their dialogs stand in until then.
+  // Undo of the current invoice's order and cancellation of the current invoice.
   void B_DesfazerClick();
   void b_CancelarClick();
+  // The actions other parts of billing build: their dialogs stand in until then.
   void b_imprime_notaClick();
   void b_imprime_duplicataClick();
   void b_ordem_entregaClick();

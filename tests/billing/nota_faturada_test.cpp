@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "billing/faturamento/U_Faturamento.h"
+#include "billing/faturamento/U_Nota_Fiscal_Cancela.h"
 #include "billing/faturamento/U_nota_faturada.h"
 #include "core/exceptions.h"
 #include "core/format.h"
@@ -24,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using faturamento::TF_Faturamento_Nota_Saida;
 using faturamento::TF_Nota_Faturada;
+using faturamento::TF_Nota_Fiscal_Cancela;
 
 class NotaFaturada : public ::testing::Test {
  protected:
@@ -280,6 +282,142 @@ TEST_F(NotaFaturada, SeloJaImpressoRecusaAGravacao) {
                               "'9001'")
                 .AsString(),
             "SF124");
+}
+
+TEST_F(NotaFaturada, DesfazOPedidoDaMaiorNotaOuRecusaTudo) {
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET FORMA_FATURAMENTO = 'P'");
+  TF_Nota_Faturada& f = Abre(3404);
+  Vai(f, "9002");
+  ASSERT_TRUE(f.B_Desfazer->isEnabled());
+  // An invoice already sent refuses the undo; nothing changes.
+  dialogs_.Answer(ui::ModalResult::Yes);
+  EXPECT_THROW(f.B_DesfazerClick(), std::exception);
+  EXPECT_FALSE(conn_->InTransaction());
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 3404"),
+            2);
+  // No to the question changes nothing either.
+  Exec(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = (SELECT "
+      "ID_NOTA_FISCAL FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = '9002')");
+  dialogs_.Answer(ui::ModalResult::No);
+  f.B_DesfazerClick();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = 3404"),
+            2);
+  // Yes: only the current invoice's order is undone and back in "A".
+  dialogs_.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+  f.B_DesfazerClick();
+  EXPECT_TRUE(Mostrou("Processamento Concluído!"));
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = '9002'"), 0);
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = "
+                              "340402")
+                .AsString(),
+            "A");
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = "
+                              "340401")
+                .AsString(),
+            "F");
+  EXPECT_EQ(f.Q_Nota_Fiscal.RecordCount(), 1);
+  EXPECT_EQ(f.Label3->text().toStdString(), "1");
+}
+
+class Cancelamento : public NotaFaturada {
+ protected:
+  // Cancels 9003 (load list 3405, order 340501) through the dialog with `motivo`, the re-print
+  // box as `reimprime` and `resposta` to the confirmation.
+  void Cancela(TF_Nota_Faturada& f, const std::string& motivo, bool reimprime,
+               ui::ModalResult resposta, bool* caixaHabilitada = nullptr) {
+    Vai(f, "9003");
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto* d = dynamic_cast<TF_Nota_Fiscal_Cancela*>(w);
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(d->windowTitle().toStdString(), "Cancelamento de Nota Fiscal de Saída");
+      if (caixaHabilitada) *caixaHabilitada = d->CheckBox1->isEnabled();
+      d->Edit1->SetText(motivo);
+      d->CheckBox1->setChecked(reimprime);
+      dialogs_.Answer(resposta);
+      if (resposta == ui::ModalResult::Yes) dialogs_.Answer(ui::ModalResult::Ok);
+      d->B_OK->Click();
+    });
+    f.b_CancelarClick();
+  }
+  void SetUp() override {
+    NotaFaturada::SetUp();
+    Exec("UPDATE KAPRO.CONFIG_KAPRO SET ATIVA_LOG_AUDITORIA = 0");
+    Exec(
+        "INSERT INTO KAPRO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, NUMERO_TITULO, CODIGO_ESPECIE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+        "VALUES (349001, 1, 5001, '9003/1', 'DP', TRUNC(SYSDATE), TRUNC(SYSDATE) + 28, 1950)");
+    Exec(
+        "INSERT INTO KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_RELACIONAMENTO, "
+        "SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) SELECT 349001, "
+        "349001, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO FROM KAPRO_MAT.NOTA_SAIDA WHERE "
+        "NOTA_SAIDA = '9003'");
+  }
+  std::string Texto(const std::string& sql) { return conn_->SelectValue(sql).AsString(); }
+};
+
+TEST_F(Cancelamento, FrigComReimpressaoCancelaANotaEOPedido) {
+  TF_Nota_Faturada& f = Abre(3405);
+  ASSERT_TRUE(f.b_Cancelar->isEnabled());
+  bool caixa = false;
+  Cancela(f, "Avaria na carga", true, ui::ModalResult::Yes, &caixa);
+  EXPECT_TRUE(caixa);
+  EXPECT_TRUE(Mostrou("Cancelamento Concluído!"));
+  EXPECT_EQ(Texto("SELECT SITUACAO || '/' || REIMPRIMIR_NOTA || '/' || OBSERVACOES_LIVROS_FISCAIS "
+                  "FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = '9003'"),
+            "C/1/Avaria na carga");
+  EXPECT_EQ(Texto("SELECT SITUACAO || '/' || REIMPRIMIR_NOTA FROM KAPRO_VEN.PEDIDO WHERE "
+                  "SEQUENCIAL_PEDIDO = 340501"),
+            "C/1");
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                   "SEQUENCIAL_TITULO_RECEBER = 349001"),
+            0);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO WHERE OBSERVACAO LIKE '(Cancelamento) - "
+                   "Nota Saída: 9003 - Usuário: DEMO - Data: %'"),
+            1);
+  EXPECT_EQ(f.Q_Nota_Fiscal.FieldByName("DESCRICAO_SITUACAO").AsString(), "Cancelada");
+}
+
+TEST_F(Cancelamento, RecusasENaoNadaMudam) {
+  const std::string antes =
+      "SELECT NVL(SITUACAO, '-') || '/' || NVL(OBSERVACOES_LIVROS_FISCAIS, "
+      "'-') FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = '9003'";
+  // No to the confirmation: the audit text stays, nothing else changes.
+  TF_Nota_Faturada& f = Abre(3405);
+  Cancela(f, "Desistencia", false, ui::ModalResult::No);
+  EXPECT_EQ(Texto(antes), "I/-");
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO WHERE OBSERVACAO LIKE '(Cancelamento)%'"),
+            1);
+  // A settled title refuses the whole cancellation, the note included.
+  Exec(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET DATA_BAIXA = TRUNC(SYSDATE) WHERE "
+      "SEQUENCIAL_TITULO_RECEBER = 349001");
+  Cancela(f, "Avaria", false, ui::ModalResult::Yes);
+  EXPECT_TRUE(Mostrou("A Nota Fiscal 9003 possui títulos baixados. Cancelamento não efetuado."));
+  EXPECT_FALSE(Mostrou("Cancelamento Concluído!"));
+  EXPECT_FALSE(conn_->InTransaction());
+  EXPECT_EQ(Texto(antes), "I/-");
+  EXPECT_EQ(Texto("SELECT SITUACAO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 340501"), "F");
+  // Billing method B: no re-print.
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_B'");
+  bool caixa = true;
+  Cancela(f, "Avaria", false, ui::ModalResult::No, &caixa);
+  EXPECT_FALSE(caixa);
+}
+
+TEST_F(Cancelamento, NfeEmProducaoPeloEmissorNaoAbreODialogo) {
+  Exec(
+      "UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_NFE = 1, IDENTIFICACAO_AMBIENTE_NFE = 1, "
+      "TIPO_EMISSOR = 1 WHERE CODIGO_EMPRESA = 1");
+  TF_Nota_Faturada& f = Abre(3405);
+  Vai(f, "9003");
+  dialogs_.Answer(ui::ModalResult::Ok);
+  f.b_CancelarClick();
+  EXPECT_TRUE(Mostrou("Para cancelar a(s) nota(s) selecionada(s) utilize o Emissor KAPRO."));
+  EXPECT_EQ(Texto("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = '9003'"), "I");
 }
 
 TEST(NotaFaturadaTextos, RetZeroRetRecRetSpace) {
