@@ -715,7 +715,7 @@ std::string TF_Nota_Faturada::LinhaAuditoria(const std::string& acao, bool comNo
 
 void TF_Nota_Faturada::b_AdicionaClick() {
   Log_Kapro = LinhaAuditoria("(Inclusão)", false, false);
-  GravaLogAuditoria(conn_, Log_Kapro, "I", "F_Nota_Faturada");
+  GravaLogAuditoria(conn_, Log_Kapro, "insert", "F_Nota_Faturada");
   novo_registro = 1;
   F_Faturamento_Nota_Saida->NovoRegistro(Q_Nota_Fiscal);
   Ativa_Query(Romaneio().romaneio);
@@ -724,7 +724,7 @@ void TF_Nota_Faturada::b_AdicionaClick() {
 
 void TF_Nota_Faturada::b_modificaClick() {
   Log_Kapro = LinhaAuditoria("(Alteração)", true, true);
-  GravaLogAuditoria(conn_, Log_Kapro, "A", "F_Nota_Faturada");
+  GravaLogAuditoria(conn_, Log_Kapro, "update", "F_Nota_Faturada");
   F_Faturamento_Nota_Saida->AlteraRegistro(Q_Nota_Fiscal);
   const RomaneioNotaFaturada r = Romaneio();
   Ativa_Query(r.romaneio);
@@ -734,7 +734,7 @@ void TF_Nota_Faturada::b_modificaClick() {
 
 void TF_Nota_Faturada::b_excluirClick() {
   Log_Kapro = LinhaAuditoria("(Exclusão)", true, false);
-  GravaLogAuditoria(conn_, Log_Kapro, "E", "F_Nota_Faturada");
+  GravaLogAuditoria(conn_, Log_Kapro, "delete", "F_Nota_Faturada");
   numero_nota = Numero(Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA"));
   F_Faturamento_Nota_Saida->ExcluiRegistro(Q_Nota_Fiscal);
   const RomaneioNotaFaturada r = Romaneio();
@@ -831,7 +831,7 @@ void TF_Nota_Faturada::Q_Nota_FiscalAfterPost() {
   // Two blanks after the dash, as the audit trail has always shown it.
   Log_Kapro.replace(0, std::string("(Gravação) -  - Nota Saída: ").size(),
                     "(Gravação) -  Nota Saída: ");
-  GravaLogAuditoria(conn_, Log_Kapro, "A", "F_Nota_Faturada");
+  GravaLogAuditoria(conn_, Log_Kapro, "update", "F_Nota_Faturada");
   if (Q_Nota_Fiscal.FieldByName("NOTA_SAIDA").AsString().empty()) Q_Nota_Fiscal.Delete();
   // Written before the cache is committed: a commit alone would drop the change unwritten.
   Q_Nota_Fiscal.ApplyUpdates();
@@ -954,7 +954,7 @@ void TF_Nota_Faturada::b_CancelarClick() {
     return;
   }
   Log_Kapro = LinhaAuditoria("(Cancelamento)", true, false);
-  GravaLogAuditoria(conn_, Log_Kapro, "A", "F_Nota_Faturada");
+  GravaLogAuditoria(conn_, Log_Kapro, "update", "F_Nota_Faturada");
   {
     TF_Nota_Fiscal_Cancela dialogo(conn_, *this);
     dialogo.ShowModal();

@@ -237,7 +237,7 @@ TEST_F(NotaFaturada, AdicionaNumeraNaSerieERemoveASemNumero) {
   }
   // Each addition is audited before the detail opens, each save after it.
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO WHERE FORM = 'F_Nota_Faturada' AND "
-                   "OBSERVACAO LIKE '(Inclusão) - Usuário: DEMO - Data: %'"),
+                   "ACTION = 'insert' AND OBSERVACAO LIKE '(Inclusão) - Usuário: DEMO - Data: %'"),
             2);
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO WHERE FORM = 'F_Nota_Faturada' AND "
                    "OBSERVACAO LIKE '(Gravação) -  Nota Saída: % - Valor Total: 10 - Usuário: "
