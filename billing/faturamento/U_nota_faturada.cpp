@@ -1,5 +1,6 @@
 #include "billing/faturamento/U_nota_faturada.h"
 
+#include "billing/faturamento/U_Nota_Faturada_Dialogos.h"
 #include "billing/faturamento/U_Nota_Fiscal_Cancela.h"
 
 #include <QApplication>
@@ -459,6 +460,8 @@ TF_Nota_Faturada::TF_Nota_Faturada(db::Connection& conn,
 
   F_Faturamento_Nota_Saida = new TF_Faturamento_Nota_Saida(this);
   F_Faturamento_Nota_Saida->hide();
+  F_Nota_Faturada_Volumes = new TF_Nota_Faturada_Volumes(*this, this);
+  F_Nota_Faturada_Volumes->hide();
   kapro::F_Faturamento_Nota_Saida = F_Faturamento_Nota_Saida;
 }
 
@@ -467,6 +470,9 @@ TF_Nota_Faturada::~TF_Nota_Faturada() {
     kapro::F_Faturamento_Nota_Saida = nullptr;
   Q_Nota_Fiscal.Close();
   MainTable = nullptr;
+  // The sub-forms' grids watch this form's data sources: they go first.
+  delete F_Nota_Faturada_Volumes;
+  delete F_Faturamento_Nota_Saida;
   DestroyControls();
 }
 
@@ -895,11 +901,12 @@ void TF_Nota_Faturada::TelaSubstituta(const std::string& nome, const std::string
 }
 
 void TF_Nota_Faturada::b_volumesClick() {
-  TelaSubstituta("F_Nota_Faturada_Volumes", "Alterar Volumes", "volumes da nota");
+  F_Nota_Faturada_Volumes->AlteraRegistro(Q_Nota_Fiscal);
 }
 
 void TF_Nota_Faturada::SpeedButton2Click() {
-  TelaSubstituta("F_AtualizaObservacaoNota", "Alterar Observação", "observação da nota");
+  TF_AtualizaObservacaoNota dialogo(conn_, *this, this);
+  dialogo.ShowModal();
 }
 
 void TF_Nota_Faturada::b_Exportacao_FreteClick() {

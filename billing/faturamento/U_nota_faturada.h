@@ -48,6 +48,8 @@ class TF_Faturamento_Nota_Saida : public TF_DetailGrid2 {
   ui::Edit* Edit3;
 };
 
+class TF_Nota_Faturada_Volumes;
+
 class TF_Nota_Faturada : public TNotaFaturadaTitulos, public TF_EntryGrid2 {
  public:
   TF_Nota_Faturada(db::Connection& conn, std::function<RomaneioNotaFaturada()> origem,
@@ -81,6 +83,7 @@ class TF_Nota_Faturada : public TNotaFaturadaTitulos, public TF_EntryGrid2 {
   data::DataSource DS_Nota_Fiscal{&Q_Nota_Fiscal}, DS_Peso_Romaneio{&Q_Peso_Romaneio};
 
   TF_Faturamento_Nota_Saida* F_Faturamento_Nota_Saida = nullptr;
+  TF_Nota_Faturada_Volumes* F_Nota_Faturada_Volumes = nullptr;
 
   void FormShow() override;
   void B_PrintClick() override {}

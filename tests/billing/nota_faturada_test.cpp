@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "billing/faturamento/U_Faturamento.h"
+#include "billing/faturamento/U_Nota_Faturada_Dialogos.h"
 #include "billing/faturamento/U_Nota_Fiscal_Cancela.h"
 #include "billing/faturamento/U_nota_faturada.h"
 #include "core/exceptions.h"
@@ -23,9 +24,13 @@ namespace kapro {
 namespace {
 
 namespace fs = std::filesystem;
+using faturamento::TF_AtualizaObservacaoNota;
+using faturamento::TF_Faturamento_Mensagem;
 using faturamento::TF_Faturamento_Nota_Saida;
 using faturamento::TF_Nota_Faturada;
+using faturamento::TF_Nota_Faturada_Volumes;
 using faturamento::TF_Nota_Fiscal_Cancela;
+using faturamento::TF_Numero_Nota;
 
 class NotaFaturada : public ::testing::Test {
  protected:
@@ -418,6 +423,130 @@ TEST_F(Cancelamento, NfeEmProducaoPeloEmissorNaoAbreODialogo) {
   f.b_CancelarClick();
   EXPECT_TRUE(Mostrou("Para cancelar a(s) nota(s) selecionada(s) utilize o Emissor KAPRO."));
   EXPECT_EQ(Texto("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = '9003'"), "I");
+}
+
+TEST_F(NotaFaturada, ObservacaoSoNasNotasGeradasSelecionadas) {
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = 'Entregar pela manha' WHERE "
+      "NOTA_SAIDA = '9001'");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'I', OBSERVACOES_CORPO = NULL WHERE "
+      "NOTA_SAIDA = '9002'");
+  auto corpo = [&](const char* nota) {
+    return conn_->SelectValue(std::string("SELECT OBSERVACOES_CORPO FROM KAPRO_MAT.NOTA_SAIDA "
+                                          "WHERE NOTA_SAIDA = '") +
+                              nota + "'");
+  };
+  struct Caso {
+    bool acrescenta;
+    const char* esperado;
+  } casos[] = {{true, "Entregar pela manha Portaria 2"}, {false, "Portaria 2"}};
+  for (const Caso& c : casos) {
+    Exec(
+        "UPDATE KAPRO_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = 'Entregar pela manha' WHERE "
+        "NOTA_SAIDA = '9001'");
+    TF_Nota_Faturada& f = Abre(3404);
+    f.b_SelecionarClick();
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      auto* d = dynamic_cast<TF_AtualizaObservacaoNota*>(w);
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(d->Memo1->Text(), "Entregar pela manha");
+      EXPECT_TRUE(d->RadiveRadioButton1->isChecked());
+      d->Memo1->SetText("Portaria 2");
+      d->RadiveRadioButton2->setChecked(c.acrescenta);
+      d->RadiveRadioButton1->setChecked(!c.acrescenta);
+      d->B_OK->Click();
+    });
+    f.SpeedButton2Click();
+    EXPECT_EQ(corpo("9001").AsString(), c.esperado);
+    EXPECT_TRUE(corpo("9002").IsNull());  // printed: left unchanged
+  }
+  // "Acrescentar" on a generated invoice without observation: a blank, then the text.
+  Exec("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'G' WHERE NOTA_SAIDA = '9002'");
+  TF_Nota_Faturada& f = Abre(3404);
+  Vai(f, "9002");
+  f.DBGrid1->selectRow(f.DBGrid1->Model()->RowOfPosition(f.Q_Nota_Fiscal.RecNo() - 1));
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_AtualizaObservacaoNota*>(w);
+    d->Memo1->SetText("Fragil");
+    d->RadiveRadioButton2->setChecked(true);
+    d->B_OK->Click();
+  });
+  f.SpeedButton2Click();
+  EXPECT_EQ(corpo("9002").AsString(), " Fragil");
+  EXPECT_EQ(corpo("9001").AsString(), "Portaria 2");
+}
+
+TEST_F(NotaFaturada, VolumesGravadosPelaLista) {
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET ATIVA_LOG_AUDITORIA = 0");
+  TF_Nota_Faturada& f = Abre(3404);
+  Vai(f, "9002");
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* d = dynamic_cast<TF_Nota_Faturada_Volumes*>(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle().toStdString(), "Alterar Volumes Nota Fiscal Saída");
+    EXPECT_FALSE(d->B_Novo->isVisible());
+    f.Q_Nota_Fiscal.FieldByName("QUANTIDADE_VOLUMES").SetAsFloat(12);
+    d->B_Grava->Click();
+    ui::CloseWindow(w);
+  });
+  f.b_volumesClick();
+  EXPECT_EQ(Numero("SELECT QUANTIDADE_VOLUMES FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = '9002'"),
+            12);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO.LOG_KAPRO WHERE OBSERVACAO LIKE '(Gravação) -  "
+                   "Nota Saída: 9002 - %'"),
+            1);
+}
+
+TEST_F(NotaFaturada, NumeroDoFormularioEPerguntaDaImpressao) {
+  TF_Nota_Faturada& f = Abre(3404);
+  f.v_numero_aux = 512;
+  for (bool confirma : {true, false}) {
+    TF_Numero_Nota numero(f);
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget*) {
+      EXPECT_EQ(numero.CurrencyEdit1->Text(), "512");
+      EXPECT_FALSE(numero.ok);
+      numero.CurrencyEdit1->SetText("1512");
+      (confirma ? numero.B_OK : numero.B_Cancela)->Click();
+    });
+    numero.ShowModal();
+    // Cancelling still hands the typed number over.
+    EXPECT_EQ(f.v_aux, "1512");
+    EXPECT_EQ(numero.ok, confirma);
+  }
+  struct Caso {
+    bool simVisivel;
+    int tecla;  // 0: the "&Sim" button, -1: "&Não"
+    bool confirma, fechou;
+  } casos[] = {{true, 0, true, true},
+               {true, -1, false, true},
+               {false, Qt::Key_Return, false, true},
+               {true, Qt::Key_Return, false, false}};
+  for (const Caso& c : casos) {
+    TF_Faturamento_Mensagem m;
+    m.BitBtn3->setVisible(c.simVisivel);
+    bool fechou = true;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget*) {
+      if (c.tecla == 0)
+        m.BitBtn3->Click();
+      else if (c.tecla < 0)
+        m.BitBtn2->Click();
+      else {
+        m.FormKeyDown(c.tecla);
+        fechou = !m.isVisible() || m.GetModalResult() != ui::ModalResult::None;
+        if (!fechou) m.Close();
+      }
+    });
+    m.confirma = true;
+    m.ShowModal();
+    EXPECT_EQ(m.confirma, c.tecla == 0 ? c.confirma : (c.fechou ? c.confirma : true));
+    EXPECT_EQ(fechou, c.fechou);
+  }
 }
 
 TEST(NotaFaturadaTextos, RetZeroRetRecRetSpace) {
