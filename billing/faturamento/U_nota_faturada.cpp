@@ -12,6 +12,7 @@
 #include "core/format.h"
 #include "framework/app/form_registry.h"
 #include "framework/db/auditoria.h"
+#include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
 #include "platform/ui/dialogs.h"
@@ -983,7 +984,34 @@ void TF_Nota_Faturada::b_ordem_entregaClick() {
 }
 
 void TF_Nota_Faturada::SpeedButton1Click() {
-  TelaSubstituta("F_Nota_Faturada_Liberar", "Liberar Notas", "liberação de notas");
+  Log_Kapro = LinhaAuditoria("(Liberação)", true, false);
+  const std::vector<int> marcadas = DBGrid1->SelectedPositions();
+  if (marcadas.empty() ||
+      std::find(marcadas.begin(), marcadas.end(), Q_Nota_Fiscal.RecNo() - 1) == marcadas.end()) {
+    ui::MessageDlg("ATENÇÃO: É necessário selecionar a(s) nota(s) !", ui::MsgDlgType::Information,
+                   {ui::ModalResult::Ok});
+    DBGrid1->setFocus();
+    return;
+  }
+  LimpaClausulaIn(conn_, 0);
+  const int atual = Q_Nota_Fiscal.RecNo();
+  for (int posicao : marcadas) {
+    Q_Nota_Fiscal.SetRecNo(posicao + 1);
+    InsereClausulaIn(conn_, 0, Q_Nota_Fiscal.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value());
+  }
+  Q_Nota_Fiscal.SetRecNo(atual);
+  if (ui::MessageDlg("Deseja liberar as Notas Selecionadas para uma nova impressão? ",
+                     ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  conn_.ExecSQL(
+      "UPDATE /*PRG#4492*/ KAPRO_MAT.NOTA_SAIDA SET NOTA_SAIDA = TO_CHAR(TO_NUMBER(NOTA_SAIDA) + "
+      "1000), SITUACAO = 'G' WHERE SEQUENCIAL_NOTA_SAIDA IN (SELECT CI.NUMERO FROM "
+      "KAPRO.CLAUSULA_IN CI WHERE CI.CHAVE = 0)");
+  if (conn_.InTransaction()) conn_.Commit();
+  ui::MessageDlg("Processo concluído com sucesso!", ui::MsgDlgType::Information,
+                 {ui::ModalResult::Ok});
+  Ativa_Query(Romaneio().romaneio);
 }
 
 void TF_Nota_Faturada::b_receituarioClick() {

@@ -115,8 +115,9 @@ class TF_Nota_Faturada : public TNotaFaturadaTitulos, public TF_EntryGrid2 {
   void b_imprime_notaClick();
   void b_imprime_duplicataClick();
   void b_ordem_entregaClick();
-  void SpeedButton1Click();
   void b_receituarioClick();
+  // "Liberar Notas": the selected invoices numbered 1000 on, back in "G", to print again.
+  void SpeedButton1Click();
 
   // The load list as the owner has it now.
   RomaneioNotaFaturada Romaneio() const { return origem_(); }

@@ -549,6 +549,42 @@ TEST_F(NotaFaturada, NumeroDoFormularioEPerguntaDaImpressao) {
   }
 }
 
+TEST_F(NotaFaturada, LiberarNotasRenumeraEmGeradas) {
+  Exec("UPDATE KAPRO.CONFIG_KAPRO SET CONTROLA_FORMULARIO = 1");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET NOTA_SAIDA = '512', SITUACAO = 'I' WHERE NOTA_SAIDA = "
+      "'9001'");
+  Exec("UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'I' WHERE NOTA_SAIDA = '9002'");
+  TF_Nota_Faturada& f = Abre(3404);
+  ASSERT_TRUE(f.SpeedButton1->isVisible());
+  Vai(f, "512");
+  EXPECT_TRUE(f.SpeedButton1->isEnabled());
+  // Nothing selected: refused.
+  f.DBGrid1->clearSelection();
+  dialogs_.Answer(ui::ModalResult::Ok);
+  f.SpeedButton1Click();
+  EXPECT_TRUE(Mostrou("ATENÇÃO: É necessário selecionar a(s) nota(s) !"));
+  f.DBGrid1->selectRow(f.DBGrid1->Model()->RowOfPosition(f.Q_Nota_Fiscal.RecNo() - 1));
+  dialogs_.Answer(ui::ModalResult::No);
+  f.SpeedButton1Click();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = '512'"), 1);
+  dialogs_.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Ok);
+  f.SpeedButton1Click();
+  EXPECT_TRUE(Mostrou("Processo concluído com sucesso!"));
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = "
+                              "'1512'")
+                .AsString(),
+            "G");
+  // The invoice not selected keeps its number and state.
+  EXPECT_EQ(conn_
+                ->SelectValue("SELECT SITUACAO FROM KAPRO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = "
+                              "'9002'")
+                .AsString(),
+            "I");
+  EXPECT_TRUE(f.Q_Nota_Fiscal.Locate("NOTA_SAIDA", {Variant(std::string("1512"))}));
+}
+
 TEST(NotaFaturadaTextos, RetZeroRetRecRetSpace) {
   EXPECT_EQ(RetZero("7", 3), "007");
   EXPECT_EQ(RetZero("1234", 3), "1234");
