@@ -208,4 +208,11 @@ class TF_Faturamento : public TF_Single_Form {
 
 extern TF_Faturamento* F_Faturamento;
 
+namespace faturamento {
+// "Ordem de Entrega" of the invoices in "G" or "I" of the load lists from `inicial` to `final`,
+// listed under key 0 of KAPRO.CLAUSULA_IN, in the preview; without any, "Não há ordens de
+// entrega a serem impressas !" and a silent abort.
+void ImprimeOrdemEntrega(db::Connection& conn, double inicial, double final);
+}  // namespace faturamento
+
 }  // namespace kapro

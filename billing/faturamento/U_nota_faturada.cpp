@@ -1,5 +1,7 @@
 #include "billing/faturamento/U_nota_faturada.h"
 
+#include "billing/faturamento/U_Faturamento.h"
+
 #include "billing/faturamento/U_Nota_Faturada_Dialogos.h"
 #include "billing/faturamento/U_Nota_Fiscal_Cancela.h"
 
@@ -980,7 +982,8 @@ void TF_Nota_Faturada::b_imprime_duplicataClick() {
 }
 
 void TF_Nota_Faturada::b_ordem_entregaClick() {
-  TelaSubstituta("F_Nota_Faturada_Ordem_Entrega", "Ordem de Entrega", "ordem de entrega das notas");
+  const double romaneio = Numero(Q_Nota_Fiscal.FieldByName("SEQUENCIAL_ROMANEIO"));
+  ImprimeOrdemEntrega(conn_, romaneio, romaneio);
 }
 
 void TF_Nota_Faturada::SpeedButton1Click() {

@@ -114,6 +114,7 @@ class TF_Nota_Faturada : public TNotaFaturadaTitulos, public TF_EntryGrid2 {
   // The actions other parts of billing build: their dialogs stand in until then.
   void b_imprime_notaClick();
   void b_imprime_duplicataClick();
+  // "&Ordem Entrega" (AGRI): the delivery order of the current invoice's load list.
   void b_ordem_entregaClick();
   void b_receituarioClick();
   // "Liberar Notas": the selected invoices numbered 1000 on, back in "G", to print again.

@@ -14,6 +14,7 @@
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "database/loader.h"
+#include "framework/reports/U_Preview.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_dialogs.h"
@@ -583,6 +584,28 @@ TEST_F(NotaFaturada, LiberarNotasRenumeraEmGeradas) {
                 .AsString(),
             "I");
   EXPECT_TRUE(f.Q_Nota_Fiscal.Locate("NOTA_SAIDA", {Variant(std::string("1512"))}));
+}
+
+TEST_F(NotaFaturada, OrdemDeEntregaDoRomaneioDaNotaAgri) {
+  Exec("UPDATE KAPRO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'AGRI' WHERE CODIGO_EMPRESA = 1");
+  TF_Nota_Faturada& f = Abre(3404);
+  ASSERT_TRUE(f.b_ordem_entrega->isVisible());
+  int paginas = -1;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* previa = dynamic_cast<TF_Preview*>(w);
+    ASSERT_NE(previa, nullptr);
+    paginas = previa->ppViewer1->PageCount();
+    ui::CloseWindow(w);
+  });
+  f.b_ordem_entregaClick();
+  EXPECT_EQ(paginas, 1);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO.CLAUSULA_IN WHERE CHAVE = 0"), 2);
+  // Only cancelled and denied invoices: nothing to deliver.
+  TF_Nota_Faturada& g = Abre(3411);
+  dialogs_.Answer(ui::ModalResult::Ok);
+  EXPECT_THROW(g.b_ordem_entregaClick(), EAbort);
+  EXPECT_TRUE(Mostrou("Não há ordens de entrega a serem impressas !"));
 }
 
 TEST(NotaFaturadaTextos, RetZeroRetRecRetSpace) {
