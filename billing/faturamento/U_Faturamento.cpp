@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "billing/faturamento/U_nota_faturada.h"
 #include "billing/faturamento/rotinas_configuradas.h"
 #include "billing/faturamento/sql_faturamento.h"
 #include "billing/faturamento/telas_externas.h"
@@ -21,7 +22,6 @@
 #include "framework/db/sql_text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
-#include "receivables/titles/notas_titulo.h"
 
 namespace kapro {
 
@@ -767,7 +767,20 @@ void TF_Faturamento::FormCreate() {
   Q_Empresa.First();
   // The billed-invoice form serves the print routines, hidden; the print parameters dialog
   // lives as long as this form.
-  notaFaturada_ = new TF_Nota_Faturada(conn_, 0);
+  notaFaturada_ = new faturamento::TF_Nota_Faturada(conn_, [this] {
+    RomaneioNotaFaturada r;
+    r.empresaCombo = EmpresaCombo();
+    r.distribuido = distribuido;
+    if (Q_Romaneio.Active() && !Q_Romaneio.IsEmpty()) {
+      r.romaneio = Q_Romaneio.FieldByName("SEQUENCIAL_ROMANEIO").AsFloat();
+      r.empresa = Q_Romaneio.FieldByName("CODIGO_EMPRESA").AsFloat();
+      r.marchant = Q_Romaneio.FieldByName("MARCHANT").IsNull()
+                       ? 0
+                       : Q_Romaneio.FieldByName("MARCHANT").AsFloat();
+      r.distribuir = Q_Romaneio.FieldByName("DISTRIBUIR").AsString();
+    }
+    return r;
+  });
   notaFaturada_->hide();
   F_Faturamento_Impressao_Parametros = new TF_Faturamento_Impressao_Parametros();
   SetExibindoNotasPaineis(0);

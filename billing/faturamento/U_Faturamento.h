@@ -19,7 +19,9 @@
 
 namespace kapro {
 
+namespace faturamento {
 class TF_Nota_Faturada;
+}
 class TF_Faturamento_Impressao_Parametros;
 
 class TF_Faturamento : public TF_Single_Form {
@@ -99,6 +101,8 @@ class TF_Faturamento : public TF_Single_Form {
       DsPesoRomaneios{&Q_PesoRomaneios};
 
   TF_Faturamento_Impressao_Parametros* F_Faturamento_Impressao_Parametros = nullptr;
+  // The billed-invoice list, created hidden with the form; it shows the current load list.
+  faturamento::TF_Nota_Faturada* NotaFaturada() const { return notaFaturada_; }
 
   // Frame (creation, show, company, search, timer).
   void FormCreate() override;
@@ -198,10 +202,17 @@ class TF_Faturamento : public TF_Single_Form {
   db::Connection& conn_;
   int FexibindoNotasPaineis = 0;
   std::vector<double> empresas_;
-  TF_Nota_Faturada* notaFaturada_ = nullptr;
+  faturamento::TF_Nota_Faturada* notaFaturada_ = nullptr;
   std::string pastaTemporaria_;
 };
 
 extern TF_Faturamento* F_Faturamento;
+
+namespace faturamento {
+// "Ordem de Entrega" of the invoices in "G" or "I" of the load lists from `inicial` to `final`,
+// listed under key 0 of KAPRO.CLAUSULA_IN, in the preview; without any, "Não há ordens de
+// entrega a serem impressas !" and a silent abort.
+void ImprimeOrdemEntrega(db::Connection& conn, double inicial, double final);
+}  // namespace faturamento
 
 }  // namespace kapro

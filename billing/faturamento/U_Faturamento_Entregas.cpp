@@ -586,6 +586,32 @@ void TF_Faturamento::ExportaDocumentosConsulta(int tipo) {
       ui::MsgDlgType::Information, {ui::ModalResult::Ok});
 }
 
+namespace faturamento {
+
+void ImprimeOrdemEntrega(db::Connection& conn, double inicial, double final) {
+  auto notas = AbreConsulta(conn, std::vector<std::string>{kSqlNotasOrdemEntrega},
+                            {{"sequencial_romaneio_inicial", Variant(inicial)},
+                             {"sequencial_romaneio_final", Variant(final)}});
+  LimpaClausulaIn(conn, 0);
+  for (notas->First(); !notas->Eof(); notas->Next())
+    InsereClausulaIn(conn, 0, notas->Fields(0).Value());
+  if (notas->IsEmpty()) {
+    ui::MessageDlg("Não há ordens de entrega a serem impressas !", ui::MsgDlgType::Information,
+                   {ui::ModalResult::Ok});
+    Abort();
+  }
+  auto linhas = AbreConsulta(conn, kSqlOrdemCarregamento);
+  linhas->Close();
+  print::DataSetRows fonte(*linhas);
+  print::BandReport relatorio;
+  MontaOrdemEntrega(relatorio, conn);
+  relatorio.SetRows(&fonte);
+  TF_Preview previa;
+  previa.Execute(relatorio);
+}
+
+}  // namespace faturamento
+
 void TF_Faturamento::b_ordem_entregaClick() {
   Timer1.stop();
   TF_Faturamento_Impressao_Parametros& parametros = *F_Faturamento_Impressao_Parametros;
@@ -593,25 +619,7 @@ void TF_Faturamento::b_ordem_entregaClick() {
     double inicial = 0, final = 0;
     TryStrToFloat(parametros.Romaneio_Inicial->Text(), inicial);
     TryStrToFloat(parametros.Romaneio_Final->Text(), final);
-    auto notas = AbreConsulta(conn_, std::vector<std::string>{faturamento::kSqlNotasOrdemEntrega},
-                              {{"sequencial_romaneio_inicial", Variant(inicial)},
-                               {"sequencial_romaneio_final", Variant(final)}});
-    LimpaClausulaIn(conn_, 0);
-    for (notas->First(); !notas->Eof(); notas->Next())
-      InsereClausulaIn(conn_, 0, notas->Fields(0).Value());
-    if (notas->IsEmpty()) {
-      ui::MessageDlg("Não há ordens de entrega a serem impressas !", ui::MsgDlgType::Information,
-                     {ui::ModalResult::Ok});
-      Abort();
-    }
-    auto linhas = AbreConsulta(conn_, faturamento::kSqlOrdemCarregamento);
-    linhas->Close();
-    print::DataSetRows fonte(*linhas);
-    print::BandReport relatorio;
-    MontaOrdemEntrega(relatorio, conn_);
-    relatorio.SetRows(&fonte);
-    TF_Preview previa;
-    previa.Execute(relatorio);
+    faturamento::ImprimeOrdemEntrega(conn_, inicial, final);
   }
   ReligaTimer();
 }

@@ -316,67 +316,109 @@ Variant Faturamento(db::RoutineCall& call) {
   return Variant();
 }
 
-// DESFAZER_FATURAMENTO(load list): the exact inverse of FATURAMENTO for the invoices billing
-// made (origin "A") that no NF-e has left yet: titles, their links, items, NF-e rows and
-// invoices are deleted, the orders return to "A", and each series counter goes back when the
-// undone invoices were its last numbers. An invoice already sent (NF-e not in "D") refuses.
+// DESFAZER_FATURAMENTO(load list[, order]): the exact inverse of FATURAMENTO for the invoices
+// billing made (origin "A") that no NF-e has left yet, of the whole load list or of one of its
+// orders: titles, their links, items, NF-e rows and invoices are deleted, the orders return to
+// "A", and each series counter goes back when the undone invoices were its last numbers. An
+// invoice already sent (NF-e not in "D") refuses.
 Variant DesfazerFaturamento(db::RoutineCall& call) {
   db::Connection& conn = call.Conn;
-  const Variant romaneio = call.Arg(0);
+  const bool doPedido = !call.Arg(1).IsNullOrEmpty();
+  std::vector<Variant> params{call.Arg(0)};
+  if (doPedido) params.push_back(call.Arg(1));
+  // The undone invoices, as a condition on KAPRO_MAT.NOTA_SAIDA.
+  const std::string desfeitas = std::string("SEQUENCIAL_ROMANEIO = :R AND ORIGEM = 'A'") +
+                                (doPedido ? " AND SEQUENCIAL_PEDIDO = :P" : "");
   const Variant enviada = conn.SelectValue(
       "SELECT MIN(NS.NOTA_SAIDA) FROM KAPRO_MAT.NOTA_SAIDA NS JOIN KAPRO_NFE.NOTA_FISCAL NF "
-      "ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL WHERE NS.SEQUENCIAL_ROMANEIO = :R "
-      "AND NS.ORIGEM = 'A' AND NVL(NF.SITUACAO, 'D') <> 'D'",
-      {romaneio});
+      "ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL WHERE NVL(NF.SITUACAO, 'D') <> 'D' AND "
+      "NS.SEQUENCIAL_NOTA_SAIDA IN (SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA "
+      "WHERE " +
+          desfeitas + ")",
+      params);
   if (!enviada.IsNullOrEmpty())
     db::RaiseApplicationError(kErro, "A Nota Fiscal " + Texto(enviada) +
                                          " do Romaneio já foi enviada. Faturamento não desfeito.");
-  const char* const notas =
-      "(SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R "
-      "AND ORIGEM = 'A')";
-  conn.ExecSQL(std::string("UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'A', DATA_FATURAMENTO = NULL "
-                           "WHERE SITUACAO = 'F' AND SEQUENCIAL_PEDIDO IN (SELECT "
-                           "SEQUENCIAL_PEDIDO FROM KAPRO_MAT.NOTA_SAIDA WHERE "
-                           "SEQUENCIAL_ROMANEIO = :R AND ORIGEM = 'A')"),
-               {romaneio});
+  const std::string notas =
+      "(SELECT SEQUENCIAL_NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE " + desfeitas + ")";
   conn.ExecSQL(
-      std::string("DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER "
-                  "IN (SELECT SEQUENCIAL_TITULO_RECEBER FROM "
-                  "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA IN ") +
+      "UPDATE KAPRO_VEN.PEDIDO SET SITUACAO = 'A', DATA_FATURAMENTO = NULL "
+      "WHERE SITUACAO = 'F' AND SEQUENCIAL_PEDIDO IN (SELECT SEQUENCIAL_PEDIDO FROM "
+      "KAPRO_MAT.NOTA_SAIDA WHERE " +
+          desfeitas + ")",
+      params);
+  conn.ExecSQL(
+      "DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER "
+      "IN (SELECT SEQUENCIAL_TITULO_RECEBER FROM "
+      "KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA IN " +
           notas + ")",
-      {romaneio});
-  conn.ExecSQL(std::string("DELETE FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
-                           "SEQUENCIAL_NOTA_SAIDA IN ") +
-                   notas,
-               {romaneio});
+      params);
   conn.ExecSQL(
-      std::string("DELETE FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA IN ") +
-          notas,
-      {romaneio});
+      "DELETE FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA IN " + notas,
+      params);
+  conn.ExecSQL("DELETE FROM KAPRO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA IN " + notas,
+               params);
   conn.ExecSQL(
       "DELETE FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL IN (SELECT ID_NOTA_FISCAL FROM "
-      "KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R AND ORIGEM = 'A')",
-      {romaneio});
+      "KAPRO_MAT.NOTA_SAIDA WHERE " +
+          desfeitas + ")",
+      params);
   // Counters step back over numbers that no remaining invoice of the series holds.
   struct Serie {
     Variant Empresa, Serie;
   };
   std::vector<Serie> series;
-  auto s = conn.Prepare(
-      "SELECT DISTINCT CODIGO_EMPRESA, SERIE FROM KAPRO_MAT.NOTA_SAIDA "
-      "WHERE SEQUENCIAL_ROMANEIO = :R AND ORIGEM = 'A'");
-  s->SetParam("R", romaneio);
+  auto s = conn.Prepare("SELECT DISTINCT CODIGO_EMPRESA, SERIE FROM KAPRO_MAT.NOTA_SAIDA WHERE " +
+                        desfeitas);
+  s->SetParam("R", params[0]);
+  if (doPedido) s->SetParam("P", params[1]);
   s->Execute();
   while (s->Next()) series.push_back({s->Value(0), s->Value(1)});
   s->Close();
-  conn.ExecSQL("DELETE FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_ROMANEIO = :R AND ORIGEM = 'A'",
-               {romaneio});
+  conn.ExecSQL("DELETE FROM KAPRO_MAT.NOTA_SAIDA WHERE " + desfeitas, params);
   for (const Serie& serie : series)
     conn.ExecSQL(
         "UPDATE KAPRO_MAT.NOTA_SAIDA_SERIE SET ULTIMO_NUMERO = (SELECT "
         "NVL(MAX(TO_NUMBER(KAPRO.SO_NUMERO(NOTA_SAIDA))), 0) FROM KAPRO_MAT.NOTA_SAIDA "
         "WHERE CODIGO_EMPRESA = :E AND SERIE = :S) WHERE CODIGO_EMPRESA = :E AND SERIE = :S",
         {serie.Empresa, serie.Serie});
+  return Variant();
+}
+
+// KAPRO_VEN.PKG_PEDIDO.CANCELAR_NOTA_SAIDA(order, invoice, re-print): cancels a printed invoice
+// of the order: the invoice turns "C" with the re-print flag, its receivable titles and their
+// links go; a title already settled refuses the whole cancellation.
+Variant CancelarNotaSaida(db::RoutineCall& call) {
+  db::Connection& conn = call.Conn;
+  const Variant nota = call.Arg(1);
+  const Variant numero = conn.SelectValue(
+      "SELECT NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = "
+      ":N AND SEQUENCIAL_PEDIDO = :P",
+      {nota, call.Arg(0)});
+  if (numero.IsNullOrEmpty())
+    db::RaiseApplicationError(
+        kErro, "Nota Fiscal não encontrada para o pedido " + Texto(call.Arg(0)) + ".");
+  const char* const titulos =
+      "(SELECT SEQUENCIAL_TITULO_RECEBER FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = :N)";
+  if (Numero(conn.SelectValue(std::string("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER WHERE "
+                                          "DATA_BAIXA IS NOT NULL AND "
+                                          "SEQUENCIAL_TITULO_RECEBER IN ") +
+                                  titulos,
+                              {nota})) > 0)
+    db::RaiseApplicationError(kErro, "A Nota Fiscal " + Texto(numero) +
+                                         " possui títulos baixados. Cancelamento não efetuado.");
+  conn.ExecSQL(
+      std::string("DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN ") +
+          titulos,
+      {nota});
+  conn.ExecSQL(
+      "DELETE FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = :N",
+      {nota});
+  conn.ExecSQL(
+      "UPDATE KAPRO_MAT.NOTA_SAIDA SET SITUACAO = 'C', REIMPRIMIR_NOTA = :R WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = :N",
+      {Variant(Numero(call.Arg(2)) == 1 ? 1.0 : 0.0), nota});
   return Variant();
 }
 
@@ -586,8 +628,10 @@ void RegisterFaturamento(db::Connection& conn) {
   db::RoutineSpec faturamento = Funcao(1, Faturamento);
   faturamento.MaxArgs = 2;
   conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO", std::move(faturamento));
-  conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO",
-                       Funcao(1, DesfazerFaturamento));
+  db::RoutineSpec desfazer = Funcao(1, DesfazerFaturamento);
+  desfazer.MaxArgs = 2;
+  conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO", std::move(desfazer));
+  conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.CANCELAR_NOTA_SAIDA", Funcao(3, CancelarNotaSaida));
   conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.TRIBUTACAO", Funcao(1, Tributacao));
   conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.GERA_NOTA_MARCHANT", Funcao(2, GeraNotaMarchant));
   conn.RegisterRoutine("KAPRO_VEN.PKG_NOTA_SAIDA.FATURAMENTO_ANTECIPADO",

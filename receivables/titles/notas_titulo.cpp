@@ -6,7 +6,7 @@
 
 namespace kapro {
 
-TF_Nota_Faturada* F_Nota_Faturada = nullptr;
+TNotaFaturadaTitulos* F_Nota_Faturada = nullptr;
 TF_Nota_Avulsa* F_Nota_Avulsa = nullptr;
 QWidget* F_Faturamento_Nota_Saida = nullptr;
 
@@ -37,21 +37,12 @@ ui::Label* Aviso(TCF_Global_Form7& form, data::Query& nota, double sequencial,
 
 }  // namespace
 
-TF_Nota_Faturada::TF_Nota_Faturada(db::Connection& conn, double sequencialNotaSaida, QWidget* owner)
-    : TCF_Global_Form7(owner), Q_Nota_Fiscal(&conn) {
-  setObjectName("F_Nota_Faturada");
-  SetCaption("Notas Fiscais Faturadas");
+TNotaFaturadaTitulos::TNotaFaturadaTitulos(db::Connection& conn) : Q_Nota_Fiscal(&conn) {
   F_Nota_Faturada = this;
-  F_Faturamento_Nota_Saida = new QWidget(this);
-  F_Faturamento_Nota_Saida->setObjectName("F_Faturamento_Nota_Saida");
-  F_Faturamento_Nota_Saida->hide();
-  lblAviso = Aviso(*this, Q_Nota_Fiscal, sequencialNotaSaida, "notas fiscais faturadas");
 }
 
-TF_Nota_Faturada::~TF_Nota_Faturada() {
-  F_Faturamento_Nota_Saida = nullptr;
+TNotaFaturadaTitulos::~TNotaFaturadaTitulos() {
   if (F_Nota_Faturada == this) F_Nota_Faturada = nullptr;
-  DestroyControls();
 }
 
 TF_Nota_Avulsa::TF_Nota_Avulsa(db::Connection& conn, double sequencialNotaSaida, QWidget* owner)

@@ -1,8 +1,9 @@
 #pragma once
 // The billed-invoice form and the standalone-invoice form as the receivable titles see them:
-// while one exists, a title saved from it is linked to its current invoice. Neither form is
-// built yet; each stands as a small window that says so and holds the invoice it was opened
-// on, reached through the same global instance the receivables forms read.
+// while one exists, a title saved from it is linked to its current invoice. The billed-invoice
+// form is billing's (billing/faturamento/U_nota_faturada.h) and holds this part of it; the
+// standalone-invoice form is not built yet and stands as a small window that says so and holds
+// the invoice it was opened on, reached through the global instance the receivables forms read.
 #include <QWidget>
 
 #include "framework/forms/C_Global_Form7.h"
@@ -12,14 +13,16 @@
 
 namespace kapro {
 
-class TF_Nota_Faturada : public TCF_Global_Form7 {
+// What the titles read of the billed-invoice form: its list of invoices, whose current row is
+// the invoice (SEQUENCIAL_NOTA_SAIDA) and sales order (SEQUENCIAL_PEDIDO) a title is linked to.
+class TNotaFaturadaTitulos {
  public:
-  // Becomes F_Nota_Faturada and creates billing's outgoing-invoice detail form.
-  TF_Nota_Faturada(db::Connection& conn, double sequencialNotaSaida, QWidget* owner = nullptr);
-  ~TF_Nota_Faturada() override;
+  // Becomes F_Nota_Faturada.
+  explicit TNotaFaturadaTitulos(db::Connection& conn);
+  virtual ~TNotaFaturadaTitulos();
+  TNotaFaturadaTitulos(const TNotaFaturadaTitulos&) = delete;
+  TNotaFaturadaTitulos& operator=(const TNotaFaturadaTitulos&) = delete;
 
-  ui::Label* lblAviso;
-  // The current invoice: SEQUENCIAL_NOTA_SAIDA and its sales order SEQUENCIAL_PEDIDO.
   data::Query Q_Nota_Fiscal;
 };
 
@@ -35,7 +38,7 @@ class TF_Nota_Avulsa : public TCF_Global_Form7 {
 };
 
 // Null while the form does not exist.
-extern TF_Nota_Faturada* F_Nota_Faturada;
+extern TNotaFaturadaTitulos* F_Nota_Faturada;
 extern TF_Nota_Avulsa* F_Nota_Avulsa;
 // Billing's outgoing-invoice detail ("Detalhes Nota Fiscal"): lives with the billed-invoice form.
 extern QWidget* F_Faturamento_Nota_Saida;

@@ -299,13 +299,53 @@ TEST_F(Faturamento, BoletoFalhandoDepoisDoCommitDeixaOFaturamento) {
             3);
 }
 
-TEST_F(Faturamento, WebhookFalhandoDepoisDoCommitDeixaOFaturamento) {
-  Exec(
+// An item of 3402 drawn from a product current account whose product's material has an EFD
+// item type, with one box of an existing product.
+void ItemDeContaCorrenteProduto(db::Connection& conn) {
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_FIS.TIPO_ITEM_EFD (ID_TIPO_ITEM_EFD, CODIGO, DESCRICAO) "
+      "VALUES (3401, '04', 'PRODUTO ACABADO')");
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, ID_TIPO_ITEM_EFD) "
+      "VALUES (3402, 'CARNE RECLASSIFICADA', 3401)");
+  conn.ExecSQL(
+      "UPDATE KAPRO_VEN.PRODUTO SET CODIGO_MATERIAL = 3402 WHERE SEQUENCIAL_PRODUTO = 4001");
+  conn.ExecSQL(
       "INSERT INTO KAPRO_VEN.CONTA_CORRENTE_PRODUTO (SEQUENCIAL_CONTA_CORRENTE, "
       "SEQUENCIAL_PRODUTO) VALUES (3401, 4001)");
-  Exec(
+  conn.ExecSQL(
       "UPDATE KAPRO_VEN.ITEM_PEDIDO SET SEQ_CONTA_CORRENTE_ENTRADA = 3401 "
       "WHERE SEQUENCIAL_PEDIDO = 340201");
+  conn.ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, "
+      "SEQUENCIAL_PRODUTO) SELECT 3401, MIN(SEQUENCIAL_ITEM), 4001 FROM "
+      "KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 340201");
+}
+
+TEST_F(Faturamento, ItemDeContaCorrenteProdutoPedeTipoEfdECaixasDeProdutoExistente) {
+  struct Caso {
+    const char* desfaz;
+    bool possui;
+  } casos[] = {
+      {nullptr, true},
+      {"UPDATE KAPRO_MAT.MATERIAL SET ID_TIPO_ITEM_EFD = NULL WHERE CODIGO_MATERIAL = 3402", false},
+      {"DELETE FROM KAPRO_FIS.TIPO_ITEM_EFD", false},
+      {"UPDATE KAPRO_VEN.ITEM_PEDIDO_LOTE SET SEQUENCIAL_PRODUTO = 999999", false},
+      {"DELETE FROM KAPRO_VEN.ITEM_PEDIDO_LOTE WHERE ID_ITEM_PEDIDO_LOTE = 3401", false},
+      {"UPDATE KAPRO_VEN.ITEM_PEDIDO SET SEQ_CONTA_CORRENTE_ENTRADA = NULL", false},
+  };
+  TF_Faturamento& f = Abre();
+  for (const Caso& c : casos) {
+    conn_->StartTransaction();
+    ItemDeContaCorrenteProduto(*conn_);
+    if (c.desfaz) Exec(c.desfaz);
+    EXPECT_EQ(f.PossuiItemContaCorrenteProduto(3402), c.possui) << (c.desfaz ? c.desfaz : "");
+    conn_->Rollback();
+  }
+}
+
+TEST_F(Faturamento, WebhookFalhandoDepoisDoCommitDeixaOFaturamento) {
+  ItemDeContaCorrenteProduto(*conn_);
   Exec(
       "INSERT INTO KAPRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL) "
       "VALUES (3401, 'QuorvaneWebhooks', 'https://127.0.0.1:1')");
@@ -474,6 +514,20 @@ TEST_F(Faturamento, PainelMdfeEConsulta) {
   EXPECT_EQ(f.Q_MDFe.FieldByName("DESC_TIPO_TRANSPORTADOR").AsString(), "Não selecionado");
   EXPECT_EQ(f.Q_MDFe.FieldByName("DESCRICAO_VEICULO").AsString(), "CAMINHAO BAU FRIGORIFICO");
   EXPECT_EQ(f.Q_MDFe.FieldByName("RENAVAM_VEICULO").AsString(), "00998877665");
+  EXPECT_EQ(f.Q_MDFe.FieldByName("PROPRIETARIO_VEICULO").AsString(),
+            "TRANSPORTADORA CAMINHO BOM LTDA");
+  // The manifest's trailers with their owners; the fourth vehicle is empty.
+  EXPECT_EQ(f.Q_MDFe.FieldByName("DESCRICAO_VEICULO2").AsString(),
+            "SEMIRREBOQUE FRIGORIFICO 3 EIX");
+  EXPECT_EQ(f.Q_MDFe.FieldByName("PLACA_VEICULO2").AsString(), "REB3A42");
+  EXPECT_EQ(f.Q_MDFe.FieldByName("PROPRIETARIO_VEICULO2").AsString(),
+            "TRANSPORTADORA CAMINHO BOM LTDA");
+  EXPECT_EQ(f.Q_MDFe.FieldByName("DESCRICAO_VEICULO3").AsString(), "DOLLY 2 EIXOS");
+  EXPECT_EQ(f.Q_MDFe.FieldByName("RENAVAM_VEICULO3").AsString(), "00556677889");
+  EXPECT_EQ(f.Q_MDFe.FieldByName("PROPRIETARIO_VEICULO3").AsString(), "JOSE APARECIDO FERREIRA");
+  EXPECT_TRUE(f.Q_MDFe.FieldByName("DESCRICAO_VEICULO4").IsNull());
+  EXPECT_TRUE(f.Q_MDFe.FieldByName("PROPRIETARIO_VEICULO4").IsNull());
+  EXPECT_EQ(f.Q_MDFe.FieldByName("DESCRICAO_CATEGORIA_PEDIDO").AsString(), "VENDA MERCADO INTERNO");
   EXPECT_EQ(
       f.Q_MDFe.FieldByName("DESCRICAO_PRODUTO_PREDOMINANTE").AsString(),
       Valor("SELECT NOME FROM KAPRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :1", {produto}).AsString());

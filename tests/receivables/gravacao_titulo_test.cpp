@@ -63,6 +63,23 @@ const char* const kBase[] = {
     "INSERT INTO KAPRO_FIN.ADIANTAMENTO_RESARCIMENTO VALUES (5400, 5401, 5101)",
 };
 
+// The billed-invoice form on one invoice, billing's invoice detail living beside it.
+class NotaFaturadaAberta : public TNotaFaturadaTitulos {
+ public:
+  NotaFaturadaAberta(db::Connection& conn, double nota) : TNotaFaturadaTitulos(conn) {
+    Q_Nota_Fiscal.SQL.SetText(
+        "SELECT SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO FROM KAPRO_MAT.NOTA_SAIDA "
+        "WHERE SEQUENCIAL_NOTA_SAIDA = :NOTA");
+    Q_Nota_Fiscal.ParamByName("NOTA").SetAsFloat(nota);
+    Q_Nota_Fiscal.Open();
+    F_Faturamento_Nota_Saida = &detalhe_;
+  }
+  ~NotaFaturadaAberta() override { F_Faturamento_Nota_Saida = nullptr; }
+
+ private:
+  QWidget detalhe_;
+};
+
 class GravacaoTitulo : public teste::TelaReceber {
  protected:
   GravacaoTitulo() {
@@ -270,7 +287,7 @@ TEST_F(GravacaoTitulo, SavedTitleIsLinkedToTheOpenInvoiceForm) {
   };
   // A billed-invoice form on an invoice that is not stored links nothing.
   {
-    TF_Nota_Faturada semNota(*base.Conn, 5799);
+    NotaFaturadaAberta semNota(*base.Conn, 5799);
     lista->avulsa = false;
     Novo("5799/1");
     Grava();
@@ -279,9 +296,9 @@ TEST_F(GravacaoTitulo, SavedTitleIsLinkedToTheOpenInvoiceForm) {
   int n = 0;
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    std::unique_ptr<TF_Nota_Faturada> faturada;
+    std::unique_ptr<NotaFaturadaAberta> faturada;
     std::unique_ptr<TF_Nota_Avulsa> avulsa;
-    if (c.faturada) faturada = std::make_unique<TF_Nota_Faturada>(*base.Conn, 5700);
+    if (c.faturada) faturada = std::make_unique<NotaFaturadaAberta>(*base.Conn, 5700);
     if (c.avulsaAberta) avulsa = std::make_unique<TF_Nota_Avulsa>(*base.Conn, 5710);
     lista->avulsa = c.avulsa;
     Novo("5700/" + std::to_string(++n));
@@ -297,7 +314,7 @@ TEST_F(GravacaoTitulo, SavedTitleIsLinkedToTheOpenInvoiceForm) {
   EXPECT_EQ(F_Nota_Avulsa, nullptr);
 
   // Saved again from the billed invoice, the title keeps its one link and the invoice's order.
-  TF_Nota_Faturada faturada(*base.Conn, 5700);
+  NotaFaturadaAberta faturada(*base.Conn, 5700);
   lista->avulsa = false;
   Novo("5700/9");
   Grava();

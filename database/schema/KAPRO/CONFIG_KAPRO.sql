@@ -26,5 +26,8 @@ CREATE TABLE KAPRO.CONFIG_KAPRO (
   -- How a load list is billed: "P" through the orders dialog, "R" by reader, ...
   FORMA_FATURAMENTO VARCHAR2(5),
   -- 1: the IPI is recovered (a public-body sale discounts its share of ICMS too).
-  RECUPERA_IPI NUMBER(1)
+  RECUPERA_IPI NUMBER(1),
+  -- Billed invoices: added, changed and deleted by hand (1); freight bills offered (1).
+  FATURAMENTO_MANUAL NUMBER(1) DEFAULT 0,
+  EXPORTACAO_FRETE NUMBER(1) DEFAULT 0
 );

@@ -4,5 +4,7 @@ CREATE TABLE KAPRO_MAT.MATERIAL (
   DESCRICAO VARCHAR2(100) NOT NULL,
   UNIDADE VARCHAR2(6),
   -- 'S': the material is controlled by lot and expiry date.
-  UTILIZA_LOTE_VALIDADE CHAR(1)
+  UTILIZA_LOTE_VALIDADE CHAR(1),
+  -- The material's EFD item type (KAPRO_FIS.TIPO_ITEM_EFD).
+  ID_TIPO_ITEM_EFD NUMBER(10)
 );

@@ -53,7 +53,11 @@ CREATE TABLE KAPRO_MAT.NOTA_SAIDA (
   -- The checkout (point of sale) that issued the invoice, when a checkout did.
   SEQUENCIAL_PDV NUMBER(10),
   -- The ICMS rate of a freight service the invoice carries (the Ferlux form's freight block).
-  ALIQUOTA_FRETE NUMBER(5,2)
+  ALIQUOTA_FRETE NUMBER(5,2),
+  -- The fiscal seal of an invoice printed on a sealed form (the seal columns are its parts).
+  SELO_FISCAL VARCHAR2(20),
+  -- The note the fiscal books carry for the invoice (a cancellation's reason).
+  OBSERVACOES_LIVROS_FISCAIS VARCHAR2(200)
 );
 CREATE INDEX KAPRO_MAT.IX_NOTA_SAIDA_ROMANEIO ON KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_ROMANEIO);
 CREATE INDEX KAPRO_MAT.IX_NOTA_SAIDA_PEDIDO ON KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_PEDIDO);

@@ -85,5 +85,14 @@ CREATE TABLE KAPRO_VEN.PARAMETROS (
   SERIE_NFSE VARCHAR2(5),
   -- Standalone-invoice form options: the exit mark (1 or 3 print it), the IPI columns (1).
   IMPRIME_TIPO_NOTA NUMBER(1),
-  IMPRIME_IPI_NOTA NUMBER(1)
+  IMPRIME_IPI_NOTA NUMBER(1),
+  -- Freight on invoices: discounted on the items, its CFOP inside and outside the state, its
+  -- supplier; billing locked when values diverge.
+  DESCONTO_FRETE_ITEM NUMBER(1),
+  CFOP_FRETE_DE VARCHAR2(10),
+  CFOP_FRETE_FE VARCHAR2(10),
+  FORNECEDOR_FRETE NUMBER(10),
+  TRAVAR_FAT_VALOR_DIVERGENTE NUMBER(1),
+  -- The carrier of invoices added by hand.
+  SEQUENCIAL_TRANSPORTADORA NUMBER(10)
 );

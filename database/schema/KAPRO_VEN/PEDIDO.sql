@@ -90,6 +90,10 @@ CREATE TABLE KAPRO_VEN.PEDIDO (
   DATA_IMPRESSAO_NOTA DATE,
   -- The trip-monitoring ids of the order and of its delivery.
   ID_INTEGRACAO_MONITORAMENTO VARCHAR2(60),
-  ID_ENTREGA_MONITORAMENTO VARCHAR2(60)
+  ID_ENTREGA_MONITORAMENTO VARCHAR2(60),
+  -- The order's market: I internal (null reads as I), E export.
+  MERCADO CHAR(1),
+  -- A cancelled order's invoice is to be generated again for re-print (1).
+  REIMPRIMIR_NOTA NUMBER(1)
 );
 CREATE INDEX KAPRO_VEN.IX_PEDIDO_ROMANEIO ON KAPRO_VEN.PEDIDO (SEQUENCIAL_ROMANEIO);

@@ -1,0 +1,6 @@
+-- Agents' commission types. COMPOSICAO: S standard, O on the price, R pass-on (marchant).
+CREATE TABLE KAPRO_FIN.TIPO_COMISSAO (
+  ID_TIPO_COMISSAO NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO VARCHAR2(60),
+  COMPOSICAO CHAR(1)
+);

@@ -1,0 +1,11 @@
+-- Owners of fleet vehicles (the company itself or a third party carrier). TIPO_PESSOA: F person
+-- (CPF_CNPJ holds a CPF), J company (a CNPJ).
+CREATE TABLE KAPRO_FRO.PROPRIETARIO (
+  CODIGO_PROPRIETARIO NUMBER(10) NOT NULL PRIMARY KEY,
+  NOME VARCHAR2(100),
+  TIPO_PESSOA CHAR(1),
+  CPF_CNPJ VARCHAR2(14),
+  INSCRICAO_ESTADUAL VARCHAR2(20),
+  UF VARCHAR2(2),
+  RNTRC VARCHAR2(20)
+);
