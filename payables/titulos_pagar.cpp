@@ -15,7 +15,22 @@ namespace kapro::pagar {
 
 const NotaEntradaDoTitulo* NotaEntradaAberta = nullptr;
 
-const char* const kSqlTituloPagar =
+namespace {
+
+// The open value of an open title: its value less the rebate and the payments, never below 0.
+const char* const kAberto =
+    "GREATEST(0, ROUND((NVL(NVL(T.VALOR, T.VALOR_TITULO), 0) - NVL(T.ABATIMENTO, 0) -\n"
+    "  NVL(PG.PAGO, 0)) * 100) / 100)";
+// Its updated value: after the due date the fine and the daily interest for every day late,
+// and the fixed interest, rounded to cents as the package does; a settled title has none.
+const char* const kAtualizado =
+    "CASE WHEN T.DATA_BAIXA IS NOT NULL THEN 0\n"
+    "  WHEN @ABERTO@ <= 0 OR NVL(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO) IS NULL\n"
+    "  THEN @ABERTO@ ELSE ROUND((@ABERTO@ + CASE WHEN TRUNC(:HOJE) - @VENCIMENTO@ > 0\n"
+    "  THEN NVL(T.MULTA, 0) + NVL(T.MORA_DIARIA, 0) * (TRUNC(:HOJE) - @VENCIMENTO@) ELSE 0 END\n"
+    "  + NVL(T.VALOR_JUROS, 0)) * 100) / 100 END";
+
+const char* const kSqlLista =
     "SELECT /*PRG #4043*/ X.* FROM (SELECT T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_EMPRESA,\n"
     " T.CODIGO_EMPRESA_LOCAL, T.SEQUENCIAL_ESPECIE_TITULO, T.NUMERO_TITULO, "
     "T.NUMERO_TITULO_BANCO,\n"
@@ -36,12 +51,14 @@ const char* const kSqlTituloPagar =
     // A title in the national currency is quoted 1 without asking the index.
     " CASE WHEN T.CODIGO_INDICE = CFG.MOEDA_NACIONAL THEN 1\n"
     "  ELSE KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE) END COTACAO_HOJE,\n"
-    " TO_CHAR(:HOJE, 'DD/MM/YYYY') || ' - ' ||\n"
-    "  TO_CHAR(CASE WHEN T.CODIGO_INDICE = CFG.MOEDA_NACIONAL THEN 1\n"
-    "  ELSE KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE) END, 'FM9990D000') COTACAO_DIA,\n"
-    " COALESCE(VA.VALOR_ATUALIZADO, 0) VALOR_LIQUIDO,\n"
-    " COALESCE(VA.VALOR_ATUALIZADO, 0) VALOR_ATUALIZADO,\n"
-    " COALESCE(VA.VALOR_ABERTO, 0) VALOR_ABERTO,\n"
+    // The national currency's quotation text is the same for every row: worked out once.
+    " TO_CHAR(:HOJE, 'DD/MM/YYYY') || ' - ' || CASE WHEN T.CODIGO_INDICE = CFG.MOEDA_NACIONAL\n"
+    "  THEN TO_CHAR(1, 'FM9990D000')\n"
+    "  ELSE TO_CHAR(KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE), 'FM9990D000') END "
+    "COTACAO_DIA,\n"
+    // The package's open and updated values worked out here for every title at once.
+    " @ATUALIZADO@ VALOR_LIQUIDO, @ATUALIZADO@ VALOR_ATUALIZADO,\n"
+    " CASE WHEN T.DATA_BAIXA IS NULL THEN @ABERTO@ ELSE 0 END VALOR_ABERTO,\n"
     " T.VALOR VALOR_TOTAL,\n"
     " NVL(C.CGC, F.CGC) CGC_FORNECEDOR,\n"
     " NVL(C.RAZAO_SOCIAL, F.RAZAO_SOCIAL) RAZAO_SOCIAL_FORNECEDOR,\n"
@@ -89,29 +106,9 @@ const char* const kSqlTituloPagar =
     "  ON CCE.ID_CONTA_CORRENTE_ENTIDADE = T.ID_CONTA_CORRENTE_ENTIDADE\n"
     " LEFT JOIN KAPRO_FIN.BANCO BF ON BF.CODIGO_BANCO = COALESCE(CCE.CODIGO_BANCO, "
     "FAV.CODIGO_BANCO)\n"
-    " LEFT JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO\n"  // What the title's
-                                                                         // approvals, modalities,
-                                                                         // electronic payment items
-                                                                         // and paying movements
-    // add up to, each read once for the whole list.
-    // The package's open and updated values worked out here for every open title at once (a
-    // settled one has nothing open): the value less the rebate and the payments, never below
-    // 0; after the due date the fine and the daily interest for every day late, and the fixed
-    // interest, rounded to cents as the package does.
-    " LEFT JOIN (SELECT TA.SEQUENCIAL_TITULO_PAGAR, TA.ABERTO VALOR_ABERTO,\n"
-    "  CASE WHEN TA.ABERTO <= 0 OR TA.VENCIMENTO IS NULL THEN TA.ABERTO\n"
-    "  ELSE ROUND((TA.ABERTO + CASE WHEN TRUNC(:HOJE) - TA.VENCIMENTO > 0 THEN TA.MULTA +\n"
-    "  TA.MORA * (TRUNC(:HOJE) - TA.VENCIMENTO) ELSE 0 END + TA.JUROS) * 100) / 100 END\n"
-    "  VALOR_ATUALIZADO FROM (SELECT TB.SEQUENCIAL_TITULO_PAGAR,\n"
-    "  GREATEST(0, ROUND((NVL(NVL(TB.VALOR, TB.VALOR_TITULO), 0) - NVL(TB.ABATIMENTO, 0) -\n"
-    "  NVL(PS.PAGO, 0)) * 100) / 100) ABERTO,\n"
-    "  TRUNC(NVL(TB.DATA_VENCIMENTO_ORIGINAL, TB.DATA_VENCIMENTO)) VENCIMENTO,\n"
-    "  NVL(TB.MULTA, 0) MULTA, NVL(TB.MORA_DIARIA, 0) MORA, NVL(TB.VALOR_JUROS, 0) JUROS\n"
-    "  FROM KAPRO_FIN.TITULO_PAGAR TB LEFT JOIN (SELECT PS.SEQUENCIAL_TITULO_PAGAR,\n"
-    "  SUM(PS.VALOR) PAGO FROM KAPRO_FIN.PAGAMENTO_TITULO PS GROUP BY\n"
-    "  PS.SEQUENCIAL_TITULO_PAGAR) PS ON PS.SEQUENCIAL_TITULO_PAGAR = TB.SEQUENCIAL_TITULO_PAGAR\n"
-    "  WHERE TB.DATA_BAIXA IS NULL) TA) VA\n"
-    "  ON VA.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR\n"
+    " LEFT JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO\n"
+    // What the title's approvals, modalities, pending electronic items and payments add up
+    // to, each read once for the whole list.
     " LEFT JOIN (SELECT AP.SEQUENCIAL_TITULO_PAGAR,\n"
     "  SUM(CASE WHEN AP.TIPO = 'A' THEN 1 ELSE 0 END) EXISTE_APROVACAO,\n"
     "  SUM(CASE WHEN AP.TIPO = 'V' THEN 1 ELSE 0 END) EXISTE_VISTO\n"
@@ -126,7 +123,7 @@ const char* const kSqlTituloPagar =
     " LEFT JOIN (SELECT DISTINCT IP.SEQUENCIAL_TITULO_PAGAR FROM\n"
     "  KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO IP WHERE IP.RETORNO IS NULL) IPE\n"
     "  ON IPE.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR\n"
-    " LEFT JOIN (SELECT PP.SEQUENCIAL_TITULO_PAGAR,\n"
+    " LEFT JOIN (SELECT PP.SEQUENCIAL_TITULO_PAGAR, SUM(PP.VALOR) PAGO,\n"
     "  CASE WHEN COUNT(DISTINCT NVL(TO_CHAR(CCP.CODIGO_BANCO), '0')) > 1 THEN 'DIVERSOS'\n"
     "  ELSE MAX(NVL(TO_CHAR(CCP.CODIGO_BANCO), '0')) END CODIGO_BANCO_PAGAMENTO,\n"
     "  CASE WHEN COUNT(DISTINCT NVL(AGP.CODIGO_AGENCIA, '0')) > 1 THEN 'DIVERSAS'\n"
@@ -145,9 +142,10 @@ const char* const kSqlTituloPagar =
     "  T.SEQUENCIAL_TITULO_PAGAR\n"
     " WHERE +T.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS P)\n"
     " AND +T.CODIGO_EMPRESA_LOCAL IN (SELECT P.CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS P)\n"
-    "/*CRITERIO-U2(I)*/ AND EXISTS (SELECT 1 FROM KAPRO_FIN.ESPECIE_TITULO_USUARIO EU\n"
-    "  WHERE EU.SEQUENCIAL_ESPECIE_TITULO = ES.SEQUENCIAL_ESPECIE_TITULO\n"
-    "  AND EU.USUARIO = UPPER(:USUARIO)) /*CRITERIO-U2(F)*/\n"
+    // The user's species as one list, not a search per title.
+    "/*CRITERIO-U2(I)*/ AND ES.SEQUENCIAL_ESPECIE_TITULO IN (SELECT EU.SEQUENCIAL_ESPECIE_TITULO\n"
+    "  FROM KAPRO_FIN.ESPECIE_TITULO_USUARIO EU WHERE EU.USUARIO = UPPER(:USUARIO))\n"
+    "  /*CRITERIO-U2(F)*/\n"
     "/*CRITERIO-00(I)*/ AND T.NUMERO_TITULO == :NUMERO_TITULO /*CRITERIO-00(F)*/\n"
     "/*CRITERIO-01(I)*/ AND T.SEQUENCIAL_TITULO_PAGAR == :CHAVE /*CRITERIO-01(F)*/\n"
     "/*CRITERIO-02(I)*/ AND T.CODIGO_ESPECIE == :CODIGO_ESPECIE /*CRITERIO-02(F)*/\n"
@@ -174,6 +172,18 @@ const char* const kSqlTituloPagar =
     "  T.SEQUENCIAL_TITULO_PAGAR AND IP.RETORNO IS NULL) /*CRITERIO-R(F)*/\n"
     ") X\n"
     "/* Clausula ORDER BY */ ORDER BY X.DATA_VENCIMENTO, X.SEQUENCIAL_TITULO_PAGAR";
+
+// The list statement with the open and updated values written out.
+const std::string kSqlListaCompleta = [] {
+  std::string sql = SubstituiTexto(kSqlLista, "@ATUALIZADO@", kAtualizado);
+  sql = SubstituiTexto(sql, "@VENCIMENTO@",
+                       "TRUNC(NVL(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO))");
+  return SubstituiTexto(sql, "@ABERTO@", kAberto);
+}();
+
+}  // namespace
+
+const char* const kSqlTituloPagar = kSqlListaCompleta.c_str();
 
 const std::vector<std::string> kCamposPesquisa = {"Numero_Titulo",    "Sequencial_Titulo_Pagar",
                                                   "Codigo_Especie",   "Numero_Titulo_Banco",
