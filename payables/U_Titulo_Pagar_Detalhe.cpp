@@ -190,6 +190,83 @@ const char* const kSqlTitulosAdiantamento =
     "A.CODIGO_FORNECEDOR WHERE P.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR "
     "ORDER BY A.SEQUENCIAL_TITULO_PAGAR";
 
+// An advance's balance: what each source compensated or reimbursed of it, one row per
+// advance value. The sources concern the title as a live advance (@ADIANTAMENTO@) with a
+// distribution on budget accounts (@EMPENHO@): the receivables that reimburse it, the invoice
+// maturities it paid, the company's advance occurrence on it (with any distribution), its own
+// invoice when it has no maturities, the titles paid with it and, without invoices or
+// reimbursements, the title itself.
+const char* const kSqlTotalAdiantamento =
+    "SELECT /*PRG #4044*/ S.VALOR_ADIANTAMENTO, SUM(S.COMPENSADO) T_COMPENSADO,\n"
+    " SUM(S.RESARCIDO) T_RESARCIDO,\n"
+    " S.VALOR_ADIANTAMENTO - (SUM(S.COMPENSADO) + SUM(S.RESARCIDO)) SALDO FROM (\n"
+    "SELECT AF.VALOR_ADIANTAMENTO, 0 COMPENSADO, TR.VALOR -\n"
+    " KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(TR.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE))\n"
+    " RESARCIDO FROM KAPRO_FIN.TITULO_PAGAR T INNER JOIN KAPRO_FIN.ADIANTAMENTO_FORNECEDOR AF\n"
+    " ON AF.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR\n"
+    " INNER JOIN KAPRO_FIN.ADIANTAMENTO_RESARCIMENTO AR\n"
+    " ON AR.ID_ADIANTAMENTO_FORNECEDOR = AF.ID_ADIANTAMENTO_FORNECEDOR\n"
+    " INNER JOIN KAPRO_FIN.TITULO_RECEBER TR\n"
+    " ON TR.SEQUENCIAL_TITULO_RECEBER = AR.SEQUENCIAL_TITULO_RECEBER\n"
+    " WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR AND @ADIANTAMENTO@ AND @EMPENHO@\n"
+    "UNION ALL SELECT T.VALOR, V.VALOR_PAGO, 0 FROM KAPRO_FIN.TITULO_PAGAR T\n"
+    " INNER JOIN KAPRO_MAT.VENCIMENTOS_NOTA V ON V.SEQUENCIAL_TITULO_PAGAR = "
+    "T.SEQUENCIAL_TITULO_PAGAR\n"
+    " WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR AND @ADIANTAMENTO@ AND @EMPENHO@\n"
+    "UNION ALL SELECT T.VALOR, T.VALOR - NVL((SELECT SUM(V.VALOR_PAGO) FROM\n"
+    " KAPRO_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR),\n"
+    " 0), 0 FROM KAPRO_FIN.TITULO_PAGAR T\n"
+    " WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR AND @ADIANTAMENTO@\n"
+    " AND EXISTS (SELECT 1 FROM KAPRO_FIN.CUSTO_TITULO_PAGAR CT\n"
+    " WHERE CT.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)\n"
+    " AND EXISTS (SELECT 1 FROM KAPRO_FIN.HISTORICO_OCORRENCIA H INNER JOIN KAPRO_FIN.PARAMETROS "
+    "PA\n"
+    " ON PA.OCORRENCIA_ADIANTAMENTO = H.ID_OCORRENCIA_PAGAR AND PA.CODIGO_EMPRESA = "
+    "T.CODIGO_EMPRESA\n"
+    " WHERE H.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)\n"
+    "UNION ALL SELECT T.VALOR, LEAST(N.VALOR_TOTAL, T.VALOR), 0 FROM KAPRO_FIN.TITULO_PAGAR T\n"
+    " INNER JOIN KAPRO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = "
+    "T.SEQUENCIAL_NOTA_ENTRADA\n"
+    " WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR AND @ADIANTAMENTO@ AND @EMPENHO@\n"
+    " AND NOT @VENCIMENTOS@\n"
+    "UNION ALL SELECT T.VALOR, P.VALOR_PAGO, 0 FROM KAPRO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO P\n"
+    " INNER JOIN KAPRO_FIN.TITULO_PAGAR T\n"
+    " ON T.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_ADIANTAMENTO\n"
+    " WHERE P.SEQUENCIAL_TITULO_ADIANTAMENTO = :SEQUENCIAL_TITULO_PAGAR\n"
+    "UNION ALL SELECT T.VALOR, 0, 0 FROM KAPRO_FIN.TITULO_PAGAR T\n"
+    " WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR AND @ADIANTAMENTO@ AND @EMPENHO@\n"
+    " AND T.SEQUENCIAL_NOTA_ENTRADA IS NULL AND NOT @VENCIMENTOS@\n"
+    " AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.ADIANTAMENTO_FORNECEDOR AF\n"
+    " INNER JOIN KAPRO_FIN.ADIANTAMENTO_RESARCIMENTO AR\n"
+    " ON AR.ID_ADIANTAMENTO_FORNECEDOR = AF.ID_ADIANTAMENTO_FORNECEDOR\n"
+    " WHERE AF.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)\n"
+    ") S GROUP BY S.VALOR_ADIANTAMENTO";
+
+const std::string kSqlTotal = [] {
+  std::string sql = SubstituiTexto(
+      kSqlTotalAdiantamento, "@ADIANTAMENTO@",
+      "T.ORIGEM = 'A' AND NVL(T.SITUACAO_APROVACAO, 'N') <> 'R' AND NOT EXISTS (SELECT 1\n"
+      " FROM KAPRO_VEN.ADIANTAMENTO_VIAGEM AV INNER JOIN KAPRO_FIN.ADIANTAMENTO_FORNECEDOR AV2\n"
+      " ON AV2.ID_ADIANTAMENTO_FORNECEDOR = AV.ID_ADIANTAMENTO_FORNECEDOR\n"
+      " WHERE AV2.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)");
+  sql = SubstituiTexto(sql, "@EMPENHO@",
+                       "EXISTS (SELECT 1 FROM KAPRO_FIN.CUSTO_TITULO_PAGAR CE INNER JOIN\n"
+                       " KAPRO_GER.EMPENHO EM ON EM.CODIGO_EMPENHO = CE.CODIGO_EMPENHO\n"
+                       " WHERE CE.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)");
+  return SubstituiTexto(sql, "@VENCIMENTOS@",
+                        "EXISTS (SELECT 1 FROM KAPRO_MAT.VENCIMENTOS_NOTA VN\n"
+                        " WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)");
+}();
+
+// The titles paid with the advance.
+const char* const kSqlTipoBaixa =
+    "SELECT /*PRG #4044*/ P.*, T.NUMERO_TITULO, T.DATA_BAIXA, F.RAZAO_SOCIAL\n"
+    " FROM KAPRO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO P\n"
+    " LEFT JOIN KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR\n"
+    " LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = P.CODIGO_FORNECEDOR\n"
+    " WHERE P.SEQUENCIAL_TITULO_ADIANTAMENTO = :SEQUENCIAL_TITULO_PAGAR\n"
+    " ORDER BY P.ID_PAGAMENTO_TIT_ADIANTAMENTO";
+
 // Titles of a conversion, joined to its items by the column that ends the text.
 const char* const kSqlConversao =
     "SELECT /*PRG #4044*/ T.SEQUENCIAL_TITULO_PAGAR, F.RAZAO_SOCIAL, T.DATA_EMISSAO, "
@@ -537,6 +614,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
       Q_ConversaoDestino(&conn),
       Q_HistoricoCancelamento(&conn),
       Q_HistoricoCancelamentoPagFor(&conn),
+      Q_Total(&conn),
+      Q_TipoBaixa(&conn),
       conn_(conn),
       lista_(lista) {
   setObjectName("F_Titulo_Pagar_Detalhe");
@@ -713,8 +792,31 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
        Col("ADIANTAMENTO", "Adiantamento", 100, ",0.00"),
        Col("ORDEM_COMPRA", "Ordem Compra", 160)});
   SpeedButton6 = new ui::Button("SpeedButton6", "&Vencimentos", notas);
-  ui::Lay(notas,
-          ui::Column({ui::Row({SpeedButton6, ui::Stretch()}), ui::Grow(DBGrid_NotaEntrada)}));
+  // An advance's tab: its balance and the titles paid with it below its invoices.
+  p_Total = new ui::Panel("p_Total", notas);
+  auto total = [this](const char* campo) {
+    auto* valor = new ui::Label(std::string("L_") + campo, "", p_Total);
+    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    valor->setFrameShape(QFrame::StyledPanel);
+    L_Total[campo] = valor;
+    return ui::Chars(valor, 14);
+  };
+  auto rotulo = [this](const char* nome, const char* legenda) {
+    return new ui::Label(nome, legenda, p_Total);
+  };
+  ui::Lay(p_Total, ui::Row({rotulo("lblValorTitulo", "Valor Título"), total("VALOR_ADIANTAMENTO"),
+                            rotulo("lblCompensado", "Compensado"), total("T_COMPENSADO"),
+                            rotulo("lblRessarcido", "Ressarcido"), total("T_RESARCIDO"),
+                            rotulo("lblSaldo", "Saldo"), total("SALDO"), ui::Stretch()}));
+  gbTipoBaixa = new ui::GroupBox("gbTipoBaixa", "Tipo Baixa", notas);
+  DBGrid_TipoBaixa =
+      Grade("DBGrid_TipoBaixa", gbTipoBaixa, &DS_TipoBaixa,
+            {Col("SEQUENCIAL_TITULO_PAGAR", "Chave", 70), Col("NUMERO_TITULO", "Número", 120),
+             Col("RAZAO_SOCIAL", "Fornecedor", 300), Col("DATA_BAIXA", "Data Baixa", 90),
+             Col("VALOR_PAGO", "Valor Pago", 110, ",0.00")});
+  ui::Lay(gbTipoBaixa, ui::Column({ui::Grow(DBGrid_TipoBaixa)}));
+  ui::Lay(notas, ui::Column({ui::Row({SpeedButton6, ui::Stretch()}), ui::Grow(DBGrid_NotaEntrada),
+                             p_Total, ui::Grow(gbTipoBaixa)}));
   PageControl1->addTab(notas, "Nota Entrada");
   TabNotaEntrada = notas;
 
@@ -825,6 +927,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
       ":SEQUENCIAL_TITULO_PAGAR ORDER BY M.ID_TITULO_PAGAR_MODALIDADE");
   Q_Baixa.SQL.SetText(kSqlBaixa);
   Q_TitulosAdiantamento.SQL.SetText(kSqlTitulosAdiantamento);
+  Q_Total.SQL.SetText(kSqlTotal);
+  Q_TipoBaixa.SQL.SetText(kSqlTipoBaixa);
   Q_Conversao.SQL.SetText(
       "SELECT /*PRG #4044*/ I.ID_ITEM_CONVERSAO_PAGAR, I.SEQUENCIAL_CONVERSAO, "
       "I.SEQUENCIAL_TITULO_ORIGEM, I.SEQUENCIAL_TITULO_DESTINO, I.VALOR FROM "
@@ -955,7 +1059,8 @@ void TF_Titulo_Pagar_Detalhe::AbreSubTabelas() {
   for (data::Query* q :
        {&Q_Custo_Titulo_Pagar, &Q_Titulo_Modalidade, &Q_Baixa, &Q_HistoricoOcorrencia,
         &Q_TituloPagarAnexos, &Q_NotaEntrada, &Q_HistoricoAprovacao, &Q_TitulosAdiantamento,
-        &Q_Conversao, &Q_HistoricoCancelamento, &Q_HistoricoCancelamentoPagFor}) {
+        &Q_Conversao, &Q_HistoricoCancelamento, &Q_HistoricoCancelamentoPagFor, &Q_Total,
+        &Q_TipoBaixa}) {
     q->Close();
     q->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
     q->Open();
@@ -971,6 +1076,10 @@ void TF_Titulo_Pagar_Detalhe::AbreSubTabelas() {
                             ? Variant(0.0)
                             : Q_TitulosAdiantamento.FieldByName("TOTAL_PAGO").Value();
   L_TotalPago->setText(QString::fromStdString("Total Pago: " + FormatFloat(",0.00", Num(total))));
+  for (auto& [campo, rotulo] : L_Total)
+    rotulo->setText(QString::fromStdString(
+        Q_Total.IsEmpty() ? std::string()
+                          : FormatFloat("##,###,##0.00", Num(Q_Total.FieldByName(campo)))));
   const bool anexos = !Q_TituloPagarAnexos.IsEmpty();
   B_ModificaAnexos->setEnabled(anexos);
   B_ExcluiAnexos->setEnabled(anexos);
@@ -1017,6 +1126,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
   PageControl1->setTabVisible(aba("TabAprovacao"), aprovacoes > 1);
   const std::string origem = q.FieldByName("ORIGEM").AsString();
   PageControl1->setTabText(aba("TabNotaEntrada"), origem == "A" ? "Compensação" : "Nota Entrada");
+  p_Total->setVisible(origem == "A");
+  gbTipoBaixa->setVisible(origem == "A");
   RG_OrigemChange();
   const bool aprovado = RegrasAprovacao();
   RegrasFaturamento();

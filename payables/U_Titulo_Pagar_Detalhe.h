@@ -123,11 +123,17 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   ui::Label* L_TotalPago;
   ui::DBGrid *DBGrid_Custo, *DBGrid_Modalidade, *DBGrid_Baixa, *DBGrid4, *cxGridAnexos,
       *DBGrid_NotaEntrada, *DBGrid_Aprovacao, *DBGrid_TitulosAdiantamento, *DBGrid_Conversao,
-      *dbg_Origem, *dbg_Destino, *DBGrid_HistoricoCancelamento, *DBGrid_CancelamentoPagFor;
+      *dbg_Origem, *dbg_Destino, *DBGrid_HistoricoCancelamento, *DBGrid_CancelamentoPagFor,
+      *DBGrid_TipoBaixa;
+  // An advance's balance ("Valor Título", "Compensado", "Ressarcido", "Saldo"), by column.
+  ui::Panel* p_Total;
+  std::map<std::string, ui::Label*> L_Total;
+  ui::GroupBox* gbTipoBaixa;
 
   data::Query Q_Custo_Titulo_Pagar, Q_Titulo_Modalidade, Q_Baixa, Q_HistoricoOcorrencia,
       Q_TituloPagarAnexos, Q_NotaEntrada, Q_HistoricoAprovacao, Q_TitulosAdiantamento, Q_Conversao,
-      Q_ConversaoOrigem, Q_ConversaoDestino, Q_HistoricoCancelamento, Q_HistoricoCancelamentoPagFor;
+      Q_ConversaoOrigem, Q_ConversaoDestino, Q_HistoricoCancelamento, Q_HistoricoCancelamentoPagFor,
+      Q_Total, Q_TipoBaixa;
   data::UpdateSQL Upd_Custo, Upd_HistoricoOcorrencia;
   data::DataSource DS_Custo_Titulo_Pagar{&Q_Custo_Titulo_Pagar},
       DS_Titulo_Modalidade{&Q_Titulo_Modalidade}, DS_Baixa{&Q_Baixa},
@@ -136,7 +142,7 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
       DS_TitulosAdiantamento{&Q_TitulosAdiantamento}, DS_Conversao{&Q_Conversao},
       DS_ConversaoOrigem{&Q_ConversaoOrigem}, DS_ConversaoDestino{&Q_ConversaoDestino},
       DS_HistoricoCancelamento{&Q_HistoricoCancelamento},
-      DS_HistoricoCancelamentoPagFor{&Q_HistoricoCancelamentoPagFor};
+      DS_HistoricoCancelamentoPagFor{&Q_HistoricoCancelamentoPagFor}, DS_TipoBaixa{&Q_TipoBaixa};
 
   TF_Titulo_Pagar_Detalhe_Ocorrencia* F_Titulo_Pagar_Detalhe_Ocorrencia;
   TF_Titulo_Pagar_Detalhe_Custo* F_Titulo_Pagar_Detalhe_Custo;

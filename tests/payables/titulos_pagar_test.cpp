@@ -965,6 +965,65 @@ TEST_F(Pagar, VencimentosDaNotaListamCadaTituloUmaVez) {
   EXPECT_EQ(f.windowTitle().toStdString(), "Vencimentos da Nota de Entrada");
 }
 
+// The advance 9110 (1.500,00, distributed on a budget account) paid 500,00 and 1.000,00 of two
+// titles: its balance panel as each source joins or leaves it.
+TEST_F(Pagar, SaldoDoAdiantamentoPorFonte) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  auto saldo = [&](double chave) {
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Chave = chave;
+    lista.AbreTitulos();
+    d.MainTable = &lista.Q_TituloPagar;
+    d.AbreSubTabelas();
+    std::string linha;
+    for (const char* c : {"VALOR_ADIANTAMENTO", "T_COMPENSADO", "T_RESARCIDO", "SALDO"})
+      linha += d.L_Total.at(c)->text().toStdString() + ";";
+    return linha;
+  };
+  EXPECT_EQ(saldo(9110), "1.500,00;1.500,00;0,00;0,00;");
+  EXPECT_EQ(d.Q_TipoBaixa.RecordCount(), 2);
+  // Without the titles it paid (the title alone): its whole value is left.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO SET SEQUENCIAL_TITULO_ADIANTAMENTO = 0");
+  EXPECT_EQ(saldo(9110), "1.500,00;0,00;0,00;1.500,00;");
+  // An invoice maturity it paid compensates that much (and the title alone no longer counts).
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR, "
+      "VALOR_PAGO, SEQUENCIAL_NOTA_ENTRADA) VALUES (9901, 9110, 400, 9101)");
+  EXPECT_EQ(saldo(9110), "1.500,00;400,00;0,00;1.100,00;");
+  // A receivable that reimburses it: what that receivable already received.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, "
+      "SEQUENCIAL_TITULO_PAGAR, VALOR_ADIANTAMENTO) VALUES (9901, 9110, 1500)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ADIANTAMENTO_RESARCIMENTO (ID_ADIANTAMENTO_RESARCIMENTO, "
+      "ID_ADIANTAMENTO_FORNECEDOR, SEQUENCIAL_TITULO_RECEBER) VALUES (9901, 9901, 5101)");
+  const double recebido = Numero(
+      "SELECT VALOR - KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(SEQUENCIAL_TITULO_RECEBER, "
+      "TRUNC(SYSDATE)) FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5101");
+  EXPECT_EQ(saldo(9110), "1.500,00;400,00;" + FormatFloat("##,###,##0.00", recebido) + ";" +
+                             FormatFloat("##,###,##0.00", 1100 - recebido) + ";");
+  // A travel advance, or one not approved, has no balance here.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ADIANTAMENTO_VIAGEM (ID_ADIANTAMENTO_VIAGEM, "
+      "ID_ADIANTAMENTO_FORNECEDOR) VALUES (9901, 9901)");
+  EXPECT_EQ(saldo(9110), ";;;;");
+  conn_->ExecSQL("DELETE FROM KAPRO_VEN.ADIANTAMENTO_VIAGEM");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'R' WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = 9110");
+  EXPECT_EQ(saldo(9110), ";;;;");
+  // Only an advance shows the panel.
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Chave = 9101;
+  lista.AbreTitulos();
+  lista.Q_TituloPagar.Edit();
+  d.FormShow();
+  EXPECT_TRUE(d.p_Total->isHidden());
+  lista.Q_TituloPagar.Cancel();
+}
+
 // Species TIT needs its distribution: the detail form stays open until it adds up.
 TEST_F(Pagar, FecharSemRateioObrigatorioMantemOFormulario) {
   TF_Titulo_Pagar lista(*conn_);
