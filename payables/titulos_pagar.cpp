@@ -17,18 +17,23 @@ const NotaEntradaDoTitulo* NotaEntradaAberta = nullptr;
 
 namespace {
 
-// The open value of an open title: its value less the rebate and the payments, never below 0.
+// What is left of a title's value: less the rebate and the payments. The package rounds it
+// to cents and takes nothing below 0, so a title whose rest rounds to no cent has nothing
+// open; the test is written on the rest itself, and only a title with something open pays
+// for the rounding (the list works it out for every row).
+const char* const kResto =
+    "(COALESCE(T.VALOR, T.VALOR_TITULO, 0) - COALESCE(T.ABATIMENTO, 0) - COALESCE(PG.PAGO, 0))";
 const char* const kAberto =
-    "GREATEST(0, ROUND((NVL(NVL(T.VALOR, T.VALOR_TITULO), 0) - NVL(T.ABATIMENTO, 0) -\n"
-    "  NVL(PG.PAGO, 0)) * 100) / 100)";
-// Its updated value: after the due date the fine and the daily interest for every day late,
+    "CASE WHEN T.DATA_BAIXA IS NOT NULL OR @RESTO@ * 100 < 0.5 THEN 0\n"
+    "  ELSE ROUND(@RESTO@ * 100) / 100 END";
+// The updated value: after the due date the fine and the daily interest for every day late,
 // and the fixed interest, rounded to cents as the package does; a settled title has none.
 const char* const kAtualizado =
-    "CASE WHEN T.DATA_BAIXA IS NOT NULL THEN 0\n"
-    "  WHEN @ABERTO@ <= 0 OR NVL(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO) IS NULL\n"
-    "  THEN @ABERTO@ ELSE ROUND((@ABERTO@ + CASE WHEN TRUNC(:HOJE) - @VENCIMENTO@ > 0\n"
-    "  THEN NVL(T.MULTA, 0) + NVL(T.MORA_DIARIA, 0) * (TRUNC(:HOJE) - @VENCIMENTO@) ELSE 0 END\n"
-    "  + NVL(T.VALOR_JUROS, 0)) * 100) / 100 END";
+    "CASE WHEN T.DATA_BAIXA IS NOT NULL OR @RESTO@ * 100 < 0.5 THEN 0\n"
+    "  WHEN @VENCIMENTO@ IS NULL THEN ROUND(@RESTO@ * 100) / 100\n"
+    "  ELSE ROUND((ROUND(@RESTO@ * 100) / 100 + CASE WHEN @VENCIMENTO@ < TRUNC(:HOJE)\n"
+    "  THEN COALESCE(T.MULTA, 0) + COALESCE(T.MORA_DIARIA, 0) * (TRUNC(:HOJE) -\n"
+    "  TRUNC(@VENCIMENTO@)) ELSE 0 END + COALESCE(T.VALOR_JUROS, 0)) * 100) / 100 END";
 
 const char* const kSqlLista =
     "SELECT /*PRG #4043*/ X.* FROM (SELECT T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_EMPRESA,\n"
@@ -58,22 +63,24 @@ const char* const kSqlLista =
     "COTACAO_DIA,\n"
     // The package's open and updated values worked out here for every title at once.
     " @ATUALIZADO@ VALOR_LIQUIDO, @ATUALIZADO@ VALOR_ATUALIZADO,\n"
-    " CASE WHEN T.DATA_BAIXA IS NULL THEN @ABERTO@ ELSE 0 END VALOR_ABERTO,\n"
+    " @ABERTO@ VALOR_ABERTO,\n"
     " T.VALOR VALOR_TOTAL,\n"
-    " NVL(C.CGC, F.CGC) CGC_FORNECEDOR,\n"
-    " NVL(C.RAZAO_SOCIAL, F.RAZAO_SOCIAL) RAZAO_SOCIAL_FORNECEDOR,\n"
-    " NVL(C.TIPO_PESSOA, F.TIPO_PESSOA) TIPO_PESSOA_FORNECEDOR,\n"
+    " COALESCE(C.CGC, F.CGC) CGC_FORNECEDOR,\n"
+    " COALESCE(C.RAZAO_SOCIAL, F.RAZAO_SOCIAL) RAZAO_SOCIAL_FORNECEDOR,\n"
+    " COALESCE(C.TIPO_PESSOA, F.TIPO_PESSOA) TIPO_PESSOA_FORNECEDOR,\n"
     " F.RAZAO_SOCIAL FAVORECIDO, F.NOME_FANTASIA NOME_FANTASIA_FORNECEDOR,\n"
     " F.CODIGO_BANCO CODIGO_BANCO_F, F.CODIGO_AGENCIA CODIGO_AGENCIA_F,\n"
     " F.DIGITO_AGENCIA DIGITO_AGENCIA_F, F.CONTA_CORRENTE_FORNECEDOR CONTA_CORRENTE_F,\n"
     " F.DIGITO_CONTA_CORRENTE DIGITO_CONTA_CORRENTE_F,\n"
     " FAV.RAZAO_SOCIAL RAZAO_FAVORECIDO, FAV.CGC CGC_FAVORECIDO,\n"
-    " COALESCE(CCE.CODIGO_BANCO, FAV.CODIGO_BANCO) || '-' || BF.NOME BANCO_FAV,\n"
-    " COALESCE(CCE.AGENCIA, FAV.CODIGO_AGENCIA) || '-' || COALESCE(CCE.DIGITO_AGENCIA, "
-    "FAV.DIGITO_AGENCIA)\n"
-    "  CODIGO_AGENCIA_FAV,\n"
-    " COALESCE(CCE.CONTA, FAV.CONTA_CORRENTE_FORNECEDOR) || '-' ||\n"
-    "  COALESCE(CCE.DIGITO_CONTA, FAV.DIGITO_CONTA_CORRENTE) CONTA_CORRENTE_FAV,\n"
+    // Without a favoured party each of these reads "-".
+    " CASE WHEN @SEM_FAVORECIDO@ THEN '-' ELSE\n"
+    "  COALESCE(CCE.CODIGO_BANCO, FAV.CODIGO_BANCO) || '-' || BF.NOME END BANCO_FAV,\n"
+    " CASE WHEN @SEM_FAVORECIDO@ THEN '-' ELSE COALESCE(CCE.AGENCIA, FAV.CODIGO_AGENCIA) ||\n"
+    "  '-' || COALESCE(CCE.DIGITO_AGENCIA, FAV.DIGITO_AGENCIA) END CODIGO_AGENCIA_FAV,\n"
+    " CASE WHEN @SEM_FAVORECIDO@ THEN '-' ELSE\n"
+    "  COALESCE(CCE.CONTA, FAV.CONTA_CORRENTE_FORNECEDOR) || '-' ||\n"
+    "  COALESCE(CCE.DIGITO_CONTA, FAV.DIGITO_CONTA_CORRENTE) END CONTA_CORRENTE_FAV,\n"
     " COALESCE(CCE.TIPO_PESSOA_FAVORECIDO, FAV.TIPO_PESSOA) TIPO_PESSOA_FAVORECIDO_CCE,\n"
     " COALESCE(CCE.CODIGO_BANCO, FAV.CODIGO_BANCO) CODIGO_BANCO_FAVORECIDO_CCE,\n"
     " COALESCE(CCE.CONTA, FAV.CONTA_CORRENTE_FORNECEDOR) CONTA_FAVORECIDO_CCE,\n"
@@ -86,13 +93,14 @@ const char* const kSqlLista =
     " E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, EL.RAZAO_SOCIAL RAZAO_SOCIAL_LOCAL,\n"
     " ES.DESCRICAO DESCRICAO_ESPECIE_TITULO,\n"
     " I.MASCARA, I.CIFRA, I.DESCRICAO DESCRICAO_INDICE, B.NOME NOME_BANCO,\n"
-    " DECODE(T.SITUACAO_APROVACAO, 'N', 'Pendente', 'V', 'Vistado', 'A', 'Aprovado',\n"
-    "  'R', 'Não Aprovado') SITUACAO,\n"
-    " NVL(AP.EXISTE_APROVACAO, 0) EXISTE_APROVACAO, NVL(AP.EXISTE_VISTO, 0) EXISTE_VISTO,\n"
+    " CASE T.SITUACAO_APROVACAO WHEN 'N' THEN 'Pendente' WHEN 'V' THEN 'Vistado'\n"
+    "  WHEN 'A' THEN 'Aprovado' WHEN 'R' THEN 'Não Aprovado' END SITUACAO,\n"
+    " COALESCE(AP.EXISTE_APROVACAO, 0) EXISTE_APROVACAO,\n"
+    " COALESCE(AP.EXISTE_VISTO, 0) EXISTE_VISTO,\n"
     " CASE WHEN T.DATA_BAIXA IS NULL AND IPE.SEQUENCIAL_TITULO_PAGAR IS NOT NULL THEN 1 ELSE 0\n"
     "  END RETORNO,\n"
     " MO.DESCRICAO_MODALIDADE_PAGAMENTO,\n"
-    " DECODE(T.TIPO_DESCONTO, 'P', '%', 'V', '$') DESC_TIPO_DESCONTO\n"
+    " CASE T.TIPO_DESCONTO WHEN 'P' THEN '%' WHEN 'V' THEN '$' END DESC_TIPO_DESCONTO\n"
     " FROM KAPRO_FIN.TITULO_PAGAR T\n"
     " INNER JOIN KAPRO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE\n"
     " INNER JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = T.CODIGO_EMPRESA\n"
@@ -176,9 +184,12 @@ const char* const kSqlLista =
 // The list statement with the open and updated values written out.
 const std::string kSqlListaCompleta = [] {
   std::string sql = SubstituiTexto(kSqlLista, "@ATUALIZADO@", kAtualizado);
+  sql = SubstituiTexto(sql, "@ABERTO@", kAberto);
   sql = SubstituiTexto(sql, "@VENCIMENTO@",
-                       "TRUNC(NVL(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO))");
-  return SubstituiTexto(sql, "@ABERTO@", kAberto);
+                       "COALESCE(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO)");
+  sql = SubstituiTexto(sql, "@SEM_FAVORECIDO@",
+                       "T.CODIGO_FAVORECIDO IS NULL AND T.ID_CONTA_CORRENTE_ENTIDADE IS NULL");
+  return SubstituiTexto(sql, "@RESTO@", kResto);
 }();
 
 }  // namespace
