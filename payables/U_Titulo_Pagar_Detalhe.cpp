@@ -42,7 +42,7 @@ const CampoTitulo kCabecalho[] = {
     {"NUMERO_TITULO", "Número", 16},
     {"CODIGO_FORNECEDOR", "Fornecedor", 8, "RAZAO_SOCIAL_FORNECEDOR", "b_Fornecedor"},
     {"ID_CONTRATO", "Contrato", 8, nullptr, "B_Contrato"},
-    {"DOCUMENTO", "Documento", 16},
+    {"DOCUMENTO", "Documento", 16, nullptr, "b_Matricula"},
 };
 
 const CampoTitulo kDocumento[] = {

@@ -487,6 +487,18 @@ Recusa VerificaGravacao(db::Connection& conn, data::DataSet& q, const ContextoGr
   q.FieldByName("SEQUENCIAL_ESPECIE_TITULO")
       .SetValue(BuscaValorCampo(conn, "KAPRO_FIN.ESPECIE_TITULO", "SEQUENCIAL_ESPECIE_TITULO",
                                 "CODIGO_ESPECIE", "", q.FieldByName("CODIGO_ESPECIE").Value()));
+  // An academic title's enrolment belongs to a course of the title's company; a document that
+  // is no whole number fails its conversion.
+  if (Txt(q, "ORIGEM") == "C" &&
+      conn.SelectValue(
+              "SELECT 1 FROM KAPRO_ACAD.MATRICULA M INNER JOIN KAPRO_ACAD.SERIE S ON S.ID_SERIE = "
+              "M.ID_SERIE INNER JOIN KAPRO_ACAD.CURSO C ON C.ID_CURSO = S.ID_CURSO WHERE "
+              "M.MATRICULA = :MATRICULA AND C.CODIGO_EMPRESA = :EMPRESA",
+              {Variant(static_cast<double>(StrToInt(Txt(q, "DOCUMENTO")))),
+               q.FieldByName("CODIGO_EMPRESA").Value()})
+          .IsNullOrEmpty())
+    return Recusou("A matrícula informada não pertence a mesma empresa do título!", T::Erro,
+                   "DOCUMENTO");
   if (ctx.TemDistribuicao) {
     const Variant limite =
         BuscaValorCampo(conn, "KAPRO_FIN.PARAMETROS", "DIAS_VENCIMENTO_FUTURO_PAGAR",

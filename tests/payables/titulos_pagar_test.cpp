@@ -159,6 +159,12 @@ TEST_F(Pagar, GravacaoRecusadaNaoEscreveNada) {
        "Empresa não permitida para este usuário! "},
       {"contrato", [](data::Query& q) { q.FieldByName("ORIGEM").SetAsString("T"); },
        "É necessário informar o contrato !"},
+      {"matrícula de outra empresa",
+       [](data::Query& q) {
+         q.FieldByName("ORIGEM").SetAsString("C");
+         q.FieldByName("DOCUMENTO").SetAsString("2026002");
+       },
+       "A matrícula informada não pertence a mesma empresa do título!"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -174,6 +180,15 @@ TEST_F(Pagar, GravacaoRecusadaNaoEscreveNada) {
                     .IsNullOrEmpty());
     lista.Q_TituloPagar.Cancel();
   }
+  // The enrolment of a course of the title's own company is accepted.
+  TF_Titulo_Pagar lista(*conn_);
+  NovoTitulo(lista, "REC-2", 100);
+  lista.Q_TituloPagar.FieldByName("ORIGEM").SetAsString("C");
+  lista.Q_TituloPagar.FieldByName("DOCUMENTO").SetAsString("2026001");
+  lista.F_Titulo_Pagar_Detalhe->Grava();
+  EXPECT_EQ(Valor("SELECT DOCUMENTO FROM KAPRO_FIN.TITULO_PAGAR WHERE NUMERO_TITULO = 'REC-2'")
+                .AsString(),
+            "2026001");
 }
 
 TEST_F(Pagar, ExclusaoRecusadaPelaOrigemEPelaAprovacao) {
