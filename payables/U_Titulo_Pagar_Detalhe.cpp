@@ -1,8 +1,10 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 
 #include <QShortcut>
+#include <QVBoxLayout>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -266,6 +268,25 @@ const char* const kSqlTipoBaixa =
     " LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = P.CODIGO_FORNECEDOR\n"
     " WHERE P.SEQUENCIAL_TITULO_ADIANTAMENTO = :SEQUENCIAL_TITULO_PAGAR\n"
     " ORDER BY P.ID_PAGAMENTO_TIT_ADIANTAMENTO";
+
+// The rows of the currency panels of the payment history, and their legends.
+const char* const kLinhasMoeda[] = {"Original",   "Atualizado", "Liquidado",
+                                    "Liquidado1", "Liquidado2", "EmAberto"};
+const std::map<std::string, std::string> kLegendaMoeda = {
+    {"Original", "Original"},    {"Atualizado", "Atualizado"}, {"Liquidado", "Liquidado"},
+    {"Liquidado1", "Liquidado"}, {"Liquidado2", "Liquidado"},  {"EmAberto", "Em Aberto"}};
+
+// What the title's payments settled in the national currency, in the configured foreign ones
+// and in the currencies of its first two payments in another currency (:M1, :M2).
+const char* const kSqlResumo =
+    "SELECT /*PRG #4044*/ SUM(CASE WHEN COALESCE(P.MOEDA_PAGAMENTO, C.MOEDA_NACIONAL) =\n"
+    " C.MOEDA_NACIONAL THEN P.VALOR_LIQUIDO ELSE 0 END) N,\n"
+    " SUM(CASE WHEN P.MOEDA_PAGAMENTO = C.MOEDA_ESTRANGEIRA1 THEN P.VALOR_LIQUIDO ELSE 0 END) E1,\n"
+    " SUM(CASE WHEN P.MOEDA_PAGAMENTO = C.MOEDA_ESTRANGEIRA2 THEN P.VALOR_LIQUIDO ELSE 0 END) E2,\n"
+    " SUM(CASE WHEN P.MOEDA_PAGAMENTO = :M1 THEN P.VALOR_LIQUIDO ELSE 0 END) I1,\n"
+    " SUM(CASE WHEN P.MOEDA_PAGAMENTO = :M2 THEN P.VALOR_LIQUIDO ELSE 0 END) I2\n"
+    " FROM KAPRO_FIN.PAGAMENTO_TITULO P CROSS JOIN KAPRO.CONFIG_KAPRO C\n"
+    " WHERE P.SEQUENCIAL_TITULO_PAGAR = :T";
 
 // Titles of a conversion, joined to its items by the column that ends the text.
 const char* const kSqlConversao =
@@ -754,7 +775,48 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
       texto = QColor(Qt::red);
   };
   b_imprimir = new ui::Button("b_imprimir", "Im&prime", baixa);
-  ui::Lay(baixa, ui::Column({ui::Row({b_imprimir, ui::Stretch()}), ui::Grow(DBGrid_Baixa)}));
+  // The amounts in the national and in the title's currency, with the day's quotation: a
+  // legend column and one column of values per panel, a row per amount.
+  auto painel = [&](const char* nome, int largura) {
+    auto* p = new ui::Panel(nome, baixa);
+    p->setFixedWidth(largura);
+    return p;
+  };
+  pLegenda = painel("pLegenda", 185);
+  pMoedaNacional = painel("pMoedaNacional", 409);
+  pCotacao = painel("pCotacao", 78);
+  pMoedaEstrangeira = painel("pMoedaEstrangeira", 200);
+  auto texto = [](const std::string& nome, const std::string& legenda, QWidget* pai, bool valor) {
+    auto* l = new ui::Label(nome, legenda, pai);
+    if (valor) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+  };
+  auto coluna = [&](QWidget* pai, QLabel* cabecalho, const std::string& prefixo, bool valor) {
+    auto* caixa = new QVBoxLayout(pai);
+    caixa->setContentsMargins(4, 0, 4, 0);
+    caixa->addWidget(cabecalho);
+    for (const char* linha : kLinhasMoeda) {
+      QLabel* l = texto(prefixo + linha, valor ? "" : kLegendaMoeda.at(linha), pai, valor);
+      LinhasMoeda[linha].push_back(l);
+      if (valor) ValoresMoeda[prefixo + linha] = l;
+      caixa->addWidget(l);
+    }
+    caixa->addStretch();
+  };
+  coluna(pLegenda, texto("lbLegenda", "", pLegenda, false), "lbl", false);
+  lbMoedaNacional = texto("lbMoedaNacional", "Moeda Nacional", pMoedaNacional, true);
+  coluna(pMoedaNacional, lbMoedaNacional, "N_", true);
+  auto* cotacao = new QVBoxLayout(pCotacao);
+  cotacao->setContentsMargins(4, 0, 4, 0);
+  cotacao->addWidget(texto("lbCotacao", "Cotação", pCotacao, true));
+  lbCotacaoHoje = texto("lbCotacaoHoje", "", pCotacao, true);
+  cotacao->addWidget(lbCotacaoHoje);
+  cotacao->addStretch();
+  lbMoedaEstrangeira = texto("lbMoedaEstrangeira", "U$", pMoedaEstrangeira, true);
+  coluna(pMoedaEstrangeira, lbMoedaEstrangeira, "E_", true);
+  ui::Lay(baixa, ui::Column({ui::Row({b_imprimir, ui::Stretch()}), ui::Grow(DBGrid_Baixa),
+                             ui::Row({pLegenda, pMoedaNacional, pCotacao, pMoedaEstrangeira,
+                                      ui::Stretch()})}));
   PageControl1->addTab(baixa, "Histórico Pagamento");
 
   auto* ocorrencias = new ui::Panel("TabOcorrencias", nullptr);
@@ -1094,6 +1156,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
   TF_DetailGrid2::FormShow();
   PageControl1->setCurrentIndex(0);
   AbreSubTabelas();
+  PaineisMoeda();
   if (Num(q.FieldByName("PEDIDO_CHEQUE")) == 1)
     ui::MessageDlg("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !",
                    ui::MsgDlgType::Information, {ui::ModalResult::Ok});
@@ -1491,6 +1554,106 @@ void TF_Titulo_Pagar_Detalhe::AbreAnexoCorrente() {
   if (Q_TituloPagarAnexos.IsEmpty() || Q_TituloPagarAnexos.FieldByName("NOME_ARQUIVO").IsNull())
     return;
   pagar::AbreAnexo(conn_, Num(Q_TituloPagarAnexos.FieldByName("ID_TITULO_PAGAR_ANEXOS")));
+}
+
+void TF_Titulo_Pagar_Detalhe::MostraPaineisMoeda(bool estrangeira) {
+  pLegenda->setVisible(true);
+  pMoedaNacional->setVisible(true);
+  pCotacao->setVisible(estrangeira);
+  pMoedaEstrangeira->setVisible(estrangeira);
+  pMoedaNacional->setFixedWidth(estrangeira ? 409 : 608);
+}
+
+void TF_Titulo_Pagar_Detalhe::PaineisMoeda() {
+  data::Query& q = lista_.Q_TituloPagar;
+  const Variant chave(Chave());
+  auto cifra = [this](const Variant& indice) {
+    return indice.IsNullOrEmpty()
+               ? std::string()
+               : BuscaValorCampo(conn_, "KAPRO_FIN.INDICE", "CIFRA", "CODIGO_INDICE", "", indice)
+                     .AsString();
+  };
+  auto st = conn_.Prepare(
+      "SELECT C.MOEDA_NACIONAL, C.MOEDA_ESTRANGEIRA1, COALESCE(C.CONTA_MOEDA_INTERNACIONAL, 0) "
+      "FROM KAPRO.CONFIG_KAPRO C");
+  st->Execute();
+  Variant nacional, estrangeira1;
+  double conta = 0;
+  if (st->Next()) {
+    nacional = st->Value(0);
+    estrangeira1 = st->Value(1);
+    conta = Num(st->Value(2));
+  }
+  st->Close();
+  // The currencies of the title's first two payments in another currency, by movement.
+  Variant moedas[2] = {Variant::Null(), Variant::Null()};
+  st = conn_.Prepare(
+      "SELECT P.MOEDA_PAGAMENTO FROM KAPRO_FIN.PAGAMENTO_TITULO P CROSS JOIN KAPRO.CONFIG_KAPRO "
+      "C WHERE P.SEQUENCIAL_TITULO_PAGAR = :T AND P.MOEDA_PAGAMENTO <> C.MOEDA_NACIONAL ORDER BY "
+      "P.SEQUENCIAL_MOVIMENTO_BANCARIO, P.SEQUENCIAL_PAGAMENTO_TITULO");
+  st->SetParam("T", chave);
+  st->Execute();
+  for (Variant& m : moedas)
+    if (st->Next()) m = st->Value(0);
+  st->Close();
+  const std::string ce1 = cifra(estrangeira1), ci1 = cifra(moedas[0]), ci2 = cifra(moedas[1]);
+  // Captions from their designed texts, so a second show repeats no symbol.
+  lbMoedaNacional->setText(QString::fromStdString("Moeda Nacional (" + cifra(nacional) + ") "));
+  const Variant indice = q.FieldByName("CODIGO_INDICE").Value();
+  const bool outra = !indice.IsNullOrEmpty() && Num(indice) != Num(nacional);
+  MostraPaineisMoeda(outra);
+  std::string legendaEstrangeira = outra ? cifra(indice) : q.FieldByName("CIFRA").AsString();
+  bool linha1 = false, linha2 = false;
+  std::string legenda1, legenda2;
+  if (ce1.empty() && conta == 0 && ci1.empty() && ci2.empty()) {
+  } else if (conta != 1 && ci1.empty() && ci2.empty()) {
+    linha1 = true;
+    legenda1 = "Liquidado (" + ce1 + ") ";
+  } else {
+    legendaEstrangeira += " (" + ci1 + ") ";
+    linha1 = !ci1.empty();
+    linha2 = !ci2.empty();
+    legenda1 = "Liquidado (" + ci1 + ") ";
+    legenda2 = "Liquidado (" + ci2 + ") ";
+  }
+  lbMoedaEstrangeira->setText(QString::fromStdString(legendaEstrangeira));
+  for (QLabel* l : LinhasMoeda.at("Liquidado1")) l->setVisible(linha1);
+  for (QLabel* l : LinhasMoeda.at("Liquidado2")) l->setVisible(linha2);
+  LinhasMoeda.at("Liquidado1").front()->setText(QString::fromStdString(legenda1));
+  LinhasMoeda.at("Liquidado2").front()->setText(QString::fromStdString(legenda2));
+  // The amounts: settled by currency (a configured foreign currency, or else the payments'
+  // own), the title's in the national currency at the day's quotation and in its own.
+  st = conn_.Prepare(kSqlResumo);
+  st->SetParam("M1", moedas[0]);
+  st->SetParam("M2", moedas[1]);
+  st->SetParam("T", chave);
+  st->Execute();
+  double liquidado[5] = {0, 0, 0, 0, 0};
+  if (st->Next())
+    for (int i = 0; i < 5; ++i) liquidado[i] = Num(st->Value(i));
+  st->Close();
+  const double e1 = conta == 0 && liquidado[1] != 0 ? liquidado[1] : liquidado[3];
+  const double e2 = conta == 0 && liquidado[2] != 0 ? liquidado[2] : liquidado[4];
+  const double cotacao = outra ? Num(q.FieldByName("COTACAO_HOJE")) : 1.0;
+  const double atualizado = Num(q.FieldByName("VALOR_ATUALIZADO"));
+  const double aberto = Q_Baixa.IsEmpty() ? atualizado : Num(q.FieldByName("VALOR_ABERTO"));
+  auto poe = [this](const std::string& nome, const std::optional<double>& v) {
+    ValoresMoeda.at(nome)->setText(v ? QString::fromStdString(FormatFloat(",0.00", *v))
+                                     : QString());
+  };
+  poe("N_Original", Num(q.FieldByName("VALOR_TITULO")));
+  poe("N_Atualizado", atualizado * cotacao);
+  poe("N_Liquidado", liquidado[0]);
+  poe("N_Liquidado1", std::nullopt);
+  poe("N_Liquidado2", std::nullopt);
+  poe("N_EmAberto", aberto * cotacao);
+  poe("E_Original", Num(q.FieldByName("VALOR")));
+  poe("E_Atualizado", atualizado);
+  poe("E_Liquidado", std::nullopt);
+  poe("E_Liquidado1", e1);
+  poe("E_Liquidado2", e2);
+  poe("E_EmAberto", aberto);
+  lbCotacaoHoje->setText(QString::fromStdString(FormatFloat(",0.0000", cotacao)));
 }
 
 void TF_Titulo_Pagar_Detalhe::AbreConversao() {

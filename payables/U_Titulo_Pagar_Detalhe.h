@@ -129,6 +129,17 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   ui::Panel* p_Total;
   std::map<std::string, ui::Label*> L_Total;
   ui::GroupBox* gbTipoBaixa;
+  // The payment history's currency panels: legend, national, quotation, foreign; their rows
+  // by name ("Original", "Atualizado", "Liquidado", "Liquidado1", "Liquidado2", "EmAberto"),
+  // the value labels by panel prefix ("N_", "E_") and row.
+  ui::Panel *pLegenda, *pMoedaNacional, *pCotacao, *pMoedaEstrangeira;
+  QLabel *lbMoedaNacional, *lbMoedaEstrangeira, *lbCotacaoHoje;
+  std::map<std::string, std::vector<QLabel*>> LinhasMoeda;
+  std::map<std::string, QLabel*> ValoresMoeda;
+  // The quotation and foreign panels only for a title in another currency.
+  void MostraPaineisMoeda(bool estrangeira);
+  // The currency captions and the foreign settled rows of the title, and the amounts.
+  void PaineisMoeda();
 
   data::Query Q_Custo_Titulo_Pagar, Q_Titulo_Modalidade, Q_Baixa, Q_HistoricoOcorrencia,
       Q_TituloPagarAnexos, Q_NotaEntrada, Q_HistoricoAprovacao, Q_TitulosAdiantamento, Q_Conversao,

@@ -772,6 +772,7 @@ TEST_F(Pagar, AbasDoDetalheLegiveisSobreODemo) {
                                                  {9101, "TabFavorecido"},
                                                  {9101, "TabModalidade"},
                                                  {9109, "TabBaixa"},
+                                                 {9107, "TabBaixa"},
                                                  {9104, "TabOcorrencias"},
                                                  {9101, "tabAnexos"},
                                                  {9113, "TabNotaEntrada"},
@@ -1037,6 +1038,56 @@ TEST_F(Pagar, SaldoDoAdiantamentoPorFonte) {
   d.FormShow();
   EXPECT_TRUE(d.p_Total->isHidden());
   lista.Q_TituloPagar.Cancel();
+}
+
+// The payment history's currency panels: a national title shows the national one alone; a
+// title in euros paid in euros and in dollars, with the payments' own currencies counted,
+// shows both settled rows, and showing it again repeats no symbol.
+TEST_F(Pagar, PaineisDeMoedaDoHistorico) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  auto mostra = [&] {
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Chave = 9109;
+    lista.AbreTitulos();
+    d.MainTable = &q;
+    q.Edit();
+    d.FormShow();
+    q.Cancel();
+  };
+  auto texto = [](QLabel* l) { return l->text().toStdString(); };
+  mostra();
+  EXPECT_TRUE(d.pCotacao->isHidden());
+  EXPECT_TRUE(d.pMoedaEstrangeira->isHidden());
+  EXPECT_EQ(d.pMoedaNacional->width(), 608);
+  EXPECT_EQ(texto(d.lbMoedaNacional), "Moeda Nacional (R$) ");
+  EXPECT_EQ(texto(d.ValoresMoeda.at("N_Liquidado")), "3.000,00");
+  EXPECT_TRUE(d.LinhasMoeda.at("Liquidado1").front()->isHidden());
+
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INDICE (CODIGO_INDICE, CIFRA, DESCRICAO) VALUES (5601, 'US$', "
+      "'Dólar')");
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CONTA_MOEDA_INTERNACIONAL = 1");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.PAGAMENTO_TITULO SET MOEDA_PAGAMENTO = CASE SEQUENCIAL_PAGAMENTO_TITULO "
+      "WHEN 9109 THEN 5600 ELSE 5601 END WHERE SEQUENCIAL_TITULO_PAGAR = 9109");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET CODIGO_INDICE = 5600 WHERE SEQUENCIAL_TITULO_PAGAR = "
+      "9109");
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez);
+    mostra();
+    EXPECT_FALSE(d.pCotacao->isHidden());
+    EXPECT_FALSE(d.pMoedaEstrangeira->isHidden());
+    EXPECT_EQ(d.pMoedaNacional->width(), 409);
+    EXPECT_EQ(texto(d.lbMoedaEstrangeira), "€ (€) ");
+    EXPECT_EQ(texto(d.LinhasMoeda.at("Liquidado1").front()), "Liquidado (€) ");
+    EXPECT_EQ(texto(d.LinhasMoeda.at("Liquidado2").front()), "Liquidado (US$) ");
+    EXPECT_EQ(texto(d.ValoresMoeda.at("E_Liquidado1")), "1.000,00");
+    EXPECT_EQ(texto(d.ValoresMoeda.at("E_Liquidado2")), "2.000,00");
+    EXPECT_EQ(texto(d.ValoresMoeda.at("N_Liquidado")), "0,00");
+  }
 }
 
 // Species TIT needs its distribution: the detail form stays open until it adds up.
