@@ -486,6 +486,77 @@ void TF_Titulo_Pagar_Vencimentos_Notas_Entrada::FormShow() {
   Q_VencimentosNotaEntrada.Open();
 }
 
+// ------------------------------------------------------ invoice attachments
+
+namespace {
+
+// One branch of the invoice's attachments: the titles' of `de`, where `onde` holds.
+std::string AnexosTitulos(const std::string& de, const std::string& onde) {
+  return "SELECT 'T' TIPO, 'Título' || ' - ' || T.NUMERO_TITULO ORIGEM, A.DESCRICAO, "
+         "A.NOME_ARQUIVO, NULL ID_NOTA_ENTRADA_ANEXOS, NULL SEQUENCIAL_NOTA_ENTRADA, "
+         "A.ID_TITULO_PAGAR_ANEXOS ID_ANEXO FROM KAPRO_FIN.TITULO_PAGAR_ANEXOS A INNER JOIN "
+         "KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = A.SEQUENCIAL_TITULO_PAGAR " +
+         de + " WHERE " + onde;
+}
+
+}  // namespace
+
+TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada(
+    db::Connection& conn, QWidget* owner)
+    : TF_Single_Form(owner), Q_NotaEntradaAnexos(&conn), conn_(conn) {
+  setObjectName("F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada");
+  SetCaption("Titulo Pagar Detalhe Anexos Nota Entrada");
+  resize(760, 300);
+  // The invoice's own; its titles' when it has no split maturities (titles that pay a
+  // livestock settlement are the settlement's); its maturities' titles'; the titles of the
+  // livestock settlements that include it.
+  Q_NotaEntradaAnexos.SQL.SetText(
+      "SELECT 'N' TIPO, 'Nota Entrada' ORIGEM, A.DESCRICAO, A.NOME_ARQUIVO, "
+      "A.ID_NOTA_ENTRADA_ANEXOS, A.SEQUENCIAL_NOTA_ENTRADA, A.ID_NOTA_ENTRADA_ANEXOS ID_ANEXO "
+      "FROM KAPRO_MAT.NOTA_ENTRADA_ANEXOS A WHERE A.SEQUENCIAL_NOTA_ENTRADA = "
+      ":SEQUENCIAL_NOTA_ENTRADA UNION ALL " +
+      AnexosTitulos("",
+                    "T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND NOT EXISTS (SELECT 1 "
+                    "FROM KAPRO_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_NOTA_ENTRADA = "
+                    ":SEQUENCIAL_NOTA_ENTRADA) AND NOT EXISTS (SELECT 1 FROM "
+                    "KAPRO_PEC.ACERTO_FORMA_PAGAMENTO FP WHERE FP.SEQUENCIAL_TITULO_PAGAR = "
+                    "T.SEQUENCIAL_TITULO_PAGAR)") +
+      " UNION ALL " +
+      AnexosTitulos("INNER JOIN KAPRO_MAT.VENCIMENTOS_NOTA V ON V.SEQUENCIAL_TITULO_PAGAR = "
+                    "T.SEQUENCIAL_TITULO_PAGAR",
+                    "V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA") +
+      " UNION ALL " +
+      AnexosTitulos("INNER JOIN KAPRO_PEC.ACERTO_FORMA_PAGAMENTO FP ON "
+                    "FP.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR INNER JOIN "
+                    "KAPRO_PEC.ACERTO_NOTA_FISCAL AN ON AN.ID_ACERTO = FP.ID_ACERTO",
+                    "AN.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"));
+  cxGridAnexos = Grade("cxGridAnexos", Client(), &DS_NotaEntradaAnexos,
+                       {Col("ORIGEM", "Origem", 170), Col("DESCRICAO", "Descrição", 330),
+                        Col("NOME_ARQUIVO", "Arquivo", 220)});
+  // A click on a file name opens it.
+  QObject::connect(cxGridAnexos, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+    if (i.column() == cxGridAnexos->Model()->ColumnIndex("colNOME_ARQUIVO"))
+      RunAction([this] { cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(); });
+  });
+  ui::Lay(Client(), ui::Column({ui::Grow(cxGridAnexos)}));
+}
+
+bool TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::Abre(double nota) {
+  Q_NotaEntradaAnexos.Close();
+  Q_NotaEntradaAnexos.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(nota);
+  Q_NotaEntradaAnexos.Open();
+  return !Q_NotaEntradaAnexos.IsEmpty();
+}
+
+void TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::
+    cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick() {
+  data::Query& q = Q_NotaEntradaAnexos;
+  if (!q.Active() || q.IsEmpty() || q.FieldByName("NOME_ARQUIVO").IsNull()) return;
+  pagar::AbreAnexo(conn_, Num(q.FieldByName("ID_ANEXO")),
+                   q.FieldByName("TIPO").AsString() == "N" ? pagar::OrigemAnexo::NotaEntrada
+                                                           : pagar::OrigemAnexo::Titulo);
+}
+
 // ---------------------------------------------------------------- cost share
 
 TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(TF_Titulo_Pagar_Detalhe& detalhe,
@@ -854,6 +925,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
        Col("ADIANTAMENTO", "Adiantamento", 100, ",0.00"),
        Col("ORDEM_COMPRA", "Ordem Compra", 160)});
   SpeedButton6 = new ui::Button("SpeedButton6", "&Vencimentos", notas);
+  B_AnexosNotaEntrada = new ui::Button("B_AnexosNotaEntrada", " &Anexos", notas);
   // An advance's tab: its balance and the titles paid with it below its invoices.
   p_Total = new ui::Panel("p_Total", notas);
   auto total = [this](const char* campo) {
@@ -877,8 +949,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
              Col("RAZAO_SOCIAL", "Fornecedor", 300), Col("DATA_BAIXA", "Data Baixa", 90),
              Col("VALOR_PAGO", "Valor Pago", 110, ",0.00")});
   ui::Lay(gbTipoBaixa, ui::Column({ui::Grow(DBGrid_TipoBaixa)}));
-  ui::Lay(notas, ui::Column({ui::Row({SpeedButton6, ui::Stretch()}), ui::Grow(DBGrid_NotaEntrada),
-                             p_Total, ui::Grow(gbTipoBaixa)}));
+  ui::Lay(notas, ui::Column({ui::Row({SpeedButton6, B_AnexosNotaEntrada, ui::Stretch()}),
+                             ui::Grow(DBGrid_NotaEntrada), p_Total, ui::Grow(gbTipoBaixa)}));
   PageControl1->addTab(notas, "Nota Entrada");
   TabNotaEntrada = notas;
 
@@ -1087,6 +1159,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   cxGridAnexos->OnDblClick = [this] { RunAction([this] { AbreAnexoCorrente(); }); };
   liga(b_imprimir, &TF_Titulo_Pagar_Detalhe::b_imprimirClick);
   liga(SpeedButton6, &TF_Titulo_Pagar_Detalhe::SpeedButton6Click);
+  liga(B_AnexosNotaEntrada, &TF_Titulo_Pagar_Detalhe::B_AnexosNotaEntradaClick);
   QObject::connect(DBGrid_Conversao->selectionModel(), &QItemSelectionModel::currentRowChanged,
                    this, [this] { RunAction([this] { AbreConversao(); }); });
   for (const char* c : {"JUROS_MULTA", "JUROS_MORA", "VALOR_JUROS", "MORA_DIARIA", "DESCONTO",
@@ -1142,6 +1215,7 @@ void TF_Titulo_Pagar_Detalhe::AbreSubTabelas() {
     rotulo->setText(QString::fromStdString(
         Q_Total.IsEmpty() ? std::string()
                           : FormatFloat("##,###,##0.00", Num(Q_Total.FieldByName(campo)))));
+  B_AnexosNotaEntrada->setEnabled(!Q_NotaEntrada.IsEmpty());
   const bool anexos = !Q_TituloPagarAnexos.IsEmpty();
   B_ModificaAnexos->setEnabled(anexos);
   B_ExcluiAnexos->setEnabled(anexos);
@@ -1392,6 +1466,17 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton6Click() {
   TF_Titulo_Pagar_Vencimentos_Notas_Entrada vencimentos(conn_, this);
   vencimentos.pb_Sequencial_Nota_Entrada = nota;
   vencimentos.ShowModal();
+}
+
+void TF_Titulo_Pagar_Detalhe::B_AnexosNotaEntradaClick() {
+  if (!B_AnexosNotaEntrada->isEnabled() || !Q_NotaEntrada.Active() || Q_NotaEntrada.IsEmpty())
+    return;
+  TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada anexos(conn_, this);
+  if (anexos.Abre(Num(Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA"))))
+    anexos.ShowModal();
+  else
+    ui::MessageDlg("ATENÇÃO! A Nota Fiscal selecionada não possue anexos.", ui::MsgDlgType::Warning,
+                   {ui::ModalResult::Ok});
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit7Exit() {

@@ -78,6 +78,24 @@ class TF_Titulo_Pagar_Vencimentos_Notas_Entrada : public TF_Single_Form5 {
   void FormShow() override;
 };
 
+// "Titulo Pagar Detalhe Anexos Nota Entrada": the attachments of an inbound invoice and of its
+// titles, each opened on demand.
+class TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada : public TF_Single_Form {
+ public:
+  TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada(db::Connection& conn, QWidget* owner);
+  ~TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada() override { DestroyControls(); }
+  data::Query Q_NotaEntradaAnexos;
+  data::DataSource DS_NotaEntradaAnexos{&Q_NotaEntradaAnexos};
+  ui::DBGrid* cxGridAnexos;
+  // The invoice's attachments (`nota` its key); true when there is any.
+  bool Abre(double nota);
+  // Opens the current attachment from where it is kept.
+  void cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick();
+
+ private:
+  db::Connection& conn_;
+};
+
 // "Gerar Parcelas Contas Pagar".
 class TF_GerarParcelasContasPagar : public TF_Global_Form {
  public:
@@ -221,6 +239,9 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   void RegrasFaturamento();
   void DBEdit7Exit();        // value: the new title's amounts in both currencies
   void SpeedButton6Click();  // the maturities of the current inbound invoice
+  // The attachments of the current inbound invoice and of its titles.
+  void B_AnexosNotaEntradaClick();
+  ui::Button* B_AnexosNotaEntrada;
   // A click on the origin group; `anterior` is the origin before it.
   void RG_OrigemClick(const Variant& anterior);
   // The favoured party's document caption by its person type.

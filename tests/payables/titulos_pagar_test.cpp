@@ -449,6 +449,56 @@ TEST_F(Pagar, AnexoExecutavelSalvoENaoAberto) {
   EXPECT_THROW(pagar::GravaAnexo(*conn_, 9101, "falta", (pasta_ / "nada.pdf").string()), Exception);
 }
 
+// The attachments of the inbound invoice 9101 behind title 9113: none at first (the warning),
+// then the invoice's own and its title's, each opened from where it is kept.
+TEST_F(Pagar, AnexosDaNotaDeEntradaDoTitulo) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  lista.Filtro.Chave = 9113;
+  lista.AbreTitulos();
+  d.MainTable = &lista.Q_TituloPagar;
+  d.AbreSubTabelas();
+  ASSERT_TRUE(d.B_AnexosNotaEntrada->isEnabled());
+  conn_->ExecSQL("DELETE FROM KAPRO_FIN.TITULO_PAGAR_ANEXOS WHERE SEQUENCIAL_TITULO_PAGAR = 9113");
+  d.B_AnexosNotaEntradaClick();
+  EXPECT_EQ(UltimaMensagem(), "ATENÇÃO! A Nota Fiscal selecionada não possue anexos.");
+
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_ANEXOS (ID_NOTA_ENTRADA_ANEXOS, SEQUENCIAL_NOTA_ENTRADA, "
+      "TIPO, NOME_ARQUIVO, DESCRICAO, ARQUIVO) VALUES (9901, 9101, 'N', 'laudo.pdf', 'Laudo', "
+      ":A)",
+      {Variant(std::string("%PDF-nota"))});
+  const fs::path arquivo = pasta_ / "boleto.pdf";
+  std::ofstream(arquivo, std::ios::binary) << "%PDF-titulo";
+  pagar::GravaAnexo(*conn_, 9113, "Boleto", arquivo.string());
+  TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada anexos(*conn_, nullptr);
+  ASSERT_TRUE(anexos.Abre(9101));
+  data::Query& q = anexos.Q_NotaEntradaAnexos;
+  ASSERT_EQ(q.RecordCount(), 2);
+  std::vector<std::string> lidos;
+  for (q.First(); !q.Eof(); q.Next()) {
+    anexos.cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick();
+    ASSERT_FALSE(dialogs_.opened.empty());
+    std::ifstream in(dialogs_.opened.back(), std::ios::binary);
+    lidos.push_back(q.FieldByName("ORIGEM").AsString() + ": " +
+                    std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  EXPECT_EQ(lidos,
+            (std::vector<std::string>{"Nota Entrada: %PDF-nota", "Título - 55120/1: %PDF-titulo"}));
+  // A title that pays a livestock settlement lists its attachments under the settlement's
+  // invoices, not under its own.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.ACERTO_FORMA_PAGAMENTO (ID_ACERTO_FORMA_PAGAMENTO, ID_ACERTO, "
+      "SEQUENCIAL_TITULO_PAGAR) VALUES (9901, 9901, 9113)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO_NOTA_FISCAL, ID_ACERTO, "
+      "SEQUENCIAL_NOTA_ENTRADA) VALUES (9901, 9901, 9102)");
+  ASSERT_TRUE(anexos.Abre(9101));
+  EXPECT_EQ(q.RecordCount(), 1);
+  ASSERT_TRUE(anexos.Abre(9102));
+  EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "Título - 55120/1");
+}
+
 TEST_F(Pagar, SolicitacaoDeLimiteDeCredito) {
   conn_->ExecSQL(
       "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, ATIVAR_CONTROLE_ANALI_CREDITO) "
