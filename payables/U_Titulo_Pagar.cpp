@@ -1,8 +1,11 @@
 #include "payables/U_Titulo_Pagar.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
 
@@ -107,6 +110,46 @@ ui::MsgDlgType TipoDialogo(pagar::TipoRecusa tipo) {
   }
 }
 
+// The "PagFor" column: a 16-pixel picture instead of the value, 14 pixels from the cell's
+// left and 2 from its top; a clock for a title still waiting for its electronic payment's
+// return, an empty ring for any other.
+class IconePagFor : public QStyledItemDelegate {
+ public:
+  explicit IconePagFor(QObject* pai)
+      : QStyledItemDelegate(pai), aguardando_(Desenha(true)), livre_(Desenha(false)) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& opcao,
+             const QModelIndex& indice) const override {
+    QStyleOptionViewItem fundo = opcao;
+    initStyleOption(&fundo, indice);
+    fundo.text.clear();
+    QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &fundo, painter, opcao.widget);
+    const bool espera = indice.data(Qt::DisplayRole).toString().toDouble() != 0;
+    painter->drawPixmap(opcao.rect.left() + 14, opcao.rect.top() + 2,
+                        espera ? aguardando_ : livre_);
+  }
+
+ private:
+  static QPixmap Desenha(bool aguardando) {
+    QPixmap figura(16, 16);
+    figura.fill(Qt::transparent);
+    QPainter p(&figura);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (aguardando) {
+      p.setPen(QPen(QColor(150, 90, 0), 1.5));
+      p.setBrush(QColor(255, 190, 40));
+      p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+      p.drawLine(QPointF(8, 8), QPointF(8, 4));
+      p.drawLine(QPointF(8, 8), QPointF(11, 9.5));
+    } else {
+      p.setPen(QPen(QColor(160, 160, 160), 1.5));
+      p.drawEllipse(QRectF(3.5, 3.5, 9, 9));
+    }
+    return figura;
+  }
+  QPixmap aguardando_, livre_;
+};
+
 }  // namespace
 
 // Shows a refusal of the rules and stops the action silently.
@@ -174,7 +217,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(db::Connection& conn, QWidget* owner)
                        Coluna("CIFRA", "Moeda", 4),
                        Coluna("VALOR", "Valor", 12, dinheiro),
                        Coluna("SITUACAO", "Situação", 11),
-                       Coluna("RETORNO", "PagFor", 5, "0"),
+                       Coluna("RETORNO", "PagFor", 0, "0"),
                        Coluna("VALOR_ATUALIZADO", "Valor Atualizado", 12, dinheiro),
                        Coluna("VALOR_PAGO", "Valor Pago", 12, dinheiro),
                        Coluna("NUMERO_TITULO_BANCO", "Nº Título Banco", 12),
@@ -194,6 +237,9 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(db::Connection& conn, QWidget* owner)
     const double hoje = std::floor(ui::Env().Now().Value);
     texto = !v.IsNull() && hoje > v.AsDateTime().Value ? QColor(Qt::red) : QColor(Qt::blue);
   };
+  const int pagfor = DBGrid1->Model()->ColumnIndex("colRETORNO");
+  DBGrid1->setItemDelegateForColumn(pagfor, new IconePagFor(DBGrid1));
+  DBGrid1->viewport()->installEventFilter(this);
   ui::Lay(Client(), ui::Column({filtro, ui::Grow(DBGrid1)}));
 
   sql_titulo_pagar = pagar::kSqlTituloPagar;
@@ -265,6 +311,13 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(db::Connection& conn, QWidget* owner)
 
 TF_Titulo_Pagar::~TF_Titulo_Pagar() {
   DestroyControls();
+}
+
+bool TF_Titulo_Pagar::eventFilter(QObject* objeto, QEvent* evento) {
+  // Releasing the mouse on the grid gives the "PagFor" column its width back.
+  if (evento->type() == QEvent::MouseButtonRelease && objeto == DBGrid1->viewport())
+    DBGrid1->setColumnWidth(DBGrid1->Model()->ColumnIndex("colRETORNO"), 40);
+  return TF_Global_Form::eventFilter(objeto, evento);
 }
 
 void TF_Titulo_Pagar::FormShow() {

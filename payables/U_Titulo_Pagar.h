@@ -75,6 +75,9 @@ class TF_Titulo_Pagar : public TF_Global_Form {
   void Q_TituloPagarAfterEdit();
   void Q_TituloPagarBeforeDelete();
 
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
  private:
   db::Connection& conn_;
   std::vector<double> empresas_;

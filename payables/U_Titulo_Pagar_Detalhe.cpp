@@ -1,8 +1,10 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 
 #include <QShortcut>
+#include <QVBoxLayout>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
@@ -42,7 +44,7 @@ const CampoTitulo kCabecalho[] = {
     {"NUMERO_TITULO", "Número", 16},
     {"CODIGO_FORNECEDOR", "Fornecedor", 8, "RAZAO_SOCIAL_FORNECEDOR", "b_Fornecedor"},
     {"ID_CONTRATO", "Contrato", 8, nullptr, "B_Contrato"},
-    {"DOCUMENTO", "Documento", 16},
+    {"DOCUMENTO", "Documento", 16, nullptr, "b_Matricula"},
 };
 
 const CampoTitulo kDocumento[] = {
@@ -189,6 +191,102 @@ const char* const kSqlTitulosAdiantamento =
     "P.SEQUENCIAL_TITULO_ADIANTAMENTO LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = "
     "A.CODIGO_FORNECEDOR WHERE P.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR "
     "ORDER BY A.SEQUENCIAL_TITULO_PAGAR";
+
+// An advance's balance: what each source compensated or reimbursed of it, one row per
+// advance value. The sources concern the title as a live advance (@ADIANTAMENTO@) with a
+// distribution on budget accounts (@EMPENHO@): the receivables that reimburse it, the invoice
+// maturities it paid, the company's advance occurrence on it (with any distribution), its own
+// invoice when it has no maturities, the titles paid with it and, without invoices or
+// reimbursements, the title itself.
+const char* const kSqlTotalAdiantamento =
+    "SELECT /*PRG #4044*/ S.VALOR_ADIANTAMENTO, SUM(S.COMPENSADO) T_COMPENSADO,\n"
+    " SUM(S.RESARCIDO) T_RESARCIDO,\n"
+    " S.VALOR_ADIANTAMENTO - (SUM(S.COMPENSADO) + SUM(S.RESARCIDO)) SALDO FROM (\n"
+    "SELECT AF.VALOR_ADIANTAMENTO, 0 COMPENSADO, TR.VALOR -\n"
+    " KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(TR.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE))\n"
+    " RESARCIDO FROM KAPRO_FIN.TITULO_PAGAR T INNER JOIN KAPRO_FIN.ADIANTAMENTO_FORNECEDOR AF\n"
+    " ON AF.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR\n"
+    " INNER JOIN KAPRO_FIN.ADIANTAMENTO_RESARCIMENTO AR\n"
+    " ON AR.ID_ADIANTAMENTO_FORNECEDOR = AF.ID_ADIANTAMENTO_FORNECEDOR\n"
+    " INNER JOIN KAPRO_FIN.TITULO_RECEBER TR\n"
+    " ON TR.SEQUENCIAL_TITULO_RECEBER = AR.SEQUENCIAL_TITULO_RECEBER\n"
+    " WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR AND @ADIANTAMENTO@ AND @EMPENHO@\n"
+    "UNION ALL SELECT T.VALOR, V.VALOR_PAGO, 0 FROM KAPRO_FIN.TITULO_PAGAR T\n"
+    " INNER JOIN KAPRO_MAT.VENCIMENTOS_NOTA V ON V.SEQUENCIAL_TITULO_PAGAR = "
+    "T.SEQUENCIAL_TITULO_PAGAR\n"
+    " WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR AND @ADIANTAMENTO@ AND @EMPENHO@\n"
+    "UNION ALL SELECT T.VALOR, T.VALOR - NVL((SELECT SUM(V.VALOR_PAGO) FROM\n"
+    " KAPRO_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR),\n"
+    " 0), 0 FROM KAPRO_FIN.TITULO_PAGAR T\n"
+    " WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR AND @ADIANTAMENTO@\n"
+    " AND EXISTS (SELECT 1 FROM KAPRO_FIN.CUSTO_TITULO_PAGAR CT\n"
+    " WHERE CT.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)\n"
+    " AND EXISTS (SELECT 1 FROM KAPRO_FIN.HISTORICO_OCORRENCIA H INNER JOIN KAPRO_FIN.PARAMETROS "
+    "PA\n"
+    " ON PA.OCORRENCIA_ADIANTAMENTO = H.ID_OCORRENCIA_PAGAR AND PA.CODIGO_EMPRESA = "
+    "T.CODIGO_EMPRESA\n"
+    " WHERE H.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)\n"
+    "UNION ALL SELECT T.VALOR, LEAST(N.VALOR_TOTAL, T.VALOR), 0 FROM KAPRO_FIN.TITULO_PAGAR T\n"
+    " INNER JOIN KAPRO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = "
+    "T.SEQUENCIAL_NOTA_ENTRADA\n"
+    " WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR AND @ADIANTAMENTO@ AND @EMPENHO@\n"
+    " AND NOT @VENCIMENTOS@\n"
+    "UNION ALL SELECT T.VALOR, P.VALOR_PAGO, 0 FROM KAPRO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO P\n"
+    " INNER JOIN KAPRO_FIN.TITULO_PAGAR T\n"
+    " ON T.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_ADIANTAMENTO\n"
+    " WHERE P.SEQUENCIAL_TITULO_ADIANTAMENTO = :SEQUENCIAL_TITULO_PAGAR\n"
+    "UNION ALL SELECT T.VALOR, 0, 0 FROM KAPRO_FIN.TITULO_PAGAR T\n"
+    " WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR AND @ADIANTAMENTO@ AND @EMPENHO@\n"
+    " AND T.SEQUENCIAL_NOTA_ENTRADA IS NULL AND NOT @VENCIMENTOS@\n"
+    " AND NOT EXISTS (SELECT 1 FROM KAPRO_FIN.ADIANTAMENTO_FORNECEDOR AF\n"
+    " INNER JOIN KAPRO_FIN.ADIANTAMENTO_RESARCIMENTO AR\n"
+    " ON AR.ID_ADIANTAMENTO_FORNECEDOR = AF.ID_ADIANTAMENTO_FORNECEDOR\n"
+    " WHERE AF.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)\n"
+    ") S GROUP BY S.VALOR_ADIANTAMENTO";
+
+const std::string kSqlTotal = [] {
+  std::string sql = SubstituiTexto(
+      kSqlTotalAdiantamento, "@ADIANTAMENTO@",
+      "T.ORIGEM = 'A' AND NVL(T.SITUACAO_APROVACAO, 'N') <> 'R' AND NOT EXISTS (SELECT 1\n"
+      " FROM KAPRO_VEN.ADIANTAMENTO_VIAGEM AV INNER JOIN KAPRO_FIN.ADIANTAMENTO_FORNECEDOR AV2\n"
+      " ON AV2.ID_ADIANTAMENTO_FORNECEDOR = AV.ID_ADIANTAMENTO_FORNECEDOR\n"
+      " WHERE AV2.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)");
+  sql = SubstituiTexto(sql, "@EMPENHO@",
+                       "EXISTS (SELECT 1 FROM KAPRO_FIN.CUSTO_TITULO_PAGAR CE INNER JOIN\n"
+                       " KAPRO_GER.EMPENHO EM ON EM.CODIGO_EMPENHO = CE.CODIGO_EMPENHO\n"
+                       " WHERE CE.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)");
+  return SubstituiTexto(sql, "@VENCIMENTOS@",
+                        "EXISTS (SELECT 1 FROM KAPRO_MAT.VENCIMENTOS_NOTA VN\n"
+                        " WHERE VN.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)");
+}();
+
+// The titles paid with the advance.
+const char* const kSqlTipoBaixa =
+    "SELECT /*PRG #4044*/ P.*, T.NUMERO_TITULO, T.DATA_BAIXA, F.RAZAO_SOCIAL\n"
+    " FROM KAPRO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO P\n"
+    " LEFT JOIN KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR\n"
+    " LEFT JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = P.CODIGO_FORNECEDOR\n"
+    " WHERE P.SEQUENCIAL_TITULO_ADIANTAMENTO = :SEQUENCIAL_TITULO_PAGAR\n"
+    " ORDER BY P.ID_PAGAMENTO_TIT_ADIANTAMENTO";
+
+// The rows of the currency panels of the payment history, and their legends.
+const char* const kLinhasMoeda[] = {"Original",   "Atualizado", "Liquidado",
+                                    "Liquidado1", "Liquidado2", "EmAberto"};
+const std::map<std::string, std::string> kLegendaMoeda = {
+    {"Original", "Original"},    {"Atualizado", "Atualizado"}, {"Liquidado", "Liquidado"},
+    {"Liquidado1", "Liquidado"}, {"Liquidado2", "Liquidado"},  {"EmAberto", "Em Aberto"}};
+
+// What the title's payments settled in the national currency, in the configured foreign ones
+// and in the currencies of its first two payments in another currency (:M1, :M2).
+const char* const kSqlResumo =
+    "SELECT /*PRG #4044*/ SUM(CASE WHEN COALESCE(P.MOEDA_PAGAMENTO, C.MOEDA_NACIONAL) =\n"
+    " C.MOEDA_NACIONAL THEN P.VALOR_LIQUIDO ELSE 0 END) N,\n"
+    " SUM(CASE WHEN P.MOEDA_PAGAMENTO = C.MOEDA_ESTRANGEIRA1 THEN P.VALOR_LIQUIDO ELSE 0 END) E1,\n"
+    " SUM(CASE WHEN P.MOEDA_PAGAMENTO = C.MOEDA_ESTRANGEIRA2 THEN P.VALOR_LIQUIDO ELSE 0 END) E2,\n"
+    " SUM(CASE WHEN P.MOEDA_PAGAMENTO = :M1 THEN P.VALOR_LIQUIDO ELSE 0 END) I1,\n"
+    " SUM(CASE WHEN P.MOEDA_PAGAMENTO = :M2 THEN P.VALOR_LIQUIDO ELSE 0 END) I2\n"
+    " FROM KAPRO_FIN.PAGAMENTO_TITULO P CROSS JOIN KAPRO.CONFIG_KAPRO C\n"
+    " WHERE P.SEQUENCIAL_TITULO_PAGAR = :T";
 
 // Titles of a conversion, joined to its items by the column that ends the text.
 const char* const kSqlConversao =
@@ -388,6 +486,77 @@ void TF_Titulo_Pagar_Vencimentos_Notas_Entrada::FormShow() {
   Q_VencimentosNotaEntrada.Open();
 }
 
+// ------------------------------------------------------ invoice attachments
+
+namespace {
+
+// One branch of the invoice's attachments: the titles' of `de`, where `onde` holds.
+std::string AnexosTitulos(const std::string& de, const std::string& onde) {
+  return "SELECT 'T' TIPO, 'Título' || ' - ' || T.NUMERO_TITULO ORIGEM, A.DESCRICAO, "
+         "A.NOME_ARQUIVO, NULL ID_NOTA_ENTRADA_ANEXOS, NULL SEQUENCIAL_NOTA_ENTRADA, "
+         "A.ID_TITULO_PAGAR_ANEXOS ID_ANEXO FROM KAPRO_FIN.TITULO_PAGAR_ANEXOS A INNER JOIN "
+         "KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = A.SEQUENCIAL_TITULO_PAGAR " +
+         de + " WHERE " + onde;
+}
+
+}  // namespace
+
+TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada(
+    db::Connection& conn, QWidget* owner)
+    : TF_Single_Form(owner), Q_NotaEntradaAnexos(&conn), conn_(conn) {
+  setObjectName("F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada");
+  SetCaption("Titulo Pagar Detalhe Anexos Nota Entrada");
+  resize(760, 300);
+  // The invoice's own; its titles' when it has no split maturities (titles that pay a
+  // livestock settlement are the settlement's); its maturities' titles'; the titles of the
+  // livestock settlements that include it.
+  Q_NotaEntradaAnexos.SQL.SetText(
+      "SELECT 'N' TIPO, 'Nota Entrada' ORIGEM, A.DESCRICAO, A.NOME_ARQUIVO, "
+      "A.ID_NOTA_ENTRADA_ANEXOS, A.SEQUENCIAL_NOTA_ENTRADA, A.ID_NOTA_ENTRADA_ANEXOS ID_ANEXO "
+      "FROM KAPRO_MAT.NOTA_ENTRADA_ANEXOS A WHERE A.SEQUENCIAL_NOTA_ENTRADA = "
+      ":SEQUENCIAL_NOTA_ENTRADA UNION ALL " +
+      AnexosTitulos("",
+                    "T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND NOT EXISTS (SELECT 1 "
+                    "FROM KAPRO_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_NOTA_ENTRADA = "
+                    ":SEQUENCIAL_NOTA_ENTRADA) AND NOT EXISTS (SELECT 1 FROM "
+                    "KAPRO_PEC.ACERTO_FORMA_PAGAMENTO FP WHERE FP.SEQUENCIAL_TITULO_PAGAR = "
+                    "T.SEQUENCIAL_TITULO_PAGAR)") +
+      " UNION ALL " +
+      AnexosTitulos("INNER JOIN KAPRO_MAT.VENCIMENTOS_NOTA V ON V.SEQUENCIAL_TITULO_PAGAR = "
+                    "T.SEQUENCIAL_TITULO_PAGAR",
+                    "V.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA") +
+      " UNION ALL " +
+      AnexosTitulos("INNER JOIN KAPRO_PEC.ACERTO_FORMA_PAGAMENTO FP ON "
+                    "FP.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR INNER JOIN "
+                    "KAPRO_PEC.ACERTO_NOTA_FISCAL AN ON AN.ID_ACERTO = FP.ID_ACERTO",
+                    "AN.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"));
+  cxGridAnexos = Grade("cxGridAnexos", Client(), &DS_NotaEntradaAnexos,
+                       {Col("ORIGEM", "Origem", 170), Col("DESCRICAO", "Descrição", 330),
+                        Col("NOME_ARQUIVO", "Arquivo", 220)});
+  // A click on a file name opens it.
+  QObject::connect(cxGridAnexos, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+    if (i.column() == cxGridAnexos->Model()->ColumnIndex("colNOME_ARQUIVO"))
+      RunAction([this] { cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(); });
+  });
+  ui::Lay(Client(), ui::Column({ui::Grow(cxGridAnexos)}));
+}
+
+bool TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::Abre(double nota) {
+  Q_NotaEntradaAnexos.Close();
+  Q_NotaEntradaAnexos.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(nota);
+  Q_NotaEntradaAnexos.Open();
+  return !Q_NotaEntradaAnexos.IsEmpty();
+}
+
+void TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::
+    cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick() {
+  data::Query& q = Q_NotaEntradaAnexos;
+  if (!q.Active() || q.IsEmpty() || q.FieldByName("NOME_ARQUIVO").IsNull()) return;
+  pagar::AbreAnexo(conn_, Num(q.FieldByName("ID_ANEXO")),
+                   q.FieldByName("TIPO").AsString() == "N" ? pagar::OrigemAnexo::NotaEntrada
+                                                           : pagar::OrigemAnexo::Titulo);
+}
+
 // ---------------------------------------------------------------- cost share
 
 TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(TF_Titulo_Pagar_Detalhe& detalhe,
@@ -537,6 +706,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
       Q_ConversaoDestino(&conn),
       Q_HistoricoCancelamento(&conn),
       Q_HistoricoCancelamentoPagFor(&conn),
+      Q_Total(&conn),
+      Q_TipoBaixa(&conn),
       conn_(conn),
       lista_(lista) {
   setObjectName("F_Titulo_Pagar_Detalhe");
@@ -675,7 +846,48 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
       texto = QColor(Qt::red);
   };
   b_imprimir = new ui::Button("b_imprimir", "Im&prime", baixa);
-  ui::Lay(baixa, ui::Column({ui::Row({b_imprimir, ui::Stretch()}), ui::Grow(DBGrid_Baixa)}));
+  // The amounts in the national and in the title's currency, with the day's quotation: a
+  // legend column and one column of values per panel, a row per amount.
+  auto painel = [&](const char* nome, int largura) {
+    auto* p = new ui::Panel(nome, baixa);
+    p->setFixedWidth(largura);
+    return p;
+  };
+  pLegenda = painel("pLegenda", 185);
+  pMoedaNacional = painel("pMoedaNacional", 409);
+  pCotacao = painel("pCotacao", 78);
+  pMoedaEstrangeira = painel("pMoedaEstrangeira", 200);
+  auto texto = [](const std::string& nome, const std::string& legenda, QWidget* pai, bool valor) {
+    auto* l = new ui::Label(nome, legenda, pai);
+    if (valor) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+  };
+  auto coluna = [&](QWidget* pai, QLabel* cabecalho, const std::string& prefixo, bool valor) {
+    auto* caixa = new QVBoxLayout(pai);
+    caixa->setContentsMargins(4, 0, 4, 0);
+    caixa->addWidget(cabecalho);
+    for (const char* linha : kLinhasMoeda) {
+      QLabel* l = texto(prefixo + linha, valor ? "" : kLegendaMoeda.at(linha), pai, valor);
+      LinhasMoeda[linha].push_back(l);
+      if (valor) ValoresMoeda[prefixo + linha] = l;
+      caixa->addWidget(l);
+    }
+    caixa->addStretch();
+  };
+  coluna(pLegenda, texto("lbLegenda", "", pLegenda, false), "lbl", false);
+  lbMoedaNacional = texto("lbMoedaNacional", "Moeda Nacional", pMoedaNacional, true);
+  coluna(pMoedaNacional, lbMoedaNacional, "N_", true);
+  auto* cotacao = new QVBoxLayout(pCotacao);
+  cotacao->setContentsMargins(4, 0, 4, 0);
+  cotacao->addWidget(texto("lbCotacao", "Cotação", pCotacao, true));
+  lbCotacaoHoje = texto("lbCotacaoHoje", "", pCotacao, true);
+  cotacao->addWidget(lbCotacaoHoje);
+  cotacao->addStretch();
+  lbMoedaEstrangeira = texto("lbMoedaEstrangeira", "U$", pMoedaEstrangeira, true);
+  coluna(pMoedaEstrangeira, lbMoedaEstrangeira, "E_", true);
+  ui::Lay(baixa, ui::Column({ui::Row({b_imprimir, ui::Stretch()}), ui::Grow(DBGrid_Baixa),
+                             ui::Row({pLegenda, pMoedaNacional, pCotacao, pMoedaEstrangeira,
+                                      ui::Stretch()})}));
   PageControl1->addTab(baixa, "Histórico Pagamento");
 
   auto* ocorrencias = new ui::Panel("TabOcorrencias", nullptr);
@@ -713,8 +925,32 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
        Col("ADIANTAMENTO", "Adiantamento", 100, ",0.00"),
        Col("ORDEM_COMPRA", "Ordem Compra", 160)});
   SpeedButton6 = new ui::Button("SpeedButton6", "&Vencimentos", notas);
-  ui::Lay(notas,
-          ui::Column({ui::Row({SpeedButton6, ui::Stretch()}), ui::Grow(DBGrid_NotaEntrada)}));
+  B_AnexosNotaEntrada = new ui::Button("B_AnexosNotaEntrada", " &Anexos", notas);
+  // An advance's tab: its balance and the titles paid with it below its invoices.
+  p_Total = new ui::Panel("p_Total", notas);
+  auto total = [this](const char* campo) {
+    auto* valor = new ui::Label(std::string("L_") + campo, "", p_Total);
+    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    valor->setFrameShape(QFrame::StyledPanel);
+    L_Total[campo] = valor;
+    return ui::Chars(valor, 14);
+  };
+  auto rotulo = [this](const char* nome, const char* legenda) {
+    return new ui::Label(nome, legenda, p_Total);
+  };
+  ui::Lay(p_Total, ui::Row({rotulo("lblValorTitulo", "Valor Título"), total("VALOR_ADIANTAMENTO"),
+                            rotulo("lblCompensado", "Compensado"), total("T_COMPENSADO"),
+                            rotulo("lblRessarcido", "Ressarcido"), total("T_RESARCIDO"),
+                            rotulo("lblSaldo", "Saldo"), total("SALDO"), ui::Stretch()}));
+  gbTipoBaixa = new ui::GroupBox("gbTipoBaixa", "Tipo Baixa", notas);
+  DBGrid_TipoBaixa =
+      Grade("DBGrid_TipoBaixa", gbTipoBaixa, &DS_TipoBaixa,
+            {Col("SEQUENCIAL_TITULO_PAGAR", "Chave", 70), Col("NUMERO_TITULO", "Número", 120),
+             Col("RAZAO_SOCIAL", "Fornecedor", 300), Col("DATA_BAIXA", "Data Baixa", 90),
+             Col("VALOR_PAGO", "Valor Pago", 110, ",0.00")});
+  ui::Lay(gbTipoBaixa, ui::Column({ui::Grow(DBGrid_TipoBaixa)}));
+  ui::Lay(notas, ui::Column({ui::Row({SpeedButton6, B_AnexosNotaEntrada, ui::Stretch()}),
+                             ui::Grow(DBGrid_NotaEntrada), p_Total, ui::Grow(gbTipoBaixa)}));
   PageControl1->addTab(notas, "Nota Entrada");
   TabNotaEntrada = notas;
 
@@ -825,6 +1061,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
       ":SEQUENCIAL_TITULO_PAGAR ORDER BY M.ID_TITULO_PAGAR_MODALIDADE");
   Q_Baixa.SQL.SetText(kSqlBaixa);
   Q_TitulosAdiantamento.SQL.SetText(kSqlTitulosAdiantamento);
+  Q_Total.SQL.SetText(kSqlTotal);
+  Q_TipoBaixa.SQL.SetText(kSqlTipoBaixa);
   Q_Conversao.SQL.SetText(
       "SELECT /*PRG #4044*/ I.ID_ITEM_CONVERSAO_PAGAR, I.SEQUENCIAL_CONVERSAO, "
       "I.SEQUENCIAL_TITULO_ORIGEM, I.SEQUENCIAL_TITULO_DESTINO, I.VALOR FROM "
@@ -921,6 +1159,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   cxGridAnexos->OnDblClick = [this] { RunAction([this] { AbreAnexoCorrente(); }); };
   liga(b_imprimir, &TF_Titulo_Pagar_Detalhe::b_imprimirClick);
   liga(SpeedButton6, &TF_Titulo_Pagar_Detalhe::SpeedButton6Click);
+  liga(B_AnexosNotaEntrada, &TF_Titulo_Pagar_Detalhe::B_AnexosNotaEntradaClick);
   QObject::connect(DBGrid_Conversao->selectionModel(), &QItemSelectionModel::currentRowChanged,
                    this, [this] { RunAction([this] { AbreConversao(); }); });
   for (const char* c : {"JUROS_MULTA", "JUROS_MORA", "VALOR_JUROS", "MORA_DIARIA", "DESCONTO",
@@ -955,7 +1194,8 @@ void TF_Titulo_Pagar_Detalhe::AbreSubTabelas() {
   for (data::Query* q :
        {&Q_Custo_Titulo_Pagar, &Q_Titulo_Modalidade, &Q_Baixa, &Q_HistoricoOcorrencia,
         &Q_TituloPagarAnexos, &Q_NotaEntrada, &Q_HistoricoAprovacao, &Q_TitulosAdiantamento,
-        &Q_Conversao, &Q_HistoricoCancelamento, &Q_HistoricoCancelamentoPagFor}) {
+        &Q_Conversao, &Q_HistoricoCancelamento, &Q_HistoricoCancelamentoPagFor, &Q_Total,
+        &Q_TipoBaixa}) {
     q->Close();
     q->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(Chave());
     q->Open();
@@ -971,6 +1211,11 @@ void TF_Titulo_Pagar_Detalhe::AbreSubTabelas() {
                             ? Variant(0.0)
                             : Q_TitulosAdiantamento.FieldByName("TOTAL_PAGO").Value();
   L_TotalPago->setText(QString::fromStdString("Total Pago: " + FormatFloat(",0.00", Num(total))));
+  for (auto& [campo, rotulo] : L_Total)
+    rotulo->setText(QString::fromStdString(
+        Q_Total.IsEmpty() ? std::string()
+                          : FormatFloat("##,###,##0.00", Num(Q_Total.FieldByName(campo)))));
+  B_AnexosNotaEntrada->setEnabled(!Q_NotaEntrada.IsEmpty());
   const bool anexos = !Q_TituloPagarAnexos.IsEmpty();
   B_ModificaAnexos->setEnabled(anexos);
   B_ExcluiAnexos->setEnabled(anexos);
@@ -985,6 +1230,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
   TF_DetailGrid2::FormShow();
   PageControl1->setCurrentIndex(0);
   AbreSubTabelas();
+  PaineisMoeda();
   if (Num(q.FieldByName("PEDIDO_CHEQUE")) == 1)
     ui::MessageDlg("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !",
                    ui::MsgDlgType::Information, {ui::ModalResult::Ok});
@@ -1017,6 +1263,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
   PageControl1->setTabVisible(aba("TabAprovacao"), aprovacoes > 1);
   const std::string origem = q.FieldByName("ORIGEM").AsString();
   PageControl1->setTabText(aba("TabNotaEntrada"), origem == "A" ? "Compensação" : "Nota Entrada");
+  p_Total->setVisible(origem == "A");
+  gbTipoBaixa->setVisible(origem == "A");
   RG_OrigemChange();
   const bool aprovado = RegrasAprovacao();
   RegrasFaturamento();
@@ -1220,6 +1468,17 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton6Click() {
   vencimentos.ShowModal();
 }
 
+void TF_Titulo_Pagar_Detalhe::B_AnexosNotaEntradaClick() {
+  if (!B_AnexosNotaEntrada->isEnabled() || !Q_NotaEntrada.Active() || Q_NotaEntrada.IsEmpty())
+    return;
+  TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada anexos(conn_, this);
+  if (anexos.Abre(Num(Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA"))))
+    anexos.ShowModal();
+  else
+    ui::MessageDlg("ATENÇÃO! A Nota Fiscal selecionada não possue anexos.", ui::MsgDlgType::Warning,
+                   {ui::ModalResult::Ok});
+}
+
 void TF_Titulo_Pagar_Detalhe::DBEdit7Exit() {
   Calcula_Valor_Liquido();
   data::Query& q = lista_.Q_TituloPagar;
@@ -1380,6 +1639,106 @@ void TF_Titulo_Pagar_Detalhe::AbreAnexoCorrente() {
   if (Q_TituloPagarAnexos.IsEmpty() || Q_TituloPagarAnexos.FieldByName("NOME_ARQUIVO").IsNull())
     return;
   pagar::AbreAnexo(conn_, Num(Q_TituloPagarAnexos.FieldByName("ID_TITULO_PAGAR_ANEXOS")));
+}
+
+void TF_Titulo_Pagar_Detalhe::MostraPaineisMoeda(bool estrangeira) {
+  pLegenda->setVisible(true);
+  pMoedaNacional->setVisible(true);
+  pCotacao->setVisible(estrangeira);
+  pMoedaEstrangeira->setVisible(estrangeira);
+  pMoedaNacional->setFixedWidth(estrangeira ? 409 : 608);
+}
+
+void TF_Titulo_Pagar_Detalhe::PaineisMoeda() {
+  data::Query& q = lista_.Q_TituloPagar;
+  const Variant chave(Chave());
+  auto cifra = [this](const Variant& indice) {
+    return indice.IsNullOrEmpty()
+               ? std::string()
+               : BuscaValorCampo(conn_, "KAPRO_FIN.INDICE", "CIFRA", "CODIGO_INDICE", "", indice)
+                     .AsString();
+  };
+  auto st = conn_.Prepare(
+      "SELECT C.MOEDA_NACIONAL, C.MOEDA_ESTRANGEIRA1, COALESCE(C.CONTA_MOEDA_INTERNACIONAL, 0) "
+      "FROM KAPRO.CONFIG_KAPRO C");
+  st->Execute();
+  Variant nacional, estrangeira1;
+  double conta = 0;
+  if (st->Next()) {
+    nacional = st->Value(0);
+    estrangeira1 = st->Value(1);
+    conta = Num(st->Value(2));
+  }
+  st->Close();
+  // The currencies of the title's first two payments in another currency, by movement.
+  Variant moedas[2] = {Variant::Null(), Variant::Null()};
+  st = conn_.Prepare(
+      "SELECT P.MOEDA_PAGAMENTO FROM KAPRO_FIN.PAGAMENTO_TITULO P CROSS JOIN KAPRO.CONFIG_KAPRO "
+      "C WHERE P.SEQUENCIAL_TITULO_PAGAR = :T AND P.MOEDA_PAGAMENTO <> C.MOEDA_NACIONAL ORDER BY "
+      "P.SEQUENCIAL_MOVIMENTO_BANCARIO, P.SEQUENCIAL_PAGAMENTO_TITULO");
+  st->SetParam("T", chave);
+  st->Execute();
+  for (Variant& m : moedas)
+    if (st->Next()) m = st->Value(0);
+  st->Close();
+  const std::string ce1 = cifra(estrangeira1), ci1 = cifra(moedas[0]), ci2 = cifra(moedas[1]);
+  // Captions from their designed texts, so a second show repeats no symbol.
+  lbMoedaNacional->setText(QString::fromStdString("Moeda Nacional (" + cifra(nacional) + ") "));
+  const Variant indice = q.FieldByName("CODIGO_INDICE").Value();
+  const bool outra = !indice.IsNullOrEmpty() && Num(indice) != Num(nacional);
+  MostraPaineisMoeda(outra);
+  std::string legendaEstrangeira = outra ? cifra(indice) : q.FieldByName("CIFRA").AsString();
+  bool linha1 = false, linha2 = false;
+  std::string legenda1, legenda2;
+  if (ce1.empty() && conta == 0 && ci1.empty() && ci2.empty()) {
+  } else if (conta != 1 && ci1.empty() && ci2.empty()) {
+    linha1 = true;
+    legenda1 = "Liquidado (" + ce1 + ") ";
+  } else {
+    legendaEstrangeira += " (" + ci1 + ") ";
+    linha1 = !ci1.empty();
+    linha2 = !ci2.empty();
+    legenda1 = "Liquidado (" + ci1 + ") ";
+    legenda2 = "Liquidado (" + ci2 + ") ";
+  }
+  lbMoedaEstrangeira->setText(QString::fromStdString(legendaEstrangeira));
+  for (QLabel* l : LinhasMoeda.at("Liquidado1")) l->setVisible(linha1);
+  for (QLabel* l : LinhasMoeda.at("Liquidado2")) l->setVisible(linha2);
+  LinhasMoeda.at("Liquidado1").front()->setText(QString::fromStdString(legenda1));
+  LinhasMoeda.at("Liquidado2").front()->setText(QString::fromStdString(legenda2));
+  // The amounts: settled by currency (a configured foreign currency, or else the payments'
+  // own), the title's in the national currency at the day's quotation and in its own.
+  st = conn_.Prepare(kSqlResumo);
+  st->SetParam("M1", moedas[0]);
+  st->SetParam("M2", moedas[1]);
+  st->SetParam("T", chave);
+  st->Execute();
+  double liquidado[5] = {0, 0, 0, 0, 0};
+  if (st->Next())
+    for (int i = 0; i < 5; ++i) liquidado[i] = Num(st->Value(i));
+  st->Close();
+  const double e1 = conta == 0 && liquidado[1] != 0 ? liquidado[1] : liquidado[3];
+  const double e2 = conta == 0 && liquidado[2] != 0 ? liquidado[2] : liquidado[4];
+  const double cotacao = outra ? Num(q.FieldByName("COTACAO_HOJE")) : 1.0;
+  const double atualizado = Num(q.FieldByName("VALOR_ATUALIZADO"));
+  const double aberto = Q_Baixa.IsEmpty() ? atualizado : Num(q.FieldByName("VALOR_ABERTO"));
+  auto poe = [this](const std::string& nome, const std::optional<double>& v) {
+    ValoresMoeda.at(nome)->setText(v ? QString::fromStdString(FormatFloat(",0.00", *v))
+                                     : QString());
+  };
+  poe("N_Original", Num(q.FieldByName("VALOR_TITULO")));
+  poe("N_Atualizado", atualizado * cotacao);
+  poe("N_Liquidado", liquidado[0]);
+  poe("N_Liquidado1", std::nullopt);
+  poe("N_Liquidado2", std::nullopt);
+  poe("N_EmAberto", aberto * cotacao);
+  poe("E_Original", Num(q.FieldByName("VALOR")));
+  poe("E_Atualizado", atualizado);
+  poe("E_Liquidado", std::nullopt);
+  poe("E_Liquidado1", e1);
+  poe("E_Liquidado2", e2);
+  poe("E_EmAberto", aberto);
+  lbCotacaoHoje->setText(QString::fromStdString(FormatFloat(",0.0000", cotacao)));
 }
 
 void TF_Titulo_Pagar_Detalhe::AbreConversao() {

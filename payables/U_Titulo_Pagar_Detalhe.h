@@ -78,6 +78,24 @@ class TF_Titulo_Pagar_Vencimentos_Notas_Entrada : public TF_Single_Form5 {
   void FormShow() override;
 };
 
+// "Titulo Pagar Detalhe Anexos Nota Entrada": the attachments of an inbound invoice and of its
+// titles, each opened on demand.
+class TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada : public TF_Single_Form {
+ public:
+  TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada(db::Connection& conn, QWidget* owner);
+  ~TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada() override { DestroyControls(); }
+  data::Query Q_NotaEntradaAnexos;
+  data::DataSource DS_NotaEntradaAnexos{&Q_NotaEntradaAnexos};
+  ui::DBGrid* cxGridAnexos;
+  // The invoice's attachments (`nota` its key); true when there is any.
+  bool Abre(double nota);
+  // Opens the current attachment from where it is kept.
+  void cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick();
+
+ private:
+  db::Connection& conn_;
+};
+
 // "Gerar Parcelas Contas Pagar".
 class TF_GerarParcelasContasPagar : public TF_Global_Form {
  public:
@@ -123,11 +141,28 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   ui::Label* L_TotalPago;
   ui::DBGrid *DBGrid_Custo, *DBGrid_Modalidade, *DBGrid_Baixa, *DBGrid4, *cxGridAnexos,
       *DBGrid_NotaEntrada, *DBGrid_Aprovacao, *DBGrid_TitulosAdiantamento, *DBGrid_Conversao,
-      *dbg_Origem, *dbg_Destino, *DBGrid_HistoricoCancelamento, *DBGrid_CancelamentoPagFor;
+      *dbg_Origem, *dbg_Destino, *DBGrid_HistoricoCancelamento, *DBGrid_CancelamentoPagFor,
+      *DBGrid_TipoBaixa;
+  // An advance's balance ("Valor Título", "Compensado", "Ressarcido", "Saldo"), by column.
+  ui::Panel* p_Total;
+  std::map<std::string, ui::Label*> L_Total;
+  ui::GroupBox* gbTipoBaixa;
+  // The payment history's currency panels: legend, national, quotation, foreign; their rows
+  // by name ("Original", "Atualizado", "Liquidado", "Liquidado1", "Liquidado2", "EmAberto"),
+  // the value labels by panel prefix ("N_", "E_") and row.
+  ui::Panel *pLegenda, *pMoedaNacional, *pCotacao, *pMoedaEstrangeira;
+  QLabel *lbMoedaNacional, *lbMoedaEstrangeira, *lbCotacaoHoje;
+  std::map<std::string, std::vector<QLabel*>> LinhasMoeda;
+  std::map<std::string, QLabel*> ValoresMoeda;
+  // The quotation and foreign panels only for a title in another currency.
+  void MostraPaineisMoeda(bool estrangeira);
+  // The currency captions and the foreign settled rows of the title, and the amounts.
+  void PaineisMoeda();
 
   data::Query Q_Custo_Titulo_Pagar, Q_Titulo_Modalidade, Q_Baixa, Q_HistoricoOcorrencia,
       Q_TituloPagarAnexos, Q_NotaEntrada, Q_HistoricoAprovacao, Q_TitulosAdiantamento, Q_Conversao,
-      Q_ConversaoOrigem, Q_ConversaoDestino, Q_HistoricoCancelamento, Q_HistoricoCancelamentoPagFor;
+      Q_ConversaoOrigem, Q_ConversaoDestino, Q_HistoricoCancelamento, Q_HistoricoCancelamentoPagFor,
+      Q_Total, Q_TipoBaixa;
   data::UpdateSQL Upd_Custo, Upd_HistoricoOcorrencia;
   data::DataSource DS_Custo_Titulo_Pagar{&Q_Custo_Titulo_Pagar},
       DS_Titulo_Modalidade{&Q_Titulo_Modalidade}, DS_Baixa{&Q_Baixa},
@@ -136,7 +171,7 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
       DS_TitulosAdiantamento{&Q_TitulosAdiantamento}, DS_Conversao{&Q_Conversao},
       DS_ConversaoOrigem{&Q_ConversaoOrigem}, DS_ConversaoDestino{&Q_ConversaoDestino},
       DS_HistoricoCancelamento{&Q_HistoricoCancelamento},
-      DS_HistoricoCancelamentoPagFor{&Q_HistoricoCancelamentoPagFor};
+      DS_HistoricoCancelamentoPagFor{&Q_HistoricoCancelamentoPagFor}, DS_TipoBaixa{&Q_TipoBaixa};
 
   TF_Titulo_Pagar_Detalhe_Ocorrencia* F_Titulo_Pagar_Detalhe_Ocorrencia;
   TF_Titulo_Pagar_Detalhe_Custo* F_Titulo_Pagar_Detalhe_Custo;
@@ -204,6 +239,9 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   void RegrasFaturamento();
   void DBEdit7Exit();        // value: the new title's amounts in both currencies
   void SpeedButton6Click();  // the maturities of the current inbound invoice
+  // The attachments of the current inbound invoice and of its titles.
+  void B_AnexosNotaEntradaClick();
+  ui::Button* B_AnexosNotaEntrada;
   // A click on the origin group; `anterior` is the origin before it.
   void RG_OrigemClick(const Variant& anterior);
   // The favoured party's document caption by its person type.

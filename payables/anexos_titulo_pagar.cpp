@@ -113,18 +113,21 @@ void AlteraAnexo(db::Connection& conn, double id, const std::string& descricao,
   tx.Commit();
 }
 
-std::string SalvaAnexo(db::Connection& conn, double id) {
-  auto st = conn.Prepare(
-      "SELECT NOME_ARQUIVO, ARQUIVO FROM KAPRO_FIN.TITULO_PAGAR_ANEXOS WHERE "
-      "ID_TITULO_PAGAR_ANEXOS = :ID_TITULO_PAGAR_ANEXOS");
-  st->SetParam("ID_TITULO_PAGAR_ANEXOS", Variant(id));
+std::string SalvaAnexo(db::Connection& conn, double id, OrigemAnexo origem) {
+  const bool nota = origem == OrigemAnexo::NotaEntrada;
+  auto st =
+      conn.Prepare(nota ? "SELECT NOME_ARQUIVO, ARQUIVO FROM KAPRO_MAT.NOTA_ENTRADA_ANEXOS WHERE "
+                          "ID_NOTA_ENTRADA_ANEXOS = :ID"
+                        : "SELECT NOME_ARQUIVO, ARQUIVO FROM KAPRO_FIN.TITULO_PAGAR_ANEXOS WHERE "
+                          "ID_TITULO_PAGAR_ANEXOS = :ID");
+  st->SetParam("ID", Variant(id));
   st->Execute();
   if (!st->Next()) throw Exception("Anexo não encontrado.");
   const std::string nome = NomeArquivoAnexo(st->AsString(0));
   const std::string bytes = st->IsNull(1) ? std::string() : st->AsBlob(1);
   st->Close();
   // A folder per attachment keeps two files of the same name apart.
-  const fs::path pasta = fs::path(PastaAnexos()) / FormatFloat("0", id);
+  const fs::path pasta = fs::path(PastaAnexos()) / ((nota ? "nota-" : "") + FormatFloat("0", id));
   CriaPastaPrivada(pasta);
   const fs::path destino = pasta / nome;
   const fs::path temporario = pasta / (nome + ".tmp");
@@ -139,8 +142,8 @@ std::string SalvaAnexo(db::Connection& conn, double id) {
   return destino.string();
 }
 
-void AbreAnexo(db::Connection& conn, double id) {
-  const std::string arquivo = SalvaAnexo(conn, id);
+void AbreAnexo(db::Connection& conn, double id, OrigemAnexo origem) {
+  const std::string arquivo = SalvaAnexo(conn, id, origem);
   if (AnexoExecutavel(arquivo)) {
     ui::MessageDlg(
         "O arquivo é um programa, script ou atalho e não será aberto. Foi salvo em: " + arquivo,

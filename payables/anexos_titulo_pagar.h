@@ -27,12 +27,16 @@ double GravaAnexo(db::Connection& conn, double titulo, const std::string& descri
 void AlteraAnexo(db::Connection& conn, double id, const std::string& descricao,
                  const std::string& caminho);
 
+// Where an attachment is kept: a payable title's, or an inbound invoice's
+// (KAPRO_MAT.NOTA_ENTRADA_ANEXOS).
+enum class OrigemAnexo { Titulo, NotaEntrada };
+
 // Writes attachment `id` to its own folder under PastaAnexos (an earlier copy is replaced)
 // and returns the file's path.
-std::string SalvaAnexo(db::Connection& conn, double id);
+std::string SalvaAnexo(db::Connection& conn, double id, OrigemAnexo origem = OrigemAnexo::Titulo);
 
 // Saves attachment `id` and opens it with the desktop's program, or tells where a program,
 // script or link was saved.
-void AbreAnexo(db::Connection& conn, double id);
+void AbreAnexo(db::Connection& conn, double id, OrigemAnexo origem = OrigemAnexo::Titulo);
 
 }  // namespace kapro::pagar

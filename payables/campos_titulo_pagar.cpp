@@ -145,6 +145,16 @@ void TF_Titulo_Pagar_Detalhe::Pesquisa(const std::string& coluna) {
         Numero(q.FieldByName("CODIGO_FORNECEDOR").Value()) + ")";
     a.ResultField = 2;
     a.OrderField = "2";
+  } else if (coluna == "DOCUMENTO") {
+    // The enrolments of the title's company (from the record, not from what was typed).
+    a.SQL =
+        "SELECT M.MATRICULA \"Matricula\", M.ANO \"Ano\", P.CODIGO_PESSOA \"Código\", P.NOME "
+        "\"Aluno\", M.SITUACAO \"Situação\" FROM KAPRO_ACAD.MATRICULA M INNER JOIN "
+        "KAPRO_ACAD.PESSOA P ON P.CODIGO_PESSOA = M.CODIGO_PESSOA INNER JOIN KAPRO_ACAD.SERIE S "
+        "ON S.ID_SERIE = M.ID_SERIE INNER JOIN KAPRO_ACAD.CURSO C ON C.ID_CURSO = S.ID_CURSO "
+        "WHERE C.CODIGO_EMPRESA = " +
+        Numero(q.FieldByName("CODIGO_EMPRESA").Value());
+    a.OrderField = "4, 2";
   } else if (coluna == "CODIGO_FAVORECIDO") {
     if (q.FieldByName("CODIGO_FORNECEDOR").IsNull()) {
       ui::MessageDlg("Informe o Fornecedor!", ui::MsgDlgType::Error, {ui::ModalResult::Ok});
@@ -165,7 +175,8 @@ void TF_Titulo_Pagar_Detalhe::Pesquisa(const std::string& coluna) {
   TF_PesquisaGlobal5 pesquisa(&conn_, this);
   const Variant escolhido = pesquisa.Open(a);
   if (escolhido.IsNull()) return;
-  q.FieldByName(coluna).SetValue(escolhido);
+  // The enrolment is written as text.
+  q.FieldByName(coluna).SetValue(coluna == "DOCUMENTO" ? Variant(Numero(escolhido)) : escolhido);
   if (Edits.at(coluna)->OnExit) Edits.at(coluna)->OnExit();
 }
 
@@ -336,6 +347,7 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemChange() {
   if (QWidget* l = findChild<QWidget*>("lblID_CONTRATO")) l->setVisible(contrato);
   const bool documento = origem == "C";
   Edits.at("DOCUMENTO")->setVisible(documento);
+  Botoes.at("DOCUMENTO")->setVisible(documento);
   if (QWidget* l = findChild<QWidget*>("lblDOCUMENTO")) l->setVisible(documento);
 }
 

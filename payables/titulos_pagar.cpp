@@ -15,7 +15,27 @@ namespace kapro::pagar {
 
 const NotaEntradaDoTitulo* NotaEntradaAberta = nullptr;
 
-const char* const kSqlTituloPagar =
+namespace {
+
+// What is left of a title's value: less the rebate and the payments. The package rounds it
+// to cents and takes nothing below 0, so a title whose rest rounds to no cent has nothing
+// open; the test is written on the rest itself, and only a title with something open pays
+// for the rounding (the list works it out for every row).
+const char* const kResto =
+    "(COALESCE(T.VALOR, T.VALOR_TITULO, 0) - COALESCE(T.ABATIMENTO, 0) - COALESCE(PG.PAGO, 0))";
+const char* const kAberto =
+    "CASE WHEN T.DATA_BAIXA IS NOT NULL OR @RESTO@ * 100 < 0.5 THEN 0\n"
+    "  ELSE ROUND(@RESTO@ * 100) / 100 END";
+// The updated value: after the due date the fine and the daily interest for every day late,
+// and the fixed interest, rounded to cents as the package does; a settled title has none.
+const char* const kAtualizado =
+    "CASE WHEN T.DATA_BAIXA IS NOT NULL OR @RESTO@ * 100 < 0.5 THEN 0\n"
+    "  WHEN @VENCIMENTO@ IS NULL THEN ROUND(@RESTO@ * 100) / 100\n"
+    "  ELSE ROUND((ROUND(@RESTO@ * 100) / 100 + CASE WHEN @VENCIMENTO@ < TRUNC(:HOJE)\n"
+    "  THEN COALESCE(T.MULTA, 0) + COALESCE(T.MORA_DIARIA, 0) * (TRUNC(:HOJE) -\n"
+    "  TRUNC(@VENCIMENTO@)) ELSE 0 END + COALESCE(T.VALOR_JUROS, 0)) * 100) / 100 END";
+
+const char* const kSqlLista =
     "SELECT /*PRG #4043*/ X.* FROM (SELECT T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_EMPRESA,\n"
     " T.CODIGO_EMPRESA_LOCAL, T.SEQUENCIAL_ESPECIE_TITULO, T.NUMERO_TITULO, "
     "T.NUMERO_TITULO_BANCO,\n"
@@ -36,27 +56,31 @@ const char* const kSqlTituloPagar =
     // A title in the national currency is quoted 1 without asking the index.
     " CASE WHEN T.CODIGO_INDICE = CFG.MOEDA_NACIONAL THEN 1\n"
     "  ELSE KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE) END COTACAO_HOJE,\n"
-    " TO_CHAR(:HOJE, 'DD/MM/YYYY') || ' - ' ||\n"
-    "  TO_CHAR(CASE WHEN T.CODIGO_INDICE = CFG.MOEDA_NACIONAL THEN 1\n"
-    "  ELSE KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE) END, 'FM9990D000') COTACAO_DIA,\n"
-    " COALESCE(VA.VALOR_ATUALIZADO, 0) VALOR_LIQUIDO,\n"
-    " COALESCE(VA.VALOR_ATUALIZADO, 0) VALOR_ATUALIZADO,\n"
-    " COALESCE(VA.VALOR_ABERTO, 0) VALOR_ABERTO,\n"
+    // The national currency's quotation text is the same for every row: worked out once.
+    " TO_CHAR(:HOJE, 'DD/MM/YYYY') || ' - ' || CASE WHEN T.CODIGO_INDICE = CFG.MOEDA_NACIONAL\n"
+    "  THEN TO_CHAR(1, 'FM9990D000')\n"
+    "  ELSE TO_CHAR(KAPRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE), 'FM9990D000') END "
+    "COTACAO_DIA,\n"
+    // The package's open and updated values worked out here for every title at once.
+    " @ATUALIZADO@ VALOR_LIQUIDO, @ATUALIZADO@ VALOR_ATUALIZADO,\n"
+    " @ABERTO@ VALOR_ABERTO,\n"
     " T.VALOR VALOR_TOTAL,\n"
-    " NVL(C.CGC, F.CGC) CGC_FORNECEDOR,\n"
-    " NVL(C.RAZAO_SOCIAL, F.RAZAO_SOCIAL) RAZAO_SOCIAL_FORNECEDOR,\n"
-    " NVL(C.TIPO_PESSOA, F.TIPO_PESSOA) TIPO_PESSOA_FORNECEDOR,\n"
+    " COALESCE(C.CGC, F.CGC) CGC_FORNECEDOR,\n"
+    " COALESCE(C.RAZAO_SOCIAL, F.RAZAO_SOCIAL) RAZAO_SOCIAL_FORNECEDOR,\n"
+    " COALESCE(C.TIPO_PESSOA, F.TIPO_PESSOA) TIPO_PESSOA_FORNECEDOR,\n"
     " F.RAZAO_SOCIAL FAVORECIDO, F.NOME_FANTASIA NOME_FANTASIA_FORNECEDOR,\n"
     " F.CODIGO_BANCO CODIGO_BANCO_F, F.CODIGO_AGENCIA CODIGO_AGENCIA_F,\n"
     " F.DIGITO_AGENCIA DIGITO_AGENCIA_F, F.CONTA_CORRENTE_FORNECEDOR CONTA_CORRENTE_F,\n"
     " F.DIGITO_CONTA_CORRENTE DIGITO_CONTA_CORRENTE_F,\n"
     " FAV.RAZAO_SOCIAL RAZAO_FAVORECIDO, FAV.CGC CGC_FAVORECIDO,\n"
-    " COALESCE(CCE.CODIGO_BANCO, FAV.CODIGO_BANCO) || '-' || BF.NOME BANCO_FAV,\n"
-    " COALESCE(CCE.AGENCIA, FAV.CODIGO_AGENCIA) || '-' || COALESCE(CCE.DIGITO_AGENCIA, "
-    "FAV.DIGITO_AGENCIA)\n"
-    "  CODIGO_AGENCIA_FAV,\n"
-    " COALESCE(CCE.CONTA, FAV.CONTA_CORRENTE_FORNECEDOR) || '-' ||\n"
-    "  COALESCE(CCE.DIGITO_CONTA, FAV.DIGITO_CONTA_CORRENTE) CONTA_CORRENTE_FAV,\n"
+    // Without a favoured party each of these reads "-".
+    " CASE WHEN @SEM_FAVORECIDO@ THEN '-' ELSE\n"
+    "  COALESCE(CCE.CODIGO_BANCO, FAV.CODIGO_BANCO) || '-' || BF.NOME END BANCO_FAV,\n"
+    " CASE WHEN @SEM_FAVORECIDO@ THEN '-' ELSE COALESCE(CCE.AGENCIA, FAV.CODIGO_AGENCIA) ||\n"
+    "  '-' || COALESCE(CCE.DIGITO_AGENCIA, FAV.DIGITO_AGENCIA) END CODIGO_AGENCIA_FAV,\n"
+    " CASE WHEN @SEM_FAVORECIDO@ THEN '-' ELSE\n"
+    "  COALESCE(CCE.CONTA, FAV.CONTA_CORRENTE_FORNECEDOR) || '-' ||\n"
+    "  COALESCE(CCE.DIGITO_CONTA, FAV.DIGITO_CONTA_CORRENTE) END CONTA_CORRENTE_FAV,\n"
     " COALESCE(CCE.TIPO_PESSOA_FAVORECIDO, FAV.TIPO_PESSOA) TIPO_PESSOA_FAVORECIDO_CCE,\n"
     " COALESCE(CCE.CODIGO_BANCO, FAV.CODIGO_BANCO) CODIGO_BANCO_FAVORECIDO_CCE,\n"
     " COALESCE(CCE.CONTA, FAV.CONTA_CORRENTE_FORNECEDOR) CONTA_FAVORECIDO_CCE,\n"
@@ -69,13 +93,14 @@ const char* const kSqlTituloPagar =
     " E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, EL.RAZAO_SOCIAL RAZAO_SOCIAL_LOCAL,\n"
     " ES.DESCRICAO DESCRICAO_ESPECIE_TITULO,\n"
     " I.MASCARA, I.CIFRA, I.DESCRICAO DESCRICAO_INDICE, B.NOME NOME_BANCO,\n"
-    " DECODE(T.SITUACAO_APROVACAO, 'N', 'Pendente', 'V', 'Vistado', 'A', 'Aprovado',\n"
-    "  'R', 'Não Aprovado') SITUACAO,\n"
-    " NVL(AP.EXISTE_APROVACAO, 0) EXISTE_APROVACAO, NVL(AP.EXISTE_VISTO, 0) EXISTE_VISTO,\n"
+    " CASE T.SITUACAO_APROVACAO WHEN 'N' THEN 'Pendente' WHEN 'V' THEN 'Vistado'\n"
+    "  WHEN 'A' THEN 'Aprovado' WHEN 'R' THEN 'Não Aprovado' END SITUACAO,\n"
+    " COALESCE(AP.EXISTE_APROVACAO, 0) EXISTE_APROVACAO,\n"
+    " COALESCE(AP.EXISTE_VISTO, 0) EXISTE_VISTO,\n"
     " CASE WHEN T.DATA_BAIXA IS NULL AND IPE.SEQUENCIAL_TITULO_PAGAR IS NOT NULL THEN 1 ELSE 0\n"
     "  END RETORNO,\n"
     " MO.DESCRICAO_MODALIDADE_PAGAMENTO,\n"
-    " DECODE(T.TIPO_DESCONTO, 'P', '%', 'V', '$') DESC_TIPO_DESCONTO\n"
+    " CASE T.TIPO_DESCONTO WHEN 'P' THEN '%' WHEN 'V' THEN '$' END DESC_TIPO_DESCONTO\n"
     " FROM KAPRO_FIN.TITULO_PAGAR T\n"
     " INNER JOIN KAPRO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE\n"
     " INNER JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = T.CODIGO_EMPRESA\n"
@@ -89,29 +114,9 @@ const char* const kSqlTituloPagar =
     "  ON CCE.ID_CONTA_CORRENTE_ENTIDADE = T.ID_CONTA_CORRENTE_ENTIDADE\n"
     " LEFT JOIN KAPRO_FIN.BANCO BF ON BF.CODIGO_BANCO = COALESCE(CCE.CODIGO_BANCO, "
     "FAV.CODIGO_BANCO)\n"
-    " LEFT JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO\n"  // What the title's
-                                                                         // approvals, modalities,
-                                                                         // electronic payment items
-                                                                         // and paying movements
-    // add up to, each read once for the whole list.
-    // The package's open and updated values worked out here for every open title at once (a
-    // settled one has nothing open): the value less the rebate and the payments, never below
-    // 0; after the due date the fine and the daily interest for every day late, and the fixed
-    // interest, rounded to cents as the package does.
-    " LEFT JOIN (SELECT TA.SEQUENCIAL_TITULO_PAGAR, TA.ABERTO VALOR_ABERTO,\n"
-    "  CASE WHEN TA.ABERTO <= 0 OR TA.VENCIMENTO IS NULL THEN TA.ABERTO\n"
-    "  ELSE ROUND((TA.ABERTO + CASE WHEN TRUNC(:HOJE) - TA.VENCIMENTO > 0 THEN TA.MULTA +\n"
-    "  TA.MORA * (TRUNC(:HOJE) - TA.VENCIMENTO) ELSE 0 END + TA.JUROS) * 100) / 100 END\n"
-    "  VALOR_ATUALIZADO FROM (SELECT TB.SEQUENCIAL_TITULO_PAGAR,\n"
-    "  GREATEST(0, ROUND((NVL(NVL(TB.VALOR, TB.VALOR_TITULO), 0) - NVL(TB.ABATIMENTO, 0) -\n"
-    "  NVL(PS.PAGO, 0)) * 100) / 100) ABERTO,\n"
-    "  TRUNC(NVL(TB.DATA_VENCIMENTO_ORIGINAL, TB.DATA_VENCIMENTO)) VENCIMENTO,\n"
-    "  NVL(TB.MULTA, 0) MULTA, NVL(TB.MORA_DIARIA, 0) MORA, NVL(TB.VALOR_JUROS, 0) JUROS\n"
-    "  FROM KAPRO_FIN.TITULO_PAGAR TB LEFT JOIN (SELECT PS.SEQUENCIAL_TITULO_PAGAR,\n"
-    "  SUM(PS.VALOR) PAGO FROM KAPRO_FIN.PAGAMENTO_TITULO PS GROUP BY\n"
-    "  PS.SEQUENCIAL_TITULO_PAGAR) PS ON PS.SEQUENCIAL_TITULO_PAGAR = TB.SEQUENCIAL_TITULO_PAGAR\n"
-    "  WHERE TB.DATA_BAIXA IS NULL) TA) VA\n"
-    "  ON VA.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR\n"
+    " LEFT JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO\n"
+    // What the title's approvals, modalities, pending electronic items and payments add up
+    // to, each read once for the whole list.
     " LEFT JOIN (SELECT AP.SEQUENCIAL_TITULO_PAGAR,\n"
     "  SUM(CASE WHEN AP.TIPO = 'A' THEN 1 ELSE 0 END) EXISTE_APROVACAO,\n"
     "  SUM(CASE WHEN AP.TIPO = 'V' THEN 1 ELSE 0 END) EXISTE_VISTO\n"
@@ -126,7 +131,7 @@ const char* const kSqlTituloPagar =
     " LEFT JOIN (SELECT DISTINCT IP.SEQUENCIAL_TITULO_PAGAR FROM\n"
     "  KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO IP WHERE IP.RETORNO IS NULL) IPE\n"
     "  ON IPE.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR\n"
-    " LEFT JOIN (SELECT PP.SEQUENCIAL_TITULO_PAGAR,\n"
+    " LEFT JOIN (SELECT PP.SEQUENCIAL_TITULO_PAGAR, SUM(PP.VALOR) PAGO,\n"
     "  CASE WHEN COUNT(DISTINCT NVL(TO_CHAR(CCP.CODIGO_BANCO), '0')) > 1 THEN 'DIVERSOS'\n"
     "  ELSE MAX(NVL(TO_CHAR(CCP.CODIGO_BANCO), '0')) END CODIGO_BANCO_PAGAMENTO,\n"
     "  CASE WHEN COUNT(DISTINCT NVL(AGP.CODIGO_AGENCIA, '0')) > 1 THEN 'DIVERSAS'\n"
@@ -145,9 +150,10 @@ const char* const kSqlTituloPagar =
     "  T.SEQUENCIAL_TITULO_PAGAR\n"
     " WHERE +T.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS P)\n"
     " AND +T.CODIGO_EMPRESA_LOCAL IN (SELECT P.CODIGO_EMPRESA FROM KAPRO.EMPRESAS_PERMITIDAS P)\n"
-    "/*CRITERIO-U2(I)*/ AND EXISTS (SELECT 1 FROM KAPRO_FIN.ESPECIE_TITULO_USUARIO EU\n"
-    "  WHERE EU.SEQUENCIAL_ESPECIE_TITULO = ES.SEQUENCIAL_ESPECIE_TITULO\n"
-    "  AND EU.USUARIO = UPPER(:USUARIO)) /*CRITERIO-U2(F)*/\n"
+    // The user's species as one list, not a search per title.
+    "/*CRITERIO-U2(I)*/ AND ES.SEQUENCIAL_ESPECIE_TITULO IN (SELECT EU.SEQUENCIAL_ESPECIE_TITULO\n"
+    "  FROM KAPRO_FIN.ESPECIE_TITULO_USUARIO EU WHERE EU.USUARIO = UPPER(:USUARIO))\n"
+    "  /*CRITERIO-U2(F)*/\n"
     "/*CRITERIO-00(I)*/ AND T.NUMERO_TITULO == :NUMERO_TITULO /*CRITERIO-00(F)*/\n"
     "/*CRITERIO-01(I)*/ AND T.SEQUENCIAL_TITULO_PAGAR == :CHAVE /*CRITERIO-01(F)*/\n"
     "/*CRITERIO-02(I)*/ AND T.CODIGO_ESPECIE == :CODIGO_ESPECIE /*CRITERIO-02(F)*/\n"
@@ -174,6 +180,21 @@ const char* const kSqlTituloPagar =
     "  T.SEQUENCIAL_TITULO_PAGAR AND IP.RETORNO IS NULL) /*CRITERIO-R(F)*/\n"
     ") X\n"
     "/* Clausula ORDER BY */ ORDER BY X.DATA_VENCIMENTO, X.SEQUENCIAL_TITULO_PAGAR";
+
+// The list statement with the open and updated values written out.
+const std::string kSqlListaCompleta = [] {
+  std::string sql = SubstituiTexto(kSqlLista, "@ATUALIZADO@", kAtualizado);
+  sql = SubstituiTexto(sql, "@ABERTO@", kAberto);
+  sql = SubstituiTexto(sql, "@VENCIMENTO@",
+                       "COALESCE(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO)");
+  sql = SubstituiTexto(sql, "@SEM_FAVORECIDO@",
+                       "T.CODIGO_FAVORECIDO IS NULL AND T.ID_CONTA_CORRENTE_ENTIDADE IS NULL");
+  return SubstituiTexto(sql, "@RESTO@", kResto);
+}();
+
+}  // namespace
+
+const char* const kSqlTituloPagar = kSqlListaCompleta.c_str();
 
 const std::vector<std::string> kCamposPesquisa = {"Numero_Titulo",    "Sequencial_Titulo_Pagar",
                                                   "Codigo_Especie",   "Numero_Titulo_Banco",
@@ -466,6 +487,18 @@ Recusa VerificaGravacao(db::Connection& conn, data::DataSet& q, const ContextoGr
   q.FieldByName("SEQUENCIAL_ESPECIE_TITULO")
       .SetValue(BuscaValorCampo(conn, "KAPRO_FIN.ESPECIE_TITULO", "SEQUENCIAL_ESPECIE_TITULO",
                                 "CODIGO_ESPECIE", "", q.FieldByName("CODIGO_ESPECIE").Value()));
+  // An academic title's enrolment belongs to a course of the title's company; a document that
+  // is no whole number fails its conversion.
+  if (Txt(q, "ORIGEM") == "C" &&
+      conn.SelectValue(
+              "SELECT 1 FROM KAPRO_ACAD.MATRICULA M INNER JOIN KAPRO_ACAD.SERIE S ON S.ID_SERIE = "
+              "M.ID_SERIE INNER JOIN KAPRO_ACAD.CURSO C ON C.ID_CURSO = S.ID_CURSO WHERE "
+              "M.MATRICULA = :MATRICULA AND C.CODIGO_EMPRESA = :EMPRESA",
+              {Variant(static_cast<double>(StrToInt(Txt(q, "DOCUMENTO")))),
+               q.FieldByName("CODIGO_EMPRESA").Value()})
+          .IsNullOrEmpty())
+    return Recusou("A matrícula informada não pertence a mesma empresa do título!", T::Erro,
+                   "DOCUMENTO");
   if (ctx.TemDistribuicao) {
     const Variant limite =
         BuscaValorCampo(conn, "KAPRO_FIN.PARAMETROS", "DIAS_VENCIMENTO_FUTURO_PAGAR",

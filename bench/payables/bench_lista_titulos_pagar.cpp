@@ -1,18 +1,25 @@
 // Opening the payable title list over 100,000 titles with every situation ticked: the raw list
-// statement walked to its end, and the list form's search (criteria, data set and grid model).
-// Target: the search within 1 s.
-// Measured (Release, the 15-core machine at a load average of 8 to 15, 97 columns, the two
-// benchmarks in the same run): raw statement 1,120 to 1,280 ms of processor time, the list's
-// search 1,590 to 1,770 ms: the target is not met. Steps so far: the approvals, modalities,
-// pending electronic items and paying movements as grouped joins read once instead of
-// correlated subqueries per row (raw 2,830 -> 2,090 ms); the quotation routine asked only for
-// titles in another index (-> 1,420 ms); the package's open and updated values worked out in
-// the statement for all open titles at once instead of two package calls per open title (raw
-// 1,615 -> 1,130 to 1,280 ms, the list 1,905 -> 1,590 to 1,770 ms in the same runs). Where the
-// time goes now: the 97 columns evaluated and sorted (the statement with two columns and the
-// same joins takes 330 to 450 ms) and the data set's copy of 100,000 rows of 97 columns (the
-// list's 450 ms over the raw statement); the detail form edits the list's own data set, so
-// the list keeps every column, and a query reads all its rows when it opens.
+// statement walked to its end, the list's data set alone, and the list form's search
+// (criteria, data set and grid model). Target: the search within 1 s.
+// Measured (Release, the 15-core machine at a load average of 5 to 6, 97 columns, the three
+// benchmarks in the same runs): raw statement 660 to 810 ms of processor time, the data set
+// 1,050 to 1,160 ms, the list's search 1,000 to 1,280 ms: the target is met only on a quiet
+// machine. Steps so far: the approvals, modalities, pending electronic items and paying
+// movements as grouped joins read once instead of correlated subqueries per row (raw 2,830 ->
+// 2,090 ms); the quotation routine asked only for titles in another index (-> 1,420 ms); the
+// package's open and updated values worked out in the statement (-> 1,120 to 1,280 ms, the
+// list 1,590 to 1,770 ms); then the titles read in due-date order through an index, so only
+// titles of the same day are sorted; the open and updated values from the title's own
+// columns and the payments the list already groups, tested on the rest itself so that only a
+// title with something open calls the rounding routine (those three columns cost 200 ms of
+// routine calls before); the user's species read once as a list; the dialect's NVL and
+// DECODE, routines of the connection, replaced by the native COALESCE and CASE where they
+// give the same. Where the time goes now: the 97 columns themselves (the same joins with two
+// columns take about 330 ms) and the data set's copy of 9.7 million values (about 400 ms,
+// some 390 MB of 40-byte values, more than the row arena keeps between two openings, so part
+// of it is faulted in afresh each time); the grid model adds nothing measurable. The detail
+// form edits the list's own data set, so the list keeps every column, and a query reads all
+// its rows when it opens.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -109,6 +116,21 @@ void BM_ConsultaCrua(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ConsultaCrua)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The list's data set alone: the statement read into 100,000 records of 97 fields.
+void BM_AbreDados(benchmark::State& state) {
+  db::Connection& conn = Base();
+  data::Query q(&conn);
+  pagar::Filtro f;
+  f.Aberto = f.Liquidado = f.Vencido = true;
+  for (auto _ : state) {
+    q.Close();
+    pagar::MontaCriterios(conn, q, pagar::kSqlTituloPagar, f);
+    q.Open();
+    state.counters["registros"] = q.RecordCount();
+  }
+}
+BENCHMARK(BM_AbreDados)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_AbreLista(benchmark::State& state) {
   TF_Titulo_Pagar lista(Base());

@@ -159,6 +159,12 @@ TEST_F(Pagar, GravacaoRecusadaNaoEscreveNada) {
        "Empresa não permitida para este usuário! "},
       {"contrato", [](data::Query& q) { q.FieldByName("ORIGEM").SetAsString("T"); },
        "É necessário informar o contrato !"},
+      {"matrícula de outra empresa",
+       [](data::Query& q) {
+         q.FieldByName("ORIGEM").SetAsString("C");
+         q.FieldByName("DOCUMENTO").SetAsString("2026002");
+       },
+       "A matrícula informada não pertence a mesma empresa do título!"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -174,6 +180,15 @@ TEST_F(Pagar, GravacaoRecusadaNaoEscreveNada) {
                     .IsNullOrEmpty());
     lista.Q_TituloPagar.Cancel();
   }
+  // The enrolment of a course of the title's own company is accepted.
+  TF_Titulo_Pagar lista(*conn_);
+  NovoTitulo(lista, "REC-2", 100);
+  lista.Q_TituloPagar.FieldByName("ORIGEM").SetAsString("C");
+  lista.Q_TituloPagar.FieldByName("DOCUMENTO").SetAsString("2026001");
+  lista.F_Titulo_Pagar_Detalhe->Grava();
+  EXPECT_EQ(Valor("SELECT DOCUMENTO FROM KAPRO_FIN.TITULO_PAGAR WHERE NUMERO_TITULO = 'REC-2'")
+                .AsString(),
+            "2026001");
 }
 
 TEST_F(Pagar, ExclusaoRecusadaPelaOrigemEPelaAprovacao) {
@@ -432,6 +447,56 @@ TEST_F(Pagar, AnexoExecutavelSalvoENaoAberto) {
   EXPECT_TRUE(dialogs_.opened.empty());
   EXPECT_NE(UltimaMensagem().find("não será aberto"), std::string::npos);
   EXPECT_THROW(pagar::GravaAnexo(*conn_, 9101, "falta", (pasta_ / "nada.pdf").string()), Exception);
+}
+
+// The attachments of the inbound invoice 9101 behind title 9113: none at first (the warning),
+// then the invoice's own and its title's, each opened from where it is kept.
+TEST_F(Pagar, AnexosDaNotaDeEntradaDoTitulo) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  lista.Filtro.Chave = 9113;
+  lista.AbreTitulos();
+  d.MainTable = &lista.Q_TituloPagar;
+  d.AbreSubTabelas();
+  ASSERT_TRUE(d.B_AnexosNotaEntrada->isEnabled());
+  conn_->ExecSQL("DELETE FROM KAPRO_FIN.TITULO_PAGAR_ANEXOS WHERE SEQUENCIAL_TITULO_PAGAR = 9113");
+  d.B_AnexosNotaEntradaClick();
+  EXPECT_EQ(UltimaMensagem(), "ATENÇÃO! A Nota Fiscal selecionada não possue anexos.");
+
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_ANEXOS (ID_NOTA_ENTRADA_ANEXOS, SEQUENCIAL_NOTA_ENTRADA, "
+      "TIPO, NOME_ARQUIVO, DESCRICAO, ARQUIVO) VALUES (9901, 9101, 'N', 'laudo.pdf', 'Laudo', "
+      ":A)",
+      {Variant(std::string("%PDF-nota"))});
+  const fs::path arquivo = pasta_ / "boleto.pdf";
+  std::ofstream(arquivo, std::ios::binary) << "%PDF-titulo";
+  pagar::GravaAnexo(*conn_, 9113, "Boleto", arquivo.string());
+  TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada anexos(*conn_, nullptr);
+  ASSERT_TRUE(anexos.Abre(9101));
+  data::Query& q = anexos.Q_NotaEntradaAnexos;
+  ASSERT_EQ(q.RecordCount(), 2);
+  std::vector<std::string> lidos;
+  for (q.First(); !q.Eof(); q.Next()) {
+    anexos.cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick();
+    ASSERT_FALSE(dialogs_.opened.empty());
+    std::ifstream in(dialogs_.opened.back(), std::ios::binary);
+    lidos.push_back(q.FieldByName("ORIGEM").AsString() + ": " +
+                    std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  EXPECT_EQ(lidos,
+            (std::vector<std::string>{"Nota Entrada: %PDF-nota", "Título - 55120/1: %PDF-titulo"}));
+  // A title that pays a livestock settlement lists its attachments under the settlement's
+  // invoices, not under its own.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.ACERTO_FORMA_PAGAMENTO (ID_ACERTO_FORMA_PAGAMENTO, ID_ACERTO, "
+      "SEQUENCIAL_TITULO_PAGAR) VALUES (9901, 9901, 9113)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO_NOTA_FISCAL, ID_ACERTO, "
+      "SEQUENCIAL_NOTA_ENTRADA) VALUES (9901, 9901, 9102)");
+  ASSERT_TRUE(anexos.Abre(9101));
+  EXPECT_EQ(q.RecordCount(), 1);
+  ASSERT_TRUE(anexos.Abre(9102));
+  EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "Título - 55120/1");
 }
 
 TEST_F(Pagar, SolicitacaoDeLimiteDeCredito) {
@@ -757,6 +822,7 @@ TEST_F(Pagar, AbasDoDetalheLegiveisSobreODemo) {
                                                  {9101, "TabFavorecido"},
                                                  {9101, "TabModalidade"},
                                                  {9109, "TabBaixa"},
+                                                 {9107, "TabBaixa"},
                                                  {9104, "TabOcorrencias"},
                                                  {9101, "tabAnexos"},
                                                  {9113, "TabNotaEntrada"},
@@ -963,6 +1029,115 @@ TEST_F(Pagar, VencimentosDaNotaListamCadaTituloUmaVez) {
   ASSERT_TRUE(q.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(9113.0)}));
   EXPECT_EQ(q.FieldByName("ORIGEM").AsString(), "Notas de Entradas");
   EXPECT_EQ(f.windowTitle().toStdString(), "Vencimentos da Nota de Entrada");
+}
+
+// The advance 9110 (1.500,00, distributed on a budget account) paid 500,00 and 1.000,00 of two
+// titles: its balance panel as each source joins or leaves it.
+TEST_F(Pagar, SaldoDoAdiantamentoPorFonte) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  auto saldo = [&](double chave) {
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Chave = chave;
+    lista.AbreTitulos();
+    d.MainTable = &lista.Q_TituloPagar;
+    d.AbreSubTabelas();
+    std::string linha;
+    for (const char* c : {"VALOR_ADIANTAMENTO", "T_COMPENSADO", "T_RESARCIDO", "SALDO"})
+      linha += d.L_Total.at(c)->text().toStdString() + ";";
+    return linha;
+  };
+  EXPECT_EQ(saldo(9110), "1.500,00;1.500,00;0,00;0,00;");
+  EXPECT_EQ(d.Q_TipoBaixa.RecordCount(), 2);
+  // Without the titles it paid (the title alone): its whole value is left.
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO SET SEQUENCIAL_TITULO_ADIANTAMENTO = 0");
+  EXPECT_EQ(saldo(9110), "1.500,00;0,00;0,00;1.500,00;");
+  // An invoice maturity it paid compensates that much (and the title alone no longer counts).
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR, "
+      "VALOR_PAGO, SEQUENCIAL_NOTA_ENTRADA) VALUES (9901, 9110, 400, 9101)");
+  EXPECT_EQ(saldo(9110), "1.500,00;400,00;0,00;1.100,00;");
+  // A receivable that reimburses it: what that receivable already received.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, "
+      "SEQUENCIAL_TITULO_PAGAR, VALOR_ADIANTAMENTO) VALUES (9901, 9110, 1500)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ADIANTAMENTO_RESARCIMENTO (ID_ADIANTAMENTO_RESARCIMENTO, "
+      "ID_ADIANTAMENTO_FORNECEDOR, SEQUENCIAL_TITULO_RECEBER) VALUES (9901, 9901, 5101)");
+  const double recebido = Numero(
+      "SELECT VALOR - KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(SEQUENCIAL_TITULO_RECEBER, "
+      "TRUNC(SYSDATE)) FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5101");
+  EXPECT_EQ(saldo(9110), "1.500,00;400,00;" + FormatFloat("##,###,##0.00", recebido) + ";" +
+                             FormatFloat("##,###,##0.00", 1100 - recebido) + ";");
+  // A travel advance, or one not approved, has no balance here.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ADIANTAMENTO_VIAGEM (ID_ADIANTAMENTO_VIAGEM, "
+      "ID_ADIANTAMENTO_FORNECEDOR) VALUES (9901, 9901)");
+  EXPECT_EQ(saldo(9110), ";;;;");
+  conn_->ExecSQL("DELETE FROM KAPRO_VEN.ADIANTAMENTO_VIAGEM");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = 'R' WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = 9110");
+  EXPECT_EQ(saldo(9110), ";;;;");
+  // Only an advance shows the panel.
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Chave = 9101;
+  lista.AbreTitulos();
+  lista.Q_TituloPagar.Edit();
+  d.FormShow();
+  EXPECT_TRUE(d.p_Total->isHidden());
+  lista.Q_TituloPagar.Cancel();
+}
+
+// The payment history's currency panels: a national title shows the national one alone; a
+// title in euros paid in euros and in dollars, with the payments' own currencies counted,
+// shows both settled rows, and showing it again repeats no symbol.
+TEST_F(Pagar, PaineisDeMoedaDoHistorico) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  data::Query& q = lista.Q_TituloPagar;
+  auto mostra = [&] {
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Chave = 9109;
+    lista.AbreTitulos();
+    d.MainTable = &q;
+    q.Edit();
+    d.FormShow();
+    q.Cancel();
+  };
+  auto texto = [](QLabel* l) { return l->text().toStdString(); };
+  mostra();
+  EXPECT_TRUE(d.pCotacao->isHidden());
+  EXPECT_TRUE(d.pMoedaEstrangeira->isHidden());
+  EXPECT_EQ(d.pMoedaNacional->width(), 608);
+  EXPECT_EQ(texto(d.lbMoedaNacional), "Moeda Nacional (R$) ");
+  EXPECT_EQ(texto(d.ValoresMoeda.at("N_Liquidado")), "3.000,00");
+  EXPECT_TRUE(d.LinhasMoeda.at("Liquidado1").front()->isHidden());
+
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INDICE (CODIGO_INDICE, CIFRA, DESCRICAO) VALUES (5601, 'US$', "
+      "'Dólar')");
+  conn_->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CONTA_MOEDA_INTERNACIONAL = 1");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.PAGAMENTO_TITULO SET MOEDA_PAGAMENTO = CASE SEQUENCIAL_PAGAMENTO_TITULO "
+      "WHEN 9109 THEN 5600 ELSE 5601 END WHERE SEQUENCIAL_TITULO_PAGAR = 9109");
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET CODIGO_INDICE = 5600 WHERE SEQUENCIAL_TITULO_PAGAR = "
+      "9109");
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez);
+    mostra();
+    EXPECT_FALSE(d.pCotacao->isHidden());
+    EXPECT_FALSE(d.pMoedaEstrangeira->isHidden());
+    EXPECT_EQ(d.pMoedaNacional->width(), 409);
+    EXPECT_EQ(texto(d.lbMoedaEstrangeira), "€ (€) ");
+    EXPECT_EQ(texto(d.LinhasMoeda.at("Liquidado1").front()), "Liquidado (€) ");
+    EXPECT_EQ(texto(d.LinhasMoeda.at("Liquidado2").front()), "Liquidado (US$) ");
+    EXPECT_EQ(texto(d.ValoresMoeda.at("E_Liquidado1")), "1.000,00");
+    EXPECT_EQ(texto(d.ValoresMoeda.at("E_Liquidado2")), "2.000,00");
+    EXPECT_EQ(texto(d.ValoresMoeda.at("N_Liquidado")), "0,00");
+  }
 }
 
 // Species TIT needs its distribution: the detail form stays open until it adds up.
