@@ -33,11 +33,18 @@ struct Familia {
   const char* Uso;
 };
 
+constexpr const char* kUsoBoleto =
+    "a boleto print on pre-printed forms: it prints the titles the billing form hands it; run it "
+    "with erp-host imprimir DB LIBRARY EXPORT --boletos TITULO... --primeiro-numero N (--texto "
+    "FILE | --escp FILE | --preview)";
+
 constexpr Familia kFamilias[] = {
     {"ex_impressao_nota_devolucao",
      "a return-invoice print: it prints the returns the host's return list hands it; run it with "
      "erp-host imprimir DB LIBRARY EXPORT --devolucoes ID... (--texto FILE | --escp FILE | "
      "--preview)"},
+    {"ex_imprime_boletos_nota_saida", kUsoBoleto},
+    {"ex_impressao_boleto", kUsoBoleto},
     {"ex_gera_remessa_cobranca",
      "a remittance writer, run by the remittance form for the accounts that name it; generate a "
      "remittance with erp-host remessa DB SEQUENCIAL_REMESSA"},
