@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "billing/faturamento/rotinas_configuradas.h"
+#include "framework/app/rotinas_configuradas.h"
 #include "billing/faturamento/sql_faturamento.h"
 #include "billing/faturamento/telas_externas.h"
 #include "core/Rotinas.h"

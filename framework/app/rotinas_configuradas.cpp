@@ -1,4 +1,4 @@
-#include "billing/faturamento/rotinas_configuradas.h"
+#include "framework/app/rotinas_configuradas.h"
 
 #include <map>
 #include <set>
@@ -47,6 +47,10 @@ const char* MensagemFalhaRotina(TipoRotina tipo) {
       return "Não foi possível executar a impressão de boletos do banco";
     case TipoRotina::ExportacaoPedido:
       return "Não foi possível gerar os arquivos de Exportação de Pedido!";
+    case TipoRotina::CertificadoSanitario:
+      return "Não foi possível executar a impressão do(s) certificado(s) sanitário!";
+    case TipoRotina::GuiaTransito:
+      return "Não foi possível executar a impressão da(s) guia(s) de transito!";
   }
   return "";
 }

@@ -1,5 +1,5 @@
 // The boleto prints a bank's PROCEDURE_IMPRIME_BOLETO may name.
-#include "billing/faturamento/rotinas_configuradas.h"
+#include "framework/app/rotinas_configuradas.h"
 
 namespace {
 

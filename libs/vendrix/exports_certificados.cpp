@@ -1,0 +1,70 @@
+// The sanitary-certificate exports of Vendrix: each prints the invoice of the print-parameter
+// form it is given into the form's open job.
+#include "framework/app/exports.h"
+#include "framework/app/rotinas_configuradas.h"
+#include "platform/ui/guard.h"
+#include "prints/certificates/certificados.h"
+
+namespace {
+
+using kapro::TF_Rel_Nota_Avulsa_Certificado_Inspecao;
+using Layout = void (*)(TF_Rel_Nota_Avulsa_Certificado_Inspecao&);
+
+// Errors reach the form's print handler as they would from the routine itself.
+void Certificado(Layout layout, TF_Rel_Nota_Avulsa_Certificado_Inspecao** form) {
+  layout(**form);
+}
+
+}  // namespace
+
+namespace certificados = kapro::prints::certificados;
+
+KAPRO_EXPORT void ex_impressao_certificado_sanitario_dunaxe(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeCertificadoDunaxe, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_impressao_certificado_sanitario_dunaxe_lenfar(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeCertificadoDunaxeLenfar, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_impressao_certificado_sanitario_dunaxe_morvel(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeCertificadoDunaxeMorvel, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_ImpressaoCertificadoSanitarioDunaxeQuindo(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeCertificadoDunaxeQuindo, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_impressao_certificado_sanitario_vinsor(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeCertificadoVinsor, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+
+namespace {
+
+const kapro::ExportEntry kExports[] = {
+    {"ex_impressao_certificado_sanitario_dunaxe",
+     reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_dunaxe)},
+    {"ex_impressao_certificado_sanitario_dunaxe_lenfar",
+     reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_dunaxe_lenfar)},
+    {"ex_impressao_certificado_sanitario_dunaxe_morvel",
+     reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_dunaxe_morvel)},
+    {"ex_ImpressaoCertificadoSanitarioDunaxeQuindo",
+     reinterpret_cast<void*>(&ex_ImpressaoCertificadoSanitarioDunaxeQuindo)},
+    {"ex_impressao_certificado_sanitario_vinsor",
+     reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_vinsor)},
+};
+
+__attribute__((constructor)) void RegistraCertificados() {
+  kapro::RegisterExports(kExports);
+}
+
+const kapro::RegistraRotinaConfigurada kCertificados[] = {
+    {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_dunaxe"},
+    {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_dunaxe_lenfar"},
+    {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_dunaxe_morvel"},
+    {kapro::TipoRotina::CertificadoSanitario, "ex_ImpressaoCertificadoSanitarioDunaxeQuindo"},
+    {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_vinsor"},
+};
+
+}  // namespace

@@ -1,0 +1,367 @@
+#include "prints/certificates/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
+
+#include <QGridLayout>
+#include <QTimeEdit>
+
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/app/form_registry.h"
+#include "framework/db/helpers.h"
+#include "platform/ui/dialogs.h"
+
+namespace kapro {
+namespace {
+
+// The invoice's rows, one per group of items of the same description, unit, product and date;
+// the consignee, destination and address "DIVERSOS" when the rows name several.
+constexpr const char* kSqlRelatorio = R"SQL(
+SELECT Y.*,
+  CASE WHEN Y.NOTA_INI = Y.NOTA_FIM THEN Y.NOTA_INI ELSE Y.NOTA_INI || ' a ' || Y.NOTA_FIM END NOTAS,
+  CASE WHEN Y.CONSIGNATARIO_INI = Y.CONSIGNATARIO_FIM THEN Y.CONSIGNATARIO_INI
+       ELSE 'DIVERSOS' END CONSIGNATARIO,
+  CASE WHEN Y.DESTINO_INI = Y.DESTINO_FIM THEN Y.DESTINO_INI ELSE 'DIVERSOS' END DESTINO,
+  CASE WHEN Y.ENDERECO_DESTINO_INI = Y.ENDERECO_DESTINO_FIM THEN Y.ENDERECO_DESTINO_INI
+       ELSE 'DIVERSOS' END ENDERECO_DESTINO,
+  CASE WHEN Y.PRODUTO IS NULL THEN Y.VOLUME1 ELSE Y.VOLUME2 END NATUREZA_VOLUME
+FROM (
+SELECT X.*,
+  MIN(X.CONSIGNATARIO_LINHA) OVER () CONSIGNATARIO_INI,
+  MAX(X.CONSIGNATARIO_LINHA) OVER () CONSIGNATARIO_FIM,
+  MIN(X.DESTINO_LINHA) OVER () DESTINO_INI, MAX(X.DESTINO_LINHA) OVER () DESTINO_FIM,
+  MIN(X.ENDERECO_LINHA) OVER () ENDERECO_DESTINO_INI,
+  MAX(X.ENDERECO_LINHA) OVER () ENDERECO_DESTINO_FIM,
+  MIN(X.NOTA_SAIDA) OVER () NOTA_INI, MAX(X.NOTA_SAIDA) OVER () NOTA_FIM,
+  COUNT(*) OVER () QUANTIDADE_TOTAL, SUM(X.PESO) OVER () PESO_TOTAL
+FROM (
+SELECT %CODIGO_SIF%NVL(P.DESCRICAO_CERTIFICADO, I.DESCRICAO) DESCRICAO,
+  I.CODIGO_UNIDADE_MEDIDA VOLUME1, P.ESPECIE_VOLUME VOLUME2, I.CODIGO_PRODUTO PRODUTO,
+  E.CIDADE || ' - ' || E.UF PONTO_EMBARQUE, E.CIDADE, E.ENDERECO ENDERECO_ORIGEM,
+  E.RAZAO_SOCIAL REMETENTE, E.RAZAO_SOCIAL EMBARCADOR, NVL(N.MARCA, ' ') MARCA,
+  E.ESTABELECIMENTO_ORIGEM, E.SIF, C.RAZAO_SOCIAL CONSIGNATARIO_LINHA,
+  C.CIDADE || ' - ' || C.UF DESTINO_LINHA, C.ENDERECO || ' ' || C.NUMERO ENDERECO_LINHA,
+  N.NOTA_SAIDA, %DATA_EMISSAO%SUM(I.QUANTIDADE) QUANTIDADE, SUM(I.PESO) PESO
+FROM KAPRO_MAT.NOTA_SAIDA N
+JOIN KAPRO_MAT.ITEM_NOTA_SERVICO I ON I.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA
+JOIN KAPRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = N.CODIGO_CLIENTE
+JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = N.CODIGO_EMPRESA
+LEFT JOIN KAPRO_VEN.PRODUTO P ON P.CODIGO_PRODUTO = I.CODIGO_PRODUTO
+WHERE N.SEQUENCIAL_NOTA_SAIDA = :NOTA_SAIDA AND N.SITUACAO = 'I'
+GROUP BY %CODIGO_SIF_GRUPO%NVL(P.DESCRICAO_CERTIFICADO, I.DESCRICAO), I.CODIGO_UNIDADE_MEDIDA,
+  P.ESPECIE_VOLUME, I.CODIGO_PRODUTO, E.CIDADE, E.UF, E.ENDERECO, E.RAZAO_SOCIAL, N.MARCA,
+  E.ESTABELECIMENTO_ORIGEM, E.SIF, C.RAZAO_SOCIAL, C.CIDADE, C.UF, C.ENDERECO, C.NUMERO,
+  N.NOTA_SAIDA%DATA_EMISSAO_GRUPO%
+) X) Y
+ORDER BY Y.DESCRICAO)SQL";
+
+std::string Relatorio(bool ventrel) {
+  std::string sql = kSqlRelatorio;
+  auto troca = [&sql](const std::string& marca, const std::string& texto) {
+    sql.replace(sql.find(marca), marca.size(), texto);
+  };
+  troca("%CODIGO_SIF%", ventrel ? "I.CODIGO_PRODUTO || '/' || E.SIF CODIGO_PRODUTO_SIF, " : "");
+  troca("%DATA_EMISSAO%", ventrel ? "" : "N.DATA_EMISSAO, ");
+  troca("%CODIGO_SIF_GRUPO%", ventrel ? "I.CODIGO_PRODUTO || '/' || E.SIF, " : "");
+  troca("%DATA_EMISSAO_GRUPO%", ventrel ? "" : ", N.DATA_EMISSAO");
+  return sql;
+}
+
+constexpr const char* kSqlNota =
+    "SELECT CODIGO_EMPRESA, NOTA_SAIDA FROM KAPRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = "
+    ":SEQ";
+
+constexpr const char* kSqlVerificaImprimeDados =
+    "SELECT IMPRIME_DADOS_CERTIFICADO, CODIGO_EMPRESA FROM KAPRO_VEN.PARAMETROS "
+    "WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA";
+constexpr const char* kSqlParametroImpressao =
+    "SELECT NVL(SERIE_CERTIFICADO, 1) SERIE, NVL(GRAUS_CERTIFICADO, 0) GRAUS, "
+    "NVL(VIAS_CERTIFICADO, 3) VIAS, INFORMAR_NUMERO_SIF FROM KAPRO_VEN.PARAMETROS "
+    "WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA";
+constexpr const char* kSqlSifEmpresa =
+    "SELECT SIF FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1";
+// Bound to the invoice key: the number alone would let other invoices of that number decide.
+constexpr const char* kSqlComestivel =
+    "SELECT /*PRG#8939*/ DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL "
+    "  FROM KAPRO_MAT.NOTA_SAIDA NOTA "
+    "     , KAPRO_MAT.ITEM_NOTA_SERVICO ITEM "
+    "     , KAPRO_VEN.PRODUTO PROD"
+    " WHERE NOTA.SEQUENCIAL_NOTA_SAIDA = ITEM.SEQUENCIAL_NOTA_SAIDA"
+    "   AND ITEM.CODIGO_PRODUTO        = PROD.CODIGO_PRODUTO "
+    "   AND NOTA.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_SAIDA";
+
+struct Pagina {
+  const char* nome;
+  int linhas, colunas;  // 0: the printer's own
+  std::optional<print::TLinha> lpp;
+  std::optional<print::TSize> passo;
+};
+
+using print::TLinha;
+using print::TSize;
+
+// The page each configured routine prints on; the last row of each table serves other names.
+constexpr Pagina kPaginasGuia[] = {
+    {"ex_impressao_guia_transito_dunaxe", 57, 155, TLinha::Oito, TSize::S20cpp},
+    {"ex_ImpressaoGuiaTransitoDunaxeQuindo", 57, 155, TLinha::Oito, TSize::S20cpp},
+    {"ex_impressao_guia_transito_dunaxe_lenfar", 57, 155, TLinha::Oito, TSize::S20cpp},
+    {"ex_impressao_guia_transito_quindo", 44, 136, TLinha::Seis, TSize::S20cpp},
+    {"ex_impressao_guia_transito_yrcano", 64, 160, TLinha::Oito, TSize::S17cpp},
+    {"ex_impressao_guia_transito_astrel", 51, 136, TLinha::Seis, TSize::S17cpp},
+    {"ex_ImpressaoGuiaTransitoKelmar", 48, 133, TLinha::Seis, TSize::S17cpp},
+    {"ex_impressao_guia_transito_senvoro", 64, 133, TLinha::Oito, TSize::S17cpp},
+    {"ex_impressao_guia_transito_ventrel_merapo", 48, 136, std::nullopt, std::nullopt},
+    {"ex_impressao_guia_transito_ruvon_alimentos", 44, 136, TLinha::Seis, TSize::S17cpp},
+    {"", 44, 136, std::nullopt, std::nullopt},
+};
+constexpr Pagina kPaginasCertificado[] = {
+    {"ex_impressao_certificado_sanitario_dunaxe", 57, 155, TLinha::Oito, TSize::S20cpp},
+    {"ex_impressao_certificado_sanitario_vinsor", 57, 155, TLinha::Oito, TSize::S20cpp},
+    {"ex_impressao_certificado_sanitario_dunaxe_lenfar", 57, 155, TLinha::Oito, TSize::S20cpp},
+    {"ex_ImpressaoCertificadoSanitarioDunaxeQuindo", 57, 155, TLinha::Oito, TSize::S20cpp},
+    {"ex_impressao_certificado_sanitario_dunaxe_morvel", 57, 155, TLinha::Oito, TSize::S20cpp},
+    {"ex_impressao_certificado_sanitario_yrcano", 64, 160, TLinha::Oito, TSize::S17cpp},
+    {"ex_impressao_certificado_sanitario_kelmar", 48, 133, TLinha::Seis, TSize::S17cpp},
+    {"ex_impressao_certificado_sanitario_senvoro", 64, 133, TLinha::Oito, TSize::S17cpp},
+    {"ex_impressao_certificado_sanitario_avulso_daltor", 44, 136, TLinha::Seis, TSize::S17cpp},
+    {"ex_impressao_certificado_sanitario_ruvon_alimentos", 48, 136, TLinha::Seis, TSize::S17cpp},
+    {"", 44, 0, std::nullopt, std::nullopt},
+};
+
+void AplicaPagina(print::TRDprint& rd, const Pagina& p) {
+  rd.TamanhoQteLinhas = p.linhas;
+  if (p.colunas) rd.TamanhoQteColunas = p.colunas;
+  if (p.lpp) rd.TamanhoQteLPP = *p.lpp;
+  if (p.passo) rd.FonteTamanhoPadrao = *p.passo;
+}
+
+template <size_t N>
+const Pagina& PaginaDe(const Pagina (&tabela)[N], const std::string& nome) {
+  for (const Pagina& p : tabela)
+    if (nome == p.nome) return p;
+  return tabela[N - 1];
+}
+
+std::string NomeConfigurado(db::Connection& conn, const char* coluna) {
+  const Variant v = LeConfiguracao(conn, coluna);
+  return RemoveBrancos(v.IsNull() ? std::string() : v.AsString());
+}
+
+// Opened, as an e-document manager does, on one standalone invoice.
+const RegistraForm kRegistro("TF_Rel_Nota_Avulsa_Certificado_Inspecao", {"SEQUENCIAL_NOTA_SAIDA"},
+                             [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                               NotaCertificado nota;
+                               nota.sequencial =
+                                   ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_SAIDA");
+                               auto q = conn.Prepare(kSqlNota);
+                               q->SetParam("SEQ", Variant(nota.sequencial));
+                               q->Execute();
+                               if (!q->Next())
+                                 throw Exception("Nota fiscal de saída não encontrada.");
+                               nota.empresa = q->Value(0).AsFloat();
+                               nota.numero = q->Value(1).AsFloat();
+                               TF_Rel_Nota_Avulsa_Certificado_Inspecao form(conn, nota);
+                               form.ShowModal();
+                             });
+
+}  // namespace
+
+TF_Rel_Nota_Avulsa_Certificado_Inspecao::TF_Rel_Nota_Avulsa_Certificado_Inspecao(
+    db::Connection& conn, NotaCertificado nota, QWidget* owner,
+    std::shared_ptr<print::TextPrinterServices> impressora)
+    : TF_Print_Form(owner),
+      Q_Relatorio(&conn),
+      Q_Verifica_Imprime_Dados(&conn),
+      Q_Parametro_Impressao(&conn),
+      RDprint1(std::move(impressora)),
+      conn_(conn),
+      nota_(nota) {
+  setObjectName("F_Rel_Nota_Avulsa_Certificado_Inspecao");
+  SetCaption("Parâmetros de Impressão do Certificado / Guia");
+  Q_Relatorio.SQL.SetText(Relatorio(false));
+  Q_Verifica_Imprime_Dados.SQL.SetText(kSqlVerificaImprimeDados);
+  Q_Parametro_Impressao.SQL.SetText(kSqlParametroImpressao);
+  RDprint1.TamanhoQteLinhas = 44;
+  RDprint1.TamanhoQteColunas = 142;
+  RDprint1.TamanhoQteLPP = TLinha::Seis;
+  RDprint1.FonteTamanhoPadrao = TSize::S17cpp;
+  RDprint1.Titulo = "Configuração da Impressora";
+
+  QWidget* area = Client();
+  auto* grade = new QGridLayout(area);
+  rgTipoDocumento = new ui::RadioGroup("rgTipoDocumento", "Tipo Documento", area);
+  rgTipoDocumento->SetItems({"Guia Trânsito", "Certificado Sanitário"});
+  grade->addWidget(rgTipoDocumento, 0, 0, 1, 4);
+  int linha = 1;
+  auto campo = [&](const char* nome, const char* rotulo, int coluna) {
+    auto* e = new ui::Edit(nome, area);
+    grade->addWidget(new ui::Label(std::string("lbl") + nome, rotulo, area), linha, coluna);
+    grade->addWidget(e, linha, coluna + 1);
+    return e;
+  };
+  edSerie = campo("edSerie", "Série", 0);
+  edVias = campo("edVias", "Vias", 2);
+  ++linha;
+  edGrau1 = campo("edGrau1", "Graus", 0);
+  edGrau2 = new ui::Edit("edGrau2", area);
+  grade->addWidget(edGrau2, linha, 2, 1, 2);
+  ++linha;
+  grade->addWidget(new ui::Label("lblHoraLacre", "Hora Lacre", area), linha, 0);
+  RadiveDateTimeEdit3 = new QTimeEdit(area);
+  RadiveDateTimeEdit3->setObjectName("RadiveDateTimeEdit3");
+  RadiveDateTimeEdit3->setDisplayFormat("HH:mm");
+  grade->addWidget(RadiveDateTimeEdit3, linha, 1);
+  edNumeroLacre = campo("edNumeroLacre", "Número Lacre", 2);
+  ++linha;
+  edtEstabelecimentoOrigem = campo("edtEstabelecimentoOrigem", "Estabelecimento de Origem", 0);
+  EdtSif = campo("EdtSif", "SIF", 2);
+  lblSif = findChild<ui::Label*>("lblEdtSif");
+  ++linha;
+  edMeioTransporte = campo("edMeioTransporte", "Meio Transporte", 0);
+  edPlaca = campo("edPlaca", "Placa", 2);
+  ++linha;
+  grade->addWidget(new ui::Label("lblObservacoes", "Observações", area), linha++, 0, 1, 4);
+  Memo1 = new ui::Memo("Memo1", area);
+  Memo1->setFont(QFont("Monospace"));
+  grade->addWidget(Memo1, linha, 0, 1, 4);
+  for (ui::Edit* e : {edtEstabelecimentoOrigem, edMeioTransporte, edPlaca})
+    connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+      const int cursor = e->cursorPosition();
+      e->setText(t.toUpper());
+      e->setCursorPosition(cursor);
+    });
+  edSerie->setText("1");
+  edGrau1->setText("0");
+  edGrau2->setText("GRAUS");
+  edVias->setText("3");
+  resize(560, 420);
+  B_Visualiza->OnClick = [this] { B_VisualizaClick(B_Visualiza); };
+  B_Imprime->OnClick = [this] { B_VisualizaClick(B_Imprime); };
+}
+
+TF_Rel_Nota_Avulsa_Certificado_Inspecao::~TF_Rel_Nota_Avulsa_Certificado_Inspecao() {
+  DestroyControls();
+}
+
+void TF_Rel_Nota_Avulsa_Certificado_Inspecao::FormShow() {
+  TF_Print_Form::FormShow();
+  B_Visualiza->setEnabled(true);
+  B_Imprime->setEnabled(true);
+  Q_Verifica_Imprime_Dados.Close();
+  Q_Verifica_Imprime_Dados.ParamByName("CODIGO_EMPRESA").SetValue(Variant(nota_.empresa));
+  Q_Verifica_Imprime_Dados.Open();
+  Q_Parametro_Impressao.Close();
+  Q_Parametro_Impressao.ParamByName("CODIGO_EMPRESA").SetValue(Variant(nota_.empresa));
+  Q_Parametro_Impressao.Open();
+  if (!Q_Parametro_Impressao.Eof()) {
+    edSerie->setText(QString::fromStdString(Q_Parametro_Impressao.FieldByName("SERIE").AsString()));
+    edGrau1->setText(QString::fromStdString(Q_Parametro_Impressao.FieldByName("GRAUS").AsString()));
+    edVias->setText(QString::fromStdString(Q_Parametro_Impressao.FieldByName("VIAS").AsString()));
+  }
+  const bool informaSif = Q_Parametro_Impressao.FieldByName("INFORMAR_NUMERO_SIF").AsFloat() == 1;
+  EdtSif->setText({});
+  if (informaSif) {
+    const Variant sif = conn_.SelectValue(kSqlSifEmpresa, {EmpresaAtual(conn_)});
+    EdtSif->setText(QString::fromStdString(sif.IsNull() ? std::string() : sif.AsString()));
+  }
+  EdtSif->setVisible(informaSif);
+  lblSif->setVisible(informaSif);
+  Q_Parametro_Impressao.Close();
+}
+
+void TF_Rel_Nota_Avulsa_Certificado_Inspecao::B_VisualizaClick(ui::SpeedButton* sender) {
+  const int tipo = rgTipoDocumento->ItemIndex();
+  if (tipo < 0) {
+    ui::MessageDlg("Informe o tipo de Documento para imprimir!", ui::MsgDlgType::Information,
+                   {ui::ModalResult::Ok});
+    return;
+  }
+  const std::string guia = NomeConfigurado(conn_, "imprime_guia_transito");
+  if (guia == "ex_impressao_guia_transito_quindo") Q_Relatorio.SQL.SetText(Relatorio(true));
+  Q_Relatorio.Close();
+  Q_Relatorio.ParamByName("NOTA_SAIDA").SetValue(Variant(nota_.sequencial));
+  Q_Relatorio.Open();
+  if (Q_Relatorio.Eof()) {
+    ui::MessageDlg("Não há produtos para imprimir!", ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    throw EAbort();
+  }
+  RDprint1.OpcoesPreview.Preview = sender == B_Visualiza;
+  if (tipo == 0) {
+    if (guia == "ex_impressao_guia_transito_avulso_daltor" ||
+        guia == "ex_impressao_guia_transito_ruvon_alimentos")
+      layout_comestivel = VerificaProdutoComestivelNaoComestivel();
+    if (guia == "ex_impressao_guia_transito_avulso_daltor")
+      AplicaPagina(RDprint1, layout_comestivel ? Pagina{"", 63, 140, TLinha::Oito, TSize::S17cpp}
+                                               : Pagina{"", 44, 136, TLinha::Seis, TSize::S17cpp});
+    else
+      AplicaPagina(RDprint1, PaginaDe(kPaginasGuia, guia));
+    RDprint1.Abrir();
+    ImprimeRotina("imprime_guia_transito", TipoRotina::GuiaTransito);
+  } else {
+    AplicaPagina(RDprint1, PaginaDe(kPaginasCertificado,
+                                    NomeConfigurado(conn_, "imprime_certificado_inspecao")));
+    RDprint1.Abrir();
+    ImprimeRotina("imprime_certificado_inspecao", TipoRotina::CertificadoSanitario);
+  }
+  RDprint1.Fechar();
+}
+
+void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ImprimeRotina(const char* coluna, TipoRotina tipo) {
+  try {
+    auto rotina =
+        reinterpret_cast<RotinaCertificado>(ResolveRotina(tipo, NomeConfigurado(conn_, coluna)));
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao* form = this;
+    rotina(&form);
+  } catch (const ErroCarregandoDll&) {
+    ui::MessageDlg(MensagemFalhaRotina(tipo), ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+  }
+}
+
+void TF_Rel_Nota_Avulsa_Certificado_Inspecao::VerificaDiversos() {
+  Consignatario_Fim = Q_Relatorio.FieldByName("CONSIGNATARIO").AsString();
+  Destino_Fim = Q_Relatorio.FieldByName("DESTINO").AsString();
+  if (ChecouDiversos) return;
+  ImprimeDiversos = Consignatario_Ini != Consignatario_Fim && Destino_Ini != Destino_Fim;
+  ChecouDiversos = true;
+}
+
+std::string TF_Rel_Nota_Avulsa_Certificado_Inspecao::RemoveChar(const std::string& Line) {
+  const size_t limite = Apara(Line).size();
+  std::string texto = Line;
+  for (size_t k = 0; k < limite && k < texto.size(); ++k)
+    if (texto[k] == '\r' || texto[k] == '\n') texto[k] = ' ';
+  return texto;
+}
+
+std::string TF_Rel_Nota_Avulsa_Certificado_Inspecao::Apara(std::string_view texto) {
+  auto branco = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  size_t inicio = 0, fim = texto.size();
+  while (inicio < fim && branco(texto[inicio])) ++inicio;
+  while (fim > inicio && branco(texto[fim - 1])) --fim;
+  return std::string(texto.substr(inicio, fim - inicio));
+}
+
+int TF_Rel_Nota_Avulsa_Certificado_Inspecao::VerificaProdutoComestivelNaoComestivel() {
+  const Variant comestivel = conn_.SelectValue(kSqlComestivel, {Variant(nota_.sequencial)});
+  if (comestivel.IsNull()) {
+    ui::MessageDlg("Não há produtos para imprimir!", ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    throw EAbort();
+  }
+  return static_cast<int>(comestivel.AsInteger());
+}
+
+int TF_Rel_Nota_Avulsa_Certificado_Inspecao::Vias() const {
+  int64_t vias = 0;
+  return TryStrToInt(edVias->text().toStdString(), vias) ? static_cast<int>(vias) : 0;
+}
+
+double TF_Rel_Nota_Avulsa_Certificado_Inspecao::HoraLacre() const {
+  const QTime t = RadiveDateTimeEdit3->time();
+  return (t.hour() * 3600 + t.minute() * 60) / 86400.0;
+}
+
+bool TF_Rel_Nota_Avulsa_Certificado_Inspecao::ImprimeDados() const {
+  return Q_Verifica_Imprime_Dados.Active() && !Q_Verifica_Imprime_Dados.Eof() &&
+         Q_Verifica_Imprime_Dados.FieldByName("IMPRIME_DADOS_CERTIFICADO").AsFloat() == 1;
+}
+
+}  // namespace kapro

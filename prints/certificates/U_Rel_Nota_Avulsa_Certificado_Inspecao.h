@@ -1,0 +1,84 @@
+#pragma once
+// "Parâmetros de Impressão do Certificado / Guia": the print parameters of the sanitary
+// certificate or the animal-product transit guide of one standalone invoice, the page of the
+// text printer set for the layout in use, and the call of the routine the configuration names
+// (imprime_certificado_inspecao, imprime_guia_transito). The routine reads this form's data
+// sets, parameter controls and shared fields, prints into RDprint1's open job and returns; the
+// form then closes the job (printed, or shown in the preview).
+#include <memory>
+#include <string>
+
+#include "framework/app/rotinas_configuradas.h"
+#include "framework/reports/C_Print_Form.h"
+#include "platform/data/query.h"
+#include "platform/print/text_printer.h"
+#include "platform/ui/controls.h"
+
+class QTimeEdit;
+
+namespace kapro {
+
+// The invoice to certify as the standalone-invoice list has it current: the list's company,
+// the invoice key and its number.
+struct NotaCertificado {
+  double empresa = 0;
+  double sequencial = 0;
+  double numero = 0;
+};
+
+class TF_Rel_Nota_Avulsa_Certificado_Inspecao : public TF_Print_Form {
+ public:
+  TF_Rel_Nota_Avulsa_Certificado_Inspecao(
+      db::Connection& conn, NotaCertificado nota, QWidget* owner = nullptr,
+      std::shared_ptr<print::TextPrinterServices> impressora = print::DefaultTextPrinterServices());
+  ~TF_Rel_Nota_Avulsa_Certificado_Inspecao() override;
+
+  void FormShow() override;
+  // "&Visualiza" (preview) and "&Imprime".
+  void B_VisualizaClick(ui::SpeedButton* sender);
+
+  // Consignee and destination of the current row; decides ImprimeDiversos once per form.
+  void VerificaDiversos();
+  // The text without its leading and trailing blanks and control characters.
+  static std::string Apara(std::string_view texto);
+  // The line with the carriage returns and line feeds inside its trimmed length made blanks.
+  static std::string RemoveChar(const std::string& Line);
+  // COMESTIVEL of the first product of the invoice (0 when empty); none: the message and the
+  // silent abort.
+  int VerificaProdutoComestivelNaoComestivel();
+
+  db::Connection& Conexao() const { return conn_; }
+  const NotaCertificado& Nota() const { return nota_; }
+
+  data::Query Q_Relatorio, Q_Verifica_Imprime_Dados, Q_Parametro_Impressao;
+  print::TRDprint RDprint1;
+
+  ui::RadioGroup* rgTipoDocumento;
+  ui::Edit *edSerie, *edGrau1, *edGrau2, *edVias, *edNumeroLacre, *edtEstabelecimentoOrigem,
+      *edMeioTransporte, *edPlaca, *EdtSif;
+  ui::Label* lblSif;
+  QTimeEdit* RadiveDateTimeEdit3;
+  ui::Memo* Memo1;
+
+  double Total_Quantidade = 0, Total_Peso = 0, Total_Formulario_Qtde = 0, Total_Formulario_Peso = 0;
+  std::string Consignatario_Ini, Destino_Ini, Consignatario_Fim, Destino_Fim;
+  bool ImprimeDiversos = false, ChecouDiversos = false;
+  int layout_comestivel = 0;
+  int Col = 0;
+
+  // The parameter controls as the routines read them.
+  int Vias() const;           // edVias, 0 when not a number
+  double HoraLacre() const;   // the seal time as a fraction of a day; 0 when none
+  bool ImprimeDados() const;  // IMPRIME_DADOS_CERTIFICADO is 1
+
+ private:
+  void ImprimeRotina(const char* coluna, TipoRotina tipo);
+  db::Connection& conn_;
+  NotaCertificado nota_;
+};
+
+// The certificate and transit-guide routines: a reference to the variable holding the form.
+using RotinaCertificado =
+    void (*)(TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao);
+
+}  // namespace kapro

@@ -1,0 +1,16 @@
+#pragma once
+// The sanitary certificates of the standalone invoices, one routine per client form. Each
+// prints into the print-parameter form's open job and leaves it open for the form to close.
+#include "prints/certificates/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
+
+namespace kapro::prints::certificados {
+
+// The Dunaxe firm and its plants: the product lines of the body area, filler rows and the
+// observation below them, and the closing block of every page with that page's totals.
+void ImprimeCertificadoDunaxe(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+void ImprimeCertificadoDunaxeLenfar(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+void ImprimeCertificadoDunaxeMorvel(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+void ImprimeCertificadoDunaxeQuindo(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+void ImprimeCertificadoVinsor(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+
+}  // namespace kapro::prints::certificados

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTimeEdit>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+
+#include "core/exceptions.h"
+#include "core/textfile.h"
+#include "database/loader.h"
+#include "framework/app/exports.h"
+#include "platform/db/sql_lexer.h"
+#include "platform/print/testing/golden.h"
+#include "platform/print/testing/recording_services.h"
+#include "platform/ui/recording_dialogs.h"
+#include "prints/certificates/certificados.h"
+#include "tests/platform/db/db_fixture.h"
+
+namespace kapro::teste {
+namespace {
+
+using namespace prints::certificados;
+
+// The library's binding of the configured certificate name.
+void CertificadoDunaxe(TF_Rel_Nota_Avulsa_Certificado_Inspecao** form) {
+  ImprimeCertificadoDunaxe(**form);
+}
+const ExportEntry kExports[] = {
+    {"ex_impressao_certificado_sanitario_dunaxe", reinterpret_cast<void*>(&CertificadoDunaxe)},
+};
+const RegistraRotinaConfigurada kRotina(TipoRotina::CertificadoSanitario,
+                                        "ex_impressao_certificado_sanitario_dunaxe");
+[[maybe_unused]] const bool kRegistrada = (RegisterExports(kExports), true);
+
+// The invoices of tests/prints/certificados.sql and the print-parameter form on one of them,
+// its printer keeping what it prints, the session's date 18/12/2026.
+class Certificados : public ::testing::Test {
+ protected:
+  Certificados() {
+    static int argc = 1;
+    static char nome[] = "certificados_test";
+    static char* argv[] = {nome, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    static std::atomic<int> contador{0};
+    pasta = std::filesystem::temp_directory_path() /
+            ("kapro-certificados-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    const std::string arquivo = db::testing::LoaderTarget((pasta / "base.db").string(), servidor);
+    database::CreateDatabase(arquivo, {});
+    db::ConnectParams params;
+    params.Database = arquivo;
+    conn = database::OpenDatabase(params);
+    conn->SetClock([] { return EncodeDateTime({2026, 12, 18}, {9, 0, 0, 0}); });
+    const std::string sql =
+        ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / "tests/prints/certificados.sql");
+    for (const std::string& comando : db::SplitStatements(sql)) conn->ExecSQL(comando);
+    conn->ExecSQL("BEGIN KAPRO.PKG_KAPRO.SET_EMPRESA(1); END;");
+  }
+  ~Certificados() override {
+    form.reset();
+    conn.reset();
+    servidor.reset();
+    std::error_code erro;
+    std::filesystem::remove_all(pasta, erro);
+  }
+
+  // The form on an invoice, shown, the certificate chosen and the print button pressed.
+  void Imprime(double sequencial, double numero, const std::string& observacao = {}) {
+    Abre(sequencial, numero);
+    form->rgTipoDocumento->SetItemIndex(1);
+    form->Memo1->setPlainText(QString::fromStdString(observacao));
+    form->B_VisualizaClick(form->B_Imprime);
+  }
+  void Abre(double sequencial, double numero) {
+    form = std::make_unique<TF_Rel_Nota_Avulsa_Certificado_Inspecao>(
+        *conn, NotaCertificado{1, sequencial, numero}, nullptr, servicos);
+    form->FormShow();
+    form->edPlaca->setText("ABC1234");
+    form->edNumeroLacre->setText("L123");
+    form->RadiveDateTimeEdit3->setTime(QTime(8, 30));
+  }
+  std::vector<std::string> Paginas() const {
+    std::vector<std::string> paginas{""};
+    for (const std::string& l : print::Linhas(servicos->printed.back().Text())) {
+      if (l == "\f") {
+        paginas.emplace_back();
+        continue;
+      }
+      paginas.back() += l + "\n";
+    }
+    return paginas;
+  }
+  // What the body lines of a page hold: P a product line, x a filler row, O an observation
+  // line, - nothing.
+  static std::string Corpo(const std::string& pagina, int primeira, int linhas) {
+    const auto l = print::Linhas(pagina);
+    std::string corpo;
+    for (int k = primeira; k < primeira + linhas; ++k) {
+      const std::string texto = l.at(k - 1).size() > 7 ? l[k - 1].substr(7, 5) : "";
+      corpo += texto.empty() ? '-' : texto == "xxxxx" ? 'x' : texto == "CORTE" ? 'P' : 'O';
+    }
+    return corpo;
+  }
+
+  std::filesystem::path pasta;
+  std::unique_ptr<db::testing::TestDatabase> servidor;
+  std::unique_ptr<db::Connection> conn;
+  std::shared_ptr<print::RecordingTextPrinterServices> servicos =
+      std::make_shared<print::RecordingTextPrinterServices>();
+  std::unique_ptr<TF_Rel_Nota_Avulsa_Certificado_Inspecao> form;
+};
+
+// The configured name (blanks around it) prints layout A on the 57-line page of 155 columns:
+// the parameters' series, degrees and copies, the plate for an empty transport, the company's SIF.
+TEST_F(Certificados, GoldenPage) {
+  Imprime(7001, 880);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  EXPECT_TRUE(print::MatchesGolden(servicos->printed[0].Text(),
+                                   std::filesystem::path(KAPRO_SOURCE_DIR) /
+                                       "tests/prints/golden/certificados/dunaxe_7001.txt"));
+  EXPECT_EQ(form->RDprint1.TamanhoQteLPP, print::TLinha::Oito);
+  EXPECT_EQ(form->RDprint1.FonteTamanhoPadrao, print::TSize::S20cpp);
+}
+
+// The body area of layout A (lines 16 to 33) over pages: product lines, filler rows and the
+// observation below them, the observation repeated on the last page, a page of its own when it
+// no longer fits.
+TEST_F(Certificados, BodyAreaOverPages) {
+  struct Caso {
+    int produtos;
+    int observacao;
+    std::vector<std::string> corpos;
+  };
+  const std::string P18(18, 'P');
+  // Fewest products last: each case keeps the invoice's first lines.
+  const Caso casos[] = {
+      {40, 0, {P18, P18, "PPPP" + std::string(14, 'x')}},
+      {35, 100, {std::string(17, 'P') + "O", P18, std::string(17, 'x') + "O"}},
+      {33,
+       200,
+       {std::string(16, 'P') + "OO", std::string(17, 'P') + "O", std::string(16, 'x') + "O-"}},
+      {20, 100, {std::string(17, 'P') + "O", "PPP" + std::string(14, 'x') + "O"}},
+      {17, 100, {std::string(17, 'P') + "O"}},
+      {5, 1, {"PPPPP" + std::string(12, 'x') + "O"}},
+      {5, 121, {"PPPPP" + std::string(11, 'x') + "OO"}},
+      {5, 960, {"PPPPP" + std::string(5, 'x') + "OOOOOOOO"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.produtos) + " products, observation " +
+                 std::to_string(c.observacao));
+    conn->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_ITEM_NOTA_SERVICO > " +
+                  std::to_string(100 + c.produtos));
+    servicos->printed.clear();
+    Imprime(7002, 881, std::string(c.observacao, 'a'));
+    const auto paginas = Paginas();
+    ASSERT_EQ(paginas.size(), c.corpos.size());
+    for (size_t p = 0; p < paginas.size(); ++p) EXPECT_EQ(Corpo(paginas[p], 16, 18), c.corpos[p]);
+  }
+}
+
+// The closing block shows each page's own totals.
+TEST_F(Certificados, PageTotals) {
+  Imprime(7002, 881);
+  const auto paginas = Paginas();
+  ASSERT_EQ(paginas.size(), 3u);
+  EXPECT_EQ(print::Linhas(paginas[0]).at(34).substr(79, 33), "        180,000             18,00");
+  EXPECT_EQ(print::Linhas(paginas[2]).at(34).substr(79, 33), "         40,000              4,00");
+}
+
+// Inedible products take the other layout (B: body from line 19); an invoice not issued and
+// one of products the catalogue lacks print nothing; no document type is asked for first.
+TEST_F(Certificados, LayoutChoiceAndRefusals) {
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs instalados(dialogos);
+  Imprime(7004, 883);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  const auto linhas = print::Linhas(servicos->printed[0].Text());
+  EXPECT_EQ(linhas.at(18).substr(7, 15), "SEBO INDUSTRIAL");
+
+  Abre(7003, 882);
+  form->rgTipoDocumento->SetItemIndex(1);
+  EXPECT_THROW(form->B_VisualizaClick(form->B_Imprime), EAbort);
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET CODIGO_PRODUTO = 999 WHERE "
+      "SEQUENCIAL_NOTA_SAIDA = 7001");
+  Abre(7001, 880);
+  form->rgTipoDocumento->SetItemIndex(1);
+  EXPECT_THROW(form->B_VisualizaClick(form->B_Imprime), EAbort);
+  Abre(7001, 880);
+  form->B_VisualizaClick(form->B_Imprime);
+  const auto mensagens = dialogos.Messages();
+  ASSERT_EQ(mensagens.size(), 3u);
+  EXPECT_EQ(mensagens[0].text, "Não há produtos para imprimir!");
+  EXPECT_EQ(mensagens[1].text, "Não há produtos para imprimir!");
+  EXPECT_EQ(mensagens[2].text, "Informe o tipo de Documento para imprimir!");
+  EXPECT_EQ(servicos->printed.size(), 1u);
+}
+
+TEST(RemoveChar, BreaksInsideTheTrimmedLengthBecomeBlanks) {
+  using F = TF_Rel_Nota_Avulsa_Certificado_Inspecao;
+  EXPECT_EQ(F::RemoveChar("AB\rC"), "AB C");
+  EXPECT_EQ(F::RemoveChar("AB\r\n"), "AB\r\n");
+  EXPECT_EQ(F::RemoveChar("A\nB\r\n"), "A B\r\n");
+}
+
+}  // namespace
+}  // namespace kapro::teste
