@@ -1,5 +1,5 @@
-// The sanitary-certificate exports of Vendrix: each prints the invoice of the print-parameter
-// form it is given into the form's open job.
+// The sanitary-certificate and transit-guide exports of Vendrix: each prints the invoice of the
+// print-parameter form it is given into the form's open job.
 #include "framework/app/exports.h"
 #include "framework/app/rotinas_configuradas.h"
 #include "platform/ui/guard.h"
@@ -40,6 +40,19 @@ KAPRO_EXPORT void ex_impressao_certificado_sanitario_vinsor(
   Certificado(certificados::ImprimeCertificadoVinsor, F_Rel_Nota_Avulsa_Certificado_Inspecao);
 }
 
+KAPRO_EXPORT void ex_impressao_guia_transito_dunaxe(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeGuiaDunaxe, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_impressao_guia_transito_dunaxe_lenfar(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeGuiaDunaxeLenfar, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_ImpressaoGuiaTransitoDunaxeQuindo(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeGuiaDunaxeQuindo, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -53,18 +66,27 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_ImpressaoCertificadoSanitarioDunaxeQuindo)},
     {"ex_impressao_certificado_sanitario_vinsor",
      reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_vinsor)},
+    {"ex_impressao_guia_transito_dunaxe",
+     reinterpret_cast<void*>(&ex_impressao_guia_transito_dunaxe)},
+    {"ex_impressao_guia_transito_dunaxe_lenfar",
+     reinterpret_cast<void*>(&ex_impressao_guia_transito_dunaxe_lenfar)},
+    {"ex_ImpressaoGuiaTransitoDunaxeQuindo",
+     reinterpret_cast<void*>(&ex_ImpressaoGuiaTransitoDunaxeQuindo)},
 };
 
 __attribute__((constructor)) void RegistraCertificados() {
   kapro::RegisterExports(kExports);
 }
 
-const kapro::RegistraRotinaConfigurada kCertificados[] = {
+const kapro::RegistraRotinaConfigurada kRotinas[] = {
     {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_dunaxe"},
     {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_dunaxe_lenfar"},
     {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_dunaxe_morvel"},
     {kapro::TipoRotina::CertificadoSanitario, "ex_ImpressaoCertificadoSanitarioDunaxeQuindo"},
     {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_vinsor"},
+    {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe"},
+    {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe_lenfar"},
+    {kapro::TipoRotina::GuiaTransito, "ex_ImpressaoGuiaTransitoDunaxeQuindo"},
 };
 
 }  // namespace

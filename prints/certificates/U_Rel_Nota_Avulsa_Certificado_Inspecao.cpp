@@ -349,6 +349,10 @@ int TF_Rel_Nota_Avulsa_Certificado_Inspecao::VerificaProdutoComestivelNaoComesti
   return static_cast<int>(comestivel.AsInteger());
 }
 
+std::string TF_Rel_Nota_Avulsa_Certificado_Inspecao::Observacao() const {
+  return Apara(Memo1->toPlainText().replace("\n", "\r\n").toStdString());
+}
+
 int TF_Rel_Nota_Avulsa_Certificado_Inspecao::Vias() const {
   int64_t vias = 0;
   return TryStrToInt(edVias->text().toStdString(), vias) ? static_cast<int>(vias) : 0;

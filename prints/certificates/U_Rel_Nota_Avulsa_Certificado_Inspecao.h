@@ -67,6 +67,9 @@ class TF_Rel_Nota_Avulsa_Certificado_Inspecao : public TF_Print_Form {
   int Col = 0;
 
   // The parameter controls as the routines read them.
+  // Memo1's text with its line breaks as CR LF, without blanks and control characters at its
+  // ends.
+  std::string Observacao() const;
   int Vias() const;           // edVias, 0 when not a number
   double HoraLacre() const;   // the seal time as a fraction of a day; 0 when none
   bool ImprimeDados() const;  // IMPRIME_DADOS_CERTIFICADO is 1

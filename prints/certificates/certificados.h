@@ -1,6 +1,7 @@
 #pragma once
-// The sanitary certificates of the standalone invoices, one routine per client form. Each
-// prints into the print-parameter form's open job and leaves it open for the form to close.
+// The sanitary certificates and transit guides of the standalone invoices, one routine per
+// client form. Each prints into the print-parameter form's open job and leaves it open for the
+// form to close.
 #include "prints/certificates/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 
 namespace kapro::prints::certificados {
@@ -12,5 +13,8 @@ void ImprimeCertificadoDunaxeLenfar(TF_Rel_Nota_Avulsa_Certificado_Inspecao& for
 void ImprimeCertificadoDunaxeMorvel(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 void ImprimeCertificadoDunaxeQuindo(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 void ImprimeCertificadoVinsor(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+void ImprimeGuiaDunaxe(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+void ImprimeGuiaDunaxeLenfar(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+void ImprimeGuiaDunaxeQuindo(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 
 }  // namespace kapro::prints::certificados

@@ -1,5 +1,6 @@
-// The Dunaxe family's sanitary certificates: one procedure over the layouts A, A', B, C and D of
-// the firm's forms; a member picks one layout for edible products and one for the others.
+// The Dunaxe family's sanitary certificates and transit guides: one procedure over the layouts
+// of the firm's forms (certificates A, A', B, C, D; guides of the plant, Lenfar and Quindo); a
+// member picks one layout for edible products and one for the others.
 #include <algorithm>
 
 #include "core/Rotinas.h"
@@ -23,8 +24,9 @@ struct LayoutDunaxe {
   int peso, quantidade, natureza;  // columns of the product line (description at 8)
   Pos notas, serie, pesoPagina, quantidadePagina, temperatura, pontoEmbarque, remetente, dunaxe,
       consignatario, sif, embarcador, transporte, destino, hora, lacre, vias, lugar, dia, mes, ano;
-  bool semHora = false;   // "XXXXXX" for a seal time of zero
-  bool anoCurto = false;  // the year as "YY"
+  bool semHora = false;    // "XXXXXX" for a seal time of zero
+  bool anoCurto = false;   // the year as "YY"
+  bool serieTres = false;  // series "1" printed as "3"
 };
 
 constexpr LayoutDunaxe kA{
@@ -67,11 +69,32 @@ constexpr LayoutDunaxe LinhaB() {
 }
 constexpr LayoutDunaxe kBLinha = LinhaB();
 
+// The transit guides: the plant's edible and inedible forms, Lenfar's and Quindo's.
+constexpr LayoutDunaxe kGuiaComestivel{
+    17,        18,        0,         80,       103,       122,       {36, 30},  {36, 60},
+    {36, 80},  {36, 103}, {36, 122}, {38, 37}, {38, 107}, {40, 37},  {40, 107}, {42, 49},
+    {42, 107}, {44, 37},  {44, 107}, {46, 49}, {46, 107}, {49, 104}, {51, 64},  {51, 101},
+    {51, 115}, {51, 150}, false,     false,    true};
+constexpr LayoutDunaxe kGuiaNaoComestivel{
+    17,        17,        0,         80,       103,       122,       {35, 30},  {35, 60},
+    {35, 80},  {35, 103}, {35, 122}, {37, 37}, {37, 107}, {39, 37},  {39, 107}, {42, 49},
+    {42, 107}, {44, 36},  {44, 107}, {46, 49}, {46, 107}, {48, 104}, {50, 64},  {50, 101},
+    {50, 115}, {50, 150}, false,     false,    true};
+constexpr LayoutDunaxe kGuiaLenfar{17,        12,        0,         85,        106,       130,
+                                   {29, 30},  {29, 60},  {29, 85},  {29, 106}, {29, 132}, {33, 37},
+                                   {33, 107}, {35, 37},  {35, 107}, {37, 40},  {37, 107}, {39, 34},
+                                   {39, 107}, {41, 49},  {41, 107}, {43, 85},  {47, 62},  {47, 101},
+                                   {47, 117}, {47, 150}, false,     false,     true};
+constexpr LayoutDunaxe kGuiaQuindo{
+    16,        18,        0,         80,        103,      122,       {35, 30},  {35, 60},  {35, 80},
+    {35, 103}, {35, 122}, {37, 37},  {37, 106}, {39, 37}, {39, 106}, {41, 49},  {41, 106}, {43, 36},
+    {43, 106}, {45, 49},  {45, 106}, {47, 99},  {50, 64}, {50, 101}, {50, 115}, {50, 150}};
+
 constexpr int kLarguraObservacao = 120;
 
-class Certificado {
+class Documento {
  public:
-  Certificado(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form, const LayoutDunaxe& l)
+  Documento(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form, const LayoutDunaxe& l)
       : f_(form), q_(form.Q_Relatorio), l_(l) {}
 
   void Imprime() {
@@ -79,7 +102,7 @@ class Certificado {
     consignatario_ = q_.FieldByName("CONSIGNATARIO").AsString();
     embarcador_ = q_.FieldByName("EMBARCADOR").AsString();
     linha_ = l_.primeira;
-    observacao_ = Observacao();
+    observacao_ = f_.Observacao();
     const int n = Comprimento(observacao_);
     const int k = std::min(8, (n + kLarguraObservacao - 1) / kLarguraObservacao);
     ultimaItem_ = l_.primeira + l_.linhas - 1 - k;
@@ -100,7 +123,7 @@ class Certificado {
         while (!observacao_.empty() && !Cheia()) LinhaObservacao();
     }
     // A document of several pages repeats the observation on its last page.
-    if (produtos != l_.linhas - k) observacao_ = Observacao();
+    if (produtos != l_.linhas - k) observacao_ = f_.Observacao();
     while (!observacao_.empty() || !Cheia()) {
       if (Cheia()) {
         NovaPagina();
@@ -116,10 +139,6 @@ class Certificado {
 
  private:
   bool Cheia() const { return linha_ - l_.primeira >= l_.linhas; }
-
-  std::string Observacao() const {
-    return TF_Rel_Nota_Avulsa_Certificado_Inspecao::Apara(f_.Memo1->toPlainText().toStdString());
-  }
 
   // The next 120 characters of the observation on the current line.
   void LinhaObservacao() {
@@ -140,7 +159,8 @@ class Certificado {
   void Fechamento() {
     const Pos& p = l_.notas;
     ImpF(p.l, p.c, q_.FieldByName("NOTAS").AsString());
-    ImpF(l_.serie.l, l_.serie.c, Texto(f_.edSerie));
+    const std::string serie = Texto(f_.edSerie);
+    ImpF(l_.serie.l, l_.serie.c, l_.serieTres && serie == "1" ? "3" : serie);
     ImpF(l_.pesoPagina.l, l_.pesoPagina.c, Peso(peso_));
     ImpF(l_.quantidadePagina.l, l_.quantidadePagina.c, Quantidade(quantidade_));
     if (Texto(f_.edGrau1) != "0")
@@ -190,7 +210,7 @@ class Certificado {
 void Imprime(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form, const LayoutDunaxe& comestivel,
              const LayoutDunaxe& outros) {
   const bool eComestivel = form.VerificaProdutoComestivelNaoComestivel() == 1;
-  Certificado(form, eComestivel ? comestivel : outros).Imprime();
+  Documento(form, eComestivel ? comestivel : outros).Imprime();
 }
 
 }  // namespace
@@ -209,6 +229,16 @@ void ImprimeCertificadoDunaxeQuindo(TF_Rel_Nota_Avulsa_Certificado_Inspecao& for
 }
 void ImprimeCertificadoVinsor(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
   Imprime(form, kALinha, kBLinha);
+}
+
+void ImprimeGuiaDunaxe(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
+  Imprime(form, kGuiaComestivel, kGuiaNaoComestivel);
+}
+void ImprimeGuiaDunaxeLenfar(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
+  Imprime(form, kGuiaLenfar, kGuiaLenfar);
+}
+void ImprimeGuiaDunaxeQuindo(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
+  Imprime(form, kGuiaQuindo, kGuiaQuindo);
 }
 
 }  // namespace kapro::prints::certificados

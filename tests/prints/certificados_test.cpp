@@ -23,15 +23,26 @@ namespace {
 
 using namespace prints::certificados;
 
-// The library's binding of the configured certificate name.
-void CertificadoDunaxe(TF_Rel_Nota_Avulsa_Certificado_Inspecao** form) {
-  ImprimeCertificadoDunaxe(**form);
+// The library's binding of the configured names.
+template <void (*Layout)(TF_Rel_Nota_Avulsa_Certificado_Inspecao&)>
+void Rotina(TF_Rel_Nota_Avulsa_Certificado_Inspecao** form) {
+  Layout(**form);
 }
 const ExportEntry kExports[] = {
-    {"ex_impressao_certificado_sanitario_dunaxe", reinterpret_cast<void*>(&CertificadoDunaxe)},
+    {"ex_impressao_certificado_sanitario_dunaxe",
+     reinterpret_cast<void*>(&Rotina<ImprimeCertificadoDunaxe>)},
+    {"ex_impressao_guia_transito_dunaxe", reinterpret_cast<void*>(&Rotina<ImprimeGuiaDunaxe>)},
+    {"ex_impressao_guia_transito_dunaxe_lenfar",
+     reinterpret_cast<void*>(&Rotina<ImprimeGuiaDunaxeLenfar>)},
+    {"ex_ImpressaoGuiaTransitoDunaxeQuindo",
+     reinterpret_cast<void*>(&Rotina<ImprimeGuiaDunaxeQuindo>)},
 };
-const RegistraRotinaConfigurada kRotina(TipoRotina::CertificadoSanitario,
-                                        "ex_impressao_certificado_sanitario_dunaxe");
+const RegistraRotinaConfigurada kRotinas[] = {
+    {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_dunaxe"},
+    {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe"},
+    {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe_lenfar"},
+    {TipoRotina::GuiaTransito, "ex_ImpressaoGuiaTransitoDunaxeQuindo"},
+};
 [[maybe_unused]] const bool kRegistrada = (RegisterExports(kExports), true);
 
 // The invoices of tests/prints/certificados.sql and the print-parameter form on one of them,
@@ -67,10 +78,12 @@ class Certificados : public ::testing::Test {
     std::filesystem::remove_all(pasta, erro);
   }
 
-  // The form on an invoice, shown, the certificate chosen and the print button pressed.
-  void Imprime(double sequencial, double numero, const std::string& observacao = {}) {
+  // The form on an invoice, shown, the certificate (else the guide) chosen and the print button
+  // pressed.
+  void Imprime(double sequencial, double numero, const std::string& observacao = {},
+               int documento = 1) {
     Abre(sequencial, numero);
-    form->rgTipoDocumento->SetItemIndex(1);
+    form->rgTipoDocumento->SetItemIndex(documento);
     form->Memo1->setPlainText(QString::fromStdString(observacao));
     form->B_VisualizaClick(form->B_Imprime);
   }
@@ -197,6 +210,66 @@ TEST_F(Certificados, LayoutChoiceAndRefusals) {
   EXPECT_EQ(mensagens[1].text, "Não há produtos para imprimir!");
   EXPECT_EQ(mensagens[2].text, "Informe o tipo de Documento para imprimir!");
   EXPECT_EQ(servicos->printed.size(), 1u);
+}
+
+// The plant's guide on its edible form: series "1" printed as "3", the footer from line 36.
+TEST_F(Certificados, GuideGoldenPage) {
+  conn->ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_GUIA_TRANSITO = 'ex_impressao_guia_transito_dunaxe'");
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET SERIE_CERTIFICADO = '1'");
+  Imprime(7001, 880, {}, 0);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  EXPECT_TRUE(print::MatchesGolden(servicos->printed[0].Text(),
+                                   std::filesystem::path(KAPRO_SOURCE_DIR) /
+                                       "tests/prints/golden/certificados/guia_dunaxe_7001.txt"));
+}
+
+// The guides' body areas: Lenfar's 12 lines from 17, Quindo's 18 from 16, the plant's inedible 17
+// from 17; a line break typed in the observation counts two characters and prints two blanks.
+TEST_F(Certificados, GuideBodyAreas) {
+  struct Caso {
+    const char* rotina;
+    int produtos;
+    std::string observacao;
+    int primeira, linhas;
+    std::vector<std::string> corpos;
+  };
+  const Caso casos[] = {
+      {"ex_impressao_guia_transito_dunaxe_lenfar",
+       13,
+       "",
+       17,
+       12,
+       {std::string(12, 'P'), "P" + std::string(11, 'x')}},
+      {"ex_ImpressaoGuiaTransitoDunaxeQuindo",
+       13,
+       "",
+       16,
+       18,
+       {std::string(13, 'P') + std::string(5, 'x')}},
+      {"ex_impressao_guia_transito_dunaxe",
+       13,
+       std::string(130, 'a'),
+       17,
+       18,
+       {std::string(13, 'P') + std::string(3, 'x') + "OO"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.rotina);
+    conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_GUIA_TRANSITO = '" +
+                  std::string(c.rotina) + "'");
+    conn->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_ITEM_NOTA_SERVICO > " +
+                  std::to_string(100 + c.produtos));
+    servicos->printed.clear();
+    Imprime(7002, 881, c.observacao, 0);
+    const auto paginas = Paginas();
+    ASSERT_EQ(paginas.size(), c.corpos.size());
+    for (size_t p = 0; p < paginas.size(); ++p)
+      EXPECT_EQ(Corpo(paginas[p], c.primeira, c.linhas), c.corpos[p]);
+  }
+  servicos->printed.clear();
+  Imprime(7002, 881, "  AB\nCD  ", 0);
+  EXPECT_EQ(print::Linhas(Paginas()[0]).at(33), "       AB  CD");
 }
 
 TEST(RemoveChar, BreaksInsideTheTrimmedLengthBecomeBlanks) {
