@@ -40,6 +40,22 @@ KAPRO_EXPORT void ex_impressao_certificado_sanitario_vinsor(
   Certificado(certificados::ImprimeCertificadoVinsor, F_Rel_Nota_Avulsa_Certificado_Inspecao);
 }
 
+KAPRO_EXPORT void ex_impressao_certificado_sanitario_polvane(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeCertificadoPolvane, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_impressao_certificado_sanitario_polvanenorte(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeCertificadoPolvaneNorte, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_impressao_certificado_sanitario_corvela(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeCertificadoCorvela, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_impressao_certificado_sanitario_gelvaro(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeCertificadoGelvaro, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
 KAPRO_EXPORT void ex_impressao_guia_transito_dunaxe(
     TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
   Certificado(certificados::ImprimeGuiaDunaxe, F_Rel_Nota_Avulsa_Certificado_Inspecao);
@@ -66,6 +82,14 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_ImpressaoCertificadoSanitarioDunaxeQuindo)},
     {"ex_impressao_certificado_sanitario_vinsor",
      reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_vinsor)},
+    {"ex_impressao_certificado_sanitario_polvane",
+     reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_polvane)},
+    {"ex_impressao_certificado_sanitario_polvanenorte",
+     reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_polvanenorte)},
+    {"ex_impressao_certificado_sanitario_corvela",
+     reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_corvela)},
+    {"ex_impressao_certificado_sanitario_gelvaro",
+     reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_gelvaro)},
     {"ex_impressao_guia_transito_dunaxe",
      reinterpret_cast<void*>(&ex_impressao_guia_transito_dunaxe)},
     {"ex_impressao_guia_transito_dunaxe_lenfar",
@@ -84,6 +108,10 @@ const kapro::RegistraRotinaConfigurada kRotinas[] = {
     {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_dunaxe_morvel"},
     {kapro::TipoRotina::CertificadoSanitario, "ex_ImpressaoCertificadoSanitarioDunaxeQuindo"},
     {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_vinsor"},
+    {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_polvane"},
+    {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_polvanenorte"},
+    {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_corvela"},
+    {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_gelvaro"},
     {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe"},
     {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe_lenfar"},
     {kapro::TipoRotina::GuiaTransito, "ex_ImpressaoGuiaTransitoDunaxeQuindo"},

@@ -31,6 +31,8 @@ void Rotina(TF_Rel_Nota_Avulsa_Certificado_Inspecao** form) {
 const ExportEntry kExports[] = {
     {"ex_impressao_certificado_sanitario_dunaxe",
      reinterpret_cast<void*>(&Rotina<ImprimeCertificadoDunaxe>)},
+    {"ex_impressao_certificado_sanitario_polvane",
+     reinterpret_cast<void*>(&Rotina<ImprimeCertificadoPolvane>)},
     {"ex_impressao_guia_transito_dunaxe", reinterpret_cast<void*>(&Rotina<ImprimeGuiaDunaxe>)},
     {"ex_impressao_guia_transito_dunaxe_lenfar",
      reinterpret_cast<void*>(&Rotina<ImprimeGuiaDunaxeLenfar>)},
@@ -39,6 +41,7 @@ const ExportEntry kExports[] = {
 };
 const RegistraRotinaConfigurada kRotinas[] = {
     {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_dunaxe"},
+    {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_polvane"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe_lenfar"},
     {TipoRotina::GuiaTransito, "ex_ImpressaoGuiaTransitoDunaxeQuindo"},
@@ -270,6 +273,75 @@ TEST_F(Certificados, GuideBodyAreas) {
   servicos->printed.clear();
   Imprime(7002, 881, "  AB\nCD  ", 0);
   EXPECT_EQ(print::Linhas(Paginas()[0]).at(33), "       AB  CD");
+}
+
+// The full-page model on the form's 44-line page: items from line 11, the closing line of
+// asterisks, the footer from line 24.
+TEST_F(Certificados, FullPageGoldenPage) {
+  conn->ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET "
+      "IMPRIME_CERTIFICADO_INSPECAO = 'ex_impressao_certificado_sanitario_polvane'");
+  Imprime(7001, 880);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  EXPECT_TRUE(print::MatchesGolden(servicos->printed[0].Text(),
+                                   std::filesystem::path(KAPRO_SOURCE_DIR) /
+                                       "tests/prints/golden/certificados/polvane_7001.txt"));
+}
+
+// Page breaks of the model: "CONTINUA..." on the last item row of a page another follows, the
+// closing line only where the body has room or a memo follows, observation lines breaking the
+// page; a sender "BRENDUVA" prints company 3 and the Polvane plant.
+TEST_F(Certificados, FullPageBreaks) {
+  conn->ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET "
+      "IMPRIME_CERTIFICADO_INSPECAO = 'ex_impressao_certificado_sanitario_polvane'");
+  struct Caso {
+    int produtos;
+    std::string memo;
+    std::vector<std::string> corpos;  // lines 11 to 22: P item, * closing line, O observation
+    std::vector<int> continua;        // the line of "CONTINUA..." on each page but the last
+  };
+  const Caso casos[] = {
+      {13, "", {std::string(12, 'P'), "P*" + std::string(10, '-')}, {22}},
+      {12, "OBS", {std::string(12, 'P'), "O" + std::string(11, '-')}, {22}},
+      {11, std::string(130, 'a'), {std::string(11, 'P') + "*", "OO" + std::string(10, '-')}, {21}},
+      {5, std::string(400, 'a'), {"PPPPP*OOO---"}, {}},
+  };
+  auto corpo = [](const std::string& pagina) {
+    const auto l = print::Linhas(pagina);
+    std::string c;
+    for (int k = 11; k <= 22; ++k) {
+      const std::string t = l.at(k - 1).size() > 8 ? l[k - 1].substr(8, 5) : "";
+      c += t.empty() ? '-' : t == "CORTE" ? 'P' : t == "*****" ? '*' : 'O';
+    }
+    return c;
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.produtos);
+    conn->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_ITEM_NOTA_SERVICO > " +
+                  std::to_string(100 + caso.produtos));
+    servicos->printed.clear();
+    Imprime(7002, 881, caso.memo);
+    const auto paginas = Paginas();
+    ASSERT_EQ(paginas.size(), caso.corpos.size());
+    for (size_t p = 0; p < paginas.size(); ++p) {
+      EXPECT_EQ(corpo(paginas[p]), caso.corpos[p]);
+      const auto l = print::Linhas(paginas[p]);
+      for (int k = 1; k <= static_cast<int>(l.size()); ++k) {
+        const bool continua = l[k - 1].size() >= 134 && l[k - 1].substr(123, 11) == "CONTINUA...";
+        EXPECT_EQ(continua, p < caso.continua.size() && caso.continua[p] == k) << k;
+      }
+    }
+  }
+  conn->ExecSQL("UPDATE KAPRO_FIS.EMPRESA SET RAZAO_SOCIAL = 'BRENDUVA'");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'BRENDUVA "
+      "ALIMENTOS S.A.')");
+  servicos->printed.clear();
+  Imprime(7001, 880);
+  const auto l = print::Linhas(Paginas()[0]);
+  EXPECT_EQ(l.at(25).substr(85), "BRENDUVA ALIMENTOS S.A.");
+  EXPECT_EQ(l.at(27).substr(85), "FRIGORIFICO POLVANE LTDA");
 }
 
 TEST(RemoveChar, BreaksInsideTheTrimmedLengthBecomeBlanks) {

@@ -1,0 +1,295 @@
+// The full-page sanitary certificates (Polvane, PolvaneNorte, Corvela, Gelvaro): the body of item
+// rows from a fixed line, the page's footer with its own totals on every page, "CONTINUA..." on
+// a page another follows, a closing line of asterisks after the last item and up to three
+// observation lines from the form's memo.
+#include <functional>
+#include <optional>
+
+#include "core/Rotinas.h"
+#include "core/datetime.h"
+#include "core/format.h"
+#include "framework/db/helpers.h"
+#include "prints/certificates/certificados.h"
+#include "prints/layout/form_layout.h"
+
+namespace kapro::prints::certificados {
+namespace {
+
+using print::TFonte;
+using print::TTipoFonte;
+constexpr TTipoFonte kComp17 = TTipoFonte::comp17;
+constexpr TTipoFonte kNormal = TTipoFonte::normal;
+
+class Certificado;
+
+struct Coluna {
+  int coluna;
+  std::optional<TFonte> fonte;  // none: the page's default font
+};
+
+struct LayoutPaginaInteira {
+  int primeira, linhas;
+  Coluna descricao;
+  int corteDescricao;  // 0: whole
+  Coluna peso;
+  int larguraPeso;
+  Coluna quantidade;
+  int larguraQuantidade;
+  Coluna natureza;
+  Coluna continua;
+  int continuaAbaixo;  // "CONTINUA..." on the last item row (0) or the line below it (1)
+  Coluna fechamento;
+  int asteriscos;
+  Coluna observacao;
+  int pedacoObservacao;
+  std::function<void(Certificado&)> rodape;
+  // Run once the first row's texts are read, before anything is printed.
+  std::function<void(Certificado&)> inicio;
+};
+
+// One certificate being printed: the line counter, the page totals and what the footers read.
+class Certificado {
+ public:
+  Certificado(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form, const LayoutPaginaInteira& l)
+      : f(form), q(form.Q_Relatorio), l_(l) {}
+
+  void Imprime() {
+    q.First();
+    f.Consignatario_Ini = q.FieldByName("CONSIGNATARIO").AsString();
+    f.Destino_Ini = q.FieldByName("DESTINO").AsString();
+    remetente = q.FieldByName("REMETENTE").AsString();
+    embarcador = q.FieldByName("EMBARCADOR").AsString();
+    if (l_.inicio) l_.inicio(*this);
+    linha_ = l_.primeira;
+    for (; !q.Eof();) {
+      if (Cheia()) Quebra();
+      Imp(linha_, l_.descricao,
+          l_.corteDescricao ? Primeiros(q.FieldByName("DESCRICAO").AsString(), l_.corteDescricao)
+                            : q.FieldByName("DESCRICAO").AsString());
+      Imp(linha_, l_.peso,
+          Largura(FormatFloat(",0.000", q.FieldByName("PESO").AsFloat()), l_.larguraPeso));
+      Imp(linha_, l_.quantidade,
+          Largura(FormatFloat(",0.00", q.FieldByName("QUANTIDADE").AsFloat()),
+                  l_.larguraQuantidade));
+      Imp(linha_, l_.natureza, q.FieldByName("NATUREZA_VOLUME").AsString());
+      quantidade += q.FieldByName("QUANTIDADE").AsFloat();
+      peso += q.FieldByName("PESO").AsFloat();
+      q.Next();
+      ultimoItem_ = linha_++;
+      f.VerificaDiversos();
+    }
+    if (!f.Memo1->toPlainText().isEmpty() || !Cheia()) {
+      if (Cheia()) Quebra();
+      if (linha_ != l_.primeira) Imp(linha_++, l_.fechamento, ReplicaCaractere('*', l_.asteriscos));
+    }
+    const std::string texto = f.Memo1->toPlainText().replace("\n", "\r\n").toStdString();
+    const int n = Comprimento(TF_Rel_Nota_Avulsa_Certificado_Inspecao::Apara(texto));
+    for (int p = 0; p < 3 && n > p * l_.pedacoObservacao; ++p) {
+      if (Cheia()) Quebra();
+      const std::string pedaco = Trecho(texto, p * l_.pedacoObservacao + 1, l_.pedacoObservacao);
+      Imp(linha_++, l_.observacao,
+          TF_Rel_Nota_Avulsa_Certificado_Inspecao::RemoveChar(
+              TF_Rel_Nota_Avulsa_Certificado_Inspecao::Apara(pedaco)));
+    }
+    l_.rodape(*this);
+  }
+
+  void Imp(int linha, const Coluna& c, const std::string& texto) {
+    if (c.fonte)
+      f.RDprint1.ImpF(linha, c.coluna, texto, *c.fonte);
+    else
+      f.RDprint1.Imp(linha, c.coluna, texto);
+  }
+  void Imp(int linha, int coluna, const std::string& texto, TFonte fonte = kComp17) {
+    f.RDprint1.ImpF(linha, coluna, texto, fonte);
+  }
+  std::string Campo(const char* coluna) const { return q.FieldByName(coluna).AsString(); }
+  static std::string Texto(const QLineEdit* e) { return e->text().toStdString(); }
+  std::string Temperatura() const { return Texto(f.edGrau1) + " " + Texto(f.edGrau2); }
+  std::string Consignatario() const { return f.ImprimeDiversos ? "DIVERSOS" : f.Consignatario_Ini; }
+  std::string Destino() const { return f.ImprimeDiversos ? "DIVERSOS" : Campo("DESTINO"); }
+  std::string HoraLacre() const { return TimeToStr(TDateTime(f.HoraLacre())); }
+  TDateTime Hoje() const { return DataServidor(f.Conexao()); }
+  std::string Dia() const { return FormatDateTime("dd", Hoje()); }
+  std::string Mes() const { return NomeMes(DecodeDate(Hoje()).Month); }
+  std::string Ano() const { return FormatDateTime("yy", Hoje()); }
+  static std::string Largura(const std::string& texto, int largura) {
+    return CompletaEsquerda(texto, largura);
+  }
+
+  TF_Rel_Nota_Avulsa_Certificado_Inspecao& f;
+  data::Query& q;
+  std::string remetente, embarcador;  // the sender and shipper texts
+  double peso = 0, quantidade = 0;    // of the page
+
+ private:
+  bool Cheia() const { return linha_ - l_.primeira >= l_.linhas; }
+  void Quebra() {
+    l_.rodape(*this);
+    linha_ = l_.primeira;
+    Imp(ultimoItem_ + l_.continuaAbaixo, l_.continua, "CONTINUA...");
+    f.RDprint1.Novapagina();
+    peso = quantidade = 0;
+  }
+
+  const LayoutPaginaInteira& l_;
+  int linha_ = 0, ultimoItem_ = 0;
+};
+
+// The model's footer; PolvaneNorte prints its fixed sender and no totals.
+void RodapePolvane(Certificado& c, bool norte) {
+  c.Imp(24, 22, c.Campo("NOTAS"));
+  c.Imp(24, 52, c.Texto(c.f.edSerie));
+  if (!norte) {
+    c.Imp(24, 76, c.Largura(FormatFloat(",0.000", c.peso), 15));
+    c.Imp(24, 97, c.Largura(FormatFloat(",0.00", c.quantidade), 10));
+  }
+  c.Imp(24, 116, c.Temperatura());
+  c.Imp(26, 86, norte ? "VALDEMOR DISTRIBUIDORA LTDA" : c.remetente);
+  c.Imp(27, 86, c.Consignatario());
+  c.Imp(28, 86, norte ? c.Campo("EMBARCADOR") : c.embarcador);
+  c.Imp(29, 29, c.Texto(c.f.edMeioTransporte) + " - " + c.Texto(c.f.edPlaca));
+  c.Imp(29, 86, c.Destino());
+  c.Imp(30, 30, c.HoraLacre());
+  c.Imp(30, 86, c.Texto(c.f.edNumeroLacre));
+  c.Imp(31, 61, FormatFloat("00", c.f.Vias()));
+  c.Imp(34, 76, c.Dia(), kNormal);
+  c.Imp(34, 86, c.Mes(), kNormal);
+  c.Imp(34, 126, c.Ano(), kNormal);
+}
+
+constexpr const char* kSqlEmpresaBrenduva =
+    "Select Razao_Social\n  from kapro_fis.empresa\n where codigo_empresa = 3";
+
+// A sender of "BRENDUVA" prints company 3's name as sender and the Polvane plant as shipper.
+void RegraRemetente(Certificado& c) {
+  if (c.remetente != "BRENDUVA") return;
+  const Variant razao = c.f.Conexao().SelectValue(kSqlEmpresaBrenduva);
+  c.remetente = razao.IsNull() ? std::string() : razao.AsString();
+  c.embarcador = "FRIGORIFICO POLVANE LTDA";
+}
+
+// The model's body, closing line and observation lines.
+LayoutPaginaInteira Polvane(std::function<void(Certificado&)> rodape,
+                            std::function<void(Certificado&)> inicio = {}) {
+  return {11,
+          12,
+          {9, kComp17},
+          0,
+          {76, kComp17},
+          15,
+          {97, kComp17},
+          10,
+          {110, kComp17},
+          {124, kComp17},
+          0,
+          {9, kNormal},
+          73,
+          {9, kComp17},
+          126,
+          std::move(rodape),
+          std::move(inicio)};
+}
+
+void RodapeCorvela(Certificado& c) {
+  c.Imp(24, 22, c.Campo("NOTAS"));
+  c.Imp(24, 52, c.Texto(c.f.edSerie));
+  c.Imp(24, 110, "Temp.: " + c.Temperatura());
+  c.Imp(26, 90, c.Campo("REMETENTE"));
+  c.Imp(27, 35, c.Campo("MARCA"));
+  c.Imp(27, 90, c.Consignatario());
+  c.Imp(28, 90, c.Campo("EMBARCADOR"));
+  c.Imp(29, 50, c.Texto(c.f.edPlaca));
+  c.Imp(29, 90, c.Destino());
+  c.Imp(30, 35, c.HoraLacre());
+  c.Imp(30, 90, c.Texto(c.f.edNumeroLacre));
+  c.Imp(34, 55, c.Campo("CIDADE") + ",", kNormal);
+  c.Imp(34, 88, c.Dia(), kNormal);
+  c.Imp(34, 102, c.Mes(), kNormal);
+  c.Imp(34, 129, c.Ano(), kNormal);
+}
+
+// Gelvaro prints in the page's default font (10 cpi) but for its two condensed items.
+void RodapeGelvaro(Certificado& c) {
+  auto imp = [&c](int linha, int coluna, const std::string& texto) {
+    c.Imp(linha, Coluna{coluna, std::nullopt}, texto);
+  };
+  imp(24, 12, c.Campo("NOTAS"));
+  imp(24, 45, c.Texto(c.f.edSerie));
+  imp(24, 75, c.Temperatura());
+  imp(26, 18, c.Campo("REMETENTE"));
+  imp(26, 56, c.Consignatario());
+  imp(27, 17, "GELVARO - SIF " + c.Campo("SIF"));
+  imp(28, 23, "GELVARO");
+  imp(28, 56, c.Campo("REMETENTE"));
+  imp(29, 18, c.Texto(c.f.edPlaca));
+  imp(29, 53, c.Destino());
+  if (c.f.HoraLacre() != 0) imp(30, 24, c.HoraLacre());
+  imp(31, 13, c.Texto(c.f.edNumeroLacre));
+  imp(32, 55, c.Texto(c.f.edVias));
+  c.Imp(34, 47, Primeiros(c.Campo("PONTO_EMBARQUE"), 21));
+  imp(34, 66, c.Dia());
+  imp(34, 71, c.Mes());
+  imp(34, 89, c.Ano());
+}
+
+}  // namespace
+
+void ImprimeCertificadoPolvane(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
+  static const LayoutPaginaInteira layout =
+      Polvane([](Certificado& c) { RodapePolvane(c, false); }, RegraRemetente);
+  Certificado(form, layout).Imprime();
+}
+
+void ImprimeCertificadoPolvaneNorte(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
+  static const LayoutPaginaInteira layout = Polvane([](Certificado& c) { RodapePolvane(c, true); });
+  Certificado(form, layout).Imprime();
+}
+
+void ImprimeCertificadoCorvela(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
+  static const LayoutPaginaInteira layout{14,
+                                          10,
+                                          {6, kComp17},
+                                          0,
+                                          {70, kComp17},
+                                          15,
+                                          {83, kComp17},
+                                          10,
+                                          {102, kComp17},
+                                          {124, kComp17},
+                                          0,
+                                          {6, kNormal},
+                                          73,
+                                          {6, kComp17},
+                                          126,
+                                          RodapeCorvela,
+                                          {}};
+  Certificado(form, layout).Imprime();
+}
+
+void ImprimeCertificadoGelvaro(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
+  static const LayoutPaginaInteira layout{12,
+                                          10,
+                                          {4, kComp17},
+                                          50,
+                                          {55, std::nullopt},
+                                          10,
+                                          {66, std::nullopt},
+                                          7,
+                                          {78, std::nullopt},
+                                          {4, std::nullopt},
+                                          1,
+                                          {3, std::nullopt},
+                                          90,
+                                          {4, std::nullopt},
+                                          86,
+                                          RodapeGelvaro,
+                                          [](Certificado& c) {
+                                            c.f.RDprint1.TamanhoQteLinhas = 44;
+                                            c.f.RDprint1.TamanhoQteColunas = 94;
+                                            c.f.RDprint1.FonteTamanhoPadrao = print::TSize::S10cpp;
+                                          }};
+  Certificado(form, layout).Imprime();
+}
+
+}  // namespace kapro::prints::certificados
