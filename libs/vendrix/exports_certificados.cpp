@@ -56,6 +56,10 @@ KAPRO_EXPORT void ex_impressao_certificado_sanitario_gelvaro(
     TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
   Certificado(certificados::ImprimeCertificadoGelvaro, F_Rel_Nota_Avulsa_Certificado_Inspecao);
 }
+KAPRO_EXPORT void ex_impressao_certificado_sanitario_sulmaro(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeCertificadoSulmaro, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
 KAPRO_EXPORT void ex_impressao_guia_transito_dunaxe(
     TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
   Certificado(certificados::ImprimeGuiaDunaxe, F_Rel_Nota_Avulsa_Certificado_Inspecao);
@@ -90,6 +94,8 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_corvela)},
     {"ex_impressao_certificado_sanitario_gelvaro",
      reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_gelvaro)},
+    {"ex_impressao_certificado_sanitario_sulmaro",
+     reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_sulmaro)},
     {"ex_impressao_guia_transito_dunaxe",
      reinterpret_cast<void*>(&ex_impressao_guia_transito_dunaxe)},
     {"ex_impressao_guia_transito_dunaxe_lenfar",
@@ -112,6 +118,7 @@ const kapro::RegistraRotinaConfigurada kRotinas[] = {
     {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_polvanenorte"},
     {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_corvela"},
     {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_gelvaro"},
+    {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_sulmaro"},
     {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe"},
     {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe_lenfar"},
     {kapro::TipoRotina::GuiaTransito, "ex_ImpressaoGuiaTransitoDunaxeQuindo"},

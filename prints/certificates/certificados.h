@@ -13,8 +13,9 @@ void ImprimeCertificadoDunaxeLenfar(TF_Rel_Nota_Avulsa_Certificado_Inspecao& for
 void ImprimeCertificadoDunaxeMorvel(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 void ImprimeCertificadoDunaxeQuindo(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 void ImprimeCertificadoVinsor(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
-// The full-page forms: Polvane's (the model), PolvaneNorte's, Corvela's and Gelvaro's.
+// The full-page forms: Polvane's (the model), PolvaneNorte's, Sulmaro's, Corvela's and Gelvaro's.
 void ImprimeCertificadoPolvane(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+void ImprimeCertificadoSulmaro(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 void ImprimeCertificadoPolvaneNorte(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 void ImprimeCertificadoCorvela(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 void ImprimeCertificadoGelvaro(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);

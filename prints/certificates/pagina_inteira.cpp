@@ -1,7 +1,7 @@
-// The full-page sanitary certificates (Polvane, PolvaneNorte, Corvela, Gelvaro): the body of item
-// rows from a fixed line, the page's footer with its own totals on every page, "CONTINUA..." on
-// a page another follows, a closing line of asterisks after the last item and up to three
-// observation lines from the form's memo.
+// The full-page sanitary certificates (Polvane, PolvaneNorte, Sulmaro, Corvela, Gelvaro): the body
+// of item rows from a fixed line, the page's footer with its own totals on every page,
+// "CONTINUA..." on a page another follows, a closing line of asterisks after the last item and up
+// to three observation lines from the form's memo.
 #include <functional>
 #include <optional>
 
@@ -53,45 +53,68 @@ class Certificado {
   Certificado(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form, const LayoutPaginaInteira& l)
       : f(form), q(form.Q_Relatorio), l_(l) {}
 
-  void Imprime() {
+  // The first row's texts, read once; the line counter at the first body line.
+  void Inicia() {
     q.First();
     f.Consignatario_Ini = q.FieldByName("CONSIGNATARIO").AsString();
     f.Destino_Ini = q.FieldByName("DESTINO").AsString();
     remetente = q.FieldByName("REMETENTE").AsString();
     embarcador = q.FieldByName("EMBARCADOR").AsString();
     if (l_.inicio) l_.inicio(*this);
-    linha_ = l_.primeira;
+    linha = l_.primeira;
+  }
+
+  // The current row on the counter's line; its totals join the page's, the data set moves on.
+  void Item() {
+    Imp(linha, l_.descricao,
+        l_.corteDescricao ? Primeiros(q.FieldByName("DESCRICAO").AsString(), l_.corteDescricao)
+                          : q.FieldByName("DESCRICAO").AsString());
+    Imp(linha, l_.peso,
+        Largura(FormatFloat(",0.000", q.FieldByName("PESO").AsFloat()), l_.larguraPeso));
+    Imp(linha, l_.quantidade,
+        Largura(FormatFloat(",0.00", q.FieldByName("QUANTIDADE").AsFloat()), l_.larguraQuantidade));
+    Imp(linha, l_.natureza, q.FieldByName("NATUREZA_VOLUME").AsString());
+    quantidade += q.FieldByName("QUANTIDADE").AsFloat();
+    peso += q.FieldByName("PESO").AsFloat();
+    q.Next();
+    ultimoItem = linha++;
+  }
+
+  void Imprime() {
+    Inicia();
     for (; !q.Eof();) {
-      if (Cheia()) Quebra();
-      Imp(linha_, l_.descricao,
-          l_.corteDescricao ? Primeiros(q.FieldByName("DESCRICAO").AsString(), l_.corteDescricao)
-                            : q.FieldByName("DESCRICAO").AsString());
-      Imp(linha_, l_.peso,
-          Largura(FormatFloat(",0.000", q.FieldByName("PESO").AsFloat()), l_.larguraPeso));
-      Imp(linha_, l_.quantidade,
-          Largura(FormatFloat(",0.00", q.FieldByName("QUANTIDADE").AsFloat()),
-                  l_.larguraQuantidade));
-      Imp(linha_, l_.natureza, q.FieldByName("NATUREZA_VOLUME").AsString());
-      quantidade += q.FieldByName("QUANTIDADE").AsFloat();
-      peso += q.FieldByName("PESO").AsFloat();
-      q.Next();
-      ultimoItem_ = linha_++;
+      if (Cheia()) Quebra(ultimoItem + l_.continuaAbaixo);
+      Item();
       f.VerificaDiversos();
     }
     if (!f.Memo1->toPlainText().isEmpty() || !Cheia()) {
-      if (Cheia()) Quebra();
-      if (linha_ != l_.primeira) Imp(linha_++, l_.fechamento, ReplicaCaractere('*', l_.asteriscos));
+      if (Cheia()) Quebra(ultimoItem + l_.continuaAbaixo);
+      if (linha != l_.primeira) Imp(linha++, l_.fechamento, ReplicaCaractere('*', l_.asteriscos));
     }
     const std::string texto = f.Memo1->toPlainText().replace("\n", "\r\n").toStdString();
     const int n = Comprimento(TF_Rel_Nota_Avulsa_Certificado_Inspecao::Apara(texto));
     for (int p = 0; p < 3 && n > p * l_.pedacoObservacao; ++p) {
-      if (Cheia()) Quebra();
+      if (Cheia()) Quebra(ultimoItem + l_.continuaAbaixo);
       const std::string pedaco = Trecho(texto, p * l_.pedacoObservacao + 1, l_.pedacoObservacao);
-      Imp(linha_++, l_.observacao,
-          TF_Rel_Nota_Avulsa_Certificado_Inspecao::RemoveChar(
-              TF_Rel_Nota_Avulsa_Certificado_Inspecao::Apara(pedaco)));
+      Imp(linha++, l_.observacao, Limpa(pedaco));
     }
     l_.rodape(*this);
+  }
+
+  bool Cheia() const { return linha - l_.primeira >= l_.linhas; }
+  bool NoInicio() const { return linha == l_.primeira; }
+  // The page's footer, "CONTINUA..." on `continua` (none for 0) and a new page.
+  void Quebra(int continua) {
+    l_.rodape(*this);
+    linha = l_.primeira;
+    if (continua) Imp(continua, l_.continua, "CONTINUA...");
+    f.RDprint1.Novapagina();
+    peso = quantidade = 0;
+  }
+  // A piece of observation as it prints: trimmed, its line breaks made blanks.
+  static std::string Limpa(const std::string& pedaco) {
+    return TF_Rel_Nota_Avulsa_Certificado_Inspecao::RemoveChar(
+        TF_Rel_Nota_Avulsa_Certificado_Inspecao::Apara(pedaco));
   }
 
   void Imp(int linha, const Coluna& c, const std::string& texto) {
@@ -104,6 +127,7 @@ class Certificado {
     f.RDprint1.ImpF(linha, coluna, texto, fonte);
   }
   std::string Campo(const char* coluna) const { return q.FieldByName(coluna).AsString(); }
+  std::string Notas() const { return notas ? *notas : Campo("NOTAS"); }
   static std::string Texto(const QLineEdit* e) { return e->text().toStdString(); }
   std::string Temperatura() const { return Texto(f.edGrau1) + " " + Texto(f.edGrau2); }
   std::string Consignatario() const { return f.ImprimeDiversos ? "DIVERSOS" : f.Consignatario_Ini; }
@@ -121,24 +145,16 @@ class Certificado {
   data::Query& q;
   std::string remetente, embarcador;  // the sender and shipper texts
   double peso = 0, quantidade = 0;    // of the page
+  int linha = 0, ultimoItem = 0;      // the line counter, the line of the last item row
+  std::optional<std::string> notas;   // the invoice number a footer prints instead of NOTAS
 
  private:
-  bool Cheia() const { return linha_ - l_.primeira >= l_.linhas; }
-  void Quebra() {
-    l_.rodape(*this);
-    linha_ = l_.primeira;
-    Imp(ultimoItem_ + l_.continuaAbaixo, l_.continua, "CONTINUA...");
-    f.RDprint1.Novapagina();
-    peso = quantidade = 0;
-  }
-
   const LayoutPaginaInteira& l_;
-  int linha_ = 0, ultimoItem_ = 0;
 };
 
 // The model's footer; PolvaneNorte prints its fixed sender and no totals.
 void RodapePolvane(Certificado& c, bool norte) {
-  c.Imp(24, 22, c.Campo("NOTAS"));
+  c.Imp(24, 22, c.Notas());
   c.Imp(24, 52, c.Texto(c.f.edSerie));
   if (!norte) {
     c.Imp(24, 76, c.Largura(FormatFloat(",0.000", c.peso), 15));
@@ -239,6 +255,50 @@ void ImprimeCertificadoPolvane(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
   static const LayoutPaginaInteira layout =
       Polvane([](Certificado& c) { RodapePolvane(c, false); }, RegraRemetente);
   Certificado(form, layout).Imprime();
+}
+
+// Sulmaro: the model's texts with its own observation block (asterisks, "Obs:" and the memo in
+// lines of 126 characters filled with "X") in the last body lines of the first page of each
+// invoice and of the last page, and a new page whenever the invoice number changes.
+void ImprimeCertificadoSulmaro(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
+  static const LayoutPaginaInteira layout =
+      Polvane([](Certificado& c) { RodapePolvane(c, false); }, RegraRemetente);
+  constexpr int kLargura = 126;
+  form.RDprint1.OpcoesPreview.Preview = true;
+  const std::string memo = form.Observacao();
+  const std::string inicial = ReplicaCaractere('*', kLargura) + "Obs:" + memo;
+  const int k = memo.empty() ? 0 : (Comprimento(inicial) + kLargura - 1) / kLargura;
+  std::string observacao = inicial;
+  // The next line of the observation, filled up with "X".
+  auto proxima = [&observacao] {
+    std::string linha = Primeiros(observacao, kLargura);
+    observacao = Trecho(observacao, kLargura + 1, Comprimento(observacao));
+    return linha + std::string(kLargura - Comprimento(linha), 'X');
+  };
+  Certificado c(form, layout);
+  c.Inicia();
+  auto numero = [&c] { return FloatToStr(StrToFloat(c.Campo("NOTAS"))); };
+  std::string lembrado = numero();
+  for (; !c.q.Eof();) {
+    if (numero() != lembrado) {
+      c.notas = lembrado;
+      c.Quebra(0);
+      c.notas.reset();
+      lembrado = numero();
+    }
+    if (c.Cheia()) c.Quebra(c.linha);
+    c.Item();
+    form.VerificaDiversos();
+    if (k > 0 && c.linha - 11 == 12 - k) {
+      while (!observacao.empty()) c.Imp(c.linha++, 9, Certificado::Limpa(proxima()));
+      observacao = inicial;
+    }
+  }
+  if (memo.empty() && !c.Cheia() && !c.NoInicio())
+    c.Imp(c.linha++, 9, ReplicaCaractere('*', kLargura));
+  if (!c.Cheia() && !c.NoInicio())
+    while (!memo.empty() && !c.Cheia()) c.Imp(c.linha++, 9, Certificado::Limpa(proxima()));
+  layout.rodape(c);
 }
 
 void ImprimeCertificadoPolvaneNorte(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {

@@ -33,6 +33,8 @@ const ExportEntry kExports[] = {
      reinterpret_cast<void*>(&Rotina<ImprimeCertificadoDunaxe>)},
     {"ex_impressao_certificado_sanitario_polvane",
      reinterpret_cast<void*>(&Rotina<ImprimeCertificadoPolvane>)},
+    {"ex_impressao_certificado_sanitario_sulmaro",
+     reinterpret_cast<void*>(&Rotina<ImprimeCertificadoSulmaro>)},
     {"ex_impressao_guia_transito_dunaxe", reinterpret_cast<void*>(&Rotina<ImprimeGuiaDunaxe>)},
     {"ex_impressao_guia_transito_dunaxe_lenfar",
      reinterpret_cast<void*>(&Rotina<ImprimeGuiaDunaxeLenfar>)},
@@ -42,6 +44,7 @@ const ExportEntry kExports[] = {
 const RegistraRotinaConfigurada kRotinas[] = {
     {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_dunaxe"},
     {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_polvane"},
+    {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_sulmaro"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe_lenfar"},
     {TipoRotina::GuiaTransito, "ex_ImpressaoGuiaTransitoDunaxeQuindo"},
@@ -342,6 +345,57 @@ TEST_F(Certificados, FullPageBreaks) {
   const auto l = print::Linhas(Paginas()[0]);
   EXPECT_EQ(l.at(25).substr(85), "BRENDUVA ALIMENTOS S.A.");
   EXPECT_EQ(l.at(27).substr(85), "FRIGORIFICO POLVANE LTDA");
+}
+
+// Sulmaro's observation block: asterisks, "Obs:" and the memo filled with "X" in the last body
+// lines of a full first page, "CONTINUA..." below the body, the last page filled to its end; the
+// preview is switched on.
+TEST_F(Certificados, SulmaroObservationBlock) {
+  conn->ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET "
+      "IMPRIME_CERTIFICADO_INSPECAO = 'ex_impressao_certificado_sanitario_sulmaro'");
+  struct Caso {
+    int produtos;
+    int memo;
+    std::vector<std::string> corpos;  // lines 11 to 23
+  };
+  const Caso casos[] = {
+      {15, 50, {std::string(10, 'P') + "*OC", "PPPPP*O" + std::string(5, 'X') + "-"}},
+      {5, 200, {"PPPPP*OO" + std::string(4, 'X') + "-"}},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.produtos);
+    conn->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_ITEM_NOTA_SERVICO > " +
+                  std::to_string(100 + caso.produtos));
+    servicos->previewed.clear();
+    Imprime(7002, 881, std::string(caso.memo, 'a'));
+    ASSERT_EQ(servicos->previewed.size(), 1u);
+    std::vector<std::string> paginas{""};
+    for (const std::string& l : print::Linhas(servicos->previewed[0].Text())) {
+      if (l == "\f") {
+        paginas.emplace_back();
+        continue;
+      }
+      paginas.back() += l + "\n";
+    }
+    ASSERT_EQ(paginas.size(), caso.corpos.size());
+    for (size_t p = 0; p < paginas.size(); ++p) {
+      const auto l = print::Linhas(paginas[p]);
+      std::string corpo;
+      for (int k = 11; k <= 23; ++k) {
+        const std::string t = l.at(k - 1).size() > 8 ? l[k - 1].substr(8, 5) : "";
+        corpo += t.empty()                                           ? '-'
+                 : t == "CORTE"                                      ? 'P'
+                 : t == "*****"                                      ? '*'
+                 : t == "XXXXX"                                      ? 'X'
+                 : t.starts_with("a") && l[k - 1].ends_with("X")     ? 'O'
+                 : t == "Obs:a"                                      ? 'O'
+                 : l[k - 1].find("CONTINUA...") != std::string::npos ? 'C'
+                                                                     : '?';
+      }
+      EXPECT_EQ(corpo, caso.corpos[p]);
+    }
+  }
 }
 
 TEST(RemoveChar, BreaksInsideTheTrimmedLengthBecomeBlanks) {
