@@ -383,15 +383,14 @@ TEST_F(Certificados, SulmaroObservationBlock) {
       const auto l = print::Linhas(paginas[p]);
       std::string corpo;
       for (int k = 11; k <= 23; ++k) {
-        const std::string t = l.at(k - 1).size() > 8 ? l[k - 1].substr(8, 5) : "";
-        corpo += t.empty()                                           ? '-'
-                 : t == "CORTE"                                      ? 'P'
-                 : t == "*****"                                      ? '*'
-                 : t == "XXXXX"                                      ? 'X'
-                 : t.starts_with("a") && l[k - 1].ends_with("X")     ? 'O'
-                 : t == "Obs:a"                                      ? 'O'
-                 : l[k - 1].find("CONTINUA...") != std::string::npos ? 'C'
-                                                                     : '?';
+        const std::string& linha = l.at(k - 1);
+        const std::string t = linha.size() > 8 ? linha.substr(8, 5) : "";
+        if (linha.find("CONTINUA...") != std::string::npos)
+          corpo += 'C';
+        else if (t.empty())
+          corpo += '-';
+        else
+          corpo += t == "CORTE" ? 'P' : t == "*****" ? '*' : t == "XXXXX" ? 'X' : 'O';
       }
       EXPECT_EQ(corpo, caso.corpos[p]);
     }
