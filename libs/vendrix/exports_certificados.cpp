@@ -60,6 +60,30 @@ KAPRO_EXPORT void ex_impressao_certificado_sanitario_sulmaro(
     TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
   Certificado(certificados::ImprimeCertificadoSulmaro, F_Rel_Nota_Avulsa_Certificado_Inspecao);
 }
+KAPRO_EXPORT void ex_impressao_certificado_sanitario_senvoro(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeCertificadoSenvoro, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_impressao_certificado_sanitario_kelmar(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeCertificadoKelmar, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_impressao_certificado_sanitario_avulso_daltor(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeCertificadoDaltor, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_impressao_certificado_sanitario_ruvon_alimentos(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeCertificadoRuvon, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_impressao_certificado_sanitario_yrcano(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeCertificadoYrcano, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_impressao_certificado_sanitario_ferlux(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeCertificadoFerlux, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
 KAPRO_EXPORT void ex_impressao_guia_transito_dunaxe(
     TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
   Certificado(certificados::ImprimeGuiaDunaxe, F_Rel_Nota_Avulsa_Certificado_Inspecao);
@@ -96,6 +120,18 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_gelvaro)},
     {"ex_impressao_certificado_sanitario_sulmaro",
      reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_sulmaro)},
+    {"ex_impressao_certificado_sanitario_senvoro",
+     reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_senvoro)},
+    {"ex_impressao_certificado_sanitario_kelmar",
+     reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_kelmar)},
+    {"ex_impressao_certificado_sanitario_avulso_daltor",
+     reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_avulso_daltor)},
+    {"ex_impressao_certificado_sanitario_ruvon_alimentos",
+     reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_ruvon_alimentos)},
+    {"ex_impressao_certificado_sanitario_yrcano",
+     reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_yrcano)},
+    {"ex_impressao_certificado_sanitario_ferlux",
+     reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_ferlux)},
     {"ex_impressao_guia_transito_dunaxe",
      reinterpret_cast<void*>(&ex_impressao_guia_transito_dunaxe)},
     {"ex_impressao_guia_transito_dunaxe_lenfar",
@@ -119,6 +155,12 @@ const kapro::RegistraRotinaConfigurada kRotinas[] = {
     {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_corvela"},
     {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_gelvaro"},
     {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_sulmaro"},
+    {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_senvoro"},
+    {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_kelmar"},
+    {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_avulso_daltor"},
+    {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_ruvon_alimentos"},
+    {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_yrcano"},
+    {kapro::TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_ferlux"},
     {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe"},
     {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe_lenfar"},
     {kapro::TipoRotina::GuiaTransito, "ex_ImpressaoGuiaTransitoDunaxeQuindo"},

@@ -4,6 +4,7 @@
 #include <QTimeEdit>
 
 #include "core/Rotinas.h"
+#include "core/datetime.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/form_registry.h"
@@ -163,6 +164,9 @@ const RegistraForm kRegistro("TF_Rel_Nota_Avulsa_Certificado_Inspecao", {"SEQUEN
                                form.ShowModal();
                              });
 
+// The inspection registration the shared closing blocks print for the issuing plant.
+constexpr const char* kInspecaoEmitente = "S.I.F. 1234";
+
 }  // namespace
 
 TF_Rel_Nota_Avulsa_Certificado_Inspecao::TF_Rel_Nota_Avulsa_Certificado_Inspecao(
@@ -185,6 +189,9 @@ TF_Rel_Nota_Avulsa_Certificado_Inspecao::TF_Rel_Nota_Avulsa_Certificado_Inspecao
   RDprint1.TamanhoQteLPP = TLinha::Seis;
   RDprint1.FonteTamanhoPadrao = TSize::S17cpp;
   RDprint1.Titulo = "Configuração da Impressora";
+  // Some layouts print past their page's declared columns (Senvoro's asterisk rows and
+  // continuation mark): the forms are wider than that.
+  RDprint1.CortaColunas = false;
 
   QWidget* area = Client();
   auto* grade = new QGridLayout(area);
@@ -349,8 +356,92 @@ int TF_Rel_Nota_Avulsa_Certificado_Inspecao::VerificaProdutoComestivelNaoComesti
   return static_cast<int>(comestivel.AsInteger());
 }
 
-std::string TF_Rel_Nota_Avulsa_Certificado_Inspecao::Observacao() const {
-  return Apara(Memo1->toPlainText().replace("\n", "\r\n").toStdString());
+std::string TF_Rel_Nota_Avulsa_Certificado_Inspecao::TextoObservacao() const {
+  return Memo1->toPlainText().replace("\n", "\r\n").toStdString();
+}
+
+void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ImprimeTotaisCertificadoSanitario() {
+  const bool c = NomeConfigurado(conn_, "calculo_faturamento") == "METODO_C";
+  const bool dados = ImprimeDados();
+  auto imp = [this](int linha, int coluna, const std::string& texto,
+                    print::TFonte fonte = print::TTipoFonte::comp17) {
+    RDprint1.ImpF(linha, coluna + Col, texto, fonte);
+  };
+  auto campo = [this](const char* nome) { return Q_Relatorio.FieldByName(nome).AsString(); };
+  auto texto = [](const QLineEdit* e) { return e->text().toStdString(); };
+  // The e-document manager's NF-e: its company's city and name, as the invoice's company has them.
+  const std::string cidade = campo("PONTO_EMBARQUE"), empresa = campo("REMETENTE");
+  imp(23, c ? 24 : 32, campo("NOTAS"));
+  imp(23, c ? 44 : 60, texto(edSerie));
+  imp(23, c ? 66 : 76, CompletaEsquerda(FormatFloat(",0.000", Total_Peso), 15));
+  imp(23, c ? 87 : 97, CompletaEsquerda(FormatFloat(",0.00", Total_Quantidade), 10));
+  imp(23, c ? 103 : 113, texto(edGrau1) + " " + texto(edGrau2));
+  if (c) {
+    imp(26, 31, campo("PONTO_EMBARQUE"));
+    imp(26, 95, campo("REMETENTE"));
+    imp(28, 97, campo("EMBARCADOR"));
+  }
+  if (dados) {
+    imp(26, 37, cidade);
+    imp(26, 103, empresa);
+  }
+  imp(27, c ? 25 : 33, "VENTREL");
+  if (ImprimeDiversos)
+    imp(27, c ? 89 : 103, "DIVERSOS");
+  else
+    imp(c ? 27 : 26, c ? 99 : 95, Consignatario_Ini);
+  if (dados) {
+    imp(28, 47, kInspecaoEmitente);
+    imp(28, 103, empresa);
+    imp(29, 39, "Rodoviário - " + texto(edMeioTransporte));
+  } else {
+    imp(29, c ? 28 : 35, texto(edMeioTransporte));
+  }
+  imp(29, ImprimeDiversos || !c ? 96 : 92, ImprimeDiversos ? "DIVERSOS" : campo("DESTINO"));
+  imp(30, c ? 38 : 47, TimeToStr(TDateTime(HoraLacre())));
+  imp(30, c ? 89 : 100, texto(edNumeroLacre));
+  imp(31, c ? 79 : 87, FormatFloat("00", Vias()));
+  const TDateTime hoje = DataServidor(conn_);
+  imp(34, c ? 87 : 94, FormatDateTime("dd", hoje), print::TTipoFonte::normal);
+  imp(34, c ? 97 : 106, MesPorExtenso(DecodeDate(hoje).Month), print::TTipoFonte::normal);
+  imp(34, c ? 122 : 135, FormatDateTime("yyyy", hoje), print::TTipoFonte::normal);
+}
+
+void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ImprimeTotaisCertificadoSanitarioYrcano() {
+  auto imp = [this](int linha, int coluna, const std::string& texto,
+                    print::TFonte fonte = print::TTipoFonte::comp17) {
+    RDprint1.ImpF(linha, coluna + Col, texto, fonte);
+  };
+  auto campo = [this](const char* nome) { return Q_Relatorio.FieldByName(nome).AsString(); };
+  auto texto = [](const QLineEdit* e) { return e->text().toStdString(); };
+  const bool dados = ImprimeDados();
+  imp(38, 25, campo("NOTAS"));
+  imp(38, 83, texto(edSerie));
+  imp(38, 135, texto(edGrau1) + " " + texto(edGrau2));
+  imp(41, 34, campo("PONTO_EMBARQUE"));
+  imp(41, 101, campo("REMETENTE"));
+  imp(42, 103, ImprimeDiversos ? "DIVERSOS" : Consignatario_Ini);
+  if (dados) {
+    imp(43, 41, kInspecaoEmitente);
+    imp(43, 41, campo("REMETENTE"));
+  } else {
+    imp(43, 41, campo("ESTABELECIMENTO_ORIGEM") + "- S.I.F " + texto(EdtSif));
+  }
+  imp(43, 100, campo("EMBARCADOR"));
+  imp(44, 33, dados ? "Rodoviário - " + texto(edMeioTransporte) : texto(edMeioTransporte));
+  imp(44, 98, ImprimeDiversos ? "DIVERSOS" : campo("DESTINO"));
+  imp(45, 48, TimeToStr(TDateTime(HoraLacre())));
+  imp(46, 30, texto(edNumeroLacre));
+  imp(47, 99, FormatFloat("00", Vias()));
+  const TDateTime hoje = DataServidor(conn_);
+  imp(51, 68, CompletaEsquerda(campo("CIDADE"), 24) + ",", print::TTipoFonte::normal);
+  imp(51, 114, FormatDateTime("dd", hoje), print::TTipoFonte::normal);
+  imp(51, 125, MesPorExtenso(DecodeDate(hoje).Month), print::TTipoFonte::normal);
+  imp(51, 151, FormatDateTime("yyyy", hoje), print::TTipoFonte::normal);
+}
+
+void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ImprimeTotaisGuiaTransitoYrcano() {
+  ImprimeTotaisCertificadoSanitarioYrcano();
 }
 
 int TF_Rel_Nota_Avulsa_Certificado_Inspecao::Vias() const {

@@ -47,6 +47,12 @@ class TF_Rel_Nota_Avulsa_Certificado_Inspecao : public TF_Print_Form {
   // silent abort.
   int VerificaProdutoComestivelNaoComestivel();
 
+  // The closing blocks the layouts call: the Ferlux certificate's (two placements by the
+  // billing method), the Yrcano certificate's and guide's (one block).
+  void ImprimeTotaisCertificadoSanitario();
+  void ImprimeTotaisCertificadoSanitarioYrcano();
+  void ImprimeTotaisGuiaTransitoYrcano();
+
   db::Connection& Conexao() const { return conn_; }
   const NotaCertificado& Nota() const { return nota_; }
 
@@ -67,9 +73,10 @@ class TF_Rel_Nota_Avulsa_Certificado_Inspecao : public TF_Print_Form {
   int Col = 0;
 
   // The parameter controls as the routines read them.
-  // Memo1's text with its line breaks as CR LF, without blanks and control characters at its
-  // ends.
-  std::string Observacao() const;
+  // Memo1's text with its line breaks as CR LF; Observacao without blanks and control characters
+  // at its ends.
+  std::string TextoObservacao() const;
+  std::string Observacao() const { return Apara(TextoObservacao()); }
   int Vias() const;           // edVias, 0 when not a number
   double HoraLacre() const;   // the seal time as a fraction of a day; 0 when none
   bool ImprimeDados() const;  // IMPRIME_DADOS_CERTIFICADO is 1

@@ -20,6 +20,14 @@ void ImprimeCertificadoPolvaneNorte(TF_Rel_Nota_Avulsa_Certificado_Inspecao& for
 void ImprimeCertificadoCorvela(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 void ImprimeCertificadoGelvaro(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 
+// The compact forms: Senvoro's (the model), Kelmar's, Daltor's, Ruvon's, Yrcano's and Ferlux's.
+void ImprimeCertificadoSenvoro(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+void ImprimeCertificadoKelmar(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+void ImprimeCertificadoDaltor(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+void ImprimeCertificadoRuvon(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+void ImprimeCertificadoYrcano(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+void ImprimeCertificadoFerlux(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+
 void ImprimeGuiaDunaxe(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 void ImprimeGuiaDunaxeLenfar(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 void ImprimeGuiaDunaxeQuindo(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);

@@ -87,12 +87,12 @@ class Certificado {
       Item();
       f.VerificaDiversos();
     }
-    if (!f.Memo1->toPlainText().isEmpty() || !Cheia()) {
+    const std::string texto = f.TextoObservacao();
+    if (!texto.empty() || !Cheia()) {
       if (Cheia()) Quebra(ultimoItem + l_.continuaAbaixo);
       if (linha != l_.primeira) Imp(linha++, l_.fechamento, ReplicaCaractere('*', l_.asteriscos));
     }
-    const std::string texto = f.Memo1->toPlainText().replace("\n", "\r\n").toStdString();
-    const int n = Comprimento(TF_Rel_Nota_Avulsa_Certificado_Inspecao::Apara(texto));
+    const int n = Comprimento(f.Observacao());
     for (int p = 0; p < 3 && n > p * l_.pedacoObservacao; ++p) {
       if (Cheia()) Quebra(ultimoItem + l_.continuaAbaixo);
       const std::string pedaco = Trecho(texto, p * l_.pedacoObservacao + 1, l_.pedacoObservacao);

@@ -35,6 +35,12 @@ const ExportEntry kExports[] = {
      reinterpret_cast<void*>(&Rotina<ImprimeCertificadoPolvane>)},
     {"ex_impressao_certificado_sanitario_sulmaro",
      reinterpret_cast<void*>(&Rotina<ImprimeCertificadoSulmaro>)},
+    {"ex_impressao_certificado_sanitario_senvoro",
+     reinterpret_cast<void*>(&Rotina<ImprimeCertificadoSenvoro>)},
+    {"ex_impressao_certificado_sanitario_kelmar",
+     reinterpret_cast<void*>(&Rotina<ImprimeCertificadoKelmar>)},
+    {"ex_impressao_certificado_sanitario_ferlux",
+     reinterpret_cast<void*>(&Rotina<ImprimeCertificadoFerlux>)},
     {"ex_impressao_guia_transito_dunaxe", reinterpret_cast<void*>(&Rotina<ImprimeGuiaDunaxe>)},
     {"ex_impressao_guia_transito_dunaxe_lenfar",
      reinterpret_cast<void*>(&Rotina<ImprimeGuiaDunaxeLenfar>)},
@@ -45,6 +51,9 @@ const RegistraRotinaConfigurada kRotinas[] = {
     {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_dunaxe"},
     {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_polvane"},
     {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_sulmaro"},
+    {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_senvoro"},
+    {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_kelmar"},
+    {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_ferlux"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe_lenfar"},
     {TipoRotina::GuiaTransito, "ex_ImpressaoGuiaTransitoDunaxeQuindo"},
@@ -92,6 +101,10 @@ class Certificados : public ::testing::Test {
     form->rgTipoDocumento->SetItemIndex(documento);
     form->Memo1->setPlainText(QString::fromStdString(observacao));
     form->B_VisualizaClick(form->B_Imprime);
+  }
+  void Configura(const std::string& certificado) {
+    conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_CERTIFICADO_INSPECAO = '" + certificado +
+                  "'");
   }
   void Abre(double sequencial, double numero) {
     form = std::make_unique<TF_Rel_Nota_Avulsa_Certificado_Inspecao>(
@@ -395,6 +408,71 @@ TEST_F(Certificados, SulmaroObservationBlock) {
       EXPECT_EQ(corpo, caso.corpos[p]);
     }
   }
+}
+
+// The compact model (Senvoro) on its 64-line page of 133 columns: product lines from line 14,
+// rows of asterisks to line 29, its own closing block with the plant's registration for a blank
+// brand and road transport for a plate alone.
+TEST_F(Certificados, CompactGoldenPage) {
+  Configura("ex_impressao_certificado_sanitario_senvoro");
+  Imprime(7001, 880);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  EXPECT_TRUE(print::MatchesGolden(servicos->printed[0].Text(),
+                                   std::filesystem::path(KAPRO_SOURCE_DIR) /
+                                       "tests/prints/golden/certificados/senvoro_7001.txt"));
+}
+
+// Senvoro's pages: "CONTINUA..." on the last product line, or below the closing block when the
+// observation breaks the page; the observation joined, prefixed and filled with asterisks.
+// Kelmar's layout by edibility; Ferlux's separator under its product lines.
+TEST_F(Certificados, CompactPages) {
+  Configura("ex_impressao_certificado_sanitario_senvoro");
+  auto corpo = [](const std::string& pagina, int primeira, int linhas, int coluna) {
+    const auto l = print::Linhas(pagina);
+    std::string c;
+    for (int k = primeira; k < primeira + linhas; ++k) {
+      const std::string t =
+          l.at(k - 1).size() > static_cast<size_t>(coluna) ? l[k - 1].substr(coluna - 1, 5) : "";
+      c += t.empty() ? '-' : t == "CORTE" ? 'P' : t == "*****" ? '*' : 'O';
+    }
+    return c;
+  };
+  conn->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_ITEM_NOTA_SERVICO > 117");
+  Imprime(7002, 881);
+  auto paginas = Paginas();
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_EQ(corpo(paginas[0], 14, 16, 5), std::string(16, 'P'));
+  EXPECT_EQ(print::Linhas(paginas[0]).at(28).substr(124), "CONTINUA...");
+  EXPECT_EQ(corpo(paginas[1], 14, 16, 5), "P" + std::string(15, '*'));
+
+  conn->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_ITEM_NOTA_SERVICO > 116");
+  servicos->printed.clear();
+  Imprime(7002, 881, "  CARGA \n  LACRADA ");
+  paginas = Paginas();
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_EQ(print::Linhas(paginas[0]).at(32).substr(124), "CONTINUA...");
+  EXPECT_EQ(print::Linhas(paginas[1]).at(13).substr(4),
+            "OBS: CARGA LACRADA" + std::string(114, '*'));
+  EXPECT_EQ(corpo(paginas[1], 14, 16, 5), "O" + std::string(15, '*'));
+
+  Configura("ex_impressao_certificado_sanitario_kelmar");
+  servicos->printed.clear();
+  Imprime(7004, 883);
+  EXPECT_EQ(print::Linhas(Paginas()[0]).at(11).substr(3, 15), "SEBO INDUSTRIAL");
+  servicos->printed.clear();
+  Imprime(7001, 880);
+  EXPECT_EQ(print::Linhas(Paginas()[0]).at(14).substr(3, 14), "ACEM RESFRIADO");
+
+  Configura("ex_impressao_certificado_sanitario_ferlux");
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_C'");
+  conn->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_ITEM_NOTA_SERVICO > 103");
+  servicos->printed.clear();
+  Imprime(7002, 881);
+  const auto l = print::Linhas(Paginas()[0]);
+  EXPECT_EQ(l.at(12).substr(4, 8), "CORTE 01");
+  EXPECT_EQ(l.at(14).substr(4, 8), "CORTE 03");
+  EXPECT_EQ(l.at(15).substr(4), std::string(70, '*'));
+  EXPECT_EQ(l.at(16), "");
 }
 
 TEST(RemoveChar, BreaksInsideTheTrimmedLengthBecomeBlanks) {
