@@ -97,6 +97,15 @@ KAPRO_EXPORT void ex_ImpressaoGuiaTransitoDunaxeQuindo(
   Certificado(certificados::ImprimeGuiaDunaxeQuindo, F_Rel_Nota_Avulsa_Certificado_Inspecao);
 }
 
+KAPRO_EXPORT void ex_impressao_guia_transito_cambrel(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeGuiaCambrel, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_impressao_guia_transito_quindo(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeGuiaQuindo, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -138,6 +147,10 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_guia_transito_dunaxe_lenfar)},
     {"ex_ImpressaoGuiaTransitoDunaxeQuindo",
      reinterpret_cast<void*>(&ex_ImpressaoGuiaTransitoDunaxeQuindo)},
+    {"ex_impressao_guia_transito_cambrel",
+     reinterpret_cast<void*>(&ex_impressao_guia_transito_cambrel)},
+    {"ex_impressao_guia_transito_quindo",
+     reinterpret_cast<void*>(&ex_impressao_guia_transito_quindo)},
 };
 
 __attribute__((constructor)) void RegistraCertificados() {
@@ -164,6 +177,8 @@ const kapro::RegistraRotinaConfigurada kRotinas[] = {
     {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe"},
     {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe_lenfar"},
     {kapro::TipoRotina::GuiaTransito, "ex_ImpressaoGuiaTransitoDunaxeQuindo"},
+    {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_cambrel"},
+    {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_quindo"},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The Dunaxe family's sanitary certificates and transit guides: one procedure over the layouts
-// of the firm's forms (certificates A, A', B, C, D; guides of the plant, Lenfar and Quindo); a
-// member picks one layout for edible products and one for the others.
+// The sanitary certificates and transit guides of the Dunaxe firm's continuous forms and of the
+// forms built like them: one procedure over the layouts (certificates A, A', B, C, D; guides of
+// the Dunaxe plant, Lenfar, Dunaxe Quindo, Cambrel and the Quindo plant); a member picks one
+// layout for edible products and one for the others.
 #include <algorithm>
 
 #include "core/Rotinas.h"
@@ -14,7 +15,7 @@ namespace kapro::prints::certificados {
 namespace {
 
 struct Pos {
-  int l, c;
+  int l = 0, c = 0;  // l 0: not printed
 };
 
 struct LayoutDunaxe {
@@ -22,11 +23,21 @@ struct LayoutDunaxe {
   int linhas;    // body lines N
   int deslocamento = 0;
   int peso, quantidade, natureza;  // columns of the product line (description at 8)
-  Pos notas, serie, pesoPagina, quantidadePagina, temperatura, pontoEmbarque, remetente, dunaxe,
-      consignatario, sif, embarcador, transporte, destino, hora, lacre, vias, lugar, dia, mes, ano;
+  Pos notas{}, serie{}, pesoPagina{}, quantidadePagina{}, temperatura{}, pontoEmbarque{},
+      remetente{}, dunaxe{}, consignatario{}, sif{}, embarcador{}, transporte{}, destino{}, hora{},
+      lacre{}, vias{}, lugar{}, dia{}, mes{}, ano{};
   bool semHora = false;    // "XXXXXX" for a seal time of zero
   bool anoCurto = false;   // the year as "YY"
   bool serieTres = false;  // series "1" printed as "3"
+  int largura = 120;       // of an observation row and of a row of "x"
+  int colunaObservacao = 8;
+  int colunaDescricao = 8;
+  int colunaCodigoSif = 0;              // CODIGO_PRODUTO_SIF before the description; 0: none
+  const char* planta = "DUNAXE";        // the plant's name in the closing block; none: not printed
+  int linhaMarca = 0, colunaMarca = 0;  // MARCA in the closing block; line 0: none
+  bool sifDoDado = false;               // the inspection number from the data set, not the form
+  bool dataNormal = false;              // the place-and-date line in the normal font
+  bool observacaoAbaixo = false;  // the observation right below the rows, closed by one "x" row
 };
 
 constexpr LayoutDunaxe kA{
@@ -90,7 +101,77 @@ constexpr LayoutDunaxe kGuiaQuindo{
     {35, 103}, {35, 122}, {37, 37},  {37, 106}, {39, 37}, {39, 106}, {41, 49},  {41, 106}, {43, 36},
     {43, 106}, {45, 49},  {45, 106}, {47, 99},  {50, 64}, {50, 101}, {50, 115}, {50, 150}};
 
-constexpr int kLarguraObservacao = 120;
+// Cambrel's guide: 131-character observation rows from column 1, its plant's name.
+constexpr LayoutDunaxe kGuiaCambrel{.primeira = 17,
+                                    .linhas = 14,
+                                    .peso = 68,
+                                    .quantidade = 86,
+                                    .natureza = 108,
+                                    .notas = {33, 18},
+                                    .serie = {33, 41},
+                                    .pesoPagina = {33, 68},
+                                    .quantidadePagina = {33, 86},
+                                    .temperatura = {33, 115},
+                                    .pontoEmbarque = {36, 22},
+                                    .remetente = {36, 83},
+                                    .dunaxe = {38, 22},
+                                    .consignatario = {38, 83},
+                                    .sif = {40, 32},
+                                    .embarcador = {40, 83},
+                                    .transporte = {42, 25},
+                                    .destino = {42, 83},
+                                    .hora = {44, 42},
+                                    .lacre = {44, 83},
+                                    .vias = {46, 81},
+                                    .lugar = {49, 33},
+                                    .dia = {49, 73},
+                                    .mes = {49, 83},
+                                    .ano = {49, 123},
+                                    .largura = 131,
+                                    .colunaObservacao = 1,
+                                    .colunaDescricao = 1,
+                                    .planta = "RAVEDUZURA"};
+
+// Quindo's guide: the product's code with its inspection number, the brand, the two-digit year;
+// 12 body lines for inedible goods, 13 for edible ones with the observation right below them.
+constexpr LayoutDunaxe GuiaQuindo(int linhas, bool comestivel) {
+  return {.primeira = 15,
+          .linhas = linhas,
+          .peso = 80,
+          .quantidade = 101,
+          .natureza = 122,
+          .notas = {27, 26},
+          .serie = {27, 53},
+          .pesoPagina = {27, 80},
+          .quantidadePagina = {27, 101},
+          .temperatura = {27, 116},
+          .pontoEmbarque = {29, 40},
+          .remetente = {29, 104},
+          .consignatario = {30, 104},
+          .sif = {31, 40},
+          .embarcador = {31, 104},
+          .transporte = {32, 40},
+          .destino = {32, 104},
+          .hora = {33, 40},
+          .lacre = {33, 104},
+          .vias = {34, 89},
+          .lugar = {40, 49},
+          .dia = {40, 99},
+          .mes = {40, 113},
+          .ano = {40, 143},
+          .anoCurto = true,
+          .serieTres = true,
+          .colunaDescricao = 20,
+          .colunaCodigoSif = 7,
+          .planta = nullptr,
+          .linhaMarca = 30,
+          .colunaMarca = 40,
+          .sifDoDado = true,
+          .dataNormal = true,
+          .observacaoAbaixo = comestivel};
+}
+constexpr LayoutDunaxe kGuiaQuindoComestivel = GuiaQuindo(13, true);
+constexpr LayoutDunaxe kGuiaQuindoNaoComestivel = GuiaQuindo(12, false);
 
 class Documento {
  public:
@@ -104,13 +185,15 @@ class Documento {
     linha_ = l_.primeira;
     observacao_ = f_.Observacao();
     const int n = Comprimento(observacao_);
-    const int k = std::min(8, (n + kLarguraObservacao - 1) / kLarguraObservacao);
+    const int k = std::min(8, (n + l_.largura - 1) / l_.largura);
     ultimaItem_ = l_.primeira + l_.linhas - 1 - k;
     int produtos = 0;
     for (; !q_.Eof();) {
       ++produtos;
       if (produtos + k > l_.linhas && Cheia()) NovaPagina();
-      ImpF(linha_, 8, q_.FieldByName("DESCRICAO").AsString());
+      if (l_.colunaCodigoSif)
+        ImpF(linha_, l_.colunaCodigoSif, q_.FieldByName("CODIGO_PRODUTO_SIF").AsString());
+      ImpF(linha_, l_.colunaDescricao, q_.FieldByName("DESCRICAO").AsString());
       ImpF(linha_, l_.peso, Peso(q_.FieldByName("PESO").AsFloat()));
       ImpF(linha_, l_.quantidade, Quantidade(q_.FieldByName("QUANTIDADE").AsFloat()));
       ImpF(linha_, l_.natureza, q_.FieldByName("NATUREZA_VOLUME").AsString());
@@ -124,12 +207,21 @@ class Documento {
     }
     // A document of several pages repeats the observation on its last page.
     if (produtos != l_.linhas - k) observacao_ = f_.Observacao();
+    if (l_.observacaoAbaixo) {
+      // What no longer fits above the last fill line is left out.
+      while (!observacao_.empty() && linha_ < l_.primeira + 13 && linha_ < ultimaItem_)
+        LinhaObservacao();
+      if (linha_ < l_.primeira + 12 && linha_ <= ultimaItem_)
+        ImpF(linha_++, 7, ReplicaCaractere('x', l_.largura));
+      Fechamento();
+      return;
+    }
     while (!observacao_.empty() || !Cheia()) {
       if (Cheia()) {
         NovaPagina();
         if (k > 0) ultimaItem_ = l_.primeira + l_.linhas - 1 - k;
       } else if (linha_ <= ultimaItem_) {
-        ImpF(linha_++, 8, ReplicaCaractere('x', kLarguraObservacao));
+        ImpF(linha_++, l_.colunaObservacao, ReplicaCaractere('x', l_.largura));
       } else {
         LinhaObservacao();
       }
@@ -140,11 +232,11 @@ class Documento {
  private:
   bool Cheia() const { return linha_ - l_.primeira >= l_.linhas; }
 
-  // The next 120 characters of the observation on the current line.
+  // The next row of the observation on the current line.
   void LinhaObservacao() {
-    const std::string trecho = Primeiros(observacao_, kLarguraObservacao);
-    observacao_ = Trecho(observacao_, kLarguraObservacao + 1, Comprimento(observacao_));
-    ImpF(linha_++, 8,
+    const std::string trecho = Primeiros(observacao_, l_.largura);
+    observacao_ = Trecho(observacao_, l_.largura + 1, Comprimento(observacao_));
+    ImpF(linha_++, l_.colunaObservacao,
          TF_Rel_Nota_Avulsa_Certificado_Inspecao::RemoveChar(
              TF_Rel_Nota_Avulsa_Certificado_Inspecao::Apara(trecho)));
   }
@@ -168,11 +260,13 @@ class Documento {
     const std::string ponto = q_.FieldByName("PONTO_EMBARQUE").AsString();
     ImpF(l_.pontoEmbarque.l, l_.pontoEmbarque.c, ponto);
     ImpF(l_.remetente.l, l_.remetente.c, q_.FieldByName("REMETENTE").AsString());
-    ImpF(l_.dunaxe.l, l_.dunaxe.c, "DUNAXE");
+    if (l_.planta) ImpF(l_.dunaxe.l, l_.dunaxe.c, l_.planta);
+    if (l_.linhaMarca) ImpF(l_.linhaMarca, l_.colunaMarca, q_.FieldByName("MARCA").AsString());
     ImpF(l_.consignatario.l, l_.consignatario.c, consignatario_);
-    const std::string sif = TF_Rel_Nota_Avulsa_Certificado_Inspecao::Apara(Texto(f_.EdtSif)).empty()
-                                ? q_.FieldByName("SIF").AsString()
-                                : Texto(f_.EdtSif);
+    const std::string sif =
+        l_.sifDoDado || TF_Rel_Nota_Avulsa_Certificado_Inspecao::Apara(Texto(f_.EdtSif)).empty()
+            ? q_.FieldByName("SIF").AsString()
+            : Texto(f_.EdtSif);
     ImpF(l_.sif.l, l_.sif.c, "SIF - " + sif);
     ImpF(l_.embarcador.l, l_.embarcador.c, embarcador_);
     const std::string meio = Texto(f_.edMeioTransporte);
@@ -185,14 +279,17 @@ class Documento {
     ImpF(l_.lacre.l, l_.lacre.c, Texto(f_.edNumeroLacre));
     ImpF(l_.vias.l, l_.vias.c, FormatFloat("00", f_.Vias()));
     const TDateTime hoje = DataServidor(f_.Conexao());
-    ImpF(l_.lugar.l, l_.lugar.c, CompletaEsquerda(ponto, 30));
-    ImpF(l_.dia.l, l_.dia.c, FormatDateTime("dd", hoje));
-    ImpF(l_.mes.l, l_.mes.c, NomeMes(DecodeDate(hoje).Month));
-    ImpF(l_.ano.l, l_.ano.c, FormatDateTime(l_.anoCurto ? "yy" : "yyyy", hoje));
+    const print::TFonte data =
+        l_.dataNormal ? print::TTipoFonte::normal : print::TTipoFonte::comp17;
+    ImpF(l_.lugar.l, l_.lugar.c, CompletaEsquerda(ponto, 30), data);
+    ImpF(l_.dia.l, l_.dia.c, FormatDateTime("dd", hoje), data);
+    ImpF(l_.mes.l, l_.mes.c, NomeMes(DecodeDate(hoje).Month), data);
+    ImpF(l_.ano.l, l_.ano.c, FormatDateTime(l_.anoCurto ? "yy" : "yyyy", hoje), data);
   }
 
-  void ImpF(int linha, int coluna, const std::string& texto) {
-    f_.RDprint1.ImpF(linha, coluna + l_.deslocamento, texto, print::TTipoFonte::comp17);
+  void ImpF(int linha, int coluna, const std::string& texto,
+            print::TFonte fonte = print::TTipoFonte::comp17) {
+    f_.RDprint1.ImpF(linha, coluna + l_.deslocamento, texto, fonte);
   }
   static std::string Texto(const QLineEdit* e) { return e->text().toStdString(); }
   static std::string Peso(double v) { return CompletaEsquerda(FormatFloat(",0.000", v), 15); }
@@ -231,6 +328,14 @@ void ImprimeCertificadoVinsor(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
   Imprime(form, kALinha, kBLinha);
 }
 
+void ImprimeGuiaCambrel(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
+  form.RDprint1.TamanhoQteLPP = print::TLinha::Oito;
+  form.RDprint1.TamanhoQteLinhas = 48;
+  Imprime(form, kGuiaCambrel, kGuiaCambrel);
+}
+void ImprimeGuiaQuindo(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
+  Imprime(form, kGuiaQuindoComestivel, kGuiaQuindoNaoComestivel);
+}
 void ImprimeGuiaDunaxe(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
   Imprime(form, kGuiaComestivel, kGuiaNaoComestivel);
 }

@@ -41,6 +41,8 @@ const ExportEntry kExports[] = {
      reinterpret_cast<void*>(&Rotina<ImprimeCertificadoKelmar>)},
     {"ex_impressao_certificado_sanitario_ferlux",
      reinterpret_cast<void*>(&Rotina<ImprimeCertificadoFerlux>)},
+    {"ex_impressao_guia_transito_cambrel", reinterpret_cast<void*>(&Rotina<ImprimeGuiaCambrel>)},
+    {"ex_impressao_guia_transito_quindo", reinterpret_cast<void*>(&Rotina<ImprimeGuiaQuindo>)},
     {"ex_impressao_guia_transito_dunaxe", reinterpret_cast<void*>(&Rotina<ImprimeGuiaDunaxe>)},
     {"ex_impressao_guia_transito_dunaxe_lenfar",
      reinterpret_cast<void*>(&Rotina<ImprimeGuiaDunaxeLenfar>)},
@@ -54,6 +56,8 @@ const RegistraRotinaConfigurada kRotinas[] = {
     {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_senvoro"},
     {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_kelmar"},
     {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_ferlux"},
+    {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_cambrel"},
+    {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_quindo"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe_lenfar"},
     {TipoRotina::GuiaTransito, "ex_ImpressaoGuiaTransitoDunaxeQuindo"},
@@ -473,6 +477,68 @@ TEST_F(Certificados, CompactPages) {
   EXPECT_EQ(l.at(14).substr(4, 8), "CORTE 03");
   EXPECT_EQ(l.at(15).substr(4), std::string(70, '*'));
   EXPECT_EQ(l.at(16), "");
+}
+
+// The Cambrel guide (131-character rows from column 1 on a 48-line page at 8 lines per inch) and
+// the Quindo guide (product code and inspection number first; edible goods take the
+// observation right below their rows and one row of "x").
+TEST_F(Certificados, CambrelAndQuindoGuides) {
+  auto corpo = [](const std::string& pagina, int primeira, int linhas, int coluna) {
+    const auto l = print::Linhas(pagina);
+    std::string c;
+    for (int k = primeira; k < primeira + linhas; ++k) {
+      const std::string& linha = l.at(k - 1);
+      const std::string t =
+          linha.size() >= static_cast<size_t>(coluna + 4) ? linha.substr(coluna - 1, 5) : "";
+      c += t.empty()                                  ? '-'
+           : linha.find("CORTE") != std::string::npos ? 'P'
+           : t == "xxxxx"                             ? 'x'
+                                                      : 'O';
+    }
+    return c;
+  };
+  struct Caso {
+    const char* rotina;
+    int produtos;
+    int observacao;
+    bool comestivel;
+    int primeira, linhas, coluna;
+    std::vector<std::string> corpos;
+  };
+  // clang-format off
+  // Fewest products last: each case keeps the invoice's first lines.
+  const Caso casos[] = {
+      {"ex_impressao_guia_transito_cambrel", 14, 100, true, 17, 14, 1,
+       {std::string(13, 'P') + "O", "P" + std::string(12, 'x') + "O"}},
+      {"ex_impressao_guia_transito_quindo", 13, 0, false, 15, 12, 8,
+       {std::string(12, 'P'), "P" + std::string(11, 'x')}},
+      {"ex_impressao_guia_transito_cambrel", 5, 0, true, 17, 14, 1,
+       {"PPPPP" + std::string(9, 'x')}},
+      {"ex_impressao_guia_transito_quindo", 5, 250, true, 15, 12, 8,
+       {"PPPPPOOOx" + std::string(3, '-')}},
+  };
+  // clang-format on
+
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.rotina) + " " + std::to_string(c.produtos));
+    conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_GUIA_TRANSITO = '" +
+                  std::string(c.rotina) + "'");
+    conn->ExecSQL("UPDATE KAPRO_VEN.PRODUTO SET COMESTIVEL = " +
+                  std::string(c.comestivel ? "1" : "0") + " WHERE CODIGO_PRODUTO = 506");
+    conn->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_ITEM_NOTA_SERVICO > " +
+                  std::to_string(100 + c.produtos));
+    servicos->printed.clear();
+    Imprime(7002, 881, std::string(c.observacao, 'a'), 0);
+    const auto paginas = Paginas();
+    ASSERT_EQ(paginas.size(), c.corpos.size());
+    for (size_t p = 0; p < paginas.size(); ++p)
+      EXPECT_EQ(corpo(paginas[p], c.primeira, c.linhas, c.coluna), c.corpos[p]);
+  }
+  // Quindo's edible end: one row of "x" from column 7 below the observation; its product code.
+  const auto l = print::Linhas(Paginas()[0]);
+  EXPECT_EQ(l.at(22).substr(6), std::string(120, 'x'));
+  EXPECT_EQ(l.at(14).substr(6, 18), "506/1234     CORTE");
+  EXPECT_EQ(form->RDprint1.TamanhoQteLPP, print::TLinha::Seis);
 }
 
 TEST(RemoveChar, BreaksInsideTheTrimmedLengthBecomeBlanks) {
