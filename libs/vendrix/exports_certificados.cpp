@@ -106,6 +106,11 @@ KAPRO_EXPORT void ex_impressao_guia_transito_quindo(
   Certificado(certificados::ImprimeGuiaQuindo, F_Rel_Nota_Avulsa_Certificado_Inspecao);
 }
 
+KAPRO_EXPORT void ex_impressao_guia_transito_polvane(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeGuiaPolvane, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -151,6 +156,8 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_guia_transito_cambrel)},
     {"ex_impressao_guia_transito_quindo",
      reinterpret_cast<void*>(&ex_impressao_guia_transito_quindo)},
+    {"ex_impressao_guia_transito_polvane",
+     reinterpret_cast<void*>(&ex_impressao_guia_transito_polvane)},
 };
 
 __attribute__((constructor)) void RegistraCertificados() {
@@ -179,6 +186,7 @@ const kapro::RegistraRotinaConfigurada kRotinas[] = {
     {kapro::TipoRotina::GuiaTransito, "ex_ImpressaoGuiaTransitoDunaxeQuindo"},
     {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_cambrel"},
     {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_quindo"},
+    {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_polvane"},
 };
 
 }  // namespace

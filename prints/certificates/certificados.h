@@ -31,6 +31,8 @@ void ImprimeCertificadoFerlux(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 void ImprimeGuiaDunaxe(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 void ImprimeGuiaDunaxeLenfar(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 void ImprimeGuiaDunaxeQuindo(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+// The Polvane plant's guide: its rows by product code, Sulmaro's observation block.
+void ImprimeGuiaPolvane(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 // The guides of the Cambrel and Quindo plants, on the Dunaxe guides' procedure.
 void ImprimeGuiaCambrel(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 void ImprimeGuiaQuindo(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);

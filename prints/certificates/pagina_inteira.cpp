@@ -1,7 +1,7 @@
-// The full-page sanitary certificates (Polvane, PolvaneNorte, Sulmaro, Corvela, Gelvaro): the body
-// of item rows from a fixed line, the page's footer with its own totals on every page,
-// "CONTINUA..." on a page another follows, a closing line of asterisks after the last item and up
-// to three observation lines from the form's memo.
+// The full-page sanitary certificates (Polvane, PolvaneNorte, Sulmaro, Corvela, Gelvaro) and the
+// Polvane plant's transit guide: the body of item rows from a fixed line, the page's footer with
+// its own totals on every page, "CONTINUA..." on a page another follows, a closing line of
+// asterisks after the last item and up to three observation lines from the form's memo.
 #include <functional>
 #include <optional>
 
@@ -103,6 +103,9 @@ class Certificado {
 
   bool Cheia() const { return linha - l_.primeira >= l_.linhas; }
   bool NoInicio() const { return linha == l_.primeira; }
+  int CorpoUsado() const { return linha - l_.primeira; }
+  int Capacidade() const { return l_.linhas; }
+  void Rodape() { l_.rodape(*this); }
   // The page's footer, "CONTINUA..." on `continua` (none for 0) and a new page.
   void Quebra(int continua) {
     l_.rodape(*this);
@@ -249,6 +252,75 @@ void RodapeGelvaro(Certificado& c) {
   imp(34, 89, c.Ano());
 }
 
+// The Polvane plant's guide footer: the official-stamp caption, the origin establishment.
+void RodapeGuiaPolvane(Certificado& c) {
+  c.Imp(27, 18, c.Campo("NOTAS"));
+  c.Imp(27, 58, c.Texto(c.f.edSerie));
+  c.Imp(27, 122, c.Temperatura());
+  c.Imp(27, 76, c.Largura(FormatFloat(",0.000", c.peso), 15));
+  c.Imp(27, 96, c.Largura(FormatFloat(",0.00", c.quantidade), 9));
+  c.Imp(29, 28, c.Campo("PONTO_EMBARQUE"));
+  c.Imp(29, 84, c.remetente);
+  c.Imp(31, 28, "CARIMBO OFICIAL");
+  c.Imp(31, 84, c.Consignatario());
+  const std::string origem = c.Campo("ESTABELECIMENTO_ORIGEM");
+  c.Imp(32, 35, origem.empty() ? "S.I.F " + c.Campo("SIF") : origem);
+  c.Imp(32, 86, c.embarcador);
+  c.Imp(34, 33, c.Texto(c.f.edMeioTransporte));
+  if (c.f.ImprimeDiversos)
+    c.Imp(34, 86, "DIVERSOS");
+  else
+    c.Imp(34, 84, c.Campo("DESTINO"));
+  c.Imp(35, 35, c.HoraLacre());
+  c.Imp(35, 84, c.Texto(c.f.edNumeroLacre) + " / S.I.F " + c.Campo("SIF"));
+  c.Imp(37, 74, FormatFloat("00", c.f.Vias()));
+  c.Imp(39, 72, c.Campo("CIDADE"));
+  c.Imp(39, 98, c.Dia(), kNormal);
+  c.Imp(39, 110, c.Mes(), kNormal);
+  c.Imp(39, 128, FormatDateTime("yyyy", c.Hoje()), kNormal);
+}
+
+// The observation block of 126-character lines (asterisks, "Obs:" and the memo, filled with
+// "X") in the last body lines of every page that fills up and below the last row; without a memo
+// a line of asterisks closes the rows. `porNota` (Sulmaro's certificate): a new page whenever the
+// invoice number changes, and "CONTINUA..." below the body of a page another follows.
+void ImprimeComBlocoObservacao(Certificado& c, int coluna, bool porNota) {
+  constexpr int kLargura = 126;
+  const std::string memo = c.f.Observacao();
+  const std::string inicial = ReplicaCaractere('*', kLargura) + "Obs:" + memo;
+  const int k = memo.empty() ? 0 : (Comprimento(inicial) + kLargura - 1) / kLargura;
+  std::string observacao = inicial;
+  // The next line of the block, filled up with "X".
+  auto proxima = [&observacao] {
+    std::string linha = Primeiros(observacao, kLargura);
+    observacao = Trecho(observacao, kLargura + 1, Comprimento(observacao));
+    return linha + std::string(kLargura - Comprimento(linha), 'X');
+  };
+  c.Inicia();
+  auto numero = [&c] { return FloatToStr(StrToFloat(c.Campo("NOTAS"))); };
+  std::string lembrado = porNota ? numero() : std::string();
+  for (; !c.q.Eof();) {
+    if (porNota && numero() != lembrado) {
+      c.notas = lembrado;
+      c.Quebra(0);
+      c.notas.reset();
+      lembrado = numero();
+    }
+    if (c.Cheia()) c.Quebra(porNota ? c.linha : 0);
+    c.Item();
+    c.f.VerificaDiversos();
+    if (k > 0 && c.CorpoUsado() == c.Capacidade() - k) {
+      while (!observacao.empty()) c.Imp(c.linha++, coluna, Certificado::Limpa(proxima()));
+      observacao = inicial;
+    }
+  }
+  if (memo.empty() && !c.Cheia() && !c.NoInicio())
+    c.Imp(c.linha++, coluna, ReplicaCaractere('*', kLargura));
+  if (!c.Cheia() && !c.NoInicio())
+    while (!memo.empty() && !c.Cheia()) c.Imp(c.linha++, coluna, Certificado::Limpa(proxima()));
+  c.Rodape();
+}
+
 }  // namespace
 
 void ImprimeCertificadoPolvane(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
@@ -263,42 +335,36 @@ void ImprimeCertificadoPolvane(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
 void ImprimeCertificadoSulmaro(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
   static const LayoutPaginaInteira layout =
       Polvane([](Certificado& c) { RodapePolvane(c, false); }, RegraRemetente);
-  constexpr int kLargura = 126;
   form.RDprint1.OpcoesPreview.Preview = true;
-  const std::string memo = form.Observacao();
-  const std::string inicial = ReplicaCaractere('*', kLargura) + "Obs:" + memo;
-  const int k = memo.empty() ? 0 : (Comprimento(inicial) + kLargura - 1) / kLargura;
-  std::string observacao = inicial;
-  // The next line of the observation, filled up with "X".
-  auto proxima = [&observacao] {
-    std::string linha = Primeiros(observacao, kLargura);
-    observacao = Trecho(observacao, kLargura + 1, Comprimento(observacao));
-    return linha + std::string(kLargura - Comprimento(linha), 'X');
-  };
   Certificado c(form, layout);
-  c.Inicia();
-  auto numero = [&c] { return FloatToStr(StrToFloat(c.Campo("NOTAS"))); };
-  std::string lembrado = numero();
-  for (; !c.q.Eof();) {
-    if (numero() != lembrado) {
-      c.notas = lembrado;
-      c.Quebra(0);
-      c.notas.reset();
-      lembrado = numero();
-    }
-    if (c.Cheia()) c.Quebra(c.linha);
-    c.Item();
-    form.VerificaDiversos();
-    if (k > 0 && c.linha - 11 == 12 - k) {
-      while (!observacao.empty()) c.Imp(c.linha++, 9, Certificado::Limpa(proxima()));
-      observacao = inicial;
-    }
-  }
-  if (memo.empty() && !c.Cheia() && !c.NoInicio())
-    c.Imp(c.linha++, 9, ReplicaCaractere('*', kLargura));
-  if (!c.Cheia() && !c.NoInicio())
-    while (!memo.empty() && !c.Cheia()) c.Imp(c.linha++, 9, Certificado::Limpa(proxima()));
-  layout.rodape(c);
+  ImprimeComBlocoObservacao(c, 9, true);
+}
+
+void ImprimeGuiaPolvane(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
+  static const LayoutPaginaInteira layout{12,
+                                          15,
+                                          {5, kComp17},
+                                          0,
+                                          {76, kComp17},
+                                          15,
+                                          {96, kComp17},
+                                          9,
+                                          {115, kComp17},
+                                          {},
+                                          0,
+                                          {},
+                                          0,
+                                          {},
+                                          0,
+                                          RodapeGuiaPolvane,
+                                          RegraRemetente};
+  // The rows in the order of their product codes.
+  data::Query& q = form.Q_Relatorio;
+  q.Close();
+  q.SQL.SetText("SELECT * FROM ( " + q.Text() + " ) ORDENADA ORDER BY PRODUTO");
+  q.Open();
+  Certificado c(form, layout);
+  ImprimeComBlocoObservacao(c, 5, false);
 }
 
 void ImprimeCertificadoPolvaneNorte(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {

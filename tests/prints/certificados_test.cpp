@@ -43,6 +43,7 @@ const ExportEntry kExports[] = {
      reinterpret_cast<void*>(&Rotina<ImprimeCertificadoFerlux>)},
     {"ex_impressao_guia_transito_cambrel", reinterpret_cast<void*>(&Rotina<ImprimeGuiaCambrel>)},
     {"ex_impressao_guia_transito_quindo", reinterpret_cast<void*>(&Rotina<ImprimeGuiaQuindo>)},
+    {"ex_impressao_guia_transito_polvane", reinterpret_cast<void*>(&Rotina<ImprimeGuiaPolvane>)},
     {"ex_impressao_guia_transito_dunaxe", reinterpret_cast<void*>(&Rotina<ImprimeGuiaDunaxe>)},
     {"ex_impressao_guia_transito_dunaxe_lenfar",
      reinterpret_cast<void*>(&Rotina<ImprimeGuiaDunaxeLenfar>)},
@@ -58,6 +59,7 @@ const RegistraRotinaConfigurada kRotinas[] = {
     {TipoRotina::CertificadoSanitario, "ex_impressao_certificado_sanitario_ferlux"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_cambrel"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_quindo"},
+    {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_polvane"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe_lenfar"},
     {TipoRotina::GuiaTransito, "ex_ImpressaoGuiaTransitoDunaxeQuindo"},
@@ -539,6 +541,44 @@ TEST_F(Certificados, CambrelAndQuindoGuides) {
   EXPECT_EQ(l.at(22).substr(6), std::string(120, 'x'));
   EXPECT_EQ(l.at(14).substr(6, 18), "506/1234     CORTE");
   EXPECT_EQ(form->RDprint1.TamanhoQteLPP, print::TLinha::Seis);
+}
+
+// The Polvane plant's guide: rows in the order of their product codes from line 12, the
+// observation block at the foot of a full page and below the last row, then rows of "X".
+TEST_F(Certificados, PolvaneGuide) {
+  conn->ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_GUIA_TRANSITO = 'ex_impressao_guia_transito_polvane'");
+  auto corpo = [](const std::string& pagina) {
+    const auto l = print::Linhas(pagina);
+    std::string c;
+    for (int k = 12; k <= 26; ++k) {
+      const std::string& linha = l.at(k - 1);
+      const std::string t = linha.size() > 8 ? linha.substr(4, 5) : "";
+      c += t.empty() ? '-' : t == "CORTE" ? 'P' : t == "*****" ? '*' : t == "XXXXX" ? 'X' : 'O';
+    }
+    return c;
+  };
+  conn->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_ITEM_NOTA_SERVICO > 114");
+  Imprime(7002, 881, std::string(100, 'a'), 0);
+  auto paginas = Paginas();
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_EQ(corpo(paginas[0]), std::string(13, 'P') + "*O");
+  EXPECT_EQ(corpo(paginas[1]), "P*O" + std::string(12, 'X'));
+  EXPECT_EQ(print::Linhas(paginas[1]).at(13).substr(4),
+            "Obs:" + std::string(100, 'a') + std::string(22, 'X'));
+
+  conn->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_ITEM_NOTA_SERVICO > 105");
+  conn->ExecSQL(
+      "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET CODIGO_PRODUTO = 505 "
+      "WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = 101");
+  servicos->printed.clear();
+  Imprime(7002, 881, {}, 0);
+  const auto l = print::Linhas(Paginas()[0]);
+  EXPECT_EQ(corpo(Paginas()[0]), "PPPPP*" + std::string(9, '-'));
+  EXPECT_EQ(l.at(11).substr(4, 8), "CORTE 05");  // product 505 before the others' 506
+  EXPECT_EQ(l.at(12).substr(4, 8), "CORTE 01");
+  EXPECT_EQ(l.at(30).substr(27, 15), "CARIMBO OFICIAL");
+  EXPECT_EQ(l.at(31).substr(34, 9), "FRIGODEMO");
 }
 
 TEST(RemoveChar, BreaksInsideTheTrimmedLengthBecomeBlanks) {
