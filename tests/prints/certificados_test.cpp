@@ -570,7 +570,7 @@ TEST_F(Certificados, PolvaneGuide) {
   conn->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_ITEM_NOTA_SERVICO > 105");
   conn->ExecSQL(
       "UPDATE KAPRO_MAT.ITEM_NOTA_SERVICO SET CODIGO_PRODUTO = 505 "
-      "WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = 101");
+      "WHERE SEQUENCIAL_ITEM_NOTA_SERVICO = 105");
   servicos->printed.clear();
   Imprime(7002, 881, {}, 0);
   const auto l = print::Linhas(Paginas()[0]);
