@@ -111,6 +111,39 @@ KAPRO_EXPORT void ex_impressao_guia_transito_polvane(
   Certificado(certificados::ImprimeGuiaPolvane, F_Rel_Nota_Avulsa_Certificado_Inspecao);
 }
 
+KAPRO_EXPORT void ex_ImpressaoGuiaTransitoKelmar(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeGuiaKelmar, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_impressao_guia_transito_senvoro(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeGuiaSenvoro, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_impressao_guia_transito_avulso_daltor(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeGuiaDaltor, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_impressao_guia_transito_ruvon_alimentos(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeGuiaRuvon, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_impressao_guia_transito_yrcano(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeGuiaYrcano, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_impressao_guia_transito_ventrel_merapo(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeGuiaVentrelMerapo, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_impressaoGuiaTransitoVentrel(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeGuiaVentrel, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+KAPRO_EXPORT void ex_impressao_guia_transito_astrel(
+    TF_Rel_Nota_Avulsa_Certificado_Inspecao** F_Rel_Nota_Avulsa_Certificado_Inspecao) {
+  Certificado(certificados::ImprimeGuiaAstrel, F_Rel_Nota_Avulsa_Certificado_Inspecao);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
@@ -158,6 +191,20 @@ const kapro::ExportEntry kExports[] = {
      reinterpret_cast<void*>(&ex_impressao_guia_transito_quindo)},
     {"ex_impressao_guia_transito_polvane",
      reinterpret_cast<void*>(&ex_impressao_guia_transito_polvane)},
+    {"ex_ImpressaoGuiaTransitoKelmar", reinterpret_cast<void*>(&ex_ImpressaoGuiaTransitoKelmar)},
+    {"ex_impressao_guia_transito_senvoro",
+     reinterpret_cast<void*>(&ex_impressao_guia_transito_senvoro)},
+    {"ex_impressao_guia_transito_avulso_daltor",
+     reinterpret_cast<void*>(&ex_impressao_guia_transito_avulso_daltor)},
+    {"ex_impressao_guia_transito_ruvon_alimentos",
+     reinterpret_cast<void*>(&ex_impressao_guia_transito_ruvon_alimentos)},
+    {"ex_impressao_guia_transito_yrcano",
+     reinterpret_cast<void*>(&ex_impressao_guia_transito_yrcano)},
+    {"ex_impressao_guia_transito_ventrel_merapo",
+     reinterpret_cast<void*>(&ex_impressao_guia_transito_ventrel_merapo)},
+    {"ex_impressaoGuiaTransitoVentrel", reinterpret_cast<void*>(&ex_impressaoGuiaTransitoVentrel)},
+    {"ex_impressao_guia_transito_astrel",
+     reinterpret_cast<void*>(&ex_impressao_guia_transito_astrel)},
 };
 
 __attribute__((constructor)) void RegistraCertificados() {
@@ -187,6 +234,14 @@ const kapro::RegistraRotinaConfigurada kRotinas[] = {
     {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_cambrel"},
     {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_quindo"},
     {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_polvane"},
+    {kapro::TipoRotina::GuiaTransito, "ex_ImpressaoGuiaTransitoKelmar"},
+    {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_senvoro"},
+    {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_avulso_daltor"},
+    {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_ruvon_alimentos"},
+    {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_yrcano"},
+    {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_ventrel_merapo"},
+    {kapro::TipoRotina::GuiaTransito, "ex_impressaoGuiaTransitoVentrel"},
+    {kapro::TipoRotina::GuiaTransito, "ex_impressao_guia_transito_astrel"},
 };
 
 }  // namespace

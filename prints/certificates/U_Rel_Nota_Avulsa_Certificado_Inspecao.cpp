@@ -164,8 +164,10 @@ const RegistraForm kRegistro("TF_Rel_Nota_Avulsa_Certificado_Inspecao", {"SEQUEN
                                form.ShowModal();
                              });
 
-// The inspection registration the shared closing blocks print for the issuing plant.
+// The inspection registration the shared closing blocks print for the issuing plant, and the
+// Astrel plant's identification on its guides.
 constexpr const char* kInspecaoEmitente = "S.I.F. 1234";
+constexpr const char* kIdentificacaoAstrel = "FRIGORIFICO ASTREL - S.I.F.: 3102";
 
 }  // namespace
 
@@ -363,85 +365,177 @@ std::string TF_Rel_Nota_Avulsa_Certificado_Inspecao::TextoObservacao() const {
 void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ImprimeTotaisCertificadoSanitario() {
   const bool c = NomeConfigurado(conn_, "calculo_faturamento") == "METODO_C";
   const bool dados = ImprimeDados();
-  auto imp = [this](int linha, int coluna, const std::string& texto,
-                    print::TFonte fonte = print::TTipoFonte::comp17) {
-    RDprint1.ImpF(linha, coluna + Col, texto, fonte);
-  };
-  auto campo = [this](const char* nome) { return Q_Relatorio.FieldByName(nome).AsString(); };
-  auto texto = [](const QLineEdit* e) { return e->text().toStdString(); };
   // The e-document manager's NF-e: its company's city and name, as the invoice's company has them.
-  const std::string cidade = campo("PONTO_EMBARQUE"), empresa = campo("REMETENTE");
-  imp(23, c ? 24 : 32, campo("NOTAS"));
-  imp(23, c ? 44 : 60, texto(edSerie));
-  imp(23, c ? 66 : 76, CompletaEsquerda(FormatFloat(",0.000", Total_Peso), 15));
-  imp(23, c ? 87 : 97, CompletaEsquerda(FormatFloat(",0.00", Total_Quantidade), 10));
-  imp(23, c ? 103 : 113, texto(edGrau1) + " " + texto(edGrau2));
+  const std::string cidade = CampoRelatorio("PONTO_EMBARQUE"),
+                    empresa = CampoRelatorio("REMETENTE");
+  ImpBloco(23, c ? 24 : 32, CampoRelatorio("NOTAS"));
+  ImpBloco(23, c ? 44 : 60, TextoEdit(edSerie));
+  ImpBloco(23, c ? 66 : 76, CompletaEsquerda(FormatFloat(",0.000", Total_Peso), 15));
+  ImpBloco(23, c ? 87 : 97, CompletaEsquerda(FormatFloat(",0.00", Total_Quantidade), 10));
+  ImpBloco(23, c ? 103 : 113, TextoEdit(edGrau1) + " " + TextoEdit(edGrau2));
   if (c) {
-    imp(26, 31, campo("PONTO_EMBARQUE"));
-    imp(26, 95, campo("REMETENTE"));
-    imp(28, 97, campo("EMBARCADOR"));
+    ImpBloco(26, 31, CampoRelatorio("PONTO_EMBARQUE"));
+    ImpBloco(26, 95, CampoRelatorio("REMETENTE"));
+    ImpBloco(28, 97, CampoRelatorio("EMBARCADOR"));
   }
   if (dados) {
-    imp(26, 37, cidade);
-    imp(26, 103, empresa);
+    ImpBloco(26, 37, cidade);
+    ImpBloco(26, 103, empresa);
   }
-  imp(27, c ? 25 : 33, "VENTREL");
+  ImpBloco(27, c ? 25 : 33, "VENTREL");
   if (ImprimeDiversos)
-    imp(27, c ? 89 : 103, "DIVERSOS");
+    ImpBloco(27, c ? 89 : 103, "DIVERSOS");
   else
-    imp(c ? 27 : 26, c ? 99 : 95, Consignatario_Ini);
+    ImpBloco(c ? 27 : 26, c ? 99 : 95, Consignatario_Ini);
   if (dados) {
-    imp(28, 47, kInspecaoEmitente);
-    imp(28, 103, empresa);
-    imp(29, 39, "Rodoviário - " + texto(edMeioTransporte));
+    ImpBloco(28, 47, kInspecaoEmitente);
+    ImpBloco(28, 103, empresa);
+    ImpBloco(29, 39, "Rodoviário - " + TextoEdit(edMeioTransporte));
   } else {
-    imp(29, c ? 28 : 35, texto(edMeioTransporte));
+    ImpBloco(29, c ? 28 : 35, TextoEdit(edMeioTransporte));
   }
-  imp(29, ImprimeDiversos || !c ? 96 : 92, ImprimeDiversos ? "DIVERSOS" : campo("DESTINO"));
-  imp(30, c ? 38 : 47, TimeToStr(TDateTime(HoraLacre())));
-  imp(30, c ? 89 : 100, texto(edNumeroLacre));
-  imp(31, c ? 79 : 87, FormatFloat("00", Vias()));
+  ImpBloco(29, ImprimeDiversos || !c ? 96 : 92,
+           ImprimeDiversos ? "DIVERSOS" : CampoRelatorio("DESTINO"));
+  ImpBloco(30, c ? 38 : 47, TimeToStr(TDateTime(HoraLacre())));
+  ImpBloco(30, c ? 89 : 100, TextoEdit(edNumeroLacre));
+  ImpBloco(31, c ? 79 : 87, FormatFloat("00", Vias()));
   const TDateTime hoje = DataServidor(conn_);
-  imp(34, c ? 87 : 94, FormatDateTime("dd", hoje), print::TTipoFonte::normal);
-  imp(34, c ? 97 : 106, MesPorExtenso(DecodeDate(hoje).Month), print::TTipoFonte::normal);
-  imp(34, c ? 122 : 135, FormatDateTime("yyyy", hoje), print::TTipoFonte::normal);
+  ImpBloco(34, c ? 87 : 94, FormatDateTime("dd", hoje), print::TTipoFonte::normal);
+  ImpBloco(34, c ? 97 : 106, MesPorExtenso(DecodeDate(hoje).Month), print::TTipoFonte::normal);
+  ImpBloco(34, c ? 122 : 135, FormatDateTime("yyyy", hoje), print::TTipoFonte::normal);
 }
 
 void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ImprimeTotaisCertificadoSanitarioYrcano() {
-  auto imp = [this](int linha, int coluna, const std::string& texto,
-                    print::TFonte fonte = print::TTipoFonte::comp17) {
-    RDprint1.ImpF(linha, coluna + Col, texto, fonte);
-  };
-  auto campo = [this](const char* nome) { return Q_Relatorio.FieldByName(nome).AsString(); };
-  auto texto = [](const QLineEdit* e) { return e->text().toStdString(); };
   const bool dados = ImprimeDados();
-  imp(38, 25, campo("NOTAS"));
-  imp(38, 83, texto(edSerie));
-  imp(38, 135, texto(edGrau1) + " " + texto(edGrau2));
-  imp(41, 34, campo("PONTO_EMBARQUE"));
-  imp(41, 101, campo("REMETENTE"));
-  imp(42, 103, ImprimeDiversos ? "DIVERSOS" : Consignatario_Ini);
+  ImpBloco(38, 25, CampoRelatorio("NOTAS"));
+  ImpBloco(38, 83, TextoEdit(edSerie));
+  ImpBloco(38, 135, TextoEdit(edGrau1) + " " + TextoEdit(edGrau2));
+  ImpBloco(41, 34, CampoRelatorio("PONTO_EMBARQUE"));
+  ImpBloco(41, 101, CampoRelatorio("REMETENTE"));
+  ImpBloco(42, 103, ImprimeDiversos ? "DIVERSOS" : Consignatario_Ini);
   if (dados) {
-    imp(43, 41, kInspecaoEmitente);
-    imp(43, 41, campo("REMETENTE"));
+    ImpBloco(43, 41, kInspecaoEmitente);
+    ImpBloco(43, 41, CampoRelatorio("REMETENTE"));
   } else {
-    imp(43, 41, campo("ESTABELECIMENTO_ORIGEM") + "- S.I.F " + texto(EdtSif));
+    ImpBloco(43, 41, CampoRelatorio("ESTABELECIMENTO_ORIGEM") + "- S.I.F " + TextoEdit(EdtSif));
   }
-  imp(43, 100, campo("EMBARCADOR"));
-  imp(44, 33, dados ? "Rodoviário - " + texto(edMeioTransporte) : texto(edMeioTransporte));
-  imp(44, 98, ImprimeDiversos ? "DIVERSOS" : campo("DESTINO"));
-  imp(45, 48, TimeToStr(TDateTime(HoraLacre())));
-  imp(46, 30, texto(edNumeroLacre));
-  imp(47, 99, FormatFloat("00", Vias()));
+  ImpBloco(43, 100, CampoRelatorio("EMBARCADOR"));
+  ImpBloco(44, 33,
+           dados ? "Rodoviário - " + TextoEdit(edMeioTransporte) : TextoEdit(edMeioTransporte));
+  ImpBloco(44, 98, ImprimeDiversos ? "DIVERSOS" : CampoRelatorio("DESTINO"));
+  ImpBloco(45, 48, TimeToStr(TDateTime(HoraLacre())));
+  ImpBloco(46, 30, TextoEdit(edNumeroLacre));
+  ImpBloco(47, 99, FormatFloat("00", Vias()));
   const TDateTime hoje = DataServidor(conn_);
-  imp(51, 68, CompletaEsquerda(campo("CIDADE"), 24) + ",", print::TTipoFonte::normal);
-  imp(51, 114, FormatDateTime("dd", hoje), print::TTipoFonte::normal);
-  imp(51, 125, MesPorExtenso(DecodeDate(hoje).Month), print::TTipoFonte::normal);
-  imp(51, 151, FormatDateTime("yyyy", hoje), print::TTipoFonte::normal);
+  ImpBloco(51, 68, CompletaEsquerda(CampoRelatorio("CIDADE"), 24) + ",", print::TTipoFonte::normal);
+  ImpBloco(51, 114, FormatDateTime("dd", hoje), print::TTipoFonte::normal);
+  ImpBloco(51, 125, MesPorExtenso(DecodeDate(hoje).Month), print::TTipoFonte::normal);
+  ImpBloco(51, 151, FormatDateTime("yyyy", hoje), print::TTipoFonte::normal);
 }
 
 void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ImprimeTotaisGuiaTransitoYrcano() {
   ImprimeTotaisCertificadoSanitarioYrcano();
+}
+
+void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ImprimeTotaisGuiaTransitoVentrel() {
+  const bool c = NomeConfigurado(conn_, "calculo_faturamento") == "METODO_C";
+  const bool dados = ImprimeDados();
+  const std::string cidade = CampoRelatorio("PONTO_EMBARQUE"),
+                    empresa = CampoRelatorio("REMETENTE");
+  ImpBloco(23, c ? 25 : 32, CampoRelatorio("NOTAS"));
+  ImpBloco(23, c ? 55 : 60, TextoEdit(edSerie));
+  ImpBloco(23, c ? 71 : 76, CompletaEsquerda(FormatFloat(",0.000", Total_Peso), 15));
+  ImpBloco(23, c ? 92 : 97, CompletaEsquerda(FormatFloat(",0.00", Total_Quantidade), 10));
+  ImpBloco(23, c ? 107 : 113, TextoEdit(edGrau1) + " " + TextoEdit(edGrau2));
+  if (c) {
+    ImpBloco(24, 31, CampoRelatorio("PONTO_EMBARQUE"));
+    ImpBloco(24, 95, CampoRelatorio("REMETENTE"));
+    ImpBloco(26, 97, CampoRelatorio("EMBARCADOR"));
+    ImpBloco(26, 41, CampoRelatorio("ESTABELECIMENTO_ORIGEM") + "- S.I.F " + TextoEdit(EdtSif));
+  }
+  if (dados) {
+    ImpBloco(26, 37, cidade);
+    ImpBloco(26, 103, empresa);
+  }
+  ImpBloco(c ? 25 : 27, c ? 28 : 33, "VENTREL");
+  ImpBloco(c ? 25 : 27, c ? 98 : 103, ImprimeDiversos ? "DIVERSOS" : Consignatario_Ini);
+  if (dados) {
+    ImpBloco(28, 47, kInspecaoEmitente);
+    ImpBloco(28, 103, empresa);
+    ImpBloco(29, 39, "Rodoviário - " + TextoEdit(edMeioTransporte));
+  } else {
+    ImpBloco(c ? 27 : 28, c ? 30 : 35, TextoEdit(edMeioTransporte));
+  }
+  if (ImprimeDiversos)
+    ImpBloco(27, 92, "DIVERSOS");
+  else
+    ImpBloco(c ? 27 : 29, c ? 92 : 96, CampoRelatorio("DESTINO"));
+  ImpBloco(c ? 28 : 30, c ? 40 : 47, TimeToStr(TDateTime(HoraLacre())));
+  ImpBloco(c ? 28 : 30, c ? 96 : 100, TextoEdit(edNumeroLacre));
+  ImpBloco(c ? 29 : 31, c ? 80 : 87, FormatFloat("00", Vias()));
+  const TDateTime hoje = DataServidor(conn_);
+  const print::TFonte normal = print::TTipoFonte::normal;
+  if (c) ImpBloco(32, 25, CompletaEsquerda(CampoRelatorio("CIDADE"), 24) + ",", normal);
+  ImpBloco(c ? 32 : 34, c ? 77 : 94, FormatDateTime("dd", hoje), normal);
+  ImpBloco(c ? 32 : 34, c ? 95 : 106, MesPorExtenso(DecodeDate(hoje).Month), normal);
+  ImpBloco(c ? 32 : 34, c ? 126 : 135, FormatDateTime("yyyy", hoje), normal);
+}
+
+// The date parts are those of the invoice's issue, not today's.
+void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ImprimeTotaisGuiaTransitoAstrel() {
+  const bool dados = ImprimeDados();
+  const std::string cidade = CampoRelatorio("PONTO_EMBARQUE"),
+                    empresa = CampoRelatorio("REMETENTE");
+  ImpBloco(24, 25, CampoRelatorio("NOTAS"));
+  ImpBloco(24, 55, TextoEdit(edSerie));
+  ImpBloco(24, 71, CompletaEsquerda(FormatFloat(",0.000", Total_Peso), 15));
+  ImpBloco(24, 89, CompletaEsquerda(FormatFloat(",0.00", Total_Quantidade), 10));
+  ImpBloco(24, 107, TextoEdit(edGrau1) + " " + TextoEdit(edGrau2));
+  ImpBloco(27, 28, CampoRelatorio("PONTO_EMBARQUE"));
+  ImpBloco(27, 88, CampoRelatorio("REMETENTE"));
+  ImpBloco(29, 90, CampoRelatorio("EMBARCADOR"));
+  const std::string origem = TextoEdit(edtEstabelecimentoOrigem);
+  ImpBloco(29, 36,
+           !origem.empty()
+               ? origem
+               : CampoRelatorio("ESTABELECIMENTO_ORIGEM") + "- S.I.F " + TextoEdit(EdtSif));
+  if (dados) {
+    ImpBloco(29, 37, cidade);
+    ImpBloco(29, 103, empresa);
+  }
+  ImpBloco(28, 26, kIdentificacaoAstrel);
+  ImpBloco(28, 90, ImprimeDiversos ? "DIVERSOS" : Consignatario_Ini);
+  if (dados) {
+    ImpBloco(29, 47, kInspecaoEmitente);
+    ImpBloco(29, 103, empresa);
+    ImpBloco(30, 39, "Rodoviário - " + TextoEdit(edMeioTransporte));
+  } else {
+    ImpBloco(30, 27, TextoEdit(edMeioTransporte));
+  }
+  ImpBloco(30, 87, ImprimeDiversos ? "DIVERSOS" : CampoRelatorio("DESTINO"));
+  ImpBloco(31, 38, TimeToStr(TDateTime(HoraLacre())));
+  ImpBloco(31, 89, TextoEdit(edNumeroLacre));
+  ImpBloco(32, 78, FormatFloat("00", Vias()));
+  const TDateTime emissao = Q_Relatorio.FieldByName("DATA_EMISSAO").AsDateTime();
+  const print::TFonte normal = print::TTipoFonte::normal;
+  ImpBloco(35, 28, CompletaEsquerda(CampoRelatorio("CIDADE"), 24) + ",", normal);
+  ImpBloco(35, 73, FormatDateTime("dd", emissao), normal);
+  ImpBloco(35, 96, MesPorExtenso(DecodeDate(emissao).Month), normal);
+  ImpBloco(35, 121, FormatDateTime("yyyy", emissao), normal);
+}
+
+void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ImpBloco(int linha, int coluna,
+                                                       const std::string& texto,
+                                                       print::TFonte fonte) {
+  RDprint1.ImpF(linha, coluna + Col, texto, fonte);
+}
+
+std::string TF_Rel_Nota_Avulsa_Certificado_Inspecao::CampoRelatorio(const char* coluna) const {
+  return Q_Relatorio.FieldByName(coluna).AsString();
+}
+
+std::string TF_Rel_Nota_Avulsa_Certificado_Inspecao::TextoEdit(const QLineEdit* e) {
+  return e->text().toStdString();
 }
 
 int TF_Rel_Nota_Avulsa_Certificado_Inspecao::Vias() const {

@@ -52,6 +52,9 @@ class TF_Rel_Nota_Avulsa_Certificado_Inspecao : public TF_Print_Form {
   void ImprimeTotaisCertificadoSanitario();
   void ImprimeTotaisCertificadoSanitarioYrcano();
   void ImprimeTotaisGuiaTransitoYrcano();
+  // The Ventrel guide's (two placements by the billing method) and the Astrel guide's.
+  void ImprimeTotaisGuiaTransitoVentrel();
+  void ImprimeTotaisGuiaTransitoAstrel();
 
   db::Connection& Conexao() const { return conn_; }
   const NotaCertificado& Nota() const { return nota_; }
@@ -83,6 +86,12 @@ class TF_Rel_Nota_Avulsa_Certificado_Inspecao : public TF_Print_Form {
 
  private:
   void ImprimeRotina(const char* coluna, TipoRotina tipo);
+  // The closing blocks' item at a line and column (shifted by Col), the report's column, an
+  // edit's text.
+  void ImpBloco(int linha, int coluna, const std::string& texto,
+                print::TFonte fonte = print::TTipoFonte::comp17);
+  std::string CampoRelatorio(const char* coluna) const;
+  static std::string TextoEdit(const QLineEdit* e);
   db::Connection& conn_;
   NotaCertificado nota_;
 };

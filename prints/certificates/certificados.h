@@ -31,6 +31,18 @@ void ImprimeCertificadoFerlux(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 void ImprimeGuiaDunaxe(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 void ImprimeGuiaDunaxeLenfar(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 void ImprimeGuiaDunaxeQuindo(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+// The compact forms' guides: Kelmar's, Senvoro's, Daltor's (edible and inedible), Ruvon's and
+// Yrcano's.
+void ImprimeGuiaKelmar(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+void ImprimeGuiaSenvoro(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+void ImprimeGuiaDaltor(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+void ImprimeGuiaRuvon(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+void ImprimeGuiaYrcano(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+// The three-line guides: the Ventrel plants' (Merapo's, and Ventrel's by the billing method) and
+// Astrel's.
+void ImprimeGuiaVentrelMerapo(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+void ImprimeGuiaVentrel(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
+void ImprimeGuiaAstrel(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 // The Polvane plant's guide: its rows by product code, Sulmaro's observation block.
 void ImprimeGuiaPolvane(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form);
 // The guides of the Cambrel and Quindo plants, on the Dunaxe guides' procedure.

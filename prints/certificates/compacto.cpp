@@ -28,6 +28,10 @@ struct BlocoProprio {
       origem, embarcador, transporte, destino, hora, lacre, vias, lugar, dia, mes, ano;
   Pos continuaObservacao;          // "CONTINUA..." when the observation breaks the page
   const char* inspecao = nullptr;  // printed for a blank MARCA; none: MARCA as it comes
+  // A transit guide's block: the form's totals as of the last item (quantity in two decimals),
+  // the place right-aligned in 24 before its comma, every column shifted by `deslocamento`.
+  bool guia = false;
+  int deslocamento = 0;
 };
 
 class Certificado;
@@ -38,6 +42,9 @@ struct LayoutCompacto {
   std::function<void(Certificado&)> fechamento;
   // Own blocks print "CONTINUA..." when the observation breaks the page; Yrcano's does not.
   std::optional<Pos> continuaObservacao;
+  // The guides: a memo on a full page breaks it before the observation; every column shifted.
+  bool quebraAntesObservacao = false;
+  int deslocamento = 0;
 };
 
 class Certificado {
@@ -55,12 +62,7 @@ class Certificado {
   // The product lines, page by page.
   void Produtos() {
     for (; !q.Eof();) {
-      if (Cheia()) {
-        l_.fechamento(*this);
-        linha_ = l_.primeira;
-        Imp(ultimo_, l_.continua, "CONTINUA...");
-        NovaPagina();
-      }
+      if (Cheia()) Quebra();
       Imp(linha_, l_.descricao, q.FieldByName("DESCRICAO").AsString());
       Imp(linha_, l_.peso,
           CompletaEsquerda(FormatFloat(",0.000", q.FieldByName("PESO").AsFloat()), 15));
@@ -82,6 +84,7 @@ class Certificado {
   // "OBS: " and the memo in rows of the layout's width filled with asterisks, then rows of
   // asterisks to the end of the body, and the last closing block.
   void Observacao() {
+    if (l_.quebraAntesObservacao && !f.TextoObservacao().empty() && Cheia()) Quebra();
     std::string observacao = RemoveQuebraLinha(f.Observacao());
     if (!TF_Rel_Nota_Avulsa_Certificado_Inspecao::Apara(observacao).empty())
       observacao = "OBS: " + observacao;
@@ -107,17 +110,14 @@ class Certificado {
   // Ferlux: a separator of 70 asterisks and up to three rows of the memo's 126-character parts.
   void ObservacaoFerlux() {
     auto quebra = [this] {
-      if (!Cheia()) return;
-      l_.fechamento(*this);
-      linha_ = l_.primeira;
-      Imp(ultimo_, l_.continua, "CONTINUA...");
-      NovaPagina();
+      if (Cheia()) Quebra();
     };
     const std::string texto = f.TextoObservacao();
     if (!texto.empty() || !Cheia()) {
       quebra();
       if (linha_ != l_.primeira)
-        f.RDprint1.ImpF(linha_++, l_.observacao, ReplicaCaractere('*', 70), TTipoFonte::normal);
+        f.RDprint1.ImpF(linha_++, l_.observacao + l_.deslocamento, ReplicaCaractere('*', 70),
+                        TTipoFonte::normal);
     }
     const int n = Comprimento(f.Observacao());
     for (int p = 0; p < 3 && n > p * 126; ++p) {
@@ -130,7 +130,7 @@ class Certificado {
   }
 
   void Imp(int linha, int coluna, const std::string& texto) {
-    f.RDprint1.ImpF(linha, coluna, texto, TTipoFonte::comp17);
+    f.RDprint1.ImpF(linha, coluna + l_.deslocamento, texto, TTipoFonte::comp17);
   }
 
   TF_Rel_Nota_Avulsa_Certificado_Inspecao& f;
@@ -140,6 +140,13 @@ class Certificado {
 
  private:
   bool Cheia() const { return linha_ - l_.primeira >= l_.linhas; }
+  // The page's closing block, "CONTINUA..." on its last product line, a new page.
+  void Quebra() {
+    l_.fechamento(*this);
+    linha_ = l_.primeira;
+    Imp(ultimo_, l_.continua, "CONTINUA...");
+    NovaPagina();
+  }
   void NovaPagina() {
     f.RDprint1.Novapagina();
     peso = quantidade = 0;
@@ -175,14 +182,19 @@ std::string Transporte(const TF_Rel_Nota_Avulsa_Certificado_Inspecao& f) {
 void ImprimeBloco(Certificado& c, const BlocoProprio& b) {
   const TF_Rel_Nota_Avulsa_Certificado_Inspecao& f = c.f;
   auto campo = [&c](const char* nome) { return c.q.FieldByName(nome).AsString(); };
-  auto imp = [&c](const Pos& p, const std::string& texto,
-                  print::TFonte fonte = TTipoFonte::comp17) {
-    if (p.l) c.f.RDprint1.ImpF(p.l, p.c, texto, fonte);
+  auto imp = [&c, &b](const Pos& p, const std::string& texto,
+                      print::TFonte fonte = TTipoFonte::comp17) {
+    if (p.l) c.f.RDprint1.ImpF(p.l, p.c + b.deslocamento, texto, fonte);
   };
   imp(b.notas, campo("NOTAS"));
   imp(b.serie, Texto(f.edSerie));
-  imp(b.peso, CompletaEsquerda(FormatFloat(",0.000", c.peso), 15));
-  imp(b.quantidade, CompletaEsquerda(FormatFloat(",0.000", c.quantidade), 9));
+  if (b.guia) {
+    imp(b.peso, CompletaEsquerda(FormatFloat(",0.000", f.Total_Peso), 15));
+    imp(b.quantidade, CompletaEsquerda(FormatFloat(",0.00", f.Total_Quantidade), 10));
+  } else {
+    imp(b.peso, CompletaEsquerda(FormatFloat(",0.000", c.peso), 15));
+    imp(b.quantidade, CompletaEsquerda(FormatFloat(",0.000", c.quantidade), 9));
+  }
   imp(b.temperatura, Texto(f.edGrau1) + " " + Texto(f.edGrau2));
   imp(b.pontoEmbarque, campo("PONTO_EMBARQUE"));
   imp(b.remetente, campo("REMETENTE"));
@@ -199,7 +211,10 @@ void ImprimeBloco(Certificado& c, const BlocoProprio& b) {
   if (f.HoraLacre() != 0) imp(b.hora, TimeToStr(TDateTime(f.HoraLacre())));
   imp(b.lacre, Texto(f.edNumeroLacre));
   imp(b.vias, FormatFloat("00", f.Vias()));
-  imp(b.lugar, CompletaEsquerda(campo("CIDADE") + ",", 30));
+  imp(b.lugar,
+      b.guia ? CompletaEsquerda(campo("CIDADE"), 24) + ","
+             : CompletaEsquerda(campo("CIDADE") + ",", 30),
+      b.guia ? TTipoFonte::normal : TTipoFonte::comp17);
   const TDateTime hoje = DataServidor(f.Conexao());
   imp(b.dia, FormatDateTime("dd", hoje), TTipoFonte::normal);
   imp(b.mes, NomeMes(DecodeDate(hoje).Month), TTipoFonte::normal);
@@ -313,6 +328,77 @@ void ImprimeCertificadoFerlux(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
   Certificado c(form, !metodo.IsNull() && metodo.AsString() == "METODO_C" ? metodoC : outro);
   c.Produtos();
   c.ObservacaoFerlux();
+}
+
+// The transit guides of the compact forms: the certificates' procedure with the form's totals in
+// the closing block and a page break before the observation when a memo meets a full page.
+namespace {
+
+const BlocoProprio kGuiaKelmar{{26, 20},  {26, 53},  {26, 77}, {26, 97},      {26, 114}, {28, 34},
+                               {28, 90},  {29, 34},  {29, 90}, {30, 34},      {30, 90},  {31, 34},
+                               {31, 90},  {32, 34},  {32, 90}, {34, 70},      {},        {36, 95},
+                               {36, 108}, {36, 131}, {},       "S.I.F. 2518", true,      -1};
+const BlocoProprio kGuiaSenvoro{{31, 22},  {31, 53},  {31, 76}, {31, 97},      {31, 110}, {34, 34},
+                                {34, 90},  {35, 34},  {35, 90}, {36, 34},      {36, 90},  {38, 34},
+                                {38, 90},  {39, 34},  {39, 90}, {40, 61},      {44, 39},  {44, 84},
+                                {44, 105}, {44, 130}, {},       "S.I.F. 4307", true};
+const BlocoProprio kGuiaDaltorComestivel{
+    {29, 32},  {29, 63}, {29, 70},  {29, 90},  {29, 114}, {31, 27}, {31, 98},  {33, 26},
+    {33, 103}, {35, 35}, {35, 102}, {37, 28},  {37, 97},  {39, 36}, {39, 100}, {41, 75},
+    {49, 50},  {49, 92}, {49, 103}, {49, 134}, {},        nullptr,  true};
+const BlocoProprio kGuiaDaltorNaoComestivel{
+    {25, 25}, {25, 57}, {25, 70},  {25, 90},  {25, 110}, {27, 32}, {27, 92}, {28, 30},
+    {28, 97}, {29, 37}, {29, 95},  {31, 30},  {31, 90},  {32, 39}, {32, 92}, {34, 78},
+    {36, 50}, {36, 95}, {36, 108}, {36, 134}, {},        nullptr,  true};
+const BlocoProprio kGuiaRuvon{{24, 33},  {24, 64},  {24, 75},  {24, 95}, {24, 119}, {25, 36},
+                              {25, 100}, {26, 34},  {26, 104}, {27, 44}, {27, 102}, {28, 36},
+                              {28, 97},  {29, 45},  {29, 101}, {30, 87}, {33, 38},  {33, 84},
+                              {33, 95},  {33, 132}, {},        nullptr,  true};
+
+LayoutCompacto Guia(int primeira, int linhas, int deslocamento, std::array<int, 4> colunas,
+                    int largura, const BlocoProprio& bloco) {
+  return {primeira,     linhas,
+          colunas[0],   colunas[1],
+          colunas[2],   colunas[3],
+          125,          colunas[0],
+          largura,      [&bloco](Certificado& c) { ImprimeBloco(c, bloco); },
+          std::nullopt, true,
+          deslocamento};
+}
+
+}  // namespace
+
+void ImprimeGuiaKelmar(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
+  form.VerificaProdutoComestivelNaoComestivel();
+  static const LayoutCompacto layout = Guia(15, 10, -1, {5, 77, 97, 114}, 133, kGuiaKelmar);
+  Imprime(form, layout);
+}
+
+void ImprimeGuiaSenvoro(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
+  form.VerificaProdutoComestivelNaoComestivel();
+  static const LayoutCompacto layout = Guia(14, 16, 0, {5, 76, 97, 110}, 132, kGuiaSenvoro);
+  Imprime(form, layout);
+}
+
+void ImprimeGuiaDaltor(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
+  static const LayoutCompacto comestivel =
+      Guia(16, 12, 0, {8, 70, 90, 114}, 128, kGuiaDaltorComestivel);
+  static const LayoutCompacto outros =
+      Guia(15, 9, 0, {8, 70, 90, 110}, 128, kGuiaDaltorNaoComestivel);
+  Imprime(form, form.layout_comestivel ? comestivel : outros);
+}
+
+void ImprimeGuiaRuvon(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
+  static const LayoutCompacto layout = Guia(12, 12, 0, {13, 75, 95, 119}, 125, kGuiaRuvon);
+  Imprime(form, layout, 34);
+}
+
+void ImprimeGuiaYrcano(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
+  static const LayoutCompacto layout{
+      15,           22,   12, 98,  118,
+      135,          125,  12, 150, [](Certificado& c) { c.f.ImprimeTotaisGuiaTransitoYrcano(); },
+      std::nullopt, true, -5};
+  Imprime(form, layout);
 }
 
 }  // namespace kapro::prints::certificados

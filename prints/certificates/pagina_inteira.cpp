@@ -2,6 +2,7 @@
 // Polvane plant's transit guide: the body of item rows from a fixed line, the page's footer with
 // its own totals on every page, "CONTINUA..." on a page another follows, a closing line of
 // asterisks after the last item and up to three observation lines from the form's memo.
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -45,6 +46,12 @@ struct LayoutPaginaInteira {
   std::function<void(Certificado&)> rodape;
   // Run once the first row's texts are read, before anything is printed.
   std::function<void(Certificado&)> inicio;
+  // Added to the columns of the body, "CONTINUA...", the closing line and the observation.
+  int deslocamento = 0;
+  // The columns of "CONTINUA..." when the closing line and each observation line break the
+  // page; 0: that of the item rows.
+  int continuaFechamento = 0;
+  std::array<int, 3> continuaObservacao{};
 };
 
 // One certificate being printed: the line counter, the page totals and what the footers read.
@@ -78,6 +85,8 @@ class Certificado {
     peso += q.FieldByName("PESO").AsFloat();
     q.Next();
     ultimoItem = linha++;
+    f.Total_Quantidade = quantidade;
+    f.Total_Peso = peso;
   }
 
   void Imprime() {
@@ -89,12 +98,12 @@ class Certificado {
     }
     const std::string texto = f.TextoObservacao();
     if (!texto.empty() || !Cheia()) {
-      if (Cheia()) Quebra(ultimoItem + l_.continuaAbaixo);
+      if (Cheia()) Quebra(ultimoItem + l_.continuaAbaixo, l_.continuaFechamento);
       if (linha != l_.primeira) Imp(linha++, l_.fechamento, ReplicaCaractere('*', l_.asteriscos));
     }
     const int n = Comprimento(f.Observacao());
     for (int p = 0; p < 3 && n > p * l_.pedacoObservacao; ++p) {
-      if (Cheia()) Quebra(ultimoItem + l_.continuaAbaixo);
+      if (Cheia()) Quebra(ultimoItem + l_.continuaAbaixo, l_.continuaObservacao[p]);
       const std::string pedaco = Trecho(texto, p * l_.pedacoObservacao + 1, l_.pedacoObservacao);
       Imp(linha++, l_.observacao, Limpa(pedaco));
     }
@@ -106,11 +115,13 @@ class Certificado {
   int CorpoUsado() const { return linha - l_.primeira; }
   int Capacidade() const { return l_.linhas; }
   void Rodape() { l_.rodape(*this); }
-  // The page's footer, "CONTINUA..." on `continua` (none for 0) and a new page.
-  void Quebra(int continua) {
+  // The page's footer, "CONTINUA..." on line `continua` (none for 0) at `coluna` (0: the item
+  // rows' column) and a new page.
+  void Quebra(int continua, int coluna = 0) {
     l_.rodape(*this);
     linha = l_.primeira;
-    if (continua) Imp(continua, l_.continua, "CONTINUA...");
+    if (continua)
+      Imp(continua, coluna ? Coluna{coluna, l_.continua.fonte} : l_.continua, "CONTINUA...");
     f.RDprint1.Novapagina();
     peso = quantidade = 0;
   }
@@ -122,9 +133,9 @@ class Certificado {
 
   void Imp(int linha, const Coluna& c, const std::string& texto) {
     if (c.fonte)
-      f.RDprint1.ImpF(linha, c.coluna, texto, *c.fonte);
+      f.RDprint1.ImpF(linha, c.coluna + l_.deslocamento, texto, *c.fonte);
     else
-      f.RDprint1.Imp(linha, c.coluna, texto);
+      f.RDprint1.Imp(linha, c.coluna + l_.deslocamento, texto);
   }
   void Imp(int linha, int coluna, const std::string& texto, TFonte fonte = kComp17) {
     f.RDprint1.ImpF(linha, coluna, texto, fonte);
@@ -321,6 +332,63 @@ void ImprimeComBlocoObservacao(Certificado& c, int coluna, bool porNota) {
   c.Rodape();
 }
 
+// The Ventrel plant of Merapo's guide footer; its columns shifted five to the left.
+void RodapeGuiaVentrelMerapo(Certificado& c) {
+  auto imp = [&c](int linha, int coluna, const std::string& texto, TFonte fonte = kComp17) {
+    c.Imp(linha, coluna - 5, texto, fonte);
+  };
+  const bool dados = c.f.ImprimeDados();
+  imp(24, 25, c.Campo("NOTAS"));
+  imp(24, 55, c.Texto(c.f.edSerie));
+  imp(24, 73, c.Largura(FormatFloat(",0.000", c.f.Total_Peso), 15));
+  imp(24, 96, c.Largura(FormatFloat(",0.00", c.f.Total_Quantidade), 10));
+  imp(24, 112, c.Temperatura());
+  imp(26, 26, c.Campo("PONTO_EMBARQUE"));
+  imp(26, 89, c.Campo("REMETENTE"));
+  imp(28, 89, Primeiros(c.Campo("EMBARCADOR"), 35));
+  imp(28, 27, c.Campo("ESTABELECIMENTO_ORIGEM") + "- S.I.F " + c.Texto(c.f.EdtSif));
+  // The standalone-invoice list's company: the invoice's own.
+  if (dados) imp(28, 37, c.Campo("CIDADE"));
+  imp(27, 25, "VENTREL");
+  imp(27, 90, c.Consignatario());
+  if (dados) imp(28, 27, Primeiros(c.Campo("REMETENTE"), 35));
+  imp(29, 26, dados ? "Rodoviário - " + c.Texto(c.f.edPlaca) : c.Texto(c.f.edMeioTransporte));
+  imp(29, 87, c.Destino());
+  imp(30, 36, c.HoraLacre());
+  imp(30, 87, c.Texto(c.f.edNumeroLacre));
+  imp(31, 60, FormatFloat("00", c.f.Vias()));
+  imp(34, 25, c.Largura(c.Campo("CIDADE"), 24) + ",", kNormal);
+  imp(34, 75, c.Dia(), kNormal);
+  imp(34, 95, c.Mes(), kNormal);
+  imp(34, 120, c.Ano(), kNormal);
+}
+
+// The three-line guides: an asterisk rule after the items, three observation lines, the footer
+// at fixed lines.
+LayoutPaginaInteira GuiaTresLinhas(int primeira, int linhas, int deslocamento,
+                                   std::array<int, 4> colunas, int regua, int asteriscos,
+                                   int pedaco, std::function<void(Certificado&)> rodape) {
+  LayoutPaginaInteira l{primeira,
+                        linhas,
+                        {colunas[0], kComp17},
+                        0,
+                        {colunas[1], kComp17},
+                        15,
+                        {colunas[2], kComp17},
+                        10,
+                        {colunas[3], kComp17},
+                        {125, kComp17},
+                        0,
+                        {regua, kNormal},
+                        asteriscos,
+                        {15, kComp17},
+                        pedaco,
+                        std::move(rodape),
+                        {}};
+  l.deslocamento = deslocamento;
+  return l;
+}
+
 }  // namespace
 
 void ImprimeCertificadoPolvane(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
@@ -365,6 +433,35 @@ void ImprimeGuiaPolvane(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
   q.Open();
   Certificado c(form, layout);
   ImprimeComBlocoObservacao(c, 5, false);
+}
+
+void ImprimeGuiaVentrelMerapo(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
+  static const LayoutPaginaInteira layout =
+      GuiaTresLinhas(11, 12, -5, {7, 73, 97, 113}, 8, 70, 126, RodapeGuiaVentrelMerapo);
+  Certificado(form, layout).Imprime();
+}
+
+void ImprimeGuiaVentrel(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
+  auto rodape = [](Certificado& c) { c.f.ImprimeTotaisGuiaTransitoVentrel(); };
+  static const LayoutPaginaInteira metodoC =
+      GuiaTresLinhas(11, 12, -5, {15, 76, 97, 113}, 15, 70, 126, rodape);
+  static const LayoutPaginaInteira outro =
+      GuiaTresLinhas(12, 12, 0, {15, 76, 97, 113}, 15, 70, 126, rodape);
+  const Variant metodo = LeConfiguracao(form.Conexao(), "calculo_faturamento");
+  Certificado(form, !metodo.IsNull() && metodo.AsString() == "METODO_C" ? metodoC : outro)
+      .Imprime();
+}
+
+void ImprimeGuiaAstrel(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {
+  static const LayoutPaginaInteira layout = [] {
+    LayoutPaginaInteira l =
+        GuiaTresLinhas(14, 10, -3, {8, 73, 89, 113}, 8, 74, 119,
+                       [](Certificado& c) { c.f.ImprimeTotaisGuiaTransitoAstrel(); });
+    l.continuaFechamento = 63;
+    l.continuaObservacao = {100, 90, 90};
+    return l;
+  }();
+  Certificado(form, layout).Imprime();
 }
 
 void ImprimeCertificadoPolvaneNorte(TF_Rel_Nota_Avulsa_Certificado_Inspecao& form) {

@@ -44,6 +44,11 @@ const ExportEntry kExports[] = {
     {"ex_impressao_guia_transito_cambrel", reinterpret_cast<void*>(&Rotina<ImprimeGuiaCambrel>)},
     {"ex_impressao_guia_transito_quindo", reinterpret_cast<void*>(&Rotina<ImprimeGuiaQuindo>)},
     {"ex_impressao_guia_transito_polvane", reinterpret_cast<void*>(&Rotina<ImprimeGuiaPolvane>)},
+    {"ex_ImpressaoGuiaTransitoKelmar", reinterpret_cast<void*>(&Rotina<ImprimeGuiaKelmar>)},
+    {"ex_impressao_guia_transito_senvoro", reinterpret_cast<void*>(&Rotina<ImprimeGuiaSenvoro>)},
+    {"ex_impressao_guia_transito_ventrel_merapo",
+     reinterpret_cast<void*>(&Rotina<ImprimeGuiaVentrelMerapo>)},
+    {"ex_impressaoGuiaTransitoVentrel", reinterpret_cast<void*>(&Rotina<ImprimeGuiaVentrel>)},
     {"ex_impressao_guia_transito_dunaxe", reinterpret_cast<void*>(&Rotina<ImprimeGuiaDunaxe>)},
     {"ex_impressao_guia_transito_dunaxe_lenfar",
      reinterpret_cast<void*>(&Rotina<ImprimeGuiaDunaxeLenfar>)},
@@ -60,6 +65,10 @@ const RegistraRotinaConfigurada kRotinas[] = {
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_cambrel"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_quindo"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_polvane"},
+    {TipoRotina::GuiaTransito, "ex_ImpressaoGuiaTransitoKelmar"},
+    {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_senvoro"},
+    {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_ventrel_merapo"},
+    {TipoRotina::GuiaTransito, "ex_impressaoGuiaTransitoVentrel"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe"},
     {TipoRotina::GuiaTransito, "ex_impressao_guia_transito_dunaxe_lenfar"},
     {TipoRotina::GuiaTransito, "ex_ImpressaoGuiaTransitoDunaxeQuindo"},
@@ -111,6 +120,9 @@ class Certificados : public ::testing::Test {
   void Configura(const std::string& certificado) {
     conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_CERTIFICADO_INSPECAO = '" + certificado +
                   "'");
+  }
+  void Guia(const std::string& guia) {
+    conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET IMPRIME_GUIA_TRANSITO = '" + guia + "'");
   }
   void Abre(double sequencial, double numero) {
     form = std::make_unique<TF_Rel_Nota_Avulsa_Certificado_Inspecao>(
@@ -579,6 +591,53 @@ TEST_F(Certificados, PolvaneGuide) {
   EXPECT_EQ(l.at(12).substr(4, 8), "CORTE 01");
   EXPECT_EQ(l.at(30).substr(27, 15), "CARIMBO OFICIAL");
   EXPECT_EQ(l.at(31).substr(34, 9), "FRIGODEMO");
+}
+
+// The compact guides' model (Kelmar) on its 48-line page: every column one to the left, rows of
+// asterisks to the end of the body, the footer from line 26 with the form's totals.
+TEST_F(Certificados, CompactGuideGoldenPage) {
+  Guia("ex_ImpressaoGuiaTransitoKelmar");
+  Imprime(7001, 880, {}, 0);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  EXPECT_TRUE(print::MatchesGolden(servicos->printed[0].Text(),
+                                   std::filesystem::path(KAPRO_SOURCE_DIR) /
+                                       "tests/prints/golden/certificados/guia_kelmar_7001.txt"));
+}
+
+// A memo on a full page of the block family's guide breaks it ("CONTINUA..." on the last item);
+// the observation page repeats the totals of the page before. The three-line guides close the
+// items with an asterisk rule and print the memo in lines of 126 characters; Ventrel's body
+// starts higher and further left for the billing method "METODO_C".
+TEST_F(Certificados, CompactAndThreeLineGuides) {
+  Guia("ex_impressao_guia_transito_senvoro");
+  conn->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_ITEM_NOTA_SERVICO > 116");
+  Imprime(7002, 881, "CARGA LACRADA", 0);
+  auto paginas = Paginas();
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_EQ(print::Linhas(paginas[0]).at(28).substr(124), "CONTINUA...");
+  EXPECT_EQ(print::Linhas(paginas[1]).at(13).substr(4, 18), "OBS: CARGA LACRADA");
+  EXPECT_EQ(print::Linhas(paginas[0]).at(30).substr(75, 15), "        160,000");
+  EXPECT_EQ(print::Linhas(paginas[1]).at(30).substr(75, 15), "        160,000");
+
+  Guia("ex_impressao_guia_transito_ventrel_merapo");
+  conn->ExecSQL("DELETE FROM KAPRO_MAT.ITEM_NOTA_SERVICO WHERE SEQUENCIAL_ITEM_NOTA_SERVICO > 105");
+  servicos->printed.clear();
+  Imprime(7002, 881, std::string(127, 'a'), 0);
+  auto l = print::Linhas(Paginas()[0]);
+  EXPECT_EQ(l.at(10).substr(1, 8), "CORTE 01");
+  EXPECT_EQ(l.at(15).substr(2), std::string(70, '*'));
+  EXPECT_EQ(l.at(16).substr(9), std::string(126, 'a'));
+  EXPECT_EQ(l.at(17).substr(9), "a");
+  EXPECT_EQ(l.at(26).substr(19, 7), "VENTREL");
+
+  Guia("ex_impressaoGuiaTransitoVentrel");
+  servicos->printed.clear();
+  Imprime(7002, 881, {}, 0);
+  EXPECT_EQ(print::Linhas(Paginas()[0]).at(11).substr(14, 8), "CORTE 01");
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET CALCULO_FATURAMENTO = 'METODO_C'");
+  servicos->printed.clear();
+  Imprime(7002, 881, {}, 0);
+  EXPECT_EQ(print::Linhas(Paginas()[0]).at(10).substr(9, 8), "CORTE 01");
 }
 
 TEST(RemoveChar, BreaksInsideTheTrimmedLengthBecomeBlanks) {
