@@ -157,6 +157,14 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       next bank number from N (NUMERO_TITULO_BANCO, printed state 'I'); a series that reaches
       a number another title of the bank holds is refused and nothing is printed.
 
+  erp-host imprimir DB Vendrix EXPORT --certificados ID... (--texto FILE | --escp FILE |
+                    --preview) [--user NAME]
+      Prints the sanitary certificate or the transit guide of the issued standalone invoices
+      ID... (KAPRO_MAT.NOTA_SAIDA) through a certificate or transit-guide print export (e.g.
+      ex_impressao_certificado_sanitario_dunaxe, ex_impressao_guia_transito_cambrel) as the
+      print-parameter form does, on the company's certificate parameters (series, degrees,
+      copies) with no seal, plate or observation typed.
+
   erp-host --help
       Shows this text.
 

@@ -1,6 +1,6 @@
 // erp-host imprimir DB LIBRARY EXPORT (--devolucoes ID... [--propriedade ID] |
 //                   --avulsas ID... [--propriedade ID] | --notas ID... [--numero-inicial N] |
-//                   --boletos TITULO... --primeiro-numero N)
+//                   --boletos TITULO... --primeiro-numero N | --certificados ID...)
 //                   (--texto FILE | --escp FILE | --preview) [--user NAME]
 #include <QGuiApplication>
 #include <filesystem>
@@ -98,6 +98,7 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::vector<double> notas;
   std::vector<double> avulsas;
   std::vector<double> boletos;
+  std::vector<double> certificados;
   std::optional<double> numeroInicial;
   std::optional<double> primeiroNumero;
   double propriedade = 0;
@@ -131,6 +132,9 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
     } else if (a == "--boletos") {
       while (k + 1 < args.size() && args[k + 1].rfind("--", 0) != 0)
         boletos.push_back(numero(args[++k], "--boletos"));
+    } else if (a == "--certificados") {
+      while (k + 1 < args.size() && args[k + 1].rfind("--", 0) != 0)
+        certificados.push_back(numero(args[++k], "--certificados"));
     } else if (a == "--primeiro-numero") {
       primeiroNumero = numero(value(), "--primeiro-numero");
     } else if (a == "--numero-inicial") {
@@ -154,10 +158,12 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
   }
   if (positional.size() != 3) throw UsageError("imprimir takes DB LIBRARY EXPORT");
-  if (!devolucoes.empty() + !notas.empty() + !avulsas.empty() + !boletos.empty() != 1)
+  if (!devolucoes.empty() + !notas.empty() + !avulsas.empty() + !boletos.empty() +
+          !certificados.empty() !=
+      1)
     throw UsageError(
-        "imprimir needs one of --devolucoes ID..., --avulsas ID..., --notas ID... and "
-        "--boletos TITULO...");
+        "imprimir needs one of --devolucoes ID..., --avulsas ID..., --notas ID..., --boletos "
+        "TITULO... and --certificados ID...");
   if (!boletos.empty() != primeiroNumero.has_value())
     throw UsageError("imprimir takes --primeiro-numero N with --boletos TITULO... only");
   if (!saida) throw UsageError("imprimir needs --texto FILE, --escp FILE or --preview");
@@ -165,10 +171,14 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
   o.offscreen = *saida != Saida::Preview;
 
   using ExportaFn = void (*)(TF_Devolucao_Nota_Saida*, print::TRDprint*);
+  using CertificadoFn = int (*)(const char*, const double*, int, print::TRDprint*);
   return NaBiblioteca(o, [&](const HostLibrary& library, db::Connection& sessao) -> Corpo {
     if (!library.Find(positional[2]))
       throw UsageError("export not found in " + library.Path() + ": " + positional[2]);
-    return [&] {
+    const auto certificado = library.FindAs<CertificadoFn>("Ex_Host_Certificado");
+    if (!certificados.empty() && !certificado)
+      throw UsageError(library.Path() + " exports no Ex_Host_Certificado");
+    return [&, certificado] {
       auto impressora = std::make_shared<Impressora>(arquivo, *saida);
       print::TRDprint rd(impressora);
       // A layout that writes its own printer file (Filcor) sends it to the port: the output.
@@ -197,7 +207,14 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
         runner.SetFallback([](QWidget*) {});
       if (faturadas)
         library.FindAs<ExportaNotaSaida>(positional[2])(faturadas.get());
-      else if (!boletos.empty()) {
+      else if (!certificados.empty()) {
+        if (certificado(positional[2].c_str(), certificados.data(),
+                        static_cast<int>(certificados.size()), &rd) == 2) {
+          err << "erp-host: " << positional[2]
+              << " is neither a sanitary certificate nor a transit guide print\n";
+          return 1;
+        }
+      } else if (!boletos.empty()) {
         if (!ImprimeBoletos(library.FindAs<ExportaBoleto>(positional[2]), sessao, boletos,
                             *primeiroNumero, rd, err))
           return 1;

@@ -32,9 +32,13 @@ void* ResolveRotina(TipoRotina tipo, std::string_view nome) {
   const std::string procurado =
       tipo == TipoRotina::BoletoBanco ? std::string(nome) : RemoveBrancos(nome);
   if (procurado.empty()) throw ErroCarregandoDll();
-  const auto& registro = Registros()[tipo];
-  if (registro.find(procurado) == registro.end()) throw ErroCarregandoDll();
+  if (!RotinaDoTipo(tipo, procurado)) throw ErroCarregandoDll();
   return FindExport(procurado);
+}
+
+bool RotinaDoTipo(TipoRotina tipo, std::string_view nome) {
+  const auto& registro = Registros()[tipo];
+  return registro.find(nome) != registro.end() && FindExport(nome) != nullptr;
 }
 
 const char* MensagemFalhaRotina(TipoRotina tipo) {

@@ -46,6 +46,9 @@ struct RegistraRotinaConfigurada {
 // exports of that kind.
 void* ResolveRotina(TipoRotina tipo, std::string_view nome);
 
+// Whether the library exports `nome` as a routine of that kind (the exact name).
+bool RotinaDoTipo(TipoRotina tipo, std::string_view nome);
+
 // The text without blanks (spaces, tabs, line breaks) at either end.
 std::string RemoveBrancos(std::string_view texto);
 

@@ -1,5 +1,7 @@
 // The sanitary-certificate and transit-guide exports of Vendrix: each prints the invoice of the
 // print-parameter form it is given into the form's open job.
+#include "core/exceptions.h"
+#include "framework/app/U_Datamodule_Library.h"
 #include "framework/app/exports.h"
 #include "framework/app/rotinas_configuradas.h"
 #include "platform/ui/guard.h"
@@ -144,9 +146,35 @@ KAPRO_EXPORT void ex_impressao_guia_transito_astrel(
   Certificado(certificados::ImprimeGuiaAstrel, F_Rel_Nota_Avulsa_Certificado_Inspecao);
 }
 
+// The host's duty of printing certificates or transit guides without a display (erp-host
+// imprimir --certificados): each invoice through the print-parameter form on its company's
+// parameters, on the host's printer. 2 when `rotina` is neither a certificate nor a guide of
+// this library; else the number of invoices that printed nothing (their messages were shown).
+KAPRO_EXPORT int Ex_Host_Certificado(const char* rotina, const double* notas, int quantidade,
+                                     kapro::print::TRDprint* RDprint) {
+  using kapro::TipoRotina;
+  const bool guia = kapro::RotinaDoTipo(TipoRotina::GuiaTransito, rotina);
+  if (!guia && !kapro::RotinaDoTipo(TipoRotina::CertificadoSanitario, rotina)) return 2;
+  int falhas = 0;
+  for (int k = 0; k < quantidade; ++k) {
+    bool impresso = false;
+    kapro::ui::Guard([&] {
+      kapro::db::Connection& conn = kapro::DataModule_Library->Database1;
+      TF_Rel_Nota_Avulsa_Certificado_Inspecao form(conn, kapro::NotaDaChave(conn, notas[k]),
+                                                   *RDprint);
+      form.FormShow();
+      form.Imprime(guia ? 0 : 1, false, rotina);
+      impresso = true;
+    });
+    if (!impresso) ++falhas;
+  }
+  return falhas;
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
+    {"Ex_Host_Certificado", reinterpret_cast<void*>(&Ex_Host_Certificado)},
     {"ex_impressao_certificado_sanitario_dunaxe",
      reinterpret_cast<void*>(&ex_impressao_certificado_sanitario_dunaxe)},
     {"ex_impressao_certificado_sanitario_dunaxe_lenfar",

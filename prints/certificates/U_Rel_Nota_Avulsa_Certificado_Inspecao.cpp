@@ -147,38 +147,46 @@ std::string NomeConfigurado(db::Connection& conn, const char* coluna) {
   return RemoveBrancos(v.IsNull() ? std::string() : v.AsString());
 }
 
-// Opened, as an e-document manager does, on one standalone invoice.
-const RegistraForm kRegistro("TF_Rel_Nota_Avulsa_Certificado_Inspecao", {"SEQUENCIAL_NOTA_SAIDA"},
-                             [](db::Connection& conn, const ArgumentosForm& argumentos) {
-                               NotaCertificado nota;
-                               nota.sequencial =
-                                   ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_SAIDA");
-                               auto q = conn.Prepare(kSqlNota);
-                               q->SetParam("SEQ", Variant(nota.sequencial));
-                               q->Execute();
-                               if (!q->Next())
-                                 throw Exception("Nota fiscal de saída não encontrada.");
-                               nota.empresa = q->Value(0).AsFloat();
-                               nota.numero = q->Value(1).AsFloat();
-                               TF_Rel_Nota_Avulsa_Certificado_Inspecao form(conn, nota);
-                               form.ShowModal();
-                             });
-
 // The inspection registration the shared closing blocks print for the issuing plant, and the
 // Astrel plant's identification on its guides.
 constexpr const char* kInspecaoEmitente = "S.I.F. 1234";
 constexpr const char* kIdentificacaoAstrel = "FRIGORIFICO ASTREL - S.I.F.: 3102";
 
+// Opened, as an e-document manager does, on one standalone invoice.
+const RegistraForm kRegistro("TF_Rel_Nota_Avulsa_Certificado_Inspecao", {"SEQUENCIAL_NOTA_SAIDA"},
+                             [](db::Connection& conn, const ArgumentosForm& argumentos) {
+                               TF_Rel_Nota_Avulsa_Certificado_Inspecao form(
+                                   conn,
+                                   NotaDaChave(
+                                       conn, ArgumentoNumero(argumentos, "SEQUENCIAL_NOTA_SAIDA")));
+                               form.ShowModal();
+                             });
+
 }  // namespace
+
+NotaCertificado NotaDaChave(db::Connection& conn, double sequencial) {
+  auto q = conn.Prepare(kSqlNota);
+  q->SetParam("SEQ", Variant(sequencial));
+  q->Execute();
+  if (!q->Next()) throw Exception("Nota fiscal de saída não encontrada.");
+  return {q->Value(0).AsFloat(), sequencial, q->Value(1).AsFloat()};
+}
 
 TF_Rel_Nota_Avulsa_Certificado_Inspecao::TF_Rel_Nota_Avulsa_Certificado_Inspecao(
     db::Connection& conn, NotaCertificado nota, QWidget* owner,
     std::shared_ptr<print::TextPrinterServices> impressora)
+    : TF_Rel_Nota_Avulsa_Certificado_Inspecao(conn, nota,
+                                              *new print::TRDprint(std::move(impressora)), owner) {
+  propria_.reset(&RDprint1);
+}
+
+TF_Rel_Nota_Avulsa_Certificado_Inspecao::TF_Rel_Nota_Avulsa_Certificado_Inspecao(
+    db::Connection& conn, NotaCertificado nota, print::TRDprint& impressora, QWidget* owner)
     : TF_Print_Form(owner),
       Q_Relatorio(&conn),
       Q_Verifica_Imprime_Dados(&conn),
       Q_Parametro_Impressao(&conn),
-      RDprint1(std::move(impressora)),
+      RDprint1(impressora),
       conn_(conn),
       nota_(nota) {
   setObjectName("F_Rel_Nota_Avulsa_Certificado_Inspecao");
@@ -284,7 +292,14 @@ void TF_Rel_Nota_Avulsa_Certificado_Inspecao::B_VisualizaClick(ui::SpeedButton* 
                    {ui::ModalResult::Ok});
     return;
   }
-  const std::string guia = NomeConfigurado(conn_, "imprime_guia_transito");
+  Imprime(
+      tipo, sender == B_Visualiza,
+      NomeConfigurado(conn_, tipo == 0 ? "imprime_guia_transito" : "imprime_certificado_inspecao"));
+}
+
+void TF_Rel_Nota_Avulsa_Certificado_Inspecao::Imprime(int tipo, bool preview,
+                                                      const std::string& rotina) {
+  const std::string guia = tipo == 0 ? rotina : NomeConfigurado(conn_, "imprime_guia_transito");
   if (guia == "ex_impressao_guia_transito_quindo") Q_Relatorio.SQL.SetText(Relatorio(true));
   Q_Relatorio.Close();
   Q_Relatorio.ParamByName("NOTA_SAIDA").SetValue(Variant(nota_.sequencial));
@@ -293,7 +308,7 @@ void TF_Rel_Nota_Avulsa_Certificado_Inspecao::B_VisualizaClick(ui::SpeedButton* 
     ui::MessageDlg("Não há produtos para imprimir!", ui::MsgDlgType::Error, {ui::ModalResult::Ok});
     throw EAbort();
   }
-  RDprint1.OpcoesPreview.Preview = sender == B_Visualiza;
+  RDprint1.OpcoesPreview.Preview = preview;
   if (tipo == 0) {
     if (guia == "ex_impressao_guia_transito_avulso_daltor" ||
         guia == "ex_impressao_guia_transito_ruvon_alimentos")
@@ -303,21 +318,18 @@ void TF_Rel_Nota_Avulsa_Certificado_Inspecao::B_VisualizaClick(ui::SpeedButton* 
                                                : Pagina{"", 44, 136, TLinha::Seis, TSize::S17cpp});
     else
       AplicaPagina(RDprint1, PaginaDe(kPaginasGuia, guia));
-    RDprint1.Abrir();
-    ImprimeRotina("imprime_guia_transito", TipoRotina::GuiaTransito);
   } else {
-    AplicaPagina(RDprint1, PaginaDe(kPaginasCertificado,
-                                    NomeConfigurado(conn_, "imprime_certificado_inspecao")));
-    RDprint1.Abrir();
-    ImprimeRotina("imprime_certificado_inspecao", TipoRotina::CertificadoSanitario);
+    AplicaPagina(RDprint1, PaginaDe(kPaginasCertificado, rotina));
   }
+  RDprint1.Abrir();
+  ImprimeRotina(rotina, tipo == 0 ? TipoRotina::GuiaTransito : TipoRotina::CertificadoSanitario);
   RDprint1.Fechar();
 }
 
-void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ImprimeRotina(const char* coluna, TipoRotina tipo) {
+void TF_Rel_Nota_Avulsa_Certificado_Inspecao::ImprimeRotina(const std::string& nome,
+                                                            TipoRotina tipo) {
   try {
-    auto rotina =
-        reinterpret_cast<RotinaCertificado>(ResolveRotina(tipo, NomeConfigurado(conn_, coluna)));
+    auto rotina = reinterpret_cast<RotinaCertificado>(ResolveRotina(tipo, nome));
     TF_Rel_Nota_Avulsa_Certificado_Inspecao* form = this;
     rotina(&form);
   } catch (const ErroCarregandoDll&) {

@@ -26,16 +26,29 @@ struct NotaCertificado {
   double numero = 0;
 };
 
+// The invoice by its key: its company and number; "Nota fiscal de saída não encontrada." when
+// there is none.
+NotaCertificado NotaDaChave(db::Connection& conn, double sequencial);
+
 class TF_Rel_Nota_Avulsa_Certificado_Inspecao : public TF_Print_Form {
+  std::unique_ptr<print::TRDprint> propria_;  // the form's own printer, unless it was given one
+
  public:
   TF_Rel_Nota_Avulsa_Certificado_Inspecao(
       db::Connection& conn, NotaCertificado nota, QWidget* owner = nullptr,
       std::shared_ptr<print::TextPrinterServices> impressora = print::DefaultTextPrinterServices());
+  // Printing through the caller's printer.
+  TF_Rel_Nota_Avulsa_Certificado_Inspecao(db::Connection& conn, NotaCertificado nota,
+                                          print::TRDprint& impressora, QWidget* owner = nullptr);
   ~TF_Rel_Nota_Avulsa_Certificado_Inspecao() override;
 
   void FormShow() override;
-  // "&Visualiza" (preview) and "&Imprime".
+  // "&Visualiza" (preview) and "&Imprime": the configured routine of the chosen kind.
   void B_VisualizaClick(ui::SpeedButton* sender);
+  // The document of kind `tipo` (0 the transit guide, 1 the certificate) through the routine
+  // named `rotina`: the invoice's rows, the routine's page, the job opened, the routine, the job
+  // closed. No rows: the message and the silent abort.
+  void Imprime(int tipo, bool preview, const std::string& rotina);
 
   // Consignee and destination of the current row; decides ImprimeDiversos once per form.
   void VerificaDiversos();
@@ -60,7 +73,7 @@ class TF_Rel_Nota_Avulsa_Certificado_Inspecao : public TF_Print_Form {
   const NotaCertificado& Nota() const { return nota_; }
 
   data::Query Q_Relatorio, Q_Verifica_Imprime_Dados, Q_Parametro_Impressao;
-  print::TRDprint RDprint1;
+  print::TRDprint& RDprint1;
 
   ui::RadioGroup* rgTipoDocumento;
   ui::Edit *edSerie, *edGrau1, *edGrau2, *edVias, *edNumeroLacre, *edtEstabelecimentoOrigem,
@@ -85,7 +98,7 @@ class TF_Rel_Nota_Avulsa_Certificado_Inspecao : public TF_Print_Form {
   bool ImprimeDados() const;  // IMPRIME_DADOS_CERTIFICADO is 1
 
  private:
-  void ImprimeRotina(const char* coluna, TipoRotina tipo);
+  void ImprimeRotina(const std::string& nome, TipoRotina tipo);
   // The closing blocks' item at a line and column (shifted by Col), the report's column, an
   // edit's text.
   void ImpBloco(int linha, int coluna, const std::string& texto,

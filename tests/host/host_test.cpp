@@ -322,6 +322,35 @@ TEST_F(HostTest, ImprimirBoletosNumbersTheTitlesAndRefusesANumberInUse) {
   EXPECT_TRUE(r.err.contains("--primeiro-numero")) << r.err.toStdString();
 }
 
+// Certificates and transit guides of an issued standalone invoice through the print-parameter
+// form; an invoice not issued prints nothing, an export of another kind is refused.
+TEST_F(HostTest, ImprimirCertificadosPrintsTheIssuedInvoice) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const QString texto = dir.filePath("certificado.txt");
+  Result r = RunHost({"imprimir", db, "Vendrix", "ex_impressao_certificado_sanitario_dunaxe",
+                      "--certificados", "4501", "--texto", texto});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("Não há produtos para imprimir!")) << r.err.toStdString();
+  ASSERT_EQ(RunHost({"sql", db,
+                     "update KAPRO_MAT.NOTA_SAIDA set SITUACAO = 'I' "
+                     "where SEQUENCIAL_NOTA_SAIDA = 4501"})
+                .code,
+            0);
+  for (const char* e :
+       {"ex_impressao_certificado_sanitario_dunaxe", "ex_impressao_guia_transito_cambrel"}) {
+    r = RunHost({"imprimir", db, "Vendrix", e, "--certificados", "4501", "--texto", texto});
+    ASSERT_EQ(r.code, 0) << e << ": " << r.err.toStdString();
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("LINGUICA TOSCANA")) << e;
+  }
+  r = RunHost({"imprimir", db, "Vendrix", "ex_impressao_nota_avulsa_dunaxe", "--certificados",
+               "4501", "--texto", texto});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("neither a sanitary certificate nor a transit guide"))
+      << r.err.toStdString();
+}
+
 // The demo remittance through the detail form: one CNAB 240 file of 240-character records
 // ended by CR LF in Windows-1252, the path on the last line; a second run is refused.
 TEST_F(HostTest, RemessaGeneratesTheDemoRemittanceAndRefusesItsRepetition) {
