@@ -147,6 +147,24 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       returns printed are marked printed with their form numbers. Prints the messages the
       layout showed; exit 1 when nothing was printed.
 
+  erp-host imprimir DB LIBRARY EXPORT --boletos TITULO... --primeiro-numero N
+                    (--texto FILE | --escp FILE | --preview) [--user NAME]
+      Prints boletos on a bank's pre-printed forms through a boleto print export of LIBRARY
+      (Vendrix or Finarel: ex_imprime_boletos_nota_saida_bradesco, _banco_do_brasil,
+      _credinosp, _real and ex_impressao_boleto_ferlux) as the billing form hands them over:
+      the open titles TITULO... (KAPRO_FIN.TITULO_RECEBER) of a boleto species, one page per
+      title in the order of their numbers, the printer set-up confirmed. Each title gets the
+      next bank number from N (NUMERO_TITULO_BANCO, printed state 'I'); a series that reaches
+      a number another title of the bank holds is refused and nothing is printed.
+
+  erp-host imprimir DB Vendrix EXPORT --certificados ID... (--texto FILE | --escp FILE |
+                    --preview) [--user NAME]
+      Prints the sanitary certificate or the transit guide of the issued standalone invoices
+      ID... (KAPRO_MAT.NOTA_SAIDA) through a certificate or transit-guide print export (e.g.
+      ex_impressao_certificado_sanitario_dunaxe, ex_impressao_guia_transito_cambrel) as the
+      print-parameter form does, on the company's certificate parameters (series, degrees,
+      copies) with no seal, plate or observation typed.
+
   erp-host --help
       Shows this text.
 

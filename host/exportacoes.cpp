@@ -33,11 +33,25 @@ struct Familia {
   const char* Uso;
 };
 
+constexpr const char* kUsoBoleto =
+    "a boleto print on pre-printed forms: it prints the titles the billing form hands it; run it "
+    "with erp-host imprimir DB LIBRARY EXPORT --boletos TITULO... --primeiro-numero N (--texto "
+    "FILE | --escp FILE | --preview)";
+
+constexpr const char* kUsoCertificado =
+    "a sanitary certificate or transit guide print: the print-parameter form runs it for a "
+    "standalone invoice; run it with erp-host imprimir DB Vendrix EXPORT --certificados ID... "
+    "(--texto FILE | --escp FILE | --preview)";
+
 constexpr Familia kFamilias[] = {
     {"ex_impressao_nota_devolucao",
      "a return-invoice print: it prints the returns the host's return list hands it; run it with "
      "erp-host imprimir DB LIBRARY EXPORT --devolucoes ID... (--texto FILE | --escp FILE | "
      "--preview)"},
+    {"ex_imprime_boletos_nota_saida", kUsoBoleto},
+    {"ex_impressao_certificado", kUsoCertificado},
+    {"ex_impressao_guia_transito", kUsoCertificado},
+    {"ex_impressao_boleto", kUsoBoleto},
     {"ex_gera_remessa_cobranca",
      "a remittance writer, run by the remittance form for the accounts that name it; generate a "
      "remittance with erp-host remessa DB SEQUENCIAL_REMESSA"},

@@ -1,8 +1,8 @@
 // erp-host imprimir DB LIBRARY EXPORT (--devolucoes ID... [--propriedade ID] |
-//                   --avulsas ID... [--propriedade ID] | --notas ID... [--numero-inicial N])
+//                   --avulsas ID... [--propriedade ID] | --notas ID... [--numero-inicial N] |
+//                   --boletos TITULO... --primeiro-numero N | --certificados ID...)
 //                   (--texto FILE | --escp FILE | --preview) [--user NAME]
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -12,8 +12,10 @@
 #include "framework/db/clausula_in.h"
 #include "host/commands.h"
 #include "host/imprimir_avulsas.h"
+#include "host/imprimir_boletos.h"
 #include "host/imprimir_notas.h"
 #include "host/library.h"
+#include "host/sem_tela.h"
 #include "platform/print/escp.h"
 #include "platform/print/plain_text.h"
 #include "platform/print/system_services.h"
@@ -95,7 +97,10 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::vector<double> devolucoes;
   std::vector<double> notas;
   std::vector<double> avulsas;
+  std::vector<double> boletos;
+  std::vector<double> certificados;
   std::optional<double> numeroInicial;
+  std::optional<double> primeiroNumero;
   double propriedade = 0;
   std::optional<Saida> saida;
   std::filesystem::path arquivo;
@@ -124,6 +129,14 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
     } else if (a == "--avulsas") {
       while (k + 1 < args.size() && args[k + 1].rfind("--", 0) != 0)
         avulsas.push_back(numero(args[++k], "--avulsas"));
+    } else if (a == "--boletos") {
+      while (k + 1 < args.size() && args[k + 1].rfind("--", 0) != 0)
+        boletos.push_back(numero(args[++k], "--boletos"));
+    } else if (a == "--certificados") {
+      while (k + 1 < args.size() && args[k + 1].rfind("--", 0) != 0)
+        certificados.push_back(numero(args[++k], "--certificados"));
+    } else if (a == "--primeiro-numero") {
+      primeiroNumero = numero(value(), "--primeiro-numero");
     } else if (a == "--numero-inicial") {
       numeroInicial = numero(value(), "--numero-inicial");
     } else if (a == "--propriedade") {
@@ -145,17 +158,27 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
   }
   if (positional.size() != 3) throw UsageError("imprimir takes DB LIBRARY EXPORT");
-  if (!devolucoes.empty() + !notas.empty() + !avulsas.empty() != 1)
-    throw UsageError("imprimir needs one of --devolucoes ID..., --avulsas ID... and --notas ID...");
+  if (!devolucoes.empty() + !notas.empty() + !avulsas.empty() + !boletos.empty() +
+          !certificados.empty() !=
+      1)
+    throw UsageError(
+        "imprimir needs one of --devolucoes ID..., --avulsas ID..., --notas ID..., --boletos "
+        "TITULO... and --certificados ID...");
+  if (!boletos.empty() != primeiroNumero.has_value())
+    throw UsageError("imprimir takes --primeiro-numero N with --boletos TITULO... only");
   if (!saida) throw UsageError("imprimir needs --texto FILE, --escp FILE or --preview");
   SemTela(o, positional[0], positional[1].c_str());
   o.offscreen = *saida != Saida::Preview;
 
   using ExportaFn = void (*)(TF_Devolucao_Nota_Saida*, print::TRDprint*);
+  using CertificadoFn = int (*)(const char*, const double*, int, print::TRDprint*);
   return NaBiblioteca(o, [&](const HostLibrary& library, db::Connection& sessao) -> Corpo {
     if (!library.Find(positional[2]))
       throw UsageError("export not found in " + library.Path() + ": " + positional[2]);
-    return [&] {
+    const auto certificado = library.FindAs<CertificadoFn>("Ex_Host_Certificado");
+    if (!certificados.empty() && !certificado)
+      throw UsageError(library.Path() + " exports no Ex_Host_Certificado");
+    return [&, certificado] {
       auto impressora = std::make_shared<Impressora>(arquivo, *saida);
       print::TRDprint rd(impressora);
       // A layout that writes its own printer file (Filcor) sends it to the port: the output.
@@ -176,8 +199,7 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
       ui::ModalRunner runner;
       std::vector<std::string> mensagens;
       runner.SetFallback([&mensagens](QWidget* janela) {
-        auto* caixa = qobject_cast<QMessageBox*>(janela);
-        mensagens.push_back((caixa ? caixa->text() : janela->windowTitle()).toStdString());
+        mensagens.push_back(TextoDaJanela(janela));
         ui::CloseWindow(janela);
       });
       // A person looks at the preview on a display; without one it is closed like the rest.
@@ -185,7 +207,18 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
         runner.SetFallback([](QWidget*) {});
       if (faturadas)
         library.FindAs<ExportaNotaSaida>(positional[2])(faturadas.get());
-      else if (!avulsas.empty())
+      else if (!certificados.empty()) {
+        if (certificado(positional[2].c_str(), certificados.data(),
+                        static_cast<int>(certificados.size()), &rd) == 2) {
+          err << "erp-host: " << positional[2]
+              << " is neither a sanitary certificate nor a transit guide print\n";
+          return 1;
+        }
+      } else if (!boletos.empty()) {
+        if (!ImprimeBoletos(library.FindAs<ExportaBoleto>(positional[2]), sessao, boletos,
+                            *primeiroNumero, rd, err))
+          return 1;
+      } else if (!avulsas.empty())
         ImprimeAvulsas(library.FindAs<ExportaAvulsa>(positional[2]), sessao, avulsas, propriedade,
                        rd);
       else

@@ -10,13 +10,13 @@
 #include <cmath>
 
 #include "billing/faturamento/U_nota_faturada.h"
-#include "billing/faturamento/rotinas_configuradas.h"
 #include "billing/faturamento/sql_faturamento.h"
 #include "billing/faturamento/telas_externas.h"
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/form_registry.h"
+#include "framework/app/rotinas_configuradas.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"

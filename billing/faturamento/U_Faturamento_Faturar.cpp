@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "billing/faturamento/U_Faturamento.h"
-#include "billing/faturamento/rotinas_configuradas.h"
+#include "framework/app/rotinas_configuradas.h"
 #include "billing/faturamento/sql_faturamento.h"
 #include "billing/faturamento/telas_externas.h"
 #include "billing/faturamento_romaneio.h"

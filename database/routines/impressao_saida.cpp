@@ -38,6 +38,14 @@ void RegisterImpressaoSaida(db::Connection& conn) {
                          if (uf == "MG") formatada = Mascara(digitos, "###.###.###/####");
                          return Variant(formatada.empty() ? inscricao : formatada);
                        })));
+  // KAPRO.FORMATA_CNPJ(text): its digits zero-filled to 14 in the mask 99.999.999/9999-99; a
+  // text without digits as it stands.
+  conn.RegisterRoutine("KAPRO.FORMATA_CNPJ", SoLeitura(Funcao(1, [](db::RoutineCall& call) {
+                         if (call.Arg(0).IsNull()) return Variant::Null();
+                         std::string cnpj = call.Arg(0).AsString();
+                         if (SoNumeros(cnpj).empty()) return Variant(cnpj);
+                         return Variant(FormataCNPJ(cnpj));
+                       })));
   // KAPRO_PCP.NUMERO_CONTRATO(invoice): the production contract the invoice delivers on; no
   // contracts are kept here, so none.
   conn.RegisterRoutine("KAPRO_PCP.NUMERO_CONTRATO",

@@ -292,6 +292,65 @@ TEST_F(HostTest, ImprimirPrintsEveryReturnLayoutOverTheDemoReturns) {
   EXPECT_EQ(r.out, "S\nI1234\n");
 }
 
+// Boletos on pre-printed forms through both libraries: each title takes the next number from the
+// first one, the same titles print again on their numbers, a number another title holds is refused.
+TEST_F(HostTest, ImprimirBoletosNumbersTheTitlesAndRefusesANumberInUse) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const QString texto = dir.filePath("boletos.txt");
+  for (const char* biblioteca : {"Finarel", "Vendrix"}) {
+    const Result r =
+        RunHost({"imprimir", db, biblioteca, "ex_imprime_boletos_nota_saida_banco_do_brasil",
+                 "--boletos", "1022", "1021", "--primeiro-numero", "5000", "--texto", texto});
+    ASSERT_EQ(r.code, 0) << biblioteca << ": " << r.err.toStdString();
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray paginas = f.readAll();
+    EXPECT_TRUE(paginas.contains(" 5.000\n") && paginas.contains(" 5.001\n")) << biblioteca;
+  }
+  Result r = RunHost({"sql", db,
+                      "select NUMERO_TITULO_BANCO || SITUACAO AS N from KAPRO_FIN.TITULO_RECEBER "
+                      "where SEQUENCIAL_TITULO_RECEBER in (1021, 1022) order by 1"});
+  EXPECT_EQ(r.out, "N\n5000I\n5001I\n");
+  r = RunHost({"imprimir", db, "Vendrix", "ex_imprime_boletos_nota_saida_bradesco", "--boletos",
+               "1023", "--primeiro-numero", "5001", "--texto", texto});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("O número de boleto 5001 já foi dado a outro título deste banco"))
+      << r.err.toStdString();
+  r = RunHost({"imprimir", db, "Vendrix", "ex_impressao_boleto_ferlux", "--boletos", "1023",
+               "--texto", texto});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_TRUE(r.err.contains("--primeiro-numero")) << r.err.toStdString();
+}
+
+// Certificates and transit guides of an issued standalone invoice through the print-parameter
+// form; an invoice not issued prints nothing, an export of another kind is refused.
+TEST_F(HostTest, ImprimirCertificadosPrintsTheIssuedInvoice) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const QString texto = dir.filePath("certificado.txt");
+  Result r = RunHost({"imprimir", db, "Vendrix", "ex_impressao_certificado_sanitario_dunaxe",
+                      "--certificados", "4501", "--texto", texto});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("Não há produtos para imprimir!")) << r.err.toStdString();
+  ASSERT_EQ(RunHost({"sql", db,
+                     "update KAPRO_MAT.NOTA_SAIDA set SITUACAO = 'I' "
+                     "where SEQUENCIAL_NOTA_SAIDA = 4501"})
+                .code,
+            0);
+  for (const char* e :
+       {"ex_impressao_certificado_sanitario_dunaxe", "ex_impressao_guia_transito_cambrel"}) {
+    r = RunHost({"imprimir", db, "Vendrix", e, "--certificados", "4501", "--texto", texto});
+    ASSERT_EQ(r.code, 0) << e << ": " << r.err.toStdString();
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("LINGUICA TOSCANA")) << e;
+  }
+  r = RunHost({"imprimir", db, "Vendrix", "ex_impressao_nota_avulsa_dunaxe", "--certificados",
+               "4501", "--texto", texto});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains("neither a sanitary certificate nor a transit guide"))
+      << r.err.toStdString();
+}
+
 // The demo remittance through the detail form: one CNAB 240 file of 240-character records
 // ended by CR LF in Windows-1252, the path on the last line; a second run is refused.
 TEST_F(HostTest, RemessaGeneratesTheDemoRemittanceAndRefusesItsRepetition) {

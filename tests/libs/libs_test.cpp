@@ -112,16 +112,23 @@ TEST_F(LibsTest, ExportTablesListTheFrameRoutines) {
   EXPECT_TRUE(seen.empty());
 }
 
-// The names of the rows of a library's export tables (every source of its folder with one).
+// The names of the rows of a library's export tables: the files its CMakeLists.txt lists under
+// EXPORTS (paths relative to the library's folder).
 std::set<std::string> NamesOfTheExportTables(const char* library) {
   std::set<std::string> names;
   const QDir folder(QString(KAPRO_SOURCE_DIR "/libs/%1").arg(library));
-  for (const QString& name : folder.entryList({"*.cpp"}, QDir::Files)) {
-    QFile file(folder.filePath(name));
+  QFile cmake(folder.filePath("CMakeLists.txt"));
+  EXPECT_TRUE(cmake.open(QIODevice::ReadOnly)) << cmake.fileName().toStdString();
+  const QStringList words = QString::fromUtf8(cmake.readAll())
+                                .split(QRegularExpression(R"re([\s()]+)re"), Qt::SkipEmptyParts);
+  const qsizetype first = words.indexOf("EXPORTS") + 1;
+  EXPECT_GT(first, 0) << library << ": no EXPORTS";
+  for (qsizetype k = first; k < words.size() && words[k].endsWith(".cpp"); ++k) {
+    QFile file(folder.filePath(words[k]));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     const QString source = QString::fromUtf8(file.readAll());
     const qsizetype start = source.indexOf("kExports[] = {");
-    if (start < 0) continue;
+    EXPECT_GE(start, 0) << file.fileName().toStdString() << ": no export table";
     const QString table = source.mid(start, source.indexOf("\n};", start) - start);
     static const QRegularExpression row(R"re(\{"([A-Za-z_]\w*)",)re");
     for (const auto& match : row.globalMatch(table)) names.insert(match.captured(1).toStdString());

@@ -1,4 +1,4 @@
-#include "billing/faturamento/rotinas_configuradas.h"
+#include "framework/app/rotinas_configuradas.h"
 
 #include <map>
 #include <set>
@@ -32,9 +32,13 @@ void* ResolveRotina(TipoRotina tipo, std::string_view nome) {
   const std::string procurado =
       tipo == TipoRotina::BoletoBanco ? std::string(nome) : RemoveBrancos(nome);
   if (procurado.empty()) throw ErroCarregandoDll();
-  const auto& registro = Registros()[tipo];
-  if (registro.find(procurado) == registro.end()) throw ErroCarregandoDll();
+  if (!RotinaDoTipo(tipo, procurado)) throw ErroCarregandoDll();
   return FindExport(procurado);
+}
+
+bool RotinaDoTipo(TipoRotina tipo, std::string_view nome) {
+  const auto& registro = Registros()[tipo];
+  return registro.find(nome) != registro.end() && FindExport(nome) != nullptr;
 }
 
 const char* MensagemFalhaRotina(TipoRotina tipo) {
@@ -47,6 +51,10 @@ const char* MensagemFalhaRotina(TipoRotina tipo) {
       return "Não foi possível executar a impressão de boletos do banco";
     case TipoRotina::ExportacaoPedido:
       return "Não foi possível gerar os arquivos de Exportação de Pedido!";
+    case TipoRotina::CertificadoSanitario:
+      return "Não foi possível executar a impressão do(s) certificado(s) sanitário!";
+    case TipoRotina::GuiaTransito:
+      return "Não foi possível executar a impressão da(s) guia(s) de transito!";
   }
   return "";
 }

@@ -1,0 +1,3 @@
+-- The client's own daily interest, used instead of the collection species' when set.
+ALTER TABLE KAPRO_FIN.CLIENTE ADD UTILIZA_MORA_DIARIA NUMBER(1) DEFAULT 0;
+ALTER TABLE KAPRO_FIN.CLIENTE ADD PERCENTUAL_MORA_DIARIA NUMBER(15,4);
