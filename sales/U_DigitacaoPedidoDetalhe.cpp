@@ -18,6 +18,7 @@
 #include "platform/ui/layout.h"
 #include "sales/U_MotivoSintegra.h"
 #include "sales/pedido_cabecalho.h"
+#include "sales/pedido_entrega.h"
 
 namespace kapro {
 
@@ -33,6 +34,8 @@ const char* const kPedido =
     "E.DESCRICAO DESCRICAO_ESPECIE_COBRANCA, E.TIPO TIPO_ESPECIE_COBRANCA, RV.NOME REGIAO_VENDA, "
     "S.DESCRICAO DESCRICAO_SECAO_COMERCIAL, PO.DESCRICAO DESCRICAO_PORTO, "
     "RM.RAZAO_SOCIAL RAZAO_CLIENTE_REMESSA, RO.NUMERO_LACRE, MF.DESCRICAO DESC_MODALIDADE, "
+    "CASE WHEN ND.SEQUENCIAL_NOTA_ENTRADA IS NULL THEN NULL ELSE 'Nota: ' || ND.NOTA_ENTRADA || "
+    "' Série: ' || ND.SERIE END DESC_ENTRADA_DEV, ND.NOTA_ENTRADA NRO_NOTA_DEV, "
     "CASE WHEN E.ID_ESPECIE_COBRANCA IS NULL THEN NULL WHEN NVL(E.VALIDA_MINIMO_PARCELAS, 0) <> 1 "
     "THEN 'Não há' ELSE NULL END DESCR_VALOR_MIN_PARCELA, C.ID_ENTIDADE ID_ENTIDADE_CLIENTE_CAD, "
     "' ' SITUACAO_PED, ' ' SITUACAO_PEDIDO, ' ' CONDICAO_PEDIDO "
@@ -52,6 +55,7 @@ const char* const kPedido =
     "LEFT JOIN KAPRO_VEN.ROMANEIO RO ON RO.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
     "LEFT JOIN KAPRO_FIS.MODALIDADE_FRETE_NFE MF ON MF.CODIGO_MODALIDADE_FRETE = "
     "P.CODIGO_MODALIDADE_FRETE "
+    "LEFT JOIN KAPRO_MAT.NOTA_ENTRADA ND ON TO_CHAR(ND.SEQUENCIAL_NOTA_ENTRADA) = P.NOTA_DEVOLUCAO "
     "WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO";
 
 // The header columns the order's save writes (the closing and reopening blocks write FECHADO,
@@ -444,15 +448,32 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   grande.setBold(true);
   grande.setPointSize(grande.pointSize() + 4);
   txtSituacaoPedido->setFont(grande);
-  ui::Lay(
-      cabecalho,
-      ui::Row({ui::Fields({linhas[0], linhas[1], linhas[2], linhas[3]}),
-               ui::Fields({linhas[4], linhas[5], linhas[6], linhas[7]}),
-               ui::Fields({{"lblNumero", "Número", {ui::Chars(numero, 10)}},
-                           {"lblEmissao", "Emissão", {ui::Chars(emissao, 10)}},
-                           {CheckBox1, {ui::Chars(entrega, 10)}},
-                           {"lblPedidoCliente", "Pedido Cliente", {ui::Chars(pedidoCliente, 12)}},
-                           {"lblSituacao", "Situação", {ui::Chars(txtSituacaoPedido, 14)}}})}));
+  // The returned invoice of an order replacing missing products.
+  pnlNotaDevolucao = new ui::Panel("pnlNotaDevolucao", cabecalho);
+  ui::DBEdit* notaDevolucao =
+      Edit(Edits, ds, "DBNotaDevolucao", "NOTA_DEVOLUCAO", pnlNotaDevolucao);
+  notaDevolucao->OnExit = [this] { RunAction([this] { DBNotaDevolucaoExit(); }); };
+  b_nota_dev = new ui::SpeedButton("b_nota_dev", "...", pnlNotaDevolucao);
+  b_nota_dev->OnClick = [this] { RunAction([this] { b_nota_devClick(); }); };
+  ui::Lay(pnlNotaDevolucao,
+          ui::Fields(
+              {{"lblNotaDevolucao",
+                "Chave Nota Devolução",
+                {ui::Chars(notaDevolucao, 10), b_nota_dev,
+                 ui::Chars(Texto(ds, "DBTextNotaDevolucao", "DESC_ENTRADA_DEV", pnlNotaDevolucao),
+                           36)}}}));
+  pedidoCliente->OnExit = [this] { RunAction([this] { DBEdit12Exit(); }); };
+  ui::Lay(cabecalho,
+          ui::Column(
+              {ui::Row({ui::Fields({linhas[0], linhas[1], linhas[2], linhas[3]}),
+                        ui::Fields({linhas[4], linhas[5], linhas[6], linhas[7]}),
+                        ui::Fields(
+                            {{"lblNumero", "Número", {ui::Chars(numero, 10)}},
+                             {"lblEmissao", "Emissão", {ui::Chars(emissao, 10)}},
+                             {CheckBox1, {ui::Chars(entrega, 10)}},
+                             {"lblPedidoCliente", "Pedido Cliente", {ui::Chars(pedidoCliente, 12)}},
+                             {"lblSituacao", "Situação", {ui::Chars(txtSituacaoPedido, 14)}}})}),
+               pnlNotaDevolucao}));
 
   // Credit situation of the customer.
   gbSituacaoCliente = new ui::GroupBox("gbSituacaoCliente", "Situação do Cliente ", Client());
@@ -589,6 +610,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
 
   auto* descontos = new ui::Panel("TabSheet1", nullptr);
   TabSheet1 = descontos;
+  Label34 = new ui::Label("Label34", "* Desconto referênte ao Suframa", descontos);
   ui::Lay(descontos,
           ui::Column(
               {ui::Fields(
@@ -604,14 +626,13 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
                      "Desconto Financeiro",
                      {ui::Chars(Edit(Edits, ds, "DBEdit8", "DESCONTO_DUPLICATA", descontos), 8),
                       ui::Caption("Label22", "%")}}}),
-               ui::Stretch()}));
+               Label34, ui::Stretch()}));
   PageControl1->addTab(descontos, "&Descontos");
 
   auto* entregaTab = new ui::Panel("Tab_LocalEntrega", nullptr);
   PgC_LocalEntrega = new QTabWidget(entregaTab);
   PgC_LocalEntrega->setObjectName("PgC_LocalEntrega");
   auto* local = new ui::Panel("TbS_Local", nullptr);
-  lbLocalEntrega = new ui::Label("lb_local_entrega", "", local);
   TbS_HistoricoReentrega = new ui::Panel("TbS_HistoricoReentrega", nullptr);
   auto* historico = new ui::DBGrid("cxGrid_HistoricoReentrega", TbS_HistoricoReentrega);
   historico->SetDataSource(&DS_HistoricoReentrega);
@@ -625,16 +646,45 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   historico->SetReadOnly(true);
   ui::Lay(TbS_HistoricoReentrega, ui::Column({ui::Grow(historico)}));
   Q_HistoricoReentrega.SQL.SetText(kHistoricoReentrega);
+  check_enderecoprincipal =
+      new ui::CheckBox("check_enderecoprincipal", "Endereço Principal", local);
+  check_outro = new ui::CheckBox("check_outro", "Outro", local);
+  QObject::connect(check_enderecoprincipal, &QCheckBox::clicked, this,
+                   [this] { RunAction([this] { check_enderecoprincipalClick(); }); });
+  QObject::connect(check_outro, &QCheckBox::clicked, this,
+                   [this] { RunAction([this] { check_outroClick(); }); });
+  B_Local_Entrega = new ui::SpeedButton("B_Local_Entrega", "...", local);
+  B_Local_Entrega->OnClick = [this] { RunAction([this] { B_Local_EntregaClick(); }); };
+  for (const char* nome : {"DBText25", "DBText26", "DBText27", "DBText28", "DBText29",
+                           "lb_local_entrega", "lb_bairro_local_entrega", "lb_cidade_local_entrega",
+                           "lb_cep_local_entrega", "lb_uf_local_entrega"})
+    LocalEntrega[nome] = new ui::Label(nome, "", local);
+  auto* principal = new ui::GroupBox("gbEnderecoPrincipal", " Endereço do Cliente ", local);
+  for (const char* nome : {"DBText25", "DBText26", "DBText27", "DBText28", "DBText29"})
+    LocalEntrega[nome]->setParent(principal);
+  ui::Lay(principal,
+          ui::Column({LocalEntrega["DBText25"], LocalEntrega["DBText26"], LocalEntrega["DBText27"],
+                      LocalEntrega["DBText28"], LocalEntrega["DBText29"]}));
+  ui::DBEdit* lookupLocal = Edit(Edits, ds, "DBLookupComboBox2", "SEQUENCIAL_LOCAL_ENTREGA", local);
+  lookupLocal->OnExit = [this] { RunAction([this] { DBLookupComboBox2Exit(); }); };
+  ui::Lay(local,
+          ui::Column({ui::Row({check_enderecoprincipal, check_outro, ui::Stretch()}), principal,
+                      ui::Fields({{"lblLocal",
+                                   "Local de Entrega",
+                                   {ui::Chars(lookupLocal, 8), B_Local_Entrega,
+                                    ui::Chars(LocalEntrega["lb_local_entrega"], 60)}},
+                                  {"lblBairroLocal",
+                                   "",
+                                   {ui::Chars(LocalEntrega["lb_bairro_local_entrega"], 40),
+                                    ui::Chars(LocalEntrega["lb_cidade_local_entrega"], 40)}},
+                                  {"lblCepLocal",
+                                   "",
+                                   {ui::Chars(LocalEntrega["lb_cep_local_entrega"], 20),
+                                    ui::Chars(LocalEntrega["lb_uf_local_entrega"], 10)}}}),
+                      ui::Stretch()}));
   ui::Lay(entregaTab, ui::Column({ui::Grow(PgC_LocalEntrega)}));
   PgC_LocalEntrega->addTab(local, "Local");
   PgC_LocalEntrega->addTab(TbS_HistoricoReentrega, "Histórico Reentrega");
-  ui::Lay(local, ui::Column({ui::Fields({{"lblLocal",
-                                          "Local de Entrega",
-                                          {ui::Chars(Edit(Edits, ds, "DBLookupComboBox2",
-                                                          "SEQUENCIAL_LOCAL_ENTREGA", local),
-                                                     8),
-                                           ui::Chars(lbLocalEntrega, 60)}}}),
-                             ui::Stretch()}));
   PageControl1->addTab(entregaTab, "&Entrega");
 
   auto* fretes = new ui::Panel("TabFretes", nullptr);
@@ -657,13 +707,16 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   PageControl1->addTab(fretes, "&Fretes");
 
   Tab_Exp = new ui::Panel("Tab_Exp", nullptr);
+  b_porto = new ui::SpeedButton("b_porto", "...", Tab_Exp);
+  b_porto->OnClick = [this] { RunAction([this] { b_portoClick(); }); };
   ui::Lay(
       Tab_Exp,
       ui::Column(
-          {ui::Fields({{"lblPorto",
-                        "Porto",
-                        {ui::Chars(Edit(Edits, ds, "DBEdit14", "SEQUENCIAL_PORTO", Tab_Exp), 8),
-                         ui::Chars(Texto(ds, "DBTextPorto", "DESCRICAO_PORTO", Tab_Exp), 40)}}}),
+          {ui::Fields(
+               {{"lblPorto",
+                 "Porto",
+                 {ui::Chars(Edit(Edits, ds, "DBEdit14", "SEQUENCIAL_PORTO", Tab_Exp), 8), b_porto,
+                  ui::Chars(Texto(ds, "DBTextPorto", "DESCRICAO_PORTO", Tab_Exp), 40)}}}),
            ui::Stretch()}));
   PageControl1->addTab(Tab_Exp, "E&xportação");
 
@@ -671,15 +724,28 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   DBMemo6 = new ui::DBMemo("DBMemo6", tabRemessaContaOrdem);
   DBMemo6->SetDataSource(ds);
   DBMemo6->SetDataField("OBSERVACAO_NOTA_REMESSA");
+  SpeedButton4 = new ui::SpeedButton("SpeedButton4", "...", tabRemessaContaOrdem);
+  SpeedButton4->OnClick = [this] { RunAction([this] { SpeedButton4Click(); }); };
+  // The remittance customer the tax registry reports inactive.
+  tabRemessaContaOrdemPanelSituacaoSEFAZ =
+      new ui::Panel("tabRemessaContaOrdemPanelSituacaoSEFAZ", tabRemessaContaOrdem);
+  auto* negativado = new ui::Label("lblSituacaoSefazRemessa", "NEGATIVADO - INATIVO NA SEFAZ",
+                                   tabRemessaContaOrdemPanelSituacaoSEFAZ);
+  negativado->setStyleSheet("color: red; font-weight: bold;");
+  ui::Lay(tabRemessaContaOrdemPanelSituacaoSEFAZ,
+          ui::Row({ui::Caption("lblSituacaoSefaz", "Situação SEFAZ"), negativado, ui::Stretch()}));
+  tabRemessaContaOrdemPanelSituacaoSEFAZ->setVisible(false);
   ui::Lay(tabRemessaContaOrdem,
           ui::Column({ui::Fields({{"lblClienteRemessa",
                                    "Cliente",
                                    {ui::Chars(Edit(Edits, ds, "DBEdit15", "CODIGO_CLIENTE_REMESSA",
                                                    tabRemessaContaOrdem),
                                               8),
+                                    SpeedButton4,
                                     ui::Chars(Texto(ds, "DBTextRemessa", "RAZAO_CLIENTE_REMESSA",
                                                     tabRemessaContaOrdem),
                                               50)}}}),
+                      tabRemessaContaOrdemPanelSituacaoSEFAZ,
                       ui::Caption("lblObsRemessa", "Observação Dados Adic. Nota Remessa"),
                       ui::Grow(DBMemo6), ui::Stretch()}));
   PageControl1->addTab(tabRemessaContaOrdem, "Remessa por Conta e Ordem");
@@ -752,7 +818,9 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
         .SetValue(conn_.SelectValue("SELECT KAPRO_VEN.SQ_ITEM_PEDIDO.NEXTVAL FROM DUAL"));
     Q_Item_Pedido.FieldByName("SEQUENCIAL_PEDIDO").SetValue(Pedido("SEQUENCIAL_PEDIDO"));
     Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString("UN");
-    Q_Item_Pedido.FieldByName("MODO_EMBARQUE").SetAsString("L");
+    // A replacement of returned goods is shipped by hand.
+    Q_Item_Pedido.FieldByName("MODO_EMBARQUE")
+        .SetAsString(pnlNotaDevolucao->isHidden() ? "L" : "B");
     Q_Item_Pedido.FieldByName("EXPEDIDO_ITEM").SetAsFloat(0);
     Q_Item_Pedido.FieldByName("ID_CAMPANHA_FIFO").SetAsFloat(0);
   };
@@ -826,17 +894,14 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
           ? "Limite p/ Dia"
           : "Limite p/ Pedido"));
   ConfiguraAbasCategoria();
-  const Variant local = Pedido("SEQUENCIAL_LOCAL_ENTREGA");
-  if (!local.IsNullOrEmpty()) {
-    auto st = conn_.Prepare(
-        "SELECT ENDERECO || ', ' || NUMERO || ' - ' || BAIRRO || ' - ' || CIDADE || '/' || UF || "
-        "' - CEP ' || CEP FROM KAPRO_VEN.LOCAL_ENTREGA WHERE SEQUENCIAL_LOCAL_ENTREGA = :L");
-    st->SetParam("L", local);
-    st->Execute();
-    lbLocalEntrega->setText(QString::fromStdString(st->Next() ? st->AsString(0) : ""));
-  } else {
-    lbLocalEntrega->setText(QString::fromStdString("Endereço Principal"));
-  }
+  const bool semLocal = Pedido("SEQUENCIAL_LOCAL_ENTREGA").IsNullOrEmpty();
+  check_enderecoprincipal->setChecked(semLocal);
+  check_outro->setChecked(!semLocal);
+  AbreLocalEntrega(!semLocal);
+  // The returned invoice is asked again of an order that has one.
+  const bool devolucao = !PedidoNovo() && !Pedido("NOTA_DEVOLUCAO").IsNullOrEmpty();
+  pnlNotaDevolucao->setVisible(devolucao);
+  NotaDevolucao_Ok = !devolucao;
   B_SolicitaCredito->setVisible(Parametro("ATIVAR_CONTROLE_ANALI_CREDITO") == 1);
   gbObservacaoCorpoNota->setVisible(Parametro("PED_EXIBIR_OBS_CORPO") == 1);
   gbObservacaoFaturamento->setVisible(Parametro("PED_EXIBIR_OBS_FATURAMENTO") == 1);
@@ -865,6 +930,10 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
   VerificaOrdemTransferencia();
   BloqueiaPedidoTransferencia();
   AtualizaBotaoFechar();
+  if (PedidoClienteEditavel()) {
+    Edits.at("DBEdit12")->SetReadOnly(false);
+    Edits.at("DBEdit12")->setEnabled(true);
+  }
   HabilitaObservacoesDistribuicao();
 }
 
@@ -1097,6 +1166,9 @@ void TF_DigitacaoPedidoDetalhe::ConfiguraAbasCategoria() {
   if (!exportacao && editando && !Pedido("SEQUENCIAL_PORTO").IsNullOrEmpty())
     Poe("SEQUENCIAL_PORTO", Variant());
   PageControl1->setTabVisible(PageControl1->indexOf(tabRemessaContaOrdem), remessa);
+  tabRemessaContaOrdemPanelSituacaoSEFAZ->setVisible(
+      remessa && Num(Pedido("CODIGO_CLIENTE_REMESSA")) > 0 &&
+      pedido::ClienteInativoSefaz(conn_, Pedido("CODIGO_CLIENTE_REMESSA")));
   if (!remessa && editando) {
     if (!Pedido("CODIGO_CLIENTE_REMESSA").IsNullOrEmpty()) Poe("CODIGO_CLIENTE_REMESSA", Variant());
     if (!Txt(Pedido("OBSERVACAO_NOTA_REMESSA")).empty()) Poe("OBSERVACAO_NOTA_REMESSA", Variant());
@@ -1221,19 +1293,171 @@ void TF_DigitacaoPedidoDetalhe::DBEdit14Exit() {
 
 void TF_DigitacaoPedidoDetalhe::DBEdit15Exit() {
   const Variant remessa = Pedido("CODIGO_CLIENTE_REMESSA");
-  if (remessa.IsNullOrEmpty()) return;
-  const std::string nome = Txt(conn_.SelectValue(
-      "SELECT C.RAZAO_SOCIAL FROM KAPRO_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :C AND EXISTS "
-      "(SELECT 1 FROM KAPRO_FIN.CLIENTE_REPRESENTANTE L WHERE L.CODIGO_CLIENTE = C.CODIGO_CLIENTE "
-      "AND L.CODIGO_REPRESENTANTE = :R AND L.DATA_EXCLUSAO IS NULL AND L.USUARIO_EXCLUSAO IS NULL)",
-      {ValorChave(remessa), Variant(Num(Pedido("CODIGO_REPRESENTANTE")))}));
-  if (!nome.empty()) {
-    Poe("RAZAO_CLIENTE_REMESSA", Variant(nome));
+  if (remessa.IsNullOrEmpty()) {
+    tabRemessaContaOrdemPanelSituacaoSEFAZ->setVisible(false);
+    return;
+  }
+  if (const auto nome =
+          pedido::ClienteRemessaDoRepresentante(conn_, remessa, Pedido("CODIGO_REPRESENTANTE"))) {
+    Poe("RAZAO_CLIENTE_REMESSA", Variant(*nome));
+    ConsultaClienteNotaRemessaSituacaoSEFAZ();
     return;
   }
   ui::MessageDlg("Cliente não Encontrado", ui::MsgDlgType::Error, {ui::ModalResult::Ok});
   Poe("RAZAO_CLIENTE_REMESSA", Variant());
   Poe("CODIGO_CLIENTE_REMESSA", Variant());
+  tabRemessaContaOrdemPanelSituacaoSEFAZ->setVisible(false);
+}
+
+void TF_DigitacaoPedidoDetalhe::SpeedButton4Click() {
+  Edits.at("DBEdit15")->setFocus();
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = pedido::SqlPesquisaClienteRemessa(Num(Pedido("CODIGO_REPRESENTANTE")));
+  a.DefaultField = 2;
+  a.DefaultOperator = 3;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  Poe("CODIGO_CLIENTE_REMESSA", v);
+  DBEdit15Exit();
+}
+
+void TF_DigitacaoPedidoDetalhe::ConsultaClienteNotaRemessaSituacaoSEFAZ() {
+  tabRemessaContaOrdemPanelSituacaoSEFAZ->setVisible(
+      Num(Pedido("CODIGO_CLIENTE_REMESSA")) > 0 &&
+      pedido::ClienteInativoSefaz(conn_, Pedido("CODIGO_CLIENTE_REMESSA")));
+}
+
+void TF_DigitacaoPedidoDetalhe::b_portoClick() {
+  Edits.at("DBEdit14")->setFocus();
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = pedido::SqlPesquisaPorto();
+  a.DefaultField = 2;
+  a.DefaultOperator = 1;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  Poe("SEQUENCIAL_PORTO", v);
+  DBEdit14Exit();
+}
+
+void TF_DigitacaoPedidoDetalhe::AbreLocalEntrega(bool comTextos) {
+  const auto locais = pedido::LocaisEntrega(conn_, Pedido("CODIGO_CLIENTE"), Variant(), comTextos);
+  const pedido::Endereco vazio;
+  const pedido::Endereco& cliente = locais.empty() ? vazio : locais.front().Cliente;
+  const std::pair<const char*, const std::string*> textosCliente[] = {
+      {"DBText25", &cliente.Endereco},
+      {"DBText26", &cliente.Bairro},
+      {"DBText27", &cliente.Cidade},
+      {"DBText28", &cliente.Cep},
+      {"DBText29", &cliente.Uf}};
+  for (const auto& [nome, texto] : textosCliente)
+    LocalEntrega.at(nome)->setText(QString::fromStdString(*texto));
+  // The chosen place's texts, read with the place's row.
+  const Variant escolhido = Pedido("SEQUENCIAL_LOCAL_ENTREGA");
+  const pedido::Endereco* local = &vazio;
+  if (!escolhido.IsNullOrEmpty())
+    for (const pedido::LocalEntrega& l : locais)
+      if (!l.Sequencial.IsNullOrEmpty() && l.Sequencial.AsFloat() == Num(escolhido))
+        local = &l.Local;
+  const std::pair<const char*, const std::string*> textosLocal[] = {
+      {"lb_local_entrega", &local->Endereco},
+      {"lb_bairro_local_entrega", &local->Bairro},
+      {"lb_cidade_local_entrega", &local->Cidade},
+      {"lb_cep_local_entrega", &local->Cep},
+      {"lb_uf_local_entrega", &local->Uf}};
+  for (const auto& [nome, texto] : textosLocal)
+    LocalEntrega.at(nome)->setText(QString::fromStdString(*texto));
+  OpcoesLocalEntrega();
+}
+
+void TF_DigitacaoPedidoDetalhe::OpcoesLocalEntrega() {
+  // One of the two options is ticked at a time: the other waits until it is unticked.
+  const bool principal = check_enderecoprincipal->isChecked();
+  const bool aberto = alterarPedido();
+  check_enderecoprincipal->setEnabled(aberto && principal);
+  check_outro->setEnabled(aberto && !principal);
+  B_Local_Entrega->setEnabled(aberto && !principal);
+  Edits.at("DBLookupComboBox2")->SetReadOnly(principal || !aberto);
+}
+
+void TF_DigitacaoPedidoDetalhe::check_enderecoprincipalClick() {
+  const bool marcado = check_enderecoprincipal->isChecked();
+  check_outro->setChecked(!marcado);
+  if (marcado && !Pedido("SEQUENCIAL_LOCAL_ENTREGA").IsNullOrEmpty())
+    Poe("SEQUENCIAL_LOCAL_ENTREGA", Variant());
+  AbreLocalEntrega(!marcado);
+}
+
+void TF_DigitacaoPedidoDetalhe::check_outroClick() {
+  const bool marcado = check_outro->isChecked();
+  check_enderecoprincipal->setChecked(!marcado);
+  if (!marcado && !Pedido("SEQUENCIAL_LOCAL_ENTREGA").IsNullOrEmpty())
+    Poe("SEQUENCIAL_LOCAL_ENTREGA", Variant());
+  AbreLocalEntrega(marcado);
+}
+
+void TF_DigitacaoPedidoDetalhe::B_Local_EntregaClick() {
+  if (Pedido("CODIGO_CLIENTE").IsNullOrEmpty()) {
+    ui::MessageDlg("É necessário informar o Cliente!", ui::MsgDlgType::Warning,
+                   {ui::ModalResult::Ok});
+    Foca("DBEdit4");
+    Abort();
+  }
+  Edits.at("DBLookupComboBox2")->setFocus();
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = pedido::SqlPesquisaLocalEntrega(Num(Pedido("CODIGO_CLIENTE")));
+  a.DefaultField = 1;
+  a.DefaultOperator = 3;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  Poe("SEQUENCIAL_LOCAL_ENTREGA", v);
+  DBLookupComboBox2Exit();
+}
+
+void TF_DigitacaoPedidoDetalhe::DBLookupComboBox2Exit() {
+  AbreLocalEntrega(!Pedido("SEQUENCIAL_LOCAL_ENTREGA").IsNullOrEmpty() || check_outro->isChecked());
+}
+
+void TF_DigitacaoPedidoDetalhe::b_nota_devClick() {
+  Edits.at("DBNotaDevolucao")->setFocus();
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = pedido::SqlPesquisaNotaDevolucao(Num(Pedido("CODIGO_EMPRESA")));
+  a.DefaultField = 4;
+  a.DefaultOperator = 3;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  Poe("NOTA_DEVOLUCAO", Variant(FormatFloat("0", Num(v))));
+  DBNotaDevolucaoExit();
+}
+
+void TF_DigitacaoPedidoDetalhe::DBNotaDevolucaoExit() {
+  if (Num(Pedido("NOTA_DEVOLUCAO")) == 0 || lista_.MainTable.State() == data::DataSetState::Browse)
+    return;
+  const auto nota = pedido::NotaDevolucaoDoCliente(
+      conn_, Pedido("NOTA_DEVOLUCAO"), Pedido("CODIGO_EMPRESA"), Pedido("CODIGO_CLIENTE"));
+  if (!nota) {
+    NotaDevolucao_Ok = false;
+    ui::MessageDlg(pedido::kNotaDevolucaoRecusada, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    Abort();
+  }
+  Poe("DESC_ENTRADA_DEV", Variant("Nota: " + nota->Numero + " Série: " + nota->Serie));
+  Poe("NRO_NOTA_DEV", Variant(nota->Numero));
+  NotaDevolucao_Ok = true;
+  CabecalhoCompleto();
+}
+
+bool TF_DigitacaoPedidoDetalhe::PedidoClienteEditavel() {
+  return !PedidoNovo() && pedido::PedidoClienteEditavel(conn_, Pedido("SEQUENCIAL_PEDIDO"),
+                                                        Pedido("SEQUENCIAL_PEDIDO_ORIGEM"));
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit12Exit() {
+  if (!PedidoClienteEditavel() || Pedido("PEDIDO_CLIENTE").IsNullOrEmpty()) return;
+  pedido::GravaPedidoClienteFilho(conn_, Pedido("SEQUENCIAL_PEDIDO"),
+                                  Txt(Pedido("PEDIDO_CLIENTE")));
 }
 
 void TF_DigitacaoPedidoDetalhe::ckbDistribuicaoRedeClick() {
@@ -1299,8 +1523,10 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido() {
                              Pedido("SEQUENCIAL_PEDIDO_ORIGEM").IsNullOrEmpty());
   for (const char* nome : {"DBEdit2", "DBEdit7", "DBEdit8", "RadiveDBDateTimeEdit1", "DBEdit12",
                            "edtQuantidadePrevista", "dblkModalidadeFrete", "edtValorFrete",
-                           "DBEdit14", "DBEdit15", "DBLookupComboBox2"})
+                           "DBEdit14", "DBEdit15", "DBNotaDevolucao"})
     Edits.at(nome)->SetReadOnly(!aberto);
+  for (ui::SpeedButton* b : {b_porto, SpeedButton4, b_nota_dev}) b->setEnabled(aberto);
+  OpcoesLocalEntrega();
   CheckBox1->setEnabled(aberto);
   chkCobrarFrete->setEnabled(aberto);
   for (ui::DBMemo* m : {DBMemo1, DBMemo2, DBMemo3, DBMemo5}) m->SetReadOnly(!aberto);
@@ -1969,6 +2195,7 @@ void TF_DigitacaoPedidoDetalhe::CarregaCliente(bool alterado) {
   if (!achou) return;
   Label20->setText(QString::fromStdString(porDia ? "Limite p/ Dia" : "Limite p/ Pedido"));
   Cliente_OK = true;
+  AbreLocalEntrega(check_outro->isChecked());
   // Region: kept for the same customer, else the customer's.
   if (!(Num(Pedido("SEQUENCIAL_REGIAO_VENDA")) > 0 && vcodClienteAntigo == vcodClienteNovo)) {
     const auto regiao = pedido::RegiaoDoCliente(conn_, codigo);
@@ -2125,10 +2352,11 @@ void TF_DigitacaoPedidoDetalhe::DBEdit3Exit() {
     Foca("DBEdit3");
     Abort();
   }
-  NotaDevolucao_Ok = achadas.front().FaturamentoProdutoFalta == 1
-                         ? !Pedido("NOTA_DEVOLUCAO").IsNullOrEmpty()
-                         : true;
-  if (achadas.front().FaturamentoProdutoFalta != 1) Poe("NOTA_DEVOLUCAO", Variant());
+  // A category that bills missing products asks for the returned invoice.
+  const bool devolucao = achadas.front().FaturamentoProdutoFalta == 1;
+  NotaDevolucao_Ok = !devolucao;
+  pnlNotaDevolucao->setVisible(devolucao);
+  if (!devolucao && !Pedido("NOTA_DEVOLUCAO").IsNullOrEmpty()) Poe("NOTA_DEVOLUCAO", Variant());
   gbConsultaSefaz->setVisible(ativaConsultaSEFAZ(categoria));
   if (Parametro("BUSCA_ESPECIE_COBRANCA_VENDA") == 1)
     PoeEspecie(Variant(pedido::BuscaEspecieCobrancaPadrao(
@@ -2258,35 +2486,54 @@ void TF_DigitacaoPedidoDetalhe::DBEdit9Exit() {
 }
 
 void TF_DigitacaoPedidoDetalhe::Visualiza_Descontos() {
-  auto st = conn_.Prepare(
-      "SELECT /*PRG#270*/ NVL(R.DESCONTO_PROMOCIONAL, 0), NVL(R.DESCONTO_CONCEDIDO, 0), "
-      "NVL(R.DESCONTO_ESPECIAL, 0), NVL(C.PERMITIR_DESCONTO_ESPECIAL, 0) FROM KAPRO_FIN.CLIENTE C, "
-      "KAPRO_FIN.REPRESENTANTE R WHERE C.CODIGO_CLIENTE = :C AND R.CODIGO_REPRESENTANTE = :R");
-  st->SetParam("C", ValorChave(Pedido("CODIGO_CLIENTE")));
-  st->SetParam("R", ValorChave(Pedido("CODIGO_REPRESENTANTE")));
-  st->Execute();
-  const bool linha = st->Next();
-  const bool promocional = linha && st->AsFloat(0) == 1;
-  const bool financeiro = linha && st->AsFloat(1) == 1;
-  const bool especial = linha && st->AsFloat(2) == 1 && st->AsFloat(3) == 1;
-  st->Close();
+  const pedido::Descontos d = pedido::LeDescontos(
+      conn_, Pedido("CODIGO_EMPRESA"), Pedido("CODIGO_REPRESENTANTE"), Pedido("CODIGO_CLIENTE"),
+      Pedido("ID_ESPECIE_COBRANCA"), Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"),
+      Pedido("SEQUENCIAL_CATEGORIA_PEDIDO"), Pedido("DATA_EMISSAO"));
+  const bool especial = d.PermiteEspecial && d.Especial;
   const int aba = PageControl1->indexOf(TabSheet1);
-  PageControl1->setTabVisible(aba, promocional || financeiro || especial);
+  PageControl1->setTabVisible(aba, d.Promocional || d.Concedido || d.ValorPromocional > 0 ||
+                                       d.Financeiro > 0 || d.Suframa || especial);
   if (!PageControl1->isTabVisible(aba)) return;
-  // A discount the representative may not grant is hidden and, unless the order is billed,
-  // cleared.
+  // A billed order keeps its discounts: only what is shown follows.
   const bool podeGravar = Txt(Pedido("SITUACAO")) != "F";
-  const struct {
-    bool concedido;
-    const char *edit, *legenda, *sinal, *coluna;
-  } descontos[] = {{promocional, "DBEdit2", "Label14", "Label19", "DESCONTO_PROMOCIONAL"},
-                   {especial, "DBEdit7", "Label15", "Label21", "DESCONTO_ESPECIAL"},
-                   {financeiro, "DBEdit8", "Label16", "Label22", "DESCONTO_DUPLICATA"}};
-  for (const auto& d : descontos) {
-    Edits.at(d.edit)->setVisible(d.concedido);
-    for (const char* nome : {d.legenda, d.sinal})
-      if (auto* l = TabSheet1->findChild<QWidget*>(nome)) l->setVisible(d.concedido);
-    if (!d.concedido && podeGravar && Num(Pedido(d.coluna)) != 0) Poe(d.coluna, Variant(0.0));
+  auto grava = [&](const char* coluna, double valor) {
+    if (podeGravar && Num(Pedido(coluna)) != valor) Poe(coluna, Variant(valor));
+  };
+  auto mostra = [&](const char* edit, const char* legenda, const char* sinal, bool visivel,
+                    bool habilitado) {
+    Edits.at(edit)->setVisible(visivel);
+    Edits.at(edit)->setEnabled(habilitado);
+    for (const char* nome : {legenda, sinal})
+      if (auto* l = TabSheet1->findChild<QWidget*>(nome)) l->setVisible(visivel);
+  };
+  // Promotional: the Suframa rate, else what the representative grants; a commercial condition's
+  // discount replaces either.
+  Label34->setVisible(d.Suframa);
+  if (d.Suframa) {
+    mostra("DBEdit2", "Label14", "Label19", true, false);
+    grava("DESCONTO_PROMOCIONAL", d.AliquotaSuframa);
+  } else {
+    mostra("DBEdit2", "Label14", "Label19", d.Promocional, true);
+    if (!d.Promocional) grava("DESCONTO_PROMOCIONAL", 0);
+  }
+  if (d.ValorPromocional > 0) {
+    grava("DESCONTO_PROMOCIONAL", d.ValorPromocional);
+    mostra("DBEdit2", "Label14", "Label19", true, false);
+  }
+  // Financial.
+  mostra("DBEdit8", "Label16", "Label22", d.Concedido, true);
+  if (!d.Concedido) grava("DESCONTO_DUPLICATA", 0);
+  if (d.Financeiro > 0) {
+    grava("DESCONTO_DUPLICATA", d.Financeiro);
+    mostra("DBEdit8", "Label16", "Label22", true, false);
+  }
+  // Special.
+  mostra("DBEdit7", "Label15", "Label21", especial, true);
+  if (!especial) grava("DESCONTO_ESPECIAL", 0);
+  if (d.ValorEspecial > 0) {
+    grava("DESCONTO_ESPECIAL", d.ValorEspecial);
+    mostra("DBEdit7", "Label15", "Label21", true, false);
   }
 }
 

@@ -90,7 +90,33 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   ui::Button* B_Exclui;
   ui::Label* lblPeso;
   ui::DBCheckBox* chkCobrarFrete;
-  ui::Label* lbLocalEntrega;
+  // The delivery place: the customer's own address or one of its places.
+  ui::CheckBox* check_enderecoprincipal;
+  ui::CheckBox* check_outro;
+  ui::SpeedButton* B_Local_Entrega;
+  // The customer's address (DBText25 ... DBText29) and the place's texts (lb_..._local_entrega).
+  std::map<std::string, ui::Label*> LocalEntrega;
+  void check_enderecoprincipalClick();
+  void check_outroClick();
+  void B_Local_EntregaClick();
+  // The place's district, city, postal code and state beside the chosen place.
+  void DBLookupComboBox2Exit();
+  // The returned invoice of an order that replaces missing products.
+  ui::Panel* pnlNotaDevolucao;
+  ui::SpeedButton* b_nota_dev;
+  void b_nota_devClick();
+  void DBNotaDevolucaoExit();
+  ui::SpeedButton* b_porto;
+  void b_portoClick();
+  ui::SpeedButton* SpeedButton4;  // the remittance customer's search
+  void SpeedButton4Click();
+  ui::Panel* tabRemessaContaOrdemPanelSituacaoSEFAZ;
+  // The remittance customer's tax-registry block shown on its tab.
+  void ConsultaClienteNotaRemessaSituacaoSEFAZ();
+  // A child order's purchase order number is written at once while its invoice is not an
+  // authorised NF-e.
+  void DBEdit12Exit();
+  bool PedidoClienteEditavel();
   QWidget* Tab_Exp;
   QWidget* tabRemessaContaOrdem;
   // Observations of the order: shipping, order, invoice body and billing.
@@ -186,6 +212,9 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void DBEdit14Exit();
   // The remittance customer must be one of the order's representative.
   void DBEdit15Exit();
+  // Reads the delivery places of the order's customer (with the place's texts or without)
+  // and shows the customer's address and the chosen place.
+  void AbreLocalEntrega(bool comTextos);
   // A redelivered order shows its redelivery reports when it has any.
   void AbreHistoricoReentrega();
   // Whether the category's orders consult the customer's tax registry (the company consulting
@@ -226,6 +255,7 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   // The discounts tab as the representative and the customer allow it.
   void Visualiza_Descontos();
   QWidget* TabSheet1;
+  ui::Label* Label34;  // the Suframa notice
   double vIndiceDolar = 0;
   // The payment condition is typed only while the order has no saved item.
   void HabilitaCondicaoPagamento();
@@ -251,6 +281,9 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   // For a new order whose header is ready, item entry; else the field before the first one
   // missing takes the focus.
   void CabecalhoCompleto();
+  // The delivery options, the place's search and lookup as the ticked option and the order's
+  // state allow.
+  void OpcoesLocalEntrega();
   void Foca(const char* controle);
   void Recusa(const pedido::Recusa& r);
   void ComandoItem(const std::function<void(TF_DigitacaoPedidoDetalheProduto&)>& comando);

@@ -645,4 +645,41 @@ std::optional<Recusa> VerificaGravacao(bool porEquipe, const Variant& equipe,
   return std::nullopt;
 }
 
+Descontos LeDescontos(db::Connection& conn, const Variant& empresa, const Variant& representante,
+                      const Variant& cliente, const Variant& especie, const Variant& condicao,
+                      const Variant& categoria, const Variant& emissao) {
+  auto st = conn.Prepare(
+      "SELECT /*PRG#270*/ NVL(R.DESCONTO_PROMOCIONAL, 0), NVL(R.DESCONTO_CONCEDIDO, 0), "
+      "NVL(R.DESCONTO_ESPECIAL, 0), NVL(C.PERMITIR_DESCONTO_ESPECIAL, 0), "
+      "KAPRO_VEN.PKG_CONDICAO_DESCONTO.DESCONTO_PROMOCIONAL(:E, :R, :C, :K, :P), "
+      "KAPRO_VEN.PKG_CONDICAO_DESCONTO.DESCONTO_ESPECIAL(:E, :R, :C, :K, :P), "
+      "KAPRO_VEN.PKG_CONDICAO_DESCONTO.DESCONTO_FINANCEIRO(:E, :R, :C, :K, :P), "
+      "(SELECT MAX(G.DESCONTO_SUFRAMA) FROM KAPRO_VEN.ITEM_GRUPO_ICMS G WHERE "
+      "G.SEQUENCIAL_CATEGORIA_PEDIDO = :G AND G.DESTINO = ES.CODIGO_REGIAO_UF), "
+      "CASE WHEN TRIM(C.SUFRAMA) IS NOT NULL AND :D <= C.DATA_VALIDADE_SUFRAMA THEN 1 ELSE 0 END "
+      "FROM KAPRO_FIN.CLIENTE C INNER JOIN KAPRO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = "
+      ":R LEFT JOIN KAPRO_MAT.ESTADO ES ON ES.UF = C.UF WHERE C.CODIGO_CLIENTE = :C");
+  st->SetParam("E", Variant(Numero(empresa)));
+  st->SetParam("R", Variant(Numero(representante)));
+  st->SetParam("C", Variant(Numero(cliente)));
+  st->SetParam("K", Variant(Numero(especie)));
+  st->SetParam("P", Variant(Numero(condicao)));
+  st->SetParam("G", Variant(Numero(categoria)));
+  st->SetParam("D", emissao);
+  st->Execute();
+  Descontos d;
+  if (!st->Next()) return d;
+  auto n = [&](int i) { return st->IsNull(i) ? 0.0 : st->AsFloat(i); };
+  d.Promocional = n(0) == 1;
+  d.Concedido = n(1) == 1;
+  d.Especial = n(2) == 1;
+  d.PermiteEspecial = n(3) == 1;
+  d.ValorPromocional = n(4);
+  d.ValorEspecial = n(5);
+  d.Financeiro = n(6);
+  d.AliquotaSuframa = n(7);
+  d.Suframa = n(8) == 1;
+  return d;
+}
+
 }  // namespace kapro::pedido

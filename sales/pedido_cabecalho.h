@@ -185,6 +185,18 @@ struct Indice {
 std::optional<Indice> IndiceDaTabela(db::Connection& conn, const std::string& numero,
                                      const Variant& empresa);
 
+// What the discounts tab of an order follows: what the representative may grant, whether the
+// customer may get the special discount, the discounts of the commercial condition in force
+// and the customer's Suframa rate for the category and its state's region.
+struct Descontos {
+  bool Promocional = false, Concedido = false, Especial = false, PermiteEspecial = false;
+  double ValorPromocional = 0, ValorEspecial = 0, Financeiro = 0, AliquotaSuframa = 0;
+  bool Suframa = false;  // the customer has a Suframa registration valid on the issue date
+};
+Descontos LeDescontos(db::Connection& conn, const Variant& empresa, const Variant& representante,
+                      const Variant& cliente, const Variant& especie, const Variant& condicao,
+                      const Variant& categoria, const Variant& emissao);
+
 // The checks of the order's save that need no lookup: the sales team when orders are typed by
 // team, and a freight charged to the customer only with freight mode 0 or 3.
 std::optional<Recusa> VerificaGravacao(bool porEquipe, const Variant& equipe,

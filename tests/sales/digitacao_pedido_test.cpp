@@ -19,6 +19,7 @@
 #include "sales/U_LiberacaoPreco.h"
 #include "sales/U_MotivoSintegra.h"
 #include "sales/pedido_cabecalho.h"
+#include "sales/pedido_entrega.h"
 #include "tests/sales/base_digitacao.h"
 
 namespace kapro {
@@ -379,7 +380,8 @@ TEST_F(DigitacaoPedidoTest, TheTabsOfTheDemoOrders) {
   } casos[] = {
       {39001, {"&Produtos", "&Descontos", "&Entrega", "&Fretes", "Comissão"}},
       {39006, {"&Produtos", "&Descontos", "&Entrega", "&Fretes", "E&xportação", "Comissão"}},
-      {39003, {"&Produtos", "&Entrega", "&Fretes", "Comissão"}},  // no discount to grant
+      // The butcher's commercial condition grants a financial discount.
+      {39003, {"&Produtos", "&Descontos", "&Entrega", "&Fretes", "Comissão"}},
   };
   for (const Caso& c : casos) {
     Abre(c.pedido);
@@ -601,7 +603,8 @@ TEST_F(DigitacaoPedidoTest, TheHeaderSearches) {
     std::sort(v.begin(), v.end());
     return v;
   };
-  // Representative 391 serves 3901, 3903, 3904 and 3905 (region 391); 392 serves 3902 (392).
+  // Representative 391 serves 3901, 3903, 3904 and 3905 (region 391); 392 serves 3902 and 3906
+  // (392).
   conn->ExecSQL(
       "UPDATE KAPRO_FIN.CLIENTE_REPRESENTANTE SET DATA_EXCLUSAO = SYSDATE WHERE CODIGO_CLIENTE = "
       "3905");
@@ -612,11 +615,11 @@ TEST_F(DigitacaoPedidoTest, TheHeaderSearches) {
     V clientes;
   } casos[] = {
       {"equipe, do representante", true, 391, 0, {3901, 3903, 3904}},
-      {"equipe, sem representante: todo vinculo", true, 0, 0, {3901, 3902, 3903, 3904, 3905}},
-      {"regiao, sem representante", false, 0, 391, {3901, 3902, 3903, 3904, 3905}},
+      {"equipe, sem representante: todo vinculo", true, 0, 0, {3901, 3902, 3903, 3904, 3905, 3906}},
+      {"regiao, sem representante", false, 0, 391, {3901, 3902, 3903, 3904, 3905, 3906}},
       {"regiao informada", false, 391, 391, {3901, 3903, 3904}},
       {"regiao de outro", false, 391, 392, {}},
-      {"regioes do representante", false, 392, 0, {3902}},
+      {"regioes do representante", false, 392, 0, {3902, 3906}},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(ordenados(Codigos(
@@ -832,6 +835,23 @@ TEST_F(DigitacaoPedidoTest, PortAndRemittanceFollowTheCategory) {
   form->DBEdit15Exit();
   EXPECT_EQ(Campo("CODIGO_CLIENTE_REMESSA"), "3903");
   EXPECT_FALSE(Campo("RAZAO_CLIENTE_REMESSA").empty());
+  // The chain's store is inactive at the tax registry: its tab says so.
+  EXPECT_TRUE(
+      form->tabRemessaContaOrdemPanelSituacaoSEFAZ->isVisibleTo(form->tabRemessaContaOrdem));
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<SearchDialogBase&>(*w);
+    while (!d.Query.Eof() && d.Query.FieldByName("Código").AsFloat() != 3901) d.Query.Next();
+    d.B_OK->Click();
+  });
+  form->SpeedButton4Click();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Campo("CODIGO_CLIENTE_REMESSA"), "3901");
+  EXPECT_FALSE(
+      form->tabRemessaContaOrdemPanelSituacaoSEFAZ->isVisibleTo(form->tabRemessaContaOrdem));
+  // The remittance customers offered are the representative's (3902 is not).
+  EXPECT_EQ(Codigos(*conn, pedido::SqlPesquisaClienteRemessa(391)),
+            (std::vector<int>{3901, 3903, 3904, 3905}));
   lista->MainTable.FieldByName("OBSERVACAO_NOTA_REMESSA").SetAsString("REMESSA POR CONTA E ORDEM");
   lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(391);
   form->ConfiguraAbasCategoria();
@@ -945,6 +965,156 @@ TEST_F(DigitacaoPedidoTest, ThePriceReleaseOfTheCurrentItem) {
   EXPECT_EQ(dialogos.Messages().back().text,
             "Não é permitido lançar Liberação de Preço enquanto a quantidade restante for maior "
             "que zero");
+}
+
+// The discounts tab follows the commercial condition in force and the customer's Suframa rate.
+TEST_F(DigitacaoPedidoTest, DiscountsOfTheCommercialConditionAndSuframa) {
+  auto visivel = [&](const char* edit) {
+    return form->Edits.at(edit)->isVisibleTo(form->TabSheet1);
+  };
+  auto aba = [&] {
+    return form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->TabSheet1));
+  };
+  // Representative 392 grants nothing: the butcher's condition brings the financial discount,
+  // which cannot be typed.
+  Abre(39003);
+  ASSERT_TRUE(aba());
+  EXPECT_TRUE(visivel("DBEdit8"));
+  EXPECT_FALSE(form->Edits.at("DBEdit8")->isEnabled());
+  EXPECT_FALSE(visivel("DBEdit2"));
+  EXPECT_EQ(lista->MainTable.FieldByName("DESCONTO_DUPLICATA").AsFloat(), 2.5);
+  // Manaus: the category's Suframa rate for the region as the promotional discount.
+  Abre(39010);
+  ASSERT_TRUE(aba());
+  EXPECT_TRUE(visivel("DBEdit2"));
+  EXPECT_FALSE(form->Edits.at("DBEdit2")->isEnabled());
+  EXPECT_TRUE(form->Label34->isVisibleTo(form->TabSheet1));
+  EXPECT_EQ(lista->MainTable.FieldByName("DESCONTO_PROMOCIONAL").AsFloat(), 7);
+  // A registration valid only before the issue date, or a condition already over: nothing.
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET DATA_VALIDADE_SUFRAMA = TO_DATE('17/12/2026', 'DD/MM/YYYY') "
+      "WHERE CODIGO_CLIENTE = 3906");
+  Abre(39010);
+  EXPECT_FALSE(aba());
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.CONDICAO_DESCONTO SET DATA_FIM = TO_DATE('02/12/2026', 'DD/MM/YYYY')");
+  Abre(39003);
+  EXPECT_FALSE(aba());
+
+  // The condition naming more of the order wins; one of another customer does not apply.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.CONDICAO_DESCONTO (ID_CONDICAO_DESCONTO, CODIGO_REPRESENTANTE, "
+      "DESCONTO_PROMOCIONAL, DESCONTO_ESPECIAL) VALUES (392, 391, 3, 1)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.CONDICAO_DESCONTO (ID_CONDICAO_DESCONTO, CODIGO_REPRESENTANTE, "
+      "CODIGO_CLIENTE, ID_ESPECIE_COBRANCA, DESCONTO_PROMOCIONAL) VALUES (393, 391, 3901, 391, 5)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.CONDICAO_DESCONTO (ID_CONDICAO_DESCONTO, CODIGO_CLIENTE, "
+      "DESCONTO_PROMOCIONAL) VALUES (394, 3903, 9)");
+  const struct {
+    double cliente, especie, promocional;
+  } casos[] = {{3901, 391, 5}, {3901, 392, 3}, {3905, 391, 3}};
+  for (const auto& c : casos)
+    EXPECT_EQ(
+        Valor("SELECT KAPRO_VEN.PKG_CONDICAO_DESCONTO.DESCONTO_PROMOCIONAL(1, 391, " +
+              FormatFloat("0", c.cliente) + ", " + FormatFloat("0", c.especie) + ", 391) FROM DUAL")
+            .AsFloat(),
+        c.promocional)
+        << c.cliente << " " << c.especie;
+  EXPECT_TRUE(Valor("SELECT KAPRO_VEN.PKG_CONDICAO_DESCONTO.DESCONTO_PROMOCIONAL_ATE(1, 391, 3901, "
+                    "391, 391) FROM DUAL")
+                  .IsNullOrEmpty());
+  // An open order takes the condition's value; a billed one keeps its stored discounts.
+  Abre(39001);
+  EXPECT_EQ(lista->MainTable.FieldByName("DESCONTO_PROMOCIONAL").AsFloat(), 5);
+  EXPECT_FALSE(form->Edits.at("DBEdit2")->isEnabled());
+  Abre(39004);
+  EXPECT_EQ(lista->MainTable.FieldByName("DESCONTO_PROMOCIONAL").AsFloat(), 0);
+}
+
+// The delivery place: the customer's address or one of its places; the returned invoice of a
+// replacement order; a child order's purchase order number.
+TEST_F(DigitacaoPedidoTest, DeliveryPlaceReturnedInvoiceAndChildOrders) {
+  auto texto = [&](const char* nome) { return form->LocalEntrega.at(nome)->text().toStdString(); };
+  Abre(39001);  // delivered at place 392
+  EXPECT_TRUE(form->check_outro->isChecked());
+  EXPECT_EQ(texto("DBText25"), "Endereço: AV JOSE DE SOUZA CAMPOS 900");
+  EXPECT_EQ(texto("lb_local_entrega"), "Endereço: AV DAS AMOREIRAS 3200");
+  EXPECT_EQ(texto("lb_bairro_local_entrega"), "Bairro: PARQUE ITALIA");
+  EXPECT_EQ(texto("lb_uf_local_entrega"), "UF: SP");
+  // Back to the main address: the place goes; "Outro" waits until it is unticked.
+  form->check_outro->setChecked(false);
+  form->check_outroClick();
+  EXPECT_TRUE(form->check_enderecoprincipal->isChecked());
+  EXPECT_EQ(Campo("SEQUENCIAL_LOCAL_ENTREGA"), "");
+  EXPECT_EQ(texto("lb_local_entrega"), "");
+  EXPECT_FALSE(form->check_outro->isEnabled());
+  EXPECT_FALSE(form->B_Local_Entrega->isEnabled());
+  form->check_enderecoprincipal->setChecked(false);
+  form->check_enderecoprincipalClick();
+  ASSERT_TRUE(form->B_Local_Entrega->isEnabled());
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<SearchDialogBase&>(*w);
+    EXPECT_EQ(d.Query.RecordCount(), 2);
+    d.B_OK->Click();  // the first place, 391
+  });
+  form->B_Local_EntregaClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Campo("SEQUENCIAL_LOCAL_ENTREGA"), "391");
+  EXPECT_EQ(texto("lb_cidade_local_entrega"), "Cidade: CAMPINAS");
+  EXPECT_EQ(texto("lb_cep_local_entrega"), "Cep: 13040000");
+
+  // The replacement category asks for the returned invoice: an open one of the customer.
+  EXPECT_TRUE(form->pnlNotaDevolucao->isHidden());
+  lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(394);
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE (SEQUENCIAL_CATEGORIA_PEDIDO, "
+      "CODIGO_REPRESENTANTE, PADRAO) VALUES (394, 391, 0)");
+  form->DBEdit3Exit();
+  EXPECT_FALSE(form->pnlNotaDevolucao->isHidden());
+  EXPECT_FALSE(form->NotaDevolucao_Ok);
+  EXPECT_EQ(Codigos(*conn, pedido::SqlPesquisaNotaDevolucao(1)),
+            (std::vector<int>{39101, 39103}));  // newest entry first, the billed one out
+  for (const char* nota : {"39102", "39103", "99999"})
+    EXPECT_EQ(Digita("NOTA_DEVOLUCAO", Variant(std::string(nota)),
+                     &TF_DigitacaoPedidoDetalhe::DBNotaDevolucaoExit),
+              pedido::kNotaDevolucaoRecusada)
+        << nota;
+  EXPECT_EQ(Digita("NOTA_DEVOLUCAO", Variant(std::string("39101")),
+                   &TF_DigitacaoPedidoDetalhe::DBNotaDevolucaoExit),
+            "");
+  EXPECT_TRUE(form->NotaDevolucao_Ok);
+  EXPECT_EQ(Campo("DESC_ENTRADA_DEV"), "Nota: 88412 Série: 1");
+  // Its items are shipped by hand.
+  form->Q_Item_Pedido.Insert();
+  EXPECT_EQ(form->Q_Item_Pedido.FieldByName("MODO_EMBARQUE").AsString(), "B");
+  form->Q_Item_Pedido.Cancel();
+
+  // A generated store order: read-only but for its purchase order number, written at once
+  // until its invoice is an authorised NF-e.
+  Abre(39008);
+  ui::DBEdit* pedidoCliente = form->Edits.at("DBEdit12");
+  EXPECT_FALSE(pedidoCliente->ReadOnly());
+  EXPECT_TRUE(form->Edits.at("DBEdit1")->ReadOnly());
+  lista->MainTable.FieldByName("PEDIDO_CLIENTE").SetAsString("OC-LOJA-9");
+  form->DBEdit12Exit();
+  EXPECT_EQ(Valor("SELECT PEDIDO_CLIENTE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39008")
+                .AsString(),
+            "OC-LOJA-9");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, TIPO_DOCUMENTO, "
+      "SITUACAO) VALUES (39081, 1, 1, 'A')");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SEQUENCIAL_PEDIDO, ID_NOTA_FISCAL) VALUES (39081, 1, '5081', 39008, 39081)");
+  Abre(39008);
+  EXPECT_TRUE(form->Edits.at("DBEdit12")->ReadOnly());
+  lista->MainTable.FieldByName("PEDIDO_CLIENTE").SetAsString("OC-OUTRO");
+  form->DBEdit12Exit();
+  EXPECT_EQ(Valor("SELECT PEDIDO_CLIENTE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39008")
+                .AsString(),
+            "OC-LOJA-9");
 }
 
 }  // namespace
