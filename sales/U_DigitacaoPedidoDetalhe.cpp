@@ -18,7 +18,9 @@
 #include "platform/ui/layout.h"
 #include "sales/U_MotivoSintegra.h"
 #include "sales/pedido_cabecalho.h"
+#include "sales/pedido_distribuicao.h"
 #include "sales/pedido_entrega.h"
+#include "sales/telas_pedido.h"
 
 namespace kapro {
 
@@ -155,7 +157,8 @@ const char* const kItens =
     "I.VALOR_UNITARIO, I.VALOR_UNITARIO_TABELA, I.VALOR_UNITARIO_MINIMO, I.PESO_MINIMO_NEGOCIADO, "
     "I.MODO_EMBARQUE, I.EXPEDIDO EXPEDIDO_ITEM, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE_PESO, "
     "I.PESO_MEDIO_ESTOQUE, NVL(I.ID_CAMPANHA_FIFO, 0) ID_CAMPANHA_FIFO, I.LIMITE_CREDITO_CLIENTE, "
-    "I.ROTULO, I.QUANTIDADE_ORIGINAL, "
+    "I.ROTULO, I.QUANTIDADE_ORIGINAL, (SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO_LOTE L WHERE "
+    "L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM) EXPEDIDO, "
     "NVL(I.SEQUENCIAL_TABELA_PRECO, P.SEQUENCIAL_TABELA_PRECO) SEQUENCIAL_TABELA_PRECO, "
     "T.NUMERO_TABELA, T.DESCRICAO DESCRICAO_TABELA, "
     "KAPRO_VEN.PKG_ITEM_PEDIDO.CALCULAR_VALOR_TOTAL(I.EXPEDIDO, I.TIPO_UNIDADE, I.QUANTIDADE_PESO, "
@@ -396,6 +399,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
       Q_ItemComissao(&conn),
       Q_HistoricoReentrega(&conn),
       Q_Item_Pedido(&conn),
+      Q_ItemDistribuicaoRede(&conn),
       conn_(conn),
       lista_(lista) {
   setObjectName("F_DigitacaoPedidoDetalhe");
@@ -533,15 +537,17 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
                             [this] { RunAction([this] { B_ExcluiClick(); }); });
   PopupMenu5->AddSeparator("N1");
   ListadeCortesdeProdutos1 =
-      PopupMenu5->Add("ListadeCortesdeProdutos1", "Lista de Cortes de Produtos");
-  CortarProduto1 = PopupMenu5->Add("CortarProduto1", "Cortar Produto");
+      PopupMenu5->Add("ListadeCortesdeProdutos1", "Lista de Cortes de Produtos", QKeySequence(),
+                      [this] { RunAction([this] { btnListaCortesProdutosClick(); }); });
+  CortarProduto1 = PopupMenu5->Add("CortarProduto1", "Cortar Produto", QKeySequence(), [this] {
+    RunAction([this] { btnCortarProdutoPedidoClick(); });
+  });
   PopupMenu5->AddSeparator("N2");
   IncluirProdutodoBoletimOcorrncia1 =
       PopupMenu5->Add("IncluirProdutodoBoletimOcorrncia1", "Incluir Produto do Boletim Ocorrência");
   IncluirProdutoComposio1 =
       PopupMenu5->Add("IncluirProdutoComposio1", "Incluir Produto Composição");
-  for (ui::MenuItem* i : {ListadeCortesdeProdutos1, CortarProduto1,
-                          IncluirProdutodoBoletimOcorrncia1, IncluirProdutoComposio1}) {
+  for (ui::MenuItem* i : {IncluirProdutodoBoletimOcorrncia1, IncluirProdutoComposio1}) {
     i->setVisible(false);
     i->setEnabled(false);
   }
@@ -560,11 +566,22 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   btnLiberarPrecoVenda = new ui::Button("btnLiberarPrecoVenda", "Liberar Preço de Venda", painel);
   btnLiberarPrecoVenda->OnClick = [this] { RunAction([this] { btnLiberarPrecoVendaClick(); }); };
   F_LiberacaoPreco = ui::CreateForm<TF_LiberacaoPreco>(this);
+  btnListaCortesProdutos = new ui::Button("btnListaCortesProdutos", "Lista de Cortes", painel);
+  btnListaCortesProdutos->setToolTip("Lista de Cortes de Produtos");
+  btnListaCortesProdutos->OnClick = [this] {
+    RunAction([this] { btnListaCortesProdutosClick(); });
+  };
+  btnCortarProdutoPedido = new ui::Button("btnCortarProdutoPedido", "Cortar Produto", painel);
+  btnCortarProdutoPedido->setToolTip("Cortar Produto do Pedido");
+  btnCortarProdutoPedido->OnClick = [this] {
+    RunAction([this] { btnCortarProdutoPedidoClick(); });
+  };
   ckbDistribuicaoRede = new ui::CheckBox("ckbDistribuicaoRede", "Distribuição Rede", painel);
   QObject::connect(ckbDistribuicaoRede, &QCheckBox::clicked, this,
                    [this] { RunAction([this] { ckbDistribuicaoRedeClick(); }); });
-  ui::Lay(painel, ui::Row({B_Adiciona, B_Altera, B_Exclui, btnLiberarPrecoVenda,
-                           ckbDistribuicaoRede, ui::Stretch(), lblPeso}));
+  ui::Lay(painel,
+          ui::Row({B_Adiciona, B_Altera, B_Exclui, btnListaCortesProdutos, btnCortarProdutoPedido,
+                   btnLiberarPrecoVenda, ckbDistribuicaoRede, ui::Stretch(), lblPeso}));
   gbQtdeNegociadaMixProduto = new ui::GroupBox(
       "gbQtdeNegociadaMixProduto", "Quantidade Negociada Por Pedido (Mix de Produtos)", produtos);
   ui::DBEdit* prevista =
@@ -753,15 +770,46 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   // The items a store-chain order distributes (the stores' columns come with the chain's
   // distribution).
   tabDistribuicaoRede = new ui::Panel("tabDistribuicaoRede", nullptr);
-  auto* distribuicao = new ui::DBGrid("cxGridDistribuicaoRede", tabDistribuicaoRede);
-  distribuicao->SetDataSource(&DSQ_Item_Pedido);
-  distribuicao->SetColumns({Coluna("colDistProduto", "CODIGO_PRODUTO", "Produto", 0, ""),
-                            Coluna("colDistDescricao", "NOME", "Descrição", 260, ""),
-                            Coluna("colDistQtde", "QUANTIDADE", "Qtde", 0, "###,##0.#"),
-                            Coluna("colDistPeso", "PESO_ITEM", "Peso", 0, "###,###0.000"),
-                            Coluna("colDistUnd", "TIPO_UNIDADE_MEDIDA", "Und.", 0, "")});
-  distribuicao->SetReadOnly(true);
-  ui::Lay(tabDistribuicaoRede, ui::Column({ui::Grow(distribuicao)}));
+  cxGridDistribuicaoRede = new ui::DBGrid("cxGridDistribuicaoRede", tabDistribuicaoRede);
+  cxGridDistribuicaoRede->SetDataSource(&DS_ItemDistribuicaoRede);
+  cxGridDistribuicaoRede->setMinimumWidth(531);
+  btnDestinos = new ui::Button("btnDestinos", "Destinos", tabDistribuicaoRede);
+  btnDestinos->setToolTip("Adicionar Clientes Distribuição");
+  btnDestinos->OnClick = [this] { RunAction([this] { btnDestinosClick(); }); };
+  ui::Lay(tabDistribuicaoRede,
+          ui::Column({ui::Row({btnDestinos, ui::Stretch()}), ui::Grow(cxGridDistribuicaoRede)}));
+  Q_ItemDistribuicaoRede.SQL.SetText(pedido::SqlItensDistribuicao());
+  Q_ItemDistribuicaoRede.SetCachedUpdates(true);
+  Q_ItemDistribuicaoRede.SetUpdateObject(&UPD_ItemDistribuicaoRede);
+  UPD_ItemDistribuicaoRede.ModifySQL.SetText(pedido::SqlAlteraDistribuicao());
+  // A quantity that would take the distributed total past the item's is refused in its cell.
+  Q_ItemDistribuicaoRede.AfterOpen = [this](data::DataSet&) {
+    for (int n = 1; n <= pedido::kLojasDistribuicao; ++n)
+      Q_ItemDistribuicaoRede.FieldByName("QUANTIDADE_" + std::to_string(n)).OnValidate =
+          [this, n](data::Field& f) {
+            if (calculaTotalDistribuido(f.Value(), n) >
+                Num(Q_ItemDistribuicaoRede.FieldByName("QUANTIDADE").Value())) {
+              ui::MessageDlg(pedido::kDistribuicaoExcedida, ui::MsgDlgType::Error,
+                             {ui::ModalResult::Ok});
+              Abort();
+            }
+          };
+  };
+  Q_ItemDistribuicaoRede.BeforePost = [this](data::DataSet&) {
+    const double total = calculaTotalDistribuido(Variant(), 0);
+    if (Num(Q_ItemDistribuicaoRede.FieldByName("QUANTIDADE").Value()) < total) {
+      ui::MessageDlg(pedido::kDistribuicaoExcedida, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+      Abort();
+    }
+    Q_ItemDistribuicaoRede.FieldByName("TOTAL_DISTRIBUIDO").SetAsFloat(total);
+  };
+  // Each row's quantities are written as soon as the row is posted.
+  Q_ItemDistribuicaoRede.AfterPost = [this](data::DataSet&) {
+    db::Transaction t(conn_);
+    Q_ItemDistribuicaoRede.ApplyUpdates();
+    t.Commit();
+    Q_ItemDistribuicaoRede.CommitUpdates();
+  };
   PageControl1->addTab(tabDistribuicaoRede, "Distribuição Rede");
 
   tabComissao = new ui::Panel("tabComissao", nullptr);
@@ -840,11 +888,17 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
     }
   };
   Q_Item_Pedido.BeforePost = [this](data::DataSet&) { Q_Item_PedidoBeforePost(); };
+  Q_Item_Pedido.AfterScroll = [this](data::DataSet&) { HabilitaCortes(); };
   Q_Item_Pedido.AfterPost = [this](data::DataSet&) {
     // The item and the order's new total are written together.
     db::Transaction t(conn_);
     Q_Item_Pedido.ApplyUpdates();
     lista_.MainTable.ApplyUpdates();
+    // An item of a distributed order gets its distribution row with the order's stores.
+    if (Num(Pedido("DISTRIBUICAO_REDE")) == 1)
+      pedido::LinhaDistribuicaoDoItem(conn_,
+                                      Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").Value(),
+                                      Pedido("SEQUENCIAL_PEDIDO"));
     t.Commit();
     // Applied once: a later post must not write these again.
     Q_Item_Pedido.CommitUpdates();
@@ -920,6 +974,18 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
   }
   PageControl1->setTabVisible(PageControl1->indexOf(tabDistribuicaoRede),
                               ckbDistribuicaoRede->isChecked());
+  if (ckbDistribuicaoRede->isChecked()) AbreDistribuicao();
+  // The cut commands are offered when the company cuts orders.
+  const bool cortes = Parametro("CORTE_AUTOMATICO_PEDIDO") != 0;
+  for (QWidget* w : {static_cast<QWidget*>(btnListaCortesProdutos),
+                     static_cast<QWidget*>(btnCortarProdutoPedido)}) {
+    w->setVisible(cortes);
+    w->setEnabled(cortes);
+  }
+  for (ui::MenuItem* i : {ListadeCortesdeProdutos1, CortarProduto1}) {
+    i->setVisible(cortes);
+    i->setEnabled(cortes);
+  }
   ValidaIndiceDolar();
   Visualiza_Descontos();
   AbreItens();
@@ -960,6 +1026,7 @@ void TF_DigitacaoPedidoDetalhe::FormClose(ui::CloseAction& action) {
 }
 
 void TF_DigitacaoPedidoDetalhe::B_GravaClick() {
+  PostaDistribuicao();
   GravandoPedido = true;
   ValidaPedidoMinimo();
   ValidaPedidoCliente();
@@ -1026,6 +1093,7 @@ void TF_DigitacaoPedidoDetalhe::PageControl1Change() {
   DBMemo5->setEnabled(!faturado);
   DBMemo2->setEnabled(!faturado);
   if (aba == tabComissao) AbreComissoes();
+  if (aba == tabDistribuicaoRede) MontaGradeDistribuicaoRede();
   HabilitaObservacoesDistribuicao();
 }
 
@@ -1460,6 +1528,147 @@ void TF_DigitacaoPedidoDetalhe::DBEdit12Exit() {
                                   Txt(Pedido("PEDIDO_CLIENTE")));
 }
 
+void TF_DigitacaoPedidoDetalhe::AbreDistribuicao() {
+  Q_ItemDistribuicaoRede.Close();
+  Q_ItemDistribuicaoRede.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Pedido("SEQUENCIAL_PEDIDO"));
+  Q_ItemDistribuicaoRede.Open();
+  const bool editavel = alterarPedido() && Num(Pedido("DISTRIBUICAO_REDE")) == 1;
+  std::vector<ui::GridColumn> colunas{
+      Coluna("colDistProduto", "CODIGO_PRODUTO", "Produto", 0, ""),
+      Coluna("colDistDescricao", "DESCRICAO", "Descrição", 220, ""),
+      Coluna("colDistQtde", "QUANTIDADE_ITEM", "Qtde", 0, "###,##0.#"),
+      Coluna("colDistPeso", "PESO_ITEM", "Peso", 0, "###,###0.000"),
+      Coluna("colDistUnd", "TIPO_UNIDADE_MEDIDA", "Und.", 0, ""),
+      Coluna("colDistTotal", "TOTAL_DISTRIBUIDO", "Total   Distribuido", 0, "###,###0.000")};
+  // A column per slot that has a store, captioned with the store.
+  if (!Q_ItemDistribuicaoRede.IsEmpty())
+    for (const pedido::LojaDistribuicao& l :
+         pedido::LojasDistribuicao(conn_, Pedido("SEQUENCIAL_PEDIDO"))) {
+      const std::string n = std::to_string(l.Coluna);
+      ui::GridColumn c = Coluna(("cxGridDistribuicaoRedeDBBTVQUANTIDADE_" + n).c_str(),
+                                ("QUANTIDADE_" + n).c_str(), "", 100, "###,##0.000");
+      c.Caption = pedido::TituloLoja(l);
+      c.Editable = editavel;
+      c.Band = "Distribuição";
+      colunas.push_back(c);
+    }
+  cxGridDistribuicaoRede->SetColumns(colunas);
+  cxGridDistribuicaoRede->SetReadOnly(!editavel);
+}
+
+void TF_DigitacaoPedidoDetalhe::MontaGradeDistribuicaoRede() {
+  pedido::SincronizaDistribuicaoRede(conn_, Pedido("SEQUENCIAL_PEDIDO"));
+  AbreDistribuicao();
+}
+
+void TF_DigitacaoPedidoDetalhe::PostaDistribuicao() {
+  if (Q_ItemDistribuicaoRede.State() == data::DataSetState::Edit ||
+      Q_ItemDistribuicaoRede.State() == data::DataSetState::Insert)
+    Q_ItemDistribuicaoRede.Post();
+}
+
+double TF_DigitacaoPedidoDetalhe::calculaTotalDistribuido(const Variant& novoValor, int coluna) {
+  if (!Q_ItemDistribuicaoRede.Active() || Q_ItemDistribuicaoRede.IsEmpty()) return 0;
+  double total = 0;
+  for (int n = 1; n <= pedido::kLojasDistribuicao; ++n)
+    total +=
+        n == coluna
+            ? Num(novoValor)
+            : Num(Q_ItemDistribuicaoRede.FieldByName("QUANTIDADE_" + std::to_string(n)).Value());
+  return total;
+}
+
+void TF_DigitacaoPedidoDetalhe::btnDestinosClick() {
+  data::Query& m = lista_.MainTable;
+  if (m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert) {
+    Grava();
+    m.Edit();
+  }
+  // The store-chain dialog assigns the stores to the slots; the grid follows them in any case.
+  try {
+    std::unique_ptr<TF_DigitacaoPedidoDetalhesRedeLojas> lojas(
+        ui::CreateForm<TF_DigitacaoPedidoDetalhesRedeLojas>(
+            std::vector<std::string>{
+                "Pedido: " + Txt(Pedido("NUMERO_PEDIDO")),
+                "Cliente: " + Txt(Pedido("CODIGO_CLIENTE")) + " - " + Txt(Pedido("NOME_CLIENTE"))},
+            this));
+    lojas->ShowModal();
+  } catch (...) {
+    MontaGradeDistribuicaoRede();
+    throw;
+  }
+  MontaGradeDistribuicaoRede();
+}
+
+bool TF_DigitacaoPedidoDetalhe::PedidoFilhoDistribuicao() {
+  const Variant origem = Pedido("SEQUENCIAL_PEDIDO_ORIGEM");
+  return !origem.IsNullOrEmpty() &&
+         Num(conn_.SelectValue("SELECT NVL(DISTRIBUICAO_REDE, 0) FROM KAPRO_VEN.PEDIDO WHERE "
+                               "SEQUENCIAL_PEDIDO = :P",
+                               {origem})) == 1;
+}
+
+void TF_DigitacaoPedidoDetalhe::HabilitaCortes() {
+  if (Parametro("CORTE_AUTOMATICO_PEDIDO") == 0) return;
+  // Closed, derived, billed or re-billed orders and items in expedition are not cut.
+  const bool permite = alterarPedido() && !Q_Item_Pedido.IsEmpty() &&
+                       Num(Q_Item_Pedido.FieldByName("EXPEDIDO").Value()) <= 0;
+  btnListaCortesProdutos->setEnabled(permite);
+  btnCortarProdutoPedido->setEnabled(permite);
+  ListadeCortesdeProdutos1->setEnabled(permite);
+  CortarProduto1->setEnabled(permite);
+}
+
+bool TF_DigitacaoPedidoDetalhe::ValidaItemSemExpedicao(const Variant& item) {
+  const auto produto = pedido::ProdutoEmExpedicao(conn_, item);
+  if (!produto) return true;
+  ui::MessageDlg("ATENÇÃO: O produto " + *produto +
+                     " encontra-se em expedição! Não será possível realizar o corte de produtos.",
+                 ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+  return false;
+}
+
+void TF_DigitacaoPedidoDetalhe::btnListaCortesProdutosClick() {
+  if (!btnListaCortesProdutos->isEnabled()) return;
+  // The cut forms write to the database: the items, weight and credit are read again after.
+  try {
+    std::unique_ptr<TF_DigitacaoPedidoListaCortesProdutos> lista(
+        ui::CreateForm<TF_DigitacaoPedidoListaCortesProdutos>(
+            std::vector<std::string>{
+                "Cliente: " + Txt(Pedido("CODIGO_CLIENTE")) + " - " + Txt(Pedido("NOME_CLIENTE")),
+                "Pedido: " + Txt(Pedido("NUMERO_PEDIDO"))},
+            this));
+    lista->ShowModal();
+  } catch (...) {
+    AbreItens();
+    AtualizaCreditoCliente();
+    throw;
+  }
+  AbreItens();
+  AtualizaCreditoCliente();
+}
+
+void TF_DigitacaoPedidoDetalhe::btnCortarProdutoPedidoClick() {
+  if (!btnCortarProdutoPedido->isEnabled() || Q_Item_Pedido.IsEmpty()) return;
+  auto campo = [this](const char* c) { return Txt(Q_Item_Pedido.FieldByName(c).Value()); };
+  if (!ValidaItemSemExpedicao(Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").Value())) Abort();
+  try {
+    std::unique_ptr<TF_DigitacaoPedidoCorteProduto> corte(
+        ui::CreateForm<TF_DigitacaoPedidoCorteProduto>(
+            std::vector<std::string>{"Pedido: " + Txt(Pedido("NUMERO_PEDIDO")),
+                                     "Produto: " + campo("CODIGO_PRODUTO") + " - " + campo("NOME"),
+                                     "Quantidade: " + campo("QUANTIDADE")},
+            this));
+    corte->ShowModal();
+  } catch (...) {
+    AbreItens();
+    AtualizaCreditoCliente();
+    throw;
+  }
+  AbreItens();
+  AtualizaCreditoCliente();
+}
+
 void TF_DigitacaoPedidoDetalhe::ckbDistribuicaoRedeClick() {
   if (!ckbDistribuicaoRede->isEnabled()) return;
   const bool marcado = ckbDistribuicaoRede->isChecked();
@@ -1467,6 +1676,10 @@ void TF_DigitacaoPedidoDetalhe::ckbDistribuicaoRedeClick() {
   if (m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert)
     m.FieldByName("DISTRIBUICAO_REDE").SetAsFloat(marcado ? 1 : 0);
   PageControl1->setTabVisible(PageControl1->indexOf(tabDistribuicaoRede), marcado);
+  if (marcado)
+    AbreDistribuicao();
+  else
+    Q_ItemDistribuicaoRede.Close();
 }
 
 void TF_DigitacaoPedidoDetalhe::AbreItens() {
@@ -1527,6 +1740,10 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido() {
     Edits.at(nome)->SetReadOnly(!aberto);
   for (ui::SpeedButton* b : {b_porto, SpeedButton4, b_nota_dev}) b->setEnabled(aberto);
   OpcoesLocalEntrega();
+  HabilitaCortes();
+  // The stores' quantities are typed while a distributed order is open.
+  cxGridDistribuicaoRede->SetReadOnly(!(aberto && Num(Pedido("DISTRIBUICAO_REDE")) == 1));
+  btnDestinos->setEnabled(aberto);
   CheckBox1->setEnabled(aberto);
   chkCobrarFrete->setEnabled(aberto);
   for (ui::DBMemo* m : {DBMemo1, DBMemo2, DBMemo3, DBMemo5}) m->SetReadOnly(!aberto);
@@ -1865,9 +2082,18 @@ void TF_DigitacaoPedidoDetalhe::B_ExcluiClick() {
   ComandoItem([this](TF_DigitacaoPedidoDetalheProduto& d) {
     const double valor = Num(Q_Item_Pedido.FieldByName("VALOR_TOTAL").Value());
     const double antes = Num(Pedido("VALOR_TOTAL"));
-    // The order's total is written in the deletion's own transaction.
+    const Variant item = Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").Value();
+    // The order's total, the item's export rows and its distribution row go in the deletion's
+    // own transaction.
     data::Query& m = lista_.MainTable;
-    Q_Item_Pedido.AfterDelete = [&m, valor, antes](data::DataSet&) {
+    Q_Item_Pedido.AfterDelete = [this, &m, valor, antes, item](data::DataSet&) {
+      conn_.ExecSQL(
+          "DELETE /*PRG#270*/ FROM KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO WHERE SEQUENCIAL_ITEM = :I",
+          {item});
+      conn_.ExecSQL(
+          "DELETE /*PRG#270*/ FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE "
+          "SEQUENCIAL_ITEM_PEDIDO = :I",
+          {item});
       if (m.State() == data::DataSetState::Browse) m.Edit();
       m.FieldByName("VALOR_TOTAL").SetAsFloat(antes - valor);
       m.ApplyUpdates();
@@ -1980,6 +2206,7 @@ void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick() {
     ReabrirPedido();
     return;
   }
+  if (Num(Pedido("DISTRIBUICAO_REDE")) == 1) PostaDistribuicao();
   FechandoPedido = true;
   ValidaPedidoMinimo();
   FecharPedido();
@@ -1989,6 +2216,7 @@ void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick() {
 }
 
 void TF_DigitacaoPedidoDetalhe::FecharPedido() {
+  PostaDistribuicao();
   data::Query& m = lista_.MainTable;
   if (m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert) {
     if (!CheckBox1->isChecked()) m.FieldByName("DATA_ENTREGA").SetValue(Variant::Null());

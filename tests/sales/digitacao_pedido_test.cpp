@@ -19,7 +19,9 @@
 #include "sales/U_LiberacaoPreco.h"
 #include "sales/U_MotivoSintegra.h"
 #include "sales/pedido_cabecalho.h"
+#include "sales/pedido_distribuicao.h"
 #include "sales/pedido_entrega.h"
+#include "sales/telas_pedido.h"
 #include "tests/sales/base_digitacao.h"
 
 namespace kapro {
@@ -1115,6 +1117,130 @@ TEST_F(DigitacaoPedidoTest, DeliveryPlaceReturnedInvoiceAndChildOrders) {
   EXPECT_EQ(Valor("SELECT PEDIDO_CLIENTE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39008")
                 .AsString(),
             "OC-LOJA-9");
+}
+
+// The store-chain distribution: a quantity column per store of the order, the distributed total
+// never above the item's quantity, the items' rows kept in step.
+TEST_F(DigitacaoPedidoTest, StoreChainDistributionOfTheItems) {
+  auto loja = [&](double item, int slot) {
+    return Valor("SELECT CODIGO_CLIENTE_" + std::to_string(slot) +
+                 " FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_ITEM_PEDIDO = " +
+                 FormatFloat("0", item));
+  };
+  Abre(39007);  // the chain's store distributes over itself (slot 1) and its parent (slot 2)
+  ASSERT_TRUE(
+      form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->tabDistribuicaoRede)));
+  form->PageControl1->setCurrentWidget(form->tabDistribuicaoRede);
+  std::vector<std::string> lojas;
+  for (const ui::GridColumn& c : form->cxGridDistribuicaoRede->Model()->Columns())
+    if (c.Band == "Distribuição") lojas.push_back(c.FieldName + " " + c.Caption);
+  EXPECT_EQ(lojas, (std::vector<std::string>{"QUANTIDADE_1 3903\nREDE BOM PR",
+                                             "QUANTIDADE_2 3904\nREDE BOM PR"}));
+  // Item 39071 has 40 kg: 25 + 15. A store's 16 goes past it; 20 and 20 are taken and written.
+  data::Query& d = form->Q_ItemDistribuicaoRede;
+  ASSERT_EQ(d.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsFloat(), 39071);
+  d.Edit();
+  EXPECT_THROW(d.FieldByName("QUANTIDADE_2").SetAsFloat(16), EAbort);
+  EXPECT_EQ(dialogos.Messages().back().text, pedido::kDistribuicaoExcedida);
+  EXPECT_EQ(d.FieldByName("QUANTIDADE_2").AsFloat(), 15);
+  d.FieldByName("QUANTIDADE_1").SetAsFloat(20);
+  d.FieldByName("QUANTIDADE_2").SetAsFloat(20);
+  d.Post();
+  EXPECT_EQ(Valor("SELECT QUANTIDADE_1 + QUANTIDADE_2 FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE "
+                  "WHERE SEQUENCIAL_ITEM_PEDIDO = 39071")
+                .AsFloat(),
+            40);
+  EXPECT_EQ(d.FieldByName("TOTAL_DISTRIBUIDO").AsFloat(), 40);
+  d.Edit();
+  d.FieldByName("QUANTIDADE_1").SetText("");  // an emptied cell counts 0
+  EXPECT_EQ(form->calculaTotalDistribuido(Variant(), 0), 20);
+  d.Cancel();
+
+  // A new item gets the order's stores; one written without a row gets it with the grid, and a
+  // store set on one row reaches them all.
+  EXPECT_EQ(Posta("3902", 5, "KG", 52.4), "");
+  const double novo = Valor(
+                          "SELECT MAX(SEQUENCIAL_ITEM) FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
+                          "SEQUENCIAL_PEDIDO = 39007")
+                          .AsFloat();
+  EXPECT_EQ(loja(novo, 1).AsFloat(), 3903);
+  EXPECT_EQ(loja(novo, 2).AsFloat(), 3904);
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+      "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (39079, 39007, 3902, 2, "
+      "'P', 52.4, 104.8)");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE SET CODIGO_CLIENTE_5 = 3906 WHERE "
+      "SEQUENCIAL_ITEM_PEDIDO = 39072");
+  form->MontaGradeDistribuicaoRede();
+  EXPECT_EQ(d.RecordCount(), 4);
+  for (double item : {39071.0, 39072.0, novo, 39079.0}) {
+    EXPECT_EQ(loja(item, 1).AsFloat(), 3903) << item;
+    EXPECT_EQ(loja(item, 5).AsFloat(), 3906) << item;
+  }
+  int colunas = 0;
+  for (const ui::GridColumn& c : form->cxGridDistribuicaoRede->Model()->Columns())
+    colunas += c.Band == "Distribuição";
+  EXPECT_EQ(colunas, 3);
+
+  // Deleting an item takes its distribution row with it.
+  form->AbreItens();
+  ASSERT_TRUE(form->Q_Item_Pedido.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(39079.0)}));
+  dialogos.Answer(ui::ModalResult::Yes);
+  form->B_ExcluiClick();
+  EXPECT_TRUE(loja(39079, 1).IsNullOrEmpty());
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE "
+                  "SEQUENCIAL_ITEM_PEDIDO = 39079")
+                .AsFloat(),
+            0);
+
+  // A generated store order is not distributed again; its quantities are only looked at.
+  Abre(39008);
+  EXPECT_TRUE(form->PedidoFilhoDistribuicao());
+  EXPECT_FALSE(form->ckbDistribuicaoRede->isEnabled());
+  Abre(39001);
+  EXPECT_FALSE(form->PedidoFilhoDistribuicao());
+}
+
+// The cut commands: offered when the company cuts orders, refused for an item in expedition.
+TEST_F(DigitacaoPedidoTest, ProductCutsFromTheOrder) {
+  Abre(39001);
+  EXPECT_FALSE(form->btnCortarProdutoPedido->isVisibleTo(form.get()));
+  EXPECT_FALSE(form->CortarProduto1->isVisible());
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET CORTE_AUTOMATICO_PEDIDO = 1");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, "
+      "CODIGO_ETIQUETA, PESO) VALUES (39011, 39011, 'ETQ-1', 12.5)");
+  Abre(39001);
+  ASSERT_TRUE(form->btnCortarProdutoPedido->isVisibleTo(form.get()));
+  form->Q_Item_Pedido.First();  // 39011, with a box picked
+  EXPECT_FALSE(form->btnCortarProdutoPedido->isEnabled());
+  EXPECT_FALSE(form->ValidaItemSemExpedicao(Variant(39011.0)));
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "ATENÇÃO: O produto 3901 - PICANHA BOVINA RESFRIADA encontra-se em expedição! Não "
+            "será possível realizar o corte de produtos.");
+  form->Q_Item_Pedido.Next();  // 39012
+  ASSERT_TRUE(form->btnCortarProdutoPedido->isEnabled());
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* corte = dynamic_cast<TF_DigitacaoPedidoCorteProduto*>(w);
+    ASSERT_NE(corte, nullptr);
+    EXPECT_NE(corte->lblAviso->text().toStdString().find("3903 - HAMBURGUER"), std::string::npos);
+    w->close();
+  });
+  form->CortarProduto1->Click();
+  EXPECT_TRUE(runner.Done());
+  form->Q_Item_Pedido.Last();  // the items were read again
+  runner.Then([&](QWidget* w) {
+    EXPECT_NE(dynamic_cast<TF_DigitacaoPedidoListaCortesProdutos*>(w), nullptr);
+    w->close();
+  });
+  form->btnListaCortesProdutos->Click();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(form->Q_Item_Pedido.RecordCount(), 2);  // read again
+  // A closed order is not cut.
+  Abre(39002);
+  EXPECT_FALSE(form->btnListaCortesProdutos->isEnabled());
 }
 
 }  // namespace
