@@ -384,6 +384,10 @@ TEST_F(DigitacaoPedidoTest, TheTabsOfTheDemoOrders) {
       {39006, {"&Produtos", "&Descontos", "&Entrega", "&Fretes", "E&xportação", "Comissão"}},
       // The butcher's commercial condition grants a financial discount.
       {39003, {"&Produtos", "&Descontos", "&Entrega", "&Fretes", "Comissão"}},
+      {39007, {"&Produtos", "&Descontos", "&Entrega", "&Fretes", "Distribuição Rede", "Comissão"}},
+      {39011,
+       {"&Produtos", "&Descontos", "&Entrega", "&Fretes", "Remessa por Conta e Ordem", "Comissão"}},
+      {39010, {"&Produtos", "&Descontos", "&Entrega", "&Fretes", "Comissão"}},  // Suframa
   };
   for (const Caso& c : casos) {
     Abre(c.pedido);
