@@ -36,6 +36,7 @@ const char* const kPedido =
     "E.DESCRICAO DESCRICAO_ESPECIE_COBRANCA, E.TIPO TIPO_ESPECIE_COBRANCA, RV.NOME REGIAO_VENDA, "
     "S.DESCRICAO DESCRICAO_SECAO_COMERCIAL, PO.DESCRICAO DESCRICAO_PORTO, "
     "RM.RAZAO_SOCIAL RAZAO_CLIENTE_REMESSA, RO.NUMERO_LACRE, MF.DESCRICAO DESC_MODALIDADE, "
+    "EV.DESCRICAO DESCRICAO_EQUIPE_VENDA, "
     "CASE WHEN ND.SEQUENCIAL_NOTA_ENTRADA IS NULL THEN NULL ELSE 'Nota: ' || ND.NOTA_ENTRADA || "
     "' Série: ' || ND.SERIE END DESC_ENTRADA_DEV, ND.NOTA_ENTRADA NRO_NOTA_DEV, "
     "CASE WHEN E.ID_ESPECIE_COBRANCA IS NULL THEN NULL WHEN NVL(E.VALIDA_MINIMO_PARCELAS, 0) <> 1 "
@@ -57,6 +58,7 @@ const char* const kPedido =
     "LEFT JOIN KAPRO_VEN.ROMANEIO RO ON RO.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
     "LEFT JOIN KAPRO_FIS.MODALIDADE_FRETE_NFE MF ON MF.CODIGO_MODALIDADE_FRETE = "
     "P.CODIGO_MODALIDADE_FRETE "
+    "LEFT JOIN KAPRO_VEN.EQUIPE_VENDA EV ON EV.ID_EQUIPE_VENDA = P.ID_EQUIPE_VENDA "
     "LEFT JOIN KAPRO_MAT.NOTA_ENTRADA ND ON TO_CHAR(ND.SEQUENCIAL_NOTA_ENTRADA) = P.NOTA_DEVOLUCAO "
     "WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO";
 
@@ -412,24 +414,51 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   // Header.
   auto* cabecalho = new ui::Panel("Panel_Abaixo_DbEdits", Client());
   std::vector<ui::Field> linhas;
+  // The search button beside each header field that has one.
+  const std::pair<const char*, std::pair<const char*, void (TF_DigitacaoPedidoDetalhe::*)()>>
+      pesquisas[] = {
+          {"DBEdit1", {"b_representante", &TF_DigitacaoPedidoDetalhe::b_representanteClick}},
+          {"DBEdit4", {"B_Cliente", &TF_DigitacaoPedidoDetalhe::B_ClienteClick}},
+          {"DBEdit9", {"b_secao", &TF_DigitacaoPedidoDetalhe::b_secaoClick}},
+          {"DBEdit3", {"B_Categoria", &TF_DigitacaoPedidoDetalhe::B_CategoriaClick}},
+          {"DBEdit5", {"B_TabelaPreco", &TF_DigitacaoPedidoDetalhe::B_TabelaPrecoClick}},
+          {"DBEdit6",
+           {"B_CondicaoPagamento", &TF_DigitacaoPedidoDetalhe::B_CondicaoPagamentoClick}},
+          {"DBEdit11",
+           {"B_EspeciePagamento", &TF_DigitacaoPedidoDetalhe::B_EspeciePagamentoClick}}};
   for (const CampoPedido& c : kCabecalho) {
     ui::DBEdit* e = Edit(Edits, ds, c.Controle, c.Coluna, cabecalho);
     e->SetReadOnly(true);
     ui::DBText* d = Texto(ds, std::string("DBText") + c.Controle, c.Descricao, cabecalho);
     const std::string controle = c.Controle;
-    if (controle == "DBEdit4" || controle == "DBEdit3") {
-      auto* b = new ui::SpeedButton(controle == "DBEdit4" ? "B_Cliente" : "B_Categoria", "...",
-                                    cabecalho);
-      (controle == "DBEdit4" ? B_Cliente : B_Categoria) = b;
-      linhas.push_back(
-          {std::string("lbl") + c.Controle, c.Legenda, {ui::Chars(e, 8), b, ui::Chars(d, 36)}});
-    } else {
-      linhas.push_back(
-          {std::string("lbl") + c.Controle, c.Legenda, {ui::Chars(e, 8), ui::Chars(d, 36)}});
+    ui::Field linha{
+        std::string("lbl") + c.Controle, c.Legenda, {ui::Chars(e, 8), ui::Chars(d, 36)}};
+    for (const auto& [edit, botao] : pesquisas) {
+      if (controle != edit) continue;
+      auto* b = new ui::SpeedButton(botao.first, "...", cabecalho);
+      const auto clique = botao.second;
+      b->OnClick = [this, clique] { RunAction([this, clique] { (this->*clique)(); }); };
+      Botoes[botao.first] = b;
+      linha = {std::string("lbl") + c.Controle, c.Legenda, {ui::Chars(e, 8), b, ui::Chars(d, 36)}};
     }
+    linhas.push_back(linha);
   }
-  B_Cliente->OnClick = [this] { RunAction([this] { B_ClienteClick(); }); };
-  B_Categoria->OnClick = [this] { RunAction([this] { B_CategoriaClick(); }); };
+  B_Cliente = Botoes.at("B_Cliente");
+  B_Categoria = Botoes.at("B_Categoria");
+  // The sales team, when orders are typed by team.
+  Panel_EquipeVenda = new ui::Panel("Panel_EquipeVenda", cabecalho);
+  ui::DBEdit* equipe = Edit(Edits, ds, "dbEquipeVenda", "CODIGO_EQUIPE_VENDA", Panel_EquipeVenda);
+  equipe->OnExit = [this] { RunAction([this] { dbEquipeVendaExit(); }); };
+  auto* bEquipe = new ui::SpeedButton("b_EquipeVenda", "...", Panel_EquipeVenda);
+  bEquipe->OnClick = [this] { RunAction([this] { b_EquipeVendaClick(); }); };
+  Botoes["b_EquipeVenda"] = bEquipe;
+  ui::Lay(
+      Panel_EquipeVenda,
+      ui::Fields(
+          {{"lblEquipeVenda",
+            "Equipe de Venda",
+            {ui::Chars(equipe, 8), bEquipe,
+             ui::Chars(Texto(ds, "DBText31", "DESCRICAO_EQUIPE_VENDA", Panel_EquipeVenda), 36)}}}));
   const std::pair<const char*, void (TF_DigitacaoPedidoDetalhe::*)()> saidas[] = {
       {"DBEdit1", &TF_DigitacaoPedidoDetalhe::DBEdit1Exit},
       {"DBEdit4", &TF_DigitacaoPedidoDetalhe::DBEdit4Exit},
@@ -477,7 +506,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
                              {CheckBox1, {ui::Chars(entrega, 10)}},
                              {"lblPedidoCliente", "Pedido Cliente", {ui::Chars(pedidoCliente, 12)}},
                              {"lblSituacao", "Situação", {ui::Chars(txtSituacaoPedido, 14)}}})}),
-               pnlNotaDevolucao}));
+               Panel_EquipeVenda, pnlNotaDevolucao}));
 
   // Credit situation of the customer.
   gbSituacaoCliente = new ui::GroupBox("gbSituacaoCliente", "Situação do Cliente ", Client());
@@ -948,6 +977,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
           ? "Limite p/ Dia"
           : "Limite p/ Pedido"));
   ConfiguraAbasCategoria();
+  Panel_EquipeVenda->setVisible(pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao()));
   const bool semLocal = Pedido("SEQUENCIAL_LOCAL_ENTREGA").IsNullOrEmpty();
   check_enderecoprincipal->setChecked(semLocal);
   check_outro->setChecked(!semLocal);
@@ -1152,6 +1182,101 @@ void TF_DigitacaoPedidoDetalhe::B_ClienteClick() {
     CarregaClienteRegiao();
   else
     DBEdit4Exit();
+}
+
+Variant TF_DigitacaoPedidoDetalhe::Pesquisa(const std::string& sql, int resultado, int coluna,
+                                            int operador) {
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = sql;
+  a.ResultField = resultado;
+  a.DefaultField = coluna;
+  a.DefaultOperator = operador;
+  return pesquisa.Open(a);
+}
+
+void TF_DigitacaoPedidoDetalhe::b_representanteClick() {
+  Edits.at("DBEdit1")->setFocus();
+  const bool porEquipe = pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao());
+  const Variant v = Pesquisa(pedido::SqlPesquisaRepresentante(
+                                 porEquipe, Num(Pedido("SEQUENCIAL_REGIAO_VENDA")),
+                                 Num(Pedido("CODIGO_CLIENTE")), Num(Pedido("CODIGO_EQUIPE_VENDA"))),
+                             1, 2, 3);
+  if (v.IsNullOrEmpty()) return;
+  Poe("CODIGO_ENTIDADE_REPRESENTANTE", v);
+  DBEdit1Exit();
+  if (porEquipe || !Pedido("CODIGO_ENTIDADE_CLIENTE").IsNullOrEmpty()) DBEdit4Exit();
+}
+
+void TF_DigitacaoPedidoDetalhe::b_EquipeVendaClick() {
+  Edits.at("dbEquipeVenda")->setFocus();
+  const Variant v = Pesquisa(pedido::SqlPesquisaEquipeVenda(), 1, 2, 1);
+  if (v.IsNullOrEmpty()) return;
+  Poe("CODIGO_EQUIPE_VENDA", v);
+  dbEquipeVendaExit();
+}
+
+void TF_DigitacaoPedidoDetalhe::dbEquipeVendaExit() {
+  if (Pedido("CODIGO_EQUIPE_VENDA").IsNullOrEmpty() || !RegistroAlterado(&lista_.MainTable)) return;
+  const auto equipe = pedido::EquipeDoUsuario(conn_, Pedido("CODIGO_EQUIPE_VENDA"));
+  Poe("ID_EQUIPE_VENDA", equipe ? equipe->Id : Variant());
+  Poe("DESCRICAO_EQUIPE_VENDA", equipe ? Variant(equipe->Descricao) : Variant());
+}
+
+void TF_DigitacaoPedidoDetalhe::b_secaoClick() {
+  Edits.at("DBEdit9")->setFocus();
+  const Variant v = Pesquisa(pedido::SqlPesquisaSecao(Num(Pedido("CODIGO_CLIENTE"))), 2, 1, 3);
+  if (v.IsNullOrEmpty()) return;
+  Poe("ID_SECAO_COMERCIAL", v);
+  DBEdit9Exit();
+}
+
+void TF_DigitacaoPedidoDetalhe::B_TabelaPrecoClick() {
+  Edits.at("DBEdit5")->setFocus();
+  const Variant v =
+      Pesquisa(pedido::SqlPesquisaTabelaPreco(
+                   Num(Pedido("CODIGO_CLIENTE")), Num(Pedido("CODIGO_REPRESENTANTE")),
+                   Num(Pedido("CODIGO_EMPRESA")), Parametro("TABELA_PRECO_DESCENTRALIZADA") == 1),
+               2, 1, 3);
+  if (v.IsNullOrEmpty()) return;
+  Poe("NUMERO_TABELA", v);
+  DBEdit5Exit();
+}
+
+void TF_DigitacaoPedidoDetalhe::B_CondicaoPagamentoClick() {
+  Edits.at("DBEdit6")->setFocus();
+  const Variant v = Pesquisa(
+      pedido::SqlPesquisaCondicao(Num(Pedido("CODIGO_CLIENTE")), Num(Pedido("CODIGO_EMPRESA")),
+                                  Num(Pedido("SEQUENCIAL_TABELA_PRECO"))),
+      2, 1, 3);
+  if (v.IsNullOrEmpty()) return;
+  Poe("CODIGO_CONDICAO_PAGAMENTO", v);
+  DBEdit6Exit();
+}
+
+void TF_DigitacaoPedidoDetalhe::B_EspeciePagamentoClick() {
+  Edits.at("DBEdit11")->setFocus();
+  if (Parametro("BUSCA_ESPECIE_COBRANCA_VENDA") != 0) return;
+  const bool doCliente = especie_pagamento_cliente != 0;
+  const std::string sql = pedido::SqlPesquisaEspecie(
+      Num(Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO")), doCliente,
+      Num(Pedido(doCliente ? "CODIGO_CLIENTE" : "CODIGO_REPRESENTANTE")));
+  auto st = conn_.Prepare(sql);
+  st->Execute();
+  const bool alguma = st->Next();
+  st->Close();
+  if (!alguma) {
+    ui::MessageDlg(doCliente ? "As Espécies de Cobrança permitidas neste Cliente não estão "
+                               "cadastradas na Condição, verifique!"
+                             : "As Espécies de Cobrança permitidas neste Representante não estão "
+                               "cadastradas na Condição, verifique!",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
+  }
+  const Variant v = Pesquisa(sql, 2, 1, 3);
+  if (v.IsNullOrEmpty()) return;
+  Poe("ID_ESPECIE_COBRANCA", v);
+  DBEdit11Exit();
 }
 
 void TF_DigitacaoPedidoDetalhe::B_CategoriaClick() {
@@ -1739,6 +1864,16 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido() {
                            "DBEdit14", "DBEdit15", "DBNotaDevolucao"})
     Edits.at(nome)->SetReadOnly(!aberto);
   for (ui::SpeedButton* b : {b_porto, SpeedButton4, b_nota_dev}) b->setEnabled(aberto);
+  Botoes.at("b_representante")->setEnabled(aberto && PedidoNovo());
+  Botoes.at("B_Cliente")->setEnabled(aberto && PedidoNovo());
+  Botoes.at("b_secao")->setEnabled(aberto && PedidoNovo());
+  Botoes.at("B_Categoria")->setEnabled(aberto && sit != "F");
+  Botoes.at("B_EspeciePagamento")
+      ->setEnabled(aberto && Parametro("BUSCA_ESPECIE_COBRANCA_VENDA") == 0);
+  Botoes.at("b_EquipeVenda")->setEnabled(aberto);
+  Edits.at("dbEquipeVenda")->SetReadOnly(!aberto);
+  if (!aberto)
+    for (const char* b : {"B_TabelaPreco", "B_CondicaoPagamento"}) Botoes.at(b)->setEnabled(false);
   OpcoesLocalEntrega();
   HabilitaCortes();
   // The stores' quantities are typed while a distributed order is open.
@@ -1780,6 +1915,8 @@ void TF_DigitacaoPedidoDetalhe::HabilitaCondicaoPagamento() {
                         {Pedido("SEQUENCIAL_PEDIDO")}));
   Edits.at("DBEdit6")->SetReadOnly(itens > 0);
   Edits.at("DBEdit5")->SetReadOnly(itens > 0);
+  Botoes.at("B_CondicaoPagamento")->setEnabled(itens == 0);
+  Botoes.at("B_TabelaPreco")->setEnabled(itens == 0);
 }
 
 void TF_DigitacaoPedidoDetalhe::AtualizaBotaoFechar() {
@@ -2356,6 +2493,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit1Exit() {
       const std::string equipe =
           pedido::EquipeVendaRepresentante(conn_, representante->Codigo, UsuarioBanco(conn_));
       if (!equipe.empty()) Poe("CODIGO_EQUIPE_VENDA", Variant(equipe));
+      dbEquipeVendaExit();
     }
   } else if (!representante && alterado) {
     for (const char* c : {"CODIGO_REPRESENTANTE", "NOME_FANTASIA_REPRESENTANTE", "FORMA_PEDIDO"})

@@ -157,6 +157,18 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void btnLiberarPrecoVendaClick();
   ui::SpeedButton* B_Cliente;
   ui::SpeedButton* B_Categoria;
+  // The header's search buttons by name (b_representante, B_Cliente, b_secao, B_Categoria,
+  // B_TabelaPreco, B_CondicaoPagamento, B_EspeciePagamento, b_EquipeVenda).
+  std::map<std::string, ui::SpeedButton*> Botoes;
+  ui::Panel* Panel_EquipeVenda;
+  void b_representanteClick();
+  void b_EquipeVendaClick();
+  // The sales team typed: its key and description when it is one of the user's, else none.
+  void dbEquipeVendaExit();
+  void b_secaoClick();
+  void B_TabelaPrecoClick();
+  void B_CondicaoPagamentoClick();
+  void B_EspeciePagamentoClick();
   // The customer's tax-registry situation for the order and its enabling by hand.
   ui::GroupBox* gbConsultaSefaz;
   ui::Label* txtSituacaoConsultaSefaz;
@@ -304,6 +316,8 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   // The delivery options, the place's search and lookup as the ticked option and the order's
   // state allow.
   void OpcoesLocalEntrega();
+  // The search dialog over a statement: the value of column `resultado` of the row chosen.
+  Variant Pesquisa(const std::string& sql, int resultado, int coluna, int operador);
   // Reopens the distribution grid with a column per store of the order's slots.
   void AbreDistribuicao();
   void PostaDistribuicao();

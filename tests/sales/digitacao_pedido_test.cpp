@@ -1247,5 +1247,83 @@ TEST_F(DigitacaoPedidoTest, ProductCutsFromTheOrder) {
   EXPECT_FALSE(form->btnListaCortesProdutos->isEnabled());
 }
 
+// The header's other searches: representatives, teams, price tables, sections, payment
+// conditions and charge kinds the order may take, and a pick running the field's exit.
+TEST_F(DigitacaoPedidoTest, TheOtherHeaderSearchesOfferWhatTheOrderMayTake) {
+  auto coluna = [&](const std::string& sql, int c) {
+    std::vector<std::string> v;
+    auto st = conn->Prepare(sql);
+    st->Execute();
+    while (st->Next()) v.push_back(st->AsString(c));
+    return v;
+  };
+  using V = std::vector<std::string>;
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA_REPRES (ID_ESPECIE_COBRANCA, CODIGO_REPRESENTANTE, "
+      "PEDIDO_MINIMO) VALUES (393, 391, 0)");
+  const struct {
+    const char* nome;
+    std::string sql;
+    int coluna;
+    V esperado;
+  } casos[] = {
+      {"representantes da regiao do usuario",
+       pedido::SqlPesquisaRepresentante(false, 0, 0, 0),
+       0,
+       {"391", "392"}},
+      {"da regiao do pedido", pedido::SqlPesquisaRepresentante(false, 392, 0, 0), 0, {"392"}},
+      {"do cliente", pedido::SqlPesquisaRepresentante(false, 0, 3901, 0), 0, {"391"}},
+      {"da equipe do usuario", pedido::SqlPesquisaRepresentante(true, 0, 0, 0), 0, {"391"}},
+      {"de outra equipe", pedido::SqlPesquisaRepresentante(true, 0, 0, 999), 0, {}},
+      {"equipes do usuario", pedido::SqlPesquisaEquipeVenda(), 0, {"391"}},
+      // 3904 has a table of its own; 3901 takes the representative's.
+      {"tabelas do cliente", pedido::SqlPesquisaTabelaPreco(3904, 391, 1, false), 1, {"102"}},
+      {"tabelas do representante",
+       pedido::SqlPesquisaTabelaPreco(3901, 391, 1, false),
+       1,
+       {"101", "102", "103"}},
+      {"secoes do cliente", pedido::SqlPesquisaSecao(3903), 1, {"391", "392"}},
+      // 393 has no instalments; table 101 (type CA) lists 391 and 392.
+      {"condicoes da tabela", pedido::SqlPesquisaCondicao(3901, 1, 391), 1, {"391", "392"}},
+      {"condicoes de outra empresa", pedido::SqlPesquisaCondicao(3901, 2, 391), 1, {"391"}},
+      {"especies do cliente",
+       pedido::SqlPesquisaEspecie(391, true, 3901),
+       2,
+       {"Cobrança", "Carteira"}},
+      // The card kind is allowed with condition 392 only.
+      {"especies do representante", pedido::SqlPesquisaEspecie(391, false, 391), 1, {"391"}},
+      {"cartao a vista",
+       pedido::SqlPesquisaEspecie(392, false, 391),
+       2,
+       {"Cobrança", "Cartão de Crédito"}},
+  };
+  for (const auto& c : casos) EXPECT_EQ(coluna(c.sql, c.coluna), c.esperado) << c.nome;
+
+  // A charge kind list that comes out empty is refused before the dialog opens.
+  Abre(39003);  // representative 392, whose kinds are 391 and 392
+  conn->ExecSQL("DELETE FROM KAPRO_FIN.ESPECIE_COBRANCA_REPRES WHERE CODIGO_REPRESENTANTE = 392");
+  form->especie_pagamento_cliente = 0;
+  EXPECT_THROW(form->B_EspeciePagamentoClick(), EAbort);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "As Espécies de Cobrança permitidas neste Representante não estão cadastradas na "
+            "Condição, verifique!");
+
+  // Orders typed by team: the team panel shows, and a team picked fills its description.
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = 'E'");
+  AbreNovo();
+  ASSERT_TRUE(form->Panel_EquipeVenda->isVisibleTo(form.get()));
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) { dynamic_cast<SearchDialogBase&>(*w).B_OK->Click(); });
+  form->b_EquipeVendaClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Campo("CODIGO_EQUIPE_VENDA"), "391");
+  EXPECT_EQ(Campo("DESCRICAO_EQUIPE_VENDA"), "EQUIPE VAREJO INTERIOR");
+  EXPECT_EQ(Digita("CODIGO_EQUIPE_VENDA", Variant(std::string("999")),
+                   &TF_DigitacaoPedidoDetalhe::dbEquipeVendaExit),
+            "");
+  EXPECT_EQ(Campo("DESCRICAO_EQUIPE_VENDA"), "");
+  EXPECT_EQ(Campo("ID_EQUIPE_VENDA"), "");
+}
+
 }  // namespace
 }  // namespace kapro
