@@ -36,7 +36,9 @@ const char* const kPedido =
     "E.DESCRICAO DESCRICAO_ESPECIE_COBRANCA, E.TIPO TIPO_ESPECIE_COBRANCA, RV.NOME REGIAO_VENDA, "
     "S.DESCRICAO DESCRICAO_SECAO_COMERCIAL, PO.DESCRICAO DESCRICAO_PORTO, "
     "RM.RAZAO_SOCIAL RAZAO_CLIENTE_REMESSA, RO.NUMERO_LACRE, MF.DESCRICAO DESC_MODALIDADE, "
-    "EV.DESCRICAO DESCRICAO_EQUIPE_VENDA, "
+    "EV.DESCRICAO DESCRICAO_EQUIPE_VENDA, CASE P.CARTAO_SITUACAO WHEN 'P' THEN 'Aguardando "
+    "Aprovação Financeira' WHEN 'A' THEN 'Financeiro Aprovado' WHEN 'R' THEN 'Financeiro "
+    "Reprovado' WHEN 'C' THEN 'Aprovação Cancelado' END DESCRICAO_CARTAO_SITUACAO, "
     "CASE WHEN ND.SEQUENCIAL_NOTA_ENTRADA IS NULL THEN NULL ELSE 'Nota: ' || ND.NOTA_ENTRADA || "
     "' Série: ' || ND.SERIE END DESC_ENTRADA_DEV, ND.NOTA_ENTRADA NRO_NOTA_DEV, "
     "CASE WHEN E.ID_ESPECIE_COBRANCA IS NULL THEN NULL WHEN NVL(E.VALIDA_MINIMO_PARCELAS, 0) <> 1 "
@@ -410,6 +412,21 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   data::DataSource* ds = &lista_.DS_MainTable;
   B_FecharPedido = ToolBar1->AddButton("B_FecharPedido", "&Fechar", "Fechar / Reabrir o Pedido");
   B_FecharPedido->OnClick = [this] { RunAction([this] { B_FecharPedidoClick(); }); };
+  // Leaving an open order checks its minimum value and the customer's purchase order first.
+  OnCloseQuery = [this](bool& podeFechar) {
+    sair = true;
+    GravandoPedido = true;
+    if (Num(Pedido("FECHADO")) != 1) {
+      try {
+        ValidaPedidoMinimo();
+        ValidaPedidoCliente();
+      } catch (const EAbort&) {
+        podeFechar = false;
+        return;
+      }
+    }
+    podeFechar = permiteFechar;
+  };
 
   // Header.
   auto* cabecalho = new ui::Panel("Panel_Abaixo_DbEdits", Client());
@@ -475,6 +492,13 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   emissao->SetReadOnly(true);
   CheckBox1 = new ui::CheckBox("CheckBox1", "Data Entrega", cabecalho);
   ui::DBEdit* entrega = Edit(Edits, ds, "RadiveDBDateTimeEdit1", "DATA_ENTREGA", cabecalho);
+  entrega->OnExit = [this] { RunAction([this] { RadiveDBDateTimeEdit1Exit(); }); };
+  QObject::connect(CheckBox1, &QCheckBox::clicked, this, [this] {
+    RunAction([this] {
+      HabilitaDataEntrega();
+      AtualizaCreditoCliente();
+    });
+  });
   ui::DBEdit* pedidoCliente = Edit(Edits, ds, "DBEdit12", "PEDIDO_CLIENTE", cabecalho);
   txtSituacaoPedido = new ui::Label("txtSituacaoPedido", "", cabecalho);
   QFont grande = txtSituacaoPedido->font();
@@ -530,6 +554,14 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
       {ui::Chars(Credito["dbLimitePedidoC"], 14), ui::Chars(Credito["dbLimitePedidoR"], 14)}};
   credito.push_back({"lblDBText6", "Situação Cliente", {ui::Chars(Credito["DBText6"], 28)}});
   credito.push_back({"lblVencimentos", "Vencimentos", {ui::Chars(Credito["dbSitVencimento"], 28)}});
+  // The card payment's situation, for orders paid by credit card.
+  pnlSituacaoPagamento = new ui::Panel("pnlSituacaoPagamento", gbSituacaoCliente);
+  ui::Lay(pnlSituacaoPagamento,
+          ui::Fields(
+              {{"lblSituacaoPagamento",
+                "Situação Pagamento",
+                {ui::Chars(Texto(ds, "DBText10", "DESCRICAO_CARTAO_SITUACAO", pnlSituacaoPagamento),
+                           28)}}}));
   B_SolicitaCredito = new ui::Button("B_SolicitaCredito", "Solicitar &Crédito", gbSituacaoCliente);
   B_SolicitaCredito->OnClick = [this] { RunAction([this] { B_SolicitaCreditoClick(); }); };
   auto* colunas = new ui::Label("lblColunas", "Cliente / Rede", gbSituacaoCliente);
@@ -537,7 +569,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
           ui::Column({colunas,
                       ui::Fields({credito[0], credito[1], credito[2], credito[3], credito[4],
                                   credito[5], credito[6], credito[7]}),
-                      B_SolicitaCredito, ui::Stretch()}));
+                      pnlSituacaoPagamento, B_SolicitaCredito, ui::Stretch()}));
 
   // Tabs.
   PageControl1 = new QTabWidget(Client());
@@ -978,6 +1010,15 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
           : "Limite p/ Pedido"));
   ConfiguraAbasCategoria();
   Panel_EquipeVenda->setVisible(pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao()));
+  pnlSituacaoPagamento->setVisible(Txt(Pedido("TIPO_ESPECIE_COBRANCA")) == "CT");
+  // The freight charged to the customer, for companies that charge it and users who see it.
+  const bool frete =
+      Parametro("UTILIZA_FRETE_PEDIDO") == 1 &&
+      Num(conn_.SelectValue("SELECT NVL(VISUALIZA_FRETE_PEDIDO, 0) FROM KAPRO_RH.FUNCIONARIO "
+                            "WHERE USERNAME = USER")) == 1;
+  chkCobrarFrete->setVisible(frete);
+  Edits.at("edtValorFrete")->setVisible(frete);
+  if (auto* l = findChild<QWidget*>("lblValorFrete")) l->setVisible(frete);
   const bool semLocal = Pedido("SEQUENCIAL_LOCAL_ENTREGA").IsNullOrEmpty();
   check_enderecoprincipal->setChecked(semLocal);
   check_outro->setChecked(!semLocal);
@@ -1067,6 +1108,28 @@ void TF_DigitacaoPedidoDetalhe::B_GravaClick() {
     FecharPedido();
   TF_DetailGrid5::B_GravaClick();
   GravandoPedido = false;
+}
+
+void TF_DigitacaoPedidoDetalhe::B_SairClick() {
+  GravandoPedido = false;
+  sair = true;
+  TF_DetailGrid5::B_SairClick();
+}
+
+void TF_DigitacaoPedidoDetalhe::HabilitaDataEntrega() {
+  ui::DBEdit* data = Edits.at("RadiveDBDateTimeEdit1");
+  if (CheckBox1->isChecked()) {
+    data->SetReadOnly(false);
+    return;
+  }
+  if (!Pedido("DATA_ENTREGA").IsNullOrEmpty()) Poe("DATA_ENTREGA", Variant());
+  data->SetReadOnly(true);
+}
+
+void TF_DigitacaoPedidoDetalhe::RadiveDBDateTimeEdit1Exit() {
+  AtualizaCreditoCliente();
+  DataEntrega_OK = !Pedido("DATA_ENTREGA").IsNullOrEmpty();
+  CabecalhoCompleto();
 }
 
 void TF_DigitacaoPedidoDetalhe::ValidaPedidoCliente() {
@@ -2330,9 +2393,27 @@ void TF_DigitacaoPedidoDetalhe::ValidaPedidoMinimo() {
                               FormatFloat("##,###,##0.00", Num(minimo)) +
                               " ) para a Espécie Pagamento ( " +
                               Txt(Pedido("ID_ESPECIE_COBRANCA")) + " )!";
-    ui::MessageDlg(texto, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-    GravandoPedido = permiteFechar = FechandoPedido = false;
-    Abort();
+    if (!sair) {
+      ui::MessageDlg(texto, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+      GravandoPedido = permiteFechar = FechandoPedido = false;
+      Abort();
+    }
+    // Leaving: go on typing, or leave without the items.
+    if (ui::MessageDlg(texto + "\rDeseja continuar digitando o pedido?", ui::MsgDlgType::Error,
+                       {ui::ModalResult::Ok, ui::ModalResult::Cancel}) == ui::ModalResult::Ok) {
+      GravandoPedido = sair = permiteFechar = FechandoPedido = false;
+      Abort();
+    }
+    pedido::ExcluiItensPedido(conn_, Pedido("SEQUENCIAL_PEDIDO"));
+    permiteFechar = true;
+    FechandoPedido = false;
+    exibeMensagem = false;
+    return;
+  }
+  data::Query& m = lista_.MainTable;
+  if (!sair && (m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert)) {
+    Grava();
+    m.Edit();
   }
   permiteFechar = true;
   exibeMensagem = false;
@@ -2790,6 +2871,11 @@ void TF_DigitacaoPedidoDetalhe::DBEdit11Exit() {
     Abort();
   }
   EspeciePagamento_OK = true;
+  // A card order shows its payment's situation; the link comes when it is saved or closed.
+  const bool cartao = Txt(Pedido("TIPO_ESPECIE_COBRANCA")) == "CT";
+  pnlSituacaoPagamento->setVisible(cartao);
+  if (cartao && Pedido("DESCRICAO_CARTAO_SITUACAO").IsNullOrEmpty())
+    Poe("DESCRICAO_CARTAO_SITUACAO", Variant(std::string("Aguardando geração do link.")));
   CabecalhoCompleto();
   if (CheckBox1->isVisible() && CheckBox1->isEnabled()) CheckBox1->setFocus();
 }

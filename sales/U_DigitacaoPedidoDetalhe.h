@@ -220,6 +220,12 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void FormClose(ui::CloseAction& action) override;
   // Checks the order, offers to close it when it is on no load list, saves and leaves.
   void B_GravaClick() override;
+  // Leaving the form (the close query checks what an open order still lacks).
+  void B_SairClick() override;
+  // The delivery date is typed while "Data Entrega" is ticked; unticked it is cleared.
+  void HabilitaDataEntrega();
+  void RadiveDBDateTimeEdit1Exit();
+  ui::Panel* pnlSituacaoPagamento;  // the card payment's situation
   // The customer that requires its purchase order number on the invoice must have it typed.
   void ValidaPedidoCliente();
   // An open order already on a load list is closed on saving or leaving.

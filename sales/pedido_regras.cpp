@@ -528,4 +528,15 @@ bool GeradoPorOrdemTransferencia(db::Connection& conn, const Variant& sequencial
                                  {sequencialPedido})) > 0;
 }
 
+void ExcluiItensPedido(db::Connection& conn, const Variant& sequencialPedido) {
+  db::Transaction t(conn);
+  conn.ExecSQL(
+      "DELETE /*PRG#270*/ FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_ITEM_PEDIDO IN "
+      "(SELECT SEQUENCIAL_ITEM FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P)",
+      {sequencialPedido});
+  conn.ExecSQL("DELETE /*PRG#270*/ FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
+               {sequencialPedido});
+  t.Commit();
+}
+
 }  // namespace kapro::pedido

@@ -148,4 +148,8 @@ std::vector<ModalidadeFrete> ModalidadesFrete(db::Connection& conn, const Varian
 // True when a transfer order generated the order.
 bool GeradoPorOrdemTransferencia(db::Connection& conn, const Variant& sequencialPedido);
 
+// Deletes every item of the order (with their distribution rows) in one transaction: an order
+// left below its minimum value goes without its items.
+void ExcluiItensPedido(db::Connection& conn, const Variant& sequencialPedido);
+
 }  // namespace kapro::pedido

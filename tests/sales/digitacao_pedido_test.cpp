@@ -1325,5 +1325,66 @@ TEST_F(DigitacaoPedidoTest, TheOtherHeaderSearchesOfferWhatTheOrderMayTake) {
   EXPECT_EQ(Campo("ID_EQUIPE_VENDA"), "");
 }
 
+// Leaving an order below its minimum value: go on typing, or leave it without its items; the
+// card payment's situation; the delivery date and the freight the user may see.
+TEST_F(DigitacaoPedidoTest, LeavingBelowTheMinimumCardSituationAndDeliveryDate) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.ESPECIE_COBRANCA_REPRES SET PEDIDO_MINIMO = 10000 WHERE "
+      "ID_ESPECIE_COBRANCA = 391 AND CODIGO_REPRESENTANTE = 391");
+  auto itens = [&] {
+    return Valor("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 39005")
+        .AsFloat();
+  };
+  Abre(39005);  // 6 952 for a customer without charge kinds of its own
+  ASSERT_EQ(form->especie_pagamento_cliente, 0);
+  bool pode = true;
+  dialogos.Answer(ui::ModalResult::Ok);
+  form->OnCloseQuery(pode);
+  EXPECT_FALSE(pode);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "O Valor do pedido está abaixo do valor mínimo ( 10.000,00 ) para a Espécie Pagamento "
+            "( 391 )!\rDeseja continuar digitando o pedido?");
+  EXPECT_EQ(itens(), 2);
+  EXPECT_FALSE(form->sair);
+  dialogos.Answer(ui::ModalResult::Cancel);
+  pode = true;
+  form->OnCloseQuery(pode);
+  EXPECT_TRUE(pode);
+  EXPECT_EQ(itens(), 0);
+  EXPECT_FALSE(form->exibeMensagem);
+
+  // A card order shows its payment's situation; a card kind chosen waits for its link.
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 393, CARTAO_SITUACAO = 'A', "
+      "SEQUENCIAL_CONDICAO_PAGAMENTO = 392, CODIGO_CONDICAO_PAGAMENTO = 392 WHERE "
+      "SEQUENCIAL_PEDIDO = 39006");
+  Abre(39006);
+  EXPECT_TRUE(form->pnlSituacaoPagamento->isVisibleTo(form.get()));
+  EXPECT_EQ(Campo("DESCRICAO_CARTAO_SITUACAO"), "Financeiro Aprovado");
+  Abre(39001);
+  EXPECT_FALSE(form->pnlSituacaoPagamento->isVisibleTo(form.get()));
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET BUSCA_ESPECIE_COBRANCA_VENDA = 1");
+  Abre(39003);
+  lista->MainTable.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").SetAsFloat(392);
+  EXPECT_EQ(Digita("ID_ESPECIE_COBRANCA", Variant(393.0), &TF_DigitacaoPedidoDetalhe::DBEdit11Exit),
+            "");
+  EXPECT_TRUE(form->pnlSituacaoPagamento->isVisibleTo(form.get()));
+  EXPECT_EQ(Campo("DESCRICAO_CARTAO_SITUACAO"), "Aguardando geração do link.");
+
+  // Unticking "Data Entrega" clears the date.
+  Abre(39001);
+  ASSERT_TRUE(form->CheckBox1->isChecked());
+  form->CheckBox1->setChecked(false);
+  form->HabilitaDataEntrega();
+  EXPECT_EQ(Campo("DATA_ENTREGA"), "");
+  EXPECT_TRUE(form->Edits.at("RadiveDBDateTimeEdit1")->ReadOnly());
+  // A user who does not see the order's freight does not get its charge.
+  EXPECT_FALSE(form->chkCobrarFrete->isHidden());
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET VISUALIZA_FRETE_PEDIDO = 0");
+  Abre(39001);
+  EXPECT_TRUE(form->chkCobrarFrete->isHidden());
+  EXPECT_TRUE(form->Edits.at("edtValorFrete")->isHidden());
+}
+
 }  // namespace
 }  // namespace kapro
