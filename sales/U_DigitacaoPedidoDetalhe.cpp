@@ -161,7 +161,14 @@ const char* const kItens =
     "I.VALOR_UNITARIO, I.VALOR_UNITARIO_TABELA, I.VALOR_UNITARIO_MINIMO, I.PESO_MINIMO_NEGOCIADO, "
     "I.MODO_EMBARQUE, I.EXPEDIDO EXPEDIDO_ITEM, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE_PESO, "
     "I.PESO_MEDIO_ESTOQUE, NVL(I.ID_CAMPANHA_FIFO, 0) ID_CAMPANHA_FIFO, I.LIMITE_CREDITO_CLIENTE, "
-    "I.ROTULO, I.QUANTIDADE_ORIGINAL, (SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO_LOTE L WHERE "
+    "I.ROTULO, I.QUANTIDADE_ORIGINAL, NVL(I.QUANTIDADE_CORTE, 0) QUANTIDADE_CORTE, 0 PRECO_MINIMO, "
+    "KAPRO_VEN.PKG_ITEM_PRECO.CALCULA_FATOR(NVL(I.SEQUENCIAL_TABELA_PRECO, "
+    "P.SEQUENCIAL_TABELA_PRECO), PR.SEQUENCIAL_PRODUTO, CASE WHEN I.EXPEDIDO = 1 THEN CASE WHEN "
+    "NVL(I.QUANTIDADE_EXPEDIDO, 0) = 0 THEN I.QUANTIDADE ELSE I.QUANTIDADE_EXPEDIDO END WHEN "
+    "I.TIPO_UNIDADE = 'U' THEN NVL(I.QUANTIDADE, 0) WHEN NVL(I.PESO_MEDIO_ESTOQUE, "
+    "NVL(PR.PESO_LIQUIDO, 0)) = 0 THEN 0 ELSE I.QUANTIDADE / NVL(I.PESO_MEDIO_ESTOQUE, "
+    "NVL(PR.PESO_LIQUIDO, 0)) END) QUANTIDADE_ITEM_FATOR, "
+    "(SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO_LOTE L WHERE "
     "L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM) EXPEDIDO, "
     "NVL(I.SEQUENCIAL_TABELA_PRECO, P.SEQUENCIAL_TABELA_PRECO) SEQUENCIAL_TABELA_PRECO, "
     "T.NUMERO_TABELA, T.DESCRICAO DESCRICAO_TABELA, "
@@ -580,10 +587,12 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   cxGridItensDBTV->SetColumns(
       {Coluna("colProduto", "CODIGO_PRODUTO", "Produto", 0, ""),
        Coluna("colNome", "NOME", "Descrição", 260, ""),
+       Coluna("colNumItens", "QUANTIDADE_ITEM_FATOR", "Nº Itens", 0, ",##0"),
        Coluna("colQuantidade", "QUANTIDADE", "Quantidade", 0, "###,##0.000"),
        Coluna("colPeso", "PESO_ITEM", "Peso", 0, "###,##0.000"),
        Coluna("colUnd", "TIPO_UNIDADE_MEDIDA", "Und", 0, ""),
        Coluna("colUnitario", "VALOR_UNITARIO", "Unitário", 0, "###,##0.0000"),
+       Coluna("colPrecoMinimo", "PRECO_MINIMO", "Preço Mínimo", 0, ""),
        Coluna("colTotal", "VALOR_TOTAL", "Total", 0, "#,###,###,##0.00"),
        Coluna("colQtdeOriginal", "QUANTIDADE_ORIGINAL", "Qtde Original", 0, "###,##0.000"),
        Coluna("colCodigoTabela", "NUMERO_TABELA", "Código", 0, ""),
@@ -624,6 +633,17 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   B_Altera->OnClick = [this] { RunAction([this] { B_AlteraClick(); }); };
   B_Exclui->OnClick = [this] { RunAction([this] { B_ExcluiClick(); }); };
   lblPeso = new ui::Label("lblPeso", "", painel);
+  // Cancelled items red, items cut whole green, prices below the minimum red for users who
+  // release prices.
+  cxGridItensDBTV->Model()->OnCellColor = [this](int posicao, int, QColor& texto, QColor&) {
+    if (posicao >= 0 && posicao < static_cast<int>(coresItens_.size()) &&
+        coresItens_[posicao].isValid())
+      texto = coresItens_[posicao];
+  };
+  pnlMensagemGrid = new ui::Label(
+      "pnlMensagemGrid", "* Preço unitário venda menor que o preço mínimo permitido", produtos);
+  pnlMensagemGrid->setStyleSheet("color: red;");
+  pnlMensagemGrid->setVisible(false);
   btnLiberarPrecoVenda = new ui::Button("btnLiberarPrecoVenda", "Liberar Preço de Venda", painel);
   btnLiberarPrecoVenda->OnClick = [this] { RunAction([this] { btnLiberarPrecoVendaClick(); }); };
   F_LiberacaoPreco = ui::CreateForm<TF_LiberacaoPreco>(this);
@@ -682,8 +702,8 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   ui::Lay(pnObs, ui::Row({ui::Grow(gbPed), ui::Grow(gbExp), ui::Grow(gbObservacaoCorpoNota),
                           ui::Grow(gbObservacaoFaturamento)}));
   pnObs->setMaximumHeight(110);
-  ui::Lay(produtos,
-          ui::Column({gbQtdeNegociadaMixProduto, ui::Grow(cxGridItensDBTV), painel, pnObs}));
+  ui::Lay(produtos, ui::Column({gbQtdeNegociadaMixProduto, ui::Grow(cxGridItensDBTV),
+                                pnlMensagemGrid, painel, pnObs}));
   PageControl1->addTab(produtos, "&Produtos");
 
   auto* descontos = new ui::Panel("TabSheet1", nullptr);
@@ -1875,6 +1895,19 @@ void TF_DigitacaoPedidoDetalhe::AbreItens() {
   Q_Item_Pedido.ParamByName("V_INDICE_DOLAR").SetAsFloat(vIndiceDolar);
   Q_Item_Pedido.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Pedido("SEQUENCIAL_PEDIDO"));
   Q_Item_Pedido.Open();
+  // The minimum price is shown beside the item, never stored.
+  Q_Item_Pedido.FieldByName("PRECO_MINIMO").OnGetText = [this](const data::Field&,
+                                                               std::string& texto, bool) {
+    const auto p =
+        precoMinimo_.find(Num(Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").Value()));
+    texto = FormatFloat("###,##0.0000", p == precoMinimo_.end() ? 0 : p->second);
+  };
+  const bool variacao = Num(Pedido("VARIACAO_UNIDADE_VENDIDA")) > 0;
+  std::vector<ui::GridColumn> colunas = cxGridItensDBTV->Model()->Columns();
+  for (ui::GridColumn& c : colunas)
+    if (c.Name == "colNumItens" || c.Name == "colPrecoMinimo") c.Visible = variacao;
+  cxGridItensDBTV->SetColumns(colunas);
+  AtualizaPrecoMinimoGrid();
   const Variant peso = conn_.SelectValue(
       "SELECT SUM(CASE WHEN NVL(I.ROTULO, ' ') = 'CANCELADO' THEN 0 WHEN I.TIPO_UNIDADE = 'P' THEN "
       "I.QUANTIDADE ELSE NVL(PR.PESO_LIQUIDO, 0) * I.QUANTIDADE END) FROM KAPRO_VEN.ITEM_PEDIDO I "
@@ -1884,6 +1917,43 @@ void TF_DigitacaoPedidoDetalhe::AbreItens() {
   lblPeso->setText(QString::fromStdString(
       "Peso Bruto: " + FormatFloat("#,###,###,##0.000", Num(peso)) +
       "    Total: " + FormatFloat("#,###,###,##0.00", Num(Pedido("VALOR_TOTAL")))));
+}
+
+void TF_DigitacaoPedidoDetalhe::AtualizaPrecoMinimoGrid() {
+  coresItens_.clear();
+  if (Num(Pedido("FECHADO")) > 0) return;
+  if (Num(Pedido("VARIACAO_UNIDADE_VENDIDA")) > 0) pnlMensagemGrid->setVisible(false);
+  precoMinimo_.clear();
+  const bool mix = lista_.vExibirQtdeNegociadaMixProduto;
+  const double prevista = Num(Pedido("QUANTIDADE_PREVISTA"));
+  const double total = mix ? TotalQuantidadeItens() : 0;
+  bool abaixo = false;
+  for (Q_Item_Pedido.First(); !Q_Item_Pedido.Eof(); Q_Item_Pedido.Next()) {
+    auto campo = [&](const char* c) { return Q_Item_Pedido.FieldByName(c).Value(); };
+    const double q = mix ? std::max(prevista, total) : Num(campo("QUANTIDADE_ITEM_FATOR"));
+    const double minimo =
+        pedido::LePreco(conn_, {campo("SEQUENCIAL_TABELA_PRECO"), campo("SEQUENCIAL_PRODUTO"),
+                                Pedido("CODIGO_EMPRESA"), Pedido("CODIGO_CLIENTE"),
+                                Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"), campo("SEQUENCIAL_LINHA"),
+                                Pedido("SEQUENCIAL_REGIAO_VENDA"), Pedido("CODIGO_REPRESENTANTE"),
+                                Pedido("ID_ESPECIE_COBRANCA"), Pedido("ID_SECAO_COMERCIAL"),
+                                Variant(q), campo("SEQUENCIAL_ITEM_PEDIDO"),
+                                campo("ID_CAMPANHA_FIFO"), Pedido("DATA_EMISSAO")})
+            .PrecoMinimo;
+    precoMinimo_[Num(campo("SEQUENCIAL_ITEM_PEDIDO"))] = minimo;
+    QColor cor;
+    if (Txt(campo("ROTULO")) == "CANCELADO")
+      cor = Qt::red;
+    else if (Num(campo("QUANTIDADE")) == 0 && Num(campo("QUANTIDADE_CORTE")) > 0)
+      cor = QColor(0, 128, 0);
+    if (vPERMITE_LIBERAR_PRECO_VENDA && Num(campo("VALOR_UNITARIO")) < minimo) {
+      cor = Qt::red;
+      abaixo = true;
+    }
+    coresItens_.push_back(cor);
+  }
+  Q_Item_Pedido.First();
+  if (abaixo) pnlMensagemGrid->setVisible(true);
 }
 
 bool TF_DigitacaoPedidoDetalhe::alterarPedido() {
@@ -2319,6 +2389,7 @@ void TF_DigitacaoPedidoDetalhe::edtQuantidadePrevistaExit() {
   const double resto = Num(Pedido("QUANTIDADE_PREVISTA")) - TotalQuantidadeItens();
   m.FieldByName("RESTANTE_MIX_PRODUTO").SetAsFloat(resto < 0 ? 0 : resto);
   QuantidadePrevista_OK = Num(Pedido("QUANTIDADE_PREVISTA")) > 0;
+  AtualizaPrecoMinimoGrid();
 }
 
 double TF_DigitacaoPedidoDetalhe::TotalQuantidadeItens() {

@@ -3,10 +3,12 @@
 // closed and reopened. The order record is the list's current row (TF_DigitacaoPedido, whose
 // full list form is still to come: here it holds the order's query and the company's
 // settings); the items are posted through the posting rules and written at once.
+#include <QColor>
 #include <QTabWidget>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/forms/C_DetailGrid5.h"
 #include "platform/data/data_source.h"
@@ -89,6 +91,9 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   ui::Button* B_Altera;
   ui::Button* B_Exclui;
   ui::Label* lblPeso;
+  ui::Label* pnlMensagemGrid;  // an item priced below its minimum
+  // The minimum price of each item for the quantity in force (shown in "Preço Mínimo").
+  void AtualizaPrecoMinimoGrid();
   ui::DBCheckBox* chkCobrarFrete;
   // The delivery place: the customer's own address or one of its places.
   ui::CheckBox* check_enderecoprincipal;
@@ -334,7 +339,9 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void ComandoItem(const std::function<void(TF_DigitacaoPedidoDetalheProduto&)>& comando);
   db::Connection& conn_;
   TF_DigitacaoPedido& lista_;
-  double valorAntes_ = 0;  // the item's value before the change being posted
+  double valorAntes_ = 0;                 // the item's value before the change being posted
+  std::map<double, double> precoMinimo_;  // item key -> minimum price shown
+  std::vector<QColor> coresItens_;        // the font of each item row (invalid: default)
 };
 
 // Keeps the order forms' registration in a library that links this folder.

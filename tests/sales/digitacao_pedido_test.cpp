@@ -1386,5 +1386,49 @@ TEST_F(DigitacaoPedidoTest, LeavingBelowTheMinimumCardSituationAndDeliveryDate) 
   EXPECT_TRUE(form->Edits.at("edtValorFrete")->isHidden());
 }
 
+// The items grid: "Nº Itens" and "Preço Mínimo" for tables that vary by units sold, a price
+// below the minimum marked for users who release prices, cancelled and wholly cut items coloured.
+TEST_F(DigitacaoPedidoTest, TheItemsGridShowsMinimumPricesAndMarksItems) {
+  auto oculta = [&](const char* coluna) {
+    const ui::DataSetModel& m = *form->cxGridItensDBTV->Model();
+    return !m.Columns()[m.ColumnIndex(coluna)].Visible;
+  };
+  auto cor = [&](int linha) {
+    QColor texto, fundo;
+    form->cxGridItensDBTV->Model()->OnCellColor(linha, 0, texto, fundo);
+    return texto;
+  };
+  Abre(39001);  // table 101 does not vary
+  EXPECT_TRUE(oculta("colPrecoMinimo"));
+  EXPECT_TRUE(oculta("colNumItens"));
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_LIBERAR_PRECO_VENDA = 1");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = 80 WHERE SEQUENCIAL_ITEM = 39051");
+  Abre(39005);  // mix table 102: minimums 86 and 18,90
+  ASSERT_FALSE(oculta("colPrecoMinimo"));
+  EXPECT_FALSE(oculta("colNumItens"));
+  ui::DataSetModel& m = *form->cxGridItensDBTV->Model();
+  const int coluna = m.ColumnIndex("colPrecoMinimo");
+  EXPECT_EQ(m.Text(0, coluna), "86,0000");
+  EXPECT_EQ(m.Text(1, coluna), "18,9000");
+  EXPECT_TRUE(form->pnlMensagemGrid->isVisibleTo(form.get()));
+  EXPECT_EQ(cor(0), QColor(Qt::red));
+  EXPECT_FALSE(cor(1).isValid());
+  // Nothing is written by showing the minimums.
+  EXPECT_EQ(Valor("SELECT VALOR_UNITARIO FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM = 39052")
+                .AsFloat(),
+            20.5);
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = 94, ROTULO = 'CANCELADO' WHERE "
+      "SEQUENCIAL_ITEM = 39051");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE = 0, QUANTIDADE_CORTE = 64 WHERE "
+      "SEQUENCIAL_ITEM = 39052");
+  Abre(39005);
+  EXPECT_EQ(cor(0), QColor(Qt::red));
+  EXPECT_EQ(cor(1), QColor(0, 128, 0));
+  EXPECT_FALSE(form->pnlMensagemGrid->isVisibleTo(form.get()));
+}
+
 }  // namespace
 }  // namespace kapro
