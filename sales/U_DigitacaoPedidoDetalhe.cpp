@@ -1011,6 +1011,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
   lista_.vExibirQtdeNegociadaMixProduto = tipo == "P" && variacao == 1;
   lista_.vQtdeNegociadaPorItem = tipo == "I" && variacao == 1;
   limite_itens_pedido = static_cast<int>(Num(LeConfiguracao(conn_, "LIMITE_ITENS_PEDIDO")));
+  multiTabela_ = Num(LeConfiguracao(conn_, "MULTI_TABELA_APP_PEDIDO")) == 1;
   sair = false;
   GravandoPedido = false;
   permiteFechar = true;
@@ -1149,6 +1150,13 @@ void TF_DigitacaoPedidoDetalhe::HabilitaDataEntrega() {
 void TF_DigitacaoPedidoDetalhe::RadiveDBDateTimeEdit1Exit() {
   AtualizaCreditoCliente();
   DataEntrega_OK = !Pedido("DATA_ENTREGA").IsNullOrEmpty();
+  // A child order's delivery date, the one thing it may change, is saved at once.
+  data::Query& m = lista_.MainTable;
+  if (!Pedido("SEQUENCIAL_PEDIDO_ORIGEM").IsNullOrEmpty() && !B_FecharPedido->isEnabled() &&
+      RegistroAlterado(&m)) {
+    Grava();
+    m.Edit();
+  }
   CabecalhoCompleto();
 }
 
@@ -1905,7 +1913,10 @@ void TF_DigitacaoPedidoDetalhe::AbreItens() {
   const bool variacao = Num(Pedido("VARIACAO_UNIDADE_VENDIDA")) > 0;
   std::vector<ui::GridColumn> colunas = cxGridItensDBTV->Model()->Columns();
   for (ui::GridColumn& c : colunas)
-    if (c.Name == "colNumItens" || c.Name == "colPrecoMinimo") c.Visible = variacao;
+    if (c.Name == "colNumItens" || c.Name == "colPrecoMinimo")
+      c.Visible = variacao;
+    else if (c.Name == "colCodigoTabela" || c.Name == "colTabela")
+      c.Visible = multiTabela_;  // items priced on tables of their own
   cxGridItensDBTV->SetColumns(colunas);
   AtualizaPrecoMinimoGrid();
   const Variant peso = conn_.SelectValue(
@@ -1992,9 +2003,9 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido() {
   const std::string sit = Txt(Pedido("SITUACAO"));
   B_FecharPedido->setEnabled(sit != "F" && !(sit == "C" && Num(Pedido("DISTRIBUICAO_REDE")) != 1) &&
                              Pedido("SEQUENCIAL_PEDIDO_ORIGEM").IsNullOrEmpty());
-  for (const char* nome : {"DBEdit2", "DBEdit7", "DBEdit8", "RadiveDBDateTimeEdit1", "DBEdit12",
-                           "edtQuantidadePrevista", "dblkModalidadeFrete", "edtValorFrete",
-                           "DBEdit14", "DBEdit15", "DBNotaDevolucao"})
+  for (const char* nome :
+       {"DBEdit2", "DBEdit7", "DBEdit8", "DBEdit12", "edtQuantidadePrevista", "dblkModalidadeFrete",
+        "edtValorFrete", "DBEdit14", "DBEdit15", "DBNotaDevolucao"})
     Edits.at(nome)->SetReadOnly(!aberto);
   for (ui::SpeedButton* b : {b_porto, SpeedButton4, b_nota_dev}) b->setEnabled(aberto);
   Botoes.at("b_representante")->setEnabled(aberto && PedidoNovo());
@@ -2012,7 +2023,12 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido() {
   // The stores' quantities are typed while a distributed order is open.
   cxGridDistribuicaoRede->SetReadOnly(!(aberto && Num(Pedido("DISTRIBUICAO_REDE")) == 1));
   btnDestinos->setEnabled(aberto);
-  CheckBox1->setEnabled(aberto);
+  // A child order not yet billed keeps its delivery date open.
+  const bool dataFilho = !Pedido("SEQUENCIAL_PEDIDO_ORIGEM").IsNullOrEmpty() &&
+                         Txt(Pedido("CONDICAO_PEDIDO")) != "FATURADO";
+  CheckBox1->setEnabled(aberto || dataFilho);
+  Edits.at("RadiveDBDateTimeEdit1")
+      ->SetReadOnly(!((aberto || dataFilho) && CheckBox1->isChecked()));
   chkCobrarFrete->setEnabled(aberto);
   for (ui::DBMemo* m : {DBMemo1, DBMemo2, DBMemo3, DBMemo5}) m->SetReadOnly(!aberto);
   // A chain's member may distribute an order of its own over the chain's stores.

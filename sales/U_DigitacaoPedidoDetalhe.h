@@ -339,7 +339,8 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   void ComandoItem(const std::function<void(TF_DigitacaoPedidoDetalheProduto&)>& comando);
   db::Connection& conn_;
   TF_DigitacaoPedido& lista_;
-  double valorAntes_ = 0;                 // the item's value before the change being posted
+  double valorAntes_ = 0;     // the item's value before the change being posted
+  bool multiTabela_ = false;  // MULTI_TABELA_APP_PEDIDO: items show their own price table
   std::map<double, double> precoMinimo_;  // item key -> minimum price shown
   std::vector<QColor> coresItens_;        // the font of each item row (invalid: default)
 };

@@ -1108,6 +1108,16 @@ TEST_F(DigitacaoPedidoTest, DeliveryPlaceReturnedInvoiceAndChildOrders) {
   EXPECT_EQ(Valor("SELECT PEDIDO_CLIENTE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39008")
                 .AsString(),
             "OC-LOJA-9");
+  // Its delivery date, until it is billed, is typed and saved at once.
+  ASSERT_TRUE(form->CheckBox1->isEnabled());
+  form->CheckBox1->setChecked(true);
+  form->HabilitaDataEntrega();
+  lista->MainTable.FieldByName("DATA_ENTREGA").SetAsDateTime(EncodeDate(2026, 12, 28));
+  form->RadiveDBDateTimeEdit1Exit();
+  EXPECT_EQ(FormatDateTime("dd/mm/yyyy", Valor("SELECT DATA_ENTREGA FROM KAPRO_VEN.PEDIDO WHERE "
+                                               "SEQUENCIAL_PEDIDO = 39008")
+                                             .AsDateTime()),
+            "28/12/2026");
   conn->ExecSQL(
       "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, TIPO_DOCUMENTO, "
       "SITUACAO) VALUES (39081, 1, 1, 'A')");
@@ -1398,9 +1408,14 @@ TEST_F(DigitacaoPedidoTest, TheItemsGridShowsMinimumPricesAndMarksItems) {
     form->cxGridItensDBTV->Model()->OnCellColor(linha, 0, texto, fundo);
     return texto;
   };
-  Abre(39001);  // table 101 does not vary
+  Abre(39001);  // table 101 does not vary; items take no table of their own
   EXPECT_TRUE(oculta("colPrecoMinimo"));
   EXPECT_TRUE(oculta("colNumItens"));
+  EXPECT_TRUE(oculta("colTabela"));
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET MULTI_TABELA_APP_PEDIDO = 1");
+  Abre(39001);
+  EXPECT_FALSE(oculta("colTabela"));
+  EXPECT_FALSE(oculta("colCodigoTabela"));
   conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_LIBERAR_PRECO_VENDA = 1");
   conn->ExecSQL(
       "UPDATE KAPRO_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = 80 WHERE SEQUENCIAL_ITEM = 39051");
