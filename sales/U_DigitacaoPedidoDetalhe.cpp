@@ -930,6 +930,33 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   Edits.at("DBEdit15")->OnExit = [this] { RunAction([this] { DBEdit15Exit(); }); };
   QObject::connect(chkCobrarFrete, &QCheckBox::clicked, this,
                    [this] { RunAction([this] { cxDBCheckBox1PropertiesChange(); }); });
+  // F3 in an edit clicks the search button beside it (when it is enabled, but the remittance
+  // customer's); Escape in the customer goes back to the representative.
+  const std::pair<const char*, ui::SpeedButton*> f3[] = {
+      {"DBEdit1", Botoes.at("b_representante")},
+      {"DBEdit4", B_Cliente},
+      {"DBEdit9", Botoes.at("b_secao")},
+      {"DBEdit3", B_Categoria},
+      {"DBEdit5", Botoes.at("B_TabelaPreco")},
+      {"DBEdit6", Botoes.at("B_CondicaoPagamento")},
+      {"DBEdit11", Botoes.at("B_EspeciePagamento")},
+      {"dbEquipeVenda", Botoes.at("b_EquipeVenda")},
+      {"DBEdit14", b_porto},
+      {"DBEdit15", SpeedButton4},
+      {"DBNotaDevolucao", b_nota_dev}};
+  for (const auto& [edit, botao] : f3) {
+    ui::SpeedButton* b = botao;
+    const bool sempre = std::string(edit) == "DBEdit15";
+    Edits.at(edit)->OnKeyDown = [this, b, sempre](int& key, int) {
+      if (key == Qt::Key_F3 && (sempre || b->isEnabled())) {
+        key = 0;
+        b->Click();
+      } else if (key == Qt::Key_Escape && b == B_Cliente) {
+        key = 0;
+        Edits.at("DBEdit1")->setFocus();
+      }
+    };
+  }
   Q_Item_Pedido.SQL.SetText(kItens);
   Q_Item_Pedido.SetCachedUpdates(true);
   Q_Item_Pedido.SetUpdateObject(&UpdQ_Item_Pedido);

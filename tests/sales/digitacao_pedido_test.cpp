@@ -1309,6 +1309,22 @@ TEST_F(DigitacaoPedidoTest, TheOtherHeaderSearchesOfferWhatTheOrderMayTake) {
   };
   for (const auto& c : casos) EXPECT_EQ(coluna(c.sql, c.coluna), c.esperado) << c.nome;
 
+  // F3 in the section's edit opens its search; the section picked sets the order's table.
+  Abre(39001);
+  lista->MainTable.FieldByName("CODIGO_CLIENTE").SetAsFloat(3903);
+  ui::ModalRunner secao;
+  secao.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<SearchDialogBase&>(*w);
+    EXPECT_EQ(d.Query.FieldByName("Descrição").AsString(), "ACOUGUE");
+    d.B_OK->Click();
+  });
+  int tecla = Qt::Key_F3;
+  form->Botoes.at("b_secao")->setEnabled(true);
+  form->Edits.at("DBEdit9")->OnKeyDown(tecla, 0);
+  EXPECT_TRUE(secao.Done());
+  EXPECT_EQ(Campo("ID_SECAO_COMERCIAL"), "391");
+  EXPECT_EQ(Campo("NUMERO_TABELA"), "101");
+
   // A charge kind list that comes out empty is refused before the dialog opens.
   Abre(39003);  // representative 392, whose kinds are 391 and 392
   conn->ExecSQL("DELETE FROM KAPRO_FIN.ESPECIE_COBRANCA_REPRES WHERE CODIGO_REPRESENTANTE = 392");
