@@ -569,6 +569,16 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
                 "Situação Pagamento",
                 {ui::Chars(Texto(ds, "DBText10", "DESCRICAO_CARTAO_SITUACAO", pnlSituacaoPagamento),
                            28)}}}));
+  // The snapshot's remark and its refresh, for companies that check orders against snapshots.
+  dbObsAtualizacaoLimiteCredito =
+      new ui::Label("dbObsAtualizacaoLimiteCredito", "", gbSituacaoCliente);
+  dbObsAtualizacaoLimiteCredito->setWordWrap(true);
+  btnAtualizaLimiteCredito =
+      new ui::Button("btnAtualizaLimiteCredito", "Atualizar", gbSituacaoCliente);
+  btnAtualizaLimiteCredito->setToolTip("Atualizar Situação do Cliente");
+  btnAtualizaLimiteCredito->OnClick = [this] {
+    RunAction([this] { btnAtualizaLimiteCreditoClick(); });
+  };
   B_SolicitaCredito = new ui::Button("B_SolicitaCredito", "Solicitar &Crédito", gbSituacaoCliente);
   B_SolicitaCredito->OnClick = [this] { RunAction([this] { B_SolicitaCreditoClick(); }); };
   auto* colunas = new ui::Label("lblColunas", "Cliente / Rede", gbSituacaoCliente);
@@ -576,7 +586,9 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
           ui::Column({colunas,
                       ui::Fields({credito[0], credito[1], credito[2], credito[3], credito[4],
                                   credito[5], credito[6], credito[7]}),
-                      pnlSituacaoPagamento, B_SolicitaCredito, ui::Stretch()}));
+                      pnlSituacaoPagamento,
+                      ui::Row({ui::Grow(dbObsAtualizacaoLimiteCredito), btnAtualizaLimiteCredito}),
+                      B_SolicitaCredito, ui::Stretch()}));
 
   // Tabs.
   PageControl1 = new QTabWidget(Client());
@@ -1039,6 +1051,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
   lista_.vQtdeNegociadaPorItem = tipo == "I" && variacao == 1;
   limite_itens_pedido = static_cast<int>(Num(LeConfiguracao(conn_, "LIMITE_ITENS_PEDIDO")));
   multiTabela_ = Num(LeConfiguracao(conn_, "MULTI_TABELA_APP_PEDIDO")) == 1;
+  vUtilizaLimiteCreditoRpl = Parametro("UTILIZA_LIMITE_CREDITO_RPL") == 1;
   sair = false;
   GravandoPedido = false;
   permiteFechar = true;
@@ -2107,10 +2120,32 @@ void TF_DigitacaoPedidoDetalhe::AtualizaBotaoFechar() {
 }
 
 void TF_DigitacaoPedidoDetalhe::AtualizaCreditoCliente() {
-  CreditoCliente = pedido::LeCredito(
-      conn_, Pedido("CODIGO_CLIENTE"), Pedido("SEQUENCIAL_CATEGORIA_PEDIDO"),
-      Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"), Pedido("CODIGO_EMPRESA"), Pedido("DATA_ENTREGA"));
+  // Snapshot mode: the customer's snapshot is written once between two changes of the order.
+  if (vUtilizaLimiteCreditoRpl && !vExecutouAtualizacaoLimiteCredCliente &&
+      !Txt(Pedido("CODIGO_ENTIDADE_CLIENTE")).empty()) {
+    try {
+      pedido::AtualizaHistoricoCredito(conn_, Pedido("CODIGO_CLIENTE"), Pedido("CODIGO_EMPRESA"));
+    } catch (const std::exception&) {
+      // the row below shows the snapshot there is
+    }
+    vExecutouAtualizacaoLimiteCredCliente = true;
+  }
+  CreditoCliente = vUtilizaLimiteCreditoRpl
+                       ? pedido::LeCreditoInstantaneo(
+                             conn_, Pedido("CODIGO_CLIENTE"), Pedido("SEQUENCIAL_CATEGORIA_PEDIDO"),
+                             Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"), Pedido("CODIGO_EMPRESA"),
+                             Pedido("DATA_ENTREGA"), Pedido("SEQUENCIAL_PEDIDO"))
+                       : pedido::LeCredito(conn_, Pedido("CODIGO_CLIENTE"),
+                                           Pedido("SEQUENCIAL_CATEGORIA_PEDIDO"),
+                                           Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"),
+                                           Pedido("CODIGO_EMPRESA"), Pedido("DATA_ENTREGA"));
   const pedido::LinhaCredito& c = CreditoCliente;
+  dbObsAtualizacaoLimiteCredito->setVisible(vUtilizaLimiteCreditoRpl);
+  btnAtualizaLimiteCredito->setVisible(vUtilizaLimiteCreditoRpl);
+  dbObsAtualizacaoLimiteCredito->setText(
+      QString::fromStdString(c.Aberta ? c.ObservacaoAtualizacao : ""));
+  dbObsAtualizacaoLimiteCredito->setStyleSheet(c.SituacaoAtualizacao == 0 ? "color: red;"
+                                                                          : "color: black;");
   const bool rede =
       !Txt(conn_.SelectValue("SELECT CGC_MATRIZ FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :C "
                              "AND NVL(IGNORAR_LIMITE_CREDITO_MATRIZ, 0) <> 1",
@@ -2317,6 +2352,8 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
       {Variant(porPeso ? "P" : "U"), Variant(unitario), Variant(quantidade),
        campo("CODIGO_PRODUTO")}));
   it.FieldByName("VALOR_TOTAL").SetAsFloat(valor);
+  // 3. A new item, or a new value, calls for a new snapshot of the customer's credit.
+  if (inserindo || valor != valorAntes_) vExecutouAtualizacaoLimiteCredCliente = false;
   // 16. Credit gate on what the order grows by.
   const double pendente = pedido::ArredondaDecimais(2, inserindo ? valor : valor - valorAntes_);
   if (inserindo || pendente > 0) {
@@ -2613,6 +2650,27 @@ void TF_DigitacaoPedidoDetalhe::ReabrirPedido() {
   B_FecharPedido->setText(QString::fromStdString("&Fechar"));
   exibeMensagem = true;
   atualizaSituacao();
+}
+
+void TF_DigitacaoPedidoDetalhe::btnAtualizaLimiteCreditoClick() {
+  if (ui::MessageDlg("Deseja sincronizar os dados do cliente (Informações de Crédito) de acordo "
+                     "com a Matriz?",
+                     ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  if (Txt(Pedido("CODIGO_CLIENTE")).empty()) {
+    ui::MessageDlg("É necessário informar o cliente para poder atualizar a Situação !!",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Foca("DBEdit4");
+    return;
+  }
+  if (vExecutouAtualizacaoLimiteCredCliente &&
+      ui::MessageDlg("O cliente deste pedido já atualizou os dados recentemente. Deseja realmente "
+                     "atualizar os dados novamente?",
+                     ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes)
+    vExecutouAtualizacaoLimiteCredCliente = false;
+  AtualizaCreditoCliente();
 }
 
 void TF_DigitacaoPedidoDetalhe::B_SolicitaCreditoClick() {

@@ -83,6 +83,12 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   ui::GroupBox* gbSituacaoCliente;
   std::map<std::string, ui::Label*> Credito;  // dbLimiteCreditoC, dbSaldoC, ...
   ui::Button* B_SolicitaCredito;
+  // Snapshot mode (UTILIZA_LIMITE_CREDITO_RPL 1, fixed at show): the snapshot's remark and its
+  // refresh on demand.
+  bool vUtilizaLimiteCreditoRpl = false;
+  ui::Label* dbObsAtualizacaoLimiteCredito;
+  ui::Button* btnAtualizaLimiteCredito;
+  void btnAtualizaLimiteCreditoClick();
   ui::GroupBox* gbQtdeNegociadaMixProduto;
   ui::DBText* DBText9;  // remainder of the mix
   ui::Button* btnCalcular;

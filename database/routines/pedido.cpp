@@ -272,6 +272,35 @@ constexpr char kPromocional[] = "DESCONTO_PROMOCIONAL";
 constexpr char kEspecial[] = "DESCONTO_ESPECIAL";
 constexpr char kFinanceiro[] = "DESCONTO_FINANCEIRO";
 
+// ATUALIZA_HIST_CREDITO_CLIENTE (customer, P_ATUALIZOU IN OUT, company): a new snapshot of the
+// customer's credit as it stands (credit limit, open titles, pending orders), P_ATUALIZOU 1.
+// It does not commit: the caller does.
+Variant AtualizaHistCreditoCliente(db::RoutineCall& c) {
+  auto st = c.Conn.Prepare(
+      "SELECT NVL(KAPRO_FIN.PKG_CLIENTE.LIMITE_CREDITO(C.CODIGO_CLIENTE), 0), "
+      "NVL(KAPRO_FIN.PKG_CLIENTE.VALOR_DEBITO(C.CODIGO_CLIENTE), 0), "
+      "NVL(KAPRO_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(C.CODIGO_CLIENTE, 0, 0), 0) "
+      "FROM KAPRO_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :C");
+  st->SetParam("C", c.Arg(0));
+  st->Execute();
+  if (!st->Next()) return Variant();
+  const double credito = st->AsFloat(0), debito = st->AsFloat(1), pendentes = st->AsFloat(2);
+  st->Close();
+  const TDateTime agora = c.Conn.SysDate();
+  c.Conn.ExecSQL(
+      "INSERT INTO KAPRO_VEN.HISTORICO_LIMITE_CREDITO_RPL (ID_HISTORICO_LIMITE_CREDITO, "
+      "CODIGO_CLIENTE, CODIGO_EMPRESA, DATA_ATUALIZACAO, VALOR_CREDITO_TOTAL, "
+      "VALOR_DEBITO_FINANCEIRO, VALOR_DEBITO_PEDIDOS_PENDENTES, VALOR_DEBITO_TOTAL, "
+      "VALOR_DISPONIVEL, SITUACAO_ATUALIZACAO, OBSERVACAO_ATUALIZACAO) VALUES "
+      "(KAPRO_VEN.SQ_HISTORICO_LIMITE_CREDITO_RPL.NEXTVAL, :C, :E, :D, :L, :F, :P, :T, :V, 1, :O)",
+      {c.Arg(0), c.Arg(2), Variant(agora), Variant(credito), Variant(debito), Variant(pendentes),
+       Variant(Arredonda(debito + pendentes, 2)),
+       Variant(Arredonda(credito - debito - pendentes, 2)),
+       Variant("Atualizado em " + FormatDateTime("dd/mm/yyyy hh:nn", agora))});
+  if (c.Args.size() > 1) c.Args[1] = Variant(1.0);
+  return Variant();
+}
+
 }  // namespace
 
 void RegisterPedido(db::Connection& conn) {
@@ -305,6 +334,9 @@ void RegisterPedido(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE",
                        Funcao(1, DesfazPedidoDistribRede));
   conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.VENCIMENTO_TITULOS", Funcao(3, VencimentoTitulos));
+  db::RoutineSpec historico = Funcao(3, AtualizaHistCreditoCliente);
+  historico.Modes = {db::ParamMode::In, db::ParamMode::InOut, db::ParamMode::In};
+  conn.RegisterRoutine("KAPRO_VEN.ATUALIZA_HIST_CREDITO_CLIENTE", historico);
   const std::pair<const char*, db::RoutineBody> descontos[] = {
       {"DESCONTO_PROMOCIONAL", Desconto<kPromocional>},
       {"DESCONTO_ESPECIAL", Desconto<kEspecial>},

@@ -1461,5 +1461,47 @@ TEST_F(DigitacaoPedidoTest, TheItemsGridShowsMinimumPricesAndMarksItems) {
   EXPECT_FALSE(form->pnlMensagemGrid->isVisibleTo(form.get()));
 }
 
+// Snapshot mode of the credit: the customer's snapshot written once between changes, read by
+// the panel and the gate, refreshed on demand.
+TEST_F(DigitacaoPedidoTest, CreditSnapshotsOfTheCustomer) {
+  auto instantaneos = [&] {
+    return Valor(
+               "SELECT COUNT(*) FROM KAPRO_VEN.HISTORICO_LIMITE_CREDITO_RPL WHERE "
+               "CODIGO_CLIENTE = 3901")
+        .AsFloat();
+  };
+  // Without a snapshot the row says so.
+  const pedido::LinhaCredito sem =
+      pedido::LeCreditoInstantaneo(*conn, Variant(3902.0), Variant(391.0), Variant(391.0),
+                                   Variant(1.0), Variant::Null(), Variant(39003.0));
+  EXPECT_EQ(sem.ObservacaoAtualizacao, "LIMITE DESATUALIZADO!!!");
+  EXPECT_EQ(sem.SituacaoAtualizacao, 0);
+  EXPECT_EQ(sem.CreditoTotal, 0);
+
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_LIMITE_CREDITO_RPL = 1");
+  Abre(39001);
+  EXPECT_EQ(instantaneos(), 1);
+  ASSERT_TRUE(form->btnAtualizaLimiteCredito->isVisibleTo(form.get()));
+  EXPECT_EQ(form->dbObsAtualizacaoLimiteCredito->text().toStdString().rfind("Atualizado em ", 0),
+            0u);
+  // The snapshot's figures: 150 000 of credit, the pending orders 8 339,75 and 1 048, and the
+  // category's 10 % tolerance on the available credit.
+  EXPECT_EQ(form->Credito["dbLimiteCreditoC"]->text().toStdString(), "150.000,00");
+  EXPECT_EQ(form->Credito["dbSaldoC"]->text().toStdString(), "155.612,25");
+  EXPECT_DOUBLE_EQ(form->CreditoCliente.DebitoTotal, 8339.75 + 1048 - 8339.75);
+  form->AtualizaCreditoCliente();
+  EXPECT_EQ(instantaneos(), 1);  // once until the order changes
+  // On demand: asked twice, the second time because it was just written.
+  dialogos.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Yes);
+  form->btnAtualizaLimiteCreditoClick();
+  EXPECT_EQ(instantaneos(), 2);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "O cliente deste pedido já atualizou os dados recentemente. Deseja realmente atualizar "
+            "os dados novamente?");
+  // An item posted is checked against the snapshot, which the post writes anew.
+  EXPECT_EQ(Posta("3902", 2, "KG", 52.4), "");
+  EXPECT_EQ(instantaneos(), 3);
+}
+
 }  // namespace
 }  // namespace kapro
