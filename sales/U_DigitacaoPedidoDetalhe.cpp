@@ -1071,6 +1071,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
           : "Limite p/ Pedido"));
   ConfiguraAbasCategoria();
   Panel_EquipeVenda->setVisible(pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao()));
+  MostraSecao(false);  // the customer's exit shows it for a customer with sections
   pnlSituacaoPagamento->setVisible(Txt(Pedido("TIPO_ESPECIE_COBRANCA")) == "CT");
   // The freight charged to the customer, for companies that charge it and users who see it.
   const bool frete =
@@ -1324,6 +1325,13 @@ Variant TF_DigitacaoPedidoDetalhe::Pesquisa(const std::string& sql, int resultad
   a.DefaultField = coluna;
   a.DefaultOperator = operador;
   return pesquisa.Open(a);
+}
+
+void TF_DigitacaoPedidoDetalhe::MostraSecao(bool visivel) {
+  Edits.at("DBEdit9")->setVisible(visivel);
+  Botoes.at("b_secao")->setVisible(visivel);
+  for (const char* nome : {"lblDBEdit9", "DBTextDBEdit9"})
+    if (auto* w = findChild<QWidget*>(nome)) w->setVisible(visivel);
 }
 
 void TF_DigitacaoPedidoDetalhe::b_representanteClick() {
@@ -2808,6 +2816,7 @@ void TF_DigitacaoPedidoDetalhe::CarregaCliente(bool alterado) {
   Poe("UF_CLIENTE", achou ? st->Value(2) : Variant());
   Poe("ID_ENTIDADE_CLIENTE", achou ? st->Value(3) : Variant());
   const bool secoes = achou && st->AsFloat(4) > 0;
+  MostraSecao(secoes);
   const bool porDia = achou && st->AsString(5) == "D";
   st->Close();
   PageControl1->setTabVisible(PageControl1->indexOf(Tab_Exp), Txt(Pedido("UF_CLIENTE")) == "EX");

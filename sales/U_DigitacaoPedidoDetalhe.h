@@ -333,6 +333,8 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   // The delivery options, the place's search and lookup as the ticked option and the order's
   // state allow.
   void OpcoesLocalEntrega();
+  // The commercial section's field, shown for customers that buy by section.
+  void MostraSecao(bool visivel);
   // The search dialog over a statement: the value of column `resultado` of the row chosen.
   Variant Pesquisa(const std::string& sql, int resultado, int coluna, int operador);
   // Reopens the distribution grid with a column per store of the order's slots.

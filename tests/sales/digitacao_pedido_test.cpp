@@ -1309,8 +1309,10 @@ TEST_F(DigitacaoPedidoTest, TheOtherHeaderSearchesOfferWhatTheOrderMayTake) {
   };
   for (const auto& c : casos) EXPECT_EQ(coluna(c.sql, c.coluna), c.esperado) << c.nome;
 
-  // F3 in the section's edit opens its search; the section picked sets the order's table.
+  // F3 in the section's edit opens its search; the section picked sets the order's table. The
+  // section's field shows once a customer that buys by section is typed.
   Abre(39001);
+  EXPECT_TRUE(form->Edits.at("DBEdit9")->isHidden());
   lista->MainTable.FieldByName("CODIGO_CLIENTE").SetAsFloat(3903);
   ui::ModalRunner secao;
   secao.Then([&](QWidget* w) {
