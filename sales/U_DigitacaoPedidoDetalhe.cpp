@@ -319,6 +319,22 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn)
       ui::MessageDlg(r->Mensagem, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
       Abort();
     }
+    const Variant remessa = MainTable.FieldByName("CODIGO_CLIENTE_REMESSA").Value();
+    if (Num(remessa) > 0 && pedido::ClienteBloqueadoSefaz(Conn, remessa)) {
+      ui::MessageDlg(
+          "Não é possível gravar o Pedido porque o Cliente da Nota de Remessa está \"NEGATIVADO "
+          "- INATIVO NA SEFAZ\"!",
+          ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+      Abort();
+    }
+    // An order no longer distributed loses its items' distribution rows.
+    data::Field& rede = MainTable.FieldByName("DISTRIBUICAO_REDE");
+    if (MainTable.State() == data::DataSetState::Edit && Num(rede.OldValue()) == 1 &&
+        Num(rede.Value()) == 0)
+      Conn.ExecSQL(
+          "DELETE /*PRG#270*/ FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_ITEM_PEDIDO "
+          "IN (SELECT SEQUENCIAL_ITEM FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P)",
+          {MainTable.FieldByName("SEQUENCIAL_PEDIDO").Value()});
   };
 
   Q_Parametros.SQL.SetText(

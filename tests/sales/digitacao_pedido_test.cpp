@@ -855,6 +855,13 @@ TEST_F(DigitacaoPedidoTest, PortAndRemittanceFollowTheCategory) {
   EXPECT_EQ(Campo("CODIGO_CLIENTE_REMESSA"), "3901");
   EXPECT_FALSE(
       form->tabRemessaContaOrdemPanelSituacaoSEFAZ->isVisibleTo(form->tabRemessaContaOrdem));
+  // An order whose remittance customer is blocked at the tax registry is not saved.
+  Abre(39011);
+  lista->MainTable.FieldByName("OBSERVACAO_NOTA_REMESSA").SetAsString("OUTRA");
+  EXPECT_THROW(lista->MainTable.Post(), EAbort);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Não é possível gravar o Pedido porque o Cliente da Nota de Remessa está \"NEGATIVADO "
+            "- INATIVO NA SEFAZ\"!");
   // The remittance customers offered are the representative's (3902 is not).
   EXPECT_EQ(Codigos(*conn, pedido::SqlPesquisaClienteRemessa(391)),
             (std::vector<int>{3901, 3903, 3904, 3905}));
@@ -1205,6 +1212,16 @@ TEST_F(DigitacaoPedidoTest, StoreChainDistributionOfTheItems) {
   EXPECT_TRUE(loja(39079, 1).IsNullOrEmpty());
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE "
                   "SEQUENCIAL_ITEM_PEDIDO = 39079")
+                .AsFloat(),
+            0);
+
+  // Switched off and saved, the order loses its distribution rows.
+  form->ckbDistribuicaoRede->setChecked(false);
+  form->ckbDistribuicaoRedeClick();
+  form->Grava();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE D INNER JOIN "
+                  "KAPRO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_ITEM = D.SEQUENCIAL_ITEM_PEDIDO WHERE "
+                  "I.SEQUENCIAL_PEDIDO = 39007")
                 .AsFloat(),
             0);
 
