@@ -1135,6 +1135,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
     i->setVisible(cortes);
     i->setEnabled(cortes);
   }
+  RepresentanteDigitando();
   ValidaIndiceDolar();
   Visualiza_Descontos();
   AbreItens();
@@ -1348,6 +1349,34 @@ void TF_DigitacaoPedidoDetalhe::MostraSecao(bool visivel) {
   Botoes.at("b_secao")->setVisible(visivel);
   for (const char* nome : {"lblDBEdit9", "DBTextDBEdit9"})
     if (auto* w = findChild<QWidget*>(nome)) w->setVisible(visivel);
+}
+
+void TF_DigitacaoPedidoDetalhe::RepresentanteDigitando() {
+  auto st = conn_.Prepare(
+      "SELECT /*PRG#270*/ E.CODIGO_ENTIDADE, R.CODIGO_REPRESENTANTE, R.TIPO_AGENTE, "
+      "R.NOME_FANTASIA, R.VENDA_PADRAO FROM KAPRO_FIN.REPRESENTANTE R INNER JOIN "
+      "KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = R.ID_ENTIDADE INNER JOIN KAPRO_RH.FUNCIONARIO F "
+      "ON F.ID_ENTIDADE = R.ID_ENTIDADE WHERE F.USERNAME = USER");
+  st->Execute();
+  vRepresentanteDigitando = st->Next();
+  vTipoRepresentante = vRepresentanteDigitando && !st->IsNull(2) ? st->AsString(2) : "";
+  if (!PedidoNovo()) return;
+  const std::pair<const char*, int> colunas[] = {{"CODIGO_ENTIDADE_REPRESENTANTE", 0},
+                                                 {"CODIGO_REPRESENTANTE", 1},
+                                                 {"NOME_FANTASIA_REPRESENTANTE", 3},
+                                                 {"FORMA_PEDIDO", 4}};
+  // A representative's new order is his own; anyone else's starts without one.
+  for (const auto& [coluna, i] : colunas)
+    Poe(coluna, vRepresentanteDigitando ? st->Value(i) : Variant());
+  if (vRepresentanteDigitando && pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao()) &&
+      Pedido("CODIGO_EQUIPE_VENDA").IsNullOrEmpty()) {
+    const std::string equipe =
+        pedido::EquipeVendaRepresentante(conn_, st->Value(1), UsuarioBanco(conn_));
+    if (!equipe.empty()) {
+      Poe("CODIGO_EQUIPE_VENDA", Variant(equipe));
+      dbEquipeVendaExit();
+    }
+  }
 }
 
 void TF_DigitacaoPedidoDetalhe::b_representanteClick() {
@@ -2115,6 +2144,12 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido() {
   else
     for (const char* e : {"DBEdit5", "DBEdit6"}) Edits.at(e)->SetReadOnly(true);
   DBMemo6->SetReadOnly(!aberto);
+  // A representative typing orders by team keeps his own unless he supervises or manages.
+  if (vRepresentanteDigitando && pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao()) &&
+      vTipoRepresentante != "S" && vTipoRepresentante != "G") {
+    Edits.at("DBEdit1")->SetReadOnly(true);
+    Botoes.at("b_representante")->setEnabled(false);
+  }
   if (aberto) {
     dblkModalidadeFreteCloseUp();
   } else {

@@ -173,6 +173,10 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
   std::map<std::string, ui::SpeedButton*> Botoes;
   ui::Panel* Panel_EquipeVenda;
   void b_representanteClick();
+  // The session user as representative: his own new orders, and whether he may type others'.
+  void RepresentanteDigitando();
+  bool vRepresentanteDigitando = false;
+  std::string vTipoRepresentante;
   void b_EquipeVendaClick();
   // The sales team typed: its key and description when it is one of the user's, else none.
   void dbEquipeVendaExit();

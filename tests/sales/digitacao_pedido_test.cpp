@@ -1353,6 +1353,19 @@ TEST_F(DigitacaoPedidoTest, TheOtherHeaderSearchesOfferWhatTheOrderMayTake) {
             "As Espécies de Cobrança permitidas neste Representante não estão cadastradas na "
             "Condição, verifique!");
 
+  // A representative typing an order of his own: it is his, and by team he keeps it.
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET ID_ENTIDADE = 3911 WHERE USERNAME = 'DEMO'");
+  AbreNovo();
+  EXPECT_EQ(Campo("CODIGO_ENTIDADE_REPRESENTANTE"), "391");
+  EXPECT_EQ(Campo("NOME_FANTASIA_REPRESENTANTE"), "CARLOS");
+  EXPECT_FALSE(form->Edits.at("DBEdit1")->ReadOnly());
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = 'E'");
+  AbreNovo();
+  EXPECT_EQ(Campo("CODIGO_EQUIPE_VENDA"), "391");  // his one team
+  EXPECT_TRUE(form->Edits.at("DBEdit1")->ReadOnly());
+  EXPECT_FALSE(form->Botoes.at("b_representante")->isEnabled());
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET ID_ENTIDADE = NULL WHERE USERNAME = 'DEMO'");
+
   // Orders typed by team: the team panel shows, and a team picked fills its description.
   conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = 'E'");
   AbreNovo();
