@@ -18,6 +18,9 @@
 #include "platform/ui/layout.h"
 #include "sales/U_MotivoSintegra.h"
 #include "sales/pedido_cabecalho.h"
+#include "sales/pedido_distribuicao.h"
+#include "sales/pedido_entrega.h"
+#include "sales/telas_pedido.h"
 
 namespace kapro {
 
@@ -33,6 +36,11 @@ const char* const kPedido =
     "E.DESCRICAO DESCRICAO_ESPECIE_COBRANCA, E.TIPO TIPO_ESPECIE_COBRANCA, RV.NOME REGIAO_VENDA, "
     "S.DESCRICAO DESCRICAO_SECAO_COMERCIAL, PO.DESCRICAO DESCRICAO_PORTO, "
     "RM.RAZAO_SOCIAL RAZAO_CLIENTE_REMESSA, RO.NUMERO_LACRE, MF.DESCRICAO DESC_MODALIDADE, "
+    "EV.DESCRICAO DESCRICAO_EQUIPE_VENDA, CASE P.CARTAO_SITUACAO WHEN 'P' THEN 'Aguardando "
+    "Aprovação Financeira' WHEN 'A' THEN 'Financeiro Aprovado' WHEN 'R' THEN 'Financeiro "
+    "Reprovado' WHEN 'C' THEN 'Aprovação Cancelado' END DESCRICAO_CARTAO_SITUACAO, "
+    "CASE WHEN ND.SEQUENCIAL_NOTA_ENTRADA IS NULL THEN NULL ELSE 'Nota: ' || ND.NOTA_ENTRADA || "
+    "' Série: ' || ND.SERIE END DESC_ENTRADA_DEV, ND.NOTA_ENTRADA NRO_NOTA_DEV, "
     "CASE WHEN E.ID_ESPECIE_COBRANCA IS NULL THEN NULL WHEN NVL(E.VALIDA_MINIMO_PARCELAS, 0) <> 1 "
     "THEN 'Não há' ELSE NULL END DESCR_VALOR_MIN_PARCELA, C.ID_ENTIDADE ID_ENTIDADE_CLIENTE_CAD, "
     "' ' SITUACAO_PED, ' ' SITUACAO_PEDIDO, ' ' CONDICAO_PEDIDO "
@@ -52,6 +60,8 @@ const char* const kPedido =
     "LEFT JOIN KAPRO_VEN.ROMANEIO RO ON RO.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO "
     "LEFT JOIN KAPRO_FIS.MODALIDADE_FRETE_NFE MF ON MF.CODIGO_MODALIDADE_FRETE = "
     "P.CODIGO_MODALIDADE_FRETE "
+    "LEFT JOIN KAPRO_VEN.EQUIPE_VENDA EV ON EV.ID_EQUIPE_VENDA = P.ID_EQUIPE_VENDA "
+    "LEFT JOIN KAPRO_MAT.NOTA_ENTRADA ND ON TO_CHAR(ND.SEQUENCIAL_NOTA_ENTRADA) = P.NOTA_DEVOLUCAO "
     "WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO";
 
 // The header columns the order's save writes (the closing and reopening blocks write FECHADO,
@@ -151,7 +161,15 @@ const char* const kItens =
     "I.VALOR_UNITARIO, I.VALOR_UNITARIO_TABELA, I.VALOR_UNITARIO_MINIMO, I.PESO_MINIMO_NEGOCIADO, "
     "I.MODO_EMBARQUE, I.EXPEDIDO EXPEDIDO_ITEM, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE_PESO, "
     "I.PESO_MEDIO_ESTOQUE, NVL(I.ID_CAMPANHA_FIFO, 0) ID_CAMPANHA_FIFO, I.LIMITE_CREDITO_CLIENTE, "
-    "I.ROTULO, I.QUANTIDADE_ORIGINAL, "
+    "I.ROTULO, I.QUANTIDADE_ORIGINAL, NVL(I.QUANTIDADE_CORTE, 0) QUANTIDADE_CORTE, 0 PRECO_MINIMO, "
+    "KAPRO_VEN.PKG_ITEM_PRECO.CALCULA_FATOR(NVL(I.SEQUENCIAL_TABELA_PRECO, "
+    "P.SEQUENCIAL_TABELA_PRECO), PR.SEQUENCIAL_PRODUTO, CASE WHEN I.EXPEDIDO = 1 THEN CASE WHEN "
+    "NVL(I.QUANTIDADE_EXPEDIDO, 0) = 0 THEN I.QUANTIDADE ELSE I.QUANTIDADE_EXPEDIDO END WHEN "
+    "I.TIPO_UNIDADE = 'U' THEN NVL(I.QUANTIDADE, 0) WHEN NVL(I.PESO_MEDIO_ESTOQUE, "
+    "NVL(PR.PESO_LIQUIDO, 0)) = 0 THEN 0 ELSE I.QUANTIDADE / NVL(I.PESO_MEDIO_ESTOQUE, "
+    "NVL(PR.PESO_LIQUIDO, 0)) END) QUANTIDADE_ITEM_FATOR, "
+    "(SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO_LOTE L WHERE "
+    "L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM) EXPEDIDO, "
     "NVL(I.SEQUENCIAL_TABELA_PRECO, P.SEQUENCIAL_TABELA_PRECO) SEQUENCIAL_TABELA_PRECO, "
     "T.NUMERO_TABELA, T.DESCRICAO DESCRICAO_TABELA, "
     "KAPRO_VEN.PKG_ITEM_PEDIDO.CALCULAR_VALOR_TOTAL(I.EXPEDIDO, I.TIPO_UNIDADE, I.QUANTIDADE_PESO, "
@@ -301,6 +319,22 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(db::Connection& conn)
       ui::MessageDlg(r->Mensagem, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
       Abort();
     }
+    const Variant remessa = MainTable.FieldByName("CODIGO_CLIENTE_REMESSA").Value();
+    if (Num(remessa) > 0 && pedido::ClienteBloqueadoSefaz(Conn, remessa)) {
+      ui::MessageDlg(
+          "Não é possível gravar o Pedido porque o Cliente da Nota de Remessa está \"NEGATIVADO "
+          "- INATIVO NA SEFAZ\"!",
+          ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+      Abort();
+    }
+    // An order no longer distributed loses its items' distribution rows.
+    data::Field& rede = MainTable.FieldByName("DISTRIBUICAO_REDE");
+    if (MainTable.State() == data::DataSetState::Edit && Num(rede.OldValue()) == 1 &&
+        Num(rede.Value()) == 0)
+      Conn.ExecSQL(
+          "DELETE /*PRG#270*/ FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_ITEM_PEDIDO "
+          "IN (SELECT SEQUENCIAL_ITEM FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P)",
+          {MainTable.FieldByName("SEQUENCIAL_PEDIDO").Value()});
   };
 
   Q_Parametros.SQL.SetText(
@@ -392,6 +426,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
       Q_ItemComissao(&conn),
       Q_HistoricoReentrega(&conn),
       Q_Item_Pedido(&conn),
+      Q_ItemDistribuicaoRede(&conn),
       conn_(conn),
       lista_(lista) {
   setObjectName("F_DigitacaoPedidoDetalhe");
@@ -400,28 +435,70 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   data::DataSource* ds = &lista_.DS_MainTable;
   B_FecharPedido = ToolBar1->AddButton("B_FecharPedido", "&Fechar", "Fechar / Reabrir o Pedido");
   B_FecharPedido->OnClick = [this] { RunAction([this] { B_FecharPedidoClick(); }); };
+  // Leaving an open order checks its minimum value and the customer's purchase order first.
+  OnCloseQuery = [this](bool& podeFechar) {
+    sair = true;
+    GravandoPedido = true;
+    if (Num(Pedido("FECHADO")) != 1) {
+      try {
+        ValidaPedidoMinimo();
+        ValidaPedidoCliente();
+      } catch (const EAbort&) {
+        podeFechar = false;
+        return;
+      }
+    }
+    podeFechar = permiteFechar;
+  };
 
   // Header.
   auto* cabecalho = new ui::Panel("Panel_Abaixo_DbEdits", Client());
   std::vector<ui::Field> linhas;
+  // The search button beside each header field that has one.
+  const std::pair<const char*, std::pair<const char*, void (TF_DigitacaoPedidoDetalhe::*)()>>
+      pesquisas[] = {
+          {"DBEdit1", {"b_representante", &TF_DigitacaoPedidoDetalhe::b_representanteClick}},
+          {"DBEdit4", {"B_Cliente", &TF_DigitacaoPedidoDetalhe::B_ClienteClick}},
+          {"DBEdit9", {"b_secao", &TF_DigitacaoPedidoDetalhe::b_secaoClick}},
+          {"DBEdit3", {"B_Categoria", &TF_DigitacaoPedidoDetalhe::B_CategoriaClick}},
+          {"DBEdit5", {"B_TabelaPreco", &TF_DigitacaoPedidoDetalhe::B_TabelaPrecoClick}},
+          {"DBEdit6",
+           {"B_CondicaoPagamento", &TF_DigitacaoPedidoDetalhe::B_CondicaoPagamentoClick}},
+          {"DBEdit11",
+           {"B_EspeciePagamento", &TF_DigitacaoPedidoDetalhe::B_EspeciePagamentoClick}}};
   for (const CampoPedido& c : kCabecalho) {
     ui::DBEdit* e = Edit(Edits, ds, c.Controle, c.Coluna, cabecalho);
     e->SetReadOnly(true);
     ui::DBText* d = Texto(ds, std::string("DBText") + c.Controle, c.Descricao, cabecalho);
     const std::string controle = c.Controle;
-    if (controle == "DBEdit4" || controle == "DBEdit3") {
-      auto* b = new ui::SpeedButton(controle == "DBEdit4" ? "B_Cliente" : "B_Categoria", "...",
-                                    cabecalho);
-      (controle == "DBEdit4" ? B_Cliente : B_Categoria) = b;
-      linhas.push_back(
-          {std::string("lbl") + c.Controle, c.Legenda, {ui::Chars(e, 8), b, ui::Chars(d, 36)}});
-    } else {
-      linhas.push_back(
-          {std::string("lbl") + c.Controle, c.Legenda, {ui::Chars(e, 8), ui::Chars(d, 36)}});
+    ui::Field linha{
+        std::string("lbl") + c.Controle, c.Legenda, {ui::Chars(e, 8), ui::Chars(d, 36)}};
+    for (const auto& [edit, botao] : pesquisas) {
+      if (controle != edit) continue;
+      auto* b = new ui::SpeedButton(botao.first, "...", cabecalho);
+      const auto clique = botao.second;
+      b->OnClick = [this, clique] { RunAction([this, clique] { (this->*clique)(); }); };
+      Botoes[botao.first] = b;
+      linha = {std::string("lbl") + c.Controle, c.Legenda, {ui::Chars(e, 8), b, ui::Chars(d, 36)}};
     }
+    linhas.push_back(linha);
   }
-  B_Cliente->OnClick = [this] { RunAction([this] { B_ClienteClick(); }); };
-  B_Categoria->OnClick = [this] { RunAction([this] { B_CategoriaClick(); }); };
+  B_Cliente = Botoes.at("B_Cliente");
+  B_Categoria = Botoes.at("B_Categoria");
+  // The sales team, when orders are typed by team.
+  Panel_EquipeVenda = new ui::Panel("Panel_EquipeVenda", cabecalho);
+  ui::DBEdit* equipe = Edit(Edits, ds, "dbEquipeVenda", "CODIGO_EQUIPE_VENDA", Panel_EquipeVenda);
+  equipe->OnExit = [this] { RunAction([this] { dbEquipeVendaExit(); }); };
+  auto* bEquipe = new ui::SpeedButton("b_EquipeVenda", "...", Panel_EquipeVenda);
+  bEquipe->OnClick = [this] { RunAction([this] { b_EquipeVendaClick(); }); };
+  Botoes["b_EquipeVenda"] = bEquipe;
+  ui::Lay(
+      Panel_EquipeVenda,
+      ui::Fields(
+          {{"lblEquipeVenda",
+            "Equipe de Venda",
+            {ui::Chars(equipe, 8), bEquipe,
+             ui::Chars(Texto(ds, "DBText31", "DESCRICAO_EQUIPE_VENDA", Panel_EquipeVenda), 36)}}}));
   const std::pair<const char*, void (TF_DigitacaoPedidoDetalhe::*)()> saidas[] = {
       {"DBEdit1", &TF_DigitacaoPedidoDetalhe::DBEdit1Exit},
       {"DBEdit4", &TF_DigitacaoPedidoDetalhe::DBEdit4Exit},
@@ -438,21 +515,45 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   emissao->SetReadOnly(true);
   CheckBox1 = new ui::CheckBox("CheckBox1", "Data Entrega", cabecalho);
   ui::DBEdit* entrega = Edit(Edits, ds, "RadiveDBDateTimeEdit1", "DATA_ENTREGA", cabecalho);
+  entrega->OnExit = [this] { RunAction([this] { RadiveDBDateTimeEdit1Exit(); }); };
+  QObject::connect(CheckBox1, &QCheckBox::clicked, this, [this] {
+    RunAction([this] {
+      HabilitaDataEntrega();
+      AtualizaCreditoCliente();
+    });
+  });
   ui::DBEdit* pedidoCliente = Edit(Edits, ds, "DBEdit12", "PEDIDO_CLIENTE", cabecalho);
   txtSituacaoPedido = new ui::Label("txtSituacaoPedido", "", cabecalho);
   QFont grande = txtSituacaoPedido->font();
   grande.setBold(true);
   grande.setPointSize(grande.pointSize() + 4);
   txtSituacaoPedido->setFont(grande);
-  ui::Lay(
-      cabecalho,
-      ui::Row({ui::Fields({linhas[0], linhas[1], linhas[2], linhas[3]}),
-               ui::Fields({linhas[4], linhas[5], linhas[6], linhas[7]}),
-               ui::Fields({{"lblNumero", "Número", {ui::Chars(numero, 10)}},
-                           {"lblEmissao", "Emissão", {ui::Chars(emissao, 10)}},
-                           {CheckBox1, {ui::Chars(entrega, 10)}},
-                           {"lblPedidoCliente", "Pedido Cliente", {ui::Chars(pedidoCliente, 12)}},
-                           {"lblSituacao", "Situação", {ui::Chars(txtSituacaoPedido, 14)}}})}));
+  // The returned invoice of an order replacing missing products.
+  pnlNotaDevolucao = new ui::Panel("pnlNotaDevolucao", cabecalho);
+  ui::DBEdit* notaDevolucao =
+      Edit(Edits, ds, "DBNotaDevolucao", "NOTA_DEVOLUCAO", pnlNotaDevolucao);
+  notaDevolucao->OnExit = [this] { RunAction([this] { DBNotaDevolucaoExit(); }); };
+  b_nota_dev = new ui::SpeedButton("b_nota_dev", "...", pnlNotaDevolucao);
+  b_nota_dev->OnClick = [this] { RunAction([this] { b_nota_devClick(); }); };
+  ui::Lay(pnlNotaDevolucao,
+          ui::Fields(
+              {{"lblNotaDevolucao",
+                "Chave Nota Devolução",
+                {ui::Chars(notaDevolucao, 10), b_nota_dev,
+                 ui::Chars(Texto(ds, "DBTextNotaDevolucao", "DESC_ENTRADA_DEV", pnlNotaDevolucao),
+                           36)}}}));
+  pedidoCliente->OnExit = [this] { RunAction([this] { DBEdit12Exit(); }); };
+  ui::Lay(cabecalho,
+          ui::Column(
+              {ui::Row({ui::Fields({linhas[0], linhas[1], linhas[2], linhas[3]}),
+                        ui::Fields({linhas[4], linhas[5], linhas[6], linhas[7]}),
+                        ui::Fields(
+                            {{"lblNumero", "Número", {ui::Chars(numero, 10)}},
+                             {"lblEmissao", "Emissão", {ui::Chars(emissao, 10)}},
+                             {CheckBox1, {ui::Chars(entrega, 10)}},
+                             {"lblPedidoCliente", "Pedido Cliente", {ui::Chars(pedidoCliente, 12)}},
+                             {"lblSituacao", "Situação", {ui::Chars(txtSituacaoPedido, 14)}}})}),
+               Panel_EquipeVenda, pnlNotaDevolucao}));
 
   // Credit situation of the customer.
   gbSituacaoCliente = new ui::GroupBox("gbSituacaoCliente", "Situação do Cliente ", Client());
@@ -476,6 +577,24 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
       {ui::Chars(Credito["dbLimitePedidoC"], 14), ui::Chars(Credito["dbLimitePedidoR"], 14)}};
   credito.push_back({"lblDBText6", "Situação Cliente", {ui::Chars(Credito["DBText6"], 28)}});
   credito.push_back({"lblVencimentos", "Vencimentos", {ui::Chars(Credito["dbSitVencimento"], 28)}});
+  // The card payment's situation, for orders paid by credit card.
+  pnlSituacaoPagamento = new ui::Panel("pnlSituacaoPagamento", gbSituacaoCliente);
+  ui::Lay(pnlSituacaoPagamento,
+          ui::Fields(
+              {{"lblSituacaoPagamento",
+                "Situação Pagamento",
+                {ui::Chars(Texto(ds, "DBText10", "DESCRICAO_CARTAO_SITUACAO", pnlSituacaoPagamento),
+                           28)}}}));
+  // The snapshot's remark and its refresh, for companies that check orders against snapshots.
+  dbObsAtualizacaoLimiteCredito =
+      new ui::Label("dbObsAtualizacaoLimiteCredito", "", gbSituacaoCliente);
+  dbObsAtualizacaoLimiteCredito->setWordWrap(true);
+  btnAtualizaLimiteCredito =
+      new ui::Button("btnAtualizaLimiteCredito", "Atualizar", gbSituacaoCliente);
+  btnAtualizaLimiteCredito->setToolTip("Atualizar Situação do Cliente");
+  btnAtualizaLimiteCredito->OnClick = [this] {
+    RunAction([this] { btnAtualizaLimiteCreditoClick(); });
+  };
   B_SolicitaCredito = new ui::Button("B_SolicitaCredito", "Solicitar &Crédito", gbSituacaoCliente);
   B_SolicitaCredito->OnClick = [this] { RunAction([this] { B_SolicitaCreditoClick(); }); };
   auto* colunas = new ui::Label("lblColunas", "Cliente / Rede", gbSituacaoCliente);
@@ -483,6 +602,8 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
           ui::Column({colunas,
                       ui::Fields({credito[0], credito[1], credito[2], credito[3], credito[4],
                                   credito[5], credito[6], credito[7]}),
+                      pnlSituacaoPagamento,
+                      ui::Row({ui::Grow(dbObsAtualizacaoLimiteCredito), btnAtualizaLimiteCredito}),
                       B_SolicitaCredito, ui::Stretch()}));
 
   // Tabs.
@@ -494,10 +615,12 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   cxGridItensDBTV->SetColumns(
       {Coluna("colProduto", "CODIGO_PRODUTO", "Produto", 0, ""),
        Coluna("colNome", "NOME", "Descrição", 260, ""),
+       Coluna("colNumItens", "QUANTIDADE_ITEM_FATOR", "Nº Itens", 0, ",##0"),
        Coluna("colQuantidade", "QUANTIDADE", "Quantidade", 0, "###,##0.000"),
        Coluna("colPeso", "PESO_ITEM", "Peso", 0, "###,##0.000"),
        Coluna("colUnd", "TIPO_UNIDADE_MEDIDA", "Und", 0, ""),
        Coluna("colUnitario", "VALOR_UNITARIO", "Unitário", 0, "###,##0.0000"),
+       Coluna("colPrecoMinimo", "PRECO_MINIMO", "Preço Mínimo", 0, ""),
        Coluna("colTotal", "VALOR_TOTAL", "Total", 0, "#,###,###,##0.00"),
        Coluna("colQtdeOriginal", "QUANTIDADE_ORIGINAL", "Qtde Original", 0, "###,##0.000"),
        Coluna("colCodigoTabela", "NUMERO_TABELA", "Código", 0, ""),
@@ -512,15 +635,17 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
                             [this] { RunAction([this] { B_ExcluiClick(); }); });
   PopupMenu5->AddSeparator("N1");
   ListadeCortesdeProdutos1 =
-      PopupMenu5->Add("ListadeCortesdeProdutos1", "Lista de Cortes de Produtos");
-  CortarProduto1 = PopupMenu5->Add("CortarProduto1", "Cortar Produto");
+      PopupMenu5->Add("ListadeCortesdeProdutos1", "Lista de Cortes de Produtos", QKeySequence(),
+                      [this] { RunAction([this] { btnListaCortesProdutosClick(); }); });
+  CortarProduto1 = PopupMenu5->Add("CortarProduto1", "Cortar Produto", QKeySequence(), [this] {
+    RunAction([this] { btnCortarProdutoPedidoClick(); });
+  });
   PopupMenu5->AddSeparator("N2");
   IncluirProdutodoBoletimOcorrncia1 =
       PopupMenu5->Add("IncluirProdutodoBoletimOcorrncia1", "Incluir Produto do Boletim Ocorrência");
   IncluirProdutoComposio1 =
       PopupMenu5->Add("IncluirProdutoComposio1", "Incluir Produto Composição");
-  for (ui::MenuItem* i : {ListadeCortesdeProdutos1, CortarProduto1,
-                          IncluirProdutodoBoletimOcorrncia1, IncluirProdutoComposio1}) {
+  for (ui::MenuItem* i : {IncluirProdutodoBoletimOcorrncia1, IncluirProdutoComposio1}) {
     i->setVisible(false);
     i->setEnabled(false);
   }
@@ -536,14 +661,36 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   B_Altera->OnClick = [this] { RunAction([this] { B_AlteraClick(); }); };
   B_Exclui->OnClick = [this] { RunAction([this] { B_ExcluiClick(); }); };
   lblPeso = new ui::Label("lblPeso", "", painel);
+  // Cancelled items red, items cut whole green, prices below the minimum red for users who
+  // release prices.
+  cxGridItensDBTV->Model()->OnCellColor = [this](int posicao, int, QColor& texto, QColor&) {
+    if (posicao >= 0 && posicao < static_cast<int>(coresItens_.size()) &&
+        coresItens_[posicao].isValid())
+      texto = coresItens_[posicao];
+  };
+  pnlMensagemGrid = new ui::Label(
+      "pnlMensagemGrid", "* Preço unitário venda menor que o preço mínimo permitido", produtos);
+  pnlMensagemGrid->setStyleSheet("color: red;");
+  pnlMensagemGrid->setVisible(false);
   btnLiberarPrecoVenda = new ui::Button("btnLiberarPrecoVenda", "Liberar Preço de Venda", painel);
   btnLiberarPrecoVenda->OnClick = [this] { RunAction([this] { btnLiberarPrecoVendaClick(); }); };
   F_LiberacaoPreco = ui::CreateForm<TF_LiberacaoPreco>(this);
+  btnListaCortesProdutos = new ui::Button("btnListaCortesProdutos", "Lista de Cortes", painel);
+  btnListaCortesProdutos->setToolTip("Lista de Cortes de Produtos");
+  btnListaCortesProdutos->OnClick = [this] {
+    RunAction([this] { btnListaCortesProdutosClick(); });
+  };
+  btnCortarProdutoPedido = new ui::Button("btnCortarProdutoPedido", "Cortar Produto", painel);
+  btnCortarProdutoPedido->setToolTip("Cortar Produto do Pedido");
+  btnCortarProdutoPedido->OnClick = [this] {
+    RunAction([this] { btnCortarProdutoPedidoClick(); });
+  };
   ckbDistribuicaoRede = new ui::CheckBox("ckbDistribuicaoRede", "Distribuição Rede", painel);
   QObject::connect(ckbDistribuicaoRede, &QCheckBox::clicked, this,
                    [this] { RunAction([this] { ckbDistribuicaoRedeClick(); }); });
-  ui::Lay(painel, ui::Row({B_Adiciona, B_Altera, B_Exclui, btnLiberarPrecoVenda,
-                           ckbDistribuicaoRede, ui::Stretch(), lblPeso}));
+  ui::Lay(painel,
+          ui::Row({B_Adiciona, B_Altera, B_Exclui, btnListaCortesProdutos, btnCortarProdutoPedido,
+                   btnLiberarPrecoVenda, ckbDistribuicaoRede, ui::Stretch(), lblPeso}));
   gbQtdeNegociadaMixProduto = new ui::GroupBox(
       "gbQtdeNegociadaMixProduto", "Quantidade Negociada Por Pedido (Mix de Produtos)", produtos);
   ui::DBEdit* prevista =
@@ -583,12 +730,13 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   ui::Lay(pnObs, ui::Row({ui::Grow(gbPed), ui::Grow(gbExp), ui::Grow(gbObservacaoCorpoNota),
                           ui::Grow(gbObservacaoFaturamento)}));
   pnObs->setMaximumHeight(110);
-  ui::Lay(produtos,
-          ui::Column({gbQtdeNegociadaMixProduto, ui::Grow(cxGridItensDBTV), painel, pnObs}));
+  ui::Lay(produtos, ui::Column({gbQtdeNegociadaMixProduto, ui::Grow(cxGridItensDBTV),
+                                pnlMensagemGrid, painel, pnObs}));
   PageControl1->addTab(produtos, "&Produtos");
 
   auto* descontos = new ui::Panel("TabSheet1", nullptr);
   TabSheet1 = descontos;
+  Label34 = new ui::Label("Label34", "* Desconto referênte ao Suframa", descontos);
   ui::Lay(descontos,
           ui::Column(
               {ui::Fields(
@@ -604,14 +752,13 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
                      "Desconto Financeiro",
                      {ui::Chars(Edit(Edits, ds, "DBEdit8", "DESCONTO_DUPLICATA", descontos), 8),
                       ui::Caption("Label22", "%")}}}),
-               ui::Stretch()}));
+               Label34, ui::Stretch()}));
   PageControl1->addTab(descontos, "&Descontos");
 
   auto* entregaTab = new ui::Panel("Tab_LocalEntrega", nullptr);
   PgC_LocalEntrega = new QTabWidget(entregaTab);
   PgC_LocalEntrega->setObjectName("PgC_LocalEntrega");
   auto* local = new ui::Panel("TbS_Local", nullptr);
-  lbLocalEntrega = new ui::Label("lb_local_entrega", "", local);
   TbS_HistoricoReentrega = new ui::Panel("TbS_HistoricoReentrega", nullptr);
   auto* historico = new ui::DBGrid("cxGrid_HistoricoReentrega", TbS_HistoricoReentrega);
   historico->SetDataSource(&DS_HistoricoReentrega);
@@ -625,16 +772,45 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   historico->SetReadOnly(true);
   ui::Lay(TbS_HistoricoReentrega, ui::Column({ui::Grow(historico)}));
   Q_HistoricoReentrega.SQL.SetText(kHistoricoReentrega);
+  check_enderecoprincipal =
+      new ui::CheckBox("check_enderecoprincipal", "Endereço Principal", local);
+  check_outro = new ui::CheckBox("check_outro", "Outro", local);
+  QObject::connect(check_enderecoprincipal, &QCheckBox::clicked, this,
+                   [this] { RunAction([this] { check_enderecoprincipalClick(); }); });
+  QObject::connect(check_outro, &QCheckBox::clicked, this,
+                   [this] { RunAction([this] { check_outroClick(); }); });
+  B_Local_Entrega = new ui::SpeedButton("B_Local_Entrega", "...", local);
+  B_Local_Entrega->OnClick = [this] { RunAction([this] { B_Local_EntregaClick(); }); };
+  for (const char* nome : {"DBText25", "DBText26", "DBText27", "DBText28", "DBText29",
+                           "lb_local_entrega", "lb_bairro_local_entrega", "lb_cidade_local_entrega",
+                           "lb_cep_local_entrega", "lb_uf_local_entrega"})
+    LocalEntrega[nome] = new ui::Label(nome, "", local);
+  auto* principal = new ui::GroupBox("gbEnderecoPrincipal", " Endereço do Cliente ", local);
+  for (const char* nome : {"DBText25", "DBText26", "DBText27", "DBText28", "DBText29"})
+    LocalEntrega[nome]->setParent(principal);
+  ui::Lay(principal,
+          ui::Column({LocalEntrega["DBText25"], LocalEntrega["DBText26"], LocalEntrega["DBText27"],
+                      LocalEntrega["DBText28"], LocalEntrega["DBText29"]}));
+  ui::DBEdit* lookupLocal = Edit(Edits, ds, "DBLookupComboBox2", "SEQUENCIAL_LOCAL_ENTREGA", local);
+  lookupLocal->OnExit = [this] { RunAction([this] { DBLookupComboBox2Exit(); }); };
+  ui::Lay(local,
+          ui::Column({ui::Row({check_enderecoprincipal, check_outro, ui::Stretch()}), principal,
+                      ui::Fields({{"lblLocal",
+                                   "Local de Entrega",
+                                   {ui::Chars(lookupLocal, 8), B_Local_Entrega,
+                                    ui::Chars(LocalEntrega["lb_local_entrega"], 60)}},
+                                  {"lblBairroLocal",
+                                   "",
+                                   {ui::Chars(LocalEntrega["lb_bairro_local_entrega"], 40),
+                                    ui::Chars(LocalEntrega["lb_cidade_local_entrega"], 40)}},
+                                  {"lblCepLocal",
+                                   "",
+                                   {ui::Chars(LocalEntrega["lb_cep_local_entrega"], 20),
+                                    ui::Chars(LocalEntrega["lb_uf_local_entrega"], 10)}}}),
+                      ui::Stretch()}));
   ui::Lay(entregaTab, ui::Column({ui::Grow(PgC_LocalEntrega)}));
   PgC_LocalEntrega->addTab(local, "Local");
   PgC_LocalEntrega->addTab(TbS_HistoricoReentrega, "Histórico Reentrega");
-  ui::Lay(local, ui::Column({ui::Fields({{"lblLocal",
-                                          "Local de Entrega",
-                                          {ui::Chars(Edit(Edits, ds, "DBLookupComboBox2",
-                                                          "SEQUENCIAL_LOCAL_ENTREGA", local),
-                                                     8),
-                                           ui::Chars(lbLocalEntrega, 60)}}}),
-                             ui::Stretch()}));
   PageControl1->addTab(entregaTab, "&Entrega");
 
   auto* fretes = new ui::Panel("TabFretes", nullptr);
@@ -657,13 +833,16 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   PageControl1->addTab(fretes, "&Fretes");
 
   Tab_Exp = new ui::Panel("Tab_Exp", nullptr);
+  b_porto = new ui::SpeedButton("b_porto", "...", Tab_Exp);
+  b_porto->OnClick = [this] { RunAction([this] { b_portoClick(); }); };
   ui::Lay(
       Tab_Exp,
       ui::Column(
-          {ui::Fields({{"lblPorto",
-                        "Porto",
-                        {ui::Chars(Edit(Edits, ds, "DBEdit14", "SEQUENCIAL_PORTO", Tab_Exp), 8),
-                         ui::Chars(Texto(ds, "DBTextPorto", "DESCRICAO_PORTO", Tab_Exp), 40)}}}),
+          {ui::Fields(
+               {{"lblPorto",
+                 "Porto",
+                 {ui::Chars(Edit(Edits, ds, "DBEdit14", "SEQUENCIAL_PORTO", Tab_Exp), 8), b_porto,
+                  ui::Chars(Texto(ds, "DBTextPorto", "DESCRICAO_PORTO", Tab_Exp), 40)}}}),
            ui::Stretch()}));
   PageControl1->addTab(Tab_Exp, "E&xportação");
 
@@ -671,15 +850,28 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   DBMemo6 = new ui::DBMemo("DBMemo6", tabRemessaContaOrdem);
   DBMemo6->SetDataSource(ds);
   DBMemo6->SetDataField("OBSERVACAO_NOTA_REMESSA");
+  SpeedButton4 = new ui::SpeedButton("SpeedButton4", "...", tabRemessaContaOrdem);
+  SpeedButton4->OnClick = [this] { RunAction([this] { SpeedButton4Click(); }); };
+  // The remittance customer the tax registry reports inactive.
+  tabRemessaContaOrdemPanelSituacaoSEFAZ =
+      new ui::Panel("tabRemessaContaOrdemPanelSituacaoSEFAZ", tabRemessaContaOrdem);
+  auto* negativado = new ui::Label("lblSituacaoSefazRemessa", "NEGATIVADO - INATIVO NA SEFAZ",
+                                   tabRemessaContaOrdemPanelSituacaoSEFAZ);
+  negativado->setStyleSheet("color: red; font-weight: bold;");
+  ui::Lay(tabRemessaContaOrdemPanelSituacaoSEFAZ,
+          ui::Row({ui::Caption("lblSituacaoSefaz", "Situação SEFAZ"), negativado, ui::Stretch()}));
+  tabRemessaContaOrdemPanelSituacaoSEFAZ->setVisible(false);
   ui::Lay(tabRemessaContaOrdem,
           ui::Column({ui::Fields({{"lblClienteRemessa",
                                    "Cliente",
                                    {ui::Chars(Edit(Edits, ds, "DBEdit15", "CODIGO_CLIENTE_REMESSA",
                                                    tabRemessaContaOrdem),
                                               8),
+                                    SpeedButton4,
                                     ui::Chars(Texto(ds, "DBTextRemessa", "RAZAO_CLIENTE_REMESSA",
                                                     tabRemessaContaOrdem),
                                               50)}}}),
+                      tabRemessaContaOrdemPanelSituacaoSEFAZ,
                       ui::Caption("lblObsRemessa", "Observação Dados Adic. Nota Remessa"),
                       ui::Grow(DBMemo6), ui::Stretch()}));
   PageControl1->addTab(tabRemessaContaOrdem, "Remessa por Conta e Ordem");
@@ -687,15 +879,46 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   // The items a store-chain order distributes (the stores' columns come with the chain's
   // distribution).
   tabDistribuicaoRede = new ui::Panel("tabDistribuicaoRede", nullptr);
-  auto* distribuicao = new ui::DBGrid("cxGridDistribuicaoRede", tabDistribuicaoRede);
-  distribuicao->SetDataSource(&DSQ_Item_Pedido);
-  distribuicao->SetColumns({Coluna("colDistProduto", "CODIGO_PRODUTO", "Produto", 0, ""),
-                            Coluna("colDistDescricao", "NOME", "Descrição", 260, ""),
-                            Coluna("colDistQtde", "QUANTIDADE", "Qtde", 0, "###,##0.#"),
-                            Coluna("colDistPeso", "PESO_ITEM", "Peso", 0, "###,###0.000"),
-                            Coluna("colDistUnd", "TIPO_UNIDADE_MEDIDA", "Und.", 0, "")});
-  distribuicao->SetReadOnly(true);
-  ui::Lay(tabDistribuicaoRede, ui::Column({ui::Grow(distribuicao)}));
+  cxGridDistribuicaoRede = new ui::DBGrid("cxGridDistribuicaoRede", tabDistribuicaoRede);
+  cxGridDistribuicaoRede->SetDataSource(&DS_ItemDistribuicaoRede);
+  cxGridDistribuicaoRede->setMinimumWidth(531);
+  btnDestinos = new ui::Button("btnDestinos", "Destinos", tabDistribuicaoRede);
+  btnDestinos->setToolTip("Adicionar Clientes Distribuição");
+  btnDestinos->OnClick = [this] { RunAction([this] { btnDestinosClick(); }); };
+  ui::Lay(tabDistribuicaoRede,
+          ui::Column({ui::Row({btnDestinos, ui::Stretch()}), ui::Grow(cxGridDistribuicaoRede)}));
+  Q_ItemDistribuicaoRede.SQL.SetText(pedido::SqlItensDistribuicao());
+  Q_ItemDistribuicaoRede.SetCachedUpdates(true);
+  Q_ItemDistribuicaoRede.SetUpdateObject(&UPD_ItemDistribuicaoRede);
+  UPD_ItemDistribuicaoRede.ModifySQL.SetText(pedido::SqlAlteraDistribuicao());
+  // A quantity that would take the distributed total past the item's is refused in its cell.
+  Q_ItemDistribuicaoRede.AfterOpen = [this](data::DataSet&) {
+    for (int n = 1; n <= pedido::kLojasDistribuicao; ++n)
+      Q_ItemDistribuicaoRede.FieldByName("QUANTIDADE_" + std::to_string(n)).OnValidate =
+          [this, n](data::Field& f) {
+            if (calculaTotalDistribuido(f.Value(), n) >
+                Num(Q_ItemDistribuicaoRede.FieldByName("QUANTIDADE").Value())) {
+              ui::MessageDlg(pedido::kDistribuicaoExcedida, ui::MsgDlgType::Error,
+                             {ui::ModalResult::Ok});
+              Abort();
+            }
+          };
+  };
+  Q_ItemDistribuicaoRede.BeforePost = [this](data::DataSet&) {
+    const double total = calculaTotalDistribuido(Variant(), 0);
+    if (Num(Q_ItemDistribuicaoRede.FieldByName("QUANTIDADE").Value()) < total) {
+      ui::MessageDlg(pedido::kDistribuicaoExcedida, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+      Abort();
+    }
+    Q_ItemDistribuicaoRede.FieldByName("TOTAL_DISTRIBUIDO").SetAsFloat(total);
+  };
+  // Each row's quantities are written as soon as the row is posted.
+  Q_ItemDistribuicaoRede.AfterPost = [this](data::DataSet&) {
+    db::Transaction t(conn_);
+    Q_ItemDistribuicaoRede.ApplyUpdates();
+    t.Commit();
+    Q_ItemDistribuicaoRede.CommitUpdates();
+  };
   PageControl1->addTab(tabDistribuicaoRede, "Distribuição Rede");
 
   tabComissao = new ui::Panel("tabComissao", nullptr);
@@ -735,6 +958,33 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
   Edits.at("DBEdit15")->OnExit = [this] { RunAction([this] { DBEdit15Exit(); }); };
   QObject::connect(chkCobrarFrete, &QCheckBox::clicked, this,
                    [this] { RunAction([this] { cxDBCheckBox1PropertiesChange(); }); });
+  // F3 in an edit clicks the search button beside it (when it is enabled, but the remittance
+  // customer's); Escape in the customer goes back to the representative.
+  const std::pair<const char*, ui::SpeedButton*> f3[] = {
+      {"DBEdit1", Botoes.at("b_representante")},
+      {"DBEdit4", B_Cliente},
+      {"DBEdit9", Botoes.at("b_secao")},
+      {"DBEdit3", B_Categoria},
+      {"DBEdit5", Botoes.at("B_TabelaPreco")},
+      {"DBEdit6", Botoes.at("B_CondicaoPagamento")},
+      {"DBEdit11", Botoes.at("B_EspeciePagamento")},
+      {"dbEquipeVenda", Botoes.at("b_EquipeVenda")},
+      {"DBEdit14", b_porto},
+      {"DBEdit15", SpeedButton4},
+      {"DBNotaDevolucao", b_nota_dev}};
+  for (const auto& [edit, botao] : f3) {
+    ui::SpeedButton* b = botao;
+    const bool sempre = std::string(edit) == "DBEdit15";
+    Edits.at(edit)->OnKeyDown = [this, b, sempre](int& key, int) {
+      if (key == Qt::Key_F3 && (sempre || b->isEnabled())) {
+        key = 0;
+        b->Click();
+      } else if (key == Qt::Key_Escape && b == B_Cliente) {
+        key = 0;
+        Edits.at("DBEdit1")->setFocus();
+      }
+    };
+  }
   Q_Item_Pedido.SQL.SetText(kItens);
   Q_Item_Pedido.SetCachedUpdates(true);
   Q_Item_Pedido.SetUpdateObject(&UpdQ_Item_Pedido);
@@ -752,7 +1002,9 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
         .SetValue(conn_.SelectValue("SELECT KAPRO_VEN.SQ_ITEM_PEDIDO.NEXTVAL FROM DUAL"));
     Q_Item_Pedido.FieldByName("SEQUENCIAL_PEDIDO").SetValue(Pedido("SEQUENCIAL_PEDIDO"));
     Q_Item_Pedido.FieldByName("TIPO_UNIDADE_MEDIDA").SetAsString("UN");
-    Q_Item_Pedido.FieldByName("MODO_EMBARQUE").SetAsString("L");
+    // A replacement of returned goods is shipped by hand.
+    Q_Item_Pedido.FieldByName("MODO_EMBARQUE")
+        .SetAsString(pnlNotaDevolucao->isHidden() ? "L" : "B");
     Q_Item_Pedido.FieldByName("EXPEDIDO_ITEM").SetAsFloat(0);
     Q_Item_Pedido.FieldByName("ID_CAMPANHA_FIFO").SetAsFloat(0);
   };
@@ -772,11 +1024,17 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(db::Connection& conn,
     }
   };
   Q_Item_Pedido.BeforePost = [this](data::DataSet&) { Q_Item_PedidoBeforePost(); };
+  Q_Item_Pedido.AfterScroll = [this](data::DataSet&) { HabilitaCortes(); };
   Q_Item_Pedido.AfterPost = [this](data::DataSet&) {
     // The item and the order's new total are written together.
     db::Transaction t(conn_);
     Q_Item_Pedido.ApplyUpdates();
     lista_.MainTable.ApplyUpdates();
+    // An item of a distributed order gets its distribution row with the order's stores.
+    if (Num(Pedido("DISTRIBUICAO_REDE")) == 1)
+      pedido::LinhaDistribuicaoDoItem(conn_,
+                                      Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").Value(),
+                                      Pedido("SEQUENCIAL_PEDIDO"));
     t.Commit();
     // Applied once: a later post must not write these again.
     Q_Item_Pedido.CommitUpdates();
@@ -808,6 +1066,8 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
   lista_.vExibirQtdeNegociadaMixProduto = tipo == "P" && variacao == 1;
   lista_.vQtdeNegociadaPorItem = tipo == "I" && variacao == 1;
   limite_itens_pedido = static_cast<int>(Num(LeConfiguracao(conn_, "LIMITE_ITENS_PEDIDO")));
+  multiTabela_ = Num(LeConfiguracao(conn_, "MULTI_TABELA_APP_PEDIDO")) == 1;
+  vUtilizaLimiteCreditoRpl = Parametro("UTILIZA_LIMITE_CREDITO_RPL") == 1;
   sair = false;
   GravandoPedido = false;
   permiteFechar = true;
@@ -826,17 +1086,25 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
           ? "Limite p/ Dia"
           : "Limite p/ Pedido"));
   ConfiguraAbasCategoria();
-  const Variant local = Pedido("SEQUENCIAL_LOCAL_ENTREGA");
-  if (!local.IsNullOrEmpty()) {
-    auto st = conn_.Prepare(
-        "SELECT ENDERECO || ', ' || NUMERO || ' - ' || BAIRRO || ' - ' || CIDADE || '/' || UF || "
-        "' - CEP ' || CEP FROM KAPRO_VEN.LOCAL_ENTREGA WHERE SEQUENCIAL_LOCAL_ENTREGA = :L");
-    st->SetParam("L", local);
-    st->Execute();
-    lbLocalEntrega->setText(QString::fromStdString(st->Next() ? st->AsString(0) : ""));
-  } else {
-    lbLocalEntrega->setText(QString::fromStdString("Endereço Principal"));
-  }
+  Panel_EquipeVenda->setVisible(pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao()));
+  MostraSecao(false);  // the customer's exit shows it for a customer with sections
+  pnlSituacaoPagamento->setVisible(Txt(Pedido("TIPO_ESPECIE_COBRANCA")) == "CT");
+  // The freight charged to the customer, for companies that charge it and users who see it.
+  const bool frete =
+      Parametro("UTILIZA_FRETE_PEDIDO") == 1 &&
+      Num(conn_.SelectValue("SELECT NVL(VISUALIZA_FRETE_PEDIDO, 0) FROM KAPRO_RH.FUNCIONARIO "
+                            "WHERE USERNAME = USER")) == 1;
+  chkCobrarFrete->setVisible(frete);
+  Edits.at("edtValorFrete")->setVisible(frete);
+  if (auto* l = findChild<QWidget*>("lblValorFrete")) l->setVisible(frete);
+  const bool semLocal = Pedido("SEQUENCIAL_LOCAL_ENTREGA").IsNullOrEmpty();
+  check_enderecoprincipal->setChecked(semLocal);
+  check_outro->setChecked(!semLocal);
+  AbreLocalEntrega(!semLocal);
+  // The returned invoice is asked again of an order that has one.
+  const bool devolucao = !PedidoNovo() && !Pedido("NOTA_DEVOLUCAO").IsNullOrEmpty();
+  pnlNotaDevolucao->setVisible(devolucao);
+  NotaDevolucao_Ok = !devolucao;
   B_SolicitaCredito->setVisible(Parametro("ATIVAR_CONTROLE_ANALI_CREDITO") == 1);
   gbObservacaoCorpoNota->setVisible(Parametro("PED_EXIBIR_OBS_CORPO") == 1);
   gbObservacaoFaturamento->setVisible(Parametro("PED_EXIBIR_OBS_FATURAMENTO") == 1);
@@ -855,6 +1123,19 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
   }
   PageControl1->setTabVisible(PageControl1->indexOf(tabDistribuicaoRede),
                               ckbDistribuicaoRede->isChecked());
+  if (ckbDistribuicaoRede->isChecked()) AbreDistribuicao();
+  // The cut commands are offered when the company cuts orders.
+  const bool cortes = Parametro("CORTE_AUTOMATICO_PEDIDO") != 0;
+  for (QWidget* w : {static_cast<QWidget*>(btnListaCortesProdutos),
+                     static_cast<QWidget*>(btnCortarProdutoPedido)}) {
+    w->setVisible(cortes);
+    w->setEnabled(cortes);
+  }
+  for (ui::MenuItem* i : {ListadeCortesdeProdutos1, CortarProduto1}) {
+    i->setVisible(cortes);
+    i->setEnabled(cortes);
+  }
+  RepresentanteDigitando();
   ValidaIndiceDolar();
   Visualiza_Descontos();
   AbreItens();
@@ -865,6 +1146,10 @@ void TF_DigitacaoPedidoDetalhe::FormShow() {
   VerificaOrdemTransferencia();
   BloqueiaPedidoTransferencia();
   AtualizaBotaoFechar();
+  if (PedidoClienteEditavel()) {
+    Edits.at("DBEdit12")->SetReadOnly(false);
+    Edits.at("DBEdit12")->setEnabled(true);
+  }
   HabilitaObservacoesDistribuicao();
 }
 
@@ -891,6 +1176,7 @@ void TF_DigitacaoPedidoDetalhe::FormClose(ui::CloseAction& action) {
 }
 
 void TF_DigitacaoPedidoDetalhe::B_GravaClick() {
+  PostaDistribuicao();
   GravandoPedido = true;
   ValidaPedidoMinimo();
   ValidaPedidoCliente();
@@ -901,6 +1187,35 @@ void TF_DigitacaoPedidoDetalhe::B_GravaClick() {
     FecharPedido();
   TF_DetailGrid5::B_GravaClick();
   GravandoPedido = false;
+}
+
+void TF_DigitacaoPedidoDetalhe::B_SairClick() {
+  GravandoPedido = false;
+  sair = true;
+  TF_DetailGrid5::B_SairClick();
+}
+
+void TF_DigitacaoPedidoDetalhe::HabilitaDataEntrega() {
+  ui::DBEdit* data = Edits.at("RadiveDBDateTimeEdit1");
+  if (CheckBox1->isChecked()) {
+    data->SetReadOnly(false);
+    return;
+  }
+  if (!Pedido("DATA_ENTREGA").IsNullOrEmpty()) Poe("DATA_ENTREGA", Variant());
+  data->SetReadOnly(true);
+}
+
+void TF_DigitacaoPedidoDetalhe::RadiveDBDateTimeEdit1Exit() {
+  AtualizaCreditoCliente();
+  DataEntrega_OK = !Pedido("DATA_ENTREGA").IsNullOrEmpty();
+  // A child order's delivery date, the one thing it may change, is saved at once.
+  data::Query& m = lista_.MainTable;
+  if (!Pedido("SEQUENCIAL_PEDIDO_ORIGEM").IsNullOrEmpty() && !B_FecharPedido->isEnabled() &&
+      RegistroAlterado(&m)) {
+    Grava();
+    m.Edit();
+  }
+  CabecalhoCompleto();
 }
 
 void TF_DigitacaoPedidoDetalhe::ValidaPedidoCliente() {
@@ -957,6 +1272,7 @@ void TF_DigitacaoPedidoDetalhe::PageControl1Change() {
   DBMemo5->setEnabled(!faturado);
   DBMemo2->setEnabled(!faturado);
   if (aba == tabComissao) AbreComissoes();
+  if (aba == tabDistribuicaoRede) MontaGradeDistribuicaoRede();
   HabilitaObservacoesDistribuicao();
 }
 
@@ -1015,6 +1331,136 @@ void TF_DigitacaoPedidoDetalhe::B_ClienteClick() {
     CarregaClienteRegiao();
   else
     DBEdit4Exit();
+}
+
+Variant TF_DigitacaoPedidoDetalhe::Pesquisa(const std::string& sql, int resultado, int coluna,
+                                            int operador) {
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = sql;
+  a.ResultField = resultado;
+  a.DefaultField = coluna;
+  a.DefaultOperator = operador;
+  return pesquisa.Open(a);
+}
+
+void TF_DigitacaoPedidoDetalhe::MostraSecao(bool visivel) {
+  Edits.at("DBEdit9")->setVisible(visivel);
+  Botoes.at("b_secao")->setVisible(visivel);
+  for (const char* nome : {"lblDBEdit9", "DBTextDBEdit9"})
+    if (auto* w = findChild<QWidget*>(nome)) w->setVisible(visivel);
+}
+
+void TF_DigitacaoPedidoDetalhe::RepresentanteDigitando() {
+  auto st = conn_.Prepare(
+      "SELECT /*PRG#270*/ E.CODIGO_ENTIDADE, R.CODIGO_REPRESENTANTE, R.TIPO_AGENTE, "
+      "R.NOME_FANTASIA, R.VENDA_PADRAO FROM KAPRO_FIN.REPRESENTANTE R INNER JOIN "
+      "KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = R.ID_ENTIDADE INNER JOIN KAPRO_RH.FUNCIONARIO F "
+      "ON F.ID_ENTIDADE = R.ID_ENTIDADE WHERE F.USERNAME = USER");
+  st->Execute();
+  vRepresentanteDigitando = st->Next();
+  vTipoRepresentante = vRepresentanteDigitando && !st->IsNull(2) ? st->AsString(2) : "";
+  if (!PedidoNovo()) return;
+  const std::pair<const char*, int> colunas[] = {{"CODIGO_ENTIDADE_REPRESENTANTE", 0},
+                                                 {"CODIGO_REPRESENTANTE", 1},
+                                                 {"NOME_FANTASIA_REPRESENTANTE", 3},
+                                                 {"FORMA_PEDIDO", 4}};
+  // A representative's new order is his own; anyone else's starts without one.
+  for (const auto& [coluna, i] : colunas)
+    Poe(coluna, vRepresentanteDigitando ? st->Value(i) : Variant());
+  if (vRepresentanteDigitando && pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao()) &&
+      Pedido("CODIGO_EQUIPE_VENDA").IsNullOrEmpty()) {
+    const std::string equipe =
+        pedido::EquipeVendaRepresentante(conn_, st->Value(1), UsuarioBanco(conn_));
+    if (!equipe.empty()) {
+      Poe("CODIGO_EQUIPE_VENDA", Variant(equipe));
+      dbEquipeVendaExit();
+    }
+  }
+}
+
+void TF_DigitacaoPedidoDetalhe::b_representanteClick() {
+  Edits.at("DBEdit1")->setFocus();
+  const bool porEquipe = pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao());
+  const Variant v = Pesquisa(pedido::SqlPesquisaRepresentante(
+                                 porEquipe, Num(Pedido("SEQUENCIAL_REGIAO_VENDA")),
+                                 Num(Pedido("CODIGO_CLIENTE")), Num(Pedido("CODIGO_EQUIPE_VENDA"))),
+                             1, 2, 3);
+  if (v.IsNullOrEmpty()) return;
+  Poe("CODIGO_ENTIDADE_REPRESENTANTE", v);
+  DBEdit1Exit();
+  if (porEquipe || !Pedido("CODIGO_ENTIDADE_CLIENTE").IsNullOrEmpty()) DBEdit4Exit();
+}
+
+void TF_DigitacaoPedidoDetalhe::b_EquipeVendaClick() {
+  Edits.at("dbEquipeVenda")->setFocus();
+  const Variant v = Pesquisa(pedido::SqlPesquisaEquipeVenda(), 1, 2, 1);
+  if (v.IsNullOrEmpty()) return;
+  Poe("CODIGO_EQUIPE_VENDA", v);
+  dbEquipeVendaExit();
+}
+
+void TF_DigitacaoPedidoDetalhe::dbEquipeVendaExit() {
+  if (Pedido("CODIGO_EQUIPE_VENDA").IsNullOrEmpty() || !RegistroAlterado(&lista_.MainTable)) return;
+  const auto equipe = pedido::EquipeDoUsuario(conn_, Pedido("CODIGO_EQUIPE_VENDA"));
+  Poe("ID_EQUIPE_VENDA", equipe ? equipe->Id : Variant());
+  Poe("DESCRICAO_EQUIPE_VENDA", equipe ? Variant(equipe->Descricao) : Variant());
+}
+
+void TF_DigitacaoPedidoDetalhe::b_secaoClick() {
+  Edits.at("DBEdit9")->setFocus();
+  const Variant v = Pesquisa(pedido::SqlPesquisaSecao(Num(Pedido("CODIGO_CLIENTE"))), 2, 1, 3);
+  if (v.IsNullOrEmpty()) return;
+  Poe("ID_SECAO_COMERCIAL", v);
+  DBEdit9Exit();
+}
+
+void TF_DigitacaoPedidoDetalhe::B_TabelaPrecoClick() {
+  Edits.at("DBEdit5")->setFocus();
+  const Variant v =
+      Pesquisa(pedido::SqlPesquisaTabelaPreco(
+                   Num(Pedido("CODIGO_CLIENTE")), Num(Pedido("CODIGO_REPRESENTANTE")),
+                   Num(Pedido("CODIGO_EMPRESA")), Parametro("TABELA_PRECO_DESCENTRALIZADA") == 1),
+               2, 1, 3);
+  if (v.IsNullOrEmpty()) return;
+  Poe("NUMERO_TABELA", v);
+  DBEdit5Exit();
+}
+
+void TF_DigitacaoPedidoDetalhe::B_CondicaoPagamentoClick() {
+  Edits.at("DBEdit6")->setFocus();
+  const Variant v = Pesquisa(
+      pedido::SqlPesquisaCondicao(Num(Pedido("CODIGO_CLIENTE")), Num(Pedido("CODIGO_EMPRESA")),
+                                  Num(Pedido("SEQUENCIAL_TABELA_PRECO"))),
+      2, 1, 3);
+  if (v.IsNullOrEmpty()) return;
+  Poe("CODIGO_CONDICAO_PAGAMENTO", v);
+  DBEdit6Exit();
+}
+
+void TF_DigitacaoPedidoDetalhe::B_EspeciePagamentoClick() {
+  Edits.at("DBEdit11")->setFocus();
+  if (Parametro("BUSCA_ESPECIE_COBRANCA_VENDA") != 0) return;
+  const bool doCliente = especie_pagamento_cliente != 0;
+  const std::string sql = pedido::SqlPesquisaEspecie(
+      Num(Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO")), doCliente,
+      Num(Pedido(doCliente ? "CODIGO_CLIENTE" : "CODIGO_REPRESENTANTE")));
+  auto st = conn_.Prepare(sql);
+  st->Execute();
+  const bool alguma = st->Next();
+  st->Close();
+  if (!alguma) {
+    ui::MessageDlg(doCliente ? "As Espécies de Cobrança permitidas neste Cliente não estão "
+                               "cadastradas na Condição, verifique!"
+                             : "As Espécies de Cobrança permitidas neste Representante não estão "
+                               "cadastradas na Condição, verifique!",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
+  }
+  const Variant v = Pesquisa(sql, 2, 1, 3);
+  if (v.IsNullOrEmpty()) return;
+  Poe("ID_ESPECIE_COBRANCA", v);
+  DBEdit11Exit();
 }
 
 void TF_DigitacaoPedidoDetalhe::B_CategoriaClick() {
@@ -1097,6 +1543,9 @@ void TF_DigitacaoPedidoDetalhe::ConfiguraAbasCategoria() {
   if (!exportacao && editando && !Pedido("SEQUENCIAL_PORTO").IsNullOrEmpty())
     Poe("SEQUENCIAL_PORTO", Variant());
   PageControl1->setTabVisible(PageControl1->indexOf(tabRemessaContaOrdem), remessa);
+  tabRemessaContaOrdemPanelSituacaoSEFAZ->setVisible(
+      remessa && Num(Pedido("CODIGO_CLIENTE_REMESSA")) > 0 &&
+      pedido::ClienteInativoSefaz(conn_, Pedido("CODIGO_CLIENTE_REMESSA")));
   if (!remessa && editando) {
     if (!Pedido("CODIGO_CLIENTE_REMESSA").IsNullOrEmpty()) Poe("CODIGO_CLIENTE_REMESSA", Variant());
     if (!Txt(Pedido("OBSERVACAO_NOTA_REMESSA")).empty()) Poe("OBSERVACAO_NOTA_REMESSA", Variant());
@@ -1221,19 +1670,312 @@ void TF_DigitacaoPedidoDetalhe::DBEdit14Exit() {
 
 void TF_DigitacaoPedidoDetalhe::DBEdit15Exit() {
   const Variant remessa = Pedido("CODIGO_CLIENTE_REMESSA");
-  if (remessa.IsNullOrEmpty()) return;
-  const std::string nome = Txt(conn_.SelectValue(
-      "SELECT C.RAZAO_SOCIAL FROM KAPRO_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :C AND EXISTS "
-      "(SELECT 1 FROM KAPRO_FIN.CLIENTE_REPRESENTANTE L WHERE L.CODIGO_CLIENTE = C.CODIGO_CLIENTE "
-      "AND L.CODIGO_REPRESENTANTE = :R AND L.DATA_EXCLUSAO IS NULL AND L.USUARIO_EXCLUSAO IS NULL)",
-      {ValorChave(remessa), Variant(Num(Pedido("CODIGO_REPRESENTANTE")))}));
-  if (!nome.empty()) {
-    Poe("RAZAO_CLIENTE_REMESSA", Variant(nome));
+  if (remessa.IsNullOrEmpty()) {
+    tabRemessaContaOrdemPanelSituacaoSEFAZ->setVisible(false);
+    return;
+  }
+  if (const auto nome =
+          pedido::ClienteRemessaDoRepresentante(conn_, remessa, Pedido("CODIGO_REPRESENTANTE"))) {
+    Poe("RAZAO_CLIENTE_REMESSA", Variant(*nome));
+    ConsultaClienteNotaRemessaSituacaoSEFAZ();
     return;
   }
   ui::MessageDlg("Cliente não Encontrado", ui::MsgDlgType::Error, {ui::ModalResult::Ok});
   Poe("RAZAO_CLIENTE_REMESSA", Variant());
   Poe("CODIGO_CLIENTE_REMESSA", Variant());
+  tabRemessaContaOrdemPanelSituacaoSEFAZ->setVisible(false);
+}
+
+void TF_DigitacaoPedidoDetalhe::SpeedButton4Click() {
+  Edits.at("DBEdit15")->setFocus();
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = pedido::SqlPesquisaClienteRemessa(Num(Pedido("CODIGO_REPRESENTANTE")));
+  a.DefaultField = 2;
+  a.DefaultOperator = 3;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  Poe("CODIGO_CLIENTE_REMESSA", v);
+  DBEdit15Exit();
+}
+
+void TF_DigitacaoPedidoDetalhe::ConsultaClienteNotaRemessaSituacaoSEFAZ() {
+  tabRemessaContaOrdemPanelSituacaoSEFAZ->setVisible(
+      Num(Pedido("CODIGO_CLIENTE_REMESSA")) > 0 &&
+      pedido::ClienteInativoSefaz(conn_, Pedido("CODIGO_CLIENTE_REMESSA")));
+}
+
+void TF_DigitacaoPedidoDetalhe::b_portoClick() {
+  Edits.at("DBEdit14")->setFocus();
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = pedido::SqlPesquisaPorto();
+  a.DefaultField = 2;
+  a.DefaultOperator = 1;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  Poe("SEQUENCIAL_PORTO", v);
+  DBEdit14Exit();
+}
+
+void TF_DigitacaoPedidoDetalhe::AbreLocalEntrega(bool comTextos) {
+  const auto locais = pedido::LocaisEntrega(conn_, Pedido("CODIGO_CLIENTE"), Variant(), comTextos);
+  const pedido::Endereco vazio;
+  const pedido::Endereco& cliente = locais.empty() ? vazio : locais.front().Cliente;
+  const std::pair<const char*, const std::string*> textosCliente[] = {
+      {"DBText25", &cliente.Endereco},
+      {"DBText26", &cliente.Bairro},
+      {"DBText27", &cliente.Cidade},
+      {"DBText28", &cliente.Cep},
+      {"DBText29", &cliente.Uf}};
+  for (const auto& [nome, texto] : textosCliente)
+    LocalEntrega.at(nome)->setText(QString::fromStdString(*texto));
+  // The chosen place's texts, read with the place's row.
+  const Variant escolhido = Pedido("SEQUENCIAL_LOCAL_ENTREGA");
+  const pedido::Endereco* local = &vazio;
+  if (!escolhido.IsNullOrEmpty())
+    for (const pedido::LocalEntrega& l : locais)
+      if (!l.Sequencial.IsNullOrEmpty() && l.Sequencial.AsFloat() == Num(escolhido))
+        local = &l.Local;
+  const std::pair<const char*, const std::string*> textosLocal[] = {
+      {"lb_local_entrega", &local->Endereco},
+      {"lb_bairro_local_entrega", &local->Bairro},
+      {"lb_cidade_local_entrega", &local->Cidade},
+      {"lb_cep_local_entrega", &local->Cep},
+      {"lb_uf_local_entrega", &local->Uf}};
+  for (const auto& [nome, texto] : textosLocal)
+    LocalEntrega.at(nome)->setText(QString::fromStdString(*texto));
+  OpcoesLocalEntrega();
+}
+
+void TF_DigitacaoPedidoDetalhe::OpcoesLocalEntrega() {
+  // One of the two options is ticked at a time: the other waits until it is unticked.
+  const bool principal = check_enderecoprincipal->isChecked();
+  const bool aberto = alterarPedido();
+  check_enderecoprincipal->setEnabled(aberto && principal);
+  check_outro->setEnabled(aberto && !principal);
+  B_Local_Entrega->setEnabled(aberto && !principal);
+  Edits.at("DBLookupComboBox2")->SetReadOnly(principal || !aberto);
+}
+
+void TF_DigitacaoPedidoDetalhe::check_enderecoprincipalClick() {
+  const bool marcado = check_enderecoprincipal->isChecked();
+  check_outro->setChecked(!marcado);
+  if (marcado && !Pedido("SEQUENCIAL_LOCAL_ENTREGA").IsNullOrEmpty())
+    Poe("SEQUENCIAL_LOCAL_ENTREGA", Variant());
+  AbreLocalEntrega(!marcado);
+}
+
+void TF_DigitacaoPedidoDetalhe::check_outroClick() {
+  const bool marcado = check_outro->isChecked();
+  check_enderecoprincipal->setChecked(!marcado);
+  if (!marcado && !Pedido("SEQUENCIAL_LOCAL_ENTREGA").IsNullOrEmpty())
+    Poe("SEQUENCIAL_LOCAL_ENTREGA", Variant());
+  AbreLocalEntrega(marcado);
+}
+
+void TF_DigitacaoPedidoDetalhe::B_Local_EntregaClick() {
+  if (Pedido("CODIGO_CLIENTE").IsNullOrEmpty()) {
+    ui::MessageDlg("É necessário informar o Cliente!", ui::MsgDlgType::Warning,
+                   {ui::ModalResult::Ok});
+    Foca("DBEdit4");
+    Abort();
+  }
+  Edits.at("DBLookupComboBox2")->setFocus();
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = pedido::SqlPesquisaLocalEntrega(Num(Pedido("CODIGO_CLIENTE")));
+  a.DefaultField = 1;
+  a.DefaultOperator = 3;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  Poe("SEQUENCIAL_LOCAL_ENTREGA", v);
+  DBLookupComboBox2Exit();
+}
+
+void TF_DigitacaoPedidoDetalhe::DBLookupComboBox2Exit() {
+  AbreLocalEntrega(!Pedido("SEQUENCIAL_LOCAL_ENTREGA").IsNullOrEmpty() || check_outro->isChecked());
+}
+
+void TF_DigitacaoPedidoDetalhe::b_nota_devClick() {
+  Edits.at("DBNotaDevolucao")->setFocus();
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  PesquisaArgs a;
+  a.SQL = pedido::SqlPesquisaNotaDevolucao(Num(Pedido("CODIGO_EMPRESA")));
+  a.DefaultField = 4;
+  a.DefaultOperator = 3;
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  Poe("NOTA_DEVOLUCAO", Variant(FormatFloat("0", Num(v))));
+  DBNotaDevolucaoExit();
+}
+
+void TF_DigitacaoPedidoDetalhe::DBNotaDevolucaoExit() {
+  if (Num(Pedido("NOTA_DEVOLUCAO")) == 0 || lista_.MainTable.State() == data::DataSetState::Browse)
+    return;
+  const auto nota = pedido::NotaDevolucaoDoCliente(
+      conn_, Pedido("NOTA_DEVOLUCAO"), Pedido("CODIGO_EMPRESA"), Pedido("CODIGO_CLIENTE"));
+  if (!nota) {
+    NotaDevolucao_Ok = false;
+    ui::MessageDlg(pedido::kNotaDevolucaoRecusada, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    Abort();
+  }
+  Poe("DESC_ENTRADA_DEV", Variant("Nota: " + nota->Numero + " Série: " + nota->Serie));
+  Poe("NRO_NOTA_DEV", Variant(nota->Numero));
+  NotaDevolucao_Ok = true;
+  CabecalhoCompleto();
+}
+
+bool TF_DigitacaoPedidoDetalhe::PedidoClienteEditavel() {
+  return !PedidoNovo() && pedido::PedidoClienteEditavel(conn_, Pedido("SEQUENCIAL_PEDIDO"),
+                                                        Pedido("SEQUENCIAL_PEDIDO_ORIGEM"));
+}
+
+void TF_DigitacaoPedidoDetalhe::DBEdit12Exit() {
+  if (!PedidoClienteEditavel() || Pedido("PEDIDO_CLIENTE").IsNullOrEmpty()) return;
+  pedido::GravaPedidoClienteFilho(conn_, Pedido("SEQUENCIAL_PEDIDO"),
+                                  Txt(Pedido("PEDIDO_CLIENTE")));
+}
+
+void TF_DigitacaoPedidoDetalhe::AbreDistribuicao() {
+  Q_ItemDistribuicaoRede.Close();
+  Q_ItemDistribuicaoRede.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Pedido("SEQUENCIAL_PEDIDO"));
+  Q_ItemDistribuicaoRede.Open();
+  const bool editavel = alterarPedido() && Num(Pedido("DISTRIBUICAO_REDE")) == 1;
+  std::vector<ui::GridColumn> colunas{
+      Coluna("colDistProduto", "CODIGO_PRODUTO", "Produto", 0, ""),
+      Coluna("colDistDescricao", "DESCRICAO", "Descrição", 220, ""),
+      Coluna("colDistQtde", "QUANTIDADE_ITEM", "Qtde", 0, "###,##0.#"),
+      Coluna("colDistPeso", "PESO_ITEM", "Peso", 0, "###,###0.000"),
+      Coluna("colDistUnd", "TIPO_UNIDADE_MEDIDA", "Und.", 0, ""),
+      Coluna("colDistTotal", "TOTAL_DISTRIBUIDO", "Total   Distribuido", 0, "###,###0.000")};
+  // A column per slot that has a store, captioned with the store.
+  if (!Q_ItemDistribuicaoRede.IsEmpty())
+    for (const pedido::LojaDistribuicao& l :
+         pedido::LojasDistribuicao(conn_, Pedido("SEQUENCIAL_PEDIDO"))) {
+      const std::string n = std::to_string(l.Coluna);
+      ui::GridColumn c = Coluna(("cxGridDistribuicaoRedeDBBTVQUANTIDADE_" + n).c_str(),
+                                ("QUANTIDADE_" + n).c_str(), "", 100, "###,##0.000");
+      c.Caption = pedido::TituloLoja(l);
+      c.Editable = editavel;
+      c.Band = "Distribuição";
+      colunas.push_back(c);
+    }
+  cxGridDistribuicaoRede->SetColumns(colunas);
+  cxGridDistribuicaoRede->SetReadOnly(!editavel);
+}
+
+void TF_DigitacaoPedidoDetalhe::MontaGradeDistribuicaoRede() {
+  pedido::SincronizaDistribuicaoRede(conn_, Pedido("SEQUENCIAL_PEDIDO"));
+  AbreDistribuicao();
+}
+
+void TF_DigitacaoPedidoDetalhe::PostaDistribuicao() {
+  if (Q_ItemDistribuicaoRede.State() == data::DataSetState::Edit ||
+      Q_ItemDistribuicaoRede.State() == data::DataSetState::Insert)
+    Q_ItemDistribuicaoRede.Post();
+}
+
+double TF_DigitacaoPedidoDetalhe::calculaTotalDistribuido(const Variant& novoValor, int coluna) {
+  if (!Q_ItemDistribuicaoRede.Active() || Q_ItemDistribuicaoRede.IsEmpty()) return 0;
+  double total = 0;
+  for (int n = 1; n <= pedido::kLojasDistribuicao; ++n)
+    total +=
+        n == coluna
+            ? Num(novoValor)
+            : Num(Q_ItemDistribuicaoRede.FieldByName("QUANTIDADE_" + std::to_string(n)).Value());
+  return total;
+}
+
+void TF_DigitacaoPedidoDetalhe::btnDestinosClick() {
+  data::Query& m = lista_.MainTable;
+  if (m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert) {
+    Grava();
+    m.Edit();
+  }
+  // The store-chain dialog assigns the stores to the slots; the grid follows them in any case.
+  try {
+    std::unique_ptr<TF_DigitacaoPedidoDetalhesRedeLojas> lojas(
+        ui::CreateForm<TF_DigitacaoPedidoDetalhesRedeLojas>(
+            std::vector<std::string>{
+                "Pedido: " + Txt(Pedido("NUMERO_PEDIDO")),
+                "Cliente: " + Txt(Pedido("CODIGO_CLIENTE")) + " - " + Txt(Pedido("NOME_CLIENTE"))},
+            this));
+    lojas->ShowModal();
+  } catch (...) {
+    MontaGradeDistribuicaoRede();
+    throw;
+  }
+  MontaGradeDistribuicaoRede();
+}
+
+bool TF_DigitacaoPedidoDetalhe::PedidoFilhoDistribuicao() {
+  const Variant origem = Pedido("SEQUENCIAL_PEDIDO_ORIGEM");
+  return !origem.IsNullOrEmpty() &&
+         Num(conn_.SelectValue("SELECT NVL(DISTRIBUICAO_REDE, 0) FROM KAPRO_VEN.PEDIDO WHERE "
+                               "SEQUENCIAL_PEDIDO = :P",
+                               {origem})) == 1;
+}
+
+void TF_DigitacaoPedidoDetalhe::HabilitaCortes() {
+  if (Parametro("CORTE_AUTOMATICO_PEDIDO") == 0) return;
+  // Closed, derived, billed or re-billed orders and items in expedition are not cut.
+  const bool permite = alterarPedido() && !Q_Item_Pedido.IsEmpty() &&
+                       Num(Q_Item_Pedido.FieldByName("EXPEDIDO").Value()) <= 0;
+  btnListaCortesProdutos->setEnabled(permite);
+  btnCortarProdutoPedido->setEnabled(permite);
+  ListadeCortesdeProdutos1->setEnabled(permite);
+  CortarProduto1->setEnabled(permite);
+}
+
+bool TF_DigitacaoPedidoDetalhe::ValidaItemSemExpedicao(const Variant& item) {
+  const auto produto = pedido::ProdutoEmExpedicao(conn_, item);
+  if (!produto) return true;
+  ui::MessageDlg("ATENÇÃO: O produto " + *produto +
+                     " encontra-se em expedição! Não será possível realizar o corte de produtos.",
+                 ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+  return false;
+}
+
+void TF_DigitacaoPedidoDetalhe::btnListaCortesProdutosClick() {
+  if (!btnListaCortesProdutos->isEnabled()) return;
+  // The cut forms write to the database: the items, weight and credit are read again after.
+  try {
+    std::unique_ptr<TF_DigitacaoPedidoListaCortesProdutos> lista(
+        ui::CreateForm<TF_DigitacaoPedidoListaCortesProdutos>(
+            std::vector<std::string>{
+                "Cliente: " + Txt(Pedido("CODIGO_CLIENTE")) + " - " + Txt(Pedido("NOME_CLIENTE")),
+                "Pedido: " + Txt(Pedido("NUMERO_PEDIDO"))},
+            this));
+    lista->ShowModal();
+  } catch (...) {
+    AbreItens();
+    AtualizaCreditoCliente();
+    throw;
+  }
+  AbreItens();
+  AtualizaCreditoCliente();
+}
+
+void TF_DigitacaoPedidoDetalhe::btnCortarProdutoPedidoClick() {
+  if (!btnCortarProdutoPedido->isEnabled() || Q_Item_Pedido.IsEmpty()) return;
+  auto campo = [this](const char* c) { return Txt(Q_Item_Pedido.FieldByName(c).Value()); };
+  if (!ValidaItemSemExpedicao(Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").Value())) Abort();
+  try {
+    std::unique_ptr<TF_DigitacaoPedidoCorteProduto> corte(
+        ui::CreateForm<TF_DigitacaoPedidoCorteProduto>(
+            std::vector<std::string>{"Pedido: " + Txt(Pedido("NUMERO_PEDIDO")),
+                                     "Produto: " + campo("CODIGO_PRODUTO") + " - " + campo("NOME"),
+                                     "Quantidade: " + campo("QUANTIDADE")},
+            this));
+    corte->ShowModal();
+  } catch (...) {
+    AbreItens();
+    AtualizaCreditoCliente();
+    throw;
+  }
+  AbreItens();
+  AtualizaCreditoCliente();
 }
 
 void TF_DigitacaoPedidoDetalhe::ckbDistribuicaoRedeClick() {
@@ -1243,6 +1985,10 @@ void TF_DigitacaoPedidoDetalhe::ckbDistribuicaoRedeClick() {
   if (m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert)
     m.FieldByName("DISTRIBUICAO_REDE").SetAsFloat(marcado ? 1 : 0);
   PageControl1->setTabVisible(PageControl1->indexOf(tabDistribuicaoRede), marcado);
+  if (marcado)
+    AbreDistribuicao();
+  else
+    Q_ItemDistribuicaoRede.Close();
 }
 
 void TF_DigitacaoPedidoDetalhe::AbreItens() {
@@ -1250,6 +1996,22 @@ void TF_DigitacaoPedidoDetalhe::AbreItens() {
   Q_Item_Pedido.ParamByName("V_INDICE_DOLAR").SetAsFloat(vIndiceDolar);
   Q_Item_Pedido.ParamByName("SEQUENCIAL_PEDIDO").SetValue(Pedido("SEQUENCIAL_PEDIDO"));
   Q_Item_Pedido.Open();
+  // The minimum price is shown beside the item, never stored.
+  Q_Item_Pedido.FieldByName("PRECO_MINIMO").OnGetText = [this](const data::Field&,
+                                                               std::string& texto, bool) {
+    const auto p =
+        precoMinimo_.find(Num(Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").Value()));
+    texto = FormatFloat("###,##0.0000", p == precoMinimo_.end() ? 0 : p->second);
+  };
+  const bool variacao = Num(Pedido("VARIACAO_UNIDADE_VENDIDA")) > 0;
+  std::vector<ui::GridColumn> colunas = cxGridItensDBTV->Model()->Columns();
+  for (ui::GridColumn& c : colunas)
+    if (c.Name == "colNumItens" || c.Name == "colPrecoMinimo")
+      c.Visible = variacao;
+    else if (c.Name == "colCodigoTabela" || c.Name == "colTabela")
+      c.Visible = multiTabela_;  // items priced on tables of their own
+  cxGridItensDBTV->SetColumns(colunas);
+  AtualizaPrecoMinimoGrid();
   const Variant peso = conn_.SelectValue(
       "SELECT SUM(CASE WHEN NVL(I.ROTULO, ' ') = 'CANCELADO' THEN 0 WHEN I.TIPO_UNIDADE = 'P' THEN "
       "I.QUANTIDADE ELSE NVL(PR.PESO_LIQUIDO, 0) * I.QUANTIDADE END) FROM KAPRO_VEN.ITEM_PEDIDO I "
@@ -1259,6 +2021,43 @@ void TF_DigitacaoPedidoDetalhe::AbreItens() {
   lblPeso->setText(QString::fromStdString(
       "Peso Bruto: " + FormatFloat("#,###,###,##0.000", Num(peso)) +
       "    Total: " + FormatFloat("#,###,###,##0.00", Num(Pedido("VALOR_TOTAL")))));
+}
+
+void TF_DigitacaoPedidoDetalhe::AtualizaPrecoMinimoGrid() {
+  coresItens_.clear();
+  if (Num(Pedido("FECHADO")) > 0) return;
+  if (Num(Pedido("VARIACAO_UNIDADE_VENDIDA")) > 0) pnlMensagemGrid->setVisible(false);
+  precoMinimo_.clear();
+  const bool mix = lista_.vExibirQtdeNegociadaMixProduto;
+  const double prevista = Num(Pedido("QUANTIDADE_PREVISTA"));
+  const double total = mix ? TotalQuantidadeItens() : 0;
+  bool abaixo = false;
+  for (Q_Item_Pedido.First(); !Q_Item_Pedido.Eof(); Q_Item_Pedido.Next()) {
+    auto campo = [&](const char* c) { return Q_Item_Pedido.FieldByName(c).Value(); };
+    const double q = mix ? std::max(prevista, total) : Num(campo("QUANTIDADE_ITEM_FATOR"));
+    const double minimo =
+        pedido::LePreco(conn_, {campo("SEQUENCIAL_TABELA_PRECO"), campo("SEQUENCIAL_PRODUTO"),
+                                Pedido("CODIGO_EMPRESA"), Pedido("CODIGO_CLIENTE"),
+                                Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"), campo("SEQUENCIAL_LINHA"),
+                                Pedido("SEQUENCIAL_REGIAO_VENDA"), Pedido("CODIGO_REPRESENTANTE"),
+                                Pedido("ID_ESPECIE_COBRANCA"), Pedido("ID_SECAO_COMERCIAL"),
+                                Variant(q), campo("SEQUENCIAL_ITEM_PEDIDO"),
+                                campo("ID_CAMPANHA_FIFO"), Pedido("DATA_EMISSAO")})
+            .PrecoMinimo;
+    precoMinimo_[Num(campo("SEQUENCIAL_ITEM_PEDIDO"))] = minimo;
+    QColor cor;
+    if (Txt(campo("ROTULO")) == "CANCELADO")
+      cor = Qt::red;
+    else if (Num(campo("QUANTIDADE")) == 0 && Num(campo("QUANTIDADE_CORTE")) > 0)
+      cor = QColor(0, 128, 0);
+    if (vPERMITE_LIBERAR_PRECO_VENDA && Num(campo("VALOR_UNITARIO")) < minimo) {
+      cor = Qt::red;
+      abaixo = true;
+    }
+    coresItens_.push_back(cor);
+  }
+  Q_Item_Pedido.First();
+  if (abaixo) pnlMensagemGrid->setVisible(true);
 }
 
 bool TF_DigitacaoPedidoDetalhe::alterarPedido() {
@@ -1297,11 +2096,32 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido() {
   const std::string sit = Txt(Pedido("SITUACAO"));
   B_FecharPedido->setEnabled(sit != "F" && !(sit == "C" && Num(Pedido("DISTRIBUICAO_REDE")) != 1) &&
                              Pedido("SEQUENCIAL_PEDIDO_ORIGEM").IsNullOrEmpty());
-  for (const char* nome : {"DBEdit2", "DBEdit7", "DBEdit8", "RadiveDBDateTimeEdit1", "DBEdit12",
-                           "edtQuantidadePrevista", "dblkModalidadeFrete", "edtValorFrete",
-                           "DBEdit14", "DBEdit15", "DBLookupComboBox2"})
+  for (const char* nome :
+       {"DBEdit2", "DBEdit7", "DBEdit8", "DBEdit12", "edtQuantidadePrevista", "dblkModalidadeFrete",
+        "edtValorFrete", "DBEdit14", "DBEdit15", "DBNotaDevolucao"})
     Edits.at(nome)->SetReadOnly(!aberto);
-  CheckBox1->setEnabled(aberto);
+  for (ui::SpeedButton* b : {b_porto, SpeedButton4, b_nota_dev}) b->setEnabled(aberto);
+  Botoes.at("b_representante")->setEnabled(aberto && PedidoNovo());
+  Botoes.at("B_Cliente")->setEnabled(aberto && PedidoNovo());
+  Botoes.at("b_secao")->setEnabled(aberto && PedidoNovo());
+  Botoes.at("B_Categoria")->setEnabled(aberto && sit != "F");
+  Botoes.at("B_EspeciePagamento")
+      ->setEnabled(aberto && Parametro("BUSCA_ESPECIE_COBRANCA_VENDA") == 0);
+  Botoes.at("b_EquipeVenda")->setEnabled(aberto);
+  Edits.at("dbEquipeVenda")->SetReadOnly(!aberto);
+  if (!aberto)
+    for (const char* b : {"B_TabelaPreco", "B_CondicaoPagamento"}) Botoes.at(b)->setEnabled(false);
+  OpcoesLocalEntrega();
+  HabilitaCortes();
+  // The stores' quantities are typed while a distributed order is open.
+  cxGridDistribuicaoRede->SetReadOnly(!(aberto && Num(Pedido("DISTRIBUICAO_REDE")) == 1));
+  btnDestinos->setEnabled(aberto);
+  // A child order not yet billed keeps its delivery date open.
+  const bool dataFilho = !Pedido("SEQUENCIAL_PEDIDO_ORIGEM").IsNullOrEmpty() &&
+                         Txt(Pedido("CONDICAO_PEDIDO")) != "FATURADO";
+  CheckBox1->setEnabled(aberto || dataFilho);
+  Edits.at("RadiveDBDateTimeEdit1")
+      ->SetReadOnly(!((aberto || dataFilho) && CheckBox1->isChecked()));
   chkCobrarFrete->setEnabled(aberto);
   for (ui::DBMemo* m : {DBMemo1, DBMemo2, DBMemo3, DBMemo5}) m->SetReadOnly(!aberto);
   // A chain's member may distribute an order of its own over the chain's stores.
@@ -1324,6 +2144,12 @@ void TF_DigitacaoPedidoDetalhe::HabilitaEdicaoPedido() {
   else
     for (const char* e : {"DBEdit5", "DBEdit6"}) Edits.at(e)->SetReadOnly(true);
   DBMemo6->SetReadOnly(!aberto);
+  // A representative typing orders by team keeps his own unless he supervises or manages.
+  if (vRepresentanteDigitando && pedido::DigitacaoPorEquipe(lista_.FiltroDigitacao()) &&
+      vTipoRepresentante != "S" && vTipoRepresentante != "G") {
+    Edits.at("DBEdit1")->SetReadOnly(true);
+    Botoes.at("b_representante")->setEnabled(false);
+  }
   if (aberto) {
     dblkModalidadeFreteCloseUp();
   } else {
@@ -1337,6 +2163,8 @@ void TF_DigitacaoPedidoDetalhe::HabilitaCondicaoPagamento() {
                         {Pedido("SEQUENCIAL_PEDIDO")}));
   Edits.at("DBEdit6")->SetReadOnly(itens > 0);
   Edits.at("DBEdit5")->SetReadOnly(itens > 0);
+  Botoes.at("B_CondicaoPagamento")->setEnabled(itens == 0);
+  Botoes.at("B_TabelaPreco")->setEnabled(itens == 0);
 }
 
 void TF_DigitacaoPedidoDetalhe::AtualizaBotaoFechar() {
@@ -1351,10 +2179,32 @@ void TF_DigitacaoPedidoDetalhe::AtualizaBotaoFechar() {
 }
 
 void TF_DigitacaoPedidoDetalhe::AtualizaCreditoCliente() {
-  CreditoCliente = pedido::LeCredito(
-      conn_, Pedido("CODIGO_CLIENTE"), Pedido("SEQUENCIAL_CATEGORIA_PEDIDO"),
-      Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"), Pedido("CODIGO_EMPRESA"), Pedido("DATA_ENTREGA"));
+  // Snapshot mode: the customer's snapshot is written once between two changes of the order.
+  if (vUtilizaLimiteCreditoRpl && !vExecutouAtualizacaoLimiteCredCliente &&
+      !Txt(Pedido("CODIGO_ENTIDADE_CLIENTE")).empty()) {
+    try {
+      pedido::AtualizaHistoricoCredito(conn_, Pedido("CODIGO_CLIENTE"), Pedido("CODIGO_EMPRESA"));
+    } catch (const std::exception&) {
+      // the row below shows the snapshot there is
+    }
+    vExecutouAtualizacaoLimiteCredCliente = true;
+  }
+  CreditoCliente = vUtilizaLimiteCreditoRpl
+                       ? pedido::LeCreditoInstantaneo(
+                             conn_, Pedido("CODIGO_CLIENTE"), Pedido("SEQUENCIAL_CATEGORIA_PEDIDO"),
+                             Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"), Pedido("CODIGO_EMPRESA"),
+                             Pedido("DATA_ENTREGA"), Pedido("SEQUENCIAL_PEDIDO"))
+                       : pedido::LeCredito(conn_, Pedido("CODIGO_CLIENTE"),
+                                           Pedido("SEQUENCIAL_CATEGORIA_PEDIDO"),
+                                           Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"),
+                                           Pedido("CODIGO_EMPRESA"), Pedido("DATA_ENTREGA"));
   const pedido::LinhaCredito& c = CreditoCliente;
+  dbObsAtualizacaoLimiteCredito->setVisible(vUtilizaLimiteCreditoRpl);
+  btnAtualizaLimiteCredito->setVisible(vUtilizaLimiteCreditoRpl);
+  dbObsAtualizacaoLimiteCredito->setText(
+      QString::fromStdString(c.Aberta ? c.ObservacaoAtualizacao : ""));
+  dbObsAtualizacaoLimiteCredito->setStyleSheet(c.SituacaoAtualizacao == 0 ? "color: red;"
+                                                                          : "color: black;");
   const bool rede =
       !Txt(conn_.SelectValue("SELECT CGC_MATRIZ FROM KAPRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :C "
                              "AND NVL(IGNORAR_LIMITE_CREDITO_MATRIZ, 0) <> 1",
@@ -1561,6 +2411,8 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
       {Variant(porPeso ? "P" : "U"), Variant(unitario), Variant(quantidade),
        campo("CODIGO_PRODUTO")}));
   it.FieldByName("VALOR_TOTAL").SetAsFloat(valor);
+  // 3. A new item, or a new value, calls for a new snapshot of the customer's credit.
+  if (inserindo || valor != valorAntes_) vExecutouAtualizacaoLimiteCredCliente = false;
   // 16. Credit gate on what the order grows by.
   const double pendente = pedido::ArredondaDecimais(2, inserindo ? valor : valor - valorAntes_);
   if (inserindo || pendente > 0) {
@@ -1639,9 +2491,18 @@ void TF_DigitacaoPedidoDetalhe::B_ExcluiClick() {
   ComandoItem([this](TF_DigitacaoPedidoDetalheProduto& d) {
     const double valor = Num(Q_Item_Pedido.FieldByName("VALOR_TOTAL").Value());
     const double antes = Num(Pedido("VALOR_TOTAL"));
-    // The order's total is written in the deletion's own transaction.
+    const Variant item = Q_Item_Pedido.FieldByName("SEQUENCIAL_ITEM_PEDIDO").Value();
+    // The order's total, the item's export rows and its distribution row go in the deletion's
+    // own transaction.
     data::Query& m = lista_.MainTable;
-    Q_Item_Pedido.AfterDelete = [&m, valor, antes](data::DataSet&) {
+    Q_Item_Pedido.AfterDelete = [this, &m, valor, antes, item](data::DataSet&) {
+      conn_.ExecSQL(
+          "DELETE /*PRG#270*/ FROM KAPRO_VEN.ITEM_PEDIDO_EXPORTACAO WHERE SEQUENCIAL_ITEM = :I",
+          {item});
+      conn_.ExecSQL(
+          "DELETE /*PRG#270*/ FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE "
+          "SEQUENCIAL_ITEM_PEDIDO = :I",
+          {item});
       if (m.State() == data::DataSetState::Browse) m.Edit();
       m.FieldByName("VALOR_TOTAL").SetAsFloat(antes - valor);
       m.ApplyUpdates();
@@ -1667,6 +2528,7 @@ void TF_DigitacaoPedidoDetalhe::edtQuantidadePrevistaExit() {
   const double resto = Num(Pedido("QUANTIDADE_PREVISTA")) - TotalQuantidadeItens();
   m.FieldByName("RESTANTE_MIX_PRODUTO").SetAsFloat(resto < 0 ? 0 : resto);
   QuantidadePrevista_OK = Num(Pedido("QUANTIDADE_PREVISTA")) > 0;
+  AtualizaPrecoMinimoGrid();
 }
 
 double TF_DigitacaoPedidoDetalhe::TotalQuantidadeItens() {
@@ -1741,9 +2603,27 @@ void TF_DigitacaoPedidoDetalhe::ValidaPedidoMinimo() {
                               FormatFloat("##,###,##0.00", Num(minimo)) +
                               " ) para a Espécie Pagamento ( " +
                               Txt(Pedido("ID_ESPECIE_COBRANCA")) + " )!";
-    ui::MessageDlg(texto, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
-    GravandoPedido = permiteFechar = FechandoPedido = false;
-    Abort();
+    if (!sair) {
+      ui::MessageDlg(texto, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+      GravandoPedido = permiteFechar = FechandoPedido = false;
+      Abort();
+    }
+    // Leaving: go on typing, or leave without the items.
+    if (ui::MessageDlg(texto + "\rDeseja continuar digitando o pedido?", ui::MsgDlgType::Error,
+                       {ui::ModalResult::Ok, ui::ModalResult::Cancel}) == ui::ModalResult::Ok) {
+      GravandoPedido = sair = permiteFechar = FechandoPedido = false;
+      Abort();
+    }
+    pedido::ExcluiItensPedido(conn_, Pedido("SEQUENCIAL_PEDIDO"));
+    permiteFechar = true;
+    FechandoPedido = false;
+    exibeMensagem = false;
+    return;
+  }
+  data::Query& m = lista_.MainTable;
+  if (!sair && (m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert)) {
+    Grava();
+    m.Edit();
   }
   permiteFechar = true;
   exibeMensagem = false;
@@ -1754,6 +2634,7 @@ void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick() {
     ReabrirPedido();
     return;
   }
+  if (Num(Pedido("DISTRIBUICAO_REDE")) == 1) PostaDistribuicao();
   FechandoPedido = true;
   ValidaPedidoMinimo();
   FecharPedido();
@@ -1763,6 +2644,7 @@ void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick() {
 }
 
 void TF_DigitacaoPedidoDetalhe::FecharPedido() {
+  PostaDistribuicao();
   data::Query& m = lista_.MainTable;
   if (m.State() == data::DataSetState::Edit || m.State() == data::DataSetState::Insert) {
     if (!CheckBox1->isChecked()) m.FieldByName("DATA_ENTREGA").SetValue(Variant::Null());
@@ -1827,6 +2709,27 @@ void TF_DigitacaoPedidoDetalhe::ReabrirPedido() {
   B_FecharPedido->setText(QString::fromStdString("&Fechar"));
   exibeMensagem = true;
   atualizaSituacao();
+}
+
+void TF_DigitacaoPedidoDetalhe::btnAtualizaLimiteCreditoClick() {
+  if (ui::MessageDlg("Deseja sincronizar os dados do cliente (Informações de Crédito) de acordo "
+                     "com a Matriz?",
+                     ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  if (Txt(Pedido("CODIGO_CLIENTE")).empty()) {
+    ui::MessageDlg("É necessário informar o cliente para poder atualizar a Situação !!",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Foca("DBEdit4");
+    return;
+  }
+  if (vExecutouAtualizacaoLimiteCredCliente &&
+      ui::MessageDlg("O cliente deste pedido já atualizou os dados recentemente. Deseja realmente "
+                     "atualizar os dados novamente?",
+                     ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes)
+    vExecutouAtualizacaoLimiteCredCliente = false;
+  AtualizaCreditoCliente();
 }
 
 void TF_DigitacaoPedidoDetalhe::B_SolicitaCreditoClick() {
@@ -1902,6 +2805,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit1Exit() {
       const std::string equipe =
           pedido::EquipeVendaRepresentante(conn_, representante->Codigo, UsuarioBanco(conn_));
       if (!equipe.empty()) Poe("CODIGO_EQUIPE_VENDA", Variant(equipe));
+      dbEquipeVendaExit();
     }
   } else if (!representante && alterado) {
     for (const char* c : {"CODIGO_REPRESENTANTE", "NOME_FANTASIA_REPRESENTANTE", "FORMA_PEDIDO"})
@@ -1963,12 +2867,14 @@ void TF_DigitacaoPedidoDetalhe::CarregaCliente(bool alterado) {
   Poe("UF_CLIENTE", achou ? st->Value(2) : Variant());
   Poe("ID_ENTIDADE_CLIENTE", achou ? st->Value(3) : Variant());
   const bool secoes = achou && st->AsFloat(4) > 0;
+  MostraSecao(secoes);
   const bool porDia = achou && st->AsString(5) == "D";
   st->Close();
   PageControl1->setTabVisible(PageControl1->indexOf(Tab_Exp), Txt(Pedido("UF_CLIENTE")) == "EX");
   if (!achou) return;
   Label20->setText(QString::fromStdString(porDia ? "Limite p/ Dia" : "Limite p/ Pedido"));
   Cliente_OK = true;
+  AbreLocalEntrega(check_outro->isChecked());
   // Region: kept for the same customer, else the customer's.
   if (!(Num(Pedido("SEQUENCIAL_REGIAO_VENDA")) > 0 && vcodClienteAntigo == vcodClienteNovo)) {
     const auto regiao = pedido::RegiaoDoCliente(conn_, codigo);
@@ -2125,10 +3031,11 @@ void TF_DigitacaoPedidoDetalhe::DBEdit3Exit() {
     Foca("DBEdit3");
     Abort();
   }
-  NotaDevolucao_Ok = achadas.front().FaturamentoProdutoFalta == 1
-                         ? !Pedido("NOTA_DEVOLUCAO").IsNullOrEmpty()
-                         : true;
-  if (achadas.front().FaturamentoProdutoFalta != 1) Poe("NOTA_DEVOLUCAO", Variant());
+  // A category that bills missing products asks for the returned invoice.
+  const bool devolucao = achadas.front().FaturamentoProdutoFalta == 1;
+  NotaDevolucao_Ok = !devolucao;
+  pnlNotaDevolucao->setVisible(devolucao);
+  if (!devolucao && !Pedido("NOTA_DEVOLUCAO").IsNullOrEmpty()) Poe("NOTA_DEVOLUCAO", Variant());
   gbConsultaSefaz->setVisible(ativaConsultaSEFAZ(categoria));
   if (Parametro("BUSCA_ESPECIE_COBRANCA_VENDA") == 1)
     PoeEspecie(Variant(pedido::BuscaEspecieCobrancaPadrao(
@@ -2196,6 +3103,11 @@ void TF_DigitacaoPedidoDetalhe::DBEdit11Exit() {
     Abort();
   }
   EspeciePagamento_OK = true;
+  // A card order shows its payment's situation; the link comes when it is saved or closed.
+  const bool cartao = Txt(Pedido("TIPO_ESPECIE_COBRANCA")) == "CT";
+  pnlSituacaoPagamento->setVisible(cartao);
+  if (cartao && Pedido("DESCRICAO_CARTAO_SITUACAO").IsNullOrEmpty())
+    Poe("DESCRICAO_CARTAO_SITUACAO", Variant(std::string("Aguardando geração do link.")));
   CabecalhoCompleto();
   if (CheckBox1->isVisible() && CheckBox1->isEnabled()) CheckBox1->setFocus();
 }
@@ -2258,35 +3170,54 @@ void TF_DigitacaoPedidoDetalhe::DBEdit9Exit() {
 }
 
 void TF_DigitacaoPedidoDetalhe::Visualiza_Descontos() {
-  auto st = conn_.Prepare(
-      "SELECT /*PRG#270*/ NVL(R.DESCONTO_PROMOCIONAL, 0), NVL(R.DESCONTO_CONCEDIDO, 0), "
-      "NVL(R.DESCONTO_ESPECIAL, 0), NVL(C.PERMITIR_DESCONTO_ESPECIAL, 0) FROM KAPRO_FIN.CLIENTE C, "
-      "KAPRO_FIN.REPRESENTANTE R WHERE C.CODIGO_CLIENTE = :C AND R.CODIGO_REPRESENTANTE = :R");
-  st->SetParam("C", ValorChave(Pedido("CODIGO_CLIENTE")));
-  st->SetParam("R", ValorChave(Pedido("CODIGO_REPRESENTANTE")));
-  st->Execute();
-  const bool linha = st->Next();
-  const bool promocional = linha && st->AsFloat(0) == 1;
-  const bool financeiro = linha && st->AsFloat(1) == 1;
-  const bool especial = linha && st->AsFloat(2) == 1 && st->AsFloat(3) == 1;
-  st->Close();
+  const pedido::Descontos d = pedido::LeDescontos(
+      conn_, Pedido("CODIGO_EMPRESA"), Pedido("CODIGO_REPRESENTANTE"), Pedido("CODIGO_CLIENTE"),
+      Pedido("ID_ESPECIE_COBRANCA"), Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO"),
+      Pedido("SEQUENCIAL_CATEGORIA_PEDIDO"), Pedido("DATA_EMISSAO"));
+  const bool especial = d.PermiteEspecial && d.Especial;
   const int aba = PageControl1->indexOf(TabSheet1);
-  PageControl1->setTabVisible(aba, promocional || financeiro || especial);
+  PageControl1->setTabVisible(aba, d.Promocional || d.Concedido || d.ValorPromocional > 0 ||
+                                       d.Financeiro > 0 || d.Suframa || especial);
   if (!PageControl1->isTabVisible(aba)) return;
-  // A discount the representative may not grant is hidden and, unless the order is billed,
-  // cleared.
+  // A billed order keeps its discounts: only what is shown follows.
   const bool podeGravar = Txt(Pedido("SITUACAO")) != "F";
-  const struct {
-    bool concedido;
-    const char *edit, *legenda, *sinal, *coluna;
-  } descontos[] = {{promocional, "DBEdit2", "Label14", "Label19", "DESCONTO_PROMOCIONAL"},
-                   {especial, "DBEdit7", "Label15", "Label21", "DESCONTO_ESPECIAL"},
-                   {financeiro, "DBEdit8", "Label16", "Label22", "DESCONTO_DUPLICATA"}};
-  for (const auto& d : descontos) {
-    Edits.at(d.edit)->setVisible(d.concedido);
-    for (const char* nome : {d.legenda, d.sinal})
-      if (auto* l = TabSheet1->findChild<QWidget*>(nome)) l->setVisible(d.concedido);
-    if (!d.concedido && podeGravar && Num(Pedido(d.coluna)) != 0) Poe(d.coluna, Variant(0.0));
+  auto grava = [&](const char* coluna, double valor) {
+    if (podeGravar && Num(Pedido(coluna)) != valor) Poe(coluna, Variant(valor));
+  };
+  auto mostra = [&](const char* edit, const char* legenda, const char* sinal, bool visivel,
+                    bool habilitado) {
+    Edits.at(edit)->setVisible(visivel);
+    Edits.at(edit)->setEnabled(habilitado);
+    for (const char* nome : {legenda, sinal})
+      if (auto* l = TabSheet1->findChild<QWidget*>(nome)) l->setVisible(visivel);
+  };
+  // Promotional: the Suframa rate, else what the representative grants; a commercial condition's
+  // discount replaces either.
+  Label34->setVisible(d.Suframa);
+  if (d.Suframa) {
+    mostra("DBEdit2", "Label14", "Label19", true, false);
+    grava("DESCONTO_PROMOCIONAL", d.AliquotaSuframa);
+  } else {
+    mostra("DBEdit2", "Label14", "Label19", d.Promocional, true);
+    if (!d.Promocional) grava("DESCONTO_PROMOCIONAL", 0);
+  }
+  if (d.ValorPromocional > 0) {
+    grava("DESCONTO_PROMOCIONAL", d.ValorPromocional);
+    mostra("DBEdit2", "Label14", "Label19", true, false);
+  }
+  // Financial.
+  mostra("DBEdit8", "Label16", "Label22", d.Concedido, true);
+  if (!d.Concedido) grava("DESCONTO_DUPLICATA", 0);
+  if (d.Financeiro > 0) {
+    grava("DESCONTO_DUPLICATA", d.Financeiro);
+    mostra("DBEdit8", "Label16", "Label22", true, false);
+  }
+  // Special.
+  mostra("DBEdit7", "Label15", "Label21", especial, true);
+  if (!especial) grava("DESCONTO_ESPECIAL", 0);
+  if (d.ValorEspecial > 0) {
+    grava("DESCONTO_ESPECIAL", d.ValorEspecial);
+    mostra("DBEdit7", "Label15", "Label21", true, false);
   }
 }
 

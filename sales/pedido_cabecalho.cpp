@@ -645,4 +645,156 @@ std::optional<Recusa> VerificaGravacao(bool porEquipe, const Variant& equipe,
   return std::nullopt;
 }
 
+Descontos LeDescontos(db::Connection& conn, const Variant& empresa, const Variant& representante,
+                      const Variant& cliente, const Variant& especie, const Variant& condicao,
+                      const Variant& categoria, const Variant& emissao) {
+  auto st = conn.Prepare(
+      "SELECT /*PRG#270*/ NVL(R.DESCONTO_PROMOCIONAL, 0), NVL(R.DESCONTO_CONCEDIDO, 0), "
+      "NVL(R.DESCONTO_ESPECIAL, 0), NVL(C.PERMITIR_DESCONTO_ESPECIAL, 0), "
+      "KAPRO_VEN.PKG_CONDICAO_DESCONTO.DESCONTO_PROMOCIONAL(:E, :R, :C, :K, :P), "
+      "KAPRO_VEN.PKG_CONDICAO_DESCONTO.DESCONTO_ESPECIAL(:E, :R, :C, :K, :P), "
+      "KAPRO_VEN.PKG_CONDICAO_DESCONTO.DESCONTO_FINANCEIRO(:E, :R, :C, :K, :P), "
+      "(SELECT MAX(G.DESCONTO_SUFRAMA) FROM KAPRO_VEN.ITEM_GRUPO_ICMS G WHERE "
+      "G.SEQUENCIAL_CATEGORIA_PEDIDO = :G AND G.DESTINO = ES.CODIGO_REGIAO_UF), "
+      "CASE WHEN TRIM(C.SUFRAMA) IS NOT NULL AND :D <= C.DATA_VALIDADE_SUFRAMA THEN 1 ELSE 0 END "
+      "FROM KAPRO_FIN.CLIENTE C INNER JOIN KAPRO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = "
+      ":R LEFT JOIN KAPRO_MAT.ESTADO ES ON ES.UF = C.UF WHERE C.CODIGO_CLIENTE = :C");
+  st->SetParam("E", Variant(Numero(empresa)));
+  st->SetParam("R", Variant(Numero(representante)));
+  st->SetParam("C", Variant(Numero(cliente)));
+  st->SetParam("K", Variant(Numero(especie)));
+  st->SetParam("P", Variant(Numero(condicao)));
+  st->SetParam("G", Variant(Numero(categoria)));
+  st->SetParam("D", emissao);
+  st->Execute();
+  Descontos d;
+  if (!st->Next()) return d;
+  auto n = [&](int i) { return st->IsNull(i) ? 0.0 : st->AsFloat(i); };
+  d.Promocional = n(0) == 1;
+  d.Concedido = n(1) == 1;
+  d.Especial = n(2) == 1;
+  d.PermiteEspecial = n(3) == 1;
+  d.ValorPromocional = n(4);
+  d.ValorEspecial = n(5);
+  d.Financeiro = n(6);
+  d.AliquotaSuframa = n(7);
+  d.Suframa = n(8) == 1;
+  return d;
+}
+
+namespace {
+
+std::string Codigo(double valor) {
+  return FormatFloat("0", valor);
+}
+
+// The teams the session user belongs to.
+const char* const kEquipeDoUsuario =
+    "EXISTS (SELECT 1 FROM KAPRO_VEN.EQUIPE_VENDA_MEMBRO U WHERE U.ID_EQUIPE_VENDA = "
+    "Q.ID_EQUIPE_VENDA AND U.USERNAME = USER)";
+
+}  // namespace
+
+std::string SqlPesquisaRepresentante(bool porEquipe, double regiao, double cliente, double equipe) {
+  if (porEquipe) {
+    std::string sql =
+        "SELECT /*PRG#270*/ DISTINCT E.CODIGO_ENTIDADE \"Código\", R.NOME_FANTASIA \"Nome "
+        "Fantasia\", R.RAZAO_SOCIAL \"Razão Social\" FROM KAPRO_FIN.REPRESENTANTE R INNER JOIN "
+        "KAPRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = R.ID_ENTIDADE INNER JOIN "
+        "KAPRO_VEN.EQUIPE_VENDA_MEMBRO M ON M.CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE "
+        "INNER JOIN KAPRO_VEN.EQUIPE_VENDA Q ON Q.ID_EQUIPE_VENDA = M.ID_EQUIPE_VENDA WHERE " +
+        std::string(kEquipeDoUsuario);
+    if (equipe != 0) sql += " AND Q.CODIGO_EQUIPE_VENDA = " + Codigo(equipe);
+    return sql + " ORDER BY 2";
+  }
+  std::string sql =
+      "SELECT /*PRG#270*/ DISTINCT E.CODIGO_ENTIDADE \"Código\", R.NOME_FANTASIA \"Nome "
+      "Fantasia\" FROM KAPRO_FIN.REPRESENTANTE R INNER JOIN KAPRO_VEN.ENTIDADE E ON "
+      "E.ID_ENTIDADE = R.ID_ENTIDADE INNER JOIN KAPRO_FIN.REGIAO_REPRESENTANTE RR ON "
+      "RR.CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE WHERE EXISTS (SELECT 1 FROM "
+      "KAPRO_FIN.REGIAO_USUARIO RU WHERE RU.SEQUENCIAL_REGIAO_VENDA = RR.SEQUENCIAL_REGIAO_VENDA "
+      "AND RU.USERNAME = USER)";
+  if (regiao != 0) sql += " AND RR.SEQUENCIAL_REGIAO_VENDA = " + Codigo(regiao);
+  if (cliente != 0)
+    sql +=
+        " AND EXISTS (SELECT 1 FROM KAPRO_FIN.CLIENTE_REPRESENTANTE L WHERE "
+        "L.CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE AND L.CODIGO_CLIENTE = " +
+        Codigo(cliente) + " AND L.DATA_EXCLUSAO IS NULL AND L.USUARIO_EXCLUSAO IS NULL)";
+  return sql + " ORDER BY 2";
+}
+
+std::string SqlPesquisaEquipeVenda() {
+  return "SELECT /*PRG#270*/ DISTINCT Q.CODIGO_EQUIPE_VENDA \"Código\", Q.DESCRICAO "
+         "\"Descrição\" FROM KAPRO_VEN.EQUIPE_VENDA Q WHERE " +
+         std::string(kEquipeDoUsuario) + " ORDER BY 2";
+}
+
+std::optional<EquipeVenda> EquipeDoUsuario(db::Connection& conn, const Variant& codigo) {
+  const std::vector<Linha> l =
+      Linhas(conn,
+             "SELECT /*PRG#270*/ Q.ID_EQUIPE_VENDA, Q.DESCRICAO FROM KAPRO_VEN.EQUIPE_VENDA Q "
+             "WHERE Q.CODIGO_EQUIPE_VENDA = :C AND " +
+                 std::string(kEquipeDoUsuario),
+             {{"C", Chave(codigo)}});
+  if (l.empty()) return std::nullopt;
+  return EquipeVenda{l[0][0], Texto(l[0][1])};
+}
+
+std::string SqlPesquisaTabelaPreco(double cliente, double representante, double empresa,
+                                   bool descentralizada) {
+  const std::string c = Codigo(cliente);
+  return "SELECT /*PRG#270*/ T.DESCRICAO \"Descrição\", T.NUMERO_TABELA \"Número\" FROM "
+         "KAPRO_VEN.TABELA_PRECO T WHERE EXISTS (SELECT 1 FROM KAPRO_FIN.CLIENTE_TABELA_PRECO X "
+         "WHERE X.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO AND X.CODIGO_CLIENTE = " +
+         c +
+         ") OR (NOT EXISTS (SELECT 1 FROM KAPRO_FIN.CLIENTE_TABELA_PRECO X WHERE "
+         "X.CODIGO_CLIENTE = " +
+         c +
+         ") AND NVL(T.CANCELADO, 0) <> 1 AND EXISTS (SELECT 1 FROM "
+         "KAPRO_VEN.TABELA_PRECO_REPRESENTANTE X WHERE X.SEQUENCIAL_TABELA_PRECO = "
+         "T.SEQUENCIAL_TABELA_PRECO AND X.CODIGO_REPRESENTANTE = " +
+         Codigo(representante) + ")" +
+         (descentralizada ? " AND T.CODIGO_EMPRESA = " + Codigo(empresa) : std::string()) +
+         ") ORDER BY T.NUMERO_TABELA";
+}
+
+std::string SqlPesquisaSecao(double cliente) {
+  return "SELECT /*PRG#270*/ S.DESCRICAO \"Descrição\", S.ID_SECAO_COMERCIAL \"Código\" FROM "
+         "KAPRO_VEN.SECAO_COMERCIAL S INNER JOIN KAPRO_VEN.SECAO_COMERCIAL_CLIENTE X ON "
+         "X.ID_SECAO_COMERCIAL = S.ID_SECAO_COMERCIAL WHERE X.CODIGO_CLIENTE = " +
+         Codigo(cliente) + " ORDER BY S.DESCRICAO";
+}
+
+std::string SqlPesquisaCondicao(double cliente, double empresa, double tabela) {
+  std::string naTabela = kNaTabela;
+  const std::string marcador = ":NUMERO_TABELA";
+  naTabela.replace(naTabela.find(marcador), marcador.size(),
+                   "(SELECT Z.NUMERO_TABELA FROM KAPRO_VEN.TABELA_PRECO Z WHERE "
+                   "Z.SEQUENCIAL_TABELA_PRECO = " +
+                       Codigo(tabela) + ")");
+  return "SELECT /*PRG#270*/ DISTINCT CP.DESCRICAO \"Descrição\", CP.CODIGO_CONDICAO_PAGAMENTO "
+         "\"Código\" FROM KAPRO_FIN.CLIENTE C INNER JOIN KAPRO_FIN.CONDICAO_SITUACAO S ON "
+         "S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE INNER JOIN "
+         "KAPRO_VEN.CONDICAO_PAGAMENTO CP ON CP.SEQUENCIAL_CONDICAO_PAGAMENTO = "
+         "S.SEQUENCIAL_CONDICAO_PAGAMENTO WHERE C.CODIGO_CLIENTE = " +
+         Codigo(cliente) +
+         " AND (S.CODIGO_EMPRESA IS NULL OR S.CODIGO_EMPRESA = " + Codigo(empresa) + ") AND " +
+         kComParcelas + " AND " + naTabela + " ORDER BY 2";
+}
+
+std::string SqlPesquisaEspecie(double condicao, bool doCliente, double codigo) {
+  return std::string(
+             "SELECT /*PRG#270*/ DISTINCT E.DESCRICAO \"Descrição\", E.ID_ESPECIE_COBRANCA "
+             "\"Código\", CASE E.TIPO WHEN 'CO' THEN 'Cobrança' WHEN 'CA' THEN 'Carteira' WHEN "
+             "'CH' THEN 'Cheque-Pré' WHEN 'AV' THEN 'À Vista' WHEN 'CT' THEN 'Cartão de Crédito' "
+             "ELSE E.TIPO END \"Tipo\" FROM KAPRO_FIN.ESPECIE_COBRANCA E INNER JOIN ") +
+         (doCliente ? "KAPRO_FIN.ESPECIE_COBRANCA_CLIENTE X ON X.ID_ESPECIE_COBRANCA = "
+                      "E.ID_ESPECIE_COBRANCA WHERE X.CODIGO_CLIENTE = "
+                    : "KAPRO_FIN.ESPECIE_COBRANCA_REPRES X ON X.ID_ESPECIE_COBRANCA = "
+                      "E.ID_ESPECIE_COBRANCA WHERE X.CODIGO_REPRESENTANTE = ") +
+         Codigo(codigo) +
+         " AND KAPRO_FIN.PKG_ESPECIE_COBRANCA.ESPECIE_COBRANCA_PERMITIDA(E.ID_ESPECIE_COBRANCA, " +
+         Codigo(condicao) + ") = 1 ORDER BY 2";
+}
+
 }  // namespace kapro::pedido

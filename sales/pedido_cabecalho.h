@@ -63,6 +63,32 @@ std::string SqlPesquisaCliente(bool porEquipe, double representante, double regi
 // The active categories of the filter permitted to the company.
 std::string SqlPesquisaCategoria(int filtro, double representante, double cliente, double empresa);
 
+// The other header searches (the session user is the database's USER).
+// Representatives: by team, members of a team of the user (of the order's team when it has
+// one); by region, of the user's regions, of the order's region when it has one, linked to the
+// order's customer when it has one.
+std::string SqlPesquisaRepresentante(bool porEquipe, double regiao, double cliente, double equipe);
+// The user's sales teams, by description.
+std::string SqlPesquisaEquipeVenda();
+// The price tables an order may use: the customer's own (any company, cancelled too), else the
+// representative's not cancelled (the company's only when tables are kept per company).
+std::string SqlPesquisaTabelaPreco(double cliente, double representante, double empresa,
+                                   bool descentralizada);
+// The commercial sections of the customer.
+std::string SqlPesquisaSecao(double cliente);
+// The payment conditions the customer's situation allows in the company, with instalments,
+// registered for the order's price table.
+std::string SqlPesquisaCondicao(double cliente, double empresa, double tabela);
+// The charge kinds allowed with the condition to the customer (`doCliente`) or else to the
+// representative; with the type's text.
+std::string SqlPesquisaEspecie(double condicao, bool doCliente, double codigo);
+// The user's sales team of a code: its key and description; nothing when it is none of his.
+struct EquipeVenda {
+  Variant Id;
+  std::string Descricao;
+};
+std::optional<EquipeVenda> EquipeDoUsuario(db::Connection& conn, const Variant& codigo);
+
 // A price table of the customer or the representative.
 struct Tabela {
   Variant Sequencial;
@@ -184,6 +210,18 @@ struct Indice {
 };
 std::optional<Indice> IndiceDaTabela(db::Connection& conn, const std::string& numero,
                                      const Variant& empresa);
+
+// What the discounts tab of an order follows: what the representative may grant, whether the
+// customer may get the special discount, the discounts of the commercial condition in force
+// and the customer's Suframa rate for the category and its state's region.
+struct Descontos {
+  bool Promocional = false, Concedido = false, Especial = false, PermiteEspecial = false;
+  double ValorPromocional = 0, ValorEspecial = 0, Financeiro = 0, AliquotaSuframa = 0;
+  bool Suframa = false;  // the customer has a Suframa registration valid on the issue date
+};
+Descontos LeDescontos(db::Connection& conn, const Variant& empresa, const Variant& representante,
+                      const Variant& cliente, const Variant& especie, const Variant& condicao,
+                      const Variant& categoria, const Variant& emissao);
 
 // The checks of the order's save that need no lookup: the sales team when orders are typed by
 // team, and a freight charged to the customer only with freight mode 0 or 3.

@@ -1,6 +1,9 @@
 #include "sales/pedido_regras.h"
 
+#include <chrono>
 #include <cmath>
+#include <optional>
+#include <thread>
 
 #include "core/Rotinas.h"
 #include "core/format.h"
@@ -313,6 +316,75 @@ LinhaCredito LeCredito(db::Connection& conn, const Variant& cliente, const Varia
   return c;
 }
 
+LinhaCredito LeCreditoInstantaneo(db::Connection& conn, const Variant& cliente,
+                                  const Variant& categoria, const Variant& condicao,
+                                  const Variant& empresa, const Variant& dataEntrega,
+                                  const Variant& pedido) {
+  LinhaCredito c = LeCredito(conn, cliente, categoria, condicao, empresa, dataEntrega);
+  if (!c.Aberta) return c;
+  const double fator = [&] {
+    const Variant f = conn.SelectValue(
+        "SELECT NVL(TOLERANCIA / 100, 0) FROM KAPRO_VEN.CATEGORIA_PEDIDO WHERE "
+        "SEQUENCIAL_CATEGORIA_PEDIDO = :C",
+        {categoria});
+    return f.IsNullOrEmpty() ? 0.0 : f.AsFloat();
+  }();
+  const Variant desteValor = conn.SelectValue(
+      "SELECT /*PRG#270*/ NVL(SUM(KAPRO_VEN.PKG_ITEM_PEDIDO.CALCULAR_VALOR_TOTAL(I.EXPEDIDO, "
+      "I.TIPO_UNIDADE, I.QUANTIDADE_PESO, I.VALOR_UNITARIO, I.QUANTIDADE_EXPEDIDO, I.QUANTIDADE, "
+      "NULL, PR.CODIGO_UNIDADE_MEDIDA, PR.UNIDADE_MEDIDA, PR.PESO_LIQUIDO, 0, 0, 0, 6)), 0) FROM "
+      "KAPRO_VEN.ITEM_PEDIDO I LEFT JOIN KAPRO_VEN.PRODUTO PR ON PR.CODIGO_PRODUTO = "
+      "I.CODIGO_PRODUTO WHERE I.SEQUENCIAL_PEDIDO = :P",
+      {pedido});
+  auto st = conn.Prepare(
+      "SELECT /*PRG#270*/ NVL(H.VALOR_CREDITO_TOTAL, 0), NVL(H.VALOR_DEBITO_FINANCEIRO, 0), "
+      "NVL(H.VALOR_DEBITO_PEDIDOS_PENDENTES, 0), NVL(H.VALOR_DEBITO_TOTAL, 0), "
+      "NVL(H.VALOR_DISPONIVEL, 0), H.OBSERVACAO_ATUALIZACAO, H.SITUACAO_ATUALIZACAO FROM "
+      "KAPRO_VEN.HISTORICO_LIMITE_CREDITO_RPL H WHERE H.CODIGO_CLIENTE = :C AND "
+      "H.DATA_ATUALIZACAO = (SELECT MAX(X.DATA_ATUALIZACAO) FROM "
+      "KAPRO_VEN.HISTORICO_LIMITE_CREDITO_RPL X WHERE X.CODIGO_CLIENTE = :C) ORDER BY "
+      "H.ID_HISTORICO_LIMITE_CREDITO DESC");
+  st->SetParam("C", cliente);
+  st->Execute();
+  const bool ha = st->Next();
+  auto n = [&](int i) { return ha ? st->AsFloat(i) : 0.0; };
+  c.CreditoTotal = n(0);
+  c.Tolerancia = c.CreditoTotal * fator;
+  c.DebitoFinanceiro = n(1);
+  c.PedidosPendentes = n(2);
+  c.DebitoTotal = n(3) - (desteValor.IsNullOrEmpty() ? 0.0 : desteValor.AsFloat());
+  c.Disponivel = n(4) + c.Tolerancia;
+  c.ObservacaoAtualizacao =
+      !ha ? "LIMITE DESATUALIZADO!!!" : (st->IsNull(5) ? "" : st->AsString(5));
+  c.SituacaoAtualizacao = ha && !st->IsNull(6) ? static_cast<int>(st->AsFloat(6)) : 0;
+  return c;
+}
+
+bool AtualizaHistoricoCredito(db::Connection& conn, const Variant& cliente,
+                              const Variant& empresa) {
+  for (int tentativa = 0; tentativa < 3; ++tentativa) {
+    try {
+      // Within a transaction of the caller the snapshot is part of it.
+      std::optional<db::Transaction> t;
+      if (!conn.InTransaction()) t.emplace(conn);
+      auto st = conn.Prepare(
+          "BEGIN KAPRO_VEN.ATUALIZA_HIST_CREDITO_CLIENTE(:P_CODIGO_CLIENTE, :P_ATUALIZOU, "
+          ":P_EMPRESA_LOCAL); END;");
+      st->SetParam("P_CODIGO_CLIENTE", cliente);
+      st->SetParam("P_ATUALIZOU", Variant(0.0));
+      st->SetParam("P_EMPRESA_LOCAL", empresa);
+      st->Execute();
+      const bool atualizou = st->Param("P_ATUALIZOU").AsFloat() == 1;
+      if (t) t->Commit();
+      if (atualizou) return true;
+    } catch (const std::exception&) {
+      // A snapshot that cannot be written now is tried again a moment later.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    }
+  }
+  return false;
+}
+
 double LimiteEfetivo(const LinhaCredito& c) {
   if (c.LimitePedido > 0) return c.LimitePedido;
   if (c.LimitePedido == 0) return c.LimitePedidoRede > 0 ? c.LimitePedidoRede : 0;
@@ -526,6 +598,17 @@ bool GeradoPorOrdemTransferencia(db::Connection& conn, const Variant& sequencial
   return Numero(conn.SelectValue("SELECT COUNT(*) FROM KAPRO_PCP.ORDEM_TRANSFERENCIA "
                                  "WHERE TRANSF_SEQUENCIAL_PEDIDO = :P",
                                  {sequencialPedido})) > 0;
+}
+
+void ExcluiItensPedido(db::Connection& conn, const Variant& sequencialPedido) {
+  db::Transaction t(conn);
+  conn.ExecSQL(
+      "DELETE /*PRG#270*/ FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_ITEM_PEDIDO IN "
+      "(SELECT SEQUENCIAL_ITEM FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P)",
+      {sequencialPedido});
+  conn.ExecSQL("DELETE /*PRG#270*/ FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
+               {sequencialPedido});
+  t.Commit();
 }
 
 }  // namespace kapro::pedido

@@ -104,9 +104,21 @@ struct LinhaCredito {
   double DebitoFinanceiro = 0, PedidosPendentes = 0, DebitoTotal = 0, Disponivel = 0;
   int BloqueioLimiteCliente = 0;
   std::string DescricaoSituacao, Vencimentos;
+  // Of a snapshot: its remark and whether it was written (" " and 1 live).
+  std::string ObservacaoAtualizacao = " ";
+  int SituacaoAtualizacao = 1;
 };
 LinhaCredito LeCredito(db::Connection& conn, const Variant& cliente, const Variant& categoria,
                        const Variant& condicao, const Variant& empresa, const Variant& dataEntrega);
+// The credit row from the customer's latest snapshot (UTILIZA_LIMITE_CREDITO_RPL 1): its credit,
+// debt and pending orders; the debt less this order's value, the available credit plus the
+// category's tolerance; "LIMITE DESATUALIZADO!!!" without a snapshot.
+LinhaCredito LeCreditoInstantaneo(db::Connection& conn, const Variant& cliente,
+                                  const Variant& categoria, const Variant& condicao,
+                                  const Variant& empresa, const Variant& dataEntrega,
+                                  const Variant& pedido);
+// Writes a new snapshot of the customer (up to 3 attempts, each committed); true when one was.
+bool AtualizaHistoricoCredito(db::Connection& conn, const Variant& cliente, const Variant& empresa);
 
 // The per-order limit in force: the customer's, else its chain's, 0 for none.
 double LimiteEfetivo(const LinhaCredito& c);
@@ -147,5 +159,9 @@ std::vector<ModalidadeFrete> ModalidadesFrete(db::Connection& conn, const Varian
                                               const Variant& cliente);
 // True when a transfer order generated the order.
 bool GeradoPorOrdemTransferencia(db::Connection& conn, const Variant& sequencialPedido);
+
+// Deletes every item of the order (with their distribution rows) in one transaction: an order
+// left below its minimum value goes without its items.
+void ExcluiItensPedido(db::Connection& conn, const Variant& sequencialPedido);
 
 }  // namespace kapro::pedido

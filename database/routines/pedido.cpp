@@ -2,7 +2,9 @@
 // the quantity factor, the validation that closing asks, the customer's credit and the due
 // dates an order's titles would get.
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "core/format.h"
 #include "database/routines/routines.h"
@@ -228,6 +230,77 @@ Variant EspecieCobrancaPermitida(db::RoutineCall& c) {
   return Variant(permitida.IsNullOrEmpty() ? 0.0 : 1.0);
 }
 
+// PKG_CONDICAO_DESCONTO (company, representative, customer, charge kind, condition): the
+// commercial discount condition in force today that matches the order; a condition names a
+// value or leaves it null for any, and the one naming the most of them wins (the latest of
+// equals). The discount of the column, 0 without a condition; the _ATE functions the last day
+// of that condition (null without a condition or end).
+std::optional<std::pair<double, Variant>> CondicaoDesconto(db::RoutineCall& c, const char* coluna) {
+  auto st = c.Conn.Prepare(
+      std::string("SELECT NVL(") + coluna +
+      ", 0), DATA_FIM FROM KAPRO_VEN.CONDICAO_DESCONTO WHERE (CODIGO_EMPRESA IS NULL OR "
+      "CODIGO_EMPRESA = :E) AND (CODIGO_REPRESENTANTE IS NULL OR CODIGO_REPRESENTANTE = :R) AND "
+      "(CODIGO_CLIENTE IS NULL OR CODIGO_CLIENTE = :C) AND (ID_ESPECIE_COBRANCA IS NULL OR "
+      "ID_ESPECIE_COBRANCA = :K) AND (SEQUENCIAL_CONDICAO_PAGAMENTO IS NULL OR "
+      "SEQUENCIAL_CONDICAO_PAGAMENTO = :P) AND (DATA_INICIO IS NULL OR DATA_INICIO <= "
+      "TRUNC(SYSDATE)) AND (DATA_FIM IS NULL OR DATA_FIM >= TRUNC(SYSDATE)) ORDER BY "
+      "(CASE WHEN CODIGO_EMPRESA IS NULL THEN 0 ELSE 1 END) + (CASE WHEN CODIGO_REPRESENTANTE IS "
+      "NULL THEN 0 ELSE 1 END) + (CASE WHEN CODIGO_CLIENTE IS NULL THEN 0 ELSE 1 END) + (CASE "
+      "WHEN ID_ESPECIE_COBRANCA IS NULL THEN 0 ELSE 1 END) + (CASE WHEN "
+      "SEQUENCIAL_CONDICAO_PAGAMENTO IS NULL THEN 0 ELSE 1 END) DESC, "
+      "ID_CONDICAO_DESCONTO DESC");
+  const char* const nomes[] = {"E", "R", "C", "K", "P"};
+  for (int i = 0; i < 5; ++i) st->SetParam(nomes[i], Variant(Numero(c.Arg(i))));
+  st->Execute();
+  if (!st->Next()) return std::nullopt;
+  return std::pair{st->AsFloat(0), st->IsNull(1) ? Variant::Null() : st->Value(1)};
+}
+
+template <const char* Coluna>
+Variant Desconto(db::RoutineCall& c) {
+  const auto condicao = CondicaoDesconto(c, Coluna);
+  return Variant(condicao ? condicao->first : 0.0);
+}
+
+template <const char* Coluna>
+Variant DescontoAte(db::RoutineCall& c) {
+  const auto condicao = CondicaoDesconto(c, Coluna);
+  return condicao ? condicao->second : Variant::Null();
+}
+
+constexpr char kPromocional[] = "DESCONTO_PROMOCIONAL";
+constexpr char kEspecial[] = "DESCONTO_ESPECIAL";
+constexpr char kFinanceiro[] = "DESCONTO_FINANCEIRO";
+
+// ATUALIZA_HIST_CREDITO_CLIENTE (customer, P_ATUALIZOU IN OUT, company): a new snapshot of the
+// customer's credit as it stands (credit limit, open titles, pending orders), P_ATUALIZOU 1.
+// It does not commit: the caller does.
+Variant AtualizaHistCreditoCliente(db::RoutineCall& c) {
+  auto st = c.Conn.Prepare(
+      "SELECT NVL(KAPRO_FIN.PKG_CLIENTE.LIMITE_CREDITO(C.CODIGO_CLIENTE), 0), "
+      "NVL(KAPRO_FIN.PKG_CLIENTE.VALOR_DEBITO(C.CODIGO_CLIENTE), 0), "
+      "NVL(KAPRO_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(C.CODIGO_CLIENTE, 0, 0), 0) "
+      "FROM KAPRO_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :C");
+  st->SetParam("C", c.Arg(0));
+  st->Execute();
+  if (!st->Next()) return Variant();
+  const double credito = st->AsFloat(0), debito = st->AsFloat(1), pendentes = st->AsFloat(2);
+  st->Close();
+  const TDateTime agora = c.Conn.SysDate();
+  c.Conn.ExecSQL(
+      "INSERT INTO KAPRO_VEN.HISTORICO_LIMITE_CREDITO_RPL (ID_HISTORICO_LIMITE_CREDITO, "
+      "CODIGO_CLIENTE, CODIGO_EMPRESA, DATA_ATUALIZACAO, VALOR_CREDITO_TOTAL, "
+      "VALOR_DEBITO_FINANCEIRO, VALOR_DEBITO_PEDIDOS_PENDENTES, VALOR_DEBITO_TOTAL, "
+      "VALOR_DISPONIVEL, SITUACAO_ATUALIZACAO, OBSERVACAO_ATUALIZACAO) VALUES "
+      "(KAPRO_VEN.SQ_HISTORICO_LIMITE_CREDITO_RPL.NEXTVAL, :C, :E, :D, :L, :F, :P, :T, :V, 1, :O)",
+      {c.Arg(0), c.Arg(2), Variant(agora), Variant(credito), Variant(debito), Variant(pendentes),
+       Variant(Arredonda(debito + pendentes, 2)),
+       Variant(Arredonda(credito - debito - pendentes, 2)),
+       Variant("Atualizado em " + FormatDateTime("dd/mm/yyyy hh:nn", agora))});
+  if (c.Args.size() > 1) c.Args[1] = Variant(1.0);
+  return Variant();
+}
+
 }  // namespace
 
 void RegisterPedido(db::Connection& conn) {
@@ -261,6 +334,23 @@ void RegisterPedido(db::Connection& conn) {
   conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE",
                        Funcao(1, DesfazPedidoDistribRede));
   conn.RegisterRoutine("KAPRO_VEN.PKG_PEDIDO.VENCIMENTO_TITULOS", Funcao(3, VencimentoTitulos));
+  db::RoutineSpec historico = Funcao(3, AtualizaHistCreditoCliente);
+  historico.Modes = {db::ParamMode::In, db::ParamMode::InOut, db::ParamMode::In};
+  conn.RegisterRoutine("KAPRO_VEN.ATUALIZA_HIST_CREDITO_CLIENTE", historico);
+  const std::pair<const char*, db::RoutineBody> descontos[] = {
+      {"DESCONTO_PROMOCIONAL", Desconto<kPromocional>},
+      {"DESCONTO_ESPECIAL", Desconto<kEspecial>},
+      {"DESCONTO_FINANCEIRO", Desconto<kFinanceiro>}};
+  for (const auto& [nome, corpo] : descontos)
+    conn.RegisterRoutine(std::string("KAPRO_VEN.PKG_CONDICAO_DESCONTO.") + nome,
+                         SoLeitura(Funcao(5, corpo, kNumero)));
+  const std::pair<const char*, db::RoutineBody> validades[] = {
+      {"DESCONTO_PROMOCIONAL_ATE", DescontoAte<kPromocional>},
+      {"DESCONTO_ESPECIAL_ATE", DescontoAte<kEspecial>},
+      {"DESCONTO_FINANCEIRO_ATE", DescontoAte<kFinanceiro>}};
+  for (const auto& [nome, corpo] : validades)
+    conn.RegisterRoutine(std::string("KAPRO_VEN.PKG_CONDICAO_DESCONTO.") + nome,
+                         SoLeitura(Funcao(5, corpo, db::FieldType::Date)));
   conn.RegisterRoutine("KAPRO_FIN.PKG_ESPECIE_COBRANCA.ESPECIE_COBRANCA_PERMITIDA",
                        SoLeitura(Funcao(2, EspecieCobrancaPermitida, kNumero)));
 }

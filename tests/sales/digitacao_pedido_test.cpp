@@ -19,6 +19,9 @@
 #include "sales/U_LiberacaoPreco.h"
 #include "sales/U_MotivoSintegra.h"
 #include "sales/pedido_cabecalho.h"
+#include "sales/pedido_distribuicao.h"
+#include "sales/pedido_entrega.h"
+#include "sales/telas_pedido.h"
 #include "tests/sales/base_digitacao.h"
 
 namespace kapro {
@@ -379,7 +382,12 @@ TEST_F(DigitacaoPedidoTest, TheTabsOfTheDemoOrders) {
   } casos[] = {
       {39001, {"&Produtos", "&Descontos", "&Entrega", "&Fretes", "Comissão"}},
       {39006, {"&Produtos", "&Descontos", "&Entrega", "&Fretes", "E&xportação", "Comissão"}},
-      {39003, {"&Produtos", "&Entrega", "&Fretes", "Comissão"}},  // no discount to grant
+      // The butcher's commercial condition grants a financial discount.
+      {39003, {"&Produtos", "&Descontos", "&Entrega", "&Fretes", "Comissão"}},
+      {39007, {"&Produtos", "&Descontos", "&Entrega", "&Fretes", "Distribuição Rede", "Comissão"}},
+      {39011,
+       {"&Produtos", "&Descontos", "&Entrega", "&Fretes", "Remessa por Conta e Ordem", "Comissão"}},
+      {39010, {"&Produtos", "&Descontos", "&Entrega", "&Fretes", "Comissão"}},  // Suframa
   };
   for (const Caso& c : casos) {
     Abre(c.pedido);
@@ -601,7 +609,8 @@ TEST_F(DigitacaoPedidoTest, TheHeaderSearches) {
     std::sort(v.begin(), v.end());
     return v;
   };
-  // Representative 391 serves 3901, 3903, 3904 and 3905 (region 391); 392 serves 3902 (392).
+  // Representative 391 serves 3901, 3903, 3904 and 3905 (region 391); 392 serves 3902 and 3906
+  // (392).
   conn->ExecSQL(
       "UPDATE KAPRO_FIN.CLIENTE_REPRESENTANTE SET DATA_EXCLUSAO = SYSDATE WHERE CODIGO_CLIENTE = "
       "3905");
@@ -612,11 +621,11 @@ TEST_F(DigitacaoPedidoTest, TheHeaderSearches) {
     V clientes;
   } casos[] = {
       {"equipe, do representante", true, 391, 0, {3901, 3903, 3904}},
-      {"equipe, sem representante: todo vinculo", true, 0, 0, {3901, 3902, 3903, 3904, 3905}},
-      {"regiao, sem representante", false, 0, 391, {3901, 3902, 3903, 3904, 3905}},
+      {"equipe, sem representante: todo vinculo", true, 0, 0, {3901, 3902, 3903, 3904, 3905, 3906}},
+      {"regiao, sem representante", false, 0, 391, {3901, 3902, 3903, 3904, 3905, 3906}},
       {"regiao informada", false, 391, 391, {3901, 3903, 3904}},
       {"regiao de outro", false, 391, 392, {}},
-      {"regioes do representante", false, 392, 0, {3902}},
+      {"regioes do representante", false, 392, 0, {3902, 3906}},
   };
   for (const Caso& c : casos)
     EXPECT_EQ(ordenados(Codigos(
@@ -832,6 +841,30 @@ TEST_F(DigitacaoPedidoTest, PortAndRemittanceFollowTheCategory) {
   form->DBEdit15Exit();
   EXPECT_EQ(Campo("CODIGO_CLIENTE_REMESSA"), "3903");
   EXPECT_FALSE(Campo("RAZAO_CLIENTE_REMESSA").empty());
+  // The chain's store is inactive at the tax registry: its tab says so.
+  EXPECT_TRUE(
+      form->tabRemessaContaOrdemPanelSituacaoSEFAZ->isVisibleTo(form->tabRemessaContaOrdem));
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<SearchDialogBase&>(*w);
+    while (!d.Query.Eof() && d.Query.FieldByName("Código").AsFloat() != 3901) d.Query.Next();
+    d.B_OK->Click();
+  });
+  form->SpeedButton4Click();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Campo("CODIGO_CLIENTE_REMESSA"), "3901");
+  EXPECT_FALSE(
+      form->tabRemessaContaOrdemPanelSituacaoSEFAZ->isVisibleTo(form->tabRemessaContaOrdem));
+  // An order whose remittance customer is blocked at the tax registry is not saved.
+  Abre(39011);
+  lista->MainTable.FieldByName("OBSERVACAO_NOTA_REMESSA").SetAsString("OUTRA");
+  EXPECT_THROW(lista->MainTable.Post(), EAbort);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "Não é possível gravar o Pedido porque o Cliente da Nota de Remessa está \"NEGATIVADO "
+            "- INATIVO NA SEFAZ\"!");
+  // The remittance customers offered are the representative's (3902 is not).
+  EXPECT_EQ(Codigos(*conn, pedido::SqlPesquisaClienteRemessa(391)),
+            (std::vector<int>{3901, 3903, 3904, 3905}));
   lista->MainTable.FieldByName("OBSERVACAO_NOTA_REMESSA").SetAsString("REMESSA POR CONTA E ORDEM");
   lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(391);
   form->ConfiguraAbasCategoria();
@@ -945,6 +978,561 @@ TEST_F(DigitacaoPedidoTest, ThePriceReleaseOfTheCurrentItem) {
   EXPECT_EQ(dialogos.Messages().back().text,
             "Não é permitido lançar Liberação de Preço enquanto a quantidade restante for maior "
             "que zero");
+}
+
+// The discounts tab follows the commercial condition in force and the customer's Suframa rate.
+TEST_F(DigitacaoPedidoTest, DiscountsOfTheCommercialConditionAndSuframa) {
+  auto visivel = [&](const char* edit) {
+    return form->Edits.at(edit)->isVisibleTo(form->TabSheet1);
+  };
+  auto aba = [&] {
+    return form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->TabSheet1));
+  };
+  // Representative 392 grants nothing: the butcher's condition brings the financial discount,
+  // which cannot be typed.
+  Abre(39003);
+  ASSERT_TRUE(aba());
+  EXPECT_TRUE(visivel("DBEdit8"));
+  EXPECT_FALSE(form->Edits.at("DBEdit8")->isEnabled());
+  EXPECT_FALSE(visivel("DBEdit2"));
+  EXPECT_EQ(lista->MainTable.FieldByName("DESCONTO_DUPLICATA").AsFloat(), 2.5);
+  // Manaus: the category's Suframa rate for the region as the promotional discount.
+  Abre(39010);
+  ASSERT_TRUE(aba());
+  EXPECT_TRUE(visivel("DBEdit2"));
+  EXPECT_FALSE(form->Edits.at("DBEdit2")->isEnabled());
+  EXPECT_TRUE(form->Label34->isVisibleTo(form->TabSheet1));
+  EXPECT_EQ(lista->MainTable.FieldByName("DESCONTO_PROMOCIONAL").AsFloat(), 7);
+  // A registration valid only before the issue date, or a condition already over: nothing.
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CLIENTE SET DATA_VALIDADE_SUFRAMA = TO_DATE('17/12/2026', 'DD/MM/YYYY') "
+      "WHERE CODIGO_CLIENTE = 3906");
+  Abre(39010);
+  EXPECT_FALSE(aba());
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.CONDICAO_DESCONTO SET DATA_FIM = TO_DATE('02/12/2026', 'DD/MM/YYYY')");
+  Abre(39003);
+  EXPECT_FALSE(aba());
+
+  // The condition naming more of the order wins; one of another customer does not apply.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.CONDICAO_DESCONTO (ID_CONDICAO_DESCONTO, CODIGO_REPRESENTANTE, "
+      "DESCONTO_PROMOCIONAL, DESCONTO_ESPECIAL) VALUES (392, 391, 3, 1)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.CONDICAO_DESCONTO (ID_CONDICAO_DESCONTO, CODIGO_REPRESENTANTE, "
+      "CODIGO_CLIENTE, ID_ESPECIE_COBRANCA, DESCONTO_PROMOCIONAL) VALUES (393, 391, 3901, 391, 5)");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.CONDICAO_DESCONTO (ID_CONDICAO_DESCONTO, CODIGO_CLIENTE, "
+      "DESCONTO_PROMOCIONAL) VALUES (394, 3903, 9)");
+  const struct {
+    double cliente, especie, promocional;
+  } casos[] = {{3901, 391, 5}, {3901, 392, 3}, {3905, 391, 3}};
+  for (const auto& c : casos)
+    EXPECT_EQ(
+        Valor("SELECT KAPRO_VEN.PKG_CONDICAO_DESCONTO.DESCONTO_PROMOCIONAL(1, 391, " +
+              FormatFloat("0", c.cliente) + ", " + FormatFloat("0", c.especie) + ", 391) FROM DUAL")
+            .AsFloat(),
+        c.promocional)
+        << c.cliente << " " << c.especie;
+  EXPECT_TRUE(Valor("SELECT KAPRO_VEN.PKG_CONDICAO_DESCONTO.DESCONTO_PROMOCIONAL_ATE(1, 391, 3901, "
+                    "391, 391) FROM DUAL")
+                  .IsNullOrEmpty());
+  // An open order takes the condition's value; a billed one keeps its stored discounts.
+  Abre(39001);
+  EXPECT_EQ(lista->MainTable.FieldByName("DESCONTO_PROMOCIONAL").AsFloat(), 5);
+  EXPECT_FALSE(form->Edits.at("DBEdit2")->isEnabled());
+  Abre(39004);
+  EXPECT_EQ(lista->MainTable.FieldByName("DESCONTO_PROMOCIONAL").AsFloat(), 0);
+}
+
+// The delivery place: the customer's address or one of its places; the returned invoice of a
+// replacement order; a child order's purchase order number.
+TEST_F(DigitacaoPedidoTest, DeliveryPlaceReturnedInvoiceAndChildOrders) {
+  auto texto = [&](const char* nome) { return form->LocalEntrega.at(nome)->text().toStdString(); };
+  Abre(39001);  // delivered at place 392
+  EXPECT_TRUE(form->check_outro->isChecked());
+  EXPECT_EQ(texto("DBText25"), "Endereço: AV JOSE DE SOUZA CAMPOS 900");
+  EXPECT_EQ(texto("lb_local_entrega"), "Endereço: AV DAS AMOREIRAS 3200");
+  EXPECT_EQ(texto("lb_bairro_local_entrega"), "Bairro: PARQUE ITALIA");
+  EXPECT_EQ(texto("lb_uf_local_entrega"), "UF: SP");
+  // Back to the main address: the place goes; "Outro" waits until it is unticked.
+  form->check_outro->setChecked(false);
+  form->check_outroClick();
+  EXPECT_TRUE(form->check_enderecoprincipal->isChecked());
+  EXPECT_EQ(Campo("SEQUENCIAL_LOCAL_ENTREGA"), "");
+  EXPECT_EQ(texto("lb_local_entrega"), "");
+  EXPECT_FALSE(form->check_outro->isEnabled());
+  EXPECT_FALSE(form->B_Local_Entrega->isEnabled());
+  form->check_enderecoprincipal->setChecked(false);
+  form->check_enderecoprincipalClick();
+  ASSERT_TRUE(form->B_Local_Entrega->isEnabled());
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<SearchDialogBase&>(*w);
+    EXPECT_EQ(d.Query.RecordCount(), 2);
+    d.B_OK->Click();  // the first place, 391
+  });
+  form->B_Local_EntregaClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Campo("SEQUENCIAL_LOCAL_ENTREGA"), "391");
+  EXPECT_EQ(texto("lb_cidade_local_entrega"), "Cidade: CAMPINAS");
+  EXPECT_EQ(texto("lb_cep_local_entrega"), "Cep: 13040000");
+
+  // The replacement category asks for the returned invoice: an open one of the customer.
+  EXPECT_TRUE(form->pnlNotaDevolucao->isHidden());
+  lista->MainTable.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").SetAsFloat(394);
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE (SEQUENCIAL_CATEGORIA_PEDIDO, "
+      "CODIGO_REPRESENTANTE, PADRAO) VALUES (394, 391, 0)");
+  form->DBEdit3Exit();
+  EXPECT_FALSE(form->pnlNotaDevolucao->isHidden());
+  EXPECT_FALSE(form->NotaDevolucao_Ok);
+  EXPECT_EQ(Codigos(*conn, pedido::SqlPesquisaNotaDevolucao(1)),
+            (std::vector<int>{39101, 39103}));  // newest entry first, the billed one out
+  for (const char* nota : {"39102", "39103", "99999"})
+    EXPECT_EQ(Digita("NOTA_DEVOLUCAO", Variant(std::string(nota)),
+                     &TF_DigitacaoPedidoDetalhe::DBNotaDevolucaoExit),
+              pedido::kNotaDevolucaoRecusada)
+        << nota;
+  EXPECT_EQ(Digita("NOTA_DEVOLUCAO", Variant(std::string("39101")),
+                   &TF_DigitacaoPedidoDetalhe::DBNotaDevolucaoExit),
+            "");
+  EXPECT_TRUE(form->NotaDevolucao_Ok);
+  EXPECT_EQ(Campo("DESC_ENTRADA_DEV"), "Nota: 88412 Série: 1");
+  // Its items are shipped by hand.
+  form->Q_Item_Pedido.Insert();
+  EXPECT_EQ(form->Q_Item_Pedido.FieldByName("MODO_EMBARQUE").AsString(), "B");
+  form->Q_Item_Pedido.Cancel();
+
+  // A generated store order: read-only but for its purchase order number, written at once
+  // until its invoice is an authorised NF-e.
+  Abre(39008);
+  ui::DBEdit* pedidoCliente = form->Edits.at("DBEdit12");
+  EXPECT_FALSE(pedidoCliente->ReadOnly());
+  EXPECT_TRUE(form->Edits.at("DBEdit1")->ReadOnly());
+  lista->MainTable.FieldByName("PEDIDO_CLIENTE").SetAsString("OC-LOJA-9");
+  form->DBEdit12Exit();
+  EXPECT_EQ(Valor("SELECT PEDIDO_CLIENTE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39008")
+                .AsString(),
+            "OC-LOJA-9");
+  // Its delivery date, until it is billed, is typed and saved at once.
+  ASSERT_TRUE(form->CheckBox1->isEnabled());
+  form->CheckBox1->setChecked(true);
+  form->HabilitaDataEntrega();
+  lista->MainTable.FieldByName("DATA_ENTREGA").SetAsDateTime(EncodeDate(2026, 12, 28));
+  form->RadiveDBDateTimeEdit1Exit();
+  EXPECT_EQ(FormatDateTime("dd/mm/yyyy", Valor("SELECT DATA_ENTREGA FROM KAPRO_VEN.PEDIDO WHERE "
+                                               "SEQUENCIAL_PEDIDO = 39008")
+                                             .AsDateTime()),
+            "28/12/2026");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, TIPO_DOCUMENTO, "
+      "SITUACAO) VALUES (39081, 1, 1, 'A')");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+      "SEQUENCIAL_PEDIDO, ID_NOTA_FISCAL) VALUES (39081, 1, '5081', 39008, 39081)");
+  Abre(39008);
+  EXPECT_TRUE(form->Edits.at("DBEdit12")->ReadOnly());
+  lista->MainTable.FieldByName("PEDIDO_CLIENTE").SetAsString("OC-OUTRO");
+  form->DBEdit12Exit();
+  EXPECT_EQ(Valor("SELECT PEDIDO_CLIENTE FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 39008")
+                .AsString(),
+            "OC-LOJA-9");
+}
+
+// The store-chain distribution: a quantity column per store of the order, the distributed total
+// never above the item's quantity, the items' rows kept in step.
+TEST_F(DigitacaoPedidoTest, StoreChainDistributionOfTheItems) {
+  auto loja = [&](double item, int slot) {
+    return Valor("SELECT CODIGO_CLIENTE_" + std::to_string(slot) +
+                 " FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_ITEM_PEDIDO = " +
+                 FormatFloat("0", item));
+  };
+  Abre(39007);  // the chain's store distributes over itself (slot 1) and its parent (slot 2)
+  ASSERT_TRUE(
+      form->PageControl1->isTabVisible(form->PageControl1->indexOf(form->tabDistribuicaoRede)));
+  form->PageControl1->setCurrentWidget(form->tabDistribuicaoRede);
+  std::vector<std::string> lojas;
+  for (const ui::GridColumn& c : form->cxGridDistribuicaoRede->Model()->Columns())
+    if (c.Band == "Distribuição") lojas.push_back(c.FieldName + " " + c.Caption);
+  EXPECT_EQ(lojas, (std::vector<std::string>{"QUANTIDADE_1 3903\nREDE BOM PR",
+                                             "QUANTIDADE_2 3904\nREDE BOM PR"}));
+  // Item 39071 has 40 kg: 25 + 15. A store's 16 goes past it; 20 and 20 are taken and written.
+  data::Query& d = form->Q_ItemDistribuicaoRede;
+  ASSERT_EQ(d.FieldByName("SEQUENCIAL_ITEM_PEDIDO").AsFloat(), 39071);
+  d.Edit();
+  EXPECT_THROW(d.FieldByName("QUANTIDADE_2").SetAsFloat(16), EAbort);
+  EXPECT_EQ(dialogos.Messages().back().text, pedido::kDistribuicaoExcedida);
+  EXPECT_EQ(d.FieldByName("QUANTIDADE_2").AsFloat(), 15);
+  d.FieldByName("QUANTIDADE_1").SetAsFloat(20);
+  d.FieldByName("QUANTIDADE_2").SetAsFloat(20);
+  d.Post();
+  EXPECT_EQ(Valor("SELECT QUANTIDADE_1 + QUANTIDADE_2 FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE "
+                  "WHERE SEQUENCIAL_ITEM_PEDIDO = 39071")
+                .AsFloat(),
+            40);
+  EXPECT_EQ(d.FieldByName("TOTAL_DISTRIBUIDO").AsFloat(), 40);
+  d.Edit();
+  d.FieldByName("QUANTIDADE_1").SetText("");  // an emptied cell counts 0
+  EXPECT_EQ(form->calculaTotalDistribuido(Variant(), 0), 20);
+  d.Cancel();
+
+  // A new item gets the order's stores; one written without a row gets it with the grid, and a
+  // store set on one row reaches them all.
+  EXPECT_EQ(Posta("3902", 5, "KG", 52.4), "");
+  const double novo = Valor(
+                          "SELECT MAX(SEQUENCIAL_ITEM) FROM KAPRO_VEN.ITEM_PEDIDO WHERE "
+                          "SEQUENCIAL_PEDIDO = 39007")
+                          .AsFloat();
+  EXPECT_EQ(loja(novo, 1).AsFloat(), 3903);
+  EXPECT_EQ(loja(novo, 2).AsFloat(), 3904);
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO, "
+      "QUANTIDADE, TIPO_UNIDADE, VALOR_UNITARIO, VALOR_TOTAL) VALUES (39079, 39007, 3902, 2, "
+      "'P', 52.4, 104.8)");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE SET CODIGO_CLIENTE_5 = 3906 WHERE "
+      "SEQUENCIAL_ITEM_PEDIDO = 39072");
+  form->MontaGradeDistribuicaoRede();
+  EXPECT_EQ(d.RecordCount(), 4);
+  for (double item : {39071.0, 39072.0, novo, 39079.0}) {
+    EXPECT_EQ(loja(item, 1).AsFloat(), 3903) << item;
+    EXPECT_EQ(loja(item, 5).AsFloat(), 3906) << item;
+  }
+  int colunas = 0;
+  for (const ui::GridColumn& c : form->cxGridDistribuicaoRede->Model()->Columns())
+    colunas += c.Band == "Distribuição";
+  EXPECT_EQ(colunas, 3);
+
+  // Deleting an item takes its distribution row with it.
+  form->AbreItens();
+  ASSERT_TRUE(form->Q_Item_Pedido.Locate("SEQUENCIAL_ITEM_PEDIDO", {Variant(39079.0)}));
+  dialogos.Answer(ui::ModalResult::Yes);
+  form->B_ExcluiClick();
+  EXPECT_TRUE(loja(39079, 1).IsNullOrEmpty());
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE "
+                  "SEQUENCIAL_ITEM_PEDIDO = 39079")
+                .AsFloat(),
+            0);
+
+  // Switched off and saved, the order loses its distribution rows.
+  form->ckbDistribuicaoRede->setChecked(false);
+  form->ckbDistribuicaoRedeClick();
+  form->Grava();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_VEN.PEDIDO_DISTRIBUICAO_REDE D INNER JOIN "
+                  "KAPRO_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_ITEM = D.SEQUENCIAL_ITEM_PEDIDO WHERE "
+                  "I.SEQUENCIAL_PEDIDO = 39007")
+                .AsFloat(),
+            0);
+
+  // A generated store order is not distributed again; its quantities are only looked at.
+  Abre(39008);
+  EXPECT_TRUE(form->PedidoFilhoDistribuicao());
+  EXPECT_FALSE(form->ckbDistribuicaoRede->isEnabled());
+  Abre(39001);
+  EXPECT_FALSE(form->PedidoFilhoDistribuicao());
+}
+
+// The cut commands: offered when the company cuts orders, refused for an item in expedition.
+TEST_F(DigitacaoPedidoTest, ProductCutsFromTheOrder) {
+  Abre(39001);
+  EXPECT_FALSE(form->btnCortarProdutoPedido->isVisibleTo(form.get()));
+  EXPECT_FALSE(form->CortarProduto1->isVisible());
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET CORTE_AUTOMATICO_PEDIDO = 1");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, "
+      "CODIGO_ETIQUETA, PESO) VALUES (39011, 39011, 'ETQ-1', 12.5)");
+  Abre(39001);
+  ASSERT_TRUE(form->btnCortarProdutoPedido->isVisibleTo(form.get()));
+  form->Q_Item_Pedido.First();  // 39011, with a box picked
+  EXPECT_FALSE(form->btnCortarProdutoPedido->isEnabled());
+  EXPECT_FALSE(form->ValidaItemSemExpedicao(Variant(39011.0)));
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "ATENÇÃO: O produto 3901 - PICANHA BOVINA RESFRIADA encontra-se em expedição! Não "
+            "será possível realizar o corte de produtos.");
+  form->Q_Item_Pedido.Next();  // 39012
+  ASSERT_TRUE(form->btnCortarProdutoPedido->isEnabled());
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* corte = dynamic_cast<TF_DigitacaoPedidoCorteProduto*>(w);
+    ASSERT_NE(corte, nullptr);
+    EXPECT_NE(corte->lblAviso->text().toStdString().find("3903 - HAMBURGUER"), std::string::npos);
+    w->close();
+  });
+  form->CortarProduto1->Click();
+  EXPECT_TRUE(runner.Done());
+  form->Q_Item_Pedido.Last();  // the items were read again
+  runner.Then([&](QWidget* w) {
+    EXPECT_NE(dynamic_cast<TF_DigitacaoPedidoListaCortesProdutos*>(w), nullptr);
+    w->close();
+  });
+  form->btnListaCortesProdutos->Click();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(form->Q_Item_Pedido.RecordCount(), 2);  // read again
+  // A closed order is not cut.
+  Abre(39002);
+  EXPECT_FALSE(form->btnListaCortesProdutos->isEnabled());
+}
+
+// The header's other searches: representatives, teams, price tables, sections, payment
+// conditions and charge kinds the order may take, and a pick running the field's exit.
+TEST_F(DigitacaoPedidoTest, TheOtherHeaderSearchesOfferWhatTheOrderMayTake) {
+  auto coluna = [&](const std::string& sql, int c) {
+    std::vector<std::string> v;
+    auto st = conn->Prepare(sql);
+    st->Execute();
+    while (st->Next()) v.push_back(st->AsString(c));
+    return v;
+  };
+  using V = std::vector<std::string>;
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA_REPRES (ID_ESPECIE_COBRANCA, CODIGO_REPRESENTANTE, "
+      "PEDIDO_MINIMO) VALUES (393, 391, 0)");
+  const struct {
+    const char* nome;
+    std::string sql;
+    int coluna;
+    V esperado;
+  } casos[] = {
+      {"representantes da regiao do usuario",
+       pedido::SqlPesquisaRepresentante(false, 0, 0, 0),
+       0,
+       {"391", "392"}},
+      {"da regiao do pedido", pedido::SqlPesquisaRepresentante(false, 392, 0, 0), 0, {"392"}},
+      {"do cliente", pedido::SqlPesquisaRepresentante(false, 0, 3901, 0), 0, {"391"}},
+      {"da equipe do usuario", pedido::SqlPesquisaRepresentante(true, 0, 0, 0), 0, {"391"}},
+      {"de outra equipe", pedido::SqlPesquisaRepresentante(true, 0, 0, 999), 0, {}},
+      {"equipes do usuario", pedido::SqlPesquisaEquipeVenda(), 0, {"391"}},
+      // 3904 has a table of its own; 3901 takes the representative's.
+      {"tabelas do cliente", pedido::SqlPesquisaTabelaPreco(3904, 391, 1, false), 1, {"102"}},
+      {"tabelas do representante",
+       pedido::SqlPesquisaTabelaPreco(3901, 391, 1, false),
+       1,
+       {"101", "102", "103"}},
+      {"secoes do cliente", pedido::SqlPesquisaSecao(3903), 1, {"391", "392"}},
+      // 393 has no instalments; table 101 (type CA) lists 391 and 392.
+      {"condicoes da tabela", pedido::SqlPesquisaCondicao(3901, 1, 391), 1, {"391", "392"}},
+      {"condicoes de outra empresa", pedido::SqlPesquisaCondicao(3901, 2, 391), 1, {"391"}},
+      {"especies do cliente",
+       pedido::SqlPesquisaEspecie(391, true, 3901),
+       2,
+       {"Cobrança", "Carteira"}},
+      // The card kind is allowed with condition 392 only.
+      {"especies do representante", pedido::SqlPesquisaEspecie(391, false, 391), 1, {"391"}},
+      {"cartao a vista",
+       pedido::SqlPesquisaEspecie(392, false, 391),
+       2,
+       {"Cobrança", "Cartão de Crédito"}},
+  };
+  for (const auto& c : casos) EXPECT_EQ(coluna(c.sql, c.coluna), c.esperado) << c.nome;
+
+  // F3 in the section's edit opens its search; the section picked sets the order's table. The
+  // section's field shows once a customer that buys by section is typed.
+  Abre(39001);
+  EXPECT_TRUE(form->Edits.at("DBEdit9")->isHidden());
+  lista->MainTable.FieldByName("CODIGO_CLIENTE").SetAsFloat(3903);
+  ui::ModalRunner secao;
+  secao.Then([&](QWidget* w) {
+    auto& d = dynamic_cast<SearchDialogBase&>(*w);
+    EXPECT_EQ(d.Query.FieldByName("Descrição").AsString(), "ACOUGUE");
+    d.B_OK->Click();
+  });
+  int tecla = Qt::Key_F3;
+  form->Botoes.at("b_secao")->setEnabled(true);
+  form->Edits.at("DBEdit9")->OnKeyDown(tecla, 0);
+  EXPECT_TRUE(secao.Done());
+  EXPECT_EQ(Campo("ID_SECAO_COMERCIAL"), "391");
+  EXPECT_EQ(Campo("NUMERO_TABELA"), "101");
+
+  // A charge kind list that comes out empty is refused before the dialog opens.
+  Abre(39003);  // representative 392, whose kinds are 391 and 392
+  conn->ExecSQL("DELETE FROM KAPRO_FIN.ESPECIE_COBRANCA_REPRES WHERE CODIGO_REPRESENTANTE = 392");
+  form->especie_pagamento_cliente = 0;
+  EXPECT_THROW(form->B_EspeciePagamentoClick(), EAbort);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "As Espécies de Cobrança permitidas neste Representante não estão cadastradas na "
+            "Condição, verifique!");
+
+  // A representative typing an order of his own: it is his, and by team he keeps it.
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET ID_ENTIDADE = 3911 WHERE USERNAME = 'DEMO'");
+  AbreNovo();
+  EXPECT_EQ(Campo("CODIGO_ENTIDADE_REPRESENTANTE"), "391");
+  EXPECT_EQ(Campo("NOME_FANTASIA_REPRESENTANTE"), "CARLOS");
+  EXPECT_FALSE(form->Edits.at("DBEdit1")->ReadOnly());
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = 'E'");
+  AbreNovo();
+  EXPECT_EQ(Campo("CODIGO_EQUIPE_VENDA"), "391");  // his one team
+  EXPECT_TRUE(form->Edits.at("DBEdit1")->ReadOnly());
+  EXPECT_FALSE(form->Botoes.at("b_representante")->isEnabled());
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET ID_ENTIDADE = NULL WHERE USERNAME = 'DEMO'");
+
+  // Orders typed by team: the team panel shows, and a team picked fills its description.
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = 'E'");
+  AbreNovo();
+  ASSERT_TRUE(form->Panel_EquipeVenda->isVisibleTo(form.get()));
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) { dynamic_cast<SearchDialogBase&>(*w).B_OK->Click(); });
+  form->b_EquipeVendaClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Campo("CODIGO_EQUIPE_VENDA"), "391");
+  EXPECT_EQ(Campo("DESCRICAO_EQUIPE_VENDA"), "EQUIPE VAREJO INTERIOR");
+  EXPECT_EQ(Digita("CODIGO_EQUIPE_VENDA", Variant(std::string("999")),
+                   &TF_DigitacaoPedidoDetalhe::dbEquipeVendaExit),
+            "");
+  EXPECT_EQ(Campo("DESCRICAO_EQUIPE_VENDA"), "");
+  EXPECT_EQ(Campo("ID_EQUIPE_VENDA"), "");
+}
+
+// Leaving an order below its minimum value: go on typing, or leave it without its items; the
+// card payment's situation; the delivery date and the freight the user may see.
+TEST_F(DigitacaoPedidoTest, LeavingBelowTheMinimumCardSituationAndDeliveryDate) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.ESPECIE_COBRANCA_REPRES SET PEDIDO_MINIMO = 10000 WHERE "
+      "ID_ESPECIE_COBRANCA = 391 AND CODIGO_REPRESENTANTE = 391");
+  auto itens = [&] {
+    return Valor("SELECT COUNT(*) FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 39005")
+        .AsFloat();
+  };
+  Abre(39005);  // 6 952 for a customer without charge kinds of its own
+  ASSERT_EQ(form->especie_pagamento_cliente, 0);
+  bool pode = true;
+  dialogos.Answer(ui::ModalResult::Ok);
+  form->OnCloseQuery(pode);
+  EXPECT_FALSE(pode);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "O Valor do pedido está abaixo do valor mínimo ( 10.000,00 ) para a Espécie Pagamento "
+            "( 391 )!\rDeseja continuar digitando o pedido?");
+  EXPECT_EQ(itens(), 2);
+  EXPECT_FALSE(form->sair);
+  dialogos.Answer(ui::ModalResult::Cancel);
+  pode = true;
+  form->OnCloseQuery(pode);
+  EXPECT_TRUE(pode);
+  EXPECT_EQ(itens(), 0);
+  EXPECT_FALSE(form->exibeMensagem);
+
+  // A card order shows its payment's situation; a card kind chosen waits for its link.
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 393, CARTAO_SITUACAO = 'A', "
+      "SEQUENCIAL_CONDICAO_PAGAMENTO = 392, CODIGO_CONDICAO_PAGAMENTO = 392 WHERE "
+      "SEQUENCIAL_PEDIDO = 39006");
+  Abre(39006);
+  EXPECT_TRUE(form->pnlSituacaoPagamento->isVisibleTo(form.get()));
+  EXPECT_EQ(Campo("DESCRICAO_CARTAO_SITUACAO"), "Financeiro Aprovado");
+  Abre(39001);
+  EXPECT_FALSE(form->pnlSituacaoPagamento->isVisibleTo(form.get()));
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET BUSCA_ESPECIE_COBRANCA_VENDA = 1");
+  Abre(39003);
+  lista->MainTable.FieldByName("SEQUENCIAL_CONDICAO_PAGAMENTO").SetAsFloat(392);
+  EXPECT_EQ(Digita("ID_ESPECIE_COBRANCA", Variant(393.0), &TF_DigitacaoPedidoDetalhe::DBEdit11Exit),
+            "");
+  EXPECT_TRUE(form->pnlSituacaoPagamento->isVisibleTo(form.get()));
+  EXPECT_EQ(Campo("DESCRICAO_CARTAO_SITUACAO"), "Aguardando geração do link.");
+
+  // Unticking "Data Entrega" clears the date.
+  Abre(39001);
+  ASSERT_TRUE(form->CheckBox1->isChecked());
+  form->CheckBox1->setChecked(false);
+  form->HabilitaDataEntrega();
+  EXPECT_EQ(Campo("DATA_ENTREGA"), "");
+  EXPECT_TRUE(form->Edits.at("RadiveDBDateTimeEdit1")->ReadOnly());
+  // A user who does not see the order's freight does not get its charge.
+  EXPECT_FALSE(form->chkCobrarFrete->isHidden());
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET VISUALIZA_FRETE_PEDIDO = 0");
+  Abre(39001);
+  EXPECT_TRUE(form->chkCobrarFrete->isHidden());
+  EXPECT_TRUE(form->Edits.at("edtValorFrete")->isHidden());
+}
+
+// The items grid: "Nº Itens" and "Preço Mínimo" for tables that vary by units sold, a price
+// below the minimum marked for users who release prices, cancelled and wholly cut items coloured.
+TEST_F(DigitacaoPedidoTest, TheItemsGridShowsMinimumPricesAndMarksItems) {
+  auto oculta = [&](const char* coluna) {
+    const ui::DataSetModel& m = *form->cxGridItensDBTV->Model();
+    return !m.Columns()[m.ColumnIndex(coluna)].Visible;
+  };
+  auto cor = [&](int linha) {
+    QColor texto, fundo;
+    form->cxGridItensDBTV->Model()->OnCellColor(linha, 0, texto, fundo);
+    return texto;
+  };
+  Abre(39001);  // table 101 does not vary; items take no table of their own
+  EXPECT_TRUE(oculta("colPrecoMinimo"));
+  EXPECT_TRUE(oculta("colNumItens"));
+  EXPECT_TRUE(oculta("colTabela"));
+  conn->ExecSQL("UPDATE KAPRO.CONFIG_KAPRO SET MULTI_TABELA_APP_PEDIDO = 1");
+  Abre(39001);
+  EXPECT_FALSE(oculta("colTabela"));
+  EXPECT_FALSE(oculta("colCodigoTabela"));
+  conn->ExecSQL("UPDATE KAPRO_RH.FUNCIONARIO SET PERMITE_LIBERAR_PRECO_VENDA = 1");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = 80 WHERE SEQUENCIAL_ITEM = 39051");
+  Abre(39005);  // mix table 102: minimums 86 and 18,90
+  ASSERT_FALSE(oculta("colPrecoMinimo"));
+  EXPECT_FALSE(oculta("colNumItens"));
+  ui::DataSetModel& m = *form->cxGridItensDBTV->Model();
+  const int coluna = m.ColumnIndex("colPrecoMinimo");
+  EXPECT_EQ(m.Text(0, coluna), "86,0000");
+  EXPECT_EQ(m.Text(1, coluna), "18,9000");
+  EXPECT_TRUE(form->pnlMensagemGrid->isVisibleTo(form.get()));
+  EXPECT_EQ(cor(0), QColor(Qt::red));
+  EXPECT_FALSE(cor(1).isValid());
+  // Nothing is written by showing the minimums.
+  EXPECT_EQ(Valor("SELECT VALOR_UNITARIO FROM KAPRO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM = 39052")
+                .AsFloat(),
+            20.5);
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = 94, ROTULO = 'CANCELADO' WHERE "
+      "SEQUENCIAL_ITEM = 39051");
+  conn->ExecSQL(
+      "UPDATE KAPRO_VEN.ITEM_PEDIDO SET QUANTIDADE = 0, QUANTIDADE_CORTE = 64 WHERE "
+      "SEQUENCIAL_ITEM = 39052");
+  Abre(39005);
+  EXPECT_EQ(cor(0), QColor(Qt::red));
+  EXPECT_EQ(cor(1), QColor(0, 128, 0));
+  EXPECT_FALSE(form->pnlMensagemGrid->isVisibleTo(form.get()));
+}
+
+// Snapshot mode of the credit: the customer's snapshot written once between changes, read by
+// the panel and the gate, refreshed on demand.
+TEST_F(DigitacaoPedidoTest, CreditSnapshotsOfTheCustomer) {
+  auto instantaneos = [&] {
+    return Valor(
+               "SELECT COUNT(*) FROM KAPRO_VEN.HISTORICO_LIMITE_CREDITO_RPL WHERE "
+               "CODIGO_CLIENTE = 3901")
+        .AsFloat();
+  };
+  // Without a snapshot the row says so.
+  const pedido::LinhaCredito sem =
+      pedido::LeCreditoInstantaneo(*conn, Variant(3902.0), Variant(391.0), Variant(391.0),
+                                   Variant(1.0), Variant::Null(), Variant(39003.0));
+  EXPECT_EQ(sem.ObservacaoAtualizacao, "LIMITE DESATUALIZADO!!!");
+  EXPECT_EQ(sem.SituacaoAtualizacao, 0);
+  EXPECT_EQ(sem.CreditoTotal, 0);
+
+  conn->ExecSQL("UPDATE KAPRO_VEN.PARAMETROS SET UTILIZA_LIMITE_CREDITO_RPL = 1");
+  Abre(39001);
+  EXPECT_EQ(instantaneos(), 1);
+  ASSERT_TRUE(form->btnAtualizaLimiteCredito->isVisibleTo(form.get()));
+  EXPECT_EQ(form->dbObsAtualizacaoLimiteCredito->text().toStdString().rfind("Atualizado em ", 0),
+            0u);
+  // The snapshot's figures: 150 000 of credit, the pending orders 8 339,75 and 1 048, and the
+  // category's 10 % tolerance on the available credit.
+  EXPECT_EQ(form->Credito["dbLimiteCreditoC"]->text().toStdString(), "150.000,00");
+  EXPECT_EQ(form->Credito["dbSaldoC"]->text().toStdString(), "155.612,25");
+  EXPECT_DOUBLE_EQ(form->CreditoCliente.DebitoTotal, 8339.75 + 1048 - 8339.75);
+  form->AtualizaCreditoCliente();
+  EXPECT_EQ(instantaneos(), 1);  // once until the order changes
+  // On demand: asked twice, the second time because it was just written.
+  dialogos.Answer(ui::ModalResult::Yes).Answer(ui::ModalResult::Yes);
+  form->btnAtualizaLimiteCreditoClick();
+  EXPECT_EQ(instantaneos(), 2);
+  EXPECT_EQ(dialogos.Messages().back().text,
+            "O cliente deste pedido já atualizou os dados recentemente. Deseja realmente atualizar "
+            "os dados novamente?");
+  // An item posted is checked against the snapshot, which the post writes anew.
+  EXPECT_EQ(Posta("3902", 2, "KG", 52.4), "");
+  EXPECT_EQ(instantaneos(), 3);
 }
 
 }  // namespace

@@ -14,5 +14,7 @@ CREATE TABLE KAPRO_VEN.ITEM_GRUPO_ICMS (
   -- The ICMS base reduction (percentage) of the treatment.
   REDUCAO NUMBER(5,2),
   -- 1: the remark applies only to customers under the RICMS decree 49113 regime.
-  REGIME_RICMS_DECRETO_49113 NUMBER(1) DEFAULT 0
+  REGIME_RICMS_DECRETO_49113 NUMBER(1) DEFAULT 0,
+  -- The discount (percentage) a Suframa customer of the destination gets on its orders.
+  DESCONTO_SUFRAMA NUMBER(7,4) DEFAULT 0
 );
