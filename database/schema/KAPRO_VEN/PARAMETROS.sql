@@ -85,5 +85,7 @@ CREATE TABLE KAPRO_VEN.PARAMETROS (
   SERIE_NFSE VARCHAR2(5),
   -- Standalone-invoice form options: the exit mark (1 or 3 print it), the IPI columns (1).
   IMPRIME_TIPO_NOTA NUMBER(1),
-  IMPRIME_IPI_NOTA NUMBER(1)
+  IMPRIME_IPI_NOTA NUMBER(1),
+  -- The instruction that withdraws a title from the bank (complementary and substitute boletos).
+  CODIGO_INSTRUCAO_CANCELAMENTO NUMBER(5)
 );
