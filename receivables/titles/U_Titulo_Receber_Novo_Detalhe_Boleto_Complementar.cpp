@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QShortcut>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -123,6 +124,11 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::
   B_Localiza->hide();
   b_grafico->hide();
   B_Gravar = ToolBar1->AddButton("B_Gravar", kGravar, "Gravar boleto complementar", 65);
+  // The buttons this form uses read whole ("&Desfazer" included).
+  B_Gravar->setText(kDesfazer);
+  for (ui::SpeedButton* b : {b_detalhe, b_imprime, B_Gravar})
+    b->setFixedWidth(std::max(b->width(), b->sizeHint().width() + 8));
+  B_Gravar->setText(kGravar);
   QWidget* c = Client();
   txtCliente = new ui::Label("txtCliente", "", c);
   edtTitulo = new ui::Edit("edtTitulo", c);
@@ -194,7 +200,7 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::
       q.FieldByName(f).DisplayFormat = ",0.00";
     q.FieldByName("MORA_DIARIA").DisplayFormat = ",0.0000";
   };
-  resize(640, 360);
+  resize(720, 380);
   FormCreate();
 }
 
