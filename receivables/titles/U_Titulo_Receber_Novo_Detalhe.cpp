@@ -594,6 +594,11 @@ EntradaRegras TF_Titulo_Receber_Novo_Detalhe::EntradaAtual() {
     }
     st->Close();
   }
+  e.Ressarcimento =
+      q.State() == data::DataSetState::Edit &&
+      !BuscaValorCampo(conn_, "KAPRO_FIN.ADIANTAMENTO_RESARCIMENTO", "ID_ADIANTAMENTO_FORNECEDOR",
+                       "SEQUENCIAL_TITULO_RECEBER", "", q.FieldByName("CHAVE").Value())
+           .IsNullOrEmpty();
   const Variant emitente = LeConfiguracao(conn_, "UTILIZA_EMITENTE_TITULO");
   e.UtilizaEmitente = emitente.IsNullOrEmpty() || emitente.AsFloat() != 0;
   return e;
