@@ -21,6 +21,12 @@ namespace {
 
 using teste::BoletosTitulo;
 
+// The picture of a window or tab, kept in the temporary folder.
+void Foto(QWidget* w, const std::string& nome) {
+  w->grab().save(QString::fromStdString(
+      (std::filesystem::temp_directory_path() / ("kapro_" + nome + ".png")).string()));
+}
+
 // The detail form of a boleto title, over the list of the boleto titles.
 class BoletoDetalhe : public BoletosTitulo {
  protected:
@@ -94,6 +100,7 @@ TEST_F(BoletoDetalhe, TheTabIssuesViewsAndMailsTheTitlesBoleto) {
          const size_t abertos = dialogos.opened.size();
          b.btnVisualizaBoleto->click();
          EXPECT_EQ(dialogos.opened.size(), abertos + 1);
+         Foto(&d, "titulo_receber_aba_boleto");
          // "Envia": the client's entity, the company's template and the boleto as attachment.
          dialogos.Answer(ui::ModalResult::Yes);
          b.btnEnvia->click();
@@ -194,14 +201,13 @@ TEST_F(BoletoDetalhe, ASubstituteTitleIsGeneratedAndUndoneUntilItsBoletoIsStored
          // The source's open value was read again: closing drops that change.
          dialogos.Answer(ui::ModalResult::No);
        },
-       {Emite(), [&](QWidget* w) {
+       {Emite(),
+        [&](QWidget* w) {
           auto* f = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar*>(w);
           ASSERT_NE(f, nullptr);
           EXPECT_EQ(f->windowTitle().toStdString(), "Título a Receber Detalhe - Boleto Substituto");
           EXPECT_EQ(ui::CutControls(f), std::vector<std::string>{});
-          f->grab().save(QString::fromStdString((std::filesystem::temp_directory_path() /
-                                                 "kapro_titulo_receber_boleto_complementar.png")
-                                                    .string()));
+          Foto(f, "titulo_receber_boleto_complementar");
           // The next installment of "9101/01", due on its own date (later than today), the
           // title's bank and account, the updated value.
           EXPECT_EQ(f->edtTitulo->Text(), "9101-2");
@@ -215,6 +221,8 @@ TEST_F(BoletoDetalhe, ASubstituteTitleIsGeneratedAndUndoneUntilItsBoletoIsStored
                     "Conversão realizada com sucesso! Gerado a Chave " + FormatFloat("0", gerado));
           EXPECT_EQ(f->B_Gravar->text().toStdString(), "&Desfazer");
           EXPECT_TRUE(f->b_imprime->isEnabled());
+          Foto(f, "titulo_receber_boleto_complementar_gerado");
+          f->b_detalhe->Click();
           // Undone: the new title goes, the source is open again.
           dialogos.Answer(ui::ModalResult::Yes);
           f->B_Gravar->Click();
@@ -238,6 +246,15 @@ TEST_F(BoletoDetalhe, ASubstituteTitleIsGeneratedAndUndoneUntilItsBoletoIsStored
           dialogos.Answer(ui::ModalResult::Yes);
           f->B_Gravar->Click();
           EXPECT_EQ(Ultima(), "Operação não permitida o boleto já foi impresso!");
+          w->close();
+        },
+        // "&Detalhes": the generated title, read-only.
+        [&](QWidget* w) {
+          auto* v = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto_Visualiza*>(w);
+          ASSERT_NE(v, nullptr);
+          EXPECT_EQ(ui::CutControls(v), std::vector<std::string>{});
+          EXPECT_EQ(v->findChild<QLabel*>("txtValor")->text().toStdString(), "1.530,40");
+          Foto(v, "titulo_receber_boleto_visualiza");
           w->close();
         }});
   // The source is settled by the conversion for its open value; the new title takes the
@@ -273,6 +290,7 @@ TEST_F(BoletoDetalhe, TheCreditBureauBoletoIsStoredOnTheItemAndItsTemporaryTitle
     EXPECT_EQ(a.Q_OrigemSerasa.RecordCount(), 2);
     ASSERT_TRUE(a.btnVisualizaBoletoSerasa->isEnabled());
     a.btnVisualizaBoletoSerasa->click();
+    Foto(&d, "titulo_receber_aba_serasa");
   });
   EXPECT_FALSE(Valor("SELECT BOLETO_IMPRESSO FROM KAPRO_FIN.SERASA_PEFIN_ITEM "
                      "WHERE ID_SERASA_PEFIN_ITEM = 5200")
