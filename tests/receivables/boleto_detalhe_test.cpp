@@ -274,6 +274,50 @@ TEST_F(BoletoDetalhe, ASubstituteTitleIsGeneratedAndUndoneUntilItsBoletoIsStored
             1);
 }
 
+TEST_F(BoletoDetalhe, AComplementaryTitleTakesWhatIsStillOpen) {
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+      "CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, COMPLEMENTO) VALUES "
+      "(88002, 2, 9101, TRUNC(SYSDATE), '.')");
+  Abre(9101, [&](TF_Titulo_Receber_Novo_Detalhe& d) { d.Boleto->btnNovoBoleto->click(); },
+       {Emite()});
+  // A receipt of 100,00 after the boleto went out.
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
+      "SEQUENCIAL_TITULO_RECEBER, VALOR_BRUTO, VALOR_LIQUIDO, DATA) VALUES (77002, 9101, 100, "
+      "100, TRUNC(SYSDATE))");
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = 100 "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 9101");
+  lista->AbreTitulos();
+  double gerado = 0;
+  Abre(9101,
+       [&](TF_Titulo_Receber_Novo_Detalhe& d) {
+         d.Boleto->btnComplementar->click();
+         dialogos.Answer(ui::ModalResult::No);
+       },
+       {[&](QWidget* w) {
+         auto* f = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar*>(w);
+         ASSERT_NE(f, nullptr);
+         EXPECT_EQ(f->windowTitle().toStdString(),
+                   "Título a Receber Detalhe - Boleto Complementar");
+         f->cxRadioGroupValor->SetItemIndex(0);
+         f->cxRadioGroupValorClick();
+         EXPECT_EQ(f->txtValor->text().toStdString(), "1.430,40");
+         f->B_Gravar->Click();
+         ASSERT_EQ(f->Q_TituloReceberGerado.RecordCount(), 1);
+         gerado = f->Q_TituloReceberGerado.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
+         w->close();
+       }});
+  EXPECT_DOUBLE_EQ(Valor("SELECT VALOR FROM KAPRO_FIN.TITULO_RECEBER "
+                         "WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+                         {Variant(gerado)})
+                       .AsFloat(),
+                   1430.40);
+  EXPECT_DOUBLE_EQ(
+      Valor("SELECT KAPRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(9101) FROM DUAL").AsFloat(), 0);
+}
+
 TEST_F(BoletoDetalhe, TheCreditBureauBoletoIsStoredOnTheItemAndItsTemporaryTitleGoes) {
   // The demo's boleto item of titles 5204 and 5205, on title 9101's species and account.
   conn->ExecSQL(
