@@ -3,6 +3,8 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "core/format.h"
 
@@ -14,6 +16,7 @@
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 #include "receivables/titles/aba_boleto_titulo.h"
 #include "receivables/titles/abas_titulo_receber.h"
+#include "tests/collection/servico_falso.h"
 #include "tests/receivables/base_boletos.h"
 
 namespace kapro {
@@ -367,6 +370,69 @@ TEST_F(BoletoDetalhe, TheCreditBureauBoletoIsStoredOnTheItemAndItsTemporaryTitle
   });
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAPRO_FIN.TITULO_RECEBER").AsInteger(),
             titulos.AsInteger());
+}
+
+TEST_F(BoletoDetalhe, AWebServiceAccountRegistersTheBoletoAndStoresItsDocument) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PM' WHERE SEQUENCIAL_CONTA_CORRENTE = "
+      "(SELECT SEQUENCIAL_CONTA_CORRENTE FROM KAPRO_FIN.TITULO_RECEBER "
+      "WHERE SEQUENCIAL_TITULO_RECEBER = 9101)");
+  const std::string pdf("%PDF-1.4\n boleto do servico\n%%EOF");
+  teste::ServicoFalso servico;
+  servico.Responde("POST", "/api/v1/boletos/lote",
+                   {200, R"({"_status":"sucesso","_dados":{"_sucesso":[{"idintegracao":)"
+                         R"("INT-9101"}],"_falha":[]}})"});
+  servico.Responde("GET", "/api/v1/boletos/impressao/lote/", {200, pdf});
+  servico.Responde("GET", "/api/v1/boletos",
+                   {200, R"({"_dados":[{"situacao":"EMITIDO","idintegracao":"INT-9101"}]})"});
+  servico.Responde("POST", "/api/v1/boletos/impressao/lote",
+                   {200, R"({"_status":"sucesso","_dados":{"protocolo":"PR-01"}})"});
+  const std::map<std::string, std::string> ajustes = {
+      {"KAPRO_PLUGBOLETO_PRODUCAO", "0"},
+      {"KAPRO_PLUGBOLETO_URL_SANDBOX", servico.Endereco()},
+      {"KAPRO_PLUGBOLETO_URL_IMPRESSAO_SANDBOX", servico.Endereco()},
+      {"KAPRO_PLUGBOLETO_CNPJ_SH", "11111111000191"},
+      {"KAPRO_PLUGBOLETO_TOKEN_SH", "0123456789abcdef"},
+      {"KAPRO_PLUGBOLETO_TIMEOUT", "2"}};
+  std::vector<std::string> entregues;
+  auto dialogo = [&] {
+    auto d = std::make_unique<TF_Titulo_Receber_Novo_Detalhe_Boleto>(*conn, nullptr);
+    d->setSequencialTitulo(9101);
+    d->FormShow();
+    d->habilitaOpcaoValorDocumento(false);
+    d->mmJustificativa->SetText("Boleto pelo servico");
+    d->ServicoWeb.Configuracao = [&](const char* variavel, const char*, const char*) {
+      const auto a = ajustes.find(variavel);
+      return a == ajustes.end() ? std::string() : a->second;
+    };
+    d->ServicoWeb.Entrega = [&](const std::string& arquivo, const std::string& acao) {
+      entregues.push_back(acao + " " + arquivo);
+    };
+    return d;
+  };
+  // "Visualiza": registered (a bank number reserved first), its document stored and opened.
+  dialogo()->Gera(true);
+  EXPECT_EQ(Valor("SELECT ID_INTEGRACAO_PLUGBOLETO FROM KAPRO_FIN.TITULO_RECEBER "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9101")
+                .AsString(),
+            "INT-9101");
+  EXPECT_EQ(Valor("SELECT BOLETO_IMPRESSO FROM KAPRO_FIN.TITULO_RECEBER_BOLETO "
+                  "WHERE SEQUENCIAL_TITULO_RECEBER = 9101")
+                .AsString(),
+            pdf);
+  EXPECT_EQ(dialogos.opened.size(), 1u);
+  const auto pedidos = servico.Pedidos();
+  ASSERT_FALSE(pedidos.empty());
+  EXPECT_EQ(pedidos.front().Caminho, "/api/v1/boletos/lote");
+  EXPECT_NE(pedidos.front().Corpo.find("Casa de Carnes Boi Gordo"), std::string::npos);
+  EXPECT_EQ(pedidos.front().Corpo.find("\"TituloNossoNumero\":\"\""), std::string::npos);
+  // "Imprime": the title is not registered again; its batch document goes to the printer.
+  dialogo()->Gera(false);
+  ASSERT_EQ(entregues.size(), 1u);
+  EXPECT_EQ(entregues.front().rfind("Print ", 0), 0u);
+  int inclusoes = 0;
+  for (const auto& p : servico.Pedidos()) inclusoes += p.Caminho == "/api/v1/boletos/lote";
+  EXPECT_EQ(inclusoes, 1);
 }
 
 TEST(NumeroTituloComplementar, TheNumberSplitsIntoPrefixInstallmentAndSuffix) {
