@@ -187,7 +187,9 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::Gera(bool visualizar) {
     const bool servicoWeb = tipo == "PM" || tipo == "PA" || (visualizar && tipo == "PB");
     if (servicoWeb) {
       BoletoServicoWeb(conn_, SequencialTitulo, rdgValorDocumento->ItemIndex(), base,
-                       mmJustificativa->Text(), visualizar, ServicoWeb);
+                       mmJustificativa->Text(),
+                       visualizar ? AcaoServicoWeb::Visualiza : AcaoServicoWeb::Imprime,
+                       ServicoWeb);
       NovoBoletoGerado = true;
       if (visualizar) emissor_->ImprimeBoletoGerado(SequencialTitulo, true);
     } else if (NovoBoletoGerado) {

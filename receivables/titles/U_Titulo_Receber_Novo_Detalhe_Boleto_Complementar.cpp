@@ -19,6 +19,7 @@
 #include "framework/forms/boleto_impressao.h"
 #include "framework/forms/search_dialog.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/environment.h"
 #include "platform/ui/layout.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
@@ -548,6 +549,18 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::b_imprimeClick() {
   const double gerado = g.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
   const Variant empresa = lista_.Q_Titulo_Receber.FieldByName("CODIGO_EMPRESA").Value();
   if (ExisteBoletoArmazenado(conn_, gerado)) {
+    // TipoParametrizacao: an account of the web service has the stored boleto registered
+    // again and printed as a batch.
+    const std::string tipo = Texto(conn_.SelectValue(
+        "SELECT CC.TIPO_REMESSA FROM KAPRO_FIN.TITULO_RECEBER T JOIN KAPRO_FIN.CONTA_CORRENTE CC "
+        "ON CC.SEQUENCIAL_CONTA_CORRENTE = T.SEQUENCIAL_CONTA_CORRENTE "
+        "WHERE T.SEQUENCIAL_TITULO_RECEBER = :T",
+        {Variant(gerado)}));
+    if (tipo == "PM" || tipo == "PA") {
+      BoletoServicoWeb(conn_, gerado, 0, ui::Env().Now(), "", AcaoServicoWeb::ImprimeLote,
+                       ServicoWeb);
+      return;
+    }
     TF_eDocImpressaoBoleto emissor(conn_);
     emissor.Empresa = NumeroDe(empresa);
     emissor.ImprimeBoletoGerado(gerado, true);

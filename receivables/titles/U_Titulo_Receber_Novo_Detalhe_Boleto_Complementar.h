@@ -11,6 +11,7 @@
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
 #include "platform/ui/controls.h"
+#include "receivables/titles/boleto_servico_web.h"
 
 namespace kapro {
 
@@ -49,6 +50,8 @@ class TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar : public TF_Consult_For
   double v_sequencial_conta_corrente = 0;
   std::string v_numero_titulo;
   std::string v_origem_processo;  // "C" complementary, "S" substitute
+  // The boleto web service of a generated title on a "PM" or "PA" account.
+  ServicoWebBoleto ServicoWeb;
 
   void FormShow() override;
   // The value of the chosen basis shown.

@@ -82,7 +82,7 @@ std::vector<LinhaTitulo> DadosBoletoServicoWeb(db::Connection& conn, double titu
 }
 
 void BoletoServicoWeb(db::Connection& conn, double titulo, int opcaoValor, TDateTime base,
-                      const std::string& justificativa, bool visualizar,
+                      const std::string& justificativa, AcaoServicoWeb acao,
                       const ServicoWebBoleto& servico) {
   std::vector<LinhaTitulo> dados = DadosBoletoServicoWeb(conn, titulo, opcaoValor, base);
   if (dados.empty()) throw Exception("Não há boletos a serem impressos!");
@@ -118,8 +118,11 @@ void BoletoServicoWeb(db::Connection& conn, double titulo, int opcaoValor, TDate
   };
   IncluiBoletosPlugBoleto(contexto, dados, observacao, nullptr);
   const std::vector<LinhaTitulo> solicitacao = Solicitacao(conn, titulo);
-  ImprimeBoletosPlugBoleto(contexto, solicitacao, "FINANCEIRO", "TITULOS_RECEBER", justificativa);
-  if (!visualizar) ImprimeLoteBoletosPlugBoleto(contexto, solicitacao, "Print", nullptr, "");
+  if (acao != AcaoServicoWeb::ImprimeLote)
+    ImprimeBoletosPlugBoleto(contexto, solicitacao, "FINANCEIRO", "TITULOS_RECEBER",
+                             justificativa);
+  if (acao != AcaoServicoWeb::Visualiza)
+    ImprimeLoteBoletosPlugBoleto(contexto, solicitacao, "Print", nullptr, "");
 }
 
 }  // namespace kapro

@@ -27,12 +27,15 @@ struct ServicoWebBoleto {
   std::function<void(const std::string& arquivo, const std::string& acao)> Entrega;
 };
 
-// Registers the title's boleto (a bank number reserved first when it has none), then, to view,
-// fetches its document and stores it as the title's boleto (module "FINANCEIRO", origin
-// "TITULOS_RECEBER", the justification); to print, the same and the batch document printed.
-// Refusals and failures of the service raise.
+// What is done with the registered boleto: its document stored for the title (module
+// "FINANCEIRO", origin "TITULOS_RECEBER", the justification) to view; the same and the batch
+// document printed; or only the batch document printed.
+enum class AcaoServicoWeb { Visualiza, Imprime, ImprimeLote };
+
+// Registers the title's boleto (a bank number reserved first when it has none), then does
+// `acao`. Refusals and failures of the service raise.
 void BoletoServicoWeb(db::Connection& conn, double titulo, int opcaoValor, TDateTime base,
-                      const std::string& justificativa, bool visualizar,
+                      const std::string& justificativa, AcaoServicoWeb acao,
                       const ServicoWebBoleto& servico);
 
 }  // namespace kapro

@@ -433,6 +433,24 @@ TEST_F(BoletoDetalhe, AWebServiceAccountRegistersTheBoletoAndStoresItsDocument) 
   int inclusoes = 0;
   for (const auto& p : servico.Pedidos()) inclusoes += p.Caminho == "/api/v1/boletos/lote";
   EXPECT_EQ(inclusoes, 1);
+  // A substitute title on that account: its stored boleto is registered and printed as a batch.
+  lista->AbreTitulos();
+  ASSERT_TRUE(lista->Q_Titulo_Receber.Locate("CHAVE", {Variant(9101)}));
+  TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar f(*conn, *lista, *lista->F_Detalhe);
+  f.v_origem_processo = "S";
+  f.FormShow();
+  f.B_GravarClick();
+  ASSERT_EQ(f.Q_TituloReceberGerado.RecordCount(), 1);
+  const double gerado = f.Q_TituloReceberGerado.FieldByName("SEQUENCIAL_TITULO_RECEBER").AsFloat();
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, "
+      "SEQUENCIAL_TITULO_RECEBER, NOME_ARQUIVO, ORIGEM, DATA_CRIACAO) VALUES "
+      "(99003, :T, 'x.pdf', 'M', TRUNC(SYSDATE))",
+      {Variant(gerado)});
+  f.ServicoWeb = dialogo()->ServicoWeb;
+  f.b_imprimeClick();
+  ASSERT_EQ(entregues.size(), 2u);
+  EXPECT_EQ(entregues.back().rfind("Print ", 0), 0u);
 }
 
 TEST(NumeroTituloComplementar, TheNumberSplitsIntoPrefixInstallmentAndSuffix) {
