@@ -94,6 +94,7 @@ void RegisterAll(db::Connection& conn) {
   RegisterPedido(conn);
   RegisterNotaSaida(conn);
   RegisterNfe(conn);
+  RegisterBoletoTitulo(conn);
   RegisterLiquidacao(conn);
   RegisterImpressaoSaida(conn);
   RegisterMaterial(conn);

@@ -61,6 +61,11 @@ void RegisterNfe(db::Connection& conn);
 // (material.cpp).
 void RegisterMaterial(db::Connection& conn);
 
+// KAPRO_FIN.PKG_TITULO_RECEBER.POSSUI_RETIRADA_BANCO and the credit-bureau boleto item's
+// temporary title (PKG_SERASA_PEFIN_ITEM.GERA_BOLETO_PEFIN), the complementary and substitute
+// titles (GERA_TITULO_COMPLEMENTAR, EXCLUI_TITULO_COMPLEMENTAR) (boleto_titulo.cpp).
+void RegisterBoletoTitulo(db::Connection& conn);
+
 // The text a user sees for a database message: the text of the first application error
 // ("ORA-20001: text" lines), without the error stack lines that follow it; other messages
 // unchanged.

@@ -17,6 +17,7 @@
 #include "platform/ui/layout.h"
 #include "receivables/titles/U_GerarParcelasContasReceber.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
+#include "receivables/titles/aba_boleto_titulo.h"
 #include "receivables/titles/abas_titulo_receber.h"
 #include "receivables/titles/notas_titulo.h"
 
@@ -86,13 +87,6 @@ std::string Texto(const Variant& v) {
 // A configuration or parameter flag: set when it holds 1 (null or missing is unset).
 bool Ligado(const Variant& v) {
   return !v.IsNullOrEmpty() && v.AsString() == "1";
-}
-
-// Tabs whose contents belong to other issues: a line saying so.
-QWidget* AbaIndisponivel(const std::string& nome, const std::string& texto) {
-  auto* aba = new ui::Panel(nome, nullptr);
-  ui::Lay(aba, ui::Column({ui::Caption("lbl" + nome, texto), ui::Stretch()}));
-  return aba;
 }
 
 }  // namespace
@@ -236,9 +230,8 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(db::Connection& c
                ui::Row({Label40, ui::Chars(DBText26, 20), ui::Stretch()}), GroupBoxUsuarios,
                pnCotacaoDia, pnNotaEntrada, ui::Stretch()}));
   PageControl1->addTab(documento, "Documento");
-  PageControl1->addTab(
-      AbaIndisponivel("TabBoleto", "Boletos ainda não disponíveis: as ações ficam desabilitadas."),
-      "Boleto");
+  Boleto = std::make_unique<AbaBoletoTitulo>(conn, lista_, *this);
+  PageControl1->addTab(Boleto->TabBoleto, "Boleto");
 
   auto* observacoes = new ui::Panel("TabSheet3", nullptr);
   DBGrid3 = new ui::DBGrid("DBGrid3", observacoes);
@@ -436,25 +429,8 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit17Exit() {
     return;
   }
   try {
-    // The accounts of that number at the title's bank (of the local company or a company it
-    // is a branch of, when accounts are kept per local company).
-    std::string sql =
-        "SELECT C.SEQUENCIAL_CONTA_CORRENTE, C.NOME_CONTA_CORRENTE FROM KAPRO_FIN.CONTA_CORRENTE "
-        "C INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
-        "WHERE C.NUMERO_CONTA = :NUMERO AND A.CODIGO_BANCO = :BANCO";
-    if (Conta.UtilizaEmpresaLocal)
-      sql +=
-          " AND (C.CODIGO_EMPRESA = :LOCAL OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM "
-          "KAPRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :LOCAL))";
-    auto st = conn_.Prepare(sql + " ORDER BY C.SEQUENCIAL_CONTA_CORRENTE");
-    st->SetParam("NUMERO", Variant(numero.AsString()));
-    st->SetParam("BANCO", q.FieldByName("CODIGO_BANCO").Value());
-    if (Conta.UtilizaEmpresaLocal)
-      st->SetParam("LOCAL", q.FieldByName("CODIGO_EMPRESA_LOCAL").Value());
-    st->Execute();
-    std::vector<std::pair<Variant, Variant>> contas;
-    while (st->Next()) contas.emplace_back(st->Value(0), st->Value(1));
-    st->Close();
+    const auto contas = ContasDoNumero(numero, q.FieldByName("CODIGO_BANCO").Value(),
+                                       q.FieldByName("CODIGO_EMPRESA_LOCAL").Value());
     // An account of another bank is refused, never taken by its number alone.
     if (contas.empty()) {
       q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").Clear();
@@ -488,6 +464,29 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit17Exit() {
     LimpaContaCorrente();
     throw;
   }
+}
+
+std::vector<std::pair<Variant, Variant>> TF_Titulo_Receber_Novo_Detalhe::ContasDoNumero(
+    const Variant& numero, const Variant& banco, const Variant& empresaLocal) {
+  // The accounts of that number at the bank (of the local company or a company it is a branch
+  // of, when accounts are kept per local company).
+  std::string sql =
+      "SELECT C.SEQUENCIAL_CONTA_CORRENTE, C.NOME_CONTA_CORRENTE FROM KAPRO_FIN.CONTA_CORRENTE "
+      "C INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
+      "WHERE C.NUMERO_CONTA = :NUMERO AND A.CODIGO_BANCO = :BANCO";
+  if (Conta.UtilizaEmpresaLocal)
+    sql +=
+        " AND (C.CODIGO_EMPRESA = :LOCAL OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM "
+        "KAPRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :LOCAL))";
+  auto st = conn_.Prepare(sql + " ORDER BY C.SEQUENCIAL_CONTA_CORRENTE");
+  st->SetParam("NUMERO", Variant(numero.AsString()));
+  st->SetParam("BANCO", banco);
+  if (Conta.UtilizaEmpresaLocal) st->SetParam("LOCAL", empresaLocal);
+  st->Execute();
+  std::vector<std::pair<Variant, Variant>> contas;
+  while (st->Next()) contas.emplace_back(st->Value(0), st->Value(1));
+  st->Close();
+  return contas;
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::AbreSubTabelas() {
@@ -533,6 +532,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow() {
   Q_Documento.Open();
   MostraDocumentoOrigem();
   Abas->Abre();
+  Boleto->Abre();
   Label32->setText(
       QString::fromStdString(BuscaValorCampo(conn_, "KAPRO_FIN.CLIENTE", "CGC", "CODIGO_CLIENTE",
                                              "", q.FieldByName("CODIGO_CLIENTE").Value())
@@ -551,6 +551,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow() {
   for (ui::DBText* cifra : {DBTextMoeda1, DBTextMoeda2}) cifra->setVisible(estrangeira);
   HabilitaDataEmissao();
   ConfiguraEnvioAprovacao();
+  Boleto->RestringeBotoesBoleto();
 }
 
 EntradaRegras TF_Titulo_Receber_Novo_Detalhe::EntradaAtual() {
@@ -593,6 +594,11 @@ EntradaRegras TF_Titulo_Receber_Novo_Detalhe::EntradaAtual() {
     }
     st->Close();
   }
+  e.Ressarcimento =
+      q.State() == data::DataSetState::Edit &&
+      !BuscaValorCampo(conn_, "KAPRO_FIN.ADIANTAMENTO_RESARCIMENTO", "ID_ADIANTAMENTO_FORNECEDOR",
+                       "SEQUENCIAL_TITULO_RECEBER", "", q.FieldByName("CHAVE").Value())
+           .IsNullOrEmpty();
   const Variant emitente = LeConfiguracao(conn_, "UTILIZA_EMITENTE_TITULO");
   e.UtilizaEmitente = emitente.IsNullOrEmpty() || emitente.AsFloat() != 0;
   return e;

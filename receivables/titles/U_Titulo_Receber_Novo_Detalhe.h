@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/forms/C_DetailGrid2.h"
 #include "framework/forms/search_dialog.h"
@@ -21,6 +23,7 @@ namespace kapro {
 
 class TF_Titulo_Receber_Novo;
 class AbasTituloReceber;
+class AbaBoletoTitulo;
 class TF_GerarParcelasContasReceber;
 struct CampoTitulo;
 
@@ -72,6 +75,8 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   // Instructions, negotiation, settlement history, conversions, credit bureau, profit and
   // loss, comments and cancelled settlements.
   std::unique_ptr<AbasTituloReceber> Abas;
+  // "Boleto": the title's stored boletos and their actions.
+  std::unique_ptr<AbaBoletoTitulo> Boleto;
 
   int gerou_parcela = 0;
   // 1 once an instruction left the title with nothing to receive (closing searches again).
@@ -112,6 +117,18 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
   // The accounts of the title's bank in the search form; column `colunaRetorno` of the chosen
   // one, Null when cancelled.
   Variant pesquisaContaCorrente(int colunaRetorno);
+  // The same over the accounts of a bank (and of a local company, when accounts are kept per
+  // local company).
+  Variant pesquisaContaCorrente(int colunaRetorno, const Variant& banco,
+                                const Variant& empresaLocal);
+  // Key and name of the accounts of a number at a bank, restricted as the search.
+  std::vector<std::pair<Variant, Variant>> ContasDoNumero(const Variant& numero,
+                                                          const Variant& banco,
+                                                          const Variant& empresaLocal);
+  // Key and number of the bank's default account (of the company, under the same rule).
+  std::pair<Variant, Variant> ContaPadraoBanco(const Variant& banco, const Variant& empresa);
+  // Why an accounting account (empenho) cannot take the company's titles; empty when it can.
+  std::string RecusaEmpenho(const Variant& empenho, const Variant& empresa);
   void b_conta_correnteClick();
 
   // Cost-object rule of the account's accounting account (unified chart): the only cost

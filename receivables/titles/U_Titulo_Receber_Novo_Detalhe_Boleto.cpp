@@ -9,6 +9,7 @@
 #include "framework/db/helpers.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
+#include "receivables/titles/boleto_servico_web.h"
 
 namespace kapro {
 
@@ -138,6 +139,13 @@ bool TF_Titulo_Receber_Novo_Detalhe_Boleto::ValidaDataBase(TDateTime base) {
 }
 
 std::string TF_Titulo_Receber_Novo_Detalhe_Boleto::TipoRemessaTitulo() {
+  // A species with a web-service agreement registers its boletos there whatever the account.
+  const Variant convenio = conn_.SelectValue(
+      "SELECT EC.ID_CONVENIO_PLUGBOLETO FROM KAPRO_FIN.TITULO_RECEBER T "
+      "JOIN KAPRO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA "
+      "WHERE T.SEQUENCIAL_TITULO_RECEBER = :T",
+      {Variant(SequencialTitulo)});
+  if (!convenio.IsNullOrEmpty()) return "PB";
   const Variant v = conn_.SelectValue(
       "SELECT CC.TIPO_REMESSA FROM KAPRO_FIN.TITULO_RECEBER T "
       "JOIN KAPRO_FIN.CONTA_CORRENTE CC "
@@ -176,9 +184,15 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::Gera(bool visualizar) {
   try {
     if (!ValidaDataBase(base)) return;
     const std::string tipo = TipoRemessaTitulo();
-    if (tipo == "PM" || tipo == "PA")
-      throw Exception("O boleto desta conta é registrado pelo serviço de boletos.");
-    if (NovoBoletoGerado) {
+    const bool servicoWeb = tipo == "PM" || tipo == "PA" || (visualizar && tipo == "PB");
+    if (servicoWeb) {
+      BoletoServicoWeb(conn_, SequencialTitulo, rdgValorDocumento->ItemIndex(), base,
+                       mmJustificativa->Text(),
+                       visualizar ? AcaoServicoWeb::Visualiza : AcaoServicoWeb::Imprime,
+                       ServicoWeb);
+      NovoBoletoGerado = true;
+      if (visualizar) emissor_->ImprimeBoletoGerado(SequencialTitulo, true);
+    } else if (NovoBoletoGerado) {
       emissor_->ImprimeBoletoGerado(SequencialTitulo, visualizar);
     } else {
       NovoBoletoGerado =

@@ -11,6 +11,7 @@
 #include "core/datetime.h"
 #include "framework/reports/C_Print_Form5.h"
 #include "platform/ui/controls.h"
+#include "receivables/titles/boleto_servico_web.h"
 
 namespace kapro {
 
@@ -40,6 +41,8 @@ class TF_Titulo_Receber_Novo_Detalhe_Boleto : public TF_Print_Form5 {
   ui::RadioGroup* rdgValorDocumento;
 
   bool ImpressaoBoletoPelaTelaTituloReceber = false;  // batch mode
+  // The boleto web service of "PM" and "PA" accounts and of species with an agreement ("PB").
+  ServicoWebBoleto ServicoWeb;
 
   // The title, also the only value of key 10 of the list table.
   void setSequencialTitulo(double titulo);
@@ -62,7 +65,8 @@ class TF_Titulo_Receber_Novo_Detalhe_Boleto : public TF_Print_Form5 {
   TDateTime DataBase() const;
   void DefineData(TDateTime d);
   bool ValidaDataBase(TDateTime base);
-  // The TIPO_REMESSA of the title's account.
+  // "PB" for a species with a web-service agreement, else the TIPO_REMESSA of the title's
+  // account.
   std::string TipoRemessaTitulo();
   void Notifica(bool aposGerar);
   void FalhaLote(const std::string& texto);

@@ -13,6 +13,7 @@
 #include "platform/ui/layout.h"
 #include "receivables/titles/U_Acompanhamento_Titulo_Receber.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Observacao_Instrucao.h"
+#include "receivables/titles/boletos_titulo.h"
 
 namespace kapro {
 
@@ -737,9 +738,24 @@ void AbasTituloReceber::MontaSerasa() {
                    Coluna("colValor", "VALOR_BOLETO", "Valor", kValor)});
   grdDestinoSerasa->ShowFooter = false;
   grdDestinoSerasa->RefreshFooter();
+  btnVisualizaBoletoSerasa = new ui::Button("btnVisualizaBoletoSerasa", "Visualiza", TabSerasa);
+  btnVisualizaBoletoSerasa->OnClick = [this] { btnVisualizaBoletoSerasaClick(); };
   ui::Lay(TabSerasa,
-          ui::Column({ui::Grow(Grupo("gbOrigemSerasa", "Origem", grdOrigemSerasa)),
-                      ui::Grow(Grupo("gbDestinoSerasa", "Boleto Destino", grdDestinoSerasa))}));
+          ui::Column(
+              {ui::Grow(Grupo("gbOrigemSerasa", "Origem", grdOrigemSerasa)),
+               ui::Grow(Grupo(
+                   "gbDestinoSerasa", "Boleto Destino",
+                   ui::Lay(new ui::Panel("pnlDestinoSerasa", nullptr),
+                           ui::Row({ui::Grow(grdDestinoSerasa),
+                                    ui::Column({btnVisualizaBoletoSerasa, ui::Stretch()})}))))}));
+}
+
+void AbasTituloReceber::btnVisualizaBoletoSerasaClick() {
+  if (!btnVisualizaBoletoSerasa->isEnabled() || Q_BoletoSerasa.IsEmpty()) return;
+  const Variant empresa = titulo_.GetDataSet()->FieldByName("CODIGO_EMPRESA").Value();
+  VisualizaBoletoSerasa(conn_, Q_BoletoSerasa.FieldByName("ID_SERASA_PEFIN_ITEM").AsFloat(),
+                        empresa.IsNullOrEmpty() ? 0 : empresa.AsFloat());
+  Reabre(Q_BoletoSerasa, "sequencial");
 }
 
 void AbasTituloReceber::MontaLucroPerda() {
@@ -958,6 +974,7 @@ void AbasTituloReceber::MudouAba() {
     Reabre(Q_OrigemSerasa, "sequencial");
     Reabre(Q_BoletoSerasa, "sequencial");
     grdOrigemSerasa->RefreshFooter();
+    btnVisualizaBoletoSerasa->setEnabled(!Q_BoletoSerasa.IsEmpty());
   }
   if (ativa == TabSheet9) Reabre(Q_HistCancelamentoBaixa, "CHAVE");
   if (ativa != nullptr && ativa->objectName() == "TabSheet8") {

@@ -122,6 +122,9 @@ class AbasTituloReceber {
   data::DataSource DS_BoletoSerasa{&Q_BoletoSerasa};
   ui::CxGrid* grdOrigemSerasa;
   ui::CxGrid* grdDestinoSerasa;
+  // "Visualiza": the boleto of the current boleto item, issued on a temporary title.
+  ui::Button* btnVisualizaBoletoSerasa;
+  void btnVisualizaBoletoSerasaClick();
 
   // "Lucros e Perdas"
   ui::Panel* TabSheet7;

@@ -1,5 +1,13 @@
 #include "receivables/titles/boletos_titulo.h"
 
+#include <vector>
+
+#include "boleto/issuing/U_EdocImpressaoBoleto.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "framework/app/ExibeMensagem.h"
+#include "framework/db/clausula_in.h"
+
 namespace kapro {
 
 std::string NotaNaoAutorizada(db::Connection& conn, double titulo) {
@@ -36,6 +44,61 @@ bool ValorModificadoPorInstrucao(db::Connection& conn, double titulo) {
                  "FROM KAPRO_FIN.TITULO_RECEBER_BOLETO B WHERE B.SEQUENCIAL_TITULO_RECEBER = :T)",
                  {Variant(titulo)})
              .AsInteger() > 0;
+}
+
+void VisualizaBoletoSerasa(db::Connection& conn, double item, double empresa) {
+  auto lote = conn.Prepare(
+      "SELECT P.NUMERO_REMESSA, P.DATA_FECHAMENTO, P.USUARIO_FECHAMENTO, I.DATA_BASE "
+      "FROM KAPRO_FIN.SERASA_PEFIN_ITEM I JOIN KAPRO_FIN.SERASA_PEFIN P "
+      "ON P.ID_SERASA_PEFIN = I.ID_SERASA_PEFIN WHERE I.ID_SERASA_PEFIN_ITEM = :I");
+  lote->SetParam("I", Variant(item));
+  lote->Execute();
+  std::vector<Variant> v(4);
+  if (lote->Next())
+    for (int i = 0; i < 4; ++i) v[i] = lote->Value(i);
+  lote->Close();
+  if (v[1].IsNullOrEmpty() && v[2].IsNullOrEmpty()) {
+    ExibeMensagem("Atenção! Não é possivel visualizar o boleto pois a remessa " +
+                      (v[0].IsNullOrEmpty() ? std::string() : FormatFloat("0", v[0].AsFloat())) +
+                      " ainda não foi fechada. Por favor, verifique!",
+                  TtipoMensagem::erro);
+    Abort();
+  }
+  std::vector<Variant> argumentos{Variant(item)};
+  Variant gerado;
+  {
+    db::Transaction tx(conn);
+    gerado = conn.CallRoutine("KAPRO_FIN.PKG_SERASA_PEFIN_ITEM.GERA_BOLETO_PEFIN", argumentos);
+    tx.Commit();
+  }
+  // The temporary title goes whatever the issuing did.
+  const auto remove = [&] {
+    db::Transaction tx(conn);
+    conn.ExecSQL("DELETE FROM KAPRO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+                 {gerado});
+    conn.ExecSQL(
+        "UPDATE KAPRO_FIN.SERASA_PEFIN_ITEM SET SEQUENCIAL_TITULO_GERADO = NULL "
+        "WHERE ID_SERASA_PEFIN_ITEM = :I",
+        {Variant(item)});
+    tx.Commit();
+  };
+  try {
+    LimpaClausulaIn(conn, 10);
+    InsereClausulaIn(conn, 10, gerado);
+    TF_eDocImpressaoBoleto emissor(conn);
+    emissor.ImpressaoBoletoPelaTelaTituloReceber = false;
+    emissor.ID_SERASA_PEFIN_ITEM = item;
+    emissor.Imprimir = 0;
+    emissor.Empresa = empresa;
+    const TDateTime base = v[3].IsNullOrEmpty() ? TDateTime{} : v[3].AsDateTime();
+    emissor.GerarBoleto("M", "N", 0, base, "", true, true, false);
+    const auto& r = emissor.Resultados();
+    if (!r.empty() && !r.front().Recusa.empty()) throw Exception(r.front().Recusa);
+  } catch (...) {
+    remove();
+    throw;
+  }
+  remove();
 }
 
 }  // namespace kapro

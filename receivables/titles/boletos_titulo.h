@@ -20,4 +20,10 @@ bool PossuiHistoricoRecebimento(db::Connection& conn, double titulo);
 // An instruction changed the title's value after a boleto was stored.
 bool ValorModificadoPorInstrucao(db::Connection& conn, double titulo);
 
+// The boleto of a credit-bureau boleto item (KAPRO_FIN.SERASA_PEFIN_ITEM), viewed: refused
+// (message and silent stop) while its batch is not closed; otherwise the database makes the
+// item's temporary title, the issuing worker stores the boleto on the item and opens it, and
+// the temporary title is removed again, also when the issuing fails.
+void VisualizaBoletoSerasa(db::Connection& conn, double item, double empresa);
+
 }  // namespace kapro

@@ -15,6 +15,7 @@
 #include "framework/forms/search_dialog.h"
 #include "receivables/titles/U_Titulo_Receber_Novo.h"
 #include "receivables/titles/U_Titulo_Receber_Novo_Detalhe.h"
+#include "receivables/titles/aba_boleto_titulo.h"
 #include "receivables/titles/abas_titulo_receber.h"
 
 namespace kapro {
@@ -130,7 +131,16 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit3Exit() {
       .SetValue(
           BuscaValorCampo(conn_, "KAPRO_GER.EMPENHO", "DESCRICAO", "CODIGO_EMPENHO", "", empenho));
   if (plano_contas_unificado == 1) verifica_conta_contabil(Numero(empenho));
-  std::string recusa;
+  const std::string recusa = RecusaEmpenho(empenho, q.FieldByName("CODIGO_EMPRESA").Value());
+  if (recusa.empty()) return;
+  ExibeMensagem(recusa, TtipoMensagem::alerta);
+  Edits.at("DBEdit3")->setFocus();
+  Abort();
+}
+
+std::string TF_Titulo_Receber_Novo_Detalhe::RecusaEmpenho(const Variant& empenho,
+                                                          const Variant& empresa) {
+  const std::string codigo = Texto(empenho);
   if (plano_contas_unificado != 0) {
     auto st = conn_.Prepare(
         "SELECT KAPRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL), E.ATIVO, "
@@ -138,33 +148,24 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit3Exit() {
         "CC ON CC.CONTA = E.CODIGO_EMPENHO AND (CC.CODIGO_EMPRESA = :EMPRESA OR "
         "CC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KAPRO_FIS.FILIAL F "
         "WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA)) WHERE E.CODIGO_EMPENHO = :EMPENHO");
-    st->SetParam("EMPRESA", q.FieldByName("CODIGO_EMPRESA").Value());
+    st->SetParam("EMPRESA", empresa);
     st->SetParam("EMPENHO", empenho);
     const std::vector<Variant> v = PrimeiraLinha(*st);
-    if (Numero(v[0]) == 1) {
-      recusa =
-          "Não pode haver lançamentos para conta " + codigo + " porque ela não é do Ultimo Nível";
-    } else if (Numero(v[1]) == 0) {
-      recusa = "Conta Contábil Desativada!!";
-    } else if (Numero(v[2]) == 0) {
-      recusa = "Conta Contábil não ativada para Financeiro!!";
-    }
-  } else {
-    auto st = conn_.Prepare(
-        "SELECT ATIVO, TIPO_EMPENHO_FINANCEIRO FROM KAPRO_GER.EMPENHO "
-        "WHERE CODIGO_EMPENHO = :EMPENHO");
-    st->SetParam("EMPENHO", empenho);
-    const std::vector<Variant> v = PrimeiraLinha(*st);
-    if (Numero(v[0]) == 0) {
-      recusa = "Empenho Desativado!!";
-    } else if (Numero(v[1]) == 0) {
-      recusa = "Empenho não ativado para Financeiro!!";
-    }
+    if (Numero(v[0]) == 1)
+      return "Não pode haver lançamentos para conta " + codigo +
+             " porque ela não é do Ultimo Nível";
+    if (Numero(v[1]) == 0) return "Conta Contábil Desativada!!";
+    if (Numero(v[2]) == 0) return "Conta Contábil não ativada para Financeiro!!";
+    return "";
   }
-  if (recusa.empty()) return;
-  ExibeMensagem(recusa, TtipoMensagem::alerta);
-  Edits.at("DBEdit3")->setFocus();
-  Abort();
+  auto st = conn_.Prepare(
+      "SELECT ATIVO, TIPO_EMPENHO_FINANCEIRO FROM KAPRO_GER.EMPENHO "
+      "WHERE CODIGO_EMPENHO = :EMPENHO");
+  st->SetParam("EMPENHO", empenho);
+  const std::vector<Variant> v = PrimeiraLinha(*st);
+  if (Numero(v[0]) == 0) return "Empenho Desativado!!";
+  if (Numero(v[1]) == 0) return "Empenho não ativado para Financeiro!!";
+  return "";
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit16Exit() {
@@ -259,26 +260,11 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit27Exit() {
       .SetValue(BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco));
   if (Ligado(LeConfiguracao(conn_, "CONTA_CORRENTE_TITULO_RECEBER")) &&
       NewCodBanco != OldCodBanco) {
-    // The bank's default account, of the title's company (or a company it is a branch of)
-    // when accounts are kept per local company.
-    std::string sql =
-        "SELECT C.SEQUENCIAL_CONTA_CORRENTE, C.NUMERO_CONTA FROM KAPRO_FIN.BANCO B "
-        "INNER JOIN KAPRO_FIN.CONTA_CORRENTE C "
-        "ON C.SEQUENCIAL_CONTA_CORRENTE = B.SEQUENCIAL_CONTA_CORRENTE "
-        "WHERE B.CODIGO_BANCO = :BANCO";
-    if (Conta.UtilizaEmpresaLocal)
-      sql +=
-          " AND (C.CODIGO_EMPRESA = :EMPRESA OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA "
-          "FROM KAPRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA))";
-    auto st = conn_.Prepare(sql);
-    st->SetParam("BANCO", banco);
-    if (Conta.UtilizaEmpresaLocal) st->SetParam("EMPRESA", q.FieldByName("CODIGO_EMPRESA").Value());
-    st->Execute();
-    if (st->Next() && !Texto(st->Value(1)).empty()) {
-      q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(st->Value(0));
-      q.FieldByName("NUMERO_CONTA").SetValue(st->Value(1));
+    const auto [conta, numero] = ContaPadraoBanco(banco, q.FieldByName("CODIGO_EMPRESA").Value());
+    if (!Texto(numero).empty()) {
+      q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").SetValue(conta);
+      q.FieldByName("NUMERO_CONTA").SetValue(numero);
     }
-    st->Close();
   }
   OldCodBanco = NewCodBanco;
 }
@@ -659,8 +645,38 @@ PesquisaArgs TF_Titulo_Receber_Novo_Detalhe::PesquisaDoCampo(const std::string& 
   return args;
 }
 
+std::pair<Variant, Variant> TF_Titulo_Receber_Novo_Detalhe::ContaPadraoBanco(
+    const Variant& banco, const Variant& empresa) {
+  // The bank's default account, of the company (or a company it is a branch of) when accounts
+  // are kept per local company.
+  std::string sql =
+      "SELECT C.SEQUENCIAL_CONTA_CORRENTE, C.NUMERO_CONTA FROM KAPRO_FIN.BANCO B "
+      "INNER JOIN KAPRO_FIN.CONTA_CORRENTE C "
+      "ON C.SEQUENCIAL_CONTA_CORRENTE = B.SEQUENCIAL_CONTA_CORRENTE "
+      "WHERE B.CODIGO_BANCO = :BANCO";
+  if (Conta.UtilizaEmpresaLocal)
+    sql +=
+        " AND (C.CODIGO_EMPRESA = :EMPRESA OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA "
+        "FROM KAPRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA))";
+  auto st = conn_.Prepare(sql);
+  st->SetParam("BANCO", banco);
+  if (Conta.UtilizaEmpresaLocal) st->SetParam("EMPRESA", empresa);
+  st->Execute();
+  std::pair<Variant, Variant> r;
+  if (st->Next()) r = {st->Value(0), st->Value(1)};
+  st->Close();
+  return r;
+}
+
 Variant TF_Titulo_Receber_Novo_Detalhe::pesquisaContaCorrente(int colunaRetorno) {
   data::Query& q = lista_.Q_Titulo_Receber;
+  return pesquisaContaCorrente(colunaRetorno, q.FieldByName("CODIGO_BANCO").Value(),
+                               q.FieldByName("CODIGO_EMPRESA_LOCAL").Value());
+}
+
+Variant TF_Titulo_Receber_Novo_Detalhe::pesquisaContaCorrente(int colunaRetorno,
+                                                              const Variant& banco,
+                                                              const Variant& empresaLocal) {
   // The search form takes no parameters: the bank and company codes go in as whole numbers.
   PesquisaArgs args;
   args.SQL =
@@ -668,10 +684,9 @@ Variant TF_Titulo_Receber_Novo_Detalhe::pesquisaContaCorrente(int colunaRetorno)
       "A.NOME \"Agência\", C.SEQUENCIAL_CONTA_CORRENTE \"ID\" FROM KAPRO_FIN.CONTA_CORRENTE C "
       "INNER JOIN KAPRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
       "INNER JOIN KAPRO_FIN.BANCO B ON B.CODIGO_BANCO = A.CODIGO_BANCO WHERE A.CODIGO_BANCO = " +
-      FormatFloat("0", Numero(q.FieldByName("CODIGO_BANCO").Value()));
+      FormatFloat("0", Numero(banco));
   if (Conta.UtilizaEmpresaLocal) {
-    const std::string local =
-        FormatFloat("0", Numero(q.FieldByName("CODIGO_EMPRESA_LOCAL").Value()));
+    const std::string local = FormatFloat("0", Numero(empresaLocal));
     args.SQL += " AND (C.CODIGO_EMPRESA = " + local +
                 " OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KAPRO_FIS.FILIAL F "
                 "WHERE F.CODIGO_EMPRESA_FILIAL = " +
@@ -715,6 +730,8 @@ double TF_Titulo_Receber_Novo_Detalhe::CotacaoIndiceHoje(const Variant& indice) 
 
 void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change() {
   Abas->MudouAba();
+  if (PageControl1->currentWidget() == Boleto->TabBoleto) Boleto->HabilitaBotoes();
+  Boleto->RestringeBotoesBoleto();
   HabilitaDesconto(!PossuiInstrucaoModificacao("T"));
   HabilitaEmpresaLocal(!PossuiInstrucaoModificacao("L"));
   Abas->ZeraCotacaoLiquidado();

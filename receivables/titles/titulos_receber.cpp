@@ -908,6 +908,7 @@ std::map<std::string, EstadoCampo> RegrasEdicao(const EntradaRegras& e) {
   }
   if (r.count("b_indice") && r["b_indice"] == EstadoCampo::Habilitado && e.TemBaixas)
     Poe(r, {"DBEdit13"}, EstadoCampo::Desabilitado);
+  if (!e.Inserindo && e.Ressarcimento) Poe(r, {"DBEdit2"}, EstadoCampo::Travado);
   if (e.TemRomaneio) {
     Poe(r, {"DBEdit2", "DBEdit11", "DBEdit30"}, EstadoCampo::Desabilitado);
     r["RadiveDBRadioGroup1"] = EstadoCampo::Desabilitado;

@@ -166,6 +166,9 @@ struct EntradaRegras {
   // or an integration date on an invoice title): its number may be corrected.
   bool NumeroImportado = false;
   bool UtilizaEmitente = false;  // UTILIZA_EMITENTE_TITULO not 0
+  // The title being edited reimburses a supplier advance (KAPRO_FIN.ADIANTAMENTO_RESARCIMENTO):
+  // its client stays.
+  bool Ressarcimento = false;
 };
 std::map<std::string, EstadoCampo> RegrasEdicao(const EntradaRegras& e);
 // The search button beside a code field of the detail form ("b_cliente" for "DBEdit2"); empty

@@ -756,6 +756,14 @@ TEST(RegrasEdicaoCobranca, CollectionKindImportedNumberAndIssuer) {
   EXPECT_EQ(r["DBEdit14"], E::Habilitado);
   EXPECT_EQ(r["b_emitente"], E::Habilitado);
 
+  // A title that reimburses a supplier advance keeps its client (a new one never does).
+  d.Ressarcimento = true;
+  r = RegrasEdicao(d);
+  EXPECT_EQ(r["DBEdit2"], E::Travado);
+  EXPECT_EQ(r["b_cliente"], E::Desabilitado);
+  d.Inserindo = true;
+  EXPECT_NE(RegrasEdicao(d)["DBEdit2"], E::Travado);
+
   EntradaRegras f;
   f.Origem = "F";
   r = RegrasEdicao(f);

@@ -94,5 +94,7 @@ CREATE TABLE KAPRO_VEN.PARAMETROS (
   FORNECEDOR_FRETE NUMBER(10),
   TRAVAR_FAT_VALOR_DIVERGENTE NUMBER(1),
   -- The carrier of invoices added by hand.
-  SEQUENCIAL_TRANSPORTADORA NUMBER(10)
+  SEQUENCIAL_TRANSPORTADORA NUMBER(10),
+  -- The instruction that withdraws a title from the bank (complementary and substitute boletos).
+  CODIGO_INSTRUCAO_CANCELAMENTO NUMBER(5)
 );
