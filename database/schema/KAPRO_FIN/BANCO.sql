@@ -19,5 +19,10 @@ CREATE TABLE KAPRO_FIN.BANCO (
   QUANTIDADE_RESTA_MSG NUMBER(10),
   FLAG_MENSAGEM NUMBER(1) DEFAULT 0,
   LOCAL_PAGAMENTO VARCHAR2(100),
-  OBSERVACAO_BOLETO VARCHAR2(2000)
+  OBSERVACAO_BOLETO VARCHAR2(2000),
+  -- Payment files: the layout of the bank's payment file ("CNAB 240" picks the newer Bradesco
+  -- page of the modality form) and the export that writes it (empty: the bank sends no
+  -- payment files).
+  LEIAUTE_PAGFOR VARCHAR2(20),
+  REMESSA_PAGAMENTO_ELETRONICO VARCHAR2(100)
 );
