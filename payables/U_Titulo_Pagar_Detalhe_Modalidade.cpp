@@ -658,6 +658,9 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
 }
 
 TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
+  // The lamps' labels go with the controls.
+  ComPortLeitor.OnEstado = nullptr;
+  ComPortLeitor.Fecha();
   DestroyControls();
 }
 
@@ -757,6 +760,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
     p->CodBar->clear();
     p->TipoLayout->SetItemIndex(0);
   }
+  ConfiguraTelaModalidade();
   if (MainTable->State() == data::DataSetState::Insert) {
     // The supplier's account where the row has none.
     const Variant fornecedor = Titulo().FieldByName("CODIGO_FORNECEDOR").Value();
@@ -803,6 +807,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit() {
+  if (!Editando()) return;
   data::DataSet& m = *MainTable;
   if (Numero(m.FieldByName("CODIGO_BANCO_MODALIDADE")) != 0) {
     if (Editando()) {
@@ -1009,9 +1014,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ComDataPacketLeitorPacket(const std::st
                    ui::MsgDlgType::Error, {ui::ModalResult::Ok});
     return;
   }
-  if (contas && comContas.count(banco) && p->CodBarContas)
+  if (contas && comContas.count(banco) && p->CodBarContas) {
+    // As if typed: the column takes it.
     p->CodBarContas->SetText(s);
-  else
+    if (Editando()) MainTable->FieldByName("CODIGO_BARRA_BOLETO").SetAsString(s);
+  } else
     p->CodBar->SetText(s);
 }
 
