@@ -13,6 +13,7 @@
 #include "framework/db/helpers.h"
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/U_KAPRO.h"
+#include "payables/U_Banco.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/modalidade_pagamento.h"
@@ -398,6 +399,12 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
   SpeedButton6->OnClick = [this] { SpeedButton6Click(); };
   SpeedButton7 = new ui::SpeedButton("SpeedButton7", "+", rodape);
   SpeedButton7->setToolTip("Cadastrar Bancos");
+  SpeedButton7->OnClick = [this] {
+    RunAction([this] {
+      TF_Banco bancos(conn_, this);
+      bancos.ShowModal();
+    });
+  };
   DBText2 = new ui::DBText("DBText2", rodape);
   DBText2->SetDataSource(ds);
   DBText2->SetDataField("BANCO_MODALIDADE");

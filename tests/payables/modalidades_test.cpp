@@ -14,6 +14,7 @@
 #include "core/exceptions.h"
 #include "core/kapro_util.h"
 #include "database/loader.h"
+#include "payables/U_Banco.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
@@ -479,6 +480,116 @@ TEST_F(Modalidades, ContasETributosPorCodigoDeBarras) {
   });
   runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
   f.AlteraRegistro(d.Q_Titulo_Modalidade);
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// A bank registered with its cheque layout, a bar-code type with a field entry (a name that is
+// no modality column refused), a second default type refused, and the type copied with its
+// entries to another bank.
+TEST_F(Modalidades, BancoRegistradoETipoDeCodBarCopiado) {
+  TF_Banco bancos(*conn_);
+  bancos.Q_Banco.Open();
+  TF_Banco_Detalhe& d = *bancos.F_Banco_Detalhe;
+  std::string campoInvalido, segundoPadrao;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::Query& b = bancos.Q_Banco;
+    b.FieldByName("CODIGO_BANCO").SetAsFloat(77);
+    b.FieldByName("NOME").SetAsString("BANCO INTER S.A.");
+    b.FieldByName("REMESSA_PAGAMENTO_ELETRONICO")
+        .SetAsString("ex_gera_pagamento_eletronico_cnab240");
+    b.FieldByName("NUMERO_INICIAL_REMESSA_PAGFOR").SetAsFloat(0);
+    EXPECT_EQ(b.FieldByName("LEIAUTE_PAGFOR").AsString(), "CNAB 240");
+    EXPECT_EQ(b.FieldByName("DESCRICAO_VENCIMENTO").AsString(), "BOM PARA ");
+    b.FieldByName("LINHA_VALOR").SetAsFloat(2);
+    b.FieldByName("COLUNA_VALOR").SetAsFloat(55);
+    // The type and its entry: the bank is saved first.
+    ui::ModalRunner tipo;
+    tipo.Then([&](QWidget* t) {
+      TF_TipoCodBar& f = *d.F_TipoCodBar;
+      d.Q_TipoCodBar.FieldByName("DESCRICAO").SetAsString("Inter - Boleto");
+      f.ckPadrao->setChecked(true);
+      ui::ModalRunner entrada;
+      entrada.Then([&](QWidget* e) {
+        data::Query& c = f.Q_Config_Boleto;
+        EXPECT_EQ(c.FieldByName("ORDEM").AsInteger(), 1);
+        c.FieldByName("NOME_CAMPO").SetAsString("NOSSO_NUMERO_X");
+        try {
+          f.F_Config_Boleto->Grava();
+        } catch (const EAbort&) {
+          campoInvalido = UltimaMensagem();
+        }
+        c.FieldByName("NOME_CAMPO").SetAsString("NOSSO_NUMERO");
+        f.F_Config_Boleto->DBEditCampoExit();
+        EXPECT_EQ(c.FieldByName("DESCRICAO").AsString(), "NOSSO_NUMERO");
+        c.FieldByName("POSICAO").SetAsFloat(26);
+        c.FieldByName("TAMANHO").SetAsFloat(11);
+        f.F_Config_Boleto->B_Grava->Click();
+        if (e->isVisible()) e->close();
+      });
+      f.ChamaCadastroConfigBoleto(f.B_Adiciona);
+      EXPECT_EQ(f.Q_Config_Boleto.RecordCount(), 1);
+      f.B_Grava->Click();
+      if (t->isVisible()) t->close();
+    });
+    d.AdicionaOuModificaTipo(true);
+    // A second default type of the same bank.
+    ui::ModalRunner outro;
+    outro.Then([&](QWidget* t) {
+      d.Q_TipoCodBar.FieldByName("DESCRICAO").SetAsString("Inter - Outro");
+      d.F_TipoCodBar->ckPadrao->setChecked(true);
+      try {
+        d.F_TipoCodBar->Grava();
+      } catch (const EAbort&) {
+        segundoPadrao = UltimaMensagem();
+      }
+      d.Q_TipoCodBar.Cancel();
+      d.F_TipoCodBar->Cancela();
+      t->close();
+    });
+    d.AdicionaOuModificaTipo(true);
+    // The copy to Banrisul.
+    ui::ModalRunner copia;
+    copia.Then([&](QWidget* c) {
+      auto* f = dynamic_cast<TF_Copia_Config_Boleto*>(c);
+      ASSERT_TRUE(f);
+      f->edtBancoDestino->SetText("999");
+      f->B_OKClick();
+      EXPECT_EQ(UltimaMensagem(),
+                "Banco Destino informado (999) não encontrado !\nInforme um Banco válido!");
+      f->edtBancoDestino->SetText("41");
+      f->B_OKClick();
+    });
+    d.CopiaTipo();
+    d.B_Grava->Click();
+    if (w->isVisible()) w->close();
+  });
+  bancos.B_NovoClick();
+  EXPECT_EQ(campoInvalido, "Nome de Campo Inválido!");
+  EXPECT_EQ(
+      segundoPadrao,
+      "Operação não permitida! Já existe um Tipo de Codigo de Barras Padrão para este Banco.");
+  EXPECT_EQ(
+      Valor("SELECT NOME || '/' || NUMERO_INICIAL_REMESSA_PAGFOR || '/' || LINHA_VALOR || '/' "
+            "|| COLUNA_VALOR FROM KAPRO_FIN.BANCO WHERE CODIGO_BANCO = 77")
+          .AsString(),
+      "BANCO INTER S.A./1/2/55");
+  EXPECT_EQ(Valor("SELECT COUNT(*) || '/' || MAX(CODIGO_BARRA_PADRAO) FROM KAPRO_FIN.TIPO_CODBAR "
+                  "WHERE CODIGO_BANCO = 77")
+                .AsString(),
+            "1/1");
+  // The copy: a type of bank 41 with the same description and entry, not the default there.
+  EXPECT_EQ(Valor("SELECT T.DESCRICAO || '/' || T.CODIGO_BARRA_PADRAO || '/' || C.NOME_CAMPO || "
+                  "'/' || C.POSICAO || '/' || C.TAMANHO FROM KAPRO_FIN.TIPO_CODBAR T JOIN "
+                  "KAPRO_FIN.CONFIG_BOLETO C ON C.ID_TIPO_CODBAR = T.ID_TIPO_CODBAR WHERE "
+                  "T.CODIGO_BANCO = 41")
+                .AsString(),
+            "Inter - Boleto/0/NOSSO_NUMERO/26/11");
 }
 
 }  // namespace
