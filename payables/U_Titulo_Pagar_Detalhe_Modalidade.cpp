@@ -318,6 +318,7 @@ ui::DBEdit* Edita(const std::string& nome, QWidget* pai, data::DataSource* ds,
   e->SetDataSource(ds);
   e->SetDataField(campo);
   ui::SetChars(e, largura);
+  e->setMaximumWidth(e->minimumWidth());
   return e;
 }
 
@@ -505,9 +506,10 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
       Grade g(p.Credito);
       auto* favorecido =
           new ui::Panel(b.favorecido ? b.favorecido : "pnlFavorecido" + s, p.Credito);
-      ui::Lay(favorecido, ui::Row({ui::Caption("lblFavorecido" + s, "Favorecido"),
-                                   ui::Grow(Edita("dbeFavorecido" + s, favorecido, ds,
-                                                  "RAZAO_SOCIAL_FAVORECIDO", 40))}));
+      ui::Lay(favorecido,
+              ui::Row({ui::Caption("lblFavorecido" + s, "Favorecido"),
+                       Edita("dbeFavorecido" + s, favorecido, ds, "RAZAO_SOCIAL_FAVORECIDO", 50),
+                       ui::Stretch()}));
       auto* dados = new ui::Panel(b.dados ? b.dados : "pnlDadosFavorecido" + s, p.Credito);
       auto* pessoa = new ui::DBRadioGroup("rgTipoPessoa" + s, "", dados);
       pessoa->SetItems({"Física", "Jurídica"});
