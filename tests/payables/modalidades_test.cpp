@@ -13,12 +13,16 @@
 
 #include "core/exceptions.h"
 #include "core/kapro_util.h"
+#include "core/textfile.h"
 #include "database/loader.h"
 #include "payables/U_Banco.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payables/modalidade_pagamento.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "payments/remittance/form_envio.h"
 #include "platform/data/mem_table.h"
 #include "platform/ui/environment.h"
 #include "platform/ui/modal.h"
@@ -590,6 +594,62 @@ TEST_F(Modalidades, BancoRegistradoETipoDeCodBarCopiado) {
                   "T.CODIGO_BANCO = 41")
                 .AsString(),
             "Inter - Boleto/0/NOSSO_NUMERO/26/11");
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// Payment runs over the demo's captured modalities: Banco do Brasil credits the favoured party
+// the modality names (not the title's supplier), Bradesco CNAB 240 pays the boleto cut into the
+// modality; the file checker passes both and the runs are sent.
+TEST_F(Modalidades, PagamentoLevaOQueAModalidadeCapturou) {
+  struct Caso {
+    double conta, titulo, modalidade;
+    void (*escritor)(EnvioPagamento**, SenhaPagamento*);
+    std::vector<std::string> trechos;
+  };
+  const Caso casos[] = {
+      {2002, 9101, 9201, GeraPagamentoEletronicoBrasil, {"JOSE CARLOS PEREIRA", "12345678909"}},
+      {2001,
+       9104,
+       9204,
+       GeraPagamentoEletronicoBradescoCNAB240,
+       {"23791123400001250000452090000001234500123450", "EMBALAGENS PAULISTA"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.modalidade);
+    const double run = 9300 + c.conta - 2000;
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_FIN.PAGAMENTO_ELETRONICO (SEQUENCIAL_PAGAMENTO, CODIGO_EMPRESA, "
+        "SEQUENCIAL_CONTA_CORRENTE, NUMERO_PAGAMENTO, DATA_PAGAMENTO, REMESSA_PIX) VALUES (:R, 1, "
+        ":C, 7, TO_DATE('21/12/2026', 'DD/MM/YYYY'), 0)",
+        {Variant(run), Variant(c.conta)});
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO, "
+        "SEQUENCIAL_PAGAMENTO, SEQUENCIAL_TITULO_PAGAR, ID_TITULO_PAGAR_MODALIDADE, "
+        "VALOR_PAGAMENTO) SELECT :R, :R, SEQUENCIAL_TITULO_PAGAR, ID_TITULO_PAGAR_MODALIDADE, "
+        "VALOR "
+        "FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = :M",
+        {Variant(run), Variant(c.modalidade)});
+    EnvioPagamento envio = CarregaEnvioPagamento(*conn_, run);
+    (*envio.Q_Parametro)["DIRETORIO_ARQUIVO_REMESSA"] = pasta_.string();
+    std::vector<std::string> mensagens;
+    SenhaPagamento senha = SenhaConfirmada(mensagens);
+    EnvioPagamento* formulario = &envio;
+    ChamaEscritorPagamento(&formulario, &senha, c.escritor);
+    ASSERT_FALSE(senha.Falha) << ::testing::PrintToString(mensagens);
+    const std::string arquivo = ReadFileBytes(senha.ArquivoGerado);
+    for (const std::string& t : c.trechos) EXPECT_NE(arquivo.find(t), std::string::npos) << t;
+    EXPECT_EQ(arquivo.find("PECUARIA BOA VISTA"), std::string::npos);
+    EXPECT_EQ(Valor("SELECT SITUACAO FROM KAPRO_FIN.PAGAMENTO_ELETRONICO WHERE "
+                    "SEQUENCIAL_PAGAMENTO = :R",
+                    {Variant(run)})
+                  .AsString(),
+              "E");
+  }
 }
 
 }  // namespace
