@@ -52,7 +52,9 @@ void PreparaConsultaModalidades(data::Query& q, data::UpdateSQL& upd) {
       "M.NUMERO_LACRE_CONECT_SOCIAL, M.DIGITO_LACRE_CONECT_SOCIAL, M.CODIGO_FILIAL, "
       "M.VALOR_HONORARIO, M.VALOR_OUTRAS_ENTIDADES, M.RAZAO_SOCIAL_PAGADOR, "
       "M.TIPO_PESSOA_PAGADOR, M.CNPJ_CPF_PAGADOR, M.RAZAO_SOCIAL_SACADOR, "
-      "M.TIPO_PESSOA_SACADOR, M.CNPJ_CPF_SACADOR, M.TIPO_CHAVE, M.CHAVE_PIX, M.PIX_QRCODE, "
+      "M.TIPO_PESSOA_SACADOR, M.CNPJ_CPF_SACADOR, NVL(M.TIPO_CHAVE, F.TIPO_CHAVE) TIPO_CHAVE, "
+      "NVL(M.CHAVE_PIX, F.CHAVE_PIX) CHAVE_PIX, "
+      "M.PIX_QRCODE, "
       "(SELECT B.NOME FROM KAPRO_FIN.BANCO B WHERE TO_CHAR(B.CODIGO_BANCO) = "
       "M.CODIGO_BANCO_FORNECEDOR) BANCO_CREDITO, BM.NOME BANCO_MODALIDADE, BM.LEIAUTE_PAGFOR, "
       "SUBSTR(M.LINHA_DIGITAVEL_BOLETO, 1, 12) LINHA_DIGITAVEL_BLOCO1, "
@@ -391,6 +393,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
   B_Leitor = new ui::SpeedButton("B_Leitor", "&Leitor", Client());
   B_Leitor->setToolTip("Possibilita configurar o Dispositivo Óptico (Leitor CodBar)");
   B_Leitor->OnClick = [this] { B_LeitorClick(); };
+  B_AtualizaCadForn->OnClick = [this] { RunAction([this] { B_AtualizaCadFornClick(); }); };
 
   PageControl1 = new ui::PageControl("PageControl1", Client());
   auto* rodape = new ui::Panel("Panel1", Client());
@@ -1052,6 +1055,69 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick() {
         LeConfiguracaoLeitor(conn_, empresa.IsNullOrEmpty() ? 0 : empresa.AsFloat(), NomeEstacao());
     if (c.Existe) ComPortLeitor.Abre(c);
   } catch (const std::exception&) {
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaContaFornecedor() {
+  data::DataSet& m = *MainTable;
+  try {
+    // Agency and account go as typed: a number would drop their leading zeros.
+    conn_.ExecSQL(
+        "UPDATE /*PRG #6018 */ kapro_mat.fornecedor SET codigo_banco = :banco, codigo_agencia = "
+        ":agencia, digito_agencia = :digito_agencia, conta_corrente_fornecedor = :conta, "
+        "digito_conta_corrente = :digito_conta WHERE codigo_fornecedor = :fornecedor",
+        {Variant(Numero(m.FieldByName("CODIGO_BANCO_FORNECEDOR"))),
+         m.FieldByName("CODIGO_AGENCIA_FORNECEDOR").Value(),
+         m.FieldByName("DIGITO_AGENCIA_FORNECEDOR").Value(),
+         m.FieldByName("CONTA_CORRENTE_FORNECEDOR").Value(),
+         m.FieldByName("DIGITO_CONTA_FORNECEDOR").Value(),
+         Variant(Numero(Titulo().FieldByName("CODIGO_FORNECEDOR")))});
+  } catch (const std::exception& e) {
+    ui::MessageBox(std::string("Erro ao atualizar os dados do fornecedor. (") + e.what() + ")", "",
+                   ui::MsgIcon::None);
+    return;
+  }
+  ui::MessageDlg("Dados atualizados!", ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick() {
+  if (ui::MessageDlg("Confirma a atualização dos dados referente\na banco, agência e "
+                     "conta-corrente no cadastro do fornecedor?",
+                     ui::MsgDlgType::Information,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  data::DataSet& m = *MainTable;
+  static const std::set<int> comChave = {341, 237, 41, 637};
+  const std::string codigo = Texto(m.FieldByName("MODALIDADE_PAGAMENTO"));
+  try {
+    if (!comChave.count(static_cast<int>(Numero(m.FieldByName("CODIGO_BANCO_MODALIDADE")))) ||
+        (codigo != "45" && codigo != "47")) {
+      AtualizaContaFornecedor();
+      return;
+    }
+    std::string chave = Texto(m.FieldByName("CHAVE_PIX"));
+    if (const pagar::Rejeicao r = pagar::ChecaChavePix(Texto(m.FieldByName("TIPO_CHAVE")), chave)) {
+      ui::MessageDlg(*r, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+      throw Exception(*r);
+    }
+    if (Editando()) m.FieldByName("CHAVE_PIX").SetAsString(chave);
+    try {
+      conn_.ExecSQL(
+          "UPDATE /*PRG #6018 */ kapro_mat.fornecedor SET tipo_chave = :tipo_chave, chave_pix = "
+          ":chave_pix WHERE codigo_fornecedor = :fornecedor",
+          {Variant(Texto(m.FieldByName("TIPO_CHAVE"))), Variant(chave),
+           Variant(Numero(Titulo().FieldByName("CODIGO_FORNECEDOR")))});
+    } catch (const std::exception& e) {
+      ui::MessageBox(std::string("Erro ao atualizar os dados do fornecedor. (") + e.what() + ")",
+                     "", ui::MsgIcon::None);
+    }
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    ui::MessageDlg(std::string("Não foi possível atualizar os dados no cad. do fornecedor! (") +
+                       e.what() + ")",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
   }
 }
 

@@ -99,6 +99,10 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void CodBarContasExit(Pagina& p);
   void memoChaveExit();
   void B_LeitorClick();
+  // The account, or for a PIX modality of Itaú, Bradesco, Banrisul and Sofisa the key, copied
+  // into the title's supplier.
+  void B_AtualizaCadFornClick();
+  void AtualizaContaFornecedor();
 
  private:
   Pagina& NovaPagina(int banco, bool cnab240, const std::string& aba, const std::string& legenda);

@@ -654,3 +654,59 @@ TEST_F(Modalidades, PagamentoLevaOQueAModalidadeCapturou) {
 
 }  // namespace
 }  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// "Atualizar Fornecedor": the account goes to the title's supplier (as typed), a PIX modality
+// of Itaú sends its key instead, and answering No writes nothing.
+TEST_F(Modalidades, AtualizaCadastroDoFornecedor) {
+  struct Caso {
+    double banco;
+    const char* modalidade;
+    ui::ModalResult resposta;
+    const char* esperado;  // bank/agency-digit/account-digit/key type/key of supplier 9003
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {1, "45", ui::ModalResult::No, "1/3344-X/556677-8//", ""},
+      {1, "45", ui::ModalResult::Yes, "237/0452-7/0012345-1//", "Dados atualizados!"},
+      {341, "47", ui::ModalResult::Yes, "237/0452-7/0012345-1/02/PAGAR@BOAVISTA.COM", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.esperado);
+    auto lista = Lista(9108);  // supplier 9003
+    TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+    TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      data::DataSet& m = *f.MainTable;
+      m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(c.banco);
+      m.FieldByName("MODALIDADE_PAGAMENTO").SetAsString(c.modalidade);
+      m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString("237");
+      m.FieldByName("CODIGO_AGENCIA_FORNECEDOR").SetAsString("0452");
+      m.FieldByName("DIGITO_AGENCIA_FORNECEDOR").SetAsString("7");
+      m.FieldByName("CONTA_CORRENTE_FORNECEDOR").SetAsString("0012345");
+      m.FieldByName("DIGITO_CONTA_FORNECEDOR").SetAsString("1");
+      m.FieldByName("TIPO_CHAVE").SetAsString("02");
+      m.FieldByName("CHAVE_PIX").SetAsString("pagar@boavista.com");
+      const size_t antes = dialogs_.Messages().size();
+      dialogs_.Answer(c.resposta);
+      f.B_AtualizaCadFornClick();
+      const auto mensagens = dialogs_.Messages();
+      EXPECT_EQ(mensagens.size() > antes + 1 ? mensagens.back().text : "", c.mensagem);
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    f.NovoRegistro(d.Q_Titulo_Modalidade);
+    EXPECT_EQ(Valor("SELECT CODIGO_BANCO || '/' || CODIGO_AGENCIA || '-' || DIGITO_AGENCIA || '/' "
+                    "|| CONTA_CORRENTE_FORNECEDOR || '-' || DIGITO_CONTA_CORRENTE || '/' || "
+                    "TIPO_CHAVE || '/' || CHAVE_PIX FROM KAPRO_MAT.FORNECEDOR WHERE "
+                    "CODIGO_FORNECEDOR = 9003")
+                  .AsString(),
+              c.esperado);
+  }
+}
+
+}  // namespace
+}  // namespace kapro
