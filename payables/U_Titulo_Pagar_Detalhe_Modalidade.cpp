@@ -1045,15 +1045,69 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::memoChaveExit() {
   if (Editando()) MainTable->FieldByName("CHAVE_PIX").SetAsString(chave);
 }
 
+TF_Configura_Leitor::TF_Configura_Leitor(QSerialPort& porta, QWidget* owner)
+    : TF_Global_Form(owner), porta_(porta) {
+  setObjectName("F_Configura_Leitor");
+  SetCaption("Leitor CodBar");
+  resize(340, 240);
+  edtPorta = new ui::Edit("edtPorta", Client());
+  edtPorta->SetText(porta_.portName().toStdString());
+  auto lista = [this](const char* nome, const std::vector<std::string>& itens,
+                      const std::string& atual) {
+    auto* c = new ui::ComboBox(nome, Client());
+    c->SetItems(itens);
+    c->setCurrentText(QString::fromStdString(atual));
+    return c;
+  };
+  cbVelocidade = lista("cbVelocidade", {"2400", "4800", "9600", "14400", "19200", "38400"},
+                       std::to_string(porta_.baudRate()));
+  cbBitsDados = lista("cbBitsDados", {"5", "6", "7", "8"}, std::to_string(porta_.dataBits()));
+  cbBitsParada = lista("cbBitsParada", {"1", "1.5", "2"},
+                       porta_.stopBits() == QSerialPort::OneStop          ? "1"
+                       : porta_.stopBits() == QSerialPort::OneAndHalfStop ? "1.5"
+                                                                          : "2");
+  cbParidade = lista("cbParidade", {"Nenhum", "Par", "Ímpar", "Marca", "Espaço"},
+                     porta_.parity() == QSerialPort::NoParity     ? "Nenhum"
+                     : porta_.parity() == QSerialPort::EvenParity ? "Par"
+                     : porta_.parity() == QSerialPort::OddParity  ? "Ímpar"
+                     : porta_.parity() == QSerialPort::MarkParity ? "Marca"
+                                                                  : "Espaço");
+  cbControleFluxo = lista("cbControleFluxo", {"Nenhum", "Hardware", "Software"},
+                          porta_.flowControl() == QSerialPort::HardwareControl   ? "Hardware"
+                          : porta_.flowControl() == QSerialPort::SoftwareControl ? "Software"
+                                                                                 : "Nenhum");
+  B_OK = new ui::SpeedButton("B_OK", "&OK", Client());
+  B_Cancela = new ui::SpeedButton("B_Cancela", "&Cancela", Client());
+  B_OK->OnClick = [this] { RunAction([this] { B_OKClick(); }); };
+  B_Cancela->OnClick = [this] { Close(); };
+  ui::Lay(Client(), ui::Column({ui::Fields({{"lblPorta", "Porta", {ui::Chars(edtPorta, 16)}},
+                                            {"lblVelocidade", "Bits por segundo", {cbVelocidade}},
+                                            {"lblBitsDados", "Bits de dados", {cbBitsDados}},
+                                            {"lblBitsParada", "Bits de parada", {cbBitsParada}},
+                                            {"lblParidade", "Paridade", {cbParidade}},
+                                            {"lblFluxo", "Controle de fluxo", {cbControleFluxo}}}),
+                                ui::Row({ui::Stretch(), B_OK, B_Cancela})}));
+}
+
+void TF_Configura_Leitor::B_OKClick() {
+  ConfiguracaoLeitor c;
+  c.Porta = edtPorta->Text();
+  c.BitsSegundo = Variant(static_cast<int64_t>(std::stoi(cbVelocidade->Text())));
+  c.BitsDados = Variant(static_cast<int64_t>(std::stoi(cbBitsDados->Text())));
+  c.BitsParada = Variant(cbBitsParada->Text() == "1.5" ? 1.5 : std::stod(cbBitsParada->Text()));
+  c.Paridade = cbParidade->Text();
+  c.ControleFluxo = cbControleFluxo->Text();
+  LeitorSerial::Configura(porta_, c);
+  Close();
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick() {
-  // The settings of a port are the workstation's stored row: the button reopens the port with
-  // them, so a reader plugged in after the form opened can be used.
+  // The dialog's settings serve this showing only: the next one applies the stored row again.
   try {
-    ComPortLeitor.Fecha();
-    const Variant empresa = EmpresaAtual(conn_);
-    const ConfiguracaoLeitor c =
-        LeConfiguracaoLeitor(conn_, empresa.IsNullOrEmpty() ? 0 : empresa.AsFloat(), NomeEstacao());
-    if (c.Existe) ComPortLeitor.Abre(c);
+    if (ComPortLeitor.Aberto()) ComPortLeitor.Fecha();
+    TF_Configura_Leitor dialogo(ComPortLeitor.Porta(), this);
+    dialogo.ShowModal();
+    if (!ComPortLeitor.Aberto()) ComPortLeitor.AbreComoEsta();
   } catch (const std::exception&) {
   }
 }

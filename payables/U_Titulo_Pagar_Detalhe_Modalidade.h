@@ -29,6 +29,21 @@ namespace pagar {
 void PreparaConsultaModalidades(data::Query& q, data::UpdateSQL& upd);
 }  // namespace pagar
 
+// The bar-code reader's port settings for this showing of the form (not stored).
+class TF_Configura_Leitor : public TF_Global_Form {
+ public:
+  TF_Configura_Leitor(QSerialPort& porta, QWidget* owner);
+  ~TF_Configura_Leitor() override { DestroyControls(); }
+  ui::Edit* edtPorta;
+  ui::ComboBox *cbVelocidade, *cbBitsDados, *cbBitsParada, *cbParidade, *cbControleFluxo;
+  ui::SpeedButton *B_OK, *B_Cancela;
+  // The chosen settings applied to the port.
+  void B_OKClick();
+
+ private:
+  QSerialPort& porta_;
+};
+
 class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
  public:
   TF_Titulo_Pagar_Detalhe_Modalidade(db::Connection& conn, TF_Titulo_Pagar_Detalhe& detalhe,

@@ -57,30 +57,38 @@ LeitorSerial::~LeitorSerial() {
   Fecha();
 }
 
-bool LeitorSerial::Abre(const ConfiguracaoLeitor& c) {
-  Fecha();
-  porta_.setPortName(QString::fromStdString(DispositivoDaPorta(c.Porta)));
+void LeitorSerial::Configura(QSerialPort& porta, const ConfiguracaoLeitor& c) {
+  porta.setPortName(QString::fromStdString(DispositivoDaPorta(c.Porta)));
   if (!c.BitsSegundo.IsNullOrEmpty()) {
     const int64_t b = c.BitsSegundo.AsInteger();
     if (b == 2400 || b == 4800 || b == 9600 || b == 14400 || b == 19200 || b == 38400)
-      porta_.setBaudRate(static_cast<qint32>(b));
+      porta.setBaudRate(static_cast<qint32>(b));
   }
   if (!c.BitsDados.IsNullOrEmpty()) {
     const int64_t d = c.BitsDados.AsInteger();
-    if (d >= 5 && d <= 8) porta_.setDataBits(static_cast<QSerialPort::DataBits>(d));
+    if (d >= 5 && d <= 8) porta.setDataBits(static_cast<QSerialPort::DataBits>(d));
   }
   const double parada = c.BitsParada.IsNullOrEmpty() ? 0 : c.BitsParada.AsFloat();
-  porta_.setStopBits(parada == 1     ? QSerialPort::OneStop
-                     : parada == 1.5 ? QSerialPort::OneAndHalfStop
-                                     : QSerialPort::TwoStop);
-  porta_.setParity(c.Paridade == "Nenhum"  ? QSerialPort::NoParity
-                   : c.Paridade == "Par"   ? QSerialPort::EvenParity
-                   : c.Paridade == "Ímpar" ? QSerialPort::OddParity
-                   : c.Paridade == "Marca" ? QSerialPort::MarkParity
-                                           : QSerialPort::SpaceParity);
-  if (c.ControleFluxo == "Nenhum") porta_.setFlowControl(QSerialPort::NoFlowControl);
-  if (c.ControleFluxo == "Hardware") porta_.setFlowControl(QSerialPort::HardwareControl);
-  if (c.ControleFluxo == "Software") porta_.setFlowControl(QSerialPort::SoftwareControl);
+  porta.setStopBits(parada == 1     ? QSerialPort::OneStop
+                    : parada == 1.5 ? QSerialPort::OneAndHalfStop
+                                    : QSerialPort::TwoStop);
+  porta.setParity(c.Paridade == "Nenhum"  ? QSerialPort::NoParity
+                  : c.Paridade == "Par"   ? QSerialPort::EvenParity
+                  : c.Paridade == "Ímpar" ? QSerialPort::OddParity
+                  : c.Paridade == "Marca" ? QSerialPort::MarkParity
+                                          : QSerialPort::SpaceParity);
+  if (c.ControleFluxo == "Nenhum") porta.setFlowControl(QSerialPort::NoFlowControl);
+  if (c.ControleFluxo == "Hardware") porta.setFlowControl(QSerialPort::HardwareControl);
+  if (c.ControleFluxo == "Software") porta.setFlowControl(QSerialPort::SoftwareControl);
+}
+
+bool LeitorSerial::Abre(const ConfiguracaoLeitor& c) {
+  Fecha();
+  Configura(porta_, c);
+  return AbreComoEsta();
+}
+
+bool LeitorSerial::AbreComoEsta() {
   recebido_.clear();
   if (!porta_.open(QIODevice::ReadOnly)) return false;
   // A pseudo-terminal takes no modem lines; only a real port answers these.

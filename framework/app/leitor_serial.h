@@ -39,7 +39,11 @@ class LeitorSerial : public QObject {
   // "Marca" is space) and opens the port with DTR (and, without hardware flow control, RTS)
   // off; false when it cannot be opened.
   bool Abre(const ConfiguracaoLeitor& configuracao);
+  // Opens the port with the settings it has; false when it cannot be opened.
+  bool AbreComoEsta();
   void Fecha();
+  // Applies a row's settings to a port as Abre does, without opening it.
+  static void Configura(QSerialPort& porta, const ConfiguracaoLeitor& configuracao);
   bool Aberto() const { return porta_.isOpen(); }
   QSerialPort& Porta() { return porta_; }
 

@@ -710,3 +710,49 @@ TEST_F(Modalidades, AtualizaCadastroDoFornecedor) {
 
 }  // namespace
 }  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// "Leitor" without stored settings: the port chosen in the dialog opens for this showing; pressed
+// while open, the port is closed around the dialog and opened again; the labels follow it.
+TEST_F(Modalidades, BotaoLeitorConfiguraAPorta) {
+  ParPty pty;
+  auto lista = Lista(9101);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  ASSERT_TRUE(d.Q_Titulo_Modalidade.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9201.0)}));
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  bool fechadaNoDialogo = false;
+  std::string rotulo;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_FALSE(f.ComPortLeitor.Aberto());  // no row for this workstation, no message
+    EXPECT_TRUE(dialogs_.Messages().empty());
+    ui::ModalRunner dialogo;
+    dialogo.Then([&](QWidget* c) {
+      auto* l = dynamic_cast<TF_Configura_Leitor*>(c);
+      ASSERT_TRUE(l);
+      l->edtPorta->SetText(pty.Nome);
+      l->cbVelocidade->setCurrentText("4800");
+      l->B_OKClick();
+    });
+    dialogo.Then([&](QWidget* c) {
+      fechadaNoDialogo = !f.ComPortLeitor.Aberto();
+      dynamic_cast<TF_Configura_Leitor*>(c)->B_OKClick();
+    });
+    f.B_LeitorClick();
+    EXPECT_TRUE(f.ComPortLeitor.Aberto());
+    EXPECT_EQ(f.ComPortLeitor.Porta().baudRate(), 4800);
+    f.B_LeitorClick();
+    EXPECT_TRUE(f.ComPortLeitor.Aberto());
+    rotulo = f.PaginaDoBanco()->LeitorTitulo->text().toStdString();
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.AlteraRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_TRUE(fechadaNoDialogo);
+  EXPECT_EQ(rotulo, "Leitor CodBar ativado");
+}
+
+}  // namespace
+}  // namespace kapro
