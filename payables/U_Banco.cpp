@@ -2,6 +2,7 @@
 
 #include <QRegularExpressionValidator>
 
+#include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/app/form_registry.h"
@@ -397,10 +398,124 @@ void TF_Copia_Config_Boleto::B_OKClick() {
   Close();
 }
 
+// ---------------------------------------------------------------- statement mapping
+
+TF_Banco_Detalhe_Extrato_Bancario::TF_Banco_Detalhe_Extrato_Bancario(db::Connection& conn,
+                                                                     TF_Banco_Detalhe& banco,
+                                                                     QWidget* owner)
+    : TF_DetailGrid2(owner), conn_(conn), banco_(banco) {
+  setObjectName("F_Banco_Detalhe_Extrato_Bancario");
+  SetCaption("Banco Extrato Bancário");
+  resize(560, 260);
+  data::DataSource* ds = &banco_.DS_HistConcBanco;
+  rgFormaBusca = new ui::DBRadioGroup("rgFormaBusca", " Forma Busca ", Client());
+  rgFormaBusca->SetItems({"Texto Exato", "Texto Iniciado Por"});
+  rgFormaBusca->Values = {"0", "1"};
+  rgFormaBusca->SetDataSource(ds);
+  rgFormaBusca->SetDataField("FORMA_BUSCA_HIST_BANCARIO");
+  DBEditDescricao = Edita("DBEditDescricao", Client(), ds, "HISTORICO_CORRESPONDENTE");
+  DBEditDescricao->SetCharCase(ui::CharCase::ecUpperCase);
+  DBEditCredito = Edita("DBEditCredito", Client(), ds, "CODIGO_HISTORICO_BANCARIO");
+  DBEditDebito = Edita("DBEditDebito", Client(), ds, "CODIGO_HISTORICO_BANCARIO_DEB");
+  auto descricao = [this, ds](const char* nome, const char* campo) {
+    auto* t = new ui::DBText(nome, Client());
+    t->SetDataSource(ds);
+    t->SetDataField(campo);
+    t->setStyleSheet("font-weight: bold; color: navy;");
+    return t;
+  };
+  auto* pesquisaCredito = new ui::SpeedButton("B_PesquisaCredito", "...", Client());
+  auto* pesquisaDebito = new ui::SpeedButton("B_PesquisaDebito", "...", Client());
+  ckAtualizaExtrato = new ui::DBCheckBox("ckAtualizaExtrato", "Atualiza Extrato", Client());
+  ckAtualizaExtrato->SetDataSource(ds);
+  ckAtualizaExtrato->SetDataField("ATUALIZA_EXTRATO");
+  ui::Lay(Client(),
+          ui::Column({rgFormaBusca,
+                      ui::Fields({{"lblDescricao", "Descrição", {ui::Grow(DBEditDescricao)}},
+                                  {"lblCredito",
+                                   "Histórico Bancário Crédito",
+                                   {ui::Chars(DBEditCredito, 6), pesquisaCredito,
+                                    ui::Grow(descricao("DBTextCredito", "DESC_HIST_CRE"))}},
+                                  {"lblDebito",
+                                   "Histórico Bancário Débito",
+                                   {ui::Chars(DBEditDebito, 6), pesquisaDebito,
+                                    ui::Grow(descricao("DBTextDebito", "DESC_HIST_DEB"))}}}),
+                      ckAtualizaExtrato, ui::Stretch()}));
+  FirstTabField = DBEditDescricao;
+  DBEditCredito->OnExit = [this] { RunAction([this] { HistoricoExit(true); }); };
+  DBEditDebito->OnExit = [this] { RunAction([this] { HistoricoExit(false); }); };
+  pesquisaCredito->OnClick = [this] { RunAction([this] { PesquisaHistorico(true); }); };
+  pesquisaDebito->OnClick = [this] { RunAction([this] { PesquisaHistorico(false); }); };
+  DBEditCredito->OnKeyDown = [pesquisaCredito](int& key, int) {
+    if (key == Qt::Key_F3) pesquisaCredito->Click();
+  };
+  DBEditDebito->OnKeyDown = [pesquisaDebito](int& key, int) {
+    if (key == Qt::Key_F3) pesquisaDebito->Click();
+  };
+}
+
+void TF_Banco_Detalhe_Extrato_Bancario::FormShow() {
+  FirstTabField = DBEditDescricao;
+  TF_DetailGrid2::FormShow();
+}
+
+void TF_Banco_Detalhe_Extrato_Bancario::HistoricoExit(bool credito) {
+  data::Query& q = banco_.Q_HistConcBanco;
+  if (!Editando(q)) return;
+  const char* campo = credito ? "CODIGO_HISTORICO_BANCARIO" : "CODIGO_HISTORICO_BANCARIO_DEB";
+  data::Field& descricao = q.FieldByName(credito ? "DESC_HIST_CRE" : "DESC_HIST_DEB");
+  ui::DBEdit* edit = credito ? DBEditCredito : DBEditDebito;
+  const Variant codigo = q.FieldByName(campo).Value();
+  if (codigo.IsNullOrEmpty()) {
+    descricao.Clear();
+    return;
+  }
+  const Variant nome = BuscaValorCampo(conn_, "KAPRO_FIN.HISTORICO_BANCARIO", "DESCRICAO",
+                                       "CODIGO_HISTORICO_BANCARIO", "", codigo);
+  auto recusa = [edit](const std::string& texto) {
+    ui::MessageDlg(texto, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    edit->setFocus();
+    Abort();
+  };
+  if (nome.IsNullOrEmpty()) recusa("Histórico Bancário Inexistente.");
+  const Variant tipo = conn_.SelectValue(
+      "SELECT /*PRG# 3467*/ E.TIPO FROM KAPRO_FIN.HISTORICO_BANCARIO H JOIN "
+      "KAPRO_FIN.ESPECIE_MOVIMENTO E ON E.CODIGO_ESPECIE_MOVIMENTO = H.CODIGO_ESPECIE_MOVIMENTO "
+      "WHERE H.CODIGO_HISTORICO_BANCARIO = :C",
+      {Variant(codigo.AsString())});
+  if (tipo.IsNullOrEmpty() || tipo.AsString() != (credito ? "C" : "D"))
+    recusa(credito ? "Histórico Bancário não é do tipo 'Crédito'."
+                   : "Histórico Bancário não é do tipo 'Débito'.");
+  descricao.SetValue(nome);
+}
+
+void TF_Banco_Detalhe_Extrato_Bancario::PesquisaHistorico(bool credito) {
+  (credito ? DBEditCredito : DBEditDebito)->setFocus();
+  TF_PesquisaGlobal p(&conn_, this);
+  p.Query.SQL.SetText(std::string("SELECT /*PRG# 3467*/ hb.DESCRICAO \"Descrição\", "
+                                  "hb.CODIGO_HISTORICO_BANCARIO \"Código\" FROM "
+                                  "KAPRO_FIN.HISTORICO_BANCARIO hb JOIN "
+                                  "KAPRO_FIN.ESPECIE_MOVIMENTO e ON e.CODIGO_ESPECIE_MOVIMENTO = "
+                                  "hb.CODIGO_ESPECIE_MOVIMENTO WHERE e.TIPO = '") +
+                      (credito ? "C" : "D") + "' AND hb.DESCRICAO LIKE :WordSearch");
+  p.ResultField = 2;
+  p.WordSearch = true;
+  const Variant v = p.Open();
+  data::Query& q = banco_.Q_HistConcBanco;
+  if (v.IsNullOrEmpty() || !Editando(q)) return;
+  q.FieldByName(credito ? "CODIGO_HISTORICO_BANCARIO" : "CODIGO_HISTORICO_BANCARIO_DEB")
+      .SetValue(v);
+  HistoricoExit(credito);
+}
+
 // ---------------------------------------------------------------- bank detail
 
 TF_Banco_Detalhe::TF_Banco_Detalhe(db::Connection& conn, TF_Banco& lista, QWidget* owner)
-    : TF_DetailGrid2(owner), Q_TipoCodBar(&conn), conn_(conn), lista_(lista) {
+    : TF_DetailGrid2(owner),
+      Q_TipoCodBar(&conn),
+      Q_HistConcBanco(&conn),
+      conn_(conn),
+      lista_(lista) {
   setObjectName("F_Banco_Detalhe");
   SetCaption("Detalhes do Banco");
   resize(720, 480);
@@ -525,6 +640,72 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(db::Connection& conn, TF_Banco& lista, QWidge
                                       ui::Stretch(), legenda}),
                              ui::Grow(DBGridTipos)}));
 
+  ui::TabSheet* extrato = PageControl1->AddPage("TabExtrato", "Extrato Bancário");
+  DBGridExtrato = new ui::DBGrid("DBGridExtrato", extrato);
+  DBGridExtrato->SetReadOnly(true);
+  DBGridExtrato->SetDataSource(&DS_HistConcBanco);
+  DBGridExtrato->SetColumns({Col("HISTORICO_CORRESPONDENTE", "Descrição Extrato", 200),
+                             Col("CODIGO_HISTORICO_BANCARIO", "Histórico Crédito", 70),
+                             Col("DESC_HIST_CRE", "Descrição", 150),
+                             Col("CODIGO_HISTORICO_BANCARIO_DEB", "Histórico Débito", 70),
+                             Col("DESC_HIST_DEB", "Descrição", 150),
+                             Col("FORMA_BUSCA_HIST_BANCARIO", "Forma Busca", 60),
+                             Col("ATUALIZA_EXTRATO", "Atualiza Extrato", 60)});
+  B_AdicionaExtrato = new ui::Button("B_AdicionaExtrato", "&Adiciona", extrato);
+  B_ModificaExtrato = new ui::Button("B_ModificaExtrato", "&Modifica", extrato);
+  B_ExcluiExtrato = new ui::Button("B_ExcluiExtrato", "&Exclui", extrato);
+  int comando = 0;
+  for (ui::Button* b : {B_AdicionaExtrato, B_ModificaExtrato, B_ExcluiExtrato}) {
+    QObject::connect(b, &QPushButton::clicked, this,
+                     [this, comando] { RunAction([this, comando] { ComandoExtrato(comando); }); });
+    ++comando;
+  }
+  DBGridExtrato->OnDblClick = [this] { B_ModificaExtrato->Click(); };
+  ui::Lay(
+      extrato,
+      ui::Column({ui::Row({B_AdicionaExtrato, B_ModificaExtrato, B_ExcluiExtrato, ui::Stretch()}),
+                  ui::Grow(DBGridExtrato)}));
+  Q_HistConcBanco.SQL.SetText(
+      "SELECT /*PRG# 3467*/ H.*, C.DESCRICAO DESC_HIST_CRE, D.DESCRICAO DESC_HIST_DEB FROM "
+      "KAPRO_FIN.HISTORICO_CONCILIACAO_EXTRATO H LEFT JOIN KAPRO_FIN.HISTORICO_BANCARIO C ON "
+      "C.CODIGO_HISTORICO_BANCARIO = H.CODIGO_HISTORICO_BANCARIO LEFT JOIN "
+      "KAPRO_FIN.HISTORICO_BANCARIO D ON D.CODIGO_HISTORICO_BANCARIO = "
+      "H.CODIGO_HISTORICO_BANCARIO_DEB WHERE H.CODIGO_BANCO = :CODIGO_BANCO ORDER BY "
+      "H.HISTORICO_CORRESPONDENTE");
+  Q_HistConcBanco.SetCachedUpdates(true);
+  Q_HistConcBanco.SetUpdateObject(&Upd_HistConcBanco);
+  Upd_HistConcBanco.InsertSQL.SetText(
+      "INSERT /*PRG# 3467*/ INTO KAPRO_FIN.HISTORICO_CONCILIACAO_EXTRATO "
+      "(ID_HISTOR_CONCILIACAO_EXTRATO, CODIGO_BANCO, HISTORICO_CORRESPONDENTE, "
+      "FORMA_BUSCA_HIST_BANCARIO, CODIGO_HISTORICO_BANCARIO, CODIGO_HISTORICO_BANCARIO_DEB, "
+      "ATUALIZA_EXTRATO) VALUES (:ID_HISTOR_CONCILIACAO_EXTRATO, :CODIGO_BANCO, "
+      ":HISTORICO_CORRESPONDENTE, :FORMA_BUSCA_HIST_BANCARIO, :CODIGO_HISTORICO_BANCARIO, "
+      ":CODIGO_HISTORICO_BANCARIO_DEB, :ATUALIZA_EXTRATO)");
+  Upd_HistConcBanco.ModifySQL.SetText(
+      "UPDATE /*PRG# 3467*/ KAPRO_FIN.HISTORICO_CONCILIACAO_EXTRATO SET CODIGO_BANCO = "
+      ":CODIGO_BANCO, HISTORICO_CORRESPONDENTE = :HISTORICO_CORRESPONDENTE, "
+      "FORMA_BUSCA_HIST_BANCARIO = :FORMA_BUSCA_HIST_BANCARIO, CODIGO_HISTORICO_BANCARIO = "
+      ":CODIGO_HISTORICO_BANCARIO, CODIGO_HISTORICO_BANCARIO_DEB = "
+      ":CODIGO_HISTORICO_BANCARIO_DEB, ATUALIZA_EXTRATO = :ATUALIZA_EXTRATO WHERE "
+      "ID_HISTOR_CONCILIACAO_EXTRATO = :OLD_ID_HISTOR_CONCILIACAO_EXTRATO");
+  Upd_HistConcBanco.DeleteSQL.SetText(
+      "DELETE /*PRG# 3467*/ FROM KAPRO_FIN.HISTORICO_CONCILIACAO_EXTRATO WHERE "
+      "ID_HISTOR_CONCILIACAO_EXTRATO = :OLD_ID_HISTOR_CONCILIACAO_EXTRATO");
+  Q_HistConcBanco.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("ID_HISTOR_CONCILIACAO_EXTRATO")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_FIN.SQ_HISTOR_CONCILIACAO_EXTRATO"));
+    q.FieldByName("CODIGO_BANCO").SetValue(lista_.Q_Banco.FieldByName("CODIGO_BANCO").Value());
+    q.FieldByName("ATUALIZA_EXTRATO").SetAsFloat(1);
+    q.FieldByName("FORMA_BUSCA_HIST_BANCARIO").SetAsFloat(0);
+  };
+  Q_HistConcBanco.BeforePost = [](data::DataSet& q) {
+    if (RetiraEspacos(q.FieldByName("HISTORICO_CORRESPONDENTE").AsString()).empty()) {
+      ui::MessageDlg("Campo descrição precisa ser preenchido.", ui::MsgDlgType::Information,
+                     {ui::ModalResult::Ok});
+      Abort();
+    }
+  };
+
   ui::Lay(Client(),
           ui::Column(
               {ui::Fields(
@@ -567,6 +748,19 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(db::Connection& conn, TF_Banco& lista, QWidge
     q.FieldByName("CODIGO_BARRA_PADRAO").SetAsFloat(1);
   };
   F_TipoCodBar = new TF_TipoCodBar(conn_, *this, this);
+  F_Banco_Detalhe_Extrato_Bancario = new TF_Banco_Detalhe_Extrato_Bancario(conn_, *this, this);
+}
+
+void TF_Banco_Detalhe::ComandoExtrato(int comando) {
+  GravaBanco();
+  if (comando == 0)
+    F_Banco_Detalhe_Extrato_Bancario->NovoRegistro(Q_HistConcBanco);
+  else if (Q_HistConcBanco.IsEmpty())
+    return;
+  else if (comando == 1)
+    F_Banco_Detalhe_Extrato_Bancario->AlteraRegistro(Q_HistConcBanco);
+  else
+    F_Banco_Detalhe_Extrato_Bancario->ExcluiRegistro(Q_HistConcBanco);
 }
 
 void TF_Banco_Detalhe::FormShow() {
@@ -576,6 +770,10 @@ void TF_Banco_Detalhe::FormShow() {
   Q_TipoCodBar.ParamByName("CODIGO_BANCO")
       .SetValue(lista_.Q_Banco.FieldByName("CODIGO_BANCO").Value());
   Q_TipoCodBar.Open();
+  Q_HistConcBanco.Close();
+  Q_HistConcBanco.ParamByName("CODIGO_BANCO")
+      .SetValue(lista_.Q_Banco.FieldByName("CODIGO_BANCO").Value());
+  Q_HistConcBanco.Open();
   const double banco = lista_.Q_Banco.FieldByName("CODIGO_BANCO").AsFloat();
   HabilitaCamposChave(lista_.Q_Banco.State() == data::DataSetState::Insert ||
                       !BancoPossuiHomologacao(banco));

@@ -91,6 +91,24 @@ class TF_Copia_Config_Boleto : public TF_Single_Form {
   db::Connection& conn_;
 };
 
+// "Banco Extrato Bancário": one statement description and its credit and debit histories.
+class TF_Banco_Detalhe_Extrato_Bancario : public TF_DetailGrid2 {
+ public:
+  TF_Banco_Detalhe_Extrato_Bancario(db::Connection& conn, TF_Banco_Detalhe& banco, QWidget* owner);
+  ~TF_Banco_Detalhe_Extrato_Bancario() override { DestroyControls(); }
+  ui::DBRadioGroup* rgFormaBusca;
+  ui::DBEdit *DBEditDescricao, *DBEditCredito, *DBEditDebito;
+  ui::DBCheckBox* ckAtualizaExtrato;
+  void FormShow() override;
+  // Leaving a history code: it exists and its species is of `tipo` ('C' or 'D').
+  void HistoricoExit(bool credito);
+  void PesquisaHistorico(bool credito);
+
+ private:
+  db::Connection& conn_;
+  TF_Banco_Detalhe& banco_;
+};
+
 class TF_Banco_Detalhe : public TF_DetailGrid2 {
  public:
   TF_Banco_Detalhe(db::Connection& conn, TF_Banco& lista, QWidget* owner);
@@ -104,7 +122,15 @@ class TF_Banco_Detalhe : public TF_DetailGrid2 {
   ui::DBGrid* DBGridTipos;
   ui::Button *B_AdicionaTipo, *B_ModificaTipo, *B_ExcluiTipo, *B_CopiaTipo;
   TF_TipoCodBar* F_TipoCodBar;
+  data::Query Q_HistConcBanco;
+  data::UpdateSQL Upd_HistConcBanco;
+  data::DataSource DS_HistConcBanco{&Q_HistConcBanco};
+  ui::DBGrid* DBGridExtrato;
+  ui::Button *B_AdicionaExtrato, *B_ModificaExtrato, *B_ExcluiExtrato;
+  TF_Banco_Detalhe_Extrato_Bancario* F_Banco_Detalhe_Extrato_Bancario;
   TF_Banco& Lista() { return lista_; }
+  // "Adiciona" (0), "Modifica" (1) and "Exclui" (2) of the statement mappings.
+  void ComandoExtrato(int comando);
 
   void FormShow() override;
   // A bank with boleto homologations (directly or through a correspondent account).

@@ -756,3 +756,78 @@ TEST_F(Modalidades, BotaoLeitorConfiguraAPorta) {
 
 }  // namespace
 }  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// A statement mapping of a bank: the defaults of a new one, an empty description refused, a
+// credit code of a debit species and a code that does not exist refused, then saved.
+TEST_F(Modalidades, MapeamentoDoExtratoBancario) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) VALUES "
+      "('TSTC', 'Crédito de teste', 'C')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) VALUES "
+      "('TSTD', 'Débito de teste', 'D')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, "
+      "CODIGO_ESPECIE_MOVIMENTO) VALUES (9901, 'PIX RECEBIDO', 'TSTC')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, "
+      "CODIGO_ESPECIE_MOVIMENTO) VALUES (9902, 'TARIFA', 'TSTD')");
+  TF_Banco bancos(*conn_);
+  bancos.Q_Banco.Open();
+  ASSERT_TRUE(bancos.Q_Banco.Locate("CODIGO_BANCO", {Variant(341.0)}));
+  TF_Banco_Detalhe& d = *bancos.F_Banco_Detalhe;
+  std::vector<std::string> recusas;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    ui::ModalRunner mapa;
+    mapa.Then([&](QWidget* m) {
+      TF_Banco_Detalhe_Extrato_Bancario& f = *d.F_Banco_Detalhe_Extrato_Bancario;
+      data::Query& q = d.Q_HistConcBanco;
+      EXPECT_EQ(q.FieldByName("FORMA_BUSCA_HIST_BANCARIO").AsInteger(), 0);
+      EXPECT_EQ(q.FieldByName("ATUALIZA_EXTRATO").AsInteger(), 1);
+      auto tenta = [&](const std::function<void()>& acao) {
+        try {
+          acao();
+        } catch (const EAbort&) {
+          recusas.push_back(UltimaMensagem());
+        }
+      };
+      tenta([&] { f.Grava(); });
+      q.FieldByName("HISTORICO_CORRESPONDENTE").SetAsString("PIX RECEBIDO");
+      for (double codigo : {9902.0, 9999.0}) {
+        q.FieldByName("CODIGO_HISTORICO_BANCARIO").SetAsFloat(codigo);
+        tenta([&] { f.HistoricoExit(true); });
+      }
+      q.FieldByName("CODIGO_HISTORICO_BANCARIO").SetAsFloat(9901);
+      f.HistoricoExit(true);
+      q.FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").SetAsFloat(9901);
+      tenta([&] { f.HistoricoExit(false); });
+      q.FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").SetAsFloat(9902);
+      f.HistoricoExit(false);
+      EXPECT_EQ(q.FieldByName("DESC_HIST_DEB").AsString(), "TARIFA");
+      f.B_Grava->Click();
+      if (m->isVisible()) m->close();
+    });
+    d.ComandoExtrato(0);
+    EXPECT_EQ(d.Q_HistConcBanco.RecordCount(), 1);
+    d.Cancela();
+    if (bancos.Q_Banco.State() != data::DataSetState::Browse) bancos.Q_Banco.Cancel();
+    w->close();
+  });
+  bancos.B_AlteraClick();
+  EXPECT_EQ(recusas, (std::vector<std::string>{"Campo descrição precisa ser preenchido.",
+                                               "Histórico Bancário não é do tipo 'Crédito'.",
+                                               "Histórico Bancário Inexistente.",
+                                               "Histórico Bancário não é do tipo 'Débito'."}));
+  EXPECT_EQ(Valor("SELECT HISTORICO_CORRESPONDENTE || '/' || CODIGO_HISTORICO_BANCARIO || '/' || "
+                  "CODIGO_HISTORICO_BANCARIO_DEB FROM KAPRO_FIN.HISTORICO_CONCILIACAO_EXTRATO "
+                  "WHERE CODIGO_BANCO = 341")
+                .AsString(),
+            "PIX RECEBIDO/9901/9902");
+}
+
+}  // namespace
+}  // namespace kapro
