@@ -749,8 +749,62 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
   }
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::SetaModalidadeBB() {
+  Pagina* p = PaginaDoBanco();
+  if (!p || p->Banco != 1 || !Editando()) return;
+  data::DataSet& m = *MainTable;
+  m.FieldByName("CODIGO_PARAMETRO_PAG_INSS").Clear();
+  m.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").Clear();
+  const bool novo = m.State() == data::DataSetState::Insert;
+  if (novo) {
+    m.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("F");
+    m.FieldByName("FINALIDADE_DOC").SetAsString("20");
+  }
+  const int item = p->FormaLancamento->currentIndex();
+  if (item < 0 || item >= static_cast<int>(p->Codigos.size())) return;
+  const std::string codigo = p->Codigos[static_cast<size_t>(item)];
+  m.FieldByName("MODALIDADE_PAGAMENTO").SetAsString(codigo);
+  auto semContribuinte = [&m] {
+    m.FieldByName("TIPO_CONTRIBUINTE").Clear();
+    m.FieldByName("ID_CONTRIBUINTE").Clear();
+  };
+  if (codigo == "01") {
+    m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString("1");
+    semContribuinte();
+  } else if (codigo == "02") {
+    m.FieldByName("CONTA_CORRENTE_FORNECEDOR").SetAsString("");
+    m.FieldByName("DIGITO_CONTA_FORNECEDOR").SetAsString("");
+    semContribuinte();
+  } else if (codigo == "03") {
+    semContribuinte();
+  } else if (codigo == "04") {
+    m.FieldByName("FINALIDADE_DOC").SetAsString("30");
+    semContribuinte();
+  } else if (codigo == "05") {
+    if (novo) m.FieldByName("FINALIDADE_DOC").SetAsString("20");
+  } else if (codigo == "10") {
+    for (const char* c :
+         {"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR",
+          "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"})
+      m.FieldByName(c).Clear();
+  } else if (novo) {
+    m.FieldByName("FINALIDADE_DOC").SetAsString("98");
+    if (codigo == "18") {
+      m.FieldByName("CODIGO_RECEITA_TRIBUTO").SetAsString("6106");
+      m.FieldByName("VALOR_RECEITA_BRUTA_ACUMULADA").SetAsFloat(0);
+    }
+  }
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(Pagina& p, int indice) {
   if (!Editando() || indice < 0 || indice >= static_cast<int>(p.Codigos.size())) return;
+  if (p.Banco == 1) {
+    std::string nome = p.FormaLancamento->itemText(indice).toStdString();
+    MainTable->FieldByName("DESCRICAO_MODALIDADE").SetAsString(nome.substr(nome.find(" - ") + 3));
+    SetaModalidadeBB();
+    ConfiguraTelaModalidade();
+    return;
+  }
   MainTable->FieldByName("MODALIDADE_PAGAMENTO")
       .SetAsString(p.Codigos[static_cast<size_t>(indice)]);
   std::string nome = p.FormaLancamento->itemText(indice).toStdString();
@@ -772,6 +826,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
     p->CodBar->clear();
     p->TipoLayout->SetItemIndex(0);
   }
+  SetaModalidadeBB();
   ConfiguraTelaModalidade();
   if (MainTable->State() == data::DataSetState::Insert) {
     // The supplier's account where the row has none.

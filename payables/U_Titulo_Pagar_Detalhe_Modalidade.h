@@ -99,6 +99,9 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void MostraTabBanco();
   // The sub-page of the record's payment form on the modality bank's tab.
   void ConfiguraTelaModalidade();
+  // Banco do Brasil: the payment-form list's item turned into MODALIDADE_PAGAMENTO and the
+  // default service type.
+  void SetaModalidadeBB();
   void SetaValorCampoBoleto(bool todosCampos);
   void SetarCodBarraBoleto();
   void MontaGridCampoBoleto();

@@ -831,3 +831,53 @@ TEST_F(Modalidades, MapeamentoDoExtratoBancario) {
 
 }  // namespace
 }  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// Banco do Brasil's payment-form list on a new row: the code, the service type and what each
+// form clears or fills.
+TEST_F(Modalidades, FormaDeLancamentoDoBancoDoBrasil) {
+  struct Caso {
+    int item;
+    const char* esperado;  // code/service type/supplier bank/account/tax revenue/page
+  };
+  const Caso casos[] = {
+      {0, "01/20/1/98765//TabCreditoCCBB"},
+      {1, "02/20/237///TabCreditoCCBB"},
+      {3, "04/30/237/98765//TabCreditoCCBB"},
+      {5, "10/20////TabCreditoCCBB"},
+      {7, "31/98/237/98765//TabDupBancariaBB"},
+      {11, "18/98/237/98765/6106/TabCreditoCCBB"},  // tax page not built: the page stays
+  };
+  auto lista = Lista(9101);  // supplier 9001: Bradesco 1234-5 / 98765-1
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.item);
+    std::string obtido;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      data::DataSet& m = *f.MainTable;
+      m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(1);
+      f.DBEdit2Exit();
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+      ASSERT_TRUE(p);
+      p->FormaLancamento->setCurrentIndex(c.item);
+      f.FormaLancamentoChange(*p, c.item);
+      obtido = m.FieldByName("MODALIDADE_PAGAMENTO").AsString() + "/" +
+               m.FieldByName("FINALIDADE_DOC").AsString() + "/" +
+               m.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString() + "/" +
+               m.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString() + "/" +
+               m.FieldByName("CODIGO_RECEITA_TRIBUTO").AsString() + "/" +
+               p->SubPaginas->currentWidget()->objectName().toStdString();
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    f.NovoRegistro(d.Q_Titulo_Modalidade);
+    EXPECT_EQ(obtido, c.esperado);
+  }
+}
+
+}  // namespace
+}  // namespace kapro
