@@ -608,20 +608,75 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
     }
 
     if (b.contas) {
+      // The names of the bills page's controls, by bank.
+      struct NomesContas {
+        int banco;
+        const char *layout, *bloco, *sufixo, *vencimento, *valor;
+      };
+      static const NomesContas kContas[] = {
+          {237, "rgTipoLayoutBradescoCtaTriComCodigoBarra", "edtLinDig",
+           "BradescoCtaTriComCodigoBarra", "edtDataVencimentoCtaTriComCodigoBarra",
+           "edtValorCtaTriComCodigoBarra"},
+          {33, "rgTipoLayoutSantanderCtaTriComCodigoBarra", "edtLinDig",
+           "SantanderCtaTriComCodigoBarra", "edtDataVencimentoSantanderCtaTriComCodigoBarra",
+           "edtValorSantanderCtaTriComCodigoBarra"},
+          {756, "RdGTipoLayoutTributosSicoob", "EdtLinDig", "SicoobCtaTriComCodigoBarra",
+           "EdtDataVencimentoSicoobCtaTriComCodigoBarra", "edtValorSicoobCtaTriComCodigoBarra"},
+          {637, "RdGTipoLayoutTributosSofisa", "EdtLinDig", "SofisaCtaTriComCodigoBarra",
+           "EdtDataVencimentoSofisaCtaTriComCodigoBarra", "edtValorSofisaCtaTriComCodigoBarra"},
+          {41, "RdGTipoLayoutTributosBanrisul", "EdtLinDig", "BanrisulCtaTriComCodigoBarra",
+           "edtDataVencimentoBanrisulCtaTriComCodigoBarra",
+           "edtValorBanrisulCtaTriComCodigoBarra"}};
+      const NomesContas* n = &kContas[0];
+      for (const NomesContas& c : kContas)
+        if (c.banco == b.codigo) n = &c;
       p.Contas = p.SubPaginas->AddPage(b.contas, "Contas e Tributos com Código de Barras");
       Grade g(p.Contas);
+      p.TipoLayoutContas = new ui::RadioGroup(n->layout, " Tipo Lay-Out ", p.Contas);
+      p.TipoLayoutContas->SetItems({"Código de Barra", "Linha Digitável"});
+      p.TipoLayoutContas->SetItemIndex(0);
+      p.TipoLayoutContas->OnClick = [this, pp] {
+        RunAction([this, pp] {
+          ConfiguraLayoutCtaTri(pp->TipoLayoutContas->ItemIndex() == 1 ? "L" : "B");
+        });
+      };
       p.CodBarContas = Edita(b.codBarContas, p.Contas, ds, "CODIGO_BARRA_BOLETO", 50);
       p.CodBarContas->OnExit = [this, pp] { RunAction([this, pp] { CodBarContasExit(*pp); }); };
       p.LeitorContas = new ui::Label("lblLeitorContas" + s, "Leitor CodBar", p.Contas);
-      auto* linha = new ui::DBText("lblLinhaDigitavel" + s, p.Contas);
-      linha->SetDataSource(ds);
-      linha->SetDataField("LINHA_DIGITAVEL_BOLETO");
-      g.Linha("lblCodBarContas" + s, "Código de Barras", {p.CodBarContas, p.LeitorContas});
-      g.Linha("lblLinhaContas" + s, "Linha Digitável", {linha});
-      g.Linha("lblVencContas" + s, "Vencimento",
-              {Edita("dbeVencimentoContas" + s, p.Contas, ds, "DATA_VENCIMENTO_BOLETO", 10)});
-      g.Linha("lblPagtoContas" + s, "Pagamento",
+      auto* limpaCodigo = new ui::SpeedButton("btnLimpaCodBarContas" + s, "Limpa", p.Contas);
+      limpaCodigo->OnClick = [this, pp] {
+        if (Editando()) MainTable->FieldByName("CODIGO_BARRA_BOLETO").Clear();
+        pp->CodBarContas->setFocus();
+      };
+      for (int k = 0; k < 4; ++k) {
+        const std::string campo = "LINHA_DIGITAVEL_BLOCO" + std::to_string(k + 1);
+        p.Blocos[k] = Edita(std::string(k == 3 && b.codigo == 41 ? "edtLinDig" : n->bloco) +
+                                std::to_string(k + 1) + n->sufixo,
+                            p.Contas, ds, campo, 13);
+        p.Blocos[k]->setMaxLength(12);
+        ui::DBEdit* bloco = p.Blocos[k];
+        p.Blocos[k]->OnExit = [this, pp, bloco] {
+          RunAction([this, pp, bloco] { BlocoLinhaExit(*pp, bloco); });
+        };
+      }
+      auto* limpaLinha = new ui::SpeedButton("btnLimpaLinhaContas" + s, "Limpa", p.Contas);
+      limpaLinha->OnClick = [this, pp] {
+        if (!Editando()) return;
+        for (int k = 1; k <= 4; ++k)
+          MainTable->FieldByName("LINHA_DIGITAVEL_BLOCO" + std::to_string(k)).Clear();
+        pp->Blocos[0]->setFocus();
+      };
+      p.VencimentoContas = Edita(n->vencimento, p.Contas, ds, "DATA_VENCIMENTO_BOLETO", 10);
+      p.ValorContas = Edita(n->valor, p.Contas, ds, "VALOR", 14);
+      g.Inteira(p.TipoLayoutContas);
+      g.Linha("lblCodBarContas" + s, "Código de Barras",
+              {p.CodBarContas, limpaCodigo, p.LeitorContas});
+      g.Linha("lblLinhaContas" + s, "Linha Digitável",
+              {p.Blocos[0], p.Blocos[1], p.Blocos[2], p.Blocos[3], limpaLinha});
+      g.Linha("lblVencContas" + s, "Data Vencimento", {p.VencimentoContas});
+      g.Linha("lblPagtoContas" + s, "Data Pagamento",
               {Edita("dbePagamentoContas" + s, p.Contas, ds, "DATA_PAGAMENTO_BOLETO", 10)});
+      g.Linha("lblValorContas" + s, "Valor", {p.ValorContas});
       g.Fim();
     }
 
@@ -732,6 +787,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
     MostraAba(p->SubPaginas, t, t == pagina);
   p->SubPaginas->SetActivePage(pagina);
   if (pagina == p->Titulo) MontaGridCampoBoleto();
+  if (pagina == p->Contas) ConfiguraLayoutCtaTri("B");
   if (!Editando()) return;
   // The favoured party of a new row: the supplier's, or the title's favoured party.
   data::DataSet& m = *MainTable;
@@ -825,6 +881,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
   for (auto& p : Paginas) {
     p->CodBar->clear();
     p->TipoLayout->SetItemIndex(0);
+    if (p->TipoLayoutContas) p->TipoLayoutContas->SetItemIndex(0);
   }
   SetaModalidadeBB();
   ConfiguraTelaModalidade();
@@ -1025,15 +1082,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
   }
 }
 
+TDateTime TF_Titulo_Pagar_Detalhe_Modalidade::EmissaoTitulo() {
+  const Variant emissao = Titulo().FieldByName("DATA_EMISSAO").Value();
+  return emissao.IsNullOrEmpty() ? TDateTime(0) : emissao.AsDateTime();
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarContasExit(Pagina& p) {
   if (!Editando()) return;
   p.CodBarContas->UpdateRecord();
   const std::string codigo = Texto(MainTable->FieldByName("CODIGO_BARRA_BOLETO"));
   if (codigo.empty()) return;
   pagar::TCodBarFEBRABAN c;
-  const Variant emissao = Titulo().FieldByName("DATA_EMISSAO").Value();
-  if (const pagar::Rejeicao r = pagar::DecodificaCodBarFEBRABAN(
-          codigo, emissao.IsNullOrEmpty() ? TDateTime(0) : emissao.AsDateTime(), c)) {
+  if (const pagar::Rejeicao r = pagar::DecodificaCodBarFEBRABAN(codigo, EmissaoTitulo(), c)) {
     ui::MessageDlg(*r, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
     p.CodBarContas->setFocus();
     Abort();
@@ -1041,12 +1101,52 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarContasExit(Pagina& p) {
   data::DataSet& m = *MainTable;
   if (c.DataVencimento.Value != 0)
     m.FieldByName("DATA_VENCIMENTO_BOLETO").SetAsDateTime(c.DataVencimento);
-  m.FieldByName("LINHA_DIGITAVEL_BOLETO").SetAsString(pagar::LinhaDigitavel(c));
   m.FieldByName("LINHA_DIGITAVEL_BLOCO1").SetAsString(c.linhaDigitavelBloco1);
   m.FieldByName("LINHA_DIGITAVEL_BLOCO2").SetAsString(c.linhaDigitavelBloco2);
   m.FieldByName("LINHA_DIGITAVEL_BLOCO3").SetAsString(c.linhaDigitavelBloco3);
   m.FieldByName("LINHA_DIGITAVEL_BLOCO4").SetAsString(c.linhaDigitavelBloco4);
+  m.FieldByName("LINHA_DIGITAVEL_BOLETO").SetAsString(pagar::LinhaDigitavel(c));
   m.FieldByName("VALOR").SetAsFloat(c.Valor);
+  if (p.Banco == 33) m.FieldByName("VALOR_DOCUMENTO").SetAsFloat(c.Valor);
+  p.VencimentoContas->setReadOnly(c.DataVencimento.Value != 0);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::BlocoLinhaExit(Pagina& p, ui::DBEdit* bloco) {
+  if (!Editando() || p.TipoLayoutContas->ItemIndex() != 1) return;
+  bloco->UpdateRecord();
+  const std::string texto = bloco->Text();
+  if (texto.empty()) return;
+  // Sofisa and Banrisul send the focus back elsewhere.
+  const bool outro = p.Banco == 637 || p.Banco == 41;
+  const std::string b1 = p.Blocos[0]->Text();
+  if (const pagar::Rejeicao r = pagar::ChecaBlocoLinhaDigitavel(texto, b1)) {
+    const bool digito = r->find("Verificardo") != std::string::npos;
+    const bool primeiro = r->find("Bloco 1") != std::string::npos;
+    ui::MessageDlg(*r, digito ? ui::MsgDlgType::Error : ui::MsgDlgType::Warning,
+                   {ui::ModalResult::Ok});
+    (outro && primeiro ? static_cast<QWidget*>(p.CodBarContas)
+     : outro && digito ? static_cast<QWidget*>(p.Blocos[0])
+                       : static_cast<QWidget*>(bloco))
+        ->setFocus();
+    Abort();
+  }
+  const std::string codigo = pagar::CodigoDosBlocos(p.Blocos[0]->Text(), p.Blocos[1]->Text(),
+                                                    p.Blocos[2]->Text(), p.Blocos[3]->Text());
+  if (codigo.empty()) return;
+  MainTable->FieldByName("CODIGO_BARRA_BOLETO").SetAsString(codigo);
+  p.CodBarContas->SetText(codigo);
+  CodBarContasExit(p);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLayoutCtaTri(const std::string& layout) {
+  Pagina* p = PaginaDoBanco();
+  if (!p || !p->Contas) return;
+  const bool linha = layout != "B";
+  for (ui::DBEdit* b : p->Blocos) b->setReadOnly(!linha);
+  p->CodBarContas->setReadOnly(linha);
+  p->VencimentoContas->setReadOnly(pagar::PossuiVencimentoCodigoBarra(
+      Texto(MainTable->FieldByName("CODIGO_BARRA_BOLETO")), EmissaoTitulo()));
+  p->ValorContas->setReadOnly(true);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AbreLeitorCodBar() {

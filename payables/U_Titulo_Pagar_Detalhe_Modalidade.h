@@ -63,6 +63,10 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     ui::DBEdit *BancoTitulo = nullptr, *TipoCodBar = nullptr, *CodBarContas = nullptr;
     ui::Label *NomeBancoTitulo = nullptr, *LeitorTitulo = nullptr, *LeitorContas = nullptr;
     ui::Edit* CodBar = nullptr;
+    // The bills page: its layout choice, the digitable line's four blocks, due date and value.
+    ui::RadioGroup* TipoLayoutContas = nullptr;
+    ui::DBEdit* Blocos[4] = {nullptr, nullptr, nullptr, nullptr};
+    ui::DBEdit *VencimentoContas = nullptr, *ValorContas = nullptr;
     ui::RadioGroup* TipoLayout = nullptr;
     ui::DBGrid* Grade = nullptr;
   };
@@ -115,6 +119,10 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void BancoTituloExit(Pagina& p);
   // Leaving a bills-and-taxes bar code: decoded into due date, digitable line and value.
   void CodBarContasExit(Pagina& p);
+  // Leaving a block of the bill's digitable line: checked, and the four blocks make the bar code.
+  void BlocoLinhaExit(Pagina& p, ui::DBEdit* bloco);
+  // The bills page's entry by bar code ("B") or by the line's blocks.
+  void ConfiguraLayoutCtaTri(const std::string& layout);
   void memoChaveExit();
   void B_LeitorClick();
   // The account, or for a PIX modality of Itaú, Bradesco, Banrisul and Sofisa the key, copied
@@ -123,6 +131,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
   void AtualizaContaFornecedor();
 
  private:
+  TDateTime EmissaoTitulo();
   Pagina& NovaPagina(int banco, bool cnab240, const std::string& aba, const std::string& legenda);
   data::DataSet& Titulo();
   bool Editando() const;

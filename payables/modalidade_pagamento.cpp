@@ -45,6 +45,29 @@ std::string Maiusculas(const std::string& s) {
 
 }  // namespace
 
+namespace {
+
+// The due date inside a collection bar code (position 24 for segment 6, else 20); 0 when the
+// text there is not a date.
+TDateTime VencimentoDoCodigo(const std::string& texto) {
+  const std::string data =
+      Trecho(texto, 2, 1) == "6" ? Trecho(texto, 24, 21) : Trecho(texto, 20, 25);
+  double ano = 0, mes = 0, dia = 0;
+  TDateTime vencimento{0};
+  if (data.size() >= 8 && TryStrToFloat(data.substr(0, 4), ano) &&
+      TryStrToFloat(data.substr(4, 2), mes) && TryStrToFloat(data.substr(6, 2), dia) &&
+      TryEncodeDate(static_cast<int>(ano), static_cast<int>(mes), static_cast<int>(dia),
+                    vencimento))
+    return vencimento;
+  return TDateTime(0);
+}
+
+int ModuloDoTipoValor(int tipoValor) {
+  return tipoValor == 6 || tipoValor == 7 ? 10 : 11;
+}
+
+}  // namespace
+
 Rejeicao DecodificaCodBarFEBRABAN(const std::string& texto, TDateTime emissao,
                                   TCodBarFEBRABAN& codBar) {
   codBar = TCodBarFEBRABAN{};
@@ -56,24 +79,42 @@ Rejeicao DecodificaCodBarFEBRABAN(const std::string& texto, TDateTime emissao,
   codBar.linhaDigitavelBloco4 = Trecho(texto, 34, 11);
   double valor = 0;
   if (TryStrToFloat(Trecho(texto, 5, 11), valor)) codBar.Valor = valor / 100;
-  const std::string segmento = Trecho(texto, 2, 1);
   const int tipoValor = Digito(texto, 3);
   const int digito = Digito(texto, 4);
-  const std::string data = segmento == "6" ? Trecho(texto, 24, 21) : Trecho(texto, 20, 25);
-  double ano = 0, mes = 0, dia = 0;
-  TDateTime vencimento{0};
-  if (data.size() >= 8 && TryStrToFloat(data.substr(0, 4), ano) &&
-      TryStrToFloat(data.substr(4, 2), mes) && TryStrToFloat(data.substr(6, 2), dia) &&
-      TryEncodeDate(static_cast<int>(ano), static_cast<int>(mes), static_cast<int>(dia),
-                    vencimento))
+  const TDateTime vencimento = VencimentoDoCodigo(texto);
+  if (vencimento.Value != 0)
     codBar.DataVencimento = emissao > vencimento ? TDateTime(0) : vencimento;
-  const int modulo = tipoValor == 6 || tipoValor == 7 ? 10 : 11;
+  const int modulo = ModuloDoTipoValor(tipoValor);
   if (DigitoModulo(Trecho(texto, 1, 3) + Trecho(texto, 5, 40), modulo) != digito)
     return "Atenção! Dígito Verificador não confere!";
   for (std::string* b : {&codBar.linhaDigitavelBloco1, &codBar.linhaDigitavelBloco2,
                          &codBar.linhaDigitavelBloco3, &codBar.linhaDigitavelBloco4})
     *b += std::to_string(DigitoModulo(*b, modulo));
   return std::nullopt;
+}
+
+bool PossuiVencimentoCodigoBarra(const std::string& codigo, TDateTime emissao) {
+  if (codigo.size() != 44) return false;
+  const TDateTime v = VencimentoDoCodigo(codigo);
+  return v.Value != 0 && !(v < emissao);
+}
+
+Rejeicao ChecaBlocoLinhaDigitavel(const std::string& bloco, const std::string& bloco1) {
+  if (bloco.size() != 12)
+    return "Atenção! O Bloco da Linha digitável deverá conter 12 dígitos. Por favor verifique.";
+  if (bloco1.size() < 12)
+    return "Atenção! O Bloco 1 deve ser preenchido antes de preencher os demais blocos. Por favor "
+           "verifique.";
+  const int modulo = ModuloDoTipoValor(Digito(bloco1, 3));
+  if (std::to_string(DigitoModulo(bloco.substr(0, 11), modulo)) != bloco.substr(11, 1))
+    return "Atenção! Dígito Verificardo não confere!";
+  return std::nullopt;
+}
+
+std::string CodigoDosBlocos(const std::string& b1, const std::string& b2, const std::string& b3,
+                            const std::string& b4) {
+  if ((b1 + b2 + b3 + b4).size() != 48) return {};
+  return b1.substr(0, 11) + b2.substr(0, 11) + b3.substr(0, 11) + b4.substr(0, 11);
 }
 
 std::string LinhaDigitavel(const TCodBarFEBRABAN& c) {

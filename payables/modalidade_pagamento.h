@@ -32,6 +32,16 @@ struct TCodBarFEBRABAN {
 Rejeicao DecodificaCodBarFEBRABAN(const std::string& texto, TDateTime emissao,
                                   TCodBarFEBRABAN& codBar);
 
+// A 44-digit collection bar code with a valid due date not before `emissao`.
+bool PossuiVencimentoCodigoBarra(const std::string& codigo, TDateTime emissao);
+
+// Leaving a block of a bill's digitable line: 12 digits, block 1 filled first, its check digit
+// (modulus by block 1's value identifier).
+Rejeicao ChecaBlocoLinhaDigitavel(const std::string& bloco, const std::string& bloco1);
+// The 44-digit bar code of four 12-digit blocks (empty when they are not 48 characters).
+std::string CodigoDosBlocos(const std::string& b1, const std::string& b2, const std::string& b3,
+                            const std::string& b4);
+
 // The 48-digit line of a decoded code: its four blocks joined.
 std::string LinhaDigitavel(const TCodBarFEBRABAN& codBar);
 

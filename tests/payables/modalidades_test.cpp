@@ -881,3 +881,76 @@ TEST_F(Modalidades, FormaDeLancamentoDoBancoDoBrasil) {
 
 }  // namespace
 }  // namespace kapro
+
+namespace kapro {
+namespace {
+
+TEST(CodBarFEBRABAN, VencimentoEBlocosDaLinha) {
+  EXPECT_TRUE(pagar::PossuiVencimentoCodigoBarra(kConta, EncodeDate(2026, 12, 1)));
+  EXPECT_FALSE(pagar::PossuiVencimentoCodigoBarra(kConta, EncodeDate(2027, 2, 1)));  // earlier
+  EXPECT_FALSE(pagar::PossuiVencimentoCodigoBarra(std::string(kConta).substr(0, 43), TDateTime(0)));
+  EXPECT_FALSE(pagar::PossuiVencimentoCodigoBarra("82660000003127700972099999999999999999999999",
+                                                  TDateTime(0)));  // no valid date
+  const std::string l = kLinhaConta, t = kLinhaTributo;
+  EXPECT_FALSE(pagar::ChecaBlocoLinhaDigitavel(l.substr(12, 12), l.substr(0, 12)));  // modulus 10
+  EXPECT_FALSE(pagar::ChecaBlocoLinhaDigitavel(t.substr(36, 12), t.substr(0, 12)));  // modulus 11
+  EXPECT_EQ(*pagar::ChecaBlocoLinhaDigitavel(l.substr(12, 11), l.substr(0, 12)),
+            "Atenção! O Bloco da Linha digitável deverá conter 12 dígitos. Por favor verifique.");
+  EXPECT_EQ(*pagar::ChecaBlocoLinhaDigitavel(l.substr(12, 12), l.substr(0, 11)),
+            "Atenção! O Bloco 1 deve ser preenchido antes de preencher os demais blocos. Por favor "
+            "verifique.");
+  std::string errado = l.substr(12, 12);
+  errado[11] = errado[11] == '9' ? '0' : static_cast<char>(errado[11] + 1);
+  EXPECT_EQ(*pagar::ChecaBlocoLinhaDigitavel(errado, l.substr(0, 12)),
+            "Atenção! Dígito Verificardo não confere!");
+  EXPECT_EQ(
+      pagar::CodigoDosBlocos(l.substr(0, 12), l.substr(12, 12), l.substr(24, 12), l.substr(36, 12)),
+      kConta);
+}
+
+// The Santander bills page by line entry: block 2 before block 1 refused, the four blocks make
+// the bar code, its value (also the document value on Santander) and due date, which locks.
+TEST_F(Modalidades, ContaDigitadaPelaLinhaDigitavel) {
+  auto lista = Lista(9103);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  ASSERT_TRUE(d.Q_Titulo_Modalidade.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9202.0)}));
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::string recusa;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+    ASSERT_TRUE(p && p->TipoLayoutContas);
+    EXPECT_TRUE(p->Blocos[0]->isReadOnly());  // bar-code entry on show
+    data::DataSet& m = *f.MainTable;
+    for (const char* c : {"CODIGO_BARRA_BOLETO", "VALOR_DOCUMENTO", "DATA_VENCIMENTO_BOLETO"})
+      m.FieldByName(c).Clear();
+    for (int k = 1; k <= 4; ++k) m.FieldByName("LINHA_DIGITAVEL_BLOCO" + std::to_string(k)).Clear();
+    p->TipoLayoutContas->SetItemIndex(1);
+    f.ConfiguraLayoutCtaTri("L");
+    EXPECT_TRUE(p->CodBarContas->isReadOnly());
+    const std::string l = kLinhaConta;
+    p->Blocos[1]->SetText(l.substr(12, 12));
+    try {
+      f.BlocoLinhaExit(*p, p->Blocos[1]);
+    } catch (const EAbort&) {
+      recusa = UltimaMensagem();
+    }
+    for (int k = 0; k < 4; ++k) p->Blocos[k]->SetText(l.substr(static_cast<size_t>(12 * k), 12));
+    f.BlocoLinhaExit(*p, p->Blocos[3]);
+    EXPECT_EQ(m.FieldByName("CODIGO_BARRA_BOLETO").AsString(), kConta);
+    EXPECT_EQ(m.FieldByName("LINHA_DIGITAVEL_BOLETO").AsString(), kLinhaConta);
+    EXPECT_DOUBLE_EQ(m.FieldByName("VALOR").AsFloat(), 312.77);
+    EXPECT_DOUBLE_EQ(m.FieldByName("VALOR_DOCUMENTO").AsFloat(), 312.77);
+    EXPECT_EQ(m.FieldByName("DATA_VENCIMENTO_BOLETO").AsDateTime(), EncodeDate(2027, 1, 15));
+    EXPECT_TRUE(p->VencimentoContas->isReadOnly());
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.AlteraRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(recusa,
+            "Atenção! O Bloco 1 deve ser preenchido antes de preencher os demais blocos. Por favor "
+            "verifique.");
+}
+
+}  // namespace
+}  // namespace kapro
