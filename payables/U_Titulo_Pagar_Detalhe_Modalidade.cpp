@@ -308,12 +308,6 @@ void MostraAba(ui::PageControl* pc, QWidget* aba, bool visivel) {
   if (i >= 0) pc->setTabVisible(i, visivel);
 }
 
-bool AbaVisivel(ui::PageControl* pc, QWidget* aba) {
-  if (!pc || !aba) return false;
-  const int i = pc->indexOf(aba);
-  return i >= 0 && pc->isTabVisible(i);
-}
-
 ui::DBEdit* Edita(const std::string& nome, QWidget* pai, data::DataSource* ds,
                   const std::string& campo, int largura) {
   auto* e = new ui::DBEdit(nome, pai);
@@ -789,19 +783,59 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
   if (pagina == p->Titulo) MontaGridCampoBoleto();
   if (pagina == p->Contas) ConfiguraLayoutCtaTri("B");
   if (!Editando()) return;
-  // The favoured party of a new row: the supplier's, or the title's favoured party.
+  // The favoured party of a new row: the supplier's, or the title's favoured party; Itaú's
+  // drawer and payer.
   data::DataSet& m = *MainTable;
   data::DataSet& t = Titulo();
   const bool novo = m.State() == data::DataSetState::Insert;
-  const bool nome = !p->PnlFavorecido->isHidden() && AbaVisivel(PageControl1, p->Aba);
-  const bool dados = !p->PnlDadosFavorecido->isHidden() && AbaVisivel(PageControl1, p->Aba);
-  if (novo && nome && Texto(m.FieldByName("RAZAO_SOCIAL_FAVORECIDO")).empty())
-    m.FieldByName("RAZAO_SOCIAL_FAVORECIDO")
-        .SetValue(t.FieldByName("RAZAO_SOCIAL_FORNECEDOR").Value());
-  if (novo && dados && Texto(m.FieldByName("CNPJ_CPF_FAVORECIDO")).empty()) {
-    m.FieldByName("TIPO_PESSOA_FAVORECIDO")
-        .SetValue(t.FieldByName("TIPO_PESSOA_FORNECEDOR").Value());
-    m.FieldByName("CNPJ_CPF_FAVORECIDO").SetValue(t.FieldByName("CGC_FORNECEDOR").Value());
+  const bool itau = p->Banco == 341;
+  const bool nome = !p->PnlFavorecido->isHidden();
+  const bool dados = !p->PnlDadosFavorecido->isHidden();
+  auto vazio = [&m](const char* c) { return Texto(m.FieldByName(c)).empty(); };
+  auto copia = [&m, &t](const char* destino, const char* origem) {
+    m.FieldByName(destino).SetValue(t.FieldByName(origem).Value());
+  };
+  if (novo && nome && vazio("RAZAO_SOCIAL_FAVORECIDO"))
+    copia("RAZAO_SOCIAL_FAVORECIDO", "RAZAO_SOCIAL_FORNECEDOR");
+  if (itau && nome) {
+    if (vazio("RAZAO_SOCIAL_SACADOR"))
+      m.FieldByName("RAZAO_SOCIAL_SACADOR")
+          .SetValue(m.FieldByName("RAZAO_SOCIAL_FAVORECIDO").Value());
+    auto empresa = conn_.Prepare(
+        "SELECT /*PRG #6018 */ CGC, RAZAO_SOCIAL, TIPO_PESSOA FROM KAPRO_FIS.EMPRESA WHERE "
+        "CODIGO_EMPRESA = :codigo_empresa");
+    empresa->SetParam("codigo_empresa", t.FieldByName("CODIGO_EMPRESA_LOCAL").Value());
+    empresa->Execute();
+    if (empresa->Next() && vazio("RAZAO_SOCIAL_PAGADOR")) {
+      m.FieldByName("RAZAO_SOCIAL_PAGADOR").SetValue(empresa->Value(1));
+      m.FieldByName("TIPO_PESSOA_PAGADOR").SetValue(empresa->Value(2));
+      m.FieldByName("CNPJ_CPF_PAGADOR").SetValue(empresa->Value(0));
+    }
+  }
+  if (novo && dados && vazio("CNPJ_CPF_FAVORECIDO")) {
+    copia("TIPO_PESSOA_FAVORECIDO", "TIPO_PESSOA_FORNECEDOR");
+    copia("CNPJ_CPF_FAVORECIDO", "CGC_FORNECEDOR");
+  }
+  if (itau && nome && vazio("CNPJ_CPF_SACADOR")) {
+    m.FieldByName("TIPO_PESSOA_SACADOR").SetValue(m.FieldByName("TIPO_PESSOA_FAVORECIDO").Value());
+    m.FieldByName("CNPJ_CPF_SACADOR").SetValue(m.FieldByName("CNPJ_CPF_FAVORECIDO").Value());
+  }
+  const double favorecido = Numero(t.FieldByName("CODIGO_FAVORECIDO"));
+  if (novo && favorecido != 0) {
+    copia("TIPO_PESSOA_FAVORECIDO", "TIPO_PESSOA_FORNECEDOR");
+    copia("CNPJ_CPF_FAVORECIDO", "CGC_FAVORECIDO");
+    copia("CODIGO_BANCO_FORNECEDOR", "CODIGO_BANCO_FAVORECIDO_CCE");
+    copia("CODIGO_AGENCIA_FORNECEDOR", "AGENCIA_FAVORECIDO_CCE");
+    copia("CONTA_CORRENTE_FORNECEDOR", "CONTA_FAVORECIDO_CCE");
+    copia("DIGITO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_CCE");
+    copia("DIGITO_CONTA_FORNECEDOR", "DIGITO_CONTA_FAVORECIDO_CCE");
+    copia("RAZAO_SOCIAL_FAVORECIDO", "RAZAO_FAVORECIDO");
+  }
+  if (novo && !vazio("RAZAO_SOCIAL_FAVORECIDO") && !nome)
+    m.FieldByName("RAZAO_SOCIAL_FAVORECIDO").Clear();
+  if (novo && !vazio("CNPJ_CPF_FAVORECIDO") && !dados) {
+    m.FieldByName("TIPO_PESSOA_FAVORECIDO").Clear();
+    m.FieldByName("CNPJ_CPF_FAVORECIDO").Clear();
   }
 }
 
