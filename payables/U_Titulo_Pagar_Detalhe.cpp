@@ -670,24 +670,6 @@ void TF_GerarParcelasContasPagar::B_OKClick() {
   Edit1->setFocus();
 }
 
-// ---------------------------------------------------------------- modality stand-in
-
-TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(double titulo,
-                                                                       const Variant& modalidade,
-                                                                       QWidget* owner)
-    : TF_Global_Form(owner), Titulo(titulo), Modalidade(modalidade) {
-  setObjectName("F_Titulo_Pagar_Detalhe_Modalidade");
-  SetCaption("Modalidade de Pagamento");
-  resize(420, 160);
-  const std::string texto =
-      "A tela de modalidade de pagamento ainda não está disponível nesta versão.\nTítulo: " +
-      FormatFloat("0", titulo) +
-      (modalidade.IsNullOrEmpty() ? std::string() : "  Modalidade: " + modalidade.AsString());
-  auto* l = new ui::Label("lblAviso", texto, Client());
-  l->setWordWrap(true);
-  ui::Lay(Client(), ui::Column({l, ui::Stretch()}));
-}
-
 // ---------------------------------------------------------------- detail form
 
 TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo_Pagar& lista,
@@ -1139,6 +1121,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
 
   F_Titulo_Pagar_Detalhe_Ocorrencia = new TF_Titulo_Pagar_Detalhe_Ocorrencia(conn_, *this, this);
   F_Titulo_Pagar_Detalhe_Custo = new TF_Titulo_Pagar_Detalhe_Custo(*this, this);
+  F_Titulo_Pagar_Detalhe_Modalidade = new TF_Titulo_Pagar_Detalhe_Modalidade(conn_, *this, this);
 
   b_parcela->OnClick = [this] { b_parcelaClick(); };
   auto liga = [this](ui::Button* b, void (TF_Titulo_Pagar_Detalhe::*m)()) {
@@ -1149,7 +1132,14 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   liga(b_modifica, &TF_Titulo_Pagar_Detalhe::b_modificaClick);
   liga(b_exclui, &TF_Titulo_Pagar_Detalhe::b_excluiClick);
   liga(SpeedButton1, &TF_Titulo_Pagar_Detalhe::SpeedButton1Click);
-  liga(b_modifica_modalidade, &TF_Titulo_Pagar_Detalhe::SpeedButton1Click);
+  QObject::connect(b_modifica_modalidade, &QPushButton::clicked, this, [this] {
+    RunAction([this] {
+      if (Q_Titulo_Modalidade.IsEmpty()) return;
+      GravaSePreciso();
+      F_Titulo_Pagar_Detalhe_Modalidade->AlteraRegistro(Q_Titulo_Modalidade);
+      AbreSubTabelas();
+    });
+  });
   liga(b_add_ocorrencia, &TF_Titulo_Pagar_Detalhe::b_add_ocorrenciaClick);
   liga(b_del_ocorrencia, &TF_Titulo_Pagar_Detalhe::b_del_ocorrenciaClick);
   liga(B_AdicionaAnexos, &TF_Titulo_Pagar_Detalhe::B_AdicionaAnexosClick);
@@ -1570,11 +1560,9 @@ void TF_Titulo_Pagar_Detalhe::b_excluiClick() {
 }
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton1Click() {
-  const Variant modalidade = Q_Titulo_Modalidade.IsEmpty()
-                                 ? Variant::Null()
-                                 : Q_Titulo_Modalidade.FieldByName("MODALIDADE_PAGAMENTO").Value();
-  TF_Titulo_Pagar_Detalhe_Modalidade f(Chave(), modalidade, this);
-  f.ShowModal();
+  GravaSePreciso();
+  F_Titulo_Pagar_Detalhe_Modalidade->NovoRegistro(Q_Titulo_Modalidade);
+  AbreSubTabelas();
 }
 
 void TF_Titulo_Pagar_Detalhe::b_add_ocorrenciaClick() {

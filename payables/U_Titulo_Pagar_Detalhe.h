@@ -2,7 +2,7 @@
 // "Título Pagar Detalhe": one payable title, edited in place on the list's Q_TituloPagar, with
 // the tabs of its document, cost distribution, favoured party, payment modalities, payment
 // history, occurrences, attachments, inbound invoice and approval history; and the small
-// dialogs it opens (occurrence, attachment, cost share, installments, the modality stand-in).
+// dialogs it opens (occurrence, attachment, cost share, installments).
 #include <QLabel>
 #include <QTabWidget>
 #include <map>
@@ -11,6 +11,7 @@
 #include "framework/forms/C_DetailGrid2.h"
 #include "framework/forms/C_Form.h"
 #include "framework/forms/C_Global_Form.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/data/data_source.h"
 #include "platform/data/update_sql.h"
 #include "platform/ui/controls.h"
@@ -112,15 +113,6 @@ class TF_GerarParcelasContasPagar : public TF_Global_Form {
   db::Connection& conn_;
 };
 
-// The payment modality form is built with the modality issue: until then this window says so
-// and holds the title and modality it was opened for.
-class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_Global_Form {
- public:
-  TF_Titulo_Pagar_Detalhe_Modalidade(double titulo, const Variant& modalidade, QWidget* owner);
-  double Titulo;
-  Variant Modalidade;
-};
-
 class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
  public:
   TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo_Pagar& lista, QWidget* owner);
@@ -175,6 +167,7 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
 
   TF_Titulo_Pagar_Detalhe_Ocorrencia* F_Titulo_Pagar_Detalhe_Ocorrencia;
   TF_Titulo_Pagar_Detalhe_Custo* F_Titulo_Pagar_Detalhe_Custo;
+  TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
 
   bool AtivaOuDesativa = true;
   bool v_nota_entrada_fechado = false;

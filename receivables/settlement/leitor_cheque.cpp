@@ -1,20 +1,10 @@
 #include "receivables/settlement/leitor_cheque.h"
 
-#include <cctype>
-
 #include "core/kapro_util.h"
-#include "framework/app/session_setup.h"
 
 namespace kapro {
 
 namespace {
-
-const std::string kInicio = "\x02<";
-const std::string kFim = ":\x03";
-
-std::string Texto(const Variant& v) {
-  return v.IsNullOrEmpty() ? std::string() : v.AsString();
-}
 
 std::string Parte(std::string_view s, size_t de, size_t ate) {
   if (s.size() < de) return {};
@@ -23,119 +13,19 @@ std::string Parte(std::string_view s, size_t de, size_t ate) {
 
 }  // namespace
 
-ConfiguracaoLeitor LeConfiguracaoLeitor(db::Connection& conn, double empresa,
-                                        const std::string& estacao) {
-  auto q = conn.Prepare(
-      "SELECT /*PRG #6018 */ TIPO_LEITOR, PORTA_LEITOR, BITS_SEGUNDOS_LEITOR, BITS_DADOS_LEITOR, "
-      "BITS_PARADA_LEITOR, PARIDADE_LEITOR, CONTROLE_FLUXO_LEITOR FROM KAPRO_PCP.PARAMETRO_BALANCA "
-      "WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA AND ESTACAO = :ESTACAO");
-  q->SetParam("CODIGO_EMPRESA", Variant(static_cast<int64_t>(empresa)));
-  q->SetParam("ESTACAO", Variant(estacao));
-  q->Execute();
-  ConfiguracaoLeitor c;
-  if (!q->Next()) return c;
-  c.Existe = true;
-  c.Tipo = Texto(q->Value(0));
-  c.Porta = Texto(q->Value(1));
-  c.BitsSegundo = q->Value(2);
-  c.BitsDados = q->Value(3);
-  c.BitsParada = q->Value(4);
-  c.Paridade = Texto(q->Value(5));
-  c.ControleFluxo = Texto(q->Value(6));
-  return c;
-}
-
-std::string DispositivoDaPorta(const std::string& porta) {
-  bool nome = !porta.empty();
-  for (char ch : porta) nome = nome && std::isalnum(static_cast<unsigned char>(ch));
-  if (!nome) return porta;
-  std::string maiusculo;
-  for (char ch : porta)
-    maiusculo += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  const std::string ambiente = "KAPRO_PORTA_" + maiusculo;
-  const std::string dispositivo = ReadSetting(ambiente.c_str(), maiusculo.c_str(), "PortasSeriais");
-  return dispositivo.empty() ? porta : dispositivo;
-}
-
 LeituraCMC7 DivideCMC7(std::string_view leitura) {
   const std::string linha = LimpaCMC7(leitura);
   return {Parte(linha, 1, 3), Parte(linha, 4, 7), Parte(linha, 12, 17), Parte(linha, 24, 29),
           linha};
 }
 
-LeitorCheque::LeitorCheque(QObject* parent) : QObject(parent) {
-  porta_.setPortName("COM2");
-  porta_.setBaudRate(QSerialPort::Baud2400);
-  porta_.setDataBits(QSerialPort::Data7);
-  porta_.setParity(QSerialPort::NoParity);
-  porta_.setStopBits(QSerialPort::OneStop);
-  porta_.setFlowControl(QSerialPort::NoFlowControl);
-  QObject::connect(&porta_, &QSerialPort::readyRead, this, [this] { Chegou(); });
-}
-
-LeitorCheque::~LeitorCheque() {
-  Fecha();
-}
-
-bool LeitorCheque::Abre(const ConfiguracaoLeitor& c) {
-  Fecha();
-  porta_.setPortName(QString::fromStdString(DispositivoDaPorta(c.Porta)));
-  if (!c.BitsSegundo.IsNullOrEmpty()) {
-    const int64_t b = c.BitsSegundo.AsInteger();
-    if (b == 2400 || b == 4800 || b == 9600 || b == 14400 || b == 19200 || b == 38400)
-      porta_.setBaudRate(static_cast<qint32>(b));
-  }
-  if (!c.BitsDados.IsNullOrEmpty()) {
-    const int64_t d = c.BitsDados.AsInteger();
-    if (d >= 5 && d <= 8) porta_.setDataBits(static_cast<QSerialPort::DataBits>(d));
-  }
-  const double parada = c.BitsParada.IsNullOrEmpty() ? 0 : c.BitsParada.AsFloat();
-  porta_.setStopBits(parada == 1     ? QSerialPort::OneStop
-                     : parada == 1.5 ? QSerialPort::OneAndHalfStop
-                                     : QSerialPort::TwoStop);
-  porta_.setParity(c.Paridade == "Nenhum"  ? QSerialPort::NoParity
-                   : c.Paridade == "Par"   ? QSerialPort::EvenParity
-                   : c.Paridade == "Ímpar" ? QSerialPort::OddParity
-                   : c.Paridade == "Marca" ? QSerialPort::MarkParity
-                                           : QSerialPort::SpaceParity);
-  if (c.ControleFluxo == "Nenhum") porta_.setFlowControl(QSerialPort::NoFlowControl);
-  if (c.ControleFluxo == "Hardware") porta_.setFlowControl(QSerialPort::HardwareControl);
-  if (c.ControleFluxo == "Software") porta_.setFlowControl(QSerialPort::SoftwareControl);
-  recebido_.clear();
-  if (!porta_.open(QIODevice::ReadOnly)) return false;
-  // A pseudo-terminal takes no modem lines; only a real port answers these.
-  if (porta_.flowControl() != QSerialPort::HardwareControl) porta_.setRequestToSend(false);
-  porta_.setDataTerminalReady(false);
-  if (OnEstado) OnEstado(true);
-  return true;
-}
-
-void LeitorCheque::Fecha() {
-  if (!porta_.isOpen()) return;
-  porta_.close();
-  if (OnEstado) OnEstado(false);
-}
-
-void LeitorCheque::Chegou() {
-  recebido_ += porta_.readAll().toStdString();
-  for (;;) {
-    const size_t inicio = recebido_.find(kInicio);
-    if (inicio == std::string::npos) {
-      // Keep a last STX that may start a frame.
-      const size_t stx = recebido_.rfind('\x02');
-      recebido_ = stx == std::string::npos ? std::string() : recebido_.substr(stx);
-      return;
-    }
-    const size_t fim = recebido_.find(kFim, inicio + kInicio.size());
-    if (fim == std::string::npos) {
-      recebido_.erase(0, inicio);
-      return;
-    }
-    const std::string leitura =
-        recebido_.substr(inicio + kInicio.size(), fim - inicio - kInicio.size());
-    recebido_.erase(0, fim + kFim.size());
-    if (OnLeitura) OnLeitura(leitura);
-  }
+LeitorCheque::LeitorCheque(QObject* parent) : LeitorSerial("\x02<", ":\x03", parent) {
+  Porta().setPortName("COM2");
+  Porta().setBaudRate(QSerialPort::Baud2400);
+  Porta().setDataBits(QSerialPort::Data7);
+  Porta().setParity(QSerialPort::NoParity);
+  Porta().setStopBits(QSerialPort::OneStop);
+  Porta().setFlowControl(QSerialPort::NoFlowControl);
 }
 
 }  // namespace kapro

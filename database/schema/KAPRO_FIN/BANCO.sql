@@ -19,5 +19,24 @@ CREATE TABLE KAPRO_FIN.BANCO (
   QUANTIDADE_RESTA_MSG NUMBER(10),
   FLAG_MENSAGEM NUMBER(1) DEFAULT 0,
   LOCAL_PAGAMENTO VARCHAR2(100),
-  OBSERVACAO_BOLETO VARCHAR2(2000)
+  OBSERVACAO_BOLETO VARCHAR2(2000),
+  -- Payment files: the layout of the bank's payment file ("CNAB 240" picks the newer Bradesco
+  -- page of the modality form) and the export that writes it (empty: the bank sends no
+  -- payment files).
+  LEIAUTE_PAGFOR VARCHAR2(20),
+  REMESSA_PAGAMENTO_ELETRONICO VARCHAR2(100),
+  -- The bank register: web page, the payment return routine, the ISPB code and the payment
+  -- file header's layout version, density and first remittance number; the cheque printer's
+  -- digit, the printed year's digits and the due date's place and text.
+  HOME_PAGE VARCHAR2(100),
+  RETORNO_PAGAMENTO_ELETRONICO VARCHAR2(100),
+  CODIGO_ISPB VARCHAR2(8),
+  VERSAO_LEIAUTE_ARQUIVO_PAGFOR VARCHAR2(3),
+  DENSIDADE_GRAVACAO_PAGFOR VARCHAR2(5),
+  NUMERO_INICIAL_REMESSA_PAGFOR NUMBER(5) DEFAULT 1,
+  DIGITO_IMPRESSORA_CHEQUE VARCHAR2(2),
+  ANO_QUANTIDADE_CASAS NUMBER(1) DEFAULT 4,
+  LINHA_VENCIMENTO NUMBER(4),
+  COLUNA_VENCIMENTO NUMBER(4),
+  DESCRICAO_VENCIMENTO VARCHAR2(30)
 );

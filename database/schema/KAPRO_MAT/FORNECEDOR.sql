@@ -10,5 +10,8 @@ CREATE TABLE KAPRO_MAT.FORNECEDOR (
   CEP VARCHAR2(10),
   UF VARCHAR2(2),
   EMAIL VARCHAR2(100),
-  FONE VARCHAR2(20)
+  FONE VARCHAR2(20),
+  -- The supplier's PIX key (type "01" phone ... "04" random key) for new payment modalities.
+  TIPO_CHAVE VARCHAR2(3),
+  CHAVE_PIX VARCHAR2(99)
 );

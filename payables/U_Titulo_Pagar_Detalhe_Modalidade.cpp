@@ -1,0 +1,1443 @@
+#include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <set>
+
+#include "core/Rotinas.h"
+#include "core/exceptions.h"
+#include "core/format.h"
+#include "core/kapro_util.h"
+#include "framework/app/form_registry.h"
+#include "framework/db/helpers.h"
+#include "framework/forms/C_PesquisaGlobal.h"
+#include "framework/forms/U_KAPRO.h"
+#include "payables/U_Banco.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/modalidade_pagamento.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/layout.h"
+
+namespace kapro {
+
+namespace pagar {
+
+void PreparaConsultaModalidades(data::Query& q, data::UpdateSQL& upd) {
+  q.SQL.SetText(
+      "SELECT /*PRG #4044*/ M.ID_TITULO_PAGAR_MODALIDADE, M.SEQUENCIAL_TITULO_PAGAR, M.VALOR, "
+      "M.MODALIDADE_PAGAMENTO, M.DESCRICAO_MODALIDADE, M.CODIGO_BANCO_MODALIDADE, "
+      "M.RAZAO_SOCIAL_FAVORECIDO, NVL(M.TIPO_PESSOA_FAVORECIDO, F.TIPO_PESSOA) "
+      "TIPO_PESSOA_FAVORECIDO, M.CNPJ_CPF_FAVORECIDO, "
+      "NVL(M.CODIGO_BANCO_FORNECEDOR, NVL(TO_CHAR(F.CODIGO_BANCO), (SELECT "
+      "TO_CHAR(MIN(CE.CODIGO_BANCO)) "
+      "FROM KAPRO_FIN.CONTA_CORRENTE_ENTIDADE CE WHERE CE.ID_ENTIDADE = F.ID_ENTIDADE))) "
+      "CODIGO_BANCO_FORNECEDOR, NVL(M.CODIGO_AGENCIA_FORNECEDOR, F.CODIGO_AGENCIA) "
+      "CODIGO_AGENCIA_FORNECEDOR, NVL(M.DIGITO_AGENCIA_FORNECEDOR, F.DIGITO_AGENCIA) "
+      "DIGITO_AGENCIA_FORNECEDOR, NVL(M.CONTA_CORRENTE, F.CONTA_CORRENTE_FORNECEDOR) "
+      "CONTA_CORRENTE_FORNECEDOR, NVL(M.DIGITO_CONTA_CORRENTE, F.DIGITO_CONTA_CORRENTE) "
+      "DIGITO_CONTA_FORNECEDOR, M.TIPO_CONTA, M.TIPO_DOCUMENTO, M.CAMPO_LIVRE, M.FINALIDADE_DOC, "
+      "M.FINALIDADE_TED, M.COMP_TIPO_SERVICO, M.CODIGO_COMPENSACAO, M.INSTRUCAO, "
+      "M.HORA_CONSULTA_SALDO, M.CARTEIRA, M.NOSSO_NUMERO, M.VALOR_DOCUMENTO, M.FATOR_VENCIMENTO, "
+      "M.CODIGO_BANCO, M.MOEDA, M.DIGITO_CODIGO_BARRA, M.CODIGO_EMPRESA_LOCAL, M.CODIGO_INDICE, "
+      "M.ID_TIPO_CODBAR, M.CODIGO_BARRA_BOLETO, M.LINHA_DIGITAVEL_BOLETO, "
+      "M.DATA_VENCIMENTO_BOLETO, M.DATA_PAGAMENTO_BOLETO, M.CODIGO_RASTREAMENTO, "
+      "M.RECONHECIMENTO_DIVIDA, M.CODIGO_MOTIVO_ALEGACAO, M.ID_PARAMETRO_PAGAMENTO_INSS, "
+      "M.CODIGO_PARAMETRO_PAG_INSS, M.TIPO_CONTRIBUINTE, M.ID_CONTRIBUINTE, M.NOME_CONTRIBUINTE, "
+      "M.CODIGO_RECEITA_TRIBUTO, M.NUMERO_REFERENCIA_TRIBUTO, M.CODIGO_DIVIDA_ATIVA, "
+      "M.INSCRICAO_ESTADUAL_TRIBUTO INSCRICAO_ESTADUAL, M.NUMERO_PARCELA_NOTIFICACAO, "
+      "M.EXERCICIO, M.RENAVAM, M.NOVO_RENAVAM, M.UNIDADE_FEDERATIVA, M.CODIGO_MUNICIPIO, M.PLACA, "
+      "M.VALOR_RECEITA_BRUTA_ACUMULADA, M.PAGAMENTO_FGTS, M.ID_FGTS, "
+      "M.NUMERO_LACRE_CONECT_SOCIAL, M.DIGITO_LACRE_CONECT_SOCIAL, M.CODIGO_FILIAL, "
+      "M.VALOR_HONORARIO, M.VALOR_OUTRAS_ENTIDADES, M.RAZAO_SOCIAL_PAGADOR, "
+      "M.TIPO_PESSOA_PAGADOR, M.CNPJ_CPF_PAGADOR, M.RAZAO_SOCIAL_SACADOR, "
+      "M.TIPO_PESSOA_SACADOR, M.CNPJ_CPF_SACADOR, NVL(M.TIPO_CHAVE, F.TIPO_CHAVE) TIPO_CHAVE, "
+      "NVL(M.CHAVE_PIX, F.CHAVE_PIX) CHAVE_PIX, "
+      "M.PIX_QRCODE, "
+      "(SELECT B.NOME FROM KAPRO_FIN.BANCO B WHERE TO_CHAR(B.CODIGO_BANCO) = "
+      "M.CODIGO_BANCO_FORNECEDOR) BANCO_CREDITO, BM.NOME BANCO_MODALIDADE, BM.LEIAUTE_PAGFOR, "
+      "SUBSTR(M.LINHA_DIGITAVEL_BOLETO, 1, 12) LINHA_DIGITAVEL_BLOCO1, "
+      "SUBSTR(M.LINHA_DIGITAVEL_BOLETO, 13, 12) LINHA_DIGITAVEL_BLOCO2, "
+      "SUBSTR(M.LINHA_DIGITAVEL_BOLETO, 25, 12) LINHA_DIGITAVEL_BLOCO3, "
+      "SUBSTR(M.LINHA_DIGITAVEL_BOLETO, 37, 12) LINHA_DIGITAVEL_BLOCO4 "
+      "FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE M JOIN KAPRO_FIN.TITULO_PAGAR T ON "
+      "T.SEQUENCIAL_TITULO_PAGAR = M.SEQUENCIAL_TITULO_PAGAR LEFT JOIN KAPRO_MAT.FORNECEDOR F ON "
+      "F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR LEFT JOIN KAPRO_FIN.BANCO BM ON "
+      "BM.CODIGO_BANCO = M.CODIGO_BANCO_MODALIDADE WHERE M.SEQUENCIAL_TITULO_PAGAR = "
+      ":SEQUENCIAL_TITULO_PAGAR ORDER BY M.ID_TITULO_PAGAR_MODALIDADE");
+  // Stored column and the data set's field, where they differ.
+  static const std::vector<std::pair<std::string, std::string>> kColunas = [] {
+    std::vector<std::pair<std::string, std::string>> c;
+    for (const char* n : {"ID_TITULO_PAGAR_MODALIDADE",
+                          "SEQUENCIAL_TITULO_PAGAR",
+                          "VALOR",
+                          "MODALIDADE_PAGAMENTO",
+                          "DESCRICAO_MODALIDADE",
+                          "CODIGO_BANCO_MODALIDADE",
+                          "RAZAO_SOCIAL_FAVORECIDO",
+                          "TIPO_PESSOA_FAVORECIDO",
+                          "CNPJ_CPF_FAVORECIDO",
+                          "CODIGO_BANCO_FORNECEDOR",
+                          "CODIGO_AGENCIA_FORNECEDOR",
+                          "DIGITO_AGENCIA_FORNECEDOR",
+                          "TIPO_CONTA",
+                          "TIPO_DOCUMENTO",
+                          "CAMPO_LIVRE",
+                          "FINALIDADE_DOC",
+                          "FINALIDADE_TED",
+                          "COMP_TIPO_SERVICO",
+                          "CODIGO_COMPENSACAO",
+                          "INSTRUCAO",
+                          "HORA_CONSULTA_SALDO",
+                          "CARTEIRA",
+                          "NOSSO_NUMERO",
+                          "VALOR_DOCUMENTO",
+                          "FATOR_VENCIMENTO",
+                          "CODIGO_BANCO",
+                          "MOEDA",
+                          "DIGITO_CODIGO_BARRA",
+                          "CODIGO_EMPRESA_LOCAL",
+                          "CODIGO_INDICE",
+                          "ID_TIPO_CODBAR",
+                          "CODIGO_BARRA_BOLETO",
+                          "LINHA_DIGITAVEL_BOLETO",
+                          "DATA_VENCIMENTO_BOLETO",
+                          "DATA_PAGAMENTO_BOLETO",
+                          "CODIGO_RASTREAMENTO",
+                          "RECONHECIMENTO_DIVIDA",
+                          "CODIGO_MOTIVO_ALEGACAO",
+                          "ID_PARAMETRO_PAGAMENTO_INSS",
+                          "CODIGO_PARAMETRO_PAG_INSS",
+                          "TIPO_CONTRIBUINTE",
+                          "ID_CONTRIBUINTE",
+                          "NOME_CONTRIBUINTE",
+                          "CODIGO_RECEITA_TRIBUTO",
+                          "NUMERO_REFERENCIA_TRIBUTO",
+                          "CODIGO_DIVIDA_ATIVA",
+                          "NUMERO_PARCELA_NOTIFICACAO",
+                          "EXERCICIO",
+                          "RENAVAM",
+                          "NOVO_RENAVAM",
+                          "UNIDADE_FEDERATIVA",
+                          "CODIGO_MUNICIPIO",
+                          "PLACA",
+                          "VALOR_RECEITA_BRUTA_ACUMULADA",
+                          "PAGAMENTO_FGTS",
+                          "ID_FGTS",
+                          "NUMERO_LACRE_CONECT_SOCIAL",
+                          "DIGITO_LACRE_CONECT_SOCIAL",
+                          "CODIGO_FILIAL",
+                          "VALOR_HONORARIO",
+                          "VALOR_OUTRAS_ENTIDADES",
+                          "RAZAO_SOCIAL_PAGADOR",
+                          "TIPO_PESSOA_PAGADOR",
+                          "CNPJ_CPF_PAGADOR",
+                          "RAZAO_SOCIAL_SACADOR",
+                          "TIPO_PESSOA_SACADOR",
+                          "CNPJ_CPF_SACADOR",
+                          "TIPO_CHAVE",
+                          "CHAVE_PIX",
+                          "PIX_QRCODE"})
+      c.emplace_back(n, n);
+    c.emplace_back("CONTA_CORRENTE", "CONTA_CORRENTE_FORNECEDOR");
+    c.emplace_back("DIGITO_CONTA_CORRENTE", "DIGITO_CONTA_FORNECEDOR");
+    c.emplace_back("INSCRICAO_ESTADUAL_TRIBUTO", "INSCRICAO_ESTADUAL");
+    return c;
+  }();
+  std::string colunas, valores, sets;
+  for (const auto& [coluna, campo] : kColunas) {
+    colunas += (colunas.empty() ? "" : ", ") + coluna;
+    valores += (valores.empty() ? ":" : ", :") + campo;
+    if (coluna != "ID_TITULO_PAGAR_MODALIDADE")
+      sets += (sets.empty() ? "" : ", ") + coluna + " = :" + campo;
+  }
+  upd.InsertSQL.SetText("INSERT /*PRG #4044*/ INTO KAPRO_FIN.TITULO_PAGAR_MODALIDADE (" + colunas +
+                        ") VALUES (" + valores + ")");
+  upd.ModifySQL.SetText("UPDATE /*PRG #4044*/ KAPRO_FIN.TITULO_PAGAR_MODALIDADE SET " + sets +
+                        " WHERE ID_TITULO_PAGAR_MODALIDADE = :OLD_ID_TITULO_PAGAR_MODALIDADE");
+  upd.DeleteSQL.SetText(
+      "DELETE /*PRG #4044*/ FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE WHERE "
+      "ID_TITULO_PAGAR_MODALIDADE = :OLD_ID_TITULO_PAGAR_MODALIDADE");
+  q.SetCachedUpdates(true);
+  q.SetUpdateObject(&upd);
+}
+
+}  // namespace pagar
+
+namespace {
+
+using Forma = std::pair<const char*, const char*>;  // code, name in the bank's list
+
+// The payment-form lists of the banks' pages.
+const std::vector<Forma> kFormasBB = {{"01", "Crédito em Conta Corrente"},
+                                      {"02", "Crédito Administrativo"},
+                                      {"03", "DOC/TED - Documento de Crédito"},
+                                      {"04", "Cartão Salário"},
+                                      {"05", "Crédito em Conta Poupança"},
+                                      {"10", "OP à disposição"},
+                                      {"30", "Liquidação de Títulos do próprio Banco"},
+                                      {"31", "Pagamento de Títulos de outros Bancos"},
+                                      {"11", "Pagamento de Contas e Tributos com Código de Barras"},
+                                      {"16", "Tributo - DARF Normal"},
+                                      {"17", "Tributo - GPS (Guia da Previdência Social)"},
+                                      {"18", "Tributo - DARF Simples"},
+                                      {"21", "Tributo - DARJ"},
+                                      {"22", "Tributo - GARE-SP ICMS"},
+                                      {"23", "Tributo - GARE-SP DR"},
+                                      {"24", "Tributo - GARE-SP ITCMD"}};
+const std::vector<Forma> kFormasSantander = {
+    {"01", "Crédito em Conta Corrente"},
+    {"03", "Transferências para outros bancos (DOC, TED CIP e TED STR)"},
+    {"05", "Crédito em Conta Poupança"},
+    {"10", "Ordem de Pagamento/Recibo"},
+    {"11", "Pagamento de Contas e Tributos com Código de Barras"},
+    {"16", "Tributo - DARF Normal"},
+    {"17", "Tributo - GPS (Guia da Previdência Social)"},
+    {"18", "Tributo - DARF Simples"},
+    {"20", "Pagamento com Autenticação"},
+    {"22", "Tributo - GARE SP ICMS"},
+    {"23", "Tributo - GARE SP DR"},
+    {"24", "Tributo - GARE SP ITCMD"},
+    {"25", "Tributo - IPVA"},
+    {"26", "Tributo - Licenciamento"},
+    {"27", "Tributo - DPVAT SP, RS e MG"},
+    {"30", "Liquidação de Títulos do próprio Banco"},
+    {"31", "Pagamento de Títulos de outros Bancos"},
+    {"35", "Ordem de Crédito por Teleprocessamento - OCT"}};
+const std::vector<Forma> kFormasBradesco = {{"01", "Crédito Conta Corrente"},
+                                            {"02", "Cheque OP - Ordem Pagamento"},
+                                            {"03", "DOC - Documento Ordem de Crédito"},
+                                            {"05", "Crédito Conta Corrente Real Time"},
+                                            {"07", "TED CIP"},
+                                            {"08", "TED STR"},
+                                            {"31", "Título de Terceiro (Boleto Bancário)"},
+                                            {"30", "Rastreamento de Titulo (DDA)"}};
+const std::vector<Forma> kFormasCnab240 = {
+    {"01", "Crédito em Conta Corrente"},
+    {"03", "DOC/TED"},
+    {"05", "Crédito em Conta Poupança"},
+    {"10", "OP à Disposição"},
+    {"11", "Pagamento de Contas e Tributos com Código de Barras"},
+    {"30", "Liquidação de Títulos do próprio Banco"},
+    {"31", "Pagamento de Títulos de outros Bancos"},
+    {"41", "TED - Outra Titularidade"},
+    {"43", "TED - Mesma Titularidade"},
+    {"45", "Pix Transferência"},
+    {"47", "Pix QR-CODE"}};
+const std::vector<Forma> kFormasItau = {{"01", "Crédito em Conta Corrente Itaú"},
+                                        {"02", "Cheque Pagamento/Administrativo"},
+                                        {"03", "DOC C"},
+                                        {"05", "Crédito em Conta Poupança Itaú"},
+                                        {"06", "Crédito em Conta Corrente Mesma Titularidade"},
+                                        {"07", "DOC D"},
+                                        {"10", "Ordem de Pagamento à Disposição"},
+                                        {"13", "Pagamento de Concessionárias"},
+                                        {"16", "DARF Normal"},
+                                        {"17", "GPS"},
+                                        {"18", "DARF Simples"},
+                                        {"19", "IPTU"},
+                                        {"22", "GARE - SP ICMS"},
+                                        {"25", "IPVA"},
+                                        {"27", "DPVAT"},
+                                        {"28", "GR-PR com Código de Barras"},
+                                        {"30", "Pagamento de Títulos Itaú"},
+                                        {"31", "Pagamento de Títulos de outros Bancos"},
+                                        {"41", "TED - Outra Titularidade"},
+                                        {"43", "TED - Mesma Titularidade"},
+                                        {"60", "Cartão Salário"},
+                                        {"45", "PIX Transferência"},
+                                        {"47", "PIX QR-CODE"}};
+const std::vector<Forma> kFormasReal = {
+    {"01", "Crédito em Conta Corrente"},
+    {"02", "Cheque Pagamento/Administrativo"},
+    {"03", "DOC / TED"},
+    {"10", "Recibo (OP à Disposição)"},
+    {"11", "Pagamento de Contas e Tributos com Código de Barras"},
+    {"16", "Tributo - DARF Normal"},
+    {"17", "Tributo - GPS (Guia da Previdência Social)"},
+    {"18", "Tributo - DARF Simples"},
+    {"20", "Pagamento com Autenticação"},
+    {"22", "Tributo - GARE SP ICMS"},
+    {"23", "Tributo - GARE SP DR"},
+    {"24", "Tributo - GARE SP ITCMD"},
+    {"25", "IPVA SP"},
+    {"26", "Licenciamento SP"},
+    {"27", "DPVAT SP"},
+    {"30", "Liquidação de Títulos do próprio Banco"},
+    {"31", "Pagamento de Títulos de outros Bancos"},
+    {"41", "TED - Outra Titularidade"},
+    {"43", "TED - Mesma Titularidade"}};
+const std::vector<Forma> kFormasUnibanco = {
+    {"01", "Crédito em Conta Corrente de Outros Bancos (DOC / TED)"},
+    {"02", "Crédito em Conta Corrente do Unibanco"},
+    {"03", "OCT (Ordem de Créd. por Teleprocessamento)/Cobrança Especial"},
+    {"04", "Ordem Pagamento/Cheque Administrativo"},
+    {"30", "Liquidação de Títulos do próprio Banco"},
+    {"31", "Pagamento de Títulos de outros Bancos"},
+    {"05", "Tributo - DARF Simples"},
+    {"06", "Tributo - DARF Normal"},
+    {"07", "Tributo - GPS (Guia da Previdência Social)"}};
+const std::vector<Forma> kFormasCitibank = {
+    {"071", "DOC COMPE"},
+    {"072", "Transf. de fundos de uma conta Citibank para outra conta Citibank"},
+    {"073", "Cheque administrativo"},
+    {"081", "Pagamento de título bancário (Ficha de Compensação)"},
+    {"083", "TED (novo)"}};
+const std::vector<Forma> kFormasHSBC = {{"01", "Crédito em Conta Corrente"},
+                                        {"03", "DOC / TED"},
+                                        {"30", "Liquidação de Títulos do próprio Banco"},
+                                        {"31", "Pagamento de Títulos de outros Bancos"}};
+
+// Codes that pay a boleto, a bill or a tax by bar code, and PIX.
+const std::set<std::string> kTitulos = {"30", "31", "13", "19", "28", "081"};
+
+std::string Texto(const data::Field& f) {
+  return f.IsNull() ? std::string() : RetiraEspacos(f.AsString());
+}
+
+double Numero(const data::Field& f) {
+  const std::string t = Texto(f);
+  double v = 0;
+  return TryStrToFloat(t, v) ? v : 0;
+}
+
+void MostraAba(ui::PageControl* pc, QWidget* aba, bool visivel) {
+  if (!pc || !aba) return;
+  const int i = pc->indexOf(aba);
+  if (i >= 0) pc->setTabVisible(i, visivel);
+}
+
+ui::DBEdit* Edita(const std::string& nome, QWidget* pai, data::DataSource* ds,
+                  const std::string& campo, int largura) {
+  auto* e = new ui::DBEdit(nome, pai);
+  e->SetDataSource(ds);
+  e->SetDataField(campo);
+  ui::SetChars(e, largura);
+  e->setMaximumWidth(e->minimumWidth());
+  return e;
+}
+
+// A caption-and-controls table built line by line.
+struct Grade {
+  explicit Grade(QWidget* host) : g(new QGridLayout) { ui::SetLayout(host, g); }
+  void Linha(const std::string& nome, const std::string& legenda,
+             std::initializer_list<QWidget*> controles) {
+    auto* l = ui::Caption(nome, legenda);
+    g->addWidget(l, linha, 0);
+    auto* r = new QHBoxLayout;
+    for (QWidget* c : controles) r->addWidget(c);
+    r->addStretch();
+    g->addLayout(r, linha, 1);
+    ++linha;
+  }
+  void Inteira(QWidget* w) { g->addWidget(w, linha++, 0, 1, 2); }
+  void Fim() { g->setRowStretch(linha, 1); }
+  QGridLayout* g;
+  int linha = 0;
+};
+
+}  // namespace
+
+TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(
+    db::Connection& conn, TF_Titulo_Pagar_Detalhe& detalhe, QWidget* owner)
+    : TF_DetailGrid2(owner), ComPortLeitor("", "\r\n"), conn_(conn), detalhe_(detalhe) {
+  setObjectName("F_Titulo_Pagar_Detalhe_Modalidade");
+  SetCaption("Modalidade de Pagamento");
+  resize(820, 560);
+  ComPortLeitor.Porta().setPortName("COM2");
+  ComPortLeitor.Porta().setBaudRate(QSerialPort::Baud9600);
+  ComPortLeitor.Porta().setDataBits(QSerialPort::Data8);
+  ComPortLeitor.Porta().setParity(QSerialPort::NoParity);
+  ComPortLeitor.Porta().setStopBits(QSerialPort::OneStop);
+  ComPortLeitor.Porta().setFlowControl(QSerialPort::HardwareControl);
+  ComPortLeitor.OnLeitura = [this](const std::string& s) {
+    RunAction([this, s] { ComDataPacketLeitorPacket(s); });
+  };
+  ComPortLeitor.OnEstado = [this](bool ligado) {
+    for (auto& p : Paginas)
+      for (ui::Label* l : {p->LeitorTitulo, p->LeitorContas})
+        if (l) l->setText(ligado ? "Leitor CodBar ativado" : "Leitor CodBar desativado");
+  };
+  pagar::PreparaConsultaModalidades(detalhe_.Q_Titulo_Modalidade, upd_);
+  if (!detalhe_.Q_Titulo_Modalidade.AfterInsert)
+    detalhe_.Q_Titulo_Modalidade.AfterInsert = [this](data::DataSet& m) {
+      m.FieldByName("ID_TITULO_PAGAR_MODALIDADE")
+          .SetAsFloat(ProximoSequencial(conn_, "KAPRO_FIN.SQ_TITULO_PAGAR_MODALIDADE"));
+      m.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(detalhe_.Chave());
+      m.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("01");
+      m.FieldByName("DESCRICAO_MODALIDADE").SetAsString("Crédito Conta Corrente");
+      m.FieldByName("CODIGO_INDICE").SetAsString("1");
+      for (const char* c :
+           {"VALOR_RECEITA_BRUTA_ACUMULADA", "PAGAMENTO_FGTS", "VALOR_OUTRAS_ENTIDADES"})
+        m.FieldByName(c).SetAsFloat(0);
+      m.FieldByName("VALOR").SetValue(Titulo().FieldByName("VALOR").Value());
+    };
+  data::DataSource* ds = &detalhe_.DS_Titulo_Modalidade;
+
+  Q_Grid.AddFieldDef("DESCRICAO_CAMPO", data::FieldType::String, 60);
+  Q_Grid.AddFieldDef("VALOR_CAMPO", data::FieldType::String, 60);
+  Q_Grid.AddFieldDef("NOME_CAMPO", data::FieldType::String, 30);
+  Q_Grid.BeforeInsert = [](data::DataSet&) { Abort(); };
+  Q_Grid.BeforeScroll = [this](data::DataSet&) { SetaValorCampoBoleto(false); };
+  Q_Grid.AfterScroll = [this](data::DataSet&) { SetaValorCampoBoleto(false); };
+
+  B_AtualizaCadForn = new ui::SpeedButton("B_AtualizaCadForn", "&Atualizar Fornecedor", Client());
+  B_AtualizaCadForn->setToolTip("Atualizar dados de conta corrente no cadastro do fornecedor");
+  B_Leitor = new ui::SpeedButton("B_Leitor", "&Leitor", Client());
+  B_Leitor->setToolTip("Possibilita configurar o Dispositivo Óptico (Leitor CodBar)");
+  B_Leitor->OnClick = [this] { B_LeitorClick(); };
+  B_AtualizaCadForn->OnClick = [this] { RunAction([this] { B_AtualizaCadFornClick(); }); };
+
+  PageControl1 = new ui::PageControl("PageControl1", Client());
+  auto* rodape = new ui::Panel("Panel1", Client());
+  DBEdit2 = Edita("DBEdit2", rodape, ds, "CODIGO_BANCO_MODALIDADE", 6);
+  SpeedButton6 = new ui::SpeedButton("SpeedButton6", "...", rodape);
+  SpeedButton6->setToolTip("Pesquisa Banco");
+  SpeedButton6->OnClick = [this] { SpeedButton6Click(); };
+  SpeedButton7 = new ui::SpeedButton("SpeedButton7", "+", rodape);
+  SpeedButton7->setToolTip("Cadastrar Bancos");
+  SpeedButton7->OnClick = [this] {
+    RunAction([this] {
+      TF_Banco bancos(conn_, this);
+      bancos.ShowModal();
+    });
+  };
+  DBText2 = new ui::DBText("DBText2", rodape);
+  DBText2->SetDataSource(ds);
+  DBText2->SetDataField("BANCO_MODALIDADE");
+  DBEditValor = Edita("DBEditValor", rodape, ds, "VALOR", 14);
+  ui::Lay(rodape, ui::Row({ui::Caption("lblBancoModalidade", "Banco Modalidade"), DBEdit2,
+                           SpeedButton6, SpeedButton7, ui::Grow(DBText2),
+                           ui::Caption("lblValor", "Valor"), DBEditValor}));
+  DBEdit2->OnExit = [this] { RunAction([this] { DBEdit2Exit(); }); };
+  DBEdit2->OnKeyDown = [this](int& key, int) {
+    if (key == Qt::Key_F3) SpeedButton6->Click();
+  };
+
+  struct Banco {
+    int codigo;
+    bool cnab240;
+    const char *aba, *legenda, *paginas, *credito, *titulo, *contas, *pix, *codBar, *layout,
+        *codBarContas, *favorecido, *dados;
+    const std::vector<Forma>* formas;
+  };
+  const Banco bancos[] = {
+      {237, false, "TabBradesco", "Bradesco", "PageControl2", "TabSheet_cc", "TabSheet_terceiro",
+       nullptr, nullptr, "ed_Codigo_Barra", "rg_Linha_Barra", nullptr, nullptr, nullptr,
+       &kFormasBradesco},
+      {399, false, "TabHSBC", "HSBC", "PageControl3", "TabSheet1", "TabSheet2", nullptr, nullptr,
+       "edtCodBarHSBC", "rgTipoLayoutHSBC", nullptr, nullptr, nullptr, &kFormasHSBC},
+      {1, false, "TabBrasil", "Banco do Brasil", "pgFormaLancBB", "TabCreditoCCBB",
+       "TabDupBancariaBB", nullptr, nullptr, "edtCodBarBB", "rgTipoLayoutBB", nullptr,
+       "pnlFavorecidoBB", "pnlDadosFavorecidoBB", &kFormasBB},
+      {356, false, "TabReal", "Banco Real", "pgFormaLancReal", "TabCreditoCCReal",
+       "TabDupBancariaReal", nullptr, nullptr, "edtCodBarReal", "rgTipoLayoutReal", nullptr,
+       "pnlFavorecidoReal", "pnlDadosFavorecidoReal", &kFormasReal},
+      {409, false, "TabUnibanco", "Unibanco", "pgFormaLancUnb", "TabCreditoCCUnb",
+       "TabDupBancariaUnb", nullptr, nullptr, "edtCodBarUnb", "rgTipoLayoutUnb", nullptr,
+       "pnlFavorecidoUnb", "pnlDadosFavorecidoUnb", &kFormasUnibanco},
+      {745, false, "TabCitibank", "CitiBank", "pgFormaLancCtb", "TabCreditoCCCtb",
+       "TabDupBancariaCtb", nullptr, nullptr, "edtCodBarCtb", "rgTipoLayoutCtb", nullptr,
+       "pnlFavorecidoCtb", "pnlDadosFavorecidoCtb", &kFormasCitibank},
+      {341, false, "TabItau", "Itaú", "pgFormaLancItau", "TabCreditoCCItau", "TabDupBancariaItau",
+       nullptr, "tbPIX", "edtCodBarItau", "rgTipoLayoutItau", nullptr, "pnlFavorecidoItau",
+       "pnlDadosFavorecidoItau", &kFormasItau},
+      {33, false, "TabSantander", "Santander", "pgFormaLancSantander", "TabCreditoCCSantander",
+       "TabDupBancariaSantander", "TabContasTributosComCodigoBarrasSantander", nullptr,
+       "edtCodBarSantander", "rgTipoLayoutSantander", "edtCodBarraSantanderCtaTriComCodigoBarra",
+       "pnlFavorecidoSantander", "pnlDadosFavorecidoSantander", &kFormasSantander},
+      {237, true, "TabBradescoCNAB240", "Bradesco", "pgFormaLancBradesco", "TabCreditoCCBradesco",
+       "TabDupBancariaBradesco", "TabContasTributosComCodigoBarras", "TabPix", "edtCodBarBradesco",
+       "rgTipoLayoutBradesco", "edtCodBarraBradescoCtaTriComCodigoBarra", "pnlFavorecidoBradesco",
+       "pnlDadosFavorecidoBradesco", &kFormasCnab240},
+      {756, false, "TbSSicoob", "SICOOB", "PgCSicoob", "TbSCreditoCCSicoob", "TbSDupBancariaSicoob",
+       "TbSContasTributosComCodigoBarrasSicoob", nullptr, "EdtCodBarraSicoob",
+       "RdGTipoLayoutSicoob", "EdtCodBarraSicoobCtaTriComCodigoBarra",
+       "PnlFavorecidoCPF_CNPJSicoob", nullptr, &kFormasCnab240},
+      {637, false, "tabSofisa", "Sofisa", "pgcSofisaTipoDocumentos", "tabSofisaContaCorrente",
+       "tabSofisaTT", "tabSofisaContasTributosComCodigoBarras", nullptr, "edtSofisaCodBarraTT",
+       "rgpSofisaTipoLayout", "EdtCodBarraSofisaCtaTriComCodigoBarra", "pnlSofisaFavorecido",
+       nullptr, &kFormasCnab240},
+      {41, false, "tabBanrisul", "Banrisul", "pgcBanrisulTipoDocumentos",
+       "tabBanrisulContaCorrente", "tabBanrisulTT", "tabBanrisulContasTributosComCodigoBarras",
+       nullptr, "edtBanrisulCodBarraTT", "rgpBanrisulTipoLayout",
+       "EdtCodBarraBanrisulCtaTriComCodigoBarra", "PnlBanrisulFavorecido", nullptr,
+       &kFormasCnab240},
+      {422, false, "tabSafra", "Safra", "pgcSafraTipoDocumentos", "tabSafraContaCorrente",
+       "tabSafraTitulo", nullptr, nullptr, "edtSafraCodBarraTT", "rgpSafraTipoLayout", nullptr,
+       "PnlSafraFavorecido", nullptr, &kFormasCnab240},
+  };
+
+  cxTipoChave = nullptr;
+  memoChave = nullptr;
+  memoQRCode = nullptr;
+  rgpBanrisulCamaraCompensacao = nullptr;
+  ckb_Banrisul_tipo_chave_pix = nullptr;
+  edt_Banrisul_chave_pix = nullptr;
+  const std::vector<std::string> tiposChave = {"01 - Telefone", "02 - E-mail", "03 - CPF/CNPJ",
+                                               "04 - Chave Aleatória"};
+  const std::vector<std::string> valoresChave = {"01", "02", "03", "04"};
+
+  for (const Banco& b : bancos) {
+    Pagina& p = NovaPagina(b.codigo, b.cnab240, b.aba, b.legenda);
+    const std::string s = b.aba;
+    p.FormaLancamento = new ui::ComboBox("cbFormaLancamento" + s, p.Aba);
+    for (const auto& [codigo, nome] : *b.formas) {
+      p.Codigos.push_back(codigo);
+      p.FormaLancamento->addItem(QString::fromStdString(std::string(codigo) + " - " + nome));
+    }
+    if (b.codigo == 1) p.FormaLancamento->setObjectName("dbFormaLancamento");
+    p.SubPaginas = new ui::PageControl(b.paginas, p.Aba);
+    ui::Lay(p.Aba, ui::Column({ui::Row({ui::Caption("lblForma" + s, "Forma de Lançamento"),
+                                        ui::Grow(p.FormaLancamento)}),
+                               ui::Grow(p.SubPaginas)}));
+    Pagina* pp = &p;
+    QObject::connect(
+        p.FormaLancamento, qOverload<int>(&QComboBox::activated), this,
+        [this, pp](int i) { RunAction([this, pp, i] { FormaLancamentoChange(*pp, i); }); });
+
+    // Credit to an account and the favoured party.
+    p.Credito = p.SubPaginas->AddPage(b.credito, "Crédito em Conta Corrente");
+    {
+      Grade g(p.Credito);
+      auto* favorecido =
+          new ui::Panel(b.favorecido ? b.favorecido : "pnlFavorecido" + s, p.Credito);
+      ui::Lay(favorecido,
+              ui::Row({ui::Caption("lblFavorecido" + s, "Favorecido"),
+                       Edita("dbeFavorecido" + s, favorecido, ds, "RAZAO_SOCIAL_FAVORECIDO", 50),
+                       ui::Stretch()}));
+      auto* dados = new ui::Panel(b.dados ? b.dados : "pnlDadosFavorecido" + s, p.Credito);
+      auto* pessoa = new ui::DBRadioGroup("rgTipoPessoa" + s, "", dados);
+      pessoa->SetItems({"Física", "Jurídica"});
+      pessoa->Values = {"F", "J"};
+      pessoa->SetDataSource(ds);
+      pessoa->SetDataField("TIPO_PESSOA_FAVORECIDO");
+      ui::Lay(dados,
+              ui::Row({pessoa, ui::Caption("lblCnpj" + s, "CNPJ/CPF"),
+                       Edita("dbeCnpj" + s, dados, ds, "CNPJ_CPF_FAVORECIDO", 18), ui::Stretch()}));
+      g.Inteira(favorecido);
+      g.Inteira(dados);
+      p.PnlFavorecido = b.favorecido ? static_cast<QWidget*>(favorecido) : p.Aba;
+      p.PnlDadosFavorecido = b.dados        ? static_cast<QWidget*>(dados)
+                             : b.favorecido ? static_cast<QWidget*>(favorecido)
+                                            : static_cast<QWidget*>(p.Aba);
+      auto* nomeBanco = new ui::DBText("lblBancoCredito" + s, p.Credito);
+      nomeBanco->SetDataSource(ds);
+      nomeBanco->SetDataField("BANCO_CREDITO");
+      auto* bancoCredito =
+          Edita("dbeCodBancoForn" + s, p.Credito, ds, "CODIGO_BANCO_FORNECEDOR", 5);
+      bancoCredito->OnExit = [this] {
+        try {
+          MainTable->FieldByName("BANCO_CREDITO")
+              .SetValue(
+                  Variant(BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO", "",
+                                          MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR").Value())
+                              .AsString()));
+        } catch (const std::exception&) {
+        }
+      };
+      g.Linha("lblBanco" + s, "Banco", {bancoCredito, nomeBanco});
+      g.Linha("lblAgencia" + s, "Agência",
+              {Edita("dbeAgencia" + s, p.Credito, ds, "CODIGO_AGENCIA_FORNECEDOR", 6),
+               Edita("dbeDigAgencia" + s, p.Credito, ds, "DIGITO_AGENCIA_FORNECEDOR", 2)});
+      g.Linha("lblConta" + s, "Conta Corrente",
+              {Edita("dbeConta" + s, p.Credito, ds, "CONTA_CORRENTE_FORNECEDOR", 12),
+               Edita("dbeDigConta" + s, p.Credito, ds, "DIGITO_CONTA_FORNECEDOR", 2)});
+      if (b.codigo == 41) {
+        rgpBanrisulCamaraCompensacao = new ui::DBRadioGroup("rgpBanrisulCamaraCompensacao",
+                                                            " Câmara de Compensação ", p.Credito);
+        rgpBanrisulCamaraCompensacao->SetItems({"DOC", "TED", "PIX"});
+        rgpBanrisulCamaraCompensacao->Values = {"700", "018", "009"};
+        rgpBanrisulCamaraCompensacao->SetDataSource(ds);
+        rgpBanrisulCamaraCompensacao->SetDataField("CODIGO_COMPENSACAO");
+        ckb_Banrisul_tipo_chave_pix = new ui::DBComboBox("ckb_Banrisul_tipo_chave_pix", p.Credito);
+        ckb_Banrisul_tipo_chave_pix->SetItems({"01", "02", "03", "04", "05"});
+        ckb_Banrisul_tipo_chave_pix->SetDataSource(ds);
+        ckb_Banrisul_tipo_chave_pix->SetDataField("TIPO_CHAVE");
+        edt_Banrisul_chave_pix = Edita("edt_Banrisul_chave_pix", p.Credito, ds, "CHAVE_PIX", 40);
+        g.Inteira(rgpBanrisulCamaraCompensacao);
+        g.Linha("lblBanrisulTipoChave", "Tipo PIX", {ckb_Banrisul_tipo_chave_pix});
+        g.Linha("lblBanrisulChave", "Chave PIX", {edt_Banrisul_chave_pix});
+      }
+      g.Fim();
+    }
+
+    // The boleto.
+    p.Titulo = p.SubPaginas->AddPage(b.titulo, "Liquidação de Títulos em Carteira de Cobrança");
+    {
+      Grade g(p.Titulo);
+      p.BancoTitulo = Edita("dbeBancoTitulo" + s, p.Titulo, ds, "CODIGO_BANCO_FORNECEDOR", 5);
+      p.NomeBancoTitulo = new ui::Label("lblNomeBancoTitulo" + s, "", p.Titulo);
+      p.NomeBancoTitulo->SetMinimumTextWidth(30);
+      p.BancoTitulo->OnExit = [this, pp] { RunAction([this, pp] { BancoTituloExit(*pp); }); };
+      p.TipoCodBar = Edita("dbeTipoCodBar" + s, p.Titulo, ds, "ID_TIPO_CODBAR", 6);
+      p.TipoCodBar->OnExit = [this] { RunAction([this] { MontaGridCampoBoleto(); }); };
+      p.TipoLayout = new ui::RadioGroup(b.layout, " Tipo Lay-Out ", p.Titulo);
+      p.TipoLayout->SetItems({"Código de Barra", "Linha Digitável"});
+      p.TipoLayout->SetItemIndex(0);
+      p.TipoLayout->OnClick = [this] { RunAction([this] { MontaGridCampoBoleto(); }); };
+      p.CodBar = new ui::Edit(b.codBar, p.Titulo);
+      ui::SetChars(p.CodBar, 50);
+      p.CodBar->OnKeyDown = [this](int& key, int) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+          RunAction([this] { SetarCodBarraBoleto(); });
+      };
+      p.LeitorTitulo = new ui::Label("lblLeitor" + s, "Leitor CodBar desativado", p.Titulo);
+      p.Grade = new ui::DBGrid("grdCampos" + s, p.Titulo);
+      p.Grade->SetDataSource(&DS_Grid);
+      ui::GridColumn descricao = ui::GridColumn::Of("colDescricao" + s, "DESCRICAO_CAMPO", "Campo");
+      descricao.Width = 220;
+      ui::GridColumn valor = ui::GridColumn::Of("colValor" + s, "VALOR_CAMPO", "Valor");
+      valor.Width = 260;
+      valor.Editable = true;
+      p.Grade->SetColumns({descricao, valor});
+      p.Grade->OnCellEdited = [this](int, const Variant&) { SetaValorCampoBoleto(false); };
+      g.Linha("lblBancoTitulo" + s, "Banco", {p.BancoTitulo, p.NomeBancoTitulo});
+      g.Linha("lblTipoCodBar" + s, "Tipo CodBar", {p.TipoCodBar});
+      g.Inteira(p.TipoLayout);
+      g.Linha("lblCodBar" + s, "Código de Barras", {p.CodBar, p.LeitorTitulo});
+      g.g->addWidget(p.Grade, g.linha++, 0, 1, 2);
+      g.g->setRowStretch(g.linha - 1, 1);
+    }
+
+    if (b.contas) {
+      // The names of the bills page's controls, by bank.
+      struct NomesContas {
+        int banco;
+        const char *layout, *bloco, *sufixo, *vencimento, *valor;
+      };
+      static const NomesContas kContas[] = {
+          {237, "rgTipoLayoutBradescoCtaTriComCodigoBarra", "edtLinDig",
+           "BradescoCtaTriComCodigoBarra", "edtDataVencimentoCtaTriComCodigoBarra",
+           "edtValorCtaTriComCodigoBarra"},
+          {33, "rgTipoLayoutSantanderCtaTriComCodigoBarra", "edtLinDig",
+           "SantanderCtaTriComCodigoBarra", "edtDataVencimentoSantanderCtaTriComCodigoBarra",
+           "edtValorSantanderCtaTriComCodigoBarra"},
+          {756, "RdGTipoLayoutTributosSicoob", "EdtLinDig", "SicoobCtaTriComCodigoBarra",
+           "EdtDataVencimentoSicoobCtaTriComCodigoBarra", "edtValorSicoobCtaTriComCodigoBarra"},
+          {637, "RdGTipoLayoutTributosSofisa", "EdtLinDig", "SofisaCtaTriComCodigoBarra",
+           "EdtDataVencimentoSofisaCtaTriComCodigoBarra", "edtValorSofisaCtaTriComCodigoBarra"},
+          {41, "RdGTipoLayoutTributosBanrisul", "EdtLinDig", "BanrisulCtaTriComCodigoBarra",
+           "edtDataVencimentoBanrisulCtaTriComCodigoBarra",
+           "edtValorBanrisulCtaTriComCodigoBarra"}};
+      const NomesContas* n = &kContas[0];
+      for (const NomesContas& c : kContas)
+        if (c.banco == b.codigo) n = &c;
+      p.Contas = p.SubPaginas->AddPage(b.contas, "Contas e Tributos com Código de Barras");
+      Grade g(p.Contas);
+      p.TipoLayoutContas = new ui::RadioGroup(n->layout, " Tipo Lay-Out ", p.Contas);
+      p.TipoLayoutContas->SetItems({"Código de Barra", "Linha Digitável"});
+      p.TipoLayoutContas->SetItemIndex(0);
+      p.TipoLayoutContas->OnClick = [this, pp] {
+        RunAction([this, pp] {
+          ConfiguraLayoutCtaTri(pp->TipoLayoutContas->ItemIndex() == 1 ? "L" : "B");
+        });
+      };
+      p.CodBarContas = Edita(b.codBarContas, p.Contas, ds, "CODIGO_BARRA_BOLETO", 50);
+      p.CodBarContas->OnExit = [this, pp] { RunAction([this, pp] { CodBarContasExit(*pp); }); };
+      p.LeitorContas = new ui::Label("lblLeitorContas" + s, "Leitor CodBar", p.Contas);
+      auto* limpaCodigo = new ui::SpeedButton("btnLimpaCodBarContas" + s, "Limpa", p.Contas);
+      limpaCodigo->OnClick = [this, pp] {
+        if (Editando()) MainTable->FieldByName("CODIGO_BARRA_BOLETO").Clear();
+        pp->CodBarContas->setFocus();
+      };
+      for (int k = 0; k < 4; ++k) {
+        const std::string campo = "LINHA_DIGITAVEL_BLOCO" + std::to_string(k + 1);
+        p.Blocos[k] = Edita(std::string(k == 3 && b.codigo == 41 ? "edtLinDig" : n->bloco) +
+                                std::to_string(k + 1) + n->sufixo,
+                            p.Contas, ds, campo, 13);
+        p.Blocos[k]->setMaxLength(12);
+        ui::DBEdit* bloco = p.Blocos[k];
+        p.Blocos[k]->OnExit = [this, pp, bloco] {
+          RunAction([this, pp, bloco] { BlocoLinhaExit(*pp, bloco); });
+        };
+      }
+      auto* limpaLinha = new ui::SpeedButton("btnLimpaLinhaContas" + s, "Limpa", p.Contas);
+      limpaLinha->OnClick = [this, pp] {
+        if (!Editando()) return;
+        for (int k = 1; k <= 4; ++k)
+          MainTable->FieldByName("LINHA_DIGITAVEL_BLOCO" + std::to_string(k)).Clear();
+        pp->Blocos[0]->setFocus();
+      };
+      p.VencimentoContas = Edita(n->vencimento, p.Contas, ds, "DATA_VENCIMENTO_BOLETO", 10);
+      p.ValorContas = Edita(n->valor, p.Contas, ds, "VALOR", 14);
+      g.Inteira(p.TipoLayoutContas);
+      g.Linha("lblCodBarContas" + s, "Código de Barras",
+              {p.CodBarContas, limpaCodigo, p.LeitorContas});
+      g.Linha("lblLinhaContas" + s, "Linha Digitável",
+              {p.Blocos[0], p.Blocos[1], p.Blocos[2], p.Blocos[3], limpaLinha});
+      g.Linha("lblVencContas" + s, "Data Vencimento", {p.VencimentoContas});
+      g.Linha("lblPagtoContas" + s, "Data Pagamento",
+              {Edita("dbePagamentoContas" + s, p.Contas, ds, "DATA_PAGAMENTO_BOLETO", 10)});
+      g.Linha("lblValorContas" + s, "Valor", {p.ValorContas});
+      g.Fim();
+    }
+
+    if (b.pix) {
+      p.Pix = p.SubPaginas->AddPage(b.pix, "Pix");
+      Grade g(p.Pix);
+      const bool itau = b.codigo == 341;
+      auto* tipo = new ui::DBComboBox(itau ? "cxTipoChave" : "cxDBRG_tipo_chave_pix", p.Pix);
+      tipo->SetItems(valoresChave);
+      tipo->SetDataSource(ds);
+      tipo->SetDataField("TIPO_CHAVE");
+      auto* chave = Edita(itau ? "memoChave" : "DBM_chave_pix", p.Pix, ds, "CHAVE_PIX", 40);
+      auto* qr = new ui::DBMemo(itau ? "memoQRCode" : "DBM_pix_qrcode", p.Pix);
+      qr->SetDataSource(ds);
+      qr->SetDataField("PIX_QRCODE");
+      g.Linha("lblTipoChave" + s, "Tipo Chave", {tipo});
+      g.Linha("lblChave" + s, "Chave", {chave});
+      g.Linha("lblQRCode" + s, "QR-Code", {qr});
+      g.Fim();
+      if (itau) {
+        cxTipoChave = tipo;
+        memoChave = chave;
+        memoQRCode = qr;
+        memoChave->OnExit = [this] { RunAction([this] { memoChaveExit(); }); };
+        QObject::connect(memoChave, &QLineEdit::textEdited, this, [this] {
+          const std::string tipoChave = cxTipoChave->Text();
+          const std::string atual = memoChave->Text();
+          std::string limpa;
+          for (char c : atual)
+            if (pagar::AceitaTeclaChavePix(tipoChave, static_cast<unsigned char>(c)) || c == '+')
+              limpa += c;
+          limpa = pagar::CompletaTelefonePix(tipoChave, limpa);
+          if (limpa != atual) {
+            memoChave->SetText(limpa);
+            memoChave->setCursorPosition(static_cast<int>(limpa.size()));
+          }
+        });
+      }
+    }
+  }
+  auto* barra = new ui::Panel("pnlBarra", Client());
+  ui::Lay(barra, ui::Row({B_AtualizaCadForn, B_Leitor, ui::Stretch()}));
+  ui::Lay(Client(), ui::Column({barra, ui::Grow(PageControl1), rodape}));
+  FirstTabField = DBEdit2;
+  for (auto& p : Paginas) MostraAba(PageControl1, p->Aba, false);
+}
+
+TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
+  // The lamps' labels go with the controls.
+  ComPortLeitor.OnEstado = nullptr;
+  ComPortLeitor.Fecha();
+  DestroyControls();
+}
+
+TF_Titulo_Pagar_Detalhe_Modalidade::Pagina& TF_Titulo_Pagar_Detalhe_Modalidade::NovaPagina(
+    int banco, bool cnab240, const std::string& aba, const std::string& legenda) {
+  auto p = std::make_unique<Pagina>();
+  p->Banco = banco;
+  p->Cnab240 = cnab240;
+  p->Aba = PageControl1->AddPage(aba, legenda);
+  Paginas.push_back(std::move(p));
+  return *Paginas.back();
+}
+
+data::DataSet& TF_Titulo_Pagar_Detalhe_Modalidade::Titulo() {
+  return detalhe_.Lista().Q_TituloPagar;
+}
+
+bool TF_Titulo_Pagar_Detalhe_Modalidade::Editando() const {
+  return MainTable && (MainTable->State() == data::DataSetState::Edit ||
+                       MainTable->State() == data::DataSetState::Insert);
+}
+
+TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* TF_Titulo_Pagar_Detalhe_Modalidade::PaginaDoBanco() {
+  if (!MainTable || !MainTable->Active()) return nullptr;
+  const int banco = static_cast<int>(Numero(MainTable->FieldByName("CODIGO_BANCO_MODALIDADE")));
+  const bool cnab240 = leiaute_pagfor == "CNAB 240";
+  for (auto& p : Paginas)
+    if (p->Banco == banco && (banco != 237 || p->Cnab240 == cnab240)) return p.get();
+  return nullptr;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco() {
+  Pagina* atual = PaginaDoBanco();
+  for (auto& p : Paginas) MostraAba(PageControl1, p->Aba, p.get() == atual);
+  V_ModalidadePagamento.clear();
+  if (!atual) return;
+  PageControl1->SetActivePage(atual->Aba);
+  ConfiguraTelaModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
+  Pagina* p = PaginaDoBanco();
+  if (!p) return;
+  const std::string codigo = Texto(MainTable->FieldByName("MODALIDADE_PAGAMENTO"));
+  const auto item = std::find(p->Codigos.begin(), p->Codigos.end(), codigo);
+  p->FormaLancamento->setCurrentIndex(
+      item == p->Codigos.end() ? -1 : static_cast<int>(item - p->Codigos.begin()));
+  if (item == p->Codigos.end()) return;
+  ui::TabSheet* pagina = p->Credito;
+  if (kTitulos.count(codigo) || (codigo == "11" && !p->Contas))
+    pagina = p->Titulo;
+  else if (codigo == "11")
+    pagina = p->Contas;
+  else if ((codigo == "45" || codigo == "47") && p->Pix)
+    pagina = p->Pix;
+  for (ui::TabSheet* t : {p->Credito, p->Titulo, p->Contas, p->Pix})
+    MostraAba(p->SubPaginas, t, t == pagina);
+  p->SubPaginas->SetActivePage(pagina);
+  if (pagina == p->Titulo) MontaGridCampoBoleto();
+  if (pagina == p->Contas) ConfiguraLayoutCtaTri("B");
+  if (!Editando()) return;
+  // The favoured party of a new row: the supplier's, or the title's favoured party; Itaú's
+  // drawer and payer.
+  data::DataSet& m = *MainTable;
+  data::DataSet& t = Titulo();
+  const bool novo = m.State() == data::DataSetState::Insert;
+  const bool itau = p->Banco == 341;
+  const bool nome = !p->PnlFavorecido->isHidden();
+  const bool dados = !p->PnlDadosFavorecido->isHidden();
+  auto vazio = [&m](const char* c) { return Texto(m.FieldByName(c)).empty(); };
+  auto copia = [&m, &t](const char* destino, const char* origem) {
+    m.FieldByName(destino).SetValue(t.FieldByName(origem).Value());
+  };
+  if (novo && nome && vazio("RAZAO_SOCIAL_FAVORECIDO"))
+    copia("RAZAO_SOCIAL_FAVORECIDO", "RAZAO_SOCIAL_FORNECEDOR");
+  if (itau && nome) {
+    if (vazio("RAZAO_SOCIAL_SACADOR"))
+      m.FieldByName("RAZAO_SOCIAL_SACADOR")
+          .SetValue(m.FieldByName("RAZAO_SOCIAL_FAVORECIDO").Value());
+    auto empresa = conn_.Prepare(
+        "SELECT /*PRG #6018 */ CGC, RAZAO_SOCIAL, TIPO_PESSOA FROM KAPRO_FIS.EMPRESA WHERE "
+        "CODIGO_EMPRESA = :codigo_empresa");
+    empresa->SetParam("codigo_empresa", t.FieldByName("CODIGO_EMPRESA_LOCAL").Value());
+    empresa->Execute();
+    if (empresa->Next() && vazio("RAZAO_SOCIAL_PAGADOR")) {
+      m.FieldByName("RAZAO_SOCIAL_PAGADOR").SetValue(empresa->Value(1));
+      m.FieldByName("TIPO_PESSOA_PAGADOR").SetValue(empresa->Value(2));
+      m.FieldByName("CNPJ_CPF_PAGADOR").SetValue(empresa->Value(0));
+    }
+  }
+  if (novo && dados && vazio("CNPJ_CPF_FAVORECIDO")) {
+    copia("TIPO_PESSOA_FAVORECIDO", "TIPO_PESSOA_FORNECEDOR");
+    copia("CNPJ_CPF_FAVORECIDO", "CGC_FORNECEDOR");
+  }
+  if (itau && nome && vazio("CNPJ_CPF_SACADOR")) {
+    m.FieldByName("TIPO_PESSOA_SACADOR").SetValue(m.FieldByName("TIPO_PESSOA_FAVORECIDO").Value());
+    m.FieldByName("CNPJ_CPF_SACADOR").SetValue(m.FieldByName("CNPJ_CPF_FAVORECIDO").Value());
+  }
+  const double favorecido = Numero(t.FieldByName("CODIGO_FAVORECIDO"));
+  if (novo && favorecido != 0) {
+    copia("TIPO_PESSOA_FAVORECIDO", "TIPO_PESSOA_FORNECEDOR");
+    copia("CNPJ_CPF_FAVORECIDO", "CGC_FAVORECIDO");
+    copia("CODIGO_BANCO_FORNECEDOR", "CODIGO_BANCO_FAVORECIDO_CCE");
+    copia("CODIGO_AGENCIA_FORNECEDOR", "AGENCIA_FAVORECIDO_CCE");
+    copia("CONTA_CORRENTE_FORNECEDOR", "CONTA_FAVORECIDO_CCE");
+    copia("DIGITO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_CCE");
+    copia("DIGITO_CONTA_FORNECEDOR", "DIGITO_CONTA_FAVORECIDO_CCE");
+    copia("RAZAO_SOCIAL_FAVORECIDO", "RAZAO_FAVORECIDO");
+  }
+  if (novo && !vazio("RAZAO_SOCIAL_FAVORECIDO") && !nome)
+    m.FieldByName("RAZAO_SOCIAL_FAVORECIDO").Clear();
+  if (novo && !vazio("CNPJ_CPF_FAVORECIDO") && !dados) {
+    m.FieldByName("TIPO_PESSOA_FAVORECIDO").Clear();
+    m.FieldByName("CNPJ_CPF_FAVORECIDO").Clear();
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SetaModalidadeBB() {
+  Pagina* p = PaginaDoBanco();
+  if (!p || p->Banco != 1 || !Editando()) return;
+  data::DataSet& m = *MainTable;
+  m.FieldByName("CODIGO_PARAMETRO_PAG_INSS").Clear();
+  m.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").Clear();
+  const bool novo = m.State() == data::DataSetState::Insert;
+  if (novo) {
+    m.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("F");
+    m.FieldByName("FINALIDADE_DOC").SetAsString("20");
+  }
+  const int item = p->FormaLancamento->currentIndex();
+  if (item < 0 || item >= static_cast<int>(p->Codigos.size())) return;
+  const std::string codigo = p->Codigos[static_cast<size_t>(item)];
+  m.FieldByName("MODALIDADE_PAGAMENTO").SetAsString(codigo);
+  auto semContribuinte = [&m] {
+    m.FieldByName("TIPO_CONTRIBUINTE").Clear();
+    m.FieldByName("ID_CONTRIBUINTE").Clear();
+  };
+  if (codigo == "01") {
+    m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString("1");
+    semContribuinte();
+  } else if (codigo == "02") {
+    m.FieldByName("CONTA_CORRENTE_FORNECEDOR").SetAsString("");
+    m.FieldByName("DIGITO_CONTA_FORNECEDOR").SetAsString("");
+    semContribuinte();
+  } else if (codigo == "03") {
+    semContribuinte();
+  } else if (codigo == "04") {
+    m.FieldByName("FINALIDADE_DOC").SetAsString("30");
+    semContribuinte();
+  } else if (codigo == "05") {
+    if (novo) m.FieldByName("FINALIDADE_DOC").SetAsString("20");
+  } else if (codigo == "10") {
+    for (const char* c :
+         {"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR",
+          "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"})
+      m.FieldByName(c).Clear();
+  } else if (novo) {
+    m.FieldByName("FINALIDADE_DOC").SetAsString("98");
+    if (codigo == "18") {
+      m.FieldByName("CODIGO_RECEITA_TRIBUTO").SetAsString("6106");
+      m.FieldByName("VALOR_RECEITA_BRUTA_ACUMULADA").SetAsFloat(0);
+    }
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(Pagina& p, int indice) {
+  if (!Editando() || indice < 0 || indice >= static_cast<int>(p.Codigos.size())) return;
+  if (p.Banco == 1) {
+    std::string nome = p.FormaLancamento->itemText(indice).toStdString();
+    MainTable->FieldByName("DESCRICAO_MODALIDADE").SetAsString(nome.substr(nome.find(" - ") + 3));
+    SetaModalidadeBB();
+    ConfiguraTelaModalidade();
+    return;
+  }
+  MainTable->FieldByName("MODALIDADE_PAGAMENTO")
+      .SetAsString(p.Codigos[static_cast<size_t>(indice)]);
+  std::string nome = p.FormaLancamento->itemText(indice).toStdString();
+  nome = nome.substr(nome.find(" - ") + 3);
+  MainTable->FieldByName("DESCRICAO_MODALIDADE").SetAsString(nome);
+  ConfiguraTelaModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow() {
+  FirstTabField = DBEdit2;
+  MainTable = &detalhe_.Q_Titulo_Modalidade;
+  B_Novo->setEnabled(detalhe_.Lista().utiliza_devolucao == 0);
+  if (MainTable->State() == data::DataSetState::Edit)
+    leiaute_pagfor = Texto(MainTable->FieldByName("LEIAUTE_PAGFOR"));
+  MostraTabBanco();
+  TF_DetailGrid2::FormShow();
+  Q_Grid.Close();
+  for (auto& p : Paginas) {
+    p->CodBar->clear();
+    p->TipoLayout->SetItemIndex(0);
+    if (p->TipoLayoutContas) p->TipoLayoutContas->SetItemIndex(0);
+  }
+  SetaModalidadeBB();
+  ConfiguraTelaModalidade();
+  if (MainTable->State() == data::DataSetState::Insert) {
+    // The supplier's account where the row has none.
+    const Variant fornecedor = Titulo().FieldByName("CODIGO_FORNECEDOR").Value();
+    const std::pair<const char*, const char*> contas[] = {
+        {"CODIGO_BANCO_FORNECEDOR", "CODIGO_BANCO"},
+        {"CONTA_CORRENTE_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR"},
+        {"DIGITO_CONTA_FORNECEDOR", "DIGITO_CONTA_CORRENTE"},
+        {"CODIGO_AGENCIA_FORNECEDOR", "CODIGO_AGENCIA"},
+        {"DIGITO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA"}};
+    for (const auto& [campo, coluna] : contas) {
+      try {
+        data::Field& f = MainTable->FieldByName(campo);
+        if (!Texto(f).empty()) continue;
+        const Variant v = BuscaValorCampo(conn_, "KAPRO_MAT.FORNECEDOR", coluna,
+                                          "CODIGO_FORNECEDOR", "", fornecedor);
+        if (!v.IsNullOrEmpty()) f.SetAsString(v.AsString());
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  const std::string codigo = Texto(MainTable->FieldByName("MODALIDADE_PAGAMENTO"));
+  if (Editando() &&
+      (codigo == "45" || (codigo == "47" && MainTable->State() == data::DataSetState::Edit))) {
+    for (const char* c :
+         {"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR",
+          "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"})
+      MainTable->FieldByName(c).Clear();
+    if (codigo == "45") MainTable->FieldByName("PIX_QRCODE").Clear();
+    if (codigo == "47") {
+      MainTable->FieldByName("TIPO_CHAVE").Clear();
+      MainTable->FieldByName("CHAVE_PIX").Clear();
+    }
+  }
+  const double favorecido = Numero(Titulo().FieldByName("CODIGO_FAVORECIDO"));
+  B_AtualizaCadForn->setEnabled(favorecido == 0);
+  AbreLeitorCodBar();
+  if (detalhe_.v_nota_entrada_fechado) {
+    HabilitaControles(PageControl1, false);
+    for (QWidget* w : std::initializer_list<QWidget*>{DBEdit2, SpeedButton6, SpeedButton7, B_Novo,
+                                                      B_Grava, B_AtualizaCadForn, B_Leitor})
+      w->setEnabled(false);
+  }
+  NovoCodBanco = Numero(MainTable->FieldByName("CODIGO_BANCO_FORNECEDOR"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit() {
+  if (!Editando()) return;
+  data::DataSet& m = *MainTable;
+  if (Numero(m.FieldByName("CODIGO_BANCO_MODALIDADE")) != 0) {
+    if (Editando()) {
+      // The supplier's bank: the stored row's, else the supplier's register.
+      const Variant fornecedor = conn_.SelectValue(
+          "SELECT /*PRG #6018 */ NVL((SELECT M.CODIGO_BANCO_FORNECEDOR FROM "
+          "KAPRO_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.ID_TITULO_PAGAR_MODALIDADE = :M), "
+          "TO_CHAR(F.CODIGO_BANCO)) FROM KAPRO_FIN.TITULO_PAGAR T JOIN KAPRO_MAT.FORNECEDOR F ON "
+          "F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR WHERE T.SEQUENCIAL_TITULO_PAGAR = :T",
+          {Variant(m.FieldByName("ID_TITULO_PAGAR_MODALIDADE").AsString()),
+           Variant(m.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString())});
+      data::Field& f = m.FieldByName("CODIGO_BANCO_FORNECEDOR");
+      const bool vazio = Texto(f).empty();
+      if (!fornecedor.IsNullOrEmpty() && (m.State() == data::DataSetState::Edit || vazio))
+        f.SetAsString(fornecedor.AsString());
+      const Variant nomeBanco = Texto(f).empty() ? Variant::Null()
+                                                 : BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME",
+                                                                   "CODIGO_BANCO", "", f.Value());
+      m.FieldByName("BANCO_CREDITO")
+          .SetAsString(nomeBanco.IsNullOrEmpty() ? "" : nomeBanco.AsString());
+    }
+    const Variant banco = m.FieldByName("CODIGO_BANCO_MODALIDADE").Value();
+    auto nome = conn_.Prepare(
+        "SELECT /*PRG #6018 */ NOME, LEIAUTE_PAGFOR FROM KAPRO_FIN.BANCO WHERE CODIGO_BANCO = "
+        ":CODIGO_BANCO AND REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL");
+    nome->SetParam("CODIGO_BANCO", banco);
+    nome->Execute();
+    const bool achou = nome->Next();
+    m.FieldByName("BANCO_MODALIDADE").SetValue(achou ? nome->Value(0) : Variant::Null());
+    leiaute_pagfor = achou ? RetiraEspacos(nome->AsString(1)) : std::string();
+    nome->Close();
+    if (leiaute_pagfor.empty()) {
+      ui::MessageDlg("Banco não Localizado! Por favor, verifique!", ui::MsgDlgType::Error,
+                     {ui::ModalResult::Ok});
+      for (auto& p : Paginas) MostraAba(PageControl1, p->Aba, false);
+      DBEdit2->setFocus();
+      Abort();
+    }
+  }
+  MostraTabBanco();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click() {
+  DBEdit2->setFocus();
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(
+      "SELECT /*PRG #6018 */ NOME \"Nome\", CODIGO_BANCO \"Código\" FROM KAPRO_FIN.BANCO WHERE "
+      "REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL AND UPPER(NOME) LIKE :wordsearch ORDER BY NOME");
+  pesquisa.ResultField = 2;
+  pesquisa.WordSearch = true;
+  const Variant v = pesquisa.Open();
+  if (v.IsNullOrEmpty() || !Editando()) return;
+  MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").SetValue(v);
+  DBEdit2Exit();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::BancoTituloExit(Pagina& p) {
+  data::DataSet& m = *MainTable;
+  const Variant banco = m.FieldByName("CODIGO_BANCO_FORNECEDOR").Value();
+  const Variant nome =
+      Texto(m.FieldByName("CODIGO_BANCO_FORNECEDOR")).empty()
+          ? Variant::Null()
+          : BuscaValorCampo(conn_, "KAPRO_FIN.BANCO", "NOME", "CODIGO_BANCO", "", banco);
+  p.NomeBancoTitulo->setText(QString::fromStdString(nome.IsNullOrEmpty() ? "" : nome.AsString()));
+  const double codigo = Numero(m.FieldByName("CODIGO_BANCO_FORNECEDOR"));
+  const bool escolhe = (!RetiraEspacos(p.BancoTitulo->Text()).empty() && codigo != NovoCodBanco) ||
+                       Texto(m.FieldByName("ID_TIPO_CODBAR")).empty();
+  if (escolhe && Editando()) {
+    const Variant padrao = conn_.SelectValue(
+        "SELECT /*PRG #6018 */ MIN(ID_TIPO_CODBAR) FROM KAPRO_FIN.TIPO_CODBAR WHERE CODIGO_BANCO "
+        "= :B AND CODIGO_BARRA_PADRAO = 1",
+        {Variant(codigo)});
+    NovoCodBanco = codigo;
+    if (!padrao.IsNullOrEmpty() && padrao.AsFloat() > 0) {
+      m.FieldByName("ID_TIPO_CODBAR").SetValue(padrao);
+      MontaGridCampoBoleto();
+    }
+  }
+  MontaGridCampoBoleto();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCampoBoleto() {
+  Pagina* p = PaginaDoBanco();
+  if (!p || Texto(MainTable->FieldByName("ID_TIPO_CODBAR")).empty()) return;
+  const std::vector<pagar::LinhaGradeBoleto> linhas =
+      pagar::LinhasGradeBoleto(conn_, *MainTable, Numero(MainTable->FieldByName("ID_TIPO_CODBAR")),
+                               p->TipoLayout->ItemIndex());
+  Q_Grid.Close();
+  if (linhas.empty()) return;
+  Q_Grid.BeforeInsert = nullptr;
+  Q_Grid.BeforeScroll = nullptr;
+  Q_Grid.AfterScroll = nullptr;
+  Q_Grid.CreateDataSet();
+  for (const pagar::LinhaGradeBoleto& l : linhas) {
+    Q_Grid.Append();
+    Q_Grid.FieldByName("DESCRICAO_CAMPO").SetAsString(l.Descricao);
+    Q_Grid.FieldByName("VALOR_CAMPO").SetAsString(l.Valor);
+    Q_Grid.FieldByName("NOME_CAMPO").SetAsString(l.NomeCampo);
+    Q_Grid.Post();
+  }
+  Q_Grid.First();
+  Q_Grid.BeforeInsert = [](data::DataSet&) { Abort(); };
+  Q_Grid.BeforeScroll = [this](data::DataSet&) { SetaValorCampoBoleto(false); };
+  Q_Grid.AfterScroll = [this](data::DataSet&) { SetaValorCampoBoleto(false); };
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool todosCampos) {
+  if (!Editando() || !Q_Grid.Active() || Q_Grid.IsEmpty()) return;
+  auto grava = [this] {
+    const std::string nome = Q_Grid.FieldByName("NOME_CAMPO").AsString();
+    if (!nome.empty())
+      pagar::GravaValorGrade(*MainTable, nome, Q_Grid.FieldByName("VALOR_CAMPO").AsString());
+  };
+  if (!todosCampos) {
+    grava();
+    return;
+  }
+  const auto antes = std::move(Q_Grid.AfterScroll);
+  const auto antesScroll = std::move(Q_Grid.BeforeScroll);
+  Q_Grid.AfterScroll = nullptr;
+  Q_Grid.BeforeScroll = nullptr;
+  const int atual = Q_Grid.RecNo();
+  for (Q_Grid.First(); !Q_Grid.Eof(); Q_Grid.Next()) grava();
+  Q_Grid.SetRecNo(atual);
+  Q_Grid.AfterScroll = antes;
+  Q_Grid.BeforeScroll = antesScroll;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
+  Pagina* p = PaginaDoBanco();
+  if (!p || !Editando()) return;
+  const std::string codigo = p->CodBar->Text();
+  if (codigo.empty() || codigo == "!") return;
+  const double tipo = Numero(MainTable->FieldByName("ID_TIPO_CODBAR"));
+  const std::vector<pagar::EntradaCodBar> entradas =
+      pagar::EntradasCodBar(conn_, tipo, p->TipoLayout->ItemIndex());
+  pagar::Rejeicao r;
+  try {
+    r = pagar::CortaCodigoBoleto(*MainTable, codigo, entradas);
+  } catch (...) {
+    MontaGridCampoBoleto();
+    throw;
+  }
+  MontaGridCampoBoleto();
+  if (r) {
+    ui::MessageDlg(*r, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    Abort();
+  }
+}
+
+TDateTime TF_Titulo_Pagar_Detalhe_Modalidade::EmissaoTitulo() {
+  const Variant emissao = Titulo().FieldByName("DATA_EMISSAO").Value();
+  return emissao.IsNullOrEmpty() ? TDateTime(0) : emissao.AsDateTime();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodBarContasExit(Pagina& p) {
+  if (!Editando()) return;
+  p.CodBarContas->UpdateRecord();
+  const std::string codigo = Texto(MainTable->FieldByName("CODIGO_BARRA_BOLETO"));
+  if (codigo.empty()) return;
+  pagar::TCodBarFEBRABAN c;
+  if (const pagar::Rejeicao r = pagar::DecodificaCodBarFEBRABAN(codigo, EmissaoTitulo(), c)) {
+    ui::MessageDlg(*r, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    p.CodBarContas->setFocus();
+    Abort();
+  }
+  data::DataSet& m = *MainTable;
+  if (c.DataVencimento.Value != 0)
+    m.FieldByName("DATA_VENCIMENTO_BOLETO").SetAsDateTime(c.DataVencimento);
+  m.FieldByName("LINHA_DIGITAVEL_BLOCO1").SetAsString(c.linhaDigitavelBloco1);
+  m.FieldByName("LINHA_DIGITAVEL_BLOCO2").SetAsString(c.linhaDigitavelBloco2);
+  m.FieldByName("LINHA_DIGITAVEL_BLOCO3").SetAsString(c.linhaDigitavelBloco3);
+  m.FieldByName("LINHA_DIGITAVEL_BLOCO4").SetAsString(c.linhaDigitavelBloco4);
+  m.FieldByName("LINHA_DIGITAVEL_BOLETO").SetAsString(pagar::LinhaDigitavel(c));
+  m.FieldByName("VALOR").SetAsFloat(c.Valor);
+  if (p.Banco == 33) m.FieldByName("VALOR_DOCUMENTO").SetAsFloat(c.Valor);
+  p.VencimentoContas->setReadOnly(c.DataVencimento.Value != 0);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::BlocoLinhaExit(Pagina& p, ui::DBEdit* bloco) {
+  if (!Editando() || p.TipoLayoutContas->ItemIndex() != 1) return;
+  bloco->UpdateRecord();
+  const std::string texto = bloco->Text();
+  if (texto.empty()) return;
+  // Sofisa and Banrisul send the focus back elsewhere.
+  const bool outro = p.Banco == 637 || p.Banco == 41;
+  const std::string b1 = p.Blocos[0]->Text();
+  if (const pagar::Rejeicao r = pagar::ChecaBlocoLinhaDigitavel(texto, b1)) {
+    const bool digito = r->find("Verificardo") != std::string::npos;
+    const bool primeiro = r->find("Bloco 1") != std::string::npos;
+    ui::MessageDlg(*r, digito ? ui::MsgDlgType::Error : ui::MsgDlgType::Warning,
+                   {ui::ModalResult::Ok});
+    (outro && primeiro ? static_cast<QWidget*>(p.CodBarContas)
+     : outro && digito ? static_cast<QWidget*>(p.Blocos[0])
+                       : static_cast<QWidget*>(bloco))
+        ->setFocus();
+    Abort();
+  }
+  const std::string codigo = pagar::CodigoDosBlocos(p.Blocos[0]->Text(), p.Blocos[1]->Text(),
+                                                    p.Blocos[2]->Text(), p.Blocos[3]->Text());
+  if (codigo.empty()) return;
+  MainTable->FieldByName("CODIGO_BARRA_BOLETO").SetAsString(codigo);
+  p.CodBarContas->SetText(codigo);
+  CodBarContasExit(p);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLayoutCtaTri(const std::string& layout) {
+  Pagina* p = PaginaDoBanco();
+  if (!p || !p->Contas) return;
+  const bool linha = layout != "B";
+  for (ui::DBEdit* b : p->Blocos) b->setReadOnly(!linha);
+  p->CodBarContas->setReadOnly(linha);
+  p->VencimentoContas->setReadOnly(pagar::PossuiVencimentoCodigoBarra(
+      Texto(MainTable->FieldByName("CODIGO_BARRA_BOLETO")), EmissaoTitulo()));
+  p->ValorContas->setReadOnly(true);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AbreLeitorCodBar() {
+  try {
+    ComPortLeitor.Fecha();
+    const Variant empresa = EmpresaAtual(conn_);
+    const ConfiguracaoLeitor c =
+        LeConfiguracaoLeitor(conn_, empresa.IsNullOrEmpty() ? 0 : empresa.AsFloat(), NomeEstacao());
+    if (!c.Existe) return;
+    if (!ComPortLeitor.Abre(c)) throw Exception(ComPortLeitor.Porta().errorString().toStdString());
+  } catch (const std::exception&) {
+    ui::MessageDlg(
+        "Problemas ao abrir conexão com o leitor de CodBar!\rVerifique as suas configurações no "
+        "cadastro de parâmetros ou no botão \"Leitor\" desta Tela!",
+        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ComDataPacketLeitorPacket(const std::string& pacote) {
+  std::string s = pacote;
+  auto branco = [](unsigned char c) { return c <= ' ' || c == 0x7f; };
+  while (!s.empty() && branco(static_cast<unsigned char>(s.front()))) s.erase(s.begin());
+  while (!s.empty() && branco(static_cast<unsigned char>(s.back()))) s.pop_back();
+  if (!MainTable) return;
+  const int banco = static_cast<int>(Numero(MainTable->FieldByName("CODIGO_BANCO_MODALIDADE")));
+  const bool contas = Texto(MainTable->FieldByName("MODALIDADE_PAGAMENTO")) == "11";
+  Pagina* p = PaginaDoBanco();
+  static const std::set<int> comContas = {33, 41, 237, 637, 756};
+  static const std::set<int> comLeitor = {1, 33, 41, 237, 341, 356, 399, 409, 637, 745, 756};
+  if (!p || !comLeitor.count(banco)) {
+    ui::MessageDlg("Atenção!\rInforme o Banco da Modalidade para Ler o Codbar!",
+                   ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    return;
+  }
+  if (contas && comContas.count(banco) && p->CodBarContas) {
+    // As if typed: the column takes it.
+    p->CodBarContas->SetText(s);
+    if (Editando()) MainTable->FieldByName("CODIGO_BARRA_BOLETO").SetAsString(s);
+  } else
+    p->CodBar->SetText(s);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::memoChaveExit() {
+  std::string chave = memoChave->Text();
+  if (const pagar::Rejeicao r = pagar::ChecaChavePix(cxTipoChave->Text(), chave)) {
+    ui::MessageDlg(*r, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    memoChave->setFocus();
+    Abort();
+  }
+  if (chave != memoChave->Text()) memoChave->SetText(chave);
+  if (Editando()) MainTable->FieldByName("CHAVE_PIX").SetAsString(chave);
+}
+
+TF_Configura_Leitor::TF_Configura_Leitor(QSerialPort& porta, QWidget* owner)
+    : TF_Global_Form(owner), porta_(porta) {
+  setObjectName("F_Configura_Leitor");
+  SetCaption("Leitor CodBar");
+  resize(340, 240);
+  edtPorta = new ui::Edit("edtPorta", Client());
+  edtPorta->SetText(porta_.portName().toStdString());
+  auto lista = [this](const char* nome, const std::vector<std::string>& itens,
+                      const std::string& atual) {
+    auto* c = new ui::ComboBox(nome, Client());
+    c->SetItems(itens);
+    c->setCurrentText(QString::fromStdString(atual));
+    return c;
+  };
+  cbVelocidade = lista("cbVelocidade", {"2400", "4800", "9600", "14400", "19200", "38400"},
+                       std::to_string(porta_.baudRate()));
+  cbBitsDados = lista("cbBitsDados", {"5", "6", "7", "8"}, std::to_string(porta_.dataBits()));
+  cbBitsParada = lista("cbBitsParada", {"1", "1.5", "2"},
+                       porta_.stopBits() == QSerialPort::OneStop          ? "1"
+                       : porta_.stopBits() == QSerialPort::OneAndHalfStop ? "1.5"
+                                                                          : "2");
+  cbParidade = lista("cbParidade", {"Nenhum", "Par", "Ímpar", "Marca", "Espaço"},
+                     porta_.parity() == QSerialPort::NoParity     ? "Nenhum"
+                     : porta_.parity() == QSerialPort::EvenParity ? "Par"
+                     : porta_.parity() == QSerialPort::OddParity  ? "Ímpar"
+                     : porta_.parity() == QSerialPort::MarkParity ? "Marca"
+                                                                  : "Espaço");
+  cbControleFluxo = lista("cbControleFluxo", {"Nenhum", "Hardware", "Software"},
+                          porta_.flowControl() == QSerialPort::HardwareControl   ? "Hardware"
+                          : porta_.flowControl() == QSerialPort::SoftwareControl ? "Software"
+                                                                                 : "Nenhum");
+  B_OK = new ui::SpeedButton("B_OK", "&OK", Client());
+  B_Cancela = new ui::SpeedButton("B_Cancela", "&Cancela", Client());
+  B_OK->OnClick = [this] { RunAction([this] { B_OKClick(); }); };
+  B_Cancela->OnClick = [this] { Close(); };
+  ui::Lay(Client(), ui::Column({ui::Fields({{"lblPorta", "Porta", {ui::Chars(edtPorta, 16)}},
+                                            {"lblVelocidade", "Bits por segundo", {cbVelocidade}},
+                                            {"lblBitsDados", "Bits de dados", {cbBitsDados}},
+                                            {"lblBitsParada", "Bits de parada", {cbBitsParada}},
+                                            {"lblParidade", "Paridade", {cbParidade}},
+                                            {"lblFluxo", "Controle de fluxo", {cbControleFluxo}}}),
+                                ui::Row({ui::Stretch(), B_OK, B_Cancela})}));
+}
+
+void TF_Configura_Leitor::B_OKClick() {
+  ConfiguracaoLeitor c;
+  c.Porta = edtPorta->Text();
+  c.BitsSegundo = Variant(static_cast<int64_t>(std::stoi(cbVelocidade->Text())));
+  c.BitsDados = Variant(static_cast<int64_t>(std::stoi(cbBitsDados->Text())));
+  c.BitsParada = Variant(cbBitsParada->Text() == "1.5" ? 1.5 : std::stod(cbBitsParada->Text()));
+  c.Paridade = cbParidade->Text();
+  c.ControleFluxo = cbControleFluxo->Text();
+  LeitorSerial::Configura(porta_, c);
+  Close();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick() {
+  // The dialog's settings serve this showing only: the next one applies the stored row again.
+  try {
+    if (ComPortLeitor.Aberto()) ComPortLeitor.Fecha();
+    TF_Configura_Leitor dialogo(ComPortLeitor.Porta(), this);
+    dialogo.ShowModal();
+    if (!ComPortLeitor.Aberto()) ComPortLeitor.AbreComoEsta();
+  } catch (const std::exception&) {
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaContaFornecedor() {
+  data::DataSet& m = *MainTable;
+  try {
+    // Agency and account go as typed: a number would drop their leading zeros.
+    conn_.ExecSQL(
+        "UPDATE /*PRG #6018 */ kapro_mat.fornecedor SET codigo_banco = :banco, codigo_agencia = "
+        ":agencia, digito_agencia = :digito_agencia, conta_corrente_fornecedor = :conta, "
+        "digito_conta_corrente = :digito_conta WHERE codigo_fornecedor = :fornecedor",
+        {Variant(Numero(m.FieldByName("CODIGO_BANCO_FORNECEDOR"))),
+         m.FieldByName("CODIGO_AGENCIA_FORNECEDOR").Value(),
+         m.FieldByName("DIGITO_AGENCIA_FORNECEDOR").Value(),
+         m.FieldByName("CONTA_CORRENTE_FORNECEDOR").Value(),
+         m.FieldByName("DIGITO_CONTA_FORNECEDOR").Value(),
+         Variant(Numero(Titulo().FieldByName("CODIGO_FORNECEDOR")))});
+  } catch (const std::exception& e) {
+    ui::MessageBox(std::string("Erro ao atualizar os dados do fornecedor. (") + e.what() + ")", "",
+                   ui::MsgIcon::None);
+    return;
+  }
+  ui::MessageDlg("Dados atualizados!", ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick() {
+  if (ui::MessageDlg("Confirma a atualização dos dados referente\na banco, agência e "
+                     "conta-corrente no cadastro do fornecedor?",
+                     ui::MsgDlgType::Information,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  data::DataSet& m = *MainTable;
+  static const std::set<int> comChave = {341, 237, 41, 637};
+  const std::string codigo = Texto(m.FieldByName("MODALIDADE_PAGAMENTO"));
+  try {
+    if (!comChave.count(static_cast<int>(Numero(m.FieldByName("CODIGO_BANCO_MODALIDADE")))) ||
+        (codigo != "45" && codigo != "47")) {
+      AtualizaContaFornecedor();
+      return;
+    }
+    std::string chave = Texto(m.FieldByName("CHAVE_PIX"));
+    if (const pagar::Rejeicao r = pagar::ChecaChavePix(Texto(m.FieldByName("TIPO_CHAVE")), chave)) {
+      ui::MessageDlg(*r, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+      throw Exception(*r);
+    }
+    if (Editando()) m.FieldByName("CHAVE_PIX").SetAsString(chave);
+    try {
+      conn_.ExecSQL(
+          "UPDATE /*PRG #6018 */ kapro_mat.fornecedor SET tipo_chave = :tipo_chave, chave_pix = "
+          ":chave_pix WHERE codigo_fornecedor = :fornecedor",
+          {Variant(Texto(m.FieldByName("TIPO_CHAVE"))), Variant(chave),
+           Variant(Numero(Titulo().FieldByName("CODIGO_FORNECEDOR")))});
+    } catch (const std::exception& e) {
+      ui::MessageBox(std::string("Erro ao atualizar os dados do fornecedor. (") + e.what() + ")",
+                     "", ui::MsgIcon::None);
+    }
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    ui::MessageDlg(std::string("Não foi possível atualizar os dados no cad. do fornecedor! (") +
+                       e.what() + ")",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
+  }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick() {
+  data::DataSet& m = *MainTable;
+  // The PIX key as the key's exit checks it.
+  auto checaChave = [&m] {
+    std::string chave = Texto(m.FieldByName("CHAVE_PIX"));
+    if (const pagar::Rejeicao r = pagar::ChecaChavePix(Texto(m.FieldByName("TIPO_CHAVE")), chave)) {
+      ui::MessageDlg(*r, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+      Abort();
+    }
+    if (!chave.empty()) m.FieldByName("CHAVE_PIX").SetAsString(chave);
+  };
+  if (Texto(m.FieldByName("MODALIDADE_PAGAMENTO")) == "45") checaChave();
+  if (detalhe_.Lista().utiliza_devolucao == 1) {
+    checaChave();
+    try {
+      SetaValorCampoBoleto(true);
+      m.Post();
+      MainTable->ApplyUpdates();
+    } catch (...) {
+      if (m.State() == data::DataSetState::Browse) m.Edit();
+      throw;
+    }
+    Close();
+    return;
+  }
+  TF_DetailGrid2::B_GravaClick();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
+  data::DataSet& m = *MainTable;
+  if (Numero(m.FieldByName("CODIGO_BANCO_MODALIDADE")) == 41) {
+    const pagar::Rejeicao r = pagar::ChecaPixBanrisul(
+        rgpBanrisulCamaraCompensacao->ItemIndex() == 2,
+        Texto(m.FieldByName("MODALIDADE_PAGAMENTO")), Texto(m.FieldByName("TIPO_CHAVE")),
+        Texto(m.FieldByName("CHAVE_PIX")));
+    if (r) {
+      ui::MessageBox(*r, pagar::kTituloOpcaoNaoDisponivel, ui::MsgIcon::Information);
+      Abort();
+    }
+  }
+  SetaValorCampoBoleto(true);
+  TF_DetailGrid2::Grava();
+}
+
+namespace {
+
+// A modality of a title as the detail form opens it (ID_TITULO_PAGAR_MODALIDADE 0: a new one).
+const RegistraForm kModalidade(
+    "TF_Titulo_Pagar_Detalhe_Modalidade", {"SEQUENCIAL_TITULO_PAGAR", "ID_TITULO_PAGAR_MODALIDADE"},
+    [](db::Connection& conn, const ArgumentosForm& argumentos) {
+      const double titulo = ArgumentoNumero(argumentos, "SEQUENCIAL_TITULO_PAGAR");
+      const double modalidade = ArgumentoNumero(argumentos, "ID_TITULO_PAGAR_MODALIDADE");
+      TF_Titulo_Pagar lista(conn);
+      lista.Filtro = pagar::Filtro();
+      lista.Filtro.Chave = titulo;
+      lista.AbreTitulos();
+      if (lista.Q_TituloPagar.IsEmpty())
+        throw Exception("no payable title " + FormatFloat("0", titulo) +
+                        " among the titles the user may see");
+      TF_Titulo_Pagar_Detalhe& detalhe = *lista.F_Titulo_Pagar_Detalhe;
+      data::Query& q = detalhe.Q_Titulo_Modalidade;
+      q.Close();
+      q.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(titulo);
+      q.Open();
+      if (modalidade == 0) {
+        detalhe.F_Titulo_Pagar_Detalhe_Modalidade->NovoRegistro(q);
+        return;
+      }
+      if (!q.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(modalidade)}))
+        throw Exception("no payment modality " + FormatFloat("0", modalidade) + " in title " +
+                        FormatFloat("0", titulo));
+      detalhe.F_Titulo_Pagar_Detalhe_Modalidade->AlteraRegistro(q);
+    });
+
+}  // namespace
+
+}  // namespace kapro

@@ -1,0 +1,144 @@
+#pragma once
+// "Modalidade de Pagamento": one payment modality of a payable title, edited in place on the
+// detail form's Q_Titulo_Modalidade. One tab per bank that sends payment files (only the
+// modality bank's shows), each with its payment-form list and its sub-pages: the credit to an
+// account with the favoured party, the boleto (its bar code or digitable line cut into the
+// record by the bar-code type, and the grid of the cut values), bills and taxes by bar code,
+// and PIX. A bar-code reader on a serial port fills the page's bar-code edit.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/app/leitor_serial.h"
+#include "framework/forms/C_DetailGrid2.h"
+#include "platform/data/data_source.h"
+#include "platform/data/mem_table.h"
+#include "platform/data/update_sql.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "platform/ui/grid.h"
+
+namespace kapro {
+
+class TF_Titulo_Pagar_Detalhe;
+
+namespace pagar {
+// Gives the title's modality query its statement (the record's columns with the supplier's
+// account as fall-back, the bank names and the modality bank's payment-file layout, the
+// digitable line's blocks), cached updates and the update statements of `upd`.
+void PreparaConsultaModalidades(data::Query& q, data::UpdateSQL& upd);
+}  // namespace pagar
+
+// The bar-code reader's port settings for this showing of the form (not stored).
+class TF_Configura_Leitor : public TF_Global_Form {
+ public:
+  TF_Configura_Leitor(QSerialPort& porta, QWidget* owner);
+  ~TF_Configura_Leitor() override { DestroyControls(); }
+  ui::Edit* edtPorta;
+  ui::ComboBox *cbVelocidade, *cbBitsDados, *cbBitsParada, *cbParidade, *cbControleFluxo;
+  ui::SpeedButton *B_OK, *B_Cancela;
+  // The chosen settings applied to the port.
+  void B_OKClick();
+
+ private:
+  QSerialPort& porta_;
+};
+
+class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
+ public:
+  TF_Titulo_Pagar_Detalhe_Modalidade(db::Connection& conn, TF_Titulo_Pagar_Detalhe& detalhe,
+                                     QWidget* owner);
+  ~TF_Titulo_Pagar_Detalhe_Modalidade() override;
+
+  // One bank's tab and the controls the rules reach.
+  struct Pagina {
+    int Banco = 0;
+    bool Cnab240 = false;  // bank 237: the page of the "CNAB 240" layout
+    ui::TabSheet* Aba = nullptr;
+    ui::PageControl* SubPaginas = nullptr;
+    ui::ComboBox* FormaLancamento = nullptr;
+    std::vector<std::string> Codigos;  // of the payment-form list's items
+    ui::TabSheet *Credito = nullptr, *Titulo = nullptr, *Contas = nullptr, *Pix = nullptr;
+    QWidget *PnlFavorecido = nullptr, *PnlDadosFavorecido = nullptr;
+    ui::DBEdit *BancoTitulo = nullptr, *TipoCodBar = nullptr, *CodBarContas = nullptr;
+    ui::Label *NomeBancoTitulo = nullptr, *LeitorTitulo = nullptr, *LeitorContas = nullptr;
+    ui::Edit* CodBar = nullptr;
+    // The bills page: its layout choice, the digitable line's four blocks, due date and value.
+    ui::RadioGroup* TipoLayoutContas = nullptr;
+    ui::DBEdit* Blocos[4] = {nullptr, nullptr, nullptr, nullptr};
+    ui::DBEdit *VencimentoContas = nullptr, *ValorContas = nullptr;
+    ui::RadioGroup* TipoLayout = nullptr;
+    ui::DBGrid* Grade = nullptr;
+  };
+  std::vector<std::unique_ptr<Pagina>> Paginas;
+  // The tab of the record's modality bank (and layout); nullptr for a bank without one.
+  Pagina* PaginaDoBanco();
+
+  ui::PageControl* PageControl1;
+  ui::DBEdit* DBEdit2;  // CODIGO_BANCO_MODALIDADE
+  ui::DBText* DBText2;  // BANCO_MODALIDADE
+  ui::DBEdit* DBEditValor;
+  ui::SpeedButton *SpeedButton6, *SpeedButton7, *B_AtualizaCadForn, *B_Leitor;
+  // Itaú's PIX sub-page.
+  ui::DBComboBox* cxTipoChave;
+  ui::DBEdit* memoChave;
+  ui::DBMemo* memoQRCode;
+  // Banrisul's clearing choice and PIX key.
+  ui::DBRadioGroup* rgpBanrisulCamaraCompensacao;
+  ui::DBComboBox* ckb_Banrisul_tipo_chave_pix;
+  ui::DBEdit* edt_Banrisul_chave_pix;
+
+  // The boleto field grid: DESCRICAO_CAMPO, VALOR_CAMPO, NOME_CAMPO.
+  data::MemTable Q_Grid;
+  data::DataSource DS_Grid{&Q_Grid};
+  LeitorSerial ComPortLeitor;
+
+  std::string leiaute_pagfor;
+  double NovoCodBanco = 0;
+
+  void FormShow() override;
+  void Grava() override;
+  void B_GravaClick() override;
+
+  void MostraTabBanco();
+  // The sub-page of the record's payment form on the modality bank's tab.
+  void ConfiguraTelaModalidade();
+  // Banco do Brasil: the payment-form list's item turned into MODALIDADE_PAGAMENTO and the
+  // default service type.
+  void SetaModalidadeBB();
+  void SetaValorCampoBoleto(bool todosCampos);
+  void SetarCodBarraBoleto();
+  void MontaGridCampoBoleto();
+  void AbreLeitorCodBar();
+  void ComDataPacketLeitorPacket(const std::string& pacote);
+  void DBEdit2Exit();
+  void SpeedButton6Click();
+  // The page's payment-form list chose item `indice`.
+  void FormaLancamentoChange(Pagina& p, int indice);
+  // Leaving a title page's bank: its name, the bank's default bar-code type.
+  void BancoTituloExit(Pagina& p);
+  // Leaving a bills-and-taxes bar code: decoded into due date, digitable line and value.
+  void CodBarContasExit(Pagina& p);
+  // Leaving a block of the bill's digitable line: checked, and the four blocks make the bar code.
+  void BlocoLinhaExit(Pagina& p, ui::DBEdit* bloco);
+  // The bills page's entry by bar code ("B") or by the line's blocks.
+  void ConfiguraLayoutCtaTri(const std::string& layout);
+  void memoChaveExit();
+  void B_LeitorClick();
+  // The account, or for a PIX modality of Itaú, Bradesco, Banrisul and Sofisa the key, copied
+  // into the title's supplier.
+  void B_AtualizaCadFornClick();
+  void AtualizaContaFornecedor();
+
+ private:
+  TDateTime EmissaoTitulo();
+  Pagina& NovaPagina(int banco, bool cnab240, const std::string& aba, const std::string& legenda);
+  data::DataSet& Titulo();
+  bool Editando() const;
+  db::Connection& conn_;
+  TF_Titulo_Pagar_Detalhe& detalhe_;
+  data::UpdateSQL upd_;
+  std::string V_ModalidadePagamento;
+};
+
+}  // namespace kapro

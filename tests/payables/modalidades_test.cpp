@@ -1,0 +1,984 @@
+// Payment modalities over the demo database: collection bar codes decoded and refused, a boleto
+// cut by its bar-code type's field entries, the PIX and Banrisul checks, the modality form's
+// bank tab and page per bank family, a boleto typed and read from the serial reader and saved.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+
+#include "core/exceptions.h"
+#include "core/kapro_util.h"
+#include "core/textfile.h"
+#include "database/loader.h"
+#include "payables/U_Banco.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "payables/modalidade_pagamento.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "payments/remittance/form_envio.h"
+#include "platform/data/mem_table.h"
+#include "platform/ui/environment.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/framework/forms/qt_app.h"
+#include "tests/platform/db/db_fixture.h"
+
+namespace kapro {
+namespace {
+
+namespace fs = std::filesystem;
+
+const TDateTime kHoje = EncodeDate(2026, 12, 19);
+
+// The demo's utility bill (segment 2, value kind 6: modulus 10) and tax (segment 5, kind 8:
+// modulus 11), and a Bradesco boleto with its digitable line.
+const char* const kConta = "82660000003127700972027011500000000000123456";
+const char* const kLinhaConta = "826600000036127700972020701150000001000001234566";
+const char* const kTributo = "85880000009000000642027012000000000000000789";
+const char* const kLinhaTributo = "858800000091000000642029701200000007000000007897";
+const char* const kBoleto = "23791123400001250000452090000001234500123450";
+const char* const kLinhaBoleto = "23790452029000000123145001234504112340000125000";
+
+TEST(CodBarFEBRABAN, DecodificaOuRecusa) {
+  struct Caso {
+    std::string codigo;
+    TDateTime emissao;
+    const char* recusa;  // nullptr: accepted
+    const char* linha;
+    double valor;
+    TDateTime vencimento;
+  };
+  const Caso casos[] = {
+      {kConta, TDateTime(0), nullptr, kLinhaConta, 312.77, EncodeDate(2027, 1, 15)},
+      {kTributo, TDateTime(0), nullptr, kLinhaTributo, 900, EncodeDate(2027, 1, 20)},
+      // A due date before the title's issue is dropped.
+      {kTributo, EncodeDate(2027, 2, 1), nullptr, kLinhaTributo, 900, TDateTime(0)},
+      // One digit changed: the general check digit no longer matches.
+      {"82660000003127700972027011500000000000123457", TDateTime(0),
+       "Atenção! Dígito Verificador não confere!", "", 0, TDateTime(0)},
+      {std::string(kConta) + "1", TDateTime(0),
+       "Atenção! Quantidade de dígitos do Código de Barra Incorreta!", "", 0, TDateTime(0)},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    pagar::TCodBarFEBRABAN cb;
+    const pagar::Rejeicao r = pagar::DecodificaCodBarFEBRABAN(c.codigo, c.emissao, cb);
+    if (c.recusa) {
+      ASSERT_TRUE(r);
+      EXPECT_EQ(*r, c.recusa);
+      continue;
+    }
+    ASSERT_FALSE(r) << *r;
+    EXPECT_EQ(pagar::LinhaDigitavel(cb), c.linha);
+    EXPECT_DOUBLE_EQ(cb.Valor, c.valor);
+    EXPECT_EQ(cb.DataVencimento, c.vencimento);
+  }
+}
+
+TEST(CodBarFEBRABAN, CorteDoBoletoPelasEntradas) {
+  data::MemTable m;
+  m.AddFieldDef("CODIGO_BANCO", data::FieldType::String, 3);
+  m.AddFieldDef("VALOR_DOCUMENTO", data::FieldType::Float);
+  m.AddFieldDef("CAMPO_LIVRE", data::FieldType::String, 25);
+  m.CreateDataSet();
+  m.Append();
+  m.FieldByName("CAMPO_LIVRE").SetAsString("ANTIGO");
+  const std::vector<pagar::EntradaCodBar> linha = {{"CODIGO_BANCO", "Banco", 1, 3},
+                                                   {"CAMPO_LIVRE", "Campo Livre", 5, 5},
+                                                   {"CAMPO_LIVRE", "Campo Livre", 11, 10},
+                                                   {"CAMPO_LIVRE", "Campo Livre", 22, 10},
+                                                   {"VALOR_DOCUMENTO", "Valor", 38, 10}};
+  // Two characters short of the last position: refused, the record untouched.
+  const std::string curta = std::string(kLinhaBoleto).substr(0, 45);
+  const pagar::Rejeicao r = pagar::CortaCodigoBoleto(m, curta, linha);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(*r,
+            "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a "
+            "parametrização desse banco!\rExistem campos parametrizados que vão até a posição 47 "
+            "e o código de barras informado possui apenas 45 posições.");
+  EXPECT_EQ(m.FieldByName("CAMPO_LIVRE").AsString(), "ANTIGO");
+  // The whole line: the free field's three pieces joined in order, the amount in cents.
+  ASSERT_FALSE(pagar::CortaCodigoBoleto(m, kLinhaBoleto, linha));
+  EXPECT_EQ(m.FieldByName("CODIGO_BANCO").AsString(), "237");
+  EXPECT_EQ(m.FieldByName("CAMPO_LIVRE").AsString(), "0452090000001234500123450");
+  EXPECT_DOUBLE_EQ(m.FieldByName("VALOR_DOCUMENTO").AsFloat(), 1250);
+  ASSERT_FALSE(
+      pagar::CortaCodigoBoleto(m, "23790000012345", {{"VALOR_DOCUMENTO", "Valor", 5, 10}}));
+  EXPECT_DOUBLE_EQ(m.FieldByName("VALOR_DOCUMENTO").AsFloat(), 123.45);
+  // A piece of the amount that is not a number reaches the caller.
+  EXPECT_THROW(pagar::CortaCodigoBoleto(m, "2379ABCDEFGHIJ", {{"VALOR_DOCUMENTO", "Valor", 5, 10}}),
+               Exception);
+  // No entries (no bar-code type): nothing changes.
+  ASSERT_FALSE(pagar::CortaCodigoBoleto(m, kBoleto, {}));
+  EXPECT_EQ(m.FieldByName("CODIGO_BANCO").AsString(), "237");
+}
+
+TEST(ChavePix, ChecagensDaChaveEDoBanrisul) {
+  struct Caso {
+    const char* tipo;
+    const char* chave;
+    const char* recusa;
+    const char* guardada;
+  };
+  const Caso casos[] = {
+      {"02", "financeiro.empresa.com",
+       "O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.", ""},
+      {"02", "financeiro@empresa.com", nullptr, "FINANCEIRO@EMPRESA.COM"},
+      {"03", "1234567890",
+       "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.", ""},
+      {"03", "12345678909", nullptr, "12345678909"},
+      {"04", "a1b2-c3d4", nullptr, "A1B2-C3D4"},
+      {"02", "", nullptr, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.chave);
+    std::string chave = c.chave;
+    const pagar::Rejeicao r = pagar::ChecaChavePix(c.tipo, chave);
+    if (c.recusa) {
+      ASSERT_TRUE(r);
+      EXPECT_EQ(*r, c.recusa);
+    } else {
+      ASSERT_FALSE(r);
+      EXPECT_EQ(chave, c.guardada);
+    }
+  }
+  EXPECT_EQ(pagar::CompletaTelefonePix("01", "1"), "+551");
+  EXPECT_EQ(pagar::CompletaTelefonePix("01", "+5519"), "+5519");
+  EXPECT_EQ(pagar::CompletaTelefonePix("03", "1"), "1");
+  EXPECT_FALSE(pagar::AceitaTeclaChavePix("01", U'a'));
+  EXPECT_TRUE(pagar::AceitaTeclaChavePix("02", U'a'));
+
+  const std::string pix = "\"Transferências via PIX\"";
+  EXPECT_EQ(*pagar::ChecaPixBanrisul(true, "01", "", ""),
+            "Atenção: Somente é permitido PIX para Forma de Lançamento = " + pix);
+  EXPECT_EQ(*pagar::ChecaPixBanrisul(true, "45", "", ""),
+            "Atenção: para Forma de Lançamento = " + pix +
+                " é obrigatório o campo \"Tipo PIX\" prenchido! Por favor verifique");
+  EXPECT_EQ(*pagar::ChecaPixBanrisul(false, "45", "02", " "),
+            "Atenção: para Forma de Lançamento = " + pix +
+                " é obrigatório o campo \"CHAVE PIX\" prenchido! Por favor verifique");
+  EXPECT_FALSE(pagar::ChecaPixBanrisul(true, "45", "05", ""));  // bank data: no key
+  EXPECT_FALSE(pagar::ChecaPixBanrisul(false, "03", "", ""));
+}
+
+// A pseudo-terminal pair: the reader opens `Nome`, the test writes to `Mestre`.
+struct ParPty {
+  ParPty() {
+    char nome[256];
+    EXPECT_EQ(openpty(&Mestre, &Escravo, nome, nullptr, nullptr), 0);
+    Nome = nome;
+  }
+  ~ParPty() {
+    close(Mestre);
+    close(Escravo);
+  }
+  void Escreve(const std::string& s) {
+    EXPECT_EQ(write(Mestre, s.data(), s.size()), static_cast<ssize_t>(s.size()));
+  }
+  int Mestre = -1, Escravo = -1;
+  std::string Nome;
+};
+
+template <class F>
+bool Espera(F feito) {
+  QElapsedTimer t;
+  t.start();
+  while (!feito() && t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return feito();
+}
+
+// Closes the modality form without saving (an answered "save?" would keep it open).
+void Fecha(TF_Titulo_Pagar_Detalhe_Modalidade& f, QWidget* w) {
+  if (f.MainTable && f.MainTable->State() != data::DataSetState::Browse) f.MainTable->Cancel();
+  f.Cancela();
+  w->close();
+}
+
+class Modalidades : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQtApp();
+    static std::atomic<int> contador{0};
+    pasta_ = fs::temp_directory_path() /
+             ("kapro-modal-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
+    fs::remove_all(pasta_);
+    fs::create_directories(pasta_);
+    const std::string arquivo =
+        db::testing::LoaderTarget((pasta_ / "modal.db").string(), servidor_);
+    database::CreateOptions opcoes;
+    opcoes.DemoPassword = db::testing::kDemoPassword;
+    database::CreateDatabase(arquivo, opcoes);
+    db::ConnectParams params;
+    params.Database = arquivo;
+    conn_ = database::OpenDatabase(params);
+    conn_->Session().User = "DEMO";
+    conn_->Session().Company = 1;
+    conn_->SetClock([] { return TDateTime(kHoje.Value + 0.5); });
+    ambiente_.now = TDateTime(kHoje.Value + 0.5);
+    env_ = std::make_unique<ui::ScopedEnvironment>(ambiente_);
+    dialogos_ = std::make_unique<ui::ScopedDialogs>(dialogs_);
+  }
+  void TearDown() override {
+    dialogos_.reset();
+    env_.reset();
+    conn_.reset();
+    servidor_.reset();
+    std::error_code erro;
+    fs::remove_all(pasta_, erro);
+  }
+  // The list on one title, its detail form's modalities open.
+  std::unique_ptr<TF_Titulo_Pagar> Lista(double titulo) {
+    auto lista = std::make_unique<TF_Titulo_Pagar>(*conn_);
+    lista->Filtro = pagar::Filtro();
+    lista->Filtro.Chave = titulo;
+    lista->AbreTitulos();
+    EXPECT_FALSE(lista->Q_TituloPagar.IsEmpty());
+    data::Query& q = lista->F_Titulo_Pagar_Detalhe->Q_Titulo_Modalidade;
+    q.Close();
+    q.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(titulo);
+    q.Open();
+    return lista;
+  }
+  std::string UltimaMensagem() {
+    const auto m = dialogs_.Messages();
+    return m.empty() ? "" : m.back().text;
+  }
+  Variant Valor(const std::string& sql, const std::vector<Variant>& p = {}) {
+    return conn_->SelectValue(sql, p);
+  }
+
+  fs::path pasta_;
+  std::unique_ptr<db::testing::TestDatabase> servidor_;
+  std::unique_ptr<db::Connection> conn_;
+  ui::FixedEnvironment ambiente_;
+  std::unique_ptr<ui::ScopedEnvironment> env_;
+  ui::RecordingDialogs dialogs_;
+  std::unique_ptr<ui::ScopedDialogs> dialogos_;
+};
+
+// Each bank family's demo modality shows its bank's tab alone, on the page of its payment form.
+TEST_F(Modalidades, UmaAbaPorBancoNaPaginaDaFormaDeLancamento) {
+  struct Caso {
+    double titulo, modalidade;
+    const char *aba, *pagina;
+  };
+  const Caso casos[] = {
+      {9101, 9201, "TabBrasil", "TabCreditoCCBB"},
+      {9103, 9202, "TabSantander", "TabContasTributosComCodigoBarrasSantander"},
+      {9104, 9203, "tabBanrisul", "tabBanrisulContaCorrente"},
+      {9104, 9204, "TabBradescoCNAB240", "TabDupBancariaBradesco"},
+      {9106, 9205, "TabItau", "tbPIX"},
+      {9107, 9206, "TabReal", "TabCreditoCCReal"},
+      {9108, 9207, "TabHSBC", "TabSheet1"},
+      {9111, 9208, "TabUnibanco", "TabCreditoCCUnb"},
+      {9112, 9209, "tabSafra", "tabSafraContaCorrente"},
+      {9113, 9210, "tabSofisa", "tabSofisaContasTributosComCodigoBarras"},
+      {9101, 9211, "TabCitibank", "TabCreditoCCCtb"},
+      {9102, 9212, "TbSSicoob", "TbSCreditoCCSicoob"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.aba);
+    auto lista = Lista(c.titulo);
+    TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+    ASSERT_TRUE(
+        d.Q_Titulo_Modalidade.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(c.modalidade)}));
+    TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+    std::vector<std::string> abas;
+    std::string pagina;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      for (int i = 0; i < f.PageControl1->count(); ++i)
+        if (f.PageControl1->isTabVisible(i))
+          abas.push_back(f.PageControl1->widget(i)->objectName().toStdString());
+      if (auto* p = f.PaginaDoBanco())
+        pagina = p->SubPaginas->currentWidget()->objectName().toStdString();
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    f.AlteraRegistro(d.Q_Titulo_Modalidade);
+    EXPECT_EQ(abas, std::vector<std::string>{c.aba});
+    EXPECT_EQ(pagina, c.pagina);
+  }
+}
+
+// A bank without a tab (Caixa) leaves every tab hidden; a bank that sends no payment files is
+// refused on leaving the bank.
+TEST_F(Modalidades, BancoSemAbaEBancoSemArquivoDePagamento) {
+  auto lista = Lista(9101);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = "
+      "'ex_gera_pagamento_eletronico_cnab240', "
+      "LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 104");
+  int visiveis = -1;
+  std::string recusa;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    f.MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(104);
+    f.DBEdit2Exit();
+    visiveis = 0;
+    for (int i = 0; i < f.PageControl1->count(); ++i) visiveis += f.PageControl1->isTabVisible(i);
+    f.MainTable->FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(4);  // no payment files
+    try {
+      f.DBEdit2Exit();
+    } catch (const EAbort&) {
+      recusa = UltimaMensagem();
+    }
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(visiveis, 0);
+  EXPECT_EQ(recusa, "Banco não Localizado! Por favor, verifique!");
+}
+
+// A Bradesco boleto: the digitable line typed and cut by the bank's default bar-code type, the
+// field grid edited, the bar code read from the serial reader, the row saved; a short code is
+// refused, and a reading for Safra (no reader page) is dropped with its message.
+TEST_F(Modalidades, BoletoDigitadoELidoDoLeitorSerial) {
+  ParPty pty;
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_PCP.PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, TIPO_LEITOR, "
+      "PORTA_LEITOR, BITS_SEGUNDOS_LEITOR, BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, "
+      "PARIDADE_LEITOR, CONTROLE_FLUXO_LEITOR) VALUES (1, :E, 'S', :P, 19200, 7, 1.5, 'Ímpar', "
+      "'Nenhum')",
+      {Variant(NomeEstacao()), Variant(pty.Nome)});
+  auto lista = Lista(9111);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  double chave = 0;
+  std::string curta, lido, safra;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    try {
+      ASSERT_TRUE(f.ComPortLeitor.Aberto()) << UltimaMensagem();
+      EXPECT_EQ(f.ComPortLeitor.Porta().baudRate(), 19200);
+      EXPECT_EQ(f.ComPortLeitor.Porta().parity(), QSerialPort::OddParity);
+      EXPECT_EQ(f.ComPortLeitor.Porta().stopBits(), QSerialPort::OneAndHalfStop);
+      data::DataSet& m = *f.MainTable;
+      chave = m.FieldByName("ID_TITULO_PAGAR_MODALIDADE").AsFloat();
+      m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(237);
+      f.DBEdit2Exit();
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+      ASSERT_TRUE(p);
+      EXPECT_EQ(p->Aba->objectName().toStdString(), "TabBradescoCNAB240");
+      f.FormaLancamentoChange(*p, 6);  // 31 - titles of other banks
+      EXPECT_EQ(m.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "31");
+      EXPECT_EQ(p->SubPaginas->currentWidget(), p->Titulo);
+      m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString("237");
+      p->BancoTitulo->setText("237");
+      f.BancoTituloExit(*p);
+      EXPECT_EQ(m.FieldByName("ID_TIPO_CODBAR").AsFloat(), 9201);  // the bank's default type
+      p->TipoLayout->SetItemIndex(1);
+      p->CodBar->SetText(std::string(kLinhaBoleto).substr(0, 40));
+      try {
+        f.SetarCodBarraBoleto();
+      } catch (const EAbort&) {
+        curta = UltimaMensagem();
+      }
+      p->CodBar->SetText(kLinhaBoleto);
+      f.SetarCodBarraBoleto();
+      EXPECT_EQ(m.FieldByName("CAMPO_LIVRE").AsString(), "0452090000001234500123450");
+      EXPECT_EQ(m.FieldByName("FATOR_VENCIMENTO").AsString(), "1234");
+      ASSERT_TRUE(f.Q_Grid.Active());
+      EXPECT_EQ(f.Q_Grid.RecordCount(), 6);  // one row per column
+      // A grid value typed goes back to the record.
+      ASSERT_TRUE(f.Q_Grid.Locate("NOME_CAMPO", {Variant("FATOR_VENCIMENTO")}));
+      f.Q_Grid.Edit();
+      f.Q_Grid.FieldByName("VALOR_CAMPO").SetAsString("1235");
+      f.Q_Grid.Post();
+      f.SetaValorCampoBoleto(false);
+      EXPECT_EQ(m.FieldByName("FATOR_VENCIMENTO").AsString(), "1235");
+
+      // The reader: the bar code in two pieces, blanks around it.
+      p->TipoLayout->SetItemIndex(0);
+      p->CodBar->clear();
+      pty.Escreve("  2379112340000125");
+      pty.Escreve("0000452090000001234500123450 \r\n");
+      EXPECT_TRUE(Espera([&] { return !p->CodBar->Text().empty(); }));
+      lido = p->CodBar->Text();
+      f.SetarCodBarraBoleto();
+      EXPECT_EQ(m.FieldByName("FATOR_VENCIMENTO").AsString(), "1234");
+      EXPECT_EQ(m.FieldByName("NOSSO_NUMERO").AsString(), "00000012345");
+      EXPECT_DOUBLE_EQ(m.FieldByName("VALOR_DOCUMENTO").AsFloat(), 1250);
+      m.FieldByName("VALOR").SetAsFloat(1250);
+
+      m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(422);
+      f.DBEdit2Exit();
+      const size_t antes = dialogs_.Messages().size();
+      pty.Escreve(std::string(kBoleto) + "\r\n");
+      Espera([&] { return dialogs_.Messages().size() > antes; });
+      safra = UltimaMensagem();
+      m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(237);
+      f.DBEdit2Exit();
+      f.B_Grava->Click();
+      if (w->isVisible()) Fecha(f, w);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what() << " / " << UltimaMensagem();
+      Fecha(f, w);
+    }
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  d.SpeedButton1Click();
+  EXPECT_TRUE(curta.starts_with("Atenção! Quantidade de dígitos do Código de Barra é insuficiente"))
+      << curta;
+  EXPECT_EQ(lido, kBoleto);
+  EXPECT_EQ(safra, "Atenção!\rInforme o Banco da Modalidade para Ler o Codbar!");
+  ASSERT_GT(chave, 0);
+  EXPECT_EQ(Valor("SELECT CODIGO_BANCO_MODALIDADE || '/' || MODALIDADE_PAGAMENTO || '/' || "
+                  "NOSSO_NUMERO || '/' || CARTEIRA || '/' || CAMPO_LIVRE FROM "
+                  "KAPRO_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = :M",
+                  {Variant(chave)})
+                .AsString(),
+            "237/31/00000012345/09/0452090000001234500123450");
+}
+
+// A utility bill and a tax read into the bills page: the bar code decoded into its line, due
+// date and value; a code with a wrong check digit is refused.
+TEST_F(Modalidades, ContasETributosPorCodigoDeBarras) {
+  struct Caso {
+    const char* codigo;
+    const char* recusa;
+    const char* linha;
+    double valor;
+  };
+  const Caso casos[] = {
+      {kConta, nullptr, kLinhaConta, 312.77},
+      {kTributo, nullptr, kLinhaTributo, 900},
+      {"85880000009000000642027012000000000000000780", "Atenção! Dígito Verificador não confere!",
+       "", 0},
+  };
+  auto lista = Lista(9103);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  ASSERT_TRUE(d.Q_Titulo_Modalidade.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9202.0)}));
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+    ASSERT_TRUE(p && p->CodBarContas);
+    data::DataSet& m = *f.MainTable;
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.codigo);
+      // What the reader writes into the bills page's edit.
+      f.ComDataPacketLeitorPacket(c.codigo);
+      EXPECT_EQ(p->CodBarContas->Text(), c.codigo);
+      try {
+        f.CodBarContasExit(*p);
+        EXPECT_FALSE(c.recusa);
+        EXPECT_EQ(m.FieldByName("LINHA_DIGITAVEL_BOLETO").AsString(), c.linha);
+        EXPECT_DOUBLE_EQ(m.FieldByName("VALOR").AsFloat(), c.valor);
+      } catch (const EAbort&) {
+        ASSERT_TRUE(c.recusa);
+        EXPECT_EQ(UltimaMensagem(), c.recusa);
+      }
+    }
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.AlteraRegistro(d.Q_Titulo_Modalidade);
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// A bank registered with its cheque layout, a bar-code type with a field entry (a name that is
+// no modality column refused), a second default type refused, and the type copied with its
+// entries to another bank.
+TEST_F(Modalidades, BancoRegistradoETipoDeCodBarCopiado) {
+  TF_Banco bancos(*conn_);
+  bancos.Q_Banco.Open();
+  TF_Banco_Detalhe& d = *bancos.F_Banco_Detalhe;
+  std::string campoInvalido, segundoPadrao;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::Query& b = bancos.Q_Banco;
+    b.FieldByName("CODIGO_BANCO").SetAsFloat(77);
+    b.FieldByName("NOME").SetAsString("BANCO INTER S.A.");
+    b.FieldByName("REMESSA_PAGAMENTO_ELETRONICO")
+        .SetAsString("ex_gera_pagamento_eletronico_cnab240");
+    b.FieldByName("NUMERO_INICIAL_REMESSA_PAGFOR").SetAsFloat(0);
+    EXPECT_EQ(b.FieldByName("LEIAUTE_PAGFOR").AsString(), "CNAB 240");
+    EXPECT_EQ(b.FieldByName("DESCRICAO_VENCIMENTO").AsString(), "BOM PARA ");
+    b.FieldByName("LINHA_VALOR").SetAsFloat(2);
+    b.FieldByName("COLUNA_VALOR").SetAsFloat(55);
+    // The type and its entry: the bank is saved first.
+    ui::ModalRunner tipo;
+    tipo.Then([&](QWidget* t) {
+      TF_TipoCodBar& f = *d.F_TipoCodBar;
+      d.Q_TipoCodBar.FieldByName("DESCRICAO").SetAsString("Inter - Boleto");
+      f.ckPadrao->setChecked(true);
+      ui::ModalRunner entrada;
+      entrada.Then([&](QWidget* e) {
+        data::Query& c = f.Q_Config_Boleto;
+        EXPECT_EQ(c.FieldByName("ORDEM").AsInteger(), 1);
+        c.FieldByName("NOME_CAMPO").SetAsString("NOSSO_NUMERO_X");
+        try {
+          f.F_Config_Boleto->Grava();
+        } catch (const EAbort&) {
+          campoInvalido = UltimaMensagem();
+        }
+        c.FieldByName("NOME_CAMPO").SetAsString("NOSSO_NUMERO");
+        f.F_Config_Boleto->DBEditCampoExit();
+        EXPECT_EQ(c.FieldByName("DESCRICAO").AsString(), "NOSSO_NUMERO");
+        c.FieldByName("POSICAO").SetAsFloat(26);
+        c.FieldByName("TAMANHO").SetAsFloat(11);
+        f.F_Config_Boleto->B_Grava->Click();
+        if (e->isVisible()) e->close();
+      });
+      f.ChamaCadastroConfigBoleto(f.B_Adiciona);
+      EXPECT_EQ(f.Q_Config_Boleto.RecordCount(), 1);
+      f.B_Grava->Click();
+      if (t->isVisible()) t->close();
+    });
+    d.AdicionaOuModificaTipo(true);
+    // A second default type of the same bank.
+    ui::ModalRunner outro;
+    outro.Then([&](QWidget* t) {
+      d.Q_TipoCodBar.FieldByName("DESCRICAO").SetAsString("Inter - Outro");
+      d.F_TipoCodBar->ckPadrao->setChecked(true);
+      try {
+        d.F_TipoCodBar->Grava();
+      } catch (const EAbort&) {
+        segundoPadrao = UltimaMensagem();
+      }
+      d.Q_TipoCodBar.Cancel();
+      d.F_TipoCodBar->Cancela();
+      t->close();
+    });
+    d.AdicionaOuModificaTipo(true);
+    // The copy to Banrisul.
+    ui::ModalRunner copia;
+    copia.Then([&](QWidget* c) {
+      auto* f = dynamic_cast<TF_Copia_Config_Boleto*>(c);
+      ASSERT_TRUE(f);
+      f->edtBancoDestino->SetText("999");
+      f->B_OKClick();
+      EXPECT_EQ(UltimaMensagem(),
+                "Banco Destino informado (999) não encontrado !\nInforme um Banco válido!");
+      f->edtBancoDestino->SetText("41");
+      f->B_OKClick();
+    });
+    d.CopiaTipo();
+    d.B_Grava->Click();
+    if (w->isVisible()) w->close();
+  });
+  bancos.B_NovoClick();
+  EXPECT_EQ(campoInvalido, "Nome de Campo Inválido!");
+  EXPECT_EQ(
+      segundoPadrao,
+      "Operação não permitida! Já existe um Tipo de Codigo de Barras Padrão para este Banco.");
+  EXPECT_EQ(
+      Valor("SELECT NOME || '/' || NUMERO_INICIAL_REMESSA_PAGFOR || '/' || LINHA_VALOR || '/' "
+            "|| COLUNA_VALOR FROM KAPRO_FIN.BANCO WHERE CODIGO_BANCO = 77")
+          .AsString(),
+      "BANCO INTER S.A./1/2/55");
+  EXPECT_EQ(Valor("SELECT COUNT(*) || '/' || MAX(CODIGO_BARRA_PADRAO) FROM KAPRO_FIN.TIPO_CODBAR "
+                  "WHERE CODIGO_BANCO = 77")
+                .AsString(),
+            "1/1");
+  // The copy: a type of bank 41 with the same description and entry, not the default there.
+  EXPECT_EQ(Valor("SELECT T.DESCRICAO || '/' || T.CODIGO_BARRA_PADRAO || '/' || C.NOME_CAMPO || "
+                  "'/' || C.POSICAO || '/' || C.TAMANHO FROM KAPRO_FIN.TIPO_CODBAR T JOIN "
+                  "KAPRO_FIN.CONFIG_BOLETO C ON C.ID_TIPO_CODBAR = T.ID_TIPO_CODBAR WHERE "
+                  "T.CODIGO_BANCO = 41")
+                .AsString(),
+            "Inter - Boleto/0/NOSSO_NUMERO/26/11");
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// Payment runs over the demo's captured modalities: Banco do Brasil credits the favoured party
+// the modality names (not the title's supplier), Bradesco CNAB 240 pays the boleto cut into the
+// modality; the file checker passes both and the runs are sent.
+TEST_F(Modalidades, PagamentoLevaOQueAModalidadeCapturou) {
+  struct Caso {
+    double conta, titulo, modalidade;
+    void (*escritor)(EnvioPagamento**, SenhaPagamento*);
+    std::vector<std::string> trechos;
+  };
+  const Caso casos[] = {
+      {2002, 9101, 9201, GeraPagamentoEletronicoBrasil, {"JOSE CARLOS PEREIRA", "12345678909"}},
+      {2001,
+       9104,
+       9204,
+       GeraPagamentoEletronicoBradescoCNAB240,
+       {"23791123400001250000452090000001234500123450", "EMBALAGENS PAULISTA"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.modalidade);
+    const double run = 9300 + c.conta - 2000;
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_FIN.PAGAMENTO_ELETRONICO (SEQUENCIAL_PAGAMENTO, CODIGO_EMPRESA, "
+        "SEQUENCIAL_CONTA_CORRENTE, NUMERO_PAGAMENTO, DATA_PAGAMENTO, REMESSA_PIX) VALUES (:R, 1, "
+        ":C, 7, TO_DATE('21/12/2026', 'DD/MM/YYYY'), 0)",
+        {Variant(run), Variant(c.conta)});
+    conn_->ExecSQL(
+        "INSERT INTO KAPRO_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO, "
+        "SEQUENCIAL_PAGAMENTO, SEQUENCIAL_TITULO_PAGAR, ID_TITULO_PAGAR_MODALIDADE, "
+        "VALOR_PAGAMENTO) SELECT :R, :R, SEQUENCIAL_TITULO_PAGAR, ID_TITULO_PAGAR_MODALIDADE, "
+        "VALOR "
+        "FROM KAPRO_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = :M",
+        {Variant(run), Variant(c.modalidade)});
+    EnvioPagamento envio = CarregaEnvioPagamento(*conn_, run);
+    (*envio.Q_Parametro)["DIRETORIO_ARQUIVO_REMESSA"] = pasta_.string();
+    std::vector<std::string> mensagens;
+    SenhaPagamento senha = SenhaConfirmada(mensagens);
+    EnvioPagamento* formulario = &envio;
+    ChamaEscritorPagamento(&formulario, &senha, c.escritor);
+    ASSERT_FALSE(senha.Falha) << ::testing::PrintToString(mensagens);
+    const std::string arquivo = ReadFileBytes(senha.ArquivoGerado);
+    for (const std::string& t : c.trechos) EXPECT_NE(arquivo.find(t), std::string::npos) << t;
+    EXPECT_EQ(arquivo.find("PECUARIA BOA VISTA"), std::string::npos);
+    EXPECT_EQ(Valor("SELECT SITUACAO FROM KAPRO_FIN.PAGAMENTO_ELETRONICO WHERE "
+                    "SEQUENCIAL_PAGAMENTO = :R",
+                    {Variant(run)})
+                  .AsString(),
+              "E");
+  }
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// "Atualizar Fornecedor": the account goes to the title's supplier (as typed), a PIX modality
+// of Itaú sends its key instead, and answering No writes nothing.
+TEST_F(Modalidades, AtualizaCadastroDoFornecedor) {
+  struct Caso {
+    double banco;
+    const char* modalidade;
+    ui::ModalResult resposta;
+    const char* esperado;  // bank/agency-digit/account-digit/key type/key of supplier 9003
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {1, "45", ui::ModalResult::No, "1/3344-X/556677-8//", ""},
+      {1, "45", ui::ModalResult::Yes, "237/0452-7/0012345-1//", "Dados atualizados!"},
+      {341, "47", ui::ModalResult::Yes, "237/0452-7/0012345-1/02/PAGAR@BOAVISTA.COM", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.esperado);
+    auto lista = Lista(9108);  // supplier 9003
+    TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+    TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      data::DataSet& m = *f.MainTable;
+      m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(c.banco);
+      m.FieldByName("MODALIDADE_PAGAMENTO").SetAsString(c.modalidade);
+      m.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsString("237");
+      m.FieldByName("CODIGO_AGENCIA_FORNECEDOR").SetAsString("0452");
+      m.FieldByName("DIGITO_AGENCIA_FORNECEDOR").SetAsString("7");
+      m.FieldByName("CONTA_CORRENTE_FORNECEDOR").SetAsString("0012345");
+      m.FieldByName("DIGITO_CONTA_FORNECEDOR").SetAsString("1");
+      m.FieldByName("TIPO_CHAVE").SetAsString("02");
+      m.FieldByName("CHAVE_PIX").SetAsString("pagar@boavista.com");
+      const size_t antes = dialogs_.Messages().size();
+      dialogs_.Answer(c.resposta);
+      f.B_AtualizaCadFornClick();
+      const auto mensagens = dialogs_.Messages();
+      EXPECT_EQ(mensagens.size() > antes + 1 ? mensagens.back().text : "", c.mensagem);
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    f.NovoRegistro(d.Q_Titulo_Modalidade);
+    EXPECT_EQ(Valor("SELECT CODIGO_BANCO || '/' || CODIGO_AGENCIA || '-' || DIGITO_AGENCIA || '/' "
+                    "|| CONTA_CORRENTE_FORNECEDOR || '-' || DIGITO_CONTA_CORRENTE || '/' || "
+                    "TIPO_CHAVE || '/' || CHAVE_PIX FROM KAPRO_MAT.FORNECEDOR WHERE "
+                    "CODIGO_FORNECEDOR = 9003")
+                  .AsString(),
+              c.esperado);
+  }
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// "Leitor" without stored settings: the port chosen in the dialog opens for this showing; pressed
+// while open, the port is closed around the dialog and opened again; the labels follow it.
+TEST_F(Modalidades, BotaoLeitorConfiguraAPorta) {
+  ParPty pty;
+  auto lista = Lista(9101);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  ASSERT_TRUE(d.Q_Titulo_Modalidade.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9201.0)}));
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  bool fechadaNoDialogo = false;
+  std::string rotulo;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    EXPECT_FALSE(f.ComPortLeitor.Aberto());  // no row for this workstation, no message
+    EXPECT_TRUE(dialogs_.Messages().empty());
+    ui::ModalRunner dialogo;
+    dialogo.Then([&](QWidget* c) {
+      auto* l = dynamic_cast<TF_Configura_Leitor*>(c);
+      ASSERT_TRUE(l);
+      l->edtPorta->SetText(pty.Nome);
+      l->cbVelocidade->setCurrentText("4800");
+      l->B_OKClick();
+    });
+    dialogo.Then([&](QWidget* c) {
+      fechadaNoDialogo = !f.ComPortLeitor.Aberto();
+      dynamic_cast<TF_Configura_Leitor*>(c)->B_OKClick();
+    });
+    f.B_LeitorClick();
+    EXPECT_TRUE(f.ComPortLeitor.Aberto());
+    EXPECT_EQ(f.ComPortLeitor.Porta().baudRate(), 4800);
+    f.B_LeitorClick();
+    EXPECT_TRUE(f.ComPortLeitor.Aberto());
+    rotulo = f.PaginaDoBanco()->LeitorTitulo->text().toStdString();
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.AlteraRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_TRUE(fechadaNoDialogo);
+  EXPECT_EQ(rotulo, "Leitor CodBar ativado");
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// A statement mapping of a bank: the defaults of a new one, an empty description refused, a
+// credit code of a debit species and a code that does not exist refused, then saved.
+TEST_F(Modalidades, MapeamentoDoExtratoBancario) {
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) VALUES "
+      "('TSTC', 'Crédito de teste', 'C')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) VALUES "
+      "('TSTD', 'Débito de teste', 'D')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, "
+      "CODIGO_ESPECIE_MOVIMENTO) VALUES (9901, 'PIX RECEBIDO', 'TSTC')");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, "
+      "CODIGO_ESPECIE_MOVIMENTO) VALUES (9902, 'TARIFA', 'TSTD')");
+  TF_Banco bancos(*conn_);
+  bancos.Q_Banco.Open();
+  ASSERT_TRUE(bancos.Q_Banco.Locate("CODIGO_BANCO", {Variant(341.0)}));
+  TF_Banco_Detalhe& d = *bancos.F_Banco_Detalhe;
+  std::vector<std::string> recusas;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    ui::ModalRunner mapa;
+    mapa.Then([&](QWidget* m) {
+      TF_Banco_Detalhe_Extrato_Bancario& f = *d.F_Banco_Detalhe_Extrato_Bancario;
+      data::Query& q = d.Q_HistConcBanco;
+      EXPECT_EQ(q.FieldByName("FORMA_BUSCA_HIST_BANCARIO").AsInteger(), 0);
+      EXPECT_EQ(q.FieldByName("ATUALIZA_EXTRATO").AsInteger(), 1);
+      auto tenta = [&](const std::function<void()>& acao) {
+        try {
+          acao();
+        } catch (const EAbort&) {
+          recusas.push_back(UltimaMensagem());
+        }
+      };
+      tenta([&] { f.Grava(); });
+      q.FieldByName("HISTORICO_CORRESPONDENTE").SetAsString("PIX RECEBIDO");
+      for (double codigo : {9902.0, 9999.0}) {
+        q.FieldByName("CODIGO_HISTORICO_BANCARIO").SetAsFloat(codigo);
+        tenta([&] { f.HistoricoExit(true); });
+      }
+      q.FieldByName("CODIGO_HISTORICO_BANCARIO").SetAsFloat(9901);
+      f.HistoricoExit(true);
+      q.FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").SetAsFloat(9901);
+      tenta([&] { f.HistoricoExit(false); });
+      q.FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").SetAsFloat(9902);
+      f.HistoricoExit(false);
+      EXPECT_EQ(q.FieldByName("DESC_HIST_DEB").AsString(), "TARIFA");
+      f.B_Grava->Click();
+      if (m->isVisible()) m->close();
+    });
+    d.ComandoExtrato(0);
+    EXPECT_EQ(d.Q_HistConcBanco.RecordCount(), 1);
+    d.Cancela();
+    if (bancos.Q_Banco.State() != data::DataSetState::Browse) bancos.Q_Banco.Cancel();
+    w->close();
+  });
+  bancos.B_AlteraClick();
+  EXPECT_EQ(recusas, (std::vector<std::string>{"Campo descrição precisa ser preenchido.",
+                                               "Histórico Bancário não é do tipo 'Crédito'.",
+                                               "Histórico Bancário Inexistente.",
+                                               "Histórico Bancário não é do tipo 'Débito'."}));
+  EXPECT_EQ(Valor("SELECT HISTORICO_CORRESPONDENTE || '/' || CODIGO_HISTORICO_BANCARIO || '/' || "
+                  "CODIGO_HISTORICO_BANCARIO_DEB FROM KAPRO_FIN.HISTORICO_CONCILIACAO_EXTRATO "
+                  "WHERE CODIGO_BANCO = 341")
+                .AsString(),
+            "PIX RECEBIDO/9901/9902");
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+// Banco do Brasil's payment-form list on a new row: the code, the service type and what each
+// form clears or fills.
+TEST_F(Modalidades, FormaDeLancamentoDoBancoDoBrasil) {
+  struct Caso {
+    int item;
+    const char* esperado;  // code/service type/supplier bank/account/tax revenue/page
+  };
+  const Caso casos[] = {
+      {0, "01/20/1/98765//TabCreditoCCBB"},
+      {1, "02/20/237///TabCreditoCCBB"},
+      {3, "04/30/237/98765//TabCreditoCCBB"},
+      {5, "10/20////TabCreditoCCBB"},
+      {7, "31/98/237/98765//TabDupBancariaBB"},
+      {11, "18/98/237/98765/6106/TabCreditoCCBB"},  // tax page not built: the page stays
+  };
+  auto lista = Lista(9111);  // supplier 9001: Bradesco 1234-5 / 98765-1
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.item);
+    std::string obtido;
+    ui::ModalRunner runner;
+    runner.Then([&](QWidget* w) {
+      data::DataSet& m = *f.MainTable;
+      m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(1);
+      f.DBEdit2Exit();
+      TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+      ASSERT_TRUE(p);
+      p->FormaLancamento->setCurrentIndex(c.item);
+      f.FormaLancamentoChange(*p, c.item);
+      obtido = m.FieldByName("MODALIDADE_PAGAMENTO").AsString() + "/" +
+               m.FieldByName("FINALIDADE_DOC").AsString() + "/" +
+               m.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString() + "/" +
+               m.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString() + "/" +
+               m.FieldByName("CODIGO_RECEITA_TRIBUTO").AsString() + "/" +
+               p->SubPaginas->currentWidget()->objectName().toStdString();
+      Fecha(f, w);
+    });
+    runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+    f.NovoRegistro(d.Q_Titulo_Modalidade);
+    EXPECT_EQ(obtido, c.esperado);
+  }
+}
+
+// A new Itaú row of a title with a favoured party (9101: supplier 9001, favoured 9003) takes the
+// favoured party's name, document and account; the payer is the title's company, the drawer
+// the supplier.
+TEST_F(Modalidades, FavorecidoDoTituloEPagadorDoItau) {
+  auto lista = Lista(9101);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::string obtido;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    data::DataSet& m = *f.MainTable;
+    m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsFloat(341);
+    f.DBEdit2Exit();
+    for (const char* c :
+         {"RAZAO_SOCIAL_FAVORECIDO", "CNPJ_CPF_FAVORECIDO", "CODIGO_BANCO_FORNECEDOR",
+          "CONTA_CORRENTE_FORNECEDOR", "RAZAO_SOCIAL_SACADOR", "RAZAO_SOCIAL_PAGADOR"})
+      obtido += m.FieldByName(c).AsString() + "/";
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.NovoRegistro(d.Q_Titulo_Modalidade);
+  const std::string empresa =
+      Valor("SELECT RAZAO_SOCIAL FROM KAPRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1").AsString();
+  // The drawer is named before the favoured party replaces the supplier's name.
+  EXPECT_EQ(obtido,
+            "JOSE CARLOS PEREIRA/12345678909/1/556677/PECUARIA BOA VISTA LTDA/" + empresa + "/");
+}
+
+}  // namespace
+}  // namespace kapro
+
+namespace kapro {
+namespace {
+
+TEST(CodBarFEBRABAN, VencimentoEBlocosDaLinha) {
+  EXPECT_TRUE(pagar::PossuiVencimentoCodigoBarra(kConta, EncodeDate(2026, 12, 1)));
+  EXPECT_FALSE(pagar::PossuiVencimentoCodigoBarra(kConta, EncodeDate(2027, 2, 1)));  // earlier
+  EXPECT_FALSE(pagar::PossuiVencimentoCodigoBarra(std::string(kConta).substr(0, 43), TDateTime(0)));
+  EXPECT_FALSE(pagar::PossuiVencimentoCodigoBarra("82660000003127700972099999999999999999999999",
+                                                  TDateTime(0)));  // no valid date
+  const std::string l = kLinhaConta, t = kLinhaTributo;
+  EXPECT_FALSE(pagar::ChecaBlocoLinhaDigitavel(l.substr(12, 12), l.substr(0, 12)));  // modulus 10
+  EXPECT_FALSE(pagar::ChecaBlocoLinhaDigitavel(t.substr(36, 12), t.substr(0, 12)));  // modulus 11
+  EXPECT_EQ(*pagar::ChecaBlocoLinhaDigitavel(l.substr(12, 11), l.substr(0, 12)),
+            "Atenção! O Bloco da Linha digitável deverá conter 12 dígitos. Por favor verifique.");
+  EXPECT_EQ(*pagar::ChecaBlocoLinhaDigitavel(l.substr(12, 12), l.substr(0, 11)),
+            "Atenção! O Bloco 1 deve ser preenchido antes de preencher os demais blocos. Por favor "
+            "verifique.");
+  std::string errado = l.substr(12, 12);
+  errado[11] = errado[11] == '9' ? '0' : static_cast<char>(errado[11] + 1);
+  EXPECT_EQ(*pagar::ChecaBlocoLinhaDigitavel(errado, l.substr(0, 12)),
+            "Atenção! Dígito Verificardo não confere!");
+  EXPECT_EQ(
+      pagar::CodigoDosBlocos(l.substr(0, 12), l.substr(12, 12), l.substr(24, 12), l.substr(36, 12)),
+      kConta);
+}
+
+// The Santander bills page by line entry: block 2 before block 1 refused, the four blocks make
+// the bar code, its value (also the document value on Santander) and due date, which locks.
+TEST_F(Modalidades, ContaDigitadaPelaLinhaDigitavel) {
+  auto lista = Lista(9103);
+  TF_Titulo_Pagar_Detalhe& d = *lista->F_Titulo_Pagar_Detalhe;
+  ASSERT_TRUE(d.Q_Titulo_Modalidade.Locate("ID_TITULO_PAGAR_MODALIDADE", {Variant(9202.0)}));
+  TF_Titulo_Pagar_Detalhe_Modalidade& f = *d.F_Titulo_Pagar_Detalhe_Modalidade;
+  std::string recusa;
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    TF_Titulo_Pagar_Detalhe_Modalidade::Pagina* p = f.PaginaDoBanco();
+    ASSERT_TRUE(p && p->TipoLayoutContas);
+    EXPECT_TRUE(p->Blocos[0]->isReadOnly());  // bar-code entry on show
+    data::DataSet& m = *f.MainTable;
+    for (const char* c : {"CODIGO_BARRA_BOLETO", "VALOR_DOCUMENTO", "DATA_VENCIMENTO_BOLETO"})
+      m.FieldByName(c).Clear();
+    for (int k = 1; k <= 4; ++k) m.FieldByName("LINHA_DIGITAVEL_BLOCO" + std::to_string(k)).Clear();
+    p->TipoLayoutContas->SetItemIndex(1);
+    f.ConfiguraLayoutCtaTri("L");
+    EXPECT_TRUE(p->CodBarContas->isReadOnly());
+    const std::string l = kLinhaConta;
+    p->Blocos[1]->SetText(l.substr(12, 12));
+    try {
+      f.BlocoLinhaExit(*p, p->Blocos[1]);
+    } catch (const EAbort&) {
+      recusa = UltimaMensagem();
+    }
+    for (int k = 0; k < 4; ++k) p->Blocos[k]->SetText(l.substr(static_cast<size_t>(12 * k), 12));
+    f.BlocoLinhaExit(*p, p->Blocos[3]);
+    EXPECT_EQ(m.FieldByName("CODIGO_BARRA_BOLETO").AsString(), kConta);
+    EXPECT_EQ(m.FieldByName("LINHA_DIGITAVEL_BOLETO").AsString(), kLinhaConta);
+    EXPECT_DOUBLE_EQ(m.FieldByName("VALOR").AsFloat(), 312.77);
+    EXPECT_DOUBLE_EQ(m.FieldByName("VALOR_DOCUMENTO").AsFloat(), 312.77);
+    EXPECT_EQ(m.FieldByName("DATA_VENCIMENTO_BOLETO").AsDateTime(), EncodeDate(2027, 1, 15));
+    EXPECT_TRUE(p->VencimentoContas->isReadOnly());
+    Fecha(f, w);
+  });
+  runner.SetFallback([&f](QWidget* w) { Fecha(f, w); });
+  f.AlteraRegistro(d.Q_Titulo_Modalidade);
+  EXPECT_EQ(recusa,
+            "Atenção! O Bloco 1 deve ser preenchido antes de preencher os demais blocos. Por favor "
+            "verifique.");
+}
+
+}  // namespace
+}  // namespace kapro
