@@ -165,6 +165,15 @@ const char* const kUsage = R"(usage: erp-host COMMAND ...
       print-parameter form does, on the company's certificate parameters (series, degrees,
       copies) with no seal, plate or observation typed.
 
+  erp-host imprimir DB LIBRARY EXPORT --duplicatas ID... (--texto FILE | --escp FILE |
+                    --preview) [--user NAME]
+      Prints the duplicatas of the billed invoices ID... (KAPRO_MAT.NOTA_SAIDA) through a
+      duplicata print export (Vendrix: ex_impressao_duplicata_ferlux, _sulmaro, _valdemor;
+      Finarel: _sulmaro) as the billed-invoice form does: the invoices listed, the form's
+      duplicata select of their company's line of business. The text-file layouts' printer
+      text (Windows-1252, CR LF, their control codes) goes to FILE; the titles printed are
+      marked (SITUACAO_DUPLICATA I).
+
   erp-host --help
       Shows this text.
 

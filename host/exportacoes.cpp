@@ -50,6 +50,9 @@ constexpr Familia kFamilias[] = {
      "--preview)"},
     {"ex_imprime_boletos_nota_saida", kUsoBoleto},
     {"ex_impressao_certificado", kUsoCertificado},
+    {"ex_impressao_duplicata",
+     "a duplicata print: the billed-invoice form runs it for its invoices; run it with erp-host "
+     "imprimir DB LIBRARY EXPORT --duplicatas ID... (--texto FILE | --escp FILE | --preview)"},
     {"ex_impressao_guia_transito", kUsoCertificado},
     {"ex_impressao_boleto", kUsoBoleto},
     {"ex_gera_remessa_cobranca",

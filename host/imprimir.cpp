@@ -1,6 +1,7 @@
 // erp-host imprimir DB LIBRARY EXPORT (--devolucoes ID... [--propriedade ID] |
 //                   --avulsas ID... [--propriedade ID] | --notas ID... [--numero-inicial N] |
-//                   --boletos TITULO... --primeiro-numero N | --certificados ID...)
+//                   --boletos TITULO... --primeiro-numero N | --certificados ID... |
+//                   --duplicatas ID...)
 //                   (--texto FILE | --escp FILE | --preview) [--user NAME]
 #include <QGuiApplication>
 #include <filesystem>
@@ -99,6 +100,7 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::vector<double> avulsas;
   std::vector<double> boletos;
   std::vector<double> certificados;
+  std::vector<double> duplicatas;
   std::optional<double> numeroInicial;
   std::optional<double> primeiroNumero;
   double propriedade = 0;
@@ -132,6 +134,9 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
     } else if (a == "--boletos") {
       while (k + 1 < args.size() && args[k + 1].rfind("--", 0) != 0)
         boletos.push_back(numero(args[++k], "--boletos"));
+    } else if (a == "--duplicatas") {
+      while (k + 1 < args.size() && args[k + 1].rfind("--", 0) != 0)
+        duplicatas.push_back(numero(args[++k], "--duplicatas"));
     } else if (a == "--certificados") {
       while (k + 1 < args.size() && args[k + 1].rfind("--", 0) != 0)
         certificados.push_back(numero(args[++k], "--certificados"));
@@ -159,11 +164,11 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   if (positional.size() != 3) throw UsageError("imprimir takes DB LIBRARY EXPORT");
   if (!devolucoes.empty() + !notas.empty() + !avulsas.empty() + !boletos.empty() +
-          !certificados.empty() !=
+          !certificados.empty() + !duplicatas.empty() !=
       1)
     throw UsageError(
         "imprimir needs one of --devolucoes ID..., --avulsas ID..., --notas ID..., --boletos "
-        "TITULO... and --certificados ID...");
+        "TITULO..., --certificados ID... and --duplicatas ID...");
   if (!boletos.empty() != primeiroNumero.has_value())
     throw UsageError("imprimir takes --primeiro-numero N with --boletos TITULO... only");
   if (!saida) throw UsageError("imprimir needs --texto FILE, --escp FILE or --preview");
@@ -194,6 +199,11 @@ int Imprimir(const std::vector<std::string>& args, std::ostream& out, std::ostre
       } else if (!notas.empty()) {
         faturadas = std::make_unique<NotasFaturadas>(sessao, impressora, notas.front());
         if (!PreparaNotas(sessao, *faturadas, notas, numeroInicial, err)) return 1;
+      } else if (!duplicatas.empty()) {
+        faturadas = std::make_unique<NotasFaturadas>(sessao, impressora, duplicatas.front());
+        if (!PreparaDuplicatas(sessao, *faturadas, duplicatas, err)) return 1;
+        // The text-file layouts send their file to the duplicata printer's port: the output.
+        if (*saida != Saida::Preview) faturadas->RDPrintDup().PortaComunicacao = arquivo.string();
       }
       // What the layout shows (its messages, an error) is reported and closed.
       ui::ModalRunner runner;

@@ -1,5 +1,7 @@
 #include "host/imprimir_notas.h"
 
+#include "prints/duplicatas/sql_duplicatas.h"
+
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "framework/db/clausula_in.h"
@@ -464,6 +466,7 @@ constexpr Desenho kDesenhos[] = {
     {66, 80, print::TLinha::Seis, print::TSize::S12cpp},
     {66, 80, print::TLinha::Seis, print::TSize::S12cpp},
     {66, 80, print::TLinha::Seis, print::TSize::S10cpp},
+    {36, 80, print::TLinha::Seis, print::TSize::S10cpp},  // RDPrintDup
 };
 
 }  // namespace
@@ -527,6 +530,8 @@ std::string NotasFaturadas::Sql(Comando comando) const {
       return kSqlAtualizaTitulo;
     case Comando::AtualizaNotaC:
       return kSqlAtualizaNotaC;
+    case Comando::DuplicataSemTitulo:
+      return prints::duplicatas::kSqlDuplicataSemTitulo;
     case Comando::AtualizaNota:
       return kSqlAtualizaNota;
   }
@@ -552,6 +557,43 @@ double NotasFaturadas::VerificaDistribuicao() const {
 
 print::TRDprint& NotasFaturadas::Componente(int numero) {
   return *componentes_.at(static_cast<size_t>(numero));
+}
+
+print::TRDprint& NotasFaturadas::RDPrintDup() {
+  return *componentes_.back();
+}
+
+bool PreparaDuplicatas(db::Connection& conn, NotasFaturadas& form, const std::vector<double>& notas,
+                       std::ostream& err) {
+  namespace dup = prints::duplicatas;
+  LimpaClausulaIn(conn, 0);
+  LimpaClausulaIn(conn, 1);
+  double empresa = 0;
+  for (double id : notas) {
+    auto st = conn.Prepare(kSqlNota);
+    st->SetParam("NOTA", Variant(id));
+    st->Execute();
+    if (!st->Next()) {
+      err << "erp-host: no outgoing invoice " << FloatToStr(id) << "\n";
+      return false;
+    }
+    if (empresa == 0) empresa = st->AsFloat(1);
+    InsereClausulaIn(conn, 0, Variant(id));
+    InsereClausulaIn(conn, 1, Variant(id));
+  }
+  // The select the form sets when it is shown, by the line of business of the current
+  // invoice's company and the load list's distribution.
+  const std::string ramo = RamoAtividadeEmpresa(conn, empresa);
+  if (ramo != "FRIG" && ramo != "SOAP")
+    form.sql_impressao_duplicata = dup::kSqlImpressaoDuplicata;
+  else if (form.VerificaDistribuicao() > 0)
+    form.sql_impressao_duplicata = dup::kSqlDuplicataMarchant;
+  else if (form.VerificaMarchant() > 0)
+    form.sql_impressao_duplicata = dup::kSqlDuplicataSemTitulo;
+  else
+    form.sql_impressao_duplicata = dup::kSqlImpressaoDuplicataMetodoC;
+  form.VerificouCondEspeciais = false;
+  return true;
 }
 
 bool PreparaNotas(db::Connection& conn, NotasFaturadas& form, const std::vector<double>& notas,

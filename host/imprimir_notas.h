@@ -25,6 +25,7 @@ class NotasFaturadas : public TF_Nota_Faturada {
   double VerificaDistribuicao() const override;
   bool ExecutaPrintDialog() override { return confirmaDialogo; }
   print::TRDprint& Componente(int numero) override;
+  print::TRDprint& RDPrintDup() override;
 
   bool confirmaDialogo = true;  // the answer of PrintDialog1
 
@@ -41,5 +42,11 @@ class NotasFaturadas : public TF_Nota_Faturada {
 // on `err`, when the layout must not be called.
 bool PreparaNotas(db::Connection& conn, NotasFaturadas& form, const std::vector<double>& notas,
                   std::optional<double> numeroInicial, std::ostream& err);
+
+// The form's duplicata command up to the call: the invoices listed under keys 0 and 1 of
+// KAPRO.CLAUSULA_IN, the form's duplicata select as it sets it when shown, the special conditions
+// to be asked. False, with the reason on `err`, when an invoice does not exist.
+bool PreparaDuplicatas(db::Connection& conn, NotasFaturadas& form, const std::vector<double>& notas,
+                       std::ostream& err);
 
 }  // namespace kapro::host

@@ -40,6 +40,7 @@ class TF_Nota_Faturada {
     AtualizaTitulo,      // Q_Atualiza_Titulo: the invoice's titles renumbered with the form number
     AtualizaNotaC,       // Q_Atualiza_NotaC: invoice printed with number, serie and kind
     AtualizaNota,        // Q_Atualiza_Nota: invoice printed with number and serie "1"
+    DuplicataSemTitulo,  // Q_DuplicataSemTitulo: the installments of invoices without titles
   };
   virtual std::string Sql(Comando comando) const = 0;
 
@@ -50,6 +51,13 @@ class TF_Nota_Faturada {
   double controla_formulario = 0;
   double numero_nota_inicial = 0;  // the form number being printed
   std::string extenso;             // the total in words of the layouts that print it
+  // The duplicata prints: the select of the duplicatas (one row per title, no list filter, no
+  // order; see prints/duplicatas/sql_duplicatas.h), the amount in words and its printed pieces.
+  std::string sql_impressao_duplicata;
+  std::string texto1, texto2, texto3;
+  // The special-conditions line of a duplicata layout that asks for it, once per print command.
+  std::string CondEspeciais;
+  bool VerificouCondEspeciais = false;
 
   // SEQUENCIAL_NOTA_SAIDA of the grid's current row (Q_Nota_Fiscal).
   virtual double NotaAtual() const = 0;
@@ -62,9 +70,13 @@ class TF_Nota_Faturada {
   virtual bool ExecutaPrintDialog() = 0;
   // RDprint (0) and RDprint1 to RDprint4; RDprint's cancel ends the run with the silent abort.
   virtual print::TRDprint& Componente(int numero) = 0;
+  // RDPrintDup: the duplicatas' printer (36 lines of 80 columns, 10 cpi); the text-file layouts
+  // send their file to its port.
+  virtual print::TRDprint& RDPrintDup() = 0;
 };
 
-// The exports of the outgoing-invoice layouts: the form the print command runs them for.
+// The exports of the outgoing-invoice and duplicata layouts: the form the print command runs
+// them for.
 using ExportaNotaSaida = void (*)(TF_Nota_Faturada* F_Nota_Faturada);
 
 }  // namespace kapro

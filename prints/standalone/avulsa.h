@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "prints/layout/consulta.h"
 #include "prints/layout/form_layout.h"
 #include "prints/standalone/nota_avulsa.h"
 
@@ -117,9 +118,7 @@ std::string UltimosSeis(double numero);
 void ImprimeAvulsas(const LayoutAvulsa& layout, db::Connection& conn, FormNotaAvulsa* owner,
                     print::TRDprint& rd);
 
-// Runs a statement with named parameters; each row a record.
-std::vector<Registro> Consulta(db::Connection& conn, const char* sql,
-                               const std::vector<std::pair<const char*, Variant>>& params);
+using prints::Consulta;
 
 // Fields and texts the layouts share.
 namespace campos {

@@ -10,7 +10,7 @@
 #include "core/format.h"
 #include "core/kapro_util.h"
 #include "framework/db/helpers.h"
-#include "prints/standalone/envio_bruto.h"
+#include "prints/layout/envio_bruto.h"
 #include "prints/standalone/layouts.h"
 
 namespace kapro::prints::avulsa {

@@ -3,7 +3,7 @@
 // as it is.
 #include <string>
 
-namespace kapro::prints::avulsa {
+namespace kapro::prints {
 
 // The bytes go to a private temporary file (a folder only the user can read, a unique name
 // that holds no path of its own), which `lp -d PORTA -o raw FILE` prints: the program runs with
@@ -13,4 +13,4 @@ namespace kapro::prints::avulsa {
 void EnviaBruto(const std::string& porta, const std::string& bytes, const std::string& titulo,
                 const std::string& programa = "lp");
 
-}  // namespace kapro::prints::avulsa
+}  // namespace kapro::prints

@@ -1,4 +1,4 @@
-#include "prints/standalone/envio_bruto.h"
+#include "prints/layout/envio_bruto.h"
 
 #include <QDir>
 #include <QProcess>
@@ -7,7 +7,7 @@
 
 #include "core/exceptions.h"
 
-namespace kapro::prints::avulsa {
+namespace kapro::prints {
 namespace {
 
 void Grava(const QString& caminho, const std::string& bytes, const std::string& falha) {
@@ -29,9 +29,9 @@ void EnviaBruto(const std::string& porta, const std::string& bytes, const std::s
     return;
   }
   // mkdtemp: a new folder only its owner reads, removed with the file when the job is sent.
-  QTemporaryDir pasta(QDir::tempPath() + "/kapro-nota-XXXXXX");
+  QTemporaryDir pasta(QDir::tempPath() + "/kapro-impressao-XXXXXX");
   if (!pasta.isValid()) throw Exception(falha + pasta.errorString().toStdString());
-  const QString arquivo = pasta.filePath("Nota.txt");
+  const QString arquivo = pasta.filePath("Impressao.txt");
   Grava(arquivo, bytes, falha);
   QStringList argumentos{"-d", QString::fromStdString(porta), "-o", "raw"};
   if (!titulo.empty()) argumentos << "-t" << QString::fromStdString(titulo);
@@ -53,4 +53,4 @@ void EnviaBruto(const std::string& porta, const std::string& bytes, const std::s
   }
 }
 
-}  // namespace kapro::prints::avulsa
+}  // namespace kapro::prints

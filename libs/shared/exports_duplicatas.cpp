@@ -1,0 +1,27 @@
+// The duplicata prints Vendrix and Finarel export alike: each runs its layout for the
+// billed-invoice form it is given, on the library's database session.
+#include "framework/app/U_Datamodule_Library.h"
+#include "framework/app/exports.h"
+#include "platform/ui/guard.h"
+#include "prints/duplicatas/duplicatas.h"
+
+using kapro::TF_Nota_Faturada;
+
+KAPRO_EXPORT void ex_impressao_duplicata_sulmaro(TF_Nota_Faturada* F_Nota_Faturada) {
+  kapro::ui::Guard([&] {
+    kapro::prints::duplicatas::ImprimeDuplicataSulmaro(kapro::DataModule_Library->Database1,
+                                                       *F_Nota_Faturada);
+  });
+}
+
+namespace {
+
+const kapro::ExportEntry kExports[] = {
+    {"ex_impressao_duplicata_sulmaro", reinterpret_cast<void*>(&ex_impressao_duplicata_sulmaro)},
+};
+
+__attribute__((constructor)) void RegistraDuplicatas() {
+  kapro::RegisterExports(kExports);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "core/encoding.h"
+#include "core/textfile.h"
+#include "platform/print/testing/golden.h"
+#include "prints/duplicatas/duplicatas.h"
+#include "tests/prints/base_notas_saida.h"
+
+namespace kapro::teste {
+namespace {
+
+using namespace prints::duplicatas;
+
+// The demo's billed invoices through the host's billed-invoice form, the duplicata printer's
+// port a file of the test's folder.
+class Duplicatas : public BaseNotasSaida {
+ protected:
+  void Prepara(std::initializer_list<int> ids) {
+    std::vector<double> notas(ids.begin(), ids.end());
+    form = std::make_unique<host::NotasFaturadas>(*conn, servicos, notas.front());
+    std::ostringstream err;
+    ASSERT_TRUE(host::PreparaDuplicatas(*conn, *form, notas, err)) << err.str();
+    form->RDPrintDup().PortaComunicacao = (pasta / "dup.txt").string();
+  }
+  // The file sent, back in UTF-8.
+  std::string Arquivo() const { return Cp1252ToUtf8(ReadFileBytes(pasta / "dup.txt")); }
+  std::vector<std::string> Linhas() const {
+    std::vector<std::string> linhas;
+    std::istringstream texto(Arquivo());
+    for (std::string l; std::getline(texto, l);) linhas.push_back(l.substr(0, l.size() - 1));
+    return linhas;
+  }
+  std::string Situacao(int titulo) {
+    return Sql(
+        "SELECT SITUACAO_DUPLICATA FROM KAPRO_FIN.TITULO_RECEBER "
+        "WHERE SEQUENCIAL_TITULO_RECEBER = " +
+        std::to_string(titulo));
+  }
+};
+
+// Ferlux's form: 36 lines a title, condensed print on and off, the amount in words upper-cased;
+// the title is marked printed once its file has gone.
+TEST_F(Duplicatas, FerluxGoldenFile) {
+  Prepara({5002});
+  EXPECT_EQ(Situacao(500201), "G");
+  ImprimeDuplicataFerlux(*conn, *form);
+  EXPECT_TRUE(print::MatchesGolden(
+      Arquivo(),
+      std::filesystem::path(KAPRO_SOURCE_DIR) / "tests/prints/golden/duplicatas/ferlux_5002.txt"));
+  EXPECT_EQ(Situacao(500201), "I");
+  EXPECT_EQ(form->texto1, "oitocentos e cinquenta e oito reais");
+}
+
+// Five titles give 5 x 36 + 1 lines, each form opening with condensed print; Sulmaro's and
+// Valdemor's lines; Valdemor marks nothing.
+TEST_F(Duplicatas, FormsOfTheThreeLayouts) {
+  Prepara({5001});
+  ImprimeDuplicataSulmaro(*conn, *form);
+  auto l = Linhas();
+  ASSERT_EQ(l.size(), 5u * 36 + 1);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(l[static_cast<size_t>(36 * k)], "\x1B\x0F");
+  EXPECT_EQ(l.back(), "\x1B\x12");
+  EXPECT_EQ(l[5].substr(90), "18/12/2026");
+  EXPECT_EQ(l[9].substr(38, 6), "005001");
+  EXPECT_EQ(l[18], std::string(47, ' ') + "UBERLÂNDIA" + std::string(54, ' ') + "MG");
+  EXPECT_EQ(Situacao(500101), "I");
+
+  // Valdemor reads the titles of a portfolio species ('CA') and the client's city by postal code.
+  conn->ExecSQL("UPDATE KAPRO_FIN.TITULO_RECEBER SET SITUACAO_DUPLICATA = 'G'");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) "
+      "VALUES (9001, 'CARTEIRA', 'CA')");
+  conn->ExecSQL("UPDATE KAPRO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = 9001");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (9001, 'UBERLÂNDIA', 'MG')");
+  conn->ExecSQL("INSERT INTO KAPRO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('38400100', 9001)");
+  Prepara({5001});
+  ImprimeDuplicataValdemor(*conn, *form);
+  l = Linhas();
+  ASSERT_EQ(l.size(), 5u * 36 + 1);
+  EXPECT_EQ(l[6].substr(98), "18/12/2026");
+  EXPECT_EQ(l[16], std::string(39, ' ') + "AVENIDA BRASÍLIA 1500" + std::string(66 - 21, ' ') +
+                       std::string(10, ' ') + "JARDIM AMÉRICA");
+  EXPECT_EQ(Situacao(500101), "G");
+}
+
+// An invoice without duplicatas sends the closing line alone.
+TEST_F(Duplicatas, NothingToPrint) {
+  conn->ExecSQL(
+      "DELETE FROM KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_NOTA_SAIDA = 5002");
+  Prepara({5002});
+  ImprimeDuplicataFerlux(*conn, *form);
+  EXPECT_EQ(Arquivo(), "\x1B\x12\r\n");
+}
+
+}  // namespace
+}  // namespace kapro::teste
