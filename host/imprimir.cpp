@@ -48,9 +48,13 @@ class Arquivo : public print::TextDevice {
  public:
   Arquivo(std::filesystem::path caminho, Saida saida, int& documentos)
       : caminho_(std::move(caminho)), saida_(saida), documentos_(documentos) {}
+  // The jobs of one run follow each other in the file (a duplicata layout prints one a title).
   void Output(const print::TextDocument& document) override {
-    WriteFileBytes(caminho_, saida_ == Saida::Texto ? print::RenderPlainText(document)
-                                                    : print::EncodeEscP(document));
+    const std::string bytes =
+        saida_ == Saida::Texto ? print::RenderPlainText(document) : print::EncodeEscP(document);
+    WriteFileBytes(caminho_, documentos_ == 0         ? bytes
+                             : saida_ == Saida::Texto ? ReadFileBytes(caminho_) + "\f\n" + bytes
+                                                      : ReadFileBytes(caminho_) + bytes);
     ++documentos_;
   }
 

@@ -484,6 +484,8 @@ NotasFaturadas::NotasFaturadas(db::Connection& conn,
     componentes_.push_back(std::move(rd));
   }
   componentes_[0]->OnCancel = [] { Abort(); };
+  // The duplicatas' condensed items run past the 80 columns of their 10 cpi page.
+  componentes_.back()->CortaColunas = false;
 }
 
 std::string NotasFaturadas::Sql(Comando comando) const {

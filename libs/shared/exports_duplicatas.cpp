@@ -14,10 +14,18 @@ KAPRO_EXPORT void ex_impressao_duplicata_sulmaro(TF_Nota_Faturada* F_Nota_Fatura
   });
 }
 
+KAPRO_EXPORT void ex_impressao_duplicata_hestral(TF_Nota_Faturada* F_Nota_Faturada) {
+  kapro::ui::Guard([&] {
+    kapro::prints::duplicatas::ImprimeDuplicataHestral(kapro::DataModule_Library->Database1,
+                                                       *F_Nota_Faturada);
+  });
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
     {"ex_impressao_duplicata_sulmaro", reinterpret_cast<void*>(&ex_impressao_duplicata_sulmaro)},
+    {"ex_impressao_duplicata_hestral", reinterpret_cast<void*>(&ex_impressao_duplicata_hestral)},
 };
 
 __attribute__((constructor)) void RegistraDuplicatas() {

@@ -25,9 +25,14 @@ KAPRO_EXPORT void ex_impressao_duplicata_valdemor(TF_Nota_Faturada* F_Nota_Fatur
   Duplicata(duplicatas::ImprimeDuplicataValdemor, F_Nota_Faturada);
 }
 
+KAPRO_EXPORT void ex_impressao_duplicata_calvento(TF_Nota_Faturada* F_Nota_Faturada) {
+  Duplicata(duplicatas::ImprimeDuplicataCalvento, F_Nota_Faturada);
+}
+
 namespace {
 
 const kapro::ExportEntry kExports[] = {
+    {"ex_impressao_duplicata_calvento", reinterpret_cast<void*>(&ex_impressao_duplicata_calvento)},
     {"ex_impressao_duplicata_ferlux", reinterpret_cast<void*>(&ex_impressao_duplicata_ferlux)},
     {"ex_impressao_duplicata_valdemor", reinterpret_cast<void*>(&ex_impressao_duplicata_valdemor)},
 };

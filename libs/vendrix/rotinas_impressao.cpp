@@ -15,6 +15,8 @@ const kapro::RegistraRotinaConfigurada kRotinas[] = {
     {TipoRotina::ImpressaoDuplicata, "ex_impressao_duplicata_ferlux"},
     {TipoRotina::ImpressaoDuplicata, "ex_impressao_duplicata_sulmaro"},
     {TipoRotina::ImpressaoDuplicata, "ex_impressao_duplicata_valdemor"},
+    {TipoRotina::ImpressaoDuplicata, "ex_impressao_duplicata_hestral"},
+    {TipoRotina::ImpressaoDuplicata, "ex_impressao_duplicata_calvento"},
 };
 
 }  // namespace

@@ -351,6 +351,31 @@ TEST_F(HostTest, ImprimirCertificadosPrintsTheIssuedInvoice) {
       << r.err.toStdString();
 }
 
+// Duplicatas of a billed invoice: the text-file layout's printer text, its title marked
+// printed; an RDprint layout's page per title.
+TEST_F(HostTest, ImprimirDuplicatasWritesTheFormsAndMarksTheTitles) {
+  ASSERT_EQ(RunHost({"init", db, "--demo"}).code, 0);
+  const QString texto = dir.filePath("duplicatas.txt");
+  Result r = RunHost({"imprimir", db, "Finarel", "ex_impressao_duplicata_sulmaro", "--duplicatas",
+                      "5002", "--texto", texto});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  QFile f(texto);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray arquivo = f.readAll();
+  EXPECT_TRUE(arquivo.startsWith("\x1B\x0F\r\n")) << arquivo.left(20).toStdString();
+  EXPECT_TRUE(arquivo.contains("OITOCENTOS E CINQUENTA E OITO REAIS"));
+  r = RunHost({"sql", db,
+               "select SITUACAO_DUPLICATA AS S from KAPRO_FIN.TITULO_RECEBER "
+               "where SEQUENCIAL_TITULO_RECEBER = 500201"});
+  EXPECT_EQ(r.out, "S\nI\n");
+  r = RunHost({"imprimir", db, "Vendrix", "ex_impressao_duplicata_calvento", "--duplicatas", "5001",
+               "--texto", texto});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  f.close();
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll().count("\f\n"), 4) << "five pages, one a title";
+}
+
 // The demo remittance through the detail form: one CNAB 240 file of 240-character records
 // ended by CR LF in Windows-1252, the path on the last line; a second run is refused.
 TEST_F(HostTest, RemessaGeneratesTheDemoRemittanceAndRefusesItsRepetition) {

@@ -5,6 +5,7 @@
 #include "core/encoding.h"
 #include "core/textfile.h"
 #include "platform/print/testing/golden.h"
+#include "platform/ui/recording_dialogs.h"
 #include "prints/duplicatas/duplicatas.h"
 #include "tests/prints/base_notas_saida.h"
 
@@ -93,6 +94,62 @@ TEST_F(Duplicatas, NothingToPrint) {
   Prepara({5002});
   ImprimeDuplicataFerlux(*conn, *form);
   EXPECT_EQ(Arquivo(), "\x1B\x12\r\n");
+}
+
+// Hestral: a job a title with the special conditions asked once, the title marked when its
+// set-up is confirmed; a cancelled set-up prints and marks nothing.
+TEST_F(Duplicatas, HestralJobs) {
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs instalados(dialogos);
+  dialogos.AnswerInput(std::string("3,50%"));
+  servicos->setupAnswers = {print::SetupChoice{}, std::nullopt};
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) "
+      "VALUES (9001, 'DUPLICATA EM CARTEIRA', 'CA')");
+  conn->ExecSQL("UPDATE KAPRO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = 9001");
+  Prepara({5001});
+  ImprimeDuplicataHestral(*conn, *form);
+  ASSERT_EQ(servicos->printed.size(), 4u);
+  const auto l = print::Linhas(servicos->printed[0].Text());
+  EXPECT_EQ(l.at(6).substr(55), "18 DE DEZEMBRO DE 2026");
+  EXPECT_EQ(l.at(10).substr(28, 24), "5001-1   R$   1.300,00  ");
+  EXPECT_EQ(l.at(10).substr(61), "15/01/2027");
+  EXPECT_EQ(l.at(13).substr(37), "APOS VCTO COBRAR COMIS.DE PERMANEN.DE 3,50% AO MES");
+  EXPECT_EQ(l.at(19).substr(38, 18), "12.345.678/0001-95");
+  EXPECT_EQ(l.at(21).substr(37), "MIL E TREZENTOS REAIS " + std::string(21, '*'));
+  EXPECT_EQ(l.at(31).substr(28), "DUPLICATA EM CARTEIRA");
+  EXPECT_EQ(dialogos.All().size(), 1u);
+  EXPECT_EQ(Situacao(500101), "I");
+  EXPECT_EQ(Situacao(500102), "G");
+  EXPECT_EQ(Situacao(500103), "I");
+}
+
+// Calvento: the amount through the title's price index at the invoice's issue date; a title
+// without an index is in reais; an index without a value stops the run.
+TEST_F(Duplicatas, CalventoIndex) {
+  Prepara({5002});
+  ImprimeDuplicataCalvento(*conn, *form);
+  ASSERT_EQ(servicos->printed.size(), 1u);
+  auto l = print::Linhas(servicos->printed[0].Text());
+  EXPECT_EQ(l.at(11).substr(29, 10), "    858,00");
+  EXPECT_EQ(l.at(23).substr(27), "OITOCENTOS E CINQUENTA E OITO REAIS " + std::string(7, '*'));
+
+  conn->ExecSQL("INSERT INTO KAPRO_FIN.INDICE (CODIGO_INDICE, DESCRICAO) VALUES (77, 'UFIR')");
+  conn->ExecSQL(
+      "INSERT INTO KAPRO_FIN.COTACAO_INDICE (CODIGO_INDICE, DATA, VALOR) "
+      "VALUES (77, TO_DATE('18/12/2026', 'DD/MM/YYYY'), 1.5)");
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_RECEBER SET CODIGO_INDICE = 77 WHERE SEQUENCIAL_TITULO_RECEBER = "
+      "500201");
+  servicos->printed.clear();
+  Prepara({5002});
+  ImprimeDuplicataCalvento(*conn, *form);
+  l = print::Linhas(servicos->printed.at(0).Text());
+  EXPECT_EQ(l.at(11).substr(29, 10), "  1.287,00");
+
+  conn->ExecSQL("DELETE FROM KAPRO_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = 77");
+  Prepara({5002});
+  EXPECT_THROW(ImprimeDuplicataCalvento(*conn, *form), Exception);
 }
 
 }  // namespace

@@ -1,0 +1,6 @@
+-- Point-of-sale sales of a cooperative member's rural property, and a title's relation to one.
+CREATE TABLE KAPRO_FIN.VENDA_PDV (
+  ID_VENDA_PDV NUMBER(15) NOT NULL PRIMARY KEY,
+  ID_PROPRIEDADE_RURAL NUMBER(10)
+);
+ALTER TABLE KAPRO_FIN.RELACIONAMENTO_TITULO_RECEBER ADD ID_VENDA_PDV NUMBER(15);
