@@ -3,10 +3,16 @@
 // own on the server), created once per test.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "core/textfile.h"
 #include "database/loader.h"
+#include "platform/db/sql_lexer.h"
 #include "tests/platform/db/db_fixture.h"
 
 namespace kapro::database::testing {
@@ -38,6 +44,43 @@ class DatabaseTest : public ::testing::Test {
 
   std::unique_ptr<db::testing::TestDatabase> database;
   std::string path;  // the file, or the server's connection text
+};
+
+// The system's schema without the demo, in a folder of its own removed at the end (with
+// KAPRO_TEST_ON_SERVER=1 in a database of its own on the server), for fixtures that load their
+// own rows.
+class BancoCarregado {
+ public:
+  explicit BancoCarregado(const std::string& prefixo) {
+    static std::atomic<int> contador{0};
+    pasta = std::filesystem::temp_directory_path() /
+            (prefixo + "-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    const std::string arquivo = db::testing::LoaderTarget((pasta / "base.db").string(), servidor);
+    CreateDatabase(arquivo, {});
+    db::ConnectParams params;
+    params.Database = arquivo;
+    conn = OpenDatabase(params);
+  }
+  ~BancoCarregado() {
+    conn.reset();
+    servidor.reset();
+    std::error_code erro;
+    std::filesystem::remove_all(pasta, erro);
+  }
+  BancoCarregado(const BancoCarregado&) = delete;
+  BancoCarregado& operator=(const BancoCarregado&) = delete;
+
+  // Runs the statements of a file of the source tree ("database/demo/demo_prints.sql").
+  void Executa(const std::string& arquivo) {
+    const std::string sql = ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / arquivo);
+    for (const std::string& comando : db::SplitStatements(sql)) conn->ExecSQL(comando);
+  }
+
+  std::filesystem::path pasta;
+  std::unique_ptr<db::testing::TestDatabase> servidor;
+  std::unique_ptr<db::Connection> conn;
 };
 
 }  // namespace kapro::database::testing

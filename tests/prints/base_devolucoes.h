@@ -12,7 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/print/testing/recording_services.h"
 #include "prints/returns/chamador.h"
-#include "tests/platform/db/db_fixture.h"
+#include "tests/database/database_fixture.h"
 
 namespace kapro::teste {
 
@@ -42,9 +42,9 @@ class BaseDevolucoes : public ::testing::Test {
   std::string Impresso() const;
   std::string Sql(const std::string& select);  // the first value as text
 
-  std::filesystem::path pasta;
-  std::unique_ptr<db::testing::TestDatabase> servidor;  // the database on the server
-  std::unique_ptr<db::Connection> conn;
+  database::testing::BancoCarregado banco{"kapro-devolucoes"};
+  const std::filesystem::path& pasta = banco.pasta;
+  std::unique_ptr<db::Connection>& conn = banco.conn;
   ListaDevolucoes lista;
   std::shared_ptr<print::RecordingTextPrinterServices> servicos;
   std::unique_ptr<print::TRDprint> rd;

@@ -1,31 +1,14 @@
 #include "tests/prints/base_notas_saida.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <sstream>
 
 #include "core/textfile.h"
-#include "database/loader.h"
-#include "platform/db/sql_lexer.h"
 
 namespace kapro::teste {
 
 BaseNotasSaida::BaseNotasSaida() {
-  static std::atomic<int> contador{0};
-  pasta = std::filesystem::temp_directory_path() /
-          ("kapro-notas-saida-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
-  std::filesystem::remove_all(pasta);
-  std::filesystem::create_directories(pasta);
-  const std::string arquivo = db::testing::LoaderTarget((pasta / "base.db").string(), servidor);
-  database::CreateDatabase(arquivo, {});
-  db::ConnectParams params;
-  params.Database = arquivo;
-  conn = database::OpenDatabase(params);
   conn->SetClock([] { return EncodeDateTime({2026, 12, 18}, {14, 30, 5, 0}); });
-  const std::string sql =
-      ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / "database/demo/demo_notas_saida.sql");
-  for (const std::string& comando : db::SplitStatements(sql)) conn->ExecSQL(comando);
+  banco.Executa("database/demo/demo_notas_saida.sql");
   // The demo company as the demo has it, a wholesaler as company 2, and company 1's numbers.
   conn->ExecSQL(
       "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CGC, "
@@ -47,10 +30,6 @@ BaseNotasSaida::BaseNotasSaida() {
 
 BaseNotasSaida::~BaseNotasSaida() {
   form.reset();
-  conn.reset();
-  servidor.reset();
-  std::error_code erro;
-  std::filesystem::remove_all(pasta, erro);
 }
 
 bool BaseNotasSaida::Escolhe(std::initializer_list<int> ids, std::optional<double> numeroInicial) {

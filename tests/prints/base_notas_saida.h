@@ -13,7 +13,7 @@
 #include "host/imprimir_notas.h"
 #include "platform/db/connection.h"
 #include "platform/print/testing/recording_services.h"
-#include "tests/platform/db/db_fixture.h"
+#include "tests/database/database_fixture.h"
 
 namespace kapro::teste {
 
@@ -31,9 +31,9 @@ class BaseNotasSaida : public ::testing::Test {
   // SITUACAO/NOTA_SAIDA of an invoice.
   std::string Nota(int id);
 
-  std::filesystem::path pasta;
-  std::unique_ptr<db::testing::TestDatabase> servidor;
-  std::unique_ptr<db::Connection> conn;
+  database::testing::BancoCarregado banco{"kapro-notas-saida"};
+  const std::filesystem::path& pasta = banco.pasta;
+  std::unique_ptr<db::Connection>& conn = banco.conn;
   std::shared_ptr<print::RecordingTextPrinterServices> servicos;
   std::unique_ptr<host::NotasFaturadas> form;
 };

@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 
 #include "core/exceptions.h"
-#include "core/textfile.h"
-#include "database/loader.h"
 #include "host/imprimir_boletos.h"
-#include "platform/db/sql_lexer.h"
 #include "platform/print/testing/golden.h"
 #include "platform/print/testing/recording_services.h"
 #include "prints/boletos/boletos.h"
-#include "tests/platform/db/db_fixture.h"
+#include "tests/database/database_fixture.h"
 
 namespace kapro::teste {
 namespace {
@@ -30,30 +25,11 @@ std::filesystem::path Golden(const std::string& nome) {
 class Boletos : public ::testing::Test {
  protected:
   Boletos() {
-    static std::atomic<int> contador{0};
-    pasta = std::filesystem::temp_directory_path() /
-            ("kapro-boletos-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
-    std::filesystem::remove_all(pasta);
-    std::filesystem::create_directories(pasta);
-    const std::string arquivo = db::testing::LoaderTarget((pasta / "base.db").string(), servidor);
-    database::CreateDatabase(arquivo, {});
-    db::ConnectParams params;
-    params.Database = arquivo;
-    conn = database::OpenDatabase(params);
-    const std::string sql =
-        ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / "tests/prints/boletos.sql");
-    for (const std::string& comando : db::SplitStatements(sql)) conn->ExecSQL(comando);
+    banco.Executa("tests/prints/boletos.sql");
     rd = std::make_unique<print::TRDprint>(servicos);
     rd->TamanhoQteLinhas = 24;
     rd->TamanhoQteColunas = 82;
     rd->FonteTamanhoPadrao = print::TSize::S12cpp;
-  }
-  ~Boletos() override {
-    rd.reset();
-    conn.reset();
-    servidor.reset();
-    std::error_code erro;
-    std::filesystem::remove_all(pasta, erro);
   }
 
   void Imprime(Layout layout, const std::vector<double>& titulos, double primeiro) {
@@ -73,9 +49,8 @@ class Boletos : public ::testing::Test {
         .AsString();
   }
 
-  std::filesystem::path pasta;
-  std::unique_ptr<db::testing::TestDatabase> servidor;
-  std::unique_ptr<db::Connection> conn;
+  database::testing::BancoCarregado banco{"kapro-boletos"};
+  std::unique_ptr<db::Connection>& conn = banco.conn;
   std::shared_ptr<print::RecordingTextPrinterServices> servicos =
       std::make_shared<print::RecordingTextPrinterServices>();
   std::unique_ptr<print::TRDprint> rd;

@@ -1,22 +1,17 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QTimeEdit>
-#include <atomic>
 #include <filesystem>
 #include <memory>
 
 #include "core/exceptions.h"
-#include "core/textfile.h"
-#include "database/loader.h"
 #include "framework/app/exports.h"
-#include "platform/db/sql_lexer.h"
 #include "platform/print/testing/golden.h"
 #include "platform/print/testing/recording_services.h"
 #include "platform/ui/recording_dialogs.h"
 #include "prints/certificates/certificados.h"
-#include "tests/platform/db/db_fixture.h"
+#include "tests/database/database_fixture.h"
 
 namespace kapro::teste {
 namespace {
@@ -84,29 +79,11 @@ class Certificados : public ::testing::Test {
     static char nome[] = "certificados_test";
     static char* argv[] = {nome, nullptr};
     if (!QApplication::instance()) new QApplication(argc, argv);
-    static std::atomic<int> contador{0};
-    pasta = std::filesystem::temp_directory_path() /
-            ("kapro-certificados-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
-    std::filesystem::remove_all(pasta);
-    std::filesystem::create_directories(pasta);
-    const std::string arquivo = db::testing::LoaderTarget((pasta / "base.db").string(), servidor);
-    database::CreateDatabase(arquivo, {});
-    db::ConnectParams params;
-    params.Database = arquivo;
-    conn = database::OpenDatabase(params);
     conn->SetClock([] { return EncodeDateTime({2026, 12, 18}, {9, 0, 0, 0}); });
-    const std::string sql =
-        ReadFileBytes(std::filesystem::path(KAPRO_SOURCE_DIR) / "tests/prints/certificados.sql");
-    for (const std::string& comando : db::SplitStatements(sql)) conn->ExecSQL(comando);
+    banco.Executa("tests/prints/certificados.sql");
     conn->ExecSQL("BEGIN KAPRO.PKG_KAPRO.SET_EMPRESA(1); END;");
   }
-  ~Certificados() override {
-    form.reset();
-    conn.reset();
-    servidor.reset();
-    std::error_code erro;
-    std::filesystem::remove_all(pasta, erro);
-  }
+  ~Certificados() override { form.reset(); }
 
   // The form on an invoice, shown, the certificate (else the guide) chosen and the print button
   // pressed.
@@ -155,9 +132,8 @@ class Certificados : public ::testing::Test {
     return corpo;
   }
 
-  std::filesystem::path pasta;
-  std::unique_ptr<db::testing::TestDatabase> servidor;
-  std::unique_ptr<db::Connection> conn;
+  database::testing::BancoCarregado banco{"kapro-certificados"};
+  std::unique_ptr<db::Connection>& conn = banco.conn;
   std::shared_ptr<print::RecordingTextPrinterServices> servicos =
       std::make_shared<print::RecordingTextPrinterServices>();
   std::unique_ptr<TF_Rel_Nota_Avulsa_Certificado_Inspecao> form;
