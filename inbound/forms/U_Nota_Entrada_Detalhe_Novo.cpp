@@ -913,7 +913,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
   entrada::ContextoFechamento ctx;
   ctx.Importacao = lista_.NotaImportada;
   ctx.RessarcimentoAutomatico = V_Ressarcimento_Automatico;
-  ctx.ConsultaSefaz = ConsultaSefazFechamento;
+  ctx.Componentes = Componentes;
   ctx.Confirma = [](const std::string& pergunta) {
     return ui::MessageDlg(pergunta, ui::MsgDlgType::Confirmation,
                           {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes;

@@ -884,12 +884,12 @@ TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
   Exec(std::string("INSERT INTO KAPRO_FIS.MDE_CONSULTARETORNO (ID_MDECONSULTARETORNO, "
                    "CODIGO_EMPRESA, CHAVE, SITUACAO_NFE) VALUES (1, 1, '") +
        kChave + "', 'AUTORIZADA')");
+  // Without the fiscal components the close cannot check the key and says so.
+  EXPECT_THROW(entrada::FechaNota(*conn_, 95001, entrada::ContextoFechamento()), Exception);
+  auto componente = std::make_shared<entrada::ComponenteFiscalSimulado>();
   entrada::ContextoFechamento ctx;
-  std::string consultada;
-  ctx.ConsultaSefaz = [&](const std::string& chave, const std::string& especie) {
-    consultada = chave + "/" + especie;
-    return std::string("101");
-  };
+  ctx.Componentes = entrada::ComponentesSimulados(componente);
+  componente->SituacaoNFe = "3";
   try {
     entrada::FechaNota(*conn_, 95001, ctx);
     ADD_FAILURE() << "not refused";
@@ -899,19 +899,62 @@ TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
                                          " não pode ser fechada, pois encontra-se com a situação "
                                          "na sefaz de CANCELADA!");
   }
-  EXPECT_EQ(consultada, std::string(kChave) + "/NFE");
-  // An answer that is no authorised status is not a check: the close waits for a retry.
-  Exec("UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'AUTORIZADA'");
-  ctx.ConsultaSefaz = [](const std::string&, const std::string&) { return std::string("656"); };
-  EXPECT_THROW(entrada::FechaNota(*conn_, 95001, ctx), entrada::ERecusaNota);
-  EXPECT_EQ(Valor("SELECT SITUACAO_NFE FROM KAPRO_FIS.MDE_CONSULTARETORNO").AsString(),
-            "AUTORIZADA");
-  ctx.ConsultaSefaz = [](const std::string&, const std::string&) { return std::string("100"); };
-  EXPECT_EQ(entrada::FechaNota(*conn_, 95001, ctx).Situacao, "F");
-  Exec("UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'CANCELADA'");
-  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'A' WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  EXPECT_EQ(componente->Chamadas, std::vector<std::string>{"consulta " + std::string(kChave)});
   EXPECT_EQ(Valor("SELECT SITUACAO_NFE FROM KAPRO_FIS.MDE_CONSULTARETORNO").AsString(),
             "CANCELADA");
+  // An answer that is no authorised status, or no XML at all, is not a check: the close waits
+  // for a retry and the inbox keeps its situation.
+  Exec("UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'AUTORIZADA'");
+  for (const std::string resposta :
+       {"<retDistDFeInt><cStat>656</cStat><xMotivo>Consumo Indevido</xMotivo></retDistDFeInt>",
+        "<retDistDFeInt><cStat>"}) {
+    componente->RespostaConsulta = resposta;
+    EXPECT_THROW(entrada::FechaNota(*conn_, 95001, ctx), entrada::ERecusaNota) << resposta;
+  }
+  EXPECT_EQ(Valor("SELECT SITUACAO_NFE FROM KAPRO_FIS.MDE_CONSULTARETORNO").AsString(),
+            "AUTORIZADA");
+  // Authorised: the recipient's confirmation goes first; a refused event stops the close.
+  componente->RespostaConsulta.clear();
+  componente->SituacaoNFe = "1";
+  componente->SituacaoManifesto = "573";
+  componente->MotivoManifesto = "Duplicidade de evento";
+  componente->Chamadas.clear();
+  try {
+    entrada::FechaNota(*conn_, 95001, ctx);
+    ADD_FAILURE() << "not refused";
+  } catch (const entrada::ERecusaNota& e) {
+    EXPECT_EQ(std::string(e.what()), "Nota de Entrada 18734, Chave de Acesso " +
+                                         std::string(kChave) +
+                                         " não pode ser manifestada pelo seguinte motivo: "
+                                         "Duplicidade de evento!");
+  }
+  EXPECT_EQ(componente->Chamadas.back(), "manifesto " + std::string(kChave));
+  EXPECT_EQ(Situacao(95001), "A");
+  componente->SituacaoManifesto = "135";
+  EXPECT_EQ(entrada::FechaNota(*conn_, 95001, ctx).Situacao, "F");
+  EXPECT_EQ(Valor("SELECT EVENTO || '/' || USUARIO FROM KAPRO_NFE.HISTORICO_MANIFESTO WHERE "
+                  "CHAVE_ACESSO = :C",
+                  {Variant(kChave)})
+                .AsString(),
+            "1/DEMO");
+  EXPECT_NE(Valor("SELECT WEBSERVICE_RETORNO FROM KAPRO_NFE.HISTORICO_MANIFESTO")
+                .AsString()
+                .find("<cStat>135</cStat>"),
+            std::string::npos);
+  // The key is confirmed once: closing again after a reopening consults it but sends nothing.
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'A' WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  componente->Chamadas.clear();
+  EXPECT_EQ(entrada::FechaNota(*conn_, 95001, ctx).Situacao, "F");
+  EXPECT_EQ(componente->Chamadas, std::vector<std::string>{"consulta " + std::string(kChave)});
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_NFE.HISTORICO_MANIFESTO"), 1);
+  // A CT-e is consulted by its own key and never manifested.
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'A', ESPECIE = 'CTE' WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001");
+  componente->Chamadas.clear();
+  componente->SituacaoCTe = "101";
+  EXPECT_THROW(entrada::FechaNota(*conn_, 95001, ctx), entrada::ERecusaNota);
+  EXPECT_EQ(componente->Chamadas, std::vector<std::string>{"ct " + std::string(kChave)});
   EXPECT_EQ(Situacao(95001), "A");
 }
 
