@@ -1156,6 +1156,9 @@ double TF_Nota_Entrada_Detalhe_Novo::AdicionaTituloManual(double valor) {
   dados.ValorTotal = Variant(valor);
   dados.Numero = n.FieldByName("NOTA_ENTRADA").Value();
   dados.Categoria = n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").Value();
+  const entrada::VencimentoTitulo vencimento = entrada::VencimentoNovoTitulo(conn_, Nota());
+  InsereDataVencimentoTitulo = vencimento.DaCondicao ? "S" : "";
+  if (vencimento.DaCondicao) dados.Vencimento = vencimento.Data;
   struct Restaura {
     ~Restaura() { pagar::NotaEntradaAberta = nullptr; }
   } restaura;

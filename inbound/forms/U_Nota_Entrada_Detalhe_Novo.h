@@ -82,6 +82,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   ui::DBGrid* view_TitulosCompensados;
   data::Query Q_Titulo_Compensacao;
   data::DataSource DS_Titulo_Compensacao{&Q_Titulo_Compensacao};
+  // "S" when the due date of the title being added came from payment terms.
+  std::string InsereDataVencimentoTitulo;
   // The user confirmed receivables in the compensation dialog during the current add.
   bool InseriuCompensacao = false;
   data::DataSource DS_Ordem_Compra_Entregue{&Q_Ordem_Compra_Entregue}, DS_BO{&Q_BO};

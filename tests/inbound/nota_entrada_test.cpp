@@ -13,6 +13,7 @@
 #include <set>
 
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "database/loader.h"
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
@@ -485,6 +486,102 @@ TEST_F(NotaEntrada, TitulosComAdiantamento) {
   EXPECT_EQ(Situacao(95001), "F");
   // Nothing more to generate: a further title is refused.
   EXPECT_EQ(entrada::ValorTituloAGerar(*conn_, 95001), 0);
+}
+
+// The first due date of a new title: the entry plus the company's minimum days, moved later by
+// the payment terms of the delivered purchase orders or of a return's sales orders; without
+// terms the user types it in the payables form.
+TEST_F(NotaEntrada, VencimentoPelaCondicaoDePagamento) {
+  // 95001: emitted 16/12, entered 18/12.
+  Exec("UPDATE KAPRO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = NULL WHERE CODIGO_EMPRESA = 1");
+  auto dia = [](int d, int m = 12, int a = 2026) { return EncodeDate(a, m, d).Value; };
+  entrada::VencimentoTitulo v = entrada::VencimentoNovoTitulo(*conn_, 95001);
+  EXPECT_FALSE(v.DaCondicao);
+  EXPECT_EQ(v.Data.AsDateTime().Value, dia(18));
+  Exec("UPDATE KAPRO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 5 WHERE CODIGO_EMPRESA = 1");
+  Exec(
+      "INSERT INTO KAPRO_MAT.FORMA_PAGAMENTO (CODIGO_FORMA_PAGAMENTO, DESCRICAO, DIAS) VALUES "
+      "(1, '28 DDL', 28)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.FORMA_PAGAMENTO (CODIGO_FORMA_PAGAMENTO, DESCRICAO, DIAS) VALUES "
+      "(2, 'ANTECIPADO', -3)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.FORMA_PAGAMENTO (CODIGO_FORMA_PAGAMENTO, DESCRICAO, DIAS) VALUES "
+      "(3, '2 DDL', 2)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+      "CODIGO_FORNECEDOR, ANO_PROCESSO, NUMERO_PROCESSO) VALUES (2026, 3301, 9002, 2026, 71)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, "
+      "SEQUENCIAL_NOTA_ENTRADA, NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA, VALOR_ORDEM, "
+      "VALOR_ENTREGUE) VALUES (95101, 95001, 3301, 2026, 8872.5, 8872.5)");
+  struct Caso {
+    const char* nome;
+    std::vector<std::pair<int, int>> parcelas;  // payment form, days from the 19/12 schedule
+    double esperado;
+  };
+  for (const Caso& c : std::vector<Caso>{
+           // An order without a schedule: the emission plus the minimum days (21/12), earlier
+           // than the minimum after the entry, still counts as payment terms.
+           {"sem cronograma", {}, dia(23)},
+           {"28 dias da emissão", {{1, 0}}, dia(13, 1, 2027)},
+           // A form that would fall due before the emission is dropped; the next one is early.
+           {"antecipado descartado", {{2, 0}, {3, 1}}, dia(23)},
+       }) {
+    Exec("DELETE FROM KAPRO_MAT.PAGAMENTO_COMPRA");
+    int id = 0;
+    for (const auto& [forma, ordem] : c.parcelas)
+      Exec(
+          "INSERT INTO KAPRO_MAT.PAGAMENTO_COMPRA (ID_PAGAMENTO_COMPRA, ANO_PROCESSO, "
+          "NUMERO_PROCESSO, CODIGO_FORNECEDOR, CODIGO_FORMA_PAGAMENTO, DATA_VENCIMENTO) VALUES (" +
+          std::to_string(++id) + ", 2026, 71, 9002, " + std::to_string(forma) +
+          ", TRUNC(SYSDATE) + " + std::to_string(ordem) + ")");
+    v = entrada::VencimentoNovoTitulo(*conn_, 95001);
+    EXPECT_TRUE(v.DaCondicao) << c.nome;
+    EXPECT_EQ(v.Data.AsDateTime().Value, c.esperado) << c.nome;
+  }
+  // A return's occurrence report: the first parcel of its sales order's terms (10 of 10 and
+  // 30 days) from the emission.
+  Exec(
+      "INSERT INTO KAPRO_VEN.PARCELA_CONDICAO (CODIGO_CONDICAO_PAGAMENTO, PARCELA, DIAS, "
+      "PERCENTUAL) VALUES (9571, 2, 30, 50)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.PARCELA_CONDICAO (CODIGO_CONDICAO_PAGAMENTO, PARCELA, DIAS, "
+      "PERCENTUAL) VALUES (9571, 1, 10, 50)");
+  const double pedido = Numero("SELECT MIN(SEQUENCIAL_PEDIDO) FROM KAPRO_VEN.PEDIDO");
+  ASSERT_GT(pedido, 0);
+  Exec("UPDATE KAPRO_VEN.PEDIDO SET CODIGO_CONDICAO_PAGAMENTO = 9571 WHERE SEQUENCIAL_PEDIDO = " +
+       FloatToStr(pedido));
+  Exec(
+      "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+      "SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_ENTRADA) VALUES (95101, " +
+      FloatToStr(pedido) + ", 95001)");
+  v = entrada::VencimentoNovoTitulo(*conn_, 95001);
+  EXPECT_TRUE(v.DaCondicao);
+  EXPECT_EQ(v.Data.AsDateTime().Value, dia(26));
+  Exec("DELETE FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV WHERE ID_BOLETIM_OCORRENCIA_DEV = 95101");
+
+  // The payables form opens on the date of the terms.
+  Exec(
+      "INSERT INTO KAPRO_MAT.PAGAMENTO_COMPRA (ID_PAGAMENTO_COMPRA, ANO_PROCESSO, "
+      "NUMERO_PROCESSO, CODIGO_FORNECEDOR, CODIGO_FORMA_PAGAMENTO, DATA_VENCIMENTO) VALUES (9, "
+      "2026, 71, 9002, 1, TRUNC(SYSDATE) - 1)");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* t = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->MainTable->FieldByName("DATA_VENCIMENTO").AsDateTime().Value, dia(13, 1, 2027));
+    t->B_GravaClick();
+  });
+  d.b_add_vencimentoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(d.InsereDataVencimentoTitulo, "S");
+  EXPECT_EQ(Valor("SELECT DATA_VENCIMENTO FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                  "SEQUENCIAL_NOTA_ENTRADA = 95001 AND ORIGEM = 'M'")
+                .AsDateTime()
+                .Value,
+            dia(13, 1, 2027));
 }
 
 // Supplier 9002 is also a client with open receivables: the first add compensates the two of
