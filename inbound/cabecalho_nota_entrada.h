@@ -22,6 +22,8 @@ struct EfeitosCategoria {
   bool Encontrada = false;
   bool Devolucao = false, Frete = false, Impostos = true, Transporte = false, CreditoAtivo = false,
        ImprimeNota = false;
+  // INFORMAR_EQUIPAMENTO_ITEM: the page "Histórico do Bem" is shown.
+  bool Equipamento = false;
 };
 // DBEdit28Exit: the category's name and flags into the header; on a new invoice the model
 // and species defaults and the origin "M"; the issuer kind follows the return flag.

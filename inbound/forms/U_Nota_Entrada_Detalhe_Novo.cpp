@@ -14,8 +14,10 @@
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/fiscal/calculo_fiscal.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
+#include "inbound/historico_bem.h"
 #include "inbound/lancamento_item_entrada.h"
 #include "inbound/nota_entrada.h"
 #include "inbound/titulos_nota_entrada.h"
@@ -222,6 +224,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       Q_Ordem_Compra_Entregue(&conn),
       Q_BO(&conn),
       Q_Titulo_Compensacao(&conn),
+      Q_HistoricoEquip(&conn),
       conn_(conn),
       lista_(lista) {
   setObjectName("F_Nota_Entrada_Detalhe_Novo");
@@ -439,6 +442,18 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   ui::Lay(tbsTituloReceber, ui::Column({ui::Grow(grdCompensados)}));
   ui::Lay(TabSheetCusto, ui::Column({ui::Grow(GrCusto), ui::Grow(pgcTitulos)}));
 
+  TabSheetEquipamento = PageControl1->AddPage("TabSheetEquipamento", "Histórico do Bem");
+  view_HistoricoEquip = Grade("view_HistoricoEquip", TabSheetEquipamento, &DS_HistoricoEquip,
+                              {Col("CODIGO_BEM", "Bem", 90), Col("DESCRICAO", "Descrição", 300),
+                               Col("OBSERVACAO", "Observação", 420)});
+  b_AdicionaHistorico = new ui::Button("b_AdicionaHistorico", "&Adiciona", TabSheetEquipamento);
+  b_ModificaHist = new ui::Button("b_ModificaHist", "&Modifica", TabSheetEquipamento);
+  b_ExcluiHistorico = new ui::Button("b_ExcluiHistorico", "E&xclui", TabSheetEquipamento);
+  ui::Lay(
+      TabSheetEquipamento,
+      ui::Column({ui::Row({b_AdicionaHistorico, b_ModificaHist, b_ExcluiHistorico, ui::Stretch()}),
+                  ui::Grow(view_HistoricoEquip)}));
+
   tabAnexos = PageControl1->AddPage("tabAnexos", "Anexos");
   grd_Anexos = Grade("grd_Anexos", tabAnexos, &DS_NotaEntradaAnexos,
                      {Col("DESCRICAO", "Descrição", 380), Col("NOME_ARQUIVO", "Arquivo", 260),
@@ -594,6 +609,32 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   Q_Titulo_Pagar.SQL.SetText(entrada::kSqlTitulosNota);
   Q_Titulo_Compensacao.SQL.SetText(entrada::kSqlTitulosCompensados);
   Q_Adiantamentos.SQL.SetText(entrada::kSqlAdiantamentos);
+  Q_HistoricoEquip.SQL.SetText(entrada::kSqlHistoricoEquip);
+  Q_HistoricoEquip.SetCachedUpdates(true);
+  Q_HistoricoEquip.SetUpdateObject(&Upd_HistoricoEquip);
+  Upd_HistoricoEquip.InsertSQL.SetText(
+      "INSERT INTO KAPRO_MAT.HISTORICO_NOTA_EQUIPAMENTO (ID_HISTORICO_NOTA_EQUIPAMENTO, ID_BEM, "
+      "SEQUENCIAL_NOTA_ENTRADA, OBSERVACOES) VALUES (:ID_HISTORICO_NOTA_EQUIPAMENTO, :ID_BEM, "
+      ":SEQUENCIAL_NOTA_ENTRADA, :OBSERVACOES)");
+  Upd_HistoricoEquip.ModifySQL.SetText(
+      "UPDATE KAPRO_MAT.HISTORICO_NOTA_EQUIPAMENTO SET ID_BEM = :ID_BEM, OBSERVACOES = "
+      ":OBSERVACOES WHERE ID_HISTORICO_NOTA_EQUIPAMENTO = :OLD_ID_HISTORICO_NOTA_EQUIPAMENTO");
+  Upd_HistoricoEquip.DeleteSQL.SetText(
+      "DELETE FROM KAPRO_MAT.HISTORICO_NOTA_EQUIPAMENTO WHERE ID_HISTORICO_NOTA_EQUIPAMENTO = "
+      ":OLD_ID_HISTORICO_NOTA_EQUIPAMENTO");
+  Q_HistoricoEquip.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+    q.FieldByName("ID_HISTORICO_NOTA_EQUIPAMENTO")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_HISTORICO_NOTA_EQUIPAMENTO"));
+  };
+  Q_HistoricoEquip.BeforePost = [this](data::DataSet& q) {
+    try {
+      entrada::VerificaHistoricoBem(conn_, Nota(), q);
+    } catch (const entrada::ERecusaNota& e) {
+      F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo->DBEdit4->setFocus();
+      Recusa(e);
+    }
+  };
   Q_NotaEntradaAnexos.SQL.SetText(kSqlAnexos);
   Q_Compra.SQL.SetText(kSqlDivergencias);
   Q_Ordem_Compra_Entregue.SQL.SetText(
@@ -618,6 +659,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       {{"SEQUENCIAL_NOTA_RATEADA", "Senha da nota", 10}}, nullptr);
   F_Consulta_Divergencia_Detalhe_Novo =
       new TF_Consulta_Divergencia_Detalhe_Novo(DS_Compra, nullptr);
+  F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo =
+      new TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo(
+          conn_, DS_HistoricoEquip, [this] { return Nota(); }, nullptr);
   ServicosSefaz = entrada::ServicosReais(entrada::EnderecoXmlDb());
 
   b_conferir_nota->OnClick = [this] { RunAction([this] { b_conferir_notaClick(); }); };
@@ -636,6 +680,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   b_modifica_vencimento->OnClick = [this] { RunAction([this] { b_modifica_vencimentoClick(); }); };
   b_exclui_vencimento->OnClick = [this] { RunAction([this] { b_exclui_vencimentoClick(); }); };
   b_vincula_adiant->OnClick = [this] { RunAction([this] { b_vincula_adiantClick(); }); };
+  b_AdicionaHistorico->OnClick = [this] { RunAction([this] { b_AdicionaHistoricoClick(); }); };
+  b_ModificaHist->OnClick = [this] { RunAction([this] { b_ModificaHistClick(); }); };
+  b_ExcluiHistorico->OnClick = [this] { RunAction([this] { b_ExcluiHistoricoClick(); }); };
   SBConsultaSEFAZ->OnClick = [this] { RunAction([this] { SBConsultaSEFAZClick(); }); };
   SBSinconizaSEFAZ->OnClick = [this] { RunAction([this] { SBSinconizaSEFAZClick(); }); };
   DBEdit_ChaveAcessoNFe->OnExit = [this] { RunAction([this] { DBEdit_ChaveAcessoNFeExit(); }); };
@@ -667,6 +714,7 @@ TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() {
   delete F_Nota_Entrada_Detalhe_Custo_Novo;
   delete F_Nota_Entrada_Frete_Novo;
   delete F_Consulta_Divergencia_Detalhe_Novo;
+  delete F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
   DestroyControls();
 }
 
@@ -677,7 +725,7 @@ double TF_Nota_Entrada_Detalhe_Novo::Nota() {
 void TF_Nota_Entrada_Detalhe_Novo::AbreDetalhes() {
   for (data::Query* q :
        {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto, &Q_Titulo_Pagar,
-        &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue, &Q_BO}) {
+        &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue, &Q_BO, &Q_HistoricoEquip}) {
     q->Close();
     q->ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
     q->Open();
@@ -732,6 +780,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheetFrete), frete);
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheetImpostos), e.Impostos);
   PageControl1->setTabVisible(PageControl1->indexOf(tbsTransporte), e.Transporte);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetEquipamento), e.Equipamento);
   v_credito_icms_ativo_permanente = e.CreditoAtivo ? 1 : 0;
   // A return shows its occurrence reports and financial rule, any other invoice its orders.
   const bool devolucao = e.Encontrada ? e.Devolucao : Num(n.FieldByName("DEVOLUCAO")) == 1;
@@ -759,7 +808,8 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
   for (QWidget* w : std::initializer_list<QWidget*>{
            b_add_item, b_exclui_item, b_gera_tributacao, b_add_frete, b_exclui_frete,
            b_rateia_frete, b_AdicionaCusto, b_ExcluiCusto, b_add_vencimento, b_exclui_vencimento,
-           b_vincula_adiant, DBEdit4, DBEdit8, DBEdit_ChaveAcessoNFe})
+           b_vincula_adiant, b_AdicionaHistorico, b_ModificaHist, b_ExcluiHistorico, DBEdit4,
+           DBEdit8, DBEdit_ChaveAcessoNFe})
     w->setEnabled(status);
   // The header, totals and transport data are edited only while the invoice may change;
   // what is computed or read from elsewhere stays read-only.
@@ -820,6 +870,11 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
       t.Commit();
     }
     AbreDetalhes();
+  }
+  if (PageControl1->ActivePage() == TabSheetEquipamento) {
+    Q_HistoricoEquip.Close();
+    Q_HistoricoEquip.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+    Q_HistoricoEquip.Open();
   }
   if (PageControl1->ActivePage() == TabSheetConferencia) {
     Q_Compra.Close();
@@ -969,9 +1024,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormClose(ui::CloseAction& action) {
   // The pending change is asked for first; the data sets close only when the form does.
   TF_DetailGrid2::FormClose(action);
   if (action == ui::CloseAction::caNone) return;
-  for (data::Query* q :
-       {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto, &Q_Titulo_Pagar,
-        &Q_Adiantamentos, &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue, &Q_BO})
+  for (data::Query* q : {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto,
+                         &Q_Titulo_Pagar, &Q_Adiantamentos, &Q_NotaEntradaAnexos, &Q_Compra,
+                         &Q_Ordem_Compra_Entregue, &Q_BO, &Q_HistoricoEquip})
     q->Close();
   if (n.State() != data::DataSetState::Insert && n.Active() && !n.IsEmpty()) {
     const double nota = Nota();
@@ -1262,6 +1317,24 @@ void TF_Nota_Entrada_Detalhe_Novo::b_vincula_adiantClick() {
     Recusa(e);
   }
   AbreDetalhes();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_AdicionaHistoricoClick() {
+  if (!b_AdicionaHistorico->isEnabled()) return;
+  GravaEAltera();
+  F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo->NovoRegistro(Q_HistoricoEquip);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_ModificaHistClick() {
+  if (!b_ModificaHist->isEnabled() || Q_HistoricoEquip.IsEmpty()) return;
+  F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo->AlteraRegistro(Q_HistoricoEquip);
+  Q_HistoricoEquip.Close();
+  Q_HistoricoEquip.Open();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_ExcluiHistoricoClick() {
+  if (!b_ExcluiHistorico->isEnabled() || Q_HistoricoEquip.IsEmpty()) return;
+  F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo->ExcluiRegistro(Q_HistoricoEquip);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::MostraResultadoSefaz(const entrada::ResultadoChave& r) {

@@ -19,6 +19,7 @@ namespace kapro {
 
 class TF_Nota_Entrada_Novo;
 class TF_Nota_Entrada_Detalhe_Novo;
+class TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
 
 // The item form is built with the inbound items issue: until then this window says so and
 // holds the item line it was opened for.
@@ -99,6 +100,20 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   TF_Nota_Entrada_Detalhe_Item_Novo* F_Nota_Entrada_Detalhe_Item_Novo;
   TF_Nota_Entrada_Detalhe_Linha *F_Nota_Entrada_Detalhe_Custo_Novo, *F_Nota_Entrada_Frete_Novo;
   TF_Consulta_Divergencia_Detalhe_Novo* F_Consulta_Divergencia_Detalhe_Novo;
+
+  // "Histórico do Bem": notes on the assets the item lines charge (category
+  // INFORMAR_EQUIPAMENTO_ITEM).
+  ui::TabSheet* TabSheetEquipamento;
+  ui::DBGrid* view_HistoricoEquip;
+  ui::Button *b_AdicionaHistorico, *b_ModificaHist, *b_ExcluiHistorico;
+  data::Query Q_HistoricoEquip;
+  data::UpdateSQL Upd_HistoricoEquip;
+  data::DataSource DS_HistoricoEquip{&Q_HistoricoEquip};
+  TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo*
+      F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
+  void b_AdicionaHistoricoClick();
+  void b_ModificaHistClick();
+  void b_ExcluiHistoricoClick();
 
   // Pending reclassification webhook: "I" closed, "D" reopened; "S" to send.
   std::string Tipo_Operacao = "N", EnviaWebHooks = "N";

@@ -19,6 +19,7 @@
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/consulta_chave_sefaz.h"
 #include "inbound/fechamento_nota_entrada.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
@@ -582,6 +583,64 @@ TEST_F(NotaEntrada, VencimentoPelaCondicaoDePagamento) {
                 .AsDateTime()
                 .Value,
             dia(13, 1, 2027));
+}
+
+// "Histórico do Bem": notes only on the assets the invoice's item lines charge; the grid shows
+// the first 40 characters at once and the whole note is stored.
+TEST_F(NotaEntrada, HistoricoDoBem) {
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_EQUIPAMENTO_ITEM = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  Exec("INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO) VALUES (71, 710, 'CALDEIRA 2')");
+  Exec(
+      "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO) VALUES (72, 720, 'EMPILHADEIRA')");
+  // Two lines charge the boiler; nothing charges the forklift.
+  for (int i : {1, 2})
+    Exec(
+        "INSERT INTO KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, "
+        "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, ID_BEM, VALOR) VALUES (" +
+        std::to_string(i) + ", 95001, 95001, 71, 100)");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  EXPECT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.TabSheetEquipamento)));
+  const std::string nota =
+      "Troca do queimador e revisao da valvula de seguranca do vaso de pressao";
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* h = dynamic_cast<TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo*>(w);
+    ASSERT_NE(h, nullptr);
+    data::DataSet& q = d.Q_HistoricoEquip;
+    q.FieldByName("CODIGO_BEM").SetAsFloat(720);
+    EXPECT_THROW(h->DBEdit4Exit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), "Bem Inválido! Não existe lançamento para o mesmo nesta nota !");
+    // A key typed past the code's check is refused again at the save.
+    q.FieldByName("ID_BEM").SetAsFloat(72);
+    EXPECT_THROW(h->Grava(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), "Bem Inválido! Não existe lançamentos para o mesmo nesta nota !");
+    if (q.State() == data::DataSetState::Browse) q.Edit();
+    q.FieldByName("CODIGO_BEM").SetAsFloat(710);
+    h->DBEdit4Exit();
+    EXPECT_EQ(q.FieldByName("DESCRICAO").AsString(), "CALDEIRA 2");
+    q.FieldByName("OBSERVACOES").SetAsString(nota);
+    h->B_GravaClick();
+  });
+  d.b_AdicionaHistoricoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT OBSERVACOES FROM KAPRO_MAT.HISTORICO_NOTA_EQUIPAMENTO WHERE "
+                  "SEQUENCIAL_NOTA_ENTRADA = 95001 AND ID_BEM = 71")
+                .AsString(),
+            nota);
+  // Beside the demo's note on the invoice's own boiler.
+  ASSERT_EQ(d.Q_HistoricoEquip.RecordCount(), 2);
+  ASSERT_TRUE(d.Q_HistoricoEquip.Locate("ID_BEM", {Variant(71.0)}));
+  EXPECT_EQ(d.Q_HistoricoEquip.FieldByName("OBSERVACAO").AsString(), nota.substr(0, 40));
+  // A reload pads the note to 50 characters for the grid; a note is deleted after the question.
+  d.PageControl1->SetActivePage(d.TabSheetEquipamento);
+  ASSERT_TRUE(d.Q_HistoricoEquip.Locate("ID_BEM", {Variant(71.0)}));
+  EXPECT_EQ(d.Q_HistoricoEquip.FieldByName("OBSERVACAO").AsString(), nota.substr(0, 50));
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.b_ExcluiHistoricoClick();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.HISTORICO_NOTA_EQUIPAMENTO WHERE ID_BEM = 71"),
+            0);
 }
 
 // Supplier 9002 is also a client with open receivables: the first add compensates the two of
