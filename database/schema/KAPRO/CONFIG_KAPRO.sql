@@ -24,5 +24,8 @@ CREATE TABLE KAPRO.CONFIG_KAPRO (
   UTILIZA_LIBERACAO_ROMANEIO NUMBER(1),
   UTILIZA_PEDIDO_BALCAO NUMBER(1),
   -- How a load list is billed: "P" through the orders dialog, "R" by reader, ...
-  FORMA_FATURAMENTO VARCHAR2(5)
+  FORMA_FATURAMENTO VARCHAR2(5),
+  -- From when inbound invoices pay sales-commission and purchase-commission closings.
+  INICIO_FECHAMENTO_COMISSAO DATE,
+  INI_FECHAMENTO_COMISSAO_COMPRA DATE
 );
