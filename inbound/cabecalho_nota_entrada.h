@@ -24,6 +24,10 @@ struct EfeitosCategoria {
        ImprimeNota = false;
   // INFORMAR_EQUIPAMENTO_ITEM: the page "Histórico do Bem" is shown.
   bool Equipamento = false;
+  // VALIDA_COMISSAO, VALIDA_COMISSAO_COMPRA, VALIDA_FECHAMENTO_FRETE_COMPRA and
+  // CONTRATO_DESPESA: the closings and the expense-contract parcel the invoice pays.
+  bool ValidaComissao = false, ValidaComissaoCompra = false, ValidaFreteCompra = false,
+       ContratoDespesa = false;
 };
 // DBEdit28Exit: the category's name and flags into the header; on a new invoice the model
 // and species defaults and the origin "M"; the issuer kind follows the return flag.

@@ -11,8 +11,10 @@
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/forms/U_KAPRO.h"
+#include "framework/forms/search_dialog.h"
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
+#include "inbound/contrato_comissao_nota_entrada.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
@@ -280,7 +282,40 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   cxDB_RegraFinanceira->SetDataSource(&lista_.DS_Nota_Entrada);
   cxDB_RegraFinanceira->SetDataField("REGRA_FINANCEIRA_DEVOLUCAO");
   ui::Lay(GroupBox6, ui::Row({ui::Grow(grd_BO), cxDB_RegraFinanceira}));
-  ui::Lay(grupos, ui::Row({ui::Grow(GroupBox1), ui::Grow(GroupBox6)}));
+  grbContratoDespesas = new ui::GroupBox("grbContratoDespesas", "Contrato Despesas", grupos);
+  edtContrato = edit(grbContratoDespesas, "edtContrato", "ID_CONTRATO");
+  btnContrato = new ui::SpeedButton("btnContrato", "...", grbContratoDespesas);
+  edtParcela = edit(grbContratoDespesas, "edtParcela", "NUMERO_TITULO");
+  btnParcela = new ui::SpeedButton("btnParcela", "...", grbContratoDespesas);
+  edtDataVencimento = edit(grbContratoDespesas, "edtDataVencimento", "VENCIMENTO_PARCELA");
+  auto* txtContrato = new ui::DBText("txtContrato", grbContratoDespesas);
+  txtContrato->SetDataSource(ds);
+  txtContrato->SetDataField("DESCRICAO_CONTRATO");
+  auto* txtValor = new ui::DBText("txtValor", grbContratoDespesas);
+  txtValor->SetDataSource(ds);
+  txtValor->SetDataField("VALOR_TITULO");
+  ui::Lay(grbContratoDespesas,
+          ui::Fields({{"lblContrato",
+                       "Contrato",
+                       {ui::Chars(edtContrato, 8), btnContrato, ui::Chars(txtContrato, 24)}},
+                      {"lblParcela",
+                       "Parcela",
+                       {ui::Chars(edtParcela, 10), btnParcela, ui::Chars(txtValor, 12)}},
+                      {"lblVencimentoParcela", "Vencimento", {ui::Chars(edtDataVencimento, 10)}}}));
+  PnlContaCorrente = new ui::GroupBox("PnlContaCorrente", "Fechamento Comissão Venda", grupos);
+  DBContaCorrente = edit(PnlContaCorrente, "DBContaCorrente", "ID_CONTA_CORRENTE_AGENTE");
+  SbtContaCorrente = new ui::SpeedButton("SbtContaCorrente", "...", PnlContaCorrente);
+  ui::Lay(PnlContaCorrente, ui::Row({ui::Chars(DBContaCorrente, 10), SbtContaCorrente}));
+  Pnl_FechamentoComissaEntidade =
+      new ui::GroupBox("Pnl_FechamentoComissaEntidade", "Fechamento Comissão Compra", grupos);
+  DBE_ComissaoEntidade =
+      edit(Pnl_FechamentoComissaEntidade, "DBE_ComissaoEntidade", "ID_CONTA_CORRENTE_ENTIDADE");
+  b_comissaoentidade =
+      new ui::SpeedButton("b_comissaoentidade", "...", Pnl_FechamentoComissaEntidade);
+  ui::Lay(Pnl_FechamentoComissaEntidade,
+          ui::Row({ui::Chars(DBE_ComissaoEntidade, 10), b_comissaoentidade}));
+  ui::Lay(grupos, ui::Row({ui::Grow(GroupBox1), ui::Grow(GroupBox6), grbContratoDespesas,
+                           PnlContaCorrente, Pnl_FechamentoComissaEntidade}));
   auto* situacao = new ui::GroupBox("GroupBox5", "Situação", Panel1);
   auto* descricao = texto(situacao, "DESCRICAO_SITUACAO");
   descricao->setStyleSheet("font-weight: bold");
@@ -681,6 +716,10 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   b_exclui_vencimento->OnClick = [this] { RunAction([this] { b_exclui_vencimentoClick(); }); };
   b_vincula_adiant->OnClick = [this] { RunAction([this] { b_vincula_adiantClick(); }); };
   b_AdicionaHistorico->OnClick = [this] { RunAction([this] { b_AdicionaHistoricoClick(); }); };
+  btnContrato->OnClick = [this] { RunAction([this] { btnContratoClick(); }); };
+  btnParcela->OnClick = [this] { RunAction([this] { btnParcelaClick(); }); };
+  SbtContaCorrente->OnClick = [this] { RunAction([this] { SbtContaCorrenteClick(); }); };
+  b_comissaoentidade->OnClick = [this] { RunAction([this] { b_comissaoentidadeClick(); }); };
   b_ModificaHist->OnClick = [this] { RunAction([this] { b_ModificaHistClick(); }); };
   b_ExcluiHistorico->OnClick = [this] { RunAction([this] { b_ExcluiHistoricoClick(); }); };
   SBConsultaSEFAZ->OnClick = [this] { RunAction([this] { SBConsultaSEFAZClick(); }); };
@@ -699,11 +738,27 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       });
     };
   };
-  saida(DBEdit1, [this] { entrada::CarregaFornecedor(conn_, lista_.Q_Nota_Entrada, false); });
+  saida(DBEdit1, [this] {
+    // The supplier is loaded again only when it changed: loading clears the contract parcel.
+    data::DataSet& n = lista_.Q_Nota_Entrada;
+    const std::string codigo = n.FieldByName("CODIGO_FORNECEDOR").AsString();
+    struct Lembra {
+      std::string& antigo;
+      data::DataSet& n;
+      ~Lembra() { antigo = n.FieldByName("CODIGO_FORNECEDOR").AsString(); }
+    } lembra{vCGCFornecedorold, n};
+    if (codigo != vCGCFornecedorold || codigo.empty() || codigo == "0")
+      entrada::CarregaFornecedor(conn_, n, false);
+  });
   saida(DBEdit_Cliente, [this] { entrada::CarregaCliente(conn_, lista_.Q_Nota_Entrada, false); });
   saida(DBEdit5, [this] { entrada::SaidaEmpresa(conn_, lista_.Q_Nota_Entrada); });
   saida(DBEdit28, [this] { DBEdit28Exit(); });
   saida(DBEdit31, [this] { entrada::SaidaMoeda(conn_, lista_.Q_Nota_Entrada); });
+  saida(edtContrato, [this] { edtContratoExit(); });
+  saida(edtParcela, [this] { edtParcelaExit(); });
+  saida(edtDataVencimento, [this] { edtDataVencimentoExit(); });
+  DBContaCorrente->OnExit = [this] { RunAction([this] { DBContaCorrenteExit(); }); };
+  DBE_ComissaoEntidade->OnExit = [this] { RunAction([this] { DBE_ComissaoEntidadeExit(); }); };
   QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
                    [this](int) { RunAction([this] { PageControl1Change(); }); });
   FirstTabField = DBEdit1;
@@ -750,6 +805,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   // The number the invoice had when it was shown, for the audit of a changed number.
   if (n.State() == data::DataSetState::Edit)
     numero_antigo = n.FieldByName("NOTA_ENTRADA").AsString();
+  vCGCFornecedorold = n.FieldByName("CODIGO_FORNECEDOR").AsString();
   ChaveSefaz = entrada::EstadoChave();
   v_ChaveAcessoNfe.clear();
   LblResultadoSefaz->setText("");
@@ -781,6 +837,17 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheetImpostos), e.Impostos);
   PageControl1->setTabVisible(PageControl1->indexOf(tbsTransporte), e.Transporte);
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheetEquipamento), e.Equipamento);
+  contrato_despesa = e.ContratoDespesa ? 1 : 0;
+  valida_comissao = e.ValidaComissao;
+  valida_comissao_compra = e.ValidaComissaoCompra;
+  valida_fechamento_frete_compra = e.ValidaFreteCompra;
+  grbContratoDespesas->setVisible(contrato_despesa == 1);
+  // The sales-commission closing, else the purchase commission or freight closing.
+  PnlContaCorrente->setVisible(valida_comissao);
+  Pnl_FechamentoComissaEntidade->setVisible(
+      !valida_comissao && (valida_comissao_compra || valida_fechamento_frete_compra));
+  Pnl_FechamentoComissaEntidade->setTitle(valida_comissao_compra ? "Fechamento Comissão Compra"
+                                                                 : "Fechamento Frete Compra");
   v_credito_icms_ativo_permanente = e.CreditoAtivo ? 1 : 0;
   // A return shows its occurrence reports and financial rule, any other invoice its orders.
   const bool devolucao = e.Encontrada ? e.Devolucao : Num(n.FieldByName("DEVOLUCAO")) == 1;
@@ -832,6 +899,10 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
       w->setEnabled(false);
   b_baixar->setEnabled(s == "V" || s == "D");
   btnProtocolo->setEnabled(s == "F");
+  // The expense contract is chosen while the invoice is open.
+  for (QWidget* w : std::initializer_list<QWidget*>{edtContrato, btnContrato, edtParcela,
+                                                    btnParcela, edtDataVencimento})
+    w->setEnabled(s == "A" || s == "D");
   B_Grava->setEnabled(s != "O");
 }
 
@@ -1335,6 +1406,113 @@ void TF_Nota_Entrada_Detalhe_Novo::b_ModificaHistClick() {
 void TF_Nota_Entrada_Detalhe_Novo::b_ExcluiHistoricoClick() {
   if (!b_ExcluiHistorico->isEnabled() || Q_HistoricoEquip.IsEmpty()) return;
   F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo->ExcluiRegistro(Q_HistoricoEquip);
+}
+
+Variant TF_Nota_Entrada_Detalhe_Novo::Pesquisa5(const std::string& sql, int resultado, int campo) {
+  PesquisaArgs a;
+  a.SQL = sql;
+  a.ResultField = resultado;
+  a.DefaultField = campo;
+  a.DefaultOperator = 1;
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  return pesquisa.Open(a);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::btnContratoClick() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (edtContrato->isEnabled()) edtContrato->setFocus();
+  if (n.FieldByName("CODIGO_FORNECEDOR").IsNull()) {
+    for (const char* c : {"ID_CONTRATO", "DESCRICAO_CONTRATO", "VALOR_TITULO", "NUMERO_TITULO",
+                          "VENCIMENTO_PARCELA"})
+      n.FieldByName(c).Clear();
+    ui::MessageDlg("É necessário informar o fornecedor!", ui::MsgDlgType::Warning,
+                   {ui::ModalResult::Ok});
+    Abort();
+  }
+  const Variant v = Pesquisa5(
+      entrada::SqlPesquisaContrato(Num(n.FieldByName("CODIGO_FORNECEDOR")), Nota()), 1, 1);
+  if (v.IsNullOrEmpty()) return;
+  n.FieldByName("ID_CONTRATO").SetValue(v);
+  edtContratoExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::edtContratoExit() {
+  entrada::SaidaContrato(conn_, lista_.Q_Nota_Entrada);
+  if (edtParcela->isEnabled() && edtParcela->isVisible()) edtParcela->setFocus();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::btnParcelaClick() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (edtParcela->isEnabled()) edtParcela->setFocus();
+  if (n.FieldByName("ID_CONTRATO").IsNull()) {
+    n.FieldByName("NUMERO_TITULO").Clear();
+    ui::MessageDlg("É necessário informar o contrato antes de pesquisar a parcela!",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
+  }
+  const Variant v =
+      Pesquisa5(entrada::SqlPesquisaParcela(Num(n.FieldByName("ID_CONTRATO")), Nota()), 1, 2);
+  if (v.IsNullOrEmpty()) return;
+  entrada::EscolheParcela(conn_, n, v.AsFloat());
+  edtParcelaExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::edtParcelaExit() {
+  entrada::SaidaParcela(conn_, lista_.Q_Nota_Entrada);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::edtDataVencimentoExit() {
+  entrada::SaidaVencimentoParcela(lista_.Q_Nota_Entrada, contrato_despesa == 1);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::SbtContaCorrenteClick() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (n.FieldByName("CODIGO_FORNECEDOR").IsNull()) {
+    ui::MessageDlg("Informe o Fornecedor!", ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    if (DBEdit1->isEnabled()) DBEdit1->setFocus();
+    return;
+  }
+  if (!valida_comissao) return;
+  const Variant v = Pesquisa5(
+      entrada::SqlPesquisaComissaoVenda(conn_, Num(n.FieldByName("CODIGO_FORNECEDOR")), Nota()), 4,
+      1);
+  if (v.IsNullOrEmpty()) return;
+  n.FieldByName("ID_CONTA_CORRENTE_AGENTE").SetValue(v);
+  DBContaCorrenteExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBContaCorrenteExit() {
+  const std::string recusa =
+      entrada::SaidaComissaoVenda(conn_, lista_.Q_Nota_Entrada, valida_comissao);
+  if (recusa.empty()) return;
+  ui::MessageDlg(recusa, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+  DBContaCorrente->setFocus();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_comissaoentidadeClick() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (n.FieldByName("CODIGO_FORNECEDOR").IsNull()) {
+    ui::MessageDlg("Informe o Fornecedor!", ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    if (DBEdit1->isEnabled()) DBEdit1->setFocus();
+    return;
+  }
+  if (!valida_comissao_compra && !valida_fechamento_frete_compra) return;
+  const Variant v = Pesquisa5(
+      entrada::SqlPesquisaComissaoCompra(conn_, Num(n.FieldByName("CODIGO_FORNECEDOR")), Nota(),
+                                         entrada::TipoFechamentoCompra(valida_comissao_compra)),
+      4, 1);
+  if (v.IsNullOrEmpty()) return;
+  n.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").SetValue(v);
+  DBE_ComissaoEntidadeExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBE_ComissaoEntidadeExit() {
+  const std::string recusa = entrada::SaidaComissaoCompra(
+      conn_, lista_.Q_Nota_Entrada, valida_comissao_compra || valida_fechamento_frete_compra,
+      entrada::TipoFechamentoCompra(valida_comissao_compra));
+  if (recusa.empty()) return;
+  ui::MessageDlg(recusa, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+  DBE_ComissaoEntidade->setFocus();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::MostraResultadoSefaz(const entrada::ResultadoChave& r) {

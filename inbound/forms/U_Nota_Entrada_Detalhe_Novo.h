@@ -89,6 +89,22 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   bool InseriuCompensacao = false;
   data::DataSource DS_Ordem_Compra_Entregue{&Q_Ordem_Compra_Entregue}, DS_BO{&Q_BO};
   ui::GroupBox *GroupBox1, *GroupBox6;
+  // The expense-contract parcel and the commission closings the invoice pays.
+  ui::GroupBox *grbContratoDespesas, *PnlContaCorrente, *Pnl_FechamentoComissaEntidade;
+  ui::DBEdit *edtContrato, *edtParcela, *edtDataVencimento, *DBContaCorrente, *DBE_ComissaoEntidade;
+  ui::SpeedButton *btnContrato, *btnParcela, *SbtContaCorrente, *b_comissaoentidade;
+  int contrato_despesa = 0;
+  bool valida_comissao = false, valida_comissao_compra = false,
+       valida_fechamento_frete_compra = false;
+  void btnContratoClick();
+  void edtContratoExit();
+  void btnParcelaClick();
+  void edtParcelaExit();
+  void edtDataVencimentoExit();
+  void SbtContaCorrenteClick();
+  void DBContaCorrenteExit();
+  void b_comissaoentidadeClick();
+  void DBE_ComissaoEntidadeExit();
   ui::DBGrid *grd_Ordens, *grd_BO;
   ui::DBRadioGroup* cxDB_RegraFinanceira;
   data::UpdateSQL Upd_Item_Entrada, Upd_Frete_Nota, Upd_DistribuicaoCusto;
@@ -177,10 +193,14 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void verificaWorkflow();
   bool Bloqueado = false;  // a workflow request waits for approval
   std::string numero_antigo, Usuario, Log_Kapro;
+  // The supplier code when the supplier was last loaded.
+  std::string vCGCFornecedorold;
   // The page the opener brings to the front after the show (-1: "I&tens").
   int PaginaInicial = -1;
 
  private:
+  // The search dialog of the fifth generation over `sql`; Null when cancelled.
+  Variant Pesquisa5(const std::string& sql, int resultado, int campo);
   // The title typed in the payables forms for `valor`; the key of the one added, or 0.
   double AdicionaTituloManual(double valor);
   void MostraResultadoSefaz(const entrada::ResultadoChave& r);

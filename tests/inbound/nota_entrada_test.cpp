@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/consulta_chave_sefaz.h"
+#include "inbound/contrato_comissao_nota_entrada.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
@@ -641,6 +643,167 @@ TEST_F(NotaEntrada, HistoricoDoBem) {
   d.b_ExcluiHistoricoClick();
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.HISTORICO_NOTA_EQUIPAMENTO WHERE ID_BEM = 71"),
             0);
+}
+
+// An expense-contract parcel and the commission closings an invoice pays: a parcel or closing
+// another invoice holds is neither offered nor accepted; the search takes the start day without
+// its time, the exit with it.
+TEST_F(NotaEntrada, ContratoEFechamentosDeComissao) {
+  auto linhas = [&](const std::string& sql) {
+    std::vector<std::string> r;
+    auto st = conn_->Prepare(sql);
+    st->Execute();
+    while (st->Next()) r.push_back(st->AsString(0));
+    return r;
+  };
+  // Contract 9601 of supplier 9002: three open parcels, one held by invoice 95003 and one
+  // settled; contract 9602 of supplier 9001 has one open parcel.
+  Exec(
+      "INSERT INTO KAPRO_FIN.CONTRATO (ID_CONTRATO, ID_TIPO_CONTRATO, CODIGO_FORNECEDOR, "
+      "DESCRICAO) VALUES (9601, 9101, 9002, 'MANUTENCAO DAS CAMARAS')");
+  Exec(
+      "INSERT INTO KAPRO_FIN.CONTRATO (ID_CONTRATO, ID_TIPO_CONTRATO, CODIGO_FORNECEDOR, "
+      "DESCRICAO) VALUES (9602, 9101, 9001, 'LIMPEZA')");
+  const char* parcelas[][5] = {{"96011", "9601", "CT-01", "TRUNC(SYSDATE) + 10", "NULL"},
+                               {"96012", "9601", "CT-02", "TRUNC(SYSDATE) + 40", "NULL"},
+                               {"96013", "9601", "CT-03", "TRUNC(SYSDATE) + 70", "NULL"},
+                               {"96014", "9601", "CT-00", "TRUNC(SYSDATE) - 20", "SYSDATE"},
+                               {"96021", "9602", "LP-01", "TRUNC(SYSDATE) + 5", "NULL"}};
+  for (const auto& p : parcelas)
+    Exec(std::string("INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, "
+                     "CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, ID_CONTRATO, "
+                     "DATA_VENCIMENTO, DATA_BAIXA, VALOR, VALOR_TITULO) VALUES (") +
+         p[0] + ", 1, 9002, '" + p[2] + "', 'T', " + p[1] + ", " + p[3] + ", " + p[4] +
+         ", 1000, 1000)");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ID_CONTRATO = 9601, SEQUENCIAL_TITULO_PAGAR = 96013 "
+      "WHERE SEQUENCIAL_NOTA_ENTRADA = 95003");
+  // Beside the demo's own contract of the supplier.
+  const std::vector<std::string> contratos = linhas(entrada::SqlPesquisaContrato(9002, 95001));
+  EXPECT_NE(std::find(contratos.begin(), contratos.end(), "9601"), contratos.end());
+  EXPECT_EQ(std::find(contratos.begin(), contratos.end(), "9602"), contratos.end());
+  EXPECT_EQ(linhas(entrada::SqlPesquisaParcela(9601, 95001)),
+            (std::vector<std::string>{"96012", "96011"}));
+  // The invoice that holds a parcel still finds it.
+  EXPECT_EQ(linhas(entrada::SqlPesquisaParcela(9601, 95003)).size(), 3u);
+
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  // Typing another supplier's contract is accepted: only the search filters by supplier.
+  n.FieldByName("ID_CONTRATO").SetAsFloat(9602);
+  d.edtContratoExit();
+  EXPECT_EQ(n.FieldByName("DESCRICAO_CONTRATO").AsString(), "LIMPEZA");
+  n.FieldByName("ID_CONTRATO").SetAsFloat(9601);
+  d.edtContratoExit();
+  EXPECT_EQ(n.FieldByName("DESCRICAO_CONTRATO").AsString(), "MANUTENCAO DAS CAMARAS");
+  n.FieldByName("NUMERO_TITULO").SetAsString("CT-02");
+  d.edtParcelaExit();
+  EXPECT_EQ(n.FieldByName("VALOR_TITULO").AsFloat(), 1000);
+  EXPECT_EQ(n.FieldByName("VENCIMENTO_PARCELA").AsDateTime().Value, kHoje.Value + 40);
+  // The held parcel and a number that is no open parcel leave the earlier values.
+  for (const char* numero : {"CT-03", "CT-00", "XX-9"}) {
+    n.FieldByName("NUMERO_TITULO").SetAsString(numero);
+    d.edtParcelaExit();
+    EXPECT_EQ(n.FieldByName("VENCIMENTO_PARCELA").AsDateTime().Value, kHoje.Value + 40) << numero;
+  }
+  entrada::EscolheParcela(*conn_, n, 96011);
+  d.edtParcelaExit();
+  EXPECT_EQ(n.FieldByName("NUMERO_TITULO").AsString(), "CT-01");
+  EXPECT_EQ(n.FieldByName("VENCIMENTO_PARCELA").AsDateTime().Value, kHoje.Value + 10);
+  // The entry may not follow the parcel's due date on an expense-contract category.
+  n.FieldByName("VENCIMENTO_PARCELA").SetValue(Variant(TDateTime(kHoje.Value - 5)));
+  EXPECT_NO_THROW(entrada::SaidaVencimentoParcela(n, false));
+  EXPECT_THROW(entrada::SaidaVencimentoParcela(n, true), entrada::ERecusaNota);
+  // Without a supplier the contract is refused and cleared.
+  n.FieldByName("CODIGO_FORNECEDOR").Clear();
+  EXPECT_THROW(d.edtContratoExit(), entrada::ERecusaNota);
+  EXPECT_TRUE(n.FieldByName("ID_CONTRATO").IsNull());
+  EXPECT_TRUE(n.FieldByName("NUMERO_TITULO").IsNull());
+  n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9002);
+
+  // Sales-commission closings of supplier 9002's representative, from 10/12 08:00.
+  Exec(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_FECHAMENTO_COMISSAO = TO_DATE('10/12/2026 "
+      "08:00:00', 'DD/MM/YYYY HH24:MI:SS'), INI_FECHAMENTO_COMISSAO_COMPRA = "
+      "TO_DATE('10/12/2026 08:00:00', 'DD/MM/YYYY HH24:MI:SS')");
+  Exec(
+      "INSERT INTO KAPRO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, ID_ENTIDADE) "
+      "VALUES (9691, 'AGENTE 9002', 9302)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, ID_ENTIDADE) "
+      "VALUES (9692, 'AGENTE 9001', 9301)");
+  const char* vendas[][4] = {
+      {"96901", "9691", "TO_DATE('12/12/2026', 'DD/MM/YYYY')", "1"},                // eligible
+      {"96902", "9691", "TO_DATE('10/12/2026 07:00', 'DD/MM/YYYY HH24:MI')", "1"},  // early
+      {"96903", "9691", "TO_DATE('12/12/2026', 'DD/MM/YYYY')", "NULL"},  // not calculated
+      {"96904", "9692", "TO_DATE('12/12/2026', 'DD/MM/YYYY')", "1"}};    // other supplier
+  for (const auto& v : vendas)
+    Exec(std::string("INSERT INTO KAPRO_FIN.CONTA_CORRENTE_AGENTE (ID_CONTA_CORRENTE_AGENTE, "
+                     "CODIGO_REPRESENTANTE, DATA_CRIACAO, VALOR_COMISSAO, "
+                     "ID_HISTORICO_CALCULO_COMISSAO) VALUES (") +
+         v[0] + ", " + v[1] + ", " + v[2] + ", 150, " + v[3] + ")");
+  EXPECT_EQ(linhas("SELECT X.\"Código Fechamento Comissão\" FROM (" +
+                   entrada::SqlPesquisaComissaoVenda(*conn_, 9002, 95001) + ") X ORDER BY 1"),
+            (std::vector<std::string>{"96901", "96902"}));
+  struct Caso {
+    double chave;
+    bool valida;
+    const char* recusa;
+  };
+  const char* invalida = "Comissão de Fechamento inválida ou não foi fechada a comissão!";
+  for (const Caso& c : std::vector<Caso>{
+           {96901, true, ""},
+           {96902, true, invalida},
+           {96903, true, invalida},
+           {96904, true,
+            "Fornecedor informado na nota diferente do representante informado no fechamento da "
+            "comissão!"},
+           {96903, false, ""}}) {
+    n.FieldByName("ID_CONTA_CORRENTE_AGENTE").SetAsFloat(c.chave);
+    EXPECT_EQ(entrada::SaidaComissaoVenda(*conn_, n, c.valida), c.recusa) << c.chave;
+    EXPECT_EQ(n.FieldByName("ID_CONTA_CORRENTE_AGENTE").IsNull(), *c.recusa != 0) << c.chave;
+  }
+  // Purchase closings of supplier 9002's entity: a freight closing, one of a species that
+  // generates its own title, and a commission closing another invoice holds.
+  Exec(
+      "INSERT INTO KAPRO_FIN.ESPECIE_COMISSAO (SEQUENCIAL_ESPECIE_COMISSAO, GERAR_TITULO) "
+      "VALUES (1, 0)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.ESPECIE_COMISSAO (SEQUENCIAL_ESPECIE_COMISSAO, GERAR_TITULO) "
+      "VALUES (2, 1)");
+  const char* compras[][3] = {{"96951", "1", "FG"}, {"96952", "2", "FG"}, {"96953", "1", "CG"}};
+  for (const auto& c : compras)
+    Exec(std::string("INSERT INTO KAPRO_VEN.CONTA_CORRENTE_ENTIDADE (SEQUENCIAL_CONTA_CORRENTE, "
+                     "ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, SEQUENCIAL_ESPECIE_COMISSAO, "
+                     "DATA_CRIACAO, TIPO, ORIGEM, VALOR) VALUES (") +
+         c[0] + ", " + c[0] + ", 9302, " + c[1] + ", TRUNC(SYSDATE), '" + c[2] + "', 'E', 80)");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ID_CONTA_CORRENTE_ENTIDADE = 96953 WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95003");
+  EXPECT_EQ(linhas("SELECT X.\"Código Fechamento Comissão\" FROM (" +
+                   entrada::SqlPesquisaComissaoCompra(*conn_, 9002, 95001, "FG") + ") X"),
+            std::vector<std::string>{"96951"});
+  n.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").SetAsFloat(96951);
+  EXPECT_EQ(entrada::SaidaComissaoCompra(*conn_, n, true, "FG"), "");
+  n.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").SetAsFloat(96953);
+  EXPECT_EQ(entrada::SaidaComissaoCompra(*conn_, n, true, "CG"),
+            "Código de Fechamento não Localizado!\rVerifique se a Comissão Compra foi fechada ou "
+            "\rSe este fechamento já foi relacionado a um outra Nota Entrada ou \rSe está setado "
+            "a Data de Início do Processo de Fechamento de Comissão de Compra no Config do Sistema "
+            "ou \rSe a Espécie de Comissão de Fechamento está configurada para gerar título a "
+            "pagar!");
+  EXPECT_TRUE(n.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").IsNull());
+  // What the invoice holds is stored with it.
+  n.FieldByName("ID_CONTRATO").SetAsFloat(9601);
+  n.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(96011);
+  n.FieldByName("ID_CONTA_CORRENTE_AGENTE").SetAsFloat(96901);
+  n.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").SetAsFloat(96951);
+  d.Grava();
+  EXPECT_EQ(Valor("SELECT ID_CONTRATO || '/' || SEQUENCIAL_TITULO_PAGAR || '/' || "
+                  "ID_CONTA_CORRENTE_AGENTE || '/' || ID_CONTA_CORRENTE_ENTIDADE FROM "
+                  "KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95001")
+                .AsString(),
+            "9601/96011/96901/96951");
 }
 
 // Supplier 9002 is also a client with open receivables: the first add compensates the two of
