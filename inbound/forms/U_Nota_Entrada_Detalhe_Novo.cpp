@@ -10,6 +10,7 @@
 #include "framework/db/auditoria.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/U_KAPRO.h"
 #include "framework/forms/search_dialog.h"
 #include "inbound/cabecalho_nota_entrada.h"
@@ -21,6 +22,7 @@
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "inbound/historico_bem.h"
 #include "inbound/lancamento_item_entrada.h"
+#include "inbound/modelo_documento_nota_entrada.h"
 #include "inbound/nota_entrada.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -351,10 +353,14 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
                  {ui::Chars(DBEdit_ChaveAcessoNFe, 44), SBConsultaSEFAZ, SBSinconizaSEFAZ}},
                 {"lblResultado", "", {ui::Grow(LblResultadoSefaz)}},
                 {"lblMoeda",
-                 "Moeda / Modelo",
+                 "Moeda / Modelo Doc.",
                  {ui::Chars(DBEdit31 = edit(Panel1, "DBEdit31", "CODIGO_INDICE"), 4),
                   ui::Chars(texto(Panel1, "DESCRICAO_INDICE"), 12),
-                  ui::Chars(edit(Panel1, "DBEdit_Modelo", "CODIGO_MODELO_DOCUMENTO"), 3)}},
+                  ui::Chars(DBEdtModeloDocumento =
+                                edit(Panel1, "DBEdtModeloDocumento", "CODIGO_MODELO_DOCUMENTO"),
+                            3),
+                  B_ModeloDocumento = new ui::SpeedButton("B_ModeloDocumento", "...", Panel1),
+                  ui::Chars(texto(Panel1, "DESCRICAO_MODELO_DOCUMENTO"), 16)}},
                 {"lblEspecie",
                  "Espécie / Série",
                  {ui::Chars(edit(Panel1, "DBEdit2", "ESPECIE"), 5),
@@ -365,7 +371,12 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
                   ui::Chars(edit(Panel1, "DBEdit_UF", "UF_DESTINO"), 3)}},
                 {"lblNumero",
                  "Nota / Documento",
-                 {ui::Chars(DBEdit4, 10), ui::Chars(edit(Panel1, "DBEdit25", "DOCUMENTO"), 12)}}}),
+                 {ui::Chars(DBEdit4, 10), ui::Chars(edit(Panel1, "DBEdit25", "DOCUMENTO"), 12)}},
+                {"lblNFOrigem",
+                 "NF Origem",
+                 {ui::Chars(dbNFOrigem = edit(Panel1, "dbNFOrigem", "NOTA_COMPLEMENTO"), 10),
+                  ui::Chars(edit(Panel1, "dbSerieOrigem", "SERIE_COMPLEMENTO"), 4),
+                  b_NF_Origem = new ui::SpeedButton("b_NF_Origem", "...", Panel1)}}}),
            ui::Column({situacao, ui::Stretch()})}));
 
   PageControl1 = new ui::PageControl("PageControl1", Client());
@@ -738,6 +749,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       });
     };
   };
+  saida(DBEdtModeloDocumento, [this] { DBEdtModeloDocumentoExit(); });
+  B_ModeloDocumento->OnClick = [this] { RunAction([this] { B_ModeloDocumentoClick(); }); };
+  b_NF_Origem->OnClick = [this] { RunAction([this] { b_NF_OrigemClick(); }); };
   saida(DBEdit1, [this] {
     // The supplier is loaded again only when it changed: loading clears the contract parcel.
     data::DataSet& n = lista_.Q_Nota_Entrada;
@@ -749,8 +763,12 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
     } lembra{vCGCFornecedorold, n};
     if (codigo != vCGCFornecedorold || codigo.empty() || codigo == "0")
       entrada::CarregaFornecedor(conn_, n, false);
+    atualizaTransportadoraCTe();
   });
-  saida(DBEdit_Cliente, [this] { entrada::CarregaCliente(conn_, lista_.Q_Nota_Entrada, false); });
+  saida(DBEdit_Cliente, [this] {
+    entrada::CarregaCliente(conn_, lista_.Q_Nota_Entrada, false);
+    atualizaTransportadoraCTe();
+  });
   saida(DBEdit5, [this] { entrada::SaidaEmpresa(conn_, lista_.Q_Nota_Entrada); });
   saida(DBEdit28, [this] { DBEdit28Exit(); });
   saida(DBEdit31, [this] { entrada::SaidaMoeda(conn_, lista_.Q_Nota_Entrada); });
@@ -806,6 +824,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   if (n.State() == data::DataSetState::Edit)
     numero_antigo = n.FieldByName("NOTA_ENTRADA").AsString();
   vCGCFornecedorold = n.FieldByName("CODIGO_FORNECEDOR").AsString();
+  v_codigo_fornecedor_old = vCGCFornecedorold;
+  v_codigo_cliente_old = n.FieldByName("CODIGO_CLIENTE").AsString();
+  v_codigo_modelo_documento_old = n.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
   ChaveSefaz = entrada::EstadoChave();
   v_ChaveAcessoNfe.clear();
   LblResultadoSefaz->setText("");
@@ -1406,6 +1427,71 @@ void TF_Nota_Entrada_Detalhe_Novo::b_ModificaHistClick() {
 void TF_Nota_Entrada_Detalhe_Novo::b_ExcluiHistoricoClick() {
   if (!b_ExcluiHistorico->isEnabled() || Q_HistoricoEquip.IsEmpty()) return;
   F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo->ExcluiRegistro(Q_HistoricoEquip);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::B_ModeloDocumentoClick() {
+  DBEdtModeloDocumento->setFocus();
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(entrada::kSqlPesquisaModelo);
+  pesquisa.ResultField = 1;
+  pesquisa.WordSearch = true;
+  const Variant v = pesquisa.Open();
+  if (v.IsNullOrEmpty()) return;
+  lista_.Q_Nota_Entrada.FieldByName("CODIGO_MODELO_DOCUMENTO").SetValue(v);
+  DBEdtModeloDocumentoExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdtModeloDocumentoExit() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (n.State() != data::DataSetState::Insert && n.State() != data::DataSetState::Edit) return;
+  entrada::SaidaModeloDocumento(conn_, n);
+  const std::string modelo = n.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
+  if (modelo != v_codigo_modelo_documento_old) {
+    const bool transporte = entrada::ModeloTransporte(modelo);
+    PageControl1->setTabVisible(PageControl1->indexOf(tbsTransporte), transporte);
+    if (!transporte && entrada::ModeloTransporte(v_codigo_modelo_documento_old))
+      for (const char* c : {"TIPO_FRETE", "ID_MODALIDADE_TRANSPORTE"}) n.FieldByName(c).Clear();
+  }
+  atualizaTransportadoraCTe();
+  v_codigo_modelo_documento_old = modelo;
+  // The access key is checked at the tax authority for the models that ask it.
+  PainelConsultaChave =
+      entrada::ConsultaChaveAcessoSefaz(conn_, Num(n.FieldByName("CODIGO_EMPRESA")), modelo);
+  SBConsultaSEFAZ->setVisible(PainelConsultaChave);
+  SBSinconizaSEFAZ->setVisible(PainelConsultaChave);
+  ChaveSefaz.ErroChaveAcessoSefaz = "N";
+  if (PainelConsultaChave) DBEdit_ChaveAcessoNFeExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::atualizaTransportadoraCTe() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (PageControl1->isTabVisible(PageControl1->indexOf(tbsTransporte)))
+    entrada::AtualizaTransportadoraCTe(
+        conn_, n, v_codigo_fornecedor_old, v_codigo_cliente_old, [](const std::string& p) {
+          return ui::MessageDlg(p, ui::MsgDlgType::Confirmation,
+                                {ui::ModalResult::Yes, ui::ModalResult::No}) ==
+                 ui::ModalResult::Yes;
+        });
+  v_codigo_fornecedor_old = n.FieldByName("CODIGO_FORNECEDOR").AsString();
+  v_codigo_cliente_old = n.FieldByName("CODIGO_CLIENTE").AsString();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_NF_OrigemClick() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  dbNFOrigem->setFocus();
+  const bool cliente = Num(n.FieldByName("DEVOLUCAO")) == 1;
+  PesquisaArgs a;
+  a.SQL = entrada::SqlPesquisaNotaOrigem(n, cliente);
+  a.ResultField = 5;
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  entrada::EscolheNotaOrigem(conn_, n, v.AsFloat(), cliente);
+  if (cliente) {
+    DBEdit_Cliente->OnExit();
+  } else {
+    DBEdit1->OnExit();
+  }
 }
 
 Variant TF_Nota_Entrada_Detalhe_Novo::Pesquisa5(const std::string& sql, int resultado, int campo) {

@@ -195,6 +195,15 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   std::string numero_antigo, Usuario, Log_Kapro;
   // The supplier code when the supplier was last loaded.
   std::string vCGCFornecedorold;
+  // The document model, its search and the invoice of origin of a complement.
+  ui::DBEdit *DBEdtModeloDocumento, *dbNFOrigem;
+  ui::SpeedButton *B_ModeloDocumento, *b_NF_Origem;
+  std::string v_codigo_modelo_documento_old, v_codigo_cliente_old, v_codigo_fornecedor_old;
+  void B_ModeloDocumentoClick();
+  void DBEdtModeloDocumentoExit();
+  void b_NF_OrigemClick();
+  // The CT-e carrier of the transport page follows the invoice's client or supplier.
+  void atualizaTransportadoraCTe();
   // The page the opener brings to the front after the show (-1: "I&tens").
   int PaginaInicial = -1;
 

@@ -25,6 +25,7 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
+#include "inbound/modelo_documento_nota_entrada.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/net/http.h"
@@ -804,6 +805,70 @@ TEST_F(NotaEntrada, ContratoEFechamentosDeComissao) {
                   "KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95001")
                 .AsString(),
             "9601/96011/96901/96951");
+}
+
+// The document model of the header, the CT-e carrier that follows the invoice's party and the
+// invoice of origin of a complement.
+TEST_F(NotaEntrada, ModeloTransportadoraCTeENotaDeOrigem) {
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  n.FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("99");
+  d.DBEdtModeloDocumento->OnExit();
+  EXPECT_EQ(UltimaMensagem(), "Modelo do Documento inválido ou não cadastrado!");
+  EXPECT_TRUE(n.FieldByName("ID_MODELO_DOCUMENTO_EFD").IsNull());
+  // A CT-e shows the transport page; its carrier is the party's (entity 9002 carries).
+  Exec("INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (9002, 'FRIGO TRANSPORTES')");
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+      "RAZAO_SOCIAL) VALUES (9671, 9002, 'FRIGO TRANSPORTES LTDA')");
+  n.FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("57");
+  d.DBEdtModeloDocumentoExit();
+  EXPECT_EQ(n.FieldByName("ID_MODELO_DOCUMENTO_EFD").AsFloat(), 9502);
+  EXPECT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tbsTransporte)));
+  // The party did not change since the show: the carrier stays as it was.
+  EXPECT_TRUE(n.FieldByName("SEQUENCIAL_TRANSPORTADORA").IsNull());
+  // A party whose entity carries nothing clears the carrier.
+  n.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsFloat(5010);
+  n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9001);
+  d.DBEdit1->OnExit();
+  EXPECT_TRUE(n.FieldByName("SEQUENCIAL_TRANSPORTADORA").IsNull());
+  // An edited invoice with another carrier asks first: No keeps it, Yes takes the party's.
+  n.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsFloat(5010);
+  n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9002);
+  dialogs_.Answer(ui::ModalResult::No);
+  d.DBEdit1->OnExit();
+  EXPECT_EQ(UltimaMensagem(), "Deseja alterar a Transportadora da aba de Transporte ?");
+  EXPECT_EQ(n.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat(), 5010);
+  n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9001);
+  d.DBEdit1->OnExit();
+  n.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsFloat(5010);
+  n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9002);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.DBEdit1->OnExit();
+  EXPECT_EQ(n.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat(), 9671);
+  EXPECT_EQ(n.FieldByName("RAZAO_SOCIAL").AsString(), "FRIGO TRANSPORTES LTDA");
+  // Back to an NF-e: the transport page goes and takes the freight type with it.
+  n.FieldByName("TIPO_FRETE").SetAsString("F");
+  n.FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("55");
+  d.DBEdtModeloDocumentoExit();
+  EXPECT_FALSE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tbsTransporte)));
+  EXPECT_TRUE(n.FieldByName("TIPO_FRETE").IsNull());
+
+  // The origin of a complement: the company's invoices of the supplier; the pick sets the
+  // number, the series and the supplier.
+  const auto origem = [&] {
+    std::vector<std::string> r;
+    auto st = conn_->Prepare(entrada::SqlPesquisaNotaOrigem(n, false));
+    st->Execute();
+    while (st->Next()) r.push_back(st->AsString(4));
+    return r;
+  }();
+  EXPECT_NE(std::find(origem.begin(), origem.end(), "95003"), origem.end());
+  EXPECT_EQ(std::find(origem.begin(), origem.end(), "95004"), origem.end());  // supplier 9001
+  entrada::EscolheNotaOrigem(*conn_, n, 95003, false);
+  EXPECT_EQ(n.FieldByName("NOTA_COMPLEMENTO").AsString(), "18751");
+  EXPECT_EQ(n.FieldByName("SERIE_COMPLEMENTO").AsString(), "1");
+  EXPECT_EQ(n.FieldByName("CODIGO_FORNECEDOR").AsFloat(), 9002);
 }
 
 // Supplier 9002 is also a client with open receivables: the first add compensates the two of
