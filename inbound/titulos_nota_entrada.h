@@ -13,7 +13,9 @@ namespace kapro::entrada {
 // The titles grid (tag "/*PRG #1754*/", parameter SEQUENCIAL_NOTA_ENTRADA): the invoice's own
 // titles at their value and the linked ones at what the invoice consumes, by due date.
 extern const char* const kSqlTitulosNota;
-// Advances and contract titles of the supplier (by CGC) and company open for compensation.
+// Advances and contract titles of the supplier (by CGC) and of the company's group (its head
+// offices and branches) still open for compensation, with what their reimbursements keep open
+// and the purchase order an advance was paid for, by order.
 extern const char* const kSqlAdiantamentos;
 
 // The amount of a new title: the invoice's total less what linked titles already pay and the

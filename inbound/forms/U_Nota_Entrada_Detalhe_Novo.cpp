@@ -18,6 +18,7 @@
 #include "inbound/contrato_comissao_nota_entrada.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "inbound/historico_bem.h"
@@ -222,7 +223,6 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       Q_Frete_Nota(&conn),
       Q_DistribuicaoCusto(&conn),
       Q_Titulo_Pagar(&conn),
-      Q_Adiantamentos(&conn),
       Q_NotaEntradaAnexos(&conn),
       Q_Compra(&conn),
       Q_Ordem_Compra_Entregue(&conn),
@@ -455,17 +455,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   b_modifica_vencimento->setToolTip("Edita o registro corrente");
   b_exclui_vencimento = new ui::Button("b_exclui_vencimento", "Exclui", GrTitulo);
   b_exclui_vencimento->setToolTip("Exclui o registro corrente");
-  b_vincula_adiant = new ui::Button("b_vincula_adiant", "Adiciona no Vencimento", GrTitulo);
-  grd_Adiantamentos =
-      Grade("grd_Adiantamentos", GrTitulo, &DS_Adiantamentos,
-            {Col("NUMERO_TITULO", "Adiantamento", 120), Col("DATA_EMISSAO", "Emissão", 90),
-             Col("DATA_BAIXA", "Liquidação", 90), Col("VALOR", "Valor", 100, ",0.00"),
-             Col("VALOR_ABERTO", "Saldo", 100, ",0.00")});
-  ui::Lay(GrTitulo, ui::Row({ui::Grow(ui::Column({ui::Row({b_add_vencimento, b_modifica_vencimento,
-                                                           b_exclui_vencimento, ui::Stretch()}),
-                                                  ui::Grow(grd_Titulo_Pagar)})),
-                             ui::Grow(ui::Column({ui::Row({b_vincula_adiant, ui::Stretch()}),
-                                                  ui::Grow(grd_Adiantamentos)}))}));
+  ui::Lay(GrTitulo, ui::Column({ui::Row({b_add_vencimento, b_modifica_vencimento,
+                                         b_exclui_vencimento, ui::Stretch()}),
+                                ui::Grow(grd_Titulo_Pagar)}));
   ui::Lay(tbsTituloPagar, ui::Column({ui::Grow(GrTitulo)}));
   auto soma = [](ui::GridColumn c) {
     c.Footer = ui::Summary::Sum;
@@ -654,7 +646,6 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   };
   Q_Titulo_Pagar.SQL.SetText(entrada::kSqlTitulosNota);
   Q_Titulo_Compensacao.SQL.SetText(entrada::kSqlTitulosCompensados);
-  Q_Adiantamentos.SQL.SetText(entrada::kSqlAdiantamentos);
   Q_HistoricoEquip.SQL.SetText(entrada::kSqlHistoricoEquip);
   Q_HistoricoEquip.SetCachedUpdates(true);
   Q_HistoricoEquip.SetUpdateObject(&Upd_HistoricoEquip);
@@ -725,7 +716,6 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   b_add_vencimento->OnClick = [this] { RunAction([this] { b_add_vencimentoClick(); }); };
   b_modifica_vencimento->OnClick = [this] { RunAction([this] { b_modifica_vencimentoClick(); }); };
   b_exclui_vencimento->OnClick = [this] { RunAction([this] { b_exclui_vencimentoClick(); }); };
-  b_vincula_adiant->OnClick = [this] { RunAction([this] { b_vincula_adiantClick(); }); };
   b_AdicionaHistorico->OnClick = [this] { RunAction([this] { b_AdicionaHistoricoClick(); }); };
   btnContrato->OnClick = [this] { RunAction([this] { btnContratoClick(); }); };
   btnParcela->OnClick = [this] { RunAction([this] { btnParcelaClick(); }); };
@@ -804,10 +794,6 @@ void TF_Nota_Entrada_Detalhe_Novo::AbreDetalhes() {
     q->Open();
   }
   data::DataSet& n = lista_.Q_Nota_Entrada;
-  Q_Adiantamentos.Close();
-  Q_Adiantamentos.ParamByName("CGC_FORNECEDOR").SetValue(n.FieldByName("CGC_FORNECEDOR").Value());
-  Q_Adiantamentos.ParamByName("CODIGO_EMPRESA").SetValue(n.FieldByName("CODIGO_EMPRESA").Value());
-  Q_Adiantamentos.Open();
   double distribuido = 0;
   for (Q_DistribuicaoCusto.First(); !Q_DistribuicaoCusto.Eof(); Q_DistribuicaoCusto.Next())
     distribuido += Num(Q_DistribuicaoCusto.FieldByName("VALOR"));
@@ -896,8 +882,8 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
   for (QWidget* w : std::initializer_list<QWidget*>{
            b_add_item, b_exclui_item, b_gera_tributacao, b_add_frete, b_exclui_frete,
            b_rateia_frete, b_AdicionaCusto, b_ExcluiCusto, b_add_vencimento, b_exclui_vencimento,
-           b_vincula_adiant, b_AdicionaHistorico, b_ModificaHist, b_ExcluiHistorico, DBEdit4,
-           DBEdit8, DBEdit_ChaveAcessoNFe})
+           b_AdicionaHistorico, b_ModificaHist, b_ExcluiHistorico, DBEdit4, DBEdit8,
+           DBEdit_ChaveAcessoNFe})
     w->setEnabled(status);
   // The header, totals and transport data are edited only while the invoice may change;
   // what is computed or read from elsewhere stays read-only.
@@ -1116,9 +1102,9 @@ void TF_Nota_Entrada_Detalhe_Novo::FormClose(ui::CloseAction& action) {
   // The pending change is asked for first; the data sets close only when the form does.
   TF_DetailGrid2::FormClose(action);
   if (action == ui::CloseAction::caNone) return;
-  for (data::Query* q : {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto,
-                         &Q_Titulo_Pagar, &Q_Adiantamentos, &Q_NotaEntradaAnexos, &Q_Compra,
-                         &Q_Ordem_Compra_Entregue, &Q_BO, &Q_HistoricoEquip})
+  for (data::Query* q :
+       {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto, &Q_Titulo_Pagar,
+        &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue, &Q_BO, &Q_HistoricoEquip})
     q->Close();
   if (n.State() != data::DataSetState::Insert && n.Active() && !n.IsEmpty()) {
     const double nota = Nota();
@@ -1248,12 +1234,33 @@ void TF_Nota_Entrada_Detalhe_Novo::b_ExcluiCustoClick() {
 void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
   GravaEAltera();
   data::DataSet& n = lista_.Q_Nota_Entrada;
-  // The settled advances of the delivered purchase orders go with the invoice by themselves.
-  const std::vector<std::string> vinculos =
-      entrada::VinculaAdiantamentoOrdemCompra(conn_, Nota(), Num(n.FieldByName("VALOR_TOTAL")));
-  for (const std::string& m : vinculos)
-    ui::MessageDlg(m, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
-  if (!vinculos.empty()) AbreDetalhes();
+  // Advances while the invoice is not paid yet: those of the delivered purchase orders go with
+  // it by themselves, the others are picked in the advance dialog.
+  auto usado = [this] {
+    const Variant u = conn_.SelectValue(
+        "SELECT SUM(VALOR_PAGO) FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+        {Variant(Nota())});
+    return u.IsNullOrEmpty() ? 0.0 : u.AsFloat();
+  };
+  const double total = Num(n.FieldByName("VALOR_TOTAL"));
+  if (usado() < total) {
+    TF_Nota_Entrada_Detalhe_Titulo_Adiantamento adiantamentos(conn_, Nota(), [this] {
+      Q_Titulo_Pagar.Close();
+      Q_Titulo_Pagar.Open();
+    });
+    adiantamentos.Abre(n.FieldByName("CGC_FORNECEDOR").Value(),
+                       n.FieldByName("CODIGO_EMPRESA").Value());
+    const std::vector<std::string> vinculos =
+        entrada::VinculaAdiantamentoOrdemCompra(conn_, Nota(), total);
+    for (const std::string& m : vinculos)
+      ui::MessageDlg(m, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    if (!vinculos.empty())
+      adiantamentos.Abre(n.FieldByName("CGC_FORNECEDOR").Value(),
+                         n.FieldByName("CODIGO_EMPRESA").Value());
+    if (usado() < total && !adiantamentos.Q_Titulo_Adiantamento.IsEmpty())
+      adiantamentos.ShowModal();
+    AbreDetalhes();
+  }
   double valor = 0;
   try {
     valor = entrada::ValorTituloAGerar(conn_, Nota());
@@ -1392,22 +1399,6 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick() {
   }
   Q_Titulo_Pagar.Close();
   Q_Titulo_Pagar.Open();
-  AbreDetalhes();
-}
-
-void TF_Nota_Entrada_Detalhe_Novo::b_vincula_adiantClick() {
-  if (Q_Adiantamentos.IsEmpty()) {
-    ui::MessageDlg("ATENÇÃO: É necessário selecionar o(s) Titulo(s) !", ui::MsgDlgType::Error,
-                   {ui::ModalResult::Ok});
-    Abort();
-  }
-  GravaEAltera();
-  try {
-    entrada::VinculaAdiantamento(conn_, Nota(),
-                                 Num(Q_Adiantamentos.FieldByName("SEQUENCIAL_TITULO_PAGAR")));
-  } catch (const entrada::ERecusaNota& e) {
-    Recusa(e);
-  }
   AbreDetalhes();
 }
 

@@ -67,14 +67,14 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   ui::Button *b_add_item, *b_modifica_item, *b_exclui_item, *b_gera_tributacao;
   ui::Button *b_add_frete, *b_exclui_frete, *b_rateia_frete;
   ui::Button *b_AdicionaCusto, *b_ModificaCusto, *b_ExcluiCusto;
-  ui::Button *b_add_vencimento, *b_modifica_vencimento, *b_exclui_vencimento, *b_vincula_adiant;
+  ui::Button *b_add_vencimento, *b_modifica_vencimento, *b_exclui_vencimento;
   ui::Button* b_baixar;
   ui::Label *L_Distribuir, *lblWorkflow;
-  ui::DBGrid *grd_Itens, *grd_Tributacao, *grd_Frete, *grd_Custo, *grd_Titulo_Pagar,
-      *grd_Adiantamentos, *grd_Anexos, *grd_Divergencias;
+  ui::DBGrid *grd_Itens, *grd_Tributacao, *grd_Frete, *grd_Custo, *grd_Titulo_Pagar, *grd_Anexos,
+      *grd_Divergencias;
 
   data::Query Q_Item_Entrada, Q_Grid_Tributacao, Q_Frete_Nota, Q_DistribuicaoCusto, Q_Titulo_Pagar,
-      Q_Adiantamentos, Q_NotaEntradaAnexos, Q_Compra;
+      Q_NotaEntradaAnexos, Q_Compra;
   data::Query Q_Ordem_Compra_Entregue, Q_BO;
   // The receivables compensated on the invoice (shown when the company compensates).
   ui::PageControl* pgcTitulos;
@@ -110,8 +110,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   data::UpdateSQL Upd_Item_Entrada, Upd_Frete_Nota, Upd_DistribuicaoCusto;
   data::DataSource DS_Item_Entrada{&Q_Item_Entrada}, DS_Grid_Tributacao{&Q_Grid_Tributacao},
       DS_Frete_Nota{&Q_Frete_Nota}, DS_DistribuicaoCusto{&Q_DistribuicaoCusto},
-      DS_Titulo_Pagar{&Q_Titulo_Pagar}, DS_Adiantamentos{&Q_Adiantamentos},
-      DS_NotaEntradaAnexos{&Q_NotaEntradaAnexos}, DS_Compra{&Q_Compra};
+      DS_Titulo_Pagar{&Q_Titulo_Pagar}, DS_NotaEntradaAnexos{&Q_NotaEntradaAnexos},
+      DS_Compra{&Q_Compra};
 
   TF_Nota_Entrada_Detalhe_Item_Novo* F_Nota_Entrada_Detalhe_Item_Novo;
   TF_Nota_Entrada_Detalhe_Linha *F_Nota_Entrada_Detalhe_Custo_Novo, *F_Nota_Entrada_Frete_Novo;
@@ -178,7 +178,6 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void b_add_vencimentoClick();
   void b_modifica_vencimentoClick();
   void b_exclui_vencimentoClick();
-  void b_vincula_adiantClick();
   // The compensation offer of an add: the question, then the dialog on the candidates.
   void OfereceCompensacao();
   // Shows the compensated receivables when the company compensates a non-return invoice.

@@ -23,6 +23,7 @@
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "inbound/modelo_documento_nota_entrada.h"
@@ -121,6 +122,11 @@ class NotaEntrada : public ::testing::Test {
     return d;
   }
   void Exec(const std::string& sql) { conn_->ExecSQL(sql); }
+  // The supplier's open advances are offered first when a title is added: left without one.
+  static void SemAdiantamento(QWidget* w) {
+    ASSERT_NE(dynamic_cast<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento*>(w), nullptr);
+    w->close();
+  }
 
   fs::path pasta_;
   std::unique_ptr<db::testing::TestDatabase> servidor_;
@@ -441,35 +447,59 @@ TEST_F(NotaEntrada, FechamentoEReaberturaRecusados) {
 
 TEST_F(NotaEntrada, TitulosComAdiantamento) {
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
-  // An unsettled advance is refused and links nothing.
   Exec(
       "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
       "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_VENCIMENTO, VALOR, VALOR_TITULO) VALUES "
       "(95003, 1, 9002, 'ADT-2270', 'A', TRUNC(SYSDATE) + 5, 500, 500)");
-  d.AbreDetalhes();
-  // The supplier's open advances: this test's two beside the demo's own.
-  std::set<double> deste;
-  for (d.Q_Adiantamentos.First(); !d.Q_Adiantamentos.Eof(); d.Q_Adiantamentos.Next())
-    if (const double t = d.Q_Adiantamentos.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
-        t >= 95000)
-      deste.insert(t);
-  ASSERT_EQ(deste, (std::set<double>{95002, 95003}));
-  ASSERT_TRUE(d.Q_Adiantamentos.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(95003.0)}));
-  EXPECT_THROW(d.b_vincula_adiantClick(), EAbort);
-  EXPECT_EQ(UltimaMensagem(),
-            "O adiantamento não está liquidado! Efetue a liquidação deste título (ADT-2270) para "
-            "poder inclui-lo nos Vencimentos desta Nota!");
-  ASSERT_TRUE(d.Q_Adiantamentos.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(95002.0)}));
-  d.b_vincula_adiantClick();
-  EXPECT_EQ(Numero("SELECT VALOR_PAGO FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE "
-                   "SEQUENCIAL_NOTA_ENTRADA = 95001 AND SEQUENCIAL_TITULO_PAGAR = 95002"),
-            2000);
-  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE "
-                   "SEQUENCIAL_TITULO_PAGAR = 95003"),
-            0);
-  EXPECT_EQ(entrada::ValorTituloAGerar(*conn_, 95001), 6872.5);
-  // The title for the rest, through the payables detail form.
+  // Adding a title offers the supplier's open advances first; a pass over a selection links
+  // up to the first unsettled one, which stops it with its message.
   ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* a = dynamic_cast<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento*>(w);
+    ASSERT_NE(a, nullptr);
+    data::Query& q = a->Q_Titulo_Adiantamento;
+    std::set<double> deste;
+    for (q.First(); !q.Eof(); q.Next())
+      if (const double t = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat(); t >= 95000)
+        deste.insert(t);
+    ASSERT_EQ(deste, (std::set<double>{95002, 95003}));
+    a->DBGrid1->clearSelection();
+    EXPECT_THROW(a->SpeedButton1Click(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), "ATENÇÃO: É necessário selecionar o(s) Titulo(s) !");
+    // Moving the data set moves the grid's current row: the rows are selected afterwards.
+    auto seleciona = [&](std::vector<double> titulos) {
+      std::vector<int> linhas;
+      int linha = 0;
+      for (q.First(); !q.Eof(); q.Next(), ++linha)
+        if (std::find(titulos.begin(), titulos.end(),
+                      q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat()) != titulos.end())
+          linhas.push_back(linha);
+      ASSERT_TRUE(q.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(titulos.front())}));
+      a->DBGrid1->clearSelection();
+      for (int l : linhas)
+        a->DBGrid1->selectionModel()->select(
+            a->DBGrid1->model()->index(l, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    seleciona({95003});
+    EXPECT_THROW(a->SpeedButton1Click(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "O adiantamento não está liquidado! Efetue a liquidação deste título (ADT-2270) "
+              "para poder inclui-lo nos Vencimentos desta Nota!");
+    seleciona({95002});
+    a->SpeedButton1Click();
+    EXPECT_EQ(Numero("SELECT VALOR_PAGO FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE "
+                     "SEQUENCIAL_NOTA_ENTRADA = 95001 AND SEQUENCIAL_TITULO_PAGAR = 95002"),
+              2000);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE "
+                     "SEQUENCIAL_TITULO_PAGAR = 95003"),
+              0);
+    // The detail form's titles show the advance at once; the dialog stays open.
+    EXPECT_EQ(d.Q_Titulo_Pagar.RecordCount(), 1);
+    EXPECT_EQ(entrada::ValorTituloAGerar(*conn_, 95001), 6872.5);
+    a->Close();
+  });
+  // The title for the rest, through the payables detail form.
   runner.Then([](QWidget* w) {
     auto* t = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
     ASSERT_NE(t, nullptr);
@@ -572,7 +602,7 @@ TEST_F(NotaEntrada, VencimentoPelaCondicaoDePagamento) {
       "2026, 71, 9002, 1, TRUNC(SYSDATE) - 1)");
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
   ui::ModalRunner runner;
-  runner.Then([&](QWidget* w) {
+  runner.Then(SemAdiantamento).Then([&](QWidget* w) {
     auto* t = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->MainTable->FieldByName("DATA_VENCIMENTO").AsDateTime().Value, dia(13, 1, 2027));
@@ -909,7 +939,7 @@ TEST_F(NotaEntrada, CompensacaoComTitulosAReceber) {
   };
   dialogs_.Answer(ui::ModalResult::Yes);
   ui::ModalRunner runner;
-  runner
+  runner.Then(SemAdiantamento)
       .Then([this](QWidget* w) {
         auto* c = dynamic_cast<TF_Nota_Entrada_Detalhe_Titulos_Compensacao*>(w);
         ASSERT_NE(c, nullptr);
@@ -950,7 +980,7 @@ TEST_F(NotaEntrada, CompensacaoComTitulosAReceber) {
   // The second add compensates nothing new: the same receivables go with its title.
   dialogs_.Answer(ui::ModalResult::No);
   ui::ModalRunner segundo;
-  segundo.Then(titulo(3872.5));
+  segundo.Then(SemAdiantamento).Then(titulo(3872.5));
   d.b_add_vencimentoClick();
   EXPECT_TRUE(segundo.Done());
   const double outro = Numero(
@@ -1106,7 +1136,7 @@ TEST_F(NotaEntrada, AdiantamentosDasOrdensDeCompra) {
   EXPECT_EQ(vinculados(), (std::set<double>{95002}));
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
   ui::ModalRunner runner;
-  runner.Then([](QWidget* w) {
+  runner.Then(SemAdiantamento).Then([](QWidget* w) {
     auto* t = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->MainTable->FieldByName("VALOR").AsFloat(), 5372.5);
