@@ -53,7 +53,9 @@ CREATE TABLE KAPRO_MAT.NOTA_SAIDA (
   -- The checkout (point of sale) that issued the invoice, when a checkout did.
   SEQUENCIAL_PDV NUMBER(10),
   -- The ICMS rate of a freight service the invoice carries (the Ferlux form's freight block).
-  ALIQUOTA_FRETE NUMBER(5,2)
+  ALIQUOTA_FRETE NUMBER(5,2),
+  -- The supplier an outgoing invoice (a return to a supplier) is issued to.
+  CODIGO_FORNECEDOR NUMBER(10)
 );
 CREATE INDEX KAPRO_MAT.IX_NOTA_SAIDA_ROMANEIO ON KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_ROMANEIO);
 CREATE INDEX KAPRO_MAT.IX_NOTA_SAIDA_PEDIDO ON KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_PEDIDO);
