@@ -28,6 +28,8 @@ struct EfeitosCategoria {
   // CONTRATO_DESPESA: the closings and the expense-contract parcel the invoice pays.
   bool ValidaComissao = false, ValidaComissaoCompra = false, ValidaFreteCompra = false,
        ContratoDespesa = false;
+  // RELACIONAR_DOCUMENTOS: the page "Documentos Relacionados" is shown.
+  bool RelacionarDocumentos = false;
 };
 // DBEdit28Exit: the category's name and flags into the header; on a new invoice the model
 // and species defaults and the origin "M"; the issuer kind follows the return flag.

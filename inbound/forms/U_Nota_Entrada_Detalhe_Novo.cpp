@@ -16,11 +16,13 @@
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
+#include "inbound/documentos_relacionados.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
+#include "inbound/forms/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
 #include "inbound/historico_bem.h"
 #include "inbound/lancamento_item_entrada.h"
 #include "inbound/modelo_documento_nota_entrada.h"
@@ -229,6 +231,8 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       Q_BO(&conn),
       Q_Titulo_Compensacao(&conn),
       Q_HistoricoEquip(&conn),
+      q_DocumentosRelacionados(&conn),
+      Q_TipoDocRelacionados(&conn),
       conn_(conn),
       lista_(lista) {
   setObjectName("F_Nota_Entrada_Detalhe_Novo");
@@ -492,6 +496,51 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       ui::Column({ui::Row({b_AdicionaHistorico, b_ModificaHist, b_ExcluiHistorico, ui::Stretch()}),
                   ui::Grow(view_HistoricoEquip)}));
 
+  tsDocumentosRelacionados =
+      PageControl1->AddPage("tsDocumentosRelacionados", "Documentos Relacionados");
+  {
+    auto* grade =
+        new ui::CxGrid("grdDocRelacionados", "view_DocRelacionados", tsDocumentosRelacionados);
+    view_DocRelacionados = grade->View;
+    view_DocRelacionados->SetReadOnly(true);
+    view_DocRelacionados->SetDataSource(&ds_DocumentosRelacionados);
+    auto soma = [](ui::GridColumn c) {
+      c.Footer = ui::Summary::Sum;
+      c.FooterFormat = " ,0.00;- ,0.00";
+      return c;
+    };
+    view_DocRelacionados->SetColumns(
+        {soma(Col("VALOR_RATEIO", "Rateio", 90, "0.00")), Col("TIPO", "Tipo", 100),
+         Col("ESPECIE", "Espécie", 60), Col("SERIE", "Série", 50),
+         Col("NUMERO_DOCUMENTO", "Documento", 90), Col("DATA_ENTRADA", "Data Entrada", 90),
+         Col("DATA_EMISSAO", "Data Emissão", 90),
+         Col("CLIENTE_FORNECEDOR", "Cliente/Fornecedor", 260),
+         soma(Col("VALOR_TOTAL", "Valor Documento", 110, "0.00")),
+         soma(Col("VALOR_FRETE", "Valor Frete", 100, "0.00")),
+         Col("SEQUENCIAL_ROMANEIO", "Romaneio", 80)});
+    grade->ShowFooter = true;
+    auto* Panel22 = new ui::Panel("Panel22", tsDocumentosRelacionados);
+    b_addDocumentosRelacionados =
+        new ui::Button("b_addDocumentosRelacionados", "&Adiciona", Panel22);
+    b_addDocumentosRelacionados->setToolTip("Adiciona registro ");
+    B_modificaRef = new ui::Button("B_modificaRef", "&Modifica", Panel22);
+    B_modificaRef->setToolTip("Modifica registro ");
+    b_delDocumentosRelacionados = new ui::Button("b_delDocumentosRelacionados", "E&xclui", Panel22);
+    b_delDocumentosRelacionados->setToolTip("Exclui registro ");
+    dbcomboTipo = new ui::DBLookupComboBox("dbcomboTipo", Panel22);
+    dbcomboTipo->SetDataSource(ds);
+    dbcomboTipo->SetDataField("TIPO_DOCUMENTOS_RELACIONADOS");
+    dbcomboTipo->SetList(&DS_TipoDocRelacionados, "CODIGO", "DESCRICAO");
+    checkRateioManual = new ui::DBCheckBox("checkRateioManual", "Rateio Manual", Panel22);
+    checkRateioManual->SetDataSource(ds);
+    checkRateioManual->SetDataField("RATEIO_MANUAL");
+    ui::Lay(Panel22,
+            ui::Row({b_addDocumentosRelacionados, B_modificaRef, b_delDocumentosRelacionados,
+                     ui::Fields({{"lblTipoDoc", "Tipo", {ui::Chars(dbcomboTipo, 18)}}}),
+                     checkRateioManual, ui::Stretch()}));
+    ui::Lay(tsDocumentosRelacionados, ui::Column({Panel22, ui::Grow(grade)}));
+  }
+
   tabAnexos = PageControl1->AddPage("tabAnexos", "Anexos");
   grd_Anexos = Grade("grd_Anexos", tabAnexos, &DS_NotaEntradaAnexos,
                      {Col("DESCRICAO", "Descrição", 380), Col("NOME_ARQUIVO", "Arquivo", 260),
@@ -672,6 +721,46 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       Recusa(e);
     }
   };
+  Q_TipoDocRelacionados.SQL.SetText(entrada::SqlTiposDocumentosRelacionados());
+  q_DocumentosRelacionados.SQL.SetText(entrada::kSqlDocumentosRelacionados);
+  q_DocumentosRelacionados.SetCachedUpdates(true);
+  q_DocumentosRelacionados.SetUpdateObject(&UPD_DocumentosRelacionados);
+  UPD_DocumentosRelacionados.InsertSQL.SetText(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
+      "SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA_RELACIONADA, NOTA_SAIDA_RELACIONADA, TIPO, "
+      "VALOR_RATEIO, SEQUENCIAL_ROMANEIO, ID_CTE) VALUES (:ID_NOTA_ENTRADA_DOCUMENTOS, "
+      ":SEQUENCIAL_NOTA_ENTRADA, DECODE(:NOTA_ENTRADA_RELACIONADA, 0, NULL, "
+      ":NOTA_ENTRADA_RELACIONADA), DECODE(:NOTA_SAIDA_RELACIONADA, 0, NULL, "
+      ":NOTA_SAIDA_RELACIONADA), :TIPO, :VALOR_RATEIO, :SEQUENCIAL_ROMANEIO, :ID_CTE)");
+  UPD_DocumentosRelacionados.ModifySQL.SetText(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS SET NOTA_ENTRADA_RELACIONADA = "
+      "DECODE(:NOTA_ENTRADA_RELACIONADA, 0, NULL, :NOTA_ENTRADA_RELACIONADA), "
+      "NOTA_SAIDA_RELACIONADA = DECODE(:NOTA_SAIDA_RELACIONADA, 0, NULL, "
+      ":NOTA_SAIDA_RELACIONADA), VALOR_RATEIO = :VALOR_RATEIO, SEQUENCIAL_ROMANEIO = "
+      ":SEQUENCIAL_ROMANEIO, ID_CTE = :ID_CTE WHERE ID_NOTA_ENTRADA_DOCUMENTOS = "
+      ":OLD_ID_NOTA_ENTRADA_DOCUMENTOS");
+  q_DocumentosRelacionados.AfterOpen = [](data::DataSet& q) {
+    for (const char* c : {"VALOR_TOTAL", "VALOR_FRETE", "VALOR_RATEIO"})
+      q.FieldByName(c).DisplayFormat = "0.00";
+    for (int i = 0; i < q.FieldCount(); ++i) q.Fields(i).ReadOnly = false;
+  };
+  q_DocumentosRelacionados.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("ID_NOTA_ENTRADA_DOCUMENTOS")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_NOTA_ENTRADA_DOCUMENTOS"));
+    if (Num(lista_.Q_Nota_Entrada.FieldByName("RATEIO_MANUAL")) == 1)
+      q.FieldByName("VALOR_RATEIO").SetAsFloat(entrada::RetornaValorPendenteRel(conn_, Nota()));
+  };
+  q_DocumentosRelacionados.BeforePost = [this](data::DataSet& q) {
+    if (F_Documento == nullptr) return;
+    entrada::DialogoDocumento estado = F_Documento->Estado();
+    try {
+      F_Documento->RomaneioInteiro =
+          entrada::VerificaDocumentoRelacionado(conn_, q, lista_.Q_Nota_Entrada, estado,
+                                                q.State() == data::DataSetState::Insert, vNF_Frete);
+    } catch (const entrada::ERecusaNota& e) {
+      Recusa(e);
+    }
+  };
   Q_NotaEntradaAnexos.SQL.SetText(kSqlAnexos);
   Q_Compra.SQL.SetText(kSqlDivergencias);
   Q_Ordem_Compra_Entregue.SQL.SetText(
@@ -723,6 +812,17 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   b_comissaoentidade->OnClick = [this] { RunAction([this] { b_comissaoentidadeClick(); }); };
   b_ModificaHist->OnClick = [this] { RunAction([this] { b_ModificaHistClick(); }); };
   b_ExcluiHistorico->OnClick = [this] { RunAction([this] { b_ExcluiHistoricoClick(); }); };
+  b_addDocumentosRelacionados->OnClick = [this] {
+    RunAction([this] { b_addDocumentosRelacionadosClick(); });
+  };
+  B_modificaRef->OnClick = [this] { RunAction([this] { B_modificaRefClick(); }); };
+  b_delDocumentosRelacionados->OnClick = [this] {
+    RunAction([this] { b_delDocumentosRelacionadosClick(); });
+  };
+  QObject::connect(dbcomboTipo, QOverload<int>::of(&QComboBox::activated), this,
+                   [this](int) { RunAction([this] { dbcomboTipoCloseUp(); }); });
+  QObject::connect(checkRateioManual, &QCheckBox::toggled, this,
+                   [this](bool marcado) { view_DocRelacionados->setColumnHidden(0, !marcado); });
   SBConsultaSEFAZ->OnClick = [this] { RunAction([this] { SBConsultaSEFAZClick(); }); };
   SBSinconizaSEFAZ->OnClick = [this] { RunAction([this] { SBSinconizaSEFAZClick(); }); };
   DBEdit_ChaveAcessoNFe->OnExit = [this] { RunAction([this] { DBEdit_ChaveAcessoNFeExit(); }); };
@@ -794,6 +894,7 @@ void TF_Nota_Entrada_Detalhe_Novo::AbreDetalhes() {
     q->Open();
   }
   data::DataSet& n = lista_.Q_Nota_Entrada;
+  AbreDocumentosRelacionados();
   double distribuido = 0;
   for (Q_DistribuicaoCusto.First(); !Q_DistribuicaoCusto.Eof(); Q_DistribuicaoCusto.Next())
     distribuido += Num(Q_DistribuicaoCusto.FieldByName("VALOR"));
@@ -844,6 +945,9 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheetImpostos), e.Impostos);
   PageControl1->setTabVisible(PageControl1->indexOf(tbsTransporte), e.Transporte);
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheetEquipamento), e.Equipamento);
+  PageControl1->setTabVisible(PageControl1->indexOf(tsDocumentosRelacionados),
+                              e.RelacionarDocumentos);
+  vNF_Frete = frete;
   contrato_despesa = e.ContratoDespesa ? 1 : 0;
   valida_comissao = e.ValidaComissao;
   valida_comissao_compra = e.ValidaComissaoCompra;
@@ -1400,6 +1504,94 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick() {
   Q_Titulo_Pagar.Close();
   Q_Titulo_Pagar.Open();
   AbreDetalhes();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::AbreDocumentosRelacionados() {
+  if (!Q_TipoDocRelacionados.Active()) Q_TipoDocRelacionados.Open();
+  q_DocumentosRelacionados.Close();
+  q_DocumentosRelacionados.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  q_DocumentosRelacionados.Open();
+  EstadoDocumentosRelacionados();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::EstadoDocumentosRelacionados() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  const bool vazia = q_DocumentosRelacionados.IsEmpty();
+  const std::string tipo = n.FieldByName("TIPO_DOCUMENTOS_RELACIONADOS").AsString();
+  const std::string s = n.FieldByName("SITUACAO").AsString();
+  const bool editavel = s != "F" && s != "C";
+  dbcomboTipo->setEnabled(editavel && vazia);
+  checkRateioManual->setVisible(tipo == "NE" || !vazia);
+  checkRateioManual->setEnabled(editavel && vazia && tipo == "NE");
+  for (QWidget* w : std::initializer_list<QWidget*>{b_addDocumentosRelacionados, B_modificaRef,
+                                                    b_delDocumentosRelacionados})
+    w->setEnabled(editavel);
+  view_DocRelacionados->setColumnHidden(0, Num(n.FieldByName("RATEIO_MANUAL")) == 0);
+  // The freight an outgoing invoice pays, for freight invoices of companies that close it.
+  const Variant fechamento =
+      BuscaValorCampo(conn_, "KAPRO_VEN.PARAMETROS", "FECHAMENTO_FRETE_FATURAMENTO",
+                      "CODIGO_EMPRESA", "", n.FieldByName("CODIGO_EMPRESA").Value());
+  view_DocRelacionados->setColumnHidden(
+      9, !(tipo == "NS" && Num(n.FieldByName("EH_FRETE")) == 1 && !fechamento.IsNullOrEmpty() &&
+           fechamento.AsFloat() == 1));
+  view_DocRelacionados->setColumnHidden(6, tipo != "CT");
+  view_DocRelacionados->setColumnHidden(5, tipo == "CT");
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::dbcomboTipoCloseUp() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (n.FieldByName("TIPO_DOCUMENTOS_RELACIONADOS").AsString() != "NE")
+    n.FieldByName("RATEIO_MANUAL").SetAsFloat(0);
+  EstadoDocumentosRelacionados();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_addDocumentosRelacionadosClick() {
+  if (!b_addDocumentosRelacionados->isEnabled()) return;
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (n.State() == data::DataSetState::Edit || n.State() == data::DataSetState::Insert)
+    GravaEAltera();
+  TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo dialogo(conn_, ds_DocumentosRelacionados, n);
+  struct Solta {
+    TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*& f;
+    ~Solta() { f = nullptr; }
+  } solta{F_Documento};
+  F_Documento = &dialogo;
+  dialogo.NovoRegistro(q_DocumentosRelacionados);
+  AbreDocumentosRelacionados();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::B_modificaRefClick() {
+  if (!B_modificaRef->isEnabled() || q_DocumentosRelacionados.IsEmpty()) return;
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (q_DocumentosRelacionados.FieldByName("TIPO").AsString() == "Inconsistência" &&
+      n.State() == data::DataSetState::Edit) {
+    ui::MessageDlg(
+        "Operação Não Permitida! Não é possível alterar este registro pois não foi encontrado no "
+        "sistema após a importação!Por favor, exclua e lance-o novamente!",
+        ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    return;
+  }
+  const double id = Num(q_DocumentosRelacionados.FieldByName("ID_NOTA_ENTRADA_DOCUMENTOS"));
+  GravaEAltera();
+  q_DocumentosRelacionados.Locate("ID_NOTA_ENTRADA_DOCUMENTOS", {Variant(id)});
+  TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo dialogo(conn_, ds_DocumentosRelacionados, n);
+  struct Solta {
+    TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*& f;
+    ~Solta() { f = nullptr; }
+  } solta{F_Documento};
+  F_Documento = &dialogo;
+  dialogo.AlteraRegistro(q_DocumentosRelacionados);
+  AbreDocumentosRelacionados();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_delDocumentosRelacionadosClick() {
+  if (!b_delDocumentosRelacionados->isEnabled() || q_DocumentosRelacionados.IsEmpty()) return;
+  if (ui::MessageDlg("Confirma exclusão do registro?", ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  entrada::ExcluiDocumentoRelacionado(
+      conn_, Num(q_DocumentosRelacionados.FieldByName("ID_NOTA_ENTRADA_DOCUMENTOS")));
+  AbreDocumentosRelacionados();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_AdicionaHistoricoClick() {

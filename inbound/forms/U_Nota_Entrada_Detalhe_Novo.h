@@ -20,6 +20,7 @@ namespace kapro {
 class TF_Nota_Entrada_Novo;
 class TF_Nota_Entrada_Detalhe_Novo;
 class TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
+class TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo;
 
 // The item form is built with the inbound items issue: until then this window says so and
 // holds the item line it was opened for.
@@ -127,6 +128,27 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   data::DataSource DS_HistoricoEquip{&Q_HistoricoEquip};
   TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo*
       F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
+  // "Documentos Relacionados" (category RELACIONAR_DOCUMENTOS): the documents the invoice
+  // refers to, of the kind chosen once for it.
+  ui::TabSheet* tsDocumentosRelacionados;
+  ui::DBGrid* view_DocRelacionados;
+  ui::Button *b_addDocumentosRelacionados, *B_modificaRef, *b_delDocumentosRelacionados;
+  ui::DBLookupComboBox* dbcomboTipo;
+  ui::DBCheckBox* checkRateioManual;
+  data::Query q_DocumentosRelacionados, Q_TipoDocRelacionados;
+  data::UpdateSQL UPD_DocumentosRelacionados;
+  data::DataSource ds_DocumentosRelacionados{&q_DocumentosRelacionados},
+      DS_TipoDocRelacionados{&Q_TipoDocRelacionados};
+  // The dialog of the row being added or changed (null otherwise).
+  TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo* F_Documento = nullptr;
+  bool vNF_Frete = false;
+  void b_addDocumentosRelacionadosClick();
+  void B_modificaRefClick();
+  void b_delDocumentosRelacionadosClick();
+  void dbcomboTipoCloseUp();
+  // The kind and the manual apportionment are chosen while the invoice relates nothing.
+  void EstadoDocumentosRelacionados();
+  void AbreDocumentosRelacionados();
   void b_AdicionaHistoricoClick();
   void b_ModificaHistClick();
   void b_ExcluiHistoricoClick();

@@ -20,12 +20,14 @@
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/consulta_chave_sefaz.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
+#include "inbound/documentos_relacionados.h"
 #include "inbound/fechamento_nota_entrada.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
+#include "inbound/forms/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
 #include "inbound/modelo_documento_nota_entrada.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -899,6 +901,157 @@ TEST_F(NotaEntrada, ModeloTransportadoraCTeENotaDeOrigem) {
   EXPECT_EQ(n.FieldByName("NOTA_COMPLEMENTO").AsString(), "18751");
   EXPECT_EQ(n.FieldByName("SERIE_COMPLEMENTO").AsString(), "1");
   EXPECT_EQ(n.FieldByName("CODIGO_FORNECEDOR").AsFloat(), 9002);
+}
+
+// "Documentos Relacionados": inbound invoices by CNPJ and number with a manual apportionment
+// that never passes the invoice's value, and a whole load list related at once.
+TEST_F(NotaEntrada, DocumentosRelacionados) {
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = 'NE', RATEIO_MANUAL = 1 "
+      "WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  EXPECT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tsDocumentosRelacionados)));
+  EXPECT_TRUE(d.dbcomboTipo->isEnabled());
+  // 95007 (18734's supplier's 900.00) and the invoice itself: refusals of the save, in turn.
+  struct Caso {
+    const char* numero;
+    double rateio;
+    const char* recusa;
+  };
+  const std::vector<Caso> casos = {
+      {"", 100, "Operação não permitida! Uma nota de entrada deve ser informada!"},
+      // A number the lookup finds no free invoice for is emptied: the save asks for one.
+      {"18734", 100, "Operação não permitida! Uma nota de entrada deve ser informada!"},
+      {"18751", 0,
+       "Atenção! Quando a opção Rateio Manual estiver selecionada para os documentos "
+       "referenciados é obrigatório preencher o Valor de Rateio!"},
+      {"18751", 9000,
+       "Atenção! O valor do Rateio dos documentos referenciados de Entrada R$ 9000 ultrapassou "
+       "o valor da nota Fiscal R$ 8872,5! Por Favor Verifique!"},
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* doc = dynamic_cast<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*>(w);
+    ASSERT_NE(doc, nullptr);
+    data::DataSet& q = d.q_DocumentosRelacionados;
+    // A new row proposes what is left to apportion.
+    EXPECT_EQ(q.FieldByName("VALOR_RATEIO").AsFloat(), 8872.5);
+    q.FieldByName("CODIGO_FORNECEDOR").SetAsString("23456789000104");
+    doc->edt_fornecedor_cliente_neExit();
+    EXPECT_EQ(q.FieldByName("CLIENTE_FORNECEDOR").AsString(), "EMBALAGENS PAULISTA S.A.");
+    for (const Caso& c : casos) {
+      if (q.State() == data::DataSetState::Browse) q.Edit();
+      q.FieldByName("NUMERO_DOCUMENTO").SetAsString(c.numero);
+      q.FieldByName("ESPECIE").SetAsString("NFE");
+      q.FieldByName("SERIE").SetAsString("1");
+      doc->edt_numero_nota_neExit();
+      q.FieldByName("VALOR_RATEIO").SetAsFloat(c.rateio);
+      EXPECT_THROW(doc->Grava(), EAbort) << c.numero;
+      EXPECT_EQ(UltimaMensagem(), c.recusa) << c.numero;
+    }
+    if (q.State() == data::DataSetState::Browse) q.Edit();
+    q.FieldByName("NUMERO_DOCUMENTO").SetAsString("18751");
+    doc->edt_numero_nota_neExit();
+    EXPECT_EQ(q.FieldByName("DATA_ENTRADA").AsDateTime().Value, kHoje.Value);
+    q.FieldByName("VALOR_RATEIO").SetAsFloat(5000);
+    doc->B_GravaClick();
+  });
+  d.b_addDocumentosRelacionadosClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT TIPO || '/' || NOTA_ENTRADA_RELACIONADA || '/' || VALOR_RATEIO FROM "
+                  "KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE SEQUENCIAL_NOTA_ENTRADA = 95001")
+                .AsString(),
+            "E/95003/5000");
+  ASSERT_EQ(d.q_DocumentosRelacionados.RecordCount(), 1);
+  EXPECT_EQ(d.q_DocumentosRelacionados.FieldByName("TIPO").AsString(), "Entrada");
+  EXPECT_EQ(d.q_DocumentosRelacionados.FieldByName("VALOR_TOTAL").AsFloat(), 5000);
+  // The kind is frozen while documents are related; the same invoice twice is refused.
+  EXPECT_FALSE(d.dbcomboTipo->isEnabled());
+  EXPECT_EQ(entrada::RetornaValorPendenteRel(*conn_, 95001), 3872.5);
+  data::Query& q = d.q_DocumentosRelacionados;
+  q.Append();
+  q.FieldByName("CODIGO_FORNECEDOR").SetAsString("23456789000104");
+  q.FieldByName("NUMERO_DOCUMENTO").SetAsString("18751");
+  q.FieldByName("SERIE").SetAsString("1");
+  q.FieldByName("ESPECIE").SetAsString("NFE");
+  q.FieldByName("VALOR_RATEIO").SetAsFloat(10);
+  entrada::DialogoDocumento estado;
+  estado.NotaEntrada = Variant::Null();
+  try {
+    entrada::VerificaDocumentoRelacionado(*conn_, q, lista_->Q_Nota_Entrada, estado, true, false);
+    ADD_FAILURE() << "not refused";
+  } catch (const entrada::ERecusaNota& e) {
+    EXPECT_EQ(std::string(e.what()), "Documento já relacionado!");
+  }
+  // The number of the invoice itself, resolved at the save, is refused.
+  q.FieldByName("NUMERO_DOCUMENTO").SetAsString("18734");
+  try {
+    entrada::SequencialNota(*conn_, q, 95001, true);
+    ADD_FAILURE() << "not refused";
+  } catch (const entrada::ERecusaNota& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Operação não permitida! A Nota Fiscal que está sendo editada não pode ser "
+              "relacionada a ela mesma!");
+  }
+  q.Cancel();
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.b_delDocumentosRelacionadosClick();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS"), 0);
+  EXPECT_TRUE(d.dbcomboTipo->isEnabled());
+
+  // A whole load list: its invoices and those of the list it is master of, the cancelled one and
+  // one already related left out; a transshipped list records its master.
+  Exec("INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (96101, 1)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, "
+      "SEQUENCIAL_ROMANEIO_MESTRE, TRANSBORDO_CARGA) VALUES (96102, 1, 96101, 1)");
+  const char* saidas[][3] = {
+      {"96201", "96101", "A"}, {"96202", "96102", "A"}, {"96203", "96101", "C"}};
+  for (const auto& n : saidas)
+    Exec(std::string("INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, "
+                     "NOTA_SAIDA, SERIE, SITUACAO, SEQUENCIAL_ROMANEIO, CODIGO_FORNECEDOR) "
+                     "VALUES (") +
+         n[0] + ", 1, " + n[0] + ", '1', '" + n[2] + "', " + n[1] + ", 9002)");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = 'NS', RATEIO_MANUAL = 0 "
+      "WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  lista_->AtualizaConsulta(95001);
+  lista_->Q_Nota_Entrada.Edit();
+  d.AbreDetalhes();
+  ui::ModalRunner romaneio;
+  romaneio.Then([&](QWidget* w) {
+    auto* doc = dynamic_cast<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*>(w);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->pc_Notas->ActivePage(), doc->ts_nota_saida);
+    d.q_DocumentosRelacionados.FieldByName("SEQUENCIAL_ROMANEIO").SetAsFloat(96101);
+    doc->B_GravaClick();
+  });
+  d.b_addDocumentosRelacionadosClick();
+  EXPECT_TRUE(romaneio.Done());
+  std::vector<std::string> linhas;
+  auto st = conn_->Prepare(
+      "SELECT NOTA_SAIDA_RELACIONADA || '/' || SEQUENCIAL_ROMANEIO || '/' || TIPO FROM "
+      "KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE SEQUENCIAL_NOTA_ENTRADA = 95001 ORDER BY 1");
+  st->Execute();
+  while (st->Next()) linhas.push_back(st->AsString(0));
+  EXPECT_EQ(linhas, (std::vector<std::string>{"96201/96101/S", "96202/96101/S"}));
+  // Nothing left on the list: refused, and nothing written.
+  ui::ModalRunner vazio;
+  vazio.Then([&](QWidget* w) {
+    auto* doc = dynamic_cast<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*>(w);
+    ASSERT_NE(doc, nullptr);
+    d.q_DocumentosRelacionados.FieldByName("SEQUENCIAL_ROMANEIO").SetAsFloat(96101);
+    EXPECT_THROW(doc->Grava(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), "Não existem notas disponíveis para o romaneio informado!");
+    d.q_DocumentosRelacionados.Cancel();
+    doc->Close();
+  });
+  d.b_addDocumentosRelacionadosClick();
+  EXPECT_TRUE(vazio.Done());
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS"), 2);
 }
 
 // Supplier 9002 is also a client with open receivables: the first add compensates the two of
