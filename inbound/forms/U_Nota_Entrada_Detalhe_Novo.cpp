@@ -1545,19 +1545,27 @@ void TF_Nota_Entrada_Detalhe_Novo::dbcomboTipoCloseUp() {
   EstadoDocumentosRelacionados();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::b_addDocumentosRelacionadosClick() {
-  if (!b_addDocumentosRelacionados->isEnabled()) return;
-  data::DataSet& n = lista_.Q_Nota_Entrada;
-  if (n.State() == data::DataSetState::Edit || n.State() == data::DataSetState::Insert)
-    GravaEAltera();
-  TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo dialogo(conn_, ds_DocumentosRelacionados, n);
+void TF_Nota_Entrada_Detalhe_Novo::DialogoDocumentoRelacionado(bool novo) {
+  TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo dialogo(conn_, ds_DocumentosRelacionados,
+                                                               lista_.Q_Nota_Entrada);
   struct Solta {
     TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*& f;
     ~Solta() { f = nullptr; }
   } solta{F_Documento};
   F_Documento = &dialogo;
-  dialogo.NovoRegistro(q_DocumentosRelacionados);
+  if (novo)
+    dialogo.NovoRegistro(q_DocumentosRelacionados);
+  else
+    dialogo.AlteraRegistro(q_DocumentosRelacionados);
   AbreDocumentosRelacionados();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_addDocumentosRelacionadosClick() {
+  if (!b_addDocumentosRelacionados->isEnabled()) return;
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (n.State() == data::DataSetState::Edit || n.State() == data::DataSetState::Insert)
+    GravaEAltera();
+  DialogoDocumentoRelacionado(true);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::B_modificaRefClick() {
@@ -1574,14 +1582,7 @@ void TF_Nota_Entrada_Detalhe_Novo::B_modificaRefClick() {
   const double id = Num(q_DocumentosRelacionados.FieldByName("ID_NOTA_ENTRADA_DOCUMENTOS"));
   GravaEAltera();
   q_DocumentosRelacionados.Locate("ID_NOTA_ENTRADA_DOCUMENTOS", {Variant(id)});
-  TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo dialogo(conn_, ds_DocumentosRelacionados, n);
-  struct Solta {
-    TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*& f;
-    ~Solta() { f = nullptr; }
-  } solta{F_Documento};
-  F_Documento = &dialogo;
-  dialogo.AlteraRegistro(q_DocumentosRelacionados);
-  AbreDocumentosRelacionados();
+  DialogoDocumentoRelacionado(false);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::b_delDocumentosRelacionadosClick() {

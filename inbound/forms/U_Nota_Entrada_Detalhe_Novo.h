@@ -149,6 +149,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   // The kind and the manual apportionment are chosen while the invoice relates nothing.
   void EstadoDocumentosRelacionados();
   void AbreDocumentosRelacionados();
+  // The related-document dialog on a new row or the current one; the list is reopened.
+  void DialogoDocumentoRelacionado(bool novo);
   void b_AdicionaHistoricoClick();
   void b_ModificaHistClick();
   void b_ExcluiHistoricoClick();
