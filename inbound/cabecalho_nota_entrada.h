@@ -30,6 +30,8 @@ struct EfeitosCategoria {
        ContratoDespesa = false;
   // RELACIONAR_DOCUMENTOS: the page "Documentos Relacionados" is shown.
   bool RelacionarDocumentos = false;
+  // UTILIZA_INVOICE: the page "Invoices" is shown.
+  bool Invoices = false;
 };
 // DBEdit28Exit: the category's name and flags into the header; on a new invoice the model
 // and species defaults and the origin "M"; the issuer kind follows the return flag.

@@ -24,6 +24,7 @@
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "inbound/forms/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
 #include "inbound/historico_bem.h"
+#include "inbound/invoices_nota_entrada.h"
 #include "inbound/lancamento_item_entrada.h"
 #include "inbound/modelo_documento_nota_entrada.h"
 #include "inbound/nota_entrada.h"
@@ -231,6 +232,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       Q_BO(&conn),
       Q_Titulo_Compensacao(&conn),
       Q_HistoricoEquip(&conn),
+      Q_NotaEntradaInvoice(&conn),
       q_DocumentosRelacionados(&conn),
       Q_TipoDocRelacionados(&conn),
       conn_(conn),
@@ -496,6 +498,29 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       ui::Column({ui::Row({b_AdicionaHistorico, b_ModificaHist, b_ExcluiHistorico, ui::Stretch()}),
                   ui::Grow(view_HistoricoEquip)}));
 
+  TabInvoice = PageControl1->AddPage("TabInvoice", "Invoices");
+  {
+    auto* grade = new ui::CxGrid("cxGrid1", "view_NotaEntradaInvoice", TabInvoice);
+    view_NotaEntradaInvoice = grade->View;
+    view_NotaEntradaInvoice->SetDataSource(&DS_NotaEntradaInvoice);
+    ui::GridColumn valor = Col("VALOR", "Valor Despesa", 120, "###,###,##0.00");
+    valor.Editable = true;
+    valor.Footer = ui::Summary::Sum;
+    valor.FooterFormat = "0.00";
+    view_NotaEntradaInvoice->SetColumns(
+        {Col("CODIGO_EMPRESA", "Empresa", 70), Col("NUMERO_INVOICE", "Número Invoice", 140),
+         Col("ID_ORDEM_VENDA", "Ordem de Venda", 110), Col("DESCRICAO", "Descrição", 320), valor});
+    grade->ShowFooter = true;
+    SpeedButton4 = new ui::Button("SpeedButton4", "&Adiciona", TabInvoice);
+    SpeedButton4->setToolTip("Adiciona registro ");
+    SpeedButton6 = new ui::Button("SpeedButton6", "E&xclui", TabInvoice);
+    SpeedButton6->setToolTip("Exclui registro ");
+    b_NumeroInvoice = new ui::Button("b_NumeroInvoice", "Número &Invoice...", TabInvoice);
+    ui::Lay(TabInvoice,
+            ui::Column({ui::Row({SpeedButton4, SpeedButton6, b_NumeroInvoice, ui::Stretch()}),
+                        ui::Grow(grade)}));
+  }
+
   tsDocumentosRelacionados =
       PageControl1->AddPage("tsDocumentosRelacionados", "Documentos Relacionados");
   {
@@ -721,6 +746,49 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       Recusa(e);
     }
   };
+  Q_NotaEntradaInvoice.SQL.SetText(entrada::kSqlNotaEntradaInvoice);
+  Q_NotaEntradaInvoice.SetCachedUpdates(true);
+  Q_NotaEntradaInvoice.SetUpdateObject(&Upd_NotaEntradaInvoice);
+  Upd_NotaEntradaInvoice.InsertSQL.SetText(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_INVOICE (ID_NOTA_ENTRADA_INVOICE, "
+      "SEQUENCIAL_NOTA_ENTRADA, ID_INVOICE, VALOR) VALUES (:ID_NOTA_ENTRADA_INVOICE, "
+      ":SEQUENCIAL_NOTA_ENTRADA, :ID_INVOICE, :VALOR)");
+  Upd_NotaEntradaInvoice.ModifySQL.SetText(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA_INVOICE SET ID_INVOICE = :ID_INVOICE, VALOR = :VALOR WHERE "
+      "ID_NOTA_ENTRADA_INVOICE = :OLD_ID_NOTA_ENTRADA_INVOICE");
+  Upd_NotaEntradaInvoice.DeleteSQL.SetText(
+      "DELETE FROM KAPRO_MAT.NOTA_ENTRADA_INVOICE WHERE ID_NOTA_ENTRADA_INVOICE = "
+      ":OLD_ID_NOTA_ENTRADA_INVOICE");
+  Q_NotaEntradaInvoice.AfterOpen = [](data::DataSet& q) {
+    for (const char* c : {"NUMERO_INVOICE", "ID_ORDEM_VENDA", "DESCRICAO", "CODIGO_EMPRESA"})
+      q.FieldByName(c).ProviderFlags = 0;
+    q.FieldByName("VALOR").DisplayFormat = "###,###,##0.00";
+  };
+  Q_NotaEntradaInvoice.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+    q.FieldByName("ID_NOTA_ENTRADA_INVOICE")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_NOTA_ENTRADA_INVOICE"));
+  };
+  Q_NotaEntradaInvoice.BeforePost = [this](data::DataSet& q) {
+    if (!PageControl1->isTabVisible(PageControl1->indexOf(TabInvoice))) return;
+    try {
+      entrada::VerificaInvoiceRelacionada(conn_, q);
+    } catch (const entrada::ERecusaNota& e) {
+      // The change goes: a new link disappears, a changed one keeps its invoice.
+      q.Cancel();
+      Recusa(e);
+    }
+  };
+  // Each link is written at once.
+  auto gravaInvoices = [this](data::DataSet&) {
+    db::Transaction t(conn_);
+    Q_NotaEntradaInvoice.ApplyUpdates();
+    t.Commit();
+    Q_NotaEntradaInvoice.CommitUpdates();
+    SomaInvoices();
+  };
+  Q_NotaEntradaInvoice.AfterPost = gravaInvoices;
+  Q_NotaEntradaInvoice.AfterDelete = gravaInvoices;
   Q_TipoDocRelacionados.SQL.SetText(entrada::SqlTiposDocumentosRelacionados());
   q_DocumentosRelacionados.SQL.SetText(entrada::kSqlDocumentosRelacionados);
   q_DocumentosRelacionados.SetCachedUpdates(true);
@@ -812,6 +880,11 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   b_comissaoentidade->OnClick = [this] { RunAction([this] { b_comissaoentidadeClick(); }); };
   b_ModificaHist->OnClick = [this] { RunAction([this] { b_ModificaHistClick(); }); };
   b_ExcluiHistorico->OnClick = [this] { RunAction([this] { b_ExcluiHistoricoClick(); }); };
+  SpeedButton4->OnClick = [this] { RunAction([this] { SpeedButton4Click(); }); };
+  SpeedButton6->OnClick = [this] { RunAction([this] { SpeedButton6Click(); }); };
+  b_NumeroInvoice->OnClick = [this] {
+    RunAction([this] { cxGrid1DBTableView1NUMERO_INVOICEPropertiesButtonClick(); });
+  };
   b_addDocumentosRelacionados->OnClick = [this] {
     RunAction([this] { b_addDocumentosRelacionadosClick(); });
   };
@@ -886,15 +959,16 @@ double TF_Nota_Entrada_Detalhe_Novo::Nota() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::AbreDetalhes() {
-  for (data::Query* q :
-       {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto, &Q_Titulo_Pagar,
-        &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue, &Q_BO, &Q_HistoricoEquip}) {
+  for (data::Query* q : {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto,
+                         &Q_Titulo_Pagar, &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue,
+                         &Q_BO, &Q_HistoricoEquip, &Q_NotaEntradaInvoice}) {
     q->Close();
     q->ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
     q->Open();
   }
   data::DataSet& n = lista_.Q_Nota_Entrada;
   AbreDocumentosRelacionados();
+  if (PageControl1->isTabVisible(PageControl1->indexOf(TabInvoice))) SomaInvoices();
   double distribuido = 0;
   for (Q_DistribuicaoCusto.First(); !Q_DistribuicaoCusto.Eof(); Q_DistribuicaoCusto.Next())
     distribuido += Num(Q_DistribuicaoCusto.FieldByName("VALOR"));
@@ -947,6 +1021,7 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheetEquipamento), e.Equipamento);
   PageControl1->setTabVisible(PageControl1->indexOf(tsDocumentosRelacionados),
                               e.RelacionarDocumentos);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabInvoice), e.Invoices);
   vNF_Frete = frete;
   contrato_despesa = e.ContratoDespesa ? 1 : 0;
   valida_comissao = e.ValidaComissao;
@@ -986,8 +1061,8 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
   for (QWidget* w : std::initializer_list<QWidget*>{
            b_add_item, b_exclui_item, b_gera_tributacao, b_add_frete, b_exclui_frete,
            b_rateia_frete, b_AdicionaCusto, b_ExcluiCusto, b_add_vencimento, b_exclui_vencimento,
-           b_AdicionaHistorico, b_ModificaHist, b_ExcluiHistorico, DBEdit4, DBEdit8,
-           DBEdit_ChaveAcessoNFe})
+           b_AdicionaHistorico, b_ModificaHist, b_ExcluiHistorico, SpeedButton4, SpeedButton6,
+           b_NumeroInvoice, DBEdit4, DBEdit8, DBEdit_ChaveAcessoNFe})
     w->setEnabled(status);
   // The header, totals and transport data are edited only while the invoice may change;
   // what is computed or read from elsewhere stays read-only.
@@ -1195,6 +1270,17 @@ void TF_Nota_Entrada_Detalhe_Novo::B_NovoClick() {
 
 void TF_Nota_Entrada_Detalhe_Novo::FormClose(ui::CloseAction& action) {
   data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (PageControl1->isTabVisible(PageControl1->indexOf(TabInvoice)) && n.Active() &&
+      Q_NotaEntradaInvoice.Active() &&
+      std::fabs(valor_total_invoice - Num(n.FieldByName("VALOR_TOTAL"))) > 0.000001 &&
+      ui::MessageDlg(
+          "A soma das despesas por Invoices deverá ser igual ao Valor total da Nota! Deseja "
+          "continuar?",
+          ui::MsgDlgType::Confirmation,
+          {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes) {
+    action = ui::CloseAction::caNone;
+    return;
+  }
   if (!lista_.v_AprovacaoTituloPagar && n.Active() && n.FieldByName("SITUACAO").AsString() == "D" &&
       ui::MessageDlg("Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?",
                      ui::MsgDlgType::Confirmation,
@@ -1504,6 +1590,53 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick() {
   Q_Titulo_Pagar.Close();
   Q_Titulo_Pagar.Open();
   AbreDetalhes();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::SomaInvoices() {
+  double soma = 0;
+  if (Q_NotaEntradaInvoice.Active())
+    for (int i = 0; i < Q_NotaEntradaInvoice.RecordCount(); ++i)
+      if (const data::Record* r = Q_NotaEntradaInvoice.VisibleRecord(i))
+        if (const Variant& v = r->values[Q_NotaEntradaInvoice.FieldByName("VALOR").Index()];
+            !v.IsNullOrEmpty())
+          soma += v.AsFloat();
+  valor_total_invoice = soma;
+  const std::string recusa =
+      entrada::VerificaSomaInvoices(soma, Num(lista_.Q_Nota_Entrada.FieldByName("VALOR_TOTAL")));
+  if (recusa.empty()) return;
+  ui::MessageDlg(recusa, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+  if (view_NotaEntradaInvoice->isVisible()) view_NotaEntradaInvoice->setFocus();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::SpeedButton4Click() {
+  if (!SpeedButton4->isEnabled()) return;
+  GravaEAltera();
+  view_NotaEntradaInvoice->setFocus();
+  Q_NotaEntradaInvoice.Append();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::SpeedButton6Click() {
+  if (!SpeedButton6->isEnabled() || Q_NotaEntradaInvoice.IsEmpty()) return;
+  GravaEAltera();
+  if (ui::MessageDlg(IDS_0, ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  Q_NotaEntradaInvoice.Delete();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::cxGrid1DBTableView1NUMERO_INVOICEPropertiesButtonClick() {
+  if (!b_NumeroInvoice->isEnabled() || !Q_NotaEntradaInvoice.Active()) return;
+  PesquisaArgs a;
+  a.SQL = entrada::kSqlPesquisaInvoice;
+  a.ResultField = 2;
+  a.DefaultField = 3;
+  a.DefaultOperator = 3;
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  if (Q_NotaEntradaInvoice.IsEmpty() && Q_NotaEntradaInvoice.State() == data::DataSetState::Browse)
+    Q_NotaEntradaInvoice.Append();
+  entrada::EscolheInvoice(conn_, Q_NotaEntradaInvoice, v);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::AbreDocumentosRelacionados() {

@@ -128,6 +128,19 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   data::DataSource DS_HistoricoEquip{&Q_HistoricoEquip};
   TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo*
       F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
+  // "Invoices" (category UTILIZA_INVOICE): the expenses apportioned to export invoices.
+  ui::TabSheet* TabInvoice;
+  ui::DBGrid* view_NotaEntradaInvoice;
+  ui::Button *SpeedButton4, *SpeedButton6, *b_NumeroInvoice;
+  data::Query Q_NotaEntradaInvoice;
+  data::UpdateSQL Upd_NotaEntradaInvoice;
+  data::DataSource DS_NotaEntradaInvoice{&Q_NotaEntradaInvoice};
+  double valor_total_invoice = 0;
+  void SpeedButton4Click();
+  void SpeedButton6Click();
+  void cxGrid1DBTableView1NUMERO_INVOICEPropertiesButtonClick();
+  // The footer's sum, checked against the invoice's total.
+  void SomaInvoices();
   // "Documentos Relacionados" (category RELACIONAR_DOCUMENTOS): the documents the invoice
   // refers to, of the kind chosen once for it.
   ui::TabSheet* tsDocumentosRelacionados;

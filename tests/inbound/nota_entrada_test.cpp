@@ -28,6 +28,7 @@
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
 #include "inbound/forms/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
+#include "inbound/invoices_nota_entrada.h"
 #include "inbound/modelo_documento_nota_entrada.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -1052,6 +1053,62 @@ TEST_F(NotaEntrada, DocumentosRelacionados) {
   d.b_addDocumentosRelacionadosClick();
   EXPECT_TRUE(vazio.Done());
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS"), 2);
+}
+
+// "Invoices": the invoice's expenses on export invoices, each link written at once, never two
+// links to one invoice, and a sum above the invoice's total refused as it shows.
+TEST_F(NotaEntrada, DespesasPorInvoice) {
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET UTILIZA_INVOICE = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  Exec(
+      "INSERT INTO KAPRO_VEN.ORDEM_VENDA (ID_ORDEM_VENDA, CODIGO_EMPRESA, DESCRICAO) VALUES "
+      "(9701, 1, 'EXPORTACAO CHILE')");
+  Exec(
+      "INSERT INTO KAPRO_VEN.INVOICE (ID_INVOICE, ID_ORDEM_VENDA, NUMERO_INVOICE) VALUES (9711, "
+      "9701, 'INV-2026-071')");
+  Exec(
+      "INSERT INTO KAPRO_VEN.INVOICE (ID_INVOICE, ID_ORDEM_VENDA, NUMERO_INVOICE) VALUES (9712, "
+      "9701, 'INV-2026-072')");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  ASSERT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.TabInvoice)));
+  data::Query& q = d.Q_NotaEntradaInvoice;
+  auto liga = [&](double invoice, double valor) {
+    d.SpeedButton4Click();
+    entrada::EscolheInvoice(*conn_, q, Variant(invoice));
+    q.FieldByName("VALOR").SetAsFloat(valor);
+    q.Post();
+  };
+  liga(9711, 5000);
+  EXPECT_EQ(q.FieldByName("NUMERO_INVOICE").AsString(), "INV-2026-071");
+  EXPECT_EQ(q.FieldByName("DESCRICAO").AsString(), "EXPORTACAO CHILE");
+  EXPECT_EQ(Numero("SELECT VALOR FROM KAPRO_MAT.NOTA_ENTRADA_INVOICE WHERE ID_INVOICE = 9711"),
+            5000);
+  EXPECT_THROW(liga(9711, 100), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "Operação não permitida ! Selecione uma invoice que não esteja relacionada para esta "
+            "Nota de Entrada !");
+  EXPECT_EQ(q.RecordCount(), 1);
+  const size_t antes = dialogs_.Messages().size();
+  liga(9712, 3872.5);
+  EXPECT_EQ(dialogs_.Messages().size(), antes);  // equal to the total: no message
+  EXPECT_EQ(d.valor_total_invoice, 8872.5);
+  q.Edit();
+  q.FieldByName("VALOR").SetAsFloat(4000);
+  q.Post();
+  EXPECT_EQ(UltimaMensagem(),
+            "A soma das despesas por Invoice não pode ultrapassar o Valor Total da Nota! ");
+  // Closing with a sum other than the total asks; No keeps the form open.
+  dialogs_.Answer(ui::ModalResult::No);
+  ui::CloseAction acao = ui::CloseAction::caHide;
+  d.FormClose(acao);
+  EXPECT_EQ(acao, ui::CloseAction::caNone);
+  EXPECT_EQ(UltimaMensagem(),
+            "A soma das despesas por Invoices deverá ser igual ao Valor total da Nota! Deseja "
+            "continuar?");
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.SpeedButton6Click();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_INVOICE"), 1);
 }
 
 // Supplier 9002 is also a client with open receivables: the first add compensates the two of
