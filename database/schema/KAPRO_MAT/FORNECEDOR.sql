@@ -10,5 +10,7 @@ CREATE TABLE KAPRO_MAT.FORNECEDOR (
   CEP VARCHAR2(10),
   UF VARCHAR2(2),
   EMAIL VARCHAR2(100),
-  FONE VARCHAR2(20)
+  FONE VARCHAR2(20),
+  -- The supplier's salesman, printed on the payment protocol of its titles.
+  NOME_VENDEDOR VARCHAR2(60)
 );
