@@ -13,6 +13,7 @@
 #include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/U_KAPRO.h"
 #include "framework/forms/search_dialog.h"
+#include "framework/reports/U_Preview.h"
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/contrato_comissao_nota_entrada.h"
@@ -28,6 +29,7 @@
 #include "inbound/lancamento_item_entrada.h"
 #include "inbound/modelo_documento_nota_entrada.h"
 #include "inbound/nota_entrada.h"
+#include "inbound/protocolo_pagamento.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -881,6 +883,7 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   b_ModificaHist->OnClick = [this] { RunAction([this] { b_ModificaHistClick(); }); };
   b_ExcluiHistorico->OnClick = [this] { RunAction([this] { b_ExcluiHistoricoClick(); }); };
   SpeedButton4->OnClick = [this] { RunAction([this] { SpeedButton4Click(); }); };
+  btnProtocolo->OnClick = [this] { RunAction([this] { btnProtocoloClick(); }); };
   SpeedButton6->OnClick = [this] { RunAction([this] { SpeedButton6Click(); }); };
   b_NumeroInvoice->OnClick = [this] {
     RunAction([this] { cxGrid1DBTableView1NUMERO_INVOICEPropertiesButtonClick(); });
@@ -1590,6 +1593,22 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick() {
   Q_Titulo_Pagar.Close();
   Q_Titulo_Pagar.Open();
   AbreDetalhes();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::btnProtocoloClick() {
+  if (!btnProtocolo->isEnabled()) return;
+  data::Query protocolo(&conn_);
+  protocolo.SQL.SetText(entrada::SqlProtocolo());
+  protocolo.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  protocolo.Open();
+  if (protocolo.IsEmpty()) {
+    ui::MessageDlg("Não existe Protocolo a ser impresso!", ui::MsgDlgType::Warning,
+                   {ui::ModalResult::Ok});
+    return;
+  }
+  entrada::RelatorioProtocolo relatorio(protocolo);
+  TF_Preview preview(this);
+  preview.Execute(relatorio);
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::SomaInvoices() {

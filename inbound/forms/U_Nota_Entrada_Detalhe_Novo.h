@@ -136,6 +136,8 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   data::UpdateSQL Upd_NotaEntradaInvoice;
   data::DataSource DS_NotaEntradaInvoice{&Q_NotaEntradaInvoice};
   double valor_total_invoice = 0;
+  // "Protocolo": the payment protocol of the invoice's titles in the preview.
+  void btnProtocoloClick();
   void SpeedButton4Click();
   void SpeedButton6Click();
   void cxGrid1DBTableView1NUMERO_INVOICEPropertiesButtonClick();

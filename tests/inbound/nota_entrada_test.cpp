@@ -30,6 +30,7 @@
 #include "inbound/forms/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
 #include "inbound/invoices_nota_entrada.h"
 #include "inbound/modelo_documento_nota_entrada.h"
+#include "inbound/protocolo_pagamento.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/net/http.h"
@@ -1109,6 +1110,65 @@ TEST_F(NotaEntrada, DespesasPorInvoice) {
   dialogs_.Answer(ui::ModalResult::Yes);
   d.SpeedButton6Click();
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_INVOICE"), 1);
+}
+
+// The payment protocol of closed invoice 95002: one band per title, laid out as the protocol
+// form, and none for an invoice without titles.
+TEST_F(NotaEntrada, ProtocoloDePagamento) {
+  Exec(
+      "UPDATE KAPRO_MAT.FORNECEDOR SET ENDERECO = 'RUA DAS INDUSTRIAS', NUMERO = '450', CEP = "
+      "'13010-000', BAIRRO = 'CENTRO', NOME_VENDEDOR = 'MARCOS LIMA' WHERE CODIGO_FORNECEDOR = "
+      "9002");
+  Exec(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET OBSERVACAO = 'Pagar no vencimento.', "
+      "CODIGO_EMPRESA_LOCAL = 1 WHERE SEQUENCIAL_TITULO_PAGAR = 95001");
+  data::Query q(conn_.get());
+  q.SQL.SetText(entrada::SqlProtocolo());
+  q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(95002);
+  q.Open();
+  entrada::RelatorioProtocolo relatorio(q);
+  ASSERT_EQ(relatorio.Prepare(), 1);
+  const std::string especie =
+      Valor(
+          "SELECT CODIGO_ESPECIE FROM KAPRO_FIN.ESPECIE_TITULO WHERE SEQUENCIAL_ESPECIE_TITULO = "
+          "9101")
+          .AsString();
+  // The band's texts in the form's order, written from the layout.
+  const std::string esperado = std::string(
+                                   "Protocolo de Pagamento\n"
+                                   "Chave:\n95001\n") +
+                               especie +
+                               "\n18690\n"
+                               "Vencimento:\n07/01/2027\n"
+                               "CNPJ:\n23.456.789/0001-04\n"
+                               "Emissão:\n08/12/2026\n"
+                               "Fornecedor:\n9002 - EMBALAGENS PAULISTA S.A.\n"
+                               "Empresa:\n1\n"
+                               "EMBALPAULISTA\n"
+                               "Empresa Local\n1\n"
+                               "RUA DAS INDUSTRIAS, 450\n"
+                               "Banco:\n"  // the title names no bank: an empty value
+                               "CEP 13010-000 - CENTRO - CAMPINAS - SP\n"
+                               "Número Boleto:\n18690\n"
+                               "Nota Entrada:\nNFE\n18690\n"
+                               "Data Entrada:\n08/12/2026\n"
+                               "1.800,00\n"
+                               "Categoria:\n9501 - COMPRA DE EMBALAGENS\n"
+                               "Valor Nota:\n1.800,00\n"
+                               "Observações\nPagar no vencimento.\n"
+                               "Vendedor:\nMARCOS LIMA\n"
+                               "Banco:\n341 - Banco Itaú S.A.\n"
+                               "Agência:\n0450\n"
+                               "Dígito:\n0\n"
+                               "Conta:\n11223\n"
+                               "Dígito:\n4\n"
+                               "Recepção\nConferência\nAutorização\n";
+  EXPECT_EQ(relatorio.Pages()[0].Text(), esperado);
+  // An invoice without titles has no protocol to print.
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95004);
+  d.btnProtocolo->setEnabled(true);
+  d.btnProtocoloClick();
+  EXPECT_EQ(UltimaMensagem(), "Não existe Protocolo a ser impresso!");
 }
 
 // Supplier 9002 is also a client with open receivables: the first add compensates the two of
