@@ -22,6 +22,16 @@ struct EfeitosCategoria {
   bool Encontrada = false;
   bool Devolucao = false, Frete = false, Impostos = true, Transporte = false, CreditoAtivo = false,
        ImprimeNota = false;
+  // INFORMAR_EQUIPAMENTO_ITEM: the page "Histórico do Bem" is shown.
+  bool Equipamento = false;
+  // VALIDA_COMISSAO, VALIDA_COMISSAO_COMPRA, VALIDA_FECHAMENTO_FRETE_COMPRA and
+  // CONTRATO_DESPESA: the closings and the expense-contract parcel the invoice pays.
+  bool ValidaComissao = false, ValidaComissaoCompra = false, ValidaFreteCompra = false,
+       ContratoDespesa = false;
+  // RELACIONAR_DOCUMENTOS: the page "Documentos Relacionados" is shown.
+  bool RelacionarDocumentos = false;
+  // UTILIZA_INVOICE: the page "Invoices" is shown.
+  bool Invoices = false;
 };
 // DBEdit28Exit: the category's name and flags into the header; on a new invoice the model
 // and species defaults and the origin "M"; the issuer kind follows the return flag.

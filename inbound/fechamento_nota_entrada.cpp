@@ -1,9 +1,11 @@
 #include "inbound/fechamento_nota_entrada.h"
 
 #include <cmath>
+#include <pugixml.hpp>
 
 #include "core/Rotinas.h"
 #include "core/format.h"
+#include "edoc/U_ControleTipoDocumento.h"
 #include "framework/db/helpers.h"
 #include "inbound/fiscal/calculo_fiscal.h"
 #include "inbound/nota_entrada.h"
@@ -82,19 +84,87 @@ void VerificaNotaDevolucao(db::Connection& conn, double nota, const Cabecalho& c
         {Variant(nota)});
 }
 
-// C1: the access key at the tax authority. The inbox's situation is written at once and
-// stays, also when the close is refused.
+// C1.1: the situation code of the key at the tax authority, through the component.
+std::string ConsultaSituacaoChave(db::Connection& conn, const Cabecalho& c,
+                                  const ContextoFechamento& ctx) {
+  const std::unique_ptr<IComponenteFiscal> comp = ctx.Componentes(c.Empresa, c.Especie);
+  TRetornoManager r;
+  if (c.Especie == "CTE") {
+    lerRetornoConsultaSituacao(comp->ConsultarCT(c.Chave), r);
+    return r.situacao;
+  }
+  const Variant orgao = conn.SelectValue(
+      "SELECT CODIGO_ORGAO_SEFAZ FROM KAPRO_MAT.ESTADO WHERE UF = :UF", {Variant(comp->GetUF())});
+  const std::string resposta = comp->ConsultarDistribuicaoDFeChave(
+      orgao.IsNullOrEmpty() ? 0 : static_cast<int>(orgao.AsInteger()), comp->GetCNPJ(), c.Chave);
+  pugi::xml_document doc;
+  if (!doc.load_string(resposta.c_str())) return {};
+  // The last docZip of the answer holds the document; without one the answer itself is read.
+  std::string zip;
+  for (const pugi::xpath_node& n : doc.select_nodes("//*[local-name()='docZip']"))
+    zip = n.node().text().get();
+  lerRetornoConsultaSituacao(zip.empty() ? resposta : comp->DescompactarXMLZip(zip), r);
+  return r.situacao;
+}
+
+// C1.4: the recipient's confirmation of an authorised NF-e of the inbox, once per key.
+void ManifestaDestinatario(db::Connection& conn, const Cabecalho& c,
+                           const ContextoFechamento& ctx) {
+  if (!conn.SelectValue("SELECT 1 FROM KAPRO_NFE.HISTORICO_MANIFESTO WHERE CHAVE_ACESSO = :C AND "
+                        "EVENTO = '1'",
+                        {Variant(c.Chave)})
+           .IsNull())
+    return;
+  const TDateTime servidor = DataServidor(conn);
+  const std::string agora =
+      FormatDateTime("yyyy-mm-dd", servidor) + "T" + FormatDateTime("hh:nn:ss", servidor);
+  std::string cnpj = ctx.CnpjEmpresa;
+  if (cnpj.empty())
+    cnpj =
+        BuscaValorCampo(conn, "KAPRO_FIS.EMPRESA", "CGC", "CODIGO_EMPRESA", "", Variant(c.Empresa))
+            .AsString();
+  const std::unique_ptr<IComponenteFiscal> comp = ctx.Componentes(c.Empresa, "NFE");
+  const std::string resposta =
+      comp->EnviarManifestacaoDestinatario(1, c.Chave, "91", obterFusoHorario(conn, comp->GetUF()),
+                                           1, agora, "Confirmação Manifesto", SoNumeros(cnpj));
+  TRetornoManager r;
+  lerRetornoSefaz(resposta, r);
+  if (r.situacao != "135")
+    throw ERecusaNota("Nota de Entrada " + c.Numero + ", Chave de Acesso " + c.Chave +
+                          " não pode ser manifestada pelo seguinte motivo: " + r.descricaoSituacao +
+                          "!",
+                      TipoRecusa::Erro);
+  conn.ExecSQL(
+      "BEGIN INSERT INTO KAPRO_NFE.HISTORICO_MANIFESTO (ID_HISTORICO_MANIFESTO, CHAVE_ACESSO, "
+      "DATA_EVENTO, EVENTO, JUSTIFICATIVA, USUARIO, WEBSERVICE_RETORNO) VALUES "
+      "(KAPRO_NFE.SQ_HISTORICO_MANIFESTO.NEXTVAL, :PV_CHAVE, SYSDATE, :PV_MANIFESTO_TIPO, NULL, "
+      "USER, :VV_WEBSERVICE_RETORNO); END;",
+      {Variant(c.Chave), Variant("1"), Variant(resposta)});
+}
+
+// C1: the access key at the tax authority. The manifestation and the inbox's situation are
+// written at once and stay, also when the close is refused.
 void VerificaChaveSefaz(db::Connection& conn, const Cabecalho& c, const ContextoFechamento& ctx) {
   if (Configuracao(conn, "VALIDA_SITUACAO_NE_FECHAMENTO") != 1 || c.Chave.empty() ||
-      (c.Especie != "NFE" && c.Especie != "CTE") || ctx.Importacao || !ctx.ConsultaSefaz)
+      (c.Especie != "NFE" && c.Especie != "CTE") || ctx.Importacao)
     return;
-  const std::string situacao = RetiraEspacos(ctx.ConsultaSefaz(c.Chave, c.Especie));
+  const std::string situacao = RetiraEspacos(ConsultaSituacaoChave(conn, c, ctx));
+  const bool cancelada = SituacaoSefazCancelada(situacao);
   // Only an authorised answer lets the close go on; an empty or unknown one is not a check.
-  if (situacao == "100" || situacao == "150" || situacao == "1") return;
-  if (!SituacaoSefazCancelada(situacao))
+  if (!cancelada && situacao != "100" && situacao != "150" && situacao != "1")
     throw ERecusaNota("Nota de Entrada " + c.Numero + ", Chave de Acesso " + c.Chave +
                           ": a situação na sefaz não pôde ser verificada. Tente novamente!",
                       TipoRecusa::Erro);
+  const bool naCaixa =
+      !conn.SelectValue(
+               "SELECT ID_MDECONSULTARETORNO FROM KAPRO_FIS.MDE_CONSULTARETORNO WHERE "
+               "CHAVE = :CHAVE",
+               {Variant(c.Chave)})
+           .IsNull();
+  if (!cancelada) {
+    if (naCaixa && c.Especie == "NFE") ManifestaDestinatario(conn, c, ctx);
+    return;
+  }
   conn.ExecSQL(
       "UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'CANCELADA' WHERE CHAVE = :CHAVE",
       {Variant(c.Chave)});

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/exceptions.h"
+#include "inbound/componente_fiscal.h"
 #include "platform/db/connection.h"
 
 namespace kapro::entrada {
@@ -25,10 +26,13 @@ struct ContextoFechamento {
   bool Importacao = false;
   // V_Ressarcimento_Automatico: 'N' never, 'P' ask, anything else automatic.
   std::string RessarcimentoAutomatico = "N";
-  // The tax authority's situation code of an access key ("NFE" or "CTE"), through the fiscal
-  // document component; unset: the key is not consulted. "100", "150" and "1" are authorised;
-  // the cancelled codes refuse the close, any other answer too, as not verified.
-  std::function<std::string(const std::string& chave, const std::string& especie)> ConsultaSefaz;
+  // The fiscal-document components that consult the access key at the tax authority and send
+  // the recipient's manifestation ("100", "150" and "1" are authorised; the cancelled codes
+  // refuse the close, any other answer too, as not verified).
+  FabricaComponente Componentes = ComponentesIndisponiveis();
+  // The CNPJ of the invoice's company the manifestation is sent with (the list's Q_Empresa);
+  // empty: the company's row.
+  std::string CnpjEmpresa;
   // A yes/no question (the reimbursement of mode 'P').
   std::function<bool(const std::string&)> Confirma;
 };

@@ -1,8 +1,11 @@
 #include "inbound/titulos_nota_entrada.h"
 
+#include <cmath>
+
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/db/regras_negocio.h"
 #include "inbound/fechamento_nota_entrada.h"
@@ -30,12 +33,27 @@ const char* const kSqlAdiantamentos =
     "SELECT /*PRG 1766*/ T.CODIGO_EMPRESA, T.SEQUENCIAL_TITULO_PAGAR, T.DATA_EMISSAO, "
     "T.NUMERO_TITULO, T.DATA_VENCIMENTO, NVL(T.VALOR, T.VALOR_TITULO) VALOR, T.DATA_BAIXA, "
     "NVL(T.VALOR, T.VALOR_TITULO) - NVL((SELECT SUM(V.VALOR_PAGO) FROM KAPRO_MAT.VENCIMENTOS_NOTA "
-    "V WHERE V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0) VALOR_ABERTO FROM "
-    "KAPRO_FIN.TITULO_PAGAR T JOIN KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = "
-    "T.CODIGO_FORNECEDOR WHERE T.ORIGEM IN ('A', 'T') AND F.CGC = :CGC_FORNECEDOR AND "
-    "T.CODIGO_EMPRESA = :CODIGO_EMPRESA AND NVL(T.VALOR, T.VALOR_TITULO) > NVL((SELECT "
-    "SUM(V.VALOR_PAGO) FROM KAPRO_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_TITULO_PAGAR = "
-    "T.SEQUENCIAL_TITULO_PAGAR), 0) ORDER BY T.DATA_VENCIMENTO";
+    "V WHERE V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0) VALOR_ABERTO, "
+    "NVL((SELECT SUM(R.VALOR) FROM KAPRO_FIN.ADIANTAMENTO_RESARCIMENTO AR JOIN "
+    "KAPRO_FIN.TITULO_RECEBER R ON R.SEQUENCIAL_TITULO_RECEBER = AR.SEQUENCIAL_TITULO_RECEBER "
+    "WHERE AR.ID_ADIANTAMENTO_FORNECEDOR = A.ID_ADIANTAMENTO_FORNECEDOR AND R.DATA_BAIXA IS "
+    "NULL), 0) RESSARCIMENTO_ABERTO, CASE T.ORIGEM WHEN 'M' THEN 'Materiais' WHEN 'T' THEN "
+    "'Contratos' WHEN 'A' THEN 'Adiantamento' WHEN 'D' THEN 'Diversos' WHEN 'P' THEN "
+    "'Previsões' ELSE '' END DESCRICAO_ORIGEM, T.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL "
+    "RAZAO_SOCIAL_FORNECEDOR, CASE WHEN NVL(A.ANO_ORDEM_COMPRA, 0) <> 0 AND "
+    "NVL(A.NUMERO_ORDEM_COMPRA, 0) <> 0 THEN A.ANO_ORDEM_COMPRA || '/' || A.NUMERO_ORDEM_COMPRA "
+    "END OC, A.ANO_ORDEM_COMPRA, A.NUMERO_ORDEM_COMPRA FROM KAPRO_FIN.TITULO_PAGAR T JOIN "
+    "KAPRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR LEFT JOIN "
+    "KAPRO_FIN.ADIANTAMENTO_FORNECEDOR A ON A.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR "
+    "WHERE T.ORIGEM IN ('A', 'T') AND F.CGC = :CGC_FORNECEDOR AND (T.CODIGO_EMPRESA = "
+    ":CODIGO_EMPRESA OR T.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM KAPRO_FIS.FILIAL FI "
+    "WHERE FI.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA) OR T.CODIGO_EMPRESA IN (SELECT "
+    "FI.CODIGO_EMPRESA_FILIAL FROM KAPRO_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA = :CODIGO_EMPRESA "
+    "OR FI.CODIGO_EMPRESA IN (SELECT FM.CODIGO_EMPRESA FROM KAPRO_FIS.FILIAL FM WHERE "
+    "FM.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))) AND NVL(T.VALOR, T.VALOR_TITULO) > "
+    "NVL((SELECT SUM(V.VALOR_PAGO) FROM KAPRO_MAT.VENCIMENTOS_NOTA V WHERE "
+    "V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0) ORDER BY A.ANO_ORDEM_COMPRA, "
+    "A.NUMERO_ORDEM_COMPRA, T.DATA_VENCIMENTO";
 
 namespace {
 
@@ -164,6 +182,83 @@ double GeraTitulosParcelas(db::Connection& conn, double nota, double valor,
   }
   t.Commit();
   return titulo;
+}
+
+Variant BuscaVencimentoCondicaoPagamento(db::Connection& conn, double nota, int origem) {
+  const Variant emissao = conn.SelectValue(
+      "SELECT DATA_EMISSAO FROM KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+      {Variant(nota)});
+  if (emissao.IsNullOrEmpty()) return Variant();
+  const double dia = std::floor(emissao.AsDateTime().Value);
+  auto data = [&](double dias) { return Variant(TDateTime(dia + dias)); };
+  if (origem == 0) {
+    const Variant dias = conn.SelectValue(
+        "SELECT MIN(PC.DIAS) FROM KAPRO_VEN.PEDIDO P JOIN KAPRO_VEN.PARCELA_CONDICAO PC ON "
+        "PC.CODIGO_CONDICAO_PAGAMENTO = P.CODIGO_CONDICAO_PAGAMENTO WHERE P.SEQUENCIAL_PEDIDO IN "
+        "(SELECT NUMERO FROM KAPRO.CLAUSULA_IN WHERE CHAVE = :K)",
+        {Variant(kClausulaPedidosVencimento)});
+    return dias.IsNullOrEmpty() ? Variant() : data(dias.AsFloat());
+  }
+  auto st = conn.Prepare(
+      "SELECT NVL(F.DIAS, 0) FROM KAPRO_MAT.PAGAMENTO_COMPRA P JOIN KAPRO_MAT.ORDEM_COMPRA O ON "
+      "O.CODIGO_FORNECEDOR = P.CODIGO_FORNECEDOR AND O.ANO_PROCESSO = P.ANO_PROCESSO AND "
+      "O.NUMERO_PROCESSO = P.NUMERO_PROCESSO JOIN KAPRO_MAT.ORDEM_COMPRA_ENTREGUE E ON "
+      "E.ANO_ORDEM_COMPRA = O.ANO_ORDEM_COMPRA AND E.NUMERO_ORDEM_COMPRA = O.NUMERO_ORDEM_COMPRA "
+      "JOIN KAPRO_MAT.FORMA_PAGAMENTO F ON F.CODIGO_FORMA_PAGAMENTO = P.CODIGO_FORMA_PAGAMENTO "
+      "WHERE E.SEQUENCIAL_NOTA_ENTRADA = :N ORDER BY P.DATA_VENCIMENTO");
+  st->SetParam("N", Variant(nota));
+  st->Execute();
+  while (st->Next())
+    if (const double dias = st->AsFloat(0); dias >= 0) return data(dias);
+  st->Close();
+  const Variant minimo = conn.SelectValue(
+      "SELECT P.DIAS_MINIMO_VENCIMENTO FROM KAPRO_FIN.PARAMETROS P JOIN KAPRO_MAT.NOTA_ENTRADA N "
+      "ON N.CODIGO_EMPRESA = P.CODIGO_EMPRESA WHERE N.SEQUENCIAL_NOTA_ENTRADA = :N",
+      {Variant(nota)});
+  return !minimo.IsNullOrEmpty() && minimo.AsFloat() > 0 ? data(minimo.AsFloat()) : Variant();
+}
+
+VencimentoTitulo VencimentoNovoTitulo(db::Connection& conn, double nota) {
+  auto st = conn.Prepare(
+      "SELECT N.DATA_ENTRADA, P.DIAS_MINIMO_VENCIMENTO, (SELECT COUNT(*) FROM "
+      "KAPRO_MAT.ORDEM_COMPRA_ENTREGUE E WHERE E.SEQUENCIAL_NOTA_ENTRADA = "
+      "N.SEQUENCIAL_NOTA_ENTRADA) FROM KAPRO_MAT.NOTA_ENTRADA N LEFT JOIN KAPRO_FIN.PARAMETROS P "
+      "ON P.CODIGO_EMPRESA = N.CODIGO_EMPRESA WHERE N.SEQUENCIAL_NOTA_ENTRADA = :N");
+  st->SetParam("N", Variant(nota));
+  st->Execute();
+  VencimentoTitulo v;
+  if (!st->Next()) return v;
+  const Variant entrada = st->Value(0);
+  const double minimo = st->IsNull(1) ? 0 : st->AsFloat(1);
+  const bool ordens = st->AsFloat(2) > 0;
+  st->Close();
+  if (!entrada.IsNullOrEmpty())
+    v.Data = Variant(TDateTime(std::floor(entrada.AsDateTime().Value) + (minimo > 0 ? minimo : 0)));
+  LimpaClausulaIn(conn, kClausulaPedidosVencimento);
+  auto pedidos = conn.Prepare(
+      "SELECT SEQUENCIAL_PEDIDO FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = :N");
+  pedidos->SetParam("N", Variant(nota));
+  pedidos->Execute();
+  bool boletins = false;
+  std::vector<Variant> lista;
+  while (pedidos->Next()) lista.push_back(pedidos->Value(0));
+  pedidos->Close();
+  for (const Variant& p : lista) {
+    if (!p.IsNullOrEmpty())
+      InsereClausulaIn(conn, kClausulaPedidosVencimento, Variant(p.AsFloat()));
+    boletins = true;
+  }
+  Variant condicao;
+  if (boletins)
+    condicao = BuscaVencimentoCondicaoPagamento(conn, nota, 0);
+  else if (ordens)
+    condicao = BuscaVencimentoCondicaoPagamento(conn, nota, 1);
+  if (condicao.IsNullOrEmpty()) return v;
+  v.DaCondicao = true;
+  if (v.Data.IsNullOrEmpty() || condicao.AsDateTime().Value > v.Data.AsDateTime().Value)
+    v.Data = condicao;
+  return v;
 }
 
 double VinculaAdiantamento(db::Connection& conn, double nota, double titulo) {

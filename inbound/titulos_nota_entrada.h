@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/variant.h"
 #include "platform/db/connection.h"
 
 namespace kapro::entrada {
@@ -12,7 +13,9 @@ namespace kapro::entrada {
 // The titles grid (tag "/*PRG #1754*/", parameter SEQUENCIAL_NOTA_ENTRADA): the invoice's own
 // titles at their value and the linked ones at what the invoice consumes, by due date.
 extern const char* const kSqlTitulosNota;
-// Advances and contract titles of the supplier (by CGC) and company open for compensation.
+// Advances and contract titles of the supplier (by CGC) and of the company's group (its head
+// offices and branches) still open for compensation, with what their reimbursements keep open
+// and the purchase order an advance was paid for, by order.
 extern const char* const kSqlAdiantamentos;
 
 // The amount of a new title: the invoice's total less what linked titles already pay and the
@@ -38,6 +41,26 @@ std::vector<ParcelaTransportadora> ParcelasTransportadora(db::Connection& conn, 
 // a category species the user may not issue. Returns the key of the last title.
 double GeraTitulosParcelas(db::Connection& conn, double nota, double valor,
                            const std::vector<ParcelaTransportadora>& parcelas);
+
+// The list table key of the sales orders whose payment terms date a return's title.
+constexpr int kClausulaPedidosVencimento = 70;
+
+// BuscaVencimentoCondicaoPagamento: the first due date the payment terms give, or Null.
+// Origin 0: the first parcel of the terms of the sales orders listed under key 70, from the
+// invoice's emission. Origin 1: the schedule of the purchase processes of the delivered orders,
+// each moved to the emission plus its payment form's days (a date before the emission is
+// dropped); without one, the emission plus the company's minimum days when there are any.
+Variant BuscaVencimentoCondicaoPagamento(db::Connection& conn, double nota, int origem);
+
+// The due date a new title of the invoice proposes: the entry date, or the entry plus the
+// company's minimum days, moved later by what the payment terms give (the occurrence reports'
+// sales orders first, else the delivered purchase orders). `DaCondicao` is
+// InsereDataVencimentoTitulo: without payment terms the user types the due date.
+struct VencimentoTitulo {
+  Variant Data;
+  bool DaCondicao = false;
+};
+VencimentoTitulo VencimentoNovoTitulo(db::Connection& conn, double nota);
 
 // Links an advance to the invoice; an unsettled advance is refused. Returns the amount the
 // invoice consumes of it.

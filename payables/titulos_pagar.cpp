@@ -440,6 +440,10 @@ void DefaultsNovoTitulo(db::Connection& conn, data::DataSet& q, double empresaLi
     poe("VALOR", nota->ValorTotal);
     poe("NUMERO_TITULO", Variant(nota->Numero.AsString()));
     poe("NUMERO_TITULO_BANCO", Variant(SoNumeros(nota->Numero.AsString())));
+    if (!nota->Vencimento.IsNullOrEmpty()) {
+      poe("DATA_VENCIMENTO_ORIGINAL", nota->Vencimento);
+      poe("DATA_VENCIMENTO", nota->Vencimento);
+    }
     poe("RAZAO_SOCIAL_FORNECEDOR",
         BuscaValorCampo(conn, "KAPRO_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", "",
                         q.FieldByName("CODIGO_FORNECEDOR").Value()));

@@ -52,6 +52,8 @@ bool SomenteTitulosProprios(db::Connection& conn);
 // while it drives the list); the insert defaults read it.
 struct NotaEntradaDoTitulo {
   Variant Sequencial, Empresa, Fornecedor, Cliente, ValorTotal, Numero, Categoria, Especie;
+  // The due date the invoice's payment terms give; Null: the user types it.
+  Variant Vencimento;
 };
 // Nullptr when no inbound invoice form is open.
 extern const NotaEntradaDoTitulo* NotaEntradaAberta;

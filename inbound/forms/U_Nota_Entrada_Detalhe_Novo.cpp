@@ -10,14 +10,26 @@
 #include "framework/db/auditoria.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
+#include "framework/forms/C_PesquisaGlobal.h"
 #include "framework/forms/U_KAPRO.h"
+#include "framework/forms/search_dialog.h"
+#include "framework/reports/U_Preview.h"
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
+#include "inbound/contrato_comissao_nota_entrada.h"
+#include "inbound/documentos_relacionados.h"
 #include "inbound/fiscal/calculo_fiscal.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
+#include "inbound/forms/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
+#include "inbound/historico_bem.h"
+#include "inbound/invoices_nota_entrada.h"
 #include "inbound/lancamento_item_entrada.h"
+#include "inbound/modelo_documento_nota_entrada.h"
 #include "inbound/nota_entrada.h"
+#include "inbound/protocolo_pagamento.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
@@ -216,12 +228,15 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       Q_Frete_Nota(&conn),
       Q_DistribuicaoCusto(&conn),
       Q_Titulo_Pagar(&conn),
-      Q_Adiantamentos(&conn),
       Q_NotaEntradaAnexos(&conn),
       Q_Compra(&conn),
       Q_Ordem_Compra_Entregue(&conn),
       Q_BO(&conn),
       Q_Titulo_Compensacao(&conn),
+      Q_HistoricoEquip(&conn),
+      Q_NotaEntradaInvoice(&conn),
+      q_DocumentosRelacionados(&conn),
+      Q_TipoDocRelacionados(&conn),
       conn_(conn),
       lista_(lista) {
   setObjectName("F_Nota_Entrada_Detalhe_Novo");
@@ -277,7 +292,40 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   cxDB_RegraFinanceira->SetDataSource(&lista_.DS_Nota_Entrada);
   cxDB_RegraFinanceira->SetDataField("REGRA_FINANCEIRA_DEVOLUCAO");
   ui::Lay(GroupBox6, ui::Row({ui::Grow(grd_BO), cxDB_RegraFinanceira}));
-  ui::Lay(grupos, ui::Row({ui::Grow(GroupBox1), ui::Grow(GroupBox6)}));
+  grbContratoDespesas = new ui::GroupBox("grbContratoDespesas", "Contrato Despesas", grupos);
+  edtContrato = edit(grbContratoDespesas, "edtContrato", "ID_CONTRATO");
+  btnContrato = new ui::SpeedButton("btnContrato", "...", grbContratoDespesas);
+  edtParcela = edit(grbContratoDespesas, "edtParcela", "NUMERO_TITULO");
+  btnParcela = new ui::SpeedButton("btnParcela", "...", grbContratoDespesas);
+  edtDataVencimento = edit(grbContratoDespesas, "edtDataVencimento", "VENCIMENTO_PARCELA");
+  auto* txtContrato = new ui::DBText("txtContrato", grbContratoDespesas);
+  txtContrato->SetDataSource(ds);
+  txtContrato->SetDataField("DESCRICAO_CONTRATO");
+  auto* txtValor = new ui::DBText("txtValor", grbContratoDespesas);
+  txtValor->SetDataSource(ds);
+  txtValor->SetDataField("VALOR_TITULO");
+  ui::Lay(grbContratoDespesas,
+          ui::Fields({{"lblContrato",
+                       "Contrato",
+                       {ui::Chars(edtContrato, 8), btnContrato, ui::Chars(txtContrato, 24)}},
+                      {"lblParcela",
+                       "Parcela",
+                       {ui::Chars(edtParcela, 10), btnParcela, ui::Chars(txtValor, 12)}},
+                      {"lblVencimentoParcela", "Vencimento", {ui::Chars(edtDataVencimento, 10)}}}));
+  PnlContaCorrente = new ui::GroupBox("PnlContaCorrente", "Fechamento Comissão Venda", grupos);
+  DBContaCorrente = edit(PnlContaCorrente, "DBContaCorrente", "ID_CONTA_CORRENTE_AGENTE");
+  SbtContaCorrente = new ui::SpeedButton("SbtContaCorrente", "...", PnlContaCorrente);
+  ui::Lay(PnlContaCorrente, ui::Row({ui::Chars(DBContaCorrente, 10), SbtContaCorrente}));
+  Pnl_FechamentoComissaEntidade =
+      new ui::GroupBox("Pnl_FechamentoComissaEntidade", "Fechamento Comissão Compra", grupos);
+  DBE_ComissaoEntidade =
+      edit(Pnl_FechamentoComissaEntidade, "DBE_ComissaoEntidade", "ID_CONTA_CORRENTE_ENTIDADE");
+  b_comissaoentidade =
+      new ui::SpeedButton("b_comissaoentidade", "...", Pnl_FechamentoComissaEntidade);
+  ui::Lay(Pnl_FechamentoComissaEntidade,
+          ui::Row({ui::Chars(DBE_ComissaoEntidade, 10), b_comissaoentidade}));
+  ui::Lay(grupos, ui::Row({ui::Grow(GroupBox1), ui::Grow(GroupBox6), grbContratoDespesas,
+                           PnlContaCorrente, Pnl_FechamentoComissaEntidade}));
   auto* situacao = new ui::GroupBox("GroupBox5", "Situação", Panel1);
   auto* descricao = texto(situacao, "DESCRICAO_SITUACAO");
   descricao->setStyleSheet("font-weight: bold");
@@ -313,10 +361,14 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
                  {ui::Chars(DBEdit_ChaveAcessoNFe, 44), SBConsultaSEFAZ, SBSinconizaSEFAZ}},
                 {"lblResultado", "", {ui::Grow(LblResultadoSefaz)}},
                 {"lblMoeda",
-                 "Moeda / Modelo",
+                 "Moeda / Modelo Doc.",
                  {ui::Chars(DBEdit31 = edit(Panel1, "DBEdit31", "CODIGO_INDICE"), 4),
                   ui::Chars(texto(Panel1, "DESCRICAO_INDICE"), 12),
-                  ui::Chars(edit(Panel1, "DBEdit_Modelo", "CODIGO_MODELO_DOCUMENTO"), 3)}},
+                  ui::Chars(DBEdtModeloDocumento =
+                                edit(Panel1, "DBEdtModeloDocumento", "CODIGO_MODELO_DOCUMENTO"),
+                            3),
+                  B_ModeloDocumento = new ui::SpeedButton("B_ModeloDocumento", "...", Panel1),
+                  ui::Chars(texto(Panel1, "DESCRICAO_MODELO_DOCUMENTO"), 16)}},
                 {"lblEspecie",
                  "Espécie / Série",
                  {ui::Chars(edit(Panel1, "DBEdit2", "ESPECIE"), 5),
@@ -327,7 +379,12 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
                   ui::Chars(edit(Panel1, "DBEdit_UF", "UF_DESTINO"), 3)}},
                 {"lblNumero",
                  "Nota / Documento",
-                 {ui::Chars(DBEdit4, 10), ui::Chars(edit(Panel1, "DBEdit25", "DOCUMENTO"), 12)}}}),
+                 {ui::Chars(DBEdit4, 10), ui::Chars(edit(Panel1, "DBEdit25", "DOCUMENTO"), 12)}},
+                {"lblNFOrigem",
+                 "NF Origem",
+                 {ui::Chars(dbNFOrigem = edit(Panel1, "dbNFOrigem", "NOTA_COMPLEMENTO"), 10),
+                  ui::Chars(edit(Panel1, "dbSerieOrigem", "SERIE_COMPLEMENTO"), 4),
+                  b_NF_Origem = new ui::SpeedButton("b_NF_Origem", "...", Panel1)}}}),
            ui::Column({situacao, ui::Stretch()})}));
 
   PageControl1 = new ui::PageControl("PageControl1", Client());
@@ -406,17 +463,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   b_modifica_vencimento->setToolTip("Edita o registro corrente");
   b_exclui_vencimento = new ui::Button("b_exclui_vencimento", "Exclui", GrTitulo);
   b_exclui_vencimento->setToolTip("Exclui o registro corrente");
-  b_vincula_adiant = new ui::Button("b_vincula_adiant", "Adiciona no Vencimento", GrTitulo);
-  grd_Adiantamentos =
-      Grade("grd_Adiantamentos", GrTitulo, &DS_Adiantamentos,
-            {Col("NUMERO_TITULO", "Adiantamento", 120), Col("DATA_EMISSAO", "Emissão", 90),
-             Col("DATA_BAIXA", "Liquidação", 90), Col("VALOR", "Valor", 100, ",0.00"),
-             Col("VALOR_ABERTO", "Saldo", 100, ",0.00")});
-  ui::Lay(GrTitulo, ui::Row({ui::Grow(ui::Column({ui::Row({b_add_vencimento, b_modifica_vencimento,
-                                                           b_exclui_vencimento, ui::Stretch()}),
-                                                  ui::Grow(grd_Titulo_Pagar)})),
-                             ui::Grow(ui::Column({ui::Row({b_vincula_adiant, ui::Stretch()}),
-                                                  ui::Grow(grd_Adiantamentos)}))}));
+  ui::Lay(GrTitulo, ui::Column({ui::Row({b_add_vencimento, b_modifica_vencimento,
+                                         b_exclui_vencimento, ui::Stretch()}),
+                                ui::Grow(grd_Titulo_Pagar)}));
   ui::Lay(tbsTituloPagar, ui::Column({ui::Grow(GrTitulo)}));
   auto soma = [](ui::GridColumn c) {
     c.Footer = ui::Summary::Sum;
@@ -438,6 +487,86 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   grdCompensados->RefreshFooter();
   ui::Lay(tbsTituloReceber, ui::Column({ui::Grow(grdCompensados)}));
   ui::Lay(TabSheetCusto, ui::Column({ui::Grow(GrCusto), ui::Grow(pgcTitulos)}));
+
+  TabSheetEquipamento = PageControl1->AddPage("TabSheetEquipamento", "Histórico do Bem");
+  view_HistoricoEquip = Grade("view_HistoricoEquip", TabSheetEquipamento, &DS_HistoricoEquip,
+                              {Col("CODIGO_BEM", "Bem", 90), Col("DESCRICAO", "Descrição", 300),
+                               Col("OBSERVACAO", "Observação", 420)});
+  b_AdicionaHistorico = new ui::Button("b_AdicionaHistorico", "&Adiciona", TabSheetEquipamento);
+  b_ModificaHist = new ui::Button("b_ModificaHist", "&Modifica", TabSheetEquipamento);
+  b_ExcluiHistorico = new ui::Button("b_ExcluiHistorico", "E&xclui", TabSheetEquipamento);
+  ui::Lay(
+      TabSheetEquipamento,
+      ui::Column({ui::Row({b_AdicionaHistorico, b_ModificaHist, b_ExcluiHistorico, ui::Stretch()}),
+                  ui::Grow(view_HistoricoEquip)}));
+
+  TabInvoice = PageControl1->AddPage("TabInvoice", "Invoices");
+  {
+    auto* grade = new ui::CxGrid("cxGrid1", "view_NotaEntradaInvoice", TabInvoice);
+    view_NotaEntradaInvoice = grade->View;
+    view_NotaEntradaInvoice->SetDataSource(&DS_NotaEntradaInvoice);
+    ui::GridColumn valor = Col("VALOR", "Valor Despesa", 120, "###,###,##0.00");
+    valor.Editable = true;
+    valor.Footer = ui::Summary::Sum;
+    valor.FooterFormat = "0.00";
+    view_NotaEntradaInvoice->SetColumns(
+        {Col("CODIGO_EMPRESA", "Empresa", 70), Col("NUMERO_INVOICE", "Número Invoice", 140),
+         Col("ID_ORDEM_VENDA", "Ordem de Venda", 110), Col("DESCRICAO", "Descrição", 320), valor});
+    grade->ShowFooter = true;
+    SpeedButton4 = new ui::Button("SpeedButton4", "&Adiciona", TabInvoice);
+    SpeedButton4->setToolTip("Adiciona registro ");
+    SpeedButton6 = new ui::Button("SpeedButton6", "E&xclui", TabInvoice);
+    SpeedButton6->setToolTip("Exclui registro ");
+    b_NumeroInvoice = new ui::Button("b_NumeroInvoice", "Número &Invoice...", TabInvoice);
+    ui::Lay(TabInvoice,
+            ui::Column({ui::Row({SpeedButton4, SpeedButton6, b_NumeroInvoice, ui::Stretch()}),
+                        ui::Grow(grade)}));
+  }
+
+  tsDocumentosRelacionados =
+      PageControl1->AddPage("tsDocumentosRelacionados", "Documentos Relacionados");
+  {
+    auto* grade =
+        new ui::CxGrid("grdDocRelacionados", "view_DocRelacionados", tsDocumentosRelacionados);
+    view_DocRelacionados = grade->View;
+    view_DocRelacionados->SetReadOnly(true);
+    view_DocRelacionados->SetDataSource(&ds_DocumentosRelacionados);
+    auto soma = [](ui::GridColumn c) {
+      c.Footer = ui::Summary::Sum;
+      c.FooterFormat = " ,0.00;- ,0.00";
+      return c;
+    };
+    view_DocRelacionados->SetColumns(
+        {soma(Col("VALOR_RATEIO", "Rateio", 90, "0.00")), Col("TIPO", "Tipo", 100),
+         Col("ESPECIE", "Espécie", 60), Col("SERIE", "Série", 50),
+         Col("NUMERO_DOCUMENTO", "Documento", 90), Col("DATA_ENTRADA", "Data Entrada", 90),
+         Col("DATA_EMISSAO", "Data Emissão", 90),
+         Col("CLIENTE_FORNECEDOR", "Cliente/Fornecedor", 260),
+         soma(Col("VALOR_TOTAL", "Valor Documento", 110, "0.00")),
+         soma(Col("VALOR_FRETE", "Valor Frete", 100, "0.00")),
+         Col("SEQUENCIAL_ROMANEIO", "Romaneio", 80)});
+    grade->ShowFooter = true;
+    auto* Panel22 = new ui::Panel("Panel22", tsDocumentosRelacionados);
+    b_addDocumentosRelacionados =
+        new ui::Button("b_addDocumentosRelacionados", "&Adiciona", Panel22);
+    b_addDocumentosRelacionados->setToolTip("Adiciona registro ");
+    B_modificaRef = new ui::Button("B_modificaRef", "&Modifica", Panel22);
+    B_modificaRef->setToolTip("Modifica registro ");
+    b_delDocumentosRelacionados = new ui::Button("b_delDocumentosRelacionados", "E&xclui", Panel22);
+    b_delDocumentosRelacionados->setToolTip("Exclui registro ");
+    dbcomboTipo = new ui::DBLookupComboBox("dbcomboTipo", Panel22);
+    dbcomboTipo->SetDataSource(ds);
+    dbcomboTipo->SetDataField("TIPO_DOCUMENTOS_RELACIONADOS");
+    dbcomboTipo->SetList(&DS_TipoDocRelacionados, "CODIGO", "DESCRICAO");
+    checkRateioManual = new ui::DBCheckBox("checkRateioManual", "Rateio Manual", Panel22);
+    checkRateioManual->SetDataSource(ds);
+    checkRateioManual->SetDataField("RATEIO_MANUAL");
+    ui::Lay(Panel22,
+            ui::Row({b_addDocumentosRelacionados, B_modificaRef, b_delDocumentosRelacionados,
+                     ui::Fields({{"lblTipoDoc", "Tipo", {ui::Chars(dbcomboTipo, 18)}}}),
+                     checkRateioManual, ui::Stretch()}));
+    ui::Lay(tsDocumentosRelacionados, ui::Column({Panel22, ui::Grow(grade)}));
+  }
 
   tabAnexos = PageControl1->AddPage("tabAnexos", "Anexos");
   grd_Anexos = Grade("grd_Anexos", tabAnexos, &DS_NotaEntradaAnexos,
@@ -593,7 +722,115 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   };
   Q_Titulo_Pagar.SQL.SetText(entrada::kSqlTitulosNota);
   Q_Titulo_Compensacao.SQL.SetText(entrada::kSqlTitulosCompensados);
-  Q_Adiantamentos.SQL.SetText(entrada::kSqlAdiantamentos);
+  Q_HistoricoEquip.SQL.SetText(entrada::kSqlHistoricoEquip);
+  Q_HistoricoEquip.SetCachedUpdates(true);
+  Q_HistoricoEquip.SetUpdateObject(&Upd_HistoricoEquip);
+  Upd_HistoricoEquip.InsertSQL.SetText(
+      "INSERT INTO KAPRO_MAT.HISTORICO_NOTA_EQUIPAMENTO (ID_HISTORICO_NOTA_EQUIPAMENTO, ID_BEM, "
+      "SEQUENCIAL_NOTA_ENTRADA, OBSERVACOES) VALUES (:ID_HISTORICO_NOTA_EQUIPAMENTO, :ID_BEM, "
+      ":SEQUENCIAL_NOTA_ENTRADA, :OBSERVACOES)");
+  Upd_HistoricoEquip.ModifySQL.SetText(
+      "UPDATE KAPRO_MAT.HISTORICO_NOTA_EQUIPAMENTO SET ID_BEM = :ID_BEM, OBSERVACOES = "
+      ":OBSERVACOES WHERE ID_HISTORICO_NOTA_EQUIPAMENTO = :OLD_ID_HISTORICO_NOTA_EQUIPAMENTO");
+  Upd_HistoricoEquip.DeleteSQL.SetText(
+      "DELETE FROM KAPRO_MAT.HISTORICO_NOTA_EQUIPAMENTO WHERE ID_HISTORICO_NOTA_EQUIPAMENTO = "
+      ":OLD_ID_HISTORICO_NOTA_EQUIPAMENTO");
+  Q_HistoricoEquip.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+    q.FieldByName("ID_HISTORICO_NOTA_EQUIPAMENTO")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_HISTORICO_NOTA_EQUIPAMENTO"));
+  };
+  Q_HistoricoEquip.BeforePost = [this](data::DataSet& q) {
+    try {
+      entrada::VerificaHistoricoBem(conn_, Nota(), q);
+    } catch (const entrada::ERecusaNota& e) {
+      F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo->DBEdit4->setFocus();
+      Recusa(e);
+    }
+  };
+  Q_NotaEntradaInvoice.SQL.SetText(entrada::kSqlNotaEntradaInvoice);
+  Q_NotaEntradaInvoice.SetCachedUpdates(true);
+  Q_NotaEntradaInvoice.SetUpdateObject(&Upd_NotaEntradaInvoice);
+  Upd_NotaEntradaInvoice.InsertSQL.SetText(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_INVOICE (ID_NOTA_ENTRADA_INVOICE, "
+      "SEQUENCIAL_NOTA_ENTRADA, ID_INVOICE, VALOR) VALUES (:ID_NOTA_ENTRADA_INVOICE, "
+      ":SEQUENCIAL_NOTA_ENTRADA, :ID_INVOICE, :VALOR)");
+  Upd_NotaEntradaInvoice.ModifySQL.SetText(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA_INVOICE SET ID_INVOICE = :ID_INVOICE, VALOR = :VALOR WHERE "
+      "ID_NOTA_ENTRADA_INVOICE = :OLD_ID_NOTA_ENTRADA_INVOICE");
+  Upd_NotaEntradaInvoice.DeleteSQL.SetText(
+      "DELETE FROM KAPRO_MAT.NOTA_ENTRADA_INVOICE WHERE ID_NOTA_ENTRADA_INVOICE = "
+      ":OLD_ID_NOTA_ENTRADA_INVOICE");
+  Q_NotaEntradaInvoice.AfterOpen = [](data::DataSet& q) {
+    for (const char* c : {"NUMERO_INVOICE", "ID_ORDEM_VENDA", "DESCRICAO", "CODIGO_EMPRESA"})
+      q.FieldByName(c).ProviderFlags = 0;
+    q.FieldByName("VALOR").DisplayFormat = "###,###,##0.00";
+  };
+  Q_NotaEntradaInvoice.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+    q.FieldByName("ID_NOTA_ENTRADA_INVOICE")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_NOTA_ENTRADA_INVOICE"));
+  };
+  Q_NotaEntradaInvoice.BeforePost = [this](data::DataSet& q) {
+    if (!PageControl1->isTabVisible(PageControl1->indexOf(TabInvoice))) return;
+    try {
+      entrada::VerificaInvoiceRelacionada(conn_, q);
+    } catch (const entrada::ERecusaNota& e) {
+      // The change goes: a new link disappears, a changed one keeps its invoice.
+      q.Cancel();
+      Recusa(e);
+    }
+  };
+  // Each link is written at once.
+  auto gravaInvoices = [this](data::DataSet&) {
+    db::Transaction t(conn_);
+    Q_NotaEntradaInvoice.ApplyUpdates();
+    t.Commit();
+    Q_NotaEntradaInvoice.CommitUpdates();
+    SomaInvoices();
+  };
+  Q_NotaEntradaInvoice.AfterPost = gravaInvoices;
+  Q_NotaEntradaInvoice.AfterDelete = gravaInvoices;
+  Q_TipoDocRelacionados.SQL.SetText(entrada::SqlTiposDocumentosRelacionados());
+  q_DocumentosRelacionados.SQL.SetText(entrada::kSqlDocumentosRelacionados);
+  q_DocumentosRelacionados.SetCachedUpdates(true);
+  q_DocumentosRelacionados.SetUpdateObject(&UPD_DocumentosRelacionados);
+  UPD_DocumentosRelacionados.InsertSQL.SetText(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS (ID_NOTA_ENTRADA_DOCUMENTOS, "
+      "SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA_RELACIONADA, NOTA_SAIDA_RELACIONADA, TIPO, "
+      "VALOR_RATEIO, SEQUENCIAL_ROMANEIO, ID_CTE) VALUES (:ID_NOTA_ENTRADA_DOCUMENTOS, "
+      ":SEQUENCIAL_NOTA_ENTRADA, DECODE(:NOTA_ENTRADA_RELACIONADA, 0, NULL, "
+      ":NOTA_ENTRADA_RELACIONADA), DECODE(:NOTA_SAIDA_RELACIONADA, 0, NULL, "
+      ":NOTA_SAIDA_RELACIONADA), :TIPO, :VALOR_RATEIO, :SEQUENCIAL_ROMANEIO, :ID_CTE)");
+  UPD_DocumentosRelacionados.ModifySQL.SetText(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS SET NOTA_ENTRADA_RELACIONADA = "
+      "DECODE(:NOTA_ENTRADA_RELACIONADA, 0, NULL, :NOTA_ENTRADA_RELACIONADA), "
+      "NOTA_SAIDA_RELACIONADA = DECODE(:NOTA_SAIDA_RELACIONADA, 0, NULL, "
+      ":NOTA_SAIDA_RELACIONADA), VALOR_RATEIO = :VALOR_RATEIO, SEQUENCIAL_ROMANEIO = "
+      ":SEQUENCIAL_ROMANEIO, ID_CTE = :ID_CTE WHERE ID_NOTA_ENTRADA_DOCUMENTOS = "
+      ":OLD_ID_NOTA_ENTRADA_DOCUMENTOS");
+  q_DocumentosRelacionados.AfterOpen = [](data::DataSet& q) {
+    for (const char* c : {"VALOR_TOTAL", "VALOR_FRETE", "VALOR_RATEIO"})
+      q.FieldByName(c).DisplayFormat = "0.00";
+    for (int i = 0; i < q.FieldCount(); ++i) q.Fields(i).ReadOnly = false;
+  };
+  q_DocumentosRelacionados.AfterInsert = [this](data::DataSet& q) {
+    q.FieldByName("ID_NOTA_ENTRADA_DOCUMENTOS")
+        .SetAsFloat(ProximoSequencial(conn_, "KAPRO_MAT.SQ_NOTA_ENTRADA_DOCUMENTOS"));
+    if (Num(lista_.Q_Nota_Entrada.FieldByName("RATEIO_MANUAL")) == 1)
+      q.FieldByName("VALOR_RATEIO").SetAsFloat(entrada::RetornaValorPendenteRel(conn_, Nota()));
+  };
+  q_DocumentosRelacionados.BeforePost = [this](data::DataSet& q) {
+    if (F_Documento == nullptr) return;
+    entrada::DialogoDocumento estado = F_Documento->Estado();
+    try {
+      F_Documento->RomaneioInteiro =
+          entrada::VerificaDocumentoRelacionado(conn_, q, lista_.Q_Nota_Entrada, estado,
+                                                q.State() == data::DataSetState::Insert, vNF_Frete);
+    } catch (const entrada::ERecusaNota& e) {
+      Recusa(e);
+    }
+  };
   Q_NotaEntradaAnexos.SQL.SetText(kSqlAnexos);
   Q_Compra.SQL.SetText(kSqlDivergencias);
   Q_Ordem_Compra_Entregue.SQL.SetText(
@@ -618,6 +855,9 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       {{"SEQUENCIAL_NOTA_RATEADA", "Senha da nota", 10}}, nullptr);
   F_Consulta_Divergencia_Detalhe_Novo =
       new TF_Consulta_Divergencia_Detalhe_Novo(DS_Compra, nullptr);
+  F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo =
+      new TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo(
+          conn_, DS_HistoricoEquip, [this] { return Nota(); }, nullptr);
   ServicosSefaz = entrada::ServicosReais(entrada::EnderecoXmlDb());
 
   b_conferir_nota->OnClick = [this] { RunAction([this] { b_conferir_notaClick(); }); };
@@ -635,7 +875,30 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
   b_add_vencimento->OnClick = [this] { RunAction([this] { b_add_vencimentoClick(); }); };
   b_modifica_vencimento->OnClick = [this] { RunAction([this] { b_modifica_vencimentoClick(); }); };
   b_exclui_vencimento->OnClick = [this] { RunAction([this] { b_exclui_vencimentoClick(); }); };
-  b_vincula_adiant->OnClick = [this] { RunAction([this] { b_vincula_adiantClick(); }); };
+  b_AdicionaHistorico->OnClick = [this] { RunAction([this] { b_AdicionaHistoricoClick(); }); };
+  btnContrato->OnClick = [this] { RunAction([this] { btnContratoClick(); }); };
+  btnParcela->OnClick = [this] { RunAction([this] { btnParcelaClick(); }); };
+  SbtContaCorrente->OnClick = [this] { RunAction([this] { SbtContaCorrenteClick(); }); };
+  b_comissaoentidade->OnClick = [this] { RunAction([this] { b_comissaoentidadeClick(); }); };
+  b_ModificaHist->OnClick = [this] { RunAction([this] { b_ModificaHistClick(); }); };
+  b_ExcluiHistorico->OnClick = [this] { RunAction([this] { b_ExcluiHistoricoClick(); }); };
+  SpeedButton4->OnClick = [this] { RunAction([this] { SpeedButton4Click(); }); };
+  btnProtocolo->OnClick = [this] { RunAction([this] { btnProtocoloClick(); }); };
+  SpeedButton6->OnClick = [this] { RunAction([this] { SpeedButton6Click(); }); };
+  b_NumeroInvoice->OnClick = [this] {
+    RunAction([this] { cxGrid1DBTableView1NUMERO_INVOICEPropertiesButtonClick(); });
+  };
+  b_addDocumentosRelacionados->OnClick = [this] {
+    RunAction([this] { b_addDocumentosRelacionadosClick(); });
+  };
+  B_modificaRef->OnClick = [this] { RunAction([this] { B_modificaRefClick(); }); };
+  b_delDocumentosRelacionados->OnClick = [this] {
+    RunAction([this] { b_delDocumentosRelacionadosClick(); });
+  };
+  QObject::connect(dbcomboTipo, QOverload<int>::of(&QComboBox::activated), this,
+                   [this](int) { RunAction([this] { dbcomboTipoCloseUp(); }); });
+  QObject::connect(checkRateioManual, &QCheckBox::toggled, this,
+                   [this](bool marcado) { view_DocRelacionados->setColumnHidden(0, !marcado); });
   SBConsultaSEFAZ->OnClick = [this] { RunAction([this] { SBConsultaSEFAZClick(); }); };
   SBSinconizaSEFAZ->OnClick = [this] { RunAction([this] { SBSinconizaSEFAZClick(); }); };
   DBEdit_ChaveAcessoNFe->OnExit = [this] { RunAction([this] { DBEdit_ChaveAcessoNFeExit(); }); };
@@ -652,11 +915,34 @@ TF_Nota_Entrada_Detalhe_Novo::TF_Nota_Entrada_Detalhe_Novo(db::Connection& conn,
       });
     };
   };
-  saida(DBEdit1, [this] { entrada::CarregaFornecedor(conn_, lista_.Q_Nota_Entrada, false); });
-  saida(DBEdit_Cliente, [this] { entrada::CarregaCliente(conn_, lista_.Q_Nota_Entrada, false); });
+  saida(DBEdtModeloDocumento, [this] { DBEdtModeloDocumentoExit(); });
+  B_ModeloDocumento->OnClick = [this] { RunAction([this] { B_ModeloDocumentoClick(); }); };
+  b_NF_Origem->OnClick = [this] { RunAction([this] { b_NF_OrigemClick(); }); };
+  saida(DBEdit1, [this] {
+    // The supplier is loaded again only when it changed: loading clears the contract parcel.
+    data::DataSet& n = lista_.Q_Nota_Entrada;
+    const std::string codigo = n.FieldByName("CODIGO_FORNECEDOR").AsString();
+    struct Lembra {
+      std::string& antigo;
+      data::DataSet& n;
+      ~Lembra() { antigo = n.FieldByName("CODIGO_FORNECEDOR").AsString(); }
+    } lembra{vCGCFornecedorold, n};
+    if (codigo != vCGCFornecedorold || codigo.empty() || codigo == "0")
+      entrada::CarregaFornecedor(conn_, n, false);
+    atualizaTransportadoraCTe();
+  });
+  saida(DBEdit_Cliente, [this] {
+    entrada::CarregaCliente(conn_, lista_.Q_Nota_Entrada, false);
+    atualizaTransportadoraCTe();
+  });
   saida(DBEdit5, [this] { entrada::SaidaEmpresa(conn_, lista_.Q_Nota_Entrada); });
   saida(DBEdit28, [this] { DBEdit28Exit(); });
   saida(DBEdit31, [this] { entrada::SaidaMoeda(conn_, lista_.Q_Nota_Entrada); });
+  saida(edtContrato, [this] { edtContratoExit(); });
+  saida(edtParcela, [this] { edtParcelaExit(); });
+  saida(edtDataVencimento, [this] { edtDataVencimentoExit(); });
+  DBContaCorrente->OnExit = [this] { RunAction([this] { DBContaCorrenteExit(); }); };
+  DBE_ComissaoEntidade->OnExit = [this] { RunAction([this] { DBE_ComissaoEntidadeExit(); }); };
   QObject::connect(PageControl1, &QTabWidget::currentChanged, this,
                    [this](int) { RunAction([this] { PageControl1Change(); }); });
   FirstTabField = DBEdit1;
@@ -667,6 +953,7 @@ TF_Nota_Entrada_Detalhe_Novo::~TF_Nota_Entrada_Detalhe_Novo() {
   delete F_Nota_Entrada_Detalhe_Custo_Novo;
   delete F_Nota_Entrada_Frete_Novo;
   delete F_Consulta_Divergencia_Detalhe_Novo;
+  delete F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
   DestroyControls();
 }
 
@@ -675,18 +962,16 @@ double TF_Nota_Entrada_Detalhe_Novo::Nota() {
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::AbreDetalhes() {
-  for (data::Query* q :
-       {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto, &Q_Titulo_Pagar,
-        &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue, &Q_BO}) {
+  for (data::Query* q : {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto,
+                         &Q_Titulo_Pagar, &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue,
+                         &Q_BO, &Q_HistoricoEquip, &Q_NotaEntradaInvoice}) {
     q->Close();
     q->ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
     q->Open();
   }
   data::DataSet& n = lista_.Q_Nota_Entrada;
-  Q_Adiantamentos.Close();
-  Q_Adiantamentos.ParamByName("CGC_FORNECEDOR").SetValue(n.FieldByName("CGC_FORNECEDOR").Value());
-  Q_Adiantamentos.ParamByName("CODIGO_EMPRESA").SetValue(n.FieldByName("CODIGO_EMPRESA").Value());
-  Q_Adiantamentos.Open();
+  AbreDocumentosRelacionados();
+  if (PageControl1->isTabVisible(PageControl1->indexOf(TabInvoice))) SomaInvoices();
   double distribuido = 0;
   for (Q_DistribuicaoCusto.First(); !Q_DistribuicaoCusto.Eof(); Q_DistribuicaoCusto.Next())
     distribuido += Num(Q_DistribuicaoCusto.FieldByName("VALOR"));
@@ -702,6 +987,10 @@ void TF_Nota_Entrada_Detalhe_Novo::FormShow() {
   // The number the invoice had when it was shown, for the audit of a changed number.
   if (n.State() == data::DataSetState::Edit)
     numero_antigo = n.FieldByName("NOTA_ENTRADA").AsString();
+  vCGCFornecedorold = n.FieldByName("CODIGO_FORNECEDOR").AsString();
+  v_codigo_fornecedor_old = vCGCFornecedorold;
+  v_codigo_cliente_old = n.FieldByName("CODIGO_CLIENTE").AsString();
+  v_codigo_modelo_documento_old = n.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
   ChaveSefaz = entrada::EstadoChave();
   v_ChaveAcessoNfe.clear();
   LblResultadoSefaz->setText("");
@@ -732,6 +1021,22 @@ void TF_Nota_Entrada_Detalhe_Novo::DBEdit28Exit() {
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheetFrete), frete);
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheetImpostos), e.Impostos);
   PageControl1->setTabVisible(PageControl1->indexOf(tbsTransporte), e.Transporte);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetEquipamento), e.Equipamento);
+  PageControl1->setTabVisible(PageControl1->indexOf(tsDocumentosRelacionados),
+                              e.RelacionarDocumentos);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabInvoice), e.Invoices);
+  vNF_Frete = frete;
+  contrato_despesa = e.ContratoDespesa ? 1 : 0;
+  valida_comissao = e.ValidaComissao;
+  valida_comissao_compra = e.ValidaComissaoCompra;
+  valida_fechamento_frete_compra = e.ValidaFreteCompra;
+  grbContratoDespesas->setVisible(contrato_despesa == 1);
+  // The sales-commission closing, else the purchase commission or freight closing.
+  PnlContaCorrente->setVisible(valida_comissao);
+  Pnl_FechamentoComissaEntidade->setVisible(
+      !valida_comissao && (valida_comissao_compra || valida_fechamento_frete_compra));
+  Pnl_FechamentoComissaEntidade->setTitle(valida_comissao_compra ? "Fechamento Comissão Compra"
+                                                                 : "Fechamento Frete Compra");
   v_credito_icms_ativo_permanente = e.CreditoAtivo ? 1 : 0;
   // A return shows its occurrence reports and financial rule, any other invoice its orders.
   const bool devolucao = e.Encontrada ? e.Devolucao : Num(n.FieldByName("DEVOLUCAO")) == 1;
@@ -759,7 +1064,8 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
   for (QWidget* w : std::initializer_list<QWidget*>{
            b_add_item, b_exclui_item, b_gera_tributacao, b_add_frete, b_exclui_frete,
            b_rateia_frete, b_AdicionaCusto, b_ExcluiCusto, b_add_vencimento, b_exclui_vencimento,
-           b_vincula_adiant, DBEdit4, DBEdit8, DBEdit_ChaveAcessoNFe})
+           b_AdicionaHistorico, b_ModificaHist, b_ExcluiHistorico, SpeedButton4, SpeedButton6,
+           b_NumeroInvoice, DBEdit4, DBEdit8, DBEdit_ChaveAcessoNFe})
     w->setEnabled(status);
   // The header, totals and transport data are edited only while the invoice may change;
   // what is computed or read from elsewhere stays read-only.
@@ -782,6 +1088,10 @@ void TF_Nota_Entrada_Detalhe_Novo::ativaDesativaTela(bool status) {
       w->setEnabled(false);
   b_baixar->setEnabled(s == "V" || s == "D");
   btnProtocolo->setEnabled(s == "F");
+  // The expense contract is chosen while the invoice is open.
+  for (QWidget* w : std::initializer_list<QWidget*>{edtContrato, btnContrato, edtParcela,
+                                                    btnParcela, edtDataVencimento})
+    w->setEnabled(s == "A" || s == "D");
   B_Grava->setEnabled(s != "O");
 }
 
@@ -820,6 +1130,11 @@ void TF_Nota_Entrada_Detalhe_Novo::PageControl1Change() {
       t.Commit();
     }
     AbreDetalhes();
+  }
+  if (PageControl1->ActivePage() == TabSheetEquipamento) {
+    Q_HistoricoEquip.Close();
+    Q_HistoricoEquip.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+    Q_HistoricoEquip.Open();
   }
   if (PageControl1->ActivePage() == TabSheetConferencia) {
     Q_Compra.Close();
@@ -913,7 +1228,7 @@ void TF_Nota_Entrada_Detalhe_Novo::b_conferir_notaClick() {
   entrada::ContextoFechamento ctx;
   ctx.Importacao = lista_.NotaImportada;
   ctx.RessarcimentoAutomatico = V_Ressarcimento_Automatico;
-  ctx.ConsultaSefaz = ConsultaSefazFechamento;
+  ctx.Componentes = Componentes;
   ctx.Confirma = [](const std::string& pergunta) {
     return ui::MessageDlg(pergunta, ui::MsgDlgType::Confirmation,
                           {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes;
@@ -958,6 +1273,17 @@ void TF_Nota_Entrada_Detalhe_Novo::B_NovoClick() {
 
 void TF_Nota_Entrada_Detalhe_Novo::FormClose(ui::CloseAction& action) {
   data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (PageControl1->isTabVisible(PageControl1->indexOf(TabInvoice)) && n.Active() &&
+      Q_NotaEntradaInvoice.Active() &&
+      std::fabs(valor_total_invoice - Num(n.FieldByName("VALOR_TOTAL"))) > 0.000001 &&
+      ui::MessageDlg(
+          "A soma das despesas por Invoices deverá ser igual ao Valor total da Nota! Deseja "
+          "continuar?",
+          ui::MsgDlgType::Confirmation,
+          {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes) {
+    action = ui::CloseAction::caNone;
+    return;
+  }
   if (!lista_.v_AprovacaoTituloPagar && n.Active() && n.FieldByName("SITUACAO").AsString() == "D" &&
       ui::MessageDlg("Ainda possue(m) divergência(s) para esta nota. Deseja realmente sair?",
                      ui::MsgDlgType::Confirmation,
@@ -971,7 +1297,7 @@ void TF_Nota_Entrada_Detalhe_Novo::FormClose(ui::CloseAction& action) {
   if (action == ui::CloseAction::caNone) return;
   for (data::Query* q :
        {&Q_Item_Entrada, &Q_Grid_Tributacao, &Q_Frete_Nota, &Q_DistribuicaoCusto, &Q_Titulo_Pagar,
-        &Q_Adiantamentos, &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue, &Q_BO})
+        &Q_NotaEntradaAnexos, &Q_Compra, &Q_Ordem_Compra_Entregue, &Q_BO, &Q_HistoricoEquip})
     q->Close();
   if (n.State() != data::DataSetState::Insert && n.Active() && !n.IsEmpty()) {
     const double nota = Nota();
@@ -1101,12 +1427,33 @@ void TF_Nota_Entrada_Detalhe_Novo::b_ExcluiCustoClick() {
 void TF_Nota_Entrada_Detalhe_Novo::b_add_vencimentoClick() {
   GravaEAltera();
   data::DataSet& n = lista_.Q_Nota_Entrada;
-  // The settled advances of the delivered purchase orders go with the invoice by themselves.
-  const std::vector<std::string> vinculos =
-      entrada::VinculaAdiantamentoOrdemCompra(conn_, Nota(), Num(n.FieldByName("VALOR_TOTAL")));
-  for (const std::string& m : vinculos)
-    ui::MessageDlg(m, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
-  if (!vinculos.empty()) AbreDetalhes();
+  // Advances while the invoice is not paid yet: those of the delivered purchase orders go with
+  // it by themselves, the others are picked in the advance dialog.
+  auto usado = [this] {
+    const Variant u = conn_.SelectValue(
+        "SELECT SUM(VALOR_PAGO) FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_NOTA_ENTRADA = :N",
+        {Variant(Nota())});
+    return u.IsNullOrEmpty() ? 0.0 : u.AsFloat();
+  };
+  const double total = Num(n.FieldByName("VALOR_TOTAL"));
+  if (usado() < total) {
+    TF_Nota_Entrada_Detalhe_Titulo_Adiantamento adiantamentos(conn_, Nota(), [this] {
+      Q_Titulo_Pagar.Close();
+      Q_Titulo_Pagar.Open();
+    });
+    adiantamentos.Abre(n.FieldByName("CGC_FORNECEDOR").Value(),
+                       n.FieldByName("CODIGO_EMPRESA").Value());
+    const std::vector<std::string> vinculos =
+        entrada::VinculaAdiantamentoOrdemCompra(conn_, Nota(), total);
+    for (const std::string& m : vinculos)
+      ui::MessageDlg(m, ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+    if (!vinculos.empty())
+      adiantamentos.Abre(n.FieldByName("CGC_FORNECEDOR").Value(),
+                         n.FieldByName("CODIGO_EMPRESA").Value());
+    if (usado() < total && !adiantamentos.Q_Titulo_Adiantamento.IsEmpty())
+      adiantamentos.ShowModal();
+    AbreDetalhes();
+  }
   double valor = 0;
   try {
     valor = entrada::ValorTituloAGerar(conn_, Nota());
@@ -1156,6 +1503,9 @@ double TF_Nota_Entrada_Detalhe_Novo::AdicionaTituloManual(double valor) {
   dados.ValorTotal = Variant(valor);
   dados.Numero = n.FieldByName("NOTA_ENTRADA").Value();
   dados.Categoria = n.FieldByName("SEQUENCIAL_CATEGORIA_ENTRADA").Value();
+  const entrada::VencimentoTitulo vencimento = entrada::VencimentoNovoTitulo(conn_, Nota());
+  InsereDataVencimentoTitulo = vencimento.DaCondicao ? "S" : "";
+  if (vencimento.DaCondicao) dados.Vencimento = vencimento.Data;
   struct Restaura {
     ~Restaura() { pagar::NotaEntradaAberta = nullptr; }
   } restaura;
@@ -1245,20 +1595,346 @@ void TF_Nota_Entrada_Detalhe_Novo::b_exclui_vencimentoClick() {
   AbreDetalhes();
 }
 
-void TF_Nota_Entrada_Detalhe_Novo::b_vincula_adiantClick() {
-  if (Q_Adiantamentos.IsEmpty()) {
-    ui::MessageDlg("ATENÇÃO: É necessário selecionar o(s) Titulo(s) !", ui::MsgDlgType::Error,
+void TF_Nota_Entrada_Detalhe_Novo::btnProtocoloClick() {
+  if (!btnProtocolo->isEnabled()) return;
+  data::Query protocolo(&conn_);
+  protocolo.SQL.SetText(entrada::SqlProtocolo());
+  protocolo.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  protocolo.Open();
+  if (protocolo.IsEmpty()) {
+    ui::MessageDlg("Não existe Protocolo a ser impresso!", ui::MsgDlgType::Warning,
+                   {ui::ModalResult::Ok});
+    return;
+  }
+  entrada::RelatorioProtocolo relatorio(protocolo);
+  TF_Preview preview(this);
+  preview.Execute(relatorio);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::SomaInvoices() {
+  double soma = 0;
+  if (Q_NotaEntradaInvoice.Active())
+    for (int i = 0; i < Q_NotaEntradaInvoice.RecordCount(); ++i)
+      if (const data::Record* r = Q_NotaEntradaInvoice.VisibleRecord(i))
+        if (const Variant& v = r->values[Q_NotaEntradaInvoice.FieldByName("VALOR").Index()];
+            !v.IsNullOrEmpty())
+          soma += v.AsFloat();
+  valor_total_invoice = soma;
+  const std::string recusa =
+      entrada::VerificaSomaInvoices(soma, Num(lista_.Q_Nota_Entrada.FieldByName("VALOR_TOTAL")));
+  if (recusa.empty()) return;
+  ui::MessageDlg(recusa, ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+  if (view_NotaEntradaInvoice->isVisible()) view_NotaEntradaInvoice->setFocus();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::SpeedButton4Click() {
+  if (!SpeedButton4->isEnabled()) return;
+  GravaEAltera();
+  view_NotaEntradaInvoice->setFocus();
+  Q_NotaEntradaInvoice.Append();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::SpeedButton6Click() {
+  if (!SpeedButton6->isEnabled() || Q_NotaEntradaInvoice.IsEmpty()) return;
+  GravaEAltera();
+  if (ui::MessageDlg(IDS_0, ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  Q_NotaEntradaInvoice.Delete();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::cxGrid1DBTableView1NUMERO_INVOICEPropertiesButtonClick() {
+  if (!b_NumeroInvoice->isEnabled() || !Q_NotaEntradaInvoice.Active()) return;
+  PesquisaArgs a;
+  a.SQL = entrada::kSqlPesquisaInvoice;
+  a.ResultField = 2;
+  a.DefaultField = 3;
+  a.DefaultOperator = 3;
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  if (Q_NotaEntradaInvoice.IsEmpty() && Q_NotaEntradaInvoice.State() == data::DataSetState::Browse)
+    Q_NotaEntradaInvoice.Append();
+  entrada::EscolheInvoice(conn_, Q_NotaEntradaInvoice, v);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::AbreDocumentosRelacionados() {
+  if (!Q_TipoDocRelacionados.Active()) Q_TipoDocRelacionados.Open();
+  q_DocumentosRelacionados.Close();
+  q_DocumentosRelacionados.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(Nota());
+  q_DocumentosRelacionados.Open();
+  EstadoDocumentosRelacionados();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::EstadoDocumentosRelacionados() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  const bool vazia = q_DocumentosRelacionados.IsEmpty();
+  const std::string tipo = n.FieldByName("TIPO_DOCUMENTOS_RELACIONADOS").AsString();
+  const std::string s = n.FieldByName("SITUACAO").AsString();
+  const bool editavel = s != "F" && s != "C";
+  dbcomboTipo->setEnabled(editavel && vazia);
+  checkRateioManual->setVisible(tipo == "NE" || !vazia);
+  checkRateioManual->setEnabled(editavel && vazia && tipo == "NE");
+  for (QWidget* w : std::initializer_list<QWidget*>{b_addDocumentosRelacionados, B_modificaRef,
+                                                    b_delDocumentosRelacionados})
+    w->setEnabled(editavel);
+  view_DocRelacionados->setColumnHidden(0, Num(n.FieldByName("RATEIO_MANUAL")) == 0);
+  // The freight an outgoing invoice pays, for freight invoices of companies that close it.
+  const Variant fechamento =
+      BuscaValorCampo(conn_, "KAPRO_VEN.PARAMETROS", "FECHAMENTO_FRETE_FATURAMENTO",
+                      "CODIGO_EMPRESA", "", n.FieldByName("CODIGO_EMPRESA").Value());
+  view_DocRelacionados->setColumnHidden(
+      9, !(tipo == "NS" && Num(n.FieldByName("EH_FRETE")) == 1 && !fechamento.IsNullOrEmpty() &&
+           fechamento.AsFloat() == 1));
+  view_DocRelacionados->setColumnHidden(6, tipo != "CT");
+  view_DocRelacionados->setColumnHidden(5, tipo == "CT");
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::dbcomboTipoCloseUp() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (n.FieldByName("TIPO_DOCUMENTOS_RELACIONADOS").AsString() != "NE")
+    n.FieldByName("RATEIO_MANUAL").SetAsFloat(0);
+  EstadoDocumentosRelacionados();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DialogoDocumentoRelacionado(bool novo) {
+  TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo dialogo(conn_, ds_DocumentosRelacionados,
+                                                               lista_.Q_Nota_Entrada);
+  struct Solta {
+    TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*& f;
+    ~Solta() { f = nullptr; }
+  } solta{F_Documento};
+  F_Documento = &dialogo;
+  if (novo)
+    dialogo.NovoRegistro(q_DocumentosRelacionados);
+  else
+    dialogo.AlteraRegistro(q_DocumentosRelacionados);
+  AbreDocumentosRelacionados();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_addDocumentosRelacionadosClick() {
+  if (!b_addDocumentosRelacionados->isEnabled()) return;
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (n.State() == data::DataSetState::Edit || n.State() == data::DataSetState::Insert)
+    GravaEAltera();
+  DialogoDocumentoRelacionado(true);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::B_modificaRefClick() {
+  if (!B_modificaRef->isEnabled() || q_DocumentosRelacionados.IsEmpty()) return;
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (q_DocumentosRelacionados.FieldByName("TIPO").AsString() == "Inconsistência" &&
+      n.State() == data::DataSetState::Edit) {
+    ui::MessageDlg(
+        "Operação Não Permitida! Não é possível alterar este registro pois não foi encontrado no "
+        "sistema após a importação!Por favor, exclua e lance-o novamente!",
+        ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    return;
+  }
+  const double id = Num(q_DocumentosRelacionados.FieldByName("ID_NOTA_ENTRADA_DOCUMENTOS"));
+  GravaEAltera();
+  q_DocumentosRelacionados.Locate("ID_NOTA_ENTRADA_DOCUMENTOS", {Variant(id)});
+  DialogoDocumentoRelacionado(false);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_delDocumentosRelacionadosClick() {
+  if (!b_delDocumentosRelacionados->isEnabled() || q_DocumentosRelacionados.IsEmpty()) return;
+  if (ui::MessageDlg("Confirma exclusão do registro?", ui::MsgDlgType::Confirmation,
+                     {ui::ModalResult::Yes, ui::ModalResult::No}) != ui::ModalResult::Yes)
+    return;
+  entrada::ExcluiDocumentoRelacionado(
+      conn_, Num(q_DocumentosRelacionados.FieldByName("ID_NOTA_ENTRADA_DOCUMENTOS")));
+  AbreDocumentosRelacionados();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_AdicionaHistoricoClick() {
+  if (!b_AdicionaHistorico->isEnabled()) return;
+  GravaEAltera();
+  F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo->NovoRegistro(Q_HistoricoEquip);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_ModificaHistClick() {
+  if (!b_ModificaHist->isEnabled() || Q_HistoricoEquip.IsEmpty()) return;
+  F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo->AlteraRegistro(Q_HistoricoEquip);
+  Q_HistoricoEquip.Close();
+  Q_HistoricoEquip.Open();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_ExcluiHistoricoClick() {
+  if (!b_ExcluiHistorico->isEnabled() || Q_HistoricoEquip.IsEmpty()) return;
+  F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo->ExcluiRegistro(Q_HistoricoEquip);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::B_ModeloDocumentoClick() {
+  DBEdtModeloDocumento->setFocus();
+  TF_PesquisaGlobal pesquisa(&conn_, this);
+  pesquisa.Query.SQL.SetText(entrada::kSqlPesquisaModelo);
+  pesquisa.ResultField = 1;
+  pesquisa.WordSearch = true;
+  const Variant v = pesquisa.Open();
+  if (v.IsNullOrEmpty()) return;
+  lista_.Q_Nota_Entrada.FieldByName("CODIGO_MODELO_DOCUMENTO").SetValue(v);
+  DBEdtModeloDocumentoExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBEdtModeloDocumentoExit() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (n.State() != data::DataSetState::Insert && n.State() != data::DataSetState::Edit) return;
+  entrada::SaidaModeloDocumento(conn_, n);
+  const std::string modelo = n.FieldByName("CODIGO_MODELO_DOCUMENTO").AsString();
+  if (modelo != v_codigo_modelo_documento_old) {
+    const bool transporte = entrada::ModeloTransporte(modelo);
+    PageControl1->setTabVisible(PageControl1->indexOf(tbsTransporte), transporte);
+    if (!transporte && entrada::ModeloTransporte(v_codigo_modelo_documento_old))
+      for (const char* c : {"TIPO_FRETE", "ID_MODALIDADE_TRANSPORTE"}) n.FieldByName(c).Clear();
+  }
+  atualizaTransportadoraCTe();
+  v_codigo_modelo_documento_old = modelo;
+  // The access key is checked at the tax authority for the models that ask it.
+  PainelConsultaChave =
+      entrada::ConsultaChaveAcessoSefaz(conn_, Num(n.FieldByName("CODIGO_EMPRESA")), modelo);
+  SBConsultaSEFAZ->setVisible(PainelConsultaChave);
+  SBSinconizaSEFAZ->setVisible(PainelConsultaChave);
+  ChaveSefaz.ErroChaveAcessoSefaz = "N";
+  if (PainelConsultaChave) DBEdit_ChaveAcessoNFeExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::atualizaTransportadoraCTe() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (PageControl1->isTabVisible(PageControl1->indexOf(tbsTransporte)))
+    entrada::AtualizaTransportadoraCTe(
+        conn_, n, v_codigo_fornecedor_old, v_codigo_cliente_old, [](const std::string& p) {
+          return ui::MessageDlg(p, ui::MsgDlgType::Confirmation,
+                                {ui::ModalResult::Yes, ui::ModalResult::No}) ==
+                 ui::ModalResult::Yes;
+        });
+  v_codigo_fornecedor_old = n.FieldByName("CODIGO_FORNECEDOR").AsString();
+  v_codigo_cliente_old = n.FieldByName("CODIGO_CLIENTE").AsString();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_NF_OrigemClick() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  dbNFOrigem->setFocus();
+  const bool cliente = Num(n.FieldByName("DEVOLUCAO")) == 1;
+  PesquisaArgs a;
+  a.SQL = entrada::SqlPesquisaNotaOrigem(n, cliente);
+  a.ResultField = 5;
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  const Variant v = pesquisa.Open(a);
+  if (v.IsNullOrEmpty()) return;
+  entrada::EscolheNotaOrigem(conn_, n, v.AsFloat(), cliente);
+  if (cliente) {
+    DBEdit_Cliente->OnExit();
+  } else {
+    DBEdit1->OnExit();
+  }
+}
+
+Variant TF_Nota_Entrada_Detalhe_Novo::Pesquisa5(const std::string& sql, int resultado, int campo) {
+  PesquisaArgs a;
+  a.SQL = sql;
+  a.ResultField = resultado;
+  a.DefaultField = campo;
+  a.DefaultOperator = 1;
+  TF_PesquisaGlobal5 pesquisa(&conn_, this);
+  return pesquisa.Open(a);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::btnContratoClick() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (edtContrato->isEnabled()) edtContrato->setFocus();
+  if (n.FieldByName("CODIGO_FORNECEDOR").IsNull()) {
+    for (const char* c : {"ID_CONTRATO", "DESCRICAO_CONTRATO", "VALOR_TITULO", "NUMERO_TITULO",
+                          "VENCIMENTO_PARCELA"})
+      n.FieldByName(c).Clear();
+    ui::MessageDlg("É necessário informar o fornecedor!", ui::MsgDlgType::Warning,
                    {ui::ModalResult::Ok});
     Abort();
   }
-  GravaEAltera();
-  try {
-    entrada::VinculaAdiantamento(conn_, Nota(),
-                                 Num(Q_Adiantamentos.FieldByName("SEQUENCIAL_TITULO_PAGAR")));
-  } catch (const entrada::ERecusaNota& e) {
-    Recusa(e);
+  const Variant v = Pesquisa5(
+      entrada::SqlPesquisaContrato(Num(n.FieldByName("CODIGO_FORNECEDOR")), Nota()), 1, 1);
+  if (v.IsNullOrEmpty()) return;
+  n.FieldByName("ID_CONTRATO").SetValue(v);
+  edtContratoExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::edtContratoExit() {
+  entrada::SaidaContrato(conn_, lista_.Q_Nota_Entrada);
+  if (edtParcela->isEnabled() && edtParcela->isVisible()) edtParcela->setFocus();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::btnParcelaClick() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (edtParcela->isEnabled()) edtParcela->setFocus();
+  if (n.FieldByName("ID_CONTRATO").IsNull()) {
+    n.FieldByName("NUMERO_TITULO").Clear();
+    ui::MessageDlg("É necessário informar o contrato antes de pesquisar a parcela!",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    Abort();
   }
-  AbreDetalhes();
+  const Variant v =
+      Pesquisa5(entrada::SqlPesquisaParcela(Num(n.FieldByName("ID_CONTRATO")), Nota()), 1, 2);
+  if (v.IsNullOrEmpty()) return;
+  entrada::EscolheParcela(conn_, n, v.AsFloat());
+  edtParcelaExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::edtParcelaExit() {
+  entrada::SaidaParcela(conn_, lista_.Q_Nota_Entrada);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::edtDataVencimentoExit() {
+  entrada::SaidaVencimentoParcela(lista_.Q_Nota_Entrada, contrato_despesa == 1);
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::SbtContaCorrenteClick() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (n.FieldByName("CODIGO_FORNECEDOR").IsNull()) {
+    ui::MessageDlg("Informe o Fornecedor!", ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    if (DBEdit1->isEnabled()) DBEdit1->setFocus();
+    return;
+  }
+  if (!valida_comissao) return;
+  const Variant v = Pesquisa5(
+      entrada::SqlPesquisaComissaoVenda(conn_, Num(n.FieldByName("CODIGO_FORNECEDOR")), Nota()), 4,
+      1);
+  if (v.IsNullOrEmpty()) return;
+  n.FieldByName("ID_CONTA_CORRENTE_AGENTE").SetValue(v);
+  DBContaCorrenteExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBContaCorrenteExit() {
+  const std::string recusa =
+      entrada::SaidaComissaoVenda(conn_, lista_.Q_Nota_Entrada, valida_comissao);
+  if (recusa.empty()) return;
+  ui::MessageDlg(recusa, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+  DBContaCorrente->setFocus();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::b_comissaoentidadeClick() {
+  data::DataSet& n = lista_.Q_Nota_Entrada;
+  if (n.FieldByName("CODIGO_FORNECEDOR").IsNull()) {
+    ui::MessageDlg("Informe o Fornecedor!", ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    if (DBEdit1->isEnabled()) DBEdit1->setFocus();
+    return;
+  }
+  if (!valida_comissao_compra && !valida_fechamento_frete_compra) return;
+  const Variant v = Pesquisa5(
+      entrada::SqlPesquisaComissaoCompra(conn_, Num(n.FieldByName("CODIGO_FORNECEDOR")), Nota(),
+                                         entrada::TipoFechamentoCompra(valida_comissao_compra)),
+      4, 1);
+  if (v.IsNullOrEmpty()) return;
+  n.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").SetValue(v);
+  DBE_ComissaoEntidadeExit();
+}
+
+void TF_Nota_Entrada_Detalhe_Novo::DBE_ComissaoEntidadeExit() {
+  const std::string recusa = entrada::SaidaComissaoCompra(
+      conn_, lista_.Q_Nota_Entrada, valida_comissao_compra || valida_fechamento_frete_compra,
+      entrada::TipoFechamentoCompra(valida_comissao_compra));
+  if (recusa.empty()) return;
+  ui::MessageDlg(recusa, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+  DBE_ComissaoEntidade->setFocus();
 }
 
 void TF_Nota_Entrada_Detalhe_Novo::MostraResultadoSefaz(const entrada::ResultadoChave& r) {

@@ -19,6 +19,8 @@ namespace kapro {
 
 class TF_Nota_Entrada_Novo;
 class TF_Nota_Entrada_Detalhe_Novo;
+class TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
+class TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo;
 
 // The item form is built with the inbound items issue: until then this window says so and
 // holds the item line it was opened for.
@@ -66,14 +68,14 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   ui::Button *b_add_item, *b_modifica_item, *b_exclui_item, *b_gera_tributacao;
   ui::Button *b_add_frete, *b_exclui_frete, *b_rateia_frete;
   ui::Button *b_AdicionaCusto, *b_ModificaCusto, *b_ExcluiCusto;
-  ui::Button *b_add_vencimento, *b_modifica_vencimento, *b_exclui_vencimento, *b_vincula_adiant;
+  ui::Button *b_add_vencimento, *b_modifica_vencimento, *b_exclui_vencimento;
   ui::Button* b_baixar;
   ui::Label *L_Distribuir, *lblWorkflow;
-  ui::DBGrid *grd_Itens, *grd_Tributacao, *grd_Frete, *grd_Custo, *grd_Titulo_Pagar,
-      *grd_Adiantamentos, *grd_Anexos, *grd_Divergencias;
+  ui::DBGrid *grd_Itens, *grd_Tributacao, *grd_Frete, *grd_Custo, *grd_Titulo_Pagar, *grd_Anexos,
+      *grd_Divergencias;
 
   data::Query Q_Item_Entrada, Q_Grid_Tributacao, Q_Frete_Nota, Q_DistribuicaoCusto, Q_Titulo_Pagar,
-      Q_Adiantamentos, Q_NotaEntradaAnexos, Q_Compra;
+      Q_NotaEntradaAnexos, Q_Compra;
   data::Query Q_Ordem_Compra_Entregue, Q_BO;
   // The receivables compensated on the invoice (shown when the company compensates).
   ui::PageControl* pgcTitulos;
@@ -82,21 +84,91 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   ui::DBGrid* view_TitulosCompensados;
   data::Query Q_Titulo_Compensacao;
   data::DataSource DS_Titulo_Compensacao{&Q_Titulo_Compensacao};
+  // "S" when the due date of the title being added came from payment terms.
+  std::string InsereDataVencimentoTitulo;
   // The user confirmed receivables in the compensation dialog during the current add.
   bool InseriuCompensacao = false;
   data::DataSource DS_Ordem_Compra_Entregue{&Q_Ordem_Compra_Entregue}, DS_BO{&Q_BO};
   ui::GroupBox *GroupBox1, *GroupBox6;
+  // The expense-contract parcel and the commission closings the invoice pays.
+  ui::GroupBox *grbContratoDespesas, *PnlContaCorrente, *Pnl_FechamentoComissaEntidade;
+  ui::DBEdit *edtContrato, *edtParcela, *edtDataVencimento, *DBContaCorrente, *DBE_ComissaoEntidade;
+  ui::SpeedButton *btnContrato, *btnParcela, *SbtContaCorrente, *b_comissaoentidade;
+  int contrato_despesa = 0;
+  bool valida_comissao = false, valida_comissao_compra = false,
+       valida_fechamento_frete_compra = false;
+  void btnContratoClick();
+  void edtContratoExit();
+  void btnParcelaClick();
+  void edtParcelaExit();
+  void edtDataVencimentoExit();
+  void SbtContaCorrenteClick();
+  void DBContaCorrenteExit();
+  void b_comissaoentidadeClick();
+  void DBE_ComissaoEntidadeExit();
   ui::DBGrid *grd_Ordens, *grd_BO;
   ui::DBRadioGroup* cxDB_RegraFinanceira;
   data::UpdateSQL Upd_Item_Entrada, Upd_Frete_Nota, Upd_DistribuicaoCusto;
   data::DataSource DS_Item_Entrada{&Q_Item_Entrada}, DS_Grid_Tributacao{&Q_Grid_Tributacao},
       DS_Frete_Nota{&Q_Frete_Nota}, DS_DistribuicaoCusto{&Q_DistribuicaoCusto},
-      DS_Titulo_Pagar{&Q_Titulo_Pagar}, DS_Adiantamentos{&Q_Adiantamentos},
-      DS_NotaEntradaAnexos{&Q_NotaEntradaAnexos}, DS_Compra{&Q_Compra};
+      DS_Titulo_Pagar{&Q_Titulo_Pagar}, DS_NotaEntradaAnexos{&Q_NotaEntradaAnexos},
+      DS_Compra{&Q_Compra};
 
   TF_Nota_Entrada_Detalhe_Item_Novo* F_Nota_Entrada_Detalhe_Item_Novo;
   TF_Nota_Entrada_Detalhe_Linha *F_Nota_Entrada_Detalhe_Custo_Novo, *F_Nota_Entrada_Frete_Novo;
   TF_Consulta_Divergencia_Detalhe_Novo* F_Consulta_Divergencia_Detalhe_Novo;
+
+  // "Histórico do Bem": notes on the assets the item lines charge (category
+  // INFORMAR_EQUIPAMENTO_ITEM).
+  ui::TabSheet* TabSheetEquipamento;
+  ui::DBGrid* view_HistoricoEquip;
+  ui::Button *b_AdicionaHistorico, *b_ModificaHist, *b_ExcluiHistorico;
+  data::Query Q_HistoricoEquip;
+  data::UpdateSQL Upd_HistoricoEquip;
+  data::DataSource DS_HistoricoEquip{&Q_HistoricoEquip};
+  TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo*
+      F_Nota_Entrada_Detalhe_Historico_Equipamento_Novo;
+  // "Invoices" (category UTILIZA_INVOICE): the expenses apportioned to export invoices.
+  ui::TabSheet* TabInvoice;
+  ui::DBGrid* view_NotaEntradaInvoice;
+  ui::Button *SpeedButton4, *SpeedButton6, *b_NumeroInvoice;
+  data::Query Q_NotaEntradaInvoice;
+  data::UpdateSQL Upd_NotaEntradaInvoice;
+  data::DataSource DS_NotaEntradaInvoice{&Q_NotaEntradaInvoice};
+  double valor_total_invoice = 0;
+  // "Protocolo": the payment protocol of the invoice's titles in the preview.
+  void btnProtocoloClick();
+  void SpeedButton4Click();
+  void SpeedButton6Click();
+  void cxGrid1DBTableView1NUMERO_INVOICEPropertiesButtonClick();
+  // The footer's sum, checked against the invoice's total.
+  void SomaInvoices();
+  // "Documentos Relacionados" (category RELACIONAR_DOCUMENTOS): the documents the invoice
+  // refers to, of the kind chosen once for it.
+  ui::TabSheet* tsDocumentosRelacionados;
+  ui::DBGrid* view_DocRelacionados;
+  ui::Button *b_addDocumentosRelacionados, *B_modificaRef, *b_delDocumentosRelacionados;
+  ui::DBLookupComboBox* dbcomboTipo;
+  ui::DBCheckBox* checkRateioManual;
+  data::Query q_DocumentosRelacionados, Q_TipoDocRelacionados;
+  data::UpdateSQL UPD_DocumentosRelacionados;
+  data::DataSource ds_DocumentosRelacionados{&q_DocumentosRelacionados},
+      DS_TipoDocRelacionados{&Q_TipoDocRelacionados};
+  // The dialog of the row being added or changed (null otherwise).
+  TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo* F_Documento = nullptr;
+  bool vNF_Frete = false;
+  void b_addDocumentosRelacionadosClick();
+  void B_modificaRefClick();
+  void b_delDocumentosRelacionadosClick();
+  void dbcomboTipoCloseUp();
+  // The kind and the manual apportionment are chosen while the invoice relates nothing.
+  void EstadoDocumentosRelacionados();
+  void AbreDocumentosRelacionados();
+  // The related-document dialog on a new row or the current one; the list is reopened.
+  void DialogoDocumentoRelacionado(bool novo);
+  void b_AdicionaHistoricoClick();
+  void b_ModificaHistClick();
+  void b_ExcluiHistoricoClick();
 
   // Pending reclassification webhook: "I" closed, "D" reopened; "S" to send.
   std::string Tipo_Operacao = "N", EnviaWebHooks = "N";
@@ -110,7 +182,7 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   bool PainelConsultaChave = false;
   // The outside services of the access-key check and of the closing's consult; tests set fakes.
   entrada::ServicosChave ServicosSefaz;
-  std::function<std::string(const std::string&, const std::string&)> ConsultaSefazFechamento;
+  entrada::FabricaComponente Componentes = entrada::ComponentesIndisponiveis();
   // The justification of a divergence write-off (the dialog's memo); tests answer it.
   std::function<std::optional<std::string>()> PedeJustificativa;
 
@@ -145,7 +217,6 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void b_add_vencimentoClick();
   void b_modifica_vencimentoClick();
   void b_exclui_vencimentoClick();
-  void b_vincula_adiantClick();
   // The compensation offer of an add: the question, then the dialog on the candidates.
   void OfereceCompensacao();
   // Shows the compensated receivables when the company compensates a non-return invoice.
@@ -160,10 +231,23 @@ class TF_Nota_Entrada_Detalhe_Novo : public TF_DetailGrid2 {
   void verificaWorkflow();
   bool Bloqueado = false;  // a workflow request waits for approval
   std::string numero_antigo, Usuario, Log_Kapro;
+  // The supplier code when the supplier was last loaded.
+  std::string vCGCFornecedorold;
+  // The document model, its search and the invoice of origin of a complement.
+  ui::DBEdit *DBEdtModeloDocumento, *dbNFOrigem;
+  ui::SpeedButton *B_ModeloDocumento, *b_NF_Origem;
+  std::string v_codigo_modelo_documento_old, v_codigo_cliente_old, v_codigo_fornecedor_old;
+  void B_ModeloDocumentoClick();
+  void DBEdtModeloDocumentoExit();
+  void b_NF_OrigemClick();
+  // The CT-e carrier of the transport page follows the invoice's client or supplier.
+  void atualizaTransportadoraCTe();
   // The page the opener brings to the front after the show (-1: "I&tens").
   int PaginaInicial = -1;
 
  private:
+  // The search dialog of the fifth generation over `sql`; Null when cancelled.
+  Variant Pesquisa5(const std::string& sql, int resultado, int campo);
   // The title typed in the payables forms for `valor`; the key of the one added, or 0.
   double AdicionaTituloManual(double valor);
   void MostraResultadoSefaz(const entrada::ResultadoChave& r);

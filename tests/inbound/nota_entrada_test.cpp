@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -13,14 +14,23 @@
 #include <set>
 
 #include "core/exceptions.h"
+#include "core/format.h"
 #include "database/loader.h"
 #include "inbound/cabecalho_nota_entrada.h"
 #include "inbound/compensacao_nota_entrada.h"
 #include "inbound/consulta_chave_sefaz.h"
+#include "inbound/contrato_comissao_nota_entrada.h"
+#include "inbound/documentos_relacionados.h"
 #include "inbound/fechamento_nota_entrada.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Historico_Equipamento_Novo.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Novo.h"
+#include "inbound/forms/U_Nota_Entrada_Detalhe_Titulo_Adiantamento.h"
 #include "inbound/forms/U_Nota_Entrada_Detalhe_Titulos_Compensacao.h"
 #include "inbound/forms/U_Nota_Entrada_Novo.h"
+#include "inbound/forms/U_Nota_entrada_Detalhe_Documento_Referenciados_Novo.h"
+#include "inbound/invoices_nota_entrada.h"
+#include "inbound/modelo_documento_nota_entrada.h"
+#include "inbound/protocolo_pagamento.h"
 #include "inbound/titulos_nota_entrada.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/net/http.h"
@@ -116,6 +126,11 @@ class NotaEntrada : public ::testing::Test {
     return d;
   }
   void Exec(const std::string& sql) { conn_->ExecSQL(sql); }
+  // The supplier's open advances are offered first when a title is added: left without one.
+  static void SemAdiantamento(QWidget* w) {
+    ASSERT_NE(dynamic_cast<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento*>(w), nullptr);
+    w->close();
+  }
 
   fs::path pasta_;
   std::unique_ptr<db::testing::TestDatabase> servidor_;
@@ -436,35 +451,59 @@ TEST_F(NotaEntrada, FechamentoEReaberturaRecusados) {
 
 TEST_F(NotaEntrada, TitulosComAdiantamento) {
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
-  // An unsettled advance is refused and links nothing.
   Exec(
       "INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, "
       "CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_VENCIMENTO, VALOR, VALOR_TITULO) VALUES "
       "(95003, 1, 9002, 'ADT-2270', 'A', TRUNC(SYSDATE) + 5, 500, 500)");
-  d.AbreDetalhes();
-  // The supplier's open advances: this test's two beside the demo's own.
-  std::set<double> deste;
-  for (d.Q_Adiantamentos.First(); !d.Q_Adiantamentos.Eof(); d.Q_Adiantamentos.Next())
-    if (const double t = d.Q_Adiantamentos.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
-        t >= 95000)
-      deste.insert(t);
-  ASSERT_EQ(deste, (std::set<double>{95002, 95003}));
-  ASSERT_TRUE(d.Q_Adiantamentos.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(95003.0)}));
-  EXPECT_THROW(d.b_vincula_adiantClick(), EAbort);
-  EXPECT_EQ(UltimaMensagem(),
-            "O adiantamento não está liquidado! Efetue a liquidação deste título (ADT-2270) para "
-            "poder inclui-lo nos Vencimentos desta Nota!");
-  ASSERT_TRUE(d.Q_Adiantamentos.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(95002.0)}));
-  d.b_vincula_adiantClick();
-  EXPECT_EQ(Numero("SELECT VALOR_PAGO FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE "
-                   "SEQUENCIAL_NOTA_ENTRADA = 95001 AND SEQUENCIAL_TITULO_PAGAR = 95002"),
-            2000);
-  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE "
-                   "SEQUENCIAL_TITULO_PAGAR = 95003"),
-            0);
-  EXPECT_EQ(entrada::ValorTituloAGerar(*conn_, 95001), 6872.5);
-  // The title for the rest, through the payables detail form.
+  // Adding a title offers the supplier's open advances first; a pass over a selection links
+  // up to the first unsettled one, which stops it with its message.
   ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* a = dynamic_cast<TF_Nota_Entrada_Detalhe_Titulo_Adiantamento*>(w);
+    ASSERT_NE(a, nullptr);
+    data::Query& q = a->Q_Titulo_Adiantamento;
+    std::set<double> deste;
+    for (q.First(); !q.Eof(); q.Next())
+      if (const double t = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat(); t >= 95000)
+        deste.insert(t);
+    ASSERT_EQ(deste, (std::set<double>{95002, 95003}));
+    a->DBGrid1->clearSelection();
+    EXPECT_THROW(a->SpeedButton1Click(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), "ATENÇÃO: É necessário selecionar o(s) Titulo(s) !");
+    // Moving the data set moves the grid's current row: the rows are selected afterwards.
+    auto seleciona = [&](std::vector<double> titulos) {
+      std::vector<int> linhas;
+      int linha = 0;
+      for (q.First(); !q.Eof(); q.Next(), ++linha)
+        if (std::find(titulos.begin(), titulos.end(),
+                      q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat()) != titulos.end())
+          linhas.push_back(linha);
+      ASSERT_TRUE(q.Locate("SEQUENCIAL_TITULO_PAGAR", {Variant(titulos.front())}));
+      a->DBGrid1->clearSelection();
+      for (int l : linhas)
+        a->DBGrid1->selectionModel()->select(
+            a->DBGrid1->model()->index(l, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    seleciona({95003});
+    EXPECT_THROW(a->SpeedButton1Click(), EAbort);
+    EXPECT_EQ(UltimaMensagem(),
+              "O adiantamento não está liquidado! Efetue a liquidação deste título (ADT-2270) "
+              "para poder inclui-lo nos Vencimentos desta Nota!");
+    seleciona({95002});
+    a->SpeedButton1Click();
+    EXPECT_EQ(Numero("SELECT VALOR_PAGO FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE "
+                     "SEQUENCIAL_NOTA_ENTRADA = 95001 AND SEQUENCIAL_TITULO_PAGAR = 95002"),
+              2000);
+    EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.VENCIMENTOS_NOTA WHERE "
+                     "SEQUENCIAL_TITULO_PAGAR = 95003"),
+              0);
+    // The detail form's titles show the advance at once; the dialog stays open.
+    EXPECT_EQ(d.Q_Titulo_Pagar.RecordCount(), 1);
+    EXPECT_EQ(entrada::ValorTituloAGerar(*conn_, 95001), 6872.5);
+    a->Close();
+  });
+  // The title for the rest, through the payables detail form.
   runner.Then([](QWidget* w) {
     auto* t = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
     ASSERT_NE(t, nullptr);
@@ -485,6 +524,651 @@ TEST_F(NotaEntrada, TitulosComAdiantamento) {
   EXPECT_EQ(Situacao(95001), "F");
   // Nothing more to generate: a further title is refused.
   EXPECT_EQ(entrada::ValorTituloAGerar(*conn_, 95001), 0);
+}
+
+// The first due date of a new title: the entry plus the company's minimum days, moved later by
+// the payment terms of the delivered purchase orders or of a return's sales orders; without
+// terms the user types it in the payables form.
+TEST_F(NotaEntrada, VencimentoPelaCondicaoDePagamento) {
+  // 95001: emitted 16/12, entered 18/12.
+  Exec("UPDATE KAPRO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = NULL WHERE CODIGO_EMPRESA = 1");
+  auto dia = [](int d, int m = 12, int a = 2026) { return EncodeDate(a, m, d).Value; };
+  entrada::VencimentoTitulo v = entrada::VencimentoNovoTitulo(*conn_, 95001);
+  EXPECT_FALSE(v.DaCondicao);
+  EXPECT_EQ(v.Data.AsDateTime().Value, dia(18));
+  Exec("UPDATE KAPRO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 5 WHERE CODIGO_EMPRESA = 1");
+  Exec(
+      "INSERT INTO KAPRO_MAT.FORMA_PAGAMENTO (CODIGO_FORMA_PAGAMENTO, DESCRICAO, DIAS) VALUES "
+      "(1, '28 DDL', 28)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.FORMA_PAGAMENTO (CODIGO_FORMA_PAGAMENTO, DESCRICAO, DIAS) VALUES "
+      "(2, 'ANTECIPADO', -3)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.FORMA_PAGAMENTO (CODIGO_FORMA_PAGAMENTO, DESCRICAO, DIAS) VALUES "
+      "(3, '2 DDL', 2)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, "
+      "CODIGO_FORNECEDOR, ANO_PROCESSO, NUMERO_PROCESSO) VALUES (2026, 3301, 9002, 2026, 71)");
+  Exec(
+      "INSERT INTO KAPRO_MAT.ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, "
+      "SEQUENCIAL_NOTA_ENTRADA, NUMERO_ORDEM_COMPRA, ANO_ORDEM_COMPRA, VALOR_ORDEM, "
+      "VALOR_ENTREGUE) VALUES (95101, 95001, 3301, 2026, 8872.5, 8872.5)");
+  struct Caso {
+    const char* nome;
+    std::vector<std::pair<int, int>> parcelas;  // payment form, days from the 19/12 schedule
+    double esperado;
+  };
+  for (const Caso& c : std::vector<Caso>{
+           // An order without a schedule: the emission plus the minimum days (21/12), earlier
+           // than the minimum after the entry, still counts as payment terms.
+           {"sem cronograma", {}, dia(23)},
+           {"28 dias da emissão", {{1, 0}}, dia(13, 1, 2027)},
+           // A form that would fall due before the emission is dropped; the next one is early.
+           {"antecipado descartado", {{2, 0}, {3, 1}}, dia(23)},
+       }) {
+    Exec("DELETE FROM KAPRO_MAT.PAGAMENTO_COMPRA");
+    int id = 0;
+    for (const auto& [forma, ordem] : c.parcelas)
+      Exec(
+          "INSERT INTO KAPRO_MAT.PAGAMENTO_COMPRA (ID_PAGAMENTO_COMPRA, ANO_PROCESSO, "
+          "NUMERO_PROCESSO, CODIGO_FORNECEDOR, CODIGO_FORMA_PAGAMENTO, DATA_VENCIMENTO) VALUES (" +
+          std::to_string(++id) + ", 2026, 71, 9002, " + std::to_string(forma) +
+          ", TRUNC(SYSDATE) + " + std::to_string(ordem) + ")");
+    v = entrada::VencimentoNovoTitulo(*conn_, 95001);
+    EXPECT_TRUE(v.DaCondicao) << c.nome;
+    EXPECT_EQ(v.Data.AsDateTime().Value, c.esperado) << c.nome;
+  }
+  // A return's occurrence report: the first parcel of its sales order's terms (10 of 10 and
+  // 30 days) from the emission.
+  Exec(
+      "INSERT INTO KAPRO_VEN.PARCELA_CONDICAO (CODIGO_CONDICAO_PAGAMENTO, PARCELA, DIAS, "
+      "PERCENTUAL) VALUES (9571, 2, 30, 50)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.PARCELA_CONDICAO (CODIGO_CONDICAO_PAGAMENTO, PARCELA, DIAS, "
+      "PERCENTUAL) VALUES (9571, 1, 10, 50)");
+  const double pedido = Numero("SELECT MIN(SEQUENCIAL_PEDIDO) FROM KAPRO_VEN.PEDIDO");
+  ASSERT_GT(pedido, 0);
+  Exec("UPDATE KAPRO_VEN.PEDIDO SET CODIGO_CONDICAO_PAGAMENTO = 9571 WHERE SEQUENCIAL_PEDIDO = " +
+       FloatToStr(pedido));
+  Exec(
+      "INSERT INTO KAPRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, "
+      "SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_ENTRADA) VALUES (95101, " +
+      FloatToStr(pedido) + ", 95001)");
+  v = entrada::VencimentoNovoTitulo(*conn_, 95001);
+  EXPECT_TRUE(v.DaCondicao);
+  EXPECT_EQ(v.Data.AsDateTime().Value, dia(26));
+  Exec("DELETE FROM KAPRO_VEN.BOLETIM_OCORRENCIA_DEV WHERE ID_BOLETIM_OCORRENCIA_DEV = 95101");
+
+  // The payables form opens on the date of the terms.
+  Exec(
+      "INSERT INTO KAPRO_MAT.PAGAMENTO_COMPRA (ID_PAGAMENTO_COMPRA, ANO_PROCESSO, "
+      "NUMERO_PROCESSO, CODIGO_FORNECEDOR, CODIGO_FORMA_PAGAMENTO, DATA_VENCIMENTO) VALUES (9, "
+      "2026, 71, 9002, 1, TRUNC(SYSDATE) - 1)");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  ui::ModalRunner runner;
+  runner.Then(SemAdiantamento).Then([&](QWidget* w) {
+    auto* t = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->MainTable->FieldByName("DATA_VENCIMENTO").AsDateTime().Value, dia(13, 1, 2027));
+    t->B_GravaClick();
+  });
+  d.b_add_vencimentoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(d.InsereDataVencimentoTitulo, "S");
+  EXPECT_EQ(Valor("SELECT DATA_VENCIMENTO FROM KAPRO_FIN.TITULO_PAGAR WHERE "
+                  "SEQUENCIAL_NOTA_ENTRADA = 95001 AND ORIGEM = 'M'")
+                .AsDateTime()
+                .Value,
+            dia(13, 1, 2027));
+}
+
+// "Histórico do Bem": notes only on the assets the invoice's item lines charge; the grid shows
+// the first 40 characters at once and the whole note is stored.
+TEST_F(NotaEntrada, HistoricoDoBem) {
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET INFORMAR_EQUIPAMENTO_ITEM = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  Exec("INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO) VALUES (71, 710, 'CALDEIRA 2')");
+  Exec(
+      "INSERT INTO KAPRO_FIS.BEM (ID_BEM, CODIGO_BEM, DESCRICAO) VALUES (72, 720, 'EMPILHADEIRA')");
+  // Two lines charge the boiler; nothing charges the forklift.
+  for (int i : {1, 2})
+    Exec(
+        "INSERT INTO KAPRO_MAT.OBJETO_CUSTO_ITEM_ENTRADA (ID_OBJETO_CUSTO_ITEM_ENTRADA, "
+        "SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, ID_BEM, VALOR) VALUES (" +
+        std::to_string(i) + ", 95001, 95001, 71, 100)");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  EXPECT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.TabSheetEquipamento)));
+  const std::string nota =
+      "Troca do queimador e revisao da valvula de seguranca do vaso de pressao";
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* h = dynamic_cast<TF_Nota_Entrada_Detalhe_Historico_Equipamento_Novo*>(w);
+    ASSERT_NE(h, nullptr);
+    data::DataSet& q = d.Q_HistoricoEquip;
+    q.FieldByName("CODIGO_BEM").SetAsFloat(720);
+    EXPECT_THROW(h->DBEdit4Exit(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), "Bem Inválido! Não existe lançamento para o mesmo nesta nota !");
+    // A key typed past the code's check is refused again at the save.
+    q.FieldByName("ID_BEM").SetAsFloat(72);
+    EXPECT_THROW(h->Grava(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), "Bem Inválido! Não existe lançamentos para o mesmo nesta nota !");
+    if (q.State() == data::DataSetState::Browse) q.Edit();
+    q.FieldByName("CODIGO_BEM").SetAsFloat(710);
+    h->DBEdit4Exit();
+    EXPECT_EQ(q.FieldByName("DESCRICAO").AsString(), "CALDEIRA 2");
+    q.FieldByName("OBSERVACOES").SetAsString(nota);
+    h->B_GravaClick();
+  });
+  d.b_AdicionaHistoricoClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT OBSERVACOES FROM KAPRO_MAT.HISTORICO_NOTA_EQUIPAMENTO WHERE "
+                  "SEQUENCIAL_NOTA_ENTRADA = 95001 AND ID_BEM = 71")
+                .AsString(),
+            nota);
+  // Beside the demo's note on the invoice's own boiler.
+  ASSERT_EQ(d.Q_HistoricoEquip.RecordCount(), 2);
+  ASSERT_TRUE(d.Q_HistoricoEquip.Locate("ID_BEM", {Variant(71.0)}));
+  EXPECT_EQ(d.Q_HistoricoEquip.FieldByName("OBSERVACAO").AsString(), nota.substr(0, 40));
+  // A reload pads the note to 50 characters for the grid; a note is deleted after the question.
+  d.PageControl1->SetActivePage(d.TabSheetEquipamento);
+  ASSERT_TRUE(d.Q_HistoricoEquip.Locate("ID_BEM", {Variant(71.0)}));
+  EXPECT_EQ(d.Q_HistoricoEquip.FieldByName("OBSERVACAO").AsString(), nota.substr(0, 50));
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.b_ExcluiHistoricoClick();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.HISTORICO_NOTA_EQUIPAMENTO WHERE ID_BEM = 71"),
+            0);
+}
+
+// An expense-contract parcel and the commission closings an invoice pays: a parcel or closing
+// another invoice holds is neither offered nor accepted; the search takes the start day without
+// its time, the exit with it.
+TEST_F(NotaEntrada, ContratoEFechamentosDeComissao) {
+  auto linhas = [&](const std::string& sql) {
+    std::vector<std::string> r;
+    auto st = conn_->Prepare(sql);
+    st->Execute();
+    while (st->Next()) r.push_back(st->AsString(0));
+    return r;
+  };
+  // Contract 9601 of supplier 9002: three open parcels, one held by invoice 95003 and one
+  // settled; contract 9602 of supplier 9001 has one open parcel.
+  Exec(
+      "INSERT INTO KAPRO_FIN.CONTRATO (ID_CONTRATO, ID_TIPO_CONTRATO, CODIGO_FORNECEDOR, "
+      "DESCRICAO) VALUES (9601, 9101, 9002, 'MANUTENCAO DAS CAMARAS')");
+  Exec(
+      "INSERT INTO KAPRO_FIN.CONTRATO (ID_CONTRATO, ID_TIPO_CONTRATO, CODIGO_FORNECEDOR, "
+      "DESCRICAO) VALUES (9602, 9101, 9001, 'LIMPEZA')");
+  const char* parcelas[][5] = {{"96011", "9601", "CT-01", "TRUNC(SYSDATE) + 10", "NULL"},
+                               {"96012", "9601", "CT-02", "TRUNC(SYSDATE) + 40", "NULL"},
+                               {"96013", "9601", "CT-03", "TRUNC(SYSDATE) + 70", "NULL"},
+                               {"96014", "9601", "CT-00", "TRUNC(SYSDATE) - 20", "SYSDATE"},
+                               {"96021", "9602", "LP-01", "TRUNC(SYSDATE) + 5", "NULL"}};
+  for (const auto& p : parcelas)
+    Exec(std::string("INSERT INTO KAPRO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, "
+                     "CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, ID_CONTRATO, "
+                     "DATA_VENCIMENTO, DATA_BAIXA, VALOR, VALOR_TITULO) VALUES (") +
+         p[0] + ", 1, 9002, '" + p[2] + "', 'T', " + p[1] + ", " + p[3] + ", " + p[4] +
+         ", 1000, 1000)");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ID_CONTRATO = 9601, SEQUENCIAL_TITULO_PAGAR = 96013 "
+      "WHERE SEQUENCIAL_NOTA_ENTRADA = 95003");
+  // Beside the demo's own contract of the supplier.
+  const std::vector<std::string> contratos = linhas(entrada::SqlPesquisaContrato(9002, 95001));
+  EXPECT_NE(std::find(contratos.begin(), contratos.end(), "9601"), contratos.end());
+  EXPECT_EQ(std::find(contratos.begin(), contratos.end(), "9602"), contratos.end());
+  EXPECT_EQ(linhas(entrada::SqlPesquisaParcela(9601, 95001)),
+            (std::vector<std::string>{"96012", "96011"}));
+  // The invoice that holds a parcel still finds it.
+  EXPECT_EQ(linhas(entrada::SqlPesquisaParcela(9601, 95003)).size(), 3u);
+
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  // Typing another supplier's contract is accepted: only the search filters by supplier.
+  n.FieldByName("ID_CONTRATO").SetAsFloat(9602);
+  d.edtContratoExit();
+  EXPECT_EQ(n.FieldByName("DESCRICAO_CONTRATO").AsString(), "LIMPEZA");
+  n.FieldByName("ID_CONTRATO").SetAsFloat(9601);
+  d.edtContratoExit();
+  EXPECT_EQ(n.FieldByName("DESCRICAO_CONTRATO").AsString(), "MANUTENCAO DAS CAMARAS");
+  n.FieldByName("NUMERO_TITULO").SetAsString("CT-02");
+  d.edtParcelaExit();
+  EXPECT_EQ(n.FieldByName("VALOR_TITULO").AsFloat(), 1000);
+  EXPECT_EQ(n.FieldByName("VENCIMENTO_PARCELA").AsDateTime().Value, kHoje.Value + 40);
+  // The held parcel and a number that is no open parcel leave the earlier values.
+  for (const char* numero : {"CT-03", "CT-00", "XX-9"}) {
+    n.FieldByName("NUMERO_TITULO").SetAsString(numero);
+    d.edtParcelaExit();
+    EXPECT_EQ(n.FieldByName("VENCIMENTO_PARCELA").AsDateTime().Value, kHoje.Value + 40) << numero;
+  }
+  entrada::EscolheParcela(*conn_, n, 96011);
+  d.edtParcelaExit();
+  EXPECT_EQ(n.FieldByName("NUMERO_TITULO").AsString(), "CT-01");
+  EXPECT_EQ(n.FieldByName("VENCIMENTO_PARCELA").AsDateTime().Value, kHoje.Value + 10);
+  // The entry may not follow the parcel's due date on an expense-contract category.
+  n.FieldByName("VENCIMENTO_PARCELA").SetValue(Variant(TDateTime(kHoje.Value - 5)));
+  EXPECT_NO_THROW(entrada::SaidaVencimentoParcela(n, false));
+  EXPECT_THROW(entrada::SaidaVencimentoParcela(n, true), entrada::ERecusaNota);
+  // Without a supplier the contract is refused and cleared.
+  n.FieldByName("CODIGO_FORNECEDOR").Clear();
+  EXPECT_THROW(d.edtContratoExit(), entrada::ERecusaNota);
+  EXPECT_TRUE(n.FieldByName("ID_CONTRATO").IsNull());
+  EXPECT_TRUE(n.FieldByName("NUMERO_TITULO").IsNull());
+  n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9002);
+
+  // Sales-commission closings of supplier 9002's representative, from 10/12 08:00.
+  Exec(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_FECHAMENTO_COMISSAO = TO_DATE('10/12/2026 "
+      "08:00:00', 'DD/MM/YYYY HH24:MI:SS'), INI_FECHAMENTO_COMISSAO_COMPRA = "
+      "TO_DATE('10/12/2026 08:00:00', 'DD/MM/YYYY HH24:MI:SS')");
+  Exec(
+      "INSERT INTO KAPRO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, ID_ENTIDADE) "
+      "VALUES (9691, 'AGENTE 9002', 9302)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, ID_ENTIDADE) "
+      "VALUES (9692, 'AGENTE 9001', 9301)");
+  const char* vendas[][4] = {
+      {"96901", "9691", "TO_DATE('12/12/2026', 'DD/MM/YYYY')", "1"},                // eligible
+      {"96902", "9691", "TO_DATE('10/12/2026 07:00', 'DD/MM/YYYY HH24:MI')", "1"},  // early
+      {"96903", "9691", "TO_DATE('12/12/2026', 'DD/MM/YYYY')", "NULL"},  // not calculated
+      {"96904", "9692", "TO_DATE('12/12/2026', 'DD/MM/YYYY')", "1"}};    // other supplier
+  for (const auto& v : vendas)
+    Exec(std::string("INSERT INTO KAPRO_FIN.CONTA_CORRENTE_AGENTE (ID_CONTA_CORRENTE_AGENTE, "
+                     "CODIGO_REPRESENTANTE, DATA_CRIACAO, VALOR_COMISSAO, "
+                     "ID_HISTORICO_CALCULO_COMISSAO) VALUES (") +
+         v[0] + ", " + v[1] + ", " + v[2] + ", 150, " + v[3] + ")");
+  EXPECT_EQ(linhas("SELECT X.\"Código Fechamento Comissão\" FROM (" +
+                   entrada::SqlPesquisaComissaoVenda(*conn_, 9002, 95001) + ") X ORDER BY 1"),
+            (std::vector<std::string>{"96901", "96902"}));
+  struct Caso {
+    double chave;
+    bool valida;
+    const char* recusa;
+  };
+  const char* invalida = "Comissão de Fechamento inválida ou não foi fechada a comissão!";
+  for (const Caso& c : std::vector<Caso>{
+           {96901, true, ""},
+           {96902, true, invalida},
+           {96903, true, invalida},
+           {96904, true,
+            "Fornecedor informado na nota diferente do representante informado no fechamento da "
+            "comissão!"},
+           {96903, false, ""}}) {
+    n.FieldByName("ID_CONTA_CORRENTE_AGENTE").SetAsFloat(c.chave);
+    EXPECT_EQ(entrada::SaidaComissaoVenda(*conn_, n, c.valida), c.recusa) << c.chave;
+    EXPECT_EQ(n.FieldByName("ID_CONTA_CORRENTE_AGENTE").IsNull(), *c.recusa != 0) << c.chave;
+  }
+  // Purchase closings of supplier 9002's entity: a freight closing, one of a species that
+  // generates its own title, and a commission closing another invoice holds.
+  Exec(
+      "INSERT INTO KAPRO_FIN.ESPECIE_COMISSAO (SEQUENCIAL_ESPECIE_COMISSAO, GERAR_TITULO) "
+      "VALUES (1, 0)");
+  Exec(
+      "INSERT INTO KAPRO_FIN.ESPECIE_COMISSAO (SEQUENCIAL_ESPECIE_COMISSAO, GERAR_TITULO) "
+      "VALUES (2, 1)");
+  const char* compras[][3] = {{"96951", "1", "FG"}, {"96952", "2", "FG"}, {"96953", "1", "CG"}};
+  for (const auto& c : compras)
+    Exec(std::string("INSERT INTO KAPRO_VEN.CONTA_CORRENTE_ENTIDADE (SEQUENCIAL_CONTA_CORRENTE, "
+                     "ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, SEQUENCIAL_ESPECIE_COMISSAO, "
+                     "DATA_CRIACAO, TIPO, ORIGEM, VALOR) VALUES (") +
+         c[0] + ", " + c[0] + ", 9302, " + c[1] + ", TRUNC(SYSDATE), '" + c[2] + "', 'E', 80)");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET ID_CONTA_CORRENTE_ENTIDADE = 96953 WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95003");
+  EXPECT_EQ(linhas("SELECT X.\"Código Fechamento Comissão\" FROM (" +
+                   entrada::SqlPesquisaComissaoCompra(*conn_, 9002, 95001, "FG") + ") X"),
+            std::vector<std::string>{"96951"});
+  n.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").SetAsFloat(96951);
+  EXPECT_EQ(entrada::SaidaComissaoCompra(*conn_, n, true, "FG"), "");
+  n.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").SetAsFloat(96953);
+  EXPECT_EQ(entrada::SaidaComissaoCompra(*conn_, n, true, "CG"),
+            "Código de Fechamento não Localizado!\rVerifique se a Comissão Compra foi fechada ou "
+            "\rSe este fechamento já foi relacionado a um outra Nota Entrada ou \rSe está setado "
+            "a Data de Início do Processo de Fechamento de Comissão de Compra no Config do Sistema "
+            "ou \rSe a Espécie de Comissão de Fechamento está configurada para gerar título a "
+            "pagar!");
+  EXPECT_TRUE(n.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").IsNull());
+  // What the invoice holds is stored with it.
+  n.FieldByName("ID_CONTRATO").SetAsFloat(9601);
+  n.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(96011);
+  n.FieldByName("ID_CONTA_CORRENTE_AGENTE").SetAsFloat(96901);
+  n.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").SetAsFloat(96951);
+  d.Grava();
+  EXPECT_EQ(Valor("SELECT ID_CONTRATO || '/' || SEQUENCIAL_TITULO_PAGAR || '/' || "
+                  "ID_CONTA_CORRENTE_AGENTE || '/' || ID_CONTA_CORRENTE_ENTIDADE FROM "
+                  "KAPRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 95001")
+                .AsString(),
+            "9601/96011/96901/96951");
+}
+
+// The document model of the header, the CT-e carrier that follows the invoice's party and the
+// invoice of origin of a complement.
+TEST_F(NotaEntrada, ModeloTransportadoraCTeENotaDeOrigem) {
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  data::DataSet& n = lista_->Q_Nota_Entrada;
+  n.FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("99");
+  d.DBEdtModeloDocumento->OnExit();
+  EXPECT_EQ(UltimaMensagem(), "Modelo do Documento inválido ou não cadastrado!");
+  EXPECT_TRUE(n.FieldByName("ID_MODELO_DOCUMENTO_EFD").IsNull());
+  // A CT-e shows the transport page; its carrier is the party's (entity 9002 carries).
+  Exec("INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (9002, 'FRIGO TRANSPORTES')");
+  Exec(
+      "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, "
+      "RAZAO_SOCIAL) VALUES (9671, 9002, 'FRIGO TRANSPORTES LTDA')");
+  n.FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("57");
+  d.DBEdtModeloDocumentoExit();
+  EXPECT_EQ(n.FieldByName("ID_MODELO_DOCUMENTO_EFD").AsFloat(), 9502);
+  EXPECT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tbsTransporte)));
+  // The party did not change since the show: the carrier stays as it was.
+  EXPECT_TRUE(n.FieldByName("SEQUENCIAL_TRANSPORTADORA").IsNull());
+  // A party whose entity carries nothing clears the carrier.
+  n.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsFloat(5010);
+  n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9001);
+  d.DBEdit1->OnExit();
+  EXPECT_TRUE(n.FieldByName("SEQUENCIAL_TRANSPORTADORA").IsNull());
+  // An edited invoice with another carrier asks first: No keeps it, Yes takes the party's.
+  n.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsFloat(5010);
+  n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9002);
+  dialogs_.Answer(ui::ModalResult::No);
+  d.DBEdit1->OnExit();
+  EXPECT_EQ(UltimaMensagem(), "Deseja alterar a Transportadora da aba de Transporte ?");
+  EXPECT_EQ(n.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat(), 5010);
+  n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9001);
+  d.DBEdit1->OnExit();
+  n.FieldByName("SEQUENCIAL_TRANSPORTADORA").SetAsFloat(5010);
+  n.FieldByName("CODIGO_FORNECEDOR").SetAsFloat(9002);
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.DBEdit1->OnExit();
+  EXPECT_EQ(n.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsFloat(), 9671);
+  EXPECT_EQ(n.FieldByName("RAZAO_SOCIAL").AsString(), "FRIGO TRANSPORTES LTDA");
+  // Back to an NF-e: the transport page goes and takes the freight type with it.
+  n.FieldByName("TIPO_FRETE").SetAsString("F");
+  n.FieldByName("CODIGO_MODELO_DOCUMENTO").SetAsString("55");
+  d.DBEdtModeloDocumentoExit();
+  EXPECT_FALSE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tbsTransporte)));
+  EXPECT_TRUE(n.FieldByName("TIPO_FRETE").IsNull());
+
+  // The origin of a complement: the company's invoices of the supplier; the pick sets the
+  // number, the series and the supplier.
+  const auto origem = [&] {
+    std::vector<std::string> r;
+    auto st = conn_->Prepare(entrada::SqlPesquisaNotaOrigem(n, false));
+    st->Execute();
+    while (st->Next()) r.push_back(st->AsString(4));
+    return r;
+  }();
+  EXPECT_NE(std::find(origem.begin(), origem.end(), "95003"), origem.end());
+  EXPECT_EQ(std::find(origem.begin(), origem.end(), "95004"), origem.end());  // supplier 9001
+  entrada::EscolheNotaOrigem(*conn_, n, 95003, false);
+  EXPECT_EQ(n.FieldByName("NOTA_COMPLEMENTO").AsString(), "18751");
+  EXPECT_EQ(n.FieldByName("SERIE_COMPLEMENTO").AsString(), "1");
+  EXPECT_EQ(n.FieldByName("CODIGO_FORNECEDOR").AsFloat(), 9002);
+}
+
+// "Documentos Relacionados": inbound invoices by CNPJ and number with a manual apportionment
+// that never passes the invoice's value, and a whole load list related at once.
+TEST_F(NotaEntrada, DocumentosRelacionados) {
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET RELACIONAR_DOCUMENTOS = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = 'NE', RATEIO_MANUAL = 1 "
+      "WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  EXPECT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tsDocumentosRelacionados)));
+  EXPECT_TRUE(d.dbcomboTipo->isEnabled());
+  // 95007 (18734's supplier's 900.00) and the invoice itself: refusals of the save, in turn.
+  struct Caso {
+    const char* numero;
+    double rateio;
+    const char* recusa;
+  };
+  const std::vector<Caso> casos = {
+      {"", 100, "Operação não permitida! Uma nota de entrada deve ser informada!"},
+      // A number the lookup finds no free invoice for is emptied: the save asks for one.
+      {"18734", 100, "Operação não permitida! Uma nota de entrada deve ser informada!"},
+      {"18751", 0,
+       "Atenção! Quando a opção Rateio Manual estiver selecionada para os documentos "
+       "referenciados é obrigatório preencher o Valor de Rateio!"},
+      {"18751", 9000,
+       "Atenção! O valor do Rateio dos documentos referenciados de Entrada R$ 9000 ultrapassou "
+       "o valor da nota Fiscal R$ 8872,5! Por Favor Verifique!"},
+  };
+  ui::ModalRunner runner;
+  runner.Then([&](QWidget* w) {
+    auto* doc = dynamic_cast<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*>(w);
+    ASSERT_NE(doc, nullptr);
+    data::DataSet& q = d.q_DocumentosRelacionados;
+    // A new row proposes what is left to apportion.
+    EXPECT_EQ(q.FieldByName("VALOR_RATEIO").AsFloat(), 8872.5);
+    q.FieldByName("CODIGO_FORNECEDOR").SetAsString("23456789000104");
+    doc->edt_fornecedor_cliente_neExit();
+    EXPECT_EQ(q.FieldByName("CLIENTE_FORNECEDOR").AsString(), "EMBALAGENS PAULISTA S.A.");
+    for (const Caso& c : casos) {
+      if (q.State() == data::DataSetState::Browse) q.Edit();
+      q.FieldByName("NUMERO_DOCUMENTO").SetAsString(c.numero);
+      q.FieldByName("ESPECIE").SetAsString("NFE");
+      q.FieldByName("SERIE").SetAsString("1");
+      doc->edt_numero_nota_neExit();
+      q.FieldByName("VALOR_RATEIO").SetAsFloat(c.rateio);
+      EXPECT_THROW(doc->Grava(), EAbort) << c.numero;
+      EXPECT_EQ(UltimaMensagem(), c.recusa) << c.numero;
+    }
+    if (q.State() == data::DataSetState::Browse) q.Edit();
+    q.FieldByName("NUMERO_DOCUMENTO").SetAsString("18751");
+    doc->edt_numero_nota_neExit();
+    EXPECT_EQ(q.FieldByName("DATA_ENTRADA").AsDateTime().Value, kHoje.Value);
+    q.FieldByName("VALOR_RATEIO").SetAsFloat(5000);
+    doc->B_GravaClick();
+  });
+  d.b_addDocumentosRelacionadosClick();
+  EXPECT_TRUE(runner.Done());
+  EXPECT_EQ(Valor("SELECT TIPO || '/' || NOTA_ENTRADA_RELACIONADA || '/' || VALOR_RATEIO FROM "
+                  "KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE SEQUENCIAL_NOTA_ENTRADA = 95001")
+                .AsString(),
+            "E/95003/5000");
+  ASSERT_EQ(d.q_DocumentosRelacionados.RecordCount(), 1);
+  EXPECT_EQ(d.q_DocumentosRelacionados.FieldByName("TIPO").AsString(), "Entrada");
+  EXPECT_EQ(d.q_DocumentosRelacionados.FieldByName("VALOR_TOTAL").AsFloat(), 5000);
+  // The kind is frozen while documents are related; the same invoice twice is refused.
+  EXPECT_FALSE(d.dbcomboTipo->isEnabled());
+  EXPECT_EQ(entrada::RetornaValorPendenteRel(*conn_, 95001), 3872.5);
+  data::Query& q = d.q_DocumentosRelacionados;
+  q.Append();
+  q.FieldByName("CODIGO_FORNECEDOR").SetAsString("23456789000104");
+  q.FieldByName("NUMERO_DOCUMENTO").SetAsString("18751");
+  q.FieldByName("SERIE").SetAsString("1");
+  q.FieldByName("ESPECIE").SetAsString("NFE");
+  q.FieldByName("VALOR_RATEIO").SetAsFloat(10);
+  entrada::DialogoDocumento estado;
+  estado.NotaEntrada = Variant::Null();
+  try {
+    entrada::VerificaDocumentoRelacionado(*conn_, q, lista_->Q_Nota_Entrada, estado, true, false);
+    ADD_FAILURE() << "not refused";
+  } catch (const entrada::ERecusaNota& e) {
+    EXPECT_EQ(std::string(e.what()), "Documento já relacionado!");
+  }
+  // The number of the invoice itself, resolved at the save, is refused.
+  q.FieldByName("NUMERO_DOCUMENTO").SetAsString("18734");
+  try {
+    entrada::SequencialNota(*conn_, q, 95001, true);
+    ADD_FAILURE() << "not refused";
+  } catch (const entrada::ERecusaNota& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Operação não permitida! A Nota Fiscal que está sendo editada não pode ser "
+              "relacionada a ela mesma!");
+  }
+  q.Cancel();
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.b_delDocumentosRelacionadosClick();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS"), 0);
+  EXPECT_TRUE(d.dbcomboTipo->isEnabled());
+
+  // A whole load list: its invoices and those of the list it is master of, the cancelled one and
+  // one already related left out; a transshipped list records its master.
+  Exec("INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (96101, 1)");
+  Exec(
+      "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, "
+      "SEQUENCIAL_ROMANEIO_MESTRE, TRANSBORDO_CARGA) VALUES (96102, 1, 96101, 1)");
+  const char* saidas[][3] = {
+      {"96201", "96101", "A"}, {"96202", "96102", "A"}, {"96203", "96101", "C"}};
+  for (const auto& n : saidas)
+    Exec(std::string("INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, "
+                     "NOTA_SAIDA, SERIE, SITUACAO, SEQUENCIAL_ROMANEIO, CODIGO_FORNECEDOR) "
+                     "VALUES (") +
+         n[0] + ", 1, " + n[0] + ", '1', '" + n[2] + "', " + n[1] + ", 9002)");
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET TIPO_DOCUMENTOS_RELACIONADOS = 'NS', RATEIO_MANUAL = 0 "
+      "WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  lista_->AtualizaConsulta(95001);
+  lista_->Q_Nota_Entrada.Edit();
+  d.AbreDetalhes();
+  ui::ModalRunner romaneio;
+  romaneio.Then([&](QWidget* w) {
+    auto* doc = dynamic_cast<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*>(w);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->pc_Notas->ActivePage(), doc->ts_nota_saida);
+    d.q_DocumentosRelacionados.FieldByName("SEQUENCIAL_ROMANEIO").SetAsFloat(96101);
+    doc->B_GravaClick();
+  });
+  d.b_addDocumentosRelacionadosClick();
+  EXPECT_TRUE(romaneio.Done());
+  std::vector<std::string> linhas;
+  auto st = conn_->Prepare(
+      "SELECT NOTA_SAIDA_RELACIONADA || '/' || SEQUENCIAL_ROMANEIO || '/' || TIPO FROM "
+      "KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS WHERE SEQUENCIAL_NOTA_ENTRADA = 95001 ORDER BY 1");
+  st->Execute();
+  while (st->Next()) linhas.push_back(st->AsString(0));
+  EXPECT_EQ(linhas, (std::vector<std::string>{"96201/96101/S", "96202/96101/S"}));
+  // Nothing left on the list: refused, and nothing written.
+  ui::ModalRunner vazio;
+  vazio.Then([&](QWidget* w) {
+    auto* doc = dynamic_cast<TF_Nota_entrada_Detalhe_Documento_Referenciados_Novo*>(w);
+    ASSERT_NE(doc, nullptr);
+    d.q_DocumentosRelacionados.FieldByName("SEQUENCIAL_ROMANEIO").SetAsFloat(96101);
+    EXPECT_THROW(doc->Grava(), EAbort);
+    EXPECT_EQ(UltimaMensagem(), "Não existem notas disponíveis para o romaneio informado!");
+    d.q_DocumentosRelacionados.Cancel();
+    doc->Close();
+  });
+  d.b_addDocumentosRelacionadosClick();
+  EXPECT_TRUE(vazio.Done());
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_DOCUMENTOS"), 2);
+}
+
+// "Invoices": the invoice's expenses on export invoices, each link written at once, never two
+// links to one invoice, and a sum above the invoice's total refused as it shows.
+TEST_F(NotaEntrada, DespesasPorInvoice) {
+  Exec(
+      "UPDATE KAPRO_MAT.CATEGORIA_NOTA_ENTRADA SET UTILIZA_INVOICE = 1 WHERE "
+      "SEQUENCIAL_CATEGORIA_ENTRADA = 9501");
+  Exec(
+      "INSERT INTO KAPRO_VEN.ORDEM_VENDA (ID_ORDEM_VENDA, CODIGO_EMPRESA, DESCRICAO) VALUES "
+      "(9701, 1, 'EXPORTACAO CHILE')");
+  Exec(
+      "INSERT INTO KAPRO_VEN.INVOICE (ID_INVOICE, ID_ORDEM_VENDA, NUMERO_INVOICE) VALUES (9711, "
+      "9701, 'INV-2026-071')");
+  Exec(
+      "INSERT INTO KAPRO_VEN.INVOICE (ID_INVOICE, ID_ORDEM_VENDA, NUMERO_INVOICE) VALUES (9712, "
+      "9701, 'INV-2026-072')");
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
+  ASSERT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.TabInvoice)));
+  data::Query& q = d.Q_NotaEntradaInvoice;
+  auto liga = [&](double invoice, double valor) {
+    d.SpeedButton4Click();
+    entrada::EscolheInvoice(*conn_, q, Variant(invoice));
+    q.FieldByName("VALOR").SetAsFloat(valor);
+    q.Post();
+  };
+  liga(9711, 5000);
+  EXPECT_EQ(q.FieldByName("NUMERO_INVOICE").AsString(), "INV-2026-071");
+  EXPECT_EQ(q.FieldByName("DESCRICAO").AsString(), "EXPORTACAO CHILE");
+  EXPECT_EQ(Numero("SELECT VALOR FROM KAPRO_MAT.NOTA_ENTRADA_INVOICE WHERE ID_INVOICE = 9711"),
+            5000);
+  EXPECT_THROW(liga(9711, 100), EAbort);
+  EXPECT_EQ(UltimaMensagem(),
+            "Operação não permitida ! Selecione uma invoice que não esteja relacionada para esta "
+            "Nota de Entrada !");
+  EXPECT_EQ(q.RecordCount(), 1);
+  const size_t antes = dialogs_.Messages().size();
+  liga(9712, 3872.5);
+  EXPECT_EQ(dialogs_.Messages().size(), antes);  // equal to the total: no message
+  EXPECT_EQ(d.valor_total_invoice, 8872.5);
+  q.Edit();
+  q.FieldByName("VALOR").SetAsFloat(4000);
+  q.Post();
+  EXPECT_EQ(UltimaMensagem(),
+            "A soma das despesas por Invoice não pode ultrapassar o Valor Total da Nota! ");
+  // Closing with a sum other than the total asks; No keeps the form open.
+  dialogs_.Answer(ui::ModalResult::No);
+  ui::CloseAction acao = ui::CloseAction::caHide;
+  d.FormClose(acao);
+  EXPECT_EQ(acao, ui::CloseAction::caNone);
+  EXPECT_EQ(UltimaMensagem(),
+            "A soma das despesas por Invoices deverá ser igual ao Valor total da Nota! Deseja "
+            "continuar?");
+  dialogs_.Answer(ui::ModalResult::Yes);
+  d.SpeedButton6Click();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.NOTA_ENTRADA_INVOICE"), 1);
+}
+
+// The payment protocol of closed invoice 95002: one band per title, laid out as the protocol
+// form, and none for an invoice without titles.
+TEST_F(NotaEntrada, ProtocoloDePagamento) {
+  Exec(
+      "UPDATE KAPRO_MAT.FORNECEDOR SET ENDERECO = 'RUA DAS INDUSTRIAS', NUMERO = '450', CEP = "
+      "'13010-000', BAIRRO = 'CENTRO', NOME_VENDEDOR = 'MARCOS LIMA' WHERE CODIGO_FORNECEDOR = "
+      "9002");
+  Exec(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET OBSERVACAO = 'Pagar no vencimento.', "
+      "CODIGO_EMPRESA_LOCAL = 1 WHERE SEQUENCIAL_TITULO_PAGAR = 95001");
+  data::Query q(conn_.get());
+  q.SQL.SetText(entrada::SqlProtocolo());
+  q.ParamByName("SEQUENCIAL_NOTA_ENTRADA").SetAsFloat(95002);
+  q.Open();
+  entrada::RelatorioProtocolo relatorio(q);
+  ASSERT_EQ(relatorio.Prepare(), 1);
+  const std::string especie =
+      Valor(
+          "SELECT CODIGO_ESPECIE FROM KAPRO_FIN.ESPECIE_TITULO WHERE SEQUENCIAL_ESPECIE_TITULO = "
+          "9101")
+          .AsString();
+  // The band's texts in the form's order, written from the layout.
+  const std::string esperado = std::string(
+                                   "Protocolo de Pagamento\n"
+                                   "Chave:\n95001\n") +
+                               especie +
+                               "\n18690\n"
+                               "Vencimento:\n07/01/2027\n"
+                               "CNPJ:\n23.456.789/0001-04\n"
+                               "Emissão:\n08/12/2026\n"
+                               "Fornecedor:\n9002 - EMBALAGENS PAULISTA S.A.\n"
+                               "Empresa:\n1\n"
+                               "EMBALPAULISTA\n"
+                               "Empresa Local\n1\n"
+                               "RUA DAS INDUSTRIAS, 450\n"
+                               "Banco:\n"  // the title names no bank: an empty value
+                               "CEP 13010-000 - CENTRO - CAMPINAS - SP\n"
+                               "Número Boleto:\n18690\n"
+                               "Nota Entrada:\nNFE\n18690\n"
+                               "Data Entrada:\n08/12/2026\n"
+                               "1.800,00\n"
+                               "Categoria:\n9501 - COMPRA DE EMBALAGENS\n"
+                               "Valor Nota:\n1.800,00\n"
+                               "Observações\nPagar no vencimento.\n"
+                               "Vendedor:\nMARCOS LIMA\n"
+                               "Banco:\n341 - Banco Itaú S.A.\n"
+                               "Agência:\n0450\n"
+                               "Dígito:\n0\n"
+                               "Conta:\n11223\n"
+                               "Dígito:\n4\n"
+                               "Recepção\nConferência\nAutorização\n";
+  EXPECT_EQ(relatorio.Pages()[0].Text(), esperado);
+  // An invoice without titles has no protocol to print.
+  TF_Nota_Entrada_Detalhe_Novo& d = Abre(95004);
+  d.btnProtocolo->setEnabled(true);
+  d.btnProtocoloClick();
+  EXPECT_EQ(UltimaMensagem(), "Não existe Protocolo a ser impresso!");
 }
 
 // Supplier 9002 is also a client with open receivables: the first add compensates the two of
@@ -525,7 +1209,7 @@ TEST_F(NotaEntrada, CompensacaoComTitulosAReceber) {
   };
   dialogs_.Answer(ui::ModalResult::Yes);
   ui::ModalRunner runner;
-  runner
+  runner.Then(SemAdiantamento)
       .Then([this](QWidget* w) {
         auto* c = dynamic_cast<TF_Nota_Entrada_Detalhe_Titulos_Compensacao*>(w);
         ASSERT_NE(c, nullptr);
@@ -566,7 +1250,7 @@ TEST_F(NotaEntrada, CompensacaoComTitulosAReceber) {
   // The second add compensates nothing new: the same receivables go with its title.
   dialogs_.Answer(ui::ModalResult::No);
   ui::ModalRunner segundo;
-  segundo.Then(titulo(3872.5));
+  segundo.Then(SemAdiantamento).Then(titulo(3872.5));
   d.b_add_vencimentoClick();
   EXPECT_TRUE(segundo.Done());
   const double outro = Numero(
@@ -722,7 +1406,7 @@ TEST_F(NotaEntrada, AdiantamentosDasOrdensDeCompra) {
   EXPECT_EQ(vinculados(), (std::set<double>{95002}));
   TF_Nota_Entrada_Detalhe_Novo& d = Abre(95001);
   ui::ModalRunner runner;
-  runner.Then([](QWidget* w) {
+  runner.Then(SemAdiantamento).Then([](QWidget* w) {
     auto* t = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(w);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->MainTable->FieldByName("VALOR").AsFloat(), 5372.5);
@@ -884,12 +1568,12 @@ TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
   Exec(std::string("INSERT INTO KAPRO_FIS.MDE_CONSULTARETORNO (ID_MDECONSULTARETORNO, "
                    "CODIGO_EMPRESA, CHAVE, SITUACAO_NFE) VALUES (1, 1, '") +
        kChave + "', 'AUTORIZADA')");
+  // Without the fiscal components the close cannot check the key and says so.
+  EXPECT_THROW(entrada::FechaNota(*conn_, 95001, entrada::ContextoFechamento()), Exception);
+  auto componente = std::make_shared<entrada::ComponenteFiscalSimulado>();
   entrada::ContextoFechamento ctx;
-  std::string consultada;
-  ctx.ConsultaSefaz = [&](const std::string& chave, const std::string& especie) {
-    consultada = chave + "/" + especie;
-    return std::string("101");
-  };
+  ctx.Componentes = entrada::ComponentesSimulados(componente);
+  componente->SituacaoNFe = "3";
   try {
     entrada::FechaNota(*conn_, 95001, ctx);
     ADD_FAILURE() << "not refused";
@@ -899,19 +1583,62 @@ TEST_F(NotaEntrada, ChaveCanceladaRecusada) {
                                          " não pode ser fechada, pois encontra-se com a situação "
                                          "na sefaz de CANCELADA!");
   }
-  EXPECT_EQ(consultada, std::string(kChave) + "/NFE");
-  // An answer that is no authorised status is not a check: the close waits for a retry.
-  Exec("UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'AUTORIZADA'");
-  ctx.ConsultaSefaz = [](const std::string&, const std::string&) { return std::string("656"); };
-  EXPECT_THROW(entrada::FechaNota(*conn_, 95001, ctx), entrada::ERecusaNota);
-  EXPECT_EQ(Valor("SELECT SITUACAO_NFE FROM KAPRO_FIS.MDE_CONSULTARETORNO").AsString(),
-            "AUTORIZADA");
-  ctx.ConsultaSefaz = [](const std::string&, const std::string&) { return std::string("100"); };
-  EXPECT_EQ(entrada::FechaNota(*conn_, 95001, ctx).Situacao, "F");
-  Exec("UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'CANCELADA'");
-  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'A' WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  EXPECT_EQ(componente->Chamadas, std::vector<std::string>{"consulta " + std::string(kChave)});
   EXPECT_EQ(Valor("SELECT SITUACAO_NFE FROM KAPRO_FIS.MDE_CONSULTARETORNO").AsString(),
             "CANCELADA");
+  // An answer that is no authorised status, or no XML at all, is not a check: the close waits
+  // for a retry and the inbox keeps its situation.
+  Exec("UPDATE KAPRO_FIS.MDE_CONSULTARETORNO SET SITUACAO_NFE = 'AUTORIZADA'");
+  for (const std::string resposta :
+       {"<retDistDFeInt><cStat>656</cStat><xMotivo>Consumo Indevido</xMotivo></retDistDFeInt>",
+        "<retDistDFeInt><cStat>"}) {
+    componente->RespostaConsulta = resposta;
+    EXPECT_THROW(entrada::FechaNota(*conn_, 95001, ctx), entrada::ERecusaNota) << resposta;
+  }
+  EXPECT_EQ(Valor("SELECT SITUACAO_NFE FROM KAPRO_FIS.MDE_CONSULTARETORNO").AsString(),
+            "AUTORIZADA");
+  // Authorised: the recipient's confirmation goes first; a refused event stops the close.
+  componente->RespostaConsulta.clear();
+  componente->SituacaoNFe = "1";
+  componente->SituacaoManifesto = "573";
+  componente->MotivoManifesto = "Duplicidade de evento";
+  componente->Chamadas.clear();
+  try {
+    entrada::FechaNota(*conn_, 95001, ctx);
+    ADD_FAILURE() << "not refused";
+  } catch (const entrada::ERecusaNota& e) {
+    EXPECT_EQ(std::string(e.what()), "Nota de Entrada 18734, Chave de Acesso " +
+                                         std::string(kChave) +
+                                         " não pode ser manifestada pelo seguinte motivo: "
+                                         "Duplicidade de evento!");
+  }
+  EXPECT_EQ(componente->Chamadas.back(), "manifesto " + std::string(kChave));
+  EXPECT_EQ(Situacao(95001), "A");
+  componente->SituacaoManifesto = "135";
+  EXPECT_EQ(entrada::FechaNota(*conn_, 95001, ctx).Situacao, "F");
+  EXPECT_EQ(Valor("SELECT EVENTO || '/' || USUARIO FROM KAPRO_NFE.HISTORICO_MANIFESTO WHERE "
+                  "CHAVE_ACESSO = :C",
+                  {Variant(kChave)})
+                .AsString(),
+            "1/DEMO");
+  EXPECT_NE(Valor("SELECT WEBSERVICE_RETORNO FROM KAPRO_NFE.HISTORICO_MANIFESTO")
+                .AsString()
+                .find("<cStat>135</cStat>"),
+            std::string::npos);
+  // The key is confirmed once: closing again after a reopening consults it but sends nothing.
+  Exec("UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'A' WHERE SEQUENCIAL_NOTA_ENTRADA = 95001");
+  componente->Chamadas.clear();
+  EXPECT_EQ(entrada::FechaNota(*conn_, 95001, ctx).Situacao, "F");
+  EXPECT_EQ(componente->Chamadas, std::vector<std::string>{"consulta " + std::string(kChave)});
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_NFE.HISTORICO_MANIFESTO"), 1);
+  // A CT-e is consulted by its own key and never manifested.
+  Exec(
+      "UPDATE KAPRO_MAT.NOTA_ENTRADA SET SITUACAO = 'A', ESPECIE = 'CTE' WHERE "
+      "SEQUENCIAL_NOTA_ENTRADA = 95001");
+  componente->Chamadas.clear();
+  componente->SituacaoCTe = "101";
+  EXPECT_THROW(entrada::FechaNota(*conn_, 95001, ctx), entrada::ERecusaNota);
+  EXPECT_EQ(componente->Chamadas, std::vector<std::string>{"ct " + std::string(kChave)});
   EXPECT_EQ(Situacao(95001), "A");
 }
 

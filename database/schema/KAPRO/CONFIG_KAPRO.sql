@@ -29,5 +29,8 @@ CREATE TABLE KAPRO.CONFIG_KAPRO (
   RECUPERA_IPI NUMBER(1),
   -- Billed invoices: added, changed and deleted by hand (1); freight bills offered (1).
   FATURAMENTO_MANUAL NUMBER(1) DEFAULT 0,
-  EXPORTACAO_FRETE NUMBER(1) DEFAULT 0
+  EXPORTACAO_FRETE NUMBER(1) DEFAULT 0,
+  -- From when inbound invoices pay sales-commission and purchase-commission closings.
+  INICIO_FECHAMENTO_COMISSAO DATE,
+  INI_FECHAMENTO_COMISSAO_COMPRA DATE
 );

@@ -13,5 +13,7 @@ CREATE TABLE KAPRO_MAT.FORNECEDOR (
   FONE VARCHAR2(20),
   -- The supplier's PIX key (type "01" phone ... "04" random key) for new payment modalities.
   TIPO_CHAVE VARCHAR2(3),
-  CHAVE_PIX VARCHAR2(99)
+  CHAVE_PIX VARCHAR2(99),
+  -- The supplier's salesman, printed on the payment protocol of its titles.
+  NOME_VENDEDOR VARCHAR2(60)
 );

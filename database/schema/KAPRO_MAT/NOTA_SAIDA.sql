@@ -57,7 +57,9 @@ CREATE TABLE KAPRO_MAT.NOTA_SAIDA (
   -- The fiscal seal of an invoice printed on a sealed form (the seal columns are its parts).
   SELO_FISCAL VARCHAR2(20),
   -- The note the fiscal books carry for the invoice (a cancellation's reason).
-  OBSERVACOES_LIVROS_FISCAIS VARCHAR2(200)
+  OBSERVACOES_LIVROS_FISCAIS VARCHAR2(200),
+  -- The supplier an outgoing invoice (a return to a supplier) is issued to.
+  CODIGO_FORNECEDOR NUMBER(10)
 );
 CREATE INDEX KAPRO_MAT.IX_NOTA_SAIDA_ROMANEIO ON KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_ROMANEIO);
 CREATE INDEX KAPRO_MAT.IX_NOTA_SAIDA_PEDIDO ON KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_PEDIDO);

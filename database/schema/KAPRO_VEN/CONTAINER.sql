@@ -5,6 +5,9 @@ CREATE TABLE KAPRO_VEN.CONTAINER (
   NUMERO_CONTAINER VARCHAR2(20),
   FATURAMENTO_ANTECIPADO NUMBER(1),
   -- The exchange rate of the container's sale, in reais per unit of the sales order's currency.
-  VALOR_TAXA_CAMBIO NUMBER(15,6)
+  VALOR_TAXA_CAMBIO NUMBER(15,6),
+  -- The export invoice the container ships and its situation (C cancelled).
+  ID_INVOICE NUMBER(10),
+  SITUACAO CHAR(1)
 );
 CREATE INDEX KAPRO_VEN.IX_CONTAINER_PEDIDO ON KAPRO_VEN.CONTAINER (SEQUENCIAL_PEDIDO);

@@ -1,0 +1,81 @@
+#pragma once
+// The documents an inbound invoice refers to ("Documentos Relacionados", KAPRO_MAT.
+// NOTA_ENTRADA_DOCUMENTOS): other inbound invoices, outgoing invoices one by one or every
+// invoice of a load list, and CT-e freight bills; the rows an import could not resolve show
+// as inconsistencies. The kind is chosen once per invoice; for inbound invoices the value can
+// be apportioned by hand. No widgets: the list, the checks before a row is stored and the
+// writes that go around the row.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/variant.h"
+#include "platform/data/dataset.h"
+#include "platform/db/connection.h"
+
+namespace kapro::entrada {
+
+// The invoice's related documents (parameter SEQUENCIAL_NOTA_ENTRADA), by key.
+extern const char* const kSqlDocumentosRelacionados;
+
+// The kinds of related documents an invoice may choose (CODIGO, DESCRICAO) and the row TIPO
+// each writes.
+struct TipoDocumentoRelacionado {
+  const char* Codigo;
+  const char* Descricao;
+  const char* Tipo;
+};
+const std::vector<TipoDocumentoRelacionado>& TiposDocumentosRelacionados();
+// The same as a constant query (CODIGO, DESCRICAO) for the kind combo.
+std::string SqlTiposDocumentosRelacionados();
+
+// retornaValorPendenteRel: the invoice's stored total less what its rows apportion (0 at least).
+double RetornaValorPendenteRel(db::Connection& conn, double nota);
+
+// The page of the related-document dialog a row is posted from, and the invoice keys its
+// lookups found: unset (nullopt), none (a Null value) or the key.
+enum class AbaDocumento { NotaEntrada, NotaSaida, CTe };
+struct DialogoDocumento {
+  AbaDocumento Aba = AbaDocumento::NotaEntrada;
+  std::optional<Variant> NotaEntrada, NotaSaida;
+  std::string Romaneio;  // the load-list box
+  bool CTeInformado = false;
+};
+
+// q_DocumentosRelacionadosBeforePost: completes the row `doc` of invoice `nota` (the header
+// row) and raises ERecusaNota for each refusal, in order. A load list without an invoice
+// number inserts one row per invoice of it and returns true: the dialog then ends and its save
+// removes the row posted in their place (ExcluiDocumentosSemNotaSaida).
+bool VerificaDocumentoRelacionado(db::Connection& conn, data::DataSet& doc,
+                                  const data::DataSet& nota, DialogoDocumento& dialogo,
+                                  bool inserindo, bool notaFrete);
+
+// sequencial_nota: the inbound (entrada) or outgoing invoice the row names by number, series,
+// species and CNPJ (load list for an outgoing one); raises ERecusaNota when none, several, the
+// invoice itself or a cancelled or denied one is found.
+double SequencialNota(db::Connection& conn, const data::DataSet& doc, double nota, bool entrada);
+
+// The deletion of a related document, committed at once.
+void ExcluiDocumentoRelacionado(db::Connection& conn, double id);
+// After the dialog's save of an NS invoice: the rows without an outgoing invoice go.
+void ExcluiDocumentosSemNotaSaida(db::Connection& conn, double nota);
+
+// The dialog's lookups. The client's or supplier's name by CNPJ ("" when none).
+std::string NomePorCnpj(db::Connection& conn, const std::string& cnpj);
+// Q_BuscaNota: the inbound invoice of that number and CNPJ still free for the invoice.
+Variant BuscaNotaEntrada(db::Connection& conn, double nota, const std::string& numero,
+                         const std::string& cnpj);
+// The chosen inbound invoice into the row: CNPJ, name, number, series, species, key, entry.
+void PreencheNotaEntrada(db::Connection& conn, data::DataSet& doc, const Variant& chave);
+// The load list must be carried by the invoice's supplier or hold an invoice of it.
+bool RomaneioDoFornecedor(db::Connection& conn, const Variant& romaneio, double fornecedor);
+// The outgoing invoice by key (`porChave`) or by number, within the load list when one is given
+// and else of the supplier: its data into the row; its key, or Null.
+Variant PreencheNotaSaida(db::Connection& conn, data::DataSet& doc, const Variant& valor,
+                          bool porChave, const Variant& romaneio, double fornecedor);
+// The CT-e `id` among those the invoice's party may relate: its data into the row (TIPO 'C');
+// false when it is not one of them.
+bool PreencheCTe(db::Connection& conn, data::DataSet& doc, const data::DataSet& nota,
+                 const Variant& id);
+
+}  // namespace kapro::entrada

@@ -1,0 +1,242 @@
+// The entry-tax rule lookups on a fresh database: the best level wins for each tax, validity by
+// whole days, the not-found array, the automatic-tax switch, and a table that cannot be read.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/datetime.h"
+#include "database/loader.h"
+#include "inbound/regra_imposto_entrada.h"
+#include "tests/platform/db/db_fixture.h"
+
+namespace kapro::entrada {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kRegras[] = {
+    // ICMS, category 1, SP to MS. 1 is the fallback; 5 ended on 10/03, 6 starts on 21/03.
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, CODIGO_NATUREZA_OPERACAO, "
+    "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, CREDITA_ICMS) VALUES (1, 1, 'SP', 'MS', 2101, '000', "
+    "12, 1)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, NATUREZA_ESTABELECIMENTO, "
+    "ID_CLASSIFICACAO_FISCAL, CODIGO_NATUREZA_OPERACAO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, "
+    "ALIQUOTA_REDUCAO, CREDITA_ICMS, CREDITA_ICMS_ST, CREDITA_DIFERENCIAL_ALIQUOTA, "
+    "ALIQUOTA_DESTINO) VALUES (2, 1, 'SP', 'MS', 2, 7, 2401, '020', 12, 33.33, 1, 0, 1, 100)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, ENQUADRAMENTO_ESTABELECIMENTO, "
+    "ID_CLASSIFICACAO_FISCAL) VALUES (3, 1, 'SP', 'MS', 1, 7)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO) VALUES (4, 2, 'SP', 'MS')",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, NATUREZA_ESTABELECIMENTO, "
+    "ENQUADRAMENTO_ESTABELECIMENTO, ID_CLASSIFICACAO_FISCAL, DATA_FINAL) VALUES (5, 1, 'SP', "
+    "'MS', 2, 1, 7, TO_DATE('10/03/2026 00:00', 'DD/MM/YYYY HH24:MI'))",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, NATUREZA_ESTABELECIMENTO, "
+    "ENQUADRAMENTO_ESTABELECIMENTO, ID_CLASSIFICACAO_FISCAL, DATA_INICIAL) VALUES (6, 1, 'SP', "
+    "'MS', 2, 1, 7, TO_DATE('21/03/2026 23:00', 'DD/MM/YYYY HH24:MI'))",
+    // Importers, ad rem fuel CST 015, valid through 20/03 (stored at midnight).
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_ICMS (ID_PARAMETRO_IMP_ENT_ICMS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, UF_ORIGEM, UF_DESTINO, NATUREZA_ESTABELECIMENTO, "
+    "ENQUADRAMENTO_ESTABELECIMENTO, ID_CLASSIFICACAO_FISCAL, CODIGO_SITUACAO_TRIBUTARIA, "
+    "ALIQUOTA, ALIQUOTA_AD_REM_ICMS_RET_ANT, DATA_FINAL) VALUES (7, 1, 'SP', 'MS', 4, 0, 0, "
+    "'015', 1.12, 1.05, TO_DATE('20/03/2026', 'DD/MM/YYYY'))",
+    // IPI, category 1.
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, ID_CLASSIFICACAO_FISCAL, ID_ENTIDADE, "
+    "CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA, CREDITA_IPI, DEBITA_IPI) VALUES (11, 1, 7, 10, '00', "
+    "5, 1, 0)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, ID_CLASSIFICACAO_FISCAL, ID_ENTIDADE) VALUES (12, 1, 7, 20)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_IPI (ID_PARAMETRO_IMP_ENT_IPI, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (13, 1)",
+    // PIS/COFINS, category 1.
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, ID_CLASSIFICACAO_FISCAL) VALUES (21, 1, 7)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, ID_CLASSIFICACAO_FISCAL, ENQUADRAMENTO_ESTABELECIMENTO, "
+    "ID_ENTIDADE, CODIGO_BASE_CREDITO, CODIGO_SITUACAO_TRIBUTARIA, ALIQUOTA_PIS, "
+    "ALIQUOTA_COFINS, CREDITA_PIS, CREDITA_COFINS) VALUES (22, 1, 7, 1, 10, '01', '50', 1.65, "
+    "7.6, 1, 1)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, ID_CLASSIFICACAO_FISCAL, ENQUADRAMENTO_ESTABELECIMENTO, "
+    "ID_ENTIDADE) VALUES (23, 1, 7, 1, 0)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA, ID_CLASSIFICACAO_FISCAL, ENQUADRAMENTO_ESTABELECIMENTO, "
+    "ID_ENTIDADE) VALUES (24, 1, 7, 0, 40)",
+    "INSERT INTO KAPRO_FIS.PARAMETRO_IMP_ENT_PISCOFINS (ID_PARAMETRO_IMP_ENT_PISCOFINS, "
+    "SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (25, 1)",
+};
+
+TDateTime Dia(int dia, int hora = 0) {
+  return EncodeDate(2026, 3, dia) + EncodeTime(hora, 0, 0, 0).Value;
+}
+
+class RegraImpostoEntrada : public ::testing::Test {
+ public:
+  RegraImpostoEntrada() {
+    static std::atomic<int> contador{0};
+    pasta_ = fs::temp_directory_path() /
+             ("kapro-regra-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
+    fs::create_directories(pasta_);
+    const std::string arquivo = db::testing::LoaderTarget((pasta_ / "base.db").string(), servidor_);
+    database::CreateDatabase(arquivo, {});
+    db::ConnectParams params;
+    params.Database = arquivo;
+    conn_ = database::OpenDatabase(params);
+    conn_->Session().User = "DEMO";
+    conn_->Session().Company = 1;
+    for (const char* sql : kRegras) conn_->ExecSQL(sql);
+  }
+  ~RegraImpostoEntrada() override {
+    conn_.reset();
+    servidor_.reset();
+    std::error_code e;
+    fs::remove_all(pasta_, e);
+  }
+  // The id of the rule found, 0 when none.
+  static double Id(const TRetornaRegra& r) { return RegraEncontrada(r) ? r[0].AsFloat() : 0; }
+
+  fs::path pasta_;
+  std::unique_ptr<db::testing::TestDatabase> servidor_;
+  std::unique_ptr<db::Connection> conn_;
+};
+
+TEST_F(RegraImpostoEntrada, IcmsEscolheONivelMaisBaixoEmVigencia) {
+  struct Caso {
+    int categoria;
+    const char* origem;
+    int natureza, enquadramento, classificacao;
+    TDateTime entrada;
+    double regra;
+  } casos[] = {
+      // nature given, framing empty (3) beats nature empty, framing given (4); 5 and 6 are out.
+      {1, "SP", 2, 1, 7, Dia(20, 10), 2},
+      {1, "SP", 3, 1, 7, Dia(20), 3},
+      {1, "SP", 3, 2, 9, Dia(20), 1},
+      // The last day of a rule still applies, whatever the time of day.
+      {1, "SP", 4, 1, 9, Dia(20, 18), 7},
+      {1, "SP", 4, 1, 9, Dia(21), 1},
+      // The first day of a rule applies although it starts later that day.
+      {1, "SP", 2, 1, 7, Dia(21, 8), 6},
+      {1, "SP", 2, 1, 7, Dia(10, 23), 5},
+      // Rules of other categories and states never match.
+      {3, "SP", 2, 1, 7, Dia(20), 0},
+      {1, "RJ", 2, 1, 7, Dia(20), 0},
+  };
+  for (const Caso& c : casos) {
+    const TRetornaRegra r =
+        buscaRegraImpostoEntradaICMS(*conn_, c.categoria, c.origem, "MS", c.natureza,
+                                     c.enquadramento, c.classificacao, c.entrada);
+    EXPECT_EQ(Id(r), c.regra) << c.categoria << c.origem << c.natureza << c.enquadramento
+                              << c.classificacao << " " << c.entrada.Value;
+    EXPECT_EQ(r.size(), c.regra ? size_t{kIcmsElementos} : size_t{1});
+  }
+}
+
+TEST_F(RegraImpostoEntrada, IcmsDevolveAsColunasNaOrdemCombinada) {
+  const TRetornaRegra r = buscaRegraImpostoEntradaICMS(*conn_, 1, "SP", "MS", 2, 1, 7, Dia(20));
+  ASSERT_EQ(r.size(), size_t{kIcmsElementos});
+  EXPECT_EQ(r[1].AsInteger(), 1);
+  EXPECT_EQ(r[2].AsString(), "SP");
+  EXPECT_EQ(r[3].AsString(), "MS");
+  EXPECT_DOUBLE_EQ(r[kIcmsCfop].AsFloat(), 2401);
+  EXPECT_EQ(r[kIcmsCst].AsString(), "020");
+  EXPECT_DOUBLE_EQ(r[kIcmsAliquota].AsFloat(), 12);
+  EXPECT_DOUBLE_EQ(r[kIcmsReducao].AsFloat(), 33.33);
+  EXPECT_TRUE(r[kIcmsStMva].IsNull());
+  EXPECT_EQ(r[kIcmsCredita].AsInteger(), 1);
+  EXPECT_EQ(r[kIcmsCreditaSt].AsInteger(), 0);
+  EXPECT_EQ(r[kIcmsCreditaDifal].AsInteger(), 1);
+  EXPECT_DOUBLE_EQ(r[kIcmsAdRemRetencao].AsFloat(), 0);
+  EXPECT_DOUBLE_EQ(r[kIcmsPercentualDestino].AsFloat(), 100);
+  // CST 015 carries its rate as the ad rem retention rate.
+  const TRetornaRegra adRem = buscaRegraImpostoEntradaICMS(*conn_, 1, "SP", "MS", 4, 0, 0, Dia(1));
+  ASSERT_EQ(Id(adRem), 7);
+  EXPECT_DOUBLE_EQ(adRem[kIcmsAdRemRetencao].AsFloat(), 1.12);
+  EXPECT_DOUBLE_EQ(adRem[kIcmsAdRemRetido].AsFloat(), 1.05);
+  EXPECT_TRUE(adRem[kIcmsMotivoAdRem].IsNull());
+}
+
+TEST_F(RegraImpostoEntrada, IpiEPisCofinsPorNivel) {
+  struct Ipi {
+    int categoria, classificacao, entidade;
+    double regra;
+  } ipi[] = {
+      {1, 7, 10, 11},
+      {1, 9, 10, 13},
+      {2, 7, 10, 0},
+  };
+  for (const Ipi& c : ipi)
+    EXPECT_EQ(
+        Id(buscaRegraImpostoEntradaIPI(*conn_, c.categoria, c.classificacao, c.entidade, Dia(20))),
+        c.regra)
+        << c.categoria << " " << c.classificacao << " " << c.entidade;
+  // Without a rule of its own, the entity takes either rule of the classification.
+  const double outra = Id(buscaRegraImpostoEntradaIPI(*conn_, 1, 7, 30, Dia(20)));
+  EXPECT_TRUE(outra == 11 || outra == 12) << outra;
+  const TRetornaRegra r = buscaRegraImpostoEntradaIPI(*conn_, 1, 7, 10, Dia(20));
+  ASSERT_EQ(r.size(), size_t{kIpiElementos});
+  EXPECT_EQ(r[kIpiCst].AsString(), "00");
+  EXPECT_DOUBLE_EQ(r[kIpiAliquota].AsFloat(), 5);
+  EXPECT_EQ(r[kIpiCredita].AsInteger(), 1);
+  EXPECT_EQ(r[kIpiDebita].AsInteger(), 0);
+
+  struct Pis {
+    int classificacao, enquadramento, entidade;
+    double regra;
+  } pis[] = {
+      {7, 1, 10, 22},
+      // Entity stored as 0 is empty at level 2.
+      {7, 1, 30, 23},
+      {7, 2, 40, 24},
+      {7, 2, 30, 21},
+      // Entity 0 matches a rule whose entity is Null at level 1.
+      {7, 0, 0, 21},
+      {9, 1, 10, 25},
+  };
+  for (const Pis& c : pis)
+    EXPECT_EQ(Id(buscaRegraImpostoEntradaPISCOFINS(*conn_, 1, c.classificacao, c.enquadramento,
+                                                   c.entidade, Dia(20))),
+              c.regra)
+        << c.classificacao << " " << c.enquadramento << " " << c.entidade;
+  const TRetornaRegra p = buscaRegraImpostoEntradaPISCOFINS(*conn_, 1, 7, 1, 10, Dia(20));
+  ASSERT_EQ(p.size(), size_t{kPisElementos});
+  EXPECT_EQ(p[kPisBaseCredito].AsString(), "01");
+  EXPECT_EQ(p[kPisCst].AsString(), "50");
+  EXPECT_DOUBLE_EQ(p[kPisAliquotaPis].AsFloat(), 1.65);
+  EXPECT_DOUBLE_EQ(p[kPisAliquotaCofins].AsFloat(), 7.6);
+  EXPECT_EQ(p[kPisCreditaPis].AsInteger(), 1);
+  EXPECT_EQ(p[kPisCreditaCofins].AsInteger(), 1);
+  EXPECT_EQ(buscaRegraImpostoEntradaPISCOFINS(*conn_, 5, 7, 1, 10, Dia(20)).size(), size_t{1});
+}
+
+TEST_F(RegraImpostoEntrada, ImpostoAutomaticoSegueAConfiguracao) {
+  EXPECT_FALSE(usaImpostoEntradaAutomatico(*conn_));
+  EXPECT_TRUE(inicioImpostoEntradaAutomatico(*conn_).IsNull());
+  conn_->ExecSQL("INSERT INTO KAPRO.CONFIG_KAPRO (CODIGO_PAIS_EMPRESA) VALUES (1058)");
+  EXPECT_FALSE(usaImpostoEntradaAutomatico(*conn_));
+  EXPECT_TRUE(inicioImpostoEntradaAutomatico(*conn_).IsNull());
+  conn_->ExecSQL(
+      "UPDATE KAPRO.CONFIG_KAPRO SET INICIO_IMPOSTO_ENTRADA_AUTO = TO_DATE('01/03/2026', "
+      "'DD/MM/YYYY')");
+  EXPECT_TRUE(usaImpostoEntradaAutomatico(*conn_));
+  EXPECT_DOUBLE_EQ(inicioImpostoEntradaAutomatico(*conn_).AsFloat(), Dia(1).Value);
+}
+
+// A rule table that cannot be read is an error the caller sees, not a missing rule.
+TEST_F(RegraImpostoEntrada, TabelaIlegivelChegaAoChamador) {
+  conn_->ExecSQL("DROP TABLE KAPRO_FIS.PARAMETRO_IMP_ENT_IPI");
+  EXPECT_ANY_THROW(buscaRegraImpostoEntradaIPI(*conn_, 1, 7, 10, Dia(20)));
+}
+
+}  // namespace
+}  // namespace kapro::entrada
