@@ -85,5 +85,9 @@ CREATE TABLE KAPRO_VEN.PARAMETROS (
   SERIE_NFSE VARCHAR2(5),
   -- Standalone-invoice form options: the exit mark (1 or 3 print it), the IPI columns (1).
   IMPRIME_TIPO_NOTA NUMBER(1),
-  IMPRIME_IPI_NOTA NUMBER(1)
+  IMPRIME_IPI_NOTA NUMBER(1),
+  -- Trip monitoring: the default risk-management plan and the risk-management API.
+  CODIGO_PGR_PADRAO VARCHAR2(60),
+  ID_API_APISUL VARCHAR2(60),
+  CNPJ_EMBARCADOR_APISULLOG VARCHAR2(14)
 );
