@@ -1,0 +1,127 @@
+#pragma once
+// The work of the trip-monitoring form: hands one load list of one company to the company's
+// monitoring partner (letter LAYOUT_INTEGRACAO of KAPRO_VEN.PARAMETROS) and runs the partner's
+// follow-up operations. Holds the frame every partner shares (parameter and load-list checks,
+// login and the token cache, the resource call, the integration log row, the progress lines)
+// and the PathFind load release. The form shows the progress lines; the e-document managers
+// drive the same object without a window.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/datetime.h"
+#include "core/variant.h"
+#include "platform/db/connection.h"
+
+namespace kapro::frete {
+
+enum class CorLog { Preto, Vermelho, Verde, Azul, Destaque };
+
+// One row of KAPRO_MAT.INTEGRACAO_RECURSO joined to its API (Q_ParametrosIntegracao).
+struct RecursoIntegracao {
+  bool Existe = false;
+  double IdIntegracaoApi = 0;
+  double IdIntegracaoRecurso = 0;
+  std::string Integracao, Operador, NomeRecurso, Recurso;
+  Variant Usuario, Senha, Token, Ponteiro;
+};
+
+// The resource of `nome` (without regard to case) of API `idApi`; Existe is false without one.
+RecursoIntegracao LeRecurso(db::Connection& conn, double idApi, const std::string& nome);
+
+// Text of the first member named `nome` (trimmed, without regard to case) anywhere in a JSON
+// object, searched depth first, arrays only through their first element; "" on any failure.
+std::string getCamposJsonString(const std::string& json, const std::string& nome);
+
+// Raises the user text of a failed HTTP status; any status outside 400-499 returns.
+void TrataStatusHTTP(long status);
+
+class IntegracaoMonitoramento {
+ public:
+  explicit IntegracaoMonitoramento(db::Connection& conn);
+
+  // Set by the caller.
+  double vCodigoEmpresa = 0;
+  double vSequencialRomaneio = 0;
+  std::string vForm;
+  // Set by FormShow.
+  double vIdApi = 0;
+  std::string vLetra;
+  std::string Legenda = "Integração Monioramento de Viagem";
+  // Context of the failed step, for the failure log row.
+  std::string actionButton;
+  bool vErro = false;
+  long vStatusCode = 0;
+  std::string vRecurso, vJsonEnvio, vJsonRetorno, vIdentificador, vMsgRetorno;
+  bool vViagemFaturada = false;
+  std::string accessToken;
+  // The resource name of the row last opened by a step (failure rows of the other buttons).
+  std::string vNomeRecursoAberto;
+
+  // One progress line; the form writes it in its log, the managers read the text back.
+  std::function<void(const std::string&, CorLog)> OnLog;
+
+  // Partner, API id and caption of the company; nothing of the load list is read here.
+  void FormShow();
+
+  // The buttons: each clears the context, runs its operation and turns a failure into a
+  // progress line and a pending log row.
+  void Envia();
+  void Resolve();
+  void Cancela();
+
+  bool ValidaParametrizacao(double AIdAPI, const std::string& AIntegracao);
+  bool Autenticacao(double AIdAPI, const std::string& ARecurso);
+
+  // PathFind steps.
+  bool ConfirmarCarregamento(double AIdAPI, const std::string& ARecurso);
+  bool LiberarViagem(double AIdAPI, const std::string& ARecurso);
+  bool ConsultarLiberacaoViagem(double AIdAPI, const std::string& ARecurso);
+  bool ReverterLiberacaoViagem(double AIdAPI, const std::string& ARecurso);
+
+  void GravaLogIntegracao(const std::string& NomeRecurso, int Operacao,
+                          const std::string& Identificador, const std::string& JsonRetorno,
+                          const std::string& JsonEnvio, const std::string& Chave, long StatusCode,
+                          double IdApi);
+
+  void exibirLog(const std::string& texto, CorLog cor);
+
+  // Monitoring state of the load list ("0" when null).
+  std::string StatusRomaneio();
+
+ private:
+  struct Resposta {
+    long Status = 0;
+    std::string Corpo;
+  };
+  void OperacaoEnvia(double AIdAPI, const std::string& L);
+  void OperacaoResolve(double AIdAPI, const std::string& L);
+  void OperacaoCancela(double AIdAPI, const std::string& L);
+  void Executa(const std::string& botao,
+               void (IntegracaoMonitoramento::*operacao)(double, const std::string&));
+  void Recusa(const std::string& recurso, const std::string& identificador,
+              const std::string& texto);
+  // Login and resource checks of a step; false when either fails (the context is filled).
+  bool Precondicoes(const RecursoIntegracao& r, const std::string& recurso, double idApi,
+                    bool ambas);
+  // One exchange with the partner; no answer or a status of 500 or more raises, with the
+  // status (999 without an answer) kept in ultimoStatus_.
+  Resposta Pede(const std::string& metodo, const std::string& url, const std::string& corpo,
+                bool formulario = false);
+  [[noreturn]] void ParceiroIndisponivel(const std::string& L);
+  void Falha(const std::string& recurso, const std::string& envio, const std::string& pendente);
+  void GravaStatus(const char* status);
+  std::string Chave() const;
+  std::string RotaRomaneio();
+  std::string UrlRota(const RecursoIntegracao& r);
+  void PreparaPasso(double idApi, const std::string& recurso, const std::string& inicio,
+                    RecursoIntegracao& r, const std::string& nomeFalha);
+
+  db::Connection& conn_;
+  std::vector<std::pair<std::string, std::string>> autenticacao_;
+  long ultimoStatus_ = 0;
+  // The resource name the running step asked for (its "not configured" line names it).
+  std::string vNomeRecursoPedido_;
+};
+
+}  // namespace kapro::frete

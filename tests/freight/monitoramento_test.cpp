@@ -1,0 +1,435 @@
+// The trip-monitoring frame and the PathFind load release against a recording fake of the
+// partner: the requests as the partner receives them, the token cache, the state checks of each
+// button, the integration log rows and the form over a load list.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "core/format.h"
+#include "database/loader.h"
+#include "freight/U_IntegracaoMonitoramentoViagens.h"
+#include "freight/monitoramento_viagens.h"
+#include "platform/ui/recording_dialogs.h"
+#include "tests/collection/servico_falso.h"
+#include "tests/framework/forms/qt_app.h"
+#include "tests/platform/db/db_fixture.h"
+
+namespace kapro::frete {
+namespace {
+
+namespace fs = std::filesystem;
+using teste::ServicoFalso;
+
+const TDateTime kAgora = EncodeDateTime({2026, 3, 10}, {9, 30, 0, 0});
+
+class Monitoramento : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> contador{0};
+    pasta_ = fs::temp_directory_path() /
+             ("kapro-frete-" + std::to_string(getpid()) + "-" + std::to_string(contador++));
+    fs::remove_all(pasta_);
+    fs::create_directories(pasta_);
+    const std::string arquivo =
+        db::testing::LoaderTarget((pasta_ / "frete.db").string(), servidor_);
+    database::CreateDatabase(arquivo);
+    db::ConnectParams params;
+    params.Database = arquivo;
+    conn_ = database::OpenDatabase(params);
+    conn_->SetClock([this] { return agora_; });
+    Exec(
+        "INSERT INTO KAPRO_VEN.PARAMETROS (CODIGO_EMPRESA, LAYOUT_INTEGRACAO, "
+        "ID_API_CARGA_PATHFIND) VALUES (1, 'P', '7')");
+    Exec(
+        "INSERT INTO KAPRO_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO_EQUIPAMENTO, PLACA) "
+        "VALUES (3, 'Truck baú', 'ABC1D23')");
+    Exec(
+        "INSERT INTO KAPRO_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME) VALUES (41, 'João "
+        "Motorista')");
+    Exec(
+        "INSERT INTO KAPRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PLACA_VEICULO, "
+        "CODIGO_VEICULO, CODIGO_MOTORISTA) VALUES (500, 1, 'ABC 1D23', 3, 41)");
+    // Two orders on route R-10 (points P1, P2), a third on route R-20 (point P9).
+    Pedido(901, "R-10", "P2");
+    Pedido(902, "R-10", "P1");
+    Pedido(903, "R-20", "P9");
+    Exec(
+        "INSERT INTO KAPRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, DOMINIO, USUARIO, "
+        "SENHA) VALUES (7, 'PathFind', :U, ' OPX ', 'carga', 'uuid-secreto')",
+        {Variant(fake_.Endereco())});
+    Recurso(1, "Authenticate", "/auth");
+    Recurso(2, "confirmarCarregamento", "/carregamento");
+    Recurso(3, "consultarliberacaoViagem", "/rotas/:idRoute/liberar");
+    Recurso(4, "liberarViagem", "/rotas/:idRoute/liberar");
+    Recurso(5, "consultaliberacaoViagem", "/rotas/:idRoute/status");
+    Recurso(6, "reverterliberacaoViagem", "/rotas/:idRoute/reverter");
+  }
+  void Login() { fake_.Responde("POST", "/auth", {200, R"({"token":"tok-123","expira":7200})"}); }
+  void TearDown() override {
+    conn_.reset();
+    servidor_.reset();
+    std::error_code erro;
+    fs::remove_all(pasta_, erro);
+  }
+  void Exec(const std::string& sql, const std::vector<Variant>& p = {}) { conn_->ExecSQL(sql, p); }
+  Variant Valor(const std::string& sql, const std::vector<Variant>& p = {}) {
+    return conn_->SelectValue(sql, p);
+  }
+  void Pedido(int seq, const char* rota, const char* poi) {
+    Exec(
+        "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+        "CODIGO_CLIENTE, DATA_EMISSAO, SEQUENCIAL_ROMANEIO, ROTA_MONITORAMENTO_ID, "
+        "ROTA_MONITORAMENTO_POI) VALUES (:S, :N, 1, 1, :D, 500, :R, :P)",
+        {Variant(seq), Variant(seq - 900), Variant(kAgora), Variant(rota), Variant(poi)});
+  }
+  void Recurso(int id, const char* nome, const char* caminho) {
+    Exec(
+        "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
+        "NOME_RECURSO, STORED_PROCEDURE) VALUES (:I, 7, :N, :C)",
+        {Variant(id), Variant(nome), Variant(caminho)});
+  }
+  void Status(const char* s) {
+    Exec("UPDATE KAPRO_VEN.ROMANEIO SET STATUS_MONITORAMENTO = :S WHERE SEQUENCIAL_ROMANEIO = 500",
+         {s ? Variant(s) : Variant::Null()});
+  }
+  std::string StatusAtual() {
+    return Valor("SELECT STATUS_MONITORAMENTO FROM KAPRO_VEN.ROMANEIO").AsString();
+  }
+  // A fresh token, so the steps go straight to the partner.
+  void TokenValido() {
+    Exec("UPDATE KAPRO_MAT.INTEGRACAO_API SET TOKEN = 'tok-cache'");
+    Exec(
+        "UPDATE KAPRO_MAT.INTEGRACAO_RECURSO SET PONTEIRO_INTEGRACAO = :P WHERE "
+        "ID_INTEGRACAO_RECURSO = 1",
+        {Variant(FormatDateTime("dd/mm/yyyy hh:nn:ss", agora_))});
+  }
+  std::unique_ptr<IntegracaoMonitoramento> Integracao() {
+    auto i = std::make_unique<IntegracaoMonitoramento>(*conn_);
+    i->vCodigoEmpresa = 1;
+    i->vSequencialRomaneio = 500;
+    i->OnLog = [this](const std::string& t, CorLog c) { linhas_.push_back({t, c}); };
+    i->FormShow();
+    return i;
+  }
+  std::vector<std::string> Linhas(CorLog cor) const {
+    std::vector<std::string> r;
+    for (const auto& [t, c] : linhas_)
+      if (c == cor) r.push_back(t);
+    return r;
+  }
+  // identifier | situation | request | answer | resource id, one text per log row.
+  std::vector<std::string> Log() {
+    std::vector<std::string> r;
+    auto q = conn_->Prepare(
+        "SELECT IDENTIFICADOR, SITUACAO, JSON_ENVIO, JSON_RETORNO, ID_INTEGRACAO_RECURSO, CHAVE, "
+        "RESOLVE_INTEGRACAO FROM KAPRO_MAT.INTEGRACAO_LOG ORDER BY ID_INTEGRACAO_LOG");
+    q->Execute();
+    while (q->Next()) {
+      std::string linha;
+      for (int i = 0; i < 7; ++i) linha += (i ? " | " : "") + q->Value(i).AsString();
+      r.push_back(linha);
+    }
+    return r;
+  }
+
+  fs::path pasta_;
+  std::unique_ptr<db::testing::TestDatabase> servidor_;
+  std::unique_ptr<db::Connection> conn_;
+  TDateTime agora_ = kAgora;
+  ServicoFalso fake_;
+  std::vector<std::pair<std::string, CorLog>> linhas_;
+};
+
+TEST_F(Monitoramento, EnviaConfirmaOCarregamentoELiberaAViagem) {
+  Login();
+  fake_.Responde("POST", "/carregamento", {200, R"({"ok":true})"});
+  fake_.Responde("POST", "/rotas/R-10/liberar", {202, R"({"status":"PENDING"})"});
+  auto i = Integracao();
+  EXPECT_EQ(i->Legenda, "Integração Monioramento de Viagem - PathFind");
+  EXPECT_EQ(i->vIdApi, 7);
+  i->Envia();
+
+  const auto pedidos = fake_.Pedidos();
+  ASSERT_EQ(pedidos.size(), 3u);
+  EXPECT_EQ(pedidos[0].Caminho, "/auth");
+  EXPECT_EQ(pedidos[0].Corpo,
+            R"({"operationCode":"OPX","userCode":"carga","uuid":"uuid-secreto"})");
+  EXPECT_EQ(pedidos[1].Caminho, "/carregamento");
+  // One object: the first route of the route/point rows and the points of both routes.
+  EXPECT_EQ(pedidos[1].Corpo, R"([{"idRoute":"R-10","pois":["P1","P2","P9"]}])");
+  EXPECT_EQ(pedidos[1].Cabecalho("Authorization"), "Bearer tok-123");
+  EXPECT_EQ(pedidos[1].Cabecalho("Content-Type"), "application/json");
+  EXPECT_EQ(pedidos[2].Metodo, "POST");
+  EXPECT_EQ(pedidos[2].Caminho, "/rotas/R-10/liberar");
+  EXPECT_EQ(pedidos[2].Corpo, "{}");
+
+  EXPECT_EQ(StatusAtual(), "2");
+  EXPECT_TRUE(i->vViagemFaturada);
+  EXPECT_EQ(Valor("SELECT TOKEN FROM KAPRO_MAT.INTEGRACAO_API").AsString(), "tok-123");
+  EXPECT_TRUE(Linhas(CorLog::Vermelho).empty());
+  EXPECT_EQ(Linhas(CorLog::Verde), std::vector<std::string>{"Carregamento de Pedidos confirmado"});
+  const std::string url = fake_.Endereco() + "/rotas/R-10/liberar";
+  // The password and the token never reach the log.
+  EXPECT_EQ(Log(),
+            (std::vector<std::string>{
+                "Atualização Token INCLUSÃO | Integração Concluida | "
+                R"({"operationCode":"OPX","userCode":"carga","uuid":"********"} | )"
+                R"({"token":"********","expira":7200} | 1 | 500 | 0)",
+                "Confirmação de Careregamento Concluído INCLUSÃO | Integração Concluida | "
+                R"([{"idRoute":"R-10","pois":["P1","P2","P9"]}] | {"ok":true} | 2 | 500 | 0)",
+                "Liberação de Viagem Concluído INCLUSÃO | Integração Concluida | " + url +
+                    R"( | {"status":"PENDING"} | 3 | 500 | 0)"}));
+  EXPECT_EQ(Valor("SELECT PONTEIRO_INTEGRACAO FROM KAPRO_MAT.INTEGRACAO_RECURSO WHERE "
+                  "ID_INTEGRACAO_RECURSO = 2")
+                .AsString(),
+            "10/03/2026 09:30:00");
+}
+
+TEST_F(Monitoramento, OTokenGuardadoValeDuasHorasDoUltimoRegistro) {
+  Login();
+  fake_.Responde("POST", "/carregamento", {200, "{}"});
+  fake_.Responde("POST", "/rotas/R-10/liberar", {202, "{}"});
+  struct Caso {
+    const char* ponteiro;
+    bool pedeToken;
+  } casos[] = {{"10/03/2026 07:30:00", false},  // exactly 120 minutes ago
+               {"10/03/2026 07:29:59", true},
+               {nullptr, true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.ponteiro ? c.ponteiro : "null");
+    Status("0");
+    Exec("UPDATE KAPRO_MAT.INTEGRACAO_API SET TOKEN = 'tok-cache'");
+    Exec(
+        "UPDATE KAPRO_MAT.INTEGRACAO_RECURSO SET PONTEIRO_INTEGRACAO = :P WHERE "
+        "ID_INTEGRACAO_RECURSO = 1",
+        {c.ponteiro ? Variant(c.ponteiro) : Variant::Null()});
+    const size_t antes = fake_.Pedidos().size();
+    Integracao()->Envia();
+    const auto pedidos = fake_.Pedidos();
+    ASSERT_EQ(pedidos.size(), antes + (c.pedeToken ? 3 : 2));
+    EXPECT_EQ(pedidos[antes].Caminho == "/auth", c.pedeToken);
+    EXPECT_EQ(pedidos.back().Cabecalho("Authorization"),
+              c.pedeToken ? "Bearer tok-123" : "Bearer tok-cache");
+    EXPECT_EQ(StatusAtual(), "2");
+  }
+}
+
+TEST_F(Monitoramento, UmaRespostaSemTokenEncerraAOperacao) {
+  fake_.Responde("POST", "/auth", {401, R"({"erro":"credenciais"})"});
+  auto i = Integracao();
+  i->Envia();
+  EXPECT_EQ(fake_.Pedidos().size(), 1u);
+  EXPECT_EQ(Linhas(CorLog::Vermelho).front(), R"(Erro ao executar {"erro":"credenciais"})");
+  // The token row of the failure (999), then the button's failure row with the last status.
+  const auto log = Log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0],
+            "Atualização Token Falha INCLUSÃO | Integração Pendente (Falha) | "
+            R"({"operationCode":"OPX","userCode":"carga","uuid":"********"} | )"
+            R"({"erro":"credenciais"} | 1 | 500 | 1)");
+  EXPECT_EQ(i->vRecurso, "Authenticate");
+  EXPECT_EQ(i->vJsonRetorno, "Acesso não Autorizado, verifique as Credenciais no Cadastro de API");
+  EXPECT_EQ(StatusAtual(), "");
+}
+
+TEST_F(Monitoramento, OsBotoesRecusamOEstadoErrado) {
+  TokenValido();
+  struct Caso {
+    const char* status;
+    void (IntegracaoMonitoramento::*botao)();
+    const char* linha;
+  } casos[] = {
+      {"0", &IntegracaoMonitoramento::Resolve,
+       "Atenção, viagem não enviada, utilize o botão Envia"},
+      {nullptr, &IntegracaoMonitoramento::Cancela, "Atenção viagem não liberada!"},
+      {"2", &IntegracaoMonitoramento::Envia, "Viagem em Liberação, utilize a opção Resolve"},
+      {"3", &IntegracaoMonitoramento::Envia, "Viagem Liberada"},
+      {"3", &IntegracaoMonitoramento::Resolve, "Viagem Liberada"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.linha);
+    linhas_.clear();
+    Status(c.status);
+    auto i = Integracao();
+    ((*i).*c.botao)();
+    EXPECT_EQ(Linhas(CorLog::Vermelho).at(0), c.linha);
+    EXPECT_EQ(i->vStatusCode, 999);
+  }
+  EXPECT_TRUE(fake_.Pedidos().empty());
+  // Every refusal is logged, also where no resource carries the check's name.
+  const auto log = Log();
+  ASSERT_EQ(log.size(), 5u);
+  EXPECT_EQ(log[1],
+            "Viagem não liberada INCLUSÃO | Integração Pendente (Falha) |  | Operation "
+            "aborted |  | 500 | 1");
+  // "Envia" shows the silent stop as an empty line.
+  EXPECT_EQ(log[2], "500 INCLUSÃO | Integração Pendente (Falha) |  |  |  | 500 | 1");
+}
+
+TEST_F(Monitoramento, PedidosSemRotaOuSemPontoSaoRecusados) {
+  TokenValido();
+  Exec("UPDATE KAPRO_VEN.PEDIDO SET ROTA_MONITORAMENTO_ID = NULL WHERE SEQUENCIAL_PEDIDO = 902");
+  Integracao()->Envia();
+  EXPECT_EQ(Linhas(CorLog::Vermelho).at(0),
+            "Atenção, pedido 902 não possui id de monitoramento informado ");
+  linhas_.clear();
+  Exec("UPDATE KAPRO_VEN.PEDIDO SET ROTA_MONITORAMENTO_ID = 'R-10', ROTA_MONITORAMENTO_POI = NULL");
+  auto i = Integracao();
+  i->Envia();
+  EXPECT_EQ(Linhas(CorLog::Vermelho).at(0),
+            "Atenção, pedido 901 não possui poi de monitoramento informado ");
+  EXPECT_EQ(i->vIdentificador, "Pedido sem poi de monitoramento");
+  EXPECT_TRUE(fake_.Pedidos().empty());
+}
+
+TEST_F(Monitoramento, UmaLiberacaoSemOStatusEsperadoDeixaOCarregamentoConfirmado) {
+  TokenValido();
+  fake_.Responde("POST", "/carregamento", {200, "{}"});
+  fake_.Responde("POST", "/rotas/R-10/liberar", {200, R"({"msg":"ok"})"});
+  auto i = Integracao();
+  i->Envia();
+  EXPECT_EQ(StatusAtual(), "1");
+  EXPECT_FALSE(i->vViagemFaturada);
+  EXPECT_EQ(Linhas(CorLog::Vermelho).at(0),
+            R"(Atenção! Falha na Liberação da Viagem - {"msg":"ok"})");
+  EXPECT_EQ(i->vJsonEnvio, "Apenas url: " + fake_.Endereco() + "/rotas/R-10/liberar");
+  EXPECT_EQ(Log().back(),
+            "Liberação de Viagem Pendente INCLUSÃO | Integração Concluida | Apenas url: " +
+                fake_.Endereco() + "/rotas/R-10/liberar |  | 4 | 500 | 0");
+}
+
+TEST_F(Monitoramento, ResolveECancelaSeguemOEstadoDoRomaneio) {
+  TokenValido();
+  // '1': one press releases and does not also query.
+  Status("1");
+  fake_.Responde("POST", "/rotas/R-10/liberar", {202, "{}"});
+  Integracao()->Resolve();
+  EXPECT_EQ(StatusAtual(), "2");
+  EXPECT_EQ(fake_.Pedidos().size(), 1u);
+  // '2': the query decides by the answer's status.
+  fake_.Responde("GET", "/rotas/R-10/status", {200, R"({"status":"RUNNING"})"});
+  fake_.Responde("GET", "/rotas/R-10/status", {200, R"({"status":"DONE"})"});
+  const size_t linhasLog = Log().size();
+  Integracao()->Resolve();
+  EXPECT_EQ(StatusAtual(), "2");
+  EXPECT_EQ(Linhas(CorLog::Destaque).back(), "Processo de Liberação Viagem pendente no Pathfind");
+  EXPECT_EQ(Log().size(), linhasLog);
+  Integracao()->Resolve();
+  EXPECT_EQ(StatusAtual(), "3");
+  EXPECT_EQ(fake_.Pedidos().back().Metodo, "GET");
+  // '3': the reversal; another status only shows it.
+  fake_.Responde("POST", "/rotas/R-10/reverter", {409, R"({"status":"LOCKED"})"});
+  fake_.Responde("POST", "/rotas/R-10/reverter", {200, R"({"status":"REVERTED"})"});
+  Integracao()->Cancela();
+  EXPECT_EQ(StatusAtual(), "3");
+  EXPECT_EQ(Linhas(CorLog::Vermelho).back(), R"(statuscode: 409 error: {"status":"LOCKED"})");
+  Integracao()->Cancela();
+  EXPECT_EQ(StatusAtual(), "0");
+  EXPECT_EQ(Linhas(CorLog::Verde).back(), "Liberação de Viagem Cancelada");
+}
+
+TEST_F(Monitoramento, FalhasDoServicoFicamPendentes) {
+  TokenValido();
+  // A 500 answer and a partner that cannot be reached.
+  fake_.Responde("POST", "/carregamento", {500, "indisponivel"});
+  auto i = Integracao();
+  i->Envia();
+  EXPECT_EQ(Linhas(CorLog::Vermelho).at(0),
+            "Atenção! Falha na Confirmação do Carregamento de Pedidos - indisponivel, verique no "
+            "console de integração");
+  EXPECT_EQ(i->vStatusCode, 500);
+  EXPECT_EQ(Log().back(),
+            "Confirmação de Careregamento Pendente INCLUSÃO | Integração Pendente "
+            R"((Servidor) | [{"idRoute":"R-10","pois":["P1","P2","P9"]}] |  | 2 | 500 | 1)");
+  Exec("UPDATE KAPRO_MAT.INTEGRACAO_API SET URL = 'http://127.0.0.1:1'");
+  auto j = Integracao();
+  j->Envia();
+  EXPECT_EQ(j->vStatusCode, 999);
+  EXPECT_EQ(StatusAtual(), "");
+}
+
+TEST_F(Monitoramento, UmaLetraSemParceiroParaNaAutenticacao) {
+  Exec("UPDATE KAPRO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'Z'");
+  auto i = Integracao();
+  EXPECT_EQ(i->Legenda, "Integração Monioramento de Viagem");
+  EXPECT_EQ(i->vIdApi, 0);
+  i->Envia();
+  EXPECT_EQ(Linhas(CorLog::Vermelho),
+            (std::vector<std::string>{
+                "Atenção, recurso login não parametrizado no Console de Integração",
+                "Atenção, recurso Authenticate não parametrizado na API 0, verifique no console de "
+                "Integração.",
+                ""}));
+}
+
+TEST_F(Monitoramento, OLogCortaARespostaEGuardaOPonteiro) {
+  auto i = Integracao();
+  const std::string longa = std::string(1999, 'x') + "ção";
+  i->GravaLogIntegracao("obterRotas", 2, "", longa, "pedido", "K", 200, 7);
+  EXPECT_EQ(Valor("SELECT JSON_RETORNO FROM KAPRO_MAT.INTEGRACAO_LOG").AsString(),
+            std::string(1999, 'x') + "ç");
+  EXPECT_EQ(Valor("SELECT IDENTIFICADOR FROM KAPRO_MAT.INTEGRACAO_LOG").AsString(), "CONSULTA");
+  Exec(
+      "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
+      "NOME_RECURSO) VALUES (8, 7, 'obterRotas')");
+  i->GravaLogIntegracao("obterRotas", 0, "", "{}", "", "K", 200, 7);
+  EXPECT_TRUE(Valor("SELECT PONTEIRO_INTEGRACAO FROM KAPRO_MAT.INTEGRACAO_RECURSO WHERE "
+                    "ID_INTEGRACAO_RECURSO = 8")
+                  .IsNull());
+  i->GravaLogIntegracao("OBTERROTAS", 0, "", "{}", "", "K", 404, 7);
+  EXPECT_EQ(Valor("SELECT PONTEIRO_INTEGRACAO FROM KAPRO_MAT.INTEGRACAO_RECURSO WHERE "
+                  "ID_INTEGRACAO_RECURSO = 8")
+                .AsString(),
+            "10/03/2026 09:30:00");
+}
+
+TEST(CamposJson, PrimeiroMembroDoNome) {
+  struct Caso {
+    const char* json;
+    const char* nome;
+    const char* valor;
+  } casos[] = {
+      {R"({"a":{"b":{"Status":"DONE"}},"status":"x"})", "status", "DONE"},
+      {R"({"itens":[{"id":12},{"id":13}],"id":1})", " ID ", "12"},
+      {R"({" token ":true})", "token", "true"},
+      {R"({"nome":"São João"})", "nome", "São João"},
+      {R"({"lista":[1,2],"id":3})", "id", ""},
+      {"[1]", "id", ""},
+      {"não é json", "id", ""},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(getCamposJsonString(c.json, c.nome), c.valor) << c.json;
+}
+
+TEST_F(Monitoramento, ATelaMostraORomaneioEPerguntaAntesDeCancelar) {
+  EnsureQtApp();
+  ui::RecordingDialogs dialogos;
+  ui::ScopedDialogs escopo(dialogos);
+  TF_IntegracaoMonitoramentoViagens tela(*conn_);
+  tela.vCodigoEmpresa = 1;
+  tela.vSequencialRomaneio = 500;
+  tela.FormShow();
+  EXPECT_EQ(tela.Caption(), "Integração Monioramento de Viagem - PathFind");
+  EXPECT_EQ(tela.lblRomaneio->text().toStdString(), "500");
+  EXPECT_EQ(tela.lblCodigoMotorista->text().toStdString(), "41");
+  EXPECT_EQ(tela.lblNomeMotorista->text().toStdString(), "João Motorista");
+  EXPECT_EQ(tela.lblPlaca->text().toStdString(), "ABC1D23");
+  Status("3");
+  dialogos.Answer(ui::ModalResult::No);
+  tela.btnCancelaClick();
+  EXPECT_TRUE(fake_.Pedidos().empty());
+  EXPECT_TRUE(Log().empty());
+  EXPECT_TRUE(tela.memoRetorno->toPlainText().isEmpty());
+  TokenValido();
+  fake_.Responde("POST", "/rotas/R-10/reverter", {200, R"({"status":"REVERTED"})"});
+  dialogos.Answer(ui::ModalResult::Yes);
+  tela.btnCancelaClick();
+  EXPECT_EQ(StatusAtual(), "0");
+  EXPECT_EQ(
+      tela.memoRetorno->toPlainText().toStdString(),
+      "Executando Autenticação\nCancelando Liberação de Viagem\nLiberação de Viagem Cancelada");
+}
+
+}  // namespace
+}  // namespace kapro::frete
