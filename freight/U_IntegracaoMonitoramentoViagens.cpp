@@ -19,7 +19,7 @@ const char* const kSqlRomaneio =
     "NVL(R.STATUS_MONITORAMENTO, '0') STATUS_MONITORAMENTO, R.SEQUENCIAL_ROMANEIO, "
     "CASE WHEN P.ROTA_MONITORAMENTO_ID IS NULL THEN 1 ELSE 0 END ROTA_MONITORAMENTO_PENDENTE, "
     "R.CODIGO_VEICULO, R.CODIGO_MOTORISTA, REPLACE(R.PLACA_VEICULO, ' ', '') PLACA_VEICULO, "
-    "F.NOME, F.CODIGO_FUNCIONARIO ID_ENTIDADE_MOTORISTA "
+    "F.NOME, F.ID_ENTIDADE ID_ENTIDADE_MOTORISTA "
     "FROM KAPRO_VEN.ROMANEIO R "
     "JOIN KAPRO_VEN.PEDIDO P ON P.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO "
     "LEFT JOIN KAPRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = R.CODIGO_MOTORISTA "
@@ -107,6 +107,9 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(db::Connect
   btn_Envia->OnClick = [this] { btn_EnviaClick(); };
   btnCorrige->OnClick = [this] { btnCorrigeClick(); };
   btnCancela->OnClick = [this] { btnCancelaClick(); };
+  btnEnviaApisul->OnClick = [this] { Executa(&IntegracaoMonitoramento::btnApisulEnviaClick); };
+  btnBuscaApisul->OnClick = [this] { Executa(&IntegracaoMonitoramento::btnApisulBuscaClick); };
+  btnCancelaApisul->OnClick = [this] { Executa(&IntegracaoMonitoramento::btnApisulCancelaClick); };
   ui::Lay(operacoes, ui::Row({btn_Envia, btnCorrige, btnCancela, btnEnviaCarga, btnEnviaPedidos,
                               btnProcessaRetorno, btnCancelarRotas, btnEnviaApisul,
                               btnCancelaApisul, btnBuscaApisul, ui::Stretch()}));
@@ -155,8 +158,10 @@ void TF_IntegracaoMonitoramentoViagens::Executa(void (IntegracaoMonitoramento::*
     (Integracao.*operacao)();
   } catch (...) {
     for (ui::Button* b : {btn_Envia, btnCorrige, btnCancela}) b->setEnabled(true);
+    mmRequest->SetText(Integracao.mmRequest);
     throw;
   }
+  mmRequest->SetText(Integracao.mmRequest);
   for (ui::Button* b : {btn_Envia, btnCorrige, btnCancela}) b->setEnabled(true);
 }
 

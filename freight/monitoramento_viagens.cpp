@@ -148,6 +148,8 @@ void TrataStatusHTTP(long status) {
 IntegracaoMonitoramento::IntegracaoMonitoramento(db::Connection& conn) : conn_(conn) {}
 
 void IntegracaoMonitoramento::exibirLog(const std::string& texto, CorLog cor) {
+  if (!textoLog_.empty()) textoLog_ += "\n";
+  textoLog_ += texto;
   if (OnLog) OnLog(texto, cor);
 }
 
@@ -345,7 +347,8 @@ void IntegracaoMonitoramento::Falha(const std::string& recurso, const std::strin
 
 bool IntegracaoMonitoramento::Autenticacao(double AIdAPI, const std::string& ARecurso) {
   exibirLog("Executando Autenticação", CorLog::Preto);
-  const RecursoIntegracao r = LeRecurso(conn_, AIdAPI, ARecurso);
+  recursoAberto_ = LeRecurso(conn_, AIdAPI, ARecurso);
+  const RecursoIntegracao& r = recursoAberto_;
   vNomeRecursoAberto = r.NomeRecurso;
   vNomeRecursoPedido_ = ARecurso;
   if (!Precondicoes(r, "Authenticate", AIdAPI, true)) vErro = true;
@@ -623,7 +626,8 @@ void IntegracaoMonitoramento::OperacaoEnvia(double AIdAPI, const std::string& L)
       vViagemFaturada = true;
     return;
   }
-  if (L == "T" || L == "X" || L == "A") ParceiroIndisponivel(L);
+  if (L == "A") btnApisulEnviaClick();
+  if (L == "T" || L == "X") ParceiroIndisponivel(L);
 }
 
 void IntegracaoMonitoramento::OperacaoResolve(double AIdAPI, const std::string& L) {
@@ -638,7 +642,8 @@ void IntegracaoMonitoramento::OperacaoResolve(double AIdAPI, const std::string& 
       ConsultarLiberacaoViagem(AIdAPI, "consultaliberacaoViagem");
     return;
   }
-  if (L == "T" || L == "A") ParceiroIndisponivel(L);
+  if (L == "A") btnApisulBuscaClick();
+  if (L == "T") ParceiroIndisponivel(L);
 }
 
 void IntegracaoMonitoramento::OperacaoCancela(double AIdAPI, const std::string& L) {
@@ -649,14 +654,12 @@ void IntegracaoMonitoramento::OperacaoCancela(double AIdAPI, const std::string& 
     ReverterLiberacaoViagem(AIdAPI, "reverterliberacaoViagem");
     return;
   }
-  if (L == "T" || L == "X" || L == "A") ParceiroIndisponivel(L);
+  if (L == "A") btnApisulCancelaClick();
+  if (L == "T" || L == "X") ParceiroIndisponivel(L);
 }
 
 void IntegracaoMonitoramento::ParceiroIndisponivel(const std::string& L) {
-  throw Exception("Integração " +
-                  std::string(L == "T"   ? "Trafegus"
-                              : L == "X" ? "Ravex"
-                                         : "ApisulLog") +
+  throw Exception("Integração " + std::string(L == "T" ? "Trafegus" : "Ravex") +
                   " ainda não disponível nesta versão");
 }
 

@@ -15,6 +15,8 @@
 
 namespace kapro::frete {
 
+struct RespostaSMP;
+
 enum class CorLog { Preto, Vermelho, Verde, Azul, Destaque };
 
 // One row of KAPRO_MAT.INTEGRACAO_RECURSO joined to its API (Q_ParametrosIntegracao).
@@ -89,6 +91,16 @@ class IntegracaoMonitoramento {
   // Monitoring state of the load list ("0" when null).
   std::string StatusRomaneio();
 
+  // ApisulLog SMP: request, query and cancellation of the load list's SMP, run by "Envia",
+  // "Resolve" and "Cancela" of an 'A' company once the "SMP" resource is open.
+  void btnApisulEnviaClick();
+  void btnApisulBuscaClick();
+  void btnApisulCancelaClick();
+  // The last SMP request as sent, its access token masked (the form's hidden request memo).
+  std::string mmRequest;
+  // Every progress line so far, one a line.
+  const std::string& TextoLog() const { return textoLog_; }
+
  private:
   struct Resposta {
     long Status = 0;
@@ -117,7 +129,19 @@ class IntegracaoMonitoramento {
   void PreparaPasso(double idApi, const std::string& recurso, const std::string& inicio,
                     RecursoIntegracao& r, const std::string& nomeFalha);
 
+  // The SMP number and year of the load list ("" when it has none).
+  std::pair<std::string, std::string> ReferenciaSMP();
+  long long TokenApisul() const;
+  void LogSMP(const std::string& identificador, const std::string& resposta,
+              const std::string& envio, long status);
+  void LimpaSMP();
+  // Refusal lines of a service answer; false when the answer is not TransacaoOk.
+  bool RespostaOk(const RespostaSMP& resposta);
+
   db::Connection& conn_;
+  // The resource row the login opened (the SMP operations read their token and API from it).
+  RecursoIntegracao recursoAberto_;
+  std::string textoLog_;
   std::vector<std::pair<std::string, std::string>> autenticacao_;
   long ultimoStatus_ = 0;
   // The resource name the running step asked for (its "not configured" line names it).

@@ -431,5 +431,295 @@ TEST_F(Monitoramento, ATelaMostraORomaneioEPerguntaAntesDeCancelar) {
       "Executando Autenticação\nCancelando Liberação de Viagem\nLiberação de Viagem Cancelada");
 }
 
+// An ApisulLog company: the SMP service is a recording fake whose address is the setting.
+class Smp : public Monitoramento {
+ protected:
+  void SetUp() override {
+    Monitoramento::SetUp();
+    setenv("KAPRO_APISUL_SMP_URL", (fake_.Endereco() + "/SMP.svc").c_str(), 1);
+    Exec(
+        "UPDATE KAPRO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'A', ID_API_APISUL = '8', "
+        "CNPJ_EMBARCADOR_APISULLOG = '11222333000181'");
+    Exec(
+        "INSERT INTO KAPRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, USUARIO, SENHA, TOKEN) "
+        "VALUES (8, 'ApisulLog', 'smp', 'senha-smp', ' 424242 ')");
+    Exec(
+        "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
+        "NOME_RECURSO) VALUES (20, 8, 'SMP')");
+    Exec(
+        "INSERT INTO KAPRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, ENDERECO, NUMERO, "
+        "CIDADE, UF, CEP) VALUES (1, 'FRIGORIFICO DEMONSTRACAO LTDA', '11222333000181', "
+        "'RODOVIA DOS FRIGORIFICOS', 'KM 10', 'CAMPINAS', 'SP', '13000-000')");
+    Exec(
+        "INSERT INTO KAPRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CGC) "
+        "VALUES (11, 'TRANSPORTES RAPIDOS', '44555666000177')");
+    Exec("INSERT INTO KAPRO_FRO.TIPO_FROTA (CODIGO_TIPO, DESCRICAO) VALUES (5, 'CAVALO TRUCADO')");
+    Exec(
+        "UPDATE KAPRO_FRO.EQUIPAMENTO SET CODIGO_TIPO = 5, RASTREADOR = 'RS-77', "
+        "ID_FABRICANTE = 12, ID_TIPO_COMUNICACAO = 3");
+    Exec(
+        "INSERT INTO KAPRO_VEN.TIPO_OPERACAO_TRANSP (ID_TIPO_OPERACAO_TRANSP, DESCRICAO, "
+        "CODIGO_INTEGRACAO_APISULLOG) VALUES (2, 'DISTRIBUICAO', 15)");
+    Exec(
+        "UPDATE KAPRO_VEN.ROMANEIO SET SEQUENCIAL_TRANSPORTADORA = 11, DATA_SAIDA = :D, "
+        "HORARIO_SAIDA = '07:45', OBSERVACOES = 'Carga resfriada', ID_TIPO_OPERACAO_TRANSP = 2, "
+        "PLACA_CARRETA = 'TRL-0001', PLACA_CARRETA2 = 'TRL 0002'",
+        {Variant(EncodeDate(2026, 3, 11))});
+    Exec("UPDATE KAPRO_RH.FUNCIONARIO SET ID_ENTIDADE = 77");
+    Exec(
+        "INSERT INTO KAPRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_ENTIDADE) VALUES (77, "
+        "'João Motorista', '12345678901', 'F')");
+    Exec(
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ENDERECO, NUMERO, CEP, UF, "
+        "CIDADE) VALUES (1, 'MERCADO DO PORTO LTDA', 'RUA UM', '1', '01000-000', 'SP', 'SAO "
+        "PAULO')");
+    Exec(
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ENDERECO, NUMERO, CEP, UF, "
+        "CIDADE) VALUES (2, 'AÇOUGUE SÃO JOÃO DAS CARNES NOBRES', 'AVENIDA PRESIDENTE JUSCELINO "
+        "KUBITSCHEK DE OLIVEIRA', '1500', '12.245-000', 'SP', 'SAO JOSE DOS CAMPOS')");
+    Exec(
+        "INSERT INTO KAPRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, UF, CIDADE) VALUES (3, "
+        "'IMPORTADORA DE MONTEVIDEU', 'EX', 'MONTEVIDEU')");
+    Exec(
+        "INSERT INTO KAPRO_VEN.LOCAL_ENTREGA (SEQUENCIAL_LOCAL_ENTREGA, CODIGO_CLIENTE, ENDERECO, "
+        "NUMERO, CIDADE, UF, CEP) VALUES (61, 1, 'RUA DAS DOCAS', '45', 'SANTOS', 'SP', "
+        "'11010-100')");
+    // Customer 1 (two orders, one loading order, its delivery place), customer 2 through the
+    // order's shipping customer, customer 3 abroad.
+    Exec(
+        "UPDATE KAPRO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = 1, SEQUENCIAL_LOCAL_ENTREGA = 61 WHERE "
+        "SEQUENCIAL_PEDIDO IN (901, 902)");
+    Exec(
+        "UPDATE KAPRO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = 2, CODIGO_CLIENTE_REMESSA = 2 WHERE "
+        "SEQUENCIAL_PEDIDO = 903");
+    Pedido(904, "R-30", "P0");
+    Exec(
+        "UPDATE KAPRO_VEN.PEDIDO SET ORDEM_CARREGAMENTO = 3, CODIGO_CLIENTE = 3 WHERE "
+        "SEQUENCIAL_PEDIDO = 904");
+    Exec(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, VALOR_TOTAL, "
+        "SEQUENCIAL_PEDIDO) VALUES (1, '1', 100.50, 901)");
+    Exec(
+        "INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, VALOR_TOTAL, "
+        "SEQUENCIAL_PEDIDO) VALUES (2, '2', 200.25, 902)");
+  }
+  void TearDown() override {
+    unsetenv("KAPRO_APISUL_SMP_URL");
+    Monitoramento::TearDown();
+  }
+  static std::string Resposta(const std::string& operacao, const std::string& corpo) {
+    return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><" +
+           operacao + "Response xmlns=\"http://tempuri.org/\"><" + operacao +
+           "Result xmlns:b=\"http://schemas.datacontract.org/2004/07/"
+           "ApisulLog.Integracao.Modelo.Retorno\">" +
+           corpo + "</" + operacao + "Result></" + operacao + "Response></s:Body></s:Envelope>";
+  }
+  std::string Referencia() {
+    const Variant v = Valor("SELECT ID_INTEGRACAO_APISUL FROM KAPRO_VEN.ROMANEIO");
+    return v.IsNull() ? "" : v.AsString();
+  }
+};
+
+// The request of one trip as the service's contract lays it out, written by hand.
+const char* const kInsereSMP =
+    "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+    "xmlns:t=\"http://tempuri.org/\" "
+    "xmlns:a=\"http://schemas.datacontract.org/2004/07/ApisulLog.Integracao.Modelo\">"
+    "<s:Header/><s:Body><t:InsereSMP><t:token>424242</t:token><t:smp>"
+    "<a:DataInicioViagem>2026-03-11T07:45:00</a:DataInicioViagem>"
+    "<a:IdTipoOperacao>15</a:IdTipoOperacao>"
+    "<a:CNPJEmbarcador>11222333000181</a:CNPJEmbarcador>"
+    "<a:CNPJTransportadora>44555666000177</a:CNPJTransportadora>"
+    "<a:Observacao>Carga resfriada</a:Observacao>"
+    "<a:Veiculos>"
+    "<a:VeiculoModeloIntegracao2><a:EmitenteCNPJ>44555666000177</a:EmitenteCNPJ>"
+    "<a:IdTipoClassificacao>1</a:IdTipoClassificacao><a:TipoVeiculo>CAVALO TRUCADO</a:TipoVeiculo>"
+    "<a:IdPerfil>1</a:IdPerfil><a:IdTipoFaturamento>2</a:IdTipoFaturamento>"
+    "<a:Placa>ABC1D23</a:Placa><a:Autonomo>true</a:Autonomo>"
+    "<a:Rastreadores><a:RastreadorModeloIntegracao2><a:IdFabricante>12</a:IdFabricante>"
+    "<a:EmitenteCNPJ>44555666000177</a:EmitenteCNPJ><a:Numero>RS-77</a:Numero>"
+    "<a:IdTipoComunicacao>3</a:IdTipoComunicacao></a:RastreadorModeloIntegracao2>"
+    "</a:Rastreadores></a:VeiculoModeloIntegracao2>"
+    "<a:VeiculoModeloIntegracao2><a:EmitenteCNPJ>44555666000177</a:EmitenteCNPJ>"
+    "<a:IdTipoClassificacao>2</a:IdTipoClassificacao><a:TipoVeiculo>CAVALO TRUCADO</a:TipoVeiculo>"
+    "<a:IdPerfil>1</a:IdPerfil><a:IdTipoFaturamento>2</a:IdTipoFaturamento>"
+    "<a:Placa>TRL0001</a:Placa><a:Autonomo>true</a:Autonomo></a:VeiculoModeloIntegracao2>"
+    "<a:VeiculoModeloIntegracao2><a:EmitenteCNPJ>44555666000177</a:EmitenteCNPJ>"
+    "<a:IdTipoClassificacao>2</a:IdTipoClassificacao><a:TipoVeiculo>CAVALO TRUCADO</a:TipoVeiculo>"
+    "<a:IdPerfil>1</a:IdPerfil><a:IdTipoFaturamento>2</a:IdTipoFaturamento>"
+    "<a:Placa>TRL0002</a:Placa><a:Autonomo>true</a:Autonomo></a:VeiculoModeloIntegracao2>"
+    "</a:Veiculos>"
+    "<a:Motoristas><a:MotoristaModeloIntegracao2><a:Nome>João Motorista</a:Nome>"
+    "<a:IdTipoMotorista>1</a:IdTipoMotorista><a:NumeroDocumento>12345678901</a:NumeroDocumento>"
+    "<a:IdTipoDocumento>1</a:IdTipoDocumento></a:MotoristaModeloIntegracao2></a:Motoristas>"
+    "<a:Pontos>"
+    "<a:SMPPontoModeloIntegracao2><a:Identificador>1 - FRIGORIFICO DEMONSTRACAO LTDA"
+    "</a:Identificador><a:Apelido>FRIGORIFICO DEMONSTRACAO LTDA</a:Apelido>"
+    "<a:Endereco>RODOVIA DOS FRIGORIFICOS,KM 10</a:Endereco><a:Cidade>CAMPINAS</a:Cidade>"
+    "<a:Estado>SP</a:Estado><a:Pais>BR</a:Pais><a:CEP>13000-000</a:CEP>"
+    "<a:TempoPermanencia>1</a:TempoPermanencia><a:IdTipoPontoSMP>1</a:IdTipoPontoSMP>"
+    "</a:SMPPontoModeloIntegracao2>"
+    "<a:SMPPontoModeloIntegracao2><a:Identificador>2 - ACOUGUE SAO JOAO DAS CARNES NOBRES"
+    "</a:Identificador><a:Apelido>ACOUGUE SAO JOAO DAS CARNES NOBRES</a:Apelido>"
+    "<a:Endereco>AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK DE OL,1500</a:Endereco>"
+    "<a:Cidade>SAO JOSE DOS CAMPOS</a:Cidade><a:Estado>SP</a:Estado><a:Pais>BR</a:Pais>"
+    "<a:CEP>12245000</a:CEP><a:TempoPermanencia>1</a:TempoPermanencia>"
+    "<a:IdTipoPontoSMP>2</a:IdTipoPontoSMP><a:Cargas><a:SMPPontoCargaModeloIntegracao2>"
+    "<a:Projeto>DEMAIS PERCURSOS</a:Projeto><a:TipoCarga>DIVERSOS</a:TipoCarga>"
+    "<a:ValorCarga>0.00</a:ValorCarga></a:SMPPontoCargaModeloIntegracao2></a:Cargas>"
+    "</a:SMPPontoModeloIntegracao2>"
+    "<a:SMPPontoModeloIntegracao2><a:Identificador>1 - MERCADO DO PORTO LTDA</a:Identificador>"
+    "<a:Apelido>MERCADO DO PORTO LTDA</a:Apelido><a:Endereco>RUA DAS DOCAS,45</a:Endereco>"
+    "<a:Cidade>SANTOS</a:Cidade><a:Estado>SP</a:Estado><a:Pais>BR</a:Pais>"
+    "<a:CEP>11010100</a:CEP><a:TempoPermanencia>1</a:TempoPermanencia>"
+    "<a:IdTipoPontoSMP>2</a:IdTipoPontoSMP><a:Cargas><a:SMPPontoCargaModeloIntegracao2>"
+    "<a:Projeto>DEMAIS PERCURSOS</a:Projeto><a:TipoCarga>DIVERSOS</a:TipoCarga>"
+    "<a:ValorCarga>300.75</a:ValorCarga></a:SMPPontoCargaModeloIntegracao2></a:Cargas>"
+    "</a:SMPPontoModeloIntegracao2>"
+    "</a:Pontos></t:smp></t:InsereSMP></s:Body></s:Envelope>";
+
+TEST_F(Smp, EnviaPedeASMPDaViagemEGuardaONumero) {
+  fake_.Responde("POST", "/SMP.svc",
+                 {200, Resposta("InsereSMP",
+                                "<b:TransacaoOk>true</b:TransacaoOk><b:MensagensAviso>"
+                                "<b:RetornoMensagem2><b:Codigo>7</b:Codigo><b:Mensagem>Motorista "
+                                "sem foto</b:Mensagem></b:RetornoMensagem2></b:MensagensAviso>"
+                                "<b:MensagensSucesso><b:RetornoMensagem2><b:Codigo>1</b:Codigo>"
+                                "<b:Mensagem>SMP gerada</b:Mensagem></b:RetornoMensagem2>"
+                                "</b:MensagensSucesso><b:NumeroSMP>88123</b:NumeroSMP>"
+                                "<b:AnoSMP>2026</b:AnoSMP>")});
+  auto i = Integracao();
+  EXPECT_EQ(i->Legenda, "Integração Monioramento de Viagem - ApisulLog");
+  i->Envia();
+  const auto pedidos = fake_.Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].Corpo, kInsereSMP);
+  EXPECT_EQ(pedidos[0].Cabecalho("SOAPAction"), "\"http://tempuri.org/ISMP/InsereSMP\"");
+  EXPECT_EQ(Referencia(), "88123/2026");
+  EXPECT_EQ(StatusAtual(), "7");
+  EXPECT_TRUE(i->vViagemFaturada);
+  EXPECT_EQ(Linhas(CorLog::Verde),
+            (std::vector<std::string>{"Código: 1 - SMP gerada", "SMP Inserido"}));
+  EXPECT_EQ(Linhas(CorLog::Azul), std::vector<std::string>{"Código: 7 - Motorista sem foto"});
+  // The log keeps the request with its token masked and the progress so far.
+  const std::string envio = Valor("SELECT JSON_ENVIO FROM KAPRO_MAT.INTEGRACAO_LOG").AsString();
+  EXPECT_EQ(envio.find("424242"), std::string::npos);
+  EXPECT_NE(envio.find("<t:token>********</t:token>"), std::string::npos);
+  EXPECT_TRUE(Log().back().starts_with("InsereSMP INCLUSÃO | Integração Concluida | <s:Envelope"));
+  // A second send sees the SMP and asks nothing.
+  linhas_.clear();
+  Integracao()->Envia();
+  EXPECT_EQ(fake_.Pedidos().size(), 1u);
+  EXPECT_EQ(Linhas(CorLog::Verde), std::vector<std::string>{"Romaneio já possui SMP"});
+}
+
+TEST_F(Smp, RecusasEFalhasDoEnvio) {
+  struct Caso {
+    ServicoFalso::Resposta resposta;
+    std::string linha;
+    const char* situacao;
+  } casos[] = {
+      {{200, Resposta("InsereSMP",
+                      "<b:TransacaoOk>false</b:TransacaoOk><b:MensagensErro><b:RetornoMensagem2>"
+                      "<b:Codigo>31</b:Codigo><b:Mensagem>Placa sem cadastro</b:Mensagem>"
+                      "</b:RetornoMensagem2></b:MensagensErro>")},
+       "Código: 31 - Mensagem: Placa sem cadastro",
+       "Integração Pendente (Cliente)"},
+      // Accepted without success messages: no reference, so it is reported as a failure.
+      {{200, Resposta("InsereSMP", "<b:TransacaoOk>true</b:TransacaoOk>")},
+       "SMP aceita sem número de referência, verifique no sistema de gerenciamento de risco",
+       "Integração Pendente (Cliente)"},
+      {{500,
+        "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
+        "<faultcode>s:Client</faultcode><faultstring>Token expirado</faultstring></s:Fault>"
+        "</s:Body></s:Envelope>"},
+       "Erro: Token expirado",
+       "Integração Pendente (Servidor)"},
+      {{200, "isto não é xml"},
+       "Erro: Resposta inválida do serviço SMP (HTTP 200)",
+       "Integração Pendente (Servidor)"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.linha);
+    linhas_.clear();
+    fake_.Responde("POST", "/SMP.svc", c.resposta);
+    auto i = Integracao();
+    i->Envia();
+    EXPECT_EQ(Linhas(CorLog::Vermelho).at(0), c.linha);
+    EXPECT_EQ(Referencia(), "");
+    EXPECT_FALSE(i->vViagemFaturada);
+    EXPECT_EQ(Valor("SELECT SITUACAO FROM KAPRO_MAT.INTEGRACAO_LOG ORDER BY ID_INTEGRACAO_LOG "
+                    "DESC")
+                  .AsString(),
+              c.situacao);
+  }
+  // A token that is not a whole number fails before anything is sent.
+  const size_t enviados = fake_.Pedidos().size();
+  Exec("UPDATE KAPRO_MAT.INTEGRACAO_API SET TOKEN = 'abc' WHERE ID_INTEGRACAO_API = 8");
+  linhas_.clear();
+  Integracao()->Envia();
+  EXPECT_EQ(fake_.Pedidos().size(), enviados);
+  EXPECT_EQ(Linhas(CorLog::Vermelho).at(0).substr(0, 6), "Erro: ");
+}
+
+TEST_F(Smp, BuscaECancelamentoLiberamORomaneio) {
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET STATUS_MONITORAMENTO = '7', ID_INTEGRACAO_APISUL = "
+      "'88123/2026'");
+  fake_.Responde("POST", "/SMP.svc",
+                 {200, Resposta("BuscaSMP",
+                                "<b:TransacaoOk>true</b:TransacaoOk><b:SMP><a:Status "
+                                "xmlns:a=\"x\">Em andamento</a:Status></b:SMP>")});
+  Integracao()->Resolve();
+  EXPECT_EQ(fake_.Pedidos().back().Corpo,
+            "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+            "xmlns:t=\"http://tempuri.org/\" xmlns:a=\"http://schemas.datacontract.org/2004/07/"
+            "ApisulLog.Integracao.Modelo.Chamada\"><s:Header/><s:Body><t:BuscaSMP>"
+            "<t:token>424242</t:token><t:buscaSMPModeloIntegracao><a:AnoSMP>2026</a:AnoSMP>"
+            "<a:NumeroSMP>88123</a:NumeroSMP></t:buscaSMPModeloIntegracao></t:BuscaSMP></s:Body>"
+            "</s:Envelope>");
+  EXPECT_EQ(Linhas(CorLog::Verde).back(), "Em andamento");
+  EXPECT_EQ(Referencia(), "88123/2026");
+  fake_.Responde("POST", "/SMP.svc",
+                 {200, Resposta("BuscaSMP",
+                                "<b:TransacaoOk>true</b:TransacaoOk><b:SMP><b:Status>Recusada"
+                                "</b:Status></b:SMP>")});
+  Integracao()->Resolve();
+  EXPECT_EQ(Referencia(), "");
+  EXPECT_EQ(StatusAtual(), "0");
+  EXPECT_EQ(Linhas(CorLog::Verde).back(), "Update concluído");
+
+  Exec(
+      "UPDATE KAPRO_VEN.ROMANEIO SET STATUS_MONITORAMENTO = '7', ID_INTEGRACAO_APISUL = "
+      "'88124/2026'");
+  fake_.Responde("POST", "/SMP.svc",
+                 {200, Resposta("CancelaSMP",
+                                "<b:TransacaoOk>true</b:TransacaoOk><b:SMPCancelada>true"
+                                "</b:SMPCancelada>")});
+  Integracao()->Cancela();
+  EXPECT_NE(fake_.Pedidos().back().Corpo.find("<a:NumeroSMP>88124</a:NumeroSMP>"),
+            std::string::npos);
+  EXPECT_EQ(Referencia(), "");
+  EXPECT_EQ(Linhas(CorLog::Verde).back(), "Cancelamento SMP Concluído");
+  EXPECT_TRUE(Log().back().starts_with("CancelamentoSMP INCLUSÃO | Integração Concluida"));
+  // Without an SMP neither asks the service.
+  const size_t enviados = fake_.Pedidos().size();
+  Integracao()->Resolve();
+  Integracao()->Cancela();
+  EXPECT_EQ(fake_.Pedidos().size(), enviados);
+  EXPECT_EQ(Linhas(CorLog::Azul).back(), "Romaneio não possui SMP, necessita ser enviado");
+}
+
+TEST_F(Smp, UmaBuscaQueFalhaParaAOperacao) {
+  Exec("UPDATE KAPRO_VEN.ROMANEIO SET ID_INTEGRACAO_APISUL = '88123/2026'");
+  Exec("UPDATE KAPRO_MAT.INTEGRACAO_API SET TOKEN = '1'");
+  setenv("KAPRO_APISUL_SMP_URL", "http://127.0.0.1:1/SMP.svc", 1);
+  Integracao()->Resolve();
+  EXPECT_EQ(Linhas(CorLog::Vermelho).at(0).substr(0, 6), "Erro: ");
+  // The silent stop shows in black on "Resolve".
+  EXPECT_EQ(Linhas(CorLog::Preto).back(), "Operation aborted");
+  EXPECT_EQ(Log().size(), 2u);
+}
+
 }  // namespace
 }  // namespace kapro::frete
