@@ -9,5 +9,7 @@ CREATE TABLE KAPRO_FRO.EQUIPAMENTO (
   -- The vehicle's tracker: its number, its maker and how it communicates (the risk manager's codes).
   RASTREADOR VARCHAR2(30),
   ID_FABRICANTE NUMBER(10),
-  ID_TIPO_COMUNICACAO NUMBER(3)
+  ID_TIPO_COMUNICACAO NUMBER(3),
+  -- A: the vehicle is in use.
+  ATIVO_INATIVO CHAR(1) DEFAULT 'A'
 );
