@@ -107,6 +107,8 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(db::Connect
   btn_Envia->OnClick = [this] { btn_EnviaClick(); };
   btnCorrige->OnClick = [this] { btnCorrigeClick(); };
   btnCancela->OnClick = [this] { btnCancelaClick(); };
+  btnProcessaRetorno->OnClick = [this] { Executa(&IntegracaoMonitoramento::ProcessaRetorno); };
+  btnCancelarRotas->OnClick = [this] { Executa(&IntegracaoMonitoramento::CancelaRotas); };
   btnEnviaApisul->OnClick = [this] { Executa(&IntegracaoMonitoramento::btnApisulEnviaClick); };
   btnBuscaApisul->OnClick = [this] { Executa(&IntegracaoMonitoramento::btnApisulBuscaClick); };
   btnCancelaApisul->OnClick = [this] { Executa(&IntegracaoMonitoramento::btnApisulCancelaClick); };

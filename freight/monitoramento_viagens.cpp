@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "core/digest.h"
@@ -13,13 +12,12 @@
 #include "core/kapro_util.h"
 #include "framework/db/helpers.h"
 #include "framework/db/sql_text.h"
+#include "freight/json_texto.h"
 #include "platform/net/http.h"
 
 namespace kapro::frete {
 
 namespace {
-
-using json = nlohmann::ordered_json;
 
 const char* const kTextoApi =
     "Atenção, API para comunicação com sistema de monitoramento não parametrizada. Verifique nos "
@@ -27,16 +25,11 @@ const char* const kTextoApi =
 const char* const kTextoLogin = "Atenção, recurso login não parametrizado no Console de Integração";
 // What the token exchange's log rows show in place of the password and of the token.
 const char* const kMascara = "********";
-constexpr long kSemResposta = 999;
 
 std::string Maiusculas(std::string texto) {
   std::transform(texto.begin(), texto.end(), texto.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return texto;
-}
-
-bool IgualSemCaixa(const std::string& a, const std::string& b) {
-  return Maiusculas(a) == Maiusculas(b);
 }
 
 std::string Aparado(std::string texto) {
@@ -58,12 +51,6 @@ std::string Corta(const std::string& texto, size_t maximo) {
   return texto.substr(0, i);
 }
 
-std::string TextoValor(const json& v) {
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_null()) return {};
-  return v.dump();
-}
-
 std::string Busca(const json& objeto, const std::string& nome) {
   std::string achado;
   for (auto it = objeto.begin(); it != objeto.end() && achado.empty(); ++it) {
@@ -74,7 +61,7 @@ std::string Busca(const json& objeto, const std::string& nome) {
       if (!it->front().is_object()) throw Exception("array");
       achado = Busca(it->front(), nome);
     } else if (IgualSemCaixa(Aparado(it.key()), nome)) {
-      return TextoValor(*it);
+      return TextoJson(*it);
     }
   }
   return achado;
@@ -92,6 +79,17 @@ std::string TextoNumero(double valor) {
 }
 
 }  // namespace
+
+bool IgualSemCaixa(const std::string& a, const std::string& b) {
+  return Maiusculas(a) == Maiusculas(b);
+}
+
+std::string PlacaSemSeparadores(const std::string& placa) {
+  std::string saida;
+  for (char c : placa)
+    if (c != '-' && c != ' ') saida += c;
+  return saida;
+}
 
 RecursoIntegracao LeRecurso(db::Connection& conn, double idApi, const std::string& nome) {
   auto q = AbreConsulta(
@@ -395,9 +393,9 @@ bool IntegracaoMonitoramento::Autenticacao(double AIdAPI, const std::string& ARe
       const json documento = json::parse(resposta.Corpo);
       const char* membro = ravex ? "access_token" : "token";
       if (!documento.is_object() || !documento.contains(membro) ||
-          TextoValor(documento[membro]).empty())
+          TextoJson(documento[membro]).empty())
         throw Exception(resposta.Corpo);
-      accessToken = TextoValor(documento[membro]);
+      accessToken = TextoJson(documento[membro]);
       conn_.ExecSQL("UPDATE KAPRO_MAT.INTEGRACAO_API SET TOKEN = :T WHERE ID_INTEGRACAO_API = :ID",
                     {Variant(accessToken), Variant(r.IdIntegracaoApi)});
       GravaLogIntegracao(ARecurso, 0, "Atualização Token", MascaraToken(resposta.Corpo), envioLog,
@@ -516,7 +514,7 @@ bool IntegracaoMonitoramento::ConsultarLiberacaoViagem(double AIdAPI, const std:
     resposta = Pede("GET", url, "{}");
     const json documento = json::parse(resposta.Corpo);
     if (!documento.is_object() || !documento.contains("status")) Abort();
-    if (TextoValor(documento["status"]) != "DONE") {
+    if (TextoJson(documento["status"]) != "DONE") {
       exibirLog("Processo de Liberação Viagem pendente no Pathfind", CorLog::Destaque);
       return true;
     }
@@ -547,7 +545,7 @@ bool IntegracaoMonitoramento::ReverterLiberacaoViagem(double AIdAPI, const std::
     std::string status;
     const json documento = json::parse(resposta.Corpo, nullptr, false);
     if (documento.is_object() && documento.contains("status"))
-      status = TextoValor(documento["status"]);
+      status = TextoJson(documento["status"]);
     if (status != "REVERTED") {
       exibirLog("statuscode: " + std::to_string(resposta.Status) + " error: " + resposta.Corpo,
                 CorLog::Vermelho);

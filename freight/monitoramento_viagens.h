@@ -35,6 +35,15 @@ RecursoIntegracao LeRecurso(db::Connection& conn, double idApi, const std::strin
 // object, searched depth first, arrays only through their first element; "" on any failure.
 std::string getCamposJsonString(const std::string& json, const std::string& nome);
 
+// The status recorded for an exchange that got no answer, and for a refusal of ours.
+constexpr long kSemResposta = 999;
+
+// A plate without its dashes and blanks.
+std::string PlacaSemSeparadores(const std::string& placa);
+
+// Whether two names are the same without regard to case.
+bool IgualSemCaixa(const std::string& a, const std::string& b);
+
 // Raises the user text of a failed HTTP status; any status outside 400-499 returns.
 void TrataStatusHTTP(long status);
 
@@ -96,6 +105,22 @@ class IntegracaoMonitoramento {
   void btnApisulEnviaClick();
   void btnApisulBuscaClick();
   void btnApisulCancelaClick();
+  // Route planner: turns the routes produced since the last run into load lists ("Processa
+  // Retorno") and cancels the route of vidRetornoRoteirizador ("Cancelar Rotas").
+  void ProcessaRetorno();
+  void CancelaRotas();
+  bool obterRotas(double AIdAPI, const std::string& ARecurso);
+  bool obterItensRota(double AIdAPI, const std::string& ARecurso, const std::string& APlaca,
+                      double idRetornoRoterizador);
+  bool cancelarRota(double AIdAPI, const std::string& ARecurso);
+  bool cancelarPedido(double AIdAPI, const std::string& ARecurso);
+  int64_t BuscaVeiculoPlaca(const std::string& Placa, double CodigoEmpresa,
+                            double SequencialRomaneio);
+  std::string vIdRota;
+  double vidRetornoRoteirizador = 0;
+  // Freight modality of the load lists a route-planner return creates.
+  std::string vFretePadrao = "0";
+
   // The last SMP request as sent, its access token masked (the form's hidden request memo).
   std::string mmRequest;
   // Every progress line so far, one a line.
@@ -109,6 +134,11 @@ class IntegracaoMonitoramento {
   void OperacaoEnvia(double AIdAPI, const std::string& L);
   void OperacaoResolve(double AIdAPI, const std::string& L);
   void OperacaoCancela(double AIdAPI, const std::string& L);
+  void OperacaoRoteirizadorRetorno(double AIdAPI, const std::string& L);
+  void OperacaoRoteirizadorCancelaRotas(double AIdAPI, const std::string& L);
+  // A PUT of the route planner's cancellation steps.
+  bool CancelamentoRoteirizador(double AIdAPI, const std::string& ARecurso, const char* inicio,
+                                const char* sucesso);
   void Executa(const std::string& botao,
                void (IntegracaoMonitoramento::*operacao)(double, const std::string&));
   void Recusa(const std::string& recurso, const std::string& identificador,

@@ -50,13 +50,6 @@ std::string NomeApisul(const std::string& texto, size_t maximo) {
   return saida;
 }
 
-std::string SemBrancosETracos(const std::string& placa) {
-  std::string saida;
-  for (char c : placa)
-    if (c != ' ' && c != '-') saida += c;
-  return saida;
-}
-
 std::string SoDigitos(const std::string& texto) {
   std::string saida;
   for (char c : texto)
@@ -280,7 +273,7 @@ void IntegracaoMonitoramento::btnApisulEnviaClick() {
     if (!veiculo->Eof()) {
       const char* const kPlacas[] = {"PLACA_VEICULO", "PLACA_CARRETA", "PLACA_CARRETA2"};
       for (const char* campo : kPlacas) {
-        const std::string placa = SemBrancosETracos(Texto(rom->FieldByName(campo)));
+        const std::string placa = PlacaSemSeparadores(Texto(rom->FieldByName(campo)));
         if (placa.empty()) continue;
         const bool cavalo = campo == kPlacas[0];
         pugi::xml_node v = veiculos.append_child("a:VeiculoModeloIntegracao2");

@@ -721,5 +721,152 @@ TEST_F(Smp, UmaBuscaQueFalhaParaAOperacao) {
   EXPECT_EQ(Log().size(), 2u);
 }
 
+// The route planner of the company's monitoring API: routes become load lists.
+class Roteirizador : public Monitoramento {
+ protected:
+  void SetUp() override {
+    Monitoramento::SetUp();
+    TokenValido();
+    Recurso(30, "obterRotas", "/obter-rotas?");
+    Recurso(31, "obterItensRota", "/itens/:id_rota");
+    Recurso(32, "cancelarRota", "/roteiro/:roteiro_integracao_ravex/cancelar");
+    Recurso(33, "cancelarPedido", "/roteiro/:roteiro_integracao_ravex/pedidos");
+    Exec(
+        "UPDATE KAPRO_MAT.INTEGRACAO_RECURSO SET PONTEIRO_INTEGRACAO = '09/03/2026 18:00:00' "
+        "WHERE ID_INTEGRACAO_RECURSO = 30");
+    // 911 free, 912 of another company, 913 refused, 914 free.
+    const struct {
+      int seq, numero, empresa;
+      const char* situacao;
+    } pedidos[] = {{911, 11, 1, "A"}, {912, 12, 2, "A"}, {913, 13, 1, "R"}, {914, 14, 1, "A"}};
+    for (const auto& p : pedidos)
+      Exec(
+          "INSERT INTO KAPRO_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, "
+          "CODIGO_CLIENTE, DATA_EMISSAO, SITUACAO) VALUES (:S, :N, :E, 1, :D, :SIT)",
+          {Variant(p.seq), Variant(p.numero), Variant(p.empresa), Variant(kAgora),
+           Variant(p.situacao)});
+  }
+  static std::string Rota(const char* id, const char* placa, int metros) {
+    return std::string(R"({"id":")") + id + R"(","distanciaAjustadaemMetros":)" +
+           std::to_string(metros) + R"(,"veiculo":{"id":77,"Placa":")" + placa + R"("}})";
+  }
+  static std::string Itens(std::initializer_list<std::pair<int, const char*>> itens) {
+    std::string data;
+    for (const auto& [numero, ordem] : itens)
+      data += std::string(data.empty() ? "" : ",") + R"({"id":)" + std::to_string(numero * 10) +
+              R"(,"pedido":{"numero":)" + std::to_string(numero) + R"(,"ordemCarregamento":)" +
+              ordem + "}}";
+    return R"({"success":true,"data":[)" + data + "]}";
+  }
+  double Numero(const std::string& sql) {
+    const Variant v = Valor(sql);
+    return v.IsNull() ? -1 : v.AsFloat();
+  }
+};
+
+TEST_F(Roteirizador, CadaRotaViraUmRomaneioComSeusPedidos) {
+  // The first route links 911 (its loading order carried to the next item) and leaves the
+  // refused 913; the second has a plate nobody registered.
+  fake_.Responde("GET", "/obter-rotas",
+                 {200, R"({"success":true,"data":[)" + Rota("RT-1", "ABC-1D23", 12345) + "," +
+                           Rota("RT-2", "ZZZ-9999", 5000) + "]}"});
+  fake_.Responde("GET", "/itens/RT-1", {200, Itens({{11, "4"}, {13, "null"}})});
+  auto i = Integracao();
+  i->ProcessaRetorno();
+  const auto pedidos = fake_.Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos[0].Consulta,
+            "pDataFinal=2026-03-11T00:00:00.000Z&pDataInicial=2026-03-09T18:00:00.000Z");
+  EXPECT_EQ(pedidos[1].Caminho, "/itens/RT-1");
+  EXPECT_EQ(Numero("SELECT CODIGO_VEICULO FROM KAPRO_VEN.ROMANEIO WHERE ID_INTEGRACAO_RAVEX = "
+                   "'RT-1'"),
+            3);
+  // The final mileage is whole kilometres; the route's own distance keeps its metres.
+  EXPECT_EQ(Numero("SELECT KM_FINAL FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 100000"),
+            12);
+  EXPECT_EQ(Numero("SELECT KM_TOTAL_VIAGEM_ROTEIRIZACAO FROM KAPRO_VEN.ROMANEIO WHERE "
+                   "SEQUENCIAL_ROMANEIO = 100000"),
+            12.345);
+  EXPECT_EQ(Numero("SELECT SEQUENCIAL_ROMANEIO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = "
+                   "911"),
+            100000);
+  EXPECT_EQ(Numero("SELECT ORDEM_CARREGAMENTO FROM KAPRO_VEN.RETORNO_ROTEIRIZADOR_PEDIDO"), 4);
+  EXPECT_TRUE(
+      Valor("SELECT SEQUENCIAL_ROMANEIO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 913")
+          .IsNull());
+  EXPECT_EQ(Linhas(CorLog::Verde).at(0), "Roteirização id: RT-1 concluída...");
+  // The second route's inconsistency stays, its load list does not, the window keeps its start.
+  EXPECT_EQ(Numero("SELECT SEQUENCIAL_ROMANEIO FROM KAPRO_VEN.RETORNO_ROTEIRIZADOR_INCONSIS "
+                   "WHERE PLACA = 'ZZZ-9999'"),
+            100001);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 100001"),
+            0);
+  EXPECT_EQ(Valor("SELECT PONTEIRO_INTEGRACAO FROM KAPRO_MAT.INTEGRACAO_RECURSO WHERE "
+                  "ID_INTEGRACAO_RECURSO = 30")
+                .AsString(),
+            "09/03/2026 18:00:00");
+  EXPECT_EQ(Linhas(CorLog::Vermelho),
+            (std::vector<std::string>{
+                "O Pedido 13 está cancelado e não será vinculado ao Romaneio 100000",
+                "Atenção! Veículo não cadastrado, verifique no console de integração",
+                "Atenção! Falha na Atualização de Rotas"}));
+}
+
+TEST_F(Roteirizador, UmItemRecusadoEncerraARodadaDepoisDaRota) {
+  fake_.Responde("GET", "/obter-rotas",
+                 {200, R"({"success":true,"data":[)" + Rota("RT-3", "ABC1D23", 1000) + "," +
+                           Rota("RT-4", "ABC1D23", 1000) + "]}"});
+  fake_.Responde("GET", "/itens/RT-3", {200, Itens({{12, "1"}, {1, "2"}, {14, "3"}})});
+  Integracao()->ProcessaRetorno();
+  EXPECT_EQ(Linhas(CorLog::Vermelho),
+            (std::vector<std::string>{"Pedido não é da empresa corrente",
+                                      "Pedido já está vinculado a um romaneio"}));
+  // The other items are still linked; the second route is not asked for.
+  EXPECT_EQ(Numero("SELECT SEQUENCIAL_ROMANEIO FROM KAPRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = "
+                   "914"),
+            100000);
+  EXPECT_EQ(fake_.Pedidos().size(), 2u);
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM KAPRO_MAT.INTEGRACAO_LOG WHERE IDENTIFICADOR = "
+                   "'Atualização de Ítens Rotas Pendente INCLUSÃO'"),
+            2);
+}
+
+TEST_F(Roteirizador, SemRotasAJanelaAvanca) {
+  fake_.Responde("GET", "/obter-rotas", {200, R"({"success":true,"data":[]})"});
+  Integracao()->ProcessaRetorno();
+  EXPECT_EQ(Linhas(CorLog::Destaque).at(0), "Nenhuma Roteirização Disponível...");
+  EXPECT_EQ(Valor("SELECT PONTEIRO_INTEGRACAO FROM KAPRO_MAT.INTEGRACAO_RECURSO WHERE "
+                  "ID_INTEGRACAO_RECURSO = 30")
+                .AsString(),
+            "10/03/2026 09:30:00");
+  EXPECT_EQ(Log(), std::vector<std::string>{"Roteirização id:  concluída... INCLUSÃO | "
+                                            "Integração Concluida | {} | "
+                                            R"({"success":true,"data":[]} | 30 |  | 0)"});
+}
+
+TEST_F(Roteirizador, CancelarRotaCancelaAsRotasEOsPedidos) {
+  fake_.Responde("PUT", "/roteiro/55/cancelar",
+                 {200, R"({"success":true,"data":"Rota 55 cancelada"})"});
+  fake_.Responde("PUT", "/roteiro/55/pedidos", {200, R"({"success":"false","data":"bloqueado"})"});
+  fake_.Responde("PUT", "/roteiro/55/pedidos",
+                 {200, R"({"success":true,"data":"Pedidos cancelados"})"});
+  auto i = Integracao();
+  i->vidRetornoRoteirizador = 55;
+  i->CancelaRotas();
+  EXPECT_EQ(
+      Linhas(CorLog::Vermelho).at(0),
+      R"(Atenção! Falha no Cancelamento da Roteirização - {"success":"false","data":"bloqueado"}, verifique no console de integração)");
+  linhas_.clear();
+  i->CancelaRotas();
+  EXPECT_TRUE(Linhas(CorLog::Vermelho).empty());
+  EXPECT_EQ(Linhas(CorLog::Verde),
+            std::vector<std::string>{"Roteirização Cancelada com sucesso..."});
+  const auto log = Log();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_TRUE(log[log.size() - 2].starts_with("Pedidos cancelados INCLUSÃO"));
+  EXPECT_TRUE(log.back().starts_with("Rota 55 cancelada INCLUSÃO"));
+  EXPECT_EQ(fake_.Pedidos().back().Metodo, "PUT");
+}
+
 }  // namespace
 }  // namespace kapro::frete
