@@ -356,6 +356,7 @@ bool IntegracaoMonitoramento::Autenticacao(double AIdAPI, const std::string& ARe
     autenticacao_.push_back(
         {"Authorization",
          "Basic " + CodificaBase64Bytes(r.Usuario.AsString() + ":" + r.Senha.AsString())});
+    autenticacao_.push_back({"X-App-Trafegus", AplicacaoTrafegus()});
     return true;
   }
   if (vLetra != "P" && vLetra != "X") return true;
@@ -641,7 +642,7 @@ void IntegracaoMonitoramento::OperacaoResolve(double AIdAPI, const std::string& 
     return;
   }
   if (L == "A") btnApisulBuscaClick();
-  if (L == "T") ParceiroIndisponivel(L);
+  if (L == "T" && StatusRomaneio() == "1") AtualizarViagem(AIdAPI, "AtualizarViagem");
 }
 
 void IntegracaoMonitoramento::OperacaoCancela(double AIdAPI, const std::string& L) {
@@ -653,7 +654,11 @@ void IntegracaoMonitoramento::OperacaoCancela(double AIdAPI, const std::string& 
     return;
   }
   if (L == "A") btnApisulCancelaClick();
-  if (L == "T" || L == "X") ParceiroIndisponivel(L);
+  if (L == "T") {
+    const std::string S = StatusRomaneio();
+    if (S == "1" || S == "2") CancelarViagem(AIdAPI, "cancelarViagem");
+  }
+  if (L == "X") ParceiroIndisponivel(L);
 }
 
 void IntegracaoMonitoramento::ParceiroIndisponivel(const std::string& L) {

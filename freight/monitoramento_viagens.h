@@ -44,6 +44,10 @@ std::string PlacaSemSeparadores(const std::string& placa);
 // Whether two names are the same without regard to case.
 bool IgualSemCaixa(const std::string& a, const std::string& b);
 
+// The application id Trafegus issued for the integration (header X-App-Trafegus of every
+// Trafegus request): the installation's setting, "" when it names none.
+std::string AplicacaoTrafegus();
+
 // Raises the user text of a failed HTTP status; any status outside 400-499 returns.
 void TrataStatusHTTP(long status);
 
@@ -89,6 +93,9 @@ class IntegracaoMonitoramento {
   bool LiberarViagem(double AIdAPI, const std::string& ARecurso);
   bool ConsultarLiberacaoViagem(double AIdAPI, const std::string& ARecurso);
   bool ReverterLiberacaoViagem(double AIdAPI, const std::string& ARecurso);
+  // Trafegus: activation and cancellation of the load list's trip.
+  bool AtualizarViagem(double AIdAPI, const std::string& ARecurso);
+  bool CancelarViagem(double AIdAPI, const std::string& ARecurso);
 
   void GravaLogIntegracao(const std::string& NomeRecurso, int Operacao,
                           const std::string& Identificador, const std::string& JsonRetorno,
@@ -156,6 +163,9 @@ class IntegracaoMonitoramento {
   std::string Chave() const;
   std::string RotaRomaneio();
   std::string UrlRota(const RecursoIntegracao& r);
+  // The PUT of a new Trafegus trip status; the answer's status and text.
+  Resposta MudaStatusViagemTrafegus(const RecursoIntegracao& r, const std::string& corpo);
+  std::string RespostaDaFalha(const std::exception& e, const Resposta& resposta) const;
   void PreparaPasso(double idApi, const std::string& recurso, const std::string& inicio,
                     RecursoIntegracao& r, const std::string& nomeFalha);
 

@@ -868,5 +868,129 @@ TEST_F(Roteirizador, CancelarRotaCancelaAsRotasEOsPedidos) {
   EXPECT_EQ(fake_.Pedidos().back().Metodo, "PUT");
 }
 
+// Trafegus: the activation and the cancellation of the load list's trip.
+class Trafegus : public Monitoramento {
+ protected:
+  void SetUp() override {
+    Monitoramento::SetUp();
+    setenv("KAPRO_TRAFEGUS_APP", "app-77", 1);
+    Exec(
+        "UPDATE KAPRO_VEN.PARAMETROS SET LAYOUT_INTEGRACAO = 'T', ID_API_CARGA_TRAFEGUS = '9', "
+        "CODIGO_PGR_PADRAO = '15'");
+    Exec(
+        "INSERT INTO KAPRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, USUARIO, SENHA) "
+        "VALUES (9, 'Trafegus', :U, 'embarcador', 'senha-t')",
+        {Variant(fake_.Endereco())});
+    Exec(
+        "INSERT INTO KAPRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
+        "NOME_RECURSO, STORED_PROCEDURE) VALUES (30, 9, 'Authenticate', '/'), "
+        "(31, 9, 'AtualizarViagem', '/viagem/:id_viagem/status'), "
+        "(32, 9, 'CancelarViagem', '/viagem/:id_viagem/status')");
+    Exec("UPDATE KAPRO_VEN.ROMANEIO SET ID_VIAGEM_TRAFEGUS = '8812'");
+  }
+  void TearDown() override {
+    unsetenv("KAPRO_TRAFEGUS_APP");
+    Monitoramento::TearDown();
+  }
+  // identifier | request | status text | return message of the last log row.
+  std::string UltimoLog() {
+    auto q = conn_->Prepare(
+        "SELECT IDENTIFICADOR, JSON_ENVIO, SITUACAO, MENSAGEM_RETORNO, ID_INTEGRACAO_RECURSO FROM "
+        "KAPRO_MAT.INTEGRACAO_LOG ORDER BY ID_INTEGRACAO_LOG DESC");
+    q->Execute();
+    if (!q->Next()) return {};
+    std::string linha;
+    for (int i = 0; i < 5; ++i) linha += (i ? " | " : "") + q->Value(i).AsString();
+    return linha;
+  }
+};
+
+TEST_F(Trafegus, ResolveEfetivaAViagemAgendada) {
+  Status("1");
+  fake_.Responde("PUT", "/viagem/8812/status", {201, R"({"status":"ok"})"});
+  auto i = Integracao();
+  EXPECT_EQ(i->Legenda, "Integração Monioramento de Viagem - Trafegus");
+  i->Resolve();
+  EXPECT_EQ(StatusAtual(), "2");
+  ASSERT_EQ(fake_.Pedidos().size(), 1u);
+  const auto pedido = fake_.Pedidos().front();
+  EXPECT_EQ(pedido.Metodo, "PUT");
+  EXPECT_EQ(pedido.Corpo, R"( {"status_viagem": {"id_novo_status": 1}})");
+  EXPECT_EQ(pedido.Cabecalho("X-App-Trafegus"), "app-77");
+  EXPECT_EQ(pedido.Cabecalho("Authorization"), "Basic ZW1iYXJjYWRvcjpzZW5oYS10");
+  EXPECT_EQ(pedido.Cabecalho("Content-Type"), "application/json");
+  EXPECT_EQ(Linhas(CorLog::Verde), (std::vector<std::string>{"Viagem Efetivada com sucesso!"}));
+  EXPECT_EQ(UltimoLog(), "Efetivando viagem INCLUSÃO | " +
+                             std::string(R"( {"status_viagem": {"id_novo_status": 1}})") +
+                             " | Integração Concluida | Sucesso | 31");
+}
+
+TEST_F(Trafegus, UmaEfetivacaoRecusadaFicaAgendada) {
+  Status("1");
+  // Another status than 201 (a 200 included) leaves the trip scheduled, with the answer in red.
+  Exec("UPDATE KAPRO_VEN.ROMANEIO SET ID_VIAGEM_TRAFEGUS = NULL");
+  fake_.Responde("PUT", "/viagem/0/status", {200, R"({"error":["viagem sem rota"]})"});
+  auto i = Integracao();
+  i->Resolve();
+  EXPECT_EQ(StatusAtual(), "1");
+  EXPECT_EQ(Linhas(CorLog::Vermelho),
+            (std::vector<std::string>{R"({"error":["viagem sem rota"]})"}));
+  EXPECT_EQ(i->vMsgRetorno, "Falha");
+  EXPECT_EQ(UltimoLog(), "Efetivando viagem INCLUSÃO | " +
+                             std::string(R"( {"status_viagem": {"id_novo_status": 1}})") +
+                             " | Integração Concluida | Falha | 31");
+  // A JSON answer that is not an object, and a 500, end in the failure line and the frame's row
+  // with the answer's status.
+  fake_.Responde("PUT", "/viagem/0/status", {201, R"(["ok"])"});
+  fake_.Responde("PUT", "/viagem/0/status", {503, "fora do ar"});
+  for (const auto& [resposta, situacao] :
+       {std::pair{R"(["ok"])", "Concluida"}, std::pair{"fora do ar", "Pendente (Servidor)"}}) {
+    auto j = Integracao();
+    j->Resolve();
+    EXPECT_EQ(StatusAtual(), "1");
+    EXPECT_EQ(Linhas(CorLog::Vermelho).back(),
+              std::string("Atenção! Falha na efetivação da viagem - ") + resposta);
+    EXPECT_EQ(UltimoLog(), "Efetivando viagem Pendente INCLUSÃO | " +
+                               std::string(R"( {"status_viagem": {"id_novo_status": 1}})") +
+                               " | Integração " + situacao + " | Falha | 31");
+  }
+}
+
+TEST_F(Trafegus, CancelaUmaViagemAgendadaOuEfetivada) {
+  for (const char* estado : {"1", "2"}) {
+    Status(estado);
+    fake_.Responde("PUT", "/viagem/8812/status", {201, "{}"});
+    Integracao()->Cancela();
+    EXPECT_EQ(StatusAtual(), "3");
+    EXPECT_EQ(fake_.Pedidos().back().Corpo, R"( {"status_viagem": {"id_novo_status": 2}})");
+    EXPECT_EQ(UltimoLog(), "Cancelamento viagem INCLUSÃO | " +
+                               std::string(R"( {"status_viagem": {"id_novo_status": 2}})") +
+                               " | Integração Concluida |  | 32");
+  }
+  // Cancelled already: refused before any request; pending: nothing to cancel.
+  const size_t pedidos = fake_.Pedidos().size();
+  Integracao()->Cancela();
+  EXPECT_EQ(Linhas(CorLog::Vermelho).back(), "Atenção, Viagem Cancelada");
+  Status("0");
+  Integracao()->Cancela();
+  EXPECT_EQ(fake_.Pedidos().size(), pedidos);
+  // Another status: the answer in red, no log row, the state kept.
+  Status("2");
+  const size_t linhasLog = Log().size();
+  fake_.Responde("PUT", "/viagem/8812/status", {409, R"({"error":"em transito"})"});
+  Integracao()->Cancela();
+  EXPECT_EQ(StatusAtual(), "2");
+  EXPECT_EQ(Linhas(CorLog::Vermelho).back(), R"({"error":"em transito"})");
+  EXPECT_EQ(Log().size(), linhasLog);
+  // No answer at all: the failure line; the operation stops without a row of its own.
+  Exec("UPDATE KAPRO_MAT.INTEGRACAO_API SET URL = 'http://127.0.0.1:1'");
+  auto i = Integracao();
+  i->Cancela();
+  EXPECT_EQ(StatusAtual(), "2");
+  EXPECT_EQ(i->vStatusCode, 0);
+  EXPECT_EQ(Linhas(CorLog::Vermelho).back(),
+            "Atenção! Falha no cancelamento da viagem - , verique no console de integração");
+}
+
 }  // namespace
 }  // namespace kapro::frete
