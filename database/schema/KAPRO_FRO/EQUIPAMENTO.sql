@@ -7,5 +7,11 @@ CREATE TABLE KAPRO_FRO.EQUIPAMENTO (
   RENAVAM VARCHAR2(20),
   CAPACIDADE_CARGA NUMBER(15,3),
   -- The vehicle's owner (KAPRO_FRO.PROPRIETARIO).
-  CODIGO_PROPRIETARIO NUMBER(10)
+  CODIGO_PROPRIETARIO NUMBER(10),
+  -- The vehicle's tracker: its number, its maker and how it communicates (the risk manager's codes).
+  RASTREADOR VARCHAR2(30),
+  ID_FABRICANTE NUMBER(10),
+  ID_TIPO_COMUNICACAO NUMBER(3),
+  -- A: the vehicle is in use.
+  ATIVO_INATIVO CHAR(1) DEFAULT 'A'
 );

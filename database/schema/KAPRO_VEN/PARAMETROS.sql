@@ -96,5 +96,9 @@ CREATE TABLE KAPRO_VEN.PARAMETROS (
   -- The carrier of invoices added by hand.
   SEQUENCIAL_TRANSPORTADORA NUMBER(10),
   -- The instruction that withdraws a title from the bank (complementary and substitute boletos).
-  CODIGO_INSTRUCAO_CANCELAMENTO NUMBER(5)
+  CODIGO_INSTRUCAO_CANCELAMENTO NUMBER(5),
+  -- Trip monitoring: the default risk-management plan and the risk-management API.
+  CODIGO_PGR_PADRAO VARCHAR2(60),
+  ID_API_APISUL VARCHAR2(60),
+  CNPJ_EMBARCADOR_APISULLOG VARCHAR2(14)
 );

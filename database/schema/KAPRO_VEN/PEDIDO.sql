@@ -94,6 +94,9 @@ CREATE TABLE KAPRO_VEN.PEDIDO (
   -- The order's market: I internal (null reads as I), E export.
   MERCADO CHAR(1),
   -- A cancelled order's invoice is to be generated again for re-print (1).
-  REIMPRIMIR_NOTA NUMBER(1)
+  REIMPRIMIR_NOTA NUMBER(1),
+  -- The monitoring route of the order and its point of interest.
+  ROTA_MONITORAMENTO_ID VARCHAR2(60),
+  ROTA_MONITORAMENTO_POI VARCHAR2(60)
 );
 CREATE INDEX KAPRO_VEN.IX_PEDIDO_ROMANEIO ON KAPRO_VEN.PEDIDO (SEQUENCIAL_ROMANEIO);

@@ -1,0 +1,6 @@
+-- Kinds of transport operation of a trip, with the code the risk manager knows each by.
+CREATE TABLE KAPRO_VEN.TIPO_OPERACAO_TRANSP (
+  ID_TIPO_OPERACAO_TRANSP NUMBER(10) NOT NULL PRIMARY KEY,
+  DESCRICAO VARCHAR2(60),
+  CODIGO_INTEGRACAO_APISULLOG NUMBER(5)
+);

@@ -1,0 +1,191 @@
+#pragma once
+// The work of the trip-monitoring form: hands one load list of one company to the company's
+// monitoring partner (letter LAYOUT_INTEGRACAO of KAPRO_VEN.PARAMETROS) and runs the partner's
+// follow-up operations. Holds the frame every partner shares (parameter and load-list checks,
+// login and the token cache, the resource call, the integration log row, the progress lines)
+// and the PathFind load release. The form shows the progress lines; the e-document managers
+// drive the same object without a window.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/datetime.h"
+#include "core/variant.h"
+#include "platform/db/connection.h"
+
+namespace kapro::frete {
+
+struct RespostaSMP;
+
+enum class CorLog { Preto, Vermelho, Verde, Azul, Destaque };
+
+// One row of KAPRO_MAT.INTEGRACAO_RECURSO joined to its API (Q_ParametrosIntegracao).
+struct RecursoIntegracao {
+  bool Existe = false;
+  double IdIntegracaoApi = 0;
+  double IdIntegracaoRecurso = 0;
+  std::string Integracao, Operador, NomeRecurso, Recurso;
+  Variant Usuario, Senha, Token, Ponteiro;
+};
+
+// The resource of `nome` (without regard to case) of API `idApi`; Existe is false without one.
+RecursoIntegracao LeRecurso(db::Connection& conn, double idApi, const std::string& nome);
+
+// Text of the first member named `nome` (trimmed, without regard to case) anywhere in a JSON
+// object, searched depth first, arrays only through their first element; "" on any failure.
+std::string getCamposJsonString(const std::string& json, const std::string& nome);
+
+// The status recorded for an exchange that got no answer, and for a refusal of ours.
+constexpr long kSemResposta = 999;
+
+// A plate without its dashes and blanks.
+std::string PlacaSemSeparadores(const std::string& placa);
+
+// Whether two names are the same without regard to case.
+bool IgualSemCaixa(const std::string& a, const std::string& b);
+
+// The application id Trafegus issued for the integration (header X-App-Trafegus of every
+// Trafegus request): the installation's setting, "" when it names none.
+std::string AplicacaoTrafegus();
+
+// Raises the user text of a failed HTTP status; any status outside 400-499 returns.
+void TrataStatusHTTP(long status);
+
+class IntegracaoMonitoramento {
+ public:
+  explicit IntegracaoMonitoramento(db::Connection& conn);
+
+  // Set by the caller.
+  double vCodigoEmpresa = 0;
+  double vSequencialRomaneio = 0;
+  std::string vForm;
+  // Set by FormShow.
+  double vIdApi = 0;
+  std::string vLetra;
+  std::string Legenda = "Integração Monioramento de Viagem";
+  // Context of the failed step, for the failure log row.
+  std::string actionButton;
+  bool vErro = false;
+  long vStatusCode = 0;
+  std::string vRecurso, vJsonEnvio, vJsonRetorno, vIdentificador, vMsgRetorno;
+  bool vViagemFaturada = false;
+  std::string accessToken;
+  // The resource name of the row last opened by a step (failure rows of the other buttons).
+  std::string vNomeRecursoAberto;
+
+  // One progress line; the form writes it in its log, the managers read the text back.
+  std::function<void(const std::string&, CorLog)> OnLog;
+
+  // Partner, API id and caption of the company; nothing of the load list is read here.
+  void FormShow();
+
+  // The buttons: each clears the context, runs its operation and turns a failure into a
+  // progress line and a pending log row.
+  void Envia();
+  void Resolve();
+  void Cancela();
+
+  bool ValidaParametrizacao(double AIdAPI, const std::string& AIntegracao);
+  bool Autenticacao(double AIdAPI, const std::string& ARecurso);
+
+  // PathFind steps.
+  bool ConfirmarCarregamento(double AIdAPI, const std::string& ARecurso);
+  bool LiberarViagem(double AIdAPI, const std::string& ARecurso);
+  bool ConsultarLiberacaoViagem(double AIdAPI, const std::string& ARecurso);
+  bool ReverterLiberacaoViagem(double AIdAPI, const std::string& ARecurso);
+  // Trafegus: activation and cancellation of the load list's trip.
+  bool AtualizarViagem(double AIdAPI, const std::string& ARecurso);
+  bool CancelarViagem(double AIdAPI, const std::string& ARecurso);
+
+  void GravaLogIntegracao(const std::string& NomeRecurso, int Operacao,
+                          const std::string& Identificador, const std::string& JsonRetorno,
+                          const std::string& JsonEnvio, const std::string& Chave, long StatusCode,
+                          double IdApi);
+
+  void exibirLog(const std::string& texto, CorLog cor);
+
+  // Monitoring state of the load list ("0" when null).
+  std::string StatusRomaneio();
+
+  // ApisulLog SMP: request, query and cancellation of the load list's SMP, run by "Envia",
+  // "Resolve" and "Cancela" of an 'A' company once the "SMP" resource is open.
+  void btnApisulEnviaClick();
+  void btnApisulBuscaClick();
+  void btnApisulCancelaClick();
+  // Route planner: turns the routes produced since the last run into load lists ("Processa
+  // Retorno") and cancels the route of vidRetornoRoteirizador ("Cancelar Rotas").
+  void ProcessaRetorno();
+  void CancelaRotas();
+  bool obterRotas(double AIdAPI, const std::string& ARecurso);
+  bool obterItensRota(double AIdAPI, const std::string& ARecurso, const std::string& APlaca,
+                      double idRetornoRoterizador);
+  bool cancelarRota(double AIdAPI, const std::string& ARecurso);
+  bool cancelarPedido(double AIdAPI, const std::string& ARecurso);
+  int64_t BuscaVeiculoPlaca(const std::string& Placa, double CodigoEmpresa,
+                            double SequencialRomaneio);
+  std::string vIdRota;
+  double vidRetornoRoteirizador = 0;
+  // Freight modality of the load lists a route-planner return creates.
+  std::string vFretePadrao = "0";
+
+  // The last SMP request as sent, its access token masked (the form's hidden request memo).
+  std::string mmRequest;
+  // Every progress line so far, one a line.
+  const std::string& TextoLog() const { return textoLog_; }
+
+ private:
+  struct Resposta {
+    long Status = 0;
+    std::string Corpo;
+  };
+  void OperacaoEnvia(double AIdAPI, const std::string& L);
+  void OperacaoResolve(double AIdAPI, const std::string& L);
+  void OperacaoCancela(double AIdAPI, const std::string& L);
+  void OperacaoRoteirizadorRetorno(double AIdAPI, const std::string& L);
+  void OperacaoRoteirizadorCancelaRotas(double AIdAPI, const std::string& L);
+  // A PUT of the route planner's cancellation steps.
+  bool CancelamentoRoteirizador(double AIdAPI, const std::string& ARecurso, const char* inicio,
+                                const char* sucesso);
+  void Executa(const std::string& botao,
+               void (IntegracaoMonitoramento::*operacao)(double, const std::string&));
+  void Recusa(const std::string& recurso, const std::string& identificador,
+              const std::string& texto);
+  // Login and resource checks of a step; false when either fails (the context is filled).
+  bool Precondicoes(const RecursoIntegracao& r, const std::string& recurso, double idApi,
+                    bool ambas);
+  // One exchange with the partner; no answer or a status of 500 or more raises, with the
+  // status (999 without an answer) kept in ultimoStatus_.
+  Resposta Pede(const std::string& metodo, const std::string& url, const std::string& corpo,
+                bool formulario = false);
+  [[noreturn]] void ParceiroIndisponivel(const std::string& L);
+  void Falha(const std::string& recurso, const std::string& envio, const std::string& pendente);
+  void GravaStatus(const char* status);
+  std::string Chave() const;
+  std::string RotaRomaneio();
+  std::string UrlRota(const RecursoIntegracao& r);
+  // The PUT of a new Trafegus trip status; the answer's status and text.
+  Resposta MudaStatusViagemTrafegus(const RecursoIntegracao& r, const std::string& corpo);
+  std::string RespostaDaFalha(const std::exception& e, const Resposta& resposta) const;
+  void PreparaPasso(double idApi, const std::string& recurso, const std::string& inicio,
+                    RecursoIntegracao& r, const std::string& nomeFalha);
+
+  // The SMP number and year of the load list ("" when it has none).
+  std::pair<std::string, std::string> ReferenciaSMP();
+  long long TokenApisul() const;
+  void LogSMP(const std::string& identificador, const std::string& resposta,
+              const std::string& envio, long status);
+  void LimpaSMP();
+  // Refusal lines of a service answer; false when the answer is not TransacaoOk.
+  bool RespostaOk(const RespostaSMP& resposta);
+
+  db::Connection& conn_;
+  // The resource row the login opened (the SMP operations read their token and API from it).
+  RecursoIntegracao recursoAberto_;
+  std::string textoLog_;
+  std::vector<std::pair<std::string, std::string>> autenticacao_;
+  long ultimoStatus_ = 0;
+  // The resource name the running step asked for (its "not configured" line names it).
+  std::string vNomeRecursoPedido_;
+};
+
+}  // namespace kapro::frete
