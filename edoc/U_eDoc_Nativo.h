@@ -1,7 +1,10 @@
 #pragma once
 // TF_eDoc_Nativo: the native-mode manager stands here as a small window that says the in-process
 // fiscal components are not available; it holds what its caller hands over.
+#include <memory>
+
 #include "edoc/U_ControleTipoDocumento.h"
+#include "edoc/componente_fiscal.h"
 #include "framework/forms/C_Global_Form7.h"
 #include "platform/data/query.h"
 #include "platform/ui/controls.h"
@@ -25,6 +28,11 @@ class TF_eDoc_Nativo : public TCF_Global_Form7, public IImplementsEdoc {
   void fncSetEmitenteCTe(double) override {}
   data::Query& selecionarNFe() override { return Q_NFeSelecionada; }
   data::Query& selecionarCTe() override { return Q_NFeSelecionada; }
+
+  // The fiscal components, configured by the factory.
+  std::unique_ptr<edoc::TspdNFe> spdNFe = std::make_unique<edoc::TspdNFe>();
+  std::unique_ptr<edoc::TspdCTe> spdCTe = std::make_unique<edoc::TspdCTe>();
+  std::unique_ptr<edoc::TspdMDFe> spdMDFe = std::make_unique<edoc::TspdMDFe>();
 
   ui::Label* lblAviso;
   data::Query Q_NFeSelecionada;
