@@ -41,7 +41,7 @@ void Substitui(T*& criado, T* novo) {
 // The kind's configuration file, empty when it does not exist.
 std::string ArquivoConfiguracao(const char* nome) {
   const QString arquivo =
-      QDir(QString::fromStdString(pastaConfiguracaoComponentes())).filePath(nome);
+      QDir(QString::fromStdString(edoc::pastaConfiguracaoComponentes())).filePath(nome);
   return QFileInfo::exists(arquivo) ? arquivo.toStdString() : std::string();
 }
 
@@ -102,6 +102,8 @@ void carregarParametrosEdoc(db::Connection& conn, double CodigoEmpresa) {
   p.arquivo_logo = campo("ARQUIVO_LOGO");
 }
 
+namespace edoc {
+
 std::string pastaConfiguracaoComponentes() {
   const std::string pasta = ReadSetting("KAPRO_EDOC_PASTA_CONFIG", "PastaConfiguracao", "eDoc");
   if (!pasta.empty()) return pasta;
@@ -109,39 +111,41 @@ std::string pastaConfiguracaoComponentes() {
                                       : std::string(".");
 }
 
-void configurarNFe(edoc::TspdNFe& c) {
+void configurarNFe(TspdNFe& c) {
   const std::string arquivo = ArquivoConfiguracao("nfeConfig.ini");
   if (arquivo.empty()) return;
-  const edoc::TSoftwareHouse sh = edoc::LeSoftwareHouse();
+  const TSoftwareHouse sh = LeSoftwareHouse();
   c.ConfigurarSoftwareHouse(sh.Cnpj, sh.Token);
   c.AtualizarArquivoServidores = false;
   c.LoadConfig(arquivo);
   ConfiguraEmpresa(c);
 }
 
-void configurarCTe(edoc::TspdCTe& c) {
+void configurarCTe(TspdCTe& c) {
   ConfiguraOutros(c, "cteConfig.ini");
 }
 
-void configurarMDFe(edoc::TspdMDFe& c) {
+void configurarMDFe(TspdMDFe& c) {
   ConfiguraOutros(c, "mdfeConfig.ini");
 }
 
-void configurarNFCe(edoc::TspdNFCe& c) {
+void configurarNFCe(TspdNFCe& c) {
   ConfiguraOutros(c, "nfceConfig.ini");
 }
 
-std::unique_ptr<edoc::TspdNFe> criarNFe(db::Connection& conn, int CodigoEmpresa) {
-  return Cria<edoc::TspdNFe, configurarNFe>(conn, CodigoEmpresa);
+std::unique_ptr<TspdNFe> criarNFe(db::Connection& conn, int CodigoEmpresa) {
+  return Cria<TspdNFe, configurarNFe>(conn, CodigoEmpresa);
 }
 
-std::unique_ptr<edoc::TspdCTe> criarCTe(db::Connection& conn, int CodigoEmpresa) {
-  return Cria<edoc::TspdCTe, configurarCTe>(conn, CodigoEmpresa);
+std::unique_ptr<TspdCTe> criarCTe(db::Connection& conn, int CodigoEmpresa) {
+  return Cria<TspdCTe, configurarCTe>(conn, CodigoEmpresa);
 }
 
-std::unique_ptr<edoc::TspdNFCe> criarNFCe(db::Connection& conn, int CodigoEmpresa) {
-  return Cria<edoc::TspdNFCe, configurarNFCe>(conn, CodigoEmpresa);
+std::unique_ptr<TspdNFCe> criarNFCe(db::Connection& conn, int CodigoEmpresa) {
+  return Cria<TspdNFCe, configurarNFCe>(conn, CodigoEmpresa);
 }
+
+}  // namespace edoc
 
 void obterMensageiro(db::Connection& conn, int CodigoEmpresa, std::string& Mensageiro) {
   carregarParametrosEdoc(conn, CodigoEmpresa);
@@ -158,9 +162,9 @@ void obterTelaEdoc(unsigned char, IImplementsEdoc*& Tela, db::Connection& conn,
     return;
   }
   auto tela = std::make_unique<TF_eDoc_Nativo>(conn);
-  configurarNFe(*tela->spdNFe);
-  configurarCTe(*tela->spdCTe);
-  configurarMDFe(*tela->spdMDFe);
+  edoc::configurarNFe(*tela->spdNFe);
+  edoc::configurarCTe(*tela->spdCTe);
+  edoc::configurarMDFe(*tela->spdMDFe);
   F_eDoc_Nativo = tela.get();
   Substitui(criadoNativo, tela.get());
   Tela = tela.release();

@@ -116,15 +116,17 @@ void obterTelaEdoc(unsigned char Tipo, IImplementsEdoc*& Tela, db::Connection& c
 // "mdfeConfig.ini", "nfceConfig.ini") in the host program's folder (or the folder of the
 // setting KAPRO_EDOC_PASTA_CONFIG / PastaConfiguracao of [eDoc]), then the software house and
 // the company values of the last load. Without the file the component is left untouched.
+namespace edoc {
 std::string pastaConfiguracaoComponentes();
-void configurarNFe(edoc::TspdNFe& c);
-void configurarCTe(edoc::TspdCTe& c);
-void configurarMDFe(edoc::TspdMDFe& c);
-void configurarNFCe(edoc::TspdNFCe& c);
+void configurarNFe(TspdNFe& c);
+void configurarCTe(TspdCTe& c);
+void configurarMDFe(TspdMDFe& c);
+void configurarNFCe(TspdNFCe& c);
 // A new component configured for the company (its values loaded first).
-std::unique_ptr<edoc::TspdNFe> criarNFe(db::Connection& conn, int CodigoEmpresa);
-std::unique_ptr<edoc::TspdCTe> criarCTe(db::Connection& conn, int CodigoEmpresa);
-std::unique_ptr<edoc::TspdNFCe> criarNFCe(db::Connection& conn, int CodigoEmpresa);
+std::unique_ptr<TspdNFe> criarNFe(db::Connection& conn, int CodigoEmpresa);
+std::unique_ptr<TspdCTe> criarCTe(db::Connection& conn, int CodigoEmpresa);
+std::unique_ptr<TspdNFCe> criarNFCe(db::Connection& conn, int CodigoEmpresa);
+}  // namespace edoc
 
 // Readers of the tax authority's returns. A text that is not well-formed XML raises
 // EXmlInvalido; a text without a document element gives the empty record.

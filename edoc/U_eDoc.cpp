@@ -127,7 +127,11 @@ int64_t Id(data::DataSet& q) {
 
 }  // namespace
 
-TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner)
+TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner) : TF_eDoc(conn, owner, Nativo{}) {
+  F_eDoc = this;
+}
+
+TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
     : TCF_Global_Form7(owner),
       conn_(conn),
       Q_NFe(&conn),
@@ -165,7 +169,6 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner)
   Q_Romaneio.AfterOpen = formatos;
   OnShow = [this] { FormShow(); };
   MontaTela();
-  F_eDoc = this;
 }
 
 TF_eDoc::~TF_eDoc() {

@@ -1,45 +1,70 @@
 #pragma once
-// TF_eDoc_Nativo: the native-mode manager stands here as a small window that says the in-process
-// fiscal components are not available; it holds what its caller hands over.
+// TF_eDoc_Nativo: the e-document manager that sends NF-e in process through the fiscal
+// components (componente_fiscal.h) instead of the e-document server. It is the server-mode
+// form with the same layout, lists, dialogs and database writes; the calls to the tax
+// authority go to spdNFe, and the workstation settings come from nfeConfig.ini ([NFe]
+// IntervaloConsulta, NumeroTentativas) and eDOC.ini ([NFe] Printer).
 #include <memory>
 
-#include "edoc/U_ControleTipoDocumento.h"
+#include "edoc/U_eDoc.h"
 #include "edoc/componente_fiscal.h"
-#include "framework/forms/C_Global_Form7.h"
-#include "platform/data/query.h"
-#include "platform/ui/controls.h"
 
 namespace kapro {
 
-class TF_eDoc_Nativo : public TCF_Global_Form7, public IImplementsEdoc {
+class TF_eDoc_Nativo : public TF_eDoc {
  public:
   TF_eDoc_Nativo(db::Connection& conn, QWidget* owner = nullptr);
   ~TF_eDoc_Nativo() override;
 
-  void parametroControleDataFaturamento(int, const std::string&, int) override {}
-  void gerenciarRomaneio() override { Mostra("dos romaneios"); }
-  void gerenciarCTe() override { Mostra("dos CT-e"); }
-  void gerenciarMDFe() override { Mostra("dos MDF-e"); }
-  void gerenciarViagem() override { Mostra("das viagens"); }
-  void gerenciarNFSe(int) override { Mostra("das NFS-e"); }
-  void gerenciarOrdemCompra(int) override { Mostra("da ordem de compra"); }
-  TNFe gerenciarNFe(int id) override;
-  void fncSetIdentificador(const std::string& p) override { vIdentificador = p; }
-  void fncSetEmitenteCTe(double) override {}
-  data::Query& selecionarNFe() override { return Q_NFeSelecionada; }
-  data::Query& selecionarCTe() override { return Q_NFeSelecionada; }
+  void configurarManager(const std::string& cnpj = {}) override;
+  void enviarLoteNFe(data::Query& q, TRetornoManager& r) override;
+  void reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r) override;
+  // The components keep nothing to discard.
+  void descartarNFe(const std::string&) override {}
+  void consultarNFe(const std::string& chave, TRetornoManager& r, int64_t id) override;
+  // The whole receipt of the current note when it holds several, else note by note.
+  void resolverNFeFacade(data::Query& notas) override;
+  // Consults one note and applies its situation; a failure is logged and the run goes on.
+  void resolverNFe(int64_t id, const std::string& chave, TRetornoManager& r) override;
+  // The recipient's file of the note, when the component left one.
+  void gravarXmlNFe(const TRetornoManager& r) override;
+  // The operations the native manager does not offer yet: a red line, nothing sent anywhere.
+  void cancelarNFe(const std::string& chave, int64_t id) override;
+  void atualizarStatusServico() override;
+  void alterarModoNFe(const std::string& modo) override;
+  void enviarEmailNFe(const std::string& chave, const std::string& nome, const std::string& numero,
+                      const Variant& entidade) override;
+  void exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id) override;
+  void btnInutilizaClick() override;
+
+  // One answer of the authority for the NF-e `id`, its code turned into the situation letter.
+  void normalizarRetornoSefaz(const TRetornoManager& sefaz, int64_t id, TRetornoManager& r);
+  // normalizarRetornoSefaz and the contingency rules of the emission form `forma`.
+  void interpretarRetornoNFe(int64_t id, const TRetornoManager& sefaz, const std::string& forma,
+                             TRetornoManager& r);
+  // The receipt's documents applied to the selection `q` (null: any NF-e of the receipt).
+  void aplicarRecibo(const TRetornoRecibo& recibo, const std::string& numeroRecibo, data::Query* q,
+                     TRetornoManager& r);
+  // Applies one normalised outcome (P and the like stay as they are) and logs it.
+  void resolverNFeDocumento(TRetornoManager& r);
 
   // The fiscal components, configured by the factory.
   std::unique_ptr<edoc::TspdNFe> spdNFe = std::make_unique<edoc::TspdNFe>();
   std::unique_ptr<edoc::TspdCTe> spdCTe = std::make_unique<edoc::TspdCTe>();
   std::unique_ptr<edoc::TspdMDFe> spdMDFe = std::make_unique<edoc::TspdMDFe>();
 
-  ui::Label* lblAviso;
-  data::Query Q_NFeSelecionada;
-  std::string vIdentificador;
+  ui::ComboBox* cmbImpressoras;
+  int FIntervaloConsultaSefaz = 5000;  // ms between receipt consults
+  int FNumeroTentativas = 2;           // consults after the first
+  int FEsperaPrimeiraConsulta = 5000;  // ms before the first consult
+  std::string FNomeImpressora;
 
  private:
-  void Mostra(const std::string& documentos);
+  void LeConfiguracaoEstacao();
+  void Espera(int ms);
+  void salvarReciboNFe(int64_t id, const std::string& recibo);
+  void salvarXmlDestinatario(int64_t id, const std::string& chave);
+  [[noreturn]] void NaoDisponivel(const std::string& operacao);
 };
 
 extern TF_eDoc_Nativo* F_eDoc_Nativo;

@@ -75,6 +75,11 @@ std::string TspdComponente::TextoIndisponivel() const {
          "e-Doc (mensageiro \"M\" nos parâmetros da NF-e).";
 }
 
+void TspdComponente::ExigeServico() const {
+  if (FImplementacao == TImplementacaoComponente::Indisponivel)
+    throw EComponenteIndisponivel(TextoIndisponivel());
+}
+
 TspdNFe::TspdNFe() : FServico(std::make_unique<TServicoNFeIndisponivel>(TextoIndisponivel())) {}
 
 TspdNFe::~TspdNFe() = default;

@@ -77,6 +77,10 @@ class TspdComponente {
   void LoadConfig(const std::string& Arquivo);
 
   TImplementacaoComponente Implementacao() const { return FImplementacao; }
+  // "O componente fiscal de " + kind + " não está disponível..."
+  std::string TextoIndisponivel() const;
+  // Raises EComponenteIndisponivel with that text unless a service of ours is configured.
+  void ExigeServico() const;
   const std::string& ArquivoConfiguracao() const { return FArquivoConfiguracao; }
 
   std::string CnpjSoftwareHouse, TokenSoftwareHouse;
@@ -93,8 +97,6 @@ class TspdComponente {
  protected:
   // The kind's service for the implementation the file names.
   virtual void CriaServico() = 0;
-  // "O componente fiscal de " + kind + " não está disponível..."
-  std::string TextoIndisponivel() const;
   virtual const char* Documento() const = 0;
 
  private:

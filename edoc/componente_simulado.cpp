@@ -273,7 +273,7 @@ std::string TServicoNFeSimulado::ConsultarRecibo(const std::string& Recibo) {
     if (d.estado == Estado::Autorizada || d.estado == Estado::Cancelada)
       um = ProtNFe(chave, d, "100", "Autorizado o uso da NF-e");
     else if (d.estado == Estado::Denegada)
-      um = ProtNFe(chave, d, "302", "Uso Denegado: Irregularidade fiscal do destinatário");
+      um = ProtNFe(chave, d, "110", "Uso Denegado: Irregularidade fiscal do destinatário");
     else
       um = ProtNFe(chave, d, "225", "Rejeição: Falha no Schema XML da NF-e");
     if (d.estado == Estado::Autorizada || d.estado == Estado::Denegada)
@@ -300,10 +300,10 @@ std::string TServicoNFeSimulado::ConsultarNF(const std::string& ChaveAcesso) {
     case Estado::Denegada:
       return Raiz("retConsSitNFe",
                   tpAmb +
-                      "<cStat>302</cStat><xMotivo>Uso Denegado: Irregularidade fiscal do "
+                      "<cStat>110</cStat><xMotivo>Uso Denegado: Irregularidade fiscal do "
                       "destinatário</xMotivo>" +
                       Elemento("chNFe", ChaveAcesso) +
-                      ProtNFe(ChaveAcesso, i->second, "302",
+                      ProtNFe(ChaveAcesso, i->second, "110",
                               "Uso Denegado: Irregularidade fiscal do destinatário"));
     case Estado::Cancelada:
       return Raiz("retConsSitNFe",

@@ -3,7 +3,6 @@
 // read back through the tax authority's return readers.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -22,26 +21,6 @@ using namespace edoc;
 const std::string kChaveA = "35251211222333000181550010000050011000050011";
 const std::string kChaveB = "35251211222333000181550010000050021000050027";
 const std::string kChaveC = "35251211222333000181550010000050031000050032";
-
-// A setting of the environment for the test's life.
-class Ambiente {
- public:
-  Ambiente(const char* nome, const std::string& valor) : FNome(nome) {
-    if (const char* v = std::getenv(nome)) FAnterior = v, FHavia = true;
-    setenv(nome, valor.c_str(), 1);
-  }
-  ~Ambiente() {
-    if (FHavia)
-      setenv(FNome, FAnterior.c_str(), 1);
-    else
-      unsetenv(FNome);
-  }
-
- private:
-  const char* FNome;
-  std::string FAnterior;
-  bool FHavia = false;
-};
 
 void Escreve(const fs::path& arquivo, const std::string& texto) {
   WriteFileBytes(arquivo, texto);
@@ -85,7 +64,7 @@ class Componente : public ::testing::Test {
             "DiretorioXmlDestinatario=" +
                 destino.string() + "\nLogotipoEmitente=/logos/arquivo.bmp\n" + extra);
   }
-  std::unique_ptr<TspdNFe> Nfe() { return criarNFe(*base.Conn, 1); }
+  std::unique_ptr<TspdNFe> Nfe() { return edoc::criarNFe(*base.Conn, 1); }
   // Converts, signs and sends the keys' batch; the receipt of the answer.
   static std::string Envia(TspdNFe& c, const std::vector<std::string>& chaves) {
     TRetornoManager envio;
@@ -97,7 +76,7 @@ class Componente : public ::testing::Test {
 
   BaseEdoc base;
   fs::path pasta, destino;
-  Ambiente configuracao, cnpjSh, tokenSh;
+  VariavelAmbiente configuracao, cnpjSh, tokenSh;
 };
 
 TEST_F(Componente, ConfiguracaoDoArquivoDaEmpresaEDaSoftwareHouse) {
@@ -120,7 +99,7 @@ TEST_F(Componente, ConfiguracaoDoArquivoDaEmpresaEDaSoftwareHouse) {
 
   // The other kinds read their own file.
   Escreve(pasta / "nfceConfig.ini", "[Componente]\nAmbiente=0\n");
-  const auto nfce = criarNFCe(*base.Conn, 1);
+  const auto nfce = edoc::criarNFCe(*base.Conn, 1);
   EXPECT_EQ(nfce->Ambiente, 0);
   EXPECT_EQ(nfce->CNPJ, "11222333000181");
   EXPECT_EQ(nfce->TokenSoftwareHouse, "0123456789abcdef0123456789abcdef");
@@ -128,7 +107,7 @@ TEST_F(Componente, ConfiguracaoDoArquivoDaEmpresaEDaSoftwareHouse) {
 
 TEST_F(Componente, SemArquivoOComponenteFicaSemConfiguracao) {
   ConfiguraSimulado();
-  const auto cte = criarCTe(*base.Conn, 1);
+  const auto cte = edoc::criarCTe(*base.Conn, 1);
   EXPECT_TRUE(cte->CNPJ.empty());
   EXPECT_TRUE(cte->CaminhoCertificado.empty());
   EXPECT_TRUE(cte->CnpjSoftwareHouse.empty());
@@ -152,7 +131,7 @@ TEST_F(Componente, OsComponentesDaFabricaGuardamSuaEmpresa) {
   base.Conn->ExecSQL(
       "INSERT INTO KAPRO_NFE.PARAMETROS (CODIGO_EMPRESA, MENSAGEIRO, CAMINHO_CERTIFICADO) "
       "VALUES (2, 'T', '/certificados/filial.pfx')");
-  const auto filial = criarNFe(*base.Conn, 2);
+  const auto filial = edoc::criarNFe(*base.Conn, 2);
   EXPECT_EQ(filial->CNPJ, "11222333000262");
   EXPECT_EQ(filial->UF, "MG");
   EXPECT_EQ(F_eDoc_Nativo->spdNFe->CNPJ, "11222333000181");
@@ -225,7 +204,7 @@ TEST_F(Componente, LoteAutorizadoDenegadoERejeitadoAposConsultasEmProcessamento)
     const char* cStat;
     bool protocolo, arquivo;
   } esperados[] = {
-      {kChaveA, "100", true, true}, {kChaveB, "302", true, true}, {kChaveC, "225", false, false}};
+      {kChaveA, "100", true, true}, {kChaveB, "110", true, true}, {kChaveC, "225", false, false}};
   for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(esperados[i].chave);
     EXPECT_EQ(r.protNFe[i].chaveAcesso, esperados[i].chave);

@@ -1,0 +1,193 @@
+// The native manager over the demo's load list on the simulated fiscal component: a batch sent
+// and followed through its receipt, resolved by receipt and by key, the workstation settings,
+// and the installation without components that leaves every note in typing.
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <filesystem>
+
+#include "core/textfile.h"
+#include "edoc/U_eDoc_Nativo.h"
+#include "edoc/componente_simulado.h"
+#include "framework/db/clausula_in.h"
+#include "tests/edoc/base_edoc.h"
+
+namespace kapro::teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kChave4201 = "35251211222333000181550010000042011104242015";
+const std::string kChave4202 = "35251211222333000181550010000042021104242020";
+
+class Nativo : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureQtApp(); }
+  Nativo()
+      : pasta(base.Pasta / "componentes"),
+        destino(base.Pasta / "destinatario"),
+        configuracao("KAPRO_EDOC_PASTA_CONFIG", (base.Pasta / "componentes").string()),
+        temporario("TMPDIR", base.Pasta.string()) {
+    fs::create_directories(pasta);
+    base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET MENSAGEIRO = 'T'");
+    LimpaClausulaIn(*base.Conn, 14);
+    InsereClausulaIn(*base.Conn, 14, Variant(4200));
+  }
+  // The manager over load list 4200 with nfeConfig.ini holding `ini`.
+  void Abre(const std::string& ini) {
+    WriteFileBytes(pasta / "nfeConfig.ini", ini);
+    tela = std::make_unique<TF_eDoc_Nativo>(*base.Conn);
+    edoc::configurarNFe(*tela->spdNFe);
+    tela->FEsperaPrimeiraConsulta = 0;
+    tela->FIntervaloConsultaSefaz = 0;
+    ASSERT_TRUE(tela->PreparaRomaneio());
+  }
+  void AbreSimulado(const std::string& extra = "") {
+    Abre("[Componente]\nImplementacao=Simulado\nAmbiente=1\nDiretorioXmlDestinatario=" +
+         destino.string() + "\n" + extra);
+  }
+  edoc::TServicoNFeSimulado& Simulado() {
+    return dynamic_cast<edoc::TServicoNFeSimulado&>(tela->spdNFe->Servico());
+  }
+  void Marca(const std::vector<int>& ids) {
+    data::Query& q = tela->Q_Romaneio;
+    for (q.First(); !q.Eof(); q.Next()) {
+      const int id = static_cast<int>(q.FieldByName("ID_NOTA_FISCAL").AsFloat());
+      q.Edit();
+      q.FieldByName("SEL").SetValue(
+          Variant(std::find(ids.begin(), ids.end(), id) != ids.end() ? 1 : 0));
+      q.Post();
+    }
+  }
+  std::string Coluna(const char* coluna, int id) {
+    return base.Valor(std::string("SELECT ") + coluna +
+                      " FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = " + std::to_string(id));
+  }
+  bool LogTem(const std::string& texto, int cor) {
+    for (const auto& l : tela->Log())
+      if (l.Texto.find(texto) != std::string::npos && l.Cor == cor) return true;
+    return false;
+  }
+
+  BaseEdoc base;
+  fs::path pasta, destino;
+  VariavelAmbiente configuracao, temporario;
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  std::unique_ptr<TF_eDoc_Nativo> tela;
+};
+
+TEST_F(Nativo, LoteSeguidoPeloReciboAteAutorizadaEDenegada) {
+  AbreSimulado("[Roteiro]\n" + kChave4201 + "=autorizada:2\n" + kChave4202 + "=denegada\n");
+  Marca({4201, 4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "A");
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "G");
+  EXPECT_EQ(Coluna("NUMERO_RECIBO", 4201).size(), 15u);
+  EXPECT_EQ(Coluna("NUMERO_RECIBO", 4201), Coluna("NUMERO_RECIBO", 4202));
+  EXPECT_EQ(Coluna("NUMERO_PROTOCOLO", 4201).size(), 15u);
+  EXPECT_NE(Coluna("ARQUIVO_NFE", 4201).find("<nfeProc"), std::string::npos);
+  EXPECT_NE(Coluna("ARQUIVO_NFE", 4201).find("<chNFe>" + kChave4201), std::string::npos);
+  EXPECT_NE(Coluna("ARQUIVO_TX2", 4201).find("ID_A03=NFe" + kChave4201), std::string::npos);
+  EXPECT_TRUE(LogTem("NFe 4201 adicionado ao lote.", kCorPreto));
+  EXPECT_TRUE(LogTem("Enviando Lote...aguardando retorno da SEFAZ", kCorPreto));
+  EXPECT_TRUE(LogTem("NFe: 000004201 : Autorizado o uso da NF-e", kCorVerde));
+  EXPECT_TRUE(LogTem("NFe: 000004202 : Código 110  Uso Denegado", kCorVermelho));
+}
+
+TEST_F(Nativo, RejeitadaVoltaADigitacao) {
+  AbreSimulado("[Simulacao]\nPadrao=rejeitada\n");
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "D");
+  EXPECT_EQ(Coluna("FORMA_EMISSAO", 4201), "1");
+  EXPECT_TRUE(Coluna("ARQUIVO_NFE", 4201).empty());
+  EXPECT_TRUE(LogTem("NFe: 000004201 : Código 225  Rejeição: Falha no Schema XML", kCorVermelho));
+}
+
+// With NumeroTentativas 2 the receipt is consulted three times in all; still in process, the
+// notes stay in processing and Resolve settles the whole receipt after the question.
+TEST_F(Nativo, ReciboEmProcessamentoResolvidoPeloLote) {
+  AbreSimulado("[Simulacao]\nPadrao=autorizada:3\n");
+  Marca({4201, 4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "P");
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "P");
+  EXPECT_TRUE(LogTem("Lote em processamento", kCorPreto));
+
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca({4201});
+  tela->resolverNFeFacade(tela->selecionarNFe());
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Deseja resolver todos os documentos em \"Processamento\" deste mesmo Lote/Recibo?");
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "A");
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "A");
+  EXPECT_NE(Coluna("ARQUIVO_NFE", 4202).find("<nfeProc"), std::string::npos);
+}
+
+// Note by note: consulted by key; authorised at the authority, unknown there, without a key.
+TEST_F(Nativo, ResolvePorChave) {
+  AbreSimulado("[Simulacao]\nPadrao=autorizada:1\n");
+  tela->FNumeroTentativas = 0;
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Coluna("SITUACAO", 4201), "P");
+  // The authority processes the batch meanwhile.
+  Simulado().ConsultarRecibo(Coluna("NUMERO_RECIBO", 4201));
+  Simulado().ConsultarRecibo(Coluna("NUMERO_RECIBO", 4201));
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL IN (4202, 4203)");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = NULL WHERE ID_NOTA_FISCAL = 4203");
+  tela->PreparaRomaneio();
+  Marca({4201, 4202, 4203});
+  tela->resolverNFeFacade(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "A");
+  EXPECT_FALSE(Coluna("NUMERO_PROTOCOLO", 4201).empty());
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "D");  // 217: not at the authority
+  EXPECT_EQ(Coluna("SITUACAO", 4203), "D");
+  EXPECT_TRUE(LogTem("Consultando NFe ...", kCorPreto));
+  EXPECT_TRUE(LogTem("NFe Resolvida!!", kCorPreto));
+  EXPECT_TRUE(LogTem("NFe: 000004201 : Autorizado o uso da NF-e", kCorVerde));
+}
+
+TEST_F(Nativo, SemComponentesOsDocumentosFicamEmDigitacao) {
+  Abre("[Componente]\nAmbiente=1\n");
+  Marca({4201, 4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "D");
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "D");
+  EXPECT_TRUE(Coluna("NUMERO_RECIBO", 4201).empty());
+  EXPECT_TRUE(
+      LogTem("O componente fiscal de NF-e não está disponível nesta instalação", kCorVermelho));
+  // Resolve reaches nothing either.
+  Marca({4203});
+  tela->resolverNFeFacade(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("SITUACAO", 4203), "P");
+}
+
+TEST_F(Nativo, ConfiguracaoDaEstacao) {
+  // A new workstation: the defaults are written into [NFe].
+  Abre("[Componente]\nAmbiente=0\n");
+  EXPECT_EQ(tela->lblAmbiente->text().toStdString(), "Produção");
+  {
+    QSettings ini(QString::fromStdString((pasta / "nfeConfig.ini").string()), QSettings::IniFormat);
+    EXPECT_EQ(ini.value("NFe/IntervaloConsulta").toString(), "5000");
+    EXPECT_EQ(ini.value("NFe/NumeroTentativas").toString(), "2");
+    EXPECT_EQ(ini.value("Componente/Ambiente").toString(), "0");
+  }
+  WriteFileBytes(pasta / "nfeConfig.ini", "[NFe]\nIntervaloConsulta=750\nNumeroTentativas=4\n");
+  WriteFileBytes(base.Pasta / "eDOC.ini", "[NFe]\nPrinter=Impressora que não existe\n");
+  TF_eDoc_Nativo outra(*base.Conn);
+  EXPECT_EQ(outra.FIntervaloConsultaSefaz, 750);
+  EXPECT_EQ(outra.FNumeroTentativas, 4);
+  EXPECT_EQ(outra.FNomeImpressora, "Impressora que não existe");
+  EXPECT_EQ(outra.cmbImpressoras->currentIndex(), -1);
+
+  WriteFileBytes(pasta / "nfeConfig.ini", "[NFe]\nIntervaloConsulta=5s\n");
+  EXPECT_THROW(TF_eDoc_Nativo(*base.Conn), Exception);
+}
+
+}  // namespace
+}  // namespace kapro::teste
