@@ -11,6 +11,7 @@
 #include "core/format.h"
 #include "edoc/servidor_edoc.h"
 #include "edoc/texto_edoc.h"
+#include "framework/db/helpers.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 
@@ -427,12 +428,82 @@ void TF_eDoc_Nativo::cancelarNFe(const std::string&, int64_t) {
   NaoDisponivel("O cancelamento de NF-e");
 }
 
-void TF_eDoc_Nativo::atualizarStatusServico() {
-  NaoDisponivel("A consulta do status do serviço");
+void TF_eDoc_Nativo::statusServicoNFe() {
+  const edoc::TModoOperacao modo = spdNFe->ModoOperacao;
+  const auto status = [this] {
+    TRetornoManager r;
+    lerRetornoStatusServico(spdNFe->StatusDoServico(), r);
+    return r;
+  };
+  try {
+    spdNFe->ModoOperacao = edoc::TModoOperacao::moNormal;
+    const TRetornoManager normal = status();
+    lblSefaz->setText(QString::fromStdString(normal.situacao + " - " + normal.descricaoRetorno));
+    if (normal.situacao != "107") {
+      const std::string uf = spdNFe->UF;
+      const auto em = [&uf](const char* lista) { return !uf.empty() && edoc::Contem(lista, uf); };
+      if (em("AC, AL, AP, CE, DF, ES, MG, PA, PB, PI, RJ, RN, RO, RR, RS, SC, SE, SP, TO"))
+        spdNFe->ModoOperacao = edoc::TModoOperacao::moSVCAN;
+      else if (em("AM, BA, GO, MA, MS, MT, PE, PR"))
+        spdNFe->ModoOperacao = edoc::TModoOperacao::moSVCRS;
+      const TRetornoManager contingencia = status();
+      lblScan->setText(
+          QString::fromStdString(contingencia.situacao + " - " + contingencia.descricaoRetorno));
+    } else {
+      lblScan->setText("Status do serviço não consultado - SEFAZ em Operação");
+    }
+  } catch (...) {
+    spdNFe->ModoOperacao = modo;
+    throw;
+  }
+  spdNFe->ModoOperacao = modo;
 }
 
-void TF_eDoc_Nativo::alterarModoNFe(const std::string&) {
-  NaoDisponivel("A alteração do modo de emissão");
+void TF_eDoc_Nativo::atualizarStatusServico() {
+  const Variant pais = LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA");
+  if (!pais.IsNullOrEmpty() && pais.AsString() == "5860") return;
+  if (!btnAtualiza->isEnabled()) return;
+  const std::string forma = formaEmissaoNFe().descricao;
+  if (forma == "FS-DA" || forma == "EPEC") return;
+  try {
+    btnAtualiza->setEnabled(false);
+    exibirLog("Consultando Status do Serviço...", kCorPreto);
+    statusServicoNFe();
+    if (!(spdNFe->VencimentoCertificado() < DataServidor(conn_))) {
+      if (spdNFe->ModoOperacao != edoc::TModoOperacao::moEPEC) TimerAtualizaStatus.start();
+      LimpaLog();
+    }
+  } catch (const std::exception& e) {
+    throw Exception(e.what());
+  }
+}
+
+void TF_eDoc_Nativo::alterarModoNFe(const std::string& modo) {
+  try {
+    const std::string texto = edoc::Maiusculas(modo);
+    if (texto == "NORMAL") {
+      spdNFe->ModoOperacao = edoc::TModoOperacao::moNormal;
+      ComboBoxMotivoContingencia->setCurrentIndex(-1);
+    } else if (texto == "EPEC") {
+      spdNFe->ModoOperacao = edoc::TModoOperacao::moEPEC;
+    } else if (texto == "SVC-AN") {
+      spdNFe->ModoOperacao = edoc::TModoOperacao::moSVCAN;
+    } else if (texto == "SVC-RS") {
+      spdNFe->ModoOperacao = edoc::TModoOperacao::moSVCRS;
+    }
+    const bool contingencia = spdNFe->ModoOperacao != edoc::TModoOperacao::moNormal;
+    GroupBoxMotivoContingencia->setVisible(contingencia);
+    ui::MessageDlg(contingencia ? "Modo de Emissão alterado com sucesso para Contingência " + modo +
+                                      "\rInforme o Motivo da Contingência."
+                                : std::string("Modo de Emissão alterado com sucesso para Normal"),
+                   ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+  } catch (const std::exception& e) {
+    exibirLog(e.what(), kCorVermelho);
+    ui::MessageDlg(std::string("Problemas ao alterar Modo! Verifique a mensagem em vermelho no "
+                               "campo Progresso!\r") +
+                       e.what(),
+                   ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+  }
 }
 
 void TF_eDoc_Nativo::enviarEmailNFe(const std::string&, const std::string&, const std::string&,

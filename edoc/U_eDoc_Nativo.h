@@ -28,10 +28,14 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void resolverNFe(int64_t id, const std::string& chave, TRetornoManager& r) override;
   // The recipient's file of the note, when the component left one.
   void gravarXmlNFe(const TRetornoManager& r) override;
+  // The NF-e tab's status: the normal server, then the contingency one when it is not in
+  // operation, the certificate's expiry deciding whether the button comes back.
+  void atualizarStatusServico() override;
+  void statusServicoNFe();
+  // The component's operation mode for the mode text.
+  void alterarModoNFe(const std::string& modo) override;
   // The operations the native manager does not offer yet: a red line, nothing sent anywhere.
   void cancelarNFe(const std::string& chave, int64_t id) override;
-  void atualizarStatusServico() override;
-  void alterarModoNFe(const std::string& modo) override;
   void enviarEmailNFe(const std::string& chave, const std::string& nome, const std::string& numero,
                       const Variant& entidade) override;
   void exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id) override;

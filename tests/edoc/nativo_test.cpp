@@ -167,6 +167,54 @@ TEST_F(Nativo, SemComponentesOsDocumentosFicamEmDigitacao) {
   EXPECT_EQ(Coluna("SITUACAO", 4203), "P");
 }
 
+TEST_F(Nativo, StatusDoServicoEValidadeDoCertificado) {
+  AbreSimulado();
+  tela->atualizarStatusServico();
+  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "107 - Serviço em Operação");
+  EXPECT_EQ(tela->lblScan->text().toStdString(),
+            "Status do serviço não consultado - SEFAZ em Operação");
+  EXPECT_TRUE(tela->Log().empty());
+  EXPECT_FALSE(tela->btnAtualiza->isEnabled());
+  EXPECT_TRUE(tela->TimerAtualizaStatus.isActive());
+  // Pressed again within the three minutes: nothing is consulted.
+  tela->btnAtualizaClick();
+  EXPECT_TRUE(tela->Log().empty());
+
+  // The normal server stopped: the contingency server is asked too; an expired certificate
+  // keeps the button disabled and the log.
+  Simulado().DefinirStatus("108", "Serviço Paralisado Momentaneamente");
+  Simulado().DefinirVencimentoCertificado(EncodeDate(2020, 1, 1));
+  tela->TimerAtualizaStatus.stop();
+  tela->btnAtualiza->setEnabled(true);
+  tela->atualizarStatusServico();
+  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "108 - Serviço Paralisado Momentaneamente");
+  EXPECT_EQ(tela->lblScan->text().toStdString(), "108 - Serviço Paralisado Momentaneamente");
+  EXPECT_EQ(tela->spdNFe->ModoOperacao, edoc::TModoOperacao::moNormal);
+  EXPECT_TRUE(LogTem("Consultando Status do Serviço...", kCorPreto));
+  EXPECT_FALSE(tela->TimerAtualizaStatus.isActive());
+  EXPECT_FALSE(tela->btnAtualiza->isEnabled());
+}
+
+TEST_F(Nativo, ModoDeEmissaoDoComponente) {
+  AbreSimulado();
+  tela->alterarModoNFe("EPEC");
+  EXPECT_EQ(tela->spdNFe->ModoOperacao, edoc::TModoOperacao::moEPEC);
+  EXPECT_FALSE(tela->GroupBoxMotivoContingencia->isHidden());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Modo de Emissão alterado com sucesso para Contingência EPEC\rInforme o Motivo da "
+            "Contingência.");
+  tela->alterarModoNFe("svc-an");
+  EXPECT_EQ(tela->spdNFe->ModoOperacao, edoc::TModoOperacao::moSVCAN);
+  tela->alterarModoNFe("Normal");
+  EXPECT_EQ(tela->spdNFe->ModoOperacao, edoc::TModoOperacao::moNormal);
+  EXPECT_TRUE(tela->GroupBoxMotivoContingencia->isHidden());
+  EXPECT_EQ(dialogs.Messages().back().text, "Modo de Emissão alterado com sucesso para Normal");
+  // A mode the component has not: it keeps its own.
+  tela->alterarModoNFe("FS-DA");
+  EXPECT_EQ(tela->spdNFe->ModoOperacao, edoc::TModoOperacao::moNormal);
+  EXPECT_EQ(dialogs.Messages().back().text, "Modo de Emissão alterado com sucesso para Normal");
+}
+
 TEST_F(Nativo, ConfiguracaoDaEstacao) {
   // A new workstation: the defaults are written into [NFe].
   Abre("[Componente]\nAmbiente=0\n");
