@@ -1069,6 +1069,7 @@ void TF_eDoc::gerenciaCancelamento(data::Query& q) {
 }
 
 void TF_eDoc::cancelarNFe(const std::string& chave, int64_t id) {
+  // The checks of every manager; the cancellation itself is the transport's.
   const Variant situacao = conn_.SelectValue(
       "SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID", {Variant(id)});
   if (situacao.IsNullOrEmpty() || situacao.AsString() != "A") {
@@ -1090,6 +1091,10 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int64_t id) {
         manifesto.AsString() + "\"!");
     return;
   }
+  cancelarNFeAutorizada(chave, id);
+}
+
+void TF_eDoc::cancelarNFeAutorizada(const std::string& chave, int64_t id) {
   setarSituacaoNFeProcessamento(id);
   if (!cancelamento_.cancelamento_nota) return;
   // The database cancels first, inside a transaction that the authority's answer commits or

@@ -99,7 +99,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   virtual void consultarNFe(const std::string& chave, TRetornoManager& r, int64_t id);
   void verificaSelecaoCancelamento(data::Query& q);
   void gerenciaCancelamento(data::Query& q);
-  virtual void cancelarNFe(const std::string& chave, int64_t id);
+  void cancelarNFe(const std::string& chave, int64_t id);
+  // An authorised note free of live manifests, cancelled at the database and the authority.
+  virtual void cancelarNFeAutorizada(const std::string& chave, int64_t id);
   virtual void atualizarStatusServico();
   std::string validarStatus(const std::string& retorno);
   virtual void alterarModoNFe(const std::string& modo);
@@ -131,7 +133,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void cancelarNFeBanco(int64_t id, TDateTime dataCancelamento);
   void setarSituacaoNFeCancelada(int64_t id, const std::string& chave, const std::string& protocolo,
                                  const std::string& data, bool cancelarBanco = true);
-  std::string obterXmlCancelamentoNFe(const std::string& chave);
+  virtual std::string obterXmlCancelamentoNFe(const std::string& chave);
 
   // The log as written: text and colour of each line.
   struct LinhaLog {

@@ -424,8 +424,74 @@ void TF_eDoc_Nativo::NaoDisponivel(const std::string& operacao) {
                   "enviado à SEFAZ.");
 }
 
-void TF_eDoc_Nativo::cancelarNFe(const std::string&, int64_t) {
-  NaoDisponivel("O cancelamento de NF-e");
+std::string TF_eDoc_Nativo::obterXmlCancelamentoNFe(const std::string& chave) {
+  if (spdNFe->DiretorioXmlDestinatario.empty()) return {};
+  QFile arquivo(QDir(QString::fromStdString(spdNFe->DiretorioXmlDestinatario))
+                    .filePath(QString::fromStdString(chave + "-caneve.xml")));
+  return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll().toStdString() : std::string();
+}
+
+void TF_eDoc_Nativo::cancelarNFeAutorizada(const std::string& chave, int64_t id) {
+  if (!Cancelamento().cancelamento_nota) return;
+  spdNFe->ExigeServico();
+  setarSituacaoNFeProcessamento(id);
+  const bool propria = !conn_.InTransaction();
+  std::string ultima;
+  try {
+    exibirLog("Configurando Cancelamento...", kCorPreto);
+    if (propria) conn_.StartTransaction();
+    exibirLog("Carregando dados Cancelamento...", kCorPreto);
+    exibirLog("Recebendo Retorno...", kCorPreto);
+    const Variant data = conn_.SelectValue(
+        "SELECT NVL(DATA_CANCELAMENTO, SYSDATE) FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+        "ID_NOTA_FISCAL = :ID",
+        {Variant(id)});
+    cancelarNFeBanco(id, data.AsDateTime());
+    const Variant protocolo = conn_.SelectValue(
+        "SELECT NUMERO_PROTOCOLO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+        {Variant(id)});
+    edoc::TEventoCancelamento evento;
+    evento.ChaveAcesso = chave;
+    evento.Protocolo = protocolo.IsNullOrEmpty() ? std::string() : protocolo.AsString();
+    evento.FusoHorario = obterFusoHorario(conn_, spdNFe->UF);
+    evento.DataHoraEvento = formatarDataHoraXml("", DataServidor(conn_));
+    evento.Justificativa = Cancelamento().justificativa;
+    ultima = spdNFe->CancelarNFeEvento(evento);
+    TRetornoManager doEvento;
+    lerRetornoCancelamento(ultima, doEvento);
+    TRetornoManager consulta;
+    try {
+      consultarNFe(chave, consulta, id);
+    } catch (const std::exception&) {
+      if (!edoc::Contem(ultima, "135")) throw;
+      const std::string inf = extrairValorTag(ultima, "<infEvento", "</infEvento>");
+      consulta = {};
+      consulta.protocoloCancelamento = extrairValorTag(inf, "<nProt", "</nProt");
+      consulta.situacao =
+          situacaoPorCodigoSefaz(StrToInt(extrairValorTag(inf, "<cStat", "</cStat")));
+      consulta.descricaoSituacao = extrairValorTag(inf, "<xMotivo", "</xMotivo");
+      consulta.dataCancelamento =
+          formatarDataHoraSefaz(extrairValorTag(inf, "<dhRegEvento", "</dhRegEvento"));
+    }
+    if (consulta.situacao != "C") {
+      if (propria) conn_.Rollback();
+      exibirLog("", kCorVermelho);
+      exibirLog(doEvento.descricaoRetorno, kCorVermelho);
+      return;
+    }
+    if (propria) conn_.Commit();
+    setarSituacaoNFeCancelada(id, chave, consulta.protocoloCancelamento, consulta.dataCancelamento,
+                              false);
+    exibirLog("", kCorVerde);
+    exibirLog(consulta.descricaoRetorno, kCorVerde);
+  } catch (const std::exception& e) {
+    if (propria && conn_.InTransaction()) conn_.Rollback();
+    ui::MessageDlg(
+        "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
+        "vermelho no campo \"Progresso\" !",
+        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    throw Exception(e.what());
+  }
 }
 
 void TF_eDoc_Nativo::statusServicoNFe() {

@@ -34,8 +34,12 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void statusServicoNFe();
   // The component's operation mode for the mode text.
   void alterarModoNFe(const std::string& modo) override;
+  // Once confirmed: processing, the database cancellation in a transaction, the event through
+  // the component, the consult that commits it (cancelled) or rolls it back.
+  void cancelarNFeAutorizada(const std::string& chave, int64_t id) override;
+  // The event's XML the component left in its recipient folder (key + "-caneve.xml").
+  std::string obterXmlCancelamentoNFe(const std::string& chave) override;
   // The operations the native manager does not offer yet: a red line, nothing sent anywhere.
-  void cancelarNFe(const std::string& chave, int64_t id) override;
   void enviarEmailNFe(const std::string& chave, const std::string& nome, const std::string& numero,
                       const Variant& entidade) override;
   void exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id) override;

@@ -221,15 +221,11 @@ std::string TServicoNFeSimulado::ProtNFe(const std::string& chave, const Documen
          Elemento("cStat", cStat) + Elemento("xMotivo", xMotivo) + "</infProt></protNFe>";
 }
 
-void TServicoNFeSimulado::EscreveArquivoDestinatario(const std::string& chave, const Documento& d,
-                                                     const std::string& protNFe) const {
+void TServicoNFeSimulado::EscreveArquivo(const std::string& nome, const std::string& xml) const {
   if (FComponente.DiretorioXmlDestinatario.empty()) return;
   const QString pasta = QString::fromStdString(FComponente.DiretorioXmlDestinatario);
   QDir().mkpath(pasta);
-  QFile arquivo(QDir(pasta).filePath(QString::fromStdString(chave + "-nfe.xml")));
-  const std::string xml =
-      std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<nfeProc xmlns=\"") + kNs +
-      "\" versao=\"4.00\">" + d.xml + protNFe + "</nfeProc>";
+  QFile arquivo(QDir(pasta).filePath(QString::fromStdString(nome)));
   if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
       arquivo.write(xml.data(), static_cast<qint64>(xml.size())) != static_cast<qint64>(xml.size()))
     throw Exception("Não foi possível gravar o XML do destinatário em \"" +
@@ -277,7 +273,9 @@ std::string TServicoNFeSimulado::ConsultarRecibo(const std::string& Recibo) {
     else
       um = ProtNFe(chave, d, "225", "Rejeição: Falha no Schema XML da NF-e");
     if (d.estado == Estado::Autorizada || d.estado == Estado::Denegada)
-      EscreveArquivoDestinatario(chave, d, um);
+      EscreveArquivo(chave + "-nfe.xml",
+                     std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<nfeProc xmlns=\"") +
+                         kNs + "\" versao=\"4.00\">" + d.xml + um + "</nfeProc>");
     prot += um;
   }
   return Raiz("retConsReciNFe", cabecalho + "<cStat>104</cStat><xMotivo>Lote processado</xMotivo>" +
@@ -345,15 +343,18 @@ std::string TServicoNFeSimulado::CancelarNFeEvento(const TEventoCancelamento& Ev
     cStat = "217";
     xMotivo = "Rejeição: NF-e não consta na base de dados da SEFAZ";
   }
-  return Raiz("procEventoNFe",
-              "<retEnvEvento versao=\"1.00\">" + Elemento("idLote", Evento.IdLote) +
-                  "<cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo><retEvento "
-                  "versao=\"1.00\"><infEvento>" +
-                  Elemento("chNFe", Evento.ChaveAcesso) + "<tpEvento>110111</tpEvento>" +
-                  Elemento("cStat", cStat) + Elemento("xMotivo", xMotivo) +
-                  "<xEvento>Cancelamento</xEvento>" + Elemento("dhRegEvento", dh) +
-                  (nProt.empty() ? std::string() : Elemento("nProt", nProt)) +
-                  "</infEvento></retEvento></retEnvEvento>");
+  const std::string resposta =
+      Raiz("procEventoNFe",
+           "<retEnvEvento versao=\"1.00\">" + Elemento("idLote", Evento.IdLote) +
+               "<cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo><retEvento "
+               "versao=\"1.00\"><infEvento>" +
+               Elemento("chNFe", Evento.ChaveAcesso) + "<tpEvento>110111</tpEvento>" +
+               Elemento("cStat", cStat) + Elemento("xMotivo", xMotivo) +
+               "<xEvento>Cancelamento</xEvento>" + Elemento("dhRegEvento", dh) +
+               (nProt.empty() ? std::string() : Elemento("nProt", nProt)) +
+               "</infEvento></retEvento></retEnvEvento>");
+  if (!nProt.empty()) EscreveArquivo(Evento.ChaveAcesso + "-caneve.xml", resposta);
+  return resposta;
 }
 
 std::string TServicoNFeSimulado::InutilizarNF(const TInutilizacao&) {

@@ -1,7 +1,8 @@
 #pragma once
 // The simulated NF-e service: it answers each call with the tax authority's XML, scripted per
 // access key, keeps what it authorised, denied, cancelled or received in EPEC, and writes the
-// recipient's file (key + "-nfe.xml") into the component's recipient folder. Its "XML" is a
+// recipient's files (key + "-nfe.xml", key + "-caneve.xml") into the component's recipient
+// folder. Its "XML" is a
 // stand-in carrying the batch's keys, parties and values: it converts and signs nothing.
 #include <map>
 #include <string>
@@ -58,8 +59,8 @@ class TServicoNFeSimulado : public IServicoNFe {
   std::string NovoProtocolo();
   std::string ProtNFe(const std::string& chave, const Documento& d, const std::string& cStat,
                       const std::string& xMotivo) const;
-  void EscreveArquivoDestinatario(const std::string& chave, const Documento& d,
-                                  const std::string& protNFe) const;
+  // A file of the recipient folder (none without a folder).
+  void EscreveArquivo(const std::string& nome, const std::string& xml) const;
 
   const TspdComponente& FComponente;
   TRoteiroSimulado FPadrao;

@@ -167,6 +167,42 @@ TEST_F(Nativo, SemComponentesOsDocumentosFicamEmDigitacao) {
   EXPECT_EQ(Coluna("SITUACAO", 4203), "P");
 }
 
+// Cancelled by event once authorised: the database cancellation committed with the authority's
+// protocol and the event's XML; a second event is refused and rolls the database back.
+TEST_F(Nativo, CancelamentoPorEvento) {
+  AbreSimulado();
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Coluna("SITUACAO", 4201), "A");
+  tela->dadosCancelamento("Pedido digitado em duplicidade", "D", 0, 0, 0, false);
+  tela->cancelarNFe(kChave4201, 4201);
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "A");  // not confirmed: nothing written, nothing sent
+
+  tela->dadosCancelamento("Pedido digitado em duplicidade", "D", 0, 0, 0, true);
+  tela->cancelarNFe(kChave4201, 4201);
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "C");
+  EXPECT_EQ(Coluna("NUMERO_PROTOCOLO_CANCELAMENTO", 4201).size(), 15u);
+  EXPECT_FALSE(Coluna("DATA_CANCELAMENTO", 4201).empty());
+  EXPECT_NE(Coluna("XML_CANCELAMENTO", 4201).find("<tpEvento>110111</tpEvento>"),
+            std::string::npos);
+  EXPECT_TRUE(LogTem("Cancelamento de NF-e homologado", kCorVerde));
+
+  // The authority refuses a second event: the note is left for the resolve in processing.
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4201");
+  Simulado().Roteirizar(kChave4202, {});
+  Marca({4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Coluna("SITUACAO", 4202), "A");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET NUMERO_PROTOCOLO = '199000000000000' WHERE "
+      "ID_NOTA_FISCAL = 4202");
+  tela->cancelarNFe(kChave4202, 4202);
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "P");
+  EXPECT_TRUE(Coluna("DATA_CANCELAMENTO", 4202).empty());
+  EXPECT_TRUE(
+      LogTem("Rejeição: Protocolo de Autorização de Uso difere do cadastrado", kCorVermelho));
+}
+
 TEST_F(Nativo, StatusDoServicoEValidadeDoCertificado) {
   AbreSimulado();
   tela->atualizarStatusServico();
