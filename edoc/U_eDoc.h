@@ -109,7 +109,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // The EPEC control: the pending indicator every CONTROLE_EPEC_INTERVALO minutes while the
   // company's ATIVA_CONTROLE_EPEC is 1.
   void HabilitarControleContingenciaEPEC(bool habilitar);
-  void FormShow();
+  virtual void FormShow();
   void verificaSelecaoReenviarEmail(data::Query& q);
   void gerenciaReenvioemails(data::Query& q);
   virtual void enviarEmailNFe(const std::string& chave, const std::string& nome,

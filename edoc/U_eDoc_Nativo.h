@@ -17,6 +17,8 @@ class TF_eDoc_Nativo : public TF_eDoc {
   ~TF_eDoc_Nativo() override;
 
   void configurarManager(const std::string& cnpj = {}) override;
+  // The server-mode show, then the certificate's notice of the NF-e component.
+  void FormShow() override;
   void enviarLoteNFe(data::Query& q, TRetornoManager& r) override;
   void reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r) override;
   // The components keep nothing to discard.
@@ -45,6 +47,10 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id) override;
   void btnInutilizaClick() override;
 
+  // The certificate's expiry of the kind's component ("nfe", "cte", "mdfe"; none for "nfse")
+  // and the notice when it is near or past.
+  void VerificaVencimentoCertificado(const std::string& tipo);
+
   // One answer of the authority for the NF-e `id`, its code turned into the situation letter.
   void normalizarRetornoSefaz(const TRetornoManager& sefaz, int64_t id, TRetornoManager& r);
   // normalizarRetornoSefaz and the contingency rules of the emission form `forma`.
@@ -62,6 +68,7 @@ class TF_eDoc_Nativo : public TF_eDoc {
   std::unique_ptr<edoc::TspdMDFe> spdMDFe = std::make_unique<edoc::TspdMDFe>();
 
   ui::ComboBox* cmbImpressoras;
+  ui::Label *lblInfoCertificado, *lblInfoDataCertificado;
   int FIntervaloConsultaSefaz = 5000;  // ms between receipt consults
   int FNumeroTentativas = 2;           // consults after the first
   int FEsperaPrimeiraConsulta = 5000;  // ms before the first consult

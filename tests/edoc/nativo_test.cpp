@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <filesystem>
 
+#include "core/format.h"
 #include "core/textfile.h"
 #include "edoc/U_eDoc_Nativo.h"
 #include "edoc/componente_simulado.h"
@@ -229,6 +230,48 @@ TEST_F(Nativo, StatusDoServicoEValidadeDoCertificado) {
   EXPECT_TRUE(LogTem("Consultando Status do Serviço...", kCorPreto));
   EXPECT_FALSE(tela->TimerAtualizaStatus.isActive());
   EXPECT_FALSE(tela->btnAtualiza->isEnabled());
+}
+
+TEST_F(Nativo, AvisoDeVencimentoDoCertificado) {
+  AbreSimulado();
+  const struct {
+    int dias, limite;
+    const char* aviso;
+  } casos[] = {
+      {49, 50, "Faltam 49 Dia(s) para vencer o Certificado Digital!"},
+      {50, 50, ""},
+      {0, 50, "O Certificado Digital Vence Hoje!"},
+      {-1, 50, "O Certificado Digital expirou!"},
+      {3, 0, ""},
+      {0, 0, "O Certificado Digital Vence Hoje!"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.dias);
+    base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET QTD_DIAS_NOTIFICACAO = :N",
+                       {Variant(c.limite)});
+    tela->PreparaRomaneio();
+    Simulado().DefinirVencimentoCertificado(Date() + c.dias);
+    tela->VerificaVencimentoCertificado("nfe");
+    EXPECT_EQ(tela->lblInfoCertificado->text().toStdString(), c.aviso);
+    EXPECT_EQ(tela->lblInfoDataCertificado->text().toStdString(),
+              FormatDateTime("dd/mm/yyyy", Date() + c.dias));
+  }
+  tela->VerificaVencimentoCertificado("nfse");
+  EXPECT_EQ(tela->lblInfoCertificado->text().toStdString(),
+            "Data de Validade do Certificado não encontrada!");
+}
+
+// Without the components the certificate cannot be read: the error dialog, and the form opens.
+TEST_F(Nativo, CertificadoSemComponentes) {
+  Abre("[Componente]\nAmbiente=1\n");
+  tela->VerificaVencimentoCertificado("nfe");
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_EQ(dialogs.Messages().back().text.rfind("Não foi possível localizar o certificado "
+                                                 "digital. Favor verifique o parâmetro "
+                                                 "\"caminho do certificado\"!\rO componente "
+                                                 "fiscal de NF-e não está disponível",
+                                                 0),
+            0u);
 }
 
 TEST_F(Nativo, ModoDeEmissaoDoComponente) {
