@@ -1547,11 +1547,16 @@ void TF_eDoc::gerenciaExportacao(data::Query& q, const std::string& caminho) {
     exportarXmlNFe(Texto(q.FieldByName("CHAVE_ACESSO")), caminho, Id(q));
 }
 
-void TF_eDoc::exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t) {
+std::string TF_eDoc::xmlExportacaoNFe(const std::string& chave, int64_t) {
+  const std::string xml = cliente_.Get("/ManagerAPIWeb/nfe/xml?ChaveNota=" + chave);
+  edoc::validaException(xml, cliente_.Delimitador());
+  return xml;
+}
+
+void TF_eDoc::exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id) {
   try {
     exibirLog("Recuperando XML", kCorPreto);
-    const std::string xml = cliente_.Get("/ManagerAPIWeb/nfe/xml?ChaveNota=" + chave);
-    edoc::validaException(xml, cliente_.Delimitador());
+    const std::string xml = xmlExportacaoNFe(chave, id);
     // The key names the file: digits only, so it never leaves the folder.
     if (chave.empty() || chave.find_first_not_of("0123456789") != std::string::npos)
       throw Exception("Chave de acesso inválida: " + chave);

@@ -115,7 +115,9 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   virtual void enviarEmailNFe(const std::string& chave, const std::string& nome,
                               const std::string& numero, const Variant& entidade);
   void verificaSelecaoExportaXml(data::Query& q);
-  virtual void exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id);
+  void exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id);
+  // The XML the export writes (the server's copy here); raises an error answer.
+  virtual std::string xmlExportacaoNFe(const std::string& chave, int64_t id);
   void gerenciaExportacao(data::Query& q, const std::string& caminho);
   // The observations dialog for the selected notes (all in typing, or one cancelled).
   bool verificaSelecaoObservacoes(data::Query& q);

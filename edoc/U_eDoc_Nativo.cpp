@@ -638,8 +638,14 @@ void TF_eDoc_Nativo::enviarEmailNFe(const std::string&, const std::string&, cons
   NaoDisponivel("O envio de e-mail da NF-e");
 }
 
-void TF_eDoc_Nativo::exportarXmlNFe(const std::string&, const std::string&, int64_t) {
-  NaoDisponivel("A exportação do XML da NF-e");
+std::string TF_eDoc_Nativo::xmlExportacaoNFe(const std::string&, int64_t id) {
+  const Variant xml = conn_.SelectValue(
+      "SELECT ARQUIVO_NFE FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID", {Variant(id)});
+  // No stored XML is refused rather than written as an empty file.
+  if (xml.IsNullOrEmpty() || edoc::Trim(xml.AsString()).empty())
+    throw Exception("A NF-e " + std::to_string(id) + " não tem o XML armazenado.");
+  edoc::validaException(xml.AsString(), Texto(Q_Parametros.FieldByName("EDOC_DELIMITADOR")));
+  return xml.AsString();
 }
 
 void TF_eDoc_Nativo::btnInutilizaClick() {

@@ -41,10 +41,11 @@ class TF_eDoc_Nativo : public TF_eDoc {
   void cancelarNFeAutorizada(const std::string& chave, int64_t id) override;
   // The event's XML the component left in its recipient folder (key + "-caneve.xml").
   std::string obterXmlCancelamentoNFe(const std::string& chave) override;
+  // The XML stored on the note when it was authorised (or cancelled).
+  std::string xmlExportacaoNFe(const std::string& chave, int64_t id) override;
   // The operations the native manager does not offer yet: a red line, nothing sent anywhere.
   void enviarEmailNFe(const std::string& chave, const std::string& nome, const std::string& numero,
                       const Variant& entidade) override;
-  void exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id) override;
   void btnInutilizaClick() override;
 
   // The certificate's expiry of the kind's component ("nfe", "cte", "mdfe"; none for "nfse")

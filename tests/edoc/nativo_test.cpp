@@ -204,6 +204,38 @@ TEST_F(Nativo, CancelamentoPorEvento) {
       LogTem("Rejeição: Protocolo de Autorização de Uso difere do cadastrado", kCorVermelho));
 }
 
+// The export writes the XML stored at the authorisation; a note in typing is refused, and one
+// without a stored XML stops the export instead of leaving an empty file.
+TEST_F(Nativo, ExportacaoDoXmlArmazenado) {
+  AbreSimulado();
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Coluna("SITUACAO", 4201), "A");
+  const fs::path saida = base.Pasta / "exportados";
+  fs::create_directories(saida);
+
+  dialogs.Answer(ui::ModalResult::Yes).AnswerFile(saida.string());
+  Marca({4201});
+  tela->btnExportaXmlClick();
+  EXPECT_EQ(ReadFileBytes(saida / (kChave4201 + ".xml")), Coluna("ARQUIVO_NFE", 4201));
+  EXPECT_TRUE(LogTem("Xml gerado com Sucesso no caminho: " + saida.string(), kCorVerde));
+
+  Marca({4202});
+  tela->btnExportaXmlClick();
+  EXPECT_NE(dialogs.Messages().back().text.find("Somente é permitido exportar XML"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(saida / (kChave4202 + ".xml")));
+
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = NULL WHERE ID_NOTA_FISCAL = 4204");
+  EXPECT_THROW(
+      tela->exportarXmlNFe("35251211222333000181550010000042041104242041", saida.string(), 4204),
+      Exception);
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Problemas ao exportar XML!\rA NF-e 4204 não tem o XML armazenado.");
+  EXPECT_FALSE(fs::exists(saida / "35251211222333000181550010000042041104242041.xml"));
+}
+
 TEST_F(Nativo, StatusDoServicoEValidadeDoCertificado) {
   AbreSimulado();
   tela->atualizarStatusServico();
