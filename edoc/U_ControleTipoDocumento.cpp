@@ -1,9 +1,13 @@
 #include "edoc/U_ControleTipoDocumento.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDoc_Nativo.h"
+#include "edoc/componente_fiscal.h"
+#include "framework/app/session_setup.h"
 #include "platform/data/query.h"
 
 namespace kapro {
@@ -24,8 +28,6 @@ const char* const kSqlParametros =
     "ON P.CODIGO_EMPRESA = E.CODIGO_EMPRESA LEFT JOIN KAPRO_MAT.ESTADO ES ON E.UF = ES.UF "
     "WHERE P.CODIGO_EMPRESA = :P_CODIGO_EMPRESA";
 
-// A manager of the previous call is freed when the next one is created, unless it is still
-// showing; the one left is freed when the application ends.
 // The manager the previous call created is freed when the next one is created, unless it is
 // still showing; the one left is freed when the application ends.
 template <class T>
@@ -34,6 +36,43 @@ void Substitui(T*& criado, T* novo) {
   criado = novo;
   QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, novo,
                    [novo] { delete novo; });
+}
+
+// The kind's configuration file, empty when it does not exist.
+std::string ArquivoConfiguracao(const char* nome) {
+  const QString arquivo =
+      QDir(QString::fromStdString(edoc::pastaConfiguracaoComponentes())).filePath(nome);
+  return QFileInfo::exists(arquivo) ? arquivo.toStdString() : std::string();
+}
+
+// The company values of the last load, and the printed document's logo when there is one.
+void ConfiguraEmpresa(edoc::TspdComponente& c) {
+  const ParametrosEdoc& p = Parametros();
+  c.CNPJ = p.CNPJ;
+  c.UF = p.UF;
+  c.CaminhoCertificado = p.CaminhoCertificado;
+  c.SenhaCertificado = p.SenhaCertificado;
+  if (!p.arquivo_logo.empty()) c.Impressao.LogotipoEmitente = p.arquivo_logo;
+}
+
+// CT-e, MDF-e and NFC-e: the servers' list first, then the software house.
+void ConfiguraOutros(edoc::TspdComponente& c, const char* nome) {
+  const std::string arquivo = ArquivoConfiguracao(nome);
+  if (arquivo.empty()) return;
+  c.AtualizarArquivoServidores = false;
+  const edoc::TSoftwareHouse sh = edoc::LeSoftwareHouse();
+  c.CnpjSoftwareHouse = sh.Cnpj;
+  c.TokenSoftwareHouse = sh.Token;
+  c.LoadConfig(arquivo);
+  ConfiguraEmpresa(c);
+}
+
+template <class T, void (*Configura)(T&)>
+std::unique_ptr<T> Cria(db::Connection& conn, int CodigoEmpresa) {
+  auto c = std::make_unique<T>();
+  carregarParametrosEdoc(conn, CodigoEmpresa);
+  Configura(*c);
+  return c;
 }
 
 TF_eDoc* criadoEdoc = nullptr;
@@ -63,6 +102,51 @@ void carregarParametrosEdoc(db::Connection& conn, double CodigoEmpresa) {
   p.arquivo_logo = campo("ARQUIVO_LOGO");
 }
 
+namespace edoc {
+
+std::string pastaConfiguracaoComponentes() {
+  const std::string pasta = ReadSetting("KAPRO_EDOC_PASTA_CONFIG", "PastaConfiguracao", "eDoc");
+  if (!pasta.empty()) return pasta;
+  return QCoreApplication::instance() ? QCoreApplication::applicationDirPath().toStdString()
+                                      : std::string(".");
+}
+
+void configurarNFe(TspdNFe& c) {
+  const std::string arquivo = ArquivoConfiguracao("nfeConfig.ini");
+  if (arquivo.empty()) return;
+  const TSoftwareHouse sh = LeSoftwareHouse();
+  c.ConfigurarSoftwareHouse(sh.Cnpj, sh.Token);
+  c.AtualizarArquivoServidores = false;
+  c.LoadConfig(arquivo);
+  ConfiguraEmpresa(c);
+}
+
+void configurarCTe(TspdCTe& c) {
+  ConfiguraOutros(c, "cteConfig.ini");
+}
+
+void configurarMDFe(TspdMDFe& c) {
+  ConfiguraOutros(c, "mdfeConfig.ini");
+}
+
+void configurarNFCe(TspdNFCe& c) {
+  ConfiguraOutros(c, "nfceConfig.ini");
+}
+
+std::unique_ptr<TspdNFe> criarNFe(db::Connection& conn, int CodigoEmpresa) {
+  return Cria<TspdNFe, configurarNFe>(conn, CodigoEmpresa);
+}
+
+std::unique_ptr<TspdCTe> criarCTe(db::Connection& conn, int CodigoEmpresa) {
+  return Cria<TspdCTe, configurarCTe>(conn, CodigoEmpresa);
+}
+
+std::unique_ptr<TspdNFCe> criarNFCe(db::Connection& conn, int CodigoEmpresa) {
+  return Cria<TspdNFCe, configurarNFCe>(conn, CodigoEmpresa);
+}
+
+}  // namespace edoc
+
 void obterMensageiro(db::Connection& conn, int CodigoEmpresa, std::string& Mensageiro) {
   carregarParametrosEdoc(conn, CodigoEmpresa);
   Mensageiro = Parametros().MENSAGEIRO;
@@ -77,10 +161,13 @@ void obterTelaEdoc(unsigned char, IImplementsEdoc*& Tela, db::Connection& conn,
     Tela = tela;
     return;
   }
-  auto* tela = new TF_eDoc_Nativo(conn);
-  F_eDoc_Nativo = tela;
-  Substitui(criadoNativo, tela);
-  Tela = tela;
+  auto tela = std::make_unique<TF_eDoc_Nativo>(conn);
+  edoc::configurarNFe(*tela->spdNFe);
+  edoc::configurarCTe(*tela->spdCTe);
+  edoc::configurarMDFe(*tela->spdMDFe);
+  F_eDoc_Nativo = tela.get();
+  Substitui(criadoNativo, tela.get());
+  Tela = tela.release();
 }
 
 }  // namespace kapro

@@ -2,6 +2,7 @@
 // The contract of the two e-document managers (IImplementsEdoc and the records that cross it),
 // the factory that picks the manager from the company's messenger code, the company's
 // e-document parameters, and the readers of the tax authority's XML returns.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,13 @@ namespace kapro {
 namespace data {
 class Query;
 }
+
+namespace edoc {
+class TspdNFe;
+class TspdCTe;
+class TspdMDFe;
+class TspdNFCe;
+}  // namespace edoc
 
 // One document while its TX2 text is built, and its state when the manager closes.
 struct TNFe {
@@ -103,6 +111,22 @@ void obterMensageiro(db::Connection& conn, int CodigoEmpresa, std::string& Mensa
 // (then it lives until the application ends).
 void obterTelaEdoc(unsigned char Tipo, IImplementsEdoc*& Tela, db::Connection& conn,
                    double CodigoEmpresa);
+
+// The fiscal components' configuration: the kind's file ("nfeConfig.ini", "cteConfig.ini",
+// "mdfeConfig.ini", "nfceConfig.ini") in the host program's folder (or the folder of the
+// setting KAPRO_EDOC_PASTA_CONFIG / PastaConfiguracao of [eDoc]), then the software house and
+// the company values of the last load. Without the file the component is left untouched.
+namespace edoc {
+std::string pastaConfiguracaoComponentes();
+void configurarNFe(TspdNFe& c);
+void configurarCTe(TspdCTe& c);
+void configurarMDFe(TspdMDFe& c);
+void configurarNFCe(TspdNFCe& c);
+// A new component configured for the company (its values loaded first).
+std::unique_ptr<TspdNFe> criarNFe(db::Connection& conn, int CodigoEmpresa);
+std::unique_ptr<TspdCTe> criarCTe(db::Connection& conn, int CodigoEmpresa);
+std::unique_ptr<TspdNFCe> criarNFCe(db::Connection& conn, int CodigoEmpresa);
+}  // namespace edoc
 
 // Readers of the tax authority's returns. A text that is not well-formed XML raises
 // EXmlInvalido; a text without a document element gives the empty record.

@@ -127,7 +127,11 @@ int64_t Id(data::DataSet& q) {
 
 }  // namespace
 
-TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner)
+TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner) : TF_eDoc(conn, owner, Nativo{}) {
+  F_eDoc = this;
+}
+
+TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner, Nativo)
     : TCF_Global_Form7(owner),
       conn_(conn),
       Q_NFe(&conn),
@@ -165,7 +169,6 @@ TF_eDoc::TF_eDoc(db::Connection& conn, QWidget* owner)
   Q_Romaneio.AfterOpen = formatos;
   OnShow = [this] { FormShow(); };
   MontaTela();
-  F_eDoc = this;
 }
 
 TF_eDoc::~TF_eDoc() {
@@ -1066,6 +1069,7 @@ void TF_eDoc::gerenciaCancelamento(data::Query& q) {
 }
 
 void TF_eDoc::cancelarNFe(const std::string& chave, int64_t id) {
+  // The checks of every manager; the cancellation itself is the transport's.
   const Variant situacao = conn_.SelectValue(
       "SELECT SITUACAO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID", {Variant(id)});
   if (situacao.IsNullOrEmpty() || situacao.AsString() != "A") {
@@ -1087,6 +1091,10 @@ void TF_eDoc::cancelarNFe(const std::string& chave, int64_t id) {
         manifesto.AsString() + "\"!");
     return;
   }
+  cancelarNFeAutorizada(chave, id);
+}
+
+void TF_eDoc::cancelarNFeAutorizada(const std::string& chave, int64_t id) {
   setarSituacaoNFeProcessamento(id);
   if (!cancelamento_.cancelamento_nota) return;
   // The database cancels first, inside a transaction that the authority's answer commits or
@@ -1539,11 +1547,16 @@ void TF_eDoc::gerenciaExportacao(data::Query& q, const std::string& caminho) {
     exportarXmlNFe(Texto(q.FieldByName("CHAVE_ACESSO")), caminho, Id(q));
 }
 
-void TF_eDoc::exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t) {
+std::string TF_eDoc::xmlExportacaoNFe(const std::string& chave, int64_t) {
+  const std::string xml = cliente_.Get("/ManagerAPIWeb/nfe/xml?ChaveNota=" + chave);
+  edoc::validaException(xml, cliente_.Delimitador());
+  return xml;
+}
+
+void TF_eDoc::exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id) {
   try {
     exibirLog("Recuperando XML", kCorPreto);
-    const std::string xml = cliente_.Get("/ManagerAPIWeb/nfe/xml?ChaveNota=" + chave);
-    edoc::validaException(xml, cliente_.Delimitador());
+    const std::string xml = xmlExportacaoNFe(chave, id);
     // The key names the file: digits only, so it never leaves the folder.
     if (chave.empty() || chave.find_first_not_of("0123456789") != std::string::npos)
       throw Exception("Chave de acesso inválida: " + chave);

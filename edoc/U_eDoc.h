@@ -61,7 +61,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void btnEnviaClick();
   void btnResolveClick();
   void btnCancelaClick();
-  void btnInutilizaClick();
+  virtual void btnInutilizaClick();
   void btnAtualizaClick();
   void btnReenviaEmailClick();
   void btnExportaXmlClick();
@@ -70,7 +70,7 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
 
   // Shared routines.
   void exibirLog(const std::string& texto, int cor);
-  void configurarManager(const std::string& cnpj = {});
+  virtual void configurarManager(const std::string& cnpj = {});
   void habilitaBotoes(bool habilitar, bool manterExtras);
   TFormaEmissao formaEmissaoNFe() const;
   std::string motivoContingencia() const;
@@ -87,33 +87,37 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   // NF-e flows.
   bool validaSelecaoNFe(char op);
   void gerenciaEnvioNFe(data::Query& q);
-  void enviarLoteNFe(data::Query& q, TRetornoManager& r);
-  void reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r);
+  virtual void enviarLoteNFe(data::Query& q, TRetornoManager& r);
+  virtual void reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r);
   // The number, series and key the database holds now, into the row and the active list.
   void atualizarNumeroNFe(data::Query& nota);
   void gerenciaResultadoNFe(TRetornoManager& r, bool lote);
   void exibirResultadoNFe(const TRetornoManager& r, const std::string& tipo);
-  void descartarNFe(const std::string& chave);
-  void resolverNFeFacade(data::Query& notas);
-  void resolverNFe(int64_t id, const std::string& chave, TRetornoManager& r);
-  void consultarNFe(const std::string& chave, TRetornoManager& r, int64_t id);
+  virtual void descartarNFe(const std::string& chave);
+  virtual void resolverNFeFacade(data::Query& notas);
+  virtual void resolverNFe(int64_t id, const std::string& chave, TRetornoManager& r);
+  virtual void consultarNFe(const std::string& chave, TRetornoManager& r, int64_t id);
   void verificaSelecaoCancelamento(data::Query& q);
   void gerenciaCancelamento(data::Query& q);
   void cancelarNFe(const std::string& chave, int64_t id);
-  void atualizarStatusServico();
+  // An authorised note free of live manifests, cancelled at the database and the authority.
+  virtual void cancelarNFeAutorizada(const std::string& chave, int64_t id);
+  virtual void atualizarStatusServico();
   std::string validarStatus(const std::string& retorno);
-  void alterarModoNFe(const std::string& modo);
+  virtual void alterarModoNFe(const std::string& modo);
   void TrataIndicadoresContingencia(const TFormaEmissao& forma);
   // The EPEC control: the pending indicator every CONTROLE_EPEC_INTERVALO minutes while the
   // company's ATIVA_CONTROLE_EPEC is 1.
   void HabilitarControleContingenciaEPEC(bool habilitar);
-  void FormShow();
+  virtual void FormShow();
   void verificaSelecaoReenviarEmail(data::Query& q);
   void gerenciaReenvioemails(data::Query& q);
-  void enviarEmailNFe(const std::string& chave, const std::string& nome, const std::string& numero,
-                      const Variant& entidade);
+  virtual void enviarEmailNFe(const std::string& chave, const std::string& nome,
+                              const std::string& numero, const Variant& entidade);
   void verificaSelecaoExportaXml(data::Query& q);
   void exportarXmlNFe(const std::string& chave, const std::string& pasta, int64_t id);
+  // The XML the export writes (the server's copy here); raises an error answer.
+  virtual std::string xmlExportacaoNFe(const std::string& chave, int64_t id);
   void gerenciaExportacao(data::Query& q, const std::string& caminho);
   // The observations dialog for the selected notes (all in typing, or one cancelled).
   bool verificaSelecaoObservacoes(data::Query& q);
@@ -126,12 +130,12 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   void setarSituacaoNFeDenegada(int64_t id);
   void setarFormaEmissaoNFe(int64_t id, int forma);
   void validarRegraTransportadora(int64_t id);
-  void gravarXmlNFe(const TRetornoManager& r);
+  virtual void gravarXmlNFe(const TRetornoManager& r);
   void gravarTx2NFe(const TNFe& fe);
   void cancelarNFeBanco(int64_t id, TDateTime dataCancelamento);
   void setarSituacaoNFeCancelada(int64_t id, const std::string& chave, const std::string& protocolo,
                                  const std::string& data, bool cancelarBanco = true);
-  std::string obterXmlCancelamentoNFe(const std::string& chave);
+  virtual std::string obterXmlCancelamentoNFe(const std::string& chave);
 
   // The log as written: text and colour of each line.
   struct LinhaLog {
@@ -180,9 +184,14 @@ class TF_eDoc : public TCF_Global_Form7, public IImplementsEdoc {
   std::string mensagemRetorno;
   std::string tipoNotaCancelamento = "0";
 
+ protected:
+  // The native manager: the same form, F_eDoc left alone.
+  struct Nativo {};
+  TF_eDoc(db::Connection& conn, QWidget* owner, Nativo);
+  void AbreParametros();
+
  private:
   void MontaTela();
-  void AbreParametros();
   void MarcaTodos(int modo);
   double EmpresaDaLista();
   std::vector<ui::Button*> Comandos() const;

@@ -1,40 +1,658 @@
 #include "edoc/U_eDoc_Nativo.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPrinterInfo>
+#include <QSettings>
+#include <QThread>
+
+#include "core/format.h"
+#include "edoc/servidor_edoc.h"
+#include "edoc/texto_edoc.h"
+#include "framework/db/helpers.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/layout.h"
 
 namespace kapro {
 
 TF_eDoc_Nativo* F_eDoc_Nativo = nullptr;
 
+namespace {
+
+std::string Texto(const data::Field& f) {
+  return f.IsNull() ? std::string() : f.AsString();
+}
+
+int64_t Id(data::DataSet& q) {
+  return static_cast<int64_t>(q.FieldByName("ID_NOTA_FISCAL").AsFloat());
+}
+
+// A whole number of [NFe] `chave` of nfeConfig.ini; a missing or empty key gets `padrao`,
+// written back into the file.
+int LeInteiro(QSettings& ini, const char* chave, const char* padrao) {
+  QString valor = ini.value(chave).toString().trimmed();
+  if (valor.isEmpty()) {
+    valor = padrao;
+    ini.setValue(chave, valor);
+  }
+  bool ok = false;
+  const int n = valor.toInt(&ok);
+  if (!ok)
+    throw Exception("'" + valor.toStdString() + "' não é um valor inteiro válido (nfeConfig.ini, " +
+                    chave + ")");
+  return n;
+}
+
+}  // namespace
+
 TF_eDoc_Nativo::TF_eDoc_Nativo(db::Connection& conn, QWidget* owner)
-    : TCF_Global_Form7(owner), Q_NFeSelecionada(&conn) {
+    : TF_eDoc(conn, owner, Nativo{}) {
   setObjectName("F_eDoc_Nativo");
-  SetCaption("Gerenciador e-Doc");
-  lblAviso = new ui::Label("lblAviso", "", Client());
-  lblAviso->setWordWrap(true);
-  ui::Lay(Client(), ui::Column({lblAviso, ui::Stretch()}));
-  resize(520, 160);
+  // The printers of the workstation, then one empty item.
+  auto* lblImpressoras = new ui::Label("lblImpressoras", "Impressora", GroupBoxEdoc);
+  cmbImpressoras = new ui::ComboBox("cmbImpressoras", GroupBoxEdoc);
+  std::vector<std::string> impressoras;
+  for (const QString& nome : QPrinterInfo::availablePrinterNames())
+    impressoras.push_back(nome.toStdString());
+  if (!impressoras.empty()) impressoras.emplace_back();
+  cmbImpressoras->SetItems(impressoras);
+  if (auto* lay = GroupBoxEdoc->layout()) {
+    lay->addWidget(lblImpressoras);
+    lay->addWidget(cmbImpressoras);
+  }
+  QObject::connect(cmbImpressoras, QOverload<int>::of(&QComboBox::activated), [this](int) {
+    FNomeImpressora = cmbImpressoras->currentText().toStdString();
+    QSettings edoc(QDir(QString::fromStdString(obterDiretorioTemporario())).filePath("eDOC.ini"),
+                   QSettings::IniFormat);
+    edoc.setValue("NFe/Printer", QString::fromStdString(FNomeImpressora));
+  });
+  // The certificate's notice across the top, its expiry date in the status group.
+  lblInfoCertificado = new ui::Label("lblInfoCertificado", "", Client());
+  lblInfoCertificado->setAlignment(Qt::AlignCenter);
+  lblInfoCertificado->setStyleSheet(
+      "color: red; font-weight: bold; font-family: Arial; "
+      "font-size: 15px;");
+  if (auto* coluna = qobject_cast<QBoxLayout*>(Client()->layout()))
+    coluna->insertWidget(0, lblInfoCertificado);
+  auto* lblDataCertificado = new ui::Label("lblDataCertificado", "Data Certificado", GroupBoxEdoc);
+  lblInfoDataCertificado = new ui::Label("lblInfoDataCertificado", "", GroupBoxEdoc);
+  lblInfoDataCertificado->setStyleSheet("color: navy; font-weight: bold;");
+  if (auto* lay = GroupBoxEdoc->layout()) {
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(lblDataCertificado);
+    linha->addWidget(lblInfoDataCertificado, 1);
+    lay->addItem(linha);
+  }
+  LeConfiguracaoEstacao();
+  F_eDoc_Nativo = this;
 }
 
 TF_eDoc_Nativo::~TF_eDoc_Nativo() {
   if (F_eDoc_Nativo == this) F_eDoc_Nativo = nullptr;
-  DestroyControls();
 }
 
-void TF_eDoc_Nativo::Mostra(const std::string& documentos) {
-  lblAviso->setText(QString::fromStdString(
-      "O gerenciador e-Doc de emissão própria (componentes fiscais no próprio sistema) não está "
-      "disponível neste sistema: o gerenciamento " +
-      documentos +
-      " não foi feito. A empresa emite pelo servidor e-Doc quando o seu mensageiro é \"M\"."));
-  ShowModal();
+void TF_eDoc_Nativo::LeConfiguracaoEstacao() {
+  {
+    QSettings ini(QDir(QString::fromStdString(edoc::pastaConfiguracaoComponentes()))
+                      .filePath("nfeConfig.ini"),
+                  QSettings::IniFormat);
+    ini.beginGroup("NFe");
+    FIntervaloConsultaSefaz = LeInteiro(ini, "IntervaloConsulta", "5000");
+    FNumeroTentativas = LeInteiro(ini, "NumeroTentativas", "2");
+    ini.endGroup();
+  }
+  const std::string temporario = obterDiretorioTemporario();
+  if (!temporario.empty()) {
+    QSettings edoc(QDir(QString::fromStdString(temporario)).filePath("eDOC.ini"),
+                   QSettings::IniFormat);
+    FNomeImpressora = edoc.value("NFe/Printer").toString().toStdString();
+  }
+  cmbImpressoras->setCurrentIndex(-1);
+  for (int i = 0; i < cmbImpressoras->count(); ++i)
+    if (cmbImpressoras->itemText(i).toStdString() == FNomeImpressora)
+      cmbImpressoras->setCurrentIndex(i);
 }
 
-TNFe TF_eDoc_Nativo::gerenciarNFe(int id) {
-  Mostra("da NF-e " + std::to_string(id));
+void TF_eDoc_Nativo::Espera(int ms) {
+  QElapsedTimer relogio;
+  relogio.start();
+  while (relogio.elapsed() < ms) {
+    QApplication::processEvents();
+    QThread::msleep(std::min<qint64>(50, std::max<qint64>(0, ms - relogio.elapsed())));
+  }
+}
+
+void TF_eDoc_Nativo::VerificaVencimentoCertificado(const std::string& tipo) {
+  try {
+    lblInfoCertificado->setText("");
+    const int limite =
+        Q_Parametros.Active() && !Q_Parametros.IsEmpty()
+            ? static_cast<int>(Q_Parametros.FieldByName("QTD_DIAS_NOTIFICACAO").AsFloat())
+            : 50;
+    edoc::TspdComponente* componente = nullptr;
+    if (tipo == "nfe") componente = spdNFe.get();
+    std::string data;
+    if (componente == spdNFe.get() && spdNFe)
+      data = FormatDateTime("dd/mm/yyyy", spdNFe->VencimentoCertificado());
+    if (data.empty()) {
+      lblInfoCertificado->setText("Data de Validade do Certificado não encontrada!");
+      return;
+    }
+    lblInfoDataCertificado->setText(QString::fromStdString(data));
+    const Variant v = conn_.SelectValue(
+        "SELECT (TRUNC(TO_DATE(:DATA, 'DD/MM/YYYY')) - TRUNC(SYSDATE)) DIAS FROM DUAL",
+        {Variant(data)});
+    const int dias = v.IsNullOrEmpty() ? 0 : static_cast<int>(v.AsFloat());
+    std::string aviso;
+    if (dias > 0 && dias < limite)
+      aviso = "Faltam " + std::to_string(dias) + " Dia(s) para vencer o Certificado Digital!";
+    else if (dias == 0)
+      aviso = "O Certificado Digital Vence Hoje!";
+    else if (dias < 0)
+      aviso = "O Certificado Digital expirou!";
+    if (aviso.empty()) return;
+    lblInfoCertificado->setText(QString::fromStdString(aviso));
+    lblInfoDataCertificado->setStyleSheet("color: red; font-weight: bold;");
+  } catch (const std::exception& e) {
+    ui::MessageDlg(std::string("Não foi possível localizar o certificado digital. Favor verifique "
+                               "o parâmetro \"caminho do certificado\"!\r") +
+                       e.what(),
+                   ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+  }
+}
+
+void TF_eDoc_Nativo::FormShow() {
+  TF_eDoc::FormShow();
+  VerificaVencimentoCertificado("nfe");
+}
+
+void TF_eDoc_Nativo::configurarManager(const std::string&) {
+  AbreParametros();
+  if (spdNFe->Ambiente == 0)
+    lblAmbiente->setText("Produção");
+  else if (spdNFe->Ambiente == 1)
+    lblAmbiente->setText("Homologação");
+}
+
+void TF_eDoc_Nativo::normalizarRetornoSefaz(const TRetornoManager& sefaz, int64_t id,
+                                            TRetornoManager& r) {
+  try {
+    r = {};
+    r.id_documento = static_cast<double>(id);
+    const std::string& chave = sefaz.chaveAcesso;
+    r.chaveAcesso = chave;
+    if (!chave.empty()) {
+      r.digitoChaveAcesso = chave.substr(chave.size() - 1);
+      const auto parte = [&chave](size_t de, size_t n) {
+        return chave.size() >= de + n - 1 ? chave.substr(de - 1, n) : std::string();
+      };
+      r.modeloDocumento = parte(21, 2);
+      r.serie_documento = parte(23, 3);
+      r.numero_documento = parte(26, 9);
+      r.formaEmissao = parte(35, 1);
+    }
+    r.codigoRetorno = sefaz.situacao;
+    r.descricaoRetorno = sefaz.descricaoSituacao;
+    r.situacao =
+        sefaz.situacao.empty() ? std::string() : situacaoPorCodigoSefaz(StrToInt(sefaz.situacao));
+    if (!r.situacao.empty()) r.descricaoSituacao = descricaoSituacaoNFe(r.situacao);
+    r.protocolo = sefaz.protocolo;
+    r.dataAutorizacao = sefaz.dataAutorizacao;
+    r.dataCancelamento = sefaz.dataCancelamento;
+    r.protocoloCancelamento = sefaz.protocoloCancelamento;
+    r.dataEncerramento = sefaz.dataEncerramento;
+    r.protocoloEncerramento = sefaz.protocoloEncerramento;
+    r.xmlDestinatario = sefaz.retorno_completo;
+    r.retorno_completo = sefaz.retorno_completo;
+    r.EPEC = r.modeloDocumento == "55" &&
+             (edoc::Contem(sefaz.descricaoSituacao, " EPEC ") || r.formaEmissao == "4");
+  } catch (const std::exception& e) {
+    throw Exception(
+        std::string(
+            "Atenção! O Manager eDoc encontrou problemas com este documento! Verifique! \r") +
+        e.what());
+  }
+}
+
+void TF_eDoc_Nativo::interpretarRetornoNFe(int64_t id, const TRetornoManager& sefaz,
+                                           const std::string& forma, TRetornoManager& r) {
+  try {
+    normalizarRetornoSefaz(sefaz, id, r);
+    edoc::aplicaRegrasContingencia(r, edoc::Maiusculas(sefaz.descricaoSituacao), forma);
+  } catch (const std::exception& e) {
+    throw Exception(
+        std::string("Atenção! O Manager eDoc encontrou problemas com esta NFe! Verifique! \r") +
+        e.what());
+  }
+}
+
+void TF_eDoc_Nativo::salvarReciboNFe(int64_t id, const std::string& recibo) {
+  try {
+    conn_.ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET NUMERO_RECIBO = :R WHERE ID_NOTA_FISCAL = :ID",
+                  {Variant(recibo), Variant(id)});
+    conn_.Commit();
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Problemas ao setar o recibo na NFe! ") + e.what());
+  }
+}
+
+void TF_eDoc_Nativo::salvarXmlDestinatario(int64_t id, const std::string& chave) {
+  if (spdNFe->DiretorioXmlDestinatario.empty() || chave.empty()) return;
+  QFile arquivo(QDir(QString::fromStdString(spdNFe->DiretorioXmlDestinatario))
+                    .filePath(QString::fromStdString(chave + "-nfe.xml")));
+  if (!arquivo.exists()) return;
+  if (!arquivo.open(QIODevice::ReadOnly))
+    throw Exception("Problemas ao setar o XML na NFe!\rNão foi possível ler \"" +
+                    arquivo.fileName().toStdString() + "\".");
+  const QByteArray xml = arquivo.readAll();
+  try {
+    conn_.ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = :X WHERE ID_NOTA_FISCAL = :ID",
+                  {Variant(xml.toStdString()), Variant(id)});
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Problemas ao setar o XML na NFe!\r") + e.what());
+  }
+}
+
+void TF_eDoc_Nativo::gravarXmlNFe(const TRetornoManager& r) {
+  salvarXmlDestinatario(static_cast<int64_t>(r.id_documento), r.chaveAcesso);
+  conn_.Commit();
+}
+
+void TF_eDoc_Nativo::aplicarRecibo(const TRetornoRecibo& recibo, const std::string& numeroRecibo,
+                                   data::Query* q, TRetornoManager& r) {
+  for (const TRetornoManager& elemento : recibo.protNFe) {
+    if (elemento.chaveAcesso.empty()) continue;
+    int64_t id = 0;
+    if (q) {
+      if (!q->Locate("CHAVE_ACESSO", {Variant(elemento.chaveAcesso)}, {})) continue;
+      id = Id(*q);
+    } else {
+      const Variant v = conn_.SelectValue(
+          "SELECT ID_NOTA_FISCAL FROM KAPRO_NFE.NOTA_FISCAL WHERE CHAVE_ACESSO = :C",
+          {Variant(elemento.chaveAcesso)});
+      if (v.IsNullOrEmpty()) continue;
+      id = static_cast<int64_t>(v.AsFloat());
+    }
+    if (!numeroRecibo.empty()) salvarReciboNFe(id, numeroRecibo);
+    salvarXmlDestinatario(id, elemento.chaveAcesso);
+    conn_.Commit();
+    interpretarRetornoNFe(id, elemento, formaEmissaoNFe().descricao, r);
+    gerenciaResultadoNFe(r, true);
+    exibirResultadoNFe(r, "NFe");
+  }
+}
+
+void TF_eDoc_Nativo::enviarLoteNFe(data::Query& q, TRetornoManager& r) {
+  // Without the components nothing is marked in processing: the notes stay in typing.
+  spdNFe->ExigeServico();
+  try {
+    exibirLog("Montando lote de envio NFe...", kCorPreto);
+    std::vector<std::string> lote;
+    const TFormaEmissao forma = formaEmissaoNFe();
+    int quantidade = 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+      TNFe fe;
+      fe.id_nota = Id(q);
+      if (q.FieldByName("FORMA_EMISSAO").AsFloat() == 1) {
+        fe.descricaoFormaEmissao = forma.descricao;
+        setarFormaEmissaoNFe(fe.id_nota, forma.codigo);
+      }
+      setarSituacaoNFeProcessamento(fe.id_nota);
+      validarRegraTransportadora(fe.id_nota);
+      atualizarNumeroNFe(q);
+      edoc::montarTx2NFe(conn_, fe, opcoesTx2);
+      gravarTx2NFe(fe);
+      lote.insert(lote.end(), fe.NFe.begin(), fe.NFe.end());
+      ++quantidade;
+      exibirLog("NFe " + Texto(q.FieldByName("NUMERO_DOCUMENTO")) + " adicionado ao lote.",
+                kCorPreto);
+    }
+    exibirLog("Enviando Lote...aguardando retorno da SEFAZ", kCorPreto);
+    const std::string resposta = spdNFe->EnviarNF(
+        "1", spdNFe->AssinarNota(spdNFe->ConverterLoteParaXml(edoc::TextoTx2(lote))));
+    edoc::validaException(resposta, Texto(Q_Parametros.FieldByName("EDOC_DELIMITADOR")));
+    TRetornoManager envio;
+    lerRetornoEnvio(resposta, envio);
+    if (envio.recibo.empty()) {
+      // Refused as a whole: the notes stay in processing for the resolve.
+      exibirLog("Código " + envio.situacao + "  " + envio.descricaoSituacao, kCorVermelho);
+      return;
+    }
+    exibirLog("Processando retorno...", kCorPreto);
+    Espera(FEsperaPrimeiraConsulta);
+    TRetornoRecibo recibo;
+    lerRetornoConsultaRecibo(spdNFe->ConsultarRecibo(envio.recibo), quantidade, recibo);
+    for (int tentativa = 0; recibo.cStat != "104" && tentativa < FNumeroTentativas; ++tentativa) {
+      Espera(FIntervaloConsultaSefaz);
+      lerRetornoConsultaRecibo(spdNFe->ConsultarRecibo(envio.recibo), quantidade, recibo);
+    }
+    for (q.First(); !q.Eof(); q.Next()) {
+      salvarReciboNFe(Id(q), envio.recibo);
+      salvarXmlDestinatario(Id(q), Texto(q.FieldByName("CHAVE_ACESSO")));
+      conn_.Commit();
+    }
+    if (recibo.cStat == "104")
+      aplicarRecibo(recibo, envio.recibo, &q, r);
+    else
+      exibirLog(recibo.xMotivo, kCorPreto);
+  } catch (const std::exception& e) {
+    throw Exception(e.what());
+  }
+}
+
+void TF_eDoc_Nativo::reenviarNFe(int64_t id, const std::string&, TRetornoManager& r) {
+  spdNFe->ExigeServico();
+  exibirLog("Envio NFe...", kCorPreto);
+  setarSituacaoNFeProcessamento(id);
   TNFe fe;
   fe.id_nota = id;
-  return fe;
+  edoc::montarTx2NFe(conn_, fe, opcoesTx2);
+  gravarTx2NFe(fe);
+  fe.NFe.push_back("ignorarmodo=true");
+  exibirLog("Enviando NFe...aguardando retorno da SEFAZ", kCorPreto);
+  const std::string resposta = spdNFe->EnviarNF(
+      "1", spdNFe->AssinarNota(spdNFe->ConverterLoteParaXml(edoc::TextoTx2(fe.NFe))));
+  edoc::validaException(resposta, Texto(Q_Parametros.FieldByName("EDOC_DELIMITADOR")));
+  TRetornoManager envio;
+  lerRetornoEnvio(resposta, envio);
+  exibirLog("Processando retorno...", kCorPreto);
+  if (envio.situacao != "103") {
+    interpretarRetornoNFe(id, envio, formaEmissaoNFe().descricao, r);
+    exibirResultadoNFe(r, "NFe");
+    return;
+  }
+  TRetornoRecibo recibo;
+  lerRetornoConsultaRecibo(spdNFe->ConsultarRecibo(envio.recibo), 1, recibo);
+  aplicarRecibo(recibo, envio.recibo, nullptr, r);
+}
+
+void TF_eDoc_Nativo::consultarNFe(const std::string& chave, TRetornoManager& r, int64_t id) {
+  const std::string resposta = spdNFe->ConsultarNF(chave);
+  TRetornoManager sefaz;
+  try {
+    lerRetornoSefaz(resposta, sefaz);
+  } catch (const std::exception&) {
+    if (!edoc::Contem(resposta, "cStat")) throw;
+    sefaz = {};
+    sefaz.situacao = extrairValorTag(resposta, "<cStat", "</cStat");
+    sefaz.protocolo = extrairValorTag(resposta, "<nProt", "</nProt");
+    sefaz.chaveAcesso = extrairValorTag(resposta, "<chNFe", "</chNFe");
+    sefaz.descricaoSituacao = extrairValorTag(resposta, "<xMotivo", "</xMotivo");
+  }
+  if (sefaz.chaveAcesso.empty()) sefaz.chaveAcesso = chave;
+  normalizarRetornoSefaz(sefaz, id, r);
+}
+
+void TF_eDoc_Nativo::resolverNFeDocumento(TRetornoManager& r) {
+  const std::string s = r.situacao;
+  if (s == "P" || s.empty() || s == "REGISTRADA" || s == "ENVIADA" || s == "RECEBIDA") {
+    exibirLog("Setando parâmetros ...", kCorPreto);
+    exibirLog("Resolvendo NFe...", kCorPreto);
+  }
+  exibirLog("Processando retorno...", kCorPreto);
+  gerenciaResultadoNFe(r, true);
+  exibirResultadoNFe(r, "NFe");
+}
+
+void TF_eDoc_Nativo::resolverNFe(int64_t id, const std::string& chave, TRetornoManager& r) {
+  try {
+    exibirLog("Consultando NFe ...", kCorPreto);
+    consultarNFe(chave, r, id);
+    resolverNFeDocumento(r);
+    gravarXmlNFe(r);
+  } catch (const std::exception& e) {
+    exibirLog(e.what(), kCorVermelho);
+  }
+}
+
+void TF_eDoc_Nativo::resolverNFeFacade(data::Query& notas) {
+  LimpaLog();
+  const int forma = formaEmissaoNFe().codigo;
+  if (forma != 1 && forma != 3) {
+    ui::MessageDlg("Atenção! Somente é possível utilizar o Resolve no modo Normal!",
+                   ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
+    return;
+  }
+  try {
+    spdNFe->ExigeServico();
+    configurarManager();
+    // The whole receipt of the current note, when it holds several notes.
+    const Variant recibo =
+        notas.Active() && !notas.IsEmpty() && Texto(notas.FieldByName("SITUACAO")) == "P"
+            ? conn_.SelectValue(
+                  "SELECT NUMERO_RECIBO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+                  {Variant(Id(notas))})
+            : Variant::Null();
+    if (!recibo.IsNullOrEmpty()) {
+      data::Query doRecibo(&conn_);
+      doRecibo.SQL.SetText(
+          "SELECT ID_NOTA_FISCAL, CHAVE_ACESSO, SITUACAO FROM KAPRO_NFE.NOTA_FISCAL "
+          "WHERE NUMERO_RECIBO = :R");
+      doRecibo.ParamByName("R").SetValue(recibo);
+      doRecibo.Open();
+      const int quantidade = doRecibo.RecordCount();
+      if (quantidade > 1) {
+        TRetornoRecibo r;
+        lerRetornoConsultaRecibo(spdNFe->ConsultarRecibo(recibo.AsString()), quantidade, r);
+        if (r.cStat == "104" &&
+            ui::MessageDlg("Deseja resolver todos os documentos em \"Processamento\" deste mesmo "
+                           "Lote/Recibo?",
+                           ui::MsgDlgType::Confirmation,
+                           {ui::ModalResult::Yes, ui::ModalResult::No}) == ui::ModalResult::Yes) {
+          for (const TRetornoManager& elemento : r.protNFe) {
+            if (!doRecibo.Locate("CHAVE_ACESSO", {Variant(elemento.chaveAcesso)}, {})) continue;
+            if (Texto(doRecibo.FieldByName("SITUACAO")) != "P") continue;
+            try {
+              TRetornoManager um;
+              normalizarRetornoSefaz(elemento, Id(doRecibo), um);
+              resolverNFeDocumento(um);
+              gravarXmlNFe(um);
+            } catch (const std::exception& e) {
+              exibirLog(e.what(), kCorVermelho);
+            }
+            exibirLog("", kCorPreto);
+          }
+          restaurarSelecao(notas);
+          return;
+        }
+      }
+    }
+    if (!validaSelecaoNFe('R')) return;
+    for (notas.First(); !notas.Eof(); notas.Next()) {
+      const std::string chave = Texto(notas.FieldByName("CHAVE_ACESSO"));
+      if (!chave.empty()) {
+        TRetornoManager r;
+        resolverNFe(Id(notas), chave, r);
+      } else {
+        exibirLog("Resolvendo NFe...", kCorPreto);
+        setarSituacaoNFeDigitacao(Id(notas));
+        exibirLog("NFe Resolvida!!", kCorPreto);
+      }
+      exibirLog("", kCorPreto);
+    }
+    restaurarSelecao(notas);
+  } catch (const std::exception& e) {
+    restaurarSelecao(notas);
+    exibirLog(e.what(), kCorVermelho);
+  }
+}
+
+void TF_eDoc_Nativo::NaoDisponivel(const std::string& operacao) {
+  throw Exception(operacao +
+                  " ainda não está disponível no gerenciador e-Doc de emissão própria: nada foi "
+                  "enviado à SEFAZ.");
+}
+
+std::string TF_eDoc_Nativo::obterXmlCancelamentoNFe(const std::string& chave) {
+  if (spdNFe->DiretorioXmlDestinatario.empty()) return {};
+  QFile arquivo(QDir(QString::fromStdString(spdNFe->DiretorioXmlDestinatario))
+                    .filePath(QString::fromStdString(chave + "-caneve.xml")));
+  return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll().toStdString() : std::string();
+}
+
+void TF_eDoc_Nativo::cancelarNFeAutorizada(const std::string& chave, int64_t id) {
+  if (!Cancelamento().cancelamento_nota) return;
+  spdNFe->ExigeServico();
+  setarSituacaoNFeProcessamento(id);
+  const bool propria = !conn_.InTransaction();
+  std::string ultima;
+  try {
+    exibirLog("Configurando Cancelamento...", kCorPreto);
+    if (propria) conn_.StartTransaction();
+    exibirLog("Carregando dados Cancelamento...", kCorPreto);
+    exibirLog("Recebendo Retorno...", kCorPreto);
+    const Variant data = conn_.SelectValue(
+        "SELECT NVL(DATA_CANCELAMENTO, SYSDATE) FROM KAPRO_NFE.NOTA_FISCAL WHERE "
+        "ID_NOTA_FISCAL = :ID",
+        {Variant(id)});
+    cancelarNFeBanco(id, data.AsDateTime());
+    const Variant protocolo = conn_.SelectValue(
+        "SELECT NUMERO_PROTOCOLO FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID",
+        {Variant(id)});
+    edoc::TEventoCancelamento evento;
+    evento.ChaveAcesso = chave;
+    evento.Protocolo = protocolo.IsNullOrEmpty() ? std::string() : protocolo.AsString();
+    evento.FusoHorario = obterFusoHorario(conn_, spdNFe->UF);
+    evento.DataHoraEvento = formatarDataHoraXml("", DataServidor(conn_));
+    evento.Justificativa = Cancelamento().justificativa;
+    ultima = spdNFe->CancelarNFeEvento(evento);
+    TRetornoManager doEvento;
+    lerRetornoCancelamento(ultima, doEvento);
+    TRetornoManager consulta;
+    try {
+      consultarNFe(chave, consulta, id);
+    } catch (const std::exception&) {
+      if (!edoc::Contem(ultima, "135")) throw;
+      const std::string inf = extrairValorTag(ultima, "<infEvento", "</infEvento>");
+      consulta = {};
+      consulta.protocoloCancelamento = extrairValorTag(inf, "<nProt", "</nProt");
+      consulta.situacao =
+          situacaoPorCodigoSefaz(StrToInt(extrairValorTag(inf, "<cStat", "</cStat")));
+      consulta.descricaoSituacao = extrairValorTag(inf, "<xMotivo", "</xMotivo");
+      consulta.dataCancelamento =
+          formatarDataHoraSefaz(extrairValorTag(inf, "<dhRegEvento", "</dhRegEvento"));
+    }
+    if (consulta.situacao != "C") {
+      if (propria) conn_.Rollback();
+      exibirLog("", kCorVermelho);
+      exibirLog(doEvento.descricaoRetorno, kCorVermelho);
+      return;
+    }
+    if (propria) conn_.Commit();
+    setarSituacaoNFeCancelada(id, chave, consulta.protocoloCancelamento, consulta.dataCancelamento,
+                              false);
+    exibirLog("", kCorVerde);
+    exibirLog(consulta.descricaoRetorno, kCorVerde);
+  } catch (const std::exception& e) {
+    if (propria && conn_.InTransaction()) conn_.Rollback();
+    ui::MessageDlg(
+        "Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
+        "vermelho no campo \"Progresso\" !",
+        ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+    throw Exception(e.what());
+  }
+}
+
+void TF_eDoc_Nativo::statusServicoNFe() {
+  const edoc::TModoOperacao modo = spdNFe->ModoOperacao;
+  const auto status = [this] {
+    TRetornoManager r;
+    lerRetornoStatusServico(spdNFe->StatusDoServico(), r);
+    return r;
+  };
+  try {
+    spdNFe->ModoOperacao = edoc::TModoOperacao::moNormal;
+    const TRetornoManager normal = status();
+    lblSefaz->setText(QString::fromStdString(normal.situacao + " - " + normal.descricaoRetorno));
+    if (normal.situacao != "107") {
+      const std::string uf = spdNFe->UF;
+      const auto em = [&uf](const char* lista) { return !uf.empty() && edoc::Contem(lista, uf); };
+      if (em("AC, AL, AP, CE, DF, ES, MG, PA, PB, PI, RJ, RN, RO, RR, RS, SC, SE, SP, TO"))
+        spdNFe->ModoOperacao = edoc::TModoOperacao::moSVCAN;
+      else if (em("AM, BA, GO, MA, MS, MT, PE, PR"))
+        spdNFe->ModoOperacao = edoc::TModoOperacao::moSVCRS;
+      const TRetornoManager contingencia = status();
+      lblScan->setText(
+          QString::fromStdString(contingencia.situacao + " - " + contingencia.descricaoRetorno));
+    } else {
+      lblScan->setText("Status do serviço não consultado - SEFAZ em Operação");
+    }
+  } catch (...) {
+    spdNFe->ModoOperacao = modo;
+    throw;
+  }
+  spdNFe->ModoOperacao = modo;
+}
+
+void TF_eDoc_Nativo::atualizarStatusServico() {
+  const Variant pais = LeConfiguracao(conn_, "CODIGO_PAIS_EMPRESA");
+  if (!pais.IsNullOrEmpty() && pais.AsString() == "5860") return;
+  if (!btnAtualiza->isEnabled()) return;
+  const std::string forma = formaEmissaoNFe().descricao;
+  if (forma == "FS-DA" || forma == "EPEC") return;
+  try {
+    btnAtualiza->setEnabled(false);
+    exibirLog("Consultando Status do Serviço...", kCorPreto);
+    statusServicoNFe();
+    if (!(spdNFe->VencimentoCertificado() < DataServidor(conn_))) {
+      if (spdNFe->ModoOperacao != edoc::TModoOperacao::moEPEC) TimerAtualizaStatus.start();
+      LimpaLog();
+    }
+  } catch (const std::exception& e) {
+    throw Exception(e.what());
+  }
+}
+
+void TF_eDoc_Nativo::alterarModoNFe(const std::string& modo) {
+  try {
+    const std::string texto = edoc::Maiusculas(modo);
+    if (texto == "NORMAL") {
+      spdNFe->ModoOperacao = edoc::TModoOperacao::moNormal;
+      ComboBoxMotivoContingencia->setCurrentIndex(-1);
+    } else if (texto == "EPEC") {
+      spdNFe->ModoOperacao = edoc::TModoOperacao::moEPEC;
+    } else if (texto == "SVC-AN") {
+      spdNFe->ModoOperacao = edoc::TModoOperacao::moSVCAN;
+    } else if (texto == "SVC-RS") {
+      spdNFe->ModoOperacao = edoc::TModoOperacao::moSVCRS;
+    }
+    const bool contingencia = spdNFe->ModoOperacao != edoc::TModoOperacao::moNormal;
+    GroupBoxMotivoContingencia->setVisible(contingencia);
+    ui::MessageDlg(contingencia ? "Modo de Emissão alterado com sucesso para Contingência " + modo +
+                                      "\rInforme o Motivo da Contingência."
+                                : std::string("Modo de Emissão alterado com sucesso para Normal"),
+                   ui::MsgDlgType::Information, {ui::ModalResult::Ok});
+  } catch (const std::exception& e) {
+    exibirLog(e.what(), kCorVermelho);
+    ui::MessageDlg(std::string("Problemas ao alterar Modo! Verifique a mensagem em vermelho no "
+                               "campo Progresso!\r") +
+                       e.what(),
+                   ui::MsgDlgType::Error, {ui::ModalResult::Ok});
+  }
+}
+
+void TF_eDoc_Nativo::enviarEmailNFe(const std::string&, const std::string&, const std::string&,
+                                    const Variant&) {
+  NaoDisponivel("O envio de e-mail da NF-e");
+}
+
+std::string TF_eDoc_Nativo::xmlExportacaoNFe(const std::string&, int64_t id) {
+  const Variant xml = conn_.SelectValue(
+      "SELECT ARQUIVO_NFE FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :ID", {Variant(id)});
+  // No stored XML is refused rather than written as an empty file.
+  if (xml.IsNullOrEmpty() || edoc::Trim(xml.AsString()).empty())
+    throw Exception("A NF-e " + std::to_string(id) + " não tem o XML armazenado.");
+  edoc::validaException(xml.AsString(), Texto(Q_Parametros.FieldByName("EDOC_DELIMITADOR")));
+  return xml.AsString();
+}
+
+void TF_eDoc_Nativo::btnInutilizaClick() {
+  exibirLog(
+      "A inutilização de números ainda não está disponível no gerenciador e-Doc de emissão "
+      "própria: nada foi enviado à SEFAZ.",
+      kCorVermelho);
 }
 
 }  // namespace kapro

@@ -1,37 +1,86 @@
 #pragma once
-// TF_eDoc_Nativo: the native-mode manager stands here as a small window that says the in-process
-// fiscal components are not available; it holds what its caller hands over.
-#include "edoc/U_ControleTipoDocumento.h"
-#include "framework/forms/C_Global_Form7.h"
-#include "platform/data/query.h"
-#include "platform/ui/controls.h"
+// TF_eDoc_Nativo: the e-document manager that sends NF-e in process through the fiscal
+// components (componente_fiscal.h) instead of the e-document server. It is the server-mode
+// form with the same layout, lists, dialogs and database writes; the calls to the tax
+// authority go to spdNFe, and the workstation settings come from nfeConfig.ini ([NFe]
+// IntervaloConsulta, NumeroTentativas) and eDOC.ini ([NFe] Printer).
+#include <memory>
+
+#include "edoc/U_eDoc.h"
+#include "edoc/componente_fiscal.h"
 
 namespace kapro {
 
-class TF_eDoc_Nativo : public TCF_Global_Form7, public IImplementsEdoc {
+class TF_eDoc_Nativo : public TF_eDoc {
  public:
   TF_eDoc_Nativo(db::Connection& conn, QWidget* owner = nullptr);
   ~TF_eDoc_Nativo() override;
 
-  void parametroControleDataFaturamento(int, const std::string&, int) override {}
-  void gerenciarRomaneio() override { Mostra("dos romaneios"); }
-  void gerenciarCTe() override { Mostra("dos CT-e"); }
-  void gerenciarMDFe() override { Mostra("dos MDF-e"); }
-  void gerenciarViagem() override { Mostra("das viagens"); }
-  void gerenciarNFSe(int) override { Mostra("das NFS-e"); }
-  void gerenciarOrdemCompra(int) override { Mostra("da ordem de compra"); }
-  TNFe gerenciarNFe(int id) override;
-  void fncSetIdentificador(const std::string& p) override { vIdentificador = p; }
-  void fncSetEmitenteCTe(double) override {}
-  data::Query& selecionarNFe() override { return Q_NFeSelecionada; }
-  data::Query& selecionarCTe() override { return Q_NFeSelecionada; }
+  void configurarManager(const std::string& cnpj = {}) override;
+  // The server-mode show, then the certificate's notice of the NF-e component.
+  void FormShow() override;
+  void enviarLoteNFe(data::Query& q, TRetornoManager& r) override;
+  void reenviarNFe(int64_t id, const std::string& chave, TRetornoManager& r) override;
+  // The components keep nothing to discard.
+  void descartarNFe(const std::string&) override {}
+  void consultarNFe(const std::string& chave, TRetornoManager& r, int64_t id) override;
+  // The whole receipt of the current note when it holds several, else note by note.
+  void resolverNFeFacade(data::Query& notas) override;
+  // Consults one note and applies its situation; a failure is logged and the run goes on.
+  void resolverNFe(int64_t id, const std::string& chave, TRetornoManager& r) override;
+  // The recipient's file of the note, when the component left one.
+  void gravarXmlNFe(const TRetornoManager& r) override;
+  // The NF-e tab's status: the normal server, then the contingency one when it is not in
+  // operation, the certificate's expiry deciding whether the button comes back.
+  void atualizarStatusServico() override;
+  void statusServicoNFe();
+  // The component's operation mode for the mode text.
+  void alterarModoNFe(const std::string& modo) override;
+  // Once confirmed: processing, the database cancellation in a transaction, the event through
+  // the component, the consult that commits it (cancelled) or rolls it back.
+  void cancelarNFeAutorizada(const std::string& chave, int64_t id) override;
+  // The event's XML the component left in its recipient folder (key + "-caneve.xml").
+  std::string obterXmlCancelamentoNFe(const std::string& chave) override;
+  // The XML stored on the note when it was authorised (or cancelled).
+  std::string xmlExportacaoNFe(const std::string& chave, int64_t id) override;
+  // The operations the native manager does not offer yet: a red line, nothing sent anywhere.
+  void enviarEmailNFe(const std::string& chave, const std::string& nome, const std::string& numero,
+                      const Variant& entidade) override;
+  void btnInutilizaClick() override;
 
-  ui::Label* lblAviso;
-  data::Query Q_NFeSelecionada;
-  std::string vIdentificador;
+  // The certificate's expiry of the kind's component ("nfe", "cte", "mdfe"; none for "nfse")
+  // and the notice when it is near or past.
+  void VerificaVencimentoCertificado(const std::string& tipo);
+
+  // One answer of the authority for the NF-e `id`, its code turned into the situation letter.
+  void normalizarRetornoSefaz(const TRetornoManager& sefaz, int64_t id, TRetornoManager& r);
+  // normalizarRetornoSefaz and the contingency rules of the emission form `forma`.
+  void interpretarRetornoNFe(int64_t id, const TRetornoManager& sefaz, const std::string& forma,
+                             TRetornoManager& r);
+  // The receipt's documents applied to the selection `q` (null: any NF-e of the receipt).
+  void aplicarRecibo(const TRetornoRecibo& recibo, const std::string& numeroRecibo, data::Query* q,
+                     TRetornoManager& r);
+  // Applies one normalised outcome (P and the like stay as they are) and logs it.
+  void resolverNFeDocumento(TRetornoManager& r);
+
+  // The fiscal components, configured by the factory.
+  std::unique_ptr<edoc::TspdNFe> spdNFe = std::make_unique<edoc::TspdNFe>();
+  std::unique_ptr<edoc::TspdCTe> spdCTe = std::make_unique<edoc::TspdCTe>();
+  std::unique_ptr<edoc::TspdMDFe> spdMDFe = std::make_unique<edoc::TspdMDFe>();
+
+  ui::ComboBox* cmbImpressoras;
+  ui::Label *lblInfoCertificado, *lblInfoDataCertificado;
+  int FIntervaloConsultaSefaz = 5000;  // ms between receipt consults
+  int FNumeroTentativas = 2;           // consults after the first
+  int FEsperaPrimeiraConsulta = 5000;  // ms before the first consult
+  std::string FNomeImpressora;
 
  private:
-  void Mostra(const std::string& documentos);
+  void LeConfiguracaoEstacao();
+  void Espera(int ms);
+  void salvarReciboNFe(int64_t id, const std::string& recibo);
+  void salvarXmlDestinatario(int64_t id, const std::string& chave);
+  [[noreturn]] void NaoDisponivel(const std::string& operacao);
 };
 
 extern TF_eDoc_Nativo* F_eDoc_Nativo;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 
 #include "core/textfile.h"
 #include "database/loader.h"
@@ -11,6 +12,21 @@
 namespace kapro::teste {
 
 namespace fs = std::filesystem;
+
+VariavelAmbiente::VariavelAmbiente(const char* nome, const std::string& valor) : FNome(nome) {
+  if (const char* v = std::getenv(nome)) {
+    FAnterior = v;
+    FHavia = true;
+  }
+  setenv(nome, valor.c_str(), 1);
+}
+
+VariavelAmbiente::~VariavelAmbiente() {
+  if (FHavia)
+    setenv(FNome, FAnterior.c_str(), 1);
+  else
+    unsetenv(FNome);
+}
 
 BaseEdoc::BaseEdoc() {
   static std::atomic<int> contador{0};

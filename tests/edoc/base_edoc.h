@@ -16,6 +16,20 @@
 
 namespace kapro::teste {
 
+// An environment variable set for the object's life (a setting of the code under test).
+class VariavelAmbiente {
+ public:
+  VariavelAmbiente(const char* nome, const std::string& valor);
+  ~VariavelAmbiente();
+  VariavelAmbiente(const VariavelAmbiente&) = delete;
+  VariavelAmbiente& operator=(const VariavelAmbiente&) = delete;
+
+ private:
+  const char* FNome;
+  std::string FAnterior;
+  bool FHavia = false;
+};
+
 struct BaseEdoc {
   BaseEdoc();
   ~BaseEdoc();

@@ -12,6 +12,7 @@
 #include "edoc/U_eDocCancelamento.h"
 #include "edoc/U_eDocContingenciaEPEC.h"
 #include "edoc/U_eDocObservacao.h"
+#include "edoc/U_eDoc_Nativo.h"
 #include "framework/db/clausula_in.h"
 #include "platform/ui/modal.h"
 #include "tests/edoc/base_edoc.h"
@@ -517,13 +518,15 @@ TEST_F(Gerenciador, CteVoidingOfTheCompanysOwnEmitter) {
 }
 
 TEST_F(Gerenciador, FactoryPicksTheManagerByTheMessengerCode) {
+  const VariavelAmbiente pasta("KAPRO_EDOC_PASTA_CONFIG", base.Pasta.string());
   IImplementsEdoc* a = nullptr;
   obterTelaEdoc(0, a, *base.Conn, 1);
   EXPECT_NE(dynamic_cast<TF_eDoc*>(a), nullptr);
+  EXPECT_EQ(dynamic_cast<TF_eDoc_Nativo*>(a), nullptr);
   base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET MENSAGEIRO = 'm' WHERE CODIGO_EMPRESA = 1");
   IImplementsEdoc* b = nullptr;
   obterTelaEdoc(2, b, *base.Conn, 1);
-  EXPECT_EQ(dynamic_cast<TF_eDoc*>(b), nullptr);
+  EXPECT_NE(dynamic_cast<TF_eDoc_Nativo*>(b), nullptr);
   EXPECT_EQ(ParametrosEdocCarregados().MENSAGEIRO, "m");
 }
 

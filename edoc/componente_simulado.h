@@ -1,0 +1,75 @@
+#pragma once
+// The simulated NF-e service: it answers each call with the tax authority's XML, scripted per
+// access key, keeps what it authorised, denied, cancelled or received in EPEC, and writes the
+// recipient's files (key + "-nfe.xml", key + "-caneve.xml") into the component's recipient
+// folder. Its "XML" is a
+// stand-in carrying the batch's keys, parties and values: it converts and signs nothing.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "edoc/componente_fiscal.h"
+
+namespace kapro::edoc {
+
+enum class TDesfechoSimulado { Autorizada, Denegada, Rejeitada };
+
+struct TRoteiroSimulado {
+  TDesfechoSimulado Desfecho = TDesfechoSimulado::Autorizada;
+  int ConsultasEmProcessamento = 0;  // receipt consults answered "105" first
+};
+
+// "autorizada", "denegada", "rejeitada", optionally followed by ":N" (N consults in process).
+// An unknown text raises.
+TRoteiroSimulado LeRoteiroSimulado(const std::string& Texto);
+
+class TServicoNFeSimulado : public IServicoNFe {
+ public:
+  explicit TServicoNFeSimulado(const TspdComponente& Componente);
+
+  void DefinirPadrao(const TRoteiroSimulado& Roteiro) { FPadrao = Roteiro; }
+  void Roteirizar(const std::string& ChaveAcesso, const TRoteiroSimulado& Roteiro);
+  void DefinirVencimentoCertificado(TDateTime Vencimento) { FVencimento = Vencimento; }
+  void DefinirStatus(const std::string& CStat, const std::string& XMotivo);
+
+  std::string ConverterLoteParaXml(const std::string& Lote) override;
+  std::string AssinarNota(const std::string& Xml) override;
+  std::string EnviarNF(const std::string& NumeroLote, const std::string& Xml) override;
+  std::string ConsultarRecibo(const std::string& Recibo) override;
+  std::string ConsultarNF(const std::string& ChaveAcesso) override;
+  std::string CancelarNFeEvento(const TEventoCancelamento& Evento) override;
+  std::string InutilizarNF(const TInutilizacao& Faixa) override;
+  std::string StatusDoServico() override;
+  TDateTime VencimentoCertificado() override { return FVencimento; }
+
+ private:
+  enum class Estado { Recebida, Autorizada, Denegada, Rejeitada, Cancelada, EPEC };
+  struct Documento {
+    Estado estado = Estado::Recebida;
+    std::string xml;  // the signed stand-in <NFe>
+    std::string protocolo, dhRecbto, protocoloEvento, dhEvento;
+  };
+  struct Lote {
+    std::vector<std::string> chaves;
+    int emProcessamento = 0;
+    std::string dhRecbto;
+  };
+
+  TRoteiroSimulado RoteiroDe(const std::string& chave) const;
+  std::string NovoProtocolo();
+  std::string ProtNFe(const std::string& chave, const Documento& d, const std::string& cStat,
+                      const std::string& xMotivo) const;
+  // A file of the recipient folder (none without a folder).
+  void EscreveArquivo(const std::string& nome, const std::string& xml) const;
+
+  const TspdComponente& FComponente;
+  TRoteiroSimulado FPadrao;
+  std::map<std::string, TRoteiroSimulado> FRoteiros;
+  std::map<std::string, Documento> FDocumentos;
+  std::map<std::string, Lote> FLotes;
+  TDateTime FVencimento;
+  std::string FStatus = "107", FMotivoStatus = "Serviço em Operação";
+  long long FSequencia = 0;
+};
+
+}  // namespace kapro::edoc

@@ -1,0 +1,352 @@
+// The native manager over the demo's load list on the simulated fiscal component: a batch sent
+// and followed through its receipt, resolved by receipt and by key, the workstation settings,
+// and the installation without components that leaves every note in typing.
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <filesystem>
+
+#include "core/format.h"
+#include "core/textfile.h"
+#include "edoc/U_eDoc_Nativo.h"
+#include "edoc/componente_simulado.h"
+#include "framework/db/clausula_in.h"
+#include "tests/edoc/base_edoc.h"
+
+namespace kapro::teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kChave4201 = "35251211222333000181550010000042011104242015";
+const std::string kChave4202 = "35251211222333000181550010000042021104242020";
+
+class Nativo : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureQtApp(); }
+  Nativo()
+      : pasta(base.Pasta / "componentes"),
+        destino(base.Pasta / "destinatario"),
+        configuracao("KAPRO_EDOC_PASTA_CONFIG", (base.Pasta / "componentes").string()),
+        temporario("TMPDIR", base.Pasta.string()) {
+    fs::create_directories(pasta);
+    base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET MENSAGEIRO = 'T'");
+    LimpaClausulaIn(*base.Conn, 14);
+    InsereClausulaIn(*base.Conn, 14, Variant(4200));
+  }
+  // The manager over load list 4200 with nfeConfig.ini holding `ini`.
+  void Abre(const std::string& ini) {
+    WriteFileBytes(pasta / "nfeConfig.ini", ini);
+    tela = std::make_unique<TF_eDoc_Nativo>(*base.Conn);
+    edoc::configurarNFe(*tela->spdNFe);
+    tela->FEsperaPrimeiraConsulta = 0;
+    tela->FIntervaloConsultaSefaz = 0;
+    ASSERT_TRUE(tela->PreparaRomaneio());
+  }
+  void AbreSimulado(const std::string& extra = "") {
+    Abre("[Componente]\nImplementacao=Simulado\nAmbiente=1\nDiretorioXmlDestinatario=" +
+         destino.string() + "\n" + extra);
+  }
+  edoc::TServicoNFeSimulado& Simulado() {
+    return dynamic_cast<edoc::TServicoNFeSimulado&>(tela->spdNFe->Servico());
+  }
+  void Marca(const std::vector<int>& ids) {
+    data::Query& q = tela->Q_Romaneio;
+    for (q.First(); !q.Eof(); q.Next()) {
+      const int id = static_cast<int>(q.FieldByName("ID_NOTA_FISCAL").AsFloat());
+      q.Edit();
+      q.FieldByName("SEL").SetValue(
+          Variant(std::find(ids.begin(), ids.end(), id) != ids.end() ? 1 : 0));
+      q.Post();
+    }
+  }
+  std::string Coluna(const char* coluna, int id) {
+    return base.Valor(std::string("SELECT ") + coluna +
+                      " FROM KAPRO_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = " + std::to_string(id));
+  }
+  bool LogTem(const std::string& texto, int cor) {
+    for (const auto& l : tela->Log())
+      if (l.Texto.find(texto) != std::string::npos && l.Cor == cor) return true;
+    return false;
+  }
+
+  BaseEdoc base;
+  fs::path pasta, destino;
+  VariavelAmbiente configuracao, temporario;
+  ui::RecordingDialogs dialogs;
+  ui::ScopedDialogs scoped{dialogs};
+  std::unique_ptr<TF_eDoc_Nativo> tela;
+};
+
+TEST_F(Nativo, LoteSeguidoPeloReciboAteAutorizadaEDenegada) {
+  AbreSimulado("[Roteiro]\n" + kChave4201 + "=autorizada:2\n" + kChave4202 + "=denegada\n");
+  Marca({4201, 4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "A");
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "G");
+  EXPECT_EQ(Coluna("NUMERO_RECIBO", 4201).size(), 15u);
+  EXPECT_EQ(Coluna("NUMERO_RECIBO", 4201), Coluna("NUMERO_RECIBO", 4202));
+  EXPECT_EQ(Coluna("NUMERO_PROTOCOLO", 4201).size(), 15u);
+  EXPECT_NE(Coluna("ARQUIVO_NFE", 4201).find("<nfeProc"), std::string::npos);
+  EXPECT_NE(Coluna("ARQUIVO_NFE", 4201).find("<chNFe>" + kChave4201), std::string::npos);
+  EXPECT_NE(Coluna("ARQUIVO_TX2", 4201).find("ID_A03=NFe" + kChave4201), std::string::npos);
+  EXPECT_TRUE(LogTem("NFe 4201 adicionado ao lote.", kCorPreto));
+  EXPECT_TRUE(LogTem("Enviando Lote...aguardando retorno da SEFAZ", kCorPreto));
+  EXPECT_TRUE(LogTem("NFe: 000004201 : Autorizado o uso da NF-e", kCorVerde));
+  EXPECT_TRUE(LogTem("NFe: 000004202 : Código 110  Uso Denegado", kCorVermelho));
+}
+
+TEST_F(Nativo, RejeitadaVoltaADigitacao) {
+  AbreSimulado("[Simulacao]\nPadrao=rejeitada\n");
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "D");
+  EXPECT_EQ(Coluna("FORMA_EMISSAO", 4201), "1");
+  EXPECT_TRUE(Coluna("ARQUIVO_NFE", 4201).empty());
+  EXPECT_TRUE(LogTem("NFe: 000004201 : Código 225  Rejeição: Falha no Schema XML", kCorVermelho));
+}
+
+// With NumeroTentativas 2 the receipt is consulted three times in all; still in process, the
+// notes stay in processing and Resolve settles the whole receipt after the question.
+TEST_F(Nativo, ReciboEmProcessamentoResolvidoPeloLote) {
+  AbreSimulado("[Simulacao]\nPadrao=autorizada:3\n");
+  Marca({4201, 4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "P");
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "P");
+  EXPECT_TRUE(LogTem("Lote em processamento", kCorPreto));
+
+  dialogs.Answer(ui::ModalResult::Yes);
+  Marca({4201});
+  tela->resolverNFeFacade(tela->selecionarNFe());
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Deseja resolver todos os documentos em \"Processamento\" deste mesmo Lote/Recibo?");
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "A");
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "A");
+  EXPECT_NE(Coluna("ARQUIVO_NFE", 4202).find("<nfeProc"), std::string::npos);
+}
+
+// Note by note: consulted by key; authorised at the authority, unknown there, without a key.
+TEST_F(Nativo, ResolvePorChave) {
+  AbreSimulado("[Simulacao]\nPadrao=autorizada:1\n");
+  tela->FNumeroTentativas = 0;
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Coluna("SITUACAO", 4201), "P");
+  // The authority processes the batch meanwhile.
+  Simulado().ConsultarRecibo(Coluna("NUMERO_RECIBO", 4201));
+  Simulado().ConsultarRecibo(Coluna("NUMERO_RECIBO", 4201));
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL IN (4202, 4203)");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET CHAVE_ACESSO = NULL WHERE ID_NOTA_FISCAL = 4203");
+  tela->PreparaRomaneio();
+  Marca({4201, 4202, 4203});
+  tela->resolverNFeFacade(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "A");
+  EXPECT_FALSE(Coluna("NUMERO_PROTOCOLO", 4201).empty());
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "D");  // 217: not at the authority
+  EXPECT_EQ(Coluna("SITUACAO", 4203), "D");
+  EXPECT_TRUE(LogTem("Consultando NFe ...", kCorPreto));
+  EXPECT_TRUE(LogTem("NFe Resolvida!!", kCorPreto));
+  EXPECT_TRUE(LogTem("NFe: 000004201 : Autorizado o uso da NF-e", kCorVerde));
+}
+
+TEST_F(Nativo, SemComponentesOsDocumentosFicamEmDigitacao) {
+  Abre("[Componente]\nAmbiente=1\n");
+  Marca({4201, 4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "D");
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "D");
+  EXPECT_TRUE(Coluna("NUMERO_RECIBO", 4201).empty());
+  EXPECT_TRUE(
+      LogTem("O componente fiscal de NF-e não está disponível nesta instalação", kCorVermelho));
+  // Resolve reaches nothing either.
+  Marca({4203});
+  tela->resolverNFeFacade(tela->selecionarNFe());
+  EXPECT_EQ(Coluna("SITUACAO", 4203), "P");
+}
+
+// Cancelled by event once authorised: the database cancellation committed with the authority's
+// protocol and the event's XML; a second event is refused and rolls the database back.
+TEST_F(Nativo, CancelamentoPorEvento) {
+  AbreSimulado();
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Coluna("SITUACAO", 4201), "A");
+  tela->dadosCancelamento("Pedido digitado em duplicidade", "D", 0, 0, 0, false);
+  tela->cancelarNFe(kChave4201, 4201);
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "A");  // not confirmed: nothing written, nothing sent
+
+  tela->dadosCancelamento("Pedido digitado em duplicidade", "D", 0, 0, 0, true);
+  tela->cancelarNFe(kChave4201, 4201);
+  EXPECT_EQ(Coluna("SITUACAO", 4201), "C");
+  EXPECT_EQ(Coluna("NUMERO_PROTOCOLO_CANCELAMENTO", 4201).size(), 15u);
+  EXPECT_FALSE(Coluna("DATA_CANCELAMENTO", 4201).empty());
+  EXPECT_NE(Coluna("XML_CANCELAMENTO", 4201).find("<tpEvento>110111</tpEvento>"),
+            std::string::npos);
+  EXPECT_TRUE(LogTem("Cancelamento de NF-e homologado", kCorVerde));
+
+  // The authority refuses a second event: the note is left for the resolve in processing.
+  base.Conn->ExecSQL("UPDATE KAPRO_NFE.NOTA_FISCAL SET SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 4201");
+  Simulado().Roteirizar(kChave4202, {});
+  Marca({4202});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Coluna("SITUACAO", 4202), "A");
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET NUMERO_PROTOCOLO = '199000000000000' WHERE "
+      "ID_NOTA_FISCAL = 4202");
+  tela->cancelarNFe(kChave4202, 4202);
+  EXPECT_EQ(Coluna("SITUACAO", 4202), "P");
+  EXPECT_TRUE(Coluna("DATA_CANCELAMENTO", 4202).empty());
+  EXPECT_TRUE(
+      LogTem("Rejeição: Protocolo de Autorização de Uso difere do cadastrado", kCorVermelho));
+}
+
+// The export writes the XML stored at the authorisation; a note in typing is refused, and one
+// without a stored XML stops the export instead of leaving an empty file.
+TEST_F(Nativo, ExportacaoDoXmlArmazenado) {
+  AbreSimulado();
+  Marca({4201});
+  tela->gerenciaEnvioNFe(tela->selecionarNFe());
+  ASSERT_EQ(Coluna("SITUACAO", 4201), "A");
+  const fs::path saida = base.Pasta / "exportados";
+  fs::create_directories(saida);
+
+  dialogs.Answer(ui::ModalResult::Yes).AnswerFile(saida.string());
+  Marca({4201});
+  tela->btnExportaXmlClick();
+  EXPECT_EQ(ReadFileBytes(saida / (kChave4201 + ".xml")), Coluna("ARQUIVO_NFE", 4201));
+  EXPECT_TRUE(LogTem("Xml gerado com Sucesso no caminho: " + saida.string(), kCorVerde));
+
+  Marca({4202});
+  tela->btnExportaXmlClick();
+  EXPECT_NE(dialogs.Messages().back().text.find("Somente é permitido exportar XML"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(saida / (kChave4202 + ".xml")));
+
+  base.Conn->ExecSQL(
+      "UPDATE KAPRO_NFE.NOTA_FISCAL SET ARQUIVO_NFE = NULL WHERE ID_NOTA_FISCAL = 4204");
+  EXPECT_THROW(
+      tela->exportarXmlNFe("35251211222333000181550010000042041104242041", saida.string(), 4204),
+      Exception);
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Problemas ao exportar XML!\rA NF-e 4204 não tem o XML armazenado.");
+  EXPECT_FALSE(fs::exists(saida / "35251211222333000181550010000042041104242041.xml"));
+}
+
+TEST_F(Nativo, StatusDoServicoEValidadeDoCertificado) {
+  AbreSimulado();
+  tela->atualizarStatusServico();
+  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "107 - Serviço em Operação");
+  EXPECT_EQ(tela->lblScan->text().toStdString(),
+            "Status do serviço não consultado - SEFAZ em Operação");
+  EXPECT_TRUE(tela->Log().empty());
+  EXPECT_FALSE(tela->btnAtualiza->isEnabled());
+  EXPECT_TRUE(tela->TimerAtualizaStatus.isActive());
+  // Pressed again within the three minutes: nothing is consulted.
+  tela->btnAtualizaClick();
+  EXPECT_TRUE(tela->Log().empty());
+
+  // The normal server stopped: the contingency server is asked too; an expired certificate
+  // keeps the button disabled and the log.
+  Simulado().DefinirStatus("108", "Serviço Paralisado Momentaneamente");
+  Simulado().DefinirVencimentoCertificado(EncodeDate(2020, 1, 1));
+  tela->TimerAtualizaStatus.stop();
+  tela->btnAtualiza->setEnabled(true);
+  tela->atualizarStatusServico();
+  EXPECT_EQ(tela->lblSefaz->text().toStdString(), "108 - Serviço Paralisado Momentaneamente");
+  EXPECT_EQ(tela->lblScan->text().toStdString(), "108 - Serviço Paralisado Momentaneamente");
+  EXPECT_EQ(tela->spdNFe->ModoOperacao, edoc::TModoOperacao::moNormal);
+  EXPECT_TRUE(LogTem("Consultando Status do Serviço...", kCorPreto));
+  EXPECT_FALSE(tela->TimerAtualizaStatus.isActive());
+  EXPECT_FALSE(tela->btnAtualiza->isEnabled());
+}
+
+TEST_F(Nativo, AvisoDeVencimentoDoCertificado) {
+  AbreSimulado();
+  const struct {
+    int dias, limite;
+    const char* aviso;
+  } casos[] = {
+      {49, 50, "Faltam 49 Dia(s) para vencer o Certificado Digital!"},
+      {50, 50, ""},
+      {0, 50, "O Certificado Digital Vence Hoje!"},
+      {-1, 50, "O Certificado Digital expirou!"},
+      {3, 0, ""},
+      {0, 0, "O Certificado Digital Vence Hoje!"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.dias);
+    base.Conn->ExecSQL("UPDATE KAPRO_NFE.PARAMETROS SET QTD_DIAS_NOTIFICACAO = :N",
+                       {Variant(c.limite)});
+    tela->PreparaRomaneio();
+    Simulado().DefinirVencimentoCertificado(Date() + c.dias);
+    tela->VerificaVencimentoCertificado("nfe");
+    EXPECT_EQ(tela->lblInfoCertificado->text().toStdString(), c.aviso);
+    EXPECT_EQ(tela->lblInfoDataCertificado->text().toStdString(),
+              FormatDateTime("dd/mm/yyyy", Date() + c.dias));
+  }
+  tela->VerificaVencimentoCertificado("nfse");
+  EXPECT_EQ(tela->lblInfoCertificado->text().toStdString(),
+            "Data de Validade do Certificado não encontrada!");
+}
+
+// Without the components the certificate cannot be read: the error dialog, and the form opens.
+TEST_F(Nativo, CertificadoSemComponentes) {
+  Abre("[Componente]\nAmbiente=1\n");
+  tela->VerificaVencimentoCertificado("nfe");
+  ASSERT_FALSE(dialogs.Messages().empty());
+  EXPECT_EQ(dialogs.Messages().back().text.rfind("Não foi possível localizar o certificado "
+                                                 "digital. Favor verifique o parâmetro "
+                                                 "\"caminho do certificado\"!\rO componente "
+                                                 "fiscal de NF-e não está disponível",
+                                                 0),
+            0u);
+}
+
+TEST_F(Nativo, ModoDeEmissaoDoComponente) {
+  AbreSimulado();
+  tela->alterarModoNFe("EPEC");
+  EXPECT_EQ(tela->spdNFe->ModoOperacao, edoc::TModoOperacao::moEPEC);
+  EXPECT_FALSE(tela->GroupBoxMotivoContingencia->isHidden());
+  EXPECT_EQ(dialogs.Messages().back().text,
+            "Modo de Emissão alterado com sucesso para Contingência EPEC\rInforme o Motivo da "
+            "Contingência.");
+  tela->alterarModoNFe("svc-an");
+  EXPECT_EQ(tela->spdNFe->ModoOperacao, edoc::TModoOperacao::moSVCAN);
+  tela->alterarModoNFe("Normal");
+  EXPECT_EQ(tela->spdNFe->ModoOperacao, edoc::TModoOperacao::moNormal);
+  EXPECT_TRUE(tela->GroupBoxMotivoContingencia->isHidden());
+  EXPECT_EQ(dialogs.Messages().back().text, "Modo de Emissão alterado com sucesso para Normal");
+  // A mode the component has not: it keeps its own.
+  tela->alterarModoNFe("FS-DA");
+  EXPECT_EQ(tela->spdNFe->ModoOperacao, edoc::TModoOperacao::moNormal);
+  EXPECT_EQ(dialogs.Messages().back().text, "Modo de Emissão alterado com sucesso para Normal");
+}
+
+TEST_F(Nativo, ConfiguracaoDaEstacao) {
+  // A new workstation: the defaults are written into [NFe].
+  Abre("[Componente]\nAmbiente=0\n");
+  EXPECT_EQ(tela->lblAmbiente->text().toStdString(), "Produção");
+  {
+    QSettings ini(QString::fromStdString((pasta / "nfeConfig.ini").string()), QSettings::IniFormat);
+    EXPECT_EQ(ini.value("NFe/IntervaloConsulta").toString(), "5000");
+    EXPECT_EQ(ini.value("NFe/NumeroTentativas").toString(), "2");
+    EXPECT_EQ(ini.value("Componente/Ambiente").toString(), "0");
+  }
+  WriteFileBytes(pasta / "nfeConfig.ini", "[NFe]\nIntervaloConsulta=750\nNumeroTentativas=4\n");
+  WriteFileBytes(base.Pasta / "eDOC.ini", "[NFe]\nPrinter=Impressora que não existe\n");
+  TF_eDoc_Nativo outra(*base.Conn);
+  EXPECT_EQ(outra.FIntervaloConsultaSefaz, 750);
+  EXPECT_EQ(outra.FNumeroTentativas, 4);
+  EXPECT_EQ(outra.FNomeImpressora, "Impressora que não existe");
+  EXPECT_EQ(outra.cmbImpressoras->currentIndex(), -1);
+
+  WriteFileBytes(pasta / "nfeConfig.ini", "[NFe]\nIntervaloConsulta=5s\n");
+  EXPECT_THROW(TF_eDoc_Nativo(*base.Conn), Exception);
+}
+
+}  // namespace
+}  // namespace kapro::teste
