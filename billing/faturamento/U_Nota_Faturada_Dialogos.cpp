@@ -6,6 +6,7 @@
 #include "billing/faturamento/U_nota_faturada.h"
 #include "billing/faturamento/telas_externas.h"
 #include "core/format.h"
+#include "framework/app/form_registry.h"
 #include "framework/db/helpers.h"
 #include "platform/ui/layout.h"
 
@@ -211,5 +212,17 @@ void TF_Nota_Faturada_CTRC::SpeedButton2Click() {
   F_Fretes_CTRC.Recebido("CANCELADOS", "C");
   F_Fretes_CTRC.ShowModal();
 }
+
+namespace {
+
+// As the billed-invoice list opens it for its load list.
+const RegistraForm kNotaFaturadaCTRC("TF_Nota_Faturada_CTRC", {"SEQUENCIAL_ROMANEIO"},
+                                     [](db::Connection& conn, const ArgumentosForm& a) {
+                                       TF_Nota_Faturada_CTRC dialogo(
+                                           conn, ArgumentoNumero(a, "SEQUENCIAL_ROMANEIO"));
+                                       dialogo.ShowModal();
+                                     });
+
+}  // namespace
 
 }  // namespace kapro::faturamento

@@ -35,7 +35,8 @@ TF_MensagemNossoNumero::TF_MensagemNossoNumero(QWidget* owner) : TF_Single_Form5
 
 void ExibeMensagemNossoNumero(const std::string& Mensagem) {
   TF_MensagemNossoNumero F_MensagemNossoNumero;
-  F_MensagemNossoNumero.lblMensagem->setText(QString::fromStdString(Mensagem));
+  // The text's line breaks are carriage returns; a label breaks at line feeds.
+  F_MensagemNossoNumero.lblMensagem->setText(QString::fromStdString(Mensagem).replace('\r', '\n'));
   ui::ShowModal(&F_MensagemNossoNumero);
 }
 

@@ -106,8 +106,9 @@ class BoletoLaser : public DatabaseTest {
   std::unique_ptr<ui::ScopedDialogs> dialogos_;
 };
 
+// The range-ended text as the warning form shows it (its carriage returns as line breaks).
 const char* const kFim =
-    "\rNosso-Número: \r Atual  -> %d\r Limite -> 10\r\rEntre em contato com o Banco BANCO DO "
+    "\nNosso-Número: \n Atual  -> %d\n Limite -> 10\n\nEntre em contato com o Banco BANCO DO "
     "BRASIL, para obter uma nova faixa.";
 
 std::string Acabou(int atual) {

@@ -191,7 +191,7 @@ TEST_F(Emissao, RangeCheckShowsItsWarningForm) {
     EXPECT_EQ(r.Unscripted(), 0);
   }
   EXPECT_EQ(legenda, "Limite da Faixa de Nosso Número atingido ...");
-  EXPECT_EQ(mensagem.rfind("A faixa de nosso-número acabou!\rNosso-Número: \r Atual  -> 11", 0),
+  EXPECT_EQ(mensagem.rfind("A faixa de nosso-número acabou!\nNosso-Número: \n Atual  -> 11", 0),
             0u);
   // Without a range end nothing is shown.
   conn->ExecSQL("UPDATE KAPRO_FIN.BANCO SET NOSSO_NUMERO_FIM = NULL WHERE CODIGO_BANCO = 1");
