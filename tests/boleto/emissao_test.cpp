@@ -228,6 +228,25 @@ TEST_F(Emissao, AnExhaustedRangeRefusesAndWarnsBeforeItRunsOut) {
   conn->Rollback();
 }
 
+// The run's range warnings go to AvisoFaixa when the caller sets it, its other warnings to Aviso.
+TEST_F(Emissao, RangeWarningsOfTheRunGoToTheirOwnCallback) {
+  conn->ExecSQL("UPDATE KAPRO_FIN.BANCO SET TIPO_NUMERACAO_BOLETO = 'C' WHERE CODIGO_BANCO = 1");
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET NOSSO_NUMERO_INI = 1, NOSSO_NUMERO_FIM = 10, "
+      "NOSSO_NUMERO_ATUAL = 8 WHERE SEQUENCIAL_CONTA_CORRENTE = 3001");
+  TF_eDocImpressaoBoleto f(*conn);
+  f.GerarArquivo = false;
+  std::vector<std::string> avisos, faixa;
+  f.Aviso = [&](const std::string& s) { avisos.push_back(s); };
+  f.AvisoFaixa = [&](const std::string& s) { faixa.push_back(s); };
+  EXPECT_TRUE(Emite(f, {9101}));
+  ASSERT_EQ(faixa.size(), 1u);
+  EXPECT_EQ(faixa[0], VerificaFaixaNossoNumero(*conn, 1, 3001).Mensagem);
+  EXPECT_NE(faixa[0].find("acabou!\rNosso-Número: \r Atual  -> 10"), std::string::npos);
+  for (const std::string& a : avisos)
+    EXPECT_EQ(a.find("A faixa de nosso-número"), std::string::npos);
+}
+
 // Fault injection: a reservation that fails leaves the counter as it was; a boleto that fails
 // after its reservation keeps its number, which no other title gets; two desks drawing at once
 // never get the same number.
