@@ -1295,6 +1295,14 @@ const RegistraForm kFaturamento("TF_Faturamento", {},
                                   form->ShowModal();
                                 });
 
+// The range check of an account as billing runs it: its warning, when it has one.
+const RegistraForm kMensagemNossoNumero(
+    "TF_MensagemNossoNumero", {"CODIGO_BANCO", "SEQUENCIAL_CONTA_CORRENTE"},
+    [](db::Connection& conn, const ArgumentosForm& a) {
+      TF_Faturamento::AcabouFaixaNN(conn, Variant(ArgumentoNumero(a, "CODIGO_BANCO")),
+                                    Variant(ArgumentoNumero(a, "SEQUENCIAL_CONTA_CORRENTE")));
+    });
+
 }  // namespace
 
 }  // namespace kapro

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "boleto/issuing/U_MensagemNossoNumero.h"
 #include "framework/forms/C_Form.h"
 #include "platform/data/data_source.h"
 #include "platform/data/query.h"
@@ -145,6 +146,11 @@ class TF_Faturamento : public TF_Single_Form {
   void ConferePesagem(double& diferencaGravar, double& idPesagem);
   void GeraBoletosFaturamento(bool SomenteLinhaDigitavel, double romaneio);
   bool BoletosHomologados();
+  // The nosso-número range check with its warning form; reads no state of the form.
+  static bool AcabouFaixaNN(db::Connection& conn, const Variant& CodigoBanco,
+                            const Variant& SeqContaCorrente) {
+    return kapro::AcabouFaixaNN(conn, CodigoBanco, SeqContaCorrente);
+  }
   bool GeraMDFeAutomaticoEmpresa(double codigoEmpresa);
   void EnviaReclassificacaoWebhook(const std::string& romaneio, const std::string& operacao);
   bool PossuiItemContaCorrenteProduto(double romaneio);

@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "billing/faturamento/U_Faturamento.h"
-#include "framework/app/rotinas_configuradas.h"
 #include "billing/faturamento/sql_faturamento.h"
 #include "billing/faturamento/telas_externas.h"
 #include "billing/faturamento_romaneio.h"
@@ -16,6 +15,7 @@
 #include "core/Rotinas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
+#include "framework/app/rotinas_configuradas.h"
 #include "framework/db/clausula_in.h"
 #include "framework/db/helpers.h"
 #include "framework/db/regras_negocio.h"
@@ -438,6 +438,7 @@ void TF_Faturamento::GeraBoletosFaturamento(bool SomenteLinhaDigitavel, double r
     boletos.Aviso = [](const std::string& texto) {
       ui::MessageDlg(texto, ui::MsgDlgType::Warning, {ui::ModalResult::Ok});
     };
+    boletos.AvisoFaixa = ExibeMensagemNossoNumero;
     if (!Q_Notas.IsEmpty()) {
       Q_Notas.First();
       boletos.Empresa = Q_Notas.FieldByName("CODIGO_EMPRESA").AsFloat();

@@ -1,11 +1,13 @@
 #pragma once
 // The billed-invoice list's small dialogs: the invoices' volumes, the first pre-printed form
 // number and the mismatch question of the invoice print run, and the body observation of the
-// selected invoices. Each reads and writes the list it is given.
+// selected invoices, and the freight-bill options. Each reads and writes the list it is given.
 #include <QKeyEvent>
 
 #include "framework/forms/C_DetailGrid2.h"
 #include "framework/forms/C_Filter.h"
+#include "platform/data/query.h"
+#include "platform/db/connection.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
@@ -75,6 +77,23 @@ class TF_AtualizaObservacaoNota : public TFilter {
  private:
   db::Connection& conn_;
   TF_Nota_Faturada& lista_;
+};
+
+// "Opções": the load list's freight bills, to edit in the freight-bill list ("Editar CTRC") or
+// to generate ("Gerar CTRC"). Both screens belong to the freight area; until it builds them each
+// is a stand-in that holds what this dialog hands over.
+class TF_Nota_Faturada_CTRC : public TFilter5 {
+ public:
+  TF_Nota_Faturada_CTRC(db::Connection& conn, double romaneio, QWidget* owner = nullptr);
+  ~TF_Nota_Faturada_CTRC() override;
+  ui::RadioGroup* cxRadioGroup1;
+  // The freight bills of the load list's invoices.
+  data::Query Q_FreteCTRC;
+  void SpeedButton2Click() override;
+
+ private:
+  db::Connection& conn_;
+  double romaneio_;
 };
 
 }  // namespace kapro::faturamento

@@ -921,8 +921,10 @@ void TF_Nota_Faturada::b_Exportacao_FreteClick() {
   }
   if (b_Exportacao_Frete->text() == "Gerar CTRC")
     TelaSubstituta("F_GerarFrete", "Gerar Frete", "geração de conhecimentos de frete");
-  else if (b_Exportacao_Frete->isVisible())
-    TelaSubstituta("F_Nota_Faturada_CTRC", "CTRC", "opções de conhecimento de frete");
+  else if (b_Exportacao_Frete->isVisible()) {
+    TF_Nota_Faturada_CTRC F_Nota_Faturada_CTRC(conn_, Romaneio().romaneio, this);
+    F_Nota_Faturada_CTRC.ShowModal();
+  }
   if (b_Exportacao_Frete->isVisible()) AtualizaCaptionFrete();
 }
 

@@ -653,7 +653,12 @@ void TF_eDocImpressaoBoleto::EmiteLote(data::DataSet& q, const std::vector<Titul
       continue;
     }
     r.NossoNumero = numeros[i].Numero;
-    if (!numeros[i].Aviso.empty()) Avisar(numeros[i].Aviso);
+    if (!numeros[i].Aviso.empty()) {
+      if (AvisoFaixa)
+        AvisoFaixa(numeros[i].Aviso);
+      else
+        Avisar(numeros[i].Aviso);
+    }
     q.SetRecNo(lote[i].Registro);
     try {
       ModeloPreenchido m = PreparaTitulo(q, Origem, OpcaoValor, r);

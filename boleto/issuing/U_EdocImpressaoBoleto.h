@@ -112,6 +112,8 @@ class TF_eDocImpressaoBoleto {
 
   // Warnings of the run (range running out, account in homologation, e-mail set-up), in order.
   std::function<void(const std::string&)> Aviso;
+  // The range warnings, when set (the billing desk shows them in its range form); else Aviso.
+  std::function<void(const std::string&)> AvisoFaixa;
 
   // opVisualizar gives origin "A" (origin "M" while a manager shows its NFS-e page) and
   // operation "I", the others "A" and "N"; value option 0, today's date, no justification.

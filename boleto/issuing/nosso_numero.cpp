@@ -15,8 +15,9 @@ struct Numeracao {
   bool PorBanco = true;
   double Banco = 0, Conta = 0;
   Variant Inicio, Fim, Atual, Resta, Flag;
-  std::string Prefixo, NomeConta;
-  bool Alterada = false;  // the batch drew from it
+  std::string Prefixo, NomeConta, NomeBanco;
+  bool ContaDoBanco = false;  // the account belongs to an agency of the bank
+  bool Alterada = false;      // the batch drew from it
 };
 
 constexpr const char* kNumeracao = R"(
@@ -31,9 +32,11 @@ SELECT NVL(B.TIPO_NUMERACAO_BOLETO, 'B') TIPO, B.CODIGO_BANCO, CC.SEQUENCIAL_CON
             ELSE CC.QUANTIDADE_RESTA_MSG END RESTA,
        CASE WHEN NVL(B.TIPO_NUMERACAO_BOLETO, 'B') = 'B' THEN B.FLAG_MENSAGEM
             ELSE CC.FLAG_MENSAGEM END FLAG,
-       CC.PREFIXO_BOLETO, CC.NUMERO_CONTA || '-' || CC.DIGITO CONTA
+       CC.PREFIXO_BOLETO, CC.NUMERO_CONTA || '-' || CC.DIGITO || '(' || CC.NOME_CONTA_CORRENTE || ')' CONTA,
+       B.NOME, AG.CODIGO_BANCO
   FROM KAPRO_FIN.BANCO B
   LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = :CONTA
+  LEFT JOIN KAPRO_FIN.AGENCIA AG ON AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA
  WHERE B.CODIGO_BANCO = :BANCO)";
 
 Numeracao LeNumeracao(db::Connection& conn, const Variant& banco, const Variant& conta) {
@@ -53,6 +56,8 @@ Numeracao LeNumeracao(db::Connection& conn, const Variant& banco, const Variant&
   n.Flag = s->Value(7);
   n.Prefixo = s->AsString(8);
   n.NomeConta = s->AsString(9);
+  n.NomeBanco = s->AsString(10);
+  n.ContaDoBanco = !s->IsNull(11) && s->AsFloat(11) == n.Banco;
   s->Close();
   return n;
 }
@@ -65,22 +70,23 @@ int64_t Proximo(const Numeracao& n) {
   return std::max<int64_t>(Inteiro(n.Atual) + 1, std::max<int64_t>(Inteiro(n.Inicio), 1));
 }
 
-std::string MensagemFim(const Numeracao& n, int64_t proximo) {
-  return "A faixa de nosso-número da conta " + n.NomeConta + " acabou: próximo número " +
-         IntToStr(proximo) + ", limite " + IntToStr(Inteiro(n.Fim)) +
-         ". Entre em contato com o banco " + FloatToStr(n.Banco) + " para uma nova faixa.";
+// The range texts: ended (the next number is the range end or beyond) or ending.
+std::string MensagemFaixa(const Numeracao& n, int64_t proximo, bool acabou) {
+  std::string texto = acabou ? "A faixa de nosso-número " : "A faixa de nosso-número atual ";
+  const std::string estado = acabou ? "acabou!" : "está acabando!!";
+  texto += n.PorBanco ? estado : "da conta corrente " + n.NomeConta + " " + estado;
+  return texto + "\rNosso-Número: \r Atual  -> " + IntToStr(proximo) + "\r Limite -> " +
+         IntToStr(Inteiro(n.Fim)) + "\r\rEntre em contato com o Banco " + n.NomeBanco +
+         ", para obter uma nova faixa.";
 }
 
-// The warning of a numbering whose next number is `proximo`.
-std::string AvisoFaixa(const Numeracao& n, int64_t proximo) {
+// The range check of a numbering whose next number is `proximo`.
+FaixaNossoNumero Faixa(const Numeracao& n, int64_t proximo) {
   if (n.Fim.IsNullOrEmpty()) return {};
   const int64_t fim = Inteiro(n.Fim);
-  if (proximo > fim) return MensagemFim(n, proximo);
-  const int64_t restam = fim - proximo + 1;
-  if (Inteiro(n.Flag) == 1 && restam <= Inteiro(n.Resta))
-    return "A faixa de nosso-número da conta " + n.NomeConta + " está terminando: restam " +
-           IntToStr(restam) + " números até o limite " + IntToStr(fim) +
-           ". Entre em contato com o banco " + FloatToStr(n.Banco) + " para uma nova faixa.";
+  if (proximo >= fim) return {proximo > fim, MensagemFaixa(n, proximo, true)};
+  if (Inteiro(n.Flag) == 1 && proximo - 1 + Inteiro(n.Resta) >= fim)
+    return {false, MensagemFaixa(n, proximo, false)};
   return {};
 }
 
@@ -145,7 +151,8 @@ ReservaNossoNumero Reserva(db::Connection& conn, Numeracoes& numeracoes,
     throw Exception("Não existe Conta Corrente cadastrada no título " + numeroTitulo +
                     " e nenhuma conta default neste banco!");
   const int64_t proximo = Proximo(n);
-  if (!n.Fim.IsNullOrEmpty() && proximo > Inteiro(n.Fim)) throw Exception(MensagemFim(n, proximo));
+  if (!n.Fim.IsNullOrEmpty() && proximo > Inteiro(n.Fim))
+    throw Exception(MensagemFaixa(n, proximo, true));
   std::string numero = IntToStr(proximo);
   const size_t largura = n.Fim.IsNullOrEmpty() ? 0 : IntToStr(Inteiro(n.Fim)).size();
   if (numero.size() < largura) numero.insert(0, largura - numero.size(), '0');
@@ -156,7 +163,7 @@ ReservaNossoNumero Reserva(db::Connection& conn, Numeracoes& numeracoes,
       {Variant(numero), Variant(SequencialTituloReceber)});
   n.Atual = Variant(proximo);
   n.Alterada = true;
-  return {numero, {}, AvisoFaixa(n, proximo + 1)};
+  return {numero, {}, Faixa(n, proximo + 1).Mensagem};
 }
 
 }  // namespace
@@ -187,14 +194,11 @@ std::string GeraNossoNumero(db::Connection& conn, double SequencialTituloReceber
   return r.Numero;
 }
 
-std::string AvisoFaixaNossoNumero(db::Connection& conn, double CodigoBanco,
-                                  double SequencialConta) {
-  try {
-    const Numeracao n = LeNumeracao(conn, Variant(CodigoBanco), Variant(SequencialConta));
-    return AvisoFaixa(n, Proximo(n));
-  } catch (const std::exception&) {
-    return {};
-  }
+FaixaNossoNumero VerificaFaixaNossoNumero(db::Connection& conn, double CodigoBanco,
+                                          double SequencialConta) {
+  const Numeracao n = LeNumeracao(conn, Variant(CodigoBanco), Variant(SequencialConta));
+  if (!n.ContaDoBanco) return {};
+  return Faixa(n, Proximo(n));
 }
 
 }  // namespace kapro

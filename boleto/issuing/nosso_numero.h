@@ -27,10 +27,18 @@ struct ReservaNossoNumero {
 std::vector<ReservaNossoNumero> GeraNossoNumeros(db::Connection& conn,
                                                  const std::vector<double>& titulos);
 
-// The range warning of an account (AcabouFaixaNN): a text beginning "A faixa de nosso-número "
-// when the next number passes the range end, or when FLAG_MENSAGEM is 1 and no more than
-// QUANTIDADE_RESTA_MSG numbers remain; empty otherwise (also without a range end). Numbering as
-// GeraNossoNumero: the bank's row for "B", else the account's. Database errors give empty.
-std::string AvisoFaixaNossoNumero(db::Connection& conn, double CodigoBanco, double SequencialConta);
+// The range check of an account (AcabouFaixaNN). Acabou when the next number lies beyond the
+// range end; Mensagem "A faixa de nosso-número ... acabou!" when the next number is the range
+// end or beyond, "A faixa de nosso-número atual ... está acabando!!" when FLAG_MENSAGEM is 1 and
+// the last number plus QUANTIDADE_RESTA_MSG reaches the end, empty otherwise (also without a
+// range end, or when the account is not of an agency of the bank). Numbering as
+// GeraNossoNumero: the bank's row for "B", else the account's. The range-ended text is also
+// the refusal of a title whose range has run out.
+struct FaixaNossoNumero {
+  bool Acabou = false;
+  std::string Mensagem;
+};
+FaixaNossoNumero VerificaFaixaNossoNumero(db::Connection& conn, double CodigoBanco,
+                                          double SequencialConta);
 
 }  // namespace kapro

@@ -11,6 +11,7 @@
 #include "billing/faturamento/U_Nota_Faturada_Dialogos.h"
 #include "billing/faturamento/U_Nota_Fiscal_Cancela.h"
 #include "billing/faturamento/U_nota_faturada.h"
+#include "billing/faturamento/telas_externas.h"
 #include "core/exceptions.h"
 #include "core/format.h"
 #include "database/loader.h"
@@ -624,6 +625,47 @@ TEST_F(NotaFaturada, FormularioDeFaturamentoGuardaALista) {
   EXPECT_FALSE(fat->NotaFaturada()->isVisible());
   fat.reset();
   EXPECT_EQ(F_Nota_Faturada, nullptr);
+}
+
+// The freight-bill options: "Editar CTRC" hands the load list's first freight bill's company and
+// date, today and the three states to the freight-bill list; "Gerar CTRC" opens the generator.
+TEST_F(NotaFaturada, FreightBillOptionsHandTheLoadListsBillsOver) {
+  Exec(
+      "INSERT INTO KAPRO_PEC.FRETE_CTRC (ID_FRETE_CTRC, SEQUENCIAL_NOTA_SAIDA, NUMERO_CTRC, "
+      "DATA_EMISSAO, SITUACAO, CODIGO_EMPRESA) VALUES (1, 340402, 77, :D, 'P', 1)",
+      {Variant(TDateTime{46000})});
+  std::vector<std::string> recebido;
+  std::string tela;
+  auto captura = [&](QWidget* w) {
+    auto* t = dynamic_cast<TF_TelaSubstituta*>(w);
+    ASSERT_NE(t, nullptr);
+    tela = t->objectName().toStdString();
+    recebido = t->lstRecebido->Items();
+    t->B_OK->Click();
+  };
+  faturamento::TF_Nota_Faturada_CTRC opcoes(*conn_, 3404);
+  EXPECT_EQ(opcoes.windowTitle().toStdString(), "Opções");
+  EXPECT_EQ(opcoes.cxRadioGroup1->ItemIndex(), 0);
+  {
+    ui::ModalRunner r;
+    r.Then(captura);
+    opcoes.SpeedButton2Click();
+    EXPECT_TRUE(r.Done());
+  }
+  EXPECT_EQ(tela, "F_Fretes_CTRC");
+  const std::string hoje = FormatDateTime("dd/mm/yyyy", ambiente_.now);
+  EXPECT_EQ(recebido, (std::vector<std::string>{
+                          "editar_frete: 1", "SEQUENCIAL_ROMANEIO: 3404", "EMPRESA: 1",
+                          "DATA_INICIAL: " + FormatDateTime("dd/mm/yyyy", TDateTime{46000}),
+                          "DATA_FINAL: " + hoje, "PENDENTES: P", "IMPRESSOS: I", "CANCELADOS: C"}));
+  opcoes.cxRadioGroup1->SetItemIndex(1);
+  {
+    ui::ModalRunner r;
+    r.Then(captura);
+    opcoes.SpeedButton2Click();
+    EXPECT_TRUE(r.Done());
+  }
+  EXPECT_EQ(tela, "F_GerarFrete");
 }
 
 }  // namespace

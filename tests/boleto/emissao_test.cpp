@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "boleto/issuing/U_EdocImpressaoBoleto.h"
+#include "boleto/issuing/U_MensagemNossoNumero.h"
 #include "boleto/issuing/boletos_armazenados.h"
 #include "boleto/issuing/duplicata_padrao.h"
 #include "boleto/issuing/nosso_numero.h"
@@ -116,27 +117,134 @@ TEST_F(Emissao, ReservationTakesTheNextNumberOfTheRangeAndKeepsAGivenOne) {
   EXPECT_EQ(Conta("SELECT NOSSO_NUMERO_ATUAL FROM KAPRO_FIN.BANCO WHERE CODIGO_BANCO = 237"), 1);
 }
 
+// The range check's result and texts around the range end, per account and per bank.
+TEST_F(Emissao, RangeCheckAtTheEndOfTheRange) {
+  conn->ExecSQL("UPDATE KAPRO_FIN.BANCO SET NOME = 'BANCO DO BRASIL' WHERE CODIGO_BANCO = 1");
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET NUMERO_CONTA = '12345', DIGITO = '6', "
+      "NOME_CONTA_CORRENTE = 'Conta BB' WHERE SEQUENCIAL_CONTA_CORRENTE = 3001");
+  const std::string resto =
+      "\rNosso-Número: \r Atual  -> 10\r Limite -> 10\r\rEntre em contato com o Banco BANCO DO "
+      "BRASIL, para obter uma nova faixa.";
+  const std::string acabouConta =
+      "A faixa de nosso-número da conta corrente 12345-6(Conta BB) acabou!" + resto;
+  struct Caso {
+    const char* tipo;
+    const char* atual;
+    const char* fim;
+    const char* flag;
+    const char* resta;
+    bool acabou;
+    std::string mensagem;
+  } casos[] = {
+      {"C", "9", "10", "0", "3", false, acabouConta},  // the next number is the last
+      {"C", "10", "10", "0", "3", true,
+       "A faixa de nosso-número da conta corrente 12345-6(Conta BB) acabou!\rNosso-Número: \r "
+       "Atual  -> 11\r Limite -> 10\r\rEntre em contato com o Banco BANCO DO BRASIL, para obter "
+       "uma nova faixa."},
+      {"C", "8", "11", "1", "3", false,
+       "A faixa de nosso-número atual da conta corrente 12345-6(Conta BB) está acabando!!" +
+           std::string("\rNosso-Número: \r Atual  -> 9\r Limite -> 11\r\rEntre em contato com "
+                       "o Banco BANCO DO BRASIL, para obter uma nova faixa.")},
+      {"C", "7", "11", "1", "3", false, ""},     // four numbers left
+      {"C", "8", "11", "0", "3", false, ""},     // no early warning asked
+      {"C", "8", "11", "1", "NULL", false, ""},  // no warning margin
+      {"C", "8", "NULL", "1", "3", false, ""},   // no range
+      {"B", "9", "10", "0", "3", false, "A faixa de nosso-número acabou!" + resto},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.tipo) + " " + c.atual + "/" + c.fim);
+    const std::string faixa = std::string("NOSSO_NUMERO_ATUAL = ") + c.atual +
+                              ", NOSSO_NUMERO_FIM = " + c.fim + ", FLAG_MENSAGEM = " + c.flag +
+                              ", QUANTIDADE_RESTA_MSG = " + c.resta;
+    conn->ExecSQL(std::string("UPDATE KAPRO_FIN.BANCO SET TIPO_NUMERACAO_BOLETO = '") + c.tipo +
+                  "', " + faixa + " WHERE CODIGO_BANCO = 1");
+    conn->ExecSQL("UPDATE KAPRO_FIN.CONTA_CORRENTE SET " + faixa +
+                  " WHERE SEQUENCIAL_CONTA_CORRENTE = 3001");
+    const FaixaNossoNumero f = VerificaFaixaNossoNumero(*conn, 1, 3001);
+    EXPECT_EQ(f.Acabou, c.acabou);
+    EXPECT_EQ(f.Mensagem, c.mensagem);
+  }
+  // An account that is not of an agency of the bank: nothing to say.
+  const FaixaNossoNumero outro = VerificaFaixaNossoNumero(*conn, 237, 3001);
+  EXPECT_FALSE(outro.Acabou);
+  EXPECT_EQ(outro.Mensagem, "");
+}
+
+// AcabouFaixaNN shows the text in its warning form and answers whether the range is used up.
+TEST_F(Emissao, RangeCheckShowsItsWarningForm) {
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.BANCO SET TIPO_NUMERACAO_BOLETO = 'B', NOSSO_NUMERO_ATUAL = 10, "
+      "NOSSO_NUMERO_FIM = 10 WHERE CODIGO_BANCO = 1");
+  std::string legenda, mensagem;
+  {
+    ui::ModalRunner r;
+    r.Then([&](QWidget* w) {
+      auto* f = dynamic_cast<TF_MensagemNossoNumero*>(w);
+      ASSERT_NE(f, nullptr);
+      legenda = f->windowTitle().toStdString();
+      mensagem = f->lblMensagem->text().toStdString();
+      f->B_Sair->Click();
+    });
+    EXPECT_TRUE(AcabouFaixaNN(*conn, Variant(1), Variant(3001)));
+    EXPECT_TRUE(r.Done());
+    EXPECT_EQ(r.Unscripted(), 0);
+  }
+  EXPECT_EQ(legenda, "Limite da Faixa de Nosso Número atingido ...");
+  EXPECT_EQ(mensagem.rfind("A faixa de nosso-número acabou!\nNosso-Número: \n Atual  -> 11", 0),
+            0u);
+  // Without a range end nothing is shown.
+  conn->ExecSQL("UPDATE KAPRO_FIN.BANCO SET NOSSO_NUMERO_FIM = NULL WHERE CODIGO_BANCO = 1");
+  ui::ModalRunner nada;
+  EXPECT_FALSE(AcabouFaixaNN(*conn, Variant(1), Variant(3001)));
+  EXPECT_EQ(nada.Unscripted(), 0);
+}
+
 TEST_F(Emissao, AnExhaustedRangeRefusesAndWarnsBeforeItRunsOut) {
   conn->ExecSQL("UPDATE KAPRO_FIN.BANCO SET TIPO_NUMERACAO_BOLETO = 'C' WHERE CODIGO_BANCO = 1");
   conn->ExecSQL(
       "UPDATE KAPRO_FIN.CONTA_CORRENTE SET NOSSO_NUMERO_INI = 1, NOSSO_NUMERO_FIM = 10, "
       "NOSSO_NUMERO_ATUAL = 8, FLAG_MENSAGEM = 1, QUANTIDADE_RESTA_MSG = 3 "
       "WHERE SEQUENCIAL_CONTA_CORRENTE = 3001");
-  EXPECT_EQ(AvisoFaixaNossoNumero(*conn, 1, 3001).rfind("A faixa de nosso-número ", 0), 0u);
+  EXPECT_FALSE(VerificaFaixaNossoNumero(*conn, 1, 3001).Mensagem.empty());
   EXPECT_EQ(GeraNossoNumero(*conn, 9101), "09");
   EXPECT_EQ(GeraNossoNumero(*conn, 9106), "10");
   conn->ExecSQL(
       "UPDATE KAPRO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '.' "
       "WHERE SEQUENCIAL_TITULO_RECEBER = 9101");
-  EXPECT_THROW(GeraNossoNumero(*conn, 9101), std::exception);
+  try {
+    GeraNossoNumero(*conn, 9101);
+    ADD_FAILURE() << "an exhausted range gave a number";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), VerificaFaixaNossoNumero(*conn, 1, 3001).Mensagem);
+  }
   EXPECT_EQ(Texto("SELECT NUMERO_TITULO_BANCO FROM KAPRO_FIN.TITULO_RECEBER "
                   "WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
             ".");
-  EXPECT_NE(AvisoFaixaNossoNumero(*conn, 1, 3001).find("acabou"), std::string::npos);
+  EXPECT_TRUE(VerificaFaixaNossoNumero(*conn, 1, 3001).Acabou);
   // Never inside a caller's transaction: it would commit the caller's work.
   conn->StartTransaction();
   EXPECT_THROW(GeraNossoNumero(*conn, 9102), std::exception);
   conn->Rollback();
+}
+
+// The run's range warnings go to AvisoFaixa when the caller sets it, its other warnings to Aviso.
+TEST_F(Emissao, RangeWarningsOfTheRunGoToTheirOwnCallback) {
+  conn->ExecSQL("UPDATE KAPRO_FIN.BANCO SET TIPO_NUMERACAO_BOLETO = 'C' WHERE CODIGO_BANCO = 1");
+  conn->ExecSQL(
+      "UPDATE KAPRO_FIN.CONTA_CORRENTE SET NOSSO_NUMERO_INI = 1, NOSSO_NUMERO_FIM = 10, "
+      "NOSSO_NUMERO_ATUAL = 8 WHERE SEQUENCIAL_CONTA_CORRENTE = 3001");
+  TF_eDocImpressaoBoleto f(*conn);
+  f.GerarArquivo = false;
+  std::vector<std::string> avisos, faixa;
+  f.Aviso = [&](const std::string& s) { avisos.push_back(s); };
+  f.AvisoFaixa = [&](const std::string& s) { faixa.push_back(s); };
+  EXPECT_TRUE(Emite(f, {9101}));
+  ASSERT_EQ(faixa.size(), 1u);
+  EXPECT_EQ(faixa[0], VerificaFaixaNossoNumero(*conn, 1, 3001).Mensagem);
+  EXPECT_NE(faixa[0].find("acabou!\rNosso-Número: \r Atual  -> 10"), std::string::npos);
+  for (const std::string& a : avisos)
+    EXPECT_EQ(a.find("A faixa de nosso-número"), std::string::npos);
 }
 
 // Fault injection: a reservation that fails leaves the counter as it was; a boleto that fails
