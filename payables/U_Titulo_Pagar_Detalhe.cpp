@@ -1718,6 +1718,8 @@ void TF_Titulo_Pagar_Detalhe::PaineisMoeda() {
     for (int i = 0; i < 5; ++i) liquidado[i] = Num(st->Value(i));
   st->Close();
   const double e1 = conta == 0 && liquidado[1] != 0 ? liquidado[1] : liquidado[3];
+  liquidadoNacional_ = liquidado[0];
+  liquidadoEstrangeiro_ = e1;
   const double e2 = conta == 0 && liquidado[2] != 0 ? liquidado[2] : liquidado[4];
   const double cotacao = outra ? Num(q.FieldByName("COTACAO_HOJE")) : 1.0;
   const double atualizado = Num(q.FieldByName("VALOR_ATUALIZADO"));
@@ -1752,12 +1754,7 @@ void TF_Titulo_Pagar_Detalhe::AbreConversao() {
   }
 }
 
-void TF_Titulo_Pagar_Detalhe::b_imprimirClick() {
-  if (Q_Baixa.IsEmpty()) {
-    ui::MessageDlg("Não há Dados para Imprimir! ", ui::MsgDlgType::Information,
-                   {ui::ModalResult::Ok});
-    Abort();
-  }
+ResumoHistoricoPagamento TF_Titulo_Pagar_Detalhe::ResumoImpressao() {
   data::Query& t = lista_.Q_TituloPagar;
   ResumoHistoricoPagamento r;
   r.Empresa = t.FieldByName("CODIGO_EMPRESA").AsString() + " - " +
@@ -1767,19 +1764,36 @@ void TF_Titulo_Pagar_Detalhe::b_imprimirClick() {
                  t.FieldByName("RAZAO_SOCIAL_FORNECEDOR").AsString();
   r.Vencimento = t.FieldByName("DATA_VENCIMENTO").DisplayText();
   r.Valor = Num(t.FieldByName("VALOR"));
-  r.Atualizado = Num(t.FieldByName("VALOR_ATUALIZADO"));
+  r.Atualizado = Num(t.FieldByName("VALOR_LIQUIDO"));
   r.Aberto = Num(t.FieldByName("VALOR_ABERTO"));
-  // Payments in the national currency and in the title's foreign one.
-  const Variant nacional = LeConfiguracao(conn_, "MOEDA_NACIONAL");
-  const bool estrangeira =
-      !nacional.IsNullOrEmpty() && Num(t.FieldByName("CODIGO_INDICE")) != Num(nacional);
-  for (Q_Baixa.First(); !Q_Baixa.Eof(); Q_Baixa.Next())
-    (estrangeira ? r.LiquidadoEstrangeiro : r.LiquidadoNacional) +=
-        Num(Q_Baixa.FieldByName("VALOR_LIQUIDO"));
-  Q_Baixa.First();
-  r.MostraNacional = !estrangeira;
-  r.MostraEstrangeiro = estrangeira;
-  r.LegendaEstrangeiro = "Liquidado " + t.FieldByName("CIFRA").AsString();
+  // The settled totals the panels show, in the rows the panels show: without the first foreign
+  // row the national one stands alone under the screen's caption; without the national row the
+  // foreign one takes its place.
+  r.MostraNacional = r.MostraEstrangeiro = true;
+  r.LiquidadoNacional = liquidadoNacional_;
+  r.LiquidadoEstrangeiro = liquidadoEstrangeiro_;
+  QLabel* legendaNacional = LinhasMoeda.at("Liquidado").front();
+  QLabel* legendaEstrangeira = LinhasMoeda.at("Liquidado1").front();
+  auto oculta = [](QLabel* legenda, QLabel* valor) {
+    return legenda->isHidden() && valor->isHidden();
+  };
+  r.LegendaEstrangeiro = legendaEstrangeira->text().toStdString();
+  if (oculta(legendaEstrangeira, ValoresMoeda.at("E_Liquidado1"))) {
+    r.MostraEstrangeiro = false;
+    r.LegendaNacional = legendaNacional->text().toStdString();
+  } else if (oculta(legendaNacional, ValoresMoeda.at("N_Liquidado"))) {
+    r.MostraNacional = false;
+  }
+  return r;
+}
+
+void TF_Titulo_Pagar_Detalhe::b_imprimirClick() {
+  if (Q_Baixa.IsEmpty()) {
+    ui::MessageDlg("Não há Dados para Imprimir! ", ui::MsgDlgType::Information,
+                   {ui::ModalResult::Ok});
+    Abort();
+  }
+  const ResumoHistoricoPagamento r = ResumoImpressao();
   TRelatorioHistoricoPagamento relatorio(Q_Baixa, r, [this] { return LogotipoEmpresa(conn_); });
   TCF_Preview7 preview(this);
   preview.Execute(relatorio);

@@ -11,6 +11,7 @@
 #include "framework/forms/C_DetailGrid2.h"
 #include "framework/forms/C_Form.h"
 #include "framework/forms/C_Global_Form.h"
+#include "payables/relatorios_pagar.h"
 #include "platform/data/data_source.h"
 #include "platform/data/update_sql.h"
 #include "platform/ui/controls.h"
@@ -211,6 +212,9 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   void AbreAnexoCorrente();
   // "Histórico Pagamento" of the title, in a preview.
   void b_imprimirClick();
+  // The print's heading and summary: the title's amounts and the settled totals of the
+  // currency panels, in the rows the panels show.
+  ResumoHistoricoPagamento ResumoImpressao();
   // The origin and destination titles of the current conversion item.
   void AbreConversao();
   // Leaving a value: fine and interest from their rates, the amount payable today.
@@ -258,6 +262,8 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
  private:
   db::Connection& conn_;
   TF_Titulo_Pagar& lista_;
+  // What the currency panels show as settled in the national and the first foreign row.
+  double liquidadoNacional_ = 0, liquidadoEstrangeiro_ = 0;
 };
 
 }  // namespace kapro

@@ -715,6 +715,27 @@ TEST_F(Recibos, AbasDeHistoricoEImpressaoDoPagamento) {
   ASSERT_EQ(d.Q_Baixa.RecordCount(), 2);
   EXPECT_EQ(d.Q_Baixa.FieldByName("DESCRICAO_TIPO_BAIXA").AsString(), "Cheque");
   EXPECT_EQ(d.Q_Baixa.FieldByName("DOCUMENTO").AsString(), "(CHQ) 104455");
+  // The print's summary follows the rows the currency panels show.
+  d.PaineisMoeda();
+  auto linha = [&](const char* nome, bool visivel) {
+    for (QLabel* l : d.LinhasMoeda.at(nome)) l->setVisible(visivel);
+  };
+  linha("Liquidado1", false);
+  d.LinhasMoeda.at("Liquidado").front()->setText("Liquidado (R$) ");
+  ResumoHistoricoPagamento r = d.ResumoImpressao();
+  EXPECT_TRUE(r.MostraNacional);
+  EXPECT_FALSE(r.MostraEstrangeiro);
+  EXPECT_EQ(r.LegendaNacional, "Liquidado (R$) ");
+  EXPECT_EQ(FormatFloat(",0.00", r.LiquidadoNacional),
+            d.ValoresMoeda.at("N_Liquidado")->text().toStdString());
+  linha("Liquidado1", true);
+  d.LinhasMoeda.at("Liquidado1").front()->setText("Liquidado (US$) ");
+  linha("Liquidado", false);
+  r = d.ResumoImpressao();
+  EXPECT_FALSE(r.MostraNacional);
+  EXPECT_TRUE(r.MostraEstrangeiro);
+  EXPECT_EQ(r.LegendaEstrangeiro, "Liquidado (US$) ");
+  linha("Liquidado", true);
   ui::ModalRunner runner;
   std::string texto;
   runner.Then([&](QWidget* w) {
