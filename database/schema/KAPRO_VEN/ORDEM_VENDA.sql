@@ -1,6 +1,10 @@
--- Export sales orders; CODIGO_MOEDA is the currency's index (KAPRO_FIN.INDICE).
+-- Export sales orders; CODIGO_MOEDA is the currency's index (KAPRO_FIN.INDICE), the references
+-- the plant's and the customer's numbers of the order.
 CREATE TABLE KAPRO_VEN.ORDEM_VENDA (
   ID_ORDEM_VENDA NUMBER(10) NOT NULL PRIMARY KEY,
   NUMERO_ORDEM VARCHAR2(20),
-  CODIGO_MOEDA NUMBER(4)
+  CODIGO_MOEDA NUMBER(4),
+  DESCRICAO VARCHAR2(100),
+  NUMERO_REFERENCIA_FRIGORIFICO VARCHAR2(30),
+  NUMERO_REFERENCIA_CLIENTE VARCHAR2(30)
 );
