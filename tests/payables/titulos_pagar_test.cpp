@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include "core/exceptions.h"
@@ -259,6 +260,58 @@ TEST_F(Pagar, ListaFiltraPorSituacaoEConverteAMoeda) {
   lista.Filtro.Texto = "nf-8";
   lista.AbreTitulos();
   EXPECT_EQ(lista.Q_TituloPagar.RecordCount(), 2);
+}
+
+// The sales orders behind a title's inbound invoice, its own or the ones whose maturities it
+// pays, each listed once; searched as the texts the list shows, by the titles the blocks let
+// through.
+TEST_F(Pagar, ListaReuneAsOrdensDeVendaDasNotas) {
+  // Title 9101 pays a maturity of invoice 9201, an expense of order 9102's invoice.
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR, "
+      "VALOR_PAGO, SEQUENCIAL_NOTA_ENTRADA) VALUES (9201, 9101, 0, 9201)");
+  conn_->ExecSQL(
+      "INSERT INTO KAPRO_MAT.NOTA_ENTRADA_INVOICE (ID_NOTA_ENTRADA_INVOICE, "
+      "SEQUENCIAL_NOTA_ENTRADA, ID_INVOICE, VALOR) VALUES (9201, 9201, 9103, 10)");
+  TF_Titulo_Pagar lista(*conn_);
+  data::Query& q = lista.Q_TituloPagar;
+  auto abre = [&](int campo, const char* operador, const char* texto) {
+    lista.Filtro = pagar::Filtro();
+    lista.Filtro.Aberto = lista.Filtro.Liquidado = lista.Filtro.Vencido = true;
+    lista.Filtro.Campo = campo;
+    lista.Filtro.Operador = operador;
+    lista.Filtro.Texto = texto;
+    lista.AbreTitulos();
+    std::map<int, std::string> r;
+    for (q.First(); !q.Eof(); q.Next())
+      if (!q.FieldByName("NUMERO_ORDEM_VENDA").IsNull())
+        r[static_cast<int>(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsInteger())] =
+            q.FieldByName("NUMERO_ORDEM_VENDA").AsString() + "|" +
+            q.FieldByName("NUMERO_REFERENCIA_FRIGORIFICO").AsString() + "|" +
+            q.FieldByName("NUMERO_REFERENCIA_CLIENTE").AsString();
+    return std::make_pair(q.RecordCount(), r);
+  };
+  const std::map<int, std::string> ambos = {
+      {9101, "9102|FR-2026-121|CL-0907"},
+      {9113, "9101,9102|FR-2026-118,FR-2026-121|CL-0907,HK-5512"}};
+  EXPECT_EQ(abre(0, "Contendo", "").second, ambos);
+  EXPECT_EQ(pagar::kCamposPesquisa.at(11), "No. Ordem Venda");
+  struct Caso {
+    int campo;
+    const char* operador;
+    const char* texto;
+    int titulos;
+  };
+  const Caso casos[] = {
+      {11, "Contendo", "9102", 2},  {11, "Iniciado", "9102", 1}, {11, "=", "9101,9102", 1},
+      {12, "Finalizado", "121", 2}, {13, "Contendo", "hk", 1},   {13, "=", "HK-5512", 0},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(abre(c.campo, c.operador, c.texto).first, c.titulos)
+        << c.campo << " " << c.operador << " " << c.texto;
+  // A supplier's name searched: the gathering holds the same block, on its own aliases.
+  EXPECT_EQ(abre(4, "Contendo", "EMBALAGENS").second,
+            (std::map<int, std::string>{{9113, ambos.at(9113)}}));
 }
 
 // The list works the open and updated values out for all titles at once: they must be what
