@@ -69,15 +69,16 @@ const char* const kCriterios =
     "  @T@.SEQUENCIAL_TITULO_PAGAR AND IP.RETORNO IS NULL) /*CRITERIO-R(F)*/\n";
 
 // The sales orders behind a title's inbound invoice (@LIGACAO@: the title's own invoice, or the
-// invoices whose maturities it pays), through the invoice's export invoices.
+// invoices whose maturities it pays), through the invoice's export invoices: read from the
+// invoices that have export invoices, which are few beside the titles.
 const char* const kSqlOrdens =
     "SELECT T2.SEQUENCIAL_TITULO_PAGAR, OV2.ID_ORDEM_VENDA, OV2.NUMERO_REFERENCIA_FRIGORIFICO,\n"
-    "  OV2.NUMERO_REFERENCIA_CLIENTE FROM KAPRO_FIN.TITULO_PAGAR T2\n"
-    "  INNER JOIN KAPRO_FIN.ESPECIE_TITULO ES2 ON ES2.CODIGO_ESPECIE = T2.CODIGO_ESPECIE\n"
-    "  LEFT JOIN KAPRO_MAT.FORNECEDOR F2 ON F2.CODIGO_FORNECEDOR = T2.CODIGO_FORNECEDOR\n"
-    "@LIGACAO@"
+    "  OV2.NUMERO_REFERENCIA_CLIENTE FROM KAPRO_MAT.NOTA_ENTRADA_INVOICE NEI\n"
     "  INNER JOIN KAPRO_VEN.INVOICE INV ON INV.ID_INVOICE = NEI.ID_INVOICE\n"
     "  INNER JOIN KAPRO_VEN.ORDEM_VENDA OV2 ON OV2.ID_ORDEM_VENDA = INV.ID_ORDEM_VENDA\n"
+    "@LIGACAO@"
+    "  INNER JOIN KAPRO_FIN.ESPECIE_TITULO ES2 ON ES2.CODIGO_ESPECIE = T2.CODIGO_ESPECIE\n"
+    "  LEFT JOIN KAPRO_MAT.FORNECEDOR F2 ON F2.CODIGO_FORNECEDOR = T2.CODIGO_FORNECEDOR\n"
     "  WHERE 1 = 1\n"
     "@CRITERIOS@";
 
@@ -231,13 +232,13 @@ const std::string kSqlListaCompleta = [] {
   };
   std::string sql = SubstituiTexto(kSqlLista, "@CRITERIOS@", criterios("T", "ES", "F"));
   sql = SubstituiTexto(sql, "@ORDENS_NOTA@",
-                       ordens("  INNER JOIN KAPRO_MAT.NOTA_ENTRADA_INVOICE NEI\n"
-                              "  ON NEI.SEQUENCIAL_NOTA_ENTRADA = T2.SEQUENCIAL_NOTA_ENTRADA\n"));
+                       ordens("  INNER JOIN KAPRO_FIN.TITULO_PAGAR T2\n"
+                              "  ON T2.SEQUENCIAL_NOTA_ENTRADA = NEI.SEQUENCIAL_NOTA_ENTRADA\n"));
   sql = SubstituiTexto(sql, "@ORDENS_VENCIMENTOS@",
                        ordens("  INNER JOIN KAPRO_MAT.VENCIMENTOS_NOTA VN\n"
-                              "  ON VN.SEQUENCIAL_TITULO_PAGAR = T2.SEQUENCIAL_TITULO_PAGAR\n"
-                              "  INNER JOIN KAPRO_MAT.NOTA_ENTRADA_INVOICE NEI\n"
-                              "  ON NEI.SEQUENCIAL_NOTA_ENTRADA = VN.SEQUENCIAL_NOTA_ENTRADA\n"));
+                              "  ON VN.SEQUENCIAL_NOTA_ENTRADA = NEI.SEQUENCIAL_NOTA_ENTRADA\n"
+                              "  INNER JOIN KAPRO_FIN.TITULO_PAGAR T2\n"
+                              "  ON T2.SEQUENCIAL_TITULO_PAGAR = VN.SEQUENCIAL_TITULO_PAGAR\n"));
   for (const char* coluna :
        {"NUMERO_ORDEM_VENDA", "NUMERO_REFERENCIA_FRIGORIFICO", "NUMERO_REFERENCIA_CLIENTE"})
     sql = SubstituiTexto(
