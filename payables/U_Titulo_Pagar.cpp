@@ -270,6 +270,10 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(db::Connection& conn, QWidget* owner)
     for (const char* c : {"VALOR_FECHAMENTO_CAMBIO", "VALOR_CAMBIO", "COTACAO_HOJE"})
       if (data::Field* f = q.FindField(c)) f->DisplayFormat = ",0.0000";
   };
+  // The detail's sales-order label follows the current row.
+  Q_TituloPagar.AfterScroll = [this](data::DataSet&) {
+    if (F_Titulo_Pagar_Detalhe) F_Titulo_Pagar_Detalhe->MostraOrdemVenda();
+  };
   Q_TituloPagar.AfterInsert = [this](data::DataSet&) { Q_TituloPagarAfterInsert(); };
   Q_TituloPagar.BeforePost = [this](data::DataSet&) { Q_TituloPagarBeforePost(); };
   Q_TituloPagar.AfterEdit = [this](data::DataSet&) { Q_TituloPagarAfterEdit(); };

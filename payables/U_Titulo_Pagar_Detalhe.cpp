@@ -76,6 +76,9 @@ const CampoTitulo kDocumento[] = {
     {"VALOR_FECHAMENTO_CAMBIO", "Taxa Câmbio", 12},
 };
 
+// The sales order of a title compensated against receivables.
+const CampoTitulo kOrdemVenda[] = {{"ID_ORDEM_VENDA", "Ordem Venda", 10, nullptr, "btnOrdemVenda"}};
+
 const CampoTitulo kFavorecido[] = {
     {"CODIGO_FAVORECIDO", "Favorecido", 8, "RAZAO_FAVORECIDO", "btnFavorecido"},
     {"CGC_FAVORECIDO", "CNPJ/CPF", 18},
@@ -756,8 +759,13 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(db::Connection& conn, TF_Titulo
   RG_Origem->SetDataSource(ds);
   RG_Origem->SetDataField("ORIGEM");
   const auto cab = campos(cabecalho, std::begin(kCabecalho), std::end(kCabecalho));
-  ui::Lay(cabecalho, ui::Row({ui::Fields({cab[0], cab[1], cab[2], cab[3]}),
-                              ui::Fields({cab[4], cab[5], cab[6]}), RG_Origem}));
+  pnlOrdemVenda = new ui::Panel("pnlOrdemVenda", cabecalho);
+  const auto ordem = campos(pnlOrdemVenda, std::begin(kOrdemVenda), std::end(kOrdemVenda));
+  lblOrdemVenda = new ui::Label("lblOrdemVenda", "", pnlOrdemVenda);
+  ui::Lay(pnlOrdemVenda, ui::Row({ui::Fields({ordem[0]}), ui::Chars(lblOrdemVenda, 30)}));
+  ui::Lay(cabecalho,
+          ui::Row({ui::Fields({cab[0], cab[1], cab[2], cab[3]}),
+                   ui::Column({ui::Fields({cab[4], cab[5], cab[6]}), pnlOrdemVenda}), RG_Origem}));
 
   PageControl1 = new QTabWidget(Client());
   PageControl1->setObjectName("PageControl1");
@@ -1231,6 +1239,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow() {
   PageControl1->setCurrentIndex(0);
   AbreSubTabelas();
   PaineisMoeda();
+  pnlOrdemVenda->setVisible(CompensadoComReceber());
+  MostraOrdemVenda();
   if (Num(q.FieldByName("PEDIDO_CHEQUE")) == 1)
     ui::MessageDlg("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !",
                    ui::MsgDlgType::Information, {ui::ModalResult::Ok});

@@ -233,6 +233,13 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   void DBDateEdit2Exit();    // an empty due date takes the original one
   void DBEdit18Exit();       // a contract title's contract belongs to the supplier
   void edtFavorecidoExit();  // the favoured party among the supplier's account holders
+  // The sales order's panel, shown for a title compensated against receivables, and the
+  // order's description beside its edit (after the edit, and for the list's current row).
+  ui::Panel* pnlOrdemVenda = nullptr;
+  ui::Label* lblOrdemVenda = nullptr;
+  void edtOrdemExpExit();
+  void MostraOrdemVenda();
+  bool CompensadoComReceber();
   // The origin's tabs and fields: the invoice tab for "M", "T" and "A", the contract for "T",
   // the document for "C".
   void RG_OrigemChange();

@@ -314,6 +314,39 @@ TEST_F(Pagar, ListaReuneAsOrdensDeVendaDasNotas) {
             (std::map<int, std::string>{{9113, ambos.at(9113)}}));
 }
 
+// The sales order panel shows for a title compensated against receivables; its label names the
+// order of the current row and of what is typed.
+TEST_F(Pagar, OrdemDeVendaDoTituloCompensado) {
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  conn_->ExecSQL(
+      "UPDATE KAPRO_FIN.TITULO_PAGAR SET ID_ORDEM_VENDA = 9102 WHERE "
+      "SEQUENCIAL_TITULO_PAGAR = 9101");
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Chave = 9101;
+  lista.AbreTitulos();
+  EXPECT_EQ(d.lblOrdemVenda->text().toStdString(), "MIUDOS CONGELADOS - CHILE");
+  EXPECT_FALSE(d.CompensadoComReceber());
+  for (const char* sql :
+       {"INSERT INTO KAPRO_FIN.TIPO_BAIXA (CODIGO_TIPO_BAIXA, DESCRICAO, TIPO) VALUES (9201, "
+        "'Compensação', 'CD')",
+        "INSERT INTO KAPRO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
+        "SEQUENCIAL_TITULO_RECEBER, CODIGO_TIPO_BAIXA, VALOR_LIQUIDO) VALUES (9201, 1, 9201, 50)",
+        "INSERT INTO KAPRO_FIN.TRANSACAO_RECEBER_PAGAR (ID_TRANSACAO_RECEBER_PAGAR, "
+        "ID_TRANSACAO_LIQUIDACAO, SEQUENCIAL_RECEBIMENTO_FATURA, SEQUENCIAL_TITULO_PAGAR) VALUES "
+        "(9201, 1, 9201, 9101)"})
+    conn_->ExecSQL(sql);
+  EXPECT_TRUE(d.CompensadoComReceber());
+  lista.Q_TituloPagar.Edit();
+  d.Edits.at("ID_ORDEM_VENDA")->SetText("9101");
+  d.edtOrdemExpExit();
+  EXPECT_EQ(d.lblOrdemVenda->text().toStdString(), "CORTES BOVINOS - HONG KONG");
+  d.Edits.at("ID_ORDEM_VENDA")->SetText("777");
+  d.edtOrdemExpExit();
+  EXPECT_EQ(d.lblOrdemVenda->text().toStdString(), "");
+  lista.Q_TituloPagar.Cancel();
+}
+
 // The list works the open and updated values out for all titles at once: they must be what
 // the package gives for each title, late ones with fine, daily and fixed interest, rebates,
 // payments short of and over the value, a title without its original due date.
