@@ -169,12 +169,17 @@ const char* const kSqlNotaEntrada =
 #undef NOTA_ENTRADA_COLUNAS
 #undef NOTA_ENTRADA_ORDEM
 
-const char* const kSqlBaixa =
-    "SELECT /*PRG #4044*/ P.DATA_PAGAMENTO, P.VALOR, NVL(P.ACRESCIMO1, 0) + NVL(P.ACRESCIMO2, 0) "
-    "ACRESCIMOS, NVL(P.DESCONTO1, 0) + NVL(P.DESCONTO2, 0) DESCONTOS, P.VALOR_LIQUIDO, "
-    "NVL(P.ESTORNO, 0) ESTORNO, TB.DESCRICAO DESCRICAO_TIPO_BAIXA, IX.CIFRA, CC.CODIGO_BANCO, "
+// The payment history: the title's payments (@ESTORNO@ 0), its invoice payments, approved and
+// awaiting approval (with the goods return an abatement came from), and its reversed payments,
+// on the movement that paid them and, in red, on the movement the reversal generated.
+const char* const kSqlBaixaPagamentos =
+    "SELECT P.DATA_PAGAMENTO, P.VALOR, NVL(P.ACRESCIMO1, 0) + NVL(P.ACRESCIMO2, 0) ACRESCIMOS, "
+    "NVL(P.DESCONTO1, 0) + NVL(P.DESCONTO2, 0) DESCONTOS, P.VALOR_LIQUIDO, 0 ESTORNO, "
+    "'Aprovado' SITUACAO, TB.DESCRICAO DESCRICAO_TIPO_BAIXA, IX.CIFRA, CC.CODIGO_BANCO, "
     "AG.CODIGO_AGENCIA, CC.NUMERO_CONTA, '(' || MB.CODIGO_ESPECIE_MOVIMENTO || ') ' || "
-    "MB.DOCUMENTO DOCUMENTO, P.USUARIO, '' CONCILIADO FROM KAPRO_FIN.PAGAMENTO_TITULO P "
+    "MB.DOCUMENTO DOCUMENTO, P.USUARIO, '' CONCILIADO, "
+    "'Pagar' ORIGEM, 1 ORDEM, P.SEQUENCIAL_PAGAMENTO_TITULO CHAVE FROM KAPRO_FIN.PAGAMENTO_TITULO "
+    "P "
     "INNER JOIN KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR "
     "LEFT JOIN KAPRO_FIN.INDICE IX ON IX.CODIGO_INDICE = T.CODIGO_INDICE "
     "LEFT JOIN KAPRO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = P.CODIGO_TIPO_BAIXA "
@@ -182,7 +187,69 @@ const char* const kSqlBaixa =
     "P.SEQUENCIAL_MOVIMENTO_BANCARIO LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CC ON "
     "CC.SEQUENCIAL_CONTA_CORRENTE = MB.SEQUENCIAL_CONTA_CORRENTE LEFT JOIN KAPRO_FIN.AGENCIA AG "
     "ON AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA WHERE P.SEQUENCIAL_TITULO_PAGAR = "
-    ":SEQUENCIAL_TITULO_PAGAR ORDER BY P.DATA_PAGAMENTO, P.SEQUENCIAL_PAGAMENTO_TITULO";
+    ":SEQUENCIAL_TITULO_PAGAR /*FILTRO*/\n";
+// An invoice payment of @TABELA@ (@CHAVE@ its key), @SITUACAO@ its state: no bank; the currency
+// the first foreign one when the title is in it, else the national one.
+const char* const kSqlBaixaFatura =
+    "UNION ALL SELECT F.DATA, F.VALOR_BRUTO, NVL(F.ACRESCIMO1, 0) + NVL(F.ACRESCIMO2, 0), "
+    "NVL(F.DESCONTO1, 0) + NVL(F.DESCONTO2, 0), F.VALOR_LIQUIDO, 0, @SITUACAO@, TB.DESCRICAO, "
+    "IXF.CIFRA, 0, NULL, NULL, @DOCUMENTO@, F.USUARIO, NULL, CASE WHEN "
+    "F.ORIGEM_LANCAMENTO = 'LTR' THEN 'Receber' ELSE 'Pagar' END, 2, F.@CHAVE@ "
+    "FROM @TABELA@ F INNER JOIN KAPRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = "
+    "F.SEQUENCIAL_TITULO_PAGAR CROSS JOIN KAPRO.CONFIG_KAPRO C "
+    "LEFT JOIN KAPRO_FIN.ESPECIE_TITULO ES ON ES.SEQUENCIAL_ESPECIE_TITULO = "
+    "T.SEQUENCIAL_ESPECIE_TITULO LEFT JOIN KAPRO_FIN.INDICE IXF ON IXF.CODIGO_INDICE = CASE WHEN "
+    "T.CODIGO_INDICE = C.MOEDA_ESTRANGEIRA1 THEN T.CODIGO_INDICE ELSE C.MOEDA_NACIONAL END "
+    "LEFT JOIN KAPRO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = F.CODIGO_TIPO_BAIXA @DEVOLUCAO@"
+    "WHERE F.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR @CONDICAO@\n";
+// A reversed payment on the movement that paid it (R.N 1) and on the one the reversal generated.
+const char* const kSqlBaixaEstorno =
+    "UNION ALL SELECT CASE WHEN R.N = 1 THEN E.DATA_PAGAMENTO ELSE EP.DATA END, E.VALOR, "
+    "NVL(E.ACRESCIMO1, 0) + NVL(E.ACRESCIMO2, 0), NVL(E.DESCONTO1, 0) + NVL(E.DESCONTO2, 0), "
+    "E.VALOR_LIQUIDO, R.N - 1, 'Aprovado', TB.DESCRICAO, IX.CIFRA, CC.CODIGO_BANCO, "
+    "AG.CODIGO_AGENCIA, CC.NUMERO_CONTA, '(' || MB.CODIGO_ESPECIE_MOVIMENTO || ') ' || "
+    "MB.DOCUMENTO, CASE WHEN R.N = 1 THEN E.USUARIO ELSE EP.USUARIO END, NULL, 'Pagar', 3, "
+    "E.ID_ESTORNO_PAGAMENTO_TITULO "
+    "FROM KAPRO_FIN.ESTORNO_PAGAMENTO_TITULO E INNER JOIN KAPRO_FIN.ESTORNO_PAGAMENTO EP ON "
+    "EP.ID_ESTORNO_PAGAMENTO = E.ID_ESTORNO_PAGAMENTO INNER JOIN KAPRO_FIN.TITULO_PAGAR T ON "
+    "T.SEQUENCIAL_TITULO_PAGAR = E.SEQUENCIAL_TITULO_PAGAR "
+    "CROSS JOIN (SELECT 1 N FROM DUAL UNION ALL SELECT 2 FROM DUAL) R "
+    "LEFT JOIN KAPRO_FIN.INDICE IX ON IX.CODIGO_INDICE = T.CODIGO_INDICE "
+    "LEFT JOIN KAPRO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = E.CODIGO_TIPO_BAIXA "
+    "LEFT JOIN KAPRO_FIN.MOVIMENTO_BANCARIO MB ON MB.SEQUENCIAL_MOVIMENTO_BANCARIO = CASE WHEN "
+    "R.N = 1 THEN EP.SEQUENCIAL_MOVIMENTO_ORIGINAL ELSE EP.SEQUENCIAL_MOVIMENTO_ESTORNO END "
+    "LEFT JOIN KAPRO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = "
+    "MB.SEQUENCIAL_CONTA_CORRENTE LEFT JOIN KAPRO_FIN.AGENCIA AG ON AG.SEQUENCIAL_AGENCIA = "
+    "CC.SEQUENCIAL_AGENCIA WHERE E.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR\n";
+
+const std::string kSqlBaixa = [] {
+  auto fatura = [](const char* tabela, const char* chave, const char* situacao,
+                   const char* documento, const char* devolucao, const char* condicao) {
+    std::string f = SubstituiTexto(kSqlBaixaFatura, "@TABELA@", tabela);
+    f = SubstituiTexto(f, "@CHAVE@", chave);
+    f = SubstituiTexto(f, "@SITUACAO@", situacao);
+    f = SubstituiTexto(f, "@DOCUMENTO@", documento);
+    f = SubstituiTexto(f, "@DEVOLUCAO@", devolucao);
+    return SubstituiTexto(f, "@CONDICAO@", condicao);
+  };
+  const char* const especie = "'(' || ES.CODIGO_ESPECIE || ') ' || T.NUMERO_TITULO";
+  return std::string("SELECT /*PRG #4044*/ X.* FROM (") + kSqlBaixaPagamentos +
+         fatura("KAPRO_FIN.PAGAMENTO_FATURA", "SEQUENCIAL_PAGAMENTO_FATURA", "'Aprovado'",
+                // The return an abatement came from names the payment.
+                (std::string("CASE WHEN NS.NOTA_SAIDA IS NOT NULL THEN '(DEV-NF: ' || "
+                             "NS.NOTA_SAIDA || ')' ELSE ") +
+                 especie + " END")
+                    .c_str(),
+                "LEFT JOIN KAPRO_MAT.NOTA_DEVOLUCAO_ABATIMENTO NDA ON "
+                "NDA.SEQUENCIAL_PAGAMENTO_FATURA = F.SEQUENCIAL_PAGAMENTO_FATURA LEFT JOIN "
+                "KAPRO_MAT.NOTA_DEVOLUCAO ND ON ND.ID_NOTA_DEVOLUCAO = NDA.ID_NOTA_DEVOLUCAO LEFT "
+                "JOIN KAPRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = "
+                "ND.SEQUENCIAL_NOTA_SAIDA ",
+                "") +
+         fatura("KAPRO_GER.PAGAMENTO_FATURA_WF", "ID_PAGAMENTO_FATURA_WF", "'Aguardando Aprovação'",
+                especie, "", "AND F.SITUACAO = 'P'") +
+         kSqlBaixaEstorno + ") X ORDER BY X.DATA_PAGAMENTO, X.ORDEM, X.CHAVE";
+}();
 
 // The advances that paid the title, with their total.
 const char* const kSqlTitulosAdiantamento =
@@ -279,8 +346,9 @@ const std::map<std::string, std::string> kLegendaMoeda = {
     {"Original", "Original"},    {"Atualizado", "Atualizado"}, {"Liquidado", "Liquidado"},
     {"Liquidado1", "Liquidado"}, {"Liquidado2", "Liquidado"},  {"EmAberto", "Em Aberto"}};
 
-// What the title's payments settled in the national currency, in the configured foreign ones
-// and in the currencies of its first two payments in another currency (:M1, :M2).
+// What the title's payments and invoice payments settled in the national currency, in the
+// configured foreign ones and in the currencies of its first two payments in another currency
+// (:M1, :M2).
 const char* const kSqlResumo =
     "SELECT /*PRG #4044*/ SUM(CASE WHEN COALESCE(P.MOEDA_PAGAMENTO, C.MOEDA_NACIONAL) =\n"
     " C.MOEDA_NACIONAL THEN P.VALOR_LIQUIDO ELSE 0 END) N,\n"
@@ -288,8 +356,13 @@ const char* const kSqlResumo =
     " SUM(CASE WHEN P.MOEDA_PAGAMENTO = C.MOEDA_ESTRANGEIRA2 THEN P.VALOR_LIQUIDO ELSE 0 END) E2,\n"
     " SUM(CASE WHEN P.MOEDA_PAGAMENTO = :M1 THEN P.VALOR_LIQUIDO ELSE 0 END) I1,\n"
     " SUM(CASE WHEN P.MOEDA_PAGAMENTO = :M2 THEN P.VALOR_LIQUIDO ELSE 0 END) I2\n"
-    " FROM KAPRO_FIN.PAGAMENTO_TITULO P CROSS JOIN KAPRO.CONFIG_KAPRO C\n"
-    " WHERE P.SEQUENCIAL_TITULO_PAGAR = :T";
+    " FROM (SELECT P.MOEDA_PAGAMENTO, P.VALOR_LIQUIDO FROM KAPRO_FIN.PAGAMENTO_TITULO P\n"
+    "  WHERE P.SEQUENCIAL_TITULO_PAGAR = :T\n"
+    // An invoice payment counts in the first foreign currency when the title is in it.
+    "  UNION ALL SELECT CASE WHEN T.CODIGO_INDICE = C2.MOEDA_ESTRANGEIRA1 THEN T.CODIGO_INDICE\n"
+    "  END, F.VALOR_LIQUIDO FROM KAPRO_FIN.PAGAMENTO_FATURA F INNER JOIN KAPRO_FIN.TITULO_PAGAR T\n"
+    "  ON T.SEQUENCIAL_TITULO_PAGAR = F.SEQUENCIAL_TITULO_PAGAR CROSS JOIN KAPRO.CONFIG_KAPRO C2\n"
+    "  WHERE F.SEQUENCIAL_TITULO_PAGAR = :T) P CROSS JOIN KAPRO.CONFIG_KAPRO C";
 
 // Titles of a conversion, joined to its items by the column that ends the text.
 const char* const kSqlConversao =

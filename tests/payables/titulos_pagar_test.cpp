@@ -642,6 +642,66 @@ class Recibos : public Pagar {
   }
 };
 
+// Title 9106 (9003, open): a payment by TED reversed two days later, an invoice payment that
+// abates it by a goods return and one awaiting approval. The history lists each in date order,
+// the reversal twice (in red on the movement it generated); the receipt declares what the
+// approved invoice payment paid, the reversed payment paying nothing.
+TEST_F(Recibos, PagamentosPorFaturaEEstornosNoHistoricoENoRecibo) {
+  for (const char* sql :
+       {"INSERT INTO KAPRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA) "
+        "VALUES (9201, 1, '7788')",
+        "INSERT INTO KAPRO_MAT.NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_NOTA_SAIDA) "
+        "VALUES (9201, 9201)",
+        "INSERT INTO KAPRO_FIN.PAGAMENTO_FATURA (SEQUENCIAL_PAGAMENTO_FATURA, "
+        "SEQUENCIAL_TITULO_PAGAR, CODIGO_TIPO_BAIXA, DATA, VALOR_BRUTO, VALOR_LIQUIDO, USUARIO, "
+        "ORIGEM_LANCAMENTO) SELECT 9201, 9106, 9101, TRUNC(SYSDATE) - 3, 200, 200, 'DEMO', "
+        "'LTP' FROM DUAL",
+        "INSERT INTO KAPRO_MAT.NOTA_DEVOLUCAO_ABATIMENTO (ID_NOTA_DEVOLUCAO_ABATIMENTO, "
+        "SEQUENCIAL_PAGAMENTO_FATURA, ID_NOTA_DEVOLUCAO) VALUES (9201, 9201, 9201)",
+        "INSERT INTO KAPRO_GER.PAGAMENTO_FATURA_WF (ID_PAGAMENTO_FATURA_WF, "
+        "SEQUENCIAL_TITULO_PAGAR, CODIGO_TIPO_BAIXA, DATA, VALOR_BRUTO, VALOR_LIQUIDO, "
+        "SITUACAO) SELECT 9201, 9106, 9101, TRUNC(SYSDATE) - 1, 100, 100, 'P' FROM DUAL",
+        "INSERT INTO KAPRO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, ORIGEM, "
+        "VALOR, SEQUENCIAL_CONTA_CORRENTE, DATA, DOCUMENTO, CODIGO_ESPECIE_MOVIMENTO, "
+        "CODIGO_EMPRESA) SELECT 9201, 'P', 500, 8000, TRUNC(SYSDATE) - 4, '000950', 'TED', 1 "
+        "FROM DUAL",
+        "INSERT INTO KAPRO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, ORIGEM, "
+        "VALOR, SEQUENCIAL_CONTA_CORRENTE, DATA, DOCUMENTO, CODIGO_ESPECIE_MOVIMENTO, "
+        "CODIGO_EMPRESA) SELECT 9202, 'P', 500, 8000, TRUNC(SYSDATE) - 2, '000951', 'EST', 1 "
+        "FROM DUAL",
+        "INSERT INTO KAPRO_FIN.ESTORNO_PAGAMENTO (ID_ESTORNO_PAGAMENTO, "
+        "SEQUENCIAL_MOVIMENTO_ORIGINAL, SEQUENCIAL_MOVIMENTO_ESTORNO, DATA, USUARIO) SELECT "
+        "9201, 9201, 9202, TRUNC(SYSDATE) - 2, 'DEMO' FROM DUAL",
+        "INSERT INTO KAPRO_FIN.ESTORNO_PAGAMENTO_TITULO (ID_ESTORNO_PAGAMENTO_TITULO, "
+        "ID_ESTORNO_PAGAMENTO, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, CODIGO_TIPO_BAIXA, "
+        "VALOR, VALOR_LIQUIDO, USUARIO) SELECT 9201, 9201, 9106, TRUNC(SYSDATE) - 4, 9101, "
+        "500, 500, 'DEMO' FROM DUAL"})
+    conn_->ExecSQL(sql);
+  TF_Titulo_Pagar lista(*conn_);
+  TF_Titulo_Pagar_Detalhe& d = *lista.F_Titulo_Pagar_Detalhe;
+  lista.Filtro = pagar::Filtro();
+  lista.Filtro.Chave = 9106;
+  lista.AbreTitulos();
+  d.AbreSubTabelas();
+  std::vector<std::string> linhas;
+  for (d.Q_Baixa.First(); !d.Q_Baixa.Eof(); d.Q_Baixa.Next())
+    linhas.push_back(Texto(d.Q_Baixa, "DOCUMENTO") + "|" + Texto(d.Q_Baixa, "VALOR_LIQUIDO") + "|" +
+                     Texto(d.Q_Baixa, "ESTORNO") + "|" + Texto(d.Q_Baixa, "SITUACAO") + "|" +
+                     Texto(d.Q_Baixa, "ORIGEM"));
+  EXPECT_EQ(linhas, (std::vector<std::string>{"(TED) 000950|500|0|Aprovado|Pagar",
+                                              "(DEV-NF: 7788)|200|0|Aprovado|Pagar",
+                                              "(EST) 000951|500|1|Aprovado|Pagar",
+                                              "(DUP) RPA-311|100|0|Aguardando Aprovação|Pagar"}));
+  // The summary settles the approved invoice payment in the national currency.
+  d.PaineisMoeda();
+  EXPECT_EQ(d.ValoresMoeda.at("N_Liquidado")->text().toStdString(), "200,00");
+  pagar::RecibosPagar r;
+  Monta(r, pagar::LayoutRecibo::B, {9106});
+  ASSERT_EQ(r.Recibos.RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(r.Recibos.FieldByName("VALOR_RECIBO").AsFloat(), 200);
+  EXPECT_DOUBLE_EQ(pagar::UltimaDataPagamento(*conn_, 9106).AsDateTime().Value, kHoje.Value - 3);
+}
+
 TEST_F(Recibos, UmReciboPorFavorecidoEUmPorTitulo) {
   pagar::RecibosPagar r;
   Monta(r, pagar::LayoutRecibo::B, {9105, 9109, 9104});
