@@ -379,13 +379,12 @@ void TF_Titulo_Pagar_Detalhe::MostraOrdemVenda() {
 }
 
 bool TF_Titulo_Pagar_Detalhe::CompensadoComReceber() {
-  // The title's payments that posted receipts of receivables in a compensation.
+  // The receipts of receivables that a compensation posted against the title (the
+  // compensation's own record: every such row is a compensation).
   return Num(conn_.SelectValue(
              "SELECT COUNT(*) FROM KAPRO_FIN.TRANSACAO_RECEBER_PAGAR TRP INNER JOIN "
              "KAPRO_FIN.RECEBIMENTO_FATURA RF ON RF.SEQUENCIAL_RECEBIMENTO_FATURA = "
-             "TRP.SEQUENCIAL_RECEBIMENTO_FATURA INNER JOIN KAPRO_FIN.TIPO_BAIXA TB ON "
-             "TB.CODIGO_TIPO_BAIXA = RF.CODIGO_TIPO_BAIXA WHERE TRP.SEQUENCIAL_TITULO_PAGAR = "
-             ":T AND TB.TIPO = 'CD'",
+             "TRP.SEQUENCIAL_RECEBIMENTO_FATURA WHERE TRP.SEQUENCIAL_TITULO_PAGAR = :T",
              {Variant(Chave())})) > 0;
 }
 
